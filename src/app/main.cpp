@@ -1,0 +1,31 @@
+#include "uconfig.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <clocale>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // Qt sets the process locale from the environment; numbers in files and bodies must
+    // never follow it.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Orvalis"));
+
+    const ov::TConfiguracao configuracao = ov::ObterConfiguracao();
+    for (const std::string& aviso : configuracao.Avisos)
+        std::fprintf(stderr, "orvalis: %s\n", aviso.c_str());
+
+    QWidget janela;
+    janela.setWindowTitle(QStringLiteral("Orvalis"));
+    auto* layout = new QVBoxLayout(&janela);
+    auto* rotulo = new QLabel(QStringLiteral("Orvalis Escritório"), &janela);
+    rotulo->setAlignment(Qt::AlignCenter);
+    layout->addWidget(rotulo);
+    janela.resize(1024, 640);
+    janela.show();
+    return app.exec();
+}

@@ -1,0 +1,98 @@
+#include "ufila.h"
+
+#include "ambiente.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ov;
+namespace fs = std::filesystem;
+
+using ArquivosLocais = ov::teste::TTesteComPasta;
+
+TEST_F(ArquivosLocais, IsUnderXdgDataHomeWithATrailingSlashPrivateAndRecreated) {
+    const std::string pasta = ObterPastaDados();
+    EXPECT_EQ(pasta, Home() + "/.local/share/Orvalis/");
+    struct stat st {};
+    ASSERT_EQ(::stat(pasta.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    fs::remove_all(pasta);
+    EXPECT_EQ(ObterPastaDados(), pasta);
+    EXPECT_TRUE(fs::is_directory(pasta));
+}
+
+TEST_F(ArquivosLocais, WithoutXdgDataHomeFallsBackToHome) {
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(ObterPastaDados(), Home() + "/.local/share/Orvalis/");
+}
+
+TEST_F(ArquivosLocais, AtomicWriteReplacesWholeFilesPrivately) {
+    const std::string arquivo = ObterPastaDados() + "dados.json";
+    EXPECT_EQ(LerArquivoTexto(arquivo), "");  // missing file reads empty
+
+    std::string erro;
+    ASSERT_TRUE(GravarArquivoAtomico(arquivo, "primeiro", &erro)) << erro;
+    EXPECT_EQ(LerArquivoTexto(arquivo), "primeiro");
+    struct stat st {};
+    ASSERT_EQ(::stat(arquivo.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A leftover temporary file from an interrupted write is replaced.
+    ASSERT_TRUE(GravarArquivoAtomico(arquivo + ".tmp", "lixo de antes"));
+    ASSERT_TRUE(GravarArquivoAtomico(arquivo, std::string(200000, 'x')));
+    EXPECT_EQ(LerArquivoTexto(arquivo), std::string(200000, 'x'));
+    EXPECT_FALSE(fs::exists(arquivo + ".tmp"));
+
+    ASSERT_TRUE(GravarArquivoAtomico(arquivo, ""));
+    EXPECT_TRUE(fs::exists(arquivo));
+    EXPECT_EQ(fs::file_size(arquivo), 0u);
+}
+
+TEST_F(ArquivosLocais, FailedWriteKeepsTheOldFileAndSaysWhy) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    const std::string pasta = ObterPastaDados() + "trancada";
+    fs::create_directories(pasta);
+    const std::string arquivo = pasta + "/fila.json";
+    ASSERT_TRUE(GravarArquivoAtomico(arquivo, "antigo"));
+    ::chmod(pasta.c_str(), 0500);
+    std::string erro;
+    EXPECT_FALSE(GravarArquivoAtomico(arquivo, "novo", &erro));
+    ::chmod(pasta.c_str(), 0700);
+    EXPECT_NE(erro.find("sem permissão"), std::string::npos) << erro;
+    EXPECT_EQ(LerArquivoTexto(arquivo), "antigo");
+}
+
+TEST_F(ArquivosLocais, FailedRenameRemovesTheTemporaryFileAndLeavesTheTargetAlone) {
+    // A folder standing where the file should go cannot be replaced, even by root.
+    const std::string alvo = ObterPastaDados() + "ocupado";
+    fs::create_directories(alvo + "/dentro");
+    std::string erro;
+    EXPECT_FALSE(GravarArquivoAtomico(alvo, "x", &erro));
+    EXPECT_NE(erro.find("Não foi possível substituir"), std::string::npos) << erro;
+    EXPECT_TRUE(fs::is_directory(alvo + "/dentro"));
+    EXPECT_FALSE(fs::exists(alvo + ".tmp"));
+}
+
+TEST_F(ArquivosLocais, WriteIntoAMissingFolderFailsWithAMessage) {
+    std::string erro;
+    EXPECT_FALSE(GravarArquivoAtomico(ObterPastaDados() + "nao/existe.json", "x", &erro));
+    EXPECT_NE(erro.find("Não foi possível criar"), std::string::npos) << erro;
+}
+
+TEST(NovoIdLocal, GivesDistinctLowerCaseIdsWithoutBraces) {
+    const std::regex forma("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
+    std::set<std::string> vistos;
+    for (int i = 0; i < 100; ++i) {
+        std::string id = NovoIdLocal();
+        EXPECT_EQ(id.size(), 36u);
+        EXPECT_TRUE(std::regex_match(id, forma)) << id;
+        vistos.insert(id);
+    }
+    EXPECT_EQ(vistos.size(), 100u);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class QApplication;
+
+namespace ov::teste {
+
+// A fresh temporary folder, removed with everything in it when the object goes.
+class TPastaTemporaria {
+public:
+    TPastaTemporaria();
+    ~TPastaTemporaria();
+    TPastaTemporaria(const TPastaTemporaria&) = delete;
+    TPastaTemporaria& operator=(const TPastaTemporaria&) = delete;
+    const std::string& Caminho() const { return FCaminho; }
+
+private:
+    std::string FCaminho;
+};
+
+// Gives each test its own HOME and XDG_DATA_HOME, so the data folder of the program is a new
+// empty folder; the old values come back after the test.
+class TTesteComPasta : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The program's data folder of this test (with a trailing slash), created.
+    std::string PastaDados() const;
+    const std::string& Home() const { return FHome->Caminho(); }
+
+private:
+    std::unique_ptr<TPastaTemporaria> FHome;
+    std::string FHomeAntigo, FXdgAntigo;
+    bool FTinhaHome = false, FTinhaXdg = false;
+};
+
+// The one QApplication of the test process, created on first use on the offscreen platform.
+QApplication& GarantirAplicacao();
+
+// A test that builds widgets: the application exists and the data folder is the test's own.
+class TTesteComAplicacao : public TTesteComPasta {
+protected:
+    void SetUp() override;
+};
+
+}  // namespace ov::teste

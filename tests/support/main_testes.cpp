@@ -1,0 +1,27 @@
+// Entry point of every test program: fixed time zone and platform, a data folder of its own
+// for the whole process (each test may still take a fresh one), and no SIGPIPE from sockets
+// the stand-in closes.
+#include "ambiente.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
+int main(int argc, char** argv) {
+    ::setenv("TZ", "America/Sao_Paulo", 0);
+    ::tzset();
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::signal(SIGPIPE, SIG_IGN);
+    ov::teste::TPastaTemporaria pasta;
+    ::setenv("HOME", pasta.Caminho().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (pasta.Caminho() + "/.local/share").c_str(), 1);
+    ::unsetenv("ORVALIS_API_URL");
+    ::unsetenv("ORVALIS_SITE_URL");
+    ::unsetenv("ORVALIS_API_KEY");
+    ::unsetenv("ORVALIS_CEP_URL");
+    ::unsetenv("ORVALIS_UPDATE_URL");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

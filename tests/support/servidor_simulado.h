@@ -1,0 +1,78 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ov::teste {
+
+using TCabecalhos = std::vector<std::pair<std::string, std::string>>;
+
+// One scripted answer of the backend stand-in.
+struct TRespostaSimulada {
+    int Status = 200;
+    std::string Corpo;
+    std::string TipoConteudo = "application/json";
+    TCabecalhos Cabecalhos;  // extra headers, e.g. {"Date", "Mon, 02 Jan 2023 10:00:00 GMT"}
+    std::chrono::milliseconds Atraso{0};  // wait before answering
+    bool Derrubar = false;  // close the connection without any answer (after Atraso)
+};
+
+// One request as the stand-in received it.
+struct TRequisicaoRecebida {
+    std::string Metodo;
+    std::string Caminho;  // path with its query, exactly as sent
+    TCabecalhos Cabecalhos;
+    std::string Corpo;
+
+    // A header's value (name compared without case), empty when absent.
+    std::string Cabecalho(const std::string& nome) const;
+    bool TemCabecalho(const std::string& nome) const;
+    // The path without "?query".
+    std::string CaminhoSemConsulta() const;
+};
+
+// A real HTTP server on 127.0.0.1, on a free port, for one test. Answers are scripted per
+// method and path; every request is recorded in arrival order.
+//
+// A path scripted with a query ("/rest/v1/x?id=eq.1") only matches that exact target; a path
+// without one matches whatever query follows. Several answers for the same method and path are
+// given in order, and the last one keeps being given. An unscripted request is answered with
+// the default answer (404 unless ResponderPadrao says otherwise).
+class TServidorSimulado {
+public:
+    using TGerador = std::function<TRespostaSimulada(const TRequisicaoRecebida&)>;
+
+    TServidorSimulado();
+    ~TServidorSimulado();
+    TServidorSimulado(const TServidorSimulado&) = delete;
+    TServidorSimulado& operator=(const TServidorSimulado&) = delete;
+
+    int Porta() const;
+    std::string Endereco() const;  // "http://127.0.0.1:<porta>"
+
+    void Responder(const std::string& metodo, const std::string& caminho,
+                   TRespostaSimulada resposta);
+    void Responder(const std::string& metodo, const std::string& caminho, int status,
+                   std::string corpo);
+    // An answer computed from the request (called on the server's threads).
+    void ResponderCom(const std::string& metodo, const std::string& caminho, TGerador gerador);
+    void ResponderPadrao(TRespostaSimulada resposta);
+
+    std::vector<TRequisicaoRecebida> Requisicoes() const;
+    size_t ContarRequisicoes() const;
+    size_t ContarRequisicoes(const std::string& metodo, const std::string& caminhoSemConsulta) const;
+    void EsquecerRequisicoes();
+
+    // Stops accepting and waits for the server thread; the destructor does it too.
+    void Parar();
+
+private:
+    struct TEstado;
+    std::unique_ptr<TEstado> F;
+};
+
+}  // namespace ov::teste
