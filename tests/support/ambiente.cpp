@@ -25,16 +25,25 @@ TPastaTemporaria::~TPastaTemporaria() {
 }
 
 void TTesteComPasta::SetUp() {
-    if (const char* v = std::getenv("HOME")) FTinhaHome = true, FHomeAntigo = v;
-    if (const char* v = std::getenv("XDG_DATA_HOME")) FTinhaXdg = true, FXdgAntigo = v;
     FHome = std::make_unique<TPastaTemporaria>();
-    ::setenv("HOME", FHome->Caminho().c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (FHome->Caminho() + "/.local/share").c_str(), 1);
+    const std::string& h = FHome->Caminho();
+    for (auto [nome, valor] : {std::pair<const char*, std::string>{"HOME", h},
+                               {"XDG_DATA_HOME", h + "/.local/share"},
+                               {"XDG_CONFIG_HOME", h + "/.config"}}) {
+        const char* antigo = std::getenv(nome);
+        FAntigos.emplace_back(nome, antigo ? std::optional<std::string>(antigo) : std::nullopt);
+        ::setenv(nome, valor.c_str(), 1);
+    }
 }
 
 void TTesteComPasta::TearDown() {
-    if (FTinhaHome) ::setenv("HOME", FHomeAntigo.c_str(), 1); else ::unsetenv("HOME");
-    if (FTinhaXdg) ::setenv("XDG_DATA_HOME", FXdgAntigo.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+    for (const auto& [nome, valor] : FAntigos) {
+        if (valor)
+            ::setenv(nome.c_str(), valor->c_str(), 1);
+        else
+            ::unsetenv(nome.c_str());
+    }
+    FAntigos.clear();
     FHome.reset();
 }
 

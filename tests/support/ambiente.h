@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QApplication;
 
@@ -21,8 +25,8 @@ private:
     std::string FCaminho;
 };
 
-// Gives each test its own HOME and XDG_DATA_HOME, so the data folder of the program is a new
-// empty folder; the old values come back after the test.
+// Gives each test its own HOME, XDG_DATA_HOME and XDG_CONFIG_HOME, so the data folder of the
+// program is a new empty folder; the old values come back after the test.
 class TTesteComPasta : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -33,8 +37,7 @@ protected:
 
 private:
     std::unique_ptr<TPastaTemporaria> FHome;
-    std::string FHomeAntigo, FXdgAntigo;
-    bool FTinhaHome = false, FTinhaXdg = false;
+    std::vector<std::pair<std::string, std::optional<std::string>>> FAntigos;
 };
 
 // The one QApplication of the test process, created on first use on the offscreen platform.

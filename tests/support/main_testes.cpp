@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     ov::teste::TPastaTemporaria pasta;
     ::setenv("HOME", pasta.Caminho().c_str(), 1);
     ::setenv("XDG_DATA_HOME", (pasta.Caminho() + "/.local/share").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (pasta.Caminho() + "/.config").c_str(), 1);
     ::unsetenv("ORVALIS_API_URL");
     ::unsetenv("ORVALIS_SITE_URL");
     ::unsetenv("ORVALIS_API_KEY");
