@@ -18,7 +18,8 @@ std::string_view Trecho(std::string_view d, std::size_t a, std::size_t b) {
 
 std::string Juntar(std::initializer_list<std::string_view> partes) {
     std::string r;
-    for (auto p : partes) r += p;
+    for (auto p : partes)
+        r += p;
     return r;
 }
 
@@ -52,7 +53,9 @@ std::uint64_t CentavosAbsolutos(double valor) {
     return static_cast<std::uint64_t>(c);
 }
 
-bool EhBranco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool EhBranco(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 }  // namespace
 
@@ -70,8 +73,8 @@ std::string FormatarCpfCnpj(std::string_view digitos) {
         return Juntar({Trecho(d, 1, 2), ".", Trecho(d, 3, 5), ".", Trecho(d, 6, 8), "/",
                        Trecho(d, 9, 12), "-", Trecho(d, 13, 14)});
     if (n >= 10)
-        return Juntar({Trecho(d, 1, 3), ".", Trecho(d, 4, 6), ".", Trecho(d, 7, 9), "-",
-                       Trecho(d, 10, 11)});
+        return Juntar(
+            {Trecho(d, 1, 3), ".", Trecho(d, 4, 6), ".", Trecho(d, 7, 9), "-", Trecho(d, 10, 11)});
     if (n >= 7) return Juntar({Trecho(d, 1, 3), ".", Trecho(d, 4, 6), ".", Trecho(d, 7, 9)});
     if (n >= 4) return Juntar({Trecho(d, 1, 3), ".", Trecho(d, 4, 6)});
     return std::string(d);
@@ -82,8 +85,7 @@ std::string FormatarTelefone(std::string_view digitos) {
     const auto n = d.size();
     if (n == 11)
         return Juntar({"(", Trecho(d, 1, 2), ") ", Trecho(d, 3, 7), "-", Trecho(d, 8, 11)});
-    if (n >= 8)
-        return Juntar({"(", Trecho(d, 1, 2), ") ", Trecho(d, 3, 6), "-", Trecho(d, 7, 10)});
+    if (n >= 8) return Juntar({"(", Trecho(d, 1, 2), ") ", Trecho(d, 3, 6), "-", Trecho(d, 7, 10)});
     if (n >= 3) return Juntar({"(", Trecho(d, 1, 2), ") ", Trecho(d, 3, 7)});
     if (n >= 1) return Juntar({"(", d});
     return {};
@@ -133,7 +135,8 @@ std::string FormatarNumeroPonto(double valor) {
     if (e != std::string::npos) {
         std::string mantissa = r.substr(0, e);
         if (mantissa.find('.') != std::string::npos) {
-            while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();
+            while (!mantissa.empty() && mantissa.back() == '0')
+                mantissa.pop_back();
             if (!mantissa.empty() && mantissa.back() == '.') mantissa.pop_back();
         }
         r = mantissa + r.substr(e);
@@ -143,8 +146,10 @@ std::string FormatarNumeroPonto(double valor) {
 
 bool LerNumero(std::string_view texto, double& valor) {
     valor = 0;
-    while (!texto.empty() && EhBranco(texto.front())) texto.remove_prefix(1);
-    while (!texto.empty() && EhBranco(texto.back())) texto.remove_suffix(1);
+    while (!texto.empty() && EhBranco(texto.front()))
+        texto.remove_prefix(1);
+    while (!texto.empty() && EhBranco(texto.back()))
+        texto.remove_suffix(1);
     if (texto.empty()) return true;
 
     std::string t(texto);
@@ -163,17 +168,20 @@ bool LerNumero(std::string_view texto, double& valor) {
     if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
     const std::size_t inicioNumero = t[0] == '+' ? 1 : 0;
     std::size_t digitosMantissa = 0;
-    while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++digitosMantissa;
+    while (i < n && t[i] >= '0' && t[i] <= '9')
+        ++i, ++digitosMantissa;
     if (i < n && t[i] == '.') {
         ++i;
-        while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++digitosMantissa;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            ++i, ++digitosMantissa;
     }
     if (digitosMantissa == 0) return false;
     if (i < n && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
         std::size_t digitosExpoente = 0;
-        while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++digitosExpoente;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            ++i, ++digitosExpoente;
         if (digitosExpoente == 0) return false;
     }
     if (i != n) return false;
@@ -187,8 +195,10 @@ bool LerNumero(std::string_view texto, double& valor) {
 }
 
 std::string CapitalizarNome(std::string_view nome) {
-    static const QString kMinusculas = QStringLiteral("|a|o|as|os|da|de|do|das|dos|e|em|na|no|nas|nos|com|para|por|");
-    static const QString kMaiusculas = QStringLiteral("|me|epp|mei|sa|s/a|s.a|s.a.|ii|iii|iv|cnpj|cpf|");
+    static const QString kMinusculas =
+        QStringLiteral("|a|o|as|os|da|de|do|das|dos|e|em|na|no|nas|nos|com|para|por|");
+    static const QString kMaiusculas =
+        QStringLiteral("|me|epp|mei|sa|s/a|s.a|s.a.|ii|iii|iv|cnpj|cpf|");
 
     const QString texto = QString::fromUtf8(nome.data(), static_cast<qsizetype>(nome.size()));
     QString r;
@@ -201,7 +211,8 @@ std::string CapitalizarNome(std::string_view nome) {
             continue;
         }
         qsizetype fim = i;
-        while (fim < texto.size() && texto[fim] != QLatin1Char(' ')) ++fim;
+        while (fim < texto.size() && texto[fim] != QLatin1Char(' '))
+            ++fim;
         const QString palavra = texto.mid(i, fim - i);
         i = fim;
         ++palavras;
@@ -214,8 +225,10 @@ std::string CapitalizarNome(std::string_view nome) {
             r += palavra.toUpper();
         } else {
             // The first character is one code point, which may take two UTF-16 units.
-            const qsizetype tamanho =
-                minuscula.size() > 1 && minuscula[0].isHighSurrogate() && minuscula[1].isLowSurrogate() ? 2 : 1;
+            qsizetype tamanho = 1;
+            if (minuscula.size() > 1 && minuscula[0].isHighSurrogate() &&
+                minuscula[1].isLowSurrogate())
+                tamanho = 2;
             r += minuscula.left(tamanho).toUpper();
             r += minuscula.mid(tamanho);
         }

@@ -17,9 +17,9 @@ std::string SoDigitos(std::string_view texto);
 // Progressive forms: the result grows with the digits given, so a half-typed value is shown
 // formatted as far as it goes. Each takes the first characters of its argument (14, 11, 8 and 8)
 // and expects digits.
-std::string FormatarCpfCnpj(std::string_view digitos);     // 123.456.789-01, 12.345.678/0001-90
-std::string FormatarTelefone(std::string_view digitos);    // (11) 98765-4321, (11) 3456-7890
-std::string FormatarCep(std::string_view digitos);         // 01310-100
+std::string FormatarCpfCnpj(std::string_view digitos);       // 123.456.789-01, 12.345.678/0001-90
+std::string FormatarTelefone(std::string_view digitos);      // (11) 98765-4321, (11) 3456-7890
+std::string FormatarCep(std::string_view digitos);           // 01310-100
 std::string FormatarDataDigitada(std::string_view digitos);  // dd/mm/aaaa
 
 // Amount in whole cents, rounded to nearest with halves to even.

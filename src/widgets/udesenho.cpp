@@ -38,7 +38,9 @@ QRectF RetanguloGdi(const TRetangulo& r, qreal larguraCaneta) {
 
 namespace {
 
-QString Face(const QString& nome) { return nome.isEmpty() ? QString::fromLatin1(kFontePadrao) : nome; }
+QString Face(const QString& nome) {
+    return nome.isEmpty() ? QString::fromLatin1(kFontePadrao) : nome;
+}
 
 }  // namespace
 
@@ -89,7 +91,9 @@ void RecortarRetangulo(QPainter& p, int esquerda, int topo, int direita, int bai
     p.setClipRect(r, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
-void TirarRecorte(QPainter& p) { p.setClipping(false); }
+void TirarRecorte(QPainter& p) {
+    p.setClipping(false);
+}
 
 namespace {
 
@@ -113,7 +117,8 @@ void EscreverTextoAlinhado(QPainter& p, const TRetangulo& r, const QString& text
     const QRect area = r.ParaQRect();
     QString visivel = texto;
     if (reticencias)
-        visivel = QFontMetrics(p.font(), p.device()).elidedText(texto, Qt::ElideRight, area.width());
+        visivel =
+            QFontMetrics(p.font(), p.device()).elidedText(texto, Qt::ElideRight, area.width());
     p.save();
     RecortarRetangulo(p, r.Esquerda, r.Topo, r.Direita, r.Baixo);
     p.drawText(area, FlagHorizontal(alinhamento) | Qt::AlignVCenter | Qt::TextSingleLine, visivel);
@@ -130,8 +135,9 @@ void EscreverParagrafo(QPainter& p, const TRetangulo& r, const QString& texto,
     p.restore();
 }
 
-void DesenharRetanguloArredondado(QPainter& p, const TRetangulo& r, int raio, const QColor& preenchimento,
-                                  const QColor& borda, int larguraCaneta) {
+void DesenharRetanguloArredondado(QPainter& p, const TRetangulo& r, int raio,
+                                  const QColor& preenchimento, const QColor& borda,
+                                  int larguraCaneta) {
     // The shape takes the right and bottom lines of r as well.
     const TRetangulo fora{r.Esquerda, r.Topo, r.Direita + 1, r.Baixo + 1};
     // A pen narrower than one pixel still draws one pixel.

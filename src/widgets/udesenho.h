@@ -102,7 +102,8 @@ void EscreverParagrafo(QPainter& p, const TRetangulo& r, const QString& texto,
 // bottom lines are part of the shape (it covers r.Esquerda..r.Direita inclusive, as the
 // screens were designed). With borda = clNone only the fill is drawn; otherwise a border of
 // larguraCaneta pixels in borda is drawn inside that area.
-void DesenharRetanguloArredondado(QPainter& p, const TRetangulo& r, int raio, const QColor& preenchimento,
-                                  const QColor& borda, int larguraCaneta);
+void DesenharRetanguloArredondado(QPainter& p, const TRetangulo& r, int raio,
+                                  const QColor& preenchimento, const QColor& borda,
+                                  int larguraCaneta);
 
 }  // namespace ov

@@ -25,9 +25,15 @@ struct TPontoR {
     double y = 0;
 };
 
-bool EhSeparador(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ','; }
-bool EhLetra(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool EhDigito(char c) { return c >= '0' && c <= '9'; }
+bool EhSeparador(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
+}
+bool EhLetra(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool EhDigito(char c) {
+    return c >= '0' && c <= '9';
+}
 
 class TAnalisador {
 public:
@@ -38,7 +44,8 @@ public:
 
 private:
     void PularSeparadores() {
-        while (pos < s.size() && EhSeparador(s[pos])) ++pos;
+        while (pos < s.size() && EhSeparador(s[pos]))
+            ++pos;
     }
 
     // The length of the number at position i: an optional sign, digits and at most one dot
@@ -63,7 +70,8 @@ private:
 
     bool HaNumero() const {
         std::size_t i = pos;
-        while (i < s.size() && EhSeparador(s[i])) ++i;
+        while (i < s.size() && EhSeparador(s[i]))
+            ++i;
         return MedirNumero(i) > 0;
     }
 
@@ -225,10 +233,9 @@ std::vector<TTraco> TAnalisador::Tracar() {
             case 'S':
             case 's': {
                 const double x2 = Numero(), y2 = Numero(), x = Numero(), y = Numero();
-                const TPontoR p1 = curvaAnterior
-                                       ? TPontoR{2 * atual.x - ultimoControle.x,
-                                                 2 * atual.y - ultimoControle.y}
-                                       : atual;
+                const TPontoR p1 = curvaAnterior ? TPontoR{2 * atual.x - ultimoControle.x,
+                                                           2 * atual.y - ultimoControle.y}
+                                                 : atual;
                 CurvaCubica(p1, {ox + x2, oy + y2}, {ox + x, oy + y});
                 repetir = cmd;
                 break;
@@ -255,7 +262,8 @@ std::vector<TTraco> TAnalisador::Tracar() {
             default:
                 // Commands the icons do not use (Q, T, ...) are skipped with their numbers;
                 // the current point stays where it was.
-                while (pos < s.size() && !EhLetra(s[pos])) ++pos;
+                while (pos < s.size() && !EhLetra(s[pos]))
+                    ++pos;
                 repetir = 0;
                 break;
         }
@@ -292,7 +300,8 @@ void DesenharIconeSvg(QPainter& p, int x, int y, double espessura, const QColor&
                       const QColor& caneta, std::string_view caminho, int tamanho) {
     if (tamanho < 4) return;
     TGuardaEscala guarda;
-    if (fundo.isValid()) p.fillRect(QRect(x - tamanho / 2, y - tamanho / 2, tamanho, tamanho), fundo);
+    if (fundo.isValid())
+        p.fillRect(QRect(x - tamanho / 2, y - tamanho / 2, tamanho, tamanho), fundo);
     EscalaIcone = tamanho * 10.0 / 24.0;
 
     p.save();
@@ -312,22 +321,27 @@ void DesenharIconeSvg(QPainter& p, int x, int y, double espessura, const QColor&
     p.restore();
 }
 
-std::string NumeroCaminho(double valor) { return FormatarNumeroPonto(valor); }
+std::string NumeroCaminho(double valor) {
+    return FormatarNumeroPonto(valor);
+}
 
-std::string MontarCirculoSvg(double cx, double cy, double r) { return MontarElipseSvg(cx, cy, r, r); }
+std::string MontarCirculoSvg(double cx, double cy, double r) {
+    return MontarElipseSvg(cx, cy, r, r);
+}
 
 std::string MontarElipseSvg(double cx, double cy, double rx, double ry) {
     const std::string a = NumeroCaminho(rx) + " " + NumeroCaminho(ry) + " 0 1 0 ";
-    return "M" + NumeroCaminho(cx - rx) + " " + NumeroCaminho(cy) + "a" + a + NumeroCaminho(2 * rx) +
-           " 0a" + a + NumeroCaminho(-2 * rx) + " 0z";
+    return "M" + NumeroCaminho(cx - rx) + " " + NumeroCaminho(cy) + "a" + a +
+           NumeroCaminho(2 * rx) + " 0a" + a + NumeroCaminho(-2 * rx) + " 0z";
 }
 
 std::string MontarRetanguloSvg(double x, double y, double w, double h, double r) {
     const std::string R = NumeroCaminho(r), mR = NumeroCaminho(-r);
     const std::string a = "a" + R + " " + R + " 0 0 1 ";
-    return "M" + NumeroCaminho(x + r) + " " + NumeroCaminho(y) + "H" + NumeroCaminho(x + w - r) + a + R +
-           " " + R + "V" + NumeroCaminho(y + h - r) + a + mR + " " + R + "H" + NumeroCaminho(x + r) + a +
-           mR + " " + mR + "V" + NumeroCaminho(y + r) + a + R + " " + mR + "z";
+    return "M" + NumeroCaminho(x + r) + " " + NumeroCaminho(y) + "H" + NumeroCaminho(x + w - r) +
+           a + R + " " + R + "V" + NumeroCaminho(y + h - r) + a + mR + " " + R + "H" +
+           NumeroCaminho(x + r) + a + mR + " " + mR + "V" + NumeroCaminho(y + r) + a + R + " " +
+           mR + "z";
 }
 
 }  // namespace ov

@@ -13,7 +13,8 @@ namespace {
 
 // Digits typed into a money field are cents entering from the right: "1234" is 12,34.
 std::string FormatarMoedaDigitada(std::string digitos) {
-    while (digitos.size() >= 2 && digitos.front() == '0') digitos.erase(0, 1);
+    while (digitos.size() >= 2 && digitos.front() == '0')
+        digitos.erase(0, 1);
     if (digitos.empty()) return {};
     digitos.resize(std::min<std::size_t>(digitos.size(), 12));
     std::int64_t centavos = 0;
@@ -63,7 +64,9 @@ void TMascarador::Reformatar() {
     FEdit->setCursorPosition(static_cast<int>(formatado.size()));
 }
 
-void TMascarador::AoMudarTexto() { Reformatar(); }
+void TMascarador::AoMudarTexto() {
+    Reformatar();
+}
 
 void TMascarador::AoEditarTexto() {
     if (FFormatando || !FEdit) return;

@@ -19,7 +19,9 @@ constexpr const char* kNomeRaio = "ovRaio";
 
 }  // namespace
 
-TRaioSuave::TRaioSuave(QObject* dono) : QObject(dono) { setObjectName(QLatin1String(kNomeRaio)); }
+TRaioSuave::TRaioSuave(QObject* dono) : QObject(dono) {
+    setObjectName(QLatin1String(kNomeRaio));
+}
 
 bool TRaioSuave::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::Resize && RaioJanela > 0 && objeto == parent()) {
@@ -37,7 +39,8 @@ bool TRaioSuave::eventFilter(QObject* objeto, QEvent* evento) {
 
 TRaioSuave* ObterRaioSuave(QWidget* controle, bool criar) {
     if (!controle) return nullptr;
-    auto* r = controle->findChild<TRaioSuave*>(QLatin1String(kNomeRaio), Qt::FindDirectChildrenOnly);
+    auto* r =
+        controle->findChild<TRaioSuave*>(QLatin1String(kNomeRaio), Qt::FindDirectChildrenOnly);
     if (!r && criar) r = new TRaioSuave(controle);
     return r;
 }
@@ -138,7 +141,8 @@ std::vector<int> ContarCelulasFora(int raio) {
     fora.reserve(static_cast<std::size_t>(raio));
     for (int i = 0; i < raio; ++i) {
         int n = 0;
-        while (n < raio && m[static_cast<std::size_t>(i * raio + n)] == 0) ++n;
+        while (n < raio && m[static_cast<std::size_t>(i * raio + n)] == 0)
+            ++n;
         fora.push_back(n);
     }
     return fora;

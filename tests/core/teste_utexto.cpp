@@ -25,7 +25,8 @@ TEST(FormatarReais, MoneyTexts) {
         {0.375, "R$ 0,38"},
         {-1000000, "-R$ 1.000.000,00"},
     };
-    for (const auto& c : casos) EXPECT_EQ(FormatarReais(c.Valor), c.Texto) << c.Valor;
+    for (const auto& c : casos)
+        EXPECT_EQ(FormatarReais(c.Valor), c.Texto) << c.Valor;
 }
 
 TEST(FormatarMoeda, NumberWithoutSymbol) {
@@ -33,11 +34,12 @@ TEST(FormatarMoeda, NumberWithoutSymbol) {
         double Valor;
         const char* Texto;
     } casos[] = {
-        {1234.5, "1.234,50"}, {0, "0,00"},        {0.01, "0,01"},
-        {-5, "-5,00"},        {-0.001, "0,00"},   {9999999999.99, "9.999.999.999,99"},
+        {1234.5, "1.234,50"},   {0, "0,00"},      {0.01, "0,01"},
+        {-5, "-5,00"},          {-0.001, "0,00"}, {9999999999.99, "9.999.999.999,99"},
         {123456, "123.456,00"},
     };
-    for (const auto& c : casos) EXPECT_EQ(FormatarMoeda(c.Valor), c.Texto) << c.Valor;
+    for (const auto& c : casos)
+        EXPECT_EQ(FormatarMoeda(c.Valor), c.Texto) << c.Valor;
 }
 
 TEST(ArredondarCentavos, HalvesToEven) {
@@ -94,7 +96,8 @@ TEST(FormatosProgressivos, EveryTier) {
         {FormatarDataDigitada, "31122026", "31/12/2026"},
         {FormatarDataDigitada, "311220269", "31/12/2026"},
     };
-    for (const auto& c : casos) EXPECT_EQ(c.Formatar(c.Digitos), c.Texto) << c.Digitos;
+    for (const auto& c : casos)
+        EXPECT_EQ(c.Formatar(c.Digitos), c.Texto) << c.Digitos;
 }
 
 TEST(LerNumero, ReadsWhatPeopleType) {
@@ -138,10 +141,18 @@ TEST(FormatarNumeroPonto, ShortestWithDot) {
         double Valor;
         const char* Texto;
     } casos[] = {
-        {4.2, "4.2"}, {0.5, "0.5"}, {-2, "-2"}, {12, "12"}, {0, "0"}, {-0.0, "0"},
-        {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"}, {123456.75, "123456.75"},
+        {4.2, "4.2"},
+        {0.5, "0.5"},
+        {-2, "-2"},
+        {12, "12"},
+        {0, "0"},
+        {-0.0, "0"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333333333333"},
+        {123456.75, "123456.75"},
     };
-    for (const auto& c : casos) EXPECT_EQ(FormatarNumeroPonto(c.Valor), c.Texto) << c.Valor;
+    for (const auto& c : casos)
+        EXPECT_EQ(FormatarNumeroPonto(c.Valor), c.Texto) << c.Valor;
 }
 
 TEST(CapitalizarNome, TitleCaseWithPortugueseRules) {
@@ -156,11 +167,12 @@ TEST(CapitalizarNome, TitleCaseWithPortugueseRules) {
         {"joao ii", "Joao II"},
         {"me", "ME"},
         {"acme s/a", "Acme S/A"},
-        {"\xC3\xA1gua viva", "\xC3\x81gua Viva"},               // água -> Água
+        {"\xC3\xA1gua viva", "\xC3\x81gua Viva"},                          // água -> Água
         {"JOS\xC3\x89 DE \xC3\x82NGELO", "Jos\xC3\xA9 de \xC3\x82ngelo"},  // JOSÉ DE ÂNGELO
         {"  ana   de  souza ", "  Ana   de  Souza "},
         {"casa de carnes do z\xC3\xA9", "Casa de Carnes do Z\xC3\xA9"},
         {"", ""},
     };
-    for (const auto& c : casos) EXPECT_EQ(CapitalizarNome(c.Nome), c.Texto) << c.Nome;
+    for (const auto& c : casos)
+        EXPECT_EQ(CapitalizarNome(c.Nome), c.Texto) << c.Nome;
 }

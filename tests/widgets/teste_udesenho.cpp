@@ -18,7 +18,9 @@ QImage NovaImagem(int w, int h, const QColor& cor = Qt::white) {
     return img;
 }
 
-QColor Pixel(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
+QColor Pixel(const QImage& img, int x, int y) {
+    return img.pixelColor(x, y);
+}
 
 class Desenho : public ov::teste::TTesteComAplicacao {};
 
@@ -71,8 +73,8 @@ TEST(DesenharRetanguloArredondado, BorderInsideTakesRightAndBottomLines) {
         DesenharRetanguloArredondado(p, {0, 0, 100, 40}, 8, fill, borda, 2);
     }
     EXPECT_EQ(Pixel(img, 50, 20), fill);
-    for (auto [x, y] : {std::pair{50, 0}, {50, 1}, {50, 39}, {50, 40}, {0, 20}, {1, 20}, {99, 20},
-                        {100, 20}})
+    for (auto [x, y] :
+         {std::pair{50, 0}, {50, 1}, {50, 39}, {50, 40}, {0, 20}, {1, 20}, {99, 20}, {100, 20}})
         EXPECT_EQ(Pixel(img, x, y), borda) << x << "," << y;
     EXPECT_EQ(Pixel(img, 50, 2), fill);
     EXPECT_EQ(Pixel(img, 98, 20), fill);
@@ -118,7 +120,8 @@ TEST_F(Desenho, EscreverTextoAlinhadoStaysInsideAndAligns) {
     const auto escuros = [](const QImage& img, int x0, int x1) {
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
-            for (int x = x0; x < x1; ++x) n += img.pixelColor(x, y).lightness() < 160;
+            for (int x = x0; x < x1; ++x)
+                n += img.pixelColor(x, y).lightness() < 160;
         return n;
     };
     const auto desenhar = [&](const QString& texto, TAlinhamento a, bool reticencias) {
@@ -129,7 +132,8 @@ TEST_F(Desenho, EscreverTextoAlinhadoStaysInsideAndAligns) {
         return img;
     };
 
-    const QImage longo = desenhar("Um texto bem mais largo que o retângulo", TAlinhamento::Esquerda, true);
+    const QImage longo =
+        desenhar("Um texto bem mais largo que o retângulo", TAlinhamento::Esquerda, true);
     for (int y = 0; y < longo.height(); ++y) {
         for (int x = 0; x < longo.width(); ++x) {
             if (!r.ParaQRect().contains(x, y)) {
@@ -139,7 +143,8 @@ TEST_F(Desenho, EscreverTextoAlinhadoStaysInsideAndAligns) {
     }
     EXPECT_GT(escuros(longo, 20, 120), 0);
     // Without the ellipsis the same text is only cut at the edge.
-    EXPECT_NE(longo, desenhar("Um texto bem mais largo que o retângulo", TAlinhamento::Esquerda, false));
+    EXPECT_NE(longo,
+              desenhar("Um texto bem mais largo que o retângulo", TAlinhamento::Esquerda, false));
 
     const QImage esquerda = desenhar("Ok", TAlinhamento::Esquerda, false);
     const QImage direita = desenhar("Ok", TAlinhamento::Direita, false);
@@ -169,7 +174,8 @@ TEST_F(Desenho, EscreverParagrafoWrapsFromTheTop) {
     EXPECT_TRUE(linhaTemTinta(10));
     EXPECT_TRUE(linhaTemTinta(10 + linha));
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 110; x < img.width(); ++x) ASSERT_EQ(img.pixelColor(x, y), QColor(Qt::white));
+        for (int x = 110; x < img.width(); ++x)
+            ASSERT_EQ(img.pixelColor(x, y), QColor(Qt::white));
 }
 
 TEST(ParaQString, RoundTripsUtf8) {

@@ -18,7 +18,9 @@ namespace {
 
 // One icon unit = one pixel = ten device units, icon centred at the pixel (12, 12): device
 // points are simply the icon coordinates times ten.
-std::vector<TTraco> Tracar(const std::string& caminho) { return TracarCaminhoSvg(caminho, 12, 12, 10); }
+std::vector<TTraco> Tracar(const std::string& caminho) {
+    return TracarCaminhoSvg(caminho, 12, 12, 10);
+}
 
 // Segments of the only stroke of a path made of a move and one arc.
 int SegmentosDoArco(double graus) {
@@ -29,7 +31,9 @@ int SegmentosDoArco(double graus) {
     return t.size() == 1 ? static_cast<int>(t[0].size()) - 1 : -1;
 }
 
-bool Perto(const QPoint& a, const QPoint& b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; }
+bool Perto(const QPoint& a, const QPoint& b) {
+    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
+}
 
 }  // namespace
 
@@ -49,8 +53,9 @@ TEST(TracarCaminhoSvg, LinesAndMoves) {
 }
 
 TEST(TracarCaminhoSvg, CloseReturnsToTheStart) {
-    EXPECT_EQ(Tracar("M2 2L10 2L10 10Zl4 0"),
-              (std::vector<TTraco>{{{20, 20}, {100, 20}, {100, 100}, {20, 20}}, {{20, 20}, {60, 20}}}));
+    EXPECT_EQ(
+        Tracar("M2 2L10 2L10 10Zl4 0"),
+        (std::vector<TTraco>{{{20, 20}, {100, 20}, {100, 100}, {20, 20}}, {{20, 20}, {60, 20}}}));
 }
 
 TEST(TracarCaminhoSvg, NumbersWithDotsAndSigns) {
@@ -68,7 +73,8 @@ TEST(TracarCaminhoSvg, MixedRelativeLinesArcAndAbsoluteLine) {
     ASSERT_GT(p.size(), 10u);
     EXPECT_EQ(p[0], QPoint(-60, 300));
     EXPECT_EQ(p[1], QPoint(-27, 224));
-    EXPECT_TRUE(Perto(p[p.size() - 2], QPoint(41, 282))) << p[p.size() - 2].x() << "," << p[p.size() - 2].y();
+    EXPECT_TRUE(Perto(p[p.size() - 2], QPoint(41, 282)))
+        << p[p.size() - 2].x() << "," << p[p.size() - 2].y();
     EXPECT_EQ(p.back(), QPoint(-60, 300));
     const int segmentos = static_cast<int>(p.size()) - 3;
     EXPECT_GE(segmentos, 40);  // a large arc of more than 300 degrees, 7.5 degrees a segment
@@ -101,7 +107,8 @@ TEST(TracarCaminhoSvg, CircleOfTwoHalfArcs) {
     const auto t = Tracar(MontarCirculoSvg(12, 12, 9));
     ASSERT_EQ(t.size(), 2u);  // the circle, then the dot of the start left after the close
     ASSERT_EQ(t[0].size(), 1u + 24 + 24 + 1);
-    for (const QPoint& p : t[0]) EXPECT_NEAR(std::hypot(p.x() - 120, p.y() - 120), 90, 1.01);
+    for (const QPoint& p : t[0])
+        EXPECT_NEAR(std::hypot(p.x() - 120, p.y() - 120), 90, 1.01);
     EXPECT_EQ(t[1], (TTraco{{30, 120}, {31, 120}}));
 }
 
@@ -109,7 +116,8 @@ TEST(TracarCaminhoSvg, SmoothCurves) {
     // After a line, S takes the current point as its first control point.
     EXPECT_EQ(Tracar("M0 12L4 12S12 4 12 12"), Tracar("M0 12L4 12C4 12 12 4 12 12"));
     // After a curve, S reflects the curve's second control point.
-    EXPECT_EQ(Tracar("M0 12C2 8 6 8 8 12S14 16 16 12"), Tracar("M0 12C2 8 6 8 8 12C10 16 14 16 16 12"));
+    EXPECT_EQ(Tracar("M0 12C2 8 6 8 8 12S14 16 16 12"),
+              Tracar("M0 12C2 8 6 8 8 12C10 16 14 16 16 12"));
     EXPECT_EQ(Tracar("M0 12c2-4 6-4 8 0s6 4 8 0"), Tracar("M0 12C2 8 6 8 8 12C10 16 14 16 16 12"));
     const auto t = Tracar("M0 0C0 0 24 24 24 24");
     ASSERT_EQ(t.size(), 1u);

@@ -57,12 +57,13 @@ TEST(LimitarRaioCanto, SizeRules) {
     struct Caso {
         int Raio, L, A, Esperado;
     } casos[] = {
-        {19, 30, 30, 15},   {5, 100, 3, 0},    {5, 3, 100, 0},   {80, 300, 300, 64},
-        {10, 100, 40, 10},  {30, 100, 40, 20}, {0, 100, 100, 0}, {-3, 100, 100, 0},
-        {1, 4, 4, 1},       {64, 200, 129, 64}, {65, 200, 200, 64},
+        {19, 30, 30, 15},  {5, 100, 3, 0},     {5, 3, 100, 0},     {80, 300, 300, 64},
+        {10, 100, 40, 10}, {30, 100, 40, 20},  {0, 100, 100, 0},   {-3, 100, 100, 0},
+        {1, 4, 4, 1},      {64, 200, 129, 64}, {65, 200, 200, 64},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(LimitarRaioCanto(c.Raio, c.L, c.A), c.Esperado) << c.Raio << " " << c.L << "x" << c.A;
+        EXPECT_EQ(LimitarRaioCanto(c.Raio, c.L, c.A), c.Esperado)
+            << c.Raio << " " << c.L << "x" << c.A;
 }
 
 TEST(MontarRegiaoJanela, CutsTheFourCorners) {
@@ -72,12 +73,13 @@ TEST(MontarRegiaoJanela, CutsTheFourCorners) {
         int X, Y;
         bool Dentro;
     } casos[] = {
-        {0, 0, false},  {4, 0, false},  {5, 0, true},   {94, 0, true},  {95, 0, false},
-        {99, 0, false}, {0, 79, false}, {4, 79, false}, {5, 79, true},  {95, 79, false},
-        {3, 1, false},  {4, 1, true},   {0, 4, false},  {1, 4, true},   {0, 5, true},
+        {0, 0, false},  {4, 0, false},  {5, 0, true},    {94, 0, true},  {95, 0, false},
+        {99, 0, false}, {0, 79, false}, {4, 79, false},  {5, 79, true},  {95, 79, false},
+        {3, 1, false},  {4, 1, true},   {0, 4, false},   {1, 4, true},   {0, 5, true},
         {99, 5, true},  {50, 40, true}, {99, 75, false}, {98, 75, true}, {100, 40, false},
     };
-    for (const auto& c : casos) EXPECT_EQ(r.contains(QPoint(c.X, c.Y)), c.Dentro) << c.X << "," << c.Y;
+    for (const auto& c : casos)
+        EXPECT_EQ(r.contains(QPoint(c.X, c.Y)), c.Dentro) << c.X << "," << c.Y;
 
     EXPECT_TRUE(MontarRegiaoJanela(300, 300, 80).isEmpty());
     EXPECT_TRUE(MontarRegiaoJanela(300, 300, 0).isEmpty());
