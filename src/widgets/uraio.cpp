@@ -1,5 +1,6 @@
 #include "uraio.h"
 
+#include "udesenho.h"
 #include "upainel.h"
 
 #include <QEvent>
@@ -206,7 +207,9 @@ void PintarFundoArredondado(QPainter& p, const QWidget& controle, const QColor& 
     if (!cor.isValid()) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.fillPath(CaminhoArredondado(QRectF(area), raio, ObterRaioTopo(&controle)), cor);
+    p.fillPath(
+        CaminhoArredondado(RetanguloGdi(TRetangulo::DeQRect(area)), raio, ObterRaioTopo(&controle)),
+        cor);
     p.restore();
 }
 
