@@ -1,0 +1,240 @@
+#include "utexto.h"
+
+#include <QString>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace ov {
+
+namespace {
+
+// Characters a to b (counted from 1) of d, as far as d goes.
+std::string_view Trecho(std::string_view d, std::size_t a, std::size_t b) {
+    if (a > d.size()) return {};
+    return d.substr(a - 1, std::min(b, d.size()) - a + 1);
+}
+
+std::string Juntar(std::initializer_list<std::string_view> partes) {
+    std::string r;
+    for (auto p : partes)
+        r += p;
+    return r;
+}
+
+// The integer with "." every three digits.
+std::string AgruparMilhares(std::uint64_t n) {
+    std::string digitos = std::to_string(n);
+    std::string r;
+    const std::size_t primeiro = digitos.size() % 3 == 0 ? 3 : digitos.size() % 3;
+    r.append(digitos, 0, primeiro);
+    for (std::size_t i = primeiro; i < digitos.size(); i += 3) {
+        r += '.';
+        r.append(digitos, i, 3);
+    }
+    return r;
+}
+
+// The amount of whole cents as "1.234,56" (without sign).
+std::string TextoCentavos(std::uint64_t centavos) {
+    std::string r = AgruparMilhares(centavos / 100);
+    const unsigned resto = static_cast<unsigned>(centavos % 100);
+    r += ',';
+    r += static_cast<char>('0' + resto / 10);
+    r += static_cast<char>('0' + resto % 10);
+    return r;
+}
+
+std::uint64_t CentavosAbsolutos(double valor) {
+    const double c = std::nearbyint(std::fabs(valor) * 100.0);
+    // Amounts beyond what 64 bits hold never reach a screen; clamp rather than overflow.
+    if (!(c < 9.2e18)) return c > 0 ? 9200000000000000000ULL : 0;
+    return static_cast<std::uint64_t>(c);
+}
+
+bool EhBranco(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+}  // namespace
+
+std::string SoDigitos(std::string_view texto) {
+    std::string r;
+    for (char c : texto)
+        if (c >= '0' && c <= '9') r += c;
+    return r;
+}
+
+std::string FormatarCpfCnpj(std::string_view digitos) {
+    const auto d = digitos.substr(0, 14);
+    const auto n = d.size();
+    if (n >= 12)
+        return Juntar({Trecho(d, 1, 2), ".", Trecho(d, 3, 5), ".", Trecho(d, 6, 8), "/",
+                       Trecho(d, 9, 12), "-", Trecho(d, 13, 14)});
+    if (n >= 10)
+        return Juntar(
+            {Trecho(d, 1, 3), ".", Trecho(d, 4, 6), ".", Trecho(d, 7, 9), "-", Trecho(d, 10, 11)});
+    if (n >= 7) return Juntar({Trecho(d, 1, 3), ".", Trecho(d, 4, 6), ".", Trecho(d, 7, 9)});
+    if (n >= 4) return Juntar({Trecho(d, 1, 3), ".", Trecho(d, 4, 6)});
+    return std::string(d);
+}
+
+std::string FormatarTelefone(std::string_view digitos) {
+    const auto d = digitos.substr(0, 11);
+    const auto n = d.size();
+    if (n == 11)
+        return Juntar({"(", Trecho(d, 1, 2), ") ", Trecho(d, 3, 7), "-", Trecho(d, 8, 11)});
+    if (n >= 8) return Juntar({"(", Trecho(d, 1, 2), ") ", Trecho(d, 3, 6), "-", Trecho(d, 7, 10)});
+    if (n >= 3) return Juntar({"(", Trecho(d, 1, 2), ") ", Trecho(d, 3, 7)});
+    if (n >= 1) return Juntar({"(", d});
+    return {};
+}
+
+std::string FormatarCep(std::string_view digitos) {
+    const auto d = digitos.substr(0, 8);
+    if (d.size() >= 6) return Juntar({Trecho(d, 1, 5), "-", Trecho(d, 6, 8)});
+    return std::string(d);
+}
+
+std::string FormatarDataDigitada(std::string_view digitos) {
+    const auto d = digitos.substr(0, 8);
+    const auto n = d.size();
+    if (n >= 5) return Juntar({Trecho(d, 1, 2), "/", Trecho(d, 3, 4), "/", Trecho(d, 5, 8)});
+    if (n >= 3) return Juntar({Trecho(d, 1, 2), "/", Trecho(d, 3, 4)});
+    return std::string(d);
+}
+
+std::int64_t ArredondarCentavos(double valor) {
+    const std::uint64_t c = CentavosAbsolutos(valor);
+    return valor < 0 ? -static_cast<std::int64_t>(c) : static_cast<std::int64_t>(c);
+}
+
+std::string FormatarMoeda(double valor) {
+    const std::uint64_t c = CentavosAbsolutos(valor);
+    std::string r = TextoCentavos(c);
+    if (valor < 0 && c > 0) r.insert(0, "-");
+    return r;
+}
+
+std::string FormatarReais(double valor) {
+    const std::uint64_t c = CentavosAbsolutos(valor);
+    std::string r = "R$ " + TextoCentavos(c);
+    if (valor < 0 && c > 0) r.insert(0, "-");
+    return r;
+}
+
+std::string FormatarNumeroPonto(double valor) {
+    if (valor == 0 || !std::isfinite(valor)) return "0";
+    char buf[64];
+    auto [fim, erro] = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::general, 15);
+    if (erro != std::errc()) return "0";
+    std::string r(buf, fim);
+    // The general form keeps trailing zeros out already, except inside an exponent mantissa.
+    const auto e = r.find('e');
+    if (e != std::string::npos) {
+        std::string mantissa = r.substr(0, e);
+        if (mantissa.find('.') != std::string::npos) {
+            while (!mantissa.empty() && mantissa.back() == '0')
+                mantissa.pop_back();
+            if (!mantissa.empty() && mantissa.back() == '.') mantissa.pop_back();
+        }
+        r = mantissa + r.substr(e);
+    }
+    return r;
+}
+
+bool LerNumero(std::string_view texto, double& valor) {
+    valor = 0;
+    while (!texto.empty() && EhBranco(texto.front()))
+        texto.remove_prefix(1);
+    while (!texto.empty() && EhBranco(texto.back()))
+        texto.remove_suffix(1);
+    if (texto.empty()) return true;
+
+    std::string t(texto);
+    if (t.find(',') != std::string::npos) {
+        std::string sem;
+        for (char c : t)
+            if (c != '.') sem += c;
+        sem[sem.find(',')] = '.';
+        t = sem;
+    }
+
+    // A plain decimal number: [sign] digits [. digits] [e [sign] digits], at least one digit
+    // in the mantissa. Anything else (a second comma, letters, "inf") is no number.
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    const std::size_t inicioNumero = t[0] == '+' ? 1 : 0;
+    std::size_t digitosMantissa = 0;
+    while (i < n && t[i] >= '0' && t[i] <= '9')
+        ++i, ++digitosMantissa;
+    if (i < n && t[i] == '.') {
+        ++i;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            ++i, ++digitosMantissa;
+    }
+    if (digitosMantissa == 0) return false;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+        std::size_t digitosExpoente = 0;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            ++i, ++digitosExpoente;
+        if (digitosExpoente == 0) return false;
+    }
+    if (i != n) return false;
+
+    double lido = 0;
+    auto [fim, erro] =
+        std::from_chars(t.data() + inicioNumero, t.data() + n, lido, std::chars_format::general);
+    if (erro != std::errc() || fim != t.data() + n || !std::isfinite(lido)) return false;
+    valor = lido;
+    return true;
+}
+
+std::string CapitalizarNome(std::string_view nome) {
+    static const QString kMinusculas =
+        QStringLiteral("|a|o|as|os|da|de|do|das|dos|e|em|na|no|nas|nos|com|para|por|");
+    static const QString kMaiusculas =
+        QStringLiteral("|me|epp|mei|sa|s/a|s.a|s.a.|ii|iii|iv|cnpj|cpf|");
+
+    const QString texto = QString::fromUtf8(nome.data(), static_cast<qsizetype>(nome.size()));
+    QString r;
+    r.reserve(texto.size());
+    int palavras = 0;
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        if (texto[i] == QLatin1Char(' ')) {
+            r += texto[i++];
+            continue;
+        }
+        qsizetype fim = i;
+        while (fim < texto.size() && texto[fim] != QLatin1Char(' '))
+            ++fim;
+        const QString palavra = texto.mid(i, fim - i);
+        i = fim;
+        ++palavras;
+
+        const QString minuscula = palavra.toLower();
+        const QString chave = QLatin1Char('|') + minuscula + QLatin1Char('|');
+        if (palavras > 1 && kMinusculas.contains(chave)) {
+            r += minuscula;
+        } else if (kMaiusculas.contains(chave)) {
+            r += palavra.toUpper();
+        } else {
+            // The first character is one code point, which may take two UTF-16 units.
+            qsizetype tamanho = 1;
+            if (minuscula.size() > 1 && minuscula[0].isHighSurrogate() &&
+                minuscula[1].isLowSurrogate())
+                tamanho = 2;
+            r += minuscula.left(tamanho).toUpper();
+            r += minuscula.mid(tamanho);
+        }
+    }
+    const QByteArray utf8 = r.toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+}  // namespace ov

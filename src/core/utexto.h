@@ -1,0 +1,53 @@
+#pragma once
+
+// Text and number helpers shared by the data code and the widget kit: digits of a text, the
+// progressive Brazilian document, phone, postcode and date forms, money texts, the tolerant
+// number reader and the title case of names. All of them are pure and never depend on the
+// process locale.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ov {
+
+// Only the characters "0" to "9" of the text, in order.
+std::string SoDigitos(std::string_view texto);
+
+// Progressive forms: the result grows with the digits given, so a half-typed value is shown
+// formatted as far as it goes. Each takes the first characters of its argument (14, 11, 8 and 8)
+// and expects digits.
+std::string FormatarCpfCnpj(std::string_view digitos);       // 123.456.789-01, 12.345.678/0001-90
+std::string FormatarTelefone(std::string_view digitos);      // (11) 98765-4321, (11) 3456-7890
+std::string FormatarCep(std::string_view digitos);           // 01310-100
+std::string FormatarDataDigitada(std::string_view digitos);  // dd/mm/aaaa
+
+// Amount in whole cents, rounded to nearest with halves to even.
+std::int64_t ArredondarCentavos(double valor);
+
+// "#,##0.00" with "." between thousands and "," before the cents, no currency symbol:
+// 1234.5 gives "1.234,50". "-" in front when negative and not zero in cents.
+std::string FormatarMoeda(double valor);
+
+// The money text: "R$ " (a normal blank), the integer part with "." every three digits, ","
+// and the two-digit cents; "-" in front of everything when negative and not zero in cents.
+std::string FormatarReais(double valor);
+
+// The shortest general decimal text of the value with a dot as decimal separator and at most
+// 15 significant digits: 4.2, 0.5, -2, 12. Used where numbers are written into machine texts.
+std::string FormatarNumeroPonto(double valor);
+
+// Reads a number typed by a person: trims; empty reads as 0 (true); when the text holds a ","
+// every "." is dropped (thousands) and the first "," becomes the decimal point; then the text
+// must be a plain decimal number with a dot (sign, digits, one dot, optional exponent).
+// 1.234,56 and 1234,56 and 1234.56 all read 1234.56; "1,2,3" and "R$ 5" fail. On failure
+// valor is 0.
+bool LerNumero(std::string_view texto, double& valor);
+
+// A personal or company name in title case: words split at blanks; from the second word on,
+// Portuguese small words (da, de, e, ...) in lower case; company suffixes, roman numerals and
+// document names (ME, EPP, S/A, II, CNPJ, ...) in upper case; every other word with its first
+// character in upper case (Unicode aware) and the rest in lower case.
+std::string CapitalizarNome(std::string_view nome);
+
+}  // namespace ov

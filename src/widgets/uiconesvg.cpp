@@ -1,0 +1,347 @@
+#include "uiconesvg.h"
+
+#include "utexto.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+
+#include <charconv>
+#include <cmath>
+
+namespace ov {
+
+double EscalaIcone = kEscalaIconePadrao;
+
+QPoint PontoIcone(double x, double y, int cx, int cy, double escala) {
+    return QPoint(cx * 10 + static_cast<int>(std::nearbyint((x - 12) * escala)),
+                  cy * 10 + static_cast<int>(std::nearbyint((y - 12) * escala)));
+}
+
+namespace {
+
+struct TPontoR {
+    double x = 0;
+    double y = 0;
+};
+
+bool EhSeparador(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
+}
+bool EhLetra(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool EhDigito(char c) {
+    return c >= '0' && c <= '9';
+}
+
+class TAnalisador {
+public:
+    TAnalisador(std::string_view caminho, int cx, int cy, double escala)
+        : s(caminho), cx(cx), cy(cy), escala(escala) {}
+
+    std::vector<TTraco> Tracar();
+
+private:
+    void PularSeparadores() {
+        while (pos < s.size() && EhSeparador(s[pos]))
+            ++pos;
+    }
+
+    // The length of the number at position i: an optional sign, digits and at most one dot
+    // (a second dot starts the next number, so ".5.5" is two numbers), no exponent. 0 when
+    // there is no digit.
+    std::size_t MedirNumero(std::size_t i) const {
+        const std::size_t ini = i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        bool digito = false, ponto = false;
+        while (i < s.size()) {
+            if (EhDigito(s[i])) {
+                digito = true;
+            } else if (s[i] == '.' && !ponto) {
+                ponto = true;
+            } else {
+                break;
+            }
+            ++i;
+        }
+        return digito ? i - ini : 0;
+    }
+
+    bool HaNumero() const {
+        std::size_t i = pos;
+        while (i < s.size() && EhSeparador(s[i]))
+            ++i;
+        return MedirNumero(i) > 0;
+    }
+
+    // The next number; 0 without consuming anything when there is none.
+    double Numero() {
+        const std::size_t antes = pos;
+        PularSeparadores();
+        const std::size_t n = MedirNumero(pos);
+        if (n == 0) {
+            pos = antes;
+            return 0;
+        }
+        std::size_t ini = pos;
+        if (s[ini] == '+') ++ini;
+        double v = 0;
+        const auto [fim, erro] = std::from_chars(s.data() + ini, s.data() + pos + n, v);
+        pos += n;
+        return erro == std::errc() && fim == s.data() + pos ? v : 0;
+    }
+
+    void Adicionar(const TPontoR& p) { buffer.push_back(PontoIcone(p.x, p.y, cx, cy, escala)); }
+
+    void FecharTraco() {
+        if (buffer.size() >= 2) {
+            tracos.push_back(buffer);
+        } else if (buffer.size() == 1) {
+            tracos.push_back({buffer[0], buffer[0] + QPoint(1, 0)});
+        }
+        buffer.clear();
+    }
+
+    void LinhaPara(const TPontoR& p) {
+        Adicionar(p);
+        atual = p;
+    }
+
+    void CurvaCubica(const TPontoR& p1, const TPontoR& p2, const TPontoR& p3) {
+        const TPontoR p0 = atual;
+        for (int i = 1; i <= 16; ++i) {
+            const double t = i / 16.0, u = 1 - t;
+            const double a = u * u * u, b = 3 * t * u * u, c = 3 * t * t * u, d = t * t * t;
+            Adicionar({a * p0.x + b * p1.x + c * p2.x + d * p3.x,
+                       a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+        }
+        ultimoControle = p2;
+        curvaAnterior = true;
+        atual = p3;
+    }
+
+    void Arco(double rx, double ry, double rotacao, bool grande, bool horario, const TPontoR& fim);
+
+    std::string_view s;
+    int cx, cy;
+    double escala;
+    std::size_t pos = 0;
+    std::vector<TTraco> tracos;
+    TTraco buffer;
+    TPontoR atual, inicio, ultimoControle;
+    bool curvaAnterior = false;
+};
+
+void TAnalisador::Arco(double rx, double ry, double rotacao, bool grande, bool horario,
+                       const TPontoR& fim) {
+    const double x1 = atual.x, y1 = atual.y, x2 = fim.x, y2 = fim.y;
+    if (rx == 0 || ry == 0) {
+        Adicionar(fim);
+        return;
+    }
+    constexpr double kPi = 3.14159265358979323846;
+    const double phi = rotacao * kPi / 180;
+    const double cp = std::cos(phi), sp = std::sin(phi);
+    const double dx = (x1 - x2) / 2, dy = (y1 - y2) / 2;
+    const double x1l = cp * dx + sp * dy;
+    const double y1l = -sp * dx + cp * dy;
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    const double lambda = x1l * x1l / (rx * rx) + y1l * y1l / (ry * ry);
+    if (lambda > 1) {
+        rx *= std::sqrt(lambda);
+        ry *= std::sqrt(lambda);
+    }
+    const double num = rx * rx * ry * ry - rx * rx * y1l * y1l - ry * ry * x1l * x1l;
+    const double den = rx * rx * y1l * y1l + ry * ry * x1l * x1l;
+    double k = (den == 0 || num < 0) ? 0 : std::sqrt(num / den);
+    if (grande == horario) k = -k;
+    const double cxl = k * rx * y1l / ry;
+    const double cyl = -k * ry * x1l / rx;
+    const double ccx = cp * cxl - sp * cyl + (x1 + x2) / 2;
+    const double ccy = sp * cxl + cp * cyl + (y1 + y2) / 2;
+    const double theta1 = std::atan2((y1l - cyl) / ry, (x1l - cxl) / rx);
+    double delta = std::atan2((-y1l - cyl) / ry, (-x1l - cxl) / rx) - theta1;
+    if (horario && delta < 0) delta += 2 * kPi;
+    if (!horario && delta > 0) delta -= 2 * kPi;
+    // At most 7.5 degrees a segment, never fewer than 4; the small allowance keeps an arc of
+    // exactly 30 degrees at 4 segments despite rounding in the angle.
+    const int n = std::max(4, static_cast<int>(std::ceil(std::fabs(delta) / (kPi / 24) - 1e-9)));
+    for (int i = 1; i <= n; ++i) {
+        const double theta = theta1 + delta * i / n;
+        Adicionar({ccx + rx * cp * std::cos(theta) - ry * sp * std::sin(theta),
+                   ccy + rx * sp * std::cos(theta) + ry * cp * std::sin(theta)});
+    }
+}
+
+std::vector<TTraco> TAnalisador::Tracar() {
+    // The command a number without a letter repeats: at first a move, after a move a line,
+    // nothing after a close.
+    char repetir = 'M';
+    while (true) {
+        PularSeparadores();
+        if (pos >= s.size()) break;
+        const std::size_t antes = pos;
+        char cmd;
+        if (EhLetra(s[pos])) {
+            cmd = s[pos++];
+        } else if (repetir != 0 && HaNumero()) {
+            cmd = repetir;
+        } else {
+            ++pos;  // a stray character: skipped, so bad input never loops
+            continue;
+        }
+        if (cmd != 'C' && cmd != 'c' && cmd != 'S' && cmd != 's') curvaAnterior = false;
+        const bool rel = cmd >= 'a' && cmd <= 'z';
+        const double ox = rel ? atual.x : 0, oy = rel ? atual.y : 0;
+        switch (cmd) {
+            case 'M':
+            case 'm': {
+                const double x = Numero(), y = Numero();
+                FecharTraco();
+                atual = inicio = {ox + x, oy + y};
+                Adicionar(atual);
+                repetir = rel ? 'l' : 'L';
+                break;
+            }
+            case 'L':
+            case 'l': {
+                const double x = Numero(), y = Numero();
+                LinhaPara({ox + x, oy + y});
+                repetir = cmd;
+                break;
+            }
+            case 'H':
+            case 'h':
+                LinhaPara({ox + Numero(), atual.y});
+                repetir = cmd;
+                break;
+            case 'V':
+            case 'v':
+                LinhaPara({atual.x, oy + Numero()});
+                repetir = cmd;
+                break;
+            case 'C':
+            case 'c': {
+                const double x1 = Numero(), y1 = Numero(), x2 = Numero(), y2 = Numero();
+                const double x = Numero(), y = Numero();
+                CurvaCubica({ox + x1, oy + y1}, {ox + x2, oy + y2}, {ox + x, oy + y});
+                repetir = cmd;
+                break;
+            }
+            case 'S':
+            case 's': {
+                const double x2 = Numero(), y2 = Numero(), x = Numero(), y = Numero();
+                const TPontoR p1 = curvaAnterior ? TPontoR{2 * atual.x - ultimoControle.x,
+                                                           2 * atual.y - ultimoControle.y}
+                                                 : atual;
+                CurvaCubica(p1, {ox + x2, oy + y2}, {ox + x, oy + y});
+                repetir = cmd;
+                break;
+            }
+            case 'A':
+            case 'a': {
+                const double rx = Numero(), ry = Numero(), rot = Numero();
+                const bool grande = Numero() != 0, horario = Numero() != 0;
+                const double x = Numero(), y = Numero();
+                const TPontoR fim{ox + x, oy + y};
+                Arco(rx, ry, rot, grande, horario, fim);
+                atual = fim;
+                repetir = cmd;
+                break;
+            }
+            case 'Z':
+            case 'z':
+                Adicionar(inicio);
+                FecharTraco();
+                atual = inicio;
+                Adicionar(inicio);
+                repetir = 0;
+                break;
+            default:
+                // Commands the icons do not use (Q, T, ...) are skipped with their numbers;
+                // the current point stays where it was.
+                while (pos < s.size() && !EhLetra(s[pos]))
+                    ++pos;
+                repetir = 0;
+                break;
+        }
+        if (pos == antes) ++pos;
+    }
+    FecharTraco();
+    return std::move(tracos);
+}
+
+// Puts EscalaIcone back however the drawing ends.
+class TGuardaEscala {
+public:
+    TGuardaEscala() : FAnterior(EscalaIcone) {}
+    ~TGuardaEscala() { EscalaIcone = FAnterior; }
+    TGuardaEscala(const TGuardaEscala&) = delete;
+    TGuardaEscala& operator=(const TGuardaEscala&) = delete;
+
+private:
+    double FAnterior;
+};
+
+}  // namespace
+
+std::vector<TTraco> TracarCaminhoSvg(std::string_view caminho, int cx, int cy, double escala) {
+    return TAnalisador(caminho, cx, cy, escala).Tracar();
+}
+
+void DesenharCaminhoSvg(QPainter& p, int cx, int cy, std::string_view caminho) {
+    for (const TTraco& t : TracarCaminhoSvg(caminho, cx, cy, EscalaIcone))
+        p.drawPolyline(t.data(), static_cast<int>(t.size()));
+}
+
+void DesenharIconeSvg(QPainter& p, int x, int y, double espessura, const QColor& fundo,
+                      const QColor& caneta, std::string_view caminho, int tamanho) {
+    if (tamanho < 4) return;
+    TGuardaEscala guarda;
+    if (fundo.isValid())
+        p.fillRect(QRect(x - tamanho / 2, y - tamanho / 2, tamanho, tamanho), fundo);
+    EscalaIcone = tamanho * 10.0 / 24.0;
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    // Device points are tenths of a pixel. The icons were designed on bitmaps of four times
+    // the size, where a point lit the quarter-pixel right and below it; the shift of one
+    // eighth of a pixel keeps the strokes where they were designed.
+    p.translate(0.125, 0.125);
+    p.scale(0.1, 0.1);
+    QPen pen(caneta);
+    pen.setWidthF(std::max(1.0, std::nearbyint(EscalaIcone * espessura)));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    DesenharCaminhoSvg(p, x, y, caminho);
+    p.restore();
+}
+
+std::string NumeroCaminho(double valor) {
+    return FormatarNumeroPonto(valor);
+}
+
+std::string MontarCirculoSvg(double cx, double cy, double r) {
+    return MontarElipseSvg(cx, cy, r, r);
+}
+
+std::string MontarElipseSvg(double cx, double cy, double rx, double ry) {
+    const std::string a = NumeroCaminho(rx) + " " + NumeroCaminho(ry) + " 0 1 0 ";
+    return "M" + NumeroCaminho(cx - rx) + " " + NumeroCaminho(cy) + "a" + a +
+           NumeroCaminho(2 * rx) + " 0a" + a + NumeroCaminho(-2 * rx) + " 0z";
+}
+
+std::string MontarRetanguloSvg(double x, double y, double w, double h, double r) {
+    const std::string R = NumeroCaminho(r), mR = NumeroCaminho(-r);
+    const std::string a = "a" + R + " " + R + " 0 0 1 ";
+    return "M" + NumeroCaminho(x + r) + " " + NumeroCaminho(y) + "H" + NumeroCaminho(x + w - r) +
+           a + R + " " + R + "V" + NumeroCaminho(y + h - r) + a + mR + " " + R + "H" +
+           NumeroCaminho(x + r) + a + mR + " " + mR + "V" + NumeroCaminho(y + r) + a + R + " " +
+           mR + "z";
+}
+
+}  // namespace ov
