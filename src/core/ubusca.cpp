@@ -34,8 +34,28 @@ constexpr std::array<char, 64> MontarDobras() {
 }
 constexpr std::array<char, 64> Dobras = MontarDobras();
 
-inline bool EhDigito(unsigned char c) { return c >= '0' && c <= '9'; }
-inline bool EhDePalavra(unsigned char c) { return EhDigito(c) || (c >= 'a' && c <= 'z'); }
+inline bool EhDigito(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Word bytes (0-9, a-z) get a number from 1 to 36, every other byte 0: one look-up tells both
+// whether a byte belongs to a word and which bit stands for it in a set of characters.
+constexpr std::array<uint8_t, 256> MontarCodigos() {
+    std::array<uint8_t, 256> t{};
+    uint8_t n = 1;
+    for (unsigned c = '0'; c <= '9'; ++c)
+        t[c] = n++;
+    for (unsigned c = 'a'; c <= 'z'; ++c)
+        t[c] = n++;
+    return t;
+}
+constexpr std::array<uint8_t, 256> Codigos = MontarCodigos();
+inline uint8_t CodigoDoByte(char c) {
+    return Codigos[static_cast<unsigned char>(c)];
+}
+inline bool EhDePalavra(unsigned char c) {
+    return Codigos[c] != 0;
+}
 
 // Appends the normalised form of texto to saida (which is cleared first).
 void NormalizarEm(std::string_view texto, std::string& saida) {
@@ -56,10 +76,12 @@ void NormalizarEm(std::string_view texto, std::string& saida) {
     }
     // Every control character is a blank by now, so trimming blanks trims both.
     size_t fim = saida.size();
-    while (fim > 0 && saida[fim - 1] == ' ') --fim;
+    while (fim > 0 && saida[fim - 1] == ' ')
+        --fim;
     saida.resize(fim);
     size_t inicio = 0;
-    while (inicio < saida.size() && saida[inicio] == ' ') ++inicio;
+    while (inicio < saida.size() && saida[inicio] == ' ')
+        ++inicio;
     saida.erase(0, inicio);
     for (char& ch : saida)
         if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
@@ -71,23 +93,25 @@ bool AlgumaPalavra(std::string_view texto, F&& f) {
     const char* p = texto.data();
     const char* fim = p + texto.size();
     while (p < fim) {
-        while (p < fim && !EhDePalavra(static_cast<unsigned char>(*p))) ++p;
+        while (p < fim && !EhDePalavra(static_cast<unsigned char>(*p)))
+            ++p;
         const char* inicio = p;
-        while (p < fim && EhDePalavra(static_cast<unsigned char>(*p))) ++p;
-        if (p > inicio && f(std::string_view(inicio, static_cast<size_t>(p - inicio))))
-            return true;
+        while (p < fim && EhDePalavra(static_cast<unsigned char>(*p)))
+            ++p;
+        if (p > inicio && f(std::string_view(inicio, static_cast<size_t>(p - inicio)))) return true;
     }
     return false;
 }
 
 bool Contem(std::string_view texto, std::string_view parte) {
     if (parte.empty()) return true;
-    return ::memmem(texto.data(), texto.size(), parte.data(), parte.size()) != nullptr;
+    return texto.find(parte) != std::string_view::npos;
 }
 
 size_t ContarZeros(std::string_view digitos) {
     size_t z = 0;
-    while (z < digitos.size() && digitos[z] == '0') ++z;
+    while (z < digitos.size() && digitos[z] == '0')
+        ++z;
     return z;
 }
 
@@ -123,14 +147,16 @@ int Distancia(std::string_view a, std::string_view b, int limite) {
     int* anterior = base + largura;
     int* atual = base + 2 * largura;
 
-    for (long j = 0; j <= lb; ++j) anterior[j] = static_cast<int>(j);
+    for (long j = 0; j <= lb; ++j)
+        anterior[j] = static_cast<int>(j);
     for (long i = 1; i <= la; ++i) {
         atual[0] = static_cast<int>(i);
         bool todosAcima = true;
         const char ai = a[static_cast<size_t>(i - 1)];
         for (long j = 1; j <= lb; ++j) {
             const char bj = b[static_cast<size_t>(j - 1)];
-            int v = std::min({anterior[j] + 1, atual[j - 1] + 1, anterior[j - 1] + (ai == bj ? 0 : 1)});
+            int v =
+                std::min({anterior[j] + 1, atual[j - 1] + 1, anterior[j - 1] + (ai == bj ? 0 : 1)});
             if (i > 1 && j > 1 && ai == b[static_cast<size_t>(j - 2)] &&
                 a[static_cast<size_t>(i - 2)] == bj)
                 v = std::min(v, anterior2[j - 2] + 1);
@@ -148,6 +174,32 @@ int Distancia(std::string_view a, std::string_view b, int limite) {
     return anterior[lb];
 }
 
+// The same distance for a query word of 1 to 64 characters against a record word, a column
+// of the table at a time in the bits of three words (the bit-vector form of the
+// optimal-string-alignment table). It gives the whole distance, so "within the budget" is
+// the same answer as DistanciaLimitada's, with no table and no allocation.
+int DistanciaEmBits(const std::array<uint64_t, 128>& mascaras, size_t tamanho, std::string_view w) {
+    const uint64_t ultimo = uint64_t{1} << (tamanho - 1);
+    uint64_t vp = ~uint64_t{0}, vn = 0, d0 = 0, pmAnterior = 0;
+    int distancia = static_cast<int>(tamanho);
+    for (char ch : w) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        const uint64_t pm = c < 128 ? mascaras[c] : 0;
+        const uint64_t troca = ((~d0 & pm) << 1) & pmAnterior;
+        d0 = (((pm & vp) + vp) ^ vp) | pm | vn | troca;
+        uint64_t hp = vn | ~(d0 | vp);
+        uint64_t hn = d0 & vp;
+        if (hp & ultimo) ++distancia;
+        if (hn & ultimo) --distancia;
+        hp = (hp << 1) | 1;
+        hn <<= 1;
+        vp = hn | ~(d0 | hp);
+        vn = hp & d0;
+        pmAnterior = pm;
+    }
+    return distancia;
+}
+
 }  // namespace
 
 std::string NormalizarBusca(std::string_view texto) {
@@ -159,9 +211,8 @@ std::string NormalizarBusca(std::string_view texto) {
 std::string JuntarTextoBusca(const std::vector<std::string>& valores) {
     std::string junto;
     for (const std::string& valor : valores) {
-        const bool vazio = std::all_of(valor.begin(), valor.end(), [](char c) {
-            return static_cast<unsigned char>(c) <= ' ';
-        });
+        const bool vazio = std::all_of(valor.begin(), valor.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) <= ' '; });
         if (vazio) continue;
         if (!junto.empty()) junto.push_back(' ');
         junto += valor;
@@ -206,7 +257,7 @@ bool PalavraCasa(std::string_view palavra, std::string_view texto,
 
 bool CasarBusca(std::string_view consulta, std::string_view texto) {
     thread_local TConsultaBusca q;
-    q.Preparar(consulta);
+    q.Preparar(consulta, false);
     return q.Casa(texto);
 }
 
@@ -228,9 +279,10 @@ bool CasarBuscaAproximada(std::string_view consulta, std::string_view texto) {
     return q.CasaAproximada(texto);
 }
 
-void TConsultaBusca::Preparar(std::string_view consulta) {
+void TConsultaBusca::Preparar(std::string_view consulta, bool comMascaras) {
     NormalizarEm(consulta, FNormalizada);
     FPalavras.clear();
+    size_t mascaras = 0;
     const char* base = FNormalizada.data();
     AlgumaPalavra(FNormalizada, [&](std::string_view w) {
         TPalavra p;
@@ -239,6 +291,17 @@ void TConsultaBusca::Preparar(std::string_view consulta) {
         p.Digitos = EhSoDigitos(w);
         p.Zeros = p.Digitos ? static_cast<uint32_t>(ContarZeros(w)) : 0;
         p.Limite = LimiteEdicao(w);
+        p.Letras = 0;
+        for (char c : w)
+            p.Letras |= uint64_t{1} << CodigoDoByte(c);
+        if (comMascaras && p.Limite >= 1 && w.size() <= 64) {
+            if (FMascaras.size() <= mascaras) FMascaras.emplace_back();
+            TMascaras& m = FMascaras[mascaras];
+            m.fill(0);
+            for (size_t i = 0; i < w.size(); ++i)
+                m[static_cast<unsigned char>(w[i]) & 127] |= uint64_t{1} << i;
+            p.Mascara = static_cast<int32_t>(mascaras++);
+        }
         FPalavras.push_back(p);
         return false;
     });
@@ -251,9 +314,8 @@ bool TConsultaBusca::PalavraCasaEm(const TPalavra& p, std::string_view texto) co
     // holds the number without its zeros. Without that text in the record nothing can match.
     const std::string_view curto = palavra.substr(p.Zeros);
     if (!Contem(texto, curto.size() >= 11 ? curto : palavra)) return false;
-    return AlgumaPalavra(texto, [&](std::string_view w) {
-        return NumeroCasaPalavra(palavra, p.Zeros, w);
-    });
+    return AlgumaPalavra(
+        texto, [&](std::string_view w) { return NumeroCasaPalavra(palavra, p.Zeros, w); });
 }
 
 bool TConsultaBusca::Casa(std::string_view texto) const {
@@ -269,13 +331,40 @@ bool TConsultaBusca::CasaAproximada(std::string_view texto) const {
         if (PalavraCasaEm(p, texto)) continue;
         if (p.Limite < 1) return false;
         const std::string_view palavra = Texto(p);
-        const long limite = p.Limite;
-        const bool achou = AlgumaPalavra(texto, [&](std::string_view w) {
-            if (std::labs(static_cast<long>(w.size()) - static_cast<long>(palavra.size())) >
-                limite)
-                return false;
-            return Distancia(palavra, w, p.Limite) <= p.Limite;
-        });
+        const size_t m = palavra.size();
+        // One pass over the record without a branch per word: the length of the current
+        // word and how many of its characters the query word lacks are kept as running
+        // counts, and only a word that passes both cheap tests has its distance computed.
+        // Each character the query word lacks costs an edit of its own (a swap only moves
+        // characters the query word has), so those words are out without any distance.
+        const uint32_t orcamento = static_cast<uint32_t>(p.Limite);
+        const uint32_t menor = static_cast<uint32_t>(m) - orcamento;  // m >= 5 > orcamento
+        const uint64_t letras = p.Letras;
+        auto dentroDoOrcamento = [&](size_t fimDaPalavra, uint32_t tamanho) {
+            const std::string_view w = texto.substr(fimDaPalavra - tamanho, tamanho);
+            const int d =
+                p.Mascara >= 0
+                    ? DistanciaEmBits(FMascaras[static_cast<size_t>(p.Mascara)], palavra.size(), w)
+                    : Distancia(palavra, w, p.Limite);
+            return d <= p.Limite;
+        };
+        bool achou = false;
+        const size_t n = texto.size();
+        uint32_t tamanho = 0, fora = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t k = CodigoDoByte(texto[i]);
+            // Unsigned: a length below the least allowed wraps round and fails too.
+            if ((k == 0) & (tamanho - menor <= 2 * orcamento) & (fora <= orcamento) &&
+                dentroDoOrcamento(i, tamanho)) {
+                achou = true;
+                break;
+            }
+            const uint32_t dentro = k != 0;
+            tamanho = (tamanho + 1) * dentro;
+            fora = (fora + static_cast<uint32_t>(((letras >> k) & 1) == 0)) * dentro;
+        }
+        if (!achou && tamanho - menor <= 2 * orcamento && fora <= orcamento)
+            achou = dentroDoOrcamento(n, tamanho);
         if (!achou) return false;
     }
     return true;

@@ -9,6 +9,7 @@
 // Record texts are normalised once by their owner (JuntarTextoBusca); the query is normalised
 // by the matcher.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,20 +68,28 @@ public:
     TConsultaBusca() = default;
     explicit TConsultaBusca(std::string_view consulta) { Preparar(consulta); }
 
-    void Preparar(std::string_view consulta);
+    void Preparar(std::string_view consulta) { Preparar(consulta, true); }
     const std::string& Normalizada() const { return FNormalizada; }
 
     bool Casa(std::string_view texto) const;
     bool CasaAproximada(std::string_view texto) const;
 
 private:
+    friend bool CasarBusca(std::string_view consulta, std::string_view texto);
+    // The bit masks serve only the forgiving pass; the plain match of one record skips them.
+    void Preparar(std::string_view consulta, bool mascaras);
+
     struct TPalavra {
         uint32_t Inicio = 0;
         uint32_t Tamanho = 0;
         uint32_t Zeros = 0;  // leading zeros of an all-digit word
         bool Digitos = false;
         int Limite = 0;
+        uint64_t Letras = 0;   // the characters of the word, one bit each
+        int32_t Mascara = -1;  // index in FMascaras when the word may take the forgiving pass
     };
+    // Per character, the positions where it occurs in a query word (bit i: character i).
+    using TMascaras = std::array<uint64_t, 128>;
     std::string_view Texto(const TPalavra& p) const {
         return std::string_view(FNormalizada).substr(p.Inicio, p.Tamanho);
     }
@@ -88,6 +97,7 @@ private:
 
     std::string FNormalizada;
     std::vector<TPalavra> FPalavras;
+    std::vector<TMascaras> FMascaras;
 };
 
 }  // namespace ov

@@ -34,14 +34,15 @@ TEST(Busca, NormalizesAccentsCaseBlanksAndForeignBytes) {
         {"xÌÎÏÒÖÙÛy", std::string("x") + std::string(14, ' ') + "y"},
         // Other scripts and symbols: every byte a blank, then trimmed.
         {"€ 5", "5"},
-        {"caf\xC3", "caf"},       // a lone lead byte at the end
-        {"\xC3\xC3\xA1", "a"},    // a stray lead byte before a folded letter
+        {"caf\xC3", "caf"},     // a lone lead byte at the end
+        {"\xC3\xC3\xA1", "a"},  // a stray lead byte before a folded letter
         {"linha\nnova\x7f", "linha nova"},
         {"", ""},
         {" \t\r\n ", ""},
         {"Coca-Cola 2L", "coca-cola 2l"},
     };
-    for (const auto& c : casos) EXPECT_EQ(NormalizarBusca(c.entrada), c.esperado) << c.entrada;
+    for (const auto& c : casos)
+        EXPECT_EQ(NormalizarBusca(c.entrada), c.esperado) << c.entrada;
 }
 
 TEST(Busca, JoinsNonBlankFieldsWithOneBlankThenNormalises) {
@@ -76,9 +77,9 @@ TEST(Busca, CodesMatchWithOrWithoutLeadingZerosFromElevenDigits) {
         {"", "123", false},
         {"ABC1", "ABC1", true},
         {"abc1", "ABC1", false},
-        {"0001234567", "1234567", false},           // 7 digits left: only as written
+        {"0001234567", "1234567", false},  // 7 digits left: only as written
         {"0001234567", "0001234567", true},
-        {"00012345678901", "12345678901", true},    // 11 digits left
+        {"00012345678901", "12345678901", true},  // 11 digits left
         {"12345678901", "00012345678901", true},
         {"07891234567895", "7891234567895", true},  // EAN-13 with a leading zero
         {"0000", "00", false},
@@ -133,20 +134,20 @@ const std::vector<TCasoBusca>& CasosBusca() {
         {"7891234567895", "biscoito 7891234567895x", true, true},
         {"1234567", "caixa 0001234567", false, false},
         // The forgiving pass: budgets by length, swaps cost one edit.
-        {"banama", "banana prata", false, true},           // 6 letters, one wrong
-        {"bamama", "banana prata", false, false},          // 6 letters, two wrong
-        {"chcoolatx", "chocolate amargo", false, true},    // 9 letters: swap + one wrong
-        {"chcoolxtx", "chocolate amargo", false, false},   // three edits
+        {"banama", "banana prata", false, true},          // 6 letters, one wrong
+        {"bamama", "banana prata", false, false},         // 6 letters, two wrong
+        {"chcoolatx", "chocolate amargo", false, true},   // 9 letters: swap + one wrong
+        {"chcoolxtx", "chocolate amargo", false, false},  // three edits
         {"sabao", "sabao em po", true, true},
-        {"sabso", "sabao em po", false, true},             // 5 letters, one wrong
-        {"sado", "sabao em po", false, false},             // 4 letters never forgive
+        {"sabso", "sabao em po", false, true},  // 5 letters, one wrong
+        {"sado", "sabao em po", false, false},  // 4 letters never forgive
         {"banan", "banana", true, true},
-        {"bananaa", "banana", false, true},                // one extra letter
-        {"bananaxx", "banana", false, true},               // 8 letters, two extra
-        {"bananaxxx", "banana", false, false},             // length differs by 3
-        {"banama2", "banana2", false, false},              // a digit: no budget
+        {"bananaa", "banana", false, true},     // one extra letter
+        {"bananaxx", "banana", false, true},    // 8 letters, two extra
+        {"bananaxxx", "banana", false, false},  // length differs by 3
+        {"banama2", "banana2", false, false},   // a digit: no budget
         {"banama prata", "banana prata", false, true},
-        {"banama perto", "banana prata", false, false},    // perto is not within one edit
+        {"banama perto", "banana prata", false, false},  // perto is not within one edit
         {"banama 5kg", "banana prata", false, false},
     };
     return casos;
@@ -178,8 +179,8 @@ TEST(Busca, WordMatchUsesTheRecordWordsForNumbers) {
 
 TEST(Busca, EditBudgetAndBoundedDistance) {
     const std::vector<std::pair<std::string, int>> limites = {
-        {"", 0}, {"pao", 0}, {"leite", 1}, {"abcdefg", 1}, {"chocolate", 2},
-        {"abcdefgh", 2}, {"leite2", 0}, {"12345678", 0}};
+        {"", 0},          {"pao", 0},      {"leite", 1},  {"abcdefg", 1},
+        {"chocolate", 2}, {"abcdefgh", 2}, {"leite2", 0}, {"12345678", 0}};
     for (const auto& [palavra, limite] : limites)
         EXPECT_EQ(LimiteEdicao(palavra), limite) << palavra;
 
@@ -188,19 +189,14 @@ TEST(Busca, EditBudgetAndBoundedDistance) {
         int limite, distancia;
     };
     const std::vector<TCaso> casos = {
-        {"banana", "banana", 0, 0},
-        {"banana", "banama", 1, 1},
-        {"banana", "bamama", 1, 2},     // over the budget: limite + 1
-        {"banana", "bamama", 2, 2},
-        {"ab", "ba", 1, 1},             // a swap is one edit
-        {"abcd", "badc", 2, 2},
-        {"ca", "abc", 3, 3},            // OSA, not Damerau: no edit inside a swap
-        {"banana", "ban", 2, 3},        // lengths differ by more than the budget
-        {"", "abc", 3, 3},
-        {"ab", "", 2, 2},
-        {"abcdef", "uvwxyz", 2, 3},     // stops early
-        {"abcdef", "uvwxyz", 6, 6},
-        {"x", "y", 0, 1},
+        {"banana", "banana", 0, 0}, {"banana", "banama", 1, 1},
+        {"banana", "bamama", 1, 2},                       // over the budget: limite + 1
+        {"banana", "bamama", 2, 2}, {"ab", "ba", 1, 1},   // a swap is one edit
+        {"abcd", "badc", 2, 2},     {"ca", "abc", 3, 3},  // OSA, not Damerau: no edit inside a swap
+        {"banana", "ban", 2, 3},                          // lengths differ by more than the budget
+        {"", "abc", 3, 3},          {"ab", "", 2, 2},
+        {"abcdef", "uvwxyz", 2, 3},  // stops early
+        {"abcdef", "uvwxyz", 6, 6}, {"x", "y", 0, 1},
     };
     for (const auto& c : casos)
         EXPECT_EQ(DistanciaLimitada(c.a, c.b, c.limite), c.distancia)
@@ -215,8 +211,10 @@ TEST(Busca, EditBudgetAndBoundedDistance) {
 // The plain table of the optimal-string-alignment distance, with no early stop.
 int DistanciaCompleta(const std::string& a, const std::string& b) {
     std::vector<std::vector<int>> d(a.size() + 1, std::vector<int>(b.size() + 1));
-    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = static_cast<int>(i);
-    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = static_cast<int>(j);
+    for (size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = static_cast<int>(i);
+    for (size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = static_cast<int>(j);
     for (size_t i = 1; i <= a.size(); ++i)
         for (size_t j = 1; j <= b.size(); ++j) {
             d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
@@ -231,7 +229,8 @@ std::string PalavraAleatoria(std::mt19937& gerador, const char* letras, size_t m
     std::uniform_int_distribution<size_t> tamanho(1, maximo);
     std::uniform_int_distribution<size_t> letra(0, std::char_traits<char>::length(letras) - 1);
     std::string w(tamanho(gerador), ' ');
-    for (char& c : w) c = letras[letra(gerador)];
+    for (char& c : w)
+        c = letras[letra(gerador)];
     return w;
 }
 
@@ -328,6 +327,47 @@ TEST(Busca, PreparedQueryAnswersLikeTheRulesOnRandomTexts) {
     EXPECT_GT(soAproximadas, 10);
 }
 
+TEST(Busca, ForgivingMatchOfOneWordFollowsTheDistanceExactly) {
+    // Small alphabets make swaps, repeats and near misses common; the query word goes from
+    // 5 to 70 characters, past the 64 that fit one machine word.
+    std::mt19937 gerador(23);
+    int dentro = 0;
+    for (int n = 0; n < 40000; ++n) {
+        const size_t maximo = n % 50 == 0 ? 70 : 11;
+        std::string q = PalavraAleatoria(gerador, "abc", maximo);
+        if (q.size() < 5) q += "cabba";
+        std::string w = q;
+        for (int e = n % 4; e > 0 && !w.empty(); --e) {
+            const size_t i = gerador() % w.size();
+            switch (gerador() % 4) {
+                case 0:
+                    w[i] = "abcd"[gerador() % 4];
+                    break;
+                case 1:
+                    w.erase(i, 1);
+                    break;
+                case 2:
+                    w.insert(i, 1, "abc"[gerador() % 3]);
+                    break;
+                default:
+                    if (i + 1 < w.size()) std::swap(w[i], w[i + 1]);
+            }
+        }
+        if (w.empty()) continue;
+        const std::string texto = "x " + w + " y";
+        const int l = LimiteEdicao(q);
+        const bool esperado =
+            texto.find(q) != std::string::npos ||
+            (std::abs(static_cast<int>(w.size()) - static_cast<int>(q.size())) <= l &&
+             DistanciaCompleta(q, w) <= l);
+        dentro += esperado;
+        ASSERT_EQ(CasarBuscaAproximada(q, texto), esperado) << q << " / " << w;
+        ASSERT_EQ(TConsultaBusca(q).CasaAproximada(texto), esperado) << q << " / " << w;
+    }
+    EXPECT_GT(dentro, 10000);
+    EXPECT_LT(dentro, 35000);
+}
+
 TEST(Busca, MatchersRunOnSeveralThreadsAtOnce) {
     std::vector<std::thread> fios;
     std::vector<int> falhas(4, 0);
@@ -339,7 +379,8 @@ TEST(Busca, MatchersRunOnSeveralThreadsAtOnce) {
                         CasarBuscaAproximada(c.consulta, c.texto) != c.aproximada)
                         ++falhas[f];
         });
-    for (auto& fio : fios) fio.join();
+    for (auto& fio : fios)
+        fio.join();
     EXPECT_EQ(falhas, std::vector<int>(4, 0));
 }
 
