@@ -202,6 +202,27 @@ int DistanciaEmBits(const std::array<uint64_t, 128>& mascaras, size_t tamanho, s
 
 }  // namespace
 
+// The last query of this thread, prepared: a list scan calls the matchers once per record
+// with the same query, which is then normalised and split only once.
+class TConsultaLembrada {
+public:
+    explicit TConsultaLembrada(bool mascaras) : FMascaras(mascaras) {}
+    const TConsultaBusca& Para(std::string_view consulta) {
+        if (!FPronta || consulta != FOriginal) {
+            FOriginal.assign(consulta);
+            FConsulta.Preparar(consulta, FMascaras);
+            FPronta = true;
+        }
+        return FConsulta;
+    }
+
+private:
+    bool FMascaras;
+    bool FPronta = false;
+    std::string FOriginal;
+    TConsultaBusca FConsulta;
+};
+
 std::string NormalizarBusca(std::string_view texto) {
     std::string saida;
     NormalizarEm(texto, saida);
@@ -256,9 +277,8 @@ bool PalavraCasa(std::string_view palavra, std::string_view texto,
 }
 
 bool CasarBusca(std::string_view consulta, std::string_view texto) {
-    thread_local TConsultaBusca q;
-    q.Preparar(consulta, false);
-    return q.Casa(texto);
+    thread_local TConsultaLembrada q(false);
+    return q.Para(consulta).Casa(texto);
 }
 
 int LimiteEdicao(std::string_view palavra) {
@@ -274,9 +294,8 @@ int DistanciaLimitada(std::string_view a, std::string_view b, int limite) {
 }
 
 bool CasarBuscaAproximada(std::string_view consulta, std::string_view texto) {
-    thread_local TConsultaBusca q;
-    q.Preparar(consulta);
-    return q.CasaAproximada(texto);
+    thread_local TConsultaLembrada q(true);
+    return q.Para(consulta).CasaAproximada(texto);
 }
 
 void TConsultaBusca::Preparar(std::string_view consulta, bool comMascaras) {

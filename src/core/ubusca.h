@@ -75,7 +75,7 @@ public:
     bool CasaAproximada(std::string_view texto) const;
 
 private:
-    friend bool CasarBusca(std::string_view consulta, std::string_view texto);
+    friend class TConsultaLembrada;
     // The bit masks serve only the forgiving pass; the plain match of one record skips them.
     void Preparar(std::string_view consulta, bool mascaras);
 

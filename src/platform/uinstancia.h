@@ -7,13 +7,15 @@
 // How the program wires it (main(), on the user-interface thread, only when started without
 // parameters):
 //
-//     QApplication app(argc, argv);            // the server needs the event loop's thread
-//     std::string erro;
-//     if (!ov::GarantirInstanciaUnica(&erro)) return 0;   // erro says why when not "already
-//     running"
-//     ... later, once the main window exists:
-//     ov::DefinirAoChamarInstancia([&janela] { /* show, restore if minimised, raise, activate */
-//     });
+//   QApplication app(argc, argv);  // first: the server needs the thread's event loop
+//   std::string erro;
+//   if (!ov::GarantirInstanciaUnica(&erro)) return 0;  // erro empty: another copy runs
+//   ...
+//   // once the main window exists:
+//   ov::DefinirAoChamarInstancia([] {
+//       // the visible top-level window titled "Orvalis", if any: showNormal() when
+//       // minimised, else show(); then raise() and activateWindow(). None: nothing.
+//   });
 //
 // The server accepts and reads its requests through the Qt event loop of the thread that
 // called GarantirInstanciaUnica, so the hook runs on that (user-interface) thread. A request
