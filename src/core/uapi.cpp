@@ -62,20 +62,48 @@ void AlterarSessao(const std::function<void(TSessao&)>& alteracao) {
     alteracao(gSessao);
 }
 
-std::string TokenAcesso() { return LerCampo(&TSessao::TokenAcesso); }
-std::string TokenRenovacao() { return LerCampo(&TSessao::TokenRenovacao); }
-std::string UsuarioId() { return LerCampo(&TSessao::UsuarioId); }
-std::string UsuarioEmail() { return LerCampo(&TSessao::UsuarioEmail); }
-std::string EmpresaId() { return LerCampo(&TSessao::EmpresaId); }
-std::string EmpresaNome() { return LerCampo(&TSessao::EmpresaNome); }
-std::string PapelUsuario() { return LerCampo(&TSessao::PapelUsuario); }
-void DefinirTokenAcesso(const std::string& v) { GravarCampo(&TSessao::TokenAcesso, v); }
-void DefinirTokenRenovacao(const std::string& v) { GravarCampo(&TSessao::TokenRenovacao, v); }
-void DefinirUsuarioId(const std::string& v) { GravarCampo(&TSessao::UsuarioId, v); }
-void DefinirUsuarioEmail(const std::string& v) { GravarCampo(&TSessao::UsuarioEmail, v); }
-void DefinirEmpresaId(const std::string& v) { GravarCampo(&TSessao::EmpresaId, v); }
-void DefinirEmpresaNome(const std::string& v) { GravarCampo(&TSessao::EmpresaNome, v); }
-void DefinirPapelUsuario(const std::string& v) { GravarCampo(&TSessao::PapelUsuario, v); }
+std::string TokenAcesso() {
+    return LerCampo(&TSessao::TokenAcesso);
+}
+std::string TokenRenovacao() {
+    return LerCampo(&TSessao::TokenRenovacao);
+}
+std::string UsuarioId() {
+    return LerCampo(&TSessao::UsuarioId);
+}
+std::string UsuarioEmail() {
+    return LerCampo(&TSessao::UsuarioEmail);
+}
+std::string EmpresaId() {
+    return LerCampo(&TSessao::EmpresaId);
+}
+std::string EmpresaNome() {
+    return LerCampo(&TSessao::EmpresaNome);
+}
+std::string PapelUsuario() {
+    return LerCampo(&TSessao::PapelUsuario);
+}
+void DefinirTokenAcesso(const std::string& v) {
+    GravarCampo(&TSessao::TokenAcesso, v);
+}
+void DefinirTokenRenovacao(const std::string& v) {
+    GravarCampo(&TSessao::TokenRenovacao, v);
+}
+void DefinirUsuarioId(const std::string& v) {
+    GravarCampo(&TSessao::UsuarioId, v);
+}
+void DefinirUsuarioEmail(const std::string& v) {
+    GravarCampo(&TSessao::UsuarioEmail, v);
+}
+void DefinirEmpresaId(const std::string& v) {
+    GravarCampo(&TSessao::EmpresaId, v);
+}
+void DefinirEmpresaNome(const std::string& v) {
+    GravarCampo(&TSessao::EmpresaNome, v);
+}
+void DefinirPapelUsuario(const std::string& v) {
+    GravarCampo(&TSessao::PapelUsuario, v);
+}
 
 void DefinirAoRenovarToken(std::function<void()> gancho) {
     std::lock_guard<std::mutex> trava(gTravaSessao);
@@ -85,18 +113,26 @@ void DefinirAoRenovarToken(std::function<void()> gancho) {
 // =============================================================================================
 // Server clock
 
-TDateTime ObterAgoraServidor() { return AgoraLocal() + DiferencaRelogioServidor.load(); }
+TDateTime ObterAgoraServidor() {
+    return AgoraLocal() + DiferencaRelogioServidor.load();
+}
 
-TDateTime ObterHojeServidor() { return SoData(ObterAgoraServidor()); }
+TDateTime ObterHojeServidor() {
+    return SoData(ObterAgoraServidor());
+}
 
-TDateTime ObterAgoraServidorUtc() { return AgoraUtc() + DiferencaRelogioServidor.load(); }
+TDateTime ObterAgoraServidorUtc() {
+    return AgoraUtc() + DiferencaRelogioServidor.load();
+}
 
 namespace {
 
 std::string_view Aparar(std::string_view t) {
     auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!t.empty() && branco(t.front())) t.remove_prefix(1);
-    while (!t.empty() && branco(t.back())) t.remove_suffix(1);
+    while (!t.empty() && branco(t.front()))
+        t.remove_prefix(1);
+    while (!t.empty() && branco(t.back()))
+        t.remove_suffix(1);
     return t;
 }
 
@@ -269,15 +305,23 @@ enum class TTipoCore { Api, Site };
 
 // Choices a caller inside this unit makes for one request.
 struct TOpcoesRequisicao {
-    bool ForcarRede = false;        // go out even in offline mode
-    bool PortadorChave = false;     // Bearer = publishable key instead of the access token
+    bool ForcarRede = false;            // go out even in offline mode
+    bool PortadorChave = false;         // Bearer = publishable key instead of the access token
     std::string* TokenUsado = nullptr;  // receives the access token the request carried
 };
 
 bool StatusAceito(TTipoCore tipo, long status) {
     switch (status) {
-        case 200: case 201: case 204: case 400: case 401: case 403: case 404: case 409:
-        case 422: case 500:
+        case 200:
+        case 201:
+        case 204:
+        case 400:
+        case 401:
+        case 403:
+        case 404:
+        case 409:
+        case 422:
+        case 500:
             return true;
         case 406:
             return tipo == TTipoCore::Api;
@@ -430,7 +474,7 @@ TResultadoHttp ExecutarHttp(const std::string& url, const std::string& metodo,
     // libcurl would announce "Expect: 100-continue" for large bodies and wait for it.
     if (curl_slist* nova = curl_slist_append(lista, "Expect:")) lista = nova;
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> guardaLista(lista,
-                                                                          curl_slist_free_all);
+                                                                            curl_slist_free_all);
 
     TTransferencia t;
     t.Curl = curl.get();
@@ -646,8 +690,7 @@ std::atomic<bool> gAvisoProdutoRodando{false};
 std::atomic<int64_t> gUltimoAvisoProdutoEm{0};
 
 int64_t TickMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               TRelogio::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(TRelogio::now().time_since_epoch())
         .count();
 }
 
@@ -679,7 +722,9 @@ void IniciarClienteHttp() {
     gEncerrando.store(false);
 }
 
-void EncerrarClienteHttp() { FiosAvisos().Encerrar(); }
+void EncerrarClienteHttp() {
+    FiosAvisos().Encerrar();
+}
 
 TTemposRequisicao CalcularTempos(int tempoMs) {
     int t = tempoMs;
@@ -690,8 +735,8 @@ TTemposRequisicao CalcularTempos(int tempoMs) {
 bool RequisitarApi(const std::string& metodo, const std::string& caminho, const std::string& corpo,
                    const std::string& prefer, int tempoMs, std::string& resposta, int& status,
                    std::string& erro) {
-    return Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, tempoMs, {}, resposta,
-                      status, erro);
+    return Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, tempoMs, {}, resposta, status,
+                      erro);
 }
 
 bool RequisitarSite(const std::string& metodo, const std::string& caminho, const std::string& corpo,
@@ -726,9 +771,15 @@ void AvisarClienteNovo(const std::string& id) {
     FiosAvisos().Iniciar([id] { TFioClienteNovo::Executar(id); });
 }
 
-bool AvisoProdutoRodando() { return gAvisoProdutoRodando.load(); }
-size_t ContarAvisosEmAndamento() { return FiosAvisos().Contar(); }
-void AguardarAvisos() { FiosAvisos().AguardarTodos(); }
+bool AvisoProdutoRodando() {
+    return gAvisoProdutoRodando.load();
+}
+size_t ContarAvisosEmAndamento() {
+    return FiosAvisos().Contar();
+}
+void AguardarAvisos() {
+    FiosAvisos().AguardarTodos();
+}
 
 // =============================================================================================
 // Token renewal
@@ -779,8 +830,7 @@ bool RenovarTokenApos(const std::string* tokenRecusado) {
             return gUltimaRenovacaoOk;
         }
         const TSessao s = LerSessao();
-        if (tokenRecusado && !s.TokenAcesso.empty() && s.TokenAcesso != *tokenRecusado)
-            return true;
+        if (tokenRecusado && !s.TokenAcesso.empty() && s.TokenAcesso != *tokenRecusado) return true;
         if (s.TokenRenovacao.empty()) return false;
         renovacao = s.TokenRenovacao;
         gRenovando = true;
@@ -817,7 +867,9 @@ bool RenovarTokenApos(const std::string* tokenRecusado) {
 
 }  // namespace
 
-bool RenovarToken() { return RenovarTokenApos(nullptr); }
+bool RenovarToken() {
+    return RenovarTokenApos(nullptr);
+}
 
 bool ChamarApiComRenovacao(const std::string& metodo, const std::string& caminho,
                            const std::string& corpo, const std::string& prefer,
@@ -825,8 +877,8 @@ bool ChamarApiComRenovacao(const std::string& metodo, const std::string& caminho
     std::string tokenUsado;
     TOpcoesRequisicao opcoes;
     opcoes.TokenUsado = &tokenUsado;
-    const bool respondeu = Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, 30000,
-                                      opcoes, resposta, status, erro);
+    const bool respondeu = Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, 30000, opcoes,
+                                      resposta, status, erro);
     if (!respondeu || status != 401 || !RenovarTokenApos(&tokenUsado)) return respondeu;
     return ChamarApi(metodo, caminho, corpo, prefer, resposta, status, erro);
 }
@@ -837,8 +889,8 @@ bool RequisitarSiteComRenovacao(const std::string& metodo, const std::string& ca
     std::string tokenUsado;
     TOpcoesRequisicao opcoes;
     opcoes.TokenUsado = &tokenUsado;
-    const bool respondeu = Requisitar(TTipoCore::Site, metodo, caminho, corpo, {}, tempoMs,
-                                      opcoes, resposta, status, erro);
+    const bool respondeu = Requisitar(TTipoCore::Site, metodo, caminho, corpo, {}, tempoMs, opcoes,
+                                      resposta, status, erro);
     if (!respondeu || status != 401 || !RenovarTokenApos(&tokenUsado)) return respondeu;
     return RequisitarSite(metodo, caminho, corpo, tempoMs, resposta, status, erro);
 }
@@ -849,7 +901,8 @@ bool RequisitarSiteComRenovacao(const std::string& metodo, const std::string& ca
 bool PodeMexerNoCadastro() {
     std::string papel = PapelUsuario();
     if (papel.empty()) return false;
-    for (char& c : papel) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : papel)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return papel != "vendedor";
 }
 

@@ -170,8 +170,7 @@ bool RequisitarSiteComRenovacao(const std::string& metodo, const std::string& ca
 // =============================================================================================
 // Text helpers of the data clients
 
-inline const std::string& EscolherTexto(bool condicao, const std::string& a,
-                                        const std::string& b) {
+inline const std::string& EscolherTexto(bool condicao, const std::string& a, const std::string& b) {
     return condicao ? a : b;
 }
 // True when the role is not empty and is not "vendedor" (in any case).

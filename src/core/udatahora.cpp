@@ -30,7 +30,8 @@ void CivilDeDias(int64_t z, int& ano, int& mes, int& dia) {
     z += 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const int64_t diaDaEra = z - era * 146097;
-    const int64_t aDaEra = (diaDaEra - diaDaEra / 1460 + diaDaEra / 36524 - diaDaEra / 146096) / 365;
+    const int64_t aDaEra =
+        (diaDaEra - diaDaEra / 1460 + diaDaEra / 36524 - diaDaEra / 146096) / 365;
     const int64_t diaDoAno = diaDaEra - (365 * aDaEra + aDaEra / 4 - aDaEra / 100);
     const int64_t mp = (5 * diaDoAno + 2) / 153;
     dia = static_cast<int>(diaDoAno - (153 * mp + 2) / 5 + 1);
@@ -46,14 +47,18 @@ TDateTime DeCivil(const TDataHoraCivil& c) {
 
 TDataHoraCivil DeTm(const std::tm& t, int ms) {
     // A leap second (tm_sec 60) has no place in a day count.
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
-            t.tm_sec > 59 ? 59 : t.tm_sec, ms};
+    return {t.tm_year + 1900,
+            t.tm_mon + 1,
+            t.tm_mday,
+            t.tm_hour,
+            t.tm_min,
+            t.tm_sec > 59 ? 59 : t.tm_sec,
+            ms};
 }
 
 // Whole seconds since the epoch of a civil time taken as UTC.
 int64_t SegundosUtc(const TDataHoraCivil& c) {
-    return DiasDesde1970(c.Ano, c.Mes, c.Dia) * 86400 + c.Hora * 3600 + c.Minuto * 60 +
-           c.Segundo;
+    return DiasDesde1970(c.Ano, c.Mes, c.Dia) * 86400 + c.Hora * 3600 + c.Minuto * 60 + c.Segundo;
 }
 
 int LerInteiroOuZero(std::string_view parte) {
@@ -110,8 +115,8 @@ TDataHoraCivil DecodificarDataHora(TDateTime valor) {
     TDataHoraCivil c;
     if (!std::isfinite(valor)) return c;
     int64_t dias = static_cast<int64_t>(std::trunc(valor));
-    int64_t ms = static_cast<int64_t>(
-        std::llround(std::fabs(valor - static_cast<double>(dias)) * static_cast<double>(kMsPorDia)));
+    int64_t ms = static_cast<int64_t>(std::llround(std::fabs(valor - static_cast<double>(dias)) *
+                                                   static_cast<double>(kMsPorDia)));
     if (ms >= kMsPorDia) {
         // 23:59:59.9996 rounds into the next day.
         ms -= kMsPorDia;
@@ -125,7 +130,9 @@ TDataHoraCivil DecodificarDataHora(TDateTime valor) {
     return c;
 }
 
-TDateTime SoData(TDateTime valor) { return std::trunc(valor); }
+TDateTime SoData(TDateTime valor) {
+    return std::trunc(valor);
+}
 
 TDateTime AgoraLocal() {
     const auto agora = std::chrono::system_clock::now();
@@ -170,8 +177,8 @@ TDateTime LocalParaUtc(TDateTime local) {
 
 QDateTime ParaQDateTime(TDateTime local) {
     const TDataHoraCivil c = DecodificarDataHora(local);
-    return QDateTime(QDate(c.Ano, c.Mes, c.Dia),
-                     QTime(c.Hora, c.Minuto, c.Segundo, c.Milissegundo), Qt::LocalTime);
+    return QDateTime(QDate(c.Ano, c.Mes, c.Dia), QTime(c.Hora, c.Minuto, c.Segundo, c.Milissegundo),
+                     Qt::LocalTime);
 }
 
 TDateTime DeQDateTime(const QDateTime& valor) {
@@ -199,7 +206,8 @@ std::string FormatarDataHora(TDateTime valor, std::string_view padrao) {
     size_t i = 0;
     auto repeticoes = [&](char letra) {
         size_t n = 0;
-        while (i + n < padrao.size() && (padrao[i + n] | 0x20) == letra) ++n;
+        while (i + n < padrao.size() && (padrao[i + n] | 0x20) == letra)
+            ++n;
         return n;
     };
     while (i < padrao.size()) {
@@ -221,12 +229,24 @@ std::string FormatarDataHora(TDateTime valor, std::string_view padrao) {
                     Acrescentar(saida, c.Ano % 100, 2);
                 }
                 break;
-            case 'm': Acrescentar(saida, c.Mes, n >= 2 ? 2 : 1); break;
-            case 'd': Acrescentar(saida, c.Dia, n >= 2 ? 2 : 1); break;
-            case 'h': Acrescentar(saida, c.Hora, n >= 2 ? 2 : 1); break;
-            case 'n': Acrescentar(saida, c.Minuto, n >= 2 ? 2 : 1); break;
-            case 's': Acrescentar(saida, c.Segundo, n >= 2 ? 2 : 1); break;
-            case 'z': Acrescentar(saida, c.Milissegundo, n >= 3 ? 3 : 1); break;
+            case 'm':
+                Acrescentar(saida, c.Mes, n >= 2 ? 2 : 1);
+                break;
+            case 'd':
+                Acrescentar(saida, c.Dia, n >= 2 ? 2 : 1);
+                break;
+            case 'h':
+                Acrescentar(saida, c.Hora, n >= 2 ? 2 : 1);
+                break;
+            case 'n':
+                Acrescentar(saida, c.Minuto, n >= 2 ? 2 : 1);
+                break;
+            case 's':
+                Acrescentar(saida, c.Segundo, n >= 2 ? 2 : 1);
+                break;
+            case 'z':
+                Acrescentar(saida, c.Milissegundo, n >= 3 ? 3 : 1);
+                break;
             default:
                 saida.push_back(ch);
                 i += 1;

@@ -16,13 +16,27 @@ std::string FormatarTextoJson(std::string_view texto) {
     for (char c : texto) {
         const auto b = static_cast<unsigned char>(c);
         switch (c) {
-            case '"': saida += "\\\""; break;
-            case '\\': saida += "\\\\"; break;
-            case '\b': saida += "\\b"; break;
-            case '\f': saida += "\\f"; break;
-            case '\n': saida += "\\n"; break;
-            case '\r': saida += "\\r"; break;
-            case '\t': saida += "\\t"; break;
+            case '"':
+                saida += "\\\"";
+                break;
+            case '\\':
+                saida += "\\\\";
+                break;
+            case '\b':
+                saida += "\\b";
+                break;
+            case '\f':
+                saida += "\\f";
+                break;
+            case '\n':
+                saida += "\\n";
+                break;
+            case '\r':
+                saida += "\\r";
+                break;
+            case '\t':
+                saida += "\\t";
+                break;
             default:
                 if (b < 0x20) {
                     saida += "\\u00";
@@ -75,7 +89,9 @@ TObjetoJson& TObjetoJson::Inteiro(std::string_view nome, int64_t valor) {
 TObjetoJson& TObjetoJson::Logico(std::string_view nome, bool valor) {
     return Membro(nome, FormatarLogicoJson(valor));
 }
-TObjetoJson& TObjetoJson::Nulo(std::string_view nome) { return Membro(nome, "null"); }
+TObjetoJson& TObjetoJson::Nulo(std::string_view nome) {
+    return Membro(nome, "null");
+}
 TObjetoJson& TObjetoJson::Objeto(std::string_view nome, const TObjetoJson& valor) {
     return Membro(nome, valor.Json());
 }
@@ -94,15 +110,33 @@ TListaJson& TListaJson::Elemento(std::string_view json) {
     return *this;
 }
 
-TListaJson& TListaJson::Texto(std::string_view valor) { return Elemento(FormatarTextoJson(valor)); }
-TListaJson& TListaJson::Numero(double valor) { return Elemento(FormatarNumeroJson(valor)); }
-TListaJson& TListaJson::Valor(double valor) { return Elemento(FormatarValorJson(valor)); }
-TListaJson& TListaJson::Inteiro(int64_t valor) { return Elemento(std::to_string(valor)); }
-TListaJson& TListaJson::Logico(bool valor) { return Elemento(FormatarLogicoJson(valor)); }
-TListaJson& TListaJson::Nulo() { return Elemento("null"); }
-TListaJson& TListaJson::Objeto(const TObjetoJson& valor) { return Elemento(valor.Json()); }
-TListaJson& TListaJson::Lista(const TListaJson& valor) { return Elemento(valor.Json()); }
-TListaJson& TListaJson::Bruto(std::string_view json) { return Elemento(json); }
+TListaJson& TListaJson::Texto(std::string_view valor) {
+    return Elemento(FormatarTextoJson(valor));
+}
+TListaJson& TListaJson::Numero(double valor) {
+    return Elemento(FormatarNumeroJson(valor));
+}
+TListaJson& TListaJson::Valor(double valor) {
+    return Elemento(FormatarValorJson(valor));
+}
+TListaJson& TListaJson::Inteiro(int64_t valor) {
+    return Elemento(std::to_string(valor));
+}
+TListaJson& TListaJson::Logico(bool valor) {
+    return Elemento(FormatarLogicoJson(valor));
+}
+TListaJson& TListaJson::Nulo() {
+    return Elemento("null");
+}
+TListaJson& TListaJson::Objeto(const TObjetoJson& valor) {
+    return Elemento(valor.Json());
+}
+TListaJson& TListaJson::Lista(const TListaJson& valor) {
+    return Elemento(valor.Json());
+}
+TListaJson& TListaJson::Bruto(std::string_view json) {
+    return Elemento(json);
+}
 
 // ----- reading -----
 
@@ -150,15 +184,21 @@ bool TDocumentoJson::Analisar(std::string_view texto) {
     return FValido;
 }
 
-TElementoJson ElementoNuloJson() { return DocumentoFixo("null").root(); }
+TElementoJson ElementoNuloJson() {
+    return DocumentoFixo("null").root();
+}
 
 TElementoJson TDocumentoJson::Raiz() const {
     if (!FValido) return ElementoNuloJson();
     return FDocumento.root();
 }
 
-bool TDocumentoJson::EhObjeto() const { return FValido && Raiz().is_object(); }
-bool TDocumentoJson::EhLista() const { return FValido && Raiz().is_array(); }
+bool TDocumentoJson::EhObjeto() const {
+    return FValido && Raiz().is_object();
+}
+bool TDocumentoJson::EhLista() const {
+    return FValido && Raiz().is_array();
+}
 
 std::string TextoJson(const TElementoJson& valor) {
     std::string_view texto;
@@ -166,7 +206,9 @@ std::string TextoJson(const TElementoJson& valor) {
     return std::string(texto);
 }
 
-bool EhNumeroJson(const TElementoJson& valor) { return valor.is_number(); }
+bool EhNumeroJson(const TElementoJson& valor) {
+    return valor.is_number();
+}
 
 double NumeroJson(const TElementoJson& valor) {
     double numero = 0;
@@ -174,7 +216,9 @@ double NumeroJson(const TElementoJson& valor) {
     return 0;
 }
 
-std::string EscreverJson(const TElementoJson& valor) { return simdjson::minify(valor); }
+std::string EscreverJson(const TElementoJson& valor) {
+    return simdjson::minify(valor);
+}
 
 std::string LerTextoJson(const TElementoJson& objeto, std::string_view nome) {
     TElementoJson valor;
@@ -223,8 +267,7 @@ bool LerObjetoJson(const TElementoJson& objeto, std::string_view nome, TElemento
     return true;
 }
 
-bool LerListaJson(const TElementoJson& objeto, std::string_view nome,
-                  TListaElementosJson& saida) {
+bool LerListaJson(const TElementoJson& objeto, std::string_view nome, TListaElementosJson& saida) {
     TElementoJson valor;
     if (Membro(objeto, nome, valor) && valor.get(saida) == simdjson::SUCCESS) return true;
     if (DocumentoFixo("[]").root().get(saida) != simdjson::SUCCESS) saida = {};

@@ -20,7 +20,9 @@ std::string FormatarTextoJson(std::string_view texto);
 std::string FormatarNumeroJson(double valor);
 // An amount with exactly two decimals and a dot: 12.5 -> 12.50. NaN and infinities give null.
 std::string FormatarValorJson(double valor);
-inline std::string FormatarLogicoJson(bool valor) { return valor ? "true" : "false"; }
+inline std::string FormatarLogicoJson(bool valor) {
+    return valor ? "true" : "false";
+}
 
 class TListaJson;
 

@@ -114,11 +114,13 @@ std::string FormatarNumero(double x, std::string_view padrao, const TFormatoNume
     while (fracao.size() > static_cast<size_t>(p.MinDecimais) && !fracao.empty() &&
            fracao.back() == '0')
         fracao.pop_back();
-    while (fracao.size() < static_cast<size_t>(p.MinDecimais)) fracao.push_back('0');
+    while (fracao.size() < static_cast<size_t>(p.MinDecimais))
+        fracao.push_back('0');
 
     size_t inicio = inteira.find_first_not_of('0');
     inteira = inicio == std::string::npos ? std::string() : inteira.substr(inicio);
-    while (inteira.size() < static_cast<size_t>(p.MinInteiros)) inteira.insert(0, "0");
+    while (inteira.size() < static_cast<size_t>(p.MinInteiros))
+        inteira.insert(0, "0");
 
     const bool zero = inteira.find_first_not_of('0') == std::string::npos &&
                       fracao.find_first_not_of('0') == std::string::npos;
@@ -144,8 +146,10 @@ std::string FormatarNumero(double x, std::string_view padrao, const TFormatoNume
 bool LerNumeroTexto(std::string_view texto, const TFormatoNumero& formato, double& valor) {
     valor = 0;
     auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!texto.empty() && branco(texto.front())) texto.remove_prefix(1);
-    while (!texto.empty() && branco(texto.back())) texto.remove_suffix(1);
+    while (!texto.empty() && branco(texto.front()))
+        texto.remove_prefix(1);
+    while (!texto.empty() && branco(texto.back()))
+        texto.remove_suffix(1);
 
     // Rewritten into the one form from_chars reads, checking the shape on the way.
     std::string limpo;

@@ -65,8 +65,8 @@ protected:
                            const std::string& corpo = {}, const std::string& prefer = {},
                            int tempoMs = 30000) {
         TResultado r;
-        r.Respondeu = RequisitarApi(metodo, caminho, corpo, prefer, tempoMs, r.Resposta, r.Status,
-                                    r.Erro);
+        r.Respondeu =
+            RequisitarApi(metodo, caminho, corpo, prefer, tempoMs, r.Resposta, r.Status, r.Erro);
         return r;
     }
 

@@ -16,9 +16,10 @@ TEST(Numeros, RoundingIsHalvesToEven) {
     const struct {
         double Entrada;
         double Esperado;
-    } casos[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2},
-                 {140.25, 140}};
-    for (const auto& c : casos) EXPECT_EQ(Arredondar(c.Entrada), c.Esperado) << c.Entrada;
+    } casos[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},    {3.5, 4},
+                 {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {140.25, 140}};
+    for (const auto& c : casos)
+        EXPECT_EQ(Arredondar(c.Entrada), c.Esperado) << c.Entrada;
     EXPECT_EQ(ArredondarInteiro(123456.5), 123456);
     EXPECT_EQ(ArredondarInteiro(std::nan("")), 0);
     EXPECT_EQ(ArredondarInteiro(1e300), std::numeric_limits<int64_t>::max());
@@ -64,11 +65,11 @@ TEST(Numeros, ReadingTakesOnlyTheGivenDecimalSeparator) {
         const char* Texto;
         bool Ok;
         double Valor;
-    } ponto[] = {{"12.50", true, 12.5}, {" -3 ", true, -3},   {"+7.25", true, 7.25},
-                 {"1e3", true, 1000},   {".5", true, 0.5},    {"5.", true, 5},
+    } ponto[] = {{"12.50", true, 12.5}, {" -3 ", true, -3},    {"+7.25", true, 7.25},
+                 {"1e3", true, 1000},   {".5", true, 0.5},     {"5.", true, 5},
                  {"12,50", false, 0},   {"1,234.5", false, 0}, {"", false, 0},
-                 {"abc", false, 0},     {"1.2.3", false, 0},  {"nan", false, 0},
-                 {"inf", false, 0},     {"1e", false, 0},     {"-", false, 0}};
+                 {"abc", false, 0},     {"1.2.3", false, 0},   {"nan", false, 0},
+                 {"inf", false, 0},     {"1e", false, 0},      {"-", false, 0}};
     for (const auto& c : ponto) {
         double v = -1;
         EXPECT_EQ(LerNumeroTexto(c.Texto, FormatoPonto, v), c.Ok) << c.Texto;
@@ -119,10 +120,9 @@ TEST(TextosJson, BuilderKeepsMemberOrderAndEscapes) {
                                  .Objeto("vazio", TObjetoJson())
                                  .Bruto("extra", "[1,2]")
                                  .Json();
-    EXPECT_EQ(json,
-              R"({"nome":"Café \"Bom\"","preco":2.5,"limite":100.00,"dias":-3,"ativo":true,)"
-              R"("categoria_id":null,"contato":null,"email":"x@y","ids":["a","b\""],)"
-              R"("vazio":{},"extra":[1,2]})");
+    EXPECT_EQ(json, R"({"nome":"Café \"Bom\"","preco":2.5,"limite":100.00,"dias":-3,"ativo":true,)"
+                    R"("categoria_id":null,"contato":null,"email":"x@y","ids":["a","b\""],)"
+                    R"("vazio":{},"extra":[1,2]})");
     EXPECT_EQ(TListaJson().Numero(1.5).Valor(2).Logico(false).Nulo().Inteiro(7).Json(),
               "[1.5,2.00,false,null,7]");
     EXPECT_TRUE(TObjetoJson().Vazio());
@@ -149,7 +149,8 @@ TEST(LeituraJson, MembersAreReadLeniently) {
     EXPECT_EQ(LerNumeroJson(r, "n"), 2.5);
     EXPECT_EQ(LerNumeroJson(r, "i"), 7);
     EXPECT_EQ(LerNumeroJson(r, "grande"), 18446744073709551615.0);
-    for (const char* nome : {"t", "s", "b", "z", "ausente"}) EXPECT_EQ(LerNumeroJson(r, nome), 0);
+    for (const char* nome : {"t", "s", "b", "z", "ausente"})
+        EXPECT_EQ(LerNumeroJson(r, nome), 0);
     EXPECT_EQ(LerNumeroOuTextoJson(r, "s"), 12.5);
     EXPECT_EQ(LerNumeroOuTextoJson(r, "n"), 2.5);
     EXPECT_EQ(LerNumeroOuTextoJson(r, "ruim"), 0);
@@ -180,7 +181,8 @@ TEST(LeituraJson, MembersAreReadLeniently) {
     TListaElementosJson l;
     ASSERT_TRUE(LerListaJson(r, "l", l));
     std::vector<std::string> textos;
-    for (TElementoJson e : l) textos.push_back(TextoJson(e));
+    for (TElementoJson e : l)
+        textos.push_back(TextoJson(e));
     EXPECT_EQ(textos, (std::vector<std::string>{"", "dois", ""}));
     EXPECT_EQ(NumeroJson(l.at(0).value()), 1);
     EXPECT_EQ(EscreverJson(l.at(2).value()), R"({"c":3})");
@@ -231,7 +233,8 @@ TEST(LeituraJson, DocumentsStayValidWhileOthersAreParsedOnAnyThread) {
             }
         });
     }
-    for (auto& f : fios) f.join();
+    for (auto& f : fios)
+        f.join();
     EXPECT_EQ(certos.load(), 800);
 }
 
@@ -250,8 +253,8 @@ TEST(TextosApi, ChoiceAndRoleCheck) {
     const struct {
         const char* Papel;
         bool Pode;
-    } casos[] = {{"", false}, {"vendedor", false}, {"Vendedor", false}, {"VENDEDOR", false},
-                 {"dono", true}, {"gerente", true}, {"vendedores", true}};
+    } casos[] = {{"", false},    {"vendedor", false}, {"Vendedor", false}, {"VENDEDOR", false},
+                 {"dono", true}, {"gerente", true},   {"vendedores", true}};
     for (const auto& c : casos) {
         DefinirPapelUsuario(c.Papel);
         EXPECT_EQ(PodeMexerNoCadastro(), c.Pode) << c.Papel;
@@ -260,7 +263,8 @@ TEST(TextosApi, ChoiceAndRoleCheck) {
 }
 
 TEST(TextosApi, RefusedWritesBecomePortugueseMessages) {
-    const std::string semCodigo = "Já existe um produto com esse código. Use outro ou deixe em branco.";
+    const std::string semCodigo =
+        "Já existe um produto com esse código. Use outro ou deixe em branco.";
     const struct {
         const char* Corpo;
         int Status;

@@ -200,8 +200,10 @@ TEST_F(CopiasResposta, ReadersOnOtherThreadsNeverSeeHalfACopy) {
             ++leituras;
         }
     });
-    for (int i = 0; i < 40; ++i) GravarCopia(arquivo, i % 2 ? a : b);
-    while (leituras < 20) std::this_thread::yield();
+    for (int i = 0; i < 40; ++i)
+        GravarCopia(arquivo, i % 2 ? a : b);
+    while (leituras < 20)
+        std::this_thread::yield();
     parar = true;
     leitor.join();
     EXPECT_EQ(ruins.load(), 0);

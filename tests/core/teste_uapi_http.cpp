@@ -16,8 +16,8 @@ using ClienteHttp = TTesteBackend;
 TEST_F(ClienteHttp, RestRequestsCarryKeyTokenTypeAndPreferAndGoOutAsGiven) {
     DefinirTokenAcesso("token-do-usuario");
     Api->Responder("POST", "/rest/v1/produtos", 201, R"([{"id":"p1"}])");
-    const auto r = Api_("POST", "/rest/v1/produtos?select=id", R"({"nome":"Pão"})",
-                        "return=representation");
+    const auto r =
+        Api_("POST", "/rest/v1/produtos?select=id", R"({"nome":"Pão"})", "return=representation");
     EXPECT_TRUE(r.Respondeu);
     EXPECT_EQ(r.Status, 201);
     EXPECT_EQ(r.Resposta, R"([{"id":"p1"}])");
@@ -89,7 +89,8 @@ TEST_F(ClienteHttp, StatusesOutsideEachCoresTableAreFailures) {
         {429, false, false}, {501, false, false}, {502, false, false}, {503, false, false},
     };
     for (const auto& c : casos) {
-        const std::string corpo = c.Status == 204 ? "" : R"({"s":)" + std::to_string(c.Status) + "}";
+        const std::string corpo =
+            c.Status == 204 ? "" : R"({"s":)" + std::to_string(c.Status) + "}";
         Api->Responder("GET", "/rest/v1/t", c.Status, corpo);
         Site->Responder("GET", "/api/pdv/t", c.Status, corpo);
         const std::string falha =

@@ -35,8 +35,13 @@ TEST(RelogioServidor, OnlyDifferencesAbove120SecondsCount) {
     const struct {
         int Segundos;
         double Esperado;
-    } casos[] = {{0, 0}, {119, 0}, {120, 0}, {-120, 0}, {121, 121 * kSegundo},
-                 {-121, -121 * kSegundo}, {3600, 3600 * kSegundo}};
+    } casos[] = {{0, 0},
+                 {119, 0},
+                 {120, 0},
+                 {-120, 0},
+                 {121, 121 * kSegundo},
+                 {-121, -121 * kSegundo},
+                 {3600, 3600 * kSegundo}};
     for (const auto& c : casos) {
         DiferencaRelogioServidor = kIntocado;
         AcertarRelogioServidor(DataHttp(agora + c.Segundos * kSegundo), agora);
@@ -56,7 +61,7 @@ TEST(RelogioServidor, BrokenOrOldHeadersLeaveTheOffsetAlone) {
         "Mon, 31 Feb 2026 13:00:00 GMT",   // no such date
         "Mon, 14 Dec 2026 25:00:00 GMT",   // no such time
         "Mon, 14 Dec 2026 13:60:00 GMT",
-        "Mon, 14 Dec 2026",                // fewer than five parts
+        "Mon, 14 Dec 2026",  // fewer than five parts
         "Mon, xx Dec 2026 13:00:00 GMT",
         "Mon, 14 Dec 2026 1:00:00 GMT",
         "Mon, 00 Dec 2026 13:00:00 GMT",

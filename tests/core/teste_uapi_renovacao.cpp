@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -18,8 +18,7 @@ namespace {
 
 const std::string kToken = "/auth/v1/token";
 
-TRespostaSimulada Resposta(int status, std::string corpo,
-                           std::chrono::milliseconds atraso = 0ms) {
+TRespostaSimulada Resposta(int status, std::string corpo, std::chrono::milliseconds atraso = 0ms) {
     TRespostaSimulada r;
     r.Status = status;
     r.Corpo = std::move(corpo);
@@ -49,8 +48,7 @@ protected:
         });
     }
 
-    static bool ChamarComRenovacao(const std::string& caminho, int& status,
-                                   std::string& resposta) {
+    static bool ChamarComRenovacao(const std::string& caminho, int& status, std::string& resposta) {
         std::string erro;
         return ChamarApiComRenovacao("GET", caminho, "", "", resposta, status, erro);
     }
@@ -127,7 +125,8 @@ TEST_F(RenovacaoToken, TheSessionTokenStaysInPlaceWhileTheRefreshRuns) {
     Api->Responder("GET", "/rest/v1/x", 200, "[]");
     std::atomic<bool> resultado{false};
     std::thread renovar([&] { resultado = RenovarToken(); });
-    while (Api->ContarRequisicoes("POST", kToken) == 0) std::this_thread::sleep_for(5ms);
+    while (Api->ContarRequisicoes("POST", kToken) == 0)
+        std::this_thread::sleep_for(5ms);
 
     // Another thread's request during the refresh still carries the session's token.
     EXPECT_EQ(TokenAcesso(), "velho");
@@ -202,8 +201,10 @@ TEST_F(RenovacaoToken, ManyThreadsHittingA401ShareOneRefresh) {
             ChamarComRenovacao("/rest/v1/dados", status[i], resposta);
         });
     }
-    for (auto& f : fios) f.join();
-    for (int s : status) EXPECT_EQ(s, 200);
+    for (auto& f : fios)
+        f.join();
+    for (int s : status)
+        EXPECT_EQ(s, 200);
     EXPECT_EQ(Api->ContarRequisicoes("POST", kToken), 1u);
     EXPECT_EQ(renovacoes.load(), 1);
     EXPECT_EQ(TokenAcesso(), "novo");
@@ -218,7 +219,8 @@ TEST_F(RenovacaoToken, ManyThreadsHittingA401ShareOneRefresh) {
         fios.emplace_back([&] {
             if (RenovarToken()) ++certos;
         });
-    for (auto& f : fios) f.join();
+    for (auto& f : fios)
+        f.join();
     EXPECT_EQ(certos.load(), 4);
     EXPECT_LE(Api->ContarRequisicoes("POST", kToken), 4u);
     EXPECT_EQ(TokenAcesso(), "outro");

@@ -25,8 +25,8 @@ TEST(DataHora, DayCountsFollowTheSystemsEpoch) {
         int A, M, D, H, N;
         double Esperado;
     } casos[] = {
-        {1899, 12, 30, 0, 0, 0},    {1899, 12, 31, 0, 0, 1},      {1900, 1, 1, 12, 0, 2.5},
-        {1970, 1, 1, 0, 0, 25569},  {2000, 2, 29, 6, 0, 36585.25}, {2026, 12, 14, 18, 0, 46370.75},
+        {1899, 12, 30, 0, 0, 0},     {1899, 12, 31, 0, 0, 1},       {1900, 1, 1, 12, 0, 2.5},
+        {1970, 1, 1, 0, 0, 25569},   {2000, 2, 29, 6, 0, 36585.25}, {2026, 12, 14, 18, 0, 46370.75},
         {1899, 12, 29, 6, 0, -1.25},
     };
     for (const auto& c : casos) {
@@ -68,12 +68,12 @@ TEST(DataHora, FormattingWithPatternLetters) {
 TEST(DataHora, BackendTimestampsTurnIntoLocalTimeAndBack) {
     // 13:12:33 UTC is 10:12:33 in São Paulo; fractions and zones are ignored.
     const TDateTime esperado = Dh(2026, 11, 9, 10, 12, 33);
-    for (const char* texto : {"2026-11-09T13:12:33", "2026-11-09T13:12:33.123456+00:00",
-                              "2026-11-09 13:12:33Z"})
+    for (const char* texto :
+         {"2026-11-09T13:12:33", "2026-11-09T13:12:33.123456+00:00", "2026-11-09 13:12:33Z"})
         EXPECT_DOUBLE_EQ(LerDataHoraUtc(texto), esperado) << texto;
-    for (const char* ruim : {"", "2026-11-09T13:12:3", "0000-11-09T13:12:33",
-                             "2026-00-09T13:12:33", "2026-11-00T13:12:33", "2026-13-09T13:12:33",
-                             "2026-11-09T25:12:33", "2026-02-31T10:00:00", "xxxx-11-09T13:12:33"})
+    for (const char* ruim : {"", "2026-11-09T13:12:3", "0000-11-09T13:12:33", "2026-00-09T13:12:33",
+                             "2026-11-00T13:12:33", "2026-13-09T13:12:33", "2026-11-09T25:12:33",
+                             "2026-02-31T10:00:00", "xxxx-11-09T13:12:33"})
         EXPECT_EQ(LerDataHoraUtc(ruim), 0) << ruim;
     // A part that is not a number counts as 0.
     EXPECT_DOUBLE_EQ(LerDataHoraUtc("2026-11-09Txx:12:33"), Dh(2026, 11, 8, 21, 12, 33));
