@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -296,6 +297,7 @@ void IniciarCurlUmaVez() {
         // The thread list must exist before the exit handler is registered, so that it is
         // destroyed only after the handler ran.
         FiosAvisos();
+        std::signal(SIGPIPE, SIG_IGN);
         curl_global_init(CURL_GLOBAL_DEFAULT);
         std::atexit(EncerrarClienteHttp);
     });

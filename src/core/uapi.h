@@ -86,8 +86,9 @@ void AcertarRelogioServidor(std::string_view cabecalhoDate, TDateTime agoraUtc);
 // Backend client
 
 // Prepares the HTTP library; main() calls it once at start, before any thread sends a
-// request (the request cores also call it, for programs that did not). It also lets requests
-// run again after EncerrarClienteHttp.
+// request (the request cores also call it, for programs that did not). SIGPIPE is ignored from
+// then on: a peer closing its side must not end the program in the middle of a transfer. It
+// also lets requests run again after EncerrarClienteHttp.
 void IniciarClienteHttp();
 // At exit: aborts the transfers in progress and waits for the notifier threads. Registered
 // with atexit by IniciarClienteHttp; safe to call more than once.
@@ -170,9 +171,10 @@ bool RequisitarSiteComRenovacao(const std::string& metodo, const std::string& ca
 // =============================================================================================
 // Text helpers of the data clients
 
-inline const std::string& EscolherTexto(bool condicao, const std::string& a, const std::string& b) {
+inline std::string EscolherTexto(bool condicao, const std::string& a, const std::string& b) {
     return condicao ? a : b;
 }
+
 // True when the role is not empty and is not "vendedor" (in any case).
 bool PodeMexerNoCadastro();
 // Percent-encoding for a query value: A-Z a-z 0-9 - . _ ~ kept, every other byte %XX.

@@ -8,14 +8,19 @@
 
 namespace ov {
 
-std::string FormatarTextoJson(std::string_view texto) {
+namespace {
+
+// Appends the JSON string literal of texto to saida.
+void AcrescentarTextoJson(std::string& saida, std::string_view texto) {
     static const char kHex[] = "0123456789abcdef";
-    std::string saida;
-    saida.reserve(texto.size() + 2);
     saida.push_back('"');
-    for (char c : texto) {
-        const auto b = static_cast<unsigned char>(c);
-        switch (c) {
+    size_t inicio = 0;  // start of the run of bytes copied as they are
+    for (size_t i = 0; i < texto.size(); ++i) {
+        const auto b = static_cast<unsigned char>(texto[i]);
+        if (b >= 0x20 && b != '"' && b != '\\') continue;
+        saida.append(texto.data() + inicio, i - inicio);
+        inicio = i + 1;
+        switch (b) {
             case '"':
                 saida += "\\\"";
                 break;
@@ -38,16 +43,20 @@ std::string FormatarTextoJson(std::string_view texto) {
                 saida += "\\t";
                 break;
             default:
-                if (b < 0x20) {
-                    saida += "\\u00";
-                    saida.push_back(kHex[b >> 4]);
-                    saida.push_back(kHex[b & 15]);
-                } else {
-                    saida.push_back(c);
-                }
+                saida += "\\u00";
+                saida.push_back(kHex[b >> 4]);
+                saida.push_back(kHex[b & 15]);
         }
     }
+    saida.append(texto.data() + inicio, texto.size() - inicio);
     saida.push_back('"');
+}
+
+}  // namespace
+
+std::string FormatarTextoJson(std::string_view texto) {
+    std::string saida;
+    AcrescentarTextoJson(saida, texto);
     return saida;
 }
 
@@ -63,16 +72,31 @@ std::string FormatarValorJson(double valor) {
 
 // ----- TObjetoJson -----
 
+void TObjetoJson::EscreverEm(std::string& saida) const {
+    saida.push_back('{');
+    saida += FMembros;
+    saida.push_back('}');
+}
+
+std::string TObjetoJson::Json() const {
+    std::string saida;
+    saida.reserve(FMembros.size() + 2);
+    EscreverEm(saida);
+    return saida;
+}
+
 TObjetoJson& TObjetoJson::Membro(std::string_view nome, std::string_view json) {
     if (!FMembros.empty()) FMembros.push_back(',');
-    FMembros += FormatarTextoJson(nome);
+    AcrescentarTextoJson(FMembros, nome);
     FMembros.push_back(':');
     FMembros += json;
     return *this;
 }
 
 TObjetoJson& TObjetoJson::Texto(std::string_view nome, std::string_view valor) {
-    return Membro(nome, FormatarTextoJson(valor));
+    Membro(nome, {});
+    AcrescentarTextoJson(FMembros, valor);
+    return *this;
 }
 TObjetoJson& TObjetoJson::TextoOuNulo(std::string_view nome, std::string_view valor) {
     return valor.empty() ? Nulo(nome) : Texto(nome, valor);
@@ -93,16 +117,33 @@ TObjetoJson& TObjetoJson::Nulo(std::string_view nome) {
     return Membro(nome, "null");
 }
 TObjetoJson& TObjetoJson::Objeto(std::string_view nome, const TObjetoJson& valor) {
-    return Membro(nome, valor.Json());
+    Membro(nome, {});
+    valor.EscreverEm(FMembros);
+    return *this;
 }
 TObjetoJson& TObjetoJson::Lista(std::string_view nome, const TListaJson& valor) {
-    return Membro(nome, valor.Json());
+    Membro(nome, {});
+    valor.EscreverEm(FMembros);
+    return *this;
 }
 TObjetoJson& TObjetoJson::Bruto(std::string_view nome, std::string_view json) {
     return Membro(nome, json);
 }
 
 // ----- TListaJson -----
+
+void TListaJson::EscreverEm(std::string& saida) const {
+    saida.push_back('[');
+    saida += FElementos;
+    saida.push_back(']');
+}
+
+std::string TListaJson::Json() const {
+    std::string saida;
+    saida.reserve(FElementos.size() + 2);
+    EscreverEm(saida);
+    return saida;
+}
 
 TListaJson& TListaJson::Elemento(std::string_view json) {
     if (!FElementos.empty()) FElementos.push_back(',');
@@ -111,7 +152,9 @@ TListaJson& TListaJson::Elemento(std::string_view json) {
 }
 
 TListaJson& TListaJson::Texto(std::string_view valor) {
-    return Elemento(FormatarTextoJson(valor));
+    Elemento({});
+    AcrescentarTextoJson(FElementos, valor);
+    return *this;
 }
 TListaJson& TListaJson::Numero(double valor) {
     return Elemento(FormatarNumeroJson(valor));
@@ -129,10 +172,14 @@ TListaJson& TListaJson::Nulo() {
     return Elemento("null");
 }
 TListaJson& TListaJson::Objeto(const TObjetoJson& valor) {
-    return Elemento(valor.Json());
+    Elemento({});
+    valor.EscreverEm(FElementos);
+    return *this;
 }
 TListaJson& TListaJson::Lista(const TListaJson& valor) {
-    return Elemento(valor.Json());
+    Elemento({});
+    valor.EscreverEm(FElementos);
+    return *this;
 }
 TListaJson& TListaJson::Bruto(std::string_view json) {
     return Elemento(json);

@@ -45,7 +45,9 @@ public:
     TObjetoJson& Bruto(std::string_view nome, std::string_view json);
 
     bool Vazio() const { return FMembros.empty(); }
-    std::string Json() const { return "{" + FMembros + "}"; }
+    std::string Json() const;
+    // Appends the object's text to saida (no copy of the object in between).
+    void EscreverEm(std::string& saida) const;
 
 private:
     TObjetoJson& Membro(std::string_view nome, std::string_view json);
@@ -66,7 +68,8 @@ public:
     TListaJson& Bruto(std::string_view json);
 
     bool Vazio() const { return FElementos.empty(); }
-    std::string Json() const { return "[" + FElementos + "]"; }
+    std::string Json() const;
+    void EscreverEm(std::string& saida) const;
 
 private:
     TListaJson& Elemento(std::string_view json);

@@ -1,9 +1,11 @@
 #include "unumeros.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace ov {
@@ -53,93 +55,75 @@ TPadrao LerPadrao(std::string_view padrao) {
     return p;
 }
 
-// Adds one unit in the last place of a string of decimal digits; true when it carried out of
-// the first digit (the caller then puts a "1" in front).
-bool SomarUm(std::string& digitos) {
-    for (size_t i = digitos.size(); i-- > 0;) {
-        if (digitos[i] == '9') {
-            digitos[i] = '0';
-        } else {
-            ++digitos[i];
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string FormatarNumero(double x, std::string_view padrao, const TFormatoNumero& formato) {
     if (std::isnan(x)) return "NAN";
     if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
     const TPadrao p = LerPadrao(padrao);
-    const bool negativo = std::signbit(x);
 
-    // 15 significant digits: d.dddddddddddddde+XX
+    // 15 significant digits, "d.dddddddddddddde+XX": the value is 0.d[0..n) * 10^e10.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
-    std::string digitos;
+    const auto fim =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14).ptr;
+    char d[20];
+    int n = 0;
     const char* c = buf;
-    for (; *c && *c != 'e'; ++c)
-        if (*c >= '0' && *c <= '9') digitos.push_back(*c);
-    const int expoente = *c == 'e' ? std::atoi(c + 1) : 0;
-
-    // Plain decimal form: integer digits and fraction digits.
-    std::string inteira, fracao;
-    if (expoente >= 0) {
-        const size_t n = static_cast<size_t>(expoente) + 1;
-        if (n >= digitos.size()) {
-            inteira = digitos + std::string(n - digitos.size(), '0');
-        } else {
-            inteira = digitos.substr(0, n);
-            fracao = digitos.substr(n);
-        }
-    } else {
-        inteira = "0";
-        fracao = std::string(static_cast<size_t>(-expoente - 1), '0') + digitos;
-    }
+    for (; c < fim && *c != 'e'; ++c)
+        if (*c >= '0' && *c <= '9') d[n++] = *c;
+    int e10 = 1;
+    if (c < fim) std::from_chars(c + (c[1] == '+' ? 2 : 1), fim, e10), e10 += 1;
 
     // Round to the pattern's decimals, halves away from zero.
-    const size_t maxDec = static_cast<size_t>(p.MaxDecimais);
-    if (fracao.size() > maxDec) {
-        const bool subir = fracao[maxDec] >= '5';
-        fracao.resize(maxDec);
+    const int k = e10 + p.MaxDecimais;  // digits kept
+    if (k < n) {
+        const bool subir = k >= 0 && d[k] >= '5';
+        n = k < 0 ? 0 : k;
         if (subir) {
-            std::string tudo = inteira + fracao;
-            if (SomarUm(tudo)) tudo.insert(tudo.begin(), '1');
-            inteira = tudo.substr(0, tudo.size() - maxDec);
-            fracao = tudo.substr(tudo.size() - maxDec);
+            int i = n - 1;
+            while (i >= 0 && d[i] == '9')
+                d[i--] = '0';
+            if (i >= 0) {
+                ++d[i];
+            } else {
+                std::memmove(d + 1, d, static_cast<size_t>(n));
+                d[0] = '1';
+                ++n;
+                ++e10;
+            }
         }
     }
-    while (fracao.size() > static_cast<size_t>(p.MinDecimais) && !fracao.empty() &&
-           fracao.back() == '0')
-        fracao.pop_back();
-    while (fracao.size() < static_cast<size_t>(p.MinDecimais))
-        fracao.push_back('0');
+    auto digito = [&](int posicao) { return posicao >= 0 && posicao < n ? d[posicao] : '0'; };
 
-    size_t inicio = inteira.find_first_not_of('0');
-    inteira = inicio == std::string::npos ? std::string() : inteira.substr(inicio);
-    while (inteira.size() < static_cast<size_t>(p.MinInteiros))
-        inteira.insert(0, "0");
+    // Integer digits without leading zeros, then at least the pattern's minimum.
+    int primeiro = 0;
+    while (primeiro < e10 && digito(primeiro) == '0')
+        ++primeiro;
+    const int inteiros = std::max(e10 - primeiro, 0);
+    const int largura = std::max(inteiros, p.MinInteiros);
+    // Fraction digits, trailing zeros cut down to the pattern's minimum.
+    int decimais = p.MaxDecimais;
+    while (decimais > p.MinDecimais && digito(e10 + decimais - 1) == '0')
+        --decimais;
 
-    const bool zero = inteira.find_first_not_of('0') == std::string::npos &&
-                      fracao.find_first_not_of('0') == std::string::npos;
-    if (inteira.empty() && fracao.empty()) inteira = "0";
+    bool zero = true;
+    for (int i = 0; i < n && zero; ++i)
+        zero = d[i] == '0' || i >= e10 + decimais;
 
     std::string saida;
-    if (negativo && !zero) saida.push_back('-');
-    if (p.Milhares && formato.SeparadorMilhar) {
-        for (size_t i = 0; i < inteira.size(); ++i) {
-            if (i > 0 && (inteira.size() - i) % 3 == 0) saida.push_back(formato.SeparadorMilhar);
-            saida.push_back(inteira[i]);
-        }
-    } else {
-        saida += inteira;
+    saida.reserve(static_cast<size_t>(largura + largura / 3 + decimais + 3));
+    if (std::signbit(x) && !zero) saida.push_back('-');
+    const bool milhares = p.Milhares && formato.SeparadorMilhar;
+    for (int i = 0; i < largura; ++i) {
+        if (milhares && i > 0 && (largura - i) % 3 == 0) saida.push_back(formato.SeparadorMilhar);
+        saida.push_back(digito(e10 - largura + i));
     }
-    if (!fracao.empty()) {
+    if (decimais > 0) {
         saida.push_back(formato.SeparadorDecimal);
-        saida += fracao;
+        for (int i = 0; i < decimais; ++i)
+            saida.push_back(digito(e10 + i));
     }
+    if (saida.empty()) saida.push_back('0');  // a pattern without digits, such as "#"
     return saida;
 }
 
