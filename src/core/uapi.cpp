@@ -338,8 +338,10 @@ struct TTransferencia {
     CURL* Curl = nullptr;
     std::string Corpo;
     std::string Date;
+    int ConexaoMs = 0;
     int LeituraMs = 0;
     bool Iniciada = false;  // connected (and TLS done): the read time-out counts from here
+    TRelogio::time_point Inicio;
     TRelogio::time_point UltimaAtividade;
     curl_off_t UltimoEnviado = 0;
     curl_off_t UltimoRecebido = 0;
@@ -384,11 +386,15 @@ int AcompanharProgresso(void* contexto, curl_off_t, curl_off_t recebido, curl_of
     const auto agora = TRelogio::now();
     if (!t->Iniciada) {
         curl_off_t preparado = 0;
-        if (curl_easy_getinfo(t->Curl, CURLINFO_PRETRANSFER_TIME_T, &preparado) != CURLE_OK ||
-            preparado <= 0)
-            return 0;
+        const bool pronta =
+            curl_easy_getinfo(t->Curl, CURLINFO_PRETRANSFER_TIME_T, &preparado) == CURLE_OK &&
+            preparado > 0;
+        // libcurl ends the connection phase itself after ConexaoMs; should the connection ever
+        // be up without telling, the read time-out still starts counting from there.
+        const auto fimConexao = t->Inicio + std::chrono::milliseconds(t->ConexaoMs);
+        if (!pronta && agora < fimConexao) return 0;
         t->Iniciada = true;
-        t->UltimaAtividade = agora;
+        t->UltimaAtividade = pronta ? agora : fimConexao;
     }
     if (recebido != t->UltimoRecebido || enviado != t->UltimoEnviado) {
         t->UltimoRecebido = recebido;
@@ -480,8 +486,9 @@ TResultadoHttp ExecutarHttp(const std::string& url, const std::string& metodo,
 
     TTransferencia t;
     t.Curl = curl.get();
+    t.ConexaoMs = tempos.ConexaoMs;
     t.LeituraMs = tempos.LeituraMs;
-    t.UltimaAtividade = TRelogio::now();
+    t.Inicio = t.UltimaAtividade = TRelogio::now();
     char detalhe[CURL_ERROR_SIZE] = {0};
 
     CURL* h = curl.get();
