@@ -1,3 +1,4 @@
+#include "uapi.h"
 #include "uconfig.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // Before any other thread exists: the HTTP library's global set-up is not thread-safe.
+    ov::IniciarClienteHttp();
     QApplication app(argc, argv);
     // Qt sets the process locale from the environment; numbers in files and bodies must
     // never follow it.
@@ -27,5 +30,8 @@ int main(int argc, char* argv[]) {
     layout->addWidget(rotulo);
     janela.resize(1024, 640);
     janela.show();
-    return app.exec();
+    const int resultado = app.exec();
+    // Notices still being sent stop here, before the objects they use go away.
+    ov::EncerrarClienteHttp();
+    return resultado;
 }

@@ -1,0 +1,957 @@
+#include "uapi.h"
+
+#include "uconfig.h"
+#include "ufila.h"
+
+#include <curl/curl.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ov {
+
+// =============================================================================================
+// Session
+
+std::atomic<bool> ModoSemInternet{false};
+std::atomic<bool> SemConexao{false};
+std::atomic<bool> ForcarRede{false};
+std::atomic<double> DiferencaRelogioServidor{0.0};
+
+namespace {
+
+std::mutex gTravaSessao;
+TSessao gSessao;
+std::function<void()> gAoRenovarToken;
+
+std::string LerCampo(std::string TSessao::*campo) {
+    std::lock_guard<std::mutex> trava(gTravaSessao);
+    return gSessao.*campo;
+}
+
+void GravarCampo(std::string TSessao::*campo, const std::string& valor) {
+    std::lock_guard<std::mutex> trava(gTravaSessao);
+    gSessao.*campo = valor;
+}
+
+}  // namespace
+
+TSessao LerSessao() {
+    std::lock_guard<std::mutex> trava(gTravaSessao);
+    return gSessao;
+}
+
+void AlterarSessao(const std::function<void(TSessao&)>& alteracao) {
+    std::lock_guard<std::mutex> trava(gTravaSessao);
+    alteracao(gSessao);
+}
+
+std::string TokenAcesso() {
+    return LerCampo(&TSessao::TokenAcesso);
+}
+std::string TokenRenovacao() {
+    return LerCampo(&TSessao::TokenRenovacao);
+}
+std::string UsuarioId() {
+    return LerCampo(&TSessao::UsuarioId);
+}
+std::string UsuarioEmail() {
+    return LerCampo(&TSessao::UsuarioEmail);
+}
+std::string EmpresaId() {
+    return LerCampo(&TSessao::EmpresaId);
+}
+std::string EmpresaNome() {
+    return LerCampo(&TSessao::EmpresaNome);
+}
+std::string PapelUsuario() {
+    return LerCampo(&TSessao::PapelUsuario);
+}
+void DefinirTokenAcesso(const std::string& v) {
+    GravarCampo(&TSessao::TokenAcesso, v);
+}
+void DefinirTokenRenovacao(const std::string& v) {
+    GravarCampo(&TSessao::TokenRenovacao, v);
+}
+void DefinirUsuarioId(const std::string& v) {
+    GravarCampo(&TSessao::UsuarioId, v);
+}
+void DefinirUsuarioEmail(const std::string& v) {
+    GravarCampo(&TSessao::UsuarioEmail, v);
+}
+void DefinirEmpresaId(const std::string& v) {
+    GravarCampo(&TSessao::EmpresaId, v);
+}
+void DefinirEmpresaNome(const std::string& v) {
+    GravarCampo(&TSessao::EmpresaNome, v);
+}
+void DefinirPapelUsuario(const std::string& v) {
+    GravarCampo(&TSessao::PapelUsuario, v);
+}
+
+void DefinirAoRenovarToken(std::function<void()> gancho) {
+    std::lock_guard<std::mutex> trava(gTravaSessao);
+    gAoRenovarToken = std::move(gancho);
+}
+
+// =============================================================================================
+// Server clock
+
+TDateTime ObterAgoraServidor() {
+    return AgoraLocal() + DiferencaRelogioServidor.load();
+}
+
+TDateTime ObterHojeServidor() {
+    return SoData(ObterAgoraServidor());
+}
+
+TDateTime ObterAgoraServidorUtc() {
+    return AgoraUtc() + DiferencaRelogioServidor.load();
+}
+
+namespace {
+
+std::string_view Aparar(std::string_view t) {
+    auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!t.empty() && branco(t.front()))
+        t.remove_prefix(1);
+    while (!t.empty() && branco(t.back()))
+        t.remove_suffix(1);
+    return t;
+}
+
+// A decimal integer with an optional sign; padrao when the text is not one.
+int InteiroOu(std::string_view t, int padrao) {
+    if (t.empty()) return padrao;
+    bool negativo = false;
+    if (t.front() == '+' || t.front() == '-') {
+        negativo = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    if (t.empty() || t.size() > 9) return padrao;
+    int valor = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return padrao;
+        valor = valor * 10 + (c - '0');
+    }
+    return negativo ? -valor : valor;
+}
+
+}  // namespace
+
+void AcertarRelogioServidor(std::string_view cabecalhoDate) {
+    AcertarRelogioServidor(cabecalhoDate, AgoraUtc());
+}
+
+void AcertarRelogioServidor(std::string_view cabecalhoDate, TDateTime agoraUtc) {
+    const std::string_view data = Aparar(cabecalhoDate);
+    if (data.empty()) return;
+    // Every single blank separates: two blanks in a row give an empty part.
+    std::vector<std::string_view> partes;
+    size_t inicio = 0;
+    for (;;) {
+        const size_t blank = data.find(' ', inicio);
+        partes.push_back(data.substr(inicio, blank - inicio));
+        if (blank == std::string_view::npos) break;
+        inicio = blank + 1;
+    }
+    if (partes.size() < 5) return;
+
+    const int dia = InteiroOu(partes[1], 0);
+    static constexpr std::string_view kMeses = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    const size_t posicao = partes[2].empty() ? std::string_view::npos : kMeses.find(partes[2]);
+    const int mes = posicao == std::string_view::npos ? 0 : (static_cast<int>(posicao) + 1 + 2) / 3;
+    const int ano = InteiroOu(partes[3], 0);
+    auto dois = [&](size_t de) {
+        return de < partes[4].size() ? InteiroOu(partes[4].substr(de, 2), -1) : -1;
+    };
+    const int hora = dois(0), minuto = dois(3), segundo = dois(6);
+    if (dia < 1 || mes < 1 || ano < 2024 || hora < 0 || minuto < 0 || segundo < 0) return;
+
+    TDateTime servidor = 0;
+    if (!CodificarDataHora(ano, mes, dia, hora, minuto, segundo, 0, servidor)) return;
+    const double diferenca = servidor - agoraUtc;
+    DiferencaRelogioServidor.store(std::fabs(diferenca) * 86400.0 > 120.0 ? diferenca : 0.0);
+}
+
+// =============================================================================================
+// Response cache
+
+namespace {
+
+constexpr size_t kMaiorCopia = 4194304;
+constexpr size_t kMaximoCopias = 300;
+
+std::string Md5Hex(std::string_view texto) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    if (EVP_Digest(texto.data(), texto.size(), digest, &tamanho, EVP_md5(), nullptr) != 1)
+        return {};
+    static const char kHex[] = "0123456789abcdef";
+    std::string saida;
+    for (unsigned int i = 0; i < tamanho; ++i) {
+        saida.push_back(kHex[digest[i] >> 4]);
+        saida.push_back(kHex[digest[i] & 15]);
+    }
+    return saida;
+}
+
+bool DeveGuardarCopiaDe(const std::string& empresa, const std::string& metodo,
+                        const std::string& caminho) {
+    return metodo == "GET" && !empresa.empty() &&
+           caminho.find("limit=1000&offset") == std::string::npos &&
+           caminho.find("/auth/") == std::string::npos;
+}
+
+std::string NomeArquivoCopiaDe(const std::string& empresa, const std::string& tipo,
+                               const std::string& caminho) {
+    return PastaCopias() + Md5Hex(empresa + "|" + tipo + "|" + caminho) + ".json";
+}
+
+}  // namespace
+
+bool DeveGuardarCopia(const std::string& metodo, const std::string& caminho) {
+    return DeveGuardarCopiaDe(EmpresaId(), metodo, caminho);
+}
+
+std::string PastaCopias() {
+    const std::string pasta = ObterPastaDados() + "copias/";
+    ::mkdir(pasta.c_str(), 0700);
+    return pasta;
+}
+
+std::string NomeArquivoCopia(const std::string& tipo, const std::string& caminho) {
+    return NomeArquivoCopiaDe(EmpresaId(), tipo, caminho);
+}
+
+void GravarCopia(const std::string& arquivo, const std::string& corpo) {
+    if (corpo.empty() || corpo.size() > kMaiorCopia) return;
+    PastaCopias();
+    // Replaced by rename, so a request on another thread reading this copy sees either the
+    // old answer or the new one, never half of one.
+    if (GravarArquivoAtomico(arquivo, corpo)) PodarCopias();
+}
+
+bool LerCopia(const std::string& arquivo, std::string& corpo) {
+    corpo = LerArquivoTexto(arquivo);
+    return !corpo.empty();
+}
+
+void PodarCopias() {
+    const std::string pasta = PastaCopias();
+    DIR* dir = ::opendir(pasta.c_str());
+    if (!dir) return;
+    size_t contagem = 0;
+    std::string maisAntigo;
+    timespec menor{};
+    while (dirent* e = ::readdir(dir)) {
+        const std::string_view nome = e->d_name;
+        if (nome.size() < 5 || nome.substr(nome.size() - 5) != ".json") continue;
+        struct stat st {};
+        if (::stat((pasta + e->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        ++contagem;
+        const timespec m = st.st_mtim;
+        if (maisAntigo.empty() || m.tv_sec < menor.tv_sec ||
+            (m.tv_sec == menor.tv_sec && m.tv_nsec < menor.tv_nsec)) {
+            maisAntigo = e->d_name;
+            menor = m;
+        }
+    }
+    ::closedir(dir);
+    if (contagem > kMaximoCopias) ::unlink((pasta + maisAntigo).c_str());
+}
+
+// =============================================================================================
+// Backend client
+
+namespace {
+
+// Set while the process exits: every transfer in progress stops at its next progress check
+// and no new one starts.
+std::atomic<bool> gEncerrando{false};
+
+std::once_flag gCurlIniciado;
+
+class TFiosAvisos;
+TFiosAvisos& FiosAvisos();
+
+void IniciarCurlUmaVez() {
+    std::call_once(gCurlIniciado, [] {
+        // The thread list must exist before the exit handler is registered, so that it is
+        // destroyed only after the handler ran.
+        FiosAvisos();
+        std::signal(SIGPIPE, SIG_IGN);
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        std::atexit(EncerrarClienteHttp);
+    });
+}
+
+enum class TTipoCore { Api, Site };
+
+// Choices a caller inside this unit makes for one request.
+struct TOpcoesRequisicao {
+    bool ForcarRede = false;            // go out even in offline mode
+    bool PortadorChave = false;         // Bearer = publishable key instead of the access token
+    std::string* TokenUsado = nullptr;  // receives the access token the request carried
+};
+
+bool StatusAceito(TTipoCore tipo, long status) {
+    switch (status) {
+        case 200:
+        case 201:
+        case 204:
+        case 400:
+        case 401:
+        case 403:
+        case 404:
+        case 409:
+        case 422:
+        case 500:
+            return true;
+        case 406:
+            return tipo == TTipoCore::Api;
+        default:
+            return false;
+    }
+}
+
+using TRelogio = std::chrono::steady_clock;
+
+struct TTransferencia {
+    CURL* Curl = nullptr;
+    std::string Corpo;
+    std::string Date;
+    int ConexaoMs = 0;
+    int LeituraMs = 0;
+    bool Iniciada = false;  // connected (and TLS done): the read time-out counts from here
+    TRelogio::time_point Inicio;
+    TRelogio::time_point UltimaAtividade;
+    curl_off_t UltimoEnviado = 0;
+    curl_off_t UltimoRecebido = 0;
+    bool EstourouLeitura = false;
+    bool Abortada = false;
+};
+
+size_t ReceberCorpo(char* dados, size_t tamanho, size_t quantos, void* contexto) {
+    auto* t = static_cast<TTransferencia*>(contexto);
+    t->Corpo.append(dados, tamanho * quantos);
+    t->UltimaAtividade = TRelogio::now();
+    return tamanho * quantos;
+}
+
+bool ComecaCom(std::string_view texto, std::string_view prefixo) {
+    if (texto.size() < prefixo.size()) return false;
+    for (size_t i = 0; i < prefixo.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(texto[i])) != prefixo[i]) return false;
+    return true;
+}
+
+size_t ReceberCabecalho(char* dados, size_t tamanho, size_t quantos, void* contexto) {
+    auto* t = static_cast<TTransferencia*>(contexto);
+    const std::string_view linha(dados, tamanho * quantos);
+    t->UltimaAtividade = TRelogio::now();
+    if (ComecaCom(linha, "http/")) {
+        t->Date.clear();  // a new answer (after an interim "100 Continue")
+    } else if (ComecaCom(linha, "date:")) {
+        t->Date = std::string(Aparar(linha.substr(5)));
+    }
+    return tamanho * quantos;
+}
+
+// The read time-out: no byte in either direction for LeituraMs once the connection is up.
+int AcompanharProgresso(void* contexto, curl_off_t, curl_off_t recebido, curl_off_t,
+                        curl_off_t enviado) {
+    auto* t = static_cast<TTransferencia*>(contexto);
+    if (gEncerrando.load()) {
+        t->Abortada = true;
+        return 1;
+    }
+    const auto agora = TRelogio::now();
+    if (!t->Iniciada) {
+        curl_off_t preparado = 0;
+        const bool pronta =
+            curl_easy_getinfo(t->Curl, CURLINFO_PRETRANSFER_TIME_T, &preparado) == CURLE_OK &&
+            preparado > 0;
+        // libcurl ends the connection phase itself after ConexaoMs; should the connection ever
+        // be up without telling, the read time-out still starts counting from there.
+        const auto fimConexao = t->Inicio + std::chrono::milliseconds(t->ConexaoMs);
+        if (!pronta && agora < fimConexao) return 0;
+        t->Iniciada = true;
+        t->UltimaAtividade = pronta ? agora : fimConexao;
+    }
+    if (recebido != t->UltimoRecebido || enviado != t->UltimoEnviado) {
+        t->UltimoRecebido = recebido;
+        t->UltimoEnviado = enviado;
+        t->UltimaAtividade = agora;
+    }
+    if (agora - t->UltimaAtividade > std::chrono::milliseconds(t->LeituraMs)) {
+        t->EstourouLeitura = true;
+        return 1;
+    }
+    return 0;
+}
+
+// The kind of a libcurl failure, as the first word of the error text.
+const char* ClasseDoErro(CURLcode codigo) {
+    switch (codigo) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return "EHostNotFound";
+        case CURLE_COULDNT_CONNECT:
+            return "EConnectionFailed";
+        case CURLE_OPERATION_TIMEDOUT:
+            return "ETimeout";
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_ENGINE_INITFAILED:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+        case CURLE_USE_SSL_FAILED:
+            return "ETLSError";
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+            return "EConnectionLost";
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+        case CURLE_BAD_CONTENT_ENCODING:
+            return "EProtocolError";
+        case CURLE_URL_MALFORMAT:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return "EInvalidAddress";
+        default:
+            return "EHTTPClient";
+    }
+}
+
+struct TResultadoHttp {
+    bool Respondeu = false;  // a complete HTTP answer came, whatever its status
+    long Status = 0;
+    std::string Corpo;
+    std::string Date;
+    std::string Erro;  // when it did not answer: "<kind>: <message>"
+};
+
+using TCabecalhos = std::vector<std::string>;
+
+TResultadoHttp ExecutarHttp(const std::string& url, const std::string& metodo,
+                            const TCabecalhos& cabecalhos, const std::string& corpo,
+                            const TTemposRequisicao& tempos) {
+    TResultadoHttp r;
+    if (gEncerrando.load()) {
+        r.Erro = "EAborted: Requisição cancelada: o programa está fechando.";
+        return r;
+    }
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) {
+        r.Erro = "EHTTPClient: Não foi possível preparar a conexão.";
+        return r;
+    }
+    curl_slist* lista = nullptr;
+    for (const std::string& c : cabecalhos) {
+        curl_slist* nova = curl_slist_append(lista, c.c_str());
+        if (!nova) break;
+        lista = nova;
+    }
+    // libcurl would announce "Expect: 100-continue" for large bodies and wait for it.
+    if (curl_slist* nova = curl_slist_append(lista, "Expect:")) lista = nova;
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> guardaLista(lista,
+                                                                            curl_slist_free_all);
+
+    TTransferencia t;
+    t.Curl = curl.get();
+    t.ConexaoMs = tempos.ConexaoMs;
+    t.LeituraMs = tempos.LeituraMs;
+    t.Inicio = t.UltimaAtividade = TRelogio::now();
+    char detalhe[CURL_ERROR_SIZE] = {0};
+
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    // The caller's path and query go out exactly as given: no "/../" squashing.
+    curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(tempos.ConexaoMs));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, lista);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detalhe);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, ReceberCorpo);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, ReceberCabecalho);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, AcompanharProgresso);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+
+    if (!corpo.empty()) {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corpo.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, corpo.data());
+        if (metodo != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, metodo.c_str());
+    } else if (metodo == "POST") {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, "");
+    } else if (metodo == "GET") {
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, metodo.c_str());
+    }
+
+    const CURLcode codigo = curl_easy_perform(h);
+    if (codigo == CURLE_OK) {
+        r.Respondeu = true;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &r.Status);
+        r.Corpo = std::move(t.Corpo);
+        r.Date = std::move(t.Date);
+        return r;
+    }
+    if (codigo == CURLE_ABORTED_BY_CALLBACK && t.EstourouLeitura) {
+        r.Erro = "ETimeout: Nenhuma resposta do servidor em " + std::to_string(tempos.LeituraMs) +
+                 " ms.";
+    } else if (codigo == CURLE_ABORTED_BY_CALLBACK && t.Abortada) {
+        r.Erro = "EAborted: Requisição cancelada: o programa está fechando.";
+    } else {
+        r.Erro = std::string(ClasseDoErro(codigo)) + ": " +
+                 (detalhe[0] ? std::string(detalhe) : std::string(curl_easy_strerror(codigo)));
+    }
+    return r;
+}
+
+bool Requisitar(TTipoCore tipo, const std::string& metodo, const std::string& caminho,
+                const std::string& corpo, const std::string& prefer, int tempoMs,
+                const TOpcoesRequisicao& opcoes, std::string& resposta, int& status,
+                std::string& erro) {
+    IniciarCurlUmaVez();
+    resposta.clear();
+    erro.clear();
+    status = 0;
+
+    const TSessao sessao = LerSessao();
+    const std::string tipoTexto = tipo == TTipoCore::Api ? "api" : "site";
+    const std::string copia = DeveGuardarCopiaDe(sessao.EmpresaId, metodo, caminho)
+                                  ? NomeArquivoCopiaDe(sessao.EmpresaId, tipoTexto, caminho)
+                                  : std::string();
+    auto usarCopia = [&]() {
+        std::string lido;
+        if (copia.empty() || !LerCopia(copia, lido)) return false;
+        resposta = std::move(lido);
+        status = 200;
+        erro.clear();
+        return true;
+    };
+
+    if (ModoSemInternet.load() && !ForcarRede.load() && !opcoes.ForcarRede) {
+        erro = "Modo sem internet.";
+        SemConexao.store(true);
+        return usarCopia();
+    }
+
+    const TTemposRequisicao tempos = CalcularTempos(tempoMs);
+    const TConfiguracao config = ObterConfiguracao();
+    const std::string& base = tipo == TTipoCore::Api ? config.UrlApi : config.UrlSite;
+    const std::string token = opcoes.PortadorChave ? std::string() : sessao.TokenAcesso;
+    if (opcoes.TokenUsado) *opcoes.TokenUsado = token;
+
+    TCabecalhos cabecalhos;
+    if (tipo == TTipoCore::Api) {
+        cabecalhos.push_back("apikey: " + config.ChaveApi);
+        cabecalhos.push_back("Authorization: Bearer " + (token.empty() ? config.ChaveApi : token));
+    } else {
+        cabecalhos.push_back("Authorization: Bearer " + token);
+    }
+    cabecalhos.push_back("Content-Type: application/json");
+    if (tipo == TTipoCore::Api && !prefer.empty()) cabecalhos.push_back("Prefer: " + prefer);
+
+    TResultadoHttp r;
+    if (base.empty()) {
+        r.Erro = tipo == TTipoCore::Api
+                     ? "EInvalidAddress: Endereço do servidor não configurado (ORVALIS_API_URL "
+                       "ou config.ini)."
+                     : "EInvalidAddress: Endereço do site não configurado (ORVALIS_SITE_URL ou "
+                       "config.ini).";
+    } else {
+        r = ExecutarHttp(base + caminho, metodo, cabecalhos, corpo, tempos);
+    }
+
+    if (r.Respondeu && StatusAceito(tipo, r.Status)) {
+        AcertarRelogioServidor(r.Date);
+        status = static_cast<int>(r.Status);
+        resposta = std::move(r.Corpo);
+        SemConexao.store(false);
+        if (!copia.empty() && status == 200) GravarCopia(copia, resposta);
+        return true;
+    }
+
+    erro = r.Respondeu ? "EHTTPClient: Unexpected response status code: " + std::to_string(r.Status)
+                       : r.Erro;
+    SemConexao.store(true);
+    return usarCopia();
+}
+
+// ----- notifier threads -----
+
+// Every notifier thread is kept here until it has finished and been joined, so none outlives
+// the program's exit: EncerrarClienteHttp aborts their transfers and joins them.
+class TFiosAvisos {
+public:
+    ~TFiosAvisos() { Encerrar(); }
+
+    bool Iniciar(std::function<void()> tarefa) {
+        std::lock_guard<std::mutex> trava(FTrava);
+        ColherTerminados();
+        if (gEncerrando.load()) return false;
+        auto terminou = std::make_shared<std::atomic<bool>>(false);
+        try {
+            FFios.push_back({std::thread([tarefa = std::move(tarefa), terminou] {
+                                 try {
+                                     tarefa();
+                                 } catch (...) {
+                                     // A notice that fails is not reported.
+                                 }
+                                 terminou->store(true);
+                             }),
+                             terminou});
+        } catch (const std::system_error&) {
+            return false;  // no thread could be started: the notice is dropped
+        }
+        return true;
+    }
+
+    size_t Contar() {
+        std::lock_guard<std::mutex> trava(FTrava);
+        size_t n = 0;
+        for (const TFio& f : FFios)
+            if (!f.Terminou->load()) ++n;
+        return n;
+    }
+
+    void AguardarTodos() {
+        std::list<TFio> fios;
+        {
+            std::lock_guard<std::mutex> trava(FTrava);
+            fios.swap(FFios);
+        }
+        for (TFio& f : fios)
+            if (f.Fio.joinable()) f.Fio.join();
+    }
+
+    void Encerrar() {
+        gEncerrando.store(true);
+        AguardarTodos();
+    }
+
+private:
+    struct TFio {
+        std::thread Fio;
+        std::shared_ptr<std::atomic<bool>> Terminou;
+    };
+
+    void ColherTerminados() {
+        for (auto it = FFios.begin(); it != FFios.end();) {
+            if (it->Terminou->load()) {
+                it->Fio.join();
+                it = FFios.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::mutex FTrava;
+    std::list<TFio> FFios;
+};
+
+TFiosAvisos& FiosAvisos() {
+    static TFiosAvisos fios;
+    return fios;
+}
+
+std::atomic<bool> gAvisoProdutoRodando{false};
+std::atomic<int64_t> gUltimoAvisoProdutoEm{0};
+
+int64_t TickMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(TRelogio::now().time_since_epoch())
+        .count();
+}
+
+// Tells the site that the product catalogue changed.
+struct TFioAvisoSite {
+    static void Executar() {
+        std::string resposta, erro;
+        int status = 0;
+        RequisitarSite("POST", "/api/pdv/produto-mudou", "{}", 6000, resposta, status, erro);
+        gAvisoProdutoRodando.store(false);
+    }
+};
+
+// Tells the site about a customer just created on the server.
+struct TFioClienteNovo {
+    static void Executar(const std::string& id) {
+        std::string resposta, erro;
+        int status = 0;
+        const std::string corpo = TObjetoJson().Texto("acesso_id", id).Json();
+        RequisitarSiteComRenovacao("POST", "/api/pdv/cliente", corpo, 15000, resposta, status,
+                                   erro);
+    }
+};
+
+}  // namespace
+
+void IniciarClienteHttp() {
+    IniciarCurlUmaVez();
+    gEncerrando.store(false);
+}
+
+void EncerrarClienteHttp() {
+    FiosAvisos().Encerrar();
+}
+
+TTemposRequisicao CalcularTempos(int tempoMs) {
+    int t = tempoMs;
+    if (SemConexao.load()) t = std::min(t, 5000);
+    return {std::min(t, 20000), t};
+}
+
+bool RequisitarApi(const std::string& metodo, const std::string& caminho, const std::string& corpo,
+                   const std::string& prefer, int tempoMs, std::string& resposta, int& status,
+                   std::string& erro) {
+    return Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, tempoMs, {}, resposta, status,
+                      erro);
+}
+
+bool RequisitarSite(const std::string& metodo, const std::string& caminho, const std::string& corpo,
+                    int tempoMs, std::string& resposta, int& status, std::string& erro) {
+    return Requisitar(TTipoCore::Site, metodo, caminho, corpo, {}, tempoMs, {}, resposta, status,
+                      erro);
+}
+
+bool ChamarApi(const std::string& metodo, const std::string& caminho, const std::string& corpo,
+               const std::string& prefer, std::string& resposta, int& status, std::string& erro) {
+    return RequisitarApi(metodo, caminho, corpo, prefer, 30000, resposta, status, erro);
+}
+
+bool ChamarSite(const std::string& metodo, const std::string& caminho, const std::string& corpo,
+                std::string& resposta, int& status, std::string& erro) {
+    return RequisitarSite(metodo, caminho, corpo, 45000, resposta, status, erro);
+}
+
+void AvisarProdutoMudou() {
+    if (EmpresaId().empty() || ModoSemInternet.load() || gAvisoProdutoRodando.load()) return;
+    const int64_t agora = TickMs();
+    const int64_t ultimo = gUltimoAvisoProdutoEm.load();
+    if (ultimo != 0 && agora - ultimo < 1000) return;
+    bool livre = false;
+    if (!gAvisoProdutoRodando.compare_exchange_strong(livre, true)) return;
+    gUltimoAvisoProdutoEm.store(agora);
+    if (!FiosAvisos().Iniciar(TFioAvisoSite::Executar)) gAvisoProdutoRodando.store(false);
+}
+
+void AvisarClienteNovo(const std::string& id) {
+    if (id.empty() || EmpresaId().empty() || ModoSemInternet.load()) return;
+    FiosAvisos().Iniciar([id] { TFioClienteNovo::Executar(id); });
+}
+
+bool AvisoProdutoRodando() {
+    return gAvisoProdutoRodando.load();
+}
+size_t ContarAvisosEmAndamento() {
+    return FiosAvisos().Contar();
+}
+void AguardarAvisos() {
+    FiosAvisos().AguardarTodos();
+}
+
+// =============================================================================================
+// Token renewal
+
+namespace {
+
+// One renewal at a time; callers that come while it runs wait for it and share its result.
+std::mutex gTravaRenovacao;
+std::condition_variable gFimRenovacao;
+bool gRenovando = false;
+uint64_t gRenovacoes = 0;  // renewals finished so far
+bool gUltimaRenovacaoOk = false;
+
+// Sends the refresh request and, when the answer is good, puts the new tokens in place.
+bool ExecutarRenovacao(const std::string& renovacao) {
+    const std::string corpo = TObjetoJson().Texto("refresh_token", renovacao).Json();
+    std::string resposta, erro;
+    int status = 0;
+    TOpcoesRequisicao opcoes;
+    opcoes.ForcarRede = true;     // also in offline mode
+    opcoes.PortadorChave = true;  // the refresh request identifies the program only
+    if (!Requisitar(TTipoCore::Api, "POST", "/auth/v1/token?grant_type=refresh_token", corpo, {},
+                    30000, opcoes, resposta, status, erro) ||
+        status != 200)
+        return false;
+    TDocumentoJson doc;
+    if (!doc.Analisar(resposta) || !doc.EhObjeto()) return false;
+    const std::string acesso = LerTextoJson(doc.Raiz(), "access_token");
+    const std::string novaRenovacao = LerTextoJson(doc.Raiz(), "refresh_token");
+    // An answer without a usable access token is broken: the session keeps what it has.
+    if (acesso.empty()) return false;
+    AlterarSessao([&](TSessao& s) {
+        s.TokenAcesso = acesso;
+        if (!novaRenovacao.empty()) s.TokenRenovacao = novaRenovacao;
+    });
+    return true;
+}
+
+// tokenRecusado: the access token a request carried when it got its 401, or nullptr. When
+// another renewal already replaced that token, the caller just repeats with the new one.
+bool RenovarTokenApos(const std::string* tokenRecusado) {
+    std::string renovacao;
+    {
+        std::unique_lock<std::mutex> trava(gTravaRenovacao);
+        if (gRenovando) {
+            const uint64_t esta = gRenovacoes;
+            gFimRenovacao.wait(trava, [&] { return gRenovacoes != esta; });
+            return gUltimaRenovacaoOk;
+        }
+        const TSessao s = LerSessao();
+        if (tokenRecusado && !s.TokenAcesso.empty() && s.TokenAcesso != *tokenRecusado) return true;
+        if (s.TokenRenovacao.empty()) return false;
+        renovacao = s.TokenRenovacao;
+        gRenovando = true;
+    }
+    bool ok = false;
+    try {
+        ok = ExecutarRenovacao(renovacao);
+    } catch (...) {
+        ok = false;
+    }
+    {
+        std::lock_guard<std::mutex> trava(gTravaRenovacao);
+        gRenovando = false;
+        ++gRenovacoes;
+        gUltimaRenovacaoOk = ok;
+    }
+    gFimRenovacao.notify_all();
+    if (ok) {
+        std::function<void()> gancho;
+        {
+            std::lock_guard<std::mutex> trava(gTravaSessao);
+            gancho = gAoRenovarToken;
+        }
+        if (gancho) {
+            try {
+                gancho();
+            } catch (...) {
+                // The renewal stands even when keeping it elsewhere failed.
+            }
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool RenovarToken() {
+    return RenovarTokenApos(nullptr);
+}
+
+bool ChamarApiComRenovacao(const std::string& metodo, const std::string& caminho,
+                           const std::string& corpo, const std::string& prefer,
+                           std::string& resposta, int& status, std::string& erro) {
+    std::string tokenUsado;
+    TOpcoesRequisicao opcoes;
+    opcoes.TokenUsado = &tokenUsado;
+    const bool respondeu = Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, 30000, opcoes,
+                                      resposta, status, erro);
+    if (!respondeu || status != 401 || !RenovarTokenApos(&tokenUsado)) return respondeu;
+    return ChamarApi(metodo, caminho, corpo, prefer, resposta, status, erro);
+}
+
+bool RequisitarSiteComRenovacao(const std::string& metodo, const std::string& caminho,
+                                const std::string& corpo, int tempoMs, std::string& resposta,
+                                int& status, std::string& erro) {
+    std::string tokenUsado;
+    TOpcoesRequisicao opcoes;
+    opcoes.TokenUsado = &tokenUsado;
+    const bool respondeu = Requisitar(TTipoCore::Site, metodo, caminho, corpo, {}, tempoMs, opcoes,
+                                      resposta, status, erro);
+    if (!respondeu || status != 401 || !RenovarTokenApos(&tokenUsado)) return respondeu;
+    return RequisitarSite(metodo, caminho, corpo, tempoMs, resposta, status, erro);
+}
+
+// =============================================================================================
+// Text helpers
+
+bool PodeMexerNoCadastro() {
+    std::string papel = PapelUsuario();
+    if (papel.empty()) return false;
+    for (char& c : papel)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return papel != "vendedor";
+}
+
+std::string CodificarUrl(std::string_view texto) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string saida;
+    saida.reserve(texto.size() * 3);
+    for (char c : texto) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+            b == '-' || b == '.' || b == '_' || b == '~') {
+            saida.push_back(c);
+        } else {
+            saida.push_back('%');
+            saida.push_back(kHex[b >> 4]);
+            saida.push_back(kHex[b & 15]);
+        }
+    }
+    return saida;
+}
+
+std::string TraduzirErroServidor(const std::string& resposta, int status,
+                                 const std::string& codigoProduto) {
+    std::string codigo, mensagem;
+    TDocumentoJson doc;
+    if (doc.Analisar(resposta) && doc.EhObjeto()) {
+        codigo = LerTextoJson(doc.Raiz(), "code");
+        mensagem = LerTextoJson(doc.Raiz(), "message");
+    }
+    if (codigo == "23505" || mensagem.find("idx_produtos_empresa_codigo") != std::string::npos) {
+        if (!codigoProduto.empty())
+            return "Já existe um produto com o código " + codigoProduto +
+                   ". Cada código precisa ser único: use outro ou deixe em branco.";
+        return "Já existe um produto com esse código. Use outro ou deixe em branco.";
+    }
+    if (status == 401 || status == 403)
+        return "Sem permissão para alterar o cadastro (" + std::to_string(status) +
+               "). Entre com a conta do dono ou do gerente.";
+    if (!mensagem.empty()) return mensagem;
+    return "O servidor recusou (" + std::to_string(status) + ").";
+}
+
+}  // namespace ov

@@ -1,0 +1,187 @@
+#pragma once
+
+// The session, the server clock and the backend client: every request to the backend's REST
+// interface and to the site's JSON actions goes through here. Data clients also find here the
+// helpers they build requests and read answers with (ujson.h and udatahora.h come along).
+
+#include "udatahora.h"
+#include "ujson.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace ov {
+
+// =============================================================================================
+// Session
+
+// The texts of the signed-in session. They are read and replaced under one lock, always as
+// whole values: readers get copies.
+struct TSessao {
+    std::string TokenAcesso;     // sent as "Bearer " + token
+    std::string TokenRenovacao;  // refresh token, used by RenovarToken
+    std::string UsuarioId;
+    std::string UsuarioEmail;
+    std::string EmpresaId;  // filter of every REST query, part of local file names and cache keys
+    std::string EmpresaNome;
+    std::string PapelUsuario;  // "dono", "gerente", "vendedor"...
+};
+
+// All texts at once (consistent with each other).
+TSessao LerSessao();
+// Changes several texts in one step, under the lock. The function must not call back here.
+void AlterarSessao(const std::function<void(TSessao&)>& alteracao);
+
+std::string TokenAcesso();
+std::string TokenRenovacao();
+std::string UsuarioId();
+std::string UsuarioEmail();
+std::string EmpresaId();
+std::string EmpresaNome();
+std::string PapelUsuario();
+void DefinirTokenAcesso(const std::string& valor);
+void DefinirTokenRenovacao(const std::string& valor);
+void DefinirUsuarioId(const std::string& valor);
+void DefinirUsuarioEmail(const std::string& valor);
+void DefinirEmpresaId(const std::string& valor);
+void DefinirEmpresaNome(const std::string& valor);
+void DefinirPapelUsuario(const std::string& valor);
+
+// Connection flags (all false at start).
+// Work offline: requests make no network attempt; cacheable reads come from the disk cache.
+extern std::atomic<bool> ModoSemInternet;
+// The last request got no answer; while set, every request waits at most 5000 ms.
+extern std::atomic<bool> SemConexao;
+// Requests go to the network even while ModoSemInternet is set (set around a token request).
+extern std::atomic<bool> ForcarRede;
+
+// Called after every successful token renewal (on the thread that renewed). Empty at start.
+void DefinirAoRenovarToken(std::function<void()> gancho);
+
+// =============================================================================================
+// Server clock
+
+// Server time minus the computer's UTC time, in days; 0 while the two agree within 120 s.
+extern std::atomic<double> DiferencaRelogioServidor;
+
+// "Now" as the backend sees it: the computer's local time plus the offset. Every age shown
+// and every date filter uses it.
+TDateTime ObterAgoraServidor();
+// "Today" as the backend sees it: ObterAgoraServidor truncated to the whole day.
+TDateTime ObterHojeServidor();
+// The computer's UTC time plus the offset.
+TDateTime ObterAgoraServidorUtc();
+
+// Learns the offset from an answer's Date header ("Mon, 14 Dec 2026 09:00:00 GMT"). A header
+// that is empty, malformed, dated before 2024 or names no real date leaves the offset as it
+// was; a difference of at most 120 s sets it to 0.
+void AcertarRelogioServidor(std::string_view cabecalhoDate);
+// The same against a given computer UTC time (the one above uses AgoraUtc()).
+void AcertarRelogioServidor(std::string_view cabecalhoDate, TDateTime agoraUtc);
+
+// =============================================================================================
+// Backend client
+
+// Prepares the HTTP library; main() calls it once at start, before any thread sends a
+// request (the request cores also call it, for programs that did not). SIGPIPE is ignored from
+// then on: a peer closing its side must not end the program in the middle of a transfer. It
+// also lets requests run again after EncerrarClienteHttp.
+void IniciarClienteHttp();
+// At exit: aborts the transfers in progress and waits for the notifier threads. Registered
+// with atexit by IniciarClienteHttp; safe to call more than once.
+void EncerrarClienteHttp();
+
+// One request to the REST interface (base: ObterConfiguracao().UrlApi). metodo is "GET",
+// "POST", "PATCH" or "DELETE"; caminho starts with "/" and carries its query already encoded
+// (it is sent exactly as given); corpo and prefer may be empty. True = answered: status is the
+// HTTP status (one of 200 201 204 400 401 403 404 406 409 422 500) and resposta the whole body,
+// or the disk cache supplied a copy (status 200). False = no answer: status 0, resposta empty,
+// erro "<kind>: <message>" or "Modo sem internet.". A 401 is returned like any other status.
+bool RequisitarApi(const std::string& metodo, const std::string& caminho, const std::string& corpo,
+                   const std::string& prefer, int tempoMs, std::string& resposta, int& status,
+                   std::string& erro);
+// The same for a site action (base: ObterConfiguracao().UrlSite): only the Bearer token and the
+// content type are sent, and 406 is not an accepted status.
+bool RequisitarSite(const std::string& metodo, const std::string& caminho, const std::string& corpo,
+                    int tempoMs, std::string& resposta, int& status, std::string& erro);
+// RequisitarApi with 30000 ms and RequisitarSite with 45000 ms.
+bool ChamarApi(const std::string& metodo, const std::string& caminho, const std::string& corpo,
+               const std::string& prefer, std::string& resposta, int& status, std::string& erro);
+bool ChamarSite(const std::string& metodo, const std::string& caminho, const std::string& corpo,
+                std::string& resposta, int& status, std::string& erro);
+
+// The time-outs a request given tempoMs gets now: at most 5000 ms while SemConexao is set;
+// connecting never waits more than 20000 ms. The read time-out is the longest wait for the
+// next bytes of the answer.
+struct TTemposRequisicao {
+    int ConexaoMs = 0;
+    int LeituraMs = 0;
+};
+TTemposRequisicao CalcularTempos(int tempoMs);
+
+// Tells the site in the background that the product catalogue changed. Dropped when there is
+// no company, when offline, while one is in flight, or within 1000 ms of the last start.
+void AvisarProdutoMudou();
+// Tells the site in the background about a customer just created on the server (renewing the
+// token once after a 401). Does nothing for an empty id, without a company, or offline.
+void AvisarClienteNovo(const std::string& id);
+// Whether a product notice is in flight; the number of notifier threads not yet finished;
+// waiting for them (tests and the exit path).
+bool AvisoProdutoRodando();
+size_t ContarAvisosEmAndamento();
+void AguardarAvisos();
+
+// =============================================================================================
+// Response cache: the last answer of each cacheable GET, replayed when the backend cannot be
+// reached or the program works offline.
+
+// GET, with a company, not a paged full load ("limit=1000&offset"), not an "/auth/" path.
+bool DeveGuardarCopia(const std::string& metodo, const std::string& caminho);
+// The cache folder (data folder + "copias/"), created when missing.
+std::string PastaCopias();
+// Full file name: md5 hex of EmpresaId + "|" + tipo ("api" or "site") + "|" + caminho, ".json".
+std::string NomeArquivoCopia(const std::string& tipo, const std::string& caminho);
+// Stores a body of 1 to 4194304 bytes, replacing the file whole; then prunes. Never fails
+// visibly: a copy that cannot be written leaves the previous one.
+void GravarCopia(const std::string& arquivo, const std::string& corpo);
+// True when the file exists, could be read and is not empty.
+bool LerCopia(const std::string& arquivo, std::string& corpo);
+// Deletes the oldest copy when more than 300 remain (at most one per call).
+void PodarCopias();
+
+// =============================================================================================
+// Token renewal and retry
+
+// Renews the access token with the refresh token. True when a new access token is in place.
+// Safe from any thread: concurrent callers wait for the renewal in progress and share its
+// result. The current access token stays in place while the refresh request runs.
+bool RenovarToken();
+// ChamarApi; after a 401, renews the token and repeats the request once (never twice).
+bool ChamarApiComRenovacao(const std::string& metodo, const std::string& caminho,
+                           const std::string& corpo, const std::string& prefer,
+                           std::string& resposta, int& status, std::string& erro);
+// The same pattern around RequisitarSite, for the site-action clients.
+bool RequisitarSiteComRenovacao(const std::string& metodo, const std::string& caminho,
+                                const std::string& corpo, int tempoMs, std::string& resposta,
+                                int& status, std::string& erro);
+
+// =============================================================================================
+// Text helpers of the data clients
+
+inline std::string EscolherTexto(bool condicao, const std::string& a, const std::string& b) {
+    return condicao ? a : b;
+}
+
+// True when the role is not empty and is not "vendedor" (in any case).
+bool PodeMexerNoCadastro();
+// Percent-encoding for a query value: A-Z a-z 0-9 - . _ ~ kept, every other byte %XX.
+std::string CodificarUrl(std::string_view texto);
+// The message for a refused REST write (duplicate product code, permission, the server's own
+// message, or "O servidor recusou (<status>).").
+std::string TraduzirErroServidor(const std::string& resposta, int status,
+                                 const std::string& codigoProduto = {});
+
+}  // namespace ov

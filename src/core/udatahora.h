@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class QDate;
+class QDateTime;
+
+namespace ov {
+
+// A date-time as the system counts it: days since 1899-12-30 00:00 with the time of day as the
+// fraction (0.5 = noon). Local time unless a name says UTC. Date-times before 1899-12-30 are
+// negative with the time of day as a positive fraction after the minus (-1.25 = 1899-12-29
+// 06:00).
+using TDateTime = double;
+
+struct TDataHoraCivil {
+    int Ano = 0;
+    int Mes = 0;
+    int Dia = 0;
+    int Hora = 0;
+    int Minuto = 0;
+    int Segundo = 0;
+    int Milissegundo = 0;
+};
+
+// A civil date and time as a day count; false when the combination does not exist
+// (31 February, hour 24, minute 60, year outside 1..9999).
+bool CodificarDataHora(int ano, int mes, int dia, int hora, int minuto, int segundo,
+                       int milissegundo, TDateTime& resultado);
+bool CodificarData(int ano, int mes, int dia, TDateTime& resultado);
+// The civil date and time of a day count, to the nearest millisecond.
+TDataHoraCivil DecodificarDataHora(TDateTime valor);
+
+// The whole day of a date-time (truncated towards zero, as the system does).
+TDateTime SoData(TDateTime valor);
+bool DataValida(int ano, int mes, int dia);
+int DiasNoMes(int ano, int mes);
+
+// The computer's clock, to the millisecond. Everything the user sees uses the server clock
+// (ObterAgoraServidor in uapi) instead; these are its building blocks.
+TDateTime AgoraLocal();
+TDateTime AgoraUtc();
+
+// Conversions between the computer's local time and UTC, with the offset in force at that
+// moment (summer time included). A local time skipped by a summer-time change is read as the
+// C library reads it (shifted by the size of the jump).
+TDateTime LocalParaUtc(TDateTime local);
+TDateTime UtcParaLocal(TDateTime utc);
+
+// To and from Qt, in local time. An invalid QDateTime gives 0; 0 gives 1899-12-30 00:00.
+QDateTime ParaQDateTime(TDateTime local);
+TDateTime DeQDateTime(const QDateTime& valor);
+QDate ParaQDate(TDateTime local);
+TDateTime DeQDate(const QDate& valor);
+
+// Formats a date-time with the system's pattern letters: yyyy, yy, mm, m (month), dd, d, hh,
+// h, nn, n (minutes), ss, s, zzz (milliseconds); text between double or single quotes is
+// copied without its quotes; every other character is copied. "dd/mm/yyyy hh:nn" gives
+// 09/11/2026 10:12.
+std::string FormatarDataHora(TDateTime valor, std::string_view padrao);
+
+// A backend timestamp ("2026-11-09T13:12:33", any fraction and zone after the 19th character
+// ignored) taken as UTC and given in local time. Shorter texts, a zero year, month or day, or
+// a combination that is no date or time give 0; a part that is not a number counts as 0.
+TDateTime LerDataHoraUtc(std::string_view texto);
+// The reverse, for filters: a local date-time as UTC text "yyyy-mm-ddThh:nn:ssZ".
+std::string FormatarDataHoraUtc(TDateTime local);
+
+}  // namespace ov

@@ -1,0 +1,334 @@
+#include "ujson.h"
+
+#include "unumeros.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace ov {
+
+namespace {
+
+// Appends the JSON string literal of texto to saida.
+void AcrescentarTextoJson(std::string& saida, std::string_view texto) {
+    static const char kHex[] = "0123456789abcdef";
+    saida.push_back('"');
+    size_t inicio = 0;  // start of the run of bytes copied as they are
+    for (size_t i = 0; i < texto.size(); ++i) {
+        const auto b = static_cast<unsigned char>(texto[i]);
+        if (b >= 0x20 && b != '"' && b != '\\') continue;
+        saida.append(texto.data() + inicio, i - inicio);
+        inicio = i + 1;
+        switch (b) {
+            case '"':
+                saida += "\\\"";
+                break;
+            case '\\':
+                saida += "\\\\";
+                break;
+            case '\b':
+                saida += "\\b";
+                break;
+            case '\f':
+                saida += "\\f";
+                break;
+            case '\n':
+                saida += "\\n";
+                break;
+            case '\r':
+                saida += "\\r";
+                break;
+            case '\t':
+                saida += "\\t";
+                break;
+            default:
+                saida += "\\u00";
+                saida.push_back(kHex[b >> 4]);
+                saida.push_back(kHex[b & 15]);
+        }
+    }
+    saida.append(texto.data() + inicio, texto.size() - inicio);
+    saida.push_back('"');
+}
+
+}  // namespace
+
+std::string FormatarTextoJson(std::string_view texto) {
+    std::string saida;
+    AcrescentarTextoJson(saida, texto);
+    return saida;
+}
+
+std::string FormatarNumeroJson(double valor) {
+    if (!std::isfinite(valor)) return "null";
+    return FormatarNumero(valor, "0.####", FormatoPonto);
+}
+
+std::string FormatarValorJson(double valor) {
+    if (!std::isfinite(valor)) return "null";
+    return FormatarNumero(valor, "0.00", FormatoPonto);
+}
+
+// ----- TObjetoJson -----
+
+void TObjetoJson::EscreverEm(std::string& saida) const {
+    saida.push_back('{');
+    saida += FMembros;
+    saida.push_back('}');
+}
+
+std::string TObjetoJson::Json() const {
+    std::string saida;
+    saida.reserve(FMembros.size() + 2);
+    EscreverEm(saida);
+    return saida;
+}
+
+TObjetoJson& TObjetoJson::Membro(std::string_view nome, std::string_view json) {
+    if (!FMembros.empty()) FMembros.push_back(',');
+    AcrescentarTextoJson(FMembros, nome);
+    FMembros.push_back(':');
+    FMembros += json;
+    return *this;
+}
+
+TObjetoJson& TObjetoJson::Texto(std::string_view nome, std::string_view valor) {
+    Membro(nome, {});
+    AcrescentarTextoJson(FMembros, valor);
+    return *this;
+}
+TObjetoJson& TObjetoJson::TextoOuNulo(std::string_view nome, std::string_view valor) {
+    return valor.empty() ? Nulo(nome) : Texto(nome, valor);
+}
+TObjetoJson& TObjetoJson::Numero(std::string_view nome, double valor) {
+    return Membro(nome, FormatarNumeroJson(valor));
+}
+TObjetoJson& TObjetoJson::Valor(std::string_view nome, double valor) {
+    return Membro(nome, FormatarValorJson(valor));
+}
+TObjetoJson& TObjetoJson::Inteiro(std::string_view nome, int64_t valor) {
+    return Membro(nome, std::to_string(valor));
+}
+TObjetoJson& TObjetoJson::Logico(std::string_view nome, bool valor) {
+    return Membro(nome, FormatarLogicoJson(valor));
+}
+TObjetoJson& TObjetoJson::Nulo(std::string_view nome) {
+    return Membro(nome, "null");
+}
+TObjetoJson& TObjetoJson::Objeto(std::string_view nome, const TObjetoJson& valor) {
+    Membro(nome, {});
+    valor.EscreverEm(FMembros);
+    return *this;
+}
+TObjetoJson& TObjetoJson::Lista(std::string_view nome, const TListaJson& valor) {
+    Membro(nome, {});
+    valor.EscreverEm(FMembros);
+    return *this;
+}
+TObjetoJson& TObjetoJson::Bruto(std::string_view nome, std::string_view json) {
+    return Membro(nome, json);
+}
+
+// ----- TListaJson -----
+
+void TListaJson::EscreverEm(std::string& saida) const {
+    saida.push_back('[');
+    saida += FElementos;
+    saida.push_back(']');
+}
+
+std::string TListaJson::Json() const {
+    std::string saida;
+    saida.reserve(FElementos.size() + 2);
+    EscreverEm(saida);
+    return saida;
+}
+
+TListaJson& TListaJson::Elemento(std::string_view json) {
+    if (!FElementos.empty()) FElementos.push_back(',');
+    FElementos += json;
+    return *this;
+}
+
+TListaJson& TListaJson::Texto(std::string_view valor) {
+    Elemento({});
+    AcrescentarTextoJson(FElementos, valor);
+    return *this;
+}
+TListaJson& TListaJson::Numero(double valor) {
+    return Elemento(FormatarNumeroJson(valor));
+}
+TListaJson& TListaJson::Valor(double valor) {
+    return Elemento(FormatarValorJson(valor));
+}
+TListaJson& TListaJson::Inteiro(int64_t valor) {
+    return Elemento(std::to_string(valor));
+}
+TListaJson& TListaJson::Logico(bool valor) {
+    return Elemento(FormatarLogicoJson(valor));
+}
+TListaJson& TListaJson::Nulo() {
+    return Elemento("null");
+}
+TListaJson& TListaJson::Objeto(const TObjetoJson& valor) {
+    Elemento({});
+    valor.EscreverEm(FElementos);
+    return *this;
+}
+TListaJson& TListaJson::Lista(const TListaJson& valor) {
+    Elemento({});
+    valor.EscreverEm(FElementos);
+    return *this;
+}
+TListaJson& TListaJson::Bruto(std::string_view json) {
+    return Elemento(json);
+}
+
+// ----- reading -----
+
+namespace {
+
+simdjson::dom::parser& AnalisadorDoFio() {
+    thread_local simdjson::dom::parser analisador;
+    return analisador;
+}
+
+// Fixed documents whose elements stand in for missing ones; parsed once, never changed.
+const simdjson::dom::document& DocumentoFixo(const char* texto) {
+    struct TFixo {
+        simdjson::dom::document Documento;
+        explicit TFixo(const char* t) {
+            simdjson::dom::parser analisador;
+            TElementoJson raiz;
+            if (analisador.parse_into_document(Documento, t, std::strlen(t)).get(raiz) !=
+                simdjson::SUCCESS)
+                std::abort();  // fixed texts: cannot fail
+        }
+    };
+    if (texto[0] == '[') {
+        static const TFixo lista("[]");
+        return lista.Documento;
+    }
+    static const TFixo nulo("null");
+    return nulo.Documento;
+}
+
+bool Membro(const TElementoJson& objeto, std::string_view nome, TElementoJson& valor) {
+    simdjson::dom::object obj;
+    if (objeto.get(obj) != simdjson::SUCCESS) return false;
+    return obj.at_key(nome).get(valor) == simdjson::SUCCESS;
+}
+
+}  // namespace
+
+bool TDocumentoJson::Analisar(std::string_view texto) {
+    TElementoJson raiz;
+    // The parser copies the text into its own padded buffer, so any text may be given.
+    FValido = AnalisadorDoFio()
+                  .parse_into_document(FDocumento, texto.data(), texto.size(), true)
+                  .get(raiz) == simdjson::SUCCESS;
+    return FValido;
+}
+
+TElementoJson ElementoNuloJson() {
+    return DocumentoFixo("null").root();
+}
+
+TElementoJson TDocumentoJson::Raiz() const {
+    if (!FValido) return ElementoNuloJson();
+    return FDocumento.root();
+}
+
+bool TDocumentoJson::EhObjeto() const {
+    return FValido && Raiz().is_object();
+}
+bool TDocumentoJson::EhLista() const {
+    return FValido && Raiz().is_array();
+}
+
+std::string TextoJson(const TElementoJson& valor) {
+    std::string_view texto;
+    if (valor.get(texto) != simdjson::SUCCESS) return {};
+    return std::string(texto);
+}
+
+bool EhNumeroJson(const TElementoJson& valor) {
+    return valor.is_number();
+}
+
+double NumeroJson(const TElementoJson& valor) {
+    double numero = 0;
+    if (valor.is_number() && valor.get(numero) == simdjson::SUCCESS) return numero;
+    return 0;
+}
+
+std::string EscreverJson(const TElementoJson& valor) {
+    return simdjson::minify(valor);
+}
+
+std::string LerTextoJson(const TElementoJson& objeto, std::string_view nome) {
+    TElementoJson valor;
+    return Membro(objeto, nome, valor) ? TextoJson(valor) : std::string();
+}
+
+double LerNumeroJson(const TElementoJson& objeto, std::string_view nome) {
+    TElementoJson valor;
+    return Membro(objeto, nome, valor) ? NumeroJson(valor) : 0;
+}
+
+double LerNumeroOuTextoJson(const TElementoJson& objeto, std::string_view nome) {
+    TElementoJson valor;
+    if (!Membro(objeto, nome, valor)) return 0;
+    if (valor.is_number()) return NumeroJson(valor);
+    std::string_view texto;
+    double numero = 0;
+    if (valor.get(texto) == simdjson::SUCCESS && LerNumeroTexto(texto, FormatoPonto, numero))
+        return numero;
+    return 0;
+}
+
+int64_t LerInteiroJson(const TElementoJson& objeto, std::string_view nome, int64_t padrao) {
+    TElementoJson valor;
+    if (!Membro(objeto, nome, valor)) return padrao;
+    int64_t inteiro = 0;
+    if (valor.is_int64() && valor.get(inteiro) == simdjson::SUCCESS) return inteiro;
+    if (valor.is_number()) return ArredondarInteiro(NumeroJson(valor));
+    return padrao;
+}
+
+bool LerLogicoJson(const TElementoJson& objeto, std::string_view nome, bool padrao) {
+    TElementoJson valor;
+    bool logico = false;
+    if (Membro(objeto, nome, valor) && valor.get(logico) == simdjson::SUCCESS) return logico;
+    return padrao;
+}
+
+bool LerObjetoJson(const TElementoJson& objeto, std::string_view nome, TElementoJson& saida) {
+    TElementoJson valor;
+    if (!Membro(objeto, nome, valor) || !valor.is_object()) {
+        saida = ElementoNuloJson();
+        return false;
+    }
+    saida = valor;
+    return true;
+}
+
+bool LerListaJson(const TElementoJson& objeto, std::string_view nome, TListaElementosJson& saida) {
+    TElementoJson valor;
+    if (Membro(objeto, nome, valor) && valor.get(saida) == simdjson::SUCCESS) return true;
+    if (DocumentoFixo("[]").root().get(saida) != simdjson::SUCCESS) saida = {};
+    return false;
+}
+
+bool TemMembroJson(const TElementoJson& objeto, std::string_view nome) {
+    TElementoJson valor;
+    return Membro(objeto, nome, valor);
+}
+
+bool MembroNuloJson(const TElementoJson& objeto, std::string_view nome) {
+    TElementoJson valor;
+    return Membro(objeto, nome, valor) && valor.is_null();
+}
+
+}  // namespace ov

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <simdjson.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ov {
+
+// ---------------------------------------------------------------------------------------------
+// Writing. Bodies and local files are built as text, members in the order they are added; the
+// backend and the stored files rely on that order and on these number texts.
+
+// The text as a JSON string literal, quotes included: quote, backslash and control characters
+// escaped; bytes from 128 up pass unchanged (UTF-8).
+std::string FormatarTextoJson(std::string_view texto);
+// A number as "0.####" with a dot: 2.5 -> 2.5, 3 -> 3, 1.23456 -> 1.2346. NaN and infinities,
+// which JSON cannot hold, give null.
+std::string FormatarNumeroJson(double valor);
+// An amount with exactly two decimals and a dot: 12.5 -> 12.50. NaN and infinities give null.
+std::string FormatarValorJson(double valor);
+inline std::string FormatarLogicoJson(bool valor) {
+    return valor ? "true" : "false";
+}
+
+class TListaJson;
+
+// A JSON object built member by member:
+//   TObjetoJson().Texto("nome", nome).Numero("preco", preco).Logico("ativo", true).Json()
+// gives {"nome":"...","preco":2.5,"ativo":true}. Names are escaped like texts.
+class TObjetoJson {
+public:
+    TObjetoJson& Texto(std::string_view nome, std::string_view valor);
+    // null when the text is empty, else the string.
+    TObjetoJson& TextoOuNulo(std::string_view nome, std::string_view valor);
+    TObjetoJson& Numero(std::string_view nome, double valor);  // FormatarNumeroJson
+    TObjetoJson& Valor(std::string_view nome, double valor);   // FormatarValorJson
+    TObjetoJson& Inteiro(std::string_view nome, int64_t valor);
+    TObjetoJson& Logico(std::string_view nome, bool valor);
+    TObjetoJson& Nulo(std::string_view nome);
+    TObjetoJson& Objeto(std::string_view nome, const TObjetoJson& valor);
+    TObjetoJson& Lista(std::string_view nome, const TListaJson& valor);
+    // A value already written as JSON text (e.g. a member kept from a reply), put in unchanged.
+    TObjetoJson& Bruto(std::string_view nome, std::string_view json);
+
+    bool Vazio() const { return FMembros.empty(); }
+    std::string Json() const;
+    // Appends the object's text to saida (no copy of the object in between).
+    void EscreverEm(std::string& saida) const;
+
+private:
+    TObjetoJson& Membro(std::string_view nome, std::string_view json);
+    std::string FMembros;
+};
+
+// A JSON array built element by element, with the same value kinds.
+class TListaJson {
+public:
+    TListaJson& Texto(std::string_view valor);
+    TListaJson& Numero(double valor);
+    TListaJson& Valor(double valor);
+    TListaJson& Inteiro(int64_t valor);
+    TListaJson& Logico(bool valor);
+    TListaJson& Nulo();
+    TListaJson& Objeto(const TObjetoJson& valor);
+    TListaJson& Lista(const TListaJson& valor);
+    TListaJson& Bruto(std::string_view json);
+
+    bool Vazio() const { return FElementos.empty(); }
+    std::string Json() const;
+    void EscreverEm(std::string& saida) const;
+
+private:
+    TListaJson& Elemento(std::string_view json);
+    std::string FElementos;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reading, over the simdjson DOM. A parsed reply is kept in a TDocumentoJson; its elements are
+// valid while the document lives and is not parsed again. The parser behind it is one per
+// thread, so documents may be read on any thread.
+
+using TElementoJson = simdjson::dom::element;
+using TListaElementosJson = simdjson::dom::array;
+
+class TDocumentoJson {
+public:
+    TDocumentoJson() = default;
+    // Parses the text; false when it is not JSON. Any JSON value is a document, also a bare
+    // string, number, boolean or null at the top.
+    bool Analisar(std::string_view texto);
+    bool Valido() const { return FValido; }
+    // The top value; a null element (ElementoNuloJson) when the document is not valid.
+    TElementoJson Raiz() const;
+    bool EhObjeto() const;
+    bool EhLista() const;
+
+    TDocumentoJson(TDocumentoJson&&) = default;
+    TDocumentoJson& operator=(TDocumentoJson&&) = default;
+
+private:
+    simdjson::dom::document FDocumento;
+    bool FValido = false;
+};
+
+// Lenient member readers: each takes an element that should be an object and a member name.
+// A missing member, a mistyped one, or an element that is no object reads as the default.
+
+// The member's string; empty when missing or not a JSON string (numbers, booleans, null).
+std::string LerTextoJson(const TElementoJson& objeto, std::string_view nome);
+// The member's number (integer or floating); 0 when missing or not a JSON number.
+double LerNumeroJson(const TElementoJson& objeto, std::string_view nome);
+// A JSON number, or a JSON string holding a number with a dot ("12.50"); else 0.
+double LerNumeroOuTextoJson(const TElementoJson& objeto, std::string_view nome);
+// A JSON number as a whole number (a fraction is rounded, halves to even); else padrao.
+int64_t LerInteiroJson(const TElementoJson& objeto, std::string_view nome, int64_t padrao = 0);
+// The member when it is the JSON true or false; else padrao.
+bool LerLogicoJson(const TElementoJson& objeto, std::string_view nome, bool padrao = false);
+// The member when it is an object; otherwise false and saida becomes a null element, on which
+// every reader gives its default (so nested members can be read without checks).
+bool LerObjetoJson(const TElementoJson& objeto, std::string_view nome, TElementoJson& saida);
+// The member when it is an array; otherwise false and saida becomes an empty array.
+bool LerListaJson(const TElementoJson& objeto, std::string_view nome, TListaElementosJson& saida);
+// True when the member is present, whatever its value (null included).
+bool TemMembroJson(const TElementoJson& objeto, std::string_view nome);
+// True when the member is present and null.
+bool MembroNuloJson(const TElementoJson& objeto, std::string_view nome);
+
+// A JSON null that lives for the whole process: the safe stand-in for a missing element. (A
+// default-constructed TElementoJson belongs to no document and must not be read.)
+TElementoJson ElementoNuloJson();
+
+// Readers of a value itself (an array element, a top-level scalar), with the same leniency.
+std::string TextoJson(const TElementoJson& valor);
+double NumeroJson(const TElementoJson& valor);
+bool EhNumeroJson(const TElementoJson& valor);
+// The value written back as compact JSON text (to keep a member unchanged).
+std::string EscreverJson(const TElementoJson& valor);
+
+}  // namespace ov

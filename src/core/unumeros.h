@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ov {
+
+// The separators of a number text. Number texts never depend on the process locale: every
+// routine here takes the format it writes or reads explicitly.
+struct TFormatoNumero {
+    char SeparadorDecimal;
+    char SeparadorMilhar;
+};
+
+// The dot form of JSON bodies and files: 1234.56 (thousands with "," where a pattern asks).
+inline constexpr TFormatoNumero FormatoPonto{'.', ','};
+// The shop's form shown to people: 1.234,56.
+inline constexpr TFormatoNumero FormatoVirgula{',', '.'};
+
+// The one rounding to a whole number: to nearest, halves to even (2.5 -> 2, 3.5 -> 4).
+double Arredondar(double x);
+// The same as a 64-bit integer; values outside its range are clamped, NaN gives 0.
+int64_t ArredondarInteiro(double x);
+
+// Formats x with a number pattern of the system's kind: "0.####", "0.00", "#,##0.00",
+// "#,##0.###", "0". Before the decimal point, each "0" is a digit always written and a ","
+// asks for thousands separators; after it, each "0" is a decimal always written and each "#"
+// one written only when it is not a trailing zero. The value is first taken to 15
+// significant digits and then rounded to the pattern's decimals with halves away from zero,
+// so 1.005 with "0.00" gives 1.01 as a person expects. A value that rounds to zero has no
+// minus sign. NaN and infinities give "NAN", "INF" and "-INF".
+std::string FormatarNumero(double x, std::string_view padrao, const TFormatoNumero& formato);
+
+// Reads a number written with the format's decimal separator: optional blanks around it, an
+// optional sign, digits with at most one decimal separator, an optional exponent ("1e3").
+// Thousands separators are refused. False (and valor 0) when the text is not such a number.
+bool LerNumeroTexto(std::string_view texto, const TFormatoNumero& formato, double& valor);
+
+}  // namespace ov

@@ -1,0 +1,84 @@
+#pragma once
+
+// A test with its own data folder and two backend stand-ins on loopback, one for the REST
+// interface and one for the site, configured as the program's backend. The session, the
+// connection flags and the clock offset start empty for every test.
+
+#include "ambiente.h"
+#include "servidor_simulado.h"
+#include "uapi.h"
+#include "uconfig.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace ov::teste {
+
+// 46 characters, as the backend's publishable keys are.
+inline const std::string kChaveTeste = "sb_publishable_AbCdEfGhIjKlMnOpQrStUvWxYz01234";
+
+inline void ZerarSessao() {
+    AlterarSessao([](TSessao& s) { s = TSessao{}; });
+    ModoSemInternet = false;
+    SemConexao = false;
+    ForcarRede = false;
+    DiferencaRelogioServidor = 0.0;
+    DefinirAoRenovarToken(nullptr);
+}
+
+class TTesteBackend : public TTesteComPasta {
+protected:
+    void SetUp() override {
+        TTesteComPasta::SetUp();
+        Api = std::make_unique<TServidorSimulado>();
+        Site = std::make_unique<TServidorSimulado>();
+        ::setenv("ORVALIS_API_URL", Api->Endereco().c_str(), 1);
+        ::setenv("ORVALIS_SITE_URL", Site->Endereco().c_str(), 1);
+        ::setenv("ORVALIS_API_KEY", kChaveTeste.c_str(), 1);
+        RecarregarConfiguracao();
+        IniciarClienteHttp();
+        ZerarSessao();
+    }
+
+    void TearDown() override {
+        AguardarAvisos();
+        Api.reset();
+        Site.reset();
+        ::unsetenv("ORVALIS_API_URL");
+        ::unsetenv("ORVALIS_SITE_URL");
+        ::unsetenv("ORVALIS_API_KEY");
+        RecarregarConfiguracao();
+        ZerarSessao();
+        TTesteComPasta::TearDown();
+    }
+
+    // The REST outcome of one call, for short assertions.
+    struct TResultado {
+        bool Respondeu = false;
+        int Status = -1;
+        std::string Resposta;
+        std::string Erro;
+    };
+
+    static TResultado Api_(const std::string& metodo, const std::string& caminho,
+                           const std::string& corpo = {}, const std::string& prefer = {},
+                           int tempoMs = 30000) {
+        TResultado r;
+        r.Respondeu =
+            RequisitarApi(metodo, caminho, corpo, prefer, tempoMs, r.Resposta, r.Status, r.Erro);
+        return r;
+    }
+
+    static TResultado Site_(const std::string& metodo, const std::string& caminho,
+                            const std::string& corpo = {}, int tempoMs = 45000) {
+        TResultado r;
+        r.Respondeu = RequisitarSite(metodo, caminho, corpo, tempoMs, r.Resposta, r.Status, r.Erro);
+        return r;
+    }
+
+    std::unique_ptr<TServidorSimulado> Api;
+    std::unique_ptr<TServidorSimulado> Site;
+};
+
+}  // namespace ov::teste

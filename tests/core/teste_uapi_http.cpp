@@ -1,0 +1,265 @@
+// The two request cores against the loopback stand-ins: credentials, accepted statuses,
+// failures, degraded time-outs, offline mode.
+#include "backend_teste.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace ov;
+using namespace ov::teste;
+using namespace std::chrono_literals;
+
+using ClienteHttp = TTesteBackend;
+
+TEST_F(ClienteHttp, RestRequestsCarryKeyTokenTypeAndPreferAndGoOutAsGiven) {
+    DefinirTokenAcesso("token-do-usuario");
+    Api->Responder("POST", "/rest/v1/produtos", 201, R"([{"id":"p1"}])");
+    const auto r =
+        Api_("POST", "/rest/v1/produtos?select=id", R"({"nome":"Pão"})", "return=representation");
+    EXPECT_TRUE(r.Respondeu);
+    EXPECT_EQ(r.Status, 201);
+    EXPECT_EQ(r.Resposta, R"([{"id":"p1"}])");
+    EXPECT_EQ(r.Erro, "");
+
+    // Exactly as given: encoded bytes, dots and stars are not touched.
+    const std::string caminho =
+        "/rest/v1/produtos?nome=ilike.*p%C3%A3o*&or=(a.eq.1,b.is.null)&x=/../y";
+    Api_("GET", caminho);
+    Api_("PATCH", "/rest/v1/produtos?id=eq.p1", R"({"preco":2.5})", "return=minimal");
+    Api_("DELETE", "/rest/v1/produtos?id=eq.p1");
+
+    const auto reqs = Api->Requisicoes();
+    ASSERT_EQ(reqs.size(), 4u);
+    EXPECT_EQ(reqs[0].Metodo, "POST");
+    EXPECT_EQ(reqs[0].Caminho, "/rest/v1/produtos?select=id");
+    EXPECT_EQ(reqs[0].Corpo, R"({"nome":"Pão"})");
+    EXPECT_EQ(reqs[0].Cabecalho("apikey"), kChaveTeste);
+    EXPECT_EQ(reqs[0].Cabecalho("Authorization"), "Bearer token-do-usuario");
+    EXPECT_EQ(reqs[0].Cabecalho("Content-Type"), "application/json");
+    EXPECT_EQ(reqs[0].Cabecalho("Prefer"), "return=representation");
+    EXPECT_EQ(reqs[1].Metodo, "GET");
+    EXPECT_EQ(reqs[1].Caminho, caminho);
+    EXPECT_FALSE(reqs[1].TemCabecalho("Prefer"));
+    EXPECT_EQ(reqs[1].Corpo, "");
+    EXPECT_EQ(reqs[2].Metodo, "PATCH");
+    EXPECT_EQ(reqs[2].Corpo, R"({"preco":2.5})");
+    EXPECT_EQ(reqs[2].Cabecalho("Prefer"), "return=minimal");
+    EXPECT_EQ(reqs[3].Metodo, "DELETE");
+    EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+}
+
+TEST_F(ClienteHttp, WithoutATokenRestSendsTheKeyAsBearerAndTheSiteSendsNoKey) {
+    Api->Responder("GET", "/rest/v1/x", 200, "[]");
+    Site->Responder("POST", "/api/pdv/acao", 200, R"({"ok":true})");
+    EXPECT_TRUE(Api_("GET", "/rest/v1/x").Respondeu);
+    const auto r = Site_("POST", "/api/pdv/acao", R"({"a":1})");
+    EXPECT_TRUE(r.Respondeu);
+    EXPECT_EQ(r.Resposta, R"({"ok":true})");
+
+    const auto rest = Api->Requisicoes().at(0);
+    EXPECT_EQ(rest.Cabecalho("Authorization"), "Bearer " + kChaveTeste);
+    EXPECT_EQ(rest.Cabecalho("apikey"), kChaveTeste);
+
+    const auto site = Site->Requisicoes().at(0);
+    // "Bearer " with nothing after it (the stand-in trims the trailing blank).
+    EXPECT_EQ(site.Cabecalho("Authorization").substr(0, 6), "Bearer");
+    EXPECT_EQ(site.Cabecalho("Authorization").find(kChaveTeste), std::string::npos);
+    EXPECT_FALSE(site.TemCabecalho("apikey"));
+    EXPECT_EQ(site.Cabecalho("Content-Type"), "application/json");
+    EXPECT_EQ(site.Corpo, R"({"a":1})");
+
+    DefinirTokenAcesso("tk");
+    Site_("GET", "/api/pdv/avisos");
+    EXPECT_EQ(Site->Requisicoes().at(1).Cabecalho("Authorization"), "Bearer tk");
+    EXPECT_EQ(Api->ContarRequisicoes(), 1u);
+}
+
+TEST_F(ClienteHttp, StatusesOutsideEachCoresTableAreFailures) {
+    const struct {
+        int Status;
+        bool AceitoApi;
+        bool AceitoSite;
+    } casos[] = {
+        {200, true, true},   {201, true, true},   {204, true, true},   {400, true, true},
+        {401, true, true},   {403, true, true},   {404, true, true},   {406, true, false},
+        {409, true, true},   {422, true, true},   {500, true, true},   {202, false, false},
+        {301, false, false}, {302, false, false}, {405, false, false}, {410, false, false},
+        {429, false, false}, {501, false, false}, {502, false, false}, {503, false, false},
+    };
+    for (const auto& c : casos) {
+        const std::string corpo =
+            c.Status == 204 ? "" : R"({"s":)" + std::to_string(c.Status) + "}";
+        Api->Responder("GET", "/rest/v1/t", c.Status, corpo);
+        Site->Responder("GET", "/api/pdv/t", c.Status, corpo);
+        const std::string falha =
+            "EHTTPClient: Unexpected response status code: " + std::to_string(c.Status);
+        for (bool api : {true, false}) {
+            SemConexao = !c.AceitoApi;  // the flag must flip to the outcome
+            const auto r = api ? Api_("GET", "/rest/v1/t") : Site_("GET", "/api/pdv/t");
+            const bool aceito = api ? c.AceitoApi : c.AceitoSite;
+            SCOPED_TRACE(std::to_string(c.Status) + (api ? " api" : " site"));
+            EXPECT_EQ(r.Respondeu, aceito);
+            if (aceito) {
+                EXPECT_EQ(r.Status, c.Status);
+                EXPECT_EQ(r.Resposta, corpo);
+                EXPECT_EQ(r.Erro, "");
+                EXPECT_FALSE(SemConexao);
+            } else {
+                EXPECT_EQ(r.Status, 0);
+                EXPECT_EQ(r.Resposta, "");
+                EXPECT_EQ(r.Erro, falha);
+                EXPECT_TRUE(SemConexao);
+            }
+        }
+    }
+}
+
+TEST_F(ClienteHttp, NetworkFailuresBecomeTextsWithTheirKind) {
+    // Dropped connection.
+    TRespostaSimulada derrubar;
+    derrubar.Derrubar = true;
+    Api->Responder("GET", "/rest/v1/cai", derrubar);
+    auto r = Api_("GET", "/rest/v1/cai");
+    EXPECT_FALSE(r.Respondeu);
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Erro.rfind("EConnectionLost: ", 0), 0u) << r.Erro;
+    EXPECT_TRUE(SemConexao);
+
+    // No answer within the read time-out.
+    TRespostaSimulada lento;
+    lento.Atraso = 3000ms;
+    lento.Corpo = "{}";
+    Api->Responder("GET", "/rest/v1/lento", lento);
+    SemConexao = false;
+    r = Api_("GET", "/rest/v1/lento", {}, {}, 300);
+    EXPECT_FALSE(r.Respondeu);
+    EXPECT_EQ(r.Erro, "ETimeout: Nenhuma resposta do servidor em 300 ms.");
+    EXPECT_TRUE(SemConexao);
+
+    // TLS spoken to a plain HTTP server.
+    ::setenv("ORVALIS_API_URL", ("https://127.0.0.1:" + std::to_string(Api->Porta())).c_str(), 1);
+    RecarregarConfiguracao();
+    r = Api_("GET", "/rest/v1/cai");
+    EXPECT_FALSE(r.Respondeu);
+    EXPECT_EQ(r.Erro.rfind("ETLSError: ", 0), 0u) << r.Erro;
+
+    // Nobody listening.
+    const int porta = Site->Porta();
+    Site->Parar();
+    ::setenv("ORVALIS_API_URL", ("http://127.0.0.1:" + std::to_string(porta)).c_str(), 1);
+    RecarregarConfiguracao();
+    r = Api_("GET", "/rest/v1/x");
+    EXPECT_FALSE(r.Respondeu);
+    EXPECT_EQ(r.Erro.rfind("EConnectionFailed: ", 0), 0u) << r.Erro;
+
+    // No backend configured.
+    ::unsetenv("ORVALIS_API_URL");
+    RecarregarConfiguracao();
+    r = Api_("GET", "/rest/v1/x");
+    EXPECT_FALSE(r.Respondeu);
+    EXPECT_EQ(r.Erro.rfind("EInvalidAddress: ", 0), 0u) << r.Erro;
+}
+
+TEST_F(ClienteHttp, AfterAFailureTimeOutsDropTo5000UntilAnAnswerComes) {
+    const struct {
+        bool SemConexao;
+        int Dado;
+        int Conexao;
+        int Leitura;
+    } casos[] = {{false, 30000, 20000, 30000}, {false, 45000, 20000, 45000},
+                 {false, 6000, 6000, 6000},    {true, 30000, 5000, 5000},
+                 {true, 45000, 5000, 5000},    {true, 3000, 3000, 3000}};
+    for (const auto& c : casos) {
+        SemConexao = c.SemConexao;
+        const TTemposRequisicao t = CalcularTempos(c.Dado);
+        EXPECT_EQ(t.ConexaoMs, c.Conexao) << c.Dado;
+        EXPECT_EQ(t.LeituraMs, c.Leitura) << c.Dado;
+    }
+
+    // End to end: after a failure, a 30000 ms request gives up after 5000 ms.
+    SemConexao = false;
+    TRespostaSimulada derrubar;
+    derrubar.Derrubar = true;
+    Api->Responder("GET", "/rest/v1/cai", derrubar);
+    EXPECT_FALSE(Api_("GET", "/rest/v1/cai").Respondeu);
+    ASSERT_TRUE(SemConexao);
+    TRespostaSimulada lento;
+    lento.Atraso = 8000ms;
+    Api->Responder("GET", "/rest/v1/lento", lento);
+    const auto r = Api_("GET", "/rest/v1/lento");
+    EXPECT_EQ(r.Erro, "ETimeout: Nenhuma resposta do servidor em 5000 ms.");
+
+    // One answer clears the flag, and the full time-outs come back.
+    Api->Responder("GET", "/rest/v1/ok", 200, "[]");
+    EXPECT_TRUE(Api_("GET", "/rest/v1/ok").Respondeu);
+    EXPECT_FALSE(SemConexao);
+    EXPECT_EQ(CalcularTempos(30000).ConexaoMs, 20000);
+    EXPECT_EQ(CalcularTempos(30000).LeituraMs, 30000);
+}
+
+TEST_F(ClienteHttp, OfflineModeMakesNoNetworkAttemptUnlessForced) {
+    DefinirEmpresaId("emp-1");
+    const std::string caminho = "/rest/v1/categorias?empresa_id=eq.emp-1";
+    Api->Responder("GET", "/rest/v1/categorias", 200, R"([{"id":"c1"}])");
+    ASSERT_TRUE(Api_("GET", caminho).Respondeu);  // leaves a copy on disk
+    Api->EsquecerRequisicoes();
+
+    ModoSemInternet = true;
+    auto r = Api_("GET", caminho);
+    EXPECT_TRUE(r.Respondeu);
+    EXPECT_EQ(r.Status, 200);
+    EXPECT_EQ(r.Resposta, R"([{"id":"c1"}])");
+    EXPECT_EQ(r.Erro, "");
+    EXPECT_TRUE(SemConexao);
+
+    SemConexao = false;
+    r = Api_("POST", "/rest/v1/categorias", "{}");
+    EXPECT_FALSE(r.Respondeu);
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Erro, "Modo sem internet.");
+    EXPECT_TRUE(SemConexao);
+    r = Api_("GET", "/rest/v1/outra");
+    EXPECT_FALSE(r.Respondeu);
+    EXPECT_EQ(r.Erro, "Modo sem internet.");
+    r = Site_("GET", "/api/pdv/caderneta");
+    EXPECT_FALSE(r.Respondeu);
+    EXPECT_EQ(r.Erro, "Modo sem internet.");
+    EXPECT_EQ(Api->ContarRequisicoes() + Site->ContarRequisicoes(), 0u);
+
+    ForcarRede = true;
+    Api->Responder("POST", "/rest/v1/categorias", 201, "");
+    r = Api_("POST", "/rest/v1/categorias", "{}");
+    EXPECT_TRUE(r.Respondeu);
+    EXPECT_EQ(r.Status, 201);
+    EXPECT_FALSE(SemConexao);
+    EXPECT_EQ(Api->ContarRequisicoes(), 1u);
+}
+
+TEST_F(ClienteHttp, ExitAbortsTransfersInProgressAndWaitsForNotifiers) {
+    DefinirEmpresaId("emp-1");
+    TRespostaSimulada demorado;
+    demorado.Atraso = 20000ms;
+    Api->Responder("GET", "/rest/v1/demorado", demorado);
+    Site->Responder("POST", "/api/pdv/cliente", demorado);
+
+    TResultado r;
+    std::thread fio([&] { r = Api_("GET", "/rest/v1/demorado"); });
+    AvisarClienteNovo("c-1");
+    while (Api->ContarRequisicoes() + Site->ContarRequisicoes() < 2)
+        std::this_thread::sleep_for(10ms);
+
+    EncerrarClienteHttp();
+    fio.join();
+    EXPECT_FALSE(r.Respondeu);
+    EXPECT_EQ(r.Erro, "EAborted: Requisição cancelada: o programa está fechando.");
+    EXPECT_EQ(ContarAvisosEmAndamento(), 0u);
+    // Nothing new starts while the program exits.
+    AvisarClienteNovo("c-2");
+    EXPECT_EQ(ContarAvisosEmAndamento(), 0u);
+
+    IniciarClienteHttp();
+    Api->Responder("GET", "/rest/v1/ok", 200, "[]");
+    EXPECT_TRUE(Api_("GET", "/rest/v1/ok").Respondeu);
+}

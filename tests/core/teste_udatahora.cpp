@@ -1,0 +1,105 @@
+// Day counts, civil dates, local time and UTC (the test programs run in America/Sao_Paulo,
+// UTC-3 without summer time since 2019; it had summer time before).
+#include "udatahora.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include <cmath>
+
+using namespace ov;
+
+namespace {
+
+TDateTime Dh(int a, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
+    TDateTime r = -99999;
+    EXPECT_TRUE(CodificarDataHora(a, m, d, h, n, s, ms, r));
+    return r;
+}
+
+}  // namespace
+
+TEST(DataHora, DayCountsFollowTheSystemsEpoch) {
+    const struct {
+        int A, M, D, H, N;
+        double Esperado;
+    } casos[] = {
+        {1899, 12, 30, 0, 0, 0},     {1899, 12, 31, 0, 0, 1},       {1900, 1, 1, 12, 0, 2.5},
+        {1970, 1, 1, 0, 0, 25569},   {2000, 2, 29, 6, 0, 36585.25}, {2026, 12, 14, 18, 0, 46370.75},
+        {1899, 12, 29, 6, 0, -1.25},
+    };
+    for (const auto& c : casos) {
+        EXPECT_DOUBLE_EQ(Dh(c.A, c.M, c.D, c.H, c.N), c.Esperado) << c.A << "-" << c.M;
+        const TDataHoraCivil v = DecodificarDataHora(c.Esperado);
+        EXPECT_EQ(v.Ano, c.A);
+        EXPECT_EQ(v.Mes, c.M);
+        EXPECT_EQ(v.Dia, c.D);
+        EXPECT_EQ(v.Hora, c.H);
+    }
+    const TDataHoraCivil v = DecodificarDataHora(Dh(2026, 3, 1, 23, 59, 59, 999));
+    EXPECT_EQ(v.Segundo, 59);
+    EXPECT_EQ(v.Milissegundo, 999);
+    EXPECT_EQ(SoData(46370.75), 46370);
+}
+
+TEST(DataHora, ImpossibleCombinationsAreRefused) {
+    TDateTime r = 0;
+    EXPECT_FALSE(CodificarDataHora(2026, 2, 29, 0, 0, 0, 0, r));
+    EXPECT_TRUE(CodificarDataHora(2028, 2, 29, 0, 0, 0, 0, r));
+    EXPECT_FALSE(CodificarDataHora(2026, 2, 31, 0, 0, 0, 0, r));
+    EXPECT_FALSE(CodificarDataHora(2026, 13, 1, 0, 0, 0, 0, r));
+    EXPECT_FALSE(CodificarDataHora(2026, 1, 1, 24, 0, 0, 0, r));
+    EXPECT_FALSE(CodificarDataHora(2026, 1, 1, 0, 60, 0, 0, r));
+    EXPECT_FALSE(CodificarDataHora(2026, 1, 1, 0, 0, 60, 0, r));
+    EXPECT_FALSE(CodificarDataHora(0, 1, 1, 0, 0, 0, 0, r));
+    EXPECT_FALSE(CodificarDataHora(1900, 2, 29, 0, 0, 0, 0, r));
+    EXPECT_TRUE(CodificarDataHora(2000, 2, 29, 0, 0, 0, 0, r));
+}
+
+TEST(DataHora, FormattingWithPatternLetters) {
+    const TDateTime t = Dh(2026, 11, 9, 7, 5, 3, 42);
+    EXPECT_EQ(FormatarDataHora(t, "dd/mm/yyyy hh:nn"), "09/11/2026 07:05");
+    EXPECT_EQ(FormatarDataHora(t, "d/m/yy h:n:s.zzz"), "9/11/26 7:5:3.042");
+    EXPECT_EQ(FormatarDataHora(t, "yyyy-mm-dd\"T\"hh:nn:ss"), "2026-11-09T07:05:03");
+    EXPECT_EQ(FormatarDataHora(t, "'às' hh'h'"), "às 07h");
+}
+
+TEST(DataHora, BackendTimestampsTurnIntoLocalTimeAndBack) {
+    // 13:12:33 UTC is 10:12:33 in São Paulo; fractions and zones are ignored.
+    const TDateTime esperado = Dh(2026, 11, 9, 10, 12, 33);
+    for (const char* texto :
+         {"2026-11-09T13:12:33", "2026-11-09T13:12:33.123456+00:00", "2026-11-09 13:12:33Z"})
+        EXPECT_DOUBLE_EQ(LerDataHoraUtc(texto), esperado) << texto;
+    for (const char* ruim : {"", "2026-11-09T13:12:3", "0000-11-09T13:12:33", "2026-00-09T13:12:33",
+                             "2026-11-00T13:12:33", "2026-13-09T13:12:33", "2026-11-09T25:12:33",
+                             "2026-02-31T10:00:00", "xxxx-11-09T13:12:33"})
+        EXPECT_EQ(LerDataHoraUtc(ruim), 0) << ruim;
+    // A part that is not a number counts as 0.
+    EXPECT_DOUBLE_EQ(LerDataHoraUtc("2026-11-09Txx:12:33"), Dh(2026, 11, 8, 21, 12, 33));
+
+    EXPECT_EQ(FormatarDataHoraUtc(Dh(2026, 11, 9, 22, 0, 0)), "2026-11-10T01:00:00Z");
+    EXPECT_EQ(FormatarDataHoraUtc(Dh(2026, 11, 9)), "2026-11-09T03:00:00Z");
+    // A date of the old summer time is converted with the offset of that date (UTC-2).
+    EXPECT_EQ(FormatarDataHoraUtc(Dh(2018, 1, 10, 12, 0, 0)), "2018-01-10T14:00:00Z");
+    EXPECT_DOUBLE_EQ(LerDataHoraUtc("2018-01-10T14:00:00"), Dh(2018, 1, 10, 12, 0, 0));
+}
+
+TEST(DataHora, ClocksAndQtAgree) {
+    const TDateTime local = AgoraLocal();
+    const TDateTime utc = AgoraUtc();
+    // São Paulo is three hours behind UTC.
+    EXPECT_NEAR((utc - local) * 24, 3, 0.01);
+    EXPECT_NEAR(LocalParaUtc(local), utc, 1.0 / 86400);
+    EXPECT_NEAR(UtcParaLocal(utc), local, 1.0 / 86400);
+
+    const TDateTime t = Dh(2026, 11, 9, 10, 12, 33, 250);
+    const QDateTime q = ParaQDateTime(t);
+    EXPECT_EQ(q.toString(Qt::ISODateWithMs), "2026-11-09T10:12:33.250");
+    EXPECT_EQ(q.toUTC().toString(Qt::ISODate), "2026-11-09T13:12:33Z");
+    EXPECT_DOUBLE_EQ(DeQDateTime(q), t);
+    EXPECT_DOUBLE_EQ(DeQDateTime(q.toUTC()), t);
+    EXPECT_EQ(DeQDateTime(QDateTime()), 0);
+    EXPECT_EQ(ParaQDate(t), QDate(2026, 11, 9));
+    EXPECT_DOUBLE_EQ(DeQDate(QDate(2026, 11, 9)), std::trunc(t));
+}
