@@ -1,5 +1,7 @@
 #include "ufila.h"
 
+#include "upastas.h"
+
 #include <QUuid>
 
 #include <array>
@@ -15,21 +17,6 @@
 namespace ov {
 
 namespace {
-
-bool CriarPastas(const std::string& caminho) {
-    // mkdir -p with mode 0700 for every folder we create.
-    std::string parcial;
-    size_t pos = 0;
-    while (pos < caminho.size()) {
-        size_t barra = caminho.find('/', pos + 1);
-        if (barra == std::string::npos) barra = caminho.size();
-        parcial = caminho.substr(0, barra);
-        pos = barra;
-        if (parcial.empty() || parcial == "/") continue;
-        if (::mkdir(parcial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
 
 std::string Pasta(const std::string& caminho) {
     size_t barra = caminho.rfind('/');
@@ -84,16 +71,8 @@ std::string DescreverErroArquivo(int codigo) {
 }
 
 std::string ObterPastaDados() {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.local/share";
-    }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    std::string pasta = base + "/Orvalis";
-    CriarPastas(pasta);
+    const std::string pasta = PastaDadosXdg() + "/Orvalis";
+    CriarPastasPrivadas(pasta);
     return pasta + "/";
 }
 

@@ -1,5 +1,7 @@
 #include "uautoinicio.h"
 
+#include "upastas.h"
+
 #include <QCoreApplication>
 
 #include <cstdlib>
@@ -52,16 +54,7 @@ std::string EscaparValor(const std::string& valor) {
 }  // namespace
 
 std::string CaminhoEntradaAutoinicio() {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.config";
-    }
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    return base + "/autostart/orvalis.desktop";
+    return PastaConfiguracaoXdg() + "/autostart/orvalis.desktop";
 }
 
 std::string TextoEntradaAutoinicio(const std::string& executavel) {

@@ -1,5 +1,7 @@
 #include "uprotecao.h"
 
+#include "upastas.h"
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -24,27 +26,6 @@ constexpr size_t kTamanhoTag = 16;
 
 using TChave = std::array<unsigned char, kTamanhoChave>;
 
-std::string PastaConfiguracao() {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.config";
-    }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    return base + "/Orvalis";
-}
-
-bool CriarPasta(const std::string& caminho) {
-    for (size_t pos = 1; pos <= caminho.size(); ++pos) {
-        if (pos != caminho.size() && caminho[pos] != '/') continue;
-        std::string parcial = caminho.substr(0, pos);
-        if (::mkdir(parcial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
 bool LerChave(const std::string& caminho, TChave& chave) {
     int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -64,7 +45,7 @@ bool ObterChave(TChave& chave) {
     const std::string caminho = CaminhoChaveUsuario();
     if (LerChave(caminho, chave)) return true;
     if (::access(caminho.c_str(), F_OK) == 0) return false;  // there, but damaged: never replace
-    if (!CriarPasta(PastaConfiguracao())) return false;
+    if (!CriarPastasPrivadas(PastaConfiguracaoXdg() + "/Orvalis")) return false;
     if (RAND_bytes(chave.data(), static_cast<int>(chave.size())) != 1) return false;
     const std::string temporario = caminho + ".tmp" + std::to_string(::getpid());
     int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -85,7 +66,7 @@ using TContexto = std::unique_ptr<EVP_CIPHER_CTX, TLiberarContexto>;
 
 }  // namespace
 
-std::string CaminhoChaveUsuario() { return PastaConfiguracao() + "/chave-sessao"; }
+std::string CaminhoChaveUsuario() { return PastaConfiguracaoXdg() + "/Orvalis/chave-sessao"; }
 
 bool ProtegerParaUsuario(std::string_view bytes, std::string& saida) {
     saida.clear();

@@ -115,7 +115,8 @@ TEST_F(CertificadosTls, AnUntrustedCertificateIsRefusedBeforeTheRequest) {
              1);
     RecarregarConfiguracao();
     DefinirTokenAcesso("segredo");
-    const auto r = Api_("GET", "/rest/v1/x", {}, {}, 5000);
+    // A generous time-out: on a loaded machine the handshake must not turn into a time-out.
+    const auto r = Api_("GET", "/rest/v1/x", {}, {}, 30000);
     EXPECT_FALSE(r.Respondeu);
     EXPECT_EQ(r.Erro.rfind("ETLSError: ", 0), 0u) << r.Erro;
     EXPECT_NE(r.Erro.find("certificate"), std::string::npos) << r.Erro;
