@@ -210,8 +210,7 @@ namespace uinicio {
 
 QColor MisturarCores(const QColor& a, const QColor& b, int k) {
     const auto canal = [k](int x, int y) { return (k * x + (64 - k) * y) / 64; };
-    return QColor(canal(a.red(), b.red()), canal(a.green(), b.green()),
-                  canal(a.blue(), b.blue()));
+    return QColor(canal(a.red(), b.red()), canal(a.green(), b.green()), canal(a.blue(), b.blue()));
 }
 
 void DesenharFormaSuave(QPainter& p, const TRetangulo& r, int raio, bool elipse,
@@ -292,6 +291,10 @@ std::vector<TGrupoBlocos> TPaginaInicio::GruposVisiveis() const {
     return grupos;
 }
 
+QString TPaginaInicio::SaudacaoAtual() const {
+    return TextoSaudacao(HoraLocal ? HoraLocal() : QTime::currentTime(), FNomeEmpresa);
+}
+
 void TPaginaInicio::AoTempo() {
     // Only a short text is compared, so the check costs nothing while the page is hidden or
     // unchanged; the optional-menu probes reveal entries without telling the page.
@@ -331,14 +334,12 @@ void TPaginaInicio::DesenharMarca(QPainter& p, int PW, int H) {
                           TAlinhamento::Centro, false);
     y += alturaNome + 2;
 
-    UsarFonte(p, std::max(14, Arred(0.105 * B)), 1,
-              MisturarCores(kBranco, CorRGB(0x2389C8), 58));
+    UsarFonte(p, std::max(14, Arred(0.105 * B)), 1, MisturarCores(kBranco, CorRGB(0x2389C8), 58));
     EscreverEspacado(p, cx, y, std::max(3, Arred(0.03 * B)), QStringLiteral("GESTÃO EMPRESARIAL"));
     y += AlturaTexto(p, QStringLiteral("Mg")) + Arred(0.2 * B);
 
     UsarFonte(p, 16, 0, kBranco);
-    const QString saudacao = TextoSaudacao(HoraLocal ? HoraLocal() : QTime::currentTime(),
-                                           FNomeEmpresa);
+    const QString saudacao = SaudacaoAtual();
     const int larguraPilula = std::min(PW - 40, LarguraTexto(p, saudacao) + 44);
     const TRetangulo pilula{cx - larguraPilula / 2, y, cx - larguraPilula / 2 + larguraPilula,
                             y + 38};
@@ -425,8 +426,8 @@ void TPaginaInicio::paintEvent(QPaintEvent*) {
         const int trilho = a.Altura() - 40;
         const int polegar = std::max(40, a.Altura() * trilho / (a.Altura() + FRolagemLimite));
         const int topoPolegar = (trilho - polegar) * FRolagem / FRolagemLimite + a.Topo + 20;
-        DesenharFormaSuave(p, {a.Direita - 14, a.Topo + 20, a.Direita - 8, a.Baixo - 20}, 3,
-                           false, kBranco, kTrilho);
+        DesenharFormaSuave(p, {a.Direita - 14, a.Topo + 20, a.Direita - 8, a.Baixo - 20}, 3, false,
+                           kBranco, kTrilho);
         DesenharFormaSuave(p, {a.Direita - 14, topoPolegar, a.Direita - 8, topoPolegar + polegar},
                            3, false, kTrilho, kPolegar);
     }
@@ -466,8 +467,7 @@ void TPaginaInicio::mousePressEvent(QMouseEvent* evento) {
 void TPaginaInicio::wheelEvent(QWheelEvent* evento) {
     evento->accept();
     if (FRolagemLimite == 0) return;
-    const int nova =
-        std::clamp(FRolagem - evento->angleDelta().y() * 3 / 4, 0, FRolagemLimite);
+    const int nova = std::clamp(FRolagem - evento->angleDelta().y() * 3 / 4, 0, FRolagemLimite);
     if (nova == FRolagem) return;
     FRolagem = nova;
     FBlocoSobMouse = -1;

@@ -83,13 +83,13 @@ struct TLayoutInicio {
     int Linhas = 0;
     TRetangulo AreaBlocos;  // clipping and hit area of the tiles
     int RolagemLimite = 0;
-    int Rolagem = 0;  // the offset asked for, kept within 0..RolagemLimite
+    int Rolagem = 0;                      // the offset asked for, kept within 0..RolagemLimite
     std::vector<TGrupoDesenhado> Grupos;  // only groups with tiles
 };
 
 // Lays the page out in largura x altura. grupos holds, per group in order, the ids that show.
-TLayoutInicio CalcularLayoutInicio(int largura, int altura,
-                                   const std::vector<TGrupoBlocos>& grupos, int rolagem);
+TLayoutInicio CalcularLayoutInicio(int largura, int altura, const std::vector<TGrupoBlocos>& grupos,
+                                   int rolagem);
 
 // The brand panel's logo square for a panel of that width on a page of that height.
 struct TLogoMarca {
@@ -133,6 +133,8 @@ public:
 
     // The time of day for the greeting; the local clock unless replaced.
     std::function<QTime()> HoraLocal;
+    // The greeting the brand panel shows now.
+    QString SaudacaoAtual() const;
 
     // A tile was pressed with the left button.
     std::function<void(TPaginaInicio*, int)> AoClicarBloco;

@@ -188,7 +188,7 @@ void DesenharIconeMenu(QPainter& p, int id, const QColor& cor, int cy, int cx) {
             const double e = 200.0 / 24.0;
             return QPointF(cx * 10 + (x - 12) * e, cy * 10 + (y - 12) * e);
         };
-        const auto cadeia = [&](const QPointF (&q)[7]) {
+        const auto cadeia = [&](const QPointF(&q)[7]) {
             QPainterPath c(q[0]);
             c.cubicTo(q[1], q[2], q[3]);
             c.cubicTo(q[4], q[5], q[6]);
@@ -198,14 +198,17 @@ void DesenharIconeMenu(QPainter& p, int id, const QColor& cor, int cy, int cx) {
         cadeia({pt(4, 3), pt(4, 6), pt(4, 8), pt(4, 10), pt(4, 11.1), pt(4.9, 12), pt(6, 12)});
         cadeia({pt(6, 12), pt(7.1, 12), pt(8, 11.1), pt(8, 10), pt(8, 8), pt(8, 6), pt(8, 3)});
         p.drawLine(pt(6, 3), pt(6, 21));
-        cadeia({pt(18, 3), pt(16.3, 3), pt(15, 5), pt(15, 8), pt(15, 11), pt(16.3, 12),
-                pt(18, 12)});
+        cadeia(
+            {pt(18, 3), pt(16.3, 3), pt(15, 5), pt(15, 8), pt(15, 11), pt(16.3, 12), pt(18, 12)});
         p.drawLine(pt(18, 12), pt(18, 21));
     } else if (id == 16) {
         // Portal: a box with an arrow going out of its top-right corner, in pixels.
         p.setPen(CanetaLinha(cor, 2));
-        const QPoint caixa[] = {{cx + 1, cy - 8}, {cx - 8, cy - 8}, {cx - 8, cy + 8},
-                                {cx + 8, cy + 8}, {cx + 8, cy - 1}};
+        const QPoint caixa[] = {{cx + 1, cy - 8},
+                                {cx - 8, cy - 8},
+                                {cx - 8, cy + 8},
+                                {cx + 8, cy + 8},
+                                {cx + 8, cy - 1}};
         p.drawPolyline(caixa, 5);
         p.drawLine(QPoint(cx - 1, cy + 1), QPoint(cx + 8, cy - 8));
         const QPoint ponta[] = {{cx + 2, cy - 8}, {cx + 8, cy - 8}, {cx + 8, cy - 3}};
@@ -422,8 +425,7 @@ void TBarraLateral::mousePressEvent(QMouseEvent* evento) {
 void TBarraLateral::mouseReleaseEvent(QMouseEvent* evento) {
     QWidget::mouseReleaseEvent(evento);
     const QPoint pt = evento->position().toPoint();
-    const bool clicou =
-        FPressionado && evento->button() == Qt::LeftButton && rect().contains(pt);
+    const bool clicou = FPressionado && evento->button() == Qt::LeftButton && rect().contains(pt);
     FPressionado = false;
     if (clicou) Clicar(pt);
 }

@@ -233,9 +233,9 @@ TEST_F(Menu, ClicksReportEntriesOnly) {
     Mostrar(1000);
     Foto();
     QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, Centro(4));
-    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, 8));    // above the list
-    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, 60));   // between entries
-    QTest::mouseClick(FMenu.get(), Qt::RightButton, {}, Centro(5));        // not a click
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, 8));   // above the list
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, 60));  // between entries
+    QTest::mouseClick(FMenu.get(), Qt::RightButton, {}, Centro(5));       // not a click
     QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, Centro(17));
     EXPECT_EQ(FEscolhas, (std::vector<int>{4, 17}));
     EXPECT_EQ(FMenu->Selecionado(), 0);  // the window decides what is selected
@@ -293,8 +293,7 @@ TEST_F(Menu, SelectedAndHoveredEntryColours) {
     MoverMouse(FMenu.get(), Centro(17));
     img = Foto();
     EXPECT_GT(vermelhos(img), 40);
-    EXPECT_EQ(img.pixelColor(sair.Direita - 12, (sair.Topo + sair.Baixo) / 2),
-              CorRGB(0xE6F1FA));
+    EXPECT_EQ(img.pixelColor(sair.Direita - 12, (sair.Topo + sair.Baixo) / 2), CorRGB(0xE6F1FA));
 
     // Portal is never drawn as selected.
     FMenu->DefinirSelecionado(16);
