@@ -1,0 +1,477 @@
+#include "uinicio.h"
+
+#include "uiconesvg.h"
+#include "usidebar.h"
+
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ov {
+
+namespace {
+
+const QColor kFundo = CorRGB(0xF4F8FB);
+const QColor kBranco = CorRGB(0xFFFFFF);
+const QColor kTextoEscuro = CorRGB(0x14212B);
+const QColor kTextoCinza = CorRGB(0x6B7A86);
+const QColor kBordaCartao = CorRGB(0xE3ECF2);
+const QColor kBlocoHover = CorRGB(0xEAF4FB);
+const QColor kTrilho = CorRGB(0xEEF3F7);
+const QColor kPolegar = CorRGB(0xB9CCDA);
+
+constexpr int kIntervaloVerificacao = 1500;
+// Menu positions whose visibility decides the tiles.
+constexpr int kPosicoesMenu = 17;
+
+int Arred(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+
+int DivisaoCima(int a, int b) {
+    return (a + b - 1) / b;
+}
+
+struct TDadosBloco {
+    int Id;
+    const char* Titulo;
+    const char* Subtitulo;
+    unsigned Cor;
+    int IconeMenu;  // -1: own path below
+    const char* Caminho;
+};
+
+const TDadosBloco kBlocos[] = {
+    {0, "Produtos", "cadastro e preço", 0x2E9CDB, 0, nullptr},
+    {1, "Lista compra", "o que repor", 0xF29A1F, 1, nullptr},
+    {2, "Clientes", "carteira e contatos", 0x2E9CDB, 2, nullptr},
+    {3, "Funcionários", "equipe e acessos", 0x2E9CDB, 3, nullptr},
+    {4, "Vendas", "do dia e do mês", 0x18A957, 4, nullptr},
+    {5, "Caixa", "abertura e fechamento", 0x18A957, 5, nullptr},
+    {6, "Caderneta", "fiado dos clientes", 0xF29A1F, 6, nullptr},
+    {7, "Orçamentos", "propostas pro cliente", 0x6E56CF, 7, nullptr},
+    {8, "Contas a pagar", "boletos e vencimentos", 0xE5484D, 8, nullptr},
+    {9, "Estatísticas", "como a loja está indo", 0x2E9CDB, 13, nullptr},
+    {10, "Curva ABC", "o que mais vende", 0x2E9CDB, 14, nullptr},
+    {11, "Radar de notas", "notas emitidas pra loja", 0x6E56CF, 9, nullptr},
+    {12, "Consolidado", "todas as lojas juntas", 0x6E56CF, 10, nullptr},
+    {13, "Reservas", "mesas do salão", 0x5B6B78, 11, nullptr},
+    {14, "Food", "iFood e 99", 0xE5484D, -1,
+     "M4 11h16l-1.5 8.5a2 2 0 0 1-2 1.5h-9a2 2 0 0 1-2-1.5zM8 11V7a4 4 0 0 1 8 0v4"},
+    {15, "Configurar", "impressora, balança, fiscal", 0x5B6B78, 15, nullptr},
+    {16, "Portal", "abre o site", 0x5B6B78, -1,
+     "M14 4h6v6M20 4l-9 9M18 14v5a1 1 0 0 1-1 1H5a1 1 0 0 1-1-1V7a1 1 0 0 1 1-1h5"},
+    {kBlocoCompras, "Compras", "suprimentos", 0x2E9CDB, -1,
+     "M4 9h16l-1.2 10.3a2 2 0 0 1-2 1.7H7.2a2 2 0 0 1-2-1.7zM8 12V7a4 4 0 0 1 8 0v5"},
+};
+
+const TDadosBloco* AcharBloco(int id) {
+    for (const TDadosBloco& b : kBlocos)
+        if (b.Id == id) return &b;
+    return nullptr;
+}
+
+// Text drawn with its top-left at (x, y), like a canvas text-out.
+void EscreverEm(QPainter& p, int x, int y, const QString& texto) {
+    const QFontMetrics fm(p.font(), p.device());
+    p.drawText(QRect(x, y, fm.horizontalAdvance(texto) + 2, fm.height()),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texto);
+}
+
+}  // namespace
+
+const std::vector<TGrupoBlocos>& GruposInicio() {
+    static const std::vector<TGrupoBlocos> grupos = {
+        {QStringLiteral("LOJA"), {0, 4, 5, 6, 2, 3}},
+        {QStringLiteral("COMPRAS E DINHEIRO"), {1, 8, 7, 11, 14, 13, kBlocoCompras}},
+        {QStringLiteral("NÚMEROS E AJUSTES"), {9, 10, 12, 15, 16}},
+    };
+    return grupos;
+}
+
+QString TituloDoBloco(int id) {
+    const TDadosBloco* b = AcharBloco(id);
+    return b ? QString::fromUtf8(b->Titulo) : QString();
+}
+
+QString SubtituloDoBloco(int id) {
+    const TDadosBloco* b = AcharBloco(id);
+    return b ? QString::fromUtf8(b->Subtitulo) : QString();
+}
+
+QColor CorDoBloco(int id) {
+    const TDadosBloco* b = AcharBloco(id);
+    return b ? CorRGB(b->Cor) : CorRGB(0x2E9CDB);
+}
+
+std::string IconeDoBloco(int id) {
+    const TDadosBloco* b = AcharBloco(id);
+    if (!b) return {};
+    return b->Caminho ? std::string(b->Caminho) : CaminhoIconeMenu(b->IconeMenu);
+}
+
+std::vector<int> MontarGrupo(const std::vector<int>& ids,
+                             const std::function<bool(int)>& estaOculto) {
+    std::vector<int> visiveis;
+    for (int id : ids)
+        if (!estaOculto || id == kBlocoCompras || !estaOculto(id)) visiveis.push_back(id);
+    return visiveis;
+}
+
+QString SaudacaoDoHorario(const QTime& hora) {
+    if (hora.hour() < 12) return QStringLiteral("Bom dia");
+    if (hora.hour() < 18) return QStringLiteral("Boa tarde");
+    return QStringLiteral("Boa noite");
+}
+
+QString TextoSaudacao(const QTime& hora, const QString& nomeEmpresa) {
+    QString texto = SaudacaoDoHorario(hora);
+    if (!nomeEmpresa.isEmpty()) texto += QStringLiteral("  ·  ") + nomeEmpresa;
+    return texto;
+}
+
+QString AssinaturaMenu(const QString& nomeEmpresa, const TBarraLateral* menu) {
+    QString s = nomeEmpresa;
+    if (menu)
+        for (int i = 0; i < kPosicoesMenu; ++i)
+            s += menu->EstaOculto(i) ? QLatin1Char('0') : QLatin1Char('1');
+    return s;
+}
+
+TLogoMarca CalcularLogoMarca(int larguraMarca, int altura) {
+    TLogoMarca l;
+    l.Lado = std::clamp(std::min(Arred(0.34 * larguraMarca), Arred(0.24 * altura)), 110, 220);
+    l.Cx = larguraMarca / 2;
+    l.Cy = altura / 2 - l.Lado / 2 - Arred(0.35 * l.Lado);
+    return l;
+}
+
+TLayoutInicio CalcularLayoutInicio(int W, int H, const std::vector<TGrupoBlocos>& grupos,
+                                   int rolagem) {
+    TLayoutInicio l;
+    l.LarguraMarca = std::clamp(Arred(0.33 * W), 340, 640);
+    l.Margem = std::clamp((W - l.LarguraMarca) / 22, 24, 60);
+    l.X0 = l.LarguraMarca + l.Margem;
+    l.TopoTitulo = std::clamp(H / 22, 18, 46);
+
+    TRetangulo& c = l.Cartao;
+    c.Topo = l.TopoTitulo + std::clamp(H / 40, 12, 26) + 40;
+    c.Esquerda = l.X0;
+    c.Direita = W - l.Margem;
+    c.Baixo = H - std::clamp(H / 36, 14, 30);
+
+    const int usavel = c.Direita - (c.Esquerda + 60);
+    l.Colunas = std::clamp(usavel / 176, 3, 6);
+    l.LarguraColuna = usavel / l.Colunas;
+    int comBlocos = 0;
+    for (const TGrupoBlocos& g : grupos) {
+        if (g.Ids.empty()) continue;
+        ++comBlocos;
+        l.Linhas += DivisaoCima(static_cast<int>(g.Ids.size()), l.Colunas);
+    }
+    l.Icone = std::clamp(std::min((c.Altura() - 40 * comBlocos - 50) / std::max(l.Linhas, 1) - 74,
+                                  l.LarguraColuna - 50),
+                         72, 96);
+    l.AlturaLinha = l.Icone + 74;
+
+    l.AreaBlocos = {c.Esquerda, c.Topo + 2, c.Direita, c.Baixo - 2};
+    l.RolagemLimite =
+        std::max(0, 40 * comBlocos + l.AlturaLinha * l.Linhas + c.Topo - c.Baixo + 40);
+    l.Rolagem = std::clamp(rolagem, 0, l.RolagemLimite);
+
+    int y = c.Topo - l.Rolagem + 30;
+    for (const TGrupoBlocos& g : grupos) {
+        if (g.Ids.empty()) continue;
+        TGrupoDesenhado d;
+        d.Legenda = g.Legenda;
+        d.LegendaX = c.Esquerda + 36;
+        d.LegendaY = y;
+        y += 30;
+        for (std::size_t k = 0; k < g.Ids.size(); ++k) {
+            const int i = static_cast<int>(k);
+            const int x = c.Esquerda + (i % l.Colunas) * l.LarguraColuna + 30;
+            const int topo = y + (i / l.Colunas) * l.AlturaLinha;
+            d.Blocos.push_back(
+                {g.Ids[k], {x, topo, x + l.LarguraColuna - 8, topo + l.AlturaLinha - 8}});
+        }
+        y += DivisaoCima(static_cast<int>(g.Ids.size()), l.Colunas) * l.AlturaLinha + 10;
+        l.Grupos.push_back(std::move(d));
+    }
+    return l;
+}
+
+namespace uinicio {
+
+QColor MisturarCores(const QColor& a, const QColor& b, int k) {
+    const auto canal = [k](int x, int y) { return (k * x + (64 - k) * y) / 64; };
+    return QColor(canal(a.red(), b.red()), canal(a.green(), b.green()), canal(a.blue(), b.blue()));
+}
+
+void DesenharFormaSuave(QPainter& p, const TRetangulo& r, int raio, bool elipse,
+                        const QColor& corAtras, const QColor& preenchimento) {
+    if (r.Largura() <= 0 || r.Altura() <= 0) return;
+    const QRectF geo = RetanguloGdi(r);
+    p.save();
+    p.fillRect(r.ParaQRect(), corAtras);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(preenchimento);
+    if (elipse)
+        p.drawEllipse(geo);
+    else
+        p.drawRoundedRect(geo, raio, raio);
+    p.restore();
+}
+
+void DesenharCaixaSobreFundo(QPainter& p, const TRetangulo& r, int raio, const QColor& cor) {
+    if (r.Largura() <= 0 || r.Altura() <= 0) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(cor);
+    p.drawRoundedRect(RetanguloGdi(r), raio, raio);
+    p.restore();
+}
+
+void EscreverEspacado(QPainter& p, int x, int y, int espaco, const QString& texto) {
+    if (texto.isEmpty()) return;
+    const QFontMetrics fm(p.font(), p.device());
+    int total = 0;
+    for (QChar c : texto)
+        total += fm.horizontalAdvance(c);
+    total += espaco * (static_cast<int>(texto.size()) - 1);
+    int cx = x - total / 2;
+    for (QChar c : texto) {
+        EscreverEm(p, cx, y, QString(c));
+        cx += fm.horizontalAdvance(c) + espaco;
+    }
+}
+
+}  // namespace uinicio
+
+using namespace uinicio;
+
+TPaginaInicio::TPaginaInicio(QWidget* pai) : QWidget(pai) {
+    HoraLocal = [] { return QTime::currentTime(); };
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, kFundo);
+    setPalette(paleta);
+    FRelogio = new QTimer(this);
+    FRelogio->setInterval(kIntervaloVerificacao);
+    connect(FRelogio, &QTimer::timeout, this, [this] { AoTempo(); });
+    FRelogio->start();
+}
+
+void TPaginaInicio::DefinirMenu(TBarraLateral* menu) {
+    FMenu = menu;
+    update();
+}
+
+void TPaginaInicio::DefinirNomeEmpresa(const QString& nome) {
+    FNomeEmpresa = nome;
+    update();
+}
+
+std::vector<TGrupoBlocos> TPaginaInicio::GruposVisiveis() const {
+    std::function<bool(int)> oculto;
+    if (const TBarraLateral* menu = FMenu.data())
+        oculto = [menu](int id) { return menu->EstaOculto(id); };
+    std::vector<TGrupoBlocos> grupos;
+    for (const TGrupoBlocos& g : GruposInicio())
+        grupos.push_back({g.Legenda, MontarGrupo(g.Ids, oculto)});
+    return grupos;
+}
+
+QString TPaginaInicio::SaudacaoAtual() const {
+    return TextoSaudacao(HoraLocal ? HoraLocal() : QTime::currentTime(), FNomeEmpresa);
+}
+
+void TPaginaInicio::AoTempo() {
+    // Only a short text is compared, so the check costs nothing while the page is hidden or
+    // unchanged; the optional-menu probes reveal entries without telling the page.
+    if (!isVisible()) return;
+    if (AssinaturaMenu(FNomeEmpresa, FMenu.data()) != FUltimaAssinatura) update();
+}
+
+int TPaginaInicio::BlocoEm(int x, int y) const {
+    const TRetangulo& a = FAreaBlocos;
+    if (x < a.Esquerda || x >= a.Direita || y < a.Topo || y >= a.Baixo) return -1;
+    for (std::size_t i = 0; i < FRetangulosBlocos.size(); ++i) {
+        const TRetangulo& r = FRetangulosBlocos[i];
+        if (x >= r.Esquerda && x < r.Direita && y >= r.Topo && y < r.Baixo)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void TPaginaInicio::DesenharMarca(QPainter& p, int PW, int H) {
+    QLinearGradient gradiente(0, 0, 0, H);
+    gradiente.setColorAt(0, CorRGB(0x2E9CDB));
+    gradiente.setColorAt(1, CorRGB(0x1F86C4));
+    p.fillRect(QRect(0, 0, PW, H), gradiente);
+
+    // The logo is drawn, not loaded: a white rounded square with the check mark.
+    const TLogoMarca logo = CalcularLogoMarca(PW, H);
+    const int B = logo.Lado, cx = logo.Cx;
+    const TRetangulo quadrado{cx - B / 2, logo.Cy - B / 2, cx - B / 2 + B, logo.Cy - B / 2 + B};
+    DesenharCaixaSobreFundo(p, quadrado, B * 9 / 34, kBranco);
+    DesenharIconeSvg(p, cx, logo.Cy, 4.5, kBranco, CorRGB(0x2E9CDB), "M3 12L9.75 18.75L21 5.25",
+                     B * 16 / 34);
+
+    int y = quadrado.Baixo + Arred(0.16 * B);
+    UsarFonte(p, std::max(34, Arred(0.29 * B)), 2, kBranco);
+    const int alturaNome = AlturaTexto(p, QStringLiteral("Mg")) + 4;
+    EscreverTextoAlinhado(p, {0, y, PW, y + alturaNome}, QStringLiteral("Orvalis"),
+                          TAlinhamento::Centro, false);
+    y += alturaNome + 2;
+
+    UsarFonte(p, std::max(14, Arred(0.105 * B)), 1, MisturarCores(kBranco, CorRGB(0x2389C8), 58));
+    EscreverEspacado(p, cx, y, std::max(3, Arred(0.03 * B)), QStringLiteral("GESTÃO EMPRESARIAL"));
+    y += AlturaTexto(p, QStringLiteral("Mg")) + Arred(0.2 * B);
+
+    UsarFonte(p, 16, 0, kBranco);
+    const QString saudacao = SaudacaoAtual();
+    const int larguraPilula = std::min(PW - 40, LarguraTexto(p, saudacao) + 44);
+    const TRetangulo pilula{cx - larguraPilula / 2, y, cx - larguraPilula / 2 + larguraPilula,
+                            y + 38};
+    DesenharCaixaSobreFundo(p, pilula, 19, MisturarCores(kBranco, CorRGB(0x2186C5), 10));
+    UsarFonte(p, 16, 0, kBranco);
+    EscreverTextoAlinhado(p, {pilula.Esquerda + 16, pilula.Topo, pilula.Direita - 16, pilula.Baixo},
+                          saudacao, TAlinhamento::Centro, true);
+}
+
+void TPaginaInicio::DesenharBloco(QPainter& p, const TLayoutInicio& l, const TBlocoInicio& b,
+                                  bool hover) {
+    const TRetangulo& r = b.Retangulo;
+    if (hover) DesenharFormaSuave(p, r, 20, false, kBranco, kBlocoHover);
+    const QColor fundo = hover ? kBlocoHover : kBranco;
+    const QColor acento = CorDoBloco(b.Id);
+    const int T = l.Icone, m = T / 2;
+    const int cx = (r.Esquerda + r.Direita) / 2;
+    const int cy = r.Topo + T / 2 + 10;
+    const int raio = T * 26 / 96;
+    DesenharFormaSuave(p, {cx - m + 6, cy - m + 8, cx + m - 6, cy + m + 6}, raio, false, fundo,
+                       MisturarCores(acento, fundo, 7));
+    DesenharFormaSuave(p, {cx - m, cy - m, cx + m, cy + m}, raio, false, fundo, acento);
+    DesenharIconeSvg(p, cx, cy, 1.8, acento, kBranco, IconeDoBloco(b.Id), T / 2);
+
+    UsarFonte(p, std::max(13, T * 17 / 96), 1, kTextoEscuro);
+    EscreverTextoAlinhado(p, {r.Esquerda + 2, cy + m + 10, r.Direita - 2, cy + m + 34},
+                          TituloDoBloco(b.Id), TAlinhamento::Centro, true);
+    UsarFonte(p, std::max(11, T * 13 / 96), 0, kTextoCinza);
+    EscreverTextoAlinhado(p, {r.Esquerda + 2, cy + m + 34, r.Direita - 2, cy + m + 52},
+                          SubtituloDoBloco(b.Id), TAlinhamento::Centro, true);
+}
+
+void TPaginaInicio::paintEvent(QPaintEvent*) {
+    const int W = width(), H = height();
+    // Qt already paints widgets into an off-screen buffer and copies it at once, so the page
+    // draws straight on itself without flicker.
+    QPainter p(this);
+    FUltimaAssinatura = AssinaturaMenu(FNomeEmpresa, FMenu.data());
+    if (W < 50 || H < 50) {
+        p.fillRect(rect(), kFundo);
+        return;
+    }
+    p.fillRect(rect(), kFundo);
+
+    const TLayoutInicio l = CalcularLayoutInicio(W, H, GruposVisiveis(), FRolagem);
+    DesenharMarca(p, l.LarguraMarca, H);
+
+    UsarFonte(p, 30, 2, kTextoEscuro);
+    const QString titulo = QStringLiteral("Aplicativos");
+    EscreverEm(p, l.X0, l.TopoTitulo, titulo);
+    const int larguraTitulo = LarguraTexto(p, titulo);
+    UsarFonte(p, 15, 0, kTextoCinza);
+    EscreverEm(p, l.X0 + larguraTitulo + 16, l.TopoTitulo + 12,
+               QStringLiteral("escolha onde quer trabalhar"));
+
+    const TRetangulo& c = l.Cartao;
+    DesenharFormaSuave(p, {c.Esquerda - 1, c.Topo - 1, c.Direita + 1, c.Baixo + 2}, 24, false,
+                       kFundo, kBordaCartao);
+    DesenharFormaSuave(p, c, 24, false, kFundo, kBranco);
+
+    FAreaBlocos = l.AreaBlocos;
+    FRolagemLimite = l.RolagemLimite;
+    FRolagem = l.Rolagem;
+    FRetangulosBlocos.clear();
+    FIdsBlocos.clear();
+
+    p.save();
+    RecortarRetangulo(p, FAreaBlocos.Esquerda, FAreaBlocos.Topo, FAreaBlocos.Direita,
+                      FAreaBlocos.Baixo);
+    for (const TGrupoDesenhado& g : l.Grupos) {
+        UsarFonte(p, 12, 1, kTextoCinza);
+        EscreverEm(p, g.LegendaX, g.LegendaY, g.Legenda);
+        for (const TBlocoInicio& b : g.Blocos) {
+            const bool hover = static_cast<int>(FRetangulosBlocos.size()) == FBlocoSobMouse;
+            FRetangulosBlocos.push_back(b.Retangulo);
+            FIdsBlocos.push_back(b.Id);
+            DesenharBloco(p, l, b, hover);
+        }
+    }
+    p.restore();
+
+    if (FRolagemLimite > 0) {
+        const TRetangulo& a = FAreaBlocos;
+        const int trilho = a.Altura() - 40;
+        const int polegar = std::max(40, a.Altura() * trilho / (a.Altura() + FRolagemLimite));
+        const int topoPolegar = (trilho - polegar) * FRolagem / FRolagemLimite + a.Topo + 20;
+        DesenharFormaSuave(p, {a.Direita - 14, a.Topo + 20, a.Direita - 8, a.Baixo - 20}, 3, false,
+                           kBranco, kTrilho);
+        DesenharFormaSuave(p, {a.Direita - 14, topoPolegar, a.Direita - 8, topoPolegar + polegar},
+                           3, false, kTrilho, kPolegar);
+    }
+}
+
+void TPaginaInicio::mouseMoveEvent(QMouseEvent* evento) {
+    QWidget::mouseMoveEvent(evento);
+    if (FRolagemLimite > 0 && focusPolicy() != Qt::NoFocus && !hasFocus()) setFocus();
+    const QPoint pt = evento->position().toPoint();
+    const int bloco = BlocoEm(pt.x(), pt.y());
+    if (bloco >= 0)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    if (bloco != FBlocoSobMouse) {
+        FBlocoSobMouse = bloco;
+        update();
+    }
+}
+
+void TPaginaInicio::leaveEvent(QEvent* evento) {
+    QWidget::leaveEvent(evento);
+    if (FBlocoSobMouse == -1) return;
+    FBlocoSobMouse = -1;
+    update();
+}
+
+void TPaginaInicio::mousePressEvent(QMouseEvent* evento) {
+    QWidget::mousePressEvent(evento);
+    if (evento->button() != Qt::LeftButton) return;
+    const QPoint pt = evento->position().toPoint();
+    const int bloco = BlocoEm(pt.x(), pt.y());
+    if (bloco >= 0 && AoClicarBloco)
+        AoClicarBloco(this, FIdsBlocos[static_cast<std::size_t>(bloco)]);
+}
+
+void TPaginaInicio::wheelEvent(QWheelEvent* evento) {
+    evento->accept();
+    if (FRolagemLimite == 0) return;
+    const int nova = std::clamp(FRolagem - evento->angleDelta().y() * 3 / 4, 0, FRolagemLimite);
+    if (nova == FRolagem) return;
+    FRolagem = nova;
+    FBlocoSobMouse = -1;
+    update();
+}
+
+}  // namespace ov

@@ -1,0 +1,447 @@
+#include "usidebar.h"
+
+#include "ufila.h"
+#include "uiconesvg.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace ov {
+
+namespace {
+
+const QColor kBranco = CorRGB(0xFFFFFF);
+const QColor kLinha = CorRGB(0xCDD4CD);
+const QColor kHover = CorRGB(0xE6F1FA);
+const QColor kEscuro = CorRGB(0x182620);
+const QColor kRepouso = CorRGB(0x46534B);
+const QColor kVermelho = CorRGB(0xE7000B);
+
+constexpr int kIconeSair = 17;
+constexpr int kAlturaRodape = 48;
+constexpr int kAlturaFaixa = 34;
+
+// The gear of "Configurar": eight teeth with rounded tops around the centre, drawn as one
+// closed outline of arcs on two radii joined by straight flanks.
+std::string CaminhoEngrenagem() {
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr double kRaiz = 7.2, kPonta = 10.0;
+    const auto ponto = [](double r, double graus) {
+        const double a = graus * kPi / 180;
+        return NumeroCaminho(std::nearbyint((12 + r * std::cos(a)) * 100) / 100) + " " +
+               NumeroCaminho(std::nearbyint((12 + r * std::sin(a)) * 100) / 100);
+    };
+    const auto arco = [&](double r, double graus) {
+        return "A" + NumeroCaminho(r) + " " + NumeroCaminho(r) + " 0 0 1 " + ponto(r, graus);
+    };
+    std::string s = "M" + ponto(kRaiz, -22.5);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * 45.0 - 90;
+        s += arco(kRaiz, a - 13);
+        s += "L" + ponto(kPonta, a - 8);
+        s += arco(kPonta, a + 8);
+        s += "L" + ponto(kRaiz, a + 13);
+        s += arco(kRaiz, a + 22.5);
+    }
+    return s + "z";
+}
+
+std::vector<std::string> MontarCaminhosMenu() {
+    std::vector<std::string> c(18);
+    c[0] = "M21 8l-9-5-9 5 9 5 9-5zM3 8v8l9 5 9-5V8M12 13v8";
+    c[1] = "M9 5H7a2 2 0 0 0-2 2v12a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V7a2 2 0 0 0-2-2h-2" +
+           MontarRetanguloSvg(9, 3, 6, 4, 1) + "M9 12l2 2 4-4M9 17h6";
+    c[2] = "M17 21v-2a4 4 0 0 0-4-4H7a4 4 0 0 0-4 4v2" + MontarCirculoSvg(10, 7, 4) +
+           "M22 21v-2a4 4 0 0 0-3-3.87M16 3.13a4 4 0 0 1 0 7.75";
+    c[3] = "M16 21v-2a4 4 0 0 0-4-4H6a4 4 0 0 0-4 4v2" + MontarCirculoSvg(9, 7, 4) +
+           "M19 8v6M22 11h-6";
+    c[4] = "M6 2h9l3 3v17H6zM9 8h6M9 12h6M9 16h4";
+    c[5] = MontarRetanguloSvg(3, 7, 18, 13, 2) + "M3 7l1.5-4h15L21 7M9 11h6";
+    c[6] = "M4 4a2 2 0 0 1 2-2h13v20H6a2 2 0 0 1-2-2zM4 7h4M4 12h4M4 17h4";
+    c[7] =
+        "M15 4H6a2 2 0 0 0-2 2v13a2 2 0 0 0 2 2h9a2 2 0 0 0 2-2v-6M8 9h6M8 13h5M17.6 6.4a2 2 0 0 1 "
+        "2.8 2.8L13 17l-3.5 1 1-3.5 7.1-7.1z";
+    c[8] = MontarElipseSvg(12, 6, 8, 3) +
+           "M4 6v6c0 1.66 3.58 3 8 3s8-1.34 8-3V6M4 12v6c0 1.66 3.58 3 8 3s8-1.34 8-3v-6";
+    c[9] = MontarCirculoSvg(12, 12, 9) + MontarCirculoSvg(12, 12, 4.2) + "M12 12l6-6" +
+           MontarCirculoSvg(12, 12, 0.5);
+    c[10] = MontarCirculoSvg(15, 12, 6) + MontarCirculoSvg(9, 12, 6);
+    c[11] = MontarRetanguloSvg(3, 5, 18, 16, 2) + "M3 10h18M8 3v4M16 3v4M8 15h3";
+    c[13] = "M4 20V10M12 20V4M20 20v-7";
+    c[14] = "M4 20V9M10 20V4M16 20v-6M21 20H3";
+    c[15] = MontarCirculoSvg(12, 12, 3) + CaminhoEngrenagem();
+    c[17] = "M9 21H5a2 2 0 0 1-2-2V5a2 2 0 0 1 2-2h4M16 17l5-5-5-5M21 12H9";
+    return c;
+}
+
+bool Contem(const TRetangulo& r, int x, int y) {
+    return x >= r.Esquerda && x < r.Direita && y >= r.Topo && y < r.Baixo;
+}
+
+QPen CanetaLinha(const QColor& cor, qreal largura) {
+    QPen pen(cor, largura);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+// A one-pixel horizontal line on the row y from x0 up to (not including) x1.
+void LinhaHorizontal(QPainter& p, int y, int x0, int x1, const QColor& cor) {
+    if (x1 > x0) p.fillRect(QRect(x0, y, x1 - x0, 1), cor);
+}
+
+}  // namespace
+
+std::string CaminhoIconeMenu(int id) {
+    static const std::vector<std::string> caminhos = MontarCaminhosMenu();
+    if (id < 0 || id >= static_cast<int>(caminhos.size())) return {};
+    return caminhos[static_cast<std::size_t>(id)];
+}
+
+std::string CaminhoMenuRecolhido() {
+    return ObterPastaDados() + "menu-recolhido.txt";
+}
+
+TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura, int altura,
+                               bool recolhido, bool rolado) {
+    TLayoutMenu l;
+    const int h = recolhido ? 46 : 44;
+    const int passo = h + 4;
+    l.Retangulos.assign(itens.size(), TRetangulo{});
+
+    int nTopo = 0, nBaixo = 0;
+    for (const TItemMenu& i : itens) {
+        if (i.Oculto) continue;
+        (i.NoTopo ? nTopo : nBaixo) += 1;
+    }
+
+    const int topoRodape = altura - kAlturaRodape;
+    l.Rodape = {0, topoRodape, largura, altura};
+    const int inicioBaixo = topoRodape - 10 - passo * nBaixo;
+    l.PrecisaRolar = inicioBaixo < passo * nTopo + 20;
+
+    int y = 0;
+    const auto posicionar = [&](std::size_t indice) {
+        if (recolhido) {
+            const int x = (largura - 46) / 2;
+            l.Retangulos[indice] = {x, y, x + 46, y + 46};
+        } else {
+            l.Retangulos[indice] = {10, y, largura - 10, y + h};
+        }
+        y += passo;
+    };
+    const auto posicionarGrupo = [&](bool topo) {
+        for (std::size_t i = 0; i < itens.size(); ++i)
+            if (!itens[i].Oculto && (itens[i].NoTopo != 0) == topo) posicionar(i);
+    };
+
+    if (!l.PrecisaRolar) {
+        l.Rolado = false;
+        y = 14;
+        posicionarGrupo(true);
+        y = inicioBaixo;
+        posicionarGrupo(false);
+    } else {
+        l.Rolado = rolado;
+        l.Faixa = {0, topoRodape - kAlturaFaixa, largura, topoRodape};
+        const int deslocamento =
+            rolado ? std::max(0, passo * (nTopo + nBaixo) + 30 - l.Faixa.Topo) : 0;
+        y = 14 - deslocamento;
+        posicionarGrupo(true);
+        y += 10;
+        posicionarGrupo(false);
+    }
+    return l;
+}
+
+int ItemEmLayout(const TLayoutMenu& layout, int x, int y) {
+    if (layout.PrecisaRolar && (y >= layout.Faixa.Topo || y < 0)) return -1;
+    for (std::size_t i = 0; i < layout.Retangulos.size(); ++i)
+        if (Contem(layout.Retangulos[i], x, y)) return static_cast<int>(i);
+    return -1;
+}
+
+void DesenharIconeMenu(QPainter& p, int id, const QColor& cor, int cy, int cx) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(Qt::NoBrush);
+    const std::string caminho = CaminhoIconeMenu(id);
+    if (!caminho.empty() || id == 12) {
+        // Icons are drawn in tenths of a pixel; the eighth-of-a-pixel shift keeps the strokes
+        // where the icon renderer puts them too.
+        p.translate(0.125, 0.125);
+        p.scale(0.1, 0.1);
+    }
+    if (!caminho.empty()) {
+        p.setPen(CanetaLinha(cor, std::nearbyint(EscalaIcone * 2)));
+        DesenharCaminhoSvg(p, cx, cy, caminho);
+    } else if (id == 12) {
+        // Fork and knife: a 20-pixel drawing in tenths, (12, 12) at the centre.
+        const auto pt = [cx, cy](double x, double y) {
+            const double e = 200.0 / 24.0;
+            return QPointF(cx * 10 + (x - 12) * e, cy * 10 + (y - 12) * e);
+        };
+        const auto cadeia = [&](const QPointF(&q)[7]) {
+            QPainterPath c(q[0]);
+            c.cubicTo(q[1], q[2], q[3]);
+            c.cubicTo(q[4], q[5], q[6]);
+            p.drawPath(c);
+        };
+        p.setPen(CanetaLinha(cor, 20));
+        cadeia({pt(4, 3), pt(4, 6), pt(4, 8), pt(4, 10), pt(4, 11.1), pt(4.9, 12), pt(6, 12)});
+        cadeia({pt(6, 12), pt(7.1, 12), pt(8, 11.1), pt(8, 10), pt(8, 8), pt(8, 6), pt(8, 3)});
+        p.drawLine(pt(6, 3), pt(6, 21));
+        cadeia(
+            {pt(18, 3), pt(16.3, 3), pt(15, 5), pt(15, 8), pt(15, 11), pt(16.3, 12), pt(18, 12)});
+        p.drawLine(pt(18, 12), pt(18, 21));
+    } else if (id == 16) {
+        // Portal: a box with an arrow going out of its top-right corner, in pixels.
+        p.setPen(CanetaLinha(cor, 2));
+        const QPoint caixa[] = {{cx + 1, cy - 8},
+                                {cx - 8, cy - 8},
+                                {cx - 8, cy + 8},
+                                {cx + 8, cy + 8},
+                                {cx + 8, cy - 1}};
+        p.drawPolyline(caixa, 5);
+        p.drawLine(QPoint(cx - 1, cy + 1), QPoint(cx + 8, cy - 8));
+        const QPoint ponta[] = {{cx + 2, cy - 8}, {cx + 8, cy - 8}, {cx + 8, cy - 3}};
+        p.drawPolyline(ponta, 3);
+    }
+    p.restore();
+}
+
+TBarraLateral::TBarraLateral(QWidget* pai) : TPainel(pai) {
+    DefinirCor(kBranco);
+    setMouseTracking(true);
+    setFixedWidth(kLarguraMenu);
+    std::error_code ec;
+    FRecolhido = std::filesystem::exists(CaminhoMenuRecolhido(), ec) && !ec;
+    if (FRecolhido) setFixedWidth(kLarguraMenuRecolhido);
+}
+
+void TBarraLateral::AdicionarItem(const QString& legenda, int icone, int grupo) {
+    FItens.push_back(TItemMenu{legenda, icone, static_cast<std::uint8_t>(grupo != 0 ? 1 : 0), 0});
+    update();
+}
+
+void TBarraLateral::DefinirOculto(int indice, bool oculto) {
+    if (indice < 0 || indice >= static_cast<int>(FItens.size())) return;
+    TItemMenu& item = FItens[static_cast<std::size_t>(indice)];
+    if ((item.Oculto != 0) == oculto) return;
+    item.Oculto = oculto ? 1 : 0;
+    FIndiceHover = -1;
+    update();
+}
+
+bool TBarraLateral::EstaOculto(int indice) const {
+    if (indice < 0 || indice >= static_cast<int>(FItens.size())) return true;
+    return FItens[static_cast<std::size_t>(indice)].Oculto != 0;
+}
+
+void TBarraLateral::DefinirSelecionado(int indice) {
+    FSelecionado = indice;
+    update();
+}
+
+void TBarraLateral::DefinirRecolhido(bool recolhido) {
+    if (recolhido == FRecolhido) return;
+    FRecolhido = recolhido;
+    setFixedWidth(recolhido ? kLarguraMenuRecolhido : kLarguraMenu);
+    // The marker only remembers the choice for the next start; failing to write or delete
+    // it must not stop the menu from changing now.
+    const std::string caminho = CaminhoMenuRecolhido();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(caminho).parent_path(), ec);
+    if (recolhido)
+        GravarArquivoAtomico(caminho, "1\n");
+    else
+        std::filesystem::remove(caminho, ec);
+    update();
+}
+
+QString TBarraLateral::TextoRecolher() const {
+    return FRecolhido ? QStringLiteral("Expandir menu") : QStringLiteral("Recolher menu");
+}
+
+void TBarraLateral::CalcularLayout() {
+    FLayout = CalcularLayoutMenu(FItens, width(), height(), FRecolhido, FRolado);
+    FRolado = FLayout.Rolado;
+}
+
+int TBarraLateral::ItemEm(int x, int y) {
+    CalcularLayout();
+    return ItemEmLayout(FLayout, x, y);
+}
+
+void TBarraLateral::DesenharChevron(QPainter& p, const QPoint (&pontos)[3], const QColor& cor) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(CanetaLinha(cor, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(pontos, 3);
+    p.restore();
+}
+
+void TBarraLateral::paintEvent(QPaintEvent*) {
+    CalcularLayout();
+    const int W = width(), H = height();
+    QPainter p(this);
+    p.fillRect(rect(), kBranco);
+    p.fillRect(QRect(W - 1, 0, 1, H), kLinha);
+
+    const bool rolar = FLayout.PrecisaRolar;
+    const int topoFaixa = FLayout.Faixa.Topo;
+    p.save();
+    if (rolar) RecortarRetangulo(p, 0, 0, W - 1, topoFaixa);
+
+    for (std::size_t i = 0; i < FItens.size(); ++i) {
+        const TItemMenu& item = FItens[i];
+        if (item.Oculto) continue;
+        const TRetangulo& r = FLayout.Retangulos[i];
+        if (rolar && (r.Baixo <= 0 || r.Topo >= topoFaixa)) continue;
+        const int indice = static_cast<int>(i);
+        const bool selecionado = item.NoTopo && indice == FSelecionado;
+        const bool hover = indice == FIndiceHover && !selecionado;
+
+        QColor fundo = clNone, tinta = kRepouso;
+        if (selecionado) {
+            fundo = kEscuro;
+            tinta = kBranco;
+        } else if (hover) {
+            fundo = kHover;
+            tinta = (!item.NoTopo && item.Icone == kIconeSair) ? kVermelho : kEscuro;
+        }
+
+        const int cy = (r.Topo + r.Baixo) / 2;
+        const int cx = FRecolhido ? (r.Esquerda + r.Direita) / 2 : r.Esquerda + 26;
+        if (fundo.isValid()) {
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(Qt::NoPen);
+            p.setBrush(fundo);
+            const QRectF geo = RetanguloGdi(r);
+            if (FRecolhido)
+                p.drawEllipse(geo);
+            else
+                p.drawRoundedRect(geo, r.Altura() / 2.0, r.Altura() / 2.0);
+            p.restore();
+        }
+        DesenharIconeMenu(p, item.Icone, tinta, cy, cx);
+
+        if (!FRecolhido) {
+            UsarFonte(p, 15, 2, tinta);
+            const int alturaTexto = AlturaTexto(p);
+            const int x = r.Esquerda + 50;
+            p.drawText(QRect(x, cy - alturaTexto / 2, std::max(0, W - x), alturaTexto),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item.Legenda);
+        }
+    }
+    p.restore();
+
+    if (rolar) {
+        LinhaHorizontal(p, topoFaixa, 0, W - 1, kLinha);
+        p.fillRect(QRect(0, topoFaixa + 1, W - 1, FLayout.Faixa.Baixo - topoFaixa - 1),
+                   FFaixaHover ? kHover : kBranco);
+        const int cy = (FLayout.Faixa.Topo + FLayout.Faixa.Baixo) / 2;
+        const int m = W / 2;
+        if (FRolado) {
+            const QPoint cima[3] = {{m - 7, cy + 4}, {m, cy - 3}, {m + 7, cy + 4}};
+            DesenharChevron(p, cima, kEscuro);
+        } else {
+            const QPoint baixo[3] = {{m - 7, cy - 3}, {m, cy + 4}, {m + 7, cy - 3}};
+            DesenharChevron(p, baixo, kEscuro);
+        }
+    }
+
+    const TRetangulo& rodape = FLayout.Rodape;
+    LinhaHorizontal(p, rodape.Topo, 0, W - 1, kLinha);
+    if (FRodapeHover)
+        p.fillRect(QRect(0, rodape.Topo + 1, W - 1, rodape.Baixo - rodape.Topo - 1), kHover);
+    const int cy = (rodape.Topo + rodape.Baixo) / 2;
+    if (FRecolhido) {
+        const int m = W / 2;
+        const QPoint direita[3] = {{m - 3, cy - 6}, {m + 3, cy}, {m - 3, cy + 6}};
+        DesenharChevron(p, direita, kRepouso);
+    } else {
+        const QPoint esquerda[3] = {{29, cy - 6}, {23, cy}, {29, cy + 6}};
+        DesenharChevron(p, esquerda, kRepouso);
+        UsarFonte(p, 14, 2, kRepouso);
+        const int alturaTexto = AlturaTexto(p);
+        p.drawText(QRect(50, cy - alturaTexto / 2, std::max(0, W - 50), alturaTexto),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   QStringLiteral("Recolher menu"));
+    }
+}
+
+void TBarraLateral::mouseMoveEvent(QMouseEvent* evento) {
+    TPainel::mouseMoveEvent(evento);
+    const QPoint pt = evento->position().toPoint();
+    const int indice = ItemEm(pt.x(), pt.y());
+    const bool noRodape = Contem(FLayout.Rodape, pt.x(), pt.y());
+    const bool naFaixa = FLayout.PrecisaRolar && Contem(FLayout.Faixa, pt.x(), pt.y());
+    // The cursor follows every move: hiding an entry clears the hover without a move, and
+    // the hand must not stay over the empty space it leaves.
+    if (indice >= 0 || noRodape || naFaixa)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    if (indice == FIndiceHover && noRodape == FRodapeHover && naFaixa == FFaixaHover) return;
+    FIndiceHover = indice;
+    FRodapeHover = noRodape;
+    FFaixaHover = naFaixa;
+
+    QString dica;
+    if (FRecolhido && indice >= 0)
+        dica = FItens[static_cast<std::size_t>(indice)].Legenda;
+    else if (noRodape)
+        dica = TextoRecolher();
+    else if (naFaixa)
+        dica = FRolado ? QStringLiteral("Voltar ao topo do menu")
+                       : QStringLiteral("Ver o resto do menu");
+    setToolTip(dica);
+    update();
+}
+
+void TBarraLateral::leaveEvent(QEvent* evento) {
+    TPainel::leaveEvent(evento);
+    FIndiceHover = -1;
+    FRodapeHover = false;
+    FFaixaHover = false;
+    update();
+}
+
+void TBarraLateral::mousePressEvent(QMouseEvent* evento) {
+    QWidget::mousePressEvent(evento);
+    if (evento->button() == Qt::LeftButton) FPressionado = true;
+}
+
+void TBarraLateral::mouseReleaseEvent(QMouseEvent* evento) {
+    QWidget::mouseReleaseEvent(evento);
+    const QPoint pt = evento->position().toPoint();
+    const bool clicou = FPressionado && evento->button() == Qt::LeftButton && rect().contains(pt);
+    FPressionado = false;
+    if (clicou) Clicar(pt);
+}
+
+void TBarraLateral::Clicar(const QPoint& pt) {
+    CalcularLayout();
+    if (Contem(FLayout.Rodape, pt.x(), pt.y())) {
+        DefinirRecolhido(!FRecolhido);
+    } else if (FLayout.PrecisaRolar && Contem(FLayout.Faixa, pt.x(), pt.y())) {
+        FRolado = !FRolado;
+        FIndiceHover = -1;
+        update();
+    } else {
+        const int indice = ItemEmLayout(FLayout, pt.x(), pt.y());
+        if (indice >= 0 && AoEscolher) AoEscolher(this, indice);
+    }
+}
+
+}  // namespace ov

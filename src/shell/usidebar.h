@@ -1,0 +1,125 @@
+#pragma once
+
+// The side menu at the left of the main window: rounded entries with a line icon and a
+// caption, a bottom group (Portal, Sair) and a footer that collapses the menu to icons. When
+// the entries do not fit the height, a scroll strip above the footer switches between the
+// start and the end of the list. The collapsed state survives restarts through a marker file
+// in the data folder.
+
+#include "udesenho.h"
+#include "upainel.h"
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPainter;
+
+namespace ov {
+
+// One menu entry, in the order added (the order is the entry's position).
+struct TItemMenu {
+    QString Legenda;
+    std::int32_t Icone = 0;
+    std::uint8_t NoTopo = 1;  // 1 = top group, 0 = bottom group
+    std::uint8_t Oculto = 0;  // 1 = hidden
+};
+
+// Width of the menu, expanded and collapsed to icons.
+inline constexpr int kLarguraMenu = 210;
+inline constexpr int kLarguraMenuRecolhido = 78;
+
+// Where everything of the menu stands for one size and state. Empty rectangles belong to
+// entries that are not laid out (hidden ones) and to the strip when it is not needed.
+struct TLayoutMenu {
+    std::vector<TRetangulo> Retangulos;  // one per entry
+    TRetangulo Rodape;                   // the collapse/expand footer
+    TRetangulo Faixa;                    // the scroll strip
+    bool PrecisaRolar = false;
+    bool Rolado = false;  // showing the end of the list (only while PrecisaRolar)
+};
+
+// Lays the entries out in a menu largura x altura. Hidden entries take no space in either
+// group. rolado is the wanted scroll position; a layout that needs no scrolling resets it.
+TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura, int altura,
+                               bool recolhido, bool rolado);
+
+// The entry under the point: -1 over or below the scroll strip and above the list while it
+// scrolls; otherwise the first entry whose rectangle holds the point, else -1.
+int ItemEmLayout(const TLayoutMenu& layout, int x, int y);
+
+// The path string of a menu icon id; empty for ids drawn as shapes (12, 16) and unknown ids.
+// The start page draws its tiles from the same paths.
+std::string CaminhoIconeMenu(int id);
+
+// The marker file whose existence means "start with the menu collapsed".
+std::string CaminhoMenuRecolhido();
+
+// Draws the icon of a menu id centred at (cx, cy) in the colour, with the menu's 2-pixel
+// line (1.8 pixels for path icons, drawn in tenths of a pixel).
+void DesenharIconeMenu(QPainter& p, int id, const QColor& cor, int cy, int cx);
+
+class TBarraLateral : public TPainel {
+    Q_OBJECT
+public:
+    explicit TBarraLateral(QWidget* pai = nullptr);
+
+    void AdicionarItem(const QString& legenda, int icone, int grupo);
+    // Index outside the list: ignored. A change clears the hover and repaints.
+    void DefinirOculto(int indice, bool oculto);
+    // True for a hidden entry and for an index outside the list.
+    bool EstaOculto(int indice) const;
+    // -1 for none. Only top-group entries are ever drawn as selected.
+    void DefinirSelecionado(int indice);
+    // Changes the width and writes or deletes the marker file (errors are ignored: the
+    // menu still collapses, it just does not remember it).
+    void DefinirRecolhido(bool recolhido);
+
+    // The entry under a point of the menu (see ItemEmLayout), for the current size and state.
+    int ItemEm(int x, int y);
+
+    // The hint text over the footer.
+    QString TextoRecolher() const;
+
+    const std::vector<TItemMenu>& Itens() const { return FItens; }
+    int Selecionado() const { return FSelecionado; }
+    int IndiceHover() const { return FIndiceHover; }
+    bool Recolhido() const { return FRecolhido; }
+    bool Rolado() const { return FRolado; }
+    bool PrecisaRolar() const { return FLayout.PrecisaRolar; }
+    bool RodapeSobMouse() const { return FRodapeHover; }
+    bool FaixaSobMouse() const { return FFaixaHover; }
+    // The layout of the last paint or pointer event (entry rectangles, footer, strip).
+    const TLayoutMenu& Layout() const { return FLayout; }
+
+    // An entry was clicked; the menu does not change its selection itself.
+    std::function<void(TBarraLateral*, int)> AoEscolher;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+
+private:
+    void CalcularLayout();
+    void Clicar(const QPoint& ponto);
+    void DesenharChevron(QPainter& p, const QPoint (&pontos)[3], const QColor& cor);
+
+    std::vector<TItemMenu> FItens;
+    TLayoutMenu FLayout;
+    int FSelecionado = 0;
+    int FIndiceHover = -1;
+    bool FRodapeHover = false;
+    bool FFaixaHover = false;
+    bool FRolado = false;
+    bool FRecolhido = false;
+    bool FPressionado = false;
+};
+
+}  // namespace ov

@@ -1,0 +1,349 @@
+#include "usidebar.h"
+
+#include "ambiente.h"
+#include "apoio_shell.h"
+#include "ufila.h"
+#include "uiconesvg.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+using namespace ov;
+using ov::teste::MoverMouse;
+using ov::teste::PreencherMenu;
+
+namespace {
+
+std::vector<TItemMenu> ItensPadrao() {
+    std::vector<TItemMenu> itens;
+    for (int i = 0; i < 16; ++i)
+        itens.push_back({QString::number(i), i, 1, 0});
+    itens.push_back({QStringLiteral("Portal"), 16, 0, 0});
+    itens.push_back({QStringLiteral("Sair"), 17, 0, 0});
+    return itens;
+}
+
+}  // namespace
+
+TEST(LayoutMenu, TallMenuNeedsNoStrip) {
+    const TLayoutMenu l = CalcularLayoutMenu(ItensPadrao(), 210, 1000, false, true);
+    EXPECT_FALSE(l.PrecisaRolar);
+    EXPECT_FALSE(l.Rolado);  // a layout without scrolling resets the position
+    EXPECT_EQ(l.Faixa, TRetangulo{});
+    EXPECT_EQ(l.Rodape, (TRetangulo{0, 952, 210, 1000}));
+    EXPECT_EQ(l.Retangulos[0], (TRetangulo{10, 14, 200, 58}));
+    EXPECT_EQ(l.Retangulos[15], (TRetangulo{10, 734, 200, 778}));  // the top group needs 788
+    EXPECT_EQ(l.Retangulos[16], (TRetangulo{10, 846, 200, 890}));  // bottom group from 846
+    EXPECT_EQ(l.Retangulos[17], (TRetangulo{10, 894, 200, 938}));
+}
+
+TEST(LayoutMenu, ShortMenuScrollsBetweenStartAndEnd) {
+    const auto itens = ItensPadrao();
+    TLayoutMenu l = CalcularLayoutMenu(itens, 210, 600, false, false);
+    ASSERT_TRUE(l.PrecisaRolar);
+    EXPECT_EQ(l.Faixa, (TRetangulo{0, 518, 210, 552}));
+    EXPECT_EQ(l.Retangulos[0].Topo, 14);
+    EXPECT_EQ(l.Retangulos[16].Topo, 14 + 16 * 48 + 10);  // the bottom group follows on
+    // An entry under the strip is not reachable there; above the list nothing is.
+    EXPECT_EQ(l.Retangulos[10].Topo, 494);
+    EXPECT_EQ(ItemEmLayout(l, 100, 500), 10);
+    EXPECT_EQ(ItemEmLayout(l, 100, 520), -1);
+    EXPECT_EQ(ItemEmLayout(l, 100, 10), -1);
+    EXPECT_EQ(ItemEmLayout(l, 100, 59), -1);  // between two entries
+    EXPECT_EQ(ItemEmLayout(l, 5, 30), -1);    // left of the entries
+
+    l = CalcularLayoutMenu(itens, 210, 600, false, true);
+    EXPECT_TRUE(l.Rolado);
+    const int deslocamento = 18 * 48 + 30 - 518;
+    EXPECT_EQ(l.Retangulos[0].Topo, 14 - deslocamento);
+    EXPECT_EQ(l.Retangulos[17], (TRetangulo{10, 464, 200, 508}));
+    EXPECT_EQ(ItemEmLayout(l, 100, 470), 17);
+    EXPECT_EQ(ItemEmLayout(l, 100, -5), -1);
+}
+
+TEST(LayoutMenu, HiddenEntriesTakeNoSpace) {
+    auto itens = ItensPadrao();
+    for (int i : {11, 12, 13, 14})
+        itens[static_cast<std::size_t>(i)].Oculto = 1;
+    TLayoutMenu l = CalcularLayoutMenu(itens, 210, 1000, false, false);
+    for (int i : {11, 12, 13, 14})
+        EXPECT_EQ(l.Retangulos[static_cast<std::size_t>(i)], TRetangulo{}) << i;
+    EXPECT_EQ(l.Retangulos[15].Topo, 14 + 11 * 48);
+    EXPECT_EQ(ItemEmLayout(l, 100, 14 + 11 * 48 + 5), 15);
+
+    // Twelve top entries need 596 pixels: 800 is enough, 700 is not.
+    EXPECT_FALSE(CalcularLayoutMenu(itens, 210, 800, false, false).PrecisaRolar);
+    EXPECT_TRUE(CalcularLayoutMenu(itens, 210, 700, false, false).PrecisaRolar);
+
+    // A hidden bottom entry leaves no hole either, so nothing clickable stays where it was.
+    itens[16].Oculto = 1;
+    l = CalcularLayoutMenu(itens, 210, 1000, false, false);
+    EXPECT_EQ(l.Retangulos[16], TRetangulo{});
+    EXPECT_EQ(l.Retangulos[17].Topo, 952 - 10 - 48);
+    EXPECT_EQ(ItemEmLayout(l, 100, 846 + 5), -1);
+}
+
+TEST(LayoutMenu, CollapsedEntriesAreCentredSquares) {
+    const TLayoutMenu l = CalcularLayoutMenu(ItensPadrao(), 78, 1000, true, false);
+    EXPECT_FALSE(l.PrecisaRolar);  // 952 - 10 - 100 = 842 >= 16 * 50 + 20
+    EXPECT_EQ(l.Retangulos[0], (TRetangulo{16, 14, 62, 60}));
+    EXPECT_EQ(l.Retangulos[1], (TRetangulo{16, 64, 62, 110}));
+    EXPECT_EQ(l.Retangulos[16], (TRetangulo{16, 842, 62, 888}));
+    EXPECT_TRUE(CalcularLayoutMenu(ItensPadrao(), 78, 900, true, false).PrecisaRolar);
+}
+
+TEST(IconesMenu, PathsOfTheTable) {
+    EXPECT_EQ(CaminhoIconeMenu(0), "M21 8l-9-5-9 5 9 5 9-5zM3 8v8l9 5 9-5V8M12 13v8");
+    EXPECT_EQ(CaminhoIconeMenu(10), MontarCirculoSvg(15, 12, 6) + MontarCirculoSvg(9, 12, 6));
+    EXPECT_EQ(CaminhoIconeMenu(5).rfind(MontarRetanguloSvg(3, 7, 18, 13, 2), 0), 0u);
+    EXPECT_EQ(CaminhoIconeMenu(15).rfind(MontarCirculoSvg(12, 12, 3), 0), 0u);
+    for (int id : {12, 16, 18, -1, 99})
+        EXPECT_EQ(CaminhoIconeMenu(id), "") << id;
+    // The gear stays inside the 24-unit box and is one closed outline after the hub.
+    const auto tracos = TracarCaminhoSvg(CaminhoIconeMenu(15), 12, 12, 10);
+    std::size_t maior = 0;
+    for (std::size_t i = 0; i < tracos.size(); ++i)
+        if (tracos[i].size() > tracos[maior].size()) maior = i;
+    const TTraco& engrenagem = tracos[maior];
+    EXPECT_GT(engrenagem.size(), 8u * 4u);
+    for (const QPoint& p : engrenagem) {
+        EXPECT_GE(p.x(), 10);
+        EXPECT_LE(p.x(), 230);
+        EXPECT_GE(p.y(), 10);
+        EXPECT_LE(p.y(), 230);
+    }
+    EXPECT_EQ(engrenagem.front(), engrenagem.back());
+}
+
+namespace {
+
+class Menu : public ov::teste::TTesteComAplicacao {
+protected:
+    void SetUp() override {
+        TTesteComAplicacao::SetUp();
+        FMenu = std::make_unique<TBarraLateral>();
+        PreencherMenu(*FMenu);
+        FMenu->AoEscolher = [this](TBarraLateral* m, int i) {
+            EXPECT_EQ(m, FMenu.get());
+            FEscolhas.push_back(i);
+        };
+    }
+    void TearDown() override {
+        FMenu.reset();
+        TTesteComAplicacao::TearDown();
+    }
+    void Mostrar(int altura) {
+        FMenu->resize(FMenu->width(), altura);
+        FMenu->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FMenu.get()));
+    }
+    QImage Foto() { return FMenu->grab().toImage(); }
+    QPoint Centro(int indice) {
+        return FMenu->Layout().Retangulos[static_cast<std::size_t>(indice)].ParaQRect().center();
+    }
+    static bool Escuro(const QColor& c) { return c.lightness() < 128; }
+
+    std::unique_ptr<TBarraLateral> FMenu;
+    std::vector<int> FEscolhas;
+};
+
+}  // namespace
+
+TEST_F(Menu, StartsExpandedWithTheFirstEntrySelected) {
+    EXPECT_EQ(FMenu->width(), 210);
+    EXPECT_FALSE(FMenu->Recolhido());
+    EXPECT_EQ(FMenu->Selecionado(), 0);
+    EXPECT_EQ(FMenu->IndiceHover(), -1);
+    EXPECT_TRUE(FMenu->EstaOculto(-1));
+    EXPECT_TRUE(FMenu->EstaOculto(18));
+    EXPECT_FALSE(FMenu->EstaOculto(17));
+    FMenu->DefinirOculto(40, true);  // ignored
+    EXPECT_EQ(FMenu->Itens().size(), 18u);
+}
+
+TEST_F(Menu, ScrollStripChevronAndHints) {
+    Mostrar(600);
+    Foto();
+    ASSERT_TRUE(FMenu->PrecisaRolar());
+    const TRetangulo faixa = FMenu->Layout().Faixa;
+    const int cy = (faixa.Topo + faixa.Baixo) / 2;
+    // Pointing down at the start of the list.
+    QImage img = Foto();
+    EXPECT_TRUE(Escuro(img.pixelColor(105, cy + 3)));
+    EXPECT_FALSE(Escuro(img.pixelColor(105, cy - 3)));
+    EXPECT_EQ(img.pixelColor(105, faixa.Topo), CorRGB(0xCDD4CD));
+
+    MoverMouse(FMenu.get(), QPoint(150, cy));
+    EXPECT_TRUE(FMenu->FaixaSobMouse());
+    EXPECT_EQ(FMenu->toolTip(), QStringLiteral("Ver o resto do menu"));
+    EXPECT_EQ(Foto().pixelColor(20, cy), CorRGB(0xE6F1FA));
+
+    // A click on the strip shows the end of the list and selects nothing, though entry 10
+    // lies under it.
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, faixa.Topo + 2));
+    EXPECT_TRUE(FMenu->Rolado());
+    EXPECT_TRUE(FEscolhas.empty());
+    img = Foto();
+    EXPECT_TRUE(Escuro(img.pixelColor(105, cy - 3)));
+    EXPECT_FALSE(Escuro(img.pixelColor(105, cy + 3)));
+    EXPECT_EQ(FMenu->Layout().Retangulos[17].Topo, 464);
+
+    MoverMouse(FMenu.get(), QPoint(100, 5));
+    MoverMouse(FMenu.get(), QPoint(150, cy));
+    EXPECT_EQ(FMenu->toolTip(), QStringLiteral("Voltar ao topo do menu"));
+    MoverMouse(FMenu.get(), QPoint(150, 580));
+    EXPECT_EQ(FMenu->toolTip(), QStringLiteral("Recolher menu"));
+    EXPECT_TRUE(FMenu->RodapeSobMouse());
+    EXPECT_FALSE(FMenu->FaixaSobMouse());
+    // Expanded entries show their captions, so they need no hint.
+    MoverMouse(FMenu.get(), Centro(17));
+    EXPECT_EQ(FMenu->IndiceHover(), 17);
+    EXPECT_EQ(FMenu->toolTip(), QString());
+
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, faixa.Topo + 2));
+    EXPECT_FALSE(FMenu->Rolado());
+
+    // Tall enough again: no strip, and the position goes back to the start.
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, faixa.Topo + 2));
+    EXPECT_TRUE(FMenu->Rolado());
+    FMenu->resize(210, 1000);
+    Foto();
+    EXPECT_FALSE(FMenu->PrecisaRolar());
+    EXPECT_FALSE(FMenu->Rolado());
+}
+
+TEST_F(Menu, TallMenuHasNoStrip) {
+    Mostrar(1000);
+    const QImage img = Foto();
+    EXPECT_FALSE(FMenu->PrecisaRolar());
+    EXPECT_EQ(FMenu->Layout().Retangulos[16].Topo, 846);
+    // Above the footer line there is only white between the groups.
+    EXPECT_EQ(img.pixelColor(105, 930), CorRGB(0xFFFFFF));
+    EXPECT_EQ(img.pixelColor(105, 952), CorRGB(0xCDD4CD));
+    EXPECT_EQ(img.pixelColor(209, 300), CorRGB(0xCDD4CD));  // right edge line
+}
+
+TEST_F(Menu, ClicksReportEntriesOnly) {
+    Mostrar(1000);
+    Foto();
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, Centro(4));
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, 8));   // above the list
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, 60));  // between entries
+    QTest::mouseClick(FMenu.get(), Qt::RightButton, {}, Centro(5));       // not a click
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, Centro(17));
+    EXPECT_EQ(FEscolhas, (std::vector<int>{4, 17}));
+    EXPECT_EQ(FMenu->Selecionado(), 0);  // the window decides what is selected
+
+    // A hidden entry cannot be clicked: what is there now is the next one.
+    FMenu->DefinirOculto(4, true);
+    FEscolhas.clear();
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, 14 + 4 * 48 + 20));
+    EXPECT_EQ(FEscolhas, (std::vector<int>{5}));
+}
+
+TEST_F(Menu, HidingTheHoveredEntryClearsTheHover) {
+    Mostrar(1000);
+    Foto();
+    MoverMouse(FMenu.get(), Centro(3));
+    EXPECT_EQ(FMenu->IndiceHover(), 3);
+    EXPECT_EQ(FMenu->cursor().shape(), Qt::PointingHandCursor);
+    FMenu->DefinirOculto(3, true);
+    EXPECT_EQ(FMenu->IndiceHover(), -1);
+    MoverMouse(FMenu.get(), QPoint(5, 5));
+    EXPECT_EQ(FMenu->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(Menu, SelectedAndHoveredEntryColours) {
+    Mostrar(1000);
+    FMenu->DefinirSelecionado(2);
+    Foto();
+    const TRetangulo sel = FMenu->Layout().Retangulos[2];
+    const int cy = (sel.Topo + sel.Baixo) / 2;
+    QImage img = Foto();
+    // The pill is dark inside, from its round ends to beyond the caption.
+    EXPECT_EQ(img.pixelColor(sel.Direita - 12, cy), CorRGB(0x182620));
+    EXPECT_EQ(img.pixelColor(sel.Esquerda + 8, cy), CorRGB(0x182620));
+    EXPECT_EQ(img.pixelColor(sel.Esquerda + 1, sel.Topo + 1), CorRGB(0xFFFFFF));  // corner
+    int brancos = 0;  // the icon and the caption are white on it
+    for (int x = sel.Esquerda + 14; x < sel.Esquerda + 120; ++x)
+        for (int y = sel.Topo + 6; y < sel.Baixo - 6; ++y)
+            if (img.pixelColor(x, y) == CorRGB(0xFFFFFF)) ++brancos;
+    EXPECT_GT(brancos, 40);
+    // Entries at rest have no fill.
+    EXPECT_EQ(img.pixelColor(sel.Direita - 12, cy + 48), CorRGB(0xFFFFFF));
+
+    // The exit entry turns red only while hovered.
+    const TRetangulo sair = FMenu->Layout().Retangulos[17];
+    const auto vermelhos = [&](const QImage& im) {
+        int n = 0;
+        for (int x = sair.Esquerda; x < sair.Direita; ++x)
+            for (int y = sair.Topo; y < sair.Baixo; ++y) {
+                const QColor c = im.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 90 && c.blue() < 90) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(vermelhos(Foto()), 0);
+    MoverMouse(FMenu.get(), Centro(17));
+    img = Foto();
+    EXPECT_GT(vermelhos(img), 40);
+    EXPECT_EQ(img.pixelColor(sair.Direita - 12, (sair.Topo + sair.Baixo) / 2), CorRGB(0xE6F1FA));
+
+    // Portal is never drawn as selected.
+    FMenu->DefinirSelecionado(16);
+    MoverMouse(FMenu.get(), QPoint(5, 5));
+    const TRetangulo portal = FMenu->Layout().Retangulos[16];
+    EXPECT_EQ(Foto().pixelColor(portal.Direita - 12, (portal.Topo + portal.Baixo) / 2),
+              CorRGB(0xFFFFFF));
+}
+
+TEST_F(Menu, CollapsedMenuShowsCaptionsAsHints) {
+    Mostrar(1000);
+    Foto();
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, 975));  // the footer
+    EXPECT_TRUE(FMenu->Recolhido());
+    EXPECT_EQ(FMenu->width(), 78);
+    FMenu->DefinirSelecionado(0);
+    const QImage img = Foto();
+    const TRetangulo r = FMenu->Layout().Retangulos[0];
+    EXPECT_EQ(r, (TRetangulo{16, 14, 62, 60}));
+    EXPECT_EQ(img.pixelColor(20, 37), CorRGB(0x182620));  // the circle, left of the icon
+    EXPECT_EQ(img.pixelColor(17, 15), CorRGB(0xFFFFFF));  // outside the circle
+
+    MoverMouse(FMenu.get(), Centro(3));
+    EXPECT_EQ(FMenu->toolTip(), QStringLiteral("Funcionários"));
+    MoverMouse(FMenu.get(), QPoint(39, 975));
+    EXPECT_EQ(FMenu->toolTip(), QStringLiteral("Expandir menu"));
+}
+
+TEST_F(Menu, CollapsedStateIsRememberedByTheMarkerFile) {
+    const std::string marcador = PastaDados() + "menu-recolhido.txt";
+    EXPECT_EQ(CaminhoMenuRecolhido(), marcador);
+    EXPECT_FALSE(std::filesystem::exists(marcador));
+
+    FMenu->DefinirRecolhido(true);
+    EXPECT_EQ(FMenu->width(), 78);
+    EXPECT_EQ(LerArquivoTexto(marcador), "1\n");
+    EXPECT_TRUE(TBarraLateral().Recolhido());
+    EXPECT_EQ(TBarraLateral().width(), 78);
+
+    // Only the file's existence counts.
+    ASSERT_TRUE(GravarArquivoAtomico(marcador, ""));
+    EXPECT_TRUE(TBarraLateral().Recolhido());
+
+    FMenu->DefinirRecolhido(false);
+    EXPECT_EQ(FMenu->width(), 210);
+    EXPECT_FALSE(std::filesystem::exists(marcador));
+    EXPECT_FALSE(TBarraLateral().Recolhido());
+
+    // Deleting the file by hand also restores the full width at the next start.
+    FMenu->DefinirRecolhido(true);
+    std::filesystem::remove(marcador);
+    EXPECT_EQ(TBarraLateral().width(), 210);
+}
