@@ -103,6 +103,11 @@ TBarraJanela::TBarraJanela(QWidget* form, bool comMaximizar, QWidget* barra)
     Posicionar();
 }
 
+TPainel* TBarraJanela::Botao(int i) const {
+    if (i < 0 || i >= FContagem || i >= 3) return nullptr;
+    return FBotoes[i];
+}
+
 void TBarraJanela::DefinirTopoBotoes(int y) {
     TopoBotoes = y;
     Posicionar();

@@ -36,7 +36,7 @@ public:
     QWidget* Form() const { return FForm; }
     QWidget* Barra() const { return FBarra; }
     int Contagem() const { return FContagem; }
-    TPainel* Botao(int i) const { return (i >= 0 && i < FContagem) ? FBotoes[i] : nullptr; }
+    TPainel* Botao(int i) const;
 
     bool Maximizado = false;
     TRetangulo LimitesSalvos;  // the form's bounds before maximising
