@@ -18,6 +18,16 @@
 #include <mutex>
 #include <utility>
 
+// The resources live in this static library: registering them by hand keeps the linker from
+// dropping them.
+static void RegistrarRecursos() {
+    static const bool feito = [] {
+        Q_INIT_RESOURCE(natal);
+        return true;
+    }();
+    (void)feito;
+}
+
 namespace ov {
 
 namespace {
@@ -260,6 +270,7 @@ bool EpocaDeNatal() {
 
 bool CarregarImagemRecurso(QLabel* imagem, const QString& nome) {
     if (!imagem || nome.isEmpty()) return false;
+    RegistrarRecursos();
     QFile arquivo(QStringLiteral(":/recursos/") + nome + QStringLiteral(".png"));
     if (!arquivo.open(QIODevice::ReadOnly)) return false;
     QImage figura;

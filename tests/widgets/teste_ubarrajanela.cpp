@@ -275,3 +275,15 @@ TEST_F(Barra, MissingResourceKeepsThePicture) {
     EXPECT_EQ(imagem.pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
     EXPECT_FALSE(CarregarImagemRecurso(nullptr, QStringLiteral("NATAL_BARRA")));
 }
+
+TEST_F(Barra, SeasonalPicturesAreResources) {
+    struct Caso {
+        const char* Nome;
+        QSize Tamanho;
+    } casos[] = {{"NATAL_LOGIN", QSize(85, 99)}, {"NATAL_BARRA", QSize(42, 49)}};
+    for (const auto& c : casos) {
+        QLabel imagem;
+        EXPECT_TRUE(CarregarImagemRecurso(&imagem, QString::fromLatin1(c.Nome))) << c.Nome;
+        EXPECT_EQ(imagem.pixmap().size(), c.Tamanho) << c.Nome;
+    }
+}
