@@ -113,6 +113,11 @@ TBarraJanela::TBarraJanela(QWidget* form, bool comMaximizar, QWidget* barra)
     Posicionar();
 }
 
+TBarraJanela::~TBarraJanela() {
+    for (auto& b : FBotoes)
+        delete b.data();
+}
+
 TPainel* TBarraJanela::Botao(int i) const {
     if (i < 0 || i >= FContagem || i >= 3) return nullptr;
     return FBotoes[i];
@@ -124,11 +129,12 @@ void TBarraJanela::DefinirTopoBotoes(int y) {
 }
 
 void TBarraJanela::Posicionar() {
+    if (!FBarra) return;
     int x = FBarra->width() - FContagem * 46 - 4;
-    for (int i = 0; i < FContagem; ++i) {
+    for (int i = 0; i < FContagem; ++i, x += 46) {
+        if (!FBotoes[i]) continue;
         FBotoes[i]->setGeometry(x, TopoBotoes, 44, 30);
         FBotoes[i]->raise();
-        x += 46;
     }
 }
 
@@ -143,7 +149,7 @@ void TBarraJanela::AlternarMaximizar() {
         Maximizado = true;
     }
     for (int i = 0; i < FContagem; ++i)
-        FBotoes[i]->update();
+        if (FBotoes[i]) FBotoes[i]->update();
 }
 
 void TBarraJanela::ManterNaTela() {

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -32,6 +33,8 @@ public:
 
     // The buttons go on barra; the object belongs to the form.
     TBarraJanela(QWidget* form, bool comMaximizar, QWidget* barra);
+    // The buttons go with the object: they call back into it.
+    ~TBarraJanela() override;
 
     QWidget* Form() const { return FForm; }
     QWidget* Barra() const { return FBarra; }
@@ -67,8 +70,9 @@ private:
     void AoArrastar(QWidget* superficie, const QPointF& global);
 
     QWidget* FForm;
-    QWidget* FBarra;
-    TPainel* FBotoes[3] = {nullptr, nullptr, nullptr};
+    QPointer<QWidget> FBarra;
+    // The buttons sit on the bar, which may go before or after this object.
+    QPointer<TPainel> FBotoes[3];
     int FContagem = 0;
     bool FComMaximizar = false;
     // A drag moved by hand when the window system does not move windows itself.

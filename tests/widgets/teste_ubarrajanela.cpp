@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -286,4 +287,18 @@ TEST_F(Barra, SeasonalPicturesAreResources) {
         EXPECT_TRUE(CarregarImagemRecurso(&imagem, QString::fromLatin1(c.Nome))) << c.Nome;
         EXPECT_EQ(imagem.pixmap().size(), c.Tamanho) << c.Nome;
     }
+}
+
+TEST_F(Barra, ButtonsGoWithTheBarObjectInEitherOrder) {
+    auto* barra = new TBarraJanela(FForm.get(), true, FBarra);
+    QPointer<TPainel> botao = barra->Botao(0);
+    delete barra;
+    EXPECT_TRUE(botao.isNull());
+
+    barra = new TBarraJanela(FForm.get(), true, FBarra);
+    delete FBarra;  // the bar goes first: the object stays usable
+    FBarra = nullptr;
+    EXPECT_EQ(barra->Botao(0), nullptr);
+    barra->DefinirTopoBotoes(8);
+    delete barra;
 }
