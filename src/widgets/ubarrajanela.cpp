@@ -172,7 +172,7 @@ void TBarraJanela::ManterNaTela() {
 void TBarraJanela::RegistrarArrasto(QWidget* controle) {
     if (!controle) return;
     const bool aceito =
-        qobject_cast<QLabel*>(controle) || qobject_cast<TPainel*>(controle) || controle == FForm;
+        qobject_cast<QLabel*>(controle) || qobject_cast<TPainel*>(controle) || controle->isWindow();
     if (aceito) controle->installEventFilter(this);
 }
 

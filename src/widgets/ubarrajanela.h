@@ -57,8 +57,8 @@ public:
     // Maximised: the form follows its work area; otherwise a form whose bottom went below the
     // work area comes back up (and is cut to the work area's height when taller).
     void ManterNaTela();
-    // Labels, panels and the form itself become drag surfaces: pressing the left button drags
-    // the window, a double click maximises or restores. Other controls are left alone.
+    // Labels (pictures too), panels and windows become drag surfaces: pressing the left button
+    // drags the window, a double click maximises or restores. Other controls are left alone.
     void RegistrarArrasto(QWidget* controle);
 
 protected:
