@@ -1,0 +1,87 @@
+#pragma once
+
+// The side drawer that slides over the right edge of a window to show a side sheet (a blue
+// header with a title and a round close button, and a pale body the page fills), the grey
+// placeholder hints of edit boxes (with a magnifier for search fields), and the walk that
+// re-applies corner radii and hints once controls sit on a window.
+
+#include "upainel.h"
+
+#include <QFont>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+
+namespace ov {
+
+class TBotaoFecharLateral;
+
+class TPainelLateral : public TPainel {
+    Q_OBJECT
+public:
+    // The drawer is created hidden, as a child of pai; Posicionar moves it onto pai's window.
+    TPainelLateral(QWidget* pai, int largura);
+
+    int Largura = 440;
+    TPainel* Cabecalho = nullptr;  // blue header, 56 px
+    QLabel* Titulo = nullptr;
+    TPainel* BotaoFechar = nullptr;
+    bool EmHover = false;      // the pointer is over the close button
+    TPainel* Corpo = nullptr;  // pages put their content here
+    bool EstilosAplicados = false;
+
+    // Fired when the drawer really opens or closes (sender = the drawer).
+    std::function<void(TPainelLateral*)> AoMudar;
+    // Asked before closing; false keeps the drawer open.
+    std::function<bool(TPainelLateral*)> PodeFechar;
+
+    bool EstaAberto() const { return !isHidden(); }
+    // Docks the drawer to the right edge of its window, full height; pages call it again
+    // when the window is resized.
+    void Posicionar();
+    void Abrir(const QString& titulo);
+    // False when the drawer was not open; true otherwise, even when PodeFechar refused (the
+    // drawer then still counts as open, which ends the main window's Esc chain).
+    bool Fechar();
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+};
+
+// A placeholder hint kept by its edit (child object named "ovDica"). It also draws the hint:
+// installed once as the edit's event filter, it paints over the edit after the edit painted
+// itself, and puts the magnifier's left margin back after a font change.
+class TDicaTexto : public QObject {
+    Q_OBJECT
+public:
+    explicit TDicaTexto(QLineEdit* edit);
+
+    QString Texto;
+    bool ComLupa = false;
+    bool Instalada = false;  // the event filter is on the edit
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+};
+
+// The text shortened with "..." at the end (blanks before the dots removed) so that it fits
+// maxLargura pixels in the font; never shorter than one character.
+QString EncurtarTitulo(const QString& texto, const QFont& fonte, int maxLargura);
+
+// The edit's TDicaTexto, or nullptr.
+TDicaTexto* ObterDica(const QLineEdit* edit);
+
+// Gives the edit a grey hint shown while it is empty; calling it again changes the text.
+void DefinirDica(QLineEdit* edit, const QString& texto);
+// The same with a magnifier for search fields; a field frame takes its standard fill.
+void DefinirDicaBusca(QLineEdit* edit, const QString& texto);
+
+// Walks the container's children: panels with a radius Tag (1..99) get it again, edits with a
+// hint get it again, and every child widget is walked. Running it twice changes nothing.
+void ReaplicarEstilos(QWidget* container);
+
+}  // namespace ov
