@@ -86,7 +86,13 @@ protected:
             // again after the pop-up is gone, or the box would open the list anew.
             if (FCombo) {
                 const QPoint noCombo = FCombo->mapFromGlobal(evento->globalPosition().toPoint());
-                if (FCombo->rect().contains(noCombo)) setAttribute(Qt::WA_NoMouseReplay);
+                if (FCombo->rect().contains(noCombo)) {
+                    setAttribute(Qt::WA_NoMouseReplay);
+                    // Platforms that still hand the press on to the box give it the same
+                    // time stamp: the box ignores that one press.
+                    FCombo->FCarimboFechamento = evento->timestamp();
+                    FCombo->FTemCarimbo = true;
+                }
                 FCombo->FecharLista();
             } else {
                 hide();
@@ -197,7 +203,9 @@ void TComboModerno::paintEvent(QPaintEvent*) {
 }
 
 void TComboModerno::mousePressEvent(QMouseEvent* evento) {
-    if (evento->button() == Qt::LeftButton) FPressionado = true;
+    const bool repetido = FTemCarimbo && evento->timestamp() == FCarimboFechamento;
+    FTemCarimbo = false;
+    if (evento->button() == Qt::LeftButton) FPressionado = !repetido;
     QWidget::mousePressEvent(evento);
 }
 

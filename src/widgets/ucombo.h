@@ -104,6 +104,9 @@ private:
     QColor FCorFundo{Qt::white};
     bool FEmHover = false;
     bool FPressionado = false;
+    // Time stamp of the press on the box that closed the open list.
+    quint64 FCarimboFechamento = 0;
+    bool FTemCarimbo = false;
     QPointer<QWidget> FPopup;  // a TPopupCombo
     TListView* FLista = nullptr;
 };
