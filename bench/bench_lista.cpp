@@ -41,13 +41,13 @@ std::unique_ptr<ov::TListView> MontarLista(size_t quantidade, bool comQuebra) {
         ov::TListItem* it = l->Items.Add();
         it->Caption = ov::ParaQString(p.nome);
         it->Subtitulo = ov::ParaQString(p.unidade_comercial + " · NCM " + p.ncm);
-        it->SubItems << ov::ParaQString(p.codigo)
-                     << QStringLiteral("R$ %1").arg(p.preco, 0, 'f', 2)
+        it->SubItems << ov::ParaQString(p.codigo) << QStringLiteral("R$ %1").arg(p.preco, 0, 'f', 2)
                      << QString::number(p.estoque, 'f', 0) << QString() << QString();
         if (i % 7 == 0) it->Variacao = QStringLiteral("+3,5%");
         if (i % 11 == 0) it->ValorAntigo = QStringLiteral("R$ 9,99");
         it->EstadoCatalogo = static_cast<int>(i % 3) - 1;
-        if (comQuebra && i % 5 == 0) it->DefinirLinhasExtras(QStringLiteral("Lote 12\nVence 10/05"));
+        if (comQuebra && i % 5 == 0)
+            it->DefinirLinhasExtras(QStringLiteral("Lote 12\nVence 10/05"));
     }
     l->Items.EndUpdate();
     l->DefinirRolagem(l->RolagemMaxima() / 2);

@@ -48,9 +48,8 @@ void TListaTextos::Assign(const QStringList& textos) {
 
 // --- Geometry --------------------------------------------------------------------------------
 
-TGeometriaListaCombo CalcularGeometriaListaCombo(int quantidade, const QPoint& canto,
-                                                 int largura, int altura,
-                                                 const QRect& areaTrabalho) {
+TGeometriaListaCombo CalcularGeometriaListaCombo(int quantidade, const QPoint& canto, int largura,
+                                                 int altura, const QRect& areaTrabalho) {
     TGeometriaListaCombo g;
     g.Linhas = std::clamp(quantidade, 0, 8);
     g.AlturaLista = g.Linhas * 34;
@@ -197,8 +196,8 @@ void TComboModerno::paintEvent(QPaintEvent*) {
     caneta.setCapStyle(Qt::RoundCap);
     caneta.setJoinStyle(Qt::RoundJoin);
     p.setPen(caneta);
-    const QPointF chevron[] = {{w - 25.0, h / 2 - 2.0}, {w - 20.0, h / 2 + 3.0},
-                               {w - 15.0, h / 2 - 2.0}};
+    const QPointF chevron[] = {
+        {w - 25.0, h / 2 - 2.0}, {w - 20.0, h / 2 + 3.0}, {w - 15.0, h / 2 - 2.0}};
     p.drawPolyline(chevron, 3);
 }
 
@@ -263,7 +262,8 @@ void TComboModerno::AbrirLista() {
     lista->setFont(FonteKit(16));
     lista->Columns.Add()->SetWidth(w - 14);
     lista->Items.BeginUpdate();
-    for (const QString& texto : Items.Textos()) lista->Items.Add()->Caption = texto;
+    for (const QString& texto : Items.Textos())
+        lista->Items.Add()->Caption = texto;
     lista->Items.EndUpdate();
     lista->SetItemIndex(FItemIndex);
     lista->MostrarLinha(FItemIndex);

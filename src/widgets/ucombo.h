@@ -45,14 +45,13 @@ private:
 // screen. canto is the box's top-left corner on the screen; areaTrabalho the work area of
 // the screen there.
 struct TGeometriaListaCombo {
-    int Linhas = 0;        // visible rows, at most 8
-    int AlturaLista = 0;   // rows x 34
-    QRect Janela;          // the pop-up window, AlturaLista + 20 high
-    bool Acima = false;    // it opens above the box
+    int Linhas = 0;       // visible rows, at most 8
+    int AlturaLista = 0;  // rows x 34
+    QRect Janela;         // the pop-up window, AlturaLista + 20 high
+    bool Acima = false;   // it opens above the box
 };
-TGeometriaListaCombo CalcularGeometriaListaCombo(int quantidade, const QPoint& canto,
-                                                 int largura, int altura,
-                                                 const QRect& areaTrabalho);
+TGeometriaListaCombo CalcularGeometriaListaCombo(int quantidade, const QPoint& canto, int largura,
+                                                 int altura, const QRect& areaTrabalho);
 
 class TComboModerno : public TPainel {
     Q_OBJECT

@@ -238,7 +238,8 @@ void TCustomListView::PosicaoColuna(int coluna, int& x, int& largura) const {
     x = 0;
     largura = 0;
     if (coluna < 0 || coluna >= Columns.Count()) return;
-    for (int c = 0; c < coluna; ++c) x += Columns.Item(c)->Width();
+    for (int c = 0; c < coluna; ++c)
+        x += Columns.Item(c)->Width();
     largura = Columns.Item(coluna)->Width();
     if (coluna == Columns.Count() - 1) {
         const int cw = LarguraConteudo();
@@ -253,8 +254,8 @@ TRetangulo TCustomListView::CalcularRetanguloCelula(int linha, int coluna) const
     return {x, topo, x + w, topo + AlturaLinha};
 }
 
-void TCustomListView::CalcularRetangulosQuantidade(int linha, TRetangulo& valor,
-                                                   TRetangulo& menos, TRetangulo& mais) const {
+void TCustomListView::CalcularRetangulosQuantidade(int linha, TRetangulo& valor, TRetangulo& menos,
+                                                   TRetangulo& mais) const {
     const TRetangulo r = CalcularRetanguloCelula(linha, ColunaQuantidade);
     const int y0 = r.Topo + (r.Altura() - 30) / 2;
     menos = {r.Esquerda + 4, y0, r.Esquerda + 34, y0 + 30};
@@ -262,8 +263,7 @@ void TCustomListView::CalcularRetangulosQuantidade(int linha, TRetangulo& valor,
     valor = {menos.Direita + 6, y0, mais.Esquerda - 6, y0 + 30};
 }
 
-TRetangulo TCustomListView::RetanguloBotaoContador(int x, int largura, bool mais,
-                                                   int topo) const {
+TRetangulo TCustomListView::RetanguloBotaoContador(int x, int largura, bool mais, int topo) const {
     const int esquerda = mais ? x + largura - 38 : x + largura - 110;
     const int y = topo + (AlturaLinha - 30) / 2;
     return {esquerda, y, esquerda + 30, y + 30};
@@ -622,10 +622,9 @@ void EscreverLinha(QPainter& p, const TRetangulo& r, const QString& texto, TAlin
         QFontMetrics(p.font(), p.device()).elidedText(texto, Qt::ElideRight, area.width());
     p.save();
     p.setClipRect(area, Qt::IntersectClip);
-    p.drawText(area,
-               Alinhar(a) | (centrarVertical ? Qt::AlignVCenter : Qt::AlignTop) |
-                   Qt::TextSingleLine,
-               visivel);
+    p.drawText(
+        area, Alinhar(a) | (centrarVertical ? Qt::AlignVCenter : Qt::AlignTop) | Qt::TextSingleLine,
+        visivel);
     p.restore();
 }
 
@@ -652,7 +651,7 @@ void TCustomListView::paintEvent(QPaintEvent* evento) {
 
     // Background, with the parent's colour around a frame or card.
     p.fillRect(rect(), (EstiloCartao || Moldura) && parentWidget() ? ObterCorDoPai(this)
-                                                                  : QColor(Qt::white));
+                                                                   : QColor(Qt::white));
     if (Moldura && !EstiloCartao) ContornarArredondado(p, {0, 0, cw, h}, 20, kCorBorda, Qt::white);
     if (EstiloCartao && hh > 0) {
         ContornarArredondado(p, {0, 0, cw, h}, 24, kCorBorda, Qt::white);
@@ -716,7 +715,8 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
         fundo = CorFundoLinha(linha);
     else if (EstaMarcado(linha))
         fundo = kCorSelecao;
-    if (fundo != QColor(Qt::white)) PreencherArredondado(p, {4, topo + 2, cw - 3, topo + alt - 1}, 14, fundo);
+    if (fundo != QColor(Qt::white))
+        PreencherArredondado(p, {4, topo + 2, cw - 3, topo + alt - 1}, 14, fundo);
     if (EstiloCartao) p.fillRect(QRect(1, topo + alt - 1, std::max(0, cw - 2), 1), kCorBorda);
 
     // Extra lines under the row.
@@ -734,8 +734,8 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
     // Row font and colour; the page may change the colour.
     const bool atual = linha == LinhaAtual;
     QColor corLinha = atual ? kCorAzul : kCorTexto;
-    const QFont fonteLinha = FonteDaLista(font(), font().pixelSize() > 0 ? font().pixelSize() : 15,
-                                          atual);
+    const QFont fonteLinha =
+        FonteDaLista(font(), font().pixelSize() > 0 ? font().pixelSize() : 15, atual);
     if (OnCustomDrawItem) {
         bool padrao = true;
         OnCustomDrawItem(this, &item, 0, padrao, corLinha);
@@ -758,12 +758,12 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
         const QString texto = TextoCelula(linha, c);
 
         if (c == ColunaQuantidade) {
-            DesenharCelulaQuantidade(p, linha,
-                                     linha == FLinhaSobMouse && c == FColunaSobMouse);
+            DesenharCelulaQuantidade(p, linha, linha == FLinhaSobMouse && c == FColunaSobMouse);
         } else if (c == ColunaContador) {
             DesenharCelulaContador(p, x, w, item, topo);
         } else if (c == ColunaPrincipal && !item.Subtitulo.isEmpty()) {
-            const QFont fTitulo = FonteDaLista(font(), EstiloCartao ? 17 : fonteLinha.pixelSize(), true);
+            const QFont fTitulo =
+                FonteDaLista(font(), EstiloCartao ? 17 : fonteLinha.pixelSize(), true);
             p.setFont(fTitulo);
             p.setPen(EstiloCartao ? QColor(Qt::black) : cor);
             const TRetangulo rt = EstiloCartao ? TRetangulo{x + 18, topo + 7, x + w - 8, topo + 32}
@@ -795,8 +795,8 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
                 caneta.setJoinStyle(Qt::RoundJoin);
                 p.setPen(caneta);
                 p.setBrush(Qt::NoBrush);
-                const QPointF pontos[] = {{bx + 4.0, by + 9.0}, {bx + 8.0, by + 13.0},
-                                          {bx + 14.0, by + 5.0}};
+                const QPointF pontos[] = {
+                    {bx + 4.0, by + 9.0}, {bx + 8.0, by + 13.0}, {bx + 14.0, by + 5.0}};
                 p.drawPolyline(pontos, 3);
             } else {
                 ContornarArredondado(p, caixa, 6, QColor(154, 163, 156), Qt::white);
@@ -873,8 +873,7 @@ void TCustomListView::DesenharCelulaTexto(QPainter& p, int linha, int coluna, in
         else
             esquerda = r.Esquerda - 10;
         const int y0 = topo + (rh - 30) / 2;
-        PreencherArredondado(p, {esquerda, y0, esquerda + larguraPilula, y0 + 30}, 30,
-                             kCorSelecao);
+        PreencherArredondado(p, {esquerda, y0, esquerda + larguraPilula, y0 + 30}, 30, kCorSelecao);
     }
 
     if (coluna == ColunaLink && LapisNoLink) {
@@ -909,8 +908,8 @@ void TCustomListView::DesenharCelulaTexto(QPainter& p, int linha, int coluna, in
         fa.setStrikeOut(true);
         p.setFont(fa);
         p.setPen(QColor(138, 138, 138));
-        EscreverLinha(p, {x, topo, inicio - 6, topo + rh}, item.ValorAntigo,
-                      TAlinhamento::Direita, true);
+        EscreverLinha(p, {x, topo, inicio - 6, topo + rh}, item.ValorAntigo, TAlinhamento::Direita,
+                      true);
     }
 }
 
@@ -973,8 +972,7 @@ void TCustomListView::DesenharCelulaContador(QPainter& p, int x, int w, const TL
                   QString::number(item.Unidades), TAlinhamento::Centro, true);
 }
 
-void TCustomListView::DesenharIconeImpressora(QPainter& p, int x, int y,
-                                              const QColor& corFundo) {
+void TCustomListView::DesenharIconeImpressora(QPainter& p, int x, int y, const QColor& corFundo) {
     p.save();
     p.translate(x, y);
     QPen caneta(kCorAzul, 2);
@@ -1002,8 +1000,7 @@ void TCustomListView::DesenharIconeVisto(QPainter& p, int x, int y) {
     p.restore();
 }
 
-void TCustomListView::DesenharChaveCatalogo(QPainter& p, int x, int y, bool ligado,
-                                            bool realce) {
+void TCustomListView::DesenharChaveCatalogo(QPainter& p, int x, int y, bool ligado, bool realce) {
     // Drawn over the row as it is, so a selected or hovered row keeps its colour around it.
     QColor trilho;
     if (ligado)

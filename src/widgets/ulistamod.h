@@ -37,19 +37,19 @@ public:
     // The item's position in its list (a linear search); -1 when it is not there.
     int GetIndex() const;
 
-    QString Caption;            // text of column 0
-    QStringList SubItems;       // texts of columns 1, 2, ... (index = column - 1)
-    qintptr Tag = 0;            // free for the page; the list never reads it
-    int ColunaCor = -1;         // the one column drawn in CorTexto; -1 none
-    QColor CorTexto;            // text colour of that column
-    QString Subtitulo;          // second line of the ColunaPrincipal cell
-    QString ValorAntigo;        // struck-through grey text left of the ColunaLink value
-    QString Selo;               // green text after the title; green pencil in the action column
-    QString Variacao;           // badge under the ColunaDestaque value ("+..." green, else red)
-    int EstadoCatalogo = -1;    // 1 in the catalogue, other >= 0 out of it, -1 no pill or switch
-    int Unidades = 0;           // number between the counter buttons
-    QString AvisoContador;      // shown in red instead of the counter buttons
-    bool Travado = false;       // the row cannot be marked
+    QString Caption;          // text of column 0
+    QStringList SubItems;     // texts of columns 1, 2, ... (index = column - 1)
+    qintptr Tag = 0;          // free for the page; the list never reads it
+    int ColunaCor = -1;       // the one column drawn in CorTexto; -1 none
+    QColor CorTexto;          // text colour of that column
+    QString Subtitulo;        // second line of the ColunaPrincipal cell
+    QString ValorAntigo;      // struck-through grey text left of the ColunaLink value
+    QString Selo;             // green text after the title; green pencil in the action column
+    QString Variacao;         // badge under the ColunaDestaque value ("+..." green, else red)
+    int EstadoCatalogo = -1;  // 1 in the catalogue, other >= 0 out of it, -1 no pill or switch
+    int Unidades = 0;         // number between the counter buttons
+    QString AvisoContador;    // shown in red instead of the counter buttons
+    bool Travado = false;     // the row cannot be marked
 
     // Further lines under the row (separated by line feeds) when the list's LinhasComQuebra is
     // on. Set through DefinirLinhasExtras, because they change the row's height.
@@ -140,14 +140,14 @@ public:
     // Layout and looks (pixels; column roles are column indices, -1 off).
     int AlturaCabecalho = 38;  // 0 = no header
     int AlturaLinha = 40;
-    int LinhaAtual = -1;       // drawn in bold blue with a check mark (the current value)
-    int LinhaAncora = -1;      // anchor of Shift-click range marking
+    int LinhaAtual = -1;   // drawn in bold blue with a check mark (the current value)
+    int LinhaAncora = -1;  // anchor of Shift-click range marking
     bool LinhasComQuebra = false;
-    int LinhaAviso = -1;       // row that shows TextoAviso at its right
+    int LinhaAviso = -1;  // row that shows TextoAviso at its right
     QString TextoAviso;
     bool PermiteMarcar = true;
     bool MarcarSemCtrl = false;
-    int ColunaAcao = -1;       // cell text "-" = no action on this row
+    int ColunaAcao = -1;  // cell text "-" = no action on this row
     bool AcaoComLapis = false;
     int ColunaPrincipal = 0;
     int ColunaDestaque = -1;
@@ -211,9 +211,9 @@ public:
     // Geometry shared by painting and hit tests. Content coordinates run from the top of the
     // first row, client coordinates from the top of the control.
     int AlturaDaLinha(int linha) const;
-    int TopoLinha(int linha) const;           // content top; TopoLinha(count) = AlturaTotal
-    int LinhaNoConteudo(int y) const;         // row at a content y, -1 outside the rows
-    int LinhaEm(int y) const;                 // row at a client y, -1 on the header or below
+    int TopoLinha(int linha) const;    // content top; TopoLinha(count) = AlturaTotal
+    int LinhaNoConteudo(int y) const;  // row at a content y, -1 outside the rows
+    int LinhaEm(int y) const;          // row at a client y, -1 on the header or below
     int ColunaEm(int x) const;
     void PosicaoColuna(int coluna, int& x, int& largura) const;
     TRetangulo CalcularRetanguloCelula(int linha, int coluna) const;

@@ -41,8 +41,8 @@ void DesenharCaixaSuave(QPainter& p, const TRetangulo& r, const QColor& corPreen
 }
 
 void DesenharPilula(QPainter& p, const TRetangulo& r, const QString& texto,
-                    const QColor& corPreenchimento, const QColor& corTexto,
-                    const QColor& corAtras, int tamanhoFonte, const QColor& corBorda) {
+                    const QColor& corPreenchimento, const QColor& corTexto, const QColor& corAtras,
+                    int tamanhoFonte, const QColor& corBorda) {
     DesenharCaixaSuave(p, r, corPreenchimento, corAtras, corBorda);
     UsarFonte(p, tamanhoFonte, 2, corTexto);
     EscreverTextoAlinhado(p, r, texto, TAlinhamento::Centro, false);
@@ -54,8 +54,8 @@ QColor CorTrilhoChave(bool ligado, bool realce, bool habilitado) {
     return realce ? CorRGB(0xA5B0BB) : CorRGB(0xB8C2CC);
 }
 
-void DesenharChaveLigaDesliga(QPainter& p, int x, int y, bool ligado, bool realce,
-                              bool habilitado, const QColor& corFundo) {
+void DesenharChaveLigaDesliga(QPainter& p, int x, int y, bool ligado, bool realce, bool habilitado,
+                              const QColor& corFundo) {
     Q_UNUSED(corFundo);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -137,8 +137,10 @@ std::string LerTextoCampo(const QLineEdit* campo) {
     const QString s = campo->text();
     qsizetype i = 0;
     qsizetype f = s.size();
-    while (i < f && s.at(i).unicode() <= u' ') ++i;
-    while (f > i && s.at(f - 1).unicode() <= u' ') --f;
+    while (i < f && s.at(i).unicode() <= u' ')
+        ++i;
+    while (f > i && s.at(f - 1).unicode() <= u' ')
+        --f;
     return ParaUtf8(s.mid(i, f - i));
 }
 

@@ -31,16 +31,16 @@ void DesenharCaixaSuave(QPainter& p, const TRetangulo& r, const QColor& corPreen
 
 // DesenharCaixaSuave, then the text centred in r in bold at tamanhoFonte pixels, no ellipsis.
 void DesenharPilula(QPainter& p, const TRetangulo& r, const QString& texto,
-                    const QColor& corPreenchimento, const QColor& corTexto,
-                    const QColor& corAtras, int tamanhoFonte, const QColor& corBorda = clNone);
+                    const QColor& corPreenchimento, const QColor& corTexto, const QColor& corAtras,
+                    int tamanhoFonte, const QColor& corBorda = clNone);
 
 // Track and knob colours of the 36 x 20 on/off key (also those of the toggle switch).
 QColor CorTrilhoChave(bool ligado, bool realce, bool habilitado);
 
 // A 36 x 20 on/off key with its top-left corner at (x, y): rounded track in
 // CorTrilhoChave, white knob at the right when on, at the left when off.
-void DesenharChaveLigaDesliga(QPainter& p, int x, int y, bool ligado, bool realce,
-                              bool habilitado, const QColor& corFundo = clNone);
+void DesenharChaveLigaDesliga(QPainter& p, int x, int y, bool ligado, bool realce, bool habilitado,
+                              const QColor& corFundo = clNone);
 
 // The 24 x 24 pencil in RGB(26,26,26) with a CorRGB(0xC6DFF3) hover circle.
 void DesenharIconeLapis(QPainter& p, int x, int y, bool realce, const QColor& corFundo = clNone);

@@ -36,7 +36,8 @@ protected:
     }
     void Encher(int n) {
         QStringList textos;
-        for (int i = 0; i < n; ++i) textos << QStringLiteral("Opção %1").arg(i);
+        for (int i = 0; i < n; ++i)
+            textos << QStringLiteral("Opção %1").arg(i);
         FCombo->Items.Assign(textos);
     }
     void ClicarNaCaixa() { QTest::mouseClick(FCombo, Qt::LeftButton, {}, QPoint(100, 18)); }

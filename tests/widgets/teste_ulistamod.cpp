@@ -22,7 +22,8 @@ namespace {
 std::unique_ptr<TListView> NovaLista(int n, int alto = 238) {
     auto l = std::make_unique<TListView>();
     l->resize(400, alto);
-    for (int w : {100, 150, 300}) l->Columns.Add()->SetWidth(w);
+    for (int w : {100, 150, 300})
+        l->Columns.Add()->SetWidth(w);
     l->Items.BeginUpdate();
     for (int i = 0; i < n; ++i) {
         TListItem* it = l->Items.Add();
@@ -48,8 +49,8 @@ void Mover(QWidget& w, const QPoint& pos) {
 
 void Rodar(QWidget& w, int delta) {
     const QPointF pos(50, 100);
-    QWheelEvent e(pos, w.mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(pos, w.mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
     QApplication::sendEvent(&w, &e);
 }
 
@@ -100,8 +101,8 @@ TEST_F(Lista, RowAtYWithFixedAndWrappedRows) {
     struct Caso {
         int Rolagem, Y, Linha;
     } fixas[] = {
-        {0, 0, -1},  {0, 37, -1},  {0, 38, 0},    {0, 77, 0},   {0, 78, 1},
-        {50, 38, 1}, {50, 67, 1},  {50, 68, 2},   {600, 237, 19}, {600, 238, -1},
+        {0, 0, -1},  {0, 37, -1}, {0, 38, 0},  {0, 77, 0},     {0, 78, 1},
+        {50, 38, 1}, {50, 67, 1}, {50, 68, 2}, {600, 237, 19}, {600, 238, -1},
     };
     for (const auto& c : fixas) {
         l->DefinirRolagem(c.Rolagem);
@@ -120,10 +121,11 @@ TEST_F(Lista, RowAtYWithFixedAndWrappedRows) {
     struct CasoQuebra {
         int Y, Linha;
     } quebradas[] = {
-        {38 + 39, 0}, {38 + 40, 1}, {38 + 119, 1}, {38 + 120, 2},
+        {38 + 39, 0},  {38 + 40, 1},  {38 + 119, 1},  {38 + 120, 2},
         {38 + 179, 2}, {38 + 180, 3}, {38 + 859, 19},
     };
-    for (const auto& c : quebradas) EXPECT_EQ(l->LinhaEm(c.Y), c.Linha) << c.Y;
+    for (const auto& c : quebradas)
+        EXPECT_EQ(l->LinhaEm(c.Y), c.Linha) << c.Y;
     l->DefinirRolagem(100);
     EXPECT_EQ(l->LinhaEm(38), 1);
     EXPECT_EQ(l->LinhaEm(38 + 20), 2);
@@ -157,10 +159,12 @@ TEST_F(Lista, ColumnsCellsAndButtons) {
     struct CasoColuna {
         int X, Coluna;
     } colunas[] = {{-1, -1}, {0, 0}, {99, 0}, {100, 1}, {249, 1}, {549, 2}, {550, -1}};
-    for (const auto& c : colunas) EXPECT_EQ(l->ColunaEm(c.X), c.Coluna) << c.X;
+    for (const auto& c : colunas)
+        EXPECT_EQ(l->ColunaEm(c.X), c.Coluna) << c.X;
 
     l->DefinirRolagem(45);
-    EXPECT_EQ(l->CalcularRetanguloCelula(2, 1), (TRetangulo{100, 38 + 80 - 45, 250, 38 + 120 - 45}));
+    EXPECT_EQ(l->CalcularRetanguloCelula(2, 1),
+              (TRetangulo{100, 38 + 80 - 45, 250, 38 + 120 - 45}));
 
     l->DefinirRolagem(0);
     l->ColunaQuantidade = 1;
@@ -292,7 +296,8 @@ TEST_F(Marcacao, ShiftAnchorFromBeforeClearStopsAtTheLastRow) {
     Clicar(7, Qt::ControlModifier);
     EXPECT_EQ(FLista->LinhaAncora, 7);
     FLista->Items.Clear();
-    for (int i = 0; i < 3; ++i) FLista->Items.Add()->Caption = QStringLiteral("Nova %1").arg(i);
+    for (int i = 0; i < 3; ++i)
+        FLista->Items.Add()->Caption = QStringLiteral("Nova %1").arg(i);
     Clicar(0, Qt::ShiftModifier);
     EXPECT_EQ(Marcadas(), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(FLista->Marcas().size(), 3u);
@@ -384,13 +389,13 @@ TEST_F(Lista, KeyTable) {
         int Fim;
         bool Dispara;
     } casos[] = {
-        {-1, Qt::Key_Down, 0, true},     {-1, Qt::Key_Up, 0, true},
-        {4, Qt::Key_Down, 5, true},      {4, Qt::Key_Up, 3, true},
-        {19, Qt::Key_Down, -1, false},   {0, Qt::Key_Up, -1, false},
-        {3, Qt::Key_PageDown, 8, true},  {17, Qt::Key_PageDown, -1, false},
-        {3, Qt::Key_PageUp, 0, true},    {12, Qt::Key_PageUp, 7, true},
-        {12, Qt::Key_Home, 0, true},     {2, Qt::Key_End, 19, true},
-        {19, Qt::Key_End, 19, false},    {-1, Qt::Key_PageUp, 0, true},
+        {-1, Qt::Key_Down, 0, true},    {-1, Qt::Key_Up, 0, true},
+        {4, Qt::Key_Down, 5, true},     {4, Qt::Key_Up, 3, true},
+        {19, Qt::Key_Down, -1, false},  {0, Qt::Key_Up, -1, false},
+        {3, Qt::Key_PageDown, 8, true}, {17, Qt::Key_PageDown, -1, false},
+        {3, Qt::Key_PageUp, 0, true},   {12, Qt::Key_PageUp, 7, true},
+        {12, Qt::Key_Home, 0, true},    {2, Qt::Key_End, 19, true},
+        {19, Qt::Key_End, 19, false},   {-1, Qt::Key_PageUp, 0, true},
     };
     for (const auto& c : casos) {
         l->SetItemIndex(c.Inicio);
@@ -541,10 +546,12 @@ TEST_F(Lista, WheelAccumulatesSmallSteps) {
     auto l = NovaLista(100);
     int rolou = 0;
     l->AoRolar = [&](TCustomListView*) { ++rolou; };
-    for (int i = 0; i < 4; ++i) Rodar(*l, -30);  // a touchpad's quarter notches
+    for (int i = 0; i < 4; ++i)
+        Rodar(*l, -30);            // a touchpad's quarter notches
     EXPECT_EQ(l->Rolagem(), 120);  // one notch: three rows
     EXPECT_EQ(rolou, 1);
-    for (int i = 0; i < 3; ++i) Rodar(*l, -30);
+    for (int i = 0; i < 3; ++i)
+        Rodar(*l, -30);
     EXPECT_EQ(l->Rolagem(), 120);
     Rodar(*l, -240);
     EXPECT_EQ(l->Rolagem(), 120 + 2 * 120);

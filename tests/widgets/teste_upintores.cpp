@@ -51,7 +51,8 @@ TEST(MontarChaveBusca, FoldsAccentsAndCase) {
         {"ñ Ø ß", "ñ Ø ß"},  // not in the table: kept as they are
         {"", ""},
     };
-    for (const auto& c : casos) EXPECT_EQ(MontarChaveBusca(c.Texto), c.Chave) << c.Texto;
+    for (const auto& c : casos)
+        EXPECT_EQ(MontarChaveBusca(c.Texto), c.Chave) << c.Texto;
 }
 
 TEST(FormatarDiaMesHora, IsoTextsOnly) {
@@ -61,12 +62,13 @@ TEST(FormatarDiaMesHora, IsoTextsOnly) {
     } casos[] = {
         {"2025-03-07T14:05:00Z", "07/03 14:05"},
         {"2025-12-31 23:59:59", "31/12 23:59"},
-        {"2025-03-07T14:05", "07/03 14:05"},  // 16 characters
-        {"2025-03-07T14:0", "2025-03-07T14:0"},  // 15: unchanged
+        {"2025-03-07T14:05", "07/03 14:05"},             // 16 characters
+        {"2025-03-07T14:0", "2025-03-07T14:0"},          // 15: unchanged
         {"07/03/2025 14:05:00", "07/03/2025 14:05:00"},  // no "-" at the fifth place
         {"", ""},
     };
-    for (const auto& c : casos) EXPECT_EQ(FormatarDiaMesHora(c.Texto), c.Resultado) << c.Texto;
+    for (const auto& c : casos)
+        EXPECT_EQ(FormatarDiaMesHora(c.Texto), c.Resultado) << c.Texto;
 }
 
 TEST(ObterIdCategoriaIf, IndexInsideTheArray) {
@@ -95,7 +97,8 @@ TEST_F(Pintores, SoftBoxAndPill) {
         DesenharCaixaSuave(p, {10, 5, 10, 25}, Qt::white, CorRGB(0x00FF00), CorRGB(0x0000FF));
     }
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 60; ++x) ASSERT_EQ(Cor(img, x, y), 0xFF0000u) << x << "," << y;
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(Cor(img, x, y), 0xFF0000u) << x << "," << y;
 
     // A pill 40 x 20 on a grey background with a blue border.
     img = Imagem(60, 30, 0xFF0000);
@@ -181,11 +184,10 @@ TEST_F(Pintores, PencilIsTransparent) {
     img = Imagem(30, 30, 0xFF0000);
     {
         QPainter p(&img);
-        DesenharIconeLapisCor(p, 3, 3, true, Qt::white, QColor(22, 163, 74),
-                              QColor(220, 252, 231));
+        DesenharIconeLapisCor(p, 3, 3, true, Qt::white, QColor(22, 163, 74), QColor(220, 252, 231));
     }
     EXPECT_EQ(Cor(img, 3 + 12, 3 + 12), 0x16A34Au);
-    EXPECT_EQ(Cor(img, 3 + 5, 3 + 5), 0xDCFCE7u);  // the hover circle
+    EXPECT_EQ(Cor(img, 3 + 5, 3 + 5), 0xDCFCE7u);                    // the hover circle
     EXPECT_TRUE(MaisPerto(img, 3 + 8, 3 + 16, 0xDCFCE7, 0x16A34A));  // the cut: the circle
-    EXPECT_EQ(Cor(img, 3, 3), 0xFF0000u);             // outside the circle
+    EXPECT_EQ(Cor(img, 3, 3), 0xFF0000u);                            // outside the circle
 }
