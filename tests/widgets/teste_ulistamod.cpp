@@ -618,3 +618,71 @@ TEST_F(Lista, SwitchAndPencilDrawnOverTheRowColour) {
     // The catalogue pill: "No catálogo" on pale green.
     EXPECT_EQ(cor(245, 98), 0xDCFCE7u);
 }
+
+TEST_F(Lista, HeaderlessCardAndBadgeLooks) {
+    // Without a header the rows start at y 0 and no underline is drawn.
+    auto l = NovaLista(4);
+    l->AlturaCabecalho = 0;
+    l->SetItemIndex(0);
+    QImage img = l->grab().toImage();
+    const auto cor = [&img](int x, int y) { return img.pixelColor(x, y).rgb() & 0xFFFFFF; };
+    EXPECT_EQ(cor(300, 3), 0xC6DFF3u);
+    EXPECT_EQ(cor(300, 50), 0xFFFFFFu);
+    EXPECT_EQ(l->LinhaEm(0), 0);
+
+    // In the card look the selection shows only with RealceNoCartao; marks always show.
+    auto c = NovaLista(4);
+    c->EstiloCartao = true;
+    c->SetItemIndex(1);
+    c->Marcar(2, true);
+    img = c->grab().toImage();
+    EXPECT_EQ(cor(300, 98), 0xFFFFFFu);
+    EXPECT_EQ(cor(300, 138), 0xC6DFF3u);
+    EXPECT_EQ(cor(300, 77), 0xBFDCF0u);  // the separator under row 0
+    c->RealceNoCartao = true;
+    img = c->grab().toImage();
+    EXPECT_EQ(cor(300, 98), 0xC6DFF3u);
+
+    // The change badge under the highlighted value: green for "+", red otherwise.
+    struct Caso {
+        const char* Variacao;
+        bool Verde;
+    } casos[] = {{"+3", true}, {"-3", false}, {"3", false}};
+    for (const auto& caso : casos) {
+        auto b = NovaLista(2);
+        b->ColunaDestaque = 1;
+        b->Items[0]->Variacao = QString::fromUtf8(caso.Variacao);
+        img = b->grab().toImage();
+        int verdes = 0, vermelhos = 0;
+        for (int y = 38 + 24; y < 38 + 36; ++y)
+            for (int x = 108; x < 140; ++x) {
+                const QColor p = img.pixelColor(x, y);
+                if (p.green() > p.red() + 60) ++verdes;
+                if (p.red() > p.green() + 60) ++vermelhos;
+            }
+        EXPECT_EQ(verdes > 0, caso.Verde) << caso.Variacao;
+        EXPECT_EQ(vermelhos > 0, !caso.Verde) << caso.Variacao;
+    }
+}
+
+TEST_F(Lista, LockedRowGivesItsBoxRoomToTheNextColumn) {
+    auto l = NovaLista(2);
+    l->ColunaMarca = 0;
+    l->Items[1]->Travado = true;
+    const QImage img = l->grab().toImage();
+    // Dark pixels (text or box border) in x 8..60 of a row.
+    const auto escuros = [&img](int topo, int de, int ate) {
+        int n = 0;
+        for (int y = topo + 5; y < topo + 35; ++y)
+            for (int x = de; x < ate; ++x)
+                if (img.pixelColor(x, y).lightness() < 160) ++n;
+        return n;
+    };
+    // Row 0: the box is centred in 0..100 (41..59), nothing left of it, "b0" from 108.
+    EXPECT_EQ(escuros(38, 8, 38), 0);
+    EXPECT_GT(escuros(38, 41, 59), 0);
+    EXPECT_GT(escuros(38, 108, 130), 0);
+    // Row 1: no box, and the next column's text starts at 0 + 4 + 8.
+    EXPECT_GT(escuros(78, 12, 30), 0);
+    EXPECT_EQ(escuros(78, 108, 130), 0);
+}
