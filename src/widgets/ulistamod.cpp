@@ -1,0 +1,1017 @@
+#include "ulistamod.h"
+
+#include "upainel.h"
+#include "upintores.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace ov {
+
+// --- TListItem -------------------------------------------------------------------------------
+
+TListItem::TListItem(TCustomListView* dono) : FDono(dono) {}
+
+int TListItem::GetIndex() const {
+    if (!FDono) return -1;
+    const auto& itens = FDono->Items.FItens;
+    for (std::size_t i = 0; i < itens.size(); ++i)
+        if (itens[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void TListItem::DefinirLinhasExtras(const QString& linhas) {
+    if (linhas == FLinhasExtras) return;
+    FLinhasExtras = linhas;
+    FQuantidadeExtras = linhas.isEmpty() ? 0 : 1 + static_cast<int>(linhas.count(u'\n'));
+    if (FDono) FDono->ItensMudaram();
+}
+
+// --- TListItems ------------------------------------------------------------------------------
+
+TListItem* TListItems::Add() {
+    FItens.push_back(std::make_unique<TListItem>(FDono));
+    FDono->ItensMudaram();
+    return FItens.back().get();
+}
+
+void TListItems::Clear() {
+    FItens.clear();
+    FDono->FItemIndex = -1;
+    FDono->FLinhaSobMouse = -1;
+    FDono->FRolagem = 0;
+    FDono->FMarcas.clear();
+    FDono->FRoda.Zerar();
+    FDono->ItensMudaram();
+}
+
+void TListItems::BeginUpdate() {
+    ++FAtualizando;
+}
+
+void TListItems::EndUpdate() {
+    if (FAtualizando > 0) --FAtualizando;
+    if (FAtualizando == 0) FDono->update();
+}
+
+TListItem* TListItems::Item(int indice) const {
+    if (indice < 0 || indice >= Count())
+        throw std::out_of_range("Índice de linha fora da lista: " + std::to_string(indice));
+    return FItens[static_cast<std::size_t>(indice)].get();
+}
+
+// --- TListColumn(s) --------------------------------------------------------------------------
+
+void TListColumn::SetWidth(int largura) {
+    if (largura == FWidth) return;
+    FWidth = largura;
+    if (FDono) FDono->update();
+}
+
+TListColumn* TListColumns::Add() {
+    FColunas.push_back(std::make_unique<TListColumn>(FDono));
+    FDono->update();
+    return FColunas.back().get();
+}
+
+TListColumn* TListColumns::Item(int indice) const {
+    if (indice < 0 || indice >= Count())
+        throw std::out_of_range("Índice de coluna fora da lista: " + std::to_string(indice));
+    return FColunas[static_cast<std::size_t>(indice)].get();
+}
+
+QColor ObterCorDoPai(const QWidget* controle) {
+    const QWidget* pai = controle ? controle->parentWidget() : nullptr;
+    if (!pai) return Qt::white;
+    if (const auto* painel = qobject_cast<const TPainel*>(pai); painel && painel->Cor().isValid())
+        return painel->Cor();
+    return pai->palette().color(pai->backgroundRole());
+}
+
+// --- TCustomListView: state ------------------------------------------------------------------
+
+TCustomListView::TCustomListView(QWidget* pai) : QWidget(pai) {
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setFont(FonteKit(15));
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, Qt::white);
+    setPalette(paleta);
+}
+
+TCustomListView::~TCustomListView() = default;
+
+void TCustomListView::Invalidar() {
+    if (!Items.Atualizando()) update();
+}
+
+void TCustomListView::ItensMudaram() {
+    FGeometriaSuja = true;
+    Invalidar();
+}
+
+void TCustomListView::SetItemIndex(int linha) {
+    if (linha < -1 || linha >= Items.Count()) linha = -1;
+    if (linha == FItemIndex) return;
+    FItemIndex = linha;
+    MostrarLinha(linha);
+    update();
+    if (linha >= 0 && OnSelectItem) OnSelectItem(this, Items.Item(linha), true);
+}
+
+TListItem* TCustomListView::GetSelected() const {
+    if (FItemIndex < 0 || FItemIndex >= Items.Count()) return nullptr;
+    return Items.Item(FItemIndex);
+}
+
+// --- Marks -----------------------------------------------------------------------------------
+
+void TCustomListView::AjustarMarcas() {
+    FMarcas.resize(static_cast<std::size_t>(Items.Count()), false);
+}
+
+bool TCustomListView::EstaMarcado(int linha) const {
+    return linha >= 0 && static_cast<std::size_t>(linha) < FMarcas.size() &&
+           FMarcas[static_cast<std::size_t>(linha)];
+}
+
+int TCustomListView::ContarMarcados() const {
+    return static_cast<int>(std::count(FMarcas.begin(), FMarcas.end(), true));
+}
+
+void TCustomListView::Marcar(int linha, bool valor) {
+    AjustarMarcas();
+    if (linha >= 0 && static_cast<std::size_t>(linha) < FMarcas.size() &&
+        (!valor || !Items.Item(linha)->Travado))
+        FMarcas[static_cast<std::size_t>(linha)] = valor;
+    update();
+}
+
+void TCustomListView::MarcarTodos() {
+    AjustarMarcas();
+    for (int i = 0; i < Items.Count(); ++i)
+        FMarcas[static_cast<std::size_t>(i)] = !Items.Item(i)->Travado;
+    update();
+    if (AoMudarMarcas) AoMudarMarcas(this);
+}
+
+void TCustomListView::DesmarcarTodos() {
+    if (ContarMarcados() == 0) return;
+    FMarcas.clear();
+    update();
+    if (AoMudarMarcas) AoMudarMarcas(this);
+}
+
+// --- Geometry --------------------------------------------------------------------------------
+
+void TCustomListView::AtualizarGeometria() const {
+    if (!FGeometriaSuja) return;
+    const int n = Items.Count();
+    FExtrasAntes.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 0; i < n; ++i)
+        FExtrasAntes[static_cast<std::size_t>(i) + 1] =
+            FExtrasAntes[static_cast<std::size_t>(i)] + Items.Item(i)->QuantidadeLinhasExtras();
+    FGeometriaSuja = false;
+}
+
+int TCustomListView::AlturaDaLinha(int linha) const {
+    if (!LinhasComQuebra || linha < 0 || linha >= Items.Count()) return AlturaLinha;
+    return AlturaLinha + 20 * Items.Item(linha)->QuantidadeLinhasExtras();
+}
+
+int TCustomListView::TopoLinha(int linha) const {
+    linha = std::clamp(linha, 0, Items.Count());
+    if (!LinhasComQuebra) return linha * AlturaLinha;
+    AtualizarGeometria();
+    return linha * AlturaLinha + 20 * FExtrasAntes[static_cast<std::size_t>(linha)];
+}
+
+int TCustomListView::LinhaNoConteudo(int y) const {
+    const int n = Items.Count();
+    if (y < 0 || n == 0 || AlturaLinha <= 0) return -1;
+    int linha;
+    if (!LinhasComQuebra) {
+        linha = y / AlturaLinha;
+    } else {
+        // Row tops grow with the row number: the row is the last one whose top is at or
+        // above y.
+        int baixo = 0;
+        int cima = n;  // TopoLinha(n) is the end of the rows
+        if (y >= TopoLinha(n)) return -1;
+        while (cima - baixo > 1) {
+            const int meio = baixo + (cima - baixo) / 2;
+            if (TopoLinha(meio) <= y)
+                baixo = meio;
+            else
+                cima = meio;
+        }
+        linha = baixo;
+    }
+    return linha < n ? linha : -1;
+}
+
+int TCustomListView::LinhaEm(int y) const {
+    if (y < AlturaCabecalho) return -1;
+    return LinhaNoConteudo(y + FRolagem - AlturaCabecalho);
+}
+
+int TCustomListView::ColunaEm(int x) const {
+    if (x < 0) return -1;
+    int inicio = 0;
+    for (int c = 0; c < Columns.Count(); ++c) {
+        const int w = Columns.Item(c)->Width();
+        if (x >= inicio && x < inicio + w) return c;
+        inicio += w;
+    }
+    return -1;
+}
+
+void TCustomListView::PosicaoColuna(int coluna, int& x, int& largura) const {
+    x = 0;
+    largura = 0;
+    if (coluna < 0 || coluna >= Columns.Count()) return;
+    for (int c = 0; c < coluna; ++c)
+        x += Columns.Item(c)->Width();
+    largura = Columns.Item(coluna)->Width();
+    if (coluna == Columns.Count() - 1) {
+        const int cw = LarguraConteudo();
+        if (x + largura > cw) largura = std::max(0, cw - x);
+    }
+}
+
+TRetangulo TCustomListView::CalcularRetanguloCelula(int linha, int coluna) const {
+    int x, w;
+    PosicaoColuna(coluna, x, w);
+    const int topo = TopoLinha(linha) + AlturaCabecalho - FRolagem;
+    return {x, topo, x + w, topo + AlturaLinha};
+}
+
+void TCustomListView::CalcularRetangulosQuantidade(int linha, TRetangulo& valor, TRetangulo& menos,
+                                                   TRetangulo& mais) const {
+    const TRetangulo r = CalcularRetanguloCelula(linha, ColunaQuantidade);
+    const int y0 = r.Topo + (r.Altura() - 30) / 2;
+    menos = {r.Esquerda + 4, y0, r.Esquerda + 34, y0 + 30};
+    mais = {r.Direita - 40, y0, r.Direita - 10, y0 + 30};
+    valor = {menos.Direita + 6, y0, mais.Esquerda - 6, y0 + 30};
+}
+
+TRetangulo TCustomListView::RetanguloBotaoContador(int x, int largura, bool mais, int topo) const {
+    const int esquerda = mais ? x + largura - 38 : x + largura - 110;
+    const int y = topo + (AlturaLinha - 30) / 2;
+    return {esquerda, y, esquerda + 30, y + 30};
+}
+
+QString TCustomListView::TextoCelula(int linha, int coluna) const {
+    if (linha < 0 || linha >= Items.Count()) return {};
+    const TListItem* item = Items.Item(linha);
+    if (coluna == 0) return item->Caption;
+    if (coluna >= 1 && coluna - 1 < item->SubItems.size()) return item->SubItems.at(coluna - 1);
+    return {};
+}
+
+int TCustomListView::LinkEm(int linha, int x) const {
+    if (linha < 0 || !AoClicarLink || x >= LarguraConteudo()) return -1;
+    const int coluna = ColunaEm(x);
+    if (coluna < 0 || (coluna != ColunaLink && coluna != ColunaLink2)) return -1;
+    return TextoCelula(linha, coluna).isEmpty() ? -1 : coluna;
+}
+
+bool TCustomListView::ContadorEm(int x, int y, int& linha, int& delta) const {
+    if (ColunaContador < 0 || ColunaContador >= Columns.Count() || x >= LarguraConteudo())
+        return false;
+    const int l = LinhaEm(y);
+    if (l < 0 || !Items.Item(l)->AvisoContador.isEmpty()) return false;
+    int cx, cw;
+    PosicaoColuna(ColunaContador, cx, cw);
+    const int topo = TopoLinha(l) + AlturaCabecalho - FRolagem;
+    const QPoint ponto(x, y);
+    if (RetanguloBotaoContador(cx, cw, true, topo).ParaQRect().contains(ponto)) {
+        linha = l;
+        delta = 1;
+        return true;
+    }
+    if (Items.Item(l)->Unidades > 0 &&
+        RetanguloBotaoContador(cx, cw, false, topo).ParaQRect().contains(ponto)) {
+        linha = l;
+        delta = -1;
+        return true;
+    }
+    return false;
+}
+
+// --- Scrolling -------------------------------------------------------------------------------
+
+int TCustomListView::AlturaVisivel() const {
+    return std::max(0, height() - AlturaCabecalho);
+}
+
+int TCustomListView::AlturaTotal() const {
+    return TopoLinha(Items.Count());
+}
+
+int TCustomListView::RolagemMaxima() const {
+    return std::max(0, AlturaTotal() - AlturaVisivel());
+}
+
+int TCustomListView::LarguraConteudo() const {
+    return RolagemMaxima() == 0 ? width() : width() - 12;
+}
+
+void TCustomListView::DefinirRolagem(int y) {
+    y = std::max(0, std::min(y, RolagemMaxima()));
+    if (y == FRolagem) return;
+    FRolagem = y;
+    update();
+    if (AoRolar) AoRolar(this);
+}
+
+bool TCustomListView::RetanguloBarra(TRetangulo& r) const {
+    const int maxima = RolagemMaxima();
+    if (maxima == 0) return false;
+    const int v = AlturaVisivel();
+    const long long total = AlturaTotal();
+    const int l = std::max(36, static_cast<int>(static_cast<long long>(v - 8) * v / total));
+    const int t = AlturaCabecalho +
+                  static_cast<int>(static_cast<long long>(v - l - 8) * FRolagem / maxima) + 4;
+    r = {width() - 9, t, width() - 3, t + l};
+    return true;
+}
+
+bool TCustomListView::EstaPertoDoFim(int n) const {
+    return static_cast<long long>(n) * AlturaLinha >= RolagemMaxima() - FRolagem;
+}
+
+void TCustomListView::MostrarLinha(int linha) {
+    if (linha < 0 || linha >= Items.Count()) return;
+    const int t = TopoLinha(linha);
+    const int h = AlturaDaLinha(linha);
+    if (t < FRolagem)
+        DefinirRolagem(t);
+    else if (t + h > FRolagem + AlturaVisivel())
+        DefinirRolagem(t + h - AlturaVisivel());
+}
+
+// --- Input -----------------------------------------------------------------------------------
+
+void TCustomListView::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    DefinirRolagem(FRolagem);
+    update();
+}
+
+void TCustomListView::mousePressEvent(QMouseEvent* evento) {
+    FCliquePendente = false;
+    if (focusPolicy() & Qt::ClickFocus && !hasFocus()) setFocus(Qt::MouseFocusReason);
+    if (evento->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(evento);
+        return;
+    }
+    const int x = qRound(evento->position().x());
+    const int y = qRound(evento->position().y());
+
+    TRetangulo barra;
+    if (x >= width() - 12 && RetanguloBarra(barra)) {
+        if (y < barra.Topo) {
+            DefinirRolagem(FRolagem - AlturaVisivel());
+        } else if (y > barra.Baixo) {
+            DefinirRolagem(FRolagem + AlturaVisivel());
+        } else {
+            FArrastandoBarra = true;
+            FArrasteY = y;
+            FArrasteRolagem = FRolagem;
+        }
+        return;
+    }
+
+    int linhaContador, delta;
+    if (ContadorEm(x, y, linhaContador, delta)) {
+        if (AoMudarContador) AoMudarContador(this, linhaContador, delta);
+        return;
+    }
+
+    const int linha = LinhaEm(y);
+    const int coluna = ColunaEm(x);
+    const bool ctrl = evento->modifiers() & Qt::ControlModifier;
+    const bool shift = evento->modifiers() & Qt::ShiftModifier;
+
+    if (linha >= 0 && coluna >= 0 && coluna == ColunaMarca && !Items.Item(linha)->Travado) {
+        AjustarMarcas();
+        FMarcas[static_cast<std::size_t>(linha)] = !FMarcas[static_cast<std::size_t>(linha)];
+        update();
+        if (AoMudarMarcas) AoMudarMarcas(this);
+        return;
+    }
+    if (linha >= 0 && coluna >= 0 && coluna == ColunaCatalogo && AoClicarCatalogo &&
+        Items.Item(linha)->EstadoCatalogo >= 0) {
+        AoClicarCatalogo(this, linha);
+        return;
+    }
+    if (linha >= 0 && coluna >= 0 && coluna == ColunaAcao && AoClicarAcao &&
+        TextoCelula(linha, coluna) != QLatin1String("-")) {
+        AoClicarAcao(this, linha);
+        return;
+    }
+    if (const int link = LinkEm(linha, x); link >= 0) {
+        AoClicarLink(this, linha, link);
+        return;
+    }
+    if (linha < 0) {
+        FCliquePendente = true;
+        QWidget::mousePressEvent(evento);
+        return;
+    }
+    if (PermiteMarcar && (ctrl || MarcarSemCtrl)) {
+        AjustarMarcas();
+        // Ctrl-click on a list with a selection but no marks yet starts from the selected row.
+        if (ContarMarcados() == 0 && FItemIndex >= 0 && FItemIndex != linha &&
+            FItemIndex < Items.Count() && !Items.Item(FItemIndex)->Travado)
+            FMarcas[static_cast<std::size_t>(FItemIndex)] = true;
+        // A locked row cannot be marked, whatever way the click takes.
+        if (!Items.Item(linha)->Travado || FMarcas[static_cast<std::size_t>(linha)])
+            FMarcas[static_cast<std::size_t>(linha)] = !FMarcas[static_cast<std::size_t>(linha)];
+        LinhaAncora = linha;
+        update();
+        if (AoMudarMarcas) AoMudarMarcas(this);
+        return;
+    }
+    if (PermiteMarcar && shift) {
+        AjustarMarcas();
+        if (LinhaAncora < 0) LinhaAncora = FItemIndex;
+        if (LinhaAncora < 0) LinhaAncora = linha;
+        // An anchor left from rows that are gone (the list was cleared and refilled shorter)
+        // stops at the last row.
+        LinhaAncora = std::min(LinhaAncora, Items.Count() - 1);
+        const int de = std::min(LinhaAncora, linha);
+        const int ate = std::max(LinhaAncora, linha);
+        for (int i = 0; i < Items.Count(); ++i)
+            FMarcas[static_cast<std::size_t>(i)] = i >= de && i <= ate && !Items.Item(i)->Travado;
+        update();
+        if (AoMudarMarcas) AoMudarMarcas(this);
+        return;
+    }
+    if (ColunaMarca < 0 && ContarMarcados() > 0) DesmarcarTodos();
+    LinhaAncora = linha;
+    SetItemIndex(linha);
+    FCliquePendente = true;
+    QWidget::mousePressEvent(evento);
+}
+
+void TCustomListView::mouseMoveEvent(QMouseEvent* evento) {
+    const int x = qRound(evento->position().x());
+    const int y = qRound(evento->position().y());
+    if (FArrastandoBarra) {
+        TRetangulo barra;
+        if (RetanguloBarra(barra)) {
+            const int trilho = AlturaVisivel() - barra.Altura() - 8;
+            if (trilho > 0)
+                DefinirRolagem(static_cast<int>(static_cast<long long>(y - FArrasteY) *
+                                                RolagemMaxima() / trilho) +
+                               FArrasteRolagem);
+        }
+    } else {
+        const int linha = x < LarguraConteudo() ? LinhaEm(y) : -1;
+        bool mao = false;
+        if (linha >= 0) {
+            const int coluna = ColunaEm(x);
+            int l, d;
+            mao = (coluna >= 0 && coluna == ColunaAcao &&
+                   TextoCelula(linha, coluna) != QLatin1String("-")) ||
+                  (coluna >= 0 && coluna == ColunaMarca) || ContadorEm(x, y, l, d) ||
+                  LinkEm(linha, x) >= 0;
+        }
+        if (mao)
+            setCursor(Qt::PointingHandCursor);
+        else
+            unsetCursor();
+        const int link = LinkEm(linha, x);
+        if (linha != FLinhaSobMouse || link != FColunaSobMouse) {
+            FLinhaSobMouse = linha;
+            FColunaSobMouse = link;
+            update();
+        }
+    }
+    QWidget::mouseMoveEvent(evento);
+}
+
+void TCustomListView::mouseReleaseEvent(QMouseEvent* evento) {
+    FArrastandoBarra = false;
+    const bool clicou = FCliquePendente && evento->button() == Qt::LeftButton &&
+                        rect().contains(evento->position().toPoint());
+    FCliquePendente = false;
+    QWidget::mouseReleaseEvent(evento);
+    if (clicou && OnClick) OnClick(this);
+}
+
+void TCustomListView::leaveEvent(QEvent* evento) {
+    FColunaSobMouse = -1;
+    if (FLinhaSobMouse != -1) {
+        FLinhaSobMouse = -1;
+        update();
+    }
+    QWidget::leaveEvent(evento);
+}
+
+void TCustomListView::wheelEvent(QWheelEvent* evento) {
+    const int entalhes = FRoda.Somar(evento->angleDelta().y());
+    if (entalhes != 0) DefinirRolagem(FRolagem - entalhes * 3 * AlturaLinha);
+    evento->accept();
+}
+
+void TCustomListView::keyPressEvent(QKeyEvent* evento) {
+    int tecla = evento->key();
+    if (OnKeyDown) {
+        OnKeyDown(this, tecla, evento->modifiers());
+        if (tecla == 0) {
+            evento->accept();
+            return;
+        }
+    }
+    const int pagina = std::max(1, AlturaLinha > 0 ? AlturaVisivel() / AlturaLinha : 1);
+    int nova;
+    switch (tecla) {
+        case Qt::Key_PageUp:
+            nova = std::max(0, FItemIndex - pagina);
+            break;
+        case Qt::Key_PageDown:
+            nova = FItemIndex + pagina;
+            break;
+        case Qt::Key_Home:
+            nova = 0;
+            break;
+        case Qt::Key_End:
+            nova = Items.Count() - 1;
+            break;
+        case Qt::Key_Up:
+            nova = FItemIndex < 0 ? 0 : FItemIndex - 1;
+            break;
+        case Qt::Key_Down:
+            nova = FItemIndex < 0 ? 0 : FItemIndex + 1;
+            break;
+        default:
+            QWidget::keyPressEvent(evento);
+            return;
+    }
+    SetItemIndex(nova);
+    evento->accept();
+}
+
+// --- Painting --------------------------------------------------------------------------------
+
+namespace {
+
+const QColor kCorSelecao = CorRGB(0xC6DFF3);
+const QColor kCorHover = CorRGB(0xE6F1FA);
+const QColor kCorBorda = CorRGB(0xBFDCF0);
+const QColor kCorLinhaCabecalho = CorRGB(0xCCE3F3);
+const QColor kCorTexto = QColor(34, 34, 34);
+const QColor kCorAzul = CorRGB(0x2E9CDB);
+const QColor kCorBarra = CorRGB(0x7CC3E9);
+const QColor kCorVermelho = CorRGB(0xE7000B);
+
+// A fill of the rounded shape covering the pixels of the GDI-style rectangle, corner
+// ellipses elipse x elipse.
+void PreencherArredondado(QPainter& p, const TRetangulo& r, double elipse, const QColor& cor) {
+    if (r.Largura() <= 0 || r.Altura() <= 0) return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(cor);
+    p.drawRoundedRect(RetanguloGdi(r), elipse / 2, elipse / 2);
+}
+
+// The same shape with a pen of one pixel drawn inside it.
+void ContornarArredondado(QPainter& p, const TRetangulo& r, double elipse, const QColor& borda,
+                          const QColor& preenchimento) {
+    if (r.Largura() <= 0 || r.Altura() <= 0) return;
+    p.setPen(QPen(borda, 1));
+    p.setBrush(preenchimento.isValid() ? QBrush(preenchimento) : QBrush(Qt::NoBrush));
+    const double raio = std::max(0.0, elipse / 2 - 0.5);
+    p.drawRoundedRect(RetanguloGdi(r, 1), raio, raio);
+}
+
+QFont FonteDaLista(const QFont& base, int pixels, bool negrito) {
+    QFont f = base;
+    f.setPixelSize(pixels);
+    f.setBold(negrito);
+    return f;
+}
+
+int Alinhar(TAlinhamento a) {
+    switch (a) {
+        case TAlinhamento::Direita:
+            return Qt::AlignRight;
+        case TAlinhamento::Centro:
+            return Qt::AlignHCenter;
+        default:
+            return Qt::AlignLeft;
+    }
+}
+
+// One line of text in r with an end ellipsis: vertically centred, or from the top of r.
+void EscreverLinha(QPainter& p, const TRetangulo& r, const QString& texto, TAlinhamento a,
+                   bool centrarVertical) {
+    if (r.Largura() <= 0 || r.Altura() <= 0 || texto.isEmpty()) return;
+    const QRect area = r.ParaQRect();
+    const QString visivel =
+        QFontMetrics(p.font(), p.device()).elidedText(texto, Qt::ElideRight, area.width());
+    p.save();
+    p.setClipRect(area, Qt::IntersectClip);
+    p.drawText(
+        area, Alinhar(a) | (centrarVertical ? Qt::AlignVCenter : Qt::AlignTop) | Qt::TextSingleLine,
+        visivel);
+    p.restore();
+}
+
+int Largura(const QFont& f, const QPaintDevice* d, const QString& texto) {
+    return QFontMetrics(f, const_cast<QPaintDevice*>(d)).horizontalAdvance(texto);
+}
+
+}  // namespace
+
+QColor TCustomListView::CorFundoLinha(int linha) const {
+    if (linha == FItemIndex || linha == LinhaAviso || EstaMarcado(linha)) return kCorSelecao;
+    if (linha == FLinhaSobMouse) return kCorHover;
+    return Qt::white;
+}
+
+void TCustomListView::paintEvent(QPaintEvent* evento) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const int w = width();
+    const int h = height();
+    const int cw = LarguraConteudo();
+    const int hh = AlturaCabecalho;
+
+    // Background, with the parent's colour around a frame or card.
+    p.fillRect(rect(), (EstiloCartao || Moldura) && parentWidget() ? ObterCorDoPai(this)
+                                                                   : QColor(Qt::white));
+    if (Moldura && !EstiloCartao) ContornarArredondado(p, {0, 0, cw, h}, 20, kCorBorda, Qt::white);
+    if (EstiloCartao && hh > 0) {
+        ContornarArredondado(p, {0, 0, cw, h}, 24, kCorBorda, Qt::white);
+        PreencherArredondado(p, {1, 1, cw - 1, hh + 12}, 22, kCorHover);
+        p.fillRect(TRetangulo{1, hh - 8, cw - 1, hh}.ParaQRect(), kCorHover);
+        p.fillRect(TRetangulo{1, hh, cw - 1, hh + 14}.ParaQRect(), Qt::white);
+    }
+
+    if (hh > 0) DesenharCabecalho(p, cw);
+
+    // Rows: only the visible ones, found from the scroll offset.
+    p.save();
+    p.setClipRect(TRetangulo{0, hh, cw, h}.ParaQRect(), Qt::ReplaceClip);
+    const int n = Items.Count();
+    const QRect sujo = evento ? evento->rect() : rect();
+    int linha = std::max(0, LinhaNoConteudo(FRolagem));
+    if (n > 0 && linha < n) {
+        for (int topo = TopoLinha(linha) + hh - FRolagem; linha < n && topo < h; ++linha) {
+            const int alt = AlturaDaLinha(linha);
+            if (topo + alt > sujo.top() && topo < sujo.bottom() + 1)
+                DesenharLinha(p, linha, topo, cw);
+            topo += alt;
+        }
+    }
+    p.restore();
+
+    TRetangulo barra;
+    if (RetanguloBarra(barra)) PreencherArredondado(p, barra, 6, kCorBarra);
+    Q_UNUSED(w);
+}
+
+void TCustomListView::DesenharCabecalho(QPainter& p, int cw) {
+    const int hh = AlturaCabecalho;
+    p.setFont(FonteDaLista(font(), EstiloCartao ? 14 : 13, true));
+    p.setPen(EstiloCartao ? kCorTexto : QColor(102, 102, 102));
+    p.setBrush(Qt::NoBrush);
+    for (int c = 0; c < Columns.Count(); ++c) {
+        int x, w;
+        PosicaoColuna(c, x, w);
+        if (x >= cw) break;
+        int esquerda = x + 8;
+        if (c == 0) esquerda += RecuoPrimeiraColuna;
+        if (c == ColunaQuantidade) esquerda = x + 4;
+        if (EstiloCartao && c == 0) esquerda = x + 18;
+        if (EstiloCartao && x == 0) esquerda = std::max(esquerda, 18);
+        const TRetangulo r{esquerda, 0, x + w - 8, hh - 1};
+        if (r.Esquerda < r.Direita)
+            EscreverLinha(p, r, Columns.Item(c)->Caption, Columns.Item(c)->Alignment, true);
+    }
+    p.fillRect(QRect(0, hh - 1, cw, 1), EstiloCartao ? kCorBorda : kCorLinhaCabecalho);
+}
+
+void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
+    TListItem& item = *Items.Item(linha);
+    const int rh = AlturaLinha;
+    const int alt = AlturaDaLinha(linha);
+
+    // Row background.
+    QColor fundo = Qt::white;
+    if (!EstiloCartao || RealceNoCartao)
+        fundo = CorFundoLinha(linha);
+    else if (EstaMarcado(linha))
+        fundo = kCorSelecao;
+    if (fundo != QColor(Qt::white))
+        PreencherArredondado(p, {4, topo + 2, cw - 3, topo + alt - 1}, 14, fundo);
+    if (EstiloCartao) p.fillRect(QRect(1, topo + alt - 1, std::max(0, cw - 2), 1), kCorBorda);
+
+    // Extra lines under the row.
+    if (LinhasComQuebra && !item.LinhasExtras().isEmpty()) {
+        int xp, wp;
+        PosicaoColuna(ColunaPrincipal, xp, wp);
+        p.setFont(FonteDaLista(font(), 12, true));
+        p.setPen(QColor(10, 138, 60));
+        const QStringList partes = item.LinhasExtras().split(u'\n');
+        for (int k = 0; k < partes.size(); ++k)
+            EscreverLinha(p, {xp + 8, topo + rh + 20 * k - 6, cw - 12, topo + rh + 20 * k + 14},
+                          partes.at(k), TAlinhamento::Esquerda, false);
+    }
+
+    // Row font and colour; the page may change the colour.
+    const bool atual = linha == LinhaAtual;
+    QColor corLinha = atual ? kCorAzul : kCorTexto;
+    const QFont fonteLinha =
+        FonteDaLista(font(), font().pixelSize() > 0 ? font().pixelSize() : 15, atual);
+    if (OnCustomDrawItem) {
+        bool padrao = true;
+        OnCustomDrawItem(this, &item, 0, padrao, corLinha);
+    }
+
+    int xMarca = 0, wMarca = 0;
+    if (ColunaMarca >= 0) PosicaoColuna(ColunaMarca, xMarca, wMarca);
+
+    for (int c = 0; c < Columns.Count(); ++c) {
+        int x, w;
+        PosicaoColuna(c, x, w);
+        if (x >= cw) break;
+        if (ColunaMarca >= 0 && item.Travado && wMarca > 8 && c == ColunaMarca + 1) {
+            // A locked row has no box: its next column takes the box's room.
+            const int fim = x + w;
+            x = xMarca + 4;
+            w = fim - x;
+        }
+        const QColor cor = c == item.ColunaCor ? item.CorTexto : corLinha;
+        const QString texto = TextoCelula(linha, c);
+
+        if (c == ColunaQuantidade) {
+            DesenharCelulaQuantidade(p, linha, linha == FLinhaSobMouse && c == FColunaSobMouse);
+        } else if (c == ColunaContador) {
+            DesenharCelulaContador(p, x, w, item, topo);
+        } else if (c == ColunaPrincipal && !item.Subtitulo.isEmpty()) {
+            const QFont fTitulo =
+                FonteDaLista(font(), EstiloCartao ? 17 : fonteLinha.pixelSize(), true);
+            p.setFont(fTitulo);
+            p.setPen(EstiloCartao ? QColor(Qt::black) : cor);
+            const TRetangulo rt = EstiloCartao ? TRetangulo{x + 18, topo + 7, x + w - 8, topo + 32}
+                                               : TRetangulo{x + 8, topo + 8, x + w - 8, topo + 30};
+            EscreverLinha(p, rt, texto, TAlinhamento::Esquerda, false);
+            if (!item.Selo.isEmpty()) {
+                TRetangulo rs = rt;
+                rs.Esquerda += Largura(fTitulo, p.device(), texto) + 10;
+                p.setPen(QColor(22, 163, 74));
+                EscreverLinha(p, rs, QStringLiteral("· ") + item.Selo, TAlinhamento::Esquerda,
+                              false);
+            }
+            p.setFont(FonteDaLista(font(), EstiloCartao ? 14 : 12, false));
+            p.setPen(EstiloCartao ? CorRGB(0x555555) : QColor(119, 119, 119));
+            const TRetangulo rsub = EstiloCartao
+                                        ? TRetangulo{x + 18, topo + 33, x + w - 8, topo + 53}
+                                        : TRetangulo{x + 8, topo + 30, x + w - 8, topo + 48};
+            EscreverLinha(p, rsub, item.Subtitulo, TAlinhamento::Esquerda, false);
+        } else if (c == ColunaMarca && item.Travado) {
+            // no box on a locked row
+        } else if (c == ColunaMarca) {
+            const int bx = x + (w - 18) / 2;
+            const int by = topo + (rh - 18) / 2;
+            const TRetangulo caixa{bx, by, bx + 18, by + 18};
+            if (EstaMarcado(linha)) {
+                ContornarArredondado(p, caixa, 6, kCorAzul, kCorAzul);
+                QPen caneta(Qt::white, 2);
+                caneta.setCapStyle(Qt::RoundCap);
+                caneta.setJoinStyle(Qt::RoundJoin);
+                p.setPen(caneta);
+                p.setBrush(Qt::NoBrush);
+                const QPointF pontos[] = {
+                    {bx + 4.0, by + 9.0}, {bx + 8.0, by + 13.0}, {bx + 14.0, by + 5.0}};
+                p.drawPolyline(pontos, 3);
+            } else {
+                ContornarArredondado(p, caixa, 6, QColor(154, 163, 156), Qt::white);
+            }
+        } else if (c == ColunaAcao && texto == QLatin1String("-")) {
+            // no action on this row
+        } else if (c == ColunaCatalogo && item.EstadoCatalogo >= 0) {
+            const bool dentro = item.EstadoCatalogo == 1;
+            const int y0 = topo + (rh - 22) / 2;
+            const TRetangulo pilula{x + w - 158, y0, x + w - 62, y0 + 22};
+            PreencherArredondado(p, pilula, 22,
+                                 dentro ? QColor(220, 252, 231) : QColor(238, 241, 244));
+            p.setFont(FonteDaLista(font(), 11, true));
+            p.setPen(dentro ? QColor(22, 101, 52) : QColor(107, 114, 128));
+            EscreverLinha(p, pilula,
+                          dentro ? QStringLiteral("No catálogo") : QStringLiteral("Fora"),
+                          TAlinhamento::Centro, true);
+            DesenharChaveCatalogo(p, x + w - 48, topo + (rh - 20) / 2, dentro,
+                                  linha == FLinhaSobMouse);
+        } else if (c == ColunaAcao) {
+            if (!AcaoComLapis) {
+                DesenharIconeImpressora(p, x + (w - 20) / 2, topo + (rh - 20) / 2, fundo);
+            } else if (!item.Selo.isEmpty()) {
+                DesenharIconeLapisCor(p, x + (w - 24) / 2, topo + (rh - 24) / 2,
+                                      linha == FLinhaSobMouse, fundo, QColor(22, 163, 74),
+                                      QColor(220, 252, 231));
+            } else {
+                DesenharIconeLapis(p, x + (w - 24) / 2, topo + (rh - 24) / 2,
+                                   linha == FLinhaSobMouse, fundo);
+            }
+        } else if (!texto.isEmpty()) {
+            DesenharCelulaTexto(p, linha, c, x, w, topo, cor, fonteLinha);
+        }
+    }
+
+    // The note of LinhaAviso, after the first sub-item in column 1.
+    if (linha == LinhaAviso && !TextoAviso.isEmpty() && Columns.Count() >= 2) {
+        TRetangulo r = CalcularRetanguloCelula(linha, 1);
+        const QString primeiro = item.SubItems.isEmpty() ? QString() : item.SubItems.at(0);
+        r.Esquerda += Largura(fonteLinha, p.device(), primeiro) + 32;
+        r.Direita -= 12;
+        p.setFont(FonteDaLista(font(), 12, true));
+        p.setPen(kCorAzul);
+        EscreverLinha(p, r, TextoAviso, TAlinhamento::Direita, true);
+    }
+
+    if (atual) DesenharIconeVisto(p, cw - 30, topo + (rh - 16) / 2);
+}
+
+void TCustomListView::DesenharCelulaTexto(QPainter& p, int linha, int coluna, int x, int w,
+                                          int topo, const QColor& cor, const QFont& fonte) {
+    const TListItem& item = *Items.Item(linha);
+    const int rh = AlturaLinha;
+    const QString texto = TextoCelula(linha, coluna);
+    const TAlinhamento alinhamento = Columns.Item(coluna)->Alignment;
+    TRetangulo r{x + 8, topo, x + w - 8, topo + rh};
+    if (coluna == 0) r.Esquerda += RecuoPrimeiraColuna;
+    if (EstiloCartao && x == 0) r.Esquerda = 18;
+    const bool destaque = coluna == ColunaDestaque;
+    QFont f = fonte;
+    f.setBold(destaque || linha == LinhaAtual);
+
+    // Hover pill behind a link under the pointer.
+    if (linha == FLinhaSobMouse && coluna == FColunaSobMouse &&
+        (coluna == ColunaLink || coluna == ColunaLink2)) {
+        const int limite = (coluna == ColunaLink && LapisNoLink) ? x + w - 38 : x + w - 8;
+        const int larguraPilula =
+            std::min(limite - r.Esquerda + 12, Largura(f, p.device(), texto) + 36);
+        int esquerda;
+        if (alinhamento == TAlinhamento::Direita)
+            esquerda = limite - larguraPilula + 10;
+        else if (alinhamento == TAlinhamento::Centro)
+            esquerda = (r.Esquerda + limite - larguraPilula) / 2;
+        else
+            esquerda = r.Esquerda - 10;
+        const int y0 = topo + (rh - 30) / 2;
+        PreencherArredondado(p, {esquerda, y0, esquerda + larguraPilula, y0 + 30}, 30, kCorSelecao);
+    }
+
+    if (coluna == ColunaLink && LapisNoLink) {
+        r.Direita = x + w - 38;
+        DesenharIconeLapis(p, x + w - 32, topo + (rh - 24) / 2,
+                           linha == FLinhaSobMouse && coluna == FColunaSobMouse,
+                           CorFundoLinha(linha));
+    }
+
+    TRetangulo rt = r;
+    if (destaque && !item.Variacao.isEmpty()) rt.Baixo = topo + rh / 2 + 6;
+    p.setFont(f);
+    p.setPen(cor);
+    p.setBrush(Qt::NoBrush);
+    EscreverLinha(p, rt, texto, alinhamento, true);
+
+    if (destaque && !item.Variacao.isEmpty()) {
+        p.setFont(FonteDaLista(font(), 12, true));
+        p.setPen(item.Variacao.startsWith(u'+') ? QColor(26, 156, 86) : kCorVermelho);
+        EscreverLinha(p, {r.Esquerda, topo + rh / 2 + 4, r.Direita, topo + rh - 4}, item.Variacao,
+                      alinhamento, false);
+    }
+
+    if (coluna == ColunaLink && !item.ValorAntigo.isEmpty()) {
+        const int larguraTexto = std::min(r.Largura(), Largura(f, p.device(), texto));
+        int inicio = r.Esquerda;
+        if (alinhamento == TAlinhamento::Direita)
+            inicio = r.Direita - larguraTexto;
+        else if (alinhamento == TAlinhamento::Centro)
+            inicio = r.Esquerda + (r.Largura() - larguraTexto) / 2;
+        QFont fa = FonteDaLista(font(), 11, false);
+        fa.setStrikeOut(true);
+        p.setFont(fa);
+        p.setPen(QColor(138, 138, 138));
+        EscreverLinha(p, {x, topo, inicio - 6, topo + rh}, item.ValorAntigo, TAlinhamento::Direita,
+                      true);
+    }
+}
+
+void TCustomListView::DesenharCelulaQuantidade(QPainter& p, int linha, bool apertado) {
+    TRetangulo valor, menos, mais;
+    CalcularRetangulosQuantidade(linha, valor, menos, mais);
+    ContornarArredondado(p, valor, valor.Altura(), kCorBorda, Qt::white);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kCorVermelho);
+    p.drawEllipse(RetanguloGdi(menos));
+    p.setBrush(apertado ? QColor(21, 132, 73) : QColor(26, 156, 86));
+    p.drawEllipse(RetanguloGdi(mais));
+    const auto barra = [&p](int l, int t, int r, int b) {
+        PreencherArredondado(p, {l, t, r, b}, 3, Qt::white);
+    };
+    int cx = (menos.Esquerda + menos.Direita) / 2;
+    int cy = (menos.Topo + menos.Baixo) / 2;
+    barra(cx - 6, cy - 1, cx + 7, cy + 2);
+    cx = (mais.Esquerda + mais.Direita) / 2;
+    cy = (mais.Topo + mais.Baixo) / 2;
+    barra(cx - 6, cy - 1, cx + 7, cy + 2);
+    barra(cx - 1, cy - 6, cx + 2, cy + 7);
+    // The real value is typed in the page's own edit box placed over this one.
+    p.setFont(font());
+    p.setPen(QColor(154, 163, 173));
+    EscreverLinha(p, valor, QStringLiteral("0"), TAlinhamento::Centro, true);
+}
+
+void TCustomListView::DesenharCelulaContador(QPainter& p, int x, int w, const TListItem& item,
+                                             int topo) {
+    const int rh = AlturaLinha;
+    if (!item.AvisoContador.isEmpty()) {
+        p.setFont(FonteDaLista(font(), 12, true));
+        p.setPen(kCorVermelho);
+        EscreverLinha(p, {x + 8, topo, x + w - 8, topo + rh}, item.AvisoContador,
+                      TAlinhamento::Direita, true);
+        return;
+    }
+    const bool vazio = item.Unidades < 1;
+    const TRetangulo menos = RetanguloBotaoContador(x, w, false, topo);
+    const TRetangulo mais = RetanguloBotaoContador(x, w, true, topo);
+    const auto botao = [&p](const TRetangulo& r, const QColor& borda) {
+        p.setPen(QPen(borda, 1));
+        p.setBrush(Qt::white);
+        p.drawEllipse(RetanguloGdi(r, 1));
+    };
+    botao(menos, vazio ? kCorLinhaCabecalho : CorRGB(0xABD7F1));
+    botao(mais, CorRGB(0xABD7F1));
+    const auto traco = [&p](const TRetangulo& r, bool vertical, const QColor& cor) {
+        const int cx = (r.Esquerda + r.Direita) / 2;
+        const int cy = (r.Topo + r.Baixo) / 2;
+        p.fillRect(vertical ? QRect(cx - 1, cy - 5, 2, 11) : QRect(cx - 5, cy - 1, 11, 2), cor);
+    };
+    traco(menos, false, vazio ? QColor(200, 200, 200) : kCorTexto);
+    traco(mais, false, kCorTexto);
+    traco(mais, true, kCorTexto);
+    p.setFont(FonteDaLista(font(), 15, true));
+    p.setPen(vazio ? QColor(102, 102, 102) : kCorAzul);
+    EscreverLinha(p, {menos.Direita, topo, mais.Esquerda, topo + rh},
+                  QString::number(item.Unidades), TAlinhamento::Centro, true);
+}
+
+void TCustomListView::DesenharIconeImpressora(QPainter& p, int x, int y, const QColor& corFundo) {
+    p.save();
+    p.translate(x, y);
+    QPen caneta(kCorAzul, 2);
+    caneta.setJoinStyle(Qt::RoundJoin);
+    p.setPen(caneta);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(6, 3, 8, 5));
+    p.drawRoundedRect(QRectF(3, 8, 14, 7), 1.5, 1.5);
+    // The sheet coming out covers the body's lower edge in the row's own colour.
+    p.setBrush(corFundo);
+    p.drawRect(QRectF(6, 12, 8, 6));
+    p.restore();
+}
+
+void TCustomListView::DesenharIconeVisto(QPainter& p, int x, int y) {
+    p.save();
+    p.translate(x, y);
+    QPen caneta(kCorAzul, 2.25);
+    caneta.setCapStyle(Qt::RoundCap);
+    caneta.setJoinStyle(Qt::RoundJoin);
+    p.setPen(caneta);
+    p.setBrush(Qt::NoBrush);
+    const QPointF pontos[] = {{2, 8}, {6, 12}, {14, 4}};
+    p.drawPolyline(pontos, 3);
+    p.restore();
+}
+
+void TCustomListView::DesenharChaveCatalogo(QPainter& p, int x, int y, bool ligado, bool realce) {
+    // Drawn over the row as it is, so a selected or hovered row keeps its colour around it.
+    QColor trilho;
+    if (ligado)
+        trilho = realce ? QColor(0, 163, 108) : QColor(0, 184, 122);
+    else
+        trilho = realce ? QColor(165, 176, 187) : QColor(184, 194, 204);
+    PreencherArredondado(p, {x, y, x + 36, y + 20}, 20, trilho);
+    const int k = ligado ? 18 : 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(RetanguloGdi({x + k, y + 2, x + k + 16, y + 18}));
+}
+
+}  // namespace ov

@@ -1,0 +1,284 @@
+#pragma once
+
+// The hand-drawn list of every page: a header row, columns, rows of texts and built-in cell
+// kinds (quantity stepper, counter buttons, check boxes, action icons, link cells, catalogue
+// switch, two-line titles, change badges), with its own scrollbar thumb, marks, wheel and keys.
+//
+// Pages create a TListView, add columns, fill items between BeginUpdate and EndUpdate and
+// switch a cell kind on by giving its column index to the matching role field (-1 is off).
+// Clicks on the special cells come back through the Ao... events.
+//
+// The list stays fast at any length: painting and hit tests both go through the same row
+// geometry (TopoLinha, LinhaNoConteudo, CalcularRetanguloCelula), which finds the visible rows
+// directly instead of walking every row.
+
+#include "udesenho.h"
+#include "uroda.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ov {
+
+class TCustomListView;
+
+// One row.
+class TListItem {
+public:
+    explicit TListItem(TCustomListView* dono);
+
+    TCustomListView* Dono() const { return FDono; }
+    // The item's position in its list (a linear search); -1 when it is not there.
+    int GetIndex() const;
+
+    QString Caption;          // text of column 0
+    QStringList SubItems;     // texts of columns 1, 2, ... (index = column - 1)
+    qintptr Tag = 0;          // free for the page; the list never reads it
+    int ColunaCor = -1;       // the one column drawn in CorTexto; -1 none
+    QColor CorTexto;          // text colour of that column
+    QString Subtitulo;        // second line of the ColunaPrincipal cell
+    QString ValorAntigo;      // struck-through grey text left of the ColunaLink value
+    QString Selo;             // green text after the title; green pencil in the action column
+    QString Variacao;         // badge under the ColunaDestaque value ("+..." green, else red)
+    int EstadoCatalogo = -1;  // 1 in the catalogue, other >= 0 out of it, -1 no pill or switch
+    int Unidades = 0;         // number between the counter buttons
+    QString AvisoContador;    // shown in red instead of the counter buttons
+    bool Travado = false;     // the row cannot be marked
+
+    // Further lines under the row (separated by line feeds) when the list's LinhasComQuebra is
+    // on. Set through DefinirLinhasExtras, because they change the row's height.
+    const QString& LinhasExtras() const { return FLinhasExtras; }
+    void DefinirLinhasExtras(const QString& linhas);
+    // Number of extra lines: 0 for none, else 1 + the line feeds.
+    int QuantidadeLinhasExtras() const { return FQuantidadeExtras; }
+
+private:
+    TCustomListView* FDono;
+    QString FLinhasExtras;
+    int FQuantidadeExtras = 0;
+};
+
+// The rows of one list, owned by it.
+class TListItems {
+public:
+    explicit TListItems(TCustomListView* dono) : FDono(dono) {}
+    TListItems(const TListItems&) = delete;
+    TListItems& operator=(const TListItems&) = delete;
+
+    // Appends a new row and returns it.
+    TListItem* Add();
+    // Removes every row; the selection, hover, scroll offset and marks are reset
+    // (LinhaAtual, LinhaAviso and LinhaAncora are kept).
+    void Clear();
+    void BeginUpdate();
+    void EndUpdate();
+    bool Atualizando() const { return FAtualizando > 0; }
+
+    int Count() const { return static_cast<int>(FItens.size()); }
+    // The row at indice; std::out_of_range outside the list.
+    TListItem* Item(int indice) const;
+    TListItem* operator[](int indice) const { return Item(indice); }
+
+private:
+    friend class TListItem;
+    TCustomListView* FDono;
+    std::vector<std::unique_ptr<TListItem>> FItens;
+    int FAtualizando = 0;
+};
+
+// One column: width, header caption and alignment of header and cells.
+class TListColumn {
+public:
+    explicit TListColumn(TCustomListView* dono) : FDono(dono) {}
+    int Width() const { return FWidth; }
+    void SetWidth(int largura);
+    QString Caption;
+    TAlinhamento Alignment = TAlinhamento::Esquerda;
+
+private:
+    TCustomListView* FDono;
+    int FWidth = 100;
+};
+
+class TListColumns {
+public:
+    explicit TListColumns(TCustomListView* dono) : FDono(dono) {}
+    TListColumns(const TListColumns&) = delete;
+    TListColumns& operator=(const TListColumns&) = delete;
+
+    // Appends a column 100 pixels wide and returns it.
+    TListColumn* Add();
+    int Count() const { return static_cast<int>(FColunas.size()); }
+    // The column at indice; std::out_of_range outside the list.
+    TListColumn* Item(int indice) const;
+    TListColumn* operator[](int indice) const { return Item(indice); }
+
+private:
+    TCustomListView* FDono;
+    std::vector<std::unique_ptr<TListColumn>> FColunas;
+};
+
+// The colour a control shows behind itself: its parent's fill (a kit panel's colour, else the
+// parent's window colour), white without a parent.
+QColor ObterCorDoPai(const QWidget* controle);
+
+class TCustomListView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCustomListView(QWidget* pai = nullptr);
+    ~TCustomListView() override;
+
+    TListItems Items{this};
+    TListColumns Columns{this};
+
+    // Layout and looks (pixels; column roles are column indices, -1 off).
+    int AlturaCabecalho = 38;  // 0 = no header
+    int AlturaLinha = 40;
+    int LinhaAtual = -1;   // drawn in bold blue with a check mark (the current value)
+    int LinhaAncora = -1;  // anchor of Shift-click range marking
+    bool LinhasComQuebra = false;
+    int LinhaAviso = -1;  // row that shows TextoAviso at its right
+    QString TextoAviso;
+    bool PermiteMarcar = true;
+    bool MarcarSemCtrl = false;
+    int ColunaAcao = -1;  // cell text "-" = no action on this row
+    bool AcaoComLapis = false;
+    int ColunaPrincipal = 0;
+    int ColunaDestaque = -1;
+    int ColunaCatalogo = -1;
+    bool EstiloCartao = false;
+    bool RealceNoCartao = false;
+    bool Moldura = false;
+    int ColunaLink = -1;
+    int ColunaLink2 = -1;
+    int RecuoPrimeiraColuna = 6;
+    int ColunaQuantidade = -1;
+    bool LapisNoLink = false;
+    int ColunaMarca = -1;
+    int ColunaContador = -1;
+
+    // Events; setting values from code never fires them.
+    std::function<void(TCustomListView*)> AoMudarMarcas;
+    std::function<void(TCustomListView*)> AoRolar;
+    std::function<void(TCustomListView*, int linha)> AoClicarCatalogo;
+    std::function<void(TCustomListView*, int linha)> AoClicarAcao;
+    std::function<void(TCustomListView*, int linha, int coluna)> AoClicarLink;
+    std::function<void(TCustomListView*, int linha, int delta)> AoMudarContador;
+    std::function<void(TCustomListView*, TListItem*, bool selecionado)> OnSelectItem;
+    // Before each visible row's cells are painted. corTexto comes in as the row's text colour
+    // and the value left in it is used for the row's texts.
+    std::function<void(TCustomListView*, TListItem*, int estado, bool& padrao, QColor& corTexto)>
+        OnCustomDrawItem;
+    // A left click on a row or on the empty area that is not taken by a special cell, a mark
+    // or the scrollbar (press and release on the list).
+    std::function<void(TCustomListView*)> OnClick;
+    // Sees every key first; setting tecla to 0 consumes it.
+    std::function<void(TCustomListView*, int& tecla, Qt::KeyboardModifiers)> OnKeyDown;
+
+    // Selection.
+    int ItemIndex() const { return FItemIndex; }
+    void SetItemIndex(int linha);
+    TListItem* GetSelected() const;
+    int LinhaSobMouse() const { return FLinhaSobMouse; }
+    int ColunaSobMouse() const { return FColunaSobMouse; }
+
+    // Marks.
+    const std::vector<bool>& Marcas() const { return FMarcas; }
+    bool EstaMarcado(int linha) const;
+    int ContarMarcados() const;
+    void Marcar(int linha, bool valor);
+    void MarcarTodos();
+    void DesmarcarTodos();
+
+    // Scrolling.
+    int Rolagem() const { return FRolagem; }
+    void DefinirRolagem(int y);
+    int AlturaVisivel() const;
+    int AlturaTotal() const;
+    int RolagemMaxima() const;
+    int LarguraConteudo() const;
+    // The scrollbar thumb; false when nothing scrolls.
+    bool RetanguloBarra(TRetangulo& r) const;
+    bool EstaPertoDoFim(int n) const;
+    void MostrarLinha(int linha);
+
+    // Geometry shared by painting and hit tests. Content coordinates run from the top of the
+    // first row, client coordinates from the top of the control.
+    int AlturaDaLinha(int linha) const;
+    int TopoLinha(int linha) const;    // content top; TopoLinha(count) = AlturaTotal
+    int LinhaNoConteudo(int y) const;  // row at a content y, -1 outside the rows
+    int LinhaEm(int y) const;          // row at a client y, -1 on the header or below
+    int ColunaEm(int x) const;
+    void PosicaoColuna(int coluna, int& x, int& largura) const;
+    TRetangulo CalcularRetanguloCelula(int linha, int coluna) const;
+    void CalcularRetangulosQuantidade(int linha, TRetangulo& valor, TRetangulo& menos,
+                                      TRetangulo& mais) const;
+    TRetangulo RetanguloBotaoContador(int x, int largura, bool mais, int topo) const;
+    QString TextoCelula(int linha, int coluna) const;
+    // The link column under x on the row, -1 when none (also without AoClicarLink).
+    int LinkEm(int linha, int x) const;
+    // The counter button under the point: true with its row and delta (+1 or -1).
+    bool ContadorEm(int x, int y, int& linha, int& delta) const;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    friend class TListItem;
+    friend class TListItems;
+    friend class TListColumn;
+    friend class TListColumns;
+
+    void Invalidar();
+    void ItensMudaram();
+    void AjustarMarcas();
+    void AtualizarGeometria() const;
+    QColor CorFundoLinha(int linha) const;
+
+    void DesenharCabecalho(QPainter& p, int cw);
+    void DesenharLinha(QPainter& p, int linha, int topo, int cw);
+    void DesenharCelulaTexto(QPainter& p, int linha, int coluna, int x, int w, int topo,
+                             const QColor& cor, const QFont& fonte);
+    void DesenharCelulaQuantidade(QPainter& p, int linha, bool apertado);
+    void DesenharCelulaContador(QPainter& p, int x, int w, const TListItem& item, int topo);
+    void DesenharIconeImpressora(QPainter& p, int x, int y, const QColor& corFundo);
+    void DesenharIconeVisto(QPainter& p, int x, int y);
+    void DesenharChaveCatalogo(QPainter& p, int x, int y, bool ligado, bool realce);
+
+    int FItemIndex = -1;
+    int FLinhaSobMouse = -1;
+    int FRolagem = 0;
+    int FColunaSobMouse = -1;
+    std::vector<bool> FMarcas;
+    bool FArrastandoBarra = false;
+    int FArrasteY = 0;
+    int FArrasteRolagem = 0;
+    bool FCliquePendente = false;
+    TAcumuladorRoda FRoda;
+
+    // Rows' extra lines before each row (prefix sums), for LinhasComQuebra; rebuilt lazily.
+    mutable std::vector<int> FExtrasAntes;
+    mutable bool FGeometriaSuja = true;
+};
+
+// What pages create.
+class TListView : public TCustomListView {
+    Q_OBJECT
+public:
+    using TCustomListView::TCustomListView;
+};
+
+}  // namespace ov
