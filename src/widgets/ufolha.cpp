@@ -59,7 +59,9 @@ int TFolha::RolagemMaxima() const {
 
 void TFolha::DefinirRolagem(int y) {
     if (FLayoutPendente) {
-        FRolagemPendente = y;
+        // Kept as asked, except that a place above the top is the top (a negative value would
+        // read as "nothing asked" and leave the old offset).
+        FRolagemPendente = std::max(y, 0);
         return;
     }
     y = std::max(0, std::min(y, RolagemMaxima()));
