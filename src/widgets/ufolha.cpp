@@ -173,7 +173,8 @@ void TFolha::GarantirFatiaVisivel() {
     if (FAlturaImagem >= FAlturaTotalImagem) return;
     const int visivel = std::min(height(), FAlturaTotalImagem);
     if (FRolagem >= FTopoImagem && FRolagem + visivel <= FTopoImagem + FAlturaImagem) return;
-    const int fatia = FAlturaImagem;
+    // A window grown taller than the slice gets a slice that holds it.
+    const int fatia = std::min(FAlturaTotalImagem, std::max(FAlturaImagem, 2 * height()));
     const int topo =
         std::max(0, std::min(FRolagem - (fatia - height()) / 2, FAlturaTotalImagem - fatia));
     PintarImagem(FLarguraMontada, topo, fatia);

@@ -372,6 +372,15 @@ TEST_F(Folha, TallContentIsPaintedInSlices) {
     FFolha->DefinirRolagem(150990);
     EXPECT_EQ(FFolha->AlvoEm(10, 15), 151);
     EXPECT_EQ(FFolha->AlvoEm(10, 35), -1);
+
+    // A window taller than the slice still sees all of its rows.
+    FFolha->resize(400, 22000);
+    FFolha->DefinirRolagem(100500);
+    foto = Pintar();
+    EXPECT_GE(FFolha->AlturaImagem(), 22000);
+    EXPECT_EQ(foto.pixelColor(100, 100), QColor(Qt::green));    // band 100
+    EXPECT_EQ(foto.pixelColor(100, 600), QColor(Qt::red));      // band 101
+    EXPECT_EQ(foto.pixelColor(100, 21999), QColor(Qt::green));  // band 122
 }
 
 // ---------------------------------------------------------------------------------------------
