@@ -130,6 +130,8 @@ TCampoData::TCampoData(QObject* dono, QWidget* pai, int esquerda, int topo,
     FBotao = new TBotaoCalendario(this, FPainel);
 
     connect(FEdicao, &QLineEdit::textChanged, this, [this] { AoMudarTexto(); });
+    FObjetoEdicao = FEdicao.data();
+    FObjetoPainel = FPainel.data();
     FEdicao->installEventFilter(this);
     FPainel->installEventFilter(this);
     Posicionar();
@@ -137,7 +139,11 @@ TCampoData::TCampoData(QObject* dono, QWidget* pai, int esquerda, int topo,
 
 TCampoData::~TCampoData() {
     // The frame goes with the field when the field goes first.
-    delete FPainel.data();
+    if (FEdicao) FEdicao->removeEventFilter(this);
+    if (FPainel) {
+        FPainel->removeEventFilter(this);
+        delete FPainel.data();
+    }
 }
 
 QWidget* TCampoData::BotaoCalendario() const {
@@ -174,9 +180,11 @@ void TCampoData::AoMudarTexto() {
 }
 
 bool TCampoData::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == FPainel && evento->type() == QEvent::Resize) {
+    // Compared by address only: events also arrive while the frame and the edit are being
+    // destroyed, when they are no longer of their own class.
+    if (objeto == FObjetoPainel && evento->type() == QEvent::Resize) {
         Posicionar();
-    } else if (objeto == FEdicao && evento->type() == QEvent::KeyPress) {
+    } else if (objeto == FObjetoEdicao && evento->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
             if (AoMudar) AoMudar(this);

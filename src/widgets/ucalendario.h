@@ -75,6 +75,8 @@ private:
     QPointer<TPainel> FPainel;
     QPointer<QLineEdit> FEdicao;
     QPointer<TBotaoCalendario> FBotao;
+    const QObject* FObjetoPainel = nullptr;
+    const QObject* FObjetoEdicao = nullptr;
     bool FFormatando = false;
     bool FBotaoRealcado = false;
 };

@@ -321,3 +321,22 @@ TEST_F(Calendario, FieldGoneBeforeThePick) {
     Recolher();
     EXPECT_TRUE(FMudancas.empty());
 }
+
+TEST_F(Calendario, FrameAndFieldMayGoInEitherOrder) {
+    auto dono = std::make_unique<QObject>();
+    auto* pai = new QWidget(FJanela.get());
+    auto* campo = new TCampoData(dono.get(), pai, 0, 0);
+    QPointer<TPainel> painel = campo->PainelCampo();
+    delete pai;  // the frame goes with its parent
+    EXPECT_FALSE(painel);
+    campo->Posicionar();
+    double d = 0;
+    EXPECT_FALSE(campo->LerData(d));
+    dono.reset();
+
+    dono = std::make_unique<QObject>();
+    campo = new TCampoData(dono.get(), FJanela.get(), 0, 0);
+    painel = campo->PainelCampo();
+    dono.reset();  // the field takes its frame along
+    EXPECT_FALSE(painel);
+}
