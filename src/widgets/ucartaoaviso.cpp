@@ -1,0 +1,143 @@
+#include "ucartaoaviso.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace ov {
+
+TAparenciaCartao AparenciaCartao(int tipo) {
+    TAparenciaCartao a;
+    switch (tipo) {
+        case tcSucesso:
+            a.Destaque = CorRGB(0x00BC7D);
+            a.Preenchimento = Qt::white;
+            a.Borda = CorRGB(0xBDEBD9);
+            a.Icone = TAparenciaCartao::Visto;
+            break;
+        case tcErro:
+            a.Destaque = CorRGB(0xE7000B);
+            a.Preenchimento = Qt::white;
+            a.Borda = CorRGB(0xFFC9C9);
+            a.Icone = TAparenciaCartao::Cruz;
+            break;
+        case tcCompacto:
+            a.Destaque = CorRGB(0x6B6B6B);
+            a.Preenchimento = CorRGB(0xE6F1FA);
+            a.Borda = CorRGB(0xBFDCF0);
+            a.Raio = 11;
+            a.Compacto = true;
+            break;
+        default:
+            a.Destaque = CorRGB(0x2E9CDB);
+            a.Preenchimento = Qt::white;
+            a.Borda = CorRGB(0xBFDCF0);
+            break;
+    }
+    a.Circulo = ClarearCor(a.Destaque, a.Compacto ? 0.18 : 0.16);
+    return a;
+}
+
+TCartaoAviso::TCartaoAviso(QWidget* pai) : QWidget(pai), FCorEntorno(CorRGB(0xC6DFF3)) {
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    hide();
+}
+
+void TCartaoAviso::DefinirCorEntorno(const QColor& cor) {
+    FCorEntorno = cor;
+    update();
+}
+
+void TCartaoAviso::Mostrar(int tipo, const QString& titulo, const QString& texto) {
+    FTipo = tipo;
+    FTitulo = titulo;
+    FTexto = texto;
+    show();
+    update();
+    if (isVisible()) repaint();
+}
+
+void TCartaoAviso::Esconder() {
+    FTitulo.clear();
+    FTexto.clear();
+    hide();
+}
+
+QPoint TCartaoAviso::CentroIcone() const {
+    return QPoint(30, AparenciaCartao(FTipo).Compacto ? height() / 2 : 30);
+}
+
+TRetangulo TCartaoAviso::RetanguloCorpo() const {
+    const int w = width();
+    const int h = height();
+    if (AparenciaCartao(FTipo).Compacto) {
+        const int alturaLinha = QFontMetrics(FonteKit(12)).height();
+        const int topo = std::max(8, (h - 2 * alturaLinha) / 2);
+        return TRetangulo{50, topo, w - 14, h - 6};
+    }
+    return TRetangulo{56, FTitulo.isEmpty() ? 22 : 37, w - 14, h - 6};
+}
+
+void TCartaoAviso::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const TAparenciaCartao a = AparenciaCartao(FTipo);
+    p.fillRect(rect(), FCorEntorno);
+
+    // The box keeps its border inside the control: its right and bottom lines are the
+    // control's last column and row.
+    DesenharRetanguloArredondado(p, TRetangulo{0, 0, width() - 1, height() - 1}, 14,
+                                 a.Preenchimento, a.Borda, 1);
+
+    const QPoint c = CentroIcone();
+    const int cx = c.x();
+    const int cy = c.y();
+    const int r = a.Raio;
+    DesenharRetanguloArredondado(p, TRetangulo{cx - r, cy - r, cx + r, cy + r}, r, a.Circulo,
+                                 clNone, 1);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(a.Destaque, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (a.Icone) {
+        case TAparenciaCartao::Visto: {
+            QPainterPath visto;
+            visto.moveTo(cx - 6, cy);
+            visto.lineTo(cx - 2, cy + 5);
+            visto.lineTo(cx + 7, cy - 5);
+            p.drawPath(visto);
+            break;
+        }
+        case TAparenciaCartao::Cruz:
+            p.drawLine(QPointF(cx - 5, cy - 5), QPointF(cx + 6, cy + 6));
+            p.drawLine(QPointF(cx + 5, cy - 5), QPointF(cx - 6, cy + 6));
+            break;
+        case TAparenciaCartao::Info:
+            break;
+    }
+    p.restore();
+    if (a.Icone == TAparenciaCartao::Info) {
+        DesenharRetanguloArredondado(p, TRetangulo{cx - 2, cy - 7, cx + 2, cy - 3}, 2, a.Destaque,
+                                     clNone, 1);
+        DesenharRetanguloArredondado(p, TRetangulo{cx - 2, cy - 1, cx + 2, cy + 8}, 2, a.Destaque,
+                                     clNone, 1);
+    }
+
+    const TRetangulo corpo = RetanguloCorpo();
+    if (a.Compacto) {
+        UsarFonte(p, 12, 0, CorRGB(0x555555));
+        EscreverParagrafo(p, corpo, FTexto, TAlinhamento::Esquerda);
+        return;
+    }
+    if (!FTitulo.isEmpty()) {
+        UsarFonte(p, 15, 2, CorRGB(0x333333));
+        EscreverTextoAlinhado(p, TRetangulo{56, 14, width() - 14, 34}, FTitulo,
+                              TAlinhamento::Esquerda, true);
+    }
+    if (FTexto.isEmpty()) return;
+    UsarFonte(p, 13, 0, CorRGB(0x555555));
+    EscreverParagrafo(p, corpo, FTexto, TAlinhamento::Esquerda);
+}
+
+}  // namespace ov

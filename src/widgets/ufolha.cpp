@@ -1,0 +1,537 @@
+#include "ufolha.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QTextBoundaryFinder>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+namespace ov {
+
+bool MedindoFolha = false;
+
+namespace {
+
+constexpr int kLarguraMinima = 50;
+constexpr unsigned kCorFundoPadrao = 0xDCEAF6;
+constexpr int kNotchRoda = 120;
+
+}  // namespace
+
+TFolha::TFolha(QWidget* pai) : QWidget(pai), FCorFundo(CorRGB(kCorFundoPadrao)) {
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    // Child controls that paint their parent's colour around them find the sheet's colour here.
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, FCorFundo);
+    setPalette(paleta);
+}
+
+TFolha::~TFolha() = default;
+
+void TFolha::DefinirCorFundo(const QColor& cor) {
+    FCorFundo = cor;
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, FCorFundo);
+    setPalette(paleta);
+    RefazerLayout();
+}
+
+void TFolha::RefazerLayout() {
+    FLayoutPendente = true;
+    update();
+}
+
+void TFolha::AoClicarAlvo(int) {}
+
+void TFolha::AoMudarRolagem() {}
+
+int TFolha::RolagemMaxima() const {
+    return std::max(0, FAlturaConteudo - height());
+}
+
+void TFolha::DefinirRolagem(int y) {
+    if (FLayoutPendente) {
+        // Kept as asked, except that a place above the top is the top (a negative value would
+        // read as "nothing asked" and leave the old offset).
+        FRolagemPendente = std::max(y, 0);
+        return;
+    }
+    y = std::max(0, std::min(y, RolagemMaxima()));
+    if (y == FRolagem) return;
+    FRolagem = y;
+    AoMudarRolagem();
+    update();
+}
+
+void TFolha::AdicionarAlvo(const TRetangulo& r, int id) {
+    if (MedindoFolha) return;
+    if (FQtdAlvos >= static_cast<int>(FAlvos.size()))
+        FAlvos.resize(static_cast<std::size_t>(FQtdAlvos) * 2 + 16);
+    FAlvos[static_cast<std::size_t>(FQtdAlvos)] = TAlvo{r, id};
+    ++FQtdAlvos;
+}
+
+int TFolha::MedirAltura() {
+    QImage rascunho(4, 4, QImage::Format_RGB32);
+    QPainter p(&rascunho);
+    TMedicaoFolha medindo;
+    int altura = 0;
+    DesenharConteudo(p, std::max(width(), kLarguraMinima), altura);
+    return altura;
+}
+
+bool TFolha::RetanguloBarra(TRetangulo& r) const {
+    const int maxima = RolagemMaxima();
+    if (maxima == 0) return false;
+    const int h = height();
+    const int w = width();
+    const int l = std::max(36, (h - 8) * h / std::max(FAlturaConteudo, 1));
+    const int t = (h - 8 - l) * FRolagem / maxima + 4;
+    r = TRetangulo{w - 9, t, w - 3, t + l};
+    return true;
+}
+
+int TFolha::AlvoEm(int x, int y) const {
+    const int yc = y + FRolagem;
+    for (int i = FQtdAlvos - 1; i >= 0; --i) {
+        const TRetangulo& r = FAlvos[static_cast<std::size_t>(i)].R;
+        if (x >= r.Esquerda && x < r.Direita && yc >= r.Topo && yc < r.Baixo)
+            return FAlvos[static_cast<std::size_t>(i)].Id;
+    }
+    return -1;
+}
+
+void TFolha::PintarImagem(int largura, int topo, int alturaImagem) {
+    const qreal dpr = std::max<qreal>(1, devicePixelRatioF());
+    FImagem = QImage(static_cast<int>(std::ceil(largura * dpr)),
+                     static_cast<int>(std::ceil(alturaImagem * dpr)), QImage::Format_RGB32);
+    FImagem.setDevicePixelRatio(dpr);
+    FImagem.fill(FCorFundo);
+    FTopoImagem = topo;
+    FAlturaImagem = alturaImagem;
+    FQtdAlvos = 0;
+
+    QPainter p(&FImagem);
+    p.setClipRect(QRect(0, 0, largura, alturaImagem));
+    p.translate(0, -topo);
+    p.setBrush(FCorFundo);
+    int alturaIgnorada = 0;
+    DesenharConteudo(p, largura, alturaIgnorada);
+}
+
+void TFolha::MontarLayout() {
+    const int w = std::max(width(), kLarguraMinima);
+
+    int h = 0;
+    {
+        QImage rascunho(4, 4, QImage::Format_RGB32);
+        QPainter p(&rascunho);
+        TMedicaoFolha medindo;
+        DesenharConteudo(p, w, h);
+    }
+
+    const int total = std::max({height(), 1, h});
+    FAlturaTotalImagem = total;
+    const qreal dpr = std::max<qreal>(1, devicePixelRatioF());
+    const double pixels = (w * dpr) * (total * dpr);
+
+    // The offset the layout will end with, to know which rows the image must hold.
+    int rolagem = FRolagemPendente >= 0 ? FRolagemPendente : FRolagem;
+    rolagem = std::max(0, std::min(rolagem, std::max(0, h - height())));
+
+    if (pixels <= static_cast<double>(kPixelsMaximosImagem)) {
+        PintarImagem(w, 0, total);
+    } else {
+        const int fatia =
+            std::min(total, std::max(2 * std::max(height(), 1),
+                                     static_cast<int>(kPixelsMaximosImagem / 2 / (w * dpr * dpr))));
+        const int topo = std::max(0, std::min(rolagem - (fatia - height()) / 2, total - fatia));
+        PintarImagem(w, topo, fatia);
+    }
+
+    FAlturaConteudo = h;
+    FLarguraMontada = w;
+    FLayoutPendente = false;
+    if (FRolagemPendente >= 0) {
+        FRolagem = FRolagemPendente;
+        FRolagemPendente = -1;
+    }
+    FRolagem = std::min(FRolagem, RolagemMaxima());
+    FRolagem = std::max(FRolagem, 0);
+    AoMudarRolagem();
+}
+
+void TFolha::GarantirFatiaVisivel() {
+    if (FAlturaImagem >= FAlturaTotalImagem) return;
+    const int visivel = std::min(height(), FAlturaTotalImagem);
+    if (FRolagem >= FTopoImagem && FRolagem + visivel <= FTopoImagem + FAlturaImagem) return;
+    // A window grown taller than the slice gets a slice that holds it.
+    const int fatia = std::min(FAlturaTotalImagem, std::max(FAlturaImagem, 2 * height()));
+    const int topo =
+        std::max(0, std::min(FRolagem - (fatia - height()) / 2, FAlturaTotalImagem - fatia));
+    PintarImagem(FLarguraMontada, topo, fatia);
+}
+
+void TFolha::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    try {
+        if (FLayoutPendente || width() != FLarguraMontada) MontarLayout();
+        GarantirFatiaVisivel();
+    } catch (const std::exception& e) {
+        // A painter that fails leaves the layout pending: the sheet shows its background and
+        // tries again at the next paint.
+        FLayoutPendente = true;
+        p.fillRect(rect(), FCorFundo);
+        qWarning("Falha ao desenhar a folha: %s", e.what());
+        return;
+    }
+    p.fillRect(rect(), FCorFundo);
+
+    const int origem = FRolagem - FTopoImagem;
+    const int largura = std::min(width(), FLarguraMontada);
+    const int altura = std::min(height(), FAlturaImagem - origem);
+    if (largura > 0 && altura > 0 && origem >= 0) {
+        const qreal dpr = FImagem.devicePixelRatio();
+        p.drawImage(QRectF(0, 0, largura, altura), FImagem,
+                    QRectF(0, origem * dpr, largura * dpr, altura * dpr));
+    }
+
+    TRetangulo barra;
+    if (RetanguloBarra(barra)) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(CorRGB(0x7CC3E9));
+        p.drawRoundedRect(RetanguloGdi(barra), 3, 3);
+    }
+}
+
+void TFolha::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    if (width() == FLarguraMontada) {
+        if (RolagemMaxima() < FRolagem) DefinirRolagem(RolagemMaxima());
+    } else {
+        FLayoutPendente = true;
+    }
+    update();
+}
+
+void TFolha::mousePressEvent(QMouseEvent* evento) {
+    if (focusPolicy() != Qt::NoFocus && isEnabled() && !hasFocus()) setFocus(Qt::MouseFocusReason);
+    FAlvoApertado = -1;
+    const QPoint pt = evento->position().toPoint();
+    if (evento->button() == Qt::LeftButton) {
+        TRetangulo r;
+        if (pt.x() >= width() - 12 && RetanguloBarra(r)) {
+            if (pt.y() < r.Topo) {
+                DefinirRolagem(FRolagem - height());
+            } else if (pt.y() > r.Baixo) {
+                DefinirRolagem(FRolagem + height());
+            } else {
+                FArrastandoBarra = true;
+                FArrasteY = pt.y();
+                FArrasteRolagem = FRolagem;
+            }
+            evento->accept();
+            return;
+        }
+        FAlvoApertado = AlvoEm(pt.x(), pt.y());
+    }
+    QWidget::mousePressEvent(evento);
+}
+
+void TFolha::mouseMoveEvent(QMouseEvent* evento) {
+    const QPoint pt = evento->position().toPoint();
+    TRetangulo r;
+    if (!FArrastandoBarra) {
+        if (AlvoEm(pt.x(), pt.y()) >= 0)
+            setCursor(Qt::PointingHandCursor);
+        else
+            unsetCursor();
+    } else if (RetanguloBarra(r)) {
+        const int trilho = height() - r.Altura() - 8;
+        if (trilho > 0)
+            DefinirRolagem((pt.y() - FArrasteY) * RolagemMaxima() / trilho + FArrasteRolagem);
+    }
+    QWidget::mouseMoveEvent(evento);
+}
+
+void TFolha::mouseReleaseEvent(QMouseEvent* evento) {
+    FArrastandoBarra = false;
+    QWidget::mouseReleaseEvent(evento);
+    if (evento->button() == Qt::LeftButton && FAlvoApertado >= 0) {
+        const QPoint pt = evento->position().toPoint();
+        const int id = AlvoEm(pt.x(), pt.y());
+        FAlvoApertado = -1;
+        if (id >= 0) AoClicarAlvo(id);
+    }
+}
+
+void TFolha::wheelEvent(QWheelEvent* evento) {
+    // Touchpads and fine wheels send parts of a notch: they add up until they make one. A
+    // turn the other way starts counting afresh.
+    const int delta = evento->angleDelta().y();
+    if ((delta > 0 && FRestoRoda < 0) || (delta < 0 && FRestoRoda > 0)) FRestoRoda = 0;
+    FRestoRoda += delta;
+    const int notches = FRestoRoda / kNotchRoda;
+    FRestoRoda -= notches * kNotchRoda;
+    if (notches != 0) DefinirRolagem(FRolagem - notches * kNotchRoda);
+    evento->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Number texts
+
+std::string InserirPontosMilhar(std::string_view s) {
+    bool negativo = false;
+    if (!s.empty() && s.front() == '-') {
+        negativo = true;
+        s.remove_prefix(1);
+    }
+    std::string r;
+    r.reserve(s.size() + s.size() / 3 + 1);
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) r.push_back('.');
+        r.push_back(s[i]);
+    }
+    return negativo ? "-" + r : r;
+}
+
+std::string FormatarInteiro(std::int64_t n) {
+    return InserirPontosMilhar(std::to_string(n));
+}
+
+namespace {
+
+// The digits of round(|valor| * 10^casas), exact for any finite double (no 64-bit overflow
+// for huge amounts); "0" for values that are not numbers.
+std::string DigitosArredondados(double valor, int casas) {
+    if (!std::isfinite(valor)) return "0";
+    const double v = std::nearbyint(std::fabs(valor) * std::pow(10.0, casas));
+    if (!std::isfinite(v)) return "0";
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+}
+
+}  // namespace
+
+std::string FormatarDecimal(double valor, int casas) {
+    casas = std::clamp(casas, 0, 18);
+    std::string d = DigitosArredondados(valor, casas);
+    if (d.size() <= static_cast<std::size_t>(casas))
+        d.insert(0, static_cast<std::size_t>(casas) + 1 - d.size(), '0');
+    const std::string inteiro = d.substr(0, d.size() - static_cast<std::size_t>(casas));
+    std::string fracao = d.substr(d.size() - static_cast<std::size_t>(casas));
+    while (!fracao.empty() && fracao.back() == '0')
+        fracao.pop_back();
+    const bool zero = d.find_first_not_of('0') == std::string::npos;
+    std::string r = InserirPontosMilhar(inteiro);
+    if (!fracao.empty()) r += "," + fracao;
+    if (valor < 0 && !zero) r.insert(0, "-");
+    return r;
+}
+
+std::string FormatarReaisFolha(double valor) {
+    std::string d = DigitosArredondados(valor, 2);
+    if (d.size() < 3) d.insert(0, 3 - d.size(), '0');
+    const bool zero = d.find_first_not_of('0') == std::string::npos;
+    std::string r = InserirPontosMilhar(d.substr(0, d.size() - 2)) + "," + d.substr(d.size() - 2);
+    if (valor < 0 && !zero) r.insert(0, "-");
+    return "R$ " + r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text on a canvas
+
+namespace {
+
+void EscreverTopoEsquerda(QPainter& p, int x, int y, const QString& texto) {
+    p.setBrush(Qt::NoBrush);
+    const QFontMetrics fm(p.font(), p.device());
+    p.drawText(QPoint(x, y + fm.ascent()), texto);
+}
+
+}  // namespace
+
+void EscreverTextoEsquerda(QPainter& p, int x, int y, const QString& texto) {
+    EscreverTopoEsquerda(p, x, y, texto);
+}
+
+void EscreverTextoDireita(QPainter& p, int x, int y, const QString& texto) {
+    EscreverTopoEsquerda(p, x - LarguraTexto(p, texto), y, texto);
+}
+
+void EscreverTextoCentro(QPainter& p, int x, int y, const QString& texto) {
+    EscreverTopoEsquerda(p, x - LarguraTexto(p, texto) / 2, y, texto);
+}
+
+void EscreverTextoEsquerda(QPainter& p, int x, int y, std::string_view texto) {
+    EscreverTextoEsquerda(p, x, y, ParaQString(texto));
+}
+
+void EscreverTextoDireita(QPainter& p, int x, int y, std::string_view texto) {
+    EscreverTextoDireita(p, x, y, ParaQString(texto));
+}
+
+void EscreverTextoCentro(QPainter& p, int x, int y, std::string_view texto) {
+    EscreverTextoCentro(p, x, y, ParaQString(texto));
+}
+
+QString CortarTexto(QPainter& p, const QString& texto, int larguraMax) {
+    if (larguraMax <= 0 || LarguraTexto(p, texto) <= larguraMax) return texto;
+    const QString reticencias = QStringLiteral("…");
+
+    // Where the text may be cut: between whole characters (a surrogate pair or an accent
+    // that combines with its letter is never split).
+    std::vector<qsizetype> cortes;
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, texto);
+    for (qsizetype pos = limites.toNextBoundary(); pos >= 0; pos = limites.toNextBoundary())
+        if (pos < texto.size()) cortes.push_back(pos);
+
+    // The longest beginning that fits with "…": the width grows with the length, so the
+    // answer is found by halving.
+    qsizetype baixo = 0;
+    qsizetype alto = static_cast<qsizetype>(cortes.size());  // cortes[0..alto) are candidates
+    while (baixo < alto) {
+        const qsizetype meio = (baixo + alto + 1) / 2;
+        const QString tentativa = texto.left(cortes[static_cast<std::size_t>(meio - 1)]);
+        if (LarguraTexto(p, tentativa + reticencias) <= larguraMax)
+            baixo = meio;
+        else
+            alto = meio - 1;
+    }
+    if (baixo == 0) return reticencias;
+    return texto.left(cortes[static_cast<std::size_t>(baixo - 1)]) + reticencias;
+}
+
+int MedirAlturaTextoQuebrado(QPainter& p, const QString& texto, int largura) {
+    if (texto.isEmpty()) return 0;
+    const QFontMetrics fm(p.font(), p.device());
+    return fm.boundingRect(QRect(0, 0, std::max(largura, 1), 1 << 24), Qt::TextWordWrap, texto)
+        .height();
+}
+
+void EscreverTextoQuebrado(QPainter& p, const TRetangulo& r, const QString& texto, bool centrar) {
+    p.setBrush(Qt::NoBrush);
+    if (r.Largura() <= 0 || r.Altura() <= 0) return;
+    p.save();
+    RecortarRetangulo(p, r.Esquerda, r.Topo, r.Direita, r.Baixo);
+    p.drawText(r.ParaQRect(),
+               Qt::TextWordWrap | Qt::AlignTop | (centrar ? Qt::AlignHCenter : Qt::AlignLeft),
+               texto);
+    p.restore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Four-times surfaces
+
+TSuperficie4x::TSuperficie4x(const TRetangulo& r, const QColor& cor)
+    : FR(r),
+      FImagem(std::max(4 * r.Largura(), 1), std::max(4 * r.Altura(), 1),
+              QImage::Format_ARGB32_Premultiplied) {
+    FImagem.fill(cor.isValid() ? cor : QColor(Qt::transparent));
+    FPintor = std::make_unique<QPainter>(&FImagem);
+    FPintor->setRenderHint(QPainter::Antialiasing, true);
+    FPintor->scale(4, 4);
+    FPintor->translate(-r.Esquerda, -r.Topo);
+}
+
+TSuperficie4x::~TSuperficie4x() = default;
+
+QImage TSuperficie4x::Terminar() {
+    if (FPintor) {
+        FPintor->end();
+        FPintor.reset();
+    }
+    return FImagem;
+}
+
+std::unique_ptr<TSuperficie4x> CriarSuperficie4x(const TRetangulo& r, const QColor& cor) {
+    return std::make_unique<TSuperficie4x>(r, cor);
+}
+
+void AplicarSuperficie4x(std::unique_ptr<TSuperficie4x> superficie, QPainter& canvas,
+                         const TRetangulo& r) {
+    if (!superficie) return;
+    const QImage grande = superficie->Terminar();
+    superficie.reset();
+    if (r.Largura() <= 0 || r.Altura() <= 0) return;
+    // Smooth reduction of an image averages the area each target pixel covers.
+    const QImage reduzida =
+        grande.scaled(r.Largura(), r.Altura(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    canvas.drawImage(QPoint(r.Esquerda, r.Topo), reduzida);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rounded shapes
+
+int RaioCaixa(int raio, int largura, int altura) {
+    if (altura < 2 * raio) raio = altura / 2;
+    if (largura < 2 * raio) raio = largura / 2;
+    return std::max(raio, 0);
+}
+
+void DesenharCaixaArredondada(QPainter& p, const TRetangulo& r, int raio,
+                              const QColor& preenchimento, const QColor& atras, const QColor& borda,
+                              int larguraBorda) {
+    if (MedindoFolha) return;
+    const int w = r.Largura();
+    const int h = r.Altura();
+    if (w < 1 || h < 1) return;
+    const int rr = RaioCaixa(raio, w, h);
+    const int b = borda.isValid() ? std::max(larguraBorda, 0) : 0;
+
+    if (rr == 0) {
+        p.fillRect(r.ParaQRect(), preenchimento);
+        return;
+    }
+    // The corners outside the rounded shape show the colour behind the box.
+    if (atras.isValid()) {
+        p.fillRect(QRect(r.Esquerda, r.Topo, rr, rr), atras);
+        p.fillRect(QRect(r.Direita - rr, r.Topo, rr, rr), atras);
+        p.fillRect(QRect(r.Esquerda, r.Baixo - rr, rr, rr), atras);
+        p.fillRect(QRect(r.Direita - rr, r.Baixo - rr, rr, rr), atras);
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    const QRectF fora = RetanguloGdi(r);
+    if (b >= 1) {
+        p.setBrush(borda);
+        p.drawRoundedRect(fora, rr, rr);
+        const QRectF dentro = fora.adjusted(b, b, -b, -b);
+        if (dentro.width() > 0 && dentro.height() > 0) {
+            const qreal ri = std::max(0, rr - b);
+            p.setBrush(preenchimento);
+            if (ri > 0)
+                p.drawRoundedRect(dentro, ri, ri);
+            else
+                p.drawRect(dentro);
+        }
+    } else {
+        p.setBrush(preenchimento);
+        p.drawRoundedRect(fora, rr, rr);
+    }
+    p.restore();
+}
+
+void DesenharPilulaComBorda(QPainter& p, const TRetangulo& r, const QString& texto,
+                            const QColor& preenchimento, const QColor& corTexto,
+                            const QColor& atras, int tamanhoFonte, const QColor& borda) {
+    DesenharCaixaArredondada(p, r, r.Altura() / 2, preenchimento, atras, borda,
+                             borda.isValid() ? 1 : 0);
+    UsarFonte(p, tamanhoFonte, 2, corTexto);
+    EscreverTextoCentro(p, (r.Esquerda + r.Direita) / 2, (r.Topo + r.Baixo - AlturaTexto(p)) / 2,
+                        texto);
+}
+
+}  // namespace ov

@@ -1,0 +1,210 @@
+#pragma once
+
+// The scrollable sheet that report-like pages derive from, and the drawing helpers of those
+// pages.
+//
+// A descendant only paints its whole content from the top at a given width and says how tall
+// it came out (DesenharConteudo). TFolha measures the content first (a pass with MedindoFolha
+// set, in which expensive shapes and click targets are skipped), then paints it into an
+// off-screen image and shows the visible part; scrolling only moves which part is shown. Very
+// tall content is kept as a slice around the visible part instead of one giant image, painted
+// again when the view leaves it. Rectangles the painter registers with AdicionarAlvo become
+// click targets reported to AoClicarAlvo.
+
+#include "udesenho.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ov {
+
+// True only while a measuring pass runs (for every sheet: passes never overlap). Painters may
+// set it themselves around a measuring run of part of their content, with TMedicaoFolha.
+extern bool MedindoFolha;
+
+// Sets MedindoFolha for its lifetime and puts the former value back, also when the painter
+// throws.
+class TMedicaoFolha {
+public:
+    TMedicaoFolha() : FAntes(MedindoFolha) { MedindoFolha = true; }
+    ~TMedicaoFolha() { MedindoFolha = FAntes; }
+    TMedicaoFolha(const TMedicaoFolha&) = delete;
+    TMedicaoFolha& operator=(const TMedicaoFolha&) = delete;
+
+private:
+    bool FAntes;
+};
+
+// A click target: a rectangle in content coordinates (y from the top of the content) and the
+// id the painter chose for it.
+struct TAlvo {
+    TRetangulo R;
+    int Id = 0;
+};
+
+class TFolha : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFolha(QWidget* pai = nullptr);
+    ~TFolha() override;
+
+    // Measure and paint the content again before the next paint (call when the data changes).
+    void RefazerLayout();
+    // Scrolls so that content row y is at the top (clamped); asked for while a layout is
+    // pending, the value is applied after it.
+    void DefinirRolagem(int y);
+    // Registers a clickable rectangle, in content coordinates, while painting; ignored while
+    // measuring.
+    void AdicionarAlvo(const TRetangulo& r, int id);
+    // Content y to client y.
+    int ConverterParaTela(int y) const { return y - FRolagem; }
+    // Runs only a measuring pass at the current width and returns the content height.
+    int MedirAltura();
+    int RolagemMaxima() const;
+    // The scrollbar thumb in client coordinates; false when nothing scrolls.
+    bool RetanguloBarra(TRetangulo& r) const;
+    // The id of the last registered target under the client point; -1 for none.
+    int AlvoEm(int x, int y) const;
+
+    const QColor& CorFundo() const { return FCorFundo; }
+    void DefinirCorFundo(const QColor& cor);
+
+    int Rolagem() const { return FRolagem; }
+    int AlturaConteudo() const { return FAlturaConteudo; }
+    int LarguraMontada() const { return FLarguraMontada; }
+    bool LayoutPendente() const { return FLayoutPendente; }
+    int QtdAlvos() const { return FQtdAlvos; }
+    const TAlvo& Alvo(int i) const { return FAlvos[static_cast<std::size_t>(i)]; }
+    bool ArrastandoBarra() const { return FArrastandoBarra; }
+    // Content rows held by the off-screen image: from TopoImagem, AlturaImagem of them.
+    int TopoImagem() const { return FTopoImagem; }
+    int AlturaImagem() const { return FAlturaImagem; }
+
+    // Largest image kept of the content, in device pixels; taller content is painted in
+    // slices.
+    static constexpr std::int64_t kPixelsMaximosImagem = 16 * 1024 * 1024;
+
+protected:
+    // Paints the whole content from y = 0 at that width and sets altura to its height.
+    virtual void DesenharConteudo(QPainter& canvas, int largura, int& altura) = 0;
+    // A click target was clicked.
+    virtual void AoClicarAlvo(int id);
+    // After every layout and every change of Rolagem: the place to move child controls
+    // (content y through ConverterParaTela, hidden when out of view).
+    virtual void AoMudarRolagem();
+
+    // Measures and paints the content now.
+    void MontarLayout();
+
+    void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
+
+private:
+    // Paints the content rows from topo into the image (the whole content, clipped to them),
+    // recording the click targets again.
+    void PintarImagem(int largura, int topo, int alturaImagem);
+    // Makes sure the image holds the visible rows.
+    void GarantirFatiaVisivel();
+
+    QImage FImagem;
+    bool FLayoutPendente = true;
+    int FLarguraMontada = 0;
+    std::vector<TAlvo> FAlvos;
+    int FQtdAlvos = 0;
+    bool FArrastandoBarra = false;
+    int FArrasteY = 0;
+    int FArrasteRolagem = 0;
+    int FAlvoApertado = -1;
+    int FRolagemPendente = -1;
+    int FRolagem = 0;
+    int FAlturaConteudo = 0;
+    QColor FCorFundo;
+    int FTopoImagem = 0;
+    int FAlturaImagem = 0;
+    int FAlturaTotalImagem = 0;  // max(client height, 1, content height) at the last layout
+    int FRestoRoda = 0;          // wheel movement smaller than a notch, kept for the next one
+};
+
+// Number and money texts of the sheets: "." between thousands and "," before decimals,
+// rounding to nearest with halves to even, whatever the process locale.
+
+// Digits with an optional leading "-": a "." before every group of three digits from the
+// right. 1234567 gives 1.234.567, -1234 gives -1.234.
+std::string InserirPontosMilhar(std::string_view s);
+std::string FormatarInteiro(std::int64_t n);
+// The value rounded to casas decimals, with trailing zeros of the fraction dropped: 1234.5
+// with 2 gives 1.234,5; 3.0 gives 3; "-" only when something non-zero is left.
+std::string FormatarDecimal(double valor, int casas);
+// Money with the minus after the symbol: -1234.5 gives "R$ -1.234,50"; -0.001 gives
+// "R$ 0,00".
+std::string FormatarReaisFolha(double valor);
+
+// Text with its top at y: left edge at x, ending at x, or centred on x. The brush becomes
+// clear.
+void EscreverTextoEsquerda(QPainter& p, int x, int y, const QString& texto);
+void EscreverTextoDireita(QPainter& p, int x, int y, const QString& texto);
+void EscreverTextoCentro(QPainter& p, int x, int y, const QString& texto);
+void EscreverTextoEsquerda(QPainter& p, int x, int y, std::string_view texto);
+void EscreverTextoDireita(QPainter& p, int x, int y, std::string_view texto);
+void EscreverTextoCentro(QPainter& p, int x, int y, std::string_view texto);
+
+// The text cut to larguraMax in the painter's font: whole characters are taken off its end
+// until the rest followed by "…" fits ("…" alone when nothing does). The text itself when it
+// fits or larguraMax <= 0.
+QString CortarTexto(QPainter& p, const QString& texto, int larguraMax);
+// Height of the text wrapped at word boundaries into that width; 0 for an empty text.
+int MedirAlturaTextoQuebrado(QPainter& p, const QString& texto, int largura);
+// The text wrapped at word boundaries into r from its top, clipped to it, centred when asked.
+void EscreverTextoQuebrado(QPainter& p, const TRetangulo& r, const QString& texto, bool centrar);
+
+// A surface to draw a shape on in the target's own coordinates, kept at four times the size
+// and reduced with area averaging when applied.
+class TSuperficie4x {
+public:
+    TSuperficie4x(const TRetangulo& r, const QColor& cor);
+    ~TSuperficie4x();
+    QPainter& Canvas() { return *FPintor; }
+    const TRetangulo& Retangulo() const { return FR; }
+    // The image at four times the size (the painting ends when it is taken).
+    QImage Terminar();
+
+private:
+    TRetangulo FR;
+    QImage FImagem;
+    std::unique_ptr<QPainter> FPintor;
+};
+
+std::unique_ptr<TSuperficie4x> CriarSuperficie4x(const TRetangulo& r, const QColor& cor);
+// Reduces the surface into r of the canvas and frees it.
+void AplicarSuperficie4x(std::unique_ptr<TSuperficie4x> superficie, QPainter& canvas,
+                         const TRetangulo& r);
+
+// An anti-aliased rounded box covering r (right and bottom exclusive) filled with
+// preenchimento, with a border of larguraBorda in borda (none when borda is clNone), its
+// corners blended into atras. The radius is cut to half the height, then half the width; a
+// radius of 0 fills r without border. Does nothing while measuring or when r is empty.
+void DesenharCaixaArredondada(QPainter& p, const TRetangulo& r, int raio,
+                              const QColor& preenchimento, const QColor& atras, const QColor& borda,
+                              int larguraBorda);
+// The radius DesenharCaixaArredondada draws a w x h box with.
+int RaioCaixa(int raio, int largura, int altura);
+// A pill (radius half the height, 1-pixel border when borda is given) with the text centred in
+// bold; the text is drawn also while measuring.
+void DesenharPilulaComBorda(QPainter& p, const TRetangulo& r, const QString& texto,
+                            const QColor& preenchimento, const QColor& corTexto,
+                            const QColor& atras, int tamanhoFonte, const QColor& borda);
+
+}  // namespace ov

@@ -1,0 +1,124 @@
+#include "uinterruptor.h"
+
+#include "udesenho.h"
+#include "umarcar.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ov {
+
+TInterruptor::TInterruptor(QWidget* pai) : QWidget(pai) {
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setCursor(Qt::PointingHandCursor);
+    resize(width(), 36);
+}
+
+void TInterruptor::DefinirLigado(bool valor) {
+    if (valor == FLigado) return;
+    FLigado = valor;
+    update();
+}
+
+void TInterruptor::DefinirHabilitado(bool valor) {
+    if (valor == FHabilitado) return;
+    FHabilitado = valor;
+    if (FHabilitado)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    update();
+}
+
+void TInterruptor::DefinirTitulo(const QString& texto) {
+    FTitulo = texto;
+    update();
+}
+
+void TInterruptor::DefinirDica(const QString& texto) {
+    FDica = texto;
+    update();
+}
+
+void TInterruptor::DefinirChaveAEsquerda(bool valor) {
+    if (valor == FChaveAEsquerda) return;
+    FChaveAEsquerda = valor;
+    update();
+}
+
+void TInterruptor::Click() {
+    if (AoClicar) AoClicar(this);
+    if (!FHabilitado) return;
+    FLigado = !FLigado;
+    update();
+    if (AoMudarChave) AoMudarChave(this);
+}
+
+void TInterruptor::mousePressEvent(QMouseEvent* evento) {
+    if (evento->button() == Qt::LeftButton) FPressionado = true;
+    QWidget::mousePressEvent(evento);
+}
+
+void TInterruptor::mouseReleaseEvent(QMouseEvent* evento) {
+    const bool clicou = FPressionado && evento->button() == Qt::LeftButton &&
+                        rect().contains(evento->position().toPoint());
+    if (evento->button() == Qt::LeftButton) FPressionado = false;
+    QWidget::mouseReleaseEvent(evento);
+    if (clicou) Click();
+}
+
+void TInterruptor::enterEvent(QEnterEvent* evento) {
+    FRealce = true;
+    update();
+    QWidget::enterEvent(evento);
+}
+
+void TInterruptor::leaveEvent(QEvent* evento) {
+    FRealce = false;
+    update();
+    QWidget::leaveEvent(evento);
+}
+
+QRect TInterruptor::RetanguloChave() const {
+    const int x = FChaveAEsquerda ? 0 : width() - 36;
+    return QRect(x, (height() - 20) / 2, 36, 20);
+}
+
+void TInterruptor::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), CorFundoDoPai(*this, Qt::white));
+
+    // Title (and the second line under it).
+    UsarFonte(p, 15, 2, FHabilitado ? QColor(Qt::black) : QColor(153, 153, 153));
+    const int y = FDica.isEmpty() ? (height() - AlturaTexto(p)) / 2 : 1;
+    const int x = FChaveAEsquerda ? 46 : 0;
+    p.drawText(QRect(x, y, std::max(0, width() - x), AlturaTexto(p)),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FTitulo);
+    if (!FDica.isEmpty()) {
+        UsarFonte(p, 12, 0, QColor(119, 119, 119));
+        p.drawText(QRect(0, y + 20, width(), AlturaTexto(p)),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FDica);
+    }
+
+    // The switch: a pill-shaped track with a white knob at the end of the state.
+    QColor trilho;
+    if (!FHabilitado)
+        trilho = CorRGB(0xDDE3E8);
+    else if (FLigado)
+        trilho = CorRGB(FRealce ? 0x00A36C : 0x00BC7D);
+    else
+        trilho = CorRGB(FRealce ? 0xA5B0BB : 0xB8C2CC);
+    const QRect chave = RetanguloChave();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(chave.topLeft());
+    p.setPen(Qt::NoPen);
+    p.setBrush(trilho);
+    p.drawRoundedRect(QRectF(0, 0, 36, 20), 10, 10);
+    const int k = FLigado ? 18 : 2;
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(k, 2, 16, 16));
+    p.restore();
+}
+
+}  // namespace ov

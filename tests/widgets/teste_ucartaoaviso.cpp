@@ -1,0 +1,153 @@
+#include "ucartaoaviso.h"
+
+#include "ambiente.h"
+#include "udesenho.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ov;
+
+TEST(AparenciaCartao, ColoursPerKind) {
+    struct Caso {
+        int Tipo;
+        QColor Destaque, Circulo, Borda, Preenchimento;
+        int Raio;
+    } casos[] = {
+        {0, CorRGB(0x00BC7D), QColor(214, 244, 234), CorRGB(0xBDEBD9), Qt::white, 14},
+        {1, CorRGB(0xE7000B), QColor(251, 214, 216), CorRGB(0xFFC9C9), Qt::white, 14},
+        {2, CorRGB(0x2E9CDB), QColor(222, 239, 249), CorRGB(0xBFDCF0), Qt::white, 14},
+        {3, CorRGB(0x6B6B6B), QColor(228, 228, 228), CorRGB(0xBFDCF0), CorRGB(0xE6F1FA), 11},
+        {7, CorRGB(0x2E9CDB), QColor(222, 239, 249), CorRGB(0xBFDCF0), Qt::white, 14},
+        {-1, CorRGB(0x2E9CDB), QColor(222, 239, 249), CorRGB(0xBFDCF0), Qt::white, 14},
+    };
+    for (const auto& c : casos) {
+        const TAparenciaCartao a = AparenciaCartao(c.Tipo);
+        EXPECT_EQ(a.Destaque, c.Destaque) << c.Tipo;
+        EXPECT_EQ(a.Circulo, c.Circulo) << c.Tipo;
+        EXPECT_EQ(a.Borda, c.Borda) << c.Tipo;
+        EXPECT_EQ(a.Preenchimento, c.Preenchimento) << c.Tipo;
+        EXPECT_EQ(a.Raio, c.Raio) << c.Tipo;
+    }
+}
+
+namespace {
+
+class Cartao : public ov::teste::TTesteComAplicacao {
+protected:
+    void SetUp() override {
+        TTesteComAplicacao::SetUp();
+        FPai = std::make_unique<QWidget>();
+        FPai->resize(500, 200);
+        FCartao = new TCartaoAviso(FPai.get());
+        FCartao->setGeometry(10, 10, 400, 90);
+        FPai->show();
+    }
+    void TearDown() override {
+        FPai.reset();
+        TTesteComAplicacao::TearDown();
+    }
+    // The first row from the top where the body column has a dark (text) pixel.
+    static int PrimeiraLinhaDeTexto(const QImage& f, int de, int ate) {
+        for (int y = 1; y < f.height() - 1; ++y)
+            for (int x = de; x < ate; ++x)
+                if (f.pixelColor(x, y).lightness() < 180) return y;
+        return -1;
+    }
+    std::unique_ptr<QWidget> FPai;
+    TCartaoAviso* FCartao = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Cartao, ShowAndHide) {
+    EXPECT_FALSE(FCartao->isVisible());
+    EXPECT_EQ(FCartao->TipoCartao(), 2);
+    EXPECT_EQ(FCartao->CorEntorno(), CorRGB(0xC6DFF3));
+    FCartao->Mostrar(tcErro, QStringLiteral("Falhou"), QStringLiteral("Sem conexão"));
+    EXPECT_TRUE(FCartao->isVisible());
+    EXPECT_EQ(FCartao->TipoCartao(), 1);
+    EXPECT_EQ(FCartao->TituloCartao(), QStringLiteral("Falhou"));
+    FCartao->Esconder();
+    EXPECT_FALSE(FCartao->isVisible());
+    EXPECT_TRUE(FCartao->TituloCartao().isEmpty());
+    EXPECT_TRUE(FCartao->TextoCartao().isEmpty());
+    EXPECT_EQ(FCartao->geometry(), QRect(10, 10, 400, 90));  // the card never sizes itself
+}
+
+TEST_F(Cartao, IconCirclePerKind) {
+    for (int tipo : {0, 1, 2, 3, 9}) {
+        FCartao->Mostrar(tipo, QStringLiteral("Título"), QStringLiteral("Texto"));
+        const QImage f = FCartao->grab().toImage();
+        const TAparenciaCartao a = AparenciaCartao(tipo);
+        const QPoint c = FCartao->CentroIcone();
+        EXPECT_EQ(c, QPoint(30, tipo == 3 ? 45 : 30)) << tipo;
+        EXPECT_EQ(f.pixelColor(c.x() - 10, c.y()), a.Circulo) << tipo;
+        EXPECT_EQ(f.pixelColor(c.x() + 1, c.y() - 12 + (tipo == 3 ? 4 : 0)), a.Circulo) << tipo;
+        EXPECT_EQ(f.pixelColor(c.x() + 20, c.y()), a.Preenchimento) << tipo;
+    }
+    // The "i" is drawn in the accent: the stem crosses the centre.
+    FCartao->Mostrar(tcInformacao, QString(), QString());
+    EXPECT_EQ(FCartao->grab().toImage().pixelColor(30, 33), CorRGB(0x2E9CDB));
+    FCartao->Mostrar(tcSucesso, QString(), QString());
+    EXPECT_EQ(FCartao->grab().toImage().pixelColor(28, 35), CorRGB(0x00BC7D));  // the tick
+}
+
+TEST_F(Cartao, BorderStaysInsideTheCard) {
+    FCartao->Mostrar(tcSucesso, QStringLiteral("Salvo"), QString());
+    const QImage f = FCartao->grab().toImage();
+    EXPECT_EQ(f.pixelColor(399, 45), CorRGB(0xBDEBD9));
+    EXPECT_EQ(f.pixelColor(0, 45), CorRGB(0xBDEBD9));
+    EXPECT_EQ(f.pixelColor(200, 89), CorRGB(0xBDEBD9));
+    EXPECT_EQ(f.pixelColor(200, 0), CorRGB(0xBDEBD9));
+    EXPECT_EQ(f.pixelColor(398, 45), QColor(Qt::white));
+    EXPECT_EQ(f.pixelColor(0, 0), CorRGB(0xC6DFF3));  // the corner shows the page's colour
+    EXPECT_EQ(f.pixelColor(399, 89), CorRGB(0xC6DFF3));
+}
+
+TEST_F(Cartao, BodyOffsets) {
+    const QString corpo = QStringLiteral("Texto do aviso");
+    FCartao->Mostrar(tcInformacao, QString(), corpo);
+    EXPECT_EQ(FCartao->RetanguloCorpo(), (TRetangulo{56, 22, 386, 84}));
+    int y = PrimeiraLinhaDeTexto(FCartao->grab().toImage(), 56, 386);
+    EXPECT_GE(y, 22);
+    EXPECT_LE(y, 30);
+
+    FCartao->Mostrar(tcInformacao, QStringLiteral("Título"), corpo);
+    EXPECT_EQ(FCartao->RetanguloCorpo().Topo, 37);
+    const QImage comTitulo = FCartao->grab().toImage();
+    y = PrimeiraLinhaDeTexto(comTitulo, 56, 386);
+    EXPECT_GE(y, 14);
+    EXPECT_LE(y, 24);
+
+    // The compact look ignores the title and centres two lines' height.
+    FCartao->Mostrar(tcCompacto, QStringLiteral("Título"), corpo);
+    const TRetangulo r = FCartao->RetanguloCorpo();
+    EXPECT_EQ(r.Esquerda, 50);
+    EXPECT_GE(r.Topo, 8);
+    EXPECT_LT(r.Topo, 45);
+    const QImage compacto = FCartao->grab().toImage();
+    y = PrimeiraLinhaDeTexto(compacto, 50, 386);
+    EXPECT_GE(y, r.Topo);
+    EXPECT_LE(y, r.Topo + 8);
+    FCartao->resize(400, 20);
+    EXPECT_EQ(FCartao->RetanguloCorpo().Topo, 8);
+}
+
+TEST_F(Cartao, HidingLeavesNoTraceOfOldTexts) {
+    FCartao->Mostrar(tcErro, QStringLiteral("Um título bem comprido"),
+                     QStringLiteral("Um texto comprido que ocupa a largura toda do cartão e "
+                                    "desce para a segunda linha do aviso"));
+    FCartao->grab();
+    FCartao->Esconder();
+    FCartao->Mostrar(tcSucesso, QStringLiteral("Ok"), QStringLiteral("Feito"));
+    const QImage depois = FCartao->grab().toImage();
+
+    TCartaoAviso novo(FPai.get());
+    novo.setGeometry(10, 110, 400, 90);
+    novo.Mostrar(tcSucesso, QStringLiteral("Ok"), QStringLiteral("Feito"));
+    EXPECT_EQ(depois, novo.grab().toImage());
+}
