@@ -2,6 +2,7 @@
 
 #include "udesenho.h"
 #include "umarcar.h"
+#include "upintores.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -100,25 +101,9 @@ void TInterruptor::paintEvent(QPaintEvent*) {
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FDica);
     }
 
-    // The switch: a pill-shaped track with a white knob at the end of the state.
-    QColor trilho;
-    if (!FHabilitado)
-        trilho = CorRGB(0xDDE3E8);
-    else if (FLigado)
-        trilho = CorRGB(FRealce ? 0x00A36C : 0x00BC7D);
-    else
-        trilho = CorRGB(FRealce ? 0xA5B0BB : 0xB8C2CC);
     const QRect chave = RetanguloChave();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.translate(chave.topLeft());
-    p.setPen(Qt::NoPen);
-    p.setBrush(trilho);
-    p.drawRoundedRect(QRectF(0, 0, 36, 20), 10, 10);
-    const int k = FLigado ? 18 : 2;
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(k, 2, 16, 16));
-    p.restore();
+    DesenharChaveLigaDesliga(p, chave.x(), chave.y(), FLigado, FRealce, FHabilitado,
+                             CorFundoDoPai(*this, Qt::white));
 }
 
 }  // namespace ov
