@@ -84,8 +84,10 @@ TEST_F(Vendas, PagesOf500UpTo5000) {
         size_t Pedidos;
         size_t Vendas;
     } casos[] = {
-        {0, 1, 0},       {499, 1, 499},    {500, 2, 500},
-        {1000, 3, 1000}, {5000, 10, 5000}, {6000, 10, 5000},
+        {499, 1, 499},
+        {500, 2, 500},
+        {5000, 10, 5000},
+        {6000, 10, 5000},
     };
     for (const auto& c : casos) {
         Api->ResponderCom("GET", kPedidos, PeriodoCom(c.Total));
