@@ -57,6 +57,9 @@ extern std::atomic<bool> ModoSemInternet;
 extern std::atomic<bool> SemConexao;
 // Requests go to the network even while ModoSemInternet is set (set around a token request).
 extern std::atomic<bool> ForcarRede;
+// Demo mode: the data clients answer from fixtures instead of the backend (set at start by a
+// demo switch, together with each data unit's own demo flag).
+extern std::atomic<bool> ModoDemo;
 
 // Called after every successful token renewal (on the thread that renewed). Empty at start.
 void DefinirAoRenovarToken(std::function<void()> gancho);

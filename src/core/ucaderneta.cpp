@@ -1,0 +1,341 @@
+#include "ucaderneta.h"
+
+#include "uacaosite.h"
+#include "uapi.h"
+#include "unumeros.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ov {
+
+std::atomic<bool> DemoCaderneta{false};
+
+namespace {
+
+const std::string kCaminhoCaderneta = "/api/pdv/caderneta";
+const std::string kCaminhoAcao = "/api/pdv/caderneta/acao";
+const std::string kCaminhoCobranca = "/api/pdv/caderneta/cobranca";
+
+int32_t Inteiro32(int64_t valor) {
+    return static_cast<int32_t>(std::clamp<int64_t>(valor, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+TDateTime LerDataJson(const TElementoJson& o, std::string_view nome) {
+    return LerDataHoraUtc(LerTextoJson(o, nome));
+}
+
+// Runs f on every element of the member's array that is an object. The server sends objects;
+// anything else would only make a blank row, so it is left out.
+template <typename F>
+void ParaCadaObjeto(const TElementoJson& o, std::string_view nome, F f) {
+    TListaElementosJson lista;
+    if (!LerListaJson(o, nome, lista)) return;
+    for (TElementoJson e : lista)
+        if (e.is_object()) f(e);
+}
+
+TDevedor LerDevedorJson(const TElementoJson& o, bool quitado) {
+    TDevedor d;
+    d.id = LerTextoJson(o, "id");
+    d.tipo = LerTextoJson(o, "tipo");
+    d.nome = LerTextoJson(o, "nome");
+    d.contato = LerTextoJson(o, "contato");
+    d.funcao = LerTextoJson(o, "funcao");
+    d.total = LerNumeroJson(o, "total");
+    d.limite = LerNumeroJson(o, "limite");
+    d.qtdPedidos = Inteiro32(LerInteiroJson(o, "qtdPedidos"));
+    d.maisAntigo = LerDataJson(o, quitado ? "ultimaCompra" : "maisAntigo");
+    d.quitado = quitado;
+    if (quitado) d.ultimoPagamento = LerDataJson(o, "ultimoPagamento");
+    return d;
+}
+
+std::string LinhaRecebimento(TDateTime quando, std::string forma, double valor) {
+    std::string linha = "↳ ";
+    if (quando > 0) linha += FormatarDataHora(quando, "dd/mm/yyyy hh:nn") + " · ";
+    static const std::string kMarca = " (cobrança do sistema)";
+    const size_t p = forma.find(kMarca);
+    if (p != std::string::npos) forma.erase(p, kMarca.size());
+    linha += forma;
+    linha += " · R$ ";
+    linha += FormatarNumero(valor, "#,##0.00", FormatoVirgula);
+    return linha;
+}
+
+TCompra LerCompraJson(const TElementoJson& o) {
+    TCompra c;
+    c.id = LerTextoJson(o, "id");
+    c.codigo = LerTextoJson(o, "codigo");
+    c.forma = LerTextoJson(o, "forma");
+    c.criadoEm = LerDataJson(o, "criadoEm");
+    c.total = LerNumeroJson(o, "total");
+    c.pago = LerNumeroJson(o, "pago");
+    c.saldo = LerNumeroJson(o, "saldo");
+    c.pagoEm = LerDataJson(o, "pagoEm");
+    ParaCadaObjeto(o, "recebimentos", [&](const TElementoJson& r) {
+        if (!c.recebimentos.empty()) c.recebimentos += "\n";
+        c.recebimentos += LinhaRecebimento(LerDataJson(r, "quando"), LerTextoJson(r, "forma"),
+                                           LerNumeroJson(r, "valor"));
+    });
+    return c;
+}
+
+bool CarregarContas(const std::string& caminho, const char* membro, bool quitado, TDevedores& saida,
+                    std::string& erro) {
+    saida.clear();
+    TDocumentoJson doc;
+    if (!ConsultarAcaoCaderneta(caminho, doc, erro)) return false;
+    ParaCadaObjeto(doc.Raiz(), membro,
+                   [&](const TElementoJson& e) { saida.push_back(LerDevedorJson(e, quitado)); });
+    return true;
+}
+
+// ----- Demo data -----
+
+TDevedores DevedoresDemo() {
+    const TDateTime agora = ObterAgoraServidor();
+    return {
+        {"d3m0-cli-1", "cliente", "Ana Souza", "11987654321", "", 186.40, 500, 4, agora - 18, false,
+         0},
+        {"d3m0-cli-2", "cliente", "Carlos Lima", "11976543210", "", 92.15, 300, 2, agora - 9, false,
+         0},
+        {"d3m0-cli-3", "cliente", "Beatriz Rocha", "11965432109", "", 412.80, 600, 7, agora - 33,
+         false, 0},
+        {"d3m0-cli-4", "cliente", "Daniel Alves", "11954321098", "", 37.50, 200, 1, agora - 3,
+         false, 0},
+        {"d3m0-func-1", "funcionario", "Marcos Pereira", "11943210987", "Repositor", 64.90, 250, 3,
+         agora - 12, false, 0},
+        {"d3m0-func-2", "funcionario", "Juliana Costa", "11932109876", "Operadora de caixa", 28.00,
+         250, 1, agora - 5, false, 0},
+    };
+}
+
+TDevedores QuitadosDemo() {
+    const TDateTime agora = ObterAgoraServidor();
+    return {
+        {"q-d3m0-cli-5", "cliente", "Fernanda Dias", "11921098765", "", 245.30, 400, 5, agora - 20,
+         true, agora - 6},
+        {"q-d3m0-cli-6", "cliente", "Gustavo Nunes", "11910987654", "", 88.00, 300, 2, agora - 15,
+         true, agora - 2},
+        {"q-d3m0-func-3", "funcionario", "Paulo Ramos", "11909876543", "Entregador", 52.40, 250, 2,
+         agora - 11, true, agora - 1},
+    };
+}
+
+TCompras ComprasDemo(const std::string& id, bool todas) {
+    const TDateTime agora = ObterAgoraServidor();
+    TCompras abertas = {
+        {"d3m0-compra-1", "1042", "Caderneta", agora - 18, 84.90, 0, 84.90, 0, ""},
+        {"d3m0-compra-2", "1077", "Caderneta", agora - 11, 63.35, 0, 63.35, 0, ""},
+        {"d3m0-compra-3", "1103", "Caderneta", agora - 4, 38.15, 0, 38.15, 0, ""},
+    };
+    TCompras pagas = {
+        {"d3m0-compra-4", "0981", "Caderneta", agora - 40, 120.00, 120.00, 0, agora - 30,
+         LinhaRecebimento(agora - 35, "Dinheiro", 50.00) + "\n" +
+             LinhaRecebimento(agora - 30, "Pix (cobrança do sistema)", 70.00)},
+        {"d3m0-compra-5", "1008", "Caderneta", agora - 28, 45.60, 45.60, 0, agora - 21,
+         LinhaRecebimento(agora - 21, "Cartão de débito", 45.60)},
+    };
+    if (!id.empty() && id[0] == 'q') return pagas;
+    if (todas) abertas.insert(abertas.end(), pagas.begin(), pagas.end());
+    return abertas;
+}
+
+}  // namespace
+
+std::string FormatarNumeroJsonCaderneta(double valor) {
+    return FormatarValorJson(valor);
+}
+
+std::string ListaTextosJson(const std::vector<std::string>& textos) {
+    TListaJson lista;
+    for (const std::string& t : textos)
+        lista.Texto(t);
+    return lista.Json();
+}
+
+bool ConsultarAcaoCaderneta(const std::string& caminho, TDocumentoJson& objeto, std::string& erro) {
+    return ChamarAcaoSite("GET", caminho, "", 30000, "", objeto, erro);
+}
+
+bool ChamarAcaoCaderneta(const std::string& caminho, const std::string& corpo,
+                         TDocumentoJson& objeto, std::string& erro) {
+    return ChamarAcaoSite("POST", caminho, corpo, 45000, "", objeto, erro);
+}
+
+bool CarregarDevedores(TDevedores& devedores, std::string& erro) {
+    devedores.clear();
+    erro.clear();
+    if (DemoCaderneta.load()) {
+        devedores = DevedoresDemo();
+        return true;
+    }
+    return CarregarContas(kCaminhoCaderneta, "devedores", false, devedores, erro);
+}
+
+bool CarregarQuitados(TDevedores& quitados, std::string& erro) {
+    quitados.clear();
+    erro.clear();
+    if (DemoCaderneta.load()) {
+        quitados = QuitadosDemo();
+        return true;
+    }
+    return CarregarContas(kCaminhoCaderneta + "?quitados=1", "quitados", true, quitados, erro);
+}
+
+bool CarregarComprasDevedor(const std::string& id, const std::string& tipo, bool todas,
+                            TCompras& compras, std::string& erro) {
+    compras.clear();
+    erro.clear();
+    if (DemoCaderneta.load()) {
+        compras = ComprasDemo(id, todas);
+        return true;
+    }
+    std::string caminho =
+        kCaminhoCaderneta + "?id=" + CodificarUrl(id) + "&tipo=" + CodificarUrl(tipo);
+    if (todas) caminho += "&todas=1";
+    TDocumentoJson doc;
+    if (!ConsultarAcaoCaderneta(caminho, doc, erro)) return false;
+    ParaCadaObjeto(doc.Raiz(), "compras",
+                   [&](const TElementoJson& e) { compras.push_back(LerCompraJson(e)); });
+    return true;
+}
+
+bool LancarNaCaderneta(const std::string& tipo, const std::string& id, double valor,
+                       const std::string& descricao, std::string& erro) {
+    erro.clear();
+    if (DemoCaderneta.load()) return true;
+    const std::string corpo = TObjetoJson()
+                                  .Texto("acao", "lancar")
+                                  .Texto("tipo", tipo)
+                                  .Texto("id", id)
+                                  .Bruto("valor", FormatarNumeroJsonCaderneta(valor))
+                                  .Texto("descricao", descricao)
+                                  .Json();
+    TDocumentoJson doc;
+    return ChamarAcaoCaderneta(kCaminhoAcao, corpo, doc, erro);
+}
+
+bool ReceberNaCaderneta(const std::string& tipo, const std::string& id,
+                        const std::vector<std::string>& pedidoIds, double valor,
+                        const std::string& forma, const std::string& observacao, double& aplicado,
+                        std::string& erro) {
+    aplicado = 0;
+    erro.clear();
+    if (DemoCaderneta.load()) {
+        aplicado = valor;
+        return true;
+    }
+    const std::string corpo = TObjetoJson()
+                                  .Texto("acao", "receber")
+                                  .Texto("tipo", tipo)
+                                  .Texto("id", id)
+                                  .Bruto("pedidoIds", ListaTextosJson(pedidoIds))
+                                  .Bruto("valor", FormatarNumeroJsonCaderneta(valor))
+                                  .Texto("forma", forma)
+                                  .Texto("observacao", observacao)
+                                  .Json();
+    TDocumentoJson doc;
+    if (!ChamarAcaoCaderneta(kCaminhoAcao, corpo, doc, erro)) return false;
+    aplicado = LerNumeroJson(doc.Raiz(), "aplicado");
+    return true;
+}
+
+bool CarregarCobranca(const std::string& clienteId, TPagamentos& pagamentos, TCobrancaInfo& info,
+                      std::string& erro) {
+    pagamentos.clear();
+    info = TCobrancaInfo{};
+    erro.clear();
+    if (DemoCaderneta.load()) {
+        const TDateTime agora = ObterAgoraServidor();
+        pagamentos = {{agora - 1, 50.00, "Pix", "Juliana", "Venda 1042", ""},
+                      {agora - 6, 35.00, "Dinheiro", "Marcos", "Venda 0981", "Pagou no balcão"}};
+        info.pago = 85.00;
+        info.temAsaas = true;
+        info.cpfOk = true;
+        return true;
+    }
+    const std::string corpo =
+        TObjetoJson().Texto("acao", "pagamentos").Texto("clienteId", clienteId).Json();
+    TDocumentoJson doc;
+    if (!ChamarAcaoCaderneta(kCaminhoCobranca, corpo, doc, erro)) return false;
+    const TElementoJson r = doc.Raiz();
+    info.pago = LerNumeroJson(r, "pago");
+    info.temAsaas = LerLogicoJson(r, "temAsaas", false);
+    info.cpfOk = LerLogicoJson(r, "cpfOk", false);
+    info.contato = LerTextoJson(r, "contato");
+    ParaCadaObjeto(r, "compras", [&](const TElementoJson& c) {
+        if (LerLogicoJson(c, "cobranca", false)) info.comCobranca.push_back(LerTextoJson(c, "id"));
+    });
+    ParaCadaObjeto(r, "pagamentos", [&](const TElementoJson& p) {
+        pagamentos.push_back({LerDataJson(p, "quando"), LerNumeroJson(p, "valor"),
+                              LerTextoJson(p, "forma"), LerTextoJson(p, "quem"),
+                              LerTextoJson(p, "compra"), LerTextoJson(p, "obs")});
+    });
+    return true;
+}
+
+bool GerarPixCaderneta(const std::string& clienteId, const std::vector<std::string>& pedidoIds,
+                       double valor, TPixGerado& pix, std::string& erro) {
+    pix = TPixGerado{};
+    erro.clear();
+    const std::string corpo = TObjetoJson()
+                                  .Texto("acao", "pix")
+                                  .Texto("clienteId", clienteId)
+                                  .Bruto("pedidoIds", ListaTextosJson(pedidoIds))
+                                  .Bruto("valor", FormatarNumeroJsonCaderneta(valor))
+                                  .Json();
+    TDocumentoJson doc;
+    if (!ChamarAcaoCaderneta(kCaminhoCobranca, corpo, doc, erro)) return false;
+    const TElementoJson r = doc.Raiz();
+    pix.valor = LerNumeroJson(r, "valor");
+    pix.quantas = Inteiro32(LerInteiroJson(r, "quantas", 1));
+    pix.qrCodeBase64 = LerTextoJson(r, "qrCodeBase64");
+    pix.copiaECola = LerTextoJson(r, "copiaECola");
+    pix.vencimento = LerTextoJson(r, "vencimento");
+    if (pix.copiaECola.empty()) {
+        erro = "O banco não devolveu o código do Pix. Tente de novo.";
+        return false;
+    }
+    return true;
+}
+
+bool GerarBoletoCaderneta(const std::string& clienteId, const std::vector<std::string>& pedidoIds,
+                          int dias, TBoletoGerado& boleto, std::string& erro) {
+    boleto = TBoletoGerado{};
+    erro.clear();
+    const std::string corpo = TObjetoJson()
+                                  .Texto("acao", "boleto")
+                                  .Texto("clienteId", clienteId)
+                                  .Bruto("pedidoIds", ListaTextosJson(pedidoIds))
+                                  .Inteiro("dias", dias)
+                                  .Json();
+    TDocumentoJson doc;
+    if (!ChamarAcaoCaderneta(kCaminhoCobranca, corpo, doc, erro)) return false;
+    const TElementoJson r = doc.Raiz();
+    boleto.url = LerTextoJson(r, "url");
+    boleto.vencimento = LerTextoJson(r, "vencimento");
+    boleto.valor = LerNumeroJson(r, "valor");
+    boleto.quantas = Inteiro32(LerInteiroJson(r, "quantas", 1));
+    if (boleto.url.empty()) {
+        erro = "O banco não devolveu o link do boleto. Tente de novo.";
+        return false;
+    }
+    return true;
+}
+
+bool EnviarCobrancaWhatsApp(const std::string& clienteId, const std::vector<std::string>& textos,
+                            std::string& erro) {
+    erro.clear();
+    const std::string corpo = TObjetoJson()
+                                  .Texto("acao", "zap")
+                                  .Texto("clienteId", clienteId)
+                                  .Bruto("textos", ListaTextosJson(textos))
+                                  .Json();
+    TDocumentoJson doc;
+    return ChamarAcaoCaderneta(kCaminhoCobranca, corpo, doc, erro);
+}
+
+}  // namespace ov
