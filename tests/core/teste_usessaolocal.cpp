@@ -152,6 +152,10 @@ TEST_F(SessaoLocal, OfflineSignInMatchesAndRestores) {
     EXPECT_EQ(s.TokenRenovacao, "r1");
     EXPECT_EQ(s.TokenAcesso, "");
 
+    // A CPF saved as digits matches when typed with dots and dash, and the other way round.
+    SalvarSessaoLocal("12345678901", "segredo");
+    EXPECT_TRUE(VerificarLoginLocal(" 123.456.789-01 ", "segredo", msg));
+
     // An e-mail login typed with capitals matches the saved one.
     DefinirSessaoDono();
     SalvarSessaoLocal("dona@loja.com.br", "segredo");
