@@ -765,6 +765,15 @@ bool ChamarSite(const std::string& metodo, const std::string& caminho, const std
     return RequisitarSite(metodo, caminho, corpo, 45000, resposta, status, erro);
 }
 
+bool ChamarApiComRede(const std::string& metodo, const std::string& caminho,
+                      const std::string& corpo, const std::string& prefer, std::string& resposta,
+                      int& status, std::string& erro) {
+    TOpcoesRequisicao opcoes;
+    opcoes.ForcarRede = true;
+    return Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, 30000, opcoes, resposta,
+                      status, erro);
+}
+
 void AvisarProdutoMudou() {
     if (EmpresaId().empty() || ModoSemInternet.load() || gAvisoProdutoRodando.load()) return;
     const int64_t agora = TickMs();

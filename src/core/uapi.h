@@ -115,6 +115,12 @@ bool ChamarApi(const std::string& metodo, const std::string& caminho, const std:
                const std::string& prefer, std::string& resposta, int& status, std::string& erro);
 bool ChamarSite(const std::string& metodo, const std::string& caminho, const std::string& corpo,
                 std::string& resposta, int& status, std::string& erro);
+// ChamarApi for one request that must reach the backend even while ModoSemInternet is set
+// (signing in, resuming the saved session), without touching the process-wide ForcarRede that
+// other threads' requests read.
+bool ChamarApiComRede(const std::string& metodo, const std::string& caminho,
+                      const std::string& corpo, const std::string& prefer, std::string& resposta,
+                      int& status, std::string& erro);
 
 // The time-outs a request given tempoMs gets now: at most 5000 ms while SemConexao is set;
 // connecting never waits more than 20000 ms. The read time-out is the longest wait for the

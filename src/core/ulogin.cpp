@@ -1,0 +1,169 @@
+#include "ulogin.h"
+
+#include "uapi.h"
+#include "ufila.h"
+#include "ujson.h"
+#include "usessaolocal.h"
+#include "utexto.h"
+
+#include <string_view>
+
+namespace ov {
+
+namespace {
+
+std::string Aparado(std::string_view texto) {
+    while (!texto.empty() && static_cast<unsigned char>(texto.front()) <= ' ')
+        texto.remove_prefix(1);
+    while (!texto.empty() && static_cast<unsigned char>(texto.back()) <= ' ')
+        texto.remove_suffix(1);
+    return std::string(texto);
+}
+
+TResultadoLogin Recusa(const char* mensagem) {
+    TResultadoLogin r;
+    r.Desfecho = TDesfechoLogin::Recusado;
+    r.Mensagem = mensagem;
+    r.Erro = true;
+    return r;
+}
+
+// A refusal after the password grant: the tokens of that grant must not stay in the process,
+// where a background renewal could bring a refused session back to life.
+TResultadoLogin RecusaSemTokens(const char* mensagem) {
+    AlterarSessao([](TSessao& s) {
+        s.TokenAcesso.clear();
+        s.TokenRenovacao.clear();
+    });
+    return Recusa(mensagem);
+}
+
+// One request of the sign-in: false when the backend did not answer.
+bool Pedir(const std::string& metodo, const std::string& caminho, const std::string& corpo,
+           std::string& resposta, int& status) {
+    std::string erro;
+    return ChamarApiComRede(metodo, caminho, corpo, {}, resposta, status, erro);
+}
+
+}  // namespace
+
+TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::string& senha) {
+    const std::string login = Aparado(loginDigitado);
+    if (login.empty() || senha.empty()) return Recusa(kMsgDigiteLoginSenha);
+
+    std::string email = login;
+    DefinirTokenAcesso("");
+    std::string resposta;
+    int status = 0;
+
+    if (login.find('@') == std::string::npos) {
+        const std::string digitos = SoDigitos(login);
+        if (digitos.size() < 11) return Recusa(kMsgCpfIncorreto);
+        if (!Pedir("POST", "/rest/v1/rpc/email_por_cpf",
+                   TObjetoJson().Texto("p_digitos", digitos).Json(), resposta, status))
+            return EntrarSemInternet(login, senha);
+        TDocumentoJson doc;
+        if (status != 200 || !doc.Analisar(resposta) || !doc.Raiz().is_string())
+            return Recusa(kMsgCpfIncorreto);
+        email = TextoJson(doc.Raiz());
+        if (email.empty()) return Recusa(kMsgCpfIncorreto);
+    }
+
+    if (!Pedir("POST", "/auth/v1/token?grant_type=password",
+               TObjetoJson().Texto("email", email).Texto("password", senha).Json(), resposta,
+               status))
+        return EntrarSemInternet(login, senha);
+    if (status != 200) return Recusa(kMsgSenhaIncorreta);
+    {
+        TDocumentoJson doc;
+        if (!doc.Analisar(resposta) || !doc.EhObjeto()) return Recusa(kMsgSenhaIncorreta);
+        const std::string acesso = LerTextoJson(doc.Raiz(), "access_token");
+        const std::string renovacao = LerTextoJson(doc.Raiz(), "refresh_token");
+        TElementoJson usuario = ElementoNuloJson();
+        LerObjetoJson(doc.Raiz(), "user", usuario);
+        const std::string usuarioId = LerTextoJson(usuario, "id");
+        if (acesso.empty() || usuarioId.empty()) return Recusa(kMsgSenhaIncorreta);
+        AlterarSessao([&](TSessao& s) {
+            s.TokenAcesso = acesso;
+            if (!renovacao.empty()) s.TokenRenovacao = renovacao;
+            s.UsuarioId = usuarioId;
+            s.UsuarioEmail = email;
+        });
+    }
+
+    if (!Pedir("GET",
+               "/rest/v1/usuarios_empresa?select=papel,empresa_id,empresas(nome,nome_fantasia)"
+               "&user_id=eq." +
+                   CodificarUrl(UsuarioId()),
+               {}, resposta, status))
+        return RecusaSemTokens(kMsgSemConexaoServidor);
+    {
+        TDocumentoJson doc;
+        if (status != 200 || !doc.Analisar(resposta) || !doc.EhLista())
+            return RecusaSemTokens(kMsgSemLoja);
+        const TListaElementosJson linhas = doc.Raiz().get_array().value_unsafe();
+        if (linhas.size() == 0) return RecusaSemTokens(kMsgSemLoja);
+        const TElementoJson linha = linhas.at(0).value_unsafe();
+        const std::string papel = LerTextoJson(linha, "papel");
+        const std::string empresaId = LerTextoJson(linha, "empresa_id");
+        if (papel.empty() || empresaId.empty()) return RecusaSemTokens(kMsgSemLoja);
+        std::string empresaNome;
+        TElementoJson empresa = ElementoNuloJson();
+        if (LerObjetoJson(linha, "empresas", empresa)) {
+            empresaNome = LerTextoJson(empresa, "nome_fantasia");
+            if (empresaNome.empty()) empresaNome = LerTextoJson(empresa, "nome");
+        }
+        AlterarSessao([&](TSessao& s) {
+            s.PapelUsuario = papel;
+            s.EmpresaId = empresaId;
+            s.EmpresaNome = empresaNome;
+        });
+    }
+
+    if (!PodeMexerNoCadastro()) return RecusaSemTokens(kMsgOperadorCaixa);
+
+    GravarUltimoLogin(login);
+    SalvarSessaoLocal(login, senha);
+    DefinirAoRenovarToken(AtualizarSessaoLocal);
+    ModoSemInternet = false;
+    SemConexao = false;
+
+    TResultadoLogin r;
+    r.Desfecho = TDesfechoLogin::Entrou;
+    r.Erro = false;
+    return r;
+}
+
+TResultadoLogin EntrarSemInternet(const std::string& login, const std::string& senha) {
+    DefinirTokenAcesso("");
+    std::string mensagem;
+    if (!VerificarLoginLocal(login, senha, mensagem)) {
+        TResultadoLogin r;
+        r.Mensagem = mensagem;
+        return r;
+    }
+    if (!PodeMexerNoCadastro()) return RecusaSemTokens(kMsgOperadorCaixaSemInternet);
+    ModoSemInternet = true;
+    SemConexao = true;
+    TResultadoLogin r;
+    r.Desfecho = TDesfechoLogin::EntrouSemInternet;
+    r.Mensagem = kMsgEntrandoSemInternet;
+    r.Erro = false;
+    return r;
+}
+
+std::string CaminhoUltimoLogin() {
+    return ObterPastaDados() + "ultimo-login.txt";
+}
+
+std::string LerUltimoLogin() {
+    const std::string texto = LerArquivoTexto(CaminhoUltimoLogin());
+    const size_t fim = texto.find_first_of("\r\n");
+    return Aparado(std::string_view(texto).substr(0, fim));
+}
+
+bool GravarUltimoLogin(const std::string& login) {
+    return GravarArquivoAtomico(CaminhoUltimoLogin(), login + "\n");
+}
+
+}  // namespace ov
