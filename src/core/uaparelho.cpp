@@ -73,7 +73,8 @@ std::string IdAnyDeskDoArquivo(const std::string& arquivo) {
         const std::string linha = Aparar(std::string_view(texto).substr(inicio, fim - inicio));
         inicio = fim + 1;
         if (linha.compare(0, sizeof kPrefixoAnyDesk - 1, kPrefixoAnyDesk) != 0) continue;
-        const std::string id = Aparar(std::string_view(linha).substr(sizeof kPrefixoAnyDesk - 1, 40));
+        const std::string id =
+            Aparar(std::string_view(linha).substr(sizeof kPrefixoAnyDesk - 1, 40));
         return SoDigitosEntre(id, 1, 18) ? id : std::string();
     }
     return {};

@@ -25,7 +25,7 @@ std::string LerIdAparelho();
 // What the report tells about the label printer. The products subsystem owns these settings:
 // the program hands its reader down at start-up with DefinirLeitorEtiquetadora.
 struct TEtiquetadoraRelatorio {
-    int Modo = 0;                   // the stored label mode: 0 thermal, 1 Argox, 2 Zebra, 3 Argox 110
+    int Modo = 0;  // the stored label mode: 0 thermal, 1 Argox, 2 Zebra, 3 Argox 110
     bool ImprimirDoCelular = true;  // this computer prints the label jobs sent from a phone
 };
 // Empty result: the settings cannot be read yet. Called on the report's thread.

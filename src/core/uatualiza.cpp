@@ -167,8 +167,8 @@ bool BaixarParaArquivo(const std::string& url, const std::string& arquivo,
     ::unlink(arquivo.c_str());
     const int fd = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = BaixarArquivo(url, [fd](std::string_view bytes) { return GravarTudo(fd, bytes); },
-                            parar);
+    bool ok = BaixarArquivo(
+        url, [fd](std::string_view bytes) { return GravarTudo(fd, bytes); }, parar);
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (!ok) ::unlink(arquivo.c_str());
@@ -246,8 +246,7 @@ int CompararVersoes(std::string_view a, std::string_view b) {
 std::string Sha1Arquivo(const std::string& arquivo) {
     const int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
-                                                                 EVP_MD_CTX_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     bool ok = ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha1(), nullptr) == 1;
     char bloco[65536];
     while (ok) {
@@ -277,8 +276,9 @@ std::string CanalAtualizacao() {
     const std::string base = ObterConfiguracao().UrlAtualizacao;
     if (base.empty()) return {};
     const std::string pasta = ObterPastaPrograma();
-    const bool teste = EmpresaId() == kEmpresaTesteAtualizacao ||
-                       (!pasta.empty() && ::access((pasta + kMarcadorCanalTeste).c_str(), F_OK) == 0);
+    const bool teste =
+        EmpresaId() == kEmpresaTesteAtualizacao ||
+        (!pasta.empty() && ::access((pasta + kMarcadorCanalTeste).c_str(), F_OK) == 0);
     return base + "/" + (teste ? "teste/" : "");
 }
 
@@ -472,8 +472,7 @@ void TConferidor::Rodar() {
     for (;;) {
         ExecutarCiclo();
         FCiclos.fetch_add(1);
-        const auto espera =
-            gEstado.load() == kAtualizacaoPronta ? FTempos.Pronta : FTempos.Normal;
+        const auto espera = gEstado.load() == kAtualizacaoPronta ? FTempos.Pronta : FTempos.Normal;
         if (!Esperar(espera)) return;
     }
 }
@@ -491,8 +490,7 @@ void TConferidor::ExecutarCiclo() {
         const int64_t tamanho = LerInteiroJson(doc.Raiz(), "tamanho");
         const std::string sha1 = Minusculas(LerTextoJson(doc.Raiz(), "sha1"));
         // A digest that is not one could never match: nothing to download.
-        if (versao.empty() || !EhSha1(sha1) || CompararVersoes(versao, FVersaoAtual) <= 0)
-            return;
+        if (versao.empty() || !EhSha1(sha1) || CompararVersoes(versao, FVersaoAtual) <= 0) return;
         // The swap needs to write beside the executable; without that, downloading is futile.
         if (!ConferirPastaPrograma()) return;
 

@@ -47,8 +47,8 @@ void ConferirComandos() {
         if (sessao.TokenAcesso.empty() || sessao.EmpresaId.empty() || aparelho.empty()) return;
         // The device id comes from a file anyone can edit: encoded, it stays one value.
         const std::string caminho = "/rest/v1/suporte_comandos?select=id,tipo&empresa_id=eq." +
-                                    CodificarUrl(sessao.EmpresaId) +
-                                    "&aparelho_id=eq." + CodificarUrl(aparelho) +
+                                    CodificarUrl(sessao.EmpresaId) + "&aparelho_id=eq." +
+                                    CodificarUrl(aparelho) +
                                     "&status=eq.pendente&order=criado_em&limit=1000&offset=0";
         std::string resposta, erro;
         int status = 0;

@@ -16,7 +16,8 @@ namespace ov {
 
 // The two answers to a command row.
 inline constexpr const char* kCorpoComandoAceito =
-    R"j({"status":"ok","entregue_em":"now","concluido_em":"now","resultado":{"ok":true,"msg":"reiniciando (Orvalis)"}})j";
+    R"j({"status":"ok","entregue_em":"now","concluido_em":"now",)j"
+    R"j("resultado":{"ok":true,"msg":"reiniciando (Orvalis)"}})j";
 inline constexpr const char* kCorpoComandoRecusado =
     R"({"status":"erro","resultado":{"ok":false,"msg":"o Orvalis so entende reiniciar_app"}})";
 

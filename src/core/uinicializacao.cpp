@@ -117,9 +117,9 @@ std::vector<TChaveDemo> MontarChaves() {
         std::string_view Nome;
         int Cena;
     } finais[] = {
-        {"--demo-curva-abc", 130},       {"--demo-estatisticas", 132},
-        {"--demo-lista-compra", 140},    {"--demo-lista-compra-aberta", 141},
-        {"--demo-lista-sugestao", 142},  {"--demo-notas-lateral", 183},
+        {"--demo-curva-abc", 130},      {"--demo-estatisticas", 132},
+        {"--demo-lista-compra", 140},   {"--demo-lista-compra-aberta", 141},
+        {"--demo-lista-sugestao", 142}, {"--demo-notas-lateral", 183},
     };
     for (const auto& e : finais)
         c.push_back(Cena(e.Nome, e.Cena));

@@ -107,7 +107,8 @@ TEST_F(Aparelho, TheSupportToolIdIsAskedFromProgramsAtFixedPaths) {
         EXPECT_EQ(r.Id, c.Id) << c.Programas.size();
     }
     // Only fixed install paths are candidates, never a search through PATH.
-    for (const std::string& candidato : ProgramasTelavio()) EXPECT_EQ(candidato.front(), '/');
+    for (const std::string& candidato : ProgramasTelavio())
+        EXPECT_EQ(candidato.front(), '/');
 }
 
 TEST_F(Aparelho, TheReportCarriesTheSessionTheIdsAndTheServerTime) {
@@ -149,7 +150,8 @@ TEST_F(Aparelho, TheReportCarriesTheSessionTheIdsAndTheServerTime) {
                          FormatarTextoJson(NomeComputador()) +
                          R"(,"etiquetadora":"zebra","etiqueta_celular":false,)"
                          R"("telavio_id":"1122334455"}})");
-    EXPECT_TRUE(std::regex_match(DescreverSistema(), std::regex("Linux \\d+\\.\\d+ \\(Orvalis\\)")));
+    EXPECT_TRUE(
+        std::regex_match(DescreverSistema(), std::regex("Linux \\d+\\.\\d+ \\(Orvalis\\)")));
 }
 
 TEST_F(Aparelho, TheExtraMembersWhenNothingIsFound) {
@@ -159,8 +161,7 @@ TEST_F(Aparelho, TheExtraMembersWhenNothingIsFound) {
 
     // Without the label settings' reader the label members are left out ("not yet").
     std::string corpo = MontarRelatorioAparelho("e", "a", "1", "", telavio);
-    EXPECT_NE(corpo.find(R"("extra":{"anydesk":"nao_instalado","computador":)"),
-              std::string::npos);
+    EXPECT_NE(corpo.find(R"("extra":{"anydesk":"nao_instalado","computador":)"), std::string::npos);
     EXPECT_NE(corpo.find(R"(,"telavio":"sem_resposta"}})"), std::string::npos) << corpo;
     EXPECT_EQ(corpo.find("etiqueta"), std::string::npos);
 

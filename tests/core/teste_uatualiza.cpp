@@ -277,9 +277,8 @@ TEST_F(Atualizacao, OnlyVerifiedHttpsOrLoopbackIsDownloaded) {
 
 TEST_F(Atualizacao, TheSwapInstallsStartsWithTheParametersAndKeepsTheOldFile) {
     const std::string marcador = PastaPrograma->Caminho() + "/iniciou.txt";
-    const std::string programa =
-        "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + marcador + ".tmp\"\nmv \"" + marcador +
-        ".tmp\" \"" + marcador + "\"\n";
+    const std::string programa = "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + marcador +
+                                 ".tmp\"\nmv \"" + marcador + ".tmp\" \"" + marcador + "\"\n";
     Publicar("0.1.120", programa);
     Conferir();
     ASSERT_EQ(ObterEstadoAtualizacao(), kAtualizacaoPronta);
@@ -304,7 +303,9 @@ TEST_F(Atualizacao, TheSwapInstallsStartsWithTheParametersAndKeepsTheOldFile) {
 
 TEST_F(Atualizacao, AFailedSwapPutsTheOldExecutableBack) {
     // Verified, but it cannot be started: not a program this system can run.
-    Publicar("0.1.120", std::string("\x7f" "ELF quebrado\0\1\2", 17));
+    Publicar("0.1.120", std::string("\x7f"
+                                    "ELF quebrado\0\1\2",
+                                    17));
     Conferir();
     ASSERT_EQ(ObterEstadoAtualizacao(), kAtualizacaoPronta);
     EXPECT_FALSE(AplicarAtualizacao("0.1.119", {}));

@@ -35,9 +35,10 @@ protected:
 
 TEST_F(Comandos, PendingCommandsAreAnsweredAndAcceptedOnesRequestARestartOnce) {
     Entrar();
-    const std::string consulta = "/rest/v1/suporte_comandos?select=id,tipo&empresa_id=eq.emp-1"
-                                 "&aparelho_id=eq.ap-1&status=eq.pendente&order=criado_em"
-                                 "&limit=1000&offset=0";
+    const std::string consulta =
+        "/rest/v1/suporte_comandos?select=id,tipo&empresa_id=eq.emp-1"
+        "&aparelho_id=eq.ap-1&status=eq.pendente&order=criado_em"
+        "&limit=1000&offset=0";
     Api->Responder("GET", consulta, 200,
                    R"([{"id":"c1","tipo":"recarregar"},
                        {"id":"c2","tipo":"apagar_tudo"},
@@ -69,10 +70,13 @@ TEST_F(Comandos, PendingCommandsAreAnsweredAndAcceptedOnesRequestARestartOnce) {
         EXPECT_EQ(reqs[i + 1].Cabecalho("Prefer"), "return=minimal");
         EXPECT_EQ(reqs[i + 1].Cabecalho("Authorization"), "Bearer tk");
     }
-    EXPECT_STREQ(kCorpoComandoAceito,
-                 R"j({"status":"ok","entregue_em":"now","concluido_em":"now","resultado":{"ok":true,"msg":"reiniciando (Orvalis)"}})j");
-    EXPECT_STREQ(kCorpoComandoRecusado,
-                 R"j({"status":"erro","resultado":{"ok":false,"msg":"o Orvalis so entende reiniciar_app"}})j");
+    // The texts byte for byte, as the support tool reads them.
+    EXPECT_EQ(std::string(kCorpoComandoAceito),
+              R"j({"status":"ok","entregue_em":"now","concluido_em":"now","resultado":)j"
+              R"j({"ok":true,"msg":"reiniciando (Orvalis)"}})j");
+    EXPECT_EQ(std::string(kCorpoComandoRecusado),
+              R"j({"status":"erro","resultado":{"ok":false,)j"
+              R"j("msg":"o Orvalis so entende reiniciar_app"}})j");
 
     EXPECT_TRUE(PegarPedidoReiniciar());
     EXPECT_FALSE(PegarPedidoReiniciar());
@@ -80,7 +84,8 @@ TEST_F(Comandos, PendingCommandsAreAnsweredAndAcceptedOnesRequestARestartOnce) {
 
 TEST_F(Comandos, OnlyRefusedKindsRequestNoRestart) {
     Entrar();
-    Api->Responder("GET", "/rest/v1/suporte_comandos", 200, R"([{"id":"c1","tipo":"REINICIAR_APP"}])");
+    Api->Responder("GET", "/rest/v1/suporte_comandos", 200,
+                   R"([{"id":"c1","tipo":"REINICIAR_APP"}])");
     ConferirComandos();
     EXPECT_EQ(Api->ContarRequisicoes("PATCH", "/rest/v1/suporte_comandos"), 1u);
     EXPECT_EQ(Api->Requisicoes().at(1).Corpo, kCorpoComandoRecusado);
@@ -107,10 +112,10 @@ TEST_F(Comandos, NothingIsAskedWithoutSessionOrDeviceAndBadAnswersAreIgnored) {
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 
     DefinirIdAparelhoComandos("ap-1");
-    for (const auto& [status, corpo] : std::vector<std::pair<int, std::string>>{
-             {401, R"([{"id":"c1","tipo":"recarregar"}])"},
-             {200, R"({"id":"c1","tipo":"recarregar"})"},
-             {200, "nao e json"}}) {
+    for (const auto& [status, corpo] :
+         std::vector<std::pair<int, std::string>>{{401, R"([{"id":"c1","tipo":"recarregar"}])"},
+                                                  {200, R"({"id":"c1","tipo":"recarregar"})"},
+                                                  {200, "nao e json"}}) {
         Api->Responder("GET", "/rest/v1/suporte_comandos", status, corpo);
         ConferirComandos();
     }
