@@ -360,7 +360,11 @@ namespace {
 struct TFioAparelhoGlobal {
     std::mutex Trava;
     std::unique_ptr<TFioAparelho> Fio;
-    ~TFioAparelhoGlobal() { Encerrar(); }
+    // At process end: a request in flight is aborted rather than waited for.
+    ~TFioAparelhoGlobal() {
+        EncerrarClienteHttp();
+        Encerrar();
+    }
     void Encerrar() {
         std::unique_ptr<TFioAparelho> f;
         {

@@ -116,7 +116,8 @@ private:
 void IniciarFioAparelho(const std::string& versao);
 // Asks the program's report thread to stop without waiting.
 void PararFioAparelho();
-// Stops it and waits for it (the program's exit; also run when the process ends).
+// Stops it and waits for it. At the program's exit call it after EncerrarClienteHttp, which
+// aborts a report in flight; when the process ends it runs by itself.
 void EncerrarFioAparelho();
 
 }  // namespace ov

@@ -74,7 +74,7 @@ std::string_view Aparar(std::string_view t) {
     return t;
 }
 
-// A version piece: a decimal integer with an optional sign, else 0.
+// A version field: a decimal integer with an optional sign, else 0.
 int64_t LerPedaco(std::string_view t) {
     t = Aparar(t);
     bool negativo = false;

@@ -33,7 +33,7 @@ inline constexpr int32_t kAtualizacaoBaixando = 1;
 inline constexpr int32_t kAtualizacaoPronta = 2;
 
 // 1 when a is newer than b, -1 when older, 0 when equal. Dotted decimal numbers; only the
-// first six pieces count; a piece that is missing or not a number counts as 0.
+// first six dot-separated numbers count; one that is missing or not a number counts as 0.
 int CompararVersoes(std::string_view a, std::string_view b);
 
 // The SHA-1 of a file in lower-case hex; empty on any error.

@@ -118,7 +118,11 @@ namespace {
 struct TConfComandosGlobal {
     std::mutex Trava;
     std::unique_ptr<TConfComandos> Fio;
-    ~TConfComandosGlobal() { Encerrar(); }
+    // At process end: a request in flight is aborted rather than waited for.
+    ~TConfComandosGlobal() {
+        EncerrarClienteHttp();
+        Encerrar();
+    }
     void Encerrar() {
         std::unique_ptr<TConfComandos> f;
         {

@@ -65,8 +65,8 @@ private:
 // Sets the device id on every call; starts the program's poller on the first one (the main
 // window, when it opens after sign-in outside demo mode).
 void IniciarConfComandos(const std::string& idAparelho);
-// Stops the program's poller and waits for it (the program's exit; also run when the process
-// ends).
+// Stops the program's poller and waits for it. At the program's exit call it after
+// EncerrarClienteHttp, which aborts a poll in flight; when the process ends it runs by itself.
 void EncerrarConfComandos();
 
 }  // namespace ov

@@ -62,7 +62,7 @@ std::vector<std::string> ArquivosEm(const std::string& pasta) {
     return nomes;
 }
 
-TEST(CompararVersoes, PieceByPieceUpToSix) {
+TEST(CompararVersoes, NumberByNumberUpToSix) {
     const struct {
         const char* A;
         const char* B;
@@ -73,13 +73,13 @@ TEST(CompararVersoes, PieceByPieceUpToSix) {
         {"0.2", "0.1.999", 1},
         {"1.0", "1.0.0", 0},
         {"1.x", "1.0", 0},
-        {"1.0.0.0.0.0.9", "1.0", 0},  // a seventh piece is never looked at
+        {"1.0.0.0.0.0.9", "1.0", 0},  // a seventh number is never looked at
         {"1.0.0.0.0.1", "1.0", 1},
-        {" 2 .\t3", "2.3", 0},  // pieces are trimmed
+        {" 2 .\t3", "2.3", 0},  // numbers are trimmed
         {"", "0", 0},
         {"0.1.119", "0.1.119", 0},
         {"10.0", "9.99", 1},
-        {"1..2", "1.0.2", 0},  // an empty piece counts as 0
+        {"1..2", "1.0.2", 0},  // an empty number counts as 0
     };
     for (const auto& c : casos)
         EXPECT_EQ(CompararVersoes(c.A, c.B), c.Esperado) << c.A << " x " << c.B;
