@@ -1,0 +1,158 @@
+#include "ucomandos.h"
+
+#include "uapi.h"
+#include "ujson.h"
+
+#include <memory>
+
+namespace ov {
+
+namespace {
+
+std::atomic<bool> gPedidoReiniciar{false};
+std::mutex gTravaId;
+std::string gIdAparelho;
+
+void Responder(const std::string& id, const char* corpo) {
+    std::string resposta, erro;
+    int status = 0;
+    ChamarApi("PATCH", "/rest/v1/suporte_comandos?id=eq." + CodificarUrl(id), corpo,
+              "return=minimal", resposta, status, erro);
+}
+
+}  // namespace
+
+bool ComandoAceito(const std::string& tipo) {
+    return tipo == "reiniciar_app" || tipo == "forcar_atualizacao" || tipo == "recarregar";
+}
+
+void DefinirIdAparelhoComandos(const std::string& idAparelho) {
+    std::lock_guard<std::mutex> trava(gTravaId);
+    gIdAparelho = idAparelho;
+}
+
+std::string ObterIdAparelhoComandos() {
+    std::lock_guard<std::mutex> trava(gTravaId);
+    return gIdAparelho;
+}
+
+bool PegarPedidoReiniciar() {
+    return gPedidoReiniciar.exchange(false);
+}
+
+void ConferirComandos() {
+    try {
+        const TSessao sessao = LerSessao();
+        const std::string aparelho = ObterIdAparelhoComandos();
+        if (sessao.TokenAcesso.empty() || sessao.EmpresaId.empty() || aparelho.empty()) return;
+        // The device id comes from a file anyone can edit: encoded, it stays one value.
+        const std::string caminho = "/rest/v1/suporte_comandos?select=id,tipo&empresa_id=eq." +
+                                    CodificarUrl(sessao.EmpresaId) + "&aparelho_id=eq." +
+                                    CodificarUrl(aparelho) +
+                                    "&status=eq.pendente&order=criado_em&limit=1000&offset=0";
+        std::string resposta, erro;
+        int status = 0;
+        if (!ChamarApi("GET", caminho, {}, {}, resposta, status, erro) || status != 200) return;
+        TDocumentoJson doc;
+        TListaElementosJson lista;
+        if (!doc.Analisar(resposta) || doc.Raiz().get_array().get(lista)) return;
+        for (const TElementoJson item : lista) {
+            if (!item.is_object()) continue;
+            const std::string id = LerTextoJson(item, "id");
+            if (id.empty()) continue;
+            if (ComandoAceito(LerTextoJson(item, "tipo"))) {
+                Responder(id, kCorpoComandoAceito);
+                gPedidoReiniciar.store(true);
+            } else {
+                Responder(id, kCorpoComandoRecusado);
+            }
+        }
+    } catch (...) {
+    }
+}
+
+// =============================================================================================
+// TConfComandos
+
+TConfComandos::TConfComandos() = default;
+
+TConfComandos::TConfComandos(std::chrono::milliseconds intervalo) : FIntervalo(intervalo) {}
+
+TConfComandos::~TConfComandos() {
+    Parar();
+}
+
+void TConfComandos::Iniciar() {
+    if (FFio.joinable()) return;
+    FParar.store(false);
+    FFio = std::thread([this] { Rodar(); });
+}
+
+void TConfComandos::PedirParada() {
+    {
+        std::lock_guard<std::mutex> trava(FTrava);
+        FParar.store(true);
+    }
+    FSinal.notify_all();
+}
+
+void TConfComandos::Parar() {
+    PedirParada();
+    if (FFio.joinable() && FFio.get_id() != std::this_thread::get_id()) FFio.join();
+}
+
+void TConfComandos::Rodar() {
+    for (;;) {
+        ConferirComandos();
+        FCiclos.fetch_add(1);
+        std::unique_lock<std::mutex> trava(FTrava);
+        if (FSinal.wait_for(trava, FIntervalo, [this] { return FParar.load(); })) return;
+    }
+}
+
+// =============================================================================================
+// The program's poller
+
+namespace {
+
+struct TConfComandosGlobal {
+    std::mutex Trava;
+    std::unique_ptr<TConfComandos> Fio;
+    // At process end: a request in flight is aborted rather than waited for.
+    ~TConfComandosGlobal() {
+        EncerrarClienteHttp();
+        Encerrar();
+    }
+    void Encerrar() {
+        std::unique_ptr<TConfComandos> f;
+        {
+            std::lock_guard<std::mutex> trava(Trava);
+            f = std::move(Fio);
+        }
+        if (f) f->Parar();
+    }
+};
+
+TConfComandosGlobal& ConfComandosGlobal() {
+    static TConfComandosGlobal global;
+    return global;
+}
+
+std::atomic<bool> gConfComandosIniciado{false};
+
+}  // namespace
+
+void IniciarConfComandos(const std::string& idAparelho) {
+    DefinirIdAparelhoComandos(idAparelho);
+    if (gConfComandosIniciado.exchange(true)) return;
+    TConfComandosGlobal& g = ConfComandosGlobal();
+    std::lock_guard<std::mutex> trava(g.Trava);
+    g.Fio = std::make_unique<TConfComandos>();
+    g.Fio->Iniciar();
+}
+
+void EncerrarConfComandos() {
+    ConfComandosGlobal().Encerrar();
+}
+
+}  // namespace ov
