@@ -33,6 +33,7 @@ namespace ov {
 std::atomic<bool> ModoSemInternet{false};
 std::atomic<bool> SemConexao{false};
 std::atomic<bool> ForcarRede{false};
+std::atomic<bool> ModoDemo{false};
 std::atomic<double> DiferencaRelogioServidor{0.0};
 
 namespace {

@@ -57,6 +57,8 @@ extern std::atomic<bool> ModoSemInternet;
 extern std::atomic<bool> SemConexao;
 // Requests go to the network even while ModoSemInternet is set (set around a token request).
 extern std::atomic<bool> ForcarRede;
+// Demo mode: the data clients return fixture data and leave the network alone.
+extern std::atomic<bool> ModoDemo;
 
 // Called after every successful token renewal (on the thread that renewed). Empty at start.
 void DefinirAoRenovarToken(std::function<void()> gancho);
