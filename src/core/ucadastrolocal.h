@@ -47,18 +47,23 @@ namespace cadastro {
 
 std::string_view Aparar(std::string_view texto);
 
-// Reads a JSON array of records: false when the text is not a JSON array. For each element,
-// ler(element) is called in order.
-template <class F>
-bool LerListaJsonTexto(std::string_view texto, F&& ler) {
+// Reads a JSON array of records: false when the text is not a JSON array. reservar(n) is
+// called first with the number of elements, then ler(element) for each, in order.
+template <class R, class F>
+bool LerListaJsonTexto(const std::string& texto, R&& reservar, F&& ler) {
     TDocumentoJson doc;
-    if (!doc.Analisar(texto) || !doc.EhLista()) return false;
+    if (!doc.AnalisarNoLugar(texto) || !doc.EhLista()) return false;
     TListaElementosJson lista;
     if (doc.Raiz().get_array().get(lista) != simdjson::SUCCESS) return false;
+    reservar(lista.size());
     for (TElementoJson el : lista)
         ler(el);
     return true;
 }
+
+// The whole file, in a buffer with room for the parser to read past its end (so that it is
+// parsed without a copy); empty when missing or unreadable.
+std::string LerArquivoParaAnalise(const std::string& caminho);
 
 // Builds the search texts of many records, in parallel when there are many.
 void PreencherIndice(std::vector<std::string>& indice, size_t quantidade,
@@ -144,10 +149,12 @@ public:
                 return false;
             }
             size_t naPagina = 0;
-            if (!cadastro::LerListaJsonTexto(resposta, [&](const TElementoJson& el) {
-                    novos.push_back(TTracos::Ler(el));
-                    ++naPagina;
-                })) {
+            if (!cadastro::LerListaJsonTexto(
+                    resposta, [&](size_t n) { novos.reserve(novos.size() + n); },
+                    [&](const TElementoJson& el) {
+                        novos.push_back(TTracos::Ler(el));
+                        ++naPagina;
+                    })) {
                 erro = "Resposta inesperada do servidor.";
                 return false;
             }
@@ -170,11 +177,12 @@ public:
         ConferirEmpresa();
         const std::string caminho = CaminhoLocalDe(FEmpresa);
         if (caminho.empty()) return false;
-        const std::string texto = LerArquivoTexto(caminho);
+        const std::string texto = cadastro::LerArquivoParaAnalise(caminho);
         if (texto.empty()) return false;
         TRegistros lidos;
         if (!cadastro::LerListaJsonTexto(
-                texto, [&](const TElementoJson& el) { lidos.push_back(TTracos::Ler(el)); }))
+                texto, [&](size_t n) { lidos.reserve(n); },
+                [&](const TElementoJson& el) { lidos.push_back(TTracos::Ler(el)); }))
             return false;
         Preencher(std::move(lidos), ObterAgoraServidor() - kIdadeCopiaLocal);
         return true;
