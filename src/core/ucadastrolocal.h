@@ -139,8 +139,8 @@ public:
         for (int offset = 0;; offset += kTamanhoPaginaCadastro) {
             std::string resposta;
             int status = 0;
-            if (!ChamarApiComRenovacao("GET", TTracos::CaminhoPagina(empresaCodificada, offset),
-                                       {}, {}, resposta, status, erro)) {
+            if (!ChamarApiComRenovacao("GET", TTracos::CaminhoPagina(empresaCodificada, offset), {},
+                                       {}, resposta, status, erro)) {
                 respondeu = false;
                 return false;
             }

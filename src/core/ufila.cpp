@@ -100,7 +100,8 @@ std::string ObterPastaDados() {
         const char* home = std::getenv("HOME");
         base = std::string(home && *home ? home : "/tmp") + "/.local/share";
     }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
     std::string pasta = base + "/Orvalis";
     CriarPastas(pasta);
     return pasta + "/";
@@ -315,7 +316,7 @@ bool ExisteFila(TEstadoFila& estado, const std::string& caminho) {
 
 std::string CarimboUtc() {
     std::time_t agora = std::time(nullptr);
-    std::tm t {};
+    std::tm t{};
     ::gmtime_r(&agora, &t);
     char texto[32];
     std::strftime(texto, sizeof texto, "%Y%m%d-%H%M%S", &t);
@@ -391,7 +392,8 @@ bool MetodoValido(const std::string& metodo) {
 std::string Primeiros(const std::string& texto, size_t n) {
     if (texto.size() <= n) return texto;
     size_t fim = n;
-    while (fim > 0 && (static_cast<unsigned char>(texto[fim]) & 0xC0) == 0x80) --fim;
+    while (fim > 0 && (static_cast<unsigned char>(texto[fim]) & 0xC0) == 0x80)
+        --fim;
     return texto.substr(0, fim);
 }
 
@@ -455,9 +457,9 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
             parar = true;
             break;
         }
-        const bool aceito = status == 200 || status == 201 || status == 204 ||
-                            (e.Metodo == "POST" && status == 409 &&
-                             resposta.find("pkey") != std::string::npos);
+        const bool aceito =
+            status == 200 || status == 201 || status == 204 ||
+            (e.Metodo == "POST" && status == 409 && resposta.find("pkey") != std::string::npos);
         if (aceito) {
             ++enviados;
             definirErro("");
@@ -508,7 +510,9 @@ public:
     TFioFila(const TFioFila&) = delete;
     TFioFila& operator=(const TFioFila&) = delete;
 
-    void Iniciar() { FFio = std::thread([this] { Execute(); }); }
+    void Iniciar() {
+        FFio = std::thread([this] { Execute(); });
+    }
     void Aguardar() {
         if (FFio.joinable()) FFio.join();
     }

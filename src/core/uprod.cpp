@@ -138,9 +138,8 @@ std::string TextoBuscaProduto(const TProd& produto) {
 }
 
 std::string TTracosProduto::CaminhoPagina(const std::string& empresaCodificada, int offset) {
-    return std::string("/rest/v1/produtos?select=") + kColunasProduto +
-           "&empresa_id=eq." + empresaCodificada + "&order=nome.asc&limit=1000&offset=" +
-           std::to_string(offset);
+    return std::string("/rest/v1/produtos?select=") + kColunasProduto + "&empresa_id=eq." +
+           empresaCodificada + "&order=nome.asc&limit=1000&offset=" + std::to_string(offset);
 }
 
 TCadastroProdutos& CadastroProdutos() {

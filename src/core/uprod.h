@@ -28,9 +28,9 @@ struct TProd {
     bool enviar_balanca = false;
     int32_t validade_dias = 0;
     bool aguardando_aprovacao = false;
-    std::string validade = "?";  // "yyyy-mm-dd"; "?" not known; empty: no date
-    int32_t preco_no_caixa = -1;  // -1 not known, 0 false, 1 true
-    double preco_original = -1;   // -1 not known, 0 none, > 0 the former price
+    std::string validade = "?";     // "yyyy-mm-dd"; "?" not known; empty: no date
+    int32_t preco_no_caixa = -1;    // -1 not known, 0 false, 1 true
+    double preco_original = -1;     // -1 not known, 0 none, > 0 the former price
     int32_t visivel_catalogo = -1;  // -1 not known, 0 hidden, 1 shown
 };
 using TProds = std::vector<TProd>;

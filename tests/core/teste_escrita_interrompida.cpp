@@ -15,9 +15,11 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,17 +57,33 @@ pid_t IniciarEscritor(const std::string& modo, const std::string& pastaDados) {
     return pid;
 }
 
-// Starts the writer, lets it run for a random time, kills it; n times. verificar checks the
-// file after each kill.
+// The file's identity: a replaced file is a new inode.
+std::pair<ino_t, timespec> Marca(const std::string& arquivo) {
+    struct stat st {};
+    if (::stat(arquivo.c_str(), &st) != 0) return {0, {}};
+    return {st.st_ino, st.st_mtim};
+}
+
+bool Mudou(const std::pair<ino_t, timespec>& a, const std::pair<ino_t, timespec>& b) {
+    return a.first != b.first || a.second.tv_sec != b.second.tv_sec ||
+           a.second.tv_nsec != b.second.tv_nsec;
+}
+
+// Starts the writer, waits until it has replaced the file at least once, lets it run for a
+// random time more and kills it; n times. verificar checks the file after each kill.
 template <class F>
-void MatarDuranteAEscrita(const std::string& modo, const std::string& base, int vezes,
-                          F&& verificar) {
+void MatarDuranteAEscrita(const std::string& modo, const std::string& base,
+                          const std::string& arquivo, int vezes, F&& verificar) {
     std::mt19937 sorte(12345);
-    std::uniform_int_distribution<int> espera(30, 500);
+    std::uniform_int_distribution<int> espera(0, 300);
     for (int vez = 0; vez < vezes; ++vez) {
         SCOPED_TRACE(vez);
+        const auto antes = Marca(arquivo);
         const pid_t pid = IniciarEscritor(modo, base);
         ASSERT_GT(pid, 0);
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!Mudou(Marca(arquivo), antes) && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         std::this_thread::sleep_for(std::chrono::milliseconds(espera(sorte)));
         ::kill(pid, SIGKILL);
         int estado = 0;
@@ -108,7 +126,7 @@ TEST_F(EscritaInterrompida, TheQueueIsAlwaysTheOldOrTheNewFile) {
     DefinirEmpresaId("emp-1");
     const std::string arquivo = CaminhoFila();
     int maior = 0;
-    MatarDuranteAEscrita("fila", base, 12, [&] {
+    MatarDuranteAEscrita("fila", base, arquivo, 12, [&] {
         TDocumentoJson doc;
         const std::string texto = LerArquivoTexto(arquivo);
         if (texto.empty()) return;  // killed before its first write
@@ -145,7 +163,7 @@ TEST_F(EscritaInterrompida, TheProductCopyIsAlwaysTheOldOrTheNewFile) {
     ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "produtos-emp-1.json", inicial));
 
     double maior = 0;
-    MatarDuranteAEscrita("loja", base, 12, [&] {
+    MatarDuranteAEscrita("loja", base, PastaDados() + "produtos-emp-1.json", 12, [&] {
         CadastroProdutos().Limpar();
         ASSERT_TRUE(CarregarProdutosLocal());
         const TProds& lista = CadastroProdutos().Registros();

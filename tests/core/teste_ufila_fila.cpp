@@ -312,8 +312,9 @@ TEST_F(Fila, APassStopsAtTheFirstRequestWithoutAnAnswer) {
         std::string avisos;
         EXPECT_FALSE(Enviar(enviados, avisos));
         EXPECT_EQ(enviados, caso.Enviados);
-        EXPECT_EQ(Itens(), std::vector<TItem>(itens.begin() + static_cast<long>(caso.PrimeiroQueFica),
-                                              itens.end()));
+        EXPECT_EQ(Itens(),
+                  std::vector<TItem>(itens.begin() + static_cast<long>(caso.PrimeiroQueFica),
+                                     itens.end()));
         EXPECT_EQ(ObterUltimoErroFila(), "sem conexão com o servidor");
         EXPECT_EQ(Api->ContarRequisicoes(), caso.Respostas.size());
         SemConexao = false;
@@ -331,8 +332,9 @@ TEST_F(Fila, ElementsTheSenderCannotUseStayAndAreCounted) {
     EXPECT_EQ(enviados, 1);
     EXPECT_EQ(Api->ContarRequisicoes(), 1u);
     EXPECT_EQ(ContarItensFila(), 3);
-    EXPECT_EQ(LerArquivoTexto(CaminhoFila()),
-              R"([1,{"tabela":"produtos","id":"x","metodo":"PATCH"},{"tabela":"produtos","id":"z","metodo":"PATCH x","corpo":"\"a\":1"}])");
+    EXPECT_EQ(
+        LerArquivoTexto(CaminhoFila()),
+        R"([1,{"tabela":"produtos","id":"x","metodo":"PATCH"},{"tabela":"produtos","id":"z","metodo":"PATCH x","corpo":"\"a\":1"}])");
 }
 
 TEST_F(Fila, AChangeQueuedDuringThePassSurvivesUnlessItsBodyIsTheSame) {
@@ -383,9 +385,9 @@ TEST_F(Fila, AnExpiredLoginStopsThePassAndKeepsTheChange) {
             s.TokenAcesso = "tok";
             s.TokenRenovacao = caso.Renovacao;
         });
-        Api->Responder("POST", "/auth/v1/token",
-                       Resposta(caso.StatusRenovacao,
-                                R"({"access_token":"novo","refresh_token":"r2"})"));
+        Api->Responder(
+            "POST", "/auth/v1/token",
+            Resposta(caso.StatusRenovacao, R"({"access_token":"novo","refresh_token":"r2"})"));
         Api->ResponderPadrao(Resposta(401, R"({"message":"JWT expired"})"));
         Enfileirar({"produtos", "a", "POST", "\"id\":\"a\""});
         Enfileirar({"produtos", "b", "PATCH", "\"x\":1"});
@@ -475,7 +477,8 @@ TEST_F(Fila, APassBelongsToTheCompanyItStartedWith) {
     AguardarEnvioFila();
     EXPECT_EQ(pedidos.load(), 1);
     // The change that went out leaves emp-1's file; the other waits there for emp-1.
-    EXPECT_EQ(ItensDoArquivo(arquivo1), (std::vector<TItem>{{"produtos", "b", "PATCH", "\"x\":2"}}));
+    EXPECT_EQ(ItensDoArquivo(arquivo1),
+              (std::vector<TItem>{{"produtos", "b", "PATCH", "\"x\":2"}}));
     EXPECT_FALSE(fs::exists(PastaDados() + "fila-emp-2.json"));
     EXPECT_EQ(Api->Requisicoes()[0].Caminho, "/rest/v1/produtos?id=eq.a&empresa_id=eq.emp-1");
 }
@@ -490,9 +493,10 @@ TEST_F(Fila, AQueueThatCannotBeWrittenStaysInMemoryUntilTheDiskTakesIt) {
     };
     const std::vector<TCaso> casos = {
         {"a folder where the temporary file goes",
-         [](const std::string& tmp) { fs::create_directories(tmp + "/x"); }, "o caminho é uma pasta"},
-        {"a full disk",
-         [](const std::string& tmp) { fs::create_symlink("/dev/full", tmp); }, "o disco está cheio"},
+         [](const std::string& tmp) { fs::create_directories(tmp + "/x"); },
+         "o caminho é uma pasta"},
+        {"a full disk", [](const std::string& tmp) { fs::create_symlink("/dev/full", tmp); },
+         "o disco está cheio"},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome);

@@ -89,8 +89,9 @@ TEST(ProdutoJson, ReadsLenientlyAndWritesTheCopyFormat) {
     EXPECT_EQ(p.preco_original, 0);
     EXPECT_EQ(p.visivel_catalogo, 0);
     EXPECT_EQ(p.validade_dias, 30);
-    EXPECT_EQ(ProdutoParaJson(p),
-              R"({"id":"x","codigo":"789","nome":"Café Pilão","categoria_id":"c1","preco":12.9,"custo":0,"estoque":-2,"unidade_comercial":"KG","ncm":"09012100","vendido_por_peso":true,"enviar_balanca":true,"validade_dias":30,"aguardando_aprovacao":true,"validade":"2027-01-02","preco_no_caixa":false,"preco_original":null})");
+    EXPECT_EQ(
+        ProdutoParaJson(p),
+        R"({"id":"x","codigo":"789","nome":"Café Pilão","categoria_id":"c1","preco":12.9,"custo":0,"estoque":-2,"unidade_comercial":"KG","ncm":"09012100","vendido_por_peso":true,"enviar_balanca":true,"validade_dias":30,"aguardando_aprovacao":true,"validade":"2027-01-02","preco_no_caixa":false,"preco_original":null})");
     // Read back from the copy, the catalogue visibility is not known any more.
     EXPECT_EQ(LerDeTexto(ProdutoParaJson(p)).visivel_catalogo, -1);
 
@@ -162,18 +163,20 @@ TEST_F(LojaProdutos, AFailedLoadKeepsTheListItHad) {
         std::string Erro;
     };
     const std::vector<TCaso> casos = {
-        {"refused", {{403, R"({"message":"permission denied"})"}},
+        {"refused",
+         {{403, R"({"message":"permission denied"})"}},
          "Sem permissão para alterar o cadastro (403). Entre com a conta do dono ou do gerente."},
         {"not an array", {{200, R"({"a":1})"}}, "Resposta inesperada do servidor."},
         {"not JSON", {{200, "<html>"}}, "Resposta inesperada do servidor."},
-        {"second page broken", {{200, Pagina(0, 1000)}, {500, R"({"message":"falhou"})"}},
+        {"second page broken",
+         {{200, Pagina(0, 1000)}, {500, R"({"message":"falhou"})"}},
          "falhou"},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome);
         for (size_t i = 0; i < caso.Paginas.size(); ++i)
-            Api->Responder("GET", kCaminhoBase + std::to_string(i * 1000),
-                           caso.Paginas[i].first, caso.Paginas[i].second);
+            Api->Responder("GET", kCaminhoBase + std::to_string(i * 1000), caso.Paginas[i].first,
+                           caso.Paginas[i].second);
         EXPECT_FALSE(CarregarProdutos(erro));
         EXPECT_EQ(erro, caso.Erro);
         EXPECT_EQ(Quantos(), 3u);
@@ -217,7 +220,8 @@ TEST_F(LojaProdutos, WithoutAnAnswerTheCopyTakesOverAndCountsAsNearlyStale) {
 
 TEST_F(LojaProdutos, TheCopyIsReadOnlyWhenItIsAnArray) {
     const std::string arquivo = PastaDados() + "produtos-emp-1.json";
-    for (const std::string& conteudo : {std::string(), std::string("{\"id\":1}"), std::string("[1,")}) {
+    for (const std::string& conteudo :
+         {std::string(), std::string("{\"id\":1}"), std::string("[1,")}) {
         SCOPED_TRACE(conteudo);
         ASSERT_TRUE(GravarArquivoAtomico(arquivo, conteudo));
         EXPECT_FALSE(CarregarProdutosLocal());
