@@ -41,6 +41,8 @@ pid_t IniciarEscritor(const std::string& modo, const std::string& pastaDados) {
         ambiente.emplace_back(*e);
     ambiente.push_back("OV_TESTE_ESCRITOR=" + modo);
     ambiente.push_back("OV_TESTE_ESCRITOR_PASTA=" + pastaDados);
+    // A killed child cannot remove its own temporary folder: it goes inside ours.
+    ambiente.push_back("TMPDIR=" + pastaDados);
     std::vector<char*> envp;
     for (std::string& e : ambiente)
         envp.push_back(e.data());
