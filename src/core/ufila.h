@@ -28,4 +28,64 @@ std::string NovoIdLocal();
 // A short Portuguese description of an errno value, for messages about local files.
 std::string DescreverErroArquivo(int codigo);
 
+// =============================================================================================
+// Offline write queue
+//
+// Every change of products, customers and staff made while their local list is loaded goes
+// first into "fila-<empresa>.json" in the data folder: one JSON array, one element per record
+// ({"tabela","id","metodo","corpo"}, corpo being the body's members without braces), in the
+// order of sending. The sender thread TFioFila replays it against the REST interface, drops
+// what the server accepted or refused, reports refusals, and leaves in the file what could not
+// be sent. Without a company there is no queue: every operation does nothing.
+//
+// The file, the refusal texts and the changes that could not be written are guarded by one
+// lock, never held during a request. A file that cannot be read as a JSON array is moved
+// aside as "fila-<empresa>.json.corrompido-<yyyymmdd-hhmmss>" before a new one is written.
+// When the file cannot be written (full disk, unwritable folder), the whole queue as it should
+// be stays in memory, is used by every operation as if it were the file, and is written again
+// at the next change and whenever the sender is started.
+
+// Data folder + "fila-" + empresa + ".json"; empty for an empty company.
+std::string CaminhoFilaDe(const std::string& empresa);
+// The queue of the signed-in company (EmpresaId).
+std::string CaminhoFila();
+
+// Queues a change, replacing every waiting element of the same tabela and id (so the record
+// has one element, at the end). False with a Portuguese message when there is no company or
+// the file could not be written; in the second case the change is kept in memory and is not
+// lost while the program runs.
+bool EnfileirarAlteracao(const std::string& tabela, const std::string& id,
+                         const std::string& metodo, const std::string& corpo,
+                         std::string* erro = nullptr);
+// Removes every waiting element of that tabela and id (after a direct save on the server).
+// The file is rewritten only when something was removed. False only when that write failed.
+bool RemoverDaFila(const std::string& tabela, const std::string& id, std::string* erro = nullptr);
+// Whether a creation ("POST") of that record is waiting.
+bool TemPostNaFila(const std::string& tabela, const std::string& id);
+// The number of elements waiting, invalid ones included (0 without company or queue).
+int ContarItensFila();
+
+// Starts one sender pass in the background when none is running, a company is signed in and
+// it has a queue. Otherwise does nothing (a start while a pass runs is not remembered).
+void IniciarEnvioFila();
+// A sender pass is running.
+bool FilaEnviando();
+// The sender's last error ("sem conexão com o servidor", a refusal, an expired login, a queue
+// that could not be written); emptied by an accepted element.
+std::string ObterUltimoErroFila();
+// The refusal notices collected by sender passes, emptied by taking them.
+std::string PegarAvisosFila();
+// One "tabela|id;" per refused creation, emptied by taking them.
+std::string PegarCriacoesRecusadas();
+
+// One pass over the signed-in company's queue on the calling thread (the thread runs this):
+// enviados counts the accepted elements, avisos the refusal notices. False when the pass
+// stopped before the end (no answer, login expired, company changed, program closing).
+bool EnviarFila(int& enviados, std::string& avisos);
+// Waits for the pass in progress, if any (tests and the exit path).
+void AguardarEnvioFila();
+// Asks the pass in progress to stop before its next element and waits for it. Starting is
+// allowed again afterwards.
+void EncerrarFila();
+
 }  // namespace ov

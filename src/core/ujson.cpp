@@ -222,6 +222,15 @@ bool Membro(const TElementoJson& objeto, std::string_view nome, TElementoJson& v
 
 }  // namespace
 
+bool TDocumentoJson::AnalisarNoLugar(const std::string& texto) {
+    const bool folga = texto.capacity() - texto.size() >= simdjson::SIMDJSON_PADDING;
+    TElementoJson raiz;
+    FValido = AnalisadorDoFio()
+                  .parse_into_document(FDocumento, texto.data(), texto.size(), !folga)
+                  .get(raiz) == simdjson::SUCCESS;
+    return FValido;
+}
+
 bool TDocumentoJson::Analisar(std::string_view texto) {
     TElementoJson raiz;
     // The parser copies the text into its own padded buffer, so any text may be given.

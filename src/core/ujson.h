@@ -90,6 +90,9 @@ public:
     // Parses the text; false when it is not JSON. Any JSON value is a document, also a bare
     // string, number, boolean or null at the top.
     bool Analisar(std::string_view texto);
+    // The same, parsing in place without copying when the string's buffer already holds
+    // SIMDJSON_PADDING bytes beyond its end (its capacity): big local files are read that way.
+    bool AnalisarNoLugar(const std::string& texto);
     bool Valido() const { return FValido; }
     // The top value; a null element (ElementoNuloJson) when the document is not valid.
     TElementoJson Raiz() const;

@@ -1,0 +1,361 @@
+#pragma once
+
+// The local stores of products, customers and staff share one shape: the company's whole
+// register in memory, a parallel list of normalised search texts, a copy file
+// "<prefixo><empresa>.json" in the data folder, the paged load from the backend (pages of
+// 1000), the reload rule of the searches and the hand-off of every change to the offline
+// write queue. TCadastroLocal is that shape; each store gives it a traits class:
+//
+//   struct TTracosX {
+//       using TRegistro = TX;
+//       static constexpr const char* Prefixo = "x-";    // copy file "x-<empresa>.json"
+//       static constexpr const char* Tabela = "x";      // backend table and queue tabela
+//       static std::string CaminhoPagina(const std::string& empresaCodificada, int offset);
+//       static TX Ler(const TElementoJson& objeto);      // server row and copy file element
+//       static void Escrever(const TX& r, std::string& saida);  // appends the file's object
+//       static std::string TextoBusca(const TX& r);      // JuntarTextoBusca of its fields
+//       static const std::string& Id(const TX& r);
+//   };
+//
+// The list belongs to the company it was filled for: when EmpresaId changes it is emptied
+// before any use, and it is only ever written to its own company's file. Stores run on the
+// user-interface thread only.
+
+#include "uapi.h"
+#include "ubusca.h"
+#include "ufila.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ov {
+
+// Page size of the full loads.
+inline constexpr int kTamanhoPaginaCadastro = 1000;
+// A copy read from disk counts as 9.5 minutes old...
+inline constexpr double kIdadeCopiaLocal = 0.0065972223;
+// ...and an empty first-page search reloads a list older than 10 minutes.
+inline constexpr double kIdadeRecarregar = 1.0 / 144.0;
+// Records per page of a search.
+inline constexpr size_t kTamanhoPaginaBusca = 50;
+
+namespace cadastro {
+
+std::string_view Aparar(std::string_view texto);
+
+// Reads a JSON array of records: false when the text is not a JSON array. reservar(n) is
+// called first with the number of elements, then ler(element) for each, in order.
+template <class R, class F>
+bool LerListaJsonTexto(const std::string& texto, R&& reservar, F&& ler) {
+    TDocumentoJson doc;
+    if (!doc.AnalisarNoLugar(texto) || !doc.EhLista()) return false;
+    TListaElementosJson lista;
+    if (doc.Raiz().get_array().get(lista) != simdjson::SUCCESS) return false;
+    reservar(lista.size());
+    for (TElementoJson el : lista)
+        ler(el);
+    return true;
+}
+
+// The whole file, in a buffer with room for the parser to read past its end (so that it is
+// parsed without a copy); empty when missing or unreadable.
+std::string LerArquivoParaAnalise(const std::string& caminho);
+
+// Builds the search texts of many records, in parallel when there are many.
+void PreencherIndice(std::vector<std::string>& indice, size_t quantidade,
+                     const std::function<std::string(size_t)>& texto);
+
+}  // namespace cadastro
+
+template <class TTracos>
+class TCadastroLocal {
+public:
+    using TRegistro = typename TTracos::TRegistro;
+    using TRegistros = std::vector<TRegistro>;
+
+    // ----- state (each reader first lets go of another company's list)
+
+    const TRegistros& Registros() {
+        ConferirEmpresa();
+        return FRegistros;
+    }
+    const std::vector<std::string>& Indice() {
+        ConferirEmpresa();
+        return FIndice;
+    }
+    // The list was filled in this run for the signed-in company (from the server or the
+    // copy); saves go through the queue from then on.
+    bool NaMemoria() {
+        ConferirEmpresa();
+        return FNaMemoria;
+    }
+    // The list counts as loaded for searching (a direct save on the server clears it).
+    bool Carregados() {
+        ConferirEmpresa();
+        return FCarregados;
+    }
+    TDateTime CarregadosEm() {
+        ConferirEmpresa();
+        return FCarregadosEm;
+    }
+    void Invalidar() { FCarregados = false; }
+    // The message of the last copy file that could not be written; empty after a good write.
+    const std::string& ErroArquivo() const { return FErroArquivo; }
+
+    // Empties the list and its flags (also done by itself when the company changes).
+    void Limpar() {
+        TRegistros().swap(FRegistros);
+        std::vector<std::string>().swap(FIndice);
+        FNaMemoria = false;
+        FCarregados = false;
+        FCarregadosEm = 0;
+    }
+
+    static std::string CaminhoLocalDe(const std::string& empresa) {
+        if (empresa.empty()) return {};
+        return ObterPastaDados() + TTracos::Prefixo + empresa + ".json";
+    }
+    // The copy file of the signed-in company; empty without one.
+    std::string CaminhoLocal() { return CaminhoLocalDe(EmpresaId()); }
+
+    // ----- filling
+
+    // Loads the whole register from the backend, page after page of 1000, until a shorter
+    // page. Success replaces the list, rebuilds the index, stamps the time and writes the
+    // copy. respondeu false: some page got no answer (erro: the HTTP client's text). A status
+    // other than 200 or a reply that is not an array fails with its message; the list in
+    // memory is then left as it was.
+    bool CarregarDoServidor(std::string& erro, bool& respondeu) {
+        erro.clear();
+        respondeu = true;
+        ConferirEmpresa();
+        const std::string empresa = FEmpresa;
+        const std::string empresaCodificada = CodificarUrl(empresa);
+        TRegistros novos;
+        for (int offset = 0;; offset += kTamanhoPaginaCadastro) {
+            std::string resposta;
+            int status = 0;
+            if (!ChamarApiComRenovacao("GET", TTracos::CaminhoPagina(empresaCodificada, offset), {},
+                                       {}, resposta, status, erro)) {
+                respondeu = false;
+                return false;
+            }
+            if (status != 200) {
+                erro = TraduzirErroServidor(resposta, status);
+                return false;
+            }
+            size_t naPagina = 0;
+            if (!cadastro::LerListaJsonTexto(
+                    resposta, [&](size_t n) { novos.reserve(novos.size() + n); },
+                    [&](const TElementoJson& el) {
+                        novos.push_back(TTracos::Ler(el));
+                        ++naPagina;
+                    })) {
+                erro = "Resposta inesperada do servidor.";
+                return false;
+            }
+            if (naPagina < static_cast<size_t>(kTamanhoPaginaCadastro)) break;
+        }
+        // The session changed company while the pages came: they belong to no list here.
+        if (EmpresaId() != empresa) {
+            erro = "A empresa mudou durante a carga. Tente de novo.";
+            return false;
+        }
+        Preencher(std::move(novos), ObterAgoraServidor());
+        SalvarLocal();
+        return true;
+    }
+
+    // Fills the list from the copy file. False (list untouched) without a company, when the
+    // file is missing, empty, unreadable or not a JSON array. The list then counts as 9.5
+    // minutes old, so that an empty first-page search tries the server 30 seconds later.
+    bool CarregarLocal() {
+        ConferirEmpresa();
+        const std::string caminho = CaminhoLocalDe(FEmpresa);
+        if (caminho.empty()) return false;
+        const std::string texto = cadastro::LerArquivoParaAnalise(caminho);
+        if (texto.empty()) return false;
+        TRegistros lidos;
+        if (!cadastro::LerListaJsonTexto(
+                texto, [&](size_t n) { lidos.reserve(n); },
+                [&](const TElementoJson& el) { lidos.push_back(TTracos::Ler(el)); }))
+            return false;
+        Preencher(std::move(lidos), ObterAgoraServidor() - kIdadeCopiaLocal);
+        return true;
+    }
+
+    // Filled already, or filled now from the copy file.
+    bool GarantirLocal() {
+        ConferirEmpresa();
+        return FNaMemoria || CarregarLocal();
+    }
+
+    // Writes the whole list to its company's copy file. Nothing without a company or while
+    // the list was never filled. A failure leaves the old file whole; its message stays in
+    // ErroArquivo (the list in memory is right all the same).
+    bool SalvarLocal(std::string* erro = nullptr) {
+        ConferirEmpresa();
+        if (FEmpresa.empty() || !FNaMemoria) return true;
+        std::string texto = TextoJson();
+        const bool ok = GravarArquivoAtomico(CaminhoLocalDe(FEmpresa), texto, &FErroArquivo);
+        if (erro) *erro = FErroArquivo;
+        return ok;
+    }
+
+    // The whole list as the copy file holds it: one JSON array on one line.
+    std::string TextoJson() const {
+        std::string texto;
+        texto.reserve(FRegistros.size() * 320 + 2);
+        texto += '[';
+        for (size_t i = 0; i < FRegistros.size(); ++i) {
+            if (i) texto += ',';
+            TTracos::Escrever(FRegistros[i], texto);
+        }
+        texto += ']';
+        return texto;
+    }
+
+    // ----- changes of the list in memory (each rewrites the copy)
+
+    // Replaces the first record with the same id; when there is none, appends it (unless
+    // acrescentar is false). Its search text follows. Nothing while the list is not filled.
+    void Atualizar(const TRegistro& registro, bool acrescentar = true) {
+        ConferirEmpresa();
+        if (!FNaMemoria) return;
+        const std::string& id = TTracos::Id(registro);
+        size_t i = 0;
+        while (i < FRegistros.size() && TTracos::Id(FRegistros[i]) != id)
+            ++i;
+        if (i < FRegistros.size()) {
+            FRegistros[i] = registro;
+            FIndice[i] = TTracos::TextoBusca(registro);
+        } else if (acrescentar) {
+            FRegistros.push_back(registro);
+            FIndice.push_back(TTracos::TextoBusca(registro));
+        } else {
+            return;
+        }
+        SalvarLocal();
+    }
+
+    // Removes every record with that id (from the last to the first), with its search text,
+    // then rewrites the copy (also when none was there). Nothing while the list is not filled.
+    void Remover(const std::string& id) {
+        ConferirEmpresa();
+        if (!FNaMemoria) return;
+        for (size_t i = FRegistros.size(); i-- > 0;) {
+            if (TTracos::Id(FRegistros[i]) == id) {
+                FRegistros.erase(FRegistros.begin() + static_cast<std::ptrdiff_t>(i));
+                FIndice.erase(FIndice.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+        SalvarLocal();
+    }
+
+    // Changes one record in place (found by index) and keeps its search text in step.
+    template <class F>
+    void Alterar(size_t indice, F&& alteracao) {
+        ConferirEmpresa();
+        if (indice >= FRegistros.size()) return;
+        alteracao(FRegistros[indice]);
+        FIndice[indice] = TTracos::TextoBusca(FRegistros[indice]);
+    }
+
+    // ----- searching
+
+    // The reload rule of the searches: the list is not loaded, or an empty query asks for the
+    // first page of a list older than 10 minutes by the server clock.
+    bool PrecisaRecarregar(std::string_view consulta, size_t inicio) {
+        ConferirEmpresa();
+        if (!FCarregados) return true;
+        return cadastro::Aparar(consulta).empty() && inicio == 0 &&
+               ObterAgoraServidor() - FCarregadosEm > kIdadeRecarregar;
+    }
+
+    // Indices of the records that match the query and that aceitar(registro) lets through,
+    // in list order: the plain match first, the forgiving one only when the plain one found
+    // nothing and the query is not empty.
+    template <class F>
+    std::vector<size_t> BuscarIndices(std::string_view consulta, F&& aceitar) {
+        ConferirEmpresa();
+        std::vector<size_t> achados;
+        const std::string_view q = cadastro::Aparar(consulta);
+        const TConsultaBusca preparada(q);
+        for (size_t i = 0; i < FRegistros.size(); ++i)
+            if (aceitar(FRegistros[i]) && (q.empty() || preparada.Casa(FIndice[i])))
+                achados.push_back(i);
+        if (achados.empty() && !q.empty()) {
+            for (size_t i = 0; i < FRegistros.size(); ++i)
+                if (aceitar(FRegistros[i]) && preparada.CasaAproximada(FIndice[i]))
+                    achados.push_back(i);
+        }
+        return achados;
+    }
+    std::vector<size_t> BuscarIndices(std::string_view consulta) {
+        return BuscarIndices(consulta, [](const TRegistro&) { return true; });
+    }
+
+    // One page of a search: copies of the matches from position inicio on, at most 50;
+    // temMais when more remain.
+    void Paginar(const std::vector<size_t>& achados, size_t inicio, TRegistros& lista,
+                 bool& temMais, size_t tamanho = kTamanhoPaginaBusca) {
+        ConferirEmpresa();
+        lista.clear();
+        temMais = false;
+        size_t n = achados.size() > inicio ? achados.size() - inicio : 0;
+        if (n > tamanho) {
+            temMais = true;
+            n = tamanho;
+        }
+        lista.reserve(n);
+        for (size_t k = 0; k < n; ++k)
+            lista.push_back(FRegistros[achados[inicio + k]]);
+    }
+
+    // ----- hand-off to the offline write queue
+
+    // Queues a change of this store's table and starts the sender. False with the queue's
+    // message when it could not be written to disk (it stays in memory and is retried).
+    bool Enfileirar(const std::string& id, const std::string& metodo, const std::string& corpo,
+                    std::string* erro = nullptr) {
+        const bool ok = EnfileirarAlteracao(TTracos::Tabela, id, metodo, corpo, erro);
+        IniciarEnvioFila();
+        return ok;
+    }
+    bool TemCriacaoNaFila(const std::string& id) { return TemPostNaFila(TTracos::Tabela, id); }
+    bool TirarDaFila(const std::string& id) { return RemoverDaFila(TTracos::Tabela, id); }
+
+private:
+    // A list filled for another company is dropped before anything reads or writes it.
+    void ConferirEmpresa() {
+        std::string atual = EmpresaId();
+        if (atual == FEmpresa) return;
+        Limpar();
+        FEmpresa = std::move(atual);
+    }
+
+    void Preencher(TRegistros registros, TDateTime quando) {
+        FRegistros = std::move(registros);
+        std::vector<std::string> indice;
+        cadastro::PreencherIndice(indice, FRegistros.size(),
+                                  [this](size_t i) { return TTracos::TextoBusca(FRegistros[i]); });
+        FIndice = std::move(indice);
+        FCarregadosEm = quando;
+        FNaMemoria = true;
+        FCarregados = true;
+    }
+
+    std::string FEmpresa;  // the company the list belongs to
+    TRegistros FRegistros;
+    std::vector<std::string> FIndice;  // one search text per record, same order
+    bool FNaMemoria = false;
+    bool FCarregados = false;
+    TDateTime FCarregadosEm = 0;
+    std::string FErroArquivo;
+};
+
+}  // namespace ov

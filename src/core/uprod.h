@@ -1,0 +1,90 @@
+#pragma once
+
+// The product record and the local product store: the company's whole catalogue in memory
+// with its search texts, its copy in "produtos-<empresa>.json", and the paged load from the
+// backend. Every operation runs on the user-interface thread.
+
+#include "ucadastrolocal.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ov {
+
+// One product, fields named after the backend's columns.
+struct TProd {
+    std::string id;  // server id, or NovoIdLocal for a product created on this computer
+    std::string codigo;
+    std::string nome;
+    std::string categoria_id;  // empty: no category
+    std::string unidade_comercial = "UN";
+    std::string ncm;
+    double preco = 0;
+    double custo = 0;
+    double estoque = 0;
+    bool tem_custo = false;  // when false, custo means nothing
+    bool vendido_por_peso = false;
+    bool enviar_balanca = false;
+    int32_t validade_dias = 0;
+    bool aguardando_aprovacao = false;
+    std::string validade = "?";     // "yyyy-mm-dd"; "?" not known; empty: no date
+    int32_t preco_no_caixa = -1;    // -1 not known, 0 false, 1 true
+    double preco_original = -1;     // -1 not known, 0 none, > 0 the former price
+    int32_t visivel_catalogo = -1;  // -1 not known, 0 hidden, 1 shown
+};
+using TProds = std::vector<TProd>;
+
+// A product from a server row or an element of the copy file.
+TProd LerProdutoJson(const TElementoJson& objeto);
+// The product as the copy file holds it (visivel_catalogo is not kept there).
+std::string ProdutoParaJson(const TProd& produto);
+void EscreverProdutoJson(const TProd& produto, std::string& saida);
+// JuntarTextoBusca of nome and codigo.
+std::string TextoBuscaProduto(const TProd& produto);
+
+struct TTracosProduto {
+    using TRegistro = TProd;
+    static constexpr const char* Prefixo = "produtos-";
+    static constexpr const char* Tabela = "produtos";
+    static std::string CaminhoPagina(const std::string& empresaCodificada, int offset);
+    static TProd Ler(const TElementoJson& objeto) { return LerProdutoJson(objeto); }
+    static void Escrever(const TProd& p, std::string& saida) { EscreverProdutoJson(p, saida); }
+    static std::string TextoBusca(const TProd& p) { return TextoBuscaProduto(p); }
+    static const std::string& Id(const TProd& p) { return p.id; }
+};
+using TCadastroProdutos = TCadastroLocal<TTracosProduto>;
+
+// The store itself, for the searches and saves of the product page.
+TCadastroProdutos& CadastroProdutos();
+
+// Data folder + "produtos-" + EmpresaId + ".json" (empty without a company).
+std::string CaminhoProdutosLocal();
+// The list has been filled (server or copy) for the signed-in company.
+bool ProdutosCarregados();
+// When it was filled, by the server clock (a copy read from disk counts 9.5 minutes old).
+TDateTime ProdutosCarregadosEm();
+
+// Loads the whole catalogue from the backend in pages of 1000; success replaces the list and
+// writes the copy. Without an answer it falls back to the copy (true, empty erro, when that
+// works; else false with the HTTP client's text). A refusal or a broken page fails and keeps
+// the list as it was.
+bool CarregarProdutos(std::string& erro);
+// CarregarProdutos; does nothing in demo mode.
+bool RecarregarProdutos(std::string& erro);
+// Fills the list from the copy file.
+bool CarregarProdutosLocal();
+// Writes the whole list to the copy; nothing without a company or a filled list. The list
+// stays right when the disk refuses; the message is kept in CadastroProdutos().ErroArquivo().
+void SalvarProdutosLocal();
+// The whole list, filled from the copy first when needed; false and empty without a list.
+bool ListarProdutos(TProds& lista);
+// Puts the product into the list (replaces the first with its id, else appends) and writes
+// the copy; fills the list from the copy first when needed; nothing when there is no list.
+void AtualizarProdutoLocal(const TProd& produto);
+// Removes every product with that id and writes the copy; nothing before the list is filled.
+void RemoverProdutoLocal(const std::string& id);
+// The number of changes waiting in the offline queue.
+int ContarPendentesFila();
+
+}  // namespace ov

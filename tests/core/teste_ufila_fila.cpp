@@ -1,0 +1,541 @@
+// The offline write queue: what the file holds after each change, and how a sender pass
+// judges the answers of the backend stand-in.
+#include "backend_teste.h"
+#include "ufila.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <vector>
+
+using namespace ov;
+using namespace ov::teste;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TItem {
+    std::string Tabela, Id, Metodo, Corpo;
+    bool operator==(const TItem&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const TItem& i) {
+    return o << i.Tabela << "|" << i.Id << "|" << i.Metodo << "|" << i.Corpo;
+}
+
+std::vector<TItem> ItensDoArquivo(const std::string& caminho) {
+    std::vector<TItem> itens;
+    TDocumentoJson doc;
+    const std::string texto = LerArquivoTexto(caminho);
+    if (!doc.Analisar(texto) || !doc.EhLista()) return itens;
+    TListaElementosJson lista;
+    if (doc.Raiz().get_array().get(lista) != simdjson::SUCCESS) return itens;
+    for (TElementoJson el : lista)
+        itens.push_back({LerTextoJson(el, "tabela"), LerTextoJson(el, "id"),
+                         LerTextoJson(el, "metodo"), LerTextoJson(el, "corpo")});
+    return itens;
+}
+
+TRespostaSimulada Resposta(int status, std::string corpo = {},
+                           std::chrono::milliseconds atraso = 0ms) {
+    TRespostaSimulada r;
+    r.Status = status;
+    r.Corpo = std::move(corpo);
+    r.Atraso = atraso;
+    return r;
+}
+
+TRespostaSimulada SemResposta() {
+    TRespostaSimulada r;
+    r.Derrubar = true;
+    return r;
+}
+
+}  // namespace
+
+class Fila : public TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        AlterarSessao([](TSessao& s) {
+            s.TokenAcesso = "tok";
+            s.EmpresaId = "emp-1";
+        });
+        PegarAvisosFila();
+        PegarCriacoesRecusadas();
+    }
+    void TearDown() override {
+        EncerrarFila();
+        PegarAvisosFila();
+        PegarCriacoesRecusadas();
+        TTesteBackend::TearDown();
+    }
+
+    std::vector<TItem> Itens() const { return ItensDoArquivo(CaminhoFila()); }
+
+    static void Enfileirar(const TItem& i) {
+        std::string erro;
+        ASSERT_TRUE(EnfileirarAlteracao(i.Tabela, i.Id, i.Metodo, i.Corpo, &erro)) << erro;
+    }
+
+    // One pass on this thread.
+    static bool Enviar(int& enviados, std::string& avisos) { return EnviarFila(enviados, avisos); }
+};
+
+// ----- what the file holds
+
+TEST_F(Fila, EachRecordHasOneElementAtTheEndWithItsLatestChange) {
+    const TItem a1{"produtos", "a", "PATCH", R"("preco":1)"};
+    const TItem a2{"produtos", "a", "PATCH", R"("preco":2)"};
+    const TItem b{"produtos", "b", "PATCH", R"("preco":3)"};
+    const TItem c{"clientes", "a", "PATCH", R"("nome":"Ana")"};  // same id, other table
+    const TItem nPost{"produtos", "n", "POST", R"("nome":"Novo","id":"n")"};
+    const TItem nPost2{"produtos", "n", "POST", R"("nome":"Novo 2","id":"n")"};
+
+    struct TCaso {
+        const char* Nome;
+        std::vector<TItem> Entradas;
+        std::vector<TItem> Esperado;
+    };
+    const std::vector<TCaso> casos = {
+        {"newer patch replaces and moves to the end", {a1, b, a2}, {b, a2}},
+        {"same id in another table is another record", {a1, c}, {a1, c}},
+        {"a creation edited before sending stays one creation", {nPost, b, nPost2}, {b, nPost2}},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        fs::remove(CaminhoFila());
+        for (const TItem& i : caso.Entradas)
+            Enfileirar(i);
+        EXPECT_EQ(Itens(), caso.Esperado);
+        EXPECT_EQ(ContarItensFila(), static_cast<int>(caso.Esperado.size()));
+    }
+    EXPECT_TRUE(TemPostNaFila("produtos", "n"));
+    EXPECT_FALSE(TemPostNaFila("produtos", "b"));  // waiting, but as an edit
+    EXPECT_FALSE(TemPostNaFila("clientes", "n"));
+
+    // The file is one JSON array on one line, members in their fixed order.
+    EXPECT_EQ(LerArquivoTexto(CaminhoFila()).find('\n'), std::string::npos);
+    EXPECT_EQ(LerArquivoTexto(CaminhoFila()).rfind(R"([{"tabela":"produtos","id":"b",)", 0), 0u);
+
+    ASSERT_TRUE(RemoverDaFila("produtos", "n"));
+    EXPECT_EQ(Itens(), (std::vector<TItem>{b}));
+    // Removing what is not there leaves the file alone.
+    const auto antes = fs::last_write_time(CaminhoFila());
+    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(RemoverDaFila("produtos", "nada"));
+    EXPECT_EQ(fs::last_write_time(CaminhoFila()), antes);
+}
+
+TEST_F(Fila, WithoutACompanyThereIsNoQueue) {
+    DefinirEmpresaId("");
+    std::string erro;
+    EXPECT_FALSE(EnfileirarAlteracao("produtos", "a", "PATCH", "\"x\":1", &erro));
+    EXPECT_FALSE(erro.empty());
+    EXPECT_EQ(ContarItensFila(), 0);
+    EXPECT_FALSE(TemPostNaFila("produtos", "a"));
+    IniciarEnvioFila();
+    EXPECT_FALSE(FilaEnviando());
+    EXPECT_TRUE(fs::is_empty(PastaDados()));
+}
+
+TEST_F(Fila, EachCompanyHasItsOwnFile) {
+    Enfileirar({"produtos", "a", "PATCH", "\"x\":1"});
+    const std::string arquivo1 = CaminhoFila();
+    const std::string conteudo1 = LerArquivoTexto(arquivo1);
+    EXPECT_EQ(arquivo1, PastaDados() + "fila-emp-1.json");
+
+    DefinirEmpresaId("emp-2");
+    EXPECT_EQ(ContarItensFila(), 0);
+    Enfileirar({"produtos", "b", "PATCH", "\"x\":2"});
+    EXPECT_EQ(CaminhoFila(), PastaDados() + "fila-emp-2.json");
+    EXPECT_EQ(ContarItensFila(), 1);
+    EXPECT_EQ(LerArquivoTexto(arquivo1), conteudo1);
+
+    DefinirEmpresaId("emp-1");
+    EXPECT_EQ(Itens(), (std::vector<TItem>{{"produtos", "a", "PATCH", "\"x\":1"}}));
+}
+
+TEST_F(Fila, UnreadableContentCountsAsEmptyAndIsKeptAsideBeforeTheNextWrite) {
+    struct TCaso {
+        const char* Nome;
+        std::string Conteudo;
+        bool Guardado;  // something worth keeping
+    };
+    const std::vector<TCaso> casos = {
+        {"not JSON", "[{\"tabela\":\"produtos\",\"id\":", true},
+        {"an object", R"({"tabela":"produtos"})", true},
+        {"a bare string", R"("fila")", true},
+        {"empty file", "", false},
+        {"missing file", "<nenhum>", false},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        for (const auto& e : fs::directory_iterator(PastaDados()))
+            fs::remove_all(e.path());
+        if (caso.Conteudo != "<nenhum>") {
+            ASSERT_TRUE(GravarArquivoAtomico(CaminhoFila(), caso.Conteudo));
+        }
+        EXPECT_EQ(ContarItensFila(), 0);
+        EXPECT_FALSE(TemPostNaFila("produtos", "a"));
+
+        Enfileirar({"produtos", "a", "POST", "\"id\":\"a\""});
+        EXPECT_EQ(Itens(), (std::vector<TItem>{{"produtos", "a", "POST", "\"id\":\"a\""}}));
+
+        std::vector<fs::path> guardados;
+        for (const auto& e : fs::directory_iterator(PastaDados()))
+            if (e.path().filename().string().rfind("fila-emp-1.json.corrompido-", 0) == 0)
+                guardados.push_back(e.path());
+        ASSERT_EQ(guardados.size(), caso.Guardado ? 1u : 0u);
+        if (caso.Guardado) {
+            EXPECT_EQ(LerArquivoTexto(guardados[0].string()), caso.Conteudo);
+        }
+    }
+}
+
+// ----- a sender pass
+
+TEST_F(Fila, AnswersDecideWhatIsDroppedAndWhatIsReported) {
+    struct TCaso {
+        const char* Nome;
+        std::string Metodo;
+        int Status;
+        std::string Resposta;
+        bool Aceito;
+        bool CriacaoRecusada;
+    };
+    const std::vector<TCaso> casos = {
+        {"patch 204", "PATCH", 204, "", true, false},
+        {"patch 200", "PATCH", 200, "[]", true, false},
+        {"post 201", "POST", 201, "", true, false},
+        {"post 409 with pkey exists already", "POST", 409,
+         R"({"code":"23505","message":"duplicate key value violates unique constraint \"produtos_pkey\""})",
+         true, false},
+        {"post 409 without pkey", "POST", 409,
+         R"({"code":"23505","message":"idx_produtos_empresa_codigo"})", false, true},
+        {"post 400", "POST", 400, R"({"message":"bad"})", false, true},
+        {"patch 400", "PATCH", 400, R"({"message":"coluna x não existe"})", false, false},
+        {"patch 409 with pkey is still a refusal", "PATCH", 409, "produtos_pkey", false, false},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        fs::remove(CaminhoFila());
+        Api->EsquecerRequisicoes();
+        Api->ResponderPadrao(Resposta(caso.Status, caso.Resposta));
+        Enfileirar({"produtos", "p1", caso.Metodo, R"("nome":"Arroz")"});
+
+        int enviados = -1;
+        std::string avisos;
+        EXPECT_TRUE(Enviar(enviados, avisos));
+        EXPECT_EQ(ContarItensFila(), 0);  // accepted or refused, it leaves the queue
+        EXPECT_EQ(enviados, caso.Aceito ? 1 : 0);
+        EXPECT_EQ(PegarCriacoesRecusadas(), caso.CriacaoRecusada ? "produtos|p1;" : "");
+        if (caso.Aceito) {
+            EXPECT_EQ(avisos, "");
+            EXPECT_EQ(ObterUltimoErroFila(), "");
+        } else {
+            const std::string st = std::to_string(caso.Status);
+            EXPECT_EQ(avisos, "Uma alteração (produtos) foi recusada pelo servidor (" + st +
+                                  ") e não foi enviada. " + caso.Resposta + " ");
+            EXPECT_EQ(ObterUltimoErroFila(), "o servidor recusou (" + st + "): " + caso.Resposta);
+        }
+
+        const auto reqs = Api->Requisicoes();
+        ASSERT_EQ(reqs.size(), 1u);
+        EXPECT_EQ(reqs[0].Metodo, caso.Metodo);
+        EXPECT_EQ(reqs[0].Caminho, caso.Metodo == "POST"
+                                       ? "/rest/v1/produtos"
+                                       : "/rest/v1/produtos?id=eq.p1&empresa_id=eq.emp-1");
+        EXPECT_EQ(reqs[0].Corpo, R"({"nome":"Arroz"})");
+        EXPECT_EQ(reqs[0].Cabecalho("Prefer"), "return=minimal");
+    }
+}
+
+TEST_F(Fila, RefusalTextsCutTheReplyAndFlattenItsLines) {
+    std::string longa = "linha um\r\nlinha dois\n";
+    while (longa.size() < 300)
+        longa += "ção ";
+    Api->ResponderPadrao(Resposta(422, longa));
+    Enfileirar({"clientes", "c1", "PATCH", R"("nome":"Ana")"});
+    int enviados = 0;
+    std::string avisos;
+    EXPECT_TRUE(Enviar(enviados, avisos));
+
+    const std::string erro = ObterUltimoErroFila();
+    const std::string prefixo = "o servidor recusou (422): linha um  linha dois ";
+    ASSERT_EQ(erro.rfind(prefixo, 0), 0u) << erro;
+    EXPECT_LE(erro.size() - std::string("o servidor recusou (422): ").size(), 160u);
+    EXPECT_GE(erro.size() - std::string("o servidor recusou (422): ").size(), 158u);
+    // Never half a character.
+    EXPECT_TRUE(QString::fromStdString(erro).toStdString() == erro);
+    EXPECT_EQ(avisos.rfind("Uma alteração (clientes) foi recusada pelo servidor (422) e não foi "
+                           "enviada. linha um\r\nlinha dois\n",
+                           0),
+              0u);
+    EXPECT_EQ(PegarCriacoesRecusadas(), "");
+}
+
+TEST_F(Fila, APassStopsAtTheFirstRequestWithoutAnAnswer) {
+    struct TCaso {
+        const char* Nome;
+        std::vector<TRespostaSimulada> Respostas;  // for the 1st, 2nd, 3rd element in turn
+        size_t PrimeiroQueFica;
+        int Enviados;
+    };
+    const std::vector<TCaso> casos = {
+        {"no answer at the first", {SemResposta()}, 0, 0},
+        {"refused, then no answer", {Resposta(400, "{}"), SemResposta()}, 1, 0},
+        {"a status the client does not take", {Resposta(204), Resposta(418, "bule")}, 1, 1},
+    };
+    int caso_n = 0;
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        fs::remove(CaminhoFila());
+        Api->EsquecerRequisicoes();
+        std::vector<TItem> itens;
+        for (size_t i = 0; i < 3; ++i) {
+            const std::string id = std::to_string(caso_n) + "-" + std::to_string(i);
+            itens.push_back({"produtos", id, "PATCH", "\"x\":" + std::to_string(i)});
+            Api->Responder("PATCH", "/rest/v1/produtos?id=eq." + id + "&empresa_id=eq.emp-1",
+                           i < caso.Respostas.size() ? caso.Respostas[i] : Resposta(204));
+            Enfileirar(itens.back());
+        }
+        ++caso_n;
+        int enviados = -1;
+        std::string avisos;
+        EXPECT_FALSE(Enviar(enviados, avisos));
+        EXPECT_EQ(enviados, caso.Enviados);
+        EXPECT_EQ(Itens(),
+                  std::vector<TItem>(itens.begin() + static_cast<long>(caso.PrimeiroQueFica),
+                                     itens.end()));
+        EXPECT_EQ(ObterUltimoErroFila(), "sem conexão com o servidor");
+        EXPECT_EQ(Api->ContarRequisicoes(), caso.Respostas.size());
+        SemConexao = false;
+    }
+}
+
+TEST_F(Fila, ElementsTheSenderCannotUseStayAndAreCounted) {
+    ASSERT_TRUE(GravarArquivoAtomico(
+        CaminhoFila(),
+        R"([1,{"tabela":"produtos","id":"x","metodo":"PATCH"},{"tabela":"produtos","id":"y","metodo":"PATCH","corpo":"\"a\":1","extra":true},{"tabela":"produtos","id":"z","metodo":"PATCH x","corpo":"\"a\":1"}])"));
+    Api->ResponderPadrao(Resposta(204));
+    int enviados = 0;
+    std::string avisos;
+    EXPECT_TRUE(Enviar(enviados, avisos));
+    EXPECT_EQ(enviados, 1);
+    EXPECT_EQ(Api->ContarRequisicoes(), 1u);
+    EXPECT_EQ(ContarItensFila(), 3);
+    EXPECT_EQ(
+        LerArquivoTexto(CaminhoFila()),
+        R"([1,{"tabela":"produtos","id":"x","metodo":"PATCH"},{"tabela":"produtos","id":"z","metodo":"PATCH x","corpo":"\"a\":1"}])");
+}
+
+TEST_F(Fila, AChangeQueuedDuringThePassSurvivesUnlessItsBodyIsTheSame) {
+    struct TCaso {
+        const char* Nome;
+        std::string CorpoNovo;
+        bool Fica;
+    };
+    const std::vector<TCaso> casos = {
+        {"different body stays", "\"preco\":2", true},
+        {"identical body goes", "\"preco\":1", false},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        fs::remove(CaminhoFila());
+        Enfileirar({"produtos", "a", "PATCH", "\"preco\":1"});
+        // The record is saved again while its first change is on the wire.
+        Api->ResponderCom("PATCH", "/rest/v1/produtos", [&](const TRequisicaoRecebida&) {
+            EnfileirarAlteracao("produtos", "a", "PATCH", caso.CorpoNovo);
+            return Resposta(204);
+        });
+        int enviados = 0;
+        std::string avisos;
+        EXPECT_TRUE(Enviar(enviados, avisos));
+        EXPECT_EQ(enviados, 1);
+        if (caso.Fica)
+            EXPECT_EQ(Itens(), (std::vector<TItem>{{"produtos", "a", "PATCH", caso.CorpoNovo}}));
+        else
+            EXPECT_TRUE(Itens().empty());
+    }
+}
+
+TEST_F(Fila, AnExpiredLoginStopsThePassAndKeepsTheChange) {
+    struct TCaso {
+        const char* Nome;
+        std::string Renovacao;  // refresh token; empty: no renewal possible
+        int StatusRenovacao;
+    };
+    const std::vector<TCaso> casos = {
+        {"renewal impossible", "", 0},
+        {"renewal refused", "r1", 400},
+        {"still 401 after a good renewal", "r1", 200},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        fs::remove(CaminhoFila());
+        AlterarSessao([&](TSessao& s) {
+            s.TokenAcesso = "tok";
+            s.TokenRenovacao = caso.Renovacao;
+        });
+        Api->Responder(
+            "POST", "/auth/v1/token",
+            Resposta(caso.StatusRenovacao, R"({"access_token":"novo","refresh_token":"r2"})"));
+        Api->ResponderPadrao(Resposta(401, R"({"message":"JWT expired"})"));
+        Enfileirar({"produtos", "a", "POST", "\"id\":\"a\""});
+        Enfileirar({"produtos", "b", "PATCH", "\"x\":1"});
+        int enviados = 0;
+        std::string avisos;
+        EXPECT_FALSE(Enviar(enviados, avisos));
+        EXPECT_EQ(ContarItensFila(), 2);
+        EXPECT_EQ(avisos, "");
+        EXPECT_EQ(PegarCriacoesRecusadas(), "");
+        EXPECT_NE(ObterUltimoErroFila().find("entrada venceu"), std::string::npos);
+    }
+}
+
+TEST_F(Fila, IdsAndCompanyAreEncodedInThePath) {
+    DefinirEmpresaId("emp 1&x=y");
+    Api->ResponderPadrao(Resposta(204));
+    Enfileirar({"produtos", "a&empresa_id=eq.outra", "PATCH", "\"x\":1"});
+    int enviados = 0;
+    std::string avisos;
+    EXPECT_TRUE(Enviar(enviados, avisos));
+    const auto reqs = Api->Requisicoes();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].Caminho,
+              "/rest/v1/produtos?id=eq.a%26empresa_id%3Deq.outra&empresa_id=eq.emp%201%26x%3Dy");
+}
+
+TEST_F(Fila, AcceptedChangesTellTheSite) {
+    // The product notice is sent at most once a second; an earlier test may have sent one.
+    std::this_thread::sleep_for(1100ms);
+    Api->ResponderPadrao(Resposta(201));
+    Site->ResponderPadrao(Resposta(200, R"({"ok":true})"));
+    Enfileirar({"clientes", "c1", "POST", "\"id\":\"c1\""});
+    Enfileirar({"clientes", "c2", "PATCH", "\"nome\":\"B\""});
+    Enfileirar({"produtos", "p1", "PATCH", "\"x\":1"});
+    Enfileirar({"produtos", "p2", "PATCH", "\"x\":2"});
+    int enviados = 0;
+    std::string avisos;
+    EXPECT_TRUE(Enviar(enviados, avisos));
+    EXPECT_EQ(enviados, 4);
+    AguardarAvisos();
+    EXPECT_EQ(Site->ContarRequisicoes("POST", "/api/pdv/produto-mudou"), 1u);
+    const auto reqs = Site->Requisicoes();
+    size_t clientes = 0;
+    for (const auto& r : reqs)
+        if (r.Caminho == "/api/pdv/cliente") {
+            ++clientes;
+            EXPECT_EQ(r.Corpo, R"({"acesso_id":"c1"})");
+        }
+    EXPECT_EQ(clientes, 1u);  // a new customer only, not an edit
+}
+
+// ----- the sender thread
+
+TEST_F(Fila, TheSenderRunsOnePassAtATimeAndLeavesItsNotices) {
+    IniciarEnvioFila();  // no queue file: nothing starts
+    EXPECT_FALSE(FilaEnviando());
+    EXPECT_FALSE(fs::exists(CaminhoFila()));
+
+    Api->ResponderPadrao(Resposta(400, "nao", 300ms));
+    Enfileirar({"produtos", "a", "POST", "\"id\":\"a\""});
+    IniciarEnvioFila();
+    EXPECT_TRUE(FilaEnviando());
+    IniciarEnvioFila();  // dropped, not remembered
+    AguardarEnvioFila();
+    EXPECT_FALSE(FilaEnviando());
+    EXPECT_EQ(Api->ContarRequisicoes(), 1u);
+    EXPECT_EQ(ContarItensFila(), 0);
+    EXPECT_EQ(PegarAvisosFila(),
+              "Uma alteração (produtos) foi recusada pelo servidor (400) e não foi enviada. nao ");
+    EXPECT_EQ(PegarAvisosFila(), "");
+    EXPECT_EQ(PegarCriacoesRecusadas(), "produtos|a;");
+    EXPECT_EQ(PegarCriacoesRecusadas(), "");
+}
+
+TEST_F(Fila, APassBelongsToTheCompanyItStartedWith) {
+    std::atomic<int> pedidos{0};
+    Api->ResponderCom("PATCH", "/rest/v1/produtos", [&](const TRequisicaoRecebida&) {
+        ++pedidos;
+        // Another company signs in while the first change is on the wire.
+        DefinirEmpresaId("emp-2");
+        return Resposta(204);
+    });
+    Enfileirar({"produtos", "a", "PATCH", "\"x\":1"});
+    Enfileirar({"produtos", "b", "PATCH", "\"x\":2"});
+    const std::string arquivo1 = CaminhoFila();
+    IniciarEnvioFila();
+    AguardarEnvioFila();
+    EXPECT_EQ(pedidos.load(), 1);
+    // The change that went out leaves emp-1's file; the other waits there for emp-1.
+    EXPECT_EQ(ItensDoArquivo(arquivo1),
+              (std::vector<TItem>{{"produtos", "b", "PATCH", "\"x\":2"}}));
+    EXPECT_FALSE(fs::exists(PastaDados() + "fila-emp-2.json"));
+    EXPECT_EQ(Api->Requisicoes()[0].Caminho, "/rest/v1/produtos?id=eq.a&empresa_id=eq.emp-1");
+}
+
+// ----- a disk that refuses
+
+TEST_F(Fila, AQueueThatCannotBeWrittenStaysInMemoryUntilTheDiskTakesIt) {
+    struct TCaso {
+        const char* Nome;
+        std::function<void(const std::string& tmp)> Estragar;
+        std::string Mensagem;
+    };
+    const std::vector<TCaso> casos = {
+        {"a folder where the temporary file goes",
+         [](const std::string& tmp) { fs::create_directories(tmp + "/x"); },
+         "o caminho é uma pasta"},
+        {"a full disk", [](const std::string& tmp) { fs::create_symlink("/dev/full", tmp); },
+         "o disco está cheio"},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        fs::remove(CaminhoFila());
+        const std::string tmp = CaminhoFila() + ".tmp";
+        Enfileirar({"produtos", "a", "PATCH", "\"x\":1"});
+        caso.Estragar(tmp);
+
+        std::string erro;
+        EXPECT_FALSE(EnfileirarAlteracao("produtos", "b", "POST", "\"id\":\"b\"", &erro));
+        EXPECT_NE(erro.find(caso.Mensagem), std::string::npos) << erro;
+        EXPECT_NE(erro.find("memória"), std::string::npos) << erro;
+        EXPECT_EQ(ObterUltimoErroFila(), erro);
+        // The old file is whole; the queue as it should be is what every operation sees.
+        EXPECT_EQ(Itens(), (std::vector<TItem>{{"produtos", "a", "PATCH", "\"x\":1"}}));
+        EXPECT_EQ(ContarItensFila(), 2);
+        EXPECT_TRUE(TemPostNaFila("produtos", "b"));
+
+        fs::remove_all(tmp);
+        Enfileirar({"produtos", "c", "PATCH", "\"x\":3"});
+        EXPECT_EQ(Itens(), (std::vector<TItem>{{"produtos", "a", "PATCH", "\"x\":1"},
+                                               {"produtos", "b", "POST", "\"id\":\"b\""},
+                                               {"produtos", "c", "PATCH", "\"x\":3"}}));
+    }
+}
+
+TEST_F(Fila, TheSenderAlsoSendsWhatOnlyMemoryHolds) {
+    const std::string tmp = CaminhoFila() + ".tmp";
+    fs::create_directories(tmp + "/x");
+    EXPECT_FALSE(EnfileirarAlteracao("produtos", "a", "PATCH", "\"x\":1"));
+    EXPECT_FALSE(fs::exists(CaminhoFila()));
+    Api->ResponderPadrao(Resposta(204));
+    IniciarEnvioFila();
+    AguardarEnvioFila();
+    EXPECT_EQ(Api->ContarRequisicoes(), 1u);
+    EXPECT_EQ(ContarItensFila(), 0);
+    // Once the disk takes writes again, a start writes the queue as it now stands.
+    fs::remove_all(tmp);
+    IniciarEnvioFila();
+    AguardarEnvioFila();
+    EXPECT_EQ(LerArquivoTexto(CaminhoFila()), "[]");
+}
