@@ -125,10 +125,10 @@ TCli Fixo(const char* id, const char* nome, const char* fantasia, const char* co
 
 TClis ClientesDemo() {
     return {
-        Fixo("demo-cli-1", "Ana Paula Ribeiro", "", "11987654321", "52998224725", "São Paulo",
-             300, 120.5, true),
-        Fixo("demo-cli-2", "Carlos Eduardo Lima", "", "11976543210", "15350946056", "Campinas",
-             200, 245.9, true),
+        Fixo("demo-cli-1", "Ana Paula Ribeiro", "", "11987654321", "52998224725", "São Paulo", 300,
+             120.5, true),
+        Fixo("demo-cli-2", "Carlos Eduardo Lima", "", "11976543210", "15350946056", "Campinas", 200,
+             245.9, true),
         Fixo("demo-cli-3", "Mercearia Boa Vista Ltda", "Mercadinho Boa Vista", "1134567890",
              "11222333000181", "São Paulo", 1500, 380, true),
         Fixo("demo-cli-4", "Juliana Souza Martins", "", "11965432109", "", "Santo André", 0, 0,
@@ -252,8 +252,8 @@ std::string TextoBuscaCliente(const TCli& cliente) {
 
 std::string TTracosCliente::CaminhoPagina(const std::string& empresaCodificada, int offset) {
     return std::string("/rest/v1/clientes?select=") + kColunasCliente + "&empresa_id=eq." +
-           empresaCodificada + "&order=ativo.desc,nome.asc&limit=1000&offset=" +
-           std::to_string(offset);
+           empresaCodificada +
+           "&order=ativo.desc,nome.asc&limit=1000&offset=" + std::to_string(offset);
 }
 
 TCadastroClientes& CadastroClientes() {
@@ -398,8 +398,8 @@ bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
     if (!cadastro.NaMemoria() || cliente.id.empty()) {
         const std::string caminho = "/rest/v1/clientes?id=eq." + CodificarUrl(cliente.id) +
                                     "&empresa_id=eq." + CodificarUrl(EmpresaId());
-        if (!ChamarApiComRenovacao("PATCH", caminho, "{" + campos + "}", "return=minimal",
-                                   resposta, status, erro))
+        if (!ChamarApiComRenovacao("PATCH", caminho, "{" + campos + "}", "return=minimal", resposta,
+                                   status, erro))
             return false;
         if (status == 200 || status == 204) {
             cadastro.TirarDaFila(cliente.id);
@@ -446,8 +446,7 @@ bool BuscarCep(const std::string& cep, std::string& logradouro, std::string& bai
     if (!RequisitarCep(base + "/ws/" + digitos + "/json/", corpo, status) || status != 200)
         return false;
     TDocumentoJson doc;
-    if (!doc.Analisar(corpo) || !doc.EhObjeto() || TemMembroJson(doc.Raiz(), "erro"))
-        return false;
+    if (!doc.Analisar(corpo) || !doc.EhObjeto() || TemMembroJson(doc.Raiz(), "erro")) return false;
     const TElementoJson o = doc.Raiz();
     logradouro = LerTextoJson(o, "logradouro");
     bairro = LerTextoJson(o, "bairro");
@@ -484,12 +483,14 @@ bool ConsultarCnpj(const std::string& cnpj, TCnpjDados& dados, std::string& erro
     if (!ChamarAcaoSite("POST", "/api/pdv/cnpj", corpo, 22000,
                         "Sem internet para consultar o CNPJ. Preencha à mão.", resposta, erro,
                         &status)) {
-        // The envelope's generic texts become this form's own invitation to type by hand; a
-        // message of the server stays as it came.
+        // An answer the envelope could only word generically (not JSON, not an object, no
+        // message) becomes this form's invitation to type by hand; the server's own message
+        // stays as it came.
         const std::string s = std::to_string(status);
-        if (erro.empty() || erro == "Resposta inesperada do servidor (" + s + ")." ||
-            erro == "Resposta inesperada do servidor." || erro == "O servidor recusou (" + s + ").")
-            if (status != 0) erro = falhou;
+        const bool generico =
+            erro.empty() || erro == "Resposta inesperada do servidor (" + s + ")." ||
+            erro == "Resposta inesperada do servidor." || erro == "O servidor recusou (" + s + ").";
+        if (status != 0 && generico) erro = falhou;
         return false;
     }
     TElementoJson d;

@@ -21,8 +21,8 @@ void Membro(std::string& s, const char* nome) {
     s += "\":";
 }
 
-TFunc Fixo(const char* id, const char* nome, const char* funcao, const char* contato,
-           bool login, bool externo, bool ativo) {
+TFunc Fixo(const char* id, const char* nome, const char* funcao, const char* contato, bool login,
+           bool externo, bool ativo) {
     TFunc f;
     f.id = id;
     f.nome = nome;
@@ -101,8 +101,12 @@ TFunc LerFuncionarioJson(const TElementoJson& o) {
 void EscreverFuncionarioJson(const TFunc& f, std::string& s) {
     s += '{';
     const std::pair<const char*, const std::string*> textos[] = {
-        {"id", &f.id},       {"criado_em", &f.criado_em}, {"nome", &f.nome},
-        {"funcao", &f.funcao}, {"contato", &f.contato},   {"email", &f.email},
+        {"id", &f.id},
+        {"criado_em", &f.criado_em},
+        {"nome", &f.nome},
+        {"funcao", &f.funcao},
+        {"contato", &f.contato},
+        {"email", &f.email},
         {"cpf_cnpj", &f.cpf_cnpj},
     };
     for (const auto& [nome, valor] : textos) {
@@ -111,8 +115,8 @@ void EscreverFuncionarioJson(const TFunc& f, std::string& s) {
         s += ',';
     }
     const std::pair<const char*, double> numeros[] = {
-        {"comissao_pct", f.comissao_pct},       {"limite_desconto_pct", f.limite_desconto_pct},
-        {"meta_mensal", f.meta_mensal},         {"limite_carteira", f.limite_carteira},
+        {"comissao_pct", f.comissao_pct},     {"limite_desconto_pct", f.limite_desconto_pct},
+        {"meta_mensal", f.meta_mensal},       {"limite_carteira", f.limite_carteira},
         {"carteira_usado", f.carteira_usado},
     };
     for (const auto& [nome, valor] : numeros) {
@@ -145,8 +149,8 @@ std::string TextoBuscaFuncionario(const TFunc& funcionario) {
 }
 
 std::string TTracosFuncionario::CaminhoPagina(const std::string& empresaCodificada, int offset) {
-    return std::string("/rest/v1/vendedores?select=") + kColunasFuncionario +
-           "&empresa_id=eq." + empresaCodificada +
+    return std::string("/rest/v1/vendedores?select=") + kColunasFuncionario + "&empresa_id=eq." +
+           empresaCodificada +
            "&order=ativo.desc,nome.asc&limit=1000&offset=" + std::to_string(offset);
 }
 
@@ -261,26 +265,27 @@ bool CriarFuncionario(const TFunc& funcionario, std::string& aviso, std::string&
         return false;
     }
 
-    const std::string corpo = TObjetoJson()
-                                  .Texto("nome", cadastro::Aparar(funcionario.nome))
-                                  .Texto("funcao", funcionario.funcao)
-                                  .Texto("contato", SoDigitos(funcionario.contato))
-                                  .Texto("email", cadastro::Aparar(funcionario.email))
-                                  .Texto("cpf", SoDigitos(funcionario.cpf_cnpj))
-                                  .Valor("comissao_pct", funcionario.comissao_pct)
-                                  .Valor("limite_desconto_pct", funcionario.limite_desconto_pct)
-                                  .Valor("meta_mensal", funcionario.meta_mensal)
-                                  .Valor("limite_carteira", funcionario.limite_carteira)
-                                  .Logico("autoriza_cancelamento",
-                                          funcionario.autoriza_cancelamento)
-                                  .Logico("externo", funcionario.externo)
-                                  .Json();
+    const std::string corpo =
+        TObjetoJson()
+            .Texto("nome", cadastro::Aparar(funcionario.nome))
+            .Texto("funcao", funcionario.funcao)
+            .Texto("contato", SoDigitos(funcionario.contato))
+            .Texto("email", cadastro::Aparar(funcionario.email))
+            .Texto("cpf", SoDigitos(funcionario.cpf_cnpj))
+            .Valor("comissao_pct", funcionario.comissao_pct)
+            .Valor("limite_desconto_pct", funcionario.limite_desconto_pct)
+            .Valor("meta_mensal", funcionario.meta_mensal)
+            .Valor("limite_carteira", funcionario.limite_carteira)
+            .Logico("autoriza_cancelamento", funcionario.autoriza_cancelamento)
+            .Logico("externo", funcionario.externo)
+            .Json();
 
     // The login is made by the server: offline mode is left when the session can be renewed.
     if (ModoSemInternet.load()) {
         if (!RenovarToken()) {
-            erro = "Sem internet agora. Funcionário novo precisa da internet (o login e a senha "
-                   "são criados no servidor). Confira a internet e clique em Salvar de novo.";
+            erro =
+                "Sem internet agora. Funcionário novo precisa da internet (o login e a senha "
+                "são criados no servidor). Confira a internet e clique em Salvar de novo.";
             return false;
         }
         ModoSemInternet = false;

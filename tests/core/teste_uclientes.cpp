@@ -84,20 +84,15 @@ TEST(DigitosVerificadores, CpfAndCnpj) {
         bool Cnpj;
     };
     const TCaso casos[] = {
-        {"529.982.247-25", true, false},
-        {"52998224725", true, false},
+        {"529.982.247-25", true, false},     {"52998224725", true, false},
         {"52998224724", false, false},  // last digit off by one
         {"52998224715", false, false},  // first check digit off
         {"11111111111", false, false},  // one repeated digit
         {"5299822472", false, false},   // 10 digits
-        {"529982247250", false, false},
-        {"11.222.333/0001-81", false, true},
-        {"11222333000181", false, true},
-        {"11222333000182", false, false},
-        {"11222333000191", false, false},
-        {"00000000000000", false, false},
-        {"45.723.174/0001-10", false, true},
-        {"", false, false},
+        {"529982247250", false, false},      {"11.222.333/0001-81", false, true},
+        {"11222333000181", false, true},     {"11222333000182", false, false},
+        {"11222333000191", false, false},    {"00000000000000", false, false},
+        {"45.723.174/0001-10", false, true}, {"", false, false},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Texto);
@@ -114,8 +109,9 @@ TEST(ClienteJson, ReadsLenientlyAndWritesTheCopyInItsOrder) {
     EXPECT_EQ(c.contato, "");  // a number is no text
     EXPECT_EQ(c.limite_credito, 0);
     EXPECT_TRUE(c.ativo);  // missing reads true
-    EXPECT_EQ(ClienteParaJson(c),
-              R"({"id":"","criado_em":"","nome":"Zé","nome_fantasia":"","contato":"","email":"","cpf_cnpj":"","inscricao_estadual":"","cep":"","logradouro":"","numero":"","complemento":"","bairro":"","cidade":"","uf":"sp","limite_credito":0,"credito_usado":2.5,"ativo":true})");
+    EXPECT_EQ(
+        ClienteParaJson(c),
+        R"({"id":"","criado_em":"","nome":"Zé","nome_fantasia":"","contato":"","email":"","cpf_cnpj":"","inscricao_estadual":"","cep":"","logradouro":"","numero":"","complemento":"","bairro":"","cidade":"","uf":"sp","limite_credito":0,"credito_usado":2.5,"ativo":true})");
     TDocumentoJson volta;
     ASSERT_TRUE(volta.Analisar(ClienteParaJson(c)));
     EXPECT_EQ(ClienteParaJson(LerClienteJson(volta.Raiz())), ClienteParaJson(c));
@@ -234,12 +230,12 @@ TEST_F(LojaClientes, DocumentQueriesLookAtDocumentsAndPhoneDigitsWordQueriesAtNa
         {"529.982.247-25", {"ana"}},
         {" 529 982 ", {"ana"}},
         {"11.222.333/0001-81", {"bar"}},
-        {"98765", {"ana"}},             // middle of a phone written with punctuation
-        {"34567890", {"bar", "car"}},   // phone digits of two customers
-        {"52998224726", {}},            // a document query has no forgiving pass
-        {"bar 123", {"bar"}},           // letters and digits: a word query
+        {"98765", {"ana"}},            // middle of a phone written with punctuation
+        {"34567890", {"bar", "car"}},  // phone digits of two customers
+        {"52998224726", {}},           // a document query has no forgiving pass
+        {"bar 123", {"bar"}},          // letters and digits: a word query
         {"zé", {"bar"}},
-        {"Ribiero", {"ana"}},           // no exact match: the forgiving pass
+        {"Ribiero", {"ana"}},  // no exact match: the forgiving pass
         {"", {"ana", "bar", "car"}},
     };
     for (const TCaso& caso : casos) {
@@ -262,7 +258,7 @@ TEST_F(LojaClientes, PagesOfFifty) {
         bool Mais;
     };
     const TCaso casos[] = {
-        {"cliente", 0, 50, true}, {"cliente", 1, 50, false}, {"cliente", 50, 1, false},
+        {"cliente", 0, 50, true},  {"cliente", 1, 50, false},  {"cliente", 50, 1, false},
         {"cliente", 51, 0, false}, {"cliente", 200, 0, false}, {"", 2, 50, false},
     };
     for (const TCaso& caso : casos) {
@@ -294,6 +290,8 @@ TEST_F(LojaClientes, ValidationsStopBeforeAnythingIsSentOrQueued) {
          "Já existe cliente com esse CPF/CNPJ (Ana Segunda). Busque pelo documento."},
         {"Bia", "", "", "+55 (11) 98765-43210", "Celular inválido."},
         {"Bia", "", "", "+55 (11) 98765-4321", ""},
+        {"Bia", "", "", "(11) 98765-4321", ""},
+        {"Bia", "", "", "(11) 3456-7890", ""},
         {"Bia", "", "11.222.333/0001-81", "", ""},
     };
     for (const TCaso& caso : casos) {
@@ -327,8 +325,9 @@ TEST_F(LojaClientes, DirectSavesBeforeTheFirstSearchSendTheBodyInMemberOrder) {
     auto req = Api->Requisicoes();
     ASSERT_EQ(req.size(), 1u);
     EXPECT_EQ(req[0].Cabecalho("Prefer"), "return=representation");
-    EXPECT_EQ(req[0].Corpo,
-              R"({"nome":"Bia Lima","nome_fantasia":null,"contato":"11987654321","email":null,"cpf_cnpj":"52998224725","inscricao_estadual":null,"cep":"01310100","logradouro":null,"numero":null,"complemento":null,"bairro":null,"cidade":"São Paulo","uf":"SP","limite_credito":150.00,"ativo":true,"empresa_id":"emp-1"})");
+    EXPECT_EQ(
+        req[0].Corpo,
+        R"({"nome":"Bia Lima","nome_fantasia":null,"contato":"11987654321","email":null,"cpf_cnpj":"52998224725","inscricao_estadual":null,"cep":"01310100","logradouro":null,"numero":null,"complemento":null,"bairro":null,"cidade":"São Paulo","uf":"SP","limite_credito":150.00,"ativo":true,"empresa_id":"emp-1"})");
     AguardarAvisos();
     EXPECT_EQ(Site->ContarRequisicoes("POST", "/api/pdv/cliente"), 1u);
 
@@ -375,8 +374,8 @@ TEST_F(LojaClientes, DirectSaveRefusals) {
 }
 
 TEST_F(LojaClientes, OfflineBeforeAnySearchASaveFailsEvenWithACopyOnDisk) {
-    ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "clientes-emp-1.json",
-                                     R"([{"id":"a","nome":"Ana"}])"));
+    ASSERT_TRUE(
+        GravarArquivoAtomico(PastaDados() + "clientes-emp-1.json", R"([{"id":"a","nome":"Ana"}])"));
     ModoSemInternet = true;
     TCli c = Cliente("Bia");
     std::string erro;
@@ -398,9 +397,9 @@ TEST_F(LojaClientes, WithTheListInMemorySavesAreQueuedAndKeptLocally) {
     EXPECT_EQ(c.id.find_first_not_of("0123456789abcdef-"), std::string::npos);
     const std::string campos =
         R"("nome":"Bia","nome_fantasia":null,"contato":null,"email":null,"cpf_cnpj":null,"inscricao_estadual":null,"cep":null,"logradouro":null,"numero":null,"complemento":null,"bairro":null,"cidade":null,"uf":null,"limite_credito":150.00,"ativo":true)";
-    EXPECT_EQ(ItensFila(), (std::vector<TItem>{{"clientes", c.id, "POST",
-                                                campos + R"(,"empresa_id":"emp-1","id":")" +
-                                                    c.id + "\""}}));
+    EXPECT_EQ(ItensFila(),
+              (std::vector<TItem>{{"clientes", c.id, "POST",
+                                   campos + R"(,"empresa_id":"emp-1","id":")" + c.id + "\""}}));
     EXPECT_EQ(Ids(Buscar("")), (std::vector<std::string>{"a", c.id}));  // at the end
 
     // Edited before the queue sent it: still one creation, with the new values.
@@ -443,8 +442,7 @@ TEST_F(LojaClientes, ADirectEditClearsTheQueuedChangesOfThatCustomer) {
     ASSERT_TRUE(EnfileirarAlteracao("clientes", "srv-1", "PATCH", R"("nome":"Velho")"));
     ASSERT_TRUE(EnfileirarAlteracao("clientes", "srv-2", "PATCH", R"("nome":"Outro")"));
     Api->Responder("PATCH", "/rest/v1/clientes?id=eq.srv-1&empresa_id=eq.emp-1", 204, "");
-    Api->Responder("PATCH", "/rest/v1/clientes?id=eq.srv-2&empresa_id=eq.emp-1",
-                   SemResposta());
+    Api->Responder("PATCH", "/rest/v1/clientes?id=eq.srv-2&empresa_id=eq.emp-1", SemResposta());
     TCli c = Cliente("Novo");
     c.id = "srv-1";
     std::string erro;

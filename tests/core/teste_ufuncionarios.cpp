@@ -73,8 +73,8 @@ TEST(FuncionarioJson, TheLoginIsKeptOnlyAsAMark) {
         const char* UserId;
         bool TemLogin;
     };
-    for (const TCaso caso : {TCaso{R"("u-1")", true}, TCaso{R"("")", false},
-                             TCaso{"null", false}, TCaso{"7", false}}) {
+    for (const TCaso caso : {TCaso{R"("u-1")", true}, TCaso{R"("")", false}, TCaso{"null", false},
+                             TCaso{"7", false}}) {
         SCOPED_TRACE(caso.UserId);
         const TFunc f = LerDeTexto(std::string(R"({"nome":"A","user_id":)") + caso.UserId + "}");
         EXPECT_EQ(f.tem_login, caso.TemLogin);
@@ -170,10 +170,15 @@ TEST_F(LojaFuncionarios, EditValidationsAndTheBodyInMemberOrder) {
     const std::string zap = "WhatsApp inválido: use DDD + número.";
     const std::string pct = "Comissão e limite de desconto são percentuais entre 0 e 100.";
     const TCaso casos[] = {
-        {"98765-4321", 0, 0, 0, zap},          {"(11) 9876-5432", 0, 0, 0, ""},
-        {"+55 11 98765-4321", 0, 0, 0, ""},    {"+55 (11) 98765-43210", 0, 0, 0, zap},
-        {"", 100, 0, 0, ""},                   {"", 100.01, 0, 0, pct},
-        {"", 0, -0.01, 0, pct},                {"", 0, 100.5, 0, pct},
+        {"98765-4321", 0, 0, 0, zap},
+        {"(11) 9876-5432", 0, 0, 0, ""},
+        {"(11) 98765-4321", 0, 0, 0, ""},
+        {"+55 11 98765-4321", 0, 0, 0, ""},
+        {"+55 (11) 98765-43210", 0, 0, 0, zap},
+        {"", 100, 0, 0, ""},
+        {"", 100.01, 0, 0, pct},
+        {"", 0, -0.01, 0, pct},
+        {"", 0, 100.5, 0, pct},
         {"", 0, 0, 25000, ""},
     };
     for (const TCaso& caso : casos) {
