@@ -237,4 +237,39 @@ std::string CapitalizarNome(std::string_view nome) {
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
+namespace {
+
+// A check digit: the weighted sum of the digits before it, modulo 11; below 2 gives 0.
+int DigitoVerificador(const std::string& digitos, size_t quantos, const int* pesos) {
+    int soma = 0;
+    for (size_t i = 0; i < quantos; ++i)
+        soma += (digitos[i] - '0') * pesos[i];
+    const int resto = soma % 11;
+    return resto < 2 ? 0 : 11 - resto;
+}
+
+bool TodosIguais(const std::string& digitos) {
+    return digitos.find_first_not_of(digitos[0]) == std::string::npos;
+}
+
+}  // namespace
+
+bool CpfValido(std::string_view texto) {
+    const std::string d = SoDigitos(texto);
+    if (d.size() != 11 || TodosIguais(d)) return false;
+    static const int pesos1[] = {10, 9, 8, 7, 6, 5, 4, 3, 2};
+    static const int pesos2[] = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
+    return DigitoVerificador(d, 9, pesos1) == d[9] - '0' &&
+           DigitoVerificador(d, 10, pesos2) == d[10] - '0';
+}
+
+bool CnpjValido(std::string_view texto) {
+    const std::string d = SoDigitos(texto);
+    if (d.size() != 14 || TodosIguais(d)) return false;
+    static const int pesos1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    static const int pesos2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    return DigitoVerificador(d, 12, pesos1) == d[12] - '0' &&
+           DigitoVerificador(d, 13, pesos2) == d[13] - '0';
+}
+
 }  // namespace ov

@@ -50,4 +50,9 @@ bool LerNumero(std::string_view texto, double& valor);
 // character in upper case (Unicode aware) and the rest in lower case.
 std::string CapitalizarNome(std::string_view nome);
 
+// Brazilian document check digits (modulo 11). The text may hold punctuation: only its digits
+// count. A CPF has 11 digits, a CNPJ 14; a number made of one repeated digit is never valid.
+bool CpfValido(std::string_view texto);
+bool CnpjValido(std::string_view texto);
+
 }  // namespace ov

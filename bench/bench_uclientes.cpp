@@ -1,0 +1,100 @@
+// The local customer store with 100 000 generated customers: reading the copy file into the
+// list and its search texts, and one search of each kind (a document or phone query, which
+// scans the digits of every customer, and a word query over the search texts). The copy is
+// written to the data folder (XDG_DATA_HOME) as "clientes-bench.json".
+#include "uclientes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kNomes[] = {"Ana",      "Bruno",  "Carla",  "Diego", "Elisa",    "Fábio",
+                              "Gabriela", "Heitor", "Íris",   "João",  "Karina",   "Luís",
+                              "Marta",    "Nuno",   "Otávio", "Paula", "Quitéria", "Rafael"};
+const char* const kSobrenomes[] = {"Silva", "Souza",    "Oliveira",  "Santos", "Pereira",
+                                   "Lima",  "Carvalho", "Gonçalves", "Araújo", "Ribeiro"};
+
+void PrepararCopia() {
+    static const bool pronto = [] {
+        ov::DefinirEmpresaId("bench");
+        std::mt19937 sorteio(42);
+        std::string texto = "[";
+        for (int i = 0; i < 100000; ++i) {
+            ov::TCli c;
+            char numero[32];
+            std::snprintf(numero, sizeof numero, "c%06d", i);
+            c.id = numero;
+            c.nome = std::string(kNomes[sorteio() % std::size(kNomes)]) + " " +
+                     kSobrenomes[sorteio() % std::size(kSobrenomes)] + " " +
+                     kSobrenomes[sorteio() % std::size(kSobrenomes)];
+            std::snprintf(numero, sizeof numero, "119%08u",
+                          static_cast<unsigned>(sorteio() % 100000000));
+            c.contato = numero;
+            if (i % 3 == 0) {
+                std::snprintf(numero, sizeof numero, "%011u", static_cast<unsigned>(sorteio()));
+                c.cpf_cnpj = numero;
+            }
+            c.cidade = "São Paulo";
+            c.uf = "SP";
+            if (i) texto += ',';
+            ov::EscreverClienteJson(c, texto);
+        }
+        texto += ']';
+        if (!ov::GravarArquivoAtomico(ov::CadastroClientes().CaminhoLocal(), texto)) std::abort();
+        return true;
+    }();
+    (void)pronto;
+}
+
+void Carregar() {
+    PrepararCopia();
+    ov::CadastroClientes().Limpar();
+    if (!ov::CadastroClientes().CarregarLocal()) std::abort();
+}
+
+void BM_CarregarClientesLocal(benchmark::State& estado) {
+    PrepararCopia();
+    for (auto _ : estado) {
+        Carregar();
+        benchmark::DoNotOptimize(ov::CadastroClientes().Registros().data());
+    }
+}
+
+// The list is filled from the copy, so non-empty queries search it without any request.
+void Buscar(benchmark::State& estado, const std::vector<std::string>& consultas) {
+    Carregar();
+    size_t vez = 0, achados = 0;
+    for (auto _ : estado) {
+        ov::TClis lista;
+        bool mais = false;
+        std::string erro;
+        if (!ov::BuscarClientes(consultas[vez++ % consultas.size()], 0, lista, mais, erro))
+            std::abort();
+        achados += lista.size();
+        benchmark::DoNotOptimize(achados);
+    }
+    estado.counters["achados/busca"] =
+        static_cast<double>(achados) / static_cast<double>(estado.iterations());
+}
+
+void BM_BuscarClientePorDocumento(benchmark::State& estado) {
+    Buscar(estado, {"98765", "123.456", "1199", "00042"});
+}
+
+void BM_BuscarClientePorNome(benchmark::State& estado) {
+    Buscar(estado, {"ana silva", "rafael", "gonçalves lima", "joao"});
+}
+
+}  // namespace
+
+BENCHMARK(BM_CarregarClientesLocal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuscarClientePorDocumento)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuscarClientePorNome)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

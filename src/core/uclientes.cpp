@@ -1,0 +1,512 @@
+#include "uclientes.h"
+
+#include "uacaosite.h"
+#include "uconfig.h"
+#include "utexto.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <memory>
+
+namespace ov {
+
+std::atomic<bool> DemoClientes{false};
+
+namespace {
+
+const char kColunasCliente[] =
+    "id,nome,nome_fantasia,contato,email,cpf_cnpj,inscricao_estadual,cep,logradouro,numero,"
+    "complemento,bairro,cidade,uf,limite_credito,credito_usado,ativo,criado_em";
+
+bool gClienteFicouNaFila = false;
+
+void Membro(std::string& s, const char* nome) {
+    s += '"';
+    s += nome;
+    s += "\":";
+}
+
+std::string Aparado(std::string_view texto) {
+    return std::string(cadastro::Aparar(texto));
+}
+
+// null for a text that is empty once trimmed, else the trimmed text as a JSON string.
+std::string TextoOuNuloJson(std::string_view texto) {
+    const std::string_view t = cadastro::Aparar(texto);
+    return t.empty() ? std::string("null") : FormatarTextoJson(t);
+}
+
+std::string Maiusculas(std::string texto) {
+    for (char& c : texto)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return texto;
+}
+
+void Par(std::string& s, const char* nome, const std::string& valor) {
+    if (!s.empty()) s += ',';
+    Membro(s, nome);
+    s += valor;
+}
+
+// The customer as it is sent and kept: texts trimmed, documents and phone as digits, state
+// in upper case.
+TCli Normalizar(const TCli& c) {
+    TCli n = c;
+    n.nome = Aparado(c.nome);
+    n.nome_fantasia = Aparado(c.nome_fantasia);
+    n.contato = SoDigitos(c.contato);
+    n.email = Aparado(c.email);
+    n.cpf_cnpj = SoDigitos(c.cpf_cnpj);
+    n.inscricao_estadual = Aparado(c.inscricao_estadual);
+    n.cep = SoDigitos(c.cep);
+    n.logradouro = Aparado(c.logradouro);
+    n.numero = Aparado(c.numero);
+    n.complemento = Aparado(c.complemento);
+    n.bairro = Aparado(c.bairro);
+    n.cidade = Aparado(c.cidade);
+    n.uf = Maiusculas(Aparado(c.uf));
+    return n;
+}
+
+// The members of a save, without braces, in the backend's order.
+std::string CamposCliente(const TCli& c) {
+    std::string s;
+    Par(s, "nome", FormatarTextoJson(cadastro::Aparar(c.nome)));
+    Par(s, "nome_fantasia", TextoOuNuloJson(c.nome_fantasia));
+    Par(s, "contato", TextoOuNuloJson(SoDigitos(c.contato)));
+    Par(s, "email", TextoOuNuloJson(c.email));
+    Par(s, "cpf_cnpj", TextoOuNuloJson(SoDigitos(c.cpf_cnpj)));
+    Par(s, "inscricao_estadual", TextoOuNuloJson(c.inscricao_estadual));
+    Par(s, "cep", TextoOuNuloJson(SoDigitos(c.cep)));
+    Par(s, "logradouro", TextoOuNuloJson(c.logradouro));
+    Par(s, "numero", TextoOuNuloJson(c.numero));
+    Par(s, "complemento", TextoOuNuloJson(c.complemento));
+    Par(s, "bairro", TextoOuNuloJson(c.bairro));
+    Par(s, "cidade", TextoOuNuloJson(c.cidade));
+    Par(s, "uf", TextoOuNuloJson(Maiusculas(std::string(c.uf))));
+    Par(s, "limite_credito", FormatarValorJson(c.limite_credito));
+    Par(s, "ativo", FormatarLogicoJson(c.ativo));
+    return s;
+}
+
+std::string MembroEmpresa() {
+    return ",\"empresa_id\":" + FormatarTextoJson(EmpresaId());
+}
+
+std::string MembroId(const std::string& id) {
+    return ",\"id\":" + FormatarTextoJson(id);
+}
+
+bool ReplicaDuplicada(const std::string& resposta) {
+    std::string minusculas = resposta;
+    for (char& c : minusculas)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return minusculas.find("duplicate") != std::string::npos ||
+           resposta.find("23505") != std::string::npos;
+}
+
+TCli Fixo(const char* id, const char* nome, const char* fantasia, const char* contato,
+          const char* documento, const char* cidade, double limite, double usado, bool ativo) {
+    TCli c;
+    c.id = id;
+    c.nome = nome;
+    c.nome_fantasia = fantasia;
+    c.contato = contato;
+    c.cpf_cnpj = documento;
+    c.cidade = cidade;
+    c.uf = "SP";
+    c.limite_credito = limite;
+    c.credito_usado = usado;
+    c.ativo = ativo;
+    c.criado_em = "2026-01-05T13:00:00+00:00";
+    return c;
+}
+
+TClis ClientesDemo() {
+    return {
+        Fixo("demo-cli-1", "Ana Paula Ribeiro", "", "11987654321", "52998224725", "São Paulo", 300,
+             120.5, true),
+        Fixo("demo-cli-2", "Carlos Eduardo Lima", "", "11976543210", "15350946056", "Campinas", 200,
+             245.9, true),
+        Fixo("demo-cli-3", "Mercearia Boa Vista Ltda", "Mercadinho Boa Vista", "1134567890",
+             "11222333000181", "São Paulo", 1500, 380, true),
+        Fixo("demo-cli-4", "Juliana Souza Martins", "", "11965432109", "", "Santo André", 0, 0,
+             true),
+        Fixo("demo-cli-5", "Padaria Pão Quente ME", "Pão Quente", "1145678901", "45723174000110",
+             "Osasco", 800, 0, true),
+        Fixo("demo-cli-6", "Roberto Alves Pereira", "", "11954321098", "", "Guarulhos", 100, 0,
+             false),
+    };
+}
+
+// ----- postcode service: a client of its own, without the backend's credentials or cache
+
+size_t ReceberCep(char* dados, size_t tamanho, size_t quantos, void* contexto) {
+    auto* corpo = static_cast<std::string*>(contexto);
+    const size_t n = tamanho * quantos;
+    // An address reply is a few hundred bytes; anything huge is not this service.
+    if (corpo->size() + n > 65536) return 0;
+    corpo->append(dados, n);
+    return n;
+}
+
+bool RequisitarCep(const std::string& url, std::string& corpo, long& status) {
+    IniciarClienteHttp();
+    corpo.clear();
+    status = 0;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) return false;
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
+    // Read time-out: the answer stalls (less than a byte a second) for 6 seconds.
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 6L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, ReceberCep);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &corpo);
+    if (curl_easy_perform(h) != CURLE_OK) return false;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Record
+
+TCli LerClienteJson(const TElementoJson& o) {
+    TCli c;
+    c.id = LerTextoJson(o, "id");
+    c.nome = LerTextoJson(o, "nome");
+    c.nome_fantasia = LerTextoJson(o, "nome_fantasia");
+    c.contato = LerTextoJson(o, "contato");
+    c.email = LerTextoJson(o, "email");
+    c.cpf_cnpj = LerTextoJson(o, "cpf_cnpj");
+    c.inscricao_estadual = LerTextoJson(o, "inscricao_estadual");
+    c.cep = LerTextoJson(o, "cep");
+    c.logradouro = LerTextoJson(o, "logradouro");
+    c.numero = LerTextoJson(o, "numero");
+    c.complemento = LerTextoJson(o, "complemento");
+    c.bairro = LerTextoJson(o, "bairro");
+    c.cidade = LerTextoJson(o, "cidade");
+    c.uf = LerTextoJson(o, "uf");
+    c.limite_credito = LerNumeroJson(o, "limite_credito");
+    c.credito_usado = LerNumeroJson(o, "credito_usado");
+    c.ativo = LerLogicoJson(o, "ativo", true);
+    c.criado_em = LerTextoJson(o, "criado_em");
+    return c;
+}
+
+void EscreverClienteJson(const TCli& c, std::string& s) {
+    s += '{';
+    const std::pair<const char*, const std::string*> textos[] = {
+        {"id", &c.id},
+        {"criado_em", &c.criado_em},
+        {"nome", &c.nome},
+        {"nome_fantasia", &c.nome_fantasia},
+        {"contato", &c.contato},
+        {"email", &c.email},
+        {"cpf_cnpj", &c.cpf_cnpj},
+        {"inscricao_estadual", &c.inscricao_estadual},
+        {"cep", &c.cep},
+        {"logradouro", &c.logradouro},
+        {"numero", &c.numero},
+        {"complemento", &c.complemento},
+        {"bairro", &c.bairro},
+        {"cidade", &c.cidade},
+        {"uf", &c.uf},
+    };
+    for (const auto& [nome, valor] : textos) {
+        Membro(s, nome);
+        s += FormatarTextoJson(*valor);
+        s += ',';
+    }
+    Membro(s, "limite_credito");
+    s += FormatarNumeroJson(c.limite_credito);
+    s += ',';
+    Membro(s, "credito_usado");
+    s += FormatarNumeroJson(c.credito_usado);
+    s += ',';
+    Membro(s, "ativo");
+    s += FormatarLogicoJson(c.ativo);
+    s += '}';
+}
+
+std::string ClienteParaJson(const TCli& cliente) {
+    std::string s;
+    EscreverClienteJson(cliente, s);
+    return s;
+}
+
+std::string TextoBuscaCliente(const TCli& cliente) {
+    return JuntarTextoBusca({cliente.nome, cliente.nome_fantasia});
+}
+
+std::string TTracosCliente::CaminhoPagina(const std::string& empresaCodificada, int offset) {
+    return std::string("/rest/v1/clientes?select=") + kColunasCliente + "&empresa_id=eq." +
+           empresaCodificada +
+           "&order=ativo.desc,nome.asc&limit=1000&offset=" + std::to_string(offset);
+}
+
+TCadastroClientes& CadastroClientes() {
+    static TCadastroClientes cadastro;
+    return cadastro;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading and searching
+
+namespace {
+
+// The whole register from the server; without an answer, the copy file when nothing is in
+// memory yet. On failure the list stays as it was.
+bool CarregarClientes(std::string& erro) {
+    TCadastroClientes& cadastro = CadastroClientes();
+    bool respondeu = true;
+    if (cadastro.CarregarDoServidor(erro, respondeu)) return true;
+    if (!respondeu && !cadastro.NaMemoria() && cadastro.CarregarLocal()) {
+        erro.clear();
+        return true;
+    }
+    return false;
+}
+
+// Digits and the separators of a written document only.
+bool EhConsultaDocumento(std::string_view q, const std::string& digitos) {
+    if (digitos.empty()) return false;
+    size_t resto = 0;
+    for (char c : q)
+        if (c != '.' && c != '-' && c != '/' && c != ' ') ++resto;
+    return resto == digitos.size();
+}
+
+}  // namespace
+
+bool BuscarClientes(const std::string& consulta, int inicio, TClis& lista, bool& temMais,
+                    std::string& erro) {
+    lista.clear();
+    temMais = false;
+    erro.clear();
+    if (DemoClientes.load()) {
+        lista = ClientesDemo();
+        return true;
+    }
+    TCadastroClientes& cadastro = CadastroClientes();
+    const size_t offset = inicio > 0 ? static_cast<size_t>(inicio) : 0;
+    if (cadastro.PrecisaRecarregar(consulta, offset)) {
+        if (!CarregarClientes(erro) && !cadastro.NaMemoria() && !cadastro.CarregarLocal())
+            return false;
+    }
+
+    const std::string_view q = cadastro::Aparar(consulta);
+    const std::string d = SoDigitos(q);
+    std::vector<size_t> achados;
+    if (EhConsultaDocumento(q, d)) {
+        const TClis& clientes = cadastro.Registros();
+        for (size_t i = 0; i < clientes.size(); ++i)
+            if (clientes[i].cpf_cnpj.find(d) != std::string::npos ||
+                SoDigitos(clientes[i].contato).find(d) != std::string::npos)
+                achados.push_back(i);
+    } else {
+        achados = cadastro.BuscarIndices(q);
+    }
+    cadastro.Paginar(achados, offset, lista, temMais);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+bool ClienteFicouNaFila() {
+    return gClienteFicouNaFila;
+}
+
+bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
+    erro.clear();
+    gClienteFicouNaFila = false;
+    if (DemoClientes.load()) return true;
+    TCadastroClientes& cadastro = CadastroClientes();
+
+    if (cadastro::Aparar(cliente.nome).empty()) {
+        erro = "Digite o nome do cliente.";
+        return false;
+    }
+    const std::string documento = SoDigitos(cliente.cpf_cnpj);
+    if (!documento.empty() && documento.size() != 11 && documento.size() != 14) {
+        erro = "CPF/CNPJ incompleto: o CPF tem 11 números e o CNPJ 14.";
+        return false;
+    }
+    if (!documento.empty() && cadastro.NaMemoria()) {
+        for (const TCli& outro : cadastro.Registros()) {
+            if (outro.id != cliente.id && SoDigitos(outro.cpf_cnpj) == documento) {
+                erro = "Já existe cliente com esse CPF/CNPJ (" + outro.nome +
+                       "). Busque pelo documento.";
+                return false;
+            }
+        }
+    }
+    if (SoDigitos(cliente.contato).size() > 13) {
+        erro = "Celular inválido.";
+        return false;
+    }
+
+    const std::string campos = CamposCliente(cliente);
+    std::string resposta;
+    int status = 0;
+
+    if (novo && !cadastro.NaMemoria()) {
+        if (!ChamarApiComRenovacao("POST", "/rest/v1/clientes?select=id",
+                                   "{" + campos + MembroEmpresa() + "}", "return=representation",
+                                   resposta, status, erro))
+            return false;
+        if (status == 200 || status == 201) {
+            TDocumentoJson doc;
+            TListaElementosJson linhas;
+            if (doc.Analisar(resposta) && doc.EhLista() &&
+                doc.Raiz().get_array().get(linhas) == simdjson::SUCCESS && linhas.size() > 0)
+                cliente.id = LerTextoJson(linhas.at(0).value_unsafe(), "id");
+            if (cliente.id.empty()) {
+                erro = "Não consegui criar o cliente.";
+                return false;
+            }
+            AvisarClienteNovo(cliente.id);
+            cadastro.Invalidar();
+            return true;
+        }
+        erro = ReplicaDuplicada(resposta)
+                   ? "Já existe cliente com esse CPF/CNPJ. Busque pelo documento."
+                   : TraduzirErroServidor(resposta, status);
+        return false;
+    }
+
+    if (novo) {
+        cliente.id = NovoIdLocal();
+        cadastro.Enfileirar(cliente.id, "POST", campos + MembroEmpresa() + MembroId(cliente.id));
+        cadastro.Atualizar(Normalizar(cliente));
+        gClienteFicouNaFila = true;
+        return true;
+    }
+
+    if (!cadastro.NaMemoria() || cliente.id.empty()) {
+        const std::string caminho = "/rest/v1/clientes?id=eq." + CodificarUrl(cliente.id) +
+                                    "&empresa_id=eq." + CodificarUrl(EmpresaId());
+        if (!ChamarApiComRenovacao("PATCH", caminho, "{" + campos + "}", "return=minimal", resposta,
+                                   status, erro))
+            return false;
+        if (status == 200 || status == 204) {
+            cadastro.TirarDaFila(cliente.id);
+            cadastro.Invalidar();
+            return true;
+        }
+        erro = ReplicaDuplicada(resposta) ? "Já existe cliente com esse CPF/CNPJ."
+                                          : TraduzirErroServidor(resposta, status);
+        return false;
+    }
+
+    // A creation still waiting stays a creation, with the new values.
+    if (cadastro.TemCriacaoNaFila(cliente.id))
+        cadastro.Enfileirar(cliente.id, "POST", campos + MembroEmpresa() + MembroId(cliente.id));
+    else
+        cadastro.Enfileirar(cliente.id, "PATCH", campos);
+    cadastro.Atualizar(Normalizar(cliente));
+    gClienteFicouNaFila = true;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Postcode and CNPJ
+
+bool BuscarCep(const std::string& cep, std::string& logradouro, std::string& bairro,
+               std::string& cidade, std::string& uf) {
+    logradouro.clear();
+    bairro.clear();
+    cidade.clear();
+    uf.clear();
+    const std::string digitos = SoDigitos(cep);
+    if (digitos.size() != 8) return false;
+    if (DemoClientes.load()) {
+        logradouro = "Avenida Paulista";
+        bairro = "Bela Vista";
+        cidade = "São Paulo";
+        uf = "SP";
+        return true;
+    }
+    const std::string base = ObterConfiguracao().UrlCep;
+    if (base.empty()) return false;
+    std::string corpo;
+    long status = 0;
+    if (!RequisitarCep(base + "/ws/" + digitos + "/json/", corpo, status) || status != 200)
+        return false;
+    TDocumentoJson doc;
+    if (!doc.Analisar(corpo) || !doc.EhObjeto() || TemMembroJson(doc.Raiz(), "erro")) return false;
+    const TElementoJson o = doc.Raiz();
+    logradouro = LerTextoJson(o, "logradouro");
+    bairro = LerTextoJson(o, "bairro");
+    cidade = LerTextoJson(o, "localidade");
+    uf = LerTextoJson(o, "uf");
+    return !logradouro.empty() || !cidade.empty();
+}
+
+bool ConsultarCnpj(const std::string& cnpj, TCnpjDados& dados, std::string& erro) {
+    dados = TCnpjDados{};
+    erro.clear();
+    if (!CnpjValido(cnpj)) {
+        erro = "Esse CNPJ não existe: os dois últimos números não fecham com o resto.";
+        return false;
+    }
+    if (DemoClientes.load()) {
+        dados.nome = "Comercial Exemplo de Alimentos Ltda";
+        dados.fantasia = "Mercado Exemplo";
+        dados.situacao = "ATIVA";
+        dados.cep = "01310100";
+        dados.logradouro = "Avenida Paulista";
+        dados.numero = "1000";
+        dados.complemento = "Loja 2";
+        dados.bairro = "Bela Vista";
+        dados.cidade = "São Paulo";
+        dados.uf = "SP";
+        dados.ativa = true;
+        return true;
+    }
+    const std::string falhou = "Não consegui consultar o CNPJ agora. Preencha à mão.";
+    const std::string corpo = TObjetoJson().Texto("cnpj", SoDigitos(cnpj)).Json();
+    TDocumentoJson resposta;
+    int status = 0;
+    if (!ChamarAcaoSite("POST", "/api/pdv/cnpj", corpo, 22000,
+                        "Sem internet para consultar o CNPJ. Preencha à mão.", resposta, erro,
+                        &status)) {
+        // An answer the envelope could only word generically (not JSON, not an object, no
+        // message) becomes this form's invitation to type by hand; the server's own message
+        // stays as it came.
+        const std::string s = std::to_string(status);
+        const bool generico =
+            erro.empty() || erro == "Resposta inesperada do servidor (" + s + ")." ||
+            erro == "Resposta inesperada do servidor." || erro == "O servidor recusou (" + s + ").";
+        if (status != 0 && generico) erro = falhou;
+        return false;
+    }
+    TElementoJson d;
+    if (!LerObjetoJson(resposta.Raiz(), "dados", d)) return false;
+    dados.nome = LerTextoJson(d, "nome");
+    dados.fantasia = LerTextoJson(d, "fantasia");
+    dados.situacao = LerTextoJson(d, "situacao");
+    dados.ativa = LerLogicoJson(d, "ativa", true);
+    dados.cep = LerTextoJson(d, "cep");
+    dados.logradouro = LerTextoJson(d, "logradouro");
+    dados.numero = LerTextoJson(d, "numero");
+    dados.complemento = LerTextoJson(d, "complemento");
+    dados.bairro = LerTextoJson(d, "bairro");
+    dados.cidade = LerTextoJson(d, "cidade");
+    dados.uf = LerTextoJson(d, "uf");
+    return !dados.nome.empty();
+}
+
+}  // namespace ov

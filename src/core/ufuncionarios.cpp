@@ -1,0 +1,314 @@
+#include "ufuncionarios.h"
+
+#include "uacaosite.h"
+#include "utexto.h"
+
+namespace ov {
+
+std::atomic<bool> DemoFuncionarios{false};
+
+namespace {
+
+const char kColunasFuncionario[] =
+    "id,nome,funcao,contato,email,cpf_cnpj,comissao_pct,limite_desconto_pct,meta_mensal,"
+    "limite_carteira,carteira_usado,autoriza_cancelamento,externo,ativo,user_id,criado_em";
+
+bool gFuncionarioFicouNaFila = false;
+
+void Membro(std::string& s, const char* nome) {
+    s += '"';
+    s += nome;
+    s += "\":";
+}
+
+TFunc Fixo(const char* id, const char* nome, const char* funcao, const char* contato, bool login,
+           bool externo, bool ativo) {
+    TFunc f;
+    f.id = id;
+    f.nome = nome;
+    f.funcao = funcao;
+    f.contato = contato;
+    f.tem_login = login;
+    f.externo = externo;
+    f.ativo = ativo;
+    f.criado_em = "2026-01-05T13:00:00+00:00";
+    return f;
+}
+
+TFuncs FuncionariosDemo() {
+    TFuncs lista = {
+        Fixo("demo-func-1", "Beatriz Santos", "Caixa", "11988887777", true, false, true),
+        Fixo("demo-func-2", "Diego Ferreira", "Caixa", "11977776666", true, false, true),
+        Fixo("demo-func-3", "Fernanda Costa", "Gerente", "11966665555", true, false, true),
+        Fixo("demo-func-4", "Marcos Oliveira", "Entregador", "11955554444", false, false, true),
+        Fixo("demo-func-5", "Renato Gomes", "Vendedor", "11944443333", false, true, false),
+    };
+    lista[2].limite_desconto_pct = 15;
+    lista[2].autoriza_cancelamento = true;
+    lista[4].comissao_pct = 5;
+    lista[4].meta_mensal = 12000;
+    return lista;
+}
+
+// The members of an edit, in the backend's order.
+TObjetoJson CorpoEdicao(const TFunc& f) {
+    const std::string contato = SoDigitos(f.contato);
+    TObjetoJson corpo;
+    corpo.Texto("nome", cadastro::Aparar(f.nome));
+    if (contato.empty())
+        corpo.Nulo("contato");
+    else
+        corpo.Texto("contato", contato);
+    corpo.Valor("comissao_pct", f.comissao_pct)
+        .Valor("limite_desconto_pct", f.limite_desconto_pct)
+        .Valor("meta_mensal", f.meta_mensal)
+        .Valor("limite_carteira", f.limite_carteira)
+        .Logico("autoriza_cancelamento", f.autoriza_cancelamento)
+        .Logico("externo", f.externo);
+    return corpo;
+}
+
+bool Percentual(double v) {
+    return v >= 0 && v <= 100;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Record
+
+TFunc LerFuncionarioJson(const TElementoJson& o) {
+    TFunc f;
+    f.id = LerTextoJson(o, "id");
+    f.nome = LerTextoJson(o, "nome");
+    f.funcao = LerTextoJson(o, "funcao");
+    f.contato = LerTextoJson(o, "contato");
+    f.email = LerTextoJson(o, "email");
+    f.cpf_cnpj = LerTextoJson(o, "cpf_cnpj");
+    f.comissao_pct = LerNumeroJson(o, "comissao_pct");
+    f.limite_desconto_pct = LerNumeroJson(o, "limite_desconto_pct");
+    f.meta_mensal = LerNumeroJson(o, "meta_mensal");
+    f.limite_carteira = LerNumeroJson(o, "limite_carteira");
+    f.carteira_usado = LerNumeroJson(o, "carteira_usado");
+    f.autoriza_cancelamento = LerLogicoJson(o, "autoriza_cancelamento", false);
+    f.externo = LerLogicoJson(o, "externo", false);
+    f.ativo = LerLogicoJson(o, "ativo", true);
+    f.tem_login = !LerTextoJson(o, "user_id").empty();
+    f.criado_em = LerTextoJson(o, "criado_em");
+    return f;
+}
+
+void EscreverFuncionarioJson(const TFunc& f, std::string& s) {
+    s += '{';
+    const std::pair<const char*, const std::string*> textos[] = {
+        {"id", &f.id},
+        {"criado_em", &f.criado_em},
+        {"nome", &f.nome},
+        {"funcao", &f.funcao},
+        {"contato", &f.contato},
+        {"email", &f.email},
+        {"cpf_cnpj", &f.cpf_cnpj},
+    };
+    for (const auto& [nome, valor] : textos) {
+        Membro(s, nome);
+        s += FormatarTextoJson(*valor);
+        s += ',';
+    }
+    const std::pair<const char*, double> numeros[] = {
+        {"comissao_pct", f.comissao_pct},     {"limite_desconto_pct", f.limite_desconto_pct},
+        {"meta_mensal", f.meta_mensal},       {"limite_carteira", f.limite_carteira},
+        {"carteira_usado", f.carteira_usado},
+    };
+    for (const auto& [nome, valor] : numeros) {
+        Membro(s, nome);
+        s += FormatarNumeroJson(valor);
+        s += ',';
+    }
+    Membro(s, "autoriza_cancelamento");
+    s += FormatarLogicoJson(f.autoriza_cancelamento);
+    s += ',';
+    Membro(s, "externo");
+    s += FormatarLogicoJson(f.externo);
+    s += ',';
+    Membro(s, "ativo");
+    s += FormatarLogicoJson(f.ativo);
+    s += ',';
+    Membro(s, "user_id");
+    s += f.tem_login ? "\"x\"" : "null";
+    s += '}';
+}
+
+std::string FuncionarioParaJson(const TFunc& funcionario) {
+    std::string s;
+    EscreverFuncionarioJson(funcionario, s);
+    return s;
+}
+
+std::string TextoBuscaFuncionario(const TFunc& funcionario) {
+    return JuntarTextoBusca({funcionario.nome, funcionario.funcao});
+}
+
+std::string TTracosFuncionario::CaminhoPagina(const std::string& empresaCodificada, int offset) {
+    return std::string("/rest/v1/vendedores?select=") + kColunasFuncionario + "&empresa_id=eq." +
+           empresaCodificada +
+           "&order=ativo.desc,nome.asc&limit=1000&offset=" + std::to_string(offset);
+}
+
+TCadastroFuncionarios& CadastroFuncionarios() {
+    static TCadastroFuncionarios cadastro;
+    return cadastro;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading and searching
+
+namespace {
+
+bool CarregarFuncionarios(std::string& erro) {
+    TCadastroFuncionarios& cadastro = CadastroFuncionarios();
+    bool respondeu = true;
+    if (cadastro.CarregarDoServidor(erro, respondeu)) return true;
+    if (!respondeu && !cadastro.NaMemoria() && cadastro.CarregarLocal()) {
+        erro.clear();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool BuscarFuncionarios(const std::string& consulta, int inicio, TFuncs& lista, bool& temMais,
+                        std::string& erro) {
+    lista.clear();
+    temMais = false;
+    erro.clear();
+    if (DemoFuncionarios.load()) {
+        lista = FuncionariosDemo();
+        return true;
+    }
+    TCadastroFuncionarios& cadastro = CadastroFuncionarios();
+    const size_t offset = inicio > 0 ? static_cast<size_t>(inicio) : 0;
+    if (cadastro.PrecisaRecarregar(consulta, offset)) {
+        if (!CarregarFuncionarios(erro) && !cadastro.NaMemoria() && !cadastro.CarregarLocal())
+            return false;
+    }
+    cadastro.Paginar(cadastro.BuscarIndices(consulta), offset, lista, temMais);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edit and creation
+
+bool FuncionarioFicouNaFila() {
+    return gFuncionarioFicouNaFila;
+}
+
+bool SalvarFuncionario(const TFunc& funcionario, std::string& erro) {
+    erro.clear();
+    gFuncionarioFicouNaFila = false;
+    if (DemoFuncionarios.load()) return true;
+
+    if (cadastro::Aparar(funcionario.nome).empty()) {
+        erro = "Digite o nome do funcionário.";
+        return false;
+    }
+    const size_t digitos = SoDigitos(funcionario.contato).size();
+    if (digitos != 0 && (digitos < 10 || digitos > 13)) {
+        erro = "WhatsApp inválido: use DDD + número.";
+        return false;
+    }
+    if (!Percentual(funcionario.limite_desconto_pct) || !Percentual(funcionario.comissao_pct)) {
+        erro = "Comissão e limite de desconto são percentuais entre 0 e 100.";
+        return false;
+    }
+
+    const std::string corpo = CorpoEdicao(funcionario).Json();
+    TCadastroFuncionarios& cadastro = CadastroFuncionarios();
+    if (cadastro.NaMemoria() && !funcionario.id.empty()) {
+        cadastro.Enfileirar(funcionario.id, "PATCH", corpo.substr(1, corpo.size() - 2));
+        // The list keeps what was sent: the trimmed name and the phone's digits.
+        TFunc local = funcionario;
+        local.nome = std::string(cadastro::Aparar(funcionario.nome));
+        local.contato = SoDigitos(funcionario.contato);
+        cadastro.Atualizar(local, false);
+        gFuncionarioFicouNaFila = true;
+        return true;
+    }
+
+    const std::string caminho = "/rest/v1/vendedores?id=eq." + CodificarUrl(funcionario.id) +
+                                "&empresa_id=eq." + CodificarUrl(EmpresaId());
+    std::string resposta;
+    int status = 0;
+    if (!ChamarApiComRenovacao("PATCH", caminho, corpo, "return=minimal", resposta, status, erro))
+        return false;
+    if (status == 200 || status == 204) {
+        cadastro.Invalidar();
+        cadastro.TirarDaFila(funcionario.id);
+        return true;
+    }
+    erro = TraduzirErroServidor(resposta, status);
+    return false;
+}
+
+bool CriarFuncionario(const TFunc& funcionario, std::string& aviso, std::string& erro) {
+    aviso.clear();
+    erro.clear();
+    CadastroFuncionarios().Invalidar();
+    if (DemoFuncionarios.load()) return true;
+
+    if (cadastro::Aparar(funcionario.nome).empty()) {
+        erro = "Digite o nome do funcionário.";
+        return false;
+    }
+    if (funcionario.funcao.empty()) {
+        erro = "Escolha a função do funcionário.";
+        return false;
+    }
+
+    const std::string corpo =
+        TObjetoJson()
+            .Texto("nome", cadastro::Aparar(funcionario.nome))
+            .Texto("funcao", funcionario.funcao)
+            .Texto("contato", SoDigitos(funcionario.contato))
+            .Texto("email", cadastro::Aparar(funcionario.email))
+            .Texto("cpf", SoDigitos(funcionario.cpf_cnpj))
+            .Valor("comissao_pct", funcionario.comissao_pct)
+            .Valor("limite_desconto_pct", funcionario.limite_desconto_pct)
+            .Valor("meta_mensal", funcionario.meta_mensal)
+            .Valor("limite_carteira", funcionario.limite_carteira)
+            .Logico("autoriza_cancelamento", funcionario.autoriza_cancelamento)
+            .Logico("externo", funcionario.externo)
+            .Json();
+
+    // The login is made by the server: offline mode is left when the session can be renewed.
+    if (ModoSemInternet.load()) {
+        if (!RenovarToken()) {
+            erro =
+                "Sem internet agora. Funcionário novo precisa da internet (o login e a senha "
+                "são criados no servidor). Confira a internet e clique em Salvar de novo.";
+            return false;
+        }
+        ModoSemInternet = false;
+        SemConexao = false;
+    }
+    if (TokenAcesso().empty() && !RenovarToken()) {
+        erro = "Sua entrada venceu. Feche o app, entre de novo e clique em Salvar.";
+        return false;
+    }
+
+    TDocumentoJson resposta;
+    int status = 0;
+    if (!ChamarAcaoSite("POST", "/api/pdv/funcionario", corpo, 45000, {}, resposta, erro,
+                        &status)) {
+        if (status == 0)
+            erro = "Não consegui falar com o servidor (" + erro +
+                   "). Confira a internet e clique em Salvar de novo.";
+        else if (erro == "O servidor recusou (" + std::to_string(status) + ").")
+            erro = "Não consegui criar o funcionário.";
+        return false;
+    }
+    aviso = LerTextoJson(resposta.Raiz(), "aviso");
+    return true;
+}
+
+}  // namespace ov

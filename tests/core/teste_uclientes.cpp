@@ -1,0 +1,604 @@
+// The customer store over the backend stand-in: loading and its reload rule, document and word
+// queries, validations, direct and queued saves; the postcode and CNPJ lookups; the document
+// check digits.
+#include "backend_teste.h"
+#include "uclientes.h"
+#include "utexto.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+using namespace ov;
+using namespace ov::teste;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCaminhoBase =
+    "/rest/v1/clientes?select=id,nome,nome_fantasia,contato,email,cpf_cnpj,inscricao_estadual,"
+    "cep,logradouro,numero,complemento,bairro,cidade,uf,limite_credito,credito_usado,ativo,"
+    "criado_em&empresa_id=eq.emp-1&order=ativo.desc,nome.asc&limit=1000&offset=";
+
+struct TItem {
+    std::string Tabela, Id, Metodo, Corpo;
+    bool operator==(const TItem&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const TItem& i) {
+    return o << i.Tabela << "|" << i.Id << "|" << i.Metodo << "|" << i.Corpo;
+}
+
+std::vector<TItem> ItensFila() {
+    std::vector<TItem> itens;
+    TDocumentoJson doc;
+    if (!doc.Analisar(LerArquivoTexto(CaminhoFila())) || !doc.EhLista()) return itens;
+    TListaElementosJson lista;
+    if (doc.Raiz().get_array().get(lista) != simdjson::SUCCESS) return itens;
+    for (TElementoJson el : lista)
+        itens.push_back({LerTextoJson(el, "tabela"), LerTextoJson(el, "id"),
+                         LerTextoJson(el, "metodo"), LerTextoJson(el, "corpo")});
+    return itens;
+}
+
+TObjetoJson Linha(const std::string& id, const std::string& nome, const std::string& doc = {},
+                  const std::string& contato = {}) {
+    return TObjetoJson()
+        .Texto("id", id)
+        .Texto("nome", nome)
+        .Texto("cpf_cnpj", doc)
+        .Texto("contato", contato)
+        .Valor("limite_credito", 0)
+        .Logico("ativo", true);
+}
+
+TRespostaSimulada SemResposta() {
+    TRespostaSimulada r;
+    r.Derrubar = true;
+    return r;
+}
+
+TCli Cliente(const std::string& nome) {
+    TCli c;
+    c.nome = nome;
+    return c;
+}
+
+std::vector<std::string> Ids(const TClis& lista) {
+    std::vector<std::string> ids;
+    for (const TCli& c : lista)
+        ids.push_back(c.id);
+    return ids;
+}
+
+}  // namespace
+
+TEST(DigitosVerificadores, CpfAndCnpj) {
+    struct TCaso {
+        const char* Texto;
+        bool Cpf;
+        bool Cnpj;
+    };
+    const TCaso casos[] = {
+        {"529.982.247-25", true, false},     {"52998224725", true, false},
+        {"52998224724", false, false},  // last digit off by one
+        {"52998224715", false, false},  // first check digit off
+        {"11111111111", false, false},  // one repeated digit
+        {"5299822472", false, false},   // 10 digits
+        {"529982247250", false, false},      {"11.222.333/0001-81", false, true},
+        {"11222333000181", false, true},     {"11222333000182", false, false},
+        {"11222333000191", false, false},    {"00000000000000", false, false},
+        {"45.723.174/0001-10", false, true}, {"", false, false},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Texto);
+        EXPECT_EQ(CpfValido(caso.Texto), caso.Cpf);
+        EXPECT_EQ(CnpjValido(caso.Texto), caso.Cnpj);
+    }
+}
+
+TEST(ClienteJson, ReadsLenientlyAndWritesTheCopyInItsOrder) {
+    TDocumentoJson doc;
+    ASSERT_TRUE(doc.Analisar(
+        R"({"nome":"Zé","contato":11999,"limite_credito":"10","credito_usado":2.5,"uf":"sp"})"));
+    const TCli c = LerClienteJson(doc.Raiz());
+    EXPECT_EQ(c.contato, "");  // a number is no text
+    EXPECT_EQ(c.limite_credito, 0);
+    EXPECT_TRUE(c.ativo);  // missing reads true
+    EXPECT_EQ(
+        ClienteParaJson(c),
+        R"({"id":"","criado_em":"","nome":"Zé","nome_fantasia":"","contato":"","email":"","cpf_cnpj":"","inscricao_estadual":"","cep":"","logradouro":"","numero":"","complemento":"","bairro":"","cidade":"","uf":"sp","limite_credito":0,"credito_usado":2.5,"ativo":true})");
+    TDocumentoJson volta;
+    ASSERT_TRUE(volta.Analisar(ClienteParaJson(c)));
+    EXPECT_EQ(ClienteParaJson(LerClienteJson(volta.Raiz())), ClienteParaJson(c));
+    EXPECT_EQ(TextoBuscaCliente(Cliente("José da Silva")), JuntarTextoBusca({"José da Silva", ""}));
+}
+
+class LojaClientes : public TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        AlterarSessao([](TSessao& s) {
+            s.TokenAcesso = "tok";
+            s.TokenRenovacao = "ren";
+            s.EmpresaId = "emp-1";
+        });
+        CadastroClientes().Limpar();
+        DemoClientes = false;
+        ::setenv("ORVALIS_CEP_URL", Site->Endereco().c_str(), 1);
+        RecarregarConfiguracao();
+    }
+    void TearDown() override {
+        EncerrarFila();
+        CadastroClientes().Limpar();
+        ::unsetenv("ORVALIS_CEP_URL");
+        TTesteBackend::TearDown();
+    }
+
+    void ResponderLista(const TListaJson& lista) {
+        Api->Responder("GET", kCaminhoBase + "0", 200, lista.Json());
+    }
+
+    // Fills the list with the given rows from the stand-in.
+    void Carregar(const TListaJson& lista) {
+        ResponderLista(lista);
+        TClis achados;
+        bool mais = false;
+        std::string erro;
+        ASSERT_TRUE(BuscarClientes("", 0, achados, mais, erro)) << erro;
+        ASSERT_TRUE(CadastroClientes().NaMemoria());
+        Api->EsquecerRequisicoes();
+    }
+
+    static TClis Buscar(const std::string& q, int inicio = 0, bool* mais = nullptr,
+                        std::string* erroSaida = nullptr) {
+        TClis lista;
+        bool temMais = false;
+        std::string erro;
+        EXPECT_TRUE(BuscarClientes(q, inicio, lista, temMais, erro)) << erro;
+        if (mais) *mais = temMais;
+        if (erroSaida) *erroSaida = erro;
+        return lista;
+    }
+};
+
+TEST_F(LojaClientes, TheListReloadsAfterTenMinutesOrWhenACopyIsThirtySecondsOld) {
+    Carregar(TListaJson().Objeto(Linha("a", "Ana")));
+    struct TPasso {
+        double Segundos;  // server clock ahead of the load
+        const char* Consulta;
+        int Inicio;
+        size_t Pedidos;
+    };
+    const TPasso passos[] = {
+        {599, "", 0, 0},
+        {601, "ana", 0, 0},  // a query searches what is there
+        {601, "", 50, 0},    // so does a later page
+        {601, "", 0, 1},
+    };
+    for (const TPasso& p : passos) {
+        SCOPED_TRACE(std::to_string(p.Segundos) + " " + p.Consulta);
+        Api->EsquecerRequisicoes();
+        DiferencaRelogioServidor = p.Segundos / 86400;
+        Buscar(p.Consulta, p.Inicio);
+        EXPECT_EQ(Api->ContarRequisicoes(), p.Pedidos);
+    }
+
+    // A copy read from disk is fresh for half a minute only.
+    DiferencaRelogioServidor = 0;
+    CadastroClientes().Limpar();
+    Api->Responder("GET", kCaminhoBase + "0", SemResposta());
+    std::string erro;
+    EXPECT_EQ(Ids(Buscar("", 0, nullptr, &erro)), std::vector<std::string>{"a"});
+    EXPECT_EQ(erro, "");
+    Api->EsquecerRequisicoes();
+    DiferencaRelogioServidor = 20.0 / 86400;
+    Buscar("");
+    EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+    DiferencaRelogioServidor = 40.0 / 86400;
+    EXPECT_EQ(Ids(Buscar("", 0, nullptr, &erro)), std::vector<std::string>{"a"});
+    EXPECT_EQ(Api->ContarRequisicoes(), 1u);
+    EXPECT_NE(erro, "");  // searched the list in memory, saying why the server was not read
+}
+
+TEST_F(LojaClientes, AFailedFirstLoadWithoutACopyFails) {
+    Api->Responder("GET", kCaminhoBase + "0", 500, R"({"message":"falhou"})");
+    TClis lista;
+    bool mais = false;
+    std::string erro;
+    EXPECT_FALSE(BuscarClientes("", 0, lista, mais, erro));
+    EXPECT_NE(erro, "");
+    Api->Responder("GET", kCaminhoBase + "0", 200, R"({"a":1})");
+    EXPECT_FALSE(BuscarClientes("", 0, lista, mais, erro));
+    EXPECT_EQ(erro, "Resposta inesperada do servidor.");
+}
+
+TEST_F(LojaClientes, DocumentQueriesLookAtDocumentsAndPhoneDigitsWordQueriesAtNames) {
+    Carregar(TListaJson()
+                 .Objeto(Linha("ana", "Ana Ribeiro", "52998224725", "(11) 98765-4321"))
+                 .Objeto(Linha("bar", "Bar do Zé 123", "11222333000181", "1134567890"))
+                 .Objeto(Linha("car", "Carlos", "", "11 3456 7890")));
+    struct TCaso {
+        const char* Consulta;
+        std::vector<std::string> Ids;
+    };
+    const TCaso casos[] = {
+        {"529.982.247-25", {"ana"}},
+        {" 529 982 ", {"ana"}},
+        {"11.222.333/0001-81", {"bar"}},
+        {"98765", {"ana"}},            // middle of a phone written with punctuation
+        {"34567890", {"bar", "car"}},  // phone digits of two customers
+        {"52998224726", {}},           // a document query has no forgiving pass
+        {"bar 123", {"bar"}},          // letters and digits: a word query
+        {"zé", {"bar"}},
+        {"Ribiero", {"ana"}},  // no exact match: the forgiving pass
+        {"", {"ana", "bar", "car"}},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Consulta);
+        EXPECT_EQ(Ids(Buscar(caso.Consulta)), caso.Ids);
+    }
+    EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+}
+
+TEST_F(LojaClientes, PagesOfFifty) {
+    TListaJson lista;
+    for (int i = 0; i < 51; ++i)
+        lista.Objeto(Linha("c" + std::to_string(i), "Cliente " + std::to_string(i)));
+    lista.Objeto(Linha("x", "Outro"));
+    Carregar(lista);
+    struct TCaso {
+        const char* Consulta;
+        int Inicio;
+        size_t Quantos;
+        bool Mais;
+    };
+    const TCaso casos[] = {
+        {"cliente", 0, 50, true},  {"cliente", 1, 50, false},  {"cliente", 50, 1, false},
+        {"cliente", 51, 0, false}, {"cliente", 200, 0, false}, {"", 2, 50, false},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.Consulta) + " " + std::to_string(caso.Inicio));
+        bool mais = true;
+        EXPECT_EQ(Buscar(caso.Consulta, caso.Inicio, &mais).size(), caso.Quantos);
+        EXPECT_EQ(mais, caso.Mais);
+    }
+    EXPECT_EQ(Buscar("cliente", 1).front().id, "c1");  // list order
+}
+
+TEST_F(LojaClientes, ValidationsStopBeforeAnythingIsSentOrQueued) {
+    Carregar(TListaJson()
+                 .Objeto(Linha("ana", "Ana Ribeiro", "52998224725"))
+                 .Objeto(Linha("ana2", "Ana Segunda", "529.982.247-25")));
+    ModoSemInternet = true;  // the queue keeps what it gets
+    struct TCaso {
+        const char* Nome;
+        std::string Id, Doc, Contato;
+        std::string Erro;  // empty: accepted
+    };
+    const std::vector<TCaso> casos = {
+        {"  ", "", "", "", "Digite o nome do cliente."},
+        {"Bia", "", "529982247251", "", "CPF/CNPJ incompleto: o CPF tem 11 números e o CNPJ 14."},
+        {"Bia", "", "5299822472", "", "CPF/CNPJ incompleto: o CPF tem 11 números e o CNPJ 14."},
+        {"Bia", "", "529.982.247-25", "",
+         "Já existe cliente com esse CPF/CNPJ (Ana Ribeiro). Busque pelo documento."},
+        {"Ana", "ana", "52998224725", "",
+         "Já existe cliente com esse CPF/CNPJ (Ana Segunda). Busque pelo documento."},
+        {"Bia", "", "", "+55 (11) 98765-43210", "Celular inválido."},
+        {"Bia", "", "", "+55 (11) 98765-4321", ""},
+        {"Bia", "", "", "(11) 98765-4321", ""},
+        {"Bia", "", "", "(11) 3456-7890", ""},
+        {"Bia", "", "11.222.333/0001-81", "", ""},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome + (" " + caso.Doc) + " " + caso.Contato);
+        TCli c = Cliente(caso.Nome);
+        c.id = caso.Id;
+        c.cpf_cnpj = caso.Doc;
+        c.contato = caso.Contato;
+        const size_t naFila = ItensFila().size();
+        std::string erro;
+        EXPECT_EQ(SalvarCliente(c, caso.Id.empty(), erro), caso.Erro.empty());
+        EXPECT_EQ(erro, caso.Erro);
+        EXPECT_EQ(ItensFila().size(), naFila + (caso.Erro.empty() ? 1 : 0));
+    }
+    EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+}
+
+TEST_F(LojaClientes, DirectSavesBeforeTheFirstSearchSendTheBodyInMemberOrder) {
+    Api->Responder("POST", "/rest/v1/clientes?select=id", 201, R"([{"id":"srv-1"}])");
+    TCli c = Cliente("  Bia Lima ");
+    c.contato = "(11) 98765-4321";
+    c.cpf_cnpj = "529.982.247-25";
+    c.cep = "01310-100";
+    c.uf = "sp";
+    c.cidade = " São Paulo ";
+    c.limite_credito = 150;
+    std::string erro;
+    ASSERT_TRUE(SalvarCliente(c, true, erro)) << erro;
+    EXPECT_EQ(c.id, "srv-1");
+    EXPECT_FALSE(ClienteFicouNaFila());
+    auto req = Api->Requisicoes();
+    ASSERT_EQ(req.size(), 1u);
+    EXPECT_EQ(req[0].Cabecalho("Prefer"), "return=representation");
+    EXPECT_EQ(
+        req[0].Corpo,
+        R"({"nome":"Bia Lima","nome_fantasia":null,"contato":"11987654321","email":null,"cpf_cnpj":"52998224725","inscricao_estadual":null,"cep":"01310100","logradouro":null,"numero":null,"complemento":null,"bairro":null,"cidade":"São Paulo","uf":"SP","limite_credito":150.00,"ativo":true,"empresa_id":"emp-1"})");
+    AguardarAvisos();
+    EXPECT_EQ(Site->ContarRequisicoes("POST", "/api/pdv/cliente"), 1u);
+
+    // An edit: no company member, limits with two decimals whatever their sign.
+    Api->EsquecerRequisicoes();
+    Api->Responder("PATCH", "/rest/v1/clientes", 204, "");
+    c.limite_credito = -20.5;
+    c.ativo = false;
+    ASSERT_TRUE(SalvarCliente(c, false, erro)) << erro;
+    req = Api->Requisicoes();
+    ASSERT_EQ(req.size(), 1u);
+    EXPECT_EQ(req[0].Caminho, "/rest/v1/clientes?id=eq.srv-1&empresa_id=eq.emp-1");
+    EXPECT_EQ(req[0].Cabecalho("Prefer"), "return=minimal");
+    EXPECT_NE(req[0].Corpo.find(R"("limite_credito":-20.50,"ativo":false})"), std::string::npos)
+        << req[0].Corpo;
+    EXPECT_EQ(req[0].Corpo.find("empresa_id"), std::string::npos);
+}
+
+TEST_F(LojaClientes, DirectSaveRefusals) {
+    struct TCaso {
+        bool Novo;
+        int Status;
+        std::string Corpo;
+        std::string Erro;
+    };
+    const TCaso casos[] = {
+        {true, 409, R"({"code":"23505","message":"x"})",
+         "Já existe cliente com esse CPF/CNPJ. Busque pelo documento."},
+        {true, 400, R"({"message":"Duplicate key"})",
+         "Já existe cliente com esse CPF/CNPJ. Busque pelo documento."},
+        {false, 409, R"({"code":"23505"})", "Já existe cliente com esse CPF/CNPJ."},
+        {true, 201, "[]", "Não consegui criar o cliente."},
+        {true, 201, R"({"id":"x"})", "Não consegui criar o cliente."},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Corpo);
+        Api->Responder(caso.Novo ? "POST" : "PATCH", "/rest/v1/clientes", caso.Status, caso.Corpo);
+        TCli c = Cliente("Bia");
+        c.id = caso.Novo ? "" : "srv-1";
+        std::string erro;
+        EXPECT_FALSE(SalvarCliente(c, caso.Novo, erro));
+        EXPECT_EQ(erro, caso.Erro);
+    }
+}
+
+TEST_F(LojaClientes, OfflineBeforeAnySearchASaveFailsEvenWithACopyOnDisk) {
+    ASSERT_TRUE(
+        GravarArquivoAtomico(PastaDados() + "clientes-emp-1.json", R"([{"id":"a","nome":"Ana"}])"));
+    ModoSemInternet = true;
+    TCli c = Cliente("Bia");
+    std::string erro;
+    EXPECT_FALSE(SalvarCliente(c, true, erro));
+    EXPECT_EQ(erro, "Modo sem internet.");
+    EXPECT_FALSE(fs::exists(CaminhoFila()));
+}
+
+TEST_F(LojaClientes, WithTheListInMemorySavesAreQueuedAndKeptLocally) {
+    Carregar(TListaJson().Objeto(Linha("a", "Ana")));
+    ModoSemInternet = true;
+
+    TCli c = Cliente("Bia");
+    c.limite_credito = 150;
+    std::string erro;
+    ASSERT_TRUE(SalvarCliente(c, true, erro)) << erro;
+    EXPECT_TRUE(ClienteFicouNaFila());
+    ASSERT_EQ(c.id.size(), 36u);
+    EXPECT_EQ(c.id.find_first_not_of("0123456789abcdef-"), std::string::npos);
+    const std::string campos =
+        R"("nome":"Bia","nome_fantasia":null,"contato":null,"email":null,"cpf_cnpj":null,"inscricao_estadual":null,"cep":null,"logradouro":null,"numero":null,"complemento":null,"bairro":null,"cidade":null,"uf":null,"limite_credito":150.00,"ativo":true)";
+    EXPECT_EQ(ItensFila(),
+              (std::vector<TItem>{{"clientes", c.id, "POST",
+                                   campos + R"(,"empresa_id":"emp-1","id":")" + c.id + "\""}}));
+    EXPECT_EQ(Ids(Buscar("")), (std::vector<std::string>{"a", c.id}));  // at the end
+
+    // Edited before the queue sent it: still one creation, with the new values.
+    c.nome = "Bia Lima";
+    ASSERT_TRUE(SalvarCliente(c, false, erro)) << erro;
+    auto itens = ItensFila();
+    ASSERT_EQ(itens.size(), 1u);
+    EXPECT_EQ(itens[0].Metodo, "POST");
+    EXPECT_NE(itens[0].Corpo.find(R"("nome":"Bia Lima")"), std::string::npos);
+    EXPECT_EQ(Buscar("lima").size(), 1u);
+
+    // A customer from the server is patched.
+    TCli a = Cliente("Ana Maria");
+    a.id = "a";
+    ASSERT_TRUE(SalvarCliente(a, false, erro)) << erro;
+    itens = ItensFila();
+    ASSERT_EQ(itens.size(), 2u);
+    EXPECT_EQ(itens[1].Id, "a");
+    EXPECT_EQ(itens[1].Metodo, "PATCH");
+    EXPECT_EQ(itens[1].Corpo.find("empresa_id"), std::string::npos);
+    EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+
+    // The copy file holds the changes and, like every file of the data folder, is 0600.
+    const std::string copia = PastaDados() + "clientes-emp-1.json";
+    EXPECT_NE(LerArquivoTexto(copia).find("Ana Maria"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(copia.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Online again, the queue reaches the server.
+    ModoSemInternet = false;
+    Api->Responder("POST", "/rest/v1/clientes", 201, "");
+    Api->Responder("PATCH", "/rest/v1/clientes", 204, "");
+    IniciarEnvioFila();
+    AguardarEnvioFila();
+    EXPECT_TRUE(ItensFila().empty());
+}
+
+TEST_F(LojaClientes, ADirectEditClearsTheQueuedChangesOfThatCustomer) {
+    ASSERT_TRUE(EnfileirarAlteracao("clientes", "srv-1", "PATCH", R"("nome":"Velho")"));
+    ASSERT_TRUE(EnfileirarAlteracao("clientes", "srv-2", "PATCH", R"("nome":"Outro")"));
+    Api->Responder("PATCH", "/rest/v1/clientes?id=eq.srv-1&empresa_id=eq.emp-1", 204, "");
+    Api->Responder("PATCH", "/rest/v1/clientes?id=eq.srv-2&empresa_id=eq.emp-1", SemResposta());
+    TCli c = Cliente("Novo");
+    c.id = "srv-1";
+    std::string erro;
+    ASSERT_TRUE(SalvarCliente(c, false, erro)) << erro;
+    AguardarEnvioFila();
+    const auto itens = ItensFila();
+    ASSERT_EQ(itens.size(), 1u);
+    EXPECT_EQ(itens[0].Id, "srv-2");
+}
+
+TEST_F(LojaClientes, AnotherCompanyEmptiesTheListAndNeverGetsItsCopy) {
+    Carregar(TListaJson().Objeto(Linha("a", "Ana")));
+    const std::string copia1 = LerArquivoTexto(PastaDados() + "clientes-emp-1.json");
+    DefinirEmpresaId("emp-2");
+    EXPECT_FALSE(CadastroClientes().NaMemoria());
+    EXPECT_TRUE(CadastroClientes().Registros().empty());
+    ModoSemInternet = true;
+    TClis lista;
+    bool mais = false;
+    std::string erro;
+    EXPECT_FALSE(BuscarClientes("", 0, lista, mais, erro));
+    EXPECT_TRUE(lista.empty());
+    EXPECT_EQ(LerArquivoTexto(PastaDados() + "clientes-emp-1.json"), copia1);
+    EXPECT_FALSE(fs::exists(PastaDados() + "clientes-emp-2.json"));
+}
+
+TEST_F(LojaClientes, DemoModeAnswersWithFixturesAndSendsNothing) {
+    DemoClientes = true;
+    bool mais = true;
+    EXPECT_EQ(Buscar("qualquer coisa", 30, &mais).size(), 6u);
+    EXPECT_FALSE(mais);
+    TCli c = Cliente("");
+    std::string erro;
+    EXPECT_TRUE(SalvarCliente(c, true, erro));
+    std::string rua, bairro, cidade, uf;
+    EXPECT_TRUE(BuscarCep("01310-100", rua, bairro, cidade, uf));
+    TCnpjDados dados;
+    EXPECT_TRUE(ConsultarCnpj("11.222.333/0001-81", dados, erro));
+    EXPECT_TRUE(dados.ativa);
+    DemoClientes = false;
+    EXPECT_EQ(Api->ContarRequisicoes() + Site->ContarRequisicoes(), 0u);
+}
+
+// ----- postcode
+
+TEST_F(LojaClientes, PostcodeLookup) {
+    struct TCaso {
+        const char* Cep;
+        int Status;
+        std::string Corpo;
+        bool Ok;
+        const char* Cidade;
+        size_t Pedidos;
+    };
+    const std::string completo =
+        R"({"cep":"01310-100","logradouro":"Avenida Paulista","bairro":"Bela Vista","localidade":"São Paulo","uf":"SP"})";
+    const TCaso casos[] = {
+        {"0131010", 200, completo, false, "", 0},
+        {"013101000", 200, completo, false, "", 0},
+        {"01310-100", 200, completo, true, "São Paulo", 1},
+        {"01310100", 200, R"({"erro":true})", false, "", 1},
+        {"01310100", 200, R"({"erro":"true","localidade":"X"})", false, "", 1},
+        {"01310100", 200, R"({"localidade":"Cidade Pequena","uf":"MG"})", true, "Cidade Pequena",
+         1},
+        {"01310100", 200, R"({"logradouro":"","localidade":""})", false, "", 1},
+        {"01310100", 400, completo, false, "", 1},
+        {"01310100", 200, "[1]", false, "", 1},
+        {"01310100", 200, "<html>", false, "", 1},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.Cep) + " " + caso.Corpo);
+        Site->EsquecerRequisicoes();
+        // Answers given for one path are used in order: script only what will be asked.
+        if (caso.Pedidos) Site->Responder("GET", "/ws/01310100/json/", caso.Status, caso.Corpo);
+        std::string rua = "x", bairro = "x", cidade = "x", uf = "x";
+        EXPECT_EQ(BuscarCep(caso.Cep, rua, bairro, cidade, uf), caso.Ok);
+        EXPECT_EQ(cidade, caso.Cidade);
+        if (!caso.Ok) {
+            EXPECT_EQ(rua + bairro + uf, "");
+        }
+        EXPECT_EQ(Site->ContarRequisicoes(), caso.Pedidos);
+    }
+}
+
+TEST_F(LojaClientes, PostcodeLookupGoesOutOfflineWithoutTheSessionsCredentials) {
+    ModoSemInternet = true;
+    Site->Responder("GET", "/ws/01310100/json/", 200,
+                    R"({"logradouro":"Rua A","bairro":"B","localidade":"C","uf":"SP"})");
+    std::string rua, bairro, cidade, uf;
+    ASSERT_TRUE(BuscarCep("01310.100", rua, bairro, cidade, uf));
+    EXPECT_EQ(rua + "|" + bairro + "|" + cidade + "|" + uf, "Rua A|B|C|SP");
+    const auto req = Site->Requisicoes();
+    ASSERT_EQ(req.size(), 1u);
+    EXPECT_FALSE(req[0].TemCabecalho("Authorization"));
+    EXPECT_FALSE(req[0].TemCabecalho("apikey"));
+
+    Site->Responder("GET", "/ws/01310100/json/", SemResposta());
+    EXPECT_FALSE(BuscarCep("01310100", rua, bairro, cidade, uf));
+}
+
+// ----- CNPJ
+
+TEST_F(LojaClientes, CnpjCheckDigitsAreCheckedBeforeAnyRequest) {
+    for (const char* cnpj : {"11111111111111", "11.222.333/0001-82", "1122233300018", ""}) {
+        SCOPED_TRACE(cnpj);
+        TCnpjDados dados;
+        std::string erro;
+        EXPECT_FALSE(ConsultarCnpj(cnpj, dados, erro));
+        EXPECT_EQ(erro, "Esse CNPJ não existe: os dois últimos números não fecham com o resto.");
+    }
+    EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+}
+
+TEST_F(LojaClientes, CnpjReplies) {
+    const std::string falhou = "Não consegui consultar o CNPJ agora. Preencha à mão.";
+    struct TCaso {
+        int Status;
+        std::string Corpo;
+        bool Ok;
+        std::string Erro;
+        const char* Nome;
+        bool Ativa;
+    };
+    const TCaso casos[] = {
+        {200,
+         R"({"ok":true,"dados":{"nome":"Empresa X","fantasia":"X","situacao":"ATIVA","cep":"01310100","cidade":"São Paulo","uf":"SP"}})",
+         true, "", "Empresa X", true},
+        {200, R"({"ok":true,"dados":{"nome":"Y","ativa":false}})", true, "", "Y", false},
+        {200, R"({"ok":true,"dados":{"nome":""}})", false, "", "", true},
+        {200, R"({"ok":true})", false, "", "", false},
+        {200, R"({"ok":false,"erro":"CNPJ não encontrado. Preencha à mão."})", false,
+         "CNPJ não encontrado. Preencha à mão.", "", false},
+        {200, R"({"ok":false,"erro":""})", false, falhou, "", false},
+        {500, R"({"erro":"Falha na Receita. Preencha à mão."})", false,
+         "Falha na Receita. Preencha à mão.", "", false},
+        {200, "<html>", false, falhou, "", false},
+        {200, "[]", false, falhou, "", false},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Corpo);
+        Site->EsquecerRequisicoes();
+        Site->Responder("POST", "/api/pdv/cnpj", caso.Status, caso.Corpo);
+        TCnpjDados dados;
+        std::string erro;
+        EXPECT_EQ(ConsultarCnpj("11.222.333/0001-81", dados, erro), caso.Ok);
+        EXPECT_EQ(erro, caso.Erro);
+        EXPECT_EQ(dados.nome, caso.Nome);
+        EXPECT_EQ(dados.ativa, caso.Ativa);
+        const auto req = Site->Requisicoes();
+        ASSERT_EQ(req.size(), 1u);
+        EXPECT_EQ(req[0].Corpo, R"({"cnpj":"11222333000181"})");
+    }
+
+    Site->Responder("POST", "/api/pdv/cnpj", SemResposta());
+    TCnpjDados dados;
+    std::string erro;
+    EXPECT_FALSE(ConsultarCnpj("11222333000181", dados, erro));
+    EXPECT_EQ(erro, "Sem internet para consultar o CNPJ. Preencha à mão.");
+}
