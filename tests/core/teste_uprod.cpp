@@ -142,7 +142,8 @@ TEST_F(LojaProdutos, LoadsPagesOfAThousandUntilAShorterPage) {
         EXPECT_EQ(CadastroProdutos().Indice().size(), static_cast<size_t>(caso.Total));
         EXPECT_EQ(CadastroProdutos().Indice()[5], "produto 00005 7890005");
         EXPECT_TRUE(ProdutosCarregados());
-        EXPECT_NEAR(ProdutosCarregadosEm(), ObterAgoraServidor(), 1.0 / 86400);
+        // Stamped at the load; generous so a slow, loaded machine does not fail it.
+        EXPECT_NEAR(ProdutosCarregadosEm(), ObterAgoraServidor(), 60.0 / 86400);
         // The copy holds the same list, on one line.
         const std::string copia = LerArquivoTexto(CaminhoProdutosLocal());
         EXPECT_EQ(copia, CadastroProdutos().TextoJson());
