@@ -88,3 +88,43 @@ void RemoverProdutoLocal(const std::string& id);
 int ContarPendentesFila();
 
 }  // namespace ov
+
+// =============================================================================================
+// Search and the lists of the product page. Everything except the pending labels reads the
+// local list, so it answers offline; the search also decides when the list is fetched again.
+
+namespace ov {
+
+// Set by the product page: the search keeps only products waiting for approval.
+extern bool FiltroAguardandoAprovacao;
+
+// One page (at most 50) of the products matching texto, from match number inicio on; temMais
+// when more remain. Matches whose code equals the query come first; when nothing matches as
+// typed, a forgiving pass runs. The list is fetched from the server when it is not loaded, or
+// when an empty first-page search finds it older than 10 minutes; a failed reload with an
+// older list present still answers from it (true, erro holds the failure). False only when
+// no list can be had.
+bool BuscarProdutos(const std::string& texto, int inicio, TProds& lista, bool& temMais,
+                    std::string& erro);
+// The digits of the text in order without their leading zeros ("000" gives "0", no digit
+// gives "").
+std::string SoDigitosSemZeros(std::string_view texto);
+// The first product whose trimmed code equals the typed one (ignoring case), or whose code's
+// digits equal its digits once leading zeros are gone, when 6 or more digits remain.
+bool BuscarProdutoPorCodigo(const std::string& codigo, TProd& produto);
+// Eight digits whose first two make a chapter from 01 to 97.
+bool NcmValido(std::string_view ncm);
+// The products whose NCM is not valid, in list order, and their number.
+int ListarProdutosSemNcm(TProds& lista);
+// Days from today (server clock) to the product's expiry date; negative when expired. False
+// when validade is not a real date "yyyy-mm-dd" from 2000 on.
+bool CalcularDiasParaVencer(const TProd& produto, int& dias);
+// The products expiring within dias days, expired ones included, by date (same date: list
+// order); aVencer counts those from today on, vencidos those already past.
+bool ListarProdutosAVencer(int dias, TProds& lista, int& aVencer, int& vencidos);
+// The number of products waiting for approval (0 when there is no list).
+int ContarAguardandoAprovacao();
+// The products whose price label is pending, read from the server (at most 300, by name).
+bool CarregarEtiquetasPendentes(TProds& lista, std::string& erro);
+
+}  // namespace ov
