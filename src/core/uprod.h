@@ -128,3 +128,42 @@ int ContarAguardandoAprovacao();
 bool CarregarEtiquetasPendentes(TProds& lista, std::string& erro);
 
 }  // namespace ov
+
+// =============================================================================================
+// Product changes: save, deletion, approval, label marks, stock moves. While the local list is
+// loaded every save goes through the offline write queue and into the list at once; the other
+// changes need the backend and are never queued.
+
+namespace ov {
+
+// The last SalvarProduto went into the offline queue (the editor says it stays on this
+// computer until it reaches the server).
+extern bool ProdutoFicouNaFila;
+
+// The JSON members of a product save, without braces: codigo, nome, categoria_id, preco,
+// preco_original (only when known), custo, unidade_comercial, ncm, vendido_por_peso,
+// enviar_balanca, validade (only when known), preco_no_caixa (only when known).
+std::string MembrosProduto(const TProd& produto);
+
+// Creates (novo) or edits a product. original is the product before the edit (unused when
+// creating). A creation gets its id here: a local one when it went into the queue, the
+// server's on a direct creation. Saving a product that waited for approval approves it; a
+// change of name, code or price marks its label as pending.
+bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string& erro);
+// Deletes on the server (never queued), then from the local list.
+bool ExcluirProduto(const std::string& id, std::string& erro);
+// Approves a product created from a phone; refused while it has no price.
+bool AprovarProduto(const std::string& id, std::string& erro);
+// Puts the product's price label on the pending list, or takes it off.
+bool MarcarEtiquetaPendente(const std::string& id, std::string& erro);
+bool DesmarcarEtiquetaPendente(const std::string& id, std::string& erro);
+// Whether the product has variations (true = the question was answered).
+bool TemVariacoes(const std::string& produtoId, bool& tem, std::string& erro);
+// Moves the product's own stock through the backend (an exit when saida); novoEstoque is the
+// stock the server answers, also put into the local list.
+bool MexerEstoque(const std::string& produtoId, bool saida, double quantidade,
+                  double& novoEstoque, std::string& erro);
+bool DarEntradaEstoque(const std::string& produtoId, double quantidade, double& novoEstoque,
+                       std::string& erro);
+
+}  // namespace ov
