@@ -918,3 +918,109 @@ bool DarEntradaEstoque(const std::string& produtoId, double quantidade, double& 
 }
 
 }  // namespace ov
+
+// =============================================================================================
+// Categories
+
+namespace ov {
+
+namespace {
+
+std::string FiltroCategoria(const std::string& id) {
+    return "/rest/v1/categorias?id=eq." + CodificarUrl(id) + "&empresa_id=eq." +
+           CodificarUrl(EmpresaId()) + "&select=id";
+}
+
+}  // namespace
+
+bool CarregarCategorias(TCats& lista, std::string& erro) {
+    lista.clear();
+    erro.clear();
+    if (ModoDemo.load()) {
+        lista = {{"c1", "Hortifrúti"}, {"c2", "Mercearia"}, {"c3", "Bebidas"}};
+        return true;
+    }
+    std::string resposta;
+    int status = 0;
+    if (!ChamarApiComRenovacao("GET",
+                               "/rest/v1/categorias?select=id,nome&empresa_id=eq." +
+                                   CodificarUrl(EmpresaId()) + "&order=nome.asc&limit=1000",
+                               {}, {}, resposta, status, erro))
+        return false;
+    if (status != 200) {
+        erro = TraduzirErroServidor(resposta, status);
+        return false;
+    }
+    if (!cadastro::LerListaJsonTexto(resposta, [&](const TElementoJson& el) {
+            lista.push_back({LerTextoJson(el, "id"), LerTextoJson(el, "nome")});
+        }))
+        lista.clear();
+    return true;
+}
+
+bool CriarCategoria(const std::string& nome, std::string& id, std::string& erro) {
+    id.clear();
+    erro.clear();
+    const std::string corpo = TObjetoJson()
+                                  .Texto("empresa_id", EmpresaId())
+                                  .Texto("nome", cadastro::Aparar(nome))
+                                  .Json();
+    std::string resposta;
+    int status = 0;
+    if (!ChamarApiComRenovacao("POST", "/rest/v1/categorias?select=id", corpo,
+                               "return=representation", resposta, status, erro))
+        return false;
+    if (status != 200 && status != 201) {
+        erro = TraduzirErroServidor(resposta, status);
+        return false;
+    }
+    cadastro::LerListaJsonTexto(resposta, [&](const TElementoJson& el) {
+        if (id.empty()) id = LerTextoJson(el, "id");
+    });
+    if (id.empty()) {
+        erro = "Não consegui criar a categoria.";
+        return false;
+    }
+    return true;
+}
+
+bool RenomearCategoria(const std::string& id, const std::string& nome, std::string& erro) {
+    erro.clear();
+    if (ModoDemo.load()) return true;
+    const std::string corpo = TObjetoJson().Texto("nome", cadastro::Aparar(nome)).Json();
+    std::string resposta;
+    int status = 0;
+    if (!ChamarApiComRenovacao("PATCH", FiltroCategoria(id), corpo, "return=representation",
+                               resposta, status, erro)) {
+        erro = "Sem internet.";
+        return false;
+    }
+    if (status == 200 || status == 204) {
+        if (ListaComElementos(resposta)) return true;
+        erro = "Este login não pode mudar a categoria.";
+        return false;
+    }
+    erro = TraduzirErroServidor(resposta, status);
+    return false;
+}
+
+bool ExcluirCategoria(const std::string& id, std::string& erro) {
+    erro.clear();
+    if (ModoDemo.load()) return true;
+    std::string resposta;
+    int status = 0;
+    if (!ChamarApiComRenovacao("DELETE", FiltroCategoria(id), {}, "return=representation",
+                               resposta, status, erro)) {
+        erro = "Sem internet.";
+        return false;
+    }
+    if (status == 200 || status == 204) {
+        if (ListaComElementos(resposta)) return true;
+        erro = "Sem permissão pra excluir esta categoria.";
+        return false;
+    }
+    erro = TraduzirErroServidor(resposta, status);
+    return false;
+}
+
+}  // namespace ov

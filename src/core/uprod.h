@@ -167,3 +167,24 @@ bool DarEntradaEstoque(const std::string& produtoId, double quantidade, double& 
                        std::string& erro);
 
 }  // namespace ov
+
+// =============================================================================================
+// Categories: kept only on the backend (no local store, no queue); the list can still come
+// from the response cache offline, every change needs the backend.
+
+namespace ov {
+
+struct TCat {
+    std::string id;
+    std::string nome;
+};
+using TCats = std::vector<TCat>;
+
+// The shop's categories by name (at most 1000).
+bool CarregarCategorias(TCats& lista, std::string& erro);
+// Creates a category with the trimmed name; id is the server's.
+bool CriarCategoria(const std::string& nome, std::string& id, std::string& erro);
+bool RenomearCategoria(const std::string& id, const std::string& nome, std::string& erro);
+bool ExcluirCategoria(const std::string& id, std::string& erro);
+
+}  // namespace ov
