@@ -319,6 +319,19 @@ bool IguaisSemCaixa(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Calls ler(element) for each element of a reply that is a JSON array; false when it is not.
+template <class F>
+bool LerListaResposta(std::string_view texto, F&& ler) {
+    TDocumentoJson doc;
+    TListaElementosJson lista;
+    if (!doc.Analisar(texto) || !doc.EhLista() ||
+        doc.Raiz().get_array().get(lista) != simdjson::SUCCESS)
+        return false;
+    for (TElementoJson el : lista)
+        ler(el);
+    return true;
+}
+
 // A part of a date read as a decimal number; 0 when it is not one.
 int ParteData(std::string_view parte) {
     int valor = 0;
@@ -479,7 +492,7 @@ bool CarregarEtiquetasPendentes(TProds& lista, std::string& erro) {
         erro = TraduzirErroServidor(resposta, status);
         return false;
     }
-    if (!cadastro::LerListaJsonTexto(resposta, [&](const TElementoJson& el) {
+    if (!LerListaResposta(resposta, [&](const TElementoJson& el) {
             if (lista.size() < 300) lista.push_back(LerProdutoJson(el));
         })) {
         lista.clear();
@@ -564,7 +577,7 @@ bool LerNumeroResposta(const std::string& resposta, double& valor) {
 // A JSON array with at least one element.
 bool ListaComElementos(const std::string& resposta) {
     size_t n = 0;
-    return cadastro::LerListaJsonTexto(resposta, [&](const TElementoJson&) { ++n; }) && n > 0;
+    return LerListaResposta(resposta, [&](const TElementoJson&) { ++n; }) && n > 0;
 }
 
 bool AlterarEtiquetaPendente(const std::string& id, bool pendente, std::string& erro) {
@@ -663,7 +676,7 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
             return false;
         }
         std::string id;
-        cadastro::LerListaJsonTexto(resposta, [&](const TElementoJson& el) {
+        LerListaResposta(resposta, [&](const TElementoJson& el) {
             if (id.empty()) id = LerTextoJson(el, "id");
         });
         if (id.empty()) {
@@ -951,7 +964,7 @@ bool CarregarCategorias(TCats& lista, std::string& erro) {
         erro = TraduzirErroServidor(resposta, status);
         return false;
     }
-    if (!cadastro::LerListaJsonTexto(resposta, [&](const TElementoJson& el) {
+    if (!LerListaResposta(resposta, [&](const TElementoJson& el) {
             lista.push_back({LerTextoJson(el, "id"), LerTextoJson(el, "nome")});
         }))
         lista.clear();
@@ -974,7 +987,7 @@ bool CriarCategoria(const std::string& nome, std::string& id, std::string& erro)
         erro = TraduzirErroServidor(resposta, status);
         return false;
     }
-    cadastro::LerListaJsonTexto(resposta, [&](const TElementoJson& el) {
+    LerListaResposta(resposta, [&](const TElementoJson& el) {
         if (id.empty()) id = LerTextoJson(el, "id");
     });
     if (id.empty()) {
