@@ -240,10 +240,12 @@ TProd ProdutoDemo(std::string id, std::string codigo, std::string nome, double p
 // The twelve groceries of the demo search.
 TProds ProdutosBuscaDemo() {
     static const char* const kNomes[12] = {
-        "Arroz Agulhinha a Granel", "Feijão Carioca a Granel", "Açúcar Refinado 1kg",
-        "Café Torrado e Moído 500g", "Óleo de Soja 900ml",       "Macarrão Espaguete 500g",
-        "Farinha de Trigo 1kg",      "Sal Refinado 1kg",          "Leite em Pó Integral 400g",
-        "Molho de Tomate 340g",      "Biscoito Cream Cracker 200g", "Achocolatado em Pó 400g"};
+        "Arroz Agulhinha a Granel",    "Feijão Carioca a Granel",
+        "Açúcar Refinado 1kg",         "Café Torrado e Moído 500g",
+        "Óleo de Soja 900ml",          "Macarrão Espaguete 500g",
+        "Farinha de Trigo 1kg",        "Sal Refinado 1kg",
+        "Leite em Pó Integral 400g",   "Molho de Tomate 340g",
+        "Biscoito Cream Cracker 200g", "Achocolatado em Pó 400g"};
     TProds lista;
     for (int i = 0; i < 12; ++i) {
         TProd p = ProdutoDemo("demo" + std::to_string(i), "78912340" + std::to_string(1000 + i),
@@ -366,9 +368,8 @@ bool BuscarProdutos(const std::string& texto, int inicio, TProds& lista, bool& t
         q, [soAguardando](const TProd& p) { return !soAguardando || p.aguardando_aprovacao; });
     if (!q.empty()) {
         const TProds& registros = cadastro.Registros();
-        std::stable_partition(achados.begin(), achados.end(), [&](size_t i) {
-            return CodigoIgual(registros[i].codigo, q);
-        });
+        std::stable_partition(achados.begin(), achados.end(),
+                              [&](size_t i) { return CodigoIgual(registros[i].codigo, q); });
     }
     cadastro.Paginar(achados, primeiro, lista, temMais);
     return true;
@@ -515,7 +516,8 @@ bool ProdutoFicouNaFila = false;
 
 namespace {
 
-const char kSemInternetLista[] = "Sem internet e este computador ainda não guardou a lista de produtos.";
+const char kSemInternetLista[] =
+    "Sem internet e este computador ainda não guardou a lista de produtos.";
 
 // The filter of one product of the signed-in company; both values encoded, so an id can
 // never add conditions of its own to the query.
@@ -690,8 +692,9 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
     // An edit names its product by id: without one, the filter would be "id=eq." and the
     // change could reach no row, or the wrong ones.
     if (produto.id.empty()) {
-        erro = "Este produto está sem identificação e não pode ser alterado. Feche a ficha e "
-               "abra o produto de novo pela lista.";
+        erro =
+            "Este produto está sem identificação e não pode ser alterado. Feche a ficha e "
+            "abra o produto de novo pela lista.";
         return false;
     }
 
@@ -754,15 +757,16 @@ bool ExcluirProduto(const std::string& id, std::string& erro) {
     }
     std::string resposta;
     int status = 0;
-    if (!ChamarApiComRenovacao("DELETE", FiltroProduto(id), {}, "return=representation",
-                               resposta, status, erro)) {
+    if (!ChamarApiComRenovacao("DELETE", FiltroProduto(id), {}, "return=representation", resposta,
+                               status, erro)) {
         erro = "Sem internet. Para excluir é preciso estar conectado.";
         return false;
     }
     if (status == 409) {
-        erro = "Este produto já tem vendas, notas ou outros registros ligados a ele, então o "
-               "sistema não deixa excluir. Deixe ele sem estoque, ou mude o nome para não usar "
-               "mais.";
+        erro =
+            "Este produto já tem vendas, notas ou outros registros ligados a ele, então o "
+            "sistema não deixa excluir. Deixe ele sem estoque, ou mude o nome para não usar "
+            "mais.";
         return false;
     }
     if (status == 204 || (status == 200 && ListaComElementos(resposta))) {
@@ -770,8 +774,9 @@ bool ExcluirProduto(const std::string& id, std::string& erro) {
         return true;
     }
     if (status == 200) {
-        erro = "O servidor não excluiu o produto (ele pode já ter sido excluído, ou você não "
-               "tem permissão).";
+        erro =
+            "O servidor não excluiu o produto (ele pode já ter sido excluído, ou você não "
+            "tem permissão).";
         return false;
     }
     erro = TraduzirErroServidor(resposta, status);
@@ -791,8 +796,8 @@ bool AprovarProduto(const std::string& id, std::string& erro) {
     const char kSemInternet[] = "Sem internet. Para aprovar é preciso estar conectado.";
     std::string resposta;
     int status = 0;
-    const std::string filtro = "id=eq." + CodificarUrl(id) + "&empresa_id=eq." +
-                               CodificarUrl(EmpresaId());
+    const std::string filtro =
+        "id=eq." + CodificarUrl(id) + "&empresa_id=eq." + CodificarUrl(EmpresaId());
     if (!ChamarApiComRenovacao("GET", "/rest/v1/produtos?select=preco,nome&" + filtro, {}, {},
                                resposta, status, erro)) {
         erro = kSemInternet;
@@ -823,8 +828,10 @@ bool AprovarProduto(const std::string& id, std::string& erro) {
                "para o caixa a R$ 0,00.";
         return false;
     }
-    const std::string corpo =
-        TObjetoJson().Logico("aguardando_aprovacao", false).Logico("etiqueta_pendente", true).Json();
+    const std::string corpo = TObjetoJson()
+                                  .Logico("aguardando_aprovacao", false)
+                                  .Logico("etiqueta_pendente", true)
+                                  .Json();
     if (!ChamarApiComRenovacao("PATCH", FiltroProduto(id), corpo, "return=minimal", resposta,
                                status, erro)) {
         erro = kSemInternet;
@@ -876,8 +883,8 @@ bool TemVariacoes(const std::string& produtoId, bool& tem, std::string& erro) {
     return true;
 }
 
-bool MexerEstoque(const std::string& produtoId, bool saida, double quantidade,
-                  double& novoEstoque, std::string& erro) {
+bool MexerEstoque(const std::string& produtoId, bool saida, double quantidade, double& novoEstoque,
+                  std::string& erro) {
     novoEstoque = 0;
     erro.clear();
     if (!(quantidade > 0)) {
@@ -974,10 +981,8 @@ bool CarregarCategorias(TCats& lista, std::string& erro) {
 bool CriarCategoria(const std::string& nome, std::string& id, std::string& erro) {
     id.clear();
     erro.clear();
-    const std::string corpo = TObjetoJson()
-                                  .Texto("empresa_id", EmpresaId())
-                                  .Texto("nome", cadastro::Aparar(nome))
-                                  .Json();
+    const std::string corpo =
+        TObjetoJson().Texto("empresa_id", EmpresaId()).Texto("nome", cadastro::Aparar(nome)).Json();
     std::string resposta;
     int status = 0;
     if (!ChamarApiComRenovacao("POST", "/rest/v1/categorias?select=id", corpo,
@@ -1022,8 +1027,8 @@ bool ExcluirCategoria(const std::string& id, std::string& erro) {
     if (ModoDemo.load()) return true;
     std::string resposta;
     int status = 0;
-    if (!ChamarApiComRenovacao("DELETE", FiltroCategoria(id), {}, "return=representation",
-                               resposta, status, erro)) {
+    if (!ChamarApiComRenovacao("DELETE", FiltroCategoria(id), {}, "return=representation", resposta,
+                               status, erro)) {
         erro = "Sem internet.";
         return false;
     }

@@ -161,8 +161,8 @@ bool DesmarcarEtiquetaPendente(const std::string& id, std::string& erro);
 bool TemVariacoes(const std::string& produtoId, bool& tem, std::string& erro);
 // Moves the product's own stock through the backend (an exit when saida); novoEstoque is the
 // stock the server answers, also put into the local list.
-bool MexerEstoque(const std::string& produtoId, bool saida, double quantidade,
-                  double& novoEstoque, std::string& erro);
+bool MexerEstoque(const std::string& produtoId, bool saida, double quantidade, double& novoEstoque,
+                  std::string& erro);
 bool DarEntradaEstoque(const std::string& produtoId, double quantidade, double& novoEstoque,
                        std::string& erro);
 

@@ -183,9 +183,9 @@ TEST_F(BuscaProdutos, CodeLookupIgnoresLeadingZerosFromSixDigits) {
     };
     for (const TCaso caso : {
              TCaso{"123", "curto"},
-             TCaso{"00123", ""},        // three digits are only found as written
-             TCaso{"012345", ""},       // five digits left: not enough
-             TCaso{"123456", "seis"},   // the product's own leading zero is ignored too
+             TCaso{"00123", ""},       // three digits are only found as written
+             TCaso{"012345", ""},      // five digits left: not enough
+             TCaso{"123456", "seis"},  // the product's own leading zero is ignored too
              TCaso{"000123456", "seis"},
              TCaso{" abc-9 ", "letras"},  // trimmed, case ignored
              TCaso{"07891000100103", "barras"},
@@ -214,10 +214,10 @@ TEST(NcmProduto, ValidWhenEightDigitsOfAKnownChapter) {
         const char* Ncm;
         bool Valido;
     };
-    for (const TCaso caso : {TCaso{"09012100", true}, TCaso{"0901.21.00", true},
-                             TCaso{"97011000", true}, TCaso{"98011000", false},
-                             TCaso{"00210030", false}, TCaso{"0901210", false},
-                             TCaso{"090121000", false}, TCaso{"", false}}) {
+    for (const TCaso caso :
+         {TCaso{"09012100", true}, TCaso{"0901.21.00", true}, TCaso{"97011000", true},
+          TCaso{"98011000", false}, TCaso{"00210030", false}, TCaso{"0901210", false},
+          TCaso{"090121000", false}, TCaso{"", false}}) {
         SCOPED_TRACE(caso.Ncm);
         EXPECT_EQ(NcmValido(caso.Ncm), caso.Valido);
     }
@@ -230,12 +230,12 @@ TEST_F(BuscaProdutos, ExpiryDaysAndTheListOfTheWeek) {
         bool Usavel;
         int Dias;
     };
-    for (const TCaso& caso : {TCaso{data(-1), true, -1}, TCaso{data(0), true, 0},
-                              TCaso{data(8), true, 8}, TCaso{data(3) + "T10:00", true, 3},
-                              TCaso{"2025-13-01", false, 0}, TCaso{"1999-12-31", false, 0},
-                              TCaso{"2025-02-30", false, 0}, TCaso{"2025/01/01", false, 0},
-                              TCaso{"2025-1-1", false, 0}, TCaso{"?", false, 0},
-                              TCaso{"", false, 0}, TCaso{"2025-0x-01", false, 0}}) {
+    for (const TCaso& caso :
+         {TCaso{data(-1), true, -1}, TCaso{data(0), true, 0}, TCaso{data(8), true, 8},
+          TCaso{data(3) + "T10:00", true, 3}, TCaso{"2025-13-01", false, 0},
+          TCaso{"1999-12-31", false, 0}, TCaso{"2025-02-30", false, 0},
+          TCaso{"2025/01/01", false, 0}, TCaso{"2025-1-1", false, 0}, TCaso{"?", false, 0},
+          TCaso{"", false, 0}, TCaso{"2025-0x-01", false, 0}}) {
         SCOPED_TRACE(caso.Validade);
         TProd p;
         p.validade = caso.Validade;
@@ -252,9 +252,8 @@ TEST_F(BuscaProdutos, ExpiryDaysAndTheListOfTheWeek) {
 
     Copia(std::string("[") + R"({"id":"oito","validade":")" + data(8) + R"("},)" +
           R"({"id":"ontem","validade":")" + data(-1) + R"("},)" +
-          R"({"id":"semana1","validade":")" + data(7) + R"("},)" +
-          R"({"id":"hoje","validade":")" + data(0) + R"("},)" +
-          R"({"id":"semana2","validade":")" + data(7) + R"("},)" +
+          R"({"id":"semana1","validade":")" + data(7) + R"("},)" + R"({"id":"hoje","validade":")" +
+          data(0) + R"("},)" + R"({"id":"semana2","validade":")" + data(7) + R"("},)" +
           R"({"id":"sem"},{"id":"ruim","validade":"2025-02-30"}])");
     ASSERT_TRUE(ListarProdutosAVencer(7, lista, aVencer, vencidos));
     EXPECT_EQ(Ids(lista), (std::vector<std::string>{"ontem", "hoje", "semana1", "semana2"}));

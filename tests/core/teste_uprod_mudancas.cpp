@@ -55,8 +55,9 @@ TRespostaSimulada SemResposta() {
     return r;
 }
 
-const char kSemPreco[] = " está sem preço. Defina o valor antes de aprovar: aprovado assim, ele "
-                         "iria para o caixa a R$ 0,00.";
+const char kSemPreco[] =
+    " está sem preço. Defina o valor antes de aprovar: aprovado assim, ele "
+    "iria para o caixa a R$ 0,00.";
 
 }  // namespace
 
@@ -317,7 +318,10 @@ TEST_F(MudancasProdutos, WithoutAListSavesGoStraightToTheServer) {
     const std::vector<TCaso> criacoes = {
         {"created", {201, R"([{"id":"srv-1"}])"}, true, "srv-1", ""},
         {"no id back", {201, "[]"}, false, "", "Não consegui criar o produto."},
-        {"duplicate code", {409, R"({"code":"23505","message":"duplicate key"})"}, false, "",
+        {"duplicate code",
+         {409, R"({"code":"23505","message":"duplicate key"})"},
+         false,
+         "",
          "Já existe um produto com o código 789. Cada código precisa ser único: use outro ou "
          "deixe em branco."},
     };
@@ -415,8 +419,9 @@ TEST_F(MudancasProdutos, AnEditWithoutIdIsRefusedBeforeAnyRequest) {
 
 TEST_F(MudancasProdutos, DeletionOutcomes) {
     const std::string caminho = "/rest/v1/produtos?id=eq.p1&empresa_id=eq.emp-1";
-    const std::string naoExcluiu = "O servidor não excluiu o produto (ele pode já ter sido "
-                                   "excluído, ou você não tem permissão).";
+    const std::string naoExcluiu =
+        "O servidor não excluiu o produto (ele pode já ter sido "
+        "excluído, ou você não tem permissão).";
     struct TCaso {
         const char* Nome;
         TResp Resposta;
@@ -437,7 +442,8 @@ TEST_F(MudancasProdutos, DeletionOutcomes) {
          {403, "{}"},
          false,
          "Sem permissão para alterar o cadastro (403). Entre com a conta do dono ou do gerente."},
-        {"no answer", SemResposta(), false, "Sem internet. Para excluir é preciso estar conectado."},
+        {"no answer", SemResposta(), false,
+         "Sem internet. Para excluir é preciso estar conectado."},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome);
@@ -476,13 +482,17 @@ TEST_F(MudancasProdutos, ApprovalNeedsAPrice) {
     };
     const std::vector<TCaso> casos = {
         // First, while the response cache holds no copy of the price.
-        {"no answer", SemResposta(), false, "Sem internet. Para aprovar é preciso estar conectado."},
+        {"no answer", SemResposta(), false,
+         "Sem internet. Para aprovar é preciso estar conectado."},
         {"no such product", {200, "[]"}, false, "\"Esse produto\"" + std::string(kSemPreco)},
         {"price 0, no name",
          {200, R"([{"preco":0,"nome":""}])"},
          false,
          "\"Esse produto\"" + std::string(kSemPreco)},
-        {"price 0", {200, R"([{"preco":0,"nome":"Uva"}])"}, false, "\"Uva\"" + std::string(kSemPreco)},
+        {"price 0",
+         {200, R"([{"preco":0,"nome":"Uva"}])"},
+         false,
+         "\"Uva\"" + std::string(kSemPreco)},
         {"not JSON", {200, "<html>"}, false, "Resposta inesperada do servidor."},
         {"refused", {500, R"({"message":"falhou"})"}, false, "falhou"},
         {"priced", {200, R"([{"preco":7,"nome":"Uva"}])"}, true, ""},
@@ -522,8 +532,9 @@ TEST_F(MudancasProdutos, LabelMarksAndVariations) {
     EXPECT_EQ(reqs[1].Cabecalho("Prefer"), "return=minimal");
     Api->Responder("PATCH", caminho, 403, "{}");
     EXPECT_FALSE(MarcarEtiquetaPendente("p1", erro));
-    EXPECT_EQ(erro,
-              "Sem permissão para alterar o cadastro (403). Entre com a conta do dono ou do gerente.");
+    EXPECT_EQ(
+        erro,
+        "Sem permissão para alterar o cadastro (403). Entre com a conta do dono ou do gerente.");
 
     const std::string variacoes = "/rest/v1/produto_variacoes?select=id&produto_id=eq.p1&limit=1";
     struct TCaso {
@@ -531,9 +542,10 @@ TEST_F(MudancasProdutos, LabelMarksAndVariations) {
         bool Ok, Tem;
         std::string Erro;
     };
-    for (const TCaso& caso : {TCaso{"[]", true, false, ""}, TCaso{R"([{"id":"v1"}])", true, true, ""},
-                              TCaso{"{}", true, false, ""},
-                              TCaso{"<html>", false, false, "Resposta inesperada do servidor."}}) {
+    for (const TCaso& caso :
+         {TCaso{"[]", true, false, ""}, TCaso{R"([{"id":"v1"}])", true, true, ""},
+          TCaso{"{}", true, false, ""},
+          TCaso{"<html>", false, false, "Resposta inesperada do servidor."}}) {
         SCOPED_TRACE(caso.Corpo);
         Api->Responder("GET", variacoes, 200, caso.Corpo);
         bool tem = !caso.Tem;
@@ -560,10 +572,10 @@ TEST_F(MudancasProdutos, StockMovesTakeTheServersBareNumber) {
         bool Ok;
         double Novo;
     };
-    for (const TCaso caso : {TCaso{"7.5", true, 7.5}, TCaso{"-2", true, -2},
-                             TCaso{"\"3.25\"", true, 3.25}, TCaso{"{\"estoque\":1}", false, 0},
-                             TCaso{"\"abc\"", false, 0}, TCaso{"", false, 0},
-                             TCaso{"null", false, 0}}) {
+    for (const TCaso caso :
+         {TCaso{"7.5", true, 7.5}, TCaso{"-2", true, -2}, TCaso{"\"3.25\"", true, 3.25},
+          TCaso{"{\"estoque\":1}", false, 0}, TCaso{"\"abc\"", false, 0}, TCaso{"", false, 0},
+          TCaso{"null", false, 0}}) {
         SCOPED_TRACE(caso.Resposta);
         Api->Responder("POST", "/rest/v1/rpc/dar_entrada_estoque", 200, caso.Resposta);
         const double antes = DaLista("p1").estoque;
@@ -720,7 +732,10 @@ TEST_F(MudancasProdutos, CategoryChangesAndTheirTexts) {
         {"created", {201, R"([{"id":"c9"}])"}, true, "c9", ""},
         {"no id back", {201, "[]"}, false, "", "Não consegui criar a categoria."},
         {"not JSON", {200, "ok"}, false, "", "Não consegui criar a categoria."},
-        {"refused", {403, "{}"}, false, "",
+        {"refused",
+         {403, "{}"},
+         false,
+         "",
          "Sem permissão para alterar o cadastro (403). Entre com a conta do dono ou do gerente."},
     };
     for (const TCriacao& caso : criacoes) {
