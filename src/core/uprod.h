@@ -88,3 +88,103 @@ void RemoverProdutoLocal(const std::string& id);
 int ContarPendentesFila();
 
 }  // namespace ov
+
+// =============================================================================================
+// Search and the lists of the product page. Everything except the pending labels reads the
+// local list, so it answers offline; the search also decides when the list is fetched again.
+
+namespace ov {
+
+// Set by the product page: the search keeps only products waiting for approval.
+extern bool FiltroAguardandoAprovacao;
+
+// One page (at most 50) of the products matching texto, from match number inicio on; temMais
+// when more remain. Matches whose code equals the query come first; when nothing matches as
+// typed, a forgiving pass runs. The list is fetched from the server when it is not loaded, or
+// when an empty first-page search finds it older than 10 minutes; a failed reload with an
+// older list present still answers from it (true, erro holds the failure). False only when
+// no list can be had.
+bool BuscarProdutos(const std::string& texto, int inicio, TProds& lista, bool& temMais,
+                    std::string& erro);
+// The digits of the text in order without their leading zeros ("000" gives "0", no digit
+// gives "").
+std::string SoDigitosSemZeros(std::string_view texto);
+// The first product whose trimmed code equals the typed one (ignoring case), or whose code's
+// digits equal its digits once leading zeros are gone, when 6 or more digits remain.
+bool BuscarProdutoPorCodigo(const std::string& codigo, TProd& produto);
+// Eight digits whose first two make a chapter from 01 to 97.
+bool NcmValido(std::string_view ncm);
+// The products whose NCM is not valid, in list order, and their number.
+int ListarProdutosSemNcm(TProds& lista);
+// Days from today (server clock) to the product's expiry date; negative when expired. False
+// when validade is not a real date "yyyy-mm-dd" from 2000 on.
+bool CalcularDiasParaVencer(const TProd& produto, int& dias);
+// The products expiring within dias days, expired ones included, by date (same date: list
+// order); aVencer counts those from today on, vencidos those already past.
+bool ListarProdutosAVencer(int dias, TProds& lista, int& aVencer, int& vencidos);
+// The number of products waiting for approval (0 when there is no list).
+int ContarAguardandoAprovacao();
+// The products whose price label is pending, read from the server (at most 300, by name).
+bool CarregarEtiquetasPendentes(TProds& lista, std::string& erro);
+
+}  // namespace ov
+
+// =============================================================================================
+// Product changes: save, deletion, approval, label marks, stock moves. While the local list is
+// loaded every save goes through the offline write queue and into the list at once; the other
+// changes need the backend and are never queued.
+
+namespace ov {
+
+// The last SalvarProduto went into the offline queue (the editor says it stays on this
+// computer until it reaches the server).
+extern bool ProdutoFicouNaFila;
+
+// The JSON members of a product save, without braces: codigo, nome, categoria_id, preco,
+// preco_original (only when known), custo, unidade_comercial, ncm, vendido_por_peso,
+// enviar_balanca, validade (only when known), preco_no_caixa (only when known).
+std::string MembrosProduto(const TProd& produto);
+
+// Creates (novo) or edits a product. original is the product before the edit (unused when
+// creating). A creation gets its id here: a local one when it went into the queue, the
+// server's on a direct creation. Saving a product that waited for approval approves it; a
+// change of name, code or price marks its label as pending.
+bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string& erro);
+// Deletes on the server (never queued), then from the local list.
+bool ExcluirProduto(const std::string& id, std::string& erro);
+// Approves a product created from a phone; refused while it has no price.
+bool AprovarProduto(const std::string& id, std::string& erro);
+// Puts the product's price label on the pending list, or takes it off.
+bool MarcarEtiquetaPendente(const std::string& id, std::string& erro);
+bool DesmarcarEtiquetaPendente(const std::string& id, std::string& erro);
+// Whether the product has variations (true = the question was answered).
+bool TemVariacoes(const std::string& produtoId, bool& tem, std::string& erro);
+// Moves the product's own stock through the backend (an exit when saida); novoEstoque is the
+// stock the server answers, also put into the local list.
+bool MexerEstoque(const std::string& produtoId, bool saida, double quantidade, double& novoEstoque,
+                  std::string& erro);
+bool DarEntradaEstoque(const std::string& produtoId, double quantidade, double& novoEstoque,
+                       std::string& erro);
+
+}  // namespace ov
+
+// =============================================================================================
+// Categories: kept only on the backend (no local store, no queue); the list can still come
+// from the response cache offline, every change needs the backend.
+
+namespace ov {
+
+struct TCat {
+    std::string id;
+    std::string nome;
+};
+using TCats = std::vector<TCat>;
+
+// The shop's categories by name (at most 1000).
+bool CarregarCategorias(TCats& lista, std::string& erro);
+// Creates a category with the trimmed name; id is the server's.
+bool CriarCategoria(const std::string& nome, std::string& id, std::string& erro);
+bool RenomearCategoria(const std::string& id, const std::string& nome, std::string& erro);
+bool ExcluirCategoria(const std::string& id, std::string& erro);
+
+}  // namespace ov
