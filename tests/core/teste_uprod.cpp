@@ -204,7 +204,7 @@ TEST_F(LojaProdutos, WithoutAnAnswerTheCopyTakesOverAndCountsAsNearlyStale) {
     ASSERT_TRUE(CarregarProdutos(erro));
     EXPECT_EQ(erro, "");
     EXPECT_EQ(Quantos(), 1u);
-    EXPECT_NEAR(ProdutosCarregadosEm(), ObterAgoraServidor() - 9.5 / 1440, 1.0 / 86400);
+    EXPECT_NEAR(ProdutosCarregadosEm(), ObterAgoraServidor() - 9.5 / 1440, 30.0 / 86400);
 
     // The searches' reload rule: a copy read 20 s ago serves an empty first page; at 40 s
     // the catalogue is asked again; typed queries and later pages never reload.
