@@ -48,8 +48,8 @@ bool Pedir(const std::string& metodo, const std::string& caminho, const std::str
 }  // namespace
 
 TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::string& senha) {
+    if (FaltamDadosLogin(loginDigitado, senha)) return Recusa(kMsgDigiteLoginSenha);
     const std::string login = Aparado(loginDigitado);
-    if (login.empty() || senha.empty()) return Recusa(kMsgDigiteLoginSenha);
 
     std::string email = login;
     DefinirTokenAcesso("");
@@ -132,6 +132,10 @@ TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::stri
     r.Desfecho = TDesfechoLogin::Entrou;
     r.Erro = false;
     return r;
+}
+
+bool FaltamDadosLogin(const std::string& login, const std::string& senha) {
+    return senha.empty() || Aparado(login).empty();
 }
 
 TResultadoLogin EntrarSemInternet(const std::string& login, const std::string& senha) {

@@ -35,6 +35,11 @@ struct TResultadoLogin {
 // offline mode is set. Every refusal leaves both tokens empty.
 TResultadoLogin EntrarComLogin(const std::string& login, const std::string& senha);
 
+// True when the login (trimmed) or the password is empty: EntrarComLogin then refuses with
+// kMsgDigiteLoginSenha without a request. The window asks first, so that it says "Entrando…"
+// only for a sign-in that will be tried.
+bool FaltamDadosLogin(const std::string& login, const std::string& senha);
+
 // The offline sign-in alone: the saved session opened with the login and password. Success
 // sets ModoSemInternet and SemConexao and leaves the renewal hook as it is.
 TResultadoLogin EntrarSemInternet(const std::string& login, const std::string& senha);
