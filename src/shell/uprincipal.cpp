@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -676,7 +677,10 @@ bool TFormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
         return false;
     }
     if (objeto == FMenu && (tipo == QEvent::Resize || tipo == QEvent::Show || tipo == QEvent::Hide)) {
-        if (tipo == QEvent::Resize) {
+        // Only a change of width (collapsing the menu) moves the pages; the window's own
+        // resizes already re-laid them out.
+        if (tipo == QEvent::Resize &&
+            static_cast<QResizeEvent*>(evento)->oldSize().width() != FMenu->width()) {
             Alinhar();
             AoRedimensionar();
         }
