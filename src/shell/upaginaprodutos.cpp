@@ -17,7 +17,7 @@ namespace ov {
 namespace {
 
 const char* const kTitulosFolhas[kQtdFolhasProduto] = {
-    "Produto",  "Etiquetas",      "Estoque",    "Importar produtos", "Entrada de nota",
+    "Produto",     "Etiquetas",      "Estoque",    "Importar produtos", "Entrada de nota",
     "Vencimentos", "Tabela do Food", "Categorias", "Sem NCM",
 };
 

@@ -8,10 +8,9 @@ namespace ov {
 
 QString NomePagina(int indice) {
     static const char* const kNomes[kQtdPaginas] = {
-        "Produtos",       "Clientes",       "Funcionários", "Vendas",     "Caixa",
-        "Caderneta",      "Configurar",     "Consolidado",  "Contas a pagar",
-        "Radar de notas", "Orçamentos",     "Reservas",     "Food",       "Estatísticas",
-        "Curva ABC",      "Lista compra",   "Início",
+        "Produtos",   "Clientes",     "Funcionários",   "Vendas",         "Caixa",      "Caderneta",
+        "Configurar", "Consolidado",  "Contas a pagar", "Radar de notas", "Orçamentos", "Reservas",
+        "Food",       "Estatísticas", "Curva ABC",      "Lista compra",   "Início",
     };
     if (indice < 0 || indice >= kQtdPaginas) return QString();
     return QString::fromUtf8(kNomes[indice]);

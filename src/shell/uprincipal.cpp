@@ -61,11 +61,11 @@ bool RecarregaNaVolta(int p) {
 }
 
 // Sheets closed when another page is shown, in this order.
-constexpr int kFolhasNaSaida[] = {fpEtiquetas, fpEstoque,    fpImportar, fpEntrada, fpVencimento,
+constexpr int kFolhasNaSaida[] = {fpEtiquetas,  fpEstoque,    fpImportar, fpEntrada, fpVencimento,
                                   fpTabelaFood, fpCategorias, fpNcm,      fpFicha};
 // Sheets Esc closes, the first open one only.
-constexpr int kFolhasNoEsc[] = {fpFicha,      fpEtiquetas,  fpEstoque,    fpImportar,  fpEntrada,
-                                fpNcm,        fpCategorias, fpTabelaFood, fpVencimento};
+constexpr int kFolhasNoEsc[] = {fpFicha, fpEtiquetas,  fpEstoque,    fpImportar,  fpEntrada,
+                                fpNcm,   fpCategorias, fpTabelaFood, fpVencimento};
 
 const std::array<TEntradaMenu, kQtdItensMenu> kEntradas = {{
     {"Produtos", 0, 1, 0, 1},
@@ -109,8 +109,10 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* evento) override {
-        if (evento->button() == Qt::LeftButton) evento->accept();
-        else QLabel::mousePressEvent(evento);
+        if (evento->button() == Qt::LeftButton)
+            evento->accept();
+        else
+            QLabel::mousePressEvent(evento);
     }
     void mouseReleaseEvent(QMouseEvent* evento) override {
         if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()) &&
@@ -138,7 +140,9 @@ void AjustarImagem(QLabel* imagem) {
 
 }  // namespace
 
-QString ObterVersao() { return QStringLiteral("0.1.119"); }
+QString ObterVersao() {
+    return QStringLiteral("0.1.119");
+}
 
 int PaginaDaPosicaoMenu(int posicao) {
     if (posicao < 0 || posicao > 15) return posicao;
@@ -151,7 +155,9 @@ int PosicaoMenuDaPagina(int pagina) {
     return pagina;
 }
 
-const std::array<TEntradaMenu, kQtdItensMenu>& EntradasMenu() { return kEntradas; }
+const std::array<TEntradaMenu, kQtdItensMenu>& EntradasMenu() {
+    return kEntradas;
+}
 
 QRect CalcularGeometriaInicial(const QRect& tela, const QRect& areaTrabalho) {
     int largura = 1340, altura = 740;
@@ -249,10 +255,9 @@ void TFormPrincipal::MontarTopo() {
         FSaudacao->setPalette(p);
     }
 
-    FBotaoAtualizar = CriarBotao(FTopo, 640, 12, 330, 32,
-                                 QStringLiteral("Nova versão pronta  ·  Atualizar agora"),
-                                 CorRGB(0xDCFCE7), CorRGB(0x166534),
-                                 [this](TPainel*) { AoClicarAtualizar(); });
+    FBotaoAtualizar = CriarBotao(
+        FTopo, 640, 12, 330, 32, QStringLiteral("Nova versão pronta  ·  Atualizar agora"),
+        CorRGB(0xDCFCE7), CorRGB(0x166534), [this](TPainel*) { AoClicarAtualizar(); });
     FBotaoAtualizar->setFont(FonteKit(14));
     FBotaoAtualizar->Tag = 16;
     DefinirRaio(FBotaoAtualizar, 16);
@@ -271,10 +276,10 @@ void TFormPrincipal::MontarTopo() {
 
     FBarraJanela = new TBarraJanela(this, true, FTopo);
     FBarraJanela->DefinirTopoBotoes((kAlturaTopo - 30) / 2);
-    for (QWidget* superficie : {static_cast<QWidget*>(FTopo), static_cast<QWidget*>(FLogo),
-                                static_cast<QWidget*>(FRotuloNome),
-                                static_cast<QWidget*>(FImagemNome),
-                                static_cast<QWidget*>(FSaudacao)})
+    for (QWidget* superficie :
+         {static_cast<QWidget*>(FTopo), static_cast<QWidget*>(FLogo),
+          static_cast<QWidget*>(FRotuloNome), static_cast<QWidget*>(FImagemNome),
+          static_cast<QWidget*>(FSaudacao)})
         FBarraJanela->RegistrarArrasto(superficie);
     // The logo and the name go to the start page.
     for (QLabel* marca : {FLogo, FRotuloNome, FImagemNome})
@@ -295,6 +300,9 @@ void TFormPrincipal::MontarRodape() {
     FAvisoRede = new TAvisoRede(FRodape);
     FAvisoRede->setGeometry(250, 12, 900, 28);
     FAvisoRede->setCursor(Qt::PointingHandCursor);
+    // Hidden until the status check has something to say (an empty pill still shows the
+    // offline sign).
+    FAvisoRede->hide();
     FAvisoRede->AoClicar = [this](TAvisoRede*) {
         if (AoEnviarFila) AoEnviarFila();
     };
@@ -382,7 +390,9 @@ bool TFormPrincipal::PaginaVisitada(int indice) const {
     return indice >= 0 && indice < 16 && FVisitadas[indice];
 }
 
-bool TFormPrincipal::FichaAlterada() const { return FProdutos && FProdutos->FichaAlterada; }
+bool TFormPrincipal::FichaAlterada() const {
+    return FProdutos && FProdutos->FichaAlterada;
+}
 
 bool TFormPrincipal::ConfirmarDescartarAlteracoes() {
     return FProdutos->ConfirmarDescartarAlteracoes();
@@ -635,7 +645,7 @@ void TFormPrincipal::AoRedimensionar() {
         if (!pagina->isVisible()) continue;
         if (i == pgIfood)
             pagina->DefinirMargemDireita(FProdutos->FolhaAberta(fpTabelaFood) ? kMargemTabelaFood
-                                                                             : 0);
+                                                                              : 0);
         pagina->Reajustar();
     }
 }
@@ -655,7 +665,9 @@ void TFormPrincipal::LiberarDesenho() {
     }
 }
 
-void TFormPrincipal::ArredondarControle(QWidget* controle, int raio) { AplicarRaio(controle, raio); }
+void TFormPrincipal::ArredondarControle(QWidget* controle, int raio) {
+    AplicarRaio(controle, raio);
+}
 
 // --- events -------------------------------------------------------------------------------------
 
@@ -676,7 +688,8 @@ bool TFormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
         }
         return false;
     }
-    if (objeto == FMenu && (tipo == QEvent::Resize || tipo == QEvent::Show || tipo == QEvent::Hide)) {
+    if (objeto == FMenu &&
+        (tipo == QEvent::Resize || tipo == QEvent::Show || tipo == QEvent::Hide)) {
         // Only a change of width (collapsing the menu) moves the pages; the window's own
         // resizes already re-laid them out.
         if (tipo == QEvent::Resize &&

@@ -46,9 +46,9 @@ int PosicaoMenuDaPagina(int pagina);
 struct TEntradaMenu {
     const char* Legenda;
     int Icone;
-    int Grupo;   // 1 top, 0 bottom
-    int Pagina;  // -1: Portal or Sair
-    int Visivel; // 1 always, 0 never at first (optional entries), 2 with PodeMexerNoCadastro
+    int Grupo;    // 1 top, 0 bottom
+    int Pagina;   // -1: Portal or Sair
+    int Visivel;  // 1 always, 0 never at first (optional entries), 2 with PodeMexerNoCadastro
 };
 inline constexpr int kQtdItensMenu = 18;
 const std::array<TEntradaMenu, kQtdItensMenu>& EntradasMenu();

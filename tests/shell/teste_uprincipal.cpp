@@ -33,7 +33,9 @@ namespace {
 
 using TRegistro = std::vector<std::string>;
 
-std::string Nome(const char* acao, int indice) { return std::string(acao) + ":" + std::to_string(indice); }
+std::string Nome(const char* acao, int indice) {
+    return std::string(acao) + ":" + std::to_string(indice);
+}
 
 // A page that writes down every call of the protocol. FecharPainel reports true while
 // PainelAberto is set, and clears it.
@@ -115,7 +117,8 @@ protected:
 
     // The window with spy pages on a 1366 x 768 screen, shown.
     TFormPrincipal& Criar() {
-        auto fabrica = [this](int indice, QWidget* pai, const TServicosPagina& servicos) -> TPagina* {
+        auto fabrica = [this](int indice, QWidget* pai,
+                              const TServicosPagina& servicos) -> TPagina* {
             Servicos = servicos;
             if (indice == pgProdutos) return new TProdutosEspia(Registro, pai);
             auto* espia = new TPaginaEspia(indice, Registro, pai);
@@ -202,7 +205,8 @@ TEST(TabelasPrincipal, PortalAddressEncodesTheTokens) {
               "https://s.ex/entrar-app#at=a%2Bb%2Fc%3D%26d%23&rt=x%20y%25&vai=%2Forvalis-loja");
 }
 
-// ---- construction --------------------------------------------------------------------------------
+// ---- construction
+// --------------------------------------------------------------------------------
 
 TEST_F(Principal, StartsMaximisedFromItsStartBoundsOnA1280x720Screen) {
     TFormPrincipal janela({}, QRect(0, 0, 1280, 720), QRect(0, 0, 1280, 690));
@@ -255,7 +259,8 @@ TEST_F(Principal, MenuEntriesAndWhoSeesThem) {
     }
 }
 
-// ---- switching -----------------------------------------------------------------------------------
+// ---- switching
+// -----------------------------------------------------------------------------------
 
 TEST_F(Principal, FirstVisitActivatesAndLaterVisitsReload) {
     Criar();
@@ -277,7 +282,9 @@ TEST_F(Principal, FirstVisitActivatesAndLaterVisitsReload) {
     }
     // Settings: Ativar runs after its visited flag is set, and it never reloads.
     bool visitadaNoAtivar = false;
-    Espias[pgConfigurar]->AoAtivar = [&] { visitadaNoAtivar = Janela->PaginaVisitada(pgConfigurar); };
+    Espias[pgConfigurar]->AoAtivar = [&] {
+        visitadaNoAtivar = Janela->PaginaVisitada(pgConfigurar);
+    };
     Janela->MostrarPagina(pgConfigurar);
     EXPECT_TRUE(visitadaNoAtivar);
     Registro.clear();
@@ -294,9 +301,9 @@ TEST_F(Principal, FirstVisitActivatesAndLaterVisitsReload) {
 TEST_F(Principal, LeaveHooksRunInOrderForEveryOtherPage) {
     Criar();
     Janela->MostrarPagina(pgClientes);
-    const TRegistro esperado = {"Fechar:3",  "Fechar:2",  "Fechar:4",  "Fechar:5", "Fechar:7",
-                                "Fechar:8",  "Fechar:9",  "Fechar:10", "Fechar:11", "Fechar:12",
-                                "Parar:12",  "Fechar:13", "Fechar:14", "Fechar:15", "Ativar:1"};
+    const TRegistro esperado = {"Fechar:3", "Fechar:2",  "Fechar:4",  "Fechar:5",  "Fechar:7",
+                                "Fechar:8", "Fechar:9",  "Fechar:10", "Fechar:11", "Fechar:12",
+                                "Parar:12", "Fechar:13", "Fechar:14", "Fechar:15", "Ativar:1"};
     EXPECT_EQ(Registro, esperado);
 
     // The Food page skips its own hooks; the product page gets its label count.
@@ -381,7 +388,7 @@ TEST_F(Principal, DestinationsOfTheNotices) {
     struct Caso {
         const char* Destino;
         int Pagina;
-    } const casos[] = {{"caderneta", 5}, {"contas", 8}, {"radar", 9}, {"vendas", 3},
+    } const casos[] = {{"caderneta", 5}, {"contas", 8}, {"radar", 9},    {"vendas", 3},
                        {"Vendas", 3},    {"outra", 3},  {"sugestao", 15}};
     for (const Caso& c : casos) {
         Janela->AoIrParaDestino(c.Destino);
@@ -439,7 +446,8 @@ TEST_F(Principal, ResizeReachesOnlyTheVisiblePageAfterTheProductLayout) {
     }
 }
 
-// ---- keys ----------------------------------------------------------------------------------------
+// ---- keys
+// ----------------------------------------------------------------------------------------
 
 TEST_F(Principal, EscClosesOneThingInOrder) {
     Criar();
@@ -532,7 +540,8 @@ TEST_F(Principal, CtrlKeysActOnTheProductPageFromAnyPage) {
     EXPECT_EQ(busca->text(), QStringLiteral("arroz"));
 }
 
-// ---- portal --------------------------------------------------------------------------------------
+// ---- portal
+// --------------------------------------------------------------------------------------
 
 TEST_F(Principal, PortalAddressAndNotices) {
     setenv("ORVALIS_SITE_URL", "https://portal.exemplo.com.br", 1);
@@ -604,7 +613,8 @@ TEST_F(Principal, PortalAddressAndNotices) {
     EXPECT_EQ(renovacoes, 4);
 }
 
-// ---- leaving -------------------------------------------------------------------------------------
+// ---- leaving
+// -------------------------------------------------------------------------------------
 
 TEST_F(Principal, SairAndClosingAskAboutUnsavedChangesOnce) {
     Criar();
@@ -662,7 +672,8 @@ TEST_F(Principal, TheQuestionIsTheApplicationsDialog) {
     EXPECT_TRUE(Janela->FichaAlterada());
 }
 
-// ---- redraw lock ---------------------------------------------------------------------------------
+// ---- redraw lock
+// ---------------------------------------------------------------------------------
 
 TEST_F(Principal, NestedRedrawLocksRedrawOnceAtTheOuterRelease) {
     Criar();
