@@ -666,7 +666,9 @@ TEST_F(Principal, TheQuestionIsTheApplicationsDialog) {
         QTest::mouseClick(d->BotaoCancelar, Qt::LeftButton, {}, QPoint(5, 5));
     });
     espera->start();
+    QPointer<QTimer> guarda(espera);
     Janela->MostrarPagina(pgVendas);
+    delete guarda.data();  // still there only when no dialog came up
     EXPECT_EQ(titulo, QStringLiteral("Alterações não salvas"));
     EXPECT_EQ(Janela->PaginaAtual(), pgProdutos);
     EXPECT_TRUE(Janela->FichaAlterada());
