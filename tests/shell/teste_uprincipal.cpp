@@ -712,3 +712,21 @@ TEST_F(Principal, NestedRedrawLocksRedrawOnceAtTheOuterRelease) {
     EXPECT_EQ(oculta.TravasDesenho(), 0);
     EXPECT_TRUE(oculta.updatesEnabled());
 }
+
+TEST_F(Principal, ChristmasLogoOnlyInItsSeason) {
+    struct Caso {
+        QDate Dia;
+        QRect Limites;
+        bool ComFigura;
+    } const casos[] = {
+        {QDate(2026, 11, 16), QRect(13, 3, 42, 49), true},
+        {QDate(2027, 1, 7), QRect(14, 10, 36, 36), false},  // no "logo-barra.png" here
+    };
+    for (const Caso& c : casos) {
+        DefinirRelogioHoje([d = c.Dia] { return d; });
+        TFormPrincipal janela;
+        EXPECT_EQ(janela.Logo()->geometry(), c.Limites) << c.Dia.toString().toStdString();
+        EXPECT_EQ(!janela.Logo()->pixmap().isNull(), c.ComFigura);
+    }
+    DefinirRelogioHoje(nullptr);
+}
