@@ -257,7 +257,7 @@ void EscreverEspacado(QPainter& p, int x, int y, int espaco, const QString& text
 
 using namespace uinicio;
 
-TPaginaInicio::TPaginaInicio(QWidget* pai) : QWidget(pai) {
+TPaginaInicio::TPaginaInicio(QWidget* pai) : TPagina(pai) {
     HoraLocal = [] { return QTime::currentTime(); };
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

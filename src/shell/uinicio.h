@@ -7,6 +7,7 @@
 // that set changes.
 
 #include "udesenho.h"
+#include "upagina.h"
 
 #include <QColor>
 #include <QPointer>
@@ -118,7 +119,7 @@ void EscreverEspacado(QPainter& p, int x, int y, int espaco, const QString& text
 
 }  // namespace uinicio
 
-class TPaginaInicio : public QWidget {
+class TPaginaInicio : public TPagina {
     Q_OBJECT
 public:
     explicit TPaginaInicio(QWidget* pai = nullptr);

@@ -1,0 +1,39 @@
+#pragma once
+
+// A one-line notice on a white rounded strip: a green check for success or a red "!" for an
+// error, then the text. Success notices hide by themselves after 7 seconds; errors stay until
+// replaced. The product page keeps one in its form; the main window keeps one floating over
+// the other pages, so a notice is never left in a strip the user cannot see.
+
+#include <QString>
+#include <QWidget>
+
+class QTimer;
+
+namespace ov {
+
+inline constexpr int kPrazoAvisoTela = 7000;
+inline constexpr int kAlturaAvisoTela = 48;
+
+class TAvisoTela : public QWidget {
+    Q_OBJECT
+public:
+    explicit TAvisoTela(QWidget* pai = nullptr);
+
+    // An empty text hides the strip. Shows it in front of its siblings.
+    void Mostrar(const QString& texto, bool erro);
+    const QString& Texto() const { return FTexto; }
+    bool Erro() const { return FErro; }
+    // The width that holds the text: text width + 68, at least 320.
+    int LarguraIdeal() const;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    QString FTexto;
+    bool FErro = false;
+    QTimer* FTimer = nullptr;
+};
+
+}  // namespace ov

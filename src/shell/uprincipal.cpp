@@ -1,0 +1,709 @@
+#include "uprincipal.h"
+
+#include "uapi.h"
+#include "uavisotela.h"
+#include "ubarrajanela.h"
+#include "uconfig.h"
+#include "ucontroles.h"
+#include "udesenho.h"
+#include "uinicio.h"
+#include "upaginaprodutos.h"
+#include "upainel.h"
+#include "upainellateral.h"
+#include "upopatualiza.h"
+#include "uraio.h"
+#include "usidebar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+// Position n of the side menu shows page kPaginaDaPosicao[n].
+constexpr int kPaginaDaPosicao[16] = {0, 15, 1, 2, 3, 4, 5, 10, 8, 13, 14, 9, 7, 11, 12, 6};
+
+// Pages whose FecharPainel runs when another page is shown, in this order.
+constexpr int kOrdemSaida[] = {3, 1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+// Pages asked to close a panel on Esc (only while visible), in this order.
+constexpr int kOrdemEsc[] = {5, 15, 10, 12, 9, 8, 7, 4, 2, 13, 1, 3};
+// Pages with a resize hook, in the order they get it.
+constexpr int kOrdemReajuste[] = {3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15};
+
+// Pages that reload on a later visit.
+bool RecarregaNaVolta(int p) {
+    switch (p) {
+        case pgVendas:
+        case pgCaixa:
+        case pgCaderneta:
+        case pgConsolidado:
+        case pgFinanceiro:
+        case pgOrcamentos:
+        case pgEstat:
+        case pgCurvaAbc:
+        case pgListaCompra:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Sheets closed when another page is shown, in this order.
+constexpr int kFolhasNaSaida[] = {fpEtiquetas,  fpEstoque,    fpImportar, fpEntrada, fpVencimento,
+                                  fpTabelaFood, fpCategorias, fpNcm,      fpFicha};
+// Sheets Esc closes, the first open one only.
+constexpr int kFolhasNoEsc[] = {fpFicha, fpEtiquetas,  fpEstoque,    fpImportar,  fpEntrada,
+                                fpNcm,   fpCategorias, fpTabelaFood, fpVencimento};
+
+const std::array<TEntradaMenu, kQtdItensMenu> kEntradas = {{
+    {"Produtos", 0, 1, 0, 1},
+    {"Lista compra", 1, 1, 15, 2},
+    {"Clientes", 2, 1, 1, 1},
+    {"Funcionários", 3, 1, 2, 1},
+    {"Vendas", 4, 1, 3, 1},
+    {"Caixa", 5, 1, 4, 1},
+    {"Caderneta", 6, 1, 5, 1},
+    {"Orçamentos", 7, 1, 10, 1},
+    {"Contas a pagar", 8, 1, 8, 1},
+    {"Estatísticas", 13, 1, 13, 2},
+    {"Curva ABC", 14, 1, 14, 2},
+    {"Radar de notas", 9, 1, 9, 0},
+    {"Consolidado", 10, 1, 7, 0},
+    {"Reservas", 11, 1, 11, 0},
+    {"Food", 12, 1, 12, 0},
+    {"Configurar", 15, 1, 6, 1},
+    {"Portal", 16, 0, -1, 1},
+    {"Sair", 17, 0, -1, 1},
+}};
+
+const QColor kAzulTopo = CorRGB(0x2E9CDB);
+const QColor kCorRodape = CorRGB(0xE6F1FA);
+
+// A picture beside the executable; false when it is missing or unreadable.
+bool CarregarImagemArquivo(QLabel* imagem, const QString& nome) {
+    QPixmap figura;
+    if (!figura.load(QCoreApplication::applicationDirPath() + QLatin1Char('/') + nome))
+        return false;
+    imagem->setPixmap(figura);
+    return true;
+}
+
+// The logo and the name: a label that takes the press, so its release comes back to it and
+// makes a click (the title bar's drag filter still sees the press first).
+class TMarcaClicavel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> AoClicar;
+
+protected:
+    void mousePressEvent(QMouseEvent* evento) override {
+        if (evento->button() == Qt::LeftButton)
+            evento->accept();
+        else
+            QLabel::mousePressEvent(evento);
+    }
+    void mouseReleaseEvent(QMouseEvent* evento) override {
+        if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()) &&
+            AoClicar)
+            AoClicar();
+    }
+};
+
+TMarcaClicavel* CriarImagem(QWidget* pai, int x, int y, int l, int a) {
+    auto* imagem = new TMarcaClicavel(pai);
+    imagem->setGeometry(x, y, l, a);
+    imagem->setScaledContents(false);
+    imagem->setAlignment(Qt::AlignCenter);
+    imagem->setAttribute(Qt::WA_TranslucentBackground, true);
+    imagem->setCursor(Qt::PointingHandCursor);
+    return imagem;
+}
+
+// Scales the label's picture into its box, keeping the proportions.
+void AjustarImagem(QLabel* imagem) {
+    const QPixmap figura = imagem->pixmap();
+    if (figura.isNull()) return;
+    imagem->setPixmap(figura.scaled(imagem->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+}  // namespace
+
+QString ObterVersao() {
+    return QStringLiteral("0.1.119");
+}
+
+int PaginaDaPosicaoMenu(int posicao) {
+    if (posicao < 0 || posicao > 15) return posicao;
+    return kPaginaDaPosicao[posicao];
+}
+
+int PosicaoMenuDaPagina(int pagina) {
+    for (int i = 0; i < 16; ++i)
+        if (kPaginaDaPosicao[i] == pagina) return i;
+    return pagina;
+}
+
+const std::array<TEntradaMenu, kQtdItensMenu>& EntradasMenu() {
+    return kEntradas;
+}
+
+QRect CalcularGeometriaInicial(const QRect& tela, const QRect& areaTrabalho) {
+    int largura = 1340, altura = 740;
+    int esquerda = tela.x() + (tela.width() - largura) / 2;
+    int topo = tela.y() + (tela.height() - altura) / 2;
+    if (tela.width() < 1360) {
+        esquerda = tela.x();
+        largura = tela.width();
+    }
+    if (tela.height() < 780) {
+        topo = areaTrabalho.y();
+        altura = areaTrabalho.height();
+    }
+    return QRect(esquerda, topo, largura, altura);
+}
+
+std::string MontarEnderecoPortal(const std::string& site, const std::string& tokenAcesso,
+                                 const std::string& tokenRenovacao, const std::string& caminho) {
+    std::string endereco = site + "/entrar-app#at=" + CodificarUrl(tokenAcesso) +
+                           "&rt=" + CodificarUrl(tokenRenovacao);
+    if (!caminho.empty()) endereco += "&vai=" + CodificarUrl(caminho);
+    return endereco;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TFormPrincipal::TFormPrincipal(TFabricaPaginas fabrica, QRect tela, QRect areaTrabalho)
+    : QWidget(nullptr) {
+    setWindowTitle(QStringLiteral("Orvalis"));
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, Qt::white);
+    setPalette(paleta);
+    setAutoFillBackground(true);
+    AbrirEndereco = [](const QUrl& endereco) { return QDesktopServices::openUrl(endereco); };
+    RenovarSessao = [] { return RenovarToken(); };
+
+    if (tela.isEmpty() || areaTrabalho.isEmpty()) {
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            if (tela.isEmpty()) tela = s->geometry();
+            if (areaTrabalho.isEmpty()) areaTrabalho = s->availableGeometry();
+        }
+    }
+    FGeometriaInicial = CalcularGeometriaInicial(tela, areaTrabalho);
+    setGeometry(FGeometriaInicial);
+    // Key preview: the window sees every key of its controls first.
+    qApp->installEventFilter(this);
+
+    MontarTela(fabrica ? fabrica : TFabricaPaginas(CriarPagina));
+
+    if (!areaTrabalho.isEmpty()) {
+        const QRect area = areaTrabalho;
+        FBarraJanela->ObterAreaTrabalho = [area](QWidget*) { return area; };
+    }
+    FBarraJanela->AlternarMaximizar();
+    AoRedimensionar();
+}
+
+TFormPrincipal::~TFormPrincipal() {
+    qApp->removeEventFilter(this);
+}
+
+void TFormPrincipal::MontarTopo() {
+    FTopo = new TPainel(this);
+    FTopo->DefinirCor(kAzulTopo);
+
+    FLogo = CriarImagem(FTopo, 14, 10, 36, 36);
+    CarregarImagemArquivo(FLogo, QStringLiteral("logo-barra.png"));
+    if (EpocaDeNatal() && CarregarImagemRecurso(FLogo, QStringLiteral("NATAL_BARRA")))
+        FLogo->setGeometry(13, 3, 42, 49);
+    AjustarImagem(FLogo);
+
+    auto* rotuloNome = new TMarcaClicavel(QStringLiteral("Orvalis"), FTopo);
+    FRotuloNome = rotuloNome;
+    FRotuloNome->setGeometry(60, 14, 180, 28);
+    FRotuloNome->setFont(FonteKit(22, 1));
+    FRotuloNome->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    FRotuloNome->setCursor(Qt::PointingHandCursor);
+    FRotuloNome->hide();
+
+    FImagemNome = CriarImagem(FTopo, 60, 18, 166, 20);
+    if (CarregarImagemArquivo(FImagemNome, QStringLiteral("nome-branco.png"))) {
+        AjustarImagem(FImagemNome);
+    } else {
+        FImagemNome->hide();
+        FRotuloNome->show();
+    }
+
+    FSaudacao = new QLabel(FTopo);
+    FSaudacao->setGeometry(240, 19, 500, 22);
+    FSaudacao->setFont(FonteKit(15));
+    {
+        QPalette p = FSaudacao->palette();
+        p.setColor(QPalette::WindowText, ClarearCor(kAzulTopo, 0.25));
+        FSaudacao->setPalette(p);
+    }
+
+    FBotaoAtualizar = CriarBotao(
+        FTopo, 640, 12, 330, 32, QStringLiteral("Nova versão pronta  ·  Atualizar agora"),
+        CorRGB(0xDCFCE7), CorRGB(0x166534), [this](TPainel*) { AoClicarAtualizar(); });
+    FBotaoAtualizar->setFont(FonteKit(14));
+    FBotaoAtualizar->Tag = 16;
+    DefinirRaio(FBotaoAtualizar, 16);
+    FBotaoAtualizar->setToolTip(QStringLiteral("Fecha e abre o Orvalis já na versão nova"));
+    FBotaoAtualizar->hide();
+
+    FBotaoFila = CriarBotao(FTopo, 640, 12, 420, 32, QString(), CorRGB(0xC62828), Qt::white,
+                            [this](TPainel*) {
+                                if (AoEnviarFila) AoEnviarFila();
+                            });
+    FBotaoFila->setFont(FonteKit(14, 1));
+    FBotaoFila->hide();
+
+    FPopAtualiza = new TPopAtualiza(this);
+    FPopAtualiza->AoAtualizar = [this](TPopAtualiza*) { AoClicarAtualizar(); };
+
+    FBarraJanela = new TBarraJanela(this, true, FTopo);
+    FBarraJanela->DefinirTopoBotoes((kAlturaTopo - 30) / 2);
+    for (QWidget* superficie :
+         {static_cast<QWidget*>(FTopo), static_cast<QWidget*>(FLogo),
+          static_cast<QWidget*>(FRotuloNome), static_cast<QWidget*>(FImagemNome),
+          static_cast<QWidget*>(FSaudacao)})
+        FBarraJanela->RegistrarArrasto(superficie);
+    // The logo and the name go to the start page.
+    for (QLabel* marca : {FLogo, FRotuloNome, FImagemNome})
+        static_cast<TMarcaClicavel*>(marca)->AoClicar = [this] { AoClicarLogo(); };
+}
+
+void TFormPrincipal::MontarRodape() {
+    FRodape = new TPainel(this);
+    FRodape->DefinirCor(kCorRodape);
+    FVersao = new QLabel(QStringLiteral("Orvalis  ·  versão ") + ObterVersao(), FRodape);
+    FVersao->setGeometry(16, 16, 400, 20);
+    FVersao->setFont(FonteKit(13));
+    {
+        QPalette p = FVersao->palette();
+        p.setColor(QPalette::WindowText, QColor(128, 128, 128));
+        FVersao->setPalette(p);
+    }
+    FAvisoRede = new TAvisoRede(FRodape);
+    FAvisoRede->setGeometry(250, 12, 900, 28);
+    FAvisoRede->setCursor(Qt::PointingHandCursor);
+    // Hidden until the status check has something to say (an empty pill still shows the
+    // offline sign).
+    FAvisoRede->hide();
+    FAvisoRede->AoClicar = [this](TAvisoRede*) {
+        if (AoEnviarFila) AoEnviarFila();
+    };
+    FRodape->installEventFilter(this);
+}
+
+void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
+    MontarTopo();
+    MontarRodape();
+
+    FMenu = new TBarraLateral(this);
+    const bool cadastro = PodeMexerNoCadastro();
+    for (int i = 0; i < kQtdItensMenu; ++i) {
+        const TEntradaMenu& e = kEntradas[i];
+        FMenu->AdicionarItem(QString::fromUtf8(e.Legenda), e.Icone, e.Grupo);
+        const bool visivel = e.Visivel == 1 || (e.Visivel == 2 && cadastro);
+        if (!visivel) FMenu->DefinirOculto(i, true);
+    }
+    FMenu->AoEscolher = [this](TBarraLateral*, int posicao) { AoEscolherItemMenu(posicao); };
+    // The collapse button changes the menu's width: the pages follow.
+    FMenu->installEventFilter(this);
+
+    TServicosPagina servicos;
+    servicos.AbrirPortal = [this] { AoClicarPortal(); };
+    servicos.AbrirCadernetaDe = [this](const std::string& id, const std::string& tipo) {
+        return AbrirCadernetaDe(id, tipo);
+    };
+    servicos.AlternarTabelaFood = [this] {
+        if (FProdutos->FolhaAberta(fpTabelaFood))
+            FProdutos->FecharFolha(fpTabelaFood);
+        else if (TPainelLateral* g = FProdutos->Gaveta(fpTabelaFood))
+            g->Abrir(QStringLiteral("Tabela do Food"));
+    };
+    servicos.FecharTabelaFood = [this] {
+        if (FProdutos->FolhaAberta(fpTabelaFood)) {
+            FProdutos->FecharFolha(fpTabelaFood);
+            FProdutos->ReorganizarPaginaProdutos();
+        }
+    };
+    // The price table follows the Food page's platform once it is built.
+    servicos.MudouPlataformaFood = [] {};
+
+    auto criar = [&](int indice) {
+        TPagina* pagina = fabrica(indice, this, servicos);
+        if (!pagina) pagina = CriarPagina(indice, this, servicos);
+        pagina->setParent(this);
+        pagina->hide();
+        FPaginas[indice] = pagina;
+    };
+
+    // The product page first, then the others in the order they are built.
+    TPagina* produtos = fabrica(pgProdutos, this, servicos);
+    FProdutos = dynamic_cast<TPaginaProdutos*>(produtos);
+    if (!FProdutos) {
+        delete produtos;
+        FProdutos = new TPaginaProdutos(this);
+    }
+    FProdutos->hide();
+    FPaginas[pgProdutos] = FProdutos;
+    for (int indice : {3, 1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 15})
+        criar(indice);
+    FInicio = new TPaginaInicio(this);
+    FInicio->DefinirMenu(FMenu);
+    FInicio->AoClicarBloco = [this](TPaginaInicio*, int valor) { AoClicarBloco(valor); };
+    FInicio->hide();
+    FPaginas[pgInicio] = FInicio;
+    criar(14);
+    criar(6);
+
+    FAvisoJanela = new TAvisoTela(this);
+    Alinhar();
+}
+
+QWidget* TFormPrincipal::Pagina(int indice) const {
+    if (indice < 0 || indice >= kQtdPaginas) return nullptr;
+    return FPaginas[indice];
+}
+
+TPagina* TFormPrincipal::PaginaProtocolo(int indice) const {
+    if (indice < 0 || indice >= kQtdPaginas) return nullptr;
+    return FPaginas[indice];
+}
+
+bool TFormPrincipal::PaginaVisitada(int indice) const {
+    return indice >= 0 && indice < 16 && FVisitadas[indice];
+}
+
+bool TFormPrincipal::FichaAlterada() const {
+    return FProdutos && FProdutos->FichaAlterada;
+}
+
+bool TFormPrincipal::ConfirmarDescartarAlteracoes() {
+    return FProdutos->ConfirmarDescartarAlteracoes();
+}
+
+// --- switching ---------------------------------------------------------------------------------
+
+void TFormPrincipal::MostrarPagina(int p) {
+    // 1. Leaving a product form with unsaved changes needs the user's word.
+    if (FPaginaAtual == pgProdutos && p != pgProdutos && !ConfirmarDescartarAlteracoes()) {
+        FMenu->DefinirSelecionado(PosicaoMenuDaPagina(pgProdutos));
+        return;
+    }
+    // 2. The product page's sheets; the food table stays for the Food page, which shows it.
+    if (p != pgProdutos) {
+        for (int folha : kFolhasNaSaida) {
+            if (folha == fpTabelaFood && p == pgIfood) continue;
+            FProdutos->FecharFolha(folha);
+        }
+    }
+    // 3. Leave hooks, for shown and hidden pages alike.
+    for (int i : kOrdemSaida) {
+        if (i == p) continue;
+        FPaginas[i]->FecharPainel();
+        if (i == pgIfood) FPaginas[i]->PararAtualizacoes();
+    }
+    // 4. Visibility.
+    FProdutos->setVisible(p == pgProdutos);
+    if (p == pgProdutos) FProdutos->AtualizarContagemEtiquetas();
+    for (int i = 1; i < kQtdPaginas; ++i)
+        FPaginas[i]->setVisible(i == p);
+    FMenu->setVisible(p != pgInicio);
+    Alinhar();
+    // 5. The start page greets the shop.
+    if (p == pgInicio) {
+        FInicio->DefinirNomeEmpresa(ParaQString(EmpresaNome()));
+        FInicio->update();
+    }
+    // 6. Shown hooks; the reload only on a later visit.
+    if (p >= 1 && p <= 15 && p != pgConfigurar) {
+        const bool jaVisitada = FVisitadas[p];
+        FPaginas[p]->Ativar();
+        if (jaVisitada && RecarregaNaVolta(p)) FPaginas[p]->Recarregar();
+    }
+    // 7 and 8. The settings page always finds itself visited.
+    if (p >= 0 && p <= 15) FVisitadas[p] = true;
+    if (p == pgConfigurar) FPaginas[p]->Ativar();
+    // 9 and 10.
+    FPaginaAtual = p;
+    FMenu->DefinirSelecionado(p == pgInicio ? -1 : PosicaoMenuDaPagina(p));
+    // A notice of the page left behind stays only where it was shown.
+    if (p == pgProdutos) FAvisoJanela->Mostrar(QString(), false);
+    // 11.
+    if (p == pgProdutos && FProdutos->isVisible()) {
+        QLineEdit* busca = FProdutos->CampoBusca();
+        if (busca && busca->isVisibleTo(this) && busca->isEnabled()) busca->setFocus();
+    }
+}
+
+void TFormPrincipal::AoEscolherItemMenu(int posicao) {
+    if (posicao < 0) return;
+    if (posicao <= 15)
+        MostrarPagina(PaginaDaPosicaoMenu(posicao));
+    else if (posicao == 16)
+        AoClicarPortal();
+    else if (posicao == 17)
+        Sair();
+}
+
+void TFormPrincipal::AoClicarBloco(int valor) {
+    if (valor == kBlocoCompras)
+        AbrirPortal("/orvalis-loja");
+    else
+        AoEscolherItemMenu(valor);
+}
+
+void TFormPrincipal::AoIrParaDestino(const std::string& destino) {
+    if (destino == "caderneta")
+        MostrarPagina(pgCaderneta);
+    else if (destino == "contas")
+        MostrarPagina(pgFinanceiro);
+    else if (destino == "radar")
+        MostrarPagina(pgRadar);
+    else if (destino == "vendas")
+        MostrarPagina(pgVendas);
+    else if (destino == "sugestao") {
+        MostrarPagina(pgListaCompra);
+        if (FPaginaAtual == pgListaCompra) FPaginas[pgListaCompra]->AbrirSugestao();
+    }
+}
+
+void TFormPrincipal::AoClicarLogo() {
+    if (FPaginaAtual != pgInicio) MostrarPagina(pgInicio);
+}
+
+bool TFormPrincipal::AbrirCadernetaDe(const std::string& id, const std::string& tipo) {
+    MostrarPagina(pgCaderneta);
+    return FPaginas[pgCaderneta]->AbrirPessoaPorId(id, tipo);
+}
+
+// --- keys ---------------------------------------------------------------------------------------
+
+bool TFormPrincipal::AoTeclar(int tecla, Qt::KeyboardModifiers shift) {
+    if (tecla == Qt::Key_Escape) {
+        for (int folha : kFolhasNoEsc) {
+            if (!FProdutos->FolhaAberta(folha)) continue;
+            if (!FProdutos->FecharFolha(folha)) continue;
+            if (folha == fpNcm) FProdutos->ReorganizarPaginaProdutos();
+            return true;
+        }
+        for (int i : kOrdemEsc)
+            if (FPaginas[i]->isVisible() && FPaginas[i]->FecharPainel()) return true;
+        return false;
+    }
+    if (!(shift & Qt::ControlModifier)) return false;
+    switch (tecla) {
+        case Qt::Key_S:
+            FProdutos->SalvarFichaProduto();
+            return true;
+        case Qt::Key_N:
+            FProdutos->NovoProduto();
+            return true;
+        case Qt::Key_F: {
+            QLineEdit* busca = FProdutos->CampoBusca();
+            if (busca && busca->isVisible() && busca->isEnabled()) {
+                busca->setFocus(Qt::ShortcutFocusReason);
+                busca->selectAll();
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// --- portal and leaving -------------------------------------------------------------------------
+
+void TFormPrincipal::MostrarAviso(const QString& texto, bool erro) {
+    if (FProdutos->isVisible()) {
+        FAvisoJanela->Mostrar(QString(), false);
+        FProdutos->MostrarAviso(texto, erro);
+        return;
+    }
+    FAvisoJanela->Mostrar(texto, erro);
+    PosicionarAvisoJanela();
+}
+
+void TFormPrincipal::AbrirPortal(const std::string& caminho) {
+    if (ModoDemo) {
+        MostrarAviso(QStringLiteral("No modo de exemplo o Portal não abre o site."), false);
+        return;
+    }
+    if (RenovarSessao) RenovarSessao();
+    const std::string acesso = TokenAcesso();
+    const std::string renovacao = TokenRenovacao();
+    if (acesso.empty() || renovacao.empty()) {
+        MostrarAviso(QStringLiteral("Não consegui abrir o Portal: entre de novo."), true);
+        return;
+    }
+    const std::string site = ObterConfiguracao().UrlSite;
+    if (site.empty()) {
+        MostrarAviso(QStringLiteral("Não consegui abrir o Portal: o endereço do site não está "
+                                    "configurado."),
+                     true);
+        return;
+    }
+    const QUrl endereco = QUrl::fromEncoded(
+        QByteArray::fromStdString(MontarEnderecoPortal(site, acesso, renovacao, caminho)),
+        QUrl::StrictMode);
+    if (!endereco.isValid() || !AbrirEndereco || !AbrirEndereco(endereco)) {
+        MostrarAviso(QStringLiteral("Não achei um navegador neste computador para abrir o Portal."),
+                     true);
+        return;
+    }
+    MostrarAviso(caminho == "/orvalis-loja"
+                     ? QStringLiteral("Abrindo a loja de compras no navegador…")
+                     : QStringLiteral("Abrindo o Portal no navegador…"),
+                 false);
+}
+
+void TFormPrincipal::Sair() {
+    if (!ConfirmarDescartarAlteracoes()) return;
+    if (AoSair)
+        AoSair(this);
+    else
+        close();
+}
+
+void TFormPrincipal::AoClicarAtualizar() {
+    if (!ConfirmarDescartarAlteracoes()) return;
+    FProdutos->FichaAlterada = false;
+    if (AoAplicarAtualizacao) AoAplicarAtualizacao(this);
+}
+
+void TFormPrincipal::closeEvent(QCloseEvent* evento) {
+    if (!ConfirmarDescartarAlteracoes()) {
+        evento->ignore();
+        return;
+    }
+    evento->accept();
+    if (AoFechar) AoFechar(this);
+}
+
+// --- layout -------------------------------------------------------------------------------------
+
+void TFormPrincipal::Alinhar() {
+    if (!FTopo) return;
+    const int l = width(), a = height();
+    FTopo->setGeometry(0, 0, l, kAlturaTopo);
+    FRodape->setGeometry(0, std::max(kAlturaTopo, a - kAlturaRodape), l, kAlturaRodape);
+    const int topo = kAlturaTopo;
+    const int altura = std::max(0, a - kAlturaTopo - kAlturaRodape);
+    int esquerda = 0;
+    if (FMenu && !FMenu->isHidden()) {
+        FMenu->setGeometry(0, topo, FMenu->width(), altura);
+        esquerda = FMenu->width();
+    }
+    const QRect cliente(esquerda, topo, std::max(0, l - esquerda), altura);
+    for (TPagina* pagina : FPaginas)
+        if (pagina && pagina->geometry() != cliente) pagina->setGeometry(cliente);
+    PosicionarAvisoJanela();
+}
+
+void TFormPrincipal::PosicionarAvisoJanela() {
+    if (!FAvisoJanela) return;
+    const QRect cliente = FPaginas[pgInicio] ? FPaginas[pgInicio]->geometry() : rect();
+    const int largura = std::min(FAvisoJanela->LarguraIdeal(), std::max(0, width() - 96));
+    FAvisoJanela->setGeometry(cliente.x() + (cliente.width() - largura) / 2,
+                              cliente.bottom() + 1 - kAlturaAvisoTela - 24, largura,
+                              kAlturaAvisoTela);
+    if (FAvisoJanela->isVisible()) FAvisoJanela->raise();
+}
+
+void TFormPrincipal::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    Alinhar();
+    AoRedimensionar();
+}
+
+void TFormPrincipal::AoRedimensionar() {
+    if (!FTopo) return;
+    const int larguraTopo = FTopo->width();
+    FBotaoAtualizar->move((larguraTopo - FBotaoAtualizar->width()) / 2, FBotaoAtualizar->y());
+    FBotaoFila->move((larguraTopo - FBotaoFila->width()) / 2, FBotaoFila->y());
+    // The notices bell goes left of the window buttons once it exists.
+    if (FPopAtualiza->isVisible()) FPopAtualiza->Centralizar();
+    FProdutos->ReorganizarPaginaProdutos();
+    for (int i : kOrdemReajuste) {
+        TPagina* pagina = FPaginas[i];
+        if (!pagina->isVisible()) continue;
+        if (i == pgIfood)
+            pagina->DefinirMargemDireita(FProdutos->FolhaAberta(fpTabelaFood) ? kMargemTabelaFood
+                                                                              : 0);
+        pagina->Reajustar();
+    }
+}
+
+void TFormPrincipal::TravarDesenho() {
+    if (!windowHandle()) return;
+    if (FTravas == 0) setUpdatesEnabled(false);
+    ++FTravas;
+}
+
+void TFormPrincipal::LiberarDesenho() {
+    if (FTravas <= 0) return;
+    --FTravas;
+    if (FTravas == 0) {
+        setUpdatesEnabled(true);
+        repaint();
+    }
+}
+
+void TFormPrincipal::ArredondarControle(QWidget* controle, int raio) {
+    AplicarRaio(controle, raio);
+}
+
+// --- events -------------------------------------------------------------------------------------
+
+bool TFormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
+    const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::KeyPress) {
+        // Only the first delivery of a key (to the focused control, or to the window when no
+        // control of it has the focus); a key a control ignored comes back for its parents.
+        auto* w = qobject_cast<QWidget*>(objeto);
+        QWidget* foco = QApplication::focusWidget();
+        const bool primeira = w == foco || !foco || foco->window() != this;
+        if (w && w->window() == this && primeira) {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            if (AoTeclar(tecla->key(), tecla->modifiers())) {
+                tecla->accept();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (objeto == FMenu &&
+        (tipo == QEvent::Resize || tipo == QEvent::Show || tipo == QEvent::Hide)) {
+        // Only a change of width (collapsing the menu) moves the pages; the window's own
+        // resizes already re-laid them out.
+        if (tipo == QEvent::Resize &&
+            static_cast<QResizeEvent*>(evento)->oldSize().width() != FMenu->width()) {
+            Alinhar();
+            AoRedimensionar();
+        }
+        return false;
+    }
+    if (objeto == FRodape && tipo == QEvent::Resize) {
+        FAvisoRede->setGeometry(250, 12, 900, 28);
+        return false;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+}  // namespace ov

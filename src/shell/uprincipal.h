@@ -1,0 +1,182 @@
+#pragma once
+
+// The main window: a borderless window with a blue top bar (logo, greeting, update and queue
+// buttons, window buttons), a pale footer (version and network pill), the side menu at the
+// left and one page at a time in the rest. Every page is created here once, hidden; every
+// change of page goes through MostrarPagina, and the window reaches its pages only through
+// the page protocol (TPagina). The window also handles Esc and Ctrl+S/N/F for the whole
+// window, opens the web portal and leaves the program.
+
+#include "upaginas.h"
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QLabel;
+
+namespace ov {
+
+class TAvisoRede;
+class TAvisoTela;
+class TBarraJanela;
+class TBarraLateral;
+class TBotaoHover;
+class TPainel;
+class TPaginaInicio;
+class TPaginaProdutos;
+class TPopAtualiza;
+
+// The program's version ("0.1.119").
+QString ObterVersao();
+
+// Side-menu position 0..15 to page index, and back; other values pass unchanged (the start
+// page and Portal/Sair have no counterpart).
+int PaginaDaPosicaoMenu(int posicao);
+int PosicaoMenuDaPagina(int pagina);
+
+// One side-menu entry as the window adds it.
+struct TEntradaMenu {
+    const char* Legenda;
+    int Icone;
+    int Grupo;    // 1 top, 0 bottom
+    int Pagina;   // -1: Portal or Sair
+    int Visivel;  // 1 always, 0 never at first (optional entries), 2 with PodeMexerNoCadastro
+};
+inline constexpr int kQtdItensMenu = 18;
+const std::array<TEntradaMenu, kQtdItensMenu>& EntradasMenu();
+
+// Where the window starts on a screen of that size and work area, before it is maximised:
+// 1340 x 740 centred; full width from the left on screens narrower than 1360, the work area's
+// height from its top on screens lower than 780.
+QRect CalcularGeometriaInicial(const QRect& tela, const QRect& areaTrabalho);
+
+// The portal's address: the site, "/entrar-app#at=" token "&rt=" token ["&vai=" path], the
+// values percent-encoded. It holds both tokens: never write it anywhere.
+std::string MontarEnderecoPortal(const std::string& site, const std::string& tokenAcesso,
+                                 const std::string& tokenRenovacao, const std::string& caminho);
+
+inline constexpr int kAlturaTopo = 56;
+inline constexpr int kAlturaRodape = 52;
+inline constexpr int kMargemTabelaFood = 440;
+
+class TFormPrincipal : public QWidget {
+    Q_OBJECT
+public:
+    // fabrica creates pages 1..15 (and may create page 0 as a TPaginaProdutos); without it
+    // CriarPagina. The screen and work area of the start geometry are the primary screen's
+    // unless given.
+    explicit TFormPrincipal(TFabricaPaginas fabrica = {}, QRect tela = {}, QRect areaTrabalho = {});
+    ~TFormPrincipal() override;
+
+    // --- pages and switching
+    void MostrarPagina(int indice);
+    int PaginaAtual() const { return FPaginaAtual; }
+    bool PaginaVisitada(int indice) const;
+    // The page object of an index (0 is the product page, 16 the start page).
+    QWidget* Pagina(int indice) const;
+    TPagina* PaginaProtocolo(int indice) const;
+    TPaginaProdutos* PaginaProdutos() const { return FProdutos; }
+    TPaginaInicio* PaginaInicio() const { return FInicio; }
+    TBarraLateral* Menu() const { return FMenu; }
+
+    void AoEscolherItemMenu(int posicao);
+    void AoClicarBloco(int valor);
+    void AoIrParaDestino(const std::string& destino);
+    void AoClicarLogo();
+    bool AbrirCadernetaDe(const std::string& id, const std::string& tipo);
+    // Esc and Ctrl+S/N/F; true when the key was used (it goes no further).
+    bool AoTeclar(int tecla, Qt::KeyboardModifiers shift);
+
+    // --- portal and leaving
+    void AbrirPortal(const std::string& caminho);
+    void AoClicarPortal() { AbrirPortal(std::string()); }
+    void Sair();
+    bool ConfirmarDescartarAlteracoes();
+    bool FichaAlterada() const;
+    // A notice where the user sees it: the product page's strip while that page shows,
+    // otherwise the window's floating strip.
+    void MostrarAviso(const QString& texto, bool erro);
+    TAvisoTela* AvisoFlutuante() const { return FAvisoJanela; }
+
+    // Called by Sair after the unsaved-changes question (the controller signs out and shows
+    // the sign-in window); without it Sair closes the window.
+    std::function<void(TFormPrincipal*)> AoSair;
+    // Called when the window really closes (after the unsaved-changes question).
+    std::function<void(TFormPrincipal*)> AoFechar;
+    // "Atualizar agora" after the unsaved-changes question.
+    std::function<void(TFormPrincipal*)> AoAplicarAtualizacao;
+    // The queue button and the network pill: send what waits in the offline queue.
+    std::function<void()> AoEnviarFila;
+    // Opens an address in the browser; false when nothing could open it.
+    std::function<bool(const QUrl&)> AbrirEndereco;
+    // Renews the token before the portal opens (its result is not used).
+    std::function<bool()> RenovarSessao;
+
+    // --- layout
+    void AoRedimensionar();
+    void TravarDesenho();
+    void LiberarDesenho();
+    int TravasDesenho() const { return FTravas; }
+    void ArredondarControle(QWidget* controle, int raio);
+    void AoClicarAtualizar();
+
+    // The bounds set at construction, before maximising.
+    const QRect& GeometriaInicial() const { return FGeometriaInicial; }
+
+    TPainel* Topo() const { return FTopo; }
+    TPainel* Rodape() const { return FRodape; }
+    TBarraJanela* BarraJanela() const { return FBarraJanela; }
+    QLabel* Logo() const { return FLogo; }
+    QLabel* RotuloNome() const { return FRotuloNome; }
+    QLabel* ImagemNome() const { return FImagemNome; }
+    QLabel* Saudacao() const { return FSaudacao; }
+    QLabel* RotuloVersao() const { return FVersao; }
+    TBotaoHover* BotaoAtualizar() const { return FBotaoAtualizar; }
+    TBotaoHover* BotaoFila() const { return FBotaoFila; }
+    TAvisoRede* AvisoRede() const { return FAvisoRede; }
+    TPopAtualiza* PopAtualiza() const { return FPopAtualiza; }
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void MontarTela(const TFabricaPaginas& fabrica);
+    void MontarTopo();
+    void MontarRodape();
+    void Alinhar();
+    void PosicionarAvisoJanela();
+
+    TPainel* FTopo = nullptr;
+    TPainel* FRodape = nullptr;
+    TBarraJanela* FBarraJanela = nullptr;
+    TBarraLateral* FMenu = nullptr;
+    QLabel* FLogo = nullptr;
+    QLabel* FRotuloNome = nullptr;
+    QLabel* FImagemNome = nullptr;
+    QLabel* FSaudacao = nullptr;
+    QLabel* FVersao = nullptr;
+    TBotaoHover* FBotaoAtualizar = nullptr;
+    TBotaoHover* FBotaoFila = nullptr;
+    TAvisoRede* FAvisoRede = nullptr;
+    TPopAtualiza* FPopAtualiza = nullptr;
+    TAvisoTela* FAvisoJanela = nullptr;
+    TPaginaProdutos* FProdutos = nullptr;
+    TPaginaInicio* FInicio = nullptr;
+    std::array<TPagina*, kQtdPaginas> FPaginas{};  // 0 and 16 point at the two above
+    std::array<bool, 16> FVisitadas{};
+    int FPaginaAtual = 0;
+    std::int32_t FTravas = 0;
+    QRect FGeometriaInicial;
+};
+
+}  // namespace ov
