@@ -6,7 +6,10 @@
 #include "uapi.h"
 #include "ucaderneta.h"
 #include "ucaixa.h"
+#include "uclientes.h"
 #include "uconfig.h"
+#include "ufuncionarios.h"
+#include "uinicializacao.h"
 #include "uprincipal.h"
 #include "uvendas.h"
 
@@ -15,16 +18,8 @@
 
 #include <clocale>
 #include <cstdio>
-
-namespace {
-
-bool EhChaveDemo(const QString& parametro) {
-    const QString p = parametro.toLower();
-    if (p.startsWith(QStringLiteral("--demo-abertura="))) return false;
-    return p == QStringLiteral("--demo") || p.startsWith(QStringLiteral("--demo-"));
-}
-
-}  // namespace
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[]) {
     // Before any other thread exists: the HTTP library's global set-up is not thread-safe.
@@ -39,14 +34,17 @@ int main(int argc, char* argv[]) {
     for (const std::string& aviso : configuracao.Avisos)
         std::fprintf(stderr, "orvalis: %s\n", aviso.c_str());
 
-    const QStringList parametros = QApplication::arguments().mid(1);
-    for (const QString& parametro : parametros) {
-        if (!EhChaveDemo(parametro)) continue;
+    std::vector<std::string> parametros;
+    for (const QString& parametro : QApplication::arguments().mid(1))
+        parametros.push_back(parametro.toStdString());
+    if (ov::PlanejarInicio(parametros).ModoDemo()) {
         ov::ModoDemo = true;
         ov::DemoVendas = true;
         ov::DemoCaixa = true;
         ov::DemoCaderneta = true;
-        ov::DefinirEmpresaNome("Mercadinho Exemplo");
+        ov::DemoClientes = true;
+        ov::DemoFuncionarios = true;
+        ov::DefinirEmpresaNome(ov::kEmpresaNomeDemo);
         ov::DefinirPapelUsuario("dono");
     }
 
