@@ -1,60 +1,113 @@
-// Start-up kept small until the application controller exists: the main window opens at the
-// start page. "--demo" and the "--demo-..." switches open it in demo mode with an example
-// shop; without them it opens with whatever session there is (signing in comes with the
-// sign-in window), and "Sair" ends the program.
+// The program's main block: prepares the process, runs the start-up guards on a normal start,
+// shows the opening, then the sign-in window or - after a resumed session or a demo switch -
+// the main window, and runs the event loop under a last-resort handler that writes "erro.txt".
 
+#include "uabertura.h"
+#include "uabrircomwindows.h"
 #include "uapi.h"
+#include "uaplicacao.h"
+#include "uatualiza.h"
 #include "ucaderneta.h"
 #include "ucaixa.h"
 #include "uclientes.h"
 #include "uconfig.h"
 #include "ufuncionarios.h"
 #include "uinicializacao.h"
+#include "uinstancia.h"
+#include "ulogincad.h"
 #include "uprincipal.h"
+#include "usessaolocal.h"
 #include "uvendas.h"
 
-#include <QApplication>
 #include <QString>
+#include <QStringList>
 
 #include <clocale>
 #include <cstdio>
+#include <exception>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+void LigarDemonstracao(const ov::TChaveDemo& chave) {
+    ov::ModoDemo = true;
+    ov::DemoVendas = true;
+    ov::DemoClientes = true;
+    ov::DemoFuncionarios = true;
+    ov::DemoCaixa = true;
+    ov::DemoCaderneta = true;
+    ov::DefinirEmpresaNome(ov::kEmpresaNomeDemo);
+    ov::DefinirPapelUsuario("dono");
+    if (chave.SemConexao) ov::SemConexao = true;
+    if (chave.EmpresaDemo) ov::DefinirEmpresaId("demo");
+}
+
+int Executar(ov::TAplicacaoQt& app) {
+    std::vector<std::string> parametros;
+    for (const QString& parametro : QApplication::arguments().mid(1))
+        parametros.push_back(parametro.toStdString());
+    const ov::TPlanoInicio plano = ov::PlanejarInicio(parametros);
+
+    if (plano.GarantirInstancia) {
+        std::string erro;
+        // The other copy was brought forward (or the lock could not be had): end quietly.
+        if (!ov::GarantirInstanciaUnica(&erro)) {
+            if (!erro.empty()) std::fprintf(stderr, "orvalis: %s\n", erro.c_str());
+            return 0;
+        }
+    }
+    if (plano.ConcluirAtualizacao && ov::ConcluirAtualizacao(ov::ObterVersao().toStdString()))
+        return 0;
+    if (plano.SincronizarAutoinicio) ov::SincronizarAbrirComWindows();
+    if (plano.MostrarAbertura) ov::MostrarAbertura(-1);
+    for (int ms : plano.AberturasCongeladas) ov::MostrarAbertura(ms);
+
+    ov::TAplicacao aplicacao;
+    ov::DefinirAoChamarInstancia([&aplicacao] { aplicacao.TrazerParaFrente(); });
+    bool mostrarLogin = true;
+    if (plano.RetomarSessao) {
+        bool abriuSemInternet = false;
+        if (ov::RetomarSessao(abriuSemInternet)) {
+            mostrarLogin = false;
+            aplicacao.AbrirPrincipal();
+        }
+    }
+    // Each switch enters the main window again, in the order given. The scenes themselves
+    // come with the demo showcase; until then every switch opens the start page.
+    for (const ov::TChaveDemo& chave : plano.Demos) {
+        LigarDemonstracao(chave);
+        mostrarLogin = false;
+        aplicacao.AbrirPrincipal();
+    }
+    if (mostrarLogin) aplicacao.JanelaLogin->show();
+    const int resultado = app.exec();
+    ov::DefinirAoChamarInstancia({});
+    return resultado;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // Before any other thread exists: the HTTP library's global set-up is not thread-safe.
     ov::IniciarClienteHttp();
-    QApplication app(argc, argv);
-    // Qt sets the process locale from the environment; numbers in files and bodies must
-    // never follow it.
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("Orvalis"));
-
-    const ov::TConfiguracao configuracao = ov::ObterConfiguracao();
-    for (const std::string& aviso : configuracao.Avisos)
-        std::fprintf(stderr, "orvalis: %s\n", aviso.c_str());
-
-    std::vector<std::string> parametros;
-    for (const QString& parametro : QApplication::arguments().mid(1))
-        parametros.push_back(parametro.toStdString());
-    if (ov::PlanejarInicio(parametros).ModoDemo()) {
-        ov::ModoDemo = true;
-        ov::DemoVendas = true;
-        ov::DemoCaixa = true;
-        ov::DemoCaderneta = true;
-        ov::DemoClientes = true;
-        ov::DemoFuncionarios = true;
-        ov::DefinirEmpresaNome(ov::kEmpresaNomeDemo);
-        ov::DefinirPapelUsuario("dono");
-    }
-
     int resultado = 0;
     {
-        ov::TFormPrincipal janela;
-        janela.AoSair = [](ov::TFormPrincipal* j) { j->close(); };
-        janela.show();
-        janela.MostrarPagina(ov::pgInicio);
-        resultado = app.exec();
+        ov::TAplicacaoQt app(argc, argv);
+        // Qt sets the process locale from the environment; numbers in files and bodies must
+        // never follow it.
+        std::setlocale(LC_NUMERIC, "C");
+        QApplication::setApplicationName(QStringLiteral("Orvalis"));
+        for (const std::string& aviso : ov::ObterConfiguracao().Avisos)
+            std::fprintf(stderr, "orvalis: %s\n", aviso.c_str());
+        try {
+            resultado = Executar(app);
+        } catch (...) {
+            const ov::TDescricaoErro erro = ov::DescreverExcecao(std::current_exception());
+            ov::GravarErroFatal(erro.Classe, erro.Mensagem);
+            resultado = 1;
+        }
     }
     // Notices still being sent stop here, before the objects they use go away.
     ov::EncerrarClienteHttp();

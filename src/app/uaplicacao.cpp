@@ -1,0 +1,75 @@
+#include "uaplicacao.h"
+
+#include "uapi.h"
+#include "uinicializacao.h"
+#include "ulogincad.h"
+#include "uprincipal.h"
+#include "usessaolocal.h"
+
+#include <QWidget>
+
+#include <cstdio>
+#include <exception>
+
+namespace ov {
+
+TAplicacao::TAplicacao() {
+    JanelaLogin = new TFormLoginCad();
+    JanelaLogin->OnEntrou = [this](TFormLoginCad*) { AbrirPrincipal(); };
+}
+
+TAplicacao::~TAplicacao() {
+    delete JanelaPrincipal;
+    delete JanelaLogin;
+}
+
+void TAplicacao::AbrirPrincipal() {
+    if (!JanelaPrincipal) {
+        JanelaPrincipal = new TFormPrincipal();
+        JanelaPrincipal->AoSair = [this](TFormPrincipal*) { Sair(); };
+        JanelaPrincipal->AoFechar = [this](TFormPrincipal*) { Encerrar(); };
+    }
+    // One repaint of the whole window once it is in place, not one per control on the way.
+    JanelaPrincipal->TravarDesenho();
+    try {
+        JanelaPrincipal->show();
+        JanelaLogin->hide();
+        JanelaPrincipal->MostrarPagina(pgInicio);
+    } catch (...) {
+        JanelaPrincipal->LiberarDesenho();
+        throw;
+    }
+    JanelaPrincipal->LiberarDesenho();
+}
+
+void TAplicacao::Sair() {
+    DefinirTokenAcesso("");
+    DefinirTokenRenovacao("");
+    EsquecerSessao();
+    if (JanelaPrincipal) JanelaPrincipal->hide();
+    JanelaLogin->show();
+}
+
+void TAplicacao::Encerrar() { QCoreApplication::quit(); }
+
+void TAplicacao::TrazerParaFrente() {
+    QWidget* janela = JanelaPrincipal && JanelaPrincipal->isVisible()
+                          ? static_cast<QWidget*>(JanelaPrincipal)
+                          : static_cast<QWidget*>(JanelaLogin);
+    if (janela->isMinimized()) janela->showNormal();
+    janela->show();
+    janela->raise();
+    janela->activateWindow();
+}
+
+bool TAplicacaoQt::notify(QObject* destino, QEvent* evento) {
+    try {
+        return QApplication::notify(destino, evento);
+    } catch (...) {
+        const TDescricaoErro erro = DescreverExcecao(std::current_exception());
+        std::fprintf(stderr, "orvalis: %s: %s\n", erro.Classe.c_str(), erro.Mensagem.c_str());
+        return false;
+    }
+}
+
+}  // namespace ov
