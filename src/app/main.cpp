@@ -4,11 +4,13 @@
 
 #include "uabertura.h"
 #include "uabrircomwindows.h"
+#include "uaparelho.h"
 #include "uapi.h"
 #include "uaplicacao.h"
 #include "uatualiza.h"
 #include "ucaderneta.h"
 #include "ucaixa.h"
+#include "ucomandos.h"
 #include "uclientes.h"
 #include "uconfig.h"
 #include "ufuncionarios.h"
@@ -109,7 +111,10 @@ int main(int argc, char* argv[]) {
             resultado = 1;
         }
     }
-    // Notices still being sent stop here, before the objects they use go away.
+    // Transfers still running are cut off first, so the background threads end at once.
     ov::EncerrarClienteHttp();
+    ov::EncerrarConferidor();
+    ov::EncerrarFioAparelho();
+    ov::EncerrarConfComandos();
     return resultado;
 }

@@ -1,11 +1,15 @@
 #include "uaplicacao.h"
 
+#include "uaparelho.h"
 #include "uapi.h"
+#include "uatualiza.h"
+#include "ucomandos.h"
 #include "uinicializacao.h"
 #include "ulogincad.h"
 #include "uprincipal.h"
 #include "usessaolocal.h"
 
+#include <QProcess>
 #include <QWidget>
 
 #include <cstdio>
@@ -16,6 +20,20 @@ namespace ov {
 TAplicacao::TAplicacao() {
     JanelaLogin = new TFormLoginCad();
     JanelaLogin->OnEntrou = [this](TFormLoginCad*) { AbrirPrincipal(); };
+    Reiniciar = [] {
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+        QCoreApplication::quit();
+    };
+    FRelogio.setInterval(2000);
+    QObject::connect(&FRelogio, &QTimer::timeout, [this] { Verificar(); });
+}
+
+void TAplicacao::Verificar() {
+    if (ModoDemo) return;
+    const TSessao sessao = LerSessao();
+    if (!sessao.EmpresaId.empty() && !sessao.TokenAcesso.empty())
+        IniciarFioAparelho(ObterVersao().toStdString());
+    if (PegarPedidoReiniciar() && Reiniciar) Reiniciar();
 }
 
 TAplicacao::~TAplicacao() {
@@ -40,6 +58,11 @@ void TAplicacao::AbrirPrincipal() {
         throw;
     }
     JanelaPrincipal->LiberarDesenho();
+    if (!ModoDemo) {
+        IniciarConfComandos(LerIdAparelho());
+        if (!ModoSemInternet) IniciarConferidor(ObterVersao().toStdString());
+        FRelogio.start();
+    }
 }
 
 void TAplicacao::Sair() {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QTimer>
+
+#include <functional>
 
 namespace ov {
 
@@ -26,6 +29,16 @@ public:
 
     // Brings the visible window of this program to the front (a second start asked for it).
     void TrazerParaFrente();
+
+    // What happens when support asks for a restart: by default a new copy of the program is
+    // started and this one ends.
+    std::function<void()> Reiniciar;
+
+private:
+    // Until the main window keeps its own status timer, this one starts the device report once
+    // a company is signed in and takes remote restart requests.
+    void Verificar();
+    QTimer FRelogio;
 };
 
 // The application object of the program: an exception thrown while an event is handled is

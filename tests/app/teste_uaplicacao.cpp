@@ -1,12 +1,19 @@
 #include "uaplicacao.h"
 
 #include "ambiente.h"
+#include "servidor_simulado.h"
+#include "uaparelho.h"
+#include "uatualiza.h"
+#include "ucomandos.h"
+#include "uconfig.h"
 #include "uapi.h"
 #include "ulogincad.h"
 #include "uprincipal.h"
 #include "usessaolocal.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 using namespace ov;
 
@@ -58,4 +65,34 @@ TEST_F(Aplicacao, SignOutKeepsTheOfflineSignInButStopsTheResume) {
     EXPECT_FALSE(lembrar);
     std::string mensagem;
     EXPECT_TRUE(VerificarLoginLocal("dono@loja.com", "segredo", mensagem)) << mensagem;
+}
+
+TEST_F(Aplicacao, ARemoteRestartRequestRestartsTheProgramOutsideDemoMode) {
+    ov::teste::TServidorSimulado api;
+    ::setenv("ORVALIS_API_URL", api.Endereco().c_str(), 1);
+    RecarregarConfiguracao();
+    api.Responder("GET", "/rest/v1/suporte_comandos", 200,
+                  R"([{"id":"c1","tipo":"reiniciar_app"}])");
+    api.Responder("PATCH", "/rest/v1/suporte_comandos", 204, "");
+    DefinirEmpresaId("emp-1");
+    DefinirTokenAcesso("tk");
+
+    int reinicios = 0;
+    {
+        TAplicacao aplicacao;
+        aplicacao.Reiniciar = [&] { ++reinicios; };
+        aplicacao.AbrirPrincipal();
+        // The poller answers the command; the 2-second check takes the request.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reinicios > 0; }, 20000));
+        EXPECT_EQ(api.ContarRequisicoes("PATCH", "/rest/v1/suporte_comandos"), 1u);
+        // The device report went out too, once a company was signed in.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return api.ContarRequisicoes("POST", "/rest/v1/suporte_diagnostico") > 0; },
+            20000));
+    }
+    EncerrarConfComandos();
+    EncerrarFioAparelho();
+    EncerrarConferidor();
+    ::unsetenv("ORVALIS_API_URL");
+    RecarregarConfiguracao();
 }
