@@ -17,6 +17,22 @@ std::string_view Aparar(std::string_view texto) {
     return texto;
 }
 
+std::string CaminhoPagina(const char* tabela, const char* colunas, const char* ordem,
+                          const std::string& empresaCodificada, int offset) {
+    return std::string("/rest/v1/") + tabela + "?select=" + colunas + "&empresa_id=eq." +
+           empresaCodificada + "&order=" + ordem +
+           "&limit=" + std::to_string(kTamanhoPaginaCadastro) + "&offset=" + std::to_string(offset);
+}
+
+void MembrosTexto(std::string& s,
+                  std::span<const std::pair<const char*, const std::string*>> textos) {
+    for (const auto& [nome, valor] : textos) {
+        Membro(s, nome);
+        s += FormatarTextoJson(*valor);
+        s += ',';
+    }
+}
+
 std::string LerArquivoParaAnalise(const std::string& caminho) {
     std::string conteudo;
     int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);

@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +47,21 @@ inline constexpr size_t kTamanhoPaginaBusca = 50;
 namespace cadastro {
 
 std::string_view Aparar(std::string_view texto);
+
+// The path of one page of a full load: the columns, the company's rows in the given order,
+// kTamanhoPaginaCadastro rows from offset on.
+std::string CaminhoPagina(const char* tabela, const char* colunas, const char* ordem,
+                          const std::string& empresaCodificada, int offset);
+
+// Appends "nome": (the value follows), as the copy files write each member.
+inline void Membro(std::string& s, const char* nome) {
+    s += '"';
+    s += nome;
+    s += "\":";
+}
+// Appends "nome":"texto", for each pair, each followed by a comma.
+void MembrosTexto(std::string& s,
+                  std::span<const std::pair<const char*, const std::string*>> textos);
 
 // Reads a JSON array of records: false when the text is not a JSON array. reservar(n) is
 // called first with the number of elements, then ler(element) for each, in order.
@@ -186,6 +202,26 @@ public:
             return false;
         Preencher(std::move(lidos), ObterAgoraServidor() - kIdadeCopiaLocal);
         return true;
+    }
+
+    // Loads from the server; when no page got an answer and nothing is in memory yet, from the
+    // copy file instead (erro then cleared). On failure the list stays as it was.
+    bool CarregarOuCopia(std::string& erro) {
+        bool respondeu = true;
+        if (CarregarDoServidor(erro, respondeu)) return true;
+        if (!respondeu && !NaMemoria() && CarregarLocal()) {
+            erro.clear();
+            return true;
+        }
+        return false;
+    }
+
+    // Before a search: reloads when the reload rule asks for it. False when there is no list
+    // to search (the server failed and neither memory nor the copy file has one); erro may be
+    // set when true as well.
+    bool PrepararBusca(std::string_view consulta, size_t inicio, std::string& erro) {
+        if (!PrecisaRecarregar(consulta, inicio)) return true;
+        return CarregarOuCopia(erro) || NaMemoria() || CarregarLocal();
     }
 
     // Filled already, or filled now from the copy file.

@@ -19,11 +19,7 @@ int32_t TriEstado(const TElementoJson& objeto, std::string_view nome) {
     return logico ? 1 : 0;
 }
 
-void Membro(std::string& s, const char* nome) {
-    s += '"';
-    s += nome;
-    s += "\":";
-}
+using cadastro::Membro;
 
 }  // namespace
 
@@ -138,8 +134,8 @@ std::string TextoBuscaProduto(const TProd& produto) {
 }
 
 std::string TTracosProduto::CaminhoPagina(const std::string& empresaCodificada, int offset) {
-    return std::string("/rest/v1/produtos?select=") + kColunasProduto + "&empresa_id=eq." +
-           empresaCodificada + "&order=nome.asc&limit=1000&offset=" + std::to_string(offset);
+    return cadastro::CaminhoPagina("produtos", kColunasProduto, "nome.asc", empresaCodificada,
+                                   offset);
 }
 
 TCadastroProdutos& CadastroProdutos() {
