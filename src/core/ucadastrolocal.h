@@ -77,10 +77,6 @@ bool LerListaJsonTexto(const std::string& texto, R&& reservar, F&& ler) {
     return true;
 }
 
-// The whole file, in a buffer with room for the parser to read past its end (so that it is
-// parsed without a copy); empty when missing or unreadable.
-std::string LerArquivoParaAnalise(const std::string& caminho);
-
 // Builds the search texts of many records, in parallel when there are many.
 void PreencherIndice(std::vector<std::string>& indice, size_t quantidade,
                      const std::function<std::string(size_t)>& texto);
@@ -193,7 +189,8 @@ public:
         ConferirEmpresa();
         const std::string caminho = CaminhoLocalDe(FEmpresa);
         if (caminho.empty()) return false;
-        const std::string texto = cadastro::LerArquivoParaAnalise(caminho);
+        // Read with room for the parser past the end, so that it is parsed without a copy.
+        const std::string texto = LerArquivoTexto(caminho, simdjson::SIMDJSON_PADDING);
         if (texto.empty()) return false;
         TRegistros lidos;
         if (!cadastro::LerListaJsonTexto(
