@@ -2,6 +2,7 @@
 
 #include "uconfig.h"
 #include "ufila.h"
+#include "usessaolocal.h"
 
 #include <curl/curl.h>
 #include <openssl/evp.h>
@@ -205,13 +206,7 @@ std::string Md5Hex(std::string_view texto) {
     unsigned int tamanho = 0;
     if (EVP_Digest(texto.data(), texto.size(), digest, &tamanho, EVP_md5(), nullptr) != 1)
         return {};
-    static const char kHex[] = "0123456789abcdef";
-    std::string saida;
-    for (unsigned int i = 0; i < tamanho; ++i) {
-        saida.push_back(kHex[digest[i] >> 4]);
-        saida.push_back(kHex[digest[i] & 15]);
-    }
-    return saida;
+    return BytesParaHex(std::string_view(reinterpret_cast<const char*>(digest), tamanho));
 }
 
 bool DeveGuardarCopiaDe(const std::string& empresa, const std::string& metodo,

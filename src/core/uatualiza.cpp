@@ -5,6 +5,7 @@
 #include "ufila.h"
 #include "ujson.h"
 #include "uprograma.h"
+#include "usessaolocal.h"
 
 #include <QProcess>
 #include <QString>
@@ -263,13 +264,7 @@ std::string Sha1Arquivo(const std::string& arquivo) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int tamanho = 0;
     if (!ok || EVP_DigestFinal_ex(ctx.get(), digest, &tamanho) != 1) return {};
-    static const char kHex[] = "0123456789abcdef";
-    std::string saida;
-    for (unsigned int i = 0; i < tamanho; ++i) {
-        saida.push_back(kHex[digest[i] >> 4]);
-        saida.push_back(kHex[digest[i] & 15]);
-    }
-    return saida;
+    return BytesParaHex(std::string_view(reinterpret_cast<const char*>(digest), tamanho));
 }
 
 std::string CanalAtualizacao() {

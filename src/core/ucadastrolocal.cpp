@@ -1,11 +1,5 @@
 #include "ucadastrolocal.h"
 
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace ov::cadastro {
 
 std::string_view Aparar(std::string_view texto) {
@@ -17,26 +11,20 @@ std::string_view Aparar(std::string_view texto) {
     return texto;
 }
 
-std::string LerArquivoParaAnalise(const std::string& caminho) {
-    std::string conteudo;
-    int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return conteudo;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        conteudo.reserve(static_cast<size_t>(st.st_size) + simdjson::SIMDJSON_PADDING);
-    char bloco[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, bloco, sizeof bloco);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            conteudo.clear();
-            break;
-        }
-        if (n == 0) break;
-        conteudo.append(bloco, static_cast<size_t>(n));
+std::string CaminhoPagina(const char* tabela, const char* colunas, const char* ordem,
+                          const std::string& empresaCodificada, int offset) {
+    return std::string("/rest/v1/") + tabela + "?select=" + colunas + "&empresa_id=eq." +
+           empresaCodificada + "&order=" + ordem +
+           "&limit=" + std::to_string(kTamanhoPaginaCadastro) + "&offset=" + std::to_string(offset);
+}
+
+void MembrosTexto(std::string& s,
+                  std::span<const std::pair<const char*, const std::string*>> textos) {
+    for (const auto& [nome, valor] : textos) {
+        Membro(s, nome);
+        s += FormatarTextoJson(*valor);
+        s += ',';
     }
-    ::close(fd);
-    return conteudo;
 }
 
 void PreencherIndice(std::vector<std::string>& indice, size_t quantidade,

@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,21 @@ namespace cadastro {
 
 std::string_view Aparar(std::string_view texto);
 
+// The path of one page of a full load: the columns, the company's rows in the given order,
+// kTamanhoPaginaCadastro rows from offset on.
+std::string CaminhoPagina(const char* tabela, const char* colunas, const char* ordem,
+                          const std::string& empresaCodificada, int offset);
+
+// Appends "nome": (the value follows), as the copy files write each member.
+inline void Membro(std::string& s, const char* nome) {
+    s += '"';
+    s += nome;
+    s += "\":";
+}
+// Appends "nome":"texto", for each pair, each followed by a comma.
+void MembrosTexto(std::string& s,
+                  std::span<const std::pair<const char*, const std::string*>> textos);
+
 // Reads a JSON array of records: false when the text is not a JSON array. reservar(n) is
 // called first with the number of elements, then ler(element) for each, in order.
 template <class R, class F>
@@ -60,10 +76,6 @@ bool LerListaJsonTexto(const std::string& texto, R&& reservar, F&& ler) {
         ler(el);
     return true;
 }
-
-// The whole file, in a buffer with room for the parser to read past its end (so that it is
-// parsed without a copy); empty when missing or unreadable.
-std::string LerArquivoParaAnalise(const std::string& caminho);
 
 // Builds the search texts of many records, in parallel when there are many.
 void PreencherIndice(std::vector<std::string>& indice, size_t quantidade,
@@ -177,7 +189,8 @@ public:
         ConferirEmpresa();
         const std::string caminho = CaminhoLocalDe(FEmpresa);
         if (caminho.empty()) return false;
-        const std::string texto = cadastro::LerArquivoParaAnalise(caminho);
+        // Read with room for the parser past the end, so that it is parsed without a copy.
+        const std::string texto = LerArquivoTexto(caminho, simdjson::SIMDJSON_PADDING);
         if (texto.empty()) return false;
         TRegistros lidos;
         if (!cadastro::LerListaJsonTexto(
@@ -186,6 +199,26 @@ public:
             return false;
         Preencher(std::move(lidos), ObterAgoraServidor() - kIdadeCopiaLocal);
         return true;
+    }
+
+    // Loads from the server; when no page got an answer and nothing is in memory yet, from the
+    // copy file instead (erro then cleared). On failure the list stays as it was.
+    bool CarregarOuCopia(std::string& erro) {
+        bool respondeu = true;
+        if (CarregarDoServidor(erro, respondeu)) return true;
+        if (!respondeu && !NaMemoria() && CarregarLocal()) {
+            erro.clear();
+            return true;
+        }
+        return false;
+    }
+
+    // Before a search: reloads when the reload rule asks for it. False when there is no list
+    // to search (the server failed and neither memory nor the copy file has one); erro may be
+    // set when true as well.
+    bool PrepararBusca(std::string_view consulta, size_t inicio, std::string& erro) {
+        if (!PrecisaRecarregar(consulta, inicio)) return true;
+        return CarregarOuCopia(erro) || NaMemoria() || CarregarLocal();
     }
 
     // Filled already, or filled now from the copy file.

@@ -21,11 +21,7 @@ const char kColunasCliente[] =
 
 bool gClienteFicouNaFila = false;
 
-void Membro(std::string& s, const char* nome) {
-    s += '"';
-    s += nome;
-    s += "\":";
-}
+using cadastro::Membro;
 
 std::string Aparado(std::string_view texto) {
     return std::string(cadastro::Aparar(texto));
@@ -224,11 +220,7 @@ void EscreverClienteJson(const TCli& c, std::string& s) {
         {"cidade", &c.cidade},
         {"uf", &c.uf},
     };
-    for (const auto& [nome, valor] : textos) {
-        Membro(s, nome);
-        s += FormatarTextoJson(*valor);
-        s += ',';
-    }
+    cadastro::MembrosTexto(s, textos);
     Membro(s, "limite_credito");
     s += FormatarNumeroJson(c.limite_credito);
     s += ',';
@@ -251,9 +243,8 @@ std::string TextoBuscaCliente(const TCli& cliente) {
 }
 
 std::string TTracosCliente::CaminhoPagina(const std::string& empresaCodificada, int offset) {
-    return std::string("/rest/v1/clientes?select=") + kColunasCliente + "&empresa_id=eq." +
-           empresaCodificada +
-           "&order=ativo.desc,nome.asc&limit=1000&offset=" + std::to_string(offset);
+    return cadastro::CaminhoPagina("clientes", kColunasCliente, "ativo.desc,nome.asc",
+                                   empresaCodificada, offset);
 }
 
 TCadastroClientes& CadastroClientes() {
@@ -265,19 +256,6 @@ TCadastroClientes& CadastroClientes() {
 // Loading and searching
 
 namespace {
-
-// The whole register from the server; without an answer, the copy file when nothing is in
-// memory yet. On failure the list stays as it was.
-bool CarregarClientes(std::string& erro) {
-    TCadastroClientes& cadastro = CadastroClientes();
-    bool respondeu = true;
-    if (cadastro.CarregarDoServidor(erro, respondeu)) return true;
-    if (!respondeu && !cadastro.NaMemoria() && cadastro.CarregarLocal()) {
-        erro.clear();
-        return true;
-    }
-    return false;
-}
 
 // Digits and the separators of a written document only.
 bool EhConsultaDocumento(std::string_view q, const std::string& digitos) {
@@ -301,10 +279,7 @@ bool BuscarClientes(const std::string& consulta, int inicio, TClis& lista, bool&
     }
     TCadastroClientes& cadastro = CadastroClientes();
     const size_t offset = inicio > 0 ? static_cast<size_t>(inicio) : 0;
-    if (cadastro.PrecisaRecarregar(consulta, offset)) {
-        if (!CarregarClientes(erro) && !cadastro.NaMemoria() && !cadastro.CarregarLocal())
-            return false;
-    }
+    if (!cadastro.PrepararBusca(consulta, offset, erro)) return false;
 
     const std::string_view q = cadastro::Aparar(consulta);
     const std::string d = SoDigitos(q);

@@ -84,13 +84,13 @@ std::string ObterPastaDados() {
     return pasta + "/";
 }
 
-std::string LerArquivoTexto(const std::string& caminho) {
+std::string LerArquivoTexto(const std::string& caminho, size_t folga) {
     std::string conteudo;
     int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return conteudo;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        conteudo.reserve(static_cast<size_t>(st.st_size));
+        conteudo.reserve(static_cast<size_t>(st.st_size) + folga);
     char bloco[65536];
     for (;;) {
         ssize_t n = ::read(fd, bloco, sizeof bloco);

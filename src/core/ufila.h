@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,9 @@ namespace ov {
 // cached, so a folder deleted while the program runs comes back at the next use.
 std::string ObterPastaDados();
 
-// The whole file as bytes; empty when it does not exist or cannot be read.
-std::string LerArquivoTexto(const std::string& caminho);
+// The whole file as bytes; empty when it does not exist or cannot be read. folga: room kept
+// free past the end of the buffer (for a parser that reads past the text, without a copy).
+std::string LerArquivoTexto(const std::string& caminho, size_t folga = 0);
 
 // Replaces the file by rename: writes caminho + ".tmp" (replacing a leftover), flushes it to
 // disk, renames it over caminho and flushes the folder. The old file stays whole until the

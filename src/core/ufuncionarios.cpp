@@ -15,11 +15,7 @@ const char kColunasFuncionario[] =
 
 bool gFuncionarioFicouNaFila = false;
 
-void Membro(std::string& s, const char* nome) {
-    s += '"';
-    s += nome;
-    s += "\":";
-}
+using cadastro::Membro;
 
 TFunc Fixo(const char* id, const char* nome, const char* funcao, const char* contato, bool login,
            bool externo, bool ativo) {
@@ -109,11 +105,7 @@ void EscreverFuncionarioJson(const TFunc& f, std::string& s) {
         {"email", &f.email},
         {"cpf_cnpj", &f.cpf_cnpj},
     };
-    for (const auto& [nome, valor] : textos) {
-        Membro(s, nome);
-        s += FormatarTextoJson(*valor);
-        s += ',';
-    }
+    cadastro::MembrosTexto(s, textos);
     const std::pair<const char*, double> numeros[] = {
         {"comissao_pct", f.comissao_pct},     {"limite_desconto_pct", f.limite_desconto_pct},
         {"meta_mensal", f.meta_mensal},       {"limite_carteira", f.limite_carteira},
@@ -149,9 +141,8 @@ std::string TextoBuscaFuncionario(const TFunc& funcionario) {
 }
 
 std::string TTracosFuncionario::CaminhoPagina(const std::string& empresaCodificada, int offset) {
-    return std::string("/rest/v1/vendedores?select=") + kColunasFuncionario + "&empresa_id=eq." +
-           empresaCodificada +
-           "&order=ativo.desc,nome.asc&limit=1000&offset=" + std::to_string(offset);
+    return cadastro::CaminhoPagina("vendedores", kColunasFuncionario, "ativo.desc,nome.asc",
+                                   empresaCodificada, offset);
 }
 
 TCadastroFuncionarios& CadastroFuncionarios() {
@@ -160,22 +151,7 @@ TCadastroFuncionarios& CadastroFuncionarios() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Loading and searching
-
-namespace {
-
-bool CarregarFuncionarios(std::string& erro) {
-    TCadastroFuncionarios& cadastro = CadastroFuncionarios();
-    bool respondeu = true;
-    if (cadastro.CarregarDoServidor(erro, respondeu)) return true;
-    if (!respondeu && !cadastro.NaMemoria() && cadastro.CarregarLocal()) {
-        erro.clear();
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
+// Searching
 
 bool BuscarFuncionarios(const std::string& consulta, int inicio, TFuncs& lista, bool& temMais,
                         std::string& erro) {
@@ -188,10 +164,7 @@ bool BuscarFuncionarios(const std::string& consulta, int inicio, TFuncs& lista, 
     }
     TCadastroFuncionarios& cadastro = CadastroFuncionarios();
     const size_t offset = inicio > 0 ? static_cast<size_t>(inicio) : 0;
-    if (cadastro.PrecisaRecarregar(consulta, offset)) {
-        if (!CarregarFuncionarios(erro) && !cadastro.NaMemoria() && !cadastro.CarregarLocal())
-            return false;
-    }
+    if (!cadastro.PrepararBusca(consulta, offset, erro)) return false;
     cadastro.Paginar(cadastro.BuscarIndices(consulta), offset, lista, temMais);
     return true;
 }

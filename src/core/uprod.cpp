@@ -19,11 +19,7 @@ int32_t TriEstado(const TElementoJson& objeto, std::string_view nome) {
     return logico ? 1 : 0;
 }
 
-void Membro(std::string& s, const char* nome) {
-    s += '"';
-    s += nome;
-    s += "\":";
-}
+using cadastro::Membro;
 
 }  // namespace
 
@@ -138,8 +134,8 @@ std::string TextoBuscaProduto(const TProd& produto) {
 }
 
 std::string TTracosProduto::CaminhoPagina(const std::string& empresaCodificada, int offset) {
-    return std::string("/rest/v1/produtos?select=") + kColunasProduto + "&empresa_id=eq." +
-           empresaCodificada + "&order=nome.asc&limit=1000&offset=" + std::to_string(offset);
+    return cadastro::CaminhoPagina("produtos", kColunasProduto, "nome.asc", empresaCodificada,
+                                   offset);
 }
 
 TCadastroProdutos& CadastroProdutos() {
@@ -526,6 +522,21 @@ std::string FiltroProduto(const std::string& id) {
            CodificarUrl(EmpresaId());
 }
 
+// The answer of a read: status 200 and JSON. Otherwise false with the server's message, or
+// with "Resposta inesperada do servidor." when it is not JSON.
+bool LerRespostaLeitura(const std::string& resposta, int status, TDocumentoJson& doc,
+                        std::string& erro) {
+    if (status != 200) {
+        erro = TraduzirErroServidor(resposta, status);
+        return false;
+    }
+    if (!doc.Analisar(resposta)) {
+        erro = "Resposta inesperada do servidor.";
+        return false;
+    }
+    return true;
+}
+
 void AcrescentarMembro(std::string& corpo, std::string_view nome, std::string_view json) {
     if (!corpo.empty()) corpo += ',';
     corpo += '"';
@@ -803,15 +814,8 @@ bool AprovarProduto(const std::string& id, std::string& erro) {
         erro = kSemInternet;
         return false;
     }
-    if (status != 200) {
-        erro = TraduzirErroServidor(resposta, status);
-        return false;
-    }
     TDocumentoJson doc;
-    if (!doc.Analisar(resposta)) {
-        erro = "Resposta inesperada do servidor.";
-        return false;
-    }
+    if (!LerRespostaLeitura(resposta, status, doc, erro)) return false;
     double preco = 0;
     std::string nome;
     TListaElementosJson lista;
@@ -870,15 +874,8 @@ bool TemVariacoes(const std::string& produtoId, bool& tem, std::string& erro) {
                                    CodificarUrl(produtoId) + "&limit=1",
                                {}, {}, resposta, status, erro))
         return false;
-    if (status != 200) {
-        erro = TraduzirErroServidor(resposta, status);
-        return false;
-    }
     TDocumentoJson doc;
-    if (!doc.Analisar(resposta)) {
-        erro = "Resposta inesperada do servidor.";
-        return false;
-    }
+    if (!LerRespostaLeitura(resposta, status, doc, erro)) return false;
     tem = ListaComElementos(resposta);
     return true;
 }
