@@ -56,12 +56,6 @@ TObjetoJson Linha(const std::string& id, const std::string& nome, const std::str
         .Logico("ativo", true);
 }
 
-TRespostaSimulada SemResposta() {
-    TRespostaSimulada r;
-    r.Derrubar = true;
-    return r;
-}
-
 TCli Cliente(const std::string& nome) {
     TCli c;
     c.nome = nome;

@@ -52,12 +52,6 @@ TRespostaSimulada Resposta(int status, std::string corpo = {},
     return r;
 }
 
-TRespostaSimulada SemResposta() {
-    TRespostaSimulada r;
-    r.Derrubar = true;
-    return r;
-}
-
 }  // namespace
 
 class Fila : public TTesteBackend {

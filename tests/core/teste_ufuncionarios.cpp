@@ -22,12 +22,6 @@ const std::string kCaminhoBase =
 
 const std::string kRenovacao = "/auth/v1/token?grant_type=refresh_token";
 
-TRespostaSimulada SemResposta() {
-    TRespostaSimulada r;
-    r.Derrubar = true;
-    return r;
-}
-
 TFunc LerDeTexto(const std::string& json) {
     TDocumentoJson doc;
     EXPECT_TRUE(doc.Analisar(json)) << json;

@@ -40,12 +40,6 @@ std::vector<std::string> Ids(const TProds& lista) {
     return ids;
 }
 
-TRespostaSimulada SemResposta() {
-    TRespostaSimulada r;
-    r.Derrubar = true;
-    return r;
-}
-
 }  // namespace
 
 class BuscaProdutos : public TTesteBackend {

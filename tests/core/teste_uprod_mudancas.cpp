@@ -49,12 +49,6 @@ struct TResp : TRespostaSimulada {
     TResp(TRespostaSimulada r) : TRespostaSimulada(std::move(r)) {}
 };
 
-TRespostaSimulada SemResposta() {
-    TRespostaSimulada r;
-    r.Derrubar = true;
-    return r;
-}
-
 const char kSemPreco[] =
     " está sem preço. Defina o valor antes de aprovar: aprovado assim, ele "
     "iria para o caixa a R$ 0,00.";

@@ -21,6 +21,13 @@ struct TRespostaSimulada {
     bool Derrubar = false;  // close the connection without any answer (after Atraso)
 };
 
+// An answer that never comes: the connection is closed without one.
+inline TRespostaSimulada SemResposta() {
+    TRespostaSimulada r;
+    r.Derrubar = true;
+    return r;
+}
+
 // One request as the stand-in received it.
 struct TRequisicaoRecebida {
     std::string Metodo;
