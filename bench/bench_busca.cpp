@@ -1,8 +1,8 @@
 // One keystroke of a product search: a typed query of one or two words compared with the
 // search texts of 100 000 products, the texts normalised once beforehand as the product
 // store keeps them. Each iteration is one full scan.
+#include "core/ubusca.h"
 #include "gerador_dados.h"
-#include "ubusca.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Writing and reading product lists of the backend's size with the JSON helpers of core/.
+#include "core/ujson.h"
 #include "gerador_dados.h"
-#include "ujson.h"
 
 #include <benchmark/benchmark.h>
 

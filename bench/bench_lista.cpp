@@ -1,8 +1,8 @@
 // Frame time of the self-drawn list with 100 000 product rows scrolled to the middle: only the
 // visible rows should cost anything, whatever the length of the list.
 #include "gerador_dados.h"
-#include "udesenho.h"
-#include "ulistamod.h"
+#include "widgets/udesenho.h"
+#include "widgets/ulistamod.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,7 +2,7 @@
 // list and its search texts, and one search of each kind (a document or phone query, which
 // scans the digits of every customer, and a word query over the search texts). The copy is
 // written to the data folder (XDG_DATA_HOME) as "clientes-bench.json".
-#include "uclientes.h"
+#include "core/uclientes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // (the query prepared once, the plain pass, the forgiving pass when the plain one finds
 // nothing). The copy is written to the data folder (XDG_DATA_HOME) as
 // "produtos-bench.json", so that other readers can be timed on the same file.
+#include "core/uprod.h"
 #include "gerador_dados.h"
-#include "uprod.h"
 
 #include <benchmark/benchmark.h>
 

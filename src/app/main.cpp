@@ -2,24 +2,24 @@
 // shows the opening, then the sign-in window or - after a resumed session or a demo switch -
 // the main window, and runs the event loop under a last-resort handler that writes "erro.txt".
 
-#include "uabertura.h"
-#include "uabrircomwindows.h"
-#include "uaparelho.h"
-#include "uapi.h"
-#include "uaplicacao.h"
-#include "uatualiza.h"
-#include "ucaderneta.h"
-#include "ucaixa.h"
-#include "ucomandos.h"
-#include "uclientes.h"
-#include "uconfig.h"
-#include "ufuncionarios.h"
-#include "uinicializacao.h"
-#include "uinstancia.h"
-#include "ulogincad.h"
-#include "uprincipal.h"
-#include "usessaolocal.h"
-#include "uvendas.h"
+#include "app/uaplicacao.h"
+#include "core/uabrircomwindows.h"
+#include "core/uaparelho.h"
+#include "core/uapi.h"
+#include "core/uatualiza.h"
+#include "core/ucaderneta.h"
+#include "core/ucaixa.h"
+#include "core/uclientes.h"
+#include "core/ucomandos.h"
+#include "core/uconfig.h"
+#include "core/ufuncionarios.h"
+#include "core/uinicializacao.h"
+#include "core/usessaolocal.h"
+#include "core/uvendas.h"
+#include "platform/uinstancia.h"
+#include "shell/ulogincad.h"
+#include "shell/uprincipal.h"
+#include "widgets/uabertura.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,7 +64,8 @@ int Executar(ov::TAplicacaoQt& app) {
         return 0;
     if (plano.SincronizarAutoinicio) ov::SincronizarAbrirComWindows();
     if (plano.MostrarAbertura) ov::MostrarAbertura(-1);
-    for (int ms : plano.AberturasCongeladas) ov::MostrarAbertura(ms);
+    for (int ms : plano.AberturasCongeladas)
+        ov::MostrarAbertura(ms);
 
     ov::TAplicacao aplicacao;
     ov::DefinirAoChamarInstancia([&aplicacao] { aplicacao.TrazerParaFrente(); });

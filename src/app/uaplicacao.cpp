@@ -1,13 +1,13 @@
-#include "uaplicacao.h"
+#include "app/uaplicacao.h"
 
-#include "uaparelho.h"
-#include "uapi.h"
-#include "uatualiza.h"
-#include "ucomandos.h"
-#include "uinicializacao.h"
-#include "ulogincad.h"
-#include "uprincipal.h"
-#include "usessaolocal.h"
+#include "core/uaparelho.h"
+#include "core/uapi.h"
+#include "core/uatualiza.h"
+#include "core/ucomandos.h"
+#include "core/uinicializacao.h"
+#include "core/usessaolocal.h"
+#include "shell/ulogincad.h"
+#include "shell/uprincipal.h"
 
 #include <QProcess>
 #include <QWidget>
@@ -73,7 +73,9 @@ void TAplicacao::Sair() {
     JanelaLogin->show();
 }
 
-void TAplicacao::Encerrar() { QCoreApplication::quit(); }
+void TAplicacao::Encerrar() {
+    QCoreApplication::quit();
+}
 
 void TAplicacao::TrazerParaFrente() {
     QWidget* janela = JanelaPrincipal && JanelaPrincipal->isVisible()

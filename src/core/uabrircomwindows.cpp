@@ -1,7 +1,7 @@
-#include "uabrircomwindows.h"
+#include "core/uabrircomwindows.h"
 
-#include "uautoinicio.h"
-#include "ufila.h"
+#include "core/ufila.h"
+#include "platform/uautoinicio.h"
 
 #include <cerrno>
 #include <filesystem>

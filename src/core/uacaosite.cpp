@@ -1,6 +1,6 @@
-#include "uacaosite.h"
+#include "core/uacaosite.h"
 
-#include "uapi.h"
+#include "core/uapi.h"
 
 namespace ov {
 

@@ -5,7 +5,7 @@
 // client sends its request and checks the reply through here, so the texts and the single
 // repeat after a renewed token are the same everywhere.
 
-#include "ujson.h"
+#include "core/ujson.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,11 @@
-#include "uaparelho.h"
+#include "core/uaparelho.h"
 
-#include "uapi.h"
-#include "uatualiza.h"
-#include "ufila.h"
-#include "ujson.h"
-#include "upastas.h"
+#include "core/uapi.h"
+#include "core/uatualiza.h"
+#include "core/ufila.h"
+#include "core/ujson.h"
+#include "core/utexto.h"
+#include "platform/upastas.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -28,18 +29,6 @@ constexpr char kArquivoAparelho[] = "aparelho.txt";
 constexpr char kPrefixoAnyDesk[] = "ad.anynet.id=";
 // Enough for any id line; a program that keeps writing is not read further.
 constexpr size_t kMaiorSaidaTelavio = 65536;
-
-bool EhBranco(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string Aparar(std::string_view t) {
-    while (!t.empty() && EhBranco(t.front()))
-        t.remove_prefix(1);
-    while (!t.empty() && EhBranco(t.back()))
-        t.remove_suffix(1);
-    return std::string(t);
-}
 
 std::string PrimeiraLinha(const std::string& texto) {
     const size_t fim = texto.find('\n');
@@ -70,11 +59,11 @@ std::string IdAnyDeskDoArquivo(const std::string& arquivo) {
     while (inicio < texto.size()) {
         size_t fim = texto.find('\n', inicio);
         if (fim == std::string::npos) fim = texto.size();
-        const std::string linha = Aparar(std::string_view(texto).substr(inicio, fim - inicio));
+        const std::string linha(Aparar(std::string_view(texto).substr(inicio, fim - inicio)));
         inicio = fim + 1;
         if (linha.compare(0, sizeof kPrefixoAnyDesk - 1, kPrefixoAnyDesk) != 0) continue;
-        const std::string id =
-            Aparar(std::string_view(linha).substr(sizeof kPrefixoAnyDesk - 1, 40));
+        const std::string id(
+            Aparar(std::string_view(linha).substr(sizeof kPrefixoAnyDesk - 1, 40)));
         return SoDigitosEntre(id, 1, 18) ? id : std::string();
     }
     return {};
@@ -99,7 +88,7 @@ std::optional<TEtiquetadoraRelatorio> LerEtiquetadora() {
 std::string LerIdAparelho() {
     try {
         const std::string arquivo = ObterPastaDados() + kArquivoAparelho;
-        std::string id = Aparar(PrimeiraLinha(LerArquivoTexto(arquivo)));
+        std::string id(Aparar(PrimeiraLinha(LerArquivoTexto(arquivo))));
         if (!id.empty()) return id;
         id = NovoIdLocal();
         GravarArquivoAtomico(arquivo, id + "\n");
@@ -232,7 +221,7 @@ TIdTelavio LerIdTelavio(const std::vector<std::string>& programas, std::chrono::
                 processo.waitForFinished(2000);
             }
             colher();
-            std::string linha = Aparar(PrimeiraLinha(saida.toStdString()));
+            std::string linha(Aparar(PrimeiraLinha(saida.toStdString())));
             std::erase(linha, '\r');
             if (SoDigitosEntre(linha, 6, 12)) return {{}, linha};
             if (parar && parar->load()) break;

@@ -1,8 +1,8 @@
-#include "uapi.h"
+#include "core/uapi.h"
 
-#include "uconfig.h"
-#include "ufila.h"
-#include "usessaolocal.h"
+#include "core/uconfig.h"
+#include "core/ufila.h"
+#include "core/usessaolocal.h"
 
 #include <curl/curl.h>
 #include <openssl/evp.h>
@@ -130,7 +130,7 @@ TDateTime ObterAgoraServidorUtc() {
 
 namespace {
 
-std::string_view Aparar(std::string_view t) {
+std::string_view ApararCabecalho(std::string_view t) {
     auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!t.empty() && branco(t.front()))
         t.remove_prefix(1);
@@ -163,7 +163,7 @@ void AcertarRelogioServidor(std::string_view cabecalhoDate) {
 }
 
 void AcertarRelogioServidor(std::string_view cabecalhoDate, TDateTime agoraUtc) {
-    const std::string_view data = Aparar(cabecalhoDate);
+    const std::string_view data = ApararCabecalho(cabecalhoDate);
     if (data.empty()) return;
     // Every single blank separates: two blanks in a row give an empty part.
     std::vector<std::string_view> partes;
@@ -366,7 +366,7 @@ size_t ReceberCabecalho(char* dados, size_t tamanho, size_t quantos, void* conte
     if (ComecaCom(linha, "http/")) {
         t->Date.clear();  // a new answer (after an interim "100 Continue")
     } else if (ComecaCom(linha, "date:")) {
-        t->Date = std::string(Aparar(linha.substr(5)));
+        t->Date = std::string(ApararCabecalho(linha.substr(5)));
     }
     return tamanho * quantos;
 }

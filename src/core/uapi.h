@@ -4,8 +4,8 @@
 // interface and to the site's JSON actions goes through here. Data clients also find here the
 // helpers they build requests and read answers with (ujson.h and udatahora.h come along).
 
-#include "udatahora.h"
-#include "ujson.h"
+#include "core/udatahora.h"
+#include "core/ujson.h"
 
 #include <atomic>
 #include <cstddef>

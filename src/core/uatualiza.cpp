@@ -1,11 +1,12 @@
-#include "uatualiza.h"
+#include "core/uatualiza.h"
 
-#include "uapi.h"
-#include "uconfig.h"
-#include "ufila.h"
-#include "ujson.h"
-#include "uprograma.h"
-#include "usessaolocal.h"
+#include "core/uapi.h"
+#include "core/uconfig.h"
+#include "core/ufila.h"
+#include "core/ujson.h"
+#include "core/uprograma.h"
+#include "core/usessaolocal.h"
+#include "core/utexto.h"
 
 #include <QProcess>
 #include <QString>
@@ -36,18 +37,18 @@ constexpr char kSufixoVelho[] = ".velho";
 constexpr char kAvisoSemPermissao[] = "pasta_sem_permissao";
 
 std::atomic<int32_t> gEstado{kAtualizacaoNada};
-std::mutex gTravaTextos;
+std::mutex gTravaTextosAtualiza;
 std::string gVersaoBaixada;
 std::string gAviso;
 std::string gPastaAviso;
 
 void DefinirVersaoBaixada(const std::string& versao) {
-    std::lock_guard<std::mutex> trava(gTravaTextos);
+    std::lock_guard<std::mutex> trava(gTravaTextosAtualiza);
     gVersaoBaixada = versao;
 }
 
 void DefinirAviso(const std::string& aviso, const std::string& pasta) {
-    std::lock_guard<std::mutex> trava(gTravaTextos);
+    std::lock_guard<std::mutex> trava(gTravaTextosAtualiza);
     gAviso = aviso;
     gPastaAviso = aviso.empty() ? std::string() : pasta;
 }
@@ -61,18 +62,6 @@ bool ConferirPastaPrograma() {
     }
     DefinirAviso({}, {});
     return true;
-}
-
-bool EhBranco(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view Aparar(std::string_view t) {
-    while (!t.empty() && EhBranco(t.front()))
-        t.remove_prefix(1);
-    while (!t.empty() && EhBranco(t.back()))
-        t.remove_suffix(1);
-    return t;
 }
 
 // A version field: a decimal integer with an optional sign, else 0.
@@ -366,17 +355,17 @@ int32_t ObterEstadoAtualizacao() {
 }
 
 std::string ObterVersaoBaixada() {
-    std::lock_guard<std::mutex> trava(gTravaTextos);
+    std::lock_guard<std::mutex> trava(gTravaTextosAtualiza);
     return gVersaoBaixada;
 }
 
 std::string ObterAvisoAtualizacao() {
-    std::lock_guard<std::mutex> trava(gTravaTextos);
+    std::lock_guard<std::mutex> trava(gTravaTextosAtualiza);
     return gAviso;
 }
 
 std::string ObterPastaAvisoAtualizacao() {
-    std::lock_guard<std::mutex> trava(gTravaTextos);
+    std::lock_guard<std::mutex> trava(gTravaTextosAtualiza);
     return gPastaAviso;
 }
 

@@ -1,4 +1,4 @@
-#include "ubusca.h"
+#include "core/ubusca.h"
 
 #include <algorithm>
 #include <array>

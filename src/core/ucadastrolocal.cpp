@@ -1,15 +1,6 @@
-#include "ucadastrolocal.h"
+#include "core/ucadastrolocal.h"
 
 namespace ov::cadastro {
-
-std::string_view Aparar(std::string_view texto) {
-    auto branco = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!texto.empty() && branco(texto.front()))
-        texto.remove_prefix(1);
-    while (!texto.empty() && branco(texto.back()))
-        texto.remove_suffix(1);
-    return texto;
-}
 
 std::string CaminhoPagina(const char* tabela, const char* colunas, const char* ordem,
                           const std::string& empresaCodificada, int offset) {

@@ -21,9 +21,10 @@
 // before any use, and it is only ever written to its own company's file. Stores run on the
 // user-interface thread only.
 
-#include "uapi.h"
-#include "ubusca.h"
-#include "ufila.h"
+#include "core/uapi.h"
+#include "core/ubusca.h"
+#include "core/ufila.h"
+#include "core/utexto.h"
 
 #include <cstddef>
 #include <functional>
@@ -45,8 +46,6 @@ inline constexpr double kIdadeRecarregar = 1.0 / 144.0;
 inline constexpr size_t kTamanhoPaginaBusca = 50;
 
 namespace cadastro {
-
-std::string_view Aparar(std::string_view texto);
 
 // The path of one page of a full load: the columns, the company's rows in the given order,
 // kTamanhoPaginaCadastro rows from offset on.
@@ -305,7 +304,7 @@ public:
     bool PrecisaRecarregar(std::string_view consulta, size_t inicio) {
         ConferirEmpresa();
         if (!FCarregados) return true;
-        return cadastro::Aparar(consulta).empty() && inicio == 0 &&
+        return Aparar(consulta).empty() && inicio == 0 &&
                ObterAgoraServidor() - FCarregadosEm > kIdadeRecarregar;
     }
 
@@ -316,7 +315,7 @@ public:
     std::vector<size_t> BuscarIndices(std::string_view consulta, F&& aceitar) {
         ConferirEmpresa();
         std::vector<size_t> achados;
-        const std::string_view q = cadastro::Aparar(consulta);
+        const std::string_view q = Aparar(consulta);
         const TConsultaBusca preparada(q);
         for (size_t i = 0; i < FRegistros.size(); ++i)
             if (aceitar(FRegistros[i]) && (q.empty() || preparada.Casa(FIndice[i])))

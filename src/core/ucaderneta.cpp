@@ -1,8 +1,8 @@
-#include "ucaderneta.h"
+#include "core/ucaderneta.h"
 
-#include "uacaosite.h"
-#include "uapi.h"
-#include "unumeros.h"
+#include "core/uacaosite.h"
+#include "core/uapi.h"
+#include "core/unumeros.h"
 
 #include <algorithm>
 #include <limits>

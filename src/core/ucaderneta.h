@@ -5,8 +5,8 @@
 // customer (Pix, bank slip, WhatsApp). Everything goes through the site's JSON actions; nothing
 // is queued for later, so writes need the network.
 
-#include "udatahora.h"
-#include "ujson.h"
+#include "core/udatahora.h"
+#include "core/ujson.h"
 
 #include <atomic>
 #include <cstdint>

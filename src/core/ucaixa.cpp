@@ -1,7 +1,7 @@
-#include "ucaixa.h"
+#include "core/ucaixa.h"
 
-#include "uapi.h"
-#include "unumeros.h"
+#include "core/uapi.h"
+#include "core/unumeros.h"
 
 #include <algorithm>
 #include <cmath>

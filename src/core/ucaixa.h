@@ -4,7 +4,7 @@
 // payment form, and the cash movements of one session. Sessions are only read here: the
 // terminals open and close them.
 
-#include "udatahora.h"
+#include "core/udatahora.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "uclientes.h"
+#include "core/uclientes.h"
 
-#include "uacaosite.h"
-#include "uconfig.h"
-#include "utexto.h"
+#include "core/uacaosite.h"
+#include "core/uconfig.h"
+#include "core/utexto.h"
 
 #include <curl/curl.h>
 
@@ -24,12 +24,12 @@ bool gClienteFicouNaFila = false;
 using cadastro::Membro;
 
 std::string Aparado(std::string_view texto) {
-    return std::string(cadastro::Aparar(texto));
+    return std::string(Aparar(texto));
 }
 
 // null for a text that is empty once trimmed, else the trimmed text as a JSON string.
 std::string TextoOuNuloJson(std::string_view texto) {
-    const std::string_view t = cadastro::Aparar(texto);
+    const std::string_view t = Aparar(texto);
     return t.empty() ? std::string("null") : FormatarTextoJson(t);
 }
 
@@ -68,7 +68,7 @@ TCli Normalizar(const TCli& c) {
 // The members of a save, without braces, in the backend's order.
 std::string CamposCliente(const TCli& c) {
     std::string s;
-    Par(s, "nome", FormatarTextoJson(cadastro::Aparar(c.nome)));
+    Par(s, "nome", FormatarTextoJson(Aparar(c.nome)));
     Par(s, "nome_fantasia", TextoOuNuloJson(c.nome_fantasia));
     Par(s, "contato", TextoOuNuloJson(SoDigitos(c.contato)));
     Par(s, "email", TextoOuNuloJson(c.email));
@@ -281,7 +281,7 @@ bool BuscarClientes(const std::string& consulta, int inicio, TClis& lista, bool&
     const size_t offset = inicio > 0 ? static_cast<size_t>(inicio) : 0;
     if (!cadastro.PrepararBusca(consulta, offset, erro)) return false;
 
-    const std::string_view q = cadastro::Aparar(consulta);
+    const std::string_view q = Aparar(consulta);
     const std::string d = SoDigitos(q);
     std::vector<size_t> achados;
     if (EhConsultaDocumento(q, d)) {
@@ -310,7 +310,7 @@ bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
     if (DemoClientes.load()) return true;
     TCadastroClientes& cadastro = CadastroClientes();
 
-    if (cadastro::Aparar(cliente.nome).empty()) {
+    if (Aparar(cliente.nome).empty()) {
         erro = "Digite o nome do cliente.";
         return false;
     }

@@ -6,7 +6,7 @@
 // fill a customer form: the address of a postcode and a company's registry data by its CNPJ.
 // Every routine runs on the user-interface thread.
 
-#include "ucadastrolocal.h"
+#include "core/ucadastrolocal.h"
 
 #include <atomic>
 #include <string>

@@ -1,7 +1,7 @@
-#include "ucomandos.h"
+#include "core/ucomandos.h"
 
-#include "uapi.h"
-#include "ujson.h"
+#include "core/uapi.h"
+#include "core/ujson.h"
 
 #include <memory>
 

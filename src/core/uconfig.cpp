@@ -1,7 +1,7 @@
-#include "uconfig.h"
+#include "core/uconfig.h"
 
-#include "uini.h"
-#include "ufila.h"
+#include "core/ufila.h"
+#include "platform/uini.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,7 +62,8 @@ bool ValidarEndereco(const std::string& url, std::string& normalizada, std::stri
         return false;
     }
     normalizada = url;
-    while (!normalizada.empty() && normalizada.back() == '/') normalizada.pop_back();
+    while (!normalizada.empty() && normalizada.back() == '/')
+        normalizada.pop_back();
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "udatahora.h"
+#include "core/udatahora.h"
 
 #include <QDate>
 #include <QDateTime>

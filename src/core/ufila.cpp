@@ -1,7 +1,7 @@
-#include "ufila.h"
+#include "core/ufila.h"
 
-#include "upastas.h"
-#include "uapi.h"
+#include "core/uapi.h"
+#include "platform/upastas.h"
 
 #include <QUuid>
 

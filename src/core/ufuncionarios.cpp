@@ -1,7 +1,7 @@
-#include "ufuncionarios.h"
+#include "core/ufuncionarios.h"
 
-#include "uacaosite.h"
-#include "utexto.h"
+#include "core/uacaosite.h"
+#include "core/utexto.h"
 
 namespace ov {
 
@@ -50,7 +50,7 @@ TFuncs FuncionariosDemo() {
 TObjetoJson CorpoEdicao(const TFunc& f) {
     const std::string contato = SoDigitos(f.contato);
     TObjetoJson corpo;
-    corpo.Texto("nome", cadastro::Aparar(f.nome));
+    corpo.Texto("nome", Aparar(f.nome));
     if (contato.empty())
         corpo.Nulo("contato");
     else
@@ -181,7 +181,7 @@ bool SalvarFuncionario(const TFunc& funcionario, std::string& erro) {
     gFuncionarioFicouNaFila = false;
     if (DemoFuncionarios.load()) return true;
 
-    if (cadastro::Aparar(funcionario.nome).empty()) {
+    if (Aparar(funcionario.nome).empty()) {
         erro = "Digite o nome do funcionário.";
         return false;
     }
@@ -201,7 +201,7 @@ bool SalvarFuncionario(const TFunc& funcionario, std::string& erro) {
         cadastro.Enfileirar(funcionario.id, "PATCH", corpo.substr(1, corpo.size() - 2));
         // The list keeps what was sent: the trimmed name and the phone's digits.
         TFunc local = funcionario;
-        local.nome = std::string(cadastro::Aparar(funcionario.nome));
+        local.nome = std::string(Aparar(funcionario.nome));
         local.contato = SoDigitos(funcionario.contato);
         cadastro.Atualizar(local, false);
         gFuncionarioFicouNaFila = true;
@@ -229,7 +229,7 @@ bool CriarFuncionario(const TFunc& funcionario, std::string& aviso, std::string&
     CadastroFuncionarios().Invalidar();
     if (DemoFuncionarios.load()) return true;
 
-    if (cadastro::Aparar(funcionario.nome).empty()) {
+    if (Aparar(funcionario.nome).empty()) {
         erro = "Digite o nome do funcionário.";
         return false;
     }
@@ -240,10 +240,10 @@ bool CriarFuncionario(const TFunc& funcionario, std::string& aviso, std::string&
 
     const std::string corpo =
         TObjetoJson()
-            .Texto("nome", cadastro::Aparar(funcionario.nome))
+            .Texto("nome", Aparar(funcionario.nome))
             .Texto("funcao", funcionario.funcao)
             .Texto("contato", SoDigitos(funcionario.contato))
-            .Texto("email", cadastro::Aparar(funcionario.email))
+            .Texto("email", Aparar(funcionario.email))
             .Texto("cpf", SoDigitos(funcionario.cpf_cnpj))
             .Valor("comissao_pct", funcionario.comissao_pct)
             .Valor("limite_desconto_pct", funcionario.limite_desconto_pct)

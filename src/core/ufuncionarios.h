@@ -5,7 +5,7 @@
 // search, the edit through the offline write queue and the creation of a staff member with
 // the login, which only the site can make. Every routine runs on the user-interface thread.
 
-#include "ucadastrolocal.h"
+#include "core/ucadastrolocal.h"
 
 #include <atomic>
 #include <string>

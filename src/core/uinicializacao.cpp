@@ -1,7 +1,7 @@
-#include "uinicializacao.h"
+#include "core/uinicializacao.h"
 
-#include "ufila.h"
-#include "uprograma.h"
+#include "core/ufila.h"
+#include "core/uprograma.h"
 
 #include <cxxabi.h>
 

@@ -4,7 +4,7 @@
 // line asks for, how far the opening window is frozen, and the last-resort "erro.txt" line.
 // main() and the application controller act on them.
 
-#include "udatahora.h"
+#include "core/udatahora.h"
 
 #include <exception>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "ujson.h"
+#include "core/ujson.h"
 
-#include "unumeros.h"
+#include "core/unumeros.h"
 
 #include <cmath>
 #include <cstdlib>

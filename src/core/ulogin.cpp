@@ -1,10 +1,10 @@
-#include "ulogin.h"
+#include "core/ulogin.h"
 
-#include "uapi.h"
-#include "ufila.h"
-#include "ujson.h"
-#include "usessaolocal.h"
-#include "utexto.h"
+#include "core/uapi.h"
+#include "core/ufila.h"
+#include "core/ujson.h"
+#include "core/usessaolocal.h"
+#include "core/utexto.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "unumeros.h"
+#include "core/unumeros.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "uprod.h"
+#include "core/uprod.h"
 
 namespace ov {
 
@@ -206,7 +206,7 @@ int ContarPendentesFila() {
 // =============================================================================================
 // Search and the lists of the product page
 
-#include "utexto.h"
+#include "core/utexto.h"
 
 #include <algorithm>
 #include <cctype>
@@ -358,7 +358,7 @@ bool BuscarProdutos(const std::string& texto, int inicio, TProds& lista, bool& t
         if (!CarregarProdutos(erro) && !cadastro.NaMemoria()) return false;
     }
 
-    const std::string_view q = cadastro::Aparar(texto);
+    const std::string_view q = Aparar(texto);
     const bool soAguardando = FiltroAguardandoAprovacao;
     std::vector<size_t> achados = cadastro.BuscarIndices(
         q, [soAguardando](const TProd& p) { return !soAguardando || p.aguardando_aprovacao; });
@@ -380,14 +380,14 @@ std::string SoDigitosSemZeros(std::string_view texto) {
 
 bool BuscarProdutoPorCodigo(const std::string& codigo, TProd& produto) {
     produto = TProd();
-    const std::string_view c = cadastro::Aparar(codigo);
+    const std::string_view c = Aparar(codigo);
     if (c.empty()) return false;
     TCadastroProdutos& cadastro = CadastroProdutos();
     if (!cadastro.GarantirLocal()) return false;
     const std::string d = SoDigitosSemZeros(c);
     const bool porDigitos = d.size() >= 6;
     for (const TProd& p : cadastro.Registros()) {
-        if (IguaisSemCaixa(cadastro::Aparar(p.codigo), c) ||
+        if (IguaisSemCaixa(Aparar(p.codigo), c) ||
             (porDigitos && SoDigitosSemZeros(p.codigo) == d)) {
             produto = p;
             return true;
@@ -504,7 +504,7 @@ bool CarregarEtiquetasPendentes(TProds& lista, std::string& erro) {
 // =============================================================================================
 // Product changes: save, deletion, approval, label marks, stock moves
 
-#include "unumeros.h"
+#include "core/unumeros.h"
 
 namespace ov {
 
@@ -611,19 +611,19 @@ bool AlterarEtiquetaPendente(const std::string& id, bool pendente, std::string& 
 
 std::string MembrosProduto(const TProd& p) {
     std::string m;
-    AcrescentarMembro(m, "codigo", TextoOuNuloJson(cadastro::Aparar(p.codigo)));
-    AcrescentarMembro(m, "nome", FormatarTextoJson(cadastro::Aparar(p.nome)));
+    AcrescentarMembro(m, "codigo", TextoOuNuloJson(Aparar(p.codigo)));
+    AcrescentarMembro(m, "nome", FormatarTextoJson(Aparar(p.nome)));
     AcrescentarMembro(m, "categoria_id", TextoOuNuloJson(p.categoria_id));
     AcrescentarMembro(m, "preco", FormatarNumeroJson(p.preco));
     if (p.preco_original >= 0)
         AcrescentarMembro(m, "preco_original",
                           p.preco_original > 0 ? FormatarNumeroJson(p.preco_original) : "null");
     AcrescentarMembro(m, "custo", p.tem_custo ? FormatarNumeroJson(p.custo) : "null");
-    std::string unidade(cadastro::Aparar(p.unidade_comercial));
+    std::string unidade(Aparar(p.unidade_comercial));
     for (char& c : unidade)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     AcrescentarMembro(m, "unidade_comercial", FormatarTextoJson(unidade));
-    AcrescentarMembro(m, "ncm", TextoOuNuloJson(cadastro::Aparar(p.ncm)));
+    AcrescentarMembro(m, "ncm", TextoOuNuloJson(Aparar(p.ncm)));
     AcrescentarMembro(m, "vendido_por_peso", FormatarLogicoJson(p.vendido_por_peso));
     AcrescentarMembro(m, "enviar_balanca", FormatarLogicoJson(p.enviar_balanca));
     if (p.validade != "?") AcrescentarMembro(m, "validade", TextoOuNuloJson(p.validade));
@@ -637,8 +637,8 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
     erro.clear();
     if (ModoDemo.load()) return true;
 
-    const std::string codigo(cadastro::Aparar(produto.codigo));
-    const std::string nome(cadastro::Aparar(produto.nome));
+    const std::string codigo(Aparar(produto.codigo));
+    const std::string nome(Aparar(produto.nome));
     if (nome.empty()) {
         erro = "Digite o nome do produto.";
         return false;
@@ -651,7 +651,7 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
     TCadastroProdutos& cadastro = CadastroProdutos();
     if (!codigo.empty() && cadastro.GarantirLocal()) {
         for (const TProd& outro : cadastro.Registros()) {
-            if (outro.id == produto.id || !IguaisSemCaixa(cadastro::Aparar(outro.codigo), codigo))
+            if (outro.id == produto.id || !IguaisSemCaixa(Aparar(outro.codigo), codigo))
                 continue;
             if (cadastro.TemCriacaoNaFila(outro.id))
                 erro = "O produto \"" + outro.nome + "\" (código " + codigo +
@@ -979,7 +979,7 @@ bool CriarCategoria(const std::string& nome, std::string& id, std::string& erro)
     id.clear();
     erro.clear();
     const std::string corpo =
-        TObjetoJson().Texto("empresa_id", EmpresaId()).Texto("nome", cadastro::Aparar(nome)).Json();
+        TObjetoJson().Texto("empresa_id", EmpresaId()).Texto("nome", Aparar(nome)).Json();
     std::string resposta;
     int status = 0;
     if (!ChamarApiComRenovacao("POST", "/rest/v1/categorias?select=id", corpo,
@@ -1002,7 +1002,7 @@ bool CriarCategoria(const std::string& nome, std::string& id, std::string& erro)
 bool RenomearCategoria(const std::string& id, const std::string& nome, std::string& erro) {
     erro.clear();
     if (ModoDemo.load()) return true;
-    const std::string corpo = TObjetoJson().Texto("nome", cadastro::Aparar(nome)).Json();
+    const std::string corpo = TObjetoJson().Texto("nome", Aparar(nome)).Json();
     std::string resposta;
     int status = 0;
     if (!ChamarApiComRenovacao("PATCH", FiltroCategoria(id), corpo, "return=representation",

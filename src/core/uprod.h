@@ -4,7 +4,7 @@
 // with its search texts, its copy in "produtos-<empresa>.json", and the paged load from the
 // backend. Every operation runs on the user-interface thread.
 
-#include "ucadastrolocal.h"
+#include "core/ucadastrolocal.h"
 
 #include <cstdint>
 #include <string>

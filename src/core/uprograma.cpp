@@ -1,6 +1,6 @@
-#include "uprograma.h"
+#include "core/uprograma.h"
 
-#include "uautoinicio.h"
+#include "platform/uautoinicio.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,9 +1,10 @@
-#include "usessaolocal.h"
+#include "core/usessaolocal.h"
 
-#include "uapi.h"
-#include "ufila.h"
-#include "ujson.h"
-#include "uprotecao.h"
+#include "core/uapi.h"
+#include "core/ufila.h"
+#include "core/ujson.h"
+#include "core/utexto.h"
+#include "platform/uprotecao.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -19,18 +20,6 @@ namespace {
 // Every change of the file reads, builds and replaces it under this lock: the renewal hook
 // runs on background threads while the user-interface thread may sign out or sign in.
 std::mutex gTravaArquivo;
-
-bool EhBranco(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view Aparar(std::string_view texto) {
-    while (!texto.empty() && EhBranco(texto.front()))
-        texto.remove_prefix(1);
-    while (!texto.empty() && EhBranco(texto.back()))
-        texto.remove_suffix(1);
-    return texto;
-}
 
 std::string Minusculas(std::string_view texto) {
     std::string saida(texto);

@@ -1,4 +1,4 @@
-#include "utexto.h"
+#include "core/utexto.h"
 
 #include <QString>
 
@@ -51,10 +51,6 @@ std::uint64_t CentavosAbsolutos(double valor) {
     // Amounts beyond what 64 bits hold never reach a screen; clamp rather than overflow.
     if (!(c < 9.2e18)) return c > 0 ? 9200000000000000000ULL : 0;
     return static_cast<std::uint64_t>(c);
-}
-
-bool EhBranco(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
 }
 
 }  // namespace
@@ -144,12 +140,17 @@ std::string FormatarNumeroPonto(double valor) {
     return r;
 }
 
-bool LerNumero(std::string_view texto, double& valor) {
-    valor = 0;
+std::string_view Aparar(std::string_view texto) {
     while (!texto.empty() && EhBranco(texto.front()))
         texto.remove_prefix(1);
     while (!texto.empty() && EhBranco(texto.back()))
         texto.remove_suffix(1);
+    return texto;
+}
+
+bool LerNumero(std::string_view texto, double& valor) {
+    valor = 0;
+    texto = Aparar(texto);
     if (texto.empty()) return true;
 
     std::string t(texto);

@@ -11,6 +11,13 @@
 
 namespace ov {
 
+// A blank of the data texts: a space or any ASCII control character.
+inline bool EhBranco(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+// The text without the blanks (EhBranco) at either end.
+std::string_view Aparar(std::string_view texto);
+
 // Only the characters "0" to "9" of the text, in order.
 std::string SoDigitos(std::string_view texto);
 

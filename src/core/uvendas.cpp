@@ -1,6 +1,7 @@
-#include "uvendas.h"
+#include "core/uvendas.h"
 
-#include "uapi.h"
+#include "core/uapi.h"
+#include "core/utexto.h"
 
 #include <algorithm>
 #include <cctype>
@@ -94,15 +95,6 @@ std::string AsciiMinusculo(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::string Aparar(const std::string& s) {
-    size_t i = 0, f = s.size();
-    while (i < f && static_cast<unsigned char>(s[i]) <= ' ')
-        ++i;
-    while (f > i && static_cast<unsigned char>(s[f - 1]) <= ' ')
-        --f;
-    return s.substr(i, f - i);
 }
 
 // ----- Demo data -----
@@ -241,9 +233,10 @@ bool ContaComoVenda(const TVenda& venda) {
 }
 
 std::string NomearCanalVenda(const TVenda& venda) {
-    const std::string c = AsciiMinusculo(Aparar(venda.canal));
+    const std::string c = AsciiMinusculo(std::string(Aparar(venda.canal)));
     if (c.empty())
-        return AsciiMinusculo(Aparar(venda.origem)) == "catalogo" ? "Catálogo" : "Balcão";
+        return AsciiMinusculo(std::string(Aparar(venda.origem))) == "catalogo" ? "Catálogo"
+                                                                               : "Balcão";
     if (c == "ifood") return "iFood";
     if (c == "99compras" || c == "99") return "99";
     if (c == "whatsapp") return "WhatsApp";

@@ -4,7 +4,7 @@
 // sales history: all sales of a period and one sale with its lines. This program only reads
 // them. Captions of status, NFC-e state and channel are made here so every page shows the same.
 
-#include "udatahora.h"
+#include "core/udatahora.h"
 
 #include <atomic>
 #include <string>

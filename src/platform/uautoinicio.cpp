@@ -1,6 +1,6 @@
-#include "uautoinicio.h"
+#include "platform/uautoinicio.h"
 
-#include "upastas.h"
+#include "platform/upastas.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "uini.h"
+#include "platform/uini.h"
 
 #include <algorithm>
 #include <charconv>
@@ -69,7 +69,8 @@ std::string TArquivoIni::Texto() const {
     for (size_t i = 0; i < FSecoes.size(); ++i) {
         if (i > 0) saida += "\n";
         saida += "[" + FSecoes[i].Nome + "]\n";
-        for (const TPar& p : FSecoes[i].Pares) saida += p.Chave + "=" + p.Valor + "\n";
+        for (const TPar& p : FSecoes[i].Pares)
+            saida += p.Chave + "=" + p.Valor + "\n";
     }
     return saida;
 }
@@ -155,14 +156,16 @@ void TArquivoIni::ApagarSecao(std::string_view secao) {
 
 std::vector<std::string> TArquivoIni::Secoes() const {
     std::vector<std::string> r;
-    for (const TSecao& s : FSecoes) r.push_back(s.Nome);
+    for (const TSecao& s : FSecoes)
+        r.push_back(s.Nome);
     return r;
 }
 
 std::vector<std::string> TArquivoIni::Chaves(std::string_view secao) const {
     std::vector<std::string> r;
     if (const TSecao* s = AcharSecao(secao))
-        for (const TPar& p : s->Pares) r.push_back(p.Chave);
+        for (const TPar& p : s->Pares)
+            r.push_back(p.Chave);
     return r;
 }
 

@@ -1,4 +1,4 @@
-#include "uinstancia.h"
+#include "platform/uinstancia.h"
 
 #include <QCoreApplication>
 #include <QDir>

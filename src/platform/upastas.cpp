@@ -1,4 +1,4 @@
-#include "upastas.h"
+#include "platform/upastas.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,15 +17,20 @@ std::string PastaXdg(const char* variavel, const char* padraoNoHome) {
         const char* home = std::getenv("HOME");
         base = std::string(home && *home ? home : "/tmp") + padraoNoHome;
     }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
     return base;
 }
 
 }  // namespace
 
-std::string PastaDadosXdg() { return PastaXdg("XDG_DATA_HOME", "/.local/share"); }
+std::string PastaDadosXdg() {
+    return PastaXdg("XDG_DATA_HOME", "/.local/share");
+}
 
-std::string PastaConfiguracaoXdg() { return PastaXdg("XDG_CONFIG_HOME", "/.config"); }
+std::string PastaConfiguracaoXdg() {
+    return PastaXdg("XDG_CONFIG_HOME", "/.config");
+}
 
 bool CriarPastasPrivadas(const std::string& caminho) {
     for (size_t pos = 1; pos <= caminho.size(); ++pos) {

@@ -1,6 +1,6 @@
-#include "uprotecao.h"
+#include "platform/uprotecao.h"
 
-#include "upastas.h"
+#include "platform/upastas.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -66,7 +66,9 @@ using TContexto = std::unique_ptr<EVP_CIPHER_CTX, TLiberarContexto>;
 
 }  // namespace
 
-std::string CaminhoChaveUsuario() { return PastaConfiguracaoXdg() + "/Orvalis/chave-sessao"; }
+std::string CaminhoChaveUsuario() {
+    return PastaConfiguracaoXdg() + "/Orvalis/chave-sessao";
+}
 
 bool ProtegerParaUsuario(std::string_view bytes, std::string& saida) {
     saida.clear();
@@ -75,8 +77,7 @@ bool ProtegerParaUsuario(std::string_view bytes, std::string& saida) {
     unsigned char nonce[kTamanhoNonce];
     if (RAND_bytes(nonce, sizeof nonce) != 1) return false;
     TContexto ctx(EVP_CIPHER_CTX_new());
-    if (!ctx ||
-        EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, chave.data(), nonce) != 1)
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, chave.data(), nonce) != 1)
         return false;
     std::string r;
     r.resize(1 + kTamanhoNonce + bytes.size() + kTamanhoTag);
@@ -84,13 +85,13 @@ bool ProtegerParaUsuario(std::string_view bytes, std::string& saida) {
     std::copy(nonce, nonce + kTamanhoNonce, r.begin() + 1);
     auto* cifra = reinterpret_cast<unsigned char*>(r.data() + 1 + kTamanhoNonce);
     int n = 0, fim = 0;
-    if (!bytes.empty() &&
-        EVP_EncryptUpdate(ctx.get(), cifra, &n, reinterpret_cast<const unsigned char*>(bytes.data()),
-                          static_cast<int>(bytes.size())) != 1)
+    if (!bytes.empty() && EVP_EncryptUpdate(ctx.get(), cifra, &n,
+                                            reinterpret_cast<const unsigned char*>(bytes.data()),
+                                            static_cast<int>(bytes.size())) != 1)
         return false;
     if (EVP_EncryptFinal_ex(ctx.get(), cifra + n, &fim) != 1) return false;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTamanhoTag,
-                            cifra + bytes.size()) != 1)
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTamanhoTag, cifra + bytes.size()) !=
+        1)
         return false;
     saida = std::move(r);
     return true;
@@ -108,14 +109,12 @@ bool DesprotegerParaUsuario(std::string_view protegido, std::string& saida) {
     const auto* cifra = nonce + kTamanhoNonce;
     std::string tag(protegido.substr(protegido.size() - kTamanhoTag));
     TContexto ctx(EVP_CIPHER_CTX_new());
-    if (!ctx ||
-        EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, chave.data(), nonce) != 1)
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, chave.data(), nonce) != 1)
         return false;
     std::string r(tamanho, '\0');
     int n = 0, fim = 0;
-    if (tamanho > 0 &&
-        EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(r.data()), &n, cifra,
-                          static_cast<int>(tamanho)) != 1)
+    if (tamanho > 0 && EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(r.data()), &n,
+                                         cifra, static_cast<int>(tamanho)) != 1)
         return false;
     if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTamanhoTag, tag.data()) != 1)
         return false;

@@ -1,6 +1,6 @@
-#include "uavisotela.h"
+#include "shell/uavisotela.h"
 
-#include "udesenho.h"
+#include "widgets/udesenho.h"
 
 #include <QPainter>
 #include <QPainterPath>

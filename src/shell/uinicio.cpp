@@ -1,7 +1,8 @@
-#include "uinicio.h"
+#include "shell/uinicio.h"
 
-#include "uiconesvg.h"
-#include "usidebar.h"
+#include "shell/usidebar.h"
+#include "widgets/uiconesvg.h"
+#include "widgets/upaleta.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -18,7 +19,6 @@ namespace ov {
 namespace {
 
 const QColor kFundo = CorRGB(0xF4F8FB);
-const QColor kBranco = CorRGB(0xFFFFFF);
 const QColor kTextoEscuro = CorRGB(0x14212B);
 const QColor kTextoCinza = CorRGB(0x6B7A86);
 const QColor kBordaCartao = CorRGB(0xE3ECF2);
@@ -107,7 +107,7 @@ QString SubtituloDoBloco(int id) {
 
 QColor CorDoBloco(int id) {
     const TDadosBloco* b = AcharBloco(id);
-    return b ? CorRGB(b->Cor) : CorRGB(0x2E9CDB);
+    return b ? CorRGB(b->Cor) : CorRGB(paleta::Azul);
 }
 
 std::string IconeDoBloco(int id) {
@@ -315,7 +315,7 @@ int TPaginaInicio::BlocoEm(int x, int y) const {
 
 void TPaginaInicio::DesenharMarca(QPainter& p, int PW, int H) {
     QLinearGradient gradiente(0, 0, 0, H);
-    gradiente.setColorAt(0, CorRGB(0x2E9CDB));
+    gradiente.setColorAt(0, CorRGB(paleta::Azul));
     gradiente.setColorAt(1, CorRGB(0x1F86C4));
     p.fillRect(QRect(0, 0, PW, H), gradiente);
 
@@ -323,28 +323,30 @@ void TPaginaInicio::DesenharMarca(QPainter& p, int PW, int H) {
     const TLogoMarca logo = CalcularLogoMarca(PW, H);
     const int B = logo.Lado, cx = logo.Cx;
     const TRetangulo quadrado{cx - B / 2, logo.Cy - B / 2, cx - B / 2 + B, logo.Cy - B / 2 + B};
-    DesenharCaixaSobreFundo(p, quadrado, B * 9 / 34, kBranco);
-    DesenharIconeSvg(p, cx, logo.Cy, 4.5, kBranco, CorRGB(0x2E9CDB), "M3 12L9.75 18.75L21 5.25",
-                     B * 16 / 34);
+    DesenharCaixaSobreFundo(p, quadrado, B * 9 / 34, CorRGB(paleta::Branco));
+    DesenharIconeSvg(p, cx, logo.Cy, 4.5, CorRGB(paleta::Branco), CorRGB(paleta::Azul),
+                     "M3 12L9.75 18.75L21 5.25", B * 16 / 34);
 
     int y = quadrado.Baixo + Arred(0.16 * B);
-    UsarFonte(p, std::max(34, Arred(0.29 * B)), 2, kBranco);
+    UsarFonte(p, std::max(34, Arred(0.29 * B)), 2, CorRGB(paleta::Branco));
     const int alturaNome = AlturaTexto(p, QStringLiteral("Mg")) + 4;
     EscreverTextoAlinhado(p, {0, y, PW, y + alturaNome}, QStringLiteral("Orvalis"),
                           TAlinhamento::Centro, false);
     y += alturaNome + 2;
 
-    UsarFonte(p, std::max(14, Arred(0.105 * B)), 1, MisturarCores(kBranco, CorRGB(0x2389C8), 58));
+    UsarFonte(p, std::max(14, Arred(0.105 * B)), 1,
+              MisturarCores(CorRGB(paleta::Branco), CorRGB(0x2389C8), 58));
     EscreverEspacado(p, cx, y, std::max(3, Arred(0.03 * B)), QStringLiteral("GESTÃO EMPRESARIAL"));
     y += AlturaTexto(p, QStringLiteral("Mg")) + Arred(0.2 * B);
 
-    UsarFonte(p, 16, 0, kBranco);
+    UsarFonte(p, 16, 0, CorRGB(paleta::Branco));
     const QString saudacao = SaudacaoAtual();
     const int larguraPilula = std::min(PW - 40, LarguraTexto(p, saudacao) + 44);
     const TRetangulo pilula{cx - larguraPilula / 2, y, cx - larguraPilula / 2 + larguraPilula,
                             y + 38};
-    DesenharCaixaSobreFundo(p, pilula, 19, MisturarCores(kBranco, CorRGB(0x2186C5), 10));
-    UsarFonte(p, 16, 0, kBranco);
+    DesenharCaixaSobreFundo(p, pilula, 19,
+                            MisturarCores(CorRGB(paleta::Branco), CorRGB(0x2186C5), 10));
+    UsarFonte(p, 16, 0, CorRGB(paleta::Branco));
     EscreverTextoAlinhado(p, {pilula.Esquerda + 16, pilula.Topo, pilula.Direita - 16, pilula.Baixo},
                           saudacao, TAlinhamento::Centro, true);
 }
@@ -352,8 +354,8 @@ void TPaginaInicio::DesenharMarca(QPainter& p, int PW, int H) {
 void TPaginaInicio::DesenharBloco(QPainter& p, const TLayoutInicio& l, const TBlocoInicio& b,
                                   bool hover) {
     const TRetangulo& r = b.Retangulo;
-    if (hover) DesenharFormaSuave(p, r, 20, false, kBranco, kBlocoHover);
-    const QColor fundo = hover ? kBlocoHover : kBranco;
+    if (hover) DesenharFormaSuave(p, r, 20, false, CorRGB(paleta::Branco), kBlocoHover);
+    const QColor fundo = hover ? kBlocoHover : CorRGB(paleta::Branco);
     const QColor acento = CorDoBloco(b.Id);
     const int T = l.Icone, m = T / 2;
     const int cx = (r.Esquerda + r.Direita) / 2;
@@ -362,7 +364,7 @@ void TPaginaInicio::DesenharBloco(QPainter& p, const TLayoutInicio& l, const TBl
     DesenharFormaSuave(p, {cx - m + 6, cy - m + 8, cx + m - 6, cy + m + 6}, raio, false, fundo,
                        MisturarCores(acento, fundo, 7));
     DesenharFormaSuave(p, {cx - m, cy - m, cx + m, cy + m}, raio, false, fundo, acento);
-    DesenharIconeSvg(p, cx, cy, 1.8, acento, kBranco, IconeDoBloco(b.Id), T / 2);
+    DesenharIconeSvg(p, cx, cy, 1.8, acento, CorRGB(paleta::Branco), IconeDoBloco(b.Id), T / 2);
 
     UsarFonte(p, std::max(13, T * 17 / 96), 1, kTextoEscuro);
     EscreverTextoAlinhado(p, {r.Esquerda + 2, cy + m + 10, r.Direita - 2, cy + m + 34},
@@ -398,7 +400,7 @@ void TPaginaInicio::paintEvent(QPaintEvent*) {
     const TRetangulo& c = l.Cartao;
     DesenharFormaSuave(p, {c.Esquerda - 1, c.Topo - 1, c.Direita + 1, c.Baixo + 2}, 24, false,
                        kFundo, kBordaCartao);
-    DesenharFormaSuave(p, c, 24, false, kFundo, kBranco);
+    DesenharFormaSuave(p, c, 24, false, kFundo, CorRGB(paleta::Branco));
 
     FAreaBlocos = l.AreaBlocos;
     FRolagemLimite = l.RolagemLimite;
@@ -427,7 +429,7 @@ void TPaginaInicio::paintEvent(QPaintEvent*) {
         const int polegar = std::max(40, a.Altura() * trilho / (a.Altura() + FRolagemLimite));
         const int topoPolegar = (trilho - polegar) * FRolagem / FRolagemLimite + a.Topo + 20;
         DesenharFormaSuave(p, {a.Direita - 14, a.Topo + 20, a.Direita - 8, a.Baixo - 20}, 3, false,
-                           kBranco, kTrilho);
+                           CorRGB(paleta::Branco), kTrilho);
         DesenharFormaSuave(p, {a.Direita - 14, topoPolegar, a.Direita - 8, topoPolegar + polegar},
                            3, false, kTrilho, kPolegar);
     }

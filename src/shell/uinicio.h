@@ -6,8 +6,8 @@
 // Tiles of entries the side menu hides are left out, and the page notices on its own when
 // that set changes.
 
-#include "udesenho.h"
-#include "upagina.h"
+#include "widgets/udesenho.h"
+#include "widgets/upagina.h"
 
 #include <QColor>
 #include <QPointer>

@@ -1,10 +1,11 @@
-#include "ulogincad.h"
+#include "shell/ulogincad.h"
 
-#include "ubarrajanela.h"
-#include "udesenho.h"
-#include "ulogin.h"
-#include "upainel.h"
-#include "uraio.h"
+#include "core/ulogin.h"
+#include "widgets/ubarrajanela.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainel.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -37,9 +38,7 @@ constexpr int kLarguraCartao = 400;
 constexpr int kAlturaCartao = 520;
 constexpr int kTopoMinimoCartao = 46;
 
-const QColor kAzul = CorRGB(0x2E9CDB);
 const QColor kAzulEntrando = CorRGB(0x96CDED);
-const QColor kCorCampo = CorRGB(0xE6F1FA);
 
 QString gPastaFiguras;
 
@@ -118,7 +117,7 @@ QImage DesenharLogoPadrao(int largura, int altura) {
     const qreal lado = std::min(largura, altura) * 0.8;
     const QRectF caixa((largura - lado) / 2, (altura - lado) / 2, lado, lado);
     p.setPen(Qt::NoPen);
-    p.setBrush(kAzul);
+    p.setBrush(CorRGB(paleta::Azul));
     p.drawRoundedRect(caixa, lado * 0.24, lado * 0.24);
     QPen tinta(Qt::white, lado * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(tinta);
@@ -138,7 +137,7 @@ QImage DesenharNomePadrao(int largura, int altura) {
     QPainter p(&figura);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setFont(FonteKit(std::max(1, altura - 4), 2));
-    p.setPen(kAzul);
+    p.setPen(CorRGB(paleta::Azul));
     p.drawText(QRect(0, 0, largura, altura), Qt::AlignCenter | Qt::TextSingleLine,
                QStringLiteral("Orvalis"));
     return figura;
@@ -156,10 +155,10 @@ void DefinirPastaFigurasLogin(const QString& pasta) {
 
 void DesenharOlhoSenha(QPainter& p, int largura, int altura, bool visivel) {
     p.save();
-    p.fillRect(QRect(0, 0, largura, altura), kCorCampo);
+    p.fillRect(QRect(0, 0, largura, altura), CorRGB(paleta::AzulPalido));
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(visivel ? kAzul : QColor(153, 153, 153), 2, Qt::SolidLine, Qt::RoundCap,
-                  Qt::RoundJoin));
+    p.setPen(QPen(visivel ? CorRGB(paleta::Azul) : QColor(153, 153, 153), 2, Qt::SolidLine,
+                  Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     const int cx = largura / 2, cy = altura / 2;
     const int a = largura / 4, b = altura * 6 / 40;
@@ -266,7 +265,7 @@ TFormLoginCad::TFormLoginCad(QWidget* dono) : QWidget(dono, Qt::Window | Qt::Fra
 }
 
 QColor TFormLoginCad::CorErro() {
-    return CorRGB(0xE7000B);
+    return CorRGB(paleta::Vermelho);
 }
 
 QColor TFormLoginCad::CorAviso() {
@@ -294,7 +293,7 @@ QLabel* TFormLoginCad::CriarRotuloLogin(int esquerda, int topo, int largura, int
 QLineEdit* TFormLoginCad::CriarCampoLogin(int topo, const QString& dica) {
     auto* painel = new TPainel(FCartaoLogin);
     painel->setGeometry(32, topo, 336, 48);
-    painel->DefinirCor(kCorCampo);
+    painel->DefinirCor(CorRGB(paleta::AzulPalido));
     AplicarRaio(painel, 12);
 
     auto* edit = new QLineEdit(painel);
@@ -304,8 +303,8 @@ QLineEdit* TFormLoginCad::CriarCampoLogin(int topo, const QString& dica) {
     QFont fonte = FonteKit(16);
     edit->setFont(fonte);
     QPalette pal = edit->palette();
-    pal.setColor(QPalette::Base, kCorCampo);
-    pal.setColor(QPalette::Window, kCorCampo);
+    pal.setColor(QPalette::Base, CorRGB(paleta::AzulPalido));
+    pal.setColor(QPalette::Window, CorRGB(paleta::AzulPalido));
     pal.setColor(QPalette::Text, Qt::black);
     edit->setPalette(pal);
     // Qt keeps the placeholder while the empty field has the focus.
@@ -342,7 +341,7 @@ void TFormLoginCad::PosicionarCartao() {
 
 void TFormLoginCad::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), kAzul);
+    p.fillRect(rect(), CorRGB(paleta::Azul));
 }
 
 void TFormLoginCad::resizeEvent(QResizeEvent* evento) {
@@ -392,7 +391,7 @@ void TFormLoginCad::MostrarMensagem(const QString& texto, bool erro) {
 void TFormLoginCad::MostrarBotao(bool entrando) {
     FBotaoEntrar->DefinirLegenda(entrando ? QString::fromUtf8(kMsgEntrando)
                                           : QStringLiteral("Entrar"));
-    FBotaoEntrar->DefinirCor(entrando ? kAzulEntrando : kAzul);
+    FBotaoEntrar->DefinirCor(entrando ? kAzulEntrando : CorRGB(paleta::Azul));
 }
 
 void TFormLoginCad::Entrar() {

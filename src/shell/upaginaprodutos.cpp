@@ -1,10 +1,10 @@
-#include "upaginaprodutos.h"
+#include "shell/upaginaprodutos.h"
 
-#include "uavisotela.h"
-#include "ucontroles.h"
-#include "udesenho.h"
-#include "udialogo.h"
-#include "upainellateral.h"
+#include "shell/uavisotela.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/udialogo.h"
+#include "widgets/upainellateral.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 // Until the product screens are built, each sheet is a plain side drawer with its title and
 // saving does nothing; the window's calls already go through here.
 
-#include "upagina.h"
+#include "widgets/upagina.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "upaginas.h"
+#include "shell/upaginas.h"
 
-#include "udesenho.h"
+#include "widgets/udesenho.h"
 
 #include <QPainter>
 

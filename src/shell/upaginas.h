@@ -5,7 +5,7 @@
 // TPaginaProvisoria that only paints its title; replacing it with the real page is a change
 // of the factory alone.
 
-#include "upagina.h"
+#include "widgets/upagina.h"
 
 #include <QString>
 

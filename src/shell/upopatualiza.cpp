@@ -1,6 +1,7 @@
-#include "upopatualiza.h"
+#include "shell/upopatualiza.h"
 
-#include "upainel.h"
+#include "widgets/upainel.h"
+#include "widgets/upaleta.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,8 +17,7 @@ namespace ov {
 
 namespace {
 
-const QColor kVerde = CorRGB(0x00BC7D);
-const QColor kBranco = CorRGB(0xFFFFFF);
+const QColor kVerdeAtualizar = CorRGB(0x00BC7D);
 
 std::int64_t RelogioContinuo() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -129,7 +129,7 @@ void TPopAtualiza::AoTimer() {
 
 QColor TPopAtualiza::CorDoPai() const {
     const QWidget* pai = parentWidget();
-    if (!pai) return kBranco;
+    if (!pai) return CorRGB(paleta::Branco);
     if (const auto* painel = qobject_cast<const TPainel*>(pai); painel && painel->Cor().isValid())
         return painel->Cor();
     return pai->palette().color(pai->backgroundRole());
@@ -150,9 +150,9 @@ void TPopAtualiza::paintEvent(QPaintEvent*) {
         const QColor sombra = ClarearCor(CorRGB(0x1E3A4F), 0.06 / k);
         Arredondado(p, {12 - 2 * k, 14 - 2 * k, 512 + 2 * k, 314 + 2 * k}, 22 + 2 * k, sombra);
     }
-    Arredondado(p, {12, 8, 512, 308}, 22, kBranco, CorRGB(0xBFDCF0));
+    Arredondado(p, {12, 8, 512, 308}, 22, CorRGB(paleta::Branco), CorRGB(paleta::BordaAzul));
 
-    const QColor fechar = CorRGB(0xE6F1FA);
+    const QColor fechar = CorRGB(paleta::AzulPalido);
     Arredondado(p, FFechar, 19, Contem(FFechar, FPonto) ? EscurecerCor(fechar) : fechar);
     {
         QPen pen(CorRGB(0x555555), 2);
@@ -164,7 +164,7 @@ void TPopAtualiza::paintEvent(QPaintEvent*) {
     }
 
     // The "refresh" sign: two arcs of radius 17 around (262, 70) with an arrow head each.
-    Arredondado(p, {226, 34, 298, 106}, 36, kVerde);
+    Arredondado(p, {226, 34, 298, 106}, 36, kVerdeAtualizar);
     {
         const QPointF centro(262, 70);
         const QRectF circulo(centro.x() - 17, centro.y() - 17, 34, 34);
@@ -178,24 +178,24 @@ void TPopAtualiza::paintEvent(QPaintEvent*) {
         const double a2 = angulo(245, 74), b2 = angulo(279, 74);
         arcos.arcMoveTo(circulo, a2);
         arcos.arcTo(circulo, a2, b2 - a2);
-        QPen pen(kBranco, 4);
+        QPen pen(CorRGB(paleta::Branco), 4);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawPath(arcos);
 
-        p.setPen(QPen(kBranco, 1));
-        p.setBrush(kBranco);
+        p.setPen(QPen(CorRGB(paleta::Branco), 1));
+        p.setBrush(CorRGB(paleta::Branco));
         const QPoint baixo[] = {{272, 65}, {286, 65}, {279, 74}};
         const QPoint cima[] = {{238, 75}, {252, 75}, {245, 66}};
         p.drawPolygon(baixo, 3);
         p.drawPolygon(cima, 3);
     }
 
-    Arredondado(p, FAtualizar, 22, Contem(FAtualizar, FPonto) ? EscurecerCor(kVerde) : kVerde);
+    Arredondado(p, FAtualizar, 22, Contem(FAtualizar, FPonto) ? EscurecerCor(kVerdeAtualizar) : kVerdeAtualizar);
 
     Arredondado(p, {34, 302, 490, 305}, 2, CorRGB(0xCCE3F3));
     const int largura = static_cast<int>(std::nearbyint(456 * fracao));
-    if (largura > 2) Arredondado(p, {34, 302, 34 + largura, 305}, 2, kVerde);
+    if (largura > 2) Arredondado(p, {34, 302, 34 + largura, 305}, 2, kVerdeAtualizar);
 
     p.setRenderHint(QPainter::Antialiasing, false);
     UsarFonte(p, 21, 2, CorRGB(0x333333));
@@ -207,7 +207,7 @@ void TPopAtualiza::paintEvent(QPaintEvent*) {
                           QStringLiteral(" já foi baixada. Clique em Atualizar agora: o Orvalis "
                                          "fecha e abre de novo em segundos."),
                       TAlinhamento::Centro);
-    UsarFonte(p, 15, 2, kBranco);
+    UsarFonte(p, 15, 2, CorRGB(paleta::Branco));
     EscreverTextoAlinhado(p, FAtualizar, QStringLiteral("Atualizar agora"), TAlinhamento::Centro,
                           true);
     UsarFonte(p, 11, 0, CorRGB(0x6B6B6B));

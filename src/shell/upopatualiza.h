@@ -4,7 +4,7 @@
 // update at once and closes by itself after 30 seconds, with a visible countdown and a bar
 // that empties. It lives as a hidden child of the main window, centred on it.
 
-#include "udesenho.h"
+#include "widgets/udesenho.h"
 
 #include <QColor>
 #include <QPoint>

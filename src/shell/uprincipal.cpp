@@ -1,18 +1,19 @@
-#include "uprincipal.h"
+#include "shell/uprincipal.h"
 
-#include "uapi.h"
-#include "uavisotela.h"
-#include "ubarrajanela.h"
-#include "uconfig.h"
-#include "ucontroles.h"
-#include "udesenho.h"
-#include "uinicio.h"
-#include "upaginaprodutos.h"
-#include "upainel.h"
-#include "upainellateral.h"
-#include "upopatualiza.h"
-#include "uraio.h"
-#include "usidebar.h"
+#include "core/uapi.h"
+#include "core/uconfig.h"
+#include "shell/uavisotela.h"
+#include "shell/uinicio.h"
+#include "shell/upaginaprodutos.h"
+#include "shell/upopatualiza.h"
+#include "shell/usidebar.h"
+#include "widgets/ubarrajanela.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainel.h"
+#include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -87,9 +88,6 @@ const std::array<TEntradaMenu, kQtdItensMenu> kEntradas = {{
     {"Portal", 16, 0, -1, 1},
     {"Sair", 17, 0, -1, 1},
 }};
-
-const QColor kAzulTopo = CorRGB(0x2E9CDB);
-const QColor kCorRodape = CorRGB(0xE6F1FA);
 
 // A picture beside the executable; false when it is missing or unreadable.
 bool CarregarImagemArquivo(QLabel* imagem, const QString& nome) {
@@ -222,7 +220,7 @@ TFormPrincipal::~TFormPrincipal() {
 
 void TFormPrincipal::MontarTopo() {
     FTopo = new TPainel(this);
-    FTopo->DefinirCor(kAzulTopo);
+    FTopo->DefinirCor(CorRGB(paleta::Azul));
 
     FLogo = CriarImagem(FTopo, 14, 10, 36, 36);
     CarregarImagemArquivo(FLogo, QStringLiteral("logo-barra.png"));
@@ -251,7 +249,7 @@ void TFormPrincipal::MontarTopo() {
     FSaudacao->setFont(FonteKit(15));
     {
         QPalette p = FSaudacao->palette();
-        p.setColor(QPalette::WindowText, ClarearCor(kAzulTopo, 0.25));
+        p.setColor(QPalette::WindowText, ClarearCor(CorRGB(paleta::Azul), 0.25));
         FSaudacao->setPalette(p);
     }
 
@@ -288,7 +286,7 @@ void TFormPrincipal::MontarTopo() {
 
 void TFormPrincipal::MontarRodape() {
     FRodape = new TPainel(this);
-    FRodape->DefinirCor(kCorRodape);
+    FRodape->DefinirCor(CorRGB(paleta::AzulPalido));
     FVersao = new QLabel(QStringLiteral("Orvalis  ·  versão ") + ObterVersao(), FRodape);
     FVersao->setGeometry(16, 16, 400, 20);
     FVersao->setFont(FonteKit(13));

@@ -7,7 +7,7 @@
 // the page protocol (TPagina). The window also handles Esc and Ctrl+S/N/F for the whole
 // window, opens the web portal and leaves the program.
 
-#include "upaginas.h"
+#include "shell/upaginas.h"
 
 #include <QObject>
 #include <QRect>

@@ -1,7 +1,8 @@
-#include "usidebar.h"
+#include "shell/usidebar.h"
 
-#include "ufila.h"
-#include "uiconesvg.h"
+#include "core/ufila.h"
+#include "widgets/uiconesvg.h"
+#include "widgets/upaleta.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,15 +18,12 @@ namespace ov {
 
 namespace {
 
-const QColor kBranco = CorRGB(0xFFFFFF);
 const QColor kLinha = CorRGB(0xCDD4CD);
-const QColor kHover = CorRGB(0xE6F1FA);
 const QColor kEscuro = CorRGB(0x182620);
 const QColor kRepouso = CorRGB(0x46534B);
-const QColor kVermelho = CorRGB(0xE7000B);
 
 constexpr int kIconeSair = 17;
-constexpr int kAlturaRodape = 48;
+constexpr int kAlturaRodapeMenu = 48;
 constexpr int kAlturaFaixa = 34;
 
 // The gear of "Configurar": eight teeth with rounded tops around the centre, drawn as one
@@ -122,7 +120,7 @@ TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura,
         (i.NoTopo ? nTopo : nBaixo) += 1;
     }
 
-    const int topoRodape = altura - kAlturaRodape;
+    const int topoRodape = altura - kAlturaRodapeMenu;
     l.Rodape = {0, topoRodape, largura, altura};
     const int inicioBaixo = topoRodape - 10 - passo * nBaixo;
     l.PrecisaRolar = inicioBaixo < passo * nTopo + 20;
@@ -218,7 +216,7 @@ void DesenharIconeMenu(QPainter& p, int id, const QColor& cor, int cy, int cx) {
 }
 
 TBarraLateral::TBarraLateral(QWidget* pai) : TPainel(pai) {
-    DefinirCor(kBranco);
+    DefinirCor(CorRGB(paleta::Branco));
     setMouseTracking(true);
     setFixedWidth(kLarguraMenu);
     std::error_code ec;
@@ -293,7 +291,7 @@ void TBarraLateral::paintEvent(QPaintEvent*) {
     CalcularLayout();
     const int W = width(), H = height();
     QPainter p(this);
-    p.fillRect(rect(), kBranco);
+    p.fillRect(rect(), CorRGB(paleta::Branco));
     p.fillRect(QRect(W - 1, 0, 1, H), kLinha);
 
     const bool rolar = FLayout.PrecisaRolar;
@@ -313,10 +311,10 @@ void TBarraLateral::paintEvent(QPaintEvent*) {
         QColor fundo = clNone, tinta = kRepouso;
         if (selecionado) {
             fundo = kEscuro;
-            tinta = kBranco;
+            tinta = CorRGB(paleta::Branco);
         } else if (hover) {
-            fundo = kHover;
-            tinta = (!item.NoTopo && item.Icone == kIconeSair) ? kVermelho : kEscuro;
+            fundo = CorRGB(paleta::AzulPalido);
+            tinta = (!item.NoTopo && item.Icone == kIconeSair) ? CorRGB(paleta::Vermelho) : kEscuro;
         }
 
         const int cy = (r.Topo + r.Baixo) / 2;
@@ -348,7 +346,7 @@ void TBarraLateral::paintEvent(QPaintEvent*) {
     if (rolar) {
         LinhaHorizontal(p, topoFaixa, 0, W - 1, kLinha);
         p.fillRect(QRect(0, topoFaixa + 1, W - 1, FLayout.Faixa.Baixo - topoFaixa - 1),
-                   FFaixaHover ? kHover : kBranco);
+                   FFaixaHover ? CorRGB(paleta::AzulPalido) : CorRGB(paleta::Branco));
         const int cy = (FLayout.Faixa.Topo + FLayout.Faixa.Baixo) / 2;
         const int m = W / 2;
         if (FRolado) {
@@ -363,7 +361,8 @@ void TBarraLateral::paintEvent(QPaintEvent*) {
     const TRetangulo& rodape = FLayout.Rodape;
     LinhaHorizontal(p, rodape.Topo, 0, W - 1, kLinha);
     if (FRodapeHover)
-        p.fillRect(QRect(0, rodape.Topo + 1, W - 1, rodape.Baixo - rodape.Topo - 1), kHover);
+        p.fillRect(QRect(0, rodape.Topo + 1, W - 1, rodape.Baixo - rodape.Topo - 1),
+                   CorRGB(paleta::AzulPalido));
     const int cy = (rodape.Topo + rodape.Baixo) / 2;
     if (FRecolhido) {
         const int m = W / 2;

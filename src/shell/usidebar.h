@@ -6,8 +6,8 @@
 // start and the end of the list. The collapsed state survives restarts through a marker file
 // in the data folder.
 
-#include "udesenho.h"
-#include "upainel.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainel.h"
 
 #include <QColor>
 #include <QString>

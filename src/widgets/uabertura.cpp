@@ -1,6 +1,7 @@
-#include "uabertura.h"
+#include "widgets/uabertura.h"
 
-#include "udesenho.h"
+#include "widgets/udesenho.h"
+#include "widgets/upaleta.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -24,7 +25,6 @@ constexpr int kFimAnimacaoMs = 3000;
 constexpr int kFimEsmaecerMs = 3450;
 constexpr int kCaixaLogo = 240;
 
-const QColor kCorJanela = CorRGB(0x2E9CDB);
 const QColor kCorSubtitulo = CorRGB(0xD9EDF8);
 
 // The check mark, in units of a 34-unit square.
@@ -155,8 +155,8 @@ QColor CorFundoAbertura(int coluna, int linha, int largura, int altura) {
     const double dx = (8.0 * coluna - 0.5 * largura) / (1.2 * largura);
     const double dy = (8.0 * linha - 0.38 * altura) / (0.9 * altura);
     const double d = std::sqrt(dx * dx + dy * dy);
-    if (d <= 0.55) return MisturarCor(CorRGB(0x3BAAE8), CorRGB(0x2E9CDB), d / 0.55);
-    return MisturarCor(CorRGB(0x2E9CDB), CorRGB(0x2489C5), std::min((d - 0.55) / 0.45, 1.0));
+    if (d <= 0.55) return MisturarCor(CorRGB(0x3BAAE8), CorRGB(paleta::Azul), d / 0.55);
+    return MisturarCor(CorRGB(paleta::Azul), CorRGB(0x2489C5), std::min((d - 0.55) / 0.45, 1.0));
 }
 
 void DesenharComOpacidade(QPainter& p, int x, int y, double opacidade, const QImage& imagem) {
@@ -218,7 +218,7 @@ TFormAbertura::TFormAbertura(int congelarEm_)
     setAttribute(Qt::WA_NoSystemBackground);
     setWindowTitle(QStringLiteral("orvalis"));
     QPalette paleta = palette();
-    paleta.setColor(QPalette::Window, kCorJanela);
+    paleta.setColor(QPalette::Window, CorRGB(paleta::Azul));
     setPalette(paleta);
 
     QRect area(0, 0, 1024, 768);
@@ -305,7 +305,7 @@ void TFormAbertura::DesenharQuadro(int tempo) {
         c.drawRoundedRect(QRectF(canto, QSizeF(lado, lado)), 9 * u, 9 * u);
         const std::vector<QPointF> visto = TracarVisto(q.Visto);
         if (visto.size() >= 2) {
-            QPen caneta(kCorJanela, std::max(3 * u, 1.0));
+            QPen caneta(CorRGB(paleta::Azul), std::max(3 * u, 1.0));
             caneta.setCapStyle(Qt::RoundCap);
             caneta.setJoinStyle(Qt::RoundJoin);
             c.setPen(caneta);

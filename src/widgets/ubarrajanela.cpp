@@ -1,6 +1,7 @@
-#include "ubarrajanela.h"
+#include "widgets/ubarrajanela.h"
 
-#include "uraio.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
 
 #include <QEnterEvent>
 #include <QEvent>
@@ -32,9 +33,7 @@ namespace ov {
 
 namespace {
 
-const QColor kAzulBotao = CorRGB(0x2E9CDB);
 const QColor kHoverBotao = CorRGB(0x6DBAE6);
-const QColor kHoverFechar = CorRGB(0xE7000B);
 
 }  // namespace
 
@@ -44,18 +43,18 @@ public:
     TBotaoJanela(QWidget* pai, TBarraJanela* barra, int tipo) : TPainel(pai), FBarra(barra) {
         Tag = tipo;
         setAttribute(Qt::WA_Hover, true);
-        DefinirCor(kAzulBotao);
+        DefinirCor(CorRGB(paleta::Azul));
         AoClicar = [this](TPainel*) { FBarra->AoClicarBotao(Tag); };
     }
 
 protected:
     void enterEvent(QEnterEvent* evento) override {
         TPainel::enterEvent(evento);
-        DefinirCor(Tag == TBarraJanela::tbFechar ? kHoverFechar : kHoverBotao);
+        DefinirCor(Tag == TBarraJanela::tbFechar ? CorRGB(paleta::Vermelho) : kHoverBotao);
     }
     void leaveEvent(QEvent* evento) override {
         TPainel::leaveEvent(evento);
-        DefinirCor(kAzulBotao);
+        DefinirCor(CorRGB(paleta::Azul));
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);

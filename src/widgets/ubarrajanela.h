@@ -6,8 +6,8 @@
 // Christmas-season test and the loader of pictures kept as program resources, with which the
 // sign-in and main windows swap their logo for a seasonal one.
 
-#include "udesenho.h"
-#include "upainel.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainel.h"
 
 #include <QDate>
 #include <QObject>

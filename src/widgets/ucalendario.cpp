@@ -1,9 +1,10 @@
-#include "ucalendario.h"
+#include "widgets/ucalendario.h"
 
-#include "udesenho.h"
-#include "upainel.h"
-#include "uraio.h"
-#include "utexto.h"
+#include "core/utexto.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainel.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
 
 #include <QDate>
 #include <QEvent>
@@ -22,9 +23,6 @@ namespace ov {
 
 namespace {
 
-constexpr unsigned kAzul = 0x2E9CDB;
-constexpr unsigned kAzulClaro = 0xC6DFF3;
-constexpr unsigned kCampo = 0xE6F1FA;
 constexpr double kPrimeiroDia2000 = 36526;  // 01/01/2000
 constexpr int kLarguraPop = 300;
 constexpr int kAlturaPop = 352;
@@ -114,7 +112,7 @@ TCampoData::TCampoData(QObject* dono, QWidget* pai, int esquerda, int topo,
                        std::function<void(TCampoData*)> aoMudar)
     : QObject(dono), AoMudar(std::move(aoMudar)) {
     FPainel = new TPainel(pai);
-    FPainel->DefinirCor(CorRGB(kCampo));
+    FPainel->DefinirCor(CorRGB(paleta::AzulPalido));
     FPainel->setGeometry(esquerda, topo, 150, 38);
     DefinirRaio(FPainel, 19);
 
@@ -122,7 +120,7 @@ TCampoData::TCampoData(QObject* dono, QWidget* pai, int esquerda, int topo,
     FEdicao->setFrame(false);
     FEdicao->setText(QString());
     QPalette paleta = FEdicao->palette();
-    paleta.setColor(QPalette::Base, CorRGB(kCampo));
+    paleta.setColor(QPalette::Base, CorRGB(paleta::AzulPalido));
     FEdicao->setPalette(paleta);
     FEdicao->setFont(FonteKit(16));
     FEdicao->setMaxLength(10);
@@ -227,11 +225,11 @@ TBotaoCalendario::TBotaoCalendario(TCampoData* campo, QWidget* pai) : QWidget(pa
 void TBotaoCalendario::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const bool realce = FCampo && FCampo->FBotaoRealcado;
-    p.fillRect(rect(), CorRGB(realce ? kAzulClaro : kCampo));
+    p.fillRect(rect(), CorRGB(realce ? paleta::AzulSelecao : paleta::AzulPalido));
 
     const int b = (width() - 16) / 2;
     const int c = (height() - 16) / 2;
-    const QColor azul = CorRGB(kAzul);
+    const QColor azul = CorRGB(paleta::Azul);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(azul, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
@@ -418,8 +416,8 @@ void TCalendarioPop::keyPressEvent(QKeyEvent* evento) {
 
 void TCalendarioPop::PintarQuadro(QPainter& p) {
     const int wq = FQuadro->width();
-    const QColor azul = CorRGB(kAzul);
-    const QColor azulClaro = CorRGB(kAzulClaro);
+    const QColor azul = CorRGB(paleta::Azul);
+    const QColor azulClaro = CorRGB(paleta::AzulSelecao);
     p.fillRect(FQuadro->rect(), Qt::white);
     p.setRenderHint(QPainter::Antialiasing, true);
 

@@ -1,4 +1,5 @@
-#include "ucartaoaviso.h"
+#include "widgets/ucartaoaviso.h"
+#include "widgets/upaleta.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -18,29 +19,29 @@ TAparenciaCartao AparenciaCartao(int tipo) {
             a.Icone = TAparenciaCartao::Visto;
             break;
         case tcErro:
-            a.Destaque = CorRGB(0xE7000B);
+            a.Destaque = CorRGB(paleta::Vermelho);
             a.Preenchimento = Qt::white;
             a.Borda = CorRGB(0xFFC9C9);
             a.Icone = TAparenciaCartao::Cruz;
             break;
         case tcCompacto:
             a.Destaque = CorRGB(0x6B6B6B);
-            a.Preenchimento = CorRGB(0xE6F1FA);
-            a.Borda = CorRGB(0xBFDCF0);
+            a.Preenchimento = CorRGB(paleta::AzulPalido);
+            a.Borda = CorRGB(paleta::BordaAzul);
             a.Raio = 11;
             a.Compacto = true;
             break;
         default:
-            a.Destaque = CorRGB(0x2E9CDB);
+            a.Destaque = CorRGB(paleta::Azul);
             a.Preenchimento = Qt::white;
-            a.Borda = CorRGB(0xBFDCF0);
+            a.Borda = CorRGB(paleta::BordaAzul);
             break;
     }
     a.Circulo = ClarearCor(a.Destaque, a.Compacto ? 0.18 : 0.16);
     return a;
 }
 
-TCartaoAviso::TCartaoAviso(QWidget* pai) : QWidget(pai), FCorEntorno(CorRGB(0xC6DFF3)) {
+TCartaoAviso::TCartaoAviso(QWidget* pai) : QWidget(pai), FCorEntorno(CorRGB(paleta::AzulSelecao)) {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     hide();
 }

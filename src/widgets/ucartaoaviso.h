@@ -4,7 +4,7 @@
 // a coloured round icon (tick, cross or "i"), a bold title and a wrapped text. Hidden until
 // shown; the page sets its bounds.
 
-#include "udesenho.h"
+#include "widgets/udesenho.h"
 
 #include <QColor>
 #include <QString>

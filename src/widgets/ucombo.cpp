@@ -1,7 +1,8 @@
-#include "ucombo.h"
+#include "widgets/ucombo.h"
 
-#include "ulistamod.h"
-#include "uraio.h"
+#include "widgets/ulistamod.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
 
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -175,7 +176,7 @@ void TComboModerno::paintEvent(QPaintEvent*) {
     const QColor atras = ObterCorDoPai(this);
     // A white box on a white page would not be seen: it is drawn pale blue there.
     if (preenchimento == QColor(Qt::white) && atras == QColor(Qt::white))
-        preenchimento = CorRGB(0xE6F1FA);
+        preenchimento = CorRGB(paleta::AzulPalido);
     p.fillRect(rect(), atras);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
@@ -192,7 +193,7 @@ void TComboModerno::paintEvent(QPaintEvent*) {
                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ObterTexto());
     p.restore();
 
-    QPen caneta(CorRGB(0x2E9CDB), 2);
+    QPen caneta(CorRGB(paleta::Azul), 2);
     caneta.setCapStyle(Qt::RoundCap);
     caneta.setJoinStyle(Qt::RoundJoin);
     p.setPen(caneta);

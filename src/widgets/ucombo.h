@@ -5,8 +5,8 @@
 // the kit's list with at most eight rows; choosing a row closes it and reports the change.
 // The box never takes typed text.
 
-#include "udesenho.h"
-#include "upainel.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainel.h"
 
 #include <QPointer>
 #include <QRect>

@@ -1,8 +1,9 @@
-#include "ucontroles.h"
+#include "widgets/ucontroles.h"
 
-#include "udesenho.h"
-#include "uiconesvg.h"
-#include "uraio.h"
+#include "widgets/udesenho.h"
+#include "widgets/uiconesvg.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
 
 #include <QEnterEvent>
 #include <QEvent>
@@ -36,9 +37,7 @@ void ReajustarRaioPilula(TPainel& painel, int& tagPilula) {
 }
 
 const QColor kCorAnel = CorRGB(0x7CC0EC);
-const QColor kCorAzul = CorRGB(0x2E9CDB);
 const QColor kCorAzulEscuro = CorRGB(0x1670A8);
-const QColor kCorPalida = CorRGB(0xE6F1FA);
 const QColor kCorAmbar(180, 83, 9);
 
 // ASCII-only lower case: accented capitals stay as they are, as the rules expect.
@@ -165,7 +164,7 @@ void TBotaoNovo::paintEvent(QPaintEvent*) {
     const int w = width();
     const int h = height();
     const int s = std::min(w, h);
-    const QColor cor = EmHover ? kCorAzulEscuro : kCorAzul;
+    const QColor cor = EmHover ? kCorAzulEscuro : CorRGB(paleta::Azul);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
     p.setBrush(cor);
@@ -290,7 +289,7 @@ QColor CorDoControle(const QWidget* controle) {
 
 QColor CorDeFundoCampo(const QWidget* pai) {
     if (!pai) return QColor(Qt::white);
-    return CorDoControle(pai) == QColor(Qt::white) ? kCorPalida : QColor(Qt::white);
+    return CorDoControle(pai) == QColor(Qt::white) ? CorRGB(paleta::AzulPalido) : QColor(Qt::white);
 }
 
 void DefinirCorEdit(QLineEdit* edit, const QColor& cor) {
@@ -360,7 +359,7 @@ TBotaoHover* CriarBotao(QWidget* pai, int esquerda, int topo, int largura, int a
                         std::function<void(TPainel*)> aoClicar) {
     auto* botao = new TBotaoHover(pai);
     const QColor cor = fundo.isValid() ? fundo.toRgb() : fundo;
-    botao->DefinirCor(cor == kCorPalida ? CorRGB(0xC6DFF3) : fundo);
+    botao->DefinirCor(cor == CorRGB(paleta::AzulPalido) ? CorRGB(paleta::AzulSelecao) : fundo);
     botao->setGeometry(esquerda, topo, largura, altura);
     const QString curta = EncurtarLegenda(legenda);
     botao->DefinirLegenda(altura >= 28 && !ObterIconeBotao(curta).empty() ? curta : legenda);

@@ -6,7 +6,7 @@
 // Pages create them through the factories (CriarCampo, CriarRotulo, CriarBotao,
 // CriarBotaoNovo) so that every screen looks the same.
 
-#include "upainel.h"
+#include "widgets/upainel.h"
 
 #include <QColor>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "udesenho.h"
+#include "widgets/udesenho.h"
 
 #include <QFontMetrics>
 #include <QPainter>

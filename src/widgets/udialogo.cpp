@@ -1,8 +1,9 @@
-#include "udialogo.h"
+#include "widgets/udialogo.h"
 
-#include "udesenho.h"
-#include "upainellateral.h"
-#include "uraio.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -21,8 +22,6 @@ namespace ov {
 namespace {
 
 constexpr int kLargura = 440;
-const QColor kFundo = CorRGB(0xDCEAF6);
-const QColor kAzul = CorRGB(0x2E9CDB);
 const QColor kCinzaTexto(51, 51, 51);
 
 // Masked fields show "*" for every character, whatever the platform's own mark is.
@@ -66,16 +65,16 @@ TFormDialogo::TFormDialogo(const QString& titulo, const std::vector<bool>& senha
     setWindowTitle(titulo);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFundo);
+    pal.setColor(QPalette::Window, CorRGB(paleta::FundoAzul));
     setPalette(pal);
 
     PainelExterno = new TPainel(this);
-    PainelExterno->DefinirCor(kFundo);
+    PainelExterno->DefinirCor(CorRGB(paleta::FundoAzul));
     PainelInterno = new TPainel(PainelExterno);
-    PainelInterno->DefinirCor(kFundo);
+    PainelInterno->DefinirCor(CorRGB(paleta::FundoAzul));
 
     Faixa = new TPainel(PainelInterno);
-    Faixa->DefinirCor(kAzul);
+    Faixa->DefinirCor(CorRGB(paleta::Azul));
     Faixa->setGeometry(0, 0, kLargura, 56);
     Titulo = NovoRotulo(Faixa, QRect(24, 0, 356, 56), 18, true, Qt::white);
     Titulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -110,10 +109,11 @@ TFormDialogo::TFormDialogo(const QString& titulo, const std::vector<bool>& senha
 
     const bool cancelarVermelho =
         legendaCancelar == QLatin1String("Cancelar") || legendaCancelar == QLatin1String("Fechar");
-    BotaoCancelar = CriarBotao(
-        PainelInterno, 24, y, 186, 44, legendaCancelar, cancelarVermelho ? CorRGB(0xFFE2E2) : kAzul,
-        cancelarVermelho ? CorRGB(0xE7000B) : QColor(Qt::white), [this](TPainel*) { reject(); });
-    BotaoOk = CriarBotao(PainelInterno, 230, y, 186, 44, legendaOk, kAzul, Qt::white,
+    BotaoCancelar = CriarBotao(PainelInterno, 24, y, 186, 44, legendaCancelar,
+                               cancelarVermelho ? CorRGB(0xFFE2E2) : CorRGB(paleta::Azul),
+                               cancelarVermelho ? CorRGB(paleta::Vermelho) : QColor(Qt::white),
+                               [this](TPainel*) { reject(); });
+    BotaoOk = CriarBotao(PainelInterno, 230, y, 186, 44, legendaOk, CorRGB(paleta::Azul), Qt::white,
                          [this](TPainel*) { accept(); });
 
     const int altura = y + 68;

@@ -6,8 +6,8 @@
 // masked with "*"), and a cancel and an OK button. Enter walks the fields and confirms on the
 // last one; Esc cancels.
 
-#include "ucontroles.h"
-#include "upainel.h"
+#include "widgets/ucontroles.h"
+#include "widgets/upainel.h"
 
 #include <QDialog>
 #include <QString>

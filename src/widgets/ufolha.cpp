@@ -1,4 +1,5 @@
-#include "ufolha.h"
+#include "widgets/ufolha.h"
+#include "widgets/upaleta.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -19,12 +20,11 @@ bool MedindoFolha = false;
 namespace {
 
 constexpr int kLarguraMinima = 50;
-constexpr unsigned kCorFundoPadrao = 0xDCEAF6;
 constexpr int kNotchRoda = 120;
 
 }  // namespace
 
-TFolha::TFolha(QWidget* pai) : QWidget(pai), FCorFundo(CorRGB(kCorFundoPadrao)) {
+TFolha::TFolha(QWidget* pai) : QWidget(pai), FCorFundo(CorRGB(paleta::FundoAzul)) {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

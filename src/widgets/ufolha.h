@@ -11,7 +11,7 @@
 // again when the view leaves it. Rectangles the painter registers with AdicionarAlvo become
 // click targets reported to AoClicarAlvo.
 
-#include "udesenho.h"
+#include "widgets/udesenho.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "uiconesvg.h"
+#include "widgets/uiconesvg.h"
 
-#include "utexto.h"
+#include "core/utexto.h"
 
 #include <QPainter>
 #include <QPen>

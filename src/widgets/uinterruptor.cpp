@@ -1,8 +1,8 @@
-#include "uinterruptor.h"
+#include "widgets/uinterruptor.h"
 
-#include "udesenho.h"
-#include "umarcar.h"
-#include "upintores.h"
+#include "widgets/udesenho.h"
+#include "widgets/umarcar.h"
+#include "widgets/upintores.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,8 @@
-#include "ulistamod.h"
+#include "widgets/ulistamod.h"
 
-#include "upainel.h"
-#include "upintores.h"
+#include "widgets/upainel.h"
+#include "widgets/upaleta.h"
+#include "widgets/upintores.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -567,14 +568,9 @@ void TCustomListView::keyPressEvent(QKeyEvent* evento) {
 
 namespace {
 
-const QColor kCorSelecao = CorRGB(0xC6DFF3);
-const QColor kCorHover = CorRGB(0xE6F1FA);
-const QColor kCorBorda = CorRGB(0xBFDCF0);
 const QColor kCorLinhaCabecalho = CorRGB(0xCCE3F3);
 const QColor kCorTexto = QColor(34, 34, 34);
-const QColor kCorAzul = CorRGB(0x2E9CDB);
 const QColor kCorBarra = CorRGB(0x7CC3E9);
-const QColor kCorVermelho = CorRGB(0xE7000B);
 
 // A fill of the rounded shape covering the pixels of the GDI-style rectangle, corner
 // ellipses elipse x elipse.
@@ -635,8 +631,9 @@ int Largura(const QFont& f, const QPaintDevice* d, const QString& texto) {
 }  // namespace
 
 QColor TCustomListView::CorFundoLinha(int linha) const {
-    if (linha == FItemIndex || linha == LinhaAviso || EstaMarcado(linha)) return kCorSelecao;
-    if (linha == FLinhaSobMouse) return kCorHover;
+    if (linha == FItemIndex || linha == LinhaAviso || EstaMarcado(linha))
+        return CorRGB(paleta::AzulSelecao);
+    if (linha == FLinhaSobMouse) return CorRGB(paleta::AzulPalido);
     return Qt::white;
 }
 
@@ -652,11 +649,12 @@ void TCustomListView::paintEvent(QPaintEvent* evento) {
     // Background, with the parent's colour around a frame or card.
     p.fillRect(rect(), (EstiloCartao || Moldura) && parentWidget() ? ObterCorDoPai(this)
                                                                    : QColor(Qt::white));
-    if (Moldura && !EstiloCartao) ContornarArredondado(p, {0, 0, cw, h}, 20, kCorBorda, Qt::white);
+    if (Moldura && !EstiloCartao)
+        ContornarArredondado(p, {0, 0, cw, h}, 20, CorRGB(paleta::BordaAzul), Qt::white);
     if (EstiloCartao && hh > 0) {
-        ContornarArredondado(p, {0, 0, cw, h}, 24, kCorBorda, Qt::white);
-        PreencherArredondado(p, {1, 1, cw - 1, hh + 12}, 22, kCorHover);
-        p.fillRect(TRetangulo{1, hh - 8, cw - 1, hh}.ParaQRect(), kCorHover);
+        ContornarArredondado(p, {0, 0, cw, h}, 24, CorRGB(paleta::BordaAzul), Qt::white);
+        PreencherArredondado(p, {1, 1, cw - 1, hh + 12}, 22, CorRGB(paleta::AzulPalido));
+        p.fillRect(TRetangulo{1, hh - 8, cw - 1, hh}.ParaQRect(), CorRGB(paleta::AzulPalido));
         p.fillRect(TRetangulo{1, hh, cw - 1, hh + 14}.ParaQRect(), Qt::white);
     }
 
@@ -701,7 +699,8 @@ void TCustomListView::DesenharCabecalho(QPainter& p, int cw) {
         if (r.Esquerda < r.Direita)
             EscreverLinha(p, r, Columns.Item(c)->Caption, Columns.Item(c)->Alignment, true);
     }
-    p.fillRect(QRect(0, hh - 1, cw, 1), EstiloCartao ? kCorBorda : kCorLinhaCabecalho);
+    p.fillRect(QRect(0, hh - 1, cw, 1),
+               EstiloCartao ? CorRGB(paleta::BordaAzul) : kCorLinhaCabecalho);
 }
 
 void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
@@ -714,10 +713,11 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
     if (!EstiloCartao || RealceNoCartao)
         fundo = CorFundoLinha(linha);
     else if (EstaMarcado(linha))
-        fundo = kCorSelecao;
+        fundo = CorRGB(paleta::AzulSelecao);
     if (fundo != QColor(Qt::white))
         PreencherArredondado(p, {4, topo + 2, cw - 3, topo + alt - 1}, 14, fundo);
-    if (EstiloCartao) p.fillRect(QRect(1, topo + alt - 1, std::max(0, cw - 2), 1), kCorBorda);
+    if (EstiloCartao)
+        p.fillRect(QRect(1, topo + alt - 1, std::max(0, cw - 2), 1), CorRGB(paleta::BordaAzul));
 
     // Extra lines under the row.
     if (LinhasComQuebra && !item.LinhasExtras().isEmpty()) {
@@ -733,7 +733,7 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
 
     // Row font and colour; the page may change the colour.
     const bool atual = linha == LinhaAtual;
-    QColor corLinha = atual ? kCorAzul : kCorTexto;
+    QColor corLinha = atual ? CorRGB(paleta::Azul) : kCorTexto;
     const QFont fonteLinha =
         FonteDaLista(font(), font().pixelSize() > 0 ? font().pixelSize() : 15, atual);
     if (OnCustomDrawItem) {
@@ -789,7 +789,7 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
             const int by = topo + (rh - 18) / 2;
             const TRetangulo caixa{bx, by, bx + 18, by + 18};
             if (EstaMarcado(linha)) {
-                ContornarArredondado(p, caixa, 6, kCorAzul, kCorAzul);
+                ContornarArredondado(p, caixa, 6, CorRGB(paleta::Azul), CorRGB(paleta::Azul));
                 QPen caneta(Qt::white, 2);
                 caneta.setCapStyle(Qt::RoundCap);
                 caneta.setJoinStyle(Qt::RoundJoin);
@@ -839,7 +839,7 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
         r.Esquerda += Largura(fonteLinha, p.device(), primeiro) + 32;
         r.Direita -= 12;
         p.setFont(FonteDaLista(font(), 12, true));
-        p.setPen(kCorAzul);
+        p.setPen(CorRGB(paleta::Azul));
         EscreverLinha(p, r, TextoAviso, TAlinhamento::Direita, true);
     }
 
@@ -873,7 +873,8 @@ void TCustomListView::DesenharCelulaTexto(QPainter& p, int linha, int coluna, in
         else
             esquerda = r.Esquerda - 10;
         const int y0 = topo + (rh - 30) / 2;
-        PreencherArredondado(p, {esquerda, y0, esquerda + larguraPilula, y0 + 30}, 30, kCorSelecao);
+        PreencherArredondado(p, {esquerda, y0, esquerda + larguraPilula, y0 + 30}, 30,
+                             CorRGB(paleta::AzulSelecao));
     }
 
     if (coluna == ColunaLink && LapisNoLink) {
@@ -892,7 +893,7 @@ void TCustomListView::DesenharCelulaTexto(QPainter& p, int linha, int coluna, in
 
     if (destaque && !item.Variacao.isEmpty()) {
         p.setFont(FonteDaLista(font(), 12, true));
-        p.setPen(item.Variacao.startsWith(u'+') ? QColor(26, 156, 86) : kCorVermelho);
+        p.setPen(item.Variacao.startsWith(u'+') ? QColor(26, 156, 86) : CorRGB(paleta::Vermelho));
         EscreverLinha(p, {r.Esquerda, topo + rh / 2 + 4, r.Direita, topo + rh - 4}, item.Variacao,
                       alinhamento, false);
     }
@@ -916,9 +917,9 @@ void TCustomListView::DesenharCelulaTexto(QPainter& p, int linha, int coluna, in
 void TCustomListView::DesenharCelulaQuantidade(QPainter& p, int linha, bool apertado) {
     TRetangulo valor, menos, mais;
     CalcularRetangulosQuantidade(linha, valor, menos, mais);
-    ContornarArredondado(p, valor, valor.Altura(), kCorBorda, Qt::white);
+    ContornarArredondado(p, valor, valor.Altura(), CorRGB(paleta::BordaAzul), Qt::white);
     p.setPen(Qt::NoPen);
-    p.setBrush(kCorVermelho);
+    p.setBrush(CorRGB(paleta::Vermelho));
     p.drawEllipse(RetanguloGdi(menos));
     p.setBrush(apertado ? QColor(21, 132, 73) : QColor(26, 156, 86));
     p.drawEllipse(RetanguloGdi(mais));
@@ -943,7 +944,7 @@ void TCustomListView::DesenharCelulaContador(QPainter& p, int x, int w, const TL
     const int rh = AlturaLinha;
     if (!item.AvisoContador.isEmpty()) {
         p.setFont(FonteDaLista(font(), 12, true));
-        p.setPen(kCorVermelho);
+        p.setPen(CorRGB(paleta::Vermelho));
         EscreverLinha(p, {x + 8, topo, x + w - 8, topo + rh}, item.AvisoContador,
                       TAlinhamento::Direita, true);
         return;
@@ -967,7 +968,7 @@ void TCustomListView::DesenharCelulaContador(QPainter& p, int x, int w, const TL
     traco(mais, false, kCorTexto);
     traco(mais, true, kCorTexto);
     p.setFont(FonteDaLista(font(), 15, true));
-    p.setPen(vazio ? QColor(102, 102, 102) : kCorAzul);
+    p.setPen(vazio ? QColor(102, 102, 102) : CorRGB(paleta::Azul));
     EscreverLinha(p, {menos.Direita, topo, mais.Esquerda, topo + rh},
                   QString::number(item.Unidades), TAlinhamento::Centro, true);
 }
@@ -975,7 +976,7 @@ void TCustomListView::DesenharCelulaContador(QPainter& p, int x, int w, const TL
 void TCustomListView::DesenharIconeImpressora(QPainter& p, int x, int y, const QColor& corFundo) {
     p.save();
     p.translate(x, y);
-    QPen caneta(kCorAzul, 2);
+    QPen caneta(CorRGB(paleta::Azul), 2);
     caneta.setJoinStyle(Qt::RoundJoin);
     p.setPen(caneta);
     p.setBrush(Qt::NoBrush);
@@ -990,7 +991,7 @@ void TCustomListView::DesenharIconeImpressora(QPainter& p, int x, int y, const Q
 void TCustomListView::DesenharIconeVisto(QPainter& p, int x, int y) {
     p.save();
     p.translate(x, y);
-    QPen caneta(kCorAzul, 2.25);
+    QPen caneta(CorRGB(paleta::Azul), 2.25);
     caneta.setCapStyle(Qt::RoundCap);
     caneta.setJoinStyle(Qt::RoundJoin);
     p.setPen(caneta);

@@ -12,8 +12,8 @@
 // geometry (TopoLinha, LinhaNoConteudo, CalcularRetanguloCelula), which finds the visible rows
 // directly instead of walking every row.
 
-#include "udesenho.h"
-#include "uroda.h"
+#include "widgets/udesenho.h"
+#include "widgets/uroda.h"
 
 #include <QColor>
 #include <QString>

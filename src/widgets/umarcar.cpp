@@ -1,7 +1,8 @@
-#include "umarcar.h"
+#include "widgets/umarcar.h"
 
-#include "udesenho.h"
-#include "upainel.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainel.h"
+#include "widgets/upaleta.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,11 +20,7 @@ QColor CorFundoDoPai(const QWidget& controle, const QColor& semPai) {
     return pai->palette().color(pai->backgroundRole()).toRgb();
 }
 
-namespace {
-
-constexpr unsigned kAzul = 0x2E9CDB;
-
-}  // namespace
+namespace {}  // namespace
 
 TCheckBox::TCheckBox(QWidget* pai) : QWidget(pai) {
     setFocusPolicy(Qt::StrongFocus);
@@ -109,10 +106,10 @@ void TCheckBox::paintEvent(QPaintEvent*) {
     QColor borda;
     QColor miolo;
     if (FChecked) {
-        borda = CorRGB(kAzul);
-        miolo = CorRGB(kAzul);
+        borda = CorRGB(paleta::Azul);
+        miolo = CorRGB(paleta::Azul);
     } else {
-        borda = (FSobMouse || hasFocus()) ? CorRGB(kAzul) : QColor(184, 204, 216);
+        borda = (FSobMouse || hasFocus()) ? CorRGB(paleta::Azul) : QColor(184, 204, 216);
         miolo = Qt::white;
     }
     p.setPen(QPen(borda, 2));

@@ -1,7 +1,7 @@
-#include "umascara.h"
+#include "widgets/umascara.h"
 
-#include "udesenho.h"
-#include "utexto.h"
+#include "core/utexto.h"
+#include "widgets/udesenho.h"
 
 #include <QLineEdit>
 

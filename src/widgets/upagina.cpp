@@ -1,4 +1,4 @@
-#include "upagina.h"
+#include "widgets/upagina.h"
 
 namespace ov {
 

@@ -1,7 +1,7 @@
-#include "upainel.h"
+#include "widgets/upainel.h"
 
-#include "udesenho.h"
-#include "uraio.h"
+#include "widgets/udesenho.h"
+#include "widgets/uraio.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,9 @@
-#include "upainellateral.h"
+#include "widgets/upainellateral.h"
 
-#include "ucontroles.h"
-#include "udesenho.h"
-#include "uraio.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
 
 #include <QEnterEvent>
 #include <QEvent>
@@ -87,7 +88,7 @@ TPainelLateral::TPainelLateral(QWidget* pai, int largura) : TPainel(pai), Largur
     BotaoFechar->setGeometry(Largura - 56, 10, 36, 36);
 
     Corpo = new TPainel(this);
-    Corpo->DefinirCor(CorRGB(0xDCEAF6));
+    Corpo->DefinirCor(CorRGB(paleta::FundoAzul));
 
     resize(Largura, 400);
 }

@@ -5,7 +5,7 @@
 // placeholder hints of edit boxes (with a magnifier for search fields), and the walk that
 // re-applies corner radii and hints once controls sit on a window.
 
-#include "upainel.h"
+#include "widgets/upainel.h"
 
 #include <QFont>
 #include <QObject>

@@ -1,4 +1,5 @@
-#include "upintores.h"
+#include "widgets/upintores.h"
+#include "widgets/upaleta.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -68,7 +69,8 @@ void DesenharChaveLigaDesliga(QPainter& p, int x, int y, bool ligado, bool realc
 }
 
 void DesenharIconeLapis(QPainter& p, int x, int y, bool realce, const QColor& corFundo) {
-    DesenharIconeLapisCor(p, x, y, realce, corFundo, QColor(26, 26, 26), CorRGB(0xC6DFF3));
+    DesenharIconeLapisCor(p, x, y, realce, corFundo, QColor(26, 26, 26),
+                          CorRGB(paleta::AzulSelecao));
 }
 
 void DesenharIconeLapisCor(QPainter& p, int x, int y, bool realce, const QColor& corFundo,

@@ -9,7 +9,7 @@
 // highlight is under them. Their background-colour arguments only say what the gaps cut into
 // the pencil show when there is no hover circle (nothing is painted there).
 
-#include "udesenho.h"
+#include "widgets/udesenho.h"
 
 #include <QColor>
 #include <QString>

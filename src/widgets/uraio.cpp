@@ -1,7 +1,7 @@
-#include "uraio.h"
+#include "widgets/uraio.h"
 
-#include "udesenho.h"
-#include "upainel.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainel.h"
 
 #include <QEvent>
 #include <QPainter>

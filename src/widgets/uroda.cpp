@@ -1,4 +1,4 @@
-#include "uroda.h"
+#include "widgets/uroda.h"
 
 namespace ov {
 

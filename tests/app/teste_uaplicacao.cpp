@@ -1,19 +1,23 @@
-#include "uaplicacao.h"
+#include "app/uaplicacao.h"
 
 #include "ambiente.h"
+#include "core/uaparelho.h"
+#include "core/uapi.h"
+#include "core/uatualiza.h"
+#include "core/ucomandos.h"
+#include "core/uconfig.h"
+#include "core/usessaolocal.h"
 #include "servidor_simulado.h"
-#include "uaparelho.h"
-#include "uatualiza.h"
-#include "ucomandos.h"
-#include "uconfig.h"
-#include "uapi.h"
-#include "ulogincad.h"
-#include "uprincipal.h"
-#include "usessaolocal.h"
+#include "shell/ulogincad.h"
+#include "shell/uprincipal.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
+
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uaplicacao {
 
 using namespace ov;
 
@@ -96,3 +100,5 @@ TEST_F(Aplicacao, ARemoteRestartRequestRestartsTheProgramOutsideDemoMode) {
     ::unsetenv("ORVALIS_API_URL");
     RecarregarConfiguracao();
 }
+
+}  // namespace teste_uaplicacao

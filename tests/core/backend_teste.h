@@ -5,9 +5,9 @@
 // connection flags and the clock offset start empty for every test.
 
 #include "ambiente.h"
+#include "core/uapi.h"
+#include "core/uconfig.h"
 #include "servidor_simulado.h"
-#include "uapi.h"
-#include "uconfig.h"
 
 #include <cstdlib>
 #include <memory>

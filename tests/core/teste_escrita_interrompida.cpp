@@ -3,9 +3,9 @@
 // begins with no threads of ours) running the disabled test below, which writes in a loop
 // until it is killed.
 #include "ambiente.h"
-#include "uapi.h"
-#include "ufila.h"
-#include "uprod.h"
+#include "core/uapi.h"
+#include "core/ufila.h"
+#include "core/uprod.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_escrita_interrompida {
+
 using namespace ov;
 namespace fs = std::filesystem;
-
-namespace {
 
 constexpr int kProdutosNaCopia = 3000;
 
@@ -95,8 +97,6 @@ void MatarDuranteAEscrita(const std::string& modo, const std::string& base,
         if (::testing::Test::HasFatalFailure()) return;
     }
 }
-
-}  // namespace
 
 using EscritaInterrompida = ov::teste::TTesteComPasta;
 
@@ -179,3 +179,5 @@ TEST_F(EscritaInterrompida, TheProductCopyIsAlwaysTheOldOrTheNewFile) {
     CadastroProdutos().Limpar();
     DefinirEmpresaId("");
 }
+
+}  // namespace teste_escrita_interrompida

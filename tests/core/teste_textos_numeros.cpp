@@ -1,7 +1,7 @@
 // Number texts, rounding, JSON writing and lenient reading, URL encoding and the server's
 // refusal messages.
-#include "uapi.h"
-#include "unumeros.h"
+#include "core/uapi.h"
+#include "core/unumeros.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,10 @@
 #include <limits>
 #include <thread>
 #include <vector>
+
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_textos_numeros {
 
 using namespace ov;
 
@@ -289,3 +293,5 @@ TEST(TextosApi, RefusedWritesBecomePortugueseMessages) {
     for (const auto& c : casos)
         EXPECT_EQ(TraduzirErroServidor(c.Corpo, c.Status, c.Codigo), c.Esperado) << c.Corpo;
 }
+
+}  // namespace teste_textos_numeros

@@ -1,8 +1,8 @@
-#include "uabrircomwindows.h"
+#include "core/uabrircomwindows.h"
 
 #include "ambiente.h"
-#include "uautoinicio.h"
-#include "ufila.h"
+#include "core/ufila.h"
+#include "platform/uautoinicio.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uabrircomwindows {
+
 using namespace ov;
 namespace fs = std::filesystem;
-
-namespace {
 
 class AbrirComWindows : public ov::teste::TTesteComPasta {
 protected:
@@ -134,4 +136,4 @@ TEST_F(AbrirComWindows, RunningExecutableIsAnAbsoluteExistingFile) {
     EXPECT_NE(LerArquivoTexto(Entrada()).find("Exec=\"" + programa + "\"\n"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace teste_uabrircomwindows

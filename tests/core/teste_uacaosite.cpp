@@ -1,13 +1,15 @@
 // The site-action envelope: the reply texts and the single repeat after a renewed token.
 #include "backend_teste.h"
-#include "uacaosite.h"
+#include "core/uacaosite.h"
 
 #include <gtest/gtest.h>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uacaosite {
+
 using namespace ov;
 using namespace ov::teste;
-
-namespace {
 
 const std::string kAcao = "/api/pdv/teste";
 const std::string kToken = "/auth/v1/token";
@@ -19,8 +21,6 @@ TRespostaSimulada Resposta(int status, std::string corpo, std::string tipo = "ap
     r.TipoConteudo = std::move(tipo);
     return r;
 }
-
-}  // namespace
 
 class EnvelopeSite : public TTesteBackend {
 protected:
@@ -196,3 +196,5 @@ TEST(EnvelopeSiteSemRede, TheCheckAloneNeedsNoRequest) {
     EXPECT_EQ(erro, "Resposta inesperada do servidor.");
     EXPECT_FALSE(objeto.Valido());
 }
+
+}  // namespace teste_uacaosite

@@ -1,9 +1,9 @@
 // The device report: the device id file, the remote-support ids, the report's body and time,
 // and the report thread.
-#include "uaparelho.h"
+#include "core/uaparelho.h"
 
 #include "backend_teste.h"
-#include "ufila.h"
+#include "core/ufila.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,14 @@
 
 #include <sys/stat.h>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uaparelho {
+
 using namespace ov;
 using namespace ov::teste;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-namespace {
 
 void Gravar(const std::string& arquivo, const std::string& bytes, mode_t modo = 0644) {
     fs::create_directories(fs::path(arquivo).parent_path());
@@ -212,4 +214,4 @@ TEST_F(Aparelho, TheThreadReportsAtStartAndSoonAfterACompanyChange) {
     EXPECT_EQ(postados(), 2u);
 }
 
-}  // namespace
+}  // namespace teste_uaparelho

@@ -1,7 +1,7 @@
 // The response cache: which requests are kept, their file names, size limits, pruning, the
 // fall-back after a failure, and whole-file replacement under concurrent reads.
 #include "backend_teste.h"
-#include "ufila.h"
+#include "core/ufila.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,15 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uapi_copias {
+
 using namespace ov;
 using namespace ov::teste;
 namespace fs = std::filesystem;
 
 using CopiasResposta = TTesteBackend;
-
-namespace {
 
 const std::string kCaminho = "/rest/v1/categorias?select=id,nome&empresa_id=eq.emp-1";
 
@@ -28,8 +30,6 @@ size_t ContarCopias() {
         if (e.path().extension() == ".json") ++n;
     return n;
 }
-
-}  // namespace
 
 TEST_F(CopiasResposta, OnlyCompanyGetsOutsideFullLoadsAndSignInAreKept) {
     const struct {
@@ -208,3 +208,5 @@ TEST_F(CopiasResposta, ReadersOnOtherThreadsNeverSeeHalfACopy) {
     leitor.join();
     EXPECT_EQ(ruins.load(), 0);
 }
+
+}  // namespace teste_uapi_copias

@@ -7,6 +7,10 @@
 #include <chrono>
 #include <thread>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uapi_http {
+
 using namespace ov;
 using namespace ov::teste;
 using namespace std::chrono_literals;
@@ -263,3 +267,5 @@ TEST_F(ClienteHttp, ExitAbortsTransfersInProgressAndWaitsForNotifiers) {
     Api->Responder("GET", "/rest/v1/ok", 200, "[]");
     EXPECT_TRUE(Api_("GET", "/rest/v1/ok").Respondeu);
 }
+
+}  // namespace teste_uapi_http

@@ -5,10 +5,12 @@
 
 #include <cmath>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uapi_relogio {
+
 using namespace ov;
 using namespace ov::teste;
-
-namespace {
 
 // An HTTP date ("Mon, 14 Dec 2026 12:00:00 GMT") of a UTC day count.
 std::string DataHttp(TDateTime utc) {
@@ -27,8 +29,6 @@ TDateTime Utc(int a, int m, int d, int h, int n, int s) {
 
 constexpr double kSegundo = 1.0 / 86400;
 constexpr double kIntocado = 0.5;  // an offset no header below produces
-
-}  // namespace
 
 TEST(RelogioServidor, OnlyDifferencesAbove120SecondsCount) {
     const TDateTime agora = Utc(2026, 12, 14, 12, 0, 0);
@@ -131,3 +131,5 @@ TEST_F(RelogioPelaRede, AnswersCorrectTheOffsetAndFailuresDoNot) {
     ASSERT_TRUE(Api_("GET", "/rest/v1/hora").Respondeu);
     EXPECT_EQ(DiferencaRelogioServidor.load(), 0.0);
 }
+
+}  // namespace teste_uapi_relogio

@@ -10,11 +10,13 @@
 #include <thread>
 #include <vector>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uapi_renovacao {
+
 using namespace ov;
 using namespace ov::teste;
 using namespace std::chrono_literals;
-
-namespace {
 
 const std::string kToken = "/auth/v1/token";
 
@@ -34,8 +36,6 @@ TServidorSimulado::TGerador SoCom(const std::string& token) {
                    : Resposta(401, R"({"message":"JWT expired"})");
     };
 }
-
-}  // namespace
 
 class RenovacaoToken : public TTesteBackend {
 protected:
@@ -298,3 +298,5 @@ TEST_F(AvisosSite, NewCustomerNoticeEscapesTheIdAndRenewsOnce) {
     AguardarAvisos();
     EXPECT_EQ(Site->ContarRequisicoes(), 2u);
 }
+
+}  // namespace teste_uapi_renovacao

@@ -17,10 +17,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uapi_tls {
+
 using namespace ov;
 using namespace ov::teste;
-
-namespace {
 
 // An HTTPS server on 127.0.0.1 with a fresh self-signed certificate for that address. It
 // answers every request it manages to read with 200 "[]" and counts them.
@@ -105,8 +107,6 @@ private:
     std::thread FFio;
 };
 
-}  // namespace
-
 using CertificadosTls = TTesteBackend;
 
 TEST_F(CertificadosTls, AnUntrustedCertificateIsRefusedBeforeTheRequest) {
@@ -123,3 +123,5 @@ TEST_F(CertificadosTls, AnUntrustedCertificateIsRefusedBeforeTheRequest) {
     EXPECT_EQ(servidor.Atendidas(), 0);
     EXPECT_TRUE(SemConexao);
 }
+
+}  // namespace teste_uapi_tls

@@ -1,13 +1,13 @@
 // Self-update against a loopback download area: the version check, the verified download, the
 // test channel and the swap of an executable kept in a folder of the test's own.
-#include "uatualiza.h"
+#include "core/uatualiza.h"
 
 #include "ambiente.h"
+#include "core/uapi.h"
+#include "core/uconfig.h"
+#include "core/ufila.h"
+#include "core/uprograma.h"
 #include "servidor_simulado.h"
-#include "uapi.h"
-#include "uconfig.h"
-#include "ufila.h"
-#include "uprograma.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,14 @@
 
 #include <sys/stat.h>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uatualiza {
+
 using namespace ov;
 using namespace ov::teste;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-namespace {
 
 std::string Sha1(const std::string& bytes) {
     unsigned char d[EVP_MAX_MD_SIZE];
@@ -379,4 +381,4 @@ TEST_F(Atualizacao, TheCheckerThreadRunsItsCyclesAndStopsAtOnce) {
     EXPECT_EQ(Area->ContarRequisicoes("GET", "/baixar/orvalis/versao.json"), 1u);
 }
 
-}  // namespace
+}  // namespace teste_uatualiza

@@ -1,4 +1,4 @@
-#include "ubusca.h"
+#include "core/ubusca.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,11 @@
 #include <thread>
 #include <vector>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ubusca {
 
-namespace {
+using namespace ov;
 
 struct TCasoTexto {
     std::string entrada;
@@ -384,4 +386,4 @@ TEST(Busca, MatchersRunOnSeveralThreadsAtOnce) {
     EXPECT_EQ(falhas, std::vector<int>(4, 0));
 }
 
-}  // namespace
+}  // namespace teste_ubusca

@@ -1,22 +1,22 @@
 // The credit-book client: request bodies, replies read into records, and demo mode.
 #include "backend_teste.h"
-#include "ucaderneta.h"
+#include "core/ucaderneta.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ucaderneta {
+
 using namespace ov;
 using namespace ov::teste;
-
-namespace {
 
 const std::string kCaderneta = "/api/pdv/caderneta";
 const std::string kAcao = "/api/pdv/caderneta/acao";
 const std::string kCobranca = "/api/pdv/caderneta/cobranca";
-
-}  // namespace
 
 class Caderneta : public TTesteBackend {
 protected:
@@ -367,3 +367,5 @@ TEST_F(Caderneta, DemoModeAnswersWithoutTheBackend) {
     EXPECT_TRUE(EnviarCobrancaWhatsApp("c1", {"oi"}, erro));
     EXPECT_EQ(Site->ContarRequisicoes(), 1u);
 }
+
+}  // namespace teste_ucaderneta

@@ -1,15 +1,17 @@
 // Cash sessions: paging, sales attributed to sessions, closing summaries and movements.
 #include "backend_teste.h"
-#include "ucaixa.h"
+#include "core/ucaixa.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ucaixa {
+
 using namespace ov;
 using namespace ov::teste;
-
-namespace {
 
 const std::string kSessoes = "/rest/v1/caixa_sessoes";
 const std::string kPedidos = "/rest/v1/pedidos";
@@ -57,8 +59,6 @@ std::string Venda(const std::string& vendedor, const std::string& quando, const 
            R"(","forma_pagamento":")" + forma + R"(","total":)" + FormatarNumeroJson(total) +
            R"(,"status":")" + status + R"("})";
 }
-
-}  // namespace
 
 class Caixa : public TTesteBackend {
 protected:
@@ -375,3 +375,5 @@ TEST_F(Caixa, DemoModeAnswersWithoutTheBackend) {
     EXPECT_EQ(movs[2].tipo, "despesa");
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 }
+
+}  // namespace teste_ucaixa

@@ -2,8 +2,8 @@
 // queries, validations, direct and queued saves; the postcode and CNPJ lookups; the document
 // check digits.
 #include "backend_teste.h"
-#include "uclientes.h"
-#include "utexto.h"
+#include "core/uclientes.h"
+#include "core/utexto.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <vector>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uclientes {
+
 using namespace ov;
 using namespace ov::teste;
 namespace fs = std::filesystem;
-
-namespace {
 
 const std::string kCaminhoBase =
     "/rest/v1/clientes?select=id,nome,nome_fantasia,contato,email,cpf_cnpj,inscricao_estadual,"
@@ -68,8 +70,6 @@ std::vector<std::string> Ids(const TClis& lista) {
         ids.push_back(c.id);
     return ids;
 }
-
-}  // namespace
 
 TEST(DigitosVerificadores, CpfAndCnpj) {
     struct TCaso {
@@ -596,3 +596,5 @@ TEST_F(LojaClientes, CnpjReplies) {
     EXPECT_FALSE(ConsultarCnpj("11222333000181", dados, erro));
     EXPECT_EQ(erro, "Sem internet para consultar o CNPJ. Preencha à mão.");
 }
+
+}  // namespace teste_uclientes

@@ -1,5 +1,5 @@
 // Remote commands against the REST stand-in: the poll, the two answers, the restart request.
-#include "ucomandos.h"
+#include "core/ucomandos.h"
 
 #include "backend_teste.h"
 
@@ -8,11 +8,13 @@
 #include <chrono>
 #include <thread>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ucomandos {
+
 using namespace ov;
 using namespace ov::teste;
 using namespace std::chrono_literals;
-
-namespace {
 
 class Comandos : public TTesteBackend {
 protected:
@@ -146,4 +148,4 @@ TEST_F(Comandos, ThePollerThreadRepeatsAndStopsAtOnce) {
     }
 }
 
-}  // namespace
+}  // namespace teste_ucomandos

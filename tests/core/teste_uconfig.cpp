@@ -1,5 +1,5 @@
-#include "uconfig.h"
-#include "ufila.h"
+#include "core/uconfig.h"
+#include "core/ufila.h"
 
 #include "ambiente.h"
 
@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uconfig {
 
-namespace {
+using namespace ov;
 
 class Configuracao : public ov::teste::TTesteComPasta {
 protected:
@@ -23,8 +25,6 @@ protected:
         ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "config.ini", texto));
     }
 };
-
-}  // namespace
 
 TEST(ValidarEndereco, OnlyHttpsOrLoopbackHttp) {
     struct Caso {
@@ -115,3 +115,5 @@ TEST_F(Configuracao, KeptValueChangesOnlyWhenReloaded) {
     ::unsetenv("ORVALIS_API_URL");
     RecarregarConfiguracao();
 }
+
+}  // namespace teste_uconfig

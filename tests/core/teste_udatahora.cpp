@@ -1,6 +1,6 @@
 // Day counts, civil dates, local time and UTC (the test programs run in America/Sao_Paulo,
 // UTC-3 without summer time since 2019; it had summer time before).
-#include "udatahora.h"
+#include "core/udatahora.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +8,17 @@
 
 #include <cmath>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_udatahora {
 
-namespace {
+using namespace ov;
 
 TDateTime Dh(int a, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
     TDateTime r = -99999;
     EXPECT_TRUE(CodificarDataHora(a, m, d, h, n, s, ms, r));
     return r;
 }
-
-}  // namespace
 
 TEST(DataHora, DayCountsFollowTheSystemsEpoch) {
     const struct {
@@ -103,3 +103,5 @@ TEST(DataHora, ClocksAndQtAgree) {
     EXPECT_EQ(ParaQDate(t), QDate(2026, 11, 9));
     EXPECT_DOUBLE_EQ(DeQDate(QDate(2026, 11, 9)), std::trunc(t));
 }
+
+}  // namespace teste_udatahora

@@ -1,4 +1,4 @@
-#include "ufila.h"
+#include "core/ufila.h"
 
 #include "ambiente.h"
 
@@ -10,6 +10,10 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ufila_arquivos {
 
 using namespace ov;
 namespace fs = std::filesystem;
@@ -96,3 +100,5 @@ TEST(NovoIdLocal, GivesDistinctLowerCaseIdsWithoutBraces) {
     }
     EXPECT_EQ(vistos.size(), 100u);
 }
+
+}  // namespace teste_ufila_arquivos

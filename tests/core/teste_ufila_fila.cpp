@@ -1,7 +1,7 @@
 // The offline write queue: what the file holds after each change, and how a sender pass
 // judges the answers of the backend stand-in.
 #include "backend_teste.h"
-#include "ufila.h"
+#include "core/ufila.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,14 @@
 #include <thread>
 #include <vector>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ufila_fila {
+
 using namespace ov;
 using namespace ov::teste;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-namespace {
 
 struct TItem {
     std::string Tabela, Id, Metodo, Corpo;
@@ -51,8 +53,6 @@ TRespostaSimulada Resposta(int status, std::string corpo = {},
     r.Atraso = atraso;
     return r;
 }
-
-}  // namespace
 
 class Fila : public TTesteBackend {
 protected:
@@ -533,3 +533,5 @@ TEST_F(Fila, TheSenderAlsoSendsWhatOnlyMemoryHolds) {
     AguardarEnvioFila();
     EXPECT_EQ(LerArquivoTexto(CaminhoFila()), "[]");
 }
+
+}  // namespace teste_ufila_fila

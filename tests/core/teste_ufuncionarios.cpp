@@ -1,18 +1,20 @@
 // The staff store over the backend stand-in: the record and its copy, the search, the edit
 // (direct or queued) and the creation through the site with its renewals.
 #include "backend_teste.h"
-#include "ufuncionarios.h"
+#include "core/ufuncionarios.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ufuncionarios {
+
 using namespace ov;
 using namespace ov::teste;
 namespace fs = std::filesystem;
-
-namespace {
 
 const std::string kCaminhoBase =
     "/rest/v1/vendedores?select=id,nome,funcao,contato,email,cpf_cnpj,comissao_pct,"
@@ -59,8 +61,6 @@ std::vector<TItem> ItensFila() {
     }
     return itens;
 }
-
-}  // namespace
 
 TEST(FuncionarioJson, TheLoginIsKeptOnlyAsAMark) {
     struct TCaso {
@@ -414,3 +414,5 @@ TEST_F(LojaFuncionarios, DemoModeSendsNothing) {
     DemoFuncionarios = false;
     EXPECT_EQ(Api->ContarRequisicoes() + Site->ContarRequisicoes(), 0u);
 }
+
+}  // namespace teste_ufuncionarios

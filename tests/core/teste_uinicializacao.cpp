@@ -1,10 +1,10 @@
 // The start's pure decisions: demo switches, the frozen opening, the guards a command line
 // skips, and the last-resort "erro.txt".
-#include "uinicializacao.h"
+#include "core/uinicializacao.h"
 
 #include "ambiente.h"
-#include "ufila.h"
-#include "uprograma.h"
+#include "core/ufila.h"
+#include "core/uprograma.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,13 @@
 #include <set>
 #include <stdexcept>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uinicializacao {
+
 using namespace ov;
 using namespace ov::teste;
 namespace fs = std::filesystem;
-
-namespace {
 
 TEST(ChavesDemo, EverySwitchIsListedOnceWithItsScene) {
     const auto& chaves = ChavesDemo();
@@ -153,4 +155,4 @@ TEST_F(ErroFatalArquivo, BesideTheExecutableElseInTheDataFolder) {
     DefinirCaminhoPrograma({});
 }
 
-}  // namespace
+}  // namespace teste_uinicializacao

@@ -1,17 +1,19 @@
 // The sign-in's requests and refusals, online and offline.
 #include "backend_teste.h"
-#include "ufila.h"
-#include "ulogin.h"
-#include "usessaolocal.h"
+#include "core/ufila.h"
+#include "core/ulogin.h"
+#include "core/usessaolocal.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ulogin {
+
 using namespace ov;
 using namespace ov::teste;
-
-namespace {
 
 const std::string kCpf = "/rest/v1/rpc/email_por_cpf";
 const std::string kSenha = "/auth/v1/token?grant_type=password";
@@ -27,8 +29,6 @@ TRespostaSimulada Queda() {
     r.Derrubar = true;
     return r;
 }
-
-}  // namespace
 
 class Login : public TTesteBackend {
 protected:
@@ -262,3 +262,5 @@ TEST_F(UltimoLogin, FirstLineTrimmed) {
     std::filesystem::remove(CaminhoUltimoLogin());
     EXPECT_EQ(LerUltimoLogin(), "");
 }
+
+}  // namespace teste_ulogin

@@ -1,18 +1,20 @@
 // The product record and the local product store: reading and writing products, the paged
 // load over the backend stand-in, the copy file and the company the list belongs to.
 #include "backend_teste.h"
-#include "uprod.h"
+#include "core/uprod.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uprod {
+
 using namespace ov;
 using namespace ov::teste;
 namespace fs = std::filesystem;
-
-namespace {
 
 TProd LerDeTexto(const std::string& json) {
     TDocumentoJson doc;
@@ -47,8 +49,6 @@ const std::string kCaminhoBase =
     "unidade_comercial,ncm,vendido_por_peso,enviar_balanca,validade_dias,aguardando_aprovacao,"
     "validade,preco_no_caixa,visivel_catalogo&empresa_id=eq.emp-1&order=nome.asc&limit=1000&"
     "offset=";
-
-}  // namespace
 
 TEST(ProdutoJson, ReadsLenientlyAndWritesTheCopyFormat) {
     struct TCaso {
@@ -378,3 +378,5 @@ TEST_F(LojaProdutos, DemoModeDoesNotReload) {
     EXPECT_EQ(erro, "");
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 }
+
+}  // namespace teste_uprod

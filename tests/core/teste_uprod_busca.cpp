@@ -1,17 +1,19 @@
 // The read side of the product store: the paged search with its reload rule, the code lookup
 // and the lists of the product page, over the backend stand-in and the local copy.
 #include "backend_teste.h"
-#include "uprod.h"
+#include "core/uprod.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uprod_busca {
+
 using namespace ov;
 using namespace ov::teste;
-
-namespace {
 
 const std::string kCaminhoCarga =
     "/rest/v1/produtos?select=id,codigo,nome,categoria_id,preco,preco_original,custo,estoque,"
@@ -39,8 +41,6 @@ std::vector<std::string> Ids(const TProds& lista) {
         ids.push_back(p.id);
     return ids;
 }
-
-}  // namespace
 
 class BuscaProdutos : public TTesteBackend {
 protected:
@@ -331,3 +331,5 @@ TEST_F(BuscaProdutos, DemoModeAnswersFixturesWithoutTheNetwork) {
     EXPECT_EQ(lista.size(), 2u);
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 }
+
+}  // namespace teste_uprod_busca

@@ -1,7 +1,7 @@
 // The write side of the product store and the categories: what each change sends to the
 // backend stand-in or leaves in the offline queue, and the texts of every outcome.
 #include "backend_teste.h"
-#include "uprod.h"
+#include "core/uprod.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uprod_mudancas {
+
 using namespace ov;
 using namespace ov::teste;
-
-namespace {
 
 struct TItemFila {
     std::string Metodo, Id, Corpo;
@@ -52,8 +54,6 @@ struct TResp : TRespostaSimulada {
 const char kSemPreco[] =
     " está sem preço. Defina o valor antes de aprovar: aprovado assim, ele "
     "iria para o caixa a R$ 0,00.";
-
-}  // namespace
 
 class MudancasProdutos : public TTesteBackend {
 protected:
@@ -749,3 +749,5 @@ TEST_F(MudancasProdutos, CategoryChangesAndTheirTexts) {
     EXPECT_FALSE(CriarCategoria("Frios", id, erro));
     EXPECT_EQ(erro, "Modo sem internet.");
 }
+
+}  // namespace teste_uprod_mudancas

@@ -1,9 +1,9 @@
 // The saved session: encodings, the password hash, the file's life through sign-in, renewal
 // and sign-out, the offline sign-in and the resume at start.
 #include "backend_teste.h"
-#include "ufila.h"
-#include "uprotecao.h"
-#include "usessaolocal.h"
+#include "core/ufila.h"
+#include "core/usessaolocal.h"
+#include "platform/uprotecao.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,12 @@
 #include <thread>
 #include <vector>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_usessaolocal {
+
 using namespace ov;
 using namespace ov::teste;
-
-namespace {
 
 const std::string kTokenRenovar = "/auth/v1/token?grant_type=refresh_token";
 
@@ -54,8 +56,6 @@ std::string RefreshGuardado() {
     EXPECT_TRUE(doc.Analisar(LerConteudo().Aberto));
     return LerTextoJson(doc.Raiz(), "refresh");
 }
-
-}  // namespace
 
 TEST(SessaoLocalTextos, HexBothWays) {
     EXPECT_EQ(BytesParaHex(std::string("\x00\x0f\xa5\xff", 4)), "000fa5ff");
@@ -352,3 +352,5 @@ TEST_F(RetomadaSessao, OperatorAndSignedOutAreNeverResumed) {
     EXPECT_EQ(TokenRenovacao(), "");
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 }
+
+}  // namespace teste_usessaolocal

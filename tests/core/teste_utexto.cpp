@@ -1,9 +1,13 @@
-#include "utexto.h"
+#include "core/utexto.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_utexto {
 
 using namespace ov;
 
@@ -176,3 +180,5 @@ TEST(CapitalizarNome, TitleCaseWithPortugueseRules) {
     for (const auto& c : casos)
         EXPECT_EQ(CapitalizarNome(c.Nome), c.Texto) << c.Nome;
 }
+
+}  // namespace teste_utexto

@@ -1,15 +1,17 @@
 // Sales of a period and single sales over the backend stand-in.
 #include "backend_teste.h"
-#include "uvendas.h"
+#include "core/uvendas.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uvendas {
+
 using namespace ov;
 using namespace ov::teste;
-
-namespace {
 
 const std::string kPedidos = "/rest/v1/pedidos";
 
@@ -39,8 +41,6 @@ TDateTime Local(int ano, int mes, int dia, int hora = 0, int minuto = 0) {
     EXPECT_TRUE(CodificarDataHora(ano, mes, dia, hora, minuto, 0, 0, t));
     return t;
 }
-
-}  // namespace
 
 class Vendas : public TTesteBackend {
 protected:
@@ -333,3 +333,5 @@ TEST(NomeCanalVenda, CodesAndOrigins) {
         EXPECT_EQ(NomearCanalVenda(v), c.Nome) << c.Canal << "|" << c.Origem;
     }
 }
+
+}  // namespace teste_uvendas

@@ -1,6 +1,10 @@
-#include "uini.h"
+#include "platform/uini.h"
 
 #include <gtest/gtest.h>
+
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uini {
 
 using ov::TArquivoIni;
 
@@ -44,3 +48,5 @@ TEST(ArquivoIni, WritesInOrderAndRoundTrips) {
     ini.ApagarSecao("outra");
     EXPECT_EQ(ini.Texto(), "[Etiqueta]\nModelo=EPL\n");
 }
+
+}  // namespace teste_uini

@@ -1,4 +1,4 @@
-#include "uinstancia.h"
+#include "platform/uinstancia.h"
 
 #include "ambiente.h"
 
@@ -17,10 +17,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uinstancia {
+
 using namespace ov;
 using namespace std::chrono_literals;
-
-namespace {
 
 class InstanciaUnica : public ov::teste::TTesteComAplicacao {
 protected:
@@ -196,4 +198,4 @@ TEST_F(InstanciaUnica, TheProgramGuardKeepsItsServerAndHandsRequestsToItsHook) {
     DefinirAoChamarInstancia({});
 }
 
-}  // namespace
+}  // namespace teste_uinstancia

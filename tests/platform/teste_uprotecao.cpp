@@ -1,4 +1,4 @@
-#include "uprotecao.h"
+#include "platform/uprotecao.h"
 
 #include "ambiente.h"
 
@@ -8,6 +8,10 @@
 
 #include <sys/stat.h>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uprotecao {
+
 using namespace ov;
 namespace fs = std::filesystem;
 
@@ -15,8 +19,8 @@ using Protecao = ov::teste::TTesteComPasta;
 
 TEST_F(Protecao, RoundTripsAndMakesAPrivateKeyOnce) {
     ::unsetenv("XDG_CONFIG_HOME");
-    for (std::string texto : {std::string(), std::string("{\"refresh\":\"abc\"}"),
-                              std::string(100000, '\xC3')}) {
+    for (std::string texto :
+         {std::string(), std::string("{\"refresh\":\"abc\"}"), std::string(100000, '\xC3')}) {
         std::string protegido, aberto;
         ASSERT_TRUE(ProtegerParaUsuario(texto, protegido));
         EXPECT_EQ(protegido.find("refresh"), std::string::npos);
@@ -48,8 +52,18 @@ TEST_F(Protecao, ABlobThatDoesNotOpenIsNothing) {
         {"vazio", ""},
         {"curto", protegido.substr(0, 20)},
         {"versão", std::string(1, '\x07') + protegido.substr(1)},
-        {"byte trocado", [&] { auto s = protegido; s[15] ^= 1; return s; }()},
-        {"tag trocada", [&] { auto s = protegido; s.back() ^= 1; return s; }()},
+        {"byte trocado",
+         [&] {
+             auto s = protegido;
+             s[15] ^= 1;
+             return s;
+         }()},
+        {"tag trocada",
+         [&] {
+             auto s = protegido;
+             s.back() ^= 1;
+             return s;
+         }()},
     };
     for (const Caso& c : casos) {
         EXPECT_FALSE(DesprotegerParaUsuario(c.Blob, aberto)) << c.Nome;
@@ -73,3 +87,5 @@ TEST_F(Protecao, ADamagedKeyFileIsNeverReplaced) {
     EXPECT_FALSE(ProtegerParaUsuario("outro", protegido));
     EXPECT_EQ(fs::file_size(CaminhoChaveUsuario()), 10u);
 }
+
+}  // namespace teste_uprotecao

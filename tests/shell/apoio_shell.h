@@ -3,7 +3,7 @@
 // Helpers of the shell tests: the side menu as the main window fills it, and pointer moves
 // that go through the window like the platform's own.
 
-#include "usidebar.h"
+#include "shell/usidebar.h"
 
 #include <QPoint>
 #include <QTest>

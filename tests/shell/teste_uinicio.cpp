@@ -1,8 +1,8 @@
-#include "uinicio.h"
+#include "shell/uinicio.h"
 
 #include "ambiente.h"
 #include "apoio_shell.h"
-#include "usidebar.h"
+#include "shell/usidebar.h"
 
 #include <QApplication>
 #include <QImage>
@@ -16,11 +16,13 @@
 #include <utility>
 #include <vector>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uinicio {
+
 using namespace ov;
 using ov::teste::MoverMouse;
 using ov::teste::PreencherMenu;
-
-namespace {
 
 std::vector<int> Ocultos(std::vector<int> ids, const std::vector<int>& ocultos) {
     return MontarGrupo(ids, [&](int id) {
@@ -34,8 +36,6 @@ std::vector<TGrupoBlocos> GruposCom(const std::vector<int>& ocultos) {
         g.push_back({grupo.Legenda, Ocultos(grupo.Ids, ocultos)});
     return g;
 }
-
-}  // namespace
 
 TEST(BlocosInicio, HiddenMenuEntriesHideTheirTiles) {
     const auto& g = GruposInicio();
@@ -160,8 +160,6 @@ TEST(CoresInicio, MixedColours) {
     EXPECT_EQ(uinicio::MisturarCores(CorRGB(0x123456), CorRGB(0xABCDEF), 0), CorRGB(0xABCDEF));
 }
 
-namespace {
-
 class Inicio : public ov::teste::TTesteComAplicacao {
 protected:
     void SetUp() override {
@@ -199,8 +197,6 @@ protected:
     std::unique_ptr<TPaginaInicio> FPagina;
     std::vector<int> FCliques;
 };
-
-}  // namespace
 
 TEST_F(Inicio, TilesFollowTheMenu) {
     Mostrar();
@@ -320,3 +316,5 @@ TEST_F(Inicio, GreetingUsesTheGivenClock) {
         EXPECT_EQ(FPagina->SaudacaoAtual(), QString::fromUtf8(esperado));
     }
 }
+
+}  // namespace teste_uinicio

@@ -1,12 +1,12 @@
 // The sign-in window driven by the keyboard against the backend stand-in.
-#include "ulogincad.h"
+#include "shell/ulogincad.h"
 
 #include "../core/backend_teste.h"
-#include "ubarrajanela.h"
-#include "ufila.h"
-#include "ulogin.h"
-#include "upainel.h"
-#include "usessaolocal.h"
+#include "core/ufila.h"
+#include "core/ulogin.h"
+#include "core/usessaolocal.h"
+#include "widgets/ubarrajanela.h"
+#include "widgets/upainel.h"
 
 #include <QDate>
 #include <QDir>
@@ -21,10 +21,12 @@
 #include <filesystem>
 #include <memory>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ulogincad {
+
 using namespace ov;
 using namespace ov::teste;
-
-namespace {
 
 const std::string kCpf = "/rest/v1/rpc/email_por_cpf";
 const std::string kSenha = "/auth/v1/token?grant_type=password";
@@ -53,8 +55,6 @@ bool TemCor(const QImage& figura, const QColor& cor) {
         }
     return false;
 }
-
-}  // namespace
 
 class JanelaLogin : public TTesteBackend {
 protected:
@@ -323,3 +323,5 @@ TEST_F(JanelaLogin, PicturesBesideTheProgramOrOurOwn) {
     EXPECT_LE(natal.height(), 105);
     EXPECT_NE(natal.pixelColor(natal.width() / 2, natal.height() / 2), QColor(200, 0, 0));
 }
+
+}  // namespace teste_ulogincad

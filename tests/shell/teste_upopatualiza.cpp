@@ -1,4 +1,4 @@
-#include "upopatualiza.h"
+#include "shell/upopatualiza.h"
 
 #include "ambiente.h"
 #include "apoio_shell.h"
@@ -11,6 +11,10 @@
 
 #include <cstdint>
 #include <memory>
+
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_upopatualiza {
 
 using namespace ov;
 using ov::teste::MoverMouse;
@@ -46,8 +50,6 @@ TEST(ContagemPop, ZonesAndHoverColour) {
     EXPECT_EQ(upopatualiza::EscurecerCor(CorRGB(0x00BC7D)), QColor(0, 159, 106));
     EXPECT_EQ(upopatualiza::EscurecerCor(CorRGB(0xE6F1FA)), QColor(195, 204, 212));
 }
-
-namespace {
 
 class TPopContado : public TPopAtualiza {
 public:
@@ -87,8 +89,6 @@ protected:
     std::unique_ptr<QWidget> FJanela;
     TPopContado* FPop = nullptr;
 };
-
-}  // namespace
 
 TEST_F(Pop, HiddenUntilShownThenCentred) {
     EXPECT_FALSE(FPop->isVisible());
@@ -217,3 +217,5 @@ TEST_F(Pop, WithoutParentTheBackgroundIsWhite) {
     EXPECT_EQ(img.pixelColor(1, 1), CorRGB(0xFFFFFF));
     EXPECT_NE(img.pixelColor(100, 318), CorRGB(0xFFFFFF));  // the shadow below the card
 }
+
+}  // namespace teste_upopatualiza

@@ -1,16 +1,16 @@
-#include "uprincipal.h"
+#include "shell/uprincipal.h"
 
 #include "ambiente.h"
 #include "apoio_shell.h"
-#include "uapi.h"
-#include "uavisotela.h"
-#include "ubarrajanela.h"
-#include "uconfig.h"
-#include "udialogo.h"
-#include "uinicio.h"
-#include "upaginaprodutos.h"
-#include "upainellateral.h"
-#include "usidebar.h"
+#include "core/uapi.h"
+#include "core/uconfig.h"
+#include "shell/uavisotela.h"
+#include "shell/uinicio.h"
+#include "shell/upaginaprodutos.h"
+#include "shell/usidebar.h"
+#include "widgets/ubarrajanela.h"
+#include "widgets/udialogo.h"
+#include "widgets/upainellateral.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,9 +27,11 @@
 #include <string>
 #include <vector>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uprincipal {
 
-namespace {
+using namespace ov;
 
 using TRegistro = std::vector<std::string>;
 
@@ -163,8 +165,6 @@ protected:
     TServicosPagina Servicos;
     int Perguntas = 0;
 };
-
-}  // namespace
 
 // ---- tables -------------------------------------------------------------------------------------
 
@@ -730,3 +730,5 @@ TEST_F(Principal, ChristmasLogoOnlyInItsSeason) {
     }
     DefinirRelogioHoje(nullptr);
 }
+
+}  // namespace teste_uprincipal

@@ -1,9 +1,9 @@
-#include "usidebar.h"
+#include "shell/usidebar.h"
 
 #include "ambiente.h"
 #include "apoio_shell.h"
-#include "ufila.h"
-#include "uiconesvg.h"
+#include "core/ufila.h"
+#include "widgets/uiconesvg.h"
 
 #include <QImage>
 #include <QTest>
@@ -14,11 +14,13 @@
 #include <memory>
 #include <vector>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_usidebar {
+
 using namespace ov;
 using ov::teste::MoverMouse;
 using ov::teste::PreencherMenu;
-
-namespace {
 
 std::vector<TItemMenu> ItensPadrao() {
     std::vector<TItemMenu> itens;
@@ -28,8 +30,6 @@ std::vector<TItemMenu> ItensPadrao() {
     itens.push_back({QStringLiteral("Sair"), 17, 0, 0});
     return itens;
 }
-
-}  // namespace
 
 TEST(LayoutMenu, TallMenuNeedsNoStrip) {
     const TLayoutMenu l = CalcularLayoutMenu(ItensPadrao(), 210, 1000, false, true);
@@ -121,8 +121,6 @@ TEST(IconesMenu, PathsOfTheTable) {
     EXPECT_EQ(engrenagem.front(), engrenagem.back());
 }
 
-namespace {
-
 class Menu : public ov::teste::TTesteComAplicacao {
 protected:
     void SetUp() override {
@@ -152,8 +150,6 @@ protected:
     std::unique_ptr<TBarraLateral> FMenu;
     std::vector<int> FEscolhas;
 };
-
-}  // namespace
 
 TEST_F(Menu, StartsExpandedWithTheFirstEntrySelected) {
     EXPECT_EQ(FMenu->width(), 210);
@@ -347,3 +343,5 @@ TEST_F(Menu, CollapsedStateIsRememberedByTheMarkerFile) {
     std::filesystem::remove(marcador);
     EXPECT_EQ(TBarraLateral().width(), 210);
 }
+
+}  // namespace teste_usidebar

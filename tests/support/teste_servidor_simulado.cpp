@@ -7,18 +7,18 @@
 #include <chrono>
 #include <thread>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_servidor_simulado {
+
 using namespace ov::teste;
 using namespace std::chrono_literals;
-
-namespace {
 
 httplib::Client Cliente(const TServidorSimulado& s) {
     httplib::Client c("127.0.0.1", s.Porta());
     c.set_read_timeout(5, 0);
     return c;
 }
-
-}  // namespace
 
 TEST(ServidorSimulado, AnswersAsScriptedAndRecordsEveryRequestInOrder) {
     TServidorSimulado s;
@@ -124,7 +124,8 @@ TEST(ServidorSimulado, ServesConcurrentRequestsAndStopsWhileOneWaits) {
             auto c = Cliente(*s);
             if (auto res = c.Get("/p"); res && res->body == "ok") ++certos;
         });
-    for (auto& f : fios) f.join();
+    for (auto& f : fios)
+        f.join();
     EXPECT_EQ(certos, 6);
 
     TRespostaSimulada eterna;
@@ -140,3 +141,5 @@ TEST(ServidorSimulado, ServesConcurrentRequestsAndStopsWhileOneWaits) {
     esperando.join();
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 10s);
 }
+
+}  // namespace teste_servidor_simulado

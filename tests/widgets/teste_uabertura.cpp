@@ -1,8 +1,8 @@
 // The opening window: its timing functions, its frames and its life on the timer.
-#include "uabertura.h"
+#include "widgets/uabertura.h"
 
 #include "ambiente.h"
-#include "udesenho.h"
+#include "widgets/udesenho.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -15,9 +15,11 @@
 #include <cmath>
 #include <memory>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uabertura {
 
-namespace {
+using namespace ov;
 
 double Comprimento(const std::vector<QPointF>& pontos) {
     double total = 0;
@@ -25,8 +27,6 @@ double Comprimento(const std::vector<QPointF>& pontos) {
         total += std::hypot(pontos[i].x() - pontos[i - 1].x(), pontos[i].y() - pontos[i - 1].y());
     return total;
 }
-
-}  // namespace
 
 TEST(AberturaTempo, BezierEndsAndOvershoot) {
     EXPECT_EQ(CurvaBezier(0.2, 0.9, 0.3, 1.2, -0.5), 0);
@@ -241,3 +241,5 @@ TEST_F(JanelaAbertura, RunsOnItsOwnTimerAndGoesAway) {
     // The start-up does not wait for it; the test does, generously.
     EXPECT_TRUE(QTest::qWaitFor([&] { return janela.isNull(); }, 15000));
 }
+
+}  // namespace teste_uabertura

@@ -1,8 +1,8 @@
-#include "ubarrajanela.h"
+#include "widgets/ubarrajanela.h"
 
 #include "ambiente.h"
-#include "udesenho.h"
-#include "upainel.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainel.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -16,6 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ubarrajanela {
 
 using namespace ov;
 
@@ -302,3 +306,5 @@ TEST_F(Barra, ButtonsGoWithTheBarObjectInEitherOrder) {
     barra->DefinirTopoBotoes(8);
     delete barra;
 }
+
+}  // namespace teste_ubarrajanela

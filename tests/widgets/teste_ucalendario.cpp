@@ -1,8 +1,8 @@
-#include "ucalendario.h"
+#include "widgets/ucalendario.h"
 
 #include "ambiente.h"
-#include "udesenho.h"
-#include "upainel.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainel.h"
 
 #include <QApplication>
 #include <QDate>
@@ -16,15 +16,15 @@
 #include <memory>
 #include <vector>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ucalendario {
 
-namespace {
+using namespace ov;
 
 double Dia(int ano, int mes, int dia) {
     return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(ano, mes, dia)));
 }
-
-}  // namespace
 
 TEST(LerTextoData, Table) {
     struct Caso {
@@ -111,8 +111,6 @@ TEST(CalendarioPop, PositionBelowAboveAndShifted) {
             << c.Abaixo.x() << "," << c.Abaixo.y();
 }
 
-namespace {
-
 class Calendario : public ov::teste::TTesteComAplicacao {
 protected:
     void SetUp() override {
@@ -153,8 +151,6 @@ protected:
     std::vector<QString> FMudancas;
     std::vector<double> FEscolhas;
 };
-
-}  // namespace
 
 TEST_F(Calendario, FieldLayout) {
     EXPECT_EQ(FCampo->PainelCampo()->geometry(), QRect(20, 20, 150, 38));
@@ -340,3 +336,5 @@ TEST_F(Calendario, FrameAndFieldMayGoInEitherOrder) {
     dono.reset();  // the field takes its frame along
     EXPECT_FALSE(painel);
 }
+
+}  // namespace teste_ucalendario

@@ -1,13 +1,17 @@
-#include "ucartaoaviso.h"
+#include "widgets/ucartaoaviso.h"
 
 #include "ambiente.h"
-#include "udesenho.h"
+#include "widgets/udesenho.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ucartaoaviso {
 
 using namespace ov;
 
@@ -34,8 +38,6 @@ TEST(AparenciaCartao, ColoursPerKind) {
     }
 }
 
-namespace {
-
 class Cartao : public ov::teste::TTesteComAplicacao {
 protected:
     void SetUp() override {
@@ -60,8 +62,6 @@ protected:
     std::unique_ptr<QWidget> FPai;
     TCartaoAviso* FCartao = nullptr;
 };
-
-}  // namespace
 
 TEST_F(Cartao, ShowAndHide) {
     EXPECT_FALSE(FCartao->isVisible());
@@ -151,3 +151,5 @@ TEST_F(Cartao, HidingLeavesNoTraceOfOldTexts) {
     novo.Mostrar(tcSucesso, QStringLiteral("Ok"), QStringLiteral("Feito"));
     EXPECT_EQ(depois, novo.grab().toImage());
 }
+
+}  // namespace teste_ucartaoaviso

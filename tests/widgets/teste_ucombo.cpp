@@ -1,8 +1,8 @@
-#include "ucombo.h"
+#include "widgets/ucombo.h"
 
 #include "ambiente.h"
-#include "ulistamod.h"
-#include "upainel.h"
+#include "widgets/ulistamod.h"
+#include "widgets/upainel.h"
 
 #include <QApplication>
 #include <QImage>
@@ -13,9 +13,11 @@
 
 #include <memory>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ucombo {
 
-namespace {
+using namespace ov;
 
 class Combo : public ov::teste::TTesteComAplicacao {
 protected:
@@ -46,8 +48,6 @@ protected:
     TComboModerno* FCombo = nullptr;
     int FMudancas = 0;
 };
-
-}  // namespace
 
 TEST(GeometriaListaCombo, HeightsAndSide) {
     const QRect tela(0, 0, 1920, 1080);
@@ -236,3 +236,5 @@ TEST_F(Combo, BoxColours) {
     QApplication::sendEvent(FCombo, &saiu);
     EXPECT_EQ(corCentro(), 0xFFF0F0u);
 }
+
+}  // namespace teste_ucombo

@@ -1,8 +1,8 @@
-#include "ucontroles.h"
+#include "widgets/ucontroles.h"
 
 #include "ambiente.h"
-#include "udesenho.h"
-#include "uraio.h"
+#include "widgets/udesenho.h"
+#include "widgets/uraio.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -15,9 +15,11 @@
 
 #include <memory>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ucontroles {
 
-namespace {
+using namespace ov;
 
 QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -39,8 +41,6 @@ void Processar() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
-
-}  // namespace
 
 TEST(CalcularCorHover, LightColoursTurnBlueDarkOnesDarker) {
     struct Caso {
@@ -419,3 +419,5 @@ TEST_F(Controles, NetworkPillRepaintsOnlyOnChange) {
     EXPECT_EQ(img.pixelColor(12, 1 + 12), QColor(Qt::black));
     EXPECT_EQ(img.pixelColor(26, 13), QColor(Qt::white));
 }
+
+}  // namespace teste_ucontroles

@@ -1,4 +1,4 @@
-#include "udesenho.h"
+#include "widgets/udesenho.h"
 
 #include "ambiente.h"
 
@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_udesenho {
 
-namespace {
+using namespace ov;
 
 QImage NovaImagem(int w, int h, const QColor& cor = Qt::white) {
     QImage img(w, h, QImage::Format_ARGB32);
@@ -23,8 +25,6 @@ QColor Pixel(const QImage& img, int x, int y) {
 }
 
 class Desenho : public ov::teste::TTesteComAplicacao {};
-
-}  // namespace
 
 TEST(CorRGB, SplitsChannels) {
     const QColor c = CorRGB(0x2E9CDB);
@@ -183,3 +183,5 @@ TEST(ParaQString, RoundTripsUtf8) {
     EXPECT_EQ(ParaQString(texto), QString::fromUtf8("José …"));
     EXPECT_EQ(ParaUtf8(ParaQString(texto)), texto);
 }
+
+}  // namespace teste_udesenho

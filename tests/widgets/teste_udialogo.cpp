@@ -1,7 +1,7 @@
-#include "udialogo.h"
+#include "widgets/udialogo.h"
 
 #include "ambiente.h"
-#include "udesenho.h"
+#include "widgets/udesenho.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -19,9 +19,11 @@
 #include <functional>
 #include <memory>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_udialogo {
 
-namespace {
+using namespace ov;
 
 // Runs the action on the modal dialog as soon as it is up. The dialog is modal, so the test
 // can only reach it from a timer; a dialog the action leaves open is cancelled after a while
@@ -55,8 +57,6 @@ void Tecla(TFormDialogo* d, Qt::Key tecla) {
     QWidget* alvo = d->focusWidget() ? d->focusWidget() : d;
     QTest::keyClick(alvo, tecla);
 }
-
-}  // namespace
 
 class Dialogo : public ov::teste::TTesteComAplicacao {};
 
@@ -307,3 +307,5 @@ TEST_F(Dialogo, PasswordStartsEmpty) {
                             QStringLiteral("Entrar"), senha));
     EXPECT_EQ(senha, QStringLiteral("s3nha"));
 }
+
+}  // namespace teste_udialogo

@@ -1,7 +1,7 @@
-#include "ufolha.h"
+#include "widgets/ufolha.h"
 
 #include "ambiente.h"
-#include "udesenho.h"
+#include "widgets/udesenho.h"
 
 #include <QApplication>
 #include <QImage>
@@ -19,12 +19,14 @@
 #include <utility>
 #include <vector>
 
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ufolha {
+
 using namespace ov;
 
 // ---------------------------------------------------------------------------------------------
 // The sheet
-
-namespace {
 
 // A sheet that records how it is asked to paint and which targets it is told about.
 class TFolhaEspia : public TFolha {
@@ -86,8 +88,6 @@ protected:
     }
     std::unique_ptr<TFolhaEspia> FFolha;
 };
-
-}  // namespace
 
 TEST_F(Folha, MeasuresThenPaintsAndKeepsTargetsOfThePaintingPass) {
     FFolha->AlvosAPor = {{{10, 10, 100, 40}, 1}, {{10, 50, 100, 80}, 2}};
@@ -450,8 +450,6 @@ TEST(NumerosFolha, MoneyWithTheMinusAfterTheSymbol) {
 // ---------------------------------------------------------------------------------------------
 // Text and shapes on a canvas
 
-namespace {
-
 class Tela : public ov::teste::TTesteComAplicacao {
 protected:
     void SetUp() override {
@@ -473,8 +471,6 @@ protected:
     QImage FImagem;
     std::unique_ptr<QPainter> FPintor;
 };
-
-}  // namespace
 
 TEST_F(Tela, CutTextKeepsWholeCharacters) {
     QPainter& p = *FPintor;
@@ -600,3 +596,5 @@ TEST_F(Tela, FourTimesSurface) {
     EXPECT_EQ(f.pixelColor(39, 30), QColor(Qt::black));
     EXPECT_EQ(f.pixelColor(40, 30), QColor(Qt::white));
 }
+
+}  // namespace teste_ufolha

@@ -1,7 +1,7 @@
-#include "uiconesvg.h"
+#include "widgets/uiconesvg.h"
 
 #include "ambiente.h"
-#include "udesenho.h"
+#include "widgets/udesenho.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uiconesvg {
 
-namespace {
+using namespace ov;
 
 // One icon unit = one pixel = ten device units, icon centred at the pixel (12, 12): device
 // points are simply the icon coordinates times ten.
@@ -34,8 +36,6 @@ int SegmentosDoArco(double graus) {
 bool Perto(const QPoint& a, const QPoint& b) {
     return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
 }
-
-}  // namespace
 
 TEST(TracarCaminhoSvg, LinesAndMoves) {
     EXPECT_EQ(Tracar("M12 5v14M5 12h14"),
@@ -147,11 +147,7 @@ TEST(MontarSvg, Builders) {
     EXPECT_EQ(t[0].back(), QPoint(50, 40));
 }
 
-namespace {
-
 class Icone : public ov::teste::TTesteComAplicacao {};
-
-}  // namespace
 
 TEST_F(Icone, DrawsAPlus) {
     QImage img(40, 40, QImage::Format_ARGB32);
@@ -190,3 +186,5 @@ TEST_F(Icone, TooSmallDrawsNothing) {
     EXPECT_EQ(img, antes);
     EXPECT_EQ(EscalaIcone, kEscalaIconePadrao);
 }
+
+}  // namespace teste_uiconesvg

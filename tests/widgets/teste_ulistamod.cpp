@@ -1,7 +1,7 @@
-#include "ulistamod.h"
+#include "widgets/ulistamod.h"
 
 #include "ambiente.h"
-#include "uroda.h"
+#include "widgets/uroda.h"
 
 #include <QApplication>
 #include <QImage>
@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ulistamod {
 
-namespace {
+using namespace ov;
 
 // A list of n rows "Linha i" in columns 100, 150 and 300 pixels wide, 400 x alto.
 std::unique_ptr<TListView> NovaLista(int n, int alto = 238) {
@@ -55,8 +57,6 @@ void Rodar(QWidget& w, int delta) {
 }
 
 class Lista : public ov::teste::TTesteComAplicacao {};
-
-}  // namespace
 
 TEST_F(Lista, ScrollbarThumbGeometry) {
     // 200 pixels visible under a 38-pixel header, 20 rows of 40: 600 pixels to scroll.
@@ -686,3 +686,5 @@ TEST_F(Lista, LockedRowGivesItsBoxRoomToTheNextColumn) {
     EXPECT_GT(escuros(78, 12, 30), 0);
     EXPECT_EQ(escuros(78, 108, 130), 0);
 }
+
+}  // namespace teste_ulistamod

@@ -1,9 +1,9 @@
-#include "umarcar.h"
+#include "widgets/umarcar.h"
 
 #include "ambiente.h"
-#include "udesenho.h"
-#include "uinterruptor.h"
-#include "upainel.h"
+#include "widgets/udesenho.h"
+#include "widgets/uinterruptor.h"
+#include "widgets/upainel.h"
 
 #include <QImage>
 #include <QTest>
@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_umarcar {
 
-namespace {
+using namespace ov;
 
 class Marcar : public ov::teste::TTesteComAplicacao {
 protected:
@@ -55,8 +57,6 @@ protected:
     TInterruptor* FChave = nullptr;
     std::vector<std::string> FVistos;
 };
-
-}  // namespace
 
 TEST_F(Marcar, CheckBoxReportsOnlyUserActions) {
     EXPECT_EQ(FMarca->size(), QSize(200, 28));
@@ -160,3 +160,5 @@ TEST_F(Marcar, SwitchPixels) {
     foto = FChave->grab().toImage();
     EXPECT_EQ(foto.pixelColor(9, 9), CorRGB(0x00BC7D));
 }
+
+}  // namespace teste_umarcar

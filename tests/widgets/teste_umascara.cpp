@@ -1,4 +1,4 @@
-#include "umascara.h"
+#include "widgets/umascara.h"
 
 #include "ambiente.h"
 
@@ -12,9 +12,11 @@
 #include <memory>
 #include <vector>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_umascara {
 
-namespace {
+using namespace ov;
 
 class Mascara : public ov::teste::TTesteComAplicacao {
 protected:
@@ -50,8 +52,6 @@ protected:
     int FChamadas = 0;
     std::vector<QString> FVistos;
 };
-
-}  // namespace
 
 TEST_F(Mascara, CpfThenCnpjWhileTyping) {
     Criar(tmCpfCnpj);
@@ -159,3 +159,5 @@ TEST(FormatarMascara, ByKind) {
     EXPECT_EQ(FormatarMascara(tmMoeda, "abc"), "");
     EXPECT_EQ(FormatarMascara(tmCep, "01310-100"), "01310-100");
 }
+
+}  // namespace teste_umascara

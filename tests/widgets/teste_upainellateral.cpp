@@ -1,9 +1,9 @@
-#include "upainellateral.h"
+#include "widgets/upainellateral.h"
 
 #include "ambiente.h"
-#include "ucontroles.h"
-#include "udesenho.h"
-#include "uraio.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/uraio.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -17,9 +17,11 @@
 
 #include <memory>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_upainellateral {
 
-namespace {
+using namespace ov;
 
 // Pixels of the hint's grey-green (green above red and blue): black or grey text and the
 // blue focus ring never have it.
@@ -36,8 +38,6 @@ int ContarPixelsDica(const QImage& img) {
         }
     return n;
 }
-
-}  // namespace
 
 class Gaveta : public ov::teste::TTesteComAplicacao {
 protected:
@@ -267,3 +267,5 @@ TEST_F(Gaveta, ReapplyingStylesIsIdempotent) {
     EXPECT_EQ(ObterDica(edit)->Texto, QStringLiteral("Código"));
     ReaplicarEstilos(nullptr);
 }
+
+}  // namespace teste_upainellateral

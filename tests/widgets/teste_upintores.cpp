@@ -1,4 +1,4 @@
-#include "upintores.h"
+#include "widgets/upintores.h"
 
 #include "ambiente.h"
 
@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace ov;
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_upintores {
 
-namespace {
+using namespace ov;
 
 class Pintores : public ov::teste::TTesteComAplicacao {};
 
@@ -36,8 +38,6 @@ bool MaisPerto(const QImage& img, int x, int y, unsigned a, unsigned b) {
     };
     return dist(a) < dist(b);
 }
-
-}  // namespace
 
 TEST(MontarChaveBusca, FoldsAccentsAndCase) {
     struct Caso {
@@ -191,3 +191,5 @@ TEST_F(Pintores, PencilIsTransparent) {
     EXPECT_TRUE(MaisPerto(img, 3 + 8, 3 + 16, 0xDCFCE7, 0x16A34A));  // the cut: the circle
     EXPECT_EQ(Cor(img, 3, 3), 0xFF0000u);                            // outside the circle
 }
+
+}  // namespace teste_upintores

@@ -1,8 +1,8 @@
-#include "uraio.h"
+#include "widgets/uraio.h"
 
 #include "ambiente.h"
-#include "udesenho.h"
-#include "upainel.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainel.h"
 
 #include <QImage>
 #include <QTest>
@@ -12,6 +12,10 @@
 
 #include <memory>
 #include <vector>
+
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_uraio {
 
 using namespace ov;
 
@@ -88,8 +92,6 @@ TEST(MontarRegiaoJanela, CutsTheFourCorners) {
     EXPECT_FALSE(MontarRegiaoJanela(40, 40, 10).isEmpty());
 }
 
-namespace {
-
 class Cantos : public ov::teste::TTesteComAplicacao {
 protected:
     void SetUp() override {
@@ -112,8 +114,6 @@ protected:
     std::unique_ptr<TPainel> FPai;
     TPainel* FFilho = nullptr;
 };
-
-}  // namespace
 
 TEST_F(Cantos, ControlLeavesItsCornersToTheParent) {
     EXPECT_EQ(Foto().pixelColor(20, 20), kAzul);  // square until it gets a radius
@@ -216,3 +216,5 @@ TEST_F(Cantos, ClickEvent) {
     QTest::mouseClick(FFilho, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(cliques, 1);
 }
+
+}  // namespace teste_uraio
