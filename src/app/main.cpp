@@ -34,7 +34,7 @@
 namespace {
 
 void LigarDemonstracao(const ov::TChaveDemo& chave) {
-    ov::ModoDemo = true;
+    ov::DefinirModoDemo(true);
     ov::DemoVendas = true;
     ov::DemoClientes = true;
     ov::DemoFuncionarios = true;

@@ -17,7 +17,7 @@ const std::string kCaminhoCaderneta = "/api/pdv/caderneta";
 const std::string kCaminhoAcao = "/api/pdv/caderneta/acao";
 const std::string kCaminhoCobranca = "/api/pdv/caderneta/cobranca";
 
-int32_t Inteiro32(int64_t valor) {
+int32_t Inteiro32Caderneta(int64_t valor) {
     return static_cast<int32_t>(std::clamp<int64_t>(valor, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
@@ -45,7 +45,7 @@ TDevedor LerDevedorJson(const TElementoJson& o, bool quitado) {
     d.funcao = LerTextoJson(o, "funcao");
     d.total = LerNumeroJson(o, "total");
     d.limite = LerNumeroJson(o, "limite");
-    d.qtdPedidos = Inteiro32(LerInteiroJson(o, "qtdPedidos"));
+    d.qtdPedidos = Inteiro32Caderneta(LerInteiroJson(o, "qtdPedidos"));
     d.maisAntigo = LerDataJson(o, quitado ? "ultimaCompra" : "maisAntigo");
     d.quitado = quitado;
     if (quitado) d.ultimoPagamento = LerDataJson(o, "ultimoPagamento");
@@ -291,7 +291,7 @@ bool GerarPixCaderneta(const std::string& clienteId, const std::vector<std::stri
     if (!ChamarAcaoCaderneta(kCaminhoCobranca, corpo, doc, erro)) return false;
     const TElementoJson r = doc.Raiz();
     pix.valor = LerNumeroJson(r, "valor");
-    pix.quantas = Inteiro32(LerInteiroJson(r, "quantas", 1));
+    pix.quantas = Inteiro32Caderneta(LerInteiroJson(r, "quantas", 1));
     pix.qrCodeBase64 = LerTextoJson(r, "qrCodeBase64");
     pix.copiaECola = LerTextoJson(r, "copiaECola");
     pix.vencimento = LerTextoJson(r, "vencimento");
@@ -318,7 +318,7 @@ bool GerarBoletoCaderneta(const std::string& clienteId, const std::vector<std::s
     boleto.url = LerTextoJson(r, "url");
     boleto.vencimento = LerTextoJson(r, "vencimento");
     boleto.valor = LerNumeroJson(r, "valor");
-    boleto.quantas = Inteiro32(LerInteiroJson(r, "quantas", 1));
+    boleto.quantas = Inteiro32Caderneta(LerInteiroJson(r, "quantas", 1));
     if (boleto.url.empty()) {
         erro = "O banco não devolveu o link do boleto. Tente de novo.";
         return false;

@@ -22,7 +22,7 @@ constexpr int kMaximoVendas = 20000;
 // A sale rung up just after the till was closed still belongs to that shift.
 constexpr int64_t kToleranciaFechamentoMs = 60000;
 
-int32_t Inteiro32(int64_t valor) {
+int32_t Inteiro32Caixa(int64_t valor) {
     return static_cast<int32_t>(std::clamp<int64_t>(valor, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
@@ -51,7 +51,7 @@ void LerResumoFechamento(const std::string& texto, TTurno& turno) {
         LerListaJson(doc.Raiz(), "linhas", linhas);
         TElementoJson canceladas;
         if (LerObjetoJson(doc.Raiz(), "vendasCanceladas", canceladas)) {
-            turno.qtd_canceladas = Inteiro32(LerInteiroJson(canceladas, "quantidade"));
+            turno.qtd_canceladas = Inteiro32Caixa(LerInteiroJson(canceladas, "quantidade"));
             turno.valor_canceladas = LerNumeroJson(canceladas, "valor");
         }
     } else {
@@ -103,14 +103,9 @@ TTurno LerTurnoJson(const TElementoJson& o) {
 // Asks one REST page; false with the error text when it is not a 200 JSON array.
 bool PedirPagina(const std::string& caminho, TDocumentoJson& doc, TListaElementosJson& lista,
                  std::string& erro) {
-    std::string resposta;
-    int status = 0;
-    if (!ChamarApiComRenovacao("GET", caminho, "", "", resposta, status, erro)) return false;
-    if (status != 200) {
-        erro = TraduzirErroServidor(resposta, status);
-        return false;
-    }
-    if (!doc.Analisar(resposta) || doc.Raiz().get(lista) != simdjson::SUCCESS) {
+    const TRespostaHttp r = ChamarApiComRenovacao("GET", caminho);
+    if (!ConferirResposta(r, {200}, erro)) return false;
+    if (!doc.Analisar(r.Corpo) || doc.Raiz().get(lista) != simdjson::SUCCESS) {
         erro = "Resposta inesperada do servidor.";
         return false;
     }
@@ -293,17 +288,12 @@ bool CarregarMovimentosCaixa(const std::string& sessaoId, TMovs& movs, std::stri
     const std::string caminho =
         "/rest/v1/caixa_movimentacoes?select=tipo,valor,motivo,criado_em&caixa_sessao_id=eq." +
         CodificarUrl(sessaoId) + "&order=criado_em.asc&limit=500";
-    std::string resposta;
-    int status = 0;
-    if (!ChamarApiComRenovacao("GET", caminho, "", "", resposta, status, erro)) return false;
-    if (status != 200) {
-        erro = TraduzirErroServidor(resposta, status);
-        return false;
-    }
+    const TRespostaHttp r = ChamarApiComRenovacao("GET", caminho);
+    if (!ConferirResposta(r, {200}, erro)) return false;
     TDocumentoJson doc;
     TListaElementosJson lista;
     // A reply that is not a list is taken as a session without movements.
-    if (doc.Analisar(resposta) && doc.Raiz().get(lista) == simdjson::SUCCESS) {
+    if (doc.Analisar(r.Corpo) && doc.Raiz().get(lista) == simdjson::SUCCESS) {
         for (TElementoJson e : lista) {
             TMovCaixa m;
             m.tipo = LerTextoJson(e, "tipo");

@@ -1,6 +1,7 @@
 #include "core/uclientes.h"
 
 #include "core/uacaosite.h"
+#include "core/uavisossite.h"
 #include "core/uconfig.h"
 #include "core/utexto.h"
 
@@ -334,32 +335,28 @@ bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
     }
 
     const std::string campos = CamposCliente(cliente);
-    std::string resposta;
-    int status = 0;
 
     if (novo && !cadastro.NaMemoria()) {
-        if (!ChamarApiComRenovacao("POST", "/rest/v1/clientes?select=id",
-                                   "{" + campos + MembroEmpresa() + "}", "return=representation",
-                                   resposta, status, erro))
+        const TRespostaHttp r =
+            ChamarApiComRenovacao("POST", "/rest/v1/clientes?select=id",
+                                  "{" + campos + MembroEmpresa() + "}", "return=representation");
+        if (!ConferirResposta(r, {200, 201}, erro)) {
+            if (r.Respondeu && ReplicaDuplicada(r.Corpo))
+                erro = "Já existe cliente com esse CPF/CNPJ. Busque pelo documento.";
             return false;
-        if (status == 200 || status == 201) {
-            TDocumentoJson doc;
-            TListaElementosJson linhas;
-            if (doc.Analisar(resposta) && doc.EhLista() &&
-                doc.Raiz().get_array().get(linhas) == simdjson::SUCCESS && linhas.size() > 0)
-                cliente.id = LerTextoJson(linhas.at(0).value_unsafe(), "id");
-            if (cliente.id.empty()) {
-                erro = "Não consegui criar o cliente.";
-                return false;
-            }
-            AvisarClienteNovo(cliente.id);
-            cadastro.Invalidar();
-            return true;
         }
-        erro = ReplicaDuplicada(resposta)
-                   ? "Já existe cliente com esse CPF/CNPJ. Busque pelo documento."
-                   : TraduzirErroServidor(resposta, status);
-        return false;
+        TDocumentoJson doc;
+        TListaElementosJson linhas;
+        if (doc.Analisar(r.Corpo) && doc.EhLista() &&
+            doc.Raiz().get_array().get(linhas) == simdjson::SUCCESS && linhas.size() > 0)
+            cliente.id = LerTextoJson(linhas.at(0).value_unsafe(), "id");
+        if (cliente.id.empty()) {
+            erro = "Não consegui criar o cliente.";
+            return false;
+        }
+        AvisarClienteNovo(cliente.id);
+        cadastro.Invalidar();
+        return true;
     }
 
     if (novo) {
@@ -373,17 +370,16 @@ bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
     if (!cadastro.NaMemoria() || cliente.id.empty()) {
         const std::string caminho = "/rest/v1/clientes?id=eq." + CodificarUrl(cliente.id) +
                                     "&empresa_id=eq." + CodificarUrl(EmpresaId());
-        if (!ChamarApiComRenovacao("PATCH", caminho, "{" + campos + "}", "return=minimal", resposta,
-                                   status, erro))
+        const TRespostaHttp r =
+            ChamarApiComRenovacao("PATCH", caminho, "{" + campos + "}", "return=minimal");
+        if (!ConferirResposta(r, {200, 204}, erro)) {
+            if (r.Respondeu && ReplicaDuplicada(r.Corpo))
+                erro = "Já existe cliente com esse CPF/CNPJ.";
             return false;
-        if (status == 200 || status == 204) {
-            cadastro.TirarDaFila(cliente.id);
-            cadastro.Invalidar();
-            return true;
         }
-        erro = ReplicaDuplicada(resposta) ? "Já existe cliente com esse CPF/CNPJ."
-                                          : TraduzirErroServidor(resposta, status);
-        return false;
+        cadastro.TirarDaFila(cliente.id);
+        cadastro.Invalidar();
+        return true;
     }
 
     // A creation still waiting stays a creation, with the new values.

@@ -210,17 +210,12 @@ bool SalvarFuncionario(const TFunc& funcionario, std::string& erro) {
 
     const std::string caminho = "/rest/v1/vendedores?id=eq." + CodificarUrl(funcionario.id) +
                                 "&empresa_id=eq." + CodificarUrl(EmpresaId());
-    std::string resposta;
-    int status = 0;
-    if (!ChamarApiComRenovacao("PATCH", caminho, corpo, "return=minimal", resposta, status, erro))
+    if (!ConferirResposta(ChamarApiComRenovacao("PATCH", caminho, corpo, "return=minimal"),
+                          {200, 204}, erro))
         return false;
-    if (status == 200 || status == 204) {
-        cadastro.Invalidar();
-        cadastro.TirarDaFila(funcionario.id);
-        return true;
-    }
-    erro = TraduzirErroServidor(resposta, status);
-    return false;
+    cadastro.Invalidar();
+    cadastro.TirarDaFila(funcionario.id);
+    return true;
 }
 
 bool CriarFuncionario(const TFunc& funcionario, std::string& aviso, std::string& erro) {

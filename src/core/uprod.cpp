@@ -1,5 +1,7 @@
 #include "core/uprod.h"
 
+#include "core/uavisossite.h"
+
 namespace ov {
 
 namespace {
@@ -167,7 +169,7 @@ bool CarregarProdutos(std::string& erro) {
 
 bool RecarregarProdutos(std::string& erro) {
     erro.clear();
-    if (ModoDemo.load()) return true;
+    if (EmModoDemo()) return true;
     return CarregarProdutos(erro);
 }
 
@@ -347,7 +349,7 @@ bool BuscarProdutos(const std::string& texto, int inicio, TProds& lista, bool& t
     lista.clear();
     temMais = false;
     erro.clear();
-    if (ModoDemo.load()) {
+    if (EmModoDemo()) {
         for (TProd& p : ProdutosBuscaDemo())
             if (!FiltroAguardandoAprovacao || p.aguardando_aprovacao) lista.push_back(p);
         return true;
@@ -405,7 +407,7 @@ bool NcmValido(std::string_view ncm) {
 
 int ListarProdutosSemNcm(TProds& lista) {
     lista.clear();
-    if (ModoDemo.load()) {
+    if (EmModoDemo()) {
         lista = ProdutosSemNcmDemo();
         return static_cast<int>(lista.size());
     }
@@ -434,7 +436,7 @@ bool ListarProdutosAVencer(int dias, TProds& lista, int& aVencer, int& vencidos)
     lista.clear();
     aVencer = 0;
     vencidos = 0;
-    if (ModoDemo.load()) {
+    if (EmModoDemo()) {
         lista = ProdutosVencimentoDemo();
         aVencer = 3;
         vencidos = 1;
@@ -463,7 +465,7 @@ bool ListarProdutosAVencer(int dias, TProds& lista, int& aVencer, int& vencidos)
 }
 
 int ContarAguardandoAprovacao() {
-    if (ModoDemo.load()) return 1;
+    if (EmModoDemo()) return 1;
     TCadastroProdutos& cadastro = CadastroProdutos();
     if (!cadastro.GarantirLocal()) return 0;
     int n = 0;
@@ -475,21 +477,16 @@ int ContarAguardandoAprovacao() {
 bool CarregarEtiquetasPendentes(TProds& lista, std::string& erro) {
     lista.clear();
     erro.clear();
-    if (ModoDemo.load()) {
+    if (EmModoDemo()) {
         lista = EtiquetasDemo();
         return true;
     }
     const std::string caminho = std::string("/rest/v1/produtos?select=") + kColunasProduto +
                                 "&empresa_id=eq." + CodificarUrl(EmpresaId()) +
                                 "&etiqueta_pendente=eq.true&order=nome.asc&limit=300";
-    std::string resposta;
-    int status = 0;
-    if (!ChamarApiComRenovacao("GET", caminho, {}, {}, resposta, status, erro)) return false;
-    if (status != 200) {
-        erro = TraduzirErroServidor(resposta, status);
-        return false;
-    }
-    if (!LerListaResposta(resposta, [&](const TElementoJson& el) {
+    const TRespostaHttp r = ChamarApiComRenovacao("GET", caminho);
+    if (!ConferirResposta(r, {200}, erro)) return false;
+    if (!LerListaResposta(r.Corpo, [&](const TElementoJson& el) {
             if (lista.size() < 300) lista.push_back(LerProdutoJson(el));
         })) {
         lista.clear();
@@ -524,13 +521,11 @@ std::string FiltroProduto(const std::string& id) {
 
 // The answer of a read: status 200 and JSON. Otherwise false with the server's message, or
 // with "Resposta inesperada do servidor." when it is not JSON.
-bool LerRespostaLeitura(const std::string& resposta, int status, TDocumentoJson& doc,
-                        std::string& erro) {
-    if (status != 200) {
-        erro = TraduzirErroServidor(resposta, status);
-        return false;
-    }
-    if (!doc.Analisar(resposta)) {
+// Without an answer, erro is semResposta (or the HTTP client's text when that is empty).
+bool LerRespostaLeitura(const TRespostaHttp& resposta, TDocumentoJson& doc, std::string& erro,
+                        std::string_view semResposta = {}) {
+    if (!ConferirResposta(resposta, {200}, erro, semResposta)) return false;
+    if (!doc.Analisar(resposta.Corpo)) {
         erro = "Resposta inesperada do servidor.";
         return false;
     }
@@ -595,16 +590,11 @@ bool ListaComElementos(const std::string& resposta) {
 
 bool AlterarEtiquetaPendente(const std::string& id, bool pendente, std::string& erro) {
     erro.clear();
-    if (ModoDemo.load()) return true;
-    std::string resposta;
-    int status = 0;
+    if (EmModoDemo()) return true;
     const std::string corpo = TObjetoJson().Logico("etiqueta_pendente", pendente).Json();
-    if (!ChamarApiComRenovacao("PATCH", FiltroProduto(id), corpo, "return=minimal", resposta,
-                               status, erro))
-        return false;
-    if (status == 200 || status == 204) return true;
-    erro = TraduzirErroServidor(resposta, status);
-    return false;
+    return ConferirResposta(
+        ChamarApiComRenovacao("PATCH", FiltroProduto(id), corpo, "return=minimal"), {200, 204},
+        erro);
 }
 
 }  // namespace
@@ -635,7 +625,7 @@ std::string MembrosProduto(const TProd& p) {
 bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string& erro) {
     ProdutoFicouNaFila = false;
     erro.clear();
-    if (ModoDemo.load()) return true;
+    if (EmModoDemo()) return true;
 
     const std::string codigo(Aparar(produto.codigo));
     const std::string nome(Aparar(produto.nome));
@@ -651,8 +641,7 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
     TCadastroProdutos& cadastro = CadastroProdutos();
     if (!codigo.empty() && cadastro.GarantirLocal()) {
         for (const TProd& outro : cadastro.Registros()) {
-            if (outro.id == produto.id || !IguaisSemCaixa(Aparar(outro.codigo), codigo))
-                continue;
+            if (outro.id == produto.id || !IguaisSemCaixa(Aparar(outro.codigo), codigo)) continue;
             if (cadastro.TemCriacaoNaFila(outro.id))
                 erro = "O produto \"" + outro.nome + "\" (código " + codigo +
                        ") já foi salvo neste computador e ainda está subindo para o servidor. "
@@ -665,8 +654,6 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
     }
 
     const std::string membros = MembrosProduto(produto);
-    std::string resposta;
-    int status = 0;
 
     if (novo) {
         if (cadastro.GarantirLocal()) {
@@ -679,17 +666,14 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
             return true;
         }
         const std::string corpo = "{" + Juntar(membros, CaudaCriacao(produto)) + "}";
-        if (!ChamarApiComRenovacao("POST", "/rest/v1/produtos?select=id", corpo,
-                                   "return=representation", resposta, status, erro)) {
+        const TRespostaHttp r = ChamarApiComRenovacao("POST", "/rest/v1/produtos?select=id", corpo,
+                                                      "return=representation");
+        if (!ConferirResposta(r, {200, 201}, erro, {}, codigo)) {
             if (erro.empty()) erro = kSemInternetLista;
             return false;
         }
-        if (status != 200 && status != 201) {
-            erro = TraduzirErroServidor(resposta, status, codigo);
-            return false;
-        }
         std::string id;
-        LerListaResposta(resposta, [&](const TElementoJson& el) {
+        LerListaResposta(r.Corpo, [&](const TElementoJson& el) {
             if (id.empty()) id = LerTextoJson(el, "id");
         });
         if (id.empty()) {
@@ -740,20 +724,17 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
     std::string corpo = membros;
     if (etiqueta) AcrescentarMembro(corpo, "etiqueta_pendente", "true");
     corpo = "{" + Juntar(corpo, extras) + "}";
-    if (!ChamarApiComRenovacao("PATCH", FiltroProduto(produto.id), corpo, "return=minimal",
-                               resposta, status, erro)) {
-        if (cadastro.GarantirLocal()) return enfileirar();
+    const TRespostaHttp r =
+        ChamarApiComRenovacao("PATCH", FiltroProduto(produto.id), corpo, "return=minimal");
+    if (!ConferirResposta(r, {200, 204}, erro, {}, codigo)) {
+        if (!r.Respondeu && cadastro.GarantirLocal()) return enfileirar();
         return false;
     }
-    if (status == 200 || status == 204) {
-        // An older queued change of this product must not overwrite this one later.
-        cadastro.TirarDaFila(produto.id);
-        cadastro.Atualizar(produto);
-        AvisarProdutoMudou();
-        return true;
-    }
-    erro = TraduzirErroServidor(resposta, status, codigo);
-    return false;
+    // An older queued change of this product must not overwrite this one later.
+    cadastro.TirarDaFila(produto.id);
+    cadastro.Atualizar(produto);
+    AvisarProdutoMudou();
+    return true;
 }
 
 bool ExcluirProduto(const std::string& id, std::string& erro) {
@@ -762,42 +743,36 @@ bool ExcluirProduto(const std::string& id, std::string& erro) {
         erro = "Sem permissão para excluir produto. Entre com a conta do dono ou do gerente.";
         return false;
     }
-    if (ModoDemo.load()) {
+    if (EmModoDemo()) {
         RemoverProdutoLocal(id);
         return true;
     }
-    std::string resposta;
-    int status = 0;
-    if (!ChamarApiComRenovacao("DELETE", FiltroProduto(id), {}, "return=representation", resposta,
-                               status, erro)) {
-        erro = "Sem internet. Para excluir é preciso estar conectado.";
-        return false;
-    }
-    if (status == 409) {
+    const TRespostaHttp r =
+        ChamarApiComRenovacao("DELETE", FiltroProduto(id), {}, "return=representation");
+    if (r.Respondeu && r.Status == 409) {
         erro =
             "Este produto já tem vendas, notas ou outros registros ligados a ele, então o "
             "sistema não deixa excluir. Deixe ele sem estoque, ou mude o nome para não usar "
             "mais.";
         return false;
     }
-    if (status == 204 || (status == 200 && ListaComElementos(resposta))) {
-        RemoverProdutoLocal(id);
-        return true;
-    }
-    if (status == 200) {
+    if (!ConferirResposta(r, {200, 204}, erro,
+                          "Sem internet. Para excluir é preciso estar conectado."))
+        return false;
+    if (r.Status == 200 && !ListaComElementos(r.Corpo)) {
         erro =
             "O servidor não excluiu o produto (ele pode já ter sido excluído, ou você não "
             "tem permissão).";
         return false;
     }
-    erro = TraduzirErroServidor(resposta, status);
-    return false;
+    RemoverProdutoLocal(id);
+    return true;
 }
 
 bool AprovarProduto(const std::string& id, std::string& erro) {
     erro.clear();
     TCadastroProdutos& cadastro = CadastroProdutos();
-    if (ModoDemo.load()) {
+    if (EmModoDemo()) {
         const TProds& registros = cadastro.Registros();
         for (size_t i = 0; i < registros.size(); ++i)
             if (registros[i].id == id)
@@ -805,17 +780,13 @@ bool AprovarProduto(const std::string& id, std::string& erro) {
         return true;
     }
     const char kSemInternet[] = "Sem internet. Para aprovar é preciso estar conectado.";
-    std::string resposta;
-    int status = 0;
     const std::string filtro =
         "id=eq." + CodificarUrl(id) + "&empresa_id=eq." + CodificarUrl(EmpresaId());
-    if (!ChamarApiComRenovacao("GET", "/rest/v1/produtos?select=preco,nome&" + filtro, {}, {},
-                               resposta, status, erro)) {
-        erro = kSemInternet;
-        return false;
-    }
     TDocumentoJson doc;
-    if (!LerRespostaLeitura(resposta, status, doc, erro)) return false;
+    if (!LerRespostaLeitura(
+            ChamarApiComRenovacao("GET", "/rest/v1/produtos?select=preco,nome&" + filtro), doc,
+            erro, kSemInternet))
+        return false;
     double preco = 0;
     std::string nome;
     TListaElementosJson lista;
@@ -836,15 +807,10 @@ bool AprovarProduto(const std::string& id, std::string& erro) {
                                   .Logico("aguardando_aprovacao", false)
                                   .Logico("etiqueta_pendente", true)
                                   .Json();
-    if (!ChamarApiComRenovacao("PATCH", FiltroProduto(id), corpo, "return=minimal", resposta,
-                               status, erro)) {
-        erro = kSemInternet;
+    if (!ConferirResposta(
+            ChamarApiComRenovacao("PATCH", FiltroProduto(id), corpo, "return=minimal"), {200, 204},
+            erro, kSemInternet))
         return false;
-    }
-    if (status != 200 && status != 204) {
-        erro = TraduzirErroServidor(resposta, status);
-        return false;
-    }
     if (cadastro.NaMemoria()) {
         const size_t i = IndiceProduto(cadastro, id);
         if (i != std::string::npos) {
@@ -866,17 +832,13 @@ bool DesmarcarEtiquetaPendente(const std::string& id, std::string& erro) {
 bool TemVariacoes(const std::string& produtoId, bool& tem, std::string& erro) {
     tem = false;
     erro.clear();
-    if (ModoDemo.load()) return true;
-    std::string resposta;
-    int status = 0;
-    if (!ChamarApiComRenovacao("GET",
-                               "/rest/v1/produto_variacoes?select=id&produto_id=eq." +
-                                   CodificarUrl(produtoId) + "&limit=1",
-                               {}, {}, resposta, status, erro))
-        return false;
+    if (EmModoDemo()) return true;
+    const TRespostaHttp r =
+        ChamarApiComRenovacao("GET", "/rest/v1/produto_variacoes?select=id&produto_id=eq." +
+                                         CodificarUrl(produtoId) + "&limit=1");
     TDocumentoJson doc;
-    if (!LerRespostaLeitura(resposta, status, doc, erro)) return false;
-    tem = ListaComElementos(resposta);
+    if (!LerRespostaLeitura(r, doc, erro)) return false;
+    tem = ListaComElementos(r.Corpo);
     return true;
 }
 
@@ -889,7 +851,7 @@ bool MexerEstoque(const std::string& produtoId, bool saida, double quantidade, d
         return false;
     }
     TCadastroProdutos& cadastro = CadastroProdutos();
-    if (ModoDemo.load()) {
+    if (EmModoDemo()) {
         double atual = 0;
         for (const TProd& p : cadastro.Registros())
             if (p.id == produtoId) atual = p.estoque;
@@ -903,18 +865,12 @@ bool MexerEstoque(const std::string& produtoId, bool saida, double quantidade, d
                                   .Nulo("p_variacao_id")
                                   .Numero("p_quantidade", quantidade)
                                   .Json();
-    std::string resposta;
-    int status = 0;
-    if (!ChamarApiComRenovacao("POST", caminho, corpo, {}, resposta, status, erro)) {
-        erro = "Sem internet. O estoque só pode ser mexido com internet.";
+    const TRespostaHttp r = ChamarApiComRenovacao("POST", caminho, corpo);
+    if (!ConferirResposta(r, {200, 201}, erro,
+                          "Sem internet. O estoque só pode ser mexido com internet."))
         return false;
-    }
-    if (status != 200 && status != 201) {
-        erro = TraduzirErroServidor(resposta, status);
-        return false;
-    }
     double valor = 0;
-    if (!LerNumeroResposta(resposta, valor)) {
+    if (!LerNumeroResposta(r.Corpo, valor)) {
         erro = "Resposta inesperada do servidor.";
         return false;
     }
@@ -953,22 +909,15 @@ std::string FiltroCategoria(const std::string& id) {
 bool CarregarCategorias(TCats& lista, std::string& erro) {
     lista.clear();
     erro.clear();
-    if (ModoDemo.load()) {
+    if (EmModoDemo()) {
         lista = {{"c1", "Hortifrúti"}, {"c2", "Mercearia"}, {"c3", "Bebidas"}};
         return true;
     }
-    std::string resposta;
-    int status = 0;
-    if (!ChamarApiComRenovacao("GET",
-                               "/rest/v1/categorias?select=id,nome&empresa_id=eq." +
-                                   CodificarUrl(EmpresaId()) + "&order=nome.asc&limit=1000",
-                               {}, {}, resposta, status, erro))
-        return false;
-    if (status != 200) {
-        erro = TraduzirErroServidor(resposta, status);
-        return false;
-    }
-    if (!LerListaResposta(resposta, [&](const TElementoJson& el) {
+    const TRespostaHttp r =
+        ChamarApiComRenovacao("GET", "/rest/v1/categorias?select=id,nome&empresa_id=eq." +
+                                         CodificarUrl(EmpresaId()) + "&order=nome.asc&limit=1000");
+    if (!ConferirResposta(r, {200}, erro)) return false;
+    if (!LerListaResposta(r.Corpo, [&](const TElementoJson& el) {
             lista.push_back({LerTextoJson(el, "id"), LerTextoJson(el, "nome")});
         }))
         lista.clear();
@@ -980,16 +929,10 @@ bool CriarCategoria(const std::string& nome, std::string& id, std::string& erro)
     erro.clear();
     const std::string corpo =
         TObjetoJson().Texto("empresa_id", EmpresaId()).Texto("nome", Aparar(nome)).Json();
-    std::string resposta;
-    int status = 0;
-    if (!ChamarApiComRenovacao("POST", "/rest/v1/categorias?select=id", corpo,
-                               "return=representation", resposta, status, erro))
-        return false;
-    if (status != 200 && status != 201) {
-        erro = TraduzirErroServidor(resposta, status);
-        return false;
-    }
-    LerListaResposta(resposta, [&](const TElementoJson& el) {
+    const TRespostaHttp r = ChamarApiComRenovacao("POST", "/rest/v1/categorias?select=id", corpo,
+                                                  "return=representation");
+    if (!ConferirResposta(r, {200, 201}, erro)) return false;
+    LerListaResposta(r.Corpo, [&](const TElementoJson& el) {
         if (id.empty()) id = LerTextoJson(el, "id");
     });
     if (id.empty()) {
@@ -1001,40 +944,24 @@ bool CriarCategoria(const std::string& nome, std::string& id, std::string& erro)
 
 bool RenomearCategoria(const std::string& id, const std::string& nome, std::string& erro) {
     erro.clear();
-    if (ModoDemo.load()) return true;
+    if (EmModoDemo()) return true;
     const std::string corpo = TObjetoJson().Texto("nome", Aparar(nome)).Json();
-    std::string resposta;
-    int status = 0;
-    if (!ChamarApiComRenovacao("PATCH", FiltroCategoria(id), corpo, "return=representation",
-                               resposta, status, erro)) {
-        erro = "Sem internet.";
-        return false;
-    }
-    if (status == 200 || status == 204) {
-        if (ListaComElementos(resposta)) return true;
-        erro = "Este login não pode mudar a categoria.";
-        return false;
-    }
-    erro = TraduzirErroServidor(resposta, status);
+    const TRespostaHttp r =
+        ChamarApiComRenovacao("PATCH", FiltroCategoria(id), corpo, "return=representation");
+    if (!ConferirResposta(r, {200, 204}, erro, "Sem internet.")) return false;
+    if (ListaComElementos(r.Corpo)) return true;
+    erro = "Este login não pode mudar a categoria.";
     return false;
 }
 
 bool ExcluirCategoria(const std::string& id, std::string& erro) {
     erro.clear();
-    if (ModoDemo.load()) return true;
-    std::string resposta;
-    int status = 0;
-    if (!ChamarApiComRenovacao("DELETE", FiltroCategoria(id), {}, "return=representation", resposta,
-                               status, erro)) {
-        erro = "Sem internet.";
-        return false;
-    }
-    if (status == 200 || status == 204) {
-        if (ListaComElementos(resposta)) return true;
-        erro = "Sem permissão pra excluir esta categoria.";
-        return false;
-    }
-    erro = TraduzirErroServidor(resposta, status);
+    if (EmModoDemo()) return true;
+    const TRespostaHttp r =
+        ChamarApiComRenovacao("DELETE", FiltroCategoria(id), {}, "return=representation");
+    if (!ConferirResposta(r, {200, 204}, erro, "Sem internet.")) return false;
+    if (ListaComElementos(r.Corpo)) return true;
+    erro = "Sem permissão pra excluir esta categoria.";
     return false;
 }
 

@@ -175,17 +175,10 @@ bool CarregarVendas(TDateTime inicio, TDateTime fim, TVendas& vendas, std::strin
         "&order=criado_em.desc&limit=" + std::to_string(kPaginaVendas) + "&offset=";
     int offset = 0;
     for (;;) {
-        std::string resposta;
-        int status = 0;
-        if (!ChamarApiComRenovacao("GET", base + std::to_string(offset), "", "", resposta, status,
-                                   erro))
-            return false;
-        if (status != 200) {
-            erro = TraduzirErroServidor(resposta, status);
-            return false;
-        }
+        const TRespostaHttp r = ChamarApiComRenovacao("GET", base + std::to_string(offset));
+        if (!ConferirResposta(r, {200}, erro)) return false;
         size_t quantas = 0;
-        if (!LerPaginaVendas(resposta, vendas, quantas)) {
+        if (!LerPaginaVendas(r.Corpo, vendas, quantas)) {
             erro = "Resposta inesperada do servidor.";
             return false;
         }
@@ -197,7 +190,7 @@ bool CarregarVendas(TDateTime inicio, TDateTime fim, TVendas& vendas, std::strin
 bool CarregarVenda(const std::string& id, TVenda& venda, std::string& erro) {
     venda = TVenda{};
     erro.clear();
-    if (DemoVendas.load() || ModoDemo.load()) {
+    if (DemoVendas.load() || EmModoDemo()) {
         venda = VendaDemo(id);
         return true;
     }
@@ -207,18 +200,13 @@ bool CarregarVenda(const std::string& id, TVenda& venda, std::string& erro) {
         erro = "Venda não encontrada.";
         return false;
     }
-    std::string resposta;
-    int status = 0;
     const std::string caminho = "/rest/v1/pedidos?select=" + kColunasVenda + "&id=eq." +
                                 CodificarUrl(id) + "&empresa_id=eq." + CodificarUrl(EmpresaId());
-    if (!ChamarApiComRenovacao("GET", caminho, "", "", resposta, status, erro)) return false;
-    if (status != 200) {
-        erro = TraduzirErroServidor(resposta, status);
-        return false;
-    }
+    const TRespostaHttp r = ChamarApiComRenovacao("GET", caminho);
+    if (!ConferirResposta(r, {200}, erro)) return false;
     TDocumentoJson doc;
     TListaElementosJson lista;
-    if (doc.Analisar(resposta) && doc.Raiz().get(lista) == simdjson::SUCCESS) {
+    if (doc.Analisar(r.Corpo) && doc.Raiz().get(lista) == simdjson::SUCCESS) {
         for (TElementoJson primeira : lista) {
             venda = LerVendaJson(primeira);
             return true;

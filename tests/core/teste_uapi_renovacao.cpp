@@ -49,8 +49,10 @@ protected:
     }
 
     static bool ChamarComRenovacao(const std::string& caminho, int& status, std::string& resposta) {
-        std::string erro;
-        return ChamarApiComRenovacao("GET", caminho, "", "", resposta, status, erro);
+        const TRespostaHttp r = ChamarApiComRenovacao("GET", caminho);
+        status = r.Status;
+        resposta = r.Corpo;
+        return r.Respondeu;
     }
 };
 
@@ -229,11 +231,9 @@ TEST_F(RenovacaoToken, ManyThreadsHittingA401ShareOneRefresh) {
 TEST_F(RenovacaoToken, SiteRequestsRenewTheSameWay) {
     Site->ResponderCom("POST", "/api/pdv/acao", SoCom("novo"));
     Api->Responder("POST", kToken, 200, R"({"access_token":"novo"})");
-    std::string resposta, erro;
-    int status = 0;
-    EXPECT_TRUE(
-        RequisitarSiteComRenovacao("POST", "/api/pdv/acao", "{}", 15000, resposta, status, erro));
-    EXPECT_EQ(status, 200);
+    const TRespostaHttp r = RequisitarSiteComRenovacao("POST", "/api/pdv/acao", "{}", 15000);
+    EXPECT_TRUE(r.Respondeu);
+    EXPECT_EQ(r.Status, 200);
     EXPECT_EQ(Site->ContarRequisicoes(), 2u);
     EXPECT_EQ(Api->ContarRequisicoes("POST", kToken), 1u);
 }

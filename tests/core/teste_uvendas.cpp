@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         DemoVendas = false;
-        ModoDemo = false;
+        DefinirModoDemo(false);
         AlterarSessao([](TSessao& s) {
             s.TokenAcesso = "tok";
             s.EmpresaId = "emp-1";
@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override {
         DemoVendas = false;
-        ModoDemo = false;
+        DefinirModoDemo(false);
         TTesteBackend::TearDown();
     }
 };
@@ -274,7 +274,7 @@ TEST_F(Vendas, AnEmptyIdIsNotFoundOutsideDemoMode) {
 TEST_F(Vendas, DemoModeAnswersWithoutTheBackend) {
     TVenda venda;
     std::string erro;
-    ModoDemo = true;
+    DefinirModoDemo(true);
     ASSERT_TRUE(CarregarVenda("", venda, erro));
     ASSERT_TRUE(CarregarVenda("demo-1", venda, erro));
     EXPECT_EQ(venda.id, "demo-1");
