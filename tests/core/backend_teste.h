@@ -25,6 +25,7 @@ inline void ZerarSessao() {
     ModoSemInternet = false;
     SemConexao = false;
     ForcarRede = false;
+    DefinirModoDemo(false);
     DiferencaRelogioServidor = 0.0;
     DefinirAoRenovarToken(nullptr);
 }

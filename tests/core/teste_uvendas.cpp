@@ -46,7 +46,7 @@ class Vendas : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        DemoVendas = false;
+        DefinirModoDemo(false);
         DefinirModoDemo(false);
         AlterarSessao([](TSessao& s) {
             s.TokenAcesso = "tok";
@@ -54,7 +54,7 @@ protected:
         });
     }
     void TearDown() override {
-        DemoVendas = false;
+        DefinirModoDemo(false);
         DefinirModoDemo(false);
         TTesteBackend::TearDown();
     }
@@ -283,7 +283,7 @@ TEST_F(Vendas, DemoModeAnswersWithoutTheBackend) {
     EXPECT_FALSE(venda.vendedor_nome.empty());
     EXPECT_NEAR(venda.criado_em, ObterHojeServidor() - 12, 1);
 
-    DemoVendas = true;
+    DefinirModoDemo(true);
     TVendas vendas;
     const TDateTime dia = Local(2026, 11, 9);
     ASSERT_TRUE(CarregarVendas(dia, dia + 1, vendas, erro));
