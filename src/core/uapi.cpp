@@ -607,6 +607,7 @@ std::condition_variable gFimRenovacao;
 bool gRenovando = false;
 uint64_t gRenovacoes = 0;  // renewals finished so far
 bool gUltimaRenovacaoOk = false;
+size_t gEsperandoRenovacao = 0;  // callers inside the wait below
 
 // Sends the refresh request and, when the answer is good, puts the new tokens in place.
 bool ExecutarRenovacao(const std::string& renovacao) {
@@ -639,7 +640,9 @@ bool RenovarTokenApos(const std::string* tokenRecusado) {
         std::unique_lock<std::mutex> trava(gTravaRenovacao);
         if (gRenovando) {
             const uint64_t esta = gRenovacoes;
+            ++gEsperandoRenovacao;
             gFimRenovacao.wait(trava, [&] { return gRenovacoes != esta; });
+            --gEsperandoRenovacao;
             return gUltimaRenovacaoOk;
         }
         const TSessao s = LerSessao();
@@ -682,6 +685,11 @@ bool RenovarTokenApos(const std::string* tokenRecusado) {
 
 bool RenovarToken() {
     return RenovarTokenApos(nullptr);
+}
+
+size_t ContarEsperandoRenovacao() {
+    std::lock_guard<std::mutex> trava(gTravaRenovacao);
+    return gEsperandoRenovacao;
 }
 
 TRespostaHttp ChamarApiComRenovacao(const std::string& metodo, const std::string& caminho,

@@ -166,6 +166,8 @@ bool ClienteHttpEncerrando();
 // Safe from any thread: concurrent callers wait for the renewal in progress and share its
 // result. The current access token stays in place while the refresh request runs.
 bool RenovarToken();
+// The callers waiting right now for the renewal in progress to finish (tests).
+size_t ContarEsperandoRenovacao();
 // ChamarApi; after a 401, renews the token and repeats the request once (never twice).
 TRespostaHttp ChamarApiComRenovacao(const std::string& metodo, const std::string& caminho,
                                     const std::string& corpo = {}, const std::string& prefer = {});
