@@ -7,15 +7,10 @@
 #include "core/uaparelho.h"
 #include "core/uapi.h"
 #include "core/uatualiza.h"
-#include "core/ucaderneta.h"
-#include "core/ucaixa.h"
-#include "core/uclientes.h"
 #include "core/ucomandos.h"
 #include "core/uconfig.h"
-#include "core/ufuncionarios.h"
 #include "core/uinicializacao.h"
 #include "core/usessaolocal.h"
-#include "core/uvendas.h"
 #include "platform/uinstancia.h"
 #include "shell/ulogincad.h"
 #include "shell/uprincipal.h"
@@ -34,12 +29,7 @@
 namespace {
 
 void LigarDemonstracao(const ov::TChaveDemo& chave) {
-    ov::ModoDemo = true;
-    ov::DemoVendas = true;
-    ov::DemoClientes = true;
-    ov::DemoFuncionarios = true;
-    ov::DemoCaixa = true;
-    ov::DemoCaderneta = true;
+    ov::DefinirModoDemo(true);
     ov::DefinirEmpresaNome(ov::kEmpresaNomeDemo);
     ov::DefinirPapelUsuario("dono");
     if (chave.SemConexao) ov::SemConexao = true;

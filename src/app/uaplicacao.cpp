@@ -29,7 +29,7 @@ TAplicacao::TAplicacao() {
 }
 
 void TAplicacao::Verificar() {
-    if (ModoDemo) return;
+    if (EmModoDemo()) return;
     const TSessao sessao = LerSessao();
     if (!sessao.EmpresaId.empty() && !sessao.TokenAcesso.empty())
         IniciarFioAparelho(ObterVersao().toStdString());
@@ -58,7 +58,7 @@ void TAplicacao::AbrirPrincipal() {
         throw;
     }
     JanelaPrincipal->LiberarDesenho();
-    if (!ModoDemo) {
+    if (!EmModoDemo()) {
         IniciarConfComandos(LerIdAparelho());
         if (!ModoSemInternet) IniciarConferidor(ObterVersao().toStdString());
         FRelogio.start();

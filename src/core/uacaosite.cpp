@@ -33,14 +33,13 @@ bool ChamarAcaoSite(const std::string& metodo, const std::string& caminho, const
     objeto = TDocumentoJson{};
     erro.clear();
     if (status) *status = 0;
-    std::string resposta;
-    int codigo = 0;
-    if (!RequisitarSiteComRenovacao(metodo, caminho, corpo, tempoMs, resposta, codigo, erro)) {
-        if (!textoSemResposta.empty()) erro = textoSemResposta;
+    const TRespostaHttp r = RequisitarSiteComRenovacao(metodo, caminho, corpo, tempoMs);
+    if (!r.Respondeu) {
+        erro = textoSemResposta.empty() ? r.Erro : textoSemResposta;
         return false;
     }
-    if (status) *status = codigo;
-    return ConferirEnvelopeSite(resposta, codigo, objeto, erro);
+    if (status) *status = r.Status;
+    return ConferirEnvelopeSite(r.Corpo, r.Status, objeto, erro);
 }
 
 }  // namespace ov

@@ -275,10 +275,8 @@ void EnviarRelatorioAparelho(const std::atomic<bool>* parar) {
     if (parar && parar->load()) return;
     const std::string corpo =
         MontarRelatorioAparelho(sessao.EmpresaId, id, ObterVersaoRelatorio(), anydesk, telavio);
-    std::string resposta, erro;
-    int status = 0;
     ChamarApi("POST", "/rest/v1/suporte_diagnostico?on_conflict=empresa_id,aparelho_id", corpo,
-              "resolution=merge-duplicates,return=minimal", resposta, status, erro);
+              "resolution=merge-duplicates,return=minimal");
 }
 
 void DefinirVersaoRelatorio(const std::string& versao) {

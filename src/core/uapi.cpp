@@ -1,11 +1,12 @@
 #include "core/uapi.h"
 
+#include "core/uavisossite.h"
 #include "core/uconfig.h"
+#include "core/ucopias.h"
 #include "core/ufila.h"
 #include "core/usessaolocal.h"
 
 #include <curl/curl.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,15 +16,12 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ov {
@@ -34,11 +32,11 @@ namespace ov {
 std::atomic<bool> ModoSemInternet{false};
 std::atomic<bool> SemConexao{false};
 std::atomic<bool> ForcarRede{false};
-std::atomic<bool> ModoDemo{false};
 std::atomic<double> DiferencaRelogioServidor{0.0};
 
 namespace {
 
+std::atomic<bool> gModoDemo{false};
 std::mutex gTravaSessao;
 TSessao gSessao;
 std::function<void()> gAoRenovarToken;
@@ -54,6 +52,14 @@ void GravarCampo(std::string TSessao::*campo, const std::string& valor) {
 }
 
 }  // namespace
+
+bool EmModoDemo() {
+    return gModoDemo.load();
+}
+
+void DefinirModoDemo(bool ligado) {
+    gModoDemo.store(ligado);
+}
 
 TSessao LerSessao() {
     std::lock_guard<std::mutex> trava(gTravaSessao);
@@ -194,87 +200,6 @@ void AcertarRelogioServidor(std::string_view cabecalhoDate, TDateTime agoraUtc) 
 }
 
 // =============================================================================================
-// Response cache
-
-namespace {
-
-constexpr size_t kMaiorCopia = 4194304;
-constexpr size_t kMaximoCopias = 300;
-
-std::string Md5Hex(std::string_view texto) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int tamanho = 0;
-    if (EVP_Digest(texto.data(), texto.size(), digest, &tamanho, EVP_md5(), nullptr) != 1)
-        return {};
-    return BytesParaHex(std::string_view(reinterpret_cast<const char*>(digest), tamanho));
-}
-
-bool DeveGuardarCopiaDe(const std::string& empresa, const std::string& metodo,
-                        const std::string& caminho) {
-    return metodo == "GET" && !empresa.empty() &&
-           caminho.find("limit=1000&offset") == std::string::npos &&
-           caminho.find("/auth/") == std::string::npos;
-}
-
-std::string NomeArquivoCopiaDe(const std::string& empresa, const std::string& tipo,
-                               const std::string& caminho) {
-    return PastaCopias() + Md5Hex(empresa + "|" + tipo + "|" + caminho) + ".json";
-}
-
-}  // namespace
-
-bool DeveGuardarCopia(const std::string& metodo, const std::string& caminho) {
-    return DeveGuardarCopiaDe(EmpresaId(), metodo, caminho);
-}
-
-std::string PastaCopias() {
-    const std::string pasta = ObterPastaDados() + "copias/";
-    ::mkdir(pasta.c_str(), 0700);
-    return pasta;
-}
-
-std::string NomeArquivoCopia(const std::string& tipo, const std::string& caminho) {
-    return NomeArquivoCopiaDe(EmpresaId(), tipo, caminho);
-}
-
-void GravarCopia(const std::string& arquivo, const std::string& corpo) {
-    if (corpo.empty() || corpo.size() > kMaiorCopia) return;
-    PastaCopias();
-    // Replaced by rename, so a request on another thread reading this copy sees either the
-    // old answer or the new one, never half of one.
-    if (GravarArquivoAtomico(arquivo, corpo)) PodarCopias();
-}
-
-bool LerCopia(const std::string& arquivo, std::string& corpo) {
-    corpo = LerArquivoTexto(arquivo);
-    return !corpo.empty();
-}
-
-void PodarCopias() {
-    const std::string pasta = PastaCopias();
-    DIR* dir = ::opendir(pasta.c_str());
-    if (!dir) return;
-    size_t contagem = 0;
-    std::string maisAntigo;
-    timespec menor{};
-    while (dirent* e = ::readdir(dir)) {
-        const std::string_view nome = e->d_name;
-        if (nome.size() < 5 || nome.substr(nome.size() - 5) != ".json") continue;
-        struct stat st {};
-        if (::stat((pasta + e->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        ++contagem;
-        const timespec m = st.st_mtim;
-        if (maisAntigo.empty() || m.tv_sec < menor.tv_sec ||
-            (m.tv_sec == menor.tv_sec && m.tv_nsec < menor.tv_nsec)) {
-            maisAntigo = e->d_name;
-            menor = m;
-        }
-    }
-    ::closedir(dir);
-    if (contagem > kMaximoCopias) ::unlink((pasta + maisAntigo).c_str());
-}
-
-// =============================================================================================
 // Backend client
 
 namespace {
@@ -285,14 +210,11 @@ std::atomic<bool> gEncerrando{false};
 
 std::once_flag gCurlIniciado;
 
-class TFiosAvisos;
-TFiosAvisos& FiosAvisos();
-
 void IniciarCurlUmaVez() {
     std::call_once(gCurlIniciado, [] {
         // The thread list must exist before the exit handler is registered, so that it is
         // destroyed only after the handler ran.
-        FiosAvisos();
+        PrepararAvisos();
         std::signal(SIGPIPE, SIG_IGN);
         curl_global_init(CURL_GLOBAL_DEFAULT);
         std::atexit(EncerrarClienteHttp);
@@ -446,20 +368,12 @@ const char* ClasseDoErro(CURLcode codigo) {
     }
 }
 
-struct TResultadoHttp {
-    bool Respondeu = false;  // a complete HTTP answer came, whatever its status
-    long Status = 0;
-    std::string Corpo;
-    std::string Date;
-    std::string Erro;  // when it did not answer: "<kind>: <message>"
-};
-
 using TCabecalhos = std::vector<std::string>;
 
-TResultadoHttp ExecutarHttp(const std::string& url, const std::string& metodo,
-                            const TCabecalhos& cabecalhos, const std::string& corpo,
-                            const TTemposRequisicao& tempos) {
-    TResultadoHttp r;
+TRespostaHttp ExecutarHttp(const std::string& url, const std::string& metodo,
+                           const TCabecalhos& cabecalhos, const std::string& corpo,
+                           const TTemposRequisicao& tempos) {
+    TRespostaHttp r;
     if (gEncerrando.load()) {
         r.Erro = "EAborted: Requisição cancelada: o programa está fechando.";
         return r;
@@ -525,7 +439,9 @@ TResultadoHttp ExecutarHttp(const std::string& url, const std::string& metodo,
     const CURLcode codigo = curl_easy_perform(h);
     if (codigo == CURLE_OK) {
         r.Respondeu = true;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &r.Status);
+        long status = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        r.Status = static_cast<int>(status);
         r.Corpo = std::move(t.Corpo);
         r.Date = std::move(t.Date);
         return r;
@@ -542,31 +458,35 @@ TResultadoHttp ExecutarHttp(const std::string& url, const std::string& metodo,
     return r;
 }
 
-bool Requisitar(TTipoCore tipo, const std::string& metodo, const std::string& caminho,
-                const std::string& corpo, const std::string& prefer, int tempoMs,
-                const TOpcoesRequisicao& opcoes, std::string& resposta, int& status,
-                std::string& erro) {
+TRespostaHttp Requisitar(TTipoCore tipo, const std::string& metodo, const std::string& caminho,
+                         const std::string& corpo, const std::string& prefer, int tempoMs,
+                         const TOpcoesRequisicao& opcoes) {
+    TRespostaHttp semResposta;
+    // Demo mode never reaches a backend, whichever unit asks and whatever the cache holds.
+    if (EmModoDemo()) {
+        semResposta.Erro = kErroModoDemo;
+        return semResposta;
+    }
     IniciarCurlUmaVez();
-    resposta.clear();
-    erro.clear();
-    status = 0;
 
     const TSessao sessao = LerSessao();
     const std::string tipoTexto = tipo == TTipoCore::Api ? "api" : "site";
-    const std::string copia = DeveGuardarCopiaDe(sessao.EmpresaId, metodo, caminho)
-                                  ? NomeArquivoCopiaDe(sessao.EmpresaId, tipoTexto, caminho)
+    const std::string copia = DeveGuardarCopiaDaEmpresa(sessao.EmpresaId, metodo, caminho)
+                                  ? NomeArquivoCopiaDaEmpresa(sessao.EmpresaId, tipoTexto, caminho)
                                   : std::string();
+    // Without an answer: the last copy of this read when there is one.
     auto usarCopia = [&]() {
         std::string lido;
-        if (copia.empty() || !LerCopia(copia, lido)) return false;
-        resposta = std::move(lido);
-        status = 200;
-        erro.clear();
-        return true;
+        if (copia.empty() || !LerCopia(copia, lido)) return semResposta;
+        TRespostaHttp daCopia;
+        daCopia.Respondeu = true;
+        daCopia.Status = 200;
+        daCopia.Corpo = std::move(lido);
+        return daCopia;
     };
 
     if (ModoSemInternet.load() && !ForcarRede.load() && !opcoes.ForcarRede) {
-        erro = "Modo sem internet.";
+        semResposta.Erro = "Modo sem internet.";
         SemConexao.store(true);
         return usarCopia();
     }
@@ -587,7 +507,7 @@ bool Requisitar(TTipoCore tipo, const std::string& metodo, const std::string& ca
     cabecalhos.push_back("Content-Type: application/json");
     if (tipo == TTipoCore::Api && !prefer.empty()) cabecalhos.push_back("Prefer: " + prefer);
 
-    TResultadoHttp r;
+    TRespostaHttp r;
     if (base.empty()) {
         r.Erro = tipo == TTipoCore::Api
                      ? "EInvalidAddress: Endereço do servidor não configurado (ORVALIS_API_URL "
@@ -600,125 +520,17 @@ bool Requisitar(TTipoCore tipo, const std::string& metodo, const std::string& ca
 
     if (r.Respondeu && StatusAceito(tipo, r.Status)) {
         AcertarRelogioServidor(r.Date);
-        status = static_cast<int>(r.Status);
-        resposta = std::move(r.Corpo);
         SemConexao.store(false);
-        if (!copia.empty() && status == 200) GravarCopia(copia, resposta);
-        return true;
+        if (!copia.empty() && r.Status == 200) GravarCopia(copia, r.Corpo);
+        return r;
     }
 
-    erro = r.Respondeu ? "EHTTPClient: Unexpected response status code: " + std::to_string(r.Status)
-                       : r.Erro;
+    semResposta.Erro =
+        r.Respondeu ? "EHTTPClient: Unexpected response status code: " + std::to_string(r.Status)
+                    : r.Erro;
     SemConexao.store(true);
     return usarCopia();
 }
-
-// ----- notifier threads -----
-
-// Every notifier thread is kept here until it has finished and been joined, so none outlives
-// the program's exit: EncerrarClienteHttp aborts their transfers and joins them.
-class TFiosAvisos {
-public:
-    ~TFiosAvisos() { Encerrar(); }
-
-    bool Iniciar(std::function<void()> tarefa) {
-        std::lock_guard<std::mutex> trava(FTrava);
-        ColherTerminados();
-        if (gEncerrando.load()) return false;
-        auto terminou = std::make_shared<std::atomic<bool>>(false);
-        try {
-            FFios.push_back({std::thread([tarefa = std::move(tarefa), terminou] {
-                                 try {
-                                     tarefa();
-                                 } catch (...) {
-                                     // A notice that fails is not reported.
-                                 }
-                                 terminou->store(true);
-                             }),
-                             terminou});
-        } catch (const std::system_error&) {
-            return false;  // no thread could be started: the notice is dropped
-        }
-        return true;
-    }
-
-    size_t Contar() {
-        std::lock_guard<std::mutex> trava(FTrava);
-        size_t n = 0;
-        for (const TFio& f : FFios)
-            if (!f.Terminou->load()) ++n;
-        return n;
-    }
-
-    void AguardarTodos() {
-        std::list<TFio> fios;
-        {
-            std::lock_guard<std::mutex> trava(FTrava);
-            fios.swap(FFios);
-        }
-        for (TFio& f : fios)
-            if (f.Fio.joinable()) f.Fio.join();
-    }
-
-    void Encerrar() {
-        gEncerrando.store(true);
-        AguardarTodos();
-    }
-
-private:
-    struct TFio {
-        std::thread Fio;
-        std::shared_ptr<std::atomic<bool>> Terminou;
-    };
-
-    void ColherTerminados() {
-        for (auto it = FFios.begin(); it != FFios.end();) {
-            if (it->Terminou->load()) {
-                it->Fio.join();
-                it = FFios.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-
-    std::mutex FTrava;
-    std::list<TFio> FFios;
-};
-
-TFiosAvisos& FiosAvisos() {
-    static TFiosAvisos fios;
-    return fios;
-}
-
-std::atomic<bool> gAvisoProdutoRodando{false};
-std::atomic<int64_t> gUltimoAvisoProdutoEm{0};
-
-int64_t TickMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(TRelogio::now().time_since_epoch())
-        .count();
-}
-
-// Tells the site that the product catalogue changed.
-struct TFioAvisoSite {
-    static void Executar() {
-        std::string resposta, erro;
-        int status = 0;
-        RequisitarSite("POST", "/api/pdv/produto-mudou", "{}", 6000, resposta, status, erro);
-        gAvisoProdutoRodando.store(false);
-    }
-};
-
-// Tells the site about a customer just created on the server.
-struct TFioClienteNovo {
-    static void Executar(const std::string& id) {
-        std::string resposta, erro;
-        int status = 0;
-        const std::string corpo = TObjetoJson().Texto("acesso_id", id).Json();
-        RequisitarSiteComRenovacao("POST", "/api/pdv/cliente", corpo, 15000, resposta, status,
-                                   erro);
-    }
-};
 
 }  // namespace
 
@@ -728,7 +540,12 @@ void IniciarClienteHttp() {
 }
 
 void EncerrarClienteHttp() {
-    FiosAvisos().Encerrar();
+    gEncerrando.store(true);
+    EncerrarAvisos();
+}
+
+bool ClienteHttpEncerrando() {
+    return gEncerrando.load();
 }
 
 TTemposRequisicao CalcularTempos(int tempoMs) {
@@ -737,62 +554,46 @@ TTemposRequisicao CalcularTempos(int tempoMs) {
     return {std::min(t, 20000), t};
 }
 
-bool RequisitarApi(const std::string& metodo, const std::string& caminho, const std::string& corpo,
-                   const std::string& prefer, int tempoMs, std::string& resposta, int& status,
-                   std::string& erro) {
-    return Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, tempoMs, {}, resposta, status,
-                      erro);
+TRespostaHttp RequisitarApi(const std::string& metodo, const std::string& caminho,
+                            const std::string& corpo, const std::string& prefer, int tempoMs) {
+    return Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, tempoMs, {});
 }
 
-bool RequisitarSite(const std::string& metodo, const std::string& caminho, const std::string& corpo,
-                    int tempoMs, std::string& resposta, int& status, std::string& erro) {
-    return Requisitar(TTipoCore::Site, metodo, caminho, corpo, {}, tempoMs, {}, resposta, status,
-                      erro);
+TRespostaHttp RequisitarSite(const std::string& metodo, const std::string& caminho,
+                             const std::string& corpo, int tempoMs) {
+    return Requisitar(TTipoCore::Site, metodo, caminho, corpo, {}, tempoMs, {});
 }
 
-bool ChamarApi(const std::string& metodo, const std::string& caminho, const std::string& corpo,
-               const std::string& prefer, std::string& resposta, int& status, std::string& erro) {
-    return RequisitarApi(metodo, caminho, corpo, prefer, 30000, resposta, status, erro);
+TRespostaHttp ChamarApi(const std::string& metodo, const std::string& caminho,
+                        const std::string& corpo, const std::string& prefer) {
+    return RequisitarApi(metodo, caminho, corpo, prefer, 30000);
 }
 
-bool ChamarSite(const std::string& metodo, const std::string& caminho, const std::string& corpo,
-                std::string& resposta, int& status, std::string& erro) {
-    return RequisitarSite(metodo, caminho, corpo, 45000, resposta, status, erro);
+TRespostaHttp ChamarSite(const std::string& metodo, const std::string& caminho,
+                         const std::string& corpo) {
+    return RequisitarSite(metodo, caminho, corpo, 45000);
 }
 
-bool ChamarApiComRede(const std::string& metodo, const std::string& caminho,
-                      const std::string& corpo, const std::string& prefer, std::string& resposta,
-                      int& status, std::string& erro) {
+TRespostaHttp ChamarApiComRede(const std::string& metodo, const std::string& caminho,
+                               const std::string& corpo, const std::string& prefer) {
     TOpcoesRequisicao opcoes;
     opcoes.ForcarRede = true;
-    return Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, 30000, opcoes, resposta,
-                      status, erro);
+    return Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, 30000, opcoes);
 }
 
-void AvisarProdutoMudou() {
-    if (EmpresaId().empty() || ModoSemInternet.load() || gAvisoProdutoRodando.load()) return;
-    const int64_t agora = TickMs();
-    const int64_t ultimo = gUltimoAvisoProdutoEm.load();
-    if (ultimo != 0 && agora - ultimo < 1000) return;
-    bool livre = false;
-    if (!gAvisoProdutoRodando.compare_exchange_strong(livre, true)) return;
-    gUltimoAvisoProdutoEm.store(agora);
-    if (!FiosAvisos().Iniciar(TFioAvisoSite::Executar)) gAvisoProdutoRodando.store(false);
-}
-
-void AvisarClienteNovo(const std::string& id) {
-    if (id.empty() || EmpresaId().empty() || ModoSemInternet.load()) return;
-    FiosAvisos().Iniciar([id] { TFioClienteNovo::Executar(id); });
-}
-
-bool AvisoProdutoRodando() {
-    return gAvisoProdutoRodando.load();
-}
-size_t ContarAvisosEmAndamento() {
-    return FiosAvisos().Contar();
-}
-void AguardarAvisos() {
-    FiosAvisos().AguardarTodos();
+bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos,
+                      std::string& erro, std::string_view semResposta,
+                      const std::string& codigoProduto) {
+    if (!resposta.Respondeu) {
+        erro = semResposta.empty() ? resposta.Erro : std::string(semResposta);
+        return false;
+    }
+    if (std::find(aceitos.begin(), aceitos.end(), resposta.Status) != aceitos.end()) {
+        erro.clear();
+        return true;
+    }
+    erro = TraduzirErroServidor(resposta.Corpo, resposta.Status, codigoProduto);
+    return false;
 }
 
 // =============================================================================================
@@ -806,21 +607,20 @@ std::condition_variable gFimRenovacao;
 bool gRenovando = false;
 uint64_t gRenovacoes = 0;  // renewals finished so far
 bool gUltimaRenovacaoOk = false;
+size_t gEsperandoRenovacao = 0;  // callers inside the wait below
 
 // Sends the refresh request and, when the answer is good, puts the new tokens in place.
 bool ExecutarRenovacao(const std::string& renovacao) {
     const std::string corpo = TObjetoJson().Texto("refresh_token", renovacao).Json();
-    std::string resposta, erro;
-    int status = 0;
     TOpcoesRequisicao opcoes;
     opcoes.ForcarRede = true;     // also in offline mode
     opcoes.PortadorChave = true;  // the refresh request identifies the program only
-    if (!Requisitar(TTipoCore::Api, "POST", "/auth/v1/token?grant_type=refresh_token", corpo, {},
-                    30000, opcoes, resposta, status, erro) ||
-        status != 200)
-        return false;
+    const TRespostaHttp r =
+        Requisitar(TTipoCore::Api, "POST", "/auth/v1/token?grant_type=refresh_token", corpo, {},
+                   30000, opcoes);
+    if (!r.Respondeu || r.Status != 200) return false;
     TDocumentoJson doc;
-    if (!doc.Analisar(resposta) || !doc.EhObjeto()) return false;
+    if (!doc.Analisar(r.Corpo) || !doc.EhObjeto()) return false;
     const std::string acesso = LerTextoJson(doc.Raiz(), "access_token");
     const std::string novaRenovacao = LerTextoJson(doc.Raiz(), "refresh_token");
     // An answer without a usable access token is broken: the session keeps what it has.
@@ -840,7 +640,9 @@ bool RenovarTokenApos(const std::string* tokenRecusado) {
         std::unique_lock<std::mutex> trava(gTravaRenovacao);
         if (gRenovando) {
             const uint64_t esta = gRenovacoes;
+            ++gEsperandoRenovacao;
             gFimRenovacao.wait(trava, [&] { return gRenovacoes != esta; });
+            --gEsperandoRenovacao;
             return gUltimaRenovacaoOk;
         }
         const TSessao s = LerSessao();
@@ -885,28 +687,29 @@ bool RenovarToken() {
     return RenovarTokenApos(nullptr);
 }
 
-bool ChamarApiComRenovacao(const std::string& metodo, const std::string& caminho,
-                           const std::string& corpo, const std::string& prefer,
-                           std::string& resposta, int& status, std::string& erro) {
-    std::string tokenUsado;
-    TOpcoesRequisicao opcoes;
-    opcoes.TokenUsado = &tokenUsado;
-    const bool respondeu = Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, 30000, opcoes,
-                                      resposta, status, erro);
-    if (!respondeu || status != 401 || !RenovarTokenApos(&tokenUsado)) return respondeu;
-    return ChamarApi(metodo, caminho, corpo, prefer, resposta, status, erro);
+size_t ContarEsperandoRenovacao() {
+    std::lock_guard<std::mutex> trava(gTravaRenovacao);
+    return gEsperandoRenovacao;
 }
 
-bool RequisitarSiteComRenovacao(const std::string& metodo, const std::string& caminho,
-                                const std::string& corpo, int tempoMs, std::string& resposta,
-                                int& status, std::string& erro) {
+TRespostaHttp ChamarApiComRenovacao(const std::string& metodo, const std::string& caminho,
+                                    const std::string& corpo, const std::string& prefer) {
     std::string tokenUsado;
     TOpcoesRequisicao opcoes;
     opcoes.TokenUsado = &tokenUsado;
-    const bool respondeu = Requisitar(TTipoCore::Site, metodo, caminho, corpo, {}, tempoMs, opcoes,
-                                      resposta, status, erro);
-    if (!respondeu || status != 401 || !RenovarTokenApos(&tokenUsado)) return respondeu;
-    return RequisitarSite(metodo, caminho, corpo, tempoMs, resposta, status, erro);
+    TRespostaHttp r = Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, 30000, opcoes);
+    if (!r.Respondeu || r.Status != 401 || !RenovarTokenApos(&tokenUsado)) return r;
+    return ChamarApi(metodo, caminho, corpo, prefer);
+}
+
+TRespostaHttp RequisitarSiteComRenovacao(const std::string& metodo, const std::string& caminho,
+                                         const std::string& corpo, int tempoMs) {
+    std::string tokenUsado;
+    TOpcoesRequisicao opcoes;
+    opcoes.TokenUsado = &tokenUsado;
+    TRespostaHttp r = Requisitar(TTipoCore::Site, metodo, caminho, corpo, {}, tempoMs, opcoes);
+    if (!r.Respondeu || r.Status != 401 || !RenovarTokenApos(&tokenUsado)) return r;
+    return RequisitarSite(metodo, caminho, corpo, tempoMs);
 }
 
 // =============================================================================================

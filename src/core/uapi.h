@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -57,9 +58,14 @@ extern std::atomic<bool> ModoSemInternet;
 extern std::atomic<bool> SemConexao;
 // Requests go to the network even while ModoSemInternet is set (set around a token request).
 extern std::atomic<bool> ForcarRede;
-// Demo mode: the data clients answer from fixtures instead of the backend (set at start by a
-// demo switch, together with each data unit's own demo flag).
-extern std::atomic<bool> ModoDemo;
+// Demo mode (off at start; a demo switch turns it on): every data client answers from its
+// fixtures, and the HTTP client itself sends nothing - a request made in demo mode gets "no
+// answer" without a network attempt, so no unit can reach a real backend by forgetting to ask.
+bool EmModoDemo();
+void DefinirModoDemo(bool ligado);
+// The HTTP client's text for a request refused in demo mode.
+inline constexpr const char* kErroModoDemo =
+    "EDemo: Modo de demonstração: nada é enviado ao servidor.";
 
 // Called after every successful token renewal (on the thread that renewed). Empty at start.
 void DefinirAoRenovarToken(std::function<void()> gancho);
@@ -97,30 +103,48 @@ void IniciarClienteHttp();
 // with atexit by IniciarClienteHttp; safe to call more than once.
 void EncerrarClienteHttp();
 
+// The outcome of one request to the backend or to the site.
+struct TRespostaHttp {
+    // True = answered: Status is the HTTP status (one of 200 201 204 400 401 403 404 406 409 422
+    // 500) and Corpo the whole body, or the disk cache supplied a copy (Status 200). False = no
+    // answer: Status 0, Corpo empty.
+    bool Respondeu = false;
+    int Status = 0;
+    std::string Corpo;
+    // Without an answer: "<kind>: <message>" or "Modo sem internet."; empty otherwise.
+    std::string Erro;
+    // The answer's Date header as received (empty for a cached copy or without the header).
+    std::string Date;
+};
+
 // One request to the REST interface (base: ObterConfiguracao().UrlApi). metodo is "GET",
 // "POST", "PATCH" or "DELETE"; caminho starts with "/" and carries its query already encoded
-// (it is sent exactly as given); corpo and prefer may be empty. True = answered: status is the
-// HTTP status (one of 200 201 204 400 401 403 404 406 409 422 500) and resposta the whole body,
-// or the disk cache supplied a copy (status 200). False = no answer: status 0, resposta empty,
-// erro "<kind>: <message>" or "Modo sem internet.". A 401 is returned like any other status.
-bool RequisitarApi(const std::string& metodo, const std::string& caminho, const std::string& corpo,
-                   const std::string& prefer, int tempoMs, std::string& resposta, int& status,
-                   std::string& erro);
+// (it is sent exactly as given); corpo and prefer may be empty. A 401 is returned like any
+// other status. In demo mode nothing is sent: the reply is "no answer" (see EmModoDemo).
+TRespostaHttp RequisitarApi(const std::string& metodo, const std::string& caminho,
+                            const std::string& corpo, const std::string& prefer, int tempoMs);
 // The same for a site action (base: ObterConfiguracao().UrlSite): only the Bearer token and the
 // content type are sent, and 406 is not an accepted status.
-bool RequisitarSite(const std::string& metodo, const std::string& caminho, const std::string& corpo,
-                    int tempoMs, std::string& resposta, int& status, std::string& erro);
+TRespostaHttp RequisitarSite(const std::string& metodo, const std::string& caminho,
+                             const std::string& corpo, int tempoMs);
 // RequisitarApi with 30000 ms and RequisitarSite with 45000 ms.
-bool ChamarApi(const std::string& metodo, const std::string& caminho, const std::string& corpo,
-               const std::string& prefer, std::string& resposta, int& status, std::string& erro);
-bool ChamarSite(const std::string& metodo, const std::string& caminho, const std::string& corpo,
-                std::string& resposta, int& status, std::string& erro);
+TRespostaHttp ChamarApi(const std::string& metodo, const std::string& caminho,
+                        const std::string& corpo = {}, const std::string& prefer = {});
+TRespostaHttp ChamarSite(const std::string& metodo, const std::string& caminho,
+                         const std::string& corpo = {});
 // ChamarApi for one request that must reach the backend even while ModoSemInternet is set
 // (signing in, resuming the saved session), without touching the process-wide ForcarRede that
 // other threads' requests read.
-bool ChamarApiComRede(const std::string& metodo, const std::string& caminho,
-                      const std::string& corpo, const std::string& prefer, std::string& resposta,
-                      int& status, std::string& erro);
+TRespostaHttp ChamarApiComRede(const std::string& metodo, const std::string& caminho,
+                               const std::string& corpo = {}, const std::string& prefer = {});
+
+// The one check of a reply's status. True when the request was answered with one of the
+// accepted statuses (erro cleared). Otherwise false and erro says why: without an answer,
+// semResposta when given, else the HTTP client's own text; refused, the server's message as
+// TraduzirErroServidor words it (codigoProduto names the product of a duplicate code).
+bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos,
+                      std::string& erro, std::string_view semResposta = {},
+                      const std::string& codigoProduto = {});
 
 // The time-outs a request given tempoMs gets now: at most 5000 ms while SemConexao is set;
 // connecting never waits more than 20000 ms. The read time-out is the longest wait for the
@@ -131,35 +155,9 @@ struct TTemposRequisicao {
 };
 TTemposRequisicao CalcularTempos(int tempoMs);
 
-// Tells the site in the background that the product catalogue changed. Dropped when there is
-// no company, when offline, while one is in flight, or within 1000 ms of the last start.
-void AvisarProdutoMudou();
-// Tells the site in the background about a customer just created on the server (renewing the
-// token once after a 401). Does nothing for an empty id, without a company, or offline.
-void AvisarClienteNovo(const std::string& id);
-// Whether a product notice is in flight; the number of notifier threads not yet finished;
-// waiting for them (tests and the exit path).
-bool AvisoProdutoRodando();
-size_t ContarAvisosEmAndamento();
-void AguardarAvisos();
-
-// =============================================================================================
-// Response cache: the last answer of each cacheable GET, replayed when the backend cannot be
-// reached or the program works offline.
-
-// GET, with a company, not a paged full load ("limit=1000&offset"), not an "/auth/" path.
-bool DeveGuardarCopia(const std::string& metodo, const std::string& caminho);
-// The cache folder (data folder + "copias/"), created when missing.
-std::string PastaCopias();
-// Full file name: md5 hex of EmpresaId + "|" + tipo ("api" or "site") + "|" + caminho, ".json".
-std::string NomeArquivoCopia(const std::string& tipo, const std::string& caminho);
-// Stores a body of 1 to 4194304 bytes, replacing the file whole; then prunes. Never fails
-// visibly: a copy that cannot be written leaves the previous one.
-void GravarCopia(const std::string& arquivo, const std::string& corpo);
-// True when the file exists, could be read and is not empty.
-bool LerCopia(const std::string& arquivo, std::string& corpo);
-// Deletes the oldest copy when more than 300 remain (at most one per call).
-void PodarCopias();
+// True from EncerrarClienteHttp until the next IniciarClienteHttp: no new transfer or
+// notifier thread starts.
+bool ClienteHttpEncerrando();
 
 // =============================================================================================
 // Token renewal and retry
@@ -168,14 +166,14 @@ void PodarCopias();
 // Safe from any thread: concurrent callers wait for the renewal in progress and share its
 // result. The current access token stays in place while the refresh request runs.
 bool RenovarToken();
+// The callers waiting right now for the renewal in progress to finish (tests).
+size_t ContarEsperandoRenovacao();
 // ChamarApi; after a 401, renews the token and repeats the request once (never twice).
-bool ChamarApiComRenovacao(const std::string& metodo, const std::string& caminho,
-                           const std::string& corpo, const std::string& prefer,
-                           std::string& resposta, int& status, std::string& erro);
+TRespostaHttp ChamarApiComRenovacao(const std::string& metodo, const std::string& caminho,
+                                    const std::string& corpo = {}, const std::string& prefer = {});
 // The same pattern around RequisitarSite, for the site-action clients.
-bool RequisitarSiteComRenovacao(const std::string& metodo, const std::string& caminho,
-                                const std::string& corpo, int tempoMs, std::string& resposta,
-                                int& status, std::string& erro);
+TRespostaHttp RequisitarSiteComRenovacao(const std::string& metodo, const std::string& caminho,
+                                         const std::string& corpo, int tempoMs);
 
 // =============================================================================================
 // Text helpers of the data clients

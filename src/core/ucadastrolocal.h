@@ -148,17 +148,13 @@ public:
         const std::string empresaCodificada = CodificarUrl(empresa);
         TRegistros novos;
         for (int offset = 0;; offset += kTamanhoPaginaCadastro) {
-            std::string resposta;
-            int status = 0;
-            if (!ChamarApiComRenovacao("GET", TTracos::CaminhoPagina(empresaCodificada, offset), {},
-                                       {}, resposta, status, erro)) {
-                respondeu = false;
+            const TRespostaHttp r =
+                ChamarApiComRenovacao("GET", TTracos::CaminhoPagina(empresaCodificada, offset));
+            if (!ConferirResposta(r, {200}, erro)) {
+                respondeu = r.Respondeu;
                 return false;
             }
-            if (status != 200) {
-                erro = TraduzirErroServidor(resposta, status);
-                return false;
-            }
+            const std::string& resposta = r.Corpo;
             size_t naPagina = 0;
             if (!cadastro::LerListaJsonTexto(
                     resposta, [&](size_t n) { novos.reserve(novos.size() + n); },

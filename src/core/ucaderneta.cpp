@@ -1,5 +1,7 @@
 #include "core/ucaderneta.h"
 
+#include "core/ucaderneta_demo.h"
+
 #include "core/uacaosite.h"
 #include "core/uapi.h"
 #include "core/unumeros.h"
@@ -9,15 +11,13 @@
 
 namespace ov {
 
-std::atomic<bool> DemoCaderneta{false};
-
 namespace {
 
 const std::string kCaminhoCaderneta = "/api/pdv/caderneta";
 const std::string kCaminhoAcao = "/api/pdv/caderneta/acao";
 const std::string kCaminhoCobranca = "/api/pdv/caderneta/cobranca";
 
-int32_t Inteiro32(int64_t valor) {
+int32_t Inteiro32Caderneta(int64_t valor) {
     return static_cast<int32_t>(std::clamp<int64_t>(valor, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
@@ -45,23 +45,11 @@ TDevedor LerDevedorJson(const TElementoJson& o, bool quitado) {
     d.funcao = LerTextoJson(o, "funcao");
     d.total = LerNumeroJson(o, "total");
     d.limite = LerNumeroJson(o, "limite");
-    d.qtdPedidos = Inteiro32(LerInteiroJson(o, "qtdPedidos"));
+    d.qtdPedidos = Inteiro32Caderneta(LerInteiroJson(o, "qtdPedidos"));
     d.maisAntigo = LerDataJson(o, quitado ? "ultimaCompra" : "maisAntigo");
     d.quitado = quitado;
     if (quitado) d.ultimoPagamento = LerDataJson(o, "ultimoPagamento");
     return d;
-}
-
-std::string LinhaRecebimento(TDateTime quando, std::string forma, double valor) {
-    std::string linha = "↳ ";
-    if (quando > 0) linha += FormatarDataHora(quando, "dd/mm/yyyy hh:nn") + " · ";
-    static const std::string kMarca = " (cobrança do sistema)";
-    const size_t p = forma.find(kMarca);
-    if (p != std::string::npos) forma.erase(p, kMarca.size());
-    linha += forma;
-    linha += " · R$ ";
-    linha += FormatarNumero(valor, "#,##0.00", FormatoVirgula);
-    return linha;
 }
 
 TCompra LerCompraJson(const TElementoJson& o) {
@@ -92,58 +80,19 @@ bool CarregarContas(const std::string& caminho, const char* membro, bool quitado
     return true;
 }
 
-// ----- Demo data -----
-
-TDevedores DevedoresDemo() {
-    const TDateTime agora = ObterAgoraServidor();
-    return {
-        {"d3m0-cli-1", "cliente", "Ana Souza", "11987654321", "", 186.40, 500, 4, agora - 18, false,
-         0},
-        {"d3m0-cli-2", "cliente", "Carlos Lima", "11976543210", "", 92.15, 300, 2, agora - 9, false,
-         0},
-        {"d3m0-cli-3", "cliente", "Beatriz Rocha", "11965432109", "", 412.80, 600, 7, agora - 33,
-         false, 0},
-        {"d3m0-cli-4", "cliente", "Daniel Alves", "11954321098", "", 37.50, 200, 1, agora - 3,
-         false, 0},
-        {"d3m0-func-1", "funcionario", "Marcos Pereira", "11943210987", "Repositor", 64.90, 250, 3,
-         agora - 12, false, 0},
-        {"d3m0-func-2", "funcionario", "Juliana Costa", "11932109876", "Operadora de caixa", 28.00,
-         250, 1, agora - 5, false, 0},
-    };
-}
-
-TDevedores QuitadosDemo() {
-    const TDateTime agora = ObterAgoraServidor();
-    return {
-        {"q-d3m0-cli-5", "cliente", "Fernanda Dias", "11921098765", "", 245.30, 400, 5, agora - 20,
-         true, agora - 6},
-        {"q-d3m0-cli-6", "cliente", "Gustavo Nunes", "11910987654", "", 88.00, 300, 2, agora - 15,
-         true, agora - 2},
-        {"q-d3m0-func-3", "funcionario", "Paulo Ramos", "11909876543", "Entregador", 52.40, 250, 2,
-         agora - 11, true, agora - 1},
-    };
-}
-
-TCompras ComprasDemo(const std::string& id, bool todas) {
-    const TDateTime agora = ObterAgoraServidor();
-    TCompras abertas = {
-        {"d3m0-compra-1", "1042", "Caderneta", agora - 18, 84.90, 0, 84.90, 0, ""},
-        {"d3m0-compra-2", "1077", "Caderneta", agora - 11, 63.35, 0, 63.35, 0, ""},
-        {"d3m0-compra-3", "1103", "Caderneta", agora - 4, 38.15, 0, 38.15, 0, ""},
-    };
-    TCompras pagas = {
-        {"d3m0-compra-4", "0981", "Caderneta", agora - 40, 120.00, 120.00, 0, agora - 30,
-         LinhaRecebimento(agora - 35, "Dinheiro", 50.00) + "\n" +
-             LinhaRecebimento(agora - 30, "Pix (cobrança do sistema)", 70.00)},
-        {"d3m0-compra-5", "1008", "Caderneta", agora - 28, 45.60, 45.60, 0, agora - 21,
-         LinhaRecebimento(agora - 21, "Cartão de débito", 45.60)},
-    };
-    if (!id.empty() && id[0] == 'q') return pagas;
-    if (todas) abertas.insert(abertas.end(), pagas.begin(), pagas.end());
-    return abertas;
-}
-
 }  // namespace
+
+std::string LinhaRecebimento(TDateTime quando, std::string forma, double valor) {
+    std::string linha = "↳ ";
+    if (quando > 0) linha += FormatarDataHora(quando, "dd/mm/yyyy hh:nn") + " · ";
+    static const std::string kMarca = " (cobrança do sistema)";
+    const size_t p = forma.find(kMarca);
+    if (p != std::string::npos) forma.erase(p, kMarca.size());
+    linha += forma;
+    linha += " · R$ ";
+    linha += FormatarNumero(valor, "#,##0.00", FormatoVirgula);
+    return linha;
+}
 
 std::string FormatarNumeroJsonCaderneta(double valor) {
     return FormatarValorJson(valor);
@@ -168,7 +117,7 @@ bool ChamarAcaoCaderneta(const std::string& caminho, const std::string& corpo,
 bool CarregarDevedores(TDevedores& devedores, std::string& erro) {
     devedores.clear();
     erro.clear();
-    if (DemoCaderneta.load()) {
+    if (EmModoDemo()) {
         devedores = DevedoresDemo();
         return true;
     }
@@ -178,7 +127,7 @@ bool CarregarDevedores(TDevedores& devedores, std::string& erro) {
 bool CarregarQuitados(TDevedores& quitados, std::string& erro) {
     quitados.clear();
     erro.clear();
-    if (DemoCaderneta.load()) {
+    if (EmModoDemo()) {
         quitados = QuitadosDemo();
         return true;
     }
@@ -189,7 +138,7 @@ bool CarregarComprasDevedor(const std::string& id, const std::string& tipo, bool
                             TCompras& compras, std::string& erro) {
     compras.clear();
     erro.clear();
-    if (DemoCaderneta.load()) {
+    if (EmModoDemo()) {
         compras = ComprasDemo(id, todas);
         return true;
     }
@@ -206,7 +155,7 @@ bool CarregarComprasDevedor(const std::string& id, const std::string& tipo, bool
 bool LancarNaCaderneta(const std::string& tipo, const std::string& id, double valor,
                        const std::string& descricao, std::string& erro) {
     erro.clear();
-    if (DemoCaderneta.load()) return true;
+    if (EmModoDemo()) return true;
     const std::string corpo = TObjetoJson()
                                   .Texto("acao", "lancar")
                                   .Texto("tipo", tipo)
@@ -224,7 +173,7 @@ bool ReceberNaCaderneta(const std::string& tipo, const std::string& id,
                         std::string& erro) {
     aplicado = 0;
     erro.clear();
-    if (DemoCaderneta.load()) {
+    if (EmModoDemo()) {
         aplicado = valor;
         return true;
     }
@@ -248,13 +197,8 @@ bool CarregarCobranca(const std::string& clienteId, TPagamentos& pagamentos, TCo
     pagamentos.clear();
     info = TCobrancaInfo{};
     erro.clear();
-    if (DemoCaderneta.load()) {
-        const TDateTime agora = ObterAgoraServidor();
-        pagamentos = {{agora - 1, 50.00, "Pix", "Juliana", "Venda 1042", ""},
-                      {agora - 6, 35.00, "Dinheiro", "Marcos", "Venda 0981", "Pagou no balcão"}};
-        info.pago = 85.00;
-        info.temAsaas = true;
-        info.cpfOk = true;
+    if (EmModoDemo()) {
+        CobrancaDemo(pagamentos, info);
         return true;
     }
     const std::string corpo =
@@ -291,7 +235,7 @@ bool GerarPixCaderneta(const std::string& clienteId, const std::vector<std::stri
     if (!ChamarAcaoCaderneta(kCaminhoCobranca, corpo, doc, erro)) return false;
     const TElementoJson r = doc.Raiz();
     pix.valor = LerNumeroJson(r, "valor");
-    pix.quantas = Inteiro32(LerInteiroJson(r, "quantas", 1));
+    pix.quantas = Inteiro32Caderneta(LerInteiroJson(r, "quantas", 1));
     pix.qrCodeBase64 = LerTextoJson(r, "qrCodeBase64");
     pix.copiaECola = LerTextoJson(r, "copiaECola");
     pix.vencimento = LerTextoJson(r, "vencimento");
@@ -318,7 +262,7 @@ bool GerarBoletoCaderneta(const std::string& clienteId, const std::vector<std::s
     boleto.url = LerTextoJson(r, "url");
     boleto.vencimento = LerTextoJson(r, "vencimento");
     boleto.valor = LerNumeroJson(r, "valor");
-    boleto.quantas = Inteiro32(LerInteiroJson(r, "quantas", 1));
+    boleto.quantas = Inteiro32Caderneta(LerInteiroJson(r, "quantas", 1));
     if (boleto.url.empty()) {
         erro = "O banco não devolveu o link do boleto. Tente de novo.";
         return false;

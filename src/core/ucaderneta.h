@@ -81,8 +81,6 @@ struct TBoletoGerado {
     int32_t quantas = 0;
 };
 
-// Demo mode of the credit book: the reads and the two account writes answer from fixtures.
-extern std::atomic<bool> DemoCaderneta;
 
 // The envelope routines of this client: GET (30 s) or POST of a JSON body (45 s) to a site
 // path, the reply object on success.

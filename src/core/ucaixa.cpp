@@ -1,5 +1,7 @@
 #include "core/ucaixa.h"
 
+#include "core/ucaixa_demo.h"
+
 #include "core/uapi.h"
 #include "core/unumeros.h"
 
@@ -11,8 +13,6 @@
 
 namespace ov {
 
-std::atomic<bool> DemoCaixa{false};
-
 namespace {
 
 constexpr int kPaginaTurnos = 500;
@@ -22,7 +22,7 @@ constexpr int kMaximoVendas = 20000;
 // A sale rung up just after the till was closed still belongs to that shift.
 constexpr int64_t kToleranciaFechamentoMs = 60000;
 
-int32_t Inteiro32(int64_t valor) {
+int32_t Inteiro32Caixa(int64_t valor) {
     return static_cast<int32_t>(std::clamp<int64_t>(valor, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
@@ -51,7 +51,7 @@ void LerResumoFechamento(const std::string& texto, TTurno& turno) {
         LerListaJson(doc.Raiz(), "linhas", linhas);
         TElementoJson canceladas;
         if (LerObjetoJson(doc.Raiz(), "vendasCanceladas", canceladas)) {
-            turno.qtd_canceladas = Inteiro32(LerInteiroJson(canceladas, "quantidade"));
+            turno.qtd_canceladas = Inteiro32Caixa(LerInteiroJson(canceladas, "quantidade"));
             turno.valor_canceladas = LerNumeroJson(canceladas, "valor");
         }
     } else {
@@ -66,18 +66,6 @@ void LerResumoFechamento(const std::string& texto, TTurno& turno) {
         linha.diferenca = LerNumeroJson(e, "diferenca");
         turno.linhas.push_back(std::move(linha));
     }
-}
-
-void SomarVendaNaForma(TTurno& turno, const std::string& forma, double valor) {
-    const std::string nome = forma.empty() ? "Outros" : forma;
-    for (TFormaSoma& soma : turno.formas) {
-        if (soma.forma == nome) {
-            soma.total += valor;
-            ++soma.quantidade;
-            return;
-        }
-    }
-    turno.formas.push_back({nome, valor, 1});
 }
 
 TTurno LerTurnoJson(const TElementoJson& o) {
@@ -103,110 +91,33 @@ TTurno LerTurnoJson(const TElementoJson& o) {
 // Asks one REST page; false with the error text when it is not a 200 JSON array.
 bool PedirPagina(const std::string& caminho, TDocumentoJson& doc, TListaElementosJson& lista,
                  std::string& erro) {
-    std::string resposta;
-    int status = 0;
-    if (!ChamarApiComRenovacao("GET", caminho, "", "", resposta, status, erro)) return false;
-    if (status != 200) {
-        erro = TraduzirErroServidor(resposta, status);
-        return false;
-    }
-    if (!doc.Analisar(resposta) || doc.Raiz().get(lista) != simdjson::SUCCESS) {
+    const TRespostaHttp r = ChamarApiComRenovacao("GET", caminho);
+    if (!ConferirResposta(r, {200}, erro)) return false;
+    if (!doc.Analisar(r.Corpo) || doc.Raiz().get(lista) != simdjson::SUCCESS) {
         erro = "Resposta inesperada do servidor.";
         return false;
     }
     return true;
 }
 
-// ----- Demo data -----
-
-TTurno TurnoDemo(const std::string& id, const std::string& vendedorId, const std::string& nome,
-                 const std::string& caixa, TDateTime aberto, TDateTime fechado, double abertura) {
-    TTurno t;
-    t.id = id;
-    t.vendedor_id = vendedorId;
-    t.vendedor_nome = nome;
-    t.caixa_numero = caixa;
-    t.aberto_em = aberto;
-    t.fechado_em = fechado;
-    t.aberto = fechado == 0;
-    t.valor_abertura = abertura;
-    return t;
-}
-
-TTurnos TurnosDemo() {
-    const TDateTime hoje = ObterHojeServidor();
-    const TDateTime ontem = hoje - 1;
-    const double h = 1.0 / 24;
-    TTurnos turnos;
-
-    TTurno aberto = TurnoDemo("d3m0-turno-1", "d3m0-vend-1", "Juliana", "1", hoje + 13 * h, 0, 150);
-    SomarVendaNaForma(aberto, "Dinheiro", 186.40);
-    SomarVendaNaForma(aberto, "Pix", 92.15);
-    SomarVendaNaForma(aberto, "Cartão de crédito", 240.00);
-    SomarVendaNaForma(aberto, "Pix", 37.80);
-    SomarVendaNaForma(aberto, "Dinheiro", 54.25);
-    for (const TFormaSoma& f : aberto.formas) {
-        aberto.qtd_vendas += f.quantidade;
-        aberto.total_vendas += f.total;
-    }
-    turnos.push_back(aberto);
-
-    TTurno curto =
-        TurnoDemo("d3m0-turno-2", "d3m0-vend-2", "Marcos", "2", hoje + 7 * h, hoje + 12.5 * h, 100);
-    SomarVendaNaForma(curto, "Dinheiro", 412.30);
-    SomarVendaNaForma(curto, "Cartão de débito", 268.90);
-    SomarVendaNaForma(curto, "Pix", 155.00);
-    curto.qtd_vendas = 3;
-    curto.total_vendas = 412.30 + 268.90 + 155.00;
-    curto.valor_fechamento_esperado = 512.30;
-    curto.valor_fechamento_informado = 502.30;
-    curto.tem_informado = true;
-    curto.linhas = {{"Dinheiro", 512.30, 502.30, -10.00},
-                    {"Cartão de débito", 268.90, 268.90, 0},
-                    {"Pix", 155.00, 155.00, 0}};
-    curto.qtd_canceladas = 2;
-    curto.valor_canceladas = 47.80;
-    turnos.push_back(curto);
-
-    TTurno exato = TurnoDemo("d3m0-turno-3", "d3m0-vend-1", "Juliana", "1", ontem + 13 * h,
-                             ontem + 21 * h, 150);
-    SomarVendaNaForma(exato, "Dinheiro", 630.00);
-    SomarVendaNaForma(exato, "Pix", 318.45);
-    exato.qtd_vendas = 2;
-    exato.total_vendas = 948.45;
-    exato.valor_fechamento_esperado = 780.00;
-    exato.valor_fechamento_informado = 780.00;
-    exato.tem_informado = true;
-    exato.linhas = {{"Dinheiro", 780.00, 780.00, 0}, {"Pix", 318.45, 318.45, 0}};
-    turnos.push_back(exato);
-
-    TTurno sobra =
-        TurnoDemo("d3m0-turno-4", "d3m0-vend-3", "Paulo", "2", ontem + 7 * h, ontem + 13 * h, 100);
-    SomarVendaNaForma(sobra, "Dinheiro", 295.60);
-    SomarVendaNaForma(sobra, "Cartão de crédito", 189.90);
-    sobra.qtd_vendas = 2;
-    sobra.total_vendas = 485.50;
-    sobra.valor_fechamento_esperado = 395.60;
-    sobra.valor_fechamento_informado = 410.60;
-    sobra.tem_informado = true;
-    sobra.linhas = {{"Dinheiro", 395.60, 410.60, 15.00}, {"Cartão de crédito", 189.90, 189.90, 0}};
-    turnos.push_back(sobra);
-    return turnos;
-}
-
-TMovs MovimentosDemo() {
-    const TDateTime hoje = ObterHojeServidor();
-    return {{"sangria", "Depósito no banco", 200.00, hoje + 10.5 / 24},
-            {"reforco", "Troco para o caixa", 50.00, hoje + 11.25 / 24},
-            {"despesa", "Compra de gelo", 18.00, hoje + 12 / 24.0}};
-}
-
 }  // namespace
+
+void SomarVendaNaForma(TTurno& turno, const std::string& forma, double valor) {
+    const std::string nome = forma.empty() ? "Outros" : forma;
+    for (TFormaSoma& soma : turno.formas) {
+        if (soma.forma == nome) {
+            soma.total += valor;
+            ++soma.quantidade;
+            return;
+        }
+    }
+    turno.formas.push_back({nome, valor, 1});
+}
 
 bool CarregarTurnos(TDateTime inicio, TDateTime fim, TTurnos& turnos, std::string& erro) {
     turnos.clear();
     erro.clear();
-    if (DemoCaixa.load()) {
+    if (EmModoDemo()) {
         turnos = TurnosDemo();
         return true;
     }
@@ -286,24 +197,19 @@ double CalcularDiferencaTurno(const TTurno& turno) {
 bool CarregarMovimentosCaixa(const std::string& sessaoId, TMovs& movs, std::string& erro) {
     movs.clear();
     erro.clear();
-    if (DemoCaixa.load()) {
+    if (EmModoDemo()) {
         movs = MovimentosDemo();
         return true;
     }
     const std::string caminho =
         "/rest/v1/caixa_movimentacoes?select=tipo,valor,motivo,criado_em&caixa_sessao_id=eq." +
         CodificarUrl(sessaoId) + "&order=criado_em.asc&limit=500";
-    std::string resposta;
-    int status = 0;
-    if (!ChamarApiComRenovacao("GET", caminho, "", "", resposta, status, erro)) return false;
-    if (status != 200) {
-        erro = TraduzirErroServidor(resposta, status);
-        return false;
-    }
+    const TRespostaHttp r = ChamarApiComRenovacao("GET", caminho);
+    if (!ConferirResposta(r, {200}, erro)) return false;
     TDocumentoJson doc;
     TListaElementosJson lista;
     // A reply that is not a list is taken as a session without movements.
-    if (doc.Analisar(resposta) && doc.Raiz().get(lista) == simdjson::SUCCESS) {
+    if (doc.Analisar(r.Corpo) && doc.Raiz().get(lista) == simdjson::SUCCESS) {
         for (TElementoJson e : lista) {
             TMovCaixa m;
             m.tipo = LerTextoJson(e, "tipo");

@@ -58,8 +58,6 @@ struct TMovCaixa {
 };
 using TMovs = std::vector<TMovCaixa>;
 
-// Demo mode of the cash data (set at start by any demo switch, with ModoDemo).
-extern std::atomic<bool> DemoCaixa;
 
 // The sessions opened in [inicio, fim) (local), newest opening first, at most 2000, with the
 // checkout sales of the period counted for the session of their operator (a sale up to one

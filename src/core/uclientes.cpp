@@ -1,6 +1,9 @@
 #include "core/uclientes.h"
 
+#include "core/uclientes_demo.h"
+
 #include "core/uacaosite.h"
+#include "core/uavisossite.h"
 #include "core/uconfig.h"
 #include "core/utexto.h"
 
@@ -10,8 +13,6 @@
 #include <memory>
 
 namespace ov {
-
-std::atomic<bool> DemoClientes{false};
 
 namespace {
 
@@ -102,40 +103,6 @@ bool ReplicaDuplicada(const std::string& resposta) {
            resposta.find("23505") != std::string::npos;
 }
 
-TCli Fixo(const char* id, const char* nome, const char* fantasia, const char* contato,
-          const char* documento, const char* cidade, double limite, double usado, bool ativo) {
-    TCli c;
-    c.id = id;
-    c.nome = nome;
-    c.nome_fantasia = fantasia;
-    c.contato = contato;
-    c.cpf_cnpj = documento;
-    c.cidade = cidade;
-    c.uf = "SP";
-    c.limite_credito = limite;
-    c.credito_usado = usado;
-    c.ativo = ativo;
-    c.criado_em = "2026-01-05T13:00:00+00:00";
-    return c;
-}
-
-TClis ClientesDemo() {
-    return {
-        Fixo("demo-cli-1", "Ana Paula Ribeiro", "", "11987654321", "52998224725", "São Paulo", 300,
-             120.5, true),
-        Fixo("demo-cli-2", "Carlos Eduardo Lima", "", "11976543210", "15350946056", "Campinas", 200,
-             245.9, true),
-        Fixo("demo-cli-3", "Mercearia Boa Vista Ltda", "Mercadinho Boa Vista", "1134567890",
-             "11222333000181", "São Paulo", 1500, 380, true),
-        Fixo("demo-cli-4", "Juliana Souza Martins", "", "11965432109", "", "Santo André", 0, 0,
-             true),
-        Fixo("demo-cli-5", "Padaria Pão Quente ME", "Pão Quente", "1145678901", "45723174000110",
-             "Osasco", 800, 0, true),
-        Fixo("demo-cli-6", "Roberto Alves Pereira", "", "11954321098", "", "Guarulhos", 100, 0,
-             false),
-    };
-}
-
 // ----- postcode service: a client of its own, without the backend's credentials or cache
 
 size_t ReceberCep(char* dados, size_t tamanho, size_t quantos, void* contexto) {
@@ -148,9 +115,10 @@ size_t ReceberCep(char* dados, size_t tamanho, size_t quantos, void* contexto) {
 }
 
 bool RequisitarCep(const std::string& url, std::string& corpo, long& status) {
-    IniciarClienteHttp();
     corpo.clear();
     status = 0;
+    if (EmModoDemo()) return false;
+    IniciarClienteHttp();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) return false;
     CURL* h = curl.get();
@@ -273,7 +241,7 @@ bool BuscarClientes(const std::string& consulta, int inicio, TClis& lista, bool&
     lista.clear();
     temMais = false;
     erro.clear();
-    if (DemoClientes.load()) {
+    if (EmModoDemo()) {
         lista = ClientesDemo();
         return true;
     }
@@ -307,7 +275,7 @@ bool ClienteFicouNaFila() {
 bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
     erro.clear();
     gClienteFicouNaFila = false;
-    if (DemoClientes.load()) return true;
+    if (EmModoDemo()) return true;
     TCadastroClientes& cadastro = CadastroClientes();
 
     if (Aparar(cliente.nome).empty()) {
@@ -334,32 +302,28 @@ bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
     }
 
     const std::string campos = CamposCliente(cliente);
-    std::string resposta;
-    int status = 0;
 
     if (novo && !cadastro.NaMemoria()) {
-        if (!ChamarApiComRenovacao("POST", "/rest/v1/clientes?select=id",
-                                   "{" + campos + MembroEmpresa() + "}", "return=representation",
-                                   resposta, status, erro))
+        const TRespostaHttp r =
+            ChamarApiComRenovacao("POST", "/rest/v1/clientes?select=id",
+                                  "{" + campos + MembroEmpresa() + "}", "return=representation");
+        if (!ConferirResposta(r, {200, 201}, erro)) {
+            if (r.Respondeu && ReplicaDuplicada(r.Corpo))
+                erro = "Já existe cliente com esse CPF/CNPJ. Busque pelo documento.";
             return false;
-        if (status == 200 || status == 201) {
-            TDocumentoJson doc;
-            TListaElementosJson linhas;
-            if (doc.Analisar(resposta) && doc.EhLista() &&
-                doc.Raiz().get_array().get(linhas) == simdjson::SUCCESS && linhas.size() > 0)
-                cliente.id = LerTextoJson(linhas.at(0).value_unsafe(), "id");
-            if (cliente.id.empty()) {
-                erro = "Não consegui criar o cliente.";
-                return false;
-            }
-            AvisarClienteNovo(cliente.id);
-            cadastro.Invalidar();
-            return true;
         }
-        erro = ReplicaDuplicada(resposta)
-                   ? "Já existe cliente com esse CPF/CNPJ. Busque pelo documento."
-                   : TraduzirErroServidor(resposta, status);
-        return false;
+        TDocumentoJson doc;
+        TListaElementosJson linhas;
+        if (doc.Analisar(r.Corpo) && doc.EhLista() &&
+            doc.Raiz().get_array().get(linhas) == simdjson::SUCCESS && linhas.size() > 0)
+            cliente.id = LerTextoJson(linhas.at(0).value_unsafe(), "id");
+        if (cliente.id.empty()) {
+            erro = "Não consegui criar o cliente.";
+            return false;
+        }
+        AvisarClienteNovo(cliente.id);
+        cadastro.Invalidar();
+        return true;
     }
 
     if (novo) {
@@ -373,17 +337,16 @@ bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
     if (!cadastro.NaMemoria() || cliente.id.empty()) {
         const std::string caminho = "/rest/v1/clientes?id=eq." + CodificarUrl(cliente.id) +
                                     "&empresa_id=eq." + CodificarUrl(EmpresaId());
-        if (!ChamarApiComRenovacao("PATCH", caminho, "{" + campos + "}", "return=minimal", resposta,
-                                   status, erro))
+        const TRespostaHttp r =
+            ChamarApiComRenovacao("PATCH", caminho, "{" + campos + "}", "return=minimal");
+        if (!ConferirResposta(r, {200, 204}, erro)) {
+            if (r.Respondeu && ReplicaDuplicada(r.Corpo))
+                erro = "Já existe cliente com esse CPF/CNPJ.";
             return false;
-        if (status == 200 || status == 204) {
-            cadastro.TirarDaFila(cliente.id);
-            cadastro.Invalidar();
-            return true;
         }
-        erro = ReplicaDuplicada(resposta) ? "Já existe cliente com esse CPF/CNPJ."
-                                          : TraduzirErroServidor(resposta, status);
-        return false;
+        cadastro.TirarDaFila(cliente.id);
+        cadastro.Invalidar();
+        return true;
     }
 
     // A creation still waiting stays a creation, with the new values.
@@ -407,11 +370,8 @@ bool BuscarCep(const std::string& cep, std::string& logradouro, std::string& bai
     uf.clear();
     const std::string digitos = SoDigitos(cep);
     if (digitos.size() != 8) return false;
-    if (DemoClientes.load()) {
-        logradouro = "Avenida Paulista";
-        bairro = "Bela Vista";
-        cidade = "São Paulo";
-        uf = "SP";
+    if (EmModoDemo()) {
+        CepDemo(logradouro, bairro, cidade, uf);
         return true;
     }
     const std::string base = ObterConfiguracao().UrlCep;
@@ -437,18 +397,8 @@ bool ConsultarCnpj(const std::string& cnpj, TCnpjDados& dados, std::string& erro
         erro = "Esse CNPJ não existe: os dois últimos números não fecham com o resto.";
         return false;
     }
-    if (DemoClientes.load()) {
-        dados.nome = "Comercial Exemplo de Alimentos Ltda";
-        dados.fantasia = "Mercado Exemplo";
-        dados.situacao = "ATIVA";
-        dados.cep = "01310100";
-        dados.logradouro = "Avenida Paulista";
-        dados.numero = "1000";
-        dados.complemento = "Loja 2";
-        dados.bairro = "Bela Vista";
-        dados.cidade = "São Paulo";
-        dados.uf = "SP";
-        dados.ativa = true;
+    if (EmModoDemo()) {
+        dados = CnpjDemo();
         return true;
     }
     const std::string falhou = "Não consegui consultar o CNPJ agora. Preencha à mão.";

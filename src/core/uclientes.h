@@ -53,8 +53,6 @@ struct TCnpjDados {
     bool ativa = false;
 };
 
-// Demo mode of the customer data and of the two lookups: fixtures, no network.
-extern std::atomic<bool> DemoClientes;
 
 // A customer from a server row or an element of the copy file (missing texts read empty,
 // numbers 0, "ativo" true).

@@ -14,10 +14,8 @@ std::mutex gTravaId;
 std::string gIdAparelho;
 
 void Responder(const std::string& id, const char* corpo) {
-    std::string resposta, erro;
-    int status = 0;
     ChamarApi("PATCH", "/rest/v1/suporte_comandos?id=eq." + CodificarUrl(id), corpo,
-              "return=minimal", resposta, status, erro);
+              "return=minimal");
 }
 
 }  // namespace
@@ -50,12 +48,11 @@ void ConferirComandos() {
                                     CodificarUrl(sessao.EmpresaId) + "&aparelho_id=eq." +
                                     CodificarUrl(aparelho) +
                                     "&status=eq.pendente&order=criado_em&limit=1000&offset=0";
-        std::string resposta, erro;
-        int status = 0;
-        if (!ChamarApi("GET", caminho, {}, {}, resposta, status, erro) || status != 200) return;
+        const TRespostaHttp r = ChamarApi("GET", caminho);
+        if (!r.Respondeu || r.Status != 200) return;
         TDocumentoJson doc;
         TListaElementosJson lista;
-        if (!doc.Analisar(resposta) || doc.Raiz().get_array().get(lista)) return;
+        if (!doc.Analisar(r.Corpo) || doc.Raiz().get_array().get(lista)) return;
         for (const TElementoJson item : lista) {
             if (!item.is_object()) continue;
             const std::string id = LerTextoJson(item, "id");

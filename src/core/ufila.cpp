@@ -1,6 +1,7 @@
 #include "core/ufila.h"
 
 #include "core/uapi.h"
+#include "core/uavisossite.h"
 #include "platform/upastas.h"
 
 #include <QUuid>
@@ -418,10 +419,11 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
             e.Metodo == "POST" ? "/rest/v1/" + tabela
                                : "/rest/v1/" + tabela + "?id=eq." + CodificarUrl(e.Id) +
                                      "&empresa_id=eq." + CodificarUrl(empresa);
-        std::string resposta, erro;
-        int status = 0;
-        const bool respondeu = ChamarApiComRenovacao(e.Metodo, caminhoRest, "{" + e.Corpo + "}",
-                                                     "return=minimal", resposta, status, erro);
+        const TRespostaHttp r =
+            ChamarApiComRenovacao(e.Metodo, caminhoRest, "{" + e.Corpo + "}", "return=minimal");
+        const bool respondeu = r.Respondeu;
+        const int status = r.Status;
+        const std::string& resposta = r.Corpo;
         if (!respondeu) {
             definirErro("sem conexão com o servidor");
             parar = true;

@@ -1,11 +1,11 @@
 #include "core/ufuncionarios.h"
 
+#include "core/ufuncionarios_demo.h"
+
 #include "core/uacaosite.h"
 #include "core/utexto.h"
 
 namespace ov {
-
-std::atomic<bool> DemoFuncionarios{false};
 
 namespace {
 
@@ -16,35 +16,6 @@ const char kColunasFuncionario[] =
 bool gFuncionarioFicouNaFila = false;
 
 using cadastro::Membro;
-
-TFunc Fixo(const char* id, const char* nome, const char* funcao, const char* contato, bool login,
-           bool externo, bool ativo) {
-    TFunc f;
-    f.id = id;
-    f.nome = nome;
-    f.funcao = funcao;
-    f.contato = contato;
-    f.tem_login = login;
-    f.externo = externo;
-    f.ativo = ativo;
-    f.criado_em = "2026-01-05T13:00:00+00:00";
-    return f;
-}
-
-TFuncs FuncionariosDemo() {
-    TFuncs lista = {
-        Fixo("demo-func-1", "Beatriz Santos", "Caixa", "11988887777", true, false, true),
-        Fixo("demo-func-2", "Diego Ferreira", "Caixa", "11977776666", true, false, true),
-        Fixo("demo-func-3", "Fernanda Costa", "Gerente", "11966665555", true, false, true),
-        Fixo("demo-func-4", "Marcos Oliveira", "Entregador", "11955554444", false, false, true),
-        Fixo("demo-func-5", "Renato Gomes", "Vendedor", "11944443333", false, true, false),
-    };
-    lista[2].limite_desconto_pct = 15;
-    lista[2].autoriza_cancelamento = true;
-    lista[4].comissao_pct = 5;
-    lista[4].meta_mensal = 12000;
-    return lista;
-}
 
 // The members of an edit, in the backend's order.
 TObjetoJson CorpoEdicao(const TFunc& f) {
@@ -158,7 +129,7 @@ bool BuscarFuncionarios(const std::string& consulta, int inicio, TFuncs& lista, 
     lista.clear();
     temMais = false;
     erro.clear();
-    if (DemoFuncionarios.load()) {
+    if (EmModoDemo()) {
         lista = FuncionariosDemo();
         return true;
     }
@@ -179,7 +150,7 @@ bool FuncionarioFicouNaFila() {
 bool SalvarFuncionario(const TFunc& funcionario, std::string& erro) {
     erro.clear();
     gFuncionarioFicouNaFila = false;
-    if (DemoFuncionarios.load()) return true;
+    if (EmModoDemo()) return true;
 
     if (Aparar(funcionario.nome).empty()) {
         erro = "Digite o nome do funcionário.";
@@ -210,24 +181,19 @@ bool SalvarFuncionario(const TFunc& funcionario, std::string& erro) {
 
     const std::string caminho = "/rest/v1/vendedores?id=eq." + CodificarUrl(funcionario.id) +
                                 "&empresa_id=eq." + CodificarUrl(EmpresaId());
-    std::string resposta;
-    int status = 0;
-    if (!ChamarApiComRenovacao("PATCH", caminho, corpo, "return=minimal", resposta, status, erro))
+    if (!ConferirResposta(ChamarApiComRenovacao("PATCH", caminho, corpo, "return=minimal"),
+                          {200, 204}, erro))
         return false;
-    if (status == 200 || status == 204) {
-        cadastro.Invalidar();
-        cadastro.TirarDaFila(funcionario.id);
-        return true;
-    }
-    erro = TraduzirErroServidor(resposta, status);
-    return false;
+    cadastro.Invalidar();
+    cadastro.TirarDaFila(funcionario.id);
+    return true;
 }
 
 bool CriarFuncionario(const TFunc& funcionario, std::string& aviso, std::string& erro) {
     aviso.clear();
     erro.clear();
     CadastroFuncionarios().Invalidar();
-    if (DemoFuncionarios.load()) return true;
+    if (EmModoDemo()) return true;
 
     if (Aparar(funcionario.nome).empty()) {
         erro = "Digite o nome do funcionário.";

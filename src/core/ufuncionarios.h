@@ -34,8 +34,6 @@ struct TFunc {
 };
 using TFuncs = std::vector<TFunc>;
 
-// Demo mode of the staff data: fixtures, no network.
-extern std::atomic<bool> DemoFuncionarios;
 
 // A staff member from a server row or an element of the copy file.
 TFunc LerFuncionarioJson(const TElementoJson& objeto);

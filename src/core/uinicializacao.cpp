@@ -127,7 +127,7 @@ std::vector<TChaveDemo> MontarChaves() {
 }
 
 // ASCII letters only: the switches are ASCII, and other bytes must not turn into them.
-std::string Minusculas(std::string_view t) {
+std::string MinusculasInicio(std::string_view t) {
     std::string s(t);
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -149,7 +149,7 @@ const std::vector<TChaveDemo>& ChavesDemo() {
 }
 
 std::optional<TChaveDemo> ProcurarChaveDemo(std::string_view parametro) {
-    const std::string minusculo = Minusculas(parametro);
+    const std::string minusculo = MinusculasInicio(parametro);
     for (const TChaveDemo& c : ChavesDemo())
         if (c.Nome == minusculo) return c;
     return std::nullopt;

@@ -38,13 +38,6 @@ TResultadoLogin RecusaSemTokens(const char* mensagem) {
     return Recusa(mensagem);
 }
 
-// One request of the sign-in: false when the backend did not answer.
-bool Pedir(const std::string& metodo, const std::string& caminho, const std::string& corpo,
-           std::string& resposta, int& status) {
-    std::string erro;
-    return ChamarApiComRede(metodo, caminho, corpo, {}, resposta, status, erro);
-}
-
 }  // namespace
 
 TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::string& senha) {
@@ -53,30 +46,29 @@ TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::stri
 
     std::string email = login;
     DefinirTokenAcesso("");
-    std::string resposta;
-    int status = 0;
+    // Every request of the sign-in reaches the backend even in offline mode.
 
     if (login.find('@') == std::string::npos) {
         const std::string digitos = SoDigitos(login);
         if (digitos.size() < 11) return Recusa(kMsgCpfIncorreto);
-        if (!Pedir("POST", "/rest/v1/rpc/email_por_cpf",
-                   TObjetoJson().Texto("p_digitos", digitos).Json(), resposta, status))
-            return EntrarSemInternet(login, senha);
+        const TRespostaHttp r = ChamarApiComRede("POST", "/rest/v1/rpc/email_por_cpf",
+                                                 TObjetoJson().Texto("p_digitos", digitos).Json());
+        if (!r.Respondeu) return EntrarSemInternet(login, senha);
         TDocumentoJson doc;
-        if (status != 200 || !doc.Analisar(resposta) || !doc.Raiz().is_string())
+        if (r.Status != 200 || !doc.Analisar(r.Corpo) || !doc.Raiz().is_string())
             return Recusa(kMsgCpfIncorreto);
         email = TextoJson(doc.Raiz());
         if (email.empty()) return Recusa(kMsgCpfIncorreto);
     }
 
-    if (!Pedir("POST", "/auth/v1/token?grant_type=password",
-               TObjetoJson().Texto("email", email).Texto("password", senha).Json(), resposta,
-               status))
-        return EntrarSemInternet(login, senha);
-    if (status != 200) return Recusa(kMsgSenhaIncorreta);
     {
+        const TRespostaHttp r =
+            ChamarApiComRede("POST", "/auth/v1/token?grant_type=password",
+                             TObjetoJson().Texto("email", email).Texto("password", senha).Json());
+        if (!r.Respondeu) return EntrarSemInternet(login, senha);
+        if (r.Status != 200) return Recusa(kMsgSenhaIncorreta);
         TDocumentoJson doc;
-        if (!doc.Analisar(resposta) || !doc.EhObjeto()) return Recusa(kMsgSenhaIncorreta);
+        if (!doc.Analisar(r.Corpo) || !doc.EhObjeto()) return Recusa(kMsgSenhaIncorreta);
         const std::string acesso = LerTextoJson(doc.Raiz(), "access_token");
         const std::string renovacao = LerTextoJson(doc.Raiz(), "refresh_token");
         TElementoJson usuario = ElementoNuloJson();
@@ -91,15 +83,15 @@ TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::stri
         });
     }
 
-    if (!Pedir("GET",
-               "/rest/v1/usuarios_empresa?select=papel,empresa_id,empresas(nome,nome_fantasia)"
-               "&user_id=eq." +
-                   CodificarUrl(UsuarioId()),
-               {}, resposta, status))
-        return RecusaSemTokens(kMsgSemConexaoServidor);
     {
+        const TRespostaHttp r = ChamarApiComRede(
+            "GET",
+            "/rest/v1/usuarios_empresa?select=papel,empresa_id,empresas(nome,nome_fantasia)"
+            "&user_id=eq." +
+                CodificarUrl(UsuarioId()));
+        if (!r.Respondeu) return RecusaSemTokens(kMsgSemConexaoServidor);
         TDocumentoJson doc;
-        if (status != 200 || !doc.Analisar(resposta) || !doc.EhLista())
+        if (r.Status != 200 || !doc.Analisar(r.Corpo) || !doc.EhLista())
             return RecusaSemTokens(kMsgSemLoja);
         const TListaElementosJson linhas = doc.Raiz().get_array().value_unsafe();
         if (linhas.size() == 0) return RecusaSemTokens(kMsgSemLoja);

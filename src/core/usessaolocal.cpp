@@ -21,7 +21,7 @@ namespace {
 // runs on background threads while the user-interface thread may sign out or sign in.
 std::mutex gTravaArquivo;
 
-std::string Minusculas(std::string_view texto) {
+std::string MinusculasSessao(std::string_view texto) {
     std::string saida(texto);
     for (char& c : saida)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -110,8 +110,8 @@ TAberturaDados RestaurarDados(const std::string& dadosHex) {
 }
 
 bool HashConfere(const std::string& calculado, const std::string& guardado) {
-    const std::string a = Minusculas(calculado);
-    const std::string b = Minusculas(guardado);
+    const std::string a = MinusculasSessao(calculado);
+    const std::string b = MinusculasSessao(guardado);
     if (a.empty() || a.size() != b.size()) return false;
     // Constant time: how far two hashes agree must not show in how long the check takes.
     return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -157,7 +157,7 @@ std::string HexParaBytes(std::string_view hex) {
 
 std::string NormalizarLogin(std::string_view login) {
     const std::string_view t = Aparar(login);
-    if (t.find('@') != std::string_view::npos) return Minusculas(t);
+    if (t.find('@') != std::string_view::npos) return MinusculasSessao(t);
     std::string digitos;
     for (char c : t)
         if (c >= '0' && c <= '9') digitos.push_back(c);
@@ -268,7 +268,7 @@ bool RetomarSessao(bool& abriuSemInternet) {
         EsvaziarTokens();
         return false;
     }
-    if (Minusculas(PapelUsuario()) == "vendedor") {
+    if (MinusculasSessao(PapelUsuario()) == "vendedor") {
         EsvaziarTokens();
         return false;
     }
@@ -276,26 +276,24 @@ bool RetomarSessao(bool& abriuSemInternet) {
     // Short time-outs: a start without network must not keep the user waiting long.
     SemConexao = true;
     const std::string corpo = TObjetoJson().Texto("refresh_token", TokenRenovacao()).Json();
-    std::string resposta, erro;
-    int status = 0;
     // The network is forced for this request only; other threads' requests keep obeying
     // offline mode.
-    const bool respondeu = ChamarApiComRede("POST", "/auth/v1/token?grant_type=refresh_token",
-                                            corpo, {}, resposta, status, erro);
-    if (!respondeu) {
+    const TRespostaHttp r =
+        ChamarApiComRede("POST", "/auth/v1/token?grant_type=refresh_token", corpo);
+    if (!r.Respondeu) {
         abriuSemInternet = true;
         ModoSemInternet = true;
         DefinirTokenAcesso("");
         return true;
     }
-    if (status != 200) {
+    if (r.Status != 200) {
         EsvaziarTokens();
         return false;
     }
 
     std::string acesso, renovacao;
     TDocumentoJson doc;
-    if (doc.Analisar(resposta) && doc.EhObjeto()) {
+    if (doc.Analisar(r.Corpo) && doc.EhObjeto()) {
         acesso = LerTextoJson(doc.Raiz(), "access_token");
         renovacao = LerTextoJson(doc.Raiz(), "refresh_token");
     }

@@ -1,5 +1,7 @@
 #include "core/uvendas.h"
 
+#include "core/uvendas_demo.h"
+
 #include "core/uapi.h"
 #include "core/utexto.h"
 
@@ -7,8 +9,6 @@
 #include <cctype>
 
 namespace ov {
-
-std::atomic<bool> DemoVendas{false};
 
 namespace {
 
@@ -97,73 +97,12 @@ std::string AsciiMinusculo(std::string s) {
     return s;
 }
 
-// ----- Demo data -----
-
-void AcrescentarItensDemo(TVenda& v) {
-    v.itens = {{"Arroz tipo 1 5kg", 1, 27.90},
-               {"Feijão carioca 1kg", 2, 8.49},
-               {"Café torrado 500g", 1, 18.90}};
-}
-
-TVendas VendasDemo(TDateTime inicio) {
-    static const char* kFormas[] = {"Dinheiro", "Pix", "Cartão de débito"};
-    static const char* kClientes[] = {"", "Ana Souza",    "", "Carlos Lima", "", "Beatriz Rocha",
-                                      "", "Daniel Alves", ""};
-    const TDateTime dia = SoData(inicio);
-    TVendas vendas;
-    for (int i = 0; i < 9; ++i) {
-        TVenda v;
-        v.id = "d3m0v3nd4-0000-4000-8000-00000000000" + std::to_string(i + 1);
-        v.id_curto = v.id.substr(0, 8);
-        v.cliente_nome = kClientes[i];
-        v.forma_pagamento = kFormas[i % 3];
-        v.vendedor_nome = i % 2 ? "Marcos" : "Juliana";
-        v.criado_em = dia + (8 + i) / 24.0 + (5 + 3 * i) / 1440.0;
-        AcrescentarItensDemo(v);
-        v.subtotal = 27.90 + 2 * 8.49 + 18.90;
-        v.total = v.subtotal;
-        if (i % 3 == 0) {  // cash, with change
-            v.valor_recebido = 70;
-            v.troco = v.valor_recebido - v.total;
-        }
-        v.status_texto = "Concluída";
-        if (i == 2) v.nfce_texto = "NFC-e autorizada";
-        if (i == 3) v.canal = "ifood";
-        if (i == 5) v.canal = "whatsapp";
-        if (i == 6) v.origem = "catalogo";
-        if (i == 7) v.canal = "99";
-        if (i == 4) {
-            v.status_texto = "Cancelada";
-            v.cancelado = true;
-            v.motivo_cancelamento = "Cliente desistiu da compra";
-        }
-        vendas.push_back(std::move(v));
-    }
-    // Newest first, as the backend lists them.
-    return TVendas(vendas.rbegin(), vendas.rend());
-}
-
-TVenda VendaDemo(const std::string& id) {
-    TVenda v;
-    v.id = id;
-    v.id_curto = id.substr(0, 8);
-    v.cliente_nome = "Maria Oliveira";
-    v.forma_pagamento = "Caderneta";
-    v.vendedor_nome = "Juliana";
-    v.status_texto = "Concluída";
-    v.criado_em = ObterHojeServidor() - 12 + 15.5 / 24.0;
-    AcrescentarItensDemo(v);
-    v.subtotal = 27.90 + 2 * 8.49 + 18.90;
-    v.total = v.subtotal;
-    return v;
-}
-
 }  // namespace
 
 bool CarregarVendas(TDateTime inicio, TDateTime fim, TVendas& vendas, std::string& erro) {
     vendas.clear();
     erro.clear();
-    if (DemoVendas.load()) {
+    if (EmModoDemo()) {
         vendas = VendasDemo(inicio);
         return true;
     }
@@ -175,17 +114,10 @@ bool CarregarVendas(TDateTime inicio, TDateTime fim, TVendas& vendas, std::strin
         "&order=criado_em.desc&limit=" + std::to_string(kPaginaVendas) + "&offset=";
     int offset = 0;
     for (;;) {
-        std::string resposta;
-        int status = 0;
-        if (!ChamarApiComRenovacao("GET", base + std::to_string(offset), "", "", resposta, status,
-                                   erro))
-            return false;
-        if (status != 200) {
-            erro = TraduzirErroServidor(resposta, status);
-            return false;
-        }
+        const TRespostaHttp r = ChamarApiComRenovacao("GET", base + std::to_string(offset));
+        if (!ConferirResposta(r, {200}, erro)) return false;
         size_t quantas = 0;
-        if (!LerPaginaVendas(resposta, vendas, quantas)) {
+        if (!LerPaginaVendas(r.Corpo, vendas, quantas)) {
             erro = "Resposta inesperada do servidor.";
             return false;
         }
@@ -197,7 +129,7 @@ bool CarregarVendas(TDateTime inicio, TDateTime fim, TVendas& vendas, std::strin
 bool CarregarVenda(const std::string& id, TVenda& venda, std::string& erro) {
     venda = TVenda{};
     erro.clear();
-    if (DemoVendas.load() || ModoDemo.load()) {
+    if (EmModoDemo()) {
         venda = VendaDemo(id);
         return true;
     }
@@ -207,18 +139,13 @@ bool CarregarVenda(const std::string& id, TVenda& venda, std::string& erro) {
         erro = "Venda não encontrada.";
         return false;
     }
-    std::string resposta;
-    int status = 0;
     const std::string caminho = "/rest/v1/pedidos?select=" + kColunasVenda + "&id=eq." +
                                 CodificarUrl(id) + "&empresa_id=eq." + CodificarUrl(EmpresaId());
-    if (!ChamarApiComRenovacao("GET", caminho, "", "", resposta, status, erro)) return false;
-    if (status != 200) {
-        erro = TraduzirErroServidor(resposta, status);
-        return false;
-    }
+    const TRespostaHttp r = ChamarApiComRenovacao("GET", caminho);
+    if (!ConferirResposta(r, {200}, erro)) return false;
     TDocumentoJson doc;
     TListaElementosJson lista;
-    if (doc.Analisar(resposta) && doc.Raiz().get(lista) == simdjson::SUCCESS) {
+    if (doc.Analisar(r.Corpo) && doc.Raiz().get(lista) == simdjson::SUCCESS) {
         for (TElementoJson primeira : lista) {
             venda = LerVendaJson(primeira);
             return true;

@@ -43,8 +43,6 @@ struct TVenda {
 };
 using TVendas = std::vector<TVenda>;
 
-// Demo mode of the sales data (set at start by any demo switch, with ModoDemo).
-extern std::atomic<bool> DemoVendas;
 
 // The sales created in [inicio, fim) (local date-times), newest first, without the ones entered
 // by hand; at most 5000. On failure the sales of the pages read before stay in vendas.

@@ -539,7 +539,7 @@ void TFormPrincipal::MostrarAviso(const QString& texto, bool erro) {
 }
 
 void TFormPrincipal::AbrirPortal(const std::string& caminho) {
-    if (ModoDemo) {
+    if (EmModoDemo()) {
         MostrarAviso(QStringLiteral("No modo de exemplo o Portal não abre o site."), false);
         return;
     }

@@ -6,7 +6,9 @@
 
 #include "ambiente.h"
 #include "core/uapi.h"
+#include "core/uavisossite.h"
 #include "core/uconfig.h"
+#include "core/ucopias.h"
 #include "servidor_simulado.h"
 
 #include <cstdlib>
@@ -23,6 +25,7 @@ inline void ZerarSessao() {
     ModoSemInternet = false;
     SemConexao = false;
     ForcarRede = false;
+    DefinirModoDemo(false);
     DiferencaRelogioServidor = 0.0;
     DefinirAoRenovarToken(nullptr);
 }
@@ -61,20 +64,19 @@ protected:
         std::string Erro;
     };
 
+    static TResultado Resultado(TRespostaHttp r) {
+        return {r.Respondeu, r.Status, std::move(r.Corpo), std::move(r.Erro)};
+    }
+
     static TResultado Api_(const std::string& metodo, const std::string& caminho,
                            const std::string& corpo = {}, const std::string& prefer = {},
                            int tempoMs = 30000) {
-        TResultado r;
-        r.Respondeu =
-            RequisitarApi(metodo, caminho, corpo, prefer, tempoMs, r.Resposta, r.Status, r.Erro);
-        return r;
+        return Resultado(RequisitarApi(metodo, caminho, corpo, prefer, tempoMs));
     }
 
     static TResultado Site_(const std::string& metodo, const std::string& caminho,
                             const std::string& corpo = {}, int tempoMs = 45000) {
-        TResultado r;
-        r.Respondeu = RequisitarSite(metodo, caminho, corpo, tempoMs, r.Resposta, r.Status, r.Erro);
-        return r;
+        return Resultado(RequisitarSite(metodo, caminho, corpo, tempoMs));
     }
 
     std::unique_ptr<TServidorSimulado> Api;

@@ -49,8 +49,10 @@ protected:
     }
 
     static bool ChamarComRenovacao(const std::string& caminho, int& status, std::string& resposta) {
-        std::string erro;
-        return ChamarApiComRenovacao("GET", caminho, "", "", resposta, status, erro);
+        const TRespostaHttp r = ChamarApiComRenovacao("GET", caminho);
+        status = r.Status;
+        resposta = r.Corpo;
+        return r.Respondeu;
     }
 };
 
@@ -210,30 +212,77 @@ TEST_F(RenovacaoToken, ManyThreadsHittingA401ShareOneRefresh) {
     EXPECT_EQ(TokenAcesso(), "novo");
     EXPECT_EQ(TokenRenovacao(), "r2");
 
-    // Plain RenovarToken callers arriving together also share one refresh.
+    // Plain RenovarToken callers arriving while a refresh runs share it: the refresh answer is
+    // held until the other three are waiting for it, so exactly one request goes out.
     Api->EsquecerRequisicoes();
-    Api->Responder("POST", kToken, Resposta(200, R"({"access_token":"outro"})", 300ms));
+    Api->ResponderCom("POST", kToken, [](const TRequisicaoRecebida&) {
+        for (int i = 0; i < 10000 && ContarEsperandoRenovacao() < 3; ++i)
+            std::this_thread::sleep_for(1ms);
+        return Resposta(200, R"({"access_token":"outro"})");
+    });
     std::atomic<int> certos{0};
     fios.clear();
-    for (int i = 0; i < 4; ++i)
+    fios.emplace_back([&] {
+        if (RenovarToken()) ++certos;
+    });
+    while (Api->ContarRequisicoes("POST", kToken) == 0)
+        std::this_thread::sleep_for(1ms);
+    for (int i = 0; i < 3; ++i)
         fios.emplace_back([&] {
             if (RenovarToken()) ++certos;
         });
     for (auto& f : fios)
         f.join();
     EXPECT_EQ(certos.load(), 4);
-    EXPECT_LE(Api->ContarRequisicoes("POST", kToken), 4u);
+    EXPECT_EQ(Api->ContarRequisicoes("POST", kToken), 1u);
+    EXPECT_EQ(renovacoes.load(), 2);
     EXPECT_EQ(TokenAcesso(), "outro");
+    EXPECT_EQ(ContarEsperandoRenovacao(), 0u);
+}
+
+TEST_F(RenovacaoToken, A401ThatArrivesAfterAnotherRenewalReusesTheNewToken) {
+    // The old token's answer is held until another thread has renewed: the 401 then finds a
+    // new token in place and repeats with it, without a second refresh.
+    std::atomic<bool> renovado{false};
+    Api->ResponderCom("GET", "/rest/v1/dados", [&](const TRequisicaoRecebida& req) {
+        if (req.Cabecalho("Authorization") == "Bearer novo") return Resposta(200, R"([{"ok":1}])");
+        for (int i = 0; i < 10000 && !renovado.load(); ++i)
+            std::this_thread::sleep_for(1ms);
+        return Resposta(401, R"({"message":"JWT expired"})");
+    });
+    Api->Responder("POST", kToken, 200, R"({"access_token":"novo","refresh_token":"r2"})");
+    std::atomic<int> renovacoes{0};
+    DefinirAoRenovarToken([&] { ++renovacoes; });
+
+    int status = 0;
+    std::string resposta;
+    bool respondeu = false;
+    std::thread pedido([&] { respondeu = ChamarComRenovacao("/rest/v1/dados", status, resposta); });
+    while (Api->ContarRequisicoes("GET", "/rest/v1/dados") == 0)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(RenovarToken());
+    renovado = true;
+    pedido.join();
+
+    EXPECT_TRUE(respondeu);
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(resposta, R"([{"ok":1}])");
+    EXPECT_EQ(Api->ContarRequisicoes("POST", kToken), 1u);
+    EXPECT_EQ(renovacoes.load(), 1);
+    const auto gets = Api->Requisicoes();
+    ASSERT_EQ(gets.size(), 3u);  // GET (old token), the refresh, GET (new token)
+    EXPECT_EQ(gets[0].Cabecalho("Authorization"), "Bearer velho");
+    EXPECT_EQ(gets[1].CaminhoSemConsulta(), kToken);
+    EXPECT_EQ(gets[2].Cabecalho("Authorization"), "Bearer novo");
+    EXPECT_EQ(TokenRenovacao(), "r2");
 }
 
 TEST_F(RenovacaoToken, SiteRequestsRenewTheSameWay) {
     Site->ResponderCom("POST", "/api/pdv/acao", SoCom("novo"));
     Api->Responder("POST", kToken, 200, R"({"access_token":"novo"})");
-    std::string resposta, erro;
-    int status = 0;
-    EXPECT_TRUE(
-        RequisitarSiteComRenovacao("POST", "/api/pdv/acao", "{}", 15000, resposta, status, erro));
-    EXPECT_EQ(status, 200);
+    const TRespostaHttp r = RequisitarSiteComRenovacao("POST", "/api/pdv/acao", "{}", 15000);
+    EXPECT_TRUE(r.Respondeu);
+    EXPECT_EQ(r.Status, 200);
     EXPECT_EQ(Site->ContarRequisicoes(), 2u);
     EXPECT_EQ(Api->ContarRequisicoes("POST", kToken), 1u);
 }

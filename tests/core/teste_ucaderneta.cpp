@@ -22,14 +22,14 @@ class Caderneta : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        DemoCaderneta = false;
+        DefinirModoDemo(false);
         AlterarSessao([](TSessao& s) {
             s.TokenAcesso = "tok";
             s.EmpresaId = "emp-1";
         });
     }
     void TearDown() override {
-        DemoCaderneta = false;
+        DefinirModoDemo(false);
         TTesteBackend::TearDown();
     }
 };
@@ -314,7 +314,7 @@ TEST_F(Caderneta, ReceiptAppliedAmountAndRefusals) {
 }
 
 TEST_F(Caderneta, DemoModeAnswersWithoutTheBackend) {
-    DemoCaderneta = true;
+    DefinirModoDemo(true);
     std::string erro;
     const TDateTime agora = ObterAgoraServidor();
 
@@ -362,10 +362,11 @@ TEST_F(Caderneta, DemoModeAnswersWithoutTheBackend) {
     EXPECT_DOUBLE_EQ(aplicado, 33.3);
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
 
-    // Charges always go to the server.
+    // Charges have no fixtures: in demo mode the HTTP client refuses them without sending.
     Site->Responder("POST", kCobranca, 200, R"({"ok":true})");
-    EXPECT_TRUE(EnviarCobrancaWhatsApp("c1", {"oi"}, erro));
-    EXPECT_EQ(Site->ContarRequisicoes(), 1u);
+    EXPECT_FALSE(EnviarCobrancaWhatsApp("c1", {"oi"}, erro));
+    EXPECT_EQ(erro, kErroModoDemo);
+    EXPECT_EQ(Site->ContarRequisicoes(), 0u);
 }
 
 }  // namespace teste_ucaderneta

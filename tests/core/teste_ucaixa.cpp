@@ -64,14 +64,14 @@ class Caixa : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        DemoCaixa = false;
+        DefinirModoDemo(false);
         AlterarSessao([](TSessao& s) {
             s.TokenAcesso = "tok";
             s.EmpresaId = "emp-1";
         });
     }
     void TearDown() override {
-        DemoCaixa = false;
+        DefinirModoDemo(false);
         TTesteBackend::TearDown();
     }
 
@@ -355,7 +355,7 @@ TEST_F(Caixa, MovementsOfOneSession) {
 }
 
 TEST_F(Caixa, DemoModeAnswersWithoutTheBackend) {
-    DemoCaixa = true;
+    DefinirModoDemo(true);
     TTurnos t;
     TMovs movs;
     std::string erro;

@@ -122,7 +122,7 @@ protected:
             s.EmpresaId = "emp-1";
         });
         CadastroClientes().Limpar();
-        DemoClientes = false;
+        DefinirModoDemo(false);
         ::setenv("ORVALIS_CEP_URL", Site->Endereco().c_str(), 1);
         RecarregarConfiguracao();
     }
@@ -464,7 +464,7 @@ TEST_F(LojaClientes, AnotherCompanyEmptiesTheListAndNeverGetsItsCopy) {
 }
 
 TEST_F(LojaClientes, DemoModeAnswersWithFixturesAndSendsNothing) {
-    DemoClientes = true;
+    DefinirModoDemo(true);
     bool mais = true;
     EXPECT_EQ(Buscar("qualquer coisa", 30, &mais).size(), 6u);
     EXPECT_FALSE(mais);
@@ -476,7 +476,7 @@ TEST_F(LojaClientes, DemoModeAnswersWithFixturesAndSendsNothing) {
     TCnpjDados dados;
     EXPECT_TRUE(ConsultarCnpj("11.222.333/0001-81", dados, erro));
     EXPECT_TRUE(dados.ativa);
-    DemoClientes = false;
+    DefinirModoDemo(false);
     EXPECT_EQ(Api->ContarRequisicoes() + Site->ContarRequisicoes(), 0u);
 }
 

@@ -95,7 +95,7 @@ protected:
             s.EmpresaId = "emp-1";
         });
         CadastroFuncionarios().Limpar();
-        DemoFuncionarios = false;
+        DefinirModoDemo(false);
     }
     void TearDown() override {
         EncerrarFila();
@@ -406,12 +406,12 @@ TEST_F(LojaFuncionarios, AnotherCompanyEmptiesTheList) {
 }
 
 TEST_F(LojaFuncionarios, DemoModeSendsNothing) {
-    DemoFuncionarios = true;
+    DefinirModoDemo(true);
     EXPECT_EQ(Buscar("zzz").size(), 5u);
     std::string aviso, erro;
     EXPECT_TRUE(CriarFuncionario(TFunc{}, aviso, erro));
     EXPECT_TRUE(SalvarFuncionario(TFunc{}, erro));
-    DemoFuncionarios = false;
+    DefinirModoDemo(false);
     EXPECT_EQ(Api->ContarRequisicoes() + Site->ContarRequisicoes(), 0u);
 }
 

@@ -112,12 +112,12 @@ protected:
             s.EmpresaId = "emp-1";
         });
         CadastroProdutos().Limpar();
-        ModoDemo = false;
+        DefinirModoDemo(false);
     }
     void TearDown() override {
         EncerrarFila();
         CadastroProdutos().Limpar();
-        ModoDemo = false;
+        DefinirModoDemo(false);
         TTesteBackend::TearDown();
     }
     static size_t Quantos() { return CadastroProdutos().Registros().size(); }
@@ -372,7 +372,7 @@ TEST_F(LojaProdutos, ChangesGoToTheQueueAndOutThroughTheSender) {
 }
 
 TEST_F(LojaProdutos, DemoModeDoesNotReload) {
-    ModoDemo = true;
+    DefinirModoDemo(true);
     std::string erro = "x";
     EXPECT_TRUE(RecarregarProdutos(erro));
     EXPECT_EQ(erro, "");

@@ -52,13 +52,13 @@ protected:
             s.PapelUsuario = "dono";
         });
         CadastroProdutos().Limpar();
-        ModoDemo = false;
+        DefinirModoDemo(false);
         FiltroAguardandoAprovacao = false;
     }
     void TearDown() override {
         EncerrarFila();
         CadastroProdutos().Limpar();
-        ModoDemo = false;
+        DefinirModoDemo(false);
         FiltroAguardandoAprovacao = false;
         TTesteBackend::TearDown();
     }
@@ -304,7 +304,7 @@ TEST_F(BuscaProdutos, PendingLabelsComeFromTheServer) {
 }
 
 TEST_F(BuscaProdutos, DemoModeAnswersFixturesWithoutTheNetwork) {
-    ModoDemo = true;
+    DefinirModoDemo(true);
     TProds lista;
     bool temMais = true;
     std::string erro;

@@ -65,12 +65,12 @@ protected:
             s.PapelUsuario = "dono";
         });
         CadastroProdutos().Limpar();
-        ModoDemo = false;
+        DefinirModoDemo(false);
     }
     void TearDown() override {
         EncerrarFila();
         CadastroProdutos().Limpar();
-        ModoDemo = false;
+        DefinirModoDemo(false);
         TTesteBackend::TearDown();
     }
     // Fills the list from a copy file holding these products.
@@ -599,7 +599,7 @@ TEST_F(MudancasProdutos, StockMovesTakeTheServersBareNumber) {
 
 TEST_F(MudancasProdutos, DemoModeChangesNothingOnTheNetwork) {
     Copia(R"([{"id":"p1","nome":"A","estoque":5},{"id":"p1","nome":"B","estoque":8}])");
-    ModoDemo = true;
+    DefinirModoDemo(true);
     TProd p;
     p.nome = "Novo";
     std::string erro;

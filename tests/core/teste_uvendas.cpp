@@ -46,16 +46,16 @@ class Vendas : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        DemoVendas = false;
-        ModoDemo = false;
+        DefinirModoDemo(false);
+        DefinirModoDemo(false);
         AlterarSessao([](TSessao& s) {
             s.TokenAcesso = "tok";
             s.EmpresaId = "emp-1";
         });
     }
     void TearDown() override {
-        DemoVendas = false;
-        ModoDemo = false;
+        DefinirModoDemo(false);
+        DefinirModoDemo(false);
         TTesteBackend::TearDown();
     }
 };
@@ -274,7 +274,7 @@ TEST_F(Vendas, AnEmptyIdIsNotFoundOutsideDemoMode) {
 TEST_F(Vendas, DemoModeAnswersWithoutTheBackend) {
     TVenda venda;
     std::string erro;
-    ModoDemo = true;
+    DefinirModoDemo(true);
     ASSERT_TRUE(CarregarVenda("", venda, erro));
     ASSERT_TRUE(CarregarVenda("demo-1", venda, erro));
     EXPECT_EQ(venda.id, "demo-1");
@@ -283,7 +283,7 @@ TEST_F(Vendas, DemoModeAnswersWithoutTheBackend) {
     EXPECT_FALSE(venda.vendedor_nome.empty());
     EXPECT_NEAR(venda.criado_em, ObterHojeServidor() - 12, 1);
 
-    DemoVendas = true;
+    DefinirModoDemo(true);
     TVendas vendas;
     const TDateTime dia = Local(2026, 11, 9);
     ASSERT_TRUE(CarregarVendas(dia, dia + 1, vendas, erro));

@@ -99,7 +99,7 @@ class Principal : public ov::teste::TTesteComAplicacao {
 protected:
     void SetUp() override {
         TTesteComAplicacao::SetUp();
-        ModoDemo = false;
+        DefinirModoDemo(false);
         DefinirTokenAcesso("");
         DefinirTokenRenovacao("");
         DefinirPapelUsuario("dono");
@@ -107,7 +107,7 @@ protected:
     }
     void TearDown() override {
         Janela.reset();
-        ModoDemo = false;
+        DefinirModoDemo(false);
         DefinirTokenAcesso("");
         DefinirTokenRenovacao("");
         DefinirPapelUsuario("");
@@ -602,7 +602,7 @@ TEST_F(Principal, PortalAddressAndNotices) {
     EXPECT_FALSE(flutuante->isVisible());
 
     // Demo mode: only the notice, nothing renewed or opened.
-    ModoDemo = true;
+    DefinirModoDemo(true);
     Janela->AoEscolherItemMenu(16);
     EXPECT_EQ(daFicha->Texto(), QStringLiteral("No modo de exemplo o Portal não abre o site."));
     EXPECT_FALSE(daFicha->Erro());

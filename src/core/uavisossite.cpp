@@ -1,0 +1,154 @@
+#include "core/uavisossite.h"
+
+#include "core/uapi.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace ov {
+
+namespace uavisossite {
+
+// Every notifier thread is kept here until it has finished and been joined, so none outlives
+// the program's exit: EncerrarClienteHttp aborts their transfers and joins them.
+class TFiosAvisos {
+public:
+    ~TFiosAvisos() { AguardarTodos(); }
+
+    bool Iniciar(std::function<void()> tarefa) {
+        std::lock_guard<std::mutex> trava(FTrava);
+        ColherTerminados();
+        if (ClienteHttpEncerrando()) return false;
+        auto terminou = std::make_shared<std::atomic<bool>>(false);
+        try {
+            FFios.push_back({std::thread([tarefa = std::move(tarefa), terminou] {
+                                 try {
+                                     tarefa();
+                                 } catch (...) {
+                                     // A notice that fails is not reported.
+                                 }
+                                 terminou->store(true);
+                             }),
+                             terminou});
+        } catch (const std::system_error&) {
+            return false;  // no thread could be started: the notice is dropped
+        }
+        return true;
+    }
+
+    size_t Contar() {
+        std::lock_guard<std::mutex> trava(FTrava);
+        size_t n = 0;
+        for (const TFio& f : FFios)
+            if (!f.Terminou->load()) ++n;
+        return n;
+    }
+
+    void AguardarTodos() {
+        std::list<TFio> fios;
+        {
+            std::lock_guard<std::mutex> trava(FTrava);
+            fios.swap(FFios);
+        }
+        for (TFio& f : fios)
+            if (f.Fio.joinable()) f.Fio.join();
+    }
+
+private:
+    struct TFio {
+        std::thread Fio;
+        std::shared_ptr<std::atomic<bool>> Terminou;
+    };
+
+    void ColherTerminados() {
+        for (auto it = FFios.begin(); it != FFios.end();) {
+            if (it->Terminou->load()) {
+                it->Fio.join();
+                it = FFios.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::mutex FTrava;
+    std::list<TFio> FFios;
+};
+
+TFiosAvisos& FiosAvisos() {
+    static TFiosAvisos fios;
+    return fios;
+}
+
+std::atomic<bool> gAvisoProdutoRodando{false};
+std::atomic<int64_t> gUltimoAvisoProdutoEm{0};
+
+int64_t TickMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Tells the site that the product catalogue changed.
+struct TFioAvisoSite {
+    static void Executar() {
+        RequisitarSite("POST", "/api/pdv/produto-mudou", "{}", 6000);
+        gAvisoProdutoRodando.store(false);
+    }
+};
+
+// Tells the site about a customer just created on the server.
+struct TFioClienteNovo {
+    static void Executar(const std::string& id) {
+        const std::string corpo = TObjetoJson().Texto("acesso_id", id).Json();
+        RequisitarSiteComRenovacao("POST", "/api/pdv/cliente", corpo, 15000);
+    }
+};
+
+}  // namespace uavisossite
+
+void AvisarProdutoMudou() {
+    if (EmpresaId().empty() || ModoSemInternet.load() || EmModoDemo() ||
+        uavisossite::gAvisoProdutoRodando.load())
+        return;
+    const int64_t agora = uavisossite::TickMs();
+    const int64_t ultimo = uavisossite::gUltimoAvisoProdutoEm.load();
+    if (ultimo != 0 && agora - ultimo < 1000) return;
+    bool livre = false;
+    if (!uavisossite::gAvisoProdutoRodando.compare_exchange_strong(livre, true)) return;
+    uavisossite::gUltimoAvisoProdutoEm.store(agora);
+    if (!uavisossite::FiosAvisos().Iniciar(uavisossite::TFioAvisoSite::Executar))
+        uavisossite::gAvisoProdutoRodando.store(false);
+}
+
+void AvisarClienteNovo(const std::string& id) {
+    if (id.empty() || EmpresaId().empty() || ModoSemInternet.load() || EmModoDemo()) return;
+    uavisossite::FiosAvisos().Iniciar([id] { uavisossite::TFioClienteNovo::Executar(id); });
+}
+
+bool AvisoProdutoRodando() {
+    return uavisossite::gAvisoProdutoRodando.load();
+}
+size_t ContarAvisosEmAndamento() {
+    return uavisossite::FiosAvisos().Contar();
+}
+void AguardarAvisos() {
+    uavisossite::FiosAvisos().AguardarTodos();
+}
+
+void PrepararAvisos() {
+    uavisossite::FiosAvisos();
+}
+
+void EncerrarAvisos() {
+    uavisossite::FiosAvisos().AguardarTodos();
+}
+
+}  // namespace ov

@@ -1,0 +1,31 @@
+#pragma once
+
+// Notices to the site, sent in the background on threads of their own: the product catalogue
+// changed, a customer was just created. Every notifier thread is kept until it has finished
+// and been joined, so none outlives the program's exit.
+
+#include <cstddef>
+#include <string>
+
+namespace ov {
+
+// Tells the site in the background that the product catalogue changed. Dropped when there is
+// no company, when offline, in demo mode, while one is in flight, or within 1000 ms of the
+// last start.
+void AvisarProdutoMudou();
+// Tells the site in the background about a customer just created on the server (renewing the
+// token once after a 401). Does nothing for an empty id, without a company, offline or in demo
+// mode.
+void AvisarClienteNovo(const std::string& id);
+// Whether a product notice is in flight; the number of notifier threads not yet finished;
+// waiting for them (tests and the exit path).
+bool AvisoProdutoRodando();
+size_t ContarAvisosEmAndamento();
+void AguardarAvisos();
+
+// The HTTP client's start-up creates the thread list before it registers its exit handler (so
+// that the list outlives the handler); its exit handler waits for every notifier thread.
+void PrepararAvisos();
+void EncerrarAvisos();
+
+}  // namespace ov

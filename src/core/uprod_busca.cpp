@@ -1,0 +1,187 @@
+// Search and the lists of the product page: paging through the store, lookup by code, the
+// products without a valid NCM, about to expire or waiting for approval, pending labels.
+
+#include "core/uprod.h"
+
+#include "core/uprod_demo.h"
+#include "core/uprod_interno.h"
+#include "core/utexto.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace ov {
+
+bool FiltroAguardandoAprovacao = false;
+
+namespace {
+
+// A part of a date read as a decimal number; 0 when it is not one.
+int ParteData(std::string_view parte) {
+    int valor = 0;
+    for (char c : parte) {
+        if (c < '0' || c > '9') return 0;
+        valor = valor * 10 + (c - '0');
+    }
+    return valor;
+}
+
+}  // namespace
+
+bool BuscarProdutos(const std::string& texto, int inicio, TProds& lista, bool& temMais,
+                    std::string& erro) {
+    lista.clear();
+    temMais = false;
+    erro.clear();
+    if (EmModoDemo()) {
+        for (TProd& p : ProdutosBuscaDemo())
+            if (!FiltroAguardandoAprovacao || p.aguardando_aprovacao) lista.push_back(p);
+        return true;
+    }
+    TCadastroProdutos& cadastro = CadastroProdutos();
+    const size_t primeiro = inicio > 0 ? static_cast<size_t>(inicio) : 0;
+    if (cadastro.PrecisaRecarregar(texto, primeiro)) {
+        if (!CarregarProdutos(erro) && !cadastro.NaMemoria()) return false;
+    }
+
+    const std::string_view q = Aparar(texto);
+    const bool soAguardando = FiltroAguardandoAprovacao;
+    std::vector<size_t> achados = cadastro.BuscarIndices(
+        q, [soAguardando](const TProd& p) { return !soAguardando || p.aguardando_aprovacao; });
+    if (!q.empty()) {
+        const TProds& registros = cadastro.Registros();
+        std::stable_partition(achados.begin(), achados.end(),
+                              [&](size_t i) { return CodigoIgual(registros[i].codigo, q); });
+    }
+    cadastro.Paginar(achados, primeiro, lista, temMais);
+    return true;
+}
+
+std::string SoDigitosSemZeros(std::string_view texto) {
+    std::string digitos = SoDigitos(texto);
+    const size_t primeiro = digitos.find_first_not_of('0');
+    if (primeiro == std::string::npos) return digitos.empty() ? std::string() : std::string("0");
+    return digitos.substr(primeiro);
+}
+
+bool BuscarProdutoPorCodigo(const std::string& codigo, TProd& produto) {
+    produto = TProd();
+    const std::string_view c = Aparar(codigo);
+    if (c.empty()) return false;
+    TCadastroProdutos& cadastro = CadastroProdutos();
+    if (!cadastro.GarantirLocal()) return false;
+    const std::string d = SoDigitosSemZeros(c);
+    const bool porDigitos = d.size() >= 6;
+    for (const TProd& p : cadastro.Registros()) {
+        if (uprod_interno::IguaisSemCaixa(Aparar(p.codigo), c) ||
+            (porDigitos && SoDigitosSemZeros(p.codigo) == d)) {
+            produto = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NcmValido(std::string_view ncm) {
+    const std::string digitos = SoDigitos(ncm);
+    if (digitos.size() != 8) return false;
+    const int capitulo = (digitos[0] - '0') * 10 + (digitos[1] - '0');
+    return capitulo >= 1 && capitulo <= 97;
+}
+
+int ListarProdutosSemNcm(TProds& lista) {
+    lista.clear();
+    if (EmModoDemo()) {
+        lista = ProdutosSemNcmDemo();
+        return static_cast<int>(lista.size());
+    }
+    TCadastroProdutos& cadastro = CadastroProdutos();
+    if (!cadastro.GarantirLocal()) return 0;
+    for (const TProd& p : cadastro.Registros())
+        if (!NcmValido(p.ncm)) lista.push_back(p);
+    return static_cast<int>(lista.size());
+}
+
+bool CalcularDiasParaVencer(const TProd& produto, int& dias) {
+    dias = 0;
+    const std::string_view v = produto.validade;
+    if (v.size() < 10 || v[4] != '-' || v[7] != '-') return false;
+    const int ano = ParteData(v.substr(0, 4));
+    const int mes = ParteData(v.substr(5, 2));
+    const int dia = ParteData(v.substr(8, 2));
+    if (ano < 2000 || mes < 1 || mes > 12 || dia < 1 || dia > 31) return false;
+    TDateTime data = 0;
+    if (!CodificarData(ano, mes, dia, data)) return false;
+    dias = static_cast<int>(std::trunc(data) - std::trunc(ObterHojeServidor()));
+    return true;
+}
+
+bool ListarProdutosAVencer(int dias, TProds& lista, int& aVencer, int& vencidos) {
+    lista.clear();
+    aVencer = 0;
+    vencidos = 0;
+    if (EmModoDemo()) {
+        lista = ProdutosVencimentoDemo();
+        aVencer = 3;
+        vencidos = 1;
+        return true;
+    }
+    TCadastroProdutos& cadastro = CadastroProdutos();
+    if (!cadastro.GarantirLocal()) return false;
+    const TProds& registros = cadastro.Registros();
+    // "validade|0000012": the index keeps products of one date in list order.
+    std::vector<std::pair<std::string, int>> chaves;
+    for (size_t i = 0; i < registros.size(); ++i) {
+        int d = 0;
+        if (!CalcularDiasParaVencer(registros[i], d) || d > dias) continue;
+        char indice[32];
+        std::snprintf(indice, sizeof indice, "|%07zu", i);
+        chaves.emplace_back(registros[i].validade + indice, d);
+    }
+    std::sort(chaves.begin(), chaves.end());
+    lista.reserve(chaves.size());
+    for (const auto& [chave, d] : chaves) {
+        const size_t i = std::stoul(chave.substr(chave.rfind('|') + 1));
+        lista.push_back(registros[i]);
+        (d >= 0 ? aVencer : vencidos)++;
+    }
+    return true;
+}
+
+int ContarAguardandoAprovacao() {
+    if (EmModoDemo()) return 1;
+    TCadastroProdutos& cadastro = CadastroProdutos();
+    if (!cadastro.GarantirLocal()) return 0;
+    int n = 0;
+    for (const TProd& p : cadastro.Registros())
+        if (p.aguardando_aprovacao) ++n;
+    return n;
+}
+
+bool CarregarEtiquetasPendentes(TProds& lista, std::string& erro) {
+    lista.clear();
+    erro.clear();
+    if (EmModoDemo()) {
+        lista = EtiquetasDemo();
+        return true;
+    }
+    const std::string caminho = std::string("/rest/v1/produtos?select=") +
+                                uprod_interno::kColunasProduto + "&empresa_id=eq." +
+                                CodificarUrl(EmpresaId()) +
+                                "&etiqueta_pendente=eq.true&order=nome.asc&limit=300";
+    const TRespostaHttp r = ChamarApiComRenovacao("GET", caminho);
+    if (!ConferirResposta(r, {200}, erro)) return false;
+    if (!uprod_interno::LerListaResposta(r.Corpo, [&](const TElementoJson& el) {
+            if (lista.size() < 300) lista.push_back(LerProdutoJson(el));
+        })) {
+        lista.clear();
+        erro = "Resposta inesperada do servidor.";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ov

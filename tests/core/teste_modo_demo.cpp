@@ -1,0 +1,271 @@
+// Demo mode end to end: every data client answers from its fixtures (or, without fixtures,
+// fails with the HTTP client's demo text), and nothing at all reaches the backend, the site or
+// the postcode service - all three are stand-ins that record every hit.
+#include "backend_teste.h"
+#include "core/uacaosite.h"
+#include "core/ucaderneta.h"
+#include "core/ucaderneta_demo.h"
+#include "core/ucaixa.h"
+#include "core/ucaixa_demo.h"
+#include "core/uclientes.h"
+#include "core/uclientes_demo.h"
+#include "core/ufuncionarios.h"
+#include "core/ufuncionarios_demo.h"
+#include "core/uinicializacao.h"
+#include "core/ulogin.h"
+#include "core/uprod.h"
+#include "core/uprod_demo.h"
+#include "core/usessaolocal.h"
+#include "core/uvendas.h"
+#include "core/uvendas_demo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace teste_modo_demo {
+
+using namespace ov;
+using namespace ov::teste;
+
+template <class TLista>
+std::vector<std::string> Ids(const TLista& lista) {
+    std::vector<std::string> ids;
+    for (const auto& item : lista)
+        ids.push_back(item.id);
+    return ids;
+}
+
+class ModoDemo : public TTesteBackend {
+protected:
+    void SetUp() override {
+        Cep = std::make_unique<TServidorSimulado>();
+        ::setenv("ORVALIS_CEP_URL", Cep->Endereco().c_str(), 1);
+        TTesteBackend::SetUp();  // reloads the configuration with all three addresses
+        // What a demo switch sets at start ("--demo-subir" also names the company "demo").
+        DefinirModoDemo(true);
+        AlterarSessao([](TSessao& s) {
+            s.EmpresaId = "demo";
+            s.EmpresaNome = kEmpresaNomeDemo;
+            s.PapelUsuario = "dono";
+            s.TokenAcesso = "t1";
+            s.TokenRenovacao = "r1";
+        });
+    }
+
+    void TearDown() override {
+        // The heart of every case here: not one request left the program.
+        EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+        EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+        EXPECT_EQ(Cep->ContarRequisicoes(), 0u);
+        FiltroAguardandoAprovacao = false;
+        TTesteBackend::TearDown();
+        Cep.reset();
+        ::unsetenv("ORVALIS_CEP_URL");
+        RecarregarConfiguracao();
+    }
+
+    std::unique_ptr<TServidorSimulado> Cep;
+    std::string erro;
+};
+
+TEST_F(ModoDemo, TheHttpClientSendsNothingAndSaysWhy) {
+    // Even a read the response cache holds is not replayed: demo mode shows fixtures only.
+    const std::string caminho = "/rest/v1/produtos?select=id";
+    GravarCopia(NomeArquivoCopia("api", caminho), "[1]");
+    const TRespostaHttp respostas[] = {
+        RequisitarApi("GET", caminho, {}, {}, 30000),
+        RequisitarSite("POST", "/api/pdv/x", "{}", 45000),
+        ChamarApi("GET", caminho),
+        ChamarSite("GET", "/api/pdv/x"),
+        ChamarApiComRede("POST", "/auth/v1/token?grant_type=password", "{}"),
+        ChamarApiComRenovacao("PATCH", "/rest/v1/produtos?id=eq.1", "{}", "return=minimal"),
+        RequisitarSiteComRenovacao("POST", "/api/pdv/x", "{}", 15000),
+    };
+    for (const TRespostaHttp& r : respostas) {
+        EXPECT_FALSE(r.Respondeu);
+        EXPECT_EQ(r.Status, 0);
+        EXPECT_TRUE(r.Corpo.empty());
+        EXPECT_EQ(r.Erro, kErroModoDemo);
+        EXPECT_FALSE(ConferirResposta(r, {200}, erro));
+        EXPECT_EQ(erro, kErroModoDemo);
+    }
+    // Refusing is not a lost connection: the short time-outs do not start.
+    EXPECT_FALSE(SemConexao);
+    // No renewal goes out either, and the session keeps its tokens.
+    EXPECT_FALSE(RenovarToken());
+    EXPECT_EQ(TokenAcesso(), "t1");
+    // Nor do the site notices.
+    AvisarProdutoMudou();
+    AvisarClienteNovo("c-1");
+    EXPECT_FALSE(AvisoProdutoRodando());
+    EXPECT_EQ(ContarAvisosEmAndamento(), 0u);
+    AguardarAvisos();
+}
+
+TEST_F(ModoDemo, ProductsAndCategoriesAnswerFromTheirFixtures) {
+    TProds lista;
+    bool temMais = true;
+    ASSERT_TRUE(BuscarProdutos("", 0, lista, temMais, erro));
+    EXPECT_EQ(Ids(lista), Ids(ProdutosBuscaDemo()));
+    EXPECT_FALSE(temMais);
+    EXPECT_TRUE(erro.empty());
+    FiltroAguardandoAprovacao = true;
+    ASSERT_TRUE(BuscarProdutos("", 0, lista, temMais, erro));
+    EXPECT_EQ(Ids(lista), std::vector<std::string>{"demo11"});
+    FiltroAguardandoAprovacao = false;
+    EXPECT_TRUE(RecarregarProdutos(erro));
+
+    EXPECT_EQ(ListarProdutosSemNcm(lista), 3);
+    EXPECT_EQ(Ids(lista), Ids(ProdutosSemNcmDemo()));
+    int aVencer = 0, vencidos = 0;
+    ASSERT_TRUE(ListarProdutosAVencer(7, lista, aVencer, vencidos));
+    EXPECT_EQ(Ids(lista), Ids(ProdutosVencimentoDemo()));
+    EXPECT_EQ(aVencer, 3);
+    EXPECT_EQ(vencidos, 1);
+    EXPECT_EQ(ContarAguardandoAprovacao(), 1);
+    ASSERT_TRUE(CarregarEtiquetasPendentes(lista, erro));
+    EXPECT_EQ(Ids(lista), Ids(EtiquetasDemo()));
+
+    TProd novo;
+    novo.nome = "Pão de Queijo";
+    novo.preco = 12.5;
+    EXPECT_TRUE(SalvarProduto(novo, true, TProd{}, erro));
+    EXPECT_FALSE(ProdutoFicouNaFila);
+    TProd editado = ProdutosBuscaDemo().at(0);
+    const TProd original = editado;
+    editado.preco += 1;
+    EXPECT_TRUE(SalvarProduto(editado, false, original, erro));
+    EXPECT_TRUE(AprovarProduto("demo11", erro));
+    EXPECT_TRUE(MarcarEtiquetaPendente("demo0", erro));
+    EXPECT_TRUE(DesmarcarEtiquetaPendente("demo0", erro));
+    bool tem = true;
+    EXPECT_TRUE(TemVariacoes("demo0", tem, erro));
+    EXPECT_FALSE(tem);
+    // A demo move starts from the stock in the list and keeps nothing.
+    double entrada = 0, saida = 0;
+    EXPECT_TRUE(DarEntradaEstoque("demo0", 4, entrada, erro));
+    EXPECT_TRUE(MexerEstoque("demo0", true, 1.5, saida, erro));
+    EXPECT_DOUBLE_EQ(entrada - saida, 5.5);
+    EXPECT_TRUE(ExcluirProduto("demo0", erro));
+    EXPECT_TRUE(erro.empty());
+
+    TCats cats;
+    ASSERT_TRUE(CarregarCategorias(cats, erro));
+    ASSERT_EQ(cats.size(), CategoriasDemo().size());
+    EXPECT_EQ(cats[0].nome, "Hortifrúti");
+    std::string id;
+    ASSERT_TRUE(CriarCategoria("Padaria", id, erro));
+    EXPECT_EQ(id.rfind("demo-cat-", 0), 0u);
+    std::string outro;
+    ASSERT_TRUE(CriarCategoria("Frios", outro, erro));
+    EXPECT_NE(outro, id);
+    EXPECT_TRUE(RenomearCategoria(id, "Padaria e Confeitaria", erro));
+    EXPECT_TRUE(ExcluirCategoria(id, erro));
+    EXPECT_TRUE(erro.empty());
+}
+
+TEST_F(ModoDemo, CustomersStaffAndTheLookupsAnswerFromTheirFixtures) {
+    TClis clientes;
+    bool temMais = true;
+    ASSERT_TRUE(BuscarClientes("ana", 0, clientes, temMais, erro));
+    EXPECT_EQ(Ids(clientes), Ids(ClientesDemo()));
+    TCli cliente;
+    cliente.nome = "Cliente Novo";
+    EXPECT_TRUE(SalvarCliente(cliente, true, erro));
+    EXPECT_FALSE(ClienteFicouNaFila());
+    cliente = ClientesDemo().at(0);
+    EXPECT_TRUE(SalvarCliente(cliente, false, erro));
+
+    std::string rua, bairro, cidade, uf;
+    ASSERT_TRUE(BuscarCep("01310-100", rua, bairro, cidade, uf));
+    std::string r2, b2, c2, u2;
+    CepDemo(r2, b2, c2, u2);
+    EXPECT_EQ(rua + bairro + cidade + uf, r2 + b2 + c2 + u2);
+    TCnpjDados dados;
+    ASSERT_TRUE(ConsultarCnpj("11.222.333/0001-81", dados, erro));
+    EXPECT_EQ(dados.nome, CnpjDemo().nome);
+    EXPECT_TRUE(dados.ativa);
+
+    TFuncs funcionarios;
+    ASSERT_TRUE(BuscarFuncionarios("", 0, funcionarios, temMais, erro));
+    EXPECT_EQ(Ids(funcionarios), Ids(FuncionariosDemo()));
+    EXPECT_TRUE(SalvarFuncionario(FuncionariosDemo().at(0), erro));
+    EXPECT_FALSE(FuncionarioFicouNaFila());
+    TFunc novo;
+    novo.nome = "Funcionário Novo";
+    novo.funcao = "Caixa";
+    std::string aviso;
+    EXPECT_TRUE(CriarFuncionario(novo, aviso, erro));
+    EXPECT_TRUE(aviso.empty());
+    EXPECT_TRUE(erro.empty());
+}
+
+TEST_F(ModoDemo, SalesCashAndTheCreditBookAnswerFromTheirFixtures) {
+    const TDateTime hoje = ObterHojeServidor();
+    TVendas vendas;
+    ASSERT_TRUE(CarregarVendas(hoje, hoje + 1, vendas, erro));
+    EXPECT_EQ(Ids(vendas), Ids(VendasDemo(hoje)));
+    TVenda venda;
+    ASSERT_TRUE(CarregarVenda("abc", venda, erro));
+    EXPECT_EQ(venda.id, "abc");
+    EXPECT_EQ(venda.itens.size(), VendaDemo("abc").itens.size());
+
+    TTurnos turnos;
+    ASSERT_TRUE(CarregarTurnos(hoje - 1, hoje + 1, turnos, erro));
+    EXPECT_EQ(Ids(turnos), Ids(TurnosDemo()));
+    TMovs movs;
+    ASSERT_TRUE(CarregarMovimentosCaixa("d3m0-turno-1", movs, erro));
+    EXPECT_EQ(movs.size(), MovimentosDemo().size());
+
+    TDevedores devedores;
+    ASSERT_TRUE(CarregarDevedores(devedores, erro));
+    EXPECT_EQ(Ids(devedores), Ids(DevedoresDemo()));
+    ASSERT_TRUE(CarregarQuitados(devedores, erro));
+    EXPECT_EQ(Ids(devedores), Ids(QuitadosDemo()));
+    TCompras compras;
+    ASSERT_TRUE(CarregarComprasDevedor("d3m0-cli-1", "cliente", true, compras, erro));
+    EXPECT_EQ(Ids(compras), Ids(ComprasDemo("d3m0-cli-1", true)));
+    TPagamentos pagamentos;
+    TCobrancaInfo info;
+    ASSERT_TRUE(CarregarCobranca("d3m0-cli-1", pagamentos, info, erro));
+    EXPECT_EQ(pagamentos.size(), 2u);
+    EXPECT_TRUE(LancarNaCaderneta("cliente", "d3m0-cli-1", 10, "Pão", erro));
+    double aplicado = 0;
+    EXPECT_TRUE(ReceberNaCaderneta("cliente", "d3m0-cli-1", {}, 20, "Pix", "", aplicado, erro));
+    EXPECT_DOUBLE_EQ(aplicado, 20);
+    EXPECT_TRUE(erro.empty());
+
+    // The charges and the other site actions have no fixtures: they fail with the client's
+    // demo text instead of reaching the site.
+    TPixGerado pix;
+    EXPECT_FALSE(GerarPixCaderneta("d3m0-cli-1", {"p1"}, 10, pix, erro));
+    EXPECT_EQ(erro, kErroModoDemo);
+    TBoletoGerado boleto;
+    EXPECT_FALSE(GerarBoletoCaderneta("d3m0-cli-1", {"p1"}, 3, boleto, erro));
+    EXPECT_EQ(erro, kErroModoDemo);
+    EXPECT_FALSE(EnviarCobrancaWhatsApp("d3m0-cli-1", {"oi"}, erro));
+    EXPECT_EQ(erro, kErroModoDemo);
+    TDocumentoJson objeto;
+    int status = -1;
+    EXPECT_FALSE(
+        ChamarAcaoSite("POST", "/api/pdv/x", "{}", 15000, "Sem internet.", objeto, erro, &status));
+    EXPECT_EQ(erro, "Sem internet.");
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(ModoDemo, SigningInNeverReachesTheBackend) {
+    // The sign-in's requests get no answer, so it goes the offline way: this computer keeps
+    // no saved sign-in, which is what it says.
+    const TResultadoLogin r = EntrarComLogin("dono@loja.com", "segredo");
+    EXPECT_FALSE(r.Entrou());
+    EXPECT_EQ(r.Mensagem, kMsgSemLoginGuardado);
+    const TResultadoLogin porCpf = EntrarComLogin("529.982.247-25", "segredo");
+    EXPECT_FALSE(porCpf.Entrou());
+    EXPECT_EQ(porCpf.Mensagem, kMsgSemLoginGuardado);
+}
+
+}  // namespace teste_modo_demo
