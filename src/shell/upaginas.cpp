@@ -1,6 +1,6 @@
 #include "shell/upaginas.h"
 
-#include "shell/upaginaprodutos.h"
+#include "products/upaginaprodutos.h"
 #include "widgets/udesenho.h"
 
 #include <QPainter>

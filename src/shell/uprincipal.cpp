@@ -2,11 +2,11 @@
 
 #include "core/uapi.h"
 #include "core/uconfig.h"
-#include "shell/uavisotela.h"
+#include "products/upaginaprodutos.h"
 #include "shell/uinicio.h"
-#include "shell/upaginaprodutos.h"
 #include "shell/upopatualiza.h"
 #include "shell/usidebar.h"
+#include "widgets/uavisotela.h"
 #include "widgets/ubarrajanela.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
