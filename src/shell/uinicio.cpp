@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ov {
 
@@ -27,8 +28,6 @@ const QColor kTrilho = CorRGB(0xEEF3F7);
 const QColor kPolegar = CorRGB(0xB9CCDA);
 
 constexpr int kIntervaloVerificacao = 1500;
-// Menu positions whose visibility decides the tiles.
-constexpr int kPosicoesMenu = 17;
 
 int Arred(double v) {
     return static_cast<int>(std::nearbyint(v));
@@ -36,45 +35,6 @@ int Arred(double v) {
 
 int DivisaoCima(int a, int b) {
     return (a + b - 1) / b;
-}
-
-struct TDadosBloco {
-    int Id;
-    const char* Titulo;
-    const char* Subtitulo;
-    unsigned Cor;
-    int IconeMenu;  // -1: own path below
-    const char* Caminho;
-};
-
-const TDadosBloco kBlocos[] = {
-    {0, "Produtos", "cadastro e preço", 0x2E9CDB, 0, nullptr},
-    {1, "Lista compra", "o que repor", 0xF29A1F, 1, nullptr},
-    {2, "Clientes", "carteira e contatos", 0x2E9CDB, 2, nullptr},
-    {3, "Funcionários", "equipe e acessos", 0x2E9CDB, 3, nullptr},
-    {4, "Vendas", "do dia e do mês", 0x18A957, 4, nullptr},
-    {5, "Caixa", "abertura e fechamento", 0x18A957, 5, nullptr},
-    {6, "Caderneta", "fiado dos clientes", 0xF29A1F, 6, nullptr},
-    {7, "Orçamentos", "propostas pro cliente", 0x6E56CF, 7, nullptr},
-    {8, "Contas a pagar", "boletos e vencimentos", 0xE5484D, 8, nullptr},
-    {9, "Estatísticas", "como a loja está indo", 0x2E9CDB, 13, nullptr},
-    {10, "Curva ABC", "o que mais vende", 0x2E9CDB, 14, nullptr},
-    {11, "Radar de notas", "notas emitidas pra loja", 0x6E56CF, 9, nullptr},
-    {12, "Consolidado", "todas as lojas juntas", 0x6E56CF, 10, nullptr},
-    {13, "Reservas", "mesas do salão", 0x5B6B78, 11, nullptr},
-    {14, "Food", "iFood e 99", 0xE5484D, -1,
-     "M4 11h16l-1.5 8.5a2 2 0 0 1-2 1.5h-9a2 2 0 0 1-2-1.5zM8 11V7a4 4 0 0 1 8 0v4"},
-    {15, "Configurar", "impressora, balança, fiscal", 0x5B6B78, 15, nullptr},
-    {16, "Portal", "abre o site", 0x5B6B78, -1,
-     "M14 4h6v6M20 4l-9 9M18 14v5a1 1 0 0 1-1 1H5a1 1 0 0 1-1-1V7a1 1 0 0 1 1-1h5"},
-    {kBlocoCompras, "Compras", "suprimentos", 0x2E9CDB, -1,
-     "M4 9h16l-1.2 10.3a2 2 0 0 1-2 1.7H7.2a2 2 0 0 1-2-1.7zM8 12V7a4 4 0 0 1 8 0v5"},
-};
-
-const TDadosBloco* AcharBloco(int id) {
-    for (const TDadosBloco& b : kBlocos)
-        if (b.Id == id) return &b;
-    return nullptr;
 }
 
 // Text drawn with its top-left at (x, y), like a canvas text-out.
@@ -87,33 +47,46 @@ void EscreverEm(QPainter& p, int x, int y, const QString& texto) {
 }  // namespace
 
 const std::vector<TGrupoBlocos>& GruposInicio() {
-    static const std::vector<TGrupoBlocos> grupos = {
-        {QStringLiteral("LOJA"), {0, 4, 5, 6, 2, 3}},
-        {QStringLiteral("COMPRAS E DINHEIRO"), {1, 8, 7, 11, 14, 13, kBlocoCompras}},
-        {QStringLiteral("NÚMEROS E AJUSTES"), {9, 10, 12, 15, 16}},
-    };
+    static const std::vector<TGrupoBlocos> grupos = [] {
+        std::vector<TGrupoBlocos> g = {
+            {QStringLiteral("LOJA"), {}},
+            {QStringLiteral("COMPRAS E DINHEIRO"), {}},
+            {QStringLiteral("NÚMEROS E AJUSTES"), {}},
+        };
+        std::vector<std::vector<std::pair<int, int>>> ordem(g.size());
+        for (const TDescricaoPagina& d : TabelaPaginas())
+            if (d.GrupoBloco >= 0 && d.GrupoBloco < static_cast<int>(g.size()))
+                ordem[static_cast<std::size_t>(d.GrupoBloco)].emplace_back(d.OrdemBloco,
+                                                                           IdDoBloco(d));
+        for (std::size_t i = 0; i < g.size(); ++i) {
+            std::sort(ordem[i].begin(), ordem[i].end());
+            for (const auto& [posicao, id] : ordem[i])
+                g[i].Ids.push_back(id);
+        }
+        return g;
+    }();
     return grupos;
 }
 
 QString TituloDoBloco(int id) {
-    const TDadosBloco* b = AcharBloco(id);
-    return b ? QString::fromUtf8(b->Titulo) : QString();
+    const TDescricaoPagina* d = DescricaoDoBloco(id);
+    return d ? QString::fromUtf8(d->Nome) : QString();
 }
 
 QString SubtituloDoBloco(int id) {
-    const TDadosBloco* b = AcharBloco(id);
-    return b ? QString::fromUtf8(b->Subtitulo) : QString();
+    const TDescricaoPagina* d = DescricaoDoBloco(id);
+    return d ? QString::fromUtf8(d->Subtitulo) : QString();
 }
 
 QColor CorDoBloco(int id) {
-    const TDadosBloco* b = AcharBloco(id);
-    return b ? CorRGB(b->Cor) : CorRGB(paleta::Azul);
+    const TDescricaoPagina* d = DescricaoDoBloco(id);
+    return d ? CorRGB(d->CorBloco) : CorRGB(paleta::Azul);
 }
 
 std::string IconeDoBloco(int id) {
-    const TDadosBloco* b = AcharBloco(id);
-    if (!b) return {};
-    return b->Caminho ? std::string(b->Caminho) : CaminhoIconeMenu(b->IconeMenu);
+    const TDescricaoPagina* d = DescricaoDoBloco(id);
+    if (!d) return {};
+    return d->CaminhoBloco ? std::string(d->CaminhoBloco) : CaminhoIconeMenu(d->Icone);
 }
 
 std::vector<int> MontarGrupo(const std::vector<int>& ids,
@@ -137,9 +110,17 @@ QString TextoSaudacao(const QTime& hora, const QString& nomeEmpresa) {
 }
 
 QString AssinaturaMenu(const QString& nomeEmpresa, const TBarraLateral* menu) {
+    // The positions with a tile, in order; computed once from the page table.
+    static const std::vector<int> posicoes = [] {
+        std::vector<int> p;
+        for (int i = 0; i < QuantidadeItensMenu(); ++i)
+            if (const TDescricaoPagina* d = DescricaoNaPosicaoMenu(i); d && d->GrupoBloco >= 0)
+                p.push_back(i);
+        return p;
+    }();
     QString s = nomeEmpresa;
     if (menu)
-        for (int i = 0; i < kPosicoesMenu; ++i)
+        for (int i : posicoes)
             s += menu->EstaOculto(i) ? QLatin1Char('0') : QLatin1Char('1');
     return s;
 }

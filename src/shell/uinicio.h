@@ -6,6 +6,7 @@
 // Tiles of entries the side menu hides are left out, and the page notices on its own when
 // that set changes.
 
+#include "shell/upaginas.h"
 #include "widgets/udesenho.h"
 #include "widgets/upagina.h"
 
@@ -26,17 +27,16 @@ namespace ov {
 
 class TBarraLateral;
 
-// Id of the supplies-shop tile, which is not a menu entry and always shows.
-inline constexpr int kBlocoCompras = 100;
-
 struct TGrupoBlocos {
     QString Legenda;
     std::vector<int> Ids;
 };
 
-// The three groups of tiles, in their order.
+// The three groups of tiles, in their order, each with its tiles in order (from the page
+// table).
 const std::vector<TGrupoBlocos>& GruposInicio();
 
+// A tile's looks, from its row of the page table.
 QString TituloDoBloco(int id);
 QString SubtituloDoBloco(int id);
 QColor CorDoBloco(int id);
@@ -52,7 +52,8 @@ std::vector<int> MontarGrupo(const std::vector<int>& ids,
 QString SaudacaoDoHorario(const QTime& hora);
 QString TextoSaudacao(const QTime& hora, const QString& nomeEmpresa);
 
-// The shop's name followed by one character per menu position 0..16: "1" shown, "0" hidden.
+// The shop's name followed by one character per menu position that has a tile (0..16), in
+// position order: "1" shown, "0" hidden.
 // Whenever it changes the tiles must be drawn again.
 QString AssinaturaMenu(const QString& nomeEmpresa, const TBarraLateral* menu);
 

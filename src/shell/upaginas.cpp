@@ -1,19 +1,162 @@
 #include "shell/upaginas.h"
 
+#include "products/upaginaprodutos.h"
 #include "widgets/udesenho.h"
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace ov {
 
+namespace upaginas {
+
+TPagina* CriarProvisoria(int indice, QWidget* pai, const TServicosPagina& servicos) {
+    return new TPaginaProvisoria(indice, servicos, pai);
+}
+
+TPagina* CriarProdutos(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaProdutos(pai);
+}
+
+using enum TDestino;
+using enum TRegraPapel;
+
+// Tile groups: 0 "LOJA", 1 "COMPRAS E DINHEIRO", 2 "NÚMEROS E AJUSTES".
+constexpr TDescricaoPagina kTabela[] = {
+    // Indice, Destino, Nome,
+    //   PosicaoMenu, Icone, GrupoMenu, Regra,
+    //   GrupoBloco, OrdemBloco, Subtitulo, CorBloco, CaminhoBloco,
+    //   RecarregaNaVolta, Criar
+    {pgProdutos, Pagina, "Produtos",  //
+     0, 0, 1, Todos,                  //
+     0, 0, "cadastro e preço", 0x2E9CDB, nullptr, false, CriarProdutos},
+    {pgClientes, Pagina, "Clientes",  //
+     2, 2, 1, Todos,                  //
+     0, 4, "carteira e contatos", 0x2E9CDB, nullptr, false, CriarProvisoria},
+    {pgFuncionarios, Pagina, "Funcionários",  //
+     3, 3, 1, Todos,                          //
+     0, 5, "equipe e acessos", 0x2E9CDB, nullptr, false, CriarProvisoria},
+    {pgVendas, Pagina, "Vendas",  //
+     4, 4, 1, Todos,              //
+     0, 1, "do dia e do mês", 0x18A957, nullptr, true, CriarProvisoria},
+    {pgCaixa, Pagina, "Caixa",  //
+     5, 5, 1, Todos,            //
+     0, 2, "abertura e fechamento", 0x18A957, nullptr, true, CriarProvisoria},
+    {pgCaderneta, Pagina, "Caderneta",  //
+     6, 6, 1, Todos,                    //
+     0, 3, "fiado dos clientes", 0xF29A1F, nullptr, true, CriarProvisoria},
+    {pgConfigurar, Pagina, "Configurar",  //
+     15, 15, 1, Todos,                    //
+     2, 3, "impressora, balança, fiscal", 0x5B6B78, nullptr, false, CriarProvisoria},
+    {pgConsolidado, Pagina, "Consolidado",  //
+     12, 10, 1, Opcional,                   //
+     2, 2, "todas as lojas juntas", 0x6E56CF, nullptr, true, CriarProvisoria},
+    {pgFinanceiro, Pagina, "Contas a pagar",  //
+     8, 8, 1, Todos,                          //
+     1, 1, "boletos e vencimentos", 0xE5484D, nullptr, true, CriarProvisoria},
+    {pgRadar, Pagina, "Radar de notas",  //
+     11, 9, 1, Opcional,                 //
+     1, 3, "notas emitidas pra loja", 0x6E56CF, nullptr, false, CriarProvisoria},
+    {pgOrcamentos, Pagina, "Orçamentos",  //
+     7, 7, 1, Todos,                      //
+     1, 2, "propostas pro cliente", 0x6E56CF, nullptr, true, CriarProvisoria},
+    {pgReservas, Pagina, "Reservas",  //
+     13, 11, 1, Opcional,             //
+     1, 5, "mesas do salão", 0x5B6B78, nullptr, false, CriarProvisoria},
+    {pgIfood, Pagina, "Food",  //
+     14, 12, 1, Opcional,      //
+     1, 4, "iFood e 99", 0xE5484D,
+     "M4 11h16l-1.5 8.5a2 2 0 0 1-2 1.5h-9a2 2 0 0 1-2-1.5zM8 11V7a4 4 0 0 1 8 0v4", false,
+     CriarProvisoria},
+    {pgEstat, Pagina, "Estatísticas",  //
+     9, 13, 1, Cadastro,               //
+     2, 0, "como a loja está indo", 0x2E9CDB, nullptr, true, CriarProvisoria},
+    {pgCurvaAbc, Pagina, "Curva ABC",  //
+     10, 14, 1, Cadastro,              //
+     2, 1, "o que mais vende", 0x2E9CDB, nullptr, true, CriarProvisoria},
+    {pgListaCompra, Pagina, "Lista compra",  //
+     1, 1, 1, Cadastro,                      //
+     1, 0, "o que repor", 0xF29A1F, nullptr, true, CriarProvisoria},
+    {pgInicio, Pagina, "Início",  //
+     -1, -1, 1, Todos,            //
+     -1, 0, nullptr, 0, nullptr, false, nullptr},
+    {-1, Portal, "Portal",  //
+     16, 16, 0, Todos,      //
+     2, 4, "abre o site", 0x5B6B78,
+     "M14 4h6v6M20 4l-9 9M18 14v5a1 1 0 0 1-1 1H5a1 1 0 0 1-1-1V7a1 1 0 0 1 1-1h5", false, nullptr},
+    {-1, Sair, "Sair",  //
+     17, 17, 0, Todos,  //
+     -1, 0, nullptr, 0, nullptr, false, nullptr},
+    {-1, Loja, "Compras",  //
+     -1, -1, 1, Todos,     //
+     1, 6, "suprimentos", 0x2E9CDB,
+     "M4 9h16l-1.2 10.3a2 2 0 0 1-2 1.7H7.2a2 2 0 0 1-2-1.7zM8 12V7a4 4 0 0 1 8 0v5", false,
+     nullptr},
+};
+
+// Row i is page i: look-ups by index need no search.
+constexpr bool PaginasEmOrdem() {
+    for (int i = 0; i < kQtdPaginas; ++i)
+        if (kTabela[i].Indice != i || kTabela[i].Destino != Pagina) return false;
+    for (std::size_t i = kQtdPaginas; i < std::size(kTabela); ++i)
+        if (kTabela[i].Indice != -1 || kTabela[i].Destino == Pagina) return false;
+    return true;
+}
+static_assert(PaginasEmOrdem(), "the pages come first, in index order");
+
+}  // namespace upaginas
+
+std::span<const TDescricaoPagina> TabelaPaginas() {
+    return upaginas::kTabela;
+}
+
+const TDescricaoPagina* DescricaoPagina(int indice) {
+    if (indice < 0 || indice >= kQtdPaginas) return nullptr;
+    return &upaginas::kTabela[indice];
+}
+
+const TDescricaoPagina* DescricaoNaPosicaoMenu(int posicao) {
+    if (posicao < 0) return nullptr;
+    for (const TDescricaoPagina& d : upaginas::kTabela)
+        if (d.PosicaoMenu == posicao) return &d;
+    return nullptr;
+}
+
+const TDescricaoPagina* DescricaoDoBloco(int id) {
+    if (id < 0) return nullptr;
+    for (const TDescricaoPagina& d : upaginas::kTabela)
+        if (IdDoBloco(d) == id) return &d;
+    return nullptr;
+}
+
+int QuantidadeItensMenu() {
+    int n = 0;
+    for (const TDescricaoPagina& d : upaginas::kTabela)
+        n = std::max(n, d.PosicaoMenu + 1);
+    return n;
+}
+
+int IdDoBloco(const TDescricaoPagina& d) {
+    if (d.GrupoBloco < 0) return -1;
+    return d.PosicaoMenu >= 0 ? d.PosicaoMenu : kBlocoCompras;
+}
+
+bool VisivelNoMenu(const TDescricaoPagina& d, bool podeMexerNoCadastro) {
+    switch (d.Regra) {
+        case TRegraPapel::Todos:
+            return true;
+        case TRegraPapel::Cadastro:
+            return podeMexerNoCadastro;
+        case TRegraPapel::Opcional:
+            return false;
+    }
+    return false;
+}
+
 QString NomePagina(int indice) {
-    static const char* const kNomes[kQtdPaginas] = {
-        "Produtos",   "Clientes",     "Funcionários",   "Vendas",         "Caixa",      "Caderneta",
-        "Configurar", "Consolidado",  "Contas a pagar", "Radar de notas", "Orçamentos", "Reservas",
-        "Food",       "Estatísticas", "Curva ABC",      "Lista compra",   "Início",
-    };
-    if (indice < 0 || indice >= kQtdPaginas) return QString();
-    return QString::fromUtf8(kNomes[indice]);
+    const TDescricaoPagina* d = DescricaoPagina(indice);
+    return d ? QString::fromUtf8(d->Nome) : QString();
 }
 
 TPaginaProvisoria::TPaginaProvisoria(int indice, const TServicosPagina& servicos, QWidget* pai)
@@ -33,7 +176,9 @@ void TPaginaProvisoria::paintEvent(QPaintEvent*) {
 }
 
 TPagina* CriarPagina(int indice, QWidget* pai, const TServicosPagina& servicos) {
-    return new TPaginaProvisoria(indice, servicos, pai);
+    const TDescricaoPagina* d = DescricaoPagina(indice);
+    if (!d || !d->Criar) return nullptr;
+    return d->Criar(indice, pai, servicos);
 }
 
 }  // namespace ov

@@ -1,15 +1,18 @@
 #pragma once
 
-// The pages the main window hosts besides the product page and the start page, and the one
-// factory that creates them. A page whose part of the program is not built yet is a
-// TPaginaProvisoria that only paints its title; replacing it with the real page is a change
-// of the factory alone.
+// The one table of the main window's destinations: every page, and the menu entries and
+// start tiles that are not pages (Portal, Sair, the supplies shop). The side menu, the start
+// page's tiles, the page factory, the role rules and the tests all read this table; nothing
+// else lists pages. A page whose part of the program is not built yet is a TPaginaProvisoria
+// that only paints its title; replacing it with the real page is a change of its row's
+// factory alone.
 
 #include "widgets/upagina.h"
 
 #include <QString>
 
 #include <functional>
+#include <span>
 #include <string>
 
 namespace ov {
@@ -36,8 +39,8 @@ enum TIndicePagina : int {
 };
 inline constexpr int kQtdPaginas = 17;
 
-// The page's name ("Vendas", "Contas a pagar"...); empty outside 0..16.
-QString NomePagina(int indice);
+// Id of the supplies-shop tile, which is not a menu entry and always shows.
+inline constexpr int kBlocoCompras = 100;
 
 // What the window offers its pages: each page keeps the callbacks it uses and ignores the
 // rest. Unset callbacks are never called.
@@ -50,6 +53,68 @@ struct TServicosPagina {
     std::function<void()> MudouPlataformaFood;
     std::function<void()> FecharTabelaFood;
 };
+
+// What choosing a row's menu entry or tile does.
+enum class TDestino : int {
+    Pagina,  // shows the row's page
+    Portal,  // opens the web portal
+    Sair,    // signs out
+    Loja,    // opens the supplies shop on the site
+};
+
+// Which signed-in users see a row's menu entry (and so its tile).
+enum class TRegraPapel : int {
+    Todos,     // everyone
+    Cadastro,  // users who may change the registry (PodeMexerNoCadastro)
+    Opcional,  // nobody at first: its part of the program reveals it when the shop uses it
+};
+
+// Creates a row's page with the window as pai.
+using TCriarPagina = TPagina* (*)(int indice, QWidget* pai, const TServicosPagina& servicos);
+
+// One destination of the window.
+struct TDescricaoPagina {
+    int Indice;        // TIndicePagina; -1 for a row that is not a page
+    TDestino Destino;  // Pagina exactly when Indice >= 0
+    const char* Nome;  // the page's title, the menu caption and the tile's title
+    // Side menu: position (the order of the entries; -1 not in the menu), icon id
+    // (DesenharIconeMenu), group (1 top, 0 bottom) and who sees it.
+    int PosicaoMenu;
+    int Icone;
+    int GrupoMenu;
+    TRegraPapel Regra;
+    // Start page: group (0..2 in GruposInicio's order; -1 no tile) and order within it,
+    // subtitle, accent colour and the tile's own icon path (nullptr: the menu icon's). A
+    // tile's id is its row's menu position, kBlocoCompras for the row without one.
+    int GrupoBloco;
+    int OrdemBloco;
+    const char* Subtitulo;
+    unsigned CorBloco;
+    const char* CaminhoBloco;
+    // The page reloads when it is shown again after its first visit.
+    bool RecarregaNaVolta;
+    // The page's factory; nullptr for rows that are not pages and for the start page, which
+    // the window builds itself around its menu.
+    TCriarPagina Criar;
+};
+
+// Every row: the pages in index order (row i is page i), then Portal, Sair and the shop.
+std::span<const TDescricaoPagina> TabelaPaginas();
+
+// Look-ups into the table; nullptr when no row matches.
+const TDescricaoPagina* DescricaoPagina(int indice);
+const TDescricaoPagina* DescricaoNaPosicaoMenu(int posicao);
+const TDescricaoPagina* DescricaoDoBloco(int id);
+// The number of menu entries (positions 0 .. n - 1).
+int QuantidadeItensMenu();
+// The tile id of a row: its menu position, kBlocoCompras without one; -1 without a tile.
+int IdDoBloco(const TDescricaoPagina& d);
+// Whether the row's menu entry shows at sign-in for a user with or without the registry
+// permission.
+bool VisivelNoMenu(const TDescricaoPagina& d, bool podeMexerNoCadastro);
+
+// The page's name ("Vendas", "Contas a pagar"...); empty outside 0..16.
+QString NomePagina(int indice);
 
 // A page not built yet: a white page with its title and a "not yet" line.
 class TPaginaProvisoria : public TPagina {
@@ -68,7 +133,8 @@ private:
     TServicosPagina FServicos;
 };
 
-// Creates page indice (1..15) with the window as pai. Every page comes from here once.
+// Creates page indice with the window as pai through its row's factory; nullptr for the
+// start page and for indices without a page. Every page comes from here once.
 using TFabricaPaginas =
     std::function<TPagina*(int indice, QWidget* pai, const TServicosPagina& servicos)>;
 TPagina* CriarPagina(int indice, QWidget* pai, const TServicosPagina& servicos);

@@ -2,11 +2,11 @@
 
 #include "core/uapi.h"
 #include "core/uconfig.h"
-#include "shell/uavisotela.h"
+#include "products/upaginaprodutos.h"
 #include "shell/uinicio.h"
-#include "shell/upaginaprodutos.h"
 #include "shell/upopatualiza.h"
 #include "shell/usidebar.h"
+#include "widgets/uavisotela.h"
 #include "widgets/ubarrajanela.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
@@ -33,8 +33,8 @@ namespace ov {
 
 namespace {
 
-// Position n of the side menu shows page kPaginaDaPosicao[n].
-constexpr int kPaginaDaPosicao[16] = {0, 15, 1, 2, 3, 4, 5, 10, 8, 13, 14, 9, 7, 11, 12, 6};
+// The order in which the pages are created (later ones lie above earlier ones).
+constexpr int kOrdemCriacao[] = {0, 3, 1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 15, 16, 14, 6};
 
 // Pages whose FecharPainel runs when another page is shown, in this order.
 constexpr int kOrdemSaida[] = {3, 1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15};
@@ -43,51 +43,12 @@ constexpr int kOrdemEsc[] = {5, 15, 10, 12, 9, 8, 7, 4, 2, 13, 1, 3};
 // Pages with a resize hook, in the order they get it.
 constexpr int kOrdemReajuste[] = {3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15};
 
-// Pages that reload on a later visit.
-bool RecarregaNaVolta(int p) {
-    switch (p) {
-        case pgVendas:
-        case pgCaixa:
-        case pgCaderneta:
-        case pgConsolidado:
-        case pgFinanceiro:
-        case pgOrcamentos:
-        case pgEstat:
-        case pgCurvaAbc:
-        case pgListaCompra:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Sheets closed when another page is shown, in this order.
 constexpr int kFolhasNaSaida[] = {fpEtiquetas,  fpEstoque,    fpImportar, fpEntrada, fpVencimento,
                                   fpTabelaFood, fpCategorias, fpNcm,      fpFicha};
 // Sheets Esc closes, the first open one only.
 constexpr int kFolhasNoEsc[] = {fpFicha, fpEtiquetas,  fpEstoque,    fpImportar,  fpEntrada,
                                 fpNcm,   fpCategorias, fpTabelaFood, fpVencimento};
-
-const std::array<TEntradaMenu, kQtdItensMenu> kEntradas = {{
-    {"Produtos", 0, 1, 0, 1},
-    {"Lista compra", 1, 1, 15, 2},
-    {"Clientes", 2, 1, 1, 1},
-    {"Funcionários", 3, 1, 2, 1},
-    {"Vendas", 4, 1, 3, 1},
-    {"Caixa", 5, 1, 4, 1},
-    {"Caderneta", 6, 1, 5, 1},
-    {"Orçamentos", 7, 1, 10, 1},
-    {"Contas a pagar", 8, 1, 8, 1},
-    {"Estatísticas", 13, 1, 13, 2},
-    {"Curva ABC", 14, 1, 14, 2},
-    {"Radar de notas", 9, 1, 9, 0},
-    {"Consolidado", 10, 1, 7, 0},
-    {"Reservas", 11, 1, 11, 0},
-    {"Food", 12, 1, 12, 0},
-    {"Configurar", 15, 1, 6, 1},
-    {"Portal", 16, 0, -1, 1},
-    {"Sair", 17, 0, -1, 1},
-}};
 
 // A picture beside the executable; false when it is missing or unreadable.
 bool CarregarImagemArquivo(QLabel* imagem, const QString& nome) {
@@ -143,18 +104,13 @@ QString ObterVersao() {
 }
 
 int PaginaDaPosicaoMenu(int posicao) {
-    if (posicao < 0 || posicao > 15) return posicao;
-    return kPaginaDaPosicao[posicao];
+    const TDescricaoPagina* d = DescricaoNaPosicaoMenu(posicao);
+    return d && d->Destino == TDestino::Pagina ? d->Indice : posicao;
 }
 
 int PosicaoMenuDaPagina(int pagina) {
-    for (int i = 0; i < 16; ++i)
-        if (kPaginaDaPosicao[i] == pagina) return i;
-    return pagina;
-}
-
-const std::array<TEntradaMenu, kQtdItensMenu>& EntradasMenu() {
-    return kEntradas;
+    const TDescricaoPagina* d = DescricaoPagina(pagina);
+    return d && d->PosicaoMenu >= 0 ? d->PosicaoMenu : pagina;
 }
 
 QRect CalcularGeometriaInicial(const QRect& tela, const QRect& areaTrabalho) {
@@ -313,11 +269,10 @@ void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
 
     FMenu = new TBarraLateral(this);
     const bool cadastro = PodeMexerNoCadastro();
-    for (int i = 0; i < kQtdItensMenu; ++i) {
-        const TEntradaMenu& e = kEntradas[i];
-        FMenu->AdicionarItem(QString::fromUtf8(e.Legenda), e.Icone, e.Grupo);
-        const bool visivel = e.Visivel == 1 || (e.Visivel == 2 && cadastro);
-        if (!visivel) FMenu->DefinirOculto(i, true);
+    for (int i = 0; i < QuantidadeItensMenu(); ++i) {
+        const TDescricaoPagina* d = DescricaoNaPosicaoMenu(i);
+        FMenu->AdicionarItem(QString::fromUtf8(d->Nome), d->Icone, d->GrupoMenu);
+        if (!VisivelNoMenu(*d, cadastro)) FMenu->DefinirOculto(i, true);
     }
     FMenu->AoEscolher = [this](TBarraLateral*, int posicao) { AoEscolherItemMenu(posicao); };
     // The collapse button changes the menu's width: the pages follow.
@@ -351,24 +306,28 @@ void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
         FPaginas[indice] = pagina;
     };
 
-    // The product page first, then the others in the order they are built.
-    TPagina* produtos = fabrica(pgProdutos, this, servicos);
-    FProdutos = dynamic_cast<TPaginaProdutos*>(produtos);
-    if (!FProdutos) {
-        delete produtos;
-        FProdutos = new TPaginaProdutos(this);
+    for (int indice : kOrdemCriacao) {
+        if (indice == pgProdutos) {
+            // The product page is the window's partner for sheets and keys: whatever the
+            // factory gives must be one.
+            TPagina* produtos = fabrica(pgProdutos, this, servicos);
+            FProdutos = dynamic_cast<TPaginaProdutos*>(produtos);
+            if (!FProdutos) {
+                delete produtos;
+                FProdutos = new TPaginaProdutos(this);
+            }
+            FProdutos->hide();
+            FPaginas[pgProdutos] = FProdutos;
+        } else if (indice == pgInicio) {
+            FInicio = new TPaginaInicio(this);
+            FInicio->DefinirMenu(FMenu);
+            FInicio->AoClicarBloco = [this](TPaginaInicio*, int valor) { AoClicarBloco(valor); };
+            FInicio->hide();
+            FPaginas[pgInicio] = FInicio;
+        } else {
+            criar(indice);
+        }
     }
-    FProdutos->hide();
-    FPaginas[pgProdutos] = FProdutos;
-    for (int indice : {3, 1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 15})
-        criar(indice);
-    FInicio = new TPaginaInicio(this);
-    FInicio->DefinirMenu(FMenu);
-    FInicio->AoClicarBloco = [this](TPaginaInicio*, int valor) { AoClicarBloco(valor); };
-    FInicio->hide();
-    FPaginas[pgInicio] = FInicio;
-    criar(14);
-    criar(6);
 
     FAvisoJanela = new TAvisoTela(this);
     Alinhar();
@@ -433,7 +392,7 @@ void TFormPrincipal::MostrarPagina(int p) {
     if (p >= 1 && p <= 15 && p != pgConfigurar) {
         const bool jaVisitada = FVisitadas[p];
         FPaginas[p]->Ativar();
-        if (jaVisitada && RecarregaNaVolta(p)) FPaginas[p]->Recarregar();
+        if (jaVisitada && DescricaoPagina(p)->RecarregaNaVolta) FPaginas[p]->Recarregar();
     }
     // 7 and 8. The settings page always finds itself visited.
     if (p >= 0 && p <= 15) FVisitadas[p] = true;
@@ -451,17 +410,27 @@ void TFormPrincipal::MostrarPagina(int p) {
 }
 
 void TFormPrincipal::AoEscolherItemMenu(int posicao) {
-    if (posicao < 0) return;
-    if (posicao <= 15)
-        MostrarPagina(PaginaDaPosicaoMenu(posicao));
-    else if (posicao == 16)
-        AoClicarPortal();
-    else if (posicao == 17)
-        Sair();
+    const TDescricaoPagina* d = DescricaoNaPosicaoMenu(posicao);
+    if (!d) return;
+    switch (d->Destino) {
+        case TDestino::Pagina:
+            MostrarPagina(d->Indice);
+            break;
+        case TDestino::Portal:
+            AoClicarPortal();
+            break;
+        case TDestino::Sair:
+            Sair();
+            break;
+        case TDestino::Loja:
+            AbrirPortal("/orvalis-loja");
+            break;
+    }
 }
 
 void TFormPrincipal::AoClicarBloco(int valor) {
-    if (valor == kBlocoCompras)
+    const TDescricaoPagina* d = DescricaoDoBloco(valor);
+    if (d && d->Destino == TDestino::Loja)
         AbrirPortal("/orvalis-loja");
     else
         AoEscolherItemMenu(valor);

@@ -37,21 +37,10 @@ class TPopAtualiza;
 // The program's version ("0.1.119").
 QString ObterVersao();
 
-// Side-menu position 0..15 to page index, and back; other values pass unchanged (the start
-// page and Portal/Sair have no counterpart).
+// Side-menu position to page index, and back, by the page table; other values pass unchanged
+// (the start page and Portal/Sair have no counterpart).
 int PaginaDaPosicaoMenu(int posicao);
 int PosicaoMenuDaPagina(int pagina);
-
-// One side-menu entry as the window adds it.
-struct TEntradaMenu {
-    const char* Legenda;
-    int Icone;
-    int Grupo;    // 1 top, 0 bottom
-    int Pagina;   // -1: Portal or Sair
-    int Visivel;  // 1 always, 0 never at first (optional entries), 2 with PodeMexerNoCadastro
-};
-inline constexpr int kQtdItensMenu = 18;
-const std::array<TEntradaMenu, kQtdItensMenu>& EntradasMenu();
 
 // Where the window starts on a screen of that size and work area, before it is maximised:
 // 1340 x 740 centred; full width from the left on screens narrower than 1360, the work area's

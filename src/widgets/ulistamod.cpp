@@ -16,6 +16,11 @@
 
 namespace ov {
 
+namespace ulistamod {
+// The list's own painters, by kind (defined with the painting code below).
+const std::vector<std::shared_ptr<const TPintorCelula>>& PintoresEmbutidos();
+}  // namespace ulistamod
+
 // --- TListItem -------------------------------------------------------------------------------
 
 TListItem::TListItem(TCustomListView* dono) : FDono(dono) {}
@@ -98,7 +103,8 @@ QColor ObterCorDoPai(const QWidget* controle) {
 
 // --- TCustomListView: state ------------------------------------------------------------------
 
-TCustomListView::TCustomListView(QWidget* pai) : QWidget(pai) {
+TCustomListView::TCustomListView(QWidget* pai)
+    : QWidget(pai), FPintores(ulistamod::PintoresEmbutidos()) {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -308,6 +314,100 @@ bool TCustomListView::ContadorEm(int x, int y, int& linha, int& delta) const {
     return false;
 }
 
+// --- Cell kinds ----------------------------------------------------------------------------
+
+bool TPintorCelula::Pressionar(const TCelulaLista&, const QPoint&) const {
+    return false;
+}
+
+bool TPintorCelula::MostraMao(const TCelulaLista&, const QPoint&) const {
+    return false;
+}
+
+int TCustomListView::TipoDaCelula(int linha, int coluna) const {
+    if (linha < 0 || linha >= Items.Count()) return tcNada;
+    if (const int proprio = TipoColuna(coluna); proprio >= 0) return proprio;
+    const TListItem& item = *Items.Item(linha);
+    if (coluna == ColunaQuantidade) return tcQuantidade;
+    if (coluna == ColunaContador) return tcContador;
+    if (coluna == ColunaPrincipal && !item.Subtitulo.isEmpty()) return tcTitulo;
+    if (coluna == ColunaMarca) return item.Travado ? tcNada : tcMarca;
+    const QString texto = TextoCelula(linha, coluna);
+    if (coluna == ColunaAcao && texto == QLatin1String("-")) return tcNada;
+    if (coluna == ColunaCatalogo && item.EstadoCatalogo >= 0) return tcCatalogo;
+    if (coluna == ColunaAcao) return tcAcao;
+    if (texto.isEmpty()) return tcNada;
+    if (coluna == ColunaLink || coluna == ColunaLink2) return tcLink;
+    return tcTexto;
+}
+
+void TCustomListView::DefinirPintor(int tipo, std::shared_ptr<const TPintorCelula> pintor) {
+    if (tipo < 0) return;
+    const auto& embutidos = ulistamod::PintoresEmbutidos();
+    if (!pintor && tipo < static_cast<int>(embutidos.size()))
+        pintor = embutidos[static_cast<std::size_t>(tipo)];
+    if (tipo >= static_cast<int>(FPintores.size()))
+        FPintores.resize(static_cast<std::size_t>(tipo) + 1);
+    FPintores[static_cast<std::size_t>(tipo)] = std::move(pintor);
+    update();
+}
+
+const TPintorCelula* TCustomListView::Pintor(int tipo) const {
+    if (tipo < 0 || tipo >= static_cast<int>(FPintores.size())) return nullptr;
+    return FPintores[static_cast<std::size_t>(tipo)].get();
+}
+
+void TCustomListView::DefinirTipoColuna(int coluna, int tipo) {
+    if (coluna < 0) return;
+    if (coluna >= static_cast<int>(FTiposColuna.size()))
+        FTiposColuna.resize(static_cast<std::size_t>(coluna) + 1, -1);
+    FTiposColuna[static_cast<std::size_t>(coluna)] = tipo < 0 ? -1 : tipo;
+    update();
+}
+
+int TCustomListView::TipoColuna(int coluna) const {
+    if (coluna < 0 || coluna >= static_cast<int>(FTiposColuna.size())) return -1;
+    return FTiposColuna[static_cast<std::size_t>(coluna)];
+}
+
+TCelulaLista TCustomListView::CelulaDoPonteiro(int linha, int coluna) {
+    int x, w;
+    PosicaoColuna(coluna, x, w);
+    return TCelulaLista{*this,
+                        *Items.Item(linha),
+                        linha,
+                        coluna,
+                        x,
+                        w,
+                        TopoLinha(linha) + AlturaCabecalho - FRolagem,
+                        TextoCelula(linha, coluna),
+                        QColor(),
+                        font(),
+                        CorFundoLinha(linha)};
+}
+
+bool TCustomListView::PerguntarCelulas(
+    int linha, int coluna,
+    const std::function<bool(const TPintorCelula&, const TCelulaLista&)>& pergunta) {
+    if (linha < 0 || linha >= Items.Count() || coluna < 0) return false;
+    const auto perguntar = [&](int tipo, int colunaDoTipo) {
+        const TPintorCelula* pintor = Pintor(tipo);
+        return pintor && pergunta(*pintor, CelulaDoPonteiro(linha, colunaDoTipo));
+    };
+    if (const int proprio = TipoColuna(coluna); proprio >= 0 && perguntar(proprio, coluna))
+        return true;
+    // The counter's buttons are found by their own geometry on the row, wherever the pointer
+    // is; the other cells by the column under the pointer.
+    if (ColunaContador >= 0 && ColunaContador < Columns.Count() &&
+        perguntar(tcContador, ColunaContador))
+        return true;
+    if (coluna == ColunaMarca && perguntar(tcMarca, coluna)) return true;
+    if (coluna == ColunaCatalogo && perguntar(tcCatalogo, coluna)) return true;
+    if (coluna == ColunaAcao && perguntar(tcAcao, coluna)) return true;
+    if ((coluna == ColunaLink || coluna == ColunaLink2) && perguntar(tcLink, coluna)) return true;
+    return false;
+}
+
 // --- Scrolling -------------------------------------------------------------------------------
 
 int TCustomListView::AlturaVisivel() const {
@@ -392,38 +492,19 @@ void TCustomListView::mousePressEvent(QMouseEvent* evento) {
         return;
     }
 
-    int linhaContador, delta;
-    if (ContadorEm(x, y, linhaContador, delta)) {
-        if (AoMudarContador) AoMudarContador(this, linhaContador, delta);
-        return;
-    }
-
     const int linha = LinhaEm(y);
     const int coluna = ColunaEm(x);
     const bool ctrl = evento->modifiers() & Qt::ControlModifier;
     const bool shift = evento->modifiers() & Qt::ShiftModifier;
 
-    if (linha >= 0 && coluna >= 0 && coluna == ColunaMarca && !Items.Item(linha)->Travado) {
-        AjustarMarcas();
-        FMarcas[static_cast<std::size_t>(linha)] = !FMarcas[static_cast<std::size_t>(linha)];
-        update();
-        if (AoMudarMarcas) AoMudarMarcas(this);
+    // The special cells under the pointer, in their order; the first that takes the press
+    // ends it.
+    const QPoint ponto(x, y);
+    if (PerguntarCelulas(linha, coluna,
+                         [&ponto](const TPintorCelula& pintor, const TCelulaLista& c) {
+                             return pintor.Pressionar(c, ponto);
+                         }))
         return;
-    }
-    if (linha >= 0 && coluna >= 0 && coluna == ColunaCatalogo && AoClicarCatalogo &&
-        Items.Item(linha)->EstadoCatalogo >= 0) {
-        AoClicarCatalogo(this, linha);
-        return;
-    }
-    if (linha >= 0 && coluna >= 0 && coluna == ColunaAcao && AoClicarAcao &&
-        TextoCelula(linha, coluna) != QLatin1String("-")) {
-        AoClicarAcao(this, linha);
-        return;
-    }
-    if (const int link = LinkEm(linha, x); link >= 0) {
-        AoClicarLink(this, linha, link);
-        return;
-    }
     if (linha < 0) {
         FCliquePendente = true;
         QWidget::mousePressEvent(evento);
@@ -479,15 +560,11 @@ void TCustomListView::mouseMoveEvent(QMouseEvent* evento) {
         }
     } else {
         const int linha = x < LarguraConteudo() ? LinhaEm(y) : -1;
-        bool mao = false;
-        if (linha >= 0) {
-            const int coluna = ColunaEm(x);
-            int l, d;
-            mao = (coluna >= 0 && coluna == ColunaAcao &&
-                   TextoCelula(linha, coluna) != QLatin1String("-")) ||
-                  (coluna >= 0 && coluna == ColunaMarca) || ContadorEm(x, y, l, d) ||
-                  LinkEm(linha, x) >= 0;
-        }
+        const QPoint ponto(x, y);
+        const bool mao = PerguntarCelulas(
+            linha, ColunaEm(x), [&ponto](const TPintorCelula& pintor, const TCelulaLista& c) {
+                return pintor.MostraMao(c, ponto);
+            });
         if (mao)
             setCursor(Qt::PointingHandCursor);
         else
@@ -630,6 +707,381 @@ int Largura(const QFont& f, const QPaintDevice* d, const QString& texto) {
 
 }  // namespace
 
+// --- Cell painters ---------------------------------------------------------------------------
+
+namespace ulistamod {
+
+// The check mark of LinhaAtual, 16 x 16 at (x, y).
+void DesenharIconeVisto(QPainter& p, int x, int y) {
+    p.save();
+    p.translate(x, y);
+    QPen caneta(CorRGB(paleta::Azul), 2.25);
+    caneta.setCapStyle(Qt::RoundCap);
+    caneta.setJoinStyle(Qt::RoundJoin);
+    p.setPen(caneta);
+    p.setBrush(Qt::NoBrush);
+    const QPointF pontos[] = {{2, 8}, {6, 12}, {14, 4}};
+    p.drawPolyline(pontos, 3);
+    p.restore();
+}
+
+// The printer of the action column, 20 x 20 at (x, y), on the row's colour.
+void DesenharIconeImpressora(QPainter& p, int x, int y, const QColor& corFundo) {
+    p.save();
+    p.translate(x, y);
+    QPen caneta(CorRGB(paleta::Azul), 2);
+    caneta.setJoinStyle(Qt::RoundJoin);
+    p.setPen(caneta);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(6, 3, 8, 5));
+    p.drawRoundedRect(QRectF(3, 8, 14, 7), 1.5, 1.5);
+    // The sheet coming out covers the body's lower edge in the row's own colour.
+    p.setBrush(corFundo);
+    p.drawRect(QRectF(6, 12, 8, 6));
+    p.restore();
+}
+
+// The catalogue switch, 36 x 20 at (x, y).
+void DesenharChaveCatalogo(QPainter& p, int x, int y, bool ligado, bool realce) {
+    // Drawn over the row as it is, so a selected or hovered row keeps its colour around it.
+    QColor trilho;
+    if (ligado)
+        trilho = realce ? QColor(0, 163, 108) : QColor(0, 184, 122);
+    else
+        trilho = realce ? QColor(165, 176, 187) : QColor(184, 194, 204);
+    PreencherArredondado(p, {x, y, x + 36, y + 20}, 20, trilho);
+    const int k = ligado ? 18 : 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(RetanguloGdi({x + k, y + 2, x + k + 16, y + 18}));
+}
+
+// Text cells: the text in the column's alignment, bold in ColunaDestaque and on LinhaAtual,
+// with the Variacao badge under a ColunaDestaque value.
+class TPintorTexto : public TPintorCelula {
+public:
+    void Pintar(QPainter& p, const TCelulaLista& c) const override {
+        EscreverTexto(p, c, RetanguloTexto(c), FonteTexto(c));
+    }
+
+protected:
+    static TRetangulo RetanguloTexto(const TCelulaLista& c) {
+        const TCustomListView& l = c.Lista;
+        TRetangulo r{c.X + 8, c.Topo, c.X + c.Largura - 8, c.Topo + l.AlturaLinha};
+        if (c.Coluna == 0) r.Esquerda += l.RecuoPrimeiraColuna;
+        if (l.EstiloCartao && c.X == 0) r.Esquerda = 18;
+        return r;
+    }
+    static QFont FonteTexto(const TCelulaLista& c) {
+        QFont f = c.Fonte;
+        f.setBold(c.Coluna == c.Lista.ColunaDestaque || c.Linha == c.Lista.LinhaAtual);
+        return f;
+    }
+    static TAlinhamento AlinhamentoTexto(const TCelulaLista& c) {
+        return c.Lista.Columns.Item(c.Coluna)->Alignment;
+    }
+    static void EscreverTexto(QPainter& p, const TCelulaLista& c, const TRetangulo& r,
+                              const QFont& f) {
+        const TCustomListView& l = c.Lista;
+        const int rh = l.AlturaLinha;
+        const TAlinhamento alinhamento = AlinhamentoTexto(c);
+        const bool comSelo = c.Coluna == l.ColunaDestaque && !c.Item.Variacao.isEmpty();
+        TRetangulo rt = r;
+        if (comSelo) rt.Baixo = c.Topo + rh / 2 + 6;
+        p.setFont(f);
+        p.setPen(c.Cor);
+        p.setBrush(Qt::NoBrush);
+        EscreverLinha(p, rt, c.Texto, alinhamento, true);
+        if (comSelo) {
+            p.setFont(FonteDaLista(l.font(), 12, true));
+            p.setPen(c.Item.Variacao.startsWith(u'+') ? QColor(26, 156, 86)
+                                                      : CorRGB(paleta::Vermelho));
+            EscreverLinha(p, {r.Esquerda, c.Topo + rh / 2 + 4, r.Direita, c.Topo + rh - 4},
+                          c.Item.Variacao, alinhamento, false);
+        }
+    }
+};
+
+// Link cells: the text with the hover pill behind it while the pointer is on it, the pencil
+// of LapisNoLink and the struck-through ValorAntigo before it (both in ColunaLink only).
+class TPintorLink : public TPintorTexto {
+public:
+    void Pintar(QPainter& p, const TCelulaLista& c) const override {
+        const TCustomListView& l = c.Lista;
+        const int rh = l.AlturaLinha;
+        const int x = c.X, w = c.Largura;
+        const TAlinhamento alinhamento = AlinhamentoTexto(c);
+        const bool principal = c.Coluna == l.ColunaLink;
+        const bool sobMouse = c.Linha == l.LinhaSobMouse() && c.Coluna == l.ColunaSobMouse();
+        TRetangulo r = RetanguloTexto(c);
+        const QFont f = FonteTexto(c);
+
+        if (sobMouse) {
+            const int limite = (principal && l.LapisNoLink) ? x + w - 38 : x + w - 8;
+            const int larguraPilula =
+                std::min(limite - r.Esquerda + 12, Largura(f, p.device(), c.Texto) + 36);
+            int esquerda;
+            if (alinhamento == TAlinhamento::Direita)
+                esquerda = limite - larguraPilula + 10;
+            else if (alinhamento == TAlinhamento::Centro)
+                esquerda = (r.Esquerda + limite - larguraPilula) / 2;
+            else
+                esquerda = r.Esquerda - 10;
+            const int y0 = c.Topo + (rh - 30) / 2;
+            PreencherArredondado(p, {esquerda, y0, esquerda + larguraPilula, y0 + 30}, 30,
+                                 CorRGB(paleta::AzulSelecao));
+        }
+        if (principal && l.LapisNoLink) {
+            r.Direita = x + w - 38;
+            DesenharIconeLapis(p, x + w - 32, c.Topo + (rh - 24) / 2, sobMouse,
+                               l.CorFundoLinha(c.Linha));
+        }
+
+        EscreverTexto(p, c, r, f);
+
+        if (principal && !c.Item.ValorAntigo.isEmpty()) {
+            const int larguraTexto = std::min(r.Largura(), Largura(f, p.device(), c.Texto));
+            int inicio = r.Esquerda;
+            if (alinhamento == TAlinhamento::Direita)
+                inicio = r.Direita - larguraTexto;
+            else if (alinhamento == TAlinhamento::Centro)
+                inicio = r.Esquerda + (r.Largura() - larguraTexto) / 2;
+            QFont fa = FonteDaLista(l.font(), 11, false);
+            fa.setStrikeOut(true);
+            p.setFont(fa);
+            p.setPen(QColor(138, 138, 138));
+            EscreverLinha(p, {x, c.Topo, inicio - 6, c.Topo + rh}, c.Item.ValorAntigo,
+                          TAlinhamento::Direita, true);
+        }
+    }
+    // A press on a non-empty link text goes to AoClicarLink.
+    bool Pressionar(const TCelulaLista& c, const QPoint& ponto) const override {
+        const int coluna = c.Lista.LinkEm(c.Linha, ponto.x());
+        if (coluna < 0) return false;
+        c.Lista.AoClicarLink(&c.Lista, c.Linha, coluna);
+        return true;
+    }
+    bool MostraMao(const TCelulaLista& c, const QPoint& ponto) const override {
+        return c.Lista.LinkEm(c.Linha, ponto.x()) >= 0;
+    }
+};
+
+// ColunaPrincipal with a Subtitulo: the bold title, the green Selo after it and the
+// subtitle under it.
+class TPintorTitulo : public TPintorCelula {
+public:
+    void Pintar(QPainter& p, const TCelulaLista& c) const override {
+        const TCustomListView& l = c.Lista;
+        const int x = c.X, w = c.Largura, topo = c.Topo;
+        const bool cartao = l.EstiloCartao;
+        const QFont fTitulo = FonteDaLista(l.font(), cartao ? 17 : c.Fonte.pixelSize(), true);
+        p.setFont(fTitulo);
+        p.setPen(cartao ? QColor(Qt::black) : c.Cor);
+        const TRetangulo rt = cartao ? TRetangulo{x + 18, topo + 7, x + w - 8, topo + 32}
+                                     : TRetangulo{x + 8, topo + 8, x + w - 8, topo + 30};
+        EscreverLinha(p, rt, c.Texto, TAlinhamento::Esquerda, false);
+        if (!c.Item.Selo.isEmpty()) {
+            TRetangulo rs = rt;
+            rs.Esquerda += Largura(fTitulo, p.device(), c.Texto) + 10;
+            p.setPen(QColor(22, 163, 74));
+            EscreverLinha(p, rs, QStringLiteral("· ") + c.Item.Selo, TAlinhamento::Esquerda, false);
+        }
+        p.setFont(FonteDaLista(l.font(), cartao ? 14 : 12, false));
+        p.setPen(cartao ? CorRGB(0x555555) : QColor(119, 119, 119));
+        const TRetangulo rsub = cartao ? TRetangulo{x + 18, topo + 33, x + w - 8, topo + 53}
+                                       : TRetangulo{x + 8, topo + 30, x + w - 8, topo + 48};
+        EscreverLinha(p, rsub, c.Item.Subtitulo, TAlinhamento::Esquerda, false);
+    }
+};
+
+// The quantity stepper, on the rectangles of CalcularRetangulosQuantidade; pressed-looking
+// while the pointer is on the cell. The list only paints it: pages place their own edit box
+// on the value and handle the buttons.
+class TPintorQuantidade : public TPintorCelula {
+public:
+    void Pintar(QPainter& p, const TCelulaLista& c) const override {
+        const TCustomListView& l = c.Lista;
+        const bool apertado = c.Linha == l.LinhaSobMouse() && c.Coluna == l.ColunaSobMouse();
+        TRetangulo valor, menos, mais;
+        l.CalcularRetangulosQuantidade(c.Linha, valor, menos, mais);
+        ContornarArredondado(p, valor, valor.Altura(), CorRGB(paleta::BordaAzul), Qt::white);
+        p.setPen(Qt::NoPen);
+        p.setBrush(CorRGB(paleta::Vermelho));
+        p.drawEllipse(RetanguloGdi(menos));
+        p.setBrush(apertado ? QColor(21, 132, 73) : QColor(26, 156, 86));
+        p.drawEllipse(RetanguloGdi(mais));
+        const auto barra = [&p](int esq, int t, int dir, int b) {
+            PreencherArredondado(p, {esq, t, dir, b}, 3, Qt::white);
+        };
+        int cx = (menos.Esquerda + menos.Direita) / 2;
+        int cy = (menos.Topo + menos.Baixo) / 2;
+        barra(cx - 6, cy - 1, cx + 7, cy + 2);
+        cx = (mais.Esquerda + mais.Direita) / 2;
+        cy = (mais.Topo + mais.Baixo) / 2;
+        barra(cx - 6, cy - 1, cx + 7, cy + 2);
+        barra(cx - 1, cy - 6, cx + 2, cy + 7);
+        // The real value is typed in the page's own edit box placed over this one.
+        p.setFont(l.font());
+        p.setPen(QColor(154, 163, 173));
+        EscreverLinha(p, valor, QStringLiteral("0"), TAlinhamento::Centro, true);
+    }
+};
+
+// The counter: round minus and plus buttons (RetanguloBotaoContador, the same geometry
+// ContadorEm tests) with Unidades between them, or the row's AvisoContador instead.
+class TPintorContador : public TPintorCelula {
+public:
+    void Pintar(QPainter& p, const TCelulaLista& c) const override {
+        const TCustomListView& l = c.Lista;
+        const int rh = l.AlturaLinha;
+        const int x = c.X, w = c.Largura, topo = c.Topo;
+        const TListItem& item = c.Item;
+        if (!item.AvisoContador.isEmpty()) {
+            p.setFont(FonteDaLista(l.font(), 12, true));
+            p.setPen(CorRGB(paleta::Vermelho));
+            EscreverLinha(p, {x + 8, topo, x + w - 8, topo + rh}, item.AvisoContador,
+                          TAlinhamento::Direita, true);
+            return;
+        }
+        const bool vazio = item.Unidades < 1;
+        const TRetangulo menos = l.RetanguloBotaoContador(x, w, false, topo);
+        const TRetangulo mais = l.RetanguloBotaoContador(x, w, true, topo);
+        const auto botao = [&p](const TRetangulo& r, const QColor& borda) {
+            p.setPen(QPen(borda, 1));
+            p.setBrush(Qt::white);
+            p.drawEllipse(RetanguloGdi(r, 1));
+        };
+        botao(menos, vazio ? kCorLinhaCabecalho : CorRGB(0xABD7F1));
+        botao(mais, CorRGB(0xABD7F1));
+        const auto traco = [&p](const TRetangulo& r, bool vertical, const QColor& cor) {
+            const int cx = (r.Esquerda + r.Direita) / 2;
+            const int cy = (r.Topo + r.Baixo) / 2;
+            p.fillRect(vertical ? QRect(cx - 1, cy - 5, 2, 11) : QRect(cx - 5, cy - 1, 11, 2), cor);
+        };
+        traco(menos, false, vazio ? QColor(200, 200, 200) : kCorTexto);
+        traco(mais, false, kCorTexto);
+        traco(mais, true, kCorTexto);
+        p.setFont(FonteDaLista(l.font(), 15, true));
+        p.setPen(vazio ? QColor(102, 102, 102) : CorRGB(paleta::Azul));
+        EscreverLinha(p, {menos.Direita, topo, mais.Esquerda, topo + rh},
+                      QString::number(item.Unidades), TAlinhamento::Centro, true);
+    }
+    // A press on a button goes to AoMudarContador (and is taken even without it).
+    bool Pressionar(const TCelulaLista& c, const QPoint& ponto) const override {
+        int linha, delta;
+        if (!c.Lista.ContadorEm(ponto.x(), ponto.y(), linha, delta)) return false;
+        if (c.Lista.AoMudarContador) c.Lista.AoMudarContador(&c.Lista, linha, delta);
+        return true;
+    }
+    bool MostraMao(const TCelulaLista& c, const QPoint& ponto) const override {
+        int linha, delta;
+        return c.Lista.ContadorEm(ponto.x(), ponto.y(), linha, delta);
+    }
+};
+
+// The check box of ColunaMarca, bound to the row's mark.
+class TPintorMarca : public TPintorCelula {
+public:
+    void Pintar(QPainter& p, const TCelulaLista& c) const override {
+        const int bx = c.X + (c.Largura - 18) / 2;
+        const int by = c.Topo + (c.Lista.AlturaLinha - 18) / 2;
+        const TRetangulo caixa{bx, by, bx + 18, by + 18};
+        if (c.Lista.EstaMarcado(c.Linha)) {
+            ContornarArredondado(p, caixa, 6, CorRGB(paleta::Azul), CorRGB(paleta::Azul));
+            QPen caneta(Qt::white, 2);
+            caneta.setCapStyle(Qt::RoundCap);
+            caneta.setJoinStyle(Qt::RoundJoin);
+            p.setPen(caneta);
+            p.setBrush(Qt::NoBrush);
+            const QPointF pontos[] = {
+                {bx + 4.0, by + 9.0}, {bx + 8.0, by + 13.0}, {bx + 14.0, by + 5.0}};
+            p.drawPolyline(pontos, 3);
+        } else {
+            ContornarArredondado(p, caixa, 6, QColor(154, 163, 156), Qt::white);
+        }
+    }
+    // A press toggles the mark of an unlocked row; on a locked row it goes on.
+    bool Pressionar(const TCelulaLista& c, const QPoint&) const override {
+        if (c.Item.Travado) return false;
+        TCustomListView& l = c.Lista;
+        l.Marcar(c.Linha, !l.EstaMarcado(c.Linha));
+        if (l.AoMudarMarcas) l.AoMudarMarcas(&l);
+        return true;
+    }
+    bool MostraMao(const TCelulaLista&, const QPoint&) const override { return true; }
+};
+
+// The catalogue pill ("No catálogo" / "Fora") and the switch.
+class TPintorCatalogo : public TPintorCelula {
+public:
+    void Pintar(QPainter& p, const TCelulaLista& c) const override {
+        const TCustomListView& l = c.Lista;
+        const int rh = l.AlturaLinha;
+        const int x = c.X, w = c.Largura, topo = c.Topo;
+        const bool dentro = c.Item.EstadoCatalogo == 1;
+        const int y0 = topo + (rh - 22) / 2;
+        const TRetangulo pilula{x + w - 158, y0, x + w - 62, y0 + 22};
+        PreencherArredondado(p, pilula, 22, dentro ? QColor(220, 252, 231) : QColor(238, 241, 244));
+        p.setFont(FonteDaLista(l.font(), 11, true));
+        p.setPen(dentro ? QColor(22, 101, 52) : QColor(107, 114, 128));
+        EscreverLinha(p, pilula, dentro ? QStringLiteral("No catálogo") : QStringLiteral("Fora"),
+                      TAlinhamento::Centro, true);
+        DesenharChaveCatalogo(p, x + w - 48, topo + (rh - 20) / 2, dentro,
+                              c.Linha == l.LinhaSobMouse());
+    }
+    bool Pressionar(const TCelulaLista& c, const QPoint&) const override {
+        if (!c.Lista.AoClicarCatalogo || c.Item.EstadoCatalogo < 0) return false;
+        c.Lista.AoClicarCatalogo(&c.Lista, c.Linha);
+        return true;
+    }
+};
+
+// The action icon: the printer, or with AcaoComLapis the pencil (green for a row with a
+// Selo). A cell whose text is "-" has no action.
+class TPintorAcao : public TPintorCelula {
+public:
+    void Pintar(QPainter& p, const TCelulaLista& c) const override {
+        const TCustomListView& l = c.Lista;
+        const int rh = l.AlturaLinha;
+        const int x = c.X, w = c.Largura, topo = c.Topo;
+        const bool sobMouse = c.Linha == l.LinhaSobMouse();
+        if (!l.AcaoComLapis) {
+            DesenharIconeImpressora(p, x + (w - 20) / 2, topo + (rh - 20) / 2, c.Fundo);
+        } else if (!c.Item.Selo.isEmpty()) {
+            DesenharIconeLapisCor(p, x + (w - 24) / 2, topo + (rh - 24) / 2, sobMouse, c.Fundo,
+                                  QColor(22, 163, 74), QColor(220, 252, 231));
+        } else {
+            DesenharIconeLapis(p, x + (w - 24) / 2, topo + (rh - 24) / 2, sobMouse, c.Fundo);
+        }
+    }
+    bool Pressionar(const TCelulaLista& c, const QPoint&) const override {
+        if (!c.Lista.AoClicarAcao || c.Texto == QLatin1String("-")) return false;
+        c.Lista.AoClicarAcao(&c.Lista, c.Linha);
+        return true;
+    }
+    bool MostraMao(const TCelulaLista& c, const QPoint&) const override {
+        return c.Texto != QLatin1String("-");
+    }
+};
+
+const std::vector<std::shared_ptr<const TPintorCelula>>& PintoresEmbutidos() {
+    static const std::vector<std::shared_ptr<const TPintorCelula>> pintores = [] {
+        std::vector<std::shared_ptr<const TPintorCelula>> v(kQtdTiposCelula);
+        v[tcTexto] = std::make_shared<TPintorTexto>();
+        v[tcLink] = std::make_shared<TPintorLink>();
+        v[tcTitulo] = std::make_shared<TPintorTitulo>();
+        v[tcQuantidade] = std::make_shared<TPintorQuantidade>();
+        v[tcContador] = std::make_shared<TPintorContador>();
+        v[tcMarca] = std::make_shared<TPintorMarca>();
+        v[tcCatalogo] = std::make_shared<TPintorCatalogo>();
+        v[tcAcao] = std::make_shared<TPintorAcao>();
+        return v;
+    }();
+    return pintores;
+}
+
+}  // namespace ulistamod
+
 QColor TCustomListView::CorFundoLinha(int linha) const {
     if (linha == FItemIndex || linha == LinhaAviso || EstaMarcado(linha))
         return CorRGB(paleta::AzulSelecao);
@@ -754,82 +1206,18 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
             x = xMarca + 4;
             w = fim - x;
         }
-        const QColor cor = c == item.ColunaCor ? item.CorTexto : corLinha;
-        const QString texto = TextoCelula(linha, c);
-
-        if (c == ColunaQuantidade) {
-            DesenharCelulaQuantidade(p, linha, linha == FLinhaSobMouse && c == FColunaSobMouse);
-        } else if (c == ColunaContador) {
-            DesenharCelulaContador(p, x, w, item, topo);
-        } else if (c == ColunaPrincipal && !item.Subtitulo.isEmpty()) {
-            const QFont fTitulo =
-                FonteDaLista(font(), EstiloCartao ? 17 : fonteLinha.pixelSize(), true);
-            p.setFont(fTitulo);
-            p.setPen(EstiloCartao ? QColor(Qt::black) : cor);
-            const TRetangulo rt = EstiloCartao ? TRetangulo{x + 18, topo + 7, x + w - 8, topo + 32}
-                                               : TRetangulo{x + 8, topo + 8, x + w - 8, topo + 30};
-            EscreverLinha(p, rt, texto, TAlinhamento::Esquerda, false);
-            if (!item.Selo.isEmpty()) {
-                TRetangulo rs = rt;
-                rs.Esquerda += Largura(fTitulo, p.device(), texto) + 10;
-                p.setPen(QColor(22, 163, 74));
-                EscreverLinha(p, rs, QStringLiteral("· ") + item.Selo, TAlinhamento::Esquerda,
-                              false);
-            }
-            p.setFont(FonteDaLista(font(), EstiloCartao ? 14 : 12, false));
-            p.setPen(EstiloCartao ? CorRGB(0x555555) : QColor(119, 119, 119));
-            const TRetangulo rsub = EstiloCartao
-                                        ? TRetangulo{x + 18, topo + 33, x + w - 8, topo + 53}
-                                        : TRetangulo{x + 8, topo + 30, x + w - 8, topo + 48};
-            EscreverLinha(p, rsub, item.Subtitulo, TAlinhamento::Esquerda, false);
-        } else if (c == ColunaMarca && item.Travado) {
-            // no box on a locked row
-        } else if (c == ColunaMarca) {
-            const int bx = x + (w - 18) / 2;
-            const int by = topo + (rh - 18) / 2;
-            const TRetangulo caixa{bx, by, bx + 18, by + 18};
-            if (EstaMarcado(linha)) {
-                ContornarArredondado(p, caixa, 6, CorRGB(paleta::Azul), CorRGB(paleta::Azul));
-                QPen caneta(Qt::white, 2);
-                caneta.setCapStyle(Qt::RoundCap);
-                caneta.setJoinStyle(Qt::RoundJoin);
-                p.setPen(caneta);
-                p.setBrush(Qt::NoBrush);
-                const QPointF pontos[] = {
-                    {bx + 4.0, by + 9.0}, {bx + 8.0, by + 13.0}, {bx + 14.0, by + 5.0}};
-                p.drawPolyline(pontos, 3);
-            } else {
-                ContornarArredondado(p, caixa, 6, QColor(154, 163, 156), Qt::white);
-            }
-        } else if (c == ColunaAcao && texto == QLatin1String("-")) {
-            // no action on this row
-        } else if (c == ColunaCatalogo && item.EstadoCatalogo >= 0) {
-            const bool dentro = item.EstadoCatalogo == 1;
-            const int y0 = topo + (rh - 22) / 2;
-            const TRetangulo pilula{x + w - 158, y0, x + w - 62, y0 + 22};
-            PreencherArredondado(p, pilula, 22,
-                                 dentro ? QColor(220, 252, 231) : QColor(238, 241, 244));
-            p.setFont(FonteDaLista(font(), 11, true));
-            p.setPen(dentro ? QColor(22, 101, 52) : QColor(107, 114, 128));
-            EscreverLinha(p, pilula,
-                          dentro ? QStringLiteral("No catálogo") : QStringLiteral("Fora"),
-                          TAlinhamento::Centro, true);
-            DesenharChaveCatalogo(p, x + w - 48, topo + (rh - 20) / 2, dentro,
-                                  linha == FLinhaSobMouse);
-        } else if (c == ColunaAcao) {
-            if (!AcaoComLapis) {
-                DesenharIconeImpressora(p, x + (w - 20) / 2, topo + (rh - 20) / 2, fundo);
-            } else if (!item.Selo.isEmpty()) {
-                DesenharIconeLapisCor(p, x + (w - 24) / 2, topo + (rh - 24) / 2,
-                                      linha == FLinhaSobMouse, fundo, QColor(22, 163, 74),
-                                      QColor(220, 252, 231));
-            } else {
-                DesenharIconeLapis(p, x + (w - 24) / 2, topo + (rh - 24) / 2,
-                                   linha == FLinhaSobMouse, fundo);
-            }
-        } else if (!texto.isEmpty()) {
-            DesenharCelulaTexto(p, linha, c, x, w, topo, cor, fonteLinha);
-        }
+        TCelulaLista celula{*this,
+                            item,
+                            linha,
+                            c,
+                            x,
+                            w,
+                            topo,
+                            TextoCelula(linha, c),
+                            c == item.ColunaCor ? item.CorTexto : corLinha,
+                            fonteLinha,
+                            fundo};
+        if (const TPintorCelula* pintor = Pintor(TipoDaCelula(linha, c))) pintor->Pintar(p, celula);
     }
 
     // The note of LinhaAviso, after the first sub-item in column 1.
@@ -843,176 +1231,7 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
         EscreverLinha(p, r, TextoAviso, TAlinhamento::Direita, true);
     }
 
-    if (atual) DesenharIconeVisto(p, cw - 30, topo + (rh - 16) / 2);
-}
-
-void TCustomListView::DesenharCelulaTexto(QPainter& p, int linha, int coluna, int x, int w,
-                                          int topo, const QColor& cor, const QFont& fonte) {
-    const TListItem& item = *Items.Item(linha);
-    const int rh = AlturaLinha;
-    const QString texto = TextoCelula(linha, coluna);
-    const TAlinhamento alinhamento = Columns.Item(coluna)->Alignment;
-    TRetangulo r{x + 8, topo, x + w - 8, topo + rh};
-    if (coluna == 0) r.Esquerda += RecuoPrimeiraColuna;
-    if (EstiloCartao && x == 0) r.Esquerda = 18;
-    const bool destaque = coluna == ColunaDestaque;
-    QFont f = fonte;
-    f.setBold(destaque || linha == LinhaAtual);
-
-    // Hover pill behind a link under the pointer.
-    if (linha == FLinhaSobMouse && coluna == FColunaSobMouse &&
-        (coluna == ColunaLink || coluna == ColunaLink2)) {
-        const int limite = (coluna == ColunaLink && LapisNoLink) ? x + w - 38 : x + w - 8;
-        const int larguraPilula =
-            std::min(limite - r.Esquerda + 12, Largura(f, p.device(), texto) + 36);
-        int esquerda;
-        if (alinhamento == TAlinhamento::Direita)
-            esquerda = limite - larguraPilula + 10;
-        else if (alinhamento == TAlinhamento::Centro)
-            esquerda = (r.Esquerda + limite - larguraPilula) / 2;
-        else
-            esquerda = r.Esquerda - 10;
-        const int y0 = topo + (rh - 30) / 2;
-        PreencherArredondado(p, {esquerda, y0, esquerda + larguraPilula, y0 + 30}, 30,
-                             CorRGB(paleta::AzulSelecao));
-    }
-
-    if (coluna == ColunaLink && LapisNoLink) {
-        r.Direita = x + w - 38;
-        DesenharIconeLapis(p, x + w - 32, topo + (rh - 24) / 2,
-                           linha == FLinhaSobMouse && coluna == FColunaSobMouse,
-                           CorFundoLinha(linha));
-    }
-
-    TRetangulo rt = r;
-    if (destaque && !item.Variacao.isEmpty()) rt.Baixo = topo + rh / 2 + 6;
-    p.setFont(f);
-    p.setPen(cor);
-    p.setBrush(Qt::NoBrush);
-    EscreverLinha(p, rt, texto, alinhamento, true);
-
-    if (destaque && !item.Variacao.isEmpty()) {
-        p.setFont(FonteDaLista(font(), 12, true));
-        p.setPen(item.Variacao.startsWith(u'+') ? QColor(26, 156, 86) : CorRGB(paleta::Vermelho));
-        EscreverLinha(p, {r.Esquerda, topo + rh / 2 + 4, r.Direita, topo + rh - 4}, item.Variacao,
-                      alinhamento, false);
-    }
-
-    if (coluna == ColunaLink && !item.ValorAntigo.isEmpty()) {
-        const int larguraTexto = std::min(r.Largura(), Largura(f, p.device(), texto));
-        int inicio = r.Esquerda;
-        if (alinhamento == TAlinhamento::Direita)
-            inicio = r.Direita - larguraTexto;
-        else if (alinhamento == TAlinhamento::Centro)
-            inicio = r.Esquerda + (r.Largura() - larguraTexto) / 2;
-        QFont fa = FonteDaLista(font(), 11, false);
-        fa.setStrikeOut(true);
-        p.setFont(fa);
-        p.setPen(QColor(138, 138, 138));
-        EscreverLinha(p, {x, topo, inicio - 6, topo + rh}, item.ValorAntigo, TAlinhamento::Direita,
-                      true);
-    }
-}
-
-void TCustomListView::DesenharCelulaQuantidade(QPainter& p, int linha, bool apertado) {
-    TRetangulo valor, menos, mais;
-    CalcularRetangulosQuantidade(linha, valor, menos, mais);
-    ContornarArredondado(p, valor, valor.Altura(), CorRGB(paleta::BordaAzul), Qt::white);
-    p.setPen(Qt::NoPen);
-    p.setBrush(CorRGB(paleta::Vermelho));
-    p.drawEllipse(RetanguloGdi(menos));
-    p.setBrush(apertado ? QColor(21, 132, 73) : QColor(26, 156, 86));
-    p.drawEllipse(RetanguloGdi(mais));
-    const auto barra = [&p](int l, int t, int r, int b) {
-        PreencherArredondado(p, {l, t, r, b}, 3, Qt::white);
-    };
-    int cx = (menos.Esquerda + menos.Direita) / 2;
-    int cy = (menos.Topo + menos.Baixo) / 2;
-    barra(cx - 6, cy - 1, cx + 7, cy + 2);
-    cx = (mais.Esquerda + mais.Direita) / 2;
-    cy = (mais.Topo + mais.Baixo) / 2;
-    barra(cx - 6, cy - 1, cx + 7, cy + 2);
-    barra(cx - 1, cy - 6, cx + 2, cy + 7);
-    // The real value is typed in the page's own edit box placed over this one.
-    p.setFont(font());
-    p.setPen(QColor(154, 163, 173));
-    EscreverLinha(p, valor, QStringLiteral("0"), TAlinhamento::Centro, true);
-}
-
-void TCustomListView::DesenharCelulaContador(QPainter& p, int x, int w, const TListItem& item,
-                                             int topo) {
-    const int rh = AlturaLinha;
-    if (!item.AvisoContador.isEmpty()) {
-        p.setFont(FonteDaLista(font(), 12, true));
-        p.setPen(CorRGB(paleta::Vermelho));
-        EscreverLinha(p, {x + 8, topo, x + w - 8, topo + rh}, item.AvisoContador,
-                      TAlinhamento::Direita, true);
-        return;
-    }
-    const bool vazio = item.Unidades < 1;
-    const TRetangulo menos = RetanguloBotaoContador(x, w, false, topo);
-    const TRetangulo mais = RetanguloBotaoContador(x, w, true, topo);
-    const auto botao = [&p](const TRetangulo& r, const QColor& borda) {
-        p.setPen(QPen(borda, 1));
-        p.setBrush(Qt::white);
-        p.drawEllipse(RetanguloGdi(r, 1));
-    };
-    botao(menos, vazio ? kCorLinhaCabecalho : CorRGB(0xABD7F1));
-    botao(mais, CorRGB(0xABD7F1));
-    const auto traco = [&p](const TRetangulo& r, bool vertical, const QColor& cor) {
-        const int cx = (r.Esquerda + r.Direita) / 2;
-        const int cy = (r.Topo + r.Baixo) / 2;
-        p.fillRect(vertical ? QRect(cx - 1, cy - 5, 2, 11) : QRect(cx - 5, cy - 1, 11, 2), cor);
-    };
-    traco(menos, false, vazio ? QColor(200, 200, 200) : kCorTexto);
-    traco(mais, false, kCorTexto);
-    traco(mais, true, kCorTexto);
-    p.setFont(FonteDaLista(font(), 15, true));
-    p.setPen(vazio ? QColor(102, 102, 102) : CorRGB(paleta::Azul));
-    EscreverLinha(p, {menos.Direita, topo, mais.Esquerda, topo + rh},
-                  QString::number(item.Unidades), TAlinhamento::Centro, true);
-}
-
-void TCustomListView::DesenharIconeImpressora(QPainter& p, int x, int y, const QColor& corFundo) {
-    p.save();
-    p.translate(x, y);
-    QPen caneta(CorRGB(paleta::Azul), 2);
-    caneta.setJoinStyle(Qt::RoundJoin);
-    p.setPen(caneta);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(6, 3, 8, 5));
-    p.drawRoundedRect(QRectF(3, 8, 14, 7), 1.5, 1.5);
-    // The sheet coming out covers the body's lower edge in the row's own colour.
-    p.setBrush(corFundo);
-    p.drawRect(QRectF(6, 12, 8, 6));
-    p.restore();
-}
-
-void TCustomListView::DesenharIconeVisto(QPainter& p, int x, int y) {
-    p.save();
-    p.translate(x, y);
-    QPen caneta(CorRGB(paleta::Azul), 2.25);
-    caneta.setCapStyle(Qt::RoundCap);
-    caneta.setJoinStyle(Qt::RoundJoin);
-    p.setPen(caneta);
-    p.setBrush(Qt::NoBrush);
-    const QPointF pontos[] = {{2, 8}, {6, 12}, {14, 4}};
-    p.drawPolyline(pontos, 3);
-    p.restore();
-}
-
-void TCustomListView::DesenharChaveCatalogo(QPainter& p, int x, int y, bool ligado, bool realce) {
-    // Drawn over the row as it is, so a selected or hovered row keeps its colour around it.
-    QColor trilho;
-    if (ligado)
-        trilho = realce ? QColor(0, 163, 108) : QColor(0, 184, 122);
-    else
-        trilho = realce ? QColor(165, 176, 187) : QColor(184, 194, 204);
-    PreencherArredondado(p, {x, y, x + 36, y + 20}, 20, trilho);
-    const int k = ligado ? 18 : 2;
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawEllipse(RetanguloGdi({x + k, y + 2, x + k + 16, y + 18}));
+    if (atual) ulistamod::DesenharIconeVisto(p, cw - 30, topo + (rh - 16) / 2);
 }
 
 }  // namespace ov

@@ -8,6 +8,11 @@
 // switch a cell kind on by giving its column index to the matching role field (-1 is off).
 // Clicks on the special cells come back through the Ao... events.
 //
+// Every cell is of one kind (TTipoCelula) and every kind has one painter (TPintorCelula): the
+// list decides the kind of a cell (TipoDaCelula) and hands the cell to that kind's painter,
+// both to paint it and to ask it about the pointer (press, hand cursor). A page may replace
+// the painter of a kind, or add kinds of its own and give them whole columns.
+//
 // The list stays fast at any length: painting and hit tests both go through the same row
 // geometry (TopoLinha, LinhaNoConteudo, CalcularRetanguloCelula), which finds the visible rows
 // directly instead of walking every row.
@@ -16,6 +21,8 @@
 #include "widgets/uroda.h"
 
 #include <QColor>
+#include <QFont>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -24,9 +31,58 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
+
 namespace ov {
 
 class TCustomListView;
+class TListItem;
+
+// The kinds of cell. The built-in ones follow the role fields; pages number their own kinds
+// from tcPrimeiroDaPagina on.
+enum TTipoCelula : int {
+    tcNada = 0,    // nothing painted: a locked row's box, an action cell "-", an empty text
+    tcTexto,       // the text; bold with the Variacao badge in ColunaDestaque
+    tcLink,        // a ColunaLink/ColunaLink2 text: hover pill, pencil, struck-through ValorAntigo
+    tcTitulo,      // ColunaPrincipal with a Subtitulo: bold title, Selo, subtitle
+    tcQuantidade,  // ColunaQuantidade: the quantity stepper
+    tcContador,    // ColunaContador: counter buttons, or the AvisoContador text
+    tcMarca,       // ColunaMarca: the check box bound to Marcas
+    tcCatalogo,    // ColunaCatalogo with an EstadoCatalogo: the pill and the switch
+    tcAcao,        // ColunaAcao: the printer or the pencil
+    kQtdTiposCelula,
+    tcPrimeiroDaPagina = 32,
+};
+
+// One cell as its painter sees it. For painting, X and Largura are where the cell is drawn (a
+// locked row's column after ColunaMarca takes the box's room); for the pointer they are the
+// column's span (PosicaoColuna), and Cor, Fonte and Fundo are the row's defaults.
+struct TCelulaLista {
+    TCustomListView& Lista;
+    TListItem& Item;
+    int Linha;
+    int Coluna;
+    int X;
+    int Largura;
+    int Topo;       // the row's top, client coordinates
+    QString Texto;  // TextoCelula
+    QColor Cor;     // the text colour: the row's, or the item's CorTexto in its ColunaCor
+    QFont Fonte;    // the row's font (bold on LinhaAtual)
+    QColor Fundo;   // the row's background as painted under its cells
+};
+
+// The painter of one kind of cell. One object serves every cell of its kind and every list
+// that uses it, so it keeps no state of its own.
+class TPintorCelula {
+public:
+    virtual ~TPintorCelula() = default;
+    virtual void Pintar(QPainter& p, const TCelulaLista& c) const = 0;
+    // A left press at ponto (client coordinates) over the cell: true when the cell takes it
+    // and the press goes no further. By default cells take nothing.
+    virtual bool Pressionar(const TCelulaLista& c, const QPoint& ponto) const;
+    // Whether the pointer at ponto shows the hand. By default it does not.
+    virtual bool MostraMao(const TCelulaLista& c, const QPoint& ponto) const;
+};
 
 // One row.
 class TListItem {
@@ -225,6 +281,26 @@ public:
     int LinkEm(int linha, int x) const;
     // The counter button under the point: true with its row and delta (+1 or -1).
     bool ContadorEm(int x, int y, int& linha, int& delta) const;
+    // The background of a row: selected, LinhaAviso or marked, else hovered, else white.
+    QColor CorFundoLinha(int linha) const;
+
+    // Cell kinds and their painters.
+    // The kind of a cell: the page's kind of its column when it gave one; otherwise, in this
+    // order, ColunaQuantidade, ColunaContador, ColunaPrincipal with a Subtitulo, ColunaMarca
+    // (nothing on a locked row), ColunaAcao with "-" (nothing), ColunaCatalogo with an
+    // EstadoCatalogo, ColunaAcao, then nothing for an empty text, a link in ColunaLink or
+    // ColunaLink2, else text. tcNada outside the rows.
+    int TipoDaCelula(int linha, int coluna) const;
+    // Replaces the painter of a kind (a built-in one or a page's own); nullptr for a page kind
+    // removes it, for a built-in kind brings the list's own painter back. Negative kinds are
+    // ignored.
+    void DefinirPintor(int tipo, std::shared_ptr<const TPintorCelula> pintor);
+    // The painter of a kind; nullptr when the kind paints nothing.
+    const TPintorCelula* Pintor(int tipo) const;
+    // Gives every cell of a column a kind ahead of the role fields (-1 gives the column back
+    // to them). A page kind's painter is also asked first about presses on its column.
+    void DefinirTipoColuna(int coluna, int tipo);
+    int TipoColuna(int coluna) const;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -246,17 +322,17 @@ private:
     void ItensMudaram();
     void AjustarMarcas();
     void AtualizarGeometria() const;
-    QColor CorFundoLinha(int linha) const;
 
     void DesenharCabecalho(QPainter& p, int cw);
     void DesenharLinha(QPainter& p, int linha, int topo, int cw);
-    void DesenharCelulaTexto(QPainter& p, int linha, int coluna, int x, int w, int topo,
-                             const QColor& cor, const QFont& fonte);
-    void DesenharCelulaQuantidade(QPainter& p, int linha, bool apertado);
-    void DesenharCelulaContador(QPainter& p, int x, int w, const TListItem& item, int topo);
-    void DesenharIconeImpressora(QPainter& p, int x, int y, const QColor& corFundo);
-    void DesenharIconeVisto(QPainter& p, int x, int y);
-    void DesenharChaveCatalogo(QPainter& p, int x, int y, bool ligado, bool realce);
+    // The cell of the row and column as the pointer sees it.
+    TCelulaLista CelulaDoPonteiro(int linha, int coluna);
+    // Asks the cells under the pointer, in the order they take a press (the page's kind of
+    // the column, the counter, the box, the catalogue, the action, the link), until pergunta
+    // says yes; false when none did.
+    bool PerguntarCelulas(
+        int linha, int coluna,
+        const std::function<bool(const TPintorCelula&, const TCelulaLista&)>& pergunta);
 
     int FItemIndex = -1;
     int FLinhaSobMouse = -1;
@@ -268,6 +344,10 @@ private:
     int FArrasteRolagem = 0;
     bool FCliquePendente = false;
     TAcumuladorRoda FRoda;
+
+    // The painter of each kind (by kind), and the page's kind of each column (-1 none).
+    std::vector<std::shared_ptr<const TPintorCelula>> FPintores;
+    std::vector<int> FTiposColuna;
 
     // Rows' extra lines before each row (prefix sums), for LinhasComQuebra; rebuilt lazily.
     mutable std::vector<int> FExtrasAntes;

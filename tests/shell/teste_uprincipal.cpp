@@ -4,10 +4,10 @@
 #include "apoio_shell.h"
 #include "core/uapi.h"
 #include "core/uconfig.h"
-#include "shell/uavisotela.h"
+#include "products/upaginaprodutos.h"
 #include "shell/uinicio.h"
-#include "shell/upaginaprodutos.h"
 #include "shell/usidebar.h"
+#include "widgets/uavisotela.h"
 #include "widgets/ubarrajanela.h"
 #include "widgets/udialogo.h"
 #include "widgets/upainellateral.h"
@@ -180,6 +180,100 @@ TEST(TabelasPrincipal, MenuPositionsAndPages) {
     }
 }
 
+TEST(TabelasPrincipal, EveryPageHasOneRowInIndexOrder) {
+    const auto tabela = TabelaPaginas();
+    ASSERT_GE(tabela.size(), static_cast<std::size_t>(kQtdPaginas));
+    for (int i = 0; i < kQtdPaginas; ++i) {
+        const TDescricaoPagina& d = tabela[static_cast<std::size_t>(i)];
+        EXPECT_EQ(d.Indice, i);
+        EXPECT_EQ(d.Destino, TDestino::Pagina) << i;
+        EXPECT_EQ(DescricaoPagina(i), &d);
+        EXPECT_EQ(NomePagina(i), QString::fromUtf8(d.Nome));
+        // Only the start page has no factory (the window builds it) and no menu entry.
+        EXPECT_EQ(d.Criar == nullptr, i == pgInicio) << i;
+        EXPECT_EQ(d.PosicaoMenu < 0, i == pgInicio) << i;
+    }
+    EXPECT_EQ(NomePagina(-1), QString());
+    EXPECT_EQ(NomePagina(kQtdPaginas), QString());
+    // Menu positions and tile ids are each used once.
+    std::vector<int> posicoes, blocos;
+    for (const TDescricaoPagina& d : tabela) {
+        if (d.PosicaoMenu >= 0) posicoes.push_back(d.PosicaoMenu);
+        if (IdDoBloco(d) >= 0) blocos.push_back(IdDoBloco(d));
+    }
+    std::sort(posicoes.begin(), posicoes.end());
+    EXPECT_EQ(std::adjacent_find(posicoes.begin(), posicoes.end()), posicoes.end());
+    EXPECT_EQ(static_cast<int>(posicoes.size()), QuantidadeItensMenu());
+    EXPECT_EQ(QuantidadeItensMenu(), 18);
+    std::sort(blocos.begin(), blocos.end());
+    EXPECT_EQ(std::adjacent_find(blocos.begin(), blocos.end()), blocos.end());
+    // The role rules.
+    struct Caso {
+        int Posicao;
+        bool Dono, Vendedor;
+    } const regras[] = {{0, true, true},    {1, true, false},   {9, true, false}, {10, true, false},
+                        {11, false, false}, {14, false, false}, {15, true, true}, {17, true, true}};
+    for (const Caso& c : regras) {
+        const TDescricaoPagina* d = DescricaoNaPosicaoMenu(c.Posicao);
+        ASSERT_NE(d, nullptr) << c.Posicao;
+        EXPECT_EQ(VisivelNoMenu(*d, true), c.Dono) << c.Posicao;
+        EXPECT_EQ(VisivelNoMenu(*d, false), c.Vendedor) << c.Posicao;
+    }
+}
+
+TEST_F(Principal, TilesAndFactoryAgreeWithTheTable) {
+    // Every row with a tile shows once, in its group, in the order the table gives.
+    const auto& grupos = GruposInicio();
+    std::size_t comBloco = 0;
+    for (const TDescricaoPagina& d : TabelaPaginas())
+        if (d.GrupoBloco >= 0) ++comBloco;
+    std::size_t vistos = 0;
+    for (std::size_t g = 0; g < grupos.size(); ++g) {
+        int ordemAnterior = -1;
+        for (int id : grupos[g].Ids) {
+            const TDescricaoPagina* d = DescricaoDoBloco(id);
+            ASSERT_NE(d, nullptr) << id;
+            ++vistos;
+            EXPECT_EQ(d->GrupoBloco, static_cast<int>(g)) << id;
+            EXPECT_GT(d->OrdemBloco, ordemAnterior) << id;
+            ordemAnterior = d->OrdemBloco;
+            EXPECT_EQ(TituloDoBloco(id), QString::fromUtf8(d->Nome)) << id;
+            EXPECT_EQ(SubtituloDoBloco(id), QString::fromUtf8(d->Subtitulo)) << id;
+            EXPECT_EQ(CorDoBloco(id), CorRGB(d->CorBloco)) << id;
+            // A tile draws the menu's icon of its row unless the row gives its own.
+            EXPECT_EQ(IconeDoBloco(id),
+                      d->CaminhoBloco ? std::string(d->CaminhoBloco) : CaminhoIconeMenu(d->Icone))
+                << id;
+            // A tile is its menu entry, or the shop.
+            if (d->PosicaoMenu >= 0) {
+                EXPECT_EQ(DescricaoNaPosicaoMenu(id), d) << id;
+            } else {
+                EXPECT_EQ(d->Destino, TDestino::Loja) << id;
+            }
+        }
+    }
+    EXPECT_EQ(vistos, comBloco);
+
+    // The factory builds each page from its row, titled with the row's name.
+    TServicosPagina servicos;
+    for (int i = 0; i < kQtdPaginas; ++i) {
+        std::unique_ptr<TPagina> pagina(CriarPagina(i, nullptr, servicos));
+        if (i == pgInicio) {
+            EXPECT_EQ(pagina, nullptr);
+            continue;
+        }
+        ASSERT_NE(pagina, nullptr) << i;
+        EXPECT_EQ(pagina->Titulo(), NomePagina(i)) << i;
+        if (i == pgProdutos) {
+            EXPECT_NE(dynamic_cast<TPaginaProdutos*>(pagina.get()), nullptr);
+        } else if (auto* provisoria = dynamic_cast<TPaginaProvisoria*>(pagina.get())) {
+            EXPECT_EQ(provisoria->Indice(), i);
+        }
+    }
+    EXPECT_EQ(CriarPagina(-1, nullptr, servicos), nullptr);
+    EXPECT_EQ(CriarPagina(kQtdPaginas, nullptr, servicos), nullptr);
+}
+
 TEST(TabelasPrincipal, StartGeometry) {
     struct Caso {
         QRect Tela, Area, Esperada;
@@ -256,6 +350,31 @@ TEST_F(Principal, MenuEntriesAndWhoSeesThem) {
             EXPECT_TRUE(janela.Pagina(p)->isHidden()) << p;
         }
         EXPECT_EQ(janela.PaginaProtocolo(pgVendas)->Titulo(), QStringLiteral("Vendas"));
+    }
+}
+
+TEST_F(Principal, MenuAndPagesOfTheWindowFollowTheTable) {
+    DefinirPapelUsuario("vendedor");
+    TFormPrincipal janela;
+    const auto& itens = janela.Menu()->Itens();
+    ASSERT_EQ(static_cast<int>(itens.size()), QuantidadeItensMenu());
+    for (int i = 0; i < QuantidadeItensMenu(); ++i) {
+        const TDescricaoPagina* d = DescricaoNaPosicaoMenu(i);
+        ASSERT_NE(d, nullptr) << i;
+        const TItemMenu& item = itens[static_cast<std::size_t>(i)];
+        EXPECT_EQ(item.Legenda, QString::fromUtf8(d->Nome)) << i;
+        EXPECT_EQ(item.Icone, d->Icone) << i;
+        EXPECT_EQ(item.NoTopo, d->GrupoMenu) << i;
+        EXPECT_EQ(janela.Menu()->EstaOculto(i), !VisivelNoMenu(*d, false)) << i;
+        EXPECT_EQ(PaginaDaPosicaoMenu(i), d->Destino == TDestino::Pagina ? d->Indice : i) << i;
+    }
+    for (int p = 0; p < kQtdPaginas; ++p) {
+        if (p != pgInicio) {
+            EXPECT_EQ(janela.PaginaProtocolo(p)->Titulo(), NomePagina(p)) << p;
+        }
+        if (DescricaoPagina(p)->PosicaoMenu >= 0) {
+            EXPECT_EQ(PaginaDaPosicaoMenu(PosicaoMenuDaPagina(p)), p) << p;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -685,6 +686,158 @@ TEST_F(Lista, LockedRowGivesItsBoxRoomToTheNextColumn) {
     // Row 1: no box, and the next column's text starts at 0 + 4 + 8.
     EXPECT_GT(escuros(78, 12, 30), 0);
     EXPECT_EQ(escuros(78, 108, 130), 0);
+}
+
+// --- Cell kinds and painters ----------------------------------------------------------------
+
+TEST_F(Lista, CellKindsFollowTheRolesInTheirOrder) {
+    // Every role on column 1 and the row's state decide which kind the cell is.
+    struct Caso {
+        const char* Nome;
+        int Quantidade, Contador, Principal, Marca, Acao, Catalogo, Link;
+        bool Travado;
+        const char* Subtitulo;
+        int Estado;
+        const char* Texto;
+        int Esperado;
+    } const casos[] = {
+        {"quantity first", 1, 1, 1, 1, 1, 1, 1, false, "s", 1, "x", tcQuantidade},
+        {"then the counter", -1, 1, 1, 1, 1, 1, 1, false, "s", 1, "x", tcContador},
+        {"a title needs its subtitle", -1, -1, 1, 1, 1, 1, 1, false, "s", 1, "x", tcTitulo},
+        {"the box", -1, -1, 1, 1, 1, 1, 1, false, "", 1, "x", tcMarca},
+        {"no box on a locked row", -1, -1, 1, 1, 1, 1, 1, true, "", 1, "x", tcNada},
+        {"no action on '-'", -1, -1, -1, -1, 1, 1, 1, false, "", 1, "-", tcNada},
+        {"the catalogue before the action", -1, -1, -1, -1, 1, 1, 1, false, "", 0, "x", tcCatalogo},
+        {"no catalogue state", -1, -1, -1, -1, 1, 1, 1, false, "", -1, "x", tcAcao},
+        {"an empty text is nothing", -1, -1, -1, -1, -1, 1, 1, false, "", -1, "", tcNada},
+        {"a link", -1, -1, -1, -1, -1, 1, 1, false, "", -1, "x", tcLink},
+        {"plain text", -1, -1, -1, -1, -1, -1, -1, false, "", -1, "x", tcTexto},
+    };
+    for (const Caso& c : casos) {
+        auto l = NovaLista(3);
+        l->ColunaPrincipal = c.Principal;
+        l->ColunaQuantidade = c.Quantidade;
+        l->ColunaContador = c.Contador;
+        l->ColunaMarca = c.Marca;
+        l->ColunaAcao = c.Acao;
+        l->ColunaCatalogo = c.Catalogo;
+        l->ColunaLink = c.Link;
+        TListItem* it = l->Items[1];
+        it->Travado = c.Travado;
+        it->Subtitulo = QString::fromUtf8(c.Subtitulo);
+        it->EstadoCatalogo = c.Estado;
+        it->SubItems[0] = QString::fromUtf8(c.Texto);
+        EXPECT_EQ(l->TipoDaCelula(1, 1), c.Esperado) << c.Nome;
+        EXPECT_EQ(l->TipoDaCelula(1, 0), tcTexto) << c.Nome;  // column 0 has no role here
+    }
+    auto l = NovaLista(2);
+    l->ColunaLink2 = 2;
+    EXPECT_EQ(l->TipoDaCelula(0, 2), tcLink);
+    EXPECT_EQ(l->TipoDaCelula(-1, 0), tcNada);
+    EXPECT_EQ(l->TipoDaCelula(2, 0), tcNada);
+    // Every built-in kind but "nothing" has a painter.
+    EXPECT_EQ(l->Pintor(tcNada), nullptr);
+    for (int tipo = tcTexto; tipo < kQtdTiposCelula; ++tipo)
+        EXPECT_NE(l->Pintor(tipo), nullptr) << tipo;
+    EXPECT_EQ(l->Pintor(tcPrimeiroDaPagina), nullptr);
+    EXPECT_EQ(l->Pintor(-1), nullptr);
+}
+
+// A page's own kind: a coloured square centred in the cell that takes presses on it.
+class TPintorQuadrado : public TPintorCelula {
+public:
+    explicit TPintorQuadrado(std::vector<std::pair<int, int>>& cliques) : Cliques(cliques) {}
+    std::vector<std::pair<int, int>>& Cliques;
+
+    static QRect Quadrado(const TCelulaLista& c) {
+        return QRect(c.X + c.Largura / 2 - 10, c.Topo + c.Lista.AlturaLinha / 2 - 10, 20, 20);
+    }
+    void Pintar(QPainter& p, const TCelulaLista& c) const override {
+        p.fillRect(Quadrado(c), c.Item.Travado ? QColor(0x11, 0x22, 0x33) : QColor(0xAA, 0, 0));
+    }
+    bool Pressionar(const TCelulaLista& c, const QPoint& ponto) const override {
+        if (!Quadrado(c).contains(ponto)) return false;
+        Cliques.emplace_back(c.Linha, c.Coluna);
+        return true;
+    }
+    bool MostraMao(const TCelulaLista& c, const QPoint& ponto) const override {
+        return Quadrado(c).contains(ponto);
+    }
+};
+
+TEST_F(Lista, PageKindPaintsAndTakesItsColumn) {
+    auto l = NovaLista(4);
+    l->ColunaLink = 1;
+    std::vector<std::pair<int, int>> cliques, links;
+    l->AoClicarLink = [&](TCustomListView*, int linha, int coluna) {
+        links.emplace_back(linha, coluna);
+    };
+    const int tipo = tcPrimeiroDaPagina + 3;
+    l->DefinirPintor(tipo, std::make_shared<TPintorQuadrado>(cliques));
+    l->DefinirTipoColuna(1, tipo);
+    l->Items[2]->Travado = true;
+    EXPECT_EQ(l->TipoColuna(1), tipo);
+    EXPECT_EQ(l->TipoColuna(0), -1);
+    EXPECT_EQ(l->TipoDaCelula(0, 1), tipo);  // ahead of the link role
+    EXPECT_EQ(l->TipoDaCelula(0, 2), tcTexto);
+
+    // Column 1 spans 100..250: the square at 165..185 of every row, in the painter's colours.
+    QImage img = l->grab().toImage();
+    const auto cor = [&img](int x, int y) { return img.pixelColor(x, y).rgb() & 0xFFFFFF; };
+    EXPECT_EQ(cor(175, 38 + 20), 0xAA0000u);
+    EXPECT_EQ(cor(165, 38 + 10), 0xAA0000u);
+    EXPECT_EQ(cor(175, 78 + 20), 0xAA0000u);
+    EXPECT_EQ(cor(175, 38 + 2 * 40 + 20), 0x112233u);
+    EXPECT_EQ(cor(187, 38 + 20), 0xFFFFFFu);  // no link text "b0" left of it either
+    EXPECT_EQ(cor(120, 38 + 20), 0xFFFFFFu);
+
+    // A press on the square goes to the page's painter; beside it the built-in link takes it.
+    const QPoint quadrado(175, 78 + 20);
+    QTest::mouseClick(l.get(), Qt::LeftButton, {}, quadrado);
+    EXPECT_EQ(cliques, (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(l->ItemIndex(), -1);
+    QTest::mouseClick(l.get(), Qt::LeftButton, {}, QPoint(110, 78 + 20));
+    EXPECT_EQ(links, (std::vector<std::pair<int, int>>{{1, 1}}));
+    Mover(*l, quadrado);
+    EXPECT_EQ(l->cursor().shape(), Qt::PointingHandCursor);
+    Mover(*l, PontoLinha(*l, 1, 2));
+    EXPECT_EQ(l->cursor().shape(), Qt::ArrowCursor);
+
+    // Given back to the roles, the column is a link again and paints its text.
+    l->DefinirTipoColuna(1, -1);
+    EXPECT_EQ(l->TipoDaCelula(0, 1), tcLink);
+    img = l->grab().toImage();
+    EXPECT_NE(cor(175, 38 + 20), 0xAA0000u);
+    bool texto = false;
+    for (int y = 38 + 10; y < 38 + 30; ++y)
+        for (int x = 108; x < 130; ++x)
+            if (img.pixelColor(x, y).lightness() < 160) texto = true;
+    EXPECT_TRUE(texto);
+}
+
+TEST_F(Lista, ReplacedBuiltInPainterAndBackAgain) {
+    auto l = NovaLista(3);
+    l->ColunaAcao = 1;
+    std::vector<std::pair<int, int>> cliques;
+    int acoes = 0;
+    l->AoClicarAcao = [&](TCustomListView*, int) { ++acoes; };
+    const TPintorCelula* proprio = l->Pintor(tcAcao);
+    auto quadrado = std::make_shared<TPintorQuadrado>(cliques);
+    l->DefinirPintor(tcAcao, quadrado);
+    EXPECT_EQ(l->Pintor(tcAcao), quadrado.get());
+    QImage img = l->grab().toImage();
+    EXPECT_EQ(img.pixelColor(175, 38 + 20).rgb() & 0xFFFFFF, 0xAA0000u);
+    // The action column now asks the new painter about presses.
+    QTest::mouseClick(l.get(), Qt::LeftButton, {}, QPoint(175, 38 + 20));
+    EXPECT_EQ(cliques, (std::vector<std::pair<int, int>>{{0, 1}}));
+    EXPECT_EQ(acoes, 0);
+    // Another list keeps the built-in painter; nullptr brings it back here.
+    auto outra = NovaLista(1);
+    EXPECT_EQ(outra->Pintor(tcAcao), proprio);
+    l->DefinirPintor(tcAcao, nullptr);
+    EXPECT_EQ(l->Pintor(tcAcao), proprio);
+    QTest::mouseClick(l.get(), Qt::LeftButton, {}, QPoint(175, 38 + 20));
+    EXPECT_EQ(acoes, 1);
 }
 
 }  // namespace teste_ulistamod

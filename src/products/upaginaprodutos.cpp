@@ -1,6 +1,6 @@
-#include "shell/upaginaprodutos.h"
+#include "products/upaginaprodutos.h"
 
-#include "shell/uavisotela.h"
+#include "widgets/uavisotela.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
@@ -14,14 +14,14 @@
 
 namespace ov {
 
-namespace {
+namespace upaginaprodutos {
 
 const char* const kTitulosFolhas[kQtdFolhasProduto] = {
     "Produto",     "Etiquetas",      "Estoque",    "Importar produtos", "Entrada de nota",
     "Vencimentos", "Tabela do Food", "Categorias", "Sem NCM",
 };
 
-}  // namespace
+}  // namespace upaginaprodutos
 
 TPaginaProdutos::TPaginaProdutos(QWidget* pai) : TPagina(pai) {
     DefinirTitulo(QStringLiteral("Produtos"));
@@ -40,7 +40,7 @@ TPaginaProdutos::TPaginaProdutos(QWidget* pai) : TPagina(pai) {
     QWidget* dono = pai ? pai : this;
     for (int i = 0; i < kQtdFolhasProduto; ++i) {
         auto* gaveta = new TPainelLateral(dono, 440);
-        gaveta->Titulo->setText(QString::fromUtf8(kTitulosFolhas[i]));
+        gaveta->Titulo->setText(QString::fromUtf8(upaginaprodutos::kTitulosFolhas[i]));
         FGavetas[i] = gaveta;
         FFolhas[i].EstaAberto = [gaveta] { return gaveta->EstaAberto(); };
         FFolhas[i].Fechar = [gaveta] { return gaveta->Fechar(); };

@@ -1,4 +1,4 @@
-#include "shell/uavisotela.h"
+#include "widgets/uavisotela.h"
 
 #include "widgets/udesenho.h"
 
@@ -10,10 +10,10 @@
 
 namespace ov {
 
-namespace {
+namespace uavisotela {
 const QColor kVerde = CorRGB(0x16A34A);
 const QColor kVermelho = CorRGB(0xDC2626);
-}  // namespace
+}  // namespace uavisotela
 
 TAvisoTela::TAvisoTela(QWidget* pai) : QWidget(pai) {
     setAttribute(Qt::WA_TranslucentBackground, true);
@@ -46,7 +46,7 @@ void TAvisoTela::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF caixa = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QColor cor = FErro ? kVermelho : kVerde;
+    const QColor cor = FErro ? uavisotela::kVermelho : uavisotela::kVerde;
     p.setPen(QPen(ClarearCor(cor, 0.6), 1));
     p.setBrush(Qt::white);
     const qreal raio = std::min<qreal>(12, height() / 2.0);
