@@ -49,6 +49,20 @@ TEST(ValidarEndereco, OnlyHttpsOrLoopbackHttp) {
         {"api.exemplo.com.br", false, ""},
         {"https://user:senha@api.exemplo.com.br", false, ""},
         {"https://api.exemplo.com.br/?x=1", false, ""},
+        // The host is read as libcurl reads it: numeric IPv4 forms it normalises are loopback,
+        // texts it sends to DNS are not.
+        {"http://127.1:8080", true, "http://127.1:8080"},
+        {"http://0x7f.0.0.1", true, "http://0x7f.0.0.1"},
+        {"http://2130706433", true, "http://2130706433"},
+        {"http://LOCALHOST:81", true, "http://LOCALHOST:81"},
+        {"http://0b1111111.0.0.1:8080", false, ""},
+        {"http://127.0B0.880", false, ""},
+        {"http://localhost.:8080", false, ""},
+        {"http://localhost.exemplo.com", false, ""},
+        {"http://[::ffff:127.0.0.1]", false, ""},
+        {"http://0177.0.0.1.exemplo.com", false, ""},
+        {"http://017700000002", true, "http://017700000002"},
+        {"http://0300.0250.0.1", false, ""},
     };
     for (const Caso& c : casos) {
         std::string normalizada, erro;
@@ -58,6 +72,16 @@ TEST(ValidarEndereco, OnlyHttpsOrLoopbackHttp) {
         } else {
             EXPECT_FALSE(erro.empty()) << c.Url;
         }
+    }
+}
+
+TEST(ValidarEndereco, ARefusedAddressIsShownWithoutItsCredentials) {
+    for (const char* url : {"https://user:senha@api.exemplo.com.br/base",
+                            "http://admin:senha@10.0.0.5:8080", "http://:senha@exemplo.com"}) {
+        std::string normalizada, erro;
+        EXPECT_FALSE(ValidarEndereco(url, normalizada, erro));
+        EXPECT_EQ(erro.find("senha"), std::string::npos) << erro;
+        EXPECT_NE(erro.find("***@"), std::string::npos) << erro;
     }
 }
 
