@@ -111,9 +111,15 @@ bool CodificarDataHora(int ano, int mes, int dia, int hora, int minuto, int segu
     return true;
 }
 
+bool DataHoraValida(TDateTime valor) {
+    // 0001-01-01 00:00 up to the end of 9999-12-31 (negative counts carry the time of day as
+    // a fraction after the minus, so the first day reaches down to -693593.999...).
+    return std::isfinite(valor) && valor > -693594.0 && valor < 2958466.0;
+}
+
 TDataHoraCivil DecodificarDataHora(TDateTime valor) {
     TDataHoraCivil c;
-    if (!std::isfinite(valor)) return c;
+    if (!DataHoraValida(valor)) return c;
     int64_t dias = static_cast<int64_t>(std::trunc(valor));
     int64_t ms = static_cast<int64_t>(std::llround(std::fabs(valor - static_cast<double>(dias)) *
                                                    static_cast<double>(kMsPorDia)));
@@ -150,6 +156,7 @@ TDateTime AgoraUtc() {
 }
 
 TDateTime UtcParaLocal(TDateTime utc) {
+    if (!DataHoraValida(utc)) return utc;
     const TDataHoraCivil c = DecodificarDataHora(utc);
     std::time_t segundos = static_cast<std::time_t>(SegundosUtc(c));
     std::tm t{};
@@ -158,6 +165,7 @@ TDateTime UtcParaLocal(TDateTime utc) {
 }
 
 TDateTime LocalParaUtc(TDateTime local) {
+    if (!DataHoraValida(local)) return local;
     const TDataHoraCivil c = DecodificarDataHora(local);
     std::tm t{};
     t.tm_year = c.Ano - 1900;
@@ -201,6 +209,7 @@ TDateTime DeQDate(const QDate& valor) {
 }
 
 std::string FormatarDataHora(TDateTime valor, std::string_view padrao) {
+    if (!DataHoraValida(valor)) return {};
     const TDataHoraCivil c = DecodificarDataHora(valor);
     std::string saida;
     size_t i = 0;

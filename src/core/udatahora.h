@@ -29,7 +29,11 @@ struct TDataHoraCivil {
 bool CodificarDataHora(int ano, int mes, int dia, int hora, int minuto, int segundo,
                        int milissegundo, TDateTime& resultado);
 bool CodificarData(int ano, int mes, int dia, TDateTime& resultado);
-// The civil date and time of a day count, to the nearest millisecond.
+// Whether the day count is a date-time of the years 1 to 9999 (finite, in range). Every
+// conversion below treats any other value (NaN, infinities, 1e19) as "no date".
+bool DataHoraValida(TDateTime valor);
+// The civil date and time of a day count, to the nearest millisecond; all zeros when the
+// value is not DataHoraValida.
 TDataHoraCivil DecodificarDataHora(TDateTime valor);
 
 // The whole day of a date-time (truncated towards zero, as the system does).
@@ -57,7 +61,7 @@ TDateTime DeQDate(const QDate& valor);
 // Formats a date-time with the system's pattern letters: yyyy, yy, mm, m (month), dd, d, hh,
 // h, nn, n (minutes), ss, s, zzz (milliseconds); text between double or single quotes is
 // copied without its quotes; every other character is copied. "dd/mm/yyyy hh:nn" gives
-// 09/11/2026 10:12.
+// 09/11/2026 10:12. A value that is not DataHoraValida gives an empty text.
 std::string FormatarDataHora(TDateTime valor, std::string_view padrao);
 
 // A backend timestamp ("2026-11-09T13:12:33", any fraction and zone after the 19th character

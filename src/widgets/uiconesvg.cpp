@@ -1,11 +1,13 @@
 #include "widgets/uiconesvg.h"
 
+#include "core/unumeros.h"
 #include "core/utexto.h"
 
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,8 +16,14 @@ namespace ov {
 double EscalaIcone = kEscalaIconePadrao;
 
 QPoint PontoIcone(double x, double y, int cx, int cy, double escala) {
-    return QPoint(cx * 10 + static_cast<int>(std::nearbyint((x - 12) * escala)),
-                  cy * 10 + static_cast<int>(std::nearbyint((y - 12) * escala)));
+    // A path number far outside any icon ("M99999999999 0") is held at a distance that still
+    // fits the painter's integer coordinates; NaN counts as 0.
+    static constexpr int64_t kLimite = 1 << 24;
+    auto deslocamento = [](double v) {
+        return static_cast<int>(std::clamp<int64_t>(ArredondarInteiro(v), -kLimite, kLimite));
+    };
+    return QPoint(cx * 10 + deslocamento((x - 12) * escala),
+                  cy * 10 + deslocamento((y - 12) * escala));
 }
 
 namespace {
@@ -136,7 +144,8 @@ private:
 void TAnalisador::Arco(double rx, double ry, double rotacao, bool grande, bool horario,
                        const TPontoR& fim) {
     const double x1 = atual.x, y1 = atual.y, x2 = fim.x, y2 = fim.y;
-    if (rx == 0 || ry == 0) {
+    // A zero or unreadable radius (NaN, infinite) draws a straight line, as a zero radius does.
+    if (rx == 0 || ry == 0 || !std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(rotacao)) {
         Adicionar(fim);
         return;
     }
@@ -167,6 +176,10 @@ void TAnalisador::Arco(double rx, double ry, double rotacao, bool grande, bool h
     if (!horario && delta > 0) delta -= 2 * kPi;
     // At most 7.5 degrees a segment, never fewer than 4; the small allowance keeps an arc of
     // exactly 30 degrees at 4 segments despite rounding in the angle.
+    if (!std::isfinite(delta) || !std::isfinite(ccx) || !std::isfinite(ccy)) {
+        Adicionar(fim);
+        return;
+    }
     const int n = std::max(4, static_cast<int>(std::ceil(std::fabs(delta) / (kPi / 24) - 1e-9)));
     for (int i = 1; i <= n; ++i) {
         const double theta = theta1 + delta * i / n;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <QDateTime>
 
 #include <cmath>
@@ -63,6 +66,23 @@ TEST(DataHora, FormattingWithPatternLetters) {
     EXPECT_EQ(FormatarDataHora(t, "d/m/yy h:n:s.zzz"), "9/11/26 7:5:3.042");
     EXPECT_EQ(FormatarDataHora(t, "yyyy-mm-dd\"T\"hh:nn:ss"), "2026-11-09T07:05:03");
     EXPECT_EQ(FormatarDataHora(t, "'às' hh'h'"), "às 07h");
+}
+
+TEST(DataHora, ValuesOutsideTheYears1To9999AreNoDate) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {nan, inf, -inf, 1e19, -1e19, 2958466.0, -693594.0, 9.3e18}) {
+        EXPECT_FALSE(DataHoraValida(v)) << v;
+        EXPECT_EQ(FormatarDataHora(v, "dd/mm/yyyy hh:nn"), "") << v;
+        const TDataHoraCivil c = DecodificarDataHora(v);
+        EXPECT_EQ(c.Ano + c.Mes + c.Dia + c.Hora, 0) << v;
+        EXPECT_FALSE(ParaQDate(v).isValid()) << v;
+        const double utc = LocalParaUtc(v), local = UtcParaLocal(v);
+        EXPECT_TRUE(utc == v || (std::isnan(v) && std::isnan(utc))) << v;
+        EXPECT_TRUE(local == v || (std::isnan(v) && std::isnan(local))) << v;
+    }
+    EXPECT_EQ(FormatarDataHora(-693593.5, "dd/mm/yyyy hh:nn"), "01/01/0001 12:00");
+    EXPECT_EQ(FormatarDataHora(2958465.75, "dd/mm/yyyy hh:nn"), "31/12/9999 18:00");
 }
 
 TEST(DataHora, BackendTimestampsTurnIntoLocalTimeAndBack) {

@@ -133,6 +133,25 @@ TEST(TracarCaminhoSvg, UnknownCommandsAreSkipped) {
     EXPECT_EQ(Tracar("M2 2Z 5 5"), Tracar("M2 2Z"));
 }
 
+TEST(TracarCaminhoSvg, HugeAndUnreadableNumbersStayWithinThePainter) {
+    // Numbers no icon has, and arcs whose radius or angle is not a number, must neither
+    // overflow the integer coordinates nor stop the path: each piece still ends where the
+    // path says, held within range.
+    for (const char* caminho :
+         {"M99999999999 0", "M-1e300 1e300L5 5", "M5 5A1e308 1e308 0 0 1 9 9",
+          "M5 5A nan 4 0 0 1 9 9", "M5 5A4 4 1e308 0 1 9 9", "M5 5a4 4 0 0 1 1e308 1e308"}) {
+        const auto tracos = TracarCaminhoSvg(caminho, 0, 0, 10);
+        for (const TTraco& t : tracos)
+            for (const QPoint& ponto : t) {
+                EXPECT_LE(std::abs(ponto.x()), (1 << 24) + 10) << caminho;
+                EXPECT_LE(std::abs(ponto.y()), (1 << 24) + 10) << caminho;
+            }
+    }
+    const auto longe = TracarCaminhoSvg("M99999999999 0L12 12", 0, 0, 10);
+    ASSERT_FALSE(longe.empty());
+    EXPECT_EQ(longe.front().back(), QPoint(0, 0));
+}
+
 TEST(MontarSvg, Builders) {
     EXPECT_EQ(MontarCirculoSvg(12, 12, 9), "M3 12a9 9 0 1 0 18 0a9 9 0 1 0 -18 0z");
     EXPECT_EQ(MontarElipseSvg(12, 12, 4.2, 2), "M7.8 12a4.2 2 0 1 0 8.4 0a4.2 2 0 1 0 -8.4 0z");
