@@ -4,6 +4,7 @@
 #include "core/ujson.h"
 
 #include <memory>
+#include <mutex>
 
 namespace ov {
 
@@ -83,31 +84,18 @@ TConfComandos::~TConfComandos() {
 }
 
 void TConfComandos::Iniciar() {
-    if (FFio.joinable()) return;
-    FParar.store(false);
-    FFio = std::thread([this] { Rodar(); });
+    FFio.Iniciar(FIntervalo, [this](std::stop_token) {
+        ConferirComandos();
+        FCiclos.fetch_add(1);
+    });
 }
 
 void TConfComandos::PedirParada() {
-    {
-        std::lock_guard<std::mutex> trava(FTrava);
-        FParar.store(true);
-    }
-    FSinal.notify_all();
+    FFio.PedirParada();
 }
 
 void TConfComandos::Parar() {
-    PedirParada();
-    if (FFio.joinable() && FFio.get_id() != std::this_thread::get_id()) FFio.join();
-}
-
-void TConfComandos::Rodar() {
-    for (;;) {
-        ConferirComandos();
-        FCiclos.fetch_add(1);
-        std::unique_lock<std::mutex> trava(FTrava);
-        if (FSinal.wait_for(trava, FIntervalo, [this] { return FParar.load(); })) return;
-    }
+    FFio.Parar();
 }
 
 // =============================================================================================

@@ -5,12 +5,11 @@
 // every 30 seconds, answers each row and raises a restart request, which the main window takes
 // with PegarPedidoReiniciar. Everything here is silent.
 
+#include "core/utrabalho.h"
+
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace ov {
 
@@ -52,14 +51,9 @@ public:
     int Ciclos() const { return FCiclos.load(); }
 
 private:
-    void Rodar();
-
     std::chrono::milliseconds FIntervalo{30000};
-    std::thread FFio;
-    std::mutex FTrava;
-    std::condition_variable FSinal;
-    std::atomic<bool> FParar{false};
     std::atomic<int> FCiclos{0};
+    TFioPeriodico FFio;
 };
 
 // Sets the device id on every call; starts the program's poller on the first one (the main
