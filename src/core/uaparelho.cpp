@@ -1,8 +1,8 @@
 #include "core/uaparelho.h"
 
 #include "core/uapi.h"
+#include "core/uarquivos.h"
 #include "core/uatualiza.h"
-#include "core/ufila.h"
 #include "core/ujson.h"
 #include "core/utexto.h"
 #include "platform/upastas.h"

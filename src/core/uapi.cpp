@@ -1,7 +1,7 @@
 #include "core/uapi.h"
 
+#include "core/uarquivos.h"
 #include "core/uconfig.h"
-#include "core/ufila.h"
 #include "core/usessaolocal.h"
 
 #include <curl/curl.h>

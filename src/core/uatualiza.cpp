@@ -1,8 +1,8 @@
 #include "core/uatualiza.h"
 
 #include "core/uapi.h"
+#include "core/uarquivos.h"
 #include "core/uconfig.h"
-#include "core/ufila.h"
 #include "core/ujson.h"
 #include "core/uprograma.h"
 #include "core/usessaolocal.h"

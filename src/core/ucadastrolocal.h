@@ -22,6 +22,7 @@
 // user-interface thread only.
 
 #include "core/uapi.h"
+#include "core/uarquivos.h"
 #include "core/ubusca.h"
 #include "core/ufila.h"
 #include "core/utexto.h"

@@ -22,7 +22,7 @@ constexpr int kMaximoVendas = 20000;
 // A sale rung up just after the till was closed still belongs to that shift.
 constexpr int64_t kToleranciaFechamentoMs = 60000;
 
-int32_t Inteiro32(int64_t valor) {
+int32_t Inteiro32Caixa(int64_t valor) {
     return static_cast<int32_t>(std::clamp<int64_t>(valor, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
@@ -51,7 +51,7 @@ void LerResumoFechamento(const std::string& texto, TTurno& turno) {
         LerListaJson(doc.Raiz(), "linhas", linhas);
         TElementoJson canceladas;
         if (LerObjetoJson(doc.Raiz(), "vendasCanceladas", canceladas)) {
-            turno.qtd_canceladas = Inteiro32(LerInteiroJson(canceladas, "quantidade"));
+            turno.qtd_canceladas = Inteiro32Caixa(LerInteiroJson(canceladas, "quantidade"));
             turno.valor_canceladas = LerNumeroJson(canceladas, "valor");
         }
     } else {

@@ -1,7 +1,7 @@
 #include "core/usessaolocal.h"
 
 #include "core/uapi.h"
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 #include "core/ujson.h"
 #include "core/utexto.h"
 #include "platform/uprotecao.h"
@@ -21,7 +21,8 @@ namespace {
 // runs on background threads while the user-interface thread may sign out or sign in.
 std::mutex gTravaArquivo;
 
-std::string Minusculas(std::string_view texto) {
+// ASCII letters only (e-mail addresses, hex digests, roles).
+std::string MinusculasSessao(std::string_view texto) {
     std::string saida(texto);
     for (char& c : saida)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -110,8 +111,8 @@ TAberturaDados RestaurarDados(const std::string& dadosHex) {
 }
 
 bool HashConfere(const std::string& calculado, const std::string& guardado) {
-    const std::string a = Minusculas(calculado);
-    const std::string b = Minusculas(guardado);
+    const std::string a = MinusculasSessao(calculado);
+    const std::string b = MinusculasSessao(guardado);
     if (a.empty() || a.size() != b.size()) return false;
     // Constant time: how far two hashes agree must not show in how long the check takes.
     return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -157,7 +158,7 @@ std::string HexParaBytes(std::string_view hex) {
 
 std::string NormalizarLogin(std::string_view login) {
     const std::string_view t = Aparar(login);
-    if (t.find('@') != std::string_view::npos) return Minusculas(t);
+    if (t.find('@') != std::string_view::npos) return MinusculasSessao(t);
     std::string digitos;
     for (char c : t)
         if (c >= '0' && c <= '9') digitos.push_back(c);
@@ -268,7 +269,7 @@ bool RetomarSessao(bool& abriuSemInternet) {
         EsvaziarTokens();
         return false;
     }
-    if (Minusculas(PapelUsuario()) == "vendedor") {
+    if (MinusculasSessao(PapelUsuario()) == "vendedor") {
         EsvaziarTokens();
         return false;
     }

@@ -1,6 +1,7 @@
 // The offline write queue: what the file holds after each change, and how a sender pass
 // judges the answers of the backend stand-in.
 #include "backend_teste.h"
+#include "core/uarquivos.h"
 #include "core/ufila.h"
 
 #include <gtest/gtest.h>
