@@ -3,8 +3,10 @@
 #include "core/uaparelho.h"
 #include "core/uapi.h"
 #include "core/uatualiza.h"
+#include "core/uclientes.h"
 #include "core/ucomandos.h"
 #include "core/uinicializacao.h"
+#include "core/uprod.h"
 #include "core/usessaolocal.h"
 #include "shell/ulogincad.h"
 #include "shell/uprincipal.h"
@@ -18,6 +20,9 @@
 namespace ov {
 
 TAplicacao::TAplicacao() {
+    // What follows a change the offline queue sent belongs to the owner of its table.
+    RegistrarAposEnvioProdutos();
+    RegistrarAposEnvioClientes();
     JanelaLogin = new TFormLoginCad();
     JanelaLogin->OnEntrou = [this](TFormLoginCad*) { AbrirPrincipal(); };
     Reiniciar = [] {

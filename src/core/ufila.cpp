@@ -3,6 +3,7 @@
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -70,6 +71,9 @@ struct TEstadoFila {
 
     std::atomic<bool> Enviando{false};
     std::atomic<bool> Parar{false};
+
+    std::mutex TravaGanchos;  // Ganchos
+    std::map<std::string, TAposEnvio> Ganchos;
 
     std::mutex TravaDono;  // the sender thread object
     std::unique_ptr<TFioFila> Fio;
@@ -253,6 +257,13 @@ struct TFeito {
     std::string Tabela, Id, Corpo;
 };
 
+// The hooks of a table, copied out so that none runs under the lock.
+TAposEnvio GanchosDe(TEstadoFila& estado, const std::string& tabela) {
+    std::lock_guard<std::mutex> trava(estado.TravaGanchos);
+    auto it = estado.Ganchos.find(tabela);
+    return it == estado.Ganchos.end() ? TAposEnvio{} : it->second;
+}
+
 // One pass over the queue of one company, whatever the session says meanwhile.
 bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& enviados,
                   std::string& avisos) {
@@ -275,7 +286,8 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
 
     std::vector<TFeito> feitos;
     bool parar = false;
-    bool produtosMudaram = false;
+    // The tables with an accepted element in this pass, in the order first seen.
+    std::vector<std::string> aceitas;
     for (const TElementoFila& e : fila) {
         if (estado.Parar.load()) {
             parar = true;
@@ -315,9 +327,10 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
         if (aceito) {
             ++enviados;
             definirErro("");
-            if (e.Tabela == "produtos") produtosMudaram = true;
-            if (e.Tabela == "clientes" && e.Metodo == "POST" && (status == 200 || status == 201))
-                AvisarClienteNovo(e.Id);
+            if (std::find(aceitas.begin(), aceitas.end(), e.Tabela) == aceitas.end())
+                aceitas.push_back(e.Tabela);
+            if (const TAposEnvio ganchos = GanchosDe(estado, e.Tabela); ganchos.AoAceitar)
+                ganchos.AoAceitar({e.Id, e.Metodo, status});
         } else {
             std::string linha = resposta;
             for (char& c : linha)
@@ -334,7 +347,9 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
         feitos.push_back({e.Tabela, e.Id, e.Corpo});
     }
 
-    if (produtosMudaram) AvisarProdutoMudou();
+    for (const std::string& tabela : aceitas)
+        if (const TAposEnvio ganchos = GanchosDe(estado, tabela); ganchos.AoTerminarPassada)
+            ganchos.AoTerminarPassada();
 
     if (!feitos.empty()) {
         // The queue may have changed during the pass: only what was sent, with the very body
@@ -431,6 +446,15 @@ bool EnfileirarAlteracao(const std::string& tabela, const std::string& id,
     TirarDaFila(itens, tabela, id);
     itens.push_back(NovoElemento(tabela, id, metodo, corpo));
     return GravarFila(estado, caminho, itens, erro);
+}
+
+void RegistrarAposEnvio(const std::string& tabela, TAposEnvio ganchos) {
+    TEstadoFila& estado = EstadoFila();
+    std::lock_guard<std::mutex> trava(estado.TravaGanchos);
+    if (ganchos.AoAceitar || ganchos.AoTerminarPassada)
+        estado.Ganchos[tabela] = std::move(ganchos);
+    else
+        estado.Ganchos.erase(tabela);
 }
 
 bool RemoverDaFila(const std::string& tabela, const std::string& id, std::string* erro) {

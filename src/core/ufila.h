@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,24 @@ bool RemoverDaFila(const std::string& tabela, const std::string& id, std::string
 bool TemPostNaFila(const std::string& tabela, const std::string& id);
 // The number of elements waiting, invalid ones included (0 without company or queue).
 int ContarItensFila();
+
+// What follows a sent change is its table owner's business: the unit that owns a table
+// registers its hooks at start-up, and the sender calls them on its own thread.
+struct TEnvioAceito {
+    std::string Id;
+    std::string Metodo;
+    int Status = 0;  // the server's answer (200, 201, 204, or 409 for a creation already there)
+};
+struct TAposEnvio {
+    // Each element of the table the server accepted, right after its answer.
+    std::function<void(const TEnvioAceito&)> AoAceitar;
+    // Once at the end of a pass in which the server accepted at least one of the table's
+    // elements (before the sent elements leave the file).
+    std::function<void()> AoTerminarPassada;
+};
+// Sets (replaces) the hooks of a table; empty hooks remove them. Safe from any thread; a pass
+// in progress may still use the previous ones.
+void RegistrarAposEnvio(const std::string& tabela, TAposEnvio ganchos);
 
 // Starts one sender pass in the background when none is running, a company is signed in and
 // it has a queue. Otherwise does nothing (a start while a pass runs is not remembered).

@@ -143,6 +143,10 @@ TCadastroProdutos& CadastroProdutos() {
     return cadastro;
 }
 
+void RegistrarAposEnvioProdutos() {
+    RegistrarAposEnvio(TTracosProduto::Tabela, {{}, [] { AvisarProdutoMudou(); }});
+}
+
 std::string CaminhoProdutosLocal() {
     return CadastroProdutos().CaminhoLocal();
 }
