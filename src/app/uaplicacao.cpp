@@ -5,6 +5,7 @@
 #include "core/uatualiza.h"
 #include "core/uclientes.h"
 #include "core/ucomandos.h"
+#include "core/ufila.h"
 #include "core/uinicializacao.h"
 #include "core/uprod.h"
 #include "core/usessaolocal.h"
@@ -20,6 +21,8 @@
 namespace ov {
 
 TAplicacao::TAplicacao() {
+    // Requests may run (again, after an earlier shutdown in this process).
+    IniciarClienteHttp();
     // What follows a change the offline queue sent belongs to the owner of its table.
     RegistrarAposEnvioProdutos();
     RegistrarAposEnvioClientes();
@@ -34,7 +37,7 @@ TAplicacao::TAplicacao() {
 }
 
 void TAplicacao::Verificar() {
-    if (ModoDemo) return;
+    if (ModoDemo || FServicosParados) return;
     const TSessao sessao = LerSessao();
     if (!sessao.EmpresaId.empty() && !sessao.TokenAcesso.empty())
         IniciarFioAparelho(ObterVersao().toStdString());
@@ -42,8 +45,27 @@ void TAplicacao::Verificar() {
 }
 
 TAplicacao::~TAplicacao() {
+    PararServicos();
     delete JanelaPrincipal;
     delete JanelaLogin;
+}
+
+void TAplicacao::PararServicos() {
+    if (FServicosParados) return;
+    FServicosParados = true;
+    FRelogio.stop();
+    // Everything periodic starts winding down at once...
+    PararConferidor();
+    PararFioAparelho();
+    PararConfComandos();
+    // ...a request in flight anywhere is cut off rather than waited for, and the notifier
+    // threads are joined (no new notice starts from here on)...
+    EncerrarClienteHttp();
+    // ...so the queue sender stops before its next element, and every thread ends at once.
+    EncerrarFila();
+    EncerrarConferidor();
+    EncerrarFioAparelho();
+    EncerrarConfComandos();
 }
 
 void TAplicacao::AbrirPrincipal() {
@@ -63,7 +85,7 @@ void TAplicacao::AbrirPrincipal() {
         throw;
     }
     JanelaPrincipal->LiberarDesenho();
-    if (!ModoDemo) {
+    if (!ModoDemo && !FServicosParados) {
         IniciarConfComandos(LerIdAparelho());
         if (!ModoSemInternet) IniciarConferidor(ObterVersao().toStdString());
         FRelogio.start();

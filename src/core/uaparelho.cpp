@@ -334,14 +334,10 @@ void TFioAparelho::Parar() {
 
 namespace {
 
+// Never destroyed: the program's ordered shutdown stops the thread (EncerrarFioAparelho).
 struct TFioAparelhoGlobal {
     std::mutex Trava;
     std::unique_ptr<TFioAparelho> Fio;
-    // At process end: a request in flight is aborted rather than waited for.
-    ~TFioAparelhoGlobal() {
-        EncerrarClienteHttp();
-        Encerrar();
-    }
     void Encerrar() {
         std::unique_ptr<TFioAparelho> f;
         {
@@ -353,7 +349,7 @@ struct TFioAparelhoGlobal {
 };
 
 TFioAparelhoGlobal& FioAparelhoGlobal() {
-    static TFioAparelhoGlobal global;
+    static TFioAparelhoGlobal& global = *new TFioAparelhoGlobal;
     return global;
 }
 
@@ -378,6 +374,7 @@ void PararFioAparelho() {
 
 void EncerrarFioAparelho() {
     FioAparelhoGlobal().Encerrar();
+    gFioAparelhoIniciado.store(false);
 }
 
 }  // namespace ov

@@ -112,8 +112,9 @@ private:
 void IniciarFioAparelho(const std::string& versao);
 // Asks the program's report thread to stop without waiting.
 void PararFioAparelho();
-// Stops it and waits for it. At the program's exit call it after EncerrarClienteHttp, which
-// aborts a report in flight; when the process ends it runs by itself.
+// Stops it and waits for it. The program's ordered shutdown calls it after
+// EncerrarClienteHttp, which aborts a report in flight. Safe to call more than once; a later
+// IniciarFioAparelho (a new application object in the same process) starts it again.
 void EncerrarFioAparelho();
 
 }  // namespace ov

@@ -285,17 +285,10 @@ std::atomic<bool> gEncerrando{false};
 
 std::once_flag gCurlIniciado;
 
-class TFiosAvisos;
-TFiosAvisos& FiosAvisos();
-
 void IniciarCurlUmaVez() {
     std::call_once(gCurlIniciado, [] {
-        // The thread list must exist before the exit handler is registered, so that it is
-        // destroyed only after the handler ran.
-        FiosAvisos();
         std::signal(SIGPIPE, SIG_IGN);
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        std::atexit(EncerrarClienteHttp);
     });
 }
 
@@ -616,11 +609,11 @@ bool Requisitar(TTipoCore tipo, const std::string& metodo, const std::string& ca
 // ----- notifier threads -----
 
 // Every notifier thread is kept here until it has finished and been joined, so none outlives
-// the program's exit: EncerrarClienteHttp aborts their transfers and joins them.
+// the program's exit: EncerrarClienteHttp, in the program's ordered shutdown, aborts their
+// transfers and joins them. The list itself is never destroyed, so the process's exit has
+// nothing left to do here.
 class TFiosAvisos {
 public:
-    ~TFiosAvisos() { Encerrar(); }
-
     bool Iniciar(std::function<void()> tarefa) {
         std::lock_guard<std::mutex> trava(FTrava);
         ColherTerminados();
@@ -687,7 +680,7 @@ private:
 };
 
 TFiosAvisos& FiosAvisos() {
-    static TFiosAvisos fios;
+    static TFiosAvisos& fios = *new TFiosAvisos;
     return fios;
 }
 

@@ -514,10 +514,10 @@ void TConferidor::ExecutarCiclo(std::stop_token parar) {
 
 namespace {
 
+// Never destroyed: the program's ordered shutdown stops the checker (EncerrarConferidor).
 struct TConferidorGlobal {
     std::mutex Trava;
     std::unique_ptr<TConferidor> Conferidor;
-    ~TConferidorGlobal() { Encerrar(); }
     void Encerrar() {
         std::unique_ptr<TConferidor> c;
         {
@@ -529,7 +529,7 @@ struct TConferidorGlobal {
 };
 
 TConferidorGlobal& ConferidorGlobal() {
-    static TConferidorGlobal global;
+    static TConferidorGlobal& global = *new TConferidorGlobal;
     return global;
 }
 
@@ -553,6 +553,7 @@ void PararConferidor() {
 
 void EncerrarConferidor() {
     ConferidorGlobal().Encerrar();
+    gConferidorIniciado.store(false);
 }
 
 }  // namespace ov

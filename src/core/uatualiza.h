@@ -127,7 +127,8 @@ private:
 void IniciarConferidor(const std::string& versaoAtual);
 // Asks it to stop without waiting.
 void PararConferidor();
-// Stops it and waits for it (the program's exit; also run when the process ends).
+// Stops it and waits for it (the program's ordered shutdown). Safe to call more than once; a
+// later IniciarConferidor (a new application object in the same process) starts it again.
 void EncerrarConferidor();
 
 // Back to state 0 with no version and no note (tests; the checker must not be running).

@@ -103,14 +103,10 @@ void TConfComandos::Parar() {
 
 namespace {
 
+// Never destroyed: the program's ordered shutdown stops the poller (EncerrarConfComandos).
 struct TConfComandosGlobal {
     std::mutex Trava;
     std::unique_ptr<TConfComandos> Fio;
-    // At process end: a request in flight is aborted rather than waited for.
-    ~TConfComandosGlobal() {
-        EncerrarClienteHttp();
-        Encerrar();
-    }
     void Encerrar() {
         std::unique_ptr<TConfComandos> f;
         {
@@ -122,7 +118,7 @@ struct TConfComandosGlobal {
 };
 
 TConfComandosGlobal& ConfComandosGlobal() {
-    static TConfComandosGlobal global;
+    static TConfComandosGlobal& global = *new TConfComandosGlobal;
     return global;
 }
 
@@ -139,8 +135,15 @@ void IniciarConfComandos(const std::string& idAparelho) {
     g.Fio->Iniciar();
 }
 
+void PararConfComandos() {
+    TConfComandosGlobal& g = ConfComandosGlobal();
+    std::lock_guard<std::mutex> trava(g.Trava);
+    if (g.Fio) g.Fio->PedirParada();
+}
+
 void EncerrarConfComandos() {
     ConfComandosGlobal().Encerrar();
+    gConfComandosIniciado.store(false);
 }
 
 }  // namespace ov

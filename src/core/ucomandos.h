@@ -59,8 +59,11 @@ private:
 // Sets the device id on every call; starts the program's poller on the first one (the main
 // window, when it opens after sign-in outside demo mode).
 void IniciarConfComandos(const std::string& idAparelho);
-// Stops the program's poller and waits for it. At the program's exit call it after
-// EncerrarClienteHttp, which aborts a poll in flight; when the process ends it runs by itself.
+// Asks the program's poller to stop without waiting.
+void PararConfComandos();
+// Stops the program's poller and waits for it. The program's ordered shutdown calls it after
+// EncerrarClienteHttp, which aborts a poll in flight. Safe to call more than once; a later
+// IniciarConfComandos (a new application object in the same process) starts it again.
 void EncerrarConfComandos();
 
 }  // namespace ov

@@ -56,12 +56,10 @@ TElementoFila NovoElemento(const std::string& tabela, const std::string& id,
 
 class TFioFila;
 
-// Everything the queue shares between the user-interface thread and the sender. The sender's
-// owner comes last, so that at exit it is stopped and joined before the rest goes away.
+// Everything the queue shares between the user-interface thread and the sender. Never
+// destroyed: the program's ordered shutdown stops the sender (EncerrarFila), so the process's
+// exit has nothing left to do here.
 struct TEstadoFila {
-    TEstadoFila();
-    ~TEstadoFila();
-
     std::mutex Trava;  // the file, the texts below and NaoGravadas
     // Queues (by path) that could not be written: what the file should hold.
     std::map<std::string, TItensFila> NaoGravadas;
@@ -80,7 +78,7 @@ struct TEstadoFila {
 };
 
 TEstadoFila& EstadoFila() {
-    static TEstadoFila estado;
+    static TEstadoFila& estado = *new TEstadoFila;
     return estado;
 }
 
@@ -405,21 +403,6 @@ private:
     std::string FCaminho;
     std::thread FFio;
 };
-
-TEstadoFila::TEstadoFila() {
-    // The notifier threads the sender may start must outlive this object.
-    ContarAvisosEmAndamento();
-}
-
-TEstadoFila::~TEstadoFila() {
-    Parar.store(true);
-    std::lock_guard<std::mutex> trava(TravaDono);
-    if (Fio) {
-        // A request in progress would hold the exit for its whole time-out.
-        EncerrarClienteHttp();
-        Fio.reset();
-    }
-}
 
 }  // namespace
 
