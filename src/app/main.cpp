@@ -4,10 +4,8 @@
 
 #include "app/uaplicacao.h"
 #include "core/uabrircomwindows.h"
-#include "core/uaparelho.h"
 #include "core/uapi.h"
 #include "core/uatualiza.h"
-#include "core/ucomandos.h"
 #include "core/uconfig.h"
 #include "core/uinicializacao.h"
 #include "core/usessaolocal.h"
@@ -102,10 +100,7 @@ int main(int argc, char* argv[]) {
             resultado = 1;
         }
     }
-    // Transfers still running are cut off first, so the background threads end at once.
-    ov::EncerrarClienteHttp();
-    ov::EncerrarConferidor();
-    ov::EncerrarFioAparelho();
-    ov::EncerrarConfComandos();
+    // The background services were stopped, in order, by the application object's owner
+    // (TAplicacao::PararServicos, run when it went); nothing is left for the exit.
     return resultado;
 }

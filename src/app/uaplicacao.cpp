@@ -3,8 +3,11 @@
 #include "core/uaparelho.h"
 #include "core/uapi.h"
 #include "core/uatualiza.h"
+#include "core/uclientes.h"
 #include "core/ucomandos.h"
+#include "core/ufila.h"
 #include "core/uinicializacao.h"
+#include "core/uprod.h"
 #include "core/usessaolocal.h"
 #include "shell/ulogincad.h"
 #include "shell/uprincipal.h"
@@ -18,6 +21,11 @@
 namespace ov {
 
 TAplicacao::TAplicacao() {
+    // Requests may run (again, after an earlier shutdown in this process).
+    IniciarClienteHttp();
+    // What follows a change the offline queue sent belongs to the owner of its table.
+    RegistrarAposEnvioProdutos();
+    RegistrarAposEnvioClientes();
     JanelaLogin = new TFormLoginCad();
     JanelaLogin->OnEntrou = [this](TFormLoginCad*) { AbrirPrincipal(); };
     Reiniciar = [] {
@@ -29,7 +37,7 @@ TAplicacao::TAplicacao() {
 }
 
 void TAplicacao::Verificar() {
-    if (EmModoDemo()) return;
+    if (EmModoDemo() || FServicosParados) return;
     const TSessao sessao = LerSessao();
     if (!sessao.EmpresaId.empty() && !sessao.TokenAcesso.empty())
         IniciarFioAparelho(ObterVersao().toStdString());
@@ -37,8 +45,27 @@ void TAplicacao::Verificar() {
 }
 
 TAplicacao::~TAplicacao() {
+    PararServicos();
     delete JanelaPrincipal;
     delete JanelaLogin;
+}
+
+void TAplicacao::PararServicos() {
+    if (FServicosParados) return;
+    FServicosParados = true;
+    FRelogio.stop();
+    // Everything periodic starts winding down at once...
+    PararConferidor();
+    PararFioAparelho();
+    PararConfComandos();
+    // ...a request in flight anywhere is cut off rather than waited for, and the notifier
+    // threads are joined (no new notice starts from here on)...
+    EncerrarClienteHttp();
+    // ...so the queue sender stops before its next element, and every thread ends at once.
+    EncerrarFila();
+    EncerrarConferidor();
+    EncerrarFioAparelho();
+    EncerrarConfComandos();
 }
 
 void TAplicacao::AbrirPrincipal() {
@@ -58,7 +85,7 @@ void TAplicacao::AbrirPrincipal() {
         throw;
     }
     JanelaPrincipal->LiberarDesenho();
-    if (!EmModoDemo()) {
+    if (!EmModoDemo() && !FServicosParados) {
         IniciarConfComandos(LerIdAparelho());
         if (!ModoSemInternet) IniciarConferidor(ObterVersao().toStdString());
         FRelogio.start();

@@ -13,6 +13,12 @@ class TFormPrincipal;
 // Moves the user between the sign-in window and the main window: the main window opens after a
 // sign-in (or a resumed session, or a demo switch), sign-out returns to the sign-in window, and
 // closing the main window ends the program. The main window is built once and reused.
+//
+// It also owns the program's background services: it prepares them when it is built (the
+// HTTP client, the queue's per-table hooks), starts the device report, the command poller and
+// the update checker as the main window comes up, and stops everything in one ordered place,
+// PararServicos, which its destructor runs. Nothing of this is left to static destructors or
+// exit handlers.
 class TAplicacao {
 public:
     TAplicacao();
@@ -30,6 +36,11 @@ public:
     // Brings the visible window of this program to the front (a second start asked for it).
     void TrazerParaFrente();
 
+    // The ordered shutdown of the background services: no new start; every periodic thread
+    // asked to stop; transfers in flight aborted and the notifier threads joined; the queue
+    // sender stopped and joined; then the periodic threads joined. Safe to call more than once.
+    void PararServicos();
+
     // What happens when support asks for a restart: by default a new copy of the program is
     // started and this one ends.
     std::function<void()> Reiniciar;
@@ -39,6 +50,7 @@ private:
     // a company is signed in and takes remote restart requests.
     void Verificar();
     QTimer FRelogio;
+    bool FServicosParados = false;
 };
 
 // The application object of the program: an exception thrown while an event is handled is

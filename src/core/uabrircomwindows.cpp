@@ -1,6 +1,6 @@
 #include "core/uabrircomwindows.h"
 
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 #include "platform/uautoinicio.h"
 
 #include <cerrno>

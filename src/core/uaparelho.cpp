@@ -1,8 +1,8 @@
 #include "core/uaparelho.h"
 
 #include "core/uapi.h"
+#include "core/uarquivos.h"
 #include "core/uatualiza.h"
-#include "core/ufila.h"
 #include "core/ujson.h"
 #include "core/utexto.h"
 #include "platform/upastas.h"
@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -184,12 +185,12 @@ std::vector<std::string> ProgramasTelavio() {
     return programas;
 }
 
-TIdTelavio LerIdTelavio(const std::atomic<bool>* parar) {
+TIdTelavio LerIdTelavio(std::stop_token parar) {
     return LerIdTelavio(ProgramasTelavio(), std::chrono::milliseconds(8000), parar);
 }
 
 TIdTelavio LerIdTelavio(const std::vector<std::string>& programas, std::chrono::milliseconds prazo,
-                        const std::atomic<bool>* parar) {
+                        std::stop_token parar) {
     bool achou = false;
     try {
         for (const std::string& programa : programas) {
@@ -212,7 +213,7 @@ TIdTelavio LerIdTelavio(const std::vector<std::string>& programas, std::chrono::
             };
             const auto fim = TRelogio::now() + prazo;
             while (processo.state() != QProcess::NotRunning && TRelogio::now() < fim &&
-                   !(parar && parar->load())) {
+                   !parar.stop_requested()) {
                 processo.waitForFinished(60);
                 colher();
             }
@@ -224,7 +225,7 @@ TIdTelavio LerIdTelavio(const std::vector<std::string>& programas, std::chrono::
             std::string linha(Aparar(PrimeiraLinha(saida.toStdString())));
             std::erase(linha, '\r');
             if (SoDigitosEntre(linha, 6, 12)) return {{}, linha};
-            if (parar && parar->load()) break;
+            if (parar.stop_requested()) break;
         }
     } catch (...) {
         return {"erro", {}};
@@ -265,14 +266,14 @@ std::string MontarRelatorioAparelho(const std::string& empresaId, const std::str
         .Json();
 }
 
-void EnviarRelatorioAparelho(const std::atomic<bool>* parar) {
+void EnviarRelatorioAparelho(std::stop_token parar) {
     const TSessao sessao = LerSessao();
     if (sessao.EmpresaId.empty() || sessao.TokenAcesso.empty()) return;
     const std::string id = LerIdAparelho();
     if (id.empty()) return;
     const std::string anydesk = LerIdAnyDesk();
     const TIdTelavio telavio = LerIdTelavio(parar);
-    if (parar && parar->load()) return;
+    if (parar.stop_requested()) return;
     const std::string corpo =
         MontarRelatorioAparelho(sessao.EmpresaId, id, ObterVersaoRelatorio(), anydesk, telavio);
     ChamarApi("POST", "/rest/v1/suporte_diagnostico?on_conflict=empresa_id,aparelho_id", corpo,
@@ -301,42 +302,29 @@ TFioAparelho::~TFioAparelho() {
 }
 
 void TFioAparelho::Iniciar() {
-    if (FFio.joinable()) return;
-    FParar.store(false);
-    FFio = std::thread([this] { Rodar(); });
+    FFio.Iniciar(FTempos.Intervalo,
+                 [this, ultimaEmpresa = std::string(),
+                  proxima = TRelogio::time_point{}](std::stop_token parar) mutable {
+                     const auto agora = TRelogio::now();
+                     const std::string empresa = EmpresaId();
+                     if (agora >= proxima || empresa != ultimaEmpresa) {
+                         ultimaEmpresa = empresa;
+                         try {
+                             EnviarRelatorioAparelho(parar);
+                         } catch (...) {
+                         }
+                         FRelatorios.fetch_add(1);
+                         proxima = agora + FTempos.Periodo;
+                     }
+                 });
 }
 
 void TFioAparelho::PedirParada() {
-    {
-        std::lock_guard<std::mutex> trava(FTrava);
-        FParar.store(true);
-    }
-    FSinal.notify_all();
+    FFio.PedirParada();
 }
 
 void TFioAparelho::Parar() {
-    PedirParada();
-    if (FFio.joinable() && FFio.get_id() != std::this_thread::get_id()) FFio.join();
-}
-
-void TFioAparelho::Rodar() {
-    std::string ultimaEmpresa;
-    TRelogio::time_point proxima{};
-    for (;;) {
-        const auto agora = TRelogio::now();
-        const std::string empresa = EmpresaId();
-        if (agora >= proxima || empresa != ultimaEmpresa) {
-            ultimaEmpresa = empresa;
-            try {
-                EnviarRelatorioAparelho(&FParar);
-            } catch (...) {
-            }
-            FRelatorios.fetch_add(1);
-            proxima = agora + FTempos.Periodo;
-        }
-        std::unique_lock<std::mutex> trava(FTrava);
-        if (FSinal.wait_for(trava, FTempos.Intervalo, [this] { return FParar.load(); })) return;
-    }
+    FFio.Parar();
 }
 
 // =============================================================================================
@@ -344,14 +332,10 @@ void TFioAparelho::Rodar() {
 
 namespace {
 
+// Never destroyed: the program's ordered shutdown stops the thread (EncerrarFioAparelho).
 struct TFioAparelhoGlobal {
     std::mutex Trava;
     std::unique_ptr<TFioAparelho> Fio;
-    // At process end: a request in flight is aborted rather than waited for.
-    ~TFioAparelhoGlobal() {
-        EncerrarClienteHttp();
-        Encerrar();
-    }
     void Encerrar() {
         std::unique_ptr<TFioAparelho> f;
         {
@@ -363,7 +347,7 @@ struct TFioAparelhoGlobal {
 };
 
 TFioAparelhoGlobal& FioAparelhoGlobal() {
-    static TFioAparelhoGlobal global;
+    static TFioAparelhoGlobal& global = *new TFioAparelhoGlobal;
     return global;
 }
 
@@ -388,6 +372,7 @@ void PararFioAparelho() {
 
 void EncerrarFioAparelho() {
     FioAparelhoGlobal().Encerrar();
+    gFioAparelhoIniciado.store(false);
 }
 
 }  // namespace ov

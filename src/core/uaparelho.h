@@ -5,14 +5,14 @@
 // background thread when it starts, every 30 minutes and within 2 seconds of a change of
 // company. Everything here is silent: failures wait for the next report.
 
+#include "core/utrabalho.h"
+
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace ov {
@@ -62,10 +62,10 @@ struct TIdTelavio {
     std::string Id;
 };
 std::vector<std::string> ProgramasTelavio();  // the fixed candidates, in order
-TIdTelavio LerIdTelavio(const std::atomic<bool>* parar = nullptr);
+TIdTelavio LerIdTelavio(std::stop_token parar = {});
 TIdTelavio LerIdTelavio(const std::vector<std::string>& programas,
                         std::chrono::milliseconds prazo = std::chrono::milliseconds(8000),
-                        const std::atomic<bool>* parar = nullptr);
+                        std::stop_token parar = {});
 
 // The report's JSON for the session's company now (online_em from the server clock).
 std::string MontarRelatorioAparelho(const std::string& empresaId, const std::string& idAparelho,
@@ -73,8 +73,9 @@ std::string MontarRelatorioAparelho(const std::string& empresaId, const std::str
                                     const TIdTelavio& telavio);
 
 // Builds and sends one report (POST, upsert on empresa_id + aparelho_id), unless there is no
-// company, no token or no device id. The answer is not looked at.
-void EnviarRelatorioAparelho(const std::atomic<bool>* parar = nullptr);
+// company, no token or no device id. The answer is not looked at. A stop request (the
+// thread's) cuts the wait for the remote-support tool short and drops the report.
+void EnviarRelatorioAparelho(std::stop_token parar = {});
 
 // The version reported ("orvalis-" + this).
 void DefinirVersaoRelatorio(const std::string& versao);
@@ -82,7 +83,7 @@ std::string ObterVersaoRelatorio();
 
 // The report thread: every Intervalo it looks at the steady clock and the session's company;
 // when Periodo has passed since the last report, or the company changed, it reports again.
-// Parar (and the destructor) wakes it and joins it.
+// Parar (and the destructor) wakes it and joins it; PedirParada only asks.
 class TFioAparelho {
 public:
     struct TTempos {
@@ -102,22 +103,18 @@ public:
     int Relatorios() const { return FRelatorios.load(); }
 
 private:
-    void Rodar();
-
     TTempos FTempos;
-    std::thread FFio;
-    std::mutex FTrava;
-    std::condition_variable FSinal;
-    std::atomic<bool> FParar{false};
     std::atomic<int> FRelatorios{0};
+    TFioPeriodico FFio;
 };
 
 // Sets the version on every call; starts the program's report thread on the first one.
 void IniciarFioAparelho(const std::string& versao);
 // Asks the program's report thread to stop without waiting.
 void PararFioAparelho();
-// Stops it and waits for it. At the program's exit call it after EncerrarClienteHttp, which
-// aborts a report in flight; when the process ends it runs by itself.
+// Stops it and waits for it. The program's ordered shutdown calls it after
+// EncerrarClienteHttp, which aborts a report in flight. Safe to call more than once; a later
+// IniciarFioAparelho (a new application object in the same process) starts it again.
 void EncerrarFioAparelho();
 
 }  // namespace ov

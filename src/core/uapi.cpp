@@ -1,9 +1,9 @@
 #include "core/uapi.h"
 
+#include "core/uarquivos.h"
 #include "core/uavisossite.h"
 #include "core/uconfig.h"
 #include "core/ucopias.h"
-#include "core/ufila.h"
 #include "core/usessaolocal.h"
 
 #include <curl/curl.h>
@@ -212,12 +212,8 @@ std::once_flag gCurlIniciado;
 
 void IniciarCurlUmaVez() {
     std::call_once(gCurlIniciado, [] {
-        // The thread list must exist before the exit handler is registered, so that it is
-        // destroyed only after the handler ran.
-        PrepararAvisos();
         std::signal(SIGPIPE, SIG_IGN);
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        std::atexit(EncerrarClienteHttp);
     });
 }
 

@@ -99,8 +99,9 @@ void AcertarRelogioServidor(std::string_view cabecalhoDate, TDateTime agoraUtc);
 // then on: a peer closing its side must not end the program in the middle of a transfer. It
 // also lets requests run again after EncerrarClienteHttp.
 void IniciarClienteHttp();
-// At exit: aborts the transfers in progress and waits for the notifier threads. Registered
-// with atexit by IniciarClienteHttp; safe to call more than once.
+// At exit: aborts the transfers in progress (and refuses new ones until IniciarClienteHttp) and
+// waits for the notifier threads. Called by the program's ordered shutdown (TAplicacao); safe
+// to call more than once.
 void EncerrarClienteHttp();
 
 // The outcome of one request to the backend or to the site.

@@ -1,8 +1,8 @@
 #include "core/uatualiza.h"
 
 #include "core/uapi.h"
+#include "core/uarquivos.h"
 #include "core/uconfig.h"
-#include "core/ufila.h"
 #include "core/ujson.h"
 #include "core/uprograma.h"
 #include "core/usessaolocal.h"
@@ -15,8 +15,10 @@
 #include <curl/curl.h>
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <cerrno>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include <fcntl.h>
@@ -132,7 +134,7 @@ bool GravarTudo(int fd, std::string_view bytes) {
 
 struct TDownload {
     const std::function<bool(std::string_view)>* Escrever = nullptr;
-    const std::atomic<bool>* Parar = nullptr;
+    std::stop_token Parar;
     bool Recusou = false;
 };
 
@@ -148,12 +150,11 @@ size_t ReceberDownload(char* dados, size_t tamanho, size_t quantos, void* contex
 
 int AcompanharDownload(void* contexto, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* d = static_cast<TDownload*>(contexto);
-    return d->Parar && d->Parar->load() ? 1 : 0;
+    return d->Parar.stop_requested() ? 1 : 0;
 }
 
 // Downloads url into a new file (0600); the file is gone again when anything fails.
-bool BaixarParaArquivo(const std::string& url, const std::string& arquivo,
-                       const std::atomic<bool>* parar) {
+bool BaixarParaArquivo(const std::string& url, const std::string& arquivo, std::stop_token parar) {
     ::unlink(arquivo.c_str());
     const int fd = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
@@ -273,7 +274,7 @@ std::string PastaAtualizacao() {
 }
 
 bool BaixarArquivo(const std::string& url, const std::function<bool(std::string_view)>& escrever,
-                   const std::atomic<bool>* parar) {
+                   std::stop_token parar) {
     std::string normalizada, erro;
     if (!ValidarEndereco(url, normalizada, erro)) return false;
     IniciarClienteHttp();
@@ -281,7 +282,7 @@ bool BaixarArquivo(const std::string& url, const std::function<bool(std::string_
     if (!curl) return false;
     TDownload d;
     d.Escrever = &escrever;
-    d.Parar = parar;
+    d.Parar = std::move(parar);
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
@@ -307,7 +308,7 @@ bool BaixarArquivo(const std::string& url, const std::function<bool(std::string_
     return status == 200;
 }
 
-bool BaixarArquivo(const std::string& url, std::string& corpo, const std::atomic<bool>* parar) {
+bool BaixarArquivo(const std::string& url, std::string& corpo, std::stop_token parar) {
     corpo.clear();
     std::string recebido;
     const bool ok = BaixarArquivo(
@@ -428,46 +429,29 @@ TConferidor::~TConferidor() {
 }
 
 void TConferidor::Iniciar() {
-    if (FFio.joinable()) return;
-    FParar.store(false);
-    FFio = std::thread([this] { Rodar(); });
+    FFio.Iniciar(FTempos.Normal, TFioPeriodico::TTarefaComEspera([this](std::stop_token parar) {
+                     ExecutarCiclo(parar);
+                     FCiclos.fetch_add(1);
+                     return gEstado.load() == kAtualizacaoPronta ? FTempos.Pronta : FTempos.Normal;
+                 }),
+                 FTempos.Inicial);
 }
 
 void TConferidor::PedirParada() {
-    {
-        std::lock_guard<std::mutex> trava(FTrava);
-        FParar.store(true);
-    }
-    FSinal.notify_all();
+    FFio.PedirParada();
 }
 
 void TConferidor::Parar() {
-    PedirParada();
-    if (FFio.joinable() && FFio.get_id() != std::this_thread::get_id()) FFio.join();
+    FFio.Parar();
 }
 
-bool TConferidor::Esperar(std::chrono::milliseconds tempo) {
-    std::unique_lock<std::mutex> trava(FTrava);
-    return !FSinal.wait_for(trava, tempo, [this] { return FParar.load(); });
-}
-
-void TConferidor::Rodar() {
-    if (!Esperar(FTempos.Inicial)) return;
-    for (;;) {
-        ExecutarCiclo();
-        FCiclos.fetch_add(1);
-        const auto espera = gEstado.load() == kAtualizacaoPronta ? FTempos.Pronta : FTempos.Normal;
-        if (!Esperar(espera)) return;
-    }
-}
-
-void TConferidor::ExecutarCiclo() {
+void TConferidor::ExecutarCiclo(std::stop_token parar) {
     try {
         if (gEstado.load() == kAtualizacaoPronta) return;
         const std::string canal = CanalAtualizacao();
         if (canal.empty()) return;
         std::string corpo;
-        if (!BaixarArquivo(canal + kArquivoVersao, corpo, &FParar)) return;
+        if (!BaixarArquivo(canal + kArquivoVersao, corpo, parar)) return;
         TDocumentoJson doc;
         if (!doc.Analisar(corpo) || !doc.EhObjeto()) return;
         const std::string versao = LerTextoJson(doc.Raiz(), "versao");
@@ -490,7 +474,7 @@ void TConferidor::ExecutarCiclo() {
         LimparAtualizacao();
 
         const std::string parte = pasta + kArquivoParte;
-        if (!BaixarParaArquivo(canal + kArquivoPrograma, parte, &FParar)) {
+        if (!BaixarParaArquivo(canal + kArquivoPrograma, parte, parar)) {
             gEstado.store(kAtualizacaoNada);
             return;
         }
@@ -530,10 +514,10 @@ void TConferidor::ExecutarCiclo() {
 
 namespace {
 
+// Never destroyed: the program's ordered shutdown stops the checker (EncerrarConferidor).
 struct TConferidorGlobal {
     std::mutex Trava;
     std::unique_ptr<TConferidor> Conferidor;
-    ~TConferidorGlobal() { Encerrar(); }
     void Encerrar() {
         std::unique_ptr<TConferidor> c;
         {
@@ -545,7 +529,7 @@ struct TConferidorGlobal {
 };
 
 TConferidorGlobal& ConferidorGlobal() {
-    static TConferidorGlobal global;
+    static TConferidorGlobal& global = *new TConferidorGlobal;
     return global;
 }
 
@@ -569,6 +553,7 @@ void PararConferidor() {
 
 void EncerrarConferidor() {
     ConferidorGlobal().Encerrar();
+    gConferidorIniciado.store(false);
 }
 
 }  // namespace ov

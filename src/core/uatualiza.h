@@ -11,15 +11,14 @@
 // Downloads go only over verified HTTPS (plain http only to loopback, for tests), straight to
 // the channel: no token, no cache, no offline mode.
 
-#include <atomic>
+#include "core/utrabalho.h"
+
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace ov {
@@ -50,12 +49,11 @@ std::string PastaAtualizacao();
 
 // An HTTP GET of url into escrever (which returns false to stop), following redirects to
 // https only: connecting waits at most 20 s and the transfer fails after 60 s without data.
-// Only a final 200 counts. The address must be https://, or http:// to loopback. parar, when
-// given, aborts the transfer as soon as it becomes true.
+// Only a final 200 counts. The address must be https://, or http:// to loopback. A stop
+// request on parar aborts the transfer at its next progress check.
 bool BaixarArquivo(const std::string& url, const std::function<bool(std::string_view)>& escrever,
-                   const std::atomic<bool>* parar = nullptr);
-bool BaixarArquivo(const std::string& url, std::string& corpo,
-                   const std::atomic<bool>* parar = nullptr);
+                   std::stop_token parar = {});
+bool BaixarArquivo(const std::string& url, std::string& corpo, std::stop_token parar = {});
 
 // True when "novo.exe" and "novo.json" are in the update folder, the JSON names a version and a
 // digest, the size (when above 0) and the SHA-1 of "novo.exe" match. versao gets the version.
@@ -109,24 +107,19 @@ public:
     void PedirParada();
     // Asks and waits for the thread.
     void Parar();
-    bool Rodando() const { return FFio.joinable(); }
+    bool Rodando() const { return FFio.Rodando(); }
     // Cycles completed by the thread.
     int Ciclos() const { return FCiclos.load(); }
 
-    // One cycle, on the calling thread (the thread runs exactly this).
-    void ExecutarCiclo();
+    // One cycle, on the calling thread (the thread runs exactly this, with its stop token,
+    // which aborts a download in progress).
+    void ExecutarCiclo(std::stop_token parar = {});
 
 private:
-    void Rodar();
-    bool Esperar(std::chrono::milliseconds tempo);
-
     std::string FVersaoAtual;
     TTempos FTempos;
-    std::thread FFio;
-    std::mutex FTrava;
-    std::condition_variable FSinal;
-    std::atomic<bool> FParar{false};
     std::atomic<int> FCiclos{0};
+    TFioPeriodico FFio;
 };
 
 // The program's checker: created and started by the first call (the main window's first entry
@@ -134,7 +127,8 @@ private:
 void IniciarConferidor(const std::string& versaoAtual);
 // Asks it to stop without waiting.
 void PararConferidor();
-// Stops it and waits for it (the program's exit; also run when the process ends).
+// Stops it and waits for it (the program's ordered shutdown). Safe to call more than once; a
+// later IniciarConferidor (a new application object in the same process) starts it again.
 void EncerrarConferidor();
 
 // Back to state 0 with no version and no note (tests; the checker must not be running).

@@ -17,11 +17,11 @@ namespace ov {
 namespace uavisossite {
 
 // Every notifier thread is kept here until it has finished and been joined, so none outlives
-// the program's exit: EncerrarClienteHttp aborts their transfers and joins them.
+// the program's exit: EncerrarClienteHttp, in the program's ordered shutdown, aborts their
+// transfers and joins them. The list itself is never destroyed, so the process's exit has
+// nothing left to do here.
 class TFiosAvisos {
 public:
-    ~TFiosAvisos() { AguardarTodos(); }
-
     bool Iniciar(std::function<void()> tarefa) {
         std::lock_guard<std::mutex> trava(FTrava);
         ColherTerminados();
@@ -83,7 +83,7 @@ private:
 };
 
 TFiosAvisos& FiosAvisos() {
-    static TFiosAvisos fios;
+    static TFiosAvisos& fios = *new TFiosAvisos;
     return fios;
 }
 
@@ -141,10 +141,6 @@ size_t ContarAvisosEmAndamento() {
 }
 void AguardarAvisos() {
     uavisossite::FiosAvisos().AguardarTodos();
-}
-
-void PrepararAvisos() {
-    uavisossite::FiosAvisos();
 }
 
 void EncerrarAvisos() {

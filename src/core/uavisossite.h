@@ -23,9 +23,8 @@ bool AvisoProdutoRodando();
 size_t ContarAvisosEmAndamento();
 void AguardarAvisos();
 
-// The HTTP client's start-up creates the thread list before it registers its exit handler (so
-// that the list outlives the handler); its exit handler waits for every notifier thread.
-void PrepararAvisos();
+// Waits for every notifier thread; EncerrarClienteHttp calls it in the ordered shutdown, after
+// it has asked the transfers to stop.
 void EncerrarAvisos();
 
 }  // namespace ov

@@ -18,19 +18,30 @@
 //   };
 //
 // The list belongs to the company it was filled for: when EmpresaId changes it is emptied
-// before any use, and it is only ever written to its own company's file. Stores run on the
-// user-interface thread only.
+// before any use, and it is only ever written to its own company's file.
+//
+// Threads: a store and everything in it belongs to the user-interface thread; no other thread
+// calls a member of it (debug builds check this). A full load that must not hold the window
+// is split in two: BuscarDoServidor, static and pure (the company is an argument; it reads
+// no store state and writes no file), runs on any thread and hands back the records; then
+// InstalarCarga, on the interface thread, puts them in place. TCargaCadastro runs the first
+// half on a one-shot worker and the second when its owner polls it.
 
 #include "core/uapi.h"
+#include "core/uarquivos.h"
 #include "core/ubusca.h"
 #include "core/ufila.h"
 #include "core/utexto.h"
+#include "core/utrabalho.h"
 
+#include <cassert>
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -135,24 +146,35 @@ public:
 
     // ----- filling
 
-    // Loads the whole register from the backend, page after page of 1000, until a shorter
-    // page. Success replaces the list, rebuilds the index, stamps the time and writes the
-    // copy. respondeu false: some page got no answer (erro: the HTTP client's text). A status
-    // other than 200 or a reply that is not an array fails with its message; the list in
-    // memory is then left as it was.
-    bool CarregarDoServidor(std::string& erro, bool& respondeu) {
-        erro.clear();
-        respondeu = true;
-        ConferirEmpresa();
-        const std::string empresa = FEmpresa;
+    // What a full load brought from the backend for one company.
+    struct TCarga {
+        std::string Empresa;   // the company it was read for
+        TRegistros Registros;  // every record, in the server's order
+        bool Ok = false;
+        bool Respondeu = true;  // false: some page got no answer (Erro: the HTTP client's text)
+        std::string Erro;
+    };
+
+    // FETCH, on any thread: reads the whole register of empresa from the backend, page after
+    // page of 1000, until a shorter page. A status other than 200 or a reply that is not an
+    // array fails with its message. Touches no store and no file. A stop request ends it
+    // between pages (not Ok, nothing answered, no message: such a load is never installed).
+    static TCarga BuscarDoServidor(const std::string& empresa, std::stop_token parar = {}) {
+        TCarga carga;
+        carga.Empresa = empresa;
         const std::string empresaCodificada = CodificarUrl(empresa);
-        TRegistros novos;
+        std::string& erro = carga.Erro;
+        TRegistros& novos = carga.Registros;
         for (int offset = 0;; offset += kTamanhoPaginaCadastro) {
+            if (parar.stop_requested()) {
+                carga.Respondeu = false;
+                return carga;
+            }
             const TRespostaHttp r =
                 ChamarApiComRenovacao("GET", TTracos::CaminhoPagina(empresaCodificada, offset));
             if (!ConferirResposta(r, {200}, erro)) {
-                respondeu = r.Respondeu;
-                return false;
+                carga.Respondeu = r.Respondeu;
+                return carga;
             }
             const std::string& resposta = r.Corpo;
             size_t naPagina = 0;
@@ -163,18 +185,52 @@ public:
                         ++naPagina;
                     })) {
                 erro = "Resposta inesperada do servidor.";
-                return false;
+                return carga;
             }
             if (naPagina < static_cast<size_t>(kTamanhoPaginaCadastro)) break;
         }
-        // The session changed company while the pages came: they belong to no list here.
-        if (EmpresaId() != empresa) {
+        carga.Ok = true;
+        return carga;
+    }
+
+    // INSTALL, on the interface thread: a successful load of the signed-in company replaces
+    // the list, rebuilds the index, stamps the time and writes the copy. Otherwise false with
+    // the load's message (respondeu as the load says), or - when the session changed company
+    // while the pages came - with the message below; the list in memory is then left as it
+    // was.
+    bool InstalarCarga(TCarga carga, std::string& erro, bool& respondeu) {
+        ConferirEmpresa();
+        erro = std::move(carga.Erro);
+        respondeu = carga.Respondeu;
+        if (!carga.Ok) return false;
+        // The pages belong to another company's list: they are no use here.
+        if (carga.Empresa != FEmpresa) {
             erro = "A empresa mudou durante a carga. Tente de novo.";
             return false;
         }
-        Preencher(std::move(novos), ObterAgoraServidor());
+        Preencher(std::move(carga.Registros), ObterAgoraServidor());
         SalvarLocal();
         return true;
+    }
+
+    // InstalarCarga, with the fall-back of CarregarOuCopia: when no page got an answer and
+    // nothing is in memory yet, the copy file instead (erro then cleared).
+    bool InstalarCargaOuCopia(TCarga carga, std::string& erro) {
+        bool respondeu = true;
+        if (InstalarCarga(std::move(carga), erro, respondeu)) return true;
+        if (!respondeu && !NaMemoria() && CarregarLocal()) {
+            erro.clear();
+            return true;
+        }
+        return false;
+    }
+
+    // Both halves on the calling thread (which must be the interface thread): the whole
+    // register from the backend, installed on success. respondeu false: some page got no
+    // answer (erro: the HTTP client's text).
+    bool CarregarDoServidor(std::string& erro, bool& respondeu) {
+        ConferirEmpresa();
+        return InstalarCarga(BuscarDoServidor(FEmpresa), erro, respondeu);
     }
 
     // Fills the list from the copy file. False (list untouched) without a company, when the
@@ -199,13 +255,8 @@ public:
     // Loads from the server; when no page got an answer and nothing is in memory yet, from the
     // copy file instead (erro then cleared). On failure the list stays as it was.
     bool CarregarOuCopia(std::string& erro) {
-        bool respondeu = true;
-        if (CarregarDoServidor(erro, respondeu)) return true;
-        if (!respondeu && !NaMemoria() && CarregarLocal()) {
-            erro.clear();
-            return true;
-        }
-        return false;
+        ConferirEmpresa();
+        return InstalarCargaOuCopia(BuscarDoServidor(FEmpresa), erro);
     }
 
     // Before a search: reloads when the reload rule asks for it. False when there is no list
@@ -360,6 +411,7 @@ public:
 private:
     // A list filled for another company is dropped before anything reads or writes it.
     void ConferirEmpresa() {
+        assert(NaLinhaDoDono());
         std::string atual = EmpresaId();
         if (atual == FEmpresa) return;
         Limpar();
@@ -377,6 +429,13 @@ private:
         FCarregados = true;
     }
 
+    // The store's thread is the first that used it; only that one may use it again.
+    bool NaLinhaDoDono() {
+        if (FDono == std::thread::id()) FDono = std::this_thread::get_id();
+        return FDono == std::this_thread::get_id();
+    }
+
+    std::thread::id FDono;
     std::string FEmpresa;  // the company the list belongs to
     TRegistros FRegistros;
     std::vector<std::string> FIndice;  // one search text per record, same order
@@ -384,6 +443,44 @@ private:
     bool FCarregados = false;
     TDateTime FCarregadosEm = 0;
     std::string FErroArquivo;
+};
+
+// A full load of a store that does not hold the window. The fetch runs on a one-shot worker;
+// the owner (a page) polls Conferir from its QTimer and, once the fetch ended, the records
+// are installed there, on the interface thread, with the fall-back of CarregarOuCopia. The
+// owner's destructor (through the worker's) stops a fetch in progress and waits for it.
+template <class TTracos>
+class TCargaCadastro {
+public:
+    using TLoja = TCadastroLocal<TTracos>;
+    using TCarga = typename TLoja::TCarga;
+
+    explicit TCargaCadastro(TLoja& loja) : FLoja(loja) {}
+
+    // Starts the fetch for the signed-in company. False while one is in hand.
+    bool Iniciar() {
+        if (FTrabalho.EmAndamento()) return false;
+        return FTrabalho.Iniciar([empresa = EmpresaId()](std::stop_token parar) {
+            return TLoja::BuscarDoServidor(empresa, std::move(parar));
+        });
+    }
+    // A fetch was started and not yet installed.
+    bool EmAndamento() const { return FTrabalho.EmAndamento(); }
+
+    // False while the fetch runs, or when none was started. Once it ended: installs it (see
+    // TCadastroLocal::InstalarCargaOuCopia) and returns true with ok and erro as that gave.
+    bool Conferir(bool& ok, std::string& erro) {
+        if (!FTrabalho.Pronto()) return false;
+        ok = FLoja.InstalarCargaOuCopia(FTrabalho.Pegar(), erro);
+        return true;
+    }
+
+    // Drops the fetch in hand: asks it to stop, waits for it, installs nothing.
+    void Cancelar() { FTrabalho.Descartar(); }
+
+private:
+    TLoja& FLoja;
+    TTrabalho<TCarga> FTrabalho;  // last: joined before the store reference goes
 };
 
 }  // namespace ov

@@ -220,6 +220,16 @@ TCadastroClientes& CadastroClientes() {
     return cadastro;
 }
 
+void RegistrarAposEnvioClientes() {
+    RegistrarAposEnvio(
+        TTracosCliente::Tabela,
+        {[](const TEnvioAceito& envio) {
+             if (envio.Metodo == "POST" && (envio.Status == 200 || envio.Status == 201))
+                 AvisarClienteNovo(envio.Id);
+         },
+         {}});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Loading and searching
 

@@ -77,6 +77,9 @@ using TCadastroClientes = TCadastroLocal<TTracosCliente>;
 
 // The store itself (one for the process).
 TCadastroClientes& CadastroClientes();
+// At start-up: a customer the offline queue created on the server (answer 200 or 201) is
+// announced to the site (AvisarClienteNovo), as a direct creation is.
+void RegistrarAposEnvioClientes();
 
 // One page of at most 50 customers matching the query, from the 0-based offset inicio; temMais
 // when more matched. The list is loaded first when it is not loaded, or when an empty

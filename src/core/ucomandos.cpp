@@ -4,6 +4,7 @@
 #include "core/ujson.h"
 
 #include <memory>
+#include <mutex>
 
 namespace ov {
 
@@ -80,31 +81,18 @@ TConfComandos::~TConfComandos() {
 }
 
 void TConfComandos::Iniciar() {
-    if (FFio.joinable()) return;
-    FParar.store(false);
-    FFio = std::thread([this] { Rodar(); });
+    FFio.Iniciar(FIntervalo, [this](std::stop_token) {
+        ConferirComandos();
+        FCiclos.fetch_add(1);
+    });
 }
 
 void TConfComandos::PedirParada() {
-    {
-        std::lock_guard<std::mutex> trava(FTrava);
-        FParar.store(true);
-    }
-    FSinal.notify_all();
+    FFio.PedirParada();
 }
 
 void TConfComandos::Parar() {
-    PedirParada();
-    if (FFio.joinable() && FFio.get_id() != std::this_thread::get_id()) FFio.join();
-}
-
-void TConfComandos::Rodar() {
-    for (;;) {
-        ConferirComandos();
-        FCiclos.fetch_add(1);
-        std::unique_lock<std::mutex> trava(FTrava);
-        if (FSinal.wait_for(trava, FIntervalo, [this] { return FParar.load(); })) return;
-    }
+    FFio.Parar();
 }
 
 // =============================================================================================
@@ -112,14 +100,10 @@ void TConfComandos::Rodar() {
 
 namespace {
 
+// Never destroyed: the program's ordered shutdown stops the poller (EncerrarConfComandos).
 struct TConfComandosGlobal {
     std::mutex Trava;
     std::unique_ptr<TConfComandos> Fio;
-    // At process end: a request in flight is aborted rather than waited for.
-    ~TConfComandosGlobal() {
-        EncerrarClienteHttp();
-        Encerrar();
-    }
     void Encerrar() {
         std::unique_ptr<TConfComandos> f;
         {
@@ -131,7 +115,7 @@ struct TConfComandosGlobal {
 };
 
 TConfComandosGlobal& ConfComandosGlobal() {
-    static TConfComandosGlobal global;
+    static TConfComandosGlobal& global = *new TConfComandosGlobal;
     return global;
 }
 
@@ -148,8 +132,15 @@ void IniciarConfComandos(const std::string& idAparelho) {
     g.Fio->Iniciar();
 }
 
+void PararConfComandos() {
+    TConfComandosGlobal& g = ConfComandosGlobal();
+    std::lock_guard<std::mutex> trava(g.Trava);
+    if (g.Fio) g.Fio->PedirParada();
+}
+
 void EncerrarConfComandos() {
     ConfComandosGlobal().Encerrar();
+    gConfComandosIniciado.store(false);
 }
 
 }  // namespace ov

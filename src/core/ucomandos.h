@@ -5,12 +5,11 @@
 // every 30 seconds, answers each row and raises a restart request, which the main window takes
 // with PegarPedidoReiniciar. Everything here is silent.
 
+#include "core/utrabalho.h"
+
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace ov {
 
@@ -52,21 +51,19 @@ public:
     int Ciclos() const { return FCiclos.load(); }
 
 private:
-    void Rodar();
-
     std::chrono::milliseconds FIntervalo{30000};
-    std::thread FFio;
-    std::mutex FTrava;
-    std::condition_variable FSinal;
-    std::atomic<bool> FParar{false};
     std::atomic<int> FCiclos{0};
+    TFioPeriodico FFio;
 };
 
 // Sets the device id on every call; starts the program's poller on the first one (the main
 // window, when it opens after sign-in outside demo mode).
 void IniciarConfComandos(const std::string& idAparelho);
-// Stops the program's poller and waits for it. At the program's exit call it after
-// EncerrarClienteHttp, which aborts a poll in flight; when the process ends it runs by itself.
+// Asks the program's poller to stop without waiting.
+void PararConfComandos();
+// Stops the program's poller and waits for it. The program's ordered shutdown calls it after
+// EncerrarClienteHttp, which aborts a poll in flight. Safe to call more than once; a later
+// IniciarConfComandos (a new application object in the same process) starts it again.
 void EncerrarConfComandos();
 
 }  // namespace ov

@@ -1,6 +1,6 @@
 #include "core/uconfig.h"
 
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 #include "platform/uini.h"
 
 #include <QString>

@@ -1,12 +1,9 @@
 #include "core/ufila.h"
 
 #include "core/uapi.h"
-#include "core/uavisossite.h"
-#include "platform/upastas.h"
+#include "core/uarquivos.h"
 
-#include <QUuid>
-
-#include <array>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -24,128 +21,6 @@
 #include <unistd.h>
 
 namespace ov {
-
-namespace {
-
-std::string Pasta(const std::string& caminho) {
-    size_t barra = caminho.rfind('/');
-    if (barra == std::string::npos) return ".";
-    if (barra == 0) return "/";
-    return caminho.substr(0, barra);
-}
-
-// Writers of the same file from several threads share the ".tmp" name; one lock per stripe
-// of paths keeps them from interleaving inside it.
-std::mutex& TravaDoCaminho(const std::string& caminho) {
-    static std::array<std::mutex, 32> travas;
-    return travas[std::hash<std::string>{}(caminho) % travas.size()];
-}
-
-bool GravarTudo(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    size_t resta = bytes.size();
-    while (resta > 0) {
-        ssize_t n = ::write(fd, p, resta);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        resta -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
-std::string DescreverErroArquivo(int codigo) {
-    switch (codigo) {
-        case ENOSPC:
-        case EDQUOT:
-            return "o disco está cheio";
-        case EACCES:
-        case EPERM:
-            return "sem permissão de escrita";
-        case EROFS:
-            return "o disco está protegido contra escrita";
-        case ENOENT:
-            return "a pasta não existe";
-        case EIO:
-            return "erro de leitura ou escrita no disco";
-        case EISDIR:
-            return "o caminho é uma pasta";
-        default:
-            return "erro " + std::to_string(codigo);
-    }
-}
-
-std::string ObterPastaDados() {
-    const std::string pasta = PastaDadosXdg() + "/Orvalis";
-    CriarPastasPrivadas(pasta);
-    return pasta + "/";
-}
-
-std::string LerArquivoTexto(const std::string& caminho, size_t folga) {
-    std::string conteudo;
-    int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return conteudo;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        conteudo.reserve(static_cast<size_t>(st.st_size) + folga);
-    char bloco[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, bloco, sizeof bloco);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            conteudo.clear();
-            break;
-        }
-        if (n == 0) break;
-        conteudo.append(bloco, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return conteudo;
-}
-
-bool GravarArquivoAtomico(const std::string& caminho, std::string_view bytes, std::string* erro) {
-    std::lock_guard<std::mutex> trava(TravaDoCaminho(caminho));
-    const std::string temporario = caminho + ".tmp";
-    auto falhar = [&](const char* etapa, int codigo, bool apagarTemporario) {
-        if (apagarTemporario) ::unlink(temporario.c_str());
-        if (erro)
-            *erro = std::string("Não foi possível ") + etapa + " o arquivo " + caminho + ": " +
-                    DescreverErroArquivo(codigo) + ".";
-        return false;
-    };
-
-    int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return falhar("criar", errno, false);
-    if (!GravarTudo(fd, bytes)) {
-        int codigo = errno;
-        ::close(fd);
-        return falhar("gravar", codigo, true);
-    }
-    if (::fsync(fd) != 0) {
-        int codigo = errno;
-        ::close(fd);
-        return falhar("gravar", codigo, true);
-    }
-    if (::close(fd) != 0) return falhar("gravar", errno, true);
-    if (::rename(temporario.c_str(), caminho.c_str()) != 0)
-        return falhar("substituir", errno, true);
-    // The rename itself must reach the disk, or a power cut can bring the old file back.
-    int pasta = ::open(Pasta(caminho).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (pasta >= 0) {
-        ::fsync(pasta);
-        ::close(pasta);
-    }
-    if (erro) erro->clear();
-    return true;
-}
-
-std::string NovoIdLocal() {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().toStdString();
-}
 
 // =============================================================================================
 // Offline write queue
@@ -181,12 +56,10 @@ TElementoFila NovoElemento(const std::string& tabela, const std::string& id,
 
 class TFioFila;
 
-// Everything the queue shares between the user-interface thread and the sender. The sender's
-// owner comes last, so that at exit it is stopped and joined before the rest goes away.
+// Everything the queue shares between the user-interface thread and the sender. Never
+// destroyed: the program's ordered shutdown stops the sender (EncerrarFila), so the process's
+// exit has nothing left to do here.
 struct TEstadoFila {
-    TEstadoFila();
-    ~TEstadoFila();
-
     std::mutex Trava;  // the file, the texts below and NaoGravadas
     // Queues (by path) that could not be written: what the file should hold.
     std::map<std::string, TItensFila> NaoGravadas;
@@ -197,12 +70,15 @@ struct TEstadoFila {
     std::atomic<bool> Enviando{false};
     std::atomic<bool> Parar{false};
 
+    std::mutex TravaGanchos;  // Ganchos
+    std::map<std::string, TAposEnvio> Ganchos;
+
     std::mutex TravaDono;  // the sender thread object
     std::unique_ptr<TFioFila> Fio;
 };
 
 TEstadoFila& EstadoFila() {
-    static TEstadoFila estado;
+    static TEstadoFila& estado = *new TEstadoFila;
     return estado;
 }
 
@@ -379,6 +255,13 @@ struct TFeito {
     std::string Tabela, Id, Corpo;
 };
 
+// The hooks of a table, copied out so that none runs under the lock.
+TAposEnvio GanchosDe(TEstadoFila& estado, const std::string& tabela) {
+    std::lock_guard<std::mutex> trava(estado.TravaGanchos);
+    auto it = estado.Ganchos.find(tabela);
+    return it == estado.Ganchos.end() ? TAposEnvio{} : it->second;
+}
+
 // One pass over the queue of one company, whatever the session says meanwhile.
 bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& enviados,
                   std::string& avisos) {
@@ -401,7 +284,8 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
 
     std::vector<TFeito> feitos;
     bool parar = false;
-    bool produtosMudaram = false;
+    // The tables with an accepted element in this pass, in the order first seen.
+    std::vector<std::string> aceitas;
     for (const TElementoFila& e : fila) {
         if (estado.Parar.load()) {
             parar = true;
@@ -442,9 +326,10 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
         if (aceito) {
             ++enviados;
             definirErro("");
-            if (e.Tabela == "produtos") produtosMudaram = true;
-            if (e.Tabela == "clientes" && e.Metodo == "POST" && (status == 200 || status == 201))
-                AvisarClienteNovo(e.Id);
+            if (std::find(aceitas.begin(), aceitas.end(), e.Tabela) == aceitas.end())
+                aceitas.push_back(e.Tabela);
+            if (const TAposEnvio ganchos = GanchosDe(estado, e.Tabela); ganchos.AoAceitar)
+                ganchos.AoAceitar({e.Id, e.Metodo, status});
         } else {
             std::string linha = resposta;
             for (char& c : linha)
@@ -461,7 +346,9 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
         feitos.push_back({e.Tabela, e.Id, e.Corpo});
     }
 
-    if (produtosMudaram) AvisarProdutoMudou();
+    for (const std::string& tabela : aceitas)
+        if (const TAposEnvio ganchos = GanchosDe(estado, tabela); ganchos.AoTerminarPassada)
+            ganchos.AoTerminarPassada();
 
     if (!feitos.empty()) {
         // The queue may have changed during the pass: only what was sent, with the very body
@@ -518,21 +405,6 @@ private:
     std::thread FFio;
 };
 
-TEstadoFila::TEstadoFila() {
-    // The notifier threads the sender may start must outlive this object.
-    ContarAvisosEmAndamento();
-}
-
-TEstadoFila::~TEstadoFila() {
-    Parar.store(true);
-    std::lock_guard<std::mutex> trava(TravaDono);
-    if (Fio) {
-        // A request in progress would hold the exit for its whole time-out.
-        EncerrarClienteHttp();
-        Fio.reset();
-    }
-}
-
 }  // namespace
 
 std::string CaminhoFilaDe(const std::string& empresa) {
@@ -558,6 +430,15 @@ bool EnfileirarAlteracao(const std::string& tabela, const std::string& id,
     TirarDaFila(itens, tabela, id);
     itens.push_back(NovoElemento(tabela, id, metodo, corpo));
     return GravarFila(estado, caminho, itens, erro);
+}
+
+void RegistrarAposEnvio(const std::string& tabela, TAposEnvio ganchos) {
+    TEstadoFila& estado = EstadoFila();
+    std::lock_guard<std::mutex> trava(estado.TravaGanchos);
+    if (ganchos.AoAceitar || ganchos.AoTerminarPassada)
+        estado.Ganchos[tabela] = std::move(ganchos);
+    else
+        estado.Ganchos.erase(tabela);
 }
 
 bool RemoverDaFila(const std::string& tabela, const std::string& id, std::string* erro) {

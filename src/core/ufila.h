@@ -1,34 +1,10 @@
 #pragma once
 
-#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace ov {
-
-// The per-user data folder ($XDG_DATA_HOME/Orvalis, by default ~/.local/share/Orvalis), with a
-// trailing slash. Created (mode 0700, with any missing parent) on every call: nothing is
-// cached, so a folder deleted while the program runs comes back at the next use.
-std::string ObterPastaDados();
-
-// The whole file as bytes; empty when it does not exist or cannot be read. folga: room kept
-// free past the end of the buffer (for a parser that reads past the text, without a copy).
-std::string LerArquivoTexto(const std::string& caminho, size_t folga = 0);
-
-// Replaces the file by rename: writes caminho + ".tmp" (replacing a leftover), flushes it to
-// disk, renames it over caminho and flushes the folder. The old file stays whole until the
-// rename, so a reader or a crash sees either the old or the new content. New files get mode
-// 0600. Returns false with a Portuguese message in erro when any step fails; the temporary
-// file is then removed and the old file is untouched.
-bool GravarArquivoAtomico(const std::string& caminho, std::string_view bytes,
-                          std::string* erro = nullptr);
-
-// A new random id for a record created on this computer: 36 lower-case characters,
-// 8-4-4-4-12 hexadecimal digits, no braces.
-std::string NovoIdLocal();
-
-// A short Portuguese description of an errno value, for messages about local files.
-std::string DescreverErroArquivo(int codigo);
 
 // =============================================================================================
 // Offline write queue
@@ -66,6 +42,24 @@ bool RemoverDaFila(const std::string& tabela, const std::string& id, std::string
 bool TemPostNaFila(const std::string& tabela, const std::string& id);
 // The number of elements waiting, invalid ones included (0 without company or queue).
 int ContarItensFila();
+
+// What follows a sent change is its table owner's business: the unit that owns a table
+// registers its hooks at start-up, and the sender calls them on its own thread.
+struct TEnvioAceito {
+    std::string Id;
+    std::string Metodo;
+    int Status = 0;  // the server's answer (200, 201, 204, or 409 for a creation already there)
+};
+struct TAposEnvio {
+    // Each element of the table the server accepted, right after its answer.
+    std::function<void(const TEnvioAceito&)> AoAceitar;
+    // Once at the end of a pass in which the server accepted at least one of the table's
+    // elements (before the sent elements leave the file).
+    std::function<void()> AoTerminarPassada;
+};
+// Sets (replaces) the hooks of a table; empty hooks remove them. Safe from any thread; a pass
+// in progress may still use the previous ones.
+void RegistrarAposEnvio(const std::string& tabela, TAposEnvio ganchos);
 
 // Starts one sender pass in the background when none is running, a company is signed in and
 // it has a queue. Otherwise does nothing (a start while a pass runs is not remembered).

@@ -1,6 +1,6 @@
 #include "core/uinicializacao.h"
 
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 #include "core/uprograma.h"
 
 #include <cxxabi.h>

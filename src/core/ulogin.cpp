@@ -1,7 +1,7 @@
 #include "core/ulogin.h"
 
 #include "core/uapi.h"
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 #include "core/ujson.h"
 #include "core/usessaolocal.h"
 #include "core/utexto.h"

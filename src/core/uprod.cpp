@@ -2,6 +2,7 @@
 
 #include "core/uprod.h"
 
+#include "core/uavisossite.h"
 #include "core/uprod_interno.h"
 
 namespace ov {
@@ -140,6 +141,10 @@ std::string TTracosProduto::CaminhoPagina(const std::string& empresaCodificada, 
 TCadastroProdutos& CadastroProdutos() {
     static TCadastroProdutos cadastro;
     return cadastro;
+}
+
+void RegistrarAposEnvioProdutos() {
+    RegistrarAposEnvio(TTracosProduto::Tabela, {{}, [] { AvisarProdutoMudou(); }});
 }
 
 std::string CaminhoProdutosLocal() {

@@ -57,6 +57,9 @@ using TCadastroProdutos = TCadastroLocal<TTracosProduto>;
 
 // The store itself, for the searches and saves of the product page.
 TCadastroProdutos& CadastroProdutos();
+// At start-up: once a sender pass of the offline queue got product changes accepted, the site
+// hears that the catalogue changed (AvisarProdutoMudou, once per pass).
+void RegistrarAposEnvioProdutos();
 
 // Data folder + "produtos-" + EmpresaId + ".json" (empty without a company).
 std::string CaminhoProdutosLocal();

@@ -1,7 +1,7 @@
 #include "core/usessaolocal.h"
 
 #include "core/uapi.h"
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 #include "core/ujson.h"
 #include "core/utexto.h"
 #include "platform/uprotecao.h"
@@ -21,6 +21,7 @@ namespace {
 // runs on background threads while the user-interface thread may sign out or sign in.
 std::mutex gTravaArquivo;
 
+// ASCII letters only (e-mail addresses, hex digests, roles).
 std::string MinusculasSessao(std::string_view texto) {
     std::string saida(texto);
     for (char& c : saida)

@@ -1,6 +1,6 @@
 #include "shell/usidebar.h"
 
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 #include "widgets/uiconesvg.h"
 #include "widgets/upaleta.h"
 

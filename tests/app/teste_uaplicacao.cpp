@@ -4,8 +4,10 @@
 #include "core/uaparelho.h"
 #include "core/uapi.h"
 #include "core/uatualiza.h"
+#include "core/uavisossite.h"
 #include "core/ucomandos.h"
 #include "core/uconfig.h"
+#include "core/ufila.h"
 #include "core/usessaolocal.h"
 #include "servidor_simulado.h"
 #include "shell/ulogincad.h"
@@ -97,6 +99,50 @@ TEST_F(Aplicacao, ARemoteRestartRequestRestartsTheProgramOutsideDemoMode) {
     EncerrarConfComandos();
     EncerrarFioAparelho();
     EncerrarConferidor();
+    ::unsetenv("ORVALIS_API_URL");
+    RecarregarConfiguracao();
+}
+
+TEST_F(Aplicacao, ItsShutdownStopsEveryServiceInOrderAndCanRunTwice) {
+    ov::teste::TServidorSimulado api;
+    ::setenv("ORVALIS_API_URL", api.Endereco().c_str(), 1);
+    RecarregarConfiguracao();
+    api.Responder("GET", "/rest/v1/suporte_comandos", 200, "[]");
+    api.Responder("POST", "/rest/v1/suporte_diagnostico", 201, "");
+    // The queue's change waits for an answer that would come only much later.
+    ov::teste::TRespostaSimulada lenta;
+    lenta.Status = 204;
+    lenta.Atraso = std::chrono::minutes(2);
+    api.Responder("PATCH", "/rest/v1/produtos", lenta);
+    DefinirEmpresaId("emp-1");
+    DefinirTokenAcesso("tk");
+    {
+        TAplicacao aplicacao;
+        aplicacao.AbrirPrincipal();
+        ASSERT_TRUE(EnfileirarAlteracao("produtos", "p1", "PATCH", "\"x\":1"));
+        IniciarEnvioFila();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return api.ContarRequisicoes("PATCH", "/rest/v1/produtos") == 1; }, 20000));
+        EXPECT_TRUE(FilaEnviando());
+
+        aplicacao.PararServicos();
+        // The sender's request was cut off and the sender joined; the change waits for the
+        // next run.
+        EXPECT_FALSE(FilaEnviando());
+        EXPECT_EQ(ContarItensFila(), 1);
+        EXPECT_EQ(ContarAvisosEmAndamento(), 0u);
+        // No request leaves any more.
+        const TRespostaHttp cortada = ChamarApi("GET", "/rest/v1/suporte_comandos");
+        EXPECT_FALSE(cortada.Respondeu);
+        EXPECT_EQ(cortada.Erro, "EAborted: Requisição cancelada: o programa está fechando.");
+        aplicacao.PararServicos();  // again: nothing left to do
+    }
+    // The next application object of this process lets requests run again.
+    {
+        TAplicacao outra;
+        const TRespostaHttp r = ChamarApi("GET", "/rest/v1/suporte_comandos");
+        EXPECT_TRUE(r.Respondeu) << r.Erro;
+    }
     ::unsetenv("ORVALIS_API_URL");
     RecarregarConfiguracao();
 }

@@ -4,6 +4,7 @@
 // until it is killed.
 #include "ambiente.h"
 #include "core/uapi.h"
+#include "core/uarquivos.h"
 #include "core/ufila.h"
 #include "core/uprod.h"
 

@@ -1,7 +1,7 @@
 #include "core/uabrircomwindows.h"
 
 #include "ambiente.h"
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 #include "platform/uautoinicio.h"
 
 #include <gtest/gtest.h>

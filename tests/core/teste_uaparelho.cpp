@@ -3,7 +3,7 @@
 #include "core/uaparelho.h"
 
 #include "backend_teste.h"
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The response cache: which requests are kept, their file names, size limits, pruning, the
 // fall-back after a failure, and whole-file replacement under concurrent reads.
 #include "backend_teste.h"
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "ambiente.h"
 #include "core/uapi.h"
+#include "core/uarquivos.h"
 #include "core/uconfig.h"
-#include "core/ufila.h"
 #include "core/uprograma.h"
 #include "servidor_simulado.h"
 

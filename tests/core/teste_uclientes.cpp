@@ -9,8 +9,10 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
@@ -209,6 +211,126 @@ TEST_F(LojaClientes, AFailedFirstLoadWithoutACopyFails) {
     Api->Responder("GET", kCaminhoBase + "0", 200, R"({"a":1})");
     EXPECT_FALSE(BuscarClientes("", 0, lista, mais, erro));
     EXPECT_EQ(erro, "Resposta inesperada do servidor.");
+}
+
+// ----- the load in two halves: fetch on any thread, install on the interface thread
+
+TEST_F(LojaClientes, TheFetchTouchesNoStoreAndTheInstallPutsItInPlace) {
+    ResponderLista(TListaJson().Objeto(Linha("a", "Ana")).Objeto(Linha("b", "Bia")));
+    TCadastroClientes& loja = CadastroClientes();
+    ASSERT_FALSE(loja.NaMemoria());
+    TCadastroClientes::TCarga carga;
+    // Off the store's thread, as a worker runs it.
+    std::thread([&] { carga = TCadastroClientes::BuscarDoServidor("emp-1"); }).join();
+    EXPECT_TRUE(carga.Ok);
+    EXPECT_EQ(carga.Empresa, "emp-1");
+    EXPECT_EQ(Ids(carga.Registros), (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(loja.NaMemoria());
+    EXPECT_FALSE(fs::exists(loja.CaminhoLocal()));
+
+    std::string erro = "antigo";
+    bool respondeu = false;
+    ASSERT_TRUE(loja.InstalarCarga(carga, erro, respondeu));
+    EXPECT_EQ(erro, "");
+    EXPECT_TRUE(respondeu);
+    EXPECT_TRUE(loja.NaMemoria());
+    EXPECT_TRUE(loja.Carregados());
+    EXPECT_EQ(Ids(loja.Registros()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(loja.Indice().size(), 2u);
+    EXPECT_NEAR(loja.CarregadosEm(), ObterAgoraServidor(), 1.0 / 86400);
+    EXPECT_EQ(LerArquivoTexto(loja.CaminhoLocal()), loja.TextoJson());
+}
+
+TEST_F(LojaClientes, AnInstallThatCannotBeUsedLeavesTheListAsItWas) {
+    Carregar(TListaJson().Objeto(Linha("a", "Ana")));
+    TCadastroClientes& loja = CadastroClientes();
+    struct TCaso {
+        const char* Nome;
+        TRespostaSimulada Resposta;
+        const char* Empresa;  // the load is for this company
+        bool Respondeu;
+        std::string Erro;  // empty: any text but empty
+    };
+    TRespostaSimulada recusa;
+    recusa.Status = 500;
+    recusa.Corpo = R"({"message":"falhou"})";
+    TRespostaSimulada estranha;
+    estranha.Corpo = R"({"a":1})";
+    TRespostaSimulada boa;
+    boa.Corpo = TListaJson().Objeto(Linha("z", "Zé")).Json();
+    const TCaso casos[] = {
+        {"refused", recusa, "emp-1", true, {}},
+        {"not an array", estranha, "emp-1", true, "Resposta inesperada do servidor."},
+        {"no answer", SemResposta(), "emp-1", false, {}},
+        {"another company", boa, "emp-2", true, "A empresa mudou durante a carga. Tente de novo."},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        // The first page of emp-1 has its own script already; another company's is found by
+        // the path alone.
+        Api->Responder("GET",
+                       std::string(caso.Empresa) == "emp-1" ? kCaminhoBase + "0"
+                                                            : std::string("/rest/v1/clientes"),
+                       caso.Resposta);
+        std::string erro;
+        bool respondeu = !caso.Respondeu;
+        EXPECT_FALSE(
+            loja.InstalarCarga(TCadastroClientes::BuscarDoServidor(caso.Empresa), erro, respondeu));
+        EXPECT_EQ(respondeu, caso.Respondeu);
+        if (caso.Erro.empty())
+            EXPECT_NE(erro, "");
+        else
+            EXPECT_EQ(erro, caso.Erro);
+        EXPECT_EQ(Ids(loja.Registros()), std::vector<std::string>{"a"});
+    }
+}
+
+TEST_F(LojaClientes, ABackgroundLoadIsInstalledWhenPolledAndCanBeDropped) {
+    ResponderLista(TListaJson().Objeto(Linha("a", "Ana")));
+    TCadastroClientes& loja = CadastroClientes();
+    TCargaCadastro<TTracosCliente> carga(loja);
+    bool ok = false;
+    std::string erro = "antigo";
+    EXPECT_FALSE(carga.Conferir(ok, erro));  // nothing started
+    ASSERT_TRUE(carga.Iniciar());
+    EXPECT_TRUE(carga.EmAndamento());
+    EXPECT_FALSE(carga.Iniciar());  // one at a time
+    // As a page's timer does: look again until it is done.
+    bool pronta = false;
+    for (int i = 0; i < 2000 && !pronta; ++i) {
+        pronta = carga.Conferir(ok, erro);
+        if (!pronta) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(pronta);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(erro, "");
+    EXPECT_FALSE(carga.EmAndamento());
+    EXPECT_EQ(Ids(loja.Registros()), std::vector<std::string>{"a"});
+    EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/clientes"), 1u);
+
+    // Without an answer and with nothing in memory, the copy file stands in.
+    loja.Limpar();
+    Api->Responder("GET", kCaminhoBase + "0", SemResposta());
+    ASSERT_TRUE(carga.Iniciar());
+    while (!carga.Conferir(ok, erro))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(erro, "");
+    EXPECT_TRUE(loja.NaMemoria());
+
+    // A load dropped (or whose owner goes) installs nothing.
+    loja.Limpar();
+    ResponderLista(TListaJson().Objeto(Linha("b", "Bia")));
+    ASSERT_TRUE(carga.Iniciar());
+    carga.Cancelar();
+    EXPECT_FALSE(carga.EmAndamento());
+    EXPECT_FALSE(carga.Conferir(ok, erro));
+    EXPECT_FALSE(loja.NaMemoria());
+    {
+        TCargaCadastro<TTracosCliente> outra(loja);
+        ASSERT_TRUE(outra.Iniciar());
+    }
+    EXPECT_FALSE(loja.NaMemoria());
 }
 
 TEST_F(LojaClientes, DocumentQueriesLookAtDocumentsAndPhoneDigitsWordQueriesAtNames) {

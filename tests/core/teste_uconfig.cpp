@@ -1,5 +1,5 @@
+#include "core/uarquivos.h"
 #include "core/uconfig.h"
-#include "core/ufila.h"
 
 #include "ambiente.h"
 

@@ -1,7 +1,10 @@
 // The offline write queue: what the file holds after each change, and how a sender pass
 // judges the answers of the backend stand-in.
 #include "backend_teste.h"
+#include "core/uarquivos.h"
+#include "core/uclientes.h"
 #include "core/ufila.h"
+#include "core/uprod.h"
 
 #include <gtest/gtest.h>
 
@@ -411,6 +414,9 @@ TEST_F(Fila, IdsAndCompanyAreEncodedInThePath) {
 TEST_F(Fila, AcceptedChangesTellTheSite) {
     // The product notice is sent at most once a second; an earlier test may have sent one.
     std::this_thread::sleep_for(1100ms);
+    // What the program's start-up does: the owners of the tables hook in.
+    RegistrarAposEnvioProdutos();
+    RegistrarAposEnvioClientes();
     Api->ResponderPadrao(Resposta(201));
     Site->ResponderPadrao(Resposta(200, R"({"ok":true})"));
     Enfileirar({"clientes", "c1", "POST", "\"id\":\"c1\""});
@@ -431,6 +437,57 @@ TEST_F(Fila, AcceptedChangesTellTheSite) {
             EXPECT_EQ(r.Corpo, R"({"acesso_id":"c1"})");
         }
     EXPECT_EQ(clientes, 1u);  // a new customer only, not an edit
+    RegistrarAposEnvio("produtos", {});
+    RegistrarAposEnvio("clientes", {});
+}
+
+TEST_F(Fila, TheHooksOfATableHearOfItsAcceptedElementsAndOfTheEndOfThePass) {
+    struct TVisto {
+        std::string Tabela, Id, Metodo;
+        int Status;
+        bool operator==(const TVisto&) const = default;
+    };
+    std::vector<TVisto> aceitos;
+    std::vector<std::string> fins;
+    for (const char* tabela : {"tabela_a", "tabela_b"})
+        RegistrarAposEnvio(tabela, {[&aceitos, tabela](const TEnvioAceito& e) {
+                                        aceitos.push_back({tabela, e.Id, e.Metodo, e.Status});
+                                    },
+                                    [&fins, tabela] { fins.push_back(tabela); }});
+    // Only the end of the pass for this one; a table without hooks is sent all the same.
+    RegistrarAposEnvio("tabela_c", {{}, [&fins] { fins.push_back("tabela_c"); }});
+
+    Api->Responder("POST", "/rest/v1/tabela_a", 201, "");
+    Api->Responder("PATCH", "/rest/v1/tabela_a", 204, "");
+    Api->Responder("POST", "/rest/v1/tabela_b", 409, R"({"message":"x_pkey"})");
+    Api->Responder("PATCH", "/rest/v1/tabela_b", 400, "recusado");
+    Api->Responder("PATCH", "/rest/v1/tabela_c", 400, "recusado");
+    Api->Responder("PATCH", "/rest/v1/sem_ganchos", 200, "");
+    Enfileirar({"tabela_b", "b1", "PATCH", "\"x\":1"});  // refused: no hook
+    Enfileirar({"tabela_a", "a1", "POST", "\"id\":\"a1\""});
+    Enfileirar({"tabela_c", "c1", "PATCH", "\"x\":1"});  // refused: no end of pass
+    Enfileirar({"sem_ganchos", "s1", "PATCH", "\"x\":1"});
+    Enfileirar({"tabela_b", "b2", "POST", "\"id\":\"b2\""});  // already there: accepted
+    Enfileirar({"tabela_a", "a2", "PATCH", "\"x\":2"});
+    int enviados = 0;
+    std::string avisos;
+    EXPECT_TRUE(Enviar(enviados, avisos));
+    EXPECT_EQ(enviados, 4);
+    EXPECT_EQ(aceitos, (std::vector<TVisto>{{"tabela_a", "a1", "POST", 201},
+                                            {"tabela_b", "b2", "POST", 409},
+                                            {"tabela_a", "a2", "PATCH", 204}}));
+    EXPECT_EQ(fins, (std::vector<std::string>{"tabela_a", "tabela_b"}));
+
+    // Removed hooks are not called any more.
+    for (const char* tabela : {"tabela_a", "tabela_b", "tabela_c"})
+        RegistrarAposEnvio(tabela, {});
+    aceitos.clear();
+    fins.clear();
+    Enfileirar({"tabela_a", "a3", "PATCH", "\"x\":3"});
+    EXPECT_TRUE(Enviar(enviados, avisos));
+    EXPECT_EQ(enviados, 1);
+    EXPECT_TRUE(aceitos.empty());
+    EXPECT_TRUE(fins.empty());
 }
 
 // ----- the sender thread

@@ -3,7 +3,7 @@
 #include "core/uinicializacao.h"
 
 #include "ambiente.h"
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 #include "core/uprograma.h"
 
 #include <gtest/gtest.h>

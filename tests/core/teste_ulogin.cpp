@@ -1,6 +1,6 @@
 // The sign-in's requests and refusals, online and offline.
 #include "backend_teste.h"
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 #include "core/ulogin.h"
 #include "core/usessaolocal.h"
 

@@ -1,7 +1,7 @@
 // The saved session: encodings, the password hash, the file's life through sign-in, renewal
 // and sign-out, the offline sign-in and the resume at start.
 #include "backend_teste.h"
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 #include "core/usessaolocal.h"
 #include "platform/uprotecao.h"
 

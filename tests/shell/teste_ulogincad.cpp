@@ -2,7 +2,7 @@
 #include "shell/ulogincad.h"
 
 #include "../core/backend_teste.h"
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 #include "core/ulogin.h"
 #include "core/usessaolocal.h"
 #include "widgets/ubarrajanela.h"

@@ -2,7 +2,7 @@
 
 #include "ambiente.h"
 #include "apoio_shell.h"
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 #include "widgets/uiconesvg.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "core/ufila.h"
+#include "core/uarquivos.h"
 
 #include "ambiente.h"
 
@@ -13,7 +13,7 @@
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
-namespace teste_ufila_arquivos {
+namespace teste_uarquivos {
 
 using namespace ov;
 namespace fs = std::filesystem;
@@ -101,4 +101,4 @@ TEST(NovoIdLocal, GivesDistinctLowerCaseIdsWithoutBraces) {
     EXPECT_EQ(vistos.size(), 100u);
 }
 
-}  // namespace teste_ufila_arquivos
+}  // namespace teste_uarquivos

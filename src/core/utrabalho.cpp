@@ -1,0 +1,82 @@
+#include "core/utrabalho.h"
+
+#include <system_error>
+
+namespace ov {
+
+TFioPeriodico::~TFioPeriodico() {
+    Parar();
+}
+
+bool TFioPeriodico::Iniciar(std::chrono::milliseconds intervalo, TTarefa tarefa,
+                            std::chrono::milliseconds inicial) {
+    return Iniciar(intervalo,
+                   TTarefaComEspera([tarefa = std::move(tarefa), intervalo](std::stop_token parar) {
+                       tarefa(std::move(parar));
+                       return intervalo;
+                   }),
+                   inicial);
+}
+
+bool TFioPeriodico::Iniciar(std::chrono::milliseconds intervalo, TTarefaComEspera tarefa,
+                            std::chrono::milliseconds inicial) {
+    if (FFio.joinable()) return false;
+    {
+        std::lock_guard<std::mutex> trava(FTrava);
+        FAcordar = false;
+    }
+    try {
+        FFio = std::jthread(
+            [this, intervalo, tarefa = std::move(tarefa), inicial](std::stop_token parar) mutable {
+                Rodar(std::move(parar), intervalo, std::move(tarefa), inicial);
+            });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void TFioPeriodico::Acordar() {
+    {
+        std::lock_guard<std::mutex> trava(FTrava);
+        FAcordar = true;
+    }
+    FSinal.notify_all();
+}
+
+void TFioPeriodico::PedirParada() {
+    // The stop request itself wakes the wait (condition_variable_any waits on the token).
+    if (FFio.joinable()) FFio.request_stop();
+}
+
+void TFioPeriodico::Parar() {
+    PedirParada();
+    // From inside the function there is nothing to wait for: the thread ends by itself.
+    if (FFio.joinable() && FFio.get_id() != std::this_thread::get_id()) {
+        FFio.join();
+        FFio = std::jthread();
+    }
+}
+
+bool TFioPeriodico::Esperar(const std::stop_token& parar, std::chrono::milliseconds tempo) {
+    std::unique_lock<std::mutex> trava(FTrava);
+    FSinal.wait_for(trava, parar, tempo, [this] { return FAcordar; });
+    FAcordar = false;
+    return !parar.stop_requested();
+}
+
+void TFioPeriodico::Rodar(std::stop_token parar, std::chrono::milliseconds intervalo,
+                          TTarefaComEspera tarefa, std::chrono::milliseconds inicial) {
+    if (!Esperar(parar, inicial)) return;
+    for (;;) {
+        std::chrono::milliseconds espera = intervalo;
+        try {
+            espera = tarefa(parar);
+        } catch (...) {
+            // A run that fails is not reported: the next one comes after the usual interval.
+        }
+        if (!Esperar(parar, espera)) return;
+    }
+}
+
+}  // namespace ov

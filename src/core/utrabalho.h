@@ -1,0 +1,186 @@
+#pragma once
+
+// Background work. Two shapes serve every thread of the program:
+//
+// - TTrabalho<T>: one job on its own std::jthread. A page starts it, polls Pronto() from a
+//   QTimer and, once it is true, takes the result with Pegar() on the interface thread. The
+//   job gets the thread's stop token and should look at it between slow steps; the owner's
+//   destructor asks it to stop and waits for it.
+// - TFioPeriodico: one function run again and again on its own std::jthread, with an
+//   interruptible wait between runs; it can be woken early and is stopped and joined by Parar
+//   or its destructor.
+//
+// Neither ever touches a widget: the work hands back plain values.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <stop_token>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace ov {
+
+// A one-shot job returning T (void allowed). Exceptions never escape the job's thread: one
+// thrown by the job (or the failure to start a thread at all) is kept and thrown again by
+// Pegar, on the thread that takes the result. Not copyable nor movable: the thread refers to
+// the object.
+template <class T>
+class TTrabalho {
+public:
+    TTrabalho() = default;
+    // Starts funcao at once (see Iniciar).
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, TTrabalho>) explicit TTrabalho(F&& funcao) {
+        Iniciar(std::forward<F>(funcao));
+    }
+    // Asks a job still running to stop, waits for it and drops what it gave.
+    ~TTrabalho() { Descartar(); }
+    TTrabalho(const TTrabalho&) = delete;
+    TTrabalho& operator=(const TTrabalho&) = delete;
+
+    // Starts funcao(std::stop_token) -> T, or funcao() -> T, on a new thread. False (nothing
+    // started) while a job is in hand: running, or finished with its result not yet taken.
+    template <class F>
+    bool Iniciar(F&& funcao) {
+        if (FEmMaos) return false;
+        FResultado.reset();
+        FErro = nullptr;
+        FPronto.store(false);
+        FEmMaos = true;
+        try {
+            FFio = std::jthread([this, f = std::forward<F>(funcao)](std::stop_token parar) mutable {
+                Executar(f, std::move(parar));
+            });
+        } catch (...) {
+            // No thread: the job ends here, and Pegar reports why.
+            FErro = std::current_exception();
+            FPronto.store(true);
+        }
+        return true;
+    }
+
+    // A job was started and its result was not taken yet.
+    bool EmAndamento() const { return FEmMaos; }
+    // The job in hand has finished (with a result or an exception): Pegar will not wait.
+    bool Pronto() const { return FEmMaos && FPronto.load(std::memory_order_acquire); }
+    // Asks the job to stop (its stop token fires); does not wait.
+    void PedirParada() {
+        if (FFio.joinable()) FFio.request_stop();
+    }
+
+    // Waits for the job in hand and returns its result, or throws what it threw. The worker is
+    // empty afterwards and can start another job. Calling it with no job in hand is an error
+    // (std::logic_error).
+    T Pegar() {
+        if (!FEmMaos) throw std::logic_error("TTrabalho::Pegar sem trabalho iniciado");
+        if (FFio.joinable()) FFio.join();
+        FEmMaos = false;
+        if (FErro) {
+            std::exception_ptr erro = std::exchange(FErro, nullptr);
+            std::rethrow_exception(erro);
+        }
+        if constexpr (!std::is_void_v<T>) {
+            T valor = std::move(*FResultado);
+            FResultado.reset();
+            return valor;
+        }
+    }
+
+    // Asks the job in hand to stop, waits for it and forgets its result or exception.
+    void Descartar() {
+        if (FFio.joinable()) {
+            FFio.request_stop();
+            FFio.join();
+        }
+        FFio = std::jthread();
+        FResultado.reset();
+        FErro = nullptr;
+        FEmMaos = false;
+    }
+
+private:
+    using TGuardado = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
+    template <class F>
+    void Executar(F& funcao, std::stop_token parar) {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                if constexpr (std::is_invocable_v<F&, std::stop_token>)
+                    funcao(std::move(parar));
+                else
+                    funcao();
+                FResultado.emplace();
+            } else if constexpr (std::is_invocable_v<F&, std::stop_token>) {
+                FResultado.emplace(funcao(std::move(parar)));
+            } else {
+                FResultado.emplace(funcao());
+            }
+        } catch (...) {
+            FErro = std::current_exception();
+        }
+        FPronto.store(true, std::memory_order_release);
+    }
+
+    std::optional<TGuardado> FResultado;  // written by the job, read after the join
+    std::exception_ptr FErro;             // likewise
+    std::atomic<bool> FPronto{false};
+    bool FEmMaos = false;  // owner's thread only
+    std::jthread FFio;     // last: destroyed (joined) before the fields the job writes
+};
+
+// A function run periodically on its own thread. The thread first waits Inicial, then runs the
+// function and waits the interval it returns (or the fixed interval), and so on. Every wait
+// ends early on Acordar (the function then runs at once) or on a stop request (the thread
+// then ends without another run). An exception from the function is dropped and counts as a
+// run: the thread goes on after the fixed interval.
+class TFioPeriodico {
+public:
+    using TTarefa = std::function<void(std::stop_token)>;
+    // Returns the wait before the next run.
+    using TTarefaComEspera = std::function<std::chrono::milliseconds(std::stop_token)>;
+
+    TFioPeriodico() = default;
+    ~TFioPeriodico();
+    TFioPeriodico(const TFioPeriodico&) = delete;
+    TFioPeriodico& operator=(const TFioPeriodico&) = delete;
+
+    // Starts the thread unless it is running: tarefa every intervalo, the first run after
+    // inicial. False when it was running already or no thread could be started.
+    bool Iniciar(std::chrono::milliseconds intervalo, TTarefa tarefa,
+                 std::chrono::milliseconds inicial = std::chrono::milliseconds(0));
+    // The same with a function that chooses each wait; intervalo is the wait after a run that
+    // threw.
+    bool Iniciar(std::chrono::milliseconds intervalo, TTarefaComEspera tarefa,
+                 std::chrono::milliseconds inicial);
+
+    // Ends the wait in progress (or the next one, when the function is running): the
+    // function runs again at once.
+    void Acordar();
+    // Asks the thread to stop without waiting for it (the function's stop token fires).
+    void PedirParada();
+    // Asks and waits. Starting again is allowed afterwards.
+    void Parar();
+    // Started and not yet joined by Parar.
+    bool Rodando() const { return FFio.joinable(); }
+
+private:
+    void Rodar(std::stop_token parar, std::chrono::milliseconds intervalo, TTarefaComEspera tarefa,
+               std::chrono::milliseconds inicial);
+    // False when a stop was requested.
+    bool Esperar(const std::stop_token& parar, std::chrono::milliseconds tempo);
+
+    std::mutex FTrava;
+    std::condition_variable_any FSinal;
+    bool FAcordar = false;  // under FTrava
+    std::jthread FFio;
+};
+
+}  // namespace ov
