@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kPaginaTurnos = 500;
 constexpr int kMaximoTurnos = 2000;
-constexpr int kPaginaVendas = 1000;
-constexpr int kMaximoVendas = 20000;
+constexpr int kPaginaVendasTurnos = 1000;
+constexpr int kMaximoVendasTurnos = 20000;
 // A sale rung up just after the till was closed still belongs to that shift.
 constexpr int64_t kToleranciaFechamentoMs = 60000;
 
@@ -159,7 +159,7 @@ bool CarregarTurnos(TDateTime inicio, TDateTime fim, TTurnos& turnos, std::strin
         "pedidos?select=vendedor_id,forma_pagamento,total,status,criado_em&empresa_id=eq." +
         empresa + "&origem=eq.checkout&lancamento_manual=eq.false" + "&and=(criado_em.gte." +
         FormatarDataHoraUtc(janelaInicio) + ",criado_em.lte." + FormatarDataHoraUtc(janelaFim) +
-        ")" + "&order=criado_em.asc&limit=" + std::to_string(kPaginaVendas) + "&offset=";
+        ")" + "&order=criado_em.asc&limit=" + std::to_string(kPaginaVendasTurnos) + "&offset=";
     for (int offset = 0;;) {
         TDocumentoJson doc;
         TListaElementosJson lista;
@@ -183,8 +183,8 @@ bool CarregarTurnos(TDateTime inicio, TDateTime fim, TTurnos& turnos, std::strin
                 break;
             }
         }
-        offset += kPaginaVendas;
-        if (quantas != static_cast<size_t>(kPaginaVendas) || offset >= kMaximoVendas) return true;
+        offset += kPaginaVendasTurnos;
+        if (quantas != static_cast<size_t>(kPaginaVendasTurnos) || offset >= kMaximoVendasTurnos) return true;
     }
 }
 

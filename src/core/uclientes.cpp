@@ -24,7 +24,7 @@ bool gClienteFicouNaFila = false;
 
 using cadastro::Membro;
 
-std::string Aparado(std::string_view texto) {
+std::string ApararCampo(std::string_view texto) {
     return std::string(Aparar(texto));
 }
 
@@ -50,19 +50,19 @@ void Par(std::string& s, const char* nome, const std::string& valor) {
 // in upper case.
 TCli Normalizar(const TCli& c) {
     TCli n = c;
-    n.nome = Aparado(c.nome);
-    n.nome_fantasia = Aparado(c.nome_fantasia);
+    n.nome = ApararCampo(c.nome);
+    n.nome_fantasia = ApararCampo(c.nome_fantasia);
     n.contato = SoDigitos(c.contato);
-    n.email = Aparado(c.email);
+    n.email = ApararCampo(c.email);
     n.cpf_cnpj = SoDigitos(c.cpf_cnpj);
-    n.inscricao_estadual = Aparado(c.inscricao_estadual);
+    n.inscricao_estadual = ApararCampo(c.inscricao_estadual);
     n.cep = SoDigitos(c.cep);
-    n.logradouro = Aparado(c.logradouro);
-    n.numero = Aparado(c.numero);
-    n.complemento = Aparado(c.complemento);
-    n.bairro = Aparado(c.bairro);
-    n.cidade = Aparado(c.cidade);
-    n.uf = Maiusculas(Aparado(c.uf));
+    n.logradouro = ApararCampo(c.logradouro);
+    n.numero = ApararCampo(c.numero);
+    n.complemento = ApararCampo(c.complemento);
+    n.bairro = ApararCampo(c.bairro);
+    n.cidade = ApararCampo(c.cidade);
+    n.uf = Maiusculas(ApararCampo(c.uf));
     return n;
 }
 

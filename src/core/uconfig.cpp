@@ -80,7 +80,7 @@ const TItem kItens[] = {
     {"ORVALIS_UPDATE_URL", "atualizacao", &TConfiguracao::UrlAtualizacao, true},
 };
 
-std::mutex gTrava;
+std::mutex gTravaConfiguracao;
 std::optional<TConfiguracao> gConfiguracao;
 
 }  // namespace
@@ -132,14 +132,14 @@ TConfiguracao LerConfiguracao() {
 }
 
 TConfiguracao ObterConfiguracao() {
-    std::lock_guard<std::mutex> trava(gTrava);
+    std::lock_guard<std::mutex> trava(gTravaConfiguracao);
     if (!gConfiguracao) gConfiguracao = LerConfiguracao();
     return *gConfiguracao;
 }
 
 void RecarregarConfiguracao() {
     TConfiguracao nova = LerConfiguracao();
-    std::lock_guard<std::mutex> trava(gTrava);
+    std::lock_guard<std::mutex> trava(gTravaConfiguracao);
     gConfiguracao = std::move(nova);
 }
 

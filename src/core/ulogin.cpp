@@ -12,12 +12,8 @@ namespace ov {
 
 namespace {
 
-std::string Aparado(std::string_view texto) {
-    while (!texto.empty() && static_cast<unsigned char>(texto.front()) <= ' ')
-        texto.remove_prefix(1);
-    while (!texto.empty() && static_cast<unsigned char>(texto.back()) <= ' ')
-        texto.remove_suffix(1);
-    return std::string(texto);
+std::string ApararLogin(std::string_view texto) {
+    return std::string(Aparar(texto));
 }
 
 TResultadoLogin Recusa(const char* mensagem) {
@@ -42,7 +38,7 @@ TResultadoLogin RecusaSemTokens(const char* mensagem) {
 
 TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::string& senha) {
     if (FaltamDadosLogin(loginDigitado, senha)) return Recusa(kMsgDigiteLoginSenha);
-    const std::string login = Aparado(loginDigitado);
+    const std::string login = ApararLogin(loginDigitado);
 
     std::string email = login;
     DefinirTokenAcesso("");
@@ -127,7 +123,7 @@ TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::stri
 }
 
 bool FaltamDadosLogin(const std::string& login, const std::string& senha) {
-    return senha.empty() || Aparado(login).empty();
+    return senha.empty() || ApararLogin(login).empty();
 }
 
 TResultadoLogin EntrarSemInternet(const std::string& login, const std::string& senha) {
@@ -155,7 +151,7 @@ std::string CaminhoUltimoLogin() {
 std::string LerUltimoLogin() {
     const std::string texto = LerArquivoTexto(CaminhoUltimoLogin());
     const size_t fim = texto.find_first_of("\r\n");
-    return Aparado(std::string_view(texto).substr(0, fim));
+    return ApararLogin(std::string_view(texto).substr(0, fim));
 }
 
 bool GravarUltimoLogin(const std::string& login) {

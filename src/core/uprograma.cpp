@@ -14,14 +14,14 @@ namespace ov {
 
 namespace {
 
-std::mutex gTrava;
+std::mutex gTravaPrograma;
 std::string gCaminhoDefinido;
 
 }  // namespace
 
 std::string ObterCaminhoPrograma() {
     {
-        std::lock_guard<std::mutex> trava(gTrava);
+        std::lock_guard<std::mutex> trava(gTravaPrograma);
         if (!gCaminhoDefinido.empty()) return gCaminhoDefinido;
     }
     return CaminhoExecutavel();
@@ -35,7 +35,7 @@ std::string ObterPastaPrograma() {
 }
 
 void DefinirCaminhoPrograma(const std::string& caminho) {
-    std::lock_guard<std::mutex> trava(gTrava);
+    std::lock_guard<std::mutex> trava(gTravaPrograma);
     gCaminhoDefinido = caminho;
 }
 
