@@ -1,7 +1,6 @@
 // Demo mode end to end: every data client answers from its fixtures (or, without fixtures,
 // fails with the HTTP client's demo text), and nothing at all reaches the backend, the site or
 // the postcode service - all three are stand-ins that record every hit.
-#include "backend_teste.h"
 #include "core/uacaosite.h"
 #include "core/ucaderneta.h"
 #include "core/ucaderneta_demo.h"
@@ -9,15 +8,12 @@
 #include "core/ucaixa_demo.h"
 #include "core/uclientes.h"
 #include "core/uclientes_demo.h"
-#include "core/ufuncionarios.h"
-#include "core/ufuncionarios_demo.h"
 #include "core/uinicializacao.h"
 #include "core/ulogin.h"
 #include "core/uprod.h"
 #include "core/uprod_demo.h"
 #include "core/usessaolocal.h"
-#include "core/uvendas.h"
-#include "core/uvendas_demo.h"
+#include "modo_demo_teste.h"
 
 #include <gtest/gtest.h>
 
@@ -31,46 +27,7 @@ namespace teste_modo_demo {
 using namespace ov;
 using namespace ov::teste;
 
-template <class TLista>
-std::vector<std::string> Ids(const TLista& lista) {
-    std::vector<std::string> ids;
-    for (const auto& item : lista)
-        ids.push_back(item.id);
-    return ids;
-}
-
-class ModoDemo : public TTesteBackend {
-protected:
-    void SetUp() override {
-        Cep = std::make_unique<TServidorSimulado>();
-        ::setenv("ORVALIS_CEP_URL", Cep->Endereco().c_str(), 1);
-        TTesteBackend::SetUp();  // reloads the configuration with all three addresses
-        // What a demo switch sets at start ("--demo-subir" also names the company "demo").
-        DefinirModoDemo(true);
-        AlterarSessao([](TSessao& s) {
-            s.EmpresaId = "demo";
-            s.EmpresaNome = kEmpresaNomeDemo;
-            s.PapelUsuario = "dono";
-            s.TokenAcesso = "t1";
-            s.TokenRenovacao = "r1";
-        });
-    }
-
-    void TearDown() override {
-        // The heart of every case here: not one request left the program.
-        EXPECT_EQ(Api->ContarRequisicoes(), 0u);
-        EXPECT_EQ(Site->ContarRequisicoes(), 0u);
-        EXPECT_EQ(Cep->ContarRequisicoes(), 0u);
-        FiltroAguardandoAprovacao = false;
-        TTesteBackend::TearDown();
-        Cep.reset();
-        ::unsetenv("ORVALIS_CEP_URL");
-        RecarregarConfiguracao();
-    }
-
-    std::unique_ptr<TServidorSimulado> Cep;
-    std::string erro;
-};
+class ModoDemo : public TTesteModoDemo {};
 
 TEST_F(ModoDemo, TheHttpClientSendsNothingAndSaysWhy) {
     // Even a read the response cache holds is not replayed: demo mode shows fixtures only.
@@ -168,7 +125,7 @@ TEST_F(ModoDemo, ProductsAndCategoriesAnswerFromTheirFixtures) {
     EXPECT_TRUE(erro.empty());
 }
 
-TEST_F(ModoDemo, CustomersStaffAndTheLookupsAnswerFromTheirFixtures) {
+TEST_F(ModoDemo, CustomersAndTheLookupsAnswerFromTheirFixtures) {
     TClis clientes;
     bool temMais = true;
     ASSERT_TRUE(BuscarClientes("ana", 0, clientes, temMais, erro));
@@ -189,31 +146,10 @@ TEST_F(ModoDemo, CustomersStaffAndTheLookupsAnswerFromTheirFixtures) {
     ASSERT_TRUE(ConsultarCnpj("11.222.333/0001-81", dados, erro));
     EXPECT_EQ(dados.nome, CnpjDemo().nome);
     EXPECT_TRUE(dados.ativa);
-
-    TFuncs funcionarios;
-    ASSERT_TRUE(BuscarFuncionarios("", 0, funcionarios, temMais, erro));
-    EXPECT_EQ(Ids(funcionarios), Ids(FuncionariosDemo()));
-    EXPECT_TRUE(SalvarFuncionario(FuncionariosDemo().at(0), erro));
-    EXPECT_FALSE(FuncionarioFicouNaFila());
-    TFunc novo;
-    novo.nome = "Funcionário Novo";
-    novo.funcao = "Caixa";
-    std::string aviso;
-    EXPECT_TRUE(CriarFuncionario(novo, aviso, erro));
-    EXPECT_TRUE(aviso.empty());
-    EXPECT_TRUE(erro.empty());
 }
 
-TEST_F(ModoDemo, SalesCashAndTheCreditBookAnswerFromTheirFixtures) {
+TEST_F(ModoDemo, CashAndTheCreditBookAnswerFromTheirFixtures) {
     const TDateTime hoje = ObterHojeServidor();
-    TVendas vendas;
-    ASSERT_TRUE(CarregarVendas(hoje, hoje + 1, vendas, erro));
-    EXPECT_EQ(Ids(vendas), Ids(VendasDemo(hoje)));
-    TVenda venda;
-    ASSERT_TRUE(CarregarVenda("abc", venda, erro));
-    EXPECT_EQ(venda.id, "abc");
-    EXPECT_EQ(venda.itens.size(), VendaDemo("abc").itens.size());
-
     TTurnos turnos;
     ASSERT_TRUE(CarregarTurnos(hoje - 1, hoje + 1, turnos, erro));
     EXPECT_EQ(Ids(turnos), Ids(TurnosDemo()));

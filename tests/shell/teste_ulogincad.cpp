@@ -1,7 +1,7 @@
 // The sign-in window driven by the keyboard against the backend stand-in.
 #include "shell/ulogincad.h"
 
-#include "../core/backend_teste.h"
+#include "backend_teste.h"
 #include "core/uarquivos.h"
 #include "core/ulogin.h"
 #include "core/usessaolocal.h"

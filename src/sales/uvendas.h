@@ -43,7 +43,6 @@ struct TVenda {
 };
 using TVendas = std::vector<TVenda>;
 
-
 // The sales created in [inicio, fim) (local date-times), newest first, without the ones entered
 // by hand; at most 5000. On failure the sales of the pages read before stay in vendas.
 bool CarregarVendas(TDateTime inicio, TDateTime fim, TVendas& vendas, std::string& erro);

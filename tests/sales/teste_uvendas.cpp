@@ -1,6 +1,6 @@
 // Sales of a period and single sales over the backend stand-in.
 #include "backend_teste.h"
-#include "core/uvendas.h"
+#include "sales/uvendas.h"
 
 #include <gtest/gtest.h>
 

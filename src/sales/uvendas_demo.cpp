@@ -1,6 +1,6 @@
 // The sales of demo mode: nine sales of the asked day and one sale opened by id.
 
-#include "core/uvendas_demo.h"
+#include "sales/uvendas_demo.h"
 
 #include "core/uapi.h"
 

@@ -1,6 +1,6 @@
-#include "core/ufuncionarios.h"
+#include "sales/ufuncionarios.h"
 
-#include "core/ufuncionarios_demo.h"
+#include "sales/ufuncionarios_demo.h"
 
 #include "core/uacaosite.h"
 #include "core/utexto.h"

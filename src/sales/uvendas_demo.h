@@ -2,7 +2,7 @@
 
 // The fixtures the sales data answers with in demo mode (uvendas_demo.cpp).
 
-#include "core/uvendas.h"
+#include "sales/uvendas.h"
 
 #include <string>
 

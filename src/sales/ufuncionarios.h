@@ -34,7 +34,6 @@ struct TFunc {
 };
 using TFuncs = std::vector<TFunc>;
 
-
 // A staff member from a server row or an element of the copy file.
 TFunc LerFuncionarioJson(const TElementoJson& objeto);
 // The staff member as the copy file holds it: "user_id" is "x" for a login and null without

@@ -1,6 +1,6 @@
-#include "core/uvendas.h"
+#include "sales/uvendas.h"
 
-#include "core/uvendas_demo.h"
+#include "sales/uvendas_demo.h"
 
 #include "core/uapi.h"
 #include "core/utexto.h"

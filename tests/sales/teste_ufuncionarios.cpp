@@ -1,7 +1,7 @@
 // The staff store over the backend stand-in: the record and its copy, the search, the edit
 // (direct or queued) and the creation through the site with its renewals.
 #include "backend_teste.h"
-#include "core/ufuncionarios.h"
+#include "sales/ufuncionarios.h"
 
 #include <gtest/gtest.h>
 

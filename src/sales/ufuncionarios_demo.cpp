@@ -1,6 +1,6 @@
 // The staff of demo mode.
 
-#include "core/ufuncionarios_demo.h"
+#include "sales/ufuncionarios_demo.h"
 
 namespace ov {
 

@@ -2,7 +2,7 @@
 
 // The fixtures the staff data answers with in demo mode (ufuncionarios_demo.cpp).
 
-#include "core/ufuncionarios.h"
+#include "sales/ufuncionarios.h"
 
 namespace ov {
 
