@@ -25,7 +25,7 @@ namespace ov {
 inline constexpr int kIteracoesSenha = 100000;
 inline constexpr int kTamanhoHashSenha = 32;
 
-// The data folder + "sessao-local.json".
+// The data folder + "sessao-local.json"; empty when the data folder cannot be used.
 std::string CaminhoSessaoLocal();
 
 // Each byte as two lower-case hexadecimal digits.
