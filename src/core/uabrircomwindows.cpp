@@ -19,11 +19,15 @@ constexpr char ArquivoMarcador[] = "nao-abrir-com-windows.txt";
 
 bool AbrirComWindowsLigado() {
     std::error_code ec;
-    return !std::filesystem::exists(ObterPastaDados() + ArquivoMarcador, ec) && !ec;
+    return !std::filesystem::exists(CaminhoNaPastaDados(ArquivoMarcador), ec) && !ec;
 }
 
 bool DefinirAbrirComWindows(bool ligar, const std::string& executavel, std::string* erro) {
     const std::string entrada = CaminhoEntradaAutoinicio();
+    if (entrada.empty()) {
+        if (erro) *erro = kMsgSemPastaPessoal;
+        return false;
+    }
     if (!ligar) {
         if (::unlink(entrada.c_str()) == 0 || errno == ENOENT) {
             if (erro) erro->clear();
@@ -45,22 +49,19 @@ bool DefinirAbrirComWindows(bool ligar, const std::string& executavel, std::stri
         if (erro) erro->clear();
         return true;
     }
-    std::error_code ec;
+    // The desktop's folder, not ours: only the missing parts are made (private, as the XDG
+    // rules ask), an existing one is left as it is.
     const std::string pasta = std::filesystem::path(entrada).parent_path().string();
-    std::filesystem::create_directories(pasta, ec);
-    if (ec) {
-        if (erro)
-            *erro = "Não foi possível criar a pasta " + pasta + ": " +
-                    DescreverErroArquivo(ec.value()) + ".";
-        return false;
-    }
+    if (!CriarPastasFaltando(pasta, erro)) return false;
     return GravarArquivoAtomico(entrada, texto, erro);
 }
 
 void SincronizarAbrirComWindows(const std::string& executavel) {
     // The data folder is the marker's place; when even that cannot be read, leave the entry.
+    const std::string marcador = CaminhoNaPastaDados(ArquivoMarcador);
+    if (marcador.empty()) return;
     std::error_code ec;
-    const bool marcado = std::filesystem::exists(ObterPastaDados() + ArquivoMarcador, ec);
+    const bool marcado = std::filesystem::exists(marcador, ec);
     if (ec) return;
     DefinirAbrirComWindows(!marcado, executavel);
 }

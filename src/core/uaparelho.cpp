@@ -88,7 +88,7 @@ std::optional<TEtiquetadoraRelatorio> LerEtiquetadora() {
 
 std::string LerIdAparelho() {
     try {
-        const std::string arquivo = ObterPastaDados() + kArquivoAparelho;
+        const std::string arquivo = CaminhoNaPastaDados(kArquivoAparelho);
         std::string id(Aparar(PrimeiraLinha(LerArquivoTexto(arquivo))));
         if (!id.empty()) return id;
         id = NovoIdLocal();

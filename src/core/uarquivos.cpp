@@ -47,32 +47,55 @@ bool GravarTudo(int fd, std::string_view bytes) {
     return true;
 }
 
-}  // namespace uarquivos
-
-std::string DescreverErroArquivo(int codigo) {
-    switch (codigo) {
-        case ENOSPC:
-        case EDQUOT:
-            return "o disco está cheio";
-        case EACCES:
-        case EPERM:
-            return "sem permissão de escrita";
-        case EROFS:
-            return "o disco está protegido contra escrita";
-        case ENOENT:
-            return "a pasta não existe";
-        case EIO:
-            return "erro de leitura ou escrita no disco";
-        case EISDIR:
-            return "o caminho é uma pasta";
-        default:
-            return "erro " + std::to_string(codigo);
+// Clears the temporary name of a write: a regular file of this user left by an interrupted
+// write is removed; anything else there (a link, a folder, someone else's file) is not ours to
+// remove or to write through, and fails the write.
+bool LiberarTemporario(const std::string& temporario, const std::string& caminho,
+                       std::string* erro) {
+    struct stat st {};
+    if (::lstat(temporario.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+    } else if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+        if (::unlink(temporario.c_str()) == 0 || errno == ENOENT) return true;
+    } else if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+    } else {
+        if (erro)
+            *erro = "Não foi possível criar o arquivo " + caminho + ": já existe " + temporario +
+                    ", que não é um arquivo comum deste usuário.";
+        return false;
     }
+    if (erro)
+        *erro = "Não foi possível criar o arquivo " + caminho + ": " + DescreverErroArquivo(errno) +
+                ".";
+    return false;
 }
 
-std::string ObterPastaDados() {
-    const std::string pasta = PastaDadosXdg() + "/Orvalis";
-    CriarPastasPrivadas(pasta);
+}  // namespace uarquivos
+
+std::string ObterPastaDados(std::string* erro) {
+    const std::string base = PastaDadosXdg();
+    if (base.empty()) {
+        if (erro) *erro = kMsgSemPastaPessoal;
+        return {};
+    }
+    const std::string pasta = base + "/Orvalis";
+    if (!CriarPastasPrivadas(pasta, erro)) return {};
+    if (erro) erro->clear();
+    return pasta + "/";
+}
+
+std::string CaminhoNaPastaDados(std::string_view nome) {
+    const std::string pasta = ObterPastaDados();
+    if (pasta.empty()) return {};
+    return pasta + std::string(nome);
+}
+
+std::string ObterSubpastaDados(std::string_view nome, std::string* erro) {
+    const std::string dados = ObterPastaDados(erro);
+    if (dados.empty()) return {};
+    const std::string pasta = dados + std::string(nome);
+    if (!CriarPastasPrivadas(pasta, erro)) return {};
     return pasta + "/";
 }
 
@@ -109,7 +132,20 @@ bool GravarArquivoAtomico(const std::string& caminho, std::string_view bytes, st
         return false;
     };
 
-    int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (caminho.empty() || caminho.front() != '/') {
+        // Only an unusable data folder gives a path like this: say why it cannot be used.
+        std::string motivo;
+        if (ObterPastaDados(&motivo).empty() && !motivo.empty()) {
+            if (erro) *erro = motivo;
+            return false;
+        }
+        if (erro)
+            *erro = "Não foi possível criar o arquivo " + caminho + ": o caminho não é absoluto.";
+        return false;
+    }
+    if (!uarquivos::LiberarTemporario(temporario, caminho, erro)) return false;
+    // Always a new file of this user: a link planted at the name is never followed.
+    int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return falhar("criar", errno, false);
     if (!uarquivos::GravarTudo(fd, bytes)) {
         int codigo = errno;

@@ -156,7 +156,8 @@ int AcompanharDownload(void* contexto, curl_off_t, curl_off_t, curl_off_t, curl_
 // Downloads url into a new file (0600); the file is gone again when anything fails.
 bool BaixarParaArquivo(const std::string& url, const std::string& arquivo, std::stop_token parar) {
     ::unlink(arquivo.c_str());
-    const int fd = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = BaixarArquivo(
         url, [fd](std::string_view bytes) { return GravarTudo(fd, bytes); }, parar);
@@ -172,7 +173,8 @@ bool BaixarParaArquivo(const std::string& url, const std::string& arquivo, std::
 bool CopiarArquivo(const std::string& origem, const std::string& destino, mode_t modo) {
     const int entrada = ::open(origem.c_str(), O_RDONLY | O_CLOEXEC);
     if (entrada < 0) return false;
-    const int saida = ::open(destino.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int saida =
+        ::open(destino.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (saida < 0) {
         ::close(entrada);
         return false;
@@ -268,9 +270,7 @@ std::string CanalAtualizacao() {
 }
 
 std::string PastaAtualizacao() {
-    const std::string pasta = ObterPastaDados() + "atualiza/";
-    ::mkdir(pasta.c_str(), 0700);
-    return pasta;
+    return ObterSubpastaDados("atualiza");
 }
 
 bool BaixarArquivo(const std::string& url, const std::function<bool(std::string_view)>& escrever,
@@ -326,6 +326,7 @@ bool VerificarAtualizacaoBaixada(std::string& versao) {
     versao.clear();
     try {
         const std::string pasta = PastaAtualizacao();
+        if (pasta.empty()) return false;
         const std::string novo = pasta + kArquivoNovo;
         const std::string info = pasta + kArquivoInfo;
         if (!Existe(novo) || !Existe(info)) return false;
@@ -346,6 +347,7 @@ bool VerificarAtualizacaoBaixada(std::string& versao) {
 
 void LimparAtualizacao() {
     const std::string pasta = PastaAtualizacao();
+    if (pasta.empty()) return;
     ::unlink((pasta + kArquivoNovo).c_str());
     ::unlink((pasta + kArquivoInfo).c_str());
     ::unlink((pasta + kArquivoParte).c_str());
@@ -387,7 +389,9 @@ bool AplicarAtualizacao(const std::string& versaoAtual,
     const std::string executavel = ObterCaminhoPrograma();
     if (executavel.empty() || !ConferirPastaPrograma()) return false;
     const std::string velho = executavel + kSufixoVelho;
-    const std::string novo = PastaAtualizacao() + kArquivoNovo;
+    const std::string pasta = PastaAtualizacao();
+    if (pasta.empty()) return false;
+    const std::string novo = pasta + kArquivoNovo;
     const mode_t modo = ModoExecutavel(executavel);
 
     ::unlink(velho.c_str());
@@ -463,6 +467,7 @@ void TConferidor::ExecutarCiclo(std::stop_token parar) {
         if (!ConferirPastaPrograma()) return;
 
         const std::string pasta = PastaAtualizacao();
+        if (pasta.empty()) return;
         std::string pronta;
         if (VerificarAtualizacaoBaixada(pronta) && pronta == versao) {
             DefinirVersaoBaixada(versao);

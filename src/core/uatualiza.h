@@ -44,7 +44,8 @@ std::string Sha1Arquivo(const std::string& arquivo);
 // is configured. Worked out again at every call.
 std::string CanalAtualizacao();
 
-// <data folder>/atualiza/ (created when missing).
+// <data folder>/atualiza/, made ready as a private folder of this user; empty when it cannot
+// be used (then nothing is downloaded, checked or removed).
 std::string PastaAtualizacao();
 
 // An HTTP GET of url into escrever (which returns false to stop), following redirects to

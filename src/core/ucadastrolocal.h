@@ -139,9 +139,10 @@ public:
 
     static std::string CaminhoLocalDe(const std::string& empresa) {
         if (empresa.empty()) return {};
-        return ObterPastaDados() + TTracos::Prefixo + empresa + ".json";
+        return CaminhoNaPastaDados(TTracos::Prefixo + empresa + ".json");
     }
-    // The copy file of the signed-in company; empty without one.
+    // The copy file of the signed-in company; empty without one or without a usable data
+    // folder.
     std::string CaminhoLocal() { return CaminhoLocalDe(EmpresaId()); }
 
     // ----- filling

@@ -1,6 +1,7 @@
 #include "core/ucopias.h"
 
 #include "core/uapi.h"
+#include "core/uarquivos.h"
 #include "core/ufila.h"
 #include "core/usessaolocal.h"
 
@@ -38,7 +39,9 @@ bool DeveGuardarCopiaDaEmpresa(const std::string& empresa, const std::string& me
 
 std::string NomeArquivoCopiaDaEmpresa(const std::string& empresa, const std::string& tipo,
                                       const std::string& caminho) {
-    return PastaCopias() + ucopias::Md5Hex(empresa + "|" + tipo + "|" + caminho) + ".json";
+    const std::string pasta = PastaCopias();
+    if (pasta.empty()) return {};  // no usable folder: no copy, never a path elsewhere
+    return pasta + ucopias::Md5Hex(empresa + "|" + tipo + "|" + caminho) + ".json";
 }
 
 bool DeveGuardarCopia(const std::string& metodo, const std::string& caminho) {
@@ -46,9 +49,7 @@ bool DeveGuardarCopia(const std::string& metodo, const std::string& caminho) {
 }
 
 std::string PastaCopias() {
-    const std::string pasta = ObterPastaDados() + "copias/";
-    ::mkdir(pasta.c_str(), 0700);
-    return pasta;
+    return ObterSubpastaDados("copias");
 }
 
 std::string NomeArquivoCopia(const std::string& tipo, const std::string& caminho) {
@@ -56,8 +57,7 @@ std::string NomeArquivoCopia(const std::string& tipo, const std::string& caminho
 }
 
 void GravarCopia(const std::string& arquivo, const std::string& corpo) {
-    if (corpo.empty() || corpo.size() > ucopias::kMaiorCopia) return;
-    PastaCopias();
+    if (arquivo.empty() || corpo.empty() || corpo.size() > ucopias::kMaiorCopia) return;
     // Replaced by rename, so a request on another thread reading this copy sees either the
     // old answer or the new one, never half of one.
     if (GravarArquivoAtomico(arquivo, corpo)) PodarCopias();
@@ -70,6 +70,7 @@ bool LerCopia(const std::string& arquivo, std::string& corpo) {
 
 void PodarCopias() {
     const std::string pasta = PastaCopias();
+    if (pasta.empty()) return;
     DIR* dir = ::opendir(pasta.c_str());
     if (!dir) return;
     size_t contagem = 0;

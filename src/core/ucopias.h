@@ -12,7 +12,8 @@ bool DeveGuardarCopia(const std::string& metodo, const std::string& caminho);
 // The same for a given company (the one above uses the session's).
 bool DeveGuardarCopiaDaEmpresa(const std::string& empresa, const std::string& metodo,
                                const std::string& caminho);
-// The cache folder (data folder + "copias/"), created when missing.
+// The cache folder (data folder + "copias/"), made ready as a private folder of this user;
+// empty when it cannot be used (and then so is every copy's file name).
 std::string PastaCopias();
 // Full file name: md5 hex of EmpresaId + "|" + tipo ("api" or "site") + "|" + caminho, ".json".
 std::string NomeArquivoCopia(const std::string& tipo, const std::string& caminho);

@@ -216,7 +216,7 @@ std::string GravarErroFatal(const std::string& classe, const std::string& mensag
     if (!pasta.empty() && PastaGravavel(pasta) && GravarArquivoAtomico(pasta + "erro.txt", texto))
         return pasta + "erro.txt";
     try {
-        const std::string dados = ObterPastaDados() + "erro.txt";
+        const std::string dados = CaminhoNaPastaDados("erro.txt");
         if (GravarArquivoAtomico(dados, texto)) return dados;
     } catch (...) {
     }

@@ -145,7 +145,7 @@ TResultadoLogin EntrarSemInternet(const std::string& login, const std::string& s
 }
 
 std::string CaminhoUltimoLogin() {
-    return ObterPastaDados() + "ultimo-login.txt";
+    return CaminhoNaPastaDados("ultimo-login.txt");
 }
 
 std::string LerUltimoLogin() {

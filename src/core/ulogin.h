@@ -45,7 +45,7 @@ bool FaltamDadosLogin(const std::string& login, const std::string& senha);
 TResultadoLogin EntrarSemInternet(const std::string& login, const std::string& senha);
 
 // The data folder + "ultimo-login.txt": the login typed at the last successful online
-// sign-in, one line.
+// sign-in, one line. Empty when the data folder cannot be used.
 std::string CaminhoUltimoLogin();
 // Its first line, trimmed; empty when there is none.
 std::string LerUltimoLogin();

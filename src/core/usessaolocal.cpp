@@ -128,7 +128,7 @@ void EsvaziarTokens() {
 }  // namespace
 
 std::string CaminhoSessaoLocal() {
-    return ObterPastaDados() + "sessao-local.json";
+    return CaminhoNaPastaDados("sessao-local.json");
 }
 
 std::string BytesParaHex(std::string_view bytes) {

@@ -14,7 +14,9 @@
 // The password itself and the access token are never stored anywhere.
 //
 // Writing, reading, protecting and unprotecting never throw: a failure leaves the file as it
-// was, or reads as "no saved session". The routines that change the file run one at a time
+// was, or reads as "no saved session". A damaged or unsafe key file is replaced by a new key
+// (ProtegerParaUsuario): the saved session then reads as none, and the next online sign-in
+// saves one that opens. The routines that change the file run one at a time
 // (AtualizarSessaoLocal runs on whichever thread renewed the token).
 
 #include <string>
@@ -25,7 +27,7 @@ namespace ov {
 inline constexpr int kIteracoesSenha = 100000;
 inline constexpr int kTamanhoHashSenha = 32;
 
-// The data folder + "sessao-local.json".
+// The data folder + "sessao-local.json"; empty when the data folder cannot be used.
 std::string CaminhoSessaoLocal();
 
 // Each byte as two lower-case hexadecimal digits.

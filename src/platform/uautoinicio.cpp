@@ -54,7 +54,9 @@ std::string EscaparValor(const std::string& valor) {
 }  // namespace
 
 std::string CaminhoEntradaAutoinicio() {
-    return PastaConfiguracaoXdg() + "/autostart/orvalis.desktop";
+    const std::string base = PastaConfiguracaoXdg();
+    if (base.empty()) return {};
+    return base + "/autostart/orvalis.desktop";
 }
 
 std::string TextoEntradaAutoinicio(const std::string& executavel) {

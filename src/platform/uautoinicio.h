@@ -9,7 +9,7 @@
 namespace ov {
 
 // $XDG_CONFIG_HOME/autostart/orvalis.desktop, or ~/.config/autostart/orvalis.desktop when
-// XDG_CONFIG_HOME is unset, empty or not absolute.
+// XDG_CONFIG_HOME is unset, empty or not absolute; empty when there is no home folder.
 std::string CaminhoEntradaAutoinicio();
 
 // The entry's text, named "Orvalis", whose Exec line runs executavel: the path in double

@@ -4,12 +4,37 @@
 
 namespace ov {
 
+// The user's home folder without a trailing slash: $HOME when it is an absolute path, else
+// the home of the effective user in the password database; empty when neither gives one.
+// Nothing falls back to a folder other users share.
+std::string PastaPessoal();
+
 // The user's base folders as the XDG rules give them, without a trailing slash: the variable's
-// value when it is an absolute path, else $HOME followed by the default (HOME unset: /tmp).
-std::string PastaDadosXdg();        // $XDG_DATA_HOME, default ~/.local/share
+// value when it is an absolute path, else PastaPessoal() followed by the default; empty when
+// there is no home.
+std::string PastaDadosXdg();         // $XDG_DATA_HOME, default ~/.local/share
 std::string PastaConfiguracaoXdg();  // $XDG_CONFIG_HOME, default ~/.config
 
-// mkdir -p where every folder created gets mode 0700 (existing ones are left as they are).
-bool CriarPastasPrivadas(const std::string& caminho);
+// The message for a program that cannot tell where the user's home is.
+inline constexpr const char* kMsgSemPastaPessoal =
+    "Não foi possível saber a pasta pessoal deste usuário (a variável HOME não está definida e "
+    "o sistema não informa a pasta). Defina HOME e abra o programa de novo.";
+
+// mkdir -p where every folder created gets mode 0700; folders that exist are left as they are.
+// False with a Portuguese message in erro when a folder cannot be created.
+bool CriarPastasFaltando(const std::string& caminho, std::string* erro = nullptr);
+
+// A folder of the program's own (the data folder, the key's folder, their sub-folders): the
+// missing parts are created as by CriarPastasFaltando, and the last one must be a real folder
+// (not a symbolic link) owned by the effective user; a wider mode is narrowed to 0700. False
+// with a Portuguese message in erro when it is anything else: then nothing may be put there.
+bool CriarPastasPrivadas(const std::string& caminho, std::string* erro = nullptr);
+
+// A short Portuguese description of an errno value, for messages about local files.
+std::string DescreverErroArquivo(int codigo);
+
+// For tests: replaces the password-database look-up of PastaPessoal (nullptr restores it).
+using TBuscaPastaPessoal = std::string (*)();
+void DefinirBuscaPastaPessoal(TBuscaPastaPessoal busca);
 
 }  // namespace ov

@@ -26,37 +26,106 @@ constexpr size_t kTamanhoTag = 16;
 
 using TChave = std::array<unsigned char, kTamanhoChave>;
 
-bool LerChave(const std::string& caminho, TChave& chave) {
-    int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    ssize_t n = ::read(fd, chave.data(), chave.size());
-    unsigned char extra;
-    ssize_t m = ::read(fd, &extra, 1);
+enum class TEstadoArquivoChave {
+    Boa,          // a regular file of this user, mode 0600 or narrower, 32 bytes: read
+    Ausente,      // nothing at the name
+    Imprestavel,  // anything else there: never read, replaced by a new key
+    Falhou,       // it could not be looked at now (out of descriptors, an I/O error): left alone
+};
+
+// Reads the key only when nobody else could have read or planted it: no link is followed, and
+// the file must be this user's own, private and of the key's exact size. A FIFO or a device at
+// the name is only opened without waiting, then refused.
+TEstadoArquivoChave LerChave(const std::string& caminho, TChave& chave) {
+    int fd = ::open(caminho.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int codigo = errno;
+        if (codigo == ENOENT) return TEstadoArquivoChave::Ausente;
+        struct stat st {};
+        const bool haAlgo = ::lstat(caminho.c_str(), &st) == 0;
+        if (haAlgo && (codigo == ELOOP || codigo == EACCES || codigo == EPERM || codigo == ENXIO))
+            return TEstadoArquivoChave::Imprestavel;
+        return TEstadoArquivoChave::Falhou;
+    }
+    TEstadoArquivoChave estado = TEstadoArquivoChave::Imprestavel;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        estado = TEstadoArquivoChave::Falhou;
+    } else if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0 &&
+               st.st_size == static_cast<off_t>(chave.size())) {
+        ssize_t n;
+        do {
+            n = ::read(fd, chave.data(), chave.size());
+        } while (n < 0 && errno == EINTR);
+        unsigned char extra;
+        ssize_t m;
+        do {
+            m = ::read(fd, &extra, 1);
+        } while (m < 0 && errno == EINTR);
+        if (n < 0 || m < 0)
+            estado = TEstadoArquivoChave::Falhou;
+        else if (n == static_cast<ssize_t>(chave.size()) && m == 0)
+            estado = TEstadoArquivoChave::Boa;
+    }
     ::close(fd);
-    return n == static_cast<ssize_t>(chave.size()) && m == 0;
+    return estado;
 }
 
-// The key of this user, made on first use. Two processes starting together must end with the
-// same key: the new key is written to a private temporary file and linked into place, which
-// fails when the other process got there first; then its key is read.
-bool ObterChave(TChave& chave) {
-    static std::mutex trava;
-    std::lock_guard<std::mutex> guarda(trava);
-    const std::string caminho = CaminhoChaveUsuario();
-    if (LerChave(caminho, chave)) return true;
-    if (::access(caminho.c_str(), F_OK) == 0) return false;  // there, but damaged: never replace
-    if (!CriarPastasPrivadas(PastaConfiguracaoXdg() + "/Orvalis")) return false;
+// Writes a new random key to a private temporary file of the key's folder and puts it in
+// place: linked when no key is there, which fails when another process got there first (then
+// its key is read), or renamed over whatever unusable file is there.
+bool GravarChaveNova(const std::string& caminho, bool substituir, TChave& chave) {
     if (RAND_bytes(chave.data(), static_cast<int>(chave.size())) != 1) return false;
     const std::string temporario = caminho + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::unlink(temporario.c_str());  // a leftover of a crash: the folder is this user's own
+    int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool gravou = ::write(fd, chave.data(), chave.size()) == static_cast<ssize_t>(chave.size()) &&
                   ::fsync(fd) == 0;
     gravou = ::close(fd) == 0 && gravou;
-    bool ligou = gravou && ::link(temporario.c_str(), caminho.c_str()) == 0;
+    bool colocou = false;
+    if (gravou && substituir) {
+        colocou = ::rename(temporario.c_str(), caminho.c_str()) == 0;
+    } else if (gravou) {
+        colocou = ::link(temporario.c_str(), caminho.c_str()) == 0;
+    }
     ::unlink(temporario.c_str());
-    if (ligou) return true;
-    return LerChave(caminho, chave);
+    if (colocou) {
+        const std::string pasta = caminho.substr(0, caminho.rfind('/'));
+        const int dir = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    // What is on disk now is the key: read back, so two processes replacing it together end
+    // with the same one.
+    return LerChave(caminho, chave) == TEstadoArquivoChave::Boa;
+}
+
+// The key of this user, made on first use. A key file that is damaged (wrong size, not a
+// regular file) or that others could have read or planted (a link, someone else's file, group
+// or other bits) is never read: a new key replaces it, and whatever the old one sealed simply
+// does not open any more (the saved session reads as none and the next sign-in saves anew).
+bool ObterChave(TChave& chave) {
+    static std::mutex trava;
+    std::lock_guard<std::mutex> guarda(trava);
+    const std::string base = PastaConfiguracaoXdg();
+    if (base.empty()) return false;
+    // The folder must be this user's own before anything in it is trusted.
+    if (!CriarPastasPrivadas(base + "/Orvalis")) return false;
+    const std::string caminho = CaminhoChaveUsuario();
+    switch (LerChave(caminho, chave)) {
+        case TEstadoArquivoChave::Boa:
+            return true;
+        case TEstadoArquivoChave::Falhou:
+            return false;
+        case TEstadoArquivoChave::Ausente:
+            return GravarChaveNova(caminho, false, chave);
+        case TEstadoArquivoChave::Imprestavel:
+            break;
+    }
+    return GravarChaveNova(caminho, true, chave);
 }
 
 struct TLiberarContexto {
@@ -67,7 +136,9 @@ using TContexto = std::unique_ptr<EVP_CIPHER_CTX, TLiberarContexto>;
 }  // namespace
 
 std::string CaminhoChaveUsuario() {
-    return PastaConfiguracaoXdg() + "/Orvalis/chave-sessao";
+    const std::string base = PastaConfiguracaoXdg();
+    if (base.empty()) return {};
+    return base + "/Orvalis/chave-sessao";
 }
 
 bool ProtegerParaUsuario(std::string_view bytes, std::string& saida) {

@@ -104,7 +104,7 @@ std::string CaminhoIconeMenu(int id) {
 }
 
 std::string CaminhoMenuRecolhido() {
-    return ObterPastaDados() + "menu-recolhido.txt";
+    return CaminhoNaPastaDados("menu-recolhido.txt");
 }
 
 TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura, int altura,
@@ -256,7 +256,6 @@ void TBarraLateral::DefinirRecolhido(bool recolhido) {
     // it must not stop the menu from changing now.
     const std::string caminho = CaminhoMenuRecolhido();
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(caminho).parent_path(), ec);
     if (recolhido)
         GravarArquivoAtomico(caminho, "1\n");
     else

@@ -56,7 +56,8 @@ int ItemEmLayout(const TLayoutMenu& layout, int x, int y);
 // The start page draws its tiles from the same paths.
 std::string CaminhoIconeMenu(int id);
 
-// The marker file whose existence means "start with the menu collapsed".
+// The marker file whose existence means "start with the menu collapsed"; empty when the data
+// folder cannot be used.
 std::string CaminhoMenuRecolhido();
 
 // Draws the icon of a menu id centred at (cx, cy) in the colour, with the menu's 2-pixel

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 // Everything of this file lives in its own namespace, so that files compiled together
@@ -34,6 +37,189 @@ TEST_F(ArquivosLocais, IsUnderXdgDataHomeWithATrailingSlashPrivateAndRecreated) 
 TEST_F(ArquivosLocais, WithoutXdgDataHomeFallsBackToHome) {
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(ObterPastaDados(), Home() + "/.local/share/Orvalis/");
+}
+
+// What the replaced password-database look-up answers.
+std::string gHomeFalso;
+std::string HomeFalso() {
+    return gHomeFalso;
+}
+
+// Replaces the look-up for one test and restores it at the end.
+struct TBuscaFalsa {
+    explicit TBuscaFalsa(std::string home) {
+        gHomeFalso = std::move(home);
+        DefinirBuscaPastaPessoal(HomeFalso);
+    }
+    ~TBuscaFalsa() { DefinirBuscaPastaPessoal(nullptr); }
+};
+
+TEST_F(ArquivosLocais, WithoutHomeOrXdgTheFolderIsUnderThePasswordDatabasesHome) {
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    TBuscaFalsa busca(Home() + "/do-sistema");
+    EXPECT_EQ(ObterPastaDados(), Home() + "/do-sistema/.local/share/Orvalis/");
+    EXPECT_EQ(CaminhoNaPastaDados("a.json"), Home() + "/do-sistema/.local/share/Orvalis/a.json");
+    EXPECT_TRUE(GravarArquivoAtomico(CaminhoNaPastaDados("a.json"), "x"));
+}
+
+TEST_F(ArquivosLocais, WithoutAnyHomeNothingIsWrittenAnywhereAndTheWriterSaysWhy) {
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    TBuscaFalsa busca("");
+    const bool compartilhadaAntes = fs::exists("/tmp/.local/share/Orvalis");
+    std::string erro;
+    EXPECT_EQ(ObterPastaDados(&erro), "");
+    EXPECT_EQ(erro, kMsgSemPastaPessoal);
+    EXPECT_EQ(CaminhoNaPastaDados("sessao.json"), "");
+    EXPECT_EQ(ObterSubpastaDados("copias", &erro), "");
+    EXPECT_EQ(erro, kMsgSemPastaPessoal);
+
+    // Whatever path a caller made of the empty folder is refused with the folder's reason.
+    for (const std::string& caminho : {std::string(), std::string("sessao.json")}) {
+        erro.clear();
+        EXPECT_FALSE(GravarArquivoAtomico(caminho, "segredo", &erro)) << caminho;
+        EXPECT_EQ(erro, kMsgSemPastaPessoal);
+        EXPECT_FALSE(fs::exists(caminho + ".tmp"));
+        EXPECT_FALSE(fs::exists("sessao.json"));
+    }
+    EXPECT_EQ(fs::exists("/tmp/.local/share/Orvalis"), compartilhadaAntes);
+}
+
+TEST_F(ArquivosLocais, TheDataFolderAndItsSubFoldersMustBeOurOwn) {
+    const std::string base = Home() + "/.local/share";
+    const std::string pasta = base + "/Orvalis";
+    const std::string alheia = Home() + "/alheia";
+    struct Caso {
+        const char* Nome;
+        std::function<void()> Preparar;
+        std::string Mensagem;  // empty: accepted
+        bool SoComoRoot = false;
+    } casos[] = {
+        {"ours with mode 0755",
+         [&] {
+             fs::create_directories(pasta);
+             ::chmod(pasta.c_str(), 0755);
+         },
+         ""},
+        {"a link to another folder",
+         [&] {
+             fs::create_directories(base);
+             fs::create_directories(alheia);
+             fs::create_directory_symlink(alheia, pasta);
+         },
+         "é um link simbólico"},
+        {"someone else's folder",
+         [&] {
+             fs::create_directories(pasta);
+             ::chmod(pasta.c_str(), 0777);
+             ASSERT_EQ(::chown(pasta.c_str(), 65534, 65534), 0);
+         },
+         "pertence a outro usuário", true},
+        {"someone else's cache folder",
+         [&] {
+             fs::create_directories(pasta + "/copias");
+             ASSERT_EQ(::chown((pasta + "/copias").c_str(), 65534, 65534), 0);
+         },
+         "pertence a outro usuário", true},
+        {"a link where the cache folder goes",
+         [&] {
+             fs::create_directories(pasta);
+             fs::create_directories(alheia);
+             fs::create_directory_symlink(alheia, pasta + "/copias");
+         },
+         "é um link simbólico"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        if (c.SoComoRoot && ::geteuid() != 0) continue;  // only root can give a folder away
+        fs::remove_all(base);
+        fs::remove_all(alheia);
+        c.Preparar();
+        std::string erro, erroSub;
+        const std::string dados = ObterPastaDados(&erro);
+        const std::string copias = ObterSubpastaDados("copias", &erroSub);
+        const std::string& motivo = erro.empty() ? erroSub : erro;
+        if (c.Mensagem.empty()) {
+            EXPECT_EQ(dados, pasta + "/");
+            EXPECT_EQ(copias, pasta + "/copias/");
+            struct stat st {};
+            ASSERT_EQ(::stat(pasta.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+            EXPECT_TRUE(GravarArquivoAtomico(CaminhoNaPastaDados("a.json"), "x"));
+            continue;
+        }
+        EXPECT_EQ(copias, "");
+        EXPECT_NE(motivo.find(c.Mensagem), std::string::npos) << motivo;
+        if (!erro.empty()) {
+            // A refused data folder: every writer fails with its reason, nothing lands there.
+            EXPECT_EQ(dados, "");
+            std::string falha;
+            EXPECT_FALSE(
+                GravarArquivoAtomico(CaminhoNaPastaDados("sessao-local.json"), "segredo", &falha));
+            EXPECT_EQ(falha, erro);
+            EXPECT_FALSE(fs::exists(pasta + "/sessao-local.json"));
+        }
+        if (fs::exists(alheia)) {
+            EXPECT_TRUE(fs::is_empty(alheia));
+        }
+    }
+}
+
+TEST_F(ArquivosLocais, AnythingButOurOwnLeftoverAtTheTemporaryNameIsNeverWrittenThrough) {
+    const std::string arquivo = ObterPastaDados() + "dados.json";
+    const std::string tmp = arquivo + ".tmp";
+    const std::string alvo = Home() + "/alvo";
+    struct Caso {
+        const char* Nome;
+        std::function<void()> Preparar;
+        std::string Mensagem;  // empty: the write succeeds
+        bool SoComoRoot = false;
+    } casos[] = {
+        {"our own leftover", [&] { std::ofstream(tmp) << "lixo de antes"; }, ""},
+        {"a link to a file",
+         [&] {
+             std::ofstream(alvo) << "intocado";
+             fs::create_symlink(alvo, tmp);
+         },
+         "que não é um arquivo comum deste usuário"},
+        {"a dangling link", [&] { fs::create_symlink(alvo, tmp); },
+         "que não é um arquivo comum deste usuário"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(tmp.c_str(), 0600), 0); },
+         "que não é um arquivo comum deste usuário"},
+        {"someone else's file",
+         [&] {
+             std::ofstream(tmp) << "de outro";
+             ASSERT_EQ(::chown(tmp.c_str(), 65534, 65534), 0);
+         },
+         "que não é um arquivo comum deste usuário", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        if (c.SoComoRoot && ::geteuid() != 0) continue;
+        ASSERT_TRUE(GravarArquivoAtomico(arquivo, "antigo"));
+        fs::remove(alvo);
+        c.Preparar();
+        const bool alvoExistia = fs::exists(alvo);
+        std::string erro;
+        const bool gravou = GravarArquivoAtomico(arquivo, "novo", &erro);
+        if (alvoExistia) {
+            EXPECT_EQ(LerArquivoTexto(alvo), "intocado");
+        } else {
+            EXPECT_FALSE(fs::exists(alvo));
+        }
+        if (c.Mensagem.empty()) {
+            EXPECT_TRUE(gravou) << erro;
+            EXPECT_EQ(LerArquivoTexto(arquivo), "novo");
+            EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+        } else {
+            EXPECT_FALSE(gravou);
+            EXPECT_NE(erro.find(c.Mensagem), std::string::npos) << erro;
+            EXPECT_EQ(LerArquivoTexto(arquivo), "antigo");
+            EXPECT_TRUE(fs::exists(fs::symlink_status(tmp)));  // not ours to remove
+        }
+        fs::remove(tmp);
+    }
 }
 
 TEST_F(ArquivosLocais, AtomicWriteReplacesWholeFilesPrivately) {

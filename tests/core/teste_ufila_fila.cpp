@@ -546,8 +546,10 @@ TEST_F(Fila, AQueueThatCannotBeWrittenStaysInMemoryUntilTheDiskTakesIt) {
         {"a folder where the temporary file goes",
          [](const std::string& tmp) { fs::create_directories(tmp + "/x"); },
          "o caminho é uma pasta"},
-        {"a full disk", [](const std::string& tmp) { fs::create_symlink("/dev/full", tmp); },
-         "o disco está cheio"},
+        // Never written through: the write would otherwise report a full disk.
+        {"a link planted at the temporary name",
+         [](const std::string& tmp) { fs::create_symlink("/dev/full", tmp); },
+         "que não é um arquivo comum deste usuário"},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome);

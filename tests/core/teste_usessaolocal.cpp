@@ -8,8 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -261,6 +266,57 @@ protected:
         ZerarSessao();
     }
 };
+
+// A key file that is damaged or not privately ours is replaced: the saved session then reads
+// as none (nothing is resumed, nothing is sent) and the next sign-in saves a session that works.
+TEST_F(RetomadaSessao, ADamagedOrForeignKeyFileReadsAsNoSessionAndTheNextSaveWorks) {
+    namespace fs = std::filesystem;
+    struct Caso {
+        const char* Nome;
+        std::function<void(const std::string& chave)> Estragar;
+        bool SoComoRoot = false;
+    } casos[] = {
+        {"cut short", [](const std::string& chave) { fs::resize_file(chave, 7); }},
+        {"garbage",
+         [](const std::string& chave) {
+             std::ofstream(chave, std::ios::trunc) << std::string(100, '\xAB');
+         }},
+        {"readable by others", [](const std::string& chave) { ::chmod(chave.c_str(), 0644); }},
+        {"a link",
+         [this](const std::string& chave) {
+             fs::rename(chave, Home() + "/chave");
+             fs::create_symlink(Home() + "/chave", chave);
+         }},
+        {"someone else's",
+         [](const std::string& chave) { ASSERT_EQ(::chown(chave.c_str(), 65534, 65534), 0); },
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        if (c.SoComoRoot && ::geteuid() != 0) continue;  // only root can give a file away
+        fs::remove(CaminhoChaveUsuario());
+        Guardar();
+        c.Estragar(CaminhoChaveUsuario());
+
+        bool offline = true;
+        EXPECT_FALSE(RetomarSessao(offline));
+        EXPECT_FALSE(offline);
+        EXPECT_EQ(TokenRenovacao(), "");
+        EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+        std::string msg;
+        EXPECT_FALSE(VerificarLoginLocal("dona@loja.com.br", "segredo", msg));
+        EXPECT_EQ(EmpresaId(), "");
+
+        // Signing in with internet again keeps the session on this computer once more.
+        Guardar();
+        bool lembrar = false;
+        EXPECT_TRUE(LerSessaoLocal(lembrar));
+        EXPECT_EQ(RefreshGuardado(), "r1");
+        ZerarSessao();
+        EXPECT_TRUE(VerificarLoginLocal("dona@loja.com.br", "segredo", msg)) << msg;
+        ZerarSessao();
+    }
+}
 
 TEST_F(RetomadaSessao, MissingFileIsNoResume) {
     bool offline = true;

@@ -1,12 +1,17 @@
 #include "platform/uprotecao.h"
 
+#include "platform/upastas.h"
+
 #include "ambiente.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -79,13 +84,118 @@ TEST_F(Protecao, ABlobThatDoesNotOpenIsNothing) {
     EXPECT_EQ(aberto, "segredo");
 }
 
-TEST_F(Protecao, ADamagedKeyFileIsNeverReplaced) {
+// A key file that is damaged or that others could have read or planted is never used: a new
+// key replaces it, what the old one sealed no longer opens, and sealing works again.
+TEST_F(Protecao, AKeyFileThatIsDamagedOrNotPrivatelyOursIsReplaced) {
+    const std::string chave = CaminhoChaveUsuario();
+    const std::string copia = Home() + "/copia-da-chave";
+    struct Caso {
+        const char* Nome;
+        std::function<void()> Estragar;
+        bool SoComoRoot = false;
+    } casos[] = {
+        {"cut short", [&] { fs::resize_file(chave, 10); }},
+        {"too long", [&] { fs::resize_file(chave, 33); }},
+        {"garbage of another size", [&] { std::ofstream(chave, std::ios::trunc) << "lixo\n"; }},
+        {"empty", [&] { fs::resize_file(chave, 0); }},
+        {"readable by others", [&] { ::chmod(chave.c_str(), 0644); }},
+        {"writable by the group", [&] { ::chmod(chave.c_str(), 0620); }},
+        {"a link to a copy of the key",
+         [&] {
+             fs::copy_file(chave, copia);
+             fs::remove(chave);
+             fs::create_symlink(copia, chave);
+         }},
+        {"a dangling link",
+         [&] {
+             fs::remove(chave);
+             fs::create_symlink(Home() + "/nada", chave);
+         }},
+        {"a named pipe",
+         [&] {
+             fs::remove(chave);
+             ASSERT_EQ(::mkfifo(chave.c_str(), 0600), 0);
+         }},
+        {"someone else's file", [&] { ASSERT_EQ(::chown(chave.c_str(), 65534, 65534), 0); }, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        if (c.SoComoRoot && ::geteuid() != 0) continue;  // only root can give a file away
+        fs::remove(chave);
+        fs::remove(copia);
+        std::string antigo, aberto;
+        ASSERT_TRUE(ProtegerParaUsuario("segredo", antigo));
+        c.Estragar();
+
+        EXPECT_FALSE(DesprotegerParaUsuario(antigo, aberto));  // the old key was never read
+        EXPECT_TRUE(aberto.empty());
+        struct stat st {};
+        ASSERT_EQ(::lstat(chave.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_size, 32);
+        std::string novo;
+        ASSERT_TRUE(ProtegerParaUsuario("outro", novo));
+        EXPECT_TRUE(DesprotegerParaUsuario(novo, aberto));
+        EXPECT_EQ(aberto, "outro");
+        if (fs::exists(copia)) {
+            EXPECT_EQ(fs::file_size(copia), 32u);  // a link's target is kept
+        }
+        EXPECT_FALSE(fs::exists(Home() + "/nada"));
+    }
+    // A narrower mode of our own is fine.
     std::string protegido, aberto;
     ASSERT_TRUE(ProtegerParaUsuario("segredo", protegido));
-    fs::resize_file(CaminhoChaveUsuario(), 10);
-    EXPECT_FALSE(DesprotegerParaUsuario(protegido, aberto));
-    EXPECT_FALSE(ProtegerParaUsuario("outro", protegido));
-    EXPECT_EQ(fs::file_size(CaminhoChaveUsuario()), 10u);
+    ::chmod(chave.c_str(), 0400);
+    EXPECT_TRUE(DesprotegerParaUsuario(protegido, aberto));
+}
+
+TEST_F(Protecao, WithoutAPrivateFolderOfOurOwnNothingIsSealed) {
+    const std::string pasta = Home() + "/.config/Orvalis";
+    const std::string alheia = Home() + "/alheia";
+    struct Caso {
+        const char* Nome;
+        std::function<void()> Preparar;
+        bool SoComoRoot = false;
+    } casos[] = {
+        {"the key's folder is a link",
+         [&] {
+             fs::create_directories(Home() + "/.config");
+             fs::create_directories(alheia);
+             fs::create_directory_symlink(alheia, pasta);
+         }},
+        {"the key's folder is someone else's",
+         [&] {
+             fs::create_directories(pasta);
+             ASSERT_EQ(::chown(pasta.c_str(), 65534, 65534), 0);
+         },
+         true},
+        {"a folder stands where the key goes",
+         [&] { fs::create_directories(CaminhoChaveUsuario() + "/dentro"); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        if (c.SoComoRoot && ::geteuid() != 0) continue;
+        fs::remove_all(Home() + "/.config");
+        fs::remove_all(alheia);
+        c.Preparar();
+        std::string protegido = "resto";
+        EXPECT_FALSE(ProtegerParaUsuario("segredo", protegido));
+        EXPECT_TRUE(protegido.empty());
+        if (fs::exists(alheia)) {
+            EXPECT_TRUE(fs::is_empty(alheia));
+        }
+    }
+
+    // No home at all: no key anywhere.
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    DefinirBuscaPastaPessoal([]() { return std::string(); });
+    std::string protegido;
+    EXPECT_EQ(CaminhoChaveUsuario(), "");
+    EXPECT_FALSE(ProtegerParaUsuario("segredo", protegido));
+    DefinirBuscaPastaPessoal(nullptr);
 }
 
 }  // namespace teste_uprotecao
