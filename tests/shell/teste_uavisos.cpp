@@ -444,6 +444,23 @@ TEST_F(Avisos, AnotherCompanyClearsEverythingAndDropsTheOldResult) {
     EXPECT_TRUE(Painel->Avisos.empty());
 }
 
+TEST_F(Avisos, AtExitTheFetchIsAbortedNotAwaited) {
+    // An answer that would come long after the program closed.
+    TRespostaSimulada lenta = Resposta(200, kDoisAvisos);
+    lenta.Atraso = std::chrono::milliseconds(4000);
+    Site->Responder("POST", kCaminho, lenta);
+    Painel->AoTimer();
+    ASSERT_TRUE(Painel->Buscando);
+    // The program's shutdown aborts the transfer: the job ends without the answer.
+    EncerrarClienteHttp();
+    Esperar();
+    Painel->AoTimer();
+    EXPECT_FALSE(Painel->Buscando);
+    EXPECT_TRUE(Painel->Avisos.empty());
+    EXPECT_EQ(Painel->Erro, kErroBuscarAvisos);
+    IniciarClienteHttp();
+}
+
 // ---- offscreen
 
 TEST_F(Avisos, BellAndCardButtonsOffscreen) {
