@@ -2,6 +2,7 @@
 
 #include "core/uapi.h"
 #include "widgets/uiconesvg.h"
+#include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upintores.h"
 
@@ -219,8 +220,13 @@ void TSinoAvisos::mouseReleaseEvent(QMouseEvent* evento) {
 
 void TSinoAvisos::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // The colour of the bar it sits on: a kit panel paints its own colour, other widgets
+    // their palette's.
     QColor fundo = CorRGB(0x2E9CDB);
-    if (QWidget* pai = parentWidget()) fundo = pai->palette().color(pai->backgroundRole());
+    if (auto* painel = qobject_cast<TPainel*>(parentWidget()); painel && painel->Cor().isValid())
+        fundo = painel->Cor();
+    else if (QWidget* pai = parentWidget())
+        fundo = pai->palette().color(pai->backgroundRole());
     p.fillRect(rect(), fundo);
     const QColor circulo = ClarearCor(fundo, Sobre ? 0.7 : 0.82);
     DesenharCaixaSuave(p, {4, 4, 44, 44}, circulo, fundo);

@@ -12,6 +12,7 @@
 #include "widgets/ubarrajanela.h"
 #include "widgets/udialogo.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -532,6 +533,8 @@ TEST_F(Principal, NoticesBellAndDrawerAreWired) {
         const int direita = Janela->Topo()->width() - Janela->BarraJanela()->LarguraBotoes();
         EXPECT_EQ(avisos->Sino->geometry(), QRect(direita - 16 - 48, 8, 48, 44)) << largura;
     }
+    // Painted on the top bar's blue.
+    EXPECT_EQ(avisos->Sino->grab().toImage().pixelColor(1, 1), CorRGB(paleta::Azul));
     // Opening and closing the drawer lays the product page out; it stays docked on resize.
     Registro.clear();
     avisos->Abrir();
