@@ -537,7 +537,8 @@ TEST_F(Principal, NoticesBellAndDrawerAreWired) {
     EXPECT_EQ(avisos->Sino->grab().toImage().pixelColor(1, 1), CorRGB(paleta::Azul));
     // Opening and closing the drawer lays the product page out; it stays docked on resize.
     Registro.clear();
-    avisos->Abrir();
+    QTest::mouseClick(avisos->Sino, Qt::LeftButton, {}, QPoint(24, 24));
+    EXPECT_TRUE(avisos->EstaAberto());
     EXPECT_NE(std::find(Registro.begin(), Registro.end(), "LayoutProdutos"), Registro.end());
     Janela->resize(1000, 650);
     EXPECT_EQ(avisos->Gaveta->geometry(), QRect(1000 - 440, 0, 440, 650));
