@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -518,6 +519,41 @@ TEST_F(Avisos, BellAndCardButtonsOffscreen) {
     Painel->AbrirDestino(5);
     Painel->AbrirDestino(-1);
     EXPECT_EQ(destinos.size(), 1u);
+}
+
+TEST_F(Avisos, WheelAndHoverOnTheList) {
+    DefinirModoDemo(true);  // the five demo notices, no fetch
+    Criar();
+    Janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Janela.get()));
+    Painel->Abrir();
+    TVistaAvisos* vista = Painel->Vista;
+    ASSERT_EQ(vista->height(), 700 - 56);
+    // 16 + 30 + 5 x 124 + 8 = 674 px of content: 30 px to scroll.
+    auto rolar = [&](int delta) {
+        QWheelEvent roda(QPointF(100, 100), vista->mapToGlobal(QPointF(100, 100)), QPoint(),
+                         QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vista, &roda);
+        EXPECT_TRUE(roda.isAccepted());
+    };
+    rolar(-120);
+    EXPECT_EQ(vista->Rolagem, 30);
+    rolar(-120);
+    EXPECT_EQ(vista->Rolagem, 30);
+    rolar(120);
+    EXPECT_EQ(vista->Rolagem, 0);
+    // The pointer over a button (in scrolled coordinates) marks its notice and lightens it.
+    rolar(-120);
+    const TLayoutAvisos l = vista->Layout();
+    const QPoint centro = l.Zonas[1].Retangulo.ParaQRect().center() - QPoint(0, vista->Rolagem);
+    QTest::mouseMove(vista, centro);
+    EXPECT_EQ(vista->ZonaSobre, 1);
+    const QImage img = vista->grab().toImage();
+    const TRetangulo b = l.Zonas[1].Retangulo;
+    EXPECT_EQ(img.pixelColor(b.Esquerda + 8, (b.Topo + b.Baixo) / 2 - vista->Rolagem),
+              ClarearCor(CorRGB(0xE5484D), 0.85));
+    QTest::mouseMove(vista, QPoint(5, 5));
+    EXPECT_EQ(vista->ZonaSobre, -1);
 }
 
 TEST_F(Avisos, ListPaintsItsCardsAndTheEmptyPanel) {
