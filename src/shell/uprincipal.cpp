@@ -3,6 +3,7 @@
 #include "core/uapi.h"
 #include "core/uconfig.h"
 #include "products/upaginaprodutos.h"
+#include "shell/uavisos.h"
 #include "shell/uinicio.h"
 #include "shell/upopatualiza.h"
 #include "shell/usidebar.h"
@@ -230,6 +231,10 @@ void TFormPrincipal::MontarTopo() {
 
     FBarraJanela = new TBarraJanela(this, true, FTopo);
     FBarraJanela->DefinirTopoBotoes((kAlturaTopo - 30) / 2);
+
+    FAvisos = new TPainelAvisos(this, FTopo);
+    FAvisos->AoAbrirDestino = [this](const std::string& destino) { AoIrParaDestino(destino); };
+    FAvisos->AoMudar = [this](TPainelAvisos*) { ReorganizarPaginaProdutos(); };
     for (QWidget* superficie :
          {static_cast<QWidget*>(FTopo), static_cast<QWidget*>(FLogo),
           static_cast<QWidget*>(FRotuloNome), static_cast<QWidget*>(FImagemNome),
@@ -292,7 +297,7 @@ void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
     servicos.FecharTabelaFood = [this] {
         if (FProdutos->FolhaAberta(fpTabelaFood)) {
             FProdutos->FecharFolha(fpTabelaFood);
-            FProdutos->ReorganizarPaginaProdutos();
+            ReorganizarPaginaProdutos();
         }
     };
     // The price table follows the Food page's platform once it is built.
@@ -467,7 +472,7 @@ bool TFormPrincipal::AoTeclar(int tecla, Qt::KeyboardModifiers shift) {
         for (int folha : kFolhasNoEsc) {
             if (!FProdutos->FolhaAberta(folha)) continue;
             if (!FProdutos->FecharFolha(folha)) continue;
-            if (folha == fpNcm) FProdutos->ReorganizarPaginaProdutos();
+            if (folha == fpNcm) ReorganizarPaginaProdutos();
             return true;
         }
         for (int i : kOrdemEsc)
@@ -604,9 +609,10 @@ void TFormPrincipal::AoRedimensionar() {
     const int larguraTopo = FTopo->width();
     FBotaoAtualizar->move((larguraTopo - FBotaoAtualizar->width()) / 2, FBotaoAtualizar->y());
     FBotaoFila->move((larguraTopo - FBotaoFila->width()) / 2, FBotaoFila->y());
-    // The notices bell goes left of the window buttons once it exists.
+    if (FAvisos && FBarraJanela)
+        FAvisos->PosicionarSino(larguraTopo - FBarraJanela->LarguraBotoes());
     if (FPopAtualiza->isVisible()) FPopAtualiza->Centralizar();
-    FProdutos->ReorganizarPaginaProdutos();
+    ReorganizarPaginaProdutos();
     for (int i : kOrdemReajuste) {
         TPagina* pagina = FPaginas[i];
         if (!pagina->isVisible()) continue;
@@ -615,6 +621,11 @@ void TFormPrincipal::AoRedimensionar() {
                                                                               : 0);
         pagina->Reajustar();
     }
+}
+
+void TFormPrincipal::ReorganizarPaginaProdutos() {
+    if (FProdutos) FProdutos->ReorganizarPaginaProdutos();
+    if (FAvisos) FAvisos->Reposicionar();
 }
 
 void TFormPrincipal::TravarDesenho() {

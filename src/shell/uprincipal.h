@@ -30,6 +30,7 @@ class TBarraJanela;
 class TBarraLateral;
 class TBotaoHover;
 class TPainel;
+class TPainelAvisos;
 class TPaginaInicio;
 class TPaginaProdutos;
 class TPopAtualiza;
@@ -132,6 +133,11 @@ public:
     TBotaoHover* BotaoFila() const { return FBotaoFila; }
     TAvisoRede* AvisoRede() const { return FAvisoRede; }
     TPopAtualiza* PopAtualiza() const { return FPopAtualiza; }
+    TPainelAvisos* PainelAvisos() const { return FAvisos; }
+
+    // The product page laid out again, then the notices drawer re-docked (the drawer is the
+    // window's, not the page's, so the window re-docks it after every product-page layout).
+    void ReorganizarPaginaProdutos();
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -158,6 +164,7 @@ private:
     TBotaoHover* FBotaoFila = nullptr;
     TAvisoRede* FAvisoRede = nullptr;
     TPopAtualiza* FPopAtualiza = nullptr;
+    TPainelAvisos* FAvisos = nullptr;
     TAvisoTela* FAvisoJanela = nullptr;
     TPaginaProdutos* FProdutos = nullptr;
     TPaginaInicio* FInicio = nullptr;

@@ -5,12 +5,14 @@
 #include "core/uapi.h"
 #include "core/uconfig.h"
 #include "products/upaginaprodutos.h"
+#include "shell/uavisos.h"
 #include "shell/uinicio.h"
 #include "shell/usidebar.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ubarrajanela.h"
 #include "widgets/udialogo.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -518,6 +520,34 @@ TEST_F(Principal, DestinationsOfTheNotices) {
     EXPECT_TRUE(Servicos.AbrirCadernetaDe("42", "cliente"));
     EXPECT_EQ(Janela->PaginaAtual(), pgCaderneta);
     EXPECT_EQ(Registro.back(), "Pessoa:42:cliente");
+}
+
+TEST_F(Principal, NoticesBellAndDrawerAreWired) {
+    Criar();
+    TPainelAvisos* avisos = Janela->PainelAvisos();
+    ASSERT_NE(avisos, nullptr);
+    EXPECT_EQ(avisos->Sino->parentWidget(), Janela->Topo());
+    // Left of the window buttons, on every resize.
+    for (int largura : {1366, 1100}) {
+        Janela->resize(largura, 700);
+        const int direita = Janela->Topo()->width() - Janela->BarraJanela()->LarguraBotoes();
+        EXPECT_EQ(avisos->Sino->geometry(), QRect(direita - 16 - 48, 8, 48, 44)) << largura;
+    }
+    // Painted on the top bar's blue.
+    EXPECT_EQ(avisos->Sino->grab().toImage().pixelColor(1, 1), CorRGB(paleta::Azul));
+    // Opening and closing the drawer lays the product page out; it stays docked on resize.
+    Registro.clear();
+    QTest::mouseClick(avisos->Sino, Qt::LeftButton, {}, QPoint(24, 24));
+    EXPECT_TRUE(avisos->EstaAberto());
+    EXPECT_NE(std::find(Registro.begin(), Registro.end(), "LayoutProdutos"), Registro.end());
+    Janela->resize(1000, 650);
+    EXPECT_EQ(avisos->Gaveta->geometry(), QRect(1000 - 440, 0, 440, 650));
+    // A card's destination goes to the window's navigation.
+    ASSERT_TRUE(LerRespostaAvisos(
+        R"({"ok":true,"avisos":[{"botao":"Ver contas","destino":"contas"}]})", avisos->Avisos));
+    avisos->AbrirDestino(0);
+    EXPECT_EQ(Janela->PaginaAtual(), pgFinanceiro);
+    EXPECT_FALSE(avisos->EstaAberto());
 }
 
 TEST_F(Principal, FoodTableStaysOnlyForTheFoodPage) {
