@@ -1,6 +1,7 @@
 #include "core/ucopias.h"
 
 #include "core/uapi.h"
+#include "core/uarquivos.h"
 #include "core/ufila.h"
 #include "core/usessaolocal.h"
 
@@ -17,6 +18,8 @@ namespace ov {
 namespace ucopias {
 
 constexpr size_t kMaiorCopia = 4194304;
+// A copy is read back with a margin over what is ever written; more is not ours.
+constexpr size_t kLimiteLeituraCopia = kMaiorCopia + 64 * 1024;
 constexpr size_t kMaximoCopias = 300;
 
 std::string Md5Hex(std::string_view texto) {
@@ -64,7 +67,7 @@ void GravarCopia(const std::string& arquivo, const std::string& corpo) {
 }
 
 bool LerCopia(const std::string& arquivo, std::string& corpo) {
-    corpo = LerArquivoTexto(arquivo);
+    corpo = LerArquivoTexto(arquivo, ucopias::kLimiteLeituraCopia);
     return !corpo.empty();
 }
 
