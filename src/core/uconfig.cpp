@@ -105,7 +105,16 @@ bool ValidarEndereco(const std::string& url, std::string& normalizada, std::stri
 
 TConfiguracao LerConfiguracao() {
     TConfiguracao c;
-    TArquivoIni ini(LerArquivoTexto(ObterPastaDados() + "config.ini"));
+    std::string texto;
+    const TLeitura leitura =
+        LerArquivoLimitado(ObterPastaDados() + "config.ini", kLimiteConfiguracao, texto);
+    // A config.ini that is there but cannot be read is a configuration problem to be told,
+    // not a computer without a backend (which would quietly look like the demo).
+    if (leitura.Falhou()) {
+        c.ErroArquivo = leitura.Erro;
+        c.Avisos.push_back(leitura.Erro);
+    }
+    TArquivoIni ini(texto);
     for (const TItem& item : kItens) {
         std::string valor;
         std::string origem;
