@@ -45,7 +45,8 @@ bool DefinirAbrirComWindows(bool ligar, const std::string& executavel, std::stri
         return false;
     }
     const std::string texto = TextoEntradaAutoinicio(programa);
-    if (LerArquivoTexto(entrada) == texto) {  // already right: no write at every start
+    if (LerArquivoTexto(entrada, kLimiteArquivoPequeno) ==
+        texto) {  // already right: no write at every start
         if (erro) erro->clear();
         return true;
     }

@@ -55,7 +55,7 @@ bool EhPasta(const std::string& caminho) {
 
 // The id in one "system.conf"; empty when the file gives none.
 std::string IdAnyDeskDoArquivo(const std::string& arquivo) {
-    const std::string texto = LerArquivoTexto(arquivo);
+    const std::string texto = LerArquivoTexto(arquivo, kLimiteArquivoPequeno);
     size_t inicio = 0;
     while (inicio < texto.size()) {
         size_t fim = texto.find('\n', inicio);
@@ -89,7 +89,7 @@ std::optional<TEtiquetadoraRelatorio> LerEtiquetadora() {
 std::string LerIdAparelho() {
     try {
         const std::string arquivo = CaminhoNaPastaDados(kArquivoAparelho);
-        std::string id(Aparar(PrimeiraLinha(LerArquivoTexto(arquivo))));
+        std::string id(Aparar(PrimeiraLinha(LerArquivoTexto(arquivo, kLimiteArquivoPequeno))));
         if (!id.empty()) return id;
         id = NovoIdLocal();
         GravarArquivoAtomico(arquivo, id + "\n");

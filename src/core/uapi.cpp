@@ -504,7 +504,10 @@ TRespostaHttp Requisitar(TTipoCore tipo, const std::string& metodo, const std::s
     if (tipo == TTipoCore::Api && !prefer.empty()) cabecalhos.push_back("Prefer: " + prefer);
 
     TRespostaHttp r;
-    if (base.empty()) {
+    if (base.empty() && !config.ErroArquivo.empty()) {
+        // Not "not configured": the configuration is there but could not be read.
+        r.Erro = "EInvalidAddress: " + config.ErroArquivo;
+    } else if (base.empty()) {
         r.Erro = tipo == TTipoCore::Api
                      ? "EInvalidAddress: Endereço do servidor não configurado (ORVALIS_API_URL "
                        "ou config.ini)."

@@ -4,10 +4,12 @@
 
 #include <QUuid>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <functional>
 #include <mutex>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -99,25 +101,123 @@ std::string ObterSubpastaDados(std::string_view nome, std::string* erro) {
     return pasta + "/";
 }
 
-std::string LerArquivoTexto(const std::string& caminho, size_t folga) {
-    std::string conteudo;
-    int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return conteudo;
+namespace uarquivos {
+
+// The reason for a failed open or read, in the words a user of the program understands.
+std::string MotivoLeitura(int codigo) {
+    switch (codigo) {
+        case EACCES:
+        case EPERM:
+            return "sem permissão de leitura";
+        case EMFILE:
+        case ENFILE:
+            return "o programa está com arquivos abertos demais";
+        case ENOMEM:
+            return "falta memória";
+        default:
+            return DescreverErroArquivo(codigo);
+    }
+}
+
+std::string TamanhoLegivel(size_t bytes) {
+    if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
+TLeitura FalhaLeitura(const std::string& caminho, TResultadoLeitura resultado, int codigo,
+                      std::string motivo) {
+    TLeitura l;
+    l.Resultado = resultado;
+    l.Codigo = codigo;
+    l.Motivo = std::move(motivo);
+    l.Erro = "Não foi possível ler o arquivo " + caminho + ": " + l.Motivo + ".";
+    return l;
+}
+
+TLeitura FalhaDoSistema(const std::string& caminho, int codigo) {
+    TResultadoLeitura resultado = TResultadoLeitura::Falhou;
+    if (codigo == EACCES || codigo == EPERM) resultado = TResultadoLeitura::SemPermissao;
+    return FalhaLeitura(caminho, resultado, codigo, MotivoLeitura(codigo));
+}
+
+TLeitura NaoComum(const std::string& caminho, mode_t modo, int codigo) {
+    return FalhaLeitura(caminho, TResultadoLeitura::NaoComum, codigo,
+                        S_ISDIR(modo) ? "o caminho é uma pasta" : "não é um arquivo comum");
+}
+
+TLeitura Grande(const std::string& caminho, size_t limite) {
+    return FalhaLeitura(caminho, TResultadoLeitura::Grande, EFBIG,
+                        "o arquivo é grande demais (mais de " + TamanhoLegivel(limite) + ")");
+}
+
+}  // namespace uarquivos
+
+TLeitura LerArquivoLimitado(const std::string& caminho, size_t limite, std::string& conteudo,
+                            size_t folga) {
+    conteudo.clear();
+    // Our files live in the data folder: an empty path (no usable data folder) is no file, and
+    // a relative one is never looked up in whatever folder the program was started from.
+    if (caminho.empty()) return {TResultadoLeitura::Ausente, ENOENT, {}, {}};
+    if (caminho.front() != '/')
+        return uarquivos::FalhaLeitura(caminho, TResultadoLeitura::Falhou, EINVAL,
+                                       "o caminho não está na pasta de dados");
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever. A
+    // regular file ignores it.
+    const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        const int codigo = errno;
+        if (codigo == ENOENT) return {TResultadoLeitura::Ausente, codigo, {}, {}};
+        // O_NOFOLLOW refuses a symbolic link with ELOOP (it may point at /dev/zero).
+        if (codigo == ELOOP) return uarquivos::NaoComum(caminho, S_IFLNK, codigo);
+        // A folder opens for reading; a device or socket may fail on its own terms.
+        if (codigo == ENXIO || codigo == ENODEV || codigo == EISDIR)
+            return uarquivos::NaoComum(caminho, codigo == EISDIR ? S_IFDIR : 0, codigo);
+        return uarquivos::FalhaDoSistema(caminho, codigo);
+    }
+    struct Fechar {
+        int fd;
+        ~Fechar() { ::close(fd); }
+    } fechar{fd};
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    if (::fstat(fd, &st) != 0) return uarquivos::FalhaDoSistema(caminho, errno);
+    if (!S_ISREG(st.st_mode)) return uarquivos::NaoComum(caminho, st.st_mode, 0);
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limite)
+        return uarquivos::Grande(caminho, limite);
+    try {
         conteudo.reserve(static_cast<size_t>(st.st_size) + folga);
+    } catch (const std::bad_alloc&) {
+        return uarquivos::FalhaDoSistema(caminho, ENOMEM);
+    }
+    // At most limite + 1 bytes: one byte past the limit is enough to know it is too large.
     char bloco[65536];
     for (;;) {
-        ssize_t n = ::read(fd, bloco, sizeof bloco);
+        const size_t falta = limite + 1 - conteudo.size();
+        ssize_t n = ::read(fd, bloco, std::min(sizeof bloco, falta));
         if (n < 0) {
-            if (errno == EINTR) continue;
+            const int codigo = errno;
+            if (codigo == EINTR) continue;
             conteudo.clear();
-            break;
+            return uarquivos::FalhaDoSistema(caminho, codigo);
         }
         if (n == 0) break;
-        conteudo.append(bloco, static_cast<size_t>(n));
+        try {
+            conteudo.append(bloco, static_cast<size_t>(n));
+        } catch (const std::bad_alloc&) {
+            conteudo.clear();
+            return uarquivos::FalhaDoSistema(caminho, ENOMEM);
+        }
+        if (conteudo.size() > limite) {
+            conteudo.clear();
+            return uarquivos::Grande(caminho, limite);
+        }
     }
-    ::close(fd);
+    return {};
+}
+
+std::string LerArquivoTexto(const std::string& caminho, size_t limite) {
+    std::string conteudo;
+    LerArquivoLimitado(caminho, limite, conteudo);
     return conteudo;
 }
 

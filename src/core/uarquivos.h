@@ -27,9 +27,52 @@ std::string CaminhoNaPastaDados(std::string_view nome);
 // trailing slash; empty with the reason in erro when it cannot be used.
 std::string ObterSubpastaDados(std::string_view nome, std::string* erro = nullptr);
 
-// The whole file as bytes; empty when it does not exist or cannot be read. folga: room kept
-// free past the end of the buffer (for a parser that reads past the text, without a copy).
-std::string LerArquivoTexto(const std::string& caminho, size_t folga = 0);
+// How much each kind of file of ours may hold when read back. A file over its limit is an
+// error ("too large"), never cut short: a half-read file would pass for a whole one.
+inline constexpr size_t kMiB = size_t{1} << 20;
+// The offline queue and the copies of products, customers and staff: 100 000 records of a
+// few hundred bytes each fit many times over.
+inline constexpr size_t kLimiteArquivoFila = 256 * kMiB;
+inline constexpr size_t kLimiteCopiaCadastro = 256 * kMiB;
+// config.ini, the saved session: a few lines.
+inline constexpr size_t kLimiteConfiguracao = 1 * kMiB;
+inline constexpr size_t kLimiteSessaoLocal = 1 * kMiB;
+// Markers and one-line texts (last login, device id, start-up entry, update notes).
+inline constexpr size_t kLimiteArquivoPequeno = 64 * 1024;
+
+// Why a file could or could not be read.
+enum class TResultadoLeitura {
+    Lido,          // read whole, within its limit
+    Ausente,       // there is no file at the path (nothing to read, not an error)
+    SemPermissao,  // the file is there but this user may not read it
+    NaoComum,      // a folder, a FIFO, a device or a symbolic link stands at the path
+    Grande,        // more than the limit
+    Falhou,        // any other error of the system (out of file descriptors, disk error...)
+};
+
+struct TLeitura {
+    TResultadoLeitura Resultado = TResultadoLeitura::Lido;
+    int Codigo = 0;      // errno of the failed call, when there was one
+    std::string Motivo;  // Portuguese, short: "sem permissão de leitura"; empty when read
+    std::string Erro;    // "Não foi possível ler o arquivo <caminho>: <motivo>."; empty when
+                         // read or missing
+    bool Lido() const { return Resultado == TResultadoLeitura::Lido; }
+    bool Ausente() const { return Resultado == TResultadoLeitura::Ausente; }
+    // There is something at the path that could not be read.
+    bool Falhou() const { return !Lido() && !Ausente(); }
+};
+
+// Reads a regular file whole into conteudo, at most limite bytes: it is opened without
+// following a symbolic link and without waiting (a FIFO never blocks), checked to be a regular
+// file, and read up to limite + 1 bytes, so a file that grows past the limit, or a device,
+// never fills the memory. conteudo is empty unless the result is Lido. folga: room kept free
+// past the end of the buffer (for a parser that reads past the text, without a copy).
+TLeitura LerArquivoLimitado(const std::string& caminho, size_t limite, std::string& conteudo,
+                            size_t folga = 0);
+
+// The same when the reason does not matter: the bytes, or empty when the file is missing or
+// cannot be read within its limit (by default the largest file of ours).
+std::string LerArquivoTexto(const std::string& caminho, size_t limite = kLimiteCopiaCadastro);
 
 // Replaces the file by rename: writes caminho + ".tmp", flushes it to disk, renames it over
 // caminho and flushes the folder. The old file stays whole until the rename, so a reader or a

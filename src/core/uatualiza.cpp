@@ -331,7 +331,8 @@ bool VerificarAtualizacaoBaixada(std::string& versao) {
         const std::string info = pasta + kArquivoInfo;
         if (!Existe(novo) || !Existe(info)) return false;
         TDocumentoJson doc;
-        if (!doc.Analisar(LerArquivoTexto(info)) || !doc.EhObjeto()) return false;
+        if (!doc.Analisar(LerArquivoTexto(info, kLimiteArquivoPequeno)) || !doc.EhObjeto())
+            return false;
         const std::string lida = LerTextoJson(doc.Raiz(), "versao");
         const std::string sha1 = Minusculas(LerTextoJson(doc.Raiz(), "sha1"));
         const int64_t tamanho = LerInteiroJson(doc.Raiz(), "tamanho");

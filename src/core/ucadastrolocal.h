@@ -127,6 +127,9 @@ public:
     void Invalidar() { FCarregados = false; }
     // The message of the last copy file that could not be written; empty after a good write.
     const std::string& ErroArquivo() const { return FErroArquivo; }
+    // Why the last CarregarLocal found a copy file it could not use (unreadable, not a regular
+    // file, too large, damaged); empty when it read one or there was none.
+    const std::string& ErroLeitura() const { return FErroLeitura; }
 
     // Empties the list and its flags (also done by itself when the company changes).
     void Limpar() {
@@ -235,20 +238,32 @@ public:
     }
 
     // Fills the list from the copy file. False (list untouched) without a company, when the
-    // file is missing, empty, unreadable or not a JSON array. The list then counts as 9.5
-    // minutes old, so that an empty first-page search tries the server 30 seconds later.
+    // file is missing, empty, unreadable or not a JSON array; the last two leave their
+    // message in ErroLeitura. Elements that are not objects are skipped (they are no record).
+    // The list then counts as 9.5 minutes old, so that an empty first-page search tries the
+    // server 30 seconds later.
     bool CarregarLocal() {
         ConferirEmpresa();
+        FErroLeitura.clear();
         const std::string caminho = CaminhoLocalDe(FEmpresa);
         if (caminho.empty()) return false;
         // Read with room for the parser past the end, so that it is parsed without a copy.
-        const std::string texto = LerArquivoTexto(caminho, simdjson::SIMDJSON_PADDING);
+        std::string texto;
+        const TLeitura leitura =
+            LerArquivoLimitado(caminho, kLimiteCopiaCadastro, texto, simdjson::SIMDJSON_PADDING);
+        if (leitura.Falhou()) FErroLeitura = leitura.Erro;
         if (texto.empty()) return false;
         TRegistros lidos;
         if (!cadastro::LerListaJsonTexto(
                 texto, [&](size_t n) { lidos.reserve(n); },
-                [&](const TElementoJson& el) { lidos.push_back(TTracos::Ler(el)); }))
+                [&](const TElementoJson& el) {
+                    if (el.is_object()) lidos.push_back(TTracos::Ler(el));
+                })) {
+            FErroLeitura = "A cópia local " + caminho +
+                           " está danificada e não foi usada; ela será refeita na próxima carga "
+                           "do servidor.";
             return false;
+        }
         Preencher(std::move(lidos), ObterAgoraServidor() - kIdadeCopiaLocal);
         return true;
     }
@@ -444,6 +459,7 @@ private:
     bool FCarregados = false;
     TDateTime FCarregadosEm = 0;
     std::string FErroArquivo;
+    std::string FErroLeitura;
 };
 
 // A full load of a store that does not hold the window. The fetch runs on a one-shot worker;

@@ -105,7 +105,25 @@ bool ValidarEndereco(const std::string& url, std::string& normalizada, std::stri
 
 TConfiguracao LerConfiguracao() {
     TConfiguracao c;
-    TArquivoIni ini(LerArquivoTexto(ObterPastaDados() + "config.ini"));
+    std::string texto;
+    std::string erroPasta;
+    const std::string pasta = ObterPastaDados(&erroPasta);
+    if (pasta.empty()) {
+        // Without a usable data folder nothing is read, never a config.ini of the working
+        // folder; the reason is told like any other configuration problem.
+        c.ErroArquivo = erroPasta;
+        c.Avisos.push_back(erroPasta);
+    } else {
+        const TLeitura leitura =
+            LerArquivoLimitado(pasta + "config.ini", kLimiteConfiguracao, texto);
+        // A config.ini that is there but cannot be read is a configuration problem to be
+        // told, not a computer without a backend (which would quietly look like the demo).
+        if (leitura.Falhou()) {
+            c.ErroArquivo = leitura.Erro;
+            c.Avisos.push_back(leitura.Erro);
+        }
+    }
+    TArquivoIni ini(texto);
     for (const TItem& item : kItens) {
         std::string valor;
         std::string origem;

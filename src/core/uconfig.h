@@ -24,9 +24,14 @@ struct TConfiguracao {
     std::string UrlCep;
     std::string UrlAtualizacao;
     std::vector<std::string> Avisos;
+    // config.ini is there but could not be read (no permission, not a regular file, too
+    // large): the message, also the first of Avisos. The values of the environment still count.
+    std::string ErroArquivo;
 
     // True when there is a backend to talk to; without it the program runs its demo.
     bool TemBackend() const { return !UrlApi.empty(); }
+    // No backend because config.ini could not be read: a problem to fix, not the demo.
+    bool ProblemaConfiguracao() const { return !TemBackend() && !ErroArquivo.empty(); }
 };
 
 inline constexpr const char* kUrlCepPadrao = "https://viacep.com.br";

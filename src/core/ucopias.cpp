@@ -18,6 +18,8 @@ namespace ov {
 namespace ucopias {
 
 constexpr size_t kMaiorCopia = 4194304;
+// A copy is read back with a margin over what is ever written; more is not ours.
+constexpr size_t kLimiteLeituraCopia = kMaiorCopia + 64 * 1024;
 constexpr size_t kMaximoCopias = 300;
 
 std::string Md5Hex(std::string_view texto) {
@@ -64,7 +66,7 @@ void GravarCopia(const std::string& arquivo, const std::string& corpo) {
 }
 
 bool LerCopia(const std::string& arquivo, std::string& corpo) {
-    corpo = LerArquivoTexto(arquivo);
+    corpo = LerArquivoTexto(arquivo, ucopias::kLimiteLeituraCopia);
     return !corpo.empty();
 }
 

@@ -54,16 +54,40 @@ TElementoFila NovoElemento(const std::string& tabela, const std::string& id,
     return e;
 }
 
+// Elements of the file that must go once it can be read again: every element of a record
+// (a removal), or only the one with the very body that was sent (a sender pass).
+struct TRemocaoFila {
+    std::string Tabela, Id;
+    bool SoEsteCorpo = false;
+    std::string Corpo;
+    bool Pega(const TElementoFila& e) const {
+        return e.Objeto && e.Tabela == Tabela && e.Id == Id && (!SoEsteCorpo || e.Corpo == Corpo);
+    }
+};
+
+// What memory holds of a queue the disk did not take, with the message shown meanwhile.
+struct TFilaNaMemoria {
+    // true: the file could not be written; Itens is the whole queue as the file should hold
+    // it. false: the file could not be read; Itens holds only the changes made since (to go
+    // after the file's elements) and Remocoes what must leave the file.
+    bool Completa = true;
+    TItensFila Itens;
+    std::vector<TRemocaoFila> Remocoes;
+    std::string Erro;
+};
+
 class TFioFila;
 
 // Everything the queue shares between the user-interface thread and the sender. Never
 // destroyed: the program's ordered shutdown stops the sender (EncerrarFila), so the process's
 // exit has nothing left to do here.
 struct TEstadoFila {
-    std::mutex Trava;  // the file, the texts below and NaoGravadas
-    // Queues (by path) that could not be written: what the file should hold.
-    std::map<std::string, TItensFila> NaoGravadas;
-    std::string UltimoErro;
+    std::mutex Trava;  // the file, the texts below and NaMemoria
+    // Queues (by path) the disk did not take, written or read.
+    std::map<std::string, TFilaNaMemoria> NaMemoria;
+    // The sender's last problem (no answer, expired login, refusal); emptied by an accepted
+    // element. A problem of the disk (in NaMemoria) comes first when reporting.
+    std::string ErroEnvio;
     std::string Avisos;
     std::string CriacoesRecusadas;
 
@@ -82,61 +106,39 @@ TEstadoFila& EstadoFila() {
     return estado;
 }
 
-// Reads the file; 0 = read, 1 = missing, -1 = could not be read (errno in codigo).
-int LerArquivoComErro(const std::string& caminho, std::string& conteudo, int& codigo) {
-    conteudo.clear();
-    codigo = 0;
-    int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        codigo = errno;
-        return codigo == ENOENT ? 1 : -1;
-    }
-    char bloco[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, bloco, sizeof bloco);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            codigo = errno;
-            ::close(fd);
-            conteudo.clear();
-            return -1;
-        }
-        if (n == 0) break;
-        conteudo.append(bloco, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return 0;
-}
-
 bool SoBrancos(std::string_view t) {
     for (char c : t)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
     return true;
 }
 
-// The file as the queue sees it. ilegivel: the file holds something that is not a JSON
-// array, or could not be read at all; it then counts as an empty queue.
-TItensFila LerArquivoFila(const std::string& caminho, bool& ilegivel) {
-    TItensFila itens;
-    ilegivel = false;
+// The file as the queue finds it: Lido (also when missing or blank: an empty queue),
+// Danificado (read whole, but not a JSON array: it counts as empty and is moved aside before
+// the next write) or Ilegivel (could not be read at all: nothing is known of what it holds,
+// so it is neither moved nor overwritten; Erro says why).
+enum class TEstadoArquivoFila { Lido, Danificado, Ilegivel };
+struct TArquivoFila {
+    TEstadoArquivoFila Estado = TEstadoArquivoFila::Lido;
+    TItensFila Itens;
+    std::string Erro;
+};
+
+TArquivoFila LerArquivoFila(const std::string& caminho) {
+    TArquivoFila arquivo;
     std::string texto;
-    int codigo = 0;
-    const int lido = LerArquivoComErro(caminho, texto, codigo);
-    if (lido == 1) return itens;
-    if (lido < 0) {
-        ilegivel = true;
-        return itens;
+    const TLeitura leitura = LerArquivoLimitado(caminho, kLimiteArquivoFila, texto);
+    if (leitura.Falhou()) {
+        arquivo.Estado = TEstadoArquivoFila::Ilegivel;
+        arquivo.Erro = leitura.Erro;
+        return arquivo;
     }
-    if (SoBrancos(texto)) return itens;
+    if (SoBrancos(texto)) return arquivo;
     TDocumentoJson doc;
-    if (!doc.Analisar(texto) || !doc.EhLista()) {
-        ilegivel = true;
-        return itens;
-    }
     TListaElementosJson lista;
-    if (doc.Raiz().get_array().get(lista) != simdjson::SUCCESS) {
-        ilegivel = true;
-        return itens;
+    if (!doc.Analisar(texto) || !doc.EhLista() ||
+        doc.Raiz().get_array().get(lista) != simdjson::SUCCESS) {
+        arquivo.Estado = TEstadoArquivoFila::Danificado;
+        return arquivo;
     }
     for (TElementoJson el : lista) {
         TElementoFila e;
@@ -148,24 +150,28 @@ TItensFila LerArquivoFila(const std::string& caminho, bool& ilegivel) {
             e.Metodo = LerTextoJson(el, "metodo");
             e.Corpo = LerTextoJson(el, "corpo");
         }
-        itens.push_back(std::move(e));
+        arquivo.Itens.push_back(std::move(e));
     }
-    return itens;
+    return arquivo;
 }
 
-// The queue of a path: the copy kept in memory after a failed write, else the file. Caller
-// holds the lock.
-TItensFila LerFila(TEstadoFila& estado, const std::string& caminho) {
-    auto it = estado.NaoGravadas.find(caminho);
-    if (it != estado.NaoGravadas.end()) return it->second;
-    bool ilegivel = false;
-    return LerArquivoFila(caminho, ilegivel);
+std::string MensagemGravacaoFila(const std::string& falha) {
+    return "A fila de alterações não pôde ser gravada no disco. " + falha +
+           " As alterações continuam guardadas na memória e serão gravadas na próxima tentativa; "
+           "não feche o programa antes disso.";
+}
+
+std::string MensagemLeituraFila(const std::string& falha) {
+    return "A fila de alterações não pôde ser lida do disco. " + falha +
+           " O arquivo foi deixado como está e nenhuma alteração dele foi descartada; as "
+           "alterações novas continuam guardadas na memória e serão gravadas quando o arquivo "
+           "puder ser lido; não feche o programa antes disso.";
 }
 
 bool ExisteFila(TEstadoFila& estado, const std::string& caminho) {
-    if (estado.NaoGravadas.count(caminho)) return true;
+    if (estado.NaMemoria.count(caminho)) return true;
     struct stat st {};
-    return ::stat(caminho.c_str(), &st) == 0;
+    return ::lstat(caminho.c_str(), &st) == 0;
 }
 
 std::string CarimboUtc() {
@@ -177,27 +183,31 @@ std::string CarimboUtc() {
     return texto;
 }
 
-// Moves an unreadable queue file aside so that writing a new queue never destroys it. True
-// when nothing needed moving or the move worked.
-bool GuardarFilaIlegivel(const std::string& caminho, std::string* erro) {
-    bool ilegivel = false;
-    LerArquivoFila(caminho, ilegivel);
-    if (!ilegivel) return true;
+// Moves a damaged queue file (read whole, not a JSON array) aside so that writing a new queue
+// never destroys it, and leaves a notice. False with a message when the move failed.
+bool GuardarFilaDanificada(TEstadoFila& estado, const std::string& caminho, std::string& falha) {
     const std::string base = caminho + ".corrompido-" + CarimboUtc();
     std::string destino = base;
     struct stat st {};
     for (int n = 2; ::lstat(destino.c_str(), &st) == 0; ++n)
         destino = base + "-" + std::to_string(n);
     // A rename needs no free space, so even a full disk keeps the old content.
-    if (::rename(caminho.c_str(), destino.c_str()) == 0) return true;
-    if (erro)
-        *erro = "Não foi possível guardar à parte o arquivo da fila ilegível " + caminho + ": " +
+    if (::rename(caminho.c_str(), destino.c_str()) != 0) {
+        falha = "Não foi possível guardar à parte o arquivo da fila ilegível " + caminho + ": " +
                 DescreverErroArquivo(errno) + ".";
-    return false;
+        return false;
+    }
+    estado.Avisos +=
+        "O arquivo da fila de alterações estava danificado e foi guardado à parte "
+        "como " +
+        destino + "; as alterações dele não serão enviadas. ";
+    return true;
 }
 
-// Writes the queue of a path (caller holds the lock). On failure the queue stays in memory
-// as what the file should hold, and erro says so.
+// Writes the queue of a path (caller holds the lock). The file as it is now decides: a
+// damaged one is moved aside first; one that cannot be read is not overwritten (it may hold
+// changes this copy does not know of). On failure the queue stays in memory as what the file
+// should hold, and erro says so; a good write lets memory go, and with it its message.
 bool GravarFila(TEstadoFila& estado, const std::string& caminho, const TItensFila& itens,
                 std::string* erro) {
     std::string texto = "[";
@@ -206,19 +216,82 @@ bool GravarFila(TEstadoFila& estado, const std::string& caminho, const TItensFil
         texto += itens[i].Json;
     }
     texto += ']';
+    const TArquivoFila atual = LerArquivoFila(caminho);
     std::string falha;
-    if (GuardarFilaIlegivel(caminho, &falha) && GravarArquivoAtomico(caminho, texto, &falha)) {
-        estado.NaoGravadas.erase(caminho);
+    bool gravou = false;
+    if (atual.Estado == TEstadoArquivoFila::Ilegivel)
+        falha = atual.Erro;
+    else if (atual.Estado == TEstadoArquivoFila::Lido ||
+             GuardarFilaDanificada(estado, caminho, falha))
+        gravou = GravarArquivoAtomico(caminho, texto, &falha);
+    if (gravou) {
+        estado.NaMemoria.erase(caminho);
         return true;
     }
-    estado.NaoGravadas[caminho] = itens;
-    const std::string mensagem =
-        "A fila de alterações não pôde ser gravada no disco. " + falha +
-        " As alterações continuam guardadas na memória e serão gravadas na próxima tentativa; "
-        "não feche o programa antes disso.";
-    estado.UltimoErro = mensagem;
-    if (erro) *erro = mensagem;
+    TFilaNaMemoria memoria;
+    memoria.Completa = true;
+    memoria.Itens = itens;
+    memoria.Erro = atual.Estado == TEstadoArquivoFila::Ilegivel ? MensagemLeituraFila(falha)
+                                                                : MensagemGravacaoFila(falha);
+    if (erro) *erro = memoria.Erro;
+    estado.NaMemoria[caminho] = std::move(memoria);
     return false;
+}
+
+// The file's elements with memory's changes since put on top: what the removals name goes;
+// an element replaced by a newer change of its record goes - except a creation followed by an
+// edit (the edit was made without knowing of the waiting creation, which must still go
+// first) -; the newer changes follow in their order.
+TItensFila JuntarComMemoria(const TItensFila& doArquivo, const TFilaNaMemoria& memoria) {
+    TItensFila juntos;
+    juntos.reserve(doArquivo.size() + memoria.Itens.size());
+    for (const TElementoFila& e : doArquivo) {
+        if (e.Objeto) {
+            const auto removida = std::find_if(memoria.Remocoes.begin(), memoria.Remocoes.end(),
+                                               [&](const TRemocaoFila& r) { return r.Pega(e); });
+            if (removida != memoria.Remocoes.end()) continue;
+            const auto novo = std::find_if(
+                memoria.Itens.begin(), memoria.Itens.end(), [&](const TElementoFila& n) {
+                    return n.Objeto && n.Tabela == e.Tabela && n.Id == e.Id;
+                });
+            if (novo != memoria.Itens.end() && !(e.Metodo == "POST" && novo->Metodo != "POST"))
+                continue;
+        }
+        juntos.push_back(e);
+    }
+    juntos.insert(juntos.end(), memoria.Itens.begin(), memoria.Itens.end());
+    return juntos;
+}
+
+// The queue of a path as every operation sees it (caller holds the lock).
+struct TVistaFila {
+    TItensFila Itens;
+    // The file cannot be read: Itens holds only the changes made since, and what must leave
+    // the file waits in NaMemoria. Nothing is sent meanwhile: the file's elements go first.
+    bool Parcial = false;
+};
+
+// The memory's whole copy after a failed write; else the file. When the file could not be
+// read before and now can, memory's changes are put on top of it and written (memory then
+// lets go). When it cannot be read now, the failure is kept with its message and the view is
+// partial.
+TVistaFila LerFila(TEstadoFila& estado, const std::string& caminho) {
+    auto it = estado.NaMemoria.find(caminho);
+    if (it != estado.NaMemoria.end() && it->second.Completa) return {it->second.Itens, false};
+    TArquivoFila arquivo = LerArquivoFila(caminho);
+    if (arquivo.Estado == TEstadoArquivoFila::Ilegivel) {
+        TFilaNaMemoria& memoria = estado.NaMemoria[caminho];
+        memoria.Completa = false;
+        memoria.Erro = MensagemLeituraFila(arquivo.Erro);
+        return {memoria.Itens, true};
+    }
+    if (it == estado.NaMemoria.end()) return {std::move(arquivo.Itens), false};
+    TItensFila juntos = JuntarComMemoria(arquivo.Itens, it->second);
+    if (it->second.Itens.empty() && it->second.Remocoes.empty())
+        estado.NaMemoria.erase(it);  // nothing came meanwhile: nothing to write
+    else
+        GravarFila(estado, caminho, juntos, nullptr);  // on failure memory keeps it whole
+    return {std::move(juntos), false};
 }
 
 // Deletes every object element of tabela and id, walking from the last; how many went.
@@ -274,12 +347,16 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
     {
         std::lock_guard<std::mutex> trava(estado.Trava);
         if (!ExisteFila(estado, caminho)) return true;
-        fila = LerFila(estado, caminho);
+        TVistaFila vista = LerFila(estado, caminho);
+        // The file cannot be read: its elements go first, so nothing goes before it reads
+        // again (its message is the queue's error meanwhile).
+        if (vista.Parcial) return false;
+        fila = std::move(vista.Itens);
     }
 
     auto definirErro = [&](const std::string& texto) {
         std::lock_guard<std::mutex> trava(estado.Trava);
-        estado.UltimoErro = texto;
+        estado.ErroEnvio = texto;
     };
 
     std::vector<TFeito> feitos;
@@ -338,7 +415,7 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
             {
                 std::lock_guard<std::mutex> trava(estado.Trava);
                 if (e.Metodo == "POST") estado.CriacoesRecusadas += e.Tabela + "|" + e.Id + ";";
-                estado.UltimoErro = "o servidor recusou (" + st + "): " + Primeiros(linha, 160);
+                estado.ErroEnvio = "o servidor recusou (" + st + "): " + Primeiros(linha, 160);
             }
             avisos += "Uma alteração (" + e.Tabela + ") foi recusada pelo servidor (" + st +
                       ") e não foi enviada. " + Primeiros(resposta, 160) + " ";
@@ -354,15 +431,27 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
         // The queue may have changed during the pass: only what was sent, with the very body
         // that was sent, leaves it.
         std::lock_guard<std::mutex> trava(estado.Trava);
-        TItensFila atual = LerFila(estado, caminho);
-        for (const TFeito& f : feitos) {
-            for (size_t i = atual.size(); i-- > 0;) {
-                const TElementoFila& e = atual[i];
-                if (e.Objeto && e.Tabela == f.Tabela && e.Id == f.Id && e.Corpo == f.Corpo)
-                    atual.erase(atual.begin() + static_cast<std::ptrdiff_t>(i));
+        TVistaFila atual = LerFila(estado, caminho);
+        auto tirarFeitos = [&](TItensFila& itens) {
+            for (const TFeito& f : feitos) {
+                for (size_t i = itens.size(); i-- > 0;) {
+                    const TElementoFila& e = itens[i];
+                    if (e.Objeto && e.Tabela == f.Tabela && e.Id == f.Id && e.Corpo == f.Corpo)
+                        itens.erase(itens.begin() + static_cast<std::ptrdiff_t>(i));
+                }
             }
+        };
+        if (atual.Parcial) {
+            // The file stopped being readable during the pass: what was sent leaves it (only
+            // with the body that was sent) once it reads again.
+            TFilaNaMemoria& memoria = estado.NaMemoria[caminho];
+            tirarFeitos(memoria.Itens);
+            for (const TFeito& f : feitos)
+                memoria.Remocoes.push_back({f.Tabela, f.Id, true, f.Corpo});
+        } else {
+            tirarFeitos(atual.Itens);
+            GravarFila(estado, caminho, atual.Itens, nullptr);
         }
-        GravarFila(estado, caminho, atual, nullptr);
     }
     return !parar;
 }
@@ -426,10 +515,18 @@ bool EnfileirarAlteracao(const std::string& tabela, const std::string& id,
     }
     TEstadoFila& estado = EstadoFila();
     std::lock_guard<std::mutex> trava(estado.Trava);
-    TItensFila itens = LerFila(estado, caminho);
-    TirarDaFila(itens, tabela, id);
-    itens.push_back(NovoElemento(tabela, id, metodo, corpo));
-    return GravarFila(estado, caminho, itens, erro);
+    TVistaFila vista = LerFila(estado, caminho);
+    TirarDaFila(vista.Itens, tabela, id);
+    vista.Itens.push_back(NovoElemento(tabela, id, metodo, corpo));
+    if (vista.Parcial) {
+        // The file is left alone; the change waits in memory and goes on top of the file as
+        // soon as it reads again.
+        TFilaNaMemoria& memoria = estado.NaMemoria[caminho];
+        memoria.Itens = std::move(vista.Itens);
+        if (erro) *erro = memoria.Erro;
+        return false;
+    }
+    return GravarFila(estado, caminho, vista.Itens, erro);
 }
 
 void RegistrarAposEnvio(const std::string& tabela, TAposEnvio ganchos) {
@@ -448,9 +545,16 @@ bool RemoverDaFila(const std::string& tabela, const std::string& id, std::string
     TEstadoFila& estado = EstadoFila();
     std::lock_guard<std::mutex> trava(estado.Trava);
     if (!ExisteFila(estado, caminho)) return true;
-    TItensFila itens = LerFila(estado, caminho);
-    if (TirarDaFila(itens, tabela, id) == 0) return true;
-    return GravarFila(estado, caminho, itens, erro);
+    TVistaFila vista = LerFila(estado, caminho);
+    if (vista.Parcial) {
+        TFilaNaMemoria& memoria = estado.NaMemoria[caminho];
+        TirarDaFila(memoria.Itens, tabela, id);
+        memoria.Remocoes.push_back({tabela, id, false, {}});
+        if (erro) *erro = memoria.Erro;
+        return false;
+    }
+    if (TirarDaFila(vista.Itens, tabela, id) == 0) return true;
+    return GravarFila(estado, caminho, vista.Itens, erro);
 }
 
 bool TemPostNaFila(const std::string& tabela, const std::string& id) {
@@ -458,7 +562,7 @@ bool TemPostNaFila(const std::string& tabela, const std::string& id) {
     if (caminho.empty()) return false;
     TEstadoFila& estado = EstadoFila();
     std::lock_guard<std::mutex> trava(estado.Trava);
-    for (const TElementoFila& e : LerFila(estado, caminho))
+    for (const TElementoFila& e : LerFila(estado, caminho).Itens)
         if (e.Objeto && e.Tabela == tabela && e.Id == id && e.Metodo == "POST") return true;
     return false;
 }
@@ -468,7 +572,7 @@ int ContarItensFila() {
     if (caminho.empty()) return 0;
     TEstadoFila& estado = EstadoFila();
     std::lock_guard<std::mutex> trava(estado.Trava);
-    return static_cast<int>(LerFila(estado, caminho).size());
+    return static_cast<int>(LerFila(estado, caminho).Itens.size());
 }
 
 void IniciarEnvioFila() {
@@ -479,10 +583,16 @@ void IniciarEnvioFila() {
     if (caminho.empty()) return;
     {
         std::lock_guard<std::mutex> trava(estado.Trava);
-        auto it = estado.NaoGravadas.find(caminho);
-        if (it != estado.NaoGravadas.end()) {
-            const TItensFila itens = it->second;
-            GravarFila(estado, caminho, itens, nullptr);
+        // What the disk did not take is tried again: a whole copy is written; changes kept
+        // while the file could not be read go on top of it when it reads now.
+        auto it = estado.NaMemoria.find(caminho);
+        if (it != estado.NaMemoria.end()) {
+            if (it->second.Completa) {
+                const TItensFila itens = it->second.Itens;
+                GravarFila(estado, caminho, itens, nullptr);
+            } else if (LerFila(estado, caminho).Parcial) {
+                return;  // still unreadable: nothing can be sent
+            }
         }
         if (!ExisteFila(estado, caminho)) return;
     }
@@ -507,7 +617,12 @@ bool FilaEnviando() {
 std::string ObterUltimoErroFila() {
     TEstadoFila& estado = EstadoFila();
     std::lock_guard<std::mutex> trava(estado.Trava);
-    return estado.UltimoErro;
+    // A queue the disk did not take comes first: its changes live only in this process and
+    // are lost if it closes, which matters more than a pass that could not reach the server.
+    // Its message goes with the first good write.
+    for (const auto& [caminho, memoria] : estado.NaMemoria)
+        if (!memoria.Erro.empty()) return memoria.Erro;
+    return estado.ErroEnvio;
 }
 
 std::string PegarAvisosFila() {

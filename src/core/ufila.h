@@ -16,12 +16,21 @@ namespace ov {
 // what the server accepted or refused, reports refusals, and leaves in the file what could not
 // be sent. Without a company there is no queue: every operation does nothing.
 //
-// The file, the refusal texts and the changes that could not be written are guarded by one
-// lock, never held during a request. A file that cannot be read as a JSON array is moved
-// aside as "fila-<empresa>.json.corrompido-<yyyymmdd-hhmmss>" before a new one is written.
-// When the file cannot be written (full disk, unwritable folder), the whole queue as it should
-// be stays in memory, is used by every operation as if it were the file, and is written again
-// at the next change and whenever the sender is started.
+// The file, the refusal texts and the changes the disk did not take are guarded by one lock,
+// never held during a request. The file is read within kLimiteArquivoFila, as a regular file
+// only. Three faults, three answers - none drops a change:
+// - Read whole but not a JSON array (damaged): it counts as an empty queue and is moved aside
+//   as "fila-<empresa>.json.corrompido-<yyyymmdd-hhmmss>" before a new one is written, with a
+//   notice (PegarAvisosFila).
+// - Not readable (no permission, out of file descriptors, a disk error, a folder or a FIFO at
+//   its path, too large): the file is left exactly as it is. New changes and removals wait in
+//   memory and are put on top of the file's elements, and written, as soon as it reads again
+//   (at the next operation, and whenever the sender is started); no pass sends anything
+//   meanwhile, as the file's elements go first.
+// - Not writable (full disk, unwritable folder): the whole queue as it should be stays in
+//   memory, is used by every operation as if it were the file, and is written again at the
+//   next change and whenever the sender is started.
+// What waits in memory is lost if the program closes; the messages say so.
 
 // Data folder + "fila-" + empresa + ".json"; empty for an empty company.
 std::string CaminhoFilaDe(const std::string& empresa);
@@ -30,17 +39,20 @@ std::string CaminhoFila();
 
 // Queues a change, replacing every waiting element of the same tabela and id (so the record
 // has one element, at the end). False with a Portuguese message when there is no company or
-// the file could not be written; in the second case the change is kept in memory and is not
-// lost while the program runs.
+// the file could not be written or read; then the change is kept in memory and is not lost
+// while the program runs.
 bool EnfileirarAlteracao(const std::string& tabela, const std::string& id,
                          const std::string& metodo, const std::string& corpo,
                          std::string* erro = nullptr);
 // Removes every waiting element of that tabela and id (after a direct save on the server).
-// The file is rewritten only when something was removed. False only when that write failed.
+// The file is rewritten only when something was removed. False only when that write failed,
+// or the file could not be read (the removal then waits in memory).
 bool RemoverDaFila(const std::string& tabela, const std::string& id, std::string* erro = nullptr);
 // Whether a creation ("POST") of that record is waiting.
 bool TemPostNaFila(const std::string& tabela, const std::string& id);
-// The number of elements waiting, invalid ones included (0 without company or queue).
+// The number of elements waiting, invalid ones included (0 without company or queue). While
+// the file cannot be read, only the changes made since count (and TemPostNaFila sees only
+// those).
 int ContarItensFila();
 
 // What follows a sent change is its table owner's business: the unit that owns a table
@@ -66,10 +78,13 @@ void RegistrarAposEnvio(const std::string& tabela, TAposEnvio ganchos);
 void IniciarEnvioFila();
 // A sender pass is running.
 bool FilaEnviando();
-// The sender's last error ("sem conexão com o servidor", a refusal, an expired login, a queue
-// that could not be written); emptied by an accepted element.
+// The queue's last error. A queue the disk did not take (not written or not read) comes first:
+// its message stays until a good write, whatever a pass meets meanwhile, since those changes
+// live only in memory. Otherwise the sender's last problem ("sem conexão com o servidor", a
+// refusal, an expired login), emptied by an accepted element.
 std::string ObterUltimoErroFila();
-// The refusal notices collected by sender passes, emptied by taking them.
+// The refusal notices collected by sender passes, and the notice of a damaged queue file
+// moved aside; emptied by taking them.
 std::string PegarAvisosFila();
 // One "tabela|id;" per refused creation, emptied by taking them.
 std::string PegarCriacoesRecusadas();

@@ -149,7 +149,7 @@ std::string CaminhoUltimoLogin() {
 }
 
 std::string LerUltimoLogin() {
-    const std::string texto = LerArquivoTexto(CaminhoUltimoLogin());
+    const std::string texto = LerArquivoTexto(CaminhoUltimoLogin(), kLimiteArquivoPequeno);
     const size_t fim = texto.find_first_of("\r\n");
     return ApararLogin(std::string_view(texto).substr(0, fim));
 }

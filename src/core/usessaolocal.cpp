@@ -37,8 +37,11 @@ int ValorHex(char c) {
 }
 
 // The members of the file as read; Ok false when it is missing, empty or no JSON object.
+// ErroLeitura: the file is there but could not be read (no permission, not a regular file,
+// too large); it is left as it is.
 struct TArquivoSessao {
     bool Ok = false;
+    std::string ErroLeitura;
     bool Lembrar = true;
     std::string Usuario;
     std::string Sal;
@@ -48,7 +51,9 @@ struct TArquivoSessao {
 
 TArquivoSessao LerArquivoSessao() {
     TArquivoSessao a;
-    const std::string texto = LerArquivoTexto(CaminhoSessaoLocal());
+    std::string texto;
+    const TLeitura leitura = LerArquivoLimitado(CaminhoSessaoLocal(), kLimiteSessaoLocal, texto);
+    if (leitura.Falhou()) a.ErroLeitura = leitura.Erro;
     if (texto.empty()) return a;
     TDocumentoJson doc;
     if (!doc.Analisar(texto) || !doc.EhObjeto()) return a;
@@ -318,6 +323,13 @@ bool VerificarLoginLocal(const std::string& login, const std::string& senha,
     mensagem = kMsgSemLoginGuardado;
     try {
         const TArquivoSessao a = LerArquivoSessao();
+        if (!a.ErroLeitura.empty()) {
+            mensagem =
+                "Sem conexão com o servidor e o login guardado neste computador não pôde "
+                "ser lido. " +
+                a.ErroLeitura;
+            return false;
+        }
         if (!a.Ok || a.Sal.empty() || a.Hash.empty()) return false;
         const std::string usuario = NormalizarLogin(login);
         if (a.Usuario.empty() || usuario != a.Usuario) {

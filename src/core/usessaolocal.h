@@ -89,7 +89,8 @@ bool RetomarSessao(bool& abriuSemInternet);
 
 // The offline sign-in: the login and password against the saved ones. True restores the
 // saved session (without access token) and empties mensagem; false leaves the session as it
-// was and gives the Portuguese reason in mensagem.
+// was and gives the Portuguese reason in mensagem: one of the three below, or - when the file
+// is there but cannot be read - that, with the file's error.
 bool VerificarLoginLocal(const std::string& login, const std::string& senha, std::string& mensagem);
 
 // The three reasons VerificarLoginLocal gives.

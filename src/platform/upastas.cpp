@@ -122,6 +122,12 @@ bool CriarPastasPrivadas(const std::string& caminho, std::string* erro) {
     if (fd < 0) {
         const int codigo = errno;
         struct stat st {};
+        // Out of descriptors is no fault of the folder: a folder that lstat already shows as a
+        // private one of ours is still ours (the file opened in it will then fail with the
+        // same reason, which its own message tells).
+        if ((codigo == EMFILE || codigo == ENFILE) && ::lstat(pasta.c_str(), &st) == 0 &&
+            S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
+            return true;
         if (codigo == ELOOP || (::lstat(pasta.c_str(), &st) == 0 && S_ISLNK(st.st_mode)))
             return upastas::Falhar(erro, "A pasta " + pasta +
                                              " é um link simbólico: por segurança, o programa "

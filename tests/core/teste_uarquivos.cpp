@@ -1,6 +1,7 @@
 #include "core/uarquivos.h"
 
 #include "ambiente.h"
+#include "arquivos_hostis.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,18 @@ TEST_F(ArquivosLocais, WithoutAnyHomeNothingIsWrittenAnywhereAndTheWriterSaysWhy
         EXPECT_FALSE(fs::exists("sessao.json"));
     }
     EXPECT_EQ(fs::exists("/tmp/.local/share/Orvalis"), compartilhadaAntes);
+
+    // Nor is anything read from the folder the program was started in: a path made of the
+    // empty folder is no file (empty) or a read error (relative), never someone's file there.
+    const fs::path antes = fs::current_path();
+    fs::current_path(PastaDados());
+    ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "fila-x.json", "[]"));
+    std::string texto;
+    EXPECT_TRUE(LerArquivoLimitado("", 10, texto).Ausente());
+    const TLeitura relativa = LerArquivoLimitado("fila-x.json", 10, texto);
+    EXPECT_TRUE(relativa.Falhou());
+    EXPECT_TRUE(texto.empty());
+    fs::current_path(antes);
 }
 
 TEST_F(ArquivosLocais, TheDataFolderAndItsSubFoldersMustBeOurOwn) {
@@ -273,6 +286,54 @@ TEST_F(ArquivosLocais, WriteIntoAMissingFolderFailsWithAMessage) {
     std::string erro;
     EXPECT_FALSE(GravarArquivoAtomico(ObterPastaDados() + "nao/existe.json", "x", &erro));
     EXPECT_NE(erro.find("Não foi possível criar"), std::string::npos) << erro;
+}
+
+TEST_F(ArquivosLocais, BoundedReadsTakeRegularFilesWithinTheLimitAndSayWhyNot) {
+    const std::string arquivo = ObterPastaDados() + "dados.json";
+    const size_t limite = 16;
+    std::string conteudo = "resto";
+
+    // Missing is not an error; exactly the limit is read whole, with the room asked for.
+    TLeitura l = LerArquivoLimitado(arquivo, limite, conteudo);
+    EXPECT_TRUE(l.Ausente());
+    EXPECT_FALSE(l.Falhou());
+    EXPECT_EQ(l.Erro, "");
+    EXPECT_EQ(conteudo, "");
+    ASSERT_TRUE(GravarArquivoAtomico(arquivo, std::string(limite, 'x')));
+    l = LerArquivoLimitado(arquivo, limite, conteudo, 64);
+    EXPECT_TRUE(l.Lido());
+    EXPECT_EQ(conteudo, std::string(limite, 'x'));
+    EXPECT_GE(conteudo.capacity(), limite + 64);
+
+    for (const ov::teste::TArquivoHostil& caso : ov::teste::ArquivosHostis()) {
+        SCOPED_TRACE(caso.Nome);
+        if (caso.SoSemRoot && ::geteuid() == 0) continue;  // root reads whatever the mode
+        ASSERT_TRUE(GravarArquivoAtomico(arquivo, "bom"));
+        caso.Estragar(arquivo, limite);
+        conteudo = "resto";
+        l = LerArquivoLimitado(arquivo, limite, conteudo);
+        EXPECT_TRUE(l.Falhou());
+        EXPECT_EQ(conteudo, "");
+        EXPECT_EQ(l.Erro, "Não foi possível ler o arquivo " + arquivo + ": " + l.Motivo + ".");
+        EXPECT_NE(l.Motivo.find(caso.Motivo), std::string::npos) << l.Motivo;
+        EXPECT_EQ(LerArquivoTexto(arquivo, limite), "");
+        EXPECT_TRUE(caso.Continua(arquivo, limite));
+        caso.Consertar(arquivo, 3);
+        EXPECT_EQ(LerArquivoTexto(arquivo, limite), caso.GuardaConteudo ? "bom" : "");
+        fs::remove(arquivo);
+    }
+
+    // The limit is stated in the message the way a person reads it.
+    ASSERT_TRUE(GravarArquivoAtomico(arquivo, "x"));
+    ASSERT_EQ(::truncate(arquivo.c_str(), static_cast<off_t>(kLimiteConfiguracao + 1)), 0);
+    l = LerArquivoLimitado(arquivo, kLimiteConfiguracao, conteudo);
+    EXPECT_EQ(l.Resultado, TResultadoLeitura::Grande);
+    EXPECT_EQ(l.Motivo, "o arquivo é grande demais (mais de 1 MB)");
+
+    // A regular file whose size says nothing (0 here) is still read only up to the limit.
+    l = LerArquivoLimitado("/proc/self/maps", limite, conteudo);
+    EXPECT_EQ(l.Resultado, TResultadoLeitura::Grande);
+    EXPECT_EQ(conteudo, "");
 }
 
 TEST(NovoIdLocal, GivesDistinctLowerCaseIdsWithoutBraces) {

@@ -1,5 +1,6 @@
 // The offline write queue: what the file holds after each change, and how a sender pass
 // judges the answers of the backend stand-in.
+#include "arquivos_hostis.h"
 #include "backend_teste.h"
 #include "core/uarquivos.h"
 #include "core/uclientes.h"
@@ -15,6 +16,10 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
@@ -170,6 +175,8 @@ TEST_F(Fila, UnreadableContentCountsAsEmptyAndIsKeptAsideBeforeTheNextWrite) {
         {"not JSON", "[{\"tabela\":\"produtos\",\"id\":", true},
         {"an object", R"({"tabela":"produtos"})", true},
         {"a bare string", R"("fila")", true},
+        {"cut inside a character",
+         "[{\"tabela\":\"produtos\",\"id\":\"a\",\"metodo\":\"PATCH\",\"corpo\":\"Feij\xC3", true},
         {"empty file", "", false},
         {"missing file", "<nenhum>", false},
     };
@@ -191,8 +198,15 @@ TEST_F(Fila, UnreadableContentCountsAsEmptyAndIsKeptAsideBeforeTheNextWrite) {
             if (e.path().filename().string().rfind("fila-emp-1.json.corrompido-", 0) == 0)
                 guardados.push_back(e.path());
         ASSERT_EQ(guardados.size(), caso.Guardado ? 1u : 0u);
+        const std::string avisos = PegarAvisosFila();
         if (caso.Guardado) {
             EXPECT_EQ(LerArquivoTexto(guardados[0].string()), caso.Conteudo);
+            EXPECT_EQ(avisos,
+                      "O arquivo da fila de alterações estava danificado e foi guardado "
+                      "à parte como " +
+                          guardados[0].string() + "; as alterações dele não serão enviadas. ");
+        } else {
+            EXPECT_EQ(avisos, "");
         }
     }
 }
@@ -570,6 +584,7 @@ TEST_F(Fila, AQueueThatCannotBeWrittenStaysInMemoryUntilTheDiskTakesIt) {
 
         fs::remove_all(tmp);
         Enfileirar({"produtos", "c", "PATCH", "\"x\":3"});
+        EXPECT_EQ(ObterUltimoErroFila(), "");  // a good write takes the message away
         EXPECT_EQ(Itens(), (std::vector<TItem>{{"produtos", "a", "PATCH", "\"x\":1"},
                                                {"produtos", "b", "POST", "\"id\":\"b\""},
                                                {"produtos", "c", "PATCH", "\"x\":3"}}));
@@ -591,6 +606,204 @@ TEST_F(Fila, TheSenderAlsoSendsWhatOnlyMemoryHolds) {
     IniciarEnvioFila();
     AguardarEnvioFila();
     EXPECT_EQ(LerArquivoTexto(CaminhoFila()), "[]");
+}
+
+TEST_F(Fila, DiskErrorsComeBeforeTheSendersAndGoWithAGoodWrite) {
+    const std::string tmp = CaminhoFila() + ".tmp";
+    fs::create_directories(tmp + "/x");
+    std::string erro;
+    EXPECT_FALSE(EnfileirarAlteracao("produtos", "a", "PATCH", "\"x\":1", &erro));
+    ASSERT_NE(erro.find("não pôde ser gravada"), std::string::npos) << erro;
+
+    // A pass without an answer does not hide that the changes are only in memory.
+    Api->ResponderPadrao(SemResposta());
+    int enviados = 0;
+    std::string avisos;
+    EXPECT_FALSE(Enviar(enviados, avisos));
+    EXPECT_EQ(ObterUltimoErroFila(), erro);
+
+    // Once written, the sender's own problem shows again.
+    fs::remove_all(tmp);
+    Enfileirar({"produtos", "b", "PATCH", "\"x\":2"});
+    EXPECT_EQ(ObterUltimoErroFila(), "sem conexão com o servidor");
+    SemConexao = false;
+    Api->ResponderPadrao(Resposta(204));
+    EXPECT_TRUE(Enviar(enviados, avisos));
+    EXPECT_EQ(ObterUltimoErroFila(), "");
+}
+
+// ----- a file that cannot be read
+
+// Runs f with every free file descriptor of the process taken, as when the program runs out.
+void SemDescritores(const std::function<void()>& f) {
+    rlimit antes{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &antes), 0);
+    rlimit baixo = antes;
+    baixo.rlim_cur = std::min<rlim_t>(antes.rlim_cur, 4096);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &baixo), 0);
+    std::vector<int> tomados;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        tomados.push_back(fd);
+    f();
+    for (int fd : tomados)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &antes);
+}
+
+TEST_F(Fila, AFileThatCannotBeReadIsLeftAloneAndNoChangeIsLost) {
+    const TItem a{"produtos", "a", "PATCH", "\"x\":1"};
+    const TItem b{"produtos", "b", "POST", "\"id\":\"b\""};
+    const TItem c{"produtos", "c", "POST", "\"id\":\"c\""};
+    const TItem d{"clientes", "d", "PATCH", "\"nome\":\"D\""};
+
+    std::vector<TArquivoHostil> casos = ArquivosHostis();
+    // Out of file descriptors only while the change is queued.
+    TArquivoHostil semDescritores;
+    semDescritores.Nome = "out of file descriptors";
+    semDescritores.GuardaConteudo = true;
+    semDescritores.Motivo = "arquivos abertos demais";
+    casos.push_back(semDescritores);
+
+    for (const TArquivoHostil& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        if (caso.SoSemRoot && ::geteuid() == 0) continue;  // root reads whatever the mode
+        for (const auto& e : fs::directory_iterator(PastaDados()))
+            fs::remove_all(e.path());
+        Api->EsquecerRequisicoes();
+        Api->ResponderPadrao(Resposta(204));
+        Enfileirar(a);
+        Enfileirar(b);
+        const std::string caminho = CaminhoFila();
+        const std::string bytes = LerArquivoTexto(caminho);
+        if (caso.Estragar) caso.Estragar(caminho, kLimiteArquivoFila);
+
+        // A new change and a removal wait in memory; the file is not touched.
+        std::string erro;
+        auto enfileirar = [&] {
+            EXPECT_FALSE(EnfileirarAlteracao(c.Tabela, c.Id, c.Metodo, c.Corpo, &erro));
+        };
+        if (caso.Estragar) {
+            enfileirar();
+        } else {
+            SemDescritores(enfileirar);
+            EXPECT_EQ(LerArquivoTexto(caminho), bytes);
+        }
+        EXPECT_EQ(erro.rfind("A fila de alterações não pôde ser lida do disco. Não foi possível "
+                             "ler o arquivo " +
+                                 caminho + ": ",
+                             0),
+                  0u)
+            << erro;
+        EXPECT_NE(erro.find(caso.Motivo), std::string::npos) << erro;
+        EXPECT_NE(erro.find("memória"), std::string::npos) << erro;
+        EXPECT_EQ(ObterUltimoErroFila(), erro);
+        EXPECT_TRUE(TemPostNaFila("produtos", "c"));
+        if (caso.Estragar) {
+            std::string erroRemocao;
+            EXPECT_FALSE(RemoverDaFila("produtos", "a", &erroRemocao));
+            EXPECT_EQ(erroRemocao, erro);
+            // Nothing is sent before the file's own elements, and the sender says why.
+            int enviados = -1;
+            std::string avisos;
+            EXPECT_FALSE(Enviar(enviados, avisos));
+            IniciarEnvioFila();
+            AguardarEnvioFila();
+            EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+            EXPECT_EQ(ObterUltimoErroFila(), erro);
+            EXPECT_TRUE(caso.Continua(caminho, kLimiteArquivoFila));
+            caso.Consertar(caminho, bytes.size());
+            if (caso.GuardaConteudo) {
+                EXPECT_EQ(LerArquivoTexto(caminho), bytes);
+            }
+        } else {
+            EXPECT_TRUE(RemoverDaFila("produtos", "a"));  // the file reads again
+        }
+        for (const auto& e : fs::directory_iterator(PastaDados()))
+            EXPECT_EQ(e.path().filename().string().find("corrompido"), std::string::npos);
+
+        // The next change puts the waiting ones on top of what the file held.
+        Enfileirar(d);
+        EXPECT_EQ(ObterUltimoErroFila().find("fila de alterações"), std::string::npos);
+        const std::vector<TItem> esperado =
+            caso.GuardaConteudo ? std::vector<TItem>{b, c, d} : std::vector<TItem>{c, d};
+        EXPECT_EQ(Itens(), esperado);
+        int enviados = 0;
+        std::string avisos;
+        EXPECT_TRUE(Enviar(enviados, avisos));
+        EXPECT_EQ(enviados, static_cast<int>(esperado.size()));
+        EXPECT_EQ(ContarItensFila(), 0);
+    }
+}
+
+// Hides the queue file behind a symbolic link to itself kept elsewhere: unreadable to the
+// queue (which follows no link), even for root, and whole once put back.
+struct TFilaEscondida {
+    explicit TFilaEscondida(std::string caminho)
+        : Caminho(std::move(caminho)), Guardado(Caminho + ".guardado") {
+        fs::rename(Caminho, Guardado);
+        fs::create_symlink(Guardado, Caminho);
+    }
+    void Devolver() {
+        fs::remove(Caminho);
+        fs::rename(Guardado, Caminho);
+    }
+    std::string Caminho, Guardado;
+};
+
+TEST_F(Fila, ChangesMadeWhileTheFileCannotBeReadGoOnTopOfItInTheRightOrder) {
+    const TItem criacao{"produtos", "n", "POST", "\"id\":\"n\",\"preco\":1"};
+    const TItem outra{"produtos", "o", "PATCH", "\"preco\":5"};
+    const TItem apagada{"produtos", "x", "PATCH", "\"preco\":9"};
+    Enfileirar(criacao);
+    Enfileirar(outra);
+    Enfileirar(apagada);
+    TFilaEscondida escondida(CaminhoFila());
+
+    // The edit of the waiting creation was made without knowing of it: both stay, in order.
+    const TItem edicao{"produtos", "n", "PATCH", "\"preco\":2"};
+    const TItem novaOutra{"produtos", "o", "PATCH", "\"preco\":6"};
+    EXPECT_FALSE(EnfileirarAlteracao(edicao.Tabela, edicao.Id, edicao.Metodo, edicao.Corpo));
+    EXPECT_FALSE(
+        EnfileirarAlteracao(novaOutra.Tabela, novaOutra.Id, novaOutra.Metodo, novaOutra.Corpo));
+    EXPECT_FALSE(RemoverDaFila("produtos", "x"));
+    EXPECT_EQ(ContarItensFila(), 2);  // only what memory knows of
+    EXPECT_FALSE(TemPostNaFila("produtos", "n"));
+
+    escondida.Devolver();
+    EXPECT_EQ(ContarItensFila(), 3);  // read again, put together and written
+    EXPECT_EQ(ObterUltimoErroFila(), "");
+    EXPECT_EQ(Itens(), (std::vector<TItem>{criacao, edicao, novaOutra}));
+}
+
+TEST_F(Fila, WhatWasSentLeavesAFileThatStoppedBeingReadableDuringThePass) {
+    const TItem a{"produtos", "a", "PATCH", "\"x\":1"};
+    const TItem b{"produtos", "b", "PATCH", "\"x\":2"};
+    const TItem nova{"produtos", "c", "PATCH", "\"x\":3"};
+    Enfileirar(a);
+    Enfileirar(b);
+    std::unique_ptr<TFilaEscondida> escondida;
+    Api->ResponderCom("PATCH", "/rest/v1/produtos?id=eq.a&empresa_id=eq.emp-1",
+                      [&](const TRequisicaoRecebida&) {
+                          escondida = std::make_unique<TFilaEscondida>(CaminhoFila());
+                          EnfileirarAlteracao(nova.Tabela, nova.Id, nova.Metodo, nova.Corpo);
+                          return Resposta(204);
+                      });
+    Api->ResponderPadrao(Resposta(204));
+    int enviados = 0;
+    std::string avisos;
+    EXPECT_TRUE(Enviar(enviados, avisos));
+    EXPECT_EQ(enviados, 2);
+    ASSERT_TRUE(escondida);
+    EXPECT_NE(ObterUltimoErroFila().find("não pôde ser lida"), std::string::npos);
+    EXPECT_EQ(ItensDoArquivo(escondida->Guardado), (std::vector<TItem>{a, b}));
+
+    escondida->Devolver();
+    IniciarEnvioFila();  // a start tries the file again before anything else
+    AguardarEnvioFila();
+    EXPECT_EQ(Api->ContarRequisicoes(), 3u);
+    EXPECT_EQ(Api->Requisicoes()[2].Caminho, "/rest/v1/produtos?id=eq.c&empresa_id=eq.emp-1");
+    EXPECT_EQ(ContarItensFila(), 0);
+    EXPECT_EQ(ObterUltimoErroFila(), "");
 }
 
 }  // namespace teste_ufila_fila
