@@ -595,6 +595,8 @@ void TPaginaProdutos::CancelarEdicaoNaLista() {
 }
 
 void TPaginaProdutos::AlternarFolha(int folha) {
+    // Closing or opening a drawer and the re-layout that follows paint once.
+    TTravaDesenho trava(*this);
     if (FolhaAberta(folha)) {
         FecharFolha(folha);
     } else if (TFolhaLateral* f = FolhaLateral(folha)) {
