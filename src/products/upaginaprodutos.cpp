@@ -162,8 +162,6 @@ QTimer* CriarTimer(QObject* dono, int intervalo) {
 
 }  // namespace upaginaprodutos
 
-using namespace upaginaprodutos;
-
 // --- the form's own scroll bar ------------------------------------------------------------------
 
 TBarraFicha::TBarraFicha(QWidget* pai, QScrollArea* rolagem) : QWidget(pai), FRolagem(rolagem) {
@@ -236,10 +234,10 @@ TPaginaProdutos::TPaginaProdutos(QWidget* pai) : TPagina(pai) {
     MontarFolhas(pai ? pai : this);
     MontarFicha();
 
-    TimerCodigo = CriarTimer(this, 350);
-    TimerFicha = CriarTimer(this, 200);
-    TimerBusca = CriarTimer(this, 350);
-    TimerAviso = CriarTimer(this, 7000);
+    TimerCodigo = upaginaprodutos::CriarTimer(this, 350);
+    TimerFicha = upaginaprodutos::CriarTimer(this, 200);
+    TimerBusca = upaginaprodutos::CriarTimer(this, 350);
+    TimerAviso = upaginaprodutos::CriarTimer(this, 7000);
 }
 
 TPaginaProdutos::~TPaginaProdutos() {
@@ -266,7 +264,7 @@ void TPaginaProdutos::MontarCabecalho() {
         RotuloContagem->setPalette(pal);
     }
 
-    FBusca = CriarCampoFicha(p, 32, 76, 600, false);
+    FBusca = upaginaprodutos::CriarCampoFicha(p, 32, 76, 600, false);
     AjustarFonteCampo(FBusca, 14);
     DefinirDicaBusca(FBusca, QStringLiteral("Buscar por nome ou código"));
 
@@ -317,45 +315,46 @@ void TPaginaProdutos::MontarCabecalho() {
 
     FAviso = new TAvisoTela(p);
 
-    BotaoMostrarMais =
-        CriarBotaoFicha(p, 32, 600, 174, 34, QStringLiteral("Mostrar mais"), CorRGB(0x2E9CDB),
-                        Qt::white, [this](TPainel*) { AtualizarListaProdutos(true); });
+    BotaoMostrarMais = upaginaprodutos::CriarBotaoFicha(
+        p, 32, 600, 174, 34, QStringLiteral("Mostrar mais"), CorRGB(0x2E9CDB), Qt::white,
+        [this](TPainel*) { AtualizarListaProdutos(true); });
     BotaoMostrarMais->setFont(FonteKit(14, 2));
     BotaoMostrarMais->hide();
 
-    BotaoPraAprovar = CriarBotaoFicha(p, 700, 132, 124, 40, QStringLiteral("Pra aprovar"),
-                                      CorRGB(0xD1FAE5), CorRGB(0x007A55), nullptr);
+    BotaoPraAprovar =
+        upaginaprodutos::CriarBotaoFicha(p, 700, 132, 124, 40, QStringLiteral("Pra aprovar"),
+                                         CorRGB(0xD1FAE5), CorRGB(0x007A55), nullptr);
     BotaoPraAprovar->setFont(FonteKit(13, 2));
     DefinirRaio(BotaoPraAprovar, 20);
     BotaoPraAprovar->hide();
 
     IconeEtiquetas = new TIconeEtiquetas(p);
     IconeEtiquetas->AoClicar = [this](TPainel*) { AlternarPainelEtiquetas(); };
-    BotaoEstoque =
-        CriarBotaoCabecalho(p, QStringLiteral("Estoque"), 0, [this] { AlternarPainelEstoque(); });
-    BotaoImportar =
-        CriarBotaoCabecalho(p, QStringLiteral("Importar"), 1, [this] { AlternarPainelImportar(); });
-    BotaoNotaXml = CriarBotaoCabecalho(p, QStringLiteral("Nota (XML)"), 2,
-                                       [this] { AlternarPainelEntrada(); });
-    BotaoVencimento = CriarBotaoCabecalho(p, QStringLiteral("Vencendo"), 3,
-                                          [this] { AlternarPainelVencimento(); });
+    BotaoEstoque = upaginaprodutos::CriarBotaoCabecalho(p, QStringLiteral("Estoque"), 0,
+                                                        [this] { AlternarPainelEstoque(); });
+    BotaoImportar = upaginaprodutos::CriarBotaoCabecalho(p, QStringLiteral("Importar"), 1,
+                                                         [this] { AlternarPainelImportar(); });
+    BotaoNotaXml = upaginaprodutos::CriarBotaoCabecalho(p, QStringLiteral("Nota (XML)"), 2,
+                                                        [this] { AlternarPainelEntrada(); });
+    BotaoVencimento = upaginaprodutos::CriarBotaoCabecalho(p, QStringLiteral("Vencendo"), 3,
+                                                           [this] { AlternarPainelVencimento(); });
     BotaoVencimento->Aviso = true;
     BotaoVencimento->Urgente = true;
     BotaoVencimento->hide();
-    BotaoSemNcm =
-        CriarBotaoCabecalho(p, QStringLiteral("Sem NCM"), 4, [this] { AlternarPainelNcm(); });
+    BotaoSemNcm = upaginaprodutos::CriarBotaoCabecalho(p, QStringLiteral("Sem NCM"), 4,
+                                                       [this] { AlternarPainelNcm(); });
     BotaoSemNcm->Aviso = true;
     BotaoSemNcm->hide();
-    BotaoTabelaFood =
-        CriarBotaoCabecalho(p, QStringLiteral("Vovoru Ridi"), 5, [this] { AlternarTabelaFood(); });
+    BotaoTabelaFood = upaginaprodutos::CriarBotaoCabecalho(p, QStringLiteral("Vovoru Ridi"), 5,
+                                                           [this] { AlternarTabelaFood(); });
     BotaoTabelaFood->hide();
-    BotaoCategorias = CriarBotaoCabecalho(p, QStringLiteral("Categorias"), 6,
-                                          [this] { AlternarPainelCategorias(); });
+    BotaoCategorias = upaginaprodutos::CriarBotaoCabecalho(p, QStringLiteral("Categorias"), 6,
+                                                           [this] { AlternarPainelCategorias(); });
 }
 
 void TPaginaProdutos::MontarFolhas(QWidget* dono) {
-    for (int i : kOrdemCriacao) {
-        const QString titulo = QString::fromUtf8(kTitulosFolhas[i]);
+    for (int i : upaginaprodutos::kOrdemCriacao) {
+        const QString titulo = QString::fromUtf8(upaginaprodutos::kTitulosFolhas[i]);
         TFolhaLateral* folha = nullptr;
         if (i == fpTabelaFood) {
             FTabelaFood = new TPainelTabelaFood(dono);
@@ -404,19 +403,19 @@ void TPaginaProdutos::MontarFicha() {
 
     QWidget* c = ConteudoFicha;
     const QColor cinza(128, 128, 128);
-    CriarRotuloFicha(c, 24, 16, 392, QStringLiteral("Código (código de barras)"));
-    CampoCodigo = CriarCampoFicha(c, 24, 36, 322, false);
+    upaginaprodutos::CriarRotuloFicha(c, 24, 16, 392, QStringLiteral("Código (código de barras)"));
+    CampoCodigo = upaginaprodutos::CriarCampoFicha(c, 24, 36, 322, false);
     FotoProduto = new TFotoProd(c);
     FotoProduto->setGeometry(358, 16, 58, 58);
     FotoProduto->setToolTip(
         QStringLiteral("Foto do produto no catálogo (toque para trocar; o x tira)"));
-    CriarRotuloFicha(c, 24, 82, 392, QStringLiteral("Nome do produto"));
-    CampoNome = CriarCampoFicha(c, 24, 102, 392, false);
-    CriarRotuloFicha(c, 24, 148, 392, QStringLiteral("Categoria"));
-    ComboCategoria = CriarComboFicha(c, 24, 168, 392, {});
-    BotaoNovaCategoria =
-        CriarBotaoFicha(c, 224, 168, 192, 38, QStringLiteral("Nova categoria"), CorRGB(0xC6DFF3),
-                        CorRGB(0x2E9CDB), [this](TPainel*) { AlternarPainelCategorias(); });
+    upaginaprodutos::CriarRotuloFicha(c, 24, 82, 392, QStringLiteral("Nome do produto"));
+    CampoNome = upaginaprodutos::CriarCampoFicha(c, 24, 102, 392, false);
+    upaginaprodutos::CriarRotuloFicha(c, 24, 148, 392, QStringLiteral("Categoria"));
+    ComboCategoria = upaginaprodutos::CriarComboFicha(c, 24, 168, 392, {});
+    BotaoNovaCategoria = upaginaprodutos::CriarBotaoFicha(
+        c, 224, 168, 192, 38, QStringLiteral("Nova categoria"), CorRGB(0xC6DFF3), CorRGB(0x2E9CDB),
+        [this](TPainel*) { AlternarPainelCategorias(); });
     BotaoNovaCategoria->setFont(FonteKit(14, 2));
     BotaoNovaCategoria->hide();
 
@@ -428,7 +427,7 @@ void TPaginaProdutos::MontarFicha() {
     {
         const QColor verde(20, 107, 52);
         auto rotuloVerde = [&](int x, int y, const QString& texto) {
-            QLabel* r = CriarRotuloFicha(CaixaPreco, x, y, 112, texto);
+            QLabel* r = upaginaprodutos::CriarRotuloFicha(CaixaPreco, x, y, 112, texto);
             QPalette pal = r->palette();
             pal.setColor(QPalette::WindowText, verde);
             r->setPalette(pal);
@@ -436,68 +435,73 @@ void TPaginaProdutos::MontarFicha() {
         rotuloVerde(12, 8, QStringLiteral("Custo (R$)"));
         rotuloVerde(140, 8, QStringLiteral("Margem (%)"));
         rotuloVerde(268, 8, QStringLiteral("Preço normal"));
-        CampoCusto = CriarCampoFicha(CaixaPreco, 12, 28, 112, true);
-        CampoMargem = CriarCampoFicha(CaixaPreco, 140, 28, 112, true);
-        CampoPreco = CriarCampoFicha(CaixaPreco, 268, 28, 112, true);
+        CampoCusto = upaginaprodutos::CriarCampoFicha(CaixaPreco, 12, 28, 112, true);
+        CampoMargem = upaginaprodutos::CriarCampoFicha(CaixaPreco, 140, 28, 112, true);
+        CampoPreco = upaginaprodutos::CriarCampoFicha(CaixaPreco, 268, 28, 112, true);
         CampoPreco->setFont(FonteKit(16, 2));
-        RotuloAjudaPreco = CriarTextoAjuda(
+        RotuloAjudaPreco = upaginaprodutos::CriarTextoAjuda(
             CaixaPreco, 12, 96, 240, 52,
             QStringLiteral("Promoção = preço menor que o normal. O normal sai riscado no "
                            "catálogo e na etiqueta de oferta."),
             12, verde);
         rotuloVerde(268, 82, QStringLiteral("Promocional"));
-        CampoPromocional = CriarCampoFicha(CaixaPreco, 268, 102, 112, true);
+        CampoPromocional = upaginaprodutos::CriarCampoFicha(CaixaPreco, 268, 102, 112, true);
         CampoPromocional->setFont(FonteKit(16, 2));
         DefinirDica(CampoPromocional, QStringLiteral("0,00"));
-        LinkLimparPromocao = CriarTextoAjuda(
+        LinkLimparPromocao = upaginaprodutos::CriarTextoAjuda(
             CaixaPreco, 270, 142, 112, 16, QStringLiteral("Limpar promoção"), 11, CorRGB(0xE7000B));
         LinkLimparPromocao->setFont(FonteKit(11, 2));
         LinkLimparPromocao->setCursor(Qt::PointingHandCursor);
         LinkLimparPromocao->hide();
     }
 
-    CriarRotuloFicha(c, 24, 402, 188, QStringLiteral("Estoque"));
-    CampoEstoque = CriarCampoFicha(c, 24, 422, 188, true);
-    CriarRotuloFicha(c, 228, 402, 188, QStringLiteral("Unidade"));
-    ComboUnidade = CriarComboFicha(
+    upaginaprodutos::CriarRotuloFicha(c, 24, 402, 188, QStringLiteral("Estoque"));
+    CampoEstoque = upaginaprodutos::CriarCampoFicha(c, 24, 422, 188, true);
+    upaginaprodutos::CriarRotuloFicha(c, 228, 402, 188, QStringLiteral("Unidade"));
+    ComboUnidade = upaginaprodutos::CriarComboFicha(
         c, 228, 422, 188,
         {QStringLiteral("UN"), QStringLiteral("KG"), QStringLiteral("G"), QStringLiteral("L"),
          QStringLiteral("ML"), QStringLiteral("CX"), QStringLiteral("PC"), QStringLiteral("PCT"),
          QStringLiteral("DZ"), QStringLiteral("M")});
-    RotuloAjudaEstoque = CriarTextoAjuda(c, 24, 464, 392, 32, QString(), 12, cinza);
+    RotuloAjudaEstoque =
+        upaginaprodutos::CriarTextoAjuda(c, 24, 464, 392, 32, QString(), 12, cinza);
 
-    CriarRotuloFicha(c, 24, 502, 188, QStringLiteral("NCM"));
-    CampoNcm = CriarCampoFicha(c, 24, 522, 188, false);
-    CriarRotuloFicha(c, 228, 502, 188, QStringLiteral("Validade (dd/mm/aaaa)"));
-    CampoValidade = CriarCampoFicha(c, 228, 522, 188, false);
+    upaginaprodutos::CriarRotuloFicha(c, 24, 502, 188, QStringLiteral("NCM"));
+    CampoNcm = upaginaprodutos::CriarCampoFicha(c, 24, 522, 188, false);
+    upaginaprodutos::CriarRotuloFicha(c, 228, 502, 188, QStringLiteral("Validade (dd/mm/aaaa)"));
+    CampoValidade = upaginaprodutos::CriarCampoFicha(c, 228, 522, 188, false);
     CampoValidade->setMaxLength(10);
 
-    MarcaPeso = CriarMarcaFicha(c, 24, 572, 226, QStringLiteral("Vendido por peso (balança)"));
-    MarcaBalanca = CriarMarcaFicha(c, 24, 602, 226, QStringLiteral("Enviar para a balança"));
-    MarcaPrecoNoCaixa =
-        CriarMarcaFicha(c, 24, 632, 392, QStringLiteral("Preço digitado no caixa (saco, caixa…)"));
+    MarcaPeso = upaginaprodutos::CriarMarcaFicha(c, 24, 572, 226,
+                                                 QStringLiteral("Vendido por peso (balança)"));
+    MarcaBalanca =
+        upaginaprodutos::CriarMarcaFicha(c, 24, 602, 226, QStringLiteral("Enviar para a balança"));
+    MarcaPrecoNoCaixa = upaginaprodutos::CriarMarcaFicha(
+        c, 24, 632, 392, QStringLiteral("Preço digitado no caixa (saco, caixa…)"));
     ChaveCatalogo = new TInterruptor(c);
     ChaveCatalogo->setGeometry(24, 660, 226, 28);
     ChaveCatalogo->DefinirTitulo(QStringLiteral("No catálogo"));
     ChaveCatalogo->DefinirHabilitado(false);
 
-    CriarRotuloFicha(c, 24, 696, 392,
-                     QStringLiteral("Vender no catálogo de quanto em quanto (produto de peso)"));
-    ComboPasso =
-        CriarComboFicha(c, 24, 718, 188,
-                        {QStringLiteral("500 g (padrão)"), QStringLiteral("100 g"),
-                         QStringLiteral("200 g"), QStringLiteral("250 g"), QStringLiteral("1 kg")});
+    upaginaprodutos::CriarRotuloFicha(
+        c, 24, 696, 392,
+        QStringLiteral("Vender no catálogo de quanto em quanto (produto de peso)"));
+    ComboPasso = upaginaprodutos::CriarComboFicha(
+        c, 24, 718, 188,
+        {QStringLiteral("500 g (padrão)"), QStringLiteral("100 g"), QStringLiteral("200 g"),
+         QStringLiteral("250 g"), QStringLiteral("1 kg")});
     ComboPasso->DefinirIndice(0);
     ComboPasso->setEnabled(false);
 
-    CriarRotuloFicha(c, 24, 766, 188, QStringLiteral("Cópias da etiqueta"));
-    CampoCopias = CriarCampoFicha(c, 24, 786, 100, true);
+    upaginaprodutos::CriarRotuloFicha(c, 24, 766, 188, QStringLiteral("Cópias da etiqueta"));
+    CampoCopias = upaginaprodutos::CriarCampoFicha(c, 24, 786, 100, true);
     CampoCopias->setText(QStringLiteral("1"));
     CampoCopias->setMaxLength(2);
-    CriarRotuloFicha(c, 228, 766, 188, QStringLiteral("Dias de validade (balança)"));
-    CampoDiasValidade = CriarCampoFicha(c, 228, 786, 100, true);
+    upaginaprodutos::CriarRotuloFicha(c, 228, 766, 188,
+                                      QStringLiteral("Dias de validade (balança)"));
+    CampoDiasValidade = upaginaprodutos::CriarCampoFicha(c, 228, 786, 100, true);
     CampoDiasValidade->setMaxLength(3);
-    RotuloAjudaImpressora = CriarTextoAjuda(
+    RotuloAjudaImpressora = upaginaprodutos::CriarTextoAjuda(
         c, 140, 784, 276, 44,
         QStringLiteral("Clique na impressora ao lado do Salvar: salva o produto e manda a "
                        "etiqueta para a fila de impressão."),
@@ -505,32 +509,33 @@ void TPaginaProdutos::MontarFicha() {
     RotuloAjudaImpressora->hide();
 
     // Secondary buttons, placed by the layout.
-    BotaoFiscal =
-        CriarBotaoCabecalho(c, QStringLiteral("Fiscal…"), 9, [this] { AbrirFiscalProduto(); });
+    BotaoFiscal = upaginaprodutos::CriarBotaoCabecalho(c, QStringLiteral("Fiscal…"), 9,
+                                                       [this] { AbrirFiscalProduto(); });
     BotaoFiscal->hide();
-    BotaoComplementos =
-        CriarBotaoFicha(c, 24, 0, 192, 36, QStringLiteral("Complementos"), CorRGB(0x2E9CDB),
-                        Qt::white, [this](TPainel*) { AbrirComplementosProduto(); });
+    BotaoComplementos = upaginaprodutos::CriarBotaoFicha(
+        c, 24, 0, 192, 36, QStringLiteral("Complementos"), CorRGB(0x2E9CDB), Qt::white,
+        [this](TPainel*) { AbrirComplementosProduto(); });
     BotaoComplementos->setFont(FonteKit(13, 2));
     BotaoComplementos->hide();
-    BotaoLinhaDoTempo = CriarBotaoCabecalho(c, QStringLiteral("Linha do tempo"), 7,
-                                            [this] { AbrirLinhaDoTempo(); });
+    BotaoLinhaDoTempo = upaginaprodutos::CriarBotaoCabecalho(c, QStringLiteral("Linha do tempo"), 7,
+                                                             [this] { AbrirLinhaDoTempo(); });
     BotaoLinhaDoTempo->hide();
-    BotaoDuplicar = CriarBotaoCabecalho(c, QStringLiteral("Duplicar"), 8, nullptr);
+    BotaoDuplicar = upaginaprodutos::CriarBotaoCabecalho(c, QStringLiteral("Duplicar"), 8, nullptr);
     BotaoDuplicar->hide();
-    BotaoExcluir = CriarBotaoFicha(c, 24, 0, 192, 36, QStringLiteral("Excluir"), CorRGB(0xFFE2E2),
-                                   CorRGB(0xE7000B), nullptr);
+    BotaoExcluir = upaginaprodutos::CriarBotaoFicha(c, 24, 0, 192, 36, QStringLiteral("Excluir"),
+                                                    CorRGB(0xFFE2E2), CorRGB(0xE7000B), nullptr);
     BotaoExcluir->setFont(FonteKit(13, 2));
     BotaoExcluir->hide();
 
     // The bottom bar with the notice strip.
     BarraInferior = new TPainel(corpo);
     BarraInferior->DefinirCor(corpo->Cor());
-    BotaoSalvar =
-        CriarBotaoFicha(BarraInferior, 24, 16, 344, 40, QStringLiteral("Salvar (Ctrl+S)"),
-                        CorRGB(0x2E9CDB), Qt::white, [this](TPainel*) { SalvarFichaProduto(); });
-    BotaoAprovar = CriarBotaoFicha(BarraInferior, 24, 16, 140, 40, QStringLiteral("Aprovar"),
-                                   CorRGB(0x00BC7D), Qt::white, nullptr);
+    BotaoSalvar = upaginaprodutos::CriarBotaoFicha(
+        BarraInferior, 24, 16, 344, 40, QStringLiteral("Salvar (Ctrl+S)"), CorRGB(0x2E9CDB),
+        Qt::white, [this](TPainel*) { SalvarFichaProduto(); });
+    BotaoAprovar =
+        upaginaprodutos::CriarBotaoFicha(BarraInferior, 24, 16, 140, 40, QStringLiteral("Aprovar"),
+                                         CorRGB(0x00BC7D), Qt::white, nullptr);
     BotaoAprovar->hide();
     BotaoEtiqueta = new TBotaoImpressora(BarraInferior);
     BotaoEtiqueta->setToolTip(
@@ -574,7 +579,7 @@ bool TPaginaProdutos::ConfirmarDescartarAlteracoes() {
 
 void TPaginaProdutos::NovoProduto() {
     if (!ConfirmarDescartarAlteracoes()) return;
-    TTravaDesenho trava(*this);
+    upaginaprodutos::TTravaDesenho trava(*this);
     for (int i = 0; i < kQtdFolhasProduto; ++i)
         if (i != fpFicha) FecharFolha(i);
     FichaAlterada = false;
@@ -596,7 +601,7 @@ void TPaginaProdutos::CancelarEdicaoNaLista() {
 
 void TPaginaProdutos::AlternarFolha(int folha) {
     // Closing or opening a drawer and the re-layout that follows paint once.
-    TTravaDesenho trava(*this);
+    upaginaprodutos::TTravaDesenho trava(*this);
     if (FolhaAberta(folha)) {
         FecharFolha(folha);
     } else if (TFolhaLateral* f = FolhaLateral(folha)) {
@@ -645,7 +650,7 @@ void TPaginaProdutos::ReorganizarPaginaProdutos() {
 }
 
 void TPaginaProdutos::ReorganizarSobTrava() {
-    TTravaDesenho trava(*this);
+    upaginaprodutos::TTravaDesenho trava(*this);
     ArrumarPaginaProdutos();
 }
 
@@ -674,7 +679,7 @@ void TPaginaProdutos::ArrumarPaginaProdutos() {
     if (l.Aplicar) {
         IconeEtiquetas->move(l.Icone.topLeft());
         BotaoEstoque->setGeometry(l.Estoque);
-        AjustarLarguraCampo(FBusca, l.BuscaEsquerda, l.BuscaLargura);
+        upaginaprodutos::AjustarLarguraCampo(FBusca, l.BuscaEsquerda, l.BuscaLargura);
         BotaoNovoProduto->setGeometry(l.Novo);
         BotaoPraAprovar->setGeometry(l.PraAprovar);
         auto colocar = [](TBotaoEstoque* botao, const TLugarBotao& lugar) {
@@ -705,7 +710,7 @@ void TPaginaProdutos::ArrumarPaginaProdutos() {
     // The sheets follow the window even when the page is too small to lay out.
     if (GavetaFicha->EstaAberto()) GavetaFicha->Posicionar();
     ArrumarFicha();
-    for (int i : kOrdemRedoque) {
+    for (int i : upaginaprodutos::kOrdemRedoque) {
         if (i < 0) {
             if (ReposicionarAvisos) ReposicionarAvisos();
         } else if (FolhaAberta(i)) {
