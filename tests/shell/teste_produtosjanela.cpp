@@ -132,4 +132,20 @@ TEST_F(ProdutosNaJanela, ResizingTheWindowLaysThePageOutAgain) {
     EXPECT_EQ(FProdutos->BotaoMostrarMais->x(), FProdutos->width() - 206);
 }
 
+// The price table opens over the Food page too: while it is open the Food page keeps room for
+// it, and it follows the Food page's platform.
+TEST_F(ProdutosNaJanela, PriceTableOverTheFoodPage) {
+    FJanela->MostrarPagina(pgIfood);
+    TPagina* food = FJanela->PaginaProtocolo(pgIfood);
+    ASSERT_TRUE(food->isVisible());
+    FProdutos->AlternarTabelaFood();
+    ASSERT_TRUE(FProdutos->FolhaAberta(fpTabelaFood));
+    EXPECT_TRUE(FProdutos->Gaveta(fpTabelaFood)->isVisible());
+    EXPECT_EQ(food->MargemDireita(), kMargemTabelaFood);
+    EXPECT_EQ(FJanela->TravasDesenho(), 0);
+    FProdutos->AlternarTabelaFood();
+    EXPECT_FALSE(FProdutos->FolhaAberta(fpTabelaFood));
+    EXPECT_EQ(food->MargemDireita(), 0);
+}
+
 }  // namespace teste_produtosjanela
