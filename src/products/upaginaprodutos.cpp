@@ -545,14 +545,18 @@ void TPaginaProdutos::MontarFicha() {
     BotaoLixeira->setToolTip(QStringLiteral("Excluir este produto"));
     BotaoLixeira->hide();
 
+    // The strip: a pale blue edge around a white panel with the icon and the text.
     FaixaAviso = new TPainel(BarraInferior);
     FaixaAviso->DefinirCor(QColor(217, 230, 242));
     DefinirRaio(FaixaAviso, 10);
-    IconeFaixaAviso = new QLabel(FaixaAviso);
+    FundoFaixaAviso = new TPainel(FaixaAviso);
+    FundoFaixaAviso->DefinirCor(Qt::white);
+    DefinirRaio(FundoFaixaAviso, 9);
+    IconeFaixaAviso = new QLabel(FundoFaixaAviso);
     IconeFaixaAviso->setFont(FonteKit(12, 2));
     IconeFaixaAviso->setAlignment(Qt::AlignCenter);
     IconeFaixaAviso->setGeometry(12, 13, 22, 22);
-    TextoFaixaAviso = new QLabel(FaixaAviso);
+    TextoFaixaAviso = new QLabel(FundoFaixaAviso);
     TextoFaixaAviso->setFont(FonteKit(13));
     TextoFaixaAviso->setGeometry(46, 0, 330, 46);
     FaixaAviso->hide();
@@ -763,7 +767,7 @@ void TPaginaProdutos::ArrumarFicha() {
     if (!l.Complementos.isNull()) BotaoComplementos->setGeometry(l.Complementos);
 
     FaixaAviso->setGeometry(l.Aviso.x(), l.Aviso.y(), l.Aviso.width(), 48);
-    TextoFaixaAviso->setGeometry(46, 0, std::max(0, l.Aviso.width() - 60), 48);
+    FundoFaixaAviso->setGeometry(1, 1, std::max(0, l.Aviso.width() - 2), 46);
 
     for (QWidget* painel :
          {static_cast<QWidget*>(PainelLinhaProd), static_cast<QWidget*>(PainelFiscalProd),

@@ -202,6 +202,7 @@ public:
     TBarraFicha* BarraFicha = nullptr;
     TPainel* BarraInferior = nullptr;
     TPainel* FaixaAviso = nullptr;
+    TPainel* FundoFaixaAviso = nullptr;
     QLabel* IconeFaixaAviso = nullptr;
     QLabel* TextoFaixaAviso = nullptr;
     TPainelLinhaProd* PainelLinhaProd = nullptr;

@@ -353,6 +353,18 @@ TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
     EXPECT_EQ(FPagina->BotaoLixeira->geometry(), QRect(376, 16, 40, 40));
     EXPECT_TRUE(FPagina->BotaoExcluir->isHidden());
 
+    // With the notice strip showing the bar is 128 high and the viewport 56 lower.
+    FPagina->FaixaAviso->show();
+    FPagina->ReorganizarPaginaProdutos();
+    EXPECT_EQ(FPagina->BarraInferior->geometry(), QRect(0, 516, 440, 128));
+    EXPECT_EQ(FPagina->RolagemFicha->height(), 516);
+    EXPECT_EQ(FPagina->FaixaAviso->geometry(), QRect(24, 10, 392, 48));
+    EXPECT_EQ(FPagina->BotaoSalvar->y(), 72);
+    EXPECT_EQ(rolagem->maximum(), 982 - 516);
+    FPagina->FaixaAviso->hide();
+    FPagina->ReorganizarPaginaProdutos();
+    EXPECT_EQ(FPagina->RolagemFicha->height(), 572);
+
     // A sub-panel covers the body and hides the bottom bar.
     FPagina->PainelFiscalProd->show();
     FPagina->ReorganizarPaginaProdutos();
