@@ -241,7 +241,14 @@ TPaginaProdutos::TPaginaProdutos(QWidget* pai) : TPagina(pai) {
 }
 
 TPaginaProdutos::~TPaginaProdutos() {
-    // The drawers belong to the window's widget tree; the sheet objects are ours.
+    // The drawers and what they hold belong to the window's widget tree and may outlive the
+    // page: they stop calling it. The sheet objects are ours.
+    if (TFolhaLateral* ficha = FFolhasLaterais[fpFicha]; ficha && ficha->Gaveta()) {
+        ficha->Gaveta()->PodeFechar = nullptr;
+        PainelLinhaProd->AoFechar = nullptr;
+        PainelFiscalProd->AoFechar = nullptr;
+        PainelComplementos->AoFechar = nullptr;
+    }
     for (TFolhaLateral*& folha : FFolhasLaterais) {
         if (folha) folha->AoMudar = nullptr;
         delete folha;

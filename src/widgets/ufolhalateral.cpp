@@ -14,6 +14,10 @@ TFolhaGaveta::TFolhaGaveta(QWidget* dono, int largura, const QString& titulo)
     };
 }
 
+TFolhaGaveta::~TFolhaGaveta() {
+    if (FGaveta) FGaveta->AoMudar = nullptr;
+}
+
 void TFolhaGaveta::Abrir() {
     FGaveta->Abrir(FTitulo);
 }
@@ -28,6 +32,10 @@ bool TFolhaGaveta::EstaAberto() const {
 
 void TFolhaGaveta::Reposicionar() {
     if (FGaveta->EstaAberto()) FGaveta->Posicionar();
+}
+
+TPainelLateral* TFolhaGaveta::Gaveta() const {
+    return FGaveta;
 }
 
 int TFolhaGaveta::Largura() const {

@@ -6,6 +6,7 @@
 // behind this one interface, whatever it shows; TFolhaGaveta is the plain one, a drawer with
 // a title, which pages also use until a sheet's own content exists.
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -41,6 +42,10 @@ class TFolhaGaveta : public TFolhaLateral {
 public:
     // The drawer is a child of dono (it moves onto dono's window when it docks).
     TFolhaGaveta(QWidget* dono, int largura, const QString& titulo);
+    // The drawer belongs to its window's widget tree; it only stops calling back.
+    ~TFolhaGaveta() override;
+    TFolhaGaveta(const TFolhaGaveta&) = delete;
+    TFolhaGaveta& operator=(const TFolhaGaveta&) = delete;
 
     void Abrir() override;
     // The drawer's own close: its PodeFechar may refuse, and the drawer then stays open.
@@ -48,13 +53,13 @@ public:
     bool EstaAberto() const override;
     void Reposicionar() override;
     int Largura() const override;
-    TPainelLateral* Gaveta() const override { return FGaveta; }
+    TPainelLateral* Gaveta() const override;
 
     const QString& TituloFolha() const { return FTitulo; }
     void DefinirTituloFolha(const QString& titulo) { FTitulo = titulo; }
 
 private:
-    TPainelLateral* FGaveta;
+    QPointer<TPainelLateral> FGaveta;
     QString FTitulo;
 };
 

@@ -134,6 +134,25 @@ TEST_F(PaginaProdutos, NewProductAndClosingTheForm) {
     EXPECT_FALSE(FPagina->FichaAlterada);
 }
 
+// The drawers live on the window and may outlive the page: closing them afterwards calls
+// nothing of the page.
+TEST_F(PaginaProdutos, DrawersOutliveThePage) {
+    TPainelLateral* ficha = FPagina->Gaveta(fpFicha);
+    TPainelLateral* estoque = FPagina->Gaveta(fpEstoque);
+    FPagina->NovoProduto();
+    FPagina->AlternarPainelEstoque();
+    FPagina->FichaAlterada = true;
+    FPagina->PainelLinhaProd->show();
+    TPainelLinhaProd* linha = FPagina->PainelLinhaProd;
+    delete FPagina;
+    FPagina = nullptr;
+    EXPECT_TRUE(ficha->Fechar());
+    EXPECT_FALSE(ficha->EstaAberto());
+    EXPECT_TRUE(estoque->Fechar());
+    linha->Fechar();
+    EXPECT_TRUE(FPerguntas.empty());
+}
+
 TEST_F(PaginaProdutos, NoticeStripAtTheBottomCentre) {
     FPagina->MostrarAviso(QStringLiteral("Produto salvo."), false);
     TAvisoTela* aviso = FPagina->Aviso();
