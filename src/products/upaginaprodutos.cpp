@@ -131,7 +131,6 @@ TComboModerno* CriarComboFicha(QWidget* pai, int x, int y, int l, const QStringL
     auto* combo = new TComboModerno(pai);
     combo->setGeometry(x, y, l, 38);
     combo->Items.Assign(itens);
-    DefinirRaio(combo, 19);
     return combo;
 }
 
@@ -319,6 +318,7 @@ void TPaginaProdutos::MontarCabecalho() {
     }
     DefinirCorEdit(EditorLista, CorRGB(paleta::AzulPalido));
     EditorLista->setFont(FonteKit(16, 2));
+    EditorLista->hide();
 
     FAviso = new TAvisoTela(p);
 
@@ -420,6 +420,7 @@ void TPaginaProdutos::MontarFicha() {
     CampoNome = upaginaprodutos::CriarCampoFicha(c, 24, 102, 392, false);
     upaginaprodutos::CriarRotuloFicha(c, 24, 148, 392, QStringLiteral("Categoria"));
     ComboCategoria = upaginaprodutos::CriarComboFicha(c, 24, 168, 392, {});
+    DefinirRaio(ComboCategoria, 19);
     BotaoNovaCategoria = upaginaprodutos::CriarBotaoFicha(
         c, 224, 168, 192, 38, QStringLiteral("Nova categoria"), CorRGB(0xC6DFF3), CorRGB(0x2E9CDB),
         [this](TPainel*) { AlternarPainelCategorias(); });
@@ -683,7 +684,7 @@ void TPaginaProdutos::ArrumarPaginaProdutos() {
     e.LarguraIdealVencimento = BotaoVencimento->LarguraIdeal(0);
     e.SemNcmDesejado = BotaoSemNcm->Tag == 1;
     e.LarguraIdealSemNcm = BotaoSemNcm->LarguraIdeal(0);
-    e.EditorVisivel = !EditorLista->isHidden();
+    e.EditorVisivel = EditorLista->isVisibleTo(ListaProdutos);
     e.TamanhoLista = ListaProdutos->size();
     const TLayoutProdutos l = CalcularLayoutProdutos(e);
 

@@ -225,6 +225,12 @@ TEST_F(PaginaProdutosNaTela, HeaderAndListAsBuilt) {
     EXPECT_TRUE(FPagina->BotaoCategorias->isVisible());
     EXPECT_EQ(FPagina->BotaoCategorias->width(), 140);
 
+    // An in-place edit survives a re-layout of the same size and ends when the list resizes.
+    FPagina->EditorLista->parentWidget()->show();
+    FPagina->EditorLista->show();
+    FPagina->ReorganizarPaginaProdutos();
+    EXPECT_TRUE(FPagina->EditorLista->isVisibleTo(lista));
+
     // A narrower window makes them compact; the expiry button shows once it has a count.
     FPagina->resize(900, 592);
     FPagina->BotaoVencimento->DefinirLegenda(QStringLiteral("Vencendo 3"));
@@ -236,6 +242,8 @@ TEST_F(PaginaProdutosNaTela, HeaderAndListAsBuilt) {
     EXPECT_TRUE(FPagina->BotaoVencimento->isVisible());
     EXPECT_EQ(FPagina->BotaoVencimento->width(), FPagina->BotaoVencimento->LarguraIdeal(0));
     EXPECT_EQ(lista->width(), 836);
+    EXPECT_FALSE(FPagina->EditorLista->isVisibleTo(lista));
+    EXPECT_EQ(FPagina->LinhaEditada(), -1);
     EXPECT_EQ(FTravas, FLiberacoes);
 }
 
