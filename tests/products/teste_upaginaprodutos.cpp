@@ -14,11 +14,13 @@
 #include "widgets/umarcar.h"
 #include "widgets/upainellateral.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -358,6 +360,15 @@ TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
     EXPECT_EQ(rolagem->value(), 410);
     QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(6, 20));
     EXPECT_EQ(rolagem->value(), 0);
+    // The wheel scrolls the form although the scroll box shows no bar of its own.
+    {
+        const QPoint centro = FPagina->RolagemFicha->viewport()->rect().center();
+        QWheelEvent roda(centro, FPagina->RolagemFicha->viewport()->mapToGlobal(centro), QPoint(),
+                         QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(FPagina->RolagemFicha->viewport(), &roda);
+        EXPECT_GT(rolagem->value(), 0);
+        rolagem->setValue(0);
+    }
     // Dragging the thumb to the bottom shows the last buttons.
     FPagina->BotaoLinhaDoTempo->show();
     FPagina->ReorganizarPaginaProdutos();
