@@ -1,6 +1,6 @@
 #pragma once
 
-// Where every piece of the product page goes for a size: the header row, the search field,
+// Where each control of the product page goes for a size: the header row, the search field,
 // the list and its columns, "Mostrar mais"; the product form's bottom bar, scroll box, own
 // scroll bar and secondary buttons; and the thumb of that scroll bar with what a press or a
 // drag does to the scroll position. Pure functions: sizes in, rectangles out, so that the
