@@ -1,25 +1,53 @@
 #pragma once
 
-// The product page (page 0) as the main window drives it: the unsaved-changes question, the
-// save and new-product keys, the notice strip, the search field the window focuses, and the
-// page's side sheets, which the window closes on a switch and with Esc in a fixed order.
-// Until the product screens are built, each sheet is a plain side drawer with its title and
-// saving does nothing; the window's calls already go through here.
+// The product page (page 0): its header (title, count line, search, "+", the header buttons
+// that open the side sheets, "Pra aprovar"), the six-column product list with its in-place
+// editor, "Mostrar mais", the floating notice, the side sheets and the product form drawer
+// with every field, the price box, check boxes, switch, combos, bottom bar and the form's own
+// 12-pixel scroll bar. ArrumarPaginaProdutos places all of it for the current size and the
+// open sheets (the rectangles come from ulayoutprodutos).
+//
+// The window owns the page and reaches it through the page protocol and the methods below;
+// the page reaches back only through the callbacks the window hands it (the redraw lock, the
+// notices drawer's re-dock, the Food page's margin). The searches, the form's behaviour and
+// the sheets' contents are added to this class by the product screens as they are built;
+// until then every sheet is a drawer with its title and the handlers do nothing.
 
+#include "products/ulayoutprodutos.h"
 #include "widgets/upagina.h"
 
 #include <QString>
+#include <QWidget>
 
 #include <array>
 #include <functional>
 
 class QLabel;
 class QLineEdit;
+class QScrollArea;
+class QTimer;
 
 namespace ov {
 
 class TAvisoTela;
+class TBotaoEstoque;
+class TBotaoHover;
+class TBotaoImpressora;
+class TBotaoNovo;
+class TCheckBox;
+class TComboModerno;
+class TFolhaLateral;
+class TFotoProd;
+class TIconeEtiquetas;
+class TInterruptor;
+class TListView;
+class TPainel;
+class TPainelComplementos;
+class TPainelFiscalProd;
 class TPainelLateral;
+class TPainelLinhaProd;
+class TPainelTabelaFood;
+struct TProd;
 
 // The product page's side sheets.
 enum TFolhaProduto : int {
@@ -41,11 +69,33 @@ struct TAcessoFolha {
     std::function<bool()> Fechar;
 };
 
+// The form's own scroll bar: a thumb on a 12-pixel strip that moves the scroll box.
+class TBarraFicha : public QWidget {
+    Q_OBJECT
+public:
+    TBarraFicha(QWidget* pai, QScrollArea* rolagem);
+    bool Arrastando() const { return FArrastando; }
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+
+private:
+    TEntradaPolegar Entrada() const;
+    QScrollArea* FRolagem;
+    bool FArrastando = false;
+    int FInicioY = 0;
+    int FInicioPosicao = 0;
+};
+
 class TPaginaProdutos : public TPagina {
     Q_OBJECT
 public:
     // The sheets dock to the right of pai's window; pai is the main window.
     explicit TPaginaProdutos(QWidget* pai = nullptr);
+    ~TPaginaProdutos() override;
 
     // The product form holds changes that were not saved.
     bool FichaAlterada = false;
@@ -55,37 +105,172 @@ public:
                        const QString& cancelar)>
         Perguntar;
 
+    // --- callbacks the window hands the page
+    // The window's nesting redraw lock, taken around re-layouts that sheets, notices and
+    // probes cause, so that the window paints once.
+    std::function<void()> TravarDesenho;
+    std::function<void()> LiberarDesenho;
+    // Re-docks the window's notices drawer, in its turn among the sheets.
+    std::function<void()> ReposicionarAvisos;
+    // The food price table opened or closed: the Food page keeps room for it.
+    std::function<void()> AoMudarTabelaFood;
+
     // True when the form is clean or the user chose "Descartar"; a discard forgets the
     // changes, so the question is not asked again for them.
     bool ConfirmarDescartarAlteracoes();
     virtual void SalvarFichaProduto() {}
     // After the unsaved-changes question, opens an empty form.
     virtual void NovoProduto();
-    // The form's notice strip; an empty text hides it.
+    // The page's notice; an empty text hides it.
     void MostrarAviso(const QString& texto, bool erro);
     TAvisoTela* Aviso() const { return FAviso; }
     QLineEdit* CampoBusca() const { return FBusca; }
     // Refreshes the label sheet's pending count (on every show of the page).
     virtual void AtualizarContagemEtiquetas() {}
-    // Lays the page and its open sheets out again.
+
+    // Lays the page out again inside the redraw lock (a sheet, a notice or a probe changed
+    // something); the page's own resizes run ArrumarPaginaProdutos directly.
     virtual void ReorganizarPaginaProdutos();
+    // The layout itself: header, list, form drawer, sheets.
+    void ArrumarPaginaProdutos();
     void Reajustar() override { ReorganizarPaginaProdutos(); }
 
-    // A sheet's access (replaceable) and the drawer that stands for the sheet.
+    // --- what the window and the demo driver call; the product screens fill them in
+    virtual void AbrirFichaProduto(const TProd& produto, bool nova) {
+        (void)produto;
+        (void)nova;
+    }
+    virtual void MostrarFichaProduto() {}
+    virtual void AtualizarListaProdutos(bool acrescentar) { (void)acrescentar; }
+    virtual void CarregarPrecoTerminar9() {}
+    virtual void AtualizarBotaoVencimento() {}
+    virtual void AtualizarBotaoSemNcm() {}
+    virtual void AbrirLinhaDoTempo() {}
+    virtual void AbrirFiscalProduto() {}
+    virtual void AbrirComplementosProduto() {}
+    virtual void AoRolarListaProdutos() {}
+    virtual void AoSelecionarProduto(int linha) { (void)linha; }
+    // Hides the list's in-place editor and forgets the edited row.
+    void CancelarEdicaoNaLista();
+    int LinhaEditada() const { return FLinhaEditada; }
+    // Header toggles: close their sheet when it is open, else open it; then re-lay out.
+    void AlternarPainelEtiquetas() { AlternarFolha(fpEtiquetas); }
+    void AlternarPainelEstoque() { AlternarFolha(fpEstoque); }
+    void AlternarPainelImportar() { AlternarFolha(fpImportar); }
+    void AlternarPainelEntrada() { AlternarFolha(fpEntrada); }
+    void AlternarPainelVencimento() { AlternarFolha(fpVencimento); }
+    void AlternarPainelNcm() { AlternarFolha(fpNcm); }
+    void AlternarTabelaFood() { AlternarFolha(fpTabelaFood); }
+    void AlternarPainelCategorias() { AlternarFolha(fpCategorias); }
+    // The Food page's platform changed (0 both, 1 iFood, 2 99Food): an open price table
+    // follows it.
+    void AoMudarPlataformaFood(int plataforma);
+
+    // --- the sheets
+    // A sheet's access (replaceable), the sheet itself and the drawer it shows in.
     TAcessoFolha& Folha(int folha) { return FFolhas[folha]; }
-    TPainelLateral* Gaveta(int folha) const { return FGavetas[folha]; }
+    TFolhaLateral* FolhaLateral(int folha) const;
+    TPainelLateral* Gaveta(int folha) const;
+    TPainelTabelaFood* TabelaFood() const { return FTabelaFood; }
     bool FolhaAberta(int folha);
     bool FecharFolha(int folha);
+    // The widest open sheet; 0 when none is open.
+    int LarguraFolhasAbertas();
+
+    // --- the page's controls (children of the page; created once in the constructor)
+    TPainel* PainelInterno = nullptr;
+    QLabel* RotuloTitulo = nullptr;
+    QLabel* RotuloContagem = nullptr;
+    TBotaoNovo* BotaoNovoProduto = nullptr;
+    TListView* ListaProdutos = nullptr;
+    QLineEdit* EditorLista = nullptr;
+    TBotaoHover* BotaoMostrarMais = nullptr;
+    TBotaoHover* BotaoPraAprovar = nullptr;
+    TIconeEtiquetas* IconeEtiquetas = nullptr;
+    TBotaoEstoque* BotaoEstoque = nullptr;
+    TBotaoEstoque* BotaoImportar = nullptr;
+    TBotaoEstoque* BotaoNotaXml = nullptr;
+    TBotaoEstoque* BotaoVencimento = nullptr;
+    TBotaoEstoque* BotaoSemNcm = nullptr;
+    TBotaoEstoque* BotaoTabelaFood = nullptr;  // kept hidden: the Food page opens the table
+    TBotaoEstoque* BotaoCategorias = nullptr;
+
+    // The product form (in the form drawer's body).
+    TPainelLateral* GavetaFicha = nullptr;
+    QScrollArea* RolagemFicha = nullptr;
+    TPainel* ConteudoFicha = nullptr;
+    TBarraFicha* BarraFicha = nullptr;
+    TPainel* BarraInferior = nullptr;
+    TPainel* FaixaAviso = nullptr;
+    TPainel* FundoFaixaAviso = nullptr;
+    QLabel* IconeFaixaAviso = nullptr;
+    QLabel* TextoFaixaAviso = nullptr;
+    TPainelLinhaProd* PainelLinhaProd = nullptr;
+    TPainelFiscalProd* PainelFiscalProd = nullptr;
+    TPainelComplementos* PainelComplementos = nullptr;
+
+    QLineEdit* CampoCodigo = nullptr;
+    TFotoProd* FotoProduto = nullptr;
+    QLineEdit* CampoNome = nullptr;
+    TComboModerno* ComboCategoria = nullptr;
+    TBotaoHover* BotaoNovaCategoria = nullptr;
+    TPainel* CaixaPreco = nullptr;
+    QLineEdit* CampoCusto = nullptr;
+    QLineEdit* CampoMargem = nullptr;
+    QLineEdit* CampoPreco = nullptr;
+    QLabel* RotuloAjudaPreco = nullptr;
+    QLineEdit* CampoPromocional = nullptr;
+    QLabel* LinkLimparPromocao = nullptr;
+    QLineEdit* CampoEstoque = nullptr;
+    TComboModerno* ComboUnidade = nullptr;
+    QLabel* RotuloAjudaEstoque = nullptr;
+    QLineEdit* CampoNcm = nullptr;
+    QLineEdit* CampoValidade = nullptr;
+    TCheckBox* MarcaPeso = nullptr;
+    TCheckBox* MarcaBalanca = nullptr;
+    TCheckBox* MarcaPrecoNoCaixa = nullptr;
+    TInterruptor* ChaveCatalogo = nullptr;
+    TComboModerno* ComboPasso = nullptr;
+    QLineEdit* CampoCopias = nullptr;
+    QLineEdit* CampoDiasValidade = nullptr;
+    QLabel* RotuloAjudaImpressora = nullptr;
+    TBotaoEstoque* BotaoFiscal = nullptr;
+    TBotaoHover* BotaoComplementos = nullptr;
+    TBotaoEstoque* BotaoLinhaDoTempo = nullptr;
+    TBotaoEstoque* BotaoDuplicar = nullptr;
+    TBotaoHover* BotaoExcluir = nullptr;  // always hidden; its Tag 1: the product may go
+    TBotaoHover* BotaoSalvar = nullptr;
+    TBotaoHover* BotaoAprovar = nullptr;
+    TBotaoImpressora* BotaoEtiqueta = nullptr;
+    TBotaoImpressora* BotaoLixeira = nullptr;
+
+    // Timers of the page's handlers (created stopped); the floating notice hides itself.
+    QTimer* TimerCodigo = nullptr;
+    QTimer* TimerFicha = nullptr;
+    QTimer* TimerBusca = nullptr;
+    QTimer* TimerAviso = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    void MontarCabecalho();
+    void MontarFolhas(QWidget* dono);
+    void MontarFicha();
+    void ArrumarFicha();
+    void PosicionarAvisoFlutuante();
+    void AlternarFolha(int folha);
+    // The sheets' and panels' change events: the layout under the redraw lock.
+    void ReorganizarSobTrava();
+
     std::array<TAcessoFolha, kQtdFolhasProduto> FFolhas;
-    std::array<TPainelLateral*, kQtdFolhasProduto> FGavetas{};
-    QLabel* FTitulo = nullptr;
+    std::array<TFolhaLateral*, kQtdFolhasProduto> FFolhasLaterais{};  // owned
+    TPainelTabelaFood* FTabelaFood = nullptr;
     QLineEdit* FBusca = nullptr;
     TAvisoTela* FAviso = nullptr;
+    int FLinhaEditada = -1;
 };
 
 }  // namespace ov

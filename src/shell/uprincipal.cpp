@@ -288,20 +288,16 @@ void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
     servicos.AbrirCadernetaDe = [this](const std::string& id, const std::string& tipo) {
         return AbrirCadernetaDe(id, tipo);
     };
-    servicos.AlternarTabelaFood = [this] {
-        if (FProdutos->FolhaAberta(fpTabelaFood))
-            FProdutos->FecharFolha(fpTabelaFood);
-        else if (TPainelLateral* g = FProdutos->Gaveta(fpTabelaFood))
-            g->Abrir(QStringLiteral("Tabela do Food"));
-    };
+    servicos.AlternarTabelaFood = [this] { FProdutos->AlternarTabelaFood(); };
     servicos.FecharTabelaFood = [this] {
         if (FProdutos->FolhaAberta(fpTabelaFood)) {
             FProdutos->FecharFolha(fpTabelaFood);
             ReorganizarPaginaProdutos();
         }
     };
-    // The price table follows the Food page's platform once it is built.
-    servicos.MudouPlataformaFood = [] {};
+    servicos.MudouPlataformaFood = [this] {
+        FProdutos->AoMudarPlataformaFood(FPaginas[pgIfood]->Plataforma() + 1);
+    };
 
     auto criar = [&](int indice) {
         TPagina* pagina = fabrica(indice, this, servicos);
@@ -323,6 +319,7 @@ void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
             }
             FProdutos->hide();
             FPaginas[pgProdutos] = FProdutos;
+            LigarPaginaProdutos();
         } else if (indice == pgInicio) {
             FInicio = new TPaginaInicio(this);
             FInicio->DefinirMenu(FMenu);
@@ -336,6 +333,19 @@ void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
 
     FAvisoJanela = new TAvisoTela(this);
     Alinhar();
+}
+
+// What the product page reaches back for: the redraw lock and the Food page's room for the
+// price table.
+void TFormPrincipal::LigarPaginaProdutos() {
+    FProdutos->TravarDesenho = [this] { TravarDesenho(); };
+    FProdutos->LiberarDesenho = [this] { LiberarDesenho(); };
+    FProdutos->AoMudarTabelaFood = [this] {
+        TPagina* food = FPaginas[pgIfood];
+        if (!food || !food->isVisible()) return;
+        food->DefinirMargemDireita(FProdutos->FolhaAberta(fpTabelaFood) ? kMargemTabelaFood : 0);
+        food->Reajustar();
+    };
 }
 
 QWidget* TFormPrincipal::Pagina(int indice) const {

@@ -150,6 +150,7 @@ private:
     void MontarRodape();
     void Alinhar();
     void PosicionarAvisoJanela();
+    void LigarPaginaProdutos();
 
     TPainel* FTopo = nullptr;
     TPainel* FRodape = nullptr;

@@ -1,11 +1,26 @@
 #include "products/upaginaprodutos.h"
 
 #include "ambiente.h"
+#include "food/ucomplementos.h"
+#include "food/utabelafood.h"
+#include "products/ucontrolesficha.h"
+#include "products/uestoquepainel.h"
 #include "widgets/uavisotela.h"
+#include "widgets/ucombo.h"
+#include "widgets/ucontroles.h"
+#include "widgets/ufolhalateral.h"
+#include "widgets/uinterruptor.h"
+#include "widgets/ulistamod.h"
+#include "widgets/umarcar.h"
 #include "widgets/upainellateral.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -121,6 +136,25 @@ TEST_F(PaginaProdutos, NewProductAndClosingTheForm) {
     EXPECT_FALSE(FPagina->FichaAlterada);
 }
 
+// The drawers live on the window and may outlive the page: closing them afterwards calls
+// nothing of the page.
+TEST_F(PaginaProdutos, DrawersOutliveThePage) {
+    TPainelLateral* ficha = FPagina->Gaveta(fpFicha);
+    TPainelLateral* estoque = FPagina->Gaveta(fpEstoque);
+    FPagina->NovoProduto();
+    FPagina->AlternarPainelEstoque();
+    FPagina->FichaAlterada = true;
+    FPagina->PainelLinhaProd->show();
+    TPainelLinhaProd* linha = FPagina->PainelLinhaProd;
+    delete FPagina;
+    FPagina = nullptr;
+    EXPECT_TRUE(ficha->Fechar());
+    EXPECT_FALSE(ficha->EstaAberto());
+    EXPECT_TRUE(estoque->Fechar());
+    linha->Fechar();
+    EXPECT_TRUE(FPerguntas.empty());
+}
+
 TEST_F(PaginaProdutos, NoticeStripAtTheBottomCentre) {
     FPagina->MostrarAviso(QStringLiteral("Produto salvo."), false);
     TAvisoTela* aviso = FPagina->Aviso();
@@ -131,6 +165,309 @@ TEST_F(PaginaProdutos, NoticeStripAtTheBottomCentre) {
               QRect((990 - largura) / 2, 592 - kAlturaAvisoTela - 24, largura, kAlturaAvisoTela));
     FPagina->MostrarAviso(QString(), false);
     EXPECT_EQ(aviso->Texto(), QString());
+}
+
+// ---- construction and layout, with the window on screen ---------------------------------------
+
+class PaginaProdutosNaTela : public PaginaProdutos {
+protected:
+    void SetUp() override {
+        PaginaProdutos::SetUp();
+        FPagina->TravarDesenho = [this] { ++FTravas; };
+        FPagina->LiberarDesenho = [this] { ++FLiberacoes; };
+        FJanela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FJanela.get()));
+        FPagina->show();
+        FPagina->ArrumarPaginaProdutos();
+    }
+
+    // The texts of the labels of a container, in creation order.
+    static QStringList Rotulos(QWidget* pai) {
+        QStringList textos;
+        for (QLabel* r : pai->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            textos << r->text();
+        return textos;
+    }
+
+    int FTravas = 0;
+    int FLiberacoes = 0;
+};
+
+TEST_F(PaginaProdutosNaTela, HeaderAndListAsBuilt) {
+    EXPECT_EQ(FPagina->RotuloTitulo->text(), QStringLiteral("Produtos"));
+    EXPECT_EQ(FPagina->RotuloTitulo->font().pixelSize(), 26);
+    EXPECT_TRUE(FPagina->RotuloTitulo->font().bold());
+    EXPECT_EQ(FPagina->BotaoNovoProduto->toolTip(), QStringLiteral("Novo produto"));
+    TListView* lista = FPagina->ListaProdutos;
+    ASSERT_EQ(lista->Columns.Count(), 6);
+    const char* const titulos[] = {"Código", "Produto", "Catálogo", "Estoque", "Preço", ""};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(lista->Columns[i]->Caption, QString::fromUtf8(titulos[i]));
+    EXPECT_EQ(lista->AlturaCabecalho, 50);
+    EXPECT_EQ(lista->AlturaLinha, 60);
+    EXPECT_EQ(lista->ColunaAcao, 5);
+    EXPECT_EQ(lista->ColunaLink, 4);
+    EXPECT_EQ(lista->ColunaLink2, 3);
+    EXPECT_TRUE(FPagina->EditorLista->isHidden());
+    EXPECT_TRUE(FPagina->BotaoMostrarMais->isHidden());
+    EXPECT_TRUE(FPagina->BotaoPraAprovar->isHidden());
+    EXPECT_TRUE(FPagina->BotaoTabelaFood->isHidden());
+    EXPECT_EQ(FPagina->IconeEtiquetas->size(), QSize(60, 60));
+
+    // Laid out for the page's 990 x 592.
+    EXPECT_EQ(lista->geometry(), QRect(32, 132, 926, 436));
+    EXPECT_EQ(lista->Columns[0]->Width(), 0);
+    EXPECT_EQ(lista->Columns[1]->Width(), 426);
+    EXPECT_EQ(FPagina->IconeEtiquetas->pos(), QPoint(909, 8));
+    EXPECT_EQ(FPagina->BotaoEstoque->geometry(), QRect(773, 18, 124, 40));
+    EXPECT_EQ(FPagina->CampoBusca()->parentWidget()->geometry(), QRect(32, 76, 870, 38));
+    EXPECT_EQ(FPagina->BotaoMostrarMais->geometry(), QRect(784, 542, 174, 34));
+    // 990 is above the compact limit: the three left buttons show their captions.
+    EXPECT_FALSE(FPagina->BotaoImportar->Compacto());
+    EXPECT_TRUE(FPagina->BotaoCategorias->isVisible());
+    EXPECT_EQ(FPagina->BotaoCategorias->width(), 140);
+
+    // An in-place edit survives a re-layout of the same size and ends when the list resizes.
+    FPagina->EditorLista->parentWidget()->show();
+    FPagina->EditorLista->show();
+    FPagina->ReorganizarPaginaProdutos();
+    EXPECT_TRUE(FPagina->EditorLista->isVisibleTo(lista));
+
+    // A narrower window makes them compact; the expiry button shows once it has a count.
+    FPagina->resize(900, 592);
+    FPagina->BotaoVencimento->DefinirLegenda(QStringLiteral("Vencendo 3"));
+    FPagina->BotaoVencimento->Tag = 1;
+    FPagina->ReorganizarPaginaProdutos();
+    EXPECT_TRUE(FPagina->BotaoImportar->Compacto());
+    EXPECT_EQ(FPagina->BotaoImportar->width(), 44);
+    EXPECT_FALSE(FPagina->BotaoImportar->toolTip().isEmpty());
+    EXPECT_TRUE(FPagina->BotaoVencimento->isVisible());
+    EXPECT_EQ(FPagina->BotaoVencimento->width(), FPagina->BotaoVencimento->LarguraIdeal(0));
+    EXPECT_EQ(lista->width(), 836);
+    EXPECT_FALSE(FPagina->EditorLista->isVisibleTo(lista));
+    EXPECT_EQ(FPagina->LinhaEditada(), -1);
+    EXPECT_EQ(FTravas, FLiberacoes);
+}
+
+TEST_F(PaginaProdutosNaTela, EstoqueButtonSizes) {
+    TBotaoEstoque* b = FPagina->BotaoEstoque;
+    EXPECT_EQ(b->Legenda(), QStringLiteral("Estoque"));
+    const int ideal = b->LarguraIdeal(0);
+    EXPECT_GT(ideal, 72);
+    EXPECT_EQ(b->LarguraIdeal(ideal + 50), ideal + 50);
+    b->DefinirLegenda(QStringLiteral("Estoque e mais texto"));
+    EXPECT_GT(b->LarguraIdeal(0), ideal);
+    // Compact: the caption becomes the tool tip; the same value twice changes nothing.
+    b->DefinirCompacto(true);
+    EXPECT_EQ(b->toolTip(), b->Legenda());
+    b->setToolTip(QStringLiteral("x"));
+    b->DefinirCompacto(true);
+    EXPECT_EQ(b->toolTip(), QStringLiteral("x"));
+    b->DefinirCompacto(false);
+    EXPECT_TRUE(b->toolTip().isEmpty());
+}
+
+TEST_F(PaginaProdutosNaTela, FormHoldsEveryField) {
+    QWidget* c = FPagina->ConteudoFicha;
+    EXPECT_EQ(Rotulos(c), (QStringList{
+                              QStringLiteral("Código (código de barras)"),
+                              QStringLiteral("Nome do produto"),
+                              QStringLiteral("Categoria"),
+                              QStringLiteral("Estoque"),
+                              QStringLiteral("Unidade"),
+                              QString(),  // the stock help, set by the form
+                              QStringLiteral("NCM"),
+                              QStringLiteral("Validade (dd/mm/aaaa)"),
+                              QStringLiteral("Vender no catálogo de quanto em quanto (produto "
+                                             "de peso)"),
+                              QStringLiteral("Cópias da etiqueta"),
+                              QStringLiteral("Dias de validade (balança)"),
+                              QStringLiteral("Clique na impressora ao lado do Salvar: salva o "
+                                             "produto e manda a etiqueta para a fila de "
+                                             "impressão."),
+                          }));
+    EXPECT_EQ(Rotulos(FPagina->CaixaPreco).mid(0, 3),
+              (QStringList{QStringLiteral("Custo (R$)"), QStringLiteral("Margem (%)"),
+                           QStringLiteral("Preço normal")}));
+    struct TCampo {
+        QLineEdit* Campo;
+        QRect Anel;  // the frame, in its parent
+        bool Numerico;
+    };
+    const TCampo campos[] = {
+        {FPagina->CampoCodigo, {24, 36, 322, 38}, false},
+        {FPagina->CampoNome, {24, 102, 392, 38}, false},
+        {FPagina->CampoCusto, {12, 28, 112, 38}, true},
+        {FPagina->CampoMargem, {140, 28, 112, 38}, true},
+        {FPagina->CampoPreco, {268, 28, 112, 38}, true},
+        {FPagina->CampoPromocional, {268, 102, 112, 38}, true},
+        {FPagina->CampoEstoque, {24, 422, 188, 38}, true},
+        {FPagina->CampoNcm, {24, 522, 188, 38}, false},
+        {FPagina->CampoValidade, {228, 522, 188, 38}, false},
+        {FPagina->CampoCopias, {24, 786, 100, 38}, true},
+        {FPagina->CampoDiasValidade, {228, 786, 100, 38}, true},
+    };
+    for (const TCampo& f : campos) {
+        EXPECT_EQ(f.Campo->parentWidget()->geometry(), f.Anel) << f.Anel.x() << "," << f.Anel.y();
+        EXPECT_EQ(bool(f.Campo->alignment() & Qt::AlignRight), f.Numerico) << f.Anel.y();
+    }
+    EXPECT_EQ(FPagina->CampoValidade->maxLength(), 10);
+    EXPECT_EQ(FPagina->CampoCopias->text(), QStringLiteral("1"));
+    EXPECT_EQ(FPagina->CampoCopias->maxLength(), 2);
+    EXPECT_EQ(FPagina->CampoDiasValidade->maxLength(), 3);
+    EXPECT_EQ(FPagina->CaixaPreco->geometry(), QRect(24, 220, 392, 162));
+    EXPECT_EQ(FPagina->CaixaPreco->Cor(), QColor(221, 243, 228));
+    EXPECT_EQ(FPagina->FotoProduto->geometry(), QRect(358, 16, 58, 58));
+    EXPECT_EQ(FPagina->ComboUnidade->Items.Count(), 10);
+    EXPECT_EQ(FPagina->ComboPasso->ObterTexto(), QStringLiteral("500 g (padrão)"));
+    EXPECT_FALSE(FPagina->ComboPasso->isEnabled());
+    EXPECT_EQ(FPagina->MarcaPeso->Caption(), QStringLiteral("Vendido por peso (balança)"));
+    EXPECT_EQ(FPagina->MarcaBalanca->geometry(), QRect(24, 602, 226, 24));
+    EXPECT_EQ(FPagina->MarcaPrecoNoCaixa->geometry(), QRect(24, 632, 392, 24));
+    EXPECT_EQ(FPagina->ChaveCatalogo->TextoTitulo(), QStringLiteral("No catálogo"));
+    EXPECT_FALSE(FPagina->ChaveCatalogo->Habilitado());
+    EXPECT_EQ(FPagina->BotaoSalvar->Legenda(), QStringLiteral("Salvar (Ctrl+S)"));
+    for (QWidget* oculto : std::initializer_list<QWidget*>{
+             FPagina->BotaoAprovar, FPagina->BotaoLixeira, FPagina->BotaoExcluir,
+             FPagina->BotaoFiscal, FPagina->BotaoComplementos, FPagina->BotaoLinhaDoTempo,
+             FPagina->BotaoNovaCategoria, FPagina->FaixaAviso, FPagina->PainelLinhaProd,
+             FPagina->PainelFiscalProd, FPagina->PainelComplementos})
+        EXPECT_TRUE(oculto->isHidden());
+}
+
+// Opening the form narrows the list by the drawer; the form scrolls with its own bar.
+TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
+    FPagina->NovoProduto();
+    ASSERT_TRUE(FPagina->GavetaFicha->isVisible());
+    EXPECT_EQ(FPagina->ListaProdutos->width(), 990 - 440 - 64);
+    EXPECT_EQ(FPagina->ListaProdutos->Columns[1]->Width(), 160);
+    // The drawer's body is 700 - 56 high: bar 72, viewport 572, content 982.
+    EXPECT_EQ(FPagina->GavetaFicha->Corpo->size(), QSize(440, 644));
+    EXPECT_EQ(FPagina->BarraInferior->geometry(), QRect(0, 572, 440, 72));
+    EXPECT_EQ(FPagina->RolagemFicha->geometry(), QRect(0, 0, 440, 572));
+    EXPECT_EQ(FPagina->ConteudoFicha->size(), QSize(440, 982));
+    EXPECT_EQ(FPagina->BotaoSalvar->geometry(), QRect(24, 16, 344, 40));
+    EXPECT_EQ(FPagina->BotaoEtiqueta->geometry(), QRect(376, 16, 40, 40));
+    TBarraFicha* barra = FPagina->BarraFicha;
+    ASSERT_TRUE(barra->isVisible());
+    EXPECT_EQ(barra->geometry(), QRect(428, 0, 12, 572));
+    QScrollBar* rolagem = FPagina->RolagemFicha->verticalScrollBar();
+    EXPECT_EQ(rolagem->maximum(), 982 - 572);
+    EXPECT_EQ(rolagem->value(), 0);
+
+    // Thumb 572 x 564 / 982 = 328 high at 4: a click below it pages down (to the end).
+    QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(6, 500));
+    EXPECT_EQ(rolagem->value(), 410);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(6, 20));
+    EXPECT_EQ(rolagem->value(), 0);
+    // The wheel scrolls the form although the scroll box shows no bar of its own.
+    {
+        const QPoint centro = FPagina->RolagemFicha->viewport()->rect().center();
+        QWheelEvent roda(centro, FPagina->RolagemFicha->viewport()->mapToGlobal(centro), QPoint(),
+                         QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(FPagina->RolagemFicha->viewport(), &roda);
+        EXPECT_GT(rolagem->value(), 0);
+        rolagem->setValue(0);
+    }
+    // Dragging the thumb to the bottom shows the last buttons.
+    FPagina->BotaoLinhaDoTempo->show();
+    FPagina->ReorganizarPaginaProdutos();
+    EXPECT_EQ(FPagina->BotaoLinhaDoTempo->geometry(), QRect(24, 938, 150, 36));
+    QTest::mousePress(barra, Qt::LeftButton, {}, QPoint(6, 100));
+    EXPECT_TRUE(barra->Arrastando());
+    QTest::mouseMove(barra, QPoint(6, 560));
+    QTest::mouseRelease(barra, Qt::LeftButton, {}, QPoint(6, 560));
+    EXPECT_FALSE(barra->Arrastando());
+    EXPECT_EQ(rolagem->value(), 410);
+    const QPoint topo = FPagina->BotaoLinhaDoTempo->mapTo(FPagina->RolagemFicha, QPoint(0, 0));
+    EXPECT_GE(topo.y(), 0);
+    EXPECT_LE(topo.y() + 36, 572);
+
+    // The trash, when the product may go, takes room from "Salvar".
+    FPagina->BotaoExcluir->Tag = 1;
+    FPagina->ReorganizarPaginaProdutos();
+    EXPECT_TRUE(FPagina->BotaoLixeira->isVisible());
+    EXPECT_EQ(FPagina->BotaoSalvar->width(), 296);
+    EXPECT_EQ(FPagina->BotaoLixeira->geometry(), QRect(376, 16, 40, 40));
+    EXPECT_TRUE(FPagina->BotaoExcluir->isHidden());
+
+    // With the notice strip showing the bar is 128 high and the viewport 56 lower.
+    FPagina->FaixaAviso->show();
+    FPagina->ReorganizarPaginaProdutos();
+    EXPECT_EQ(FPagina->BarraInferior->geometry(), QRect(0, 516, 440, 128));
+    EXPECT_EQ(FPagina->RolagemFicha->height(), 516);
+    EXPECT_EQ(FPagina->FaixaAviso->geometry(), QRect(24, 10, 392, 48));
+    EXPECT_EQ(FPagina->BotaoSalvar->y(), 72);
+    EXPECT_EQ(rolagem->maximum(), 982 - 516);
+    FPagina->FaixaAviso->hide();
+    FPagina->ReorganizarPaginaProdutos();
+    EXPECT_EQ(FPagina->RolagemFicha->height(), 572);
+
+    // A sub-panel covers the body and hides the bottom bar.
+    FPagina->PainelFiscalProd->show();
+    FPagina->ReorganizarPaginaProdutos();
+    EXPECT_EQ(FPagina->PainelFiscalProd->geometry(), QRect(0, 0, 440, 644));
+    EXPECT_TRUE(FPagina->BarraInferior->isHidden());
+    FPagina->PainelFiscalProd->Fechar();
+    EXPECT_TRUE(FPagina->BarraInferior->isVisible());
+
+    // A tall window fits the form: no own bar.
+    FJanela->resize(1200, 1200);
+    FPagina->ReorganizarPaginaProdutos();
+    EXPECT_EQ(FPagina->GavetaFicha->height(), 1200);
+    EXPECT_TRUE(FPagina->BarraFicha->isHidden());
+    EXPECT_EQ(FTravas, FLiberacoes);
+}
+
+// Header toggles open and close their sheet; the page narrows by the widest open sheet and
+// every re-layout from a sheet takes the redraw lock.
+TEST_F(PaginaProdutosNaTela, TogglesAndSheetWidths) {
+    const int largura = FPagina->ListaProdutos->width();
+    FTravas = FLiberacoes = 0;
+    QTest::mouseClick(FPagina->BotaoEstoque, Qt::LeftButton);
+    ASSERT_TRUE(FPagina->FolhaAberta(fpEstoque));
+    EXPECT_EQ(FPagina->FolhaLateral(fpEstoque)->Largura(), 520);
+    EXPECT_EQ(FPagina->Gaveta(fpEstoque)->geometry(), QRect(1200 - 520, 0, 520, 700));
+    EXPECT_EQ(FPagina->LarguraFolhasAbertas(), 520);
+    EXPECT_EQ(FPagina->ListaProdutos->width(), largura - 520);
+    EXPECT_GT(FTravas, 0);
+    EXPECT_EQ(FTravas, FLiberacoes);
+
+    FPagina->AlternarPainelEtiquetas();
+    EXPECT_TRUE(FPagina->FolhaAberta(fpEtiquetas));
+    EXPECT_EQ(FPagina->LarguraFolhasAbertas(), 520);
+    FPagina->AlternarPainelEstoque();
+    EXPECT_FALSE(FPagina->FolhaAberta(fpEstoque));
+    EXPECT_EQ(FPagina->ListaProdutos->width(), largura - 440);
+    FPagina->AlternarPainelEtiquetas();
+    EXPECT_EQ(FPagina->ListaProdutos->width(), largura);
+
+    // Each header button toggles its own sheet.
+    struct TCaso {
+        TPainel* Botao;
+        int Folha;
+    };
+    const TCaso casos[] = {
+        {FPagina->IconeEtiquetas, fpEtiquetas},
+        {FPagina->BotaoImportar, fpImportar},
+        {FPagina->BotaoNotaXml, fpEntrada},
+        {FPagina->BotaoCategorias, fpCategorias},
+    };
+    for (const TCaso& c : casos) {
+        QTest::mouseClick(c.Botao, Qt::LeftButton);
+        EXPECT_TRUE(FPagina->FolhaAberta(c.Folha)) << c.Folha;
+        QTest::mouseClick(c.Botao, Qt::LeftButton);
+        EXPECT_FALSE(FPagina->FolhaAberta(c.Folha)) << c.Folha;
+    }
+    // The price table keeps the Food page's platform while open.
+    FPagina->AlternarTabelaFood();
+    ASSERT_TRUE(FPagina->FolhaAberta(fpTabelaFood));
+    FPagina->AoMudarPlataformaFood(2);
+    EXPECT_EQ(FPagina->TabelaFood()->Plataforma(), 2);
+    FPagina->AlternarTabelaFood();
+    FPagina->AoMudarPlataformaFood(1);
+    EXPECT_EQ(FPagina->TabelaFood()->Plataforma(), 2);
+    EXPECT_EQ(FTravas, FLiberacoes);
 }
 
 }  // namespace teste_upaginaprodutos

@@ -1,0 +1,159 @@
+#include "products/ulayoutprodutos.h"
+
+#include <algorithm>
+
+namespace ov {
+
+TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e) {
+    TLayoutProdutos r;
+    // No sheet may cover the pencil column: the page narrows by the widest open one.
+    const int W = e.Largura - std::max(0, e.LarguraFolhas);
+    const int H = e.Altura;
+    r.W = W;
+    if (W < 300 || H < 250) return r;
+    r.Aplicar = true;
+
+    // Header, right to left: the label icon, then "Estoque" centred on it.
+    const int le = e.LarguraEstoque, ae = e.AlturaEstoque;
+    r.Icone = QRect(W - 32 - 19 - e.LarguraIcone / 2, 8, e.LarguraIcone, e.AlturaIcone);
+    r.Estoque = QRect(r.Icone.x() - 12 - le, r.Icone.y() + (e.AlturaIcone - ae) / 2, le, ae);
+    const int w = W - 63 - e.LarguraIcone / 2 - le;
+
+    r.BuscaLargura = e.PraAprovarVisivel ? w - 44 : W - 120;
+    r.BuscaLargura = std::max(40, r.BuscaLargura);
+    r.Novo = QRect(W - 70, e.TopoNovo, 38, 38);
+    r.PraAprovar = QRect(w, e.TopoNovo + (38 - ae) / 2, le, ae);
+
+    // Going left from "Estoque", 12 apart, with its top and height.
+    const int topo = r.Estoque.y();
+    int x = r.Estoque.x();
+    int usado = 0;
+    if (e.VencimentoDesejado && W >= 640) {
+        const int l = e.LarguraIdealVencimento;
+        r.Vencimento = {QRect(x - 12 - l, topo, l, ae), true};
+        x = r.Vencimento.Retangulo.x();
+        usado += l + 12;
+    }
+    {
+        const int j = e.LarguraIdealSemNcm;
+        if (e.SemNcmDesejado && usado + 700 + j - le <= W) {
+            r.SemNcm = {QRect(x - 12 - j, topo, j, ae), true};
+            x = r.SemNcm.Retangulo.x();
+            usado += j + 12;
+        }
+    }
+    r.Compacto = x - 12 - 2 * le - 12 - 152 < kLimiteBotoesCabecalho;
+    const int lb = r.Compacto ? kLarguraCompacta : le;
+    const QRect importar(x - 12 - lb, topo, lb, ae);
+    r.Importar = {importar, importar.x() >= kLimiteBotoesCabecalho};
+    const QRect nota(importar.x() - 12 - lb, topo, lb, ae);
+    r.NotaXml = {nota, r.Importar.Visivel && nota.x() >= kLimiteBotoesCabecalho};
+    const QRect categorias =
+        r.Compacto ? QRect(nota.x() - 12 - kLarguraCompacta, topo, kLarguraCompacta, ae)
+                   : QRect(nota.x() - 152, topo, 140, ae);
+    r.Categorias = {categorias, r.NotaXml.Visivel && categorias.x() >= kLimiteBotoesCabecalho};
+
+    // The list and its columns.
+    r.CancelarEdicao =
+        e.EditorVisivel && (W != e.TamanhoLista.width() + 64 || H != e.TamanhoLista.height() + 156);
+    r.Lista = QRect(32, 132, W - 64, H - 156);
+    const int ll = r.Lista.width();
+    r.Colunas = {0, ll >= 660 ? ll - 500 : 160, 170, 124, 150, 56};
+    r.MostrarMais = QRect(W - 206, H - 50, 174, 34);
+    return r;
+}
+
+TLayoutFicha CalcularLayoutFicha(const TEntradaLayoutFicha& e) {
+    TLayoutFicha r;
+    const int bw = e.Largura, bh = e.Altura;
+    if (bh <= 300) return r;
+    r.Aplicar = true;
+
+    const int t = e.AvisoVisivel ? 128 : 72;
+    r.AlturaBarra = t;
+    r.Barra = QRect(0, bh - t, bw, t);
+    r.BarraVisivel = !e.SubPainelVisivel;
+
+    const int visivel = bh - t;
+    const int c = std::max(visivel, kAlturaMinimaConteudoFicha);
+    r.AlturaConteudo = c;
+    r.Rolagem = QRect(0, 0, bw, visivel);
+    r.Conteudo = QSize(bw, c);
+    r.BarraPropria = QRect(bw - kLarguraBarraFicha, 0, kLarguraBarraFicha, visivel);
+    r.BarraPropriaVisivel = visivel < c;
+
+    const int topo = t - 56;
+    if (e.AprovarVisivel) {
+        r.Aprovar = QRect(24, topo, 140, 40);
+        r.Salvar = QRect(172, topo, 196, 40);
+    } else {
+        r.Salvar = QRect(24, topo, 344, 40);
+    }
+    if (e.LixeiraVisivel) {
+        r.Salvar.setWidth(r.Salvar.width() - 48);
+        r.Impressora = QRect(r.Salvar.x() + r.Salvar.width() + 8, topo, 40, 40);
+        r.Lixeira = QRect(r.Impressora.x() + 48, topo, 40, 40);
+    } else {
+        r.Impressora = QRect(376, topo, 40, 40);
+    }
+
+    // Secondary buttons, from the content's bottom up.
+    int y = c;
+    if (e.LinhaDoTempoVisivel) {
+        y -= 44;
+        r.LinhaDoTempo = QRect(24, y, 150, 36);
+        r.Duplicar = QRect(182, y, 113, 36);
+        r.Fiscal = QRect(303, y, 113, 36);
+    } else {
+        y -= 8;
+    }
+    if (e.ComplementosVisivel || (e.FiscalVisivel && !e.LinhaDoTempoVisivel)) {
+        y -= 44;
+        if (!e.LinhaDoTempoVisivel) {
+            r.Fiscal = QRect(24, y, 192, 36);
+            r.Complementos = QRect(224, y, 192, 36);
+        } else {
+            r.Complementos = QRect(24, y, 192, 36);
+        }
+    }
+    r.Aviso = QRect(24, 10, bw - 48, 0);
+    return r;
+}
+
+TPolegar CalcularPolegar(const TEntradaPolegar& e) {
+    TPolegar r;
+    r.Trilho = e.AlturaBarra - 8;
+    r.Faixa = e.AlturaConteudo - e.AlturaVisivel;
+    if (r.Faixa <= 0 || e.AlturaConteudo <= 0 || r.Trilho <= 0) return r;
+    r.Existe = true;
+    const int l = std::max(36, e.AlturaVisivel * r.Trilho / e.AlturaConteudo);
+    const int p = std::clamp(e.Posicao, 0, r.Faixa);
+    const int topo = p * (r.Trilho - l) / r.Faixa + 4;
+    r.Retangulo = QRect(e.LarguraBarra - 9, topo, 6, l);
+    return r;
+}
+
+TPressaoBarra PressionarBarra(const TEntradaPolegar& e, int y) {
+    TPressaoBarra r{false, e.Posicao};
+    const TPolegar t = CalcularPolegar(e);
+    if (!t.Existe) return r;
+    const int topo = t.Retangulo.y(), fim = topo + t.Retangulo.height();
+    if (y >= topo && y < fim)
+        r.Arrastar = true;
+    else if (y < topo)
+        r.Posicao = std::max(0, e.Posicao - e.AlturaVisivel);
+    else
+        r.Posicao = std::min(t.Faixa, e.Posicao + e.AlturaVisivel);
+    return r;
+}
+
+int ArrastarBarra(const TEntradaPolegar& e, int inicioY, int inicioPosicao, int y) {
+    const TPolegar t = CalcularPolegar(e);
+    if (!t.Existe) return e.Posicao;
+    const int livre = t.Trilho - t.Retangulo.height();
+    if (livre < 1) return e.Posicao;
+    const int p = inicioPosicao + (y - inicioY) * t.Faixa / livre;
+    return std::clamp(p, 0, t.Faixa);
+}
+
+}  // namespace ov

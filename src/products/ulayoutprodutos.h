@@ -1,0 +1,135 @@
+#pragma once
+
+// Where each control of the product page goes for a size: the header row, the search field,
+// the list and its columns, "Mostrar mais"; the product form's bottom bar, scroll box, own
+// scroll bar and secondary buttons; and the thumb of that scroll bar with what a press or a
+// drag does to the scroll position. Pure functions: sizes in, rectangles out, so that the
+// page only applies them and the tests read them directly.
+
+#include <QRect>
+
+#include <array>
+
+namespace ov {
+
+// What the page layout needs to know about the page and its controls.
+struct TEntradaLayoutProdutos {
+    int Largura = 0;        // the inner panel's client width
+    int Altura = 0;         // and height
+    int LarguraFolhas = 0;  // the widest open side sheet; 0 when none is open
+    int LarguraIcone = 60;  // the label icon
+    int AlturaIcone = 60;
+    int LarguraEstoque = 124;  // the "Estoque" button, whose size the other buttons share
+    int AlturaEstoque = 40;
+    int TopoNovo = 76;  // the new-product button's top (kept)
+    bool PraAprovarVisivel = false;
+    bool VencimentoDesejado = false;  // the expiry button has something to show (tag 1)
+    int LarguraIdealVencimento = 0;
+    bool SemNcmDesejado = false;  // the "Sem NCM" button has something to show (tag 1)
+    int LarguraIdealSemNcm = 0;
+    bool EditorVisivel = false;  // the list's in-place editor
+    QSize TamanhoLista;          // the list's current size
+};
+
+// One header button: where it goes and whether it shows.
+struct TLugarBotao {
+    QRect Retangulo;
+    bool Visivel = false;
+};
+
+struct TLayoutProdutos {
+    bool Aplicar = false;  // false: too small (W < 300 or H < 250), nothing moves
+    int W = 0;             // the width left for the page, after the open sheets
+    QRect Icone;
+    QRect Estoque;
+    int BuscaEsquerda = 32;
+    int BuscaLargura = 0;
+    QRect Novo;
+    QRect PraAprovar;
+    TLugarBotao Vencimento;
+    TLugarBotao SemNcm;
+    bool Compacto = false;  // "Importar", "Nota (XML)" and "Categorias" show only their icon
+    TLugarBotao Importar;
+    TLugarBotao NotaXml;
+    TLugarBotao Categorias;
+    bool CancelarEdicao = false;  // the list changes size under an open in-place edit
+    QRect Lista;
+    std::array<int, 6> Colunas{};
+    QRect MostrarMais;
+};
+
+inline constexpr int kLimiteBotoesCabecalho = 340;  // header buttons never start left of this
+inline constexpr int kLarguraCompacta = 44;
+
+TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e);
+
+// The product form's drawer body and what shows in it.
+struct TEntradaLayoutFicha {
+    int Largura = 0;                // the drawer body's width (Bw)
+    int Altura = 0;                 // and height (Bh)
+    bool AvisoVisivel = false;      // the notice strip
+    bool SubPainelVisivel = false;  // the timeline, fiscal or add-on panel covers the form
+    bool AprovarVisivel = false;
+    bool LixeiraVisivel = false;  // the form allows deleting the product
+    bool LinhaDoTempoVisivel = false;
+    bool ComplementosVisivel = false;
+    bool FiscalVisivel = false;
+};
+
+struct TLayoutFicha {
+    bool Aplicar = false;  // false: the body is 300 high or less, nothing moves
+    int AlturaBarra = 0;   // T: 128 with the notice strip, else 72
+    QRect Barra;
+    bool BarraVisivel = false;
+    int AlturaConteudo = 0;  // C
+    QRect Rolagem;           // the scroll box
+    QSize Conteudo;          // the content panel (it keeps its top)
+    QRect BarraPropria;      // the 12-pixel bar
+    bool BarraPropriaVisivel = false;
+    QRect Aprovar;
+    QRect Salvar;
+    QRect Impressora;
+    QRect Lixeira;
+    QRect LinhaDoTempo;
+    QRect Duplicar;
+    QRect Fiscal;
+    QRect Complementos;
+    QRect Aviso;  // in the bottom bar; its height is the strip's own
+};
+
+inline constexpr int kAlturaMinimaConteudoFicha = 982;
+inline constexpr int kLarguraBarraFicha = 12;
+
+TLayoutFicha CalcularLayoutFicha(const TEntradaLayoutFicha& e);
+
+// The form's own scroll bar. P is the scroll position, V the viewport height.
+struct TEntradaPolegar {
+    int AlturaConteudo = 0;
+    int AlturaVisivel = 0;  // V
+    int Posicao = 0;        // P
+    int AlturaBarra = 0;    // the bar panel's height; the track is 8 shorter
+    int LarguraBarra = kLarguraBarraFicha;
+};
+
+struct TPolegar {
+    bool Existe = false;  // nothing to scroll: no thumb
+    QRect Retangulo;
+    int Faixa = 0;   // range: content height - V
+    int Trilho = 0;  // track: bar height - 8
+};
+
+TPolegar CalcularPolegar(const TEntradaPolegar& e);
+
+// A left press at y on the bar: on the thumb it starts a drag (arrastar true, position
+// unchanged); above it the position goes up a viewport, below it down one.
+struct TPressaoBarra {
+    bool Arrastar = false;
+    int Posicao = 0;
+};
+TPressaoBarra PressionarBarra(const TEntradaPolegar& e, int y);
+
+// The position while dragging from (inicioY, inicioPosicao) to y; unchanged when the thumb
+// has no room to move.
+int ArrastarBarra(const TEntradaPolegar& e, int inicioY, int inicioPosicao, int y);
+
+}  // namespace ov

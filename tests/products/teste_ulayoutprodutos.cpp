@@ -1,0 +1,356 @@
+#include "products/ulayoutprodutos.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ulayoutprodutos {
+
+using namespace ov;
+
+TEntradaLayoutProdutos Pagina(int largura, int altura = 700) {
+    TEntradaLayoutProdutos e;
+    e.Largura = largura;
+    e.Altura = altura;
+    e.TamanhoLista = QSize(largura - 64, altura - 156);
+    return e;
+}
+
+// ---- the page ----------------------------------------------------------------------------------
+
+TEST(LayoutProdutos, NoSheetAtAThousandPixels) {
+    const TLayoutProdutos l = CalcularLayoutProdutos(Pagina(1000));
+    ASSERT_TRUE(l.Aplicar);
+    EXPECT_EQ(l.W, 1000);
+    EXPECT_EQ(l.Lista, QRect(32, 132, 936, 544));
+    EXPECT_EQ(l.Colunas, (std::array<int, 6>{0, 436, 170, 124, 150, 56}));
+    EXPECT_EQ(l.MostrarMais, QRect(794, 650, 174, 34));
+    EXPECT_EQ(l.Icone, QRect(919, 8, 60, 60));
+    EXPECT_EQ(l.Estoque, QRect(783, 18, 124, 40));
+    EXPECT_EQ(l.BuscaEsquerda, 32);
+    EXPECT_EQ(l.BuscaLargura, 880);
+    EXPECT_EQ(l.Novo, QRect(930, 76, 38, 38));
+    EXPECT_EQ(l.PraAprovar, QRect(783, 75, 124, 40));
+    EXPECT_FALSE(l.Compacto);
+    EXPECT_FALSE(l.Vencimento.Visivel);
+    EXPECT_FALSE(l.SemNcm.Visivel);
+    EXPECT_EQ(l.Importar.Retangulo, QRect(647, 18, 124, 40));
+    EXPECT_EQ(l.NotaXml.Retangulo, QRect(511, 18, 124, 40));
+    EXPECT_EQ(l.Categorias.Retangulo, QRect(359, 18, 140, 40));
+    EXPECT_TRUE(l.Importar.Visivel && l.NotaXml.Visivel && l.Categorias.Visivel);
+    EXPECT_FALSE(l.CancelarEdicao);
+}
+
+// The three left buttons: compact from 980 down, and each disappears when its left would
+// fall under 340.
+TEST(LayoutProdutos, CompactButtonsAndTheirCutOffs) {
+    struct TCaso {
+        int W;
+        bool Compacto;
+        int Importar, Nota, Categorias;  // lefts
+        bool VeImportar, VeNota, VeCategorias;
+    };
+    const TCaso casos[] = {
+        {981, false, 628, 492, 340, true, true, true},
+        {980, true, 707, 651, 595, true, true, true},
+        {725, true, 452, 396, 340, true, true, true},
+        {724, true, 451, 395, 339, true, true, false},
+        {669, true, 396, 340, 284, true, true, false},
+        {668, true, 395, 339, 283, true, false, false},
+        {613, true, 340, 284, 228, true, false, false},
+        {612, true, 339, 283, 227, false, false, false},
+    };
+    for (const TCaso& c : casos) {
+        const TLayoutProdutos l = CalcularLayoutProdutos(Pagina(c.W));
+        ASSERT_TRUE(l.Aplicar) << c.W;
+        EXPECT_EQ(l.Compacto, c.Compacto) << c.W;
+        const int largura = c.Compacto ? 44 : 124;
+        EXPECT_EQ(l.Importar.Retangulo, QRect(c.Importar, 18, largura, 40)) << c.W;
+        EXPECT_EQ(l.NotaXml.Retangulo, QRect(c.Nota, 18, largura, 40)) << c.W;
+        EXPECT_EQ(l.Categorias.Retangulo, QRect(c.Categorias, 18, c.Compacto ? 44 : 140, 40))
+            << c.W;
+        EXPECT_EQ(l.Importar.Visivel, c.VeImportar) << c.W;
+        EXPECT_EQ(l.NotaXml.Visivel, c.VeNota) << c.W;
+        EXPECT_EQ(l.Categorias.Visivel, c.VeCategorias) << c.W;
+    }
+}
+
+// The counting buttons: the expiry button needs 640 of width, "Sem NCM" room for itself.
+TEST(LayoutProdutos, CountingButtons) {
+    struct TCaso {
+        const char* Nome;
+        int W;
+        bool Vencimento, SemNcm;  // wanted (tag 1)
+        bool VeVencimento, VeSemNcm;
+        int EsquerdaVencimento, EsquerdaSemNcm;
+        bool Compacto;
+    };
+    const TCaso casos[] = {
+        {"neither wanted", 1000, false, false, false, false, 0, 0, false},
+        {"expiry at 1000", 1000, true, false, true, false, 621, 0, true},
+        {"expiry at 640", 640, true, false, true, false, 261, 0, true},
+        {"expiry under 640", 639, true, false, false, false, 0, 0, true},
+        {"NCM alone", 1000, false, true, false, true, 0, 641, true},
+        {"NCM with just room", 706, false, true, false, true, 0, 347, true},
+        {"NCM without room", 705, false, true, false, false, 0, 0, true},
+        {"both", 1000, true, true, true, true, 621, 479, true},
+        {"both, no room for NCM after expiry", 867, true, true, true, false, 488, 0, true},
+    };
+    for (const TCaso& c : casos) {
+        TEntradaLayoutProdutos e = Pagina(c.W);
+        e.VencimentoDesejado = c.Vencimento;
+        e.LarguraIdealVencimento = 150;
+        e.SemNcmDesejado = c.SemNcm;
+        e.LarguraIdealSemNcm = 130;
+        const TLayoutProdutos l = CalcularLayoutProdutos(e);
+        ASSERT_TRUE(l.Aplicar) << c.Nome;
+        EXPECT_EQ(l.Vencimento.Visivel, c.VeVencimento) << c.Nome;
+        EXPECT_EQ(l.SemNcm.Visivel, c.VeSemNcm) << c.Nome;
+        if (c.VeVencimento) {
+            EXPECT_EQ(l.Vencimento.Retangulo, QRect(c.EsquerdaVencimento, 18, 150, 40)) << c.Nome;
+        }
+        if (c.VeSemNcm) {
+            EXPECT_EQ(l.SemNcm.Retangulo, QRect(c.EsquerdaSemNcm, 18, 130, 40)) << c.Nome;
+        }
+        EXPECT_EQ(l.Compacto, c.Compacto) << c.Nome;
+    }
+}
+
+TEST(LayoutProdutos, PraAprovarNarrowsTheSearch) {
+    TEntradaLayoutProdutos e = Pagina(1000);
+    e.PraAprovarVisivel = true;
+    const TLayoutProdutos com = CalcularLayoutProdutos(e);
+    EXPECT_EQ(com.BuscaLargura, 739);
+    EXPECT_EQ(com.PraAprovar, QRect(783, 75, 124, 40));
+    e.PraAprovarVisivel = false;
+    EXPECT_EQ(CalcularLayoutProdutos(e).BuscaLargura, 880);
+}
+
+// Open sheets narrow the page by the widest of them; too little room lays nothing out.
+TEST(LayoutProdutos, SheetsAndTooSmall) {
+    struct TCaso {
+        int Largura, Altura, Folhas;
+        bool Aplicar;
+        int W, LarguraLista, Coluna1;
+    };
+    const TCaso casos[] = {
+        {1000, 700, 440, true, 560, 496, 160},  // a sheet open
+        {1000, 700, 520, true, 480, 416, 160},  // the stock sheet is wider
+        {1164, 700, 440, true, 724, 660, 160},  // the list at 660: column 1 from the rule
+        {1163, 700, 440, true, 723, 659, 160}, {1200, 700, 440, true, 760, 696, 196},
+        {739, 700, 440, false, 299, 0, 0},  // under 300 left
+        {740, 700, 440, true, 300, 236, 160},  {1000, 249, 0, false, 1000, 0, 0},
+        {1000, 250, 0, true, 1000, 936, 436},
+    };
+    for (const TCaso& c : casos) {
+        TEntradaLayoutProdutos e = Pagina(c.Largura, c.Altura);
+        e.LarguraFolhas = c.Folhas;
+        const TLayoutProdutos l = CalcularLayoutProdutos(e);
+        const std::string nome = std::to_string(c.Largura) + "x" + std::to_string(c.Altura) +
+                                 " folhas " + std::to_string(c.Folhas);
+        EXPECT_EQ(l.W, c.W) << nome;
+        ASSERT_EQ(l.Aplicar, c.Aplicar) << nome;
+        if (!c.Aplicar) continue;
+        EXPECT_EQ(l.Lista.width(), c.LarguraLista) << nome;
+        EXPECT_EQ(l.Colunas[1], c.Coluna1) << nome;
+        EXPECT_EQ(l.MostrarMais.x(), l.W - 206) << nome;
+    }
+}
+
+TEST(LayoutProdutos, AnInPlaceEditIsCancelledOnlyWhenTheListChangesSize) {
+    TEntradaLayoutProdutos e = Pagina(1000);
+    e.EditorVisivel = true;
+    EXPECT_FALSE(CalcularLayoutProdutos(e).CancelarEdicao);
+    e.TamanhoLista = QSize(900, 544);
+    EXPECT_TRUE(CalcularLayoutProdutos(e).CancelarEdicao);
+    e.EditorVisivel = false;
+    EXPECT_FALSE(CalcularLayoutProdutos(e).CancelarEdicao);
+    e.EditorVisivel = true;
+    e.TamanhoLista = QSize(936, 544);
+    e.LarguraFolhas = 440;  // a sheet opens under the edit
+    EXPECT_TRUE(CalcularLayoutProdutos(e).CancelarEdicao);
+}
+
+// ---- the product form --------------------------------------------------------------------------
+
+TEntradaLayoutFicha Ficha(int altura) {
+    TEntradaLayoutFicha e;
+    e.Largura = 440;
+    e.Altura = altura;
+    return e;
+}
+
+TEST(LayoutFicha, BarScrollBoxAndOwnBar) {
+    struct TCaso {
+        int Altura;
+        bool Aviso;
+        int T, C;
+        bool BarraPropria;
+    };
+    const TCaso casos[] = {
+        {684, false, 72, 982, true},    {684, true, 128, 982, true},
+        {1054, false, 72, 982, false},  // the form just fits
+        {1053, false, 72, 982, true},   {1300, false, 72, 1228, false},
+        {1300, true, 128, 1172, false},
+    };
+    for (const TCaso& c : casos) {
+        TEntradaLayoutFicha e = Ficha(c.Altura);
+        e.AvisoVisivel = c.Aviso;
+        const TLayoutFicha l = CalcularLayoutFicha(e);
+        const std::string nome = std::to_string(c.Altura) + (c.Aviso ? " aviso" : "");
+        ASSERT_TRUE(l.Aplicar) << nome;
+        EXPECT_EQ(l.AlturaBarra, c.T) << nome;
+        EXPECT_EQ(l.Barra, QRect(0, c.Altura - c.T, 440, c.T)) << nome;
+        EXPECT_TRUE(l.BarraVisivel) << nome;
+        EXPECT_EQ(l.AlturaConteudo, c.C) << nome;
+        EXPECT_EQ(l.Rolagem, QRect(0, 0, 440, c.Altura - c.T)) << nome;
+        EXPECT_EQ(l.Conteudo, QSize(440, c.C)) << nome;
+        EXPECT_EQ(l.BarraPropria, QRect(428, 0, 12, c.Altura - c.T)) << nome;
+        EXPECT_EQ(l.BarraPropriaVisivel, c.BarraPropria) << nome;
+        EXPECT_EQ(l.Salvar.y(), c.T - 56) << nome;
+        EXPECT_EQ(l.Aviso, QRect(24, 10, 392, 0)) << nome;
+    }
+    EXPECT_FALSE(CalcularLayoutFicha(Ficha(300)).Aplicar);
+    EXPECT_TRUE(CalcularLayoutFicha(Ficha(301)).Aplicar);
+    TEntradaLayoutFicha coberta = Ficha(684);
+    coberta.SubPainelVisivel = true;
+    EXPECT_FALSE(CalcularLayoutFicha(coberta).BarraVisivel);
+}
+
+TEST(LayoutFicha, SaveApproveAndTrash) {
+    struct TCaso {
+        bool Aprovar, Lixeira;
+        QRect Aprovado, Salvar, Impressora, Lixo;
+    };
+    const TCaso casos[] = {
+        {false, false, {}, {24, 16, 344, 40}, {376, 16, 40, 40}, {}},
+        {true, false, {24, 16, 140, 40}, {172, 16, 196, 40}, {376, 16, 40, 40}, {}},
+        {false, true, {}, {24, 16, 296, 40}, {328, 16, 40, 40}, {376, 16, 40, 40}},
+        {true, true, {24, 16, 140, 40}, {172, 16, 148, 40}, {328, 16, 40, 40}, {376, 16, 40, 40}},
+    };
+    for (const TCaso& c : casos) {
+        TEntradaLayoutFicha e = Ficha(684);
+        e.AprovarVisivel = c.Aprovar;
+        e.LixeiraVisivel = c.Lixeira;
+        const TLayoutFicha l = CalcularLayoutFicha(e);
+        const std::string nome =
+            std::string(c.Aprovar ? "aprovar " : "") + (c.Lixeira ? "lixeira" : "");
+        EXPECT_EQ(l.Aprovar, c.Aprovado) << nome;
+        EXPECT_EQ(l.Salvar, c.Salvar) << nome;
+        EXPECT_EQ(l.Impressora, c.Impressora) << nome;
+        EXPECT_EQ(l.Lixeira, c.Lixo) << nome;
+    }
+}
+
+// The secondary buttons stack up from the content's bottom (982 at least).
+TEST(LayoutFicha, SecondaryButtonsUpFromTheBottom) {
+    struct TCaso {
+        bool Linha, Complementos, Fiscal;
+        QRect LinhaDoTempo, Duplicar, RFiscal, RComplementos;
+    };
+    const TCaso casos[] = {
+        {false, false, false, {}, {}, {}, {}},
+        {true, false, false, {24, 938, 150, 36}, {182, 938, 113, 36}, {303, 938, 113, 36}, {}},
+        {true,
+         true,
+         true,
+         {24, 938, 150, 36},
+         {182, 938, 113, 36},
+         {303, 938, 113, 36},
+         {24, 894, 192, 36}},
+        {false, false, true, {}, {}, {24, 930, 192, 36}, {224, 930, 192, 36}},
+        {false, true, false, {}, {}, {24, 930, 192, 36}, {224, 930, 192, 36}},
+    };
+    for (const TCaso& c : casos) {
+        TEntradaLayoutFicha e = Ficha(684);
+        e.LinhaDoTempoVisivel = c.Linha;
+        e.ComplementosVisivel = c.Complementos;
+        e.FiscalVisivel = c.Fiscal;
+        const TLayoutFicha l = CalcularLayoutFicha(e);
+        const std::string nome = std::string(c.Linha ? "linha " : "") +
+                                 (c.Complementos ? "complementos " : "") +
+                                 (c.Fiscal ? "fiscal" : "");
+        EXPECT_EQ(l.LinhaDoTempo, c.LinhaDoTempo) << nome;
+        EXPECT_EQ(l.Duplicar, c.Duplicar) << nome;
+        EXPECT_EQ(l.Fiscal, c.RFiscal) << nome;
+        EXPECT_EQ(l.Complementos, c.RComplementos) << nome;
+    }
+    // A taller body moves them down with the content's bottom.
+    TEntradaLayoutFicha alta = Ficha(1300);
+    alta.FiscalVisivel = true;
+    EXPECT_EQ(CalcularLayoutFicha(alta).Fiscal, QRect(24, 1176, 192, 36));
+}
+
+// ---- the form's own scroll bar -----------------------------------------------------------------
+
+TEntradaPolegar Barra(int posicao) {
+    TEntradaPolegar e;
+    e.AlturaConteudo = 3000;
+    e.AlturaVisivel = 600;
+    e.AlturaBarra = 600;
+    e.Posicao = posicao;
+    return e;
+}
+
+TEST(BarraFicha, ThumbAtBothEndsAndInBetween) {
+    // Track 592, thumb 600 x 592 / 3000 = 118, range 2400.
+    struct TCaso {
+        int Posicao, Topo;
+    };
+    for (const TCaso& c : {TCaso{0, 4}, TCaso{1200, 241}, TCaso{2400, 478}, TCaso{9999, 478}}) {
+        const TPolegar t = CalcularPolegar(Barra(c.Posicao));
+        ASSERT_TRUE(t.Existe) << c.Posicao;
+        EXPECT_EQ(t.Faixa, 2400);
+        EXPECT_EQ(t.Trilho, 592);
+        EXPECT_EQ(t.Retangulo, QRect(3, c.Topo, 6, 118)) << c.Posicao;
+    }
+    // At the end the thumb ends at the track's end.
+    const QRect fim = CalcularPolegar(Barra(2400)).Retangulo;
+    EXPECT_EQ(fim.y() + fim.height(), 592 + 4);
+    // A short content gets the 36-pixel minimum; content that fits has no thumb.
+    TEntradaPolegar longa = Barra(0);
+    longa.AlturaConteudo = 100000;
+    EXPECT_EQ(CalcularPolegar(longa).Retangulo.height(), 36);
+    TEntradaPolegar cabe = Barra(0);
+    cabe.AlturaConteudo = 600;
+    EXPECT_FALSE(CalcularPolegar(cabe).Existe);
+}
+
+TEST(BarraFicha, PressesAboveOnAndBelowTheThumb) {
+    // Thumb at 241..358 for the position 1200.
+    struct TCaso {
+        int Y;
+        bool Arrastar;
+        int Posicao;
+    };
+    const TCaso casos[] = {
+        {100, false, 600}, {240, false, 600},  {241, true, 1200},
+        {358, true, 1200}, {359, false, 1800}, {590, false, 1800},
+    };
+    for (const TCaso& c : casos) {
+        const TPressaoBarra p = PressionarBarra(Barra(1200), c.Y);
+        EXPECT_EQ(p.Arrastar, c.Arrastar) << c.Y;
+        EXPECT_EQ(p.Posicao, c.Posicao) << c.Y;
+    }
+    // A page up or down never leaves the range.
+    EXPECT_EQ(PressionarBarra(Barra(300), 2).Posicao, 0);
+    EXPECT_EQ(PressionarBarra(Barra(2100), 10).Posicao, 1500);
+    EXPECT_EQ(PressionarBarra(Barra(2000), 590).Posicao, 2400);
+}
+
+TEST(BarraFicha, Drag) {
+    // Free track 592 - 118 = 474 pixels for a range of 2400.
+    EXPECT_EQ(ArrastarBarra(Barra(1200), 300, 1200, 350), 1200 + 50 * 2400 / 474);
+    EXPECT_EQ(ArrastarBarra(Barra(1200), 300, 1200, 250), 1200 - 50 * 2400 / 474);
+    EXPECT_EQ(ArrastarBarra(Barra(1200), 300, 1200, 900), 2400);
+    EXPECT_EQ(ArrastarBarra(Barra(1200), 300, 1200, -400), 0);
+    // A bar too short for the thumb to move leaves the position alone.
+    TEntradaPolegar curta = Barra(700);
+    curta.AlturaBarra = 40;
+    EXPECT_EQ(ArrastarBarra(curta, 10, 700, 30), 700);
+}
+
+}  // namespace teste_ulayoutprodutos

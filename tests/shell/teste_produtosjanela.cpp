@@ -1,0 +1,151 @@
+// The product page inside the real main window: keys, sheets and the window's redraw lock.
+
+#include "shell/uprincipal.h"
+
+#include "ambiente.h"
+#include "core/uapi.h"
+#include "products/uestoquepainel.h"
+#include "products/upaginaprodutos.h"
+#include "widgets/ucontroles.h"
+#include "widgets/ulistamod.h"
+#include "widgets/upainellateral.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_produtosjanela {
+
+using namespace ov;
+
+// The product page, counting its paints.
+class TProdutosContados : public TPaginaProdutos {
+public:
+    using TPaginaProdutos::TPaginaProdutos;
+    int Pinturas = 0;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override {
+        ++Pinturas;
+        TPaginaProdutos::paintEvent(evento);
+    }
+};
+
+class ProdutosNaJanela : public ov::teste::TTesteComAplicacao {
+protected:
+    void SetUp() override {
+        TTesteComAplicacao::SetUp();
+        DefinirModoDemo(false);
+        DefinirPapelUsuario("dono");
+        auto fabrica = [this](int indice, QWidget* pai, const TServicosPagina&) -> TPagina* {
+            if (indice != pgProdutos) return nullptr;
+            FProdutos = new TProdutosContados(pai);
+            return FProdutos;
+        };
+        FJanela = std::make_unique<TFormPrincipal>(fabrica, QRect(0, 0, 1366, 768),
+                                                   QRect(0, 0, 1366, 728));
+        FJanela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FJanela.get()));
+        FJanela->MostrarPagina(pgProdutos);
+        ASSERT_TRUE(FProdutos->isVisible());
+        Descarregar();
+    }
+    void TearDown() override {
+        FJanela.reset();
+        DefinirPapelUsuario("");
+        TTesteComAplicacao::TearDown();
+    }
+
+    // Lets every pending paint happen.
+    static void Descarregar() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // A key to the control that has the focus, as typing does.
+    void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QWidget* alvo = QApplication::focusWidget();
+        if (!alvo || alvo->window() != FJanela.get()) alvo = FJanela.get();
+        QTest::keyClick(alvo, tecla, mod);
+    }
+
+    std::unique_ptr<TFormPrincipal> FJanela;
+    TProdutosContados* FProdutos = nullptr;
+};
+
+TEST_F(ProdutosNaJanela, CtrlNOpensTheFormAndTheListNarrows) {
+    const int largura = FProdutos->ListaProdutos->width();
+    EXPECT_EQ(largura, FProdutos->width() - 64);
+    Tecla(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(FProdutos->GavetaFicha->isVisible());
+    EXPECT_EQ(FProdutos->GavetaFicha->Titulo->text(), QStringLiteral("Novo produto"));
+    EXPECT_EQ(FProdutos->GavetaFicha->geometry(),
+              QRect(FJanela->width() - 440, 0, 440, FJanela->height()));
+    EXPECT_EQ(FProdutos->ListaProdutos->width(), largura - 440);
+    EXPECT_TRUE(FProdutos->BotaoSalvar->isVisible());
+    EXPECT_EQ(FJanela->TravasDesenho(), 0);
+
+    // Esc closes the form again and the list takes its width back.
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(FProdutos->GavetaFicha->isVisible());
+    EXPECT_EQ(FProdutos->ListaProdutos->width(), largura);
+}
+
+// A sheet opening or closing re-lays the page out under the window's redraw lock: nothing of
+// the page is painted half laid out, and the release paints it at once (Qt may split that one
+// repaint into more than one paint event).
+TEST_F(ProdutosNaJanela, OpeningASheetPaintsThePageOnlyWhenTheLockIsReleased) {
+    int travas = 0;
+    int pinturasSobTrava = 0;
+    int pinturasNaLiberacao = 0;
+    FProdutos->TravarDesenho = [&] {
+        if (travas++ == 0) FProdutos->Pinturas = 0;
+        FJanela->TravarDesenho();
+    };
+    FProdutos->LiberarDesenho = [&] {
+        if (--travas == 0) pinturasSobTrava += FProdutos->Pinturas;
+        const int antes = FProdutos->Pinturas;
+        FJanela->LiberarDesenho();
+        if (travas == 0) pinturasNaLiberacao += FProdutos->Pinturas - antes;
+    };
+    for (bool abrir : {true, false}) {
+        pinturasSobTrava = pinturasNaLiberacao = 0;
+        QTest::mouseClick(FProdutos->BotaoEstoque, Qt::LeftButton);
+        EXPECT_EQ(FProdutos->FolhaAberta(fpEstoque), abrir);
+        EXPECT_EQ(travas, 0);
+        EXPECT_EQ(FJanela->TravasDesenho(), 0);
+        EXPECT_EQ(pinturasSobTrava, 0) << abrir;
+        EXPECT_GE(pinturasNaLiberacao, 1) << abrir;
+        Descarregar();
+    }
+}
+
+TEST_F(ProdutosNaJanela, ResizingTheWindowLaysThePageOutAgain) {
+    FJanela->resize(1100, 700);
+    EXPECT_EQ(FProdutos->ListaProdutos->width(), FProdutos->width() - 64);
+    EXPECT_EQ(FProdutos->ListaProdutos->height(), FProdutos->height() - 156);
+    EXPECT_EQ(FProdutos->BotaoMostrarMais->x(), FProdutos->width() - 206);
+}
+
+// The price table opens over the Food page too: while it is open the Food page keeps room for
+// it, and it follows the Food page's platform.
+TEST_F(ProdutosNaJanela, PriceTableOverTheFoodPage) {
+    FJanela->MostrarPagina(pgIfood);
+    TPagina* food = FJanela->PaginaProtocolo(pgIfood);
+    ASSERT_TRUE(food->isVisible());
+    FProdutos->AlternarTabelaFood();
+    ASSERT_TRUE(FProdutos->FolhaAberta(fpTabelaFood));
+    EXPECT_TRUE(FProdutos->Gaveta(fpTabelaFood)->isVisible());
+    EXPECT_EQ(food->MargemDireita(), kMargemTabelaFood);
+    EXPECT_EQ(FJanela->TravasDesenho(), 0);
+    FProdutos->AlternarTabelaFood();
+    EXPECT_FALSE(FProdutos->FolhaAberta(fpTabelaFood));
+    EXPECT_EQ(food->MargemDireita(), 0);
+}
+
+}  // namespace teste_produtosjanela
