@@ -340,6 +340,10 @@ void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
 void TFormPrincipal::LigarPaginaProdutos() {
     FProdutos->TravarDesenho = [this] { TravarDesenho(); };
     FProdutos->LiberarDesenho = [this] { LiberarDesenho(); };
+    // Every re-layout of the page (its own included) re-docks the notices drawer at its step.
+    FProdutos->ReposicionarAvisos = [this] {
+        if (FAvisos) FAvisos->Reposicionar();
+    };
     FProdutos->AoMudarTabelaFood = [this] {
         TPagina* food = FPaginas[pgIfood];
         if (!food || !food->isVisible()) return;
