@@ -11,6 +11,7 @@
 #include "widgets/upainellateral.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
