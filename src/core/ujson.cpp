@@ -80,7 +80,9 @@ namespace {
 // as exactly the same double ("1.8446744073709552e19"). Written plainly they would be integer
 // literals of 16 digits or more, padded with zeros that stand for no digit, and from 2^64 on
 // (or below -2^63) literals the JSON reader refuses, making the whole document unreadable.
-constexpr double kInicioExpoenteJson = 1e15;
+// The start is where 15 significant digits round to 10^15, so that a text read back and
+// written again is the same text.
+constexpr double kInicioExpoenteJson = 999999999999999.5;
 
 std::string FormaExpoenteJson(double valor) {
     char buf[40];

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -129,6 +130,8 @@ TEST(TextosJson, EveryNumberWrittenReadsBack) {
         {999999999999.99, "999999999999.99", "999999999999.99"},
         {-999999999999.99, "-999999999999.99", "-999999999999.99"},
         {99999999999999.9, "99999999999999.9", "99999999999999.90"},
+        {999999999999999.4, "999999999999999", "999999999999999.00"},
+        {999999999999999.5, "9.999999999999995e14", "9.999999999999995e14"},
         {1e15, "1e15", "1e15"},
         {-1e15, "-1e15", "-1e15"},
         {9007199254740992.0, "9.007199254740992e15", "9.007199254740992e15"},     // 2^53
@@ -152,12 +155,13 @@ TEST(TextosJson, EveryNumberWrittenReadsBack) {
             ASSERT_TRUE(doc.Analisar(R"({"v":)" + texto + "}")) << texto;
             const double lido = LerNumeroJson(doc.Raiz(), "v");
             // What is read is what was written: writing it again gives the same text, and it
-            // differs from the value only by the rounding the text states.
+            // differs from the value only by the rounding the text states (4 decimals, 15
+            // significant digits; none at all in the exponent form).
             EXPECT_EQ(FormatarNumeroJson(lido), FormatarNumeroJson(c.Valor));
-            if (std::fabs(c.Valor) >= 1e15)
+            if (std::fabs(c.Valor) >= 999999999999999.5)
                 EXPECT_EQ(lido, c.Valor);
             else
-                EXPECT_NEAR(lido, c.Valor, 0.00005);
+                EXPECT_NEAR(lido, c.Valor, std::max(0.00005, std::fabs(c.Valor) * 1e-14));
         }
     }
     for (const double nada : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
