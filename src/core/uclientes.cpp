@@ -5,6 +5,7 @@
 #include "core/uacaosite.h"
 #include "core/uavisossite.h"
 #include "core/uconfig.h"
+#include "core/unumeros.h"
 #include "core/utexto.h"
 
 #include <curl/curl.h>
@@ -310,6 +311,10 @@ bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
         erro = "Celular inválido.";
         return false;
     }
+    if (!ConferirLimites({{"Limite de crédito", cliente.limite_credito},
+                          {"Crédito usado", cliente.credito_usado}},
+                         erro))
+        return false;
 
     const std::string campos = CamposCliente(cliente);
 

@@ -1,7 +1,9 @@
 #include "core/ujson.h"
 
 #include "core/unumeros.h"
+#include "core/utexto.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,13 +12,25 @@ namespace ov {
 
 namespace {
 
-// Appends the JSON string literal of texto to saida.
+// Appends the JSON string literal of texto to saida. Broken UTF-8 becomes U+FFFD: one bad
+// byte would make the JSON reader refuse the whole document the text goes into.
 void AcrescentarTextoJson(std::string& saida, std::string_view texto) {
     static const char kHex[] = "0123456789abcdef";
     saida.push_back('"');
     size_t inicio = 0;  // start of the run of bytes copied as they are
     for (size_t i = 0; i < texto.size(); ++i) {
         const auto b = static_cast<unsigned char>(texto[i]);
+        if (b >= 0x80) {
+            bool valido = true;
+            const size_t n = MedirCaractereUtf8(texto, i, valido);
+            if (!valido) {
+                saida.append(texto.data() + inicio, i - inicio);
+                saida += "\xEF\xBF\xBD";
+                inicio = i + n;
+            }
+            i += n - 1;
+            continue;
+        }
         if (b >= 0x20 && b != '"' && b != '\\') continue;
         saida.append(texto.data() + inicio, i - inicio);
         inicio = i + 1;
@@ -60,13 +74,36 @@ std::string FormatarTextoJson(std::string_view texto) {
     return saida;
 }
 
+namespace {
+
+// Magnitudes from here on are written with an exponent, in the shortest form that reads back
+// as exactly the same double ("1.8446744073709552e19"). Written plainly they would be integer
+// literals of 16 digits or more, padded with zeros that stand for no digit, and from 2^64 on
+// (or below -2^63) literals the JSON reader refuses, making the whole document unreadable.
+// The start is where 15 significant digits round to 10^15, so that a text read back and
+// written again is the same text.
+constexpr double kInicioExpoenteJson = 999999999999999.5;
+
+std::string FormaExpoenteJson(double valor) {
+    char buf[40];
+    const auto fim = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific).ptr;
+    std::string texto(buf, fim);
+    const size_t mais = texto.find("e+");
+    if (mais != std::string::npos) texto.erase(mais + 1, 1);
+    return texto;
+}
+
+}  // namespace
+
 std::string FormatarNumeroJson(double valor) {
     if (!std::isfinite(valor)) return "null";
+    if (std::fabs(valor) >= kInicioExpoenteJson) return FormaExpoenteJson(valor);
     return FormatarNumero(valor, "0.####", FormatoPonto);
 }
 
 std::string FormatarValorJson(double valor) {
     if (!std::isfinite(valor)) return "null";
+    if (std::fabs(valor) >= kInicioExpoenteJson) return FormaExpoenteJson(valor);
     return FormatarNumero(valor, "0.00", FormatoPonto);
 }
 

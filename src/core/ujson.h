@@ -13,12 +13,17 @@ namespace ov {
 // backend and the stored files rely on that order and on these number texts.
 
 // The text as a JSON string literal, quotes included: quote, backslash and control characters
-// escaped; bytes from 128 up pass unchanged (UTF-8).
+// escaped; UTF-8 passes unchanged, and a broken part of it becomes U+FFFD (the JSON reader
+// refuses a whole document over one bad byte).
 std::string FormatarTextoJson(std::string_view texto);
 // A number as "0.####" with a dot: 2.5 -> 2.5, 3 -> 3, 1.23456 -> 1.2346. NaN and infinities,
-// which JSON cannot hold, give null.
+// which JSON cannot hold, give null. From 10^15 in magnitude on (what rounds to it in 15
+// digits), the shortest text with an exponent that reads back as the same double: 2^64 ->
+// 1.8446744073709552e19 (an integer literal of that size is refused by the JSON reader).
+// Every text written reads back, and a value read back writes the same text again.
 std::string FormatarNumeroJson(double valor);
-// An amount with exactly two decimals and a dot: 12.5 -> 12.50. NaN and infinities give null.
+// An amount with exactly two decimals and a dot: 12.5 -> 12.50. NaN and infinities give null;
+// from 10^15 in magnitude on, the exponent form of FormatarNumeroJson.
 std::string FormatarValorJson(double valor);
 inline std::string FormatarLogicoJson(bool valor) {
     return valor ? "true" : "false";

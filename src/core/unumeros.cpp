@@ -25,6 +25,20 @@ int64_t ArredondarInteiro(double x) {
     return static_cast<int64_t>(r);
 }
 
+bool ValorNoLimite(double valor) {
+    // NaN fails the comparison, infinities are beyond the limit.
+    return std::fabs(valor) < kLimiteValor;
+}
+
+bool ConferirLimites(std::initializer_list<TCampoNumero> campos, std::string& erro) {
+    for (const TCampoNumero& c : campos) {
+        if (ValorNoLimite(c.Valor)) continue;
+        erro = std::string(c.Nome) + ": valor fora do limite (até 999.999.999.999,99).";
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 struct TPadrao {

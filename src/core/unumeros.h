@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,24 @@ inline constexpr TFormatoNumero FormatoVirgula{',', '.'};
 double Arredondar(double x);
 // The same as a 64-bit integer; values outside its range are clamped, NaN gives 0.
 int64_t ArredondarInteiro(double x);
+
+// Every number a record keeps or a request carries (amounts, quantities, percentages) stays
+// below kLimiteValor in magnitude. There every cent is exact in a double and in the texts of
+// FormatarNumeroJson (15 significant digits), whole cents fit in 64 bits with room, and every
+// reader of our files and of the backend reads the number back.
+inline constexpr double kLimiteValor = 1e12;
+// True when valor is a number (not NaN, not infinite) below kLimiteValor in magnitude.
+bool ValorNoLimite(double valor);
+
+// One number of a record and the name a person knows it by ("Preço").
+struct TCampoNumero {
+    std::string_view Nome;
+    double Valor;
+};
+// The range check of a save, before anything is stored or sent: true when every value is
+// ValorNoLimite; else false and erro names the first field out of range, as in
+// "Preço: valor fora do limite (até 999.999.999.999,99)."
+bool ConferirLimites(std::initializer_list<TCampoNumero> campos, std::string& erro);
 
 // Formats x with a number pattern of the system's kind: "0.####", "0.00", "#,##0.00",
 // "#,##0.###", "0". Before the decimal point, each "0" is a digit always written and a ","

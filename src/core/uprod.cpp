@@ -4,6 +4,7 @@
 
 #include "core/uavisossite.h"
 #include "core/uprod_interno.h"
+#include "core/utexto.h"
 
 namespace ov {
 
@@ -51,7 +52,7 @@ TProd LerProdutoJson(const TElementoJson& objeto) {
     if (!membro("validade"))
         p.validade = "?";
     else if (valor.is_string())
-        p.validade = std::string(TextoJson(valor).substr(0, 10));
+        p.validade = CortarUtf8(TextoJson(valor), 10);
     else
         p.validade.clear();
     if (!membro("preco_original"))

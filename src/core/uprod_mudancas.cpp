@@ -144,6 +144,12 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
         erro = "O preço não pode ser negativo.";
         return false;
     }
+    if (!ConferirLimites({{"Preço", produto.preco},
+                          {"Preço original", produto.preco_original},
+                          {"Custo", produto.tem_custo ? produto.custo : 0},
+                          {"Estoque", produto.estoque}},
+                         erro))
+        return false;
 
     TCadastroProdutos& cadastro = CadastroProdutos();
     if (!codigo.empty() && cadastro.GarantirLocal()) {
@@ -360,6 +366,7 @@ bool MexerEstoque(const std::string& produtoId, bool saida, double quantidade, d
         erro = "Digite quanto chegou.";
         return false;
     }
+    if (!ConferirLimites({{"Quantidade", quantidade}}, erro)) return false;
     TCadastroProdutos& cadastro = CadastroProdutos();
     if (EmModoDemo()) {
         double atual = 0;

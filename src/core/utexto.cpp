@@ -1,5 +1,7 @@
 #include "core/utexto.h"
 
+#include "core/unumeros.h"
+
 #include <QString>
 
 #include <charconv>
@@ -23,9 +25,8 @@ std::string Juntar(std::initializer_list<std::string_view> partes) {
     return r;
 }
 
-// The integer with "." every three digits.
-std::string AgruparMilhares(std::uint64_t n) {
-    std::string digitos = std::to_string(n);
+// The digits with "." every three.
+std::string AgruparDigitos(std::string_view digitos) {
     std::string r;
     const std::size_t primeiro = digitos.size() % 3 == 0 ? 3 : digitos.size() % 3;
     r.append(digitos, 0, primeiro);
@@ -34,6 +35,11 @@ std::string AgruparMilhares(std::uint64_t n) {
         r.append(digitos, i, 3);
     }
     return r;
+}
+
+// The integer with "." every three digits.
+std::string AgruparMilhares(std::uint64_t n) {
+    return AgruparDigitos(std::to_string(n));
 }
 
 // The amount of whole cents as "1.234,56" (without sign).
@@ -51,6 +57,28 @@ std::uint64_t CentavosAbsolutos(double valor) {
     // Amounts beyond what 64 bits hold never reach a screen; clamp rather than overflow.
     if (!(c < 9.2e18)) return c > 0 ? 9200000000000000000ULL : 0;
     return static_cast<std::uint64_t>(c);
+}
+
+// From 2^53 on every double is a whole number: its cents are zero and its integer part is
+// written exactly, digit by digit, instead of going through a 64-bit count of cents.
+constexpr double kMoedaInteira = 9007199254740992.0;
+
+// The money text of the value without a sign ("1.234,50"); negativo tells whether a "-"
+// belongs in front. Empty for NaN and infinities.
+std::string TextoMoedaSemSinal(double valor, bool& negativo) {
+    negativo = false;
+    if (!std::isfinite(valor)) return {};
+    if (std::fabs(valor) >= kMoedaInteira) {
+        char buf[400];  // the largest double has 309 digits
+        const auto [fim, erro] =
+            std::to_chars(buf, buf + sizeof buf, std::fabs(valor), std::chars_format::fixed, 0);
+        if (erro != std::errc()) return {};
+        negativo = valor < 0;
+        return AgruparDigitos(std::string_view(buf, static_cast<std::size_t>(fim - buf))) + ",00";
+    }
+    const std::uint64_t c = CentavosAbsolutos(valor);
+    negativo = valor < 0 && c > 0;
+    return TextoCentavos(c);
 }
 
 }  // namespace
@@ -107,17 +135,17 @@ std::int64_t ArredondarCentavos(double valor) {
 }
 
 std::string FormatarMoeda(double valor) {
-    const std::uint64_t c = CentavosAbsolutos(valor);
-    std::string r = TextoCentavos(c);
-    if (valor < 0 && c > 0) r.insert(0, "-");
-    return r;
+    bool negativo = false;
+    const std::string r = TextoMoedaSemSinal(valor, negativo);
+    if (r.empty()) return "--";
+    return negativo ? "-" + r : r;
 }
 
 std::string FormatarReais(double valor) {
-    const std::uint64_t c = CentavosAbsolutos(valor);
-    std::string r = "R$ " + TextoCentavos(c);
-    if (valor < 0 && c > 0) r.insert(0, "-");
-    return r;
+    bool negativo = false;
+    const std::string r = TextoMoedaSemSinal(valor, negativo);
+    if (r.empty()) return kReaisSemValor;
+    return (negativo ? "-R$ " : "R$ ") + r;
 }
 
 std::string FormatarNumeroPonto(double valor) {
@@ -190,9 +218,79 @@ bool LerNumero(std::string_view texto, double& valor) {
     double lido = 0;
     auto [fim, erro] =
         std::from_chars(t.data() + inicioNumero, t.data() + n, lido, std::chars_format::general);
-    if (erro != std::errc() || fim != t.data() + n || !std::isfinite(lido)) return false;
+    if (erro != std::errc() || fim != t.data() + n || !ValorNoLimite(lido)) return false;
     valor = lido;
     return true;
+}
+
+std::size_t MedirCaractereUtf8(std::string_view texto, std::size_t i, bool& valido) {
+    const auto b0 = static_cast<unsigned char>(texto[i]);
+    valido = true;
+    if (b0 < 0x80) return 1;
+    // The length of the sequence and the range of its second byte, which rules out overlong
+    // forms (E0, F0), surrogates (ED) and values beyond U+10FFFF (F4).
+    std::size_t n = 0;
+    unsigned char menor = 0x80, maior = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        n = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        n = 3;
+        if (b0 == 0xE0) menor = 0xA0;
+        if (b0 == 0xED) maior = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        n = 4;
+        if (b0 == 0xF0) menor = 0x90;
+        if (b0 == 0xF4) maior = 0x8F;
+    } else {
+        valido = false;  // a continuation byte, C0, C1 or F5 to FF
+        return 1;
+    }
+    for (std::size_t k = 1; k < n; ++k) {
+        if (i + k >= texto.size()) {
+            valido = false;
+            return k;
+        }
+        const auto b = static_cast<unsigned char>(texto[i + k]);
+        if (b < (k == 1 ? menor : 0x80) || b > (k == 1 ? maior : 0xBF)) {
+            valido = false;
+            return k;
+        }
+    }
+    return n;
+}
+
+bool Utf8Valido(std::string_view texto) {
+    bool valido = true;
+    for (std::size_t i = 0; i < texto.size() && valido;)
+        i += MedirCaractereUtf8(texto, i, valido);
+    return valido;
+}
+
+std::string CorrigirUtf8(std::string_view texto) {
+    std::string r;
+    r.reserve(texto.size());
+    for (std::size_t i = 0; i < texto.size();) {
+        bool valido = true;
+        const std::size_t n = MedirCaractereUtf8(texto, i, valido);
+        if (valido)
+            r.append(texto, i, n);
+        else
+            r += "\xEF\xBF\xBD";  // U+FFFD
+        i += n;
+    }
+    return r;
+}
+
+std::string CortarUtf8(std::string_view texto, std::size_t maxBytes) {
+    std::string r = Utf8Valido(texto) ? std::string(texto) : CorrigirUtf8(texto);
+    if (r.size() <= maxBytes) return r;
+    // Back from the cut to the first byte of the character it falls in (the text is valid,
+    // so continuation bytes always follow a first byte).
+    std::size_t fim = maxBytes;
+    while (fim > 0 && (static_cast<unsigned char>(r[fim]) & 0xC0) == 0x80)
+        --fim;
+    r.resize(fim);
+    return r;
 }
 
 std::string CapitalizarNome(std::string_view nome) {

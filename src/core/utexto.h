@@ -33,12 +33,17 @@ std::string FormatarDataDigitada(std::string_view digitos);  // dd/mm/aaaa
 std::int64_t ArredondarCentavos(double valor);
 
 // "#,##0.00" with "." between thousands and "," before the cents, no currency symbol:
-// 1234.5 gives "1.234,50". "-" in front when negative and not zero in cents.
+// 1234.5 gives "1.234,50". "-" in front when negative and not zero in cents. Amounts of
+// 2^53 and more (every such double is a whole number) are written with all the exact digits
+// of the value and ",00"; NaN and infinities, which are no amount, give "--".
 std::string FormatarMoeda(double valor);
 
 // The money text: "R$ " (a normal blank), the integer part with "." every three digits, ","
 // and the two-digit cents; "-" in front of everything when negative and not zero in cents.
+// Huge amounts as in FormatarMoeda; NaN and infinities give "R$ --".
 std::string FormatarReais(double valor);
+// What FormatarReais and the kit's money texts show for a value that is no amount.
+inline constexpr char kReaisSemValor[] = "R$ --";
 
 // The shortest general decimal text of the value with a dot as decimal separator and at most
 // 15 significant digits: 4.2, 0.5, -2, 12. Used where numbers are written into machine texts.
@@ -47,9 +52,28 @@ std::string FormatarNumeroPonto(double valor);
 // Reads a number typed by a person: trims; empty reads as 0 (true); when the text holds a ","
 // every "." is dropped (thousands) and the first "," becomes the decimal point; then the text
 // must be a plain decimal number with a dot (sign, digits, one dot, optional exponent).
-// 1.234,56 and 1234,56 and 1234.56 all read 1234.56; "1,2,3" and "R$ 5" fail. On failure
-// valor is 0.
+// 1.234,56 and 1234,56 and 1234.56 all read 1234.56; "1,2,3" and "R$ 5" fail. A number
+// outside the range every record keeps (ValorNoLimite, below 10^12 in magnitude) fails too,
+// so what a person types can always be stored and read back. On failure valor is 0.
 bool LerNumero(std::string_view texto, double& valor);
+
+// ---------------------------------------------------------------------------------------------
+// UTF-8. Every text this program writes into a file or a request body is valid UTF-8: the
+// JSON reader refuses a whole document over one bad byte, so a single broken text would make
+// a copy file or the offline queue unreadable.
+
+// The length in bytes of the character that starts at texto[i] (i < texto.size()). valido
+// false: the bytes from i are no well-formed UTF-8; the length is then that of the broken
+// part (at least 1), the unit that one replacement character stands for.
+std::size_t MedirCaractereUtf8(std::string_view texto, std::size_t i, bool& valido);
+// True when the whole text is well-formed UTF-8 (no overlong forms, surrogates or values
+// beyond U+10FFFF).
+bool Utf8Valido(std::string_view texto);
+// The text with every broken part replaced by U+FFFD; valid text comes back unchanged.
+std::string CorrigirUtf8(std::string_view texto);
+// At most maxBytes bytes of the text (CorrigirUtf8 first), cut back to the last whole
+// character: a cut never splits a character, so the result is always valid UTF-8.
+std::string CortarUtf8(std::string_view texto, std::size_t maxBytes);
 
 // A personal or company name in title case: words split at blanks; from the second word on,
 // Portuguese small words (da, de, e, ...) in lower case; company suffixes, roman numerals and

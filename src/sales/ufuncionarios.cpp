@@ -3,6 +3,7 @@
 #include "sales/ufuncionarios_demo.h"
 
 #include "core/uacaosite.h"
+#include "core/unumeros.h"
 #include "core/utexto.h"
 
 namespace ov {
@@ -165,6 +166,11 @@ bool SalvarFuncionario(const TFunc& funcionario, std::string& erro) {
         erro = "Comissão e limite de desconto são percentuais entre 0 e 100.";
         return false;
     }
+    if (!ConferirLimites({{"Meta mensal", funcionario.meta_mensal},
+                          {"Limite da carteira", funcionario.limite_carteira},
+                          {"Carteira usada", funcionario.carteira_usado}},
+                         erro))
+        return false;
 
     const std::string corpo = CorpoEdicao(funcionario).Json();
     TCadastroFuncionarios& cadastro = CadastroFuncionarios();
@@ -203,6 +209,12 @@ bool CriarFuncionario(const TFunc& funcionario, std::string& aviso, std::string&
         erro = "Escolha a função do funcionário.";
         return false;
     }
+    if (!ConferirLimites({{"Comissão", funcionario.comissao_pct},
+                          {"Limite de desconto", funcionario.limite_desconto_pct},
+                          {"Meta mensal", funcionario.meta_mensal},
+                          {"Limite da carteira", funcionario.limite_carteira}},
+                         erro))
+        return false;
 
     const std::string corpo =
         TObjetoJson()

@@ -41,7 +41,7 @@ std::string LegendaNfce(const std::string& status) {
 TVenda LerVendaJson(const TElementoJson& o) {
     TVenda v;
     v.id = LerTextoJson(o, "id");
-    v.id_curto = v.id.substr(0, 8);
+    v.id_curto = CortarUtf8(v.id, 8);
     v.cliente_nome = LerTextoJson(o, "cliente_nome");
     v.forma_pagamento = LerTextoJson(o, "forma_pagamento");
     TElementoJson vendedor;
@@ -169,11 +169,8 @@ std::string NomearCanalVenda(const TVenda& venda) {
     if (c == "whatsapp") return "WhatsApp";
     if (c == "keeta") return "Keeta";
     if (c == "tiktok") return "TikTok";
-    // First character in upper case and at most 40 more; never cut inside a UTF-8 character.
-    size_t fim = std::min<size_t>(c.size(), 41);
-    while (fim > 1 && fim < c.size() && (static_cast<unsigned char>(c[fim]) & 0xC0) == 0x80)
-        --fim;
-    std::string nome = c.substr(0, fim);
+    // First character in upper case and at most 40 more bytes, never a piece of a character.
+    std::string nome = CortarUtf8(c, 41);
     nome[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(nome[0])));
     return nome;
 }

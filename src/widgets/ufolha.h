@@ -149,7 +149,8 @@ std::string FormatarInteiro(std::int64_t n);
 // with 2 gives 1.234,5; 3.0 gives 3; "-" only when something non-zero is left.
 std::string FormatarDecimal(double valor, int casas);
 // Money with the minus after the symbol: -1234.5 gives "R$ -1.234,50"; -0.001 gives
-// "R$ 0,00".
+// "R$ 0,00". Like FormatarReais: huge amounts with their exact digits, NaN and infinities
+// as kReaisSemValor ("R$ --").
 std::string FormatarReaisFolha(double valor);
 
 // Text with its top at y: left edge at x, ending at x, or centred on x. The brush becomes

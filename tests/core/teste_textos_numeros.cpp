@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -106,6 +107,90 @@ TEST(TextosJson, NumbersAndAmounts) {
     EXPECT_EQ(FormatarValorJson(1500), "1500.00");
     EXPECT_EQ(FormatarValorJson(0.125), "0.13");
     EXPECT_EQ(FormatarValorJson(-7), "-7.00");
+}
+
+TEST(TextosJson, EveryNumberWrittenReadsBack) {
+    // What goes into a copy file or a queued body must parse again: an integer literal from
+    // 2^64 on, for one, makes the JSON reader refuse the whole document.
+    const double max = std::numeric_limits<double>::max();
+    const double denormal = std::numeric_limits<double>::denorm_min();
+    const struct {
+        double Valor;
+        const char* Numero;   // FormatarNumeroJson
+        const char* Quantia;  // FormatarValorJson
+    } casos[] = {
+        {0, "0", "0.00"},
+        {-0.0, "0", "0.00"},
+        {0.1, "0.1", "0.10"},
+        {-0.1, "-0.1", "-0.10"},
+        {0.00004, "0", "0.00"},
+        {denormal, "0", "0.00"},
+        {-denormal, "0", "0.00"},
+        {std::numeric_limits<double>::min(), "0", "0.00"},
+        {999999999999.99, "999999999999.99", "999999999999.99"},
+        {-999999999999.99, "-999999999999.99", "-999999999999.99"},
+        {99999999999999.9, "99999999999999.9", "99999999999999.90"},
+        {999999999999999.4, "999999999999999", "999999999999999.00"},
+        {999999999999999.5, "9.999999999999995e14", "9.999999999999995e14"},
+        {1e15, "1e15", "1e15"},
+        {-1e15, "-1e15", "-1e15"},
+        {9007199254740992.0, "9.007199254740992e15", "9.007199254740992e15"},     // 2^53
+        {9223372036854775808.0, "9.223372036854776e18", "9.223372036854776e18"},  // 2^63
+        {-9223372036854775808.0, "-9.223372036854776e18", "-9.223372036854776e18"},
+        {18446744073709551616.0, "1.8446744073709552e19", "1.8446744073709552e19"},  // 2^64
+        {-18446744073709551616.0, "-1.8446744073709552e19", "-1.8446744073709552e19"},
+        {1e20, "1e20", "1e20"},
+        {-1e20, "-1e20", "-1e20"},
+        {1e300, "1e300", "1e300"},
+        {-1e300, "-1e300", "-1e300"},
+        {max, "1.7976931348623157e308", "1.7976931348623157e308"},
+        {-max, "-1.7976931348623157e308", "-1.7976931348623157e308"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Numero);
+        EXPECT_EQ(FormatarNumeroJson(c.Valor), c.Numero);
+        EXPECT_EQ(FormatarValorJson(c.Valor), c.Quantia);
+        for (const std::string& texto : {FormatarNumeroJson(c.Valor), FormatarValorJson(c.Valor)}) {
+            TDocumentoJson doc;
+            ASSERT_TRUE(doc.Analisar(R"({"v":)" + texto + "}")) << texto;
+            const double lido = LerNumeroJson(doc.Raiz(), "v");
+            // What is read is what was written: writing it again gives the same text, and it
+            // differs from the value only by the rounding the text states (4 decimals, 15
+            // significant digits; none at all in the exponent form).
+            EXPECT_EQ(FormatarNumeroJson(lido), FormatarNumeroJson(c.Valor));
+            if (std::fabs(c.Valor) >= 999999999999999.5)
+                EXPECT_EQ(lido, c.Valor);
+            else
+                EXPECT_NEAR(lido, c.Valor, std::max(0.00005, std::fabs(c.Valor) * 1e-14));
+        }
+    }
+    for (const double nada : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_EQ(FormatarNumeroJson(nada), "null");
+        EXPECT_EQ(FormatarValorJson(nada), "null");
+    }
+}
+
+TEST(TextosJson, BrokenUtf8BecomesAReplacementCharacter) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        std::string Texto;
+        std::string Json;
+    } casos[] = {
+        {"a\xC3", "\"a" + fffd + "\""},                                 // a cut 2-byte character
+        {"\xE2\x82", "\"" + fffd + "\""},                               // a cut 3-byte character
+        {"\xF0\x9F\x98x", "\"" + fffd + "x\""},                         // a cut 4-byte character
+        {"\x80\xBFz", "\"" + fffd + fffd + "z\""},                      // stray continuation bytes
+        {"\xC0\xAF", "\"" + fffd + fffd + "\""},                        // overlong "/"
+        {"\xED\xA0\x80", "\"" + fffd + fffd + fffd + "\""},             // a surrogate
+        {"\xF4\x90\x80\x80", "\"" + fffd + fffd + fffd + fffd + "\""},  // beyond U+10FFFF
+        {"\xFF\"", "\"" + fffd + "\\\"\""},  // then an escape still works
+        {"p\xC3\xA3o \xF0\x9F\x8D\x9E", "\"p\xC3\xA3o \xF0\x9F\x8D\x9E\""},  // valid: unchanged
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(FormatarTextoJson(c.Texto), c.Json);
+        TDocumentoJson doc;
+        EXPECT_TRUE(doc.Analisar(TObjetoJson().Texto("t", c.Texto).Json())) << c.Json;
+    }
 }
 
 TEST(TextosJson, BuilderKeepsMemberOrderAndEscapes) {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -423,6 +424,42 @@ TEST_F(LojaClientes, ValidationsStopBeforeAnythingIsSentOrQueued) {
         EXPECT_EQ(ItensFila().size(), naFila + (caso.Erro.empty() ? 1 : 0));
     }
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+}
+
+TEST_F(LojaClientes, AmountsBeyondTheLimitAreRefusedBeforeAnythingIsSentOrQueued) {
+    Carregar(TListaJson().Objeto(Linha("ana", "Ana Ribeiro")));
+    ModoSemInternet = true;
+    const std::string limite = ": valor fora do limite (até 999.999.999.999,99).";
+    const struct {
+        double Limite, Usado;
+        std::string Erro;  // empty: accepted
+    } casos[] = {
+        {18446744073709551616.0, 0, "Limite de crédito" + limite},
+        {-1e12, 0, "Limite de crédito" + limite},
+        {std::nan(""), 0, "Limite de crédito" + limite},
+        {0, HUGE_VAL, "Crédito usado" + limite},
+        {999999999999.99, -999999999999.99, ""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Erro);
+        TCli c = Cliente("Bia");
+        c.limite_credito = caso.Limite;
+        c.credito_usado = caso.Usado;
+        const size_t naFila = ItensFila().size();
+        std::string erro;
+        EXPECT_EQ(SalvarCliente(c, true, erro), caso.Erro.empty());
+        EXPECT_EQ(erro, caso.Erro);
+        EXPECT_EQ(ItensFila().size(), naFila + (caso.Erro.empty() ? 1 : 0));
+    }
+    EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+    // What was kept reads back from the copy.
+    CadastroClientes().Limpar();
+    TClis lista;
+    bool temMais = false;
+    std::string erro;
+    ASSERT_TRUE(BuscarClientes("Bia", 0, lista, temMais, erro)) << erro;
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0].limite_credito, 999999999999.99);
 }
 
 TEST_F(LojaClientes, DirectSavesBeforeTheFirstSearchSendTheBodyInMemberOrder) {

@@ -67,6 +67,8 @@ TEST(ProdutoJson, ReadsLenientlyAndWritesTheCopyFormat) {
          fixo + R"(,"validade":null})"},
         {"validade keeps 10 characters", "{" + base + R"(,"validade":"2026-12-31T00:00:00"})",
          fixo + R"(,"validade":"2026-12-31"})"},
+        {"validade never keeps half a character", "{" + base + R"(,"validade":"2026-12-3é1"})",
+         fixo + R"(,"validade":"2026-12-3"})"},
         {"preco_original null is written null", "{" + base + R"(,"preco_original":null})",
          fixo + R"(,"preco_original":null})"},
         {"preco_original 12.5", "{" + base + R"(,"preco_original":12.5})",
@@ -230,6 +232,35 @@ TEST_F(LojaProdutos, TheCopyIsReadOnlyWhenItIsAnArray) {
     }
     DefinirEmpresaId("");
     EXPECT_FALSE(CarregarProdutosLocal());
+}
+
+TEST_F(LojaProdutos, WhateverTheServerSendsTheCopyReadsBack) {
+    // Numbers beyond what an integer literal can hold, and an expiry whose 10th byte falls
+    // inside a character: the copy written from them must load again.
+    Api->Responder(
+        "GET", kCaminhoBase + "0", 200,
+        R"([{"id":"a","nome":"Grande","preco":18446744073709551616.0,"estoque":-1e300,"custo":1.7976931348623157e308,"validade":"2026-12-€"},)"
+        R"({"id":"b","nome":"Comum","preco":12.5,"estoque":3,"validade":"2026-12-31"}])");
+    std::string erro;
+    ASSERT_TRUE(CarregarProdutos(erro)) << erro;
+    const std::string copia = LerArquivoTexto(CaminhoProdutosLocal());
+    EXPECT_NE(
+        copia.find(
+            R"("preco":1.8446744073709552e19,"custo":1.7976931348623157e308,"estoque":-1e300,)"),
+        std::string::npos)
+        << copia;
+
+    CadastroProdutos().Limpar();
+    ASSERT_TRUE(CarregarProdutosLocal());
+    TProds lista;
+    ASSERT_TRUE(ListarProdutos(lista));
+    ASSERT_EQ(lista.size(), 2u);
+    EXPECT_EQ(lista[0].preco, 18446744073709551616.0);
+    EXPECT_EQ(lista[0].estoque, -1e300);
+    EXPECT_EQ(lista[0].custo, 1.7976931348623157e308);
+    EXPECT_EQ(lista[0].validade, "2026-12-");
+    EXPECT_EQ(lista[1].preco, 12.5);
+    EXPECT_EQ(lista[1].validade, "2026-12-31");
 }
 
 TEST_F(LojaProdutos, LocalChangesKeepListIndexAndCopyInStep) {

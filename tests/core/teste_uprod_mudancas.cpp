@@ -302,6 +302,66 @@ TEST_F(MudancasProdutos, ValidationAndTheTwoDuplicateCodeMessages) {
     EXPECT_TRUE(Salvar(arroz, false, DaLista("a"), erro)) << erro;
 }
 
+TEST_F(MudancasProdutos, NumbersBeyondTheLimitAreRefusedBeforeAnythingIsKept) {
+    ModoSemInternet = true;
+    Copia(R"([{"id":"p1","nome":"Arroz","preco":10}])");
+    const std::string copia = LerArquivoTexto(CaminhoProdutosLocal());
+    const std::string limite = ": valor fora do limite (até 999.999.999.999,99).";
+    struct TCaso {
+        const char* Nome;
+        std::function<void(TProd&)> Mudar;
+        std::string Erro;  // empty: accepted
+    };
+    const std::vector<TCaso> casos = {
+        {"price 2^64", [](TProd& p) { p.preco = 18446744073709551616.0; }, "Preço" + limite},
+        {"price 10^12", [](TProd& p) { p.preco = 1e12; }, "Preço" + limite},
+        {"price NaN", [](TProd& p) { p.preco = std::nan(""); }, "Preço" + limite},
+        {"price infinite", [](TProd& p) { p.preco = HUGE_VAL; }, "Preço" + limite},
+        {"former price", [](TProd& p) { p.preco_original = 1e20; }, "Preço original" + limite},
+        {"cost", [](TProd& p) { p.tem_custo = true, p.custo = -1e13; }, "Custo" + limite},
+        {"stock", [](TProd& p) { p.estoque = -HUGE_VAL; }, "Estoque" + limite},
+        {"an unknown cost is not checked",
+         [](TProd& p) { p.tem_custo = false, p.custo = std::nan(""); }, ""},
+        {"just below the limit",
+         [](TProd& p) {
+             p.preco = 999999999999.99;
+             p.estoque = -999999999999.99;
+         },
+         ""},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        for (const bool novo : {true, false}) {
+            const TProd original = DaLista("p1");
+            TProd p = original;
+            if (novo) p.id.clear();
+            caso.Mudar(p);
+            std::string erro = "x";
+            ProdutoFicouNaFila = true;
+            EXPECT_EQ(Salvar(p, novo, original, erro), caso.Erro.empty());
+            EXPECT_EQ(erro, caso.Erro);
+            EXPECT_EQ(ProdutoFicouNaFila, caso.Erro.empty());
+            EXPECT_EQ(ItensFila().size(), caso.Erro.empty() ? 1u : 0u);
+            if (caso.Erro.empty()) {
+                // What was kept reads back.
+                CadastroProdutos().Limpar();
+                EXPECT_TRUE(CarregarProdutosLocal());
+                EXPECT_TRUE(RemoverDaFila(TTracosProduto::Tabela, p.id));
+                Copia(copia);
+            } else {
+                EXPECT_EQ(LerArquivoTexto(CaminhoProdutosLocal()), copia);
+            }
+        }
+    }
+    EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+
+    double novoEstoque = 1;
+    std::string erro;
+    EXPECT_FALSE(DarEntradaEstoque("p1", 1e12, novoEstoque, erro));
+    EXPECT_EQ(erro, "Quantidade" + limite);
+    EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+}
+
 TEST_F(MudancasProdutos, WithoutAListSavesGoStraightToTheServer) {
     struct TCaso {
         const char* Nome;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 // Everything of this file lives in its own namespace, so that files compiled together
@@ -31,6 +33,103 @@ TEST(FormatarReais, MoneyTexts) {
     };
     for (const auto& c : casos)
         EXPECT_EQ(FormatarReais(c.Valor), c.Texto) << c.Valor;
+}
+
+TEST(FormatarReais, HugeAndNonNumbers) {
+    // No made-up amount: from 2^53 on the exact digits of the value (a whole number), and
+    // for what is no number a neutral text.
+    const struct {
+        double Valor;
+        const char* Reais;
+        const char* Moeda;
+    } casos[] = {
+        {9007199254740992.0, "R$ 9.007.199.254.740.992,00", "9.007.199.254.740.992,00"},
+        {9007199254740994.0, "R$ 9.007.199.254.740.994,00", "9.007.199.254.740.994,00"},
+        {18446744073709551616.0, "R$ 18.446.744.073.709.551.616,00",
+         "18.446.744.073.709.551.616,00"},
+        {-1e20, "-R$ 100.000.000.000.000.000.000,00", "-100.000.000.000.000.000.000,00"},
+        {1e300,
+         "R$ 1.000.000.000.000.000.052.504.760.255.204.420.248.704.468.581.108.159.154.915.854.1"
+         "15.511.802.457.988.908.195.786.371.375.080.447.864.043.704.443.832.883.878.176.942.523"
+         ".235.360.430.575.644.792.184.786.706.982.848.387.200.926.575.803.737.830.233.794.788.0"
+         "90.059.368.953.234.970.799.945.081.119.038.967.640.880.074.652.742.780.142.494.579.258"
+         ".788.820.056.842.838.115.669.472.196.386.865.459.400.540.160,00",
+         nullptr},
+        {std::nan(""), "R$ --", "--"},
+        {HUGE_VAL, "R$ --", "--"},
+        {-HUGE_VAL, "R$ --", "--"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(FormatarReais(c.Valor), c.Reais) << c.Valor;
+        if (c.Moeda) {
+            EXPECT_EQ(FormatarMoeda(c.Valor), c.Moeda) << c.Valor;
+        }
+    }
+    const std::string maior = FormatarReais(std::numeric_limits<double>::max());
+    EXPECT_EQ(maior.substr(0, 12), "R$ 179.769.3");
+    EXPECT_EQ(maior.size(), 3 + 309 + 102 + 3u);  // 309 digits, 102 dots, ",00"
+}
+
+TEST(Utf8, CutsNeverSplitACharacter) {
+    // "é" has 2 bytes, "€" 3, "😀" 4.
+    const struct {
+        std::string Texto;
+        size_t Limite;
+        std::string Cortado;
+    } casos[] = {
+        {"abc", 10, "abc"},
+        {"abc", 3, "abc"},
+        {"abc", 2, "ab"},
+        {"abc", 0, ""},
+        {"2026-12-3\xC3\xA9", 10, "2026-12-3"},          // a 2-byte character across the limit
+        {"2026-12-3\xC3\xA9", 11, "2026-12-3\xC3\xA9"},  // ending exactly at it
+        {"2026-12\xE2\x82\xAC", 8, "2026-12"},           // 3 bytes, cut after the first
+        {"2026-12\xE2\x82\xAC", 9, "2026-12"},           // cut after the second
+        {"2026-12\xE2\x82\xAC", 10, "2026-12\xE2\x82\xAC"},
+        {"x\xF0\x9F\x98\x80y", 2, "x"},  // 4 bytes, cut after 1, 2 and 3
+        {"x\xF0\x9F\x98\x80y", 3, "x"},
+        {"x\xF0\x9F\x98\x80y", 4, "x"},
+        {"x\xF0\x9F\x98\x80y", 5, "x\xF0\x9F\x98\x80"},
+        {"\xC3\xA9", 1, ""},
+        // Broken text is repaired first (U+FFFD, 3 bytes), then cut.
+        {"ab\xC3", 3, "ab"},
+        {"ab\xC3", 5, "ab\xEF\xBF\xBD"},
+        {"\xFF-", 4, "\xEF\xBF\xBD-"},
+        {"\xFF-", 2, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Texto + " " + std::to_string(c.Limite));
+        const std::string r = CortarUtf8(c.Texto, c.Limite);
+        EXPECT_EQ(r, c.Cortado);
+        EXPECT_LE(r.size(), c.Limite);
+        EXPECT_TRUE(Utf8Valido(r));
+    }
+}
+
+TEST(Utf8, ValidityAndRepair) {
+    const struct {
+        std::string Texto;
+        bool Valido;
+        std::string Corrigido;
+    } casos[] = {
+        {"", true, ""},
+        {"P\xC3\xA3o \xE2\x82\xAC \xF0\x9F\x98\x80", true,
+         "P\xC3\xA3o \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"\xEF\xBF\xBD", true, "\xEF\xBF\xBD"},
+        {"\xF4\x8F\xBF\xBF", true, "\xF4\x8F\xBF\xBF"},  // U+10FFFF, the last one
+        {"a\xC3", false, "a\xEF\xBF\xBD"},
+        {"\xC3(", false, "\xEF\xBF\xBD("},
+        {"\xC1\xBF", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
+        {"\xE0\x80\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong
+        {"\xE2\x82(", false, "\xEF\xBF\xBD("},  // one unit for the broken part
+        {"\xF5\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Texto);
+        EXPECT_EQ(Utf8Valido(c.Texto), c.Valido);
+        EXPECT_EQ(CorrigirUtf8(c.Texto), c.Corrigido);
+        EXPECT_TRUE(Utf8Valido(CorrigirUtf8(c.Texto)));
+    }
 }
 
 TEST(FormatarMoeda, NumberWithoutSymbol) {
@@ -132,6 +231,13 @@ TEST(LerNumero, ReadsWhatPeopleType) {
         {"1e999", false, 0},
         {"12 34", false, 0},
         {"0x10", false, 0},
+        // Only what every record can keep and read back (below 10^12 in magnitude).
+        {"999.999.999.999,99", true, 999999999999.99},
+        {"-999999999999,99", true, -999999999999.99},
+        {"1.000.000.000.000", false, 0},
+        {"18446744073709551616", false, 0},
+        {"1e308", false, 0},
+        {"-1e12", false, 0},
     };
     for (const auto& c : casos) {
         double v = 99;

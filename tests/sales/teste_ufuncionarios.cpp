@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -215,6 +216,47 @@ TEST_F(LojaFuncionarios, EditValidationsAndTheBodyInMemberOrder) {
     Api->Responder("PATCH", "/rest/v1/vendedores", 403, R"({"message":"permission denied"})");
     EXPECT_FALSE(SalvarFuncionario(f, erro));
     EXPECT_NE(erro, "");
+}
+
+TEST_F(LojaFuncionarios, AmountsBeyondTheLimitAreRefusedBeforeAnythingIsSentOrQueued) {
+    Carregar(TListaJson().Objeto(TObjetoJson().Texto("id", "f1").Texto("nome", "Bea")));
+    ModoSemInternet = true;
+    const std::string limite = ": valor fora do limite (até 999.999.999.999,99).";
+    const struct {
+        double Meta, Carteira, Usado;
+        std::string Erro;
+    } casos[] = {
+        {18446744073709551616.0, 0, 0, "Meta mensal" + limite},
+        {0, std::nan(""), 0, "Limite da carteira" + limite},
+        {0, 0, -HUGE_VAL, "Carteira usada" + limite},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Erro);
+        TFunc f = Funcionario("Bea");
+        f.id = "f1";
+        f.meta_mensal = caso.Meta;
+        f.limite_carteira = caso.Carteira;
+        f.carteira_usado = caso.Usado;
+        std::string erro;
+        EXPECT_FALSE(SalvarFuncionario(f, erro));
+        EXPECT_EQ(erro, caso.Erro);
+        EXPECT_FALSE(FuncionarioFicouNaFila());
+        // A creation checks what it sends, before it asks the server for anything.
+        if (caso.Usado == 0) {
+            std::string aviso;
+            EXPECT_FALSE(CriarFuncionario(f, aviso, erro));
+            EXPECT_EQ(erro, caso.Erro);
+        }
+    }
+    TFunc f = Funcionario("Bea");
+    f.comissao_pct = 1e12;
+    std::string aviso, erro;
+    EXPECT_FALSE(CriarFuncionario(f, aviso, erro));
+    EXPECT_EQ(erro, "Comissão" + limite);
+    AguardarEnvioFila();
+    EXPECT_TRUE(ItensFila().empty());
+    EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+    EXPECT_EQ(Site->ContarRequisicoes(), 0u);
 }
 
 TEST_F(LojaFuncionarios, WithTheListInMemoryEditsAreQueued) {

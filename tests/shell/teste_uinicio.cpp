@@ -312,7 +312,8 @@ TEST_F(Inicio, GreetingUsesTheGivenClock) {
     for (auto [hora, esperado] : {std::pair{QTime(11, 59), "Bom dia  ·  Loja"},
                                   {QTime(12, 0), "Boa tarde  ·  Loja"},
                                   {QTime(18, 0), "Boa noite  ·  Loja"}}) {
-        FPagina->HoraLocal = [hora] { return hora; };
+        // A copy, not the binding itself: clang before 16 cannot capture a structured binding.
+        FPagina->HoraLocal = [h = hora] { return h; };
         EXPECT_EQ(FPagina->SaudacaoAtual(), QString::fromUtf8(esperado));
     }
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -442,9 +443,18 @@ TEST(NumerosFolha, MoneyWithTheMinusAfterTheSymbol) {
         {-0.05, "R$ -0,05"},
         {999.999, "R$ 1.000,00"},
         {1e15, "R$ 1.000.000.000.000.000,00"},
+        // Like FormatarReais: exact digits of huge amounts, a neutral text for no number.
+        {18446744073709551616.0, "R$ 18.446.744.073.709.551.616,00"},
+        {-1e20, "R$ -100.000.000.000.000.000.000,00"},
+        {std::nan(""), "R$ --"},
+        {HUGE_VAL, "R$ --"},
+        {-HUGE_VAL, "R$ --"},
     };
     for (const auto& [valor, esperado] : casos)
         EXPECT_EQ(FormatarReaisFolha(valor), esperado) << valor;
+    const std::string maior = FormatarReaisFolha(std::numeric_limits<double>::max());
+    EXPECT_EQ(maior.substr(0, 12), "R$ 179.769.3");
+    EXPECT_EQ(maior.size(), 3 + 309 + 102 + 3u);
 }
 
 // ---------------------------------------------------------------------------------------------
