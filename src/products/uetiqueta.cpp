@@ -116,13 +116,18 @@ int CopiasDe(const std::vector<int>& copias, size_t i) {
 
 }  // namespace uetiqueta
 
-std::string RemoverAcentos(std::string_view texto) {
+std::string SubstituirAcentos(std::string_view texto) {
     std::string s(texto);
     for (const auto& [acento, simples] : uetiqueta::kAcentos) {
         const std::string_view a(acento);
         for (size_t pos = s.find(a); pos != std::string::npos; pos = s.find(a, pos + 1))
             s.replace(pos, a.size(), 1, simples);
     }
+    return s;
+}
+
+std::string RemoverAcentos(std::string_view texto) {
+    const std::string s = SubstituirAcentos(texto);
     std::string saida;
     saida.reserve(s.size());
     for (char c : s) {

@@ -21,8 +21,9 @@ namespace ov {
 // ---------------------------------------------------------------------------------------------
 // Texts. Everything that reaches a label is plain ASCII.
 
-// The 40 accented letters of Portuguese (and ñ) become plain ones; then only bytes 32..126
-// are kept.
+// The 40 accented letters of Portuguese (and ñ) become plain ones; every other byte stays.
+std::string SubstituirAcentos(std::string_view texto);
+// SubstituirAcentos, then only bytes 32..126 are kept.
 std::string RemoverAcentos(std::string_view texto);
 // RemoverAcentos, trimmed; double quotes and backslashes become blanks; runs of blanks one.
 std::string LimparTextoEtiqueta(std::string_view texto);
