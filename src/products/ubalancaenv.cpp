@@ -58,19 +58,6 @@ std::string Minusculas(std::string_view texto) {
     return r;
 }
 
-std::string Preencher(std::string texto, size_t tamanho) {
-    if (texto.size() > tamanho) texto.resize(tamanho);
-    texto.append(tamanho - texto.size(), ' ');
-    return texto;
-}
-
-std::string Digitos(int64_t valor, int largura) {
-    std::string texto = std::to_string(valor);
-    if (static_cast<int>(texto.size()) < largura)
-        texto.insert(0, static_cast<size_t>(largura) - texto.size(), '0');
-    return texto;
-}
-
 std::string ComBarra(std::string pasta) {
     if (!pasta.empty() && pasta.back() != '/') pasta += '/';
     return pasta;
@@ -171,11 +158,20 @@ bool BalancaConfigurada() {
            !Aparar(ini.LerTexto(ubalancaenv::kSecao, "pasta")).empty();
 }
 
-std::string LimparNomeBalanca(std::string_view nome) {
-    std::string s = SubstituirAcentos(nome);
-    std::string saida;
-    saida.reserve(s.size());
-    for (char c : s) {
+namespace ubalancaenv {
+
+// LimparNomeBalanca into saida (cleared first), without intermediate texts.
+void LimparNomeEm(std::string_view nome, std::string& saida) {
+    saida.clear();
+    for (size_t i = 0; i < nome.size(); ++i) {
+        char c = nome[i];
+        if (i + 1 < nome.size()) {
+            if (const char letra = LetraSemAcento(static_cast<unsigned char>(c),
+                                                  static_cast<unsigned char>(nome[i + 1]))) {
+                c = letra;
+                ++i;
+            }
+        }
         const unsigned char b = static_cast<unsigned char>(c);
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (b >= 33 && b <= 126) {
@@ -184,30 +180,70 @@ std::string LimparNomeBalanca(std::string_view nome) {
             saida += ' ';
         }
     }
+    while (!saida.empty() && saida.back() == ' ')
+        saida.pop_back();
+}
+
+void AcrescentarDigitos(std::string& saida, int64_t valor, int largura) {
+    char texto[24];
+    for (int i = largura - 1; i >= 0; --i) {
+        texto[i] = static_cast<char>('0' + valor % 10);
+        valor /= 10;
+    }
+    saida.append(texto, static_cast<size_t>(largura));
+}
+
+void AcrescentarPreenchido(std::string& saida, std::string_view texto, size_t tamanho) {
+    if (texto.size() > tamanho) texto = texto.substr(0, tamanho);
+    saida.append(texto);
+    saida.append(tamanho - texto.size(), ' ');
+}
+
+// One line of the item (without CR LF) appended to saida; nome is a buffer for the cleaned
+// name, kept between lines.
+void AcrescentarLinha(std::string& saida, const TItemBal& item, TFormatoBalanca formato,
+                      std::string& nome) {
+    const size_t inicio = saida.size();
+    saida += formato == TFormatoBalanca::Itensmgv ? "01" : "0100";
+    saida += item.porPeso ? '0' : '1';
+    const int64_t plu = std::clamp<int64_t>(item.plu, 0, 999999);
+    AcrescentarDigitos(saida, plu, 6);
+    AcrescentarDigitos(saida, std::clamp<int64_t>(ArredondarInteiro(item.preco * 100), 0, 999999),
+                       6);
+    AcrescentarDigitos(saida, std::clamp(item.validade, 0, 999), 3);
+    LimparNomeEm(item.nome, nome);
+    if (formato == TFormatoBalanca::Simples) {
+        saida.append(std::string_view(nome).substr(0, 40));
+        return;
+    }
+    const std::string_view limpo(nome);
+    AcrescentarPreenchido(saida, limpo.substr(0, 25), 25);
+    if (limpo.size() <= 25)
+        AcrescentarPreenchido(saida, limpo.substr(0, 25), 25);
+    else
+        AcrescentarPreenchido(saida, Aparar(limpo.substr(25, 25)), 25);
+    if (formato == TFormatoBalanca::Completo) {
+        saida.append(inicio + 120 - saida.size(), ' ');
+        return;
+    }
+    saida += "0000000000000000110000000000000000";
+    saida.append(11, ' ');
+    saida.append(31, '0');
+    AcrescentarDigitos(saida, plu, 6);
+}
+
+}  // namespace ubalancaenv
+
+std::string LimparNomeBalanca(std::string_view nome) {
+    std::string saida;
+    ubalancaenv::LimparNomeEm(nome, saida);
     return std::string(Aparar(saida));
 }
 
 std::string LinhaBalanca(const TItemBal& item, TFormatoBalanca formato) {
-    using namespace ubalancaenv;
-    const std::string tipo = item.porPeso ? "0" : "1";
-    const std::string plu = Digitos(item.plu, 6);
-    const std::string preco =
-        Digitos(std::clamp<int64_t>(ArredondarInteiro(item.preco * 100), 0, 999999), 6);
-    const std::string validade = Digitos(std::clamp(item.validade, 0, 999), 3);
-    const std::string nome = LimparNomeBalanca(item.nome);
-    const std::string linha1 = Preencher(nome.substr(0, 25), 25);
-    const std::string linha2 =
-        nome.size() <= 25 ? linha1 : Preencher(std::string(Aparar(nome.substr(25, 25))), 25);
-    switch (formato) {
-        case TFormatoBalanca::Simples:
-            return "0100" + tipo + plu + preco + validade + nome.substr(0, 40);
-        case TFormatoBalanca::Completo:
-            return Preencher("0100" + tipo + plu + preco + validade + linha1 + linha2, 120);
-        case TFormatoBalanca::Itensmgv:
-            break;
-    }
-    return "01" + tipo + plu + preco + validade + linha1 + linha2 +
-           "0000000000000000110000000000000000" + std::string(11, ' ') + std::string(31, '0') + plu;
+    std::string linha, nome;
+    ubalancaenv::AcrescentarLinha(linha, item, formato, nome);
+    return linha;
 }
 
 std::string FormatarDataServidor(std::string_view texto) {
@@ -283,6 +319,8 @@ bool GravarArquivoBalanca(TItensBal& itens, bool marcar, int& linhas,
     if (ubalancaenv::FormatoConfigurado() == "itensmgv") formato = TFormatoBalanca::Itensmgv;
 
     std::string bytes;
+    bytes.reserve(itens.size() * (formato == TFormatoBalanca::Itensmgv ? 152 : 122));
+    std::string nome;
     for (const TItemBal& item : itens) {
         if (item.codigo.empty()) {
             avisos.push_back(item.nome + ": sem código numérico (PLU)");
@@ -290,7 +328,7 @@ bool GravarArquivoBalanca(TItensBal& itens, bool marcar, int& linhas,
             avisos.push_back(item.nome + ": código com " + std::to_string(item.codigo.size()) +
                              " dígitos (máx. 6 pra balança)");
         } else if (item.aceito) {
-            bytes += LinhaBalanca(item, formato);
+            ubalancaenv::AcrescentarLinha(bytes, item, formato, nome);
             bytes += "\r\n";
             ++linhas;
         }
@@ -408,13 +446,14 @@ bool GravarBalancaDaListaLocal(int& linhas, std::vector<std::string>& avisos, st
     avisos.clear();
     caminho.clear();
     erro.clear();
-    TProds produtos;
-    if (!ListarProdutos(produtos)) {
+    // The store's own list, read in place (ListarProdutos would copy the whole catalogue).
+    TCadastroProdutos& cadastro = CadastroProdutos();
+    if (!cadastro.GarantirLocal()) {
         erro = "Não tenho a lista de produtos guardada neste computador.";
         return false;
     }
     TItensBal itens;
-    for (const TProd& p : produtos)
+    for (const TProd& p : cadastro.Registros())
         if (p.enviar_balanca)
             itens.push_back(ubalancaenv::ItemDe(p.codigo, p.nome, p.preco, p.vendido_por_peso,
                                                 p.validade_dias));

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -116,12 +117,32 @@ int CopiasDe(const std::vector<int>& copias, size_t i) {
 
 }  // namespace uetiqueta
 
+char LetraSemAcento(unsigned char primeiro, unsigned char segundo) {
+    // Every letter of the table is two bytes, 0xC3 and one from 0x80 to 0xBF, and becomes one
+    // ASCII letter, so one pass over a text replaces them all as the table's order would.
+    static const std::array<char, 64> kSegundo = [] {
+        std::array<char, 64> t{};
+        for (const auto& [acento, simples] : uetiqueta::kAcentos)
+            t[static_cast<unsigned char>(acento[1]) - 0x80] = simples;
+        return t;
+    }();
+    if (primeiro != 0xC3 || segundo < 0x80 || segundo > 0xBF) return 0;
+    return kSegundo[segundo - 0x80];
+}
+
 std::string SubstituirAcentos(std::string_view texto) {
-    std::string s(texto);
-    for (const auto& [acento, simples] : uetiqueta::kAcentos) {
-        const std::string_view a(acento);
-        for (size_t pos = s.find(a); pos != std::string::npos; pos = s.find(a, pos + 1))
-            s.replace(pos, a.size(), 1, simples);
+    std::string s;
+    s.reserve(texto.size());
+    for (size_t i = 0; i < texto.size(); ++i) {
+        if (i + 1 < texto.size()) {
+            if (const char letra = LetraSemAcento(static_cast<unsigned char>(texto[i]),
+                                                  static_cast<unsigned char>(texto[i + 1]))) {
+                s += letra;
+                ++i;
+                continue;
+            }
+        }
+        s += texto[i];
     }
     return s;
 }

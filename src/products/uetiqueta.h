@@ -23,6 +23,9 @@ namespace ov {
 
 // The 40 accented letters of Portuguese (and ñ) become plain ones; every other byte stays.
 std::string SubstituirAcentos(std::string_view texto);
+// The plain letter of one accented letter of that table given as its two UTF-8 bytes; 0 when
+// the two bytes are not one of them.
+char LetraSemAcento(unsigned char primeiro, unsigned char segundo);
 // SubstituirAcentos, then only bytes 32..126 are kept.
 std::string RemoverAcentos(std::string_view texto);
 // RemoverAcentos, trimmed; double quotes and backslashes become blanks; runs of blanks one.
