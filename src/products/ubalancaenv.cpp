@@ -17,8 +17,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include <sys/stat.h>
 
@@ -288,7 +288,8 @@ bool GravarArquivoBalanca(TItensBal& itens, bool marcar, int& linhas,
     erro.clear();
 
     // PLU check: at most one accepted item per PLU at a time, kept in the map.
-    std::map<int64_t, size_t> aceitos;
+    std::unordered_map<int64_t, size_t> aceitos;
+    aceitos.reserve(itens.size());
     for (size_t i = 0; i < itens.size(); ++i) {
         TItemBal& item = itens[i];
         item.aceito = false;
