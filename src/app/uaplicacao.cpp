@@ -9,6 +9,8 @@
 #include "core/uinicializacao.h"
 #include "core/uprod.h"
 #include "core/usessaolocal.h"
+#include "products/ubalancaenv.h"
+#include "products/uimpressao.h"
 #include "shell/ulogincad.h"
 #include "shell/uprincipal.h"
 
@@ -34,6 +36,17 @@ TAplicacao::TAplicacao() {
     };
     FRelogio.setInterval(2000);
     QObject::connect(&FRelogio, &QTimer::timeout, [this] { Verificar(); });
+    // This computer's label printer and scale settings; the device report (a core service)
+    // learns the printer's language and the phone-printing switch through a reader handed
+    // down from here.
+    CarregarImpressora();
+    CarregarConfigBalanca();
+    DefinirLeitorEtiquetadora([]() -> std::optional<TEtiquetadoraRelatorio> {
+        return TEtiquetadoraRelatorio{static_cast<int>(ModoEtiquetaConfigurado()),
+                                      ImprimirDoCelularLigado()};
+    });
+    FRelogioBalanca.setInterval(60000);
+    QObject::connect(&FRelogioBalanca, &QTimer::timeout, [] { SincronizarBalanca(); });
 }
 
 void TAplicacao::Verificar() {
@@ -54,6 +67,7 @@ void TAplicacao::PararServicos() {
     if (FServicosParados) return;
     FServicosParados = true;
     FRelogio.stop();
+    FRelogioBalanca.stop();
     // Everything periodic starts winding down at once...
     PararConferidor();
     PararFioAparelho();
@@ -66,6 +80,8 @@ void TAplicacao::PararServicos() {
     EncerrarConferidor();
     EncerrarFioAparelho();
     EncerrarConfComandos();
+    // The report thread has ended: nothing reads the printer settings through core any more.
+    DefinirLeitorEtiquetadora(nullptr);
 }
 
 void TAplicacao::AbrirPrincipal() {
@@ -89,6 +105,7 @@ void TAplicacao::AbrirPrincipal() {
         IniciarConfComandos(LerIdAparelho());
         if (!ModoSemInternet) IniciarConferidor(ObterVersao().toStdString());
         FRelogio.start();
+        FRelogioBalanca.start();
     }
 }
 
@@ -96,6 +113,7 @@ void TAplicacao::Sair() {
     DefinirTokenAcesso("");
     DefinirTokenRenovacao("");
     EsquecerSessao();
+    FRelogioBalanca.stop();
     if (JanelaPrincipal) JanelaPrincipal->hide();
     JanelaLogin->show();
 }

@@ -50,6 +50,9 @@ private:
     // a company is signed in and takes remote restart requests.
     void Verificar();
     QTimer FRelogio;
+    // The scale file's automatic check, every minute while the main window is open (it is the
+    // minute timer the main window would otherwise own).
+    QTimer FRelogioBalanca;
     bool FServicosParados = false;
 };
 

@@ -1,0 +1,396 @@
+// Price labels: texts, the PPLA, EPL and thermal compositions, copies, Code 128, and batches
+// printed here or forwarded through the site.
+#include "products/uetiqueta.h"
+
+#include "backend_teste.h"
+#include "core/uaparelho.h"
+#include "core/ubase64.h"
+
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace teste_uetiqueta {
+
+using namespace ov;
+using namespace ov::teste;
+
+TProd Produto(const std::string& nome, const std::string& codigo, double preco,
+              const std::string& unidade = "UN", const std::string& id = "p1") {
+    TProd p;
+    p.id = id;
+    p.nome = nome;
+    p.codigo = codigo;
+    p.preco = preco;
+    p.unidade_comercial = unidade;
+    return p;
+}
+
+TEST(TextosEtiqueta, AccentsQuotesPricesAndUnits) {
+    struct {
+        const char* entrada;
+        const char* esperado;
+    } limpos[] = {
+        {"Pão de Açúcar", "Pao de Acucar"},
+        {"  Maçã \"Fuji\"  Ë\\x ", "Maca Fuji x"},
+        {"ÁÀÂÃÄ ÉÈÊ Í ÓÔÕ ÚÜ Ç Ñ ñ", "AAAAA EEE I OOO UU C N n"},
+        {"é\tè", "ee"},
+        {"Ë", ""},
+    };
+    for (const auto& c : limpos)
+        EXPECT_EQ(LimparTextoEtiqueta(c.entrada), c.esperado) << c.entrada;
+    EXPECT_EQ(RemoverAcentos("áàâãäéèêëíìîïóòôõöúùûüçñ"), "aaaaaeeeeiiiiooooouuuucn");
+
+    struct {
+        double preco;
+        const char* texto;
+    } precos[] = {
+        {1234.5, "1.234,50"},          {0.125, "0,12"}, {0.135, "0,14"},      {-3, "3,00"},
+        {1234567.891, "1.234.567,89"}, {0, "0,00"},     {999.999, "1.000,00"}};
+    for (const auto& c : precos)
+        EXPECT_EQ(FormatarPrecoEtiqueta(c.preco), c.texto) << c.preco;
+
+    EXPECT_EQ(UnidadeEtiqueta("caixa12x"), "CAIXA1");
+    EXPECT_EQ(UnidadeEtiqueta(""), "UN");
+    EXPECT_EQ(UnidadeEtiqueta("  kg "), "KG");
+}
+
+TEST(TextosEtiqueta, Code128SetB) {
+    EXPECT_EQ(SimbolosCode128("ABC"), (std::vector<int>{104, 33, 34, 35, 1, 106}));
+    EXPECT_EQ(BarrasCode128("ABC"),
+              (std::vector<int>{2, 1, 1, 2, 1, 4, 1, 1, 1, 3, 2, 3, 1, 3, 1, 1, 2, 3, 1,
+                                3, 1, 3, 2, 1, 2, 2, 2, 1, 2, 2, 2, 3, 3, 1, 1, 1, 2}));
+    // Every symbol is 11 modules (the stop 13), so the table has no slip.
+    const std::vector<int> larguras = BarrasCode128("0123456789 !~:;abcXYZ");
+    int soma = 0;
+    for (int l : larguras)
+        soma += l;
+    EXPECT_EQ(soma,
+              (static_cast<int>(SimbolosCode128("0123456789 !~:;abcXYZ").size()) - 1) * 11 + 13);
+    EXPECT_EQ(SimbolosCode128(std::string(50, '7')).size(), 40u + 3u);  // cut to 40
+}
+
+TEST(EtiquetaPpla, BothLayoutsWithAndWithoutCode) {
+    const std::string cabeca =
+        "\x02"
+        "e\x02"
+        "n\x02"
+        "L\rD11\r";
+    // Long price and 13-digit code: the unit goes under the price.
+    EXPECT_EQ(EtiquetaPpla(Produto("Pão de Açúcar", "7891234567895", 1234.5, "kg"), meArgox),
+              cabeca +
+                  "14110000002"
+                  "0016PAO DE ACUCAR\r"
+                  "15220000034"
+                  "0016R$ 1.234,50\r"
+                  "15110000076"
+                  "0016KG\r"
+                  "1e220340032"
+                  "02357891234567895\r"
+                  "15110000070"
+                  "02357891234567895\rE\r");
+    // Short price and code: the unit beside the price.
+    EXPECT_EQ(EtiquetaPpla(Produto("Leite", "12", 2.5, "un"), meArgox), cabeca +
+                                                                            "14110000002"
+                                                                            "0016LEITE\r"
+                                                                            "15220000034"
+                                                                            "0016R$ 2,50\r"
+                                                                            "15110000054"
+                                                                            "0173UN\r"
+                                                                            "1e220340032"
+                                                                            "035612\r"
+                                                                            "15110000070"
+                                                                            "035612\rE\r");
+    // Without a code there are no barcode records.
+    EXPECT_EQ(EtiquetaPpla(Produto("Leite", "  ", 2.5, ""), meArgox), cabeca +
+                                                                          "14110000002"
+                                                                          "0016LEITE\r"
+                                                                          "15220000034"
+                                                                          "0016R$ 2,50\r"
+                                                                          "15110000054"
+                                                                          "0173UN\rE\r");
+    EXPECT_EQ(EtiquetaPpla(Produto("Leite", "12", 2.5, "un"), meArgox110), cabeca +
+                                                                               "14110000018"
+                                                                               "0016LEITE\r"
+                                                                               "15220000044"
+                                                                               "0016R$ 2,50\r"
+                                                                               "15110000064"
+                                                                               "0196UN\r"
+                                                                               "1e220500032"
+                                                                               "037612\r"
+                                                                               "15110000088"
+                                                                               "037612\rE\r");
+    EXPECT_EQ(EtiquetaPpla(Produto("Leite", "7891234567895", 1234.5, "un"), meArgox110),
+              cabeca +
+                  "14110000018"
+                  "0016LEITE\r"
+                  "15220000044"
+                  "0016R$ 1.234,50\r"
+                  "15110000106"
+                  "0016UN\r"
+                  "1e220500032"
+                  "02557891234567895\r"
+                  "15110000088"
+                  "02557891234567895\rE\r");
+    // The name is cut to 44 characters, the code to 24.
+    const std::string ppla =
+        EtiquetaPpla(Produto(std::string(60, 'a'), std::string(30, '9'), 1), meArgox);
+    EXPECT_NE(ppla.find("0016" + std::string(44, 'A') + "\r"), std::string::npos);
+    EXPECT_NE(ppla.find("0226" + std::string(24, '9') + "\r"), std::string::npos);  // X clamped
+}
+
+TEST(EtiquetaEpl, MultiplierCodeWidthAndCopies) {
+    EXPECT_EQ(LarguraCode128Epl("123456"), ((3 + 3) * 11 + 2) * 2);
+    EXPECT_EQ(LarguraCode128Epl("12345"), ((4 + 3) * 11 + 2) * 2);
+    EXPECT_EQ(LarguraCode128Epl("A1234"), ((5 + 3) * 11 + 2) * 2);
+    EXPECT_EQ(LarguraCode128Epl("123"), ((3 + 3) * 11 + 2) * 2);
+
+    EXPECT_EQ(EtiquetaEpl(Produto("Pão de Açúcar", "123 456", 2.5)),
+              "\nN\nA24,32,0,4,1,1,N,\"PAO DE ACUCAR\"\nA24,72,0,4,3,3,N,\"R$ 2,50\"\n"
+              "A368,120,0,4,1,1,N,\"UN\"\nB672,72,0,1,2,2,80,B,\"123456\"\n");
+    // A wide code leaves no room for a bigger price.
+    EXPECT_EQ(EtiquetaEpl(Produto("X", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1234.5)),
+              "\nN\nA24,32,0,4,1,1,N,\"X\"\nA24,72,0,4,1,1,N,\"R$ 1.234,50\"\n"
+              "A208,72,0,4,1,1,N,\"UN\"\nB210,72,0,1,2,2,80,B,\"ABCDEFGHIJKLMNOPQRSTUVWX\"\n");
+    // No code: the barcode x is 832 and the price may triple.
+    EXPECT_EQ(EtiquetaEpl(Produto("X", "", 1234.5)),
+              "\nN\nA24,32,0,4,1,1,N,\"X\"\nA24,72,0,4,3,3,N,\"R$ 1.234,50\"\n"
+              "A560,120,0,4,1,1,N,\"UN\"\n");
+
+    const TProd p = Produto("X", "", 1);
+    struct {
+        int copias;
+        int efetivas;
+    } casos[] = {{0, 1}, {-5, 1}, {1, 1}, {7, 7}, {150, 99}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(MontarEtiqueta(p, c.copias, meZebra),
+                  EtiquetaEpl(p) + "P" + std::to_string(c.efetivas) + "\n");
+        std::string ppla;
+        for (int i = 0; i < c.efetivas; ++i)
+            ppla += EtiquetaPpla(p, meArgox);
+        EXPECT_EQ(MontarEtiqueta(p, c.copias, meArgox), ppla) << c.copias;
+    }
+}
+
+class Termica : public TTesteComAplicacao {};
+
+// The first row whose run of black and white from the left margin is exactly the bars.
+bool AcharBarras(const QImage& imagem, const std::vector<int>& larguras, int modulo, int x0) {
+    for (int y = 0; y < imagem.height(); ++y) {
+        if (qGray(imagem.pixel(x0 - 1, y)) < 128) continue;
+        int x = x0;
+        bool confere = true;
+        for (size_t i = 0; i < larguras.size() && confere; ++i)
+            for (int k = 0; k < larguras[i] * modulo && confere; ++k, ++x)
+                confere = (qGray(imagem.pixel(x, y)) < 128) == (i % 2 == 0);
+        if (confere) return true;
+    }
+    return false;
+}
+
+std::string LerComZbar(const QImage& imagem, const std::string& arquivo) {
+    if (!imagem.save(QString::fromStdString(arquivo), "PNG")) return "(não gravou)";
+    QProcess zbar;
+    zbar.start("zbarimg",
+               {"--raw", "-q", "-Sdisable", "-Scode128.enable", QString::fromStdString(arquivo)});
+    if (!zbar.waitForFinished(10000)) {
+        zbar.kill();
+        zbar.waitForFinished(2000);
+        return "(tempo esgotado)";
+    }
+    return zbar.readAllStandardOutput().toStdString();
+}
+
+TEST_F(Termica, ImageGeometryRasterBytesAndTheBarcodeReadsBack) {
+    const bool temZbar = QProcess::execute("zbarimg", {"--version"}) == 0;
+    struct {
+        int rolo;
+        const char* codigo;
+    } casos[] = {{58, "123"}, {58, "7891234567895"}, {80, "ABC-12/xyz"}, {58, ""}};
+    for (const auto& c : casos) {
+        const TProd p = Produto("Pão de queijo (60 g)", c.codigo, 12.9, "kg");
+        const QImage imagem = ImagemEtiquetaTermica(p, c.rolo);
+        const int w = c.rolo * 8;
+        EXPECT_EQ(imagem.width(), w);
+        EXPECT_EQ(imagem.height() % 8, 0);
+
+        const std::string bytes = EtiquetaTermica(p, c.rolo);
+        const int porLinha = (w + 7) / 8;
+        ASSERT_EQ(bytes.size(), 10u + static_cast<size_t>(porLinha * imagem.height()) + 5u);
+        EXPECT_EQ(bytes.substr(0, 8),
+                  std::string("\x1b@\x1dv0\0", 6) + static_cast<char>(porLinha) + '\0');
+        EXPECT_EQ(
+            static_cast<unsigned char>(bytes[8]) | (static_cast<unsigned char>(bytes[9]) << 8),
+            imagem.height());
+        EXPECT_EQ(bytes.substr(bytes.size() - 5), "\n\n\x1dV\x01");
+        EXPECT_EQ(MontarEtiqueta(p, 2, meTermica, c.rolo), bytes + bytes);
+
+        if (*c.codigo == 0) continue;
+        const std::vector<int> larguras = BarrasCode128(c.codigo);
+        int s = 0;
+        for (int l : larguras)
+            s += l;
+        const int b = static_cast<int>(std::nearbyint((w - 32) * 0.46));
+        const int modulo = std::max(1, b / s);
+        EXPECT_TRUE(AcharBarras(imagem, larguras, modulo, (b - modulo * s) / 2 + 16)) << c.codigo;
+        if (temZbar) {
+            EXPECT_EQ(LerComZbar(imagem, PastaDados() + "etiqueta.png"),
+                      std::string(c.codigo) + "\n");
+        }
+    }
+}
+
+// Printers scripted by the test.
+class TImpressorasRoteiro : public TImpressorasSistema {
+public:
+    TEstadoImpressoraSistema EstadoPadrao{true, true, 3, {}};
+    std::vector<std::string> Jobs;
+    std::vector<std::string> Listar() override { return {"Local"}; }
+    std::string Padrao() override { return "Local"; }
+    TEstadoImpressoraSistema Estado(const std::string&) override { return EstadoPadrao; }
+    TResultadoJobBruto EnviarBruto(const std::string&, std::string_view bytes,
+                                   const std::string&) override {
+        Jobs.emplace_back(bytes);
+        return TResultadoJobBruto::Enviado;
+    }
+};
+
+class Lote : public TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        GarantirAplicacao();
+        DefinirConfigImpressora({});
+        EsquecerDestinoEtiquetas();
+        DefinirRelogioEtiquetas([this] { return Agora; });
+        Roteiro = std::make_shared<TImpressorasRoteiro>();
+        DefinirImpressorasSistema(Roteiro);
+        DefinirTokenAcesso("tok");
+    }
+    void TearDown() override {
+        DefinirImpressorasSistema(nullptr);
+        DefinirRelogioEtiquetas(nullptr);
+        EsquecerDestinoEtiquetas();
+        DefinirConfigImpressora({});
+        TTesteBackend::TearDown();
+    }
+    // "onde" answers onde; "enviar" answers enviar.
+    void Roteirizar(TRespostaSimulada onde, TRespostaSimulada enviar) {
+        Site->ResponderCom("POST", "/api/pdv/etiquetas", [=](const TRequisicaoRecebida& r) {
+            return r.Corpo.find("\"acao\":\"onde\"") != std::string::npos ? onde : enviar;
+        });
+    }
+    size_t Pedidos(const std::string& acao) {
+        size_t n = 0;
+        for (const TRequisicaoRecebida& r : Site->Requisicoes())
+            if (r.Corpo.find("\"acao\":\"" + acao + "\"") != std::string::npos) ++n;
+        return n;
+    }
+    static TRespostaSimulada Json(std::string corpo, int status = 200) {
+        TRespostaSimulada r;
+        r.Status = status;
+        r.Corpo = std::move(corpo);
+        return r;
+    }
+    int64_t Agora = 1000;
+    std::shared_ptr<TImpressorasRoteiro> Roteiro;
+};
+
+TEST_F(Lote, TheDestinationIsKept120SecondsAndTheExactBatchGoesToTheSite) {
+    Roteirizar(Json(R"({"destino":{"computador":"CAIXA-2","modelo":"zebra"}})"),
+               Json(R"({"ok":true})"));
+    const TProds produtos{Produto("Leite", "12", 2.5, "UN", "a"), Produto("Pão", "", 1, "UN", "b"),
+                          Produto("Café", "789", 15, "UN", "c")};
+    std::string erro;
+    ASSERT_TRUE(ImprimirEtiquetas(produtos, {2, 0}, erro)) << erro;
+    EXPECT_EQ(DestinoEtiquetas(), "CAIXA-2");
+    EXPECT_TRUE(Roteiro->Jobs.empty());
+
+    const std::string aparelho = LerIdAparelho();
+    const auto pedidos = Site->Requisicoes();
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(pedidos[0].Corpo, R"({"acao":"onde","aparelho":")" + aparelho + R"("})");
+    EXPECT_EQ(pedidos[1].Corpo, R"({"acao":"enviar","aparelho":")" + aparelho + R"(","itens":[)" +
+                                    R"({"produto_id":"a","copias":2,"dados":")" +
+                                    CodificarBase64(MontarEtiqueta(produtos[0], 2, meZebra)) +
+                                    R"("},)" + R"({"produto_id":"c","copias":1,"dados":")" +
+                                    CodificarBase64(MontarEtiqueta(produtos[2], 1, meZebra)) +
+                                    R"("}]})");
+    EXPECT_EQ(ModoEtiquetaConfigurado(), meTermica);  // the own setting never changed
+
+    Agora += 120000;  // exactly 120 s: still known
+    ASSERT_TRUE(ImprimirEtiquetas(produtos, {}, erro));
+    EXPECT_EQ(Pedidos("onde"), 1u);
+    Agora += 1;
+    ASSERT_TRUE(ImprimirEtiquetas(produtos, {}, erro));
+    EXPECT_EQ(Pedidos("onde"), 2u);
+    EXPECT_EQ(Pedidos("enviar"), 3u);
+}
+
+TEST_F(Lote, AFailedQuestionIsAskedAgainAndTheBatchPrintsHere) {
+    Roteirizar(Json("{}", 500), Json(R"({"ok":true})"));
+    const TProds produtos{Produto("Leite", "12", 2.5, "UN", "a"), Produto("Pão", "", 1, "UN", "b")};
+    std::string erro;
+    ASSERT_TRUE(ImprimirEtiquetas(produtos, {0}, erro)) << erro;
+    ASSERT_TRUE(ImprimirEtiquetas(produtos, {0}, erro)) << erro;
+    EXPECT_EQ(Pedidos("onde"), 2u);
+    EXPECT_EQ(Pedidos("enviar"), 0u);
+    EXPECT_EQ(DestinoEtiquetas(), "");
+    ASSERT_EQ(Roteiro->Jobs.size(), 2u);
+    // The 0-copy product prints once here.
+    EXPECT_EQ(Roteiro->Jobs[0], MontarEtiqueta(produtos[0], 1, meTermica) +
+                                    MontarEtiqueta(produtos[1], 1, meTermica));
+
+    // An answer without a destination is kept too: no model, so the labels print here.
+    Roteirizar(Json(R"({"destino":null})"), Json(R"({"ok":true})"));
+    ASSERT_TRUE(ImprimirEtiquetas(produtos, {}, erro));
+    ASSERT_TRUE(ImprimirEtiquetas(produtos, {}, erro));
+    EXPECT_EQ(Pedidos("onde"), 3u);
+    std::string computador, modelo;
+    EXPECT_FALSE(ConsultarDestinoEtiquetas(computador, modelo));
+    EXPECT_EQ(computador, "da Argox");
+}
+
+TEST_F(Lote, ALabelPrinterPrintsHereWithoutAskingAndANotReadyOneIsReported) {
+    DefinirConfigImpressora({"", meArgox, 58});
+    const TProds produtos{Produto("Leite", "12", 2.5)};
+    std::string erro;
+    ASSERT_TRUE(ImprimirEtiquetas(produtos, {3}, erro));
+    EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+    ASSERT_EQ(Roteiro->Jobs.size(), 1u);
+    EXPECT_EQ(Roteiro->Jobs[0], MontarEtiqueta(produtos[0], 3, meArgox));
+
+    Roteiro->EstadoPadrao.Motivos = {"media-empty-error"};
+    EXPECT_FALSE(ImprimirEtiquetas(produtos, {}, erro));
+    EXPECT_EQ(erro, "a impressora não está pronta (veja a aba Configurar).");
+    EXPECT_TRUE(ImprimirEtiquetas({}, {}, erro));  // nothing to print
+    EXPECT_EQ(erro, "");
+}
+
+TEST_F(Lote, ForwardingFailuresAreWorded) {
+    const TProds produtos{Produto("Leite", "12", 2.5)};
+    struct {
+        TRespostaSimulada resposta;
+        const char* erro;
+    } casos[] = {
+        {SemResposta(), "sem internet pra mandar pra Argox do computador CAIXA-2."},
+        {Json("<html>"), "resposta inesperada do servidor."},
+        {Json("[1]"), "o servidor recusou."},
+        {Json(R"({"ok":false})", 400), "o servidor recusou."},
+        {Json(R"({"ok":false,"erro":"A Argox está sem papel."})"), "A Argox está sem papel."},
+    };
+    for (const auto& c : casos) {
+        Roteirizar(Json(R"({"destino":{"computador":"CAIXA-2","modelo":"argox110"}})"), c.resposta);
+        std::string erro;
+        EXPECT_FALSE(ImprimirEtiquetas(produtos, {}, erro));
+        EXPECT_EQ(erro, c.erro);
+        EXPECT_EQ(DestinoEtiquetas(), "");
+        EXPECT_TRUE(Roteiro->Jobs.empty());  // never printed here after a forward
+    }
+}
+
+}  // namespace teste_uetiqueta
