@@ -45,10 +45,15 @@ TEST(ImpressorasCups, ARawJobHoldsExactlyTheBytesAndAnEmptyJobIsOneEmptyDocument
         todos += static_cast<char>(i);
     todos += std::string("\x02L\r\nE\r\0fim", 10);
     ASSERT_EQ(cups.EnviarBruto("Etiquetas", todos, "Orvalis"), TResultadoJobBruto::Enviado);
-    // The test printer takes one job at a time: wait (bounded) until it is idle again.
-    for (int i = 0; i < 100 && cups.Estado("Etiquetas").Estado != 3; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(cups.EnviarBruto("Etiquetas", "", "Orvalis"), TResultadoJobBruto::Enviado);
+    // The test printer takes one job at a time and may still refuse a new one for a moment
+    // after it reports idle: try again, bounded, while it refuses.
+    TResultadoJobBruto vazio = TResultadoJobBruto::Recusou;
+    for (int i = 0; i < 100 && vazio == TResultadoJobBruto::Recusou; ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (cups.Estado("Etiquetas").Estado != 3) continue;
+        vazio = cups.EnviarBruto("Etiquetas", "", "Orvalis");
+    }
+    ASSERT_EQ(vazio, TResultadoJobBruto::Enviado);
 
     // The printer keeps a file for a document with bytes; the empty one shows in its job list.
     const std::vector<std::string> documentos = ipp.Documentos();
