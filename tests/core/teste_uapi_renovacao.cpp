@@ -20,14 +20,6 @@ using namespace std::chrono_literals;
 
 const std::string kToken = "/auth/v1/token";
 
-TRespostaSimulada Resposta(int status, std::string corpo, std::chrono::milliseconds atraso = 0ms) {
-    TRespostaSimulada r;
-    r.Status = status;
-    r.Corpo = std::move(corpo);
-    r.Atraso = atraso;
-    return r;
-}
-
 // 200 for the given token, 401 for any other.
 TServidorSimulado::TGerador SoCom(const std::string& token) {
     return [token](const TRequisicaoRecebida& req) {

@@ -53,15 +53,6 @@ std::vector<TItem> ItensDoArquivo(const std::string& caminho) {
     return itens;
 }
 
-TRespostaSimulada Resposta(int status, std::string corpo = {},
-                           std::chrono::milliseconds atraso = 0ms) {
-    TRespostaSimulada r;
-    r.Status = status;
-    r.Corpo = std::move(corpo);
-    r.Atraso = atraso;
-    return r;
-}
-
 class Fila : public TTesteBackend {
 protected:
     void SetUp() override {

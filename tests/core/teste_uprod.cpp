@@ -37,13 +37,6 @@ std::string Pagina(int primeiro, int quantos) {
     return lista.Json();
 }
 
-TRespostaSimulada Resposta(int status, std::string corpo) {
-    TRespostaSimulada r;
-    r.Status = status;
-    r.Corpo = std::move(corpo);
-    return r;
-}
-
 const std::string kCaminhoBase =
     "/rest/v1/produtos?select=id,codigo,nome,categoria_id,preco,preco_original,custo,estoque,"
     "unidade_comercial,ncm,vendido_por_peso,enviar_balanca,validade_dias,aguardando_aprovacao,"

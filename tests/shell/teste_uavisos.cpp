@@ -39,13 +39,6 @@ const char* const kDoisAvisos =
     R"("botao":"Ver caderneta","destino":"caderneta","numero":7},)"
     R"({"chave":"notas","titulo":"Notas","valor":"2","cor":"roxo"}]})";
 
-TRespostaSimulada Resposta(int status, std::string corpo) {
-    TRespostaSimulada r;
-    r.Status = status;
-    r.Corpo = std::move(corpo);
-    return r;
-}
-
 int LarguraFixa(const QString&) {
     return 50;
 }

@@ -25,14 +25,6 @@ using namespace ov::teste;
 const std::string kAcao = "/api/pdv/configuracoes";
 const std::string kToken = "/auth/v1/token";
 
-TRespostaSimulada Resposta(int status, std::string corpo, std::string tipo = "application/json") {
-    TRespostaSimulada r;
-    r.Status = status;
-    r.Corpo = std::move(corpo);
-    r.TipoConteudo = std::move(tipo);
-    return r;
-}
-
 class Configuracoes : public TTesteBackend {
 protected:
     void SetUp() override {

@@ -18,8 +18,23 @@ struct TRespostaSimulada {
     std::string TipoConteudo = "application/json";
     TCabecalhos Cabecalhos;  // extra headers, e.g. {"Date", "Mon, 02 Jan 2023 10:00:00 GMT"}
     std::chrono::milliseconds Atraso{0};  // wait before answering
-    bool Derrubar = false;  // close the connection without any answer (after Atraso)
+    bool Derrubar = false;                // close the connection without any answer (after Atraso)
 };
+
+// An answer with its status and body (JSON unless tipo says otherwise), optionally after a wait.
+inline TRespostaSimulada Resposta(int status, std::string corpo = {},
+                                  std::chrono::milliseconds atraso = {}) {
+    TRespostaSimulada r;
+    r.Status = status;
+    r.Corpo = std::move(corpo);
+    r.Atraso = atraso;
+    return r;
+}
+inline TRespostaSimulada Resposta(int status, std::string corpo, std::string tipo) {
+    TRespostaSimulada r = Resposta(status, std::move(corpo));
+    r.TipoConteudo = std::move(tipo);
+    return r;
+}
 
 // An answer that never comes: the connection is closed without one.
 inline TRespostaSimulada SemResposta() {
@@ -71,7 +86,8 @@ public:
 
     std::vector<TRequisicaoRecebida> Requisicoes() const;
     size_t ContarRequisicoes() const;
-    size_t ContarRequisicoes(const std::string& metodo, const std::string& caminhoSemConsulta) const;
+    size_t ContarRequisicoes(const std::string& metodo,
+                             const std::string& caminhoSemConsulta) const;
     void EsquecerRequisicoes();
 
     // Stops accepting and waits for the server thread; the destructor does it too.
