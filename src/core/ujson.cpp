@@ -1,6 +1,7 @@
 #include "core/ujson.h"
 
 #include "core/unumeros.h"
+#include "core/utexto.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -68,6 +69,11 @@ std::string FormatarNumeroJson(double valor) {
 std::string FormatarValorJson(double valor) {
     if (!std::isfinite(valor)) return "null";
     return FormatarNumero(valor, "0.00", FormatoPonto);
+}
+
+std::string FormatarNumeroJsonGeral(double valor) {
+    if (!std::isfinite(valor)) return "null";
+    return FormatarNumeroPonto(valor);
 }
 
 // ----- TObjetoJson -----
