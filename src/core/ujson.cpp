@@ -107,6 +107,11 @@ std::string FormatarValorJson(double valor) {
     return FormatarNumero(valor, "0.00", FormatoPonto);
 }
 
+std::string FormatarNumeroJsonGeral(double valor) {
+    if (!std::isfinite(valor)) return "null";
+    return FormatarNumeroPonto(valor);
+}
+
 // ----- TObjetoJson -----
 
 void TObjetoJson::EscreverEm(std::string& saida) const {

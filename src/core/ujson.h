@@ -25,6 +25,10 @@ std::string FormatarNumeroJson(double valor);
 // An amount with exactly two decimals and a dot: 12.5 -> 12.50. NaN and infinities give null;
 // from 10^15 in magnitude on, the exponent form of FormatarNumeroJson.
 std::string FormatarValorJson(double valor);
+// A number in general format with up to 15 significant digits and a dot, no trailing zeros:
+// 1840.5 -> 1840.5, 6500 -> 6500, 0.125 -> 0.125, 1e20 -> 1e+20. NaN and infinities give null
+// (callers that must never send them refuse such a value before building the body).
+std::string FormatarNumeroJsonGeral(double valor);
 inline std::string FormatarLogicoJson(bool valor) {
     return valor ? "true" : "false";
 }
