@@ -29,7 +29,11 @@ bool CarregarCurvaAbc(TCurvaAbc& curva, std::string& erro) {
     TDocumentoJson resposta;
     if (!ChamarAcaoCurvaAbc(TObjetoJson().Texto("acao", "carregar").Json(), resposta, erro))
         return false;
-    const TElementoJson raiz = resposta.Raiz();
+    LerCurvaAbc(resposta.Raiz(), curva);
+    return true;
+}
+
+void LerCurvaAbc(const TElementoJson& raiz, TCurvaAbc& curva) {
     curva.periodo = LerTextoJsonCurvaAbc(raiz, "periodo");
     TElementoJson dados;
     LerObjetoJson(raiz, "dados", dados);  // a null element when absent: every field stays 0
@@ -45,7 +49,6 @@ bool CarregarCurvaAbc(TCurvaAbc& curva, std::string& erro) {
     // The backend's order and classes, exactly: equal revenues are never reordered.
     for (TElementoJson e : itens)
         curva.itens.push_back(LerItemAbc(e));
-    return true;
 }
 
 double LerNumeroJsonCurvaAbc(const TElementoJson& objeto, std::string_view nome) {

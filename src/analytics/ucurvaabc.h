@@ -47,6 +47,8 @@ bool CarregarCurvaAbc(TCurvaAbc& curva, std::string& erro);
 double LerNumeroJsonCurvaAbc(const TElementoJson& objeto, std::string_view nome);
 std::string LerTextoJsonCurvaAbc(const TElementoJson& objeto, std::string_view nome);
 bool LerLogicoJsonCurvaAbc(const TElementoJson& objeto, std::string_view nome);
+// The members of a "carregar" reply into curva (whose fields start cleared).
+void LerCurvaAbc(const TElementoJson& raiz, TCurvaAbc& curva);
 // One item of "dados"."itens".
 TItemAbc LerItemAbc(const TElementoJson& objeto);
 

@@ -71,7 +71,10 @@ TElementoJson ObjetoDe(const TElementoJson& objeto, std::string_view nome) {
     return saida;
 }
 
-void LerPainel(const TElementoJson& painel, TEstat& e) {
+}  // namespace uestat
+
+void LerPainelEstatisticas(const TElementoJson& painel, TEstat& e) {
+    using namespace uestat;
     const TElementoJson cartoes = ObjetoDe(painel, "cartoes");
     e.totalHoje = LerNumeroJsonEstatisticas(cartoes, "totalHoje");
     e.pedidosHoje = LerContagemJson(cartoes, "pedidosHoje");
@@ -134,8 +137,6 @@ void LerPainel(const TElementoJson& painel, TEstat& e) {
         e.comissoes[p] = LerLinhasComissao(ListaDe(comissoes, kChavesPeriodoComissao[p]));
 }
 
-}  // namespace uestat
-
 bool ChamarAcaoEstatisticas(const std::string& corpo, TDocumentoJson& resposta, std::string& erro) {
     return ChamarAcaoSite("POST", uestat::kCaminho, corpo, uestat::kTempoMs, uestat::kSemInternet,
                           resposta, erro);
@@ -156,7 +157,7 @@ bool CarregarEstatisticas(TEstat& e, std::string& erro) {
         erro = "Resposta inesperada do servidor.";
         return false;
     }
-    uestat::LerPainel(painel, e);
+    LerPainelEstatisticas(painel, e);
     return true;
 }
 

@@ -158,6 +158,9 @@ bool CarregarMovimentoDia(const std::string& dia, TMovDia& m, std::string& erro)
 // One month's takings per payment form; mes is "yyyy-mm" (action "formas").
 bool CarregarFormasMes(const std::string& mes, TFormasMes& f, std::string& erro);
 
+// The members of a "painel" object into e (whose fields start cleared).
+void LerPainelEstatisticas(const TElementoJson& painel, TEstat& e);
+
 // The member readers of the replies (the lenient readers of core with these defaults).
 // Number: 0 unless a JSON number. Text: empty unless a JSON string (12 reads as "").
 double LerNumeroJsonEstatisticas(const TElementoJson& objeto, std::string_view nome);
