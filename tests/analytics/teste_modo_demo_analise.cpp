@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include <set>
 #include <string>
 
