@@ -1,7 +1,9 @@
 #include "shell/uprincipal.h"
 
+#include "core/uaparelho.h"
 #include "core/uapi.h"
 #include "core/uatualiza.h"
+#include "core/ucomandos.h"
 #include "core/uconfig.h"
 #include "core/udatahora.h"
 #include "core/ufila.h"
@@ -162,6 +164,16 @@ TFormPrincipal::TFormPrincipal(TFabricaPaginas fabrica, QRect tela, QRect areaTr
                                               .count());
     };
     JanelaAtiva = [this] { return isActiveWindow(); };
+    AplicacaoAtiva = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    IniciarServicos = [] {
+        // Not in demo mode; the update checker not while working offline either.
+        if (EmModoDemo()) return;
+        if (!ModoSemInternet) IniciarConferidor(ObterVersao().toStdString());
+        IniciarConfComandos(LerIdAparelho());
+    };
+    EstadoAtualizacao = [] { return static_cast<int>(ObterEstadoAtualizacao()); };
+    VersaoBaixada = [] { return ObterVersaoBaixada(); };
+    PedidoReiniciar = [] { return PegarPedidoReiniciar(); };
     AplicarAtualizacao = [] { return AplicarAtualizacaoAgora(ObterVersao().toStdString()); };
     ReiniciarPrograma = [] {
         QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
@@ -610,8 +622,9 @@ void TFormPrincipal::AoClicarAtualizar() {
         MostrarAviso(QStringLiteral("No modo de exemplo o Orvalis não se atualiza."), false);
         return;
     }
-    if (!ConfirmarDescartarAlteracoes()) return;
+    // The form's changes are still on screen when the swap fails: they stay unsaved then.
     const bool estavaAlterada = FProdutos->FichaAlterada;
+    if (!ConfirmarDescartarAlteracoes()) return;
     FProdutos->FichaAlterada = false;
     if (AplicarAtualizacao && AplicarAtualizacao()) {
         if (Terminar) Terminar();

@@ -137,8 +137,17 @@ public:
     // --- timers, status and the optional entries
     // Milliseconds of a steady clock; every duration of the timers reads it.
     std::function<std::uint64_t()> Relogio;
-    // The window is the screen's active window.
+    // The window is the screen's active window; the program is the active one.
     std::function<bool()> JanelaAtiva;
+    std::function<bool()> AplicacaoAtiva;
+    // Starts the update checker and the remote-command poller (each starts once per run);
+    // AoEntrar runs it unless the services were stopped.
+    std::function<void()> IniciarServicos;
+    // The update checker's state (0 none, 1 downloading, 2 ready) and version, and a remote
+    // restart request (taken when read): the background threads' accessors by default.
+    std::function<int()> EstadoAtualizacao;
+    std::function<std::string()> VersaoBaixada;
+    std::function<bool()> PedidoReiniciar;
     // Swaps in the downloaded version (AplicarAtualizacaoAgora); true when it was started.
     std::function<bool()> AplicarAtualizacao;
     // Starts the running program again as a new process and ends this one.

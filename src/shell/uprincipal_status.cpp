@@ -182,13 +182,10 @@ void TFormPrincipal::AoEntrar() {
     FEntrou = true;
     // 1. The company's price option.
     FProdutos->CarregarPrecoTerminar9();
-    const std::string versao = ObterVersao().toStdString();
-    // 2. The update checker (it starts once per run).
-    if (!EmModoDemo() && !ModoSemInternet && !FServicosParados) IniciarConferidor(versao);
+    // 2 and 4. The update checker and the remote-command poller (each starts once per run).
+    if (!FServicosParados && IniciarServicos) IniciarServicos();
     // 3. Input counts from now.
     FUltimaAtividade = Agora();
-    // 4. The remote-command poller.
-    if (!EmModoDemo() && !FServicosParados) IniciarConfComandos(LerIdAparelho());
     // 5. The minute's work, also on every activation of the program.
     if (!FTimerMinuto) {
         FTimerMinuto = new QTimer(this);
@@ -240,7 +237,8 @@ bool TFormPrincipal::PodeAtualizarAgora() {
 
 void TFormPrincipal::InstalarAtualizacao() {
     if (EmModoDemo()) return;
-    if (ObterEstadoAtualizacao() == 2 && AplicarAtualizacao && AplicarAtualizacao()) {
+    if (EstadoAtualizacao && EstadoAtualizacao() == 2 && AplicarAtualizacao &&
+        AplicarAtualizacao()) {
         if (Terminar) Terminar();
         return;
     }
@@ -273,8 +271,9 @@ void TFormPrincipal::AoTimerStatus() {
             QString::fromStdString(avisos) + QStringLiteral("Confira o cadastro e salve de novo."));
     // 5. A downloaded update: announced once, then the top-bar button; installed at a quiet
     // moment.
-    if (!demo && ObterEstadoAtualizacao() == 2) {
-        const QString versao = QString::fromStdString(ObterVersaoBaixada());
+    if (!demo && EstadoAtualizacao && EstadoAtualizacao() == 2) {
+        const QString versao =
+            QString::fromStdString(VersaoBaixada ? VersaoBaixada() : std::string());
         FBotaoAtualizar->DefinirLegenda(TextoBotaoAtualizar(versao));
         const bool popVisivel = FPopAtualiza->isVisible();
         if (!popVisivel && FVersaoAvisada == versao) {
@@ -301,7 +300,7 @@ void TFormPrincipal::AoTimerStatus() {
         FBotaoAtualizar->hide();
     }
     // 6. A remote restart waits for a quiet moment.
-    if (!demo && PegarPedidoReiniciar()) FReiniciarPendente = true;
+    if (!demo && PedidoReiniciar && PedidoReiniciar()) FReiniciarPendente = true;
     if (FReiniciarPendente && (PodeAtualizarAgora() || (uprincipal_status::DecorridoMaisQue(
                                                             Agora(), FUltimaAtividade, 60000) &&
                                                         !FProdutos->FichaAlterada))) {
@@ -310,7 +309,7 @@ void TFormPrincipal::AoTimerStatus() {
         return;
     }
     // 7. The network pill.
-    const int pendentes = ContarItensFila();
+    const int pendentes = ContarPendentesFila();
     const bool semInternet = SemInternet();
     if (semInternet) {
         FAvisoRede->DefinirClicavel(0);
@@ -418,7 +417,7 @@ void TFormPrincipal::AoTimerMinuto() {
         }
     }
     // 3. Only while the user can see the window.
-    if (!isVisible() || QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+    if (!isVisible() || !AplicacaoAtiva || !AplicacaoAtiva()) return;
     if (!demo) IniciarEnvioFila();
     SondarLojas();
     AplicarPapelNoMenu();
