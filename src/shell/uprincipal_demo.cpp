@@ -301,7 +301,7 @@ void TFormPrincipal::DemoAbrirListaCategorias() {
     // The empty form first, so that the list hangs under its combo.
     if (!FProdutos->FolhaAberta(fpFicha)) FProdutos->NovoProduto();
     FProdutos->ComboCategoria->DefinirIndice(1);
-    FProdutos->ComboCategoria->MostrarLista();
+    if (!FProdutos->ComboCategoria->ListaAberta()) FProdutos->ComboCategoria->MostrarLista();
 }
 
 }  // namespace ov
