@@ -145,6 +145,8 @@ public:
     virtual void CarregarPrecoTerminar9() {}
     virtual void AtualizarBotaoVencimento() {}
     virtual void AtualizarBotaoSemNcm() {}
+    // The minute's check of the scale's product file (the scale screens fill it in).
+    virtual void SincronizarBalanca() {}
     virtual void AbrirLinhaDoTempo() {}
     virtual void AbrirFiscalProduto() {}
     virtual void AbrirComplementosProduto() {}

@@ -423,6 +423,7 @@ void TFormPrincipal::AoTimerMinuto() {
     AplicarPapelNoMenu();
     SondarReservas();
     SondarFood();
+    FProdutos->SincronizarBalanca();
     switch (FPaginaAtual) {
         case pgProdutos:
             if (!FProdutos->FolhaAberta(fpFicha) && !FProdutos->FolhaAberta(fpEtiquetas))

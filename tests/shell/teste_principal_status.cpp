@@ -19,6 +19,7 @@
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -426,6 +427,15 @@ TEST_F(PrincipalStatus, EnteringGreetsTheShopAndShowsTheStartPage) {
     j.AoEntrar();
     EXPECT_EQ(j.TimerMinuto(), minuto);  // created once
     j.TimerMinuto()->stop();
+
+    // Activating the program runs the minute's work at once (here: the probes' next try).
+    ModoSemInternet = false;
+    SemConexao = false;
+    const int antes = j.TentativasReservas();
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(j.TentativasReservas(), antes + 1);
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(j.TentativasReservas(), antes + 1);
 
     // In demo mode the product page shows (the switch's scene follows).
     DefinirModoDemo(true);
