@@ -7,6 +7,7 @@
 #include "core/uavisossite.h"
 #include "core/ucomandos.h"
 #include "core/uconfig.h"
+#include "core/udatahora.h"
 #include "core/ufila.h"
 #include "core/uinicializacao.h"
 #include "core/usessaolocal.h"
@@ -16,6 +17,8 @@
 #include "shell/upaginas.h"
 #include "shell/upopatualiza.h"
 #include "shell/uprincipal.h"
+#include "widgets/ubarrajanela.h"
+#include "widgets/ucalendario.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,20 @@ TEST_F(Aplicacao, SignOutKeepsTheOfflineSignInButStopsTheResume) {
     EXPECT_FALSE(lembrar);
     std::string mensagem;
     EXPECT_TRUE(VerificarLoginLocal("dono@loja.com", "segredo", mensagem)) << mensagem;
+}
+
+TEST_F(Aplicacao, TheCalendarAndTheSeasonalPicturesFollowTheServerClock) {
+    {
+        TAplicacao aplicacao;
+        // The server is ten days ahead of this computer.
+        DiferencaRelogioServidor = 10.0;
+        EXPECT_DOUBLE_EQ(HojeCalendario(), ObterHojeServidor());
+        EXPECT_EQ(ObterHojeRelogio(), ParaQDate(ObterHojeServidor()));
+        EXPECT_NE(ObterHojeRelogio(), QDate::currentDate());
+    }
+    // Without the application the computer's date again.
+    EXPECT_EQ(ObterHojeRelogio(), QDate::currentDate());
+    DiferencaRelogioServidor = 0.0;
 }
 
 TEST_F(Aplicacao, DemoSwitchesOpenTheirScenesInTheOrderGiven) {
