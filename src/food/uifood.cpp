@@ -1,6 +1,7 @@
 #include "food/uifood.h"
 
 #include "core/uacaosite.h"
+#include "core/uapi.h"
 #include "core/ujson.h"
 
 namespace ov {
@@ -20,10 +21,14 @@ void LimparEstadoIfood() {
 bool ChamarAcaoIfood(const std::string& corpo, std::string& resposta, std::string& erro) {
     resposta.clear();
     erro.clear();
-    TDocumentoJson objeto;
-    if (!ChamarAcaoSite("POST", "/api/pdv/ifood", corpo, 120000, kSemInternetIfood, objeto, erro))
+    const TRespostaHttp r = RequisitarSiteComRenovacao("POST", "/api/pdv/ifood", corpo, 120000);
+    if (!r.Respondeu) {
+        erro = kSemInternetIfood;
         return false;
-    resposta = simdjson::to_string(objeto.Raiz());
+    }
+    TDocumentoJson objeto;
+    if (!ConferirEnvelopeSite(r.Corpo, r.Status, objeto, erro)) return false;
+    resposta = r.Corpo;
     return true;
 }
 

@@ -647,6 +647,20 @@ TEST_F(PrincipalStatus, ProbeClientsReadTheirRepliesLeniently) {
     EXPECT_TRUE(tabela);
     EXPECT_EQ(IfoodAutorizado, -1);
     EXPECT_TRUE(IfoodConectado);
+    // The action's reply is the whole text; a refusal gives its message, no answer the
+    // iFood text, and the globals stay as they were.
+    std::string resposta;
+    ASSERT_TRUE(ChamarAcaoIfood(R"({"acao":"resumo"})", resposta, erro));
+    EXPECT_EQ(resposta, R"({"ok":true,"conectado":true,"autorizado":"sim"})");
+    Site->Responder("POST", "/api/pdv/ifood", 200, R"({"ok":false,"erro":"loja sem acesso"})");
+    EXPECT_FALSE(LerResumoIfood(conectado, podeEditar, tabela));
+    EXPECT_FALSE(ChamarAcaoIfood("{}", resposta, erro));
+    EXPECT_EQ(erro, "loja sem acesso");
+    Site->Responder("POST", "/api/pdv/ifood", ov::teste::SemResposta());
+    EXPECT_FALSE(ChamarAcaoIfood("{}", resposta, erro));
+    EXPECT_EQ(erro, kSemInternetIfood);
+    EXPECT_TRUE(IfoodConectado);
+    SemConexao = false;
 
     struct TCaso {
         int status;
