@@ -65,12 +65,11 @@ int Executar(ov::TAplicacaoQt& app) {
             aplicacao.AbrirPrincipal();
         }
     }
-    // Each switch enters the main window again, in the order given. The scenes themselves
-    // come with the demo showcase; until then every switch opens the start page.
+    // Each switch enters the main window again, in the order given, and opens its scene.
     for (const ov::TChaveDemo& chave : plano.Demos) {
         LigarDemonstracao(chave);
         mostrarLogin = false;
-        aplicacao.AbrirPrincipal();
+        aplicacao.AbrirDemonstracao(chave);
     }
     if (mostrarLogin) aplicacao.JanelaLogin->show();
     const int resultado = app.exec();

@@ -5,6 +5,7 @@
 #include "core/uatualiza.h"
 #include "core/uclientes.h"
 #include "core/ucomandos.h"
+#include "core/udatahora.h"
 #include "core/ufila.h"
 #include "core/uinicializacao.h"
 #include "core/uprod.h"
@@ -13,6 +14,8 @@
 #include "products/uimpressao.h"
 #include "shell/ulogincad.h"
 #include "shell/uprincipal.h"
+#include "widgets/ubarrajanela.h"
+#include "widgets/ucalendario.h"
 
 #include <QProcess>
 #include <QWidget>
@@ -28,46 +31,39 @@ TAplicacao::TAplicacao() {
     // What follows a change the offline queue sent belongs to the owner of its table.
     RegistrarAposEnvioProdutos();
     RegistrarAposEnvioClientes();
+    // "Today" of the calendar and of the seasonal pictures is the server's, like every "now".
+    DefinirFonteHoje([] { return ObterHojeServidor(); });
+    DefinirRelogioHoje([] { return ParaQDate(ObterHojeServidor()); });
     JanelaLogin = new TFormLoginCad();
     JanelaLogin->OnEntrou = [this](TFormLoginCad*) { AbrirPrincipal(); };
     Reiniciar = [] {
         QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
         QCoreApplication::quit();
     };
-    FRelogio.setInterval(2000);
-    QObject::connect(&FRelogio, &QTimer::timeout, [this] { Verificar(); });
     // This computer's label printer and scale settings; the device report (a core service)
     // learns the printer's language and the phone-printing switch through a reader handed
-    // down from here.
+    // down from here. The scale file's minute check runs in the main window's minute work.
     CarregarImpressora();
     CarregarConfigBalanca();
     DefinirLeitorEtiquetadora([]() -> std::optional<TEtiquetadoraRelatorio> {
         return TEtiquetadoraRelatorio{static_cast<int>(ModoEtiquetaConfigurado()),
                                       ImprimirDoCelularLigado()};
     });
-    FRelogioBalanca.setInterval(60000);
-    QObject::connect(&FRelogioBalanca, &QTimer::timeout, [] { SincronizarBalanca(); });
-}
-
-void TAplicacao::Verificar() {
-    if (EmModoDemo() || FServicosParados) return;
-    const TSessao sessao = LerSessao();
-    if (!sessao.EmpresaId.empty() && !sessao.TokenAcesso.empty())
-        IniciarFioAparelho(ObterVersao().toStdString());
-    if (PegarPedidoReiniciar() && Reiniciar) Reiniciar();
 }
 
 TAplicacao::~TAplicacao() {
     PararServicos();
     delete JanelaPrincipal;
     delete JanelaLogin;
+    DefinirFonteHoje(nullptr);
+    DefinirRelogioHoje(nullptr);
 }
 
 void TAplicacao::PararServicos() {
     if (FServicosParados) return;
     FServicosParados = true;
-    FRelogio.stop();
-    FRelogioBalanca.stop();
+    // The main window's timers start nothing any more.
+    if (JanelaPrincipal) JanelaPrincipal->PararServicos();
     // Everything periodic starts winding down at once...
     PararConferidor();
     PararFioAparelho();
@@ -89,31 +85,36 @@ void TAplicacao::AbrirPrincipal() {
         JanelaPrincipal = new TFormPrincipal();
         JanelaPrincipal->AoSair = [this](TFormPrincipal*) { Sair(); };
         JanelaPrincipal->AoFechar = [this](TFormPrincipal*) { Encerrar(); };
+        JanelaPrincipal->ReiniciarPrograma = [this] {
+            if (Reiniciar) Reiniciar();
+        };
+        if (FServicosParados) JanelaPrincipal->PararServicos();
     }
     // One repaint of the whole window once it is in place, not one per control on the way.
     JanelaPrincipal->TravarDesenho();
     try {
         JanelaPrincipal->show();
         JanelaLogin->hide();
-        JanelaPrincipal->MostrarPagina(pgInicio);
+        JanelaPrincipal->AoEntrar();
     } catch (...) {
         JanelaPrincipal->LiberarDesenho();
         throw;
     }
     JanelaPrincipal->LiberarDesenho();
-    if (!EmModoDemo() && !FServicosParados) {
-        IniciarConfComandos(LerIdAparelho());
-        if (!ModoSemInternet) IniciarConferidor(ObterVersao().toStdString());
-        FRelogio.start();
-        FRelogioBalanca.start();
-    }
+}
+
+void TAplicacao::AbrirDemonstracao(const TChaveDemo& chave) {
+    AbrirPrincipal();
+    if (chave.ListaCategorias)
+        JanelaPrincipal->DemoAbrirListaCategorias();
+    else if (chave.Cena >= 0)
+        JanelaPrincipal->ExecutarDemonstracao(chave.Cena);
 }
 
 void TAplicacao::Sair() {
     DefinirTokenAcesso("");
     DefinirTokenRenovacao("");
     EsquecerSessao();
-    FRelogioBalanca.stop();
     if (JanelaPrincipal) JanelaPrincipal->hide();
     JanelaLogin->show();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QApplication>
-#include <QTimer>
 
 #include <functional>
 
 namespace ov {
 
+struct TChaveDemo;
 class TFormLoginCad;
 class TFormPrincipal;
 
@@ -15,10 +15,11 @@ class TFormPrincipal;
 // closing the main window ends the program. The main window is built once and reused.
 //
 // It also owns the program's background services: it prepares them when it is built (the
-// HTTP client, the queue's per-table hooks), starts the device report, the command poller and
-// the update checker as the main window comes up, and stops everything in one ordered place,
-// PararServicos, which its destructor runs. Nothing of this is left to static destructors or
-// exit handlers.
+// HTTP client, the queue's per-table hooks, the server clock behind every "today" of the
+// widgets); the main window starts the device report, the command poller and the update
+// checker as it comes up (AoEntrar, its status timer), and this object stops everything in one
+// ordered place, PararServicos, which its destructor runs. Nothing of this is left to static
+// destructors or exit handlers.
 class TAplicacao {
 public:
     TAplicacao();
@@ -30,6 +31,9 @@ public:
     TFormPrincipal* JanelaPrincipal = nullptr;  // empty until the first AbrirPrincipal
 
     void AbrirPrincipal();
+    // A demo switch: the main window opens (on the product page) and shows the switch's scene,
+    // or the product form's category list.
+    void AbrirDemonstracao(const TChaveDemo& chave);
     void Sair();
     void Encerrar();
 
@@ -41,18 +45,12 @@ public:
     // sender stopped and joined; then the periodic threads joined. Safe to call more than once.
     void PararServicos();
 
-    // What happens when support asks for a restart: by default a new copy of the program is
-    // started and this one ends.
+    // What happens when the main window restarts the program (a remote restart, or an update
+    // that could not be swapped in): by default a new copy of the program is started and this
+    // one ends.
     std::function<void()> Reiniciar;
 
 private:
-    // Until the main window keeps its own status timer, this one starts the device report once
-    // a company is signed in and takes remote restart requests.
-    void Verificar();
-    QTimer FRelogio;
-    // The scale file's automatic check, every minute while the main window is open (it is the
-    // minute timer the main window would otherwise own).
-    QTimer FRelogioBalanca;
     bool FServicosParados = false;
 };
 

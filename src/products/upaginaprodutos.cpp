@@ -2,6 +2,7 @@
 
 #include "food/ucomplementos.h"
 #include "food/utabelafood.h"
+#include "products/ubalancaenv.h"
 #include "products/ucontrolesficha.h"
 #include "products/uestoquepainel.h"
 #include "widgets/uavisotela.h"
@@ -807,6 +808,10 @@ bool TPaginaProdutos::eventFilter(QObject* objeto, QEvent* evento) {
 void TPaginaProdutos::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
+}
+
+void TPaginaProdutos::SincronizarBalanca() {
+    ::ov::SincronizarBalanca();
 }
 
 }  // namespace ov

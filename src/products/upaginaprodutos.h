@@ -145,6 +145,8 @@ public:
     virtual void CarregarPrecoTerminar9() {}
     virtual void AtualizarBotaoVencimento() {}
     virtual void AtualizarBotaoSemNcm() {}
+    // The minute's check of the scale's product file: writes it when its cadence says so.
+    virtual void SincronizarBalanca();
     virtual void AbrirLinhaDoTempo() {}
     virtual void AbrirFiscalProduto() {}
     virtual void AbrirComplementosProduto() {}

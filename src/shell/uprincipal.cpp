@@ -1,7 +1,12 @@
 #include "shell/uprincipal.h"
 
+#include "core/uaparelho.h"
 #include "core/uapi.h"
+#include "core/uatualiza.h"
+#include "core/ucomandos.h"
 #include "core/uconfig.h"
+#include "core/udatahora.h"
+#include "core/ufila.h"
 #include "products/upaginaprodutos.h"
 #include "shell/uavisos.h"
 #include "shell/uinicio.h"
@@ -11,6 +16,7 @@
 #include "widgets/ubarrajanela.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
+#include "widgets/udialogo.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -25,10 +31,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QProcess>
 #include <QResizeEvent>
 #include <QScreen>
 
 #include <algorithm>
+#include <chrono>
 
 namespace ov {
 
@@ -149,6 +157,41 @@ TFormPrincipal::TFormPrincipal(TFabricaPaginas fabrica, QRect tela, QRect areaTr
     setAutoFillBackground(true);
     AbrirEndereco = [](const QUrl& endereco) { return QDesktopServices::openUrl(endereco); };
     RenovarSessao = [] { return RenovarToken(); };
+    AoEnviarFila = [] { IniciarEnvioFila(); };
+    Relogio = [] {
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+    };
+    JanelaAtiva = [this] { return isActiveWindow(); };
+    AplicacaoAtiva = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    IniciarServicos = [] {
+        // Not in demo mode; the update checker not while working offline either.
+        if (EmModoDemo()) return;
+        if (!ModoSemInternet) IniciarConferidor(ObterVersao().toStdString());
+        IniciarConfComandos(LerIdAparelho());
+    };
+    EstadoAtualizacao = [] { return static_cast<int>(ObterEstadoAtualizacao()); };
+    VersaoBaixada = [] { return ObterVersaoBaixada(); };
+    PedidoReiniciar = [] { return PegarPedidoReiniciar(); };
+    AplicarAtualizacao = [] { return AplicarAtualizacaoAgora(ObterVersao().toStdString()); };
+    ReiniciarPrograma = [] {
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+        QCoreApplication::quit();
+    };
+    Terminar = [] { QCoreApplication::quit(); };
+    Avisar = [](const QString& titulo, const QString& mensagem) {
+        Confirmar(titulo, mensagem, QStringLiteral("Entendi"), QStringLiteral("Fechar"));
+    };
+    PedirCamposDemo = [](const QString& titulo, const QString& ok,
+                         const std::vector<QString>& rotulos, const std::vector<bool>& senhas) {
+        std::vector<QString> valores(rotulos.size());
+        PedirCampos(titulo, ok, rotulos, valores, senhas);
+    };
+    PedirTextoDemo = [](const QString& titulo, const QString& rotulo) {
+        QString texto;
+        PedirTexto(titulo, rotulo, texto);
+    };
 
     if (tela.isEmpty() || areaTrabalho.isEmpty()) {
         if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -169,10 +212,12 @@ TFormPrincipal::TFormPrincipal(TFabricaPaginas fabrica, QRect tela, QRect areaTr
     }
     FBarraJanela->AlternarMaximizar();
     AoRedimensionar();
+    CriarTimers();
 }
 
 TFormPrincipal::~TFormPrincipal() {
     qApp->removeEventFilter(this);
+    PararServicos();
 }
 
 void TFormPrincipal::MontarTopo() {
@@ -220,9 +265,7 @@ void TFormPrincipal::MontarTopo() {
     FBotaoAtualizar->hide();
 
     FBotaoFila = CriarBotao(FTopo, 640, 12, 420, 32, QString(), CorRGB(0xC62828), Qt::white,
-                            [this](TPainel*) {
-                                if (AoEnviarFila) AoEnviarFila();
-                            });
+                            [this](TPainel*) { AoClicarEnviarFila(); });
     FBotaoFila->setFont(FonteKit(14, 1));
     FBotaoFila->hide();
 
@@ -262,8 +305,9 @@ void TFormPrincipal::MontarRodape() {
     // Hidden until the status check has something to say (an empty pill still shows the
     // offline sign).
     FAvisoRede->hide();
-    FAvisoRede->AoClicar = [this](TAvisoRede*) {
-        if (AoEnviarFila) AoEnviarFila();
+    // Only the pill of changes waiting to go sends them; the offline pill only tells.
+    FAvisoRede->AoClicar = [this](TAvisoRede* pilula) {
+        if (pilula->Modo() == 1) AoClicarEnviarFila();
     };
     FRodape->installEventFilter(this);
 }
@@ -324,6 +368,8 @@ void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
             FInicio = new TPaginaInicio(this);
             FInicio->DefinirMenu(FMenu);
             FInicio->AoClicarBloco = [this](TPaginaInicio*, int valor) { AoClicarBloco(valor); };
+            // The greeting of the hour follows the server's clock, like every "now".
+            FInicio->HoraLocal = [] { return ParaQDateTime(ObterAgoraServidor()).time(); };
             FInicio->hide();
             FPaginas[pgInicio] = FInicio;
         } else {
@@ -333,6 +379,10 @@ void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
 
     FAvisoJanela = new TAvisoTela(this);
     Alinhar();
+
+    // The optional entries start hidden (their rule), then show as this computer remembers
+    // them for the company; the probes confirm them a moment later.
+    AplicarMenuSalvo();
 }
 
 // What the product page reaches back for: the redraw lock and the Food page's room for the
@@ -568,9 +618,24 @@ void TFormPrincipal::Sair() {
 }
 
 void TFormPrincipal::AoClicarAtualizar() {
+    if (EmModoDemo()) {
+        MostrarAviso(QStringLiteral("No modo de exemplo o Orvalis não se atualiza."), false);
+        return;
+    }
+    // The form's changes are still on screen when the swap fails: they stay unsaved then.
+    const bool estavaAlterada = FProdutos->FichaAlterada;
     if (!ConfirmarDescartarAlteracoes()) return;
     FProdutos->FichaAlterada = false;
-    if (AoAplicarAtualizacao) AoAplicarAtualizacao(this);
+    if (AplicarAtualizacao && AplicarAtualizacao()) {
+        if (Terminar) Terminar();
+        return;
+    }
+    // The program goes on with the form as it was: its changes are still there to save.
+    FProdutos->FichaAlterada = estavaAlterada;
+    if (Avisar)
+        Avisar(QStringLiteral("Atualização"),
+               QStringLiteral("Não consegui trocar o programa agora. Feche e abra o Orvalis, ou "
+                              "instale o instalador novo."));
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent* evento) {
@@ -597,8 +662,10 @@ void TFormPrincipal::Alinhar() {
         esquerda = FMenu->width();
     }
     const QRect cliente(esquerda, topo, std::max(0, l - esquerda), altura);
-    for (TPagina* pagina : FPaginas)
+    for (TPagina* pagina : FPaginas) {
+        if (FInicioFixo && pagina == FInicio) continue;
         if (pagina && pagina->geometry() != cliente) pagina->setGeometry(cliente);
+    }
     PosicionarAvisoJanela();
 }
 
@@ -665,6 +732,19 @@ void TFormPrincipal::ArredondarControle(QWidget* controle, int raio) {
 
 bool TFormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
+    switch (tipo) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            if (objeto->isWidgetType()) RegistrarAtividade();
+            break;
+        default:
+            break;
+    }
     if (tipo == QEvent::KeyPress) {
         // Only the first delivery of a key (to the focused control, or to the window when no
         // control of it has the focus); a key a control ignored comes back for its parents.

@@ -19,8 +19,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QLabel;
+class QTimer;
 
 namespace ov {
 
@@ -56,6 +58,22 @@ std::string MontarEnderecoPortal(const std::string& site, const std::string& tok
 inline constexpr int kAlturaTopo = 56;
 inline constexpr int kAlturaRodape = 52;
 inline constexpr int kMargemTabelaFood = 440;
+
+// The optional side-menu entries (notes radar, consolidated view, reservations, Food): shown
+// only for shops that use them, remembered per company in "menu-<empresa>.ini".
+inline constexpr int kPrimeiroItemOpcional = 11;
+inline constexpr int kUltimoItemOpcional = 14;
+// Attempts each optional-entry probe makes per run of the program.
+inline constexpr int kTentativasSonda = 4;
+// Ten minutes without input: the idle return and the automatic update.
+inline constexpr std::uint64_t kOciosoMs = 600000;
+
+// The texts of the status indicators ("n" in plain decimal).
+QString TextoBotaoAtualizar(const QString& versao);
+QString TextoAvisoRede(int pendentes, bool semInternet, const std::string& ultimoErro);
+QString TextoAvisoFila(int pendentes, bool semInternet);
+// The file that remembers the optional entries of a company.
+std::string CaminhoMenuOpcional(const std::string& empresa);
 
 class TFormPrincipal : public QWidget {
     Q_OBJECT
@@ -101,8 +119,6 @@ public:
     std::function<void(TFormPrincipal*)> AoSair;
     // Called when the window really closes (after the unsaved-changes question).
     std::function<void(TFormPrincipal*)> AoFechar;
-    // "Atualizar agora" after the unsaved-changes question.
-    std::function<void(TFormPrincipal*)> AoAplicarAtualizacao;
     // The queue button and the network pill: send what waits in the offline queue.
     std::function<void()> AoEnviarFila;
     // Opens an address in the browser; false when nothing could open it.
@@ -117,6 +133,72 @@ public:
     int TravasDesenho() const { return FTravas; }
     void ArredondarControle(QWidget* controle, int raio);
     void AoClicarAtualizar();
+
+    // --- timers, status and the optional entries
+    // Milliseconds of a steady clock; every duration of the timers reads it.
+    std::function<std::uint64_t()> Relogio;
+    // The window is the screen's active window; the program is the active one.
+    std::function<bool()> JanelaAtiva;
+    std::function<bool()> AplicacaoAtiva;
+    // Starts the update checker and the remote-command poller (each starts once per run);
+    // AoEntrar runs it unless the services were stopped.
+    std::function<void()> IniciarServicos;
+    // The update checker's state (0 none, 1 downloading, 2 ready) and version, and a remote
+    // restart request (taken when read): the background threads' accessors by default.
+    std::function<int()> EstadoAtualizacao;
+    std::function<std::string()> VersaoBaixada;
+    std::function<bool()> PedidoReiniciar;
+    // Swaps in the downloaded version (AplicarAtualizacaoAgora); true when it was started.
+    std::function<bool()> AplicarAtualizacao;
+    // Starts the running program again as a new process and ends this one.
+    std::function<void()> ReiniciarPrograma;
+    // Ends the program.
+    std::function<void()> Terminar;
+    // The refusals and update-failure dialogs ("Entendi" / "Fechar"); its answer is not used.
+    std::function<void(const QString& titulo, const QString& mensagem)> Avisar;
+    // The demo showcase's input dialogs (their answers are not used).
+    std::function<void(const QString& titulo, const QString& ok,
+                       const std::vector<QString>& rotulos, const std::vector<bool>& senhas)>
+        PedirCamposDemo;
+    std::function<void(const QString& titulo, const QString& rotulo)> PedirTextoDemo;
+
+    // After each sign-in (and each demo switch): the window starts for the signed-in company.
+    void AoEntrar();
+    // Every keyboard and mouse input of the application.
+    void RegistrarAtividade();
+    std::uint64_t UltimaAtividade() const { return FUltimaAtividade; }
+    void AoTimerStatus();
+    void AoTimerOcioso();
+    void AoTimerMinuto();
+    void AoTimerMenuOpcional();
+    bool PodeVoltarAoInicio();
+    bool PodeAtualizarAgora();
+    void InstalarAtualizacao();
+    void AtualizarAvisoFila(int pendentes, bool semInternet);
+    void AoClicarEnviarFila();
+    const QString& VersaoAvisada() const { return FVersaoAvisada; }
+    bool ReiniciarPendente() const { return FReiniciarPendente; }
+    std::uint64_t FilaParadaDesde() const { return FFilaParadaDesde; }
+    QTimer* TimerStatus() const { return FTimerStatus; }
+    QTimer* TimerOcioso() const { return FTimerOcioso; }
+    QTimer* TimerMinuto() const { return FTimerMinuto; }
+    QTimer* TimerMenuOpcional() const { return FTimerMenuOpcional; }
+    // Stops every timer for good and starts no service any more (the program is closing).
+    void PararServicos();
+
+    void DefinirItemOpcional(int posicao, bool oculto);
+    void AplicarMenuSalvo();
+    void AplicarPapelNoMenu();
+    void SondarLojas();
+    void SondarReservas();
+    void SondarFood();
+    int TentativasLojas() const { return FSondas[0].Tentativas; }
+    int TentativasReservas() const { return FSondas[1].Tentativas; }
+    int TentativasFood() const { return FSondas[2].Tentativas; }
+
+    // --- demo showcase
+    void ExecutarDemonstracao(int cena);
+    void DemoAbrirListaCategorias();
 
     // The bounds set at construction, before maximising.
     const QRect& GeometriaInicial() const { return FGeometriaInicial; }
@@ -151,6 +233,18 @@ private:
     void Alinhar();
     void PosicionarAvisoJanela();
     void LigarPaginaProdutos();
+    void CriarTimers();
+    std::uint64_t Agora() const;
+    bool Ativa() const;
+    void EsquecerEmpresaAnterior();
+    void MostrarItemDemo(int posicao);
+    void DemoProdutos(int cena);
+    void DemoFood(int cena, bool conectado, bool podeEditar, int autorizado);
+
+    struct TSonda {
+        bool Feita = false;
+        std::int32_t Tentativas = 0;
+    };
 
     TPainel* FTopo = nullptr;
     TPainel* FRodape = nullptr;
@@ -174,6 +268,21 @@ private:
     int FPaginaAtual = 0;
     std::int32_t FTravas = 0;
     QRect FGeometriaInicial;
+
+    QTimer* FTimerStatus = nullptr;
+    QTimer* FTimerOcioso = nullptr;
+    QTimer* FTimerMinuto = nullptr;
+    QTimer* FTimerMenuOpcional = nullptr;
+    std::uint64_t FUltimaAtividade = 0;
+    QString FVersaoAvisada;
+    bool FReiniciarPendente = false;
+    std::uint64_t FFilaParadaDesde = 0;
+    bool FEmTick = false;  // a status, idle or minute tick is running (a dialog may be up)
+    bool FServicosParados = false;
+    bool FEntrou = false;
+    bool FInicioFixo = false;         // the demo's fixed small-screen start page keeps its bounds
+    std::string FEmpresaMenu;         // the company whose remembered entries are applied
+    std::array<TSonda, 3> FSondas{};  // shops, reservations, food
 };
 
 }  // namespace ov

@@ -37,6 +37,15 @@ void TAvisoTela::Mostrar(const QString& texto, bool erro) {
     if (!erro) FTimer->start(kPrazoAvisoTela);
 }
 
+void TAvisoTela::Mostrar(const QString& texto, bool erro, int prazoMs) {
+    Mostrar(texto, erro);
+    if (!texto.isEmpty() && prazoMs > 0) FTimer->start(prazoMs);
+}
+
+int TAvisoTela::Prazo() const {
+    return FTimer->isActive() ? FTimer->interval() : 0;
+}
+
 int TAvisoTela::LarguraIdeal() const {
     QFontMetrics medidas(FonteKit(14, 1));
     return std::max(320, medidas.horizontalAdvance(FTexto) + 68);

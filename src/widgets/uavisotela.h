@@ -22,6 +22,10 @@ public:
 
     // An empty text hides the strip. Shows it in front of its siblings.
     void Mostrar(const QString& texto, bool erro);
+    // The same for a notice that hides after prazoMs, success or error (the demo's long one).
+    void Mostrar(const QString& texto, bool erro, int prazoMs);
+    // Milliseconds after which the shown notice hides itself; 0 when it stays.
+    int Prazo() const;
     const QString& Texto() const { return FTexto; }
     bool Erro() const { return FErro; }
     // The width that holds the text: text width + 68, at least 320.

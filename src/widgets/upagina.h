@@ -44,7 +44,20 @@ public:
     // The delivery platform the page shows (0 both, 1 iFood, 2 99Food).
     virtual int Plataforma() const { return 0; }
 
-    // Demo scenes the showcase drives; scene numbers are the page's own.
+    // The minute's quiet refresh of a page that follows the day's activity (sales, cash,
+    // credit book) while it shows.
+    virtual void AtualizarSozinho() {}
+    // The shop's connection with the delivery platforms, as the window's probe read it (Food).
+    virtual void DefinirEstadoFood(bool conectado, bool conectado99, bool podeEditar,
+                                   int autorizado) {
+        (void)conectado;
+        (void)conectado99;
+        (void)podeEditar;
+        (void)autorizado;
+    }
+
+    // Demo scenes the showcase drives: the page's own scene number where it has numbered
+    // scenes, else the showcase's scene number.
     virtual void MostrarCenaDemo(int cena) { (void)cena; }
 
 private:

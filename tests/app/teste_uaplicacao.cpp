@@ -7,11 +7,18 @@
 #include "core/uavisossite.h"
 #include "core/ucomandos.h"
 #include "core/uconfig.h"
+#include "core/udatahora.h"
 #include "core/ufila.h"
+#include "core/uinicializacao.h"
 #include "core/usessaolocal.h"
+#include "products/upaginaprodutos.h"
 #include "servidor_simulado.h"
 #include "shell/ulogincad.h"
+#include "shell/upaginas.h"
+#include "shell/upopatualiza.h"
 #include "shell/uprincipal.h"
+#include "widgets/ubarrajanela.h"
+#include "widgets/ucalendario.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +78,48 @@ TEST_F(Aplicacao, SignOutKeepsTheOfflineSignInButStopsTheResume) {
     EXPECT_FALSE(lembrar);
     std::string mensagem;
     EXPECT_TRUE(VerificarLoginLocal("dono@loja.com", "segredo", mensagem)) << mensagem;
+}
+
+TEST_F(Aplicacao, TheCalendarAndTheSeasonalPicturesFollowTheServerClock) {
+    {
+        TAplicacao aplicacao;
+        // The server is ten days ahead of this computer.
+        DiferencaRelogioServidor = 10.0;
+        EXPECT_DOUBLE_EQ(HojeCalendario(), ObterHojeServidor());
+        EXPECT_EQ(ObterHojeRelogio(), ParaQDate(ObterHojeServidor()));
+        EXPECT_NE(ObterHojeRelogio(), QDate::currentDate());
+    }
+    // Without the application the computer's date again.
+    EXPECT_EQ(ObterHojeRelogio(), QDate::currentDate());
+    DiferencaRelogioServidor = 0.0;
+}
+
+TEST_F(Aplicacao, DemoSwitchesOpenTheirScenesInTheOrderGiven) {
+    DefinirModoDemo(true);
+    {
+        TAplicacao aplicacao;
+        // "--demo" and "--demo-atualiza" show the product page, not an empty window.
+        aplicacao.AbrirDemonstracao(*ProcurarChaveDemo("--demo"));
+        TFormPrincipal* principal = aplicacao.JanelaPrincipal;
+        ASSERT_NE(principal, nullptr);
+        EXPECT_EQ(principal->PaginaAtual(), pgProdutos);
+        EXPECT_TRUE(principal->PaginaProdutos()->isVisible());
+        aplicacao.AbrirDemonstracao(*ProcurarChaveDemo("--demo-atualiza"));
+        EXPECT_EQ(principal->PaginaAtual(), pgProdutos);
+        EXPECT_TRUE(principal->PopAtualiza()->isVisible());
+        principal->PopAtualiza()->Esconder();
+        // Two switches in order: the second scene is the one left on screen.
+        aplicacao.AbrirDemonstracao(*ProcurarChaveDemo("--demo-clientes"));
+        EXPECT_EQ(principal->PaginaAtual(), pgClientes);
+        aplicacao.AbrirDemonstracao(*ProcurarChaveDemo("--demo-caixa"));
+        EXPECT_EQ(principal->PaginaAtual(), pgCaixa);
+        EXPECT_EQ(aplicacao.JanelaPrincipal, principal);
+        // "--demo-lista": the empty form first, the list under its combo.
+        aplicacao.AbrirDemonstracao(*ProcurarChaveDemo("--demo-lista"));
+        EXPECT_EQ(principal->PaginaAtual(), pgProdutos);
+        EXPECT_TRUE(principal->PaginaProdutos()->FolhaAberta(fpFicha));
+    }
+    DefinirModoDemo(false);
 }
 
 TEST_F(Aplicacao, ARemoteRestartRequestRestartsTheProgramOutsideDemoMode) {

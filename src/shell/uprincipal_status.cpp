@@ -1,0 +1,519 @@
+// The main window's timers and status indicators, and the optional side-menu entries.
+//
+// Four timers keep the window and the program current: the 2-second status check (window on
+// screen, device report, refused queue entries, update readiness and the automatic update,
+// remote restart, network pill, queue notice), the 15-second idle check (back to the start
+// page after ten minutes without input), the minute's work, which also runs whenever the
+// program is activated (connectivity recovery, queue sender, menu probes, reload of the
+// visible page), and the one-shot probe of the optional entries 1.2 seconds after the window
+// is built. Everything runs on the interface thread; the background threads (queue sender,
+// update checker, device report, command poller) only leave state that these handlers read
+// through their accessors. Every duration reads the window's Relogio.
+
+#include "analytics/uconsolidado.h"
+#include "core/uaparelho.h"
+#include "core/uapi.h"
+#include "core/uarquivos.h"
+#include "core/uatualiza.h"
+#include "core/ucomandos.h"
+#include "core/udatahora.h"
+#include "core/ufila.h"
+#include "core/uprod.h"
+#include "food/uifood.h"
+#include "food/ureservas.h"
+#include "platform/uini.h"
+#include "products/upaginaprodutos.h"
+#include "shell/uinicio.h"
+#include "shell/upopatualiza.h"
+#include "shell/uprincipal.h"
+#include "shell/usidebar.h"
+#include "widgets/ubarrajanela.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainel.h"
+#include "widgets/uraio.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace ov {
+
+namespace uprincipal_status {
+
+// Runs a tick unless another one is running (a modal dialog of the first lets timers fire).
+class TGuardaTick {
+public:
+    explicit TGuardaTick(bool& ocupado) : FOcupado(ocupado), FLivre(!ocupado) {
+        if (FLivre) FOcupado = true;
+    }
+    ~TGuardaTick() {
+        if (FLivre) FOcupado = false;
+    }
+    TGuardaTick(const TGuardaTick&) = delete;
+    TGuardaTick& operator=(const TGuardaTick&) = delete;
+    bool Livre() const { return FLivre; }
+
+private:
+    bool& FOcupado;
+    bool FLivre;
+};
+
+bool SemInternet() {
+    return ModoSemInternet || SemConexao;
+}
+
+std::string ChaveItem(int posicao) {
+    return "v2_" + std::to_string(posicao);
+}
+
+// "n" of OV_DEMO_FILA: its digits as an integer, 0 when it is not a number.
+int LerInteiroAmbiente(const char* valor) {
+    bool ok = false;
+    const int n = QString::fromUtf8(valor).trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+bool DecorridoMaisQue(std::uint64_t agora, std::uint64_t desde, std::uint64_t ms) {
+    return agora > desde && agora - desde > ms;
+}
+
+}  // namespace uprincipal_status
+
+using uprincipal_status::SemInternet;
+
+QString TextoBotaoAtualizar(const QString& versao) {
+    return QStringLiteral("Versão ") + versao + QStringLiteral(" pronta  ·  Atualizar agora");
+}
+
+QString TextoAvisoRede(int pendentes, bool semInternet, const std::string& ultimoErro) {
+    const QString n = QString::number(pendentes);
+    if (semInternet) {
+        if (pendentes < 1) return QStringLiteral("Sem internet  ·  trabalhando neste computador");
+        return QStringLiteral("Sem internet  ·  ") + n +
+               QStringLiteral(" alteração(ões) esperando para ir ao servidor");
+    }
+    QString texto = n + QStringLiteral(" alteração(ões) para subir ao servidor");
+    if (!ultimoErro.empty())
+        texto += QStringLiteral("  ·  última tentativa: ") + QString::fromStdString(ultimoErro);
+    else
+        texto += QStringLiteral("  ·  clique para enviar agora");
+    return texto;
+}
+
+QString TextoAvisoFila(int pendentes, bool semInternet) {
+    QString texto = pendentes == 1 ? QStringLiteral("1 alteração NÃO chegou nos caixas")
+                                   : QString::number(pendentes) +
+                                         QStringLiteral(" alterações NÃO chegaram nos caixas");
+    texto += semInternet ? QStringLiteral("  ·  computador sem internet")
+                         : QStringLiteral("  ·  clique para enviar");
+    return texto;
+}
+
+std::string CaminhoMenuOpcional(const std::string& empresa) {
+    // The company id comes from the server: only an id that is a plain name part makes a file
+    // name (a uuid is), never a path.
+    if (empresa.empty()) return {};
+    for (char c : empresa)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-' || c == '_'))
+            return {};
+    return CaminhoNaPastaDados("menu-" + empresa + ".ini");
+}
+
+// --- set-up ------------------------------------------------------------------------------------
+
+void TFormPrincipal::CriarTimers() {
+    FTimerStatus = new QTimer(this);
+    FTimerStatus->setInterval(2000);
+    connect(FTimerStatus, &QTimer::timeout, this, [this] { AoTimerStatus(); });
+    FTimerStatus->start();
+    FTimerOcioso = new QTimer(this);
+    FTimerOcioso->setInterval(15000);
+    connect(FTimerOcioso, &QTimer::timeout, this, [this] { AoTimerOcioso(); });
+    FTimerOcioso->start();
+    FTimerMenuOpcional = new QTimer(this);
+    FTimerMenuOpcional->setSingleShot(true);
+    FTimerMenuOpcional->setInterval(1200);
+    connect(FTimerMenuOpcional, &QTimer::timeout, this, [this] { AoTimerMenuOpcional(); });
+    FTimerMenuOpcional->start();
+    FUltimaAtividade = Agora();
+}
+
+std::uint64_t TFormPrincipal::Agora() const {
+    return Relogio ? Relogio() : 0;
+}
+
+bool TFormPrincipal::Ativa() const {
+    return JanelaAtiva ? JanelaAtiva() : isActiveWindow();
+}
+
+void TFormPrincipal::PararServicos() {
+    FServicosParados = true;
+    for (QTimer* timer : {FTimerStatus, FTimerOcioso, FTimerMinuto, FTimerMenuOpcional})
+        if (timer) timer->stop();
+}
+
+void TFormPrincipal::RegistrarAtividade() {
+    FUltimaAtividade = Agora();
+}
+
+// --- sign-in -------------------------------------------------------------------------------------
+
+// Another company signed in: what the probes learnt belongs to the one before.
+void TFormPrincipal::EsquecerEmpresaAnterior() {
+    FSondas = {};
+    for (int posicao = kPrimeiroItemOpcional; posicao <= kUltimoItemOpcional; ++posicao)
+        FMenu->DefinirOculto(posicao, true);
+    LimparEstadoIfood();
+    AplicarMenuSalvo();
+    AplicarPapelNoMenu();
+}
+
+void TFormPrincipal::AoEntrar() {
+    if (FEntrou && EmpresaId() != FEmpresaMenu) EsquecerEmpresaAnterior();
+    FEntrou = true;
+    // 1. The company's price option.
+    FProdutos->CarregarPrecoTerminar9();
+    // 2 and 4. The update checker and the remote-command poller (each starts once per run).
+    if (!FServicosParados && IniciarServicos) IniciarServicos();
+    // 3. Input counts from now.
+    FUltimaAtividade = Agora();
+    // 5. The minute's work, also on every activation of the program.
+    if (!FTimerMinuto) {
+        FTimerMinuto = new QTimer(this);
+        FTimerMinuto->setInterval(60000);
+        connect(FTimerMinuto, &QTimer::timeout, this, [this] { AoTimerMinuto(); });
+        if (!FServicosParados) FTimerMinuto->start();
+        connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState estado) {
+                    if (estado == Qt::ApplicationActive && !FServicosParados) AoTimerMinuto();
+                });
+    }
+    // 6. The greeting, right of the name picture (or of the name written in its font).
+    int esquerda;
+    if (!FImagemNome->isHidden()) {
+        esquerda = FImagemNome->x() + FImagemNome->width() + 18;
+    } else {
+        esquerda = FRotuloNome->x() +
+                   QFontMetrics(FRotuloNome->font()).horizontalAdvance(QStringLiteral("Orvalis")) +
+                   18;
+    }
+    FSaudacao->move(esquerda, FSaudacao->y());
+    FSaudacao->setText(QStringLiteral("·   ") + ParaQString(EmpresaNome()));
+    // 7. A fresh product list and an empty form.
+    if (QLineEdit* busca = FProdutos->CampoBusca()) busca->clear();
+    FProdutos->AtualizarListaProdutos(false);
+    TProd vazio;
+    vazio.unidade_comercial = "UN";
+    FProdutos->AbrirFichaProduto(vazio, true);
+    FProdutos->FichaAlterada = false;
+    FProdutos->AtualizarContagemEtiquetas();
+    // 8. The demo shows the product page (its switch then opens its scene); a sign-in the
+    // start page.
+    if (EmModoDemo()) {
+        MostrarPagina(pgProdutos);
+        if (QLineEdit* busca = FProdutos->CampoBusca()) busca->setFocus();
+    } else {
+        MostrarPagina(pgInicio);
+    }
+}
+
+// --- the status check ------------------------------------------------------------------------
+
+bool TFormPrincipal::PodeAtualizarAgora() {
+    if (!Ativa()) return false;
+    if (FPaginaAtual == pgInicio) return true;
+    return FPaginaAtual == pgProdutos && !FProdutos->FolhaAberta(fpFicha) &&
+           !FProdutos->FichaAlterada;
+}
+
+void TFormPrincipal::InstalarAtualizacao() {
+    if (EmModoDemo()) return;
+    if (EstadoAtualizacao && EstadoAtualizacao() == 2 && AplicarAtualizacao &&
+        AplicarAtualizacao()) {
+        if (Terminar) Terminar();
+        return;
+    }
+    if (ReiniciarPrograma) ReiniciarPrograma();
+}
+
+void TFormPrincipal::AoTimerStatus() {
+    uprincipal_status::TGuardaTick guarda(FEmTick);
+    if (!guarda.Livre() || FServicosParados) return;
+    const bool demo = EmModoDemo();
+    // 1. The window stays on screen.
+    if (isVisible()) FBarraJanela->ManterNaTela();
+    // 2. The device report, once a company is signed in.
+    if (!demo && !EmpresaId().empty() && !TokenAcesso().empty())
+        IniciarFioAparelho(ObterVersao().toStdString());
+    // 3. Creations the server refused: "tabela|id;" each; refused products leave the list.
+    std::string recusadas = PegarCriacoesRecusadas();
+    for (size_t fim; (fim = recusadas.find(';')) != std::string::npos;) {
+        const std::string item = recusadas.substr(0, fim);
+        recusadas.erase(0, fim + 1);
+        const size_t barra = item.find('|');
+        if (barra != std::string::npos && item.compare(0, barra, "produtos") == 0)
+            RemoverProdutoLocal(item.substr(barra + 1));
+    }
+    // 4. The refusal messages.
+    const std::string avisos = PegarAvisosFila();
+    if (!avisos.empty() && Avisar)
+        Avisar(
+            QStringLiteral("Atenção"),
+            QString::fromStdString(avisos) + QStringLiteral("Confira o cadastro e salve de novo."));
+    // 5. A downloaded update: announced once, then the top-bar button; installed at a quiet
+    // moment.
+    if (!demo && EstadoAtualizacao && EstadoAtualizacao() == 2) {
+        const QString versao =
+            QString::fromStdString(VersaoBaixada ? VersaoBaixada() : std::string());
+        FBotaoAtualizar->DefinirLegenda(TextoBotaoAtualizar(versao));
+        const bool popVisivel = FPopAtualiza->isVisible();
+        if (!popVisivel && FVersaoAvisada == versao) {
+            if (FBotaoAtualizar->isHidden()) {
+                FBotaoAtualizar->move((FTopo->width() - FBotaoAtualizar->width()) / 2,
+                                      FBotaoAtualizar->y());
+                FBotaoAtualizar->show();
+                FBotaoAtualizar->raise();
+            }
+        } else {
+            FBotaoAtualizar->hide();
+        }
+        if (uprincipal_status::DecorridoMaisQue(Agora(), FUltimaAtividade, kOciosoMs) &&
+            PodeAtualizarAgora()) {
+            InstalarAtualizacao();
+            return;
+        }
+        if (FVersaoAvisada != versao) {
+            FVersaoAvisada = versao;
+            FBotaoAtualizar->hide();
+            FPopAtualiza->Mostrar(versao);
+        }
+    } else {
+        FBotaoAtualizar->hide();
+    }
+    // 6. A remote restart waits for a quiet moment.
+    if (!demo && PedidoReiniciar && PedidoReiniciar()) FReiniciarPendente = true;
+    if (FReiniciarPendente && (PodeAtualizarAgora() || (uprincipal_status::DecorridoMaisQue(
+                                                            Agora(), FUltimaAtividade, 60000) &&
+                                                        !FProdutos->FichaAlterada))) {
+        FReiniciarPendente = false;
+        InstalarAtualizacao();
+        return;
+    }
+    // 7. The network pill.
+    const int pendentes = ContarPendentesFila();
+    const bool semInternet = SemInternet();
+    if (semInternet) {
+        FAvisoRede->DefinirClicavel(0);
+        FAvisoRede->DefinirTexto(TextoAvisoRede(pendentes, true, {}));
+        if (FAvisoRede->isHidden()) {
+            FAvisoRede->show();
+            FAvisoRede->raise();
+        }
+    } else if (pendentes < 1) {
+        FAvisoRede->hide();
+    } else {
+        FAvisoRede->DefinirClicavel(1);
+        FAvisoRede->DefinirTexto(TextoAvisoRede(pendentes, false, ObterUltimoErroFila()));
+        if (FAvisoRede->isHidden()) FAvisoRede->show();
+    }
+    // 8. The queue notice.
+    AtualizarAvisoFila(pendentes, semInternet);
+}
+
+void TFormPrincipal::AtualizarAvisoFila(int pendentes, bool semInternet) {
+    if (!FBotaoFila) return;
+    const char* demo = std::getenv("OV_DEMO_FILA");
+    if (demo && *demo) {
+        pendentes = uprincipal_status::LerInteiroAmbiente(demo);
+        semInternet = true;
+        FFilaParadaDesde = 1;
+    } else if (pendentes <= 0) {
+        FFilaParadaDesde = 0;
+    } else if (FFilaParadaDesde == 0) {
+        FFilaParadaDesde = std::max<std::uint64_t>(Agora(), 2);
+    }
+    if (pendentes <= 0 || FFilaParadaDesde == 0 ||
+        (FFilaParadaDesde > 1 && Agora() - FFilaParadaDesde < 60000)) {
+        if (!FBotaoFila->isHidden()) FBotaoFila->hide();
+        return;
+    }
+    const QString texto = TextoAvisoFila(pendentes, semInternet);
+    if (texto != FBotaoFila->Legenda()) {
+        FBotaoFila->DefinirLegenda(texto);
+        const int largura =
+            std::max(300, QFontMetrics(FBotaoFila->font()).horizontalAdvance(texto) + 48);
+        FBotaoFila->resize(largura, FBotaoFila->height());
+        FBotaoFila->Tag = FBotaoFila->height() / 2;
+        DefinirRaio(FBotaoFila, FBotaoFila->height() / 2);
+    }
+    FBotaoFila->move((FTopo->width() - FBotaoFila->width()) / 2, FBotaoFila->y());
+    if (FBotaoFila->isHidden()) {
+        FBotaoFila->show();
+        FBotaoFila->raise();
+    }
+    // The queue notice takes the update button's place.
+    if (!FBotaoAtualizar->isHidden()) FBotaoAtualizar->hide();
+}
+
+void TFormPrincipal::AoClicarEnviarFila() {
+    if (AoEnviarFila) AoEnviarFila();
+}
+
+// --- the idle return ---------------------------------------------------------------------------
+
+bool TFormPrincipal::PodeVoltarAoInicio() {
+    if (!Ativa()) return false;
+    switch (FPaginaAtual) {
+        case pgVendas:
+        case pgConsolidado:
+        case pgRadar:
+        case pgEstat:
+        case pgCurvaAbc:
+            return true;
+        case pgProdutos: {
+            if (FProdutos->FichaAlterada) return false;
+            for (int folha : {fpFicha, fpEtiquetas, fpEstoque, fpImportar, fpEntrada, fpVencimento,
+                              fpCategorias, fpNcm})
+                if (FProdutos->FolhaAberta(folha)) return false;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void TFormPrincipal::AoTimerOcioso() {
+    uprincipal_status::TGuardaTick guarda(FEmTick);
+    if (!guarda.Livre() || FServicosParados) return;
+    if (EmModoDemo() || !isVisible() || FPaginaAtual == pgInicio) return;
+    if (uprincipal_status::DecorridoMaisQue(Agora(), FUltimaAtividade, kOciosoMs) &&
+        PodeVoltarAoInicio())
+        MostrarPagina(pgInicio);
+}
+
+// --- the minute's work -------------------------------------------------------------------------
+
+void TFormPrincipal::AoTimerMinuto() {
+    uprincipal_status::TGuardaTick guarda(FEmTick);
+    if (!guarda.Livre() || FServicosParados) return;
+    const bool demo = EmModoDemo();
+    // 1 and 2. Connectivity recovery (no request at all in demo mode).
+    if (!demo) {
+        if (ModoSemInternet) {
+            if (RenovarToken()) ModoSemInternet = false;
+        } else if (SemConexao && !EmpresaId().empty()) {
+            // An answer clears SemConexao inside the HTTP client; the body is not read.
+            ChamarApiComRenovacao("GET",
+                                  "/rest/v1/empresas?select=id&id=eq." + CodificarUrl(EmpresaId()));
+        }
+    }
+    // 3. Only while the user can see the window.
+    if (!isVisible() || !AplicacaoAtiva || !AplicacaoAtiva()) return;
+    if (!demo) IniciarEnvioFila();
+    SondarLojas();
+    AplicarPapelNoMenu();
+    SondarReservas();
+    SondarFood();
+    FProdutos->SincronizarBalanca();
+    switch (FPaginaAtual) {
+        case pgProdutos:
+            if (!FProdutos->FolhaAberta(fpFicha) && !FProdutos->FolhaAberta(fpEtiquetas))
+                FProdutos->AtualizarContagemEtiquetas();
+            FProdutos->AtualizarBotaoVencimento();
+            break;
+        case pgVendas:
+        case pgCaixa:
+        case pgCaderneta:
+            FPaginas[FPaginaAtual]->AtualizarSozinho();
+            break;
+        default:
+            break;
+    }
+}
+
+// --- the optional entries ------------------------------------------------------------------------
+
+void TFormPrincipal::DefinirItemOpcional(int posicao, bool oculto) {
+    FMenu->DefinirOculto(posicao, oculto);
+    if (EmModoDemo()) return;
+    const std::string arquivo = CaminhoMenuOpcional(EmpresaId());
+    if (arquivo.empty()) return;
+    // The file only remembers; an error reading or writing it changes nothing on screen.
+    TArquivoIni ini(LerArquivoTexto(arquivo));
+    ini.GravarLogico("menu", uprincipal_status::ChaveItem(posicao), !oculto);
+    GravarArquivoAtomico(arquivo, ini.Texto());
+}
+
+void TFormPrincipal::AplicarMenuSalvo() {
+    FEmpresaMenu = EmpresaId();
+    if (EmModoDemo()) return;
+    const std::string arquivo = CaminhoMenuOpcional(FEmpresaMenu);
+    if (arquivo.empty()) return;
+    const TArquivoIni ini(LerArquivoTexto(arquivo));
+    for (int posicao = kPrimeiroItemOpcional; posicao <= kUltimoItemOpcional; ++posicao) {
+        const std::string chave = uprincipal_status::ChaveItem(posicao);
+        if (ini.TemChave("menu", chave))
+            FMenu->DefinirOculto(posicao, !ini.LerLogico("menu", chave, false));
+    }
+}
+
+void TFormPrincipal::AplicarPapelNoMenu() {
+    const bool cadastro = PodeMexerNoCadastro();
+    for (int posicao : {9, 10, 1})
+        FMenu->DefinirOculto(posicao, !cadastro);
+}
+
+void TFormPrincipal::AoTimerMenuOpcional() {
+    FTimerMenuOpcional->stop();
+    if (FServicosParados) return;
+    SondarLojas();
+    SondarReservas();
+    SondarFood();
+}
+
+void TFormPrincipal::SondarLojas() {
+    TSonda& sonda = FSondas[0];
+    if (sonda.Feita || EmModoDemo() || sonda.Tentativas >= kTentativasSonda || SemInternet())
+        return;
+    ++sonda.Tentativas;
+    TLojasComp lojas;
+    std::string erro;
+    if (!CarregarResumoLojas(lojas, erro)) return;
+    sonda.Feita = true;
+    DefinirItemOpcional(11, false);
+    DefinirItemOpcional(12, lojas.size() <= 1);
+}
+
+void TFormPrincipal::SondarReservas() {
+    TSonda& sonda = FSondas[1];
+    if (sonda.Feita || sonda.Tentativas >= kTentativasSonda || SemInternet()) return;
+    ++sonda.Tentativas;
+    int mesas = 0;
+    if (!CarregarQtdMesas(mesas)) return;
+    sonda.Feita = true;
+    DefinirItemOpcional(13, mesas <= 0);
+}
+
+void TFormPrincipal::SondarFood() {
+    TSonda& sonda = FSondas[2];
+    if (sonda.Feita || EmModoDemo() || sonda.Tentativas >= kTentativasSonda || SemInternet())
+        return;
+    ++sonda.Tentativas;
+    bool conectado = false, podeEditar = false, tabelaFood = false;
+    if (!LerResumoIfood(conectado, podeEditar, tabelaFood)) return;
+    sonda.Feita = true;
+    DefinirItemOpcional(14, !(conectado || tabelaFood || podeEditar));
+    FPaginas[pgIfood]->DefinirEstadoFood(conectado, IfoodConectado99, podeEditar, IfoodAutorizado);
+    ReorganizarPaginaProdutos();
+}
+
+}  // namespace ov

@@ -1,0 +1,687 @@
+// The main window's timers, status indicators and optional menu entries, driven tick by tick
+// with the window's clock, against the backend stand-in.
+
+#include "analytics/uconsolidado.h"
+#include "backend_teste.h"
+#include "core/uapi.h"
+#include "core/uarquivos.h"
+#include "core/ufila.h"
+#include "core/uprod.h"
+#include "food/uifood.h"
+#include "food/ureservas.h"
+#include "products/upaginaprodutos.h"
+#include "shell/uinicio.h"
+#include "shell/upopatualiza.h"
+#include "shell/uprincipal.h"
+#include "shell/usidebar.h"
+#include "widgets/uavisotela.h"
+#include "widgets/ucontroles.h"
+#include "widgets/upainel.h"
+#include "widgets/upainellateral.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace teste_principal_status {
+
+using namespace ov;
+
+constexpr const char* kRespostaUmaLoja =
+    R"({"ok":true,"lojas":[{"empresaId":"emp-1","nome":"Centro","ehPropria":true}]})";
+
+class PrincipalStatus : public ov::teste::TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        ov::teste::GarantirAplicacao();
+        DefinirPapelUsuario("dono");
+        DefinirEmpresaNome("Mercado Bom Preço");
+        DefinirEmpresaId("emp-1");
+        LimparEstadoIfood();
+        ::unsetenv("OV_DEMO_FILA");
+    }
+    void TearDown() override {
+        Janela.reset();
+        AguardarEnvioFila();
+        ::unsetenv("OV_DEMO_FILA");
+        LimparEstadoIfood();
+        DefinirPapelUsuario("");
+        DefinirEmpresaNome("");
+        TTesteBackend::TearDown();
+    }
+
+    // The window on a 1366 x 768 screen, shown, with its timers stopped (the test ticks them)
+    // and every outside effect written down.
+    TFormPrincipal& Criar() {
+        Janela = std::make_unique<TFormPrincipal>(TFabricaPaginas{}, QRect(0, 0, 1366, 768),
+                                                  QRect(0, 0, 1366, 728));
+        TFormPrincipal& j = *Janela;
+        for (QTimer* t : {j.TimerStatus(), j.TimerOcioso(), j.TimerMenuOpcional()})
+            t->stop();
+        j.Relogio = [this] { return Agora; };
+        j.JanelaAtiva = [this] { return Ativa; };
+        j.AplicacaoAtiva = [this] { return Ativa; };
+        j.EstadoAtualizacao = [this] { return Estado; };
+        j.VersaoBaixada = [this] { return Versao; };
+        j.PedidoReiniciar = [this] {
+            const bool pedido = Pedido;
+            Pedido = false;
+            return pedido;
+        };
+        j.AplicarAtualizacao = [this] {
+            ++Aplicacoes;
+            return AplicacaoDaCerto;
+        };
+        j.ReiniciarPrograma = [this] { ++Reinicios; };
+        j.Terminar = [this] { ++Terminos; };
+        j.Avisar = [this](const QString& titulo, const QString& mensagem) {
+            Avisos.push_back(titulo + "|" + mensagem);
+        };
+        j.IniciarServicos = [this] { ++Servicos; };
+        j.AoEnviarFila = [this] { ++Envios; };
+        j.PaginaProdutos()->Perguntar = [](const QString&, const QString&, const QString&,
+                                           const QString&) { return true; };
+        j.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&j));
+        j.RegistrarAtividade();
+        return j;
+    }
+
+    bool Oculto(int posicao) const { return Janela->Menu()->EstaOculto(posicao); }
+    std::string ArquivoMenu(const std::string& empresa = "emp-1") const {
+        return LerArquivoTexto(PastaDados() + "menu-" + empresa + ".ini");
+    }
+    static void Enfileirar(const std::string& id, const std::string& metodo = "PATCH") {
+        std::string erro;
+        ASSERT_TRUE(EnfileirarAlteracao("produtos", id, metodo, R"("nome":"X")", &erro)) << erro;
+    }
+
+    std::unique_ptr<TFormPrincipal> Janela;
+    std::uint64_t Agora = 1000;
+    bool Ativa = true;
+    int Estado = 0;
+    std::string Versao;
+    bool Pedido = false;
+    bool AplicacaoDaCerto = true;
+    int Aplicacoes = 0, Reinicios = 0, Terminos = 0, Servicos = 0, Envios = 0;
+    std::vector<QString> Avisos;
+};
+
+// ---- texts --------------------------------------------------------------------------------------
+
+TEST(TextosStatus, QueueButtonPillAndUpdateButton) {
+    struct TCaso {
+        int n;
+        bool semInternet;
+        const char* fila;
+    };
+    const TCaso casos[] = {
+        {1, false, "1 alteração NÃO chegou nos caixas  ·  clique para enviar"},
+        {1, true, "1 alteração NÃO chegou nos caixas  ·  computador sem internet"},
+        {3, false, "3 alterações NÃO chegaram nos caixas  ·  clique para enviar"},
+        {12, true, "12 alterações NÃO chegaram nos caixas  ·  computador sem internet"},
+    };
+    for (const TCaso& c : casos)
+        EXPECT_EQ(TextoAvisoFila(c.n, c.semInternet), QString::fromUtf8(c.fila)) << c.n;
+
+    EXPECT_EQ(TextoAvisoRede(0, true, "x"),
+              QString::fromUtf8("Sem internet  ·  trabalhando neste computador"));
+    EXPECT_EQ(TextoAvisoRede(2, true, "x"),
+              QString::fromUtf8("Sem internet  ·  2 alteração(ões) esperando para ir ao servidor"));
+    EXPECT_EQ(TextoAvisoRede(2, false, ""),
+              QString::fromUtf8("2 alteração(ões) para subir ao servidor  ·  clique para enviar "
+                                "agora"));
+    EXPECT_EQ(TextoAvisoRede(1, false, "sem conexão com o servidor"),
+              QString::fromUtf8("1 alteração(ões) para subir ao servidor  ·  última tentativa: "
+                                "sem conexão com o servidor"));
+    EXPECT_EQ(TextoBotaoAtualizar("0.1.120"),
+              QString::fromUtf8("Versão 0.1.120 pronta  ·  Atualizar agora"));
+    // Only an id that is a plain name part makes a file name.
+    EXPECT_EQ(CaminhoMenuOpcional(""), "");
+    EXPECT_EQ(CaminhoMenuOpcional("../x"), "");
+    EXPECT_EQ(CaminhoMenuOpcional("a/b"), "");
+}
+
+// ---- the queue notice and the network pill
+// -------------------------------------------------------
+
+TEST_F(PrincipalStatus, QueueButtonWaitsAMinuteThenTellsWhatDidNotReachTheRegisters) {
+    TFormPrincipal& j = Criar();
+    for (const char* id : {"p1", "p2", "p3"})
+        Enfileirar(id);
+    TBotaoHover* botao = j.BotaoFila();
+
+    j.AoTimerStatus();
+    EXPECT_EQ(j.FilaParadaDesde(), 1000u);
+    EXPECT_TRUE(botao->isHidden());
+    // The pill tells at once, and a click sends.
+    ASSERT_FALSE(j.AvisoRede()->isHidden());
+    EXPECT_EQ(j.AvisoRede()->Modo(), 1);
+    EXPECT_EQ(j.AvisoRede()->Texto(),
+              QString::fromUtf8("3 alteração(ões) para subir ao servidor  ·  clique para enviar "
+                                "agora"));
+    QTest::mouseClick(j.AvisoRede(), Qt::LeftButton, {}, QPoint(20, 14));
+    EXPECT_EQ(Envios, 1);
+
+    Agora = 1000 + 59000;
+    j.AoTimerStatus();
+    EXPECT_TRUE(botao->isHidden());
+
+    Agora = 1000 + 60001;
+    j.AoTimerStatus();
+    ASSERT_FALSE(botao->isHidden());
+    EXPECT_EQ(botao->Legenda(),
+              QString::fromUtf8("3 alterações NÃO chegaram nos caixas  ·  clique para enviar"));
+    EXPECT_GE(botao->width(), 300);
+    EXPECT_EQ(botao->x(), (j.Topo()->width() - botao->width()) / 2);
+    EXPECT_TRUE(j.BotaoAtualizar()->isHidden());
+    QTest::mouseClick(botao, Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(Envios, 2);
+
+    // Offline: the offline suffix; the pill only tells (a click does nothing).
+    SemConexao = true;
+    j.AoTimerStatus();
+    EXPECT_EQ(
+        botao->Legenda(),
+        QString::fromUtf8("3 alterações NÃO chegaram nos caixas  ·  computador sem internet"));
+    EXPECT_EQ(j.AvisoRede()->Modo(), 0);
+    EXPECT_EQ(j.AvisoRede()->Texto(),
+              QString::fromUtf8("Sem internet  ·  3 alteração(ões) esperando para ir ao servidor"));
+    QTest::mouseClick(j.AvisoRede(), Qt::LeftButton, {}, QPoint(20, 14));
+    EXPECT_EQ(Envios, 2);
+
+    // An empty queue: offline the pill says so, online it hides; the button hides either way.
+    for (const char* id : {"p1", "p2", "p3"})
+        ASSERT_TRUE(RemoverDaFila("produtos", id));
+    j.AoTimerStatus();
+    EXPECT_TRUE(botao->isHidden());
+    EXPECT_EQ(j.FilaParadaDesde(), 0u);
+    EXPECT_EQ(j.AvisoRede()->Texto(),
+              QString::fromUtf8("Sem internet  ·  trabalhando neste computador"));
+    SemConexao = false;
+    j.AoTimerStatus();
+    EXPECT_TRUE(j.AvisoRede()->isHidden());
+}
+
+TEST_F(PrincipalStatus, QueueButtonSingularAndTheDemoVariable) {
+    TFormPrincipal& j = Criar();
+    j.AtualizarAvisoFila(1, false);
+    Agora += 60001;
+    j.AtualizarAvisoFila(1, false);
+    EXPECT_EQ(j.BotaoFila()->Legenda(),
+              QString::fromUtf8("1 alteração NÃO chegou nos caixas  ·  clique para enviar"));
+
+    ::setenv("OV_DEMO_FILA", "2", 1);
+    Agora = 5;
+    j.AtualizarAvisoFila(0, false);
+    EXPECT_EQ(j.FilaParadaDesde(), 1u);
+    ASSERT_FALSE(j.BotaoFila()->isHidden());
+    EXPECT_EQ(
+        j.BotaoFila()->Legenda(),
+        QString::fromUtf8("2 alterações NÃO chegaram nos caixas  ·  computador sem internet"));
+    ::setenv("OV_DEMO_FILA", "muitas", 1);  // not a number: 0, nothing to tell
+    j.AtualizarAvisoFila(5, false);
+    EXPECT_TRUE(j.BotaoFila()->isHidden());
+}
+
+TEST_F(PrincipalStatus, RefusedProductCreationsLeaveTheLocalListAndTheMessagesAreShown) {
+    ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "produtos-emp-1.json",
+                                     R"([{"id":"n1","nome":"Novo"},{"id":"a","nome":"Arroz"}])"));
+    ASSERT_TRUE(CarregarProdutosLocal());
+    TFormPrincipal& j = Criar();
+    Api->Responder("POST", "/rest/v1/produtos", 400, R"({"message":"codigo invalido"})");
+    Enfileirar("n1", "POST");
+    IniciarEnvioFila();
+    AguardarEnvioFila();
+
+    j.AoTimerStatus();
+    TProds lista;
+    ASSERT_TRUE(ListarProdutos(lista));
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0].id, "a");
+    ASSERT_EQ(Avisos.size(), 1u);
+    EXPECT_TRUE(Avisos[0].startsWith(QStringLiteral("Atenção|")));
+    EXPECT_TRUE(Avisos[0].endsWith(QStringLiteral("Confira o cadastro e salve de novo.")));
+    // Taken: the next tick shows nothing again.
+    j.AoTimerStatus();
+    EXPECT_EQ(Avisos.size(), 1u);
+}
+
+// ---- update and restart -------------------------------------------------------------------------
+
+TEST_F(PrincipalStatus, AnUpdateIsAnnouncedOnceThenInstalledOnlyAtAQuietMoment) {
+    TFormPrincipal& j = Criar();
+    j.MostrarPagina(pgProdutos);
+    j.PaginaProdutos()->FichaAlterada = true;  // the user types in the product form
+    Estado = 2;
+    Versao = "0.1.120";
+
+    j.AoTimerStatus();
+    EXPECT_TRUE(j.PopAtualiza()->isVisible());
+    EXPECT_EQ(j.PopAtualiza()->Versao(), QStringLiteral("0.1.120"));
+    EXPECT_EQ(j.VersaoAvisada(), QStringLiteral("0.1.120"));
+    EXPECT_TRUE(j.BotaoAtualizar()->isHidden());
+
+    j.PopAtualiza()->Esconder();
+    j.AoTimerStatus();
+    EXPECT_FALSE(j.PopAtualiza()->isVisible());  // once per version
+    ASSERT_FALSE(j.BotaoAtualizar()->isHidden());
+    EXPECT_EQ(j.BotaoAtualizar()->Legenda(),
+              QString::fromUtf8("Versão 0.1.120 pronta  ·  Atualizar agora"));
+
+    // Ten idle minutes with unsaved changes, or on the settings page: not now.
+    Agora += 600001;
+    j.AoTimerStatus();
+    j.PaginaProdutos()->FichaAlterada = false;
+    j.MostrarPagina(pgConfigurar);
+    j.AoTimerStatus();
+    EXPECT_EQ(Aplicacoes, 0);
+    // A clean product page, but the window is not the active one: not now.
+    j.MostrarPagina(pgProdutos);
+    Ativa = false;
+    j.AoTimerStatus();
+    EXPECT_EQ(Aplicacoes, 0);
+    // Only after ten minutes without input.
+    Ativa = true;
+    j.RegistrarAtividade();
+    Agora += 600000;
+    j.AoTimerStatus();
+    EXPECT_EQ(Aplicacoes, 0);
+    Agora += 1;
+    j.AoTimerStatus();
+    EXPECT_EQ(Aplicacoes, 1);
+    EXPECT_EQ(Terminos, 1);
+    EXPECT_EQ(Reinicios, 0);
+
+    // A swap that fails starts the running program again.
+    AplicacaoDaCerto = false;
+    j.AoTimerStatus();
+    EXPECT_EQ(Aplicacoes, 2);
+    EXPECT_EQ(Reinicios, 1);
+}
+
+TEST_F(PrincipalStatus, ARemoteRestartWaitsForACleanFormAndAQuietMinute) {
+    TFormPrincipal& j = Criar();
+    j.MostrarPagina(pgProdutos);
+    j.PaginaProdutos()->NovoProduto();  // the form drawer is open
+    j.PaginaProdutos()->FichaAlterada = true;
+    Pedido = true;
+    j.AoTimerStatus();
+    EXPECT_TRUE(j.ReiniciarPendente());
+    Agora += 60001;
+    j.AoTimerStatus();
+    EXPECT_EQ(Reinicios, 0);
+    j.PaginaProdutos()->FichaAlterada = false;  // saved
+    j.RegistrarAtividade();
+    Agora += 60000;
+    j.AoTimerStatus();
+    EXPECT_EQ(Reinicios, 0);
+    Agora += 1;
+    j.AoTimerStatus();
+    EXPECT_EQ(Reinicios, 1);
+    EXPECT_FALSE(j.ReiniciarPendente());
+    EXPECT_EQ(Aplicacoes, 0);  // nothing downloaded: a plain restart
+}
+
+TEST_F(PrincipalStatus, UpdateButtonFailureKeepsTheEditedFormAndDemoModeNeverUpdates) {
+    TFormPrincipal& j = Criar();
+    j.MostrarPagina(pgProdutos);
+    j.PaginaProdutos()->FichaAlterada = true;
+    AplicacaoDaCerto = false;
+    j.AoClicarAtualizar();
+    EXPECT_EQ(Aplicacoes, 1);
+    EXPECT_EQ(Terminos, 0);
+    ASSERT_EQ(Avisos.size(), 1u);
+    EXPECT_EQ(Avisos[0], QString::fromUtf8("Atualização|Não consegui trocar o programa agora. "
+                                           "Feche e abra o Orvalis, ou instale o instalador "
+                                           "novo."));
+    EXPECT_TRUE(j.PaginaProdutos()->FichaAlterada);
+
+    AplicacaoDaCerto = true;
+    j.AoClicarAtualizar();
+    EXPECT_EQ(Terminos, 1);
+
+    DefinirModoDemo(true);
+    Estado = 2;
+    Versao = "0.1.120";
+    j.AoClicarAtualizar();
+    EXPECT_EQ(Aplicacoes, 2);
+    EXPECT_EQ(j.PaginaProdutos()->Aviso()->Texto(),
+              QString::fromUtf8("No modo de exemplo o Orvalis não se atualiza."));
+    j.MostrarPagina(pgInicio);
+    Agora += 600001;
+    Pedido = true;
+    j.AoTimerStatus();
+    EXPECT_EQ(Aplicacoes, 2);
+    EXPECT_EQ(Reinicios, 0);
+    EXPECT_TRUE(j.PopAtualiza()->isHidden());
+}
+
+// ---- idle return --------------------------------------------------------------------------------
+
+TEST_F(PrincipalStatus, TenIdleMinutesLeadBackToTheStartPageFromSomePagesOnly) {
+    TFormPrincipal& j = Criar();
+    struct TCaso {
+        int pagina;
+        bool volta;
+    };
+    const TCaso casos[] = {{pgVendas, true},      {pgConsolidado, true}, {pgRadar, true},
+                           {pgEstat, true},       {pgCurvaAbc, true},    {pgProdutos, true},
+                           {pgConfigurar, false}, {pgClientes, false},   {pgCaixa, false},
+                           {pgIfood, false}};
+    for (const TCaso& c : casos) {
+        j.MostrarPagina(c.pagina);
+        j.RegistrarAtividade();
+        Agora += 600000;
+        j.AoTimerOcioso();
+        EXPECT_EQ(j.PaginaAtual(), c.pagina) << c.pagina;  // not yet
+        Agora += 1;
+        j.AoTimerOcioso();
+        EXPECT_EQ(j.PaginaAtual(), c.volta ? pgInicio : c.pagina) << c.pagina;
+    }
+    // A product page with its form open or changed keeps the user there; so does an inactive
+    // window, or demo mode.
+    j.MostrarPagina(pgProdutos);
+    j.PaginaProdutos()->NovoProduto();
+    Agora += 600001;
+    j.AoTimerOcioso();
+    EXPECT_EQ(j.PaginaAtual(), pgProdutos);
+    j.PaginaProdutos()->FecharFolha(fpFicha);
+    Ativa = false;
+    j.AoTimerOcioso();
+    EXPECT_EQ(j.PaginaAtual(), pgProdutos);
+    Ativa = true;
+    DefinirModoDemo(true);
+    j.AoTimerOcioso();
+    EXPECT_EQ(j.PaginaAtual(), pgProdutos);
+    DefinirModoDemo(false);
+    j.AoTimerOcioso();
+    EXPECT_EQ(j.PaginaAtual(), pgInicio);
+}
+
+// ---- sign-in ------------------------------------------------------------------------------------
+
+TEST_F(PrincipalStatus, EnteringGreetsTheShopAndShowsTheStartPage) {
+    TFormPrincipal& j = Criar();
+    j.PaginaProdutos()->FichaAlterada = true;
+    j.AoEntrar();
+    EXPECT_EQ(Servicos, 1);
+    EXPECT_EQ(j.PaginaAtual(), pgInicio);
+    EXPECT_EQ(j.Saudacao()->text(), QString::fromUtf8("·   Mercado Bom Preço"));
+    const QLabel* marca = j.ImagemNome()->isHidden() ? j.RotuloNome() : j.ImagemNome();
+    EXPECT_GT(j.Saudacao()->x(), marca->x());
+    EXPECT_FALSE(j.PaginaProdutos()->FichaAlterada);
+    ASSERT_NE(j.TimerMinuto(), nullptr);
+    EXPECT_EQ(j.TimerMinuto()->interval(), 60000);
+    QTimer* minuto = j.TimerMinuto();
+    j.AoEntrar();
+    EXPECT_EQ(j.TimerMinuto(), minuto);  // created once
+    j.TimerMinuto()->stop();
+
+    // Activating the program runs the minute's work at once (here: the probes' next try).
+    ModoSemInternet = false;
+    SemConexao = false;
+    const int antes = j.TentativasReservas();
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(j.TentativasReservas(), antes + 1);
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(j.TentativasReservas(), antes + 1);
+
+    // In demo mode the product page shows (the switch's scene follows).
+    DefinirModoDemo(true);
+    j.AoEntrar();
+    EXPECT_EQ(j.PaginaAtual(), pgProdutos);
+    EXPECT_TRUE(j.PaginaProdutos()->isVisible());
+}
+
+// ---- the minute's work and the probes ----------------------------------------------------------
+
+TEST_F(PrincipalStatus, TheMinuteProbesTheConnectionThenSendsAndProbesTheMenu) {
+    TFormPrincipal& j = Criar();
+    Site->Responder("POST", "/api/pdv/consolidado", 200, kRespostaUmaLoja);
+    Site->Responder("POST", "/api/pdv/ifood", 200, R"({"ok":true,"conectado":false})");
+    Api->Responder("GET", "/rest/v1/empresa_salao_config", 200, R"([{"qtd_mesas":0}])");
+    Api->Responder("GET", "/rest/v1/empresas", 200, R"([{"id":"emp-1"}])");
+    SemConexao = true;
+
+    j.AoTimerMinuto();
+    // The probe GET went out and its answer cleared the flag; the rest waits for the next
+    // minute's run only when the window is not active.
+    const auto pedidos = Api->Requisicoes();
+    ASSERT_GE(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].Metodo, "GET");
+    EXPECT_EQ(pedidos[0].Caminho, "/rest/v1/empresas?select=id&id=eq.emp-1");
+    EXPECT_FALSE(SemConexao);
+    EXPECT_EQ(Envios, 0);  // the queue sender runs directly, not through the click hook
+    EXPECT_EQ(j.TentativasLojas(), 1);
+    EXPECT_EQ(j.TentativasReservas(), 1);
+    EXPECT_EQ(j.TentativasFood(), 1);
+    EXPECT_FALSE(Oculto(11));
+    EXPECT_TRUE(Oculto(12));
+    EXPECT_TRUE(Oculto(13));
+    EXPECT_TRUE(Oculto(14));
+
+    // Inactive: only the connection work.
+    Ativa = false;
+    Site->EsquecerRequisicoes();
+    j.AoTimerMinuto();
+    EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+}
+
+TEST_F(PrincipalStatus, EachProbeSendsItsRequestAndTheFileRemembersTheAnswer) {
+    TFormPrincipal& j = Criar();
+    Site->Responder("POST", "/api/pdv/consolidado", 200, kRespostaUmaLoja);
+    Site->Responder("POST", "/api/pdv/ifood", 200,
+                    R"({"ok":true,"conectado":false,"podeEditar":true,"conectado99":true,)"
+                    R"("autorizado":false})");
+    Api->Responder("GET", "/rest/v1/empresa_salao_config?select=qtd_mesas&empresa_id=eq.emp-1", 200,
+                   R"([{"qtd_mesas":8}])");
+    EXPECT_TRUE(Oculto(11) && Oculto(12) && Oculto(13) && Oculto(14));
+
+    j.AoTimerMenuOpcional();
+    const auto site = Site->Requisicoes();
+    ASSERT_EQ(site.size(), 2u);
+    EXPECT_EQ(site[0].Caminho, "/api/pdv/consolidado");
+    EXPECT_EQ(site[0].Corpo, R"({"acao":"resumo","caixas":false})");
+    EXPECT_EQ(site[1].Caminho, "/api/pdv/ifood");
+    EXPECT_EQ(site[1].Corpo, R"({"acao":"resumo"})");
+    ASSERT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/empresa_salao_config"), 1u);
+
+    // One shop: the radar yes, the consolidated view no; tables: reservations; may edit: Food.
+    EXPECT_FALSE(Oculto(11));
+    EXPECT_TRUE(Oculto(12));
+    EXPECT_FALSE(Oculto(13));
+    EXPECT_FALSE(Oculto(14));
+    const std::string arquivo = ArquivoMenu();
+    for (const char* linha : {"v2_11=1", "v2_12=0", "v2_13=1", "v2_14=1"})
+        EXPECT_NE(arquivo.find(linha), std::string::npos) << linha << "\n" << arquivo;
+    EXPECT_FALSE(IfoodConectado);
+    EXPECT_TRUE(IfoodConectado99);
+    EXPECT_TRUE(IfoodPodeEditar);
+    EXPECT_EQ(IfoodAutorizado, 0);
+
+    // Done for good: the minute's run asks nothing more.
+    Site->EsquecerRequisicoes();
+    Api->EsquecerRequisicoes();
+    j.SondarLojas();
+    j.SondarReservas();
+    j.SondarFood();
+    EXPECT_EQ(Site->ContarRequisicoes() + Api->ContarRequisicoes(), 0u);
+
+    // A new window of the same company starts from what was remembered.
+    Janela.reset();
+    TFormPrincipal& outra = Criar();
+    (void)outra;
+    EXPECT_FALSE(Oculto(11));
+    EXPECT_TRUE(Oculto(12));
+    EXPECT_FALSE(Oculto(13));
+    EXPECT_FALSE(Oculto(14));
+}
+
+TEST_F(PrincipalStatus, FourFailedAttemptsAndNoneWhileOffline) {
+    TFormPrincipal& j = Criar();
+    Site->Responder("POST", "/api/pdv/ifood", ov::teste::SemResposta());
+    Site->Responder("POST", "/api/pdv/consolidado", 200, R"({"ok":false,"erro":"sem acesso"})");
+    Api->Responder("GET", "/rest/v1/empresa_salao_config", 500, R"({"message":"x"})");
+
+    // Offline: no attempt and none counted.
+    ModoSemInternet = true;
+    j.AoTimerMenuOpcional();
+    EXPECT_EQ(j.TentativasLojas() + j.TentativasReservas() + j.TentativasFood(), 0);
+    EXPECT_EQ(Site->ContarRequisicoes() + Api->ContarRequisicoes(), 0u);
+    ModoSemInternet = false;
+
+    for (int i = 0; i < 6; ++i) {
+        j.SondarLojas();
+        j.SondarReservas();
+        j.SondarFood();
+        SemConexao = false;  // a dropped answer marks the connection lost
+    }
+    EXPECT_EQ(j.TentativasLojas(), kTentativasSonda);
+    EXPECT_EQ(j.TentativasReservas(), kTentativasSonda);
+    EXPECT_EQ(j.TentativasFood(), kTentativasSonda);
+    EXPECT_EQ(Site->ContarRequisicoes("POST", "/api/pdv/consolidado"), 4u);
+    EXPECT_EQ(Site->ContarRequisicoes("POST", "/api/pdv/ifood"), 4u);
+    EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/empresa_salao_config"), 4u);
+    EXPECT_TRUE(Oculto(11) && Oculto(12) && Oculto(13) && Oculto(14));
+    EXPECT_EQ(ArquivoMenu(), "");
+    EXPECT_EQ(IfoodAutorizado, -1);  // untouched by a failed call
+}
+
+TEST_F(PrincipalStatus, DemoModeTouchesNoFileAndRunsOnlyTheTablesProbe) {
+    ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "menu-emp-1.ini", "[menu]\nv2_11=1\n"));
+    DefinirModoDemo(true);
+    SemConexao = false;
+    TFormPrincipal& j = Criar();
+    EXPECT_TRUE(Oculto(11));  // the file is not read
+    j.AoTimerMenuOpcional();
+    j.AoTimerMinuto();
+    EXPECT_EQ(j.TentativasLojas(), 0);
+    EXPECT_EQ(j.TentativasFood(), 0);
+    EXPECT_EQ(j.TentativasReservas(), 1);
+    EXPECT_FALSE(Oculto(13));  // 12 sample tables
+    EXPECT_EQ(ArquivoMenu(), "[menu]\nv2_11=1\n");
+    EXPECT_EQ(Site->ContarRequisicoes() + Api->ContarRequisicoes(), 0u);
+
+    // Even with the connection marked lost and a company, the minute sends nothing.
+    SemConexao = true;
+    ModoSemInternet = false;
+    j.AoTimerMinuto();
+    j.AoTimerStatus();
+    EXPECT_EQ(Site->ContarRequisicoes() + Api->ContarRequisicoes(), 0u);
+}
+
+TEST_F(PrincipalStatus, AnotherCompanyProbesAgainWithItsOwnFile) {
+    ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "menu-emp-2.ini", "[menu]\nv2_14=1\n"));
+    TFormPrincipal& j = Criar();
+    Site->Responder("POST", "/api/pdv/consolidado", 200, kRespostaUmaLoja);
+    j.SondarLojas();
+    EXPECT_FALSE(Oculto(11));
+    IfoodConectado = true;
+
+    j.AoEntrar();  // same company: nothing forgotten
+    EXPECT_FALSE(Oculto(11));
+    EXPECT_EQ(j.TentativasLojas(), 1);
+
+    DefinirEmpresaId("emp-2");
+    DefinirPapelUsuario("vendedor");
+    j.AoEntrar();
+    EXPECT_TRUE(Oculto(11));
+    EXPECT_FALSE(Oculto(14));  // emp-2's file
+    EXPECT_EQ(j.TentativasLojas(), 0);
+    EXPECT_FALSE(IfoodConectado);
+    // The role rules at once.
+    for (int posicao : {1, 9, 10})
+        EXPECT_TRUE(Oculto(posicao)) << posicao;
+    Site->EsquecerRequisicoes();
+    j.SondarLojas();
+    EXPECT_EQ(Site->ContarRequisicoes("POST", "/api/pdv/consolidado"), 1u);
+    EXPECT_FALSE(Oculto(11));
+    EXPECT_NE(ArquivoMenu("emp-2").find("v2_11=1"), std::string::npos);
+
+    DefinirPapelUsuario("dono");
+    j.AplicarPapelNoMenu();
+    for (int posicao : {1, 9, 10})
+        EXPECT_FALSE(Oculto(posicao)) << posicao;
+}
+
+// ---- the clients on their own
+// --------------------------------------------------------------------
+
+TEST_F(PrincipalStatus, ProbeClientsReadTheirRepliesLeniently) {
+    Site->Responder("POST", "/api/pdv/consolidado", 200,
+                    R"({"ok":true,"lojas":[{"empresaId":"a","vendas30":10,"variacaoPct":5.5},)"
+                    R"({"empresaId":"b","nome":"Bairro","variacaoPct":null}]})");
+    TLojasComp lojas;
+    std::string erro;
+    ASSERT_TRUE(CarregarResumoLojas(lojas, erro)) << erro;
+    ASSERT_EQ(lojas.size(), 2u);
+    EXPECT_EQ(lojas[0].nome, "Loja");
+    EXPECT_TRUE(lojas[0].temVariacao);
+    EXPECT_DOUBLE_EQ(lojas[0].variacaoPct, 5.5);
+    EXPECT_EQ(lojas[1].nome, "Bairro");
+    EXPECT_FALSE(lojas[1].temVariacao);
+
+    Site->Responder("POST", "/api/pdv/consolidado", ov::teste::SemResposta());
+    EXPECT_FALSE(CarregarResumoLojas(lojas, erro));
+    EXPECT_EQ(erro, "Sem internet. O consolidado só funciona com internet.");
+    SemConexao = false;
+
+    // tabelaFood follows conectado when missing; autorizado not a boolean: unknown.
+    Site->Responder("POST", "/api/pdv/ifood", 200,
+                    R"({"ok":true,"conectado":true,"autorizado":"sim"})");
+    bool conectado = false, podeEditar = true, tabela = false;
+    ASSERT_TRUE(LerResumoIfood(conectado, podeEditar, tabela));
+    EXPECT_TRUE(conectado);
+    EXPECT_FALSE(podeEditar);
+    EXPECT_TRUE(tabela);
+    EXPECT_EQ(IfoodAutorizado, -1);
+    EXPECT_TRUE(IfoodConectado);
+    // The action's reply is the whole text; a refusal gives its message, no answer the
+    // iFood text, and the globals stay as they were.
+    std::string resposta;
+    ASSERT_TRUE(ChamarAcaoIfood(R"({"acao":"resumo"})", resposta, erro));
+    EXPECT_EQ(resposta, R"({"ok":true,"conectado":true,"autorizado":"sim"})");
+    Site->Responder("POST", "/api/pdv/ifood", 200, R"({"ok":false,"erro":"loja sem acesso"})");
+    EXPECT_FALSE(LerResumoIfood(conectado, podeEditar, tabela));
+    EXPECT_FALSE(ChamarAcaoIfood("{}", resposta, erro));
+    EXPECT_EQ(erro, "loja sem acesso");
+    Site->Responder("POST", "/api/pdv/ifood", ov::teste::SemResposta());
+    EXPECT_FALSE(ChamarAcaoIfood("{}", resposta, erro));
+    EXPECT_EQ(erro, kSemInternetIfood);
+    EXPECT_TRUE(IfoodConectado);
+    SemConexao = false;
+
+    struct TCaso {
+        int status;
+        const char* corpo;
+        bool ok;
+        int qtd;
+    };
+    const TCaso casos[] = {{200, R"([{"qtd_mesas":6}])", true, 6},
+                           {200, "[]", true, 0},
+                           {200, R"({"qtd_mesas":6})", true, 0},
+                           {200, "não é json", false, 0},
+                           {404, "[]", false, 0}};
+    for (const TCaso& c : casos) {
+        Api->Responder("GET", "/rest/v1/empresa_salao_config", c.status, c.corpo);
+        int qtd = -1;
+        EXPECT_EQ(CarregarQtdMesas(qtd), c.ok) << c.corpo;
+        EXPECT_EQ(qtd, c.qtd) << c.corpo;
+    }
+    DefinirEmpresaId("");
+    int qtd = -1;
+    EXPECT_FALSE(CarregarQtdMesas(qtd));
+}
+
+}  // namespace teste_principal_status
