@@ -347,7 +347,8 @@ bool DesenharItens(QPainter& pintor, const TItens& itens, const std::function<bo
         switch (item.Tipo) {
             case 1: {
                 QPen caneta(CorDoItem(item.Cor));
-                caneta.setWidthF(std::max(item.Largura * ky, 1.0));
+                // Whole device pixels, never thinner than one.
+                caneta.setWidthF(std::max(std::round(item.Largura * ky), 1.0));
                 caneta.setCapStyle(Qt::FlatCap);
                 pintor.setPen(caneta);
                 pintor.drawLine(QPointF(item.X * kx, item.Y * ky),

@@ -3,6 +3,8 @@
 #include "backend_teste.h"
 #include "sales/ucaixarel.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QStringList>
@@ -12,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -529,6 +532,55 @@ TEST_F(Relatorio, ComprovanteComEsemDesconto) {
     EXPECT_TRUE(Texto(rel.ItensRelatorio, "Observação: " + std::string(90, 'x')));
     ComporComprovante(rel, v, "Cliente Balcão");
     EXPECT_TRUE(Texto(rel.ItensRelatorio, "Cliente Balcão"));
+}
+
+// The same renderer on a 300-dpi sheet: a 0.12-mm rule is one pixel thick, a 0.9-mm one
+// round(10.63) = 11, and a right-aligned text ends near x 190.
+TEST(RelatorioMotor, RegrasEmPixelsInteirosNaFolha) {
+    GarantirAplicacao();
+    const int dpi = 300;
+    QImage folha(static_cast<int>(210 / 25.4 * dpi), static_cast<int>(297 / 25.4 * dpi),
+                 QImage::Format_RGB32);
+    folha.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+    folha.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+    folha.fill(Qt::white);
+    TRelatorio rel;
+    rel.IniciarRelatorio();
+    rel.AdicionarLinha(kCorAzulRel, 50, 0.12);
+    rel.AdicionarLinha(0, 100, 0.9);
+    rel.PosicaoY = 150;
+    rel.AdicionarTexto("TOTAL", 12, true, 190, 1, 0);
+    QPainter p(&folha);
+    ASSERT_TRUE(DesenharItens(p, rel.ItensRelatorio, [] { return false; }));
+    p.end();
+    const double k = folha.logicalDpiX() / 25.4;
+    ASSERT_NEAR(k, dpi / 25.4, 0.01);
+    auto espessura = [&](double ymm, QColor cor) {
+        const int x = static_cast<int>(100 * k);
+        int n = 0;
+        for (int y = static_cast<int>(ymm * k) - 20; y < static_cast<int>(ymm * k) + 20; ++y)
+            if (folha.pixelColor(x, y) == cor) ++n;
+        return n;
+    };
+    EXPECT_EQ(espessura(50, QColor(0x2E, 0x9C, 0xDB)), 1);
+    EXPECT_EQ(espessura(100, QColor(Qt::black)), 11);
+    // The ink of "TOTAL" ends before x 190 and starts near 190 minus the estimate.
+    int direita = -1;
+    int esquerda = folha.width();
+    for (int y = static_cast<int>(150 * k); y < static_cast<int>(157 * k); ++y)
+        for (int x = 0; x < folha.width(); ++x)
+            if (folha.pixelColor(x, y) != QColor(Qt::white)) {
+                direita = std::max(direita, x);
+                esquerda = std::min(esquerda, x);
+            }
+    const double inicio = 190 - EstimarLarguraTexto("TOTAL", 12, true);
+    EXPECT_NEAR(esquerda / k, inicio, 0.8);
+    EXPECT_LT(direita / k, 191);
+    // A page order on a device that refuses new pages fails the rendering.
+    rel.GarantirEspaco(1000);
+    rel.AdicionarTexto("x", 10, false, 20, 0, 0);
+    QPainter p2(&folha);
+    EXPECT_FALSE(DesenharItens(p2, rel.ItensRelatorio, [] { return false; }));
 }
 
 // ---------------------------------------------------------------------------------------------
