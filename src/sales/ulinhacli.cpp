@@ -4,9 +4,11 @@
 #include "core/uclientes.h"
 #include "core/utexto.h"
 #include "sales/ufuncionarios.h"
+#include "sales/ulinhacli_demo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
+#include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QGuiApplication>
@@ -131,13 +133,6 @@ bool Resumir(const std::string& filtro, TResumoLinha& resumo, std::string& mensa
     mensagem.clear();
     return true;
 }
-
-const char* const kItensDemo[] = {
-    "2x Pão francês, 1x Leite integral 1 L", "1x Café torrado 500 g",
-    "3x Refrigerante 2 L, 1x Salgadinho",    "1,5x Queijo muçarela, 1x Presunto",
-    "6x Cerveja lata, 1x Carvão 3 kg",       "1x Arroz 5 kg, 1x Feijão 1 kg",
-};
-const char* const kFormasDemo[] = {"Pix", "Fiado", "Dinheiro", "Débito"};
 
 }  // namespace ulinhacli
 
@@ -344,8 +339,7 @@ bool CarregarCarteiraFuncionario(const std::string& funcionarioId, const std::st
 bool ResumirComprasCliente(const std::string& clienteId, TResumoLinha& resumo,
                            std::string& mensagem) {
     if (EmModoDemo()) {
-        const TDateTime agora = ObterAgoraServidor();
-        resumo = TResumoLinha{47, 1, 3874.35, agora - 96, agora - 0.1};
+        resumo = ResumoDemoCliente();
         mensagem.clear();
         return true;
     }
@@ -355,58 +349,11 @@ bool ResumirComprasCliente(const std::string& clienteId, TResumoLinha& resumo,
 bool ResumirCarteiraFuncionario(const std::string& funcionarioId, TResumoLinha& resumo,
                                 std::string& mensagem) {
     if (EmModoDemo()) {
-        const TDateTime agora = ObterAgoraServidor();
-        resumo = TResumoLinha{23, 0, 612.4, agora - 60, agora - 0.1};
+        resumo = ResumoDemoCarteira();
         mensagem.clear();
         return true;
     }
     return Resumir(FiltroCarteira(funcionarioId), resumo, mensagem);
-}
-
-TEventosCli EventosDemoCliente() {
-    const TDateTime agora = ObterAgoraServidor();
-    TEventosCli eventos;
-    for (int i = 0; i < 9; ++i) {
-        TEventoCli ev;
-        ev.quando = agora - 0.1 - 1.7 * i;
-        ev.criadoEm = FormatarDataHoraUtc(ev.quando);
-        ev.valor = 18.5 + 13.37 * i;
-        ev.tipo = i == 5 ? "cancelada" : "compra";
-        ev.rotulo = kFormasDemo[i % 4];
-        ev.detalhe = kItensDemo[i % 6];
-        if (i == 3) {
-            ev.tipo = "pagamento";
-            ev.rotulo = "Pagou o fiado · Pix";
-            ev.valor = 120;
-            ev.detalhe = "Abatimento da caderneta";
-        }
-        eventos.push_back(std::move(ev));
-    }
-    return eventos;
-}
-
-TEventosCli EventosDemoCarteira() {
-    const TDateTime agora = ObterAgoraServidor();
-    TEventosCli eventos;
-    for (int i = 0; i < 9; ++i) {
-        TEventoCli ev;
-        ev.quando = agora - 0.1 - 1.7 * i;
-        ev.criadoEm = FormatarDataHoraUtc(ev.quando);
-        ev.valor = 18.5 + 13.37 * i;
-        ev.rotulo = "Caixa 1 · Marcos";
-        ev.detalhe = kItensDemo[i % 6];
-        if (i == 6) {
-            ev.tipo = "cancelada";
-        } else if (i < 4) {
-            ev.tipo = "carteira_aberta";
-        } else {
-            ev.tipo = "carteira_paga";
-            ev.detalhe =
-                "Pago em " + FormatarDataHora(ev.quando + 3, "dd/mm/yyyy") + " · " + ev.detalhe;
-        }
-        eventos.push_back(std::move(ev));
-    }
-    return eventos;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -435,16 +382,16 @@ void PintarTexto(QLabel* rotulo, const QColor& cor) {
 }  // namespace ulinhacli
 
 TPainelLinhaCli::TPainelLinhaCli(QWidget* dono) : TPainel(dono) {
-    DefinirCor(CorRGB(0xDCEAF6));
+    DefinirCor(CorRGB(paleta::FundoAzul));
     hide();
-    FBotaoVoltar = CriarBotao(this, 24, 14, 110, 34, QStringLiteral("‹  Voltar"), CorRGB(0x2E9CDB),
-                              Qt::white, [this](TPainel*) { hide(); });
+    FBotaoVoltar = CriarBotao(this, 24, 14, 110, 34, QStringLiteral("‹  Voltar"),
+                              CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { hide(); });
     FBotaoVoltar->setFont(FonteKit(14));
     FNome = CriarTexto(this, 24, 60, 392, 24, 17, true, 0x000000);
     FDocumento = CriarTexto(this, 24, 86, 392, 18, 13, false, 0x666666);
     FCartao = new TPainel(this);
     FCartao->setGeometry(24, 116, 392, 86);
-    FCartao->DefinirCor(CorRGB(0xE6F1FA));
+    FCartao->DefinirCor(CorRGB(paleta::AzulPalido));
     FCartaoLegenda = CriarTexto(FCartao, 16, 10, 360, 18, 13, true, 0x666666);
     FCartaoValor = CriarTexto(FCartao, 16, 28, 360, 30, 24, true, 0x000000);
     FCartaoLinha2 = CriarTexto(FCartao, 16, 60, 360, 18, 12, false, 0x666666);
@@ -559,7 +506,8 @@ void TPainelLinhaCli::MostrarResumo() {
         return;
     }
     FCartaoValor->setText(ParaQString("R$ " + FormatarMoeda(FCarteiraUsado)));
-    PintarTexto(FCartaoValor, FCarteiraUsado <= 0.004 ? CorRGB(0x0A8A3C) : CorRGB(0xE7000B));
+    PintarTexto(FCartaoValor,
+                FCarteiraUsado <= 0.004 ? CorRGB(0x0A8A3C) : CorRGB(paleta::Vermelho));
     std::string linha;
     if (FLimiteCarteira > 0) linha = "Limite R$ " + FormatarMoeda(FLimiteCarteira) + "  ·  ";
     if (!ResumirCarteiraFuncionario(FId, resumo, mensagem))
@@ -574,7 +522,7 @@ void TPainelLinhaCli::MostrarResumo() {
 
 void TPainelLinhaCli::MostrarMensagem(const QString& texto, bool erro) {
     FMensagem->setText(texto);
-    PintarTexto(FMensagem, erro ? CorRGB(0xE7000B) : CorRGB(0x666666));
+    PintarTexto(FMensagem, erro ? CorRGB(paleta::Vermelho) : CorRGB(0x666666));
     FMensagem->setVisible(!texto.isEmpty());
     FMensagem->raise();
     if (isVisible()) FMensagem->repaint();
@@ -629,7 +577,7 @@ void TPainelLinhaCli::MostrarEventos(size_t desde) {
         std::string valor = "R$ " + FormatarMoeda(ev.valor);
         QColor cor = Qt::black;
         if (ev.tipo == "carteira_aberta") {
-            cor = CorRGB(0xE7000B);
+            cor = CorRGB(paleta::Vermelho);
         } else if (ev.tipo == "carteira_paga") {
             cor = CorRGB(0x0A8A3C);
         } else if (ev.tipo == "pagamento") {

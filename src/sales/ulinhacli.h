@@ -66,10 +66,6 @@ std::string CodificarCursor(const std::string& cursor);
 // The payment form as the timeline names it ("Caderneta" is "Fiado", cards by their type).
 std::string NomearForma(const std::string& forma, const std::string& tipoCartao);
 
-// Demo samples (relative to the server's clock).
-TEventosCli EventosDemoCliente();
-TEventosCli EventosDemoCarteira();
-
 class TPainelLinhaCli : public TPainel {
     Q_OBJECT
 public:

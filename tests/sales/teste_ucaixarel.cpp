@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
 #include <unistd.h>
+#include <csignal>
 
 #include <cmath>
 #include <filesystem>
@@ -512,6 +515,17 @@ TEST_F(Relatorio, ComprovanteComEsemDesconto) {
     EXPECT_TRUE(Texto(it, "30,00"));
     EXPECT_TRUE(Texto(it, "70,00"));
     EXPECT_TRUE(Texto(it, "2 item(ns)"));
+    TVenda longa = VendaFixa();
+    std::string nome;
+    for (int i = 0; i < 60; ++i)
+        nome += "€";
+    longa.itens = {{nome, 1, 1}};
+    TRelatorio outro;
+    ComporComprovante(outro, longa, "");
+    std::string cortado;
+    for (int i = 0; i < 52; ++i)
+        cortado += "€";
+    EXPECT_TRUE(Texto(outro.ItensRelatorio, cortado));
     EXPECT_EQ(ValorDe(it, "SUBTOTAL")->Texto, "R$ 100,00");
     EXPECT_EQ(ValorDe(it, "DESCONTO")->Texto, "10%");
     EXPECT_EQ(Texto(it, "DESCONTO")->Y - Texto(it, "SUBTOTAL")->Y, 6);
@@ -523,13 +537,17 @@ TEST_F(Relatorio, ComprovanteComEsemDesconto) {
     v.desconto_pct = 12.5;
     v.itens.clear();
     v.cliente_nome.clear();
-    v.observacao = std::string(95, 'x');
+    std::string nota;
+    for (int i = 0; i < 95; ++i)
+        nota += i % 2 ? "é" : "x";
+    v.observacao = nota;
     ComporComprovante(rel, v, "");
     EXPECT_FALSE(Texto(rel.ItensRelatorio, "SUBTOTAL"));
     EXPECT_FALSE(Texto(rel.ItensRelatorio, "DESCONTO"));
     EXPECT_TRUE(Texto(rel.ItensRelatorio, "Venda sem itens registrados."));
     EXPECT_TRUE(Texto(rel.ItensRelatorio, "0 item(ns)"));
-    EXPECT_TRUE(Texto(rel.ItensRelatorio, "Observação: " + std::string(90, 'x')));
+    EXPECT_TRUE(Texto(rel.ItensRelatorio, "Observação: " + CortarCaracteres(nota, 90)));
+    EXPECT_EQ(CortarCaracteres(nota, 90).size(), 135u);  // 45 "x" and 45 two-byte "é"
     ComporComprovante(rel, v, "Cliente Balcão");
     EXPECT_TRUE(Texto(rel.ItensRelatorio, "Cliente Balcão"));
 }
@@ -674,9 +692,42 @@ TEST_F(Relatorio, FalhasDeArquivoNuncaSaoSucesso) {
     EXPECT_EQ(erro.rfind("Não consegui gerar o PDF: ", 0), 0u) << erro;
     EXPECT_GT(erro.size(), std::string("Não consegui gerar o PDF: ").size());
     EXPECT_TRUE(caminho.empty());
+    // A folder without write permission (root writes anywhere, so only for other users).
+    if (::geteuid() != 0) {
+        const std::string fechada = Pasta + "/fechada";
+        std::filesystem::create_directories(fechada);
+        ::chmod(fechada.c_str(), 0500);
+        EXPECT_FALSE(GerarPdfEm(ItensDeTeste(), fechada, "T", "T", caminho, erro));
+        EXPECT_EQ(erro.rfind("Não consegui gerar o PDF: ", 0), 0u) << erro;
+        ::chmod(fechada.c_str(), 0700);
+    }
     std::ofstream(Pasta + "/arquivo") << "x";
     EXPECT_FALSE(GerarPdfEm(ItensDeTeste(), Pasta + "/arquivo", "T", "T", caminho, erro));
     EXPECT_EQ(erro.rfind("Não consegui gerar o PDF: ", 0), 0u) << erro;
+}
+
+// A write that fails midway (the file-size limit stands in for a full disk): false, the reason,
+// and no half-written file left behind.
+TEST_F(Relatorio, EscritaQueFalhaNaoDeixaMeioArquivo) {
+    rlimit antigo{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antigo), 0);
+    const auto sinalAntigo = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit pequeno = antigo;
+    pequeno.rlim_cur = 3000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &pequeno), 0);
+    std::string caminho;
+    std::string erro;
+    TRelatorio rel;
+    ComporExtrato(rel, TDevedor{}, {});
+    const bool ok = GerarPdfEm(rel.ItensRelatorio, Pasta, "T", "Cheio", caminho, erro);
+    ::setrlimit(RLIMIT_FSIZE, &antigo);
+    std::signal(SIGXFSZ, sinalAntigo);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(erro.rfind("Não consegui gerar o PDF: ", 0), 0u) << erro;
+    EXPECT_GT(erro.size(), std::string("Não consegui gerar o PDF: ").size());
+    EXPECT_TRUE(caminho.empty());
+    for (const auto& e : std::filesystem::directory_iterator(Pasta))
+        EXPECT_EQ(e.path().filename().string().rfind("Cheio", 0), std::string::npos) << e.path();
 }
 
 TEST_F(Relatorio, NomeOcupadoOuLinkGanhaSufixo) {
