@@ -672,7 +672,6 @@ TEST_F(Relatorio, PdfVazioTemUmaPagina) {
 TEST_F(Relatorio, ImpressaoEmPdfTemAsMesmasPosicoes) {
     ASSERT_TRUE(TemPoppler());
     const std::string saida = Pasta + "/papel.pdf";
-    QString nomeTrabalho;
     DialogoImpressaoRel = [&](QPrinter& p) {
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(QString::fromStdString(saida));
@@ -790,8 +789,7 @@ TEST_F(Relatorio, EntradasAbremOuImprimem) {
     EXPECT_FALSE(ImprimirExtrato(conta, {}, erro));
     EXPECT_EQ(erro.rfind("Não consegui imprimir: ", 0), 0u) << erro;
 
-    // The job's name.
-    QString nome;
+    // A job that prints.
     DialogoImpressaoRel = [&](QPrinter& p) {
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(QString::fromStdString(Pasta + "/v.pdf"));
