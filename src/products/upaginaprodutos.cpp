@@ -614,7 +614,7 @@ void TPaginaProdutos::NovoProduto() {
     FichaAlterada = false;
     FichaNova = true;
     ProdutoFicha = TProd();
-    MostrarAviso(QString(), false);
+    LimparFaixaAviso();
     GavetaFicha->Abrir(QStringLiteral("Novo produto"));
     ArrumarPaginaProdutos();
 }
@@ -622,7 +622,7 @@ void TPaginaProdutos::NovoProduto() {
 void TPaginaProdutos::AbrirFichaProduto(const TProd& produto, bool nova) {
     ProdutoFicha = produto;
     FichaNova = nova;
-    MostrarAviso(QString(), false);
+    LimparFaixaAviso();
 }
 
 // --- notices ------------------------------------------------------------------------------------
@@ -640,11 +640,7 @@ void TPaginaProdutos::MostrarAviso(const QString& texto, bool erro) {
         return;
     }
     if (vazio) {
-        TextoFaixaAviso->clear();
-        if (!FaixaAviso->isHidden()) {
-            FaixaAviso->hide();
-            ReorganizarPaginaProdutos();
-        }
+        LimparFaixaAviso();
         if (!GavetaFicha->EstaAberto()) MostrarAvisoFlutuante(QString(), false);
         return;
     }
@@ -671,6 +667,14 @@ void TPaginaProdutos::MostrarAviso(const QString& texto, bool erro) {
     if (!erro) TimerAviso->start(kPrazoAvisoTela);
     // The notice paints before a long call that may follow (no event loop).
     FaixaAviso->repaint();
+}
+
+void TPaginaProdutos::LimparFaixaAviso() {
+    TimerAviso->stop();
+    TextoFaixaAviso->clear();
+    if (FaixaAviso->isHidden()) return;
+    FaixaAviso->hide();
+    ReorganizarPaginaProdutos();
 }
 
 void TPaginaProdutos::PosicionarAviso() {

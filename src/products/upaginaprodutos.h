@@ -313,6 +313,8 @@ private:
     void MontarFicha();
     void ArrumarFicha();
     void AlternarFolha(int folha);
+    // Empties and hides the form's strip (a product was loaded into the form).
+    void LimparFaixaAviso();
     void AdicionarLinhaProduto(const TProd& produto);
     void MostrarContagem();
     // The sheets' and panels' change events: the layout under the redraw lock.

@@ -136,6 +136,12 @@ TEST_F(BuscaProdutos, CountLineAndPagingByScrolling) {
     EXPECT_TRUE(FPagina->BuscaTemMais);
     ConferirLinhas();
 
+    // Scrolling ends an in-place edit of the list.
+    FPagina->EditorLista->parentWidget()->show();
+    FPagina->EditorLista->show();
+    Lista()->DefinirRolagem(60);
+    EXPECT_FALSE(FPagina->EditorLista->isVisibleTo(Lista()));
+
     // One pixel short of 12 rows from the end: nothing more; at 12 rows the next page comes.
     const int chamadas = static_cast<int>(FChamadas.size());
     Lista()->DefinirRolagem(Lista()->RolagemMaxima() - 12 * 60 - 1);
@@ -166,7 +172,9 @@ TEST_F(BuscaProdutos, CountLineAndPagingByScrolling) {
     EXPECT_EQ(FPagina->Aviso()->Texto(), QStringLiteral("Não consegui buscar: sem conexão"));
     EXPECT_TRUE(FPagina->Aviso()->Erro());
     EXPECT_TRUE(FPagina->Aviso()->isVisible());
+    // Opening the form leaves the pill of the list alone.
     FPagina->NovoProduto();
+    EXPECT_TRUE(FPagina->Aviso()->isVisible());
     FPagina->AtualizarListaProdutos(true);
     EXPECT_EQ(FPagina->OffsetBusca, 120);
     EXPECT_TRUE(FPagina->FaixaAviso->isVisible());
