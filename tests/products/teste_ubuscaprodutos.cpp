@@ -31,6 +31,10 @@ class TPaginaRegistrada : public TPaginaProdutos {
 public:
     using TPaginaProdutos::TPaginaProdutos;
     std::vector<std::string> Abertos;
+    int Vencimentos = 0, SemNcm = 0, Etiquetas = 0;
+    void AtualizarBotaoVencimento() override { ++Vencimentos; }
+    void AtualizarBotaoSemNcm() override { ++SemNcm; }
+    void AtualizarContagemEtiquetas() override { ++Etiquetas; }
     void AbrirFichaProduto(const TProd& produto, bool nova) override {
         Abertos.push_back(produto.id);
         TPaginaProdutos::AbrirFichaProduto(produto, nova);
@@ -242,6 +246,17 @@ TEST_F(BuscaProdutos, ApprovalFilterCountsAndToggles) {
     EXPECT_EQ(FPagina->CampoBusca()->text(), QString());
     EXPECT_FALSE(FPagina->TimerBusca->isActive());
     EXPECT_EQ(Contagem(), QStringLiteral("10 produto(s)"));
+    EXPECT_EQ(FPagina->Etiquetas, 1);
+
+    // Every search refreshes the expiry button through its hook; an NCM completion reloads
+    // from the start and refreshes the "Sem NCM" button.
+    const int vencimentos = FPagina->Vencimentos;
+    FPagina->CampoBusca()->setText(QStringLiteral("y"));
+    FPagina->TimerBusca->stop();
+    FPagina->AoCompletarNcm();
+    EXPECT_EQ(FChamadas.back(), (std::pair<std::string, int>{"y", 0}));
+    EXPECT_EQ(FPagina->Vencimentos, vencimentos + 1);
+    EXPECT_EQ(FPagina->SemNcm, 1);
 }
 
 TEST_F(BuscaProdutos, RowsShowPricesStockCatalogueAndApproval) {
