@@ -3,12 +3,15 @@
 
 #include "ambiente.h"
 #include "core/uprod.h"
+#include "core/uprod_demo.h"
+#include "modo_demo_teste.h"
 #include "products/upaginaprodutos.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -439,6 +442,61 @@ TEST_F(BuscaProdutos, SelectingRowsOpensTheirProducts) {
     FPagina->AoSelecionarProduto(1);
     EXPECT_EQ(Lista()->ItemIndex(), 1);
     EXPECT_EQ(FPagina->Abertos.back(), "id-1");
+}
+
+// Typing into the real page in demo mode: the search runs on the page's own timer against
+// the real product data and fills the rows from the demo fixtures; nothing leaves the program.
+class BuscaProdutosDemo : public ov::teste::TTesteModoDemo {
+protected:
+    void SetUp() override {
+        TTesteModoDemo::SetUp();
+        ov::teste::GarantirAplicacao();
+        FJanela = std::make_unique<QWidget>();
+        FJanela->resize(1200, 700);
+        FPagina = new TPaginaProdutos(FJanela.get());
+        FPagina->setGeometry(210, 56, 990, 592);
+        FJanela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FJanela.get()));
+        FPagina->show();
+        FPagina->ArrumarPaginaProdutos();
+    }
+    void TearDown() override {
+        FJanela.reset();
+        TTesteModoDemo::TearDown();
+    }
+    std::unique_ptr<QWidget> FJanela;
+    TPaginaProdutos* FPagina = nullptr;
+};
+
+TEST_F(BuscaProdutosDemo, TypingListsTheCatalogueOnTheTimer) {
+    QTest::keyClicks(FPagina->CampoBusca(), QStringLiteral("arroz"));
+    ASSERT_TRUE(FPagina->TimerBusca->isActive());
+    EXPECT_EQ(FPagina->TimerBusca->interval(), 350);
+    EXPECT_EQ(FPagina->ListaProdutos->Items.Count(), 0);
+    // Let the timer fire at once.
+    FPagina->TimerBusca->setInterval(0);
+    FPagina->TimerBusca->start();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FPagina->TimerBusca->isActive());
+
+    const TProds demo = ProdutosBuscaDemo();
+    ASSERT_EQ(FPagina->ListaProdutos->Items.Count(), static_cast<int>(demo.size()));
+    ASSERT_EQ(FPagina->ResultadosBusca.size(), demo.size());
+    EXPECT_EQ(FPagina->RotuloContagem->text(),
+              QString::number(demo.size()) + QStringLiteral(" produto(s)"));
+    int promocoes = 0, vermelhos = 0, foraDoCatalogo = 0;
+    for (int i = 0; i < FPagina->ListaProdutos->Items.Count(); ++i) {
+        TListItem* item = FPagina->ListaProdutos->Items[i];
+        promocoes += item->ValorAntigo.isEmpty() ? 0 : 1;
+        vermelhos += item->CorTexto == QColor(220, 38, 38) ? 1 : 0;
+        foraDoCatalogo += item->EstadoCatalogo == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(promocoes, 1);
+    EXPECT_EQ(vermelhos, 2);  // out of stock and below zero
+    EXPECT_EQ(foraDoCatalogo, 3);
+    // The one product awaiting approval shows the button.
+    EXPECT_TRUE(FPagina->BotaoPraAprovar->isVisible());
+    EXPECT_EQ(FPagina->BotaoPraAprovar->Legenda(), QStringLiteral("Pra aprovar: 1"));
 }
 
 }  // namespace teste_ubuscaprodutos
