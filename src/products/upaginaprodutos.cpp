@@ -684,6 +684,9 @@ void TPaginaProdutos::PosicionarAviso() {
     FundoFaixaAviso->setGeometry(1, 1, std::max(0, largura - 2), 46);
     IconeFaixaAviso->setGeometry(14, 12, 22, 22);
     TextoFaixaAviso->setGeometry(46, 0, std::max(0, largura - 62), 46);
+    // A shown strip rounds a little more than the one built hidden.
+    if (ObterRaio(FaixaAviso) != 12) DefinirRaio(FaixaAviso, 12);
+    if (ObterRaio(FundoFaixaAviso) != 11) DefinirRaio(FundoFaixaAviso, 11);
     FaixaAviso->raise();
 }
 

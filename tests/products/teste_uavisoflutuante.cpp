@@ -5,6 +5,7 @@
 #include "products/upaginaprodutos.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
+#include "widgets/uraio.h"
 
 #include <QLabel>
 #include <QTest>
@@ -65,6 +66,9 @@ TEST_F(AvisosProdutos, StripTimesSuccessKeepsErrorsAndHidesOnBlank) {
     EXPECT_EQ(FPagina->TextoFaixaAviso->geometry(), QRect(46, 0, largura - 62, 46));
     EXPECT_TRUE(FPagina->TimerAviso->isActive());
     EXPECT_EQ(FPagina->TimerAviso->interval(), 7000);
+    EXPECT_EQ(ObterRaio(FPagina->FaixaAviso), 12);
+    EXPECT_EQ(ObterRaio(FPagina->FundoFaixaAviso), 11);
+    EXPECT_EQ(ObterRaio(FPagina->IconeFaixaAviso), 11);
     // Interior pixels of the success look: pale blue edge, green disc, white panel.
     EXPECT_EQ(Pixel(FPagina->FaixaAviso, 0, 24), QColor(217, 230, 242));
     EXPECT_EQ(Pixel(FPagina->FaixaAviso, 1 + 14 + 4, 1 + 12 + 11), QColor(34, 160, 85));
