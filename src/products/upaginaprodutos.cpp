@@ -2,6 +2,7 @@
 
 #include "food/ucomplementos.h"
 #include "food/utabelafood.h"
+#include "products/uavisoflutuante.h"
 #include "products/ubalancaenv.h"
 #include "products/ucontrolesficha.h"
 #include "products/uestoquepainel.h"
@@ -19,6 +20,7 @@
 #include "widgets/uraio.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -238,6 +240,18 @@ TPaginaProdutos::TPaginaProdutos(QWidget* pai) : TPagina(pai) {
     TimerFicha = upaginaprodutos::CriarTimer(this, 200);
     TimerBusca = upaginaprodutos::CriarTimer(this, 350);
     TimerAviso = upaginaprodutos::CriarTimer(this, 7000);
+    connect(TimerBusca, &QTimer::timeout, this, [this] { AoTimerBusca(); });
+    connect(TimerAviso, &QTimer::timeout, this, [this] { AoTimerAviso(); });
+
+    Buscar = [](const std::string& texto, int inicio, TProds& lista, bool& temMais,
+                std::string& erro) { return BuscarProdutos(texto, inicio, lista, temMais, erro); };
+    ContarAguardando = [] { return ContarAguardandoAprovacao(); };
+    connect(FBusca, &QLineEdit::textChanged, this, [this] { AoMudarBusca(); });
+    FBusca->installEventFilter(this);
+    ListaProdutos->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
+        AoMudarSelecaoProduto(item, selecionado);
+    };
+    BotaoPraAprovar->AoClicar = [this](TPainel*) { AlternarFiltroAprovacao(); };
 }
 
 TPaginaProdutos::~TPaginaProdutos() {
@@ -321,7 +335,7 @@ void TPaginaProdutos::MontarCabecalho() {
     EditorLista->setFont(FonteKit(16, 2));
     EditorLista->hide();
 
-    FAviso = new TAvisoTela(p);
+    FAviso = new TAvisoFlutuante(p);
 
     BotaoMostrarMais = upaginaprodutos::CriarBotaoFicha(
         p, 32, 600, 174, 34, QStringLiteral("Mostrar mais"), CorRGB(0x2E9CDB), Qt::white,
@@ -562,10 +576,13 @@ void TPaginaProdutos::MontarFicha() {
     FundoFaixaAviso->DefinirCor(Qt::white);
     DefinirRaio(FundoFaixaAviso, 9);
     IconeFaixaAviso = new QLabel(FundoFaixaAviso);
-    IconeFaixaAviso->setFont(FonteKit(12, 2));
+    IconeFaixaAviso->setFont(FonteKit(13, 2));
     IconeFaixaAviso->setAlignment(Qt::AlignCenter);
-    IconeFaixaAviso->setGeometry(12, 13, 22, 22);
+    IconeFaixaAviso->setAutoFillBackground(true);
+    IconeFaixaAviso->setGeometry(14, 12, 22, 22);
+    DefinirRaio(IconeFaixaAviso, 11);
     TextoFaixaAviso = new QLabel(FundoFaixaAviso);
+    TextoFaixaAviso->setTextFormat(Qt::PlainText);
     TextoFaixaAviso->setFont(FonteKit(13));
     TextoFaixaAviso->setGeometry(46, 0, 330, 46);
     FaixaAviso->hide();
@@ -596,13 +613,103 @@ void TPaginaProdutos::NovoProduto() {
     for (int i = 0; i < kQtdFolhasProduto; ++i)
         if (i != fpFicha) FecharFolha(i);
     FichaAlterada = false;
+    FichaNova = true;
+    ProdutoFicha = TProd();
+    LimparFaixaAviso();
     GavetaFicha->Abrir(QStringLiteral("Novo produto"));
     ArrumarPaginaProdutos();
 }
 
+void TPaginaProdutos::AbrirFichaProduto(const TProd& produto, bool nova) {
+    ProdutoFicha = produto;
+    FichaNova = nova;
+    LimparFaixaAviso();
+}
+
+// --- notices ------------------------------------------------------------------------------------
+
+TAvisoTela* TPaginaProdutos::Aviso() const {
+    return FAviso;
+}
+
 void TPaginaProdutos::MostrarAviso(const QString& texto, bool erro) {
-    FAviso->Mostrar(texto, erro);
+    TimerAviso->stop();
+    const bool vazio = texto.trimmed().isEmpty();
+    // A closed drawer hides its strip: the notice goes where the user sees it.
+    if (!vazio && !GavetaFicha->EstaAberto()) {
+        MostrarAvisoFlutuante(texto, erro);
+        return;
+    }
+    if (vazio) {
+        LimparFaixaAviso();
+        if (!GavetaFicha->EstaAberto()) MostrarAvisoFlutuante(QString(), false);
+        return;
+    }
+    const QColor circulo = erro ? QColor(231, 0, 11) : QColor(34, 160, 85);
+    FaixaAviso->DefinirCor(erro ? QColor(245, 201, 201) : QColor(217, 230, 242));
+    IconeFaixaAviso->setText(erro ? QStringLiteral("!") : QStringLiteral("✓"));
+    {
+        QPalette pal = IconeFaixaAviso->palette();
+        pal.setColor(QPalette::Window, circulo);
+        pal.setColor(QPalette::WindowText, Qt::white);
+        IconeFaixaAviso->setPalette(pal);
+    }
+    {
+        QPalette pal = TextoFaixaAviso->palette();
+        pal.setColor(QPalette::WindowText, erro ? QColor(138, 28, 28) : QColor(51, 51, 51));
+        TextoFaixaAviso->setPalette(pal);
+    }
+    TextoFaixaAviso->setText(texto);
+    if (FaixaAviso->isHidden()) {
+        FaixaAviso->show();
+        ReorganizarPaginaProdutos();
+    }
+    PosicionarAviso();
+    if (!erro) TimerAviso->start(kPrazoAvisoTela);
+    // The notice paints before a long call that may follow (no event loop).
+    FaixaAviso->repaint();
+}
+
+void TPaginaProdutos::LimparFaixaAviso() {
+    TimerAviso->stop();
+    TextoFaixaAviso->clear();
+    if (FaixaAviso->isHidden()) return;
+    FaixaAviso->hide();
     ReorganizarPaginaProdutos();
+}
+
+void TPaginaProdutos::PosicionarAviso() {
+    if (FaixaAviso->isHidden()) return;
+    const int largura = FaixaAviso->width();
+    FaixaAviso->resize(largura, 48);
+    FundoFaixaAviso->setGeometry(1, 1, std::max(0, largura - 2), 46);
+    IconeFaixaAviso->setGeometry(14, 12, 22, 22);
+    TextoFaixaAviso->setGeometry(46, 0, std::max(0, largura - 62), 46);
+    // A shown strip rounds a little more than the one built hidden.
+    if (ObterRaio(FaixaAviso) != 12) DefinirRaio(FaixaAviso, 12);
+    if (ObterRaio(FundoFaixaAviso) != 11) DefinirRaio(FundoFaixaAviso, 11);
+    FaixaAviso->raise();
+}
+
+void TPaginaProdutos::AoTimerAviso() {
+    TimerAviso->stop();
+    FaixaAviso->hide();
+    ReorganizarPaginaProdutos();
+}
+
+void TPaginaProdutos::MostrarAvisoFlutuante(const QString& texto, bool erro) {
+    FAviso->MostrarPilula(texto, erro);
+    if (FAviso->isHidden()) return;
+    PosicionarAvisoFlutuante();
+    FAviso->raise();
+}
+
+void TPaginaProdutos::PosicionarAvisoFlutuante() {
+    // The pill lies on the inner panel, which covers the page.
+    const int w = width();
+    if (FAviso->isHidden() || w < 200) return;
+    const int largura = std::min(FAviso->LarguraIdeal(), w - 96);
+    FAviso->setGeometry((w - largura) / 2, height() - 48 - 76, largura, 48);
 }
 
 void TPaginaProdutos::CancelarEdicaoNaLista() {
@@ -715,7 +822,8 @@ void TPaginaProdutos::ArrumarPaginaProdutos() {
         for (int i = 0; i < ListaProdutos->Columns.Count() && i < int(l.Colunas.size()); ++i)
             ListaProdutos->Columns[i]->SetWidth(l.Colunas[i]);
         BotaoMostrarMais->setGeometry(l.MostrarMais);
-        AoRolarListaProdutos();
+        // Paging only: an edit that kept its size survives a re-layout.
+        CarregarMaisSePerto();
     }
     // The notice keeps its place at the page's bottom centre at any size.
     PosicionarAvisoFlutuante();
@@ -777,6 +885,7 @@ void TPaginaProdutos::ArrumarFicha() {
 
     FaixaAviso->setGeometry(l.Aviso.x(), l.Aviso.y(), l.Aviso.width(), 48);
     FundoFaixaAviso->setGeometry(1, 1, std::max(0, l.Aviso.width() - 2), 46);
+    PosicionarAviso();
 
     for (QWidget* painel :
          {static_cast<QWidget*>(PainelLinhaProd), static_cast<QWidget*>(PainelFiscalProd),
@@ -787,12 +896,6 @@ void TPaginaProdutos::ArrumarFicha() {
     }
 }
 
-void TPaginaProdutos::PosicionarAvisoFlutuante() {
-    const int largura = std::min(FAviso->LarguraIdeal(), std::max(0, width() - 96));
-    FAviso->setGeometry((width() - largura) / 2, height() - kAlturaAvisoTela - 24, largura,
-                        kAlturaAvisoTela);
-}
-
 void TPaginaProdutos::resizeEvent(QResizeEvent* evento) {
     TPagina::resizeEvent(evento);
     // The page's own resize happens inside the window's: no lock of its own.
@@ -800,6 +903,9 @@ void TPaginaProdutos::resizeEvent(QResizeEvent* evento) {
 }
 
 bool TPaginaProdutos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == FBusca && evento->type() == QEvent::KeyPress &&
+        AoTeclarBusca(static_cast<QKeyEvent*>(evento)->key()))
+        return true;
     if (GavetaFicha && objeto == GavetaFicha->Corpo && evento->type() == QEvent::Resize)
         ArrumarFicha();
     return TPagina::eventFilter(objeto, evento);

@@ -9,10 +9,12 @@
 //
 // The window owns the page and reaches it through the page protocol and the methods below;
 // the page reaches back only through the callbacks the window hands it (the redraw lock, the
-// notices drawer's re-dock, the Food page's margin). The searches, the form's behaviour and
-// the sheets' contents are added to this class by the product screens as they are built;
-// until then every sheet is a drawer with its title and the handlers do nothing.
+// notices drawer's re-dock, the Food page's margin). The list with its search and the two
+// notices are built (ubuscaprodutos.cpp and here); the form's behaviour and the sheets'
+// contents are added to this class by the product screens as they are built: until then
+// every sheet is a drawer with its title and their hooks do nothing.
 
+#include "core/uprod.h"
 #include "products/ulayoutprodutos.h"
 #include "widgets/upagina.h"
 
@@ -21,6 +23,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -29,6 +32,7 @@ class QTimer;
 
 namespace ov {
 
+class TAvisoFlutuante;
 class TAvisoTela;
 class TBotaoEstoque;
 class TBotaoHover;
@@ -40,6 +44,7 @@ class TFolhaLateral;
 class TFotoProd;
 class TIconeEtiquetas;
 class TInterruptor;
+class TListItem;
 class TListView;
 class TPainel;
 class TPainelComplementos;
@@ -47,7 +52,6 @@ class TPainelFiscalProd;
 class TPainelLateral;
 class TPainelLinhaProd;
 class TPainelTabelaFood;
-struct TProd;
 
 // The product page's side sheets.
 enum TFolhaProduto : int {
@@ -121,9 +125,21 @@ public:
     virtual void SalvarFichaProduto() {}
     // After the unsaved-changes question, opens an empty form.
     virtual void NovoProduto();
-    // The page's notice; an empty text hides it.
+
+    // --- notices
+    // The form's strip, or, while the form drawer is closed (the strip is inside it), the
+    // floating pill, where the user sees it. A success strip hides after 7 s, an error stays;
+    // a blank text hides it.
     void MostrarAviso(const QString& texto, bool erro);
-    TAvisoTela* Aviso() const { return FAviso; }
+    // The floating pill near the page's bottom: list actions; it hides after 7 s (60 s when
+    // OV_DEMO_AVISO is set), errors too; a blank text hides it.
+    void MostrarAvisoFlutuante(const QString& texto, bool erro);
+    void PosicionarAviso();
+    void PosicionarAvisoFlutuante();
+    void AoTimerAviso();
+    // The pill (as the window sees it, and as it is).
+    TAvisoTela* Aviso() const;
+    TAvisoFlutuante* AvisoFlutuante() const { return FAviso; }
     QLineEdit* CampoBusca() const { return FBusca; }
     // Refreshes the label sheet's pending count (on every show of the page).
     virtual void AtualizarContagemEtiquetas() {}
@@ -135,13 +151,52 @@ public:
     void ArrumarPaginaProdutos();
     void Reajustar() override { ReorganizarPaginaProdutos(); }
 
+    // --- the product list and its search
+    // The products shown: row i of ListaProdutos is element i.
+    TProds ResultadosBusca;
+    int OffsetBusca = 0;        // results fetched so far: the next page's offset
+    bool BuscaTemMais = false;  // the last search had more beyond those fetched
+    // Set while the list or the form is filled: the change, selection and edit handlers
+    // then do nothing.
+    bool Preenchendo = false;
+    // The product in the form as loaded or last saved, and whether it was never saved.
+    TProd ProdutoFicha;
+    bool FichaNova = true;
+    // The search itself (BuscarProdutos) and the count of products awaiting approval
+    // (ContarAguardandoAprovacao); replaceable so tests can script them.
+    std::function<bool(const std::string& texto, int inicio, TProds& lista, bool& temMais,
+                       std::string& erro)>
+        Buscar;
+    std::function<int()> ContarAguardando;
+
+    // Runs the search with the search text: from the first result replacing the rows, or
+    // (acrescentar) the next page appended.
+    virtual void AtualizarListaProdutos(bool acrescentar);
+    void AoMudarBusca();
+    void AoTimerBusca();
+    // Enter and Down in the search field; true when the key was taken.
+    bool AoTeclarBusca(int tecla);
+    // The barcode shortcut: digits that matched nothing start a new product with that code
+    // (13 or 14 digits from the timer, 8 to 14 with Enter); true when it did.
+    bool NovoPeloCodigoBuscado(bool doTimer);
+    // The list's scroll: cancels an in-place edit, then pages.
+    virtual void AoRolarListaProdutos();
+    // Appends the next page when the list is within 12 rows of its end and more remain.
+    void CarregarMaisSePerto();
+    void AoMudarSelecaoProduto(TListItem* item, bool selecionado);
+    // The pencil of a row.
+    virtual void AoSelecionarProduto(int linha);
+    void ColorirEstoqueLinha(TListItem* item, double estoque);
+    void AtualizarBotaoPraAprovar();
+    void AlternarFiltroAprovacao();
+    void SairDoFiltroAprovacao();
+    void AoTerminarImportacao();
+    void AoCompletarNcm();
+
     // --- what the window and the demo driver call; the product screens fill them in
-    virtual void AbrirFichaProduto(const TProd& produto, bool nova) {
-        (void)produto;
-        (void)nova;
-    }
+    // Loads a product into the form (this stand-in only remembers it and empties the strip).
+    virtual void AbrirFichaProduto(const TProd& produto, bool nova);
     virtual void MostrarFichaProduto() {}
-    virtual void AtualizarListaProdutos(bool acrescentar) { (void)acrescentar; }
     virtual void CarregarPrecoTerminar9() {}
     virtual void AtualizarBotaoVencimento() {}
     virtual void AtualizarBotaoSemNcm() {}
@@ -150,8 +205,6 @@ public:
     virtual void AbrirLinhaDoTempo() {}
     virtual void AbrirFiscalProduto() {}
     virtual void AbrirComplementosProduto() {}
-    virtual void AoRolarListaProdutos() {}
-    virtual void AoSelecionarProduto(int linha) { (void)linha; }
     // Hides the list's in-place editor and forgets the edited row.
     void CancelarEdicaoNaLista();
     int LinhaEditada() const { return FLinhaEditada; }
@@ -246,7 +299,7 @@ public:
     TBotaoImpressora* BotaoEtiqueta = nullptr;
     TBotaoImpressora* BotaoLixeira = nullptr;
 
-    // Timers of the page's handlers (created stopped); the floating notice hides itself.
+    // Timers of the page's handlers (created stopped); the floating pill has its own.
     QTimer* TimerCodigo = nullptr;
     QTimer* TimerFicha = nullptr;
     QTimer* TimerBusca = nullptr;
@@ -262,8 +315,11 @@ private:
     void MontarFolhas(QWidget* dono);
     void MontarFicha();
     void ArrumarFicha();
-    void PosicionarAvisoFlutuante();
     void AlternarFolha(int folha);
+    // Empties and hides the form's strip (a product was loaded into the form).
+    void LimparFaixaAviso();
+    void AdicionarLinhaProduto(const TProd& produto);
+    void MostrarContagem();
     // The sheets' and panels' change events: the layout under the redraw lock.
     void ReorganizarSobTrava();
 
@@ -271,8 +327,9 @@ private:
     std::array<TFolhaLateral*, kQtdFolhasProduto> FFolhasLaterais{};  // owned
     TPainelTabelaFood* FTabelaFood = nullptr;
     QLineEdit* FBusca = nullptr;
-    TAvisoTela* FAviso = nullptr;
+    TAvisoFlutuante* FAviso = nullptr;
     int FLinhaEditada = -1;
+    bool FPaginando = false;  // a page is being appended (no second one from its re-layout)
 };
 
 }  // namespace ov

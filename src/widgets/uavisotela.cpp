@@ -34,7 +34,7 @@ void TAvisoTela::Mostrar(const QString& texto, bool erro) {
     show();
     raise();
     update();
-    if (!erro) FTimer->start(kPrazoAvisoTela);
+    if (const int prazo = erro ? PrazoErro : PrazoSucesso; prazo > 0) FTimer->start(prazo);
 }
 
 void TAvisoTela::Mostrar(const QString& texto, bool erro, int prazoMs) {

@@ -31,6 +31,11 @@ public:
     // The width that holds the text: text width + 68, at least 320.
     int LarguraIdeal() const;
 
+    // How long a notice stays (ms) by its kind; 0 keeps it until replaced.
+    int PrazoSucesso = kPrazoAvisoTela;
+    int PrazoErro = 0;
+    const QTimer* Timer() const { return FTimer; }
+
 protected:
     void paintEvent(QPaintEvent* evento) override;
 

@@ -155,16 +155,19 @@ TEST_F(PaginaProdutos, DrawersOutliveThePage) {
     EXPECT_TRUE(FPerguntas.empty());
 }
 
-TEST_F(PaginaProdutos, NoticeStripAtTheBottomCentre) {
+// With the form drawer closed the page's notice goes to the floating pill, centred 76 px
+// above the page's bottom.
+TEST_F(PaginaProdutos, NoticeWithTheFormClosedFloatsAtTheBottomCentre) {
     FPagina->MostrarAviso(QStringLiteral("Produto salvo."), false);
     TAvisoTela* aviso = FPagina->Aviso();
     EXPECT_EQ(aviso->Texto(), QStringLiteral("Produto salvo."));
     EXPECT_FALSE(aviso->Erro());
+    EXPECT_TRUE(FPagina->FaixaAviso->isHidden());
     const int largura = std::min(aviso->LarguraIdeal(), 990 - 96);
-    EXPECT_EQ(aviso->geometry(),
-              QRect((990 - largura) / 2, 592 - kAlturaAvisoTela - 24, largura, kAlturaAvisoTela));
+    EXPECT_EQ(aviso->geometry(), QRect((990 - largura) / 2, 592 - 48 - 76, largura, 48));
     FPagina->MostrarAviso(QString(), false);
     EXPECT_EQ(aviso->Texto(), QString());
+    EXPECT_TRUE(aviso->isHidden());
 }
 
 // ---- construction and layout, with the window on screen ---------------------------------------

@@ -1,0 +1,148 @@
+// The product page's list over a catalogue of 100 000 products: one search keystroke (the
+// search, the rows and one paint of the list) against a plain match of the same query over
+// the store's search texts; the list painted with 2 000 rows held against 50; appending page
+// 40 against page 1.
+#include "core/uapi.h"
+#include "core/uarquivos.h"
+#include "core/uprod.h"
+#include "gerador_dados.h"
+#include "products/upaginaprodutos.h"
+#include "widgets/ulistamod.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bench_paginaprodutos {
+
+// The store filled from a copy file of generated products (in a private data folder).
+void PrepararCadastro() {
+    static const bool pronto = [] {
+        ov::DefinirEmpresaId("bench");
+        const auto produtos = ov::bench::GerarProdutos(100000);
+        if (!ov::GravarArquivoAtomico(ov::CaminhoProdutosLocal(),
+                                      ov::bench::ProdutosParaJson(produtos)))
+            std::abort();
+        if (!ov::CarregarProdutosLocal()) std::abort();
+        return true;
+    }();
+    (void)pronto;
+}
+
+ov::TPaginaProdutos& Pagina() {
+    static std::unique_ptr<ov::TPaginaProdutos> pagina = [] {
+        auto p = std::make_unique<ov::TPaginaProdutos>();
+        p->resize(1200, 800);
+        p->ArrumarPaginaProdutos();
+        return p;
+    }();
+    return *pagina;
+}
+
+// The search text as typed, without starting the page's timer.
+void Digitar(ov::TPaginaProdutos& pagina, const std::string& texto) {
+    QLineEdit* busca = pagina.CampoBusca();
+    busca->blockSignals(true);
+    busca->setText(QString::fromStdString(texto));
+    busca->blockSignals(false);
+}
+
+void PintarLista(ov::TPaginaProdutos& pagina, QImage& imagem) {
+    QPainter p(&imagem);
+    pagina.ListaProdutos->render(&p);
+}
+
+const std::vector<std::string>& Consultas() {
+    static const std::vector<std::string> consultas = ov::bench::GerarConsultas(64);
+    return consultas;
+}
+
+void BM_TeclaDeBusca(benchmark::State& estado) {
+    PrepararCadastro();
+    ov::TPaginaProdutos& pagina = Pagina();
+    QImage imagem(pagina.ListaProdutos->size(), QImage::Format_ARGB32_Premultiplied);
+    size_t vez = 0;
+    for (auto _ : estado) {
+        Digitar(pagina, Consultas()[vez++ % Consultas().size()]);
+        pagina.AtualizarListaProdutos(false);
+        PintarLista(pagina, imagem);
+        benchmark::DoNotOptimize(imagem.constBits());
+    }
+}
+BENCHMARK(BM_TeclaDeBusca)->Unit(benchmark::kMillisecond);
+
+// The same queries matched plainly over the store's search texts.
+void BM_CasarNoCadastro(benchmark::State& estado) {
+    PrepararCadastro();
+    size_t vez = 0, achados = 0;
+    for (auto _ : estado) {
+        achados +=
+            ov::CadastroProdutos().BuscarIndices(Consultas()[vez++ % Consultas().size()]).size();
+        benchmark::DoNotOptimize(achados);
+    }
+}
+BENCHMARK(BM_CasarNoCadastro)->Unit(benchmark::kMillisecond);
+
+// A broad query, then pages appended until the list holds range(0) pages.
+void Encher(ov::TPaginaProdutos& pagina, int paginas) {
+    Digitar(pagina, "a");
+    pagina.AtualizarListaProdutos(false);
+    for (int i = 1; i < paginas; ++i)
+        pagina.AtualizarListaProdutos(true);
+}
+
+void BM_PintarListaCom(benchmark::State& estado) {
+    PrepararCadastro();
+    ov::TPaginaProdutos& pagina = Pagina();
+    Encher(pagina, static_cast<int>(estado.range(0)));
+    QImage imagem(pagina.ListaProdutos->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : estado) {
+        PintarLista(pagina, imagem);
+        benchmark::DoNotOptimize(imagem.constBits());
+    }
+    estado.counters["linhas"] = pagina.ListaProdutos->Items.Count();
+}
+BENCHMARK(BM_PintarListaCom)->Arg(1)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+void BM_AcrescentarPagina(benchmark::State& estado) {
+    PrepararCadastro();
+    ov::TPaginaProdutos& pagina = Pagina();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        Encher(pagina, static_cast<int>(estado.range(0)) - 1);
+        estado.ResumeTiming();
+        pagina.AtualizarListaProdutos(true);
+    }
+    estado.counters["linhas"] = pagina.ListaProdutos->Items.Count();
+}
+BENCHMARK(BM_AcrescentarPagina)->Arg(2)->Arg(40)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace bench_paginaprodutos
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The generated catalogue's copy goes to a folder of its own, never the user's.
+    char pasta[] = "/tmp/orvalis-bench-XXXXXX";
+    if (!::mkdtemp(pasta)) return 1;
+    ::setenv("XDG_DATA_HOME", pasta, 1);
+    QApplication aplicacao(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ov::CadastroProdutos().Limpar();
+    std::remove(ov::CaminhoProdutosLocal().c_str());
+    ::rmdir((std::string(pasta) + "/Orvalis").c_str());
+    ::rmdir(pasta);
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "products/uavisoflutuante.h"
+
+#include "widgets/udesenho.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ov {
+
+TAvisoFlutuante::TAvisoFlutuante(QWidget* pai) : TAvisoTela(pai) {
+    PrazoSucesso = kPrazoAvisoFlutuante;
+    PrazoErro = kPrazoAvisoFlutuante;
+}
+
+int TAvisoFlutuante::PrazoAtual() {
+    const char* demo = std::getenv("OV_DEMO_AVISO");
+    return demo && *demo ? kPrazoAvisoFlutuanteDemo : kPrazoAvisoFlutuante;
+}
+
+void TAvisoFlutuante::MostrarPilula(const QString& texto, bool erro) {
+    PrazoSucesso = PrazoErro = PrazoAtual();
+    Mostrar(texto.trimmed().isEmpty() ? QString() : texto, erro);
+}
+
+void TAvisoFlutuante::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const bool erro = Erro();
+    // The pill with its white edge; the corners stay the page's.
+    const QColor fundo = erro ? QColor(253, 236, 236) : QColor(238, 244, 250);
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(fundo);
+    const qreal raio = std::min<qreal>(12, height() / 2.0);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), raio, raio);
+    // The icon: a 22 x 22 disc at (14, 13) with a tick or "!".
+    const QRectF disco(14, 13, 22, 22);
+    p.setPen(Qt::NoPen);
+    p.setBrush(erro ? QColor(231, 0, 11) : QColor(34, 160, 85));
+    p.drawEllipse(disco);
+    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    if (erro) {
+        p.drawLine(QPointF(disco.center().x(), disco.top() + 5),
+                   QPointF(disco.center().x(), disco.top() + 13));
+        p.drawPoint(QPointF(disco.center().x(), disco.top() + 17));
+    } else {
+        QPainterPath marca;
+        marca.moveTo(disco.left() + 6, disco.top() + 11.5);
+        marca.lineTo(disco.left() + 9.5, disco.top() + 15);
+        marca.lineTo(disco.left() + 16, disco.top() + 7.5);
+        p.drawPath(marca);
+    }
+    UsarFonte(p, 14, 1, erro ? QColor(138, 28, 28) : QColor(51, 51, 51));
+    const QRect areaTexto(46, 0, width() - 58, height());
+    p.drawText(areaTexto, Qt::AlignVCenter | Qt::AlignLeft,
+               p.fontMetrics().elidedText(Texto(), Qt::ElideRight, areaTexto.width()));
+}
+
+}  // namespace ov
