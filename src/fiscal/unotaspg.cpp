@@ -82,8 +82,6 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
     FTitulo->setGeometry(32, 22, 240, 36);
     FVoltar = CriarBotao(this, 32, 90, 110, 38, QStringLiteral("‹  Vendas"), CorRGB(0x2E9CDB),
                          Qt::white, [this](TPainel*) { Voltar(); });
-    // The kit shortens captions with an arrow; this one keeps it.
-    FVoltar->DefinirLegenda(QStringLiteral("‹  Vendas"));
     FAviso =
         unotaspg::RotuloNotas(this, QString::fromUtf8(kNotasEmBreve), 15, false, CorRGB(0x666666));
     FAviso->setGeometry(32, 150, 700, 24);

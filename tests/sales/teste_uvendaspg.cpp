@@ -373,7 +373,10 @@ TEST_F(PaginaVendas, EscOnTheNotesSubPageAndTheWayBack) {
     Pagina->MostrarCenaDemo(183);
     EXPECT_FALSE(Pagina->Notas->isHidden());
     EXPECT_EQ(Pagina->Notas->Titulo()->text(), QStringLiteral("Notas fiscais"));
-    EXPECT_EQ(Pagina->Notas->BotaoVoltar()->Legenda(), QStringLiteral("‹  Vendas"));
+    // "‹  Vendas": the kit shows it as its back-arrow icon and "Vendas".
+    EXPECT_EQ(Pagina->Notas->BotaoVoltar()->Legenda(), QStringLiteral("Vendas"));
+    EXPECT_EQ(ObterIconeBotao(Pagina->Notas->BotaoVoltar()->Legenda()),
+              std::string(icones::SetaEsquerda));
     EXPECT_EQ(Pagina->Notas->Aviso()->text(),
               QStringLiteral("As notas fiscais chegam numa próxima versão do Orvalis."));
     EXPECT_FALSE(Pagina->FecharPainel());
