@@ -1,6 +1,7 @@
 #include "shell/upaginas.h"
 
 #include "products/upaginaprodutos.h"
+#include "sales/uvendaspg.h"
 #include "widgets/udesenho.h"
 
 #include <QPainter>
@@ -39,7 +40,8 @@ constexpr TDescricaoPagina kTabela[] = {
      0, 5, "equipe e acessos", 0x2E9CDB, nullptr, false, CriarProvisoria},
     {pgVendas, Pagina, "Vendas",  //
      4, 4, 1, Todos,              //
-     0, 1, "do dia e do mês", 0x18A957, nullptr, true, CriarProvisoria},
+     0, 1, "do dia e do mês", 0x18A957, nullptr, true,
+     [](int, QWidget* pai, const TServicosPagina&) -> TPagina* { return new TPaginaVendas(pai); }},
     {pgCaixa, Pagina, "Caixa",  //
      5, 5, 1, Todos,            //
      0, 2, "abertura e fechamento", 0x18A957, nullptr, true, CriarProvisoria},

@@ -1,0 +1,952 @@
+#include "sales/uvendaspg.h"
+
+#include "core/uapi.h"
+#include "core/udatahora.h"
+#include "core/unumeros.h"
+#include "core/utexto.h"
+#include "fiscal/ufiscal.h"
+#include "fiscal/unotaspg.h"
+#include "sales/ucaixarel.h"
+#include "widgets/ucalendario.h"
+#include "widgets/ucombo.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/ulistamod.h"
+#include "widgets/upainel.h"
+#include "widgets/uraio.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace ov {
+
+namespace uvendaspg {
+
+constexpr int kLarguraPainel = 400;
+constexpr int kAlturaCabecalho = 226;
+constexpr int kLotes = 100;
+
+const char* const kCanais[] = {"Todos os canais", "Balcão", "iFood", "99", "WhatsApp", "Catálogo"};
+
+QFont Fonte(int pixels, bool negrito) {
+    QFont f(FonteTexto.isEmpty() ? QString::fromLatin1(kFontePadrao) : FonteTexto);
+    f.setPixelSize(pixels);
+    f.setBold(negrito);
+    return f;
+}
+
+void Colorir(QWidget* w, const QColor& cor) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, cor);
+    w->setPalette(pal);
+}
+
+QLabel* Rotulo(QWidget* pai, const QString& texto, int pixels, bool negrito, const QColor& cor) {
+    auto* r = new QLabel(texto, pai);
+    r->setFont(Fonte(pixels, negrito));
+    Colorir(r, cor);
+    return r;
+}
+
+// The hourglass for the length of a call, restored on every way out.
+class TAmpulheta {
+public:
+    TAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TAmpulheta() { QApplication::restoreOverrideCursor(); }
+    TAmpulheta(const TAmpulheta&) = delete;
+    TAmpulheta& operator=(const TAmpulheta&) = delete;
+};
+
+QString Q(const std::string& s) {
+    return ParaQString(s);
+}
+
+std::string MinusculasVenda(const std::string& s) {
+    return ParaUtf8(Q(s).toLower());
+}
+
+// Paints at four times the size and copies down smoothly, so that thin shapes look even.
+template <class F>
+void PintarAmpliado(QWidget* w, F&& desenhar) {
+    const int larg = w->width(), alt = w->height();
+    if (larg <= 0 || alt <= 0) return;
+    QImage img(larg * 4, alt * 4, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter q(&img);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.scale(4, 4);
+        desenhar(q, larg, alt);
+    }
+    QPainter p(w);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(0, 0, larg, alt), img);
+}
+
+// The close disc of the side panel's header.
+class TDiscoFechar : public QWidget {
+public:
+    explicit TDiscoFechar(QWidget* pai) : QWidget(pai) {
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+    }
+    bool Sob = false;
+    std::function<void()> AoClicar;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {}
+    void mouseReleaseEvent(QMouseEvent* evento) override {
+        if (rect().contains(evento->position().toPoint()) && AoClicar) AoClicar();
+    }
+    void enterEvent(QEnterEvent*) override {
+        Sob = true;
+        update();
+    }
+    void leaveEvent(QEvent*) override {
+        Sob = false;
+        update();
+    }
+    void paintEvent(QPaintEvent*) override {
+        PintarAmpliado(this, [this](QPainter& q, int larg, int alt) {
+            q.fillRect(QRect(0, 0, larg, alt), CorRGB(0x1F86C6));
+            const int s = std::min(larg, alt);
+            q.setPen(Qt::NoPen);
+            q.setBrush(Sob ? CorRGB(0x7CC0EC) : CorRGB(0x4AA0DA));
+            q.drawEllipse(QRectF((larg - s) / 2.0 + 1, (alt - s) / 2.0 + 1, s - 2.0, s - 2.0));
+            const int cx = larg / 2, cy = alt / 2;
+            q.setPen(QPen(Qt::white, 2));
+            q.drawLine(cx - 5, cy - 5, cx + 5, cy + 5);
+            q.drawLine(cx + 5, cy - 5, cx - 5, cy + 5);
+        });
+    }
+};
+
+class TIconeEstadoVenda : public QWidget {
+public:
+    TIconeEstadoVenda(QWidget* pai, const TPaginaVendas* pagina) : QWidget(pai), FPagina(pagina) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!FPagina->VendaSelecionada) return;
+        const QColor fundo = CorDoControle(parentWidget());
+        PintarAmpliado(this, [this, fundo](QPainter& q, int larg, int alt) {
+            PintarIconeVenda(q, larg, alt, fundo, &FPagina->VendaAberta);
+        });
+    }
+
+private:
+    const TPaginaVendas* FPagina;
+};
+
+bool PerguntarSimNao(QWidget* dono, const QString& titulo, const QString& texto) {
+    QMessageBox caixa(QMessageBox::Question, titulo, texto, QMessageBox::NoButton, dono);
+    QPushButton* sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+    caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    caixa.setDefaultButton(sim);
+    caixa.exec();
+    return caixa.clickedButton() == sim;
+}
+
+QString Moeda(double v) {
+    return Q(FormatarMoeda(v));
+}
+
+}  // namespace uvendaspg
+
+using namespace uvendaspg;
+
+bool LerDataVendas(const QString& texto, TDateTime& data) {
+    double d = 0;
+    if (!LerTextoData(texto, d)) return false;
+    data = d;
+    return true;
+}
+
+void PintarIconeVenda(QPainter& p, int largura, int altura, const QColor& fundo,
+                      const TVenda* venda) {
+    if (!venda) return;
+    p.fillRect(QRect(0, 0, largura, altura), fundo);
+    const int s = std::min(largura, altura);
+    QColor disco, caneta;
+    if (venda->cancelado) {
+        disco = QColor(239, 68, 68);
+        caneta = Qt::white;
+    } else if (venda->pendente) {
+        disco = QColor(253, 230, 138);
+        caneta = QColor(146, 64, 14);
+    } else {
+        disco = QColor(187, 247, 208);
+        caneta = QColor(21, 128, 61);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(disco);
+    p.drawEllipse(QRectF((largura - s) / 2.0 + 1, (altura - s) / 2.0 + 1, s - 2.0, s - 2.0));
+    p.setPen(QPen(caneta, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const int cx = largura / 2, cy = altura / 2;
+    if (venda->cancelado) {
+        p.drawLine(cx - 6, cy - 6, cx + 6, cy + 6);
+        p.drawLine(cx + 6, cy - 6, cx - 6, cy + 6);
+    } else if (venda->pendente) {
+        p.drawLine(cx, cy - 7, cx, cy + 1);
+        p.drawLine(cx, cy + 1, cx + 5, cy + 4);
+    } else {
+        p.drawLine(cx - 7, cy, cx - 2, cy + 5);
+        p.drawLine(cx - 2, cy + 5, cx + 8, cy - 6);
+    }
+}
+
+TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
+    DefinirTitulo(QStringLiteral("Vendas"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    Perguntar = PerguntarSimNao;
+    AbrirPdfNota = [](const std::string& caminho) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(caminho)));
+    };
+    Fiscal.Emitir = EmitirNotaFiscal;
+    Fiscal.BuscarCupom = BuscarCupomFiscal;
+    Fiscal.ImprimirCupom = ImprimirCupomFiscal;
+    Fiscal.BaixarPdf = BaixarPdfNotaPedido;
+
+    Cabecalho = new TPainel(this);
+    Cabecalho->DefinirCor(Qt::white);
+    Cabecalho->setGeometry(0, 0, 1000, kAlturaCabecalho);
+
+    LblTitulo = Rotulo(Cabecalho, QStringLiteral("Vendas"), 26, true, Qt::black);
+    LblTitulo->setGeometry(32, 22, 240, 36);
+    LblPeriodo = Rotulo(Cabecalho, QString(), 15, false, QColor(102, 102, 102));
+    LblPeriodo->setGeometry(150, 30, 180, 22);
+
+    const QString nomes[] = {QStringLiteral("Hoje"), QStringLiteral("Ontem"),
+                             QStringLiteral("7 dias"), QStringLiteral("30 dias")};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = CriarBotao(Cabecalho, 32 + 98 * i, 74, 90, 34, nomes[i], CorRGB(0xE6F1FA),
+                             CorRGB(0x2E9CDB), [this](TPainel* botao) {
+                                 Periodo = botao->Tag;
+                                 Carregar();
+                             });
+        b->setFont(Fonte(15, true));
+        b->Tag = i;
+        b->setCursor(Qt::PointingHandCursor);
+        BotoesPeriodo[i] = b;
+    }
+
+    CbCanal = new TComboModerno(Cabecalho);
+    QStringList canais;
+    for (const char* c : kCanais)
+        canais << QString::fromUtf8(c);
+    CbCanal->Items.Assign(canais);
+    CbCanal->DefinirIndice(0);
+    CbCanal->setGeometry(432, 74, 190, 34);
+    CbCanal->AoMudar = [this](TComboModerno*) { MudarCanal(); };
+
+    LblDe = Rotulo(Cabecalho, QStringLiteral("De"), 15, true, Qt::black);
+    LblAte = Rotulo(Cabecalho, QStringLiteral("até"), 15, true, Qt::black);
+    auto aoMudarData = [this](TCampoData*) {
+        Periodo = 4;
+        Carregar();
+    };
+    DataInicio = new TCampoData(this, Cabecalho, 240, 20, aoMudarData);
+    DataFim = new TCampoData(this, Cabecalho, 464, 20, aoMudarData);
+
+    BtnBuscar = CriarBotao(Cabecalho, 0, 20, 96, 38, QStringLiteral("Buscar"), CorRGB(0x2E9CDB),
+                           Qt::white, [this](TPainel*) {
+                               Periodo = 4;
+                               Carregar();
+                           });
+    BtnBuscar->setFont(Fonte(15, true));
+    BtnBuscar->setCursor(Qt::PointingHandCursor);
+    BtnNotas = new TBotaoNota(Cabecalho, 0, 20, 106, 38, QStringLiteral("Notas"), false,
+                              CorRGB(0x2E9CDB), [this](TPainel*) {
+                                  FecharPainel();
+                                  Notas->CarregarNotas();
+                              });
+
+    LblMensagem = Rotulo(Cabecalho, QString(), 14, true, CorRGB(0xE7000B));
+    LblMensagem->setGeometry(638, 82, 200, 24);
+    AvisoVazio = new TAvisoAtencao(Cabecalho);
+    AvisoVazio->setGeometry(638, 80, 200, 26);
+    AvisoVazio->hide();
+
+    const QString legendas[] = {QStringLiteral("Vendas"), QStringLiteral("Ticket médio"),
+                                QStringLiteral("Total vendido")};
+    for (int i = 0; i < 3; ++i) {
+        auto* c = new TPainel(Cabecalho);
+        c->DefinirCor(CorRGB(0xE6F1FA));
+        c->setGeometry(32 + 200 * i, 118, 180, 84);
+        CartaoRotulo[i] = Rotulo(c, legendas[i], 13, true, QColor(102, 102, 102));
+        CartaoRotulo[i]->setAlignment(Qt::AlignCenter);
+        CartaoValor[i] = Rotulo(c, QString(), 32, true, Qt::black);
+        CartaoValor[i]->setAlignment(Qt::AlignCenter);
+        Cartoes[i] = c;
+    }
+
+    Lista = new TListView(this);
+    Lista->AlturaLinha = 50;
+    Lista->PermiteMarcar = false;
+    const char* const colunas[] = {"Hora",  "Venda",    "Cliente",  "Pagamento",
+                                   "Canal", "Operador", "Situação", "Total"};
+    const int larguras[] = {62, 84, 110, 90, 90, 90, 100, 90};
+    for (int i = 0; i < 8; ++i) {
+        auto* col = Lista->Columns.Add();
+        col->Caption = QString::fromUtf8(colunas[i]);
+        col->SetWidth(larguras[i]);
+        if (i == 7) col->Alignment = TAlinhamento::Direita;
+    }
+    Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
+        if (selecionado && item) AbrirLinha(item->GetIndex());
+    };
+    Lista->OnClick = [this](TCustomListView* l) {
+        if (l->GetSelected()) AbrirLinha(l->ItemIndex());
+    };
+    Lista->AoRolar = [this](TCustomListView*) {
+        if (LinhasMostradas < static_cast<int>(VendasFiltradas.size())) CompletarLista();
+    };
+    Lista->OnCustomDrawItem = [this](TCustomListView*, TListItem* item, int, bool&,
+                                     QColor& corTexto) {
+        const int i = item->GetIndex();
+        if (i < 0 || i >= static_cast<int>(VendasFiltradas.size())) return;
+        const TVenda& v = VendasFiltradas[static_cast<size_t>(i)];
+        if (v.cancelado)
+            corTexto = CorRGB(0xE7000B);
+        else if (v.pendente)
+            corTexto = QColor(180, 106, 0);
+    };
+
+    Notas = new TPaginaNotas(this);
+    Notas->hide();
+    Notas->AoVoltar = [this] { Dispor(); };
+    Notas->AoMudarPainel = [this] { Dispor(); };
+
+    CriarPainel();
+    PintarBotoesPeriodo();
+}
+
+TPaginaVendas::~TPaginaVendas() {
+    // The panel may live on the main window; it goes with the page.
+    if (Painel && Painel->parentWidget() != this) delete Painel.data();
+}
+
+void TPaginaVendas::CriarPainel() {
+    Painel = new TPainel(this);
+    Painel->DefinirCor(CorRGB(0xDCEAF6));
+    Painel->hide();
+    LinhaBorda = new TPainel(Painel);
+    static_cast<TPainel*>(LinhaBorda)->DefinirCor(CorRGB(0x1B6FA3));
+    BarraPainel = new TPainel(Painel);
+    BarraPainel->DefinirCor(CorRGB(0x1F86C6));
+    LblTituloPainel = Rotulo(BarraPainel, QStringLiteral("Escolha uma venda"), 22, true, Qt::white);
+    LblTituloPainel->setGeometry(24, 13, 280, 30);
+    BtnFechar = new TPainel(BarraPainel);
+    BtnFechar->setCursor(Qt::PointingHandCursor);
+    BtnFechar->AoClicar = [this](TPainel*) { FecharPainel(); };
+    auto* disco = new TDiscoFechar(BtnFechar);
+    disco->AoClicar = [this] { FecharPainel(); };
+    disco->setGeometry(0, 0, 36, 36);
+
+    CaixaDetalhe = new TPainel(Painel);
+    CaixaDetalhe->DefinirCor(Qt::white);
+    IconeEstado = new TIconeEstadoVenda(CaixaDetalhe, this);
+    IconeEstado->setGeometry(14, 12, 34, 34);
+    LblVendedor = Rotulo(CaixaDetalhe, QString(), 16, true, Qt::black);
+    LblDetalhe = Rotulo(CaixaDetalhe, QString(), 15, false, QColor(51, 51, 51));
+    LblDetalhe->setWordWrap(true);
+    LblDetalhe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    ListaItens = new TListView(Painel);
+    ListaItens->PermiteMarcar = false;
+    const char* const colunas[] = {"Item", "Qtd", "Valor"};
+    const int larguras[] = {188, 60, 100};
+    for (int i = 0; i < 3; ++i) {
+        auto* col = ListaItens->Columns.Add();
+        col->Caption = QString::fromUtf8(colunas[i]);
+        col->SetWidth(larguras[i]);
+        if (i > 0) col->Alignment = TAlinhamento::Direita;
+    }
+    LblTotal = Rotulo(Painel, QString(), 22, true, Qt::black);
+    LblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LblStatus = Rotulo(Painel, QString(), 13, true, QColor(10, 138, 60));
+    LblStatus->setWordWrap(true);
+
+    auto botao = [this](const QString& legenda, std::function<void()> acao) {
+        auto* b = CriarBotao(Painel, 0, 0, 170, 44, legenda, CorRGB(0x2E9CDB), Qt::white,
+                             [acao](TPainel*) { acao(); });
+        b->setFont(Fonte(15, false));
+        return b;
+    };
+    BtnCupom = botao(QStringLiteral("Emitir cupom fiscal"), [this] { EmitirCupom(); });
+    BtnNfe = botao(QStringLiteral("Emitir NF-e"), [this] { EmitirNfe(); });
+    BtnPdf = botao(QStringLiteral("Baixar PDF"), [this] { BaixarPdf(); });
+    BtnImprimir = botao(QStringLiteral("Imprimir…"), [this] { ImprimirVenda(); });
+    BtnCupom->hide();
+    BtnNfe->hide();
+}
+
+bool TPaginaVendas::PainelVisivel() const {
+    return Painel && !Painel->isHidden();
+}
+
+void TPaginaVendas::Ativar() {
+    if (!FPrimeiraVez) {
+        for (auto* c : Cartoes)
+            AplicarRaio(c, 14);
+        AplicarRaio(CaixaDetalhe, 14);
+        for (auto* b : BotoesPeriodo)
+            AplicarRaio(b, 17);
+        AplicarRaio(DataInicio->PainelCampo(), 19);
+        AplicarRaio(DataFim->PainelCampo(), 19);
+        AplicarRaio(BtnBuscar, 19);
+        AplicarRaio(BtnNotas, 19);
+        AplicarRaio(CbCanal, 17);
+        FPrimeiraVez = true;
+        Dispor();
+    }
+    if (VendasFiltradas.empty()) Carregar();
+}
+
+void TPaginaVendas::AtualizarSozinho() {
+    if (!isVisible()) return;
+    if (VendasFiltradas.empty() && !FPrimeiraVez) return;
+    if (Periodo > 3 || Periodo < 0) return;
+    if (PainelVisivel()) return;
+    if (LinhasMostradas > kLotes) return;
+    Carregar();
+}
+
+bool TPaginaVendas::FecharPainel() {
+    if (!Notas->isHidden()) return Notas->FecharPainel();
+    if (PainelVisivel()) {
+        Painel->hide();
+        Dispor();
+        return true;
+    }
+    return false;
+}
+
+void TPaginaVendas::Reajustar() {
+    Dispor();
+    if (!Notas->isHidden()) Notas->Reajustar();
+    if (LinhasMostradas < static_cast<int>(VendasFiltradas.size())) CompletarLista();
+}
+
+void TPaginaVendas::MostrarCenaDemo(int cena) {
+    if (cena == 183)
+        DemoAbrirNotas();
+    else
+        DemoSelecionarVenda();
+}
+
+void TPaginaVendas::DemoSelecionarVenda() {
+    const int linhas = Lista->Items.Count();
+    if (linhas < 1) return;
+    bool ok = false;
+    int n = qEnvironmentVariableIntValue("OV_DEMO_VENDA", &ok);
+    if (!ok || n < 0) n = 0;
+    const int linha = std::min(n, linhas - 1);
+    if (Lista->ItemIndex() == linha)
+        AbrirLinha(linha);
+    else
+        Lista->SetItemIndex(linha);
+}
+
+void TPaginaVendas::DemoAbrirNotas() {
+    FecharPainel();
+    Notas->CarregarNotas();
+    Notas->AbrirNota(0);
+}
+
+void TPaginaVendas::resizeEvent(QResizeEvent* evento) {
+    TPagina::resizeEvent(evento);
+    Dispor();
+}
+
+void TPaginaVendas::Dispor() {
+    const int w = width();
+    const int h = height();
+    Notas->setGeometry(0, 0, std::max(0, w - Notas->ObterLarguraPainel()), h);
+    if (w < 700) return;
+    const bool painel = PainelVisivel();
+    const int avail = painel ? w - kLarguraPainel : w;
+    const int conteudo = avail - 64;
+    Cabecalho->setGeometry(0, 0, w, kAlturaCabecalho);
+
+    int x = 32;
+    const int largura = (conteudo - 32) / 3;
+    for (int i = 0; i < 3; ++i) {
+        const int lc = i < 2 ? largura : conteudo + 32 - x;
+        Cartoes[i]->setGeometry(x, 118, lc, 84);
+        CartaoRotulo[i]->setGeometry(16, 13, lc - 32, 20);
+        CartaoValor[i]->setGeometry(16, 33, lc - 32, 40);
+        x += lc + 16;
+    }
+    for (auto* v : CartaoValor)
+        AjustarFonteValor(v);
+
+    const int d = std::max(240, avail - 630);
+    LblDe->setGeometry(d, 28, 26, 22);
+    DataInicio->PainelCampo()->setGeometry(d + 28, 20, 150, 38);
+    DataInicio->Posicionar();
+    LblAte->setGeometry(d + 190, 28, 32, 22);
+    DataFim->PainelCampo()->setGeometry(d + 224, 20, 150, 38);
+    DataFim->Posicionar();
+    BtnBuscar->setGeometry(d + 386, 20, 96, 38);
+    BtnNotas->setGeometry(d + 492, 20, 106, 38);
+
+    const int g = std::max(200, avail - 670);
+    LblMensagem->setGeometry(638, 82, g, 24);
+    AvisoVazio->setGeometry(638, 80, g, 26);
+
+    const int topo = kAlturaCabecalho + 4;
+    Lista->setGeometry(32, topo, conteudo, std::max(0, h - topo - 24));
+
+    // The side panel docks at the right edge of the window that holds the page.
+    QWidget* forma = window();
+    QWidget* dono = (forma && forma != this) ? forma : this;
+    if (Painel->parentWidget() != dono) {
+        const bool visivel = !Painel->isHidden();
+        Painel->setParent(dono);
+        Painel->setVisible(visivel);
+    }
+    Painel->setGeometry(dono->width() - kLarguraPainel, 0, kLarguraPainel, dono->height());
+    DisporPainel();
+
+    const int base[] = {Periodo < 2 ? 62 : 100, 108, 110, 90, 90, 90, 100, 90};
+    int soma = 0;
+    for (int b : base)
+        soma += b;
+    const int sobra = std::max(0, conteudo - soma - 4);
+    const int cliente = sobra * 35 / 100, pagamento = sobra * 15 / 100, canal = sobra * 10 / 100,
+              operador = sobra * 15 / 100;
+    const int larguras[] = {base[0],
+                            base[1],
+                            110 + cliente,
+                            90 + pagamento,
+                            90 + canal,
+                            90 + operador,
+                            100 + sobra - (cliente + pagamento + canal + operador),
+                            base[7]};
+    for (int i = 0; i < 8; ++i)
+        Lista->Columns[i]->SetWidth(larguras[i]);
+
+    if (FPrimeiraVez) {
+        for (auto* c : Cartoes)
+            AplicarRaio(c, 14);
+        AplicarRaio(CaixaDetalhe, 14);
+        for (auto* b : {BtnCupom, BtnNfe, BtnPdf, BtnImprimir})
+            AplicarRaio(b, b->height() / 2);
+        if (painel) Painel->raise();
+    }
+}
+
+void TPaginaVendas::DisporPainel() {
+    const int h = Painel->height();
+    LinhaBorda->setGeometry(0, 0, 1, h);
+    BarraPainel->setGeometry(1, 0, kLarguraPainel - 1, 56);
+    LblTituloPainel->setGeometry(24, 13, 280, 30);
+    BtnFechar->setGeometry(kLarguraPainel - 1 - 24 - 36, 10, 36, 36);
+    const int alturaDetalhe = AlturaDetalhe < 60 ? 156 : AlturaDetalhe;
+    CaixaDetalhe->setGeometry(24, 72, 352, alturaDetalhe);
+    LblVendedor->setGeometry(60, 10, 278, 22);
+    LblDetalhe->setGeometry(60, 34, 278, std::max(0, alturaDetalhe - 44));
+    const int topoItens = alturaDetalhe + 86;
+    ListaItens->setGeometry(24, topoItens, 352, std::max(0, h - 194 - 8 - topoItens));
+    LblTotal->setGeometry(24, h - 194, 352, 34);
+    LblStatus->setGeometry(24, h - 154, 352, 26);
+    BtnCupom->setGeometry(24, h - 124, 170, 44);
+    BtnNfe->setGeometry(206, h - 124, 170, 44);
+    BtnPdf->setGeometry(24, h - 68, 170, 44);
+    BtnImprimir->setGeometry(206, h - 68, 170, 44);
+    for (auto* b : {BtnCupom, BtnNfe, BtnPdf, BtnImprimir})
+        AplicarRaio(b, 22);
+}
+
+void TPaginaVendas::PintarBotoesPeriodo() {
+    for (int i = 0; i < 4; ++i) {
+        const bool escolhido = i == Periodo;
+        auto* b = BotoesPeriodo[i];
+        b->CorNormal = escolhido ? CorRGB(0x2E9CDB) : CorRGB(0xE6F1FA);
+        b->CorHover = CalcularCorHover(b->CorNormal);
+        b->DefinirCor(b->EmHover ? b->CorHover : b->CorNormal);
+        b->DefinirCorFonte(escolhido ? QColor(Qt::white) : CorRGB(0x2E9CDB));
+    }
+}
+
+void TPaginaVendas::Carregar() {
+    const int periodo = (Periodo < 0 || Periodo > 4) ? 3 : Periodo;
+    TDateTime inicio = 0, fim = 0;
+    if (periodo == 4) {
+        TDateTime de = 0, ate = 0;
+        if (!LerDataVendas(DataInicio->Edicao()->text(), de) ||
+            !LerDataVendas(DataFim->Edicao()->text(), ate)) {
+            LblMensagem->setText(QStringLiteral("Digite as duas datas no formato dd/mm/aaaa."));
+            return;
+        }
+        if (ate < de) {
+            LblMensagem->setText(QStringLiteral("A data final não pode ser antes da inicial."));
+            return;
+        }
+        if (ate - de > 366) {
+            LblMensagem->setText(QStringLiteral("Escolha no máximo um ano por busca."));
+            return;
+        }
+        inicio = de;
+        fim = ate + 1;
+    } else {
+        const TDateTime hoje = ObterHojeServidor();
+        switch (periodo) {
+            case 0:
+                inicio = hoje;
+                fim = hoje + 1;
+                break;
+            case 1:
+                inicio = hoje - 1;
+                fim = hoje;
+                break;
+            case 2:
+                inicio = hoje - 6;
+                fim = hoje + 1;
+                break;
+            default:
+                inicio = hoje - 29;
+                fim = hoje + 1;
+                break;
+        }
+        DataInicio->DefinirData(inicio);
+        DataFim->DefinirData(fim - 1);
+    }
+    FInicio = inicio;
+    FFim = fim;
+    PintarBotoesPeriodo();
+    if (std::lround(fim - inicio) == 1)
+        LblPeriodo->setText(Q(FormatarDataHora(inicio, "dd/mm/yyyy")));
+    else
+        LblPeriodo->setText(
+            Q(FormatarDataHora(inicio, "dd/mm") + " a " + FormatarDataHora(fim - 1, "dd/mm/yyyy")));
+    LblMensagem->clear();
+    AvisoVazio->hide();
+    FecharPainel();
+
+    TAmpulheta ampulheta;
+    // A fresh list: pages read before a failure never pass for the period's sales.
+    TVendas lidas;
+    std::string erro;
+    if (!CarregarVendas(inicio, fim, lidas, erro)) {
+        LblMensagem->setText(QStringLiteral("Não consegui carregar as vendas: ") + Q(erro));
+        return;
+    }
+    TodasVendas = std::move(lidas);
+    FiltrarCanal();
+    Lista->Items.Clear();
+    LinhasMostradas = 0;
+    AdicionarLinhas(0, kLotes - 1);
+    Lista->Columns[0]->SetWidth(Periodo < 2 ? 62 : 100);
+    CompletarLista();
+    Dispor();
+    AtualizarResumo();
+    LimparPainel();
+    if (VendasFiltradas.empty()) {
+        AvisoVazio->DefinirTexto(QStringLiteral("Nenhuma venda neste período."));
+        AvisoVazio->show();
+    }
+}
+
+void TPaginaVendas::LimparPainel() {
+    ListaItens->Items.Clear();
+    LblTituloPainel->setText(QStringLiteral("Escolha uma venda"));
+    LblDetalhe->clear();
+}
+
+void TPaginaVendas::FiltrarCanal() {
+    VendasFiltradas.clear();
+    std::string canal;
+    if (CbCanal->ItemIndex() > 0) canal = ParaUtf8(CbCanal->ObterTexto());
+    if (canal.empty()) {
+        VendasFiltradas = TodasVendas;
+        return;
+    }
+    for (const TVenda& v : TodasVendas)
+        if (NomearCanalVenda(v) == canal) VendasFiltradas.push_back(v);
+}
+
+void TPaginaVendas::MudarCanal() {
+    FiltrarCanal();
+    FecharPainel();
+    Lista->Items.Clear();
+    LinhasMostradas = 0;
+    AdicionarLinhas(0, kLotes - 1);
+    CompletarLista();
+    Dispor();
+    AtualizarResumo();
+    LimparPainel();
+    AvisoVazio->hide();
+    if (VendasFiltradas.empty()) {
+        AvisoVazio->DefinirTexto(QStringLiteral("Nenhuma venda neste canal e período."));
+        AvisoVazio->show();
+    }
+}
+
+void TPaginaVendas::AdicionarLinhas(int de, int ate) {
+    ate = std::min(ate, static_cast<int>(VendasFiltradas.size()) - 1);
+    Lista->Items.BeginUpdate();
+    struct TFimAtualizacao {
+        TListView* l;
+        ~TFimAtualizacao() { l->Items.EndUpdate(); }
+    } fimAtualizacao{Lista};
+    const char* padraoHora = Periodo < 2 ? "hh:nn" : "dd/mm hh:nn";
+    for (int i = std::max(0, de); i <= ate; ++i) {
+        const TVenda& v = VendasFiltradas[static_cast<size_t>(i)];
+        TListItem* item = Lista->Items.Add();
+        item->Caption = Q(FormatarDataHora(v.criado_em, padraoHora));
+        item->SubItems << Q(v.id_curto)
+                       << (v.cliente_nome.empty() ? QStringLiteral("Consumidor")
+                                                  : Q(v.cliente_nome))
+                       << Q(v.forma_pagamento) << Q(NomearCanalVenda(v)) << Q(v.vendedor_nome)
+                       << Q(v.status_texto) << Moeda(v.total);
+    }
+    LinhasMostradas = Lista->Items.Count();
+}
+
+void TPaginaVendas::CompletarLista() {
+    while (LinhasMostradas < static_cast<int>(VendasFiltradas.size()) &&
+           Lista->EstaPertoDoFim(10)) {
+        const int antes = LinhasMostradas;
+        AdicionarLinhas(LinhasMostradas, LinhasMostradas + kLotes - 1);
+        if (LinhasMostradas == antes) break;
+    }
+}
+
+void TPaginaVendas::AtualizarResumo() {
+    int n = 0;
+    double soma = 0;
+    for (const TVenda& v : VendasFiltradas)
+        if (ContaComoVenda(v)) {
+            ++n;
+            soma += v.total;
+        }
+    CartaoValor[0]->setText(QString::number(n));
+    CartaoValor[1]->setText(n < 1 ? QStringLiteral("R$ 0,00")
+                                  : QStringLiteral("R$ ") + Moeda(soma / n));
+    CartaoValor[2]->setText(QStringLiteral("R$ ") + Moeda(soma));
+    for (auto* v : CartaoValor)
+        AjustarFonteValor(v);
+}
+
+void TPaginaVendas::AjustarFonteValor(QLabel* rotulo) {
+    int tamanho = 32;
+    while (tamanho > 14 && QFontMetrics(Fonte(tamanho, true)).horizontalAdvance(rotulo->text()) >
+                               rotulo->width() - 4)
+        tamanho -= 2;
+    rotulo->setFont(Fonte(tamanho, true));
+}
+
+void TPaginaVendas::AbrirLinha(int linha) {
+    if (linha < 0 || linha >= static_cast<int>(VendasFiltradas.size())) return;
+    MostrarVenda(VendasFiltradas[static_cast<size_t>(linha)]);
+    AbrirPainel();
+}
+
+void TPaginaVendas::AbrirPainel() {
+    if (Painel->isHidden()) {
+        Painel->show();
+        Dispor();
+    }
+    Painel->raise();
+}
+
+// --- Side panel ------------------------------------------------------------------------------
+
+void TPaginaVendas::MostrarVenda(const TVenda& venda) {
+    LblTituloPainel->setText(QStringLiteral("Venda ") + Q(venda.id_curto));
+    VendaAberta = venda;
+    VendaSelecionada = true;
+    LblStatus->clear();
+
+    ListaItens->Items.Clear();
+    ListaItens->Items.BeginUpdate();
+    for (const TItemVenda& it : venda.itens) {
+        TListItem* item = ListaItens->Items.Add();
+        item->Caption = Q(it.nome);
+        item->SubItems << Q(FormatarNumero(it.quantidade, "0.###", FormatoVirgula))
+                       << Moeda(it.quantidade * it.preco);
+    }
+    ListaItens->Items.EndUpdate();
+
+    const std::string fimLinha = "\r\n";
+    std::string t = FormatarDataHora(venda.criado_em, "dd/mm/yyyy \"às\" hh:nn") + "  ·  " +
+                    venda.status_texto + fimLinha;
+    t += "Pagamento: " + venda.forma_pagamento + fimLinha;
+    if (!venda.cliente_nome.empty()) t += "Cliente: " + venda.cliente_nome + fimLinha;
+    if (venda.desconto_pct > 0)
+        t += "Subtotal R$ " + FormatarMoeda(venda.subtotal) + "  ·  desconto " +
+             FormatarNumero(venda.desconto_pct, "0.##", FormatoVirgula) + "%" + fimLinha;
+    if (venda.valor_recebido > 0)
+        t += "Recebido R$ " + FormatarMoeda(venda.valor_recebido) + "  ·  troco R$ " +
+             FormatarMoeda(venda.troco) + fimLinha;
+    if (!venda.nfce_texto.empty()) t += venda.nfce_texto + fimLinha;
+    if (!venda.entrega_endereco.empty()) t += "Entrega: " + venda.entrega_endereco + fimLinha;
+    if (venda.cancelado && !venda.motivo_cancelamento.empty())
+        t += "Motivo do cancelamento: " + venda.motivo_cancelamento + fimLinha;
+    if (!venda.observacao.empty()) t += "Obs.: " + venda.observacao + fimLinha;
+    LblDetalhe->setText(Q(t).trimmed().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    LblVendedor->setText(venda.vendedor_nome.empty() ? QStringLiteral("Sem operador")
+                                                     : Q(venda.vendedor_nome));
+    LblTotal->setText(QStringLiteral("Total: R$ ") + Moeda(venda.total));
+    const int linhas = static_cast<int>(std::count(t.begin(), t.end(), '\n'));
+    AlturaDetalhe = std::clamp(19 * linhas + 46, 60, 220);
+
+    AtualizarBotoesFiscais();
+    IconeEstado->update();
+    if (PainelVisivel()) Dispor();
+}
+
+bool TPaginaVendas::JaAutorizada() const {
+    const std::string c = MinusculasVenda(VendaAberta.nfce_texto);
+    return c.find("autorizada") != std::string::npos || c.find("conting") != std::string::npos;
+}
+
+void TPaginaVendas::AtualizarBotoesFiscais() {
+    // Sample sales (ids with "demo", and every sale of demo mode) have no notes to issue.
+    const bool visivel = VendaSelecionada && !VendaAberta.cancelado && !VendaAberta.pendente &&
+                         MinusculasVenda(VendaAberta.id).find("demo") == std::string::npos &&
+                         !EmModoDemo();
+    BtnCupom->setVisible(visivel);
+    BtnNfe->setVisible(visivel);
+    if (!visivel) return;
+    const bool autorizada = JaAutorizada();
+    BtnCupom->DefinirLegenda(autorizada ? QStringLiteral("Imprimir cupom fiscal")
+                                        : QStringLiteral("Emitir cupom fiscal"));
+    BtnNfe->DefinirLegenda(autorizada ? QStringLiteral("PDF da nota")
+                                      : QStringLiteral("Emitir NF-e"));
+    BtnCupom->update();
+    BtnNfe->update();
+}
+
+void TPaginaVendas::MostrarAviso(const QString& texto, bool erro) {
+    Colorir(LblStatus, erro ? CorRGB(0xE7000B) : QColor(10, 138, 60));
+    LblStatus->setText(texto);
+}
+
+void TPaginaVendas::EmitirCupom() {
+    if (!VendaSelecionada) return;
+    const bool autorizada = JaAutorizada();
+    const QString codigo = Q(VendaAberta.id_curto);
+    if (!autorizada &&
+        !Perguntar(this, QStringLiteral("Cupom fiscal"),
+                   QStringLiteral("Emitir o cupom fiscal (NFC-e) da venda ") + codigo +
+                       QStringLiteral("?\r\nA nota vai para a SEFAZ e não dá pra desfazer (só "
+                                      "cancelar depois).")))
+        return;
+    MostrarAviso(autorizada ? QStringLiteral("Buscando o cupom fiscal…")
+                            : QStringLiteral("Emitindo o cupom fiscal na SEFAZ…"),
+                 false);
+    LblStatus->repaint();
+    TAmpulheta ampulheta;
+    TResultadoNota r;
+    const bool ok = autorizada ? Fiscal.BuscarCupom(VendaAberta.id, r)
+                               : Fiscal.Emitir(VendaAberta.id, "nfce", r);
+    if (!ok) {
+        MostrarAviso(Q(r.Mensagem), true);
+        return;
+    }
+    if (!autorizada) {
+        VendaAberta.nfce_texto = "NFC-e autorizada";
+        AtualizarBotoesFiscais();
+    }
+    const std::string numero = r.Numero.empty() ? "" : " (nº " + r.Numero + ")";
+    if (r.TemCupom) {
+        std::string erro;
+        if (Fiscal.ImprimirCupom(r.Cupom, erro))
+            MostrarAviso(autorizada ? QStringLiteral("Cupom fiscal enviado para a impressora.")
+                                    : Q("Cupom fiscal autorizado" + numero +
+                                        " e enviado para a impressora."),
+                         false);
+        else
+            MostrarAviso(Q("Nota autorizada, mas não imprimiu: " + erro +
+                           " (confira a impressora em Imprimir etiquetas)."),
+                         true);
+        return;
+    }
+    MostrarAviso(Q("Nota autorizada" + numero + "."), false);
+}
+
+void TPaginaVendas::EmitirNfe() {
+    if (!VendaSelecionada) return;
+    const bool autorizada = JaAutorizada();
+    if (!autorizada) {
+        if (!Perguntar(this, QStringLiteral("NF-e"),
+                       QStringLiteral("Emitir NF-e da venda ") + Q(VendaAberta.id_curto) +
+                           QStringLiteral("?\r\nPrecisa de cliente com CPF/CNPJ e endereço "
+                                          "completos. A nota vai para a SEFAZ.")))
+            return;
+        MostrarAviso(QStringLiteral("Emitindo a NF-e na SEFAZ…"), false);
+        LblStatus->repaint();
+        TResultadoNota r;
+        bool ok = false;
+        {
+            TAmpulheta ampulheta;
+            ok = Fiscal.Emitir(VendaAberta.id, "nfe", r);
+        }
+        if (!ok) {
+            MostrarAviso(Q(r.Mensagem), true);
+            return;
+        }
+        VendaAberta.nfce_texto = "Nota autorizada";
+        AtualizarBotoesFiscais();
+    }
+    MostrarAviso(QStringLiteral("Preparando o PDF da nota…"), false);
+    LblStatus->repaint();
+    TAmpulheta ampulheta;
+    std::string caminho, erro;
+    if (Fiscal.BaixarPdf(VendaAberta.id, caminho, erro)) {
+        AbrirPdfNota(caminho);
+        MostrarAviso(autorizada ? QStringLiteral("PDF da nota aberto.")
+                                : QStringLiteral("NF-e autorizada · PDF aberto."),
+                     false);
+    } else {
+        MostrarAviso(autorizada ? Q(erro) : Q("NF-e autorizada, mas o PDF não veio: " + erro),
+                     true);
+    }
+}
+
+void TPaginaVendas::BaixarPdf() {
+    if (!VendaSelecionada) return;
+    Colorir(LblStatus, QColor(51, 51, 51));
+    LblStatus->setText(QStringLiteral("Preparando o PDF…"));
+    LblStatus->repaint();
+    TAmpulheta ampulheta;
+    std::string erro;
+    if (AbrirPdfComprovante(VendaAberta, VendaAberta.cliente_nome, erro))
+        MostrarAviso(QStringLiteral("PDF aberto: dá pra salvar ou imprimir pelo leitor de PDF."),
+                     false);
+    else
+        MostrarAviso(Q(erro), true);
+}
+
+void TPaginaVendas::ImprimirVenda() {
+    if (!VendaSelecionada) return;
+    TAmpulheta ampulheta;
+    std::string erro;
+    if (ImprimirComprovante(VendaAberta, VendaAberta.cliente_nome, erro))
+        MostrarAviso(QStringLiteral("Venda enviada para a impressora."), false);
+    else if (!erro.empty())
+        MostrarAviso(Q(erro), true);
+}
+
+}  // namespace ov

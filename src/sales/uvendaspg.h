@@ -1,0 +1,154 @@
+#pragma once
+
+// The "Vendas" page: the shop's sales of a period (today, yesterday, 7 or 30 days, or two typed
+// dates), narrowed to one channel, with three summary cards; a sale opens the side panel docked
+// at the window's right edge (detail, items, total, non-fiscal receipt, NFC-e and NF-e). The
+// page hosts the fiscal-notes sub-page, which covers it while shown.
+
+#include "sales/uvendas.h"
+#include "widgets/upagina.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QLabel;
+
+namespace ov {
+
+class TAvisoAtencao;
+class TBotaoHover;
+class TBotaoNota;
+class TCampoData;
+class TComboModerno;
+class TListView;
+class TPainel;
+class TPaginaNotas;
+struct TResultadoNota;
+
+// The fiscal calls the side panel makes; replaceable for tests.
+struct TChamadasFiscaisVenda {
+    std::function<bool(const std::string& id, const std::string& modelo, TResultadoNota&)> Emitir;
+    std::function<bool(const std::string& id, TResultadoNota&)> BuscarCupom;
+    std::function<bool(const std::string& cupom, std::string& erro)> ImprimirCupom;
+    std::function<bool(const std::string& id, std::string& caminho, std::string& erro)> BaixarPdf;
+};
+
+class TPaginaVendas : public TPagina {
+    Q_OBJECT
+public:
+    explicit TPaginaVendas(QWidget* pai = nullptr);
+    ~TPaginaVendas() override;
+
+    void Ativar() override;
+    void Recarregar() override { AtualizarSozinho(); }
+    void AtualizarSozinho() override;
+    bool FecharPainel() override;
+    void Reajustar() override;
+    // 3: DemoSelecionarVenda; 183: DemoAbrirNotas.
+    void MostrarCenaDemo(int cena) override;
+    void DemoSelecionarVenda();
+    void DemoAbrirNotas();
+
+    // The period: 0 "Hoje", 1 "Ontem", 2 "7 dias", 3 "30 dias", 4 typed dates.
+    int Periodo = 0;
+    TVendas TodasVendas;
+    TVendas VendasFiltradas;
+    int LinhasMostradas = 0;
+    TVenda VendaAberta;
+    bool VendaSelecionada = false;
+    int AlturaDetalhe = 156;
+
+    void Carregar();
+    void Dispor();
+    void FiltrarCanal();
+    void MudarCanal();
+    void AdicionarLinhas(int de, int ate);
+    void CompletarLista();
+    void AtualizarResumo();
+    void AbrirPainel();
+    void AbrirLinha(int linha);
+
+    // Side panel.
+    void MostrarVenda(const TVenda& venda);
+    void AtualizarBotoesFiscais();
+    void MostrarAviso(const QString& texto, bool erro);
+    void EmitirCupom();
+    void EmitirNfe();
+    void BaixarPdf();
+    void ImprimirVenda();
+
+    // The loaded interval, whole days, end exclusive.
+    TDateTime Inicio() const { return FInicio; }
+    TDateTime Fim() const { return FFim; }
+    bool PrimeiraVez() const { return FPrimeiraVez; }
+    bool PainelVisivel() const;
+
+    // Replaceable for tests: the yes/no question (true for "Sim"), the opener of the NF-e PDF
+    // and the fiscal calls.
+    std::function<bool(QWidget* dono, const QString& titulo, const QString& texto)> Perguntar;
+    std::function<bool(const std::string& caminho)> AbrirPdfNota;
+    TChamadasFiscaisVenda Fiscal;
+
+    // Controls, for the window and the tests.
+    QLabel* LblTitulo = nullptr;
+    QLabel* LblPeriodo = nullptr;
+    std::array<TBotaoHover*, 4> BotoesPeriodo{};
+    TComboModerno* CbCanal = nullptr;
+    QLabel* LblDe = nullptr;
+    QLabel* LblAte = nullptr;
+    TCampoData* DataInicio = nullptr;
+    TCampoData* DataFim = nullptr;
+    TBotaoHover* BtnBuscar = nullptr;
+    TBotaoNota* BtnNotas = nullptr;
+    QLabel* LblMensagem = nullptr;
+    TAvisoAtencao* AvisoVazio = nullptr;
+    TPainel* Cabecalho = nullptr;
+    std::array<TPainel*, 3> Cartoes{};
+    std::array<QLabel*, 3> CartaoRotulo{};
+    std::array<QLabel*, 3> CartaoValor{};
+    TListView* Lista = nullptr;
+    TPaginaNotas* Notas = nullptr;
+    QPointer<TPainel> Painel;
+    TPainel* BarraPainel = nullptr;
+    QWidget* LinhaBorda = nullptr;
+    QLabel* LblTituloPainel = nullptr;
+    TPainel* BtnFechar = nullptr;
+    TPainel* CaixaDetalhe = nullptr;
+    QWidget* IconeEstado = nullptr;
+    QLabel* LblVendedor = nullptr;
+    QLabel* LblDetalhe = nullptr;
+    TListView* ListaItens = nullptr;
+    QLabel* LblTotal = nullptr;
+    QLabel* LblStatus = nullptr;
+    TBotaoHover* BtnCupom = nullptr;
+    TBotaoHover* BtnNfe = nullptr;
+    TBotaoHover* BtnPdf = nullptr;
+    TBotaoHover* BtnImprimir = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void CriarPainel();
+    void DisporPainel();
+    void LimparPainel();
+    void PintarBotoesPeriodo();
+    void AjustarFonteValor(QLabel* rotulo);
+    bool JaAutorizada() const;
+
+    TDateTime FInicio = 0;
+    TDateTime FFim = 0;
+    bool FPrimeiraVez = false;
+};
+
+// A date typed as dd/mm/aaaa (the separators are not checked; years 2000..2100).
+bool LerDataVendas(const QString& texto, TDateTime& data);
+// The state icon of a sale as the side panel paints it (nothing for no sale).
+void PintarIconeVenda(QPainter& p, int largura, int altura, const QColor& fundo,
+                      const TVenda* venda);
+
+}  // namespace ov

@@ -1,0 +1,790 @@
+// The sales history page and its sale side panel, on the offscreen platform, over the backend
+// stand-in.
+#include "backend_teste.h"
+#include "fiscal/ufiscal.h"
+#include "fiscal/unotaspg.h"
+#include "sales/ucaixarel.h"
+#include "sales/uvendaspg.h"
+#include "widgets/ucalendario.h"
+#include "widgets/ucombo.h"
+#include "widgets/ucontroles.h"
+#include "widgets/ulistamod.h"
+#include "widgets/upainel.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace teste_uvendaspg {
+
+using namespace ov;
+using namespace ov::teste;
+
+const std::string kPedidos = "/rest/v1/pedidos";
+
+TDateTime Local(int ano, int mes, int dia, int hora = 0, int minuto = 0) {
+    TDateTime t = 0;
+    EXPECT_TRUE(CodificarDataHora(ano, mes, dia, hora, minuto, 0, 0, t));
+    return t;
+}
+
+struct TVendaJson {
+    TVendaJson(std::string i, double t = 10, std::string s = "concluido", std::string c = {},
+               std::string cr = "2025-03-10T15:30:00Z")
+        : id(std::move(i)),
+          total(t),
+          status(std::move(s)),
+          canal(std::move(c)),
+          criado(std::move(cr)) {}
+    std::string id;
+    double total;
+    std::string status;
+    std::string canal;
+    std::string criado;
+};
+
+std::string Json(const std::vector<TVendaJson>& vendas) {
+    std::string s = "[";
+    for (const auto& v : vendas) {
+        if (s.size() > 1) s += ',';
+        s += R"({"id":")" + v.id + R"(","total":)" + std::to_string(v.total) + R"(,"status":")" +
+             v.status + R"(","canal":")" + v.canal + R"(","criado_em":")" + v.criado +
+             R"(","forma_pagamento":"Pix","vendedores":{"nome":"Ana"}})";
+    }
+    return s + "]";
+}
+
+std::vector<TVendaJson> Muitas(int n) {
+    std::vector<TVendaJson> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back({"venda" + std::to_string(1000 + i)});
+    return v;
+}
+
+class PaginaVendas : public TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        GarantirAplicacao();
+        AlterarSessao([](TSessao& s) {
+            s.TokenAcesso = "tok";
+            s.EmpresaId = "emp-1";
+        });
+        // The backend's clock reads 10/03/2025 at noon.
+        DiferencaRelogioServidor = Local(2025, 3, 10, 12) - AgoraLocal();
+        Pagina = std::make_unique<TPaginaVendas>();
+        Pagina->resize(1280, 800);
+        Pagina->Dispor();
+    }
+    void TearDown() override {
+        Pagina.reset();
+        TTesteBackend::TearDown();
+    }
+    void Servir(const std::vector<TVendaJson>& vendas) {
+        Api->Responder("GET", kPedidos, 200, Json(vendas));
+    }
+    std::string UltimoCaminho() const {
+        const auto reqs = Api->Requisicoes();
+        return reqs.empty() ? std::string() : reqs.back().Caminho;
+    }
+    QString Celula(int linha, int coluna) const {
+        return Pagina->Lista->TextoCelula(linha, coluna);
+    }
+    QStringList Cartoes() const {
+        return {Pagina->CartaoValor[0]->text(), Pagina->CartaoValor[1]->text(),
+                Pagina->CartaoValor[2]->text()};
+    }
+    void Canal(int indice) {
+        Pagina->CbCanal->DefinirIndice(indice);
+        Pagina->MudarCanal();
+    }
+    std::unique_ptr<TPaginaVendas> Pagina;
+};
+
+TEST_F(PaginaVendas, PresetPeriodsAskForTheirDaysAndFormatTheList) {
+    Servir({{"abcdef123456", 10, "concluido", "", "2025-03-10T15:30:00Z"}});
+    Pagina->Periodo = 0;
+    Pagina->Carregar();
+    EXPECT_NE(UltimoCaminho().find("and=(criado_em.gte.2025-03-10T03:00:00Z,"
+                                   "criado_em.lt.2025-03-11T03:00:00Z)"),
+              std::string::npos)
+        << UltimoCaminho();
+    EXPECT_EQ(Pagina->LblPeriodo->text(), QStringLiteral("10/03/2025"));
+    EXPECT_EQ(Celula(0, 0), QStringLiteral("12:30"));
+    EXPECT_EQ(Celula(0, 1), QStringLiteral("abcdef12"));
+    EXPECT_EQ(Celula(0, 2), QStringLiteral("Consumidor"));
+    EXPECT_EQ(Celula(0, 4), QStringLiteral("Balcão"));
+    EXPECT_EQ(Celula(0, 7), QStringLiteral("10,00"));
+    EXPECT_EQ(Pagina->Lista->Columns[0]->Width(), 62);
+    EXPECT_EQ(Pagina->BotoesPeriodo[0]->Cor(), CorRGB(0x2E9CDB));
+    EXPECT_EQ(Pagina->BotoesPeriodo[1]->Cor(), CorRGB(0xE6F1FA));
+    EXPECT_EQ(Pagina->DataInicio->Edicao()->text(), QStringLiteral("10/03/2025"));
+    EXPECT_EQ(Pagina->DataFim->Edicao()->text(), QStringLiteral("10/03/2025"));
+
+    Pagina->Periodo = 2;
+    Pagina->Carregar();
+    EXPECT_NE(UltimoCaminho().find("criado_em.gte.2025-03-04T03:00:00Z,"
+                                   "criado_em.lt.2025-03-11T03:00:00Z"),
+              std::string::npos);
+    EXPECT_EQ(Pagina->LblPeriodo->text(), QStringLiteral("04/03 a 10/03/2025"));
+    EXPECT_EQ(Celula(0, 0), QStringLiteral("10/03 12:30"));
+    EXPECT_EQ(Pagina->Lista->Columns[0]->Width(), 100);
+
+    Pagina->Periodo = 1;
+    Pagina->Carregar();
+    EXPECT_EQ(Pagina->LblPeriodo->text(), QStringLiteral("09/03/2025"));
+    Pagina->Periodo = 3;
+    Pagina->Carregar();
+    EXPECT_EQ(Pagina->LblPeriodo->text(), QStringLiteral("09/02 a 10/03/2025"));
+    // Out of range reads as 30 days.
+    Pagina->Periodo = 9;
+    Pagina->Carregar();
+    EXPECT_EQ(Pagina->LblPeriodo->text(), QStringLiteral("09/02 a 10/03/2025"));
+}
+
+TEST_F(PaginaVendas, TypedDatesAreCheckedBeforeAnythingIsSent) {
+    struct TCaso {
+        const char* de;
+        const char* ate;
+        const char* mensagem;  // empty: loads
+        const char* periodo;
+    };
+    const TCaso casos[] = {
+        {"01/01/2024", "01/01/2025", "", "01/01 a 01/01/2025"},
+        {"01/01/2024", "02/01/2025", "Escolha no máximo um ano por busca.", nullptr},
+        {"05/03/2025", "05/03/2025", "", "05/03/2025"},
+        {"1/1/2024", "05/03/2025", "Digite as duas datas no formato dd/mm/aaaa.", nullptr},
+        {"31/02/2024", "05/03/2025", "Digite as duas datas no formato dd/mm/aaaa.", nullptr},
+        {"01/01/1999", "05/03/2025", "Digite as duas datas no formato dd/mm/aaaa.", nullptr},
+        {"01-01-2024", "03/01/2024", "", "01/01 a 03/01/2024"},
+        {"05/03/2025", "04/03/2025", "A data final não pode ser antes da inicial.", nullptr},
+    };
+    Servir({{"v1"}});
+    for (const auto& c : casos) {
+        Api->EsquecerRequisicoes();
+        Pagina->LblPeriodo->setText(QStringLiteral("antes"));
+        Pagina->DataInicio->Edicao()->setText(QString::fromUtf8(c.de));
+        Pagina->DataFim->Edicao()->setText(QString::fromUtf8(c.ate));
+        Pagina->Periodo = 4;
+        Pagina->Carregar();
+        EXPECT_EQ(Pagina->LblMensagem->text(), QString::fromUtf8(c.mensagem)) << c.de;
+        EXPECT_EQ(Api->ContarRequisicoes(), c.periodo ? 1u : 0u) << c.de;
+        EXPECT_EQ(Pagina->LblPeriodo->text(),
+                  c.periodo ? QString::fromUtf8(c.periodo) : QStringLiteral("antes"))
+            << c.de;
+        if (c.periodo) {
+            for (auto* b : Pagina->BotoesPeriodo)
+                EXPECT_EQ(b->Cor(), CorRGB(0xE6F1FA));
+        }
+    }
+    // 366 days: [01/01/2024, 02/01/2025).
+    Pagina->DataInicio->Edicao()->setText(QStringLiteral("01/01/2024"));
+    Pagina->DataFim->Edicao()->setText(QStringLiteral("01/01/2025"));
+    Pagina->Carregar();
+    EXPECT_NE(UltimoCaminho().find("criado_em.gte.2024-01-01T03:00:00Z,"
+                                   "criado_em.lt.2025-01-02T03:00:00Z"),
+              std::string::npos);
+}
+
+TEST_F(PaginaVendas, AFailedLoadKeepsRowsCardsAndFilter) {
+    Servir({{"v1", 10, "concluido", "ifood"}, {"v2", 20}, {"v3", 5, "concluido", "ifood"}});
+    Pagina->Carregar();
+    Canal(2);
+    ASSERT_EQ(Pagina->Lista->Items.Count(), 2);
+    const QStringList cartoes = Cartoes();
+    Api->Responder("GET", kPedidos, 500, R"({"message":"boom"})");
+    Pagina->Periodo = 1;
+    Pagina->Carregar();
+    EXPECT_TRUE(
+        Pagina->LblMensagem->text().startsWith(QStringLiteral("Não consegui carregar as vendas: ")))
+        << Pagina->LblMensagem->text().toStdString();
+    EXPECT_EQ(Pagina->Lista->Items.Count(), 2);
+    EXPECT_EQ(Cartoes(), cartoes);
+    EXPECT_EQ(Pagina->CbCanal->ItemIndex(), 2);
+    EXPECT_EQ(Pagina->TodasVendas.size(), 3u);
+    EXPECT_EQ(Pagina->VendasFiltradas.size(), 2u);
+}
+
+TEST_F(PaginaVendas, LayoutAsNumbers) {
+    auto geo = [](QWidget* w) { return w->geometry(); };
+    EXPECT_EQ(geo(Pagina->Cartoes[0]), QRect(32, 118, 394, 84));
+    EXPECT_EQ(geo(Pagina->Cartoes[1]), QRect(442, 118, 394, 84));
+    EXPECT_EQ(geo(Pagina->Cartoes[2]), QRect(852, 118, 396, 84));
+    EXPECT_EQ(geo(Pagina->CartaoValor[2]), QRect(16, 33, 364, 40));
+    EXPECT_EQ(geo(Pagina->LblDe), QRect(650, 28, 26, 22));
+    EXPECT_EQ(geo(Pagina->DataInicio->PainelCampo()), QRect(678, 20, 150, 38));
+    EXPECT_EQ(geo(Pagina->BtnBuscar), QRect(1036, 20, 96, 38));
+    EXPECT_EQ(geo(Pagina->BtnNotas), QRect(1142, 20, 106, 38));
+    EXPECT_EQ(geo(Pagina->LblMensagem), QRect(638, 82, 610, 24));
+    EXPECT_EQ(geo(Pagina->Lista), QRect(32, 230, 1216, 546));
+    EXPECT_EQ(geo(Pagina->Painel), QRect(880, 0, 400, 800));
+    // spare = 1216 - 740 - 4 = 472 (with "Hora" at 62).
+    const int esperadas[] = {62, 108, 275, 160, 137, 160, 220, 90};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), esperadas[i]) << i;
+
+    Pagina->Painel->show();
+    Pagina->Dispor();
+    EXPECT_EQ(geo(Pagina->Cartoes[0]), QRect(32, 118, 261, 84));
+    EXPECT_EQ(geo(Pagina->Cartoes[2]), QRect(586, 118, 262, 84));
+    EXPECT_EQ(geo(Pagina->LblDe), QRect(250, 28, 26, 22));
+    EXPECT_EQ(geo(Pagina->LblMensagem), QRect(638, 82, 210, 24));
+    EXPECT_EQ(geo(Pagina->Lista), QRect(32, 230, 816, 546));
+
+    Pagina->Painel->hide();
+    Pagina->resize(699, 600);
+    Pagina->Dispor();
+    EXPECT_EQ(geo(Pagina->Lista), QRect(32, 230, 816, 546));
+    EXPECT_EQ(geo(Pagina->Notas), QRect(0, 0, 699, 600));
+    Pagina->resize(700, 600);
+    Pagina->Dispor();
+    EXPECT_EQ(geo(Pagina->Lista), QRect(32, 230, 636, 346));
+    EXPECT_EQ(geo(Pagina->LblDe), QRect(240, 28, 26, 22));
+}
+
+TEST_F(PaginaVendas, ChannelsCardsAndRowColours) {
+    Servir({{"v1", 10, "concluido", ""},
+            {"v2", 20, "cancelado", "ifood"},
+            {"v3", 30, "pendente", "99"},
+            {"v4", 5, "concluido", "keeta"},
+            {"v5", 1234567.5, "concluido", "ifood"}});
+    Pagina->Carregar();
+    EXPECT_EQ(Pagina->Lista->Items.Count(), 5);
+    EXPECT_EQ(Cartoes(), (QStringList{"3", "R$ 411.527,50", "R$ 1.234.582,50"}));
+    struct TCaso {
+        int indice;
+        int linhas;
+        QStringList cartoes;
+    };
+    const TCaso casos[] = {
+        {1, 1, {"1", "R$ 10,00", "R$ 10,00"}},
+        {2, 2, {"1", "R$ 1.234.567,50", "R$ 1.234.567,50"}},
+        {3, 1, {"0", "R$ 0,00", "R$ 0,00"}},
+        {4, 0, {"0", "R$ 0,00", "R$ 0,00"}},
+        {0, 5, {"3", "R$ 411.527,50", "R$ 1.234.582,50"}},
+    };
+    for (const auto& c : casos) {
+        Api->EsquecerRequisicoes();
+        Canal(c.indice);
+        EXPECT_EQ(Pagina->Lista->Items.Count(), c.linhas) << c.indice;
+        EXPECT_EQ(Cartoes(), c.cartoes) << c.indice;
+        EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+        EXPECT_EQ(Pagina->AvisoVazio->isHidden(), c.linhas > 0);
+        if (c.linhas == 0) {
+            EXPECT_EQ(Pagina->AvisoVazio->Texto(),
+                      QStringLiteral("Nenhuma venda neste canal e período."));
+        }
+    }
+    // Keeta is only listed under every channel.
+    EXPECT_EQ(Celula(3, 4), QStringLiteral("Keeta"));
+
+    // Row colours: cancelled red, pending amber, the rest as the list paints them.
+    std::vector<QColor> cores;
+    for (int i = 0; i < 3; ++i) {
+        bool padrao = true;
+        QColor cor(1, 2, 3);
+        Pagina->Lista->OnCustomDrawItem(Pagina->Lista, Pagina->Lista->Items[i], 0, padrao, cor);
+        cores.push_back(cor);
+    }
+    EXPECT_EQ(cores[0], QColor(1, 2, 3));
+    EXPECT_EQ(cores[1], CorRGB(0xE7000B));
+    EXPECT_EQ(cores[2], QColor(180, 106, 0));
+
+    // Font fitting: short values keep 32 px; a value too wide drops but never below 14.
+    EXPECT_EQ(Pagina->CartaoValor[0]->font().pixelSize(), 32);
+    Pagina->resize(700, 600);
+    Pagina->Dispor();
+    const int tamanho = Pagina->CartaoValor[2]->font().pixelSize();
+    EXPECT_LT(tamanho, 32);
+    EXPECT_GE(tamanho, 14);
+    EXPECT_EQ(tamanho % 2, 0);
+}
+
+TEST_F(PaginaVendas, AnEmptyPeriodSaysSo) {
+    Servir({});
+    Pagina->Carregar();
+    EXPECT_FALSE(Pagina->AvisoVazio->isHidden());
+    EXPECT_EQ(Pagina->AvisoVazio->Texto(), QStringLiteral("Nenhuma venda neste período."));
+    EXPECT_EQ(Cartoes(), (QStringList{"0", "R$ 0,00", "R$ 0,00"}));
+}
+
+TEST_F(PaginaVendas, RowsComeInHundredsAndTheQuietRefreshKnowsWhenToStay) {
+    Servir(Muitas(250));
+    Pagina->show();
+    Pagina->Ativar();
+    EXPECT_EQ(Api->ContarRequisicoes(), 1u);
+    EXPECT_EQ(Pagina->Lista->Items.Count(), 100);
+    EXPECT_EQ(Pagina->LinhasMostradas, 100);
+    Pagina->AtualizarSozinho();
+    EXPECT_EQ(Api->ContarRequisicoes(), 2u);
+
+    Pagina->Lista->DefinirRolagem(Pagina->Lista->RolagemMaxima());
+    Pagina->CompletarLista();
+    EXPECT_EQ(Pagina->LinhasMostradas, 200);
+    Pagina->AtualizarSozinho();
+    EXPECT_EQ(Api->ContarRequisicoes(), 2u);  // more than 100 rows shown
+
+    Pagina->Carregar();  // back to 100 rows
+    EXPECT_EQ(Pagina->LinhasMostradas, 100);
+    Pagina->AbrirLinha(0);
+    ASSERT_TRUE(Pagina->PainelVisivel());
+    Pagina->AtualizarSozinho();
+    EXPECT_EQ(Api->ContarRequisicoes(), 3u);  // an open sale
+    EXPECT_TRUE(Pagina->FecharPainel());
+    EXPECT_FALSE(Pagina->FecharPainel());
+
+    Pagina->DataInicio->Edicao()->setText(QStringLiteral("01/03/2025"));
+    Pagina->DataFim->Edicao()->setText(QStringLiteral("02/03/2025"));
+    Pagina->Periodo = 4;
+    Pagina->Carregar();
+    EXPECT_EQ(Api->ContarRequisicoes(), 4u);
+    Pagina->AtualizarSozinho();
+    EXPECT_EQ(Api->ContarRequisicoes(), 4u);  // typed dates
+
+    Pagina->Periodo = 0;
+    Pagina->hide();
+    Pagina->AtualizarSozinho();
+    EXPECT_EQ(Api->ContarRequisicoes(), 4u);  // not shown
+}
+
+TEST_F(PaginaVendas, TheDemoPicksTheLastRowWhenAskedTooFar) {
+    Servir(Muitas(12));
+    Pagina->Carregar();
+    ::setenv("OV_DEMO_VENDA", "500", 1);
+    Pagina->DemoSelecionarVenda();
+    ::unsetenv("OV_DEMO_VENDA");
+    EXPECT_EQ(Pagina->Lista->ItemIndex(), 11);
+    EXPECT_TRUE(Pagina->PainelVisivel());
+    EXPECT_EQ(Pagina->VendaAberta.id, "venda1011");
+    EXPECT_EQ(Pagina->LblTituloPainel->text(), QStringLiteral("Venda venda101"));
+}
+
+TEST_F(PaginaVendas, EscOnTheNotesSubPageAndTheWayBack) {
+    Pagina->MostrarCenaDemo(183);
+    EXPECT_FALSE(Pagina->Notas->isHidden());
+    EXPECT_EQ(Pagina->Notas->Titulo()->text(), QStringLiteral("Notas fiscais"));
+    // "‹  Vendas": the kit shows it as its back-arrow icon and "Vendas".
+    EXPECT_EQ(Pagina->Notas->BotaoVoltar()->Legenda(), QStringLiteral("Vendas"));
+    EXPECT_EQ(ObterIconeBotao(Pagina->Notas->BotaoVoltar()->Legenda()),
+              std::string(icones::SetaEsquerda));
+    EXPECT_EQ(Pagina->Notas->Aviso()->text(),
+              QStringLiteral("As notas fiscais chegam numa próxima versão do Orvalis."));
+    EXPECT_FALSE(Pagina->FecharPainel());
+    EXPECT_FALSE(Pagina->Notas->isHidden());
+    // The way back lays the page out again (the size changed meanwhile).
+    Pagina->resize(1000, 700);
+    Pagina->Notas->Voltar();
+    EXPECT_TRUE(Pagina->Notas->isHidden());
+    EXPECT_EQ(Pagina->Notas->geometry(), QRect(0, 0, 1000, 700));
+    EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 230, 936, 446));
+}
+
+// --- Side panel ------------------------------------------------------------------------------
+
+TVenda VendaSimples() {
+    TVenda v;
+    v.id = "abcdef123456";
+    v.id_curto = "abcdef12";
+    v.forma_pagamento = "Pix";
+    v.status_texto = "Concluída";
+    v.criado_em = Local(2025, 3, 10, 9, 5);
+    v.total = 12;
+    return v;
+}
+
+class PainelVenda : public PaginaVendas {
+protected:
+    void SetUp() override {
+        PaginaVendas::SetUp();
+        DialogoAntigo = DialogoImpressaoRel;
+        AbridorAntigo = AbrirArquivoRel;
+        Pasta = Home() + "/tmp";
+        std::filesystem::create_directories(Pasta);
+        if (const char* tmp = std::getenv("TMPDIR")) TmpAntigo = tmp;
+        ::setenv("TMPDIR", Pasta.c_str(), 1);
+        Pagina->Perguntar = [this](QWidget*, const QString& titulo, const QString& texto) {
+            Perguntas.push_back(titulo + "|" + texto);
+            return Resposta;
+        };
+        Pagina->AbrirPdfNota = [this](const std::string& c) {
+            PdfsNota.push_back(c);
+            return true;
+        };
+        Pagina->Fiscal.Emitir = [this](const std::string& id, const std::string& modelo,
+                                       TResultadoNota& r) {
+            Chamadas.push_back("emitir " + id + " " + modelo);
+            r = Resultado;
+            return EmitirOk;
+        };
+        Pagina->Fiscal.BuscarCupom = [this](const std::string& id, TResultadoNota& r) {
+            Chamadas.push_back("buscar " + id);
+            r = Resultado;
+            return EmitirOk;
+        };
+        Pagina->Fiscal.ImprimirCupom = [this](const std::string& cupom, std::string& erro) {
+            Chamadas.push_back("imprimir " + cupom);
+            erro = "sem papel";
+            return ImprimirOk;
+        };
+        Pagina->Fiscal.BaixarPdf = [this](const std::string& id, std::string& caminho,
+                                          std::string& erro) {
+            Chamadas.push_back("pdf " + id);
+            caminho = "/tmp/nota.pdf";
+            erro = "sem PDF";
+            return PdfOk;
+        };
+    }
+    void TearDown() override {
+        DialogoImpressaoRel = DialogoAntigo;
+        AbrirArquivoRel = AbridorAntigo;
+        if (TmpAntigo)
+            ::setenv("TMPDIR", TmpAntigo->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        PaginaVendas::TearDown();
+    }
+    QString Status() const { return Pagina->LblStatus->text(); }
+    QColor CorStatus() const { return Pagina->LblStatus->palette().color(QPalette::WindowText); }
+
+    std::string Pasta;
+    std::optional<std::string> TmpAntigo;
+    std::function<bool(QPrinter&)> DialogoAntigo;
+    std::function<bool(const std::string&)> AbridorAntigo;
+    bool Resposta = true;
+    bool EmitirOk = true;
+    bool ImprimirOk = true;
+    bool PdfOk = true;
+    TResultadoNota Resultado;
+    std::vector<QString> Perguntas;
+    std::vector<std::string> Chamadas;
+    std::vector<std::string> PdfsNota;
+};
+
+const QColor kVerde(10, 138, 60);
+const QColor kVermelho = CorRGB(0xE7000B);
+
+TEST_F(PainelVenda, DetailLinesItemsAndHeight) {
+    TVenda v = VendaSimples();
+    v.itens = {{"Café", 1.5, 10}, {"Pão", 2, 1234.5}};
+    Pagina->MostrarVenda(v);
+    EXPECT_EQ(Pagina->LblTituloPainel->text(), QStringLiteral("Venda abcdef12"));
+    EXPECT_EQ(Pagina->LblDetalhe->text(),
+              QStringLiteral("10/03/2025 às 09:05  ·  Concluída\nPagamento: Pix"));
+    EXPECT_EQ(Pagina->AlturaDetalhe, 84);
+    EXPECT_EQ(Pagina->LblVendedor->text(), QStringLiteral("Sem operador"));
+    EXPECT_EQ(Pagina->LblTotal->text(), QStringLiteral("Total: R$ 12,00"));
+    ASSERT_EQ(Pagina->ListaItens->Items.Count(), 2);
+    EXPECT_EQ(Pagina->ListaItens->TextoCelula(0, 1), QStringLiteral("1,5"));
+    EXPECT_EQ(Pagina->ListaItens->TextoCelula(0, 2), QStringLiteral("15,00"));
+    EXPECT_EQ(Pagina->ListaItens->TextoCelula(1, 1), QStringLiteral("2"));
+    EXPECT_EQ(Pagina->ListaItens->TextoCelula(1, 2), QStringLiteral("2.469,00"));
+
+    v.cliente_nome = "Bia";
+    v.vendedor_nome = "Ana";
+    v.desconto_pct = 12.5;
+    v.subtotal = 20;
+    v.valor_recebido = 50;
+    v.troco = 38;
+    v.nfce_texto = "NFC-e autorizada";
+    v.entrega_endereco = "Rua A, 1";
+    v.cancelado = true;
+    v.motivo_cancelamento = "desistiu";
+    v.observacao = "sem cebola";
+    Pagina->AbrirPainel();
+    Pagina->MostrarVenda(v);
+    EXPECT_EQ(Pagina->AlturaDetalhe, 217);
+    EXPECT_EQ(Pagina->CaixaDetalhe->height(), 217);
+    EXPECT_EQ(Pagina->ListaItens->y(), 217 + 86);
+    const QStringList linhas = Pagina->LblDetalhe->text().split('\n');
+    EXPECT_EQ(linhas, (QStringList{"10/03/2025 às 09:05  ·  Concluída", "Pagamento: Pix",
+                                   "Cliente: Bia", "Subtotal R$ 20,00  ·  desconto 12,5%",
+                                   "Recebido R$ 50,00  ·  troco R$ 38,00", "NFC-e autorizada",
+                                   "Entrega: Rua A, 1", "Motivo do cancelamento: desistiu",
+                                   "Obs.: sem cebola"}));
+    EXPECT_EQ(Pagina->LblVendedor->text(), QStringLiteral("Ana"));
+    v.motivo_cancelamento.clear();
+    Pagina->MostrarVenda(v);
+    EXPECT_FALSE(Pagina->LblDetalhe->text().contains(QStringLiteral("Motivo")));
+    EXPECT_EQ(Pagina->AlturaDetalhe, 198);
+}
+
+TEST_F(PainelVenda, StateIconPixels) {
+    struct TCaso {
+        bool cancelado, pendente;
+        QColor disco;
+    };
+    const TCaso casos[] = {{true, false, QColor(239, 68, 68)},
+                           {false, true, QColor(253, 230, 138)},
+                           {false, false, QColor(187, 247, 208)}};
+    for (const auto& c : casos) {
+        TVenda v = VendaSimples();
+        v.cancelado = c.cancelado;
+        v.pendente = c.pendente;
+        Pagina->MostrarVenda(v);
+        const QImage img = Pagina->IconeEstado->grab().toImage();
+        ASSERT_EQ(img.size(), QSize(34, 34));
+        // Inside the disc, away from the strokes.
+        const QColor dentro = img.pixelColor(7, 17);
+        EXPECT_NEAR(dentro.red(), c.disco.red(), 3);
+        EXPECT_NEAR(dentro.green(), c.disco.green(), 3);
+        EXPECT_NEAR(dentro.blue(), c.disco.blue(), 3);
+        // The corner is the detail box's white.
+        EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));
+    }
+}
+
+TEST_F(PainelVenda, FiscalButtonsFollowTheSale) {
+    struct TCaso {
+        const char* id;
+        bool cancelado, pendente;
+        const char* nfce;
+        bool demo;
+        const char* cupom;  // nullptr: hidden
+        const char* nfe;
+    };
+    const TCaso casos[] = {
+        {"abc", false, false, "", false, "Emitir cupom fiscal", "Emitir NF-e"},
+        {"abc", true, false, "", false, nullptr, nullptr},
+        {"abc", false, true, "", false, nullptr, nullptr},
+        {"x-DeMo-1", false, false, "", false, nullptr, nullptr},
+        {"d3m0abc", false, false, "", true, nullptr, nullptr},
+        {"abc", false, false, "NFC-e em contingência", false, "Imprimir cupom fiscal",
+         "PDF da nota"},
+        {"abc", false, false, "NFC-e autorizada", false, "Imprimir cupom fiscal", "PDF da nota"},
+        {"abc", false, false, "NFC-e com erro", false, "Emitir cupom fiscal", "Emitir NF-e"},
+    };
+    for (const auto& c : casos) {
+        DefinirModoDemo(c.demo);
+        TVenda v = VendaSimples();
+        v.id = c.id;
+        v.cancelado = c.cancelado;
+        v.pendente = c.pendente;
+        v.nfce_texto = c.nfce;
+        Pagina->MostrarVenda(v);
+        EXPECT_EQ(Pagina->BtnCupom->isHidden(), c.cupom == nullptr) << c.id << c.nfce;
+        EXPECT_EQ(Pagina->BtnNfe->isHidden(), c.cupom == nullptr) << c.id;
+        if (c.cupom) {
+            EXPECT_EQ(Pagina->BtnCupom->Legenda(), QString::fromUtf8(c.cupom)) << c.nfce;
+            EXPECT_EQ(Pagina->BtnNfe->Legenda(), QString::fromUtf8(c.nfe)) << c.nfce;
+        }
+        DefinirModoDemo(false);
+    }
+}
+
+TEST_F(PainelVenda, NothingHappensBeforeASaleIsShown) {
+    Pagina->EmitirCupom();
+    Pagina->EmitirNfe();
+    Pagina->BaixarPdf();
+    Pagina->ImprimirVenda();
+    EXPECT_TRUE(Chamadas.empty());
+    EXPECT_TRUE(Perguntas.empty());
+    EXPECT_TRUE(Status().isEmpty());
+}
+
+TEST_F(PainelVenda, FiscalReceiptTexts) {
+    struct TCaso {
+        const char* nfce;
+        bool ok;
+        const char* numero;
+        bool temCupom;
+        bool impresso;
+        const char* texto;
+        bool erro;
+        const char* chamada;
+    };
+    const TCaso casos[] = {
+        {"", false, "", false, false, "recusada", true, "emitir abcdef123456 nfce"},
+        {"", true, "123", false, false, "Nota autorizada (nº 123).", false,
+         "emitir abcdef123456 nfce"},
+        {"", true, "", false, false, "Nota autorizada.", false, "emitir abcdef123456 nfce"},
+        {"", true, "7", true, true, "Cupom fiscal autorizado (nº 7) e enviado para a impressora.",
+         false, "emitir abcdef123456 nfce"},
+        {"", true, "", true, false,
+         "Nota autorizada, mas não imprimiu: sem papel (confira a impressora em Imprimir "
+         "etiquetas).",
+         true, "emitir abcdef123456 nfce"},
+        {"NFC-e em contingência", true, "", true, true, "Cupom fiscal enviado para a impressora.",
+         false, "buscar abcdef123456"},
+        {"NFC-e autorizada", false, "", false, false, "recusada", true, "buscar abcdef123456"},
+    };
+    for (const auto& c : casos) {
+        TVenda v = VendaSimples();
+        v.nfce_texto = c.nfce;
+        Pagina->MostrarVenda(v);
+        Perguntas.clear();
+        Chamadas.clear();
+        EmitirOk = c.ok;
+        ImprimirOk = c.impresso;
+        Resultado = {};
+        Resultado.Mensagem = "recusada";
+        Resultado.Numero = c.numero;
+        Resultado.TemCupom = c.temCupom;
+        Resultado.Cupom = "ESC";
+        Pagina->EmitirCupom();
+        EXPECT_EQ(Status(), QString::fromUtf8(c.texto)) << c.texto;
+        EXPECT_EQ(CorStatus(), c.erro ? kVermelho : kVerde) << c.texto;
+        ASSERT_FALSE(Chamadas.empty());
+        EXPECT_EQ(Chamadas[0], c.chamada);
+        EXPECT_EQ(Chamadas.size(), c.ok && c.temCupom ? 2u : 1u);
+        EXPECT_EQ(Perguntas.size(), std::string(c.nfce).empty() ? 1u : 0u);
+        if (c.ok && std::string(c.nfce).empty()) {
+            EXPECT_EQ(Pagina->VendaAberta.nfce_texto, "NFC-e autorizada");
+            EXPECT_EQ(Pagina->BtnCupom->Legenda(), QStringLiteral("Imprimir cupom fiscal"));
+        }
+    }
+}
+
+TEST_F(PainelVenda, TheQuestionsAndANoAnswer) {
+    Pagina->MostrarVenda(VendaSimples());
+    Pagina->MostrarAviso(QStringLiteral("antes"), false);
+    Resposta = false;
+    Pagina->EmitirCupom();
+    Pagina->EmitirNfe();
+    EXPECT_EQ(Perguntas,
+              (std::vector<QString>{
+                  QStringLiteral("Cupom fiscal|Emitir o cupom fiscal (NFC-e) da venda abcdef12?"
+                                 "\r\nA nota vai para a SEFAZ e não dá pra desfazer (só "
+                                 "cancelar depois)."),
+                  QStringLiteral("NF-e|Emitir NF-e da venda abcdef12?\r\nPrecisa de cliente com "
+                                 "CPF/CNPJ e endereço completos. A nota vai para a SEFAZ.")}));
+    EXPECT_TRUE(Chamadas.empty());
+    EXPECT_EQ(Status(), QStringLiteral("antes"));
+    EXPECT_TRUE(Pagina->VendaAberta.nfce_texto.empty());
+}
+
+TEST_F(PainelVenda, NfeTexts) {
+    struct TCaso {
+        const char* nfce;
+        bool ok;
+        bool pdf;
+        const char* texto;
+        bool erro;
+        size_t chamadas;
+    };
+    const TCaso casos[] = {
+        {"", false, true, "recusada", true, 1},
+        {"", true, true, "NF-e autorizada · PDF aberto.", false, 2},
+        {"", true, false, "NF-e autorizada, mas o PDF não veio: sem PDF", true, 2},
+        {"NFC-e autorizada", true, true, "PDF da nota aberto.", false, 1},
+        {"NFC-e autorizada", true, false, "sem PDF", true, 1},
+    };
+    for (const auto& c : casos) {
+        TVenda v = VendaSimples();
+        v.nfce_texto = c.nfce;
+        Pagina->MostrarVenda(v);
+        Chamadas.clear();
+        PdfsNota.clear();
+        EmitirOk = c.ok;
+        PdfOk = c.pdf;
+        Resultado = {};
+        Resultado.Mensagem = "recusada";
+        Pagina->EmitirNfe();
+        EXPECT_EQ(Status(), QString::fromUtf8(c.texto));
+        EXPECT_EQ(CorStatus(), c.erro ? kVermelho : kVerde) << c.texto;
+        EXPECT_EQ(Chamadas.size(), c.chamadas) << c.texto;
+        EXPECT_EQ(PdfsNota.size(), c.ok && c.pdf ? 1u : 0u) << c.texto;
+        if (c.ok && std::string(c.nfce).empty()) {
+            EXPECT_EQ(Pagina->VendaAberta.nfce_texto, "Nota autorizada");
+            EXPECT_EQ(Pagina->BtnCupom->Legenda(), QStringLiteral("Imprimir cupom fiscal"));
+            EXPECT_EQ(Pagina->BtnNfe->Legenda(), QStringLiteral("PDF da nota"));
+        }
+    }
+}
+
+TEST_F(PainelVenda, TheFiscalCallsSayTheyComeLater) {
+    Pagina->Fiscal = {EmitirNotaFiscal, BuscarCupomFiscal, ImprimirCupomFiscal,
+                      BaixarPdfNotaPedido};
+    Pagina->MostrarVenda(VendaSimples());
+    Pagina->EmitirCupom();
+    EXPECT_EQ(Status(), QStringLiteral("As notas fiscais chegam numa próxima versão do Orvalis."));
+    EXPECT_EQ(CorStatus(), kVermelho);
+    Pagina->EmitirNfe();
+    EXPECT_EQ(Status(), QStringLiteral("As notas fiscais chegam numa próxima versão do Orvalis."));
+}
+
+TEST_F(PainelVenda, ReceiptPdfAndPrint) {
+    TVenda v = VendaSimples();
+    v.itens = {{"Café", 1, 12}};
+    Pagina->MostrarVenda(v);
+    std::vector<std::string> abertos;
+    AbrirArquivoRel = [&](const std::string& c) {
+        abertos.push_back(c);
+        return true;
+    };
+    Pagina->BaixarPdf();
+    EXPECT_EQ(Status(),
+              QStringLiteral("PDF aberto: dá pra salvar ou imprimir pelo leitor de PDF."));
+    EXPECT_EQ(CorStatus(), kVerde);
+    ASSERT_EQ(abertos.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(abertos[0]));
+
+    AbrirArquivoRel = [](const std::string&) { return false; };
+    Pagina->BaixarPdf();
+    EXPECT_EQ(Status(), QStringLiteral("Este computador não tem leitor de PDF."));
+    EXPECT_EQ(CorStatus(), kVermelho);
+
+    Pagina->MostrarAviso(QStringLiteral("antes"), false);
+    DialogoImpressaoRel = [](QPrinter&) { return false; };
+    Pagina->ImprimirVenda();
+    EXPECT_EQ(Status(), QStringLiteral("antes"));
+
+    const std::string saida = Pasta + "/impresso.pdf";
+    DialogoImpressaoRel = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(saida));
+        return true;
+    };
+    Pagina->ImprimirVenda();
+    EXPECT_EQ(Status(), QStringLiteral("Venda enviada para a impressora."));
+    EXPECT_EQ(CorStatus(), kVerde);
+    EXPECT_TRUE(std::filesystem::exists(saida));
+}
+
+TEST_F(PainelVenda, ARowOpensThePanelAndTheCloseButtonShutsIt) {
+    Servir({{"v1", 10}, {"v2", 20}});
+    Pagina->Carregar();
+    Pagina->Lista->SetItemIndex(1);
+    EXPECT_TRUE(Pagina->PainelVisivel());
+    EXPECT_EQ(Pagina->VendaAberta.id, "v2");
+    EXPECT_EQ(Pagina->Painel->geometry(), QRect(880, 0, 400, 800));
+    EXPECT_EQ(Pagina->BtnPdf->geometry(), QRect(24, 732, 170, 44));
+    EXPECT_EQ(Pagina->BtnNfe->geometry(), QRect(206, 676, 170, 44));
+    EXPECT_EQ(Pagina->LblTotal->geometry(), QRect(24, 606, 352, 34));
+    Pagina->BtnFechar->AoClicar(Pagina->BtnFechar);
+    EXPECT_FALSE(Pagina->PainelVisivel());
+    // A load empties the panel.
+    Pagina->Carregar();
+    EXPECT_EQ(Pagina->LblTituloPainel->text(), QStringLiteral("Escolha uma venda"));
+    EXPECT_TRUE(Pagina->LblDetalhe->text().isEmpty());
+}
+
+TEST(BotaoNota, KeepsItsCaptionAndForwardsClicks) {
+    GarantirAplicacao();
+    int cliques = 0;
+    TBotaoNota b(nullptr, 0, 0, 106, 38, QStringLiteral("Notas"), false, CorRGB(0x2E9CDB),
+                 [&](TPainel*) { ++cliques; });
+    EXPECT_EQ(b.Texto(), QStringLiteral("Notas"));
+    EXPECT_EQ(b.geometry(), QRect(0, 0, 106, 38));
+    EXPECT_EQ(b.Cor(), CorRGB(0x2E9CDB));
+    b.AoClicar(&b);
+    EXPECT_EQ(cliques, 1);
+    const QImage img = b.grab().toImage();
+    // The white icon sits left of the caption, centred as a group.
+    bool branco = false;
+    for (int y = 9; y < 29 && !branco; ++y)
+        for (int x = 10; x < 40 && !branco; ++x)
+            branco = img.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_TRUE(branco);
+}
+
+}  // namespace teste_uvendaspg
