@@ -10,6 +10,7 @@
 #include "core/utexto.h"
 #include "products/ubalancaenv.h"
 #include "products/ucontrolesficha.h"
+#include "products/ugtin.h"
 #include "products/upaginaprodutos.h"
 #include "products/urotinasficha.h"
 #include "widgets/ucombo.h"
@@ -96,13 +97,18 @@ using ufichaproduto::S;
 void TPaginaProdutos::LigarFicha() {
     LerCategorias = [](TCats& lista, std::string& erro) { return CarregarCategorias(lista, erro); };
 
+    ProcurarGtin = [](const std::string& digitos, TProd& produto) {
+        return ProcurarNaBaseGtin(digitos, produto);
+    };
+    TimerCodigo->setSingleShot(true);
+    connect(TimerCodigo, &QTimer::timeout, this, [this] { ProcurarCodigo(); });
+    connect(CampoCodigo, &QLineEdit::textEdited, this, [this] { AoMudarCodigo(); });
     for (QLineEdit* campo :
          {CampoCodigo, CampoNome, CampoEstoque, CampoNcm, CampoCopias, CampoDiasValidade,
           CampoCusto, CampoMargem, CampoPreco, CampoPromocional, CampoValidade})
         campo->installEventFilter(this);
 
-    for (QLineEdit* campo :
-         {CampoCodigo, CampoNome, CampoEstoque, CampoNcm, CampoCopias, CampoDiasValidade})
+    for (QLineEdit* campo : {CampoNome, CampoEstoque, CampoNcm, CampoCopias, CampoDiasValidade})
         connect(campo, &QLineEdit::textEdited, this, [this, campo] { AoMudarFicha(campo); });
     connect(CampoCusto, &QLineEdit::textEdited, this, [this] { AoMudarCusto(); });
     connect(CampoMargem, &QLineEdit::textEdited, this, [this] { AoMudarMargem(); });
@@ -139,6 +145,19 @@ bool TPaginaProdutos::FiltrarTeclaFicha(QLineEdit* campo, QKeyEvent* evento) {
 
 bool TPaginaProdutos::AoTeclarCampoFicha(QLineEdit* campo, int tecla) {
     if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
+    if (campo == CampoCodigo) {
+        if (AbrirEncontradoNoEnter) {
+            TimerCodigo->stop();
+            AbrirEncontradoNoEnter = false;
+            const TProd encontrado = ProdutoEncontrado;
+            AbrirFichaProduto(encontrado, false);
+            FichaAlterada = false;
+            MostrarAviso(QStringLiteral("Produto já cadastrado: aberto para editar."), false);
+            return true;
+        }
+        ProcurarCodigo();
+        if (AbrirEncontradoNoEnter) return true;
+    }
     if (campo == CampoNcm) {
         SalvarFichaProduto();
         return true;
@@ -154,9 +173,76 @@ bool TPaginaProdutos::AoTeclarCampoFicha(QLineEdit* campo, int tecla) {
     return true;
 }
 
+// --- code lookup -------------------------------------------------------------------------------
+
+void TPaginaProdutos::AoMudarCodigo() {
+    AoMudarFicha(CampoCodigo);
+    TimerCodigo->stop();
+    TimerCodigo->start();
+}
+
+void TPaginaProdutos::ProcurarCodigo() {
+    TimerCodigo->stop();
+    AbrirEncontradoNoEnter = false;
+    if (Preenchendo || !GavetaFicha->EstaAberto()) return;
+    const std::string codigo = ufichaproduto::TextoAparado(CampoCodigo);
+    if (QString::fromStdString(codigo).size() < 4) return;
+
+    TProd achado;
+    if (BuscarProdutoPorCodigo(codigo, achado) && achado.id != ProdutoFicha.id) {
+        const QString cabeca = QStringLiteral("JÁ CADASTRADO: \"") + Q(achado.nome) +
+                               QStringLiteral("\" (R$ ") + Q(FormatarMoeda(achado.preco)) +
+                               QStringLiteral("). ");
+        if (FichaNova) {
+            AbrirFichaProduto(achado, false);
+            FichaAlterada = false;
+            MostrarAviso(cabeca + QStringLiteral("Carreguei o cadastro: confira e salve se "
+                                                 "mudar algo."),
+                         false);
+        } else {
+            ProdutoEncontrado = achado;
+            AbrirEncontradoNoEnter = true;
+            MostrarAviso(cabeca + QStringLiteral("Pressione Enter para abrir esse produto."), true);
+        }
+        return;
+    }
+    if (!FichaNova || codigo.empty()) return;
+
+    bool soDigitos = true;
+    for (char c : codigo)
+        soDigitos = soDigitos && c >= '0' && c <= '9';
+    const size_t n = codigo.size();
+    TProd base;
+    bool achou = false;
+    if (soDigitos && (n == 8 || n == 12 || n == 13 || n == 14) && !EmModoDemo() &&
+        !SemConexao.load() && !ModoSemInternet.load() && ProcurarGtin) {
+        MostrarAviso(QStringLiteral("Procurando este código na base…"), false);
+        repaint();
+        ufichaproduto::TAmpulhetaFicha ampulheta;
+        achou = ProcurarGtin(codigo, base);
+    }
+    if (achou) {
+        AtualizarProdutoLocal(base);
+        AbrirFichaProduto(base, false);
+        FichaAlterada = false;
+        MostrarAviso(QStringLiteral("ENCONTRADO: \"") + Q(base.nome) + QStringLiteral("\"") +
+                         (base.preco > 0 ? QStringLiteral(" (R$ ") + Q(FormatarMoeda(base.preco)) +
+                                               QStringLiteral(")")
+                                         : QStringLiteral(" (sem preço: digite o preço)")) +
+                         QStringLiteral(". Confira, ajuste e salve."),
+                     false);
+        return;
+    }
+    MostrarAviso(QStringLiteral("Código ainda sem cadastro: pode cadastrar."), false);
+}
+
 // --- loading -----------------------------------------------------------------------------------
 
 void TPaginaProdutos::AbrirFichaProduto(const TProd& produto, bool nova) {
+    CarregarFicha(produto, nova);
+}
+
+void TPaginaProdutos::CarregarFicha(const TProd& produto, bool nova) {
     {
         ufichaproduto::TGuardaFlag preenchendo(Preenchendo);
         ProdutoFicha = produto;
@@ -242,7 +328,7 @@ void TPaginaProdutos::NovoProduto() {
     vazio.preco_original = 0;
     vazio.visivel_catalogo = 0;
     ListaProdutos->SetItemIndex(-1);
-    AbrirFichaProduto(vazio, true);
+    CarregarFicha(vazio, true);
     FichaAlterada = false;
     MostrarFichaProduto();
     CampoCodigo->setFocus();
@@ -251,7 +337,9 @@ void TPaginaProdutos::NovoProduto() {
 void TPaginaProdutos::CarregarCategoriasFicha(const std::string& categoriaId) {
     TCats lista;
     std::string erro;
-    if (!LerCategorias || !LerCategorias(lista, erro)) {
+    // Without a signed-in company there are no categories to ask for.
+    const bool semEmpresa = !EmModoDemo() && EmpresaId().empty();
+    if (!semEmpresa && (!LerCategorias || !LerCategorias(lista, erro))) {
         MostrarAviso(QStringLiteral("Não consegui carregar as categorias: ") + Q(erro), true);
         return;
     }

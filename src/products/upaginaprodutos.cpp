@@ -235,7 +235,6 @@ TPaginaProdutos::TPaginaProdutos(QWidget* pai) : TPagina(pai) {
     // The sheets sit over the window (the food table also shows over the Food page).
     MontarFolhas(pai ? pai : this);
     MontarFicha();
-    LigarFicha();
 
     TimerCodigo = upaginaprodutos::CriarTimer(this, 350);
     TimerFicha = upaginaprodutos::CriarTimer(this, 200);
@@ -253,6 +252,7 @@ TPaginaProdutos::TPaginaProdutos(QWidget* pai) : TPagina(pai) {
         AoMudarSelecaoProduto(item, selecionado);
     };
     BotaoPraAprovar->AoClicar = [this](TPainel*) { AlternarFiltroAprovacao(); };
+    LigarFicha();
 }
 
 TPaginaProdutos::~TPaginaProdutos() {

@@ -150,6 +150,16 @@ public:
     void AoMudarValidade();
     // Enter in a form field; true when the key was taken.
     bool AoTeclarCampoFicha(QLineEdit* campo, int tecla);
+    // The code field changed: the lookup runs 350 ms after the last change.
+    void AoMudarCodigo();
+    // Looks the typed code up: another product of the shop with it (a new form loads it, an
+    // edit offers it on Enter), else for a new product an unknown barcode in the shared base.
+    void ProcurarCodigo();
+    // The other product whose code was typed while editing, opened by the next Enter.
+    TProd ProdutoEncontrado;
+    bool AbrirEncontradoNoEnter = false;
+    // The shared base's lookup (ProcurarNaBaseGtin); replaceable so tests can script it.
+    std::function<bool(const std::string& digitos, TProd& produto)> ProcurarGtin;
 
     // The form's state beside ProdutoFicha: the previous state a save is given, the guards of
     // the handlers, the company's price-ending option, the categories behind the combo (item
@@ -361,6 +371,8 @@ private:
     void MontarCabecalho();
     void MontarFolhas(QWidget* dono);
     void MontarFicha();
+    // What AbrirFichaProduto does (a new form loads through it directly).
+    void CarregarFicha(const TProd& produto, bool nova);
     // Connects the form's fields to their handlers and key filters.
     void LigarFicha();
     // The key filter of a form field (characters and Enter); true when the key was taken.
