@@ -8,6 +8,7 @@
 #include "core/uprod.h"
 #include "products/uavisoflutuante.h"
 #include "products/ubalancaenv.h"
+#include "products/ugtin.h"
 #include "products/upaginaprodutos.h"
 #include "products/urotinasficha.h"
 #include "widgets/ucombo.h"
@@ -196,7 +197,7 @@ protected:
 };
 
 const char kLista[] =
-    R"([{"id":"p1","codigo":"789","nome":"Arroz","preco":10,"custo":8,"estoque":5,)"
+    R"([{"id":"p1","codigo":"7890","nome":"Arroz","preco":10,"custo":8,"estoque":5,)"
     R"("unidade_comercial":"UN","enviar_balanca":false,"validade":"2027-03-01"},)"
     R"({"id":"p2","codigo":"2001","nome":"Queijo","preco":40,"unidade_comercial":"KG",)"
     R"("vendido_por_peso":true,"enviar_balanca":true,"preco_original":50}])";
@@ -376,6 +377,15 @@ TEST_F(FichaProduto, SavesIntoTheQueueWithTheirNoticesAndTheScaleFile) {
                                       "arquivo da balança foi atualizado (0 produto(s)). Vai "
                                       "para o servidor quando a internet voltar."));
     EXPECT_FALSE(DaLista("p2").enviar_balanca);
+    {
+        const QStringList arquivos =
+            QDir(QString::fromStdString(PastaDados() + "balanca/")).entryList(QDir::Files);
+        ASSERT_EQ(arquivos.size(), 1);
+        const std::string conteudo =
+            LerArquivoTexto(PastaDados() + "balanca/" + arquivos[0].toStdString());
+        EXPECT_EQ(conteudo.find("QUEIJO"), std::string::npos);
+        EXPECT_EQ(conteudo.find("Queijo"), std::string::npos);
+    }
     EXPECT_EQ(DaLista("p2").preco_original, 0);
 
     // Offline, a product that never went to the scale: the file is left alone.
@@ -383,13 +393,15 @@ TEST_F(FichaProduto, SavesIntoTheQueueWithTheirNoticesAndTheScaleFile) {
     FPagina->MostrarFichaProduto();
     Trocar(FPagina->CampoNome, QStringLiteral("Arroz 5kg"));
     FPagina->SalvarFichaProduto();
+    EXPECT_EQ(QDir(QString::fromStdString(PastaDados() + "balanca/")).entryList(QDir::Files).size(),
+              1);
     EXPECT_EQ(Aviso(), QStringLiteral("Sem internet: \"Arroz 5kg\" ficou salvo NESTE computador "
                                       "e vai para o servidor quando a internet voltar."));
 
     // A failed save keeps the form as typed.
     FPagina->NovoProduto();
     FPagina->CampoNome->setText("Outro");
-    FPagina->CampoCodigo->setText("789");
+    FPagina->CampoCodigo->setText("7890");
     FPagina->CampoPreco->setText("3,00");
     FPagina->SalvarFichaProduto();
     EXPECT_TRUE(
@@ -459,6 +471,109 @@ TEST_F(FichaProduto, KeysAndTheUnsavedChangesQuestion) {
     FPagina->CampoNcm->setFocus();
     QTest::keyClick(FPagina->CampoNcm, Qt::Key_Return);
     EXPECT_TRUE(Aviso().startsWith(QStringLiteral("Coloque o preço do produto.")));
+}
+
+TEST_F(FichaProduto, CodeLookupLoadsOffersOrAsksTheSharedBase) {
+    Copia(kLista);
+    Mostrar();
+    std::vector<std::string> pedidos;
+    TProd daBase;
+    FPagina->ProcurarGtin = [&](const std::string& digitos, TProd& p) {
+        pedidos.push_back(digitos);
+        p = daBase;
+        return !p.id.empty();
+    };
+    auto codigo = [&](const QString& texto) {
+        FPagina->CampoCodigo->setText(texto);
+        FPagina->ProcurarCodigo();
+    };
+
+    // "123": too short, nothing at all.
+    FPagina->NovoProduto();
+    codigo(QStringLiteral("123"));
+    EXPECT_TRUE(Aviso().isEmpty() || FPagina->FaixaAviso->isHidden());
+    EXPECT_TRUE(pedidos.empty());
+
+    // A new product with an existing code loads it, typed name or not.
+    FPagina->CampoNome->setText("Outro");
+    codigo(QStringLiteral("7890"));
+    EXPECT_EQ(FPagina->ProdutoFicha.id, "p1");
+    EXPECT_FALSE(FPagina->FichaNova);
+    EXPECT_FALSE(FPagina->FichaAlterada);
+    EXPECT_EQ(Aviso(), QStringLiteral("JÁ CADASTRADO: \"Arroz\" (R$ 10,00). Carreguei o "
+                                      "cadastro: confira e salve se mudar algo."));
+
+    // Editing A with B's code: the error, then Enter opens B; another key clears the jump.
+    FPagina->CampoCodigo->setFocus();
+    Trocar(FPagina->CampoCodigo, QStringLiteral("2001"));
+    FPagina->ProcurarCodigo();
+    EXPECT_TRUE(FPagina->AbrirEncontradoNoEnter);
+    EXPECT_TRUE(AvisoErro());
+    EXPECT_EQ(Aviso(), QStringLiteral("JÁ CADASTRADO: \"Queijo\" (R$ 40,00). Pressione Enter "
+                                      "para abrir esse produto."));
+    EXPECT_EQ(FPagina->ProdutoFicha.id, "p1");
+    QTest::keyClick(FPagina->CampoCodigo, Qt::Key_Return);
+    EXPECT_EQ(FPagina->ProdutoFicha.id, "p2");
+    EXPECT_EQ(Aviso(), QStringLiteral("Produto já cadastrado: aberto para editar."));
+    Trocar(FPagina->CampoCodigo, QStringLiteral("7890"));
+    FPagina->ProcurarCodigo();
+    EXPECT_TRUE(FPagina->AbrirEncontradoNoEnter);
+    QTest::keyClick(FPagina->CampoCodigo, Qt::Key_0);
+    EXPECT_TRUE(FPagina->TimerCodigo->isActive());
+    FPagina->ProcurarCodigo();
+    EXPECT_FALSE(FPagina->AbrirEncontradoNoEnter);
+
+    // A new product: 10 digits or a letter are never sent; 13 digits are.
+    FDescartar = true;
+    for (const char* c : {"1234567890", "789123456789X"}) {
+        FPagina->NovoProduto();
+        codigo(QString::fromLatin1(c));
+        EXPECT_EQ(Aviso(), QStringLiteral("Código ainda sem cadastro: pode cadastrar."));
+    }
+    EXPECT_TRUE(pedidos.empty());
+    FPagina->NovoProduto();
+    codigo(QStringLiteral("7891234567895"));
+    EXPECT_EQ(pedidos, (std::vector<std::string>{"7891234567895"}));
+    EXPECT_EQ(Aviso(), QStringLiteral("Código ainda sem cadastro: pode cadastrar."));
+    // Offline: nothing sent.
+    ModoSemInternet = true;
+    codigo(QStringLiteral("7891234567895"));
+    EXPECT_EQ(pedidos.size(), 1u);
+    ModoSemInternet = false;
+    // Found in the base without a price.
+    daBase.id = "p77";
+    daBase.nome = "Biscoito";
+    daBase.codigo = "7891234567888";
+    codigo(QStringLiteral("7891234567888"));
+    EXPECT_EQ(FPagina->ProdutoFicha.id, "p77");
+    EXPECT_EQ(DaLista("p77").nome, "Biscoito");
+    EXPECT_EQ(Aviso(), QStringLiteral("ENCONTRADO: \"Biscoito\" (sem preço: digite o preço). "
+                                      "Confira, ajuste e salve."));
+}
+
+TEST_F(FichaProduto, TheSharedBaseRequestAndThePriceEndingOption) {
+    Site->Responder("POST", "/api/pdv/gtin", 200,
+                    R"({"ok":true,"produto":{"id":"b1","nome":"Café","preco":12.5}})");
+    TProd p;
+    ASSERT_TRUE(ProcurarNaBaseGtin("7891234567895", p));
+    EXPECT_EQ(p.id, "b1");
+    const auto reqs = Site->Requisicoes();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].Corpo, R"({"gtin":"7891234567895"})");
+    Site->Responder("POST", "/api/pdv/gtin", 200, R"({"ok":true,"produto":{"nome":"x"}})");
+    EXPECT_FALSE(ProcurarNaBaseGtin("7891234567895", p));
+    Site->Responder("POST", "/api/pdv/gtin", 200, R"({"ok":false})");
+    EXPECT_FALSE(ProcurarNaBaseGtin("7891234567895", p));
+
+    Api->Responder("GET", "/rest/v1/empresas", 200, R"([{"preco_terminar_9":true}])");
+    FPagina->CarregarPrecoTerminar9();
+    EXPECT_TRUE(FPagina->PrecoTerminar9);
+    const auto apis = Api->Requisicoes();
+    ASSERT_FALSE(apis.empty());
+    EXPECT_EQ(apis.back().Caminho, "/rest/v1/empresas?select=preco_terminar_9&id=eq.emp-1");
+    Api->Responder("GET", "/rest/v1/empresas", 200, "[]");
+    FPagina->CarregarPrecoTerminar9();
+    EXPECT_FALSE(FPagina->PrecoTerminar9);
 }
 
 }  // namespace teste_ufichaproduto
