@@ -91,9 +91,6 @@ void PintarFundoCampo(QLineEdit* campo, const QColor& cor) {
 
 }  // namespace ufichaproduto
 
-using ufichaproduto::Q;
-using ufichaproduto::S;
-
 void TPaginaProdutos::LigarFicha() {
     LerCategorias = [](TCats& lista, std::string& erro) { return CarregarCategorias(lista, erro); };
 
@@ -190,8 +187,9 @@ void TPaginaProdutos::ProcurarCodigo() {
 
     TProd achado;
     if (BuscarProdutoPorCodigo(codigo, achado) && achado.id != ProdutoFicha.id) {
-        const QString cabeca = QStringLiteral("JÁ CADASTRADO: \"") + Q(achado.nome) +
-                               QStringLiteral("\" (R$ ") + Q(FormatarMoeda(achado.preco)) +
+        const QString cabeca = QStringLiteral("JÁ CADASTRADO: \"") + ufichaproduto::Q(achado.nome) +
+                               QStringLiteral("\" (R$ ") +
+                               ufichaproduto::Q(FormatarMoeda(achado.preco)) +
                                QStringLiteral("). ");
         if (FichaNova) {
             AbrirFichaProduto(achado, false);
@@ -225,12 +223,14 @@ void TPaginaProdutos::ProcurarCodigo() {
         AtualizarProdutoLocal(base);
         AbrirFichaProduto(base, false);
         FichaAlterada = false;
-        MostrarAviso(QStringLiteral("ENCONTRADO: \"") + Q(base.nome) + QStringLiteral("\"") +
-                         (base.preco > 0 ? QStringLiteral(" (R$ ") + Q(FormatarMoeda(base.preco)) +
-                                               QStringLiteral(")")
-                                         : QStringLiteral(" (sem preço: digite o preço)")) +
-                         QStringLiteral(". Confira, ajuste e salve."),
-                     false);
+        MostrarAviso(
+            QStringLiteral("ENCONTRADO: \"") + ufichaproduto::Q(base.nome) + QStringLiteral("\"") +
+                (base.preco > 0
+                     ? QStringLiteral(" (R$ ") + ufichaproduto::Q(FormatarMoeda(base.preco)) +
+                           QStringLiteral(")")
+                     : QStringLiteral(" (sem preço: digite o preço)")) +
+                QStringLiteral(". Confira, ajuste e salve."),
+            false);
         return;
     }
     MostrarAviso(QStringLiteral("Código ainda sem cadastro: pode cadastrar."), false);
@@ -250,20 +250,22 @@ void TPaginaProdutos::CarregarFicha(const TProd& produto, bool nova) {
         FichaNova = nova;
         TituloFicha = nova ? QStringLiteral("Novo produto") : QStringLiteral("Editar produto");
 
-        CampoCodigo->setText(Q(produto.codigo));
-        CampoNome->setText(Q(produto.nome));
+        CampoCodigo->setText(ufichaproduto::Q(produto.codigo));
+        CampoNome->setText(ufichaproduto::Q(produto.nome));
         if (produto.preco_original > 0) {
-            CampoPreco->setText(Q(FormatarMoeda(produto.preco_original)));
-            CampoPromocional->setText(Q(FormatarMoeda(produto.preco)));
+            CampoPreco->setText(ufichaproduto::Q(FormatarMoeda(produto.preco_original)));
+            CampoPromocional->setText(ufichaproduto::Q(FormatarMoeda(produto.preco)));
         } else {
-            CampoPreco->setText(Q(FormatarMoeda(produto.preco)));
+            CampoPreco->setText(ufichaproduto::Q(FormatarMoeda(produto.preco)));
             CampoPromocional->clear();
         }
         LinkLimparPromocao->setVisible(!CampoPromocional->text().trimmed().isEmpty());
-        CampoCusto->setText(produto.tem_custo ? Q(FormatarMoeda(produto.custo)) : QString());
+        CampoCusto->setText(produto.tem_custo ? ufichaproduto::Q(FormatarMoeda(produto.custo))
+                                              : QString());
         RecalcularMargem();
 
-        CampoEstoque->setText(Q(FormatarNumero(produto.estoque, "0.###", FormatoVirgula)));
+        CampoEstoque->setText(
+            ufichaproduto::Q(FormatarNumero(produto.estoque, "0.###", FormatoVirgula)));
         CampoEstoque->setReadOnly(!nova);
         ufichaproduto::PintarFundoCampo(CampoEstoque,
                                         nova ? QColor(Qt::white) : QColor(211, 222, 232));
@@ -277,7 +279,7 @@ void TPaginaProdutos::CarregarFicha(const TProd& produto, bool nova) {
 
         CampoValidade->setText(produto.validade == "?" || produto.validade.empty()
                                    ? QString()
-                                   : Q(FormatarDataValidade(produto.validade)));
+                                   : ufichaproduto::Q(FormatarDataValidade(produto.validade)));
 
         ChaveCatalogo->DefinirLigado(false);
         ChaveCatalogo->DefinirHabilitado(false);
@@ -286,14 +288,14 @@ void TPaginaProdutos::CarregarFicha(const TProd& produto, bool nova) {
         FotoProduto->hide();
         TimerFicha->stop();
 
-        CampoNcm->setText(Q(produto.ncm));
+        CampoNcm->setText(ufichaproduto::Q(produto.ncm));
         MarcaPeso->SetChecked(produto.vendido_por_peso);
         MarcaBalanca->SetChecked(produto.enviar_balanca);
         CampoDiasValidade->setText(
             produto.validade_dias > 0 ? QString::number(produto.validade_dias) : QString());
         MarcaPrecoNoCaixa->SetChecked(produto.preco_no_caixa == 1);
 
-        const QString unidade = Q(produto.unidade_comercial).trimmed().toUpper();
+        const QString unidade = ufichaproduto::Q(produto.unidade_comercial).trimmed().toUpper();
         int indice = ComboUnidade->Items.Textos().indexOf(unidade);
         if (indice < 0 && !unidade.isEmpty() && unidade != QLatin1String("UN")) {
             ComboUnidade->Items.Add(unidade);
@@ -340,7 +342,8 @@ void TPaginaProdutos::CarregarCategoriasFicha(const std::string& categoriaId) {
     // Without a signed-in company there are no categories to ask for.
     const bool semEmpresa = !EmModoDemo() && EmpresaId().empty();
     if (!semEmpresa && (!LerCategorias || !LerCategorias(lista, erro))) {
-        MostrarAviso(QStringLiteral("Não consegui carregar as categorias: ") + Q(erro), true);
+        MostrarAviso(
+            QStringLiteral("Não consegui carregar as categorias: ") + ufichaproduto::Q(erro), true);
         return;
     }
     CategoriasFicha = std::move(lista);
@@ -348,7 +351,7 @@ void TPaginaProdutos::CarregarCategoriasFicha(const std::string& categoriaId) {
     QStringList itens{QStringLiteral("(sem categoria)")};
     int escolhido = 0;
     for (size_t i = 0; i < CategoriasFicha.size(); ++i) {
-        itens << Q(CategoriasFicha[i].nome);
+        itens << ufichaproduto::Q(CategoriasFicha[i].nome);
         if (!categoriaId.empty() && CategoriasFicha[i].id == categoriaId)
             escolhido = static_cast<int>(i) + 1;
     }
@@ -375,7 +378,7 @@ void TPaginaProdutos::AoMudarFicha(QObject* origem) {
 }
 
 void TPaginaProdutos::AjustarCampoDinheiro(QLineEdit* campo) {
-    const QString novo = Q(MascararDinheiro(S(campo->text())));
+    const QString novo = ufichaproduto::Q(MascararDinheiro(ufichaproduto::S(campo->text())));
     if (novo == campo->text()) return;
     ufichaproduto::TGuardaFlag ajustando(AjustandoTexto);
     campo->setText(novo);
@@ -384,8 +387,9 @@ void TPaginaProdutos::AjustarCampoDinheiro(QLineEdit* campo) {
 
 void TPaginaProdutos::RecalcularMargem() {
     ufichaproduto::TGuardaFlag recalculando(Recalculando);
-    ufichaproduto::EscreverCampo(CampoMargem,
-                                 Q(TextoMargem(S(CampoCusto->text()), S(CampoPreco->text()))));
+    ufichaproduto::EscreverCampo(
+        CampoMargem, ufichaproduto::Q(TextoMargem(ufichaproduto::S(CampoCusto->text()),
+                                                  ufichaproduto::S(CampoPreco->text()))));
 }
 
 void TPaginaProdutos::AoMudarCusto() {
@@ -395,12 +399,13 @@ void TPaginaProdutos::AoMudarCusto() {
     AoMudarFicha(CampoCusto);
     if (!livre) return;
     double custo = 0, margem = 0;
-    if (!LerNumero(S(CampoCusto->text()), custo) || custo <= 0) return;
+    if (!LerNumero(ufichaproduto::S(CampoCusto->text()), custo) || custo <= 0) return;
     const std::string textoMargem = ufichaproduto::TextoAparado(CampoMargem);
     if (!textoMargem.empty() && LerNumero(textoMargem, margem)) {
         ufichaproduto::TGuardaFlag recalculando(Recalculando);
         ufichaproduto::EscreverCampo(
-            CampoPreco, Q(FormatarMoeda(CalcularPreco(margem, custo, PrecoTerminar9))));
+            CampoPreco,
+            ufichaproduto::Q(FormatarMoeda(CalcularPreco(margem, custo, PrecoTerminar9))));
     } else {
         RecalcularMargem();
     }
@@ -410,12 +415,12 @@ void TPaginaProdutos::AoMudarMargem() {
     AoMudarFicha(CampoMargem);
     if (Preenchendo || Recalculando) return;
     double custo = 0, margem = 0;
-    if (!LerNumero(S(CampoCusto->text()), custo) || custo <= 0) return;
+    if (!LerNumero(ufichaproduto::S(CampoCusto->text()), custo) || custo <= 0) return;
     const std::string textoMargem = ufichaproduto::TextoAparado(CampoMargem);
     if (textoMargem.empty() || !LerNumero(textoMargem, margem)) return;
     ufichaproduto::TGuardaFlag recalculando(Recalculando);
-    ufichaproduto::EscreverCampo(CampoPreco,
-                                 Q(FormatarMoeda(CalcularPreco(margem, custo, PrecoTerminar9))));
+    ufichaproduto::EscreverCampo(
+        CampoPreco, ufichaproduto::Q(FormatarMoeda(CalcularPreco(margem, custo, PrecoTerminar9))));
 }
 
 void TPaginaProdutos::AoMudarPreco() {
@@ -440,7 +445,8 @@ void TPaginaProdutos::LimparPromocao() {
 }
 
 void TPaginaProdutos::AoMudarValidade() {
-    const QString novo = Q(MascararValidade(S(CampoValidade->text())));
+    const QString novo =
+        ufichaproduto::Q(MascararValidade(ufichaproduto::S(CampoValidade->text())));
     if (novo != CampoValidade->text()) {
         ufichaproduto::TGuardaFlag ajustando(AjustandoTexto);
         CampoValidade->setText(novo);
@@ -461,7 +467,7 @@ bool TPaginaProdutos::LerFichaProduto(TProd& p) {
     p.codigo = ufichaproduto::TextoAparado(CampoCodigo);
     p.nome = ufichaproduto::TextoAparado(CampoNome);
     p.ncm = ufichaproduto::TextoAparado(CampoNcm);
-    p.unidade_comercial = S(ComboUnidade->ObterTexto());
+    p.unidade_comercial = ufichaproduto::S(ComboUnidade->ObterTexto());
     p.vendido_por_peso = ufichaproduto::UnidadeDePeso(ComboUnidade->ObterTexto());
     p.enviar_balanca = MarcaBalanca->Checked();
     p.validade_dias = std::clamp(ufichaproduto::LerInteiroCampo(CampoDiasValidade, 0), 0, 999);
@@ -475,7 +481,7 @@ bool TPaginaProdutos::LerFichaProduto(TProd& p) {
                          : std::string();
 
     double preco = 0;
-    if (!LerNumero(S(CampoPreco->text()), preco))
+    if (!LerNumero(ufichaproduto::S(CampoPreco->text()), preco))
         return falhar(CampoPreco, QStringLiteral("O preço está em formato inválido. Use números, "
                                                  "por exemplo 12,50."));
     if (preco <= 0 && !MarcaPrecoNoCaixa->Checked())
@@ -499,7 +505,7 @@ bool TPaginaProdutos::LerFichaProduto(TProd& p) {
     }
 
     double custo = 0;
-    if (!LerNumero(S(CampoCusto->text()), custo))
+    if (!LerNumero(ufichaproduto::S(CampoCusto->text()), custo))
         return falhar(CampoCusto, QStringLiteral("O custo está em formato inválido. Use números, "
                                                  "por exemplo 8,90."));
     p.custo = custo;
@@ -507,7 +513,7 @@ bool TPaginaProdutos::LerFichaProduto(TProd& p) {
 
     if (FichaNova) {
         double estoque = 0;
-        if (!LerNumero(S(CampoEstoque->text()), estoque))
+        if (!LerNumero(ufichaproduto::S(CampoEstoque->text()), estoque))
             return falhar(CampoEstoque, QStringLiteral("O estoque está em formato inválido."));
         p.estoque = estoque;
     }
@@ -543,7 +549,7 @@ void TPaginaProdutos::SalvarFichaProduto() {
         ok = SalvarProduto(p, FichaNova, anterior, erro);
     }
     if (!ok) {
-        MostrarAviso(QStringLiteral("Não salvou: ") + Q(erro), true);
+        MostrarAviso(QStringLiteral("Não salvou: ") + ufichaproduto::Q(erro), true);
         return;
     }
     const bool naFila = ProdutoFicouNaFila;
@@ -552,7 +558,7 @@ void TPaginaProdutos::SalvarFichaProduto() {
     AtualizarBotaoPraAprovar();
 
     const bool offline = SemConexao.load() || ModoSemInternet.load();
-    const QString nome = QStringLiteral("\"") + Q(p.nome) + QStringLiteral("\"");
+    const QString nome = QStringLiteral("\"") + ufichaproduto::Q(p.nome) + QStringLiteral("\"");
     QString texto;
     bool erroAviso = false;
     if (naFila && (p.enviar_balanca || anterior.enviar_balanca) &&
@@ -565,10 +571,12 @@ void TPaginaProdutos::SalvarFichaProduto() {
                                   QStringLiteral(" ficou salvo NESTE computador")
                             : nome + QStringLiteral(" salvo");
             texto += QStringLiteral(" e o arquivo da balança foi atualizado (") +
-                     Q(ResumoBalancaLocal(linhas, avisos.size())) + QStringLiteral(").");
+                     ufichaproduto::Q(ResumoBalancaLocal(linhas, avisos.size())) +
+                     QStringLiteral(").");
             if (offline) texto += QStringLiteral(" Vai para o servidor quando a internet voltar.");
         } else {
-            texto = nome + QStringLiteral(" salvo. Arquivo da balança: ") + Q(erroBalanca);
+            texto = nome + QStringLiteral(" salvo. Arquivo da balança: ") +
+                    ufichaproduto::Q(erroBalanca);
             erroAviso = true;
         }
     } else if (offline && naFila) {
@@ -577,11 +585,11 @@ void TPaginaProdutos::SalvarFichaProduto() {
                     " ficou salvo NESTE computador e vai para o servidor quando a "
                     "internet voltar.");
     } else {
-        texto = QStringLiteral("Salvo: ") + Q(p.nome);
+        texto = QStringLiteral("Salvo: ") + ufichaproduto::Q(p.nome);
     }
     // The change waits in memory only: not a plain success.
     if (naFila && !erroFila.empty()) {
-        texto += QStringLiteral(" ") + Q(erroFila);
+        texto += QStringLiteral(" ") + ufichaproduto::Q(erroFila);
         erroAviso = true;
     }
     AtualizarContagemEtiquetas();
@@ -589,7 +597,7 @@ void TPaginaProdutos::SalvarFichaProduto() {
     if (SalvandoParaEtiqueta) {
         MostrarAviso(texto, erroAviso);
         if (FBusca->text().trimmed().isEmpty())
-            FBusca->setText(Q(p.nome));
+            FBusca->setText(ufichaproduto::Q(p.nome));
         else
             AtualizarListaProdutos(false);
         return;
@@ -613,15 +621,17 @@ void TPaginaProdutos::ImprimirEtiquetaFicha() {
         }
         if (FichaNova || FichaAlterada || ProdutoAnterior.id.empty()) return;
     }
-    const int copias = LerCopiasEtiqueta(S(CampoCopias->text()));
+    const int copias = LerCopiasEtiqueta(ufichaproduto::S(CampoCopias->text()));
     std::string erro;
     if (!MarcarEtiquetaPendente(ProdutoAnterior.id, erro)) {
-        MostrarAviso(QStringLiteral("Salvou, mas não consegui mandar a etiqueta: ") + Q(erro),
-                     true);
+        MostrarAviso(
+            QStringLiteral("Salvou, mas não consegui mandar a etiqueta: ") + ufichaproduto::Q(erro),
+            true);
         return;
     }
     DefinirCopiasPendente(ProdutoAnterior.id, copias);
-    MostrarAviso(QStringLiteral("Salvo e na fila de etiquetas: ") + Q(ProdutoAnterior.nome) +
+    MostrarAviso(QStringLiteral("Salvo e na fila de etiquetas: ") +
+                     ufichaproduto::Q(ProdutoAnterior.nome) +
                      (copias == 1 ? QStringLiteral(" (1 cópia).")
                                   : QStringLiteral(" (%1 cópias).").arg(copias)),
                  false);
