@@ -10,9 +10,10 @@
 // The window owns the page and reaches it through the page protocol and the methods below;
 // the page reaches back only through the callbacks the window hands it (the redraw lock, the
 // notices drawer's re-dock, the Food page's margin). The list with its search and the two
-// notices are built (ubuscaprodutos.cpp and here); the form's behaviour and the sheets'
-// contents are added to this class by the product screens as they are built: until then
-// every sheet is a drawer with its title and their hooks do nothing.
+// notices (ubuscaprodutos.cpp and here) and the form with its code lookup (ufichaproduto.cpp)
+// are built; the sheets' contents and the form's secondary buttons are added to this class
+// by the product screens as they are built: until then every sheet is a drawer with its
+// title and their hooks do nothing.
 
 #include "core/uprod.h"
 #include "products/ulayoutprodutos.h"
