@@ -142,6 +142,9 @@ namespace ov {
 // The last SalvarProduto went into the offline queue (the editor says it stays on this
 // computer until it reaches the server).
 extern bool ProdutoFicouNaFila;
+// When that queued change could not be written to the queue file, the queue's message (the
+// change waits in memory and is retried); empty otherwise.
+extern std::string ErroFilaProduto;
 
 // The JSON members of a product save, without braces: codigo, nome, categoria_id, preco,
 // preco_original (only when known), custo, unidade_comercial, ncm, vendido_por_peso,

@@ -13,6 +13,7 @@
 namespace ov {
 
 bool ProdutoFicouNaFila = false;
+std::string ErroFilaProduto;
 
 namespace {
 
@@ -131,6 +132,7 @@ std::string MembrosProduto(const TProd& p) {
 
 bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string& erro) {
     ProdutoFicouNaFila = false;
+    ErroFilaProduto.clear();
     erro.clear();
     if (EmModoDemo()) return true;
 
@@ -175,7 +177,7 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
             produto.id = NovoIdLocal();
             std::string corpo = JuntarMembros(membros, CaudaCriacao(produto));
             AcrescentarMembro(corpo, "id", FormatarTextoJson(produto.id));
-            cadastro.Enfileirar(produto.id, "POST", corpo);
+            cadastro.Enfileirar(produto.id, "POST", corpo, &ErroFilaProduto);
             cadastro.Atualizar(produto);
             ProdutoFicouNaFila = true;
             return true;
@@ -223,11 +225,12 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
             std::string corpo =
                 JuntarMembros(JuntarMembros(membros, extras), CaudaCriacao(produto));
             AcrescentarMembro(corpo, "id", FormatarTextoJson(produto.id));
-            cadastro.Enfileirar(produto.id, "POST", corpo);
+            cadastro.Enfileirar(produto.id, "POST", corpo, &ErroFilaProduto);
         } else {
             std::string corpo = membros;
             if (etiqueta) AcrescentarMembro(corpo, "etiqueta_pendente", "true");
-            cadastro.Enfileirar(produto.id, "PATCH", JuntarMembros(corpo, extras));
+            cadastro.Enfileirar(produto.id, "PATCH", JuntarMembros(corpo, extras),
+                                &ErroFilaProduto);
         }
         cadastro.Atualizar(produto);
         ProdutoFicouNaFila = true;

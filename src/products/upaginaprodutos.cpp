@@ -252,6 +252,7 @@ TPaginaProdutos::TPaginaProdutos(QWidget* pai) : TPagina(pai) {
         AoMudarSelecaoProduto(item, selecionado);
     };
     BotaoPraAprovar->AoClicar = [this](TPainel*) { AlternarFiltroAprovacao(); };
+    LigarFicha();
 }
 
 TPaginaProdutos::~TPaginaProdutos() {
@@ -396,7 +397,7 @@ void TPaginaProdutos::MontarFolhas(QWidget* dono) {
     }
     GavetaFicha = FFolhasLaterais[fpFicha]->Gaveta();
     // Closing the form drawer is leaving the form: ask about unsaved changes first.
-    GavetaFicha->PodeFechar = [this](TPainelLateral*) { return ConfirmarDescartarAlteracoes(); };
+    GavetaFicha->PodeFechar = [this](TPainelLateral*) { return PodeFecharFicha(); };
 }
 
 void TPaginaProdutos::MontarFicha() {
@@ -605,25 +606,6 @@ bool TPaginaProdutos::ConfirmarDescartarAlteracoes() {
         QStringLiteral("Descartar"), QStringLiteral("Continuar editando"));
     if (descartar) FichaAlterada = false;
     return descartar;
-}
-
-void TPaginaProdutos::NovoProduto() {
-    if (!ConfirmarDescartarAlteracoes()) return;
-    upaginaprodutos::TTravaDesenho trava(*this);
-    for (int i = 0; i < kQtdFolhasProduto; ++i)
-        if (i != fpFicha) FecharFolha(i);
-    FichaAlterada = false;
-    FichaNova = true;
-    ProdutoFicha = TProd();
-    LimparFaixaAviso();
-    GavetaFicha->Abrir(QStringLiteral("Novo produto"));
-    ArrumarPaginaProdutos();
-}
-
-void TPaginaProdutos::AbrirFichaProduto(const TProd& produto, bool nova) {
-    ProdutoFicha = produto;
-    FichaNova = nova;
-    LimparFaixaAviso();
 }
 
 // --- notices ------------------------------------------------------------------------------------
@@ -906,6 +888,16 @@ bool TPaginaProdutos::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == FBusca && evento->type() == QEvent::KeyPress &&
         AoTeclarBusca(static_cast<QKeyEvent*>(evento)->key()))
         return true;
+    if (objeto == LinkLimparPromocao && evento->type() == QEvent::MouseButtonRelease) {
+        LimparPromocao();
+        return true;
+    }
+    if (evento->type() == QEvent::KeyPress && objeto != FBusca && objeto->isWidgetType()) {
+        auto* campo = qobject_cast<QLineEdit*>(objeto);
+        if (campo && campo != EditorLista &&
+            FiltrarTeclaFicha(campo, static_cast<QKeyEvent*>(evento)))
+            return true;
+    }
     if (GavetaFicha && objeto == GavetaFicha->Corpo && evento->type() == QEvent::Resize)
         ArrumarFicha();
     return TPagina::eventFilter(objeto, evento);

@@ -10,9 +10,10 @@
 // The window owns the page and reaches it through the page protocol and the methods below;
 // the page reaches back only through the callbacks the window hands it (the redraw lock, the
 // notices drawer's re-dock, the Food page's margin). The list with its search and the two
-// notices are built (ubuscaprodutos.cpp and here); the form's behaviour and the sheets'
-// contents are added to this class by the product screens as they are built: until then
-// every sheet is a drawer with its title and their hooks do nothing.
+// notices (ubuscaprodutos.cpp and here) and the form with its code lookup (ufichaproduto.cpp)
+// are built; the sheets' contents and the form's secondary buttons are added to this class
+// by the product screens as they are built: until then every sheet is a drawer with its
+// title and their hooks do nothing.
 
 #include "core/uprod.h"
 #include "products/ulayoutprodutos.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <string>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -122,9 +124,62 @@ public:
     // True when the form is clean or the user chose "Descartar"; a discard forgets the
     // changes, so the question is not asked again for them.
     bool ConfirmarDescartarAlteracoes();
-    virtual void SalvarFichaProduto() {}
+    // The drawer's can-close answer: the same question.
+    bool PodeFecharFicha() { return ConfirmarDescartarAlteracoes(); }
+    // Validates the form and saves it (online or into the offline queue), reports how, and
+    // closes the form (it stays open when the label button saved it).
+    virtual void SalvarFichaProduto();
     // After the unsaved-changes question, opens an empty form.
     virtual void NovoProduto();
+    // The product the form's fields describe, laid over ProdutoFicha; false after the first
+    // failed check, whose error notice is shown with the focus on its field.
+    bool LerFichaProduto(TProd& produto);
+    // The printer button: saves a new or changed product first, then queues its label.
+    void ImprimirEtiquetaFicha();
+    // Fills the category combo ("(sem categoria)" and the names) and selects categoriaId.
+    void CarregarCategoriasFicha(const std::string& categoriaId);
+    // The margin field from cost and normal price.
+    void RecalcularMargem();
+    // The form's change handlers (a user's edit; texts written by code never reach them).
+    void AoMudarFicha(QObject* origem);
+    void AoMudarCusto();
+    void AoMudarMargem();
+    void AoMudarPreco();
+    void AoMudarPromocional();
+    void LimparPromocao();
+    void AjustarCampoDinheiro(QLineEdit* campo);
+    void AoMudarValidade();
+    // Enter in a form field; true when the key was taken.
+    bool AoTeclarCampoFicha(QLineEdit* campo, int tecla);
+    // The code field changed: the lookup runs 350 ms after the last change.
+    void AoMudarCodigo();
+    // Looks the typed code up: another product of the shop with it (a new form loads it, an
+    // edit offers it on Enter), else for a new product an unknown barcode in the shared base.
+    void ProcurarCodigo();
+    // The other product whose code was typed while editing, opened by the next Enter.
+    TProd ProdutoEncontrado;
+    bool AbrirEncontradoNoEnter = false;
+    // The shared base's lookup (ProcurarNaBaseGtin); replaceable so tests can script it.
+    std::function<bool(const std::string& digitos, TProd& produto)> ProcurarGtin;
+
+    // The form's state beside ProdutoFicha: the previous state a save is given, the guards of
+    // the handlers, the company's price-ending option, the categories behind the combo (item
+    // i + 1 is element i) and the drawer's title.
+    TProd ProdutoAnterior;
+    bool Recalculando = false;
+    bool AjustandoTexto = false;
+    bool PrecoTerminar9 = false;
+    bool SalvandoParaEtiqueta = false;
+    TCats CategoriasFicha;
+    QString TituloFicha = QStringLiteral("Novo produto");
+    // The category load (CarregarCategorias); replaceable so tests can script it.
+    std::function<bool(TCats& lista, std::string& erro)> LerCategorias;
+    // The label sheet remembers the copies of a queued label (until the sheet is built,
+    // nothing remembers them).
+    virtual void DefinirCopiasPendente(const std::string& produtoId, int copias) {
+        (void)produtoId;
+        (void)copias;
+    }
 
     // --- notices
     // The form's strip, or, while the form drawer is closed (the strip is inside it), the
@@ -194,10 +249,13 @@ public:
     void AoCompletarNcm();
 
     // --- what the window and the demo driver call; the product screens fill them in
-    // Loads a product into the form (this stand-in only remembers it and empties the strip).
+    // Loads a product into the form: every field, the hints, the unit and the categories;
+    // no unsaved changes afterwards.
     virtual void AbrirFichaProduto(const TProd& produto, bool nova);
-    virtual void MostrarFichaProduto() {}
-    virtual void CarregarPrecoTerminar9() {}
+    // Closes the other sheets and opens the form drawer.
+    virtual void MostrarFichaProduto();
+    // Reads the company's option that computed prices end in 9 (always on in demo mode).
+    virtual void CarregarPrecoTerminar9();
     virtual void AtualizarBotaoVencimento() {}
     virtual void AtualizarBotaoSemNcm() {}
     // The minute's check of the scale's product file: writes it when its cadence says so.
@@ -314,6 +372,12 @@ private:
     void MontarCabecalho();
     void MontarFolhas(QWidget* dono);
     void MontarFicha();
+    // What AbrirFichaProduto does (a new form loads through it directly).
+    void CarregarFicha(const TProd& produto, bool nova);
+    // Connects the form's fields to their handlers and key filters.
+    void LigarFicha();
+    // The key filter of a form field (characters and Enter); true when the key was taken.
+    bool FiltrarTeclaFicha(QLineEdit* campo, QKeyEvent* evento);
     void ArrumarFicha();
     void AlternarFolha(int folha);
     // Empties and hides the form's strip (a product was loaded into the form).

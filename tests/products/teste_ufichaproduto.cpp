@@ -1,0 +1,579 @@
+// The product form: its pure routines (dates, prices, masks), loading a product into it,
+// the unit and weight boxes, the validation order, saves into the offline queue with the
+// scale file and the label button, and the keys.
+#include "backend_teste.h"
+#include "core/uapi.h"
+#include "core/uarquivos.h"
+#include "core/ufila.h"
+#include "core/uprod.h"
+#include "products/uavisoflutuante.h"
+#include "products/ubalancaenv.h"
+#include "products/ugtin.h"
+#include "products/upaginaprodutos.h"
+#include "products/urotinasficha.h"
+#include "widgets/ucombo.h"
+#include "widgets/umarcar.h"
+#include "widgets/upainellateral.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ufichaproduto {
+
+using namespace ov;
+using namespace ov::teste;
+
+TEST(RotinasFicha, ExpiryDatesTypedAndStored) {
+    struct TCaso {
+        const char* Texto;
+        bool Aceita;
+        const char* Data;
+    };
+    const std::vector<TCaso> casos = {
+        {"31/12/2030", true, "2030-12-31"}, {"25/12/2026", true, "2026-12-25"},
+        {"31/02/2030", false, ""},          {"1/1/2030", false, ""},
+        {"01/01/1999", false, ""},          {"25/12/2101", false, ""},
+        {"00/12/2030", false, ""},          {"12/13/2030", false, ""},
+        {"ab/12/2030", false, ""},          {"29/02/2028", true, "2028-02-29"},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Texto);
+        std::string data = "x";
+        EXPECT_EQ(LerDataValidade(caso.Texto, data), caso.Aceita);
+        EXPECT_EQ(data, caso.Data);
+    }
+    EXPECT_EQ(FormatarDataValidade("2026-12-25"), "25/12/2026");
+    EXPECT_EQ(FormatarDataValidade("?"), "");
+    EXPECT_EQ(FormatarDataValidade(""), "");
+    EXPECT_EQ(FormatarDataValidade("2026-02-31"), "");
+    EXPECT_EQ(FormatarDataValidade("1999-12-25"), "");
+}
+
+TEST(RotinasFicha, PriceFromCostAndMarginAndTheMarginBack) {
+    EXPECT_DOUBLE_EQ(CalcularPreco(30, 10, false), 13.0);
+    EXPECT_DOUBLE_EQ(CalcularPreco(30, 10, true), 13.09);
+    EXPECT_DOUBLE_EQ(CalcularPreco(0, 0.125, false), 0.12);  // halves to even
+    EXPECT_DOUBLE_EQ(TerminarEm9(12.34), 12.39);
+    EXPECT_DOUBLE_EQ(TerminarEm9(12.30), 12.39);
+    EXPECT_DOUBLE_EQ(TerminarEm9(12.39), 12.39);
+    EXPECT_EQ(TextoMargem("8,00", "10,00"), "25,0");
+    EXPECT_EQ(TextoMargem("3,00", "4,00"), "33,3");
+    EXPECT_EQ(TextoMargem("", "10,00"), "");
+    EXPECT_EQ(TextoMargem("8,00", "0,00"), "");
+    EXPECT_EQ(TextoMargem("x", "10,00"), "");
+}
+
+TEST(RotinasFicha, MoneyAndDateMasksAndKeyFilters) {
+    EXPECT_EQ(MascararDinheiro("1"), "0,01");
+    EXPECT_EQ(MascararDinheiro("0,012"), "0,12");
+    EXPECT_EQ(MascararDinheiro("0,125"), "1,25");
+    EXPECT_EQ(MascararDinheiro("1,250"), "12,50");
+    EXPECT_EQ(MascararDinheiro("000"), "0,00");
+    EXPECT_EQ(MascararDinheiro("abc"), "");
+    EXPECT_EQ(MascararDinheiro("12345678901234"), "1.234.567.890,12");
+    EXPECT_EQ(MascararValidade("2512"), "25/12");
+    EXPECT_EQ(MascararValidade("25122026999"), "25/12/2026");
+    EXPECT_EQ(MascararValidade("2"), "2");
+    EXPECT_TRUE(TeclaNumeroAceita(U','));
+    EXPECT_TRUE(TeclaNumeroAceita(U'7'));
+    EXPECT_FALSE(TeclaNumeroAceita(U'a'));
+    EXPECT_FALSE(TeclaDigitoAceita(U','));
+    EXPECT_TRUE(TeclaDigitoAceita(8));
+    EXPECT_TRUE(TeclaDigitoAceita(22));
+    EXPECT_EQ(LerCopiasEtiqueta("0"), 1);
+    EXPECT_EQ(LerCopiasEtiqueta("150"), 99);
+    EXPECT_EQ(LerCopiasEtiqueta(""), 1);
+    EXPECT_EQ(LerCopiasEtiqueta("x"), 1);
+    EXPECT_EQ(LerCopiasEtiqueta(" 7 "), 7);
+}
+
+// The page with the label sheet's hooks recorded.
+class TPaginaFichaTeste : public TPaginaProdutos {
+public:
+    using TPaginaProdutos::TPaginaProdutos;
+    void AtualizarContagemEtiquetas() override { ++Contagens; }
+    void DefinirCopiasPendente(const std::string& id, int copias) override {
+        Copias.push_back({id, copias});
+    }
+    int Contagens = 0;
+    std::vector<std::pair<std::string, int>> Copias;
+};
+
+class FichaProduto : public TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        GarantirAplicacao();
+        AlterarSessao([](TSessao& s) {
+            s.TokenAcesso = "tok";
+            s.EmpresaId = "emp-1";
+            s.PapelUsuario = "dono";
+        });
+        CadastroProdutos().Limpar();
+        DefinirModoDemo(false);
+        ZerarEstadoBalanca();
+        DefinirPastaBalanca(PastaDados() + "balanca/");
+        FJanela = std::make_unique<QWidget>();
+        FJanela->resize(1200, 700);
+        FPagina = new TPaginaFichaTeste(FJanela.get());
+        FPagina->setGeometry(210, 56, 990, 592);
+        FPagina->Perguntar = [this](const QString& titulo, const QString&, const QString&,
+                                    const QString&) {
+            FPerguntas.push_back(titulo);
+            return FDescartar;
+        };
+        FPagina->LerCategorias = [](TCats& lista, std::string&) {
+            lista = {{"c1", "Bebidas"}, {"c2", "Doces"}};
+            return true;
+        };
+        FPagina->Buscar = [](const std::string&, int, TProds& lista, bool& temMais, std::string&) {
+            lista.clear();
+            temMais = false;
+            return true;
+        };
+        FPagina->ContarAguardando = [] { return 0; };
+    }
+    void TearDown() override {
+        FJanela.reset();
+        EncerrarFila();
+        CadastroProdutos().Limpar();
+        ZerarEstadoBalanca();
+        SemConexao = false;
+        ModoSemInternet = false;
+        TTesteBackend::TearDown();
+    }
+    void Copia(const std::string& json) {
+        ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "produtos-emp-1.json", json));
+        CadastroProdutos().Limpar();
+        ASSERT_TRUE(CarregarProdutosLocal());
+    }
+    void Mostrar() {
+        FJanela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FJanela.get()));
+        FPagina->show();
+    }
+    static void Digitar(QLineEdit* campo, const QString& texto) {
+        campo->setFocus();
+        QTest::keyClicks(campo, texto);
+    }
+    static void Trocar(QLineEdit* campo, const QString& texto) {
+        campo->selectAll();
+        QTest::keyClick(campo, Qt::Key_Backspace);
+        QTest::keyClicks(campo, texto);
+    }
+    // The notice the user sees: the form's strip while the drawer is open, else the pill.
+    QString Aviso() const {
+        if (FPagina->GavetaFicha->EstaAberto() && !FPagina->FaixaAviso->isHidden())
+            return FPagina->TextoFaixaAviso->text();
+        return FPagina->AvisoFlutuante()->Texto();
+    }
+    bool AvisoErro() const {
+        if (FPagina->GavetaFicha->EstaAberto() && !FPagina->FaixaAviso->isHidden())
+            return FPagina->IconeFaixaAviso->text() == QStringLiteral("!");
+        return FPagina->AvisoFlutuante()->Erro();
+    }
+    static TProd DaLista(const std::string& id) {
+        for (const TProd& p : CadastroProdutos().Registros())
+            if (p.id == id) return p;
+        return {};
+    }
+
+    std::unique_ptr<QWidget> FJanela;
+    TPaginaFichaTeste* FPagina = nullptr;
+    std::vector<QString> FPerguntas;
+    bool FDescartar = false;
+};
+
+const char kLista[] =
+    R"([{"id":"p1","codigo":"7890","nome":"Arroz","preco":10,"custo":8,"estoque":5,)"
+    R"("unidade_comercial":"UN","enviar_balanca":false,"validade":"2027-03-01"},)"
+    R"({"id":"p2","codigo":"2001","nome":"Queijo","preco":40,"unidade_comercial":"KG",)"
+    R"("vendido_por_peso":true,"enviar_balanca":true,"preco_original":50}])";
+
+TEST_F(FichaProduto, LoadingFillsEveryFieldAndPriceFollowsCostAndMargin) {
+    TProd p;
+    p.id = "p9";
+    p.codigo = "123";
+    p.nome = "Bolo";
+    p.preco = 8;
+    p.preco_original = 10;
+    p.custo = 5;
+    p.tem_custo = true;
+    p.estoque = 2.5;
+    p.unidade_comercial = "cx2";
+    p.validade = "2026-12-25";
+    p.categoria_id = "c2";
+    p.validade_dias = 4;
+    FPagina->AbrirFichaProduto(p, false);
+    EXPECT_EQ(FPagina->TituloFicha, QStringLiteral("Editar produto"));
+    EXPECT_EQ(FPagina->CampoPreco->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(FPagina->CampoPromocional->text(), QStringLiteral("8,00"));
+    EXPECT_FALSE(FPagina->LinkLimparPromocao->isHidden());
+    EXPECT_EQ(FPagina->CampoCusto->text(), QStringLiteral("5,00"));
+    EXPECT_EQ(FPagina->CampoMargem->text(), QStringLiteral("100,0"));
+    EXPECT_EQ(FPagina->CampoEstoque->text(), QStringLiteral("2,5"));
+    EXPECT_TRUE(FPagina->CampoEstoque->isReadOnly());
+    EXPECT_EQ(FPagina->CampoValidade->text(), QStringLiteral("25/12/2026"));
+    EXPECT_EQ(FPagina->CampoDiasValidade->text(), QStringLiteral("4"));
+    EXPECT_EQ(FPagina->ComboUnidade->ObterTexto(), QStringLiteral("CX2"));
+    EXPECT_EQ(FPagina->ComboCategoria->ObterTexto(), QStringLiteral("Doces"));
+    EXPECT_FALSE(FPagina->FichaAlterada);
+
+    // A new product: cost 10,00 and margin 30 give 13,00; with prices ending in 9, 13,09.
+    FPagina->NovoProduto();
+    EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
+    EXPECT_TRUE(FPagina->FichaNova);
+    EXPECT_FALSE(FPagina->CampoEstoque->isReadOnly());
+    EXPECT_EQ(FPagina->ComboCategoria->ItemIndex(), 0);
+    Digitar(FPagina->CampoCusto, QStringLiteral("1000"));
+    EXPECT_EQ(FPagina->CampoCusto->text(), QStringLiteral("10,00"));
+    Digitar(FPagina->CampoMargem, QStringLiteral("30"));
+    EXPECT_EQ(FPagina->CampoPreco->text(), QStringLiteral("13,00"));
+    EXPECT_TRUE(FPagina->FichaAlterada);
+    FPagina->PrecoTerminar9 = true;
+    Trocar(FPagina->CampoMargem, QStringLiteral("30"));
+    EXPECT_EQ(FPagina->CampoPreco->text(), QStringLiteral("13,09"));
+    // The price typed recomputes the margin; letters never reach a number field.
+    Trocar(FPagina->CampoPreco, QStringLiteral("12x50"));
+    Trocar(FPagina->CampoDiasValidade, QStringLiteral("1a2"));
+    EXPECT_EQ(FPagina->CampoDiasValidade->text(), QStringLiteral("12"));
+    EXPECT_EQ(FPagina->CampoPreco->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(FPagina->CampoMargem->text(), QStringLiteral("25,0"));
+    // The mask: 1, 2, 5, 0.
+    Trocar(FPagina->CampoPromocional, QString());
+    std::vector<QString> vistos;
+    for (QChar c : QStringLiteral("1250")) {
+        QTest::keyClick(FPagina->CampoPromocional, c.toLatin1());
+        vistos.push_back(FPagina->CampoPromocional->text());
+    }
+    EXPECT_EQ(vistos, (std::vector<QString>{"0,01", "0,12", "1,25", "12,50"}));
+    EXPECT_FALSE(FPagina->LinkLimparPromocao->isHidden());
+    FPagina->LimparPromocao();
+    EXPECT_TRUE(FPagina->CampoPromocional->text().isEmpty());
+    EXPECT_TRUE(FPagina->LinkLimparPromocao->isHidden());
+    // The date mask.
+    Digitar(FPagina->CampoValidade, QStringLiteral("25122026"));
+    EXPECT_EQ(FPagina->CampoValidade->text(), QStringLiteral("25/12/2026"));
+}
+
+TEST_F(FichaProduto, UnitAndWeightBoxFollowEachOther) {
+    FPagina->NovoProduto();
+    TComboModerno* u = FPagina->ComboUnidade;
+    u->DefinirIndice(1);  // KG, as the user's choice reports it
+    u->AoMudar(u);
+    EXPECT_TRUE(FPagina->MarcaPeso->Checked());
+    FPagina->MarcaPeso->SetChecked(false);
+    FPagina->MarcaPeso->AoClicar(FPagina->MarcaPeso);
+    EXPECT_EQ(u->ObterTexto(), QStringLiteral("UN"));
+    u->DefinirIndice(6);  // PC
+    u->AoMudar(u);
+    EXPECT_FALSE(FPagina->MarcaPeso->Checked());
+    FPagina->MarcaPeso->SetChecked(true);
+    FPagina->MarcaPeso->AoClicar(FPagina->MarcaPeso);
+    EXPECT_EQ(u->ObterTexto(), QStringLiteral("KG"));
+}
+
+TEST_F(FichaProduto, ValidationStopsAtTheFirstFailureAndFocusesItsField) {
+    Mostrar();
+    struct TCaso {
+        const char* Nome;
+        std::function<void(TPaginaProdutos&)> Preparar;
+        QString Mensagem;
+        QLineEdit* TPaginaProdutos::*Campo;
+    };
+    const std::vector<TCaso> casos = {
+        {"price unreadable", [](TPaginaProdutos& f) { f.CampoPreco->setText("1,2,3"); },
+         QStringLiteral("O preço está em formato inválido. Use números, por exemplo 12,50."),
+         &TPaginaProdutos::CampoPreco},
+        {"zero price", [](TPaginaProdutos& f) { f.CampoPreco->setText("0,00"); },
+         QStringLiteral("Coloque o preço do produto. Produto com preço zero não pode ser salvo "
+                        "(só se marcar \"Preço digitado no caixa\")."),
+         &TPaginaProdutos::CampoPreco},
+        {"promotion unreadable", [](TPaginaProdutos& f) { f.CampoPromocional->setText("a"); },
+         QStringLiteral("Preço promocional inválido."), &TPaginaProdutos::CampoPromocional},
+        {"promotion not lower", [](TPaginaProdutos& f) { f.CampoPromocional->setText("5,00"); },
+         QStringLiteral("O preço promocional deve ser menor que o preço normal."),
+         &TPaginaProdutos::CampoPromocional},
+        {"cost unreadable", [](TPaginaProdutos& f) { f.CampoCusto->setText("1,2,3"); },
+         QStringLiteral("O custo está em formato inválido. Use números, por exemplo 8,90."),
+         &TPaginaProdutos::CampoCusto},
+        {"stock unreadable", [](TPaginaProdutos& f) { f.CampoEstoque->setText("1,2,3"); },
+         QStringLiteral("O estoque está em formato inválido."), &TPaginaProdutos::CampoEstoque},
+        {"ncm length", [](TPaginaProdutos& f) { f.CampoNcm->setText("1234"); },
+         QStringLiteral("O NCM tem 8 números (ou deixe em branco)."), &TPaginaProdutos::CampoNcm},
+        {"expiry", [](TPaginaProdutos& f) { f.CampoValidade->setText("31/02/2027"); },
+         QStringLiteral("A validade está incompleta. Use dia/mês/ano, por exemplo 25/12/2026 "
+                        "(ou deixe em branco)."),
+         &TPaginaProdutos::CampoValidade},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        FPagina->NovoProduto();
+        FPagina->CampoNome->setText("Bolo");
+        FPagina->CampoPreco->setText("5,00");
+        caso.Preparar(*FPagina);
+        FPagina->CampoNome->setFocus();
+        TProd p;
+        EXPECT_FALSE(FPagina->LerFichaProduto(p));
+        EXPECT_EQ(Aviso(), caso.Mensagem);
+        EXPECT_TRUE(AvisoErro());
+        EXPECT_TRUE((FPagina->*caso.Campo)->hasFocus());
+    }
+    // Zero price with "Preço digitado no caixa": accepted; an empty new stock reads 0.
+    FPagina->NovoProduto();
+    FPagina->CampoNome->setText("Saco");
+    FPagina->CampoPreco->setText("0,00");
+    FPagina->CampoEstoque->clear();
+    FPagina->MarcaPrecoNoCaixa->SetChecked(true);
+    TProd p;
+    ASSERT_TRUE(FPagina->LerFichaProduto(p));
+    EXPECT_EQ(p.preco_no_caixa, 1);
+    EXPECT_DOUBLE_EQ(p.estoque, 0);
+    EXPECT_EQ(p.preco_original, 0);
+    EXPECT_EQ(p.validade, "");
+}
+
+TEST_F(FichaProduto, SavesIntoTheQueueWithTheirNoticesAndTheScaleFile) {
+    Copia(kLista);
+    Mostrar();
+
+    // An edit online: price only; no promotion known stays unsent, the expiry as loaded.
+    TProd arroz = DaLista("p1");
+    arroz.preco_original = -1;
+    FPagina->AbrirFichaProduto(arroz, false);
+    FPagina->MostrarFichaProduto();
+    Trocar(FPagina->CampoPreco, QStringLiteral("1190"));
+    FPagina->CampoEstoque->setText("999");  // read-only for an existing product: ignored
+    FPagina->SalvarFichaProduto();
+    EXPECT_EQ(Aviso(), QStringLiteral("Salvo: Arroz"));
+    EXPECT_FALSE(AvisoErro());
+    EXPECT_FALSE(FPagina->GavetaFicha->EstaAberto());
+    EXPECT_DOUBLE_EQ(DaLista("p1").preco, 11.9);
+    EXPECT_DOUBLE_EQ(DaLista("p1").estoque, 5);
+    EXPECT_EQ(FPagina->Contagens, 1);
+
+    // Offline, a scale product whose scale box is unchecked: the file is rebuilt without it.
+    ModoSemInternet = true;
+    SemConexao = true;
+    FPagina->AbrirFichaProduto(DaLista("p2"), false);
+    FPagina->MostrarFichaProduto();
+    FPagina->MarcaBalanca->SetChecked(false);
+    FPagina->MarcaBalanca->AoClicar(FPagina->MarcaBalanca);
+    FPagina->LimparPromocao();
+    FPagina->SalvarFichaProduto();
+    EXPECT_EQ(Aviso(), QStringLiteral("Sem internet: \"Queijo\" ficou salvo NESTE computador e o "
+                                      "arquivo da balança foi atualizado (0 produto(s)). Vai "
+                                      "para o servidor quando a internet voltar."));
+    EXPECT_FALSE(DaLista("p2").enviar_balanca);
+    {
+        const QStringList arquivos =
+            QDir(QString::fromStdString(PastaDados() + "balanca/")).entryList(QDir::Files);
+        ASSERT_EQ(arquivos.size(), 1);
+        const std::string conteudo =
+            LerArquivoTexto(PastaDados() + "balanca/" + arquivos[0].toStdString());
+        EXPECT_EQ(conteudo.find("QUEIJO"), std::string::npos);
+        EXPECT_EQ(conteudo.find("Queijo"), std::string::npos);
+    }
+    EXPECT_EQ(DaLista("p2").preco_original, 0);
+
+    // Offline, a product that never went to the scale: the file is left alone.
+    FPagina->AbrirFichaProduto(DaLista("p1"), false);
+    FPagina->MostrarFichaProduto();
+    Trocar(FPagina->CampoNome, QStringLiteral("Arroz 5kg"));
+    FPagina->SalvarFichaProduto();
+    EXPECT_EQ(QDir(QString::fromStdString(PastaDados() + "balanca/")).entryList(QDir::Files).size(),
+              1);
+    EXPECT_EQ(Aviso(), QStringLiteral("Sem internet: \"Arroz 5kg\" ficou salvo NESTE computador "
+                                      "e vai para o servidor quando a internet voltar."));
+
+    // A failed save keeps the form as typed.
+    FPagina->NovoProduto();
+    FPagina->CampoNome->setText("Outro");
+    FPagina->CampoCodigo->setText("7890");
+    FPagina->CampoPreco->setText("3,00");
+    FPagina->SalvarFichaProduto();
+    EXPECT_TRUE(
+        Aviso().startsWith(QStringLiteral("Não salvou: Já existe um produto com o código")));
+    EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
+    EXPECT_TRUE(FPagina->FichaNova);
+}
+
+TEST_F(FichaProduto, AQueueFileThatCannotBeWrittenIsNoPlainSuccess) {
+    Copia(kLista);
+    Mostrar();
+    // The queue file's place is taken by a folder: the change waits in memory only.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(CaminhoFila())));
+    FPagina->AbrirFichaProduto(DaLista("p1"), false);
+    FPagina->MostrarFichaProduto();
+    Trocar(FPagina->CampoPreco, QStringLiteral("1200"));
+    FPagina->SalvarFichaProduto();
+    EXPECT_TRUE(Aviso().startsWith(QStringLiteral("Salvo: Arroz "))) << Aviso().toStdString();
+    EXPECT_TRUE(AvisoErro());
+}
+
+TEST_F(FichaProduto, LabelButtonSavesANewProductFirstAndHoldsTheCopies) {
+    Copia(kLista);
+    Mostrar();
+    Api->Responder("PATCH", "/rest/v1/produtos", 204, "");
+    FPagina->NovoProduto();
+    FPagina->CampoNome->setText("Pão");
+    FPagina->CampoPreco->setText("1,50");
+    FPagina->CampoCopias->setText("0");
+    FPagina->ImprimirEtiquetaFicha();
+    EXPECT_FALSE(FPagina->FichaNova);
+    EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
+    EXPECT_FALSE(FPagina->ProdutoAnterior.id.empty());
+    ASSERT_EQ(FPagina->Copias.size(), 1u);
+    EXPECT_EQ(FPagina->Copias[0].second, 1);
+    EXPECT_EQ(Aviso(), QStringLiteral("Salvo e na fila de etiquetas: Pão (1 cópia)."));
+
+    FPagina->CampoCopias->setText("7");
+    FPagina->ImprimirEtiquetaFicha();
+    ASSERT_EQ(FPagina->Copias.size(), 2u);
+    EXPECT_EQ(FPagina->Copias[1].second, 7);
+    EXPECT_EQ(Aviso(), QStringLiteral("Salvo e na fila de etiquetas: Pão (7 cópias)."));
+}
+
+TEST_F(FichaProduto, KeysAndTheUnsavedChangesQuestion) {
+    Mostrar();
+    FPagina->NovoProduto();
+    Digitar(FPagina->CampoNome, QStringLiteral("Bolo"));
+    EXPECT_TRUE(FPagina->FichaAlterada);
+    QTest::keyClick(FPagina->CampoNome, Qt::Key_Return);
+    EXPECT_FALSE(FPagina->CampoNome->hasFocus());
+
+    // Ctrl+N and Esc (the drawer's close) ask; "Continuar editando" keeps everything.
+    FDescartar = false;
+    FPagina->NovoProduto();
+    EXPECT_EQ(FPagina->CampoNome->text(), QStringLiteral("Bolo"));
+    EXPECT_FALSE(FPagina->PodeFecharFicha());
+    EXPECT_EQ(FPerguntas.size(), 2u);
+    EXPECT_EQ(FPerguntas[0], QStringLiteral("Alterações não salvas"));
+    FDescartar = true;
+    EXPECT_TRUE(FPagina->PodeFecharFicha());
+    EXPECT_FALSE(FPagina->FichaAlterada);
+
+    // Enter in the NCM field saves (here it stops at the zero price).
+    FPagina->NovoProduto();
+    FPagina->CampoNome->setText("Bolo");
+    FPagina->CampoNcm->setFocus();
+    QTest::keyClick(FPagina->CampoNcm, Qt::Key_Return);
+    EXPECT_TRUE(Aviso().startsWith(QStringLiteral("Coloque o preço do produto.")));
+}
+
+TEST_F(FichaProduto, CodeLookupLoadsOffersOrAsksTheSharedBase) {
+    Copia(kLista);
+    Mostrar();
+    std::vector<std::string> pedidos;
+    TProd daBase;
+    FPagina->ProcurarGtin = [&](const std::string& digitos, TProd& p) {
+        pedidos.push_back(digitos);
+        p = daBase;
+        return !p.id.empty();
+    };
+    auto codigo = [&](const QString& texto) {
+        FPagina->CampoCodigo->setText(texto);
+        FPagina->ProcurarCodigo();
+    };
+
+    // "123": too short, nothing at all.
+    FPagina->NovoProduto();
+    codigo(QStringLiteral("123"));
+    EXPECT_TRUE(Aviso().isEmpty() || FPagina->FaixaAviso->isHidden());
+    EXPECT_TRUE(pedidos.empty());
+
+    // A new product with an existing code loads it, typed name or not.
+    FPagina->CampoNome->setText("Outro");
+    codigo(QStringLiteral("7890"));
+    EXPECT_EQ(FPagina->ProdutoFicha.id, "p1");
+    EXPECT_FALSE(FPagina->FichaNova);
+    EXPECT_FALSE(FPagina->FichaAlterada);
+    EXPECT_EQ(Aviso(), QStringLiteral("JÁ CADASTRADO: \"Arroz\" (R$ 10,00). Carreguei o "
+                                      "cadastro: confira e salve se mudar algo."));
+
+    // Editing A with B's code: the error, then Enter opens B; another key clears the jump.
+    FPagina->CampoCodigo->setFocus();
+    Trocar(FPagina->CampoCodigo, QStringLiteral("2001"));
+    FPagina->ProcurarCodigo();
+    EXPECT_TRUE(FPagina->AbrirEncontradoNoEnter);
+    EXPECT_TRUE(AvisoErro());
+    EXPECT_EQ(Aviso(), QStringLiteral("JÁ CADASTRADO: \"Queijo\" (R$ 40,00). Pressione Enter "
+                                      "para abrir esse produto."));
+    EXPECT_EQ(FPagina->ProdutoFicha.id, "p1");
+    QTest::keyClick(FPagina->CampoCodigo, Qt::Key_Return);
+    EXPECT_EQ(FPagina->ProdutoFicha.id, "p2");
+    EXPECT_EQ(Aviso(), QStringLiteral("Produto já cadastrado: aberto para editar."));
+    Trocar(FPagina->CampoCodigo, QStringLiteral("7890"));
+    FPagina->ProcurarCodigo();
+    EXPECT_TRUE(FPagina->AbrirEncontradoNoEnter);
+    QTest::keyClick(FPagina->CampoCodigo, Qt::Key_0);
+    EXPECT_TRUE(FPagina->TimerCodigo->isActive());
+    FPagina->ProcurarCodigo();
+    EXPECT_FALSE(FPagina->AbrirEncontradoNoEnter);
+
+    // A new product: 10 digits or a letter are never sent; 13 digits are.
+    FDescartar = true;
+    for (const char* c : {"1234567890", "789123456789X"}) {
+        FPagina->NovoProduto();
+        codigo(QString::fromLatin1(c));
+        EXPECT_EQ(Aviso(), QStringLiteral("Código ainda sem cadastro: pode cadastrar."));
+    }
+    EXPECT_TRUE(pedidos.empty());
+    FPagina->NovoProduto();
+    codigo(QStringLiteral("7891234567895"));
+    EXPECT_EQ(pedidos, (std::vector<std::string>{"7891234567895"}));
+    EXPECT_EQ(Aviso(), QStringLiteral("Código ainda sem cadastro: pode cadastrar."));
+    // Offline: nothing sent.
+    ModoSemInternet = true;
+    codigo(QStringLiteral("7891234567895"));
+    EXPECT_EQ(pedidos.size(), 1u);
+    ModoSemInternet = false;
+    // Found in the base without a price.
+    daBase.id = "p77";
+    daBase.nome = "Biscoito";
+    daBase.codigo = "7891234567888";
+    codigo(QStringLiteral("7891234567888"));
+    EXPECT_EQ(FPagina->ProdutoFicha.id, "p77");
+    EXPECT_EQ(DaLista("p77").nome, "Biscoito");
+    EXPECT_EQ(Aviso(), QStringLiteral("ENCONTRADO: \"Biscoito\" (sem preço: digite o preço). "
+                                      "Confira, ajuste e salve."));
+}
+
+TEST_F(FichaProduto, TheSharedBaseRequestAndThePriceEndingOption) {
+    Site->Responder("POST", "/api/pdv/gtin", 200,
+                    R"({"ok":true,"produto":{"id":"b1","nome":"Café","preco":12.5}})");
+    TProd p;
+    ASSERT_TRUE(ProcurarNaBaseGtin("7891234567895", p));
+    EXPECT_EQ(p.id, "b1");
+    const auto reqs = Site->Requisicoes();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].Corpo, R"({"gtin":"7891234567895"})");
+    Site->Responder("POST", "/api/pdv/gtin", 200, R"({"ok":true,"produto":{"nome":"x"}})");
+    EXPECT_FALSE(ProcurarNaBaseGtin("7891234567895", p));
+    Site->Responder("POST", "/api/pdv/gtin", 200, R"({"ok":false})");
+    EXPECT_FALSE(ProcurarNaBaseGtin("7891234567895", p));
+
+    Api->Responder("GET", "/rest/v1/empresas", 200, R"([{"preco_terminar_9":true}])");
+    FPagina->CarregarPrecoTerminar9();
+    EXPECT_TRUE(FPagina->PrecoTerminar9);
+    const auto apis = Api->Requisicoes();
+    ASSERT_FALSE(apis.empty());
+    EXPECT_EQ(apis.back().Caminho, "/rest/v1/empresas?select=preco_terminar_9&id=eq.emp-1");
+    Api->Responder("GET", "/rest/v1/empresas", 200, "[]");
+    FPagina->CarregarPrecoTerminar9();
+    EXPECT_FALSE(FPagina->PrecoTerminar9);
+}
+
+}  // namespace teste_ufichaproduto
