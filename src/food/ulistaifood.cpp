@@ -554,7 +554,19 @@ void TListaIfood::mousePressEvent(QMouseEvent* evento) {
     }
     int linha = -1, zona = 0;
     AcharZona(x, y, linha, zona);
-    if (zona != 0 && FPagina) FPagina->ClicarZona(linha, zona);
+    if (zona == 0 || !FPagina) return;
+    // A switch drawn disabled (its change is being sent) takes no click.
+    if (zona == 2 || zona == 8) {
+        const TLinhaIf& l = FLinhas[linha];
+        const std::string* id = nullptr;
+        if (zona == 2) {
+            if (const TItemIf* item = ItemDe(l)) id = &item->Id;
+        } else if (const TOpcaoIf* opcao = OpcaoDe(l)) {
+            id = &opcao->Id;
+        }
+        if (id && !FPagina->IdEmEnvio().empty() && *id == FPagina->IdEmEnvio()) return;
+    }
+    FPagina->ClicarZona(linha, zona);
 }
 
 void TListaIfood::mouseMoveEvent(QMouseEvent* evento) {

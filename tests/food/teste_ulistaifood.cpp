@@ -1,13 +1,17 @@
 // The menu list: its rows and height, the pinned header, the thumb and the wheel, the zones'
 // hit tests and clicks, and the pixels of a category band and a switch.
 #include "ambiente.h"
+#include "food/ufoodextra.h"
 #include "food/uifood.h"
 #include "food/ulistaifood.h"
+#include "widgets/upainel.h"
 #include "widgets/upintores.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -223,6 +227,16 @@ TEST_F(ListaIfood, ZonesWithAndWithoutEditing) {
     QTest::mouseClick(Lista.get(), Qt::LeftButton, {}, QPoint(300, 54 + 10));
     QTest::mouseClick(Lista.get(), Qt::LeftButton, {}, QPoint(w - 50, 146 + 10));
     EXPECT_EQ(Pagina.Cliques, (std::vector<std::pair<int, int>>{{1, 2}, {3, 9}}));
+    // A switch whose change is in flight takes no click; another switch still does.
+    Pagina.Cliques.clear();
+    Pagina.EmEnvio = Pagina.Cats[0].Itens[0].Id;
+    QTest::mouseClick(Lista.get(), Qt::LeftButton, {}, QPoint(w - 180, 54 + 30));
+    QTest::mouseClick(Lista.get(), Qt::LeftButton, {}, QPoint(w - 180, 146 + 10));
+    Pagina.EmEnvio = Pagina.Cats[0].Itens[0].Grupos[0].Opcoes[0].Id;
+    QTest::mouseClick(Lista.get(), Qt::LeftButton, {}, QPoint(w - 180, 146 + 10));
+    QTest::mouseClick(Lista.get(), Qt::LeftButton, {}, QPoint(w - 180, 54 + 30));
+    EXPECT_EQ(Pagina.Cliques, (std::vector<std::pair<int, int>>{{3, 8}, {1, 2}}));
+    Pagina.EmEnvio.clear();
     // Hover: the zone is kept and the cursor is the hand.
     const QPointF sobre(w - 100, 20);
     QMouseEvent mover(QEvent::MouseMove, sobre, Lista->mapToGlobal(sobre), Qt::NoButton,
@@ -250,6 +264,39 @@ TEST_F(ListaIfood, PixelsOfABandAndOfASwitch) {
     img = Lista->grab().toImage();
     EXPECT_EQ(img.pixelColor(s + 4 + 8, t + 21 + 10), CorTrilhoChave(true, false, false));
     EXPECT_EQ(img.pixelColor(s + 4 + 8, t + 62 + 21 + 10), CorTrilhoChave(true, false, true));
+}
+
+TEST_F(ListaIfood, ThePanelsPillAndThumb) {
+    QImage img(200, 300, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        DesenharPilulaFoodExtra(p, {10, 10, 110, 34}, QStringLiteral("Ativo"), CorRGB(0xE3F6EC),
+                                CorRGB(0x126B3C), 11, true);
+        // Content 1000 in 300, scrolled to the end: length max(36, 300*292/1000) = 88 (87.6),
+        // top (292 - 88) * 700 / 700 + 4 = 208.
+        DesenharRolagemFoodExtra(p, 200, 300, 700, 1000);
+        DesenharRolagemFoodExtra(p, 100, 300, 0, 300);  // fits: nothing
+    }
+    EXPECT_EQ(img.pixelColor(14, 22), CorRGB(0xE3F6EC));
+    EXPECT_EQ(img.pixelColor(10, 10), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(194, 250), CorRGB(0x7CC3E9));
+    EXPECT_EQ(img.pixelColor(194, 206), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(194, 212), CorRGB(0x7CC3E9));
+    EXPECT_EQ(img.pixelColor(194, 294), CorRGB(0x7CC3E9));
+    EXPECT_EQ(img.pixelColor(194, 297), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(94, 100), QColor(Qt::white));
+
+    QWidget dono;
+    QLabel* rotulo = CriarRotuloFoodExtra(&dono, &dono, 5, 6, 120, 40, 13, true, CorRGB(0x555555));
+    EXPECT_EQ(rotulo->parentWidget(), &dono);
+    EXPECT_EQ(rotulo->geometry(), QRect(5, 6, 120, 40));
+    EXPECT_TRUE(rotulo->wordWrap());
+    EXPECT_EQ(rotulo->font().pixelSize(), 13);
+    EXPECT_TRUE(rotulo->font().bold());
+    TPainel* painel = CriarPainelFoodExtra(&dono, &dono, CorRGB(0xF4F8FB));
+    EXPECT_EQ(painel->Cor(), CorRGB(0xF4F8FB));
+    EXPECT_TRUE(painel->Legenda().isEmpty());
 }
 
 }  // namespace teste_ulistaifood
