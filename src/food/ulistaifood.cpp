@@ -78,18 +78,21 @@ bool TListaIfood::ChavesValidas() const {
     return true;
 }
 
-void TListaIfood::CardapioLido() {
+void TListaIfood::CalcularChaves() {
     FChaves.clear();
-    if (FPagina) {
-        const TCategoriasIf& cats = FPagina->Categorias();
-        FChaves.resize(cats.size());
-        for (size_t c = 0; c < cats.size(); ++c) {
-            FChaves[c].reserve(cats[c].Itens.size());
-            for (const TItemIf& item : cats[c].Itens)
-                FChaves[c].push_back(
-                    {MontarChaveBusca(item.Nome), MontarChaveBusca(item.CodigoExterno)});
-        }
+    if (!FPagina) return;
+    const TCategoriasIf& cats = FPagina->Categorias();
+    FChaves.resize(cats.size());
+    for (size_t c = 0; c < cats.size(); ++c) {
+        FChaves[c].reserve(cats[c].Itens.size());
+        for (const TItemIf& item : cats[c].Itens)
+            FChaves[c].push_back(
+                {MontarChaveBusca(item.Nome), MontarChaveBusca(item.CodigoExterno)});
     }
+}
+
+void TListaIfood::CardapioLido() {
+    CalcularChaves();
     MontarLinhas();
 }
 
@@ -100,16 +103,7 @@ void TListaIfood::MontarLinhas() {
     if (FPagina) {
         // The keys belong to one menu read; a page that changed the menu without saying so
         // gets them computed again here.
-        if (!ChavesValidas()) {
-            IPaginaListaIfood* pagina = FPagina;
-            FChaves.clear();
-            const TCategoriasIf& cats = pagina->Categorias();
-            FChaves.resize(cats.size());
-            for (size_t c = 0; c < cats.size(); ++c)
-                for (const TItemIf& item : cats[c].Itens)
-                    FChaves[c].push_back(
-                        {MontarChaveBusca(item.Nome), MontarChaveBusca(item.CodigoExterno)});
-        }
+        if (!ChavesValidas()) CalcularChaves();
         const TCategoriasIf& cats = FPagina->Categorias();
         const std::string& chave = FPagina->ChaveBusca();
         auto adicionar = [&](int tipo, int c, int i, int g, int o) {

@@ -97,6 +97,7 @@ private:
     const TItemIf* ItemDe(const TLinhaIf& l) const;
     const TOpcaoIf* OpcaoDe(const TLinhaIf& l) const;
     bool ChavesValidas() const;
+    void CalcularChaves();
     int PrimeiraLinhaEm(int y) const;  // first row whose bottom is below content y
     void PintarLinha(QPainter& p, int linha, int topo);
     void PintarCabecalho(QPainter& p, int linha, int topo);
