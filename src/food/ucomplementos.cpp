@@ -1,8 +1,31 @@
 #include "food/ucomplementos.h"
 
+#include "food/uifood.h"
 #include "widgets/udesenho.h"
 
+#include <exception>
+
 namespace ov {
+
+bool ChamarAcaoComplementos(const std::string& corpo, std::string& resposta, std::string& erro) {
+    return ChamarAcaoFood("/api/pdv/complementos", corpo, 45000, kSemInternetComplementos, resposta,
+                          erro);
+}
+
+void TTrabComp::Executar() {
+    Ok = false;
+    Resposta.clear();
+    Erro.clear();
+    try {
+        Ok = ChamarAcaoComplementos(Corpo, Resposta, Erro);
+    } catch (const std::exception& e) {
+        Ok = false;
+        Erro = e.what();
+    } catch (...) {
+        Ok = false;
+        Erro = "Erro inesperado.";
+    }
+}
 
 TPainelComplementos::TPainelComplementos(QWidget* pai) : TPainel(pai) {
     DefinirCor(CorRGB(0xF4F8FB));

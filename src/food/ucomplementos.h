@@ -6,8 +6,24 @@
 #include "widgets/upainel.h"
 
 #include <functional>
+#include <string>
 
 namespace ov {
+
+inline constexpr const char* kSemInternetComplementos =
+    "Sem internet: os complementos só podem ser lidos e salvos com internet.";
+
+// One POST of corpo to "/api/pdv/complementos" (45000 ms, one renewal and repeat after a 401,
+// the site envelope); on success resposta is the whole reply text.
+bool ChamarAcaoComplementos(const std::string& corpo, std::string& resposta, std::string& erro);
+
+// One add-on groups request off the interface thread (run through TVagaTrabalho).
+struct TTrabComp {
+    std::string Corpo, Resposta, Erro;
+    int Tipo = 0;
+    bool Ok = false;
+    void Executar();
+};
 
 class TPainelComplementos : public TPainel {
     Q_OBJECT

@@ -3,13 +3,19 @@
 #include "core/uacaosite.h"
 #include "core/uapi.h"
 #include "core/ujson.h"
+#include "core/utexto.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <exception>
 
 namespace ov {
 
-bool IfoodConectado = false;
-bool IfoodConectado99 = false;
-bool IfoodPodeEditar = false;
-int IfoodAutorizado = -1;
+std::atomic<bool> IfoodConectado{false};
+std::atomic<bool> IfoodConectado99{false};
+std::atomic<bool> IfoodPodeEditar{false};
+std::atomic<int> IfoodAutorizado{-1};
 
 void LimparEstadoIfood() {
     IfoodConectado = false;
@@ -18,18 +24,23 @@ void LimparEstadoIfood() {
     IfoodAutorizado = -1;
 }
 
-bool ChamarAcaoIfood(const std::string& corpo, std::string& resposta, std::string& erro) {
+bool ChamarAcaoFood(const std::string& caminho, const std::string& corpo, int tempoMs,
+                    const std::string& semResposta, std::string& resposta, std::string& erro) {
     resposta.clear();
     erro.clear();
-    const TRespostaHttp r = RequisitarSiteComRenovacao("POST", "/api/pdv/ifood", corpo, 120000);
+    const TRespostaHttp r = RequisitarSiteComRenovacao("POST", caminho, corpo, tempoMs);
     if (!r.Respondeu) {
-        erro = kSemInternetIfood;
+        erro = semResposta;
         return false;
     }
     TDocumentoJson objeto;
     if (!ConferirEnvelopeSite(r.Corpo, r.Status, objeto, erro)) return false;
     resposta = r.Corpo;
     return true;
+}
+
+bool ChamarAcaoIfood(const std::string& corpo, std::string& resposta, std::string& erro) {
+    return ChamarAcaoFood("/api/pdv/ifood", corpo, 120000, kSemInternetIfood, resposta, erro);
 }
 
 bool LerResumoIfood(bool& conectado, bool& podeEditar, bool& tabelaFood) {
@@ -52,6 +63,249 @@ bool LerResumoIfood(bool& conectado, bool& podeEditar, bool& tabelaFood) {
     if (raiz.at_key("autorizado").get(autorizado) == simdjson::SUCCESS && autorizado.is_bool())
         IfoodAutorizado = autorizado.get_bool().value() ? 1 : 0;
     return true;
+}
+
+bool ConectarLojaIfood(const std::string& codigoLoja, bool& autorizado, std::string& aviso,
+                       std::string& erro) {
+    autorizado = false;
+    aviso.clear();
+    erro.clear();
+    const std::string corpo =
+        R"({"acao":"conectar","merchantId":)" + FormatarTextoJsonIfood(Aparar(codigoLoja)) + "}";
+    std::string resposta;
+    if (!ChamarAcaoIfood(corpo, resposta, erro)) return false;
+    TDocumentoJson documento;
+    if (!documento.Analisar(resposta) || !documento.EhObjeto()) {
+        erro = "Resposta inválida do servidor.";
+        return false;
+    }
+    autorizado = LerLogicoJson(documento.Raiz(), "autorizado");
+    aviso = LerTextoJson(documento.Raiz(), "aviso");
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// JSON helpers
+
+std::string LerTextoJsonIfood(const TElementoJson& objeto, std::string_view nome) {
+    if (!objeto.is_object()) return {};
+    TElementoJson valor;
+    if (objeto.at_key(nome).get(valor) != simdjson::SUCCESS) return {};
+    if (valor.is_string()) return TextoJson(valor);
+    if (valor.is_bool()) return valor.get_bool().value() ? "true" : "false";
+    if (EhNumeroJson(valor)) return FormatarNumeroJsonGeral(NumeroJson(valor));
+    return {};
+}
+
+double LerNumeroJsonIfood(const TElementoJson& objeto, std::string_view nome) {
+    return LerNumeroOuTextoJson(objeto, nome);
+}
+
+TElementoJson LerObjetoJsonIfood(const TElementoJson& objeto, std::string_view nome) {
+    TElementoJson saida;
+    LerObjetoJson(objeto, nome, saida);
+    return saida;
+}
+
+TListaElementosJson LerListaJsonIfood(const TElementoJson& objeto, std::string_view nome) {
+    TListaElementosJson saida;
+    LerListaJson(objeto, nome, saida);
+    return saida;
+}
+
+bool EstaDisponivelIfood(const TElementoJson& objeto) {
+    return LerTextoJsonIfood(objeto, "status") != "UNAVAILABLE";
+}
+
+std::string FormatarTextoJsonIfood(std::string_view texto) {
+    return FormatarTextoJson(texto);
+}
+
+std::string FormatarNumeroJsonIfood(double valor) {
+    return FormatarValorJson(valor);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Readers
+
+namespace uifood {
+
+int ArredondarInteiroIfood(double valor) {
+    if (!std::isfinite(valor)) return 0;
+    const double r = std::nearbyint(valor);
+    if (r > 2147483647.0) return 2147483647;
+    if (r < -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(r);
+}
+
+// The elements of an array, one record each; non-objects leave the record empty.
+template <class TRegistro, class F>
+void LerListaIfood(const TListaElementosJson& lista, std::vector<TRegistro>& saida, F&& ler) {
+    saida.clear();
+    saida.resize(lista.size());
+    size_t i = 0;
+    for (TElementoJson elemento : lista) {
+        if (elemento.is_object()) ler(elemento, saida[i]);
+        ++i;
+    }
+}
+
+void LerOpcaoIfood(const TElementoJson& o, TOpcaoIf& opcao) {
+    opcao.Id = LerTextoJsonIfood(o, "id");
+    opcao.Nome = LerTextoJsonIfood(o, "name");
+    opcao.Preco = LerNumeroJsonIfood(LerObjetoJsonIfood(o, "price"), "value");
+    opcao.Disponivel = EstaDisponivelIfood(o);
+}
+
+void LerGrupoIfood(const TElementoJson& o, TGrupoIf& grupo) {
+    grupo.Id = LerTextoJsonIfood(o, "id");
+    grupo.Nome = LerTextoJsonIfood(o, "name");
+    grupo.Minimo = ArredondarInteiroIfood(LerNumeroJsonIfood(o, "min"));
+    grupo.Maximo = ArredondarInteiroIfood(LerNumeroJsonIfood(o, "max"));
+    LerListaIfood(LerListaJsonIfood(o, "options"), grupo.Opcoes, LerOpcaoIfood);
+}
+
+// "HH" of "HH:MM" as a number, 0 when either character is no digit.
+int DoisDigitosIfood(std::string_view texto, size_t inicio) {
+    if (texto.size() < inicio + 2) return 0;
+    const char a = texto[inicio], b = texto[inicio + 1];
+    if (!std::isdigit(static_cast<unsigned char>(a)) ||
+        !std::isdigit(static_cast<unsigned char>(b)))
+        return 0;
+    return (a - '0') * 10 + (b - '0');
+}
+
+// The upper-cased text as the platform's state words need it (ASCII letters only).
+std::string MaiusculasIfood(std::string texto) {
+    for (char& c : texto)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return texto;
+}
+
+}  // namespace uifood
+
+void LerItemIfood(const TElementoJson& o, TItemIf& item) {
+    item = TItemIf{};
+    if (!o.is_object()) return;
+    item.Id = LerTextoJsonIfood(o, "id");
+    item.Nome = LerTextoJsonIfood(o, "name");
+    item.Descricao = LerTextoJsonIfood(o, "description");
+    item.CodigoExterno = LerTextoJsonIfood(o, "externalCode");
+    item.CaminhoImagem = LerTextoJsonIfood(o, "imagePath");
+    const TElementoJson preco = LerObjetoJsonIfood(o, "price");
+    item.Preco = LerNumeroJsonIfood(preco, "value");
+    item.PrecoOriginal = LerNumeroJsonIfood(preco, "originalValue");
+    item.Disponivel = EstaDisponivelIfood(o);
+    item.TemHorario = LerListaJsonIfood(o, "shifts").size() > 0;
+    item.TemPrecoPorCanal = LerListaJsonIfood(o, "contextModifiers").size() > 0;
+    uifood::LerListaIfood(LerListaJsonIfood(o, "optionGroups"), item.Grupos, uifood::LerGrupoIfood);
+}
+
+bool LerCardapioIfood(std::string_view resposta, TCategoriasIf& categorias, TProdutosIf& produtos,
+                      bool& lojaTeste, bool& podeEditar) {
+    categorias.clear();
+    produtos.clear();
+    lojaTeste = false;
+    podeEditar = false;
+    TDocumentoJson documento;
+    if (!documento.Analisar(resposta) || !documento.EhObjeto()) return false;
+    const TElementoJson raiz = documento.Raiz();
+    podeEditar = LerLogicoJson(raiz, "podeEditar");
+    TElementoJson painel;
+    if (!LerObjetoJson(raiz, "painel", painel)) return false;
+    lojaTeste = LerTextoJsonIfood(painel, "ambiente") == "teste";
+    uifood::LerListaIfood(LerListaJsonIfood(painel, "categorias"), categorias,
+                          [](const TElementoJson& o, TCategoriaIf& c) {
+                              c.Id = LerTextoJsonIfood(o, "id");
+                              c.Nome = LerTextoJsonIfood(o, "name");
+                              c.CodigoExterno = LerTextoJsonIfood(o, "externalCode");
+                              c.Indice =
+                                  uifood::ArredondarInteiroIfood(LerNumeroJsonIfood(o, "index"));
+                              c.Disponivel = EstaDisponivelIfood(o);
+                              const TListaElementosJson itens = LerListaJsonIfood(o, "items");
+                              c.Itens.resize(itens.size());
+                              size_t i = 0;
+                              for (TElementoJson item : itens)
+                                  LerItemIfood(item, c.Itens[i++]);
+                          });
+    uifood::LerListaIfood(
+        LerListaJsonIfood(painel, "produtos"), produtos, [](const TElementoJson& o, TProdutoIf& p) {
+            p.Id = LerTextoJsonIfood(o, "id");
+            p.Codigo = LerTextoJsonIfood(o, "codigo");
+            p.Nome = LerTextoJsonIfood(o, "nome");
+            p.Descricao = LerTextoJsonIfood(o, "descricao");
+            p.PrecoIfood = LerNumeroJsonIfood(o, "precoIfood");
+            p.TemPrecoIfood = TemMembroJson(o, "precoIfood") && !MembroNuloJson(o, "precoIfood");
+            TListaElementosJson grupos;
+            if (LerListaJson(o, "grupos", grupos)) {
+                p.QtdGrupos = static_cast<int>(grupos.size());
+                TElementoJson valor;
+                if (o.at_key("grupos").get(valor) == simdjson::SUCCESS)
+                    p.GruposJson = EscreverJson(valor);
+            }
+        });
+    return true;
+}
+
+bool LerLojaIfood(std::string_view resposta, TLojaIf& loja) {
+    loja = TLojaIf{};
+    TDocumentoJson documento;
+    if (!documento.Analisar(resposta) || !documento.EhObjeto()) return false;
+    TElementoJson painel;
+    if (!LerObjetoJson(documento.Raiz(), "painel", painel)) return false;
+    loja.Nome = LerTextoJsonIfood(painel, "nome");
+    loja.Endereco = LerTextoJsonIfood(painel, "endereco");
+    uifood::LerListaIfood(
+        LerListaJsonIfood(painel, "status"), loja.Status, [](const TElementoJson& o, TStatusIf& s) {
+            s.Operacao = LerTextoJsonIfood(o, "operation");
+            s.Estado = uifood::MaiusculasIfood(LerTextoJsonIfood(o, "state"));
+            s.Titulo = LerTextoJsonIfood(LerObjetoJsonIfood(o, "message"), "title");
+            uifood::LerListaIfood(
+                LerListaJsonIfood(o, "validations"), s.Validacoes,
+                [](const TElementoJson& v, TValidacaoIf& val) {
+                    val.Ok = uifood::MaiusculasIfood(LerTextoJsonIfood(v, "state")) == "OK";
+                    const TElementoJson mensagem = LerObjetoJsonIfood(v, "message");
+                    val.Titulo = LerTextoJsonIfood(mensagem, "title");
+                    val.Subtitulo = LerTextoJsonIfood(mensagem, "subtitle");
+                });
+        });
+    uifood::LerListaIfood(LerListaJsonIfood(painel, "pausas"), loja.Pausas,
+                          [](const TElementoJson& o, TPausaIf& p) {
+                              p.Id = LerTextoJsonIfood(o, "id");
+                              p.Descricao = LerTextoJsonIfood(o, "description");
+                              p.Inicio = LerTextoJsonIfood(o, "start");
+                              p.Fim = LerTextoJsonIfood(o, "end");
+                          });
+    uifood::LerListaIfood(LerListaJsonIfood(painel, "horarios"), loja.Turnos,
+                          [](const TElementoJson& o, TTurnoIf& t) {
+                              t.Dia = LerTextoJsonIfood(o, "dayOfWeek");
+                              t.Abre = LerTextoJsonIfood(o, "start").substr(0, 5);
+                              const long long minuto =
+                                  uifood::DoisDigitosIfood(t.Abre, 0) * 60LL +
+                                  uifood::DoisDigitosIfood(t.Abre, 3) +
+                                  uifood::ArredondarInteiroIfood(LerNumeroJsonIfood(o, "duration"));
+                              t.MinutoFecha = static_cast<int>(minuto);
+                              const int hora = static_cast<int>(((minuto % 1440) + 1440) % 1440);
+                              char texto[8];
+                              std::snprintf(texto, sizeof texto, "%02d:%02d", hora / 60, hora % 60);
+                              t.Fecha = texto;
+                          });
+    return true;
+}
+
+void TTrabIfood::Executar() {
+    Ok = false;
+    Resposta.clear();
+    Erro.clear();
+    try {
+        Ok = ChamarAcaoIfood(Corpo, Resposta, Erro);
+    } catch (const std::exception& e) {
+        Ok = false;
+        Erro = e.what();
+    } catch (...) {
+        Ok = false;
+        Erro = "Erro inesperado.";
+    }
 }
 
 }  // namespace ov

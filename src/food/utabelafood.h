@@ -5,9 +5,30 @@
 
 #include "widgets/ufolhalateral.h"
 
+#include <string>
+#include <vector>
+
 class QWidget;
 
 namespace ov {
+
+inline constexpr const char* kSemInternetTabelaFood =
+    "Sem internet. A Vovoru Ridi só funciona com internet.";
+
+// One POST of corpo to "/api/pdv/tabela-food" (60000 ms, one renewal and repeat after a 401,
+// the site envelope); on success resposta is the whole reply text.
+bool ChamarAcaoTabelaFood(const std::string& corpo, std::string& resposta, std::string& erro);
+
+// The price table's requests off the interface thread (run through TVagaTrabalho): the bodies
+// are sent in order and the first failure stops the run, so Resposta holds the last successful
+// reply and Erro the failure's text. No bodies: Ok.
+struct TTrabFood {
+    std::vector<std::string> Corpos;
+    std::string Resposta, Erro, Extra;
+    int Tipo = 0;
+    bool Ok = false;
+    void Executar();
+};
 
 class TPainelTabelaFood : public TFolhaGaveta {
 public:

@@ -9,6 +9,7 @@
 // highlight is under them. Their background-colour arguments only say what the gaps cut into
 // the pencil show when there is no hover circle (nothing is painted there).
 
+#include "core/uregistrosifood.h"
 #include "widgets/udesenho.h"
 
 #include <QColor>
@@ -59,12 +60,6 @@ std::string MontarChaveBusca(std::string_view texto);
 // hour:minute, "2025-03-07T14:05:00Z" giving "07/03 14:05"; any other text unchanged.
 // Positions count UTF-16 characters.
 std::string FormatarDiaMesHora(std::string_view texto);
-
-// A category of the shop's menu on a delivery platform; only its id is read here.
-struct TCategoriaIf {
-    std::string Id;
-};
-using TCategoriasIf = std::vector<TCategoriaIf>;
 
 // The id of the category at indice, or an empty text when indice is out of the array.
 std::string ObterIdCategoriaIf(const TCategoriasIf& categorias, int indice);

@@ -72,7 +72,9 @@ TEST(FormatarDiaMesHora, IsoTextsOnly) {
 }
 
 TEST(ObterIdCategoriaIf, IndexInsideTheArray) {
-    const TCategoriasIf cats{{"cat-a"}, {"cat-b"}};
+    TCategoriasIf cats(2);
+    cats[0].Id = "cat-a";
+    cats[1].Id = "cat-b";
     EXPECT_EQ(ObterIdCategoriaIf(cats, 0), "cat-a");
     EXPECT_EQ(ObterIdCategoriaIf(cats, 1), "cat-b");
     EXPECT_EQ(ObterIdCategoriaIf(cats, 2), "");

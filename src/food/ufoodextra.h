@@ -1,0 +1,77 @@
+#pragma once
+
+// What the delivery panels (store linking, automatic acceptance, the 99Food store) share: their
+// site-action call and worker, the linked-product record, small JSON helpers and two drawing
+// routines.
+
+#include "core/ujson.h"
+#include "widgets/udesenho.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QColor;
+class QLabel;
+class QObject;
+class QPainter;
+class QString;
+class QWidget;
+
+namespace ov {
+
+class TPainel;
+
+inline constexpr const char* kSemInternetFoodExtra =
+    "Sem internet. Esta parte só funciona com internet.";
+
+// One POST of corpo to caminho (120000 ms, one renewal and repeat after a 401, the site
+// envelope); on success resposta is the whole reply text.
+bool ChamarAcaoFoodExtra(const std::string& caminho, const std::string& corpo,
+                         std::string& resposta, std::string& erro);
+
+// One panel action off the interface thread (run through TVagaTrabalho); the path travels with
+// the job. Mensagem and Tipo are the owner's.
+struct TTrabSite {
+    std::string Caminho, Corpo, Resposta, Erro, Mensagem;
+    int Tipo = 0;
+    bool Ok = false;
+    void Executar();
+};
+
+// A catalogue product as the linking actions return it.
+struct TProdLig {
+    std::string id, codigo, nome;
+    double preco = 0;
+    bool peso = false;
+    bool existe = false;  // id not empty
+};
+using TProdsLig = std::vector<TProdLig>;
+
+std::string FormatarTextoJsonFoodExtra(std::string_view texto);
+std::string FormatarNumeroJsonFoodExtra(double valor);  // "0.00" with a point
+// A string or number member as text (a number as its shortest text with a point); else empty.
+std::string LerTextoJsonFoodExtra(const TElementoJson& objeto, std::string_view nome);
+double LerNumeroJsonFoodExtra(const TElementoJson& objeto, std::string_view nome);
+bool LerLogicoJsonFoodExtra(const TElementoJson& objeto, std::string_view nome);
+// All empty when valor is absent or not an object.
+TProdLig LerProdLig(const TElementoJson& valor);
+// The price in reais, with "/kg" for a product sold by weight.
+std::string TextoPrecoLig(const TProdLig& produto);
+
+// A transparent, word-wrapping label in the program's font.
+QLabel* CriarRotuloFoodExtra(QObject* dono, QWidget* pai, int esquerda, int topo, int largura,
+                             int altura, int pixels, bool negrito, const QColor& cor);
+// A borderless panel without caption in that colour.
+TPainel* CriarPainelFoodExtra(QObject* dono, QWidget* pai, const QColor& cor);
+
+// A pill (radius half its height) in corFundo without border, the text centred.
+void DesenharPilulaFoodExtra(QPainter& p, const TRetangulo& r, const QString& texto,
+                             const QColor& corFundo, const QColor& corTexto, int pixels,
+                             bool negrito);
+// The kit's thin scroll thumb for a content of altura pixels in a W x H client; nothing when
+// it all fits.
+void DesenharRolagemFoodExtra(QPainter& p, int largura, int altura, int rolagem,
+                              int alturaConteudo);
+
+}  // namespace ov

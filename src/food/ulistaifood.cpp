@@ -1,0 +1,606 @@
+#include "food/ulistaifood.h"
+
+#include "core/utexto.h"
+#include "widgets/upintores.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ov {
+
+namespace ulistaifood {
+
+constexpr int kAlturaLinhaIf[] = {54, 62, 30, 32, 16, 44};
+constexpr int kAlturaCabecalhoIf = 54;
+constexpr int kMargemEsquerdaIf = 8;
+constexpr const char* kSeparadorIf = "   ·   ";
+
+int ArredondarListaIf(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+
+QString TextoGruposIf(size_t n) {
+    return n == 1 ? QStringLiteral("1 grupo de complementos")
+                  : QString::number(n) + QStringLiteral(" grupos de complementos");
+}
+
+QString TextoCodigoIf(const TItemIf& item) {
+    return QStringLiteral("Código PDV: ") + (item.CodigoExterno.empty()
+                                                 ? QStringLiteral("sem código")
+                                                 : ParaQString(item.CodigoExterno));
+}
+
+int LarguraFonteIf(int pixels, int tipo, const QString& texto) {
+    return QFontMetrics(FonteKit(pixels, tipo)).horizontalAdvance(texto);
+}
+
+}  // namespace ulistaifood
+
+using namespace ulistaifood;
+
+TListaIfood::TListaIfood(QWidget* pai) : QWidget(pai) {
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+const TCategoriaIf* TListaIfood::CategoriaDe(const TLinhaIf& l) const {
+    if (!FPagina) return nullptr;
+    const TCategoriasIf& cats = FPagina->Categorias();
+    if (l.Categoria < 0 || l.Categoria >= static_cast<int>(cats.size())) return nullptr;
+    return &cats[l.Categoria];
+}
+
+const TItemIf* TListaIfood::ItemDe(const TLinhaIf& l) const {
+    const TCategoriaIf* c = CategoriaDe(l);
+    if (!c || l.Item < 0 || l.Item >= static_cast<int>(c->Itens.size())) return nullptr;
+    return &c->Itens[l.Item];
+}
+
+const TOpcaoIf* TListaIfood::OpcaoDe(const TLinhaIf& l) const {
+    const TItemIf* item = ItemDe(l);
+    if (!item || l.Grupo < 0 || l.Grupo >= static_cast<int>(item->Grupos.size())) return nullptr;
+    const TGrupoIf& g = item->Grupos[l.Grupo];
+    if (l.Opcao < 0 || l.Opcao >= static_cast<int>(g.Opcoes.size())) return nullptr;
+    return &g.Opcoes[l.Opcao];
+}
+
+bool TListaIfood::ChavesValidas() const {
+    const TCategoriasIf& cats = FPagina->Categorias();
+    if (FChaves.size() != cats.size()) return false;
+    for (size_t c = 0; c < cats.size(); ++c)
+        if (FChaves[c].size() != cats[c].Itens.size()) return false;
+    return true;
+}
+
+void TListaIfood::CalcularChaves() {
+    FChaves.clear();
+    if (!FPagina) return;
+    const TCategoriasIf& cats = FPagina->Categorias();
+    FChaves.resize(cats.size());
+    for (size_t c = 0; c < cats.size(); ++c) {
+        FChaves[c].reserve(cats[c].Itens.size());
+        for (const TItemIf& item : cats[c].Itens)
+            FChaves[c].push_back(
+                {MontarChaveBusca(item.Nome), MontarChaveBusca(item.CodigoExterno)});
+    }
+}
+
+void TListaIfood::CardapioLido() {
+    CalcularChaves();
+    MontarLinhas();
+}
+
+void TListaIfood::MontarLinhas() {
+    FLinhas.clear();
+    FFimBloco.clear();
+    int topo = 0;
+    if (FPagina) {
+        // The keys belong to one menu read; a page that changed the menu without saying so
+        // gets them computed again here.
+        if (!ChavesValidas()) CalcularChaves();
+        const TCategoriasIf& cats = FPagina->Categorias();
+        const std::string& chave = FPagina->ChaveBusca();
+        auto adicionar = [&](int tipo, int c, int i, int g, int o) {
+            FLinhas.push_back({tipo, c, i, g, o, topo, kAlturaLinhaIf[tipo]});
+            topo += kAlturaLinhaIf[tipo];
+        };
+        for (int c = 0; c < static_cast<int>(cats.size()); ++c) {
+            const TCategoriaIf& cat = cats[c];
+            auto combina = [&](int i) {
+                if (chave.empty()) return true;
+                const TChavesItem& k = FChaves[c][i];
+                return k.Nome.find(chave) != std::string::npos ||
+                       k.Codigo.find(chave) != std::string::npos;
+            };
+            if (!chave.empty()) {
+                bool algum = false;
+                for (int i = 0; i < static_cast<int>(cat.Itens.size()) && !algum; ++i)
+                    algum = combina(i);
+                if (!algum) continue;
+            }
+            if (!FLinhas.empty()) adicionar(4, c, -1, -1, -1);
+            const size_t cabecalho = FLinhas.size();
+            adicionar(0, c, -1, -1, -1);
+            if (cat.Itens.empty()) adicionar(5, c, -1, -1, -1);
+            for (int i = 0; i < static_cast<int>(cat.Itens.size()); ++i) {
+                if (!combina(i)) continue;
+                adicionar(1, c, i, -1, -1);
+                const TItemIf& item = cat.Itens[i];
+                if (item.Grupos.empty() || !FPagina->ItemAberto(item.Id)) continue;
+                for (int g = 0; g < static_cast<int>(item.Grupos.size()); ++g) {
+                    adicionar(2, c, i, g, -1);
+                    for (int o = 0; o < static_cast<int>(item.Grupos[g].Opcoes.size()); ++o)
+                        adicionar(3, c, i, g, o);
+                }
+            }
+            FFimBloco.resize(FLinhas.size(), 0);
+            for (size_t k = cabecalho; k < FLinhas.size(); ++k)
+                FFimBloco[k] = topo;
+        }
+    }
+    FFimBloco.resize(FLinhas.size(), 0);
+    FAlturaTotal = topo + 24;
+    const int antes = FRolagem;
+    DefinirRolagem(FRolagem);
+    if (antes == FRolagem) update();
+}
+
+void TListaIfood::DefinirRolagem(int posicao) {
+    const int maximo = std::max(0, FAlturaTotal - height());
+    posicao = std::clamp(posicao, 0, maximo);
+    if (posicao == FRolagem) return;
+    FRolagem = posicao;
+    if (FPagina) FPagina->EsconderEditorPreco();
+    update();
+}
+
+int TListaIfood::PrimeiraLinhaEm(int y) const {
+    // Rows are in content order: the first whose bottom lies below y.
+    auto it = std::upper_bound(FLinhas.begin(), FLinhas.end(), y,
+                               [](int v, const TLinhaIf& l) { return v < l.Topo + l.Altura; });
+    return static_cast<int>(it - FLinhas.begin());
+}
+
+bool TListaIfood::AcharCabecalhoFixo(int& linha, int& deslocamento) const {
+    linha = -1;
+    deslocamento = 0;
+    if (FRolagem <= 0) return false;
+    int candidato = -1;
+    for (int k = std::min(PrimeiraLinhaEm(FRolagem), static_cast<int>(FLinhas.size()) - 1); k >= 0;
+         --k) {
+        if (FLinhas[k].Tipo == 0 && FLinhas[k].Topo < FRolagem) {
+            candidato = k;
+            break;
+        }
+    }
+    if (candidato < 0) return false;
+    const int fim = FFimBloco[candidato];
+    deslocamento = std::min(0, fim - FRolagem - kAlturaCabecalhoIf);
+    if (kAlturaCabecalhoIf + deslocamento <= 0) return false;
+    linha = candidato;
+    return true;
+}
+
+bool TListaIfood::Polegar(int& altura, int& topo) const {
+    const int hc = height();
+    if (FAlturaTotal <= hc) return false;
+    altura = std::max(36, ArredondarListaIf(double(hc - 8) * hc / FAlturaTotal));
+    topo =
+        4 + ArredondarListaIf(double(hc - altura - 8) * FRolagem / std::max(FAlturaTotal - hc, 1));
+    return true;
+}
+
+bool TListaIfood::RetanguloZona(int linha, int zona, int t, TRetangulo& r) const {
+    if (linha < 0 || linha >= static_cast<int>(FLinhas.size())) return false;
+    const int w = width();
+    switch (FLinhas[linha].Tipo) {
+        case 0:
+            if (zona == 4)
+                r = {w - 282, t + 12, w - 192, t + 42};
+            else if (zona == 5)
+                r = {w - 182, t + 12, w - 34, t + 42};
+            else
+                return false;
+            return true;
+        case 1:
+            if (zona == 1)
+                r = {w - 144, t + 16, w - 34, t + 46};
+            else if (zona == 2)
+                r = {w - 202, t + 17, w - 158, t + 45};
+            else if (zona == 6) {
+                const TItemIf* item = ItemDe(FLinhas[linha]);
+                if (!item || item->Grupos.empty()) return false;
+                const int esquerda =
+                    20 +
+                    LarguraFonteIf(12, 0, TextoCodigoIf(*item) + QString::fromUtf8(kSeparadorIf));
+                r = {esquerda, t + 32,
+                     esquerda + LarguraFonteIf(12, 2, TextoGruposIf(item->Grupos.size())) + 22,
+                     t + 52};
+            } else
+                return false;
+            return true;
+        case 3:
+            if (zona == 7)
+                r = {w - 144, t + 3, w - 64, t + 29};
+            else if (zona == 8)
+                r = {w - 202, t + 4, w - 158, t + 28};
+            else if (zona == 9)
+                r = {w - 61, t + 3, w - 35, t + 29};
+            else
+                return false;
+            return true;
+        default:
+            return false;
+    }
+}
+
+TRetangulo TListaIfood::RetanguloPreco(int linha) const {
+    TRetangulo r;
+    if (linha >= 0 && linha < static_cast<int>(FLinhas.size()))
+        RetanguloZona(linha, 7, FLinhas[linha].Topo - FRolagem, r);
+    return r;
+}
+
+void TListaIfood::AcharZona(int x, int y, int& linha, int& zona) const {
+    linha = -1;
+    zona = 0;
+    const bool editar = FPagina && FPagina->PodeEditar();
+    auto dentro = [&](int l, int z, int t) {
+        TRetangulo r;
+        return RetanguloZona(l, z, t, r) && x >= r.Esquerda && x < r.Direita && y >= r.Topo &&
+               y < r.Baixo;
+    };
+    int fixo = -1, deslocamento = 0;
+    if (AcharCabecalhoFixo(fixo, deslocamento) && y < kAlturaCabecalhoIf + deslocamento) {
+        linha = fixo;
+        if (editar) {
+            if (dentro(fixo, 4, deslocamento))
+                zona = 4;
+            else if (dentro(fixo, 5, deslocamento))
+                zona = 5;
+        }
+        return;
+    }
+    const int k = PrimeiraLinhaEm(y + FRolagem);
+    if (k >= static_cast<int>(FLinhas.size())) return;
+    const TLinhaIf& l = FLinhas[k];
+    const int t = l.Topo - FRolagem;
+    if (y < t || y >= t + l.Altura) return;
+    linha = k;
+    switch (l.Tipo) {
+        case 0:
+            if (editar) {
+                if (dentro(k, 4, t))
+                    zona = 4;
+                else if (dentro(k, 5, t))
+                    zona = 5;
+            }
+            break;
+        case 1:
+            if (dentro(k, 2, t))
+                zona = 2;
+            else if (dentro(k, 6, t))
+                zona = 6;
+            break;
+        case 3:
+            if (dentro(k, 8, t))
+                zona = 8;
+            else if (editar && dentro(k, 9, t))
+                zona = 9;
+            else if (editar && dentro(k, 7, t))
+                zona = 7;
+            break;
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+void TListaIfood::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int w = width(), hc = height();
+    p.fillRect(rect(), Qt::white);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const int n = static_cast<int>(FLinhas.size());
+    // Category cards that reach into view, then the visible rows of every other kind.
+    for (int k = 0; k < n; ++k) {
+        const TLinhaIf& l = FLinhas[k];
+        if (l.Tipo != 0) continue;
+        const int t = l.Topo - FRolagem;
+        if (t >= hc) break;
+        if (FFimBloco[k] - FRolagem <= 0) continue;
+        PintarCabecalho(p, k, t);
+    }
+    for (int k = PrimeiraLinhaEm(FRolagem); k < n; ++k) {
+        const TLinhaIf& l = FLinhas[k];
+        const int t = l.Topo - FRolagem;
+        if (t >= hc) break;
+        if (l.Tipo != 0) PintarLinha(p, k, t);
+    }
+    int fixo = -1, deslocamento = 0;
+    if (AcharCabecalhoFixo(fixo, deslocamento)) {
+        p.save();
+        p.setClipRect(QRect(0, 0, w, kAlturaCabecalhoIf + deslocamento));
+        p.fillRect(QRect(0, 0, w, kAlturaCabecalhoIf + deslocamento), Qt::white);
+        PintarCabecalho(p, fixo, deslocamento);
+        p.restore();
+    }
+    int altura = 0, topo = 0;
+    if (Polegar(altura, topo)) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(CorRGB(0x7CC3E9));
+        p.drawRoundedRect(RetanguloGdi({w - 9, topo, w - 3, topo + altura}), 3, 3);
+    }
+}
+
+void TListaIfood::PintarLinha(QPainter& p, int linha, int topo) {
+    switch (FLinhas[linha].Tipo) {
+        case 1:
+            PintarItem(p, linha, topo);
+            break;
+        case 2:
+            PintarGrupo(p, linha, topo);
+            break;
+        case 3:
+            PintarOpcao(p, linha, topo);
+            break;
+        case 5:
+            PintarVazia(p, topo);
+            break;
+        default:
+            break;
+    }
+}
+
+void TListaIfood::PintarCabecalho(QPainter& p, int linha, int t) {
+    const TCategoriaIf* cat = CategoriaDe(FLinhas[linha]);
+    if (!cat) return;
+    const int w = width();
+    const int l = kMargemEsquerdaIf, r = w - 18;
+    const int e = FFimBloco[linha] - FRolagem;
+    // Card with its border, then the band whose lower corners a white strip squares.
+    p.setPen(QPen(CorRGB(0xBFDCF0), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(RetanguloGdi({l, t, r, e}, 1), 16, 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(CorRGB(0xE6F1FA));
+    p.drawRoundedRect(RetanguloGdi({l + 1, t + 1, r - 1, t + 54 + 14}), 15, 15);
+    p.fillRect(RetanguloGdi({l + 1, t + 54, r - 1, t + 54 + 15}), Qt::white);
+    p.fillRect(RetanguloGdi({l + 1, t + 53, r - 1, t + 54}), CorRGB(0xBFDCF0));
+
+    const int larguraMax = (r - l >= 600) ? r - l - 520 : 80;
+    UsarFonte(p, 16, 2, Qt::black);
+    const QString nome = ParaQString(cat->Nome);
+    const int larguraNome = std::min(LarguraTexto(p, nome), larguraMax);
+    EscreverTextoAlinhado(p, {l + 18, t, l + 18 + larguraNome, t + 54}, nome,
+                          TAlinhamento::Esquerda, false);
+    const int xPilula = l + 18 + larguraNome + 12;
+    if (cat->Disponivel)
+        DesenharPilula(p, {xPilula, t + 16, xPilula + 88, t + 38}, QStringLiteral("Disponível"),
+                       CorRGB(0xE3F6EC), CorRGB(0x126B3C), CorRGB(0xE6F1FA), 11);
+    else
+        DesenharPilula(p, {xPilula, t + 16, xPilula + 76, t + 38}, QStringLiteral("Pausada"),
+                       CorRGB(0xFDE8EA), CorRGB(0xC8102E), CorRGB(0xE6F1FA), 11);
+    const size_t n = cat->Itens.size();
+    UsarFonte(p, 12, 0, CorRGB(0x555555));
+    EscreverTextoAlinhado(
+        p, {xPilula + 100, t, xPilula + 180, t + 54},
+        n == 1 ? QStringLiteral("1 item") : QString::number(n) + QStringLiteral(" itens"),
+        TAlinhamento::Esquerda, false);
+    if (FPagina && FPagina->PodeEditar()) {
+        TRetangulo z;
+        RetanguloZona(linha, 4, t, z);
+        DesenharPilula(p, z, QStringLiteral("+ Item"), Qt::white, CorRGB(0x2E9CDB),
+                       CorRGB(0xE6F1FA), 13, CorRGB(Sobre(linha, 4) ? 0xABD7F1 : 0xC6DFF3));
+        RetanguloZona(linha, 5, t, z);
+        DesenharPilula(p, z, QStringLiteral("Editar categoria"), Qt::white, CorRGB(0x2E9CDB),
+                       CorRGB(0xE6F1FA), 13, CorRGB(Sobre(linha, 5) ? 0xABD7F1 : 0xC6DFF3));
+    }
+}
+
+void TListaIfood::PintarItem(QPainter& p, int linha, int t) {
+    const TLinhaIf& ln = FLinhas[linha];
+    const TItemIf* item = ItemDe(ln);
+    if (!item) return;
+    const int w = width();
+    const int l = kMargemEsquerdaIf, r = w - 18;
+    const int s = w - 202, pp = s - 102;
+    if (ln.Item > 0) p.fillRect(RetanguloGdi({l + 1, t, r - 1, t + 1}), CorRGB(0xCCE3F3));
+
+    UsarFonte(p, 17, 2, Qt::black);
+    EscreverTextoAlinhado(p, {l + 16, t + 6, pp - 12, t + 32}, ParaQString(item->Nome),
+                          TAlinhamento::Esquerda, false);
+
+    // Code, groups link and notes on one line, cut at P-12.
+    p.save();
+    RecortarRetangulo(p, l + 16, t + 32, pp - 12, t + 52);
+    int x = l + 16;
+    auto escrever = [&](const QString& texto, int tamanho, int tipo, const QColor& cor,
+                        bool sublinhado = false) {
+        UsarFonte(p, tamanho, tipo, cor);
+        if (sublinhado) {
+            QFont f = p.font();
+            f.setUnderline(true);
+            p.setFont(f);
+        }
+        p.drawText(QRect(x, t + 34, 10000, 18), Qt::AlignLeft | Qt::AlignTop, texto);
+        x += LarguraTexto(p, texto);
+    };
+    escrever(TextoCodigoIf(*item), 13, 0, CorRGB(0x555555));
+    if (!item->Grupos.empty()) {
+        escrever(QString::fromUtf8(kSeparadorIf), 13, 0, CorRGB(0x555555));
+        const bool aberto = FPagina->ItemAberto(item->Id);
+        escrever(TextoGruposIf(item->Grupos.size()), 12, 2, CorRGB(0x2E9CDB), Sobre(linha, 6));
+        x += 5;
+        p.setPen(Qt::NoPen);
+        p.setBrush(CorRGB(0x2E9CDB));
+        QPolygonF triangulo;
+        if (aberto)
+            triangulo << QPointF(x, t + 45) << QPointF(x + 8, t + 45) << QPointF(x + 4, t + 40);
+        else
+            triangulo << QPointF(x, t + 41) << QPointF(x + 8, t + 41) << QPointF(x + 4, t + 46);
+        p.drawPolygon(triangulo);
+        x += 8 + 9;
+    }
+    QString notas;
+    if (item->TemHorario) notas += QString::fromUtf8("   ·   Horário limitado");
+    if (item->TemPrecoPorCanal) notas += QString::fromUtf8("   ·   Preço por canal");
+    if (item->CaminhoImagem.empty()) notas += QString::fromUtf8("   ·   sem foto");
+    if (!notas.isEmpty()) escrever(notas, 12, 0, CorRGB(0x555555));
+    p.restore();
+
+    if (item->Disponivel)
+        DesenharPilula(p, {pp, t + 20, pp + 92, t + 42}, QStringLiteral("Disponível"),
+                       CorRGB(0xE3F6EC), CorRGB(0x126B3C), Qt::white, 11);
+    else
+        DesenharPilula(p, {pp, t + 20, pp + 92, t + 42}, QStringLiteral("Pausado"),
+                       CorRGB(0xFDE8EA), CorRGB(0xC8102E), Qt::white, 11);
+    DesenharChaveLigaDesliga(p, s + 4, t + 21, item->Disponivel, Sobre(linha, 2),
+                             FPagina->IdEmEnvio() != item->Id, Qt::white);
+    TRetangulo z;
+    RetanguloZona(linha, 1, t, z);
+    UsarFonte(p, 17, 2, Qt::black);
+    EscreverTextoAlinhado(p, z, ParaQString(FormatarReais(item->Preco)), TAlinhamento::Direita,
+                          false);
+}
+
+void TListaIfood::PintarGrupo(QPainter& p, int linha, int t) {
+    const TItemIf* item = ItemDe(FLinhas[linha]);
+    if (!item) return;
+    const TGrupoIf& g = item->Grupos[FLinhas[linha].Grupo];
+    const int l = kMargemEsquerdaIf, r = width() - 18;
+    p.fillRect(RetanguloGdi({l + 44, t, r - 16, t + 30}), CorRGB(0xE6F1FA));
+    UsarFonte(p, 13, 2, Qt::black);
+    const QString nome = ParaQString(g.Nome);
+    p.drawText(QRect(l + 58, t + 7, 10000, 20), Qt::AlignLeft | Qt::AlignTop, nome);
+    const int x = l + 58 + LarguraTexto(p, nome);
+    UsarFonte(p, 12, 0, CorRGB(0x555555));
+    p.drawText(QRect(x, t + 8, 10000, 20), Qt::AlignLeft | Qt::AlignTop,
+               QString::fromUtf8("   ·   mínimo ") + QString::number(g.Minimo) +
+                   QStringLiteral(", máximo ") + QString::number(g.Maximo));
+}
+
+void TListaIfood::PintarOpcao(QPainter& p, int linha, int t) {
+    const TOpcaoIf* opcao = OpcaoDe(FLinhas[linha]);
+    if (!opcao) return;
+    const int w = width();
+    const int l = kMargemEsquerdaIf, r = w - 18;
+    const int s = w - 202, pp = s - 102;
+    const bool editar = FPagina->PodeEditar();
+    p.fillRect(RetanguloGdi({l + 44, t, r - 16, t + 32}), CorRGB(0xE6F1FA));
+    UsarFonte(p, 15, 0, Qt::black);
+    EscreverTextoAlinhado(p, {l + 58, t, pp - 8, t + 32}, ParaQString(opcao->Nome),
+                          TAlinhamento::Esquerda, false);
+    if (!opcao->Disponivel) {
+        UsarFonte(p, 11, 2, CorRGB(0xC8102E));
+        EscreverTextoAlinhado(p, {pp, t, pp + 92, t + 32}, QStringLiteral("Pausado"),
+                              TAlinhamento::Direita, false);
+    }
+    TRetangulo z;
+    RetanguloZona(linha, 7, t, z);
+    if (editar && (Sobre(linha, 7) || Sobre(linha, 9)))
+        DesenharCaixaSuave(p, z, Qt::white, CorRGB(0xE6F1FA));
+    UsarFonte(p, 15, 0, editar ? QColor(Qt::black) : CorRGB(0x555555));
+    EscreverTextoAlinhado(p, z, ParaQString(FormatarReais(opcao->Preco)), TAlinhamento::Direita,
+                          false);
+    DesenharChaveLigaDesliga(p, s + 4, t + 6, opcao->Disponivel, Sobre(linha, 8),
+                             FPagina->IdEmEnvio() != opcao->Id, CorRGB(0xE6F1FA));
+    if (editar) DesenharIconeLapis(p, w - 60, t + 4, Sobre(linha, 9), CorRGB(0xE6F1FA));
+}
+
+void TListaIfood::PintarVazia(QPainter& p, int t) {
+    const int l = kMargemEsquerdaIf, r = width() - 18;
+    UsarFonte(p, 13, 0, CorRGB(0x555555));
+    EscreverTextoAlinhado(p, {l + 18, t, r - 16, t + 44},
+                          QStringLiteral("Nenhum item nesta categoria."), TAlinhamento::Esquerda,
+                          false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+void TListaIfood::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    DefinirRolagem(FRolagem);
+}
+
+void TListaIfood::mousePressEvent(QMouseEvent* evento) {
+    if (evento->button() != Qt::LeftButton) return;
+    const int x = evento->position().toPoint().x(), y = evento->position().toPoint().y();
+    const int hc = height();
+    int altura = 0, topo = 0;
+    if (Polegar(altura, topo) && x >= width() - 12) {
+        if (y < topo || y >= topo + altura)
+            DefinirRolagem(ArredondarListaIf(double(y - altura / 2.0) / std::max(hc - altura, 1) *
+                                             (FAlturaTotal - hc)));
+        FArrastando = true;
+        FArrasteY = y;
+        FArrasteRolagem = FRolagem;
+        return;
+    }
+    int linha = -1, zona = 0;
+    AcharZona(x, y, linha, zona);
+    if (zona == 0 || !FPagina) return;
+    // A switch drawn disabled (its change is being sent) takes no click.
+    if (zona == 2 || zona == 8) {
+        const TLinhaIf& l = FLinhas[linha];
+        const std::string* id = nullptr;
+        if (zona == 2) {
+            if (const TItemIf* item = ItemDe(l)) id = &item->Id;
+        } else if (const TOpcaoIf* opcao = OpcaoDe(l)) {
+            id = &opcao->Id;
+        }
+        if (id && !FPagina->IdEmEnvio().empty() && *id == FPagina->IdEmEnvio()) return;
+    }
+    FPagina->ClicarZona(linha, zona);
+}
+
+void TListaIfood::mouseMoveEvent(QMouseEvent* evento) {
+    const int x = evento->position().toPoint().x(), y = evento->position().toPoint().y();
+    if (FArrastando) {
+        int altura = 0, topo = 0;
+        if (Polegar(altura, topo)) {
+            const int hc = height();
+            DefinirRolagem(FArrasteRolagem +
+                           ArredondarListaIf(double(y - FArrasteY) * (FAlturaTotal - hc) /
+                                             std::max(hc - altura, 1)));
+        }
+        return;
+    }
+    int linha = -1, zona = 0;
+    AcharZona(x, y, linha, zona);
+    if (linha == FLinhaSobMouse && zona == FZonaSobMouse) return;
+    FLinhaSobMouse = linha;
+    FZonaSobMouse = zona;
+    if (zona != 0)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    update();
+}
+
+void TListaIfood::mouseReleaseEvent(QMouseEvent* evento) {
+    if (evento->button() == Qt::LeftButton) FArrastando = false;
+}
+
+void TListaIfood::leaveEvent(QEvent*) {
+    FLinhaSobMouse = -1;
+    FZonaSobMouse = 0;
+    unsetCursor();
+    update();
+}
+
+void TListaIfood::wheelEvent(QWheelEvent* evento) {
+    DefinirRolagem(FRolagem - evento->angleDelta().y() / 120 * 72);
+    evento->accept();
+}
+
+}  // namespace ov

@@ -1,0 +1,125 @@
+#pragma once
+
+// The iFood menu as a hand-drawn, vertically scrolling list: one card per category with its
+// items, and the option groups of the items the page opened. It keeps the header of the
+// category being scrolled through pinned at the top, draws its own thumb, and hands clicks on
+// its active zones to the page. The menu itself stays with the page, read through
+// IPaginaListaIfood at every rebuild and paint.
+
+#include "food/uifood.h"
+#include "widgets/udesenho.h"
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+
+// What the list needs of its page.
+class IPaginaListaIfood {
+public:
+    virtual ~IPaginaListaIfood() = default;
+    virtual const TCategoriasIf& Categorias() const = 0;
+    // The menu may be edited (the last menu reply's "podeEditar").
+    virtual bool PodeEditar() const = 0;
+    // The search text through MontarChaveBusca; empty when not searching.
+    virtual const std::string& ChaveBusca() const = 0;
+    // The item's option groups are shown.
+    virtual bool ItemAberto(const std::string& idItem) const = 0;
+    // Id of the item or option whose change is being sent; empty when none.
+    virtual const std::string& IdEmEnvio() const = 0;
+    // A click on an active zone of a row.
+    virtual void ClicarZona(int linha, int zona) = 0;
+    // Scrolling hides the page's in-place price editor.
+    virtual void EsconderEditorPreco() {}
+};
+
+// One row. Tipo: 0 category header (54), 1 item (62), 2 option group (30), 3 option (32),
+// 4 gap before every header but the first (16), 5 note of an empty category (44).
+struct TLinhaIf {
+    int Tipo = 0;
+    int Categoria = 0;
+    int Item = -1;
+    int Grupo = -1;
+    int Opcao = -1;
+    int Topo = 0;  // content coordinates
+    int Altura = 0;
+};
+
+// Zones: 1 item price (drawing only), 2 item switch, 4 "+ Item", 5 "Editar categoria",
+// 6 open or close an item's groups, 7 option price, 8 option switch, 9 pencil.
+class TListaIfood : public QWidget {
+public:
+    explicit TListaIfood(QWidget* pai = nullptr);
+
+    void DefinirPagina(IPaginaListaIfood* pagina) { FPagina = pagina; }
+
+    // After a menu read: computes the items' search keys once, then MontarLinhas.
+    void CardapioLido();
+    // Rebuilds the rows and AlturaTotal from the page, clamps the scroll offset, repaints.
+    void MontarLinhas();
+    void DefinirRolagem(int posicao);
+    // Zone 7 of a row, in client coordinates.
+    TRetangulo RetanguloPreco(int linha) const;
+
+    const std::vector<TLinhaIf>& Linhas() const { return FLinhas; }
+    int AlturaTotal() const { return FAlturaTotal; }
+    int Rolagem() const { return FRolagem; }
+    int LinhaSobMouse() const { return FLinhaSobMouse; }
+    int ZonaSobMouse() const { return FZonaSobMouse; }
+
+    // Row and zone under a client point (-1 / 0 when none).
+    void AcharZona(int x, int y, int& linha, int& zona) const;
+    // The zone's rectangle for a row whose screen top is topo; false when the row has no such
+    // zone.
+    bool RetanguloZona(int linha, int zona, int topo, TRetangulo& r) const;
+    // The pinned header: false when none; else its row and screen top (0 or above).
+    bool AcharCabecalhoFixo(int& linha, int& deslocamento) const;
+    // The thumb's height and top; false when there is no scrollbar.
+    bool Polegar(int& altura, int& topo) const;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
+
+private:
+    struct TChavesItem {
+        std::string Nome, Codigo;
+    };
+
+    const TCategoriaIf* CategoriaDe(const TLinhaIf& l) const;
+    const TItemIf* ItemDe(const TLinhaIf& l) const;
+    const TOpcaoIf* OpcaoDe(const TLinhaIf& l) const;
+    bool ChavesValidas() const;
+    void CalcularChaves();
+    int PrimeiraLinhaEm(int y) const;  // first row whose bottom is below content y
+    void PintarLinha(QPainter& p, int linha, int topo);
+    void PintarCabecalho(QPainter& p, int linha, int topo);
+    void PintarItem(QPainter& p, int linha, int topo);
+    void PintarGrupo(QPainter& p, int linha, int topo);
+    void PintarOpcao(QPainter& p, int linha, int topo);
+    void PintarVazia(QPainter& p, int topo);
+    bool Sobre(int linha, int zona) const {
+        return FLinhaSobMouse == linha && FZonaSobMouse == zona;
+    }
+
+    IPaginaListaIfood* FPagina = nullptr;
+    std::vector<TLinhaIf> FLinhas;
+    std::vector<int> FFimBloco;  // per row: content bottom of its category's last non-gap row
+    std::vector<std::vector<TChavesItem>> FChaves;  // per category and item
+    int FAlturaTotal = 24;
+    int FRolagem = 0;
+    int FLinhaSobMouse = -1;
+    int FZonaSobMouse = 0;
+    bool FArrastando = false;
+    int FArrasteY = 0;
+    int FArrasteRolagem = 0;
+};
+
+}  // namespace ov

@@ -1,0 +1,210 @@
+// The readers of the menu and store replies, the JSON helpers and the demo fixtures.
+#include "food/ufoodextra.h"
+#include "food/uifood.h"
+
+#include <gtest/gtest.h>
+
+namespace teste_leitores_ifood {
+
+using namespace ov;
+
+TEST(LeitoresIfood, MenuKeepsArrayIndexesAndReadsEveryField) {
+    const std::string resposta = R"({"ok":true,"podeEditar":true,"painel":{"ambiente":"teste",
+      "categorias":[
+        {"id":"c1","name":"Lanches","externalCode":"L","index":2.6,"status":"AVAILABLE","items":[
+          {"id":"i1","name":"X","description":"d","externalCode":"101","imagePath":"a.jpg",
+           "price":{"value":12.5,"originalValue":"14.90"},"status":"available",
+           "shifts":[{}],"contextModifiers":[],
+           "optionGroups":[{"id":"g1","name":"Extras","min":0.5,"max":2.5,"options":[
+              {"id":"o1","name":"Bacon","price":{"value":5},"status":"UNAVAILABLE"}, 3]}]},
+          "texto",
+          {"id":"i3","status":"UNAVAILABLE"}]},
+        null,
+        {"id":"c3","name":"Vazia","status":"UNAVAILABLE","items":{}}],
+      "produtos":[
+        {"id":"p1","codigo":"7","nome":"Pão","precoIfood":9.9,"grupos":[{"nome":"a", "x" : [1, 2]}]},
+        {"id":"p2","precoIfood":null},
+        {"id":"p3"}, []]}})";
+    TCategoriasIf cats;
+    TProdutosIf prods;
+    bool teste = false, editar = false;
+    ASSERT_TRUE(LerCardapioIfood(resposta, cats, prods, teste, editar));
+    EXPECT_TRUE(teste);
+    EXPECT_TRUE(editar);
+    ASSERT_EQ(cats.size(), 3u);
+    EXPECT_EQ(cats[0].Id, "c1");
+    EXPECT_EQ(cats[0].CodigoExterno, "L");
+    EXPECT_EQ(cats[0].Indice, 3);
+    EXPECT_TRUE(cats[0].Disponivel);
+    ASSERT_EQ(cats[0].Itens.size(), 3u);
+    const TItemIf& i1 = cats[0].Itens[0];
+    EXPECT_EQ(i1.Nome, "X");
+    EXPECT_EQ(i1.Descricao, "d");
+    EXPECT_EQ(i1.CodigoExterno, "101");
+    EXPECT_EQ(i1.CaminhoImagem, "a.jpg");
+    EXPECT_DOUBLE_EQ(i1.Preco, 12.5);
+    EXPECT_DOUBLE_EQ(i1.PrecoOriginal, 14.9);
+    EXPECT_TRUE(i1.Disponivel);  // only the exact "UNAVAILABLE" pauses
+    EXPECT_TRUE(i1.TemHorario);
+    EXPECT_FALSE(i1.TemPrecoPorCanal);
+    ASSERT_EQ(i1.Grupos.size(), 1u);
+    EXPECT_EQ(i1.Grupos[0].Minimo, 0);  // halves to even
+    EXPECT_EQ(i1.Grupos[0].Maximo, 2);
+    ASSERT_EQ(i1.Grupos[0].Opcoes.size(), 2u);
+    EXPECT_EQ(i1.Grupos[0].Opcoes[0].Nome, "Bacon");
+    EXPECT_DOUBLE_EQ(i1.Grupos[0].Opcoes[0].Preco, 5);
+    EXPECT_FALSE(i1.Grupos[0].Opcoes[0].Disponivel);
+    EXPECT_EQ(i1.Grupos[0].Opcoes[1].Id, "");
+    EXPECT_EQ(cats[0].Itens[1].Id, "");  // a string element: an empty item at its index
+    EXPECT_FALSE(cats[0].Itens[2].Disponivel);
+    EXPECT_EQ(cats[1].Id, "");
+    EXPECT_FALSE(cats[2].Disponivel);
+    EXPECT_TRUE(cats[2].Itens.empty());
+    ASSERT_EQ(prods.size(), 4u);
+    EXPECT_EQ(prods[0].Nome, "Pão");
+    EXPECT_TRUE(prods[0].TemPrecoIfood);
+    EXPECT_DOUBLE_EQ(prods[0].PrecoIfood, 9.9);
+    EXPECT_EQ(prods[0].QtdGrupos, 1);
+    EXPECT_EQ(prods[0].GruposJson, R"([{"nome":"a","x":[1,2]}])");
+    EXPECT_FALSE(prods[1].TemPrecoIfood);
+    EXPECT_FALSE(prods[2].TemPrecoIfood);
+    EXPECT_EQ(prods[2].GruposJson, "[]");
+    EXPECT_EQ(prods[2].QtdGrupos, 0);
+    EXPECT_EQ(prods[3].Id, "");
+
+    for (const char* ruim : {"", "[]", R"({"ok":true})", R"({"painel":[]})", "{"}) {
+        SCOPED_TRACE(ruim);
+        EXPECT_FALSE(LerCardapioIfood(ruim, cats, prods, teste, editar));
+        EXPECT_TRUE(cats.empty());
+        EXPECT_FALSE(teste);
+    }
+}
+
+TEST(LeitoresIfood, StoreShiftsKeepTheirRealClosingMinute) {
+    const std::string resposta = R"({"ok":true,"painel":{"nome":"Loja","endereco":"Rua A",
+      "status":[{"operation":"delivery","state":"ok","message":{"title":"Aberta"},
+                 "validations":[{"state":"Ok","message":{"title":"t","subtitle":"s"}},
+                                {"state":"ERROR"}, 1]}],
+      "pausas":[{"id":"p","description":"Almoço","start":"2025-01-01T12:00:00","end":"x"}],
+      "horarios":[
+        {"dayOfWeek":"MONDAY","start":"08:00:00","duration":240},
+        {"dayOfWeek":"FRIDAY","start":"22:00:00","duration":180},
+        {"dayOfWeek":"SATURDAY","start":"18:00:00","duration":360},
+        {"dayOfWeek":"SUNDAY","start":"ab:cd","duration":"90"}]}})";
+    TLojaIf loja;
+    ASSERT_TRUE(LerLojaIfood(resposta, loja));
+    EXPECT_EQ(loja.Nome, "Loja");
+    EXPECT_EQ(loja.Endereco, "Rua A");
+    ASSERT_EQ(loja.Status.size(), 1u);
+    EXPECT_EQ(loja.Status[0].Estado, "OK");
+    EXPECT_EQ(loja.Status[0].Titulo, "Aberta");
+    ASSERT_EQ(loja.Status[0].Validacoes.size(), 3u);
+    EXPECT_TRUE(loja.Status[0].Validacoes[0].Ok);
+    EXPECT_EQ(loja.Status[0].Validacoes[0].Subtitulo, "s");
+    EXPECT_FALSE(loja.Status[0].Validacoes[1].Ok);
+    ASSERT_EQ(loja.Pausas.size(), 1u);
+    EXPECT_EQ(loja.Pausas[0].Descricao, "Almoço");
+    EXPECT_EQ(loja.Pausas[0].Inicio, "2025-01-01T12:00:00");
+    const struct {
+        const char* Abre;
+        const char* Fecha;
+        int Minuto;
+    } turnos[] = {{"08:00", "12:00", 720},
+                  {"22:00", "01:00", 1500},
+                  {"18:00", "00:00", 1440},
+                  {"ab:cd", "01:30", 90}};
+    ASSERT_EQ(loja.Turnos.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(loja.Turnos[i].Abre, turnos[i].Abre);
+        EXPECT_EQ(loja.Turnos[i].Fecha, turnos[i].Fecha);
+        EXPECT_EQ(loja.Turnos[i].MinutoFecha, turnos[i].Minuto);
+    }
+    EXPECT_FALSE(LerLojaIfood(R"({"ok":true})", loja));
+    EXPECT_TRUE(loja.Turnos.empty());
+}
+
+TEST(LeitoresIfood, JsonHelpers) {
+    TDocumentoJson d;
+    ASSERT_TRUE(d.Analisar(
+        R"({"s":"a/b","n":12.5,"i":7,"b":true,"z":null,"l":[1],"o":{"k":1},"t":"3.25","x":"abc",
+            "status":"UNAVAILABLE"})"));
+    const TElementoJson o = d.Raiz();
+    const struct {
+        const char* Nome;
+        const char* Ifood;
+        const char* Extra;
+    } casos[] = {{"s", "a/b", "a/b"}, {"n", "12.5", "12.5"}, {"i", "7", "7"}, {"b", "true", ""},
+                 {"z", "", ""},       {"l", "", ""},         {"o", "", ""},   {"falta", "", ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        EXPECT_EQ(LerTextoJsonIfood(o, c.Nome), c.Ifood);
+        EXPECT_EQ(LerTextoJsonFoodExtra(o, c.Nome), c.Extra);
+    }
+    EXPECT_EQ(LerTextoJsonIfood(ElementoNuloJson(), "s"), "");
+    EXPECT_DOUBLE_EQ(LerNumeroJsonIfood(o, "t"), 3.25);
+    EXPECT_DOUBLE_EQ(LerNumeroJsonIfood(o, "x"), 0);
+    EXPECT_DOUBLE_EQ(LerNumeroJsonFoodExtra(o, "t"), 0);
+    EXPECT_DOUBLE_EQ(LerNumeroJsonFoodExtra(o, "n"), 12.5);
+    EXPECT_TRUE(LerLogicoJsonFoodExtra(o, "b"));
+    EXPECT_FALSE(LerLogicoJsonFoodExtra(o, "i"));
+    EXPECT_TRUE(LerObjetoJsonIfood(o, "o").is_object());
+    EXPECT_FALSE(LerObjetoJsonIfood(o, "l").is_object());
+    EXPECT_EQ(LerListaJsonIfood(o, "l").size(), 1u);
+    EXPECT_EQ(LerListaJsonIfood(o, "o").size(), 0u);
+    EXPECT_FALSE(EstaDisponivelIfood(o));
+    EXPECT_TRUE(EstaDisponivelIfood(LerObjetoJsonIfood(o, "o")));
+    EXPECT_EQ(FormatarTextoJsonIfood("a\"b\\c/\n"), R"("a\"b\\c/\n")");
+    EXPECT_EQ(FormatarNumeroJsonIfood(12.9), "12.90");
+    EXPECT_EQ(FormatarNumeroJsonFoodExtra(7), "7.00");
+    EXPECT_EQ(FormatarTextoJsonFoodExtra("ç"), "\"ç\"");
+}
+
+TEST(LeitoresIfood, LinkedProducts) {
+    TDocumentoJson d;
+    ASSERT_TRUE(d.Analisar(R"([{"id":"9","codigo":12,"nome":"Queijo","preco":39.9,"peso":true},
+                               {"codigo":"1","preco":2},"x"])"));
+    std::vector<TProdLig> lidos;
+    TListaElementosJson lista;
+    ASSERT_EQ(d.Raiz().get(lista), simdjson::SUCCESS);
+    for (TElementoJson e : lista)
+        lidos.push_back(LerProdLig(e));
+    ASSERT_EQ(lidos.size(), 3u);
+    EXPECT_TRUE(lidos[0].existe);
+    EXPECT_EQ(lidos[0].codigo, "12");
+    EXPECT_EQ(TextoPrecoLig(lidos[0]), "R$ 39,90/kg");
+    EXPECT_FALSE(lidos[1].existe);
+    EXPECT_EQ(TextoPrecoLig(lidos[1]), "R$ 2,00");
+    EXPECT_FALSE(lidos[2].existe);
+    EXPECT_EQ(lidos[2].nome, "");
+}
+
+TEST(LeitoresIfood, DemoFixtures) {
+    TCategoriasIf cats;
+    TProdutosIf prods;
+    MontarCardapioDemoIfood(cats, prods);
+    ASSERT_EQ(cats.size(), 3u);
+    EXPECT_EQ(cats[0].Itens.size(), 3u);
+    EXPECT_EQ(cats[1].Itens.size(), 3u);
+    EXPECT_EQ(cats[2].Itens.size(), 1u);
+    EXPECT_FALSE(cats[2].Disponivel);
+    ASSERT_EQ(cats[0].Itens[0].Grupos.size(), 1u);
+    EXPECT_FALSE(cats[0].Itens[0].CaminhoImagem.empty());
+    EXPECT_EQ(cats[0].Itens[0].Grupos[0].Maximo, 3);
+    EXPECT_FALSE(cats[0].Itens[0].Grupos[0].Opcoes[2].Disponivel);
+    ASSERT_EQ(prods.size(), 3u);
+    EXPECT_TRUE(prods[0].TemPrecoIfood);
+    EXPECT_EQ(prods[0].QtdGrupos, 1);
+    TDocumentoJson grupos;
+    EXPECT_TRUE(grupos.Analisar(prods[0].GruposJson) && grupos.EhLista());
+    EXPECT_TRUE(prods[1].TemPrecoIfood);
+    EXPECT_FALSE(prods[2].TemPrecoIfood);
+    TLojaIf loja;
+    MontarLojaDemoIfood(loja);
+    ASSERT_EQ(loja.Status.size(), 1u);
+    EXPECT_EQ(loja.Status[0].Validacoes.size(), 2u);
+    EXPECT_TRUE(loja.Pausas.empty());
+    EXPECT_EQ(loja.Turnos.size(), 8u);
+}
+
+}  // namespace teste_leitores_ifood

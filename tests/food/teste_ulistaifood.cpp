@@ -1,0 +1,302 @@
+// The menu list: its rows and height, the pinned header, the thumb and the wheel, the zones'
+// hit tests and clicks, and the pixels of a category band and a switch.
+#include "ambiente.h"
+#include "food/ufoodextra.h"
+#include "food/uifood.h"
+#include "food/ulistaifood.h"
+#include "widgets/upainel.h"
+#include "widgets/upintores.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace teste_ulistaifood {
+
+using namespace ov;
+
+class TPaginaFalsa : public IPaginaListaIfood {
+public:
+    const TCategoriasIf& Categorias() const override { return Cats; }
+    bool PodeEditar() const override { return Editar; }
+    const std::string& ChaveBusca() const override { return Chave; }
+    bool ItemAberto(const std::string& id) const override { return Abertos.count(id) > 0; }
+    const std::string& IdEmEnvio() const override { return EmEnvio; }
+    void ClicarZona(int linha, int zona) override { Cliques.emplace_back(linha, zona); }
+    void EsconderEditorPreco() override { ++Escondidos; }
+
+    TCategoriasIf Cats;
+    bool Editar = true;
+    std::string Chave, EmEnvio;
+    std::set<std::string> Abertos;
+    std::vector<std::pair<int, int>> Cliques;
+    int Escondidos = 0;
+};
+
+TCategoriaIf Categoria(const std::string& id, int itens) {
+    TCategoriaIf c;
+    c.Id = id;
+    c.Nome = "Categoria " + id;
+    c.Disponivel = true;
+    for (int i = 0; i < itens; ++i) {
+        TItemIf item;
+        PreencherItemDemoIfood(item, id + "-" + std::to_string(i), "Item " + std::to_string(i),
+                               std::to_string(100 + i), 10 + i, true);
+        c.Itens.push_back(item);
+    }
+    return c;
+}
+
+class ListaIfood : public ov::teste::TTesteComAplicacao {
+protected:
+    void SetUp() override {
+        TTesteComAplicacao::SetUp();
+        Lista = std::make_unique<TListaIfood>();
+        Lista->resize(1000, 700);
+        Lista->DefinirPagina(&Pagina);
+    }
+    std::vector<int> Tipos() const {
+        std::vector<int> t;
+        for (const TLinhaIf& l : Lista->Linhas())
+            t.push_back(l.Tipo);
+        return t;
+    }
+    TPaginaFalsa Pagina;
+    std::unique_ptr<TListaIfood> Lista;
+};
+
+TEST_F(ListaIfood, RowsHeightsAndSearch) {
+    Lista->CardapioLido();
+    EXPECT_TRUE(Lista->Linhas().empty());
+    EXPECT_EQ(Lista->AlturaTotal(), 24);
+    int altura = 0, topo = 0;
+    EXPECT_FALSE(Lista->Polegar(altura, topo));
+
+    TProdutosIf prods;
+    MontarCardapioDemoIfood(Pagina.Cats, prods);
+    Pagina.Cats.push_back(Categoria("vazia", 0));
+    Pagina.Abertos.insert(Pagina.Cats[0].Itens[0].Id);
+    Lista->CardapioLido();
+    // Lanches: header, item with 1 group of 3 options, 2 items; gap, Bebidas, 3 items; gap,
+    // Sobremesas, 1 item; gap, the empty one with its note.
+    EXPECT_EQ(Tipos(), (std::vector<int>{0, 1, 2, 3, 3, 3, 1, 1, 4, 0, 1, 1, 1, 4, 0, 1, 4, 0, 5}));
+    int soma = 0;
+    for (const TLinhaIf& l : Lista->Linhas()) {
+        EXPECT_EQ(l.Topo, soma);
+        soma += l.Altura;
+    }
+    EXPECT_EQ(soma, 54 * 4 + 62 * 7 + 30 + 32 * 3 + 16 * 3 + 44);
+    EXPECT_EQ(Lista->AlturaTotal(), soma + 24);
+
+    // A search shows only the categories with a matching item (name or code, folded).
+    Pagina.Chave = MontarChaveBusca("ÁGUA");
+    Lista->MontarLinhas();
+    EXPECT_EQ(Tipos(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Lista->Linhas()[1].Categoria, 1);
+    EXPECT_EQ(Lista->Linhas()[1].Item, 2);
+    Pagina.Chave = "301";
+    Lista->MontarLinhas();
+    EXPECT_EQ(Tipos(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Lista->Linhas()[0].Categoria, 2);
+    Pagina.Chave = "nada disso";
+    Lista->MontarLinhas();
+    EXPECT_TRUE(Lista->Linhas().empty());
+    EXPECT_EQ(Lista->AlturaTotal(), 24);
+}
+
+TEST_F(ListaIfood, ThePinnedHeaderIsPushedUpPixelByPixel) {
+    Pagina.Cats = {Categoria("a", 3), Categoria("b", 20)};
+    Lista->CardapioLido();
+    // Category a: header 0..54, items to 240; gap 240..256; header b at 256.
+    int linha = -1, desloc = 0;
+    EXPECT_FALSE(Lista->AcharCabecalhoFixo(linha, desloc));
+    Lista->DefinirRolagem(1);
+    ASSERT_TRUE(Lista->AcharCabecalhoFixo(linha, desloc));
+    EXPECT_EQ(linha, 0);
+    EXPECT_EQ(desloc, 0);
+    for (int r = 186; r <= 240; ++r) {
+        SCOPED_TRACE(r);
+        Lista->DefinirRolagem(r);
+        const bool fixo = Lista->AcharCabecalhoFixo(linha, desloc);
+        EXPECT_EQ(fixo, r < 240);
+        if (fixo) {
+            EXPECT_EQ(desloc, std::min(0, 240 - r - 54));
+        }
+    }
+    Lista->DefinirRolagem(257);
+    ASSERT_TRUE(Lista->AcharCabecalhoFixo(linha, desloc));
+    EXPECT_EQ(Lista->Linhas()[linha].Categoria, 1);
+    EXPECT_EQ(desloc, 0);
+    // A click on the pinned header's pill goes to that header.
+    Lista->DefinirRolagem(200);  // offset 240-200-54 = -14
+    int l = -1, z = 0;
+    Lista->AcharZona(1000 - 100, -14 + 20, l, z);
+    EXPECT_EQ(l, 0);
+    EXPECT_EQ(z, 5);
+}
+
+TEST_F(ListaIfood, ThumbWheelAndScrollHidesTheEditor) {
+    for (int c = 0; c < 100; ++c)
+        Pagina.Cats.push_back(Categoria(std::to_string(c), 50));
+    Lista->CardapioLido();
+    int altura = 0, topo = 0;
+    ASSERT_TRUE(Lista->Polegar(altura, topo));
+    EXPECT_EQ(altura, 36);
+    EXPECT_EQ(topo, 4);
+    const QPoint centro(500, 300);
+    auto rodar = [&](int delta) {
+        QWheelEvent e(centro, Lista->mapToGlobal(centro), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Lista.get(), &e);
+    };
+    rodar(-120);
+    EXPECT_EQ(Lista->Rolagem(), 72);
+    EXPECT_EQ(Pagina.Escondidos, 1);
+    rodar(-240);
+    EXPECT_EQ(Lista->Rolagem(), 216);
+    rodar(360);
+    EXPECT_EQ(Lista->Rolagem(), 0);
+    rodar(120);  // already at the top: nothing changes
+    EXPECT_EQ(Pagina.Escondidos, 3);
+    const int maximo = Lista->AlturaTotal() - 700;
+    Lista->DefinirRolagem(1 << 30);
+    EXPECT_EQ(Lista->Rolagem(), maximo);
+    ASSERT_TRUE(Lista->Polegar(altura, topo));
+    EXPECT_EQ(topo + altura, 700 - 4);
+    // A press in the scrollbar's column below the thumb jumps and starts a drag.
+    Lista->DefinirRolagem(0);
+    QTest::mousePress(Lista.get(), Qt::LeftButton, {}, QPoint(995, 350));
+    EXPECT_EQ(Lista->Rolagem(),
+              static_cast<int>(std::nearbyint((350 - 18.0) / (700 - 36) * maximo)));
+    QTest::mouseRelease(Lista.get(), Qt::LeftButton, {}, QPoint(995, 350));
+    EXPECT_TRUE(Pagina.Cliques.empty());
+}
+
+TEST_F(ListaIfood, ZonesWithAndWithoutEditing) {
+    TProdutosIf prods;
+    MontarCardapioDemoIfood(Pagina.Cats, prods);
+    Pagina.Abertos.insert(Pagina.Cats[0].Itens[0].Id);
+    Lista->CardapioLido();
+    const int w = 1000;
+    // Rows: 0 header, 1 item with groups, 2 group, 3..5 options.
+    struct TCaso {
+        int X, Y;
+        bool Editar;
+        int Linha, Zona;
+    };
+    const TCaso casos[] = {
+        {w - 250, 20, true, 0, 4},        {w - 100, 20, true, 0, 5},
+        {w - 250, 20, false, 0, 0},       {w - 100, 20, false, 0, 0},
+        {w - 180, 54 + 30, true, 1, 2},   {w - 100, 54 + 30, true, 1, 0},  // price: drawing only
+        {w - 180, 54 + 30, false, 1, 2},  {w - 180, 130, true, 2, 0},
+        {w - 100, 146 + 10, true, 3, 7},  {w - 100, 146 + 10, false, 3, 0},
+        {w - 50, 146 + 10, true, 3, 9},   {w - 50, 146 + 10, false, 3, 0},
+        {w - 180, 146 + 10, false, 3, 8}, {300, 146 + 10, true, 3, 0},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.X << "," << c.Y << " editar " << c.Editar);
+        Pagina.Editar = c.Editar;
+        int l = -1, z = -1;
+        Lista->AcharZona(c.X, c.Y, l, z);
+        EXPECT_EQ(l, c.Linha);
+        EXPECT_EQ(z, c.Zona);
+    }
+    // The groups link sits after the code text and the separator.
+    TRetangulo r;
+    ASSERT_TRUE(Lista->RetanguloZona(1, 6, 54, r));
+    int l = -1, z = 0;
+    Lista->AcharZona(r.Esquerda + 2, 54 + 40, l, z);
+    EXPECT_EQ(z, 6);
+    EXPECT_FALSE(Lista->RetanguloZona(7, 6, 0, r));  // an item without groups has no link
+    EXPECT_EQ(Lista->RetanguloPreco(3), (TRetangulo{w - 144, 146 + 3, w - 64, 146 + 29}));
+
+    // Clicks reach the page with row and zone; a press elsewhere does nothing.
+    Pagina.Editar = true;
+    QTest::mouseClick(Lista.get(), Qt::LeftButton, {}, QPoint(w - 180, 54 + 30));
+    QTest::mouseClick(Lista.get(), Qt::LeftButton, {}, QPoint(300, 54 + 10));
+    QTest::mouseClick(Lista.get(), Qt::LeftButton, {}, QPoint(w - 50, 146 + 10));
+    EXPECT_EQ(Pagina.Cliques, (std::vector<std::pair<int, int>>{{1, 2}, {3, 9}}));
+    // A switch whose change is in flight takes no click; another switch still does.
+    Pagina.Cliques.clear();
+    Pagina.EmEnvio = Pagina.Cats[0].Itens[0].Id;
+    QTest::mouseClick(Lista.get(), Qt::LeftButton, {}, QPoint(w - 180, 54 + 30));
+    QTest::mouseClick(Lista.get(), Qt::LeftButton, {}, QPoint(w - 180, 146 + 10));
+    Pagina.EmEnvio = Pagina.Cats[0].Itens[0].Grupos[0].Opcoes[0].Id;
+    QTest::mouseClick(Lista.get(), Qt::LeftButton, {}, QPoint(w - 180, 146 + 10));
+    QTest::mouseClick(Lista.get(), Qt::LeftButton, {}, QPoint(w - 180, 54 + 30));
+    EXPECT_EQ(Pagina.Cliques, (std::vector<std::pair<int, int>>{{3, 8}, {1, 2}}));
+    Pagina.EmEnvio.clear();
+    // Hover: the zone is kept and the cursor is the hand.
+    const QPointF sobre(w - 100, 20);
+    QMouseEvent mover(QEvent::MouseMove, sobre, Lista->mapToGlobal(sobre), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Lista.get(), &mover);
+    EXPECT_EQ(Lista->LinhaSobMouse(), 0);
+    EXPECT_EQ(Lista->ZonaSobMouse(), 5);
+    EXPECT_EQ(Lista->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(ListaIfood, PixelsOfABandAndOfASwitch) {
+    Pagina.Cats = {Categoria("a", 2)};
+    Lista->CardapioLido();
+    const int w = 1000, s = w - 202;
+    QImage img = Lista->grab().toImage();
+    EXPECT_EQ(img.pixelColor(600, 30), CorRGB(0xE6F1FA));   // band
+    EXPECT_EQ(img.pixelColor(600, 53), CorRGB(0xBFDCF0));   // its lower line
+    EXPECT_EQ(img.pixelColor(600, 60), QColor(Qt::white));  // card below the band
+    EXPECT_EQ(img.pixelColor(8, 150), CorRGB(0xBFDCF0));    // card border
+    EXPECT_EQ(img.pixelColor(4, 150), QColor(Qt::white));
+    // The item switch: on, then drawn disabled while the item's change is in flight.
+    const int t = 54;
+    EXPECT_EQ(img.pixelColor(s + 4 + 8, t + 21 + 10), CorTrilhoChave(true, false, true));
+    Pagina.EmEnvio = Pagina.Cats[0].Itens[0].Id;
+    img = Lista->grab().toImage();
+    EXPECT_EQ(img.pixelColor(s + 4 + 8, t + 21 + 10), CorTrilhoChave(true, false, false));
+    EXPECT_EQ(img.pixelColor(s + 4 + 8, t + 62 + 21 + 10), CorTrilhoChave(true, false, true));
+}
+
+TEST_F(ListaIfood, ThePanelsPillAndThumb) {
+    QImage img(200, 300, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        DesenharPilulaFoodExtra(p, {10, 10, 110, 34}, QStringLiteral("Ativo"), CorRGB(0xE3F6EC),
+                                CorRGB(0x126B3C), 11, true);
+        // Content 1000 in 300, scrolled to the end: length max(36, 300*292/1000) = 88 (87.6),
+        // top (292 - 88) * 700 / 700 + 4 = 208.
+        DesenharRolagemFoodExtra(p, 200, 300, 700, 1000);
+        DesenharRolagemFoodExtra(p, 100, 300, 0, 300);  // fits: nothing
+    }
+    EXPECT_EQ(img.pixelColor(14, 22), CorRGB(0xE3F6EC));
+    EXPECT_EQ(img.pixelColor(10, 10), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(194, 250), CorRGB(0x7CC3E9));
+    EXPECT_EQ(img.pixelColor(194, 206), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(194, 212), CorRGB(0x7CC3E9));
+    EXPECT_EQ(img.pixelColor(194, 294), CorRGB(0x7CC3E9));
+    EXPECT_EQ(img.pixelColor(194, 297), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(94, 100), QColor(Qt::white));
+
+    QWidget dono;
+    QLabel* rotulo = CriarRotuloFoodExtra(&dono, &dono, 5, 6, 120, 40, 13, true, CorRGB(0x555555));
+    EXPECT_EQ(rotulo->parentWidget(), &dono);
+    EXPECT_EQ(rotulo->geometry(), QRect(5, 6, 120, 40));
+    EXPECT_TRUE(rotulo->wordWrap());
+    EXPECT_EQ(rotulo->font().pixelSize(), 13);
+    EXPECT_TRUE(rotulo->font().bold());
+    TPainel* painel = CriarPainelFoodExtra(&dono, &dono, CorRGB(0xF4F8FB));
+    EXPECT_EQ(painel->Cor(), CorRGB(0xF4F8FB));
+    EXPECT_TRUE(painel->Legenda().isEmpty());
+}
+
+}  // namespace teste_ulistaifood
