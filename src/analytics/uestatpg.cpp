@@ -46,6 +46,15 @@ int LarguraTextoEstat(QPainter& p, const QString& t) {
     return QFontMetrics(p.font()).horizontalAdvance(t);
 }
 
+// Whether a row between topo and baixo has nothing to paint: while measuring (rows have fixed
+// heights) or outside the part of the content the painter is clipped to.
+bool LinhaInvisivel(QPainter& p, int topo, int baixo) {
+    if (MedindoFolha) return true;
+    if (!p.hasClipping()) return false;
+    const QRect r = p.clipBoundingRect().toAlignedRect();
+    return baixo <= r.top() || topo > r.bottom();
+}
+
 QString Dinheiro(double v) {
     return ParaQString(FormatarReaisFolha(v));
 }
@@ -310,18 +319,23 @@ void TFolhaEstat::DesenharTabela(QPainter& p, int x, int largura, int& y,
         else
             UsarFonte(p, 14, col == 0 ? 1 : 0, CorRGB(kTextoForte));
     };
-    // Natural widths: each font is set once per column and every text measured once.
-    std::vector<int> naturais(static_cast<std::size_t>(nc), 0);
-    UsarFonte(p, 11, 1, CorRGB(kTextoSecundario));
-    for (int c = 0; c < nc; ++c)
-        naturais[static_cast<std::size_t>(c)] = LarguraTextoEstat(p, cabecalhos[c].toUpper()) + 32;
-    for (int c = 0; c < nc; ++c) {
-        fonteCelula(c);
-        const QFontMetrics fm(p.font());
-        int& m = naturais[static_cast<std::size_t>(c)];
-        for (const auto& linha : celulas)
-            if (c < static_cast<int>(linha.size()))
-                m = std::max(m, fm.horizontalAdvance(linha[static_cast<std::size_t>(c)]) + 32);
+    // Natural widths: every text is measured once per layout (the painting passes and the
+    // slices painted while scrolling reuse them), each font set once per column.
+    std::vector<int>& naturais = FLargurasTabelas[{x, y}];
+    if (naturais.size() != static_cast<std::size_t>(nc)) {
+        naturais.assign(static_cast<std::size_t>(nc), 0);
+        UsarFonte(p, 11, 1, CorRGB(kTextoSecundario));
+        for (int c = 0; c < nc; ++c)
+            naturais[static_cast<std::size_t>(c)] =
+                LarguraTextoEstat(p, cabecalhos[c].toUpper()) + 32;
+        for (int c = 0; c < nc; ++c) {
+            fonteCelula(c);
+            const QFontMetrics fm(p.font());
+            int& m = naturais[static_cast<std::size_t>(c)];
+            for (const auto& linha : celulas)
+                if (c < static_cast<int>(linha.size()))
+                    m = std::max(m, fm.horizontalAdvance(linha[static_cast<std::size_t>(c)]) + 32);
+        }
     }
     const auto larguras = LargurasColunasEstat(naturais, largura);
     const int linhas = static_cast<int>(celulas.size());
@@ -345,17 +359,27 @@ void TFolhaEstat::DesenharTabela(QPainter& p, int x, int largura, int& y,
         y = fim;
         return;
     }
-    if (!MedindoFolha) {
-        p.setPen(CorRGB(kBorda));
-        for (int i = 0; i < linhas; ++i)
-            p.drawLine(x + 1, y + i * 46, x + largura - 2, y + i * 46);
+    // Rows have a fixed height: only those in view are painted.
+    int primeira = 0;
+    int ultima = -1;
+    if (!LinhaInvisivel(p, y, fim)) {
+        if (p.hasClipping()) {
+            const QRect r = p.clipBoundingRect().toAlignedRect();
+            primeira = std::max(0, (r.top() - y) / 46);
+            ultima = std::min(linhas - 1, (r.bottom() - y) / 46);
+        } else {
+            ultima = linhas - 1;
+        }
     }
+    p.setPen(CorRGB(kBorda));
+    for (int i = primeira; i <= ultima; ++i)
+        p.drawLine(x + 1, y + i * 46, x + largura - 2, y + i * 46);
     cx = x;
-    for (int c = 0; c < nc; ++c) {
+    for (int c = 0; c < nc && ultima >= primeira; ++c) {
         fonteCelula(c);
         const int hc = AlturaLinhaEstat(p);
         const int lc = larguras[static_cast<std::size_t>(c)];
-        for (int i = 0; i < linhas; ++i) {
+        for (int i = primeira; i <= ultima; ++i) {
             const auto& linha = celulas[static_cast<std::size_t>(i)];
             if (c >= static_cast<int>(linha.size())) continue;
             EscreverTextoEsquerda(p, cx + 16, y + i * 46 + (46 - hc) / 2,
@@ -467,6 +491,8 @@ void TFolhaEstat::DesenharConteudo(QPainter& p, int largura, int& altura) {
     const int s = area.Largura;
     const int L = area.Esquerda;
     int y = 24;
+    // A measuring pass of the whole sheet starts a layout: the tables measure their texts again.
+    if (MedindoFolha) FLargurasTabelas.clear();
     if (!MedindoFolha) retanguloProduto = {};
     UsarFonte(p, 26, 2, CorRGB(kTextoForte));
     EscreverTextoEsquerda(p, L, y, QStringLiteral("Estatísticas"));
@@ -903,10 +929,12 @@ void TFolhaEstat::DesenharMovimento(QPainter& p, int x, int& y, int w) {
     const std::size_t mostrar = verMais ? linhas.size() : std::min<std::size_t>(linhas.size(), 10);
     for (std::size_t i = 0; i < mostrar; ++i) {
         const TMovLinha& l = linhas[i];
-        if (!MedindoFolha) {
-            p.setPen(CorRGB(kBorda));
-            p.drawLine(x, y, x + w - 1, y);
+        if (LinhaInvisivel(p, y, y + 40)) {
+            y += 40;
+            continue;
         }
+        p.setPen(CorRGB(kBorda));
+        p.drawLine(x, y, x + w - 1, y);
         UsarFonte(p, 14, 0, CorRGB(kTextoForte));
         EscreverTextoEsquerda(p, x, y + 10, CortarTexto(p, TextoS(l.nome), w - 360));
         UsarFonte(p, 14, 1, CorRGB(kVerde));

@@ -16,7 +16,9 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -154,6 +156,9 @@ private:
     void AoEscolherProduto();
     void DesenharBlocoCartao(QPainter& p, int esquerda, int largura, int& y, bool formasBloco);
     void LinhaRanking(QPainter& p, int x, int w, int y, int posicao, const TLinhaQT& linha);
+
+    // Natural column widths of each table of the current layout, by its top-left corner.
+    std::map<std::pair<int, int>, std::vector<int>> FLargurasTabelas;
 };
 
 // The drawer's sheet: the best sellers of the selected category.
