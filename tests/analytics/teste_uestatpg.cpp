@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -276,6 +277,16 @@ TEST_F(PaginaEstat, ProductChoiceFollowsItsSection) {
     f.DefinirRolagem(300);
     EXPECT_EQ(f.painelProduto->y(), f.retanguloProduto.Topo - f.Rolagem());
     EXPECT_EQ(f.painelProduto->width(), f.retanguloProduto.Largura());
+
+    // Picking a product: the sellers table follows it (p1 has no sellers, p2 one row).
+    Pintar(f);
+    const int comVendedor = f.AlturaConteudo();
+    f.comboProduto->DefinirIndice(0);
+    f.comboProduto->AoMudar(f.comboProduto);
+    EXPECT_EQ(f.ProdutoAtual(), "p1");
+    Pintar(f);
+    EXPECT_EQ(f.AlturaConteudo(), comVendedor - 46 - 42 + 130);
+    EXPECT_EQ(f.comboProduto->ItemIndex(), 0);
 }
 
 TEST_F(PaginaEstat, MonthArrowsAndDrill) {
@@ -379,6 +390,95 @@ TEST_F(PaginaEstat, DayArrowsMovementListAndNotice) {
     Pintar(f);
     EXPECT_LT(f.AlturaConteudo(), comAviso);
     EXPECT_EQ(f.MedirAltura(), f.AlturaConteudo());
+}
+
+TEST_F(PaginaEstat, EveryBlockMeasuresAsItPaints) {
+    TFolhaEstat f;
+    f.Carregar();
+    f.formas.formas = {{"Pix", 2, 20}, {"Dinheiro", 1, 10}};
+    f.formas.dias = {{"2026-05-02", {20, 0.004}}, {"2026-05-03", {5}}, {"2026-05-04", {0, -0.003}}};
+    f.formasCarregadas = true;
+    f.erroFormas = "Falhou";
+    f.movimento.linhas.assign(12, TMovLinha{"P", 2.5, 1, -3});
+    f.movimentoCarregado = true;
+    f.verMais = true;
+    TBarrasEst barras(5);
+    barras[2].total = 7;
+    TGrade grade = {{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c")}};
+    QImage imagem(1000, 3000, QImage::Format_RGB32);
+    QPainter p(&imagem);
+    // Each block from y = 10, painted and then measured.
+    const std::vector<std::function<void(int&)>> blocos = {
+        [&](int& y) { f.DesenharFormas(p, 20, y, 900); },
+        [&](int& y) { f.DesenharMovimento(p, 20, y, 900); },
+        [&](int& y) {
+            f.DesenharCartoes(p, 20, 900, y, {"A", "B", "C"}, {"1", "2", "3"},
+                              {"nota longa que quebra em mais de uma linha", "", ""},
+                              {true, false, false}, true, true);
+        },
+        [&](int& y) {
+            f.DesenharTabela(p, 20, 600, y, {"X", "Y"}, grade, 1, "vazio");
+        },
+        [&](int& y) {
+            f.DesenharTabela(p, 20, 600, y, {"X", "Y"}, {}, -1, "vazio");
+        },
+        [&](int& y) {
+            f.DesenharPilulas(p, 20, y, {"Hoje", "Total"}, 1, 100);
+        },
+        [&](int& y) { f.DesenharBarras(p, 20, 600, y, barras); },
+        [&](int& y) {
+            f.DesenharSecao(p, 20, 900, y, "Seção", [&](QPainter& c, int x, int w, int& yy) {
+                f.DesenharBarras(c, x, w, yy, barras);
+            });
+        },
+    };
+    for (int forma : {-1, 0, 1}) {
+        f.formaSelecionada = forma;
+        for (std::size_t i = 0; i < blocos.size(); ++i) {
+            int pintado = 10;
+            blocos[i](pintado);
+            int medido = 10;
+            {
+                TMedicaoFolha medir;
+                blocos[i](medido);
+            }
+            EXPECT_EQ(medido, pintado) << "bloco " << i << " forma " << forma;
+            EXPECT_FALSE(MedindoFolha);
+        }
+    }
+
+    // The drill: Pix shows one day; Dinheiro's days are all 0.004 or less in size.
+    const auto alturaFormas = [&](int forma) {
+        f.formaSelecionada = forma;
+        int y = 0;
+        f.DesenharFormas(p, 20, y, 900);
+        return y;
+    };
+    const int sem = alturaFormas(-1);
+    EXPECT_EQ(alturaFormas(0), sem + 14 + 28 + 32);
+    EXPECT_EQ(alturaFormas(1), sem + 14 + 28 + 24);  // "Nada nessa forma no mês."
+
+    // Sizes the pieces give: a table without rows is 130 high; pills 50; bars 180.
+    int y = 0;
+    f.DesenharTabela(p, 0, 600, y, {"X"}, {}, -1, "vazio");
+    EXPECT_EQ(y, 130);
+    y = 0;
+    f.DesenharPilulas(p, 0, y, {"Hoje"}, 0, 100);
+    EXPECT_EQ(y, 50);
+    y = 0;
+    f.DesenharBarras(p, 0, 600, y, {});
+    EXPECT_EQ(y, 180);
+}
+
+TEST_F(PaginaEstat, DrawerSheetListsTheCategorysProducts) {
+    TFolhaEstat f;
+    f.Carregar();
+    f.folhaCategoria->resize(460, 600);
+    EXPECT_EQ(f.folhaCategoria->MedirAltura(), 18);  // nothing selected
+    f.Clicar(1000);
+    EXPECT_EQ(f.folhaCategoria->MedirAltura(), 74 + 48 + 8);  // one product
+    f.Clicar(1001);
+    EXPECT_EQ(f.folhaCategoria->MedirAltura(), 74 + 70);  // "Sem itens no período."
 }
 
 TEST_F(PaginaEstat, OneLoadPerShow) {
