@@ -1,5 +1,6 @@
 #include "shell/upaginas.h"
 
+#include "analytics/uestatpg.h"
 #include "products/upaginaprodutos.h"
 #include "sales/uvendaspg.h"
 #include "widgets/udesenho.h"
@@ -14,6 +15,10 @@ namespace upaginas {
 
 TPagina* CriarProvisoria(int indice, QWidget* pai, const TServicosPagina& servicos) {
     return new TPaginaProvisoria(indice, servicos, pai);
+}
+
+TPagina* CriarEstat(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaEstat(pai);
 }
 
 TPagina* CriarProdutos(int, QWidget* pai, const TServicosPagina&) {
@@ -73,7 +78,7 @@ constexpr TDescricaoPagina kTabela[] = {
      CriarProvisoria},
     {pgEstat, Pagina, "Estatísticas",  //
      9, 13, 1, Cadastro,               //
-     2, 0, "como a loja está indo", 0x2E9CDB, nullptr, true, CriarProvisoria},
+     2, 0, "como a loja está indo", 0x2E9CDB, nullptr, true, CriarEstat},
     {pgCurvaAbc, Pagina, "Curva ABC",  //
      10, 14, 1, Cadastro,              //
      2, 1, "o que mais vende", 0x2E9CDB, nullptr, true, CriarProvisoria},

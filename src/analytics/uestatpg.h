@@ -1,0 +1,199 @@
+#pragma once
+
+// The statistics page: one long hand-drawn sheet with the shop's sales figures, the month's
+// takings per payment form, the day's stock movement and ten titled sections, a product
+// choice floating over its section and a category drawer. The drawing pieces (section card,
+// figure cards, table, pills, bars, arrow button) are shared with the ABC page; their
+// geometry comes from the pure functions below, so it is tested without painting.
+
+#include "analytics/uestat.h"
+#include "core/udatahora.h"
+#include "widgets/udesenho.h"
+#include "widgets/ufolha.h"
+#include "widgets/upagina.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+namespace ov {
+
+class TComboModerno;
+class TPainel;
+class TPainelLateral;
+
+// Cells of a table: rows of texts, one per column.
+using TGrade = std::vector<std::vector<QString>>;
+
+// The content column of the sheet at width w: its left edge and width.
+struct TAreaEstat {
+    int Esquerda = 0;
+    int Largura = 0;
+};
+TAreaEstat AreaConteudoEstat(int larguraFolha);
+
+// Figure-card grid: the columns for n cards in that width, and card i's rectangle when cards
+// are alturaCartao high (a card of the last column ends at x + largura).
+int ColunasCartoesEstat(int largura, int n);
+std::vector<TRetangulo> RetangulosCartoesEstat(int x, int largura, int y, int n, int alturaCartao);
+// Height the grid takes (without the gap after it).
+int AlturaGradeCartoesEstat(int n, int colunas, int alturaCartao);
+
+// Column widths of a table from the natural widths (text + 32) and the available width.
+std::vector<int> LargurasColunasEstat(const std::vector<int>& naturais, int largura);
+// Height of a table with that many rows (130 when empty).
+int AlturaTabelaEstat(int linhas);
+
+// Bar chart: bar i's rectangle (top at baseline - height, bottom at baseline) and its slot.
+struct TGeometriaBarra {
+    TRetangulo Barra;
+    int CentroSlot = 0;
+};
+std::vector<TGeometriaBarra> GeometriaBarrasEstat(int x, int largura, int y,
+                                                  const TBarrasEst& barras);
+
+// Pill width for a caption of that text width.
+inline int LarguraPilulaEstat(int larguraTexto) {
+    return larguraTexto + 34;
+}
+
+// Small routines of the pieces.
+QColor CorDestaque();
+QString TextoNomeTotal(const TNomeTotal& n);
+// A quantity with a fraction as FormatarDecimal with up to 3 decimals; a whole quantity as
+// its plain digits.
+std::string FormatarQuantidadeMov(double valor);
+// The day label of the movement block: "Hoje", "Ontem" or "dd/mm/yyyy".
+QString RotuloDiaMov(TDateTime dia, TDateTime hoje);
+// The caption of the movement list's pill for that many rows.
+QString TextoVerMais(int linhas, bool verMais);
+// "Maio de 2026" for a date in May 2026.
+QString TextoMesAno(TDateTime data, bool minusculo = false);
+
+// Round arrow button (nothing while measuring; no click target).
+void DesenharBotaoSeta(QPainter& p, const TRetangulo& r, bool paraEsquerda, bool desabilitado);
+
+class TFolhaCat;
+
+// The sheet of the statistics page, with its state, loads and click targets.
+class TFolhaEstat : public TFolha {
+    Q_OBJECT
+public:
+    explicit TFolhaEstat(QWidget* pai = nullptr);
+    ~TFolhaEstat() override;
+
+    using TConteudo = std::function<void(QPainter&, int x, int w, int& y)>;
+
+    // Drawing pieces (in content coordinates, advancing y).
+    void DesenharSecao(QPainter& p, int x, int largura, int& y, const QString& titulo,
+                       const TConteudo& conteudo);
+    void DesenharCartoes(QPainter& p, int x, int largura, int& y, const QStringList& rotulos,
+                         const QStringList& valores, const QStringList& notas,
+                         const std::vector<bool>& destaques, bool compacto, bool comBorda);
+    void DesenharTabela(QPainter& p, int x, int largura, int& y, const QStringList& cabecalhos,
+                        const TGrade& celulas, int colunaDestaque, const QString& vazio);
+    void DesenharPilulas(QPainter& p, int x, int& y, const QStringList& legendas, int selecionada,
+                         int primeiroId);
+    void DesenharBarras(QPainter& p, int x, int largura, int& y, const TBarrasEst& barras);
+    void DesenharFormas(QPainter& p, int x, int& y, int largura);
+    void DesenharMovimento(QPainter& p, int x, int& y, int largura);
+
+    void Carregar();
+    void CarregarFormas();
+    void CarregarMovimento();
+    void DefinirDiaMovimento(TDateTime data);
+    void AbrirCategoria(int indice);
+    std::string ProdutoAtual() const;
+    bool FecharPainel();
+    void Reajustar();
+    void Clicar(int id) { AoClicarAlvo(id); }
+    void LinhaRankingPublica(QPainter& p, int x, int w, int y, int posicao, const TLinhaQT& l) {
+        LinhaRanking(p, x, w, y, posicao, l);
+    }
+
+    // State (read by tests and by the drawer's sheet).
+    TEstat estat;
+    TMovDia movimento;
+    TFormasMes formas;
+    bool formasCarregadas = false;
+    std::string erroFormas;
+    TDateTime mesFormas = 0;
+    int formaSelecionada = -1;
+    bool carregado = false;
+    bool movimentoCarregado = false;
+    bool verMais = false;
+    std::string erro;
+    std::string erroMovimento;
+    TDateTime diaMovimento = 0;
+    int periodoMaisVendidos = 1;
+    int periodoLucro = 1;
+    int periodoComissoes = 0;
+    int categoriaSelecionada = -1;
+    QString nomeCategoria;
+    TPainelLateral* painelCategoria = nullptr;
+    TFolhaCat* folhaCategoria = nullptr;
+    std::string produtoEscolhido;
+    TPainel* painelProduto = nullptr;
+    TComboModerno* comboProduto = nullptr;
+    QWidget* ancoraCalendario = nullptr;
+    TRetangulo retanguloProduto;
+    TRetangulo retanguloData;
+
+protected:
+    void DesenharConteudo(QPainter& canvas, int largura, int& altura) override;
+    void AoClicarAlvo(int id) override;
+    void AoMudarRolagem() override;
+
+private:
+    void AoEscolherProduto();
+    void DesenharBlocoCartao(QPainter& p, int esquerda, int largura, int& y, bool formasBloco);
+    void LinhaRanking(QPainter& p, int x, int w, int y, int posicao, const TLinhaQT& linha);
+
+    // Natural column widths of each table of the current layout, by its top-left corner.
+    std::map<std::pair<int, int>, std::vector<int>> FLargurasTabelas;
+};
+
+// The drawer's sheet: the best sellers of the selected category.
+class TFolhaCat : public TFolha {
+    Q_OBJECT
+public:
+    TFolhaCat(TFolhaEstat* pagina, QWidget* pai = nullptr);
+
+protected:
+    void DesenharConteudo(QPainter& canvas, int largura, int& altura) override;
+
+private:
+    TFolhaEstat* FPagina;
+};
+
+// The page the main window hosts: the sheet filling it, under the page protocol.
+class TPaginaEstat : public TPagina {
+    Q_OBJECT
+public:
+    explicit TPaginaEstat(QWidget* pai = nullptr);
+
+    TFolhaEstat* Folha() const { return FFolha; }
+
+    void Ativar() override;
+    void Recarregar() override;
+    bool FecharPainel() override;
+    void Reajustar() override;
+    void MostrarCenaDemo(int cena) override;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    TFolhaEstat* FFolha;
+    bool FAcabouDeCarregar = false;  // Ativar loaded: the reload right after it is skipped
+};
+
+}  // namespace ov

@@ -1,0 +1,507 @@
+// The statistics page: the geometry of its drawing pieces, its click targets, loads and
+// navigation over the loopback stand-in, on the offscreen platform.
+#include "ambiente.h"
+#include "analytics/uestatpg.h"
+#include "backend_teste.h"
+#include "core/uapi.h"
+#include "core/udatahora.h"
+#include "widgets/ucombo.h"
+#include "widgets/upainel.h"
+#include "widgets/upainellateral.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace teste_uestatpg {
+
+using namespace ov;
+using namespace ov::teste;
+
+const std::string kCaminhoEstat = "/api/pdv/estatisticas";
+
+TEST(GeometriaEstat, ContentColumnCardsTablesAndBars) {
+    const struct {
+        int W, Largura, Esquerda;
+    } areas[] = {{560, 512, 24}, {600, 536, 32}, {1400, 1036, 182}};
+    for (const auto& a : areas) {
+        const TAreaEstat r = AreaConteudoEstat(a.W);
+        EXPECT_EQ(r.Largura, a.Largura) << a.W;
+        EXPECT_EQ(r.Esquerda, a.Esquerda) << a.W;
+    }
+
+    const auto tres = RetangulosCartoesEstat(10, 500, 0, 3, 100);
+    ASSERT_EQ(tres.size(), 3u);
+    EXPECT_EQ(ColunasCartoesEstat(500, 3), 2);
+    EXPECT_EQ(tres[0], (TRetangulo{10, 0, 253, 100}));
+    EXPECT_EQ(tres[1].Direita, 510);
+    EXPECT_EQ(tres[1].Topo, 0);
+    EXPECT_EQ(tres[2], (TRetangulo{10, 114, 253, 214}));
+    EXPECT_EQ(AlturaGradeCartoesEstat(3, 2, 100), 214);
+    const auto um = RetangulosCartoesEstat(10, 500, 0, 1, 100);
+    ASSERT_EQ(um.size(), 1u);
+    EXPECT_EQ(um[0], (TRetangulo{10, 0, 510, 100}));
+
+    const struct {
+        std::vector<int> Naturais;
+        int Largura;
+        std::vector<int> Esperado;
+    } tabelas[] = {
+        {{500, 200, 200}, 600, {200, 200, 200}},
+        {{350, 300, 250}, 600, {120, 300, 250}},  // never below 120
+        {{100, 100}, 300, {150, 150}},
+        {{}, 300, {}},
+    };
+    for (const auto& t : tabelas)
+        EXPECT_EQ(LargurasColunasEstat(t.Naturais, t.Largura), t.Esperado);
+    EXPECT_EQ(AlturaTabelaEstat(0), 130);
+    EXPECT_EQ(AlturaTabelaEstat(2), 134);
+
+    TBarrasEst trinta(30);
+    trinta[3].total = 50;
+    const auto g = GeometriaBarrasEstat(0, 600, 0, trinta);
+    ASSERT_EQ(g.size(), 30u);
+    EXPECT_EQ(g[0].Barra.Largura(), 10);
+    EXPECT_EQ(g[1].Barra.Esquerda, 20);
+    EXPECT_EQ(g[3].Barra.Altura(), 142);
+    EXPECT_EQ(g[0].Barra.Altura(), 6);
+    const auto zeros = GeometriaBarrasEstat(0, 600, 0, TBarrasEst(7));
+    for (const auto& b : zeros)
+        EXPECT_EQ(b.Barra.Altura(), 6);
+    EXPECT_EQ(LarguraPilulaEstat(40), 74);
+}
+
+TEST(GeometriaEstat, QuantitiesMonthsAndDayLabels) {
+    const struct {
+        double Valor;
+        const char* Texto;
+    } quantidades[] = {{2.5, "2,5"},   {1234.5, "1.234,5"}, {3, "3"},
+                       {1234, "1234"}, {-4, "-4"},          {0.1234, "0,123"}};
+    for (const auto& q : quantidades)
+        EXPECT_EQ(FormatarQuantidadeMov(q.Valor), q.Texto);
+
+    TDateTime maio = 0;
+    ASSERT_TRUE(CodificarData(2026, 5, 14, maio));
+    EXPECT_EQ(TextoMesAno(maio), QStringLiteral("Maio de 2026"));
+    EXPECT_EQ(TextoMesAno(maio, true), QStringLiteral("maio de 2026"));
+    EXPECT_EQ(RotuloDiaMov(maio, maio), QStringLiteral("Hoje"));
+    EXPECT_EQ((QStringLiteral("Entrou ") + RotuloDiaMov(maio - 1, maio)).toUpper(),
+              QStringLiteral("ENTROU ONTEM"));
+    EXPECT_EQ(RotuloDiaMov(maio - 12, maio), QStringLiteral("02/05/2026"));
+    EXPECT_EQ(TextoVerMais(25, false), QStringLiteral("Ver mais (15)"));
+    EXPECT_EQ(TextoVerMais(25, true), QStringLiteral("Ver menos"));
+    TNomeTotal n;
+    EXPECT_EQ(TextoNomeTotal(n), QStringLiteral("—"));
+    n.tem = true;
+    n.nome = "Ana";
+    EXPECT_EQ(TextoNomeTotal(n), QStringLiteral("Ana"));
+}
+
+// The stand-in answers each action from what the test set; it counts the requests per action.
+class PaginaEstat : public TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        GarantirAplicacao();
+        DefinirTokenAcesso("t1");
+        Site->ResponderCom("POST", kCaminhoEstat, [this](const TRequisicaoRecebida& r) {
+            std::lock_guard<std::mutex> trava(FTrava);
+            std::string acao = "carregar";
+            if (r.Corpo.find("\"movimento\"") != std::string::npos) acao = "movimento";
+            if (r.Corpo.find("\"formas\"") != std::string::npos) acao = "formas";
+            Corpos.push_back(r.Corpo);
+            ++Contagem[acao];
+            const auto& [status, corpo] = Respostas[acao];
+            return Resposta(status, corpo);
+        });
+        Definir("carregar", 200, R"({"ok":true,"painel":)" + PainelPadrao() + "}");
+        Definir("movimento", 200, R"({"ok":true,"entradaLigada":true,"linhas":[]})");
+        Definir("formas", 200, R"({"ok":true,"total":0,"formas":[],"dias":[]})");
+    }
+
+    static std::string PainelPadrao() {
+        return R"({
+            "maisVendidos":{"month":[{"produtoId":"p2","nome":"Leite","quantidade":"3","total":9}]},
+            "categorias":{
+                "month":[{"id":"c1","nome":"Padaria","quantidade":"3","total":30,
+                          "produtos":[{"produtoId":"p1","nome":"Pão","quantidade":"2","total":20}]},
+                         {"id":"c2","nome":"Frios","quantidade":"1","total":10}],
+                "year":[{"id":"c3","nome":"Padaria","quantidade":"1","total":5},
+                        {"id":"c4","nome":"Padaria","quantidade":"9","total":50,
+                         "produtos":[{"produtoId":"p1","nome":"Pão","quantidade":"9","total":50}]}]
+            },
+            "produtos":[{"produtoId":"p1","nome":"Pão","x":"4"},{"produtoId":"p2","nome":"Leite","x":"1"}],
+            "vendedoresPorProduto":{"p2":[{"nome":"Ana","quantidade":"3","total":9}]}
+        })";
+    }
+
+    void Definir(const std::string& acao, int status, const std::string& corpo) {
+        std::lock_guard<std::mutex> trava(FTrava);
+        Respostas[acao] = {status, corpo};
+    }
+    int Quantas(const std::string& acao) {
+        std::lock_guard<std::mutex> trava(FTrava);
+        return Contagem[acao];
+    }
+    std::string UltimoCorpo() {
+        std::lock_guard<std::mutex> trava(FTrava);
+        return Corpos.empty() ? std::string() : Corpos.back();
+    }
+    void Zerar() {
+        std::lock_guard<std::mutex> trava(FTrava);
+        Contagem.clear();
+        Corpos.clear();
+    }
+
+    // Lays the sheet out and paints it (the click targets are recorded while painting).
+    static void Pintar(TFolhaEstat& f) {
+        if (f.width() != 1000) f.resize(1000, 800);
+        (void)f.grab();
+    }
+    static std::set<int> Alvos(const TFolhaEstat& f) {
+        std::set<int> r;
+        for (int i = 0; i < f.QtdAlvos(); ++i)
+            r.insert(f.Alvo(i).Id);
+        return r;
+    }
+
+    std::map<std::string, std::pair<int, std::string>> Respostas;
+    std::map<std::string, int> Contagem;
+    std::vector<std::string> Corpos;
+
+private:
+    std::mutex FTrava;
+};
+
+TEST_F(PaginaEstat, FailedFirstLoadShowsRetryAndProductChoiceHidden) {
+    Definir("carregar", 500, R"({"error":"x"})");
+    TFolhaEstat f;
+    f.Carregar();
+    Pintar(f);
+    EXPECT_FALSE(f.carregado);
+    EXPECT_FALSE(f.erro.empty());
+    EXPECT_EQ(Alvos(f), (std::set<int>{300}));
+    EXPECT_TRUE(f.painelProduto->isHidden());
+    // The failed movement load says nothing about the entry record.
+    EXPECT_TRUE(f.movimentoCarregado);
+
+    Definir("carregar", 200, R"({"ok":true,"painel":)" + PainelPadrao() + "}");
+    f.Clicar(300);
+    Pintar(f);
+    EXPECT_TRUE(f.carregado);
+    EXPECT_TRUE(f.erro.empty());
+    EXPECT_FALSE(f.painelProduto->isHidden());
+    EXPECT_EQ(f.comboProduto->Items.Count(), 2);
+    EXPECT_EQ(f.ProdutoAtual(), "p2");
+    EXPECT_EQ(f.comboProduto->ItemIndex(), 1);
+
+    // A reload that fails keeps the figures and shows no message.
+    Definir("carregar", 500, R"({"error":"x"})");
+    Zerar();
+    f.Carregar();
+    EXPECT_TRUE(f.carregado);
+    EXPECT_FALSE(f.erro.empty());
+    EXPECT_EQ(f.estat.produtos.size(), 2u);
+    EXPECT_EQ(Quantas("formas"), 1);
+    EXPECT_EQ(Quantas("movimento"), 1);
+    Pintar(f);
+    EXPECT_FALSE(Alvos(f).count(300));
+}
+
+TEST_F(PaginaEstat, TargetsAndInertIds) {
+    TFolhaEstat f;
+    f.Carregar();
+    Pintar(f);
+    const auto alvos = Alvos(f);
+    for (int id :
+         {100, 101, 102, 103, 110, 111, 112, 113, 120, 121, 122, 200, 201, 202, 210, 1000, 1001})
+        EXPECT_TRUE(alvos.count(id)) << id;
+    for (int id : {203, 211, 204, 300, 400})
+        EXPECT_FALSE(alvos.count(id)) << id;
+
+    // The measured height equals the painted one.
+    EXPECT_EQ(f.MedirAltura(), f.AlturaConteudo());
+
+    Zerar();
+    const int per = f.periodoMaisVendidos;
+    for (int id : {0, 99, 104, 109, 114, 119, 123, 199, 205, 209, 212, 301, 399, 500, 999, 101000})
+        f.Clicar(id);
+    EXPECT_EQ(f.periodoMaisVendidos, per);
+    EXPECT_EQ(f.periodoLucro, 1);
+    EXPECT_EQ(f.periodoComissoes, 0);
+    EXPECT_FALSE(f.painelCategoria->EstaAberto());
+    EXPECT_EQ(Quantas("carregar") + Quantas("formas") + Quantas("movimento"), 0);
+
+    f.Clicar(112);
+    f.Clicar(122);
+    EXPECT_EQ(f.periodoLucro, 2);
+    EXPECT_EQ(f.periodoComissoes, 2);
+}
+
+TEST_F(PaginaEstat, YearPillKeepsOrClosesTheDrawer) {
+    TFolhaEstat f;
+    f.Carregar();
+    f.Clicar(1000);
+    ASSERT_TRUE(f.painelCategoria->EstaAberto());
+    EXPECT_EQ(f.nomeCategoria, QStringLiteral("Padaria"));
+    f.Clicar(102);  // "Este ano": two categories named Padaria, the last one wins
+    EXPECT_TRUE(f.painelCategoria->EstaAberto());
+    EXPECT_EQ(f.categoriaSelecionada, 1);
+    EXPECT_EQ(f.FecharPainel(), true);
+    EXPECT_EQ(f.FecharPainel(), false);
+
+    f.Clicar(101);
+    f.Clicar(1001);  // Frios: no sales this year
+    ASSERT_TRUE(f.painelCategoria->EstaAberto());
+    f.Clicar(102);
+    EXPECT_FALSE(f.painelCategoria->EstaAberto());
+    f.Clicar(1005);  // beyond the rows
+    EXPECT_FALSE(f.painelCategoria->EstaAberto());
+}
+
+TEST_F(PaginaEstat, ProductChoiceFollowsItsSection) {
+    TFolhaEstat f;
+    f.Carregar();
+    Pintar(f);
+    ASSERT_GT(f.retanguloProduto.Altura(), 0);
+    EXPECT_EQ(f.painelProduto->y(), f.retanguloProduto.Topo);
+    f.DefinirRolagem(300);
+    EXPECT_EQ(f.painelProduto->y(), f.retanguloProduto.Topo - f.Rolagem());
+    EXPECT_EQ(f.painelProduto->width(), f.retanguloProduto.Largura());
+
+    // Picking a product: the sellers table follows it (p1 has no sellers, p2 one row).
+    Pintar(f);
+    const int comVendedor = f.AlturaConteudo();
+    f.comboProduto->DefinirIndice(0);
+    f.comboProduto->AoMudar(f.comboProduto);
+    EXPECT_EQ(f.ProdutoAtual(), "p1");
+    Pintar(f);
+    EXPECT_EQ(f.AlturaConteudo(), comVendedor - 46 - 42 + 130);
+    EXPECT_EQ(f.comboProduto->ItemIndex(), 0);
+}
+
+TEST_F(PaginaEstat, MonthArrowsAndDrill) {
+    const TDateTime hoje = ObterHojeServidor();
+    const TDataHoraCivil c = DecodificarDataHora(hoje);
+    Definir("formas", 200, R"({"ok":true,"total":30,
+        "formas":[{"forma":"Pix","qtd":2,"total":20},{"forma":"Dinheiro","qtd":1,"total":10}],
+        "dias":[{"dia":"2026-05-02","valores":{"Pix":20,"Dinheiro":0.004}},
+                {"dia":"2026-05-03","valores":{"Dinheiro":10}}]})");
+    TFolhaEstat f;
+    f.Carregar();
+    Pintar(f);
+    EXPECT_FALSE(Alvos(f).count(211));
+    Zerar();
+    f.Clicar(211);  // at its limit
+    EXPECT_EQ(Quantas("formas"), 0);
+
+    f.Clicar(210);
+    EXPECT_EQ(Quantas("formas"), 1);
+    const int anterior = c.Mes == 1 ? 12 : c.Mes - 1;
+    const int anoAnterior = c.Mes == 1 ? c.Ano - 1 : c.Ano;
+    char mes[32];
+    std::snprintf(mes, sizeof mes, "%04d-%02d", anoAnterior, anterior);
+    EXPECT_EQ(UltimoCorpo(), std::string(R"({"acao":"formas","mes":")") + mes + "\"}");
+    Pintar(f);
+    EXPECT_TRUE(Alvos(f).count(211));
+    EXPECT_TRUE(Alvos(f).count(400));
+    EXPECT_TRUE(Alvos(f).count(401));
+    f.Clicar(211);
+    EXPECT_EQ(Quantas("formas"), 2);
+    std::snprintf(mes, sizeof mes, "%04d-%02d", c.Ano, c.Mes);
+    EXPECT_EQ(UltimoCorpo(), std::string(R"({"acao":"formas","mes":")") + mes + "\"}");
+
+    // The drill opens, moves and closes; a height check covers the hidden 0.004.
+    Pintar(f);
+    const int semDrill = f.AlturaConteudo();
+    f.Clicar(401);
+    EXPECT_EQ(f.formaSelecionada, 1);
+    Pintar(f);
+    const int comDinheiro = f.AlturaConteudo();
+    f.Clicar(400);
+    EXPECT_EQ(f.formaSelecionada, 0);
+    Pintar(f);
+    EXPECT_EQ(f.AlturaConteudo(), comDinheiro);  // one day shown in each
+    EXPECT_EQ(comDinheiro, semDrill + 14 + 28 + 32);
+    f.Clicar(400);
+    EXPECT_EQ(f.formaSelecionada, -1);
+    Pintar(f);
+    EXPECT_EQ(f.AlturaConteudo(), semDrill);
+    EXPECT_EQ(f.MedirAltura(), semDrill);
+}
+
+TEST_F(PaginaEstat, DayArrowsMovementListAndNotice) {
+    std::string linhas;
+    for (int i = 0; i < 25; ++i)
+        linhas += std::string(i ? "," : "") + R"({"nome":"P)" + std::to_string(i) +
+                  R"(","entrou":2.5,"saiu":1,"estoque":3})";
+    Definir("movimento", 200, R"({"ok":true,"entradaLigada":true,"linhas":[)" + linhas + "]}");
+    TFolhaEstat f;
+    f.Carregar();
+    Pintar(f);
+    EXPECT_TRUE(Alvos(f).count(204));
+    EXPECT_FALSE(Alvos(f).count(203));
+    const int recolhida = f.AlturaConteudo();
+    f.Clicar(204);
+    EXPECT_TRUE(f.verMais);
+    Pintar(f);
+    EXPECT_EQ(f.AlturaConteudo(), recolhida + 15 * 40);
+
+    Zerar();
+    f.Clicar(203);  // today: nothing
+    EXPECT_EQ(Quantas("movimento"), 0);
+    f.Clicar(200);
+    EXPECT_EQ(Quantas("movimento"), 1);
+    EXPECT_FALSE(f.verMais);  // a day change collapses the list
+    EXPECT_EQ(UltimoCorpo(), R"({"acao":"movimento","dia":")" +
+                                 FormatarDataHora(SoData(ObterHojeServidor()) - 1, "yyyy-mm-dd") +
+                                 "\"}");
+    Pintar(f);
+    EXPECT_TRUE(Alvos(f).count(203));
+    f.Clicar(203);
+    EXPECT_EQ(Quantas("movimento"), 2);
+    EXPECT_EQ(SoData(f.diaMovimento), SoData(ObterHojeServidor()));
+    f.DefinirDiaMovimento(ObterHojeServidor() + 5);  // a future pick loads today
+    EXPECT_EQ(SoData(f.diaMovimento), SoData(ObterHojeServidor()));
+
+    // Exactly 10 rows: no pill.
+    linhas.clear();
+    for (int i = 0; i < 10; ++i)
+        linhas += std::string(i ? "," : "") + R"({"nome":"P","saiu":1})";
+    Definir("movimento", 200, R"({"ok":true,"entradaLigada":false,"linhas":[)" + linhas + "]}");
+    f.Clicar(201);
+    Pintar(f);
+    EXPECT_FALSE(Alvos(f).count(204));
+    const int comAviso = f.AlturaConteudo();
+
+    // A failed load: the notice does not show (only the error line).
+    Definir("movimento", 500, R"({"error":"x"})");
+    f.CarregarMovimento();
+    EXPECT_FALSE(f.erroMovimento.empty());
+    Pintar(f);
+    EXPECT_LT(f.AlturaConteudo(), comAviso);
+    EXPECT_EQ(f.MedirAltura(), f.AlturaConteudo());
+}
+
+TEST_F(PaginaEstat, EveryBlockMeasuresAsItPaints) {
+    TFolhaEstat f;
+    f.Carregar();
+    f.formas.formas = {{"Pix", 2, 20}, {"Dinheiro", 1, 10}};
+    f.formas.dias = {{"2026-05-02", {20, 0.004}}, {"2026-05-03", {5}}, {"2026-05-04", {0, -0.003}}};
+    f.formasCarregadas = true;
+    f.erroFormas = "Falhou";
+    f.movimento.linhas.assign(12, TMovLinha{"P", 2.5, 1, -3});
+    f.movimentoCarregado = true;
+    f.verMais = true;
+    TBarrasEst barras(5);
+    barras[2].total = 7;
+    TGrade grade = {{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c")}};
+    QImage imagem(1000, 3000, QImage::Format_RGB32);
+    QPainter p(&imagem);
+    // Each block from y = 10, painted and then measured.
+    const std::vector<std::function<void(int&)>> blocos = {
+        [&](int& y) { f.DesenharFormas(p, 20, y, 900); },
+        [&](int& y) { f.DesenharMovimento(p, 20, y, 900); },
+        [&](int& y) {
+            f.DesenharCartoes(p, 20, 900, y, {"A", "B", "C"}, {"1", "2", "3"},
+                              {"nota longa que quebra em mais de uma linha", "", ""},
+                              {true, false, false}, true, true);
+        },
+        [&](int& y) {
+            f.DesenharTabela(p, 20, 600, y, {"X", "Y"}, grade, 1, "vazio");
+        },
+        [&](int& y) {
+            f.DesenharTabela(p, 20, 600, y, {"X", "Y"}, {}, -1, "vazio");
+        },
+        [&](int& y) {
+            f.DesenharPilulas(p, 20, y, {"Hoje", "Total"}, 1, 100);
+        },
+        [&](int& y) { f.DesenharBarras(p, 20, 600, y, barras); },
+        [&](int& y) {
+            f.DesenharSecao(p, 20, 900, y, "Seção", [&](QPainter& c, int x, int w, int& yy) {
+                f.DesenharBarras(c, x, w, yy, barras);
+            });
+        },
+    };
+    for (int forma : {-1, 0, 1}) {
+        f.formaSelecionada = forma;
+        for (std::size_t i = 0; i < blocos.size(); ++i) {
+            int pintado = 10;
+            blocos[i](pintado);
+            int medido = 10;
+            {
+                TMedicaoFolha medir;
+                blocos[i](medido);
+            }
+            EXPECT_EQ(medido, pintado) << "bloco " << i << " forma " << forma;
+            EXPECT_FALSE(MedindoFolha);
+        }
+    }
+
+    // The drill: Pix shows one day; Dinheiro's days are all 0.004 or less in size.
+    const auto alturaFormas = [&](int forma) {
+        f.formaSelecionada = forma;
+        int y = 0;
+        f.DesenharFormas(p, 20, y, 900);
+        return y;
+    };
+    const int sem = alturaFormas(-1);
+    EXPECT_EQ(alturaFormas(0), sem + 14 + 28 + 32);
+    EXPECT_EQ(alturaFormas(1), sem + 14 + 28 + 24);  // "Nada nessa forma no mês."
+
+    // Sizes the pieces give: a table without rows is 130 high; pills 50; bars 180.
+    int y = 0;
+    f.DesenharTabela(p, 0, 600, y, {"X"}, {}, -1, "vazio");
+    EXPECT_EQ(y, 130);
+    y = 0;
+    f.DesenharPilulas(p, 0, y, {"Hoje"}, 0, 100);
+    EXPECT_EQ(y, 50);
+    y = 0;
+    f.DesenharBarras(p, 0, 600, y, {});
+    EXPECT_EQ(y, 180);
+}
+
+TEST_F(PaginaEstat, DrawerSheetListsTheCategorysProducts) {
+    TFolhaEstat f;
+    f.Carregar();
+    f.folhaCategoria->resize(460, 600);
+    EXPECT_EQ(f.folhaCategoria->MedirAltura(), 18);  // nothing selected
+    f.Clicar(1000);
+    EXPECT_EQ(f.folhaCategoria->MedirAltura(), 74 + 48 + 8);  // one product
+    f.Clicar(1001);
+    EXPECT_EQ(f.folhaCategoria->MedirAltura(), 74 + 70);  // "Sem itens no período."
+}
+
+TEST_F(PaginaEstat, OneLoadPerShow) {
+    Definir("carregar", 500, R"({"error":"x"})");
+    TPaginaEstat p;
+    p.resize(900, 700);
+    p.Ativar();
+    p.Recarregar();
+    EXPECT_EQ(Quantas("carregar"), 1);
+    EXPECT_EQ(Quantas("formas"), 1);
+    p.Ativar();  // shown again after a failed load
+    p.Recarregar();
+    EXPECT_EQ(Quantas("carregar"), 2);
+    EXPECT_EQ(Quantas("movimento"), 2);
+    Definir("carregar", 200, R"({"ok":true,"painel":)" + PainelPadrao() + "}");
+    p.Ativar();
+    p.Recarregar();
+    EXPECT_EQ(Quantas("carregar"), 3);
+    p.Ativar();  // loaded: the reload refreshes
+    p.Recarregar();
+    EXPECT_EQ(Quantas("carregar"), 4);
+    p.show();
+    EXPECT_EQ(p.Folha()->geometry(), p.rect());
+}
+
+}  // namespace teste_uestatpg
