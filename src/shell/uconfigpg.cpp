@@ -143,12 +143,10 @@ void MarcarSemAviso(QCheckBox* c, bool marcado) {
 
 }  // namespace uconfigpg
 
-using namespace uconfigpg;
-
 // ---------------------------------------------------------------------------------------------
 // Dialogs
 
-namespace {
+namespace uconfigpg {
 TDialogosConfigurar DialogosPadraoConfigurar() {
     TDialogosConfigurar d;
     d.Confirmar = [](const QString& t, const QString& m, const QString& ok, const QString& c) {
@@ -172,15 +170,15 @@ TDialogosConfigurar DialogosPadraoConfigurar() {
     };
     return d;
 }
-}  // namespace
+}  // namespace uconfigpg
 
 TDialogosConfigurar& DialogosConfigurar() {
-    static TDialogosConfigurar dialogos = DialogosPadraoConfigurar();
+    static TDialogosConfigurar dialogos = uconfigpg::DialogosPadraoConfigurar();
     return dialogos;
 }
 
 void RestaurarDialogosConfigurar() {
-    DialogosConfigurar() = DialogosPadraoConfigurar();
+    DialogosConfigurar() = uconfigpg::DialogosPadraoConfigurar();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -197,7 +195,7 @@ std::vector<QPoint> OrganizarSecoes(int larguraDisponivel, int w, int qtdSecoes,
             pos.emplace_back(x, y);
             x += w + 16;
         }
-        y += kAlturaSecao + 16;
+        y += uconfigpg::kAlturaSecao + 16;
     }
     alturaConteudo = y + 24;
     return pos;
@@ -222,22 +220,25 @@ TBotaoIfoodGeo GeometriaBotaoIfood(bool conectado, int autorizado) {
 }
 
 TLinhaFiscal LinhaCertificado(const TFiscalResumo& r, int anoHoje, int mesHoje, int diaHoje) {
-    if (!r.temCertificado) return {QStringLiteral("Certificado digital: falta subir"), kAmarelo};
-    const QString data = Q(DataIsoParaBr(r.certificadoExpiraEm));
+    if (!r.temCertificado)
+        return {QStringLiteral("Certificado digital: falta subir"), uconfigpg::kAmarelo};
+    const QString data = uconfigpg::Q(DataIsoParaBr(r.certificadoExpiraEm));
     int dias = 999;
     if (r.certificadoExpiraEm.size() >= 10) {
-        const QDate vence = QDate::fromString(Q(r.certificadoExpiraEm.substr(0, 10)), "yyyy-MM-dd");
+        const QDate vence =
+            QDate::fromString(uconfigpg::Q(r.certificadoExpiraEm.substr(0, 10)), "yyyy-MM-dd");
         if (vence.isValid())
             dias = static_cast<int>(QDate(anoHoje, mesHoje, diaHoje).daysTo(vence));
     }
-    if (dias < 0) return {QStringLiteral("Certificado digital: VENCEU em ") + data, kVermelho};
+    if (dias < 0)
+        return {QStringLiteral("Certificado digital: VENCEU em ") + data, uconfigpg::kVermelho};
     return {QStringLiteral("Certificado digital: vence em ") + data,
-            dias >= 30 ? kVerde : kAmarelo};
+            dias >= 30 ? uconfigpg::kVerde : uconfigpg::kAmarelo};
 }
 
 TLinhaFiscal LinhaCsc(const TFiscalResumo& r) {
-    if (r.cscConfigurado) return {QStringLiteral("CSC da Sefaz: configurado"), kVerde};
-    return {QStringLiteral("CSC da Sefaz: falta colocar"), kAmarelo};
+    if (r.cscConfigurado) return {QStringLiteral("CSC da Sefaz: configurado"), uconfigpg::kVerde};
+    return {QStringLiteral("CSC da Sefaz: falta colocar"), uconfigpg::kAmarelo};
 }
 
 std::string ResumoEnvioBalanca(const std::vector<std::string>& avisos, const std::string& hora) {
@@ -286,7 +287,7 @@ TPaginaConfigurar::TPaginaConfigurar(QWidget* pai) : TPagina(pai) {
     setPalette(pal);
     CarregarImpressora();
     CarregarConfigBalanca();
-    FTitulo = NovoRotulo(this, 26, true, Qt::black);
+    FTitulo = uconfigpg::NovoRotulo(this, 26, true, Qt::black);
     FTitulo->setText(QStringLiteral("Configurar"));
     FTitulo->move(32, 22);
     FTitulo->adjustSize();
@@ -312,14 +313,14 @@ TPaginaConfigurar::~TPaginaConfigurar() = default;
 void TPaginaConfigurar::CriarSecoes() {
     QWidget* s = nullptr;
     auto titulo = [&](const QString& t) {
-        QLabel* r = NovoRotulo(s, 19, true, Qt::black);
+        QLabel* r = uconfigpg::NovoRotulo(s, 19, true, Qt::black);
         r->setText(t);
         r->move(20, 16);
         r->adjustSize();
         return r;
     };
     auto descricao = [&](const QString& t, int topo, int altura) {
-        QLabel* r = NovoRotulo(s, 14, false, QColor(0x66, 0x66, 0x66));
+        QLabel* r = uconfigpg::NovoRotulo(s, 14, false, QColor(0x66, 0x66, 0x66));
         r->setText(t);
         r->setWordWrap(true);
         r->setGeometry(20, topo, 320, altura);
@@ -333,24 +334,24 @@ void TPaginaConfigurar::CriarSecoes() {
         return c;
     };
     auto botao = [&](int x, int y, int w, int h, const QString& t, std::function<void()> f) {
-        return CriarBotao(s, x, y, w, h, t, kAzulBotao, Qt::white,
+        return CriarBotao(s, x, y, w, h, t, uconfigpg::kAzulBotao, Qt::white,
                           [f = std::move(f)](TPainel*) { f(); });
     };
     auto cartao = [&](int topo, int altura) {
         auto* c = new TCartaoAviso(s);
         c->setGeometry(20, topo, 320, altura);
-        c->DefinirCorEntorno(kCorSecao);
+        c->DefinirCorEntorno(uconfigpg::kCorSecao);
         c->Esconder();
         return c;
     };
 
     // Printer
-    s = FSecoes[0] = NovaSecao(FConteudo, kCorSecao);
+    s = FSecoes[0] = uconfigpg::NovaSecao(FConteudo, uconfigpg::kCorSecao);
     titulo(QStringLiteral("Impressora de etiquetas"));
     FDescImpressora = descricao(QString(), 44, 20);
-    FPonto = new TPontoCor(s, false);
+    FPonto = new uconfigpg::TPontoCor(s, false);
     FPonto->setGeometry(20, 81, 14, 14);
-    FSituacao = NovoRotulo(s, 15, true, Qt::black);
+    FSituacao = uconfigpg::NovoRotulo(s, 15, true, Qt::black);
     FRotImpressora = CriarRotulo(s, 20, 128, 200, QStringLiteral("Impressora"));
     FComboImpressora = combo(150, {QStringLiteral("Padrão do sistema")});
     FComboImpressora->AoMudar = [this](TComboModerno* c) {
@@ -392,9 +393,10 @@ void TPaginaConfigurar::CriarSecoes() {
                         [this] { ImprimirEtiquetaTeste(); });
     FBotaoLista =
         botao(264, 364, 96, 48, QStringLiteral("Atualizar lista"), [this] { AtualizarLista(); });
-    FCaixaBranca = NovaSecao(s, Qt::white);
+    FCaixaBranca = uconfigpg::NovaSecao(s, Qt::white);
     FCaixaBranca->setGeometry(20, 428, 320, 44);
-    FCaixaCelular = NovaCaixa(FCaixaBranca, QStringLiteral("Imprimir as etiquetas do celular"));
+    FCaixaCelular =
+        uconfigpg::NovaCaixa(FCaixaBranca, QStringLiteral("Imprimir as etiquetas do celular"));
     FCaixaCelular->setGeometry(16, 10, 288, 24);
     connect(FCaixaCelular, &QCheckBox::toggled, this, [this](bool v) {
         if (!FPreenchendo) DefinirImprimirDoCelular(v);
@@ -407,13 +409,13 @@ void TPaginaConfigurar::CriarSecoes() {
                        "EPL. USB sem driver: instale no computador como \"Generic / Text Only\"."));
 
     // Scale
-    s = FSecoes[1] = NovaSecao(FConteudo, kCorSecao);
+    s = FSecoes[1] = uconfigpg::NovaSecao(FConteudo, uconfigpg::kCorSecao);
     titulo(QStringLiteral("Balança"));
     FDescBalanca = descricao(QStringLiteral("Manda para a balança os produtos marcados \"Enviar "
                                             "para a balança\" no cadastro, na pasta que o "
                                             "programa dela lê."),
                              44, 36);
-    FEstadoBalanca = NovoRotulo(s, 14, true, Qt::black);
+    FEstadoBalanca = uconfigpg::NovoRotulo(s, 14, true, Qt::black);
     FEstadoBalanca->setWordWrap(true);
     CriarRotulo(s, 20, 128, 300, QStringLiteral("Modelo da balança"));
     FComboModelo = combo(150, {QStringLiteral("Toledo / Urano (Prix, MGV)")});
@@ -421,15 +423,15 @@ void TPaginaConfigurar::CriarSecoes() {
     FRotPasta = CriarRotulo(s, 20, 204, 320,
                             QStringLiteral("Pasta onde o programa da balança lê o arquivo"));
     FCampoPasta = CriarCampo(s, 20, 226, 216, false);
-    FCampoPasta->setText(Q(PastaBalanca()));
+    FCampoPasta->setText(uconfigpg::Q(PastaBalanca()));
     connect(FCampoPasta, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (FPreenchendo) return;
-        DefinirPastaBalanca(Aparar(t));
+        DefinirPastaBalanca(uconfigpg::Aparar(t));
         SalvarConfigBalanca();
     });
     FBotaoPasta =
         botao(244, 226, 96, 38, QStringLiteral("Escolher…"), [this] { EscolherPastaBalanca(); });
-    FCaixaAuto = NovaCaixa(s, QStringLiteral("Enviar automático quando o preço mudar"));
+    FCaixaAuto = uconfigpg::NovaCaixa(s, QStringLiteral("Enviar automático quando o preço mudar"));
     connect(FCaixaAuto, &QCheckBox::toggled, this, [this](bool v) {
         if (!FPreenchendo) AoMudarAuto(v);
     });
@@ -438,7 +440,7 @@ void TPaginaConfigurar::CriarSecoes() {
     FCartaoBalanca = cartao(424, 118);
 
     // iFood
-    s = FSecoes[2] = NovaSecao(FConteudo, QColor(0xFF, 0xF1, 0xF1));
+    s = FSecoes[2] = uconfigpg::NovaSecao(FConteudo, QColor(0xFF, 0xF1, 0xF1));
     titulo(QStringLiteral("iFood"));
     FEstadoIfood = descricao(QString(), 44, 40);
     FRotIfood = CriarRotulo(
@@ -452,24 +454,24 @@ void TPaginaConfigurar::CriarSecoes() {
     FCartaoIfood = cartao(484, 110);
 
     // Fiscal
-    s = FSecoes[3] = NovaSecao(FConteudo, kCorSecao);
+    s = FSecoes[3] = uconfigpg::NovaSecao(FConteudo, uconfigpg::kCorSecao);
     titulo(QStringLiteral("Fiscal (NFC-e)"));
     FDescFiscal = descricao(QStringLiteral("O certificado digital da loja (o do pendrive) e o CSC "
                                            "da Sefaz. A nota fiscal só sai com os dois."),
                             44, 40);
-    FPontoCert = new TPontoCor(s, true);
+    FPontoCert = new uconfigpg::TPontoCor(s, true);
     FPontoCert->setGeometry(20, 100, 20, 20);
-    FPontoCsc = new TPontoCor(s, true);
+    FPontoCsc = new uconfigpg::TPontoCor(s, true);
     FPontoCsc->setGeometry(20, 134, 20, 20);
-    FRotuloCert = NovoRotulo(s, 15, true, Qt::black);
-    FRotuloCsc = NovoRotulo(s, 15, true, Qt::black);
+    FRotuloCert = uconfigpg::NovoRotulo(s, 15, true, Qt::black);
+    FRotuloCsc = uconfigpg::NovoRotulo(s, 15, true, Qt::black);
     FBotaoCert =
         botao(0, 176, 210, 40, QStringLiteral("Subir certificado"), [this] { SubirCertificado(); });
     FBotaoCsc = botao(0, 176, 170, 40, QStringLiteral("Colocar CSC"), [this] { ColocarCsc(); });
     FCartaoFiscal = cartao(494, 100);
 
     // Card machines
-    s = FSecoes[4] = NovaSecao(FConteudo, kCorSecao);
+    s = FSecoes[4] = uconfigpg::NovaSecao(FConteudo, uconfigpg::kCorSecao);
     titulo(QStringLiteral("Maquininha"));
     FDescMaq = descricao(QStringLiteral("Ligue a maquininha ao caixa: o valor vai sozinho pra ela "
                                         "e a venda só fecha quando o cartão passar."),
@@ -477,9 +479,9 @@ void TPaginaConfigurar::CriarSecoes() {
     const QString nomes[3] = {QStringLiteral("Stone"), QStringLiteral("Mercado Pago"),
                               QStringLiteral("Pix Santander (QR na tela)")};
     for (int j = 0; j < 3; ++j) {
-        FNomeMaq[j] = NovoRotulo(s, 15, true, Qt::black);
+        FNomeMaq[j] = uconfigpg::NovoRotulo(s, 15, true, Qt::black);
         FNomeMaq[j]->setText(nomes[j]);
-        FEstadoMaq[j] = NovoRotulo(s, 13, false, QColor(0x66, 0x66, 0x66));
+        FEstadoMaq[j] = uconfigpg::NovoRotulo(s, 13, false, QColor(0x66, 0x66, 0x66));
         FBotaoMaq[j] = botao(0, 106 + 58 * j, 130, 36, QStringLiteral("Conectar"), [this, j] {
             if (j == 0)
                 ConfigurarStone();
@@ -503,7 +505,7 @@ void TPaginaConfigurar::Ativar() {
         AplicarRaio(FCaixaBranca, 14);
     }
     FPreenchendo = true;
-    MarcarSemAviso(FCaixaCelular, ImprimirDoCelularLigado());
+    uconfigpg::MarcarSemAviso(FCaixaCelular, ImprimirDoCelularLigado());
     FPreenchendo = false;
     CarregarListaImpressoras();
     FComboModo->DefinirIndice(ModoEtiquetaConfigurado());
@@ -515,10 +517,10 @@ void TPaginaConfigurar::Ativar() {
     MostrarEstadoBalanca();
 
     // The backend sections.
-    if (TemChaveLinhaComando("--demo-config-ifood") ||
-        TemChaveLinhaComando("--demo-config-cartoes"))
+    if (uconfigpg::TemChaveLinhaComando("--demo-config-ifood") ||
+        uconfigpg::TemChaveLinhaComando("--demo-config-cartoes"))
         IfoodPodeEditar = true;
-    FDemoCartoes = TemChaveLinhaComando("--demo-config-cartoes");
+    FDemoCartoes = uconfigpg::TemChaveLinhaComando("--demo-config-cartoes");
     // Demo mode never sends: the sections show the sample texts instead.
     const bool exemplo = FDemoCartoes || EmModoDemo();
     FSecoes[3]->setVisible(FDemoCartoes || IfoodPodeEditar);
@@ -528,7 +530,7 @@ void TPaginaConfigurar::Ativar() {
         FFiscalCarregado = CarregarResumoFiscal(FResumoFiscal, erro) || FFiscalCarregado;
         if (!erro.empty())
             FCartaoFiscal->Mostrar(tcErro, QStringLiteral("Não consegui ler a situação fiscal"),
-                                   Q(erro));
+                                   uconfigpg::Q(erro));
         MostrarResumoFiscal();
         std::string aviso;
         TMaqResumo lido;
@@ -536,16 +538,17 @@ void TPaginaConfigurar::Ativar() {
             FResumoMaq = lido;
             FMaquininhasCarregadas = true;
         } else {
-            FCartaoMaq->Mostrar(tcErro, QStringLiteral("Não consegui ler as maquininhas"), Q(erro));
+            FCartaoMaq->Mostrar(tcErro, QStringLiteral("Não consegui ler as maquininhas"),
+                                uconfigpg::Q(erro));
         }
         MostrarMaquininhas();
     } else if (exemplo && (FDemoCartoes || IfoodPodeEditar)) {
         FRotuloCert->setText(QStringLiteral("Certificado digital: vence em 12/03/2027"));
         FRotuloCsc->setText(QStringLiteral("CSC da Sefaz: falta colocar"));
-        FCorCert = kVerde;
-        FCorCsc = kAmarelo;
-        static_cast<TPontoCor*>(FPontoCert)->DefinirCor(FCorCert);
-        static_cast<TPontoCor*>(FPontoCsc)->DefinirCor(FCorCsc);
+        FCorCert = uconfigpg::kVerde;
+        FCorCsc = uconfigpg::kAmarelo;
+        static_cast<uconfigpg::TPontoCor*>(FPontoCert)->DefinirCor(FCorCert);
+        static_cast<uconfigpg::TPontoCor*>(FPontoCsc)->DefinirCor(FCorCsc);
         FCartaoFiscal->Mostrar(
             tcCompacto, QStringLiteral("Como fazer"),
             QStringLiteral("Ponha o pendrive no computador, clique em Subir certificado e escolha "
@@ -561,14 +564,14 @@ void TPaginaConfigurar::Ativar() {
     Reajustar();
     MostrarEstadoIfood();
 
-    if (TemChaveLinhaComando("--demo-avisos")) {
+    if (uconfigpg::TemChaveLinhaComando("--demo-avisos")) {
         FCartaoImpressora->Mostrar(
             tcSucesso, QStringLiteral("Etiqueta de teste enviada"),
             QStringLiteral("Não saiu? Confira o tipo de etiqueta e o papel."));
         FCartaoBalanca->Mostrar(
             tcSucesso, QStringLiteral("12 produtos enviados para a balança"),
-            Q(ResumoEnvioBalanca({"PÃO DE QUEIJO: sem código"},
-                                 FormatarDataHora(ObterAgoraServidor(), "hh:nn"))));
+            uconfigpg::Q(ResumoEnvioBalanca({"PÃO DE QUEIJO: sem código"},
+                                            FormatarDataHora(ObterAgoraServidor(), "hh:nn"))));
     }
     FTimerSituacao->start();
 }
@@ -584,7 +587,7 @@ void TPaginaConfigurar::Reajustar() {
         CalcularLayoutConfigurar(FRolagem->width(), barra, static_cast<int>(visiveis.size()));
     const int c = l.C, d = l.D;
     for (QWidget* s : FSecoes)
-        s->resize(c, kAlturaSecao);
+        s->resize(c, uconfigpg::kAlturaSecao);
     for (QLabel* r : FDescricoes)
         r->resize(d, r->height());
     // printer
@@ -652,10 +655,11 @@ void TPaginaConfigurar::CarregarListaImpressoras() {
     ListarImpressoras(FNomesImpressoras);
     QStringList itens{QStringLiteral("Padrão do sistema")};
     int indice = 0;
-    const QString atual = Q(ImpressoraConfigurada());
+    const QString atual = uconfigpg::Q(ImpressoraConfigurada());
     for (size_t i = 0; i < FNomesImpressoras.size(); ++i) {
-        itens << Q(FNomesImpressoras[i]);
-        if (!atual.isEmpty() && Q(FNomesImpressoras[i]).compare(atual, Qt::CaseInsensitive) == 0)
+        itens << uconfigpg::Q(FNomesImpressoras[i]);
+        if (!atual.isEmpty() &&
+            uconfigpg::Q(FNomesImpressoras[i]).compare(atual, Qt::CaseInsensitive) == 0)
             indice = static_cast<int>(i) + 1;
     }
     FComboImpressora->Items.Assign(itens);
@@ -667,9 +671,9 @@ void TPaginaConfigurar::AtualizarSituacaoImpressora() {
     bool pronta = false;
     std::string mensagem;
     SituacaoImpressora(pronta, mensagem);
-    FSituacao->setText(Q(mensagem));
-    FCorPonto = pronta ? kVerde : kVermelho;
-    static_cast<TPontoCor*>(FPonto)->DefinirCor(FCorPonto);
+    FSituacao->setText(uconfigpg::Q(mensagem));
+    FCorPonto = pronta ? uconfigpg::kVerde : uconfigpg::kVermelho;
+    static_cast<uconfigpg::TPontoCor*>(FPonto)->DefinirCor(FCorPonto);
 }
 
 void TPaginaConfigurar::AjustarLargura() {
@@ -697,7 +701,8 @@ void TPaginaConfigurar::ImprimirEtiquetaTeste() {
             tcSucesso, QStringLiteral("Etiqueta de teste enviada"),
             QStringLiteral("Não saiu? Confira o tipo de etiqueta e o papel."));
     else
-        FCartaoImpressora->Mostrar(tcErro, QStringLiteral("A impressora não imprimiu"), Q(erro));
+        FCartaoImpressora->Mostrar(tcErro, QStringLiteral("A impressora não imprimiu"),
+                                   uconfigpg::Q(erro));
     AtualizarSituacaoImpressora();
 }
 
@@ -721,15 +726,17 @@ void TPaginaConfigurar::MostrarEstadoBalanca() {
     int aguardando = 0;
     QPalette pal = FEstadoBalanca->palette();
     if (CarregarEstadoBalanca(automatico, ultimo, aguardando, erro)) {
-        MarcarSemAviso(FCaixaAuto, automatico);
+        uconfigpg::MarcarSemAviso(FCaixaAuto, automatico);
         pal.setColor(QPalette::WindowText, Qt::black);
-        FEstadoBalanca->setText(QStringLiteral("Última sincronização: ") +
-                                (ultimo.empty() ? QStringLiteral("ainda não enviou") : Q(ultimo)) +
-                                QStringLiteral("   ·   ") + QString::number(aguardando) +
-                                QStringLiteral(" com preço mudado"));
+        FEstadoBalanca->setText(
+            QStringLiteral("Última sincronização: ") +
+            (ultimo.empty() ? QStringLiteral("ainda não enviou") : uconfigpg::Q(ultimo)) +
+            QStringLiteral("   ·   ") + QString::number(aguardando) +
+            QStringLiteral(" com preço mudado"));
     } else {
-        pal.setColor(QPalette::WindowText, kVermelho);
-        FEstadoBalanca->setText(QStringLiteral("Não consegui consultar o servidor: ") + Q(erro));
+        pal.setColor(QPalette::WindowText, uconfigpg::kVermelho);
+        FEstadoBalanca->setText(QStringLiteral("Não consegui consultar o servidor: ") +
+                                uconfigpg::Q(erro));
     }
     FEstadoBalanca->setPalette(pal);
     FPreenchendo = false;
@@ -739,8 +746,8 @@ void TPaginaConfigurar::AoMudarAuto(bool ligado) {
     std::string erro;
     if (!SalvarBalancaAuto(ligado, erro)) {
         FCartaoBalanca->Mostrar(tcErro, QStringLiteral("Não consegui mudar o envio automático"),
-                                Q(erro));
-        MarcarSemAviso(FCaixaAuto, !ligado);
+                                uconfigpg::Q(erro));
+        uconfigpg::MarcarSemAviso(FCaixaAuto, !ligado);
         return;
     }
     if (ligado)
@@ -763,7 +770,7 @@ void TPaginaConfigurar::EscolherPastaBalanca() {
     FPreenchendo = true;
     FCampoPasta->setText(pasta.endsWith('/') ? pasta : pasta + '/');
     FPreenchendo = false;
-    DefinirPastaBalanca(S(FCampoPasta->text()));
+    DefinirPastaBalanca(uconfigpg::S(FCampoPasta->text()));
     SalvarConfigBalanca();
 }
 
@@ -781,11 +788,12 @@ void TPaginaConfigurar::EnviarBalancaAgora() {
             linhas == 1
                 ? QStringLiteral("1 produto enviado para a balança")
                 : QString::number(linhas) + QStringLiteral(" produtos enviados para a balança"),
-            Q(ResumoEnvioBalanca(avisos, FormatarDataHora(ObterAgoraServidor(), "hh:nn"))));
+            uconfigpg::Q(
+                ResumoEnvioBalanca(avisos, FormatarDataHora(ObterAgoraServidor(), "hh:nn"))));
         QApplication::restoreOverrideCursor();
         MostrarEstadoBalanca();
     } else {
-        FCartaoBalanca->Mostrar(tcErro, QStringLiteral("Não deu para enviar"), Q(erro));
+        FCartaoBalanca->Mostrar(tcErro, QStringLiteral("Não deu para enviar"), uconfigpg::Q(erro));
         QApplication::restoreOverrideCursor();
     }
 }
@@ -804,7 +812,7 @@ void TPaginaConfigurar::MostrarEstadoIfood() {
     const QColor cor = IfoodConectado
                            ? (autorizado ? QColor(0xE9, 0xF8, 0xF1) : QColor(0xFF, 0xF6, 0xE0))
                            : QColor(0xFF, 0xF1, 0xF1);
-    CorDeSecao(FSecoes[2], cor);
+    uconfigpg::CorDeSecao(FSecoes[2], cor);
     FCartaoIfood->DefinirCorEntorno(cor);
     FRotIfood->setVisible(podeLigar);
     FCampoIfood->setVisible(podeLigar);
@@ -867,7 +875,7 @@ void TPaginaConfigurar::ConectarIfood() {
                                                  "Autorizar."));
         return;
     }
-    if (Aparar(FCampoIfood->text()).empty()) {
+    if (uconfigpg::Aparar(FCampoIfood->text()).empty()) {
         FCartaoIfood->Mostrar(tcErro, QStringLiteral("Falta o código"),
                               QStringLiteral("Cole o ID da loja (Portal do Parceiro do iFood › "
                                              "Perfil da loja)."));
@@ -885,7 +893,7 @@ void TPaginaConfigurar::MostrarResumoFiscal() {
     if (!FFiscalCarregado) {
         FRotuloCert->setText(QStringLiteral("Certificado digital: —"));
         FRotuloCsc->setText(QStringLiteral("CSC da Sefaz: —"));
-        FCorCert = FCorCsc = kCinza;
+        FCorCert = FCorCsc = uconfigpg::kCinza;
     } else {
         const QDate hoje = QDate::currentDate();
         const TLinhaFiscal cert =
@@ -905,19 +913,19 @@ void TPaginaConfigurar::MostrarResumoFiscal() {
                 QStringLiteral("Ponha o pendrive, clique em Subir certificado e escolha o arquivo "
                                ".pfx. O CSC vem do site da Sefaz (Gerenciar Cód. Segurança)."));
     }
-    static_cast<TPontoCor*>(FPontoCert)->DefinirCor(FCorCert);
-    static_cast<TPontoCor*>(FPontoCsc)->DefinirCor(FCorCsc);
+    static_cast<uconfigpg::TPontoCor*>(FPontoCert)->DefinirCor(FCorCert);
+    static_cast<uconfigpg::TPontoCor*>(FPontoCsc)->DefinirCor(FCorCsc);
 }
 
 namespace uconfigpg {
 const QString kFiltroCertificado =
     QStringLiteral("Certificado digital (*.pfx *.p12);;Todos os arquivos (*)");
-}
+}  // namespace uconfigpg
 
 void TPaginaConfigurar::SubirCertificado() {
     if (FDemoCartoes || EmModoDemo()) return;
     const QString arquivo = DialogosConfigurar().EscolherArquivo(
-        QStringLiteral("Escolha o certificado digital (.pfx)"), kFiltroCertificado);
+        QStringLiteral("Escolha o certificado digital (.pfx)"), uconfigpg::kFiltroCertificado);
     if (arquivo.isEmpty()) return;
     QString senha;
     if (!DialogosConfigurar().PedirSenha(
@@ -930,14 +938,16 @@ void TPaginaConfigurar::SubirCertificado() {
                            QStringLiteral("Conferindo se é o certificado desta loja."));
     FCartaoFiscal->repaint();
     std::string erro, aviso;
-    const bool ok = EnviarCertificado(S(arquivo), S(senha), FResumoFiscal, erro, aviso);
+    const bool ok =
+        EnviarCertificado(uconfigpg::S(arquivo), uconfigpg::S(senha), FResumoFiscal, erro, aviso);
     QApplication::restoreOverrideCursor();
     if (ok) {
         FFiscalCarregado = true;
         MostrarResumoFiscal();
-        FCartaoFiscal->Mostrar(tcSucesso, QStringLiteral("Certificado guardado"), Q(aviso));
+        FCartaoFiscal->Mostrar(tcSucesso, QStringLiteral("Certificado guardado"),
+                               uconfigpg::Q(aviso));
     } else {
-        FCartaoFiscal->Mostrar(tcErro, QStringLiteral("Não deu para guardar"), Q(erro));
+        FCartaoFiscal->Mostrar(tcErro, QStringLiteral("Não deu para guardar"), uconfigpg::Q(erro));
     }
 }
 
@@ -952,14 +962,15 @@ void TPaginaConfigurar::ColocarCsc() {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::string erro, aviso;
-    const bool ok = SalvarCsc(S(valores[0]), S(valores[1]), FResumoFiscal, erro, aviso);
+    const bool ok =
+        SalvarCsc(uconfigpg::S(valores[0]), uconfigpg::S(valores[1]), FResumoFiscal, erro, aviso);
     QApplication::restoreOverrideCursor();
     if (ok) {
         FFiscalCarregado = true;
         MostrarResumoFiscal();
-        FCartaoFiscal->Mostrar(tcSucesso, QStringLiteral("CSC guardado"), Q(aviso));
+        FCartaoFiscal->Mostrar(tcSucesso, QStringLiteral("CSC guardado"), uconfigpg::Q(aviso));
     } else {
-        FCartaoFiscal->Mostrar(tcErro, QStringLiteral("Não deu para guardar"), Q(erro));
+        FCartaoFiscal->Mostrar(tcErro, QStringLiteral("Não deu para guardar"), uconfigpg::Q(erro));
     }
 }
 
@@ -975,7 +986,7 @@ void TPaginaConfigurar::MostrarMaquininhas() {
         for (QString& t : textos)
             t = QStringLiteral("—");
     } else {
-        textos[0] = r.StoneAtiva      ? QStringLiteral("Ligada · ") + Q(r.StoneTerminais)
+        textos[0] = r.StoneAtiva ? QStringLiteral("Ligada · ") + uconfigpg::Q(r.StoneTerminais)
                     : r.StoneTemChave ? QStringLiteral("Configurada, desligada")
                                       : QStringLiteral("Não conectada");
         textos[1] = r.MpAtivo ? QStringLiteral("Ligado · ") + QString::number(r.MpQtdCaixas) +
@@ -997,7 +1008,7 @@ void TPaginaConfigurar::MostrarMaquininhas() {
     }
     FCartaoMaq->Mostrar(tcCompacto, QString(),
                         !r.Caixas.empty()
-                            ? QStringLiteral("Caixas da loja: ") + Q(r.Caixas) +
+                            ? QStringLiteral("Caixas da loja: ") + uconfigpg::Q(r.Caixas) +
                                   QStringLiteral(". Cada caixa liga a sua maquininha no F7.")
                             : QStringLiteral("Cada caixa liga a sua maquininha no F7 do Quavira."));
 }
@@ -1014,13 +1025,14 @@ bool TPaginaConfigurar::ExecutarAcaoMaquininha(const std::string& acao, const st
     QApplication::restoreOverrideCursor();
     if (!ok) {
         // The last good summary stays, so the next flow does not ask again for what is stored.
-        FCartaoMaq->Mostrar(tcErro, QStringLiteral("Não deu certo"), Q(erro));
+        FCartaoMaq->Mostrar(tcErro, QStringLiteral("Não deu certo"), uconfigpg::Q(erro));
         return false;
     }
     FResumoMaq = lido;
     FMaquininhasCarregadas = true;
     MostrarMaquininhas();
-    if (!aviso.empty()) FCartaoMaq->Mostrar(tcSucesso, QStringLiteral("Pronto"), Q(aviso));
+    if (!aviso.empty())
+        FCartaoMaq->Mostrar(tcSucesso, QStringLiteral("Pronto"), uconfigpg::Q(aviso));
     return true;
 }
 
@@ -1029,11 +1041,11 @@ void TPaginaConfigurar::ConfigurarStone() {
     TDialogosConfigurar& dlg = DialogosConfigurar();
     const bool estavaLigada = FResumoMaq.StoneAtiva;
     if (estavaLigada) {
-        if (!dlg.Confirmar(QStringLiteral("Stone"),
-                           QStringLiteral("A Stone está ligada (") + Q(FResumoMaq.StoneTerminais) +
-                               QStringLiteral("). O que você quer fazer?"),
-                           QStringLiteral("Pôr outra maquininha"),
-                           QStringLiteral("Desligar a Stone"))) {
+        if (!dlg.Confirmar(
+                QStringLiteral("Stone"),
+                QStringLiteral("A Stone está ligada (") + uconfigpg::Q(FResumoMaq.StoneTerminais) +
+                    QStringLiteral("). O que você quer fazer?"),
+                QStringLiteral("Pôr outra maquininha"), QStringLiteral("Desligar a Stone"))) {
             if (dlg.Confirmar(QStringLiteral("Desligar a Stone"),
                               QStringLiteral("Os caixas param de mandar o valor pra maquininha da "
                                              "Stone. Desligar?"),
@@ -1048,7 +1060,9 @@ void TPaginaConfigurar::ConfigurarStone() {
                               QStringLiteral("ServiceRefererName (Partner Hub)")},
                              v, {true, false}))
             return;
-        if (!ExecutarAcaoMaquininha("stone_chave", ExtraStoneChave(S(v[0]), S(v[1])))) return;
+        if (!ExecutarAcaoMaquininha("stone_chave",
+                                    ExtraStoneChave(uconfigpg::S(v[0]), uconfigpg::S(v[1]))))
+            return;
     }
     std::vector<QString> t(2);
     if (!dlg.PedirCampos(QStringLiteral("Maquininha da Stone"), QStringLiteral("Guardar"),
@@ -1056,7 +1070,9 @@ void TPaginaConfigurar::ConfigurarStone() {
                           QStringLiteral("Número de série (etiqueta atrás da maquininha)")},
                          t, {false, false}))
         return;
-    if (!ExecutarAcaoMaquininha("stone_terminal", ExtraStoneTerminal(S(t[0]), S(t[1])))) return;
+    if (!ExecutarAcaoMaquininha("stone_terminal",
+                                ExtraStoneTerminal(uconfigpg::S(t[0]), uconfigpg::S(t[1]))))
+        return;
     if (!FResumoMaq.StoneAtiva &&
         dlg.Confirmar(QStringLiteral("Ligar a Stone"),
                       QStringLiteral("Maquininha guardada. Ligar a Stone agora?"),
@@ -1088,7 +1104,8 @@ void TPaginaConfigurar::ConfigurarMercadoPago() {
                                            "Pago)"),
                             QStringLiteral("Testar e guardar"), token))
             return;
-        if (!ExecutarAcaoMaquininha("mp_token", ExtraMpToken(S(token)), &dispositivos)) return;
+        if (!ExecutarAcaoMaquininha("mp_token", ExtraMpToken(uconfigpg::S(token)), &dispositivos))
+            return;
     } else if (!ExecutarAcaoMaquininha("mp_dispositivos", "", &dispositivos)) {
         return;
     }
@@ -1107,8 +1124,8 @@ void TPaginaConfigurar::ConfigurarMercadoPago() {
     if (dispositivos.size() > 1) {
         QString rotulo = QStringLiteral("Digite o número: ");
         for (size_t i = 0; i < dispositivos.size(); ++i)
-            rotulo += QString::number(i + 1) + QStringLiteral(") ") + Q(dispositivos[i]) +
-                      QStringLiteral("   ");
+            rotulo += QString::number(i + 1) + QStringLiteral(") ") +
+                      uconfigpg::Q(dispositivos[i]) + QStringLiteral("   ");
         QString resposta;
         if (!dlg.PedirTexto(QStringLiteral("Qual maquininha?"), rotulo, resposta)) return;
         bool numero = false;
@@ -1123,7 +1140,7 @@ void TPaginaConfigurar::ConfigurarMercadoPago() {
         }
         escolhido = dispositivos[static_cast<size_t>(n - 1)];
     }
-    ExecutarAcaoMaquininha("mp_caixa", ExtraMpCaixa(escolhido, S(caixa)));
+    ExecutarAcaoMaquininha("mp_caixa", ExtraMpCaixa(escolhido, uconfigpg::S(caixa)));
 }
 
 void TPaginaConfigurar::ConfigurarSantander() {
@@ -1145,7 +1162,9 @@ void TPaginaConfigurar::ConfigurarSantander() {
                  QStringLiteral("Client Secret"), QStringLiteral("Chave Pix da conta que recebe")},
                 v, {false, true, false}))
             return;
-        if (!ExecutarAcaoMaquininha("sant_salvar", ExtraSantSalvar(S(v[0]), S(v[1]), S(v[2]))))
+        if (!ExecutarAcaoMaquininha(
+                "sant_salvar",
+                ExtraSantSalvar(uconfigpg::S(v[0]), uconfigpg::S(v[1]), uconfigpg::S(v[2]))))
             return;
     }
     if (FResumoMaq.SantCertificado == "nenhum") {
@@ -1154,8 +1173,8 @@ void TPaginaConfigurar::ConfigurarSantander() {
                                           "Escolher agora?"),
                            QStringLiteral("Escolher"), QStringLiteral("Cancelar")))
             return;
-        const QString arquivo =
-            dlg.EscolherArquivo(QStringLiteral("Certificado do banco (.pfx)"), kFiltroCertificado);
+        const QString arquivo = dlg.EscolherArquivo(QStringLiteral("Certificado do banco (.pfx)"),
+                                                    uconfigpg::kFiltroCertificado);
         if (arquivo.isEmpty()) return;
         QString senha;
         if (!dlg.PedirSenha(QStringLiteral("Senha do certificado"),
@@ -1163,13 +1182,15 @@ void TPaginaConfigurar::ConfigurarSantander() {
                             QStringLiteral("Enviar"), senha))
             return;
         std::string base64;
-        std::string erro = LerArquivoBase64(S(arquivo), base64);
+        std::string erro = LerArquivoBase64(uconfigpg::S(arquivo), base64);
         if (base64.empty()) {
-            FCartaoMaq->Mostrar(tcErro, QStringLiteral("Não deu para ler o arquivo"),
-                                erro.empty() ? QStringLiteral("O arquivo está vazio.") : Q(erro));
+            FCartaoMaq->Mostrar(
+                tcErro, QStringLiteral("Não deu para ler o arquivo"),
+                erro.empty() ? QStringLiteral("O arquivo está vazio.") : uconfigpg::Q(erro));
             return;
         }
-        if (!ExecutarAcaoMaquininha("sant_cert", ExtraSantCert(base64, S(senha)))) return;
+        if (!ExecutarAcaoMaquininha("sant_cert", ExtraSantCert(base64, uconfigpg::S(senha))))
+            return;
     }
     if (dlg.Confirmar(QStringLiteral("Testar e ligar"),
                       QStringLiteral("O teste cria um Pix de R$ 0,01 e cancela na hora (ninguém "
