@@ -11,6 +11,7 @@
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udialogo.h"
+#include "widgets/upainellateral.h"
 #include "widgets/uraio.h"
 
 #include <QApplication>
@@ -500,9 +501,7 @@ void TPaginaConfigurar::Ativar() {
     Reajustar();
     if (!FEstilizado) {
         FEstilizado = true;
-        for (QWidget* s : FSecoes)
-            AplicarRaio(s, 18);
-        AplicarRaio(FCaixaBranca, 14);
+        AplicarRaios();
     }
     FPreenchendo = true;
     uconfigpg::MarcarSemAviso(FCaixaCelular, ImprimirDoCelularLigado());
@@ -527,10 +526,15 @@ void TPaginaConfigurar::Ativar() {
     FSecoes[4]->setVisible(FDemoCartoes || IfoodPodeEditar);
     if (!exemplo && IfoodPodeEditar) {
         std::string erro;
-        FFiscalCarregado = CarregarResumoFiscal(FResumoFiscal, erro) || FFiscalCarregado;
-        if (!erro.empty())
+        // A failed read keeps what the labels showed.
+        TFiscalResumo fiscal = FResumoFiscal;
+        if (CarregarResumoFiscal(fiscal, erro)) {
+            FResumoFiscal = fiscal;
+            FFiscalCarregado = true;
+        } else {
             FCartaoFiscal->Mostrar(tcErro, QStringLiteral("Não consegui ler a situação fiscal"),
                                    uconfigpg::Q(erro));
+        }
         MostrarResumoFiscal();
         std::string aviso;
         TMaqResumo lido;
@@ -639,12 +643,29 @@ void TPaginaConfigurar::Reajustar() {
     }
     FCartaoMaq->resize(d, 50);
     // the flow of the visible sections
+    if (FEstilizado) AplicarRaios();
     FRolagem->verticalScrollBar()->setValue(0);
     for (size_t i = 0; i < visiveis.size(); ++i)
         visiveis[i]->move(l.Posicoes[i]);
     FConteudo->resize(FRolagem->width() - barra, l.AlturaConteudo);
     if (!qEnvironmentVariableIsEmpty("OV_DEMO_FIM"))
         FRolagem->verticalScrollBar()->setValue(FRolagem->verticalScrollBar()->maximum());
+}
+
+void TPaginaConfigurar::AplicarRaios() {
+    ReaplicarEstilos(this);
+    for (QWidget* s : FSecoes)
+        AplicarRaio(s, 18);
+    AplicarRaio(FPonto, 7);
+    AplicarRaio(FCaixaBranca, 14);
+    AplicarRaio(FBotaoCert, 20);
+    AplicarRaio(FBotaoCsc, 20);
+    for (TBotaoHover* b : FBotaoMaq)
+        AplicarRaio(b, 18);
+    for (QWidget* w : std::initializer_list<QWidget*>{FComboImpressora, FComboModo, FComboRolo,
+                                                      FComboModelo, FCampoPasta, FBotaoPasta,
+                                                      FBotaoEnviar, FCampoIfood, FBotaoIfood})
+        AplicarRaio(w, w->height() / 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -765,7 +786,7 @@ void TPaginaConfigurar::EscolherPastaBalanca() {
     const QString atual = FCampoPasta->text();
     const QString pasta = DialogosConfigurar().EscolherPasta(
         QStringLiteral("Pasta onde o programa da balança lê o arquivo"),
-        QDir(atual).exists() ? atual : QString());
+        !atual.isEmpty() && QDir(atual).exists() ? atual : QString());
     if (pasta.isEmpty()) return;
     FPreenchendo = true;
     FCampoPasta->setText(pasta.endsWith('/') ? pasta : pasta + '/');

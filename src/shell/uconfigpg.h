@@ -149,6 +149,7 @@ private:
     bool ExecutarAcaoMaquininha(const std::string& acao, const std::string& extra,
                                 std::vector<std::string>* dispositivos = nullptr);
     void PosicionarBotaoIfood();
+    void AplicarRaios();
 
     bool FPreenchendo = false;
     bool FEstilizado = false;

@@ -391,6 +391,46 @@ TEST_F(PaginaConfigurar, IfoodStates) {
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
 }
 
+TEST_F(PaginaConfigurar, LayoutFollowsTheWidth) {
+    Abrir();
+    const struct {
+        int Largura, C, Teste, Lista;
+        bool DuasColunas;
+    } casos[] = {
+        {400, 360, 232, 76, false}, {800, 540, 250, 200, false}, {1500, 540, 250, 200, true}};
+    for (const auto& c : casos) {
+        Pagina->resize(c.Largura, 800);
+        Pagina->Reajustar();
+        EXPECT_EQ(Pagina->Secao(0)->width(), c.C) << c.Largura;
+        EXPECT_EQ(Pagina->Secao(0)->height(), 614);
+        EXPECT_EQ(Pagina->BotaoTeste()->width(), c.Teste);
+        EXPECT_EQ(Pagina->BotaoLista()->width(), c.Lista);
+        EXPECT_EQ(Pagina->BotaoLista()->x(), Pagina->BotaoTeste()->x() + c.Teste + 12);
+        EXPECT_EQ(Pagina->Secao(1)->y() == Pagina->Secao(0)->y(), c.DuasColunas) << c.Largura;
+    }
+}
+
+TEST_F(PaginaConfigurar, ScaleSendFailsOffline) {
+    Abrir();
+    Pagina->EnviarBalancaAgora();
+    EXPECT_EQ(Pagina->CartaoBalanca()->TipoCartao(), tcErro);
+    EXPECT_EQ(Pagina->CartaoBalanca()->TituloCartao(), "Não deu para enviar");
+}
+
+TEST_F(PaginaConfigurar, IfoodCheckStillNotAuthorised) {
+    IfoodConectado = true;
+    IfoodAutorizado = 0;
+    Site->Responder("POST", "/api/pdv/ifood", 200,
+                    R"({"ok":true,"conectado":true,"podeEditar":true,"autorizado":false})");
+    Abrir();
+    Pagina->ConectarIfood();
+    EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "Ainda não autorizado");
+    Site->Responder("POST", "/api/pdv/ifood", 200,
+                    R"({"ok":true,"conectado":true,"podeEditar":true,"autorizado":true})");
+    Pagina->ConectarIfood();
+    EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "iFood conectado");
+}
+
 const char* kMaqStoneLigada =
     R"({"ok":true,"maquininha":{"stone":{"temChave":true,"ativo":true,"terminais":[)"
     R"({"caixa":"1","serial":"A1"}]},"caixas":[1,2]}})";
