@@ -135,6 +135,12 @@ QCheckBox* NovaCaixa(QWidget* pai, const QString& texto) {
     return c;
 }
 
+// The width of a kit field: its ring and the edit inside.
+void LarguraCampo(QLineEdit* campo, int largura) {
+    campo->parentWidget()->resize(largura, 38);
+    campo->resize(largura - 24, campo->height());
+}
+
 // Mutes a check box's handler while the page sets it.
 void MarcarSemAviso(QCheckBox* c, bool marcado) {
     const bool antes = c->blockSignals(true);
@@ -324,6 +330,7 @@ void TPaginaConfigurar::CriarSecoes() {
         QLabel* r = uconfigpg::NovoRotulo(s, 14, false, QColor(0x66, 0x66, 0x66));
         r->setText(t);
         r->setWordWrap(true);
+        r->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         r->setGeometry(20, topo, 320, altura);
         FDescricoes.push_back(r);
         return r;
@@ -349,7 +356,7 @@ void TPaginaConfigurar::CriarSecoes() {
     // Printer
     s = FSecoes[0] = uconfigpg::NovaSecao(FConteudo, uconfigpg::kCorSecao);
     titulo(QStringLiteral("Impressora de etiquetas"));
-    FDescImpressora = descricao(QString(), 44, 20);
+    FDescImpressora = descricao(QString(), 44, 28);
     FPonto = new uconfigpg::TPontoCor(s, false);
     FPonto->setGeometry(20, 81, 14, 14);
     FSituacao = uconfigpg::NovoRotulo(s, 15, true, Qt::black);
@@ -618,7 +625,7 @@ void TPaginaConfigurar::Reajustar() {
     FCartaoDica->resize(d, 50);
     // scale
     FEstadoBalanca->setGeometry(20, 92, d, 36);
-    FCampoPasta->resize(c - 144, FCampoPasta->height());
+    uconfigpg::LarguraCampo(FCampoPasta, c - 144);
     FBotaoPasta->move(20 + c - 144 + 8, 226);
     FCaixaAuto->setGeometry(20, 284, d, 24);
     const int we = std::min(d, 300);
@@ -626,7 +633,7 @@ void TPaginaConfigurar::Reajustar() {
     FCartaoBalanca->resize(d, 118);
     // iFood
     FRotIfood->resize(d, FRotIfood->height());
-    FCampoIfood->resize(d, FCampoIfood->height());
+    uconfigpg::LarguraCampo(FCampoIfood, d);
     FCartaoIfood->resize(d, 110);
     PosicionarBotaoIfood();
     // fiscal
@@ -662,9 +669,9 @@ void TPaginaConfigurar::AplicarRaios() {
     AplicarRaio(FBotaoCsc, 20);
     for (TBotaoHover* b : FBotaoMaq)
         AplicarRaio(b, 18);
-    for (QWidget* w : std::initializer_list<QWidget*>{FComboImpressora, FComboModo, FComboRolo,
-                                                      FComboModelo, FCampoPasta, FBotaoPasta,
-                                                      FBotaoEnviar, FCampoIfood, FBotaoIfood})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             FComboImpressora, FComboModo, FComboRolo, FComboModelo, FCampoPasta->parentWidget(),
+             FBotaoPasta, FBotaoEnviar, FCampoIfood->parentWidget(), FBotaoIfood})
         AplicarRaio(w, w->height() / 2);
 }
 
@@ -836,6 +843,7 @@ void TPaginaConfigurar::MostrarEstadoIfood() {
     uconfigpg::CorDeSecao(FSecoes[2], cor);
     FCartaoIfood->DefinirCorEntorno(cor);
     FRotIfood->setVisible(podeLigar);
+    FCampoIfood->parentWidget()->setVisible(podeLigar);
     FCampoIfood->setVisible(podeLigar);
     FBotaoIfood->setVisible(podeLigar || (IfoodConectado && IfoodAutorizado == 0));
     if (IfoodConectado && IfoodAutorizado == 0) {
