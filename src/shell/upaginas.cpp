@@ -3,6 +3,7 @@
 #include "analytics/uestatpg.h"
 #include "products/upaginaprodutos.h"
 #include "sales/uvendaspg.h"
+#include "shell/uconfigpg.h"
 #include "widgets/udesenho.h"
 
 #include <QPainter>
@@ -55,7 +56,10 @@ constexpr TDescricaoPagina kTabela[] = {
      0, 3, "fiado dos clientes", 0xF29A1F, nullptr, true, CriarProvisoria},
     {pgConfigurar, Pagina, "Configurar",  //
      15, 15, 1, Todos,                    //
-     2, 3, "impressora, balança, fiscal", 0x5B6B78, nullptr, false, CriarProvisoria},
+     2, 3, "impressora, balança, fiscal", 0x5B6B78, nullptr, false,
+     [](int, QWidget* pai, const TServicosPagina&) -> TPagina* {
+         return new TPaginaConfigurar(pai);
+     }},
     {pgConsolidado, Pagina, "Consolidado",  //
      12, 10, 1, Opcional,                   //
      2, 2, "todas as lojas juntas", 0x6E56CF, nullptr, true, CriarProvisoria},

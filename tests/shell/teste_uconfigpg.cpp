@@ -1,0 +1,605 @@
+// The settings page: its layout rules, the printer and scale sections over scripted printers
+// and the backend stand-in, the iFood states, the fiscal lines and the card-machine flows with
+// scripted dialogs.
+#include "shell/uconfigpg.h"
+
+#include "backend_teste.h"
+#include "core/uapi.h"
+#include "food/uifood.h"
+#include "products/ubalancaenv.h"
+#include "products/uetiqueta.h"
+#include "products/uimpressao.h"
+#include "widgets/ucartaoaviso.h"
+#include "widgets/ucombo.h"
+#include "widgets/ucontroles.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace teste_uconfigpg {
+
+using namespace ov;
+using namespace ov::teste;
+
+const std::string kAcao = "/api/pdv/configuracoes";
+
+// ---------------------------------------------------------------------------------------------
+// Pure rules
+
+TEST(ConfigurarLayout, ColumnWidthColumnsAndButtons) {
+    const struct {
+        int Largura, Barra, Secoes;
+        int C, Colunas, TesteL, TesteX, ListaL, ListaX;
+        std::vector<QPoint> Pos;
+    } casos[] = {
+        // narrow: c clamped to 360, one column centred
+        {300, 10, 3, 360, 1, 232, 20, 76, 264, {{-35, 12}, {-35, 642}, {-35, 1272}}},
+        // c = 400, one column
+        {442, 10, 2, 400, 1, 232, 20, 116, 264, {{16, 12}, {16, 642}}},
+        // c clamped to 540, still below 2(w + 16) + 16: one column
+        {778, 10, 3, 540, 1, 250, 39, 200, 301, {{114, 12}, {114, 642}, {114, 1272}}},
+        // wide: two columns, never three
+        {1800,
+         10,
+         5,
+         540,
+         2,
+         250,
+         39,
+         200,
+         301,
+         {{347, 12}, {903, 12}, {347, 642}, {903, 642}, {347, 1272}}},
+    };
+    for (const auto& c : casos) {
+        const TLayoutConfigurar l = CalcularLayoutConfigurar(c.Largura, c.Barra, c.Secoes);
+        EXPECT_EQ(l.C, c.C) << c.Largura;
+        EXPECT_EQ(l.D, c.C - 40);
+        EXPECT_EQ(l.Colunas, c.Colunas) << c.Largura;
+        EXPECT_EQ(l.LarguraTeste, c.TesteL);
+        EXPECT_EQ(l.EsquerdaTeste, c.TesteX);
+        EXPECT_EQ(l.LarguraLista, c.ListaL);
+        EXPECT_EQ(l.EsquerdaLista, c.ListaX);
+        EXPECT_EQ(l.Posicoes, c.Pos) << c.Largura;
+    }
+    // Exactly 2(w + 16) + 16 gives two columns, one pixel less gives one.
+    int colunas = 0, altura = 0;
+    OrganizarSecoes(768, 360, 2, colunas, altura);
+    EXPECT_EQ(colunas, 2);
+    EXPECT_EQ(altura, 12 + 630 + 24);
+    OrganizarSecoes(767, 360, 2, colunas, altura);
+    EXPECT_EQ(colunas, 1);
+}
+
+TEST(ConfigurarLayout, IfoodButton) {
+    EXPECT_EQ(GeometriaBotaoIfood(false, -1).Largura, 150);
+    EXPECT_EQ(GeometriaBotaoIfood(false, 0).Topo, 170);
+    EXPECT_EQ(GeometriaBotaoIfood(true, 1).Largura, 150);
+    EXPECT_EQ(GeometriaBotaoIfood(true, -1).Largura, 150);
+    EXPECT_EQ(GeometriaBotaoIfood(true, 0).Largura, 220);
+    EXPECT_EQ(GeometriaBotaoIfood(true, 0).Topo, 120);
+}
+
+TEST(ConfigurarResumos, ScaleSendSummary) {
+    const struct {
+        std::vector<std::string> Avisos;
+        std::string Esperado;
+    } casos[] = {
+        {{}, "Gravado às 10:15 na pasta da balança."},
+        {{"A: mesmo número de balança de \"B\"", "C: mesmo número de balança de \"D\"",
+          "E: mesmo número de balança de \"F\"", "G: outro motivo",
+          "H: mesmo número de balança de I", "1234567890123: código com 13 dígitos",
+          "X: sem código"},
+         "Gravado às 10:15 na pasta da balança.\r\nFicaram de fora 7:\r\n"
+         "•  1 com código de barras (normal: produto de pacote)\r\n•  1 sem código\r\n"
+         "•  A: mesmo número de B\r\n•  C: mesmo número de D\r\n•  e mais 3"},
+        {{"P: código com 8 dígitos", "Q: código com 13 dígitos", "R: sem código"},
+         "Gravado às 10:15 na pasta da balança.\r\nFicaram de fora 3:\r\n"
+         "•  2 com código de barras (normal: produto de pacote)\r\n•  1 sem código"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ResumoEnvioBalanca(c.Avisos, "10:15"), c.Esperado);
+}
+
+TEST(ConfigurarResumos, FiscalLines) {
+    const QColor verde(0x00, 0xBC, 0x7D), amarelo(0xFF, 0xB9, 0x00), vermelho(0xE7, 0x00, 0x0B);
+    const struct {
+        bool Tem;
+        std::string Expira;
+        QString Texto;
+        QColor Cor;
+    } casos[] = {
+        {true, "2026-12-14", "Certificado digital: vence em 14/12/2026", amarelo},
+        {true, "2026-12-13T23:00:00", "Certificado digital: VENCEU em 13/12/2026", vermelho},
+        {true, "2027-01-13", "Certificado digital: vence em 13/01/2027", verde},
+        {true, "2027-01-12", "Certificado digital: vence em 12/01/2027", amarelo},
+        {true, "2027-01", "Certificado digital: vence em ", verde},
+        {true, "2027-99-99", "Certificado digital: vence em 99/99/2027", verde},
+        {false, "2020-01-01", "Certificado digital: falta subir", amarelo},
+    };
+    for (const auto& c : casos) {
+        TFiscalResumo r;
+        r.temCertificado = c.Tem;
+        r.certificadoExpiraEm = c.Expira;
+        const TLinhaFiscal l = LinhaCertificado(r, 2026, 12, 14);
+        EXPECT_EQ(l.Texto, c.Texto) << c.Expira;
+        EXPECT_EQ(l.Cor, c.Cor) << c.Expira;
+    }
+    TFiscalResumo r;
+    EXPECT_EQ(LinhaCsc(r).Texto, "CSC da Sefaz: falta colocar");
+    r.cscConfigurado = true;
+    EXPECT_EQ(LinhaCsc(r).Cor, verde);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The page
+
+class TImpressorasConfig : public TImpressorasSistema {
+public:
+    std::vector<std::string> Nomes;
+    std::vector<std::string> Jobs;
+    std::vector<std::string> Listar() override { return Nomes; }
+    std::string Padrao() override { return Nomes.empty() ? "" : Nomes[0]; }
+    TEstadoImpressoraSistema Estado(const std::string& nome) override {
+        TEstadoImpressoraSistema e;
+        for (const auto& n : Nomes)
+            if (n == nome) e = {true, true, 3, {}};
+        return e;
+    }
+    TResultadoJobBruto EnviarBruto(const std::string&, std::string_view bytes,
+                                   const std::string&) override {
+        Jobs.emplace_back(bytes);
+        return TResultadoJobBruto::Enviado;
+    }
+};
+
+// Scripted dialog answers, in order; every question asked is recorded by its title.
+struct TRoteiroDialogos {
+    std::deque<bool> Confirmacoes;
+    std::deque<std::vector<QString>> Campos;  // empty vector: cancel
+    std::deque<QString> Textos;               // "<cancel>": cancel
+    std::deque<QString> Arquivos;
+    std::vector<QString> Perguntas;
+};
+
+class PaginaConfigurar : public TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        GarantirAplicacao();
+        AlterarSessao([](TSessao& s) {
+            s.TokenAcesso = "t";
+            s.TokenRenovacao = "r";
+            s.EmpresaId = "emp-1";
+        });
+        DefinirConfigImpressora({});
+        Impressoras = std::make_shared<TImpressorasConfig>();
+        DefinirImpressorasSistema(Impressoras);
+        LimparEstadoIfood();
+        TDialogosConfigurar& d = DialogosConfigurar();
+        d.Confirmar = [this](const QString& t, const QString&, const QString&, const QString&) {
+            R.Perguntas.push_back(t);
+            if (R.Confirmacoes.empty()) return false;
+            const bool v = R.Confirmacoes.front();
+            R.Confirmacoes.pop_front();
+            return v;
+        };
+        d.PedirCampos = [this](const QString& t, const QString&, const std::vector<QString>&,
+                               std::vector<QString>& valores, const std::vector<bool>&) {
+            R.Perguntas.push_back(t);
+            if (R.Campos.empty() || R.Campos.front().empty()) return false;
+            valores = R.Campos.front();
+            R.Campos.pop_front();
+            return true;
+        };
+        auto texto = [this](const QString& t, QString& v) {
+            R.Perguntas.push_back(t);
+            if (R.Textos.empty() || R.Textos.front() == "<cancel>") return false;
+            v = R.Textos.front();
+            R.Textos.pop_front();
+            return true;
+        };
+        d.PedirTexto = [texto](const QString& t, const QString&, QString& v) {
+            return texto(t, v);
+        };
+        d.PedirSenha = [texto](const QString& t, const QString&, const QString&, QString& v) {
+            return texto(t, v);
+        };
+        d.EscolherArquivo = [this](const QString& t, const QString&) {
+            R.Perguntas.push_back(t);
+            if (R.Arquivos.empty()) return QString();
+            const QString a = R.Arquivos.front();
+            R.Arquivos.pop_front();
+            return a;
+        };
+        d.EscolherPasta = [this](const QString& t, const QString&) {
+            R.Perguntas.push_back(t);
+            return QString::fromStdString(PastaDados() + "bal");
+        };
+    }
+    void TearDown() override {
+        Pagina.reset();
+        RestaurarDialogosConfigurar();
+        DefinirImpressorasSistema(nullptr);
+        DefinirConfigImpressora({});
+        LimparEstadoIfood();
+        TTesteBackend::TearDown();
+    }
+    // The site answers each settings action with its scripted reply ("{}" when not scripted).
+    void Acoes(std::map<std::string, std::string> respostas) {
+        Site->ResponderCom("POST", kAcao, [respostas](const TRequisicaoRecebida& r) {
+            for (const auto& [acao, corpo] : respostas)
+                if (r.Corpo.find("\"acao\":\"" + acao + "\"") != std::string::npos)
+                    return Resposta(200, corpo);
+            return Resposta(200, R"({"ok":true})");
+        });
+    }
+    std::vector<std::string> Corpos() const {
+        std::vector<std::string> c;
+        for (const auto& r : Site->Requisicoes())
+            if (r.CaminhoSemConsulta() == kAcao) c.push_back(r.Corpo);
+        return c;
+    }
+    void Abrir() {
+        Pagina = std::make_unique<TPaginaConfigurar>();
+        Pagina->resize(1200, 800);
+        Pagina->show();
+        Pagina->Ativar();
+    }
+    std::string Ini() const {
+        std::ifstream f(PastaDados() + "impressora.ini");
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    std::shared_ptr<TImpressorasConfig> Impressoras;
+    std::unique_ptr<TPaginaConfigurar> Pagina;
+    TRoteiroDialogos R;
+};
+
+TEST_F(PaginaConfigurar, PrinterWithoutPrinters) {
+    Abrir();
+    EXPECT_EQ(Pagina->ComboImpressora()->Items.Textos(), QStringList{"Padrão do sistema"});
+    EXPECT_EQ(Pagina->ComboImpressora()->ItemIndex(), 0);
+    bool pronta = true;
+    std::string msg;
+    SituacaoImpressora(pronta, msg);
+    EXPECT_FALSE(pronta);
+    EXPECT_EQ(Pagina->SituacaoImpressoraRotulo()->text().toStdString(), msg);
+    EXPECT_EQ(Pagina->CorPonto(), QColor(0xE7, 0x00, 0x0B));
+    Pagina->AtualizarLista();
+    EXPECT_EQ(Pagina->CartaoImpressora()->TipoCartao(), tcInformacao);
+    EXPECT_EQ(Pagina->CartaoImpressora()->TextoCartao(),
+              "0 impressoras encontradas neste computador.");
+    // Only the three sections of a user who may not edit, with the iFood explanation.
+    EXPECT_FALSE(Pagina->Secao(3)->isVisibleTo(Pagina.get()));
+    EXPECT_EQ(Pagina->CartaoIfood()->TextoCartao(),
+              "Quem conecta é o dono ou o gerente, aqui mesmo em Configurar.");
+    EXPECT_TRUE(Corpos().empty());
+}
+
+TEST_F(PaginaConfigurar, PrinterChoicesAreStoredAtOnce) {
+    Impressoras->Nomes = {"Argox", "Termica"};
+    {
+        std::ofstream f(PastaDados() + "impressora.ini");
+        f << "[etiqueta]\nimpressora=Sumiu\n";
+    }
+    Abrir();
+    // A configured printer that is gone: the default is selected, the name kept.
+    EXPECT_EQ(Pagina->ComboImpressora()->ItemIndex(), 0);
+    EXPECT_EQ(ImpressoraConfigurada(), "Sumiu");
+    EXPECT_EQ(Pagina->ComboImpressora()->Items.Count(), 3);
+    // Thermal shows the roll row, the others hide it.
+    EXPECT_FALSE(Pagina->RotuloRolo()->isHidden());
+    Pagina->ComboModo()->DefinirIndice(1);
+    Pagina->ComboModo()->AoMudar(Pagina->ComboModo());
+    EXPECT_TRUE(Pagina->RotuloRolo()->isHidden());
+    EXPECT_TRUE(Pagina->ComboRolo()->isHidden());
+    EXPECT_NE(Ini().find("modo=1"), std::string::npos) << Ini();
+    Pagina->ComboImpressora()->DefinirIndice(2);
+    Pagina->ComboImpressora()->AoMudar(Pagina->ComboImpressora());
+    EXPECT_EQ(ImpressoraConfigurada(), "Termica");
+    EXPECT_NE(Ini().find("impressora=Termica"), std::string::npos) << Ini();
+    EXPECT_EQ(Pagina->CorPonto(), QColor(0x00, 0xBC, 0x7D));
+    // PPLA test label of the test product.
+    Pagina->ImprimirEtiquetaTeste();
+    ASSERT_EQ(Impressoras->Jobs.size(), 1u);
+    TProd p;
+    p.codigo = "123456";
+    p.nome = "TESTE ORVALIS";
+    p.preco = 9.99;
+    EXPECT_EQ(Impressoras->Jobs[0], MontarEtiqueta(p, 1, meArgox));
+    EXPECT_EQ(Pagina->CartaoImpressora()->TituloCartao(), "Etiqueta de teste enviada");
+    // Back to thermal: the roll row returns, 80 mm is stored, the test job is the thermal one.
+    Pagina->ComboModo()->DefinirIndice(0);
+    Pagina->ComboModo()->AoMudar(Pagina->ComboModo());
+    EXPECT_FALSE(Pagina->RotuloRolo()->isHidden());
+    Pagina->ComboRolo()->DefinirIndice(1);
+    Pagina->ComboRolo()->AoMudar(Pagina->ComboRolo());
+    EXPECT_NE(Ini().find("largura=80"), std::string::npos) << Ini();
+    Pagina->ImprimirEtiquetaTeste();
+    ASSERT_EQ(Impressoras->Jobs.size(), 2u);
+    EXPECT_EQ(Impressoras->Jobs[1], TextoTeste(meTermica));
+    // Phone printing switch writes and removes the marker.
+    Pagina->CaixaCelular()->setChecked(false);
+    EXPECT_FALSE(ImprimirDoCelularLigado());
+    Pagina->CaixaCelular()->setChecked(true);
+    EXPECT_TRUE(ImprimirDoCelularLigado());
+}
+
+TEST_F(PaginaConfigurar, ScaleStateOfflineAndFolder) {
+    // No scripted answer: the state read fails, the automatic box goes back with its card.
+    Abrir();
+    EXPECT_TRUE(
+        Pagina->EstadoBalancaRotulo()->text().startsWith("Não consegui consultar o servidor: "));
+    Pagina->CaixaAuto()->setChecked(true);
+    EXPECT_FALSE(Pagina->CaixaAuto()->isChecked());
+    EXPECT_EQ(Pagina->CartaoBalanca()->TipoCartao(), tcErro);
+    EXPECT_EQ(Pagina->CartaoBalanca()->TituloCartao(), "Não consegui mudar o envio automático");
+    Pagina->EscolherPastaBalanca();
+    EXPECT_EQ(Pagina->CampoPasta()->text().toStdString(), PastaDados() + "bal/");
+    EXPECT_EQ(PastaBalanca(), PastaDados() + "bal/");
+    EXPECT_NE(Ini().find("pasta=" + PastaDados() + "bal/"), std::string::npos) << Ini();
+    Pagina->CampoPasta()->setText("  /srv/balanca/ \t");
+    EXPECT_EQ(PastaBalanca(), "/srv/balanca/");
+}
+
+TEST_F(PaginaConfigurar, IfoodStates) {
+    const struct {
+        bool Conectado, PodeEditar;
+        int Autorizado;
+        QColor Cor;
+        bool Campo, Botao;
+        QString Titulo;
+    } casos[] = {
+        {true, true, 0, QColor(0xFF, 0xF6, 0xE0), false, true, "Falta autorizar no iFood"},
+        {true, false, -1, QColor(0xE9, 0xF8, 0xF1), false, false, "iFood conectado"},
+        {true, true, 1, QColor(0xE9, 0xF8, 0xF1), false, false, "iFood conectado"},
+        {false, false, -1, QColor(0xFF, 0xF1, 0xF1), false, false, ""},
+        {false, true, -1, QColor(0xFF, 0xF1, 0xF1), true, true, "Como conectar"},
+    };
+    Abrir();
+    for (const auto& c : casos) {
+        IfoodConectado = c.Conectado;
+        IfoodPodeEditar = c.PodeEditar;
+        IfoodAutorizado = c.Autorizado;
+        Pagina->MostrarEstadoIfood();
+        EXPECT_EQ(Pagina->Secao(2)->palette().color(QPalette::Window), c.Cor) << c.Autorizado;
+        EXPECT_EQ(Pagina->CartaoIfood()->CorEntorno(), c.Cor);
+        EXPECT_EQ(!Pagina->CampoIfood()->isHidden(), c.Campo);
+        EXPECT_EQ(!Pagina->BotaoIfood()->isHidden(), c.Botao);
+        EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), c.Titulo);
+    }
+    IfoodConectado = true;
+    IfoodAutorizado = 0;
+    Pagina->MostrarEstadoIfood();
+    EXPECT_EQ(Pagina->BotaoIfood()->width(), 220);
+    EXPECT_EQ(Pagina->BotaoIfood()->Legenda(), "Já autorizei, conferir");
+    // Not linked and empty field: asks for the code, sends nothing.
+    IfoodConectado = false;
+    IfoodPodeEditar = true;
+    Pagina->MostrarEstadoIfood();
+    Pagina->ConectarIfood();
+    EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "Falta o código");
+    EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+}
+
+TEST_F(PaginaConfigurar, LayoutFollowsTheWidth) {
+    Abrir();
+    const struct {
+        int Largura, C, Teste, Lista;
+        bool DuasColunas;
+    } casos[] = {
+        {400, 360, 232, 76, false}, {800, 540, 250, 200, false}, {1500, 540, 250, 200, true}};
+    for (const auto& c : casos) {
+        Pagina->resize(c.Largura, 800);
+        Pagina->Reajustar();
+        EXPECT_EQ(Pagina->Secao(0)->width(), c.C) << c.Largura;
+        EXPECT_EQ(Pagina->Secao(0)->height(), 614);
+        EXPECT_EQ(Pagina->BotaoTeste()->width(), c.Teste);
+        EXPECT_EQ(Pagina->BotaoLista()->width(), c.Lista);
+        EXPECT_EQ(Pagina->BotaoLista()->x(), Pagina->BotaoTeste()->x() + c.Teste + 12);
+        EXPECT_EQ(Pagina->Secao(1)->y() == Pagina->Secao(0)->y(), c.DuasColunas) << c.Largura;
+    }
+}
+
+TEST_F(PaginaConfigurar, ScaleSendFailsOffline) {
+    Abrir();
+    Pagina->EnviarBalancaAgora();
+    EXPECT_EQ(Pagina->CartaoBalanca()->TipoCartao(), tcErro);
+    EXPECT_EQ(Pagina->CartaoBalanca()->TituloCartao(), "Não deu para enviar");
+}
+
+TEST_F(PaginaConfigurar, IfoodCheckStillNotAuthorised) {
+    IfoodConectado = true;
+    IfoodAutorizado = 0;
+    Site->Responder("POST", "/api/pdv/ifood", 200,
+                    R"({"ok":true,"conectado":true,"podeEditar":true,"autorizado":false})");
+    Abrir();
+    Pagina->ConectarIfood();
+    EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "Ainda não autorizado");
+    Site->Responder("POST", "/api/pdv/ifood", 200,
+                    R"({"ok":true,"conectado":true,"podeEditar":true,"autorizado":true})");
+    Pagina->ConectarIfood();
+    EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "iFood conectado");
+}
+
+const char* kMaqStoneLigada =
+    R"({"ok":true,"maquininha":{"stone":{"temChave":true,"ativo":true,"terminais":[)"
+    R"({"caixa":"1","serial":"A1"}]},"caixas":[1,2]}})";
+
+TEST_F(PaginaConfigurar, FiscalAndMachinesOnShow) {
+    IfoodPodeEditar = true;
+    Acoes({{"fiscal", R"({"ok":true,"fiscal":{"temCertificado":true,"cscConfigurado":true,)"
+                      R"("certificadoExpiraEm":"2099-01-01"}})"},
+           {"maq", kMaqStoneLigada}});
+    Abrir();
+    EXPECT_TRUE(Pagina->Secao(3)->isVisibleTo(Pagina.get()));
+    EXPECT_EQ(Pagina->RotuloCertificado()->text(), "Certificado digital: vence em 01/01/2099");
+    EXPECT_EQ(Pagina->CorCertificado(), QColor(0x00, 0xBC, 0x7D));
+    EXPECT_EQ(Pagina->CartaoFiscal()->TituloCartao(), "Fiscal pronto");
+    EXPECT_EQ(Pagina->EstadoMaquininha(0)->text(), "Ligada · Caixa 1 · A1");
+    EXPECT_EQ(Pagina->BotaoMaquininha(0)->Legenda(), "Ver");
+    EXPECT_EQ(Pagina->EstadoMaquininha(1)->text(), "Não conectado");
+    EXPECT_EQ(Pagina->CartaoMaquininhas()->TextoCartao(),
+              "Caixas da loja: 1, 2. Cada caixa liga a sua maquininha no F7.");
+    EXPECT_EQ(Corpos(), (std::vector<std::string>{R"({"acao":"fiscal"})", R"({"acao":"maq"})"}));
+}
+
+TEST_F(PaginaConfigurar, StoneOnAddsAnotherTerminal) {
+    IfoodPodeEditar = true;
+    Acoes({{"maq", kMaqStoneLigada}, {"stone_terminal", kMaqStoneLigada}});
+    Abrir();
+    Site->EsquecerRequisicoes();
+    R.Confirmacoes = {true};
+    R.Campos = {{"2", "SN-9"}};
+    Pagina->ConfigurarStone();
+    EXPECT_EQ(R.Perguntas, (std::vector<QString>{"Stone", "Maquininha da Stone"}));
+    EXPECT_EQ(Corpos(),
+              (std::vector<std::string>{R"({"acao":"stone_terminal","caixa":"2","serial":"SN-9",)"
+                                        R"("formas":["debito","credito","pix","voucher"]})"}));
+    // A cancel mid-flow sends nothing more: new key asked, then the terminal prompt cancelled.
+    Acoes({{"maq", R"({"ok":true,"maquininha":{}})"}});
+    Pagina->Ativar();
+    Site->EsquecerRequisicoes();
+    R.Perguntas.clear();
+    R.Campos = {{"sk", "ref"}, {}};
+    Pagina->ConfigurarStone();
+    EXPECT_EQ(R.Perguntas, (std::vector<QString>{"Chave da Stone", "Maquininha da Stone"}));
+    EXPECT_EQ(
+        Corpos(),
+        (std::vector<std::string>{R"({"acao":"stone_chave","secretKey":"sk","referer":"ref"})"}));
+}
+
+TEST_F(PaginaConfigurar, MercadoPagoDevices) {
+    IfoodPodeEditar = true;
+    const std::string comToken = R"({"ok":true,"maquininha":{"mp":{"temToken":true}}})";
+    const struct {
+        std::string Dispositivos;
+        std::vector<QString> Respostas;
+        std::string UltimoCorpo;
+        QString Titulo, Texto;
+    } casos[] = {
+        {R"(["PAX_1"])", {"3"}, R"({"acao":"mp_caixa","deviceId":"PAX_1","caixa":"3"})", "", ""},
+        {R"(["A","B","C"])",
+         {"1", "2"},
+         R"({"acao":"mp_caixa","deviceId":"B","caixa":"1"})",
+         "",
+         ""},
+        {R"(["A","B","C"])",
+         {"1", "4"},
+         R"({"acao":"mp_dispositivos"})",
+         "Número inválido",
+         "Digite o número da lista (1 a 3)."},
+        {R"(["A","B","C"])",
+         {"1", "x"},
+         R"({"acao":"mp_dispositivos"})",
+         "Número inválido",
+         "Digite o número da lista (1 a 3)."},
+        {R"([])", {}, R"({"acao":"mp_dispositivos"})", "Nenhuma maquininha na conta", ""},
+    };
+    for (const auto& c : casos) {
+        Acoes({{"maq", comToken},
+               {"mp_dispositivos", comToken.substr(0, comToken.size() - 1) +
+                                       ",\"dispositivos\":" + c.Dispositivos + "}"}});
+        Abrir();
+        Site->EsquecerRequisicoes();
+        R.Perguntas.clear();
+        R.Textos.assign(c.Respostas.begin(), c.Respostas.end());
+        Pagina->ConfigurarMercadoPago();
+        ASSERT_FALSE(Corpos().empty());
+        EXPECT_EQ(Corpos().back(), c.UltimoCorpo) << c.Dispositivos;
+        const size_t perguntas = c.Dispositivos == R"(["PAX_1"])" ? 1u
+                                 : c.Dispositivos == "[]"         ? 0u
+                                                                  : 2u;
+        EXPECT_EQ(R.Perguntas.size(), perguntas) << c.Dispositivos;
+        if (!c.Titulo.isEmpty()) {
+            EXPECT_EQ(Pagina->CartaoMaquininhas()->TituloCartao(), c.Titulo);
+            if (!c.Texto.isEmpty()) {
+                EXPECT_EQ(Pagina->CartaoMaquininhas()->TextoCartao(), c.Texto);
+            }
+        }
+    }
+}
+
+TEST_F(PaginaConfigurar, SantanderFromCredentialsToSwitchOn) {
+    IfoodPodeEditar = true;
+    const std::string semCert =
+        R"({"ok":true,"maquininha":{"santander":{"temCredenciais":true,"certificado":"nenhum"}}})";
+    Acoes({{"maq", R"({"ok":true,"maquininha":{}})"}, {"sant_salvar", semCert}});
+    Abrir();
+    const std::string pfx = PastaDados() + "banco.pfx";
+    {
+        std::ofstream f(pfx, std::ios::binary);
+        f << "ABC";
+    }
+    Site->EsquecerRequisicoes();
+    R.Campos = {{"cid", "segredo", "a@b.c"}};
+    R.Confirmacoes = {true, true};
+    R.Arquivos = {QString::fromStdString(pfx)};
+    R.Textos = {"senha"};
+    Pagina->ConfigurarSantander();
+    EXPECT_EQ(Corpos(), (std::vector<std::string>{
+                            R"({"acao":"sant_salvar","clientId":"cid","clientSecret":"segredo",)"
+                            R"("chavePix":"a@b.c"})",
+                            R"({"acao":"sant_cert","pfx":"QUJD","senha":"senha"})",
+                            R"({"acao":"sant_ligar"})"}));
+    // An empty bank certificate: the card says so and nothing is sent.
+    { std::ofstream f(pfx, std::ios::binary | std::ios::trunc); }
+    Acoes({{"maq", semCert}});
+    Pagina->Ativar();
+    Site->EsquecerRequisicoes();
+    R.Confirmacoes = {true};
+    R.Arquivos = {QString::fromStdString(pfx)};
+    R.Textos = {"senha"};
+    Pagina->ConfigurarSantander();
+    EXPECT_TRUE(Corpos().empty());
+    EXPECT_EQ(Pagina->CartaoMaquininhas()->TituloCartao(), "Não deu para ler o arquivo");
+    EXPECT_EQ(Pagina->CartaoMaquininhas()->TextoCartao(), "O arquivo está vazio.");
+}
+
+TEST_F(PaginaConfigurar, FailedActionKeepsTheLastSummary) {
+    IfoodPodeEditar = true;
+    Acoes({{"maq", R"({"ok":true,"maquininha":{"stone":{"temChave":true}}})"},
+           {"stone_terminal", R"({"ok":false,"erro":"Série desconhecida"})"}});
+    Abrir();
+    R.Campos = {{"1", "X"}};
+    Pagina->ConfigurarStone();
+    EXPECT_EQ(Pagina->CartaoMaquininhas()->TituloCartao(), "Não deu certo");
+    EXPECT_TRUE(Pagina->ResumoMaquininhas().StoneTemChave);
+    // The next flow does not ask for the stored key again.
+    R.Perguntas.clear();
+    R.Campos = {{}};
+    Pagina->ConfigurarStone();
+    EXPECT_EQ(R.Perguntas, (std::vector<QString>{"Maquininha da Stone"}));
+}
+
+TEST_F(PaginaConfigurar, DemoSendsNothing) {
+    DefinirModoDemo(true);
+    IfoodPodeEditar = true;
+    Abrir();
+    R.Confirmacoes = {true, true, true};
+    R.Campos = {{"a", "b"}, {"a", "b"}, {"a", "b", "c"}};
+    R.Textos = {"1", "1"};
+    Pagina->ConfigurarStone();
+    Pagina->ConfigurarMercadoPago();
+    Pagina->ConfigurarSantander();
+    Pagina->SubirCertificado();
+    Pagina->ColocarCsc();
+    Pagina->CampoIfood()->setText("123");
+    Pagina->ConectarIfood();
+    EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "Modo de exemplo");
+    EXPECT_EQ(Pagina->CartaoIfood()->TextoCartao(), "No modo de exemplo nada é enviado ao iFood.");
+    EXPECT_TRUE(R.Perguntas.empty());
+    EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+    EXPECT_EQ(Pagina->EstadoMaquininha(0)->text(), "Conectada · caixa 1 e caixa 2");
+}
+
+}  // namespace teste_uconfigpg
