@@ -1,6 +1,7 @@
 #include "shell/upaginas.h"
 
 #include "products/upaginaprodutos.h"
+#include "purchasing/ufinanceiropg.h"
 #include "widgets/udesenho.h"
 
 #include <QPainter>
@@ -17,6 +18,12 @@ TPagina* CriarProvisoria(int indice, QWidget* pai, const TServicosPagina& servic
 
 TPagina* CriarProdutos(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaProdutos(pai);
+}
+
+TPagina* CriarFinanceiro(int, QWidget* pai, const TServicosPagina& servicos) {
+    auto* pagina = new TPaginaFinanceiro(pai);
+    pagina->AoAbrirPessoa = servicos.AbrirCadernetaDe;
+    return pagina;
 }
 
 using enum TDestino;
@@ -54,7 +61,7 @@ constexpr TDescricaoPagina kTabela[] = {
      2, 2, "todas as lojas juntas", 0x6E56CF, nullptr, true, CriarProvisoria},
     {pgFinanceiro, Pagina, "Contas a pagar",  //
      8, 8, 1, Todos,                          //
-     1, 1, "boletos e vencimentos", 0xE5484D, nullptr, true, CriarProvisoria},
+     1, 1, "boletos e vencimentos", 0xE5484D, nullptr, true, CriarFinanceiro},
     {pgRadar, Pagina, "Radar de notas",  //
      11, 9, 1, Opcional,                 //
      1, 3, "notas emitidas pra loja", 0x6E56CF, nullptr, false, CriarProvisoria},
