@@ -61,10 +61,6 @@ void PintarRotulo(QLabel* r, unsigned cor) {
     r->setPalette(pal);
 }
 
-unsigned CorDoRotulo(const QLabel* r) {
-    return r->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
-}
-
 TListView* NovaLista(QWidget* pai, const std::vector<std::pair<QString, bool>>& colunas) {
     auto* l = new TListView(pai);
     l->AlturaCabecalho = 50;
@@ -125,8 +121,6 @@ bool LerDataIsoFinanceiro(const std::string& texto, TDateTime& data) {
 
 }  // namespace ufinanceiropg
 
-using namespace ufinanceiropg;
-
 QString FormatarDataIsoBr(const std::string& texto) {
     if (texto.size() < 10) return QStringLiteral("—");
     return ParaQString(texto.substr(8, 2) + "/" + texto.substr(5, 2) + "/" + texto.substr(0, 4));
@@ -134,7 +128,7 @@ QString FormatarDataIsoBr(const std::string& texto) {
 
 int DiasAteVencimento(const std::string& vencimento) {
     TDateTime data = 0;
-    if (!LerDataIsoFinanceiro(vencimento, data)) return 0;
+    if (!ufinanceiropg::LerDataIsoFinanceiro(vencimento, data)) return 0;
     return static_cast<int>(std::trunc(data) - std::trunc(ObterHojeServidor()));
 }
 
@@ -189,9 +183,9 @@ TPaginaFinanceiro::~TPaginaFinanceiro() = default;
 void TPaginaFinanceiro::MontarTela() {
     Cabecalho = new TPainel(this);
     Cabecalho->DefinirCor(Qt::white);
-    RotuloTitulo = NovoRotulo(Cabecalho, 26, true, 0x000000);
+    RotuloTitulo = ufinanceiropg::NovoRotulo(Cabecalho, 26, true, 0x000000);
     RotuloTitulo->setText(QStringLiteral("Contas a pagar"));
-    RotuloSubtitulo = NovoRotulo(Cabecalho, 15, false, kCinza);
+    RotuloSubtitulo = ufinanceiropg::NovoRotulo(Cabecalho, 15, false, ufinanceiropg::kCinza);
     for (int i = 0; i < 2; ++i) {
         auto* aba = new TPainel(Cabecalho);
         aba->DefinirLegenda(i == 0 ? QStringLiteral("A pagar") : QStringLiteral("A receber"));
@@ -209,26 +203,26 @@ void TPaginaFinanceiro::MontarTela() {
     });
     BotaoNovaConta = CriarBotaoNovo(Cabecalho, 0, 76, 38, QStringLiteral("Nova conta"),
                                     [this](TPainel*) { NovaConta(); });
-    RotuloMensagem = NovoRotulo(Cabecalho, 14, true, paleta::Vermelho);
+    RotuloMensagem = ufinanceiropg::NovoRotulo(Cabecalho, 14, true, paleta::Vermelho);
     for (int i = 0; i < 3; ++i) {
         Cartoes[i] = new TPainel(Cabecalho);
         Cartoes[i]->DefinirCor(CorRGB(paleta::AzulPalido));
-        TitulosCartao[i] = NovoRotulo(Cartoes[i], 13, true, kCinza);
+        TitulosCartao[i] = ufinanceiropg::NovoRotulo(Cartoes[i], 13, true, ufinanceiropg::kCinza);
         TitulosCartao[i]->setAlignment(Qt::AlignCenter);
-        ValoresCartao[i] = NovoRotulo(Cartoes[i], 32, true, 0x000000);
+        ValoresCartao[i] = ufinanceiropg::NovoRotulo(Cartoes[i], 32, true, 0x000000);
         ValoresCartao[i]->setAlignment(Qt::AlignCenter);
     }
     TitulosCartao[0]->setText(QStringLiteral("A pagar (pendente)"));
     TitulosCartao[1]->setText(QStringLiteral("A receber (pendente)"));
     TitulosCartao[2]->setText(QStringLiteral("Vencidas a pagar"));
 
-    TituloLista = NovoRotulo(this, 16, true, 0x000000);
-    DicaLista = NovoRotulo(this, 13, false, kCinza);
-    ListaContas = NovaLista(this, {{QStringLiteral("Descrição"), false},
-                                   {QStringLiteral("Fornecedor"), false},
-                                   {QStringLiteral("Vencimento"), true},
-                                   {QStringLiteral("Situação"), false},
-                                   {QStringLiteral("Valor"), true}});
+    TituloLista = ufinanceiropg::NovoRotulo(this, 16, true, 0x000000);
+    DicaLista = ufinanceiropg::NovoRotulo(this, 13, false, ufinanceiropg::kCinza);
+    ListaContas = ufinanceiropg::NovaLista(this, {{QStringLiteral("Descrição"), false},
+                                                  {QStringLiteral("Fornecedor"), false},
+                                                  {QStringLiteral("Vencimento"), true},
+                                                  {QStringLiteral("Situação"), false},
+                                                  {QStringLiteral("Valor"), true}});
     ListaContas->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (FPreenchendo || !selecionado || !item) return;
         const int linha = item->GetIndex();
@@ -237,35 +231,36 @@ void TPaginaFinanceiro::MontarTela() {
     ListaContas->OnClick = [this](TCustomListView* l) {
         const int linha = l->ItemIndex();
         if (linha < 0 || linha >= static_cast<int>(Visiveis.size())) return;
-        if (l->LinhaSobMouse() != linha) return;
+        if (FLinhaPressionada != linha) return;  // a click beside the selected row
         if (!Painel->EstaAberto() || !Formulario->isHidden()) MostrarConta(Visiveis[linha]);
     };
     ListaContas->OnCustomDrawItem = [this](TCustomListView*, TListItem* item, int, bool&,
                                            QColor& cor) {
         const auto i = static_cast<size_t>(item->Tag);
-        if (i < Contas.size() && Contas[i].pago) cor = CorRGB(kCinzaPago);
+        if (i < Contas.size() && Contas[i].pago) cor = CorRGB(ufinanceiropg::kCinzaPago);
     };
-    LinkVerPagas = NovoRotulo(this, 14, true, paleta::Azul);
+    ListaContas->installEventFilter(this);
+    LinkVerPagas = ufinanceiropg::NovoRotulo(this, 14, true, paleta::Azul);
     LinkVerPagas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LinkVerPagas->setCursor(Qt::PointingHandCursor);
     LinkVerPagas->installEventFilter(this);
 
-    TituloPrevisao = NovoRotulo(this, 16, true, 0x000000);
+    TituloPrevisao = ufinanceiropg::NovoRotulo(this, 16, true, 0x000000);
     TituloPrevisao->setText(QStringLiteral("Previsto das vendas (estimativa)"));
-    DicaPrevisao = NovoRotulo(this, 13, false, kCinza);
+    DicaPrevisao = ufinanceiropg::NovoRotulo(this, 13, false, ufinanceiropg::kCinza);
     DicaPrevisao->setText(
         QStringLiteral("Cartão cai ~30 dias após a venda; boleto, quando o cliente paga."));
-    ListaPrevisao = NovaLista(this, {{QStringLiteral("Dia"), false},
-                                     {QStringLiteral("Vendas"), true},
-                                     {QStringLiteral("Valor"), true}});
+    ListaPrevisao = ufinanceiropg::NovaLista(this, {{QStringLiteral("Dia"), false},
+                                                    {QStringLiteral("Vendas"), true},
+                                                    {QStringLiteral("Valor"), true}});
 
-    TituloDevedores = NovoRotulo(this, 16, true, 0x000000);
-    DicaDevedores = NovoRotulo(this, 13, false, kCinza);
-    ListaDevedores = NovaLista(this, {{QStringLiteral("Quem deve"), false},
-                                      {QStringLiteral("Tipo"), false},
-                                      {QStringLiteral("Compras"), true},
-                                      {QStringLiteral("Desde"), true},
-                                      {QStringLiteral("Em aberto"), true}});
+    TituloDevedores = ufinanceiropg::NovoRotulo(this, 16, true, 0x000000);
+    DicaDevedores = ufinanceiropg::NovoRotulo(this, 13, false, ufinanceiropg::kCinza);
+    ListaDevedores = ufinanceiropg::NovaLista(this, {{QStringLiteral("Quem deve"), false},
+                                                     {QStringLiteral("Tipo"), false},
+                                                     {QStringLiteral("Compras"), true},
+                                                     {QStringLiteral("Desde"), true},
+                                                     {QStringLiteral("Em aberto"), true}});
     ListaDevedores->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (FPreenchendo || !selecionado || !item) return;
         AoSelecionarDevedor(item->GetIndex());
@@ -306,7 +301,7 @@ void TPaginaFinanceiro::MontarPainel() {
     BotaoAdicionar =
         CriarBotao(Formulario, 24, 258, 392, 40, QStringLiteral("Adicionar"), CorRGB(paleta::Azul),
                    Qt::white, [this](TPainel*) { AdicionarConta(); });
-    MensagemFormulario = NovoRotulo(Formulario, 14, true, paleta::Vermelho);
+    MensagemFormulario = ufinanceiropg::NovoRotulo(Formulario, 14, true, paleta::Vermelho);
     MensagemFormulario->setGeometry(24, 308, 392, 40);
     MensagemFormulario->setWordWrap(true);
     for (QLineEdit* e : {CampoDescricao, CampoValor, CampoVencimento})
@@ -319,7 +314,8 @@ void TPaginaFinanceiro::MontarPainel() {
     CaixaInfo->Tag = 14;
     CaixaInfo->setGeometry(24, 16, 392, 104);
     for (int i = 0; i < 4; ++i) {
-        LinhasInfo[i] = NovoRotulo(CaixaInfo, 14, i == 0, i == 0 ? 0x333333 : 0x000000);
+        LinhasInfo[i] =
+            ufinanceiropg::NovoRotulo(CaixaInfo, 14, i == 0, i == 0 ? 0x333333 : 0x000000);
         LinhasInfo[i]->setGeometry(16, 10 + 22 * i, 360, 20);
     }
     MarcaRecorrente = new TCheckBox(Detalhe);
@@ -388,14 +384,14 @@ bool TPaginaFinanceiro::SelecaoValida() const {
 void TPaginaFinanceiro::Carregar() {
     RotuloMensagem->clear();
     {
-        TAmpulhetaFinanceiro ampulheta;
+        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
         // A failed load keeps what the page shows, so every row still acts on its entry.
         TContas contas;
         TFornecedoresMini fornecedores;
         TPrevisaoDias previsao;
         std::string erro;
         if (!ListarFinanceiro(contas, fornecedores, previsao, erro)) {
-            PintarRotulo(RotuloMensagem, paleta::Vermelho);
+            ufinanceiropg::PintarRotulo(RotuloMensagem, paleta::Vermelho);
             RotuloMensagem->setText(QStringLiteral("Não consegui carregar o financeiro: ") +
                                     ParaQString(erro));
             return;
@@ -410,7 +406,7 @@ void TPaginaFinanceiro::Carregar() {
         double total = 0;
         for (const TDevedor& d : Devedores)
             total += d.total;
-        TotalCaderneta = ArredondarParaCentavos(total);
+        TotalCaderneta = ufinanceiropg::ArredondarParaCentavos(total);
     }
     Carregada = true;
     ComboFornecedor->Items.Clear();
@@ -470,12 +466,14 @@ void TPaginaFinanceiro::Preencher() {
                      << (d.maisAntigo > 0
                              ? ParaQString(FormatarDataHora(d.maisAntigo, "dd/mm/yyyy"))
                              : QStringLiteral("—"))
-                     << Reais(d.total);
+                     << ufinanceiropg::Reais(d.total);
         it->ColunaCor = 4;
-        it->CorTexto = CorRGB(d.limite > 0 && d.total > d.limite ? paleta::Vermelho : kVerde);
+        it->CorTexto =
+            CorRGB(d.limite > 0 && d.total > d.limite ? paleta::Vermelho : ufinanceiropg::kVerde);
     }
     ListaDevedores->Items.EndUpdate();
-    TituloDevedores->setText(QStringLiteral("Caderneta (fiado e vales): ") + Reais(TotalCaderneta));
+    TituloDevedores->setText(QStringLiteral("Caderneta (fiado e vales): ") +
+                             ufinanceiropg::Reais(TotalCaderneta));
     DicaDevedores->setText(
         QString::number(Devedores.size()) +
         (Devedores.size() == 1 ? QStringLiteral(" pessoa devendo")
@@ -515,9 +513,10 @@ void TPaginaFinanceiro::Preencher() {
         bool urgente = false;
         const QString situacao = TextoVencimento(c, urgente);
         it->SubItems << ParaQString(c.fornecedorNome) << FormatarDataIsoBr(c.vencimento) << situacao
-                     << Reais(c.valor);
+                     << ufinanceiropg::Reais(c.valor);
         it->ColunaCor = 3;
-        it->CorTexto = CorRGB(c.pago ? kVerde : (urgente ? paleta::Vermelho : kCinza));
+        it->CorTexto = CorRGB(c.pago ? ufinanceiropg::kVerde
+                                     : (urgente ? paleta::Vermelho : ufinanceiropg::kCinza));
     }
     ListaContas->Items.EndUpdate();
 
@@ -528,14 +527,16 @@ void TPaginaFinanceiro::Preencher() {
         TListItem* it = ListaPrevisao->Items.Add();
         it->Caption = p.dia.empty() ? QStringLiteral("Boleto · aguardando pagamento")
                                     : FormatarDataIsoBr(p.dia);
-        it->SubItems << QString::number(p.quantas) << Reais(p.valor);
+        it->SubItems << QString::number(p.quantas) << ufinanceiropg::Reais(p.valor);
         somaPrevisao += p.valor;
     }
     ListaPrevisao->Items.EndUpdate();
     FPreenchendo = false;
-    TituloPrevisao->setText(Previsao.empty() ? QStringLiteral("Previsto das vendas (estimativa)")
-                                             : QStringLiteral("Previsto das vendas: ") +
-                                                   Reais(ArredondarParaCentavos(somaPrevisao)));
+    TituloPrevisao->setText(
+        Previsao.empty()
+            ? QStringLiteral("Previsto das vendas (estimativa)")
+            : QStringLiteral("Previsto das vendas: ") +
+                  ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(somaPrevisao)));
     Dispor();
 }
 
@@ -554,20 +555,27 @@ void TPaginaFinanceiro::AtualizarTotais() {
             receber += c.valor;
         }
     }
-    ValoresCartao[0]->setText(Reais(ArredondarParaCentavos(pagar)));
-    PintarRotulo(ValoresCartao[0], paleta::Vermelho);
-    ValoresCartao[1]->setText(Reais(ArredondarParaCentavos(receber + TotalCaderneta)));
-    PintarRotulo(ValoresCartao[1], kVerde);
+    ValoresCartao[0]->setText(ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(pagar)));
+    ufinanceiropg::PintarRotulo(ValoresCartao[0], paleta::Vermelho);
+    ValoresCartao[1]->setText(
+        ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(receber + TotalCaderneta)));
+    ufinanceiropg::PintarRotulo(ValoresCartao[1], ufinanceiropg::kVerde);
     TitulosCartao[1]->setText(TotalCaderneta > 0 ? QStringLiteral("A receber (contas + caderneta)")
                                                  : QStringLiteral("A receber (pendente)"));
-    ValoresCartao[2]->setText(Reais(ArredondarParaCentavos(vencidas)));
+    ValoresCartao[2]->setText(
+        ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(vencidas)));
     if (qtdVencidas > 0) {
         TitulosCartao[2]->setText(QStringLiteral("Vencidas a pagar (%1)").arg(qtdVencidas));
-        PintarRotulo(ValoresCartao[2], paleta::Vermelho);
+        ufinanceiropg::PintarRotulo(ValoresCartao[2], paleta::Vermelho);
     } else {
         TitulosCartao[2]->setText(QStringLiteral("Vencidas a pagar"));
-        PintarRotulo(ValoresCartao[2], 0x000000);
+        ufinanceiropg::PintarRotulo(ValoresCartao[2], 0x000000);
     }
+    AjustarFontesCartoes();
+}
+
+void TPaginaFinanceiro::AjustarFontesCartoes() {
+    // The largest bold size from 32 px down that fits the card; 14 px when none does.
     for (QLabel* v : ValoresCartao) {
         int tamanho = 14;
         for (int px = 32; px >= 16; px -= 2) {
@@ -589,7 +597,7 @@ void TPaginaFinanceiro::Dispor() {
     const bool aberto = Painel->EstaAberto();
     const int W = width() - (aberto ? Painel->Largura : 0);
     const int IW = W - 64;
-    Cabecalho->setGeometry(0, 0, W, kAlturaCabecalho);
+    Cabecalho->setGeometry(0, 0, W, ufinanceiropg::kAlturaCabecalho);
     RotuloTitulo->adjustSize();
     RotuloTitulo->move(32, 20);
     RotuloSubtitulo->adjustSize();
@@ -614,8 +622,9 @@ void TPaginaFinanceiro::Dispor() {
         TitulosCartao[i]->setGeometry(16, 13, larg - 32, 18);
         ValoresCartao[i]->setGeometry(16, 33, larg - 32, 40);
     }
+    AjustarFontesCartoes();
 
-    const int topo = kAlturaCabecalho + 4;
+    const int topo = ufinanceiropg::kAlturaCabecalho + 4;
     const int topoLista = topo + 46;
     const int H = height() - topoLista - 24;
     const bool comPrevisao = Aba == 1 && !Previsao.empty();
@@ -630,7 +639,7 @@ void TPaginaFinanceiro::Dispor() {
         alturaLista = std::min(std::max(alturaLista, 124), H / 2);
     }
     ListaContas->setGeometry(32, topoLista, LW, std::max(0, alturaLista));
-    AjustarColunas(
+    ufinanceiropg::AjustarColunas(
         ListaContas, LW,
         Aba == 1 ? std::vector<int>{0, 110, 130, 120} : std::vector<int>{150, 110, 130, 120});
 
@@ -642,7 +651,7 @@ void TPaginaFinanceiro::Dispor() {
         TituloPrevisao->setGeometry(x, topo, larg, 20);
         DicaPrevisao->setGeometry(x, topo + 22, larg, 18);
         ListaPrevisao->setGeometry(x, topoLista, larg, std::max(0, H));
-        AjustarColunas(ListaPrevisao, larg, {70, 120});
+        ufinanceiropg::AjustarColunas(ListaPrevisao, larg, {70, 120});
     }
     for (QWidget* w : {static_cast<QWidget*>(TituloDevedores), static_cast<QWidget*>(DicaDevedores),
                        static_cast<QWidget*>(ListaDevedores)})
@@ -652,7 +661,7 @@ void TPaginaFinanceiro::Dispor() {
         TituloDevedores->setGeometry(32, y + 18, LW, 20);
         DicaDevedores->setGeometry(32, y + 40, LW, 18);
         ListaDevedores->setGeometry(32, y + 64, LW, std::max(0, H - alturaLista - 64));
-        AjustarColunas(ListaDevedores, LW, {110, 80, 110, 120});
+        ufinanceiropg::AjustarColunas(ListaDevedores, LW, {110, 80, 110, 120});
     }
     if (aberto) {
         Painel->Posicionar();
@@ -680,7 +689,7 @@ void TPaginaFinanceiro::MostrarMensagem(const QString& texto, bool erro) {
     QLabel* alvo =
         Painel->EstaAberto() && !Formulario->isHidden() ? MensagemFormulario : RotuloMensagem;
     alvo->setText(texto);
-    PintarRotulo(alvo, erro ? paleta::Vermelho : kVerde);
+    ufinanceiropg::PintarRotulo(alvo, erro ? paleta::Vermelho : ufinanceiropg::kVerde);
     alvo->repaint();
 }
 
@@ -742,7 +751,7 @@ void TPaginaFinanceiro::AdicionarConta() {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaFinanceiro ampulheta;
+        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
         ok = CriarConta(tipo, ParaUtf8(descricao), vencimento, valor, fornecedor,
                         MarcaRecorrenteNova->Checked(), erro);
     }
@@ -779,7 +788,7 @@ void TPaginaFinanceiro::MostrarConta(int indice) {
     else
         LinhasInfo[2]->setText(QStringLiteral("Vence em ") + FormatarDataIsoBr(c.vencimento) +
                                QStringLiteral("  ·  ") + situacao);
-    LinhasInfo[3]->setText(QStringLiteral("Valor: ") + Reais(c.valor));
+    LinhasInfo[3]->setText(QStringLiteral("Valor: ") + ufinanceiropg::Reais(c.valor));
     Travado = true;
     MarcaRecorrente->SetChecked(c.recorrente);
     Travado = false;
@@ -807,7 +816,7 @@ void TPaginaFinanceiro::AlternarPaga() {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaFinanceiro ampulheta;
+        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
         ok = MarcarContaPaga(c.id, !c.pago, erro);
     }
     if (!ok) {
@@ -833,7 +842,7 @@ void TPaginaFinanceiro::AoMudarRecorrente() {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaFinanceiro ampulheta;
+        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
         ok = MarcarContaRecorrente(c.id, liga, erro);
     }
     if (!ok) {
@@ -861,7 +870,7 @@ void TPaginaFinanceiro::ExcluirContaSelecionada() {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaFinanceiro ampulheta;
+        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
         ok = ExcluirConta(c.id, erro);
     }
     if (!ok) {
@@ -882,6 +891,9 @@ bool TPaginaFinanceiro::eventFilter(QObject* objeto, QEvent* evento) {
         if (static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) AlternarVerPagas();
         return true;
     }
+    if (objeto == ListaContas && evento->type() == QEvent::MouseButtonPress)
+        FLinhaPressionada =
+            ListaContas->LinhaEm(static_cast<QMouseEvent*>(evento)->position().toPoint().y());
     if (evento->type() != QEvent::KeyPress) return TPagina::eventFilter(objeto, evento);
     auto* tecla = static_cast<QKeyEvent*>(evento);
     const int k = tecla->key();

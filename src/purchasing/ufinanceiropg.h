@@ -141,10 +141,12 @@ private:
     void MontarTela();
     void MontarPainel();
     void PintarAbas();
+    void AjustarFontesCartoes();
     bool SelecaoValida() const;
     // The id of the entry open in the panel, to find it again after a reload.
     std::string FIdSelecionada;
     bool FPreenchendo = false;
+    int FLinhaPressionada = -1;  // the entries row under the last press
 };
 
 }  // namespace ov

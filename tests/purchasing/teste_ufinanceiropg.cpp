@@ -557,4 +557,29 @@ TEST_F(PaginaFinanceiro, LayoutAndDemoScenes) {
     EXPECT_EQ(Pagina->Aba, 1);
 }
 
+TEST_F(PaginaFinanceiro, ClickingARowOpensItAgainAfterThePanelClosed) {
+    Pagina->Ativar();
+    TListView* l = Pagina->ListaContas;
+    const QPoint linha1(40, l->AlturaCabecalho + 40 + 20);
+    QTest::mouseClick(l, Qt::LeftButton, {}, linha1);
+    ASSERT_TRUE(Pagina->Painel->EstaAberto());
+    EXPECT_EQ(Pagina->LinhasInfo[0]->text(), QStringLiteral("Luz"));
+    EXPECT_TRUE(Pagina->FecharPainel());
+    EXPECT_FALSE(Pagina->FecharPainel());
+    QTest::mouseClick(l, Qt::LeftButton, {}, linha1);
+    EXPECT_TRUE(Pagina->Painel->EstaAberto());
+    EXPECT_EQ(Pagina->LinhasInfo[0]->text(), QStringLiteral("Luz"));
+}
+
+TEST_F(PaginaFinanceiro, DemoModeLoadsTheFixturesAndTheCreditBook) {
+    DefinirModoDemo(true);
+    Pagina->Ativar();
+    EXPECT_TRUE(Pagina->Carregada);
+    EXPECT_FALSE(Pagina->Contas.empty());
+    EXPECT_FALSE(Pagina->Devedores.empty());
+    EXPECT_GT(Pagina->TotalCaderneta, 0);
+    EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+    DefinirModoDemo(false);
+}
+
 }  // namespace teste_ufinanceiropg
