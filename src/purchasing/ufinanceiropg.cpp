@@ -13,6 +13,7 @@
 #include "widgets/umascara.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
+#include "widgets/uraio.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -346,7 +347,9 @@ void TPaginaFinanceiro::Ativar() {
         Ativada = true;
         ReaplicarEstilos(this);
         for (TBotaoHover* b : {BotaoAdicionar, BotaoPaga, BotaoExcluir})
-            b->Tag = b->height() / 2;
+            DefinirRaio(b, b->height() / 2);
+        DefinirRaio(CaixaInfo, 14);
+        DefinirRaio(ComboFornecedor, 19);
         DefinirDicaBusca(CampoBusca, QStringLiteral("Buscar por descrição ou fornecedor"));
         Dispor();
     }
@@ -606,10 +609,10 @@ void TPaginaFinanceiro::Dispor() {
     AbaReceber->setGeometry(W - 136, 20, 104, 36);
     AbaPagar->setGeometry(W - 248, 20, 104, 36);
     if (Ativada) {
-        AbaReceber->Tag = 17;
-        AbaPagar->Tag = 17;
+        DefinirRaio(AbaReceber, 17);
+        DefinirRaio(AbaPagar, 17);
         for (TPainel* c : Cartoes)
-            c->Tag = 14;
+            DefinirRaio(c, 14);
     }
     CampoBusca->parentWidget()->setGeometry(32, 76, IW - 52, 38);
     CampoBusca->setGeometry(12, 9, IW - 52 - 24, 22);
