@@ -2,6 +2,7 @@
 
 #include "analytics/uestatpg.h"
 #include "products/upaginaprodutos.h"
+#include "purchasing/ufinanceiropg.h"
 #include "sales/uvendaspg.h"
 #include "shell/uconfigpg.h"
 #include "widgets/udesenho.h"
@@ -24,6 +25,12 @@ TPagina* CriarEstat(int, QWidget* pai, const TServicosPagina&) {
 
 TPagina* CriarProdutos(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaProdutos(pai);
+}
+
+TPagina* CriarFinanceiro(int, QWidget* pai, const TServicosPagina& servicos) {
+    auto* pagina = new TPaginaFinanceiro(pai);
+    pagina->AoAbrirPessoa = servicos.AbrirCadernetaDe;
+    return pagina;
 }
 
 using enum TDestino;
@@ -65,7 +72,7 @@ constexpr TDescricaoPagina kTabela[] = {
      2, 2, "todas as lojas juntas", 0x6E56CF, nullptr, true, CriarProvisoria},
     {pgFinanceiro, Pagina, "Contas a pagar",  //
      8, 8, 1, Todos,                          //
-     1, 1, "boletos e vencimentos", 0xE5484D, nullptr, true, CriarProvisoria},
+     1, 1, "boletos e vencimentos", 0xE5484D, nullptr, true, CriarFinanceiro},
     {pgRadar, Pagina, "Radar de notas",  //
      11, 9, 1, Opcional,                 //
      1, 3, "notas emitidas pra loja", 0x6E56CF, nullptr, false, CriarProvisoria},

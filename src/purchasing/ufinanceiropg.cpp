@@ -1,0 +1,930 @@
+#include "purchasing/ufinanceiropg.h"
+
+#include "core/uapi.h"
+#include "core/udatahora.h"
+#include "core/unumeros.h"
+#include "core/utexto.h"
+#include "widgets/ucombo.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/udialogo.h"
+#include "widgets/ulistamod.h"
+#include "widgets/umarcar.h"
+#include "widgets/umascara.h"
+#include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ov {
+
+namespace ufinanceiropg {
+
+constexpr unsigned kVerde = 0x0A8A3C;
+constexpr unsigned kCinza = 0x666666;
+constexpr unsigned kCinzaPago = 0x999999;
+constexpr int kAlturaCabecalho = 226;
+
+// The wait cursor for as long as one server call runs.
+class TAmpulhetaFinanceiro {
+public:
+    TAmpulhetaFinanceiro() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TAmpulhetaFinanceiro() { QApplication::restoreOverrideCursor(); }
+    TAmpulhetaFinanceiro(const TAmpulhetaFinanceiro&) = delete;
+    TAmpulhetaFinanceiro& operator=(const TAmpulhetaFinanceiro&) = delete;
+};
+
+QLabel* NovoRotulo(QWidget* pai, int px, bool negrito, unsigned cor) {
+    auto* r = new QLabel(pai);
+    QFont f = r->font();
+    f.setFamily(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(px);
+    f.setBold(negrito);
+    r->setFont(f);
+    QPalette pal = r->palette();
+    pal.setColor(QPalette::WindowText, CorRGB(cor));
+    r->setPalette(pal);
+    return r;
+}
+
+void PintarRotulo(QLabel* r, unsigned cor) {
+    QPalette pal = r->palette();
+    pal.setColor(QPalette::WindowText, CorRGB(cor));
+    r->setPalette(pal);
+}
+
+TListView* NovaLista(QWidget* pai, const std::vector<std::pair<QString, bool>>& colunas) {
+    auto* l = new TListView(pai);
+    l->AlturaCabecalho = 50;
+    l->AlturaLinha = 40;
+    QFont f = l->font();
+    f.setPixelSize(15);
+    l->setFont(f);
+    l->PermiteMarcar = false;
+    for (const auto& [titulo, direita] : colunas) {
+        TListColumn* c = l->Columns.Add();
+        c->Caption = titulo;
+        if (direita) c->Alignment = TAlinhamento::Direita;
+    }
+    return l;
+}
+
+// The first column takes what the fixed widths leave; under 110 px it keeps 110 and the
+// others share the rest in proportion to their fixed widths.
+void AjustarColunas(TListView* l, int largura, const std::vector<int>& fixas) {
+    int soma = 0;
+    for (int f : fixas)
+        soma += f;
+    int resto = largura - 4 - soma;
+    if (resto >= 110) {
+        l->Columns[0]->SetWidth(resto);
+        for (size_t i = 0; i < fixas.size(); ++i)
+            l->Columns[static_cast<int>(i) + 1]->SetWidth(fixas[i]);
+        return;
+    }
+    l->Columns[0]->SetWidth(110);
+    const int dividir = std::max(0, largura - 114);
+    for (size_t i = 0; i < fixas.size(); ++i)
+        l->Columns[static_cast<int>(i) + 1]->SetWidth(soma > 0 ? dividir * fixas[i] / soma : 0);
+}
+
+double ArredondarParaCentavos(double v) {
+    return static_cast<double>(ArredondarCentavos(v)) / 100.0;
+}
+
+QString Reais(double v) {
+    return QStringLiteral("R$ ") + ParaQString(FormatarMoeda(v));
+}
+
+bool LerDataIsoFinanceiro(const std::string& texto, TDateTime& data) {
+    if (texto.size() < 10) return false;
+    auto numero = [&](size_t inicio, size_t n) {
+        int v = 0;
+        for (size_t i = inicio; i < inicio + n; ++i) {
+            if (texto[i] < '0' || texto[i] > '9') return -1;
+            v = v * 10 + (texto[i] - '0');
+        }
+        return v;
+    };
+    const int ano = numero(0, 4), mes = numero(5, 2), dia = numero(8, 2);
+    if (ano < 0 || mes < 0 || dia < 0) return false;
+    return CodificarData(ano, mes, dia, data);
+}
+
+}  // namespace ufinanceiropg
+
+QString FormatarDataIsoBr(const std::string& texto) {
+    if (texto.size() < 10) return QStringLiteral("—");
+    return ParaQString(texto.substr(8, 2) + "/" + texto.substr(5, 2) + "/" + texto.substr(0, 4));
+}
+
+int DiasAteVencimento(const std::string& vencimento) {
+    TDateTime data = 0;
+    if (!ufinanceiropg::LerDataIsoFinanceiro(vencimento, data)) return 0;
+    return static_cast<int>(std::trunc(data) - std::trunc(ObterHojeServidor()));
+}
+
+QString TextoVencimento(const TConta& conta, bool& urgente) {
+    urgente = false;
+    if (conta.pago)
+        return conta.tipo == "pagar" ? QStringLiteral("Paga") : QStringLiteral("Recebida");
+    if (conta.vencimento.empty()) return QStringLiteral("sem vencimento");
+    const int dias = DiasAteVencimento(conta.vencimento);
+    urgente = dias <= 1;
+    if (dias < 0) return QStringLiteral("vencida há %1d").arg(-dias);
+    if (dias == 0) return QStringLiteral("vence hoje");
+    if (dias == 1) return QStringLiteral("vence amanhã");
+    return QStringLiteral("vence em %1d").arg(dias);
+}
+
+bool LerVencimentoDigitado(const QString& texto, std::string& resultado) {
+    resultado.clear();
+    if (texto.trimmed().isEmpty()) return true;
+    if (texto.size() != 10) return false;
+    auto numero = [&](int inicio, int n) {
+        bool ok = false;
+        const int v = texto.mid(inicio, n).toInt(&ok);
+        return ok ? v : 0;
+    };
+    const int dia = numero(0, 2), mes = numero(3, 2), ano = numero(6, 4);
+    TDateTime data = 0;
+    if (ano < 2000 || ano > 2100 || !CodificarData(ano, mes, dia, data)) return false;
+    resultado = QStringLiteral("%1-%2-%3")
+                    .arg(ano, 4, 10, QLatin1Char('0'))
+                    .arg(mes, 2, 10, QLatin1Char('0'))
+                    .arg(dia, 2, 10, QLatin1Char('0'))
+                    .toStdString();
+    return true;
+}
+
+TPaginaFinanceiro::TPaginaFinanceiro(QWidget* pai) : TPagina(pai) {
+    DefinirTitulo(QStringLiteral("Contas a pagar"));
+    Perguntar = [](const QString& t, const QString& m, const QString& ok, const QString& c) {
+        return Confirmar(t, m, ok, c);
+    };
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    MontarTela();
+    MontarPainel();
+}
+
+TPaginaFinanceiro::~TPaginaFinanceiro() = default;
+
+void TPaginaFinanceiro::MontarTela() {
+    Cabecalho = new TPainel(this);
+    Cabecalho->DefinirCor(Qt::white);
+    RotuloTitulo = ufinanceiropg::NovoRotulo(Cabecalho, 26, true, 0x000000);
+    RotuloTitulo->setText(QStringLiteral("Contas a pagar"));
+    RotuloSubtitulo = ufinanceiropg::NovoRotulo(Cabecalho, 15, false, ufinanceiropg::kCinza);
+    for (int i = 0; i < 2; ++i) {
+        auto* aba = new TPainel(Cabecalho);
+        aba->DefinirLegenda(i == 0 ? QStringLiteral("A pagar") : QStringLiteral("A receber"));
+        QFont f = aba->font();
+        f.setPixelSize(14);
+        f.setBold(true);
+        aba->setFont(f);
+        aba->setCursor(Qt::PointingHandCursor);
+        aba->AoClicar = [this, i](TPainel*) { AoClicarAba(i); };
+        (i == 0 ? AbaPagar : AbaReceber) = aba;
+    }
+    CampoBusca = CriarCampo(Cabecalho, 32, 76, 300, false);
+    QObject::connect(CampoBusca, &QLineEdit::textChanged, this, [this] {
+        if (Carregada) Preencher();
+    });
+    BotaoNovaConta = CriarBotaoNovo(Cabecalho, 0, 76, 38, QStringLiteral("Nova conta"),
+                                    [this](TPainel*) { NovaConta(); });
+    RotuloMensagem = ufinanceiropg::NovoRotulo(Cabecalho, 14, true, paleta::Vermelho);
+    for (int i = 0; i < 3; ++i) {
+        Cartoes[i] = new TPainel(Cabecalho);
+        Cartoes[i]->DefinirCor(CorRGB(paleta::AzulPalido));
+        TitulosCartao[i] = ufinanceiropg::NovoRotulo(Cartoes[i], 13, true, ufinanceiropg::kCinza);
+        TitulosCartao[i]->setAlignment(Qt::AlignCenter);
+        ValoresCartao[i] = ufinanceiropg::NovoRotulo(Cartoes[i], 32, true, 0x000000);
+        ValoresCartao[i]->setAlignment(Qt::AlignCenter);
+    }
+    TitulosCartao[0]->setText(QStringLiteral("A pagar (pendente)"));
+    TitulosCartao[1]->setText(QStringLiteral("A receber (pendente)"));
+    TitulosCartao[2]->setText(QStringLiteral("Vencidas a pagar"));
+
+    TituloLista = ufinanceiropg::NovoRotulo(this, 16, true, 0x000000);
+    DicaLista = ufinanceiropg::NovoRotulo(this, 13, false, ufinanceiropg::kCinza);
+    ListaContas = ufinanceiropg::NovaLista(this, {{QStringLiteral("Descrição"), false},
+                                                  {QStringLiteral("Fornecedor"), false},
+                                                  {QStringLiteral("Vencimento"), true},
+                                                  {QStringLiteral("Situação"), false},
+                                                  {QStringLiteral("Valor"), true}});
+    ListaContas->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
+        if (FPreenchendo || !selecionado || !item) return;
+        const int linha = item->GetIndex();
+        if (linha >= 0 && linha < static_cast<int>(Visiveis.size())) MostrarConta(Visiveis[linha]);
+    };
+    ListaContas->OnClick = [this](TCustomListView* l) {
+        const int linha = l->ItemIndex();
+        if (linha < 0 || linha >= static_cast<int>(Visiveis.size())) return;
+        if (FLinhaPressionada != linha) return;  // a click beside the selected row
+        if (!Painel->EstaAberto() || !Formulario->isHidden()) MostrarConta(Visiveis[linha]);
+    };
+    ListaContas->OnCustomDrawItem = [this](TCustomListView*, TListItem* item, int, bool&,
+                                           QColor& cor) {
+        const auto i = static_cast<size_t>(item->Tag);
+        if (i < Contas.size() && Contas[i].pago) cor = CorRGB(ufinanceiropg::kCinzaPago);
+    };
+    ListaContas->installEventFilter(this);
+    LinkVerPagas = ufinanceiropg::NovoRotulo(this, 14, true, paleta::Azul);
+    LinkVerPagas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LinkVerPagas->setCursor(Qt::PointingHandCursor);
+    LinkVerPagas->installEventFilter(this);
+
+    TituloPrevisao = ufinanceiropg::NovoRotulo(this, 16, true, 0x000000);
+    TituloPrevisao->setText(QStringLiteral("Previsto das vendas (estimativa)"));
+    DicaPrevisao = ufinanceiropg::NovoRotulo(this, 13, false, ufinanceiropg::kCinza);
+    DicaPrevisao->setText(
+        QStringLiteral("Cartão cai ~30 dias após a venda; boleto, quando o cliente paga."));
+    ListaPrevisao = ufinanceiropg::NovaLista(this, {{QStringLiteral("Dia"), false},
+                                                    {QStringLiteral("Vendas"), true},
+                                                    {QStringLiteral("Valor"), true}});
+
+    TituloDevedores = ufinanceiropg::NovoRotulo(this, 16, true, 0x000000);
+    DicaDevedores = ufinanceiropg::NovoRotulo(this, 13, false, ufinanceiropg::kCinza);
+    ListaDevedores = ufinanceiropg::NovaLista(this, {{QStringLiteral("Quem deve"), false},
+                                                     {QStringLiteral("Tipo"), false},
+                                                     {QStringLiteral("Compras"), true},
+                                                     {QStringLiteral("Desde"), true},
+                                                     {QStringLiteral("Em aberto"), true}});
+    ListaDevedores->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
+        if (FPreenchendo || !selecionado || !item) return;
+        AoSelecionarDevedor(item->GetIndex());
+    };
+    for (QWidget* w : {static_cast<QWidget*>(TituloPrevisao), static_cast<QWidget*>(DicaPrevisao),
+                       static_cast<QWidget*>(ListaPrevisao), static_cast<QWidget*>(TituloDevedores),
+                       static_cast<QWidget*>(DicaDevedores), static_cast<QWidget*>(ListaDevedores)})
+        w->hide();
+    PintarAbas();
+}
+
+void TPaginaFinanceiro::MontarPainel() {
+    Painel = new TPainelLateral(this, 440);
+    Painel->AoMudar = [this](TPainelLateral*) { Dispor(); };
+    const QColor fundo = CorRGB(paleta::FundoAzul);
+
+    Formulario = new TPainel(Painel->Corpo);
+    Formulario->DefinirCor(fundo);
+    CriarRotulo(Formulario, 24, 16, 392, QStringLiteral("Descrição"));
+    CampoDescricao = CriarCampo(Formulario, 24, 36, 392, false);
+    CriarRotulo(Formulario, 24, 82, 188, QStringLiteral("Valor (R$)"));
+    CampoValor = CriarCampo(Formulario, 24, 102, 188, true);
+    new TMascarador(CampoValor, tmMoeda, CampoValor);
+    CriarRotulo(Formulario, 228, 82, 188, QStringLiteral("Vencimento"));
+    CampoVencimento = CriarCampo(Formulario, 228, 102, 188, false);
+    CampoVencimento->setMaxLength(10);
+    new TMascarador(CampoVencimento, tmData, CampoVencimento);
+    RotuloFornecedor =
+        CriarRotulo(Formulario, 24, 148, 392, QStringLiteral("Fornecedor (opcional)"));
+    ComboFornecedor = new TComboModerno(Formulario);
+    ComboFornecedor->setGeometry(24, 168, 392, 38);
+    ComboFornecedor->Tag = 19;
+    ComboFornecedor->Items.Add(QStringLiteral("(sem fornecedor)"));
+    ComboFornecedor->DefinirIndice(0);
+    MarcaRecorrenteNova = new TCheckBox(Formulario);
+    MarcaRecorrenteNova->SetCaption(QStringLiteral("Recorrente (todo mês): aluguel, água, luz"));
+    MarcaRecorrenteNova->setGeometry(24, 222, 392, 24);
+    BotaoAdicionar =
+        CriarBotao(Formulario, 24, 258, 392, 40, QStringLiteral("Adicionar"), CorRGB(paleta::Azul),
+                   Qt::white, [this](TPainel*) { AdicionarConta(); });
+    MensagemFormulario = ufinanceiropg::NovoRotulo(Formulario, 14, true, paleta::Vermelho);
+    MensagemFormulario->setGeometry(24, 308, 392, 40);
+    MensagemFormulario->setWordWrap(true);
+    for (QLineEdit* e : {CampoDescricao, CampoValor, CampoVencimento})
+        e->installEventFilter(this);
+
+    Detalhe = new TPainel(Painel->Corpo);
+    Detalhe->DefinirCor(fundo);
+    CaixaInfo = new TPainel(Detalhe);
+    CaixaInfo->DefinirCor(CorRGB(paleta::AzulPalido));
+    CaixaInfo->Tag = 14;
+    CaixaInfo->setGeometry(24, 16, 392, 104);
+    for (int i = 0; i < 4; ++i) {
+        LinhasInfo[i] =
+            ufinanceiropg::NovoRotulo(CaixaInfo, 14, i == 0, i == 0 ? 0x333333 : 0x000000);
+        LinhasInfo[i]->setGeometry(16, 10 + 22 * i, 360, 20);
+    }
+    MarcaRecorrente = new TCheckBox(Detalhe);
+    MarcaRecorrente->SetCaption(QStringLiteral("Recorrente (nasce de novo todo mês)"));
+    MarcaRecorrente->setGeometry(24, 132, 392, 24);
+    MarcaRecorrente->AoClicar = [this](TCheckBox*) { AoMudarRecorrente(); };
+    BotaoPaga = CriarBotao(Detalhe, 24, 168, 392, 40, QStringLiteral("Marcar como paga"),
+                           CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { AlternarPaga(); });
+    BotaoExcluir =
+        CriarBotao(Detalhe, 24, 220, 392, 40, QStringLiteral("Excluir conta"), CorRGB(0xFFE2E2),
+                   CorRGB(paleta::Vermelho), [this](TPainel*) { ExcluirContaSelecionada(); });
+    Formulario->hide();
+    Detalhe->hide();
+}
+
+void TPaginaFinanceiro::PintarAbas() {
+    for (int i = 0; i < 2; ++i) {
+        TPainel* aba = i == 0 ? AbaPagar : AbaReceber;
+        const bool atual = i == Aba;
+        aba->DefinirCor(CorRGB(atual ? paleta::Azul : paleta::AzulPalido));
+        aba->DefinirCorFonte(atual ? QColor(Qt::white) : CorRGB(paleta::Azul));
+        aba->update();
+    }
+}
+
+void TPaginaFinanceiro::Ativar() {
+    if (!Ativada) {
+        Ativada = true;
+        ReaplicarEstilos(this);
+        for (TBotaoHover* b : {BotaoAdicionar, BotaoPaga, BotaoExcluir})
+            DefinirRaio(b, b->height() / 2);
+        DefinirRaio(CaixaInfo, 14);
+        DefinirRaio(ComboFornecedor, 19);
+        DefinirDicaBusca(CampoBusca, QStringLiteral("Buscar por descrição ou fornecedor"));
+        Dispor();
+    }
+    PintarAbas();
+    if (!Carregada) Carregar();
+}
+
+bool TPaginaFinanceiro::FecharPainel() {
+    return Painel->Fechar();
+}
+
+void TPaginaFinanceiro::MostrarCenaDemo(int cena) {
+    switch (cena) {
+        case 1:
+            if (ListaContas->Items.Count() > 0) {
+                ListaContas->SetItemIndex(0);
+                if (!Painel->EstaAberto() || !!Detalhe->isHidden()) MostrarConta(Visiveis[0]);
+            }
+            break;
+        case 2:
+            AoClicarAba(1);
+            break;
+        case 3:
+            NovaConta();
+            break;
+        default:
+            break;
+    }
+}
+
+bool TPaginaFinanceiro::SelecaoValida() const {
+    return Selecionada >= 0 && Selecionada < static_cast<int>(Contas.size());
+}
+
+void TPaginaFinanceiro::Carregar() {
+    RotuloMensagem->clear();
+    {
+        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
+        // A failed load keeps what the page shows, so every row still acts on its entry.
+        TContas contas;
+        TFornecedoresMini fornecedores;
+        TPrevisaoDias previsao;
+        std::string erro;
+        if (!ListarFinanceiro(contas, fornecedores, previsao, erro)) {
+            ufinanceiropg::PintarRotulo(RotuloMensagem, paleta::Vermelho);
+            RotuloMensagem->setText(QStringLiteral("Não consegui carregar o financeiro: ") +
+                                    ParaQString(erro));
+            return;
+        }
+        Contas = std::move(contas);
+        Fornecedores = std::move(fornecedores);
+        Previsao = std::move(previsao);
+        // Demo mode is one switch: the credit book answers from its fixtures by itself.
+        Devedores.clear();
+        std::string erroDevedores;
+        if (!CarregarDevedores(Devedores, erroDevedores)) Devedores.clear();
+        double total = 0;
+        for (const TDevedor& d : Devedores)
+            total += d.total;
+        TotalCaderneta = ufinanceiropg::ArredondarParaCentavos(total);
+    }
+    Carregada = true;
+    ComboFornecedor->Items.Clear();
+    ComboFornecedor->Items.Add(QStringLiteral("(sem fornecedor)"));
+    for (const TFornecedorMini& f : Fornecedores)
+        ComboFornecedor->Items.Add(ParaQString(f.nome));
+    ComboFornecedor->DefinirIndice(0);
+    // The entry open in the panel is found again by its id: the server's order may move.
+    if (!FIdSelecionada.empty()) {
+        int achada = -1;
+        for (size_t i = 0; i < Contas.size(); ++i)
+            if (Contas[i].id == FIdSelecionada) achada = static_cast<int>(i);
+        if (achada >= 0) {
+            if (Painel->EstaAberto() && !Detalhe->isHidden()) {
+                MostrarConta(achada);
+            } else {
+                Selecionada = achada;
+            }
+        } else {
+            Selecionada = -1;
+            FIdSelecionada.clear();
+            if (!Detalhe->isHidden()) Painel->Fechar();
+        }
+    }
+    Preencher();
+    AtualizarTotais();
+}
+
+void TPaginaFinanceiro::Preencher() {
+    const std::string tipo = Aba == 1 ? "receber" : "pagar";
+    int abertas = 0, pagas = 0;
+    const QString busca = CampoBusca->text().trimmed().toLower();
+    Visiveis.clear();
+    for (size_t i = 0; i < Contas.size(); ++i) {
+        const TConta& c = Contas[i];
+        if (c.tipo != tipo) continue;
+        (c.pago ? pagas : abertas)++;
+        if (c.pago != VerPagas) continue;
+        if (!busca.isEmpty()) {
+            const QString onde = ParaQString(c.descricao + " " + c.fornecedorNome).toLower();
+            if (!onde.contains(busca)) continue;
+        }
+        Visiveis.push_back(static_cast<int>(i));
+    }
+    RotuloTitulo->setText(Aba == 1 ? QStringLiteral("Contas a receber")
+                                   : QStringLiteral("Contas a pagar"));
+
+    FPreenchendo = true;
+    ListaDevedores->Items.BeginUpdate();
+    ListaDevedores->Items.Clear();
+    for (const TDevedor& d : Devedores) {
+        TListItem* it = ListaDevedores->Items.Add();
+        it->Caption = ParaQString(d.nome);
+        it->SubItems << (d.tipo == "funcionario" ? QStringLiteral("Funcionário")
+                                                 : QStringLiteral("Cliente"))
+                     << QString::number(d.qtdPedidos)
+                     << (d.maisAntigo > 0
+                             ? ParaQString(FormatarDataHora(d.maisAntigo, "dd/mm/yyyy"))
+                             : QStringLiteral("—"))
+                     << ufinanceiropg::Reais(d.total);
+        it->ColunaCor = 4;
+        it->CorTexto =
+            CorRGB(d.limite > 0 && d.total > d.limite ? paleta::Vermelho : ufinanceiropg::kVerde);
+    }
+    ListaDevedores->Items.EndUpdate();
+    TituloDevedores->setText(QStringLiteral("Caderneta (fiado e vales): ") +
+                             ufinanceiropg::Reais(TotalCaderneta));
+    DicaDevedores->setText(
+        QString::number(Devedores.size()) +
+        (Devedores.size() == 1 ? QStringLiteral(" pessoa devendo")
+                               : QStringLiteral(" pessoas devendo")) +
+        QStringLiteral(", de quem deve mais para quem deve menos. Clique na pessoa para ver as "
+                       "compras (e o que já pagou), cobrar ou dar baixa."));
+
+    QString titulo;
+    if (Aba == 1) {
+        titulo = QStringLiteral("Contas a receber");
+        DicaLista->setText(
+            QStringLiteral("Clique numa conta para marcar como recebida ou excluir."));
+    } else {
+        titulo = QStringLiteral("Contas a pagar");
+        DicaLista->setText(QStringLiteral(
+            "Clique numa conta para marcar como paga ou excluir. As notas de entrada caem aqui."));
+    }
+    RotuloSubtitulo->setText(QString::number(Visiveis.size()) + QStringLiteral(" conta(s)"));
+    if (VerPagas) {
+        titulo += Aba == 1 ? QStringLiteral(" (recebidas)") : QStringLiteral(" (pagas)");
+        LinkVerPagas->setText(QStringLiteral("Ver em aberto (%1)").arg(abertas));
+    } else {
+        LinkVerPagas->setText(
+            (Aba == 1 ? QStringLiteral("Ver recebidas (%1)") : QStringLiteral("Ver pagas (%1)"))
+                .arg(pagas));
+    }
+    TituloLista->setText(titulo);
+
+    ListaContas->Items.BeginUpdate();
+    ListaContas->Items.Clear();
+    for (int i : Visiveis) {
+        const TConta& c = Contas[static_cast<size_t>(i)];
+        TListItem* it = ListaContas->Items.Add();
+        it->Tag = i;
+        it->Caption = ParaQString(c.descricao);
+        if (c.recorrente) it->Caption += QStringLiteral("  · todo mês");
+        bool urgente = false;
+        const QString situacao = TextoVencimento(c, urgente);
+        it->SubItems << ParaQString(c.fornecedorNome) << FormatarDataIsoBr(c.vencimento) << situacao
+                     << ufinanceiropg::Reais(c.valor);
+        it->ColunaCor = 3;
+        it->CorTexto = CorRGB(c.pago ? ufinanceiropg::kVerde
+                                     : (urgente ? paleta::Vermelho : ufinanceiropg::kCinza));
+    }
+    ListaContas->Items.EndUpdate();
+
+    ListaPrevisao->Items.BeginUpdate();
+    ListaPrevisao->Items.Clear();
+    double somaPrevisao = 0;
+    for (const TPrevisaoDia& p : Previsao) {
+        TListItem* it = ListaPrevisao->Items.Add();
+        it->Caption = p.dia.empty() ? QStringLiteral("Boleto · aguardando pagamento")
+                                    : FormatarDataIsoBr(p.dia);
+        it->SubItems << QString::number(p.quantas) << ufinanceiropg::Reais(p.valor);
+        somaPrevisao += p.valor;
+    }
+    ListaPrevisao->Items.EndUpdate();
+    FPreenchendo = false;
+    TituloPrevisao->setText(
+        Previsao.empty()
+            ? QStringLiteral("Previsto das vendas (estimativa)")
+            : QStringLiteral("Previsto das vendas: ") +
+                  ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(somaPrevisao)));
+    Dispor();
+}
+
+void TPaginaFinanceiro::AtualizarTotais() {
+    double pagar = 0, receber = 0, vencidas = 0;
+    int qtdVencidas = 0;
+    for (const TConta& c : Contas) {
+        if (c.pago) continue;
+        if (c.tipo == "pagar") {
+            pagar += c.valor;
+            if (!c.vencimento.empty() && DiasAteVencimento(c.vencimento) < 0) {
+                vencidas += c.valor;
+                ++qtdVencidas;
+            }
+        } else {
+            receber += c.valor;
+        }
+    }
+    ValoresCartao[0]->setText(ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(pagar)));
+    ufinanceiropg::PintarRotulo(ValoresCartao[0], paleta::Vermelho);
+    ValoresCartao[1]->setText(
+        ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(receber + TotalCaderneta)));
+    ufinanceiropg::PintarRotulo(ValoresCartao[1], ufinanceiropg::kVerde);
+    TitulosCartao[1]->setText(TotalCaderneta > 0 ? QStringLiteral("A receber (contas + caderneta)")
+                                                 : QStringLiteral("A receber (pendente)"));
+    ValoresCartao[2]->setText(
+        ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(vencidas)));
+    if (qtdVencidas > 0) {
+        TitulosCartao[2]->setText(QStringLiteral("Vencidas a pagar (%1)").arg(qtdVencidas));
+        ufinanceiropg::PintarRotulo(ValoresCartao[2], paleta::Vermelho);
+    } else {
+        TitulosCartao[2]->setText(QStringLiteral("Vencidas a pagar"));
+        ufinanceiropg::PintarRotulo(ValoresCartao[2], 0x000000);
+    }
+    AjustarFontesCartoes();
+}
+
+void TPaginaFinanceiro::AjustarFontesCartoes() {
+    // The largest bold size from 32 px down that fits the card; 14 px when none does.
+    for (QLabel* v : ValoresCartao) {
+        int tamanho = 14;
+        for (int px = 32; px >= 16; px -= 2) {
+            QFont f = v->font();
+            f.setPixelSize(px);
+            if (QFontMetrics(f).horizontalAdvance(v->text()) <= v->width() - 4) {
+                tamanho = px;
+                break;
+            }
+        }
+        QFont f = v->font();
+        f.setPixelSize(tamanho);
+        v->setFont(f);
+    }
+}
+
+void TPaginaFinanceiro::Dispor() {
+    if (width() < 700) return;
+    const bool aberto = Painel->EstaAberto();
+    const int W = width() - (aberto ? Painel->Largura : 0);
+    const int IW = W - 64;
+    Cabecalho->setGeometry(0, 0, W, ufinanceiropg::kAlturaCabecalho);
+    RotuloTitulo->adjustSize();
+    RotuloTitulo->move(32, 20);
+    RotuloSubtitulo->adjustSize();
+    RotuloSubtitulo->move(32 + RotuloTitulo->width() + 14,
+                          20 + RotuloTitulo->height() - RotuloSubtitulo->height() - 4);
+    AbaReceber->setGeometry(W - 136, 20, 104, 36);
+    AbaPagar->setGeometry(W - 248, 20, 104, 36);
+    if (Ativada) {
+        DefinirRaio(AbaReceber, 17);
+        DefinirRaio(AbaPagar, 17);
+        for (TPainel* c : Cartoes)
+            DefinirRaio(c, 14);
+    }
+    CampoBusca->parentWidget()->setGeometry(32, 76, IW - 52, 38);
+    CampoBusca->setGeometry(12, 9, IW - 52 - 24, 22);
+    BotaoNovaConta->move(W - 70, 76);
+    RotuloMensagem->setGeometry(32, 120, IW, 24);
+    const int lc = (IW - 32) / 3;
+    for (int i = 0; i < 3; ++i) {
+        const int larg = i < 2 ? lc : IW - 32 - 2 * lc;
+        Cartoes[i]->setGeometry(32 + i * (lc + 16), 132, larg, 84);
+        TitulosCartao[i]->setGeometry(16, 13, larg - 32, 18);
+        ValoresCartao[i]->setGeometry(16, 33, larg - 32, 40);
+    }
+    AjustarFontesCartoes();
+
+    const int topo = ufinanceiropg::kAlturaCabecalho + 4;
+    const int topoLista = topo + 46;
+    const int H = height() - topoLista - 24;
+    const bool comPrevisao = Aba == 1 && !Previsao.empty();
+    const bool comDevedores = Aba == 1 && !Devedores.empty();
+    const int LW = comPrevisao ? (IW - 16) * 60 / 100 : IW;
+    TituloLista->setGeometry(32, topo, LW - 220, 20);
+    DicaLista->setGeometry(32, topo + 22, LW, 18);
+    LinkVerPagas->setGeometry(32 + LW - 220, topo, 220, 20);
+    int alturaLista = H;
+    if (comDevedores) {
+        alturaLista = 40 * static_cast<int>(Visiveis.size()) + 44;
+        alturaLista = std::min(std::max(alturaLista, 124), H / 2);
+    }
+    ListaContas->setGeometry(32, topoLista, LW, std::max(0, alturaLista));
+    ufinanceiropg::AjustarColunas(
+        ListaContas, LW,
+        Aba == 1 ? std::vector<int>{0, 110, 130, 120} : std::vector<int>{150, 110, 130, 120});
+
+    for (QWidget* w : {static_cast<QWidget*>(TituloPrevisao), static_cast<QWidget*>(DicaPrevisao),
+                       static_cast<QWidget*>(ListaPrevisao)})
+        w->setVisible(comPrevisao);
+    if (comPrevisao) {
+        const int x = 32 + LW + 16, larg = IW - 16 - LW;
+        TituloPrevisao->setGeometry(x, topo, larg, 20);
+        DicaPrevisao->setGeometry(x, topo + 22, larg, 18);
+        ListaPrevisao->setGeometry(x, topoLista, larg, std::max(0, H));
+        ufinanceiropg::AjustarColunas(ListaPrevisao, larg, {70, 120});
+    }
+    for (QWidget* w : {static_cast<QWidget*>(TituloDevedores), static_cast<QWidget*>(DicaDevedores),
+                       static_cast<QWidget*>(ListaDevedores)})
+        w->setVisible(comDevedores);
+    if (comDevedores) {
+        const int y = topoLista + alturaLista;
+        TituloDevedores->setGeometry(32, y + 18, LW, 20);
+        DicaDevedores->setGeometry(32, y + 40, LW, 18);
+        ListaDevedores->setGeometry(32, y + 64, LW, std::max(0, H - alturaLista - 64));
+        ufinanceiropg::AjustarColunas(ListaDevedores, LW, {110, 80, 110, 120});
+    }
+    if (aberto) {
+        Painel->Posicionar();
+        Painel->raise();
+        Formulario->setGeometry(Painel->Corpo->rect());
+        Detalhe->setGeometry(Painel->Corpo->rect());
+    }
+}
+
+void TPaginaFinanceiro::AoClicarAba(int aba) {
+    Aba = aba;
+    Painel->Fechar();
+    PintarAbas();
+    RotuloFornecedor->setVisible(Aba == 0);
+    ComboFornecedor->setVisible(Aba == 0);
+    if (Carregada) Preencher();
+}
+
+void TPaginaFinanceiro::AlternarVerPagas() {
+    VerPagas = !VerPagas;
+    Preencher();
+}
+
+void TPaginaFinanceiro::MostrarMensagem(const QString& texto, bool erro) {
+    QLabel* alvo =
+        Painel->EstaAberto() && !Formulario->isHidden() ? MensagemFormulario : RotuloMensagem;
+    alvo->setText(texto);
+    ufinanceiropg::PintarRotulo(alvo, erro ? paleta::Vermelho : ufinanceiropg::kVerde);
+    alvo->repaint();
+}
+
+void TPaginaFinanceiro::AoSelecionarDevedor(int linha) {
+    if (linha < 0 || linha >= static_cast<int>(Devedores.size())) return;
+    if (AoAbrirPessoa)
+        AoAbrirPessoa(Devedores[static_cast<size_t>(linha)].id,
+                      Devedores[static_cast<size_t>(linha)].tipo);
+}
+
+void TPaginaFinanceiro::NovaConta() {
+    Selecionada = -1;
+    FIdSelecionada.clear();
+    CampoDescricao->clear();
+    CampoValor->clear();
+    CampoVencimento->clear();
+    ComboFornecedor->DefinirIndice(0);
+    MarcaRecorrenteNova->SetChecked(false);
+    RotuloFornecedor->setVisible(Aba == 0);
+    ComboFornecedor->setVisible(Aba == 0);
+    MensagemFormulario->clear();
+    Detalhe->hide();
+    Formulario->show();
+    Painel->Abrir(Aba == 0 ? QStringLiteral("Nova conta a pagar")
+                           : QStringLiteral("Nova conta a receber"));
+    Dispor();
+    CampoDescricao->setFocus();
+}
+
+void TPaginaFinanceiro::AdicionarConta() {
+    const QString descricao = CampoDescricao->text().trimmed();
+    if (descricao.isEmpty()) {
+        MostrarMensagem(QStringLiteral("Descreva a conta."), true);
+        return;
+    }
+    double valor = 0;
+    if (!LerNumero(ParaUtf8(CampoValor->text()), valor) || !std::isfinite(valor) || !(valor > 0)) {
+        MostrarMensagem(QStringLiteral("Informe um valor."), true);
+        return;
+    }
+    std::string vencimento;
+    if (!LerVencimentoDigitado(CampoVencimento->text(), vencimento)) {
+        MostrarMensagem(
+            QStringLiteral("Digite o vencimento no formato dd/mm/aaaa (ou deixe em branco)."),
+            true);
+        return;
+    }
+    if (MarcaRecorrenteNova->Checked() && vencimento.empty()) {
+        MostrarMensagem(QStringLiteral("Conta recorrente precisa do vencimento: é dele que sai o "
+                                       "dia de cada mês."),
+                        true);
+        return;
+    }
+    const std::string tipo = Aba == 0 ? "pagar" : "receber";
+    std::string fornecedor;
+    const int k = ComboFornecedor->ItemIndex();
+    if (Aba == 0 && k > 0 && k - 1 < static_cast<int>(Fornecedores.size()))
+        fornecedor = Fornecedores[static_cast<size_t>(k - 1)].id;
+    std::string erro;
+    bool ok = false;
+    {
+        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
+        ok = CriarConta(tipo, ParaUtf8(descricao), vencimento, valor, fornecedor,
+                        MarcaRecorrenteNova->Checked(), erro);
+    }
+    if (!ok) {
+        MostrarMensagem(ParaQString(erro), true);
+        return;
+    }
+    CampoDescricao->clear();
+    CampoValor->clear();
+    CampoVencimento->clear();
+    ComboFornecedor->DefinirIndice(0);
+    MarcaRecorrenteNova->SetChecked(false);
+    Carregar();
+    MostrarMensagem(QStringLiteral("Conta adicionada."), false);
+    CampoDescricao->setFocus();
+}
+
+void TPaginaFinanceiro::MostrarConta(int indice) {
+    if (indice < 0 || indice >= static_cast<int>(Contas.size())) return;
+    Selecionada = indice;
+    const TConta& c = Contas[static_cast<size_t>(indice)];
+    FIdSelecionada = c.id;
+    LinhasInfo[0]->setText(ParaQString(c.descricao));
+    QString linha2 = c.tipo == "pagar" ? QStringLiteral("A pagar") : QStringLiteral("A receber");
+    if (!c.fornecedorNome.empty()) linha2 += QStringLiteral(" · ") + ParaQString(c.fornecedorNome);
+    LinhasInfo[1]->setText(linha2);
+    bool urgente = false;
+    const QString situacao = TextoVencimento(c, urgente);
+    if (c.pago)
+        LinhasInfo[2]->setText(QStringLiteral("Vencimento: ") + FormatarDataIsoBr(c.vencimento) +
+                               QStringLiteral("  ·  ") + situacao);
+    else if (c.vencimento.empty())
+        LinhasInfo[2]->setText(QStringLiteral("Sem vencimento"));
+    else
+        LinhasInfo[2]->setText(QStringLiteral("Vence em ") + FormatarDataIsoBr(c.vencimento) +
+                               QStringLiteral("  ·  ") + situacao);
+    LinhasInfo[3]->setText(QStringLiteral("Valor: ") + ufinanceiropg::Reais(c.valor));
+    Travado = true;
+    MarcaRecorrente->SetChecked(c.recorrente);
+    Travado = false;
+    if (c.pago) {
+        BotaoPaga->DefinirLegenda(QStringLiteral("Marcar como pendente"));
+        BotaoPaga->CorNormal = CorRGB(paleta::AzulSelecao);
+        BotaoPaga->DefinirCorFonte(CorRGB(paleta::Azul));
+    } else {
+        BotaoPaga->DefinirLegenda(c.tipo == "pagar" ? QStringLiteral("Marcar como paga")
+                                                    : QStringLiteral("Marcar como recebida"));
+        BotaoPaga->CorNormal = CorRGB(paleta::Azul);
+        BotaoPaga->DefinirCorFonte(Qt::white);
+    }
+    BotaoPaga->CorHover = CalcularCorHover(BotaoPaga->CorNormal);
+    BotaoPaga->DefinirCor(BotaoPaga->EmHover ? BotaoPaga->CorHover : BotaoPaga->CorNormal);
+    Formulario->hide();
+    Detalhe->show();
+    Painel->Abrir(QStringLiteral("Conta"));
+    Dispor();
+}
+
+void TPaginaFinanceiro::AlternarPaga() {
+    if (!SelecaoValida()) return;
+    const TConta c = Contas[static_cast<size_t>(Selecionada)];
+    std::string erro;
+    bool ok = false;
+    {
+        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
+        ok = MarcarContaPaga(c.id, !c.pago, erro);
+    }
+    if (!ok) {
+        MostrarMensagem(ParaQString(erro), true);
+        return;
+    }
+    Painel->Fechar();
+    Carregar();
+}
+
+void TPaginaFinanceiro::AoMudarRecorrente() {
+    if (Travado || !SelecaoValida()) return;
+    const TConta c = Contas[static_cast<size_t>(Selecionada)];
+    const bool liga = MarcaRecorrente->Checked();
+    if (liga && c.vencimento.empty()) {
+        MostrarMensagem(
+            QStringLiteral("Coloque o vencimento antes: é dele que sai o dia de cada mês."), true);
+        Travado = true;
+        MarcaRecorrente->SetChecked(false);
+        Travado = false;
+        return;
+    }
+    std::string erro;
+    bool ok = false;
+    {
+        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
+        ok = MarcarContaRecorrente(c.id, liga, erro);
+    }
+    if (!ok) {
+        MostrarMensagem(ParaQString(erro), true);
+        Travado = true;
+        MarcaRecorrente->SetChecked(!liga);
+        Travado = false;
+        return;
+    }
+    MostrarMensagem(liga ? QStringLiteral("Pronto: esta conta nasce de novo todo mês.")
+                         : QStringLiteral("Pronto: não gera mais nos próximos meses. As que já "
+                                          "existem continuam."),
+                    false);
+    Carregar();
+}
+
+void TPaginaFinanceiro::ExcluirContaSelecionada() {
+    if (!SelecaoValida()) return;
+    const TConta c = Contas[static_cast<size_t>(Selecionada)];
+    if (!Perguntar || !Perguntar(QStringLiteral("Excluir conta"),
+                                 QStringLiteral("Excluir \"") + ParaQString(c.descricao) +
+                                     QStringLiteral("\"? Isso não pode ser desfeito."),
+                                 QStringLiteral("Excluir"), QStringLiteral("Manter")))
+        return;
+    std::string erro;
+    bool ok = false;
+    {
+        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
+        ok = ExcluirConta(c.id, erro);
+    }
+    if (!ok) {
+        MostrarMensagem(ParaQString(erro), true);
+        return;
+    }
+    Painel->Fechar();
+    Carregar();
+}
+
+void TPaginaFinanceiro::resizeEvent(QResizeEvent* evento) {
+    TPagina::resizeEvent(evento);
+    Dispor();
+}
+
+bool TPaginaFinanceiro::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == LinkVerPagas && evento->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) AlternarVerPagas();
+        return true;
+    }
+    if (objeto == ListaContas && evento->type() == QEvent::MouseButtonPress)
+        FLinhaPressionada =
+            ListaContas->LinhaEm(static_cast<QMouseEvent*>(evento)->position().toPoint().y());
+    if (evento->type() != QEvent::KeyPress) return TPagina::eventFilter(objeto, evento);
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    const int k = tecla->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (objeto == CampoVencimento) {
+            AdicionarConta();
+            return true;
+        }
+        if (objeto == CampoDescricao) {
+            CampoValor->setFocus();
+            return true;
+        }
+        if (objeto == CampoValor) {
+            CampoVencimento->setFocus();
+            return true;
+        }
+    }
+    if (objeto == CampoValor) {
+        if (tecla->modifiers() & Qt::ControlModifier)
+            return !(k == Qt::Key_C || k == Qt::Key_V || k == Qt::Key_X);
+        if (k == Qt::Key_Backspace) return false;
+        const QString t = tecla->text();
+        if (t.isEmpty() || !t.at(0).isPrint()) return false;  // caret movement and the like
+        for (QChar ch : t)
+            if (!(ch.isDigit() && ch.unicode() < 128) && ch != u',' && ch != u'.') return true;
+        return false;
+    }
+    return TPagina::eventFilter(objeto, evento);
+}
+
+}  // namespace ov
