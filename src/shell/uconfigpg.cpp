@@ -904,15 +904,30 @@ void TPaginaConfigurar::ConectarIfood() {
                                                  "Autorizar."));
         return;
     }
-    if (uconfigpg::Aparar(FCampoIfood->text()).empty()) {
+    const std::string codigo = uconfigpg::Aparar(FCampoIfood->text());
+    if (codigo.empty()) {
         FCartaoIfood->Mostrar(tcErro, QStringLiteral("Falta o código"),
                               QStringLiteral("Cole o ID da loja (Portal do Parceiro do iFood › "
                                              "Perfil da loja)."));
         return;
     }
-    // The store link call of the food client is not built yet: say so, send nothing.
-    FCartaoIfood->Mostrar(tcErro, QStringLiteral("Não deu para conectar"),
-                          QStringLiteral("Ligar a loja ao iFood por aqui ainda não está pronto."));
+    FCartaoIfood->Mostrar(tcInformacao, QStringLiteral("Conectando…"),
+                          QStringLiteral("Falando com o iFood."));
+    repaint();
+    bool autorizado = false;
+    std::string aviso, erro;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = ConectarLojaIfood(codigo, autorizado, aviso, erro);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        FCartaoIfood->Mostrar(tcErro, QStringLiteral("Não deu para conectar"), ParaQString(erro));
+        return;
+    }
+    FCampoIfood->clear();
+    IfoodConectado = true;
+    IfoodAutorizado = autorizado ? 1 : 0;
+    MostrarEstadoIfood();
+    FCartaoIfood->Mostrar(tcSucesso, QStringLiteral("Código salvo"), ParaQString(aviso));
 }
 
 // ---------------------------------------------------------------------------------------------

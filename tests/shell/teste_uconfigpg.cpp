@@ -431,6 +431,38 @@ TEST_F(PaginaConfigurar, IfoodCheckStillNotAuthorised) {
     EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "iFood conectado");
 }
 
+TEST_F(PaginaConfigurar, IfoodLinkSavesTheCodeOrSaysWhyNot) {
+    IfoodConectado = false;
+    IfoodPodeEditar = true;
+    IfoodAutorizado = -1;
+    Abrir();
+    // Refused: the server's message, nothing changes.
+    Site->Responder("POST", "/api/pdv/ifood", 200, R"({"ok":false,"erro":"Loja não encontrada."})");
+    Pagina->CampoIfood()->setText(QStringLiteral("  abc-123 \t"));
+    Pagina->ConectarIfood();
+    EXPECT_EQ(Pagina->CartaoIfood()->TipoCartao(), tcErro);
+    EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "Não deu para conectar");
+    EXPECT_FALSE(IfoodConectado);
+    ASSERT_EQ(Site->ContarRequisicoes("POST", "/api/pdv/ifood"), 1u);
+    for (const auto& r : Site->Requisicoes()) {
+        if (r.Caminho == "/api/pdv/ifood") {
+            EXPECT_EQ(r.Corpo, R"({"acao":"conectar","merchantId":"abc-123"})");
+        }
+    }
+    // Accepted: the field empties, the store counts as linked and not yet authorised.
+    Site->Responder("POST", "/api/pdv/ifood", 200,
+                    R"({"ok":true,"autorizado":false,"aviso":"Agora autorize no Portal."})");
+    Pagina->ConectarIfood();
+    EXPECT_EQ(Pagina->CartaoIfood()->TipoCartao(), tcSucesso);
+    EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "Código salvo");
+    EXPECT_TRUE(Pagina->CampoIfood()->text().isEmpty());
+    EXPECT_TRUE(IfoodConectado);
+    EXPECT_EQ(IfoodAutorizado.load(), 0);
+    EXPECT_EQ(Pagina->BotaoIfood()->Legenda(), "Já autorizei, conferir");
+    IfoodConectado = false;
+    IfoodAutorizado = -1;
+}
+
 const char* kMaqStoneLigada =
     R"({"ok":true,"maquininha":{"stone":{"temChave":true,"ativo":true,"terminais":[)"
     R"({"caixa":"1","serial":"A1"}]},"caixas":[1,2]}})";
