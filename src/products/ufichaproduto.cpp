@@ -16,6 +16,7 @@
 #include "widgets/ucombo.h"
 #include "widgets/ufolhalateral.h"
 #include "widgets/uinterruptor.h"
+#include "widgets/ulistamod.h"
 #include "widgets/umarcar.h"
 #include "widgets/upainellateral.h"
 

@@ -8,13 +8,12 @@
 // days for dates). "Today" is the backend's day: the application hands the calendar its clock
 // through DefinirFonteHoje; until it does, the computer's date is used.
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
-
-class QLineEdit;
 
 namespace ov {
 
