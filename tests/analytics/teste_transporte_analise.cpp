@@ -40,12 +40,6 @@ const std::string kSemEstat = "Sem internet. As estatísticas só funcionam com 
 const std::string kSemAbc = "Sem internet. A Curva ABC só funciona com internet.";
 const std::string kSemConsolidado = "Sem internet. O consolidado só funciona com internet.";
 
-TDateTime Data(int ano, int mes, int dia) {
-    TDateTime d = 0;
-    CodificarData(ano, mes, dia, d);
-    return d;
-}
-
 std::vector<TAcao> Acoes() {
     return {
         {"estatisticas carregar", "/api/pdv/estatisticas", kSemEstat, R"({"acao":"carregar"})",
@@ -80,13 +74,15 @@ std::vector<TAcao> Acoes() {
          R"({"acao":"periodo","de":"2026-03-01","ate":"2026-03-31"})",
          [](std::string& erro) {
              TLojasVenda l;
-             return CarregarPeriodoLojas(Data(2026, 3, 1), Data(2026, 3, 31) + 0.75, l, erro);
+             return CarregarPeriodoLojas(DataHoraTeste(2026, 3, 1),
+                                         DataHoraTeste(2026, 3, 31) + 0.75, l, erro);
          }},
         {"consolidado caixas", "/api/pdv/consolidado", kSemConsolidado,
          R"({"acao":"caixas","empresaId":"emp-\"2\"\\","de":"2026-03-05","ate":"2026-03-06"})",
          [](std::string& erro) {
              TCaixasLoja c;
-             return CarregarCaixasLoja("emp-\"2\"\\", Data(2026, 3, 5), Data(2026, 3, 6), c, erro);
+             return CarregarCaixasLoja("emp-\"2\"\\", DataHoraTeste(2026, 3, 5),
+                                       DataHoraTeste(2026, 3, 6), c, erro);
          }},
         {"consolidado historico", "/api/pdv/consolidado", kSemConsolidado,
          R"({"acao":"historico","empresaId":"emp-2"})",

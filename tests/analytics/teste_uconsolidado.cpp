@@ -14,12 +14,6 @@ using namespace ov::teste;
 
 const std::string kCaminho = "/api/pdv/consolidado";
 
-TDateTime Data(int ano, int mes, int dia, int hora = 0, int minuto = 0) {
-    TDateTime d = 0;
-    CodificarDataHora(ano, mes, dia, hora, minuto, 0, 0, d);
-    return d;
-}
-
 class Consolidado : public TTesteBackend {
 protected:
     void SetUp() override {
@@ -83,7 +77,9 @@ TEST_F(Consolidado, SalesOfAPeriod) {
         {"empresaId":"e1","nome":"Centro","ehPropria":true,"vendas":5120.3,"pedidos":128.5},
         {"empresaId":"e2","vendas":null,"pedidos":"12"}]})");
     TLojasVenda lojas;
-    ASSERT_TRUE(CarregarPeriodoLojas(Data(2026, 3, 1), Data(2026, 3, 31), lojas, erro)) << erro;
+    ASSERT_TRUE(
+        CarregarPeriodoLojas(DataHoraTeste(2026, 3, 1), DataHoraTeste(2026, 3, 31), lojas, erro))
+        << erro;
     ASSERT_EQ(lojas.size(), 2u);
     EXPECT_EQ(lojas[0].nome, "Centro");
     EXPECT_TRUE(lojas[0].ehPropria);
@@ -105,7 +101,9 @@ TEST_F(Consolidado, CashShiftsOfAShop) {
           {"vendedorNome":5,"caixaNumero":true,"abertoEm":"2026-03-05","fechadoEm":"2026-03-05"},
           {"caixaNumero":12.5,"fechadoEm":17}]}})");
     TCaixasLoja c;
-    ASSERT_TRUE(CarregarCaixasLoja("e1", Data(2026, 3, 5), Data(2026, 3, 5), c, erro)) << erro;
+    ASSERT_TRUE(
+        CarregarCaixasLoja("e1", DataHoraTeste(2026, 3, 5), DataHoraTeste(2026, 3, 5), c, erro))
+        << erro;
     EXPECT_TRUE(c.carregado);
     EXPECT_EQ(c.totalVendidoDia, 2500.75);
     EXPECT_EQ(c.quebraDia, -3.5);
@@ -116,7 +114,7 @@ TEST_F(Consolidado, CashShiftsOfAShop) {
     const TCaixaLoja& ana = c.caixas[0];
     EXPECT_EQ(ana.vendedorNome, "Ana");
     EXPECT_EQ(ana.caixaNumero, "7");
-    EXPECT_EQ(ana.abertoEm, Data(2026, 3, 5, 9, 30));  // UTC-3
+    EXPECT_EQ(ana.abertoEm, DataHoraTeste(2026, 3, 5, 9, 30));  // UTC-3
     EXPECT_EQ(FormatarDataHora(ana.fechadoEm, "dd/mm/yyyy hh:nn:ss"), "05/03/2026 15:45:10");
     EXPECT_FALSE(ana.aberto);
     EXPECT_EQ(ana.valorVendido, 1200.5);
@@ -141,7 +139,7 @@ TEST_F(Consolidado, CashShiftsOfAShop) {
         EXPECT_EQ(c.caixas[i].quebra, esperados[i].Quebra) << i;
     }
     EXPECT_EQ(c.caixas[1].fechadoEm, 0);
-    EXPECT_EQ(c.caixas[1].abertoEm, Data(2026, 3, 5, 8, 0));
+    EXPECT_EQ(c.caixas[1].abertoEm, DataHoraTeste(2026, 3, 5, 8, 0));
     EXPECT_EQ(c.caixas[3].fechadoEm, 0);
     EXPECT_EQ(c.caixas[3].abertoEm, 0);
     EXPECT_EQ(c.caixas[4].fechadoEm, 0);
@@ -149,7 +147,8 @@ TEST_F(Consolidado, CashShiftsOfAShop) {
     // Without a "loja" object: a success with nothing loaded.
     for (const char* corpo : {R"({"ok":true})", R"({"ok":true,"loja":[{"caixasAbertos":1}]})"}) {
         Responder(corpo);
-        ASSERT_TRUE(CarregarCaixasLoja("e1", Data(2026, 3, 5), Data(2026, 3, 5), c, erro));
+        ASSERT_TRUE(CarregarCaixasLoja("e1", DataHoraTeste(2026, 3, 5), DataHoraTeste(2026, 3, 5),
+                                       c, erro));
         EXPECT_FALSE(c.carregado) << corpo;
         EXPECT_EQ(c.totalVendidoDia, 0) << corpo;
         EXPECT_EQ(c.caixasAbertos, 0) << corpo;

@@ -18,12 +18,6 @@ using namespace ov::teste;
 
 const std::string kCompras = "/api/pdv/compras";
 
-TDateTime Momento(int ano, int mes, int dia, int hora = 0, int minuto = 0) {
-    TDateTime d = 0;
-    EXPECT_TRUE(CodificarDataHora(ano, mes, dia, hora, minuto, 0, 0, d));
-    return d;
-}
-
 class ClienteCompras : public TTesteBackend {
 protected:
     void SetUp() override {
@@ -319,8 +313,8 @@ TEST_F(ClienteCompras, ReadsAPurchaseWithItsLenientMembers) {
     EXPECT_EQ(c.Resumo.QtdItens, 3);
     EXPECT_EQ(c.Resumo.Quitada, 0);
     EXPECT_EQ(c.Resumo.Vencimento, "2025-03-17");
-    EXPECT_DOUBLE_EQ(c.Resumo.CriadoEm, Momento(2025, 3, 9, 23, 30));
-    EXPECT_DOUBLE_EQ(c.Resumo.FinalizadaEm, Momento(2025, 3, 10));
+    EXPECT_DOUBLE_EQ(c.Resumo.CriadoEm, DataHoraTeste(2025, 3, 9, 23, 30));
+    EXPECT_DOUBLE_EQ(c.Resumo.FinalizadaEm, DataHoraTeste(2025, 3, 10));
     EXPECT_EQ(c.Observacao, "Entregar cedo");
     ASSERT_EQ(c.Itens.size(), 2u);
     EXPECT_EQ(c.Itens[0].Quantidade, 2);
@@ -328,7 +322,7 @@ TEST_F(ClienteCompras, ReadsAPurchaseWithItsLenientMembers) {
     EXPECT_TRUE(c.Itens[0].Ultima.Tem);
     EXPECT_EQ(c.Itens[0].Ultima.Conteudo, 1);  // 0 is read as 1
     EXPECT_EQ(CalcularPrecoPorConteudo(c.Itens[0].Ultima.Preco, c.Itens[0].Ultima.Conteudo), 70);
-    EXPECT_DOUBLE_EQ(c.Itens[0].Ultima.Quando, Momento(2025, 3, 1, 9, 0));
+    EXPECT_DOUBLE_EQ(c.Itens[0].Ultima.Quando, DataHoraTeste(2025, 3, 1, 9, 0));
     EXPECT_EQ(c.Itens[1].Conteudo, 1);
     EXPECT_FALSE(c.Itens[1].Ultima.Tem);
     EXPECT_TRUE(c.Itens[1].Ultima.Embalagem.empty());
@@ -389,7 +383,7 @@ TEST_F(ClienteCompras, ReadsProductsTimelineAndSuggestion) {
     ASSERT_EQ(pontos.size(), 1u);
     EXPECT_EQ(pontos[0].Preco, 70.5);
     EXPECT_EQ(pontos[0].Conteudo, 1);
-    EXPECT_DOUBLE_EQ(pontos[0].Quando, Momento(2025, 3, 10, 9, 0));
+    EXPECT_DOUBLE_EQ(pontos[0].Quando, DataHoraTeste(2025, 3, 10, 9, 0));
 
     Responder(R"({"ok":true,"dado":{"estoqueConfiavel":true,"janelaDias":0.4,"grupos":[
         {"fornecedorId":"f1","fornecedorNome":"A","contato":"119","itens":[
@@ -426,11 +420,11 @@ TEST(DatasCompras, TheServerClockIsTakenBackThreeHours) {
         const char* Texto;
         TDateTime Esperado;
     } casos[] = {
-        {"2025-03-10T02:30:00Z", Momento(2025, 3, 9, 23, 30)},
-        {"2025-03-10T02:30:00", Momento(2025, 3, 9, 23, 30)},
-        {"2025-03-10 14:00:00.123+00:00", Momento(2025, 3, 10, 11, 0)},
-        {"2025-03-10", Momento(2025, 3, 10)},
-        {"2025-03-10T02:30", Momento(2025, 3, 10)},  // no seconds: read as the bare date
+        {"2025-03-10T02:30:00Z", DataHoraTeste(2025, 3, 9, 23, 30)},
+        {"2025-03-10T02:30:00", DataHoraTeste(2025, 3, 9, 23, 30)},
+        {"2025-03-10 14:00:00.123+00:00", DataHoraTeste(2025, 3, 10, 11, 0)},
+        {"2025-03-10", DataHoraTeste(2025, 3, 10)},
+        {"2025-03-10T02:30", DataHoraTeste(2025, 3, 10)},  // no seconds: read as the bare date
         {"2025-02-30", 0},
         {"2025-13-01", 0},
         {"2025-03-10T25:00:00", 0},

@@ -15,12 +15,6 @@ using namespace ov::teste;
 
 const std::string kOrcamento = "/api/pdv/orcamento";
 
-TDateTime Momento(int ano, int mes, int dia, int hora = 0, int minuto = 0) {
-    TDateTime d = 0;
-    EXPECT_TRUE(CodificarDataHora(ano, mes, dia, hora, minuto, 0, 0, d));
-    return d;
-}
-
 class ClienteOrcamento : public TTesteBackend {
 protected:
     void SetUp() override {
@@ -124,15 +118,15 @@ TEST_F(ClienteOrcamento, ReadsQuotesWithLocalDates) {
     EXPECT_EQ(a.numero, 12);
     EXPECT_EQ(a.clienteTelefone, "119");
     EXPECT_EQ(a.total, 90);
-    EXPECT_DOUBLE_EQ(a.criadoEm, Momento(2024, 5, 10, 12, 30));  // São Paulo is UTC-3
-    EXPECT_DOUBLE_EQ(a.validoAte, Momento(2024, 5, 17));
+    EXPECT_DOUBLE_EQ(a.criadoEm, DataHoraTeste(2024, 5, 10, 12, 30));  // São Paulo is UTC-3
+    EXPECT_DOUBLE_EQ(a.validoAte, DataHoraTeste(2024, 5, 17));
     ASSERT_EQ(a.itens.size(), 1u);
     EXPECT_EQ(a.itens[0].quantidade, 4);
     const TOrcamento& b = lista[1];
     EXPECT_EQ(b.numero, 0);  // a number as text is no number here
     EXPECT_EQ(b.total, 0);
     EXPECT_FALSE(b.expirado);
-    EXPECT_DOUBLE_EQ(b.criadoEm, Momento(2024, 5, 10));
+    EXPECT_DOUBLE_EQ(b.criadoEm, DataHoraTeste(2024, 5, 10));
     EXPECT_EQ(b.validoAte, 0);
     EXPECT_TRUE(b.itens.empty());
     EXPECT_TRUE(lista[2].itens.empty());
@@ -147,10 +141,10 @@ TEST(DatasOrcamento, UtcMomentsInLocalTimeAndBareDates) {
         const char* Texto;
         TDateTime Esperado;
     } casos[] = {
-        {"2024-05-10T15:30:00Z", Momento(2024, 5, 10, 12, 30)},
-        {"2024-05-10T01:00:00.000+00:00", Momento(2024, 5, 9, 22, 0)},
-        {"2024-05-10", Momento(2024, 5, 10)},
-        {"2024-05-10T15:30", Momento(2024, 5, 10)},
+        {"2024-05-10T15:30:00Z", DataHoraTeste(2024, 5, 10, 12, 30)},
+        {"2024-05-10T01:00:00.000+00:00", DataHoraTeste(2024, 5, 9, 22, 0)},
+        {"2024-05-10", DataHoraTeste(2024, 5, 10)},
+        {"2024-05-10T15:30", DataHoraTeste(2024, 5, 10)},
         {"2024-13-40", 0},
         {"2024-02-30T10:00:00", 0},
         {"2024-00-10", 0},

@@ -11,6 +11,8 @@
 #include "core/ucopias.h"
 #include "servidor_simulado.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -19,6 +21,14 @@ namespace ov::teste {
 
 // 46 characters, as the backend's publishable keys are.
 inline const std::string kChaveTeste = "sb_publishable_AbCdEfGhIjKlMnOpQrStUvWxYz01234";
+
+// A local date-time of the tests' calendar (the case fails when it is no real date).
+inline TDateTime DataHoraTeste(int ano, int mes, int dia, int hora = 0, int minuto = 0) {
+    TDateTime d = 0;
+    EXPECT_TRUE(CodificarDataHora(ano, mes, dia, hora, minuto, 0, 0, d))
+        << ano << "-" << mes << "-" << dia << " " << hora << ":" << minuto;
+    return d;
+}
 
 inline void ZerarSessao() {
     AlterarSessao([](TSessao& s) { s = TSessao{}; });
