@@ -73,6 +73,21 @@ QString TextoDiferenca(double d) {
     return d > 0.004 ? QStringLiteral("+") + Reais(d) : Reais(d);
 }
 
+// Whether rows topo..baixo of the content are painted now: never while measuring, and only
+// inside the painter's clip (the sheet paints the slice around the view).
+bool FaixaVisivel(QPainter& p, int topo, int baixo) {
+    if (MedindoFolha) return false;
+    if (!p.hasClipping()) return true;
+    const QRectF r = p.clipBoundingRect();
+    return baixo >= r.top() && topo <= r.bottom();
+}
+
+// The height one cancelled sale takes on the sheet.
+int AlturaVendaCancelada(const TCxVendaCanc& v) {
+    if (v.tipo == "carrinho") return 10 + 22 + 19 + 8;
+    return 10 + 22 + 19 + 20 + 18 * static_cast<int>(v.itens.size()) + 8;
+}
+
 void LinhaHorizontal(QPainter& p, int x1, int x2, int y, const QColor& cor) {
     if (MedindoFolha) return;
     p.fillRect(QRect(x1, y, x2 - x1, 1), cor);
@@ -500,6 +515,12 @@ void TFolhaCaixa::DesenharAbaVendas(QPainter& p, int x, int& y, int w) {
             ucaixadet::Q(FormatarInteiro(qtdVendas) + " · " + FormatarReaisFolha(somaVendas)));
         bool primeira = true;
         for (const TCxVendaCanc& v : d.vendas) {
+            const int altura = ucaixadet::AlturaVendaCancelada(v);
+            if (!ucaixadet::FaixaVisivel(p, y, y + altura)) {
+                primeira = false;
+                y += altura;
+                continue;
+            }
             if (!primeira) ucaixadet::LinhaHorizontal(p, x, x + w, y, ucaixadet::kCorLinha);
             primeira = false;
             y += 10;
@@ -585,6 +606,11 @@ void TFolhaCaixa::DesenharAbaVendas(QPainter& p, int x, int& y, int w) {
             ucaixadet::Q(FormatarInteiro(qtdItens) + " · " + FormatarReaisFolha(somaItens)));
         bool primeiro = true;
         for (const TCxItemCanc& i : d.itens) {
+            if (!ucaixadet::FaixaVisivel(p, y, y + 36)) {
+                primeiro = false;
+                y += 36;
+                continue;
+            }
             if (!primeiro) ucaixadet::LinhaHorizontal(p, x, x + w, y, ucaixadet::kCorLinha);
             primeiro = false;
             y += 9;

@@ -679,6 +679,27 @@ TEST_F(FolhaCaixa, SalesAndCartItemsTab) {
     const int vendas =
         (10 + 22 + 19 + 20 + 36 + 8) + (10 + 22 + 19 + 20 + 8) + 2 * (10 + 22 + 19 + 8);
     EXPECT_EQ(d.Altura, 74 + 76 + 22 + 20 + vendas + 14 + 20 + 3 * 36 + 16);
+    // The measuring pass skips the entries but comes to the same height.
+    EXPECT_EQ(Folha->MedirAltura(), d.Altura);
+
+    // Painting a slice draws the entries that reach into it and skips the others.
+    const TTextoGravado* abortadaTexto = d.Achar(QStringLiteral("Carrinho esvaziado item a item"));
+    ASSERT_NE(abortadaTexto, nullptr);
+    const int faixa = static_cast<int>(abortadaTexto->Ponto.y());
+    TGravador dispositivo(460);
+    int altura = 0;
+    {
+        QPainter p(&dispositivo);
+        p.setClipRect(QRect(0, faixa - 5, 460, 10));
+        Folha->PintarConteudo(p, 460, altura);
+    }
+    EXPECT_EQ(altura, d.Altura);
+    TDesenho fatia;
+    fatia.Textos = dispositivo.Textos();
+    EXPECT_TRUE(fatia.Tem(QStringLiteral("Carrinho esvaziado item a item")));
+    EXPECT_FALSE(fatia.Tem(QStringLiteral("Venda fechada, cancelada depois")));
+    EXPECT_FALSE(fatia.Tem(QStringLiteral("1,13× Presunto")));
+    EXPECT_LT(fatia.Textos.size(), d.Textos.size());
 }
 
 class FolhaCaixaBackend : public TTesteBackend {
