@@ -105,7 +105,8 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     LblTitulo = ucaixapg::RotuloCaixa(Cabecalho, QStringLiteral("Caixa"), 26, true, Qt::black);
     LblTitulo->setGeometry(32, 22, 240, 36);
     LblPeriodo = ucaixapg::RotuloCaixa(Cabecalho, QString(), 14, false, CorRGB(0x666666));
-    LblPeriodo->setGeometry(118, 30, 90, 22);
+    // Wide enough for "dd/mm a dd/mm/yyyy" at 14 px, which 90 px would cut.
+    LblPeriodo->setGeometry(118, 30, 130, 22);
 
     const QString nomes[] = {QStringLiteral("Hoje"), QStringLiteral("Ontem"),
                              QStringLiteral("7 dias"), QStringLiteral("30 dias")};

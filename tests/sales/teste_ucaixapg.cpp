@@ -9,6 +9,7 @@
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -183,6 +184,10 @@ TEST_F(PaginaCaixa, PresetPeriodsAskForTheirDays) {
         EXPECT_EQ(Pagina->Periodo, c.periodo);
         EXPECT_NE(UltimoCaminhoSessoes().find(c.filtro), std::string::npos) << c.periodo;
         EXPECT_EQ(Pagina->LblPeriodo->text(), QString::fromUtf8(c.subtitulo));
+        // The subtitle is not cut.
+        EXPECT_LE(
+            QFontMetrics(Pagina->LblPeriodo->font()).horizontalAdvance(Pagina->LblPeriodo->text()),
+            Pagina->LblPeriodo->width());
         EXPECT_EQ(Pagina->DataInicio->Edicao()->text(), QString::fromUtf8(c.de));
         EXPECT_EQ(Pagina->DataFim->Edicao()->text(), QString::fromUtf8(c.ate));
         EXPECT_EQ(Pagina->BotoesPeriodo[static_cast<size_t>(c.periodo)]->Cor(), CorRGB(0x2E9CDB));
