@@ -3,6 +3,7 @@
 #include "analytics/uestatpg.h"
 #include "products/upaginaprodutos.h"
 #include "purchasing/ufinanceiropg.h"
+#include "sales/ucaixapg.h"
 #include "sales/uvendaspg.h"
 #include "shell/uconfigpg.h"
 #include "widgets/udesenho.h"
@@ -25,6 +26,10 @@ TPagina* CriarEstat(int, QWidget* pai, const TServicosPagina&) {
 
 TPagina* CriarProdutos(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaProdutos(pai);
+}
+
+TPagina* CriarCaixa(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaCaixa(pai);
 }
 
 TPagina* CriarFinanceiro(int, QWidget* pai, const TServicosPagina& servicos) {
@@ -57,7 +62,7 @@ constexpr TDescricaoPagina kTabela[] = {
      [](int, QWidget* pai, const TServicosPagina&) -> TPagina* { return new TPaginaVendas(pai); }},
     {pgCaixa, Pagina, "Caixa",  //
      5, 5, 1, Todos,            //
-     0, 2, "abertura e fechamento", 0x18A957, nullptr, true, CriarProvisoria},
+     0, 2, "abertura e fechamento", 0x18A957, nullptr, true, CriarCaixa},
     {pgCaderneta, Pagina, "Caderneta",  //
      6, 6, 1, Todos,                    //
      0, 3, "fiado dos clientes", 0xF29A1F, nullptr, true, CriarProvisoria},
