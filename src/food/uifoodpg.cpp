@@ -847,7 +847,7 @@ void TPaginaIfood::ArrumarCardapio(int c) {
     const int larguraBusca = std::min(c >= 780 ? c - 600 : 180, 340);
     uifoodpg::PosicionarCampoFood(CampoBusca, 32, 8, larguraBusca);
     int x = 32 + larguraBusca + 10;
-    if (FPodeEditar && BotaoNovoItem->AoClicar) {
+    if (PodeEditar()) {
         BotaoNovoItem->setGeometry(x, 8, 136, 38);
         x += 146;
         BotaoNovaCategoria->setGeometry(x, 8, 160, 38);

@@ -192,11 +192,18 @@ public:
 
     // --- IPaginaListaIfood
     const TCategoriasIf& Categorias() const override { return FCategorias; }
-    bool PodeEditar() const override { return FPodeEditar; }
+    // The list offers its editing zones only once the menu editor is connected.
+    bool PodeEditar() const override { return FPodeEditar && EdicaoCardapio; }
     const std::string& ChaveBusca() const override { return FChaveBusca; }
     bool ItemAberto(const std::string& idItem) const override;
     const std::string& IdEmEnvio() const override { return FIdEmEnvio; }
     void ClicarZona(int linha, int zona) override;
+
+    // The menu editor is connected (its toolbar buttons, the list's editing zones). Until it
+    // is, the menu tab shows the menu read-only.
+    bool EdicaoCardapio = false;
+    // The last menu reply's "podeEditar" (true until a reply says otherwise).
+    bool MenuEditavel() const { return FPodeEditar; }
 
     // --- state
     int Aba = 0;  // 0 "Cardápio", 1 "Loja", 2 "Ligar itens"

@@ -187,6 +187,7 @@ void TPaginaIfood::MontarAbaLoja() {
         RotulosDia[j] = CriarRotuloFoodExtra(this, CartaoHorarios, 20, 106 + 46 * j, 76, 22, 14,
                                              true, Qt::black);
         RotulosDia[j]->setText(QString::fromUtf8(kNomesDiasIfood[static_cast<size_t>(j)]));
+        RotulosDia[j]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         CamposDia[j] = CriarCampo(CartaoHorarios, 96, 98 + 46 * j, 200, false);
         AjustarFonteCampo(CamposDia[j], 15);
         DefinirDica(CamposDia[j], QStringLiteral("Fechado"));
@@ -194,6 +195,7 @@ void TPaginaIfood::MontarAbaLoja() {
     }
     BotaoSalvarHorarios = BotaoLoja(CartaoHorarios, QStringLiteral("Salvar horários no iFood"), 260,
                                     40, [this](TPainel*) { SalvarHorarios(); });
+    BotaoSalvarHorarios->DefinirLegenda(QStringLiteral("Salvar horários no iFood"));
     DefinirCorSalvarHorarios();
 }
 

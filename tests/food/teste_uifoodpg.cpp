@@ -731,4 +731,19 @@ TEST_F(PaginaFood, JobSlotsRefuseWhileBusy) {
     EXPECT_EQ(Corpos("loja").size(), 1u);
 }
 
+TEST_F(PaginaFood, AShopThatMayNotEditSeesNoHoursCard) {
+    Definir("cardapio", 200, R"({"ok":true,"podeEditar":false,"painel":{"categorias":[]}})");
+    Definir("loja", 200, R"({"ok":true,"painel":{"nome":""}})");
+    AbrirLoja();
+    EXPECT_FALSE(Pagina->MenuEditavel());
+    EXPECT_FALSE(Pagina->CartaoHorarios->isVisible());
+    EXPECT_EQ(Pagina->CartaoLoja->width(), 620);
+    EXPECT_EQ(Pagina->TituloLoja->text(), QStringLiteral("Loja no iFood"));
+    // No status line: the status area keeps 120 pixels for its one sentence.
+    EXPECT_EQ(Pagina->AreaStatus->height(), 120);
+    EXPECT_EQ(Pagina->CartaoLoja->height(), 222);
+    EXPECT_EQ(Pagina->CartaoPausa->height(), 218);
+    EXPECT_EQ(Pagina->CartaoPausa->y(), 30 + 222 + 20);
+}
+
 }  // namespace teste_uifoodpg
