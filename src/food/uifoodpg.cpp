@@ -748,10 +748,6 @@ void TPaginaIfood::showEvent(QShowEvent* evento) {
     Arrumar();
 }
 
-void TPaginaIfood::hideEvent(QHideEvent* evento) {
-    TPagina::hideEvent(evento);
-}
-
 void TPaginaIfood::Arrumar() {
     if (!Lista || !Gaveta) return;
     int w = width();

@@ -343,7 +343,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
-    void hideEvent(QHideEvent* evento) override;
 
 private:
     void MontarTela();

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -483,7 +484,9 @@ TEST_F(PaginaFood, MarginsDrawerAndTheStoreTimer) {
 
     // The 30-second refresh runs only on the store tab of a shown page.
     EXPECT_FALSE(Pagina->TimerLoja->isActive());
-    Pagina->EscolherAba(1);
+    QTest::mouseClick(Pagina->Pilulas[1], Qt::LeftButton);
+    EXPECT_EQ(Pagina->Aba, 1);
+    EXPECT_TRUE(Pagina->AbaLoja->isVisible());
     EXPECT_TRUE(Pagina->TimerLoja->isActive());
     EXPECT_EQ(Pagina->TimerLoja->interval(), 30000);
     Pagina->PararAtualizacoes();
