@@ -138,7 +138,7 @@ TPaginaIfood::~TPaginaIfood() {
     TimerLoja->stop();
     TimerRecheque->stop();
     // The drawer may sit on the window (docking moves it there): it goes with the page.
-    delete Gaveta;
+    delete FGavetaViva.data();
     Gaveta = nullptr;
     FTrabPrincipal.Esperar();
     FTrabLoja.Esperar();
@@ -250,6 +250,7 @@ void TPaginaIfood::MontarTela() {
     // 5. The store tab and the drawer.
     MontarAbaLoja();
     Gaveta = new TPainelLateral(this, 460);
+    FGavetaViva = Gaveta;
     Gaveta->AoMudar = [this](TPainelLateral*) {
         if (AoAbrirPainel) AoAbrirPainel();
         Arrumar();

@@ -19,6 +19,7 @@
 #include "widgets/upainel.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -373,6 +374,8 @@ private:
     std::string FChaveBusca;
     std::string FIdEmEnvio;
     std::vector<TTurnoIf> FTurnosEmEnvio;  // the week being saved
+    // The drawer docks on the window, so the window may free it first.
+    QPointer<TPainelLateral> FGavetaViva;
     TVagaTrabalho<TTrabIfood> FTrabPrincipal;
     TVagaTrabalho<TTrabIfood> FTrabLoja;
 };

@@ -749,4 +749,25 @@ TEST_F(PaginaFood, AShopThatMayNotEditSeesNoHoursCard) {
     EXPECT_EQ(Pagina->CartaoPausa->y(), 30 + 222 + 20);
 }
 
+// The settings drawer docks on the window: it goes with the page, whichever is freed first.
+TEST_F(PaginaFood, TheDrawerOnTheWindowGoesWithThePage) {
+    for (bool paginaPrimeiro : {true, false}) {
+        auto janela = std::make_unique<QWidget>();
+        janela->resize(1300, 800);
+        auto* pagina = new TPaginaIfood(janela.get());
+        pagina->setGeometry(0, 0, 1300, 800);
+        janela->show();
+        pagina->DefinirEstadoFood(false, false, false, -1);
+        pagina->Ativar();
+        pagina->AlternarConfiguracoes();
+        ASSERT_TRUE(pagina->Gaveta->EstaAberto());
+        EXPECT_EQ(pagina->Gaveta->parentWidget(), janela.get());
+        if (paginaPrimeiro) {
+            delete pagina;
+            EXPECT_TRUE(janela->findChildren<TPainelLateral*>().isEmpty());
+        }
+        janela.reset();
+    }
+}
+
 }  // namespace teste_uifoodpg
