@@ -604,6 +604,43 @@ void TPaginaIfood::MarcarConferir(const std::string& idCategoria) {
     MarcarConferirIfood(Conferir, idCategoria, AgoraServidor());
 }
 
+bool TPaginaIfood::AcharItem(const std::string& idItem, int& categoria, int& item) const {
+    categoria = item = -1;
+    for (size_t c = 0; c < FCategorias.size(); ++c) {
+        const std::vector<TItemIf>& itens = FCategorias[c].Itens;
+        for (size_t i = 0; i < itens.size(); ++i) {
+            if (itens[i].Id != idItem) continue;
+            categoria = static_cast<int>(c);
+            item = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TPaginaIfood::AcharOpcao(const std::string& idOpcao, int& categoria, int& item, int& grupo,
+                              int& opcao) const {
+    categoria = item = grupo = opcao = -1;
+    for (size_t c = 0; c < FCategorias.size(); ++c) {
+        const std::vector<TItemIf>& itens = FCategorias[c].Itens;
+        for (size_t i = 0; i < itens.size(); ++i) {
+            const std::vector<TGrupoIf>& grupos = itens[i].Grupos;
+            for (size_t g = 0; g < grupos.size(); ++g) {
+                const std::vector<TOpcaoIf>& opcoes = grupos[g].Opcoes;
+                for (size_t o = 0; o < opcoes.size(); ++o) {
+                    if (opcoes[o].Id != idOpcao) continue;
+                    categoria = static_cast<int>(c);
+                    item = static_cast<int>(i);
+                    grupo = static_cast<int>(g);
+                    opcao = static_cast<int>(o);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 // --- the menu ----------------------------------------------------------------------------------
 
 void TPaginaIfood::CarregarCardapio(bool silencioso) {

@@ -255,6 +255,10 @@ public:
     void MostrarMensagem(const QString& texto, bool erro);
     void MostrarMensagemEditor(const QString& texto, bool erro);
     void MarcarConferir(const std::string& idCategoria);
+    // Where an item or an option of the menu shown is; false (indices -1) when it is not.
+    bool AcharItem(const std::string& idItem, int& categoria, int& item) const;
+    bool AcharOpcao(const std::string& idOpcao, int& categoria, int& item, int& grupo,
+                    int& opcao) const;
     void CarregarCardapio(bool silencioso);
     void ConsultarLoja();
     void AoTimerLoja();

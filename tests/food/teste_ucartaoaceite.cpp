@@ -193,6 +193,16 @@ TEST_F(FoodDemo, NothingIsSent) {
     pagina.DefinirEstadoFood(true, true, true, -1);
     pagina.Ativar();
     EXPECT_EQ(pagina.RotuloContagem->text(), QStringLiteral("3 categorias · 7 itens"));
+    // Finding items and options of the menu shown.
+    int c = 0, i = 0, g = 0, o = 0;
+    EXPECT_TRUE(pagina.AcharItem("demo-item-5", c, i));
+    EXPECT_EQ(std::make_pair(c, i), std::make_pair(1, 1));
+    EXPECT_FALSE(pagina.AcharItem("nada", c, i));
+    EXPECT_EQ(std::make_pair(c, i), std::make_pair(-1, -1));
+    EXPECT_TRUE(pagina.AcharOpcao("demo-op-3", c, i, g, o));
+    EXPECT_EQ((std::vector<int>{c, i, g, o}), (std::vector<int>{0, 0, 0, 2}));
+    EXPECT_FALSE(pagina.AcharOpcao("demo-item-1", c, i, g, o));
+    EXPECT_EQ(o, -1);
     pagina.MostrarCenaDemo(2);
     EXPECT_EQ(pagina.TituloLoja->text(), QStringLiteral("Lanchonete Demonstração"));
     EXPECT_EQ(pagina.CamposDia[4]->text(), QStringLiteral("11:00-15:00, 18:00-23:00"));

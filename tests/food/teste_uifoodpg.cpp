@@ -7,8 +7,10 @@
 #include "food/uifoodpg.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
 #include "widgets/upainellateral.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -517,6 +519,10 @@ TEST_F(PaginaFood, StoreShowsItsStateAndPauses) {
               QStringLiteral("Pausada de 14/12 10:00 até 14/12 11:00\nChuva"));
     EXPECT_EQ(Pagina->CartaoPausa->height(), 3 * 46 + 218);
     EXPECT_EQ(Pagina->AreaStatus->height(), 64);
+    // The "OK" pill in its green, the area's own fill beside it.
+    const QImage status = Pagina->AreaStatus->grab().toImage();
+    EXPECT_EQ(status.pixelColor(5, 14), CorRGB(0xE3F6EC));
+    EXPECT_EQ(status.pixelColor(status.width() - 3, 60), CorRGB(0xE6F1FA));
     EXPECT_EQ(Pagina->CamposDia[0]->text(), QStringLiteral("09:00-11:00"));
     EXPECT_FALSE(Pagina->BotaoSalvarHorarios->isEnabled());
     EXPECT_TRUE(Pagina->CartaoHorarios->isVisible());
