@@ -1,6 +1,7 @@
 #include "shell/upaginas.h"
 
 #include "analytics/uestatpg.h"
+#include "food/uifoodpg.h"
 #include "products/upaginaprodutos.h"
 #include "purchasing/ufinanceiropg.h"
 #include "sales/ucaixapg.h"
@@ -30,6 +31,14 @@ TPagina* CriarProdutos(int, QWidget* pai, const TServicosPagina&) {
 
 TPagina* CriarCaixa(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaCaixa(pai);
+}
+
+TPagina* CriarIfood(int, QWidget* pai, const TServicosPagina& servicos) {
+    auto* pagina = new TPaginaIfood(pai);
+    pagina->AoAlternarTabelaFood = servicos.AlternarTabelaFood;
+    pagina->AoAbrirPainel = servicos.FecharTabelaFood;
+    pagina->AoMudarPlataforma = servicos.MudouPlataformaFood;
+    return pagina;
 }
 
 TPagina* CriarFinanceiro(int, QWidget* pai, const TServicosPagina& servicos) {
@@ -91,7 +100,7 @@ constexpr TDescricaoPagina kTabela[] = {
      14, 12, 1, Opcional,      //
      1, 4, "iFood e 99", 0xE5484D,
      "M4 11h16l-1.5 8.5a2 2 0 0 1-2 1.5h-9a2 2 0 0 1-2-1.5zM8 11V7a4 4 0 0 1 8 0v4", false,
-     CriarProvisoria},
+     CriarIfood},
     {pgEstat, Pagina, "Estatísticas",  //
      9, 13, 1, Cadastro,               //
      2, 0, "como a loja está indo", 0x2E9CDB, nullptr, true, CriarEstat},

@@ -340,7 +340,7 @@ void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
         }
     };
     servicos.MudouPlataformaFood = [this] {
-        FProdutos->AoMudarPlataformaFood(FPaginas[pgIfood]->Plataforma() + 1);
+        FProdutos->AoMudarPlataformaFood(FPaginas[pgIfood]->Plataforma());
     };
 
     auto criar = [&](int indice) {
