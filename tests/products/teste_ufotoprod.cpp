@@ -6,6 +6,7 @@
 #include "core/uarquivos.h"
 #include "core/ubase64.h"
 #include "modo_demo_teste.h"
+#include "widgets/udesenho.h"
 
 #include <QBuffer>
 #include <QImageWriter>
