@@ -253,7 +253,9 @@ protected:
                                          R"([{"id":"p/1","nome":"Pão de queijo"}])"));
         Origem = Resposta(200, R"([{"nome":"Pão de queijo","preco":12.50,"preco_original":null,)"
                                R"("estoque":7.0,"icone":"data:image/jpeg;base64,AAAA",)"
-                               R"("cfop":5102, "sugestoes":["a","b"],"destaque":{"x":[1,2]}}])");
+                               R"("cfop":5102, "sugestoes":["a","b"],"destaque":{"x":[1,2]},)"
+                               R"( "descricao" : "meio \"}], ainda\\" })"
+                               R"(])");
         Variacoes = Resposta(200, "[]");
         Criar = Resposta(201, R"j([{"id":"novo-1","nome":"Pão de queijo (cópia)","preco":12.5}])j");
         Grupos = Resposta(200, "[]");
@@ -321,7 +323,8 @@ TEST_F(Duplicacao, TheCopyKeepsEveryColumnAsWrittenAndJoinsTheLocalList) {
     EXPECT_EQ(reqs[2].Corpo,
               R"j({"nome":"Pão de queijo (cópia)","preco":12.50,"preco_original":null,)j"
               R"("estoque":7.0,"icone":"data:image/jpeg;base64,AAAA","cfop":5102,)"
-              R"("sugestoes":["a","b"],"destaque":{"x":[1,2]},"empresa_id":"emp 1",)"
+              R"("sugestoes":["a","b"],"destaque":{"x":[1,2]},"descricao":"meio \"}], ainda\\",)"
+              R"("empresa_id":"emp 1",)"
               R"("visivel_catalogo":false,"etiqueta_pendente":true})");
     EXPECT_EQ(reqs[3].Caminho, kLerGrupos);
 }
