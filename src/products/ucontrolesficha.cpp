@@ -38,20 +38,6 @@ void TBotaoImpressora::paintEvent(QPaintEvent*) {
                      Lixeira ? icones::Lixeira : icones::Impressora, 20);
 }
 
-TFotoProd::TFotoProd(QWidget* pai) : TPainel(pai) {
-    resize(58, 58);
-    DefinirCor(Qt::white);
-    setCursor(Qt::PointingHandCursor);
-    DefinirRaio(this, 12);
-}
-
-void TFotoProd::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    PintarFundoArredondado(p, *this, Cor());
-    DesenharIconeSvg(p, width() / 2, height() / 2, 2.0, clNone, CorRGB(0x9CA3AF), icones::Imagem,
-                     26);
-}
-
 TPainelSobreFicha::TPainelSobreFicha(QWidget* pai, const QString& titulo) : TPainel(pai) {
     DefinirCor(CorRGB(0xF4F8FB));
     DefinirLegenda(titulo);

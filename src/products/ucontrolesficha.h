@@ -35,18 +35,6 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
 };
 
-// The 58 x 58 product photo box of the form.
-class TFotoProd : public TPainel {
-    Q_OBJECT
-public:
-    explicit TFotoProd(QWidget* pai = nullptr);
-    std::function<void(TFotoProd*)> AoEscolher;
-    std::function<void(TFotoProd*)> AoTirar;
-
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-};
-
 // A panel laid over the whole product form; it starts hidden. AoFechar runs after it hid
 // itself.
 class TPainelSobreFicha : public TPainel {

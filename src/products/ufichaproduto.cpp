@@ -10,6 +10,7 @@
 #include "core/utexto.h"
 #include "products/ubalancaenv.h"
 #include "products/ucontrolesficha.h"
+#include "products/ufotoprod.h"
 #include "products/ugtin.h"
 #include "products/upaginaprodutos.h"
 #include "products/urotinasficha.h"

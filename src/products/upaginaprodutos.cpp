@@ -5,6 +5,7 @@
 #include "products/uavisoflutuante.h"
 #include "products/ubalancaenv.h"
 #include "products/ucontrolesficha.h"
+#include "products/ufotoprod.h"
 #include "products/uestoquepainel.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"

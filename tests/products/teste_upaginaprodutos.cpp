@@ -4,6 +4,7 @@
 #include "food/ucomplementos.h"
 #include "food/utabelafood.h"
 #include "products/ucontrolesficha.h"
+#include "products/ufotoprod.h"
 #include "products/uestoquepainel.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"
