@@ -1,5 +1,7 @@
 #include "shell/upaginas.h"
 
+#include "analytics/uconsolidadopg.h"
+#include "analytics/ucurvaabcpg.h"
 #include "analytics/uestatpg.h"
 #include "products/upaginaprodutos.h"
 #include "purchasing/ufinanceiropg.h"
@@ -21,6 +23,14 @@ TPagina* CriarProvisoria(int indice, QWidget* pai, const TServicosPagina& servic
 
 TPagina* CriarEstat(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaEstat(pai);
+}
+
+TPagina* CriarCurvaAbc(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaCurvaAbc(pai);
+}
+
+TPagina* CriarConsolidado(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaConsolidado(pai);
 }
 
 TPagina* CriarProdutos(int, QWidget* pai, const TServicosPagina&) {
@@ -69,7 +79,7 @@ constexpr TDescricaoPagina kTabela[] = {
      }},
     {pgConsolidado, Pagina, "Consolidado",  //
      12, 10, 1, Opcional,                   //
-     2, 2, "todas as lojas juntas", 0x6E56CF, nullptr, true, CriarProvisoria},
+     2, 2, "todas as lojas juntas", 0x6E56CF, nullptr, true, CriarConsolidado},
     {pgFinanceiro, Pagina, "Contas a pagar",  //
      8, 8, 1, Todos,                          //
      1, 1, "boletos e vencimentos", 0xE5484D, nullptr, true, CriarFinanceiro},
@@ -92,7 +102,7 @@ constexpr TDescricaoPagina kTabela[] = {
      2, 0, "como a loja está indo", 0x2E9CDB, nullptr, true, CriarEstat},
     {pgCurvaAbc, Pagina, "Curva ABC",  //
      10, 14, 1, Cadastro,              //
-     2, 1, "o que mais vende", 0x2E9CDB, nullptr, true, CriarProvisoria},
+     2, 1, "o que mais vende", 0x2E9CDB, nullptr, true, CriarCurvaAbc},
     {pgListaCompra, Pagina, "Lista compra",  //
      1, 1, 1, Cadastro,                      //
      1, 0, "o que repor", 0xF29A1F, nullptr, true, CriarProvisoria},
