@@ -3,6 +3,7 @@
 #include "analytics/uconsolidadopg.h"
 #include "analytics/ucurvaabcpg.h"
 #include "analytics/uestatpg.h"
+#include "fiscal/uradarpg.h"
 #include "products/upaginaprodutos.h"
 #include "purchasing/ufinanceiropg.h"
 #include "sales/uvendaspg.h"
@@ -31,6 +32,10 @@ TPagina* CriarCurvaAbc(int, QWidget* pai, const TServicosPagina&) {
 
 TPagina* CriarConsolidado(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaConsolidado(pai);
+}
+
+TPagina* CriarRadar(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaRadar(pai);
 }
 
 TPagina* CriarProdutos(int, QWidget* pai, const TServicosPagina&) {
@@ -85,7 +90,7 @@ constexpr TDescricaoPagina kTabela[] = {
      1, 1, "boletos e vencimentos", 0xE5484D, nullptr, true, CriarFinanceiro},
     {pgRadar, Pagina, "Radar de notas",  //
      11, 9, 1, Opcional,                 //
-     1, 3, "notas emitidas pra loja", 0x6E56CF, nullptr, false, CriarProvisoria},
+     1, 3, "notas emitidas pra loja", 0x6E56CF, nullptr, false, CriarRadar},
     {pgOrcamentos, Pagina, "Orçamentos",  //
      7, 7, 1, Todos,                      //
      1, 2, "propostas pro cliente", 0x6E56CF, nullptr, true, CriarProvisoria},
