@@ -6,6 +6,7 @@
 #include "fiscal/uradarpg.h"
 #include "products/upaginaprodutos.h"
 #include "purchasing/ufinanceiropg.h"
+#include "purchasing/uorcamentopg.h"
 #include "sales/uvendaspg.h"
 #include "shell/uconfigpg.h"
 #include "widgets/udesenho.h"
@@ -36,6 +37,10 @@ TPagina* CriarConsolidado(int, QWidget* pai, const TServicosPagina&) {
 
 TPagina* CriarRadar(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaRadar(pai);
+}
+
+TPagina* CriarOrcamentos(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaOrcamentos(pai);
 }
 
 TPagina* CriarProdutos(int, QWidget* pai, const TServicosPagina&) {
@@ -93,7 +98,7 @@ constexpr TDescricaoPagina kTabela[] = {
      1, 3, "notas emitidas pra loja", 0x6E56CF, nullptr, false, CriarRadar},
     {pgOrcamentos, Pagina, "Orçamentos",  //
      7, 7, 1, Todos,                      //
-     1, 2, "propostas pro cliente", 0x6E56CF, nullptr, true, CriarProvisoria},
+     1, 2, "propostas pro cliente", 0x6E56CF, nullptr, true, CriarOrcamentos},
     {pgReservas, Pagina, "Reservas",  //
      13, 11, 1, Opcional,             //
      1, 5, "mesas do salão", 0x5B6B78, nullptr, false, CriarProvisoria},
