@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -97,6 +98,16 @@ std::string ObterSubpastaDados(std::string_view nome, std::string* erro) {
     const std::string dados = ObterPastaDados(erro);
     if (dados.empty()) return {};
     const std::string pasta = dados + std::string(nome);
+    if (!CriarPastasPrivadas(pasta, erro)) return {};
+    return pasta + "/";
+}
+
+std::string ObterPastaTemporaria(std::string* erro) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = tmp && tmp[0] == '/' ? std::string(tmp) : std::string("/tmp");
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    const std::string pasta = base + "/orvalis-" + std::to_string(::geteuid());
     if (!CriarPastasPrivadas(pasta, erro)) return {};
     return pasta + "/";
 }

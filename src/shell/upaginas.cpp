@@ -1,9 +1,13 @@
 #include "shell/upaginas.h"
 
+#include "analytics/uconsolidadopg.h"
+#include "analytics/ucurvaabcpg.h"
 #include "analytics/uestatpg.h"
+#include "fiscal/uradarpg.h"
 #include "food/uifoodpg.h"
 #include "products/upaginaprodutos.h"
 #include "purchasing/ufinanceiropg.h"
+#include "purchasing/uorcamentopg.h"
 #include "sales/ucaixapg.h"
 #include "sales/uvendaspg.h"
 #include "shell/uconfigpg.h"
@@ -23,6 +27,22 @@ TPagina* CriarProvisoria(int indice, QWidget* pai, const TServicosPagina& servic
 
 TPagina* CriarEstat(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaEstat(pai);
+}
+
+TPagina* CriarCurvaAbc(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaCurvaAbc(pai);
+}
+
+TPagina* CriarConsolidado(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaConsolidado(pai);
+}
+
+TPagina* CriarRadar(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaRadar(pai);
+}
+
+TPagina* CriarOrcamentos(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaOrcamentos(pai);
 }
 
 TPagina* CriarProdutos(int, QWidget* pai, const TServicosPagina&) {
@@ -83,16 +103,16 @@ constexpr TDescricaoPagina kTabela[] = {
      }},
     {pgConsolidado, Pagina, "Consolidado",  //
      12, 10, 1, Opcional,                   //
-     2, 2, "todas as lojas juntas", 0x6E56CF, nullptr, true, CriarProvisoria},
+     2, 2, "todas as lojas juntas", 0x6E56CF, nullptr, true, CriarConsolidado},
     {pgFinanceiro, Pagina, "Contas a pagar",  //
      8, 8, 1, Todos,                          //
      1, 1, "boletos e vencimentos", 0xE5484D, nullptr, true, CriarFinanceiro},
     {pgRadar, Pagina, "Radar de notas",  //
      11, 9, 1, Opcional,                 //
-     1, 3, "notas emitidas pra loja", 0x6E56CF, nullptr, false, CriarProvisoria},
+     1, 3, "notas emitidas pra loja", 0x6E56CF, nullptr, false, CriarRadar},
     {pgOrcamentos, Pagina, "Orçamentos",  //
      7, 7, 1, Todos,                      //
-     1, 2, "propostas pro cliente", 0x6E56CF, nullptr, true, CriarProvisoria},
+     1, 2, "propostas pro cliente", 0x6E56CF, nullptr, true, CriarOrcamentos},
     {pgReservas, Pagina, "Reservas",  //
      13, 11, 1, Opcional,             //
      1, 5, "mesas do salão", 0x5B6B78, nullptr, false, CriarProvisoria},
@@ -106,7 +126,7 @@ constexpr TDescricaoPagina kTabela[] = {
      2, 0, "como a loja está indo", 0x2E9CDB, nullptr, true, CriarEstat},
     {pgCurvaAbc, Pagina, "Curva ABC",  //
      10, 14, 1, Cadastro,              //
-     2, 1, "o que mais vende", 0x2E9CDB, nullptr, true, CriarProvisoria},
+     2, 1, "o que mais vende", 0x2E9CDB, nullptr, true, CriarCurvaAbc},
     {pgListaCompra, Pagina, "Lista compra",  //
      1, 1, 1, Cadastro,                      //
      1, 0, "o que repor", 0xF29A1F, nullptr, true, CriarProvisoria},
