@@ -3,6 +3,7 @@
 #include "analytics/uestatpg.h"
 #include "products/upaginaprodutos.h"
 #include "purchasing/ufinanceiropg.h"
+#include "sales/uclientespg.h"
 #include "sales/uvendaspg.h"
 #include "shell/uconfigpg.h"
 #include "widgets/udesenho.h"
@@ -27,6 +28,10 @@ TPagina* CriarProdutos(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaProdutos(pai);
 }
 
+TPagina* CriarClientes(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaClientes(pai);
+}
+
 TPagina* CriarFinanceiro(int, QWidget* pai, const TServicosPagina& servicos) {
     auto* pagina = new TPaginaFinanceiro(pai);
     pagina->AoAbrirPessoa = servicos.AbrirCadernetaDe;
@@ -47,7 +52,7 @@ constexpr TDescricaoPagina kTabela[] = {
      0, 0, "cadastro e preço", 0x2E9CDB, nullptr, false, CriarProdutos},
     {pgClientes, Pagina, "Clientes",  //
      2, 2, 1, Todos,                  //
-     0, 4, "carteira e contatos", 0x2E9CDB, nullptr, false, CriarProvisoria},
+     0, 4, "carteira e contatos", 0x2E9CDB, nullptr, false, CriarClientes},
     {pgFuncionarios, Pagina, "Funcionários",  //
      3, 3, 1, Todos,                          //
      0, 5, "equipe e acessos", 0x2E9CDB, nullptr, false, CriarProvisoria},
