@@ -4,6 +4,7 @@
 #include "products/upaginaprodutos.h"
 #include "purchasing/ufinanceiropg.h"
 #include "sales/uclientespg.h"
+#include "sales/ufuncionariospg.h"
 #include "sales/uvendaspg.h"
 #include "shell/uconfigpg.h"
 #include "widgets/udesenho.h"
@@ -32,6 +33,12 @@ TPagina* CriarClientes(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaClientes(pai);
 }
 
+TPagina* CriarFuncionarios(int, QWidget* pai, const TServicosPagina& servicos) {
+    auto* pagina = new TPaginaFuncionarios(pai);
+    pagina->AoAbrirPortal = servicos.AbrirPortal;
+    return pagina;
+}
+
 TPagina* CriarFinanceiro(int, QWidget* pai, const TServicosPagina& servicos) {
     auto* pagina = new TPaginaFinanceiro(pai);
     pagina->AoAbrirPessoa = servicos.AbrirCadernetaDe;
@@ -55,7 +62,7 @@ constexpr TDescricaoPagina kTabela[] = {
      0, 4, "carteira e contatos", 0x2E9CDB, nullptr, false, CriarClientes},
     {pgFuncionarios, Pagina, "Funcionários",  //
      3, 3, 1, Todos,                          //
-     0, 5, "equipe e acessos", 0x2E9CDB, nullptr, false, CriarProvisoria},
+     0, 5, "equipe e acessos", 0x2E9CDB, nullptr, false, CriarFuncionarios},
     {pgVendas, Pagina, "Vendas",  //
      4, 4, 1, Todos,              //
      0, 1, "do dia e do mês", 0x18A957, nullptr, true,
