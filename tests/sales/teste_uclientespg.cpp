@@ -8,6 +8,7 @@
 #include "core/ufila.h"
 #include "core/ujson.h"
 #include "core/utexto.h"
+#include "modo_demo_teste.h"
 #include "sales/uclientespg.h"
 #include "sales/ulinhacli.h"
 #include "widgets/ucontroles.h"
@@ -522,6 +523,38 @@ TEST_F(PaginaClientes, ActivationTimelineAndDemoScenes) {
     // Loading another customer hides it.
     Pagina->Lista->SetItemIndex(2);
     EXPECT_TRUE(Pagina->PainelLinha->isHidden());
+}
+
+class PaginaClientesDemo : public TTesteModoDemo {
+protected:
+    void SetUp() override {
+        TTesteModoDemo::SetUp();
+        GarantirAplicacao();
+        CadastroClientes().Limpar();
+    }
+    void TearDown() override {
+        CadastroClientes().Limpar();
+        TTesteModoDemo::TearDown();
+    }
+};
+
+TEST_F(PaginaClientesDemo, ScenesLookupsAndSaveSendNothing) {
+    TPaginaClientes pagina;
+    pagina.resize(1280, 800);
+    pagina.show();
+    pagina.Ativar();
+    ASSERT_GT(pagina.Lista->Items.Count(), 1);
+    pagina.MostrarCenaDemo(12);
+    EXPECT_EQ(pagina.Lista->ItemIndex(), 1);
+    EXPECT_FALSE(pagina.PainelLinha->isHidden());
+    EXPECT_FALSE(pagina.PainelLinha->Lista()->Items.Count() == 0);
+    pagina.NovoCliente();
+    QTest::keyClicks(pagina.CampoCpfCnpj, QStringLiteral("11222333000181"));
+    QTest::keyClicks(pagina.CampoCep, QStringLiteral("01310100"));
+    EXPECT_FALSE(pagina.CampoNome->text().isEmpty());
+    pagina.Salvar();
+    EXPECT_FALSE(pagina.Painel->EstaAberto());
+    EXPECT_TRUE(pagina.RotuloMensagem->text().startsWith(QStringLiteral("Salvo: ")));
 }
 
 }  // namespace teste_uclientespg

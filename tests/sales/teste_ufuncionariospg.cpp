@@ -6,6 +6,7 @@
 #include "backend_teste.h"
 #include "core/ufila.h"
 #include "core/ujson.h"
+#include "modo_demo_teste.h"
 #include "sales/ufuncionarios.h"
 #include "sales/ufuncionariospg.h"
 #include "sales/ulinhacli.h"
@@ -343,6 +344,40 @@ TEST_F(PaginaFuncionarios, RelayoutAndDiscard) {
     Pagina->MostrarCenaDemo(222);
     EXPECT_TRUE(Pagina->Novo);
     EXPECT_EQ(Pagina->Lista->ItemIndex(), -1);
+}
+
+class PaginaFuncionariosDemo : public TTesteModoDemo {
+protected:
+    void SetUp() override {
+        TTesteModoDemo::SetUp();
+        GarantirAplicacao();
+        CadastroFuncionarios().Limpar();
+    }
+    void TearDown() override {
+        CadastroFuncionarios().Limpar();
+        TTesteModoDemo::TearDown();
+    }
+};
+
+TEST_F(PaginaFuncionariosDemo, ScenesCreationAndSaveSendNothing) {
+    TPaginaFuncionarios pagina;
+    pagina.resize(1280, 800);
+    pagina.show();
+    pagina.Ativar();
+    ASSERT_GT(pagina.Lista->Items.Count(), 2);
+    pagina.MostrarCenaDemo(23);
+    EXPECT_EQ(pagina.Lista->ItemIndex(), 2);
+    EXPECT_FALSE(pagina.PainelLinha->isHidden());
+    EXPECT_TRUE(pagina.PainelLinha->ModoCarteira());
+    pagina.Salvar();
+    EXPECT_FALSE(pagina.Painel->EstaAberto());
+    pagina.MostrarCenaDemo(222);
+    ASSERT_TRUE(pagina.Novo);
+    pagina.CampoNome->setText(QStringLiteral("Funcionário Novo"));
+    pagina.Salvar();
+    EXPECT_FALSE(pagina.Painel->EstaAberto());
+    EXPECT_EQ(pagina.RotuloMensagem->text(),
+              QStringLiteral("Funcionário criado: Funcionário Novo"));
 }
 
 }  // namespace teste_ufuncionariospg
