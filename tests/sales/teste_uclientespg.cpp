@@ -362,6 +362,20 @@ TEST_F(PaginaClientes, LimitFieldMaskAndLoad) {
     TCli lido;
     ASSERT_TRUE(Pagina->LerFormulario(lido));
     EXPECT_DOUBLE_EQ(lido.limite_credito, 123456789.01);
+
+    // A text the mask never saw (set while the page filled the form) that does not parse
+    // stops the save with the field focused.
+    Pagina->Ocupado = true;
+    Pagina->CampoLimite->setText(QStringLiteral("1,2,3"));
+    Pagina->Ocupado = false;
+    Api->EsquecerRequisicoes();
+    Pagina->Salvar();
+    EXPECT_TRUE(Pagina->Painel->EstaAberto());
+    EXPECT_EQ(Pagina->MensagemFormulario->text(),
+              QStringLiteral("O limite está em formato inválido. Use números, por exemplo "
+                             "500,00."));
+    EXPECT_EQ(Pagina->focusWidget(), Pagina->CampoLimite);
+    EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 }
 
 TEST_F(PaginaClientes, SavedRecordAndTheFormKeys) {

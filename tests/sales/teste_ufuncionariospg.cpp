@@ -226,6 +226,33 @@ TEST_F(PaginaFuncionarios, AnUnreadableNumberStopsTheSave) {
     EXPECT_EQ(Pagina->Resultados[static_cast<size_t>(ana)].meta_mensal, 1500);
 }
 
+TEST_F(PaginaFuncionarios, RefusedAndOfflineSaves) {
+    Abrir(Equipe());
+    Pagina->Lista->SetItemIndex(LinhaDe("Ana"));
+    Pagina->CampoComissao->setText(QStringLiteral("150"));
+    Pagina->Salvar();
+    EXPECT_TRUE(Pagina->Painel->EstaAberto());
+    EXPECT_TRUE(Pagina->Sujo);
+    EXPECT_TRUE(Pagina->MensagemFormulario->text().startsWith(QStringLiteral("Não salvou: ")))
+        << Pagina->MensagemFormulario->text().toStdString();
+    EXPECT_EQ(ContarItensFila(), 0);
+
+    ModoSemInternet = true;
+    Pagina->CampoComissao->setText(QStringLiteral("15"));
+    Pagina->CampoWhatsApp->setText(QStringLiteral("(11) 91234-5678"));
+    Pagina->Salvar();
+    EXPECT_FALSE(Pagina->Painel->EstaAberto());
+    EXPECT_EQ(Pagina->RotuloMensagem->text(),
+              QStringLiteral("Sem internet: \"Ana\" ficou salvo NESTE computador e vai para o "
+                             "servidor quando a internet voltar."));
+    EXPECT_EQ(ContarItensFila(), 1);
+    const TFunc& ana = Pagina->Resultados[static_cast<size_t>(LinhaDe("Ana"))];
+    EXPECT_EQ(ana.comissao_pct, 15);
+    EXPECT_EQ(ana.contato, "11912345678");
+    EXPECT_EQ(ana.funcao, "Caixa");  // not editable on an existing member
+    ModoSemInternet = false;
+}
+
 TEST_F(PaginaFuncionarios, CreationBodyNoticeAndFailure) {
     Abrir(Equipe());
     Site->Responder("POST", kCriar, 200,
