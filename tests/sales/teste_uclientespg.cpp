@@ -518,6 +518,24 @@ TEST_F(PaginaClientes, DiscardQuestion) {
     EXPECT_EQ(Pagina->Painel->Titulo->text(), QStringLiteral("Ana"));
 }
 
+TEST_F(PaginaClientes, MouseClicksOpenAndReopenARow) {
+    TListaJson lista;
+    lista.Objeto(Linha("a", "Ana").Texto("nome_fantasia", "Doces da Ana"))
+        .Objeto(Linha("b", "Bia").Texto("nome_fantasia", "Bia Bolos"));
+    Abrir(lista);
+    const QPoint linha1(100, Pagina->Lista->AlturaCabecalho + Pagina->Lista->AlturaLinha + 20);
+    QTest::mouseClick(Pagina->Lista, Qt::LeftButton, {}, linha1);
+    ASSERT_TRUE(Pagina->Painel->EstaAberto());
+    EXPECT_EQ(Pagina->Atual.id, "b");
+    EXPECT_EQ(Pagina->Painel->Titulo->text(), QStringLiteral("Bia Bolos"));
+    EXPECT_TRUE(Pagina->FecharPainel());
+    EXPECT_FALSE(Pagina->Painel->EstaAberto());
+    QTest::mouseClick(Pagina->Lista, Qt::LeftButton, {}, linha1);
+    ASSERT_TRUE(Pagina->Painel->EstaAberto());
+    EXPECT_EQ(Pagina->Painel->Titulo->text(), QStringLiteral("Bia"));
+    EXPECT_TRUE(Perguntas.isEmpty());
+}
+
 TEST_F(PaginaClientes, ActivationTimelineAndDemoScenes) {
     Abrir(Varios(3));
     EXPECT_EQ(Pagina->Consultas, 1);
