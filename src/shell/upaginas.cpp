@@ -9,6 +9,8 @@
 #include "purchasing/ufinanceiropg.h"
 #include "purchasing/uorcamentopg.h"
 #include "sales/ucaixapg.h"
+#include "sales/uclientespg.h"
+#include "sales/ufuncionariospg.h"
 #include "sales/uvendaspg.h"
 #include "shell/uconfigpg.h"
 #include "widgets/udesenho.h"
@@ -61,6 +63,16 @@ TPagina* CriarIfood(int, QWidget* pai, const TServicosPagina& servicos) {
     return pagina;
 }
 
+TPagina* CriarClientes(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaClientes(pai);
+}
+
+TPagina* CriarFuncionarios(int, QWidget* pai, const TServicosPagina& servicos) {
+    auto* pagina = new TPaginaFuncionarios(pai);
+    pagina->AoAbrirPortal = servicos.AbrirPortal;
+    return pagina;
+}
+
 TPagina* CriarFinanceiro(int, QWidget* pai, const TServicosPagina& servicos) {
     auto* pagina = new TPaginaFinanceiro(pai);
     pagina->AoAbrirPessoa = servicos.AbrirCadernetaDe;
@@ -81,10 +93,10 @@ constexpr TDescricaoPagina kTabela[] = {
      0, 0, "cadastro e preço", 0x2E9CDB, nullptr, false, CriarProdutos},
     {pgClientes, Pagina, "Clientes",  //
      2, 2, 1, Todos,                  //
-     0, 4, "carteira e contatos", 0x2E9CDB, nullptr, false, CriarProvisoria},
+     0, 4, "carteira e contatos", 0x2E9CDB, nullptr, false, CriarClientes},
     {pgFuncionarios, Pagina, "Funcionários",  //
      3, 3, 1, Todos,                          //
-     0, 5, "equipe e acessos", 0x2E9CDB, nullptr, false, CriarProvisoria},
+     0, 5, "equipe e acessos", 0x2E9CDB, nullptr, false, CriarFuncionarios},
     {pgVendas, Pagina, "Vendas",  //
      4, 4, 1, Todos,              //
      0, 1, "do dia e do mês", 0x18A957, nullptr, true,
