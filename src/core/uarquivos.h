@@ -27,6 +27,13 @@ std::string CaminhoNaPastaDados(std::string_view nome);
 // trailing slash; empty with the reason in erro when it cannot be used.
 std::string ObterSubpastaDados(std::string_view nome, std::string* erro = nullptr);
 
+// The program's own folder in the system's temporary folder (QDir::tempPath, that is $TMPDIR
+// or /tmp): "orvalis-" + the user's id, made ready as a private folder (CriarPastasPrivadas:
+// mode 0700, never someone else's folder or a link planted at that name), with a trailing
+// slash. Files handed to other programs (a downloaded PDF, a page to print) go there. Empty,
+// with the Portuguese reason in erro, when it cannot be used.
+std::string ObterPastaTemporaria(std::string* erro = nullptr);
+
 // How much each kind of file of ours may hold when read back. A file over its limit is an
 // error ("too large"), never cut short: a half-read file would pass for a whole one.
 inline constexpr size_t kMiB = size_t{1} << 20;

@@ -3,6 +3,7 @@
 #include "analytics/uestatpg.h"
 #include "products/upaginaprodutos.h"
 #include "purchasing/ufinanceiropg.h"
+#include "purchasing/ulistacomprapg.h"
 #include "sales/uvendaspg.h"
 #include "shell/uconfigpg.h"
 #include "widgets/udesenho.h"
@@ -25,6 +26,10 @@ TPagina* CriarEstat(int, QWidget* pai, const TServicosPagina&) {
 
 TPagina* CriarProdutos(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaProdutos(pai);
+}
+
+TPagina* CriarListaCompra(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaListaCompra(pai);
 }
 
 TPagina* CriarFinanceiro(int, QWidget* pai, const TServicosPagina& servicos) {
@@ -95,7 +100,7 @@ constexpr TDescricaoPagina kTabela[] = {
      2, 1, "o que mais vende", 0x2E9CDB, nullptr, true, CriarProvisoria},
     {pgListaCompra, Pagina, "Lista compra",  //
      1, 1, 1, Cadastro,                      //
-     1, 0, "o que repor", 0xF29A1F, nullptr, true, CriarProvisoria},
+     1, 0, "o que repor", 0xF29A1F, nullptr, true, CriarListaCompra},
     {pgInicio, Pagina, "Início",  //
      -1, -1, 1, Todos,            //
      -1, 0, nullptr, 0, nullptr, false, nullptr},
