@@ -340,6 +340,26 @@ TEST_F(PaginaListaCompra, PedidoPeloWhatsApp) {
                                       "conversa do fornecedor."));
     EXPECT_EQ(CorAviso(), QStringLiteral("#15803d"));
 
+    // The address for each kind of contact, through the page.
+    const struct {
+        const char* Contato;
+        const char* Caminho;
+    } enderecos[] = {{"(11) 98765-4321", "5511987654321"},
+                     {"+55 (11) 98765-4321", "5511987654321"},
+                     {"98765-4321", ""},
+                     {"44 (11) 98765-4321", ""}};
+    for (const auto& e : enderecos) {
+        DefinirSugestao(SugestaoJson(e.Contato));
+        Pagina->CalcularSugestao();
+        Pagina->PedirPeloWhatsApp(0);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), esperado) << e.Contato;
+        EXPECT_EQ(Abertos.back().toEncoded().toStdString(),
+                  "https://wa.me/" + std::string(e.Caminho) +
+                      "?text=Bom%20dia%21%20Segue%20o%20pedido%3A%0A%0A%E2%80%A2%201%20cx%20Tomate"
+                      "%20%28Caixa%2018%20kg%29%0A%E2%80%A2%201%20un%20Coentro%0A%0AObrigado%21")
+            << e.Contato;
+    }
+
     // The greeting follows the server's clock.
     const struct {
         int Hora;
