@@ -27,11 +27,10 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cstdlib>
-#include <string_view>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 namespace ov {
 
