@@ -7,6 +7,7 @@
 #include "food/uifoodpg.h"
 #include "products/upaginaprodutos.h"
 #include "purchasing/ufinanceiropg.h"
+#include "purchasing/ulistacomprapg.h"
 #include "purchasing/uorcamentopg.h"
 #include "sales/ucaixapg.h"
 #include "sales/uclientespg.h"
@@ -71,6 +72,10 @@ TPagina* CriarFuncionarios(int, QWidget* pai, const TServicosPagina& servicos) {
     auto* pagina = new TPaginaFuncionarios(pai);
     pagina->AoAbrirPortal = servicos.AbrirPortal;
     return pagina;
+}
+
+TPagina* CriarListaCompra(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaListaCompra(pai);
 }
 
 TPagina* CriarFinanceiro(int, QWidget* pai, const TServicosPagina& servicos) {
@@ -141,7 +146,7 @@ constexpr TDescricaoPagina kTabela[] = {
      2, 1, "o que mais vende", 0x2E9CDB, nullptr, true, CriarCurvaAbc},
     {pgListaCompra, Pagina, "Lista compra",  //
      1, 1, 1, Cadastro,                      //
-     1, 0, "o que repor", 0xF29A1F, nullptr, true, CriarProvisoria},
+     1, 0, "o que repor", 0xF29A1F, nullptr, true, CriarListaCompra},
     {pgInicio, Pagina, "Início",  //
      -1, -1, 1, Todos,            //
      -1, 0, nullptr, 0, nullptr, false, nullptr},

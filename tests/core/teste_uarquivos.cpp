@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -33,6 +35,45 @@ TEST_F(ArquivosLocais, IsUnderXdgDataHomeWithATrailingSlashPrivateAndRecreated) 
     fs::remove_all(pasta);
     EXPECT_EQ(ObterPastaDados(), pasta);
     EXPECT_TRUE(fs::is_directory(pasta));
+}
+
+// Puts TMPDIR back as it was when the test ends.
+struct TGuardaTmpdir {
+    std::optional<std::string> Antigo;
+    TGuardaTmpdir() {
+        if (const char* v = std::getenv("TMPDIR")) Antigo = v;
+    }
+    ~TGuardaTmpdir() {
+        if (Antigo)
+            ::setenv("TMPDIR", Antigo->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+};
+
+TEST_F(ArquivosLocais, TheTemporaryFolderIsPrivateAndNeverALinkOrSomeoneElses) {
+    const TGuardaTmpdir guarda;
+    const std::string tmp = Home() + "/tmp";
+    fs::create_directories(tmp);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    const std::string esperada = tmp + "/orvalis-" + std::to_string(::geteuid()) + "/";
+    EXPECT_EQ(ObterPastaTemporaria(), esperada);
+    struct stat st {};
+    ASSERT_EQ(::stat(esperada.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // An existing folder of ours with a wider mode is narrowed.
+    ::chmod(esperada.c_str(), 0755);
+    EXPECT_EQ(ObterPastaTemporaria(), esperada);
+    ASSERT_EQ(::stat(esperada.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // A link planted at the name is refused, with the reason.
+    fs::remove_all(esperada);
+    fs::create_directories(Home() + "/outra");
+    fs::create_directory_symlink(Home() + "/outra",
+                                 tmp + "/orvalis-" + std::to_string(::geteuid()));
+    std::string erro;
+    EXPECT_EQ(ObterPastaTemporaria(&erro), "");
+    EXPECT_FALSE(erro.empty());
 }
 
 TEST_F(ArquivosLocais, WithoutXdgDataHomeFallsBackToHome) {
