@@ -3,6 +3,7 @@
 #include "analytics/uestatpg.h"
 #include "products/upaginaprodutos.h"
 #include "purchasing/ufinanceiropg.h"
+#include "sales/ucadernetapg.h"
 #include "sales/uvendaspg.h"
 #include "shell/uconfigpg.h"
 #include "widgets/udesenho.h"
@@ -25,6 +26,10 @@ TPagina* CriarEstat(int, QWidget* pai, const TServicosPagina&) {
 
 TPagina* CriarProdutos(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaProdutos(pai);
+}
+
+TPagina* CriarCaderneta(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaCaderneta(pai);
 }
 
 TPagina* CriarFinanceiro(int, QWidget* pai, const TServicosPagina& servicos) {
@@ -60,7 +65,7 @@ constexpr TDescricaoPagina kTabela[] = {
      0, 2, "abertura e fechamento", 0x18A957, nullptr, true, CriarProvisoria},
     {pgCaderneta, Pagina, "Caderneta",  //
      6, 6, 1, Todos,                    //
-     0, 3, "fiado dos clientes", 0xF29A1F, nullptr, true, CriarProvisoria},
+     0, 3, "fiado dos clientes", 0xF29A1F, nullptr, true, CriarCaderneta},
     {pgConfigurar, Pagina, "Configurar",  //
      15, 15, 1, Todos,                    //
      2, 3, "impressora, balança, fiscal", 0x5B6B78, nullptr, false,
