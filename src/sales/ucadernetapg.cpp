@@ -88,6 +88,30 @@ TPainel* CriarCartaoResumo(QWidget* pai, QLabel*& titulo, QLabel*& valor) {
     return cartao;
 }
 
+// What a search and a refill need of a loaded list, made once per load: the normalised name
+// of each row and the texts of its cells.
+void PrepararLinhasCaderneta(const TDevedores& lista, std::vector<std::string>& nomes,
+                             std::vector<TLinhaCaderneta>& celulas) {
+    nomes.clear();
+    celulas.clear();
+    nomes.reserve(lista.size());
+    celulas.reserve(lista.size());
+    for (const TDevedor& d : lista) {
+        nomes.push_back(JuntarTextoBusca({d.nome}));
+        QString data;
+        if (d.quitado)
+            data = d.ultimoPagamento > 0 ? DiaCaderneta(d.ultimoPagamento) : QStringLiteral("—");
+        else
+            data = DiaCaderneta(d.maisAntigo);
+        celulas.push_back(TLinhaCaderneta{
+            ParaQString(d.nome),
+            {d.tipo == "funcionario" ? QStringLiteral("Funcionário") : QStringLiteral("Cliente"),
+             QString::number(d.qtdPedidos), data,
+             d.limite > 0 ? ParaQString(FormatarMoeda(d.limite)) : QStringLiteral("—"),
+             ParaQString(FormatarMoeda(d.total))}});
+    }
+}
+
 // The icon paths of the panel's buttons.
 std::string CaminhoBaixa() {
     return MontarCirculoSvg(12, 12, 9) + "M8 12l3 3 5-6";
@@ -446,23 +470,40 @@ void TPaginaCaderneta::RecarregarDevedores() {
     RotuloMensagem->clear();
     std::string erro;
     bool ok = false;
+    TDevedores devedores;
     {
         TAmpulhetaCaderneta ampulheta;
-        ok = CarregarDevedores(Devedores, erro);
+        ok = CarregarDevedores(devedores, erro);
     }
-    FNomesDevedores.clear();
     if (!ok) {
+        // The rows on screen stay until the next refill.
         Devedores.clear();
+        PrepararLinhasCaderneta(Devedores, FNomesDevedores, FCelulasDevedores);
         RotuloMensagem->setText(QStringLiteral("Não consegui carregar a caderneta: ") +
                                 ParaQString(erro));
         return;
     }
-    FNomesDevedores.reserve(Devedores.size());
-    for (const TDevedor& d : Devedores)
-        FNomesDevedores.push_back(JuntarTextoBusca({d.nome}));
+    MostrarDevedores(std::move(devedores));
+}
+
+void TPaginaCaderneta::MostrarDevedores(TDevedores devedores) {
+    Devedores = std::move(devedores);
+    PrepararLinhasCaderneta(Devedores, FNomesDevedores, FCelulasDevedores);
     Carregada = true;
     QuitadosCarregados = false;
     PreencherLista();
+}
+
+bool TPaginaCaderneta::CarregarListaQuitados(std::string& erro) {
+    bool ok = false;
+    {
+        TAmpulhetaCaderneta ampulheta;
+        ok = CarregarQuitados(Quitados, erro);
+    }
+    if (!ok) Quitados.clear();
+    QuitadosCarregados = ok;
+    PrepararLinhasCaderneta(Quitados, FNomesQuitados, FCelulasQuitados);
+    return ok;
 }
 
 void TPaginaCaderneta::AoClicarAba(int aba) {
@@ -473,26 +514,14 @@ void TPaginaCaderneta::AoClicarAba(int aba) {
 void TPaginaCaderneta::PreencherLista() {
     if (Aba == 3 && !QuitadosCarregados) {
         std::string erro;
-        bool ok = false;
-        {
-            TAmpulhetaCaderneta ampulheta;
-            ok = CarregarQuitados(Quitados, erro);
-        }
-        FNomesQuitados.clear();
-        if (ok) {
-            QuitadosCarregados = true;
-            FNomesQuitados.reserve(Quitados.size());
-            for (const TDevedor& d : Quitados)
-                FNomesQuitados.push_back(JuntarTextoBusca({d.nome}));
-        } else {
-            Quitados.clear();
+        if (!CarregarListaQuitados(erro))
             RotuloMensagem->setText(QStringLiteral("Não consegui carregar quem já pagou: ") +
                                     ParaQString(erro));
-        }
     }
     const bool pagos = Aba == 3;
     const TDevedores& fonte = pagos ? Quitados : Devedores;
     const std::vector<std::string>& nomes = pagos ? FNomesQuitados : FNomesDevedores;
+    const std::vector<TLinhaCaderneta>& linhas = pagos ? FCelulasQuitados : FCelulasDevedores;
 
     ListaDevedores->Columns[2]->Caption = QStringLiteral("Qtd");
     ListaDevedores->Columns[3]->Caption =
@@ -508,34 +537,27 @@ void TPaginaCaderneta::PreencherLista() {
         if (Aba == 2) return d.tipo == "funcionario";
         return true;
     };
-    Mostrados.clear();
+    // The rows of the source that show, in source order.
+    std::vector<size_t> origem;
     for (size_t i = 0; i < fonte.size(); ++i)
-        if (passaAba(fonte[i]) && (consulta.empty() || (i < nomes.size() && busca.Casa(nomes[i]))))
-            Mostrados.push_back(fonte[i]);
-    if (Mostrados.empty() && !consulta.empty())
+        if (passaAba(fonte[i]) && (consulta.empty() || busca.Casa(nomes[i]))) origem.push_back(i);
+    if (origem.empty() && !consulta.empty())
         for (size_t i = 0; i < fonte.size(); ++i)
-            if (passaAba(fonte[i]) && i < nomes.size() && busca.CasaAproximada(nomes[i]))
-                Mostrados.push_back(fonte[i]);
+            if (passaAba(fonte[i]) && busca.CasaAproximada(nomes[i])) origem.push_back(i);
+    Mostrados.clear();
+    Mostrados.reserve(origem.size());
+    for (size_t i : origem)
+        Mostrados.push_back(fonte[i]);
 
     FPreenchendo = true;
     ListaDevedores->Items.BeginUpdate();
     ListaDevedores->Items.Clear();
     for (size_t i = 0; i < Mostrados.size(); ++i) {
-        const TDevedor& d = Mostrados[i];
         TListItem* item = ListaDevedores->Items.Add();
         item->Tag = static_cast<qintptr>(i);
-        item->Caption = ParaQString(d.nome);
-        QString data;
-        if (d.quitado)
-            data = d.ultimoPagamento > 0 ? DiaCaderneta(d.ultimoPagamento) : QStringLiteral("—");
-        else
-            data = DiaCaderneta(d.maisAntigo);
-        item->SubItems << (d.tipo == "funcionario" ? QStringLiteral("Funcionário")
-                                                   : QStringLiteral("Cliente"))
-                       << QString::number(d.qtdPedidos) << data
-                       << (d.limite > 0 ? ParaQString(FormatarMoeda(d.limite))
-                                        : QStringLiteral("—"))
-                       << ParaQString(FormatarMoeda(d.total));
+        const TLinhaCaderneta& linha = linhas[origem[i]];
+        item->Caption = linha.Nome;
+        item->SubItems = linha.Celulas;
     }
     ListaDevedores->Items.EndUpdate();
     FPreenchendo = false;
@@ -679,19 +701,7 @@ bool TPaginaCaderneta::AbrirPessoaPorId(const std::string& id, const std::string
         }
     if (!QuitadosCarregados) {
         std::string erro;
-        bool ok = false;
-        {
-            TAmpulhetaCaderneta ampulheta;
-            ok = CarregarQuitados(Quitados, erro);
-        }
-        FNomesQuitados.clear();
-        if (ok) {
-            QuitadosCarregados = true;
-            for (const TDevedor& d : Quitados)
-                FNomesQuitados.push_back(JuntarTextoBusca({d.nome}));
-        } else {
-            Quitados.clear();
-        }
+        CarregarListaQuitados(erro);  // a failure only means the person is not found
     }
     for (const TDevedor& d : Quitados)
         if (d.id == id && d.tipo == tipo) {

@@ -15,6 +15,7 @@
 #include "widgets/upagina.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -51,6 +52,12 @@ protected:
 TBotaoIcone* CriarBotaoIcone(QWidget* pai, const QString& legenda,
                              std::function<void(TPainel*)> aoClicar, const std::string& caminho);
 
+// The texts of one row of the debtors list, made once per load.
+struct TLinhaCaderneta {
+    QString Nome;
+    QStringList Celulas;  // "Tipo" to "Em aberto"
+};
+
 class TPaginaCaderneta : public TPagina {
     Q_OBJECT
 public:
@@ -73,6 +80,9 @@ public:
     // --- the list
     // Loads the debtors again whatever is open (after an entry or a settlement).
     void RecarregarDevedores();
+    // Takes a loaded debtors list: keeps it, normalises the names for the search once, and
+    // refills (the paid list is fetched again on its next show).
+    void MostrarDevedores(TDevedores devedores);
     void PreencherLista();
     void AtualizarResumo();
     void AoClicarAba(int aba);
@@ -178,9 +188,13 @@ private:
     void PintarAbas();
     void DisporPainel();
     void MostrarMensagemVenda(const QString& texto, unsigned cor);
+    // Loads the paid list and prepares it for the search; false with the client's text.
+    bool CarregarListaQuitados(std::string& erro);
     // Normalised search names of the debtors and of the paid list, made once per load.
     std::vector<std::string> FNomesDevedores;
     std::vector<std::string> FNomesQuitados;
+    std::vector<TLinhaCaderneta> FCelulasDevedores;
+    std::vector<TLinhaCaderneta> FCelulasQuitados;
     bool FPreenchendo = false;
 };
 
