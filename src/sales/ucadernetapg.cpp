@@ -130,8 +130,6 @@ constexpr const char* kCaminhoPagamentos = "M3 12a9 9 0 1 0 3-6.7L3 8M3 3v5h5M12
 
 }  // namespace ucadernetapg
 
-using namespace ucadernetapg;
-
 bool LerDataDigitada(const QString& texto, double& data) {
     QString d;
     for (QChar c : texto)
@@ -207,12 +205,12 @@ TPaginaCaderneta::~TPaginaCaderneta() = default;
 void TPaginaCaderneta::MontarTopo() {
     AreaTopo = new TPainel(this);
     AreaTopo->DefinirCor(Qt::white);
-    AreaTopo->setGeometry(0, 0, std::max(width(), 700), kAlturaTopo);
+    AreaTopo->setGeometry(0, 0, std::max(width(), 700), ucadernetapg::kAlturaTopo);
 
-    RotuloTitulo = RotuloCaderneta(AreaTopo, 26, true, 0x000000);
+    RotuloTitulo = ucadernetapg::RotuloCaderneta(AreaTopo, 26, true, 0x000000);
     RotuloTitulo->setText(QStringLiteral("Caderneta"));
     RotuloTitulo->setGeometry(32, 22, 240, 36);
-    RotuloContagem = RotuloCaderneta(AreaTopo, 15, false, kCinza);
+    RotuloContagem = ucadernetapg::RotuloCaderneta(AreaTopo, 15, false, ucadernetapg::kCinza);
     RotuloContagem->setGeometry(190, 30, 260, 20);
 
     static const char* const kAbas[4] = {"Todos", "Clientes", "Funcionários", "Já pagaram"};
@@ -251,11 +249,11 @@ void TPaginaCaderneta::MontarTopo() {
     });
 
     for (int i = 0; i < 3; ++i)
-        Cartoes[i] = CriarCartaoResumo(AreaTopo, TitulosCartao[i], ValoresCartao[i]);
+        Cartoes[i] = ucadernetapg::CriarCartaoResumo(AreaTopo, TitulosCartao[i], ValoresCartao[i]);
 
     // The message line sits in the band between the cards and the list, so that it never
     // hides a card's caption.
-    RotuloMensagem = RotuloCaderneta(AreaTopo, 14, true, paleta::Vermelho);
+    RotuloMensagem = ucadernetapg::RotuloCaderneta(AreaTopo, 14, true, paleta::Vermelho);
     RotuloMensagem->setGeometry(32, 204, 636, 20);
 
     ListaDevedores = new TListView(this);
@@ -298,7 +296,7 @@ void TPaginaCaderneta::MontarTopo() {
 }
 
 void TPaginaCaderneta::MontarPainel() {
-    Painel = new TPainelLateral(this, kLarguraPainel);
+    Painel = new TPainelLateral(this, ucadernetapg::kLarguraPainel);
     Painel->AoMudar = [this](TPainelLateral*) { Reajustar(); };
     TPainel* corpo = Painel->Corpo;
 
@@ -307,11 +305,12 @@ void TPaginaCaderneta::MontarPainel() {
     CartaoPessoa->Tag = 14;
     CartaoPessoa->setGeometry(24, 16, 412, 148);
     for (int i = 0; i < 6; ++i) {
-        LinhasPessoa[i] = RotuloCaderneta(CartaoPessoa, 14, i == 5, kCinzaEscuro);
+        LinhasPessoa[i] =
+            ucadernetapg::RotuloCaderneta(CartaoPessoa, 14, i == 5, ucadernetapg::kCinzaEscuro);
         LinhasPessoa[i]->setGeometry(16, 10 + 22 * i, 380, 20);
     }
 
-    TituloCompras = RotuloCaderneta(corpo, 14, true, kCinzaEscuro);
+    TituloCompras = ucadernetapg::RotuloCaderneta(corpo, 14, true, ucadernetapg::kCinzaEscuro);
     TituloCompras->setText(QStringLiteral("Compras (em aberto e pagas)"));
     TituloCompras->setGeometry(24, 180, 260, 20);
 
@@ -319,7 +318,7 @@ void TPaginaCaderneta::MontarPainel() {
     DataDe->PainelCampo()->resize(122, DataDe->PainelCampo()->height());
     DataDe->Posicionar();
     DefinirDica(DataDe->Edicao(), QStringLiteral("Início"));
-    RotuloAte = RotuloCaderneta(corpo, 13, true, kCinzaEscuro);
+    RotuloAte = ucadernetapg::RotuloCaderneta(corpo, 13, true, ucadernetapg::kCinzaEscuro);
     RotuloAte->setText(QStringLiteral("até"));
     RotuloAte->setGeometry(151, 214, 26, 18);
     DataAte = new TCampoData(this, corpo, 176, 204, [this](TCampoData*) { MarcarPorData(); });
@@ -357,7 +356,7 @@ void TPaginaCaderneta::MontarPainel() {
         AbrirVenda(item->GetIndex());
     };
 
-    RotuloDica = RotuloCaderneta(corpo, 12, false, kCinza);
+    RotuloDica = ucadernetapg::RotuloCaderneta(corpo, 12, false, ucadernetapg::kCinza);
     RotuloDica->setWordWrap(true);
     RotuloDica->setGeometry(24, 470, 412, 34);
     RotuloDica->setText(
@@ -369,19 +368,23 @@ void TPaginaCaderneta::MontarPainel() {
     Aviso->hide();
 
     BotaoBaixa = CriarBotaoIcone(
-        corpo, QStringLiteral("Baixa"), [this](TPainel*) { AbrirDialogo(1); }, CaminhoBaixa());
+        corpo, QStringLiteral("Baixa"), [this](TPainel*) { AbrirDialogo(1); },
+        ucadernetapg::CaminhoBaixa());
     BotaoVale = CriarBotaoIcone(
-        corpo, QStringLiteral("Vale"), [this](TPainel*) { AbrirDialogo(2); }, kCaminhoVale);
+        corpo, QStringLiteral("Vale"), [this](TPainel*) { AbrirDialogo(2); },
+        ucadernetapg::kCaminhoVale);
     BotaoPix = CriarBotaoIcone(
-        corpo, QStringLiteral("Pix"), [this](TPainel*) { AbrirCobranca(); }, kCaminhoPix);
+        corpo, QStringLiteral("Pix"), [this](TPainel*) { AbrirCobranca(); },
+        ucadernetapg::kCaminhoPix);
     BotaoPdf = CriarBotaoIcone(
-        corpo, QStringLiteral("PDF"), [this](TPainel*) { ExtratoEmPdf(); }, kCaminhoPdf);
+        corpo, QStringLiteral("PDF"), [this](TPainel*) { ExtratoEmPdf(); },
+        ucadernetapg::kCaminhoPdf);
     BotaoImprimir = CriarBotaoIcone(
         corpo, QStringLiteral("Imprimir"), [this](TPainel*) { ImprimirExtrato(); },
-        CaminhoImprimir());
+        ucadernetapg::CaminhoImprimir());
     BotaoPagamentos = CriarBotaoIcone(
         corpo, QStringLiteral("Pagamentos"), [this](TPainel*) { AbrirPagamentos(); },
-        kCaminhoPagamentos);
+        ucadernetapg::kCaminhoPagamentos);
     ArrumarBotoes();
 }
 
@@ -392,10 +395,11 @@ void TPaginaCaderneta::MontarVenda() {
         CriarBotao(PainelVenda, 24, 14, 190, 36, QStringLiteral("‹  Voltar às compras"),
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { FecharVenda(); });
     BotaoVoltarVenda->setFont(FonteKit(14, 2));
-    TituloVenda = RotuloCaderneta(PainelVenda, 18, true, 0x000000);
+    TituloVenda = ucadernetapg::RotuloCaderneta(PainelVenda, 18, true, 0x000000);
     TituloVenda->setGeometry(24, 64, 412, 26);
     for (int i = 0; i < 3; ++i) {
-        LinhasVenda[i] = RotuloCaderneta(PainelVenda, 14, false, kCinzaEscuro);
+        LinhasVenda[i] =
+            ucadernetapg::RotuloCaderneta(PainelVenda, 14, false, ucadernetapg::kCinzaEscuro);
         LinhasVenda[i]->setGeometry(24, 96 + 22 * i, 412, 20);
     }
     ListaItensVenda = new TListView(PainelVenda);
@@ -414,7 +418,7 @@ void TPaginaCaderneta::MontarVenda() {
         col->Alignment = c.direita ? TAlinhamento::Direita : TAlinhamento::Esquerda;
         col->SetWidth(c.largura);
     }
-    TotalVenda = RotuloCaderneta(PainelVenda, 18, true, 0x000000);
+    TotalVenda = ucadernetapg::RotuloCaderneta(PainelVenda, 18, true, 0x000000);
     TotalVenda->setAlignment(Qt::AlignCenter);
     BotaoPdfVenda =
         CriarBotao(PainelVenda, 24, 424, 202, 44, QStringLiteral("Baixar PDF"),
@@ -424,7 +428,8 @@ void TPaginaCaderneta::MontarVenda() {
         CriarBotao(PainelVenda, 234, 424, 202, 44, QStringLiteral("Imprimir…"),
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { ImprimirVenda(); });
     BotaoImprimirVenda->setFont(FonteKit(15, 2));
-    MensagemVenda = RotuloCaderneta(PainelVenda, 13, true, kCinzaEscuro);
+    MensagemVenda =
+        ucadernetapg::RotuloCaderneta(PainelVenda, 13, true, ucadernetapg::kCinzaEscuro);
     MensagemVenda->setWordWrap(true);
     PainelVenda->hide();
 }
@@ -472,13 +477,13 @@ void TPaginaCaderneta::RecarregarDevedores() {
     bool ok = false;
     TDevedores devedores;
     {
-        TAmpulhetaCaderneta ampulheta;
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
         ok = CarregarDevedores(devedores, erro);
     }
     if (!ok) {
         // The rows on screen stay until the next refill.
         Devedores.clear();
-        PrepararLinhasCaderneta(Devedores, FNomesDevedores, FCelulasDevedores);
+        ucadernetapg::PrepararLinhasCaderneta(Devedores, FNomesDevedores, FCelulasDevedores);
         RotuloMensagem->setText(QStringLiteral("Não consegui carregar a caderneta: ") +
                                 ParaQString(erro));
         return;
@@ -488,7 +493,7 @@ void TPaginaCaderneta::RecarregarDevedores() {
 
 void TPaginaCaderneta::MostrarDevedores(TDevedores devedores) {
     Devedores = std::move(devedores);
-    PrepararLinhasCaderneta(Devedores, FNomesDevedores, FCelulasDevedores);
+    ucadernetapg::PrepararLinhasCaderneta(Devedores, FNomesDevedores, FCelulasDevedores);
     Carregada = true;
     QuitadosCarregados = false;
     PreencherLista();
@@ -497,12 +502,12 @@ void TPaginaCaderneta::MostrarDevedores(TDevedores devedores) {
 bool TPaginaCaderneta::CarregarListaQuitados(std::string& erro) {
     bool ok = false;
     {
-        TAmpulhetaCaderneta ampulheta;
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
         ok = CarregarQuitados(Quitados, erro);
     }
     if (!ok) Quitados.clear();
     QuitadosCarregados = ok;
-    PrepararLinhasCaderneta(Quitados, FNomesQuitados, FCelulasQuitados);
+    ucadernetapg::PrepararLinhasCaderneta(Quitados, FNomesQuitados, FCelulasQuitados);
     return ok;
 }
 
@@ -586,15 +591,16 @@ void TPaginaCaderneta::AtualizarResumo() {
     if (pagos) {
         TitulosCartao[1]->setText(QStringLiteral("Compras no fiado"));
         ValoresCartao[1]->setText(QString::number(compras));
-        CorRotuloCaderneta(ValoresCartao[1], 0x000000);
+        ucadernetapg::CorRotuloCaderneta(ValoresCartao[1], 0x000000);
         TitulosCartao[2]->setText(QStringLiteral("Comprado no fiado"));
     } else {
         TitulosCartao[1]->setText(QStringLiteral("Acima do limite"));
         ValoresCartao[1]->setText(QString::number(acima));
-        CorRotuloCaderneta(ValoresCartao[1], acima >= 1 ? paleta::Vermelho : 0x000000);
+        ucadernetapg::CorRotuloCaderneta(ValoresCartao[1],
+                                         acima >= 1 ? paleta::Vermelho : 0x000000);
         TitulosCartao[2]->setText(QStringLiteral("Total em aberto"));
     }
-    ValoresCartao[2]->setText(ReaisCaderneta(soma));
+    ValoresCartao[2]->setText(ucadernetapg::ReaisCaderneta(soma));
     AjustarValoresCartoes();
 }
 
@@ -611,7 +617,7 @@ void TPaginaCaderneta::AjustarValoresCartoes() {
 
 void TPaginaCaderneta::Reajustar() {
     if (!ListaDevedores || !Painel) return;
-    AreaTopo->setGeometry(0, 0, width(), kAlturaTopo);
+    AreaTopo->setGeometry(0, 0, width(), ucadernetapg::kAlturaTopo);
     if (width() < 700) return;
     const bool aberto = Painel->EstaAberto();
     const int W = width() - (aberto ? Painel->Largura : 0);
@@ -635,7 +641,7 @@ void TPaginaCaderneta::Reajustar() {
     }
     AjustarValoresCartoes();
 
-    const int topo = kAlturaTopo + 4;
+    const int topo = ucadernetapg::kAlturaTopo + 4;
     ListaDevedores->setGeometry(32, topo, cw, std::max(0, height() - topo - 24));
     const int sobra = std::max(0, cw - 605 - 4);
     const int nome = 190 + sobra * 70 / 100;
@@ -726,28 +732,30 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
         QStringLiteral("Celular: ") +
         (digitos.empty() ? QStringLiteral("—") : ParaQString(FormatarTelefone(digitos))));
     LinhasPessoa[2]->setText(QStringLiteral("Limite: ") +
-                             (pessoa.limite > 0 ? ReaisCaderneta(pessoa.limite)
+                             (pessoa.limite > 0 ? ucadernetapg::ReaisCaderneta(pessoa.limite)
                                                 : QStringLiteral("sem limite cadastrado")));
     if (pessoa.quitado) {
         LinhasPessoa[3]->setText(QStringLiteral("Compras no fiado: ") +
                                  QString::number(pessoa.qtdPedidos) + QStringLiteral("  ·  ") +
-                                 ReaisCaderneta(pessoa.total));
+                                 ucadernetapg::ReaisCaderneta(pessoa.total));
         LinhasPessoa[4]->setText(QStringLiteral("Quitou em: ") +
-                                 (pessoa.ultimoPagamento > 0 ? DiaCaderneta(pessoa.ultimoPagamento)
-                                                             : QStringLiteral("—")));
+                                 (pessoa.ultimoPagamento > 0
+                                      ? ucadernetapg::DiaCaderneta(pessoa.ultimoPagamento)
+                                      : QStringLiteral("—")));
         LinhasPessoa[5]->setText(QStringLiteral("Em aberto: R$ 0,00 — tudo pago"));
-        CorRotuloCaderneta(LinhasPessoa[5], kVerde);
+        ucadernetapg::CorRotuloCaderneta(LinhasPessoa[5], ucadernetapg::kVerde);
     } else {
         LinhasPessoa[3]->setText(QStringLiteral("Compras em aberto: ") +
                                  QString::number(pessoa.qtdPedidos));
-        LinhasPessoa[4]->setText(QStringLiteral("Mais antiga: ") + DiaCaderneta(pessoa.maisAntigo) +
-                                 QStringLiteral("  (") +
-                                 QString::number(DiasDesde(pessoa.maisAntigo)) +
-                                 QStringLiteral(" dias)"));
-        LinhasPessoa[5]->setText(QStringLiteral("Em aberto: ") + ReaisCaderneta(pessoa.total));
-        CorRotuloCaderneta(LinhasPessoa[5], pessoa.limite > 0 && pessoa.total > pessoa.limite
-                                                ? paleta::Vermelho
-                                                : 0x000000);
+        LinhasPessoa[4]->setText(
+            QStringLiteral("Mais antiga: ") + ucadernetapg::DiaCaderneta(pessoa.maisAntigo) +
+            QStringLiteral("  (") + QString::number(ucadernetapg::DiasDesde(pessoa.maisAntigo)) +
+            QStringLiteral(" dias)"));
+        LinhasPessoa[5]->setText(QStringLiteral("Em aberto: ") +
+                                 ucadernetapg::ReaisCaderneta(pessoa.total));
+        ucadernetapg::CorRotuloCaderneta(
+            LinhasPessoa[5],
+            pessoa.limite > 0 && pessoa.total > pessoa.limite ? paleta::Vermelho : 0x000000);
     }
 
     ModoDialogo = 0;
@@ -777,7 +785,7 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaCaderneta ampulheta;
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
         ok = CarregarComprasDevedor(pessoa.id, pessoa.tipo, true, recebidas, erro);
     }
     if (!ok) {
@@ -786,9 +794,9 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
         return;
     }
     for (const TCompra& c : recebidas)
-        if (EmAberto(c)) Compras.push_back(c);
+        if (ucadernetapg::EmAberto(c)) Compras.push_back(c);
     for (auto it = recebidas.rbegin(); it != recebidas.rend(); ++it)
-        if (!EmAberto(*it)) Compras.push_back(*it);
+        if (!ucadernetapg::EmAberto(*it)) Compras.push_back(*it);
 
     const bool algumaAberta = ContarEmAberto() > 0;
     ListaCompras->Columns[0]->SetWidth(algumaAberta ? 40 : 4);
@@ -803,25 +811,26 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
         item->SubItems << ParaQString(FormatarDataHora(c.criadoEm, "dd/mm/yyyy hh:nn")) +
                               QStringLiteral("  ·  #") + ParaQString(CortarCaracteres(c.codigo, 8));
         item->DefinirLinhasExtras(ParaQString(c.recebimentos));
-        if (EmAberto(c)) {
+        if (ucadernetapg::EmAberto(c)) {
             item->Subtitulo =
-                c.pago > kAberto
+                c.pago > ucadernetapg::kAberto
                     ? QStringLiteral("já pagou R$ ") + ParaQString(FormatarMoeda(c.pago))
-                    : QStringLiteral("há ") + QString::number(DiasDesde(c.criadoEm)) +
+                    : QStringLiteral("há ") + QString::number(ucadernetapg::DiasDesde(c.criadoEm)) +
                           QStringLiteral(" dias · sem pagamento");
             item->SubItems << ParaQString(FormatarMoeda(c.total))
                            << ParaQString(FormatarMoeda(c.saldo));
-            if (c.pago > kAberto) {
+            if (c.pago > ucadernetapg::kAberto) {
                 item->ColunaCor = 3;
-                item->CorTexto = CorRGB(kVerde);
+                item->CorTexto = CorRGB(ucadernetapg::kVerde);
             }
         } else {
             item->Travado = true;
             item->Subtitulo = QStringLiteral("PAGA");
-            if (c.pagoEm > 0) item->Subtitulo += QStringLiteral(" em ") + DiaCaderneta(c.pagoEm);
+            if (c.pagoEm > 0)
+                item->Subtitulo += QStringLiteral(" em ") + ucadernetapg::DiaCaderneta(c.pagoEm);
             item->SubItems << ParaQString(FormatarMoeda(c.total)) << QStringLiteral("pago");
             item->ColunaCor = 3;
-            item->CorTexto = CorRGB(kVerde);
+            item->CorTexto = CorRGB(ucadernetapg::kVerde);
         }
     }
     ListaCompras->Items.EndUpdate();
@@ -831,13 +840,13 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
 // ---- marks -----------------------------------------------------------------------------------
 
 int TPaginaCaderneta::ContarEmAberto() const {
-    return static_cast<int>(std::count_if(Compras.begin(), Compras.end(), EmAberto));
+    return static_cast<int>(std::count_if(Compras.begin(), Compras.end(), ucadernetapg::EmAberto));
 }
 
 TCompras TPaginaCaderneta::ComprasEmAberto() const {
     TCompras r;
     for (const TCompra& c : Compras)
-        if (EmAberto(c)) r.push_back(c);
+        if (ucadernetapg::EmAberto(c)) r.push_back(c);
     return r;
 }
 
@@ -856,15 +865,15 @@ void TPaginaCaderneta::AtualizarMarcadas() {
                                         : QStringLiteral("Marcar tudo"));
     if (n == 0) {
         RotuloDica->setFont(FonteKit(12));
-        CorRotuloCaderneta(RotuloDica, kCinza);
+        ucadernetapg::CorRotuloCaderneta(RotuloDica, ucadernetapg::kCinza);
         RotuloDica->setText(
             QStringLiteral("Marque na caixinha ou por data as compras da baixa; sem marcar, vale "
                            "para todas. Clique na compra para ver os itens."));
     } else {
         RotuloDica->setFont(FonteKit(12, 2));
-        CorRotuloCaderneta(RotuloDica, paleta::Azul);
+        ucadernetapg::CorRotuloCaderneta(RotuloDica, paleta::Azul);
         RotuloDica->setText(QString::number(n) + QStringLiteral(" compra(s) marcada(s)  ·  ") +
-                            ReaisCaderneta(soma) + QStringLiteral(" para dar baixa"));
+                            ucadernetapg::ReaisCaderneta(soma) + QStringLiteral(" para dar baixa"));
     }
 }
 
@@ -906,7 +915,7 @@ void TPaginaCaderneta::MarcarPorData() {
     for (int i = 0; i < ListaCompras->Items.Count() && i < static_cast<int>(Compras.size()); ++i) {
         const TCompra& c = Compras[static_cast<size_t>(i)];
         const double dia = std::trunc(c.criadoEm);
-        const bool marcar = EmAberto(c) && dia >= diaDe && dia <= diaAte;
+        const bool marcar = ucadernetapg::EmAberto(c) && dia >= diaDe && dia <= diaAte;
         ListaCompras->Marcar(i, marcar);
         if (marcar) ++marcadas;
     }
@@ -939,7 +948,7 @@ void TPaginaCaderneta::MostrarAviso(int tipo, const QString& mensagem) {
 // ---- the sale behind a purchase --------------------------------------------------------------
 
 void TPaginaCaderneta::MostrarMensagemVenda(const QString& texto, unsigned cor) {
-    CorRotuloCaderneta(MensagemVenda, cor);
+    ucadernetapg::CorRotuloCaderneta(MensagemVenda, cor);
     MensagemVenda->setText(texto);
 }
 
@@ -971,7 +980,7 @@ void TPaginaCaderneta::AbrirVenda(int indice) {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaCaderneta ampulheta;
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
         ok = CarregarVenda(compra.id, venda, erro);
     }
     if (!ok) {
@@ -991,12 +1000,14 @@ void TPaginaCaderneta::AbrirVenda(int indice) {
         l2 += QStringLiteral("   ·   Atendido por: ") + ParaQString(Venda.vendedor_nome);
     LinhasVenda[1]->setText(l2);
     QString l3;
-    if (EmAberto(compra)) {
-        l3 = QStringLiteral("Em aberto: ") + ReaisCaderneta(compra.saldo);
-        if (compra.pago > 0) l3 += QStringLiteral("   ·   Pago: ") + ReaisCaderneta(compra.pago);
+    if (ucadernetapg::EmAberto(compra)) {
+        l3 = QStringLiteral("Em aberto: ") + ucadernetapg::ReaisCaderneta(compra.saldo);
+        if (compra.pago > 0)
+            l3 += QStringLiteral("   ·   Pago: ") + ucadernetapg::ReaisCaderneta(compra.pago);
     } else {
         l3 = QStringLiteral("PAGA");
-        if (compra.pagoEm > 0) l3 += QStringLiteral(" em ") + DiaCaderneta(compra.pagoEm);
+        if (compra.pagoEm > 0)
+            l3 += QStringLiteral(" em ") + ucadernetapg::DiaCaderneta(compra.pagoEm);
         if (!compra.recebimentos.empty()) {
             QString r = ParaQString(compra.recebimentos);
             r.remove(QStringLiteral("↳ "));
@@ -1014,7 +1025,7 @@ void TPaginaCaderneta::AbrirVenda(int indice) {
                        << ParaQString(FormatarMoeda(it.preco * it.quantidade));
     }
     ListaItensVenda->Items.EndUpdate();
-    TotalVenda->setText(QStringLiteral("Total: ") + ReaisCaderneta(Venda.total));
+    TotalVenda->setText(QStringLiteral("Total: ") + ucadernetapg::ReaisCaderneta(Venda.total));
 }
 
 void TPaginaCaderneta::FecharVenda() {
@@ -1028,17 +1039,18 @@ void TPaginaCaderneta::FecharVenda() {
 
 void TPaginaCaderneta::BaixarPdfVenda() {
     if (!VendaCarregada) return;
-    MostrarMensagemVenda(QStringLiteral("Preparando o PDF…"), kCinzaEscuro);
+    MostrarMensagemVenda(QStringLiteral("Preparando o PDF…"), ucadernetapg::kCinzaEscuro);
     MensagemVenda->repaint();
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaCaderneta ampulheta;
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
         ok = AbrirPdfComprovante(Venda, Pessoa.nome, erro);
     }
     if (ok)
         MostrarMensagemVenda(
-            QStringLiteral("PDF aberto: dá pra salvar ou imprimir pelo leitor de PDF."), kVerde);
+            QStringLiteral("PDF aberto: dá pra salvar ou imprimir pelo leitor de PDF."),
+            ucadernetapg::kVerde);
     else
         MostrarMensagemVenda(ParaQString(erro), paleta::Vermelho);
 }
@@ -1048,11 +1060,12 @@ void TPaginaCaderneta::ImprimirVenda() {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaCaderneta ampulheta;
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
         ok = ImprimirComprovante(Venda, Pessoa.nome, erro);
     }
     if (ok)
-        MostrarMensagemVenda(QStringLiteral("Venda enviada para a impressora."), kVerde);
+        MostrarMensagemVenda(QStringLiteral("Venda enviada para a impressora."),
+                             ucadernetapg::kVerde);
     else if (!erro.empty())
         MostrarMensagemVenda(ParaQString(erro), paleta::Vermelho);
 }
@@ -1066,7 +1079,7 @@ void TPaginaCaderneta::ExtratoEmPdf() {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaCaderneta ampulheta;
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
         ok = AbrirPdfExtrato(Pessoa, ComprasEmAberto(), erro);
     }
     if (ok) {
@@ -1082,7 +1095,7 @@ void TPaginaCaderneta::ExtratoEmPdf() {
     Aviso->repaint();
     erro.clear();
     {
-        TAmpulhetaCaderneta ampulheta;
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
         ok = ::ov::ImprimirExtrato(Pessoa, ComprasEmAberto(), erro);
     }
     if (ok)
@@ -1098,7 +1111,7 @@ void TPaginaCaderneta::ImprimirExtrato() {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaCaderneta ampulheta;
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
         ok = ::ov::ImprimirExtrato(Pessoa, ComprasEmAberto(), erro);
     }
     if (ok)
@@ -1131,6 +1144,8 @@ void TPaginaCaderneta::AbrirSeletorPessoa() {
 void TPaginaCaderneta::MostrarCenaDemo(int cena) {
     if (cena >= 1 && cena <= 4)
         DemoPasso(cena);
+    else if (cena == 60)
+        DemoPasso(5);
     else
         DemoSelecionarPessoa();
 }

@@ -73,8 +73,8 @@ public:
     void Reajustar() override;
     // True only when the person was found and opened.
     bool AbrirPessoaPorId(const std::string& id, const std::string& tipo) override;
-    // Scenes 1 to 4 are the demo steps; 5 is both the page's own scene (select the first
-    // person) and step 5, which the showcase cannot tell apart: see MostrarCenaDemo.
+    // Scenes 1 to 4 are the demo steps 1 to 4; 60 is step 5 (the paid list), which the
+    // showcase hands over by its own number because 5 is the page scene (the first person).
     void MostrarCenaDemo(int cena) override;
 
     // --- the list

@@ -76,6 +76,10 @@ TEST_F(CadernetaNaJanela, ShowcaseScenes) {
     Janela->ExecutarDemonstracao(58);
     EXPECT_TRUE(c->PainelVenda->isHidden()) << "another opening closes the sale";
     EXPECT_TRUE(c->Painel->EstaAberto());
+    Janela->ExecutarDemonstracao(60);
+    EXPECT_EQ(c->Aba, 3);
+    EXPECT_TRUE(c->Pessoa.quitado);
+    EXPECT_TRUE(c->Painel->EstaAberto());
 }
 
 }  // namespace teste_caderneta_janela
