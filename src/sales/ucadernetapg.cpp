@@ -242,10 +242,7 @@ void TPaginaCaderneta::MontarTopo() {
         // Typing never asks the server: a failed load of the paid list is tried again on the
         // next tab click or reload.
         if (FPreenchendo) return;
-        const bool carregados = QuitadosCarregados;
-        QuitadosCarregados = true;
-        PreencherLista();
-        QuitadosCarregados = carregados;
+        Preencher(false);
     });
 
     for (int i = 0; i < 3; ++i)
@@ -517,7 +514,11 @@ void TPaginaCaderneta::AoClicarAba(int aba) {
 }
 
 void TPaginaCaderneta::PreencherLista() {
-    if (Aba == 3 && !QuitadosCarregados) {
+    Preencher(true);
+}
+
+void TPaginaCaderneta::Preencher(bool carregarQuitados) {
+    if (carregarQuitados && Aba == 3 && !QuitadosCarregados) {
         std::string erro;
         if (!CarregarListaQuitados(erro))
             RotuloMensagem->setText(QStringLiteral("Não consegui carregar quem já pagou: ") +

@@ -188,6 +188,8 @@ private:
     void PintarAbas();
     void DisporPainel();
     void MostrarMensagemVenda(const QString& texto, unsigned cor);
+    // The refill; the search's refill passes false, so that typing never asks the server.
+    void Preencher(bool carregarQuitados);
     // Loads the paid list and prepares it for the search; false with the client's text.
     bool CarregarListaQuitados(std::string& erro);
     // Normalised search names of the debtors and of the paid list, made once per load.

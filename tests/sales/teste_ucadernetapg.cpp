@@ -15,6 +15,8 @@
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -912,6 +914,61 @@ TEST_F(VendaCaderneta, StatementFallsBackToPrinting) {
     AceitaImpressao = true;
     Pagina->ImprimirExtrato();
     EXPECT_EQ(Pagina->Aviso->TextoCartao(), QStringLiteral("Extrato enviado para a impressora."));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The icon button and the card values
+
+TEST(BotaoIconeCaderneta, IconThenCaptionCentredOnTheButtonColour) {
+    GarantirAplicacao();
+    QWidget pai;
+    pai.resize(200, 60);
+    int cliques = 0;
+    TBotaoIcone* b = CriarBotaoIcone(
+        &pai, QStringLiteral("Baixa"), [&](TPainel*) { ++cliques; }, "M12 5v14M5 12h14");
+    EXPECT_EQ(b->geometry(), QRect(0, 0, 132, 40));
+    EXPECT_EQ(b->font().pixelSize(), 14);
+    EXPECT_TRUE(b->font().bold());
+    pai.show();
+    const QImage img = b->grab().toImage();
+    const int w = QFontMetrics(b->font()).horizontalAdvance(b->Legenda());
+    const int x0 = (132 - (w + 25)) / 2;
+    auto claro = [&](int x, int y) { return QColor(img.pixel(x, y)).lightness() > 200; };
+    // The plus sign's bars cross at the icon's centre, (x0 + 9, 20).
+    EXPECT_TRUE(claro(x0 + 9, 20));
+    EXPECT_TRUE(claro(x0 + 9, 15));
+    EXPECT_TRUE(claro(x0 + 4, 20));
+    // Blue before the icon, between icon and caption, and after the caption.
+    EXPECT_EQ(QColor(img.pixel(x0 - 3, 20)), CorRGB(0x2E9CDB));
+    EXPECT_EQ(QColor(img.pixel(x0 + 22, 6)), CorRGB(0x2E9CDB));
+    EXPECT_EQ(QColor(img.pixel(x0 + 25 + w + 4, 20)), CorRGB(0x2E9CDB));
+    int brancos = 0;
+    for (int x = x0 + 25; x < x0 + 25 + w; ++x)
+        for (int y = 10; y < 30; ++y)
+            brancos += claro(x, y) ? 1 : 0;
+    EXPECT_GT(brancos, 20) << "the caption is drawn in white";
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(60, 20));
+    EXPECT_EQ(cliques, 1);
+}
+
+TEST_F(PaginaCaderneta, CardValuesShrinkToFit) {
+    Mudar([&] {
+        Devedores =
+            R"({"ok":true,"devedores":[)" + Devedor("a", "cliente", "Rico", 987654321.5, 0) + "]}";
+    });
+    Pagina->Ativar();
+    EXPECT_EQ(Pagina->ValoresCartao[0]->font().pixelSize(), 32);
+    const int grande = Pagina->ValoresCartao[2]->font().pixelSize();
+    Pagina->resize(760, 800);
+    const int pequeno = Pagina->ValoresCartao[2]->font().pixelSize();
+    EXPECT_LT(pequeno, grande);
+    EXPECT_GE(pequeno, 14);
+    EXPECT_EQ(pequeno % 2, 0);
+    if (pequeno > 14) {
+        EXPECT_LE(QFontMetrics(Pagina->ValoresCartao[2]->font())
+                      .horizontalAdvance(Pagina->ValoresCartao[2]->text()),
+                  Pagina->ValoresCartao[2]->width() - 4);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
