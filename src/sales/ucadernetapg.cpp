@@ -931,11 +931,19 @@ void TPaginaCaderneta::MostrarAviso(int tipo, const QString& mensagem) {
         return;
     }
     QString titulo, texto = mensagem;
-    const qsizetype p = mensagem.indexOf(QStringLiteral(": "));
-    // Positions count characters, not bytes: "Lançado: " has its colon at position 8.
-    if (tipo == 0 && p >= 0 && p <= 28) {
-        titulo = mensagem.left(p);
-        texto = mensagem.mid(p + 2);
+    // Positions count characters, not bytes nor UTF-16 units: "Lançado: " has its ": " at
+    // character 8.
+    const QList<uint> letras = mensagem.toUcs4();
+    qsizetype p = -1;
+    for (qsizetype i = 0; i + 1 < letras.size() && i <= 28; ++i)
+        if (letras[i] == ':' && letras[i + 1] == ' ') {
+            p = i;
+            break;
+        }
+    if (tipo == 0 && p >= 0) {
+        titulo = QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData()), p);
+        texto = QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData()) + p + 2,
+                                  letras.size() - p - 2);
     } else {
         titulo = tipo == 0   ? QStringLiteral("Pronto")
                  : tipo == 1 ? QStringLiteral("Atenção")

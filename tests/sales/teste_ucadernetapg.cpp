@@ -679,6 +679,9 @@ TEST_F(PaginaCaderneta, NoticeTitles) {
     };
     const QString cedilhas(28, QChar(0x00E7));  // 28 characters, 56 bytes
     const QString as(29, QLatin1Char('a'));
+    QString risos;  // 28 characters outside the basic plane: 56 UTF-16 units, 112 bytes
+    for (int i = 0; i < 28; ++i)
+        risos += QString::fromUcs4(U"\U0001F600", 1);
     const TCaso casos[] = {
         {0, "Lançado: R$ 10,00 para Ana", "Lançado", "R$ 10,00 para Ana"},
         {0, "Baixa registrada: R$ 5,00", "Baixa registrada", "R$ 5,00"},
@@ -687,6 +690,7 @@ TEST_F(PaginaCaderneta, NoticeTitles) {
         {2, "Preparando o extrato…", "Aguarde", "Preparando o extrato…"},
         {0, cedilhas + ": fim", cedilhas, "fim"},
         {0, as + ": fim", "Pronto", as + ": fim"},
+        {0, risos + ": fim", risos, "fim"},
     };
     for (const TCaso& c : casos) {
         Pagina->MostrarAviso(c.tipo, c.mensagem);
