@@ -9,6 +9,7 @@
 #include "purchasing/ufinanceiropg.h"
 #include "purchasing/ulistacomprapg.h"
 #include "purchasing/uorcamentopg.h"
+#include "sales/ucadernetapg.h"
 #include "sales/ucaixapg.h"
 #include "sales/uclientespg.h"
 #include "sales/ufuncionariospg.h"
@@ -78,6 +79,10 @@ TPagina* CriarListaCompra(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaListaCompra(pai);
 }
 
+TPagina* CriarCaderneta(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaCaderneta(pai);
+}
+
 TPagina* CriarFinanceiro(int, QWidget* pai, const TServicosPagina& servicos) {
     auto* pagina = new TPaginaFinanceiro(pai);
     pagina->AoAbrirPessoa = servicos.AbrirCadernetaDe;
@@ -111,7 +116,7 @@ constexpr TDescricaoPagina kTabela[] = {
      0, 2, "abertura e fechamento", 0x18A957, nullptr, true, CriarCaixa},
     {pgCaderneta, Pagina, "Caderneta",  //
      6, 6, 1, Todos,                    //
-     0, 3, "fiado dos clientes", 0xF29A1F, nullptr, true, CriarProvisoria},
+     0, 3, "fiado dos clientes", 0xF29A1F, nullptr, true, CriarCaderneta},
     {pgConfigurar, Pagina, "Configurar",  //
      15, 15, 1, Todos,                    //
      2, 3, "impressora, balança, fiscal", 0x5B6B78, nullptr, false,
