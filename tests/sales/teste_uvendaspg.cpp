@@ -377,8 +377,7 @@ TEST_F(PaginaVendas, EscOnTheNotesSubPageAndTheWayBack) {
     EXPECT_EQ(Pagina->Notas->BotaoVoltar()->Legenda(), QStringLiteral("Vendas"));
     EXPECT_EQ(ObterIconeBotao(Pagina->Notas->BotaoVoltar()->Legenda()),
               std::string(icones::SetaEsquerda));
-    EXPECT_EQ(Pagina->Notas->Aviso()->text(),
-              QStringLiteral("As notas fiscais chegam numa próxima versão do Orvalis."));
+    EXPECT_TRUE(Pagina->Notas->LblSubtitulo->text().startsWith(QStringLiteral("Histórico")));
     EXPECT_FALSE(Pagina->FecharPainel());
     EXPECT_FALSE(Pagina->Notas->isHidden());
     // The way back lays the page out again (the size changed meanwhile).
@@ -771,7 +770,7 @@ TEST_F(PainelVenda, ARowOpensThePanelAndTheCloseButtonShutsIt) {
 TEST(BotaoNota, KeepsItsCaptionAndForwardsClicks) {
     GarantirAplicacao();
     int cliques = 0;
-    TBotaoNota b(nullptr, 0, 0, 106, 38, QStringLiteral("Notas"), false, CorRGB(0x2E9CDB),
+    TBotaoNota b(nullptr, nullptr, 0, 0, 106, 38, QStringLiteral("Notas"), false, CorRGB(0x2E9CDB),
                  [&](TPainel*) { ++cliques; });
     EXPECT_EQ(b.Texto(), QStringLiteral("Notas"));
     EXPECT_EQ(b.geometry(), QRect(0, 0, 106, 38));
