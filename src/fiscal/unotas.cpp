@@ -4,6 +4,7 @@
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "core/ubase64.h"
+#include "core/unumeros.h"
 #include "core/utexto.h"
 #include "fiscal/unotas_demo.h"
 
@@ -14,8 +15,12 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <mutex>
+#include <unordered_map>
+#include <utility>
 
 namespace ov {
 
@@ -79,6 +84,151 @@ std::string TextoDoNumeroNotas(const TElementoJson& raiz, std::string_view nome)
 int InteiroNotas(const TElementoJson& e, std::string_view nome, int padrao) {
     const int64_t v = LerInteiroJson(e, nome, padrao);
     return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// UTC to local time for a long list of dates: the computer's offset is looked up once per UTC
+// day and reused for every moment of that day, unless it differs between the day's two ends (a
+// summer-time change that day), where each moment is converted on its own.
+class THoraLocalNotas {
+public:
+    TDateTime Converter(TDateTime utc) {
+        const double dia = std::floor(utc);
+        if (dia != FDia) {
+            FDia = dia;
+            auto achado = FDias.find(dia);
+            if (achado == FDias.end()) {
+                const double inicio = UtcParaLocal(dia) - dia;
+                const double fim = UtcParaLocal(dia + 1) - (dia + 1);
+                achado = FDias.emplace(dia, std::make_pair(inicio, inicio == fim)).first;
+            }
+            FDeslocamento = achado->second.first;
+            FFixo = achado->second.second;
+        }
+        return FFixo ? utc + FDeslocamento : UtcParaLocal(utc);
+    }
+
+private:
+    double FDia = std::numeric_limits<double>::quiet_NaN();
+    double FDeslocamento = 0;
+    bool FFixo = false;
+    std::unordered_map<double, std::pair<double, bool>> FDias;
+};
+
+int DigitosNotas(std::string_view t) {
+    int n = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return 0;  // a part that is no number counts as 0
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// "yyyy-mm-ddThh:nn:ss..." taken as UTC, in local time; 0 when shorter than 19 characters,
+// with a zero year, month or day, or no real date and time.
+TDateTime LerDataNotas(std::string_view texto, THoraLocalNotas& hora) {
+    if (texto.size() < 19) return 0;
+    const int ano = DigitosNotas(texto.substr(0, 4)), mes = DigitosNotas(texto.substr(5, 2));
+    const int dia = DigitosNotas(texto.substr(8, 2));
+    if (ano == 0 || mes == 0 || dia == 0) return 0;
+    TDateTime utc = 0;
+    if (!CodificarDataHora(ano, mes, dia, DigitosNotas(texto.substr(11, 2)),
+                           DigitosNotas(texto.substr(14, 2)), DigitosNotas(texto.substr(17, 2)), 0,
+                           utc))
+        return 0;
+    return hora.Converter(utc);
+}
+
+int InteiroDoValorNotas(const TElementoJson& v, int padrao) {
+    int64_t inteiro = 0;
+    if (v.is_int64() && v.get(inteiro) == simdjson::SUCCESS) {
+    } else if (v.is_number()) {
+        inteiro = ArredondarInteiro(NumeroJson(v));
+    } else {
+        return padrao;
+    }
+    return static_cast<int>(std::clamp<int64_t>(inteiro, INT32_MIN, INT32_MAX));
+}
+
+// One note in one pass over its members; a member named twice counts the first time, as a
+// look-up by name would find it.
+TNotaHist LerNotaHistCom(const TElementoJson& e, THoraLocalNotas& hora) {
+    TNotaHist n;
+    simdjson::dom::object obj;
+    if (e.get(obj) != simdjson::SUCCESS) return n;
+    uint32_t vistos = 0;
+    auto primeira = [&vistos](int campo) {
+        const uint32_t bit = 1u << campo;
+        if (vistos & bit) return false;
+        vistos |= bit;
+        return true;
+    };
+    auto texto = [](const TElementoJson& v, std::string& destino) {
+        std::string_view t;
+        if (v.get(t) == simdjson::SUCCESS) destino.assign(t.data(), t.size());
+    };
+    auto data = [&](const TElementoJson& v, int campo, TDateTime& destino) {
+        std::string_view t;
+        if (primeira(campo) && v.get(t) == simdjson::SUCCESS) destino = LerDataNotas(t, hora);
+    };
+    for (const auto& [chave, v] : obj) {
+        switch (chave.size()) {
+            case 2:
+                if (chave == "id" && primeira(0)) texto(v, n.id);
+                break;
+            case 4:
+                if (chave == "erro" && primeira(4)) texto(v, n.erro);
+                break;
+            case 5:
+                if (chave == "serie") {
+                    if (primeira(5)) texto(v, n.serie);
+                } else if (chave == "chave") {
+                    if (primeira(6)) texto(v, n.chave);
+                } else if (chave == "zapEm") {
+                    data(v, 12, n.zapEm);
+                } else if (chave == "total") {
+                    if (primeira(17)) n.total = NumeroJson(v);
+                }
+                break;
+            case 6:
+                if (chave == "numero") {
+                    if (primeira(1)) texto(v, n.numero);
+                } else if (chave == "status") {
+                    if (primeira(2)) texto(v, n.status);
+                } else if (chave == "temZap") {
+                    bool b = false;
+                    if (primeira(14) && v.get(b) == simdjson::SUCCESS) n.temZap = b;
+                } else if (chave == "modelo") {
+                    if (primeira(15)) n.modelo = InteiroDoValorNotas(v, 65);
+                }
+                break;
+            case 7:
+                if (chave == "cliente") {
+                    if (primeira(3)) texto(v, n.cliente);
+                } else if (chave == "zapPara") {
+                    if (primeira(8)) texto(v, n.zapPara);
+                } else if (chave == "cliFone") {
+                    if (primeira(10)) texto(v, n.cliFone);
+                } else if (chave == "emailEm") {
+                    data(v, 11, n.emailEm);
+                } else if (chave == "pedidos") {
+                    if (primeira(16)) n.pedidos = InteiroDoValorNotas(v, 1);
+                }
+                break;
+            case 8:
+                if (chave == "cliEmail" && primeira(9)) texto(v, n.cliEmail);
+                break;
+            case 9:
+                if (chave == "emailPara") {
+                    if (primeira(7)) texto(v, n.emailPara);
+                } else if (chave == "criado_em") {
+                    data(v, 13, n.criadoEm);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return n;
 }
 
 bool ChamarSoEnvelopeNotas(const TObjetoJson& corpo, std::string& erro) {
@@ -147,26 +297,8 @@ std::string NomeArquivoPdfNotas(const std::string& nome) {
 }
 
 TNotaHist LerNotaHist(const TElementoJson& e) {
-    TNotaHist n;
-    n.id = LerTextoJson(e, "id");
-    n.numero = LerTextoJson(e, "numero");
-    n.status = LerTextoJson(e, "status");
-    n.cliente = LerTextoJson(e, "cliente");
-    n.erro = LerTextoJson(e, "erro");
-    n.serie = LerTextoJson(e, "serie");
-    n.chave = LerTextoJson(e, "chave");
-    n.emailPara = LerTextoJson(e, "emailPara");
-    n.zapPara = LerTextoJson(e, "zapPara");
-    n.cliEmail = LerTextoJson(e, "cliEmail");
-    n.cliFone = LerTextoJson(e, "cliFone");
-    n.emailEm = LerDataIsoLocalNotas(LerTextoJson(e, "emailEm"));
-    n.zapEm = LerDataIsoLocalNotas(LerTextoJson(e, "zapEm"));
-    n.temZap = LerLogicoJson(e, "temZap", false);
-    n.modelo = unotas::InteiroNotas(e, "modelo", 65);
-    n.pedidos = unotas::InteiroNotas(e, "pedidos", 1);
-    n.criadoEm = LerDataIsoLocalNotas(LerTextoJson(e, "criado_em"));
-    n.total = LerNumeroJson(e, "total");
-    return n;
+    unotas::THoraLocalNotas hora;
+    return unotas::LerNotaHistCom(e, hora);
 }
 
 TPedNota LerPedNota(const TElementoJson& e) {
@@ -186,8 +318,9 @@ bool LerNotasHist(const TElementoJson& raiz, TNotasHist& notas) {
     TListaElementosJson lista;
     if (!LerListaJson(raiz, "notas", lista)) return false;
     notas.reserve(lista.size());
+    unotas::THoraLocalNotas hora;
     for (TElementoJson e : lista)
-        notas.push_back(LerNotaHist(e));
+        notas.push_back(unotas::LerNotaHistCom(e, hora));
     return true;
 }
 

@@ -99,8 +99,6 @@ QString QuandoEnviada(TDateTime quando) {
 
 }  // namespace unotaspg
 
-using namespace unotaspg;
-
 // ---- TBotaoNota -------------------------------------------------------------------------------
 
 TBotaoNota::TBotaoNota(QObject* dono, QWidget* pai, int esquerda, int topo, int largura, int altura,
@@ -122,7 +120,7 @@ void TBotaoNota::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     PintarFundoArredondado(p, *this, Cor());
-    const QFont fonte = FonteNotas(15, true);
+    const QFont fonte = unotaspg::FonteNotas(15, true);
     p.setFont(fonte);
     const int tw = QFontMetrics(fonte).horizontalAdvance(FTexto);
     const int x = (width() - tw - 26) / 2;
@@ -152,7 +150,7 @@ void TBotaoNota::paintEvent(QPaintEvent*) {
 // ---- TChipNota --------------------------------------------------------------------------------
 
 TChipNota::TChipNota(QWidget* pai) : QWidget(pai) {
-    setFont(FonteNotas(14, true));
+    setFont(unotaspg::FonteNotas(14, true));
     resize(32, 30);
 }
 
@@ -182,35 +180,37 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
 
     Cabecalho = new TPainel(this);
     Cabecalho->DefinirCor(Qt::white);
-    FTitulo = RotuloNotas(Cabecalho, QStringLiteral("Notas fiscais"), 26, true, Qt::black);
+    FTitulo =
+        unotaspg::RotuloNotas(Cabecalho, QStringLiteral("Notas fiscais"), 26, true, Qt::black);
     FTitulo->setGeometry(32, 22, 240, 36);
-    LblSubtitulo = RotuloNotas(Cabecalho,
-                               QStringLiteral("Histórico das notas da loja. Nota agrupada: vários "
-                                              "pedidos do mesmo cliente em uma NF-e."),
-                               15, false, CorRGB(0x666666));
+    LblSubtitulo =
+        unotaspg::RotuloNotas(Cabecalho,
+                              QStringLiteral("Histórico das notas da loja. Nota agrupada: vários "
+                                             "pedidos do mesmo cliente em uma NF-e."),
+                              15, false, CorRGB(0x666666));
     LblSubtitulo->setGeometry(32, 62, 900, 22);
-    FVoltar = BotaoNotas(Cabecalho, QStringLiteral("‹  Vendas"), kAzulNotas, Qt::white, 15,
-                         [this] { Voltar(); });
+    FVoltar = unotaspg::BotaoNotas(Cabecalho, QStringLiteral("‹  Vendas"), unotaspg::kAzulNotas,
+                                   Qt::white, 15, [this] { Voltar(); });
     FVoltar->setGeometry(32, 90, 110, 38);
     BtnNovaNota =
         new TBotaoNota(this, Cabecalho, 154, 90, 190, 38, QStringLiteral("Emitir nova nota"), true,
-                       kAzulNotas, [this](TPainel*) { AbrirEmissao(); });
+                       unotaspg::kAzulNotas, [this](TPainel*) { AbrirEmissao(); });
     CbModelo = new TComboModerno(Cabecalho);
     CbModelo->setGeometry(356, 90, 230, 38);
     CbModelo->Items.Assign({QStringLiteral("Todos os formatos"), QStringLiteral("NF-e (modelo 55)"),
                             QStringLiteral("NFC-e (modelo 65)")});
     CbModelo->DefinirIndice(0);
     CbModelo->AoMudar = [this](TComboModerno*) { PreencherLista(); };
-    LblMensagem = RotuloNotas(Cabecalho, QString(), 14, true, kVermelhoNotas);
+    LblMensagem = unotaspg::RotuloNotas(Cabecalho, QString(), 14, true, unotaspg::kVermelhoNotas);
     LblMensagem->setGeometry(768, 98, 700, 24);
 
-    LblDe = RotuloNotas(Cabecalho, QStringLiteral("De"), 15, true, Qt::black);
-    LblAte = RotuloNotas(Cabecalho, QStringLiteral("até"), 15, true, Qt::black);
+    LblDe = unotaspg::RotuloNotas(Cabecalho, QStringLiteral("De"), 15, true, Qt::black);
+    LblAte = unotaspg::RotuloNotas(Cabecalho, QStringLiteral("até"), 15, true, Qt::black);
     auto aoMudarData = [this](TCampoData*) { Carregar(); };
     DataInicio = new TCampoData(this, Cabecalho, 0, 20, aoMudarData);
     DataFim = new TCampoData(this, Cabecalho, 0, 20, aoMudarData);
-    BtnBuscar = BotaoNotas(Cabecalho, QStringLiteral("Buscar"), kAzulNotas, Qt::white, 15,
-                           [this] { Carregar(); });
+    BtnBuscar = unotaspg::BotaoNotas(Cabecalho, QStringLiteral("Buscar"), unotaspg::kAzulNotas,
+                                     Qt::white, 15, [this] { Carregar(); });
     const TDateTime hoje = ObterHojeServidor();
     DataInicio->DefinirData(hoje - 29);
     DataFim->DefinirData(hoje);
@@ -218,7 +218,7 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
     PainelLista = new TPainel(this);
     PainelLista->DefinirCor(Qt::white);
     Lista = new TListView(PainelLista);
-    Lista->setFont(FonteNotas(15, false));
+    Lista->setFont(unotaspg::FonteNotas(15, false));
     Lista->PermiteMarcar = false;
     const char* const colunas[] = {"Data",    "Nota",     "Tipo", "Cliente",
                                    "Pedidos", "Situação", "Total"};
@@ -248,7 +248,8 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
         const int i = Linhas[static_cast<size_t>(linha)];
         if (i < 0 || i >= static_cast<int>(Notas.size())) return;
         const std::string& s = Notas[static_cast<size_t>(i)].status;
-        if (s == "erro" || s == "rejeitada" || s == "cancelada") corTexto = kVermelhoNotas;
+        if (s == "erro" || s == "rejeitada" || s == "cancelada")
+            corTexto = unotaspg::kVermelhoNotas;
     };
 
     resize(1000, 600);
@@ -276,7 +277,7 @@ void TPaginaNotas::CarregarNotas() {
 }
 
 void TPaginaNotas::Carregar() {
-    ColorirNotas(LblMensagem, kVermelhoNotas);
+    unotaspg::ColorirNotas(LblMensagem, unotaspg::kVermelhoNotas);
     LblMensagem->clear();
     double de = 0, ate = 0;
     if (!DataInicio->LerData(de) || !DataFim->LerData(ate) || de > ate) {
@@ -288,12 +289,12 @@ void TPaginaNotas::Carregar() {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaNotas ampulheta;
+        unotaspg::TAmpulhetaNotas ampulheta;
         ok = CarregarHistoricoNotas(de, ate, novas, erro);
     }
     if (!ok) {
         // The notes loaded before stay with their rows: a row always opens the note it shows.
-        LblMensagem->setText(Q(erro));
+        LblMensagem->setText(unotaspg::Q(erro));
         return;
     }
     // The drawer keeps showing the same note, found again by its id, or closes.
@@ -301,6 +302,7 @@ void TPaginaNotas::Carregar() {
     if (NotaAberta >= 0 && NotaAberta < static_cast<int>(Notas.size()))
         idAberta = Notas[static_cast<size_t>(NotaAberta)].id;
     Notas = std::move(novas);
+    FTextos.clear();
     NotaAberta = -1;
     if (!idAberta.empty()) {
         for (size_t i = 0; i < Notas.size(); ++i)
@@ -325,7 +327,28 @@ void TPaginaNotas::Carregar() {
         LblMensagem->setText(QStringLiteral("Nenhuma nota neste formato."));
 }
 
+void TPaginaNotas::MontarTextosLinhas() {
+    FTextos.clear();
+    FTextos.reserve(Notas.size());
+    const QString nfe = QStringLiteral("NF-e"), nfce = QStringLiteral("NFC-e");
+    const QString semNumero = QStringLiteral("—"), consumidor = QStringLiteral("Consumidor");
+    std::string ultimoStatus;
+    QString ultimoRotulo;
+    for (const TNotaHist& n : Notas) {
+        if (FTextos.empty() || n.status != ultimoStatus) {
+            ultimoStatus = n.status;
+            ultimoRotulo = unotaspg::Q(RotuloStatusNota(n.status));
+        }
+        FTextos.push_back(
+            {unotaspg::Q(FormatarDataHora(n.criadoEm, "dd/mm/yyyy hh:nn")),
+             n.numero.empty() ? semNumero : unotaspg::Q(n.numero), n.modelo == 55 ? nfe : nfce,
+             n.cliente.empty() ? consumidor : unotaspg::Q(n.cliente), QString::number(n.pedidos),
+             ultimoRotulo, unotaspg::Q(FormatarValorNotas(n.total))});
+    }
+}
+
 void TPaginaNotas::PreencherLista() {
+    if (FTextos.size() != Notas.size()) MontarTextosLinhas();
     const int filtro = CbModelo->ItemIndex();
     Linhas.clear();
     for (size_t i = 0; i < Notas.size(); ++i) {
@@ -336,15 +359,11 @@ void TPaginaNotas::PreencherLista() {
     Lista->Items.BeginUpdate();
     Lista->Items.Clear();
     for (int i : Linhas) {
-        const TNotaHist& n = Notas[static_cast<size_t>(i)];
+        const std::array<QString, 7>& t = FTextos[static_cast<size_t>(i)];
         TListItem* item = Lista->Items.Add();
-        item->Caption = Q(FormatarDataHora(n.criadoEm, "dd/mm/yyyy hh:nn"));
+        item->Caption = t[0];
         item->SubItems.reserve(6);
-        item->SubItems << (n.numero.empty() ? QStringLiteral("—") : Q(n.numero))
-                       << (n.modelo == 55 ? QStringLiteral("NF-e") : QStringLiteral("NFC-e"))
-                       << (n.cliente.empty() ? QStringLiteral("Consumidor") : Q(n.cliente))
-                       << QString::number(n.pedidos) << Q(RotuloStatusNota(n.status))
-                       << Q(FormatarValorNotas(n.total));
+        item->SubItems << t[1] << t[2] << t[3] << t[4] << t[5] << t[6];
     }
     Lista->Items.EndUpdate();
 }
@@ -431,13 +450,13 @@ bool TPaginaNotas::Confirmacao(const QString& titulo, const QString& mensagem, c
 // ---- the note drawer --------------------------------------------------------------------------
 
 void TPaginaNotas::CriarGavetaNota() {
-    GavetaNota = new TPainelLateral(this, kLarguraGavetaNotas);
+    GavetaNota = new TPainelLateral(this, unotaspg::kLarguraGavetaNotas);
     GavetaNota->AoMudar = [this](TPainelLateral*) { MudouGaveta(); };
     QWidget* c = GavetaNota->Corpo;
     c->installEventFilter(this);
 
-    LblTipoNota = RotuloNotas(c, QString(), 13, true, kCinzaNotas);
-    LblNumeroNota = RotuloNotas(c, QString(), 24, true, Qt::black);
+    LblTipoNota = unotaspg::RotuloNotas(c, QString(), 13, true, unotaspg::kCinzaNotas);
+    LblNumeroNota = unotaspg::RotuloNotas(c, QString(), 24, true, Qt::black);
     ChipNota = new TChipNota(c);
 
     CartaoNota = new TPainel(c);
@@ -445,53 +464,58 @@ void TPaginaNotas::CriarGavetaNota() {
     AplicarRaio(CartaoNota, 14);
     const char* const legendas[] = {"Emitida em", "Cliente", "Pedidos na nota", "Série"};
     for (int i = 0; i < 4; ++i) {
-        CapNota[i] =
-            RotuloNotas(CartaoNota, QString::fromUtf8(legendas[i]), 14, false, kCinzaNotas);
-        ValNota[i] = RotuloNotas(CartaoNota, QString(), 14, true, Qt::black);
+        CapNota[i] = unotaspg::RotuloNotas(CartaoNota, QString::fromUtf8(legendas[i]), 14, false,
+                                           unotaspg::kCinzaNotas);
+        ValNota[i] = unotaspg::RotuloNotas(CartaoNota, QString(), 14, true, Qt::black);
         ValNota[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ValNota[i]->setWordWrap(true);
     }
-    CapValor = RotuloNotas(CartaoNota, QStringLiteral("Valor da nota"), 14, false, kCinzaNotas);
-    LblValor = RotuloNotas(CartaoNota, QString(), 26, true, kAzulNotas);
+    CapValor = unotaspg::RotuloNotas(CartaoNota, QStringLiteral("Valor da nota"), 14, false,
+                                     unotaspg::kCinzaNotas);
+    LblValor = unotaspg::RotuloNotas(CartaoNota, QString(), 26, true, unotaspg::kAzulNotas);
     LblValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    CapChave = RotuloNotas(CartaoNota, QStringLiteral("Chave de acesso"), 13, false, kCinzaNotas);
-    LblChave = RotuloNotas(CartaoNota, QString(), 13, true, kEscuroNotas);
+    CapChave = unotaspg::RotuloNotas(CartaoNota, QStringLiteral("Chave de acesso"), 13, false,
+                                     unotaspg::kCinzaNotas);
+    LblChave = unotaspg::RotuloNotas(CartaoNota, QString(), 13, true, unotaspg::kEscuroNotas);
     LblChave->setWordWrap(true);
     LblChave->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LblChave->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    LblErroNota = RotuloNotas(c, QString(), 13, true, kVermelhoNotas);
+    LblErroNota = unotaspg::RotuloNotas(c, QString(), 13, true, unotaspg::kVermelhoNotas);
     LblErroNota->setWordWrap(true);
     LblErroNota->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    BtnCancelarNota = BotaoNotas(c, QStringLiteral("Cancelar nota"), CorRGB(0xFDE8E8),
-                                 kVermelhoNotas, 15, [this] { EntrarCancelamento(); });
-    BtnPdf = new TBotaoNota(this, c, 24, 0, 392, 44, QStringLiteral("Abrir PDF"), false, kAzulNotas,
-                            [this](TPainel*) { AbrirPdfNota(); });
+    BtnCancelarNota =
+        unotaspg::BotaoNotas(c, QStringLiteral("Cancelar nota"), CorRGB(0xFDE8E8),
+                             unotaspg::kVermelhoNotas, 15, [this] { EntrarCancelamento(); });
+    BtnPdf = new TBotaoNota(this, c, 24, 0, 392, 44, QStringLiteral("Abrir PDF"), false,
+                            unotaspg::kAzulNotas, [this](TPainel*) { AbrirPdfNota(); });
 
-    LblEnviada = RotuloNotas(c, QStringLiteral("Enviada ao cliente"), 14, true, Qt::black);
+    LblEnviada =
+        unotaspg::RotuloNotas(c, QStringLiteral("Enviada ao cliente"), 14, true, Qt::black);
     CartaoEnvio = new TPainel(c);
     CartaoEnvio->DefinirCor(Qt::white);
     AplicarRaio(CartaoEnvio, 14);
-    LblEmailTitulo = RotuloNotas(CartaoEnvio, QString(), 14, true, Qt::black);
-    LblEmailLinha = RotuloNotas(CartaoEnvio, QString(), 12, false, kCinzaNotas);
-    BtnEmail = BotaoNotas(CartaoEnvio, QStringLiteral("Enviar"), kAzulClaroNotas, kAzulNotas, 13,
-                          [this] { EnviarNotaAberta(true); });
-    LblZapTitulo = RotuloNotas(CartaoEnvio, QString(), 14, true, Qt::black);
-    LblZapLinha = RotuloNotas(CartaoEnvio, QString(), 12, false, kCinzaNotas);
-    BtnZap = BotaoNotas(CartaoEnvio, QStringLiteral("Enviar"), kAzulClaroNotas, kAzulNotas, 13,
-                        [this] { EnviarNotaAberta(false); });
+    LblEmailTitulo = unotaspg::RotuloNotas(CartaoEnvio, QString(), 14, true, Qt::black);
+    LblEmailLinha = unotaspg::RotuloNotas(CartaoEnvio, QString(), 12, false, unotaspg::kCinzaNotas);
+    BtnEmail =
+        unotaspg::BotaoNotas(CartaoEnvio, QStringLiteral("Enviar"), unotaspg::kAzulClaroNotas,
+                             unotaspg::kAzulNotas, 13, [this] { EnviarNotaAberta(true); });
+    LblZapTitulo = unotaspg::RotuloNotas(CartaoEnvio, QString(), 14, true, Qt::black);
+    LblZapLinha = unotaspg::RotuloNotas(CartaoEnvio, QString(), 12, false, unotaspg::kCinzaNotas);
+    BtnZap = unotaspg::BotaoNotas(CartaoEnvio, QStringLiteral("Enviar"), unotaspg::kAzulClaroNotas,
+                                  unotaspg::kAzulNotas, 13, [this] { EnviarNotaAberta(false); });
 
-    LblMotivo = RotuloNotas(c, QStringLiteral("Motivo do cancelamento (mínimo 15 letras)"), 14,
-                            true, Qt::black);
+    LblMotivo = unotaspg::RotuloNotas(
+        c, QStringLiteral("Motivo do cancelamento (mínimo 15 letras)"), 14, true, Qt::black);
     EdMotivo = CriarCampo(c, 24, 0, 392, false);
     AjustarFonteCampo(EdMotivo, 14);
-    BtnConfirmarCanc = BotaoNotas(c, QStringLiteral("Confirmar cancelamento"), kVermelhoNotas,
-                                  Qt::white, 15, [this] { ConfirmarCancelamento(); });
-    BtnVoltarCanc = BotaoNotas(c, QStringLiteral("Voltar"), kAzulClaroNotas, kAzulNotas, 14,
-                               [this] { SairCancelamento(); });
+    BtnConfirmarCanc =
+        unotaspg::BotaoNotas(c, QStringLiteral("Confirmar cancelamento"), unotaspg::kVermelhoNotas,
+                             Qt::white, 15, [this] { ConfirmarCancelamento(); });
+    BtnVoltarCanc = unotaspg::BotaoNotas(c, QStringLiteral("Voltar"), unotaspg::kAzulClaroNotas,
+                                         unotaspg::kAzulNotas, 14, [this] { SairCancelamento(); });
 
-    LblAcao = RotuloNotas(c, QString(), 13, true, kEscuroNotas);
+    LblAcao = unotaspg::RotuloNotas(c, QString(), 13, true, unotaspg::kEscuroNotas);
     LblAcao->setAlignment(Qt::AlignCenter);
     LblAcao->setWordWrap(true);
 }
@@ -507,7 +531,7 @@ void TPaginaNotas::AbrirNota(int indice) {
     PreencherNota();
     const TNotaHist& n = Notas[static_cast<size_t>(indice)];
     QString titulo = n.modelo == 55 ? QStringLiteral("NF-e ") : QStringLiteral("NFC-e ");
-    if (!n.numero.empty()) titulo += QStringLiteral("nº ") + Q(n.numero);
+    if (!n.numero.empty()) titulo += QStringLiteral("nº ") + unotaspg::Q(n.numero);
     GavetaNota->Abrir(titulo);
     DisporNota();
 }
@@ -518,26 +542,27 @@ void TPaginaNotas::PreencherNota() {
     LblTipoNota->setText(n.modelo == 55 ? QStringLiteral("NF-E · MODELO 55")
                                         : QStringLiteral("NFC-E · MODELO 65"));
     LblNumeroNota->setText(n.numero.empty() ? QStringLiteral("Nota sem número")
-                                            : QStringLiteral("Nota nº ") + Q(n.numero));
+                                            : QStringLiteral("Nota nº ") + unotaspg::Q(n.numero));
     if (n.status == "autorizada")
         ChipNota->Definir(QStringLiteral("Emitida · autorizada na SEFAZ"), CorRGB(0xE3F6EC),
-                          kVerdeNotas);
+                          unotaspg::kVerdeNotas);
     else if (n.status == "cancelada")
-        ChipNota->Definir(QStringLiteral("Cancelada"), CorRGB(0xFDE8E8), kVermelhoNotas);
+        ChipNota->Definir(QStringLiteral("Cancelada"), CorRGB(0xFDE8E8), unotaspg::kVermelhoNotas);
     else if (n.status == "erro" || n.status == "rejeitada")
         ChipNota->Definir(QStringLiteral("Não emitida · com erro"), CorRGB(0xFDE8E8),
-                          kVermelhoNotas);
+                          unotaspg::kVermelhoNotas);
     else
-        ChipNota->Definir(Q(RotuloStatusNota(n.status)), CorRGB(0xFBF0DD), kAmbarNotas);
+        ChipNota->Definir(unotaspg::Q(RotuloStatusNota(n.status)), CorRGB(0xFBF0DD),
+                          unotaspg::kAmbarNotas);
 
-    ValNota[0]->setText(Q(FormatarDataHora(n.criadoEm, "dd/mm/yyyy") + " às " +
-                          FormatarDataHora(n.criadoEm, "hh:nn")));
-    ValNota[1]->setText(n.cliente.empty() ? QStringLiteral("Consumidor") : Q(n.cliente));
+    ValNota[0]->setText(unotaspg::Q(FormatarDataHora(n.criadoEm, "dd/mm/yyyy") + " às " +
+                                    FormatarDataHora(n.criadoEm, "hh:nn")));
+    ValNota[1]->setText(n.cliente.empty() ? QStringLiteral("Consumidor") : unotaspg::Q(n.cliente));
     ValNota[2]->setText(QString::number(n.pedidos));
-    ValNota[3]->setText(n.serie.empty() ? QStringLiteral("—") : Q(n.serie));
-    LblValor->setText(QStringLiteral("R$ ") + Q(FormatarValorNotas(n.total)));
-    LblChave->setText(ChaveEmGrupos(n.chave));
-    LblErroNota->setText(Q(n.erro));
+    ValNota[3]->setText(n.serie.empty() ? QStringLiteral("—") : unotaspg::Q(n.serie));
+    LblValor->setText(QStringLiteral("R$ ") + unotaspg::Q(FormatarValorNotas(n.total)));
+    LblChave->setText(unotaspg::ChaveEmGrupos(n.chave));
+    LblErroNota->setText(unotaspg::Q(n.erro));
 
     const bool autorizada = n.status == "autorizada";
     BtnCancelarNota->setVisible(autorizada && !ModoCancelar);
@@ -547,32 +572,32 @@ void TPaginaNotas::PreencherNota() {
     CartaoEnvio->setVisible(autorizada && !ModoCancelar);
 
     if (n.emailEm > 0) {
-        LblEmailTitulo->setText(QStringLiteral("E-mail  ✓  ") + QuandoEnviada(n.emailEm));
-        ColorirNotas(LblEmailTitulo, kVerdeNotas);
-        LblEmailLinha->setText(QStringLiteral("para ") + Q(n.emailPara));
+        LblEmailTitulo->setText(QStringLiteral("E-mail  ✓  ") + unotaspg::QuandoEnviada(n.emailEm));
+        unotaspg::ColorirNotas(LblEmailTitulo, unotaspg::kVerdeNotas);
+        LblEmailLinha->setText(QStringLiteral("para ") + unotaspg::Q(n.emailPara));
         BtnEmail->DefinirLegenda(QStringLiteral("Reenviar"));
     } else {
         LblEmailTitulo->setText(QStringLiteral("E-mail"));
-        ColorirNotas(LblEmailTitulo, Qt::black);
+        unotaspg::ColorirNotas(LblEmailTitulo, Qt::black);
         LblEmailLinha->setText(n.cliEmail.empty()
                                    ? QStringLiteral("Cliente sem e-mail no cadastro")
-                                   : QStringLiteral("Não enviada · ") + Q(n.cliEmail));
+                                   : QStringLiteral("Não enviada · ") + unotaspg::Q(n.cliEmail));
         BtnEmail->DefinirLegenda(QStringLiteral("Enviar"));
     }
     BtnEmail->setVisible(!n.cliEmail.empty());
 
     if (n.zapEm > 0) {
-        LblZapTitulo->setText(QStringLiteral("WhatsApp  ✓  ") + QuandoEnviada(n.zapEm));
-        ColorirNotas(LblZapTitulo, kVerdeNotas);
-        LblZapLinha->setText(QStringLiteral("para ") + Q(n.zapPara));
+        LblZapTitulo->setText(QStringLiteral("WhatsApp  ✓  ") + unotaspg::QuandoEnviada(n.zapEm));
+        unotaspg::ColorirNotas(LblZapTitulo, unotaspg::kVerdeNotas);
+        LblZapLinha->setText(QStringLiteral("para ") + unotaspg::Q(n.zapPara));
         BtnZap->DefinirLegenda(QStringLiteral("Reenviar"));
     } else {
         LblZapTitulo->setText(QStringLiteral("WhatsApp"));
-        ColorirNotas(LblZapTitulo, Qt::black);
+        unotaspg::ColorirNotas(LblZapTitulo, Qt::black);
         if (n.temZap)
             LblZapLinha->setText(n.cliFone.empty()
                                      ? QStringLiteral("Cliente sem telefone no cadastro")
-                                     : QStringLiteral("Não enviada · ") + Q(n.cliFone));
+                                     : QStringLiteral("Não enviada · ") + unotaspg::Q(n.cliFone));
         else
             LblZapLinha->setText(QStringLiteral("Só com o Parlevo Conversas"));
         BtnZap->DefinirLegenda(QStringLiteral("Enviar"));
@@ -634,7 +659,7 @@ void TPaginaNotas::DisporNota() {
 }
 
 void TPaginaNotas::MensagemAcao(const QString& texto, const QColor& cor) {
-    ColorirNotas(LblAcao, cor);
+    unotaspg::ColorirNotas(LblAcao, cor);
     LblAcao->setText(texto);
     LblAcao->repaint();
 }
@@ -642,17 +667,17 @@ void TPaginaNotas::MensagemAcao(const QString& texto, const QColor& cor) {
 void TPaginaNotas::AbrirPdfNota() {
     if (NotaAberta < 0 || NotaAberta >= static_cast<int>(Notas.size())) return;
     const std::string id = Notas[static_cast<size_t>(NotaAberta)].id;
-    MensagemAcao(QStringLiteral("Buscando o PDF…"), kEscuroNotas);
+    MensagemAcao(QStringLiteral("Buscando o PDF…"), unotaspg::kEscuroNotas);
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaNotas ampulheta;
+        unotaspg::TAmpulhetaNotas ampulheta;
         ok = BaixarPdfNota(id, erro);
     }
     if (ok)
-        MensagemAcao(QString(), kEscuroNotas);
+        MensagemAcao(QString(), unotaspg::kEscuroNotas);
     else
-        MensagemAcao(Q(erro), kVermelhoNotas);
+        MensagemAcao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
 }
 
 void TPaginaNotas::EntrarCancelamento() {
@@ -660,7 +685,7 @@ void TPaginaNotas::EntrarCancelamento() {
     EdMotivo->clear();
     MensagemAcao(QStringLiteral("A SEFAZ só aceita cancelar dentro do prazo dela. Depois de "
                                 "cancelada, a nota não volta."),
-                 kAmbarNotas);
+                 unotaspg::kAmbarNotas);
     PreencherNota();
     DisporNota();
     EdMotivo->setFocus();
@@ -668,7 +693,7 @@ void TPaginaNotas::EntrarCancelamento() {
 
 void TPaginaNotas::SairCancelamento() {
     ModoCancelar = false;
-    MensagemAcao(QString(), kEscuroNotas);
+    MensagemAcao(QString(), unotaspg::kEscuroNotas);
     PreencherNota();
     DisporNota();
 }
@@ -679,24 +704,24 @@ void TPaginaNotas::ConfirmarCancelamento() {
     if (ContarCaracteresNotas(AparaJustificativaNotas(motivo)) < 15) {
         MensagemAcao(
             QStringLiteral("Escreva o motivo com pelo menos 15 letras (exigência da SEFAZ)."),
-            kVermelhoNotas);
+            unotaspg::kVermelhoNotas);
         return;
     }
     const TNotaHist nota = Notas[static_cast<size_t>(NotaAberta)];
     if (!Confirmacao(QStringLiteral("Cancelar nota"),
-                     QStringLiteral("Cancelar a nota ") + Q(nota.numero) +
+                     QStringLiteral("Cancelar a nota ") + unotaspg::Q(nota.numero) +
                          QStringLiteral(" na SEFAZ? Não dá pra desfazer."),
                      QStringLiteral("Cancelar nota"), QStringLiteral("Voltar")))
         return;
-    MensagemAcao(QStringLiteral("Cancelando na SEFAZ…"), kEscuroNotas);
+    MensagemAcao(QStringLiteral("Cancelando na SEFAZ…"), unotaspg::kEscuroNotas);
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaNotas ampulheta;
+        unotaspg::TAmpulhetaNotas ampulheta;
         ok = CancelarNota(nota.id, motivo, erro);
     }
     if (!ok) {
-        MensagemAcao(Q(erro), kVermelhoNotas);
+        MensagemAcao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
         return;
     }
     // The note shows as cancelled at once, whatever the reload brings.
@@ -704,12 +729,13 @@ void TPaginaNotas::ConfirmarCancelamento() {
     if (NotaAberta >= 0 && NotaAberta < static_cast<int>(Notas.size()) &&
         Notas[static_cast<size_t>(NotaAberta)].id == nota.id)
         Notas[static_cast<size_t>(NotaAberta)].status = "cancelada";
+    FTextos.clear();
     PreencherLista();
     Carregar();
     if (!GavetaNota->EstaAberto()) return;
     PreencherNota();
     DisporNota();
-    MensagemAcao(QStringLiteral("Nota cancelada na SEFAZ."), kVerdeNotas);
+    MensagemAcao(QStringLiteral("Nota cancelada na SEFAZ."), unotaspg::kVerdeNotas);
 }
 
 void TPaginaNotas::EnviarNotaAberta(bool email) {
@@ -717,15 +743,15 @@ void TPaginaNotas::EnviarNotaAberta(bool email) {
     const std::string id = Notas[static_cast<size_t>(NotaAberta)].id;
     MensagemAcao(
         email ? QStringLiteral("Mandando por e-mail…") : QStringLiteral("Mandando pelo WhatsApp…"),
-        kEscuroNotas);
+        unotaspg::kEscuroNotas);
     std::string para, erro;
     bool ok = false;
     {
-        TAmpulhetaNotas ampulheta;
+        unotaspg::TAmpulhetaNotas ampulheta;
         ok = EnviarNota(id, email ? "email" : "whatsapp", para, erro);
     }
     if (!ok) {
-        MensagemAcao(Q(erro), kVermelhoNotas);
+        MensagemAcao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
         return;
     }
     if (NotaAberta >= 0 && NotaAberta < static_cast<int>(Notas.size())) {
@@ -740,39 +766,38 @@ void TPaginaNotas::EnviarNotaAberta(bool email) {
         PreencherNota();
         DisporNota();
     }
-    MensagemAcao(
-        email ? QStringLiteral("Nota enviada por e-mail para ") + Q(para) + QStringLiteral(".")
-              : QStringLiteral("Nota enviada pelo WhatsApp."),
-        kVerdeNotas);
+    MensagemAcao(email ? QStringLiteral("Nota enviada por e-mail para ") + unotaspg::Q(para) +
+                             QStringLiteral(".")
+                       : QStringLiteral("Nota enviada pelo WhatsApp."),
+                 unotaspg::kVerdeNotas);
 }
 
 // ---- the grouped NF-e wizard ------------------------------------------------------------------
 
 void TPaginaNotas::CriarGavetaEmissao() {
-    GavetaEmissao = new TPainelLateral(this, kLarguraGavetaNotas);
+    GavetaEmissao = new TPainelLateral(this, unotaspg::kLarguraGavetaNotas);
     GavetaEmissao->AoMudar = [this](TPainelLateral*) { MudouGaveta(); };
     QWidget* c = GavetaEmissao->Corpo;
     c->installEventFilter(this);
 
     LblPasso1 =
         CriarRotulo(c, 24, 22, 392, QStringLiteral("1. Cliente (digite o nome ou o CPF/CNPJ)"));
-    LblPasso1->setFixedHeight(18);
     EdBusca = CriarCampo(c, 24, 46, 392, false);
     AjustarFonteCampo(EdBusca, 14);
     EdBusca->installEventFilter(this);
     connect(EdBusca, &QLineEdit::textChanged, this, [this] { BuscarCliente(); });
 
-    LblCliente = RotuloNotas(c, QString(), 15, true, CorRGB(0x1B6FA3));
+    LblCliente = unotaspg::RotuloNotas(c, QString(), 15, true, CorRGB(0x1B6FA3));
     LblCliente->setGeometry(24, 94, 392, 22);
     LblPasso2 = CriarRotulo(c, 24, 130, 290,
                             QStringLiteral("2. Pedidos que vão na nota (clique para marcar)"));
-    BtnMarcarTodos = BotaoNotas(c, QStringLiteral("Marcar todos"), kAzulNotas, Qt::white, 13,
-                                [this] { MarcarTodosPedidos(); });
+    BtnMarcarTodos = unotaspg::BotaoNotas(c, QStringLiteral("Marcar todos"), unotaspg::kAzulNotas,
+                                          Qt::white, 13, [this] { MarcarTodosPedidos(); });
     BtnMarcarTodos->setGeometry(322, 124, 94, 28);
 
     ListaPedidos = new TListView(c);
     ListaPedidos->Moldura = true;
-    ListaPedidos->setFont(FonteNotas(14, false));
+    ListaPedidos->setFont(unotaspg::FonteNotas(14, false));
     ListaPedidos->PermiteMarcar = true;
     ListaPedidos->MarcarSemCtrl = true;
     const char* const colunas[] = {"Pedido", "Data", "Pagamento", "Total"};
@@ -789,7 +814,7 @@ void TPaginaNotas::CriarGavetaEmissao() {
     // Created after the customer line and the sales so that it lies over them when shown.
     ListaClientes = new TListView(c);
     ListaClientes->Moldura = true;
-    ListaClientes->setFont(FonteNotas(15, false));
+    ListaClientes->setFont(unotaspg::FonteNotas(15, false));
     ListaClientes->PermiteMarcar = false;
     ListaClientes->Columns.Add()->Caption = QStringLiteral("Clientes encontrados");
     ListaClientes->Columns[0]->SetWidth(392);
@@ -798,9 +823,12 @@ void TPaginaNotas::CriarGavetaEmissao() {
     ListaClientes->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (selecionado && item) EscolherCliente(item->GetIndex());
     };
+    ListaClientes->OnClick = [this](TCustomListView* l) {
+        if (l->GetSelected()) EscolherCliente(l->ItemIndex());
+    };
 
-    LblResumo = RotuloNotas(c, QString(), 17, true, Qt::black);
-    LblMsgEmissao = RotuloNotas(c, QString(), 14, true, kVermelhoNotas);
+    LblResumo = unotaspg::RotuloNotas(c, QString(), 17, true, Qt::black);
+    LblMsgEmissao = unotaspg::RotuloNotas(c, QString(), 14, true, unotaspg::kVermelhoNotas);
     LblMsgEmissao->setWordWrap(true);
     LblMsgEmissao->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     BtnEmitirAgrupada =
@@ -845,7 +873,7 @@ void TPaginaNotas::DisporEmissao() {
 }
 
 void TPaginaNotas::MensagemEmissao(const QString& texto, const QColor& cor) {
-    ColorirNotas(LblMsgEmissao, cor);
+    unotaspg::ColorirNotas(LblMsgEmissao, cor);
     LblMsgEmissao->setText(texto);
 }
 
@@ -870,7 +898,7 @@ void TPaginaNotas::BuscarCliente() {
         ClientesAchados.clear();
         ListaClientes->Items.Clear();
         ListaClientes->hide();
-        MensagemEmissao(Q(erro), kVermelhoNotas);
+        MensagemEmissao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
         return;
     }
     if (achados.size() > 8) achados.resize(8);
@@ -878,18 +906,18 @@ void TPaginaNotas::BuscarCliente() {
     ListaClientes->Items.BeginUpdate();
     ListaClientes->Items.Clear();
     for (const TCli& c : ClientesAchados) {
-        QString linha = Q(c.nome);
-        if (!c.cpf_cnpj.empty()) linha += QStringLiteral("  ·  ") + Q(c.cpf_cnpj);
+        QString linha = unotaspg::Q(c.nome);
+        if (!c.cpf_cnpj.empty()) linha += QStringLiteral("  ·  ") + unotaspg::Q(c.cpf_cnpj);
         ListaClientes->Items.Add()->Caption = linha;
     }
     ListaClientes->Items.EndUpdate();
     if (!ClientesAchados.empty()) {
         ListaClientes->show();
         ListaClientes->raise();
-        MensagemEmissao(QString(), kVermelhoNotas);
+        MensagemEmissao(QString(), unotaspg::kVermelhoNotas);
     } else {
         ListaClientes->hide();
-        MensagemEmissao(QStringLiteral("Nenhum cliente com esse nome."), kVermelhoNotas);
+        MensagemEmissao(QStringLiteral("Nenhum cliente com esse nome."), unotaspg::kVermelhoNotas);
     }
 }
 
@@ -901,26 +929,26 @@ void TPaginaNotas::EscolherCliente(int linha) {
     {
         // Writing the name is no new search.
         const QSignalBlocker bloqueio(EdBusca);
-        EdBusca->setText(Q(cliente.nome));
+        EdBusca->setText(unotaspg::Q(cliente.nome));
     }
     ListaClientes->hide();
-    LblCliente->setText(QStringLiteral("Cliente: ") + Q(cliente.nome));
+    LblCliente->setText(QStringLiteral("Cliente: ") + unotaspg::Q(cliente.nome));
     CarregarPedidosCliente();
 }
 
 void TPaginaNotas::CarregarPedidosCliente() {
-    MensagemEmissao(QString(), kVermelhoNotas);
+    MensagemEmissao(QString(), unotaspg::kVermelhoNotas);
     ListaPedidos->DesmarcarTodos();
     ListaPedidos->Items.Clear();
     std::string faltando, erro;
     bool ok = false;
     {
-        TAmpulhetaNotas ampulheta;
+        unotaspg::TAmpulhetaNotas ampulheta;
         ok = CarregarPedidosNota(ClienteId, Pedidos, faltando, erro);
     }
     if (!ok) {
         AtualizarResumo();
-        MensagemEmissao(Q(erro), kVermelhoNotas);
+        MensagemEmissao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
         return;
     }
     ListaPedidos->Items.BeginUpdate();
@@ -928,17 +956,18 @@ void TPaginaNotas::CarregarPedidosCliente() {
         TListItem* item = ListaPedidos->Items.Add();
         item->Caption = QStringLiteral("#") + QString::number(p.numero) + QStringLiteral("  (") +
                         QString::number(p.qtdItens) + QStringLiteral(" itens)");
-        item->SubItems << Q(FormatarDataHora(p.criadoEm, "dd/mm/yy")) << Q(p.formaPagamento)
-                       << Q(FormatarValorNotas(p.total));
+        item->SubItems << unotaspg::Q(FormatarDataHora(p.criadoEm, "dd/mm/yy"))
+                       << unotaspg::Q(p.formaPagamento) << unotaspg::Q(FormatarValorNotas(p.total));
     }
     ListaPedidos->Items.EndUpdate();
     AtualizarResumo();
     if (!faltando.empty())
-        MensagemEmissao(QStringLiteral("Falta no cadastro do cliente: ") + Q(faltando) +
+        MensagemEmissao(QStringLiteral("Falta no cadastro do cliente: ") + unotaspg::Q(faltando) +
                             QStringLiteral(". Complete em Clientes antes de emitir."),
-                        kVermelhoNotas);
+                        unotaspg::kVermelhoNotas);
     else if (Pedidos.empty())
-        MensagemEmissao(QStringLiteral("Este cliente não tem pedidos sem nota."), kVermelhoNotas);
+        MensagemEmissao(QStringLiteral("Este cliente não tem pedidos sem nota."),
+                        unotaspg::kVermelhoNotas);
 }
 
 void TPaginaNotas::AtualizarResumo() {
@@ -952,7 +981,7 @@ void TPaginaNotas::AtualizarResumo() {
         }
     if (n > 0)
         LblResumo->setText(QString::number(n) + QStringLiteral(" pedido(s) marcado(s)  ·  R$ ") +
-                           Q(FormatarValorNotas(static_cast<double>(centavos) / 100.0)));
+                           unotaspg::Q(FormatarValorNotas(static_cast<double>(centavos) / 100.0)));
     else
         LblResumo->clear();
 }
@@ -964,9 +993,9 @@ void TPaginaNotas::MarcarTodosPedidos() {
 }
 
 void TPaginaNotas::EmitirAgrupada() {
-    ColorirNotas(LblMsgEmissao, kVermelhoNotas);
+    unotaspg::ColorirNotas(LblMsgEmissao, unotaspg::kVermelhoNotas);
     if (ClienteId.empty()) {
-        MensagemEmissao(QStringLiteral("Escolha o cliente."), kVermelhoNotas);
+        MensagemEmissao(QStringLiteral("Escolha o cliente."), unotaspg::kVermelhoNotas);
         return;
     }
     std::vector<std::string> ids;
@@ -977,34 +1006,38 @@ void TPaginaNotas::EmitirAgrupada() {
             centavos += ArredondarCentavos(Pedidos[static_cast<size_t>(i)].total);
         }
     if (ids.empty()) {
-        MensagemEmissao(QStringLiteral("Marque os pedidos que vão na nota."), kVermelhoNotas);
+        MensagemEmissao(QStringLiteral("Marque os pedidos que vão na nota."),
+                        unotaspg::kVermelhoNotas);
         return;
     }
-    const QString valor = Q(FormatarValorNotas(static_cast<double>(centavos) / 100.0));
+    const QString valor = unotaspg::Q(FormatarValorNotas(static_cast<double>(centavos) / 100.0));
     if (!Confirmacao(QStringLiteral("Emitir nota"),
-                     QStringLiteral("Emitir UMA NF-e para ") + Q(ClienteNome) +
+                     QStringLiteral("Emitir UMA NF-e para ") + unotaspg::Q(ClienteNome) +
                          QStringLiteral(" com ") + QString::number(ids.size()) +
                          QStringLiteral(" pedido(s), total R$ ") + valor +
                          QStringLiteral("?\r\nA nota vai para a SEFAZ."),
                      QStringLiteral("Emitir"), QStringLiteral("Cancelar")))
         return;
-    MensagemEmissao(QStringLiteral("Emitindo… pode levar alguns segundos."), kEscuroNotas);
+    MensagemEmissao(QStringLiteral("Emitindo… pode levar alguns segundos."),
+                    unotaspg::kEscuroNotas);
     LblMsgEmissao->repaint();
     std::string numero, erro, email;
     bool ok = false;
     {
-        TAmpulhetaNotas ampulheta;
+        unotaspg::TAmpulhetaNotas ampulheta;
         ok = EmitirNfeAgrupada(ids, numero, erro, email);
     }
     if (!ok) {
-        MensagemEmissao(QStringLiteral("Não emitiu: ") + Q(erro), kVermelhoNotas);
+        MensagemEmissao(QStringLiteral("Não emitiu: ") + unotaspg::Q(erro),
+                        unotaspg::kVermelhoNotas);
         return;
     }
     CarregarPedidosCliente();
     QString texto = QStringLiteral("Nota emitida");
-    if (!numero.empty()) texto += QStringLiteral(" (nº ") + Q(numero) + QStringLiteral(")");
+    if (!numero.empty())
+        texto += QStringLiteral(" (nº ") + unotaspg::Q(numero) + QStringLiteral(")");
     texto += QStringLiteral(".");
-    if (!email.empty()) texto += QStringLiteral(" ") + Q(email);
+    if (!email.empty()) texto += QStringLiteral(" ") + unotaspg::Q(email);
     MensagemEmissao(texto, CorRGB(0x0A8A3C));
 
     // The history shows the new note when the period can be read; a failure here says nothing.
@@ -1013,10 +1046,11 @@ void TPaginaNotas::EmitirAgrupada() {
     TNotasHist novas;
     std::string erroHistorico;
     {
-        TAmpulhetaNotas ampulheta;
+        unotaspg::TAmpulhetaNotas ampulheta;
         if (!CarregarHistoricoNotas(de, ate, novas, erroHistorico)) return;
     }
     Notas = std::move(novas);
+    FTextos.clear();
     NotaAberta = -1;
     PreencherLista();
 }

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -203,7 +204,9 @@ private:
                      const QString& cancelar);
     void MensagemAcao(const QString& texto, const QColor& cor);
     void MensagemEmissao(const QString& texto, const QColor& cor);
-    bool FBuscando = false;
+    // The row texts of each loaded note, made once per load: a filter change only copies them.
+    void MontarTextosLinhas();
+    std::vector<std::array<QString, 7>> FTextos;
 };
 
 }  // namespace ov

@@ -223,6 +223,35 @@ TEST_F(ClienteNotas, ReadsNotesLeniently) {
     EXPECT_TRUE(notas.empty());
 }
 
+TEST(LeituraNotas, ALongListReadsEveryDateAsOneDateAlone) {
+    // Summer time began in São Paulo on 04/11/2018 at 03:00 UTC and ended on 17/02/2019.
+    const char* const datas[] = {"2018-11-04T02:59:59Z", "2018-11-04T03:00:00Z",
+                                 "2018-11-04T23:59:00Z", "2018-11-03T12:00:00Z",
+                                 "2019-02-17T01:59:00Z", "2019-02-17T02:00:00Z",
+                                 "2018-11-04T01:00:00Z", "2025-03-10T13:05:00Z",
+                                 "2025-03-10T00:00:00Z", "2025-03-1xT00:00:00Z"};
+    std::string json = R"({"notas":[)";
+    for (const char* d : datas)
+        json += std::string(json.size() > 10 ? "," : "") + R"({"criado_em":")" + d + R"("})";
+    json += R"(,{"id":"a","id":"b","modelo":55,"modelo":65,"criado_em":5}]})";
+    TDocumentoJson doc;
+    ASSERT_TRUE(doc.Analisar(json));
+    TNotasHist notas;
+    ASSERT_TRUE(LerNotasHist(doc.Raiz(), notas));
+    ASSERT_EQ(notas.size(), std::size(datas) + 1);
+    for (size_t i = 0; i < std::size(datas); ++i) {
+        EXPECT_DOUBLE_EQ(notas[i].criadoEm, LerDataIsoLocalNotas(datas[i])) << datas[i];
+        EXPECT_DOUBLE_EQ(LerNotaHist(doc.Raiz()["notas"].at(i)).criadoEm, notas[i].criadoEm);
+    }
+    EXPECT_DOUBLE_EQ(notas[0].criadoEm, DataHoraTeste(2018, 11, 3, 23, 59) + 59.0 / 86400);
+    EXPECT_DOUBLE_EQ(notas[1].criadoEm, DataHoraTeste(2018, 11, 4, 1, 0));
+    EXPECT_EQ(notas[9].criadoEm, 0);
+    // A member named twice counts the first time, as a look-up by name finds it.
+    EXPECT_EQ(notas.back().id, "a");
+    EXPECT_EQ(notas.back().modelo, 55);
+    EXPECT_EQ(notas.back().criadoEm, 0);
+}
+
 TEST_F(ClienteNotas, ReadsSalesMissingDataAndTheIssuedNumber) {
     Responder(R"({"ok":true,"faltando":["CEP","Inscrição estadual"],"pedidos":[
         {"id":"p1","numero":301,"qtdItens":2.5,"criado_em":"2025-03-10T13:05:00Z","total":120.5,
