@@ -467,13 +467,13 @@ void TPaginaNotas::CriarGavetaNota() {
         CapNota[i] = unotaspg::RotuloNotas(CartaoNota, QString::fromUtf8(legendas[i]), 14, false,
                                            unotaspg::kCinzaNotas);
         ValNota[i] = unotaspg::RotuloNotas(CartaoNota, QString(), 14, true, Qt::black);
-        ValNota[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ValNota[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);
         ValNota[i]->setWordWrap(true);
     }
     CapValor = unotaspg::RotuloNotas(CartaoNota, QStringLiteral("Valor da nota"), 14, false,
                                      unotaspg::kCinzaNotas);
     LblValor = unotaspg::RotuloNotas(CartaoNota, QString(), 26, true, unotaspg::kAzulNotas);
-    LblValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LblValor->setAlignment(Qt::AlignRight | Qt::AlignTop);
     CapChave = unotaspg::RotuloNotas(CartaoNota, QStringLiteral("Chave de acesso"), 13, false,
                                      unotaspg::kCinzaNotas);
     LblChave = unotaspg::RotuloNotas(CartaoNota, QString(), 13, true, unotaspg::kEscuroNotas);
@@ -621,7 +621,7 @@ void TPaginaNotas::DisporNota() {
     const int topos[] = {14, 44, 88, 118};
     for (int i = 0; i < 4; ++i) {
         CapNota[i]->setGeometry(18, topos[i], 150, 20);
-        ValNota[i]->setGeometry(150, topos[i] - 10, 224, 40);
+        ValNota[i]->setGeometry(150, topos[i], 224, 40);
     }
     CapValor->setGeometry(18, 160, 150, 20);
     LblValor->setGeometry(150, 152, 224, 40);

@@ -440,6 +440,11 @@ TEST_F(SubPaginaNotas, TheDrawerShowsWhatEachStateAllows) {
     EXPECT_EQ(Pagina->LblNumeroNota->text(), QStringLiteral("Nota nº 12"));
     EXPECT_EQ(Pagina->ValNota[0]->text(), QStringLiteral("10/03/2025 às 10:05"));
     EXPECT_EQ(Pagina->ValNota[1]->text(), QStringLiteral("Ana"));
+    EXPECT_EQ(Pagina->ValNota[1]->geometry(), QRect(150, 44, 224, 40));
+    EXPECT_EQ(Pagina->CapNota[2]->geometry(), QRect(18, 88, 150, 20));
+    EXPECT_EQ(Pagina->CartaoNota->geometry(), QRect(24, 122, 392, 264));
+    EXPECT_EQ(Pagina->CartaoEnvio->geometry(), QRect(24, 426, 392, 108));
+    EXPECT_EQ(Pagina->BtnZap->geometry(), QRect(272, 62, 104, 34));
     EXPECT_EQ(Pagina->ValNota[2]->text(), QStringLiteral("3"));
     EXPECT_EQ(Pagina->ValNota[3]->text(), QStringLiteral("2"));
     EXPECT_EQ(Pagina->LblValor->text(), QStringLiteral("R$ 1.234,50"));
