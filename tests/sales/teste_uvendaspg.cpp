@@ -388,6 +388,21 @@ TEST_F(PaginaVendas, EscOnTheNotesSubPageAndTheWayBack) {
     EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 230, 936, 446));
 }
 
+TEST_F(PaginaVendas, TheNotesDrawerNarrowsTheSubPageAndEscClosesItFirst) {
+    Site->Responder("POST", "/api/pdv/nota", 200,
+                    R"({"ok":true,"notas":[{"id":"n1","numero":"7","status":"autorizada",)"
+                    R"("modelo":55,"criado_em":"2025-03-10T13:05:00Z","total":10}]})");
+    Pagina->MostrarCenaDemo(183);
+    EXPECT_FALSE(Pagina->Notas->isHidden());
+    EXPECT_EQ(Pagina->Notas->ObterLarguraPainel(), 440);
+    EXPECT_EQ(Pagina->Notas->geometry(), QRect(0, 0, 840, 800));
+    EXPECT_TRUE(Pagina->FecharPainel());
+    EXPECT_EQ(Pagina->Notas->ObterLarguraPainel(), 0);
+    EXPECT_EQ(Pagina->Notas->geometry(), QRect(0, 0, 1280, 800));
+    EXPECT_FALSE(Pagina->Notas->isHidden());
+    EXPECT_FALSE(Pagina->FecharPainel());
+}
+
 // --- Side panel ------------------------------------------------------------------------------
 
 TVenda VendaSimples() {
