@@ -170,9 +170,18 @@ TEST_F(SubPaginaNotas, LoadsThePeriodAndFillsTheList) {
     // A row opens its own note through the row map.
     Pagina->CbModelo->DefinirIndice(2);
     Pagina->PreencherLista();
-    Pagina->Lista->SetItemIndex(1);
+    const QRect linha1 = Pagina->Lista->CalcularRetanguloCelula(1, 0).ParaQRect();
+    QTest::mouseClick(Pagina->Lista, Qt::LeftButton, Qt::NoModifier, linha1.center());
     EXPECT_EQ(Pagina->NotaAberta, 2);
     EXPECT_EQ(Pagina->GavetaNota->Titulo->text(), QStringLiteral("NFC-e nº 7"));
+    // The drawer's own close button; a click on the same row opens it again.
+    const int antes = Mudancas;
+    Pagina->GavetaNota->BotaoFechar->AoClicar(Pagina->GavetaNota->BotaoFechar);
+    EXPECT_FALSE(Pagina->GavetaNota->EstaAberto());
+    EXPECT_EQ(Mudancas, antes + 1);
+    QTest::mouseClick(Pagina->Lista, Qt::LeftButton, Qt::NoModifier, linha1.center());
+    EXPECT_TRUE(Pagina->GavetaNota->EstaAberto());
+    EXPECT_EQ(Pagina->NotaAberta, 2);
 
     // The empty texts.
     Servir({{"a", "autorizada", "12", 55}});
@@ -262,6 +271,11 @@ TEST_F(SubPaginaNotas, DrawersReportTheirWidthAndClose) {
     EXPECT_EQ(Pagina->GavetaNota->parentWidget(), Forma.get());
     EXPECT_EQ(Pagina->GavetaNota->Titulo->text(), QStringLiteral("NFC-e "));
     EXPECT_EQ(Pagina->LblNumeroNota->text(), QStringLiteral("Nota sem número"));
+    // The window grows smaller: the drawer docks again at its right edge, full height.
+    Forma->resize(1200, 700);
+    Pagina->Reajustar();
+    EXPECT_EQ(Pagina->GavetaNota->geometry(), QRect(760, 0, 440, 700));
+    EXPECT_EQ(Pagina->BtnPdf->geometry(), QRect(24, 700 - 56 - 60, 192, 44));
 
     // The wizard replaces the note drawer.
     Pagina->AbrirEmissao();
@@ -270,7 +284,7 @@ TEST_F(SubPaginaNotas, DrawersReportTheirWidthAndClose) {
     EXPECT_EQ(Pagina->ObterLarguraPainel(), 440);
     EXPECT_TRUE(Pagina->FecharPainel());
     EXPECT_EQ(Pagina->ObterLarguraPainel(), 0);
-    EXPECT_EQ(Pagina->geometry(), QRect(0, 0, 1366, 768));
+    EXPECT_EQ(Pagina->geometry(), QRect(0, 0, 1200, 700));
 
     // Esc in the search field closes the wizard.
     Pagina->AbrirEmissao();
