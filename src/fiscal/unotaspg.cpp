@@ -339,11 +339,15 @@ void TPaginaNotas::MontarTextosLinhas() {
             ultimoStatus = n.status;
             ultimoRotulo = unotaspg::Q(RotuloStatusNota(n.status));
         }
-        FTextos.push_back(
-            {unotaspg::Q(FormatarDataHora(n.criadoEm, "dd/mm/yyyy hh:nn")),
-             n.numero.empty() ? semNumero : unotaspg::Q(n.numero), n.modelo == 55 ? nfe : nfce,
-             n.cliente.empty() ? consumidor : unotaspg::Q(n.cliente), QString::number(n.pedidos),
-             ultimoRotulo, unotaspg::Q(FormatarValorNotas(n.total))});
+        TTextosLinha t;
+        t.Data = unotaspg::Q(FormatarDataHora(n.criadoEm, "dd/mm/yyyy hh:nn"));
+        t.Demais.reserve(6);
+        t.Demais << (n.numero.empty() ? semNumero : unotaspg::Q(n.numero))
+                 << (n.modelo == 55 ? nfe : nfce)
+                 << (n.cliente.empty() ? consumidor : unotaspg::Q(n.cliente))
+                 << QString::number(n.pedidos) << ultimoRotulo
+                 << unotaspg::Q(FormatarValorNotas(n.total));
+        FTextos.push_back(std::move(t));
     }
 }
 
@@ -359,11 +363,10 @@ void TPaginaNotas::PreencherLista() {
     Lista->Items.BeginUpdate();
     Lista->Items.Clear();
     for (int i : Linhas) {
-        const std::array<QString, 7>& t = FTextos[static_cast<size_t>(i)];
+        const TTextosLinha& t = FTextos[static_cast<size_t>(i)];
         TListItem* item = Lista->Items.Add();
-        item->Caption = t[0];
-        item->SubItems.reserve(6);
-        item->SubItems << t[1] << t[2] << t[3] << t[4] << t[5] << t[6];
+        item->Caption = t.Data;
+        item->SubItems = t.Demais;
     }
     Lista->Items.EndUpdate();
 }

@@ -17,8 +17,8 @@
 #include <QColor>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -206,7 +206,11 @@ private:
     void MensagemEmissao(const QString& texto, const QColor& cor);
     // The row texts of each loaded note, made once per load: a filter change only copies them.
     void MontarTextosLinhas();
-    std::vector<std::array<QString, 7>> FTextos;
+    struct TTextosLinha {
+        QString Data;
+        QStringList Demais;  // shared with every row that shows the note
+    };
+    std::vector<TTextosLinha> FTextos;
 };
 
 }  // namespace ov
