@@ -109,6 +109,7 @@ std::string ObterPastaTemporaria(std::string* erro) {
         base.pop_back();
     const std::string pasta = base + "/orvalis-" + std::to_string(::geteuid());
     if (!CriarPastasPrivadas(pasta, erro)) return {};
+    if (erro) erro->clear();
     return pasta + "/";
 }
 
