@@ -172,6 +172,9 @@ public:
     bool SalvandoParaEtiqueta = false;
     TCats CategoriasFicha;
     QString TituloFicha = QStringLiteral("Novo produto");
+    // Whether the add-on groups option is on (TemOpcaoComplementos); replaceable so tests can
+    // script it.
+    std::function<bool()> TemComplementos;
     // The category load (CarregarCategorias); replaceable so tests can script it.
     std::function<bool(TCats& lista, std::string& erro)> LerCategorias;
     // The label sheet remembers the copies of a queued label (until the sheet is built,
