@@ -12,6 +12,7 @@
 #include "products/ubalancaenv.h"
 #include "products/ucontrolesficha.h"
 #include "products/uestoquepainel.h"
+#include "products/uetiquetapainel.h"
 #include "products/ugtin.h"
 #include "products/upaginaprodutos.h"
 #include "products/urotinasficha.h"

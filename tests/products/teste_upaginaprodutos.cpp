@@ -5,6 +5,7 @@
 #include "food/utabelafood.h"
 #include "products/ucontrolesficha.h"
 #include "products/uestoquepainel.h"
+#include "products/uetiquetapainel.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -65,8 +66,8 @@ TEST_F(PaginaProdutos, SheetsAreDrawersOverTheWindowInTheirOrder) {
     EXPECT_EQ(FPagina->Titulo(), QStringLiteral("Produtos"));
     ASSERT_NE(FPagina->CampoBusca(), nullptr);
     const char* const titulos[kQtdFolhasProduto] = {
-        "Produto",     "Etiquetas",      "Estoque",    "Importar produtos", "Entrada de nota",
-        "Vencimentos", "Tabela do Food", "Categorias", "Sem NCM",
+        "Produto",     "Imprimir etiquetas", "Estoque",    "Importar produtos", "Entrada de nota",
+        "Vencimentos", "Tabela do Food",     "Categorias", "Sem NCM",
     };
     for (int i = 0; i < kQtdFolhasProduto; ++i) {
         TPainelLateral* g = FPagina->Gaveta(i);
@@ -142,7 +143,8 @@ TEST_F(PaginaProdutos, DrawersOutliveThePage) {
     TPainelLateral* ficha = FPagina->Gaveta(fpFicha);
     TPainelLateral* estoque = FPagina->Gaveta(fpEstoque);
     FPagina->NovoProduto();
-    FPagina->AlternarPainelEstoque();
+    // Beside the form (the toggles would close it): both drawers outlive the page.
+    estoque->Abrir(QStringLiteral("Estoque"));
     FPagina->FichaAlterada = true;
     FPagina->PainelLinhaProd->show();
     TPainelLinhaProd* linha = FPagina->PainelLinhaProd;
@@ -436,11 +438,11 @@ TEST_F(PaginaProdutosNaTela, TogglesAndSheetWidths) {
     EXPECT_GT(FTravas, 0);
     EXPECT_EQ(FTravas, FLiberacoes);
 
+    // One drawer at a time: the labels replace the stock sheet.
     FPagina->AlternarPainelEtiquetas();
     EXPECT_TRUE(FPagina->FolhaAberta(fpEtiquetas));
-    EXPECT_EQ(FPagina->LarguraFolhasAbertas(), 520);
-    FPagina->AlternarPainelEstoque();
     EXPECT_FALSE(FPagina->FolhaAberta(fpEstoque));
+    EXPECT_EQ(FPagina->LarguraFolhasAbertas(), 440);
     EXPECT_EQ(FPagina->ListaProdutos->width(), largura - 440);
     FPagina->AlternarPainelEtiquetas();
     EXPECT_EQ(FPagina->ListaProdutos->width(), largura);
