@@ -265,10 +265,7 @@ TPainelEtiquetas::TPainelEtiquetas(QWidget* dono)
     TimerFaixa->setSingleShot(true);
     TimerFaixa->setInterval(3500);
     connect(CampoBusca, &QLineEdit::textEdited, this, [this] { TimerBusca->start(); });
-    connect(TimerBusca, &QTimer::timeout, this, [this] {
-        FTextoBusca = CampoBusca->text().trimmed().toStdString();
-        Buscar(false);
-    });
+    connect(TimerBusca, &QTimer::timeout, this, [this] { BuscarDigitado(); });
     connect(TimerFaixa, &QTimer::timeout, this, [this] {
         TimerFaixa->stop();
         AtualizarRodape();
@@ -358,6 +355,12 @@ void TPainelEtiquetas::Buscar(bool proxima) {
         MostrarStatus(QStringLiteral("Nenhum produto encontrado."), true);
     else
         MostrarStatus(QStringLiteral("Nenhum produto cadastrado ainda."), false);
+}
+
+void TPainelEtiquetas::BuscarDigitado() {
+    TimerBusca->stop();
+    FTextoBusca = CampoBusca->text().trimmed().toStdString();
+    Buscar(false);
 }
 
 void TPainelEtiquetas::PreencherLinha(const TProd& produto) {

@@ -95,6 +95,8 @@ public:
 
     // The search: the first page (replacing the rows) or the next one.
     void Buscar(bool proxima);
+    // The search timer's tick: the typed text becomes the search text, first page.
+    void BuscarDigitado();
     // The count of a shown row's product, held to 0..99 (0 takes it out of the batch).
     void EscolherQuantidade(int linha, int quantidade);
     int CopiasEscolhidas(const std::string& produtoId) const;
