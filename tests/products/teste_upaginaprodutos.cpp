@@ -1,8 +1,13 @@
 #include "products/upaginaprodutos.h"
 
 #include "ambiente.h"
+#include "backend_teste.h"
+#include "core/uarquivos.h"
+#include "core/uprod.h"
 #include "food/ucomplementos.h"
 #include "food/utabelafood.h"
+#include "products/uavisoflutuante.h"
+#include "products/ucategorias.h"
 #include "products/ucontrolesficha.h"
 #include "products/uestoquepainel.h"
 #include "products/uetiquetapainel.h"
@@ -16,6 +21,7 @@
 #include "widgets/upainellateral.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -473,6 +479,309 @@ TEST_F(PaginaProdutosNaTela, TogglesAndSheetWidths) {
     FPagina->AoMudarPlataformaFood(1);
     EXPECT_EQ(FPagina->TabelaFood()->Plataforma(), 2);
     EXPECT_EQ(FTravas, FLiberacoes);
+}
+
+// The page over the backend stand-in with a local product list: the toggles' one-drawer rule,
+// the header counters and the sheets' callbacks into the page.
+class PaginaProdutosCabecalho : public ov::teste::TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        ov::teste::GarantirAplicacao();
+        AlterarSessao([](TSessao& s) {
+            s.TokenAcesso = "tok";
+            s.EmpresaId = "emp-1";
+            s.PapelUsuario = "dono";
+        });
+        DefinirModoDemo(false);
+        CadastroProdutos().Limpar();
+        FJanela = std::make_unique<QWidget>();
+        FJanela->resize(1200, 700);
+        FPagina = new TPaginaProdutos(FJanela.get());
+        FPagina->setGeometry(210, 56, 990, 592);
+        FPagina->Perguntar = [this](const QString& titulo, const QString&, const QString&,
+                                    const QString&) {
+            FPerguntas.push_back(titulo);
+            return FDescartar;
+        };
+        FPagina->LerCategorias = [this](TCats& lista, std::string&) {
+            lista = FCategorias;
+            return true;
+        };
+        FPagina->Buscar = [](const std::string&, int, TProds& lista, bool& temMais, std::string&) {
+            lista.clear();
+            temMais = false;
+            return true;
+        };
+        FPagina->ContarAguardando = [] { return 0; };
+        FJanela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FJanela.get()));
+        FPagina->show();
+    }
+    void TearDown() override {
+        FJanela.reset();
+        CadastroProdutos().Limpar();
+        ::unsetenv("OV_DEMO_NCM");
+        ::unsetenv("OV_DEMO_AVISO");
+        TTesteBackend::TearDown();
+    }
+    // The local list: one product per (validade, ncm).
+    void Lista(const std::vector<std::pair<std::string, std::string>>& produtos) {
+        std::string json = "[";
+        int n = 0;
+        for (const auto& [validade, ncm] : produtos) {
+            if (n) json += ",";
+            ++n;
+            json += R"({"id":"p)" + std::to_string(n) + R"(","codigo":"10)" + std::to_string(n) +
+                    R"(","nome":"Produto )" + std::to_string(n) +
+                    R"(","preco":5,"unidade_comercial":"UN","validade":")" + validade +
+                    R"(","ncm":")" + ncm + R"("})";
+        }
+        json += "]";
+        ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "produtos-emp-1.json", json));
+        CadastroProdutos().Limpar();
+        ASSERT_TRUE(CarregarProdutosLocal());
+    }
+    static std::string Dia(int dias) {
+        return QDate::currentDate()
+            .addDays(dias)
+            .toString(QStringLiteral("yyyy-MM-dd"))
+            .toStdString();
+    }
+    std::vector<int> Abertas() {
+        std::vector<int> abertas;
+        for (int i = 0; i < kQtdFolhasProduto; ++i)
+            if (FPagina->FolhaAberta(i)) abertas.push_back(i);
+        return abertas;
+    }
+
+    std::unique_ptr<QWidget> FJanela;
+    TPaginaProdutos* FPagina = nullptr;
+    std::vector<QString> FPerguntas;
+    bool FDescartar = false;
+    TCats FCategorias{{"c1", "Bebidas"}, {"c2", "Doces"}};
+};
+
+TEST_F(PaginaProdutosCabecalho, TogglesKeepOneDrawerOpen) {
+    using TAlternar = void (TPaginaProdutos::*)();
+    struct TCaso {
+        const char* Nome;
+        std::vector<TAlternar> Antes;
+        bool FormularioAlterado;
+        bool Descartar;
+        TAlternar Clique;
+        std::vector<int> Abertas;
+        size_t Perguntas;
+    };
+    const std::vector<TCaso> casos = {
+        {"its own sheet closes",
+         {&TPaginaProdutos::AlternarPainelEstoque},
+         false,
+         false,
+         &TPaginaProdutos::AlternarPainelEstoque,
+         {},
+         0},
+        {"another sheet replaces it",
+         {&TPaginaProdutos::AlternarPainelEstoque},
+         false,
+         false,
+         &TPaginaProdutos::AlternarPainelImportar,
+         {fpImportar},
+         0},
+        {"labels replace the expiry sheet",
+         {&TPaginaProdutos::AlternarPainelVencimento},
+         false,
+         false,
+         &TPaginaProdutos::AlternarPainelEtiquetas,
+         {fpEtiquetas},
+         0},
+        {"Sem NCM leaves the categories open",
+         {&TPaginaProdutos::AlternarPainelCategorias},
+         false,
+         false,
+         &TPaginaProdutos::AlternarPainelNcm,
+         {fpCategorias, fpNcm},
+         0},
+        {"then another closes both",
+         {&TPaginaProdutos::AlternarPainelCategorias, &TPaginaProdutos::AlternarPainelNcm},
+         false,
+         false,
+         &TPaginaProdutos::AlternarPainelEntrada,
+         {fpEntrada},
+         0},
+        {"categories close Sem NCM",
+         {&TPaginaProdutos::AlternarPainelNcm},
+         false,
+         false,
+         &TPaginaProdutos::AlternarPainelCategorias,
+         {fpCategorias},
+         0},
+        {"a clean form closes without asking",
+         {&TPaginaProdutos::NovoProduto},
+         false,
+         false,
+         &TPaginaProdutos::AlternarPainelEstoque,
+         {fpEstoque},
+         0},
+        {"unsaved changes kept: nothing opens",
+         {&TPaginaProdutos::NovoProduto},
+         true,
+         false,
+         &TPaginaProdutos::AlternarPainelEstoque,
+         {fpFicha},
+         1},
+        {"unsaved changes discarded",
+         {&TPaginaProdutos::NovoProduto},
+         true,
+         true,
+         &TPaginaProdutos::AlternarPainelCategorias,
+         {fpCategorias},
+         1},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        for (int i = 0; i < kQtdFolhasProduto; ++i)
+            if (FPagina->FolhaAberta(i)) FPagina->Gaveta(i)->hide();
+        FPagina->FichaAlterada = false;
+        FPerguntas.clear();
+        for (TAlternar antes : c.Antes)
+            (FPagina->*antes)();
+        FPagina->FichaAlterada = c.FormularioAlterado;
+        FDescartar = c.Descartar;
+        (FPagina->*c.Clique)();
+        EXPECT_EQ(Abertas(), c.Abertas);
+        EXPECT_EQ(FPerguntas.size(), c.Perguntas);
+    }
+    // The categories drawer holds the editor over its whole body.
+    ASSERT_TRUE(FPagina->FolhaAberta(fpCategorias));
+    EXPECT_TRUE(FPagina->PainelCategorias->isVisible());
+    EXPECT_EQ(FPagina->PainelCategorias->geometry(), FPagina->Gaveta(fpCategorias)->Corpo->rect());
+    FPagina->PainelCategorias->Voltar();
+    EXPECT_FALSE(FPagina->FolhaAberta(fpCategorias));
+    // "Nova categoria" in the form opens the same drawer.
+    FPagina->NovoProduto();
+    QTest::mouseClick(FPagina->BotaoNovaCategoria, Qt::LeftButton);
+    EXPECT_EQ(Abertas(), std::vector<int>{fpCategorias});
+}
+
+TEST_F(PaginaProdutosCabecalho, ABusyImportRefusesAndWhatClosedStaysClosed) {
+    FPagina->AlternarPainelEtiquetas();
+    ASSERT_TRUE(FPagina->FolhaAberta(fpEtiquetas));
+    bool importando = true;
+    int recusas = 0;
+    FPagina->Folha(fpImportar).EstaAberto = [&] { return importando; };
+    FPagina->Folha(fpImportar).Fechar = [&] {
+        ++recusas;
+        return false;
+    };
+    FPagina->AlternarPainelEstoque();
+    EXPECT_EQ(recusas, 1);
+    EXPECT_FALSE(FPagina->FolhaAberta(fpEtiquetas));
+    EXPECT_FALSE(FPagina->FolhaAberta(fpEstoque));
+    importando = false;
+    FPagina->AlternarPainelEstoque();
+    EXPECT_TRUE(FPagina->FolhaAberta(fpEstoque));
+}
+
+TEST_F(PaginaProdutosCabecalho, ExpiryAndNcmCounters) {
+    struct TCaso {
+        std::vector<std::pair<std::string, std::string>> Produtos;
+        bool Visivel;
+        QString Legenda;
+    };
+    const std::string ok = "22030000";
+    const std::vector<TCaso> casos = {
+        {{{Dia(0), ok}, {Dia(3), ok}, {Dia(7), ok}, {Dia(-1), ok}, {Dia(-30), ok}, {Dia(8), ok}},
+         true,
+         QStringLiteral("Vencendo 3")},
+        {{{Dia(-1), ok}, {Dia(-2), ok}, {Dia(30), ok}, {"", ok}},
+         true,
+         QStringLiteral("Vencidos 2")},
+        {{{Dia(30), ok}, {"", ok}}, false, QString()},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Legenda.toStdString());
+        Lista(c.Produtos);
+        FPagina->AtualizarBotaoVencimento();
+        EXPECT_EQ(FPagina->BotaoVencimento->Tag, c.Visivel ? 1 : 0);
+        EXPECT_EQ(FPagina->BotaoVencimento->isVisible(), c.Visivel);
+        if (c.Visivel) {
+            EXPECT_EQ(FPagina->BotaoVencimento->Legenda(), c.Legenda);
+        }
+    }
+    // "Sem NCM": the products whose NCM is not valid.
+    Lista({{"", "123"}, {"", ""}, {"", ok}});
+    FPagina->AtualizarBotaoSemNcm();
+    EXPECT_EQ(FPagina->BotaoSemNcm->Tag, 1);
+    EXPECT_EQ(FPagina->BotaoSemNcm->Legenda(), QStringLiteral("Sem NCM 2"));
+    EXPECT_TRUE(FPagina->BotaoSemNcm->isVisible());
+    Lista({{"", ok}});
+    FPagina->AtualizarBotaoSemNcm();
+    EXPECT_EQ(FPagina->BotaoSemNcm->Tag, 0);
+    EXPECT_FALSE(FPagina->BotaoSemNcm->isVisible());
+    // Demo: OV_DEMO_NCM sets the number (a text that is no number leaves it) and
+    // OV_DEMO_AVISO shows as a pill.
+    DefinirModoDemo(true);
+    ::setenv("OV_DEMO_NCM", "12", 1);
+    ::setenv("OV_DEMO_AVISO", "Tudo certo por aqui.", 1);
+    FPagina->AtualizarBotaoSemNcm();
+    EXPECT_EQ(FPagina->BotaoSemNcm->Legenda(), QStringLiteral("Sem NCM 12"));
+    EXPECT_EQ(FPagina->AvisoFlutuante()->Texto(), QStringLiteral("Tudo certo por aqui."));
+    ::setenv("OV_DEMO_NCM", "muitos", 1);
+    TProds semNcm;
+    const int n = ListarProdutosSemNcm(semNcm);
+    FPagina->AtualizarBotaoSemNcm();
+    EXPECT_EQ(FPagina->BotaoSemNcm->Tag, n >= 1 ? 1 : 0);
+    DefinirModoDemo(false);
+}
+
+TEST_F(PaginaProdutosCabecalho, SheetsOpenProductsAndTheCategoriesComboFollows) {
+    Lista({{Dia(2), "22030000"}, {Dia(-3), ""}});
+    FPagina->AlternarPainelVencimento();
+    ASSERT_TRUE(FPagina->FolhaAberta(fpVencimento));
+    FPagina->FichaAlterada = true;  // no question here
+    FPagina->AbrirProdutoDoVencimento("p2");
+    EXPECT_FALSE(FPagina->FolhaAberta(fpVencimento));
+    EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
+    EXPECT_EQ(FPagina->ProdutoFicha.id, "p2");
+    EXPECT_EQ(FPagina->CampoNome->text(), QStringLiteral("Produto 2"));
+    EXPECT_FALSE(FPagina->FichaAlterada);
+    EXPECT_TRUE(FPerguntas.empty());
+    FPagina->AbrirProdutoDoNcm("p404");  // not in the list: nothing
+    EXPECT_EQ(FPagina->ProdutoFicha.id, "p2");
+
+    // A category renamed or deleted reloads the combo and keeps the choice; a new one is
+    // chosen in the open form and marks it changed.
+    FPagina->ComboCategoria->DefinirIndice(2);
+    FCategorias = {{"c1", "Bebidas"}, {"c2", "Doces finos"}, {"c9", "Padaria"}};
+    FPagina->AoMudarCategorias("");
+    EXPECT_EQ(FPagina->ComboCategoria->ObterTexto(), QStringLiteral("Doces finos"));
+    EXPECT_FALSE(FPagina->FichaAlterada);
+    FPagina->AoMudarCategorias("c9");
+    EXPECT_EQ(FPagina->ComboCategoria->ObterTexto(), QStringLiteral("Padaria"));
+    EXPECT_TRUE(FPagina->FichaAlterada);
+    // With the form closed the combo follows but nothing is marked.
+    FPagina->FichaAlterada = false;
+    FPagina->GavetaFicha->Fechar();
+    FCategorias.push_back({"c10", "Frios"});
+    FPagina->AoMudarCategorias("c10");
+    EXPECT_EQ(FPagina->ComboCategoria->ObterTexto(), QStringLiteral("Frios"));
+    EXPECT_FALSE(FPagina->FichaAlterada);
+}
+
+TEST_F(PaginaProdutosCabecalho, TheBadgeFollowsTheLabelSheetAndTheEditorsCopiesReachIt) {
+    Api->Responder("GET", "/rest/v1/produtos", 200,
+                   R"([{"id":"a","codigo":"1","nome":"A"},{"id":"b","codigo":"2","nome":"B"}])");
+    FPagina->AtualizarContagemEtiquetas();
+    EXPECT_EQ(FPagina->IconeEtiquetas->Contagem(), 2);
+    FPagina->PainelEtiquetas()->DefinirContagem(120);
+    EXPECT_EQ(FPagina->IconeEtiquetas->Contagem(), 120);
+    // A failed load leaves the badge.
+    Api->Responder("GET", "/rest/v1/produtos", 500, "{}");
+    FPagina->AtualizarContagemEtiquetas();
+    EXPECT_EQ(FPagina->IconeEtiquetas->Contagem(), 120);
+    FPagina->DefinirCopiasPendente("a", 5);
+    EXPECT_EQ(FPagina->PainelEtiquetas()->CopiasPendente("a"), 5);
 }
 
 }  // namespace teste_upaginaprodutos
