@@ -750,6 +750,8 @@ void TPaginaProdutos::AlternarFolha(int folha) {
             return;
         }
     }
+    if (folha == fpTabelaFood)
+        FTabelaFood->DefinirPlataforma(PrepararTabelaFood ? PrepararTabelaFood() : 0);
     if (TFolhaLateral* f = FolhaLateral(folha)) f->Abrir();
     if (folha == fpCategorias && PainelCategorias) {
         PainelCategorias->setGeometry(Gaveta(fpCategorias)->Corpo->rect());

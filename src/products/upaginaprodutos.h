@@ -122,6 +122,9 @@ public:
     std::function<void()> ReposicionarAvisos;
     // The food price table opened or closed: the Food page keeps room for it.
     std::function<void()> AoMudarTabelaFood;
+    // Before the price table opens: closes the Food page's open panel and answers the table's
+    // platform mode (0 both platforms while the Food page is hidden, else its platform + 1).
+    std::function<int()> PrepararTabelaFood;
 
     // True when the form is clean or the user chose "Descartar"; a discard forgets the
     // changes, so the question is not asked again for them.

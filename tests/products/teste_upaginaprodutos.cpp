@@ -664,6 +664,24 @@ TEST_F(PaginaProdutosCabecalho, TogglesKeepOneDrawerOpen) {
     EXPECT_EQ(Abertas(), std::vector<int>{fpCategorias});
 }
 
+TEST_F(PaginaProdutosCabecalho, ThePriceTableOpensInTheFoodPagesPlatform) {
+    FPagina->AlternarTabelaFood();
+    EXPECT_EQ(FPagina->TabelaFood()->Plataforma(), 0);  // no window services: both platforms
+    FPagina->AlternarTabelaFood();
+    int preparos = 0;
+    FPagina->PrepararTabelaFood = [&] {
+        ++preparos;
+        return 2;
+    };
+    FPagina->AlternarPainelEstoque();
+    FPagina->AlternarTabelaFood();
+    EXPECT_EQ(preparos, 1);
+    EXPECT_EQ(FPagina->TabelaFood()->Plataforma(), 2);
+    EXPECT_EQ(Abertas(), std::vector<int>{fpTabelaFood});
+    FPagina->AlternarTabelaFood();  // closing asks nothing
+    EXPECT_EQ(preparos, 1);
+}
+
 TEST_F(PaginaProdutosCabecalho, ABusyImportRefusesAndWhatClosedStaysClosed) {
     FPagina->AlternarPainelEtiquetas();
     ASSERT_TRUE(FPagina->FolhaAberta(fpEtiquetas));
