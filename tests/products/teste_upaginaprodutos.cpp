@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -562,8 +563,13 @@ protected:
     TCats FCategorias{{"c1", "Bebidas"}, {"c2", "Doces"}};
 };
 
+// A toggle or the new-product command as a call on the page.
+std::function<void(TPaginaProdutos&)> Chamar(void (TPaginaProdutos::*metodo)()) {
+    return [metodo](TPaginaProdutos& pagina) { (pagina.*metodo)(); };
+}
+
 TEST_F(PaginaProdutosCabecalho, TogglesKeepOneDrawerOpen) {
-    using TAlternar = void (TPaginaProdutos::*)();
+    using TAlternar = std::function<void(TPaginaProdutos&)>;
     struct TCaso {
         const char* Nome;
         std::vector<TAlternar> Antes;
@@ -575,66 +581,67 @@ TEST_F(PaginaProdutosCabecalho, TogglesKeepOneDrawerOpen) {
     };
     const std::vector<TCaso> casos = {
         {"its own sheet closes",
-         {&TPaginaProdutos::AlternarPainelEstoque},
+         {Chamar(&TPaginaProdutos::AlternarPainelEstoque)},
          false,
          false,
-         &TPaginaProdutos::AlternarPainelEstoque,
+         Chamar(&TPaginaProdutos::AlternarPainelEstoque),
          {},
          0},
         {"another sheet replaces it",
-         {&TPaginaProdutos::AlternarPainelEstoque},
+         {Chamar(&TPaginaProdutos::AlternarPainelEstoque)},
          false,
          false,
-         &TPaginaProdutos::AlternarPainelImportar,
+         Chamar(&TPaginaProdutos::AlternarPainelImportar),
          {fpImportar},
          0},
         {"labels replace the expiry sheet",
-         {&TPaginaProdutos::AlternarPainelVencimento},
+         {Chamar(&TPaginaProdutos::AlternarPainelVencimento)},
          false,
          false,
-         &TPaginaProdutos::AlternarPainelEtiquetas,
+         Chamar(&TPaginaProdutos::AlternarPainelEtiquetas),
          {fpEtiquetas},
          0},
         {"Sem NCM leaves the categories open",
-         {&TPaginaProdutos::AlternarPainelCategorias},
+         {Chamar(&TPaginaProdutos::AlternarPainelCategorias)},
          false,
          false,
-         &TPaginaProdutos::AlternarPainelNcm,
+         Chamar(&TPaginaProdutos::AlternarPainelNcm),
          {fpCategorias, fpNcm},
          0},
         {"then another closes both",
-         {&TPaginaProdutos::AlternarPainelCategorias, &TPaginaProdutos::AlternarPainelNcm},
+         {Chamar(&TPaginaProdutos::AlternarPainelCategorias),
+          Chamar(&TPaginaProdutos::AlternarPainelNcm)},
          false,
          false,
-         &TPaginaProdutos::AlternarPainelEntrada,
+         Chamar(&TPaginaProdutos::AlternarPainelEntrada),
          {fpEntrada},
          0},
         {"categories close Sem NCM",
-         {&TPaginaProdutos::AlternarPainelNcm},
+         {Chamar(&TPaginaProdutos::AlternarPainelNcm)},
          false,
          false,
-         &TPaginaProdutos::AlternarPainelCategorias,
+         Chamar(&TPaginaProdutos::AlternarPainelCategorias),
          {fpCategorias},
          0},
         {"a clean form closes without asking",
-         {&TPaginaProdutos::NovoProduto},
+         {Chamar(&TPaginaProdutos::NovoProduto)},
          false,
          false,
-         &TPaginaProdutos::AlternarPainelEstoque,
+         Chamar(&TPaginaProdutos::AlternarPainelEstoque),
          {fpEstoque},
          0},
         {"unsaved changes kept: nothing opens",
-         {&TPaginaProdutos::NovoProduto},
+         {Chamar(&TPaginaProdutos::NovoProduto)},
          true,
          false,
-         &TPaginaProdutos::AlternarPainelEstoque,
+         Chamar(&TPaginaProdutos::AlternarPainelEstoque),
          {fpFicha},
          1},
         {"unsaved changes discarded",
-         {&TPaginaProdutos::NovoProduto},
+         {Chamar(&TPaginaProdutos::NovoProduto)},
          true,
          true,
-         &TPaginaProdutos::AlternarPainelCategorias,
+         Chamar(&TPaginaProdutos::AlternarPainelCategorias),
          {fpCategorias},
          1},
     };
@@ -644,11 +651,11 @@ TEST_F(PaginaProdutosCabecalho, TogglesKeepOneDrawerOpen) {
             if (FPagina->FolhaAberta(i)) FPagina->Gaveta(i)->hide();
         FPagina->FichaAlterada = false;
         FPerguntas.clear();
-        for (TAlternar antes : c.Antes)
-            (FPagina->*antes)();
+        for (const TAlternar& antes : c.Antes)
+            antes(*FPagina);
         FPagina->FichaAlterada = c.FormularioAlterado;
         FDescartar = c.Descartar;
-        (FPagina->*c.Clique)();
+        c.Clique(*FPagina);
         EXPECT_EQ(Abertas(), c.Abertas);
         EXPECT_EQ(FPerguntas.size(), c.Perguntas);
     }
