@@ -5,6 +5,7 @@
 #include "products/ucategorias.h"
 #include "widgets/ucontroles.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -333,6 +334,43 @@ TEST_F(PainelCategorias, DemoCategoriesSurviveReloadingAndTheWheelStaysInTheCont
     roda(480);
     EXPECT_EQ(Painel->Lista->Rolagem, 0);
     DefinirModoDemo(false);
+}
+
+TEST_F(PainelCategorias, TheListPaintsHoverTheProductsCategoryAndTheButtons) {
+    Painel->Abrir("c2");
+    TListaCats* lista = Painel->Lista;
+    auto conta = [](const QImage& img, const QRect& r, const QColor& cor) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += img.pixelColor(x, y) == cor ? 1 : 0;
+        return n;
+    };
+    const QRect nome0(16, 0, 392 - 140 - 16, 48), nome1(16, 48, 392 - 140 - 16, 48);
+    QImage img = lista->grab().toImage();
+    EXPECT_EQ(img.pixelColor(5, 5), QColor(Qt::white));
+    // The product's category in bold blue, with "no produto"; the other in black.
+    EXPECT_GT(conta(img, nome1, CorRGB(0x2E9CDB)), 20);
+    EXPECT_EQ(conta(img, nome0, CorRGB(0x2E9CDB)), 0);
+    EXPECT_GT(conta(img, nome0, QColor(Qt::black)), 20);
+    EXPECT_GT(conta(img, QRect(392 - 140, 48, 80, 48), CorRGB(0x2E9CDB)), 5);
+    // The X in grey; under the mouse, red; the hovered row gets its band.
+    const QRect x0 = RetanguloXCat(0, 0, 392).ParaQRect();
+    EXPECT_GT(conta(img, x0, CorRGB(0x555555)), 5);
+    QTest::mouseMove(lista, x0.center());
+    img = lista->grab().toImage();
+    EXPECT_EQ(lista->LinhaSobre, 0);
+    EXPECT_TRUE(lista->SobreX);
+    EXPECT_GT(conta(img, x0, CorRGB(0xE7000B)), 5);
+    EXPECT_EQ(img.pixelColor(5, 5), CorRGB(0xE6F1FA));
+    EXPECT_EQ(lista->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(lista, Nome(1));
+    EXPECT_EQ(lista->LinhaSobre, 1);
+    EXPECT_FALSE(lista->SobreX);
+    EXPECT_EQ(lista->cursor().shape(), Qt::ArrowCursor);
+    img = lista->grab().toImage();
+    EXPECT_EQ(img.pixelColor(5, 5), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(5, 53), CorRGB(0xE6F1FA));
 }
 
 }  // namespace teste_ucategorias

@@ -513,4 +513,31 @@ TEST(ControlesEtiquetas, TheBadgeAndTheFooterButtonLooks) {
     EXPECT_TRUE(vermelhoNoMeio);
 }
 
+TEST_F(PainelEtiquetas, ScrollingNearTheEndAppendsTheNextPage) {
+    std::string json = "[";
+    for (int i = 0; i < 70; ++i) {
+        if (i) json += ",";
+        json += R"({"id":"x)" + std::to_string(i) + R"(","codigo":")" + std::to_string(5000 + i) +
+                R"(","nome":"Produto )" + std::to_string(100 + i) + R"(","preco":3})";
+    }
+    json += "]";
+    ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "produtos-emp-1.json", json));
+    CadastroProdutos().Limpar();
+    ASSERT_TRUE(CarregarProdutosLocal());
+    Painel->Abrir();
+    ASSERT_EQ(Painel->Mostrados().size(), 50u);
+    ASSERT_EQ(Painel->Lista->Items.Count(), 50);
+    Painel->EscolherQuantidade(3, 2);
+    // Far from the end: nothing more.
+    Painel->Lista->DefinirRolagem(56);
+    EXPECT_EQ(Painel->Mostrados().size(), 50u);
+    // Within 6 rows of the end: the next page joins the rows, the choice stays.
+    Painel->Lista->DefinirRolagem(Painel->Lista->RolagemMaxima());
+    ASSERT_EQ(Painel->Mostrados().size(), 70u);
+    EXPECT_EQ(Painel->Lista->Items.Count(), 70);
+    EXPECT_EQ(Painel->Lista->Items[3]->Unidades, 2);
+    Painel->Lista->DefinirRolagem(Painel->Lista->RolagemMaxima());
+    EXPECT_EQ(Painel->Mostrados().size(), 70u);
+}
+
 }  // namespace teste_uetiquetapainel
