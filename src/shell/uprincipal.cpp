@@ -400,6 +400,12 @@ void TFormPrincipal::LigarPaginaProdutos() {
         food->DefinirMargemDireita(FProdutos->FolhaAberta(fpTabelaFood) ? kMargemTabelaFood : 0);
         food->Reajustar();
     };
+    FProdutos->PrepararTabelaFood = [this] {
+        TPagina* food = FPaginas[pgIfood];
+        if (!food) return 0;
+        food->FecharPainel();
+        return food->isVisible() ? food->Plataforma() + 1 : 0;
+    };
 }
 
 QWidget* TFormPrincipal::Pagina(int indice) const {
