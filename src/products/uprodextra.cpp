@@ -460,10 +460,14 @@ bool DuplicarProduto(const std::string& id, TProd& novo, std::string& aviso, std
         erro = kSemPermissaoDuplicar;
         return false;
     }
+    // Built by appending: GCC 12 warns falsely about a chain of + on a temporary string.
     const std::string idCodificado = CodificarUrl(id);
-    const TRespostaHttp origem =
-        ChamarApiComRenovacao("GET", std::string("/rest/v1/produtos?select=") + kColunasDuplicar +
-                                         "&id=eq." + idCodificado + FiltroEmpresa());
+    std::string caminhoOrigem = "/rest/v1/produtos?select=";
+    caminhoOrigem += kColunasDuplicar;
+    caminhoOrigem += "&id=eq.";
+    caminhoOrigem += idCodificado;
+    caminhoOrigem += FiltroEmpresa();
+    const TRespostaHttp origem = ChamarApiComRenovacao("GET", caminhoOrigem);
     if (!origem.Respondeu) {
         erro = kSemInternetDuplicar;
         return false;
@@ -498,9 +502,10 @@ bool DuplicarProduto(const std::string& id, TProd& novo, std::string& aviso, std
     DefinirMembro(membros, "visivel_catalogo", "false");
     DefinirMembro(membros, "etiqueta_pendente", "true");
 
-    const TRespostaHttp criado =
-        ChamarApiComRenovacao("POST", std::string("/rest/v1/produtos?select=") + kColunasCopia,
-                              EscreverMembros(membros), "return=representation");
+    std::string caminhoCopia = "/rest/v1/produtos?select=";
+    caminhoCopia += kColunasCopia;
+    const TRespostaHttp criado = ChamarApiComRenovacao(
+        "POST", caminhoCopia, EscreverMembros(membros), "return=representation");
     if (!criado.Respondeu) {
         erro = kSemInternetDuplicar;
         return false;
