@@ -5,8 +5,8 @@
 #include "products/uavisoflutuante.h"
 #include "products/ubalancaenv.h"
 #include "products/ucontrolesficha.h"
-#include "products/ufotoprod.h"
 #include "products/uestoquepainel.h"
+#include "products/ufotoprod.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -708,6 +708,8 @@ void TPaginaProdutos::AlternarFolha(int folha) {
     if (FolhaAberta(folha)) {
         FecharFolha(folha);
     } else if (TFolhaLateral* f = FolhaLateral(folha)) {
+        if (folha == fpTabelaFood)
+            FTabelaFood->DefinirPlataforma(PlataformaFood ? PlataformaFood() : 0);
         f->Abrir();
     }
     ReorganizarPaginaProdutos();
@@ -715,6 +717,10 @@ void TPaginaProdutos::AlternarFolha(int folha) {
 
 void TPaginaProdutos::AoMudarPlataformaFood(int plataforma) {
     if (FTabelaFood->EstaAberto()) FTabelaFood->DefinirPlataforma(plataforma);
+}
+
+void TPaginaProdutos::MostrarCenaDemo(int cena) {
+    if (cena == 114 && FTabelaFood->EstaAberto()) FTabelaFood->MostrarEdicaoDemo();
 }
 
 TFolhaLateral* TPaginaProdutos::FolhaLateral(int folha) const {

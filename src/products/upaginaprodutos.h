@@ -120,6 +120,8 @@ public:
     std::function<void()> ReposicionarAvisos;
     // The food price table opened or closed: the Food page keeps room for it.
     std::function<void()> AoMudarTabelaFood;
+    // The price table's mode when it opens (0 both platforms, 1 iFood, 2 99Food); 0 when unset.
+    std::function<int()> PlataformaFood;
 
     // True when the form is clean or the user chose "Descartar"; a discard forgets the
     // changes, so the question is not asked again for them.
@@ -278,6 +280,8 @@ public:
     // The Food page's platform changed (0 both, 1 iFood, 2 99Food): an open price table
     // follows it.
     void AoMudarPlataformaFood(int plataforma);
+    // Scene 114: the price table's in-row editor on its second row.
+    void MostrarCenaDemo(int cena) override;
 
     // --- the sheets
     // A sheet's access (replaceable), the sheet itself and the drawer it shows in.

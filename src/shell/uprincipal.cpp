@@ -394,6 +394,11 @@ void TFormPrincipal::LigarPaginaProdutos() {
     FProdutos->ReposicionarAvisos = [this] {
         if (FAvisos) FAvisos->Reposicionar();
     };
+    // The price table opens in the Food page's platform while that page shows, else both.
+    FProdutos->PlataformaFood = [this] {
+        TPagina* food = FPaginas[pgIfood];
+        return food && food->isVisible() ? food->Plataforma() : 0;
+    };
     FProdutos->AoMudarTabelaFood = [this] {
         TPagina* food = FPaginas[pgIfood];
         if (!food || !food->isVisible()) return;

@@ -4,8 +4,8 @@
 #include "food/ucomplementos.h"
 #include "food/utabelafood.h"
 #include "products/ucontrolesficha.h"
-#include "products/ufotoprod.h"
 #include "products/uestoquepainel.h"
+#include "products/ufotoprod.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -66,8 +66,15 @@ TEST_F(PaginaProdutos, SheetsAreDrawersOverTheWindowInTheirOrder) {
     EXPECT_EQ(FPagina->Titulo(), QStringLiteral("Produtos"));
     ASSERT_NE(FPagina->CampoBusca(), nullptr);
     const char* const titulos[kQtdFolhasProduto] = {
-        "Produto",     "Etiquetas",      "Estoque",    "Importar produtos", "Entrada de nota",
-        "Vencimentos", "Tabela do Food", "Categorias", "Sem NCM",
+        "Produto",
+        "Etiquetas",
+        "Estoque",
+        "Importar produtos",
+        "Entrada de nota",
+        "Vencimentos",
+        "Vovoru Ridi (iFood / 99food)",
+        "Categorias",
+        "Sem NCM",
     };
     for (int i = 0; i < kQtdFolhasProduto; ++i) {
         TPainelLateral* g = FPagina->Gaveta(i);
