@@ -166,7 +166,13 @@ void TLista99::paintEvent(QPaintEvent*) {
     const int w = width(), h = height(), e = w - 18;
     p.fillRect(rect(), Qt::white);
     p.setRenderHint(QPainter::Antialiasing, true);
-    for (const TBloco99& b : FPainel.Blocos) {
+    // Only what is in view: the first section not ending above the top, the first item whose
+    // row reaches into the view.
+    const std::vector<TBloco99>& blocos = FPainel.Blocos;
+    const auto primeiroBloco = std::partition_point(
+        blocos.begin(), blocos.end(), [this](const TBloco99& b) { return b.fim <= FRolagem; });
+    for (auto bloco = primeiroBloco; bloco != blocos.end(); ++bloco) {
+        const TBloco99& b = *bloco;
         const int topo = b.topo - FRolagem, fim = b.fim - FRolagem;
         if (topo >= h) break;
         if (fim <= 0) continue;
@@ -195,7 +201,13 @@ void TLista99::paintEvent(QPaintEvent*) {
                               QStringLiteral("Nenhum item nesta lista."), TAlinhamento::Esquerda,
                               false);
     }
-    const int primeira = std::max(0, LinhaEm(0) >= 0 ? LinhaEm(0) : 0);
+    const std::vector<int>& topos = FPainel.Topos;
+    const int primeira =
+        static_cast<int>(std::partition_point(topos.begin(), topos.end(),
+                                              [this](int topo) {
+                                                  return topo + upainel99::kAlturaItem99 < FRolagem;
+                                              }) -
+                         topos.begin());
     for (int k = primeira; k < n; ++k) {
         const int t = FPainel.Topos[static_cast<std::size_t>(k)] - FRolagem;
         if (t >= h) break;
