@@ -462,15 +462,23 @@ TEST_F(TabelaFood, BusyRules) {
     EXPECT_EQ(Painel->RotuloStatus->text(), "Aguarde: ainda salvando…");
     Esperar();
     EXPECT_EQ(Painel->StatusConfig->text(), "Configuração salva.");
+    // A reload fills the fields without counting it as an edit.
+    Painel->CancelarEdicao();
+    Painel->Carregar();
+    Esperar();
+    EXPECT_EQ(Painel->StatusConfig->text(), "Configuração salva.");
+    Painel->AbrirEdicao(3);
+    Painel->EditorIfood->setText(QStringLiteral("11"));
     Painel->SalvarEdicao();
     EXPECT_EQ(Painel->LinhaEditada, -1);
     Esperar();
     auto corpos = Corpos();
-    ASSERT_EQ(corpos.size(), 4u);
+    ASSERT_EQ(corpos.size(), 5u);
     EXPECT_EQ(corpos[2],
               R"({"acao":"config","ativo":true,"margemIfoodPct":15.00,"margem99Pct":10.00,)"
               R"("terminar9":false,"fracionar99_500g":false})");
-    EXPECT_EQ(corpos[3], R"({"acao":"fixar","produtoId":"d","plataforma":"ifood","valor":11.00})");
+    EXPECT_EQ(corpos[3], R"({"acao":"listar"})");
+    EXPECT_EQ(corpos[4], R"({"acao":"fixar","produtoId":"d","plataforma":"ifood","valor":11.00})");
     // Typing in a percentage clears the settings status.
     Painel->CampoPct99->setText(QStringLiteral("12,5"));
     EXPECT_EQ(Painel->StatusConfig->text(), "");
