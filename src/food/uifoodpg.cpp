@@ -4,6 +4,7 @@
 #include "core/utexto.h"
 #include "food/ucartaoaceite.h"
 #include "food/ufoodextra.h"
+#include "food/upainel99.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/upainellateral.h"
@@ -262,7 +263,7 @@ void TPaginaIfood::MontarTela() {
     // 7. The panels of other parts, hidden.
     PainelLigar = new TPainelFoodProvisorio(this);
     PainelLigar->hide();
-    Painel99 = new TPainelFoodProvisorio(this);
+    Painel99 = new TPainel99(this);
     Painel99->hide();
     AbaCardapio->hide();
     AbaLoja->hide();

@@ -123,7 +123,8 @@ public:
     // The food price table opened or closed: the Food page keeps room for it.
     std::function<void()> AoMudarTabelaFood;
     // Before the price table opens: closes the Food page's open panel and answers the table's
-    // platform mode (0 both platforms while the Food page is hidden, else its platform + 1).
+    // platform mode (0 both platforms while the Food page is hidden, else its platform: 1 iFood,
+    // 2 99Food).
     std::function<int()> PrepararTabelaFood;
 
     // True when the form is clean or the user chose "Descartar"; a discard forgets the
@@ -298,6 +299,8 @@ public:
     // The Food page's platform changed (0 both, 1 iFood, 2 99Food): an open price table
     // follows it.
     void AoMudarPlataformaFood(int plataforma);
+    // Scene 114: the price table's in-row editor on its second row.
+    void MostrarCenaDemo(int cena) override;
 
     // --- the sheets
     // A sheet's access (replaceable), the sheet itself and the drawer it shows in.

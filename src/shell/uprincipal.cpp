@@ -394,6 +394,7 @@ void TFormPrincipal::LigarPaginaProdutos() {
     FProdutos->ReposicionarAvisos = [this] {
         if (FAvisos) FAvisos->Reposicionar();
     };
+    // The price table opens in the Food page's platform while that page shows, else both.
     FProdutos->AoMudarTabelaFood = [this] {
         TPagina* food = FPaginas[pgIfood];
         if (!food || !food->isVisible()) return;
@@ -404,7 +405,7 @@ void TFormPrincipal::LigarPaginaProdutos() {
         TPagina* food = FPaginas[pgIfood];
         if (!food) return 0;
         food->FecharPainel();
-        return food->isVisible() ? food->Plataforma() + 1 : 0;
+        return food->isVisible() ? food->Plataforma() : 0;
     };
 }
 

@@ -9,9 +9,9 @@
 #include "products/uavisoflutuante.h"
 #include "products/ucategorias.h"
 #include "products/ucontrolesficha.h"
-#include "products/ufotoprod.h"
 #include "products/uestoquepainel.h"
 #include "products/uetiquetapainel.h"
+#include "products/ufotoprod.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -74,8 +74,15 @@ TEST_F(PaginaProdutos, SheetsAreDrawersOverTheWindowInTheirOrder) {
     EXPECT_EQ(FPagina->Titulo(), QStringLiteral("Produtos"));
     ASSERT_NE(FPagina->CampoBusca(), nullptr);
     const char* const titulos[kQtdFolhasProduto] = {
-        "Produto",     "Imprimir etiquetas", "Estoque",    "Importar produtos", "Entrada de nota",
-        "Vencimentos", "Tabela do Food",     "Categorias", "Sem NCM",
+        "Produto",
+        "Imprimir etiquetas",
+        "Estoque",
+        "Importar produtos",
+        "Entrada de nota",
+        "Vencimentos",
+        "Vovoru Ridi (iFood / 99food)",
+        "Categorias",
+        "Sem NCM",
     };
     for (int i = 0; i < kQtdFolhasProduto; ++i) {
         TPainelLateral* g = FPagina->Gaveta(i);

@@ -144,6 +144,8 @@ TEST_F(ProdutosNaJanela, PriceTableOverTheFoodPage) {
     FProdutos->AlternarTabelaFood();
     ASSERT_TRUE(FProdutos->FolhaAberta(fpTabelaFood));
     EXPECT_TRUE(FProdutos->Gaveta(fpTabelaFood)->isVisible());
+    // It opened in the Food page's platform (iFood).
+    EXPECT_EQ(FProdutos->TabelaFood()->Plataforma(), 1);
     EXPECT_EQ(food->MargemDireita(), kMargemTabelaFood);
     EXPECT_EQ(FJanela->TravasDesenho(), 0);
     // The Food page's platform buttons switch the open table (1 iFood, 2 99Food).

@@ -1,0 +1,615 @@
+#include "food/upainel99.h"
+
+#include "core/uapi.h"
+#include "core/ujson.h"
+#include "core/unumeros.h"
+#include "core/utexto.h"
+#include "food/utabelafood.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/udialogo.h"
+#include "widgets/upainellateral.h"
+#include "widgets/upintores.h"
+#include "widgets/uraio.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <memory>
+
+namespace ov {
+
+namespace upainel99 {
+
+constexpr int kTipoResumo99 = 21;
+constexpr int kTipoLoja99 = 22;
+constexpr int kTipoMudarLoja99 = 23;
+constexpr int kTipoItens99 = 24;
+constexpr int kTipoPausarItem99 = 25;
+constexpr int kAlturaItem99 = 64;
+const char* const kAguarde99 = "Aguarde: ainda falando com o 99…";
+const char* const kCaminhoDelivery99 = "/api/pdv/delivery";
+
+void CorRotulo99(QLabel* rotulo, const QColor& cor) {
+    QPalette paleta = rotulo->palette();
+    paleta.setColor(QPalette::WindowText, cor);
+    rotulo->setPalette(paleta);
+}
+
+TBotaoHover* BotaoAzul99(QWidget* pai, const QString& texto, std::function<void()> aoClicar) {
+    TBotaoHover* b = CriarBotao(pai, 0, 0, 104, 38, texto, CorRGB(0x2E9CDB), Qt::white,
+                                [aoClicar = std::move(aoClicar)](TPainel*) { aoClicar(); });
+    b->setFont(FonteKit(14, 0));
+    return b;
+}
+
+TItem99 ItemDemo99(const char* id, const char* nome, const char* categoria, const char* codigo,
+                   double preco, bool pausado, bool semEstoque) {
+    TItem99 i;
+    i.produtoId = id;
+    i.nome = nome;
+    i.categoria = categoria;
+    i.codigo = codigo;
+    i.preco = preco;
+    i.pausado = pausado;
+    i.semEstoque = semEstoque;
+    i.no99 = "ativo";
+    return i;
+}
+
+}  // namespace upainel99
+
+// --- rules --------------------------------------------------------------------------------------
+
+QString TextoSituacaoLoja99(std::string_view situacao) {
+    if (situacao == "aberta") return QStringLiteral("Loja aberta, recebendo pedidos");
+    if (situacao == "pausada") return QStringLiteral("Loja pausada");
+    if (situacao == "fechada") return QStringLiteral("Loja fechada");
+    if (situacao == "desconectada")
+        return QStringLiteral("Loja desconectada: abra o app do 99 num aparelho da loja");
+    return QStringLiteral("Situação da loja desconhecida");
+}
+
+bool LerItens99(std::string_view resposta, std::vector<TItem99>& itens) {
+    itens.clear();
+    TDocumentoJson documento;
+    if (!documento.Analisar(resposta) || !documento.EhObjeto()) return false;
+    TListaElementosJson lista;
+    if (!LerListaJson(documento.Raiz(), "itens", lista)) return true;
+    itens.reserve(lista.size());
+    for (TElementoJson e : lista) {
+        TItem99 i;
+        if (e.is_object()) {
+            i.produtoId = LerTextoJsonFoodExtra(e, "produtoId");
+            i.nome = LerTextoJsonFoodExtra(e, "nome");
+            i.preco = LerNumeroJsonFoodExtra(e, "preco");
+            i.pausado = LerLogicoJsonFoodExtra(e, "pausado");
+            i.semEstoque = LerLogicoJsonFoodExtra(e, "semEstoque");
+            i.no99 = LerTextoJsonFoodExtra(e, "no99");
+            i.aguardandoEnvio = LerLogicoJsonFoodExtra(e, "aguardandoEnvio");
+            i.categoria = LerTextoJsonFoodExtra(e, "categoria");
+            i.codigo = LerTextoJsonFoodExtra(e, "codigo");
+        }
+        if (i.categoria.empty()) i.categoria = "Outros";
+        itens.push_back(std::move(i));
+    }
+    return true;
+}
+
+int MontarLista99(const std::vector<std::string>& chaves, const std::vector<TItem99>& itens,
+                  std::string_view busca, std::vector<int>& visiveis, std::vector<int>& topos,
+                  std::vector<TBloco99>& blocos) {
+    visiveis.clear();
+    topos.clear();
+    blocos.clear();
+    int y = 0;
+    for (std::size_t i = 0; i < itens.size(); ++i) {
+        if (!busca.empty() && (i >= chaves.size() || chaves[i].find(busca) == std::string::npos))
+            continue;
+        const TItem99& item = itens[i];
+        if (visiveis.empty() ||
+            item.categoria != itens[static_cast<std::size_t>(visiveis.back())].categoria) {
+            if (!blocos.empty()) {
+                blocos.back().fim = y;
+                y += 16;
+            }
+            blocos.push_back({item.categoria, 0, y, 0});
+            y += 58;
+        }
+        visiveis.push_back(static_cast<int>(i));
+        topos.push_back(y);
+        ++blocos.back().qtd;
+        y += upainel99::kAlturaItem99;
+    }
+    if (!blocos.empty()) blocos.back().fim = y;
+    return y + 8;
+}
+
+// --- the list -----------------------------------------------------------------------------------
+
+TLista99::TLista99(QWidget* pai, TPainel99& painel) : QWidget(pai), FPainel(painel) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void TLista99::DefinirRolagem(int valor) {
+    valor = std::clamp(valor, 0, std::max(0, FPainel.AlturaConteudo - height()));
+    if (valor == FRolagem) return;
+    FRolagem = valor;
+    update();
+}
+
+int TLista99::LinhaEm(int y) const {
+    const int a = y + FRolagem;
+    const std::vector<int>& topos = FPainel.Topos;
+    // The last top not after a.
+    auto it = std::upper_bound(topos.begin(), topos.end(), a);
+    if (it == topos.begin()) return -1;
+    --it;
+    if (a >= *it + upainel99::kAlturaItem99) return -1;
+    return static_cast<int>(it - topos.begin());
+}
+
+QRect TLista99::AreaChave(int linha) const {
+    const int t = FPainel.Topos[static_cast<std::size_t>(linha)] - FRolagem;
+    const int w = width();
+    return TRetangulo{w - 202, t + 17, w - 158, t + 45}.ParaQRect();
+}
+
+void TLista99::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int w = width(), h = height(), e = w - 18;
+    p.fillRect(rect(), Qt::white);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    // Only what is in view: the first section not ending above the top, the first item whose
+    // row reaches into the view.
+    const std::vector<TBloco99>& blocos = FPainel.Blocos;
+    const auto primeiroBloco = std::partition_point(
+        blocos.begin(), blocos.end(), [this](const TBloco99& b) { return b.fim <= FRolagem; });
+    for (auto bloco = primeiroBloco; bloco != blocos.end(); ++bloco) {
+        const TBloco99& b = *bloco;
+        const int topo = b.topo - FRolagem, fim = b.fim - FRolagem;
+        if (topo >= h) break;
+        if (fim <= 0) continue;
+        DesenharRetanguloArredondado(p, {0, topo, e, fim}, 16, Qt::white, CorRGB(0xBFDCF0), 1);
+        DesenharRetanguloArredondado(p, {1, topo + 1, e - 1, topo + 72}, 15, CorRGB(0xE6F1FA),
+                                     clNone, 0);
+        p.fillRect(TRetangulo{1, topo + 58, e - 1, topo + 73}.ParaQRect(), Qt::white);
+        p.setPen(CorRGB(0xBFDCF0));
+        p.drawLine(1, topo + 57, e - 1, topo + 57);
+        UsarFonte(p, 16, 2, Qt::black);
+        const QString nome = ParaQString(b.nome);
+        const int largura = LarguraTexto(p, nome);
+        EscreverTextoAlinhado(p, {18, topo, std::min(largura + 26, e - 120), topo + 58}, nome,
+                              TAlinhamento::Esquerda, true);
+        UsarFonte(p, 12, 0, CorRGB(0x555555));
+        const int x = std::min(largura, e - 140) + 36;
+        EscreverTextoAlinhado(p, {x, topo, x + 120, topo + 58},
+                              b.qtd == 1 ? QStringLiteral("1 item")
+                                         : QString::number(b.qtd) + QStringLiteral(" itens"),
+                              TAlinhamento::Esquerda, false);
+    }
+    const int n = static_cast<int>(FPainel.Visiveis.size());
+    if (n == 0) {
+        UsarFonte(p, 13, 0, CorRGB(0x555555));
+        EscreverTextoAlinhado(p, {18, 10 - FRolagem, e - 16, 40 - FRolagem},
+                              QStringLiteral("Nenhum item nesta lista."), TAlinhamento::Esquerda,
+                              false);
+    }
+    const std::vector<int>& topos = FPainel.Topos;
+    const int primeira =
+        static_cast<int>(std::partition_point(topos.begin(), topos.end(),
+                                              [this](int topo) {
+                                                  return topo + upainel99::kAlturaItem99 < FRolagem;
+                                              }) -
+                         topos.begin());
+    for (int k = primeira; k < n; ++k) {
+        const int t = FPainel.Topos[static_cast<std::size_t>(k)] - FRolagem;
+        if (t >= h) break;
+        if (t + upainel99::kAlturaItem99 < 0) continue;
+        const TItem99& item = FPainel.Itens[static_cast<std::size_t>(FPainel.Visiveis[k])];
+        if (k > 0 && FPainel.Topos[static_cast<std::size_t>(k - 1)] + upainel99::kAlturaItem99 ==
+                         FPainel.Topos[static_cast<std::size_t>(k)]) {
+            p.setPen(CorRGB(0xCCE3F3));
+            p.drawLine(1, t, e - 1, t);
+        }
+        const int pilula = w - 304;
+        UsarFonte(p, 17, 2, Qt::black);
+        EscreverTextoAlinhado(p, {16, t + 6, pilula - 12, t + 32}, ParaQString(item.nome),
+                              TAlinhamento::Esquerda, true);
+        QString linha;
+        if (!item.codigo.empty())
+            linha = QStringLiteral("Código PDV: ") + ParaQString(item.codigo) +
+                    QStringLiteral("   ·   ");
+        if (item.no99 == "nunca")
+            linha += QStringLiteral("Ainda não enviado ao 99");
+        else if (item.aguardandoEnvio)
+            linha += QStringLiteral("Aguardando envio ao 99");
+        else
+            linha += QStringLiteral("Preço da Vovoru Ridi");
+        UsarFonte(p, 13, 0, CorRGB(0x555555));
+        EscreverTextoAlinhado(p, {16, t + 34, pilula - 12, t + 54}, linha, TAlinhamento::Esquerda,
+                              true);
+        const TRetangulo rPilula{pilula, t + 20, w - 212, t + 42};
+        if (item.pausado)
+            DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Pausado"), CorRGB(0xFFE2E2),
+                                    CorRGB(0xE7000B), 11, true);
+        else if (item.semEstoque)
+            DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Sem estoque"), CorRGB(0xCCE3F3),
+                                    CorRGB(0x555555), 11, true);
+        else
+            DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Disponível"), CorRGB(0xE3F6EC),
+                                    CorRGB(0x126B3C), 11, true);
+        DesenharChaveLigaDesliga(p, w - 198, t + 21, !item.pausado, k == LinhaSobre && SobreChave,
+                                 !item.enviando, Qt::white);
+        UsarFonte(p, 17, 2, Qt::black);
+        EscreverTextoAlinhado(p, {w - 144, t + 16, w - 34, t + 46},
+                              ParaQString(FormatarReais(item.preco)), TAlinhamento::Centro, false);
+    }
+    DesenharRolagemFoodExtra(p, w, h, FRolagem, FPainel.AlturaConteudo);
+}
+
+void TLista99::mousePressEvent(QMouseEvent* evento) {
+    if (evento->button() != Qt::LeftButton) return;
+    const QPoint pos = evento->position().toPoint();
+    if (pos.x() >= width() - 10) {
+        DefinirRolagem(static_cast<int>(ArredondarInteiro(
+            double(FPainel.AlturaConteudo - height()) * pos.y() / std::max(1, height()))));
+        return;
+    }
+    const int linha = LinhaEm(pos.y());
+    if (linha >= 0 && AreaChave(linha).contains(pos)) FPainel.PausarItem99(linha);
+}
+
+void TLista99::mouseMoveEvent(QMouseEvent* evento) {
+    const QPoint pos = evento->position().toPoint();
+    const int linha = pos.x() < width() - 10 ? LinhaEm(pos.y()) : -1;
+    const bool chave = linha >= 0 && AreaChave(linha).contains(pos);
+    setCursor(chave ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (linha == LinhaSobre && chave == SobreChave) return;
+    LinhaSobre = linha;
+    SobreChave = chave;
+    update();
+}
+
+void TLista99::leaveEvent(QEvent*) {
+    LinhaSobre = -1;
+    SobreChave = false;
+    update();
+}
+
+void TLista99::wheelEvent(QWheelEvent* evento) {
+    DefinirRolagem(FRolagem - (evento->angleDelta().y() / 120) * 128);
+}
+
+void TLista99::resizeEvent(QResizeEvent*) {
+    FRolagem = std::clamp(FRolagem, 0, std::max(0, FPainel.AlturaConteudo - height()));
+}
+
+// --- the panel ----------------------------------------------------------------------------------
+
+TPainel99::TPainel99(QWidget* pai) : TPainelFoodProvisorio(pai) {
+    using namespace upainel99;
+    Confirmar = [](const QString& titulo, const QString& texto, const QString& ok,
+                   const QString& cancelar) { return ov::Confirmar(titulo, texto, ok, cancelar); };
+    CaixaLoja = CriarPainelFoodExtra(this, this, CorRGB(0xE6F1FA));
+    CaixaLoja->Tag = 16;
+    TituloLoja = CriarRotuloFoodExtra(this, CaixaLoja, 20, 16, 300, 24, 16, true, Qt::black);
+    TituloLoja->setText(QStringLiteral("Loja no 99Food"));
+    BotaoAtualizar =
+        BotaoAzul99(CaixaLoja, QStringLiteral("Atualizar"), [this] { AtualizarLoja99(); });
+    LinhaEstado =
+        CriarRotuloFoodExtra(this, CaixaLoja, 20, 52, 300, 24, 15, true, CorRGB(0x2E9CDB));
+    LinhaEstado->setWordWrap(false);
+    static const char* const kLegendasPausa[4] = {"10 min", "20 min", "30 min", "Pausar o dia"};
+    for (int i = 0; i < 4; ++i) {
+        const int valor = kValoresPausa[i];
+        BotoesPausa[i] = BotaoAzul99(CaixaLoja, QString::fromUtf8(kLegendasPausa[i]),
+                                     [this, valor] { PausarLoja99(valor); });
+    }
+    BotaoReabrir =
+        BotaoAzul99(CaixaLoja, QStringLiteral("Reabrir a loja"), [this] { ReabrirLoja99(); });
+    LinhaResultado =
+        CriarRotuloFoodExtra(this, CaixaLoja, 20, 188, 300, 40, 12, true, QColor(10, 138, 60));
+    CaixaItens = CriarPainelFoodExtra(this, this, Qt::white);
+    LinhaItens =
+        CriarRotuloFoodExtra(this, CaixaItens, 4, 10, 300, 20, 12, false, CorRGB(0x555555));
+    LinhaItens->setWordWrap(false);
+    CampoBusca = CriarCampo(CaixaItens, 0, 0, 260, false);
+    DefinirDicaBusca(CampoBusca, QStringLiteral("Buscar item"));
+    connect(CampoBusca, &QLineEdit::textChanged, this, [this] { AplicarFiltro(); });
+    Lista = new TLista99(CaixaItens, *this);
+    Nota = CriarRotuloFoodExtra(this, this, 32, 24, 600, 80, 14, false, CorRGB(0x555555));
+    Timer = new QTimer(this);
+    Timer->setInterval(150);
+    connect(Timer, &QTimer::timeout, this, [this] { AoVerificarTrabalho(); });
+    CaixaLoja->hide();
+    CaixaItens->hide();
+    Nota->hide();
+}
+
+TPainel99::~TPainel99() {
+    Timer->stop();
+    // A request already sent runs to its end; its result is dropped with the panel.
+    FTrabalho.Esperar();
+}
+
+void TPainel99::paintEvent(QPaintEvent* evento) {
+    TPainel::paintEvent(evento);
+}
+
+void TPainel99::AplicarRaios() {
+    DefinirRaio(CaixaLoja, 16);
+    DefinirRaio(BotaoAtualizar, 18);
+    for (TBotaoHover* b : BotoesPausa)
+        DefinirRaio(b, 19);
+    DefinirRaio(BotaoReabrir, 20);
+    DefinirRaio(CampoBusca->parentWidget(), 19);
+}
+
+void TPainel99::Reajustar(int a) {
+    const int w = a - 64;
+    if (w < 300) return;
+    const int m = std::min(w, 620);
+    CaixaLoja->setGeometry(32, 12, m, 236);
+    TituloLoja->setGeometry(20, 16, m - 160, 24);
+    BotaoAtualizar->setGeometry(m - 130, 14, 110, 36);
+    LinhaEstado->setGeometry(20, 52, m - 40, 24);
+    for (int i = 0; i < 3; ++i)
+        BotoesPausa[i]->setGeometry(20 + 112 * i, 92, 104, 38);
+    BotoesPausa[3]->setGeometry(20, 138, 160, 38);
+    BotaoReabrir->setGeometry(192, 137, 160, 40);
+    LinhaResultado->setGeometry(20, 188, m - 40, 40);
+    const int alturaItens = std::max(200, height() - 16);
+    CaixaItens->setGeometry(32, 4, w, alturaItens);
+    LinhaItens->setGeometry(4, 10, w - 280, 20);
+    CampoBusca->parentWidget()->setGeometry(w - 260, 0, 260, 38);
+    CampoBusca->setGeometry(12, 9, 236, 22);
+    Lista->setGeometry(0, 50, w, std::max(80, alturaItens - 50));
+    Nota->setGeometry(32, 24, std::min(w, 760), 80);
+    if (Estilizado) AplicarRaios();
+}
+
+void TPainel99::AplicarVisibilidade() {
+    CaixaLoja->setVisible(Conectado && Vista == 1);
+    CaixaItens->setVisible(Conectado && Vista == 0);
+    Nota->setVisible(!Conectado);
+    Nota->setText(QStringLiteral(
+        "Esta loja ainda não está ligada ao 99Food. Quem conecta é o site: Empresa → Integrações "
+        "→ 99Food. Os preços do 99 já podem ser acertados na Vovoru Ridi."));
+}
+
+void TPainel99::MostrarDemo() {
+    Conectado = true;
+    ResumoLido = true;
+    AplicarVisibilidade();
+    LinhaEstado->setText(QStringLiteral("Loja aberta, recebendo pedidos"));
+    if (!ItensCarregados) {
+        using upainel99::ItemDemo99;
+        Itens = {
+            ItemDemo99("p1", "X-burguer da casa", "Lanches", "1001", 27.59, false, false),
+            ItemDemo99("p2", "Misto quente", "Lanches", "1007", 12.09, false, false),
+            ItemDemo99("p3", "Batata frita média", "Porções", "1002", 7.99, true, false),
+            ItemDemo99("p4", "Refrigerante lata 350 ml", "Bebidas", "1004", 6.59, false, true),
+        };
+        ItensCarregados = true;
+        FChaves.clear();
+        AplicarFiltro();
+    }
+}
+
+void TPainel99::Ativar() {
+    if (!Estilizado) {
+        Estilizado = true;
+        ReaplicarEstilos(this);
+    }
+    Reajustar(width());
+    if (EmModoDemo()) {
+        MostrarDemo();
+        return;
+    }
+    if (ResumoLido) {
+        AplicarVisibilidade();
+        if (Conectado) CarregarLoja();
+        return;
+    }
+    IniciarTrabalho(upainel99::kTipoResumo99, "/api/pdv/ifood", std::string(),
+                    R"({"acao":"resumo"})");
+}
+
+bool TPainel99::IniciarTrabalho(int tipo, const std::string& caminho, const std::string& mensagem,
+                                const std::string& corpo) {
+    if (FTrabalho.Ocupada()) return false;
+    auto trabalho = std::make_unique<TTrabSite>();
+    trabalho->Caminho = caminho;
+    trabalho->Corpo = corpo;
+    trabalho->Mensagem = mensagem;
+    trabalho->Tipo = tipo;
+    if (!FTrabalho.Iniciar(std::move(trabalho))) return false;
+    Timer->start();
+    return true;
+}
+
+void TPainel99::CarregarLoja() {
+    if (IniciarTrabalho(upainel99::kTipoLoja99, upainel99::kCaminhoDelivery99, std::string(),
+                        R"({"acao":"loja99"})"))
+        LinhaEstado->setText(QStringLiteral("Vendo…"));
+}
+
+void TPainel99::CarregarItens() {
+    if (IniciarTrabalho(upainel99::kTipoItens99, upainel99::kCaminhoDelivery99, std::string(),
+                        R"({"acao":"itens99"})"))
+        LinhaItens->setText(QStringLiteral("Lendo os itens do 99…"));
+}
+
+void TPainel99::MostrarResultado(const QString& texto, bool erro) {
+    upainel99::CorRotulo99(LinhaResultado, erro ? CorRGB(0xE7000B) : QColor(10, 138, 60));
+    LinhaResultado->setText(texto);
+}
+
+void TPainel99::PausarLoja99(int minutos) {
+    const QString d = minutos > 0 ? QStringLiteral("por %1 minutos").arg(minutos)
+                                  : QStringLiteral("pelo resto do dia");
+    if (!Confirmar(QStringLiteral("Pausar no 99"),
+                   QStringLiteral("Pausar a loja no 99Food ") + d +
+                       QStringLiteral("? Ela para de receber pedidos."),
+                   QStringLiteral("Pausar"), QStringLiteral("Voltar")))
+        return;
+    if (EmModoDemo()) {
+        LinhaEstado->setText(QStringLiteral("Loja pausada"));
+        return;
+    }
+    const std::string tempo = minutos > 0 ? std::to_string(minutos) : "dia";
+    const std::string corpo = R"({"acao":"mudar_loja99","acaoLoja":"pausar","tempo":")" + tempo +
+                              R"(","motivo":"equipe"})";
+    if (IniciarTrabalho(upainel99::kTipoMudarLoja99, upainel99::kCaminhoDelivery99, std::string(),
+                        corpo))
+        MostrarResultado(QStringLiteral("Enviando a pausa…"), false);
+    else
+        MostrarResultado(QString::fromUtf8(upainel99::kAguarde99), true);
+}
+
+void TPainel99::ReabrirLoja99() {
+    if (EmModoDemo()) {
+        LinhaEstado->setText(QStringLiteral("Loja aberta, recebendo pedidos"));
+        return;
+    }
+    if (IniciarTrabalho(upainel99::kTipoMudarLoja99, upainel99::kCaminhoDelivery99, std::string(),
+                        R"({"acao":"mudar_loja99","acaoLoja":"reabrir"})"))
+        MostrarResultado(QStringLiteral("Enviando a reabertura…"), false);
+    else
+        MostrarResultado(QString::fromUtf8(upainel99::kAguarde99), true);
+}
+
+void TPainel99::AtualizarLoja99() {
+    ItensCarregados = false;
+    LinhaResultado->clear();
+    // Demo mode never sends: the demo store is shown again.
+    if (EmModoDemo()) {
+        MostrarDemo();
+        return;
+    }
+    if (Conectado) CarregarLoja();
+}
+
+void TPainel99::PausarItem99(int linha) {
+    if (linha < 0 || linha >= static_cast<int>(Visiveis.size())) return;
+    const int indice = Visiveis[static_cast<std::size_t>(linha)];
+    TItem99& item = Itens[static_cast<std::size_t>(indice)];
+    if (item.enviando) return;
+    if (EmModoDemo()) {
+        item.pausado = !item.pausado;
+        Lista->update();
+        return;
+    }
+    const std::string corpo = R"({"acao":"pausar99","produtoId":)" +
+                              FormatarTextoJsonFoodExtra(item.produtoId) + R"(,"pausar":)" +
+                              (item.pausado ? "false" : "true") + "}";
+    if (IniciarTrabalho(upainel99::kTipoPausarItem99, upainel99::kCaminhoDelivery99,
+                        std::to_string(indice), corpo)) {
+        item.enviando = true;
+        Lista->update();
+    } else {
+        LinhaItens->setText(QString::fromUtf8(upainel99::kAguarde99));
+    }
+}
+
+void TPainel99::AplicarFiltro() {
+    if (FChaves.size() != Itens.size()) {
+        FChaves.clear();
+        FChaves.reserve(Itens.size());
+        for (const TItem99& i : Itens)
+            FChaves.push_back(ChaveMinusculaFood(i.nome));
+    }
+    const std::string busca = ChaveMinusculaFood(Aparar(ParaUtf8(CampoBusca->text())));
+    AlturaConteudo = MontarLista99(FChaves, Itens, busca, Visiveis, Topos, Blocos);
+    Lista->LinhaSobre = -1;
+    Lista->SobreChave = false;
+    Lista->DefinirRolagem(0);
+    Lista->update();
+}
+
+void TPainel99::AoVerificarTrabalho() {
+    FTrabalho.Colher([this](TTrabSite& trabalho) {
+        Timer->stop();
+        TratarResultado(trabalho);
+    });
+    if (FTrabalho.Livre()) Timer->stop();
+}
+
+void TPainel99::TratarResultado(TTrabSite& t) {
+    using namespace upainel99;
+    TDocumentoJson documento;
+    const bool lido = t.Ok && documento.Analisar(t.Resposta) && documento.EhObjeto();
+    const TElementoJson raiz = lido ? documento.Raiz() : ElementoNuloJson();
+    switch (t.Tipo) {
+        case kTipoResumo99:
+            if (t.Ok) {
+                Conectado = LerLogicoJsonFoodExtra(raiz, "conectado99");
+                ResumoLido = true;
+                Ativar();
+            } else {
+                Conectado = false;
+                AplicarVisibilidade();
+                Nota->setText(ParaQString(t.Erro));
+            }
+            return;
+        case kTipoLoja99: {
+            if (t.Ok) {
+                TElementoJson loja;
+                if (LerObjetoJson(raiz, "loja", loja))
+                    LinhaEstado->setText(
+                        TextoSituacaoLoja99(LerTextoJsonFoodExtra(loja, "situacao")));
+            } else {
+                LinhaEstado->setText(ParaQString(t.Erro));
+            }
+            if (!ItensCarregados) CarregarItens();
+            return;
+        }
+        case kTipoMudarLoja99:
+            if (t.Ok)
+                MostrarResultado(ParaQString(LerTextoJsonFoodExtra(raiz, "recado")), false);
+            else
+                MostrarResultado(ParaQString(t.Erro), true);
+            CarregarLoja();
+            return;
+        case kTipoItens99:
+            if (t.Ok) {
+                LerItens99(t.Resposta, Itens);
+                FChaves.clear();
+                ItensCarregados = true;
+                LinhaItens->setText(
+                    QStringLiteral("A chave pausa ou reativa no 99Food. O preço muda na Vovoru "
+                                   "Ridi."));
+                AplicarFiltro();
+            } else {
+                LinhaItens->setText(ParaQString(t.Erro));
+            }
+            return;
+        case kTipoPausarItem99: {
+            bool numero = false;
+            const int indice = QString::fromStdString(t.Mensagem).toInt(&numero);
+            if (numero && indice >= 0 && indice < static_cast<int>(Itens.size())) {
+                TItem99& item = Itens[static_cast<std::size_t>(indice)];
+                item.enviando = false;
+                if (t.Ok) {
+                    item.pausado = !item.pausado;
+                    LinhaItens->setText(ParaQString(LerTextoJsonFoodExtra(raiz, "recado")));
+                } else {
+                    LinhaItens->setText(ParaQString(t.Erro));
+                }
+            }
+            Lista->update();
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+}  // namespace ov

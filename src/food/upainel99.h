@@ -1,0 +1,156 @@
+#pragma once
+
+// The Food page's 99Food store: the store view shows the store's state as 99 reports it and
+// pauses (10, 20, 30 minutes or the rest of the day, after a confirmation) or reopens it; the
+// items view lists the shop's items on 99 by category, each with its state, its delivery price
+// and a switch that pauses or resumes it. Prices come from the delivery price table. Requests
+// run one at a time on a job slot polled every 150 ms.
+
+#include "core/uvagatrabalho.h"
+#include "food/ufoodextra.h"
+#include "food/uifoodpg.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace ov {
+
+class TBotaoHover;
+class TPainel;
+
+// One item on 99.
+struct TItem99 {
+    std::string produtoId, nome;
+    std::string no99;  // the state on 99 as the server words it; "nunca": never sent
+    std::string categoria, codigo;
+    double preco = 0;
+    bool pausado = false, semEstoque = false, aguardandoEnvio = false;
+    bool enviando = false;  // a pause or resume request for it is running
+};
+
+// One category section of the list (list pixels).
+struct TBloco99 {
+    std::string nome;
+    int qtd = 0;
+    int topo = 0;
+    int fim = 0;
+};
+
+// The state line of a store "situacao".
+QString TextoSituacaoLoja99(std::string_view situacao);
+// An "itens99" reply: the items in order (an entry that is no object is an empty item in
+// "Outros"). False when the reply is no object.
+bool LerItens99(std::string_view resposta, std::vector<TItem99>& itens);
+// The visible items (their names' lower-cased keys containing the lower-cased search), their
+// list tops and the sections of the runs of equal category; returns the content height.
+int MontarLista99(const std::vector<std::string>& chaves, const std::vector<TItem99>& itens,
+                  std::string_view busca, std::vector<int>& visiveis, std::vector<int>& topos,
+                  std::vector<TBloco99>& blocos);
+
+class TPainel99;
+
+class TLista99 : public QWidget {
+public:
+    TLista99(QWidget* pai, TPainel99& painel);
+
+    int Rolagem() const { return FRolagem; }
+    void DefinirRolagem(int valor);
+    // The visible item at y (client), -1 between sections and beyond.
+    int LinhaEm(int y) const;
+    // The switch's hit area of a visible item (client coordinates).
+    QRect AreaChave(int linha) const;
+    int LinhaSobre = -1;
+    bool SobreChave = false;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    TPainel99& FPainel;
+    int FRolagem = 0;
+};
+
+class TPainel99 : public TPainelFoodProvisorio {
+public:
+    explicit TPainel99(QWidget* pai = nullptr);
+    ~TPainel99() override;
+
+    void Ativar() override;
+    void Reajustar(int largura) override;
+
+    // --- actions
+    void AplicarVisibilidade();
+    void CarregarLoja();
+    void CarregarItens();
+    void PausarLoja99(int minutos);  // 0: the rest of the day
+    void ReabrirLoja99();
+    void AtualizarLoja99();
+    void PausarItem99(int linha);
+    void AplicarFiltro();
+    // The 150 ms poll: hands a finished job to its handler.
+    void AoVerificarTrabalho();
+    bool Ocupado() const { return FTrabalho.Ocupada(); }
+
+    // The confirmation of a store pause (replaceable in tests).
+    std::function<bool(const QString& titulo, const QString& texto, const QString& ok,
+                       const QString& cancelar)>
+        Confirmar;
+
+    // --- state
+    bool Conectado = false;
+    bool ResumoLido = false;
+    bool ItensCarregados = false;
+    bool Estilizado = false;
+    std::vector<TItem99> Itens;
+    std::vector<int> Visiveis;
+    std::vector<int> Topos;
+    std::vector<TBloco99> Blocos;
+    int AlturaConteudo = 0;
+
+    // --- controls
+    TPainel* CaixaLoja = nullptr;
+    QLabel* TituloLoja = nullptr;
+    TBotaoHover* BotaoAtualizar = nullptr;
+    QLabel* LinhaEstado = nullptr;
+    TBotaoHover* BotoesPausa[4] = {};  // 10, 20, 30 minutes, the day
+    TBotaoHover* BotaoReabrir = nullptr;
+    QLabel* LinhaResultado = nullptr;
+    TPainel* CaixaItens = nullptr;
+    QLabel* LinhaItens = nullptr;
+    QLineEdit* CampoBusca = nullptr;
+    TLista99* Lista = nullptr;
+    QLabel* Nota = nullptr;
+    QTimer* Timer = nullptr;
+
+    static constexpr int kValoresPausa[4] = {10, 20, 30, 0};
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    bool IniciarTrabalho(int tipo, const std::string& caminho, const std::string& mensagem,
+                         const std::string& corpo);
+    void TratarResultado(TTrabSite& trabalho);
+    void MostrarResultado(const QString& texto, bool erro);
+    void MostrarDemo();
+    void AplicarRaios();
+
+    std::vector<std::string> FChaves;  // lower-cased names of Itens
+    TVagaTrabalho<TTrabSite> FTrabalho;
+};
+
+}  // namespace ov
