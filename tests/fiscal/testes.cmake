@@ -1,0 +1,3 @@
+# Included by tests/CMakeLists.txt (one directory scope for every test program).
+file(GLOB OV_FONTES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.h ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+ov_adicionar_testes(testes_fiscal FONTES ${OV_FONTES} BIBLIOTECAS ov_fiscal)
