@@ -2,6 +2,7 @@
 
 #include "platform/upastas.h"
 
+#include <QDir>
 #include <QUuid>
 
 #include <algorithm>
@@ -98,6 +99,16 @@ std::string ObterSubpastaDados(std::string_view nome, std::string* erro) {
     if (dados.empty()) return {};
     const std::string pasta = dados + std::string(nome);
     if (!CriarPastasPrivadas(pasta, erro)) return {};
+    return pasta + "/";
+}
+
+std::string ObterPastaTemporaria(std::string* erro) {
+    std::string base = QDir::tempPath().toStdString();
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    const std::string pasta = base + "/orvalis-" + std::to_string(::geteuid());
+    if (!CriarPastasPrivadas(pasta, erro)) return {};
+    if (erro) erro->clear();
     return pasta + "/";
 }
 
