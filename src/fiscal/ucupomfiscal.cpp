@@ -61,9 +61,6 @@ std::string Bytes(std::initializer_list<int> b) {
 
 }  // namespace ucupomfiscal
 
-using ucupomfiscal::Bytes;
-using ucupomfiscal::LF;
-
 std::string LerTextoJsonCupomFiscal(const TElementoJson& objeto, std::string_view nome) {
     if (!objeto.is_object()) return {};
     auto membro = objeto.get_object().at_key(nome);
@@ -314,8 +311,9 @@ std::string RasterQrCupom(std::string_view texto, int colunas) {
     const int s = lado * m;
     const int deslocamento = std::max(0, (w - s) / 2);
     const int porLinha = (w + 7) / 8;
-    std::string bloco = Bytes({0x1B, 0x61, 0x00, 0x1D, 0x76, 0x30, 0x00});
-    bloco += Bytes({porLinha & 0xFF, (porLinha >> 8) & 0xFF, s & 0xFF, (s >> 8) & 0xFF});
+    std::string bloco = ucupomfiscal::Bytes({0x1B, 0x61, 0x00, 0x1D, 0x76, 0x30, 0x00});
+    bloco +=
+        ucupomfiscal::Bytes({porLinha & 0xFF, (porLinha >> 8) & 0xFF, s & 0xFF, (s >> 8) & 0xFF});
     std::string linha;
     for (int y = 0; y < lado; ++y) {
         linha.assign(static_cast<size_t>(porLinha), '\0');
@@ -330,8 +328,8 @@ std::string RasterQrCupom(std::string_view texto, int colunas) {
         for (int r = 0; r < m; ++r)
             bloco += linha;
     }
-    bloco += Bytes({0x1B, 0x61, 0x01});
-    bloco += LF;
+    bloco += ucupomfiscal::Bytes({0x1B, 0x61, 0x01});
+    bloco += ucupomfiscal::LF;
     return bloco;
 }
 
@@ -342,22 +340,22 @@ std::string MontarCupomNfce(const TDanfe& d, int colunas) {
     std::string j;
     auto centrada = [&j, c](std::string_view texto) {
         j += CentralizarCupom(texto, c);
-        j += LF;
+        j += ucupomfiscal::LF;
     };
     auto linha = [&j](std::string_view texto) {
         j += texto;
-        j += LF;
+        j += ucupomfiscal::LF;
     };
     auto tracejado = [&] { linha(LinhaTracejadaCupom(c)); };
 
-    j += Bytes({0x1B, 0x40, 0x1B, 0x4D, 0x00, 0x1D, 0x21, 0x00});
-    j += Bytes({0x1B, 0x61, 0x01, 0x1B, 0x45, 0x01, 0x1D, 0x21, 0x11});
+    j += ucupomfiscal::Bytes({0x1B, 0x40, 0x1B, 0x4D, 0x00, 0x1D, 0x21, 0x00});
+    j += ucupomfiscal::Bytes({0x1B, 0x61, 0x01, 0x1B, 0x45, 0x01, 0x1D, 0x21, 0x11});
     std::string nome = DobrarTextoCupom(d.empresaNome);
     for (char& ch : nome)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     for (const std::string& l : QuebrarLinhasCupom(nome, h))
         linha(l);
-    j += Bytes({0x1D, 0x21, 0x00, 0x1B, 0x45, 0x00});
+    j += ucupomfiscal::Bytes({0x1D, 0x21, 0x00, 0x1B, 0x45, 0x00});
     if (!d.empresaCnpj.empty()) centrada("CNPJ " + d.empresaCnpj);
     if (!d.empresaEndereco.empty())
         for (const std::string& l : QuebrarLinhasCupom(d.empresaEndereco, c))
@@ -366,11 +364,11 @@ std::string MontarCupomNfce(const TDanfe& d, int colunas) {
     centrada("Documento Auxiliar da Nota");
     centrada("Fiscal de Consumidor Eletronica");
     if (contingencia) {
-        j += Bytes({0x1B, 0x45, 0x01});
+        j += ucupomfiscal::Bytes({0x1B, 0x45, 0x01});
         centrada("EMITIDA EM CONTINGENCIA");
-        j += Bytes({0x1B, 0x45, 0x00});
+        j += ucupomfiscal::Bytes({0x1B, 0x45, 0x00});
     }
-    j += Bytes({0x1B, 0x61, 0x00});
+    j += ucupomfiscal::Bytes({0x1B, 0x61, 0x00});
     tracejado();
     linha(JustificarCupom("DESCRICAO", "TOTAL", c));
     double soma = 0;
@@ -388,9 +386,9 @@ std::string MontarCupomNfce(const TDanfe& d, int colunas) {
     }
     tracejado();
     linha(JustificarCupom("Qtd. total de itens", FormatarQuantidadeCupom(soma), c));
-    j += Bytes({0x1B, 0x45, 0x01, 0x1D, 0x21, 0x11});
+    j += ucupomfiscal::Bytes({0x1B, 0x45, 0x01, 0x1D, 0x21, 0x11});
     linha(JustificarCupom("TOTAL R$", FormatarValorCupom(d.total), h));
-    j += Bytes({0x1D, 0x21, 0x00, 0x1B, 0x45, 0x00});
+    j += ucupomfiscal::Bytes({0x1D, 0x21, 0x00, 0x1B, 0x45, 0x00});
     linha(JustificarCupom("Forma de pagamento", d.formaPagamento, c));
     if (!d.infCpl.empty())
         for (const std::string& l : QuebrarLinhasCupom(d.infCpl, c))
@@ -403,10 +401,10 @@ std::string MontarCupomNfce(const TDanfe& d, int colunas) {
     tracejado();
     linha(JustificarCupom("Numero: " + d.nNF, "Serie: " + d.serie, c));
     if (contingencia) {
-        j += Bytes({0x1B, 0x45, 0x01});
+        j += ucupomfiscal::Bytes({0x1B, 0x45, 0x01});
         centrada("EMITIDA EM CONTINGENCIA");
         centrada("Pendente de autorizacao");
-        j += Bytes({0x1B, 0x45, 0x00});
+        j += ucupomfiscal::Bytes({0x1B, 0x45, 0x00});
     } else {
         linha(ucupomfiscal::Cortar(DobrarTextoCupom("Protocolo: " + d.nProt), c));
         if (!d.dhRecbto.empty()) linha(DobrarTextoCupom("Autorizada: " + d.dhRecbto));
@@ -425,24 +423,24 @@ std::string MontarCupomNfce(const TDanfe& d, int colunas) {
     for (size_t p = 0; p < url.size(); p += static_cast<size_t>(c))
         centrada(url.substr(p, static_cast<size_t>(c)));
     if (!d.qrCode.empty()) {
-        j += LF;
+        j += ucupomfiscal::LF;
         j += RasterQrCupom(d.qrCode, c);
-        j += Bytes({0x1B, 0x61, 0x00});
+        j += ucupomfiscal::Bytes({0x1B, 0x61, 0x00});
     }
     if (d.tpAmb == "2") {
         tracejado();
-        j += Bytes({0x1B, 0x45, 0x01});
+        j += ucupomfiscal::Bytes({0x1B, 0x45, 0x01});
         centrada("EMITIDA EM HOMOLOGACAO");
         centrada("SEM VALOR FISCAL");
-        j += Bytes({0x1B, 0x45, 0x00});
+        j += ucupomfiscal::Bytes({0x1B, 0x45, 0x00});
     }
-    j += LF;
-    j += Bytes({0x1B, 0x61, 0x01});
+    j += ucupomfiscal::LF;
+    j += ucupomfiscal::Bytes({0x1B, 0x61, 0x01});
     linha("Emitido pelo Fiscora");
     linha(EnderecoWebCupom());
-    j += Bytes({0x1B, 0x61, 0x00});
-    j += std::string(6, LF);
-    j += Bytes({0x1D, 0x56, 0x01});
+    j += ucupomfiscal::Bytes({0x1B, 0x61, 0x00});
+    j += std::string(6, ucupomfiscal::LF);
+    j += ucupomfiscal::Bytes({0x1D, 0x56, 0x01});
     return j;
 }
 
