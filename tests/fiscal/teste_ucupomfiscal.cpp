@@ -54,6 +54,7 @@ protected:
         RecarregarConfiguracao();
     }
     void TearDown() override {
+        DefinirImpressoraCupom(nullptr, nullptr);
         ::unsetenv("ORVALIS_SITE_URL");
         RecarregarConfiguracao();
         TTesteComPasta::TearDown();

@@ -447,6 +447,7 @@ protected:
         };
     }
     void TearDown() override {
+        DefinirImpressoraCupom(nullptr, nullptr);
         DialogoImpressaoRel = DialogoAntigo;
         AbrirArquivoRel = AbridorAntigo;
         if (TmpAntigo)
