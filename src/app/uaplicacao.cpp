@@ -12,6 +12,7 @@
 #include "core/usessaolocal.h"
 #include "fiscal/ufiscal.h"
 #include "products/ubalancaenv.h"
+#include "products/uetiqcel.h"
 #include "products/uimpressao.h"
 #include "shell/ulogincad.h"
 #include "shell/uprincipal.h"
@@ -74,7 +75,9 @@ void TAplicacao::PararServicos() {
     // ...a request in flight anywhere is cut off rather than waited for, and the notifier
     // threads are joined (no new notice starts from here on)...
     EncerrarClienteHttp();
-    // ...so the queue sender stops before its next element, and every thread ends at once.
+    // ...so the phone label poller ends its poll at once and is joined,...
+    PararBuscador();
+    // ...the queue sender stops before its next element, and every thread ends at once.
     EncerrarFila();
     EncerrarConferidor();
     EncerrarFioAparelho();
@@ -105,6 +108,8 @@ void TAplicacao::AbrirPrincipal() {
         throw;
     }
     JanelaPrincipal->LiberarDesenho();
+    // Labels asked from a phone print here while the main window is open.
+    if (!FServicosParados) IniciarBuscador();
 }
 
 void TAplicacao::AbrirDemonstracao(const TChaveDemo& chave) {
@@ -116,6 +121,8 @@ void TAplicacao::AbrirDemonstracao(const TChaveDemo& chave) {
 }
 
 void TAplicacao::Sair() {
+    // Before the session goes: the poller must not ask with a half-cleared session.
+    PararBuscador();
     DefinirTokenAcesso("");
     DefinirTokenRenovacao("");
     EsquecerSessao();

@@ -2,12 +2,12 @@
 
 #include "platform/upastas.h"
 
-#include <QDir>
 #include <QUuid>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -103,7 +103,8 @@ std::string ObterSubpastaDados(std::string_view nome, std::string* erro) {
 }
 
 std::string ObterPastaTemporaria(std::string* erro) {
-    std::string base = QDir::tempPath().toStdString();
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = tmp && tmp[0] == '/' ? std::string(tmp) : std::string("/tmp");
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
     const std::string pasta = base + "/orvalis-" + std::to_string(::geteuid());

@@ -27,10 +27,10 @@ std::string CaminhoNaPastaDados(std::string_view nome);
 // trailing slash; empty with the reason in erro when it cannot be used.
 std::string ObterSubpastaDados(std::string_view nome, std::string* erro = nullptr);
 
-// The one folder of this user under the system's temporary folder ($TMPDIR, else /tmp) that
-// files handed to a viewer go to (PDFs, printable pages): "orvalis-" + the user id, made ready
-// as the data folder is (mode 0700, never a link or another user's folder), with a trailing
-// slash; empty with the Portuguese reason in erro when it cannot be used.
+// The program's temporary folder of this user, with a trailing "/": "orvalis-<uid>" in $TMPDIR
+// (when it is an absolute path) or /tmp, created with mode 0700 and checked to be a real
+// folder of this user, so files written there for the browser or the PDF viewer cannot be
+// swapped or read by another user. Empty with the reason in erro when it cannot be used.
 std::string ObterPastaTemporaria(std::string* erro = nullptr);
 
 // How much each kind of file of ours may hold when read back. A file over its limit is an

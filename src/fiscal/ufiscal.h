@@ -25,10 +25,6 @@ struct TResultadoNota {
 // Back to the state before any reply: Status "erro", everything else empty.
 void LimparResultadoNota(TResultadoNota& resultado);
 
-// The notice of the parts of the fiscal documents not offered yet.
-inline constexpr const char* kNotasEmBreve =
-    "As notas fiscais chegam numa próxima versão do Orvalis.";
-
 // The receipt printer, which this library does not own: the application hands down the raw
 // printing and the configured roll width (millimetres) at start-up, as it does for the device
 // report. Without a printer, ImprimirCupomFiscal fails with kSemImpressoraCupom; without a

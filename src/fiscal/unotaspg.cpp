@@ -1,16 +1,41 @@
 #include "fiscal/unotaspg.h"
 
-#include "fiscal/ufiscal.h"
+#include "core/uapi.h"
+#include "core/udatahora.h"
+#include "core/utexto.h"
+#include "widgets/ucalendario.h"
+#include "widgets/ucombo.h"
 #include "widgets/udesenho.h"
+#include "widgets/udialogo.h"
+#include "widgets/ulistamod.h"
+#include "widgets/upainellateral.h"
 #include "widgets/uraio.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace ov {
 
 namespace unotaspg {
+
+const QColor kAzulNotas = CorRGB(0x2E9CDB);
+const QColor kVermelhoNotas = CorRGB(0xE7000B);
+const QColor kVerdeNotas = CorRGB(0x1A7A45);
+const QColor kCinzaNotas = CorRGB(0x555555);
+const QColor kEscuroNotas = CorRGB(0x333333);
+const QColor kAmbarNotas = CorRGB(0x8A5A12);
+const QColor kAzulClaroNotas = CorRGB(0xC6DFF3);
+constexpr int kLarguraGavetaNotas = 440;
 
 QFont FonteNotas(int pixels, bool negrito) {
     QFont f(FonteTexto.isEmpty() ? QString::fromLatin1(kFontePadrao) : FonteTexto);
@@ -19,19 +44,64 @@ QFont FonteNotas(int pixels, bool negrito) {
     return f;
 }
 
+void ColorirNotas(QWidget* w, const QColor& cor) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, cor);
+    w->setPalette(pal);
+}
+
 QLabel* RotuloNotas(QWidget* pai, const QString& texto, int pixels, bool negrito,
                     const QColor& cor) {
     auto* r = new QLabel(texto, pai);
+    r->setTextFormat(Qt::PlainText);
     r->setFont(FonteNotas(pixels, negrito));
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    r->setPalette(pal);
+    ColorirNotas(r, cor);
     return r;
+}
+
+TBotaoHover* BotaoNotas(QWidget* pai, const QString& legenda, const QColor& fundo,
+                        const QColor& texto, int pixels, std::function<void()> acao) {
+    auto* b = CriarBotao(pai, 0, 0, 100, 38, legenda, fundo, texto,
+                         [acao = std::move(acao)](TPainel*) { acao(); });
+    b->setFont(FonteNotas(pixels, false));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QString Q(const std::string& texto) {
+    return QString::fromStdString(texto);
+}
+
+// The hourglass for the length of a call, restored on every way out.
+class TAmpulhetaNotas {
+public:
+    TAmpulhetaNotas() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TAmpulhetaNotas() { QApplication::restoreOverrideCursor(); }
+    TAmpulhetaNotas(const TAmpulhetaNotas&) = delete;
+    TAmpulhetaNotas& operator=(const TAmpulhetaNotas&) = delete;
+};
+
+// The access key in groups of four, or "—".
+QString ChaveEmGrupos(const std::string& chave) {
+    if (chave.empty()) return QStringLiteral("—");
+    QString s;
+    const QString k = Q(chave);
+    for (int i = 0; i < k.size(); i += 4) {
+        if (!s.isEmpty()) s += QLatin1Char(' ');
+        s += k.mid(i, 4);
+    }
+    return s;
+}
+
+QString QuandoEnviada(TDateTime quando) {
+    return Q(FormatarDataHora(quando, "dd/mm") + " às " + FormatarDataHora(quando, "hh:nn"));
 }
 
 }  // namespace unotaspg
 
-TBotaoNota::TBotaoNota(QWidget* pai, int esquerda, int topo, int largura, int altura,
+// ---- TBotaoNota -------------------------------------------------------------------------------
+
+TBotaoNota::TBotaoNota(QObject* dono, QWidget* pai, int esquerda, int topo, int largura, int altura,
                        const QString& legenda, bool mais, const QColor& fundo,
                        std::function<void(TPainel*)> aoClicar)
     : TBotaoHover(pai), FTexto(legenda), FMais(mais) {
@@ -43,6 +113,7 @@ TBotaoNota::TBotaoNota(QWidget* pai, int esquerda, int topo, int largura, int al
     setGeometry(esquerda, topo, largura, altura);
     AplicarRaio(this, altura / 2);
     AoClicar = std::move(aoClicar);
+    if (dono && dono != pai) connect(dono, &QObject::destroyed, this, [this] { delete this; });
 }
 
 void TBotaoNota::paintEvent(QPaintEvent*) {
@@ -76,37 +147,270 @@ void TBotaoNota::paintEvent(QPaintEvent*) {
     p.drawText(QRect(x + 26, 0, tw + 4, height()), Qt::AlignLeft | Qt::AlignVCenter, FTexto);
 }
 
+// ---- TChipNota --------------------------------------------------------------------------------
+
+TChipNota::TChipNota(QWidget* pai) : QWidget(pai) {
+    setFont(unotaspg::FonteNotas(14, true));
+    resize(32, 30);
+}
+
+void TChipNota::Definir(const QString& texto, const QColor& fundo, const QColor& corTexto) {
+    FTexto = texto;
+    FFundo = fundo;
+    FCorTexto = corTexto;
+    resize(QFontMetrics(font()).horizontalAdvance(texto) + 32, 30);
+    update();
+}
+
+void TChipNota::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(FFundo);
+    p.drawRoundedRect(QRectF(rect()), 15, 15);
+    p.setPen(FCorTexto);
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, FTexto);
+}
+
+// ---- TPaginaNotas: header and list ------------------------------------------------------------
+
 TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
     DefinirCor(Qt::white);
-    FTitulo = unotaspg::RotuloNotas(this, QStringLiteral("Notas fiscais"), 26, true, Qt::black);
+
+    Cabecalho = new TPainel(this);
+    Cabecalho->DefinirCor(Qt::white);
+    FTitulo =
+        unotaspg::RotuloNotas(Cabecalho, QStringLiteral("Notas fiscais"), 26, true, Qt::black);
     FTitulo->setGeometry(32, 22, 240, 36);
-    FVoltar = CriarBotao(this, 32, 90, 110, 38, QStringLiteral("‹  Vendas"), CorRGB(0x2E9CDB),
-                         Qt::white, [this](TPainel*) { Voltar(); });
-    FAviso =
-        unotaspg::RotuloNotas(this, QString::fromUtf8(kNotasEmBreve), 15, false, CorRGB(0x666666));
-    FAviso->setGeometry(32, 150, 700, 24);
+    LblSubtitulo =
+        unotaspg::RotuloNotas(Cabecalho,
+                              QStringLiteral("Histórico das notas da loja. Nota agrupada: vários "
+                                             "pedidos do mesmo cliente em uma NF-e."),
+                              15, false, CorRGB(0x666666));
+    LblSubtitulo->setGeometry(32, 62, 900, 22);
+    FVoltar = unotaspg::BotaoNotas(Cabecalho, QStringLiteral("‹  Vendas"), unotaspg::kAzulNotas,
+                                   Qt::white, 15, [this] { Voltar(); });
+    FVoltar->setGeometry(32, 90, 110, 38);
+    BtnNovaNota =
+        new TBotaoNota(this, Cabecalho, 154, 90, 190, 38, QStringLiteral("Emitir nova nota"), true,
+                       unotaspg::kAzulNotas, [this](TPainel*) { AbrirEmissao(); });
+    CbModelo = new TComboModerno(Cabecalho);
+    CbModelo->setGeometry(356, 90, 230, 38);
+    CbModelo->Items.Assign({QStringLiteral("Todos os formatos"), QStringLiteral("NF-e (modelo 55)"),
+                            QStringLiteral("NFC-e (modelo 65)")});
+    CbModelo->DefinirIndice(0);
+    CbModelo->AoMudar = [this](TComboModerno*) { PreencherLista(); };
+    LblMensagem = unotaspg::RotuloNotas(Cabecalho, QString(), 14, true, unotaspg::kVermelhoNotas);
+    LblMensagem->setGeometry(768, 98, 700, 24);
+
+    LblDe = unotaspg::RotuloNotas(Cabecalho, QStringLiteral("De"), 15, true, Qt::black);
+    LblAte = unotaspg::RotuloNotas(Cabecalho, QStringLiteral("até"), 15, true, Qt::black);
+    auto aoMudarData = [this](TCampoData*) { Carregar(); };
+    DataInicio = new TCampoData(this, Cabecalho, 0, 20, aoMudarData);
+    DataFim = new TCampoData(this, Cabecalho, 0, 20, aoMudarData);
+    BtnBuscar = unotaspg::BotaoNotas(Cabecalho, QStringLiteral("Buscar"), unotaspg::kAzulNotas,
+                                     Qt::white, 15, [this] { Carregar(); });
+    const TDateTime hoje = ObterHojeServidor();
+    DataInicio->DefinirData(hoje - 29);
+    DataFim->DefinirData(hoje);
+
+    PainelLista = new TPainel(this);
+    PainelLista->DefinirCor(Qt::white);
+    Lista = new TListView(PainelLista);
+    Lista->setFont(unotaspg::FonteNotas(15, false));
+    Lista->PermiteMarcar = false;
+    const char* const colunas[] = {"Data",    "Nota",     "Tipo", "Cliente",
+                                   "Pedidos", "Situação", "Total"};
+    const int larguras[] = {150, 100, 80, 160, 80, 120, 110};
+    for (int i = 0; i < 7; ++i) {
+        auto* col = Lista->Columns.Add();
+        col->Caption = QString::fromUtf8(colunas[i]);
+        col->SetWidth(larguras[i]);
+        if (i == 4 || i == 6) col->Alignment = TAlinhamento::Direita;
+    }
+    Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
+        if (selecionado && item) {
+            const int linha = item->GetIndex();
+            if (linha >= 0 && linha < static_cast<int>(Linhas.size()))
+                AbrirNota(Linhas[static_cast<size_t>(linha)]);
+        }
+    };
+    Lista->OnClick = [this](TCustomListView* l) {
+        const int linha = l->ItemIndex();
+        if (l->GetSelected() && linha >= 0 && linha < static_cast<int>(Linhas.size()))
+            AbrirNota(Linhas[static_cast<size_t>(linha)]);
+    };
+    Lista->OnCustomDrawItem = [this](TCustomListView*, TListItem* item, int, bool&,
+                                     QColor& corTexto) {
+        const int linha = item->GetIndex();
+        if (linha < 0 || linha >= static_cast<int>(Linhas.size())) return;
+        const int i = Linhas[static_cast<size_t>(linha)];
+        if (i < 0 || i >= static_cast<int>(Notas.size())) return;
+        const std::string& s = Notas[static_cast<size_t>(i)].status;
+        if (s == "erro" || s == "rejeitada" || s == "cancelada")
+            corTexto = unotaspg::kVermelhoNotas;
+    };
+
+    resize(1000, 600);
+    Reajustar();
     hide();
+}
+
+TPaginaNotas::~TPaginaNotas() {
+    // The drawers live on the host's window; they go with the sub-page.
+    if (GavetaNota && GavetaNota->parentWidget() != this) delete GavetaNota.data();
+    if (GavetaEmissao && GavetaEmissao->parentWidget() != this) delete GavetaEmissao.data();
 }
 
 void TPaginaNotas::CarregarNotas() {
     show();
     raise();
-    AplicarRaio(FVoltar, FVoltar->height() / 2);
-    Reajustar();
+    for (QWidget* w :
+         {static_cast<QWidget*>(FVoltar), static_cast<QWidget*>(BtnNovaNota),
+          static_cast<QWidget*>(CbModelo), static_cast<QWidget*>(DataInicio->PainelCampo()),
+          static_cast<QWidget*>(DataFim->PainelCampo()), static_cast<QWidget*>(BtnBuscar)})
+        AplicarRaio(w, w->height() / 2);
+    DisporCabecalho();
+    DisporLista();
+    Carregar();
 }
 
-void TPaginaNotas::AbrirNota(int) {}
+void TPaginaNotas::Carregar() {
+    unotaspg::ColorirNotas(LblMensagem, unotaspg::kVermelhoNotas);
+    LblMensagem->clear();
+    double de = 0, ate = 0;
+    if (!DataInicio->LerData(de) || !DataFim->LerData(ate) || de > ate) {
+        LblMensagem->setText(
+            QStringLiteral("Digite as duas datas (dd/mm/aaaa), a primeira antes da segunda."));
+        return;
+    }
+    TNotasHist novas;
+    std::string erro;
+    bool ok = false;
+    {
+        unotaspg::TAmpulhetaNotas ampulheta;
+        ok = CarregarHistoricoNotas(de, ate, novas, erro);
+    }
+    if (!ok) {
+        // The notes loaded before stay with their rows: a row always opens the note it shows.
+        LblMensagem->setText(unotaspg::Q(erro));
+        return;
+    }
+    // The drawer keeps showing the same note, found again by its id, or closes.
+    std::string idAberta;
+    if (NotaAberta >= 0 && NotaAberta < static_cast<int>(Notas.size()))
+        idAberta = Notas[static_cast<size_t>(NotaAberta)].id;
+    Notas = std::move(novas);
+    FTextos.clear();
+    NotaAberta = -1;
+    if (!idAberta.empty()) {
+        for (size_t i = 0; i < Notas.size(); ++i)
+            if (Notas[i].id == idAberta) {
+                NotaAberta = static_cast<int>(i);
+                break;
+            }
+    }
+    PreencherLista();
+    if (GavetaNota && GavetaNota->EstaAberto()) {
+        if (NotaAberta < 0) {
+            ModoCancelar = false;
+            GavetaNota->Fechar();
+        } else {
+            PreencherNota();
+            DisporNota();
+        }
+    }
+    if (Notas.empty())
+        LblMensagem->setText(QStringLiteral("Nenhuma nota neste período."));
+    else if (Linhas.empty())
+        LblMensagem->setText(QStringLiteral("Nenhuma nota neste formato."));
+}
+
+void TPaginaNotas::MontarTextosLinhas() {
+    FTextos.clear();
+    FTextos.reserve(Notas.size());
+    const QString nfe = QStringLiteral("NF-e"), nfce = QStringLiteral("NFC-e");
+    const QString semNumero = QStringLiteral("—"), consumidor = QStringLiteral("Consumidor");
+    std::string ultimoStatus;
+    QString ultimoRotulo;
+    for (const TNotaHist& n : Notas) {
+        if (FTextos.empty() || n.status != ultimoStatus) {
+            ultimoStatus = n.status;
+            ultimoRotulo = unotaspg::Q(RotuloStatusNota(n.status));
+        }
+        TTextosLinha t;
+        t.Data = unotaspg::Q(FormatarDataHora(n.criadoEm, "dd/mm/yyyy hh:nn"));
+        t.Demais.reserve(6);
+        t.Demais << (n.numero.empty() ? semNumero : unotaspg::Q(n.numero))
+                 << (n.modelo == 55 ? nfe : nfce)
+                 << (n.cliente.empty() ? consumidor : unotaspg::Q(n.cliente))
+                 << QString::number(n.pedidos) << ultimoRotulo
+                 << unotaspg::Q(FormatarValorNotas(n.total));
+        FTextos.push_back(std::move(t));
+    }
+}
+
+void TPaginaNotas::PreencherLista() {
+    if (FTextos.size() != Notas.size()) MontarTextosLinhas();
+    const int filtro = CbModelo->ItemIndex();
+    Linhas.clear();
+    for (size_t i = 0; i < Notas.size(); ++i) {
+        const int modelo = Notas[i].modelo;
+        if (filtro <= 0 || (filtro == 1 && modelo == 55) || (filtro == 2 && modelo != 55))
+            Linhas.push_back(static_cast<int>(i));
+    }
+    Lista->Items.BeginUpdate();
+    Lista->Items.Clear();
+    for (int i : Linhas) {
+        const TTextosLinha& t = FTextos[static_cast<size_t>(i)];
+        TListItem* item = Lista->Items.Add();
+        item->Caption = t.Data;
+        item->SubItems = t.Demais;
+    }
+    Lista->Items.EndUpdate();
+}
 
 bool TPaginaNotas::FecharPainel() {
-    return false;
+    const bool emissao = GavetaEmissao && GavetaEmissao->Fechar();
+    const bool nota = GavetaNota && GavetaNota->Fechar();
+    return emissao || nota;
 }
 
 int TPaginaNotas::ObterLarguraPainel() const {
+    if (GavetaEmissao && GavetaEmissao->EstaAberto()) return GavetaEmissao->Largura;
+    if (GavetaNota && GavetaNota->EstaAberto()) return GavetaNota->Largura;
     return 0;
 }
 
 void TPaginaNotas::Reajustar() {
-    FAviso->setGeometry(32, 150, std::max(200, width() - 64), 24);
+    Cabecalho->setGeometry(0, 0, width(), 136);
+    PainelLista->setGeometry(0, 136, width(), std::max(0, height() - 136));
+    DisporCabecalho();
+    DisporLista();
+    if (GavetaNota && GavetaNota->EstaAberto()) GavetaNota->Posicionar();
+    if (GavetaEmissao && GavetaEmissao->EstaAberto()) GavetaEmissao->Posicionar();
+    if (GavetaNota) DisporNota();
+    if (GavetaEmissao) DisporEmissao();
+}
+
+void TPaginaNotas::DisporCabecalho() {
+    const int w = Cabecalho->width();
+    if (w < 700) return;
+    LblDe->setGeometry(w - 530, 28, 26, 22);
+    DataInicio->PainelCampo()->setGeometry(w - 502, 20, 150, 38);
+    DataInicio->Posicionar();
+    LblAte->setGeometry(w - 340, 28, 32, 22);
+    DataFim->PainelCampo()->setGeometry(w - 306, 20, 150, 38);
+    DataFim->Posicionar();
+    BtnBuscar->setGeometry(w - 144, 20, 96, 38);
+}
+
+void TPaginaNotas::DisporLista() {
+    const int w = PainelLista->width();
+    if (w < 400) return;
+    Lista->setGeometry(32, 0, w - 64, std::max(0, PainelLista->height() - 24));
+    Lista->Columns[3]->SetWidth(std::max(160, w - 704));
 }
 
 void TPaginaNotas::Voltar() {
@@ -117,7 +421,641 @@ void TPaginaNotas::Voltar() {
 
 void TPaginaNotas::resizeEvent(QResizeEvent* evento) {
     TPainel::resizeEvent(evento);
-    Reajustar();
+    Cabecalho->setGeometry(0, 0, width(), 136);
+    PainelLista->setGeometry(0, 136, width(), std::max(0, height() - 136));
+    DisporCabecalho();
+    DisporLista();
+}
+
+bool TPaginaNotas::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::Resize) {
+        if (GavetaNota && objeto == GavetaNota->Corpo) DisporNota();
+        if (GavetaEmissao && objeto == GavetaEmissao->Corpo) DisporEmissao();
+    } else if (evento->type() == QEvent::KeyPress && objeto == EdBusca) {
+        if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+            FecharPainel();
+            return true;
+        }
+    }
+    return TPainel::eventFilter(objeto, evento);
+}
+
+void TPaginaNotas::MudouGaveta() {
+    if (AoMudarPainel) AoMudarPainel();
+}
+
+bool TPaginaNotas::Confirmacao(const QString& titulo, const QString& mensagem, const QString& ok,
+                               const QString& cancelar) {
+    if (Perguntar) return Perguntar(titulo, mensagem, ok, cancelar);
+    return Confirmar(titulo, mensagem, ok, cancelar);
+}
+
+// ---- the note drawer --------------------------------------------------------------------------
+
+void TPaginaNotas::CriarGavetaNota() {
+    GavetaNota = new TPainelLateral(this, unotaspg::kLarguraGavetaNotas);
+    GavetaNota->AoMudar = [this](TPainelLateral*) { MudouGaveta(); };
+    QWidget* c = GavetaNota->Corpo;
+    c->installEventFilter(this);
+
+    LblTipoNota = unotaspg::RotuloNotas(c, QString(), 13, true, unotaspg::kCinzaNotas);
+    LblNumeroNota = unotaspg::RotuloNotas(c, QString(), 24, true, Qt::black);
+    ChipNota = new TChipNota(c);
+
+    CartaoNota = new TPainel(c);
+    CartaoNota->DefinirCor(Qt::white);
+    AplicarRaio(CartaoNota, 14);
+    const char* const legendas[] = {"Emitida em", "Cliente", "Pedidos na nota", "Série"};
+    for (int i = 0; i < 4; ++i) {
+        CapNota[i] = unotaspg::RotuloNotas(CartaoNota, QString::fromUtf8(legendas[i]), 14, false,
+                                           unotaspg::kCinzaNotas);
+        ValNota[i] = unotaspg::RotuloNotas(CartaoNota, QString(), 14, true, Qt::black);
+        ValNota[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        ValNota[i]->setWordWrap(true);
+    }
+    CapValor = unotaspg::RotuloNotas(CartaoNota, QStringLiteral("Valor da nota"), 14, false,
+                                     unotaspg::kCinzaNotas);
+    LblValor = unotaspg::RotuloNotas(CartaoNota, QString(), 26, true, unotaspg::kAzulNotas);
+    LblValor->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    CapChave = unotaspg::RotuloNotas(CartaoNota, QStringLiteral("Chave de acesso"), 13, false,
+                                     unotaspg::kCinzaNotas);
+    LblChave = unotaspg::RotuloNotas(CartaoNota, QString(), 13, true, unotaspg::kEscuroNotas);
+    LblChave->setWordWrap(true);
+    LblChave->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    LblErroNota = unotaspg::RotuloNotas(c, QString(), 13, true, unotaspg::kVermelhoNotas);
+    LblErroNota->setWordWrap(true);
+    LblErroNota->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    BtnCancelarNota =
+        unotaspg::BotaoNotas(c, QStringLiteral("Cancelar nota"), CorRGB(0xFDE8E8),
+                             unotaspg::kVermelhoNotas, 15, [this] { EntrarCancelamento(); });
+    BtnPdf = new TBotaoNota(this, c, 24, 0, 392, 44, QStringLiteral("Abrir PDF"), false,
+                            unotaspg::kAzulNotas, [this](TPainel*) { AbrirPdfNota(); });
+
+    LblEnviada =
+        unotaspg::RotuloNotas(c, QStringLiteral("Enviada ao cliente"), 14, true, Qt::black);
+    CartaoEnvio = new TPainel(c);
+    CartaoEnvio->DefinirCor(Qt::white);
+    AplicarRaio(CartaoEnvio, 14);
+    LblEmailTitulo = unotaspg::RotuloNotas(CartaoEnvio, QString(), 14, true, Qt::black);
+    LblEmailLinha = unotaspg::RotuloNotas(CartaoEnvio, QString(), 12, false, unotaspg::kCinzaNotas);
+    BtnEmail =
+        unotaspg::BotaoNotas(CartaoEnvio, QStringLiteral("Enviar"), unotaspg::kAzulClaroNotas,
+                             unotaspg::kAzulNotas, 13, [this] { EnviarNotaAberta(true); });
+    LblZapTitulo = unotaspg::RotuloNotas(CartaoEnvio, QString(), 14, true, Qt::black);
+    LblZapLinha = unotaspg::RotuloNotas(CartaoEnvio, QString(), 12, false, unotaspg::kCinzaNotas);
+    BtnZap = unotaspg::BotaoNotas(CartaoEnvio, QStringLiteral("Enviar"), unotaspg::kAzulClaroNotas,
+                                  unotaspg::kAzulNotas, 13, [this] { EnviarNotaAberta(false); });
+
+    LblMotivo = unotaspg::RotuloNotas(
+        c, QStringLiteral("Motivo do cancelamento (mínimo 15 letras)"), 14, true, Qt::black);
+    EdMotivo = CriarCampo(c, 24, 0, 392, false);
+    AjustarFonteCampo(EdMotivo, 14);
+    BtnConfirmarCanc =
+        unotaspg::BotaoNotas(c, QStringLiteral("Confirmar cancelamento"), unotaspg::kVermelhoNotas,
+                             Qt::white, 15, [this] { ConfirmarCancelamento(); });
+    BtnVoltarCanc = unotaspg::BotaoNotas(c, QStringLiteral("Voltar"), unotaspg::kAzulClaroNotas,
+                                         unotaspg::kAzulNotas, 14, [this] { SairCancelamento(); });
+
+    LblAcao = unotaspg::RotuloNotas(c, QString(), 13, true, unotaspg::kEscuroNotas);
+    LblAcao->setAlignment(Qt::AlignCenter);
+    LblAcao->setWordWrap(true);
+}
+
+void TPaginaNotas::AbrirNota(int indice) {
+    if (indice < 0 || indice >= static_cast<int>(Notas.size())) return;
+    if (GavetaEmissao) GavetaEmissao->Fechar();
+    if (!GavetaNota) CriarGavetaNota();
+    NotaAberta = indice;
+    ModoCancelar = false;
+    EdMotivo->clear();
+    LblAcao->clear();
+    PreencherNota();
+    const TNotaHist& n = Notas[static_cast<size_t>(indice)];
+    QString titulo = n.modelo == 55 ? QStringLiteral("NF-e ") : QStringLiteral("NFC-e ");
+    if (!n.numero.empty()) titulo += QStringLiteral("nº ") + unotaspg::Q(n.numero);
+    GavetaNota->Abrir(titulo);
+    DisporNota();
+}
+
+void TPaginaNotas::PreencherNota() {
+    if (!GavetaNota || NotaAberta < 0 || NotaAberta >= static_cast<int>(Notas.size())) return;
+    const TNotaHist& n = Notas[static_cast<size_t>(NotaAberta)];
+    LblTipoNota->setText(n.modelo == 55 ? QStringLiteral("NF-E · MODELO 55")
+                                        : QStringLiteral("NFC-E · MODELO 65"));
+    LblNumeroNota->setText(n.numero.empty() ? QStringLiteral("Nota sem número")
+                                            : QStringLiteral("Nota nº ") + unotaspg::Q(n.numero));
+    if (n.status == "autorizada")
+        ChipNota->Definir(QStringLiteral("Emitida · autorizada na SEFAZ"), CorRGB(0xE3F6EC),
+                          unotaspg::kVerdeNotas);
+    else if (n.status == "cancelada")
+        ChipNota->Definir(QStringLiteral("Cancelada"), CorRGB(0xFDE8E8), unotaspg::kVermelhoNotas);
+    else if (n.status == "erro" || n.status == "rejeitada")
+        ChipNota->Definir(QStringLiteral("Não emitida · com erro"), CorRGB(0xFDE8E8),
+                          unotaspg::kVermelhoNotas);
+    else
+        ChipNota->Definir(unotaspg::Q(RotuloStatusNota(n.status)), CorRGB(0xFBF0DD),
+                          unotaspg::kAmbarNotas);
+
+    ValNota[0]->setText(unotaspg::Q(FormatarDataHora(n.criadoEm, "dd/mm/yyyy") + " às " +
+                                    FormatarDataHora(n.criadoEm, "hh:nn")));
+    ValNota[1]->setText(n.cliente.empty() ? QStringLiteral("Consumidor") : unotaspg::Q(n.cliente));
+    ValNota[2]->setText(QString::number(n.pedidos));
+    ValNota[3]->setText(n.serie.empty() ? QStringLiteral("—") : unotaspg::Q(n.serie));
+    LblValor->setText(QStringLiteral("R$ ") + unotaspg::Q(FormatarValorNotas(n.total)));
+    LblChave->setText(unotaspg::ChaveEmGrupos(n.chave));
+    LblErroNota->setText(unotaspg::Q(n.erro));
+
+    const bool autorizada = n.status == "autorizada";
+    BtnCancelarNota->setVisible(autorizada && !ModoCancelar);
+    BtnPdf->setVisible(!ModoCancelar &&
+                       (autorizada || n.status == "cancelada" || n.status == "contingencia"));
+    LblEnviada->setVisible(autorizada && !ModoCancelar);
+    CartaoEnvio->setVisible(autorizada && !ModoCancelar);
+
+    if (n.emailEm > 0) {
+        LblEmailTitulo->setText(QStringLiteral("E-mail  ✓  ") + unotaspg::QuandoEnviada(n.emailEm));
+        unotaspg::ColorirNotas(LblEmailTitulo, unotaspg::kVerdeNotas);
+        LblEmailLinha->setText(QStringLiteral("para ") + unotaspg::Q(n.emailPara));
+        BtnEmail->DefinirLegenda(QStringLiteral("Reenviar"));
+    } else {
+        LblEmailTitulo->setText(QStringLiteral("E-mail"));
+        unotaspg::ColorirNotas(LblEmailTitulo, Qt::black);
+        LblEmailLinha->setText(n.cliEmail.empty()
+                                   ? QStringLiteral("Cliente sem e-mail no cadastro")
+                                   : QStringLiteral("Não enviada · ") + unotaspg::Q(n.cliEmail));
+        BtnEmail->DefinirLegenda(QStringLiteral("Enviar"));
+    }
+    BtnEmail->setVisible(!n.cliEmail.empty());
+
+    if (n.zapEm > 0) {
+        LblZapTitulo->setText(QStringLiteral("WhatsApp  ✓  ") + unotaspg::QuandoEnviada(n.zapEm));
+        unotaspg::ColorirNotas(LblZapTitulo, unotaspg::kVerdeNotas);
+        LblZapLinha->setText(QStringLiteral("para ") + unotaspg::Q(n.zapPara));
+        BtnZap->DefinirLegenda(QStringLiteral("Reenviar"));
+    } else {
+        LblZapTitulo->setText(QStringLiteral("WhatsApp"));
+        unotaspg::ColorirNotas(LblZapTitulo, Qt::black);
+        if (n.temZap)
+            LblZapLinha->setText(n.cliFone.empty()
+                                     ? QStringLiteral("Cliente sem telefone no cadastro")
+                                     : QStringLiteral("Não enviada · ") + unotaspg::Q(n.cliFone));
+        else
+            LblZapLinha->setText(QStringLiteral("Só com o Parlevo Conversas"));
+        BtnZap->DefinirLegenda(QStringLiteral("Enviar"));
+    }
+    BtnZap->setVisible(n.temZap && !n.cliFone.empty());
+
+    LblMotivo->setVisible(ModoCancelar);
+    EdMotivo->parentWidget()->setVisible(ModoCancelar);
+    BtnConfirmarCanc->setVisible(ModoCancelar);
+    BtnVoltarCanc->setVisible(ModoCancelar);
+}
+
+void TPaginaNotas::DisporNota() {
+    if (!GavetaNota) return;
+    const int h = GavetaNota->Corpo->height();
+    if (h <= 419) return;
+    LblTipoNota->setGeometry(24, 18, 392, 18);
+    LblNumeroNota->setGeometry(24, 38, 392, 34);
+    ChipNota->move(24, 78);
+    CartaoNota->setGeometry(24, 122, 392, 264);
+    const int topos[] = {14, 44, 88, 118};
+    for (int i = 0; i < 4; ++i) {
+        CapNota[i]->setGeometry(18, topos[i], 150, 20);
+        ValNota[i]->setGeometry(150, topos[i], 224, 40);
+    }
+    CapValor->setGeometry(18, 160, 150, 20);
+    LblValor->setGeometry(150, 152, 224, 40);
+    CapChave->setGeometry(18, 198, 356, 20);
+    LblChave->setGeometry(18, 218, 356, 40);
+    LblErroNota->setGeometry(24, 396, 392, 54);
+    LblEnviada->setGeometry(24, 400, 392, 22);
+    CartaoEnvio->setGeometry(24, 426, 392, 108);
+    LblEmailTitulo->setGeometry(18, 10, 244, 20);
+    LblEmailLinha->setGeometry(18, 31, 244, 18);
+    BtnEmail->setGeometry(272, 12, 104, 34);
+    LblZapTitulo->setGeometry(18, 60, 244, 20);
+    LblZapLinha->setGeometry(18, 81, 244, 18);
+    BtnZap->setGeometry(272, 62, 104, 34);
+    if (!ModoCancelar) {
+        if (!BtnCancelarNota->isHidden()) {
+            BtnPdf->setGeometry(24, h - 60, 192, 44);
+            BtnCancelarNota->setGeometry(224, h - 60, 192, 44);
+        } else {
+            BtnPdf->setGeometry(24, h - 60, 392, 44);
+        }
+        LblAcao->setGeometry(24, h - 104, 392, 40);
+    } else {
+        BtnVoltarCanc->setGeometry(24, h - 56, 392, 40);
+        BtnConfirmarCanc->setGeometry(24, h - 108, 392, 44);
+        LblAcao->setGeometry(24, h - 154, 392, 40);
+        EdMotivo->parentWidget()->setGeometry(24, h - 200, 392, 38);
+        LblMotivo->setGeometry(24, h - 226, 392, 22);
+    }
+    for (QWidget* b : {static_cast<QWidget*>(BtnCancelarNota), static_cast<QWidget*>(BtnPdf),
+                       static_cast<QWidget*>(BtnEmail), static_cast<QWidget*>(BtnZap),
+                       static_cast<QWidget*>(BtnConfirmarCanc),
+                       static_cast<QWidget*>(BtnVoltarCanc), EdMotivo->parentWidget()})
+        AplicarRaio(b, b->height() / 2);
+}
+
+void TPaginaNotas::MensagemAcao(const QString& texto, const QColor& cor) {
+    unotaspg::ColorirNotas(LblAcao, cor);
+    LblAcao->setText(texto);
+    LblAcao->repaint();
+}
+
+void TPaginaNotas::AbrirPdfNota() {
+    if (NotaAberta < 0 || NotaAberta >= static_cast<int>(Notas.size())) return;
+    const std::string id = Notas[static_cast<size_t>(NotaAberta)].id;
+    MensagemAcao(QStringLiteral("Buscando o PDF…"), unotaspg::kEscuroNotas);
+    std::string erro;
+    bool ok = false;
+    {
+        unotaspg::TAmpulhetaNotas ampulheta;
+        ok = BaixarPdfNota(id, erro);
+    }
+    if (ok)
+        MensagemAcao(QString(), unotaspg::kEscuroNotas);
+    else
+        MensagemAcao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
+}
+
+void TPaginaNotas::EntrarCancelamento() {
+    ModoCancelar = true;
+    EdMotivo->clear();
+    MensagemAcao(QStringLiteral("A SEFAZ só aceita cancelar dentro do prazo dela. Depois de "
+                                "cancelada, a nota não volta."),
+                 unotaspg::kAmbarNotas);
+    PreencherNota();
+    DisporNota();
+    EdMotivo->setFocus();
+}
+
+void TPaginaNotas::SairCancelamento() {
+    ModoCancelar = false;
+    MensagemAcao(QString(), unotaspg::kEscuroNotas);
+    PreencherNota();
+    DisporNota();
+}
+
+void TPaginaNotas::ConfirmarCancelamento() {
+    if (NotaAberta < 0 || NotaAberta >= static_cast<int>(Notas.size())) return;
+    const std::string motivo = EdMotivo->text().toStdString();
+    if (ContarCaracteresNotas(AparaJustificativaNotas(motivo)) < 15) {
+        MensagemAcao(
+            QStringLiteral("Escreva o motivo com pelo menos 15 letras (exigência da SEFAZ)."),
+            unotaspg::kVermelhoNotas);
+        return;
+    }
+    const TNotaHist nota = Notas[static_cast<size_t>(NotaAberta)];
+    if (!Confirmacao(QStringLiteral("Cancelar nota"),
+                     QStringLiteral("Cancelar a nota ") + unotaspg::Q(nota.numero) +
+                         QStringLiteral(" na SEFAZ? Não dá pra desfazer."),
+                     QStringLiteral("Cancelar nota"), QStringLiteral("Voltar")))
+        return;
+    MensagemAcao(QStringLiteral("Cancelando na SEFAZ…"), unotaspg::kEscuroNotas);
+    std::string erro;
+    bool ok = false;
+    {
+        unotaspg::TAmpulhetaNotas ampulheta;
+        ok = CancelarNota(nota.id, motivo, erro);
+    }
+    if (!ok) {
+        MensagemAcao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
+        return;
+    }
+    // The note shows as cancelled at once, whatever the reload brings.
+    ModoCancelar = false;
+    if (NotaAberta >= 0 && NotaAberta < static_cast<int>(Notas.size()) &&
+        Notas[static_cast<size_t>(NotaAberta)].id == nota.id)
+        Notas[static_cast<size_t>(NotaAberta)].status = "cancelada";
+    FTextos.clear();
+    PreencherLista();
+    Carregar();
+    if (!GavetaNota->EstaAberto()) return;
+    PreencherNota();
+    DisporNota();
+    MensagemAcao(QStringLiteral("Nota cancelada na SEFAZ."), unotaspg::kVerdeNotas);
+}
+
+void TPaginaNotas::EnviarNotaAberta(bool email) {
+    if (NotaAberta < 0 || NotaAberta >= static_cast<int>(Notas.size())) return;
+    const std::string id = Notas[static_cast<size_t>(NotaAberta)].id;
+    MensagemAcao(
+        email ? QStringLiteral("Mandando por e-mail…") : QStringLiteral("Mandando pelo WhatsApp…"),
+        unotaspg::kEscuroNotas);
+    std::string para, erro;
+    bool ok = false;
+    {
+        unotaspg::TAmpulhetaNotas ampulheta;
+        ok = EnviarNota(id, email ? "email" : "whatsapp", para, erro);
+    }
+    if (!ok) {
+        MensagemAcao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
+        return;
+    }
+    if (NotaAberta >= 0 && NotaAberta < static_cast<int>(Notas.size())) {
+        TNotaHist& n = Notas[static_cast<size_t>(NotaAberta)];
+        if (email) {
+            n.emailEm = ObterAgoraServidor();
+            n.emailPara = para;
+        } else {
+            n.zapEm = ObterAgoraServidor();
+            n.zapPara = para;
+        }
+        PreencherNota();
+        DisporNota();
+    }
+    MensagemAcao(email ? QStringLiteral("Nota enviada por e-mail para ") + unotaspg::Q(para) +
+                             QStringLiteral(".")
+                       : QStringLiteral("Nota enviada pelo WhatsApp."),
+                 unotaspg::kVerdeNotas);
+}
+
+// ---- the grouped NF-e wizard ------------------------------------------------------------------
+
+void TPaginaNotas::CriarGavetaEmissao() {
+    GavetaEmissao = new TPainelLateral(this, unotaspg::kLarguraGavetaNotas);
+    GavetaEmissao->AoMudar = [this](TPainelLateral*) { MudouGaveta(); };
+    QWidget* c = GavetaEmissao->Corpo;
+    c->installEventFilter(this);
+
+    LblPasso1 =
+        CriarRotulo(c, 24, 22, 392, QStringLiteral("1. Cliente (digite o nome ou o CPF/CNPJ)"));
+    EdBusca = CriarCampo(c, 24, 46, 392, false);
+    AjustarFonteCampo(EdBusca, 14);
+    EdBusca->installEventFilter(this);
+    connect(EdBusca, &QLineEdit::textChanged, this, [this] { BuscarCliente(); });
+
+    LblCliente = unotaspg::RotuloNotas(c, QString(), 15, true, CorRGB(0x1B6FA3));
+    LblCliente->setGeometry(24, 94, 392, 22);
+    LblPasso2 = CriarRotulo(c, 24, 130, 290,
+                            QStringLiteral("2. Pedidos que vão na nota (clique para marcar)"));
+    BtnMarcarTodos = unotaspg::BotaoNotas(c, QStringLiteral("Marcar todos"), unotaspg::kAzulNotas,
+                                          Qt::white, 13, [this] { MarcarTodosPedidos(); });
+    BtnMarcarTodos->setGeometry(322, 124, 94, 28);
+
+    ListaPedidos = new TListView(c);
+    ListaPedidos->Moldura = true;
+    ListaPedidos->setFont(unotaspg::FonteNotas(14, false));
+    ListaPedidos->PermiteMarcar = true;
+    ListaPedidos->MarcarSemCtrl = true;
+    const char* const colunas[] = {"Pedido", "Data", "Pagamento", "Total"};
+    const int larguras[] = {140, 80, 92, 80};
+    for (int i = 0; i < 4; ++i) {
+        auto* col = ListaPedidos->Columns.Add();
+        col->Caption = QString::fromUtf8(colunas[i]);
+        col->SetWidth(larguras[i]);
+        if (i == 3) col->Alignment = TAlinhamento::Direita;
+    }
+    ListaPedidos->AoMudarMarcas = [this](TCustomListView*) { AtualizarResumo(); };
+    ListaPedidos->setGeometry(24, 160, 392, 120);
+
+    // Created after the customer line and the sales so that it lies over them when shown.
+    ListaClientes = new TListView(c);
+    ListaClientes->Moldura = true;
+    ListaClientes->setFont(unotaspg::FonteNotas(15, false));
+    ListaClientes->PermiteMarcar = false;
+    ListaClientes->Columns.Add()->Caption = QStringLiteral("Clientes encontrados");
+    ListaClientes->Columns[0]->SetWidth(392);
+    ListaClientes->setGeometry(24, 90, 392, 150);
+    ListaClientes->hide();
+    ListaClientes->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
+        if (selecionado && item) EscolherCliente(item->GetIndex());
+    };
+    ListaClientes->OnClick = [this](TCustomListView* l) {
+        if (l->GetSelected()) EscolherCliente(l->ItemIndex());
+    };
+
+    LblResumo = unotaspg::RotuloNotas(c, QString(), 17, true, Qt::black);
+    LblMsgEmissao = unotaspg::RotuloNotas(c, QString(), 14, true, unotaspg::kVermelhoNotas);
+    LblMsgEmissao->setWordWrap(true);
+    LblMsgEmissao->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    BtnEmitirAgrupada =
+        new TBotaoNota(this, c, 24, 0, 392, 42, QStringLiteral("Emitir nota agrupada"), true,
+                       CorRGB(0x14A04A), [this](TPainel*) { EmitirAgrupada(); });
+}
+
+void TPaginaNotas::AbrirEmissao() {
+    if (GavetaNota) GavetaNota->Fechar();
+    if (!GavetaEmissao) CriarGavetaEmissao();
+    ClienteId.clear();
+    ClienteNome.clear();
+    ClientesAchados.clear();
+    Pedidos.clear();
+    {
+        const QSignalBlocker bloqueio(EdBusca);
+        EdBusca->clear();
+    }
+    ListaClientes->Items.Clear();
+    ListaClientes->hide();
+    ListaPedidos->DesmarcarTodos();
+    ListaPedidos->Items.Clear();
+    LblCliente->clear();
+    LblMsgEmissao->clear();
+    LblResumo->clear();
+    GavetaEmissao->Abrir(QStringLiteral("Emitir nova nota"));
+    DisporEmissao();
+    for (QWidget* w : {EdBusca->parentWidget(), static_cast<QWidget*>(BtnMarcarTodos),
+                       static_cast<QWidget*>(BtnEmitirAgrupada)})
+        AplicarRaio(w, w->height() / 2);
+    EdBusca->setFocus();
+}
+
+void TPaginaNotas::DisporEmissao() {
+    if (!GavetaEmissao) return;
+    const int h = GavetaEmissao->Corpo->height();
+    if (h < 360) return;
+    LblResumo->setGeometry(24, h - 154, 392, 26);
+    LblMsgEmissao->setGeometry(24, h - 124, 392, 60);
+    BtnEmitirAgrupada->setGeometry(24, h - 58, 392, 42);
+    ListaPedidos->setGeometry(24, 160, 392, std::max(80, (h - 154) - 160 - 8));
+}
+
+void TPaginaNotas::MensagemEmissao(const QString& texto, const QColor& cor) {
+    unotaspg::ColorirNotas(LblMsgEmissao, cor);
+    LblMsgEmissao->setText(texto);
+}
+
+void TPaginaNotas::BuscarCliente() {
+    const std::string texto(Aparar(EdBusca->text().toStdString()));
+    if (!ClienteId.empty() && texto == Aparar(ClienteNome)) return;
+    ClienteId.clear();
+    ClienteNome.clear();
+    LblCliente->clear();
+    ListaPedidos->DesmarcarTodos();
+    ListaPedidos->Items.Clear();
+    Pedidos.clear();
+    AtualizarResumo();
+    if (texto.size() < 2) {
+        ListaClientes->hide();
+        return;
+    }
+    TClis achados;
+    bool temMais = false;
+    std::string erro;
+    if (!BuscarClientes(texto, 0, achados, temMais, erro)) {
+        ClientesAchados.clear();
+        ListaClientes->Items.Clear();
+        ListaClientes->hide();
+        MensagemEmissao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
+        return;
+    }
+    if (achados.size() > 8) achados.resize(8);
+    ClientesAchados = std::move(achados);
+    ListaClientes->Items.BeginUpdate();
+    ListaClientes->Items.Clear();
+    for (const TCli& c : ClientesAchados) {
+        QString linha = unotaspg::Q(c.nome);
+        if (!c.cpf_cnpj.empty()) linha += QStringLiteral("  ·  ") + unotaspg::Q(c.cpf_cnpj);
+        ListaClientes->Items.Add()->Caption = linha;
+    }
+    ListaClientes->Items.EndUpdate();
+    if (!ClientesAchados.empty()) {
+        ListaClientes->show();
+        ListaClientes->raise();
+        MensagemEmissao(QString(), unotaspg::kVermelhoNotas);
+    } else {
+        ListaClientes->hide();
+        MensagemEmissao(QStringLiteral("Nenhum cliente com esse nome."), unotaspg::kVermelhoNotas);
+    }
+}
+
+void TPaginaNotas::EscolherCliente(int linha) {
+    if (linha < 0 || linha >= static_cast<int>(ClientesAchados.size())) return;
+    const TCli cliente = ClientesAchados[static_cast<size_t>(linha)];
+    ClienteId = cliente.id;
+    ClienteNome = cliente.nome;
+    {
+        // Writing the name is no new search.
+        const QSignalBlocker bloqueio(EdBusca);
+        EdBusca->setText(unotaspg::Q(cliente.nome));
+    }
+    ListaClientes->hide();
+    LblCliente->setText(QStringLiteral("Cliente: ") + unotaspg::Q(cliente.nome));
+    CarregarPedidosCliente();
+}
+
+void TPaginaNotas::CarregarPedidosCliente() {
+    MensagemEmissao(QString(), unotaspg::kVermelhoNotas);
+    ListaPedidos->DesmarcarTodos();
+    ListaPedidos->Items.Clear();
+    std::string faltando, erro;
+    bool ok = false;
+    {
+        unotaspg::TAmpulhetaNotas ampulheta;
+        ok = CarregarPedidosNota(ClienteId, Pedidos, faltando, erro);
+    }
+    if (!ok) {
+        AtualizarResumo();
+        MensagemEmissao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
+        return;
+    }
+    ListaPedidos->Items.BeginUpdate();
+    for (const TPedNota& p : Pedidos) {
+        TListItem* item = ListaPedidos->Items.Add();
+        item->Caption = QStringLiteral("#") + QString::number(p.numero) + QStringLiteral("  (") +
+                        QString::number(p.qtdItens) + QStringLiteral(" itens)");
+        item->SubItems << unotaspg::Q(FormatarDataHora(p.criadoEm, "dd/mm/yy"))
+                       << unotaspg::Q(p.formaPagamento) << unotaspg::Q(FormatarValorNotas(p.total));
+    }
+    ListaPedidos->Items.EndUpdate();
+    AtualizarResumo();
+    if (!faltando.empty())
+        MensagemEmissao(QStringLiteral("Falta no cadastro do cliente: ") + unotaspg::Q(faltando) +
+                            QStringLiteral(". Complete em Clientes antes de emitir."),
+                        unotaspg::kVermelhoNotas);
+    else if (Pedidos.empty())
+        MensagemEmissao(QStringLiteral("Este cliente não tem pedidos sem nota."),
+                        unotaspg::kVermelhoNotas);
+}
+
+void TPaginaNotas::AtualizarResumo() {
+    if (!LblResumo) return;
+    int n = 0;
+    int64_t centavos = 0;
+    for (int i = 0; i < ListaPedidos->Items.Count() && i < static_cast<int>(Pedidos.size()); ++i)
+        if (ListaPedidos->EstaMarcado(i)) {
+            ++n;
+            centavos += ArredondarCentavos(Pedidos[static_cast<size_t>(i)].total);
+        }
+    if (n > 0)
+        LblResumo->setText(QString::number(n) + QStringLiteral(" pedido(s) marcado(s)  ·  R$ ") +
+                           unotaspg::Q(FormatarValorNotas(static_cast<double>(centavos) / 100.0)));
+    else
+        LblResumo->clear();
+}
+
+void TPaginaNotas::MarcarTodosPedidos() {
+    if (ListaPedidos->Items.Count() == 0) return;
+    ListaPedidos->MarcarTodos();
+    AtualizarResumo();
+}
+
+void TPaginaNotas::EmitirAgrupada() {
+    unotaspg::ColorirNotas(LblMsgEmissao, unotaspg::kVermelhoNotas);
+    if (ClienteId.empty()) {
+        MensagemEmissao(QStringLiteral("Escolha o cliente."), unotaspg::kVermelhoNotas);
+        return;
+    }
+    std::vector<std::string> ids;
+    int64_t centavos = 0;
+    for (int i = 0; i < ListaPedidos->Items.Count() && i < static_cast<int>(Pedidos.size()); ++i)
+        if (ListaPedidos->EstaMarcado(i)) {
+            ids.push_back(Pedidos[static_cast<size_t>(i)].id);
+            centavos += ArredondarCentavos(Pedidos[static_cast<size_t>(i)].total);
+        }
+    if (ids.empty()) {
+        MensagemEmissao(QStringLiteral("Marque os pedidos que vão na nota."),
+                        unotaspg::kVermelhoNotas);
+        return;
+    }
+    const QString valor = unotaspg::Q(FormatarValorNotas(static_cast<double>(centavos) / 100.0));
+    if (!Confirmacao(QStringLiteral("Emitir nota"),
+                     QStringLiteral("Emitir UMA NF-e para ") + unotaspg::Q(ClienteNome) +
+                         QStringLiteral(" com ") + QString::number(ids.size()) +
+                         QStringLiteral(" pedido(s), total R$ ") + valor +
+                         QStringLiteral("?\r\nA nota vai para a SEFAZ."),
+                     QStringLiteral("Emitir"), QStringLiteral("Cancelar")))
+        return;
+    MensagemEmissao(QStringLiteral("Emitindo… pode levar alguns segundos."),
+                    unotaspg::kEscuroNotas);
+    LblMsgEmissao->repaint();
+    std::string numero, erro, email;
+    bool ok = false;
+    {
+        unotaspg::TAmpulhetaNotas ampulheta;
+        ok = EmitirNfeAgrupada(ids, numero, erro, email);
+    }
+    if (!ok) {
+        MensagemEmissao(QStringLiteral("Não emitiu: ") + unotaspg::Q(erro),
+                        unotaspg::kVermelhoNotas);
+        return;
+    }
+    CarregarPedidosCliente();
+    QString texto = QStringLiteral("Nota emitida");
+    if (!numero.empty())
+        texto += QStringLiteral(" (nº ") + unotaspg::Q(numero) + QStringLiteral(")");
+    texto += QStringLiteral(".");
+    if (!email.empty()) texto += QStringLiteral(" ") + unotaspg::Q(email);
+    MensagemEmissao(texto, CorRGB(0x0A8A3C));
+
+    // The history shows the new note when the period can be read; a failure here says nothing.
+    double de = 0, ate = 0;
+    if (!DataInicio->LerData(de) || !DataFim->LerData(ate)) return;
+    TNotasHist novas;
+    std::string erroHistorico;
+    {
+        unotaspg::TAmpulhetaNotas ampulheta;
+        if (!CarregarHistoricoNotas(de, ate, novas, erroHistorico)) return;
+    }
+    Notas = std::move(novas);
+    FTextos.clear();
+    NotaAberta = -1;
+    PreencherLista();
 }
 
 }  // namespace ov

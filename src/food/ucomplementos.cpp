@@ -1,7 +1,10 @@
 #include "food/ucomplementos.h"
 
+#include "core/uprograma.h"
 #include "food/uifood.h"
 #include "widgets/udesenho.h"
+
+#include <QString>
 
 #include <exception>
 
@@ -25,6 +28,19 @@ void TTrabComp::Executar() {
         Ok = false;
         Erro = "Erro inesperado.";
     }
+}
+
+bool TemOpcaoComplementos(const std::vector<std::string>& parametros) {
+    for (const std::string& parametro : parametros) {
+        const QString p = QString::fromStdString(parametro).toLower();
+        if (p == QLatin1String("--complementos") || p == QLatin1String("--demo-ficha-complementos"))
+            return true;
+    }
+    return false;
+}
+
+bool TemOpcaoComplementos() {
+    return TemOpcaoComplementos(ObterParametrosPrograma());
 }
 
 TPainelComplementos::TPainelComplementos(QWidget* pai) : TPainel(pai) {

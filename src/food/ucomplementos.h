@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ov {
 
@@ -24,6 +25,11 @@ struct TTrabComp {
     bool Ok = false;
     void Executar();
 };
+
+// The add-on groups option: a command-line parameter "--complementos" or
+// "--demo-ficha-complementos" (any case) turns it on. The second form reads the given list.
+bool TemOpcaoComplementos();
+bool TemOpcaoComplementos(const std::vector<std::string>& parametros);
 
 class TPainelComplementos : public TPainel {
     Q_OBJECT

@@ -9,49 +9,6 @@
 
 namespace ov {
 
-TIconeEtiquetas::TIconeEtiquetas(QWidget* pai) : TPainel(pai) {
-    resize(60, 60);
-    setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Etiquetas"));
-}
-
-void TIconeEtiquetas::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    PintarFundoArredondado(p, *this, Cor());
-    DesenharIconeSvg(p, width() / 2, height() / 2, 2.0, clNone, CorRGB(0x2E9CDB), icones::Etiqueta,
-                     30);
-}
-
-TBotaoImpressora::TBotaoImpressora(QWidget* pai) : TPainel(pai) {
-    resize(40, 40);
-    DefinirCor(CorRGB(0xE6F1FA));
-    setCursor(Qt::PointingHandCursor);
-    DefinirRaio(this, 20);
-}
-
-void TBotaoImpressora::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    PintarFundoArredondado(p, *this, Lixeira ? CorRGB(0xFFE2E2) : Cor());
-    DesenharIconeSvg(p, width() / 2, height() / 2, 2.0, clNone,
-                     Lixeira ? CorRGB(0xE7000B) : CorRGB(0x2E9CDB),
-                     Lixeira ? icones::Lixeira : icones::Impressora, 20);
-}
-
-TFotoProd::TFotoProd(QWidget* pai) : TPainel(pai) {
-    resize(58, 58);
-    DefinirCor(Qt::white);
-    setCursor(Qt::PointingHandCursor);
-    DefinirRaio(this, 12);
-}
-
-void TFotoProd::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    PintarFundoArredondado(p, *this, Cor());
-    DesenharIconeSvg(p, width() / 2, height() / 2, 2.0, clNone, CorRGB(0x9CA3AF), icones::Imagem,
-                     26);
-}
-
 TPainelSobreFicha::TPainelSobreFicha(QWidget* pai, const QString& titulo) : TPainel(pai) {
     DefinirCor(CorRGB(0xF4F8FB));
     DefinirLegenda(titulo);

@@ -12,41 +12,6 @@
 
 namespace ov {
 
-// The 60 x 60 label icon of the page header; Contagem is the pending-label badge.
-class TIconeEtiquetas : public TPainel {
-    Q_OBJECT
-public:
-    explicit TIconeEtiquetas(QWidget* pai = nullptr);
-    int Contagem = 0;
-
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-};
-
-// The 40 x 40 button beside "Salvar": the printer (save and queue the label) or, with
-// Lixeira, the trash (delete the product).
-class TBotaoImpressora : public TPainel {
-    Q_OBJECT
-public:
-    explicit TBotaoImpressora(QWidget* pai = nullptr);
-    bool Lixeira = false;
-
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-};
-
-// The 58 x 58 product photo box of the form.
-class TFotoProd : public TPainel {
-    Q_OBJECT
-public:
-    explicit TFotoProd(QWidget* pai = nullptr);
-    std::function<void(TFotoProd*)> AoEscolher;
-    std::function<void(TFotoProd*)> AoTirar;
-
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-};
-
 // A panel laid over the whole product form; it starts hidden. AoFechar runs after it hid
 // itself.
 class TPainelSobreFicha : public TPainel {

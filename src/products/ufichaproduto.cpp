@@ -8,12 +8,17 @@
 #include "core/unumeros.h"
 #include "core/uprod.h"
 #include "core/utexto.h"
+#include "food/ucomplementos.h"
 #include "products/ubalancaenv.h"
 #include "products/ucontrolesficha.h"
+#include "products/uestoquepainel.h"
+#include "products/uetiquetapainel.h"
+#include "products/ufotoprod.h"
 #include "products/ugtin.h"
 #include "products/upaginaprodutos.h"
 #include "products/urotinasficha.h"
 #include "widgets/ucombo.h"
+#include "widgets/ucontroles.h"
 #include "widgets/ufolhalateral.h"
 #include "widgets/uinterruptor.h"
 #include "widgets/ulistamod.h"
@@ -98,6 +103,8 @@ void TPaginaProdutos::LigarFicha() {
     ProcurarGtin = [](const std::string& digitos, TProd& produto) {
         return ProcurarNaBaseGtin(digitos, produto);
     };
+    TemComplementos = [] { return TemOpcaoComplementos(); };
+    TimerFicha->setSingleShot(true);
     TimerCodigo->setSingleShot(true);
     connect(TimerCodigo, &QTimer::timeout, this, [this] { ProcurarCodigo(); });
     connect(CampoCodigo, &QLineEdit::textEdited, this, [this] { AoMudarCodigo(); });
@@ -274,9 +281,20 @@ void TPaginaProdutos::CarregarFicha(const TProd& produto, bool nova) {
             nova ? QStringLiteral("Estoque inicial do produto novo.")
                  : QStringLiteral("Para dar entrada de estoque, use o botão Estoque."));
 
+        // What an existing, stored product offers; the layout reads these states.
+        const bool comId = !nova && !produto.id.empty();
+        const bool cadastro = comId && PodeMexerNoCadastro();
+        BotaoAprovar->setVisible(!nova && produto.aguardando_aprovacao);
+        BotaoLinhaDoTempo->setVisible(comId);
+        BotaoFiscal->setVisible(comId);
+        BotaoDuplicar->setVisible(cadastro);
+        BotaoExcluir->Tag = cadastro ? 1 : 0;
+        BotaoComplementos->setVisible(comId && TemComplementos && TemComplementos());
+
         // The panels over the form belong to the product that was there before.
         PainelLinhaProd->hide();
         PainelFiscalProd->hide();
+        PainelComplementos->hide();
 
         CampoValidade->setText(produto.validade == "?" || produto.validade.empty()
                                    ? QString()
@@ -287,7 +305,9 @@ void TPaginaProdutos::CarregarFicha(const TProd& produto, bool nova) {
         ComboPasso->DefinirIndice(0);
         ComboPasso->hide();
         FotoProduto->hide();
+        // The switch, the step and the photo of a stored product load a moment later.
         TimerFicha->stop();
+        if (comId) TimerFicha->start();
 
         CampoNcm->setText(ufichaproduto::Q(produto.ncm));
         MarcaPeso->SetChecked(produto.vendido_por_peso);

@@ -1,11 +1,15 @@
 #include "products/upaginaprodutos.h"
 
+#include "core/uapi.h"
 #include "food/ucomplementos.h"
 #include "food/utabelafood.h"
 #include "products/uavisoflutuante.h"
 #include "products/ubalancaenv.h"
+#include "products/ucategorias.h"
 #include "products/ucontrolesficha.h"
+#include "products/ufotoprod.h"
 #include "products/uestoquepainel.h"
+#include "products/uetiquetapainel.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -264,6 +268,13 @@ TPaginaProdutos::~TPaginaProdutos() {
         PainelFiscalProd->AoFechar = nullptr;
         PainelComplementos->AoFechar = nullptr;
     }
+    if (TFolhaLateral* cats = FFolhasLaterais[fpCategorias]; cats && cats->Gaveta()) {
+        cats->Gaveta()->Corpo->removeEventFilter(this);
+        PainelCategorias->AoVoltar = nullptr;
+        PainelCategorias->AoEscolher = nullptr;
+        PainelCategorias->AoMudar = nullptr;
+    }
+    if (FEtiquetas) FEtiquetas->AoMudarContagem = nullptr;
     for (TFolhaLateral*& folha : FFolhasLaterais) {
         if (folha) folha->AoMudar = nullptr;
         delete folha;
@@ -386,6 +397,11 @@ void TPaginaProdutos::MontarFolhas(QWidget* dono) {
                 ReorganizarSobTrava();
                 if (AoMudarTabelaFood) AoMudarTabelaFood();
             };
+        } else if (i == fpEtiquetas) {
+            FEtiquetas = new TPainelEtiquetas(dono);
+            FEtiquetas->AoMudarContagem = [this](TPainelEtiquetas*) { AoMudarContagemEtiquetas(); };
+            folha = FEtiquetas;
+            folha->AoMudar = [this] { ReorganizarSobTrava(); };
         } else {
             // The stock sheet is wider than the others.
             folha = new TFolhaGaveta(dono, i == fpEstoque ? 520 : 440, titulo);
@@ -396,6 +412,17 @@ void TPaginaProdutos::MontarFolhas(QWidget* dono) {
         FFolhas[i].Fechar = [folha] { return folha->Fechar(); };
     }
     GavetaFicha = FFolhasLaterais[fpFicha]->Gaveta();
+    // The categories editor fills its drawer's body.
+    TPainel* corpoCats = Gaveta(fpCategorias)->Corpo;
+    PainelCategorias = new TPainelCategorias(corpoCats);
+    corpoCats->installEventFilter(this);
+    PainelCategorias->AoVoltar = [this](TPainelCategorias*) { FecharPainelCategorias(); };
+    PainelCategorias->AoEscolher = [this](TPainelCategorias*, const std::string& id) {
+        AoEscolherCategoriaPainel(id);
+    };
+    PainelCategorias->AoMudar = [this](TPainelCategorias*, const std::string& id) {
+        AoMudarCategorias(id);
+    };
     // Closing the form drawer is leaving the form: ask about unsaved changes first.
     GavetaFicha->PodeFechar = [this](TPainelLateral*) { return PodeFecharFicha(); };
 }
@@ -439,7 +466,7 @@ void TPaginaProdutos::MontarFicha() {
     DefinirRaio(ComboCategoria, 19);
     BotaoNovaCategoria = upaginaprodutos::CriarBotaoFicha(
         c, 224, 168, 192, 38, QStringLiteral("Nova categoria"), CorRGB(0xC6DFF3), CorRGB(0x2E9CDB),
-        [this](TPainel*) { AlternarPainelCategorias(); });
+        [this](TPainel*) { AoClicarNovaCategoria(); });
     BotaoNovaCategoria->setFont(FonteKit(14, 2));
     BotaoNovaCategoria->hide();
 
@@ -706,10 +733,118 @@ void TPaginaProdutos::AlternarFolha(int folha) {
     upaginaprodutos::TTravaDesenho trava(*this);
     if (FolhaAberta(folha)) {
         FecharFolha(folha);
-    } else if (TFolhaLateral* f = FolhaLateral(folha)) {
-        f->Abrir();
+        ReorganizarPaginaProdutos();
+        return;
+    }
+    // The form first: the user who keeps editing opens nothing.
+    if (FolhaAberta(fpFicha)) {
+        FecharFolha(fpFicha);
+        if (FolhaAberta(fpFicha)) return;
+    }
+    for (int i = 0; i < kQtdFolhasProduto; ++i) {
+        if (i == fpFicha || i == folha || !FolhaAberta(i)) continue;
+        if (folha == fpNcm && i == fpCategorias) continue;
+        FecharFolha(i);
+        // A busy sheet refused (it told the user why): what closed stays closed.
+        if (FolhaAberta(i)) {
+            ReorganizarPaginaProdutos();
+            return;
+        }
+    }
+    if (folha == fpTabelaFood)
+        FTabelaFood->DefinirPlataforma(PrepararTabelaFood ? PrepararTabelaFood() : 0);
+    if (TFolhaLateral* f = FolhaLateral(folha)) f->Abrir();
+    if (folha == fpCategorias && PainelCategorias) {
+        PainelCategorias->setGeometry(Gaveta(fpCategorias)->Corpo->rect());
+        PainelCategorias->Abrir(std::string());
     }
     ReorganizarPaginaProdutos();
+}
+
+void TPaginaProdutos::AbrirProdutoDaFolha(int folha, const std::string& id) {
+    TProds lista;
+    if (!ListarProdutos(lista)) return;
+    for (const TProd& p : lista) {
+        if (p.id != id) continue;
+        FecharFolha(folha);
+        AbrirFichaProduto(p, false);
+        FichaAlterada = false;
+        MostrarFichaProduto();
+        return;
+    }
+}
+
+void TPaginaProdutos::FecharPainelCategorias() {
+    upaginaprodutos::TTravaDesenho trava(*this);
+    if (TPainelLateral* gaveta = Gaveta(fpCategorias)) gaveta->Fechar();
+}
+
+void TPaginaProdutos::AoMudarCategorias(const std::string& categoriaId) {
+    const int indice = ComboCategoria->ItemIndex();
+    std::string selecionada = indice >= 1 && indice <= static_cast<int>(CategoriasFicha.size())
+                                  ? CategoriasFicha[static_cast<size_t>(indice - 1)].id
+                                  : std::string();
+    if (!categoriaId.empty()) {
+        selecionada = categoriaId;
+        // Only a form the user is in gets the change; a closed one would ask about it later.
+        if (GavetaFicha->EstaAberto()) FichaAlterada = true;
+    }
+    CarregarCategoriasFicha(selecionada);
+}
+
+void TPaginaProdutos::AtualizarContagemEtiquetas() {
+    FEtiquetas->AtualizarContagem();
+}
+
+void TPaginaProdutos::AoMudarContagemEtiquetas() {
+    IconeEtiquetas->DefinirContagem(FEtiquetas->ContagemPendentes);
+}
+
+void TPaginaProdutos::DefinirCopiasPendente(const std::string& produtoId, int copias) {
+    FEtiquetas->DefinirCopiasPendente(produtoId, copias);
+}
+
+void TPaginaProdutos::AtualizarBotaoVencimento() {
+    TProds lista;
+    int aVencer = 0, vencidos = 0;
+    if (!ListarProdutosAVencer(7, lista, aVencer, vencidos)) aVencer = vencidos = 0;
+    if (aVencer >= 1) {
+        BotaoVencimento->DefinirLegenda(QStringLiteral("Vencendo ") + QString::number(aVencer));
+        BotaoVencimento->Tag = 1;
+    } else if (vencidos >= 1) {
+        BotaoVencimento->DefinirLegenda(QStringLiteral("Vencidos ") + QString::number(vencidos));
+        BotaoVencimento->Tag = 1;
+    } else {
+        BotaoVencimento->Tag = 0;
+    }
+    BotaoVencimento->update();
+    // An open expiry sheet reloads its list here once the sheet has one.
+    AtualizarBotaoSemNcm();
+    ReorganizarPaginaProdutos();
+}
+
+void TPaginaProdutos::AtualizarBotaoSemNcm() {
+    TProds lista;
+    int n = ListarProdutosSemNcm(lista);
+    if (EmModoDemo()) {
+        const QByteArray demoNcm = qgetenv("OV_DEMO_NCM").trimmed();
+        bool ok = false;
+        const int valor = demoNcm.toInt(&ok);
+        if (!demoNcm.isEmpty() && ok) n = valor;
+        const QString aviso = QString::fromUtf8(qgetenv("OV_DEMO_AVISO"));
+        if (!aviso.isEmpty()) MostrarAvisoFlutuante(aviso, false);
+    }
+    const int tagAntes = BotaoSemNcm->Tag;
+    const QString legendaAntes = BotaoSemNcm->Legenda();
+    if (n >= 1) {
+        BotaoSemNcm->DefinirLegenda(QStringLiteral("Sem NCM ") + QString::number(n));
+        BotaoSemNcm->Tag = 1;
+    } else {
+        BotaoSemNcm->Tag = 0;
+    }
+    BotaoSemNcm->update();
+    if (BotaoSemNcm->Tag != tagAntes || BotaoSemNcm->Legenda() != legendaAntes)
+        ReorganizarPaginaProdutos();
 }
 
 void TPaginaProdutos::AoMudarPlataformaFood(int plataforma) {
@@ -900,6 +1035,9 @@ bool TPaginaProdutos::eventFilter(QObject* objeto, QEvent* evento) {
     }
     if (GavetaFicha && objeto == GavetaFicha->Corpo && evento->type() == QEvent::Resize)
         ArrumarFicha();
+    if (PainelCategorias && objeto == PainelCategorias->parentWidget() &&
+        evento->type() == QEvent::Resize)
+        PainelCategorias->setGeometry(PainelCategorias->parentWidget()->rect());
     return TPagina::eventFilter(objeto, evento);
 }
 

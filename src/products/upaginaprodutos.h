@@ -10,10 +10,10 @@
 // The window owns the page and reaches it through the page protocol and the methods below;
 // the page reaches back only through the callbacks the window hands it (the redraw lock, the
 // notices drawer's re-dock, the Food page's margin). The list with its search and the two
-// notices (ubuscaprodutos.cpp and here) and the form with its code lookup (ufichaproduto.cpp)
-// are built; the sheets' contents and the form's secondary buttons are added to this class
-// by the product screens as they are built: until then every sheet is a drawer with its
-// title and their hooks do nothing.
+// notices (ubuscaprodutos.cpp and here), the form with its code lookup (ufichaproduto.cpp),
+// the header toggles and counters, the label sheet and the categories editor are built; the
+// other sheets' contents and what the form's secondary buttons do are added to this class by
+// the product screens as they are built: until then such a sheet is a drawer with its title.
 
 #include "core/uprod.h"
 #include "products/ulayoutprodutos.h"
@@ -49,7 +49,9 @@ class TInterruptor;
 class TListItem;
 class TListView;
 class TPainel;
+class TPainelCategorias;
 class TPainelComplementos;
+class TPainelEtiquetas;
 class TPainelFiscalProd;
 class TPainelLateral;
 class TPainelLinhaProd;
@@ -120,6 +122,9 @@ public:
     std::function<void()> ReposicionarAvisos;
     // The food price table opened or closed: the Food page keeps room for it.
     std::function<void()> AoMudarTabelaFood;
+    // Before the price table opens: closes the Food page's open panel and answers the table's
+    // platform mode (0 both platforms while the Food page is hidden, else its platform + 1).
+    std::function<int()> PrepararTabelaFood;
 
     // True when the form is clean or the user chose "Descartar"; a discard forgets the
     // changes, so the question is not asked again for them.
@@ -172,14 +177,13 @@ public:
     bool SalvandoParaEtiqueta = false;
     TCats CategoriasFicha;
     QString TituloFicha = QStringLiteral("Novo produto");
+    // Whether the add-on groups option is on (TemOpcaoComplementos); replaceable so tests can
+    // script it.
+    std::function<bool()> TemComplementos;
     // The category load (CarregarCategorias); replaceable so tests can script it.
     std::function<bool(TCats& lista, std::string& erro)> LerCategorias;
-    // The label sheet remembers the copies of a queued label (until the sheet is built,
-    // nothing remembers them).
-    virtual void DefinirCopiasPendente(const std::string& produtoId, int copias) {
-        (void)produtoId;
-        (void)copias;
-    }
+    // The label sheet remembers the copies of a queued label.
+    virtual void DefinirCopiasPendente(const std::string& produtoId, int copias);
 
     // --- notices
     // The form's strip, or, while the form drawer is closed (the strip is inside it), the
@@ -196,8 +200,10 @@ public:
     TAvisoTela* Aviso() const;
     TAvisoFlutuante* AvisoFlutuante() const { return FAviso; }
     QLineEdit* CampoBusca() const { return FBusca; }
-    // Refreshes the label sheet's pending count (on every show of the page).
-    virtual void AtualizarContagemEtiquetas() {}
+    // Refreshes the label sheet's pending count (on every show of the page, after saves).
+    virtual void AtualizarContagemEtiquetas();
+    // The label sheet's count changed: the header icon's badge follows it.
+    void AoMudarContagemEtiquetas();
 
     // Lays the page out again inside the redraw lock (a sheet, a notice or a probe changed
     // something); the page's own resizes run ArrumarPaginaProdutos directly.
@@ -256,8 +262,13 @@ public:
     virtual void MostrarFichaProduto();
     // Reads the company's option that computed prices end in 9 (always on in demo mode).
     virtual void CarregarPrecoTerminar9();
-    virtual void AtualizarBotaoVencimento() {}
-    virtual void AtualizarBotaoSemNcm() {}
+    // The header counters: "Vencendo N" (or "Vencidos N") and "Sem NCM N", wanted on screen
+    // while there is something to count.
+    virtual void AtualizarBotaoVencimento();
+    virtual void AtualizarBotaoSemNcm();
+    // A sheet opens a product of the local list in the form (no unsaved-changes question).
+    void AbrirProdutoDoVencimento(const std::string& id) { AbrirProdutoDaFolha(fpVencimento, id); }
+    void AbrirProdutoDoNcm(const std::string& id) { AbrirProdutoDaFolha(fpNcm, id); }
     // The minute's check of the scale's product file: writes it when its cadence says so.
     virtual void SincronizarBalanca();
     virtual void AbrirLinhaDoTempo() {}
@@ -266,7 +277,10 @@ public:
     // Hides the list's in-place editor and forgets the edited row.
     void CancelarEdicaoNaLista();
     int LinhaEditada() const { return FLinhaEditada; }
-    // Header toggles: close their sheet when it is open, else open it; then re-lay out.
+    // Header toggles: a sheet that is open closes; otherwise the form drawer closes (its
+    // unsaved-changes question may keep it, and then nothing opens), the other sheets close
+    // (a busy one may refuse, and then nothing opens; "Sem NCM" leaves the categories drawer
+    // open) and the sheet opens. Then the page is laid out again.
     void AlternarPainelEtiquetas() { AlternarFolha(fpEtiquetas); }
     void AlternarPainelEstoque() { AlternarFolha(fpEstoque); }
     void AlternarPainelImportar() { AlternarFolha(fpImportar); }
@@ -275,6 +289,12 @@ public:
     void AlternarPainelNcm() { AlternarFolha(fpNcm); }
     void AlternarTabelaFood() { AlternarFolha(fpTabelaFood); }
     void AlternarPainelCategorias() { AlternarFolha(fpCategorias); }
+    void AoClicarNovaCategoria() { AlternarPainelCategorias(); }
+    // The categories editor's events: back, a row chosen, a category created (its id) or
+    // renamed or deleted (empty id): the form's combo follows.
+    void FecharPainelCategorias();
+    void AoEscolherCategoriaPainel(const std::string& id) { (void)id; }
+    void AoMudarCategorias(const std::string& categoriaId);
     // The Food page's platform changed (0 both, 1 iFood, 2 99Food): an open price table
     // follows it.
     void AoMudarPlataformaFood(int plataforma);
@@ -285,6 +305,9 @@ public:
     TFolhaLateral* FolhaLateral(int folha) const;
     TPainelLateral* Gaveta(int folha) const;
     TPainelTabelaFood* TabelaFood() const { return FTabelaFood; }
+    TPainelEtiquetas* PainelEtiquetas() const { return FEtiquetas; }
+    // The categories editor, in the body of the "Categorias" drawer.
+    TPainelCategorias* PainelCategorias = nullptr;
     bool FolhaAberta(int folha);
     bool FecharFolha(int folha);
     // The widest open sheet; 0 when none is open.
@@ -380,6 +403,7 @@ private:
     bool FiltrarTeclaFicha(QLineEdit* campo, QKeyEvent* evento);
     void ArrumarFicha();
     void AlternarFolha(int folha);
+    void AbrirProdutoDaFolha(int folha, const std::string& id);
     // Empties and hides the form's strip (a product was loaded into the form).
     void LimparFaixaAviso();
     void AdicionarLinhaProduto(const TProd& produto);
@@ -390,6 +414,7 @@ private:
     std::array<TAcessoFolha, kQtdFolhasProduto> FFolhas;
     std::array<TFolhaLateral*, kQtdFolhasProduto> FFolhasLaterais{};  // owned
     TPainelTabelaFood* FTabelaFood = nullptr;
+    TPainelEtiquetas* FEtiquetas = nullptr;
     QLineEdit* FBusca = nullptr;
     TAvisoFlutuante* FAviso = nullptr;
     int FLinhaEditada = -1;

@@ -272,7 +272,7 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
                            });
     BtnBuscar->setFont(Fonte(15, true));
     BtnBuscar->setCursor(Qt::PointingHandCursor);
-    BtnNotas = new TBotaoNota(Cabecalho, 0, 20, 106, 38, QStringLiteral("Notas"), false,
+    BtnNotas = new TBotaoNota(this, Cabecalho, 0, 20, 106, 38, QStringLiteral("Notas"), false,
                               CorRGB(0x2E9CDB), [this](TPainel*) {
                                   FecharPainel();
                                   Notas->CarregarNotas();

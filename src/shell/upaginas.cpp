@@ -1,8 +1,18 @@
 #include "shell/upaginas.h"
 
+#include "analytics/uconsolidadopg.h"
+#include "analytics/ucurvaabcpg.h"
 #include "analytics/uestatpg.h"
+#include "fiscal/uradarpg.h"
+#include "food/uifoodpg.h"
 #include "products/upaginaprodutos.h"
 #include "purchasing/ufinanceiropg.h"
+#include "purchasing/ulistacomprapg.h"
+#include "purchasing/uorcamentopg.h"
+#include "sales/ucadernetapg.h"
+#include "sales/ucaixapg.h"
+#include "sales/uclientespg.h"
+#include "sales/ufuncionariospg.h"
 #include "sales/uvendaspg.h"
 #include "shell/uconfigpg.h"
 #include "widgets/udesenho.h"
@@ -23,8 +33,54 @@ TPagina* CriarEstat(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaEstat(pai);
 }
 
+TPagina* CriarCurvaAbc(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaCurvaAbc(pai);
+}
+
+TPagina* CriarConsolidado(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaConsolidado(pai);
+}
+
+TPagina* CriarRadar(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaRadar(pai);
+}
+
+TPagina* CriarOrcamentos(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaOrcamentos(pai);
+}
+
 TPagina* CriarProdutos(int, QWidget* pai, const TServicosPagina&) {
     return new TPaginaProdutos(pai);
+}
+
+TPagina* CriarCaixa(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaCaixa(pai);
+}
+
+TPagina* CriarIfood(int, QWidget* pai, const TServicosPagina& servicos) {
+    auto* pagina = new TPaginaIfood(pai);
+    pagina->AoAlternarTabelaFood = servicos.AlternarTabelaFood;
+    pagina->AoAbrirPainel = servicos.FecharTabelaFood;
+    pagina->AoMudarPlataforma = servicos.MudouPlataformaFood;
+    return pagina;
+}
+
+TPagina* CriarClientes(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaClientes(pai);
+}
+
+TPagina* CriarFuncionarios(int, QWidget* pai, const TServicosPagina& servicos) {
+    auto* pagina = new TPaginaFuncionarios(pai);
+    pagina->AoAbrirPortal = servicos.AbrirPortal;
+    return pagina;
+}
+
+TPagina* CriarListaCompra(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaListaCompra(pai);
+}
+
+TPagina* CriarCaderneta(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaCaderneta(pai);
 }
 
 TPagina* CriarFinanceiro(int, QWidget* pai, const TServicosPagina& servicos) {
@@ -47,20 +103,20 @@ constexpr TDescricaoPagina kTabela[] = {
      0, 0, "cadastro e preço", 0x2E9CDB, nullptr, false, CriarProdutos},
     {pgClientes, Pagina, "Clientes",  //
      2, 2, 1, Todos,                  //
-     0, 4, "carteira e contatos", 0x2E9CDB, nullptr, false, CriarProvisoria},
+     0, 4, "carteira e contatos", 0x2E9CDB, nullptr, false, CriarClientes},
     {pgFuncionarios, Pagina, "Funcionários",  //
      3, 3, 1, Todos,                          //
-     0, 5, "equipe e acessos", 0x2E9CDB, nullptr, false, CriarProvisoria},
+     0, 5, "equipe e acessos", 0x2E9CDB, nullptr, false, CriarFuncionarios},
     {pgVendas, Pagina, "Vendas",  //
      4, 4, 1, Todos,              //
      0, 1, "do dia e do mês", 0x18A957, nullptr, true,
      [](int, QWidget* pai, const TServicosPagina&) -> TPagina* { return new TPaginaVendas(pai); }},
     {pgCaixa, Pagina, "Caixa",  //
      5, 5, 1, Todos,            //
-     0, 2, "abertura e fechamento", 0x18A957, nullptr, true, CriarProvisoria},
+     0, 2, "abertura e fechamento", 0x18A957, nullptr, true, CriarCaixa},
     {pgCaderneta, Pagina, "Caderneta",  //
      6, 6, 1, Todos,                    //
-     0, 3, "fiado dos clientes", 0xF29A1F, nullptr, true, CriarProvisoria},
+     0, 3, "fiado dos clientes", 0xF29A1F, nullptr, true, CriarCaderneta},
     {pgConfigurar, Pagina, "Configurar",  //
      15, 15, 1, Todos,                    //
      2, 3, "impressora, balança, fiscal", 0x5B6B78, nullptr, false,
@@ -69,16 +125,16 @@ constexpr TDescricaoPagina kTabela[] = {
      }},
     {pgConsolidado, Pagina, "Consolidado",  //
      12, 10, 1, Opcional,                   //
-     2, 2, "todas as lojas juntas", 0x6E56CF, nullptr, true, CriarProvisoria},
+     2, 2, "todas as lojas juntas", 0x6E56CF, nullptr, true, CriarConsolidado},
     {pgFinanceiro, Pagina, "Contas a pagar",  //
      8, 8, 1, Todos,                          //
      1, 1, "boletos e vencimentos", 0xE5484D, nullptr, true, CriarFinanceiro},
     {pgRadar, Pagina, "Radar de notas",  //
      11, 9, 1, Opcional,                 //
-     1, 3, "notas emitidas pra loja", 0x6E56CF, nullptr, false, CriarProvisoria},
+     1, 3, "notas emitidas pra loja", 0x6E56CF, nullptr, false, CriarRadar},
     {pgOrcamentos, Pagina, "Orçamentos",  //
      7, 7, 1, Todos,                      //
-     1, 2, "propostas pro cliente", 0x6E56CF, nullptr, true, CriarProvisoria},
+     1, 2, "propostas pro cliente", 0x6E56CF, nullptr, true, CriarOrcamentos},
     {pgReservas, Pagina, "Reservas",  //
      13, 11, 1, Opcional,             //
      1, 5, "mesas do salão", 0x5B6B78, nullptr, false, CriarProvisoria},
@@ -86,16 +142,16 @@ constexpr TDescricaoPagina kTabela[] = {
      14, 12, 1, Opcional,      //
      1, 4, "iFood e 99", 0xE5484D,
      "M4 11h16l-1.5 8.5a2 2 0 0 1-2 1.5h-9a2 2 0 0 1-2-1.5zM8 11V7a4 4 0 0 1 8 0v4", false,
-     CriarProvisoria},
+     CriarIfood},
     {pgEstat, Pagina, "Estatísticas",  //
      9, 13, 1, Cadastro,               //
      2, 0, "como a loja está indo", 0x2E9CDB, nullptr, true, CriarEstat},
     {pgCurvaAbc, Pagina, "Curva ABC",  //
      10, 14, 1, Cadastro,              //
-     2, 1, "o que mais vende", 0x2E9CDB, nullptr, true, CriarProvisoria},
+     2, 1, "o que mais vende", 0x2E9CDB, nullptr, true, CriarCurvaAbc},
     {pgListaCompra, Pagina, "Lista compra",  //
      1, 1, 1, Cadastro,                      //
-     1, 0, "o que repor", 0xF29A1F, nullptr, true, CriarProvisoria},
+     1, 0, "o que repor", 0xF29A1F, nullptr, true, CriarListaCompra},
     {pgInicio, Pagina, "Início",  //
      -1, -1, 1, Todos,            //
      -1, 0, nullptr, 0, nullptr, false, nullptr},

@@ -340,7 +340,7 @@ void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
         }
     };
     servicos.MudouPlataformaFood = [this] {
-        FProdutos->AoMudarPlataformaFood(FPaginas[pgIfood]->Plataforma() + 1);
+        FProdutos->AoMudarPlataformaFood(FPaginas[pgIfood]->Plataforma());
     };
 
     auto criar = [&](int indice) {
@@ -399,6 +399,12 @@ void TFormPrincipal::LigarPaginaProdutos() {
         if (!food || !food->isVisible()) return;
         food->DefinirMargemDireita(FProdutos->FolhaAberta(fpTabelaFood) ? kMargemTabelaFood : 0);
         food->Reajustar();
+    };
+    FProdutos->PrepararTabelaFood = [this] {
+        TPagina* food = FPaginas[pgIfood];
+        if (!food) return 0;
+        food->FecharPainel();
+        return food->isVisible() ? food->Plataforma() + 1 : 0;
     };
 }
 

@@ -247,9 +247,13 @@ void TFormPrincipal::ExecutarDemonstracao(int cena) {
         case 57:
         case 58:
         case 59:
-        case 60:
             MostrarPagina(pgCaderneta);
             pagina(pgCaderneta)->MostrarCenaDemo(cena - 55);
+            return;
+        case 60:
+            // Its step would be 5, the credit book's page scene: it goes by its own number.
+            MostrarPagina(pgCaderneta);
+            pagina(pgCaderneta)->MostrarCenaDemo(cena);
             return;
         case 33:
             MostrarPagina(pgVendas);

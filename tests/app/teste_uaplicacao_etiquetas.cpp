@@ -6,6 +6,7 @@
 #include "core/uaparelho.h"
 #include "core/uarquivos.h"
 #include "products/ubalancaenv.h"
+#include "products/uetiqcel.h"
 #include "products/uimpressao.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,27 @@ TEST_F(AplicacaoEtiquetas, StartUpLoadsTheSettingsAndTheReportNamesTheLabelPrint
     const std::string outro = Api->Requisicoes().back().Corpo;
     EXPECT_EQ(outro.find("etiquetadora"), std::string::npos) << outro;
     EXPECT_NE(outro.find(R"("etiqueta_celular":true)"), std::string::npos) << outro;
+}
+
+TEST_F(AplicacaoEtiquetas, ThePhoneLabelPollerRunsWhileTheMainWindowIsOpen) {
+    TAplicacao aplicacao;
+    EXPECT_FALSE(BuscadorRodando());
+    aplicacao.AbrirPrincipal();
+    EXPECT_TRUE(BuscadorRodando());
+
+    // "Sair" stops it; signing in again starts it again.
+    aplicacao.JanelaPrincipal->AoSair(aplicacao.JanelaPrincipal);
+    EXPECT_FALSE(BuscadorRodando());
+    aplicacao.AbrirPrincipal();
+    EXPECT_TRUE(BuscadorRodando());
+
+    // The exit stops it for good.
+    aplicacao.PararServicos();
+    EXPECT_FALSE(BuscadorRodando());
+    aplicacao.AbrirPrincipal();
+    EXPECT_FALSE(BuscadorRodando());
+    // Nothing asked the site for jobs meanwhile (the first poll waits 5 s).
+    EXPECT_EQ(Site->ContarRequisicoes("POST", "/api/pdv/etiquetas"), 0u);
 }
 
 }  // namespace teste_uaplicacao_etiquetas

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -334,6 +336,36 @@ TEST_F(ArquivosLocais, BoundedReadsTakeRegularFilesWithinTheLimitAndSayWhyNot) {
     l = LerArquivoLimitado("/proc/self/maps", limite, conteudo);
     EXPECT_EQ(l.Resultado, TResultadoLeitura::Grande);
     EXPECT_EQ(conteudo, "");
+}
+
+TEST_F(ArquivosLocais, TheTemporaryFolderIsOneOfThisUsersOwn) {
+    const char* antigo = std::getenv("TMPDIR");
+    const std::string guardado = antigo ? antigo : "";
+    const std::string base = Home() + "/tmp";
+    fs::create_directories(base);
+    ::setenv("TMPDIR", (base + "/").c_str(), 1);
+    const std::string esperada = base + "/orvalis-" + std::to_string(::geteuid()) + "/";
+    std::string erro = "x";
+    EXPECT_EQ(ObterPastaTemporaria(&erro), esperada);
+    EXPECT_EQ(erro, "");
+    struct stat st {};
+    ASSERT_EQ(::stat(esperada.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // A wider mode is narrowed again.
+    ::chmod(esperada.c_str(), 0755);
+    EXPECT_EQ(ObterPastaTemporaria(), esperada);
+    ASSERT_EQ(::stat(esperada.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // A link planted at its name is never used.
+    fs::remove_all(esperada);
+    fs::create_directories(base + "/outra");
+    fs::create_directory_symlink(base + "/outra", base + "/orvalis-" + std::to_string(::geteuid()));
+    EXPECT_EQ(ObterPastaTemporaria(&erro), "");
+    EXPECT_NE(erro, "");
+    if (antigo)
+        ::setenv("TMPDIR", guardado.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST(NovoIdLocal, GivesDistinctLowerCaseIdsWithoutBraces) {

@@ -5,13 +5,19 @@
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "core/ufila.h"
+#include "core/ujson.h"
 #include "core/uprod.h"
+#include "food/ucomplementos.h"
 #include "products/uavisoflutuante.h"
 #include "products/ubalancaenv.h"
+#include "products/ucontrolesficha.h"
+#include "products/uestoquepainel.h"
+#include "products/uetiquetapainel.h"
 #include "products/ugtin.h"
 #include "products/upaginaprodutos.h"
 #include "products/urotinasficha.h"
 #include "widgets/ucombo.h"
+#include "widgets/ucontroles.h"
 #include "widgets/umarcar.h"
 #include "widgets/upainellateral.h"
 
@@ -575,6 +581,242 @@ TEST_F(FichaProduto, TheSharedBaseRequestAndThePriceEndingOption) {
     Api->Responder("GET", "/rest/v1/empresas", 200, "[]");
     FPagina->CarregarPrecoTerminar9();
     EXPECT_FALSE(FPagina->PrecoTerminar9);
+}
+
+TEST(RotinasFicha, TheAddOnGroupsOptionComesFromTheCommandLine) {
+    EXPECT_TRUE(TemOpcaoComplementos({"--demo", "--COMPLEMENTOS"}));
+    EXPECT_TRUE(TemOpcaoComplementos({"--Demo-Ficha-Complementos"}));
+    EXPECT_FALSE(TemOpcaoComplementos({"--complementos=1", "complementos", "--demo"}));
+    EXPECT_FALSE(TemOpcaoComplementos(std::vector<std::string>{}));
+}
+
+TEST_F(FichaProduto, SecondaryButtonsFollowTheProductTheRightsAndTheOption) {
+    Mostrar();
+    struct TCaso {
+        const char* Nome;
+        bool Nova;
+        const char* Id;
+        bool Aguardando;
+        const char* Papel;
+        bool Complementos;
+        // Aprovar, Linha do tempo, Fiscal, Duplicar, Lixeira, Complementos, extras timer
+        std::vector<bool> Visiveis;
+    };
+    const std::vector<TCaso> casos = {
+        {"new product", true, "", false, "dono", true, {0, 0, 0, 0, 0, 0, 0}},
+        {"new product with an id", true, "p5", true, "dono", true, {0, 0, 0, 0, 0, 0, 0}},
+        {"existing without id", false, "", true, "dono", true, {1, 0, 0, 0, 0, 0, 0}},
+        {"stored, owner", false, "p5", false, "dono", false, {0, 1, 1, 1, 1, 0, 1}},
+        {"awaiting approval", false, "p5", true, "gerente", false, {1, 1, 1, 1, 1, 0, 1}},
+        {"salesperson", false, "p5", false, "Vendedor", false, {0, 1, 1, 0, 0, 0, 1}},
+        {"add-on groups on", false, "p5", false, "vendedor", true, {0, 1, 1, 0, 0, 1, 1}},
+        {"no role", false, "p5", false, "", true, {0, 1, 1, 0, 0, 1, 1}},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        const std::string papel = caso.Papel;
+        AlterarSessao([&](TSessao& s) { s.PapelUsuario = papel; });
+        FPagina->TemComplementos = [&] { return caso.Complementos; };
+        TProd p;
+        p.id = caso.Id;
+        p.nome = "Bolo";
+        p.preco = 5;
+        p.aguardando_aprovacao = caso.Aguardando;
+        FPagina->AbrirFichaProduto(p, caso.Nova);
+        FPagina->MostrarFichaProduto();
+        const std::vector<bool> vistos = {
+            !FPagina->BotaoAprovar->isHidden(), !FPagina->BotaoLinhaDoTempo->isHidden(),
+            !FPagina->BotaoFiscal->isHidden(),  !FPagina->BotaoDuplicar->isHidden(),
+            !FPagina->BotaoLixeira->isHidden(), !FPagina->BotaoComplementos->isHidden(),
+            FPagina->TimerFicha->isActive(),
+        };
+        EXPECT_EQ(vistos, caso.Visiveis);
+        EXPECT_TRUE(FPagina->BotaoExcluir->isHidden());
+        EXPECT_TRUE(FPagina->PainelComplementos->isHidden());
+    }
+    // The extras wait 200 ms once, and a load starts the wait again.
+    EXPECT_EQ(FPagina->TimerFicha->interval(), 200);
+    EXPECT_TRUE(FPagina->TimerFicha->isSingleShot());
+}
+
+TEST_F(FichaProduto, AutomaticScaleModeRebuildsTheFileOnlineAndReportsAFailure) {
+    Copia(kLista);
+    Mostrar();
+    Api->Responder("GET", "/rest/v1/empresas", 200, R"([{"balanca_auto":true}])");
+    Api->Responder("GET", "/rest/v1/produtos", 200, "[]");
+    bool automatico = false;
+    std::string envio, erro;
+    int aguardando = 0;
+    ASSERT_TRUE(CarregarEstadoBalanca(automatico, envio, aguardando, erro)) << erro;
+    ASSERT_TRUE(BalancaAutomatica());
+
+    FPagina->AbrirFichaProduto(DaLista("p2"), false);
+    FPagina->MostrarFichaProduto();
+    Trocar(FPagina->CampoNome, QStringLiteral("Queijo minas"));
+    FPagina->SalvarFichaProduto();
+    EXPECT_EQ(Aviso(), QStringLiteral("\"Queijo minas\" salvo e o arquivo da balança foi "
+                                      "atualizado (1 produto(s))."));
+    EXPECT_FALSE(AvisoErro());
+    const QStringList arquivos =
+        QDir(QString::fromStdString(PastaDados() + "balanca/")).entryList(QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1);
+    EXPECT_NE(
+        LerArquivoTexto(PastaDados() + "balanca/" + arquivos[0].toStdString()).find("QUEIJO MINAS"),
+        std::string::npos);
+
+    // A product that never went to the scale leaves the file alone, even in automatic mode.
+    FPagina->AbrirFichaProduto(DaLista("p1"), false);
+    FPagina->MostrarFichaProduto();
+    Trocar(FPagina->CampoNome, QStringLiteral("Arroz tipo 1"));
+    FPagina->SalvarFichaProduto();
+    EXPECT_EQ(Aviso(), QStringLiteral("Salvo: Arroz tipo 1"));
+
+    // The scale folder cannot be made: still saved, and the notice says what failed.
+    ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "ocupado", "x"));
+    DefinirPastaBalanca(PastaDados() + "ocupado/balanca/");
+    FPagina->AbrirFichaProduto(DaLista("p2"), false);
+    FPagina->MostrarFichaProduto();
+    Trocar(FPagina->CampoNome, QStringLiteral("Queijo prato"));
+    FPagina->SalvarFichaProduto();
+    EXPECT_TRUE(Aviso().startsWith(QStringLiteral("\"Queijo prato\" salvo. Arquivo da balança: ")))
+        << Aviso().toStdString();
+    EXPECT_GT(Aviso().size(),
+              QStringLiteral("\"Queijo prato\" salvo. Arquivo da balança: ").size());
+    EXPECT_TRUE(AvisoErro());
+    EXPECT_EQ(DaLista("p2").nome, "Queijo prato");
+}
+
+// The body the queue holds for a product, as it will be sent.
+std::string CorpoNaFila(const std::string& id) {
+    TDocumentoJson doc;
+    if (!doc.Analisar(LerArquivoTexto(CaminhoFila())) || !doc.EhLista()) return "(no queue)";
+    std::string corpo = "(not queued)";
+    for (TElementoJson el : TListaElementosJson(doc.Raiz()))
+        if (LerTextoJson(el, "id") == id) corpo = LerTextoJson(el, "corpo");
+    return corpo;
+}
+
+TEST_F(FichaProduto, QueuedBodiesCarryPromotionAndExpiryAsTheFormLeftThem) {
+    Copia(kLista);
+    Mostrar();
+    // Offline, so that every change stays in the queue file to be read back.
+    ModoSemInternet = true;
+    SemConexao = true;
+    struct TCaso {
+        const char* Nome;
+        const char* Id;
+        double PrecoOriginal;  // as loaded
+        const char* Validade;  // as loaded
+        std::function<void(TPaginaProdutos&)> Editar;
+        std::vector<std::string> Tem, NaoTem;
+    };
+    auto trocar = [](QLineEdit* TPaginaProdutos::*campo, const char* texto) {
+        return [campo, texto](TPaginaProdutos& f) { Trocar(f.*campo, QString::fromUtf8(texto)); };
+    };
+    const std::vector<TCaso> casos = {
+        {"never read: nothing sent",
+         "p1",
+         -1,
+         "?",
+         trocar(&TPaginaProdutos::CampoNome, "Arroz"),
+         {R"("nome":"Arroz")"},
+         {"preco_original", "validade"}},
+        {"no promotion, expiry kept",
+         "p1",
+         0,
+         "2027-03-01",
+         trocar(&TPaginaProdutos::CampoNome, "Arroz"),
+         {R"("preco_original":null)", R"("validade":"2027-03-01")"},
+         {}},
+        {"promotion typed, expiry emptied",
+         "p1",
+         0,
+         "2027-03-01",
+         [](TPaginaProdutos& f) {
+             Trocar(f.CampoPromocional, QStringLiteral("850"));
+             Trocar(f.CampoValidade, QString());
+         },
+         {R"("preco":8.5)", R"("preco_original":10)", R"("validade":null)"},
+         {}},
+        {"promotion ended, expiry typed",
+         "p2",
+         50,
+         "",
+         [](TPaginaProdutos& f) {
+             f.LimparPromocao();
+             Trocar(f.CampoValidade, QStringLiteral("25122026"));
+         },
+         {R"("preco_original":null)", R"("validade":"2026-12-25")", R"("preco":50)"},
+         {}},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        TProd p = DaLista(caso.Id);
+        p.preco_original = caso.PrecoOriginal;
+        if (caso.PrecoOriginal > 0) p.preco = 40;
+        p.validade = caso.Validade;
+        FPagina->AbrirFichaProduto(p, false);
+        FPagina->MostrarFichaProduto();
+        caso.Editar(*FPagina);
+        FPagina->SalvarFichaProduto();
+        ASSERT_FALSE(FPagina->GavetaFicha->EstaAberto()) << Aviso().toStdString();
+        const std::string corpo = CorpoNaFila(caso.Id);
+        for (const std::string& t : caso.Tem)
+            EXPECT_NE(corpo.find(t), std::string::npos) << t << " in " << corpo;
+        for (const std::string& t : caso.NaoTem)
+            EXPECT_EQ(corpo.find(t), std::string::npos) << t << " in " << corpo;
+    }
+}
+
+TEST_F(FichaProduto, EscAndTheDrawersCloseButtonAskBeforeLeavingChanges) {
+    Mostrar();
+    FPagina->NovoProduto();
+    Digitar(FPagina->CampoNome, QStringLiteral("Bolo"));
+    ASSERT_TRUE(FPagina->FichaAlterada);
+
+    // The window's Esc closes the form's sheet; "Continuar editando" keeps it open and still
+    // ends the Esc chain.
+    FDescartar = false;
+    EXPECT_TRUE(FPagina->FecharFolha(fpFicha));
+    EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
+    QTest::mouseClick(FPagina->GavetaFicha->BotaoFechar, Qt::LeftButton);
+    EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
+    EXPECT_EQ(FPagina->CampoNome->text(), QStringLiteral("Bolo"));
+    EXPECT_EQ(FPerguntas.size(), 2u);
+
+    // "Descartar" closes it and forgets the changes: not asked again.
+    FDescartar = true;
+    QTest::mouseClick(FPagina->GavetaFicha->BotaoFechar, Qt::LeftButton);
+    EXPECT_FALSE(FPagina->GavetaFicha->EstaAberto());
+    EXPECT_FALSE(FPagina->FichaAlterada);
+    EXPECT_EQ(FPerguntas.size(), 3u);
+    FPagina->NovoProduto();
+    EXPECT_EQ(FPerguntas.size(), 3u);
+    EXPECT_TRUE(FPagina->FecharFolha(fpFicha));
+    EXPECT_FALSE(FPagina->GavetaFicha->EstaAberto());
+    EXPECT_EQ(FPerguntas.size(), 3u);
+}
+
+TEST_F(FichaProduto, TheOfferedProductNoticeShowsWithoutAWindowOnScreen) {
+    // The page was never shown: the lookup still reads the open drawer and tells in its strip.
+    Copia(kLista);
+    FPagina->AbrirFichaProduto(DaLista("p1"), false);
+    FPagina->MostrarFichaProduto();
+    FPagina->CampoCodigo->setText(QStringLiteral("2001"));
+    FPagina->ProcurarCodigo();
+    EXPECT_TRUE(FPagina->AbrirEncontradoNoEnter);
+    EXPECT_FALSE(FPagina->FaixaAviso->isHidden());
+    EXPECT_EQ(FPagina->TextoFaixaAviso->text(),
+              QStringLiteral("JÁ CADASTRADO: \"Queijo\" (R$ 40,00). Pressione Enter para abrir "
+                             "esse produto."));
+    EXPECT_EQ(FPagina->IconeFaixaAviso->text(), QStringLiteral("!"));
+    EXPECT_EQ(FPagina->ProdutoFicha.id, "p1");
+    EXPECT_FALSE(FPagina->FichaAlterada);
+    // Enter in the code field opens the offered product.
+    EXPECT_TRUE(FPagina->AoTeclarCampoFicha(FPagina->CampoCodigo, Qt::Key_Return));
+    EXPECT_EQ(FPagina->ProdutoFicha.id, "p2");
+    EXPECT_EQ(FPagina->TextoFaixaAviso->text(),
+              QStringLiteral("Produto já cadastrado: aberto para editar."));
 }
 
 }  // namespace teste_ufichaproduto

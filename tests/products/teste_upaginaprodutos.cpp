@@ -1,10 +1,17 @@
 #include "products/upaginaprodutos.h"
 
 #include "ambiente.h"
+#include "backend_teste.h"
+#include "core/uarquivos.h"
+#include "core/uprod.h"
 #include "food/ucomplementos.h"
 #include "food/utabelafood.h"
+#include "products/uavisoflutuante.h"
+#include "products/ucategorias.h"
 #include "products/ucontrolesficha.h"
+#include "products/ufotoprod.h"
 #include "products/uestoquepainel.h"
+#include "products/uetiquetapainel.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -15,6 +22,7 @@
 #include "widgets/upainellateral.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -26,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,8 +74,8 @@ TEST_F(PaginaProdutos, SheetsAreDrawersOverTheWindowInTheirOrder) {
     EXPECT_EQ(FPagina->Titulo(), QStringLiteral("Produtos"));
     ASSERT_NE(FPagina->CampoBusca(), nullptr);
     const char* const titulos[kQtdFolhasProduto] = {
-        "Produto",     "Etiquetas",      "Estoque",    "Importar produtos", "Entrada de nota",
-        "Vencimentos", "Tabela do Food", "Categorias", "Sem NCM",
+        "Produto",     "Imprimir etiquetas", "Estoque",    "Importar produtos", "Entrada de nota",
+        "Vencimentos", "Tabela do Food",     "Categorias", "Sem NCM",
     };
     for (int i = 0; i < kQtdFolhasProduto; ++i) {
         TPainelLateral* g = FPagina->Gaveta(i);
@@ -142,7 +151,8 @@ TEST_F(PaginaProdutos, DrawersOutliveThePage) {
     TPainelLateral* ficha = FPagina->Gaveta(fpFicha);
     TPainelLateral* estoque = FPagina->Gaveta(fpEstoque);
     FPagina->NovoProduto();
-    FPagina->AlternarPainelEstoque();
+    // Beside the form (the toggles would close it): both drawers outlive the page.
+    estoque->Abrir(QStringLiteral("Estoque"));
     FPagina->FichaAlterada = true;
     FPagina->PainelLinhaProd->show();
     TPainelLinhaProd* linha = FPagina->PainelLinhaProd;
@@ -436,11 +446,11 @@ TEST_F(PaginaProdutosNaTela, TogglesAndSheetWidths) {
     EXPECT_GT(FTravas, 0);
     EXPECT_EQ(FTravas, FLiberacoes);
 
+    // One drawer at a time: the labels replace the stock sheet.
     FPagina->AlternarPainelEtiquetas();
     EXPECT_TRUE(FPagina->FolhaAberta(fpEtiquetas));
-    EXPECT_EQ(FPagina->LarguraFolhasAbertas(), 520);
-    FPagina->AlternarPainelEstoque();
     EXPECT_FALSE(FPagina->FolhaAberta(fpEstoque));
+    EXPECT_EQ(FPagina->LarguraFolhasAbertas(), 440);
     EXPECT_EQ(FPagina->ListaProdutos->width(), largura - 440);
     FPagina->AlternarPainelEtiquetas();
     EXPECT_EQ(FPagina->ListaProdutos->width(), largura);
@@ -471,6 +481,333 @@ TEST_F(PaginaProdutosNaTela, TogglesAndSheetWidths) {
     FPagina->AoMudarPlataformaFood(1);
     EXPECT_EQ(FPagina->TabelaFood()->Plataforma(), 2);
     EXPECT_EQ(FTravas, FLiberacoes);
+}
+
+// The page over the backend stand-in with a local product list: the toggles' one-drawer rule,
+// the header counters and the sheets' callbacks into the page.
+class PaginaProdutosCabecalho : public ov::teste::TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        ov::teste::GarantirAplicacao();
+        AlterarSessao([](TSessao& s) {
+            s.TokenAcesso = "tok";
+            s.EmpresaId = "emp-1";
+            s.PapelUsuario = "dono";
+        });
+        DefinirModoDemo(false);
+        CadastroProdutos().Limpar();
+        FJanela = std::make_unique<QWidget>();
+        FJanela->resize(1200, 700);
+        FPagina = new TPaginaProdutos(FJanela.get());
+        FPagina->setGeometry(210, 56, 990, 592);
+        FPagina->Perguntar = [this](const QString& titulo, const QString&, const QString&,
+                                    const QString&) {
+            FPerguntas.push_back(titulo);
+            return FDescartar;
+        };
+        FPagina->LerCategorias = [this](TCats& lista, std::string&) {
+            lista = FCategorias;
+            return true;
+        };
+        FPagina->Buscar = [](const std::string&, int, TProds& lista, bool& temMais, std::string&) {
+            lista.clear();
+            temMais = false;
+            return true;
+        };
+        FPagina->ContarAguardando = [] { return 0; };
+        FJanela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FJanela.get()));
+        FPagina->show();
+    }
+    void TearDown() override {
+        FJanela.reset();
+        CadastroProdutos().Limpar();
+        ::unsetenv("OV_DEMO_NCM");
+        ::unsetenv("OV_DEMO_AVISO");
+        TTesteBackend::TearDown();
+    }
+    // The local list: one product per (validade, ncm).
+    void Lista(const std::vector<std::pair<std::string, std::string>>& produtos) {
+        std::string json = "[";
+        int n = 0;
+        for (const auto& [validade, ncm] : produtos) {
+            if (n) json += ",";
+            ++n;
+            json += R"({"id":"p)" + std::to_string(n) + R"(","codigo":"10)" + std::to_string(n) +
+                    R"(","nome":"Produto )" + std::to_string(n) +
+                    R"(","preco":5,"unidade_comercial":"UN","validade":")" + validade +
+                    R"(","ncm":")" + ncm + R"("})";
+        }
+        json += "]";
+        ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "produtos-emp-1.json", json));
+        CadastroProdutos().Limpar();
+        ASSERT_TRUE(CarregarProdutosLocal());
+    }
+    static std::string Dia(int dias) {
+        return QDate::currentDate()
+            .addDays(dias)
+            .toString(QStringLiteral("yyyy-MM-dd"))
+            .toStdString();
+    }
+    std::vector<int> Abertas() {
+        std::vector<int> abertas;
+        for (int i = 0; i < kQtdFolhasProduto; ++i)
+            if (FPagina->FolhaAberta(i)) abertas.push_back(i);
+        return abertas;
+    }
+
+    std::unique_ptr<QWidget> FJanela;
+    TPaginaProdutos* FPagina = nullptr;
+    std::vector<QString> FPerguntas;
+    bool FDescartar = false;
+    TCats FCategorias{{"c1", "Bebidas"}, {"c2", "Doces"}};
+};
+
+// A toggle or the new-product command as a call on the page.
+std::function<void(TPaginaProdutos&)> Chamar(void (TPaginaProdutos::*metodo)()) {
+    return [metodo](TPaginaProdutos& pagina) { (pagina.*metodo)(); };
+}
+
+TEST_F(PaginaProdutosCabecalho, TogglesKeepOneDrawerOpen) {
+    using TAlternar = std::function<void(TPaginaProdutos&)>;
+    struct TCaso {
+        const char* Nome;
+        std::vector<TAlternar> Antes;
+        bool FormularioAlterado;
+        bool Descartar;
+        TAlternar Clique;
+        std::vector<int> Abertas;
+        size_t Perguntas;
+    };
+    const std::vector<TCaso> casos = {
+        {"its own sheet closes",
+         {Chamar(&TPaginaProdutos::AlternarPainelEstoque)},
+         false,
+         false,
+         Chamar(&TPaginaProdutos::AlternarPainelEstoque),
+         {},
+         0},
+        {"another sheet replaces it",
+         {Chamar(&TPaginaProdutos::AlternarPainelEstoque)},
+         false,
+         false,
+         Chamar(&TPaginaProdutos::AlternarPainelImportar),
+         {fpImportar},
+         0},
+        {"labels replace the expiry sheet",
+         {Chamar(&TPaginaProdutos::AlternarPainelVencimento)},
+         false,
+         false,
+         Chamar(&TPaginaProdutos::AlternarPainelEtiquetas),
+         {fpEtiquetas},
+         0},
+        {"Sem NCM leaves the categories open",
+         {Chamar(&TPaginaProdutos::AlternarPainelCategorias)},
+         false,
+         false,
+         Chamar(&TPaginaProdutos::AlternarPainelNcm),
+         {fpCategorias, fpNcm},
+         0},
+        {"then another closes both",
+         {Chamar(&TPaginaProdutos::AlternarPainelCategorias),
+          Chamar(&TPaginaProdutos::AlternarPainelNcm)},
+         false,
+         false,
+         Chamar(&TPaginaProdutos::AlternarPainelEntrada),
+         {fpEntrada},
+         0},
+        {"categories close Sem NCM",
+         {Chamar(&TPaginaProdutos::AlternarPainelNcm)},
+         false,
+         false,
+         Chamar(&TPaginaProdutos::AlternarPainelCategorias),
+         {fpCategorias},
+         0},
+        {"a clean form closes without asking",
+         {Chamar(&TPaginaProdutos::NovoProduto)},
+         false,
+         false,
+         Chamar(&TPaginaProdutos::AlternarPainelEstoque),
+         {fpEstoque},
+         0},
+        {"unsaved changes kept: nothing opens",
+         {Chamar(&TPaginaProdutos::NovoProduto)},
+         true,
+         false,
+         Chamar(&TPaginaProdutos::AlternarPainelEstoque),
+         {fpFicha},
+         1},
+        {"unsaved changes discarded",
+         {Chamar(&TPaginaProdutos::NovoProduto)},
+         true,
+         true,
+         Chamar(&TPaginaProdutos::AlternarPainelCategorias),
+         {fpCategorias},
+         1},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        for (int i = 0; i < kQtdFolhasProduto; ++i)
+            if (FPagina->FolhaAberta(i)) FPagina->Gaveta(i)->hide();
+        FPagina->FichaAlterada = false;
+        FPerguntas.clear();
+        for (const TAlternar& antes : c.Antes)
+            antes(*FPagina);
+        FPagina->FichaAlterada = c.FormularioAlterado;
+        FDescartar = c.Descartar;
+        c.Clique(*FPagina);
+        EXPECT_EQ(Abertas(), c.Abertas);
+        EXPECT_EQ(FPerguntas.size(), c.Perguntas);
+    }
+    // The categories drawer holds the editor over its whole body.
+    ASSERT_TRUE(FPagina->FolhaAberta(fpCategorias));
+    EXPECT_TRUE(FPagina->PainelCategorias->isVisible());
+    EXPECT_EQ(FPagina->PainelCategorias->geometry(), FPagina->Gaveta(fpCategorias)->Corpo->rect());
+    FPagina->PainelCategorias->Voltar();
+    EXPECT_FALSE(FPagina->FolhaAberta(fpCategorias));
+    // "Nova categoria" in the form opens the same drawer.
+    FPagina->NovoProduto();
+    QTest::mouseClick(FPagina->BotaoNovaCategoria, Qt::LeftButton);
+    EXPECT_EQ(Abertas(), std::vector<int>{fpCategorias});
+}
+
+TEST_F(PaginaProdutosCabecalho, ThePriceTableOpensInTheFoodPagesPlatform) {
+    FPagina->AlternarTabelaFood();
+    EXPECT_EQ(FPagina->TabelaFood()->Plataforma(), 0);  // no window services: both platforms
+    FPagina->AlternarTabelaFood();
+    int preparos = 0;
+    FPagina->PrepararTabelaFood = [&] {
+        ++preparos;
+        return 2;
+    };
+    FPagina->AlternarPainelEstoque();
+    FPagina->AlternarTabelaFood();
+    EXPECT_EQ(preparos, 1);
+    EXPECT_EQ(FPagina->TabelaFood()->Plataforma(), 2);
+    EXPECT_EQ(Abertas(), std::vector<int>{fpTabelaFood});
+    FPagina->AlternarTabelaFood();  // closing asks nothing
+    EXPECT_EQ(preparos, 1);
+}
+
+TEST_F(PaginaProdutosCabecalho, ABusyImportRefusesAndWhatClosedStaysClosed) {
+    FPagina->AlternarPainelEtiquetas();
+    ASSERT_TRUE(FPagina->FolhaAberta(fpEtiquetas));
+    bool importando = true;
+    int recusas = 0;
+    FPagina->Folha(fpImportar).EstaAberto = [&] { return importando; };
+    FPagina->Folha(fpImportar).Fechar = [&] {
+        ++recusas;
+        return false;
+    };
+    FPagina->AlternarPainelEstoque();
+    EXPECT_EQ(recusas, 1);
+    EXPECT_FALSE(FPagina->FolhaAberta(fpEtiquetas));
+    EXPECT_FALSE(FPagina->FolhaAberta(fpEstoque));
+    importando = false;
+    FPagina->AlternarPainelEstoque();
+    EXPECT_TRUE(FPagina->FolhaAberta(fpEstoque));
+}
+
+TEST_F(PaginaProdutosCabecalho, ExpiryAndNcmCounters) {
+    struct TCaso {
+        std::vector<std::pair<std::string, std::string>> Produtos;
+        bool Visivel;
+        QString Legenda;
+    };
+    const std::string ok = "22030000";
+    const std::vector<TCaso> casos = {
+        {{{Dia(0), ok}, {Dia(3), ok}, {Dia(7), ok}, {Dia(-1), ok}, {Dia(-30), ok}, {Dia(8), ok}},
+         true,
+         QStringLiteral("Vencendo 3")},
+        {{{Dia(-1), ok}, {Dia(-2), ok}, {Dia(30), ok}, {"", ok}},
+         true,
+         QStringLiteral("Vencidos 2")},
+        {{{Dia(30), ok}, {"", ok}}, false, QString()},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Legenda.toStdString());
+        Lista(c.Produtos);
+        FPagina->AtualizarBotaoVencimento();
+        EXPECT_EQ(FPagina->BotaoVencimento->Tag, c.Visivel ? 1 : 0);
+        EXPECT_EQ(FPagina->BotaoVencimento->isVisible(), c.Visivel);
+        if (c.Visivel) {
+            EXPECT_EQ(FPagina->BotaoVencimento->Legenda(), c.Legenda);
+        }
+    }
+    // "Sem NCM": the products whose NCM is not valid.
+    Lista({{"", "123"}, {"", ""}, {"", ok}});
+    FPagina->AtualizarBotaoSemNcm();
+    EXPECT_EQ(FPagina->BotaoSemNcm->Tag, 1);
+    EXPECT_EQ(FPagina->BotaoSemNcm->Legenda(), QStringLiteral("Sem NCM 2"));
+    EXPECT_TRUE(FPagina->BotaoSemNcm->isVisible());
+    Lista({{"", ok}});
+    FPagina->AtualizarBotaoSemNcm();
+    EXPECT_EQ(FPagina->BotaoSemNcm->Tag, 0);
+    EXPECT_FALSE(FPagina->BotaoSemNcm->isVisible());
+    // Demo: OV_DEMO_NCM sets the number (a text that is no number leaves it) and
+    // OV_DEMO_AVISO shows as a pill.
+    DefinirModoDemo(true);
+    ::setenv("OV_DEMO_NCM", "12", 1);
+    ::setenv("OV_DEMO_AVISO", "Tudo certo por aqui.", 1);
+    FPagina->AtualizarBotaoSemNcm();
+    EXPECT_EQ(FPagina->BotaoSemNcm->Legenda(), QStringLiteral("Sem NCM 12"));
+    EXPECT_EQ(FPagina->AvisoFlutuante()->Texto(), QStringLiteral("Tudo certo por aqui."));
+    ::setenv("OV_DEMO_NCM", "muitos", 1);
+    TProds semNcm;
+    const int n = ListarProdutosSemNcm(semNcm);
+    FPagina->AtualizarBotaoSemNcm();
+    EXPECT_EQ(FPagina->BotaoSemNcm->Tag, n >= 1 ? 1 : 0);
+    DefinirModoDemo(false);
+}
+
+TEST_F(PaginaProdutosCabecalho, SheetsOpenProductsAndTheCategoriesComboFollows) {
+    Lista({{Dia(2), "22030000"}, {Dia(-3), ""}});
+    FPagina->AlternarPainelVencimento();
+    ASSERT_TRUE(FPagina->FolhaAberta(fpVencimento));
+    FPagina->FichaAlterada = true;  // no question here
+    FPagina->AbrirProdutoDoVencimento("p2");
+    EXPECT_FALSE(FPagina->FolhaAberta(fpVencimento));
+    EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
+    EXPECT_EQ(FPagina->ProdutoFicha.id, "p2");
+    EXPECT_EQ(FPagina->CampoNome->text(), QStringLiteral("Produto 2"));
+    EXPECT_FALSE(FPagina->FichaAlterada);
+    EXPECT_TRUE(FPerguntas.empty());
+    FPagina->AbrirProdutoDoNcm("p404");  // not in the list: nothing
+    EXPECT_EQ(FPagina->ProdutoFicha.id, "p2");
+
+    // A category renamed or deleted reloads the combo and keeps the choice; a new one is
+    // chosen in the open form and marks it changed.
+    FPagina->ComboCategoria->DefinirIndice(2);
+    FCategorias = {{"c1", "Bebidas"}, {"c2", "Doces finos"}, {"c9", "Padaria"}};
+    FPagina->AoMudarCategorias("");
+    EXPECT_EQ(FPagina->ComboCategoria->ObterTexto(), QStringLiteral("Doces finos"));
+    EXPECT_FALSE(FPagina->FichaAlterada);
+    FPagina->AoMudarCategorias("c9");
+    EXPECT_EQ(FPagina->ComboCategoria->ObterTexto(), QStringLiteral("Padaria"));
+    EXPECT_TRUE(FPagina->FichaAlterada);
+    // With the form closed the combo follows but nothing is marked.
+    FPagina->FichaAlterada = false;
+    FPagina->GavetaFicha->Fechar();
+    FCategorias.push_back({"c10", "Frios"});
+    FPagina->AoMudarCategorias("c10");
+    EXPECT_EQ(FPagina->ComboCategoria->ObterTexto(), QStringLiteral("Frios"));
+    EXPECT_FALSE(FPagina->FichaAlterada);
+}
+
+TEST_F(PaginaProdutosCabecalho, TheBadgeFollowsTheLabelSheetAndTheEditorsCopiesReachIt) {
+    Api->Responder("GET", "/rest/v1/produtos", 200,
+                   R"([{"id":"a","codigo":"1","nome":"A"},{"id":"b","codigo":"2","nome":"B"}])");
+    FPagina->AtualizarContagemEtiquetas();
+    EXPECT_EQ(FPagina->IconeEtiquetas->Contagem(), 2);
+    FPagina->PainelEtiquetas()->DefinirContagem(120);
+    EXPECT_EQ(FPagina->IconeEtiquetas->Contagem(), 120);
+    // A failed load leaves the badge.
+    Api->Responder("GET", "/rest/v1/produtos", 500, "{}");
+    FPagina->AtualizarContagemEtiquetas();
+    EXPECT_EQ(FPagina->IconeEtiquetas->Contagem(), 120);
+    FPagina->DefinirCopiasPendente("a", 5);
+    EXPECT_EQ(FPagina->PainelEtiquetas()->CopiasPendente("a"), 5);
 }
 
 }  // namespace teste_upaginaprodutos

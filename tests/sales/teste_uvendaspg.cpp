@@ -379,8 +379,7 @@ TEST_F(PaginaVendas, EscOnTheNotesSubPageAndTheWayBack) {
     EXPECT_EQ(Pagina->Notas->BotaoVoltar()->Legenda(), QStringLiteral("Vendas"));
     EXPECT_EQ(ObterIconeBotao(Pagina->Notas->BotaoVoltar()->Legenda()),
               std::string(icones::SetaEsquerda));
-    EXPECT_EQ(Pagina->Notas->Aviso()->text(),
-              QStringLiteral("As notas fiscais chegam numa próxima versão do Orvalis."));
+    EXPECT_TRUE(Pagina->Notas->LblSubtitulo->text().startsWith(QStringLiteral("Histórico")));
     EXPECT_FALSE(Pagina->FecharPainel());
     EXPECT_FALSE(Pagina->Notas->isHidden());
     // The way back lays the page out again (the size changed meanwhile).
@@ -389,6 +388,21 @@ TEST_F(PaginaVendas, EscOnTheNotesSubPageAndTheWayBack) {
     EXPECT_TRUE(Pagina->Notas->isHidden());
     EXPECT_EQ(Pagina->Notas->geometry(), QRect(0, 0, 1000, 700));
     EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 230, 936, 446));
+}
+
+TEST_F(PaginaVendas, TheNotesDrawerNarrowsTheSubPageAndEscClosesItFirst) {
+    Site->Responder("POST", "/api/pdv/nota", 200,
+                    R"({"ok":true,"notas":[{"id":"n1","numero":"7","status":"autorizada",)"
+                    R"("modelo":55,"criado_em":"2025-03-10T13:05:00Z","total":10}]})");
+    Pagina->MostrarCenaDemo(183);
+    EXPECT_FALSE(Pagina->Notas->isHidden());
+    EXPECT_EQ(Pagina->Notas->ObterLarguraPainel(), 440);
+    EXPECT_EQ(Pagina->Notas->geometry(), QRect(0, 0, 840, 800));
+    EXPECT_TRUE(Pagina->FecharPainel());
+    EXPECT_EQ(Pagina->Notas->ObterLarguraPainel(), 0);
+    EXPECT_EQ(Pagina->Notas->geometry(), QRect(0, 0, 1280, 800));
+    EXPECT_FALSE(Pagina->Notas->isHidden());
+    EXPECT_FALSE(Pagina->FecharPainel());
 }
 
 // --- Side panel ------------------------------------------------------------------------------
@@ -805,7 +819,7 @@ TEST_F(PainelVenda, ARowOpensThePanelAndTheCloseButtonShutsIt) {
 TEST(BotaoNota, KeepsItsCaptionAndForwardsClicks) {
     GarantirAplicacao();
     int cliques = 0;
-    TBotaoNota b(nullptr, 0, 0, 106, 38, QStringLiteral("Notas"), false, CorRGB(0x2E9CDB),
+    TBotaoNota b(nullptr, nullptr, 0, 0, 106, 38, QStringLiteral("Notas"), false, CorRGB(0x2E9CDB),
                  [&](TPainel*) { ++cliques; });
     EXPECT_EQ(b.Texto(), QStringLiteral("Notas"));
     EXPECT_EQ(b.geometry(), QRect(0, 0, 106, 38));

@@ -139,6 +139,7 @@ TEST_F(PrincipalDemo, PageScenesOpenTheirPageAndHandItItsOwnScene) {
         {107, pgReservas, "", 13},
         {44, pgCaixa, "", -1},
         {58, pgCaderneta, "5:cena 3", -1},
+        {60, pgCaderneta, "5:cena 60", -1},
         {33, pgVendas, "", -1},
         {12, pgClientes, "1:cena 12", -1},
         {222, pgFuncionarios, "2:cena 222", -1},

@@ -4,6 +4,8 @@
 
 #include "ambiente.h"
 #include "core/uapi.h"
+#include "food/uifoodpg.h"
+#include "food/utabelafood.h"
 #include "products/uestoquepainel.h"
 #include "products/upaginaprodutos.h"
 #include "widgets/ucontroles.h"
@@ -144,6 +146,13 @@ TEST_F(ProdutosNaJanela, PriceTableOverTheFoodPage) {
     EXPECT_TRUE(FProdutos->Gaveta(fpTabelaFood)->isVisible());
     EXPECT_EQ(food->MargemDireita(), kMargemTabelaFood);
     EXPECT_EQ(FJanela->TravasDesenho(), 0);
+    // The Food page's platform buttons switch the open table (1 iFood, 2 99Food).
+    auto* ifood = dynamic_cast<TPaginaIfood*>(food);
+    ASSERT_NE(ifood, nullptr);
+    ifood->EscolherPlataforma(1);
+    EXPECT_EQ(FProdutos->TabelaFood()->Plataforma(), 2);
+    ifood->EscolherPlataforma(0);
+    EXPECT_EQ(FProdutos->TabelaFood()->Plataforma(), 1);
     FProdutos->AlternarTabelaFood();
     EXPECT_FALSE(FProdutos->FolhaAberta(fpTabelaFood));
     EXPECT_EQ(food->MargemDireita(), 0);

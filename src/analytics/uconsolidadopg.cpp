@@ -1,0 +1,878 @@
+#include "analytics/uconsolidadopg.h"
+
+#include "core/uapi.h"
+#include "core/utexto.h"
+#include "widgets/ucontroles.h"
+#include "widgets/ulistamod.h"
+#include "widgets/umascara.h"
+#include "widgets/upainel.h"
+#include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace ov {
+
+namespace uconsolidadopg {
+
+constexpr unsigned kCinzaConsol = 0x666666;
+constexpr unsigned kVerdeConsol = 0x0A8A3C;
+constexpr unsigned kTextoConsol = 0x333333;
+constexpr unsigned kCinzaBarra = 0xB4BCB4;
+constexpr int kAlturaCabecalhoConsol = 226;
+constexpr int kLarguraPainelConsol = 460;
+
+const char* const kNomesMeses[12] = {"janeiro",  "fevereiro", "março",    "abril",
+                                     "maio",     "junho",     "julho",    "agosto",
+                                     "setembro", "outubro",   "novembro", "dezembro"};
+
+class TCursorEsperaConsol {
+public:
+    TCursorEsperaConsol() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCursorEsperaConsol() { QGuiApplication::restoreOverrideCursor(); }
+    TCursorEsperaConsol(const TCursorEsperaConsol&) = delete;
+    TCursorEsperaConsol& operator=(const TCursorEsperaConsol&) = delete;
+};
+
+QString TextoData(TDateTime d, const char* padrao) {
+    return ParaQString(FormatarDataHora(d, padrao));
+}
+
+QString Reais(double v) {
+    return QStringLiteral("R$ ") + ParaQString(FormatarMoeda(v));
+}
+
+// Digits of texto from inicio, n of them; -1 when one is not a digit.
+int NumeroEm(std::string_view texto, std::size_t inicio, std::size_t n) {
+    if (texto.size() < inicio + n) return -1;
+    int v = 0;
+    for (std::size_t i = inicio; i < inicio + n; ++i) {
+        const char c = texto[i];
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+TListView* NovaListaConsol(QWidget* pai, const std::vector<std::pair<QString, int>>& colunas) {
+    auto* l = new TListView(pai);
+    l->AlturaCabecalho = 32;
+    l->AlturaLinha = 32;
+    l->setFont(FonteKit(14));
+    l->PermiteMarcar = false;
+    for (const auto& [titulo, largura] : colunas) {
+        TListColumn* c = l->Columns.Add();
+        c->Caption = titulo;
+        c->SetWidth(std::abs(largura));
+        if (largura < 0) c->Alignment = TAlinhamento::Direita;
+    }
+    return l;
+}
+
+void AplicarLargurasConsol(TListView* l, const std::vector<int>& fixas) {
+    const std::vector<int> w = LargurasColunasConsolidado(l->width(), fixas);
+    for (std::size_t i = 0; i < w.size() && static_cast<int>(i) < l->Columns.Count(); ++i)
+        l->Columns[static_cast<int>(i)]->SetWidth(w[i]);
+}
+
+TPainel* NovoPainelConsol(QWidget* pai, unsigned cor) {
+    auto* p = new TPainel(pai);
+    p->DefinirCor(CorRGB(cor));
+    return p;
+}
+
+}  // namespace uconsolidadopg
+
+using namespace uconsolidadopg;
+
+// ---- pure functions ----
+
+QString FormatarVariacao(double x) {
+    const double a = std::round(std::abs(x) * 10.0) / 10.0;
+    return (x >= 0 ? QStringLiteral("+") : QStringLiteral("-")) +
+           QString::number(a, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
+           QStringLiteral("%");
+}
+
+QString FormatarMilhar(double x) {
+    if (x < 1000) return QString::number(std::round(x), 'f', 0);
+    const double mil = std::round(x / 1000.0 * 10.0) / 10.0;
+    return QString::number(mil, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
+           QStringLiteral(" mil");
+}
+
+bool LerDataConsolidado(const QString& texto, TDateTime& data) {
+    if (texto.size() != 10) return false;
+    const std::string s = texto.toStdString();
+    if (s.size() != 10) return false;  // a character outside ASCII
+    const int dia = NumeroEm(s, 0, 2);
+    const int mes = NumeroEm(s, 3, 2);
+    const int ano = NumeroEm(s, 6, 4);
+    if (dia < 0 || mes < 0 || ano < 2000 || ano > 2100) return false;
+    return CodificarData(ano, mes, dia, data);
+}
+
+QLabel* CriarRotuloConsolidado(QWidget* pai, int esquerda, int topo, int largura, int tamanho,
+                               bool negrito, const QColor& cor) {
+    auto* r = new QLabel(pai);
+    r->setGeometry(esquerda, topo, largura, 22);
+    r->setFont(FonteKit(tamanho, negrito ? 2 : 0));
+    r->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette pal = r->palette();
+    pal.setColor(QPalette::WindowText, cor);
+    r->setPalette(pal);
+    return r;
+}
+
+void LimitesPeriodoConsolidado(int periodo, TDateTime hoje, TDateTime& inicio, TDateTime& fim) {
+    const TDateTime d = SoData(hoje);
+    switch (periodo) {
+        case 0:
+            inicio = d;
+            fim = d + 1;
+            break;
+        case 1:
+            inicio = d - 1;
+            fim = d;
+            break;
+        case 2:
+            inicio = d - 6;
+            fim = d + 1;
+            break;
+        default:
+            inicio = d - 29;
+            fim = d + 1;
+            break;
+    }
+}
+
+QString ValidarPeriodoDigitado(const QString& de, const QString& ate, TDateTime& inicio,
+                               TDateTime& fim) {
+    TDateTime d1 = 0, d2 = 0;
+    if (!LerDataConsolidado(de, d1) || !LerDataConsolidado(ate, d2))
+        return QStringLiteral("Digite as duas datas no formato dd/mm/aaaa.");
+    if (d1 > d2) return QStringLiteral("A data final não pode ser antes da inicial.");
+    if (std::lround(d2 - d1) > 366) return QStringLiteral("Escolha no máximo um ano por busca.");
+    inicio = d1;
+    fim = d2 + 1;
+    return {};
+}
+
+QString TextoStatusConsolidado(TDateTime inicio, TDateTime fim) {
+    if (std::lround(fim - inicio) != 1)
+        return TextoData(inicio, "dd/mm") + QStringLiteral(" a ") +
+               TextoData(fim - 1, "dd/mm/yyyy");
+    return TextoData(inicio, "dd/mm/yyyy");
+}
+
+TMesesVenda MontarMeses(const TDiasVenda& dias, const std::string& hoje) {
+    int ano = NumeroEm(hoje, 0, 4);
+    int mes = NumeroEm(hoje, 5, 2);
+    int dia = NumeroEm(hoje, 8, 2);
+    if (ano < 1 || mes < 1 || mes > 12 || dia < 1) {
+        // The client always hands a real date; an unreadable one falls back to the clock.
+        const TDataHoraCivil c = DecodificarDataHora(ObterHojeServidor());
+        ano = c.Ano;
+        mes = c.Mes;
+        dia = c.Dia;
+    }
+    TMesesVenda meses{};
+    for (int k = 3; k >= 0; --k) {
+        TMesVenda& m = meses[static_cast<std::size_t>(3 - k)];
+        int mm = mes - k;
+        int aa = ano;
+        while (mm < 1) {
+            mm += 12;
+            --aa;
+        }
+        char chave[16];
+        std::snprintf(chave, sizeof chave, "%.4d-%.2d", aa, mm);
+        m.chave = chave;
+        const QString nome = QString::fromUtf8(kNomesMeses[mm - 1]);
+        m.rotulo = nome + QStringLiteral(" ") + QString::number(aa);
+        m.abreviacao = nome.left(3);
+        m.diasNoMes = DiasNoMes(aa, mm);
+        m.atual = k == 0;
+        double antesDeHoje = 0;
+        int primeiroDia = -1;
+        for (const TDiaVenda& d : dias) {
+            if (d.dia.size() < 7 || d.dia.compare(0, 7, m.chave) != 0) continue;
+            m.vendas += d.vendas;
+            m.pedidos += d.pedidos;
+            const int n = std::max(NumeroEm(d.dia, 8, 2), 0);
+            if (primeiroDia < 0 || n < primeiroDia) primeiroDia = n;
+            if (d.dia < hoje) antesDeHoje += d.vendas;
+        }
+        const int n = m.atual ? dia - 1 : m.diasNoMes;
+        m.diasContados = n;
+        m.temProjecao = m.atual && n >= 3;
+        m.projecao = m.temProjecao ? antesDeHoje + antesDeHoje / n * (m.diasNoMes - n) : 0;
+        m.incompleto = !m.atual && (primeiroDia < 0 || primeiroDia > 5);
+    }
+    return meses;
+}
+
+TVereditoMeses CalcularVeredito(const TMesesVenda& meses) {
+    TVereditoMeses v;
+    int quantos = 0;
+    double soma = 0;
+    for (int i = 0; i < 3; ++i) {
+        const TMesVenda& m = meses[static_cast<std::size_t>(i)];
+        if (m.incompleto || m.vendas <= 0) continue;
+        ++quantos;
+        soma += m.vendas;
+        if (v.melhorMes < 0 || m.vendas > meses[static_cast<std::size_t>(v.melhorMes)].vendas)
+            v.melhorMes = i;
+        if (v.piorMes < 0 || m.vendas < meses[static_cast<std::size_t>(v.piorMes)].vendas)
+            v.piorMes = i;
+    }
+    const double media = quantos > 0 ? soma / quantos : 0;
+    if (quantos < 2) v.melhorMes = v.piorMes = -1;
+
+    const TMesVenda& atual = meses[3];
+    if (!atual.temProjecao) {
+        v.texto = QStringLiteral(
+            "Ainda é cedo no mês para projetar — a projeção aparece a partir do 4º dia.");
+        return v;
+    }
+    if (media <= 0) return v;
+    // (projection - mean) / mean keeps the 10 % boundaries exact on both sides.
+    const double r = (atual.projecao - media) / media;
+    if (v.melhorMes >= 0 && atual.projecao > meses[static_cast<std::size_t>(v.melhorMes)].vendas) {
+        v.veredito = QStringLiteral("Excelente");
+        v.texto = QStringLiteral("No ritmo de hoje, ") + atual.abreviacao +
+                  QStringLiteral(" passa ") +
+                  meses[static_cast<std::size_t>(v.melhorMes)].abreviacao +
+                  QStringLiteral(" e vira o melhor mês.");
+    } else if (r >= 0.1) {
+        v.veredito = QStringLiteral("Excelente");
+        v.texto = QStringLiteral("No ritmo de hoje, fecha ") +
+                  QString::number(std::lround(r * 100)) +
+                  QStringLiteral("% acima da média dos meses anteriores.");
+    } else if (r <= -0.1) {
+        v.veredito = QStringLiteral("Abaixo");
+        v.texto = QStringLiteral("No ritmo de hoje, fecha ") +
+                  QString::number(std::lround(-r * 100)) +
+                  QStringLiteral("% abaixo da média dos meses anteriores.");
+    } else {
+        v.veredito = QStringLiteral("Na média");
+        v.texto = QStringLiteral("No ritmo de hoje, fecha parecido com os meses anteriores.");
+    }
+    return v;
+}
+
+TLinhaMes LinhaMesConsolidado(const TMesesVenda& meses, int indice, const TVereditoMeses& v) {
+    TLinhaMes l;
+    if (indice < 0 || indice > 3) return l;
+    const TMesVenda& m = meses[static_cast<std::size_t>(indice)];
+    l.mes = m.rotulo;
+    l.vendas = ParaQString(FormatarMoeda(m.vendas));
+    if (indice > 0) {
+        const TMesVenda& antes = meses[static_cast<std::size_t>(indice - 1)];
+        if (antes.vendas > 0 && !antes.incompleto && !(m.atual && !m.temProjecao)) {
+            const double base = m.atual ? m.projecao : m.vendas;
+            const double x = (base / antes.vendas - 1) * 100;
+            l.variacao = FormatarVariacao(x);
+            l.variacaoNegativa = x < 0;
+        }
+    }
+    if (m.atual)
+        l.situacao = v.veredito;
+    else if (m.incompleto)
+        l.situacao = m.vendas > 0 ? QStringLiteral("Mês incompleto") : QString();
+    else if (indice == v.melhorMes)
+        l.situacao = QStringLiteral("Melhor mês");
+    else if (indice == v.piorMes)
+        l.situacao = QStringLiteral("Pior mês");
+    return l;
+}
+
+std::array<QString, 5> LinhasCartaoCaixas(const std::string& nome, const QString& status,
+                                          const TCaixasLoja& caixas) {
+    std::array<QString, 5> l;
+    l[0] = ParaQString(nome);
+    l[1] = QStringLiteral("Caixas · ") + status;
+    if (!caixas.carregado) {
+        l[2] = QStringLiteral("Nenhum caixa aberto nessa loja no período.");
+        return l;
+    }
+    l[2] = QStringLiteral("Vendido nos caixas: R$ ") +
+           ParaQString(FormatarMoeda(caixas.totalVendidoDia));
+    if (caixas.caixasFechados < 1)
+        l[3] = QStringLiteral("Quebra: nenhum caixa fechado");
+    else if (std::abs(caixas.quebraDia) < 0.005)
+        l[3] = QStringLiteral("Quebra: certo, sem diferença");
+    else if (caixas.quebraDia < 0)
+        l[3] = QStringLiteral("Quebra: falta R$ ") +
+               ParaQString(FormatarMoeda(std::abs(caixas.quebraDia)));
+    else
+        l[3] = QStringLiteral("Quebra: sobra R$ ") + ParaQString(FormatarMoeda(caixas.quebraDia));
+    l[4] = QString::number(caixas.caixas.size()) + QStringLiteral(" caixa(s) · ") +
+           QString::number(caixas.caixasFechados) + QStringLiteral(" fechado(s) · ") +
+           QString::number(caixas.caixasAbertos) + QStringLiteral(" aberto(s)");
+    return l;
+}
+
+TLinhaCaixa LinhaCaixaConsolidado(const TCaixaLoja& caixa, bool umDia) {
+    TLinhaCaixa l;
+    l.operador = ParaQString(caixa.vendedorNome);
+    if (!caixa.caixaNumero.empty())
+        l.operador += QStringLiteral(" · Cx ") + ParaQString(caixa.caixaNumero);
+    l.horario = TextoData(caixa.abertoEm, umDia ? "hh:nn" : "dd/mm hh:nn");
+    if (caixa.aberto)
+        l.horario += QStringLiteral(" · aberto");
+    else
+        l.horario += QStringLiteral("–") + TextoData(caixa.fechadoEm, "hh:nn");
+    l.vendido = ParaQString(FormatarMoeda(caixa.valorVendido));
+    if (caixa.aberto) {
+        l.quebra = QStringLiteral("—");
+    } else if (std::abs(caixa.quebra) >= 0.005) {
+        l.quebra = ParaQString(FormatarMoeda(caixa.quebra));
+        l.quebraVermelha = true;
+    } else {
+        l.quebra = QStringLiteral("certo");
+    }
+    return l;
+}
+
+std::vector<int> LargurasColunasConsolidado(int largura, const std::vector<int>& fixas) {
+    int soma = 0;
+    for (int f : fixas)
+        soma += f;
+    std::vector<int> r;
+    r.reserve(fixas.size() + 1);
+    if (largura - soma >= 114) {
+        r.push_back(largura - soma - 4);
+        r.insert(r.end(), fixas.begin(), fixas.end());
+        return r;
+    }
+    r.push_back(110);
+    const int dividir = std::max(0, largura - 114);
+    for (int f : fixas)
+        r.push_back(soma > 0 ? dividir * f / soma : 0);
+    return r;
+}
+
+int TamanhoValorConsolidado(const QString& texto, int largura) {
+    for (int px = 32; px >= 16; px -= 2)
+        if (QFontMetrics(FonteKit(px, 2)).horizontalAdvance(texto) <= largura - 4) return px;
+    return 14;
+}
+
+TLayoutConsolidado CalcularLayoutConsolidado(int W) {
+    TLayoutConsolidado l;
+    const int I = W - 64;
+    l.xDatas = W >= 812 ? W - 482 : 330;
+    const int cw = (I - 32) / 3;
+    for (int i = 0; i < 3; ++i) {
+        const int esq = 32 + i * (cw + 16);
+        const int dir = i == 2 ? I + 32 : esq + cw;
+        l.cartoes[static_cast<std::size_t>(i)] = {esq, 118, dir, 118 + 84};
+    }
+    l.larguraEsquerda = (I - 16) * 46 / 100;
+    l.larguraDireita = I - 16 - l.larguraEsquerda;
+    l.esquerdaDireita = l.larguraEsquerda + 48;
+    return l;
+}
+
+// ---- the page ----
+
+TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
+    DefinirTitulo(QStringLiteral("Consolidado"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    Cabecalho = NovoPainelConsol(this, paleta::Branco);
+    Cabecalho->setGeometry(0, 0, 1000, kAlturaCabecalhoConsol);
+    RotuloTitulo = CriarRotuloConsolidado(Cabecalho, 32, 22, 300, 26, true, Qt::black);
+    RotuloTitulo->setFixedHeight(36);
+    RotuloTitulo->setText(QStringLiteral("Consolidado"));
+    RotuloStatus = CriarRotuloConsolidado(Cabecalho, 200, 30, 260, 14, false, CorRGB(kCinzaConsol));
+    const QString chips[4] = {QStringLiteral("Hoje"), QStringLiteral("Ontem"),
+                              QStringLiteral("7 dias"), QStringLiteral("30 dias")};
+    for (int i = 0; i < 4; ++i) {
+        auto* chip = new TBotaoHover(Cabecalho);
+        chip->setGeometry(32 + 98 * i, 74, 90, 34);
+        chip->setFont(FonteKit(15, 2));
+        chip->DefinirLegenda(chips[i]);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->Tag = i;
+        chip->AoClicar = [this, i](TPainel*) { EscolherPeriodo(i); };
+        Chips[static_cast<std::size_t>(i)] = chip;
+    }
+    RotuloDe = CriarRotuloConsolidado(Cabecalho, 0, 28, 26, 15, true, Qt::black);
+    RotuloDe->setText(QStringLiteral("De"));
+    RotuloAte = CriarRotuloConsolidado(Cabecalho, 0, 28, 32, 15, true, Qt::black);
+    RotuloAte->setText(QStringLiteral("até"));
+    CampoDe = CriarCampo(Cabecalho, 0, 20, 132, false);
+    CampoAte = CriarCampo(Cabecalho, 0, 20, 132, false);
+    for (QLineEdit* c : {CampoDe, CampoAte}) {
+        c->setMaxLength(10);
+        new TMascarador(this, tmData, c);
+        connect(c, &QLineEdit::returnPressed, this, [this] { Buscar(); });
+    }
+    BotaoBuscar = CriarBotao(Cabecalho, 0, 20, 96, 38, QStringLiteral("Buscar"),
+                             CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Buscar(); });
+    BotaoBuscar->setFont(FonteKit(15));
+    RotuloErro =
+        CriarRotuloConsolidado(Cabecalho, 448, 82, 400, 14, true, CorRGB(paleta::Vermelho));
+    RotuloErro->setFixedHeight(24);
+    Atencao = new TAvisoAtencao(Cabecalho);
+    Atencao->setGeometry(448, 80, 400, 26);
+    Atencao->hide();
+
+    const QString legendas[3] = {QStringLiteral("Lojas"), QStringLiteral("Pedidos"),
+                                 QStringLiteral("Total do grupo")};
+    for (std::size_t i = 0; i < 3; ++i) {
+        Cartoes[i] = NovoPainelConsol(Cabecalho, paleta::AzulPalido);
+        LegendasCartao[i] =
+            CriarRotuloConsolidado(Cartoes[i], 16, 13, 100, 13, true, CorRGB(kCinzaConsol));
+        LegendasCartao[i]->setAlignment(Qt::AlignCenter);
+        LegendasCartao[i]->setText(legendas[i]);
+        ValoresCartao[i] = CriarRotuloConsolidado(Cartoes[i], 16, 33, 100, 32, true, Qt::black);
+        ValoresCartao[i]->setAlignment(Qt::AlignCenter);
+    }
+
+    TituloLojas = CriarRotuloConsolidado(this, 32, 230, 300, 16, true, Qt::black);
+    TituloLojas->setText(QStringLiteral("Vendas por loja"));
+    DicaLojas = CriarRotuloConsolidado(this, 32, 252, 300, 13, false, CorRGB(kCinzaConsol));
+    DicaLojas->setText(QStringLiteral("Clique na loja para ver os caixas dela."));
+    TituloComparativo = CriarRotuloConsolidado(this, 400, 230, 300, 16, true, Qt::black);
+    TituloComparativo->setText(QStringLiteral("Comparativo por loja"));
+    DicaComparativo = CriarRotuloConsolidado(this, 400, 252, 300, 13, false, CorRGB(kCinzaConsol));
+    DicaComparativo->setText(
+        QStringLiteral("Últimos 30 dias contra os 30 anteriores. Clique para ver os 3 meses."));
+
+    ListaLojas = NovaListaConsol(this, {{QStringLiteral("Loja"), 200},
+                                        {QStringLiteral("Pedidos"), -80},
+                                        {QStringLiteral("Vendas"), -120}});
+    ListaComparativo = NovaListaConsol(this, {{QStringLiteral("Loja"), 180},
+                                              {QStringLiteral("30 dias"), -110},
+                                              {QStringLiteral("Antes"), -110},
+                                              {QStringLiteral("Variação"), -90}});
+    ListaLojas->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
+        if (selecionado && item) AbrirCaixasLoja(item->GetIndex());
+    };
+    ListaLojas->OnClick = [this](TCustomListView* l) {
+        if (l->ItemIndex() >= 0 && (!Painel->EstaAberto() || !VistaHistorico->isHidden()))
+            AbrirCaixasLoja(l->ItemIndex());
+    };
+    ListaComparativo->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
+        if (selecionado && item) AbrirHistoricoLoja(item->GetIndex());
+    };
+    ListaComparativo->OnClick = [this](TCustomListView* l) {
+        if (l->ItemIndex() >= 0 && (!Painel->EstaAberto() || !VistaCaixas->isHidden()))
+            AbrirHistoricoLoja(l->ItemIndex());
+    };
+
+    Painel = new TPainelLateral(this, kLarguraPainelConsol);
+    Painel->AoMudar = [this](TPainelLateral*) { Reajustar(); };
+
+    VistaCaixas = NovoPainelConsol(Painel->Corpo, paleta::FundoAzul);
+    CartaoCaixas = NovoPainelConsol(VistaCaixas, paleta::AzulPalido);
+    CartaoCaixas->setGeometry(24, 16, 412, 126);
+    for (std::size_t i = 0; i < 5; ++i)
+        LinhasCaixas[i] = CriarRotuloConsolidado(CartaoCaixas, 16, 10 + 22 * static_cast<int>(i),
+                                                 380, 14, i == 0, CorRGB(kTextoConsol));
+    TituloCaixas = CriarRotuloConsolidado(VistaCaixas, 24, 154, 300, 14, true, Qt::black);
+    TituloCaixas->setText(QStringLiteral("Caixas"));
+    ListaCaixas = NovaListaConsol(VistaCaixas, {{QStringLiteral("Operador"), 116},
+                                                {QStringLiteral("Horário"), 132},
+                                                {QStringLiteral("Vendido"), -90},
+                                                {QStringLiteral("Quebra"), -74}});
+    ListaCaixas->setGeometry(24, 178, 412, 300);
+
+    VistaHistorico = NovoPainelConsol(Painel->Corpo, paleta::FundoAzul);
+    CartaoHistorico = NovoPainelConsol(VistaHistorico, paleta::AzulPalido);
+    CartaoHistorico->setGeometry(24, 16, 412, 58);
+    TextoHistorico =
+        CriarRotuloConsolidado(CartaoHistorico, 16, 8, 380, 14, false, CorRGB(kTextoConsol));
+    TextoHistorico->setFixedHeight(44);
+    TextoHistorico->setWordWrap(true);
+    Grafico = new TGraficoMeses(this, VistaHistorico);
+    Grafico->setGeometry(24, 86, 412, 200);
+    TituloMeses = CriarRotuloConsolidado(VistaHistorico, 24, 296, 300, 14, true, Qt::black);
+    TituloMeses->setText(QStringLiteral("Mês a mês"));
+    ListaMeses = NovaListaConsol(VistaHistorico, {{QStringLiteral("Mês"), 120},
+                                                  {QStringLiteral("Vendas"), -100},
+                                                  {QStringLiteral("Variação"), -82},
+                                                  {QStringLiteral("Situação"), -110}});
+    ListaMeses->setGeometry(24, 322, 412, 200);
+    VistaCaixas->hide();
+    VistaHistorico->hide();
+
+    PintarChips();
+}
+
+void TPaginaConsolidado::resizeEvent(QResizeEvent* evento) {
+    TPagina::resizeEvent(evento);
+    Reajustar();
+}
+
+void TPaginaConsolidado::PintarChips() {
+    for (std::size_t i = 0; i < Chips.size(); ++i) {
+        const bool atual = static_cast<int>(i) == periodo;
+        Chips[i]->DefinirCor(CorRGB(atual ? paleta::Azul : paleta::AzulPalido));
+        Chips[i]->DefinirCorFonte(atual ? QColor(Qt::white) : CorRGB(paleta::Azul));
+        Chips[i]->update();
+    }
+}
+
+void TPaginaConsolidado::AjustarValores() {
+    for (QLabel* v : ValoresCartao)
+        v->setFont(FonteKit(TamanhoValorConsolidado(v->text(), v->width()), 2));
+}
+
+void TPaginaConsolidado::Ativar() {
+    FAcabouDeCarregar = false;
+    if (!estilizado) {
+        estilizado = true;
+        ReaplicarEstilos(this);
+        for (QLineEdit* c : {CampoDe, CampoAte})
+            DefinirRaio(c->parentWidget(), c->parentWidget()->height() / 2);
+        DefinirRaio(BotaoBuscar, BotaoBuscar->height() / 2);
+        Reajustar();
+    }
+    if (!carregado) {
+        Carregar();
+        FAcabouDeCarregar = true;
+    }
+}
+
+void TPaginaConsolidado::Recarregar() {
+    // A show loads at most once: the reload right after a loading Ativar does nothing.
+    if (FAcabouDeCarregar) {
+        FAcabouDeCarregar = false;
+        return;
+    }
+    Carregar();
+}
+
+bool TPaginaConsolidado::FecharPainel() {
+    return Painel->Fechar();
+}
+
+void TPaginaConsolidado::EscolherPeriodo(int indice) {
+    periodo = indice;
+    Carregar();
+}
+
+void TPaginaConsolidado::Buscar() {
+    periodo = 4;
+    Carregar();
+}
+
+void TPaginaConsolidado::Carregar() {
+    TDateTime novoInicio = 0, novoFim = 0;
+    if (periodo == 4) {
+        const QString mensagem =
+            ValidarPeriodoDigitado(CampoDe->text(), CampoAte->text(), novoInicio, novoFim);
+        if (!mensagem.isEmpty()) {
+            RotuloErro->setText(mensagem);
+            if (carregado) periodo = FPeriodoMostrado;
+            return;
+        }
+    } else {
+        LimitesPeriodoConsolidado(periodo, ObterHojeServidor(), novoInicio, novoFim);
+    }
+    RotuloErro->clear();
+    Atencao->hide();
+    Painel->Fechar();
+
+    // The period goes into fresh records: a failed load leaves the previous period whole, so
+    // what is shown matches its label and its rows still open their shops.
+    TLojasVenda novas;
+    TLojasComp comparativo;
+    std::string erro;
+    bool ok = false;
+    {
+        TCursorEsperaConsol espera;
+        ok = CarregarPeriodoLojas(novoInicio, novoFim - 1, novas, erro);
+        if (ok) {
+            std::string erroResumo;
+            if (!CarregarResumoLojas(comparativo, erroResumo)) comparativo.clear();
+        }
+    }
+    if (!ok) {
+        RotuloErro->setText(QStringLiteral("Não consegui carregar o consolidado: ") +
+                            ParaQString(erro));
+        // The chips keep showing the period that is on screen.
+        if (carregado) periodo = FPeriodoMostrado;
+        return;
+    }
+    FPeriodoMostrado = periodo;
+    inicio = novoInicio;
+    fim = novoFim;
+    lojasPeriodo = std::move(novas);
+    lojasComparativo = std::move(comparativo);
+    carregado = true;
+    CampoDe->setText(TextoData(inicio, "dd/mm/yyyy"));
+    CampoAte->setText(TextoData(fim - 1, "dd/mm/yyyy"));
+    PintarChips();
+    RotuloStatus->setText(TextoStatusConsolidado(inicio, fim));
+    RotuloStatus->adjustSize();
+
+    double vendas = 0;
+    int64_t pedidos = 0;
+    PreencherListas(vendas, pedidos);
+    ValoresCartao[0]->setText(QString::number(lojasPeriodo.size()));
+    ValoresCartao[1]->setText(QString::number(pedidos));
+    ValoresCartao[2]->setText(Reais(vendas));
+    AjustarValores();
+    if (lojasPeriodo.size() < 2) {
+        Atencao->DefinirTexto(
+            QStringLiteral("Nenhuma loja unida ainda. Una as lojas no site, em "
+                           "Configurações > Unir empresas."));
+        Atencao->show();
+    }
+    Reajustar();
+}
+
+void TPaginaConsolidado::PreencherListas(double& vendas, int64_t& pedidos) {
+    const auto nomeLoja = [](const std::string& nome, bool propria) {
+        return ParaQString(nome) + (propria ? QStringLiteral("  (sua loja)") : QString());
+    };
+    ListaLojas->Items.BeginUpdate();
+    ListaLojas->Items.Clear();
+    for (const TLojaVenda& l : lojasPeriodo) {
+        TListItem* item = ListaLojas->Items.Add();
+        item->Caption = nomeLoja(l.nome, l.ehPropria);
+        item->SubItems << QString::number(l.pedidos) << Reais(l.vendas);
+        vendas += l.vendas;
+        pedidos += l.pedidos;
+    }
+    ListaLojas->Items.EndUpdate();
+
+    ListaComparativo->Items.BeginUpdate();
+    ListaComparativo->Items.Clear();
+    for (const TLojaComp& l : lojasComparativo) {
+        TListItem* item = ListaComparativo->Items.Add();
+        item->Caption = nomeLoja(l.nome, l.ehPropria);
+        item->SubItems << Reais(l.vendas30) << Reais(l.vendasMesAnterior);
+        if (l.temVariacao) {
+            item->SubItems << FormatarVariacao(l.variacaoPct);
+            item->ColunaCor = 3;
+            item->CorTexto = CorRGB(l.variacaoPct < 0 ? paleta::Vermelho : kVerdeConsol);
+        } else {
+            item->SubItems << QStringLiteral("sem base");
+        }
+    }
+    ListaComparativo->Items.EndUpdate();
+}
+
+void TPaginaConsolidado::AbrirCaixasLoja(int linha) {
+    if (linha < 0 || linha >= static_cast<int>(lojasPeriodo.size())) return;
+    const TLojaVenda loja = lojasPeriodo[static_cast<std::size_t>(linha)];
+    TCaixasLoja caixas;
+    std::string erro;
+    bool ok = false;
+    {
+        TCursorEsperaConsol espera;
+        ok = CarregarCaixasLoja(loja.empresaId, inicio, fim - 1, caixas, erro);
+    }
+    if (!ok) {
+        RotuloErro->setText(QStringLiteral("Não consegui carregar os caixas: ") +
+                            ParaQString(erro));
+        return;
+    }
+    RotuloErro->clear();
+    VistaHistorico->hide();
+    VistaCaixas->show();
+    const auto linhas = LinhasCartaoCaixas(loja.nome, RotuloStatus->text(), caixas);
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        LinhasCaixas[i]->setText(linhas[i]);
+    const bool umDia = std::lround(fim - inicio) <= 1;
+    ListaCaixas->Items.BeginUpdate();
+    ListaCaixas->Items.Clear();
+    for (const TCaixaLoja& c : caixas.caixas) {
+        const TLinhaCaixa l = LinhaCaixaConsolidado(c, umDia);
+        TListItem* item = ListaCaixas->Items.Add();
+        item->Caption = l.operador;
+        item->SubItems << l.horario << l.vendido << l.quebra;
+        if (l.quebraVermelha) {
+            item->ColunaCor = 3;
+            item->CorTexto = CorRGB(paleta::Vermelho);
+        }
+    }
+    ListaCaixas->Items.EndUpdate();
+    Painel->Abrir(QStringLiteral("Caixas · ") + ParaQString(loja.nome));
+    Reajustar();
+}
+
+void TPaginaConsolidado::AbrirHistoricoLoja(int linha) {
+    if (linha < 0 || linha >= static_cast<int>(lojasComparativo.size())) return;
+    const TLojaComp loja = lojasComparativo[static_cast<std::size_t>(linha)];
+    TDiasVenda dias;
+    std::string hoje;
+    std::string erro;
+    bool ok = false;
+    {
+        TCursorEsperaConsol espera;
+        ok = CarregarHistoricoLoja(loja.empresaId, dias, hoje, erro);
+    }
+    if (!ok) {
+        RotuloErro->setText(QStringLiteral("Não consegui carregar o histórico: ") +
+                            ParaQString(erro));
+        return;
+    }
+    RotuloErro->clear();
+    meses = MontarMeses(dias, hoje);
+    const TVereditoMeses v = CalcularVeredito(meses);
+    melhorMes = v.melhorMes;
+    piorMes = v.piorMes;
+    TextoHistorico->setText(v.texto);
+    CartaoHistorico->setVisible(!v.texto.isEmpty());
+    ListaMeses->Items.BeginUpdate();
+    ListaMeses->Items.Clear();
+    for (int i = 3; i >= 0; --i) {
+        const TLinhaMes l = LinhaMesConsolidado(meses, i, v);
+        TListItem* item = ListaMeses->Items.Add();
+        item->Caption = l.mes;
+        item->SubItems << l.vendas << l.variacao << l.situacao;
+        if (!l.variacao.isEmpty()) {
+            item->ColunaCor = 2;
+            item->CorTexto = CorRGB(l.variacaoNegativa ? paleta::Vermelho : kVerdeConsol);
+        }
+    }
+    ListaMeses->Items.EndUpdate();
+    VistaCaixas->hide();
+    VistaHistorico->show();
+    Painel->Abrir(ParaQString(loja.nome));
+    Reajustar();
+    Grafico->update();
+}
+
+void TPaginaConsolidado::Reajustar() {
+    RotuloTitulo->adjustSize();
+    RotuloStatus->move(
+        RotuloTitulo->x() +
+            QFontMetrics(RotuloTitulo->font()).horizontalAdvance(RotuloTitulo->text()) + 14,
+        30);
+    if (width() < 700) return;
+    const bool aberto = Painel->EstaAberto();
+    const int W = width() - (aberto ? Painel->Largura : 0);
+    const TLayoutConsolidado l = CalcularLayoutConsolidado(W);
+    Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoConsol);
+    const int x0 = l.xDatas;
+    RotuloDe->setGeometry(x0, 28, 26, 22);
+    CampoDe->parentWidget()->setGeometry(x0 + 28, 20, 132, 38);
+    RotuloAte->setGeometry(x0 + 172, 28, 32, 22);
+    CampoAte->parentWidget()->setGeometry(x0 + 206, 20, 132, 38);
+    BotaoBuscar->setGeometry(x0 + 348, 20, 96, 38);
+    RotuloErro->setGeometry(448, 82, std::max(W - 480, 0), 24);
+    Atencao->setGeometry(448, 80, std::max(W - 480, 0), 26);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const TRetangulo& r = l.cartoes[i];
+        Cartoes[i]->setGeometry(r.ParaQRect());
+        LegendasCartao[i]->setGeometry(16, 13, r.Largura() - 32, 20);
+        ValoresCartao[i]->setGeometry(16, 33, r.Largura() - 32, 40);
+    }
+    AjustarValores();
+
+    const int L = l.larguraEsquerda;
+    const int R = l.larguraDireita;
+    TituloLojas->setGeometry(32, 230, L, 22);
+    DicaLojas->setGeometry(32, 252, L, 18);
+    TituloComparativo->setGeometry(l.esquerdaDireita, 230, R, 22);
+    DicaComparativo->setGeometry(l.esquerdaDireita, 252, R, 18);
+    const int alturaListas = std::max(height() - 276 - 24, 0);
+    ListaLojas->setGeometry(32, 276, L, alturaListas);
+    ListaComparativo->setGeometry(l.esquerdaDireita, 276, R, alturaListas);
+    AplicarLargurasConsol(ListaLojas, {90, 140});
+    AplicarLargurasConsol(ListaComparativo, {150, 150, 110});
+
+    if (aberto) {
+        Painel->Posicionar();
+        Painel->raise();
+        const QRect corpo = Painel->Corpo->rect();
+        VistaCaixas->setGeometry(corpo);
+        VistaHistorico->setGeometry(corpo);
+        if (corpo.height() > 300) {
+            TituloCaixas->move(24, 154);
+            ListaCaixas->setGeometry(24, 178, 412, std::max(corpo.height() - 198, 96));
+            ListaMeses->setGeometry(24, 322, 412, std::max(corpo.height() - 338, 96));
+        }
+    }
+    if (estilizado) {
+        for (TPainel* c : Cartoes)
+            AplicarRaio(c, 14);
+        for (TBotaoHover* c : Chips)
+            AplicarRaio(c, 17);
+        if (aberto) Painel->update();
+    }
+}
+
+void TPaginaConsolidado::MostrarCenaDemo(int cena) {
+    if (cena == 1 && ListaLojas->Items.Count() > 0)
+        ListaLojas->SetItemIndex(0);
+    else if (cena == 2 && ListaComparativo->Items.Count() >= 2)
+        ListaComparativo->SetItemIndex(1);
+}
+
+// ---- the month chart ----
+
+TGraficoMeses::TGraficoMeses(const TPaginaConsolidado* pagina, QWidget* pai)
+    : QWidget(pai), FPagina(pagina) {}
+
+void TGraficoMeses::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Qt::white);
+    const TMesesVenda& meses = FPagina->meses;
+    double m = 1;
+    for (const TMesVenda& mes : meses) {
+        m = std::max(m, mes.vendas);
+        if (mes.temProjecao) m = std::max(m, mes.projecao);
+    }
+    const int w = width() / 4;
+    constexpr int kBase = 156;
+    p.setFont(FonteKit(13, 2));
+    for (int i = 0; i < 4; ++i) {
+        const TMesVenda& mes = meses[static_cast<std::size_t>(i)];
+        const int b = std::min(w - 28, 56);
+        const int x = (w - b) / 2 + w * i;
+        const int h = std::max(static_cast<int>(std::lround(mes.vendas / m * 120)), 3);
+        const int pr = mes.temProjecao ? static_cast<int>(std::lround(mes.projecao / m * 120)) : 0;
+        QColor cor = CorRGB(kCinzaBarra);
+        if (mes.atual)
+            cor = CorRGB(paleta::Azul);
+        else if (i == FPagina->melhorMes)
+            cor = CorRGB(kVerdeConsol);
+        else if (i == FPagina->piorMes)
+            cor = CorRGB(paleta::Vermelho);
+        if (h < pr) {
+            QPen tracejado(CorRGB(paleta::Azul));
+            tracejado.setStyle(Qt::DashLine);
+            p.setPen(tracejado);
+            p.setBrush(CorRGB(paleta::AzulPalido));
+            p.drawRoundedRect(QRectF(x, kBase - pr, b, 162 - (kBase - pr)), 4, 4);
+        }
+        p.setPen(cor);
+        p.setBrush(cor);
+        p.drawRoundedRect(QRectF(x, kBase - h, b, 162 - (kBase - h)), 4, 4);
+        p.fillRect(x, 154, b, 3, cor);
+
+        p.setPen(CorRGB(kTextoConsol));
+        const QString valor = h < pr ? QStringLiteral("proj. ") + FormatarMilhar(mes.projecao)
+                                     : FormatarMilhar(mes.vendas);
+        const int topoTexto = kBase - std::max(h, pr) - 20;
+        p.drawText(QRect(w * i, topoTexto, w, 18), Qt::AlignHCenter | Qt::AlignTop, valor);
+        p.setPen(CorRGB(mes.atual ? paleta::Azul : kCinzaConsol));
+        p.drawText(QRect(w * i, 166, w, 18), Qt::AlignHCenter | Qt::AlignTop, mes.abreviacao);
+    }
+}
+
+}  // namespace ov

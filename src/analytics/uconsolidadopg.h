@@ -1,0 +1,214 @@
+#pragma once
+
+// The "Consolidado" page: the owner of several joined shops compares them. For a chosen period
+// it lists each shop's orders and sales with the group's totals; beside that, each shop's last
+// 30 days against the 30 before. A shop of the first list opens its cash shifts in the side
+// panel; a shop of the comparison its last four months with a projection of the current one,
+// a verdict and a bar chart. The figures come from the client; the page computes the period
+// bounds, the totals, the month grouping, the projection, the best and worst month and the
+// verdict - all in the pure functions below, tested without widgets.
+
+#include "analytics/uconsolidado.h"
+#include "core/udatahora.h"
+#include "widgets/udesenho.h"
+#include "widgets/upagina.h"
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+
+namespace ov {
+
+class TAvisoAtencao;
+class TBotaoHover;
+class TListView;
+class TPainel;
+class TPainelLateral;
+
+// One calendar month of one shop.
+struct TMesVenda {
+    std::string chave;    // "yyyy-mm"
+    QString rotulo;       // "março 2026"
+    QString abreviacao;   // "mar"
+    double vendas = 0;    // sum of the history days of the month
+    double projecao = 0;  // projected total of the current month; 0 otherwise
+    int32_t pedidos = 0;
+    int32_t diasNoMes = 0;
+    int32_t diasContados = 0;  // current month: today's day - 1; others: diasNoMes
+    bool atual = false;
+    bool incompleto = false;  // a past month the shop did not use from its start
+    bool temProjecao = false;
+};
+using TMesesVenda = std::array<TMesVenda, 4>;  // 0 = three months back ... 3 = the current one
+
+// "+12,3%" / "-4,0%".
+QString FormatarVariacao(double x);
+// "950" below 1 000, else "12,3 mil".
+QString FormatarMilhar(double x);
+// A date typed as exactly dd/mm/aaaa, year 2000..2100.
+bool LerDataConsolidado(const QString& texto, TDateTime& data);
+// A transparent label in the program's standard face.
+QLabel* CriarRotuloConsolidado(QWidget* pai, int esquerda, int topo, int largura, int tamanho,
+                               bool negrito, const QColor& cor);
+
+// The bounds of a preset period (0 "Hoje", 1 "Ontem", 2 "7 dias", anything else "30 dias")
+// around the server's today: the first day and the day after the last one.
+void LimitesPeriodoConsolidado(int periodo, TDateTime hoje, TDateTime& inicio, TDateTime& fim);
+// The typed period: empty when it is accepted (then inicio and fim are set), else the message.
+QString ValidarPeriodoDigitado(const QString& de, const QString& ate, TDateTime& inicio,
+                               TDateTime& fim);
+// "dd/mm a dd/mm/yyyy", or "dd/mm/yyyy" for one day.
+QString TextoStatusConsolidado(TDateTime inicio, TDateTime fim);
+
+// The four months of a shop from its history days and the server's today ("yyyy-mm-dd").
+TMesesVenda MontarMeses(const TDiasVenda& dias, const std::string& hoje);
+
+// The verdict over the months: the best and worst past month (-1 for none), the card's text
+// and the current month's situation.
+struct TVereditoMeses {
+    int melhorMes = -1;
+    int piorMes = -1;
+    QString texto;
+    QString veredito;
+};
+TVereditoMeses CalcularVeredito(const TMesesVenda& meses);
+
+// One row of the month list (current month first: linha 0 is index 3).
+struct TLinhaMes {
+    QString mes;
+    QString vendas;
+    QString variacao;
+    bool variacaoNegativa = false;
+    QString situacao;
+};
+TLinhaMes LinhaMesConsolidado(const TMesesVenda& meses, int indice, const TVereditoMeses& v);
+
+// The five lines of the cash view's card.
+std::array<QString, 5> LinhasCartaoCaixas(const std::string& nome, const QString& status,
+                                          const TCaixasLoja& caixas);
+// One row of the cash list; umDia: the period is at most one day long.
+struct TLinhaCaixa {
+    QString operador;
+    QString horario;
+    QString vendido;
+    QString quebra;
+    bool quebraVermelha = false;
+};
+TLinhaCaixa LinhaCaixaConsolidado(const TCaixaLoja& caixa, bool umDia);
+
+// Column widths of a list of that width: the first takes what the fixed ones leave (minus 4);
+// below 114 px left, the fixed ones share width - 114 in proportion and the first gets 110.
+std::vector<int> LargurasColunasConsolidado(int largura, const std::vector<int>& fixas);
+// The bold size, from 32 down to 16 in steps of 2, whose text fits largura - 4; else 14.
+int TamanhoValorConsolidado(const QString& texto, int largura);
+
+// Where the page's parts go at client width W (the side panel's width already taken off).
+struct TLayoutConsolidado {
+    int xDatas = 0;  // left of "De"
+    std::array<TRetangulo, 3> cartoes{};
+    int larguraEsquerda = 0;  // the shop list's column
+    int larguraDireita = 0;   // the comparison's column
+    int esquerdaDireita = 0;  // left of the comparison's column
+};
+TLayoutConsolidado CalcularLayoutConsolidado(int W);
+
+class TGraficoMeses;
+
+class TPaginaConsolidado : public TPagina {
+    Q_OBJECT
+public:
+    explicit TPaginaConsolidado(QWidget* pai = nullptr);
+
+    void Ativar() override;
+    void Recarregar() override;
+    bool FecharPainel() override;
+    void Reajustar() override;
+    void MostrarCenaDemo(int cena) override;
+
+    // Loads the chosen period (chips and "Buscar" set periodo first).
+    void Carregar();
+    void EscolherPeriodo(int indice);
+    void Buscar();
+    void AbrirCaixasLoja(int linha);
+    void AbrirHistoricoLoja(int linha);
+
+    // State.
+    int periodo = 0;
+    TDateTime inicio = 0;
+    TDateTime fim = 0;
+    bool estilizado = false;
+    bool carregado = false;
+    TLojasVenda lojasPeriodo;
+    TLojasComp lojasComparativo;
+    TMesesVenda meses{};
+    int melhorMes = -1;
+    int piorMes = -1;
+
+    // Controls (read by tests).
+    TPainel* Cabecalho = nullptr;
+    QLabel* RotuloTitulo = nullptr;
+    QLabel* RotuloStatus = nullptr;
+    std::array<TBotaoHover*, 4> Chips{};
+    QLabel* RotuloDe = nullptr;
+    QLabel* RotuloAte = nullptr;
+    QLineEdit* CampoDe = nullptr;
+    QLineEdit* CampoAte = nullptr;
+    TBotaoHover* BotaoBuscar = nullptr;
+    QLabel* RotuloErro = nullptr;
+    TAvisoAtencao* Atencao = nullptr;
+    std::array<TPainel*, 3> Cartoes{};
+    std::array<QLabel*, 3> LegendasCartao{};
+    std::array<QLabel*, 3> ValoresCartao{};
+    QLabel* TituloLojas = nullptr;
+    QLabel* DicaLojas = nullptr;
+    QLabel* TituloComparativo = nullptr;
+    QLabel* DicaComparativo = nullptr;
+    TListView* ListaLojas = nullptr;
+    TListView* ListaComparativo = nullptr;
+    TPainelLateral* Painel = nullptr;
+    TPainel* VistaCaixas = nullptr;
+    TPainel* CartaoCaixas = nullptr;
+    std::array<QLabel*, 5> LinhasCaixas{};
+    QLabel* TituloCaixas = nullptr;
+    TListView* ListaCaixas = nullptr;
+    TPainel* VistaHistorico = nullptr;
+    TPainel* CartaoHistorico = nullptr;
+    QLabel* TextoHistorico = nullptr;
+    TGraficoMeses* Grafico = nullptr;
+    QLabel* TituloMeses = nullptr;
+    TListView* ListaMeses = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void PintarChips();
+    void AjustarValores();
+    void PreencherListas(double& vendas, int64_t& pedidos);
+
+    bool FAcabouDeCarregar = false;
+    int FPeriodoMostrado = 0;  // the period whose figures are on screen
+};
+
+// The month chart of the history view.
+class TGraficoMeses : public QWidget {
+    Q_OBJECT
+public:
+    explicit TGraficoMeses(const TPaginaConsolidado* pagina, QWidget* pai = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    const TPaginaConsolidado* FPagina;
+};
+
+}  // namespace ov

@@ -1,0 +1,117 @@
+#pragma once
+
+// The "Curva ABC" page: one hand-drawn sheet with the shop's ABC curve as the backend classed
+// it - three figure cards, the class A products and a collapsible card with classes B and C.
+// The page only counts and computes one share; classes and shares come from the client. The
+// class lists are split once per load, so a paint only walks the rows it shows.
+
+#include "analytics/ucurvaabc.h"
+#include "widgets/ufolha.h"
+#include "widgets/upagina.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+namespace ov {
+
+// The content column at sheet width w: left edge and width.
+struct TAreaCurvaAbc {
+    int Esquerda = 0;
+    int Largura = 0;
+};
+TAreaCurvaAbc AreaConteudoCurvaAbc(int larguraFolha);
+
+// Right edges of the figure columns of a product list at x with width w, and where the name
+// area ends.
+struct TColunasAbc {
+    int Acumulado = 0;
+    int Vendas = 0;
+    int Quantidade = 0;
+    int Vendido = 0;
+    int FimNome = 0;
+};
+TColunasAbc ColunasListaAbc(int x, int largura);
+
+// What the cards count: class A items, the others, the catalogue products that did not sell
+// and their share of the catalogue (whole per cent).
+struct TContagemAbc {
+    int32_t ClasseA = 0;
+    int32_t ClassesBC = 0;
+    int32_t NaoVendidos = 0;
+    int32_t PercentualNaoVendidos = 0;
+};
+TContagemAbc ContarCurvaAbc(const TCurvaAbc& curva);
+
+// At most this many rows of classes B and C are listed.
+inline constexpr int kMaxLinhasBC = 300;
+
+class TFolhaCurvaAbc : public TFolha {
+    Q_OBJECT
+public:
+    explicit TFolhaCurvaAbc(QWidget* pai = nullptr);
+
+    // Loads the curve under the wait cursor: a failure keeps the last good one.
+    void Carregar();
+    // Takes a curve as a successful load would (the load and the benchmark use it).
+    void DefinirCurva(TCurvaAbc curva);
+    // The demo hook: the classes B and C card expanded.
+    void MostrarClassesBC();
+    void Clicar(int id) { AoClicarAlvo(id); }
+
+    // Click targets.
+    static constexpr int kAlvoClassesBC = 2;
+    static constexpr int kAlvoTentar = 4;
+
+    TCurvaAbc curva;
+    bool carregado = false;
+    bool mostrarBC = false;
+    std::string erro;
+
+    const TContagemAbc& Contagem() const { return FContagem; }
+    // Indices into curva.itens of each list, in the client's order.
+    const std::vector<int>& IndicesA() const { return FIndicesA; }
+    const std::vector<int>& IndicesBC() const { return FIndicesBC; }
+
+protected:
+    void DesenharConteudo(QPainter& canvas, int largura, int& altura) override;
+    void AoClicarAlvo(int id) override;
+
+private:
+    void DesenharListaAbc(QPainter& p, int x, int largura, int& y, const std::vector<int>& linhas,
+                          int maxLinhas);
+    void DesenharIconeAbc(QPainter& p, int x, int y);
+
+    TContagemAbc FContagem;
+    std::vector<int> FIndicesA;
+    std::vector<int> FIndicesBC;
+};
+
+// The page the main window hosts: the sheet filling it, under the page protocol.
+class TPaginaCurvaAbc : public TPagina {
+    Q_OBJECT
+public:
+    explicit TPaginaCurvaAbc(QWidget* pai = nullptr);
+
+    TFolhaCurvaAbc* Folha() const { return FFolha; }
+
+    void Ativar() override;
+    void Recarregar() override;
+    bool FecharPainel() override { return false; }
+    void Reajustar() override;
+    void MostrarCenaDemo(int cena) override;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    TFolhaCurvaAbc* FFolha;
+    bool FAcabouDeCarregar = false;  // Ativar loaded: the reload right after it is skipped
+};
+
+}  // namespace ov

@@ -1,0 +1,223 @@
+#include "fiscal/uradar.h"
+
+#include "core/uacaosite.h"
+#include "core/uapi.h"
+#include "core/ubase64.h"
+#include "core/unumeros.h"
+
+#include <charconv>
+#include <climits>
+
+namespace ov {
+
+namespace uradar {
+
+const std::string kCaminhoRadar = "/api/pdv/radar";
+constexpr int kTempoRadarMs = 120000;
+const std::string kSemInternetRadar = "Sem internet. O Radar de notas só funciona com internet.";
+const std::string kSemArquivoRadar = "O servidor não mandou o arquivo desta nota.";
+
+// A text holding a whole number (an optional sign and digits only); 0 for anything else.
+int32_t InteiroDeTexto(const std::string& texto) {
+    int32_t v = 0;
+    const char* fim = texto.data() + texto.size();
+    const char* inicio = texto.data();
+    if (inicio != fim && *inicio == '+') ++inicio;
+    const auto r = std::from_chars(inicio, fim, v);
+    if (r.ec != std::errc() || r.ptr != fim || texto.empty()) return 0;
+    return v;
+}
+
+// A member read as text and taken as a whole number: a JSON integer directly, a string of
+// digits, anything else 0.
+int32_t InteiroDeMembro(const TElementoJson& objeto, std::string_view nome) {
+    TElementoJson valor;
+    if (!objeto.is_object() || objeto.at_key(nome).get(valor) != simdjson::SUCCESS) return 0;
+    int64_t inteiro = 0;
+    if (valor.get_int64().get(inteiro) == simdjson::SUCCESS)
+        return inteiro >= INT32_MIN && inteiro <= INT32_MAX ? static_cast<int32_t>(inteiro) : 0;
+    if (valor.is_number())
+        return InteiroDeTexto(FormatarNumero(NumeroJson(valor), "0.####", FormatoPonto));
+    std::string_view texto;
+    if (valor.get_string().get(texto) == simdjson::SUCCESS)
+        return InteiroDeTexto(std::string(texto));
+    return 0;
+}
+
+// True unless the member is the JSON false.
+bool VerdadeiroSalvoFalse(const TElementoJson& objeto, std::string_view nome) {
+    return LerLogicoJson(objeto, nome, true);
+}
+
+// Two or four digits from inicio; -1 when one is not a digit.
+int DigitosRadar(std::string_view t, std::size_t inicio, std::size_t n) {
+    int v = 0;
+    for (std::size_t i = inicio; i < inicio + n; ++i) {
+        if (t[i] < '0' || t[i] > '9') return -1;
+        v = v * 10 + (t[i] - '0');
+    }
+    return v;
+}
+
+}  // namespace uradar
+
+bool ChamarAcaoRadar(const std::string& corpo, TDocumentoJson& resposta, std::string& erro) {
+    return ChamarAcaoSite("POST", uradar::kCaminhoRadar, corpo, uradar::kTempoRadarMs,
+                          uradar::kSemInternetRadar, resposta, erro);
+}
+
+std::string LerTextoJsonRadar(const TElementoJson& objeto, std::string_view nome) {
+    if (!objeto.is_object()) return {};
+    TElementoJson valor;
+    if (objeto.at_key(nome).get(valor) != simdjson::SUCCESS) return {};
+    if (valor.is_string()) return TextoJson(valor);
+    if (valor.is_number()) return FormatarNumero(NumeroJson(valor), "0.####", FormatoPonto);
+    return {};
+}
+
+TDateTime LerDataIsoRadar(std::string_view texto) {
+    if (texto.size() < 10) return 0;
+    const int ano = uradar::DigitosRadar(texto, 0, 4);
+    const int mes = uradar::DigitosRadar(texto, 5, 2);
+    const int dia = uradar::DigitosRadar(texto, 8, 2);
+    if (ano <= 0 || mes <= 0 || dia <= 0) return 0;
+    if (texto.size() >= 19) return LerDataHoraUtc(texto);
+    TDateTime d = 0;
+    return CodificarData(ano, mes, dia, d) ? d : 0;
+}
+
+TNotaRadar LerNotaRadar(const TElementoJson& e) {
+    TNotaRadar n;
+    n.chave = LerTextoJsonRadar(e, "chave");
+    n.numero = LerTextoJsonRadar(e, "numero");
+    n.cnpjEmissor = LerTextoJsonRadar(e, "cnpjEmissor");
+    n.nomeEmissor = LerTextoJsonRadar(e, "nomeEmissor");
+    n.modelo = uradar::InteiroDeMembro(e, "modelo");
+    n.status = uradar::InteiroDeMembro(e, "status");
+    n.valor = LerNumeroJson(e, "valor");
+    n.dataEmissao = LerDataIsoRadar(LerTextoJson(e, "dataEmissao"));
+    n.temPdf = uradar::VerdadeiroSalvoFalse(e, "temPdf");
+    n.temXml = uradar::VerdadeiroSalvoFalse(e, "temXml");
+    return n;
+}
+
+bool ListarNotasRadar(int documento, TDateTime de, TDateTime ate, TNotasRadar& notas,
+                      std::string& info, std::string& erro) {
+    notas.clear();
+    info.clear();
+    erro.clear();
+    if (EmModoDemo()) {
+        PreencherNotasRadarDemo(documento, notas);
+        return true;
+    }
+    const std::string corpo = TObjetoJson()
+                                  .Texto("acao", "listar")
+                                  .Inteiro("documento", documento)
+                                  .Texto("de", FormatarDataHora(de, "yyyy-mm-dd"))
+                                  .Texto("ate", FormatarDataHora(ate, "yyyy-mm-dd"))
+                                  .Json();
+    TDocumentoJson resposta;
+    if (!ChamarAcaoRadar(corpo, resposta, erro)) return false;
+    const TElementoJson raiz = resposta.Raiz();
+    info = LerTextoJsonRadar(raiz, "info");
+    TListaElementosJson lista;
+    LerListaJson(raiz, "notas", lista);
+    notas.reserve(lista.size());
+    for (TElementoJson e : lista)
+        notas.push_back(LerNotaRadar(e));
+    return true;
+}
+
+bool BaixarArquivoRadar(const std::string& chave, int documento, const std::string& tipo,
+                        std::string& conteudo, std::string& erro) {
+    conteudo.clear();
+    erro.clear();
+    if (EmModoDemo()) {
+        conteudo = ArquivoRadarDemo(tipo);
+        return true;
+    }
+    // The key goes in as a JSON string: a quote or backslash in it cannot change the body.
+    const std::string corpo = TObjetoJson()
+                                  .Texto("acao", "arquivo")
+                                  .Texto("chave", chave)
+                                  .Inteiro("documento", documento)
+                                  .Texto("tipo", tipo)
+                                  .Json();
+    TDocumentoJson resposta;
+    if (!ChamarAcaoRadar(corpo, resposta, erro)) return false;
+    if (tipo == "danfe") {
+        conteudo = LerTextoJson(resposta.Raiz(), "html");
+    } else if (!DecodificarBase64(LerTextoJson(resposta.Raiz(), "base64"), conteudo)) {
+        conteudo.clear();
+    }
+    if (conteudo.empty()) {
+        erro = uradar::kSemArquivoRadar;
+        return false;
+    }
+    return true;
+}
+
+void LerImpostoRadar(const TElementoJson& o, TImpostoRadar& imp) {
+    imp.ehSimples = LerLogicoJson(o, "ehSimples");
+    imp.faltaHistorico = LerLogicoJson(o, "faltaHistorico");
+    imp.informou = LerLogicoJson(o, "informou");
+    imp.primeiraNota = LerTextoJson(o, "primeiraNota");
+    TElementoJson atual;
+    if (LerObjetoJson(o, "atual", atual)) {
+        imp.rotulo = LerTextoJson(atual, "rotulo");
+        imp.vence = LerTextoJson(atual, "vence");
+        imp.comoFoi = LerTextoJson(atual, "comoFoi");
+        imp.notas = LerNumeroJson(atual, "notas");
+        imp.imposto = LerNumeroJson(atual, "imposto");
+        imp.aliquota = LerNumeroJson(atual, "aliquota");
+        imp.aliquotaNominal = LerNumeroJson(atual, "aliquotaNominal");
+        imp.receitaAnterior = LerNumeroJson(atual, "receitaAnterior");
+        imp.faixa = static_cast<int32_t>(LerInteiroJson(atual, "faixa", 0));
+        imp.acimaDoTeto = LerLogicoJson(atual, "acimaDoTeto");
+    }
+    TElementoJson agora;
+    if (LerObjetoJson(o, "venceAgora", agora)) {
+        imp.temVenceAgora = true;
+        imp.venceAgoraRotulo = LerTextoJson(agora, "rotulo");
+        imp.venceAgoraVence = LerTextoJson(agora, "vence");
+        imp.venceAgoraImposto = LerNumeroJson(agora, "imposto");
+    }
+    TListaElementosJson linhas;
+    if (LerListaJson(o, "linhas", linhas)) {
+        imp.linhas.reserve(linhas.size());
+        for (TElementoJson e : linhas) {
+            TLinhaImposto l;
+            l.rotulo = LerTextoJson(e, "rotulo");
+            l.vence = LerTextoJson(e, "vence");
+            l.notas = LerNumeroJson(e, "notas");
+            l.aliquota = LerNumeroJson(e, "aliquota");
+            l.imposto = LerNumeroJson(e, "imposto");
+            l.atual = LerLogicoJson(e, "atual");
+            l.informado = LerLogicoJson(e, "informado");
+            imp.linhas.push_back(std::move(l));
+        }
+    }
+}
+
+bool CarregarImpostoRadar(int anexo, TImpostoRadar& imposto, std::string& erro) {
+    imposto = TImpostoRadar{};
+    erro.clear();
+    if (anexo < 1 || anexo > 5) anexo = 1;
+    if (EmModoDemo()) {
+        PreencherImpostoRadarDemo(imposto);
+        return true;
+    }
+    TDocumentoJson resposta;
+    if (!ChamarAcaoRadar(TObjetoJson().Texto("acao", "imposto").Inteiro("anexo", anexo).Json(),
+                         resposta, erro))
+        return false;
+    TElementoJson objeto;
+    if (!LerObjetoJson(resposta.Raiz(), "imposto", objeto)) {
+        erro = "Resposta inesperada do servidor.";
+        return false;
+    }
+    LerImpostoRadar(objeto, imposto);
+    return true;
+}
+
+}  // namespace ov

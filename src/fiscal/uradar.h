@@ -1,0 +1,98 @@
+#pragma once
+
+// The notes radar's client: the backend follows the fiscal documents the tax authority holds
+// for the shop - the NF-e suppliers issue against its CNPJ ("Entradas"), those it issued
+// itself ("Saídas"), their DANFE and XML files, and an estimate of the month's Simples
+// Nacional tax. Three actions on "/api/pdv/radar"; the client keeps no state. Every call
+// blocks its caller (at most 120 s per request); in demo mode none makes a request.
+
+#include "core/udatahora.h"
+#include "core/ujson.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ov {
+
+// One fiscal document.
+struct TNotaRadar {
+    std::string chave;  // the 44-digit access key
+    std::string numero;
+    std::string cnpjEmissor;
+    std::string nomeEmissor;  // for documents the shop issued: the customer's
+    int32_t modelo = 0;       // 55 NF-e, 65 NFC-e, 57 CT-e, 59 CF-e; 0 unknown
+    int32_t status = 0;       // 1 authorised, 2 cancelled, 3 denied
+    double valor = 0;
+    TDateTime dataEmissao = 0;  // local time; 0 when missing or unreadable
+    bool temPdf = false;        // the server can build a DANFE
+    bool temXml = false;        // the server holds the full XML, not only the summary
+};
+using TNotasRadar = std::vector<TNotaRadar>;
+
+// One month of the tax estimate.
+struct TLinhaImposto {
+    std::string rotulo;
+    std::string vence;
+    double notas = 0;
+    double aliquota = 0;  // a fraction: 0.0534 is 5,34 %
+    double imposto = 0;
+    bool atual = false;
+    bool informado = false;  // revenue typed in by the shop rather than taken from documents
+};
+
+// The tax estimate of the current month.
+struct TImpostoRadar {
+    bool ehSimples = false;
+    std::string rotulo;
+    std::string vence;
+    std::string comoFoi;
+    double notas = 0;
+    double imposto = 0;
+    double aliquota = 0;
+    double aliquotaNominal = 0;
+    double receitaAnterior = 0;
+    int32_t faixa = 0;
+    bool acimaDoTeto = false;
+    bool temVenceAgora = false;  // a tax of an earlier month is due now
+    std::string venceAgoraRotulo;
+    std::string venceAgoraVence;
+    double venceAgoraImposto = 0;
+    std::vector<TLinhaImposto> linhas;
+    bool faltaHistorico = false;
+    bool informou = false;
+    std::string primeiraNota;  // empty when none
+};
+
+// The site action: POST of corpo to "/api/pdv/radar", 120000 ms, one renewal and repeat after
+// a 401, the envelope check.
+bool ChamarAcaoRadar(const std::string& corpo, TDocumentoJson& resposta, std::string& erro);
+
+// The documents of one side (0 issued against the shop, 1 issued by it) from de to ate, both
+// inclusive; info: a free text the server may send.
+bool ListarNotasRadar(int documento, TDateTime de, TDateTime ate, TNotasRadar& notas,
+                      std::string& info, std::string& erro);
+// A document's file: tipo "danfe" gives its HTML, "xml" its decoded bytes. Empty content, or a
+// base64 that cannot be decoded, is a failure.
+bool BaixarArquivoRadar(const std::string& chave, int documento, const std::string& tipo,
+                        std::string& conteudo, std::string& erro);
+// The estimate for a Simples Nacional annex (1 to 5; any other number is asked as 1).
+bool CarregarImpostoRadar(int anexo, TImpostoRadar& imposto, std::string& erro);
+
+// "yyyy-mm-dd" (midnight, no shift) or "yyyy-mm-ddThh:nn:ss" (UTC, given in local time with
+// the offset in force at that date); 0 for anything else.
+TDateTime LerDataIsoRadar(std::string_view texto);
+// A member as text: a string as it is, a number as its text, anything else empty.
+std::string LerTextoJsonRadar(const TElementoJson& objeto, std::string_view nome);
+// One note of a "listar" reply.
+TNotaRadar LerNotaRadar(const TElementoJson& objeto);
+// The "imposto" object of a reply.
+void LerImpostoRadar(const TElementoJson& objeto, TImpostoRadar& imposto);
+
+// Demo fixtures (uradar_demo.cpp).
+void PreencherNotasRadarDemo(int documento, TNotasRadar& notas);
+void PreencherImpostoRadarDemo(TImpostoRadar& imposto);
+std::string ArquivoRadarDemo(const std::string& tipo);
+
+}  // namespace ov

@@ -1,0 +1,886 @@
+#include "fiscal/uradarpg.h"
+
+#include "core/uapi.h"
+#include "core/uarquivos.h"
+#include "core/utexto.h"
+#include "platform/uini.h"
+#include "widgets/ucombo.h"
+#include "widgets/ucontroles.h"
+#include "widgets/ulistamod.h"
+#include "widgets/umascara.h"
+#include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ov {
+
+namespace uradarpg {
+
+constexpr unsigned kCinzaRadar = 0x666666;
+constexpr unsigned kVerdeRadar = 0x0A8A3C;
+constexpr unsigned kTextoRadar = 0x333333;
+constexpr unsigned kVerdeCartao = 0x1A9C56;
+constexpr unsigned kAmbarNota = 0x8A5A00;
+constexpr int kAlturaCabecalhoRadar = 236;
+constexpr int kLarguraPainelRadar = 440;
+
+const char* const kArquivoRadar = "radar.ini";
+
+class TCursorEsperaRadar {
+public:
+    TCursorEsperaRadar() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCursorEsperaRadar() { QGuiApplication::restoreOverrideCursor(); }
+    TCursorEsperaRadar(const TCursorEsperaRadar&) = delete;
+    TCursorEsperaRadar& operator=(const TCursorEsperaRadar&) = delete;
+};
+
+QString ReaisRadar(double v) {
+    return QStringLiteral("R$ ") + ParaQString(FormatarMoeda(v));
+}
+
+void PintarRotuloRadar(QLabel* r, const QColor& cor) {
+    QPalette pal = r->palette();
+    pal.setColor(QPalette::WindowText, cor);
+    r->setPalette(pal);
+}
+
+TPainel* NovoPainelRadar(QWidget* pai, unsigned cor) {
+    auto* p = new TPainel(pai);
+    p->DefinirCor(CorRGB(cor));
+    return p;
+}
+
+TBotaoHover* NovoBotaoRadar(QWidget* pai, const QString& legenda, int largura, int altura,
+                            int tag) {
+    auto* b = new TBotaoHover(pai);
+    b->resize(largura, altura);
+    b->setFont(FonteKit(15, 2));
+    b->DefinirLegenda(legenda);
+    b->setCursor(Qt::PointingHandCursor);
+    b->Tag = tag;
+    return b;
+}
+
+int TamanhoValorRadar(const QString& texto, int largura) {
+    for (int px = 32; px >= 16; px -= 2)
+        if (QFontMetrics(FonteKit(px, 2)).horizontalAdvance(texto) <= largura - 4) return px;
+    return 14;
+}
+
+int NumeroRadar(const QString& t, int inicio, int n) {
+    int v = 0;
+    for (int i = inicio; i < inicio + n; ++i) {
+        const QChar c = t.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+std::string SoLetrasEDigitos(const std::string& texto) {
+    std::string r;
+    r.reserve(texto.size());
+    for (char c : texto)
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            r.push_back(c);
+    return r;
+}
+
+}  // namespace uradarpg
+
+using namespace uradarpg;
+
+// ---- pure functions ----
+
+QString TextoModelo(int32_t modelo) {
+    switch (modelo) {
+        case 55:
+            return QStringLiteral("NF-e");
+        case 57:
+            return QStringLiteral("CT-e");
+        case 59:
+            return QStringLiteral("CF-e");
+        case 65:
+            return QStringLiteral("NFC-e");
+        default:
+            break;
+    }
+    if (modelo < 1) return QStringLiteral("—");
+    return QStringLiteral("Mod. ") + QString::number(modelo);
+}
+
+QString TextoSituacao(int32_t status) {
+    switch (status) {
+        case 1:
+            return QStringLiteral("Autorizada");
+        case 2:
+            return QStringLiteral("Cancelada");
+        case 3:
+            return QStringLiteral("Denegada");
+        default:
+            return QStringLiteral("—");
+    }
+}
+
+bool LerDataRadar(const QString& texto, TDateTime& data) {
+    if (texto.size() != 10) return false;
+    const int dia = NumeroRadar(texto, 0, 2);
+    const int mes = NumeroRadar(texto, 3, 2);
+    const int ano = NumeroRadar(texto, 6, 4);
+    if (dia < 0 || mes < 0 || ano < 2000 || ano > 2100) return false;
+    return CodificarData(ano, mes, dia, data);
+}
+
+QLabel* CriarRotuloRadar(QWidget* pai, int esquerda, int topo, int largura, int tamanho,
+                         bool negrito, const QColor& cor) {
+    auto* r = new QLabel(pai);
+    r->setGeometry(esquerda, topo, largura, 22);
+    r->setFont(FonteKit(tamanho, negrito ? 2 : 0));
+    r->setAttribute(Qt::WA_TranslucentBackground);
+    PintarRotuloRadar(r, cor);
+    return r;
+}
+
+QString FormatarPercentual(double fracao) {
+    return QString::number(std::round(fracao * 100.0 * 100.0) / 100.0, 'f', 2)
+               .replace(QLatin1Char('.'), QLatin1Char(',')) +
+           QStringLiteral("%");
+}
+
+void LimitesPeriodoRadar(int periodo, TDateTime hoje, TDateTime& inicio, TDateTime& fim) {
+    const TDateTime d = SoData(hoje);
+    fim = d;
+    switch (periodo) {
+        case 0:
+            inicio = d;
+            break;
+        case 1:
+            inicio = d - 6;
+            break;
+        case 2:
+            inicio = d - 29;
+            break;
+        default: {
+            const TDataHoraCivil c = DecodificarDataHora(d);
+            TDateTime primeiro = d;
+            CodificarData(c.Ano, c.Mes, 1, primeiro);
+            inicio = primeiro;
+            break;
+        }
+    }
+}
+
+QString ValidarPeriodoRadar(const QString& de, const QString& ate, TDateTime& inicio,
+                            TDateTime& fim) {
+    TDateTime d1 = 0, d2 = 0;
+    if (!LerDataRadar(de, d1) || !LerDataRadar(ate, d2))
+        return QStringLiteral("Digite as duas datas no formato dd/mm/aaaa.");
+    if (d1 > d2) return QStringLiteral("A data final não pode ser antes da inicial.");
+    if (std::lround(d2 - d1) > 366) return QStringLiteral("Escolha no máximo um ano por busca.");
+    inicio = d1;
+    fim = d2;
+    return {};
+}
+
+TTotaisRadar SomarNotasRadar(const TNotasRadar& notas) {
+    TTotaisRadar t;
+    std::int64_t centavos = 0;
+    for (const TNotaRadar& n : notas) {
+        ++t.Notas;
+        if (n.status == 2 || n.status == 3)
+            ++t.Canceladas;
+        else
+            centavos += ArredondarCentavos(n.valor);
+    }
+    t.Total = static_cast<double>(centavos) / 100.0;
+    return t;
+}
+
+std::string NomeArquivoDanfe(const std::string& chave) {
+    return "danfe-" + SoLetrasEDigitos(chave).substr(0, 44) + ".html";
+}
+
+QString NomeArquivoXml(const std::string& chave) {
+    return QStringLiteral("nota-") + ParaQString(SoLetrasEDigitos(chave)) + QStringLiteral(".xml");
+}
+
+TTextosImposto MontarTextosImposto(const TImpostoRadar& imp) {
+    TTextosImposto t;
+    t.Verde[0] = QStringLiteral("IMPOSTO DE ") + ParaQString(imp.rotulo).toUpper() +
+                 QStringLiteral("  ·  vence em ") + ParaQString(imp.vence);
+    t.Verde[1] = ReaisRadar(imp.imposto) + QStringLiteral("   (estimativa)");
+    t.Verde[2] = ReaisRadar(imp.notas) + QStringLiteral(" em notas até agora × ") +
+                 FormatarPercentual(imp.aliquota) + QStringLiteral(" (alíquota efetiva)");
+    if (imp.temVenceAgora)
+        t.Verde[3] = QStringLiteral("Vence agora, em ") + ParaQString(imp.venceAgoraVence) +
+                     QStringLiteral(": o de ") + ParaQString(imp.venceAgoraRotulo) +
+                     QStringLiteral(", ") + ReaisRadar(imp.venceAgoraImposto);
+    t.Receita = ReaisRadar(imp.receitaAnterior);
+    t.ComoFoi = ParaQString(imp.comoFoi);
+    t.Faixa = QString::number(imp.faixa) + QStringLiteral("ª");
+    t.Nominal = QStringLiteral("nominal ") + FormatarPercentual(imp.aliquotaNominal);
+    t.Aliquota = FormatarPercentual(imp.aliquota);
+    if (!imp.ehSimples) {
+        t.Nota = QStringLiteral(
+            "Esta conta é do Simples Nacional. O regime da loja no cadastro "
+            "fiscal não é Simples: confira com o contador.");
+    } else if (imp.acimaDoTeto) {
+        t.Nota = QStringLiteral(
+            "A receita dos meses anteriores passou de R$ 4.800.000,00, acima "
+            "do teto do Simples. Fale com o contador.");
+    } else if (imp.faltaHistorico && !imp.informou) {
+        t.Nota = imp.primeiraNota.empty() ? QStringLiteral("O sistema ainda não tem notas.")
+                                          : QStringLiteral("O sistema só tem nota a partir de ") +
+                                                ParaQString(imp.primeiraNota) + QStringLiteral(".");
+        t.Nota += QStringLiteral(
+            " Se a empresa já faturava antes, informe os meses anteriores no "
+            "site (Radar de NF-e, aba Imposto) para a alíquota bater com a do "
+            "contador.");
+    }
+    return t;
+}
+
+QString TextoMesImposto(const TLinhaImposto& linha) {
+    QString t = ParaQString(linha.rotulo);
+    if (linha.atual)
+        t += QStringLiteral("   (atual)");
+    else if (linha.informado)
+        t += QStringLiteral("   (informado)");
+    return t;
+}
+
+int LerAnexoRadar() {
+    const std::string caminho = CaminhoNaPastaDados(kArquivoRadar);
+    if (caminho.empty()) return 1;
+    const TArquivoIni ini(LerArquivoTexto(caminho, 64 * 1024));
+    const long long v = ini.LerInteiro("imposto", "anexo", 1);
+    return v >= 1 && v <= 5 ? static_cast<int>(v) : 1;
+}
+
+bool GravarAnexoRadar(int anexo) {
+    std::string erro;
+    if (ObterPastaDados(&erro).empty()) return false;
+    const std::string caminho = CaminhoNaPastaDados(kArquivoRadar);
+    if (caminho.empty()) return false;
+    TArquivoIni ini(LerArquivoTexto(caminho, 64 * 1024));
+    ini.GravarInteiro("imposto", "anexo", anexo);
+    return GravarArquivoAtomico(caminho, ini.Texto());
+}
+
+// ---- the tax view ----
+
+TVistaImposto::TVistaImposto(QWidget* pai) : TPainel(pai) {
+    DefinirCor(CorRGB(paleta::Branco));
+    anexo = LerAnexoRadar();
+    RotuloAtividade = CriarRotuloRadar(this, 32, 18, 84, 14, true, CorRGB(0x555555));
+    RotuloAtividade->setText(QStringLiteral("Atividade:"));
+    ComboAnexo = new TComboModerno(this);
+    ComboAnexo->setGeometry(116, 8, 420, 38);
+    ComboAnexo->Items.Assign({QStringLiteral("Anexo I — Comércio (mercado, hortifruti, loja)"),
+                              QStringLiteral("Anexo II — Indústria / fábrica"),
+                              QStringLiteral("Anexo III — Serviços (instalação, reparo, alguns)"),
+                              QStringLiteral("Anexo IV — Serviços (limpeza, vigilância, obra)"),
+                              QStringLiteral("Anexo V — Serviços (intelectuais/técnicos)")});
+    ComboAnexo->DefinirIndice(anexo - 1);
+    ComboAnexo->AoMudar = [this](TComboModerno*) { AoMudarAnexo(); };
+
+    CartaoVerde = NovoPainelRadar(this, kVerdeCartao);
+    CartaoVerde->setGeometry(32, 58, 600, 124);
+    const int topos[4] = {14, 34, 76, 98};
+    const int tamanhos[4] = {13, 30, 13, 13};
+    const bool negritos[4] = {true, true, false, true};
+    for (std::size_t i = 0; i < 4; ++i) {
+        LinhasVerde[i] =
+            CriarRotuloRadar(CartaoVerde, 20, topos[i], 560, tamanhos[i], negritos[i], Qt::white);
+        if (i == 1) LinhasVerde[i]->setFixedHeight(40);
+    }
+    const QString titulos[3] = {QStringLiteral("Receita dos meses anteriores"),
+                                QStringLiteral("Faixa"), QStringLiteral("Alíquota efetiva")};
+    for (std::size_t i = 0; i < 3; ++i) {
+        Cartoes[i] = NovoPainelRadar(this, paleta::AzulPalido);
+        Cartoes[i]->setGeometry(32, 196, 200, 84);
+        TitulosCartao[i] = CriarRotuloRadar(Cartoes[i], 16, 10, 168, 12, true, CorRGB(kCinzaRadar));
+        TitulosCartao[i]->setText(titulos[i]);
+        ValoresCartao[i] = CriarRotuloRadar(Cartoes[i], 16, 28, 168, 22, true, Qt::black);
+        ValoresCartao[i]->setFixedHeight(30);
+        SegundasCartao[i] =
+            CriarRotuloRadar(Cartoes[i], 16, 58, 168, 12, false, CorRGB(kCinzaRadar));
+        for (QLabel* l : {TitulosCartao[i], ValoresCartao[i], SegundasCartao[i]})
+            l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    PintarRotuloRadar(ValoresCartao[2], CorRGB(kVerdeRadar));
+    RotuloNota = CriarRotuloRadar(this, 32, 290, 600, 13, false, CorRGB(kAmbarNota));
+    RotuloNota->setFixedHeight(36);
+    RotuloNota->setWordWrap(true);
+    Tabela = new TListView(this);
+    Tabela->setFont(FonteKit(14));
+    Tabela->AlturaLinha = 44;
+    Tabela->PermiteMarcar = false;
+    const std::pair<const char*, int> colunas[5] = {{"Mês", 200},
+                                                    {"Notas fiscais", 170},
+                                                    {"Alíquota", 120},
+                                                    {"Imposto", 150},
+                                                    {"Vence em", 130}};
+    for (const auto& [titulo, largura] : colunas) {
+        TListColumn* c = Tabela->Columns.Add();
+        c->Caption = QString::fromUtf8(titulo);
+        c->SetWidth(largura);
+    }
+    Tabela->setGeometry(32, 332, 770, 200);
+}
+
+void TVistaImposto::AoMudarAnexo() {
+    const int i = ComboAnexo->ItemIndex() + 1;
+    anexo = i >= 1 && i <= 5 ? i : 1;
+    // A file that cannot be written only loses the choice for the next run.
+    (void)GravarAnexoRadar(anexo);
+    CalcularImposto();
+}
+
+void TVistaImposto::CalcularImposto() {
+    RotuloNota->setText(QStringLiteral("Calculando…"));
+    PintarRotuloRadar(RotuloNota, CorRGB(kCinzaRadar));
+    RotuloNota->repaint();
+    TImpostoRadar novo;
+    std::string erro;
+    bool ok = false;
+    {
+        TCursorEsperaRadar espera;
+        ok = CarregarImpostoRadar(anexo, novo, erro);
+    }
+    if (!ok) {
+        RotuloNota->setText(ParaQString(erro));
+        PintarRotuloRadar(RotuloNota, CorRGB(paleta::Vermelho));
+        return;
+    }
+    imposto = std::move(novo);
+    const TTextosImposto t = MontarTextosImposto(imposto);
+    for (std::size_t i = 0; i < 4; ++i)
+        LinhasVerde[i]->setText(t.Verde[i]);
+    ValoresCartao[0]->setText(t.Receita);
+    SegundasCartao[0]->setText(t.ComoFoi);
+    ValoresCartao[1]->setText(t.Faixa);
+    SegundasCartao[1]->setText(t.Nominal);
+    ValoresCartao[2]->setText(t.Aliquota);
+    SegundasCartao[2]->clear();
+    RotuloNota->setText(t.Nota);
+    PintarRotuloRadar(RotuloNota, CorRGB(kAmbarNota));
+    Tabela->Items.BeginUpdate();
+    Tabela->Items.Clear();
+    for (const TLinhaImposto& l : imposto.linhas) {
+        TListItem* item = Tabela->Items.Add();
+        item->Caption = TextoMesImposto(l);
+        item->SubItems << ReaisRadar(l.notas) << FormatarPercentual(l.aliquota)
+                       << ReaisRadar(l.imposto) << ParaQString(l.vence);
+        item->ColunaCor = 3;
+        item->CorTexto = CorRGB(kVerdeRadar);
+    }
+    Tabela->Items.EndUpdate();
+}
+
+void TVistaImposto::Dispor(int W, int alturaPagina) {
+    setGeometry(0, 64, W, std::max(alturaPagina - 64, 0));
+    CartaoVerde->setGeometry(32, 58, W - 64, 124);
+    for (QLabel* l : LinhasVerde)
+        l->resize(W - 104, l->height());
+    const int cw = (W - 96) / 3;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int esq = 32 + static_cast<int>(i) * (cw + 16);
+        const int dir = i == 2 ? W - 32 : esq + cw;
+        Cartoes[i]->setGeometry(esq, 196, dir - esq, 84);
+        for (QLabel* l : {TitulosCartao[i], ValoresCartao[i], SegundasCartao[i]})
+            l->resize(dir - esq - 32, l->height());
+    }
+    RotuloNota->setGeometry(32, 290, W - 64, 36);
+    Tabela->setGeometry(32, 332, W - 64, std::max(height() - 356, 0));
+    Tabela->Columns[0]->SetWidth(std::max(W - 638, 0));
+}
+
+void TVistaImposto::AplicarRaios() {
+    AplicarRaio(CartaoVerde, 14);
+    for (TPainel* c : Cartoes)
+        AplicarRaio(c, 14);
+}
+
+// ---- the page ----
+
+TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
+    DefinirTitulo(QStringLiteral("Radar de notas"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    AbrirArquivo = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    EscolherArquivoXml = [this](const QString& titulo, const QString& proposto) {
+        QFileDialog dialogo(this, titulo, proposto, QStringLiteral("Arquivo XML (*.xml)"));
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        dialogo.setDefaultSuffix(QStringLiteral("xml"));
+        dialogo.selectFile(proposto);
+        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+            return QString();
+        return dialogo.selectedFiles().constFirst();
+    };
+
+    Cabecalho = NovoPainelRadar(this, paleta::Branco);
+    Cabecalho->setGeometry(0, 0, 1000, kAlturaCabecalhoRadar);
+    RotuloTitulo = CriarRotuloRadar(Cabecalho, 32, 22, 300, 26, true, Qt::black);
+    RotuloTitulo->setFixedHeight(36);
+    RotuloTitulo->setText(QStringLiteral("Radar de notas"));
+    RotuloStatus = CriarRotuloRadar(Cabecalho, 250, 30, 300, 15, false, CorRGB(kCinzaRadar));
+    const QString abas[3] = {QStringLiteral("Entradas"), QStringLiteral("Saídas"),
+                             QStringLiteral("Imposto")};
+    for (int i = 0; i < 3; ++i) {
+        Abas[static_cast<std::size_t>(i)] = NovoBotaoRadar(Cabecalho, abas[i], 104, 36, i);
+        Abas[static_cast<std::size_t>(i)]->move(600 + 112 * i, 20);
+        Abas[static_cast<std::size_t>(i)]->AoClicar = [this, i](TPainel*) { EscolherAba(i); };
+    }
+    const QString chips[4] = {QStringLiteral("Hoje"), QStringLiteral("7 dias"),
+                              QStringLiteral("30 dias"), QStringLiteral("Este mês")};
+    for (int i = 0; i < 4; ++i) {
+        Chips[static_cast<std::size_t>(i)] = NovoBotaoRadar(Cabecalho, chips[i], 90, 36, i);
+        Chips[static_cast<std::size_t>(i)]->move(32 + 98 * i, 76);
+        Chips[static_cast<std::size_t>(i)]->AoClicar = [this, i](TPainel*) { EscolherPeriodo(i); };
+    }
+    RotuloDe = CriarRotuloRadar(Cabecalho, 440, 84, 26, 15, true, Qt::black);
+    RotuloDe->setText(QStringLiteral("De"));
+    RotuloAte = CriarRotuloRadar(Cabecalho, 612, 84, 32, 15, true, Qt::black);
+    RotuloAte->setText(QStringLiteral("até"));
+    CampoDe = CriarCampo(Cabecalho, 468, 76, 132, false);
+    CampoAte = CriarCampo(Cabecalho, 646, 76, 132, false);
+    for (QLineEdit* c : {CampoDe, CampoAte}) {
+        if (auto* anel = qobject_cast<TPainel*>(c->parentWidget())) {
+            anel->DefinirCor(CorRGB(paleta::AzulPalido));
+            DefinirCorEdit(c, CorRGB(paleta::AzulPalido));
+        }
+        c->setMaxLength(10);
+        new TMascarador(this, tmData, c);
+        connect(c, &QLineEdit::returnPressed, this, [this] { Buscar(); });
+    }
+    BotaoBuscar = CriarBotao(Cabecalho, 788, 76, 96, 38, QStringLiteral("Buscar"),
+                             CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Buscar(); });
+    RotuloMensagem = CriarRotuloRadar(Cabecalho, 32, 116, 600, 14, true, CorRGB(paleta::Vermelho));
+
+    const QString legendas[3] = {QStringLiteral("Notas"), QStringLiteral("Total (sem canceladas)"),
+                                 QStringLiteral("Canceladas / denegadas")};
+    for (std::size_t i = 0; i < 3; ++i) {
+        Cartoes[i] = NovoPainelRadar(Cabecalho, paleta::AzulPalido);
+        LegendasCartao[i] =
+            CriarRotuloRadar(Cartoes[i], 16, 13, 100, 13, false, CorRGB(kCinzaRadar));
+        LegendasCartao[i]->setAlignment(Qt::AlignCenter);
+        LegendasCartao[i]->setText(legendas[i]);
+        ValoresCartao[i] = CriarRotuloRadar(Cartoes[i], 16, 33, 100, 32, true, Qt::black);
+        ValoresCartao[i]->setFixedHeight(40);
+        ValoresCartao[i]->setAlignment(Qt::AlignCenter);
+    }
+
+    RotuloInfo = CriarRotuloRadar(this, 32, 242, 600, 13, false, CorRGB(kCinzaRadar));
+    Lista = new TListView(this);
+    Lista->setFont(FonteKit(14));
+    Lista->AlturaLinha = 56;
+    Lista->PermiteMarcar = false;
+    const std::pair<const char*, int> colunas[6] = {{"Emissor", 300},  {"Número", -90},
+                                                    {"Modelo", 80},    {"Emissão", -110},
+                                                    {"Situação", 120}, {"Valor", -130}};
+    for (const auto& [titulo, largura] : colunas) {
+        TListColumn* c = Lista->Columns.Add();
+        c->Caption = QString::fromUtf8(titulo);
+        c->SetWidth(std::abs(largura));
+        if (largura < 0) c->Alignment = TAlinhamento::Direita;
+    }
+    Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
+        if (selecionado && item) MostrarNota(item->GetIndex());
+    };
+    Lista->OnClick = [this](TCustomListView* l) {
+        if (l->ItemIndex() >= 0 && !Painel->EstaAberto()) MostrarNota(l->ItemIndex());
+    };
+    RotuloVazio = CriarRotuloRadar(this, 72, 346, 600, 14, false, CorRGB(kCinzaRadar));
+    RotuloVazio->setFixedHeight(100);
+    RotuloVazio->setWordWrap(true);
+    RotuloVazio->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    RotuloVazio->hide();
+
+    Painel = new TPainelLateral(this, kLarguraPainelRadar);
+    Painel->AoMudar = [this](TPainelLateral*) { Reajustar(); };
+    CartaoNota = NovoPainelRadar(Painel->Corpo, paleta::AzulPalido);
+    CartaoNota->setGeometry(24, 16, 392, 148);
+    DefinirRaio(CartaoNota, 14);
+    for (std::size_t i = 0; i < 5; ++i)
+        LinhasNota[i] = CriarRotuloRadar(CartaoNota, 16, 10 + 26 * static_cast<int>(i), 360, 14,
+                                         i == 0, CorRGB(kTextoRadar));
+    BotaoDanfe = CriarBotao(Painel->Corpo, 24, 184, 392, 44,
+                            QStringLiteral("Abrir DANFE (imprimir ou salvar em PDF)"),
+                            CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { AbrirDanfe(); });
+    BotaoXml =
+        CriarBotao(Painel->Corpo, 24, 240, 392, 44, QStringLiteral("Salvar XML…"), CorRGB(0xC6DEF3),
+                   CorRGB(paleta::Azul), [this](TPainel*) { SalvarXml(); });
+    RotuloDica = CriarRotuloRadar(Painel->Corpo, 24, 298, 392, 12, false, CorRGB(kCinzaRadar));
+    RotuloDica->setFixedHeight(60);
+    RotuloDica->setWordWrap(true);
+    RotuloDica->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    RotuloNotaPainel =
+        CriarRotuloRadar(Painel->Corpo, 24, 366, 392, 13, true, CorRGB(paleta::Vermelho));
+    RotuloNotaPainel->setFixedHeight(48);
+    RotuloNotaPainel->setWordWrap(true);
+    RotuloNotaPainel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Imposto = new TVistaImposto(this);
+    Imposto->hide();
+    PintarAbasEChips();
+}
+
+void TPaginaRadar::PintarAbasEChips() {
+    const auto pintar = [](TBotaoHover* b, bool atual) {
+        b->DefinirCor(CorRGB(atual ? paleta::Azul : paleta::AzulPalido));
+        b->DefinirCorFonte(atual ? QColor(Qt::white) : CorRGB(paleta::Azul));
+        b->update();
+    };
+    for (std::size_t i = 0; i < Abas.size(); ++i)
+        pintar(Abas[i], static_cast<int>(i) == aba);
+    for (std::size_t i = 0; i < Chips.size(); ++i)
+        pintar(Chips[i], static_cast<int>(i) == periodo);
+}
+
+void TPaginaRadar::MostrarVistasDaAba() {
+    const bool imposto = aba == 2;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Chips[0], Chips[1], Chips[2], Chips[3], RotuloDe, RotuloAte, CampoDe->parentWidget(),
+             CampoAte->parentWidget(), BotaoBuscar, Cartoes[0], Cartoes[1], Cartoes[2], RotuloInfo,
+             Lista})
+        w->setVisible(!imposto);
+    if (imposto) {
+        RotuloVazio->hide();
+        RotuloStatus->setText(QStringLiteral("estimativa do imposto"));
+        RotuloStatus->adjustSize();
+        Imposto->show();
+        Imposto->raise();
+        Imposto->update();
+    } else {
+        RotuloVazio->setVisible(FVazioVisivel);
+        Imposto->hide();
+    }
+}
+
+void TPaginaRadar::Ativar() {
+    if (!estilizado) {
+        estilizado = true;
+        ReaplicarEstilos(this);
+        for (QLineEdit* c : {CampoDe, CampoAte})
+            DefinirRaio(c->parentWidget(), c->parentWidget()->height() / 2);
+        DefinirRaio(BotaoBuscar, BotaoBuscar->height() / 2);
+        Reajustar();
+    }
+    PintarAbasEChips();
+    MostrarVistasDaAba();
+    if (aba == 2)
+        Imposto->CalcularImposto();
+    else if (!pesquisou)
+        Pesquisar();
+}
+
+bool TPaginaRadar::FecharPainel() {
+    return Painel->Fechar();
+}
+
+void TPaginaRadar::EscolherAba(int indice) {
+    aba = std::clamp(indice, 0, 2);
+    Painel->Fechar();
+    PintarAbasEChips();
+    MostrarVistasDaAba();
+    if (aba == 2)
+        Imposto->CalcularImposto();
+    else
+        Pesquisar();
+}
+
+void TPaginaRadar::EscolherPeriodo(int indice) {
+    periodo = indice;
+    Pesquisar();
+}
+
+void TPaginaRadar::Buscar() {
+    periodo = 4;
+    Pesquisar();
+}
+
+void TPaginaRadar::Pesquisar() {
+    if (periodo == 4) {
+        TDateTime de = 0, ate = 0;
+        const QString mensagem = ValidarPeriodoRadar(CampoDe->text(), CampoAte->text(), de, ate);
+        if (!mensagem.isEmpty()) {
+            RotuloMensagem->setText(mensagem);
+            PintarRotuloRadar(RotuloMensagem, CorRGB(paleta::Vermelho));
+            return;
+        }
+        inicio = de;
+        fim = ate;
+    } else {
+        LimitesPeriodoRadar(periodo, ObterHojeServidor(), inicio, fim);
+        CampoDe->setText(ParaQString(FormatarDataHora(inicio, "dd/mm/yyyy")));
+        CampoAte->setText(ParaQString(FormatarDataHora(fim, "dd/mm/yyyy")));
+    }
+    PintarAbasEChips();
+    RotuloMensagem->clear();
+    Painel->Fechar();
+    notas.clear();
+    std::string info;
+    std::string erro;
+    bool ok = false;
+    {
+        TCursorEsperaRadar espera;
+        MostrarAviso(QStringLiteral("Buscando as notas na SEFAZ…"), false);
+        ok = ListarNotasRadar(aba, inicio, fim, notas, info, erro);
+    }
+    if (ok) {
+        pesquisou = true;
+        RotuloMensagem->clear();
+        RotuloInfo->setText(aba == 0 ? ParaQString(info) : QString());
+        PreencherNotas();
+        return;
+    }
+    // A failed search shows the empty list with the reason.
+    notas.clear();
+    PreencherNotas();
+    RotuloMensagem->setText(ParaQString(erro));
+    PintarRotuloRadar(RotuloMensagem, CorRGB(paleta::Vermelho));
+}
+
+void TPaginaRadar::PreencherNotas() {
+    Lista->Columns[0]->Caption = aba == 1 ? QStringLiteral("Cliente") : QStringLiteral("Emissor");
+    Lista->Items.BeginUpdate();
+    Lista->Items.Clear();
+    for (const TNotaRadar& n : notas) {
+        TListItem* item = Lista->Items.Add();
+        item->Caption = n.nomeEmissor.empty() ? QStringLiteral("—") : ParaQString(n.nomeEmissor);
+        item->Subtitulo = ParaQString(n.cnpjEmissor);
+        item->SubItems << (n.numero.empty() ? QStringLiteral("—") : ParaQString(n.numero))
+                       << TextoModelo(n.modelo)
+                       << (n.dataEmissao == 0
+                               ? QStringLiteral("—")
+                               : ParaQString(FormatarDataHora(n.dataEmissao, "dd/mm/yyyy")))
+                       << TextoSituacao(n.status) << ReaisRadar(n.valor);
+        item->ColunaCor = 4;
+        item->CorTexto = n.status == 1                      ? CorRGB(kVerdeRadar)
+                         : (n.status == 2 || n.status == 3) ? CorRGB(paleta::Vermelho)
+                                                            : CorRGB(kCinzaRadar);
+    }
+    Lista->Items.EndUpdate();
+    const TTotaisRadar t = SomarNotasRadar(notas);
+    RotuloStatus->setText(QString::number(t.Notas) + QStringLiteral(" nota(s)"));
+    RotuloStatus->adjustSize();
+    ValoresCartao[0]->setText(QString::number(t.Notas));
+    ValoresCartao[1]->setText(ReaisRadar(t.Total));
+    ValoresCartao[2]->setText(QString::number(t.Canceladas));
+    PintarRotuloRadar(ValoresCartao[2], t.Canceladas >= 1 ? CorRGB(paleta::Vermelho) : Qt::black);
+    AjustarValores();
+    FVazioVisivel = notas.empty();
+    RotuloVazio->setText(
+        aba == 1 ? QStringLiteral("Nenhuma nota emitida pela loja no período.")
+                 : QStringLiteral(
+                       "Nenhuma nota de entrada no período. As NF-e que fornecedores emitem contra "
+                       "o seu CNPJ chegam direto da SEFAZ, de hora em hora. Na primeira consulta a "
+                       "SEFAZ entrega só os últimos 90 dias. Cupom (NFC-e) de fornecedor não "
+                       "aparece aqui."));
+    RotuloVazio->setVisible(FVazioVisivel && aba != 2);
+    if (FVazioVisivel) RotuloVazio->raise();
+}
+
+void TPaginaRadar::AjustarValores() {
+    for (QLabel* v : ValoresCartao)
+        v->setFont(FonteKit(TamanhoValorRadar(v->text(), v->width()), 2));
+}
+
+void TPaginaRadar::MostrarNota(int indice) {
+    if (indice < 0 || indice >= static_cast<int>(notas.size())) return;
+    selecionada = indice;
+    const TNotaRadar& n = notas[static_cast<std::size_t>(indice)];
+    LinhasNota[0]->setText(n.nomeEmissor.empty() ? QStringLiteral("—")
+                                                 : ParaQString(n.nomeEmissor));
+    LinhasNota[1]->setText(ParaQString(n.cnpjEmissor));
+    LinhasNota[2]->setText(TextoModelo(n.modelo) + QStringLiteral(" nº ") + ParaQString(n.numero) +
+                           QStringLiteral("  ·  ") + TextoSituacao(n.status));
+    LinhasNota[3]->setText(QStringLiteral("Emissão: ") +
+                           (n.dataEmissao == 0
+                                ? QStringLiteral("—")
+                                : ParaQString(FormatarDataHora(n.dataEmissao, "dd/mm/yyyy"))));
+    LinhasNota[4]->setText(QStringLiteral("Valor: ") + ReaisRadar(n.valor));
+    const bool danfe = !n.chave.empty() && n.temPdf;
+    const bool xml = !n.chave.empty() && n.temXml;
+    BotaoDanfe->DefinirCor(CorRGB(danfe ? paleta::Azul : 0x96CDED));
+    BotaoDanfe->DefinirCorFonte(Qt::white);
+    BotaoXml->DefinirCor(CorRGB(xml ? 0xC6DEF3 : 0xF3F3F3));
+    BotaoXml->DefinirCorFonte(xml ? CorRGB(paleta::Azul) : QColor(170, 170, 170));
+    BotaoDanfe->update();
+    BotaoXml->update();
+    if (!n.temXml)
+        RotuloDica->setText(
+            QStringLiteral("A SEFAZ só entregou o resumo desta nota. Sem o XML "
+                           "completo não dá para montar a DANFE nem salvar o XML."));
+    else if (n.temPdf)
+        RotuloDica->setText(
+            QStringLiteral("A DANFE abre no navegador, já pronta: escolha a "
+                           "impressora ou \"Salvar como PDF\"."));
+    else
+        RotuloDica->setText(
+            QStringLiteral("Esta nota não tem DANFE (NFC-e sai no cupom; CT-e tem "
+                           "documento próprio). O XML pode ser salvo."));
+    RotuloNotaPainel->clear();
+    Painel->Abrir(QStringLiteral("Nota ") + ParaQString(n.numero));
+    Reajustar();
+}
+
+void TPaginaRadar::MostrarAviso(const QString& texto, bool erro) {
+    QLabel* alvo = Painel->EstaAberto() ? RotuloNotaPainel : RotuloMensagem;
+    alvo->setText(texto);
+    PintarRotuloRadar(alvo, CorRGB(erro ? paleta::Vermelho : kVerdeRadar));
+    // Shown before the long request that usually follows.
+    alvo->repaint();
+}
+
+void TPaginaRadar::AbrirDanfe() {
+    if (selecionada < 0 || selecionada >= static_cast<int>(notas.size())) return;
+    const TNotaRadar n = notas[static_cast<std::size_t>(selecionada)];
+    if (n.chave.empty() || !n.temPdf || !n.temXml) {
+        MostrarAviso(QStringLiteral("Esta nota não tem DANFE para abrir."), true);
+        return;
+    }
+    std::string html;
+    std::string erro;
+    bool ok = false;
+    {
+        TCursorEsperaRadar espera;
+        MostrarAviso(QStringLiteral("Montando a DANFE…"), false);
+        ok = BaixarArquivoRadar(n.chave, aba, "danfe", html, erro);
+    }
+    if (!ok) {
+        MostrarAviso(ParaQString(erro), true);
+        return;
+    }
+    const std::string pasta = ObterPastaTemporaria();
+    const std::string caminho = pasta.empty() ? std::string() : pasta + NomeArquivoDanfe(n.chave);
+    if (caminho.empty() || !GravarArquivoAtomico(caminho, html)) {
+        MostrarAviso(QStringLiteral("Não consegui gravar a DANFE neste computador."), true);
+        return;
+    }
+    if (AbrirArquivo && AbrirArquivo(QUrl::fromLocalFile(ParaQString(caminho))))
+        MostrarAviso(QStringLiteral("DANFE aberta no navegador."), false);
+    else
+        MostrarAviso(QStringLiteral("Não achei um navegador para abrir a DANFE."), true);
+}
+
+void TPaginaRadar::SalvarXml() {
+    if (selecionada < 0 || selecionada >= static_cast<int>(notas.size())) return;
+    const TNotaRadar n = notas[static_cast<std::size_t>(selecionada)];
+    if (n.chave.empty() || !n.temXml) {
+        MostrarAviso(QStringLiteral("O XML completo desta nota ainda não chegou da SEFAZ."), true);
+        return;
+    }
+    std::string xml;
+    std::string erro;
+    bool ok = false;
+    {
+        TCursorEsperaRadar espera;
+        MostrarAviso(QStringLiteral("Baixando o XML…"), false);
+        ok = BaixarArquivoRadar(n.chave, aba, "xml", xml, erro);
+    }
+    if (!ok) {
+        MostrarAviso(ParaQString(erro), true);
+        return;
+    }
+    const QString destino =
+        EscolherArquivoXml
+            ? EscolherArquivoXml(QStringLiteral("Salvar o XML da nota"), NomeArquivoXml(n.chave))
+            : QString();
+    if (destino.isEmpty()) {
+        MostrarAviso(QString(), false);
+        return;
+    }
+    if (GravarArquivoAtomico(destino.toStdString(), xml))
+        MostrarAviso(QStringLiteral("XML salvo."), false);
+    else
+        MostrarAviso(QStringLiteral("Não consegui salvar o arquivo ali. Escolha outra pasta."),
+                     true);
+}
+
+void TPaginaRadar::Reajustar() {
+    RotuloTitulo->adjustSize();
+    RotuloStatus->move(
+        RotuloTitulo->x() +
+            QFontMetrics(RotuloTitulo->font()).horizontalAdvance(RotuloTitulo->text()) + 14,
+        30);
+    if (width() < 700) return;
+    const bool aberto = Painel->EstaAberto();
+    const int W = width() - (aberto ? Painel->Largura : 0);
+    const int I = W - 64;
+    Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoRadar);
+    Abas[0]->move(W - 360, 20);
+    Abas[1]->move(W - 248, 20);
+    Abas[2]->move(W - 136, 20);
+    Imposto->Dispor(W, height());
+    const int x0 = W >= 922 ? W - 482 : 440;
+    RotuloDe->setGeometry(x0, 84, 26, 22);
+    CampoDe->parentWidget()->setGeometry(x0 + 28, 76, 132, 38);
+    RotuloAte->setGeometry(x0 + 172, 84, 32, 22);
+    CampoAte->parentWidget()->setGeometry(x0 + 206, 76, 132, 38);
+    BotaoBuscar->setGeometry(x0 + 348, 76, 96, 38);
+    RotuloMensagem->setGeometry(32, 116, I, 22);
+    const int cw = (I - 32) / 3;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int esq = 32 + static_cast<int>(i) * (cw + 16);
+        const int dir = i == 2 ? I + 32 : esq + cw;
+        Cartoes[i]->setGeometry(esq, 132, dir - esq, 84);
+        LegendasCartao[i]->setGeometry(16, 13, dir - esq - 32, 20);
+        ValoresCartao[i]->setGeometry(16, 33, dir - esq - 32, 40);
+    }
+    AjustarValores();
+    RotuloInfo->setGeometry(32, 242, I, 18);
+    Lista->setGeometry(32, 266, I, std::max(height() - 266 - 24, 0));
+    RotuloVazio->setGeometry(72, 346, std::max(I - 80, 0), 100);
+    Lista->Columns[0]->SetWidth(std::max(I - 534, 140));
+    if (aberto) {
+        Painel->Posicionar();
+        Painel->raise();
+    }
+    if (estilizado) {
+        for (TPainel* c : Cartoes)
+            AplicarRaio(c, 14);
+        Imposto->AplicarRaios();
+        for (TBotaoHover* b : Chips)
+            AplicarRaio(b, 18);
+        for (TBotaoHover* b : Abas)
+            AplicarRaio(b, 18);
+        AplicarRaio(BotaoDanfe, BotaoDanfe->height() / 2);
+        AplicarRaio(BotaoXml, BotaoXml->height() / 2);
+        if (aberto) Painel->update();
+    }
+}
+
+void TPaginaRadar::MostrarCenaDemo(int cena) {
+    if (cena == 1) {
+        if (Lista->Items.Count() > 0) Lista->SetItemIndex(0);
+    } else if (cena == 2) {
+        aba = 1;
+        Painel->Fechar();
+        PintarAbasEChips();
+        MostrarVistasDaAba();
+        Pesquisar();
+    } else if (cena == 3) {
+        aba = 2;
+        Painel->Fechar();
+        PintarAbasEChips();
+        MostrarVistasDaAba();
+        Imposto->CalcularImposto();
+    }
+}
+
+}  // namespace ov

@@ -1,0 +1,986 @@
+#include "food/uifoodpg.h"
+
+#include "core/uapi.h"
+#include "core/utexto.h"
+#include "food/ucartaoaceite.h"
+#include "food/ufoodextra.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainellateral.h"
+#include "widgets/upintores.h"
+#include "widgets/uraio.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace ov {
+
+namespace uifoodpg {
+
+const QColor kAzulFood = CorRGB(0x2E9CDB);
+const QColor kAzulClaroFood = CorRGB(0xE6F1FA);
+
+// The wait cursor while a call blocks the interface thread; restored on every path.
+class TCursorEsperaFood {
+public:
+    TCursorEsperaFood() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCursorEsperaFood() { QApplication::restoreOverrideCursor(); }
+    TCursorEsperaFood(const TCursorEsperaFood&) = delete;
+    TCursorEsperaFood& operator=(const TCursorEsperaFood&) = delete;
+};
+
+void CorTextoFood(QLabel* rotulo, const QColor& cor) {
+    QPalette paleta = rotulo->palette();
+    paleta.setColor(QPalette::WindowText, cor);
+    rotulo->setPalette(paleta);
+}
+
+TBotaoHover* BotaoFood(QWidget* pai, const QString& legenda, int largura, int altura,
+                       const QColor& fundo, const QColor& texto, int fonte,
+                       std::function<void(TPainel*)> aoClicar) {
+    TBotaoHover* b =
+        CriarBotao(pai, 0, 0, largura, altura, legenda, fundo, texto, std::move(aoClicar));
+    b->DefinirCor(fundo);
+    b->setFont(FonteKit(fonte, 2));
+    return b;
+}
+
+void PintarEscolhaFood(TBotaoHover* b, bool escolhido) {
+    b->DefinirCor(escolhido ? kAzulFood : kAzulClaroFood);
+    b->DefinirCorFonte(escolhido ? QColor(Qt::white) : kAzulFood);
+}
+
+// A field's frame and its edit in one move.
+void PosicionarCampoFood(QLineEdit* campo, int x, int y, int largura) {
+    campo->parentWidget()->setGeometry(x, y, std::max(40, largura), 38);
+    campo->setGeometry(12, campo->y(), std::max(16, largura - 24), campo->height());
+}
+
+}  // namespace uifoodpg
+
+// The three numbered steps of the connect card; the first Feitos are drawn done.
+class TPassosConexao : public QWidget {
+public:
+    explicit TPassosConexao(QWidget* pai) : QWidget(pai) {}
+    int Feitos = 0;
+    static constexpr const char* kTextos[3] = {
+        "Cole o ID da loja e clique em Conectar. Ele fica no Portal do Parceiro do iFood › "
+        "Perfil da loja.",
+        "A gente manda o pedido de autorização para o iFood (em até 1 dia útil).",
+        "Você clica em Autorizar no Portal do Parceiro › Integrações › orvalis. Pronto: pedidos e "
+        "cardápio aqui."};
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        for (int i = 0; i < 3; ++i) {
+            const int y = i * 48;
+            const bool feito = i < Feitos;
+            p.setPen(Qt::NoPen);
+            p.setBrush(feito ? CorRGB(0x00BC7D) : uifoodpg::kAzulFood);
+            p.drawEllipse(QRectF(0, y, 28, 28));
+            UsarFonte(p, 14, 2, Qt::white);
+            p.drawText(QRect(0, y, 28, 28), Qt::AlignCenter,
+                       feito ? QStringLiteral("✓") : QString::number(i + 1));
+            UsarFonte(p, 13, 0, feito ? CorRGB(0x555555) : CorRGB(0x333333));
+            p.drawText(QRect(40, y, width() - 40, 44),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                       QString::fromUtf8(kTextos[i]));
+        }
+    }
+};
+
+TPainelFoodProvisorio::TPainelFoodProvisorio(QWidget* pai) : TPainel(pai) {
+    DefinirCor(Qt::white);
+    DefinirLegenda(QString());
+}
+
+void TPainelFoodProvisorio::paintEvent(QPaintEvent* evento) {
+    TPainel::paintEvent(evento);
+    QPainter p(this);
+    UsarFonte(p, 14, 0, CorRGB(0x808080));
+    p.drawText(QRect(32, 20, std::max(0, width() - 64), 22), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Esta parte chega numa próxima versão do Orvalis."));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TPaginaIfood::TPaginaIfood(QWidget* pai) : TPagina(pai) {
+    DefinirTitulo(QStringLiteral("Food"));
+    setAutoFillBackground(true);
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, Qt::white);
+    setPalette(paleta);
+    Agora = [] { return ObterAgoraServidor(); };
+    MontarTela();
+    TimerTrabalhos = new QTimer(this);
+    TimerTrabalhos->setInterval(150);
+    connect(TimerTrabalhos, &QTimer::timeout, this, [this] { AoVerificarTrabalhos(); });
+    TimerLoja = new QTimer(this);
+    TimerLoja->setInterval(30000);
+    connect(TimerLoja, &QTimer::timeout, this, [this] { AoTimerLoja(); });
+    TimerRecheque = new QTimer(this);
+    TimerRecheque->setInterval(5000);
+    connect(TimerRecheque, &QTimer::timeout, this, [this] { AoRechecarLoja(); });
+}
+
+TPaginaIfood::~TPaginaIfood() {
+    TimerTrabalhos->stop();
+    TimerLoja->stop();
+    TimerRecheque->stop();
+    // The drawer may sit on the window (docking moves it there): it goes with the page.
+    delete FGavetaViva.data();
+    Gaveta = nullptr;
+    FTrabPrincipal.Esperar();
+    FTrabLoja.Esperar();
+}
+
+TDateTime TPaginaIfood::AgoraServidor() const {
+    return Agora ? Agora() : ObterAgoraServidor();
+}
+
+void TPaginaIfood::MontarTela() {
+    using namespace uifoodpg;
+    // 1. Top bar.
+    RotuloTitulo = CriarRotuloFoodExtra(this, this, 32, 22, 80, 34, 26, true, Qt::black);
+    RotuloTitulo->setWordWrap(false);
+    RotuloTitulo->setText(QStringLiteral("Food"));
+    RotuloTeste = CriarRotuloFoodExtra(this, this, 0, 32, 140, 20, 12, true, QColor(122, 90, 0));
+    RotuloTeste->setText(QStringLiteral("Loja de teste"));
+    RotuloTeste->hide();
+    RotuloSubtitulo =
+        CriarRotuloFoodExtra(this, this, 32, 60, 400, 22, 14, false, CorRGB(0x555555));
+    RotuloSubtitulo->setWordWrap(false);
+    RotuloSubtitulo->setText(
+        QStringLiteral("iFood e 99Food num lugar só: cardápio, preços e a loja."));
+    const QString plataformas[2] = {QStringLiteral("iFood"), QStringLiteral("99Food")};
+    for (int i = 0; i < 2; ++i) {
+        BotoesPlataforma[i] =
+            BotaoFood(this, plataformas[i], i == 0 ? 92 : 100, 34, kAzulClaroFood, kAzulFood, 15,
+                      [this, i](TPainel*) { EscolherPlataforma(i); });
+        BotoesPlataforma[i]->Tag = 17;
+    }
+    BotaoTabela = BotaoFood(this, QStringLiteral("Vovoru Ridi"), 140, 36, kAzulFood, Qt::white, 15,
+                            [this](TPainel*) {
+                                if (AoAlternarTabelaFood) AoAlternarTabelaFood();
+                            });
+    BotaoConfiguracoes = BotaoFood(this, QStringLiteral("Configurações"), 150, 36, kAzulFood,
+                                   Qt::white, 15, [this](TPainel*) { AlternarConfiguracoes(); });
+    const QString abas[3] = {QStringLiteral("Cardápio"), QStringLiteral("Loja"),
+                             QStringLiteral("Ligar itens")};
+    for (int i = 0; i < 3; ++i)
+        Pilulas[i] = BotaoFood(this, abas[i], 112, 36, kAzulClaroFood, kAzulFood, 15,
+                               [this, i](TPainel*) { EscolherAba(i); });
+
+    // 2 and 3. Not connected, with the connect card.
+    PainelNaoConectado = CriarPainelFoodExtra(this, this, Qt::white);
+    TituloNaoConectado =
+        CriarRotuloFoodExtra(this, PainelNaoConectado, 32, 20, 600, 28, 20, true, Qt::black);
+    TextoNaoConectado = CriarRotuloFoodExtra(this, PainelNaoConectado, 32, 56, 600, 44, 14, false,
+                                             CorRGB(0x555555));
+    BotaoAbrirTabela = BotaoFood(PainelNaoConectado, QStringLiteral("Abrir a Vovoru Ridi"), 200, 40,
+                                 kAzulFood, Qt::white, 15, [this](TPainel*) {
+                                     if (AoAlternarTabelaFood) AoAlternarTabelaFood();
+                                 });
+    CartaoConexao = CriarPainelFoodExtra(this, PainelNaoConectado, QColor(255, 241, 241));
+    TituloConexao = CriarRotuloFoodExtra(this, CartaoConexao, 24, 20, 560, 28, 20, true, Qt::black);
+    TextoConexao =
+        CriarRotuloFoodExtra(this, CartaoConexao, 24, 54, 560, 40, 14, false, CorRGB(0x333333));
+    RotuloCodigo = CriarRotulo(CartaoConexao, 24, 100, 400,
+                               QStringLiteral("Código da loja no iFood (ID da loja)"));
+    CampoCodigo = CriarCampo(CartaoConexao, 24, 124, 300, false);
+    DefinirDica(CampoCodigo, QStringLiteral("ex: 12345678-aaaa-bbbb-cccc-1234567890ab"));
+    connect(CampoCodigo, &QLineEdit::returnPressed, this, [this] { Conectar(); });
+    BotaoConectar = BotaoFood(CartaoConexao, QStringLiteral("Conectar"), 140, 38, kAzulFood,
+                              Qt::white, 15, [this](TPainel*) { Conectar(); });
+    BotaoConferir =
+        BotaoFood(CartaoConexao, QStringLiteral("Já autorizei, conferir"), 220, 40, kAzulFood,
+                  Qt::white, 15, [this](TPainel*) { ConferirAutorizacao(); });
+    MensagemConexao =
+        CriarRotuloFoodExtra(this, CartaoConexao, 24, 0, 560, 40, 13, true, CorRGB(0xE7000B));
+    Passos = new TPassosConexao(CartaoConexao);
+
+    // 4. The menu tab.
+    AbaCardapio = CriarPainelFoodExtra(this, this, Qt::white);
+    CampoBusca = CriarCampo(AbaCardapio, 32, 8, 300, false);
+    DefinirDicaBusca(CampoBusca, QStringLiteral("Buscar item pelo nome ou código"));
+    connect(CampoBusca, &QLineEdit::textChanged, this, [this] { AoMudarBusca(); });
+    // The menu editor plugs into these two; until it does they stay hidden.
+    BotaoNovoItem = BotaoFood(AbaCardapio, QStringLiteral("+ Novo item"), 136, 38, kAzulFood,
+                              Qt::white, 15, nullptr);
+    BotaoNovoItem->hide();
+    BotaoNovaCategoria = BotaoFood(AbaCardapio, QStringLiteral("+ Nova categoria"), 160, 38,
+                                   kAzulFood, Qt::white, 15, nullptr);
+    BotaoNovaCategoria->hide();
+    BotaoAtualizarCardapio =
+        BotaoFood(AbaCardapio, QStringLiteral("Atualizar"), 110, 38, kAzulClaroFood, kAzulFood, 15,
+                  [this](TPainel*) { CarregarCardapio(false); });
+    RotuloContagem =
+        CriarRotuloFoodExtra(this, AbaCardapio, 0, 8, 300, 38, 13, false, CorRGB(0x555555));
+    RotuloContagem->setWordWrap(false);
+    RotuloContagem->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    MensagemCardapio =
+        CriarRotuloFoodExtra(this, AbaCardapio, 32, 54, 600, 20, 13, true, CorRGB(0xE7000B));
+    MensagemCardapio->setWordWrap(false);
+    Lista = new TListaIfood(AbaCardapio);
+    Lista->DefinirPagina(this);
+    RotuloVazio =
+        CriarRotuloFoodExtra(this, AbaCardapio, 72, 150, 600, 80, 15, false, CorRGB(0x555555));
+    RotuloVazio->setAlignment(Qt::AlignCenter);
+    RotuloVazio->hide();
+    PainelErro = CriarPainelFoodExtra(this, AbaCardapio, CorRGB(0xFFE2E2));
+    TextoErro = CriarRotuloFoodExtra(this, PainelErro, 24, 20, 600, 40, 14, true, CorRGB(0xE7000B));
+    BotaoTentarDeNovo = BotaoFood(PainelErro, QStringLiteral("Tentar de novo"), 170, 40, kAzulFood,
+                                  Qt::white, 15, [this](TPainel*) {
+                                      PainelErro->hide();
+                                      Lista->show();
+                                      CarregarCardapio(false);
+                                  });
+    PainelErro->hide();
+
+    // 5. The store tab and the drawer.
+    MontarAbaLoja();
+    Gaveta = new TPainelLateral(this, 460);
+    FGavetaViva = Gaveta;
+    Gaveta->AoMudar = [this](TPainelLateral*) {
+        if (AoAbrirPainel) AoAbrirPainel();
+        Arrumar();
+    };
+    MensagemEditor =
+        CriarRotuloFoodExtra(this, Gaveta->Corpo, 24, 0, 412, 52, 13, true, CorRGB(0xE7000B));
+    // 6. The settings panel.
+    MontarConfiguracoes();
+    // 7. The panels of other parts, hidden.
+    PainelLigar = new TPainelFoodProvisorio(this);
+    PainelLigar->hide();
+    Painel99 = new TPainelFoodProvisorio(this);
+    Painel99->hide();
+    AbaCardapio->hide();
+    AbaLoja->hide();
+    PainelNaoConectado->hide();
+}
+
+void TPaginaIfood::MontarConfiguracoes() {
+    PainelConfig = CriarPainelFoodExtra(this, Gaveta->Corpo, CorRGB(0xDCEAF6));
+    TextoConfig =
+        CriarRotuloFoodExtra(this, PainelConfig, 24, 18, 412, 36, 14, false, CorRGB(0x333333));
+    CartaoAceiteIfood = new TCartaoAceite(PainelConfig, "");
+    CartaoAceite99 = new TCartaoAceite(PainelConfig, "99");
+    for (TCartaoAceite* c : {CartaoAceiteIfood, CartaoAceite99}) {
+        c->DefinirCor(Qt::white);
+        c->Reajustar(412);
+        c->move(24, 60);
+        c->Tag = 16;
+    }
+    NotaConfig =
+        CriarRotuloFoodExtra(this, PainelConfig, 24, 200, 412, 40, 12, false, CorRGB(0x555555));
+    NotaConfig->setText(
+        QStringLiteral("Conectar ou desconectar a loja continua no site: Empresa → Integrações."));
+    PainelConfig->hide();
+}
+
+// --- state ------------------------------------------------------------------------------------
+
+void TPaginaIfood::DefinirEstadoFood(bool conectado, bool conectado99, bool podeConfigurar,
+                                     int autorizado) {
+    FEstadoRecebido = true;
+    Conectado = conectado;
+    Conectado99 = conectado99;
+    PodeConfigurar = podeConfigurar;
+    Autorizado = autorizado;
+}
+
+void TPaginaIfood::PintarBotoesTopo() {
+    for (int i = 0; i < 2; ++i)
+        uifoodpg::PintarEscolhaFood(BotoesPlataforma[i], FPlataforma == i);
+    const int aba = FPlataforma == 1 ? Aba99 : Aba;
+    for (int i = 0; i < 3; ++i)
+        uifoodpg::PintarEscolhaFood(Pilulas[i], aba == i);
+}
+
+void TPaginaIfood::MostrarEstado() {
+    PintarBotoesTopo();
+    const bool ifood = FPlataforma == 0;
+    const bool abas = Conectado && !AguardandoAutorizacao();
+    Pilulas[0]->setVisible(ifood ? abas : true);
+    Pilulas[1]->setVisible(ifood ? abas : true);
+    Pilulas[2]->setVisible(ifood && abas);
+    Painel99->Vista = Aba99;
+    Painel99->setVisible(!ifood);
+    AbaCardapio->setVisible(ifood && abas && Aba == 0);
+    AbaLoja->setVisible(ifood && abas && Aba == 1);
+    PainelLigar->setVisible(ifood && abas && Aba == 2);
+    PainelNaoConectado->setVisible(ifood && !abas);
+    AtualizarPainelConexao();
+    if (ifood && abas && Aba == 1 && isVisible()) {
+        if (!TimerLoja->isActive()) TimerLoja->start();
+    } else {
+        TimerLoja->stop();
+    }
+    Arrumar();
+}
+
+void TPaginaIfood::AtualizarPainelConexao() {
+    const bool esperando = AguardandoAutorizacao();
+    const bool cartao = esperando || (!Conectado && PodeConfigurar);
+    CartaoConexao->setVisible(cartao);
+    TituloNaoConectado->setVisible(!cartao);
+    TextoNaoConectado->setVisible(!cartao);
+    BotaoAbrirTabela->setVisible(Conectado99);
+    if (!cartao) {
+        TituloNaoConectado->setText(QStringLiteral("iFood não conectado"));
+        TextoNaoConectado->setText(
+            QStringLiteral("Esta loja ainda não está ligada ao iFood. Quem conecta é o dono ou o "
+                           "gerente, aqui mesmo no menu Food."));
+        return;
+    }
+    if (esperando) {
+        CartaoConexao->DefinirCor(QColor(255, 246, 224));
+        TituloConexao->setText(QStringLiteral("Falta autorizar no iFood"));
+        TextoConexao->setText(QStringLiteral(
+            "O código da loja já está salvo. Falta a loja clicar em Autorizar no orvalis, lá no "
+            "Portal do Parceiro do iFood. Sem isso, o iFood não deixa ver o cardápio nem receber "
+            "os pedidos."));
+        Passos->Feitos = 2;
+    } else {
+        CartaoConexao->DefinirCor(QColor(255, 241, 241));
+        TituloConexao->setText(QStringLiteral("Conectar o iFood"));
+        TextoConexao->setText(
+            QStringLiteral("Ligue a loja ao iFood: os pedidos entram aqui sozinhos e o cardápio, "
+                           "os preços e a loja ficam neste menu."));
+        Passos->Feitos = 0;
+    }
+    RotuloCodigo->setVisible(!esperando);
+    CampoCodigo->parentWidget()->setVisible(!esperando);
+    BotaoConectar->setVisible(!esperando);
+    BotaoConferir->setVisible(esperando);
+    Passos->update();
+}
+
+// --- connecting --------------------------------------------------------------------------------
+
+void TPaginaIfood::Conectar() {
+    const std::string codigo(Aparar(ParaUtf8(CampoCodigo->text())));
+    if (codigo.empty()) {
+        uifoodpg::CorTextoFood(MensagemConexao, CorRGB(0xE7000B));
+        MensagemConexao->setText(QStringLiteral("Cole o código da loja (ID da loja no iFood)."));
+        Arrumar();
+        return;
+    }
+    BotaoConectar->DefinirLegenda(QStringLiteral("Conectando…"));
+    MensagemConexao->clear();
+    Arrumar();
+    repaint();
+    bool ok = false, autorizado = false;
+    std::string aviso, erro;
+    {
+        uifoodpg::TCursorEsperaFood espera;
+        ok = ConectarLojaIfood(codigo, autorizado, aviso, erro);
+    }
+    BotaoConectar->DefinirLegenda(QStringLiteral("Conectar"));
+    if (!ok) {
+        uifoodpg::CorTextoFood(MensagemConexao, CorRGB(0xE7000B));
+        MensagemConexao->setText(ParaQString(erro));
+        Arrumar();
+        return;
+    }
+    CampoCodigo->clear();
+    Conectado = true;
+    Autorizado = autorizado ? 1 : 0;
+    // The rest of the program (settings page, menu probe) sees the same connection.
+    IfoodConectado = true;
+    IfoodAutorizado = Autorizado;
+    uifoodpg::CorTextoFood(MensagemConexao, uifoodpg::kAzulFood);
+    MensagemConexao->setText(ParaQString(aviso));
+    FPlataforma = 0;
+    Aba = 0;
+    MostrarEstado();
+    if (!AguardandoAutorizacao()) CarregarCardapio(false);
+}
+
+void TPaginaIfood::ConferirAutorizacao() {
+    BotaoConferir->DefinirLegenda(QStringLiteral("Conferindo…"));
+    repaint();
+    bool ok = false, conectado = false, podeEditar = false, tabela = false;
+    {
+        uifoodpg::TCursorEsperaFood espera;
+        ok = LerResumoIfood(conectado, podeEditar, tabela);
+    }
+    BotaoConferir->DefinirLegenda(QStringLiteral("Já autorizei, conferir"));
+    uifoodpg::CorTextoFood(MensagemConexao, CorRGB(0xE7000B));
+    if (!ok) {
+        MensagemConexao->setText(
+            QStringLiteral("Não consegui falar com o servidor. Tente de novo."));
+        Arrumar();
+        return;
+    }
+    Conectado = conectado;
+    Autorizado = IfoodAutorizado;
+    if (AguardandoAutorizacao()) {
+        MensagemConexao->setText(
+            QStringLiteral("O iFood ainda não mostra a autorização. Ela pode levar alguns minutos "
+                           "depois do clique em Autorizar."));
+        Arrumar();
+        return;
+    }
+    MensagemConexao->clear();
+    MostrarEstado();
+    Ativar();
+}
+
+// --- showing -----------------------------------------------------------------------------------
+
+void TPaginaIfood::Ativar() {
+    if (!FEstadoRecebido) {
+        Conectado = IfoodConectado;
+        Conectado99 = IfoodConectado99;
+        PodeConfigurar = IfoodPodeEditar;
+        Autorizado = IfoodAutorizado;
+    }
+    if (!Estilizado) {
+        Estilizado = true;
+        ReaplicarEstilos(this);
+        Arrumar();
+    }
+    if (!Conectado && Conectado99) FPlataforma = 1;
+    MostrarEstado();
+    if (FPlataforma == 1) {
+        Painel99->Ativar();
+        return;
+    }
+    if (!Conectado || AguardandoAutorizacao()) return;
+    if (Aba == 2)
+        PainelLigar->Ativar();
+    else if (Aba == 1)
+        ConsultarLoja();
+    else if (!CardapioCarregado)
+        CarregarCardapio(false);
+}
+
+void TPaginaIfood::PassoDaAba() {
+    if (Aba == 1) {
+        if (LojaCarregada)
+            MostrarLoja();
+        else
+            ConsultarLoja();
+    } else if (Aba == 2) {
+        PainelLigar->Ativar();
+    } else if (!CardapioCarregado) {
+        CarregarCardapio(false);
+    }
+}
+
+void TPaginaIfood::EscolherPlataforma(int plataforma) {
+    FPlataforma = std::clamp(plataforma, 0, 1);
+    FecharGaveta();
+    MostrarEstado();
+    if (AoMudarPlataforma) AoMudarPlataforma();
+    if (FPlataforma == 1)
+        Painel99->Ativar();
+    else if (Conectado && !AguardandoAutorizacao())
+        PassoDaAba();
+}
+
+void TPaginaIfood::EscolherAba(int aba) {
+    if (FPlataforma == 1) {
+        Aba99 = std::clamp(aba, 0, 1);
+        MostrarEstado();
+        Painel99->Ativar();
+        return;
+    }
+    Aba = std::clamp(aba, 0, 2);
+    FecharGaveta();
+    MostrarEstado();
+    PassoDaAba();
+}
+
+void TPaginaIfood::AlternarConfiguracoes() {
+    if (Gaveta->EstaAberto() && PainelConfig->isVisible()) {
+        FecharGaveta();
+        return;
+    }
+    const bool n99 = FPlataforma == 1;
+    TextoConfig->setText(
+        n99 ? QStringLiteral("O que vale só pro 99. Os preços ficam na Vovoru Ridi.")
+            : QStringLiteral("O que vale só pro iFood. Os preços ficam na Vovoru Ridi."));
+    CartaoAceiteIfood->setVisible(!n99);
+    CartaoAceite99->setVisible(n99);
+    NotaConfig->move(24, n99 ? 308 : 200);
+    PainelConfig->show();
+    Gaveta->Abrir(n99 ? QStringLiteral("Configurações · 99Food")
+                      : QStringLiteral("Configurações · iFood"));
+    Arrumar();
+    (n99 ? CartaoAceite99 : CartaoAceiteIfood)->Atualizar();
+}
+
+void TPaginaIfood::FecharGaveta() {
+    Gaveta->Fechar();
+}
+
+bool TPaginaIfood::FecharPainel() {
+    return Gaveta->Fechar();
+}
+
+void TPaginaIfood::PararAtualizacoes() {
+    TimerLoja->stop();
+    TimerRecheque->stop();
+}
+
+void TPaginaIfood::MostrarMensagem(const QString& texto, bool erro) {
+    QLabel* rotulo = Aba == 1 ? MensagemLoja : MensagemCardapio;
+    uifoodpg::CorTextoFood(rotulo, erro ? CorRGB(0xE7000B) : QColor(10, 138, 60));
+    rotulo->setText(texto);
+}
+
+void TPaginaIfood::MostrarMensagemEditor(const QString& texto, bool erro) {
+    uifoodpg::CorTextoFood(MensagemEditor, erro ? CorRGB(0xE7000B) : QColor(10, 138, 60));
+    MensagemEditor->setText(texto);
+}
+
+// --- jobs --------------------------------------------------------------------------------------
+
+bool TPaginaIfood::IniciarTrabalho(int tipo, const std::string& corpo, const std::string& extra) {
+    // Nothing of this page reaches the backend in demo mode.
+    if (EmModoDemo()) return false;
+    TVagaTrabalho<TTrabIfood>& vaga = tipo == ttLoja ? FTrabLoja : FTrabPrincipal;
+    if (vaga.Ocupada()) return false;
+    auto trabalho = std::make_unique<TTrabIfood>();
+    trabalho->Tipo = tipo;
+    trabalho->Corpo = corpo;
+    trabalho->Extra = extra;
+    if (!vaga.Iniciar(std::move(trabalho))) return false;
+    if (!TimerTrabalhos->isActive()) TimerTrabalhos->start();
+    return true;
+}
+
+bool TPaginaIfood::Ocupado() {
+    if (FTrabPrincipal.Livre()) return false;
+    MostrarMensagem(QStringLiteral("Aguarde: ainda falando com o iFood…"), true);
+    return true;
+}
+
+void TPaginaIfood::AoVerificarTrabalhos() {
+    auto tratar = [this](TTrabIfood& t) { TratarResultado(t); };
+    FTrabPrincipal.Colher(tratar);
+    FTrabLoja.Colher(tratar);
+    if (FTrabPrincipal.Livre() && FTrabLoja.Livre()) TimerTrabalhos->stop();
+}
+
+void TPaginaIfood::TratarResultado(TTrabIfood& t) {
+    if (t.Tipo != ttLoja) FIdEmEnvio.clear();
+    switch (t.Tipo) {
+        case ttCardapio:
+            TratarCardapio(t);
+            break;
+        case ttLoja:
+            TratarLoja(t);
+            break;
+        case ttPausar:
+            TratarPausar(t);
+            break;
+        case ttReabrir:
+            TratarReabrir(t);
+            break;
+        case ttHorarios:
+            TratarHorarios(t);
+            break;
+        default:
+            // The menu editor's kinds (2, 4 to 8) are handled where the editor is built.
+            if (Lista) Lista->update();
+            break;
+    }
+}
+
+void TPaginaIfood::MarcarConferir(const std::string& idCategoria) {
+    MarcarConferirIfood(Conferir, idCategoria, AgoraServidor());
+}
+
+bool TPaginaIfood::AcharItem(const std::string& idItem, int& categoria, int& item) const {
+    categoria = item = -1;
+    for (size_t c = 0; c < FCategorias.size(); ++c) {
+        const std::vector<TItemIf>& itens = FCategorias[c].Itens;
+        for (size_t i = 0; i < itens.size(); ++i) {
+            if (itens[i].Id != idItem) continue;
+            categoria = static_cast<int>(c);
+            item = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TPaginaIfood::AcharOpcao(const std::string& idOpcao, int& categoria, int& item, int& grupo,
+                              int& opcao) const {
+    categoria = item = grupo = opcao = -1;
+    for (size_t c = 0; c < FCategorias.size(); ++c) {
+        const std::vector<TItemIf>& itens = FCategorias[c].Itens;
+        for (size_t i = 0; i < itens.size(); ++i) {
+            const std::vector<TGrupoIf>& grupos = itens[i].Grupos;
+            for (size_t g = 0; g < grupos.size(); ++g) {
+                const std::vector<TOpcaoIf>& opcoes = grupos[g].Opcoes;
+                for (size_t o = 0; o < opcoes.size(); ++o) {
+                    if (opcoes[o].Id != idOpcao) continue;
+                    categoria = static_cast<int>(c);
+                    item = static_cast<int>(i);
+                    grupo = static_cast<int>(g);
+                    opcao = static_cast<int>(o);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// --- the menu ----------------------------------------------------------------------------------
+
+void TPaginaIfood::CarregarCardapio(bool silencioso) {
+    if (EmModoDemo()) {
+        MontarCardapioDemoIfood(FCategorias, Produtos);
+        CardapioCarregado = true;
+        LojaTeste = false;
+        RotuloTeste->hide();
+        RotuloVazio->hide();
+        Lista->CardapioLido();
+        AtualizarContagem();
+        return;
+    }
+    if (FTrabPrincipal.Ocupada()) return;
+    if (!silencioso) {
+        MostrarMensagem(QStringLiteral("Lendo o cardápio no iFood…"), false);
+        if (!CardapioCarregado) {
+            RotuloVazio->setText(QStringLiteral("Lendo o cardápio no iFood…"));
+            RotuloVazio->show();
+            RotuloVazio->raise();
+        }
+    }
+    IniciarTrabalho(
+        ttCardapio,
+        R"({"acao":"cardapio","conferir":)" + MontarListaConferir(Conferir, AgoraServidor()) + "}",
+        std::string());
+}
+
+void TPaginaIfood::AtualizarContagem() {
+    size_t itens = 0;
+    for (const TCategoriaIf& c : FCategorias)
+        itens += c.Itens.size();
+    QString texto = FCategorias.size() == 1
+                        ? QStringLiteral("1 categoria")
+                        : QStringLiteral("%1 categorias").arg(FCategorias.size());
+    texto += itens == 1 ? QStringLiteral(" · 1 item") : QStringLiteral(" · %1 itens").arg(itens);
+    RotuloContagem->setText(texto);
+}
+
+void TPaginaIfood::TratarCardapio(TTrabIfood& t) {
+    RotuloVazio->hide();
+    if (!t.Ok) {
+        if (CardapioCarregado) {
+            MostrarMensagem(ParaQString(t.Erro), true);
+        } else {
+            TextoErro->setText(ParaQString(t.Erro));
+            Lista->hide();
+            PainelErro->show();
+            PainelErro->raise();
+        }
+        return;
+    }
+    PainelErro->hide();
+    Lista->show();
+    TCategoriasIf categorias;
+    TProdutosIf produtos;
+    bool lojaTeste = false, podeEditar = false;
+    // A reply that cannot be read leaves the menu shown as it was.
+    if (!LerCardapioIfood(t.Resposta, categorias, produtos, lojaTeste, podeEditar)) {
+        MostrarMensagem(QStringLiteral("Não consegui ler o cardápio que o iFood mandou."), true);
+        return;
+    }
+    FCategorias = std::move(categorias);
+    Produtos = std::move(produtos);
+    LojaTeste = lojaTeste;
+    FPodeEditar = podeEditar;
+    CardapioCarregado = true;
+    RotuloTeste->setVisible(LojaTeste);
+    RotuloSubtitulo->setText(
+        FPodeEditar ? QStringLiteral("iFood e 99 num lugar só: cardápio, preços e a loja.")
+                    : QStringLiteral("Pause e reative itens do cardápio e a loja no iFood, direto "
+                                     "daqui."));
+    AtualizarContagem();
+    if (MensagemCardapio->text() == QStringLiteral("Lendo o cardápio no iFood…"))
+        MensagemCardapio->clear();
+    if (FCategorias.empty()) {
+        RotuloVazio->setText(
+            QStringLiteral("O cardápio está vazio no iFood. Comece criando uma categoria."));
+        RotuloVazio->show();
+        RotuloVazio->raise();
+    }
+    Arrumar();
+    Lista->CardapioLido();
+}
+
+void TPaginaIfood::AoMudarBusca() {
+    const std::string texto(Aparar(ParaUtf8(CampoBusca->text())));
+    FChaveBusca = MontarChaveBusca(texto);
+    Lista->DefinirRolagem(0);
+    Lista->MontarLinhas();
+    AtualizarVazio();
+}
+
+void TPaginaIfood::AtualizarVazio() {
+    const std::string texto(Aparar(ParaUtf8(CampoBusca->text())));
+    if (!FChaveBusca.empty() && CardapioCarregado && Lista->Linhas().empty()) {
+        RotuloVazio->setText(
+            QStringLiteral("Nenhum item com “%1” no cardápio do iFood.").arg(ParaQString(texto)));
+        RotuloVazio->show();
+        RotuloVazio->raise();
+        return;
+    }
+    const bool vazio = CardapioCarregado && FCategorias.empty();
+    if (vazio)
+        RotuloVazio->setText(
+            QStringLiteral("O cardápio está vazio no iFood. Comece criando uma categoria."));
+    RotuloVazio->setVisible(vazio);
+}
+
+bool TPaginaIfood::ItemAberto(const std::string& idItem) const {
+    return std::find(ItensAbertos.begin(), ItensAbertos.end(), idItem) != ItensAbertos.end();
+}
+
+void TPaginaIfood::ClicarZona(int linha, int zona) {
+    const std::vector<TLinhaIf>& linhas = Lista->Linhas();
+    if (linha < 0 || linha >= static_cast<int>(linhas.size())) return;
+    const TLinhaIf& l = linhas[static_cast<size_t>(linha)];
+    if (zona == 6) {
+        if (l.Categoria < 0 || l.Categoria >= static_cast<int>(FCategorias.size())) return;
+        const TCategoriaIf& c = FCategorias[static_cast<size_t>(l.Categoria)];
+        if (l.Item < 0 || l.Item >= static_cast<int>(c.Itens.size())) return;
+        const std::string& id = c.Itens[static_cast<size_t>(l.Item)].Id;
+        auto it = std::find(ItensAbertos.begin(), ItensAbertos.end(), id);
+        if (it == ItensAbertos.end())
+            ItensAbertos.push_back(id);
+        else
+            ItensAbertos.erase(it);
+        Lista->MontarLinhas();
+    }
+    // The editing zones (switches, prices, "+ Item", "Editar categoria") belong to the menu
+    // editor; until it is built the list is read-only.
+}
+
+// --- layout ------------------------------------------------------------------------------------
+
+void TPaginaIfood::resizeEvent(QResizeEvent* evento) {
+    TPagina::resizeEvent(evento);
+    Arrumar();
+}
+
+void TPaginaIfood::showEvent(QShowEvent* evento) {
+    TPagina::showEvent(evento);
+    Arrumar();
+}
+
+void TPaginaIfood::Arrumar() {
+    if (!Lista || !Gaveta) return;
+    int w = width();
+    if (w > 599) w -= Gaveta->EstaAberto() ? Gaveta->Largura : MargemDireita();
+    const int c = w - 64;
+    const int h = height();
+    // 1. Title, platform buttons, badge.
+    const int larguraTitulo =
+        QFontMetrics(RotuloTitulo->font()).horizontalAdvance(RotuloTitulo->text()) + 8;
+    RotuloTitulo->setGeometry(32, 22, larguraTitulo, 34);
+    const int xIfood = 32 + larguraTitulo + 14;
+    BotoesPlataforma[0]->setGeometry(xIfood, 24, 92, 34);
+    BotoesPlataforma[1]->setGeometry(xIfood + 100, 24, 100, 34);
+    RotuloTeste->setGeometry(xIfood + 100 + 112, 32, 140, 20);
+    // 2. Tab pills, the price table and the settings.
+    int xCardapio = 0;
+    if (FPlataforma == 1) {
+        Pilulas[1]->setGeometry(w - 144, 22, 112, 36);
+        xCardapio = w - 264;
+        Pilulas[2]->setGeometry(w - 152, 22, 120, 36);
+    } else {
+        Pilulas[2]->setGeometry(w - 152, 22, 120, 36);
+        Pilulas[1]->setGeometry(w - 272, 22, 112, 36);
+        xCardapio = w - 392;
+    }
+    Pilulas[0]->setGeometry(xCardapio, 22, 112, 36);
+    const bool relativo = FPlataforma == 1 || Conectado;
+    const int xTabela = relativo ? xCardapio - 156 : w - 172;
+    BotaoTabela->setGeometry(xTabela, 22, 140, 36);
+    BotaoConfiguracoes->setGeometry(xTabela - 160, 22, 150, 36);
+    BotaoConfiguracoes->setVisible(relativo);
+    // 3. Subtitle and the content area below the bar.
+    RotuloSubtitulo->setGeometry(32, 60, std::max(0, c - 260), 22);
+    const int topo = 96;
+    const int altura = std::max(0, h - topo);
+    for (QWidget* painel : {static_cast<QWidget*>(PainelNaoConectado),
+                            static_cast<QWidget*>(AbaCardapio), static_cast<QWidget*>(AbaLoja),
+                            static_cast<QWidget*>(PainelLigar), static_cast<QWidget*>(Painel99)})
+        painel->setGeometry(0, topo, std::max(0, w), altura);
+    ArrumarConexao(c);
+    ArrumarCardapio(c);
+    // 6. Store tab and the panels of other parts; the drawer.
+    if (AbaLoja->isVisible()) ArrumarAbaLoja(w);
+    if (PainelLigar->isVisible()) PainelLigar->Reajustar(w);
+    if (Painel99->isVisible()) Painel99->Reajustar(w);
+    if (Gaveta->EstaAberto()) {
+        Gaveta->Posicionar();
+        QWidget* corpo = Gaveta->Corpo;
+        PainelConfig->setGeometry(0, 0, corpo->width(), corpo->height());
+        MensagemEditor->setGeometry(24, std::max(0, corpo->height() - 60), 412, 52);
+    }
+    if (Estilizado) AplicarRaios();
+}
+
+void TPaginaIfood::ArrumarConexao(int c) {
+    const int l = std::min(std::max(c, 200), 640);
+    if (CartaoConexao->isVisibleTo(PainelNaoConectado)) {
+        const int interna = l - 48;
+        TituloConexao->setGeometry(24, 20, interna, 28);
+        int alturaTexto = TextoConexao->heightForWidth(interna);
+        if (alturaTexto <= 0) alturaTexto = 40;
+        TextoConexao->setGeometry(24, 54, interna, alturaTexto);
+        int y = 54 + alturaTexto + 14;
+        if (AguardandoAutorizacao()) {
+            BotaoConferir->setGeometry(24, y, 220, 40);
+            y += 52;
+        } else {
+            RotuloCodigo->setGeometry(24, y, interna, 18);
+            y += 24;
+            uifoodpg::PosicionarCampoFood(CampoCodigo, 24, y, l - 198);
+            BotaoConectar->setGeometry(l - 164, y, 140, 38);
+            y += 50;
+        }
+        const bool mensagem = !MensagemConexao->text().isEmpty();
+        MensagemConexao->setVisible(mensagem);
+        if (mensagem) {
+            MensagemConexao->setGeometry(24, y, interna, 40);
+            y += 44;
+        }
+        Passos->setGeometry(24, y, interna, 3 * 48);
+        y += 3 * 48 + 4;
+        CartaoConexao->setGeometry(32, 20, l, y);
+        BotaoAbrirTabela->setGeometry(32, 20 + y + 20, 200, 40);
+    } else {
+        const int largura = std::min(std::max(c, 200), 760);
+        TituloNaoConectado->setGeometry(32, 20, largura, 28);
+        TextoNaoConectado->setGeometry(32, 56, largura, 44);
+        BotaoAbrirTabela->setGeometry(32, 112, 200, 40);
+    }
+}
+
+void TPaginaIfood::ArrumarCardapio(int c) {
+    const int larguraBusca = std::min(c >= 780 ? c - 600 : 180, 340);
+    uifoodpg::PosicionarCampoFood(CampoBusca, 32, 8, larguraBusca);
+    int x = 32 + larguraBusca + 10;
+    if (PodeEditar()) {
+        BotaoNovoItem->setGeometry(x, 8, 136, 38);
+        x += 146;
+        BotaoNovaCategoria->setGeometry(x, 8, 160, 38);
+        x += 170;
+    }
+    BotaoAtualizarCardapio->setGeometry(x, 8, 110, 38);
+    x += 124;
+    RotuloContagem->setGeometry(x, 8, std::max(0, 32 + c - x), 38);
+    MensagemCardapio->setGeometry(32, 54, std::max(0, c), 20);
+    const int altura = AbaCardapio->height();
+    Lista->setGeometry(24, 80, std::max(0, c + 20), std::max(0, altura - 80 - 12));
+    RotuloVazio->setGeometry(72, 150, std::max(0, c - 80), 80);
+    PainelErro->setGeometry(32, 80, std::max(0, c), 124);
+    TextoErro->setGeometry(24, 20, std::max(0, c - 48), 40);
+    BotaoTentarDeNovo->setGeometry(24, 66, 170, 40);
+}
+
+void TPaginaIfood::AplicarRaios() {
+    for (TBotaoHover* b : Pilulas)
+        DefinirRaio(b, 18);
+    for (TBotaoHover* b : BotoesPlataforma)
+        DefinirRaio(b, 17);
+    DefinirRaio(BotaoTabela, 18);
+    DefinirRaio(BotaoConfiguracoes, 18);
+    DefinirRaio(BotaoAbrirTabela, 20);
+    DefinirRaio(CartaoConexao, 16);
+    DefinirRaio(BotaoConectar, 19);
+    DefinirRaio(BotaoConferir, 20);
+    DefinirRaio(BotaoAtualizarCardapio, 19);
+    DefinirRaio(BotaoNovoItem, 19);
+    DefinirRaio(BotaoNovaCategoria, 19);
+    DefinirRaio(PainelErro, 16);
+    DefinirRaio(BotaoTentarDeNovo, 20);
+    for (TCartaoAceite* c : {CartaoAceiteIfood, CartaoAceite99})
+        DefinirRaio(c, 16);
+    for (TPainel* c : {CartaoLoja, CartaoPausa, CartaoHorarios})
+        DefinirRaio(c, 16);
+    DefinirRaio(BotaoAtualizarLoja, 18);
+    DefinirRaio(BotaoPausar, 20);
+    DefinirRaio(BotaoSalvarHorarios, 20);
+    for (TBotaoHover* b : BotoesReabrir)
+        DefinirRaio(b, 17);
+}
+
+// --- demo --------------------------------------------------------------------------------------
+
+void TPaginaIfood::MostrarCenaDemo(int cena) {
+    switch (cena) {
+        case 2:
+            Aba = 1;
+            FecharGaveta();
+            MostrarEstado();
+            ConsultarLoja();
+            return;
+        case 3:
+        case 4:
+            if (!FCategorias.empty() && !FCategorias[0].Itens.empty()) {
+                const std::string& id = FCategorias[0].Itens[0].Id;
+                if (!ItemAberto(id)) ItensAbertos.push_back(id);
+                Lista->MontarLinhas();
+            }
+            return;
+        case 5:
+            Aba = 2;
+            MostrarEstado();
+            PainelLigar->Ativar();
+            return;
+        case 6:
+        case 7:
+        case 11:
+            FPlataforma = 1;
+            Aba99 = cena == 7 ? 1 : 0;
+            MostrarEstado();
+            Painel99->Ativar();
+            if (cena == 11) AlternarConfiguracoes();
+            return;
+        case 8:
+            Lista->hide();
+            TextoErro->setText(
+                QStringLiteral("Esta loja não liberou essa função para o orvalis no iFood."));
+            PainelErro->show();
+            PainelErro->raise();
+            return;
+        case 9: {
+            const TCategoriasIf uma = FCategorias;
+            for (int i = 0; i < 2; ++i)
+                FCategorias.insert(FCategorias.end(), uma.begin(), uma.end());
+            Lista->CardapioLido();
+            bool ok = false;
+            const char* valor = std::getenv("OV_DEMO_ROLAR");
+            int rolar = valor ? QString::fromUtf8(valor).trimmed().toInt(&ok) : 0;
+            if (!ok) rolar = 300;
+            Lista->DefinirRolagem(rolar);
+            return;
+        }
+        default:
+            // Scene 1 (the new-item editor) belongs to the menu editor.
+            return;
+    }
+}
+
+}  // namespace ov

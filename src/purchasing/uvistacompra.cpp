@@ -1,0 +1,945 @@
+#include "purchasing/uvistacompra.h"
+
+#include "core/unumeros.h"
+#include "core/utexto.h"
+#include "purchasing/ulistacomprapg.h"
+#include "widgets/uiconesvg.h"
+#include "widgets/upintores.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ov {
+
+namespace uvistacompra {
+
+constexpr unsigned kCorLinha = 0xCCE3F3;
+constexpr unsigned kAzulClaro = 0xE6F1FA;
+constexpr unsigned kAzulSobre = 0xC6DFF3;
+constexpr unsigned kCinza = 0x555555;
+constexpr unsigned kCinzaEscuro = 0x333333;
+constexpr unsigned kVermelho = 0xE7000B;
+constexpr unsigned kVerde = 0x007A55;
+constexpr unsigned kPreto = 0x000000;
+constexpr unsigned kBranco = 0xFFFFFF;
+constexpr unsigned kVerdeBotao = 0x1A9C56;
+constexpr unsigned kAzulBotao = 0x2E9CDB;
+
+constexpr int kAlturaLinhaHistorico = 66;
+constexpr int kAlturaLinhaCompra = 128;
+constexpr int kAlturaLinhaSugestao = 54;
+constexpr int kAlturaCabecalhoGrupo = 66;
+constexpr int kAlturaColunasGrupo = 30;
+constexpr int kAlturaRodapeGrupo = 64;
+
+const char* const kIconeMenos = "M5 12h14";
+const char* const kIconeMais = "M12 5v14M5 12h14";
+
+QColor Cor(unsigned rgb) {
+    return CorRGB(rgb);
+}
+
+void Escrever(QPainter& p, const TRetangulo& r, const std::string& texto,
+              TAlinhamento alinhamento = TAlinhamento::Esquerda, bool cortar = false) {
+    EscreverTextoAlinhado(p, r, ParaQString(texto), alinhamento, cortar);
+}
+
+// A rounded rectangle as the screens give it: right and bottom exclusive, the corner as the
+// ellipse's size.
+void RetanguloRedondo(QPainter& p, const TRetangulo& r, int elipse, const QColor& fundo,
+                      const QColor& caneta) {
+    DesenharRetanguloArredondado(p, {r.Esquerda, r.Topo, r.Direita - 1, r.Baixo - 1}, elipse / 2,
+                                 fundo, caneta, 1);
+}
+
+// A horizontal line of one pixel from x1 up to (not including) x2.
+void LinhaHorizontal(QPainter& p, int x1, int x2, int y, unsigned cor) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Cor(cor), 1));
+    p.drawLine(x1, y, x2 - 1, y);
+    p.restore();
+}
+
+std::string Plural(int n, const char* um, const char* varios) {
+    return std::to_string(n) + (n == 1 ? um : varios);
+}
+
+double EmCentavos(double valor) {
+    return static_cast<double>(ArredondarCentavos(valor)) / 100.0;
+}
+
+// Icon button of the purchase lines.
+void DesenharBotaoIcone(QPainter& p, const TRetangulo& r, const char* caminho, unsigned cor,
+                        bool borda, bool sobre) {
+    const QColor fundo = Cor(sobre ? kAzulClaro : kBranco);
+    if (borda)
+        DesenharCaixaSuave(p, r, fundo, clNone, Cor(kCorLinha));
+    else if (sobre)
+        DesenharCaixaSuave(p, r, fundo, clNone);
+    DesenharIconeSvg(p, (r.Esquerda + r.Direita) / 2, (r.Topo + r.Baixo) / 2, 2.2, fundo, Cor(cor),
+                     caminho, 16);
+}
+
+// Filled button with an icon and a white caption, both centred together.
+void DesenharBotaoCheio(QPainter& p, const TRetangulo& r, const char* caminho, bool sobre,
+                        unsigned cor, const std::string& texto) {
+    const QColor fundo = sobre ? ClarearCor(Cor(cor), 0.85) : Cor(cor);
+    DesenharCaixaSuave(p, r, fundo, clNone);
+    UsarFonte(p, 15, 2, Cor(kBranco));
+    const int larguraTexto = LarguraTextoUtf8(p, texto);
+    const int inicio = (r.Esquerda + r.Direita - larguraTexto - 26) / 2;
+    DesenharIconeSvg(p, inicio + 9, (r.Topo + r.Baixo) / 2, 2.2, fundo, Cor(kBranco), caminho, 18);
+    UsarFonte(p, 15, 2, Cor(kBranco));
+    Escrever(p, {inicio + 26, r.Topo, r.Direita, r.Baixo}, texto);
+}
+
+// One summary card of the suggestion, from x; x moves past it.
+void PintarCartaoResumo(QPainter& p, int& x, int y, const std::string& valor,
+                        const std::string& legenda) {
+    UsarFonte(p, 13, 0, Cor(kCinza));
+    int w = LarguraTextoUtf8(p, legenda);
+    UsarFonte(p, 22, 2, Cor(kPreto));
+    w = std::max(w, LarguraTextoUtf8(p, valor));
+    DesenharRetanguloArredondado(p, {x, y, x + w + 40, y + 70}, 16, Cor(kAzulClaro), clNone, 1);
+    UsarFonte(p, 22, 2, Cor(kPreto));
+    Escrever(p, {x + 20, y + 10, x + w + 40, y + 40}, valor);
+    UsarFonte(p, 13, 0, Cor(kCinza));
+    Escrever(p, {x + 20, y + 42, x + w + 40, y + 60}, legenda);
+    x += w + 52;
+}
+
+// Lines of group g with something to buy, in order.
+template <typename F>
+void ParaCadaContada(const TGrupoSug& grupo, int dias, F&& f) {
+    for (std::size_t i = 0; i < grupo.Itens.size(); ++i)
+        if (CalcularQtdSugerida(grupo.Itens[i], dias) > 0) f(static_cast<int>(i));
+}
+
+}  // namespace uvistacompra
+
+// =============================================================================================
+// Geometry
+
+TGeometriaVista MontarGeometriaVista(const TEstadoListaCompra& e, int larguraControle) {
+    using namespace uvistacompra;
+    TGeometriaVista g;
+    g.Modo = e.Modo;
+    g.X0 = e.MargemListaCompra;
+    g.W = std::min(larguraControle - e.MargemListaCompra - 10, e.LarguraListaCompra);
+    g.R = g.X0 + g.W;
+    int y = 4;
+    auto juntar = [&](TPecaVista tipo, int altura, int indice = -1, int sub = -1) -> TPecaLc& {
+        TPecaLc peca;
+        peca.Tipo = tipo;
+        peca.Topo = y;
+        peca.Baixo = y + altura;
+        peca.Indice = indice;
+        peca.Sub = sub;
+        g.Pecas.push_back(peca);
+        y += altura;
+        return g.Pecas.back();
+    };
+
+    if (e.Modo == 0) {
+        if (e.Compras.empty()) {
+            juntar(TPecaVista::CartaoVazio, 120);
+            y += 20;
+        } else {
+            for (int secao = 0; secao < 2; ++secao) {
+                std::vector<int> lista;
+                for (int pos : e.Filtradas) {
+                    if (pos < 0 || pos >= static_cast<int>(e.Compras.size())) continue;
+                    if ((e.Compras[pos].Status == "aberta") == (secao == 0)) lista.push_back(pos);
+                }
+                if (lista.empty()) continue;
+                juntar(TPecaVista::TituloSecao, 30).Secao = secao;
+                const int topo = y;
+                const int baixo = y + kAlturaLinhaHistorico * static_cast<int>(lista.size());
+                g.Cartoes.push_back({g.X0, topo, g.R, baixo});
+                for (std::size_t k = 0; k < lista.size(); ++k) {
+                    TPecaLc& linha = juntar(TPecaVista::LinhaHistorico, kAlturaLinhaHistorico,
+                                            lista[k], static_cast<int>(k));
+                    linha.Primeira = k == 0;
+                    linha.Ultima = k + 1 == lista.size();
+                    linha.TopoCartao = topo;
+                    linha.BaixoCartao = baixo;
+                }
+                y += 26;
+            }
+        }
+    } else if (e.Modo == 2) {
+        const int dias = e.DiasSugestao;
+        int linhas = 0;
+        double estimativa = 0;
+        std::vector<int> contadas(e.Sugestao.Grupos.size(), 0);
+        for (std::size_t gi = 0; gi < e.Sugestao.Grupos.size(); ++gi) {
+            const TGrupoSug& grupo = e.Sugestao.Grupos[gi];
+            ParaCadaContada(grupo, dias, [&](int i) {
+                ++contadas[gi];
+                estimativa += grupo.Itens[i].Preco * grupo.Itens[i].Quantidade;
+            });
+            linhas += contadas[gi];
+            if (contadas[gi] > 0) ++g.GruposContados;
+        }
+        if (linhas == 0) {
+            juntar(TPecaVista::CartaoVazio, 120);
+            y += 20;
+        } else {
+            TPecaLc& resumo = juntar(TPecaVista::Resumo, 84);
+            resumo.Contadas = linhas;
+            resumo.Valor = EmCentavos(estimativa);
+            if (!e.Sugestao.EstoqueConfiavel) juntar(TPecaVista::AvisoEstoque, 66);
+            for (std::size_t gi = 0; gi < e.Sugestao.Grupos.size(); ++gi) {
+                const int m = contadas[gi];
+                if (m == 0) continue;
+                const int grupo = static_cast<int>(gi);
+                g.Cartoes.push_back({g.X0, y, g.R, y + 160 + kAlturaLinhaSugestao * m});
+                double estimativaGrupo = 0;
+                const TGrupoSug& dados = e.Sugestao.Grupos[gi];
+                ParaCadaContada(dados, dias, [&](int i) {
+                    estimativaGrupo += dados.Itens[i].Preco * dados.Itens[i].Quantidade;
+                });
+                TPecaLc& cabecalho =
+                    juntar(TPecaVista::CabecalhoGrupo, kAlturaCabecalhoGrupo, grupo);
+                cabecalho.Contadas = m;
+                cabecalho.Valor = EmCentavos(estimativaGrupo);
+                juntar(TPecaVista::ColunasGrupo, kAlturaColunasGrupo, grupo);
+                int k = 0;
+                ParaCadaContada(dados, dias, [&](int i) {
+                    TPecaLc& linha =
+                        juntar(TPecaVista::LinhaSugestao, kAlturaLinhaSugestao, grupo, i);
+                    linha.Primeira = k == 0;
+                    linha.Ultima = ++k == m;
+                });
+                juntar(TPecaVista::RodapeGrupo, kAlturaRodapeGrupo, grupo);
+                y += 22;
+            }
+            juntar(TPecaVista::NotaRodape, 36);
+        }
+    } else {
+        const int n = static_cast<int>(e.Compra.Itens.size());
+        if (n == 0) {
+            juntar(TPecaVista::CartaoVazio, 110);
+            y += 20;
+        } else {
+            const int topo = y;
+            const int baixo = y + kAlturaLinhaCompra * n;
+            g.Cartoes.push_back({g.X0, topo, g.R, baixo});
+            for (int i = 0; i < n; ++i) {
+                TPecaLc& linha = juntar(TPecaVista::LinhaCompra, kAlturaLinhaCompra, i);
+                linha.Primeira = i == 0;
+                linha.Ultima = i + 1 == n;
+                linha.TopoCartao = topo;
+                linha.BaixoCartao = baixo;
+            }
+            y += 24;
+        }
+    }
+    g.Altura = y;
+    return g;
+}
+
+std::pair<std::size_t, std::size_t> PecasNaFaixa(const TGeometriaVista& g, int topo, int baixo) {
+    const auto primeira =
+        std::upper_bound(g.Pecas.begin(), g.Pecas.end(), topo,
+                         [](int valor, const TPecaLc& peca) { return valor < peca.Baixo; });
+    auto fim = primeira;
+    while (fim != g.Pecas.end() && fim->Topo < baixo)
+        ++fim;
+    return {static_cast<std::size_t>(primeira - g.Pecas.begin()),
+            static_cast<std::size_t>(fim - g.Pecas.begin())};
+}
+
+void ZonasDaPeca(const TGeometriaVista& g, const TPecaLc& peca, const TEstadoListaCompra& e,
+                 std::vector<TZonaLc>& zonas) {
+    const int x0 = g.X0;
+    const int R = g.R;
+    const int W = g.W;
+    const int y = peca.Topo;
+    switch (peca.Tipo) {
+        case TPecaVista::LinhaHistorico:
+            zonas.push_back({{x0 + 1, y, R - 1, y + uvistacompra::kAlturaLinhaHistorico},
+                             kZonaCompraHistorico,
+                             peca.Indice});
+            break;
+        case TPecaVista::LinhaCompra: {
+            const int i = peca.Indice;
+            if (i < 0 || i >= static_cast<int>(e.Compra.Itens.size())) break;
+            const TItemCompra& item = e.Compra.Itens[i];
+            const bool editavel = e.CompraAberta();
+            if (editavel)
+                zonas.push_back({{x0 + W - 46, y + 10, x0 + W - 14, y + 42}, kZonaTirarItem, i});
+            if (!item.ProdutoId.empty()) {
+                const int direita = editavel ? x0 + W - 52 : x0 + W - 14;
+                zonas.push_back({{direita - 32, y + 10, direita, y + 42}, kZonaLinhaDoTempo, i});
+            }
+            if (editavel) {
+                const int xq = x0 + 18;
+                zonas.push_back({{xq, y + 82, xq + 34, y + 116}, kZonaMenos, i});
+                zonas.push_back({{xq + 40, y + 82, xq + 112, y + 116}, kZonaQuantidade, i});
+                zonas.push_back({{xq + 118, y + 82, xq + 152, y + 116}, kZonaMais, i});
+                const int xp = xq + 172;
+                zonas.push_back({{xp, y + 82, xp + 130, y + 116}, kZonaPreco, i});
+                if (!item.EmbalagemNome.empty()) {
+                    const int xc = xp + 148;
+                    zonas.push_back({{xc, y + 82, xc + 76, y + 116}, kZonaConteudo, i});
+                }
+            }
+            break;
+        }
+        case TPecaVista::LinhaSugestao: {
+            const int indice = peca.Indice * kFatorGrupoSug + peca.Sub;
+            zonas.push_back({{R - 278, y + 9, R - 244, y + 45}, kZonaSugMenos, indice});
+            zonas.push_back({{R - 160, y + 9, R - 126, y + 45}, kZonaSugMais, indice});
+            break;
+        }
+        case TPecaVista::RodapeGrupo:
+            zonas.push_back({{x0 + 20, y + 12, x0 + 170, y + 52}, kZonaWhatsApp, peca.Indice});
+            zonas.push_back({{x0 + 180, y + 12, x0 + 370, y + 52}, kZonaIniciarGrupo, peca.Indice});
+            break;
+        default:
+            break;
+    }
+}
+
+bool AcharZonaNaGeometria(const TGeometriaVista& g, const TEstadoListaCompra& e, int tipo,
+                          int indice, TRetangulo& retangulo) {
+    std::vector<TZonaLc> zonas;
+    for (const TPecaLc& peca : g.Pecas) {
+        zonas.clear();
+        ZonasDaPeca(g, peca, e, zonas);
+        for (const TZonaLc& z : zonas)
+            if (z.Tipo == tipo && z.Indice == indice) {
+                retangulo = z.Retangulo;
+                return true;
+            }
+    }
+    return false;
+}
+
+void RealceLinhaHistorico(const TPecaLc& peca, const TGeometriaVista& g, TRetangulo& forma,
+                          TRetangulo& recorte) {
+    forma = {g.X0 + 2, peca.TopoCartao + 1, g.R - 2, peca.BaixoCartao - 1};
+    recorte = {g.X0 + 2, peca.Primeira ? peca.Topo : peca.Topo + 1, g.R - 2,
+               peca.Topo + uvistacompra::kAlturaLinhaHistorico};
+}
+
+bool CalcularRetanguloBarra(int largura, int altura, int alturaConteudo, int rolagem,
+                            TRetangulo& r) {
+    if (altura >= alturaConteudo) return false;
+    const int comprimento = std::max<int>(
+        36, static_cast<int>(ArredondarInteiro(double(altura - 8) * altura / alturaConteudo)));
+    const int topo = static_cast<int>(ArredondarInteiro(double(altura - 8 - comprimento) * rolagem /
+                                                        std::max(1, alturaConteudo - altura))) +
+                     4;
+    r = {largura - 9, topo, largura - 3, topo + comprimento};
+    return true;
+}
+
+// =============================================================================================
+// Painting
+
+namespace uvistacompra {
+
+// Everything a painter of one piece needs.
+struct TPintura {
+    QPainter& P;
+    const TGeometriaVista& G;
+    const TEstadoListaCompra& E;
+    int SobreTipo;
+    int SobreIndice;
+
+    bool Sobre(int tipo, int indice) const { return SobreTipo == tipo && SobreIndice == indice; }
+};
+
+void PintarCartaoVazio(TPintura& t, const TPecaLc& peca) {
+    QPainter& p = t.P;
+    const int x0 = t.G.X0;
+    const int R = t.G.R;
+    const int y = peca.Topo;
+    std::string titulo;
+    std::string linha;
+    if (t.E.Modo == 0) {
+        titulo = "Nenhuma compra ainda";
+        linha =
+            "Toque em Iniciar compra, escolha o fornecedor e vá pondo os produtos com o valor "
+            "do dia.";
+    } else if (t.E.Modo == 2) {
+        if (!t.E.Sugestao.Grupos.empty()) {
+            titulo = "Nada para repor";
+            linha = "O estoque de agora cobre esses dias. Escolha mais dias lá em cima.";
+        } else {
+            titulo =
+                "Nenhuma venda nos últimos " + std::to_string(t.E.Sugestao.JanelaDias) + " dias";
+            linha = "A sugestão sai do que a loja vende. Quando tiver venda, ela aparece aqui.";
+        }
+    } else {
+        titulo = "Nenhum produto ainda";
+        linha = "Busque acima e toque no produto pra pôr na lista.";
+    }
+    const bool compra = t.E.Modo == 1;
+    RetanguloRedondo(p, {x0, y, R, peca.Baixo}, 28, clNone, Cor(kCorLinha));
+    UsarFonte(p, compra ? 15 : 16, 2, Cor(kPreto));
+    Escrever(p, compra ? TRetangulo{x0, y + 28, R, y + 52} : TRetangulo{x0, y + 30, R, y + 56},
+             titulo, TAlinhamento::Centro);
+    UsarFonte(p, 14, 0, Cor(kCinza));
+    Escrever(p,
+             compra ? TRetangulo{x0 + 20, y + 56, R - 20, y + 80}
+                    : TRetangulo{x0 + 20, y + 60, R - 20, y + 84},
+             linha, TAlinhamento::Centro);
+}
+
+void PintarLinhaHistorico(TPintura& t, const TPecaLc& peca) {
+    QPainter& p = t.P;
+    const int x0 = t.G.X0;
+    const int R = t.G.R;
+    const int y = peca.Topo;
+    const TCompraResumo& c = t.E.Compras[peca.Indice];
+    const bool sobre = t.Sobre(kZonaCompraHistorico, peca.Indice);
+    if (sobre) {
+        TRetangulo forma;
+        TRetangulo recorte;
+        RealceLinhaHistorico(peca, t.G, forma, recorte);
+        p.save();
+        RecortarRetangulo(p, recorte.Esquerda, recorte.Topo, recorte.Direita, recorte.Baixo);
+        RetanguloRedondo(p, forma, 26, Cor(kAzulClaro), Cor(kAzulClaro));
+        p.restore();
+    }
+    if (!peca.Primeira) LinhaHorizontal(p, x0 + 1, R - 1, y, kCorLinha);
+    UsarFonte(p, 15, 2, Cor(kPreto));
+    Escrever(p, {x0 + 18, y + 12, R - 220, y + 34}, c.FornecedorNome, TAlinhamento::Esquerda, true);
+    UsarFonte(p, 13, 0, Cor(kCinza));
+    Escrever(p, {x0 + 18, y + 35, R - 220, y + 55},
+             FormatarDataHoraCurta(c.FinalizadaEm > 0 ? c.FinalizadaEm : c.CriadoEm) + "  ·  " +
+                 Plural(c.QtdItens, " produto", " produtos"),
+             TAlinhamento::Esquerda, true);
+    UsarFonte(p, 15, 2, Cor(kPreto));
+    Escrever(p, {R - 220, y + 10, R - 18, y + 32}, FormatarReais(c.Total), TAlinhamento::Direita);
+    DesenharSeloCompra(p, R - 18, y + 36, 11, c);
+}
+
+void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
+    QPainter& p = t.P;
+    const int x0 = t.G.X0;
+    const int W = t.G.W;
+    const int R = t.G.R;
+    const int y = peca.Topo;
+    const int i = peca.Indice;
+    const TItemCompra& item = t.E.Compra.Itens[i];
+    const std::string u = NormalizarUnidadeCompra(item.Unidade);
+    const bool editavel = t.E.CompraAberta();
+    const bool comEmbalagem = !item.EmbalagemNome.empty();
+    const int xr = x0 + W - 18;
+    if (!peca.Primeira) LinhaHorizontal(p, x0 + 1, R - 1, y, kCorLinha);
+
+    UsarFonte(p, 15, 2, Cor(kPreto));
+    const int c = std::min(LarguraTextoUtf8(p, item.Nome) + 8, W - 260);
+    Escrever(p, {x0 + 18, y + 12, x0 + 18 + c, y + 34}, item.Nome, TAlinhamento::Esquerda, true);
+    const std::string chip = comEmbalagem ? item.EmbalagemNome : "por " + u;
+    UsarFonte(p, 11, 2, Cor(kCinzaEscuro));
+    DesenharPilula(p, {x0 + c + 26, y + 13, x0 + c + 44 + LarguraTextoUtf8(p, chip), y + 33},
+                   ParaQString(chip), Cor(kAzulClaro), Cor(kCinzaEscuro), clNone, 11);
+
+    if (item.Ultima.Tem) {
+        UsarFonte(p, 13, 0, Cor(kCinza));
+        Escrever(p, {x0 + 18, y + 36, x0 + 70, y + 56}, "Última:");
+        const int xl = x0 + 18 + LarguraTextoUtf8(p, "Última: ");
+        const std::string preco = FormatarUltimaCompra(item.Ultima, item.Unidade);
+        UsarFonte(p, 13, 2, Cor(kCinzaEscuro));
+        const int wl = LarguraTextoUtf8(p, preco) + 2;
+        Escrever(p, {xl, y + 36, xl + wl, y + 56}, preco);
+        UsarFonte(p, 13, 0, Cor(kCinza));
+        Escrever(p, {xl + wl, y + 36, x0 + W - 110, y + 56},
+                 " em " + FormatarDataCurta(item.Ultima.Quando) + " · " + item.Ultima.Fornecedor,
+                 TAlinhamento::Esquerda, true);
+    } else {
+        UsarFonte(p, 13, 0, Cor(kCinza));
+        Escrever(p, {x0 + 18, y + 36, x0 + W - 110, y + 56}, "Primeira compra desse produto",
+                 TAlinhamento::Esquerda, true);
+    }
+
+    if (editavel)
+        DesenharBotaoIcone(p, {x0 + W - 46, y + 10, x0 + W - 14, y + 42}, "M6 6l12 12M18 6 6 18",
+                           kCinza, false, t.Sobre(kZonaTirarItem, i));
+    if (!item.ProdutoId.empty()) {
+        const int direita = editavel ? x0 + W - 52 : x0 + W - 14;
+        DesenharBotaoIcone(p, {direita - 32, y + 10, direita, y + 42},
+                           "M21 12a9 9 0 1 1-18 0a9 9 0 1 1 18 0zM12 7v5l3 2", kCinza, true,
+                           t.Sobre(kZonaLinhaDoTempo, i));
+    }
+
+    const int xq = x0 + 18;
+    UsarFonte(p, 11, 2, Cor(kCinza));
+    Escrever(p, {xq, y + 64, xq + 160, y + 80},
+             comEmbalagem ? std::string("Quantas") : "Quantidade (" + u + ")",
+             TAlinhamento::Esquerda, true);
+    const std::string quantidade = FormatarQuantidadeListaCompra(item.Quantidade);
+    if (editavel) {
+        DesenharBotaoIcone(p, {xq, y + 82, xq + 34, y + 116}, kIconeMenos, kCinzaEscuro, true,
+                           t.Sobre(kZonaMenos, i));
+        const TRetangulo caixa{xq + 40, y + 82, xq + 112, y + 116};
+        DesenharCaixaSuave(p, caixa, Cor(t.Sobre(kZonaQuantidade, i) ? kAzulSobre : kAzulClaro),
+                           clNone);
+        UsarFonte(p, 14, 2, Cor(kPreto));
+        Escrever(p, caixa, quantidade, TAlinhamento::Centro);
+        DesenharBotaoIcone(p, {xq + 118, y + 82, xq + 152, y + 116}, kIconeMais, kCinzaEscuro, true,
+                           t.Sobre(kZonaMais, i));
+    } else {
+        UsarFonte(p, 14, 2, Cor(kPreto));
+        Escrever(p, {xq, y + 86, xq + 120, y + 110}, quantidade);
+    }
+
+    const int xp = editavel ? xq + 172 : xq + 140;
+    UsarFonte(p, 11, 2, Cor(kCinza));
+    Escrever(p, {xp, y + 64, xp + 160, y + 80},
+             comEmbalagem ? std::string("Valor de cada uma") : "Valor do " + u,
+             TAlinhamento::Esquerda, true);
+    if (editavel) {
+        const TRetangulo caixa{xp, y + 82, xp + 130, y + 116};
+        DesenharCaixaSuave(p, caixa, Cor(t.Sobre(kZonaPreco, i) ? kAzulSobre : kAzulClaro), clNone);
+        UsarFonte(p, 12, 0, Cor(kCinza));
+        Escrever(p, {caixa.Esquerda + 14, caixa.Topo, caixa.Esquerda + 40, caixa.Baixo}, "R$");
+        const TRetangulo valor{caixa.Esquerda + 38, caixa.Topo, caixa.Direita - 12, caixa.Baixo};
+        if (item.Preco > 0) {
+            UsarFonte(p, 14, 2, Cor(kPreto));
+            Escrever(p, valor, FormatarNumero(item.Preco, "0.00", FormatoVirgula));
+        } else {
+            // What the last purchase in the same packaging cost, as a hint.
+            UsarFonte(p, 14, 0, Cor(0xAAAAAA));
+            const bool mesma = item.Ultima.Tem && item.Ultima.Embalagem == item.EmbalagemNome;
+            Escrever(p, valor,
+                     mesma ? FormatarNumero(item.Ultima.Preco, "0.00", FormatoVirgula) : "0,00");
+        }
+    } else {
+        UsarFonte(p, 14, 2, Cor(kPreto));
+        Escrever(p, {xp, y + 86, xp + 130, y + 110}, FormatarReais(item.Preco));
+    }
+
+    if (comEmbalagem) {
+        const int xc = xp + 148;
+        UsarFonte(p, 11, 2, Cor(kCinza));
+        Escrever(p, {xc, y + 64, xc + 120, y + 80}, "Veio com (" + u + ")", TAlinhamento::Esquerda,
+                 true);
+        const std::string conteudo = FormatarQuantidadeListaCompra(item.Conteudo);
+        if (editavel) {
+            const TRetangulo caixa{xc, y + 82, xc + 76, y + 116};
+            DesenharCaixaSuave(p, caixa, Cor(t.Sobre(kZonaConteudo, i) ? kAzulSobre : kAzulClaro),
+                               clNone);
+            UsarFonte(p, 14, 2, Cor(kPreto));
+            Escrever(p, caixa, conteudo, TAlinhamento::Centro);
+        } else {
+            UsarFonte(p, 14, 2, Cor(kPreto));
+            Escrever(p, {xc, y + 86, xc + 76, y + 110}, conteudo);
+        }
+    }
+
+    if (item.Ultima.Tem && item.Ultima.Preco > 0 && item.Preco > 0) {
+        const double agora = CalcularPrecoPorConteudo(item.Preco, item.Conteudo);
+        const double antes = CalcularPrecoPorConteudo(item.Ultima.Preco, item.Ultima.Conteudo);
+        const double variacao = (agora - antes) / antes * 100;
+        const TRetangulo r{xr - 200, y + 62, xr, y + 80};
+        if (std::fabs(variacao) < 0.5) {
+            UsarFonte(p, 12, 2, Cor(kCinza));
+            Escrever(p, r, "= última", TAlinhamento::Direita);
+        } else {
+            UsarFonte(p, 12, 2, Cor(variacao > 0 ? kVermelho : kVerde));
+            Escrever(p, r,
+                     (variacao > 0 ? "▲ " : "▼ ") +
+                         FormatarNumero(std::fabs(variacao), "0.#", FormatoVirgula) + "%",
+                     TAlinhamento::Direita);
+        }
+    }
+    if (comEmbalagem && item.Preco > 0) {
+        UsarFonte(p, 12, 0, Cor(kCinza));
+        Escrever(p, {xr - 200, y + 80, xr, y + 98},
+                 FormatarReais(CalcularPrecoPorConteudo(item.Preco, item.Conteudo)) + "/" + u,
+                 TAlinhamento::Direita);
+    }
+    UsarFonte(p, 16, 2, Cor(kPreto));
+    Escrever(p, {xr - 200, y + 96, xr, y + 120},
+             FormatarReais(EmCentavos(item.Preco * item.Quantidade)), TAlinhamento::Direita);
+}
+
+void PintarResumoSugestao(TPintura& t, const TPecaLc& peca) {
+    int x = t.G.X0;
+    PintarCartaoResumo(t.P, x, peca.Topo, std::to_string(peca.Contadas),
+                       peca.Contadas == 1 ? "produto para repor" : "produtos para repor");
+    PintarCartaoResumo(t.P, x, peca.Topo, std::to_string(t.G.GruposContados),
+                       t.G.GruposContados == 1 ? "fornecedor" : "fornecedores");
+    PintarCartaoResumo(t.P, x, peca.Topo, FormatarReais(peca.Valor), "estimado pelo último custo");
+}
+
+void PintarAvisoEstoque(TPintura& t, const TPecaLc& peca) {
+    QPainter& p = t.P;
+    const int x0 = t.G.X0;
+    const int R = t.G.R;
+    const int y = peca.Topo;
+    constexpr unsigned kMarrom = 0x92400E;
+    DesenharRetanguloArredondado(p, {x0, y, R, y + 52}, 16, Cor(0xFEF3C7), clNone, 1);
+    UsarFonte(p, 13, 2, Cor(kMarrom));
+    Escrever(p, {x0 + 18, y + 8, R - 18, y + 26}, "A loja não dá baixa no estoque pelo caixa",
+             TAlinhamento::Esquerda, true);
+    UsarFonte(p, 13, 0, Cor(kMarrom));
+    const int dias = t.E.DiasSugestao;
+    Escrever(p, {x0 + 18, y + 27, R - 18, y + 45},
+             "Então a conta é só pelo que vende: quanto sai em " + std::to_string(dias) +
+                 (dias == 1 ? " dia." : " dias.") +
+                 " Confira o que já tem na loja antes de comprar.",
+             TAlinhamento::Esquerda, true);
+}
+
+void PintarCabecalhoGrupo(TPintura& t, const TPecaLc& peca) {
+    QPainter& p = t.P;
+    const int x0 = t.G.X0;
+    const int R = t.G.R;
+    const int y = peca.Topo;
+    const TGrupoSug& grupo = t.E.Sugestao.Grupos[peca.Indice];
+    UsarFonte(p, 17, 2, Cor(kPreto));
+    Escrever(p, {x0 + 20, y + 12, R - 240, y + 36}, grupo.FornecedorNome, TAlinhamento::Esquerda,
+             true);
+    std::string sub = Plural(peca.Contadas, " produto", " produtos");
+    if (!grupo.Contato.empty())
+        sub += "  ·  " + grupo.Contato;
+    else if (grupo.FornecedorId.empty())
+        sub += "  ·  produtos que você ainda não comprou pela lista";
+    UsarFonte(p, 13, 0, Cor(kCinza));
+    Escrever(p, {x0 + 20, y + 38, R - 240, y + 56}, sub, TAlinhamento::Esquerda, true);
+    UsarFonte(p, 20, 2, Cor(kPreto));
+    Escrever(p, {R - 240, y + 10, R - 20, y + 38}, FormatarReais(peca.Valor),
+             TAlinhamento::Direita);
+    UsarFonte(p, 12, 0, Cor(kCinza));
+    Escrever(p, {R - 240, y + 38, R - 20, y + 56}, "estimado", TAlinhamento::Direita);
+}
+
+void PintarColunasGrupo(TPintura& t, const TPecaLc& peca) {
+    QPainter& p = t.P;
+    const int x0 = t.G.X0;
+    const int R = t.G.R;
+    const int y = peca.Topo;
+    p.fillRect(TRetangulo{x0 + 1, y, R - 1, y + 30}.ParaQRect(), Cor(kAzulClaro));
+    UsarFonte(p, 12, 2, Cor(kCinza));
+    const int t0 = y + 6;
+    const int t1 = y + 24;
+    Escrever(p, {x0 + 20, t0, x0 + 200, t1}, "Produto");
+    if (t.E.Sugestao.EstoqueConfiavel) {
+        Escrever(p, {R - 570, t0, R - 490, t1}, "Tem", TAlinhamento::Direita);
+        Escrever(p, {R - 380, t0, R - 290, t1}, "Dura", TAlinhamento::Direita);
+    }
+    Escrever(p, {R - 480, t0, R - 390, t1}, "Vende/dia", TAlinhamento::Direita);
+    Escrever(p, {R - 280, t0, R - 130, t1}, "Comprar", TAlinhamento::Centro);
+    Escrever(p, {R - 120, t0, R - 20, t1}, "Custo", TAlinhamento::Direita);
+}
+
+void PintarLinhaSugestao(TPintura& t, const TPecaLc& peca) {
+    QPainter& p = t.P;
+    const int x0 = t.G.X0;
+    const int R = t.G.R;
+    const int y = peca.Topo;
+    const TItemSug& item = t.E.Sugestao.Grupos[peca.Indice].Itens[peca.Sub];
+    const bool confiavel = t.E.Sugestao.EstoqueConfiavel;
+    const int N = confiavel ? R - 580 : R - 490;
+    LinhaHorizontal(p, x0 + 1, R - 1, y, kCorLinha);
+    UsarFonte(p, 14, 2, Cor(kPreto));
+    Escrever(p, {x0 + 20, y + 8, N, y + 28}, item.Nome, TAlinhamento::Esquerda, true);
+    std::string embalagem = item.EmbalagemNome.empty() ? "avulso" : item.EmbalagemNome;
+    if (item.Preco > 0)
+        embalagem += "  ·  " + FormatarReais(item.Preco) + "/" + AbreviarEmbalagem(item);
+    UsarFonte(p, 12, 0, Cor(kCinza));
+    Escrever(p, {x0 + 20, y + 29, N, y + 46}, embalagem, TAlinhamento::Esquerda, true);
+    if (confiavel) {
+        const bool zerado = item.Estoque <= 0;
+        UsarFonte(p, 14, zerado ? 2 : 0, Cor(zerado ? kVermelho : kPreto));
+        std::string unidade = ParaUtf8(ParaQString(item.Unidade).toLower());
+        if (unidade.empty()) unidade = "un";
+        Escrever(p, {R - 570, y + 16, R - 490, y + 36},
+                 FormatarQuantidadeListaCompra(std::max(item.Estoque, 0.0)) + " " + unidade,
+                 TAlinhamento::Direita);
+        unsigned cor = 0;
+        const std::string dura = TextoDura(item, cor);
+        UsarFonte(p, 14, 2, Cor(cor));
+        Escrever(p, {R - 380, y + 16, R - 290, y + 36}, dura, TAlinhamento::Direita);
+    }
+    UsarFonte(p, 14, 0, Cor(kPreto));
+    Escrever(p, {R - 480, y + 16, R - 390, y + 36}, FormatarVendaDia(item), TAlinhamento::Direita);
+
+    const TRetangulo menos{R - 274, y + 13, R - 246, y + 41};
+    DesenharCaixaSuave(p, menos, Cor(kVermelho), clNone);
+    DesenharIconeSvg(p, (menos.Esquerda + menos.Direita) / 2, (menos.Topo + menos.Baixo) / 2, 2.6,
+                     clNone, Cor(kBranco), kIconeMenos, 14);
+    const TRetangulo caixa{R - 240, y + 12, R - 164, y + 42};
+    DesenharCaixaSuave(p, caixa, Cor(kBranco), clNone, Cor(0xBFDCF0));
+    UsarFonte(p, 14, 2, Cor(kPreto));
+    Escrever(p, caixa,
+             FormatarQuantidadeListaCompra(item.Quantidade) + " " + AbreviarEmbalagem(item),
+             TAlinhamento::Centro);
+    const TRetangulo mais{R - 158, y + 13, R - 130, y + 41};
+    DesenharCaixaSuave(p, mais, Cor(kVerdeBotao), clNone);
+    DesenharIconeSvg(p, (mais.Esquerda + mais.Direita) / 2, (mais.Topo + mais.Baixo) / 2, 2.6,
+                     clNone, Cor(kBranco), kIconeMais, 14);
+    UsarFonte(p, 14, 0, Cor(kPreto));
+    Escrever(p, {R - 120, y + 16, R - 20, y + 36},
+             item.Preco > 0 ? FormatarReais(item.Preco * item.Quantidade) : std::string("—"),
+             TAlinhamento::Direita);
+}
+
+void PintarRodapeGrupo(TPintura& t, const TPecaLc& peca) {
+    QPainter& p = t.P;
+    const int x0 = t.G.X0;
+    const int y = peca.Topo;
+    LinhaHorizontal(p, x0 + 1, t.G.R - 1, y, kCorLinha);
+    DesenharBotaoCheio(p, {x0 + 20, y + 12, x0 + 170, y + 52},
+                       "M3 21l1.65-3.8a9 9 0 1 1 3.4 2.9L3 21", t.Sobre(kZonaWhatsApp, peca.Indice),
+                       kVerdeBotao, "WhatsApp");
+    DesenharBotaoCheio(p, {x0 + 180, y + 12, x0 + 370, y + 52}, kIconeMais,
+                       t.Sobre(kZonaIniciarGrupo, peca.Indice), kAzulBotao, "Iniciar compra");
+}
+
+void PintarNotaRodape(TPintura& t, const TPecaLc& peca) {
+    UsarFonte(t.P, 12, 0, Cor(kCinza));
+    Escrever(t.P, {t.G.X0, peca.Topo, t.G.R, peca.Topo + 18},
+             "\"Vende/dia\" é a média dos últimos " + std::to_string(t.E.Sugestao.JanelaDias) +
+                 " dias. A quantidade já vem na embalagem da última compra (caixa, saco, dúzia); "
+                 "o − e o + ajustam.",
+             TAlinhamento::Esquerda, true);
+}
+
+void PintarPeca(TPintura& t, const TPecaLc& peca) {
+    switch (peca.Tipo) {
+        case TPecaVista::CartaoVazio:
+            PintarCartaoVazio(t, peca);
+            break;
+        case TPecaVista::TituloSecao:
+            UsarFonte(t.P, 15, 2, Cor(kPreto));
+            Escrever(t.P, {t.G.X0, peca.Topo, t.G.R, peca.Topo + 24},
+                     peca.Secao == 0 ? "Em andamento" : "Histórico", TAlinhamento::Esquerda, true);
+            break;
+        case TPecaVista::LinhaHistorico:
+            PintarLinhaHistorico(t, peca);
+            break;
+        case TPecaVista::LinhaCompra:
+            PintarItemCompra(t, peca);
+            break;
+        case TPecaVista::Resumo:
+            PintarResumoSugestao(t, peca);
+            break;
+        case TPecaVista::AvisoEstoque:
+            PintarAvisoEstoque(t, peca);
+            break;
+        case TPecaVista::CabecalhoGrupo:
+            PintarCabecalhoGrupo(t, peca);
+            break;
+        case TPecaVista::ColunasGrupo:
+            PintarColunasGrupo(t, peca);
+            break;
+        case TPecaVista::LinhaSugestao:
+            PintarLinhaSugestao(t, peca);
+            break;
+        case TPecaVista::RodapeGrupo:
+            PintarRodapeGrupo(t, peca);
+            break;
+        case TPecaVista::NotaRodape:
+            PintarNotaRodape(t, peca);
+            break;
+    }
+}
+
+}  // namespace uvistacompra
+
+int DesenharSeloCompra(QPainter& p, int direita, int topo, int tamanho,
+                       const TCompraResumo& compra) {
+    using namespace uvistacompra;
+    std::string rotulo;
+    unsigned fundo = 0;
+    unsigned texto = 0;
+    std::string icone;
+    if (compra.Status == "finalizada" && !compra.Forma.empty() && compra.Forma != "fiado") {
+        rotulo = NomeFormaPagamento(compra.Forma);
+        fundo = kBranco;
+        texto = kCinzaEscuro;
+        icone = IconeFormaPagamento(compra.Forma);
+    } else if (compra.Status == "finalizada" && compra.Forma == "fiado" && compra.Quitada == 1) {
+        rotulo = "Fiado · quitado";
+        fundo = 0xDCFCE7;
+        texto = 0x15803D;
+    } else if (compra.Status == "finalizada" && compra.Forma == "fiado") {
+        rotulo = "Fiado · vence " + FormatarDiaMesIso(compra.Vencimento);
+        fundo = 0xFDE8EA;
+        texto = 0xC8102E;
+    } else if (compra.Status == "aberta") {
+        rotulo = "Em andamento";
+        fundo = 0xFEF3C7;
+        texto = 0x92400E;
+    } else if (compra.Status == "finalizada") {
+        rotulo = "Finalizada";
+        fundo = 0xDCFCE7;
+        texto = 0x15803D;
+    } else {
+        rotulo = "Cancelada";
+        fundo = 0xEEF1F4;
+        texto = 0x6B7280;
+    }
+    UsarFonte(p, tamanho, 2, Cor(texto));
+    const int largura = LarguraTextoUtf8(p, rotulo) + 20 + (icone.empty() ? 0 : 18);
+    const TRetangulo r{direita - largura, topo, direita, topo + tamanho + 11};
+    if (icone.empty()) {
+        DesenharPilula(p, r, ParaQString(rotulo), Cor(fundo), Cor(texto), clNone, tamanho);
+    } else {
+        DesenharCaixaSuave(p, r, Cor(kBranco), clNone, Cor(kCorLinha));
+        DesenharIconeSvg(p, r.Esquerda + 16, (r.Topo + r.Baixo) / 2, 2, Cor(kBranco), Cor(kVerde),
+                         icone, 14);
+        UsarFonte(p, tamanho, 2, Cor(texto));
+        Escrever(p, {r.Esquerda + 26, r.Topo, r.Direita - 8, r.Baixo}, rotulo);
+    }
+    return largura;
+}
+
+// =============================================================================================
+// The control
+
+TVistaCompra::TVistaCompra(QWidget* pai) : QWidget(pai) {
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setAutoFillBackground(false);
+    setMouseTracking(true);
+}
+
+void TVistaCompra::AtualizarGeometria() {
+    if (!Pagina) return;
+    FGeometria = MontarGeometriaVista(*Pagina, width());
+    AlturaConteudo = FGeometria.Altura;
+}
+
+bool TVistaCompra::RetanguloBarra(TRetangulo& r) const {
+    return CalcularRetanguloBarra(width(), height(), AlturaConteudo, Rolagem, r);
+}
+
+void TVistaCompra::DefinirRolagem(int valor) {
+    AtualizarGeometria();
+    valor = std::clamp(valor, 0, std::max(0, AlturaConteudo - height()));
+    if (valor == Rolagem) return;
+    if (Pagina && Pagina->EdicaoAberta()) Pagina->ConfirmarEdicao(true);
+    Rolagem = valor;
+    update();
+}
+
+bool TVistaCompra::AcharZona(int tipo, int indice, TRetangulo& retangulo) {
+    if (!Pagina) return false;
+    AtualizarGeometria();
+    return AcharZonaNaGeometria(FGeometria, *Pagina, tipo, indice, retangulo);
+}
+
+const TZonaLc* TVistaCompra::ZonaEm(int x, int y) const {
+    // Zones painted later lie on top.
+    for (auto z = Zonas.rbegin(); z != Zonas.rend(); ++z) {
+        const TRetangulo& r = z->Retangulo;
+        if (x >= r.Esquerda && x < r.Direita && y >= r.Topo && y < r.Baixo) return &*z;
+    }
+    return nullptr;
+}
+
+void TVistaCompra::paintEvent(QPaintEvent*) {
+    using namespace uvistacompra;
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    Zonas.clear();
+    if (Pagina) {
+        AtualizarGeometria();
+        const int topo = Rolagem;
+        const int baixo = Rolagem + height();
+        p.save();
+        p.translate(0, -Rolagem);
+        // The cards behind the rows; an edge far out of sight is pulled in just past the band,
+        // so a card thousands of rows long costs what its visible part does.
+        for (const TRetangulo& c : FGeometria.Cartoes) {
+            if (c.Baixo <= topo || c.Topo >= baixo) continue;
+            const TRetangulo visivel{c.Esquerda, std::max(c.Topo, topo - 40), c.Direita,
+                                     std::min(c.Baixo, baixo + 40)};
+            RetanguloRedondo(p, visivel, 28, Cor(kBranco), Cor(kCorLinha));
+        }
+        TPintura pintura{p, FGeometria, *Pagina, SobreTipo, SobreIndice};
+        const auto [primeira, fim] = PecasNaFaixa(FGeometria, topo, baixo);
+        for (std::size_t k = primeira; k < fim; ++k) {
+            const TPecaLc& peca = FGeometria.Pecas[k];
+            PintarPeca(pintura, peca);
+            ZonasDaPeca(FGeometria, peca, *Pagina, Zonas);
+        }
+        p.restore();
+    }
+    TRetangulo barra;
+    if (RetanguloBarra(barra))
+        DesenharRetanguloArredondado(
+            p, {barra.Esquerda, barra.Topo, barra.Direita - 1, barra.Baixo - 1}, 3, Cor(0x7CC3E9),
+            clNone, 0);
+    // A position left past the end (the content shrank) is brought back after this paint.
+    if (Rolagem > std::max(0, AlturaConteudo - height()) && !FAjustePendente) {
+        FAjustePendente = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FAjustePendente = false;
+                DefinirRolagem(Rolagem);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TVistaCompra::mousePressEvent(QMouseEvent* evento) {
+    if (evento->button() != Qt::LeftButton) return;
+    const QPoint pos = evento->position().toPoint();
+    TRetangulo barra;
+    if (RetanguloBarra(barra) && pos.x() >= width() - 14) {
+        Arrastando = true;
+        ArrasteY = pos.y();
+        ArrasteRolagem = Rolagem;
+        return;
+    }
+    const TZonaLc* zona = ZonaEm(pos.x(), pos.y() + Rolagem);
+    if (zona && Pagina) {
+        const int tipo = zona->Tipo;
+        const int indice = zona->Indice;
+        Pagina->TratarCliqueVista(tipo, indice);
+    }
+}
+
+void TVistaCompra::mouseMoveEvent(QMouseEvent* evento) {
+    const QPoint pos = evento->position().toPoint();
+    if (Arrastando) {
+        TRetangulo barra;
+        if (RetanguloBarra(barra)) {
+            const double passo = double(pos.y() - ArrasteY) * (AlturaConteudo - height()) /
+                                 std::max(1, height() - barra.Altura());
+            DefinirRolagem(ArrasteRolagem + static_cast<int>(ArredondarInteiro(passo)));
+        }
+        return;
+    }
+    const TZonaLc* zona = ZonaEm(pos.x(), pos.y() + Rolagem);
+    const int tipo = zona ? zona->Tipo : 0;
+    const int indice = zona ? zona->Indice : -1;
+    if (tipo == SobreTipo && indice == SobreIndice) return;
+    SobreTipo = tipo;
+    SobreIndice = indice;
+    setCursor(zona ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
+void TVistaCompra::mouseReleaseEvent(QMouseEvent*) {
+    Arrastando = false;
+}
+
+void TVistaCompra::leaveEvent(QEvent*) {
+    SobreTipo = 0;
+    SobreIndice = -1;
+    update();
+}
+
+void TVistaCompra::wheelEvent(QWheelEvent* evento) {
+    const int entalhes = FRoda.Somar(evento->angleDelta().y());
+    if (entalhes != 0) DefinirRolagem(Rolagem - entalhes * 72);
+    evento->accept();
+}
+
+}  // namespace ov

@@ -1,0 +1,374 @@
+#include "sales/ucadastropg.h"
+
+#include "core/utexto.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/udialogo.h"
+#include "widgets/ulistamod.h"
+#include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace ov {
+
+namespace ucadastropg {
+
+constexpr int kAlturaCabecalho = 144;
+constexpr int kLinhasPerto = 12;
+constexpr unsigned kVerde = 0x0A8A3C;
+constexpr unsigned kCinzaContagem = 0x666666;
+
+QLabel* RotuloCadastro(QWidget* pai, int px, bool negrito, unsigned cor) {
+    auto* r = new QLabel(pai);
+    r->setFont(FonteKit(px, negrito ? 2 : 0));
+    QPalette pal = r->palette();
+    pal.setColor(QPalette::WindowText, CorRGB(cor));
+    r->setPalette(pal);
+    return r;
+}
+
+// The characters a key may type into a number field: the allowed printable ones, and every
+// control character (copy, paste, cut and backspace among them).
+bool TeclaPermitida(const QString& texto, bool decimal) {
+    for (const QChar c : texto) {
+        if (c.unicode() < 32) continue;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) continue;
+        if (decimal && (c == QLatin1Char(',') || c == QLatin1Char('.'))) continue;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ucadastropg
+
+std::string ReaisSemPrefixo(const std::string& texto) {
+    if (texto.starts_with("R$ ")) return texto.substr(3);
+    if (texto.starts_with("R$\xC2\xA0")) return texto.substr(4);
+    return texto;
+}
+
+QString MascararCentavos(const QString& texto) {
+    std::string digitos = SoDigitos(ParaUtf8(texto));
+    size_t zeros = 0;
+    while (zeros + 1 < digitos.size() && digitos[zeros] == '0')
+        ++zeros;
+    digitos.erase(0, zeros);
+    if (digitos.size() > 11) digitos.resize(11);
+    if (digitos.empty()) return {};
+    const double centavos = static_cast<double>(std::stoll(digitos));
+    return ParaQString(ReaisSemPrefixo(FormatarReais(centavos / 100.0)));
+}
+
+QString DataCadastroBr(const std::string& criadoEm) {
+    if (criadoEm.size() < 10) return {};
+    return ParaQString(criadoEm.substr(8, 2) + "/" + criadoEm.substr(5, 2) + "/" +
+                       criadoEm.substr(0, 4));
+}
+
+TAmpulhetaCadastro::TAmpulhetaCadastro() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TAmpulhetaCadastro::~TAmpulhetaCadastro() {
+    QApplication::restoreOverrideCursor();
+}
+
+TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
+    : TPagina(pai), FModelo(modelo) {
+    DefinirTitulo(modelo.Titulo);
+    Perguntar = [](const QString& t, const QString& m, const QString& ok, const QString& c) {
+        return Confirmar(t, m, ok, c);
+    };
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Cabecalho = new TPainel(this);
+    Cabecalho->DefinirCor(Qt::white);
+    Cabecalho->setGeometry(0, 0, std::max(width(), 700), ucadastropg::kAlturaCabecalho);
+    RotuloTitulo = ucadastropg::RotuloCadastro(Cabecalho, 26, true, 0x000000);
+    RotuloTitulo->setGeometry(32, 22, 240, 36);
+    RotuloTitulo->setText(modelo.Titulo);
+    RotuloContagem = ucadastropg::RotuloCadastro(Cabecalho, 15, false, ucadastropg::kCinzaContagem);
+    RotuloContagem->setGeometry(modelo.EsquerdaContagem, 30, 260, 22);
+    CampoBusca = CriarCampo(Cabecalho, 32, 76, 520, false);
+    CampoBusca->parentWidget()->setObjectName(QStringLiteral("ovAnelBusca"));
+    if (auto* anel = qobject_cast<TPainel*>(CampoBusca->parentWidget()))
+        anel->DefinirCor(CorRGB(paleta::AzulPalido));
+    DefinirCorEdit(CampoBusca, CorRGB(paleta::AzulPalido));
+    AjustarFonteCampo(CampoBusca, 14);
+    CampoBusca->installEventFilter(this);
+    BotaoNovo =
+        CriarBotaoNovo(Cabecalho, 570, 76, 38, modelo.LegendaNovo, [this](TPainel*) { Criar(); });
+    RotuloMensagem = ucadastropg::RotuloCadastro(Cabecalho, 14, true, paleta::Vermelho);
+    RotuloMensagem->setGeometry(32, modelo.TopoMensagem, 700, modelo.AlturaMensagem);
+
+    Lista = new TListView(this);
+    Lista->setGeometry(32, 140, 700, 400);
+    Lista->AlturaCabecalho = 50;
+    Lista->EstiloCartao = true;
+    Lista->RealceNoCartao = true;
+    Lista->PermiteMarcar = false;
+    Lista->setFont(FonteKit(15));
+    for (const TColunaCadastro& c : modelo.Colunas) {
+        TListColumn* coluna = Lista->Columns.Add();
+        coluna->Caption = c.Titulo;
+        coluna->SetWidth(c.Largura);
+        coluna->Alignment = c.Alinhamento == 1   ? TAlinhamento::Direita
+                            : c.Alinhamento == 2 ? TAlinhamento::Centro
+                                                 : TAlinhamento::Esquerda;
+    }
+    Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
+        if (selecionado && item) AoSelecionarLinha(item->GetIndex());
+    };
+    Lista->OnClick = [this](TCustomListView*) { AoClicarLista(); };
+    Lista->AoRolar = [this](TCustomListView*) { ConferirProximaPagina(); };
+    Lista->OnCustomDrawItem = [this](TCustomListView*, TListItem* item, int, bool&, QColor& cor) {
+        QColor propria;
+        if (item && CorDaLinha(static_cast<int>(item->Tag), propria)) cor = propria;
+    };
+
+    Painel = new TPainelLateral(this, 440);
+    Painel->PodeFechar = [this](TPainelLateral*) { return PodeDescartar(); };
+    Painel->AoMudar = [this](TPainelLateral*) { Relayout(); };
+
+    Temporizador = new QTimer(this);
+    Temporizador->setInterval(350);
+    Temporizador->setSingleShot(false);
+    QObject::connect(CampoBusca, &QLineEdit::textChanged, this, [this] {
+        Temporizador->stop();
+        Temporizador->start();
+    });
+    QObject::connect(Temporizador, &QTimer::timeout, this, [this] {
+        Temporizador->stop();
+        Buscar(false);
+    });
+}
+
+TPaginaCadastro::~TPaginaCadastro() = default;
+
+void TPaginaCadastro::AtivarPrimeiraVez() {
+    Ativada = true;
+    DefinirDicaBusca(CampoBusca, FModelo.DicaBusca);
+    ReaplicarEstilos(this);
+    Relayout();
+}
+
+bool TPaginaCadastro::FecharPainel() {
+    return Painel->Fechar();
+}
+
+void TPaginaCadastro::Buscar(bool proximaPagina) {
+    TAmpulhetaCadastro ampulheta;
+    // A failed search keeps the rows and the paging they came with.
+    const int inicio = proximaPagina ? Deslocamento : 0;
+    bool temMais = false;
+    std::string erro;
+    if (!ConsultarPagina(ParaUtf8(CampoBusca->text()), inicio, temMais, erro)) {
+        MostrarMensagem(QStringLiteral("Não consegui buscar: ") + ParaQString(erro), true);
+        return;
+    }
+    RotuloMensagem->clear();
+    Ocupado = true;
+    Lista->Items.BeginUpdate();
+    if (!proximaPagina) {
+        Lista->Items.Clear();
+        LimparResultados();
+    }
+    const int novos = AnexarPendentes();
+    Lista->Items.EndUpdate();
+    Ocupado = false;
+    Deslocamento = inicio + novos;
+    TemMais = temMais;
+    RotuloContagem->setText(TextoContagem(Lista->Items.Count(), TemMais));
+}
+
+void TPaginaCadastro::ConferirProximaPagina() {
+    if (Ocupado || !TemMais || !Lista->EstaPertoDoFim(ucadastropg::kLinhasPerto)) return;
+    Buscar(true);
+}
+
+void TPaginaCadastro::MostrarMensagem(const QString& texto, bool erro) {
+    QLabel* alvo = Painel->EstaAberto() && MensagemFormulario ? MensagemFormulario : RotuloMensagem;
+    alvo->setText(texto);
+    QPalette pal = alvo->palette();
+    pal.setColor(QPalette::WindowText, CorRGB(erro ? paleta::Vermelho : ucadastropg::kVerde));
+    alvo->setPalette(pal);
+    // The line paints now, before the slow call that usually follows.
+    alvo->repaint();
+}
+
+bool TPaginaCadastro::PodeDescartar() {
+    if (!Sujo || !Painel->EstaAberto()) return true;
+    const bool descartar =
+        Perguntar(QStringLiteral("Alterações não salvas"), FModelo.PerguntaDescartar,
+                  QStringLiteral("Descartar"), QStringLiteral("Continuar editando"));
+    if (descartar) Sujo = false;
+    return descartar;
+}
+
+void TPaginaCadastro::AbrirFormulario(const QString& titulo) {
+    Painel->Abrir(titulo);
+    Relayout();
+}
+
+void TPaginaCadastro::AoSelecionarLinha(int linha) {
+    if (Ocupado || linha < 0 || linha >= QuantidadeResultados()) return;
+    if (Painel->EstaAberto() && !Novo && LinhaJaAberta(linha)) return;
+    if (!PodeDescartar()) {
+        // The selection goes back to the record still open, so that the other row can be
+        // chosen again.
+        Ocupado = true;
+        Lista->SetItemIndex(LinhaDoAberto());
+        Ocupado = false;
+        return;
+    }
+    AbrirLinha(linha, false);
+}
+
+void TPaginaCadastro::AoClicarLista() {
+    if (Ocupado || Painel->EstaAberto()) return;
+    const int linha = Lista->ItemIndex();
+    if (linha < 0 || linha >= QuantidadeResultados()) return;
+    AbrirLinha(linha, true);
+}
+
+void TPaginaCadastro::Relayout() {
+    if (!Lista || !Painel) return;
+    if (width() < 700) return;
+    const bool aberto = Painel->EstaAberto();
+    const int w = width() - (aberto ? Painel->Largura : 0);
+    BotaoNovo->setGeometry(w - 70, 76, 38, 38);
+    QWidget* anel = CampoBusca->parentWidget();
+    anel->setGeometry(32, 76, w - 118, 38);
+    CampoBusca->setGeometry(12, 9, anel->width() - 24, 22);
+    RotuloMensagem->setGeometry(32, 120, w - 64, 22);
+    const int topoLista = Cabecalho->height() + 8;
+    Lista->setGeometry(32, topoLista, w - 64, height() - topoLista - 24);
+
+    const int* m = FModelo.Minimos;
+    int soma = 0;
+    for (int i = 0; i < 6; ++i)
+        soma += m[i];
+    const int sobra = std::max(0, (w - 64) - soma - 4);
+    const int parteNome = sobra * FModelo.ParteNome / 100;
+    const int parteSegunda = sobra * FModelo.ParteSegunda / 100;
+    Lista->Columns[0]->SetWidth(m[0] + parteNome);
+    Lista->Columns[1]->SetWidth(m[1] + parteSegunda);
+    Lista->Columns[2]->SetWidth(m[2] + (sobra - parteNome - parteSegunda));
+    for (int i = 3; i < 6; ++i)
+        Lista->Columns[i]->SetWidth(m[i]);
+
+    ConferirProximaPagina();
+    if (Painel->EstaAberto()) {
+        Painel->Posicionar();
+        ReajustarFormulario(std::max(0, Painel->height() - 56));
+    }
+    if (Ativada) {
+        AplicarRaio(anel, anel->height() / 2);
+        if (Painel->EstaAberto()) Painel->raise();
+    }
+}
+
+void TPaginaCadastro::resizeEvent(QResizeEvent* evento) {
+    TPagina::resizeEvent(evento);
+    // The header is aligned to the top whatever the width.
+    Cabecalho->setGeometry(0, 0, width(), ucadastropg::kAlturaCabecalho);
+    Relayout();
+}
+
+void TPaginaCadastro::DefinirOrdemFormulario(std::vector<QWidget*> ordem, QWidget* salva) {
+    FOrdem = std::move(ordem);
+    FCampoSalva = salva;
+    for (QWidget* w : FOrdem)
+        if (qobject_cast<QLineEdit*>(w)) w->installEventFilter(this);
+}
+
+void TPaginaCadastro::LigarSujo(QLineEdit* campo) {
+    QObject::connect(campo, &QLineEdit::textChanged, this, [this] { MarcarSujo(); });
+}
+
+void TPaginaCadastro::LigarCampoCentavos(QLineEdit* campo) {
+    FCentavos.push_back(campo);
+    campo->installEventFilter(this);
+    QObject::connect(campo, &QLineEdit::textChanged, this,
+                     [this, campo] { AoMudarCentavos(campo); });
+}
+
+void TPaginaCadastro::LigarCampoDecimal(QLineEdit* campo) {
+    FDecimais.push_back(campo);
+    campo->installEventFilter(this);
+}
+
+void TPaginaCadastro::AoMudarCentavos(QLineEdit* campo) {
+    if (FMascarando) return;
+    MarcarSujo();
+    if (Ocupado) return;
+    const QString texto = MascararCentavos(campo->text());
+    if (texto == campo->text()) return;
+    FMascarando = true;
+    campo->setText(texto);
+    campo->setCursorPosition(static_cast<int>(texto.size()));
+    FMascarando = false;
+}
+
+bool TPaginaCadastro::TeclaBusca(int tecla) {
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        Temporizador->stop();
+        Buscar(false);
+        return true;
+    }
+    if (tecla == Qt::Key_Down && Lista->Items.Count() > 0) {
+        Lista->setFocus();
+        if (Lista->ItemIndex() < 0) Lista->SetItemIndex(0);
+        return true;
+    }
+    return false;
+}
+
+bool TPaginaCadastro::TeclaFormulario(QWidget* campo, int tecla) {
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
+    if (campo == FCampoSalva) {
+        Salvar();
+        return true;
+    }
+    const auto onde = std::find(FOrdem.begin(), FOrdem.end(), campo);
+    if (onde == FOrdem.end()) return true;
+    for (auto it = onde + 1; it != FOrdem.end(); ++it) {
+        if ((*it)->isVisibleTo(Painel) && (*it)->isEnabled()) {
+            (*it)->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+    return true;
+}
+
+bool TPaginaCadastro::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress) return TPagina::eventFilter(objeto, evento);
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (objeto == CampoBusca) return TeclaBusca(tecla->key());
+    auto* campo = qobject_cast<QWidget*>(objeto);
+    const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    if (campo && enter && std::find(FOrdem.begin(), FOrdem.end(), campo) != FOrdem.end())
+        return TeclaFormulario(campo, tecla->key());
+    if (!enter) {
+        const bool centavos =
+            std::find(FCentavos.begin(), FCentavos.end(), objeto) != FCentavos.end();
+        const bool decimal =
+            std::find(FDecimais.begin(), FDecimais.end(), objeto) != FDecimais.end();
+        if ((centavos || decimal) && !ucadastropg::TeclaPermitida(tecla->text(), decimal))
+            return true;
+    }
+    return TPagina::eventFilter(objeto, evento);
+}
+
+}  // namespace ov

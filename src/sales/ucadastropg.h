@@ -1,0 +1,178 @@
+#pragma once
+
+// What the customers and the staff pages share: a header with the title, the count line, the
+// search box and the round "+" button; a list fed 50 rows at a time that asks for the next
+// rows when scrolled within 12 rows of its end; a 350 ms search debounce (Enter searches at
+// once, Down moves into the list); and a right-hand side form whose Enter key walks the fields
+// and saves from the last one, guarded by the unsaved-changes question.
+//
+// Every server call runs on the interface thread under the wait cursor; the register stores
+// of the core answer from memory once their lists are loaded.
+
+#include "widgets/upagina.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace ov {
+
+class TBotaoNovo;
+class TCustomListView;
+class TListView;
+class TPainel;
+class TPainelLateral;
+
+// The money text of a limit field: FormatarReais without its "R$" and the blank after it (a
+// normal or a no-break blank); other texts come back unchanged.
+std::string ReaisSemPrefixo(const std::string& texto);
+// The cents mask of the limit fields: only the digits count, leading zeros are dropped while
+// more than one digit remains, at most the first 11 digits are kept, and the rest is read as
+// cents ("123" gives "1,23"); no digits give an empty text.
+QString MascararCentavos(const QString& texto);
+// "dd/mm/aaaa" from the first ten characters of a server timestamp; empty when shorter.
+QString DataCadastroBr(const std::string& criadoEm);
+
+// One column of a register list: caption, width at creation and alignment (0 left, 1 right,
+// 2 centre).
+struct TColunaCadastro {
+    QString Titulo;
+    int Largura;
+    int Alinhamento;
+};
+
+// What tells one register page from the other.
+struct TModeloCadastro {
+    QString Titulo;
+    int EsquerdaContagem = 150;
+    int TopoMensagem = 118;  // the page message line before the first relayout
+    int AlturaMensagem = 20;
+    QString LegendaNovo;  // tool tip of "+"
+    QString DicaBusca;
+    QString PerguntaDescartar;
+    std::vector<TColunaCadastro> Colunas;  // six columns
+    int Minimos[6] = {};                   // column minimums of the relayout
+    int ParteNome = 60;                    // percent of the spare width for column 0
+    int ParteSegunda = 20;                 // percent for column 1; column 2 gets the rest
+};
+
+// The wait cursor for as long as one call of a register page runs.
+class TAmpulhetaCadastro {
+public:
+    TAmpulhetaCadastro();
+    ~TAmpulhetaCadastro();
+    TAmpulhetaCadastro(const TAmpulhetaCadastro&) = delete;
+    TAmpulhetaCadastro& operator=(const TAmpulhetaCadastro&) = delete;
+};
+
+class TPaginaCadastro : public TPagina {
+    Q_OBJECT
+public:
+    TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo);
+    ~TPaginaCadastro() override;
+
+    // --- page protocol
+    bool FecharPainel() override;
+    void Reajustar() override { Relayout(); }
+
+    // The confirmation dialog (Confirmar); replaceable so tests can answer it.
+    std::function<bool(const QString& titulo, const QString& mensagem, const QString& ok,
+                       const QString& cancelar)>
+        Perguntar;
+
+    // --- state
+    bool Ativada = false;
+    bool Ocupado = false;  // the page fills controls itself: change events do nothing
+    bool Novo = false;     // the side form holds a record never saved
+    bool Sujo = false;     // the side form changed since it was loaded
+    bool TemMais = false;
+    int Deslocamento = 0;  // rows already fetched for the current search text
+
+    // First page, or the next one of the same text.
+    void Buscar(bool proximaPagina);
+    // On the form line while the side form is open, else on the page line.
+    void MostrarMensagem(const QString& texto, bool erro);
+    // True when nothing unsaved would be lost, or the user chose to discard it.
+    bool PodeDescartar();
+    void Relayout();
+    // Loads the next page when the list is near its end and more rows exist.
+    void ConferirProximaPagina();
+    // What a change in a control of the form does (nothing while the page fills it).
+    void MarcarSujo() {
+        if (!Ocupado) Sujo = true;
+    }
+
+    // --- controls
+    TPainel* Cabecalho = nullptr;
+    QLabel* RotuloTitulo = nullptr;
+    QLabel* RotuloContagem = nullptr;
+    QLineEdit* CampoBusca = nullptr;
+    TBotaoNovo* BotaoNovo = nullptr;
+    QLabel* RotuloMensagem = nullptr;
+    TListView* Lista = nullptr;
+    TPainelLateral* Painel = nullptr;
+    QLabel* MensagemFormulario = nullptr;  // made by the page
+    QTimer* Temporizador = nullptr;
+
+protected:
+    // One page of records into the page's pending rows; false with erro on failure.
+    virtual bool ConsultarPagina(const std::string& consulta, int inicio, bool& temMais,
+                                 std::string& erro) = 0;
+    virtual void LimparResultados() = 0;
+    // Appends the pending rows to the results and the list; the number appended.
+    virtual int AnexarPendentes() = 0;
+    virtual int QuantidadeResultados() const = 0;
+    virtual QString TextoContagem(int linhas, bool temMais) const = 0;
+    // The side form holds the row's record (same id).
+    virtual bool LinhaJaAberta(int linha) const = 0;
+    // The row of the record open in the side form; -1 when none.
+    virtual int LinhaDoAberto() const = 0;
+    // Loads the row's record into the side form and opens it; porClique: reopened by a click
+    // on the list while the side form was closed.
+    virtual void AbrirLinha(int linha, bool porClique) = 0;
+    virtual void Salvar() = 0;
+    virtual void Criar() = 0;  // the "+" button
+    // The side form's own controls after the drawer docked (body height given).
+    virtual void ReajustarFormulario(int alturaCorpo) = 0;
+    // Whether the record's row is drawn in another colour.
+    virtual bool CorDaLinha(int indice, QColor& cor) const = 0;
+
+    // The edits and controls Enter walks, in tab order; Enter in salva saves.
+    void DefinirOrdemFormulario(std::vector<QWidget*> ordem, QWidget* salva);
+    // A limit field: key filter of digits (and the copy, paste, cut and backspace characters)
+    // and the cents mask on every change.
+    void LigarCampoCentavos(QLineEdit* campo);
+    // A decimal field: key filter of digits, "," and ".".
+    void LigarCampoDecimal(QLineEdit* campo);
+    // Every change of the edit marks the form dirty.
+    void LigarSujo(QLineEdit* campo);
+    // The side form opens titled; the relayout follows.
+    void AbrirFormulario(const QString& titulo);
+    // The first Ativar: search hint, styles, relayout.
+    void AtivarPrimeiraVez();
+
+    void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void AoSelecionarLinha(int linha);
+    void AoClicarLista();
+    bool TeclaBusca(int tecla);
+    bool TeclaFormulario(QWidget* campo, int tecla);
+    void AoMudarCentavos(QLineEdit* campo);
+
+    TModeloCadastro FModelo;
+    std::vector<QWidget*> FOrdem;
+    QWidget* FCampoSalva = nullptr;
+    std::vector<QLineEdit*> FCentavos;
+    std::vector<QLineEdit*> FDecimais;
+    bool FMascarando = false;
+};
+
+}  // namespace ov

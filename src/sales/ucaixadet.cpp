@@ -1,0 +1,697 @@
+#include "sales/ucaixadet.h"
+
+#include "core/uacaosite.h"
+#include "core/uapi.h"
+#include "core/unumeros.h"
+#include "sales/ucaixadet_demo.h"
+#include "widgets/udesenho.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ov {
+
+namespace ucaixadet {
+
+// Colours of the sheet.
+const QColor kCorFundo = CorRGB(0xDCEAF6);
+const QColor kCorTexto = CorRGB(0x182620);
+const QColor kCorSuave = CorRGB(0x46534B);
+const QColor kCorVermelho = CorRGB(0xDC2626);
+const QColor kCorVerde = CorRGB(0x1A9C56);
+const QColor kCorAzul = CorRGB(0x1D78AD);
+const QColor kCorLinha = CorRGB(0xCDD4CD);
+const QColor kCorAba = CorRGB(0x2E9CDB);
+
+const QString kTraco = QStringLiteral("—");
+
+// Integer members: the JSON number rounded to the nearest whole number (halves to even),
+// kept inside the field's range.
+int32_t LerInteiroCaixa(const TElementoJson& objeto, std::string_view nome) {
+    const double v = Arredondar(LerNumeroJson(objeto, nome));
+    if (!(v >= std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(v);
+}
+
+bool EhNumeroMembro(const TElementoJson& objeto, std::string_view nome) {
+    TElementoJson v;
+    if (!objeto.is_object() || objeto.at_key(nome).get(v) != simdjson::SUCCESS) return false;
+    return EhNumeroJson(v);
+}
+
+TDateTime LerDataCaixa(const TElementoJson& objeto, std::string_view nome) {
+    return LerDataHoraUtc(LerTextoJson(objeto, nome));
+}
+
+double Centavos(double v) {
+    return Arredondar(v * 100) / 100;
+}
+
+QString Q(const std::string& s) {
+    return ParaQString(s);
+}
+
+QString Reais(double v) {
+    return Q(FormatarReaisFolha(v));
+}
+
+// "Cartao", as the terminals write it, with its accent.
+std::string NomeForma(const std::string& forma) {
+    return forma == "Cartao" ? std::string("Cartão") : forma;
+}
+
+QString Maiusculas(const QString& s) {
+    return s.toUpper();
+}
+
+// The text of a signed difference: "+" before a positive amount.
+QString TextoDiferenca(double d) {
+    return d > 0.004 ? QStringLiteral("+") + Reais(d) : Reais(d);
+}
+
+// Whether rows topo..baixo of the content are painted now: never while measuring, and only
+// inside the painter's clip (the sheet paints the slice around the view).
+bool FaixaVisivel(QPainter& p, int topo, int baixo) {
+    if (MedindoFolha) return false;
+    if (!p.hasClipping()) return true;
+    const QRectF r = p.clipBoundingRect();
+    return baixo >= r.top() && topo <= r.bottom();
+}
+
+// The height one cancelled sale takes on the sheet.
+int AlturaVendaCancelada(const TCxVendaCanc& v) {
+    if (v.tipo == "carrinho") return 10 + 22 + 19 + 8;
+    return 10 + 22 + 19 + 20 + 18 * static_cast<int>(v.itens.size()) + 8;
+}
+
+void LinhaHorizontal(QPainter& p, int x1, int x2, int y, const QColor& cor) {
+    if (MedindoFolha) return;
+    p.fillRect(QRect(x1, y, x2 - x1, 1), cor);
+}
+
+}  // namespace ucaixadet
+
+// ---- data ---------------------------------------------------------------------------------------
+
+std::string MontarCorpoDetalheCaixa(const std::string& sessaoId) {
+    return TObjetoJson().Texto("sessaoId", sessaoId).Json();
+}
+
+void LerDetalheCaixaJson(const TElementoJson& resposta, TCxDet& d) {
+    d = TCxDet{};
+    TElementoJson c;
+    LerObjetoJson(resposta, "caixa", c);
+    d.vendedorNome = LerTextoJson(c, "vendedorNome");
+    d.caixaNumero = LerTextoJson(c, "caixaNumero");
+    d.abertoEm = ucaixadet::LerDataCaixa(c, "abertoEm");
+    const std::string fechado = LerTextoJson(c, "fechadoEm");
+    d.aberto = fechado.empty();
+    if (!fechado.empty()) d.fechadoEm = LerDataHoraUtc(fechado);
+    d.temEsperado = ucaixadet::EhNumeroMembro(c, "valorFechamentoEsperado");
+    d.temInformado = ucaixadet::EhNumeroMembro(c, "valorFechamentoInformado");
+    d.valorAbertura = LerNumeroJson(c, "valorAbertura");
+    d.esperado = LerNumeroJson(c, "valorFechamentoEsperado");
+    d.informado = LerNumeroJson(c, "valorFechamentoInformado");
+    d.qtdVendas = ucaixadet::LerInteiroCaixa(c, "qtdVendas");
+    d.valorVendas = LerNumeroJson(c, "valorVendas");
+    TElementoJson ic, vc;
+    LerObjetoJson(c, "itensCancelados", ic);
+    LerObjetoJson(c, "vendasCanceladas", vc);
+    d.itensCanceladosQtd = ucaixadet::LerInteiroCaixa(ic, "quantidade");
+    d.itensCanceladosValor = LerNumeroJson(ic, "valor");
+    d.vendasCanceladasQtd = ucaixadet::LerInteiroCaixa(vc, "quantidade");
+    d.vendasCanceladasValor = LerNumeroJson(vc, "valor");
+    d.pctCancelamento = LerNumeroJson(c, "pctCancelamento");
+    d.totalSangrias = LerNumeroJson(c, "totalSangrias");
+    d.totalReforcos = LerNumeroJson(c, "totalReforcos");
+    d.totalDespesas = LerNumeroJson(c, "totalDespesas");
+    d.totalEstornos = LerNumeroJson(c, "totalEstornos");
+    d.totalDinheiro = LerNumeroJson(c, "totalDinheiro");
+    d.totalCartaoDebito = LerNumeroJson(c, "totalCartaoDebito") + LerNumeroJson(c, "totalCartao");
+    d.totalCartaoCredito = LerNumeroJson(c, "totalCartaoCredito");
+    d.totalPix = LerNumeroJson(c, "totalPix");
+    d.totalVoucher = LerNumeroJson(c, "totalVoucher");
+    d.totalBoleto = LerNumeroJson(c, "totalBoleto");
+    d.totalCaderneta = LerNumeroJson(c, "totalCaderneta");
+    d.totalCarteira = LerNumeroJson(c, "totalCarteira");
+
+    TListaElementosJson linhas;
+    LerListaJson(c, "linhasFechamento", linhas);
+    for (TElementoJson e : linhas) {
+        TCxLinhaFech l;
+        l.forma = ucaixadet::NomeForma(LerTextoJson(e, "forma"));
+        l.esperado = LerNumeroJson(e, "esperado");
+        l.informado = LerNumeroJson(e, "informado");
+        l.diferenca = ucaixadet::Centavos(l.informado - l.esperado);
+        d.linhasFechamento.push_back(std::move(l));
+    }
+
+    TListaElementosJson vendas;
+    LerListaJson(resposta, "vendas", vendas);
+    for (TElementoJson e : vendas) {
+        TCxVendaCanc v;
+        v.tipo = LerTextoJson(e, "tipo");
+        v.quando = ucaixadet::LerDataCaixa(e, "quando");
+        v.canceladaEm = ucaixadet::LerDataCaixa(e, "canceladaEm");
+        v.valor = LerNumeroJson(e, "valor");
+        v.motivo = LerTextoJson(e, "motivo");
+        v.formaPagamento = LerTextoJson(e, "formaPagamento");
+        v.resumoItens = LerTextoJson(e, "resumoItens");
+        TListaElementosJson itens;
+        LerListaJson(e, "itens", itens);
+        for (TElementoJson ei : itens)
+            v.itens.push_back({LerTextoJson(ei, "nome"), LerNumeroJson(ei, "quantidade"),
+                               LerNumeroJson(ei, "preco")});
+        d.vendas.push_back(std::move(v));
+    }
+
+    TListaElementosJson itens;
+    LerListaJson(resposta, "itens", itens);
+    for (TElementoJson e : itens) {
+        TCxItemCanc i;
+        i.quando = ucaixadet::LerDataCaixa(e, "quando");
+        i.produto = LerTextoJson(e, "produto");
+        i.temQuantidade = ucaixadet::EhNumeroMembro(e, "quantidade");
+        i.quantidade = LerNumeroJson(e, "quantidade");
+        i.valor = LerNumeroJson(e, "valor");
+        d.itens.push_back(std::move(i));
+    }
+}
+
+void LerAlertasCaixaJson(const TElementoJson& resposta, TCxAlertas& alertas) {
+    alertas.clear();
+    TListaElementosJson lista;
+    LerListaJson(resposta, "alertas", lista);
+    for (TElementoJson e : lista) {
+        if (!e.is_object()) continue;
+        TCxAlerta a;
+        a.vendedorNome = LerTextoJson(e, "vendedorNome");
+        a.caixa = LerTextoJson(e, "caixa");
+        a.ticketAntes = LerNumeroJson(e, "ticketAntes");
+        a.ticketAgora = LerNumeroJson(e, "ticketAgora");
+        a.cartaoTicketAntes = LerNumeroJson(e, "cartaoTicketAntes");
+        a.cartaoTicketAgora = LerNumeroJson(e, "cartaoTicketAgora");
+        a.quedaTicketPct = ucaixadet::LerInteiroCaixa(e, "quedaTicketPct");
+        a.quedaCartaoPct = ucaixadet::LerInteiroCaixa(e, "quedaCartaoPct");
+        alertas.push_back(std::move(a));
+    }
+}
+
+bool CarregarDetalheCaixa(const std::string& sessaoId, TCxDet& detalhe, std::string& mensagem) {
+    detalhe = TCxDet{};
+    mensagem.clear();
+    if (EmModoDemo()) {
+        detalhe = DemoDetalheCaixa();
+        return true;
+    }
+    TDocumentoJson resposta;
+    if (!ChamarAcaoSite("POST", "/api/pdv/caixa-detalhe", MontarCorpoDetalheCaixa(sessaoId),
+                        kTempoDetalheCaixaMs, kSemInternetDetalheCaixa, resposta, mensagem))
+        return false;
+    LerDetalheCaixaJson(resposta.Raiz(), detalhe);
+    return true;
+}
+
+bool BuscarAlertasCaixa(TCxAlertas& alertas) {
+    alertas.clear();
+    if (EmModoDemo()) {
+        alertas = DemoAlertasCaixa();
+        return true;
+    }
+    TDocumentoJson resposta;
+    std::string erro;
+    if (!ChamarAcaoSite("POST", "/api/pdv/caixa-alertas", "{}", kTempoAlertasCaixaMs, {}, resposta,
+                        erro))
+        return false;
+    LerAlertasCaixaJson(resposta.Raiz(), alertas);
+    return true;
+}
+
+// ---- texts --------------------------------------------------------------------------------------
+
+std::string FormatarDataHoraOuTraco(TDateTime t) {
+    if (!(t > 0)) return "—";
+    return FormatarDataHora(t, "dd/mm/yyyy, hh:nn");
+}
+
+std::string FormatarHoraFolhaCaixa(TDateTime t) {
+    if (!(t > 0)) return {};
+    return FormatarDataHora(t, "hh:nn");
+}
+
+std::string FormatarValorOuTraco(double v) {
+    if (!(v > 0.004)) return "—";
+    return FormatarReaisFolha(v);
+}
+
+std::string FormatarQtdValor(int64_t n, double v) {
+    if (n < 1) return "—";
+    return FormatarInteiro(n) + " · " + FormatarReaisFolha(v);
+}
+
+// ---- the sheet ----------------------------------------------------------------------------------
+
+TFolhaCaixa::TFolhaCaixa(QWidget* pai) : TFolha(pai) {
+    DefinirCorFundo(ucaixadet::kCorFundo);
+}
+
+void TFolhaCaixa::AbrirSessao(const TTurno& turno) {
+    Aba = 0;
+    Estado = 0;
+    Mensagem.clear();
+    Movimentos.clear();
+    DefinirRolagem(0);
+    RefazerLayout();
+    repaint();
+    TCxDet detalhe;
+    std::string mensagem;
+    if (CarregarDetalheCaixa(turno.id, detalhe, mensagem)) {
+        Detalhe = std::move(detalhe);
+        Estado = 1;
+        if (!EmModoDemo()) {
+            std::string erro;
+            if (!CarregarMovimentosCaixa(turno.id, Movimentos, erro)) Movimentos.clear();
+        }
+    } else {
+        Estado = 2;
+        Mensagem = mensagem;
+    }
+    RefazerLayout();
+}
+
+void TFolhaCaixa::ClicarAlvo(int id) {
+    int nova = -1;
+    if (id == 1 && Aba != 0) nova = 0;
+    if (id == 2 && Aba != 1) nova = 1;
+    if (nova < 0) return;
+    Aba = nova;
+    DefinirRolagem(0);
+    RefazerLayout();
+}
+
+void TFolhaCaixa::AoClicarAlvo(int id) {
+    ClicarAlvo(id);
+}
+
+void TFolhaCaixa::DesenharConteudo(QPainter& canvas, int largura, int& altura) {
+    PintarConteudo(canvas, largura, altura);
+}
+
+void TFolhaCaixa::PintarConteudo(QPainter& p, int largura, int& altura) {
+    const int x = 24, w = largura - 48;
+    int y = 14;
+    if (!MedindoFolha) p.fillRect(QRect(0, 0, largura, 1 << 26), ucaixadet::kCorFundo);
+
+    // Tab bar.
+    DesenharCaixaArredondada(p, {x, y, x + w, y + 42}, 12, Qt::white, ucaixadet::kCorFundo, clNone,
+                             0);
+    const int t = (w - 8) / 2;
+    const TRetangulo abas[2] = {{x + 4, y + 4, x + 4 + t, y + 38},
+                                {x + 4 + t, y + 4, x + w - 4, y + 38}};
+    const QString titulos[2] = {QStringLiteral("Caixa"), QStringLiteral("Vendas e cancelamentos")};
+    for (int i = 0; i < 2; ++i) {
+        const bool escolhida = Aba == i;
+        if (escolhida)
+            DesenharCaixaArredondada(p, abas[i], 9, ucaixadet::kCorAba, Qt::white, clNone, 0);
+        UsarFonte(p, 13, 2, escolhida ? QColor(Qt::white) : ucaixadet::kCorSuave);
+        EscreverTextoCentro(p, (abas[i].Esquerda + abas[i].Direita) / 2, abas[i].Topo + 9,
+                            titulos[i]);
+        AdicionarAlvo(abas[i], i + 1);
+    }
+    y += 60;
+
+    if (Estado == 0) {
+        UsarFonte(p, 13, 0, ucaixadet::kCorSuave);
+        EscreverTextoCentro(p, x + w / 2, y + 20, QStringLiteral("Buscando…"));
+        altura = y + 60;
+        return;
+    }
+    if (Estado != 1) {
+        UsarFonte(p, 13, 0, ucaixadet::kCorVermelho);
+        EscreverTextoQuebrado(p, {x, y + 10, x + w, y + 80}, ucaixadet::Q(Mensagem), true);
+        altura = y + 90;
+        return;
+    }
+    if (Aba == 0)
+        DesenharAbaCaixa(p, x, y, w);
+    else
+        DesenharAbaVendas(p, x, y, w);
+    altura = y + 16;
+}
+
+void TFolhaCaixa::DesenharAbaCaixa(QPainter& p, int x, int& y, int w) {
+    const TCxDet& d = Detalhe;
+
+    QString diferenca = ucaixadet::kTraco;
+    QColor corDiferenca = ucaixadet::kCorTexto;
+    if (d.temEsperado && d.temInformado) {
+        const double dif = ucaixadet::Centavos(d.informado - d.esperado);
+        diferenca = ucaixadet::TextoDiferenca(dif);
+        corDiferenca = std::fabs(dif) < 0.005
+                           ? ucaixadet::kCorVerde
+                           : (dif > 0 ? ucaixadet::kCorAzul : ucaixadet::kCorVermelho);
+    }
+    DesenharLinhaCartoes(
+        p, x, y, w,
+        {QStringLiteral("Esperado"), QStringLiteral("Contado"), QStringLiteral("Diferença")},
+        {d.temEsperado ? ucaixadet::Reais(d.esperado) : ucaixadet::kTraco,
+         d.temInformado ? ucaixadet::Reais(d.informado) : ucaixadet::kTraco, diferenca},
+        {}, {ucaixadet::kCorTexto, ucaixadet::kCorTexto, corDiferenca});
+
+    y += 10;
+    if (d.aberto) {
+        UsarFonte(p, 12, 0, ucaixadet::kCorSuave);
+        EscreverTextoEsquerda(
+            p, x, y,
+            QStringLiteral("Caixa em andamento: os valores mudam a cada venda até fechar."));
+        y += 24;
+    } else {
+        y += 8;
+    }
+
+    DesenharTabelaTitulada(
+        p, x, y, w, QStringLiteral("Caixa"),
+        {QStringLiteral("Status"), QStringLiteral("Abertura"), QStringLiteral("Fechamento"),
+         QStringLiteral("Fundo (troco inicial)"), QStringLiteral("Vendas")},
+        {d.aberto ? QStringLiteral("Aberto") : QStringLiteral("Fechado"),
+         ucaixadet::Q(FormatarDataHoraOuTraco(d.abertoEm)),
+         d.aberto ? ucaixadet::kTraco : ucaixadet::Q(FormatarDataHoraOuTraco(d.fechadoEm)),
+         ucaixadet::Reais(d.valorAbertura),
+         ucaixadet::Q(FormatarInteiro(d.qtdVendas) + " · " + FormatarReaisFolha(d.valorVendas))},
+        {d.aberto ? ucaixadet::kCorVerde : ucaixadet::kCorTexto, ucaixadet::kCorTexto,
+         ucaixadet::kCorTexto, ucaixadet::kCorTexto, ucaixadet::kCorTexto});
+
+    DesenharTabelaTitulada(
+        p, x, y, w, QStringLiteral("Por forma de pagamento"),
+        {QStringLiteral("Dinheiro"), QStringLiteral("Cartão débito"),
+         QStringLiteral("Cartão crédito"), QStringLiteral("Pix"), QStringLiteral("Voucher"),
+         QStringLiteral("Boleto"), QStringLiteral("Caderneta (fiado)"),
+         QStringLiteral("Carteira (funcionário)")},
+        {ucaixadet::Q(FormatarValorOuTraco(d.totalDinheiro)),
+         ucaixadet::Q(FormatarValorOuTraco(d.totalCartaoDebito)),
+         ucaixadet::Q(FormatarValorOuTraco(d.totalCartaoCredito)),
+         ucaixadet::Q(FormatarValorOuTraco(d.totalPix)),
+         ucaixadet::Q(FormatarValorOuTraco(d.totalVoucher)),
+         ucaixadet::Q(FormatarValorOuTraco(d.totalBoleto)),
+         ucaixadet::Q(FormatarValorOuTraco(d.totalCaderneta)),
+         ucaixadet::Q(FormatarValorOuTraco(d.totalCarteira))},
+        std::vector<QColor>(8, ucaixadet::kCorTexto));
+
+    DesenharTabelaTitulada(
+        p, x, y, w, QStringLiteral("Movimentos e cancelamentos"),
+        {QStringLiteral("Sangrias"), QStringLiteral("Reforços"), QStringLiteral("Despesas"),
+         QStringLiteral("Estornos"), QStringLiteral("Itens cancelados"),
+         QStringLiteral("Vendas canceladas"), QStringLiteral("% cancelado")},
+        {ucaixadet::Q(FormatarValorOuTraco(d.totalSangrias)),
+         ucaixadet::Q(FormatarValorOuTraco(d.totalReforcos)),
+         ucaixadet::Q(FormatarValorOuTraco(d.totalDespesas)),
+         ucaixadet::Q(FormatarValorOuTraco(d.totalEstornos)),
+         ucaixadet::Q(FormatarQtdValor(d.itensCanceladosQtd, d.itensCanceladosValor)),
+         ucaixadet::Q(FormatarQtdValor(d.vendasCanceladasQtd, d.vendasCanceladasValor)),
+         d.pctCancelamento > 0 ? ucaixadet::Q(FormatarDecimal(d.pctCancelamento, 1) + "%")
+                               : ucaixadet::kTraco},
+        {ucaixadet::kCorTexto, ucaixadet::kCorTexto, ucaixadet::kCorTexto, ucaixadet::kCorTexto,
+         d.itensCanceladosQtd > 0 ? ucaixadet::kCorVermelho : ucaixadet::kCorTexto,
+         d.vendasCanceladasQtd > 0 ? ucaixadet::kCorVermelho : ucaixadet::kCorTexto,
+         d.pctCancelamento >= 20 ? ucaixadet::kCorVermelho : ucaixadet::kCorTexto});
+
+    if (!d.linhasFechamento.empty()) {
+        QStringList rotulos, valores;
+        std::vector<QColor> cores;
+        auto linha = [&](const QString& rotulo, double esperado, double informado, double dif) {
+            QString valor =
+                ucaixadet::Reais(esperado) + QStringLiteral("  →  ") + ucaixadet::Reais(informado);
+            QColor cor = ucaixadet::kCorTexto;
+            if (std::fabs(dif) >= 0.005) {
+                if (dif > 0) {
+                    valor += QStringLiteral("  (+") + ucaixadet::Reais(dif) + QStringLiteral(")");
+                    cor = ucaixadet::kCorAzul;
+                } else {
+                    valor += QStringLiteral("  (") + ucaixadet::Reais(dif) + QStringLiteral(")");
+                    cor = ucaixadet::kCorVermelho;
+                }
+            }
+            rotulos << rotulo;
+            valores << valor;
+            cores.push_back(cor);
+        };
+        double somaEsperado = 0, somaInformado = 0;
+        for (const TCxLinhaFech& l : d.linhasFechamento) {
+            linha(ucaixadet::Q(l.forma), l.esperado, l.informado, l.diferenca);
+            somaEsperado += l.esperado;
+            somaInformado += l.informado;
+        }
+        if (d.linhasFechamento.size() >= 2)
+            linha(QStringLiteral("Total"), somaEsperado, somaInformado,
+                  ucaixadet::Centavos(somaInformado - somaEsperado));
+        DesenharTabelaTitulada(p, x, y, w,
+                               QStringLiteral("Fechamento por forma (esperado → contado)"), rotulos,
+                               valores, cores);
+    }
+
+    if (!Movimentos.empty()) {
+        QStringList rotulos, valores;
+        UsarFonte(p, 13, 0, ucaixadet::kCorSuave);
+        for (const TMovCaixa& m : Movimentos) {
+            QString rotulo;
+            if (m.tipo == "sangria")
+                rotulo = QStringLiteral("Sangria");
+            else if (m.tipo == "reforco")
+                rotulo = QStringLiteral("Reforço");
+            else if (m.tipo == "despesa")
+                rotulo = QStringLiteral("Despesa");
+            else if (m.tipo == "estorno")
+                rotulo = QStringLiteral("Estorno");
+            else
+                rotulo = ucaixadet::Q(m.tipo);
+            const QString motivo = ucaixadet::Q(m.motivo).trimmed();
+            if (!motivo.isEmpty()) rotulo += QStringLiteral(" · ") + motivo;
+            rotulos << CortarTexto(p, rotulo, w - 150);
+            valores << ucaixadet::Reais(m.valor);
+        }
+        DesenharTabelaTitulada(p, x, y, w, QStringLiteral("Movimentações do caixa"), rotulos,
+                               valores,
+                               std::vector<QColor>(Movimentos.size(), ucaixadet::kCorTexto));
+    }
+}
+
+void TFolhaCaixa::DesenharAbaVendas(QPainter& p, int x, int& y, int w) {
+    const TCxDet& d = Detalhe;
+    double somaVendas = 0, somaItens = 0;
+    for (const TCxVendaCanc& v : d.vendas)
+        somaVendas += v.valor;
+    for (const TCxItemCanc& i : d.itens)
+        somaItens += i.valor;
+    const auto qtdVendas = static_cast<int64_t>(d.vendas.size());
+    const auto qtdItens = static_cast<int64_t>(d.itens.size());
+
+    DesenharLinhaCartoes(
+        p, x, y, w,
+        {QStringLiteral("Vendas"), QStringLiteral("Vendas canceladas"),
+         QStringLiteral("Itens cancelados")},
+        {ucaixadet::Q(FormatarInteiro(d.qtdVendas)), ucaixadet::Q(FormatarInteiro(qtdVendas)),
+         ucaixadet::Q(FormatarInteiro(qtdItens))},
+        {ucaixadet::Reais(d.valorVendas), ucaixadet::Reais(somaVendas),
+         ucaixadet::Reais(somaItens)},
+        {ucaixadet::kCorTexto, qtdVendas > 0 ? ucaixadet::kCorVermelho : ucaixadet::kCorTexto,
+         qtdItens > 0 ? ucaixadet::kCorVermelho : ucaixadet::kCorTexto});
+    y += 22;
+
+    if (d.vendas.empty() && d.itens.empty()) {
+        UsarFonte(p, 13, 0, ucaixadet::kCorSuave);
+        EscreverTextoCentro(p, x + w / 2, y + 16,
+                            QStringLiteral("Nenhum cancelamento neste caixa."));
+        y += 50;
+        return;
+    }
+
+    if (!d.vendas.empty()) {
+        DesenharCabecalhoSecao(
+            p, x, y, w, QStringLiteral("Vendas canceladas"),
+            ucaixadet::Q(FormatarInteiro(qtdVendas) + " · " + FormatarReaisFolha(somaVendas)));
+        bool primeira = true;
+        for (const TCxVendaCanc& v : d.vendas) {
+            const int altura = ucaixadet::AlturaVendaCancelada(v);
+            if (!ucaixadet::FaixaVisivel(p, y, y + altura)) {
+                primeira = false;
+                y += altura;
+                continue;
+            }
+            if (!primeira) ucaixadet::LinhaHorizontal(p, x, x + w, y, ucaixadet::kCorLinha);
+            primeira = false;
+            y += 10;
+            UsarFonte(p, 13, 2, ucaixadet::kCorVermelho);
+            const QString valor = ucaixadet::Reais(v.valor);
+            const int larguraValor = LarguraTexto(p, valor);
+            EscreverTextoDireita(p, x + w, y, valor);
+            UsarFonte(p, 13, 0, ucaixadet::kCorSuave);
+            const QString hora =
+                ucaixadet::Q(FormatarHoraFolhaCaixa(v.quando)) + QStringLiteral("  ");
+            const int larguraHora = LarguraTexto(p, hora);
+            EscreverTextoEsquerda(p, x, y, hora);
+            QString tipo;
+            if (v.tipo == "concluida")
+                tipo = QStringLiteral("Venda fechada, cancelada depois");
+            else if (v.tipo == "abortada")
+                tipo = QStringLiteral("Carrinho esvaziado item a item");
+            else
+                tipo = QStringLiteral("Venda largada antes de fechar");
+            UsarFonte(p, 13, 1, ucaixadet::kCorTexto);
+            EscreverTextoEsquerda(p, x + larguraHora, y,
+                                  CortarTexto(p, tipo, w - larguraHora - larguraValor - 12));
+            y += 22;
+            UsarFonte(p, 12, 0, ucaixadet::kCorSuave);
+            if (v.tipo == "carrinho") {
+                const QString resumo = ucaixadet::Q(v.resumoItens).trimmed();
+                EscreverTextoEsquerda(
+                    p, x, y,
+                    CortarTexto(p,
+                                resumo.isEmpty() ? QStringLiteral("Carrinho apagado no caixa")
+                                                 : resumo + QStringLiteral(" no carrinho"),
+                                w));
+                y += 19;
+            } else {
+                QString linha;
+                if (!v.formaPagamento.empty())
+                    linha = ucaixadet::Q(ucaixadet::NomeForma(v.formaPagamento)) +
+                            QStringLiteral(" · ");
+                if (v.canceladaEm > 0)
+                    linha += QStringLiteral("cancelada às ") +
+                             ucaixadet::Q(FormatarHoraFolhaCaixa(v.canceladaEm));
+                else
+                    linha += QStringLiteral("cancelada");
+                EscreverTextoEsquerda(p, x, y, CortarTexto(p, linha, w));
+                y += 19;
+                const QString rotuloMotivo = QStringLiteral("Motivo: ");
+                const int larguraMotivo = LarguraTexto(p, rotuloMotivo);
+                EscreverTextoEsquerda(p, x, y, rotuloMotivo);
+                const QString motivo = ucaixadet::Q(v.motivo).trimmed();
+                if (motivo.isEmpty()) {
+                    EscreverTextoEsquerda(p, x + larguraMotivo, y, QStringLiteral("não informado"));
+                } else {
+                    UsarFonte(p, 12, 0, ucaixadet::kCorTexto);
+                    EscreverTextoEsquerda(p, x + larguraMotivo, y,
+                                          CortarTexto(p, motivo, w - larguraMotivo));
+                }
+                y += 20;
+                if (!v.itens.empty()) {
+                    if (!MedindoFolha)
+                        p.fillRect(QRect(x + 1, y, 2, 18 * static_cast<int>(v.itens.size())),
+                                   ucaixadet::kCorLinha);
+                    UsarFonte(p, 12, 0, ucaixadet::kCorSuave);
+                    for (const TCxItemVenda& item : v.itens) {
+                        const QString total = ucaixadet::Reais(item.preco * item.quantidade);
+                        const int larguraTotal = LarguraTexto(p, total);
+                        EscreverTextoDireita(p, x + w, y, total);
+                        const QString nome = ucaixadet::Q(FormatarDecimal(item.quantidade, 3)) +
+                                             QStringLiteral("× ") + ucaixadet::Q(item.nome);
+                        EscreverTextoEsquerda(p, x + 10, y,
+                                              CortarTexto(p, nome, w - larguraTotal - 22));
+                        y += 18;
+                    }
+                }
+            }
+            y += 8;
+        }
+        y += 14;
+    }
+
+    if (!d.itens.empty()) {
+        DesenharCabecalhoSecao(
+            p, x, y, w, QStringLiteral("Itens cancelados"),
+            ucaixadet::Q(FormatarInteiro(qtdItens) + " · " + FormatarReaisFolha(somaItens)));
+        bool primeiro = true;
+        for (const TCxItemCanc& i : d.itens) {
+            if (!ucaixadet::FaixaVisivel(p, y, y + 36)) {
+                primeiro = false;
+                y += 36;
+                continue;
+            }
+            if (!primeiro) ucaixadet::LinhaHorizontal(p, x, x + w, y, ucaixadet::kCorLinha);
+            primeiro = false;
+            y += 9;
+            UsarFonte(p, 13, 2, ucaixadet::kCorVermelho);
+            const QString valor = ucaixadet::Reais(i.valor);
+            const int larguraValor = LarguraTexto(p, valor);
+            EscreverTextoDireita(p, x + w, y, valor);
+            UsarFonte(p, 13, 0, ucaixadet::kCorSuave);
+            const QString hora =
+                ucaixadet::Q(FormatarHoraFolhaCaixa(i.quando)) + QStringLiteral("  ");
+            const int larguraHora = LarguraTexto(p, hora);
+            EscreverTextoEsquerda(p, x, y, hora);
+            QString nome = ucaixadet::Q(i.produto);
+            if (i.temQuantidade && std::fabs(i.quantidade - 1) > 0.0005)
+                nome = ucaixadet::Q(FormatarDecimal(i.quantidade, 3)) + QStringLiteral("× ") + nome;
+            UsarFonte(p, 13, 1, ucaixadet::kCorTexto);
+            EscreverTextoEsquerda(p, x + larguraHora, y,
+                                  CortarTexto(p, nome, w - larguraHora - larguraValor - 12));
+            y += 27;
+        }
+    }
+}
+
+void TFolhaCaixa::DesenharLinhaCartoes(QPainter& p, int x, int& y, int w,
+                                       const QStringList& rotulos, const QStringList& valores,
+                                       const QStringList& notas, const std::vector<QColor>& cores) {
+    const int n = static_cast<int>(rotulos.size());
+    if (n <= 0) return;
+    bool comNota = false;
+    for (const QString& nota : notas)
+        comNota = comNota || !nota.isEmpty();
+    const int largura = (w - 8 * (n - 1)) / n;
+    const int altura = comNota ? 76 : 58;
+    for (int i = 0; i < n; ++i) {
+        const int esq = x + i * (largura + 8);
+        DesenharCaixaArredondada(p, {esq, y, esq + largura, y + altura}, 12, Qt::white,
+                                 ucaixadet::kCorFundo, clNone, 0);
+        UsarFonte(p, 10, 2, ucaixadet::kCorSuave);
+        EscreverTextoEsquerda(p, esq + 10, y + 9,
+                              CortarTexto(p, ucaixadet::Maiusculas(rotulos[i]), largura - 14));
+        const QColor cor = i < static_cast<int>(cores.size()) ? cores[static_cast<size_t>(i)]
+                                                              : ucaixadet::kCorTexto;
+        UsarFonte(p, 15, 2, cor);
+        if (i < valores.size())
+            EscreverTextoEsquerda(p, esq + 12, y + 28, CortarTexto(p, valores[i], largura - 20));
+        if (i < notas.size() && !notas[i].isEmpty()) {
+            UsarFonte(p, 12, 0, ucaixadet::kCorSuave);
+            EscreverTextoEsquerda(p, esq + 12, y + 51, CortarTexto(p, notas[i], largura - 20));
+        }
+    }
+    y += altura;
+}
+
+void TFolhaCaixa::DesenharTabelaTitulada(QPainter& p, int x, int& y, int w, const QString& titulo,
+                                         const QStringList& rotulos, const QStringList& valores,
+                                         const std::vector<QColor>& cores) {
+    const int n = static_cast<int>(rotulos.size());
+    UsarFonte(p, 11, 1, ucaixadet::kCorSuave);
+    EscreverTextoEsquerda(p, x, y, ucaixadet::Maiusculas(titulo));
+    y += 22;
+    DesenharCaixaArredondada(p, {x, y, x + w, y + 34 * n + 2}, 12, Qt::white, ucaixadet::kCorFundo,
+                             ucaixadet::kCorLinha, 1);
+    for (int i = 0; i < n; ++i) {
+        const int topo = y + 1 + 34 * i;
+        if (i > 0) ucaixadet::LinhaHorizontal(p, x + 1, x + w - 1, topo, ucaixadet::kCorLinha);
+        UsarFonte(p, 13, 0, ucaixadet::kCorSuave);
+        EscreverTextoEsquerda(p, x + 14, topo + 9, rotulos[i]);
+        const QColor cor = i < static_cast<int>(cores.size()) ? cores[static_cast<size_t>(i)]
+                                                              : ucaixadet::kCorTexto;
+        UsarFonte(p, 13, 1, cor);
+        if (i < valores.size()) EscreverTextoDireita(p, x + w - 14, topo + 9, valores[i]);
+    }
+    y += 34 * n + 20;
+}
+
+void TFolhaCaixa::DesenharCabecalhoSecao(QPainter& p, int x, int& y, int w, const QString& titulo,
+                                         const QString& resumo) {
+    UsarFonte(p, 11, 2, ucaixadet::kCorSuave);
+    EscreverTextoEsquerda(p, x, y, ucaixadet::Maiusculas(titulo));
+    EscreverTextoDireita(p, x + w, y, resumo);
+    y += 20;
+}
+
+}  // namespace ov

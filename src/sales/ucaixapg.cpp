@@ -1,0 +1,564 @@
+#include "sales/ucaixapg.h"
+
+#include "core/uapi.h"
+#include "core/udatahora.h"
+#include "core/utexto.h"
+#include "sales/ucaixarel.h"
+#include "widgets/ucalendario.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/ulistamod.h"
+#include "widgets/upainel.h"
+#include "widgets/upainellateral.h"
+#include "widgets/uraio.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+
+namespace ov {
+
+namespace ucaixapg {
+
+constexpr int kAlturaCabecalhoCaixa = 202;
+constexpr int kLarguraGavetaCaixa = 460;
+constexpr int64_t kIntervaloAlertasMs = 10 * 60 * 1000;
+
+QFont FonteCaixa(int pixels, bool negrito) {
+    QFont f(FonteTexto.isEmpty() ? QString::fromLatin1(kFontePadrao) : FonteTexto);
+    f.setPixelSize(pixels);
+    f.setBold(negrito);
+    return f;
+}
+
+QLabel* RotuloCaixa(QWidget* pai, const QString& texto, int pixels, bool negrito,
+                    const QColor& cor) {
+    auto* r = new QLabel(texto, pai);
+    r->setTextFormat(Qt::PlainText);
+    r->setFont(FonteCaixa(pixels, negrito));
+    r->setAutoFillBackground(false);
+    QPalette pal = r->palette();
+    pal.setColor(QPalette::WindowText, cor);
+    r->setPalette(pal);
+    return r;
+}
+
+// The hourglass for the length of a call, restored on every way out.
+class TAmpulhetaCaixa {
+public:
+    TAmpulhetaCaixa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TAmpulhetaCaixa() { QApplication::restoreOverrideCursor(); }
+    TAmpulhetaCaixa(const TAmpulhetaCaixa&) = delete;
+    TAmpulhetaCaixa& operator=(const TAmpulhetaCaixa&) = delete;
+};
+
+QString QCaixa(const std::string& s) {
+    return ParaQString(s);
+}
+
+int64_t AgoraEstavelMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace ucaixapg
+
+bool LerDataCaixaPg(const QString& texto, TDateTime& data) {
+    double d = 0;
+    if (!LerTextoData(texto, d)) return false;
+    data = d;
+    return true;
+}
+
+QString TextoAlertaCaixa(const TCxAlerta& a) {
+    std::string s = a.vendedorNome;
+    if (!a.caixa.empty()) s += " (caixa " + a.caixa + ")";
+    s += ": ticket médio de R$ " + FormatarMoeda(a.ticketAntes) + " para R$ " +
+         FormatarMoeda(a.ticketAgora);
+    if (a.quedaTicketPct >= 15) s += " (" + std::to_string(a.quedaTicketPct) + "% a menos)";
+    s += ";  compra média no cartão de R$ " + FormatarMoeda(a.cartaoTicketAntes) + " para R$ " +
+         FormatarMoeda(a.cartaoTicketAgora);
+    if (a.quedaCartaoPct >= 20) s += " (" + std::to_string(a.quedaCartaoPct) + "% a menos)";
+    return ucaixapg::QCaixa(s);
+}
+
+TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
+    DefinirTitulo(QStringLiteral("Caixa"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    RelogioMs = ucaixapg::AgoraEstavelMs;
+
+    Cabecalho = new TPainel(this);
+    Cabecalho->DefinirCor(Qt::white);
+    Cabecalho->setGeometry(0, 0, 1000, ucaixapg::kAlturaCabecalhoCaixa);
+
+    LblTitulo = ucaixapg::RotuloCaixa(Cabecalho, QStringLiteral("Caixa"), 26, true, Qt::black);
+    LblTitulo->setGeometry(32, 22, 240, 36);
+    LblPeriodo = ucaixapg::RotuloCaixa(Cabecalho, QString(), 14, false, CorRGB(0x666666));
+    // Wide enough for "dd/mm a dd/mm/yyyy" at 14 px, which 90 px would cut.
+    LblPeriodo->setGeometry(118, 30, 130, 22);
+
+    const QString nomes[] = {QStringLiteral("Hoje"), QStringLiteral("Ontem"),
+                             QStringLiteral("7 dias"), QStringLiteral("30 dias")};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = CriarBotao(Cabecalho, 32 + 98 * i, 74, 90, 34, nomes[i], CorRGB(0xE6F1FA),
+                             CorRGB(0x2E9CDB), [this](TPainel* botao) {
+                                 Periodo = botao->Tag;
+                                 Carregar();
+                             });
+        b->setFont(ucaixapg::FonteCaixa(15, true));
+        b->Tag = i;
+        b->setCursor(Qt::PointingHandCursor);
+        BotoesPeriodo[static_cast<size_t>(i)] = b;
+    }
+
+    LblDe = ucaixapg::RotuloCaixa(Cabecalho, QStringLiteral("De"), 15, true, Qt::black);
+    LblAte = ucaixapg::RotuloCaixa(Cabecalho, QStringLiteral("até"), 15, true, Qt::black);
+    auto aoMudarData = [this](TCampoData*) {
+        Periodo = 4;
+        Carregar();
+    };
+    DataInicio = new TCampoData(this, Cabecalho, 240, 20, aoMudarData);
+    DataFim = new TCampoData(this, Cabecalho, 464, 20, aoMudarData);
+    BtnBuscar = CriarBotao(Cabecalho, 0, 20, 96, 38, QStringLiteral("Buscar"), CorRGB(0x2E9CDB),
+                           Qt::white, [this](TPainel*) {
+                               Periodo = 4;
+                               Carregar();
+                           });
+    BtnBuscar->setFont(ucaixapg::FonteCaixa(15, true));
+    BtnBuscar->setCursor(Qt::PointingHandCursor);
+
+    LblMensagem = ucaixapg::RotuloCaixa(Cabecalho, QString(), 14, true, CorRGB(0xE7000B));
+    LblMensagem->setGeometry(448, 82, 200, 24);
+    Aviso = new TAvisoAtencao(Cabecalho);
+    Aviso->setGeometry(448, 80, 200, 26);
+    Aviso->hide();
+
+    const QString legendas[] = {QStringLiteral("Turnos"), QStringLiteral("Diferença"),
+                                QStringLiteral("Total vendido")};
+    for (size_t i = 0; i < 3; ++i) {
+        auto* c = new TPainel(Cabecalho);
+        c->DefinirCor(CorRGB(0xE6F1FA));
+        c->setGeometry(32 + 200 * static_cast<int>(i), 118, 180, 84);
+        CartaoRotulo[i] = ucaixapg::RotuloCaixa(c, legendas[i], 13, true, CorRGB(0x666666));
+        CartaoRotulo[i]->setAlignment(Qt::AlignCenter);
+        CartaoValor[i] = ucaixapg::RotuloCaixa(c, QString(), 32, true, Qt::black);
+        CartaoValor[i]->setAlignment(Qt::AlignCenter);
+        Cartoes[i] = c;
+    }
+
+    PainelAlertas = new TPainel(this);
+    PainelAlertas->DefinirCor(CorRGB(0xFDECEC));
+    PainelAlertas->hide();
+    LblAlertaTitulo = ucaixapg::RotuloCaixa(PainelAlertas, QStringLiteral("Atenção: ticket caindo"),
+                                            16, true, CorRGB(0xE7000B));
+    LblAlertaTexto = ucaixapg::RotuloCaixa(PainelAlertas, QString(), 15, false, Qt::black);
+    LblAlertaTexto->setWordWrap(true);
+    LblAlertaTexto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LblAlertaDica = ucaixapg::RotuloCaixa(
+        PainelAlertas,
+        QStringLiteral("Últimos 7 dias comparados com os 30 anteriores da mesma pessoa, já "
+                       "descontado o movimento da loja. O caixa pode bater certinho: confira a "
+                       "câmera e se há venda cobrada fora do sistema (maquininha ou Pix de fora)."),
+        13, false, CorRGB(0x555555));
+    LblAlertaDica->setWordWrap(true);
+    LblAlertaDica->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Lista = new TListView(this);
+    Lista->AlturaLinha = 50;
+    Lista->PermiteMarcar = false;
+    Lista->EstiloCartao = true;
+    Lista->RealceNoCartao = true;
+    Lista->ColunaAcao = 8;
+    Lista->setFont(ucaixapg::FonteCaixa(15, false));
+    const char* const colunas[] = {
+        "Caixa", "Operador", "Abertura", "Fechamento", "Qtd", "Diferença", "Situação", "Total", ""};
+    const int larguras[] = {60, 130, 120, 120, 55, 90, 90, 100, 56};
+    for (int i = 0; i < 9; ++i) {
+        auto* col = Lista->Columns.Add();
+        col->Caption = QString::fromUtf8(colunas[i]);
+        col->SetWidth(larguras[i]);
+        if (i == 4 || i == 5 || i == 7) col->Alignment = TAlinhamento::Direita;
+        if (i == 8) col->Alignment = TAlinhamento::Centro;
+    }
+    Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
+        if (selecionado && item) AbrirLinha(item->GetIndex());
+    };
+    Lista->OnClick = [this](TCustomListView* l) {
+        if (l->GetSelected() && Gaveta && !Gaveta->EstaAberto()) AbrirLinha(l->ItemIndex());
+    };
+    Lista->AoClicarAcao = [this](TCustomListView*, int linha) {
+        if (linha < 0 || linha >= static_cast<int>(Turnos.size())) return;
+        const TTurno& t = Turnos[static_cast<size_t>(linha)];
+        if (!t.aberto) AbrirRelatorioPdf(t);
+    };
+    Lista->OnCustomDrawItem = [this](TCustomListView*, TListItem* item, int, bool&,
+                                     QColor& corTexto) {
+        const int i = item->GetIndex();
+        if (i < 0 || i >= static_cast<int>(Turnos.size())) return;
+        const TTurno& t = Turnos[static_cast<size_t>(i)];
+        const double dif = CalcularDiferencaTurno(t);
+        if (t.aberto)
+            corTexto = CorRGB(0x0A8A3C);
+        else if (t.tem_informado && dif < -0.005)
+            corTexto = CorRGB(0xE7000B);
+        else if (t.tem_informado && dif > 0.005)
+            corTexto = CorRGB(0x2E9CDB);
+    };
+
+    Gaveta = new TPainelLateral(this, ucaixapg::kLarguraGavetaCaixa);
+    Gaveta->AoMudar = [this](TPainelLateral*) { Reajustar(); };
+    Folha = new TFolhaCaixa(Gaveta->Corpo);
+    BarraGaveta = new TPainel(Gaveta->Corpo);
+    BarraGaveta->DefinirCor(CorRGB(0xDCEAF6));
+    BarraGaveta->setFixedHeight(76);
+    auto* layout = new QVBoxLayout(Gaveta->Corpo);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Folha, 1);
+    layout->addWidget(BarraGaveta, 0);
+    BtnPdf = CriarBotao(BarraGaveta, 24, 16, 262, 44, QStringLiteral("Abrir PDF para imprimir"),
+                        CorRGB(0x2E9CDB), Qt::white, [this](TPainel*) {
+                            if (TemTurnoAtual) AbrirRelatorioPdf(TurnoAtual);
+                        });
+    BtnPdf->setFont(ucaixapg::FonteCaixa(16, true));
+    BtnImprimir =
+        CriarBotao(BarraGaveta, 298, 16, 138, 44, QStringLiteral("Imprimir…"), CorRGB(0x2E9CDB),
+                   Qt::white, [this](TPainel*) { ImprimirRelatorio(); });
+    BtnImprimir->setFont(ucaixapg::FonteCaixa(16, true));
+
+    PintarBotoesPeriodo();
+}
+
+TPaginaCaixa::~TPaginaCaixa() {
+    // The drawer may live on the main window; it goes with the page.
+    if (Gaveta && Gaveta->parentWidget() != this) delete Gaveta.data();
+}
+
+void TPaginaCaixa::resizeEvent(QResizeEvent* evento) {
+    TPagina::resizeEvent(evento);
+    Reajustar();
+}
+
+void TPaginaCaixa::Ativar() {
+    if (!Estilizado) {
+        Estilizado = true;
+        ReaplicarEstilos(this);
+        AplicarRaio(DataInicio->PainelCampo(), DataInicio->PainelCampo()->height() / 2);
+        AplicarRaio(DataFim->PainelCampo(), DataFim->PainelCampo()->height() / 2);
+        AplicarRaio(BtnBuscar, BtnBuscar->height() / 2);
+        Reajustar();
+    }
+    if (!Carregado) Carregar();
+}
+
+void TPaginaCaixa::AtualizarSozinho() {
+    if (!isVisible() || !Carregado) return;
+    if (Periodo < 0 || Periodo > 3) return;
+    if (Gaveta && Gaveta->EstaAberto()) return;
+    Carregar();
+}
+
+bool TPaginaCaixa::FecharPainel() {
+    return Gaveta && Gaveta->Fechar();
+}
+
+void TPaginaCaixa::MostrarCenaDemo(int cena) {
+    if (cena == 88)
+        DemoMostrarVazio();
+    else
+        DemoAbrirSegundo();
+}
+
+void TPaginaCaixa::DemoMostrarVazio() {
+    MostrarAviso(QStringLiteral("Nenhum caixa aberto neste período."));
+}
+
+void TPaginaCaixa::DemoAbrirSegundo() {
+    if (Lista->Items.Count() <= 1) return;
+    if (Lista->ItemIndex() == 1)
+        AbrirLinha(1);
+    else
+        Lista->SetItemIndex(1);
+}
+
+void TPaginaCaixa::MostrarAviso(const QString& texto) {
+    Aviso->DefinirTexto(texto);
+    Aviso->show();
+}
+
+void TPaginaCaixa::PintarBotoesPeriodo() {
+    for (int i = 0; i < 4; ++i) {
+        const bool escolhido = i == Periodo;
+        auto* b = BotoesPeriodo[static_cast<size_t>(i)];
+        b->CorNormal = escolhido ? CorRGB(0x2E9CDB) : CorRGB(0xE6F1FA);
+        b->CorHover = CalcularCorHover(b->CorNormal);
+        b->DefinirCor(b->EmHover ? b->CorHover : b->CorNormal);
+        b->DefinirCorFonte(escolhido ? QColor(Qt::white) : CorRGB(0x2E9CDB));
+    }
+}
+
+void TPaginaCaixa::Carregar() {
+    TDateTime inicio = 0, fim = 0;
+    if (Periodo == 4) {
+        TDateTime de = 0, ate = 0;
+        if (!LerDataCaixaPg(DataInicio->Edicao()->text(), de) ||
+            !LerDataCaixaPg(DataFim->Edicao()->text(), ate)) {
+            LblMensagem->setText(QStringLiteral("Digite as duas datas no formato dd/mm/aaaa."));
+            return;
+        }
+        if (ate < de) {
+            LblMensagem->setText(QStringLiteral("A data final não pode ser antes da inicial."));
+            return;
+        }
+        if (ate - de > 366) {
+            LblMensagem->setText(QStringLiteral("Escolha no máximo um ano por busca."));
+            return;
+        }
+        inicio = de;
+        fim = ate + 1;
+    } else {
+        if (Periodo < 0 || Periodo > 3) Periodo = 0;
+        const TDateTime hoje = ObterHojeServidor();
+        switch (Periodo) {
+            case 0:
+                inicio = hoje;
+                fim = hoje + 1;
+                break;
+            case 1:
+                inicio = hoje - 1;
+                fim = hoje;
+                break;
+            case 2:
+                inicio = hoje - 6;
+                fim = hoje + 1;
+                break;
+            default:
+                inicio = hoje - 29;
+                fim = hoje + 1;
+                break;
+        }
+        DataInicio->DefinirData(inicio);
+        DataFim->DefinirData(fim - 1);
+    }
+    FInicio = inicio;
+    FFim = fim;
+
+    PintarBotoesPeriodo();
+    if (std::lround(fim - inicio) == 1)
+        LblPeriodo->setText(ucaixapg::QCaixa(FormatarDataHora(inicio, "dd/mm/yyyy")));
+    else
+        LblPeriodo->setText(ucaixapg::QCaixa(FormatarDataHora(inicio, "dd/mm") + " a " +
+                                             FormatarDataHora(fim - 1, "dd/mm/yyyy")));
+    LblMensagem->clear();
+    Aviso->hide();
+    Gaveta->Fechar();
+
+    // A fresh list: shifts read before a failure never pass for the period's.
+    TTurnos lidos;
+    std::string erro;
+    bool ok = false;
+    {
+        ucaixapg::TAmpulhetaCaixa ampulheta;
+        ok = CarregarTurnos(inicio, fim, lidos, erro);
+    }
+    if (!ok) {
+        LblMensagem->setText(QStringLiteral("Não consegui carregar os turnos: ") +
+                             ucaixapg::QCaixa(erro));
+        return;
+    }
+    Carregado = true;
+    Turnos = std::move(lidos);
+    Lista->Items.BeginUpdate();
+    Lista->Items.Clear();
+    for (const TTurno& t : Turnos) {
+        TListItem* item = Lista->Items.Add();
+        item->Caption = ucaixapg::QCaixa(t.caixa_numero);
+        item->SubItems << ucaixapg::QCaixa(t.vendedor_nome)
+                       << ucaixapg::QCaixa(FormatarDataHora(t.aberto_em, "dd/mm hh:nn"))
+                       << (t.aberto
+                               ? QStringLiteral("—")
+                               : ucaixapg::QCaixa(FormatarDataHora(t.fechado_em, "dd/mm hh:nn")))
+                       << QString::number(t.qtd_vendas)
+                       << (t.tem_informado
+                               ? ucaixapg::QCaixa(FormatarMoeda(CalcularDiferencaTurno(t)))
+                               : QString())
+                       << (t.aberto ? QStringLiteral("Aberto") : QStringLiteral("Fechado"))
+                       << ucaixapg::QCaixa(FormatarMoeda(t.total_vendas))
+                       << (t.aberto ? QStringLiteral("-") : QString());
+    }
+    Lista->Items.EndUpdate();
+    AtualizarResumo();
+    AtualizarAlertas();
+    if (Turnos.empty()) MostrarAviso(QStringLiteral("Nenhum caixa aberto neste período."));
+}
+
+void TPaginaCaixa::AtualizarResumo() {
+    double diferenca = 0, total = 0;
+    for (const TTurno& t : Turnos) {
+        diferenca += CalcularDiferencaTurno(t);
+        total += t.total_vendas;
+    }
+    CartaoValor[0]->setText(QString::number(Turnos.size()));
+    CartaoValor[1]->setText(QStringLiteral("R$ ") + ucaixapg::QCaixa(FormatarMoeda(diferenca)));
+    QPalette pal = CartaoValor[1]->palette();
+    pal.setColor(QPalette::WindowText, diferenca < -0.005 ? CorRGB(0xE7000B) : QColor(Qt::black));
+    CartaoValor[1]->setPalette(pal);
+    CartaoValor[2]->setText(QStringLiteral("R$ ") + ucaixapg::QCaixa(FormatarMoeda(total)));
+    for (QLabel* v : CartaoValor)
+        AjustarFonteValor(v);
+}
+
+void TPaginaCaixa::AjustarFonteValor(QLabel* rotulo) {
+    int tamanho = 32;
+    while (tamanho > 14 &&
+           QFontMetrics(ucaixapg::FonteCaixa(tamanho, true)).horizontalAdvance(rotulo->text()) >
+               rotulo->width() - 4)
+        tamanho -= 2;
+    rotulo->setFont(ucaixapg::FonteCaixa(tamanho, true));
+}
+
+void TPaginaCaixa::AtualizarAlertas() {
+    const int64_t agora = RelogioMs ? RelogioMs() : ucaixapg::AgoraEstavelMs();
+    if (FTemBuscaAlertas && agora - FUltimaBuscaAlertasMs < ucaixapg::kIntervaloAlertasMs) return;
+    TCxAlertas alertas;
+    if (!BuscarAlertasCaixa(alertas)) return;
+    FTemBuscaAlertas = true;
+    FUltimaBuscaAlertasMs = agora;
+    QStringList linhas;
+    for (const TCxAlerta& a : alertas)
+        linhas << TextoAlertaCaixa(a);
+    LblAlertaTexto->setText(linhas.join(QLatin1Char('\n')));
+    AlturaAlertas = 22 * static_cast<int>(alertas.size()) + 82;
+    PainelAlertas->setVisible(!alertas.empty());
+    Reajustar();
+}
+
+void TPaginaCaixa::Reajustar() {
+    if (!Lista || !Gaveta) return;
+    const int largura = width();
+    if (largura < 700) return;
+    const bool aberta = Gaveta->EstaAberto();
+    const int avail = aberta ? largura - Gaveta->Largura : largura;
+    const int inner = avail - 64;
+
+    Cabecalho->setGeometry(0, 0, largura, ucaixapg::kAlturaCabecalhoCaixa);
+    const int x0 = std::max(240, avail - 514);
+    LblDe->setGeometry(x0, 28, 26, 22);
+    DataInicio->PainelCampo()->setGeometry(x0 + 28, 20, 150, 38);
+    DataInicio->Posicionar();
+    LblAte->setGeometry(x0 + 190, 28, 32, 22);
+    DataFim->PainelCampo()->setGeometry(x0 + 224, 20, 150, 38);
+    DataFim->Posicionar();
+    BtnBuscar->setGeometry(x0 + 386, 20, 96, 38);
+    LblMensagem->setGeometry(448, 82, avail - 480, 24);
+    Aviso->setGeometry(448, 80, avail - 480, 26);
+
+    const int c = (inner - 32) / 3;
+    for (size_t i = 0; i < 3; ++i) {
+        const int esq = 32 + static_cast<int>(i) * (c + 16);
+        const int w = i < 2 ? c : inner + 32 - esq;
+        Cartoes[i]->setGeometry(esq, 118, w, 84);
+        CartaoRotulo[i]->setGeometry(16, 13, w - 32, 20);
+        CartaoValor[i]->setGeometry(16, 33, w - 32, 40);
+    }
+    for (QLabel* v : CartaoValor)
+        AjustarFonteValor(v);
+
+    int y = ucaixapg::kAlturaCabecalhoCaixa + 16;
+    if (!PainelAlertas->isHidden()) {
+        PainelAlertas->setGeometry(32, y, inner, AlturaAlertas);
+        LblAlertaTitulo->setGeometry(18, 12, inner - 36, 22);
+        LblAlertaTexto->setGeometry(18, 36, inner - 36, AlturaAlertas - 80);
+        LblAlertaDica->setGeometry(18, AlturaAlertas - 42, inner - 36, 34);
+        if (Estilizado) AplicarRaio(PainelAlertas, 14);
+        y += AlturaAlertas + 16;
+    }
+    Lista->setGeometry(32, y, inner, std::max(0, height() - y - 24));
+
+    const int base[] = {64, 90, 130, 130, 60, 110, 100, 115, 56};
+    const int sobra = std::max(0, inner - 855 - 4);
+    const int operador = sobra * 50 / 100, abertura = sobra * 25 / 100;
+    for (int i = 0; i < 9; ++i) {
+        int w = base[i];
+        if (i == 1) w += operador;
+        if (i == 2) w += abertura;
+        if (i == 3) w += sobra - operador - abertura;
+        Lista->Columns[i]->SetWidth(w);
+    }
+
+    if (aberta) Gaveta->Posicionar();
+    if (Estilizado) {
+        for (TPainel* cartao : Cartoes)
+            AplicarRaio(cartao, 14);
+        for (TBotaoHover* b : BotoesPeriodo)
+            AplicarRaio(b, 17);
+        if (aberta) Gaveta->raise();
+    }
+}
+
+void TPaginaCaixa::AbrirLinha(int linha) {
+    if (linha < 0 || linha >= static_cast<int>(Turnos.size())) return;
+    AbrirTurno(Turnos[static_cast<size_t>(linha)]);
+}
+
+void TPaginaCaixa::AbrirTurno(const TTurno& turno) {
+    TurnoAtual = turno;
+    TemTurnoAtual = true;
+    QString titulo = ucaixapg::QCaixa(turno.vendedor_nome);
+    if (!turno.caixa_numero.empty())
+        titulo += QStringLiteral("  ·  Caixa ") + ucaixapg::QCaixa(turno.caixa_numero);
+    Gaveta->Abrir(titulo);
+    Folha->AbrirSessao(turno);
+}
+
+void TPaginaCaixa::AbrirRelatorioPdf(const TTurno& turno) {
+    std::optional<ucaixapg::TAmpulhetaCaixa> ampulheta;
+    ampulheta.emplace();
+    MostrarAviso(QStringLiteral("Preparando o relatório do caixa ") +
+                 ucaixapg::QCaixa(turno.caixa_numero) + QStringLiteral("…"));
+    Aviso->repaint();
+    std::string erro;
+    if (AbrirPdfCaixa(turno, erro)) {
+        MostrarAviso(QStringLiteral("PDF aberto. Escolha a impressora no leitor de PDF."));
+        return;
+    }
+    ampulheta.reset();
+    if (erro.find("leitor de PDF") != std::string::npos) {
+        MostrarAviso(ucaixapg::QCaixa(erro) + QStringLiteral(" Abrindo a impressão do sistema…"));
+        Aviso->repaint();
+        std::string erroImpressao;
+        if (ImprimirRelatorioCaixa(turno, erroImpressao)) {
+            MostrarAviso(QStringLiteral("Relatório enviado para a impressora."));
+            return;
+        }
+        Aviso->hide();
+        if (!erroImpressao.empty()) LblMensagem->setText(ucaixapg::QCaixa(erroImpressao));
+        return;
+    }
+    Aviso->hide();
+    LblMensagem->setText(ucaixapg::QCaixa(erro));
+}
+
+void TPaginaCaixa::ImprimirRelatorio() {
+    if (!TemTurnoAtual) return;
+    ucaixapg::TAmpulhetaCaixa ampulheta;
+    std::string erro;
+    if (ImprimirRelatorioCaixa(TurnoAtual, erro)) {
+        MostrarAviso(QStringLiteral("Relatório enviado para a impressora."));
+        return;
+    }
+    if (!erro.empty()) LblMensagem->setText(ucaixapg::QCaixa(erro));
+}
+
+}  // namespace ov

@@ -1,0 +1,117 @@
+#pragma once
+
+// The "Caixa" page: the shop's cash-register sessions (shifts) opened in a period (today,
+// yesterday, 7 or 30 days, or two typed dates) with three summary cards and a red panel about
+// operators whose average ticket is falling. A shift opens in a right-hand drawer with its
+// detail sheet and two buttons that produce its cash report as a PDF or on the printer.
+
+#include "core/ucaixa.h"
+#include "sales/ucaixadet.h"
+#include "widgets/upagina.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+
+namespace ov {
+
+class TAvisoAtencao;
+class TBotaoHover;
+class TCampoData;
+class TListView;
+class TPainel;
+class TPainelLateral;
+
+class TPaginaCaixa : public TPagina {
+    Q_OBJECT
+public:
+    explicit TPaginaCaixa(QWidget* pai = nullptr);
+    ~TPaginaCaixa() override;
+
+    void Ativar() override;
+    void Recarregar() override { AtualizarSozinho(); }
+    void AtualizarSozinho() override;
+    bool FecharPainel() override;
+    void Reajustar() override;
+    // 88: DemoMostrarVazio; any other scene: DemoAbrirSegundo.
+    void MostrarCenaDemo(int cena) override;
+    void DemoMostrarVazio();
+    void DemoAbrirSegundo();
+
+    void Carregar();
+    void AtualizarResumo();
+    void AtualizarAlertas();
+    void AbrirTurno(const TTurno& turno);
+    void AbrirRelatorioPdf(const TTurno& turno);
+    void ImprimirRelatorio();
+
+    // The period: 0 "Hoje", 1 "Ontem", 2 "7 dias", 3 "30 dias", 4 typed dates.
+    int Periodo = 0;
+    TTurnos Turnos;  // row i is Turnos[i]
+    TTurno TurnoAtual;
+    bool TemTurnoAtual = false;
+    bool Carregado = false;
+    bool Estilizado = false;
+    int AlturaAlertas = 82;
+
+    // The loaded interval, whole days, end exclusive.
+    TDateTime Inicio() const { return FInicio; }
+    TDateTime Fim() const { return FFim; }
+
+    // A steady clock in milliseconds for the alerts' 10-minute spacing; replaceable for tests.
+    std::function<int64_t()> RelogioMs;
+
+    // Controls, for the window and the tests.
+    TPainel* Cabecalho = nullptr;
+    QLabel* LblTitulo = nullptr;
+    QLabel* LblPeriodo = nullptr;
+    std::array<TBotaoHover*, 4> BotoesPeriodo{};
+    QLabel* LblDe = nullptr;
+    QLabel* LblAte = nullptr;
+    TCampoData* DataInicio = nullptr;
+    TCampoData* DataFim = nullptr;
+    TBotaoHover* BtnBuscar = nullptr;
+    QLabel* LblMensagem = nullptr;
+    TAvisoAtencao* Aviso = nullptr;
+    std::array<TPainel*, 3> Cartoes{};
+    std::array<QLabel*, 3> CartaoRotulo{};
+    std::array<QLabel*, 3> CartaoValor{};
+    TPainel* PainelAlertas = nullptr;
+    QLabel* LblAlertaTitulo = nullptr;
+    QLabel* LblAlertaTexto = nullptr;
+    QLabel* LblAlertaDica = nullptr;
+    TListView* Lista = nullptr;
+    QPointer<TPainelLateral> Gaveta;
+    TPainel* BarraGaveta = nullptr;
+    TBotaoHover* BtnPdf = nullptr;
+    TBotaoHover* BtnImprimir = nullptr;
+    TFolhaCaixa* Folha = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void PintarBotoesPeriodo();
+    void AjustarFonteValor(QLabel* rotulo);
+    void MostrarAviso(const QString& texto);
+    void AbrirLinha(int linha);
+
+    TDateTime FInicio = 0;
+    TDateTime FFim = 0;
+    bool FTemBuscaAlertas = false;
+    int64_t FUltimaBuscaAlertasMs = 0;
+};
+
+// A date typed as dd/mm/aaaa: exactly 10 characters, day, month and year at their places (the
+// separators are not looked at; what is not a number reads as 0), year 2000..2100, a real
+// date.
+bool LerDataCaixaPg(const QString& texto, TDateTime& data);
+// The line of one alert as the panel shows it.
+QString TextoAlertaCaixa(const TCxAlerta& alerta);
+
+}  // namespace ov

@@ -1,0 +1,418 @@
+#include "sales/uclientespg.h"
+
+#include "core/uapi.h"
+#include "core/utexto.h"
+#include "sales/ulinhacli.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/ulistamod.h"
+#include "widgets/umarcar.h"
+#include "widgets/umascara.h"
+#include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <iterator>
+
+namespace ov {
+
+namespace uclientespg {
+
+constexpr unsigned kCinzaInativo = 0x999999;
+
+void PintarTexto(QLabel* r, unsigned cor) {
+    QPalette pal = r->palette();
+    pal.setColor(QPalette::WindowText, CorRGB(cor));
+    r->setPalette(pal);
+}
+
+QString TextoAparado(const QLineEdit* e) {
+    return e->text().trimmed();
+}
+
+std::string Aparado(const QLineEdit* e) {
+    return ParaUtf8(TextoAparado(e));
+}
+
+// Gives an edit a value while the page fills it (the page is busy then).
+void PorTexto(QLineEdit* e, const std::string& valor) {
+    e->setText(ParaQString(valor));
+}
+
+TModeloCadastro ModeloClientes() {
+    TModeloCadastro m;
+    m.Titulo = QStringLiteral("Clientes");
+    m.EsquerdaContagem = 150;
+    m.TopoMensagem = 118;
+    m.AlturaMensagem = 20;
+    m.LegendaNovo = QStringLiteral("Novo cliente");
+    m.DicaBusca = QStringLiteral("Buscar por nome, CPF/CNPJ ou celular");
+    m.PerguntaDescartar =
+        QStringLiteral("Você alterou este cliente e não salvou. Descartar as alterações?");
+    m.Colunas = {{QStringLiteral("Nome"), 240, 0},      {QStringLiteral("CPF / CNPJ"), 140, 0},
+                 {QStringLiteral("Celular"), 120, 0},   {QStringLiteral("Situação"), 110, 0},
+                 {QStringLiteral("Em aberto"), 100, 1}, {QStringLiteral("Cadastro"), 110, 2}};
+    const int minimos[6] = {170, 130, 110, 110, 120, 110};
+    std::copy(std::begin(minimos), std::end(minimos), m.Minimos);
+    m.ParteNome = 60;
+    m.ParteSegunda = 20;
+    return m;
+}
+
+}  // namespace uclientespg
+
+TPaginaClientes::TPaginaClientes(QWidget* pai)
+    : TPaginaCadastro(pai, uclientespg::ModeloClientes()) {
+    MontarFormulario();
+}
+
+TPaginaClientes::~TPaginaClientes() = default;
+
+void TPaginaClientes::MontarFormulario() {
+    QWidget* corpo = Painel->Corpo;
+    auto campo = [&](int esquerda, int topo, int largura, const QString& legenda,
+                     bool direita = false) {
+        CriarRotulo(corpo, esquerda, topo, largura, legenda);
+        QLineEdit* e = CriarCampo(corpo, esquerda, topo + 20, largura, direita);
+        return e;
+    };
+    CampoCpfCnpj = campo(24, 16, 236, QStringLiteral("CPF / CNPJ"));
+    auto* mascaraDoc = new TMascarador(this, tmCpfCnpj, CampoCpfCnpj);
+    mascaraDoc->AoMudar = [this](QLineEdit*) { AoMudarCnpj(); };
+    DefinirDica(CampoCpfCnpj, QStringLiteral("CNPJ preenche sozinho"));
+    CampoCelular = campo(268, 16, 148, QStringLiteral("Celular"));
+    new TMascarador(this, tmTelefone, CampoCelular);
+    CampoNome = campo(24, 82, 392, QStringLiteral("Nome"));
+    CampoFantasia = campo(24, 148, 392, QStringLiteral("Nome fantasia (como é conhecido)"));
+    CampoEmail = campo(24, 214, 392, QStringLiteral("E-mail"));
+    CampoCep = campo(24, 280, 120, QStringLiteral("CEP"));
+    auto* mascaraCep = new TMascarador(this, tmCep, CampoCep);
+    mascaraCep->AoMudar = [this](QLineEdit*) { AoMudarCep(); };
+    CampoCidade = campo(160, 280, 176, QStringLiteral("Cidade"));
+    CampoUf = campo(352, 280, 64, QStringLiteral("UF"));
+    CampoUf->setMaxLength(2);
+    CampoRua = campo(24, 346, 308, QStringLiteral("Rua"));
+    CampoNumero = campo(348, 346, 68, QStringLiteral("Nº"));
+    CampoBairro = campo(24, 412, 188, QStringLiteral("Bairro"));
+    CampoComplemento = campo(228, 412, 188, QStringLiteral("Complemento"));
+    CampoLimite = campo(24, 478, 188, QStringLiteral("Limite de crédito (R$)"), true);
+    LigarCampoCentavos(CampoLimite);
+
+    CriarRotulo(corpo, 228, 478, 188, QStringLiteral("Em aberto na caderneta"));
+    RotuloEmAberto = new QLabel(corpo);
+    RotuloEmAberto->setGeometry(228, 498, 188, 38);
+    RotuloEmAberto->setFont(FonteKit(18, 2));
+    RotuloEmAberto->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    MarcaAtivo = new TCheckBox(corpo);
+    MarcaAtivo->SetCaption(QStringLiteral("Cliente ativo (aparece na venda)"));
+    MarcaAtivo->setGeometry(24, 548, 392, 24);
+    MarcaAtivo->setFont(FonteKit(14));
+    MarcaAtivo->AoClicar = [this](TCheckBox*) { MarcarSujo(); };
+
+    MensagemFormulario = new QLabel(corpo);
+    MensagemFormulario->setGeometry(24, 528, 392, 44);
+    MensagemFormulario->setWordWrap(true);
+    MensagemFormulario->setFont(FonteKit(14, 2));
+
+    BotaoSalvar = CriarBotao(corpo, 24, 580, 392, 48, QStringLiteral("Salvar"),
+                             CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Salvar(); });
+    BotaoLinhaTempo =
+        CriarBotao(corpo, 24, 584, 392, 38, QStringLiteral("Linha do tempo  ›"),
+                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { AbrirLinhaDoTempo(); });
+    BotaoLinhaTempo->setFont(FonteKit(15, 2));
+    PainelLinha = new TPainelLinhaCli(corpo);
+    PainelLinha->hide();
+
+    const std::vector<QWidget*> ordem = {CampoCpfCnpj, CampoCelular, CampoNome,   CampoFantasia,
+                                         CampoEmail,   CampoCep,     CampoCidade, CampoUf,
+                                         CampoRua,     CampoNumero,  CampoBairro, CampoComplemento,
+                                         CampoLimite};
+    for (QWidget* w : ordem)
+        if (w != CampoLimite) LigarSujo(static_cast<QLineEdit*>(w));
+    DefinirOrdemFormulario(ordem, CampoLimite);
+}
+
+void TPaginaClientes::Ativar() {
+    if (!Ativada) AtivarPrimeiraVez();
+    if (!Resultados.empty() && Painel->EstaAberto()) return;
+    Buscar(false);
+}
+
+void TPaginaClientes::MostrarCenaDemo(int cena) {
+    if (cena == 12) {
+        DemoAbrirCliente();
+    } else {
+        DemoSelecionarCliente();
+    }
+}
+
+bool TPaginaClientes::ConsultarPagina(const std::string& consulta, int inicio, bool& temMais,
+                                      std::string& erro) {
+    FPendentes.clear();
+    return BuscarClientes(consulta, inicio, FPendentes, temMais, erro);
+}
+
+int TPaginaClientes::AnexarPendentes() {
+    for (TCli& c : FPendentes) {
+        TListItem* it = Lista->Items.Add();
+        it->Tag = static_cast<qintptr>(Resultados.size());
+        it->Caption =
+            ParaQString(c.nome_fantasia.empty() ? c.nome : c.nome + "  (" + c.nome_fantasia + ")");
+        it->SubItems << ParaQString(FormatarCpfCnpj(SoDigitos(c.cpf_cnpj)))
+                     << ParaQString(FormatarTelefone(SoDigitos(c.contato)))
+                     << (c.ativo ? QStringLiteral("Ativo") : QStringLiteral("Desativado"))
+                     << (c.credito_usado > 0 ? ParaQString(FormatarMoeda(c.credito_usado))
+                                             : QString())
+                     << DataCadastroBr(c.criado_em);
+        Resultados.push_back(std::move(c));
+    }
+    const int n = static_cast<int>(FPendentes.size());
+    FPendentes.clear();
+    return n;
+}
+
+QString TPaginaClientes::TextoContagem(int linhas, bool temMais) const {
+    if (linhas == 0) return QStringLiteral("nenhum cliente");
+    return QString::number(linhas) +
+           (temMais ? QStringLiteral(" clientes (tem mais)") : QStringLiteral(" cliente(s)"));
+}
+
+bool TPaginaClientes::LinhaJaAberta(int linha) const {
+    return Resultados[static_cast<size_t>(linha)].id == Atual.id;
+}
+
+int TPaginaClientes::LinhaDoAberto() const {
+    if (Novo || !Painel->EstaAberto()) return -1;
+    for (size_t i = 0; i < Resultados.size(); ++i)
+        if (Resultados[i].id == Atual.id) return static_cast<int>(i);
+    return -1;
+}
+
+void TPaginaClientes::AbrirLinha(int linha, bool porClique) {
+    const TCli cliente = Resultados[static_cast<size_t>(linha)];
+    MostrarCliente(cliente, false);
+    const std::string& titulo =
+        porClique || cliente.nome_fantasia.empty() ? cliente.nome : cliente.nome_fantasia;
+    AbrirFormulario(ParaQString(titulo));
+}
+
+bool TPaginaClientes::CorDaLinha(int indice, QColor& cor) const {
+    if (indice < 0 || indice >= static_cast<int>(Resultados.size())) return false;
+    const TCli& c = Resultados[static_cast<size_t>(indice)];
+    if (!c.ativo) {
+        cor = CorRGB(uclientespg::kCinzaInativo);
+        return true;
+    }
+    // A limit of 0 counts as a limit: any debt is above it.
+    if (c.credito_usado > c.limite_credito) {
+        cor = CorRGB(paleta::Vermelho);
+        return true;
+    }
+    return false;
+}
+
+void TPaginaClientes::MostrarCliente(const TCli& cliente, bool novo) {
+    Ocupado = true;
+    Atual = cliente;
+    Novo = novo;
+    BotaoLinhaTempo->setVisible(!novo && !cliente.id.empty());
+    PainelLinha->hide();
+    uclientespg::PorTexto(CampoNome, cliente.nome);
+    uclientespg::PorTexto(CampoFantasia, cliente.nome_fantasia);
+    uclientespg::PorTexto(CampoCpfCnpj, cliente.cpf_cnpj);
+    uclientespg::PorTexto(CampoCelular, cliente.contato);
+    uclientespg::PorTexto(CampoEmail, cliente.email);
+    uclientespg::PorTexto(CampoCep, cliente.cep);
+    uclientespg::PorTexto(CampoCidade, cliente.cidade);
+    uclientespg::PorTexto(CampoUf, cliente.uf);
+    uclientespg::PorTexto(CampoRua, cliente.logradouro);
+    uclientespg::PorTexto(CampoNumero, cliente.numero);
+    uclientespg::PorTexto(CampoBairro, cliente.bairro);
+    uclientespg::PorTexto(CampoComplemento, cliente.complemento);
+    UltimoCnpj = SoDigitos(cliente.cpf_cnpj);
+    uclientespg::PorTexto(CampoLimite, ReaisSemPrefixo(FormatarReais(cliente.limite_credito)));
+    MarcaAtivo->SetChecked(cliente.ativo);
+    MensagemFormulario->clear();
+    if (novo) {
+        RotuloEmAberto->setText(QStringLiteral("R$ 0,00"));
+        uclientespg::PintarTexto(RotuloEmAberto, 0x000000);
+    } else {
+        RotuloEmAberto->setText(QStringLiteral("R$ ") +
+                                ParaQString(FormatarMoeda(cliente.credito_usado)));
+        uclientespg::PintarTexto(RotuloEmAberto, cliente.credito_usado > cliente.limite_credito
+                                                     ? paleta::Vermelho
+                                                     : 0x000000);
+    }
+    Sujo = false;
+    Ocupado = false;
+}
+
+void TPaginaClientes::NovoCliente() {
+    if (!PodeDescartar()) return;
+    Ocupado = true;
+    Lista->SetItemIndex(-1);
+    Ocupado = false;
+    TCli vazio;
+    vazio.ativo = true;
+    MostrarCliente(vazio, true);
+    AbrirFormulario(QStringLiteral("Novo cliente"));
+    CampoCpfCnpj->setFocus();
+}
+
+bool TPaginaClientes::LerFormulario(TCli& cliente) {
+    cliente = Atual;
+    cliente.nome = uclientespg::Aparado(CampoNome);
+    cliente.nome_fantasia = uclientespg::Aparado(CampoFantasia);
+    cliente.cidade = uclientespg::Aparado(CampoCidade);
+    cliente.numero = uclientespg::Aparado(CampoNumero);
+    cliente.bairro = uclientespg::Aparado(CampoBairro);
+    cliente.complemento = uclientespg::Aparado(CampoComplemento);
+    cliente.logradouro = uclientespg::Aparado(CampoRua);
+    cliente.cpf_cnpj = SoDigitos(ParaUtf8(CampoCpfCnpj->text()));
+    cliente.contato = SoDigitos(ParaUtf8(CampoCelular->text()));
+    cliente.cep = SoDigitos(ParaUtf8(CampoCep->text()));
+    cliente.email =
+        ParaUtf8(uclientespg::TextoAparado(CampoEmail).replace(QLatin1Char(','), QLatin1Char('.')));
+    cliente.uf = ParaUtf8(uclientespg::TextoAparado(CampoUf).toUpper());
+    cliente.ativo = MarcaAtivo->Checked();
+    double limite = 0;
+    if (!LerNumero(ParaUtf8(CampoLimite->text()), limite)) {
+        MostrarMensagem(
+            QStringLiteral("O limite está em formato inválido. Use números, por exemplo 500,00."),
+            true);
+        CampoLimite->setFocus();
+        return false;
+    }
+    cliente.limite_credito = limite;
+    return true;
+}
+
+void TPaginaClientes::Salvar() {
+    TCli cliente;
+    if (!LerFormulario(cliente)) return;
+    MostrarMensagem(QStringLiteral("Salvando…"), false);
+    bool ok = false;
+    std::string erro;
+    {
+        TAmpulhetaCadastro ampulheta;
+        ok = SalvarCliente(cliente, Novo, erro);
+    }
+    if (!ok) {
+        MostrarMensagem(QStringLiteral("Não salvou: ") + ParaQString(erro), true);
+        return;
+    }
+    const QString nome = ParaQString(cliente.nome);
+    MostrarCliente(cliente, false);
+    Sujo = false;
+    Painel->Fechar();
+    Buscar(false);
+    if (ClienteFicouNaFila() && (SemConexao || ModoSemInternet)) {
+        MostrarMensagem(QStringLiteral("Sem internet: \"") + nome +
+                            QStringLiteral("\" ficou salvo NESTE computador e vai para o "
+                                           "servidor quando a internet voltar."),
+                        false);
+    } else {
+        MostrarMensagem(QStringLiteral("Salvo: ") + nome, false);
+    }
+}
+
+void TPaginaClientes::AoMudarCnpj() {
+    MarcarSujo();
+    if (Ocupado) return;
+    const std::string digitos = SoDigitos(ParaUtf8(CampoCpfCnpj->text()));
+    if (digitos.size() != 14) {
+        UltimoCnpj.clear();
+        return;
+    }
+    if (digitos == UltimoCnpj) return;
+    // Kept before the call: a number that failed is not asked again until the field first
+    // holds another digit count.
+    UltimoCnpj = digitos;
+    MostrarMensagem(QStringLiteral("Buscando o CNPJ na Receita…"), false);
+    TCnpjDados dados;
+    std::string erro;
+    bool ok = false;
+    {
+        TAmpulhetaCadastro ampulheta;
+        ok = ConsultarCnpj(digitos, dados, erro);
+    }
+    if (!ok) {
+        MostrarMensagem(erro.empty()
+                            ? QStringLiteral("Não consegui consultar o CNPJ agora. Preencha à mão.")
+                            : ParaQString(erro),
+                        true);
+        return;
+    }
+    Ocupado = true;
+    auto preencher = [](QLineEdit* e, const std::string& valor) {
+        if (uclientespg::TextoAparado(e).isEmpty()) uclientespg::PorTexto(e, valor);
+    };
+    preencher(CampoNome, CapitalizarNome(dados.nome));
+    preencher(CampoFantasia, CapitalizarNome(dados.fantasia));
+    preencher(CampoRua, CapitalizarNome(dados.logradouro));
+    preencher(CampoNumero, dados.numero);
+    preencher(CampoBairro, CapitalizarNome(dados.bairro));
+    preencher(CampoComplemento, CapitalizarNome(dados.complemento));
+    preencher(CampoCidade, CapitalizarNome(dados.cidade));
+    preencher(CampoUf, dados.uf);
+    preencher(CampoCep, dados.cep);
+    Ocupado = false;
+    Sujo = true;
+    if (dados.ativa) {
+        MostrarMensagem(
+            QStringLiteral(
+                "Dados da Receita preenchidos. Confira e complete o celular e o e-mail."),
+            false);
+    } else {
+        MostrarMensagem(QStringLiteral("Atenção: este CNPJ consta como ") +
+                            ParaQString(dados.situacao) +
+                            QStringLiteral(" na Receita. Dados preenchidos mesmo assim."),
+                        true);
+    }
+    CampoCelular->setFocus();
+}
+
+void TPaginaClientes::AoMudarCep() {
+    MarcarSujo();
+    if (Ocupado) return;
+    if (SoDigitos(ParaUtf8(CampoCep->text())).size() != 8) return;
+    if (!uclientespg::TextoAparado(CampoRua).isEmpty()) return;
+    std::string rua, bairro, cidade, uf;
+    if (!BuscarCep(ParaUtf8(CampoCep->text()), rua, bairro, cidade, uf)) return;
+    uclientespg::PorTexto(CampoRua, rua);
+    if (uclientespg::TextoAparado(CampoBairro).isEmpty())
+        uclientespg::PorTexto(CampoBairro, bairro);
+    uclientespg::PorTexto(CampoCidade, cidade);
+    uclientespg::PorTexto(CampoUf, uf);
+    CampoNumero->setFocus();
+}
+
+void TPaginaClientes::AbrirLinhaDoTempo() {
+    if (Novo || Atual.id.empty()) return;
+    PainelLinha->AbrirCliente(Atual);
+}
+
+void TPaginaClientes::DemoSelecionarCliente() {
+    if (Lista->Items.Count() > 0) Lista->SetItemIndex(1);
+}
+
+void TPaginaClientes::DemoAbrirCliente() {
+    DemoSelecionarCliente();
+    AbrirLinhaDoTempo();
+}
+
+void TPaginaClientes::ReajustarFormulario(int alturaCorpo) {
+    BotaoSalvar->setGeometry(24, alturaCorpo - 46, 392, 40);
+    AplicarRaio(BotaoSalvar, BotaoSalvar->height() / 2);
+    AplicarRaio(BotaoLinhaTempo, BotaoLinhaTempo->height() / 2);
+    if (!PainelLinha->isHidden())
+        PainelLinha->setGeometry(0, 0, Painel->Corpo->width(), alturaCorpo);
+    MensagemFormulario->setGeometry(24, alturaCorpo - 96, 392, 44);
+}
+
+}  // namespace ov

@@ -1,0 +1,208 @@
+// The ABC page: counts, list columns, the classes B and C card and its row limit, loads over the
+// loopback stand-in, on the offscreen platform.
+#include "analytics/ucurvaabcpg.h"
+#include "backend_teste.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace teste_ucurvaabcpg {
+
+using namespace ov;
+using namespace ov::teste;
+
+const std::string kCaminhoAbc = "/api/pdv/curva-abc";
+
+TItemAbc Item(char classe, const std::string& nome = "Pão") {
+    TItemAbc i;
+    i.nome = nome;
+    i.categoria = "Padaria";
+    i.classe = classe;
+    i.faturamento = 12.5;
+    i.quantidade = 1.25;
+    i.por_peso = true;
+    i.cupons = 3;
+    i.acumulado_pct = 40;
+    return i;
+}
+
+TEST(ContagemAbc, CardsCountTheClassesAndTheUnsoldShare) {
+    const struct {
+        int32_t Catalogo, Vendidos;
+        int32_t NaoVendidos, Percentual;
+    } casos[] = {
+        {74, 16, 58, 78}, {0, 0, 0, 0},
+        {0, 5, 0, 0},     {10, 12, 0, 0},  // more sold than the catalogue holds
+        {3, 2, 1, 33},
+    };
+    for (const auto& c : casos) {
+        TCurvaAbc curva;
+        curva.catalogo = c.Catalogo;
+        curva.itens_vendidos = c.Vendidos;
+        const TContagemAbc r = ContarCurvaAbc(curva);
+        EXPECT_EQ(r.NaoVendidos, c.NaoVendidos) << c.Catalogo << "/" << c.Vendidos;
+        EXPECT_EQ(r.PercentualNaoVendidos, c.Percentual) << c.Catalogo << "/" << c.Vendidos;
+    }
+    TCurvaAbc curva;
+    for (char c : {'A', 'B', 'a', 'C', 'A', 'x'})
+        curva.itens.push_back(Item(c));
+    const TContagemAbc r = ContarCurvaAbc(curva);
+    EXPECT_EQ(r.ClasseA, 2);
+    EXPECT_EQ(r.ClassesBC, 4);  // a lower-case 'a' is no class A
+}
+
+TEST(ContagemAbc, ContentColumnAndListEdges) {
+    EXPECT_EQ(AreaConteudoCurvaAbc(600).Largura, 536);
+    EXPECT_EQ(AreaConteudoCurvaAbc(600).Esquerda, 32);
+    EXPECT_EQ(AreaConteudoCurvaAbc(1100).Largura, 936);
+    EXPECT_EQ(AreaConteudoCurvaAbc(1100).Esquerda, 82);
+    EXPECT_EQ(AreaConteudoCurvaAbc(560).Largura, 512);  // below 520: only 24 px each side
+
+    const TColunasAbc estreita = ColunasListaAbc(32, 536);
+    EXPECT_EQ(estreita.Acumulado, 552);
+    EXPECT_EQ(estreita.Vendas, 464);
+    EXPECT_EQ(estreita.Quantidade, 396);
+    EXPECT_EQ(estreita.Vendido, 288);
+    EXPECT_EQ(estreita.FimNome, 184);
+    const TColunasAbc larga = ColunasListaAbc(82, 936);
+    EXPECT_EQ(larga.Acumulado, 1002);
+    EXPECT_EQ(larga.Vendas, 898);
+    EXPECT_EQ(larga.Quantidade, 814);
+    EXPECT_EQ(larga.Vendido, 682);
+    EXPECT_EQ(larga.FimNome, 554);
+    EXPECT_EQ(ColunasListaAbc(0, 640).Vendas, 640 - 16 - 104);  // 640 is wide
+}
+
+class PaginaCurvaAbc : public TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        GarantirAplicacao();
+        DefinirTokenAcesso("t1");
+        Site->ResponderCom("POST", kCaminhoAbc, [this](const TRequisicaoRecebida&) {
+            std::lock_guard<std::mutex> trava(FTrava);
+            return Resposta(FStatus, FCorpo);
+        });
+        Responder(200, CorpoPadrao());
+    }
+
+    // The answer every later request gets.
+    void Responder(int status, const std::string& corpo) {
+        std::lock_guard<std::mutex> trava(FTrava);
+        FStatus = status;
+        FCorpo = corpo;
+    }
+    static std::string CorpoPadrao() {
+        return R"({"ok":true,"periodo":"Últimos 30 dias","dados":{"itens_vendidos":3,
+            "catalogo":74,"sem_nome":{"valor":51.25,"vendas":2},"itens":[
+            {"nome":"Pão","categoria":"Padaria","classe":"A","faturamento":100,"quantidade":14.25,
+             "cupons":40,"acumulado_pct":50,"por_peso":true},
+            {"nome":"Leite","classe":"a","faturamento":50,"quantidade":11,"cupons":9,
+             "acumulado_pct":75},
+            {"nome":"Café","classe":"C","faturamento":50,"acumulado_pct":100}]}})";
+    }
+    static void Pintar(TFolhaCurvaAbc& f, int largura = 1100) {
+        if (f.width() != largura) f.resize(largura, 700);
+        (void)f.grab();
+    }
+    static std::set<int> Alvos(const TFolhaCurvaAbc& f) {
+        std::set<int> r;
+        for (int i = 0; i < f.QtdAlvos(); ++i)
+            r.insert(f.Alvo(i).Id);
+        return r;
+    }
+
+private:
+    std::mutex FTrava;
+    int FStatus = 200;
+    std::string FCorpo;
+};
+
+TEST_F(PaginaCurvaAbc, LoadsKeepsTheCurveOnAFailedReloadAndRetries) {
+    Responder(500, R"({"error":"x"})");
+    TFolhaCurvaAbc f;
+    f.Carregar();
+    Pintar(f);
+    EXPECT_FALSE(f.carregado);
+    EXPECT_FALSE(f.erro.empty());
+    EXPECT_EQ(Alvos(f), (std::set<int>{TFolhaCurvaAbc::kAlvoTentar}));
+
+    Responder(200, CorpoPadrao());
+    f.Clicar(TFolhaCurvaAbc::kAlvoTentar);
+    Pintar(f);
+    ASSERT_TRUE(f.carregado);
+    EXPECT_TRUE(f.erro.empty());
+    EXPECT_EQ(f.IndicesA(), (std::vector<int>{0}));
+    EXPECT_EQ(f.IndicesBC(), (std::vector<int>{1, 2}));  // client's order, 'a' under B and C
+    EXPECT_EQ(f.Contagem().NaoVendidos, 71);
+    EXPECT_EQ(Alvos(f), (std::set<int>{TFolhaCurvaAbc::kAlvoClassesBC}));
+    EXPECT_EQ(f.MedirAltura(), f.AlturaConteudo());
+
+    Responder(500, R"({"error":"x"})");
+    f.Carregar();
+    Pintar(f);
+    EXPECT_TRUE(f.carregado);
+    EXPECT_EQ(f.curva.itens.size(), 3u);
+    EXPECT_EQ(Alvos(f), (std::set<int>{TFolhaCurvaAbc::kAlvoClassesBC}));
+}
+
+TEST_F(PaginaCurvaAbc, ClassesBCOpenAndCloseAndListAtMost300Rows) {
+    TFolhaCurvaAbc f;
+    TCurvaAbc curva;
+    curva.itens.push_back(Item('A'));
+    for (int i = 0; i < 400; ++i)
+        curva.itens.push_back(Item(i % 2 ? 'B' : 'C', "Produto " + std::to_string(i)));
+    f.DefinirCurva(curva);
+    EXPECT_EQ(f.Contagem().ClassesBC, 400);
+    Pintar(f);
+    const int fechada = f.AlturaConteudo();
+
+    f.Clicar(TFolhaCurvaAbc::kAlvoClassesBC);  // "ver"
+    EXPECT_TRUE(f.mostrarBC);
+    Pintar(f);
+    // The list: header 34, 300 rows of 42, 4 after them and 8 to the card's edge.
+    EXPECT_EQ(f.AlturaConteudo() - fechada, 34 + 300 * 42 + 4 + 8);
+    EXPECT_EQ(f.MedirAltura(), f.AlturaConteudo());
+
+    f.Clicar(TFolhaCurvaAbc::kAlvoClassesBC);  // "esconder"
+    EXPECT_FALSE(f.mostrarBC);
+    Pintar(f);
+    EXPECT_EQ(f.AlturaConteudo(), fechada);
+
+    // Empty lists show one line instead of a header.
+    TFolhaCurvaAbc vazia;
+    vazia.DefinirCurva({});
+    vazia.MostrarClassesBC();
+    Pintar(vazia, 600);
+    TFolhaCurvaAbc umA;
+    TCurvaAbc soA;
+    soA.itens.push_back(Item('A'));
+    umA.DefinirCurva(soA);
+    Pintar(umA, 600);
+    // Class A: 40 for the empty line against 34 + 42 + 4 for one row; B and C open: 40 more.
+    EXPECT_EQ(vazia.AlturaConteudo() - umA.AlturaConteudo(), 40 - (34 + 42 + 4) + 40 + 8);
+}
+
+TEST_F(PaginaCurvaAbc, OneLoadPerShow) {
+    TPaginaCurvaAbc p;
+    p.resize(900, 700);
+    Responder(500, R"({"error":"x"})");
+    p.Ativar();
+    p.Recarregar();
+    EXPECT_EQ(Site->ContarRequisicoes("POST", kCaminhoAbc), 1u);
+    Responder(200, CorpoPadrao());
+    p.Ativar();  // nothing loaded yet: Ativar loads, the reload after it does not
+    p.Recarregar();
+    EXPECT_EQ(Site->ContarRequisicoes("POST", kCaminhoAbc), 2u);
+    p.Ativar();  // loaded: the reload refreshes
+    p.Recarregar();
+    EXPECT_EQ(Site->ContarRequisicoes("POST", kCaminhoAbc), 3u);
+    EXPECT_FALSE(p.FecharPainel());
+    p.show();
+    EXPECT_EQ(p.Folha()->geometry(), p.rect());
+}
+
+}  // namespace teste_ucurvaabcpg

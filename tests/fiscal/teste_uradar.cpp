@@ -1,0 +1,214 @@
+// The notes radar client on the wire: exact bodies, the renewal after a 401, the envelope texts,
+// the lenient readers and the demo fixtures.
+#include "backend_teste.h"
+#include "core/uapi.h"
+#include "fiscal/uradar.h"
+#include "modo_demo_teste.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace teste_uradar {
+
+using namespace ov;
+using namespace ov::teste;
+
+const std::string kCaminhoRadar = "/api/pdv/radar";
+const std::string kTokenRadar = "/auth/v1/token";
+const std::string kSemInternet = "Sem internet. O Radar de notas só funciona com internet.";
+
+class Radar : public TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        AlterarSessao([](TSessao& s) {
+            s.TokenAcesso = "velho";
+            s.TokenRenovacao = "r1";
+            s.EmpresaId = "emp-1";
+        });
+    }
+    std::string UltimoCorpo() const {
+        const auto r = Site->Requisicoes();
+        return r.empty() ? std::string() : r.back().Corpo;
+    }
+    std::string erro;
+};
+
+TEST_F(Radar, BodiesAsSent) {
+    Site->Responder("POST", kCaminhoRadar, 200, R"({"ok":true})");
+    TNotasRadar notas(2);
+    std::string info = "velho";
+    ASSERT_TRUE(ListarNotasRadar(1, DataHoraTeste(2026, 3, 1, 15), DataHoraTeste(2026, 3, 10),
+                                 notas, info, erro))
+        << erro;
+    EXPECT_EQ(UltimoCorpo(),
+              R"({"acao":"listar","documento":1,"de":"2026-03-01","ate":"2026-03-10"})");
+    EXPECT_TRUE(notas.empty());  // no "notas": a success without documents
+    EXPECT_EQ(info, "");
+
+    Site->Responder("POST", kCaminhoRadar, 200, R"({"ok":true,"html":"<p>x</p>"})");
+    std::string conteudo;
+    ASSERT_TRUE(BaixarArquivoRadar("35ab\"c\\d", 0, "danfe", conteudo, erro)) << erro;
+    EXPECT_EQ(UltimoCorpo(),
+              R"({"acao":"arquivo","chave":"35ab\"c\\d","documento":0,"tipo":"danfe"})");
+    EXPECT_EQ(conteudo, "<p>x</p>");
+
+    for (int anexo : {0, 6, 3}) {
+        Site->Responder("POST", kCaminhoRadar, 200, R"({"ok":true,"imposto":{}})");
+        TImpostoRadar imp;
+        ASSERT_TRUE(CarregarImpostoRadar(anexo, imp, erro)) << erro;
+        EXPECT_EQ(UltimoCorpo(), std::string(R"({"acao":"imposto","anexo":)") +
+                                     std::to_string(anexo == 3 ? 3 : 1) + "}");
+    }
+}
+
+TEST_F(Radar, RenewsOnceAfterA401AndSaysWhenThereIsNoAnswer) {
+    Site->ResponderCom("POST", kCaminhoRadar, [](const TRequisicaoRecebida& req) {
+        return req.Cabecalho("Authorization") == "Bearer novo"
+                   ? Resposta(200, R"({"ok":true,"imposto":{}})")
+                   : Resposta(401, R"({"ok":false})");
+    });
+    Api->Responder("POST", kTokenRadar, 200, R"({"access_token":"novo","refresh_token":"r2"})");
+    TImpostoRadar imp;
+    EXPECT_TRUE(CarregarImpostoRadar(1, imp, erro)) << erro;
+    EXPECT_EQ(Site->ContarRequisicoes("POST", kCaminhoRadar), 2u);
+    EXPECT_EQ(Api->ContarRequisicoes("POST", kTokenRadar), 1u);
+
+    const struct {
+        TRespostaSimulada Resposta;
+        const char* Erro;
+    } casos[] = {
+        {SemResposta(), "Sem internet. O Radar de notas só funciona com internet."},
+        {Resposta(500, "<html></html>"), "Resposta inesperada do servidor (500)."},
+        {Resposta(200, "[1]"), "Resposta inesperada do servidor."},
+        {Resposta(400, R"({"ok":false,"erro":"Período inválido."})"), "Período inválido."},
+        {Resposta(403, R"({"ok":false})"), "O servidor recusou (403)."},
+        {Resposta(200, R"({"ok":true})"), "Resposta inesperada do servidor."},  // no "imposto"
+        {Resposta(200, R"({"ok":true,"imposto":[]})"), "Resposta inesperada do servidor."},
+    };
+    for (const auto& c : casos) {
+        Site->ResponderCom("POST", kCaminhoRadar,
+                           [r = c.Resposta](const TRequisicaoRecebida&) { return r; });
+        imp.faixa = 9;
+        EXPECT_FALSE(CarregarImpostoRadar(1, imp, erro)) << c.Erro;
+        EXPECT_EQ(erro, c.Erro);
+        EXPECT_EQ(imp.faixa, 0);  // cleared first
+    }
+}
+
+TEST_F(Radar, NotesAreReadLeniently) {
+    Site->Responder("POST", kCaminhoRadar, 200, R"({"ok":true,"info":"Atualizado às 10h","notas":[
+        {"chave":"3526","numero":123,"cnpjEmissor":"12.345.678/0001-90","nomeEmissor":"Fornecedor",
+         "modelo":"55","status":1,"valor":100.5,"dataEmissao":"2026-03-05T02:00:00",
+         "temPdf":false,"temXml":true},
+        {"modelo":55,"status":"2","valor":"12.5","dataEmissao":"2026-03-05"},
+        {"modelo":"x","status":null,"temPdf":null,"temXml":"false","dataEmissao":"2026-00-05"},
+        {"modelo":55.5,"numero":true,"dataEmissao":"05/03/2026"}]})");
+    TNotasRadar notas;
+    std::string info;
+    ASSERT_TRUE(ListarNotasRadar(0, 0, 0, notas, info, erro)) << erro;
+    EXPECT_EQ(info, "Atualizado às 10h");
+    ASSERT_EQ(notas.size(), 4u);
+    EXPECT_EQ(notas[0].numero, "123");
+    EXPECT_EQ(notas[0].modelo, 55);
+    EXPECT_EQ(notas[0].valor, 100.5);
+    EXPECT_FALSE(notas[0].temPdf);
+    EXPECT_TRUE(notas[0].temXml);
+    EXPECT_EQ(FormatarDataHora(notas[0].dataEmissao, "dd/mm/yyyy hh:nn"), "04/03/2026 23:00");
+    EXPECT_EQ(notas[1].modelo, 55);
+    EXPECT_EQ(notas[1].status, 2);
+    EXPECT_EQ(notas[1].valor, 0);  // a text is no amount
+    EXPECT_EQ(notas[1].dataEmissao, DataHoraTeste(2026, 3, 5));
+    EXPECT_TRUE(notas[1].temPdf);  // absent counts as true
+    EXPECT_EQ(notas[2].modelo, 0);
+    EXPECT_EQ(notas[2].status, 0);
+    EXPECT_TRUE(notas[2].temPdf);
+    EXPECT_TRUE(notas[2].temXml);  // only the JSON false says no
+    EXPECT_EQ(notas[2].dataEmissao, 0);
+    EXPECT_EQ(notas[3].modelo, 0);  // 55.5 is no integer
+    EXPECT_EQ(notas[3].numero, "");
+    EXPECT_EQ(notas[3].dataEmissao, 0);
+    EXPECT_EQ(LerDataIsoRadar("2026-03-0"), 0);
+    EXPECT_EQ(LerDataIsoRadar("2026-02-30"), 0);
+}
+
+TEST_F(Radar, XmlIsDecodedAndAnEmptyOrBrokenFileIsAFailure) {
+    const struct {
+        const char* Corpo;
+        bool Ok;
+    } casos[] = {
+        {R"({"ok":true,"base64":"PD94bWw/Pg=="})", true},
+        {R"({"ok":true,"base64":""})", false},
+        {R"({"ok":true,"base64":"!!não é base64!!"})", false},
+        {R"({"ok":true})", false},
+        {R"({"ok":true,"html":""})", false},
+    };
+    for (const auto& c : casos) {
+        Site->Responder("POST", kCaminhoRadar, 200, c.Corpo);
+        std::string conteudo = "velho";
+        const bool ok = BaixarArquivoRadar("k", 0, "xml", conteudo, erro);
+        EXPECT_EQ(ok, c.Ok) << c.Corpo;
+        if (ok) {
+            EXPECT_EQ(conteudo, "<?xml?>");
+        } else {
+            EXPECT_EQ(erro, "O servidor não mandou o arquivo desta nota.") << c.Corpo;
+            EXPECT_EQ(conteudo, "");
+        }
+    }
+}
+
+TEST_F(Radar, TaxEstimateMembers) {
+    Site->Responder("POST", kCaminhoRadar, 200, R"({"ok":true,"imposto":{
+        "ehSimples":true,"faltaHistorico":true,"informou":"true","primeiraNota":20260105,
+        "atual":{"rotulo":"março de 2026","vence":"20/04/2026","comoFoi":"notas","notas":1000,
+          "imposto":53.4,"aliquota":0.0534,"aliquotaNominal":0.073,"receitaAnterior":"9",
+          "faixa":3,"acimaDoTeto":false},
+        "linhas":[{"rotulo":"março","atual":true,"informado":true,"aliquota":0.0534},{}]}})");
+    TImpostoRadar imp;
+    ASSERT_TRUE(CarregarImpostoRadar(1, imp, erro)) << erro;
+    EXPECT_TRUE(imp.ehSimples);
+    EXPECT_TRUE(imp.faltaHistorico);
+    EXPECT_FALSE(imp.informou);       // only the JSON true
+    EXPECT_EQ(imp.primeiraNota, "");  // a number is ignored
+    EXPECT_EQ(imp.rotulo, "março de 2026");
+    EXPECT_EQ(imp.faixa, 3);
+    EXPECT_EQ(imp.receitaAnterior, 0);
+    EXPECT_FALSE(imp.temVenceAgora);
+    ASSERT_EQ(imp.linhas.size(), 2u);
+    EXPECT_TRUE(imp.linhas[0].atual);
+    EXPECT_TRUE(imp.linhas[0].informado);
+    EXPECT_EQ(imp.linhas[1].rotulo, "");
+
+    Site->Responder("POST", kCaminhoRadar, 200, R"({"ok":true,"imposto":{"venceAgora":{
+        "rotulo":"fevereiro","vence":"20/03/2026","imposto":10},"primeiraNota":"05/01/2026"}})");
+    ASSERT_TRUE(CarregarImpostoRadar(1, imp, erro));
+    EXPECT_TRUE(imp.temVenceAgora);
+    EXPECT_EQ(imp.venceAgoraImposto, 10);
+    EXPECT_EQ(imp.primeiraNota, "05/01/2026");
+}
+
+class RadarDemo : public TTesteModoDemo {};
+
+TEST_F(RadarDemo, FixturesWithoutRequests) {
+    std::string erro, info;
+    TNotasRadar entradas, saidas;
+    ASSERT_TRUE(ListarNotasRadar(0, 0, 0, entradas, info, erro));
+    ASSERT_TRUE(ListarNotasRadar(1, 0, 0, saidas, info, erro));
+    ASSERT_EQ(entradas.size(), 6u);
+    EXPECT_EQ(entradas[0].chave.size(), 44u);
+    EXPECT_EQ(entradas[3].status, 2);
+    EXPECT_EQ(entradas[5].modelo, 57);
+    EXPECT_FALSE(entradas[5].temPdf);
+    EXPECT_EQ(saidas[0].nomeEmissor, "CONSUMIDOR / CLIENTE 1");
+    std::string arquivo;
+    ASSERT_TRUE(BaixarArquivoRadar(entradas[0].chave, 0, "xml", arquivo, erro));
+    EXPECT_EQ(arquivo, R"(<?xml version="1.0"?><nfeProc><NFe/></nfeProc>)");
+    TImpostoRadar imp;
+    ASSERT_TRUE(CarregarImpostoRadar(2, imp, erro));
+    EXPECT_EQ(imp.faixa, 3);
+    EXPECT_TRUE(imp.temVenceAgora);
+    EXPECT_EQ(imp.linhas.size(), 3u);
+}
+
+}  // namespace teste_uradar

@@ -1,0 +1,371 @@
+// The notes radar page and its tax tab: texts, periods, totals, file names, radar.ini, and the
+// page over the loopback stand-in with a fixed server day, on the offscreen platform.
+#include "backend_teste.h"
+#include "core/uapi.h"
+#include "fiscal/uradarpg.h"
+#include "widgets/ucombo.h"
+#include "widgets/ucontroles.h"
+#include "widgets/ulistamod.h"
+#include "widgets/upainellateral.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace teste_uradarpg {
+
+using namespace ov;
+using namespace ov::teste;
+
+const std::string kCaminhoRadarPg = "/api/pdv/radar";
+
+TEST(TextosRadar, ModelsStatesDatesAndPeriods) {
+    const std::pair<int, const char*> modelos[] = {{55, "NF-e"},   {57, "CT-e"}, {59, "CF-e"},
+                                                   {65, "NFC-e"},  {0, "—"},     {-3, "—"},
+                                                   {99, "Mod. 99"}};
+    for (const auto& [m, t] : modelos)
+        EXPECT_EQ(TextoModelo(m), QString::fromUtf8(t)) << m;
+    EXPECT_EQ(TextoSituacao(1), QStringLiteral("Autorizada"));
+    EXPECT_EQ(TextoSituacao(3), QStringLiteral("Denegada"));
+    EXPECT_EQ(TextoSituacao(0), QStringLiteral("—"));
+
+    const struct {
+        const char *De, *Ate, *Mensagem;
+    } periodos[] = {
+        {"01/01/2025", "02/01/2026", ""},
+        {"01/01/2025", "03/01/2026", "Escolha no máximo um ano por busca."},
+        {"05/03/2026", "04/03/2026", "A data final não pode ser antes da inicial."},
+        {"5/03/2026", "06/03/2026", "Digite as duas datas no formato dd/mm/aaaa."},
+        {"05/03/1999", "06/03/2026", "Digite as duas datas no formato dd/mm/aaaa."},
+    };
+    for (const auto& p : periodos) {
+        TDateTime i = 0, f = 0;
+        EXPECT_EQ(ValidarPeriodoRadar(QString::fromUtf8(p.De), QString::fromUtf8(p.Ate), i, f),
+                  QString::fromUtf8(p.Mensagem))
+            << p.De;
+    }
+    TDateTime i = 0, f = 0;
+    ASSERT_TRUE(
+        ValidarPeriodoRadar(QStringLiteral("01/03/2026"), QStringLiteral("05/03/2026"), i, f)
+            .isEmpty());
+    EXPECT_EQ(f, DataHoraTeste(2026, 3, 5));  // the end is inclusive: no day added
+
+    const TDateTime hoje = DataHoraTeste(2026, 3, 10, 9);
+    const std::pair<int, int> inicios[] = {{0, 10}, {1, 4}, {2, -1}, {3, 1}, {7, 1}};
+    for (const auto& [periodo, dia] : inicios) {
+        LimitesPeriodoRadar(periodo, hoje, i, f);
+        EXPECT_EQ(f, DataHoraTeste(2026, 3, 10)) << periodo;
+        EXPECT_EQ(i, dia > 0 ? DataHoraTeste(2026, 3, dia) : DataHoraTeste(2026, 2, 9)) << periodo;
+    }
+}
+
+TEST(TextosRadar, TotalsFileNamesAndTaxTexts) {
+    TNotasRadar notas(4);
+    const int status[4] = {1, 2, 3, 0};
+    const double valores[4] = {10.1, 50, 70, 0.2};
+    for (int k = 0; k < 4; ++k) {
+        notas[static_cast<std::size_t>(k)].status = status[k];
+        notas[static_cast<std::size_t>(k)].valor = valores[k];
+    }
+    const TTotaisRadar t = SomarNotasRadar(notas);
+    EXPECT_EQ(t.Notas, 4);
+    EXPECT_EQ(t.Canceladas, 2);
+    EXPECT_DOUBLE_EQ(t.Total, 10.3);
+
+    const std::string chave50(50, '7');
+    EXPECT_EQ(NomeArquivoDanfe(chave50), "danfe-" + std::string(44, '7') + ".html");
+    EXPECT_EQ(NomeArquivoXml(chave50),
+              QStringLiteral("nota-") + QString(50, QLatin1Char('7')) + QStringLiteral(".xml"));
+    EXPECT_EQ(NomeArquivoDanfe("../../etc/x"), "danfe-etcx.html");
+    EXPECT_EQ(NomeArquivoXml("a/b\\c"), QStringLiteral("nota-abc.xml"));
+
+    EXPECT_EQ(FormatarPercentual(0.0534), QStringLiteral("5,34%"));
+    EXPECT_EQ(FormatarPercentual(0.073), QStringLiteral("7,30%"));
+    TImpostoRadar imp;
+    imp.ehSimples = true;
+    imp.rotulo = "março de 2026";
+    imp.vence = "20/04/2026";
+    imp.faixa = 3;
+    imp.aliquota = 0.0534;
+    imp.aliquotaNominal = 0.073;
+    imp.imposto = 1234.5;
+    TTextosImposto tx = MontarTextosImposto(imp);
+    EXPECT_EQ(tx.Verde[0], QStringLiteral("IMPOSTO DE MARÇO DE 2026  ·  vence em 20/04/2026"));
+    EXPECT_EQ(tx.Verde[1], QStringLiteral("R$ 1.234,50   (estimativa)"));
+    EXPECT_TRUE(tx.Verde[3].isEmpty());
+    EXPECT_EQ(tx.Faixa, QStringLiteral("3ª"));
+    EXPECT_EQ(tx.Nominal, QStringLiteral("nominal 7,30%"));
+    EXPECT_TRUE(tx.Nota.isEmpty());
+
+    const struct {
+        bool Simples, Teto, Falta, Informou;
+        const char* Primeira;
+        const char* Comeco;  // how the note starts; empty for none
+    } notasImposto[] = {
+        {false, true, true, false, "", "Esta conta é do Simples Nacional."},
+        {true, true, true, false, "", "A receita dos meses anteriores passou"},
+        {true, false, true, false, "05/01/2026", "O sistema só tem nota a partir de 05/01/2026."},
+        {true, false, true, false, "", "O sistema ainda não tem notas. Se a empresa"},
+        {true, false, true, true, "", ""},
+    };
+    for (const auto& n : notasImposto) {
+        imp.ehSimples = n.Simples;
+        imp.acimaDoTeto = n.Teto;
+        imp.faltaHistorico = n.Falta;
+        imp.informou = n.Informou;
+        imp.primeiraNota = n.Primeira;
+        tx = MontarTextosImposto(imp);
+        if (*n.Comeco)
+            EXPECT_TRUE(tx.Nota.startsWith(QString::fromUtf8(n.Comeco))) << tx.Nota.toStdString();
+        else
+            EXPECT_TRUE(tx.Nota.isEmpty()) << tx.Nota.toStdString();
+    }
+    TLinhaImposto l;
+    l.rotulo = "março";
+    l.atual = l.informado = true;
+    EXPECT_EQ(TextoMesImposto(l), QStringLiteral("março   (atual)"));
+    l.atual = false;
+    EXPECT_EQ(TextoMesImposto(l), QStringLiteral("março   (informado)"));
+}
+
+class AnexoRadar : public TTesteComPasta {};
+
+TEST_F(AnexoRadar, StoredAnnex) {
+    EXPECT_EQ(LerAnexoRadar(), 1);
+    { std::ofstream(PastaDados() + "radar.ini") << "[imposto]\nanexo=9\n"; }
+    EXPECT_EQ(LerAnexoRadar(), 1);
+    EXPECT_TRUE(GravarAnexoRadar(4));
+    EXPECT_EQ(LerAnexoRadar(), 4);
+    std::ifstream f(PastaDados() + "radar.ini");
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_NE(s.str().find("anexo=4"), std::string::npos);
+}
+
+// The stand-in answers each action from what the test set and keeps the bodies.
+class PaginaRadar : public TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        GarantirAplicacao();
+        DefinirTokenAcesso("t1");
+        ::setenv("TMPDIR", Home().c_str(), 1);
+        DiferencaRelogioServidor = DataHoraTeste(2026, 3, 10, 12) - AgoraLocal();
+        Site->ResponderCom("POST", kCaminhoRadarPg, [this](const TRequisicaoRecebida& r) {
+            std::lock_guard<std::mutex> trava(FTrava);
+            std::string acao;
+            for (const char* a : {"listar", "arquivo", "imposto"})
+                if (r.Corpo.find(std::string(R"("acao":")") + a + "\"") != std::string::npos)
+                    acao = a;
+            Corpos[acao].push_back(r.Corpo);
+            const auto& [status, corpo] = Respostas[acao];
+            return Resposta(status, corpo);
+        });
+        Definir("listar", 200, R"({"ok":true,"info":"Última consulta às 10:00","notas":[
+            {"chave":"35260300000000000000550010000000011000000001","numero":"1",
+             "nomeEmissor":"Fornecedor A","cnpjEmissor":"12.345.678/0001-90","modelo":55,
+             "status":1,"valor":100,"dataEmissao":"2026-03-05","temPdf":true,"temXml":true},
+            {"chave":"35260300000000000000550010000000021000000002","numero":"2",
+             "modelo":55,"status":2,"valor":50,"temPdf":true,"temXml":false},
+            {"chave":"","numero":"3","modelo":57,"status":1,"valor":25.5,"temPdf":false}]})");
+        Definir("arquivo", 200, R"({"ok":true,"html":"<html>DANFE</html>","base64":"PHhtbC8+"})");
+        Definir("imposto", 200, R"({"ok":true,"imposto":{"ehSimples":true,
+            "atual":{"rotulo":"março de 2026","vence":"20/04/2026","faixa":3,"aliquota":0.0534},
+            "linhas":[{"rotulo":"março de 2026","atual":true,"imposto":12}]}})");
+    }
+    void TearDown() override {
+        ::unsetenv("TMPDIR");
+        DiferencaRelogioServidor = 0;
+        TTesteBackend::TearDown();
+    }
+    void Definir(const std::string& acao, int status, const std::string& corpo) {
+        std::lock_guard<std::mutex> trava(FTrava);
+        Respostas[acao] = {status, corpo};
+    }
+    std::vector<std::string> CorposDe(const std::string& acao) {
+        std::lock_guard<std::mutex> trava(FTrava);
+        return Corpos[acao];
+    }
+
+    std::map<std::string, std::pair<int, std::string>> Respostas;
+    std::map<std::string, std::vector<std::string>> Corpos;
+
+private:
+    std::mutex FTrava;
+};
+
+TEST_F(PaginaRadar, FirstShowSearchesThisMonthAndFillsListAndCards) {
+    TPaginaRadar p;
+    p.resize(1280, 800);
+    p.Ativar();
+    ASSERT_EQ(CorposDe("listar").size(), 1u);
+    EXPECT_EQ(CorposDe("listar")[0],
+              R"({"acao":"listar","documento":0,"de":"2026-03-01","ate":"2026-03-10"})");
+    p.Ativar();  // a search succeeded: showing the page again asks nothing
+    EXPECT_EQ(CorposDe("listar").size(), 1u);
+    EXPECT_EQ(p.CampoDe->text(), QStringLiteral("01/03/2026"));
+    EXPECT_EQ(p.RotuloStatus->text(), QStringLiteral("3 nota(s)"));
+    EXPECT_EQ(p.RotuloInfo->text(), QStringLiteral("Última consulta às 10:00"));
+    ASSERT_EQ(p.Lista->Items.Count(), 3);
+    EXPECT_EQ(p.Lista->Items[0]->Subtitulo, QStringLiteral("12.345.678/0001-90"));
+    EXPECT_EQ(p.Lista->Items[0]->SubItems,
+              (QStringList{"1", "NF-e", "05/03/2026", "Autorizada", "R$ 100,00"}));
+    EXPECT_EQ(p.Lista->Items[1]->CorTexto, CorRGB(0xE7000B));
+    EXPECT_EQ(p.Lista->Items[2]->Caption, QStringLiteral("—"));
+    EXPECT_EQ(p.ValoresCartao[1]->text(), QStringLiteral("R$ 125,50"));
+    EXPECT_EQ(p.ValoresCartao[2]->text(), QStringLiteral("1"));
+    EXPECT_TRUE(p.RotuloVazio->isHidden());
+    // Layout at 1280: tabs from the right, the date row at W - 482, the first column I - 534.
+    EXPECT_EQ(p.Abas[0]->x(), 920);
+    EXPECT_EQ(p.CampoDe->parentWidget()->x(), 798 + 28);
+    EXPECT_EQ(p.Lista->Columns[0]->Width(), 1216 - 534);
+    p.resize(900, 800);
+    p.Reajustar();
+    EXPECT_EQ(p.CampoDe->parentWidget()->x(), 440 + 28);
+    EXPECT_EQ(p.Lista->Columns[0]->Width(), 302);
+
+    // "Saídas": the first column names the customer, no info line.
+    p.EscolherAba(1);
+    EXPECT_NE(CorposDe("listar").back().find(R"("documento":1)"), std::string::npos);
+    EXPECT_EQ(p.Lista->Columns[0]->Caption, QStringLiteral("Cliente"));
+    EXPECT_TRUE(p.RotuloInfo->text().isEmpty());
+    // Chips: "Hoje", "7 dias".
+    p.EscolherPeriodo(0);
+    EXPECT_NE(CorposDe("listar").back().find(R"("de":"2026-03-10","ate":"2026-03-10")"),
+              std::string::npos);
+    p.EscolherPeriodo(1);
+    EXPECT_NE(CorposDe("listar").back().find(R"("de":"2026-03-04","ate":"2026-03-10")"),
+              std::string::npos);
+}
+
+TEST_F(PaginaRadar, FailedSearchShowsTheReasonAndTheEmptyStateTogether) {
+    Definir("listar", 500, R"({"ok":false,"erro":"SEFAZ fora do ar."})");
+    TPaginaRadar p;
+    p.resize(1280, 800);
+    p.Ativar();
+    EXPECT_EQ(p.RotuloMensagem->text(), QStringLiteral("SEFAZ fora do ar."));
+    EXPECT_FALSE(p.RotuloVazio->isHidden());
+    EXPECT_TRUE(p.RotuloVazio->text().startsWith(QStringLiteral("Nenhuma nota de entrada")));
+    EXPECT_EQ(p.Lista->Items.Count(), 0);
+    EXPECT_FALSE(p.pesquisou);
+
+    // A typed period that cannot be used asks nothing.
+    const auto antes = CorposDe("listar").size();
+    p.CampoDe->setText(QStringLiteral("01/01/2025"));
+    p.CampoAte->setText(QStringLiteral("03/01/2026"));
+    p.Buscar();
+    EXPECT_EQ(p.RotuloMensagem->text(), QStringLiteral("Escolha no máximo um ano por busca."));
+    EXPECT_EQ(CorposDe("listar").size(), antes);
+}
+
+TEST_F(PaginaRadar, DocumentPanelButtonsAndFiles) {
+    TPaginaRadar p;
+    p.resize(1280, 800);
+    p.show();
+    p.Ativar();
+    std::vector<QUrl> abertos;
+    p.AbrirArquivo = [&](const QUrl& u) {
+        abertos.push_back(u);
+        return true;
+    };
+
+    p.MostrarCenaDemo(1);
+    ASSERT_TRUE(p.Painel->EstaAberto());
+    EXPECT_EQ(p.LinhasNota[2]->text(), QStringLiteral("NF-e nº 1  ·  Autorizada"));
+    EXPECT_EQ(p.BotaoDanfe->Cor(), CorRGB(0x2E9CDB));
+    EXPECT_EQ(p.BotaoXml->Cor(), CorRGB(0xC6DEF3));
+    EXPECT_TRUE(p.RotuloDica->text().startsWith(QStringLiteral("A DANFE abre no navegador")));
+    p.AbrirDanfe();
+    ASSERT_EQ(abertos.size(), 1u);
+    const std::string arquivo = abertos[0].toLocalFile().toStdString();
+    EXPECT_NE(arquivo.find("/orvalis-"), std::string::npos);
+    EXPECT_NE(arquivo.find("danfe-35260300000000000000550010000000011000000001.html"),
+              std::string::npos);
+    std::ifstream f(arquivo);
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_EQ(s.str(), "<html>DANFE</html>");
+    EXPECT_EQ(p.RotuloNotaPainel->text(), QStringLiteral("DANFE aberta no navegador."));
+    p.AbrirArquivo = [](const QUrl&) { return false; };
+    p.AbrirDanfe();
+    EXPECT_EQ(p.RotuloNotaPainel->text(),
+              QStringLiteral("Não achei um navegador para abrir a DANFE."));
+
+    // The XML: cancelling clears the message, a chosen file gets the decoded bytes.
+    QString proposto;
+    p.EscolherArquivoXml = [&](const QString&, const QString& nome) {
+        proposto = nome;
+        return QString();
+    };
+    p.SalvarXml();
+    EXPECT_EQ(proposto, QStringLiteral("nota-35260300000000000000550010000000011000000001.xml"));
+    EXPECT_TRUE(p.RotuloNotaPainel->text().isEmpty());
+    const QString destino = QString::fromStdString(PastaDados()) + QStringLiteral("nota.xml");
+    p.EscolherArquivoXml = [&](const QString&, const QString&) { return destino; };
+    p.SalvarXml();
+    EXPECT_EQ(p.RotuloNotaPainel->text(), QStringLiteral("XML salvo."));
+    std::ifstream x(destino.toStdString());
+    std::stringstream sx;
+    sx << x.rdbuf();
+    EXPECT_EQ(sx.str(), "<xml/>");
+
+    // A note with only its summary: the DANFE button keeps its colour but refuses.
+    p.Lista->SetItemIndex(1);
+    EXPECT_EQ(p.BotaoDanfe->Cor(), CorRGB(0x2E9CDB));
+    EXPECT_EQ(p.BotaoXml->Cor(), CorRGB(0xF3F3F3));
+    EXPECT_TRUE(p.RotuloDica->text().startsWith(QStringLiteral("A SEFAZ só entregou o resumo")));
+    const auto arquivosAntes = CorposDe("arquivo").size();
+    p.AbrirDanfe();
+    EXPECT_EQ(p.RotuloNotaPainel->text(), QStringLiteral("Esta nota não tem DANFE para abrir."));
+    p.SalvarXml();
+    EXPECT_EQ(p.RotuloNotaPainel->text(),
+              QStringLiteral("O XML completo desta nota ainda não chegou da SEFAZ."));
+    EXPECT_EQ(CorposDe("arquivo").size(), arquivosAntes);
+
+    // A CT-e without a key: pale DANFE button and its own hint.
+    p.Lista->SetItemIndex(2);
+    EXPECT_EQ(p.BotaoDanfe->Cor(), CorRGB(0x96CDED));
+    EXPECT_TRUE(p.RotuloDica->text().startsWith(QStringLiteral("Esta nota não tem DANFE")));
+
+    EXPECT_TRUE(p.FecharPainel());
+    EXPECT_FALSE(p.FecharPainel());
+}
+
+TEST_F(PaginaRadar, TaxTabShowsTheEstimateAndKeepsItOnAFailure) {
+    TPaginaRadar p;
+    p.resize(1280, 800);
+    p.show();
+    p.Ativar();
+    p.EscolherAba(2);
+    EXPECT_FALSE(p.Imposto->isHidden());
+    EXPECT_TRUE(p.Lista->isHidden());
+    EXPECT_TRUE(p.Chips[0]->isHidden());
+    EXPECT_EQ(p.RotuloStatus->text(), QStringLiteral("estimativa do imposto"));
+    ASSERT_EQ(CorposDe("imposto").size(), 1u);
+    EXPECT_EQ(CorposDe("imposto")[0], R"({"acao":"imposto","anexo":1})");
+    EXPECT_EQ(p.Imposto->ValoresCartao[1]->text(), QStringLiteral("3ª"));
+    EXPECT_EQ(p.Imposto->Tabela->Items[0]->Caption, QStringLiteral("março de 2026   (atual)"));
+    EXPECT_EQ(p.Imposto->Tabela->Columns[0]->Width(), 1280 - 638);
+
+    // A new annex is stored and asked; a failure keeps what was shown.
+    Definir("imposto", 200, R"({"ok":false,"erro":"Tente mais tarde."})");
+    p.Imposto->ComboAnexo->DefinirIndice(2);
+    p.Imposto->CalcularImposto();
+    EXPECT_EQ(p.Imposto->RotuloNota->text(), QStringLiteral("Tente mais tarde."));
+    EXPECT_EQ(p.Imposto->ValoresCartao[1]->text(), QStringLiteral("3ª"));
+    EXPECT_EQ(p.Imposto->Tabela->Items.Count(), 1);
+
+    p.EscolherAba(0);
+    EXPECT_TRUE(p.Imposto->isHidden());
+    EXPECT_FALSE(p.Lista->isHidden());
+}
+
+}  // namespace teste_uradarpg

@@ -1,0 +1,637 @@
+// The cash shifts page on the offscreen platform, over the backend stand-ins: periods, typed
+// dates, rows, cards, the falling-ticket panel, the drawer and the cash report buttons.
+#include "backend_teste.h"
+#include "sales/ucaixapg.h"
+#include "sales/ucaixarel.h"
+#include "widgets/ucalendario.h"
+#include "widgets/ucontroles.h"
+#include "widgets/ulistamod.h"
+#include "widgets/upainel.h"
+#include "widgets/upainellateral.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace teste_ucaixapg {
+
+using namespace ov;
+using namespace ov::teste;
+
+const std::string kSessoes = "/rest/v1/caixa_sessoes";
+const std::string kPedidos = "/rest/v1/pedidos";
+const std::string kMovimentos = "/rest/v1/caixa_movimentacoes";
+const std::string kAlertas = "/api/pdv/caixa-alertas";
+const std::string kDetalhe = "/api/pdv/caixa-detalhe";
+
+struct TTurnoJson {
+    std::string id;
+    std::string caixa;
+    std::string nome;
+    std::string aberto = "2025-03-10T11:00:00Z";
+    std::string fechado;              // empty: open
+    std::optional<double> informado;  // counted amount
+    double esperado = 100;
+};
+
+std::string Json(const std::vector<TTurnoJson>& turnos) {
+    std::string s = "[";
+    for (const TTurnoJson& t : turnos) {
+        if (s.size() > 1) s += ',';
+        s += R"({"id":")" + t.id + R"(","vendedor_id":"v-)" + t.id + R"(","caixa_numero":")" +
+             t.caixa + R"(","vendedores":{"nome":")" + t.nome + R"("},"aberto_em":")" + t.aberto +
+             R"(","fechado_em":)" + (t.fechado.empty() ? "null" : "\"" + t.fechado + "\"") +
+             R"(,"valor_abertura":50,"valor_fechamento_esperado":)" + std::to_string(t.esperado) +
+             R"(,"valor_fechamento_informado":)" +
+             (t.informado ? std::to_string(*t.informado) : "null") + "}";
+    }
+    return s + "]";
+}
+
+std::string Alertas(int n, int quedaTicket = 24, int quedaCartao = 30) {
+    std::string s = R"({"ok":true,"alertas":[)";
+    for (int i = 0; i < n; ++i) {
+        if (i) s += ',';
+        s += R"({"vendedorNome":"Op)" + std::to_string(i) +
+             R"(","caixa":"1","ticketAntes":50,"ticketAgora":38,"cartaoTicketAntes":60,)"
+             R"("cartaoTicketAgora":42,"quedaTicketPct":)" +
+             std::to_string(quedaTicket) + R"(,"quedaCartaoPct":)" + std::to_string(quedaCartao) +
+             "}";
+    }
+    return s + "]}";
+}
+
+const std::vector<TTurnoJson> kDois = {
+    {"s1", "1", "Juliana", "2025-03-10T13:00:00Z", "", {}, 100},
+    {"s2", "2", "Marcos", "2025-03-10T10:00:00Z", "2025-03-10T15:30:00Z", 90, 100},
+};
+
+class PaginaCaixa : public TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        GarantirAplicacao();
+        AlterarSessao([](TSessao& s) {
+            s.TokenAcesso = "tok";
+            s.TokenRenovacao = "ren";
+            s.EmpresaId = "emp-1";
+        });
+        // The backend's clock reads 10/03/2025 at noon.
+        DiferencaRelogioServidor = DataHoraTeste(2025, 3, 10, 12) - AgoraLocal();
+        Api->Responder("GET", kPedidos, 200, "[]");
+        Api->Responder("GET", kMovimentos, 200, "[]");
+        DialogoAntigo = DialogoImpressaoRel;
+        AbridorAntigo = AbrirArquivoRel;
+        DialogoImpressaoRel = [this](QPrinter&) {
+            ++Dialogos;
+            return false;
+        };
+        AbrirArquivoRel = [this](const std::string& c) {
+            Abertos.push_back(c);
+            return true;
+        };
+        Pagina = std::make_unique<TPaginaCaixa>();
+        Pagina->RelogioMs = [this] { return Agora; };
+        Pagina->resize(1280, 800);
+        Pagina->show();
+        Pagina->Reajustar();
+    }
+    void TearDown() override {
+        Pagina.reset();
+        DialogoImpressaoRel = DialogoAntigo;
+        AbrirArquivoRel = AbridorAntigo;
+        TTesteBackend::TearDown();
+    }
+    void Servir(const std::vector<TTurnoJson>& turnos) {
+        Api->Responder("GET", kSessoes, 200, Json(turnos));
+    }
+    std::string UltimoCaminhoSessoes() const {
+        std::string c;
+        for (const auto& r : Api->Requisicoes())
+            if (r.CaminhoSemConsulta() == kSessoes) c = r.Caminho;
+        return c;
+    }
+    QString Celula(int linha, int coluna) const {
+        return Pagina->Lista->TextoCelula(linha, coluna);
+    }
+    QStringList Cartoes() const {
+        return {Pagina->CartaoValor[0]->text(), Pagina->CartaoValor[1]->text(),
+                Pagina->CartaoValor[2]->text()};
+    }
+    QColor CorLinha(int linha) {
+        QColor cor(1, 2, 3);
+        bool padrao = true;
+        Pagina->Lista->OnCustomDrawItem(Pagina->Lista, Pagina->Lista->Items[linha], 0, padrao, cor);
+        return cor;
+    }
+    void Digitar(const char* de, const char* ate) {
+        Pagina->DataInicio->Edicao()->setText(QString::fromUtf8(de));
+        Pagina->DataFim->Edicao()->setText(QString::fromUtf8(ate));
+    }
+    QString Aviso() const { return Pagina->Aviso->isHidden() ? QString() : Pagina->Aviso->Texto(); }
+
+    std::unique_ptr<TPaginaCaixa> Pagina;
+    int64_t Agora = 0;
+    int Dialogos = 0;
+    std::vector<std::string> Abertos;
+    std::function<bool(QPrinter&)> DialogoAntigo;
+    std::function<bool(const std::string&)> AbridorAntigo;
+};
+
+TEST_F(PaginaCaixa, PresetPeriodsAskForTheirDays) {
+    Servir(kDois);
+    Pagina->Carregar();
+    EXPECT_NE(UltimoCaminhoSessoes().find(
+                  "aberto_em.gte.2025-03-10T03:00:00Z,aberto_em.lt.2025-03-11T03:00:00Z"),
+              std::string::npos)
+        << UltimoCaminhoSessoes();
+    EXPECT_EQ(Pagina->LblPeriodo->text(), QStringLiteral("10/03/2025"));
+    EXPECT_EQ(Pagina->DataInicio->Edicao()->text(), QStringLiteral("10/03/2025"));
+    EXPECT_EQ(Pagina->DataFim->Edicao()->text(), QStringLiteral("10/03/2025"));
+    EXPECT_EQ(Pagina->BotoesPeriodo[0]->Cor(), CorRGB(0x2E9CDB));
+    EXPECT_EQ(Pagina->BotoesPeriodo[0]->CorFonte(), QColor(Qt::white));
+    EXPECT_EQ(Pagina->BotoesPeriodo[1]->Cor(), CorRGB(0xE6F1FA));
+    EXPECT_EQ(Pagina->BotoesPeriodo[1]->CorFonte(), CorRGB(0x2E9CDB));
+
+    struct TCaso {
+        int periodo;
+        const char* filtro;
+        const char* subtitulo;
+        const char* de;
+        const char* ate;
+    };
+    const TCaso casos[] = {
+        {1, "aberto_em.gte.2025-03-09T03:00:00Z,aberto_em.lt.2025-03-10T03:00:00Z", "09/03/2025",
+         "09/03/2025", "09/03/2025"},
+        {2, "aberto_em.gte.2025-03-04T03:00:00Z,aberto_em.lt.2025-03-11T03:00:00Z",
+         "04/03 a 10/03/2025", "04/03/2025", "10/03/2025"},
+        {3, "aberto_em.gte.2025-02-09T03:00:00Z,aberto_em.lt.2025-03-11T03:00:00Z",
+         "09/02 a 10/03/2025", "09/02/2025", "10/03/2025"},
+    };
+    for (const TCaso& c : casos) {
+        QTest::mouseClick(Pagina->BotoesPeriodo[static_cast<size_t>(c.periodo)], Qt::LeftButton);
+        EXPECT_EQ(Pagina->Periodo, c.periodo);
+        EXPECT_NE(UltimoCaminhoSessoes().find(c.filtro), std::string::npos) << c.periodo;
+        EXPECT_EQ(Pagina->LblPeriodo->text(), QString::fromUtf8(c.subtitulo));
+        // The subtitle is not cut.
+        EXPECT_LE(
+            QFontMetrics(Pagina->LblPeriodo->font()).horizontalAdvance(Pagina->LblPeriodo->text()),
+            Pagina->LblPeriodo->width());
+        EXPECT_EQ(Pagina->DataInicio->Edicao()->text(), QString::fromUtf8(c.de));
+        EXPECT_EQ(Pagina->DataFim->Edicao()->text(), QString::fromUtf8(c.ate));
+        EXPECT_EQ(Pagina->BotoesPeriodo[static_cast<size_t>(c.periodo)]->Cor(), CorRGB(0x2E9CDB));
+        EXPECT_EQ(Pagina->BotoesPeriodo[0]->Cor(), CorRGB(0xE6F1FA));
+    }
+}
+
+TEST_F(PaginaCaixa, TypedDatesAreCheckedBeforeAnythingIsSent) {
+    Servir(kDois);
+    Pagina->Carregar();
+    const size_t antes = Api->ContarRequisicoes("GET", kSessoes);
+    struct TCaso {
+        const char* de;
+        const char* ate;
+        const char* mensagem;   // "" accepted
+        const char* subtitulo;  // when accepted
+        const char* filtro;     // when accepted
+    };
+    const TCaso casos[] = {
+        {"31/02/2025", "10/03/2025", "Digite as duas datas no formato dd/mm/aaaa.", "", ""},
+        {"01/03/2025", "1/2/2025", "Digite as duas datas no formato dd/mm/aaaa.", "", ""},
+        {"01/01/1999", "02/01/1999", "Digite as duas datas no formato dd/mm/aaaa.", "", ""},
+        {"10/03/2025", "09/03/2025", "A data final não pode ser antes da inicial.", "", ""},
+        {"01/01/2024", "02/01/2025", "Escolha no máximo um ano por busca.", "", ""},
+        {"01/01/2024", "01/01/2025", "", "01/01 a 01/01/2025",
+         "aberto_em.gte.2024-01-01T03:00:00Z,aberto_em.lt.2025-01-02T03:00:00Z"},
+        {"01-02-2025", "01.02.2025", "", "01/02/2025",
+         "aberto_em.gte.2025-02-01T03:00:00Z,aberto_em.lt.2025-02-02T03:00:00Z"},
+    };
+    size_t esperadas = antes;
+    for (const TCaso& c : casos) {
+        const QString subtitulo = Pagina->LblPeriodo->text();
+        const int linhas = Pagina->Lista->Items.Count();
+        Digitar(c.de, c.ate);
+        QTest::mouseClick(Pagina->BtnBuscar, Qt::LeftButton);
+        EXPECT_EQ(Pagina->Periodo, 4);
+        EXPECT_EQ(Pagina->LblMensagem->text(), QString::fromUtf8(c.mensagem)) << c.de << c.ate;
+        if (*c.mensagem) {
+            EXPECT_EQ(Pagina->LblPeriodo->text(), subtitulo);
+            EXPECT_EQ(Pagina->Lista->Items.Count(), linhas);
+        } else {
+            ++esperadas;
+            EXPECT_EQ(Pagina->LblPeriodo->text(), QString::fromUtf8(c.subtitulo));
+            EXPECT_NE(UltimoCaminhoSessoes().find(c.filtro), std::string::npos)
+                << UltimoCaminhoSessoes();
+            for (auto* b : Pagina->BotoesPeriodo)
+                EXPECT_EQ(b->Cor(), CorRGB(0xE6F1FA));
+        }
+        EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), esperadas) << c.de << c.ate;
+    }
+    // Enter in a date field searches as well.
+    Digitar("05/03/2025", "06/03/2025");
+    Pagina->DataFim->AoMudar(Pagina->DataFim);
+    EXPECT_EQ(Pagina->LblPeriodo->text(), QStringLiteral("05/03 a 06/03/2025"));
+    EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), esperadas + 1);
+}
+
+TEST_F(PaginaCaixa, AFailedLoadKeepsRowsCardsAlertsAndTheOpenedShift) {
+    Servir(kDois);
+    Site->Responder("POST", kAlertas, 200, Alertas(1));
+    Site->Responder("POST", kDetalhe, 200, R"({"ok":true,"caixa":{}})");
+    Pagina->Carregar();
+    Pagina->AbrirTurno(Pagina->Turnos[1]);
+    Pagina->FecharPainel();
+    const QStringList cartoes = Cartoes();
+    ASSERT_EQ(Pagina->Lista->Items.Count(), 2);
+    ASSERT_FALSE(Pagina->PainelAlertas->isHidden());
+
+    // The sessions come, the sales of the period fail: nothing read passes for the period.
+    const std::string hora = "2025-03-10T12:00:00Z";
+    Servir({{"s7", "7", "Nova", hora, "", {}, 0},
+            {"s8", "8", "Nova", hora, "", {}, 0},
+            {"s9", "9", "Nova", hora, "", {}, 0}});
+    Api->Responder("GET", kPedidos, 500, R"({"message":"falhou"})");
+    Agora += 3600000;
+    QTest::mouseClick(Pagina->BotoesPeriodo[2], Qt::LeftButton);
+    EXPECT_TRUE(
+        Pagina->LblMensagem->text().startsWith(QStringLiteral("Não consegui carregar os turnos: ")))
+        << Pagina->LblMensagem->text().toStdString();
+    EXPECT_EQ(Pagina->Lista->Items.Count(), 2);
+    EXPECT_EQ(Pagina->Turnos.size(), 2u);
+    EXPECT_EQ(Celula(1, 1), QStringLiteral("Marcos"));
+    EXPECT_EQ(Cartoes(), cartoes);
+    EXPECT_FALSE(Pagina->PainelAlertas->isHidden());
+    EXPECT_EQ(Site->ContarRequisicoes("POST", kAlertas), 1u);
+    EXPECT_TRUE(Pagina->TemTurnoAtual);
+    EXPECT_EQ(Pagina->TurnoAtual.id, "s2");
+
+    Api->Responder("GET", kSessoes, SemResposta());
+    Pagina->Carregar();
+    EXPECT_EQ(Pagina->Lista->Items.Count(), 2);
+    EXPECT_FALSE(Pagina->LblMensagem->text().isEmpty());
+}
+
+TEST_F(PaginaCaixa, RowsCardsAndTheirColours) {
+    Servir({
+        {"a", "1", "Juliana", "2025-03-10T13:00:00Z", "", 50, 100},
+        {"b", "2", "Marcos", "2025-03-10T10:00:00Z", "2025-03-10T15:30:00Z", 99.99, 100},
+        {"c", "3", "Paulo", "2025-03-10T09:00:00Z", "2025-03-10T14:00:00Z", 100.01, 100},
+        {"d", "", "Rita", "2025-03-10T08:00:00Z", "2025-03-10T12:00:00Z", 100, 100},
+        {"e", "5", "Téo", "2025-03-10T07:00:00Z", "2025-03-10T11:00:00Z", {}, 100},
+    });
+    Pagina->Carregar();
+    ASSERT_EQ(Pagina->Lista->Items.Count(), 5);
+    const QStringList aberto = {Celula(0, 0), Celula(0, 1), Celula(0, 2),
+                                Celula(0, 3), Celula(0, 4), Celula(0, 5),
+                                Celula(0, 6), Celula(0, 7), Celula(0, 8)};
+    EXPECT_EQ(aberto, (QStringList{"1", "Juliana", "10/03 10:00", QStringLiteral("—"), "0",
+                                   "-50,00", "Aberto", "0,00", "-"}));
+    EXPECT_EQ(Celula(1, 3), QStringLiteral("10/03 12:30"));
+    EXPECT_EQ(Celula(1, 5), QStringLiteral("-0,01"));
+    EXPECT_EQ(Celula(1, 6), QStringLiteral("Fechado"));
+    EXPECT_EQ(Celula(1, 8), QString());
+    EXPECT_EQ(Celula(2, 5), QStringLiteral("0,01"));
+    EXPECT_EQ(Celula(3, 5), QStringLiteral("0,00"));
+    EXPECT_EQ(Celula(4, 5), QString());
+    EXPECT_EQ(CorLinha(0), CorRGB(0x0A8A3C));
+    EXPECT_EQ(CorLinha(1), CorRGB(0xE7000B));
+    EXPECT_EQ(CorLinha(2), CorRGB(0x2E9CDB));
+    EXPECT_EQ(CorLinha(3), QColor(1, 2, 3));
+    EXPECT_EQ(CorLinha(4), QColor(1, 2, 3));
+    // -50 of the open one, -0.01 and +0.01.
+    EXPECT_EQ(Cartoes(), (QStringList{"5", "R$ -50,00", "R$ 0,00"}));
+    EXPECT_EQ(Pagina->CartaoValor[1]->palette().color(QPalette::WindowText), CorRGB(0xE7000B));
+
+    struct TCaso {
+        std::optional<double> informado;
+        const char* diferenca;
+        bool vermelho;
+    };
+    for (const TCaso& c : {TCaso{99.99, "R$ -0,01", true}, TCaso{100, "R$ 0,00", false},
+                           TCaso{110, "R$ 10,00", false}, TCaso{{}, "R$ 0,00", false}}) {
+        Servir({{"b", "2", "Marcos", "2025-03-10T10:00:00Z", "2025-03-10T15:30:00Z", c.informado,
+                 100}});
+        Pagina->Carregar();
+        EXPECT_EQ(Pagina->CartaoValor[1]->text(), QString::fromUtf8(c.diferenca));
+        EXPECT_EQ(Pagina->CartaoValor[1]->palette().color(QPalette::WindowText),
+                  c.vermelho ? CorRGB(0xE7000B) : QColor(Qt::black))
+            << c.diferenca;
+    }
+
+    // An empty period.
+    Servir({});
+    Pagina->Carregar();
+    EXPECT_EQ(Cartoes(), (QStringList{"0", "R$ 0,00", "R$ 0,00"}));
+    EXPECT_EQ(Pagina->Lista->Items.Count(), 0);
+    EXPECT_EQ(Aviso(), QStringLiteral("Nenhum caixa aberto neste período."));
+}
+
+TEST_F(PaginaCaixa, TheActionCellOfAClosedShiftOpensItsReport) {
+    Servir(kDois);
+    Pagina->show();
+    Pagina->Carregar();
+    auto clicarAcao = [this](int linha) {
+        const TRetangulo r = Pagina->Lista->CalcularRetanguloCelula(linha, 8);
+        QTest::mouseClick(Pagina->Lista, Qt::LeftButton, {},
+                          QPoint((r.Esquerda + r.Direita) / 2, (r.Topo + r.Baixo) / 2));
+    };
+    clicarAcao(0);
+    EXPECT_TRUE(Abertos.empty());
+    EXPECT_EQ(Api->ContarRequisicoes("GET", kMovimentos), 0u);
+    clicarAcao(1);
+    ASSERT_EQ(Abertos.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(Abertos[0]));
+    EXPECT_EQ(Aviso(), QStringLiteral("PDF aberto. Escolha a impressora no leitor de PDF."));
+    EXPECT_EQ(Api->ContarRequisicoes("GET", kMovimentos), 1u);
+}
+
+TEST_F(PaginaCaixa, ReportButtonsAndTheFallBackToPrinting) {
+    Servir(kDois);
+    Site->Responder("POST", kDetalhe, 200, R"({"ok":true,"caixa":{}})");
+    Pagina->Carregar();
+
+    // Before any shift was opened the two buttons do nothing.
+    QTest::mouseClick(Pagina->BtnPdf, Qt::LeftButton);
+    QTest::mouseClick(Pagina->BtnImprimir, Qt::LeftButton);
+    EXPECT_TRUE(Abertos.empty());
+    EXPECT_EQ(Dialogos, 0);
+
+    Pagina->AbrirTurno(Pagina->Turnos[1]);
+    QTest::mouseClick(Pagina->BtnPdf, Qt::LeftButton);
+    ASSERT_EQ(Abertos.size(), 1u);
+    EXPECT_EQ(Aviso(), QStringLiteral("PDF aberto. Escolha a impressora no leitor de PDF."));
+
+    // No PDF reader: the printer is offered, with each of its outcomes.
+    AbrirArquivoRel = [](const std::string&) { return false; };
+    const std::string saida = PastaDados() + "impresso.pdf";
+    DialogoImpressaoRel = [&](QPrinter& p) {
+        ++Dialogos;
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(saida));
+        return true;
+    };
+    QTest::mouseClick(Pagina->BtnPdf, Qt::LeftButton);
+    EXPECT_EQ(Dialogos, 1);
+    EXPECT_EQ(Aviso(), QStringLiteral("Relatório enviado para a impressora."));
+    EXPECT_TRUE(std::filesystem::exists(saida));
+    EXPECT_TRUE(Pagina->LblMensagem->text().isEmpty());
+
+    DialogoImpressaoRel = [&](QPrinter& p) {
+        ++Dialogos;
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(PastaDados() + "nao-existe/x.pdf"));
+        return true;
+    };
+    Pagina->AbrirRelatorioPdf(Pagina->TurnoAtual);
+    EXPECT_EQ(Aviso(), QString());
+    EXPECT_TRUE(Pagina->LblMensagem->text().startsWith(QStringLiteral("Não consegui imprimir")))
+        << Pagina->LblMensagem->text().toStdString();
+
+    Pagina->LblMensagem->clear();
+    DialogoImpressaoRel = [&](QPrinter&) {
+        ++Dialogos;
+        return false;
+    };
+    Pagina->AbrirRelatorioPdf(Pagina->TurnoAtual);
+    EXPECT_EQ(Aviso(), QString());
+    EXPECT_TRUE(Pagina->LblMensagem->text().isEmpty());
+    EXPECT_EQ(Dialogos, 3);
+
+    // A report that cannot be composed says why and offers nothing.
+    Api->Responder("GET", kMovimentos, 500, R"({"message":"x"})");
+    Pagina->AbrirRelatorioPdf(Pagina->TurnoAtual);
+    EXPECT_EQ(Dialogos, 3);
+    EXPECT_EQ(Aviso(), QString());
+    EXPECT_TRUE(Pagina->LblMensagem->text().startsWith(
+        QStringLiteral("Não consegui carregar as movimentações: ")));
+
+    // "Imprimir…" prints the last shift opened, also after the drawer closed.
+    Api->Responder("GET", kMovimentos, 200, "[]");
+    Pagina->FecharPainel();
+    Pagina->LblMensagem->clear();
+    std::vector<std::string> titulos;
+    DialogoImpressaoRel = [&](QPrinter& p) {
+        ++Dialogos;
+        titulos.push_back(p.docName().toStdString());
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(saida));
+        return true;
+    };
+    QTest::mouseClick(Pagina->BtnImprimir, Qt::LeftButton);
+    EXPECT_EQ(Dialogos, 4);
+    EXPECT_EQ(Aviso(), QStringLiteral("Relatório enviado para a impressora."));
+    DialogoImpressaoRel = [&](QPrinter&) {
+        ++Dialogos;
+        return false;
+    };
+    Pagina->Aviso->hide();
+    QTest::mouseClick(Pagina->BtnImprimir, Qt::LeftButton);
+    EXPECT_EQ(Dialogos, 5);
+    EXPECT_EQ(Aviso(), QString());
+    EXPECT_TRUE(Pagina->LblMensagem->text().isEmpty());
+}
+
+TEST_F(PaginaCaixa, LayoutAsNumbers) {
+    Servir(kDois);
+    Pagina->Ativar();
+    EXPECT_EQ(Pagina->Cabecalho->geometry(), QRect(0, 0, 1280, 202));
+    EXPECT_EQ(Pagina->LblDe->geometry(), QRect(766, 28, 26, 22));
+    EXPECT_EQ(Pagina->DataInicio->PainelCampo()->geometry(), QRect(794, 20, 150, 38));
+    EXPECT_EQ(Pagina->LblAte->geometry(), QRect(956, 28, 32, 22));
+    EXPECT_EQ(Pagina->DataFim->PainelCampo()->geometry(), QRect(990, 20, 150, 38));
+    EXPECT_EQ(Pagina->BtnBuscar->geometry(), QRect(1152, 20, 96, 38));
+    EXPECT_EQ(Pagina->LblMensagem->geometry(), QRect(448, 82, 800, 24));
+    EXPECT_EQ(Pagina->Aviso->geometry(), QRect(448, 80, 800, 26));
+    EXPECT_EQ(Pagina->Cartoes[0]->geometry(), QRect(32, 118, 394, 84));
+    EXPECT_EQ(Pagina->Cartoes[1]->geometry(), QRect(442, 118, 394, 84));
+    EXPECT_EQ(Pagina->Cartoes[2]->geometry(), QRect(852, 118, 396, 84));
+    EXPECT_EQ(Pagina->CartaoRotulo[2]->geometry(), QRect(16, 13, 364, 20));
+    EXPECT_EQ(Pagina->CartaoValor[2]->geometry(), QRect(16, 33, 364, 40));
+    EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 218, 1216, 558));
+    const int larguras[] = {64, 268, 219, 220, 60, 110, 100, 115, 56};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), larguras[i]) << i;
+    EXPECT_EQ(Pagina->CartaoValor[0]->font().pixelSize(), 32);
+
+    // Three alerts: a panel 148 high above the list.
+    Site->Responder("POST", kAlertas, 200, Alertas(3));
+    Agora += 600000;
+    Pagina->Carregar();
+    EXPECT_EQ(Pagina->AlturaAlertas, 148);
+    EXPECT_EQ(Pagina->PainelAlertas->geometry(), QRect(32, 218, 1216, 148));
+    EXPECT_EQ(Pagina->LblAlertaTitulo->geometry(), QRect(18, 12, 1180, 22));
+    EXPECT_EQ(Pagina->LblAlertaTexto->geometry(), QRect(18, 36, 1180, 68));
+    EXPECT_EQ(Pagina->LblAlertaDica->geometry(), QRect(18, 106, 1180, 34));
+    EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 382, 1216, 394));
+
+    // The drawer takes 460 px of the width.
+    Pagina->Gaveta->Abrir(QStringLiteral("Marcos"));
+    EXPECT_EQ(Pagina->Gaveta->geometry(), QRect(820, 0, 460, 800));
+    EXPECT_EQ(Pagina->LblDe->geometry(), QRect(306, 28, 26, 22));
+    EXPECT_EQ(Pagina->BtnBuscar->geometry(), QRect(692, 20, 96, 38));
+    EXPECT_EQ(Pagina->LblMensagem->geometry(), QRect(448, 82, 340, 24));
+    EXPECT_EQ(Pagina->Cartoes[0]->geometry(), QRect(32, 118, 241, 84));
+    EXPECT_EQ(Pagina->Cartoes[2]->geometry(), QRect(546, 118, 242, 84));
+    EXPECT_EQ(Pagina->PainelAlertas->geometry(), QRect(32, 218, 756, 148));
+    EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 382, 756, 394));
+    const int base[] = {64, 90, 130, 130, 60, 110, 100, 115, 56};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), base[i]) << i;
+    EXPECT_EQ(Pagina->BarraGaveta->height(), 76);
+    EXPECT_EQ(Pagina->BtnPdf->geometry(), QRect(24, 16, 262, 44));
+    EXPECT_EQ(Pagina->BtnImprimir->geometry(), QRect(298, 16, 138, 44));
+    Pagina->FecharPainel();
+    EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 382, 1216, 394));
+
+    // Below 700 px nothing moves.
+    Pagina->resize(699, 800);
+    Pagina->Reajustar();
+    EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 382, 1216, 394));
+    EXPECT_EQ(Pagina->Cartoes[2]->geometry(), QRect(852, 118, 396, 84));
+}
+
+TEST_F(PaginaCaixa, AlertsAreFetchedOnceEveryTenMinutes) {
+    Servir(kDois);
+    Site->Responder("POST", kAlertas, 200, Alertas(1, 14, 19));
+    Pagina->Carregar();
+    EXPECT_EQ(Site->ContarRequisicoes("POST", kAlertas), 1u);
+    EXPECT_FALSE(Pagina->PainelAlertas->isHidden());
+    EXPECT_EQ(Pagina->AlturaAlertas, 104);
+    const QString linha = Pagina->LblAlertaTexto->text();
+    EXPECT_EQ(linha, QStringLiteral("Op0 (caixa 1): ticket médio de R$ 50,00 para R$ 38,00;  "
+                                    "compra média no cartão de R$ 60,00 para R$ 42,00"));
+
+    Agora += 599999;
+    Pagina->Carregar();
+    EXPECT_EQ(Site->ContarRequisicoes("POST", kAlertas), 1u);
+
+    // A failed fetch leaves the panel and the time of the last one.
+    Agora += 1;
+    Site->Responder("POST", kAlertas, 500, R"({"ok":false})");
+    Pagina->Carregar();
+    EXPECT_EQ(Site->ContarRequisicoes("POST", kAlertas), 2u);
+    EXPECT_FALSE(Pagina->PainelAlertas->isHidden());
+    EXPECT_EQ(Pagina->LblAlertaTexto->text(), linha);
+    Agora += 1;
+    Site->Responder("POST", kAlertas, 200, Alertas(2));
+    Pagina->Carregar();
+    EXPECT_EQ(Site->ContarRequisicoes("POST", kAlertas), 3u);
+    EXPECT_EQ(Pagina->AlturaAlertas, 126);
+    EXPECT_EQ(Pagina->LblAlertaTexto->text().count(QLatin1Char('\n')), 1);
+
+    Agora += 600000;
+    Site->Responder("POST", kAlertas, 200, Alertas(0));
+    Pagina->Carregar();
+    EXPECT_TRUE(Pagina->PainelAlertas->isHidden());
+    EXPECT_EQ(Pagina->Lista->geometry().top(), 218);
+
+    // The line's parts.
+    struct TCaso {
+        TCxAlerta alerta;
+        const char* texto;
+    };
+    const TCaso casos[] = {
+        {{"Ana", "2", 50, 40, 60, 50, 15, 20},
+         "Ana (caixa 2): ticket médio de R$ 50,00 para R$ 40,00 (15% a menos);  compra média no "
+         "cartão de R$ 60,00 para R$ 50,00 (20% a menos)"},
+        {{"Bia", "", 1234.5, 1000, 0, 0, 14, 19},
+         "Bia: ticket médio de R$ 1.234,50 para R$ 1.000,00;  compra média no cartão de R$ 0,00 "
+         "para R$ 0,00"},
+    };
+    for (const TCaso& c : casos)
+        EXPECT_EQ(TextoAlertaCaixa(c.alerta), QString::fromUtf8(c.texto));
+}
+
+TEST_F(PaginaCaixa, TheDrawerOpensFromARowAndTheQuietReloadKnowsWhenToStay) {
+    Servir(kDois);
+    Site->Responder("POST", kDetalhe, 200,
+                    R"({"ok":true,"caixa":{"vendedorNome":"Marcos","caixaNumero":"2"}})");
+    Pagina->show();
+    // Nothing before the first load.
+    Pagina->AtualizarSozinho();
+    EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), 0u);
+    Pagina->Ativar();
+    EXPECT_TRUE(Pagina->Carregado);
+    EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), 1u);
+    Pagina->Ativar();
+    EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), 1u);
+    Pagina->AtualizarSozinho();
+    EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), 2u);
+
+    // A click on a row opens the drawer with the shift's title and its detail.
+    const TRetangulo r = Pagina->Lista->CalcularRetanguloCelula(1, 1);
+    QTest::mouseClick(Pagina->Lista, Qt::LeftButton, {},
+                      QPoint((r.Esquerda + r.Direita) / 2, (r.Topo + r.Baixo) / 2));
+    ASSERT_TRUE(Pagina->Gaveta->EstaAberto());
+    EXPECT_EQ(Pagina->Gaveta->Titulo->text(), QStringLiteral("Marcos  ·  Caixa 2"));
+    EXPECT_EQ(Pagina->Folha->Estado, 1);
+    EXPECT_EQ(Pagina->Folha->Detalhe.caixaNumero, "2");
+    const auto corpo = Site->Requisicoes().back().Corpo;
+    EXPECT_EQ(corpo, R"({"sessaoId":"s2"})");
+    EXPECT_EQ(Pagina->Lista->width(), 1280 - 460 - 64);
+
+    // The quiet reload stays while the drawer is open.
+    Pagina->AtualizarSozinho();
+    EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), 2u);
+    EXPECT_TRUE(Pagina->FecharPainel());
+    EXPECT_FALSE(Pagina->FecharPainel());
+    EXPECT_EQ(Pagina->Lista->width(), 1280 - 64);
+
+    // Clicking the selected row again opens the drawer again.
+    const size_t detalhes = Site->ContarRequisicoes("POST", kDetalhe);
+    QTest::mouseClick(Pagina->Lista, Qt::LeftButton, {},
+                      QPoint((r.Esquerda + r.Direita) / 2, (r.Topo + r.Baixo) / 2));
+    EXPECT_TRUE(Pagina->Gaveta->EstaAberto());
+    EXPECT_EQ(Site->ContarRequisicoes("POST", kDetalhe), detalhes + 1);
+
+    // A load closes the drawer; a shift without checkout number is titled by its name.
+    Pagina->Carregar();
+    EXPECT_FALSE(Pagina->Gaveta->EstaAberto());
+    TTurno semCaixa = Pagina->Turnos[0];
+    semCaixa.caixa_numero.clear();
+    Pagina->AbrirTurno(semCaixa);
+    EXPECT_EQ(Pagina->Gaveta->Titulo->text(), QStringLiteral("Juliana"));
+    Pagina->FecharPainel();
+
+    // A refused custom period keeps the period custom: the quiet reload stays.
+    Digitar("31/02/2025", "01/03/2025");
+    QTest::mouseClick(Pagina->BtnBuscar, Qt::LeftButton);
+    const size_t sessoes = Api->ContarRequisicoes("GET", kSessoes);
+    Pagina->AtualizarSozinho();
+    EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), sessoes);
+    Pagina->Periodo = 0;
+    Pagina->hide();
+    Pagina->AtualizarSozinho();
+    EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), sessoes);
+}
+
+TEST_F(PaginaCaixa, DemoHooks) {
+    Servir({kDois[0]});
+    Site->Responder("POST", kDetalhe, 200, R"({"ok":true,"caixa":{}})");
+    Pagina->Carregar();
+    Pagina->MostrarCenaDemo(4);
+    EXPECT_FALSE(Pagina->Gaveta->EstaAberto());
+    Servir(kDois);
+    Pagina->Carregar();
+    Pagina->MostrarCenaDemo(4);
+    EXPECT_TRUE(Pagina->Gaveta->EstaAberto());
+    EXPECT_EQ(Pagina->TurnoAtual.id, "s2");
+    Pagina->FecharPainel();
+    Pagina->DemoAbrirSegundo();
+    EXPECT_TRUE(Pagina->Gaveta->EstaAberto());
+    Pagina->MostrarCenaDemo(88);
+    EXPECT_EQ(Aviso(), QStringLiteral("Nenhum caixa aberto neste período."));
+}
+
+}  // namespace teste_ucaixapg
