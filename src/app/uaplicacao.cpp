@@ -10,6 +10,7 @@
 #include "core/uinicializacao.h"
 #include "core/uprod.h"
 #include "core/usessaolocal.h"
+#include "fiscal/ufiscal.h"
 #include "products/ubalancaenv.h"
 #include "products/uetiqcel.h"
 #include "products/uimpressao.h"
@@ -50,6 +51,8 @@ TAplicacao::TAplicacao() {
         return TEtiquetadoraRelatorio{static_cast<int>(ModoEtiquetaConfigurado()),
                                       ImprimirDoCelularLigado()};
     });
+    // The NFC-e receipt goes to the same printer, raw, laid out for its roll.
+    DefinirImpressoraCupom(ImprimirBruto, LarguraRoloConfigurada);
 }
 
 TAplicacao::~TAplicacao() {
@@ -81,6 +84,7 @@ void TAplicacao::PararServicos() {
     EncerrarConfComandos();
     // The report thread has ended: nothing reads the printer settings through core any more.
     DefinirLeitorEtiquetadora(nullptr);
+    DefinirImpressoraCupom(nullptr, nullptr);
 }
 
 void TAplicacao::AbrirPrincipal() {

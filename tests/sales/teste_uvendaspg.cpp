@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -459,6 +461,7 @@ protected:
         };
     }
     void TearDown() override {
+        DefinirImpressoraCupom(nullptr, nullptr);
         DialogoImpressaoRel = DialogoAntigo;
         AbrirArquivoRel = AbridorAntigo;
         if (TmpAntigo)
@@ -715,15 +718,46 @@ TEST_F(PainelVenda, NfeTexts) {
     }
 }
 
-TEST_F(PainelVenda, TheFiscalCallsSayTheyComeLater) {
+TEST_F(PainelVenda, TheRealFiscalCallsIssuePrintAndOpenThePdf) {
     Pagina->Fiscal = {EmitirNotaFiscal, BuscarCupomFiscal, ImprimirCupomFiscal,
                       BaixarPdfNotaPedido};
+    std::vector<std::string> impressos;
+    DefinirImpressoraCupom(
+        [&](std::string_view bytes, std::string& erro) {
+            impressos.emplace_back(bytes);
+            erro.clear();
+            return true;
+        },
+        [] { return 80; });
+    Site->Responder("POST", "/api/fiscal/emitir", 200,
+                    R"({"nfceStatus":"autorizada","nfcePrint":{"empresaNome":"Loja","total":12,)"
+                    R"("xml":"<nNF>321</nNF><tpEmis>1</tpEmis>"}})");
     Pagina->MostrarVenda(VendaSimples());
     Pagina->EmitirCupom();
-    EXPECT_EQ(Status(), QStringLiteral("As notas fiscais chegam numa próxima versão do Orvalis."));
+    EXPECT_EQ(Status(),
+              QStringLiteral("Cupom fiscal autorizado (nº 321) e enviado para a impressora."));
+    EXPECT_EQ(CorStatus(), kVerde);
+    ASSERT_EQ(impressos.size(), 1u);
+    // The 80 mm roll: 48 columns.
+    EXPECT_NE(impressos[0].find(std::string(48, '-') + "\n"), std::string::npos);
+    EXPECT_EQ(impressos[0].find(std::string(49, '-')), std::string::npos);
+
+    // Now authorised: the button fetches the receipt instead of issuing again.
+    Site->Responder("POST", "/api/fiscal/cupom", 200, R"({"ok":false,"erro":"Sem cupom."})");
+    Pagina->EmitirCupom();
+    EXPECT_EQ(Status(), QStringLiteral("Sem cupom."));
     EXPECT_EQ(CorStatus(), kVermelho);
+    EXPECT_EQ(Site->ContarRequisicoes("POST", "/api/fiscal/emitir"), 1u);
+
+    DefinirImpressoraCupom(nullptr, nullptr);
+    Pagina->MostrarVenda(VendaSimples());
+    Site->Responder("POST", "/api/pdv/nota", 200,
+                    R"({"ok":true,"nome":"nf.pdf","pdf":"JVBERg=="})");
     Pagina->EmitirNfe();
-    EXPECT_EQ(Status(), QStringLiteral("As notas fiscais chegam numa próxima versão do Orvalis."));
+    EXPECT_EQ(Status(), QStringLiteral("NF-e autorizada · PDF aberto."));
+    ASSERT_EQ(PdfsNota.size(), 1u);
+    EXPECT_EQ(PdfsNota[0], Pasta + "/orvalis-" + std::to_string(::geteuid()) + "/nf.pdf");
+    EXPECT_TRUE(std::filesystem::exists(PdfsNota[0]));
 }
 
 TEST_F(PainelVenda, ReceiptPdfAndPrint) {
