@@ -360,6 +360,20 @@ TEST_F(LancamentoCaderneta, APersonWhoPaidEverythingReopensWithZero) {
     EXPECT_EQ(Pagina->Aviso->TextoCartao(), QStringLiteral("R$ 100,00 de Ana Souza."));
 }
 
+TEST_F(LancamentoCaderneta, AFailedReloadAfterSuccessNeverShowsAFalseZero) {
+    Abrir("c1");
+    Pagina->AbrirLancamento(1);
+    Pagina->CampoValor->setText(QStringLiteral("10,00"));
+    Mudar([&] { DevedoresJson = R"({"ok":false,"erro":"Sem acesso."})"; });
+    Pagina->ConfirmarLancamento();
+    EXPECT_EQ(Pagina->ModoDialogo, 0);
+    EXPECT_EQ(Pagina->Pessoa.id, "c1");
+    // The debtors could not be read again: the person keeps what was known, not "paid all".
+    EXPECT_EQ(Pagina->LinhasPessoa[5]->text(), QStringLiteral("Em aberto: R$ 100,00"));
+    EXPECT_EQ(Pagina->Aviso->TituloCartao(), QStringLiteral("Baixa registrada"));
+    EXPECT_EQ(Pagina->ListaDevedores->Items.Count(), 2) << "the rows on screen stay";
+}
+
 TEST_F(LancamentoCaderneta, CancelAndOpeningAPersonCloseTheDialog) {
     Abrir("c1");
     Pagina->AbrirLancamento(2);
