@@ -110,8 +110,8 @@ bool ConsultarAcaoCaderneta(const std::string& caminho, TDocumentoJson& objeto, 
 }
 
 bool ChamarAcaoCaderneta(const std::string& caminho, const std::string& corpo,
-                         TDocumentoJson& objeto, std::string& erro) {
-    return ChamarAcaoSite("POST", caminho, corpo, 45000, "", objeto, erro);
+                         TDocumentoJson& objeto, std::string& erro, int* status) {
+    return ChamarAcaoSite("POST", caminho, corpo, 45000, "", objeto, erro, status);
 }
 
 bool CarregarDevedores(TDevedores& devedores, std::string& erro) {
@@ -153,8 +153,9 @@ bool CarregarComprasDevedor(const std::string& id, const std::string& tipo, bool
 }
 
 bool LancarNaCaderneta(const std::string& tipo, const std::string& id, double valor,
-                       const std::string& descricao, std::string& erro) {
+                       const std::string& descricao, std::string& erro, int* status) {
     erro.clear();
+    if (status) *status = 0;
     if (EmModoDemo()) return true;
     const std::string corpo = TObjetoJson()
                                   .Texto("acao", "lancar")
@@ -164,15 +165,16 @@ bool LancarNaCaderneta(const std::string& tipo, const std::string& id, double va
                                   .Texto("descricao", descricao)
                                   .Json();
     TDocumentoJson doc;
-    return ChamarAcaoCaderneta(kCaminhoAcao, corpo, doc, erro);
+    return ChamarAcaoCaderneta(kCaminhoAcao, corpo, doc, erro, status);
 }
 
 bool ReceberNaCaderneta(const std::string& tipo, const std::string& id,
                         const std::vector<std::string>& pedidoIds, double valor,
                         const std::string& forma, const std::string& observacao, double& aplicado,
-                        std::string& erro) {
+                        std::string& erro, int* status) {
     aplicado = 0;
     erro.clear();
+    if (status) *status = 0;
     if (EmModoDemo()) {
         aplicado = valor;
         return true;
@@ -187,7 +189,7 @@ bool ReceberNaCaderneta(const std::string& tipo, const std::string& id,
                                   .Texto("observacao", observacao)
                                   .Json();
     TDocumentoJson doc;
-    if (!ChamarAcaoCaderneta(kCaminhoAcao, corpo, doc, erro)) return false;
+    if (!ChamarAcaoCaderneta(kCaminhoAcao, corpo, doc, erro, status)) return false;
     aplicado = LerNumeroJson(doc.Raiz(), "aplicado");
     return true;
 }

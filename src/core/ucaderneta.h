@@ -81,26 +81,28 @@ struct TBoletoGerado {
     int32_t quantas = 0;
 };
 
-
 // The envelope routines of this client: GET (30 s) or POST of a JSON body (45 s) to a site
-// path, the reply object on success.
+// path, the reply object on success. status, when given, receives the status of the answer
+// (0 when nothing answered).
 bool ConsultarAcaoCaderneta(const std::string& caminho, TDocumentoJson& objeto, std::string& erro);
 bool ChamarAcaoCaderneta(const std::string& caminho, const std::string& corpo,
-                         TDocumentoJson& objeto, std::string& erro);
+                         TDocumentoJson& objeto, std::string& erro, int* status = nullptr);
 
 bool CarregarDevedores(TDevedores& devedores, std::string& erro);
 bool CarregarQuitados(TDevedores& quitados, std::string& erro);
 // The open purchases of an account, or all of them (paid ones included) with todas.
 bool CarregarComprasDevedor(const std::string& id, const std::string& tipo, bool todas,
                             TCompras& compras, std::string& erro);
-// A manual debit on the account.
+// A manual debit on the account. status, when given, receives the answer's status (0 when
+// nothing answered: the entry may still have been recorded when the request went out).
 bool LancarNaCaderneta(const std::string& tipo, const std::string& id, double valor,
-                       const std::string& descricao, std::string& erro);
-// A payment received for the given purchases; aplicado is what the server applied.
+                       const std::string& descricao, std::string& erro, int* status = nullptr);
+// A payment received for the given purchases; aplicado is what the server applied. status as
+// for LancarNaCaderneta.
 bool ReceberNaCaderneta(const std::string& tipo, const std::string& id,
                         const std::vector<std::string>& pedidoIds, double valor,
                         const std::string& forma, const std::string& observacao, double& aplicado,
-                        std::string& erro);
+                        std::string& erro, int* status = nullptr);
 bool CarregarCobranca(const std::string& clienteId, TPagamentos& pagamentos, TCobrancaInfo& info,
                       std::string& erro);
 bool GerarPixCaderneta(const std::string& clienteId, const std::vector<std::string>& pedidoIds,

@@ -2,24 +2,37 @@
 
 #include "core/uapi.h"
 #include "core/ubusca.h"
+#include "core/uclientes.h"
 #include "core/udatahora.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
 #include "sales/ucaixarel.h"
+#include "sales/ufuncionarios.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucartaoaviso.h"
+#include "widgets/ucombo.h"
 #include "widgets/udesenho.h"
 #include "widgets/uiconesvg.h"
 #include "widgets/ulistamod.h"
+#include "widgets/umascara.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QClipboard>
+#include <QDesktopServices>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +141,54 @@ constexpr const char* kCaminhoPdf =
     "M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8zM14 3v5h5M9 13h6M9 17h4";
 constexpr const char* kCaminhoPagamentos = "M3 12a9 9 0 1 0 3-6.7L3 8M3 3v5h5M12 7v5l3 2";
 
+// The money fields take digits, the two separators, Backspace and the clipboard keys; any
+// other key that would type something is dropped. Keys that type nothing (arrows, Tab) pass.
+class TFiltroTeclasValor : public QObject {
+public:
+    explicit TFiltroTeclasValor(QObject* dono) : QObject(dono) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return QObject::eventFilter(objeto, evento);
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->matches(QKeySequence::Copy) || tecla->matches(QKeySequence::Paste) ||
+            tecla->matches(QKeySequence::Cut))
+            return false;
+        const int k = tecla->key();
+        if (k == Qt::Key_Backspace || k == Qt::Key_Tab || k == Qt::Key_Backtab) return false;
+        const QString texto = tecla->text();
+        if (texto.isEmpty()) return false;
+        for (QChar c : texto)
+            if (!c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('.')) return true;
+        return false;
+    }
+};
+
+// A settlement or an entry whose request went out without an answer may have been recorded
+// all the same: the error says so, so that nobody sends it twice unnoticed. Nothing went out
+// when working offline, without an address, or when no connection was made.
+QString TextoFalhaEnvio(const std::string& erro, int status) {
+    QString texto = ParaQString(erro);
+    if (status != 0 || erro.empty()) return texto;
+    for (const char* semEnvio : {"Modo sem internet.", "EDemo:", "EInvalidAddress:",
+                                 "EHostNotFound:", "EConnectionFailed:"})
+        if (erro.rfind(semEnvio, 0) == 0) return texto;
+    return texto + QStringLiteral(" Pode ter entrado: confira as compras antes de tentar de novo.");
+}
+
+// "1 compra" or "<n> compras".
+QString TextoQuantas(int32_t n) {
+    return n == 1 ? QStringLiteral("1 compra") : QString::number(n) + QStringLiteral(" compras");
+}
+
+// The sample Pix of the demo: plainly not a charge anybody could pay.
+constexpr const char* kVencimentoExemplo = "31/12/2026";
+constexpr const char* kPixExemplo =
+    "00020126360014br.gov.bcb.pix0114EXEMPLO-ORVALIS5204000053039865406450.005802BR5912LOJA "
+    "EXEMPLO6009SAO PAULO62140510DEMONAOPAG6304ABCD";
+const QString kSemCobrancaNoExemplo =
+    QStringLiteral("No modo de exemplo nenhuma cobrança sai de verdade.");
+
 }  // namespace ucadernetapg
 
 bool LerDataDigitada(const QString& texto, double& data) {
@@ -198,6 +259,17 @@ TPaginaCaderneta::TPaginaCaderneta(QWidget* pai) : TPagina(pai) {
     MontarTopo();
     MontarPainel();
     MontarVenda();
+    MontarDialogo();
+    MontarEscolha();
+    MontarPagamentos();
+    MontarCobranca();
+    AbrirLink = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    Copiar = [](const QString& texto) {
+        QClipboard* area = QGuiApplication::clipboard();
+        if (!area) return false;
+        area->setText(texto);
+        return area->text() == texto;
+    };
 }
 
 TPaginaCaderneta::~TPaginaCaderneta() = default;
@@ -229,7 +301,7 @@ void TPaginaCaderneta::MontarTopo() {
 
     BotaoNovo =
         CriarBotaoNovo(AreaTopo, 630, 20, 38, QStringLiteral("Lançar na caderneta (vale, débito)"),
-                       [this](TPainel*) { AbrirSeletorPessoa(); });
+                       [this](TPainel*) { AbrirEscolhaPessoa(); });
 
     CampoBusca = CriarCampo(AreaTopo, 336, 20, 280, false);
     if (auto* anel = qobject_cast<TPainel*>(CampoBusca->parentWidget())) {
@@ -365,10 +437,10 @@ void TPaginaCaderneta::MontarPainel() {
     Aviso->hide();
 
     BotaoBaixa = CriarBotaoIcone(
-        corpo, QStringLiteral("Baixa"), [this](TPainel*) { AbrirDialogo(1); },
+        corpo, QStringLiteral("Baixa"), [this](TPainel*) { AbrirLancamento(1); },
         ucadernetapg::CaminhoBaixa());
     BotaoVale = CriarBotaoIcone(
-        corpo, QStringLiteral("Vale"), [this](TPainel*) { AbrirDialogo(2); },
+        corpo, QStringLiteral("Vale"), [this](TPainel*) { AbrirLancamento(2); },
         ucadernetapg::kCaminhoVale);
     BotaoPix = CriarBotaoIcone(
         corpo, QStringLiteral("Pix"), [this](TPainel*) { AbrirCobranca(); },
@@ -671,6 +743,7 @@ void TPaginaCaderneta::DisporPainel() {
     RotuloDica->setGeometry(24, bh - 186, 412, 34);
     Aviso->setGeometry(24, bh - 188, 412, 62);
     ArrumarBotoes();
+    DisporVistas();
 }
 
 void TPaginaCaderneta::ArrumarBotoes() {
@@ -759,10 +832,19 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
             pessoa.limite > 0 && pessoa.total > pessoa.limite ? paleta::Vermelho : 0x000000);
     }
 
-    ModoDialogo = 0;
+    FecharLancamento();
     PainelVenda->hide();
     VendaCarregada = false;
     CompraAberta = -1;
+    PainelEscolha->hide();
+    TimerEscolha->stop();
+    PainelPagamentos->hide();
+    PainelCobranca->hide();
+    InfoCobrancaCarregada = false;
+    InfoCobranca = TCobrancaInfo{};
+    Gerado = 0;
+    Pix = TPixGerado{};
+    Boleto = TBoletoGerado{};
 
     BotaoPix->setVisible(!funcionario);
     BotaoPagamentos->setVisible(!funcionario);
@@ -1129,23 +1211,816 @@ void TPaginaCaderneta::ImprimirExtrato() {
         MostrarAviso(1, ParaQString(erro));
 }
 
-// ---- the settlement, entry and charge views --------------------------------------------------
+// ---- the settlement and entry dialog --------------------------------------------------------
 
-void TPaginaCaderneta::AbrirDialogo(int modo) {
-    if (!PessoaAberta) return;
-    (void)modo;  // the settle and entry dialogs plug in here
+void TPaginaCaderneta::MontarDialogo() {
+    TPainel* corpo = Painel->Corpo;
+    PainelDialogo = new TPainel(corpo);
+    PainelDialogo->DefinirCor(CorRGB(paleta::FundoAzul));
+    PainelDialogo->setGeometry(0, 176, ucadernetapg::kLarguraPainel, 400);
+
+    TituloDialogo = ucadernetapg::RotuloCaderneta(PainelDialogo, 18, true, 0x000000);
+    TituloDialogo->setGeometry(24, 0, 412, 28);
+    SubtituloDialogo =
+        ucadernetapg::RotuloCaderneta(PainelDialogo, 13, false, ucadernetapg::kCinzaEscuro);
+    SubtituloDialogo->setWordWrap(true);
+    SubtituloDialogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SubtituloDialogo->setGeometry(24, 34, 412, 40);
+    RotuloValor = CriarRotulo(PainelDialogo, 24, 86, 412, QString());
+    CampoValor = CriarCampo(PainelDialogo, 24, 106, 412, true);
+    new TMascarador(this, tmMoeda, CampoValor);
+    CampoValor->installEventFilter(new ucadernetapg::TFiltroTeclasValor(CampoValor));
+    RotuloSegundo = CriarRotulo(PainelDialogo, 24, 162, 412, QString());
+    CampoDescricao = CriarCampo(PainelDialogo, 24, 182, 412, false);
+    ComboForma = new TComboModerno(PainelDialogo);
+    ComboForma->setGeometry(24, 182, 412, 38);
+    DefinirRaio(ComboForma, 19);
+    ComboForma->Items.Assign(
+        {QStringLiteral("Dinheiro"), QStringLiteral("Pix"), QStringLiteral("Cartão de débito"),
+         QStringLiteral("Cartão de crédito"), QStringLiteral("Transferência")});
+    ComboForma->DefinirIndice(0);
+    ErroDialogo = ucadernetapg::RotuloCaderneta(PainelDialogo, 13, true, paleta::Vermelho);
+    ErroDialogo->setWordWrap(true);
+    ErroDialogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ErroDialogo->setGeometry(24, 236, 412, 40);
+    BotaoConfirmar = CriarBotao(PainelDialogo, 24, 290, 202, 44, QString(), CorRGB(paleta::Azul),
+                                Qt::white, [this](TPainel*) { ConfirmarLancamento(); });
+    BotaoCancelar =
+        CriarBotao(PainelDialogo, 234, 290, 202, 44, QStringLiteral("Cancelar"),
+                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { FecharLancamento(); });
+    PainelDialogo->hide();
+}
+
+void TPaginaCaderneta::MostrarErroDialogo(const QString& texto, unsigned cor) {
+    ucadernetapg::CorRotuloCaderneta(ErroDialogo, cor);
+    ErroDialogo->setText(texto);
+}
+
+TCompras TPaginaCaderneta::ComprasDaBaixa(double& soma) const {
+    TCompras marcadas, abertas;
+    for (size_t i = 0; i < Compras.size(); ++i) {
+        const TCompra& c = Compras[i];
+        if (!ucadernetapg::EmAberto(c)) continue;
+        abertas.push_back(c);
+        if (ListaCompras->EstaMarcado(static_cast<int>(i))) marcadas.push_back(c);
+    }
+    TCompras r = marcadas.empty() ? std::move(abertas) : std::move(marcadas);
+    soma = 0;
+    for (const TCompra& c : r)
+        soma += c.saldo;
+    return r;
+}
+
+void TPaginaCaderneta::AbrirLancamento(int modo) {
+    if (!PessoaAberta || (modo != 1 && modo != 2)) return;
+    ErroDialogo->clear();
+    const bool funcionario = Pessoa.tipo == "funcionario";
+    if (modo == 1) {
+        double soma = 0;
+        const TCompras cobertas = ComprasDaBaixa(soma);
+        if (cobertas.empty()) {
+            MostrarAviso(1, QStringLiteral("Nada em aberto para dar baixa."));
+            return;
+        }
+        TituloDialogo->setText(QStringLiteral("Dar baixa"));
+        SubtituloDialogo->setText(
+            QString::number(cobertas.size()) + QStringLiteral(" compra(s) · saldo R$ ") +
+            ParaQString(FormatarMoeda(soma)) + QStringLiteral(".") +
+            (funcionario ? QStringLiteral(" O vale é quitado por inteiro.")
+                         : QStringLiteral(" Pode receber só uma parte: entra da compra mais "
+                                          "antiga para a mais nova.")));
+        RotuloValor->setText(QStringLiteral("Valor recebido (R$)"));
+        CampoValor->setText(ParaQString(FormatarMoeda(soma)));
+        CampoValor->setReadOnly(funcionario);
+        RotuloSegundo->setText(QStringLiteral("Forma de pagamento"));
+        RotuloSegundo->setVisible(!funcionario);
+        ComboForma->setVisible(!funcionario);
+        CampoDescricao->parentWidget()->hide();
+        BotaoConfirmar->DefinirLegenda(QStringLiteral("Confirmar baixa"));
+    } else {
+        const QString nome = ParaQString(Pessoa.nome);
+        TituloDialogo->setText(funcionario ? QStringLiteral("Lançar vale")
+                                           : QStringLiteral("Lançar débito no fiado"));
+        SubtituloDialogo->setText(
+            nome + (funcionario ? QStringLiteral(": o valor entra na carteira dele.")
+                                : QStringLiteral(": o valor entra na caderneta dele.")));
+        RotuloValor->setText(QStringLiteral("Valor (R$)"));
+        CampoValor->setReadOnly(false);
+        CampoValor->clear();
+        RotuloSegundo->setText(
+            funcionario ? QStringLiteral("Descrição (obrigatória: ex. adiantamento, vale gasolina)")
+                        : QStringLiteral("Descrição (opcional)"));
+        RotuloSegundo->show();
+        ComboForma->hide();
+        CampoDescricao->clear();
+        CampoDescricao->parentWidget()->show();
+        BotaoConfirmar->DefinirLegenda(QStringLiteral("Lançar"));
+    }
+    ModoDialogo = modo;
+    DisporVistas();
+    PainelDialogo->show();
+    PainelDialogo->raise();
+    CampoValor->setFocus();
+}
+
+void TPaginaCaderneta::FecharLancamento() {
+    ModoDialogo = 0;
+    PainelDialogo->hide();
+}
+
+void TPaginaCaderneta::ConfirmarLancamento() {
+    if (ModoDialogo == 0 || !PessoaAberta) return;
+    double valor = 0;
+    if (!LerNumero(ParaUtf8(CampoValor->text()), valor) || !(valor > 0)) {
+        MostrarErroDialogo(QStringLiteral("Digite o valor, por exemplo 50,00."), paleta::Vermelho);
+        return;
+    }
+    const bool funcionario = Pessoa.tipo == "funcionario";
+    const QString nome = ParaQString(Pessoa.nome);
+    std::string erro;
+    int status = 0;
+    if (ModoDialogo == 2) {
+        const std::string descricao = ParaUtf8(CampoDescricao->text().trimmed());
+        if (funcionario && descricao.empty()) {
+            MostrarErroDialogo(
+                QStringLiteral("Descreva o vale (ex.: adiantamento, vale gasolina)."),
+                paleta::Vermelho);
+            return;
+        }
+        MostrarErroDialogo(QStringLiteral("Lançando…"), ucadernetapg::kCinzaEscuro);
+        ErroDialogo->repaint();
+        bool ok = false;
+        {
+            ucadernetapg::TAmpulhetaCaderneta ampulheta;
+            ok = LancarNaCaderneta(Pessoa.tipo, Pessoa.id, valor, descricao, erro, &status);
+        }
+        if (ok) {
+            ReabrirPessoa(QStringLiteral("Lançado: R$ ") + ParaQString(FormatarMoeda(valor)) +
+                          QStringLiteral(" para ") + nome + QStringLiteral("."));
+            return;
+        }
+        MostrarErroDialogo(
+            QStringLiteral("Não lançou: ") + ucadernetapg::TextoFalhaEnvio(erro, status),
+            paleta::Vermelho);
+        return;
+    }
+    double soma = 0;
+    const TCompras cobertas = ComprasDaBaixa(soma);
+    if (cobertas.empty()) {
+        MostrarErroDialogo(QStringLiteral("Nada em aberto para dar baixa."), paleta::Vermelho);
+        return;
+    }
+    if (funcionario) valor = soma;
+    if (valor > soma + ucadernetapg::kAberto) {
+        MostrarErroDialogo(QStringLiteral("O valor passa do saldo (R$ ") +
+                               ParaQString(FormatarMoeda(soma)) + QStringLiteral(")."),
+                           paleta::Vermelho);
+        return;
+    }
+    MostrarErroDialogo(QStringLiteral("Registrando a baixa…"), ucadernetapg::kCinzaEscuro);
+    ErroDialogo->repaint();
+    std::vector<std::string> ids;
+    for (const TCompra& c : cobertas)
+        ids.push_back(c.id);
+    // A staff settlement sends no payment form: the combo box is hidden for staff, and its
+    // caption is what the server maps.
+    const std::string forma = ParaUtf8(ComboForma->ObterTexto());
+    double aplicado = 0;
+    bool ok = false;
+    {
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        ok = ReceberNaCaderneta(Pessoa.tipo, Pessoa.id, ids, valor, forma, "", aplicado, erro,
+                                &status);
+    }
+    if (ok) {
+        ReabrirPessoa(QStringLiteral("Baixa registrada: R$ ") +
+                      ParaQString(FormatarMoeda(aplicado)) + QStringLiteral(" de ") + nome +
+                      QStringLiteral("."));
+        return;
+    }
+    MostrarErroDialogo(
+        QStringLiteral("Não deu baixa: ") + ucadernetapg::TextoFalhaEnvio(erro, status),
+        paleta::Vermelho);
+}
+
+void TPaginaCaderneta::ReabrirPessoa(const QString& mensagem) {
+    TDevedor pessoa = Pessoa;
+    FecharLancamento();
+    TDevedores novos;
+    std::string erro;
+    bool ok = false;
+    {
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        ok = CarregarDevedores(novos, erro);
+    }
+    if (ok) MostrarDevedores(std::move(novos));  // a failure is not reported
+    bool achou = false;
+    for (const TDevedor& d : Devedores)
+        if (d.id == pessoa.id && d.tipo == pessoa.tipo) {
+            pessoa = d;
+            achou = true;
+            break;
+        }
+    if (!achou) {
+        // Not among the debtors any more: the person paid everything.
+        pessoa.total = 0;
+        pessoa.qtdPedidos = 0;
+    }
+    AbrirPessoa(pessoa);
+    MostrarAviso(0, mensagem);
+}
+
+// ---- the person picker -----------------------------------------------------------------------
+
+void TPaginaCaderneta::MontarEscolha() {
+    TPainel* corpo = Painel->Corpo;
+    PainelEscolha = new TPainel(corpo);
+    PainelEscolha->DefinirCor(CorRGB(paleta::FundoAzul));
+    CriarRotulo(PainelEscolha, 24, 16, 412, QStringLiteral("Para quem? (cliente ou funcionário)"));
+    CampoEscolha = CriarCampo(PainelEscolha, 24, 36, 412, false);
+    AjudaEscolha = ucadernetapg::RotuloCaderneta(PainelEscolha, 12, false, ucadernetapg::kCinza);
+    AjudaEscolha->setWordWrap(true);
+    AjudaEscolha->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    AjudaEscolha->setGeometry(24, 84, 412, 34);
+    AjudaEscolha->setText(
+        QStringLiteral("Digite o nome e clique na pessoa. Cliente: débito no "
+                       "fiado. Funcionário: vale."));
+    ListaEscolha = new TListView(PainelEscolha);
+    ListaEscolha->setFont(FonteKit(15));
+    ListaEscolha->Moldura = true;
+    ListaEscolha->PermiteMarcar = false;
+    for (const auto& [titulo, largura] : {std::pair{"Nome", 290}, std::pair{"Tipo", 110}}) {
+        TListColumn* col = ListaEscolha->Columns.Add();
+        col->Caption = QString::fromUtf8(titulo);
+        col->SetWidth(largura);
+    }
+    ListaEscolha->OnClick = [this](TCustomListView* l) { EscolherPessoa(l->ItemIndex()); };
+
+    TimerEscolha = new QTimer(this);
+    TimerEscolha->setSingleShot(true);
+    TimerEscolha->setInterval(300);
+    QObject::connect(TimerEscolha, &QTimer::timeout, this, [this] { BuscarPessoas(); });
+    QObject::connect(CampoEscolha, &QLineEdit::textChanged, this, [this] {
+        if (!FPreenchendo) TimerEscolha->start();
+    });
+    PainelEscolha->hide();
+}
+
+void TPaginaCaderneta::AbrirEscolhaPessoa() {
+    PessoaAberta = false;
+    FecharLancamento();
+    PainelVenda->hide();
+    VendaCarregada = false;
+    PainelPagamentos->hide();
+    PainelCobranca->hide();
+    FPreenchendo = true;
+    CampoEscolha->clear();
+    FPreenchendo = false;
+    TimerEscolha->stop();
+    ListaEscolha->Items.Clear();
+    Escolhas.clear();
+    Painel->Abrir(QStringLiteral("Lançar na caderneta"));
+    DisporVistas();
+    PainelEscolha->show();
+    PainelEscolha->raise();
+    CampoEscolha->setFocus();
+}
+
+void TPaginaCaderneta::BuscarPessoas() {
+    TimerEscolha->stop();
+    const std::string consulta = ParaUtf8(CampoEscolha->text().trimmed());
+    ListaEscolha->Items.Clear();
+    Escolhas.clear();
+    if (!consulta.empty()) {
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TClis clientes;
+        bool temMais = false;
+        std::string erro;
+        if (BuscarClientes(consulta, 0, clientes, temMais, erro))
+            for (const TCli& c : clientes) {
+                if (!c.ativo) continue;
+                TDevedor d;
+                d.tipo = "cliente";
+                d.id = c.id;
+                d.nome = c.nome;
+                d.contato = c.contato;
+                d.limite = c.limite_credito;
+                d.total = c.credito_usado;
+                Escolhas.push_back(std::move(d));
+            }
+        TFuncs funcionarios;
+        if (BuscarFuncionarios(consulta, 0, funcionarios, temMais, erro))
+            for (const TFunc& f : funcionarios) {
+                if (!f.ativo) continue;
+                TDevedor d;
+                d.tipo = "funcionario";
+                d.id = f.id;
+                d.nome = f.nome;
+                d.contato = f.contato;
+                d.funcao = f.funcao;
+                d.limite = f.limite_carteira;
+                d.total = f.carteira_usado;
+                Escolhas.push_back(std::move(d));
+            }
+    }
+    ListaEscolha->Items.BeginUpdate();
+    for (const TDevedor& d : Escolhas) {
+        TListItem* item = ListaEscolha->Items.Add();
+        item->Caption = ParaQString(d.nome);
+        item->SubItems << (d.tipo == "funcionario" ? QStringLiteral("Funcionário")
+                                                   : QStringLiteral("Cliente"));
+    }
+    ListaEscolha->Items.EndUpdate();
+}
+
+void TPaginaCaderneta::EscolherPessoa(int linha) {
+    if (linha < 0 || linha >= static_cast<int>(Escolhas.size())) return;
+    TDevedor pessoa = Escolhas[static_cast<size_t>(linha)];
+    pessoa.qtdPedidos = 0;
+    pessoa.maisAntigo = ObterAgoraServidor();
+    for (const TDevedor& d : Devedores)
+        if (d.id == pessoa.id && d.tipo == pessoa.tipo) {
+            pessoa = d;
+            break;
+        }
+    PainelEscolha->hide();
+    AbrirPessoa(pessoa);
+    AbrirLancamento(2);
+}
+
+// ---- payments and charges --------------------------------------------------------------------
+
+void TPaginaCaderneta::MontarPagamentos() {
+    PainelPagamentos = new TPainel(Painel->Corpo);
+    PainelPagamentos->DefinirCor(CorRGB(paleta::FundoAzul));
+    BotaoVoltarPagamentos =
+        CriarBotao(PainelPagamentos, 24, 14, 190, 36, QStringLiteral("‹  Voltar às compras"),
+                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { FecharPagamentos(); });
+    BotaoVoltarPagamentos->setFont(FonteKit(14, 2));
+    TituloPagamentos = ucadernetapg::RotuloCaderneta(PainelPagamentos, 17, true, 0x000000);
+    TituloPagamentos->setGeometry(24, 60, 412, 24);
+    CartaoPago = new TPainel(PainelPagamentos);
+    CartaoPago->DefinirCor(CorRGB(paleta::AzulPalido));
+    CartaoPago->Tag = 14;
+    CartaoPago->setGeometry(24, 92, 412, 86);
+    LegendaPago = ucadernetapg::RotuloCaderneta(CartaoPago, 13, true, ucadernetapg::kCinza);
+    LegendaPago->setText(QStringLiteral("JÁ PAGOU"));
+    LegendaPago->setGeometry(16, 10, 380, 18);
+    ValorPago = ucadernetapg::RotuloCaderneta(CartaoPago, 24, true, ucadernetapg::kVerde);
+    ValorPago->setGeometry(16, 28, 380, 30);
+    StatusPago = ucadernetapg::RotuloCaderneta(CartaoPago, 12, false, ucadernetapg::kCinza);
+    StatusPago->setGeometry(16, 60, 380, 18);
+    ListaPagamentos = new TListView(PainelPagamentos);
+    ListaPagamentos->setFont(FonteKit(14));
+    ListaPagamentos->Moldura = true;
+    ListaPagamentos->AlturaCabecalho = 0;
+    ListaPagamentos->AlturaLinha = 56;
+    ListaPagamentos->PermiteMarcar = false;
+    TListColumn* c0 = ListaPagamentos->Columns.Add();
+    c0->Caption = QStringLiteral("Pagamento");
+    c0->SetWidth(282);
+    TListColumn* c1 = ListaPagamentos->Columns.Add();
+    c1->Caption = QStringLiteral("Valor");
+    c1->Alignment = TAlinhamento::Direita;
+    c1->SetWidth(110);
+    NotaPagamentos = ucadernetapg::RotuloCaderneta(PainelPagamentos, 12, false, 0x777777);
+    NotaPagamentos->setWordWrap(true);
+    NotaPagamentos->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    NotaPagamentos->setText(
+        QStringLiteral("Cada pagamento do fiado: quando, como e quem recebeu. "
+                       "Pix e boleto pagos no banco entram sozinhos."));
+    PainelPagamentos->hide();
+}
+
+void TPaginaCaderneta::MontarCobranca() {
+    PainelCobranca = new TPainel(Painel->Corpo);
+    PainelCobranca->DefinirCor(CorRGB(paleta::FundoAzul));
+    BotaoVoltarCobranca =
+        CriarBotao(PainelCobranca, 24, 14, 190, 36, QStringLiteral("‹  Voltar às compras"),
+                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { FecharCobranca(); });
+    BotaoVoltarCobranca->setFont(FonteKit(14, 2));
+    TituloCobranca = ucadernetapg::RotuloCaderneta(PainelCobranca, 18, true, 0x000000);
+    TituloCobranca->setText(QStringLiteral("Cobrar por Pix ou boleto"));
+    TituloCobranca->setGeometry(24, 64, 412, 26);
+    ResumoCobranca =
+        ucadernetapg::RotuloCaderneta(PainelCobranca, 13, false, ucadernetapg::kCinzaEscuro);
+    ResumoCobranca->setWordWrap(true);
+    ResumoCobranca->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ResumoCobranca->setGeometry(24, 94, 412, 62);
+    RotuloValorPix = CriarRotulo(PainelCobranca, 24, 160, 412, QStringLiteral("Valor do Pix (R$)"));
+    CampoPix = CriarCampo(PainelCobranca, 24, 180, 412, true);
+    new TMascarador(this, tmMoeda, CampoPix);
+    CampoPix->installEventFilter(new ucadernetapg::TFiltroTeclasValor(CampoPix));
+    auto botao = [this](int x, int y, const QString& legenda, std::function<void()> f) {
+        TBotaoHover* b = CriarBotao(PainelCobranca, x, y, 202, 44, legenda, CorRGB(paleta::Azul),
+                                    Qt::white, [f = std::move(f)](TPainel*) { f(); });
+        b->setFont(FonteKit(15, 2));
+        return b;
+    };
+    BotaoGerarPix = botao(24, 232, QStringLiteral("Gerar Pix"), [this] { GerarPix(); });
+    BotaoGerarBoleto = botao(234, 232, QStringLiteral("Gerar boleto"), [this] { GerarBoleto(); });
+    MensagemCobranca =
+        ucadernetapg::RotuloCaderneta(PainelCobranca, 13, true, ucadernetapg::kVerde);
+    MensagemCobranca->setWordWrap(true);
+    MensagemCobranca->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MensagemCobranca->setGeometry(24, 284, 412, 36);
+    ImagemQr = new QLabel(PainelCobranca);
+    ImagemQr->setAlignment(Qt::AlignCenter);
+    ImagemQr->setGeometry(24, 324, 160, 160);
+    TextoResultado = ucadernetapg::RotuloCaderneta(PainelCobranca, 14, true, 0x000000);
+    TextoResultado->setWordWrap(true);
+    TextoResultado->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    BotaoAbrirBoleto = botao(24, 380, QStringLiteral("Abrir boleto"), [this] { AbrirBoleto(); });
+    CampoCodigo = CriarCampo(PainelCobranca, 24, 494, 412, false);
+    CampoCodigo->setReadOnly(true);
+    BotaoCopiar = botao(24, 544, QStringLiteral("Copiar código"), [this] { CopiarCodigo(); });
+    BotaoZap = botao(234, 544, QStringLiteral("Enviar no WhatsApp"), [this] { EnviarWhatsApp(); });
+    EsconderResultadoCobranca();
+    PainelCobranca->hide();
+}
+
+void TPaginaCaderneta::DisporVistas() {
+    if (!PainelDialogo) return;
+    TPainel* corpo = Painel->Corpo;
+    const int w = corpo->width(), h = corpo->height();
+    PainelDialogo->setGeometry(0, 176, w, std::max(0, h - 176));
+    PainelEscolha->setGeometry(0, 0, w, h);
+    ListaEscolha->setGeometry(24, 124, 412, std::max(0, h - 148));
+    PainelPagamentos->setGeometry(0, 0, w, h);
+    ListaPagamentos->setGeometry(24, 188, 412, std::max(0, h - 242));
+    NotaPagamentos->setGeometry(24, h - 46, 412, 34);
+    PainelCobranca->setGeometry(0, 0, w, h);
+}
+
+bool TPaginaCaderneta::CarregarPagamentos(std::string& erro) {
+    InfoCobrancaCarregada = false;
+    Pagamentos.clear();
+    TPagamentos pagamentos;
+    TCobrancaInfo info;
+    bool ok = false;
+    {
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        ok = CarregarCobranca(Pessoa.id, pagamentos, info, erro);
+    }
+    if (!ok) return false;
+    Pagamentos = std::move(pagamentos);
+    InfoCobranca = std::move(info);
+    InfoCobrancaCarregada = true;
+    const double hoje = std::trunc(ObterHojeServidor());
+    ListaPagamentos->Items.BeginUpdate();
+    ListaPagamentos->Items.Clear();
+    for (const TPagamento& p : Pagamentos) {
+        QString quando;
+        if (!(p.quando > 0))
+            quando = QStringLiteral("—");
+        else if (std::trunc(p.quando) == hoje)
+            quando = QStringLiteral("Hoje · ") + ParaQString(FormatarDataHora(p.quando, "hh:nn"));
+        else if (std::trunc(p.quando) == hoje - 1)
+            quando = QStringLiteral("Ontem · ") + ParaQString(FormatarDataHora(p.quando, "hh:nn"));
+        else
+            quando = ParaQString(FormatarDataHora(p.quando, "dd/mm/yyyy · hh:nn"));
+        QStringList partes;
+        if (!p.quem.empty()) partes << QStringLiteral("Recebido por ") + ParaQString(p.quem);
+        if (!p.compra.empty()) partes << QStringLiteral("compra ") + ParaQString(p.compra);
+        if (!p.obs.empty()) partes << ParaQString(p.obs);
+        TListItem* item = ListaPagamentos->Items.Add();
+        item->Caption = quando + QStringLiteral(" · ") + ParaQString(p.forma);
+        item->Subtitulo = partes.isEmpty() ? QStringLiteral("Pagamento do fiado")
+                                           : partes.join(QStringLiteral(" · "));
+        item->SubItems << QStringLiteral("+ R$ ") + ParaQString(FormatarMoeda(p.valor));
+        item->ColunaCor = 1;
+        item->CorTexto = CorRGB(ucadernetapg::kVerde);
+    }
+    ListaPagamentos->Items.EndUpdate();
+    ValorPago->setText(ucadernetapg::ReaisCaderneta(InfoCobranca.pago));
+    const size_t n = Pagamentos.size();
+    StatusPago->setText(QStringLiteral("Resta ") + ucadernetapg::ReaisCaderneta(Pessoa.total) +
+                        QStringLiteral("  ·  ") +
+                        (n == 0   ? QStringLiteral("nenhum pagamento ainda")
+                         : n == 1 ? QStringLiteral("1 pagamento")
+                                  : QString::number(n) + QStringLiteral(" pagamentos")));
+    return true;
 }
 
 void TPaginaCaderneta::AbrirPagamentos() {
-    if (!PessoaAberta) return;  // the payments view plugs in here
+    if (!PessoaAberta) return;
+    ValorPago->setText(QStringLiteral("…"));
+    StatusPago->setText(QStringLiteral("Carregando…"));
+    ucadernetapg::CorRotuloCaderneta(StatusPago, ucadernetapg::kCinza);
+    ListaPagamentos->Items.Clear();
+    DisporVistas();
+    TituloPagamentos->setText(QStringLiteral("Pagamentos de ") + ParaQString(Pessoa.nome));
+    PainelPagamentos->show();
+    PainelPagamentos->raise();
+    PainelPagamentos->repaint();
+    std::string erro;
+    if (CarregarPagamentos(erro)) {
+        ucadernetapg::CorRotuloCaderneta(StatusPago, ucadernetapg::kCinza);
+        return;
+    }
+    ValorPago->setText(QStringLiteral("—"));
+    ucadernetapg::CorRotuloCaderneta(StatusPago, paleta::Vermelho);
+    StatusPago->setText(QStringLiteral("Não consegui carregar: ") + ParaQString(erro));
+}
+
+void TPaginaCaderneta::FecharPagamentos() {
+    PainelPagamentos->hide();
+}
+
+void TPaginaCaderneta::MostrarMensagemCobranca(const QString& texto, bool erro) {
+    ucadernetapg::CorRotuloCaderneta(MensagemCobranca,
+                                     erro ? paleta::Vermelho : ucadernetapg::kVerde);
+    MensagemCobranca->setText(texto);
+}
+
+void TPaginaCaderneta::EsconderResultadoCobranca() {
+    ImagemQr->hide();
+    ImagemQr->clear();
+    TextoResultado->hide();
+    BotaoAbrirBoleto->hide();
+    CampoCodigo->parentWidget()->hide();
+    BotaoCopiar->hide();
+    BotaoZap->hide();
+}
+
+std::vector<std::string> TPaginaCaderneta::ComprasDaCobranca(double& soma) const {
+    soma = 0;
+    std::vector<std::string> ids;
+    const bool algumaMarcada = [&] {
+        for (size_t i = 0; i < Compras.size(); ++i)
+            if (ucadernetapg::EmAberto(Compras[i]) &&
+                ListaCompras->EstaMarcado(static_cast<int>(i)))
+                return true;
+        return false;
+    }();
+    for (size_t i = 0; i < Compras.size(); ++i) {
+        const TCompra& c = Compras[i];
+        if (!ucadernetapg::EmAberto(c)) continue;
+        if (algumaMarcada && !ListaCompras->EstaMarcado(static_cast<int>(i))) continue;
+        if (InfoCobrancaCarregada &&
+            std::find(InfoCobranca.comCobranca.begin(), InfoCobranca.comCobranca.end(), c.id) !=
+                InfoCobranca.comCobranca.end())
+            continue;
+        ids.push_back(c.id);
+        soma += c.saldo;
+    }
+    return ids;
 }
 
 void TPaginaCaderneta::AbrirCobranca() {
-    if (!PessoaAberta) return;  // the charge view plugs in here
+    if (!PessoaAberta) return;
+    DisporVistas();
+    Gerado = 0;
+    EsconderResultadoCobranca();
+    ResumoCobranca->setText(QStringLiteral("Carregando…"));
+    MensagemCobranca->clear();
+    CampoPix->clear();
+    PainelCobranca->show();
+    PainelCobranca->raise();
+    PainelCobranca->repaint();
+    std::string erro;
+    if (!CarregarPagamentos(erro)) {
+        ResumoCobranca->clear();
+        MostrarMensagemCobranca(QStringLiteral("Não consegui abrir: ") + ParaQString(erro), true);
+        return;
+    }
+    double soma = 0;
+    const size_t n = ComprasDaCobranca(soma).size();
+    const size_t w = InfoCobranca.comCobranca.size();
+    QString resumo;
+    if (n > 0) {
+        resumo =
+            QString::number(n) + (n == 1 ? QStringLiteral(" compra") : QStringLiteral(" compras")) +
+            QStringLiteral(" · falta R$ ") + ParaQString(FormatarMoeda(soma)) + QStringLiteral(".");
+        if (w > 0)
+            resumo +=
+                QStringLiteral(" ") + QString::number(w) +
+                (w == 1 ? QStringLiteral(" compra já tem") : QStringLiteral(" compras já têm")) +
+                QStringLiteral(" Pix/boleto esperando e ficou de fora.");
+        resumo += QStringLiteral(
+            " Quando o cliente pagar, a baixa é automática. Pix de uma parte "
+            "abate uma compra só.");
+    } else if (w == 0) {
+        resumo = QStringLiteral("Nada em aberto para cobrar.");
+    } else {
+        resumo = QStringLiteral(
+            "As compras marcadas já têm Pix ou boleto esperando o cliente "
+            "pagar. Quando ele pagar, a baixa é automática.");
+    }
+    if (!InfoCobranca.temAsaas)
+        resumo += QStringLiteral(
+            "\r\nA loja ainda não conectou a conta Asaas (no site: "
+            "Configurações > Recebimentos).");
+    else if (!InfoCobranca.cpfOk)
+        resumo += QStringLiteral("\r\nFalta o CPF/CNPJ de ") + ParaQString(Pessoa.nome) +
+                  QStringLiteral(" (abra a ficha em Clientes).");
+    ResumoCobranca->setText(resumo);
+    if (n > 0) CampoPix->setText(ParaQString(FormatarMoeda(soma)));
+    CampoPix->setFocus();
 }
 
-void TPaginaCaderneta::AbrirSeletorPessoa() {
-    // The person picker of the manual entry plugs in here.
+void TPaginaCaderneta::FecharCobranca() {
+    PainelCobranca->hide();
+    if (Gerado != 0 && PessoaAberta) AbrirPessoa(TDevedor(Pessoa));
+}
+
+void TPaginaCaderneta::MostrarPixGerado() {
+    Gerado = 1;
+    ImagemQr->clear();
+    ImagemQr->hide();
+    std::string base64 = Pix.qrCodeBase64;
+    const size_t virgula = base64.find(',');
+    if (virgula != std::string::npos) base64.erase(0, virgula + 1);
+    if (!base64.empty()) {
+        const auto decodificado = QByteArray::fromBase64Encoding(
+            QByteArray::fromStdString(base64), QByteArray::AbortOnBase64DecodingErrors);
+        QImage imagem;
+        // A QR that does not read as PNG is left out; the code and the buttons still show.
+        if (decodificado && imagem.loadFromData(*decodificado, "PNG")) {
+            ImagemQr->setPixmap(QPixmap::fromImage(
+                imagem.scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            ImagemQr->show();
+        }
+    }
+    TextoResultado->setGeometry(196, 330, 240, 150);
+    TextoResultado->setText(QStringLiteral("Pix de R$ ") + ParaQString(FormatarMoeda(Pix.valor)) +
+                            QStringLiteral("\r\n") + ucadernetapg::TextoQuantas(Pix.quantas) +
+                            QStringLiteral("\r\nVale até ") + ParaQString(Pix.vencimento));
+    TextoResultado->show();
+    CampoCodigo->setText(ParaQString(Pix.copiaECola));
+    CampoCodigo->setCursorPosition(0);
+    CampoCodigo->parentWidget()->show();
+    BotaoCopiar->DefinirLegenda(QStringLiteral("Copiar código"));
+    BotaoCopiar->show();
+    BotaoZap->show();
+    MostrarMensagemCobranca(QStringLiteral("Pix gerado. Copie o código e mande pro cliente: quando "
+                                           "ele pagar, a baixa é automática."),
+                            false);
+}
+
+void TPaginaCaderneta::MostrarPixExemplo() {
+    Pix = TPixGerado{};
+    Pix.valor = 450;
+    Pix.quantas = 1;
+    Pix.vencimento = ucadernetapg::kVencimentoExemplo;
+    Pix.copiaECola = ucadernetapg::kPixExemplo;
+    MostrarPixGerado();
+}
+
+void TPaginaCaderneta::GerarPix() {
+    if (!PessoaAberta || !InfoCobrancaCarregada) return;
+    double valor = 0;
+    if (!LerNumero(ParaUtf8(CampoPix->text()), valor) || !(valor > 0)) {
+        MostrarMensagemCobranca(QStringLiteral("Digite o valor do Pix, por exemplo 50,00."), true);
+        return;
+    }
+    double soma = 0;
+    const std::vector<std::string> ids = ComprasDaCobranca(soma);
+    if (ids.empty()) {
+        MostrarMensagemCobranca(QStringLiteral("Nada em aberto para cobrar."), true);
+        return;
+    }
+    MostrarMensagemCobranca(QStringLiteral("Gerando o Pix…"), false);
+    EsconderResultadoCobranca();
+    PainelCobranca->repaint();
+    if (EmModoDemo()) {
+        // Nothing is charged in demo mode: the sample stands in for the answer.
+        MostrarPixExemplo();
+        return;
+    }
+    TPixGerado pix;
+    std::string erro;
+    bool ok = false;
+    {
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        ok = GerarPixCaderneta(Pessoa.id, ids, valor, pix, erro);
+    }
+    if (!ok) {
+        MostrarMensagemCobranca(ParaQString(erro), true);
+        return;
+    }
+    Pix = std::move(pix);
+    MostrarPixGerado();
+}
+
+void TPaginaCaderneta::GerarBoleto() {
+    if (!PessoaAberta || !InfoCobrancaCarregada) return;
+    double soma = 0;
+    const std::vector<std::string> ids = ComprasDaCobranca(soma);
+    if (ids.empty()) {
+        MostrarMensagemCobranca(QStringLiteral("Nada em aberto para cobrar."), true);
+        return;
+    }
+    if (EmModoDemo()) {
+        MostrarMensagemCobranca(ucadernetapg::kSemCobrancaNoExemplo, false);
+        return;
+    }
+    MostrarMensagemCobranca(QStringLiteral("Gerando o boleto…"), false);
+    EsconderResultadoCobranca();
+    PainelCobranca->repaint();
+    TBoletoGerado boleto;
+    std::string erro;
+    bool ok = false;
+    {
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        ok = GerarBoletoCaderneta(Pessoa.id, ids, 5, boleto, erro);
+    }
+    if (!ok) {
+        MostrarMensagemCobranca(ParaQString(erro), true);
+        return;
+    }
+    Boleto = std::move(boleto);
+    Gerado = 2;
+    TextoResultado->setGeometry(24, 330, 412, 44);
+    TextoResultado->setText(QStringLiteral("Boleto de R$ ") +
+                            ParaQString(FormatarMoeda(Boleto.valor)) + QStringLiteral(" · ") +
+                            ucadernetapg::TextoQuantas(Boleto.quantas) +
+                            QStringLiteral(" · vence ") + ParaQString(Boleto.vencimento));
+    TextoResultado->show();
+    BotaoAbrirBoleto->show();
+    CampoCodigo->setText(ParaQString(Boleto.url));
+    CampoCodigo->setCursorPosition(0);
+    CampoCodigo->parentWidget()->show();
+    BotaoCopiar->DefinirLegenda(QStringLiteral("Copiar link"));
+    BotaoCopiar->show();
+    BotaoZap->show();
+    MostrarMensagemCobranca(
+        QStringLiteral("Boleto gerado. Quando o cliente pagar, a baixa é automática."), false);
+    AbrirLinkBoleto(Boleto.url);
+}
+
+void TPaginaCaderneta::AbrirLinkBoleto(const std::string& url) {
+    // The server's text only ever reaches the browser as a web address; never a shell.
+    const QUrl endereco(ParaQString(url), QUrl::StrictMode);
+    const QString esquema = endereco.scheme().toLower();
+    if (!endereco.isValid() ||
+        (esquema != QStringLiteral("http") && esquema != QStringLiteral("https")) ||
+        endereco.host().isEmpty()) {
+        MostrarMensagemCobranca(QStringLiteral("Este link do boleto não é um endereço de internet "
+                                               "(http ou https): não abri."),
+                                true);
+        return;
+    }
+    if (AbrirLink) AbrirLink(endereco);
+}
+
+void TPaginaCaderneta::AbrirBoleto() {
+    if (Gerado == 2 && !Boleto.url.empty()) AbrirLinkBoleto(Boleto.url);
+}
+
+void TPaginaCaderneta::CopiarCodigo() {
+    const QString texto = CampoCodigo->text();
+    if (texto.isEmpty()) return;
+    if (!Copiar || !Copiar(texto)) {
+        MostrarMensagemCobranca(
+            QStringLiteral("Não consegui copiar. Selecione o código e copie com Ctrl+C."), true);
+        return;
+    }
+    MostrarMensagemCobranca(
+        Gerado == 1 ? QStringLiteral("Código do Pix copiado. Cole no WhatsApp do cliente.")
+                    : QStringLiteral("Link do boleto copiado. Cole no WhatsApp do cliente."),
+        false);
+}
+
+void TPaginaCaderneta::EnviarWhatsApp() {
+    if (Gerado == 0 || !InfoCobrancaCarregada || !PessoaAberta) return;
+    if (EmModoDemo()) {
+        MostrarMensagemCobranca(ucadernetapg::kSemCobrancaNoExemplo, false);
+        return;
+    }
+    MostrarMensagemCobranca(QStringLiteral("Enviando…"), false);
+    MensagemCobranca->repaint();
+    const std::string nome = Pessoa.nome;
+    const std::string loja = EmpresaNome();
+    auto frase = [](int32_t n) {
+        return n == 1 ? std::string("a compra") : "as " + std::to_string(n) + " compras";
+    };
+    std::vector<std::string> textos;
+    if (Gerado == 1) {
+        textos.push_back("Oi " + nome + "! Segue o Pix pra acertar " + frase(Pix.quantas) +
+                         " da caderneta na " + loja + ": R$ " + FormatarMoeda(Pix.valor) +
+                         ". O código vem na próxima mensagem, é só copiar e pagar no app do "
+                         "banco. Vale até " +
+                         Pix.vencimento + ".");
+        textos.push_back(Pix.copiaECola);
+    } else {
+        textos.push_back("Oi " + nome + "! Segue o boleto pra acertar " + frase(Boleto.quantas) +
+                         " da caderneta na " + loja + ": R$ " + FormatarMoeda(Boleto.valor) +
+                         ", vence em " + Boleto.vencimento + ". " + Boleto.url);
+    }
+    std::string erro;
+    bool ok = false;
+    {
+        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        ok = EnviarCobrancaWhatsApp(Pessoa.id, textos, erro);
+    }
+    if (ok)
+        MostrarMensagemCobranca((Gerado == 1 ? QStringLiteral("Pix") : QStringLiteral("Boleto")) +
+                                    QStringLiteral(" enviado pro WhatsApp de ") +
+                                    ParaQString(nome) + QStringLiteral("."),
+                                false);
+    else
+        MostrarMensagemCobranca(ParaQString(erro), true);
 }
 
 // ---- demo ------------------------------------------------------------------------------------
@@ -1182,6 +2057,8 @@ void TPaginaCaderneta::DemoPasso(int passo) {
             break;
         case 4:
             AbrirCobranca();
+            // A sample in place, without any request: nothing is charged in the demo.
+            if (!PainelCobranca->isHidden()) MostrarPixExemplo();
             break;
         default:
             break;

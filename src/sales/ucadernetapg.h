@@ -6,6 +6,9 @@
 // card, every purchase on credit (open and paid) with marks by box, "Marcar tudo" or a date
 // range, the statement as PDF or on paper, and the sale behind one purchase with its receipt.
 //
+// Over the panel's body open the settlement and manual-entry dialog, the person picker of the
+// page's "+", the customer's payments and the charge by Pix or bank slip.
+//
 // Every server call runs on the interface thread under the wait cursor, as the shop expects of
 // these short requests; the page keeps what it last loaded when a load fails.
 
@@ -16,6 +19,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <string>
@@ -23,12 +27,14 @@
 
 class QLabel;
 class QLineEdit;
+class QTimer;
 
 namespace ov {
 
 class TBotaoNovo;
 class TCampoData;
 class TCartaoAviso;
+class TComboModerno;
 class TListView;
 class TPainel;
 class TPainelLateral;
@@ -106,12 +112,44 @@ public:
     void ExtratoEmPdf();
     void ImprimirExtrato();
 
-    // --- actions whose views come with the settlement, entry and charge screens; until then
-    // their buttons do nothing.
-    void AbrirDialogo(int modo);
+    // --- settlement (mode 1) and manual entry (mode 2)
+    void AbrirLancamento(int modo);
+    void FecharLancamento();
+    void ConfirmarLancamento();
+    // The open purchases a settlement covers (the marked ones, or all when none is marked)
+    // and their balance.
+    TCompras ComprasDaBaixa(double& soma) const;
+    // After a successful settlement or entry: the debtors again, the person again, the notice.
+    void ReabrirPessoa(const QString& mensagem);
+
+    // --- the person picker of the page's "+"
+    void AbrirEscolhaPessoa();
+    void BuscarPessoas();
+    void EscolherPessoa(int linha);
+
+    // --- the customer's payments and the charge by Pix or bank slip
+    // The shared load of both views; false with the client's text.
+    bool CarregarPagamentos(std::string& erro);
     void AbrirPagamentos();
+    void FecharPagamentos();
     void AbrirCobranca();
-    void AbrirSeletorPessoa();
+    // The back button: after a charge was made the person opens again, so that the purchases
+    // show their charges.
+    void FecharCobranca();
+    // The ids of the open purchases a charge covers (marked ones, or all when none is marked),
+    // leaving out those that already have a charge waiting; soma is their balance.
+    std::vector<std::string> ComprasDaCobranca(double& soma) const;
+    void GerarPix();
+    void GerarBoleto();
+    void AbrirBoleto();
+    void CopiarCodigo();
+    void EnviarWhatsApp();
+    void EsconderResultadoCobranca();
+
+    // Replaceable by tests: the opener of web links (true when something took it) and the
+    // clipboard (true when the text could be read back as written).
+    std::function<bool(const QUrl&)> AbrirLink;
+    std::function<bool(const QString&)> Copiar;
 
     // --- demo hooks
     void DemoSelecionarPessoa();
@@ -130,6 +168,13 @@ public:
     bool PessoaAberta = false;
     TCompras Compras;
     int ModoDialogo = 0;  // 0 none, 1 settle, 2 entry
+    TDevedores Escolhas;  // the picker's results; row i is result i
+    TPagamentos Pagamentos;
+    TCobrancaInfo InfoCobranca;
+    bool InfoCobrancaCarregada = false;
+    int Gerado = 0;  // 0 nothing, 1 a Pix, 2 a bank slip made in the charge view
+    TPixGerado Pix;
+    TBoletoGerado Boleto;
     TVenda Venda;
     bool VendaCarregada = false;
     int CompraAberta = -1;
@@ -177,6 +222,54 @@ public:
     TBotaoHover* BotaoImprimirVenda = nullptr;
     QLabel* MensagemVenda = nullptr;
 
+    // --- controls of the settlement and entry dialog
+    TPainel* PainelDialogo = nullptr;
+    QLabel* TituloDialogo = nullptr;
+    QLabel* SubtituloDialogo = nullptr;
+    QLabel* RotuloValor = nullptr;
+    QLineEdit* CampoValor = nullptr;
+    QLabel* RotuloSegundo = nullptr;
+    QLineEdit* CampoDescricao = nullptr;
+    TComboModerno* ComboForma = nullptr;
+    QLabel* ErroDialogo = nullptr;
+    TBotaoHover* BotaoConfirmar = nullptr;
+    TBotaoHover* BotaoCancelar = nullptr;
+
+    // --- controls of the person picker
+    TPainel* PainelEscolha = nullptr;
+    QLineEdit* CampoEscolha = nullptr;
+    QLabel* AjudaEscolha = nullptr;
+    TListView* ListaEscolha = nullptr;
+    QTimer* TimerEscolha = nullptr;
+
+    // --- controls of the payments view
+    TPainel* PainelPagamentos = nullptr;
+    TBotaoHover* BotaoVoltarPagamentos = nullptr;
+    QLabel* TituloPagamentos = nullptr;
+    TPainel* CartaoPago = nullptr;
+    QLabel* LegendaPago = nullptr;
+    QLabel* ValorPago = nullptr;
+    QLabel* StatusPago = nullptr;
+    TListView* ListaPagamentos = nullptr;
+    QLabel* NotaPagamentos = nullptr;
+
+    // --- controls of the charge view
+    TPainel* PainelCobranca = nullptr;
+    TBotaoHover* BotaoVoltarCobranca = nullptr;
+    QLabel* TituloCobranca = nullptr;
+    QLabel* ResumoCobranca = nullptr;
+    QLabel* RotuloValorPix = nullptr;
+    QLineEdit* CampoPix = nullptr;
+    TBotaoHover* BotaoGerarPix = nullptr;
+    TBotaoHover* BotaoGerarBoleto = nullptr;
+    QLabel* MensagemCobranca = nullptr;
+    QLabel* ImagemQr = nullptr;
+    QLabel* TextoResultado = nullptr;
+    TBotaoHover* BotaoAbrirBoleto = nullptr;
+    QLineEdit* CampoCodigo = nullptr;
+    TBotaoHover* BotaoCopiar = nullptr;
+    TBotaoHover* BotaoZap = nullptr;
+
 protected:
     void resizeEvent(QResizeEvent* evento) override;
 
@@ -184,6 +277,19 @@ private:
     void MontarTopo();
     void MontarPainel();
     void MontarVenda();
+    void MontarDialogo();
+    void MontarEscolha();
+    void MontarPagamentos();
+    void MontarCobranca();
+    // Sizes the views over the panel's body to it.
+    void DisporVistas();
+    void MostrarErroDialogo(const QString& texto, unsigned cor);
+    void MostrarMensagemCobranca(const QString& texto, bool erro);
+    // The sample Pix of the demo: nothing is charged.
+    void MostrarPixExemplo();
+    void MostrarPixGerado();
+    // Opens a link the server sent, only when it is a web address.
+    void AbrirLinkBoleto(const std::string& url);
     void AjustarValoresCartoes();
     void PintarAbas();
     void DisporPainel();
