@@ -394,13 +394,13 @@ void TFormPrincipal::LigarPaginaProdutos() {
     FProdutos->ReposicionarAvisos = [this] {
         if (FAvisos) FAvisos->Reposicionar();
     };
-    // The price table opens in the Food page's platform while that page shows, else both.
     FProdutos->AoMudarTabelaFood = [this] {
         TPagina* food = FPaginas[pgIfood];
         if (!food || !food->isVisible()) return;
         food->DefinirMargemDireita(FProdutos->FolhaAberta(fpTabelaFood) ? kMargemTabelaFood : 0);
         food->Reajustar();
     };
+    // The price table opens in the Food page's platform while that page shows, else both.
     FProdutos->PrepararTabelaFood = [this] {
         TPagina* food = FPaginas[pgIfood];
         if (!food) return 0;
