@@ -6,6 +6,7 @@
 #include "core/ufila.h"
 #include "core/uprod.h"
 #include "purchasing/uorcamentopg.h"
+#include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
