@@ -503,4 +503,420 @@ TEST_F(EdicaoCompra, FinalizarFiadoConfereAData) {
                                        R"("forma":"pix"})"});
 }
 
+// --- product search, packaging and lines
+
+const char* const kMangas =
+    R"({"ok":true,"dado":[{"id":"p5","nome":"Manga","codigo":"789","unidade":"KG",)"
+    R"("ultima":{"preco":72,"conteudo":18,"embalagem":"Caixa 18 kg","fornecedor":"Boa Safra",)"
+    R"("quando":"2025-03-10"},"embalagens":[{"id":"e1","nome":"Caixa 18 kg","conteudo":18},)"
+    R"({"id":"e2","nome":"Saco","conteudo":20}]},)"
+    R"({"id":"p3","nome":"Manga rosa","codigo":"","unidade":"UN","embalagens":[]}]})";
+
+TEST_F(EdicaoCompra, BuscaEsperaADigitacaoEMostraAsLinhas) {
+    AbrirCompraTeste();
+    Responder("buscar", Resposta(200, kMangas));
+    QTest::keyClicks(Pagina->CampoBusca, QStringLiteral("ma"));
+    EXPECT_TRUE(Pagina->TimerBusca->isActive());
+    QTest::keyClicks(Pagina->CampoBusca, QStringLiteral("n"));
+    EXPECT_TRUE(Pagina->TimerBusca->isActive());
+    EXPECT_EQ(Pagina->TimerBusca->interval(), 250);
+    EXPECT_TRUE(Corpos("buscar").empty());
+    Pagina->PesquisarProdutos();  // what the timer runs
+    EXPECT_EQ(Corpos("buscar"), std::vector<std::string>{R"({"acao":"buscar","termo":"man"})"});
+    EXPECT_FALSE(Pagina->TimerBusca->isActive());
+    TListView* lista = Pagina->ListaResultados;
+    ASSERT_FALSE(lista->isHidden());
+    ASSERT_EQ(lista->Items.Count(), 2);
+    EXPECT_EQ(lista->Items[0]->Caption, QStringLiteral("Manga  ·  789"));
+    TUltimaCompra u = Pagina->Resultados[0].Ultima;
+    EXPECT_EQ(lista->Items[0]->Subtitulo.toStdString(),
+              "Última compra " + FormatarUltimaCompra(u, "KG") +
+                  " em 10/03/25 · Boa Safra · Caixa 18 kg, Saco");
+    EXPECT_EQ(lista->Items[1]->Caption, QStringLiteral("Manga rosa"));
+    EXPECT_EQ(lista->Items[1]->Subtitulo, QStringLiteral("Nunca comprado por aqui"));
+    EXPECT_EQ(lista->geometry().top(), 196 - 26);
+
+    // Emptying the text hides the drop-down; Esc empties the text.
+    Pagina->CampoBusca->clear();
+    EXPECT_TRUE(lista->isHidden());
+    EXPECT_TRUE(Pagina->Resultados.empty());
+    QTest::keyClicks(Pagina->CampoBusca, QStringLiteral("xyz"));
+    Responder("buscar", Resposta(200, R"({"ok":true,"dado":[]})"));
+    Pagina->PesquisarProdutos();
+    ASSERT_EQ(lista->Items.Count(), 1);
+    EXPECT_EQ(lista->Items[0]->Caption, QStringLiteral("Nenhum produto com esse nome."));
+    QTest::keyClick(Pagina->CampoBusca, Qt::Key_Return);  // nothing to choose
+    EXPECT_FALSE(Pagina->Painel->EstaAberto());
+    QTest::keyClick(Pagina->CampoBusca, Qt::Key_Escape);
+    EXPECT_EQ(Pagina->CampoBusca->text(), QString());
+    EXPECT_TRUE(lista->isHidden());
+
+    // A failed search says why.
+    Responder("buscar", Resposta(500, R"({"ok":false,"erro":"Busca fora do ar."})"));
+    Pagina->CampoBusca->setText(QStringLiteral("ma"));
+    Pagina->PesquisarProdutos();
+    EXPECT_EQ(Aviso(), QStringLiteral("Busca fora do ar."));
+
+    // Leaving the purchase stops a pending search: it never opens over the history.
+    Pagina->CampoBusca->setText(QStringLiteral("man"));
+    EXPECT_TRUE(Pagina->TimerBusca->isActive());
+    Pagina->VoltarParaLista();
+    EXPECT_FALSE(Pagina->TimerBusca->isActive());
+    Site->EsquecerRequisicoes();
+    Pagina->PesquisarProdutos();
+    EXPECT_TRUE(Corpos("buscar").empty());
+    EXPECT_TRUE(lista->isHidden());
+}
+
+TEST_F(EdicaoCompra, EmbalagemEscolhidaPoeALinhaEAbreOPreco) {
+    AbrirCompraTeste();
+    Responder("buscar", Resposta(200, kMangas));
+    Responder("adicionar", Resposta(200, R"({"ok":true,"dado":"i9"})"));
+    Pagina->CampoBusca->setText(QStringLiteral("manga"));
+    Pagina->PesquisarProdutos();
+    QTest::keyClick(Pagina->CampoBusca, Qt::Key_Return);
+    ASSERT_TRUE(Pagina->Painel->EstaAberto());
+    EXPECT_EQ(TituloPainel(), QStringLiteral("Manga"));
+    EXPECT_EQ(Pagina->TarefaLateral, 4);
+    EXPECT_EQ(Pagina->CampoBusca->text(), QString());
+    EXPECT_TRUE(Pagina->ListaResultados->isHidden());
+    // With packagings: the add button, under the three cards.
+    EXPECT_TRUE(Pagina->PainelNovaEmbalagem->isHidden());
+    EXPECT_EQ(Pagina->BotaoNovaEmbalagem->geometry(), QRect(24, 2 * 74 + 120, 412, 44));
+    EXPECT_EQ(Pagina->CartoesEmbalagem->height(), 2 * 74 + 114);
+
+    Clicar(Pagina->CartoesEmbalagem, {100, 72});
+    EXPECT_EQ(Corpos("adicionar"),
+              std::vector<std::string>{
+                  R"({"acao":"adicionar","compraId":"c1","produto":{"id":"p5","nome":"Manga",)"
+                  R"("unidade":"KG"},"embalagem":{"id":"e1","nome":"Caixa 18 kg","conteudo":18},)"
+                  R"("quantidade":1,"preco":0})"});
+    EXPECT_FALSE(Pagina->Painel->EstaAberto());
+    ASSERT_EQ(Pagina->Compra.Itens.size(), 3u);
+    const TItemCompra& nova = Pagina->Compra.Itens[2];
+    EXPECT_EQ(nova.Id, "i9");
+    EXPECT_EQ(nova.EmbalagemId, "e1");
+    EXPECT_EQ(nova.Conteudo, 18);
+    EXPECT_EQ(nova.Quantidade, 1);
+    EXPECT_EQ(nova.Ultima.Preco, 72);
+    EXPECT_EQ(Pagina->Compra.Resumo.QtdItens, 3);
+    // The price edit sits on the new line's price box.
+    ASSERT_TRUE(Pagina->EdicaoAberta());
+    EXPECT_EQ(Pagina->EdicaoTipo, kZonaPreco);
+    EXPECT_EQ(Pagina->EdicaoIndice, 2);
+    EXPECT_EQ(Pagina->CampoEdicao->text(), QString());
+    TRetangulo zona;
+    ASSERT_TRUE(Pagina->Vista->AcharZona(kZonaPreco, 2, zona));
+    EXPECT_EQ(
+        Pagina->CampoEdicao->parentWidget()->geometry(),
+        QRect(zona.Esquerda, zona.Topo - Pagina->Vista->Rolagem, zona.Direita - zona.Esquerda, 34));
+    Digitar(QStringLiteral("12,5"));
+    EXPECT_FALSE(Pagina->EdicaoAberta());
+    EXPECT_EQ(Corpos("atualizar"),
+              std::vector<std::string>{R"({"acao":"atualizar","itemId":"i9","preco":12.5})"});
+    EXPECT_EQ(Pagina->Compra.Itens[2].Preco, 12.5);
+    EXPECT_EQ(Pagina->Compra.Resumo.Total, 112.5);
+    Pagina->EditarNoLugar(kZonaPreco, 2);
+    EXPECT_EQ(Pagina->CampoEdicao->text(), QStringLiteral("12,50"));
+    Digitar(QStringLiteral("99"), Qt::Key_Escape);
+    EXPECT_EQ(Pagina->Compra.Itens[2].Preco, 12.5);
+    EXPECT_EQ(Corpos("atualizar").size(), 1u);
+
+    // The same product in the same packaging raises that line.
+    Site->EsquecerRequisicoes();
+    Pagina->AbrirEmbalagens(Pagina->Resultados[0]);
+    Clicar(Pagina->CartoesEmbalagem, {100, 72});
+    EXPECT_TRUE(Corpos("adicionar").empty());
+    EXPECT_EQ(Corpos("atualizar"),
+              std::vector<std::string>{R"({"acao":"atualizar","itemId":"i9","quantidade":2})"});
+    EXPECT_EQ(Pagina->Compra.Itens.size(), 3u);
+    // Loose: no packaging object, content 1.
+    Responder("adicionar", Resposta(200, R"({"ok":true,"dado":"i10"})"));
+    Pagina->AbrirEmbalagens(Pagina->Resultados[0]);
+    Clicar(Pagina->CartoesEmbalagem, {100, 40 + 2 * 74 + 30});
+    ASSERT_EQ(Corpos("adicionar").size(), 1u);
+    EXPECT_NE(Corpos("adicionar")[0].find(R"("embalagem":null,"quantidade":1,"preco":0})"),
+              std::string::npos);
+    EXPECT_EQ(Pagina->Compra.Itens.back().Conteudo, 1);
+    EXPECT_EQ(Pagina->Compra.Itens.back().EmbalagemNome, "");
+    // A refused line adds nothing.
+    Pagina->ConfirmarEdicao(false);
+    Responder("adicionar", Resposta(400, R"({"ok":false,"erro":"Produto inativo."})"));
+    Pagina->AbrirEmbalagens(Pagina->Resultados[1]);
+    Clicar(Pagina->CartoesEmbalagem, {100, 70});
+    EXPECT_EQ(Pagina->Compra.Itens.size(), 4u);
+    EXPECT_EQ(Aviso(), QStringLiteral("Produto inativo."));
+    EXPECT_FALSE(Pagina->EdicaoAberta());
+}
+
+TEST_F(EdicaoCompra, EmbalagemNovaETiradaDasOpcoes) {
+    AbrirCompraTeste();
+    Responder("buscar", Resposta(200, kMangas));
+    Pagina->CampoBusca->setText(QStringLiteral("manga"));
+    Pagina->PesquisarProdutos();
+    TProdBusca semEmbalagem = Pagina->Resultados[1];
+    semEmbalagem.Unidade = "kg";
+    Pagina->AbrirEmbalagens(semEmbalagem);
+    // Without packagings the form is shown at once.
+    EXPECT_FALSE(Pagina->PainelNovaEmbalagem->isHidden());
+    EXPECT_TRUE(Pagina->BotaoNovaEmbalagem->isHidden());
+    EXPECT_EQ(Pagina->PainelNovaEmbalagem->geometry(), QRect(24, 120, 412, 270));
+    EXPECT_EQ(Pagina->RotuloConteudoEmbalagem->text(), QStringLiteral("Quanto vem nela (kg)"));
+    EXPECT_EQ(Pagina->BotaoUsarEmbalagem->Legenda(), QStringLiteral("Usar \"Caixa\""));
+    Clicar(Pagina->BotaoUsarEmbalagem);
+    EXPECT_EQ(Pagina->ErroEmbalagem->text(), QStringLiteral("Diga quanto vem na embalagem."));
+    EXPECT_TRUE(Corpos("criarEmbalagem").empty());
+
+    // The chips wrap to a second row and choose the kind.
+    Pagina->ChipsEmbalagem->grab();
+    ASSERT_EQ(Pagina->ZonasChips.size(), 7u);
+    EXPECT_EQ(Pagina->ZonasChips.front().Retangulo.Topo, 0);
+    EXPECT_EQ(Pagina->ZonasChips.back().Retangulo.Topo, 38);
+    for (const auto& z : Pagina->ZonasChips)
+        EXPECT_LE(z.Retangulo.Direita, Pagina->ChipsEmbalagem->width());
+    Clicar(Pagina->ChipsEmbalagem, Centro(Pagina->ZonasChips[2].Retangulo));
+    EXPECT_EQ(Pagina->TipoNovaEmbalagem, 2);
+    EXPECT_EQ(Pagina->BotaoUsarEmbalagem->Legenda(), QStringLiteral("Usar \"Saco\""));
+    Clicar(Pagina->ChipsEmbalagem, Centro(Pagina->ZonasChips[0].Retangulo));
+    QTest::keyClicks(Pagina->CampoConteudoEmbalagem, QStringLiteral("18"));
+    EXPECT_EQ(Pagina->ErroEmbalagem->text(), QString());
+    EXPECT_EQ(Pagina->BotaoUsarEmbalagem->Legenda(), QStringLiteral("Usar \"Caixa 18 kg\""));
+
+    Responder("criarEmbalagem", Resposta(400, R"({"ok":false,"erro":"Nome repetido."})"));
+    Clicar(Pagina->BotaoUsarEmbalagem);
+    EXPECT_EQ(Pagina->ErroEmbalagem->text(), QStringLiteral("Nome repetido."));
+    Responder(
+        "criarEmbalagem",
+        Resposta(200, R"({"ok":true,"dado":{"id":"e7","nome":"Caixa 18 kg","conteudo":18}})"));
+    Responder("adicionar", Resposta(200, R"({"ok":true,"dado":"i9"})"));
+    Site->EsquecerRequisicoes();
+    Clicar(Pagina->BotaoUsarEmbalagem);
+    EXPECT_EQ(Corpos("criarEmbalagem"),
+              std::vector<std::string>{R"({"acao":"criarEmbalagem","produtoId":"p3",)"
+                                       R"("nome":"Caixa 18 kg","conteudo":18})"});
+    ASSERT_EQ(Corpos("adicionar").size(), 1u);
+    EXPECT_EQ(Pagina->Compra.Itens.back().EmbalagemId, "e7");
+    EXPECT_EQ(Pagina->Compra.Itens.back().Conteudo, 18);
+    Pagina->ConfirmarEdicao(false);
+
+    // Removing a packaging asks first; a refusal puts it back with the client's text.
+    Pagina->AbrirEmbalagens(Pagina->Resultados[0]);
+    Aceitar = false;
+    Clicar(Pagina->CartoesEmbalagem, {436 - 22, 72});
+    ASSERT_EQ(Perguntas.size(), 1u);
+    EXPECT_EQ(Perguntas[0], (std::vector<QString>{
+                                QStringLiteral("Tirar embalagem"),
+                                QStringLiteral("Tirar \"Caixa 18 kg\" das opções desse produto? "
+                                               "As compras antigas continuam iguais."),
+                                QStringLiteral("Tirar"), QStringLiteral("Voltar")}));
+    EXPECT_EQ(Pagina->ProdutoEscolhido.Embalagens.size(), 2u);
+    Aceitar = true;
+    Responder("desativarEmbalagem", Resposta(400, R"({"ok":false,"erro":"Em uso."})"));
+    Clicar(Pagina->CartoesEmbalagem, {436 - 22, 72});
+    ASSERT_EQ(Pagina->ProdutoEscolhido.Embalagens.size(), 2u);
+    EXPECT_EQ(Pagina->ProdutoEscolhido.Embalagens[0].Id, "e1");
+    EXPECT_EQ(Pagina->ErroEmbalagem->text(), QStringLiteral("Em uso."));
+    Responder("desativarEmbalagem", Resposta(200, R"({"ok":true})"));
+    Site->EsquecerRequisicoes();
+    Clicar(Pagina->CartoesEmbalagem, {436 - 22, 72});
+    EXPECT_EQ(Corpos("desativarEmbalagem"),
+              std::vector<std::string>{R"({"acao":"desativarEmbalagem","id":"e1"})"});
+    ASSERT_EQ(Pagina->ProdutoEscolhido.Embalagens.size(), 1u);
+    EXPECT_EQ(Pagina->ProdutoEscolhido.Embalagens[0].Id, "e2");
+    EXPECT_EQ(Pagina->CartoesEmbalagem->height(), 74 + 114);
+}
+
+TEST_F(EdicaoCompra, EdicoesNoLugarMandamSoOQueMudou) {
+    AbrirCompraTeste();
+    struct TCaso {
+        int Tipo;
+        int Linha;
+        const char* Texto;
+        const char* Corpo;  // "" when nothing is sent
+    };
+    const TCaso casos[] = {
+        {kZonaQuantidade, 1, "1,0004", ""},
+        {kZonaQuantidade, 1, "-3", R"({"acao":"atualizar","itemId":"i2","quantidade":0})"},
+        {kZonaConteudo, 0, "0", ""},
+        {kZonaConteudo, 0, "", ""},
+        {kZonaConteudo, 0, "20", R"({"acao":"atualizar","itemId":"i1","conteudo":20})"},
+        {kZonaQuantidade, 0, "2,5", R"({"acao":"atualizar","itemId":"i1","quantidade":2.5})"},
+        {kZonaQuantidade, 0, "2,5004", ""},
+        {kZonaPreco, 0, "1.234,56", R"({"acao":"atualizar","itemId":"i1","preco":1234.56})"},
+        {kZonaPreco, 1, "", ""},
+    };
+    for (const TCaso& c : casos) {
+        Site->EsquecerRequisicoes();
+        Pagina->EditarNoLugar(c.Tipo, c.Linha);
+        Digitar(QString::fromUtf8(c.Texto));
+        const auto corpos = Corpos("atualizar");
+        if (std::string(c.Corpo).empty())
+            EXPECT_TRUE(corpos.empty()) << c.Texto;
+        else
+            EXPECT_EQ(corpos, std::vector<std::string>{c.Corpo}) << c.Texto;
+    }
+    EXPECT_EQ(Pagina->Compra.Itens[0].Quantidade, 2.5);
+    EXPECT_EQ(Pagina->Compra.Itens[0].Conteudo, 20);
+    EXPECT_EQ(Pagina->Compra.Itens[1].Quantidade, 0);
+    EXPECT_EQ(Pagina->Compra.Resumo.Total, 3086.4);
+
+    // − and + go through the same path; − stops at 0.
+    Site->EsquecerRequisicoes();
+    Pagina->TratarCliqueVista(kZonaMais, 1);
+    Pagina->TratarCliqueVista(kZonaMenos, 1);
+    Pagina->TratarCliqueVista(kZonaMenos, 1);
+    EXPECT_EQ(Corpos("atualizar"),
+              (std::vector<std::string>{R"({"acao":"atualizar","itemId":"i2","quantidade":1})",
+                                        R"({"acao":"atualizar","itemId":"i2","quantidade":0})"}));
+}
+
+TEST_F(EdicaoCompra, MudancaRecusadaVoltaNaTela) {
+    AbrirCompraTeste();
+    Responder("atualizar", Resposta(400, R"({"ok":false,"erro":"Item já removido."})"));
+    Responder("tirar", Resposta(400, R"({"ok":false,"erro":"Compra fechada."})"));
+    const TItemCompra antes = Pagina->Compra.Itens[0];
+    struct TCaso {
+        const char* Nome;
+        std::function<void()> Fazer;
+        const char* Erro;
+    };
+    const TCaso casos[] = {
+        {"mais", [&] { Pagina->TratarCliqueVista(kZonaMais, 0); }, "Item já removido."},
+        {"preco",
+         [&] {
+             Pagina->EditarNoLugar(kZonaPreco, 0);
+             Digitar(QStringLiteral("80"));
+         },
+         "Item já removido."},
+        {"conteudo",
+         [&] {
+             Pagina->EditarNoLugar(kZonaConteudo, 0);
+             Digitar(QStringLiteral("10"));
+         },
+         "Item já removido."},
+        {"tirar", [&] { Pagina->TratarCliqueVista(kZonaTirarItem, 0); }, "Compra fechada."},
+    };
+    for (const TCaso& c : casos) {
+        Pagina->MostrarAviso("", false);
+        c.Fazer();
+        ASSERT_EQ(Pagina->Compra.Itens.size(), 2u) << c.Nome;
+        const TItemCompra& agora = Pagina->Compra.Itens[0];
+        EXPECT_EQ(agora.Id, "i1") << c.Nome;
+        EXPECT_EQ(agora.Quantidade, antes.Quantidade) << c.Nome;
+        EXPECT_EQ(agora.Preco, antes.Preco) << c.Nome;
+        EXPECT_EQ(agora.Conteudo, antes.Conteudo) << c.Nome;
+        EXPECT_EQ(Pagina->Compra.Resumo.Total, 100) << c.Nome;
+        EXPECT_EQ(Pagina->Compra.Resumo.QtdItens, 2) << c.Nome;
+        EXPECT_EQ(Aviso(), QString::fromUtf8(c.Erro)) << c.Nome;
+    }
+    // No answer at all is undone the same way.
+    Responder("tirar", SemResposta());
+    Pagina->TratarCliqueVista(kZonaTirarItem, 1);
+    ASSERT_EQ(Pagina->Compra.Itens.size(), 2u);
+    EXPECT_EQ(Pagina->Compra.Itens[1].Id, "i2");
+    EXPECT_FALSE(Aviso().isEmpty());
+    // Accepted: the line goes and the total follows.
+    Responder("tirar", Resposta(200, R"({"ok":true})"));
+    Pagina->TratarCliqueVista(kZonaTirarItem, 0);
+    ASSERT_EQ(Pagina->Compra.Itens.size(), 1u);
+    EXPECT_EQ(Pagina->Compra.Itens[0].Id, "i2");
+    EXPECT_EQ(Pagina->Compra.Resumo.Total, 0);
+    EXPECT_EQ(Pagina->Compra.Resumo.QtdItens, 1);
+}
+
+TEST_F(EdicaoCompra, EscFechaUmaCamadaPorVez) {
+    AbrirCompraTeste();
+    Responder("historico", Resposta(200, R"({"ok":true,"dado":[]})"));
+    Responder("buscar", Resposta(200, kMangas));
+    Pagina->TratarCliqueVista(kZonaLinhaDoTempo, 0);
+    ASSERT_TRUE(Pagina->Painel->EstaAberto());
+    Pagina->EditarNoLugar(kZonaQuantidade, 0);
+    QTest::keyClicks(Pagina->CampoEdicao, QStringLiteral("7"));
+    Pagina->CampoBusca->setText(QStringLiteral("manga"));
+    Pagina->PesquisarProdutos();
+    ASSERT_FALSE(Pagina->ListaResultados->isHidden());
+    Site->EsquecerRequisicoes();
+    EXPECT_TRUE(Pagina->FecharPainel());
+    EXPECT_TRUE(Pagina->ListaResultados->isHidden());
+    EXPECT_TRUE(Pagina->EdicaoAberta());
+    EXPECT_TRUE(Pagina->FecharPainel());
+    EXPECT_FALSE(Pagina->EdicaoAberta());
+    EXPECT_EQ(Pagina->Compra.Itens[0].Quantidade, 2);  // discarded
+    EXPECT_TRUE(Pagina->Painel->EstaAberto());
+    EXPECT_TRUE(Pagina->FecharPainel());
+    EXPECT_FALSE(Pagina->FecharPainel());
+    EXPECT_TRUE(Corpos("atualizar").empty());
+}
+
+// --- price timeline
+
+// Pixels of the colour within the rectangle (GDI style).
+int ContarCor(const QImage& img, const TRetangulo& r, unsigned rgb) {
+    int n = 0;
+    for (int y = std::max(0, r.Topo); y < std::min(img.height(), r.Baixo); ++y)
+        for (int x = std::max(0, r.Esquerda); x < std::min(img.width(), r.Direita); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) == rgb) ++n;
+    return n;
+}
+
+std::string PontoJson(const char* fornecedor, double preco, double conteudo,
+                      const char* embalagem) {
+    return std::string(R"({"fornecedor":")") + fornecedor + R"(","unidade":"KG","embalagem":")" +
+           embalagem + R"(","quando":"2025-03-10","quantidade":2,"preco":)" +
+           std::to_string(preco) + R"(,"conteudo":)" + std::to_string(conteudo) + "}";
+}
+
+TEST_F(EdicaoCompra, LinhaDoTempoComCartoesGraficoEVariacao) {
+    AbrirCompraTeste();
+    // Unit prices 4, 3.33 and 4: the first entry is the newest and ends on the right.
+    Responder("historico",
+              Resposta(200, R"({"ok":true,"dado":[)" + PontoJson("A", 72, 18, "Caixa 18 kg") + "," +
+                                PontoJson("B", 60, 18, "Caixa 18 kg") + "," +
+                                PontoJson("C", 4, 0, "") + "]}"));
+    Pagina->TratarCliqueVista(kZonaLinhaDoTempo, 0);
+    ASSERT_TRUE(Pagina->Painel->EstaAberto());
+    EXPECT_EQ(TituloPainel(), QStringLiteral("Compras de Tomate"));
+    EXPECT_EQ(Pagina->TarefaLateral, 6);
+    EXPECT_EQ(Corpos("historico"),
+              std::vector<std::string>{R"({"acao":"historico","produtoId":"p1"})"});
+    ASSERT_EQ(Pagina->PontosHist.size(), 3u);
+    QImage img = Pagina->QuadroLinhaDoTempo->grab().toImage();
+    // The cards are white, the chart a green line with its dot on the newest point.
+    EXPECT_EQ(img.pixel(90, 72) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(img.pixel(430, 96) & 0xFFFFFF, 0x007A55u);
+    EXPECT_GT(ContarCor(img, {30, 90, 430, 160}, 0x00BC7D), 100);
+    // The change column: +20 % in red on the first row, -16,7 % in green on the second.
+    EXPECT_GT(ContarCor(img, {250, 174 + 30, 420, 174 + 48}, 0xE7000B), 5);
+    EXPECT_EQ(ContarCor(img, {250, 174 + 30, 420, 174 + 48}, 0x007A55), 0);
+    EXPECT_GT(ContarCor(img, {250, 232 + 30, 420, 232 + 48}, 0x007A55), 5);
+
+    // One priced point: the cards and the list, no chart and no change.
+    Pagina->Painel->Fechar();
+    Responder("historico",
+              Resposta(200, R"({"ok":true,"dado":[)" + PontoJson("A", 72, 18, "Caixa 18 kg") + "," +
+                                PontoJson("B", 0, 18, "Caixa 18 kg") + "]}"));
+    Pagina->TratarCliqueVista(kZonaLinhaDoTempo, 0);
+    img = Pagina->QuadroLinhaDoTempo->grab().toImage();
+    EXPECT_EQ(img.pixel(90, 72) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(ContarCor(img, {0, 0, img.width(), img.height()}, 0x00BC7D), 0);
+    EXPECT_EQ(ContarCor(img, {0, 0, img.width(), img.height()}, 0x007A55), 0);
+    EXPECT_EQ(img.pixel(30, 95) & 0xFFFFFF, 0xFFFFFFu);  // the list's card starts at 90
+
+    // Without points: the text alone.
+    Pagina->Painel->Fechar();
+    Responder("historico", Resposta(200, R"({"ok":true,"dado":[]})"));
+    Pagina->TratarCliqueVista(kZonaLinhaDoTempo, 1);
+    EXPECT_EQ(TituloPainel(), QStringLiteral("Compras de Coentro"));
+    img = Pagina->QuadroLinhaDoTempo->grab().toImage();
+    EXPECT_EQ(ContarCor(img, {0, 0, img.width(), img.height()}, 0xFFFFFF), 0);
+    EXPECT_GT(ContarCor(img, {24, 20, 436, 120}, 0x555555), 20);
+
+    // A failure stays on the page.
+    Pagina->Painel->Fechar();
+    Responder("historico", Resposta(500, R"({"ok":false,"erro":"Histórico indisponível."})"));
+    Pagina->TratarCliqueVista(kZonaLinhaDoTempo, 0);
+    EXPECT_FALSE(Pagina->Painel->EstaAberto());
+    EXPECT_EQ(Aviso(), QStringLiteral("Histórico indisponível."));
+}
+
 }  // namespace teste_edicaocompra
