@@ -170,7 +170,7 @@ void Semear() {
         {"Tomate italiano", "101", "KG", {{"Caixa 18 kg", 18}, {"Caixa 10 kg", 10}}, 72},
         {"Batata lavada", "102", "KG", {{"Saco 25 kg", 25}}, 95},
         {"Cebola", "103", "KG", {{"Saco 20 kg", 20}}, 64},
-        {"Banana prata", "104", "KG", {}, 4.5},
+        {"Manga palmer", "104", "KG", {}, 4.5},
         {"Alface crespa", "105", "UN", {{"Engradado 12 un", 12}}, 18},
         {"Ovos brancos", "106", "UN", {{"Bandeja 30 un", 30}, {"Caixa 360 un", 360}}, 16.9},
         {"Coentro", "107", "UN", {}, 0},
@@ -239,7 +239,7 @@ void Semear() {
         ItemSug("Tomate italiano", "KG", "Caixa 18 kg", true, 6.5, 4, 18, 72),
         ItemSug("Batata lavada", "KG", "Saco 25 kg", true, 5.2, 10, 25, 95),
         ItemSug("Cebola", "KG", "Saco 20 kg", true, 3.8, 2.5, 20, 64),
-        ItemSug("Banana prata", "KG", "", true, 4.1, 3, 1, 4.5),
+        ItemSug("Manga palmer", "KG", "", true, 4.1, 3, 1, 4.5),
         ItemSug("Alface crespa", "UN", "Engradado 12 un", false, 9, 6, 12, 18),
         ItemSug("Pimentão verde", "KG", "Caixa 10 kg", true, 1.2, 0.8, 10, 45),
     };

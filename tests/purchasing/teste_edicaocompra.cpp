@@ -7,6 +7,8 @@
 #include "core/uapi.h"
 #include "core/udatahora.h"
 #include "core/utexto.h"
+#include "modo_demo_teste.h"
+#include "purchasing/ucompras_demo.h"
 #include "purchasing/ulistacomprapg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
@@ -23,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -917,6 +921,105 @@ TEST_F(EdicaoCompra, LinhaDoTempoComCartoesGraficoEVariacao) {
     Pagina->TratarCliqueVista(kZonaLinhaDoTempo, 0);
     EXPECT_FALSE(Pagina->Painel->EstaAberto());
     EXPECT_EQ(Aviso(), QStringLiteral("Histórico indisponível."));
+}
+
+// --- the demo scenes of an open purchase: answered by the demo store, nothing sent
+
+class EdicaoCompraDemo : public TTesteModoDemo {
+protected:
+    void SetUp() override {
+        TTesteModoDemo::SetUp();
+        DescartarDemoCompras();
+        GarantirAplicacao();
+        Pagina = std::make_unique<TPaginaListaCompra>();
+        Pagina->AbrirEndereco = [](const QUrl&) { return true; };
+        Pagina->Perguntar = [](const QString&, const QString&, const QString&, const QString&) {
+            return true;
+        };
+        Pagina->resize(1100, 800);
+        Pagina->show();
+        Pagina->Ativar();
+    }
+    void TearDown() override {
+        Pagina.reset();
+        ::unsetenv("OV_DEMO_LC");
+        DescartarDemoCompras();
+        TTesteModoDemo::TearDown();
+    }
+    void Cena(const char* nome) {
+        Pagina->Painel->Fechar();
+        ::setenv("OV_DEMO_LC", nome, 1);
+        Pagina->MostrarCenaDemo(141);
+        ASSERT_TRUE(Pagina->CompraAberta()) << nome;
+    }
+    std::unique_ptr<TPaginaListaCompra> Pagina;
+};
+
+TEST_F(EdicaoCompraDemo, CenasDaCompraAberta) {
+    Cena("forn");
+    EXPECT_EQ(Pagina->Painel->Titulo->text(), QStringLiteral("Trocar fornecedor"));
+    EXPECT_EQ(Pagina->ListaFornecedores->Items.Count(), 3);
+    Cena("cad");
+    EXPECT_EQ(Pagina->TarefaLateral, 1);
+    EXPECT_TRUE(Pagina->PaginaNovoFornecedor->isVisible());
+    Cena("emb");
+    EXPECT_EQ(Pagina->TarefaLateral, 4);
+    EXPECT_TRUE(Pagina->PaginaEmbalagens->isVisible());
+    Cena("nova");
+    EXPECT_FALSE(Pagina->PainelNovaEmbalagem->isHidden());
+    EXPECT_EQ(Pagina->CampoConteudoEmbalagem->text(), QStringLiteral("18"));
+    EXPECT_EQ(Pagina->BotaoUsarEmbalagem->Legenda(), QStringLiteral("Usar \"Caixa 18 kg\""));
+    Cena("pag");
+    EXPECT_EQ(Pagina->TarefaLateral, 5);
+    EXPECT_EQ(Pagina->FormaEscolhida, "");
+    Cena("fiado");
+    EXPECT_EQ(Pagina->FormaEscolhida, "fiado");
+    EXPECT_TRUE(Pagina->CampoVencimento->PainelCampo()->isVisible());
+    Cena("hist");
+    EXPECT_EQ(Pagina->TarefaLateral, 6);
+    EXPECT_EQ(Pagina->PontosHist.size(), 5u);
+    Cena("busca");
+    EXPECT_FALSE(Pagina->Painel->EstaAberto());
+    EXPECT_EQ(Pagina->CampoBusca->text(), QStringLiteral("manga"));
+    EXPECT_TRUE(Pagina->TimerBusca->isActive());
+    Pagina->PesquisarProdutos();
+    ASSERT_EQ(Pagina->Resultados.size(), 1u);
+
+    // A whole purchase through the page: a product, its price, then finalised on credit.
+    QTest::keyClick(Pagina->CampoBusca, Qt::Key_Return);
+    ASSERT_EQ(Pagina->TarefaLateral, 4);
+    const size_t linhas = Pagina->Compra.Itens.size();
+    // Already bought loose: the loose card raises that line.
+    QTest::mouseClick(Pagina->CartoesEmbalagem, Qt::LeftButton, {}, {100, 70});
+    EXPECT_EQ(Pagina->Compra.Itens.size(), linhas);
+    EXPECT_FALSE(Pagina->EdicaoAberta());
+    // A new box of 6 kg makes a new line.
+    QTest::keyClick(Pagina->CampoBusca, Qt::Key_Escape);
+    Pagina->CampoBusca->setText(QStringLiteral("manga"));
+    Pagina->PesquisarProdutos();
+    QTest::keyClick(Pagina->CampoBusca, Qt::Key_Return);
+    ASSERT_FALSE(Pagina->PainelNovaEmbalagem->isHidden());
+    QTest::keyClicks(Pagina->CampoConteudoEmbalagem, QStringLiteral("6"));
+    QTest::mouseClick(Pagina->BotaoUsarEmbalagem, Qt::LeftButton, {},
+                      Pagina->BotaoUsarEmbalagem->rect().center());
+    ASSERT_EQ(Pagina->Compra.Itens.size(), linhas + 1);
+    EXPECT_EQ(Pagina->Compra.Itens.back().EmbalagemNome, "Caixa 6 kg");
+    ASSERT_TRUE(Pagina->EdicaoAberta());
+    QTest::keyClicks(Pagina->CampoEdicao, QStringLiteral("5"));
+    QTest::keyClick(Pagina->CampoEdicao, Qt::Key_Return);
+    EXPECT_EQ(Pagina->Compra.Itens.back().Preco, 5);
+    const std::string id = Pagina->Compra.Resumo.Id;
+    Pagina->AbrirPagamento();
+    QTest::mouseClick(Pagina->CartoesPagamento, Qt::LeftButton, {}, {230, 274});
+    QTest::mouseClick(Pagina->BotaoConfirmarPagamento, Qt::LeftButton, {},
+                      Pagina->BotaoConfirmarPagamento->rect().center());
+    EXPECT_EQ(Pagina->Modo, 0);
+    EXPECT_EQ(Pagina->RotuloAviso->text(), QStringLiteral("Compra finalizada."));
+    const auto compra = std::find_if(Pagina->Compras.begin(), Pagina->Compras.end(),
+                                     [&](const TCompraResumo& c) { return c.Id == id; });
+    ASSERT_NE(compra, Pagina->Compras.end());
+    EXPECT_EQ(compra->Status, "finalizada");
+    EXPECT_EQ(compra->Forma, "fiado");
 }
 
 }  // namespace teste_edicaocompra
