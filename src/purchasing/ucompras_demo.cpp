@@ -213,11 +213,12 @@ void Semear() {
         const char* Embalagem;
         double Conteudo, Quantidade, Preco;
     } pontos[] = {
-        {34, "Hortifruti Boa Safra", "Caixa 18 kg", 18, 2, 68},
-        {27, "Sítio Dona Rosa", "Caixa 10 kg", 10, 3, 39},
-        {20, "Hortifruti Boa Safra", "Caixa 18 kg", 18, 2, 70},
-        {13, "Sítio Dona Rosa", "Caixa 10 kg", 10, 3, 41},
+        // Newest first, as the server sends a timeline.
         {6, "Hortifruti Boa Safra", "Caixa 18 kg", 18, 2, 72},
+        {13, "Sítio Dona Rosa", "Caixa 10 kg", 10, 3, 41},
+        {20, "Hortifruti Boa Safra", "Caixa 18 kg", 18, 2, 70},
+        {27, "Sítio Dona Rosa", "Caixa 10 kg", 10, 3, 39},
+        {34, "Hortifruti Boa Safra", "Caixa 18 kg", 18, 2, 68},
     };
     for (const auto& s : pontos) {
         TPontoHist ponto;

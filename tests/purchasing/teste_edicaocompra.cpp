@@ -17,6 +17,7 @@
 #include "widgets/upainellateral.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -921,6 +922,42 @@ TEST_F(EdicaoCompra, LinhaDoTempoComCartoesGraficoEVariacao) {
     Pagina->TratarCliqueVista(kZonaLinhaDoTempo, 0);
     EXPECT_FALSE(Pagina->Painel->EstaAberto());
     EXPECT_EQ(Aviso(), QStringLiteral("Histórico indisponível."));
+}
+
+TEST_F(EdicaoCompra, EdicaoForaDeVistaRolaESaidaDoCampoConfirma) {
+    std::string linhas;
+    for (int k = 0; k < 30; ++k)
+        linhas += std::string(k ? "," : "") + R"({"id":"i)" + std::to_string(k) +
+                  R"(","produtoId":"p)" + std::to_string(k) +
+                  R"(","nome":"Item","unidade":"UN","quantidade":1,"preco":2})";
+    Responder("carregar",
+              Resposta(200, R"({"ok":true,"dado":{"id":"c1","status":"aberta","lista":[)" + linhas +
+                                "]}}"));
+    Pagina->AbrirCompra("c1");
+    ASSERT_EQ(Pagina->Compra.Itens.size(), 30u);
+    EXPECT_EQ(Pagina->Vista->Rolagem, 0);
+    Pagina->EditarNoLugar(kZonaQuantidade, 29);
+    ASSERT_TRUE(Pagina->EdicaoAberta());
+    EXPECT_GT(Pagina->Vista->Rolagem, 0);
+    const QRect anel = Pagina->CampoEdicao->parentWidget()->geometry();
+    EXPECT_GE(anel.top(), 0);
+    EXPECT_LE(anel.bottom(), Pagina->Vista->height());
+    EXPECT_EQ(Pagina->CampoEdicao->text(), QStringLiteral("1"));
+    // Leaving the edit applies what was typed.
+    Pagina->CampoEdicao->setText(QStringLiteral("3"));
+    QFocusEvent saida(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(Pagina->CampoEdicao, &saida);
+    EXPECT_FALSE(Pagina->EdicaoAberta());
+    EXPECT_EQ(Pagina->EdicaoIndice, -1);
+    EXPECT_EQ(Pagina->Compra.Itens[29].Quantidade, 3);
+    EXPECT_EQ(Pagina->Compra.Resumo.Total, 64);
+    // Scrolling the view applies an open edit too.
+    Pagina->EditarNoLugar(kZonaPreco, 29);
+    Pagina->CampoEdicao->setText(QStringLiteral("2,25"));
+    Pagina->Vista->DefinirRolagem(0);
+    EXPECT_FALSE(Pagina->EdicaoAberta());
+    EXPECT_EQ(Pagina->Compra.Itens[29].Preco, 2.25);
+    EXPECT_EQ(Pagina->Compra.Resumo.Total, 64.75);
 }
 
 // --- the demo scenes of an open purchase: answered by the demo store, nothing sent
