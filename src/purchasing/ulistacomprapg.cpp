@@ -915,12 +915,7 @@ void TPaginaListaCompra::CliqueCabecalho(QPoint ponto) {
     if (Modo == 1 && Dentro(RetanguloTrocar, ponto)) AbrirFornecedores(true);
 }
 
-void TPaginaListaCompra::PintarRodape(QPainter& p) {
-    using namespace ulistacomprapg;
-    p.save();
-    p.setPen(CorRGB(0xCCE3F3));
-    p.drawLine(0, 0, Rodape->width() - 1, 0);
-    p.restore();
+std::string TPaginaListaCompra::TextoRodape() const {
     const int n = static_cast<int>(Compra.Itens.size());
     std::string texto = n == 1 ? std::string("1 produto") : std::to_string(n) + " produtos";
     if (CompraAberta()) {
@@ -928,9 +923,18 @@ void TPaginaListaCompra::PintarRodape(QPainter& p) {
                                             [](const TItemCompra& i) { return i.Preco <= 0; });
         if (semValor > 0) texto += " · " + std::to_string(semValor) + " sem valor";
     }
+    return texto;
+}
+
+void TPaginaListaCompra::PintarRodape(QPainter& p) {
+    using namespace ulistacomprapg;
+    p.save();
+    p.setPen(CorRGB(0xCCE3F3));
+    p.drawLine(0, 0, Rodape->width() - 1, 0);
+    p.restore();
     UsarFonte(p, 13, 0, CorRGB(kCinzaLc));
     EscreverTextoAlinhado(p, {MargemListaCompra, 10, MargemListaCompra + 400, 28},
-                          ParaQString(texto), TAlinhamento::Esquerda, false);
+                          ParaQString(TextoRodape()), TAlinhamento::Esquerda, false);
     UsarFonte(p, 26, 2, Qt::black);
     EscreverTextoAlinhado(p, {MargemListaCompra, 28, MargemListaCompra + 400, 66},
                           ParaQString(FormatarReais(Compra.Resumo.Total)), TAlinhamento::Esquerda,

@@ -171,6 +171,8 @@ public:
     void CliqueCabecalho(QPoint ponto);
     void MoverCabecalho(QPoint ponto);
     void PintarRodape(QPainter& p);
+    // The footer's count: "2 produtos · 1 sem valor" while the purchase is open.
+    std::string TextoRodape() const;
 
     // --- the restock suggestion
     void CalcularSugestao();

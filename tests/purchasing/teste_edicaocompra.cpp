@@ -760,6 +760,10 @@ TEST_F(EdicaoCompra, EdicoesNoLugarMandamSoOQueMudou) {
         else
             EXPECT_EQ(corpos, std::vector<std::string>{c.Corpo}) << c.Texto;
     }
+    EXPECT_EQ(Pagina->TextoRodape(), "2 produtos · 1 sem valor");
+    Pagina->EditarNoLugar(kZonaPreco, 1);
+    Digitar(QStringLiteral("3"));
+    EXPECT_EQ(Pagina->TextoRodape(), "2 produtos");
     EXPECT_EQ(Pagina->Compra.Itens[0].Quantidade, 2.5);
     EXPECT_EQ(Pagina->Compra.Itens[0].Conteudo, 20);
     EXPECT_EQ(Pagina->Compra.Itens[1].Quantidade, 0);
