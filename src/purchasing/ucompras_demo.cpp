@@ -170,7 +170,7 @@ void Semear() {
         {"Tomate italiano", "101", "KG", {{"Caixa 18 kg", 18}, {"Caixa 10 kg", 10}}, 72},
         {"Batata lavada", "102", "KG", {{"Saco 25 kg", 25}}, 95},
         {"Cebola", "103", "KG", {{"Saco 20 kg", 20}}, 64},
-        {"Banana prata", "104", "KG", {}, 4.5},
+        {"Manga palmer", "104", "KG", {}, 4.5},
         {"Alface crespa", "105", "UN", {{"Engradado 12 un", 12}}, 18},
         {"Ovos brancos", "106", "UN", {{"Bandeja 30 un", 30}, {"Caixa 360 un", 360}}, 16.9},
         {"Coentro", "107", "UN", {}, 0},
@@ -213,11 +213,12 @@ void Semear() {
         const char* Embalagem;
         double Conteudo, Quantidade, Preco;
     } pontos[] = {
-        {34, "Hortifruti Boa Safra", "Caixa 18 kg", 18, 2, 68},
-        {27, "Sítio Dona Rosa", "Caixa 10 kg", 10, 3, 39},
-        {20, "Hortifruti Boa Safra", "Caixa 18 kg", 18, 2, 70},
-        {13, "Sítio Dona Rosa", "Caixa 10 kg", 10, 3, 41},
+        // Newest first, as the server sends a timeline.
         {6, "Hortifruti Boa Safra", "Caixa 18 kg", 18, 2, 72},
+        {13, "Sítio Dona Rosa", "Caixa 10 kg", 10, 3, 41},
+        {20, "Hortifruti Boa Safra", "Caixa 18 kg", 18, 2, 70},
+        {27, "Sítio Dona Rosa", "Caixa 10 kg", 10, 3, 39},
+        {34, "Hortifruti Boa Safra", "Caixa 18 kg", 18, 2, 68},
     };
     for (const auto& s : pontos) {
         TPontoHist ponto;
@@ -239,7 +240,7 @@ void Semear() {
         ItemSug("Tomate italiano", "KG", "Caixa 18 kg", true, 6.5, 4, 18, 72),
         ItemSug("Batata lavada", "KG", "Saco 25 kg", true, 5.2, 10, 25, 95),
         ItemSug("Cebola", "KG", "Saco 20 kg", true, 3.8, 2.5, 20, 64),
-        ItemSug("Banana prata", "KG", "", true, 4.1, 3, 1, 4.5),
+        ItemSug("Manga palmer", "KG", "", true, 4.1, 3, 1, 4.5),
         ItemSug("Alface crespa", "UN", "Engradado 12 un", false, 9, 6, 12, 18),
         ItemSug("Pimentão verde", "KG", "Caixa 10 kg", true, 1.2, 0.8, 10, 45),
     };

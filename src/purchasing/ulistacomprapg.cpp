@@ -3,12 +3,14 @@
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "core/uatualiza.h"
+#include "core/uclientes.h"
 #include "core/uconfig.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
+#include "widgets/udialogo.h"
 #include "widgets/uiconesvg.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -18,11 +20,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
+#include <QPolygon>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
@@ -315,6 +321,8 @@ void TQuadroListaCompra::mouseMoveEvent(QMouseEvent* evento) {
 TPaginaListaCompra::TPaginaListaCompra(QWidget* pai) : TPagina(pai) {
     DefinirTitulo(QStringLiteral("Lista compra"));
     AbrirEndereco = [](const QUrl& endereco) { return QDesktopServices::openUrl(endereco); };
+    Perguntar = [](const QString& titulo, const QString& mensagem, const QString& ok,
+                   const QString& cancelar) { return Confirmar(titulo, mensagem, ok, cancelar); };
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
@@ -355,6 +363,17 @@ void TPaginaListaCompra::MontarBarra() {
     DefinirCorEdit(CampoBusca, CorRGB(0xE6F1FA));
     AjustarFonteCampo(CampoBusca, 15);
     CampoBusca->parentWidget()->hide();
+    CampoBusca->installEventFilter(this);
+    QObject::connect(CampoBusca, &QLineEdit::textChanged, this, [this] {
+        if (Silenciar) return;
+        TimerBusca->stop();
+        if (!Aparar(LerTextoCampo(CampoBusca)).empty()) {
+            TimerBusca->start();
+        } else {
+            ListaResultados->hide();
+            Resultados.clear();
+        }
+    });
     Cabecalho = new TQuadroListaCompra(Barra);
     Cabecalho->AoPintar = [this](QPainter& p) { PintarCabecalho(p); };
     Cabecalho->AoClicar = [this](QPoint p) { CliqueCabecalho(p); };
@@ -380,6 +399,7 @@ void TPaginaListaCompra::MontarBarra() {
     CampoEdicao->setFont(FonteKit(14, 2));
     CampoEdicao->setAlignment(Qt::AlignCenter);
     CampoEdicao->parentWidget()->hide();
+    CampoEdicao->installEventFilter(this);
 
     ListaResultados = new TListView(this);
     ListaResultados->AlturaCabecalho = 0;
@@ -405,23 +425,35 @@ void TPaginaListaCompra::MontarPainelLateral() {
 
     PaginaFornecedores = CriarPaginaLateral(corpo);
     CampoBuscaFornecedor = CriarCampo(PaginaFornecedores, 24, 20, 412, false);
-    BotaoCadastrarFornecedor =
-        CriarBotao(PaginaFornecedores, 24, 70, 412, 44,
-                   QStringLiteral("+  Cadastrar fornecedor novo"), azul, Qt::white, nullptr);
+    QObject::connect(CampoBuscaFornecedor, &QLineEdit::textChanged, this, [this] {
+        if (!Silenciar) FiltrarFornecedores();
+    });
+    BotaoCadastrarFornecedor = CriarBotao(PaginaFornecedores, 24, 70, 412, 44,
+                                          QStringLiteral("+  Cadastrar fornecedor novo"), azul,
+                                          Qt::white, [this](TPainel*) { MostrarNovoFornecedor(); });
     ListaFornecedores = new TListView(PaginaFornecedores);
     ListaFornecedores->setGeometry(24, 126, 412, 300);
     ListaFornecedores->AlturaCabecalho = 0;
     ListaFornecedores->AlturaLinha = 56;
     ListaFornecedores->PermiteMarcar = false;
     ListaFornecedores->Columns.Add()->SetWidth(400);
-    BotaoSemFornecedor =
-        CriarBotao(PaginaFornecedores, 24, 440, 412, 40, QStringLiteral("Comprar sem fornecedor"),
-                   CorRGB(kFundoLateralLc), CorRGB(kCinzaLc), nullptr);
+    ListaFornecedores->OnClick = [this](TCustomListView* l) {
+        const int linha = l->ItemIndex();
+        if (linha < 0 || linha >= static_cast<int>(FornecedoresFiltrados.size())) return;
+        const TFornecedorC f = Fornecedores[static_cast<std::size_t>(
+            FornecedoresFiltrados[static_cast<std::size_t>(linha)])];
+        UsarFornecedor(f.Id, f.Nome);
+    };
+    BotaoSemFornecedor = CriarBotao(
+        PaginaFornecedores, 24, 440, 412, 40, QStringLiteral("Comprar sem fornecedor"),
+        CorRGB(kFundoLateralLc), CorRGB(kCinzaLc), [this](TPainel*) { UsarFornecedor("", ""); });
 
     PaginaNovoFornecedor = CriarPaginaLateral(corpo);
     CriarRotulo(PaginaNovoFornecedor, 24, 16, 300, QStringLiteral("CNPJ ou CPF"));
     DicaCnpj = CriarRotuloListaCompra(PaginaNovoFornecedor, 140, kCinzaLc, false, 12, 280, 17);
     CampoCnpj = CriarCampo(PaginaNovoFornecedor, 24, 38, 412, false);
+    QObject::connect(CampoCnpj, &QLineEdit::textChanged, this,
+                     [this] { ConsultarCnpjFornecedor(); });
     CriarRotulo(PaginaNovoFornecedor, 24, 90, 412, QStringLiteral("Nome do fornecedor"));
     CampoNomeFornecedor = CriarCampo(PaginaNovoFornecedor, 24, 112, 412, false);
     CriarRotulo(PaginaNovoFornecedor, 24, 164, 412, QStringLiteral("Contato (opcional)"));
@@ -436,16 +468,21 @@ void TPaginaListaCompra::MontarPainelLateral() {
         CriarRotuloListaCompra(PaginaNovoFornecedor, 24, kVermelhoLc, true, 13, 412, 346);
     ErroFornecedor->setWordWrap(true);
     ErroFornecedor->resize(412, 36);
-    BotaoVoltarFornecedor = CriarBotao(PaginaNovoFornecedor, 24, 392, 130, 44,
-                                       QStringLiteral("Voltar"), azul, Qt::white, nullptr);
-    BotaoCadastrarEUsar = CriarBotao(PaginaNovoFornecedor, 166, 392, 270, 44,
-                                     QStringLiteral("Cadastrar e usar"), azul, Qt::white, nullptr);
+    BotaoVoltarFornecedor =
+        CriarBotao(PaginaNovoFornecedor, 24, 392, 130, 44, QStringLiteral("Voltar"), azul,
+                   Qt::white, [this](TPainel*) { MostrarPaginaLateral(PaginaFornecedores); });
+    BotaoCadastrarEUsar =
+        CriarBotao(PaginaNovoFornecedor, 166, 392, 270, 44, QStringLiteral("Cadastrar e usar"),
+                   azul, Qt::white, [this](TPainel*) { CadastrarFornecedor(); });
 
     PaginaEmbalagens = CriarPaginaLateral(corpo);
     CartoesEmbalagem = new TQuadroListaCompra(PaginaEmbalagens);
+    CartoesEmbalagem->AoPintar = [this](QPainter& p) { PintarEmbalagens(p); };
+    CartoesEmbalagem->AoClicar = [this](QPoint p) { CliqueEmbalagens(p); };
+    CartoesEmbalagem->setCursor(Qt::PointingHandCursor);
     BotaoNovaEmbalagem = CriarBotao(PaginaEmbalagens, 24, 0, 412, 44,
                                     QStringLiteral("+  Nova embalagem (caixa, meia caixa, saco…)"),
-                                    azul, Qt::white, nullptr);
+                                    azul, Qt::white, [this](TPainel*) { MostrarNovaEmbalagem(); });
     PainelNovaEmbalagem = new TPainel(PaginaEmbalagens);
     PainelNovaEmbalagem->DefinirCor(Qt::white);
     PainelNovaEmbalagem->hide();
@@ -453,17 +490,29 @@ void TPaginaListaCompra::MontarPainelLateral() {
                                                  12, QStringLiteral("Nova embalagem"));
     ChipsEmbalagem = new TQuadroListaCompra(PainelNovaEmbalagem);
     ChipsEmbalagem->setGeometry(16, 40, 380, 76);
+    ChipsEmbalagem->AoPintar = [this](QPainter& p) { PintarChipsEmbalagem(p); };
+    ChipsEmbalagem->AoClicar = [this](QPoint p) { CliqueChipsEmbalagem(p); };
+    ChipsEmbalagem->setCursor(Qt::PointingHandCursor);
     RotuloConteudoEmbalagem =
         CriarRotulo(PainelNovaEmbalagem, 16, 122, 380, QStringLiteral("Quanto vem nela (kg)"));
     CampoConteudoEmbalagem = CriarCampo(PainelNovaEmbalagem, 16, 144, 380, true);
+    QObject::connect(CampoConteudoEmbalagem, &QLineEdit::textChanged, this, [this] {
+        if (Silenciar) return;
+        BotaoUsarEmbalagem->DefinirLegenda(ParaQString("Usar \"" + TextoUsarEmbalagem() + "\""));
+        ErroEmbalagem->clear();
+    });
     ErroEmbalagem =
         CriarRotuloListaCompra(PainelNovaEmbalagem, 16, kVermelhoLc, true, 13, 380, 188);
-    BotaoUsarEmbalagem = CriarBotao(PainelNovaEmbalagem, 16, 210, 380, 44,
-                                    QStringLiteral("Usar \"Caixa\""), azul, Qt::white, nullptr);
+    BotaoUsarEmbalagem =
+        CriarBotao(PainelNovaEmbalagem, 16, 210, 380, 44, QStringLiteral("Usar \"Caixa\""), azul,
+                   Qt::white, [this](TPainel*) { SalvarNovaEmbalagem(); });
 
     PaginaPagamento = CriarPaginaLateral(corpo);
     CartoesPagamento = new TQuadroListaCompra(PaginaPagamento);
     CartoesPagamento->setGeometry(0, 0, 460, 300);
+    CartoesPagamento->AoPintar = [this](QPainter& p) { PintarPagamento(p); };
+    CartoesPagamento->AoClicar = [this](QPoint p) { CliquePagamento(p); };
+    CartoesPagamento->setCursor(Qt::PointingHandCursor);
     RotuloVencimento = CriarRotulo(PaginaPagamento, 24, 300, 412, QStringLiteral("Vence em"));
     CampoVencimento = new TCampoData(this, PaginaPagamento, 24, 322);
     NotaPagamento = CriarRotuloListaCompra(
@@ -478,10 +527,11 @@ void TPaginaListaCompra::MontarPainelLateral() {
                                       azul, Qt::white, [this](TPainel*) { Painel->Fechar(); });
     BotaoConfirmarPagamento =
         CriarBotao(PaginaPagamento, 166, 470, 270, 44, QStringLiteral("Finalizar compra"), azul,
-                   Qt::white, nullptr);
+                   Qt::white, [this](TPainel*) { FinalizarCompra(); });
 
     PaginaLinhaDoTempo = CriarPaginaLateral(corpo);
     QuadroLinhaDoTempo = new TQuadroListaCompra(PaginaLinhaDoTempo);
+    QuadroLinhaDoTempo->AoPintar = [this](QPainter& p) { PintarLinhaDoTempo(p); };
 }
 
 // --- page protocol
@@ -639,6 +689,8 @@ void TPaginaListaCompra::Distribuir() {
             BotaoSemFornecedor->setGeometry(24, hc - 60, 412, 40);
             QuadroLinhaDoTempo->setGeometry(0, 0, wc, hc);
         }
+        if (!PaginaEmbalagens->isHidden()) DistribuirEmbalagens();
+        if (!PaginaPagamento->isHidden()) DistribuirPagamento();
     }
     Cabecalho->update();
     Rodape->update();
@@ -698,6 +750,7 @@ void TPaginaListaCompra::AbrirCompra(const std::string& id) {
 
 void TPaginaListaCompra::VoltarParaLista() {
     ConfirmarEdicao(true);
+    TimerBusca->stop();
     Painel->Fechar();
     ListaResultados->hide();
     Modo = 0;
@@ -723,10 +776,13 @@ void TPaginaListaCompra::TratarCliqueVista(int tipo, int indice) {
             break;
         case kZonaMenos:
             if (linhaValida)
-                AtualizarItem(indice, std::max(0.0, Compra.Itens[indice].Quantidade - 1));
+                AtualizarItem(indice, SemMudancaCompra, SemMudancaCompra,
+                              std::max(0.0, Compra.Itens[indice].Quantidade - 1));
             break;
         case kZonaMais:
-            if (linhaValida) AtualizarItem(indice, Compra.Itens[indice].Quantidade + 1);
+            if (linhaValida)
+                AtualizarItem(indice, SemMudancaCompra, SemMudancaCompra,
+                              Compra.Itens[indice].Quantidade + 1);
             break;
         case kZonaQuantidade:
         case kZonaPreco:
@@ -859,12 +915,7 @@ void TPaginaListaCompra::CliqueCabecalho(QPoint ponto) {
     if (Modo == 1 && Dentro(RetanguloTrocar, ponto)) AbrirFornecedores(true);
 }
 
-void TPaginaListaCompra::PintarRodape(QPainter& p) {
-    using namespace ulistacomprapg;
-    p.save();
-    p.setPen(CorRGB(0xCCE3F3));
-    p.drawLine(0, 0, Rodape->width() - 1, 0);
-    p.restore();
+std::string TPaginaListaCompra::TextoRodape() const {
     const int n = static_cast<int>(Compra.Itens.size());
     std::string texto = n == 1 ? std::string("1 produto") : std::to_string(n) + " produtos";
     if (CompraAberta()) {
@@ -872,9 +923,18 @@ void TPaginaListaCompra::PintarRodape(QPainter& p) {
                                             [](const TItemCompra& i) { return i.Preco <= 0; });
         if (semValor > 0) texto += " · " + std::to_string(semValor) + " sem valor";
     }
+    return texto;
+}
+
+void TPaginaListaCompra::PintarRodape(QPainter& p) {
+    using namespace ulistacomprapg;
+    p.save();
+    p.setPen(CorRGB(0xCCE3F3));
+    p.drawLine(0, 0, Rodape->width() - 1, 0);
+    p.restore();
     UsarFonte(p, 13, 0, CorRGB(kCinzaLc));
     EscreverTextoAlinhado(p, {MargemListaCompra, 10, MargemListaCompra + 400, 28},
-                          ParaQString(texto), TAlinhamento::Esquerda, false);
+                          ParaQString(TextoRodape()), TAlinhamento::Esquerda, false);
     UsarFonte(p, 26, 2, Qt::black);
     EscreverTextoAlinhado(p, {MargemListaCompra, 28, MargemListaCompra + 400, 66},
                           ParaQString(FormatarReais(Compra.Resumo.Total)), TAlinhamento::Esquerda,
@@ -928,6 +988,7 @@ void TPaginaListaCompra::CalcularSugestao() {
     }
     MostrarAviso("", false);
     ConfirmarEdicao(true);
+    TimerBusca->stop();
     Painel->Fechar();
     ListaResultados->hide();
     AplicarDiasSugestao();
@@ -1018,19 +1079,972 @@ void TPaginaListaCompra::ExecutarDemoLista() {
     if (cena) ExecutarCenaDemoLista(cena);
 }
 
-// --- purchase editing and the supplier flows: their behaviour comes with purchase editing,
-// supplier choice and finalising; until then these controls do nothing.
+// --- supplier choice
 
-void TPaginaListaCompra::AbrirFornecedores(bool) {}
-void TPaginaListaCompra::DesistirDaCompra() {}
-void TPaginaListaCompra::AbrirPagamento() {}
-void TPaginaListaCompra::EditarNoLugar(int, int) {}
-void TPaginaListaCompra::TirarItem(int) {}
-void TPaginaListaCompra::AtualizarItem(int, double) {}
-void TPaginaListaCompra::AbrirLinhaDoTempo(int) {}
-void TPaginaListaCompra::EscolherProduto(int) {}
-void TPaginaListaCompra::PesquisarProdutos() {}
-void TPaginaListaCompra::AplicarEdicao(int, int, const std::string&) {}
-void TPaginaListaCompra::ExecutarCenaDemoLista(const std::string&) {}
+namespace ulistacomprapg {
+
+constexpr const char* kFiadoSemFornecedor =
+    "Compra fiado precisa de fornecedor: volte e toque em trocar.";
+constexpr unsigned kBordaCartaoLc = 0xCCE3F3;
+constexpr unsigned kVerdeCartaoLc = 0x00BC7D;
+constexpr unsigned kVerdeEscuroLc = 0x007A55;
+
+void FocarSePuder(QWidget* w) {
+    if (w->isVisible() && w->isEnabled()) w->setFocus();
+}
+
+// A card of the side panel: right and bottom exclusive, a 1 px border.
+void CartaoLc(QPainter& p, const TRetangulo& r, int raio, const QColor& fundo,
+              const QColor& borda) {
+    DesenharRetanguloArredondado(p, {r.Esquerda, r.Topo, r.Direita - 1, r.Baixo - 1}, raio, fundo,
+                                 borda, 1);
+}
+
+}  // namespace ulistacomprapg
+
+void TPaginaListaCompra::AbrirFornecedores(bool trocar) {
+    using namespace ulistacomprapg;
+    {
+        TAmpulhetaLc ampulheta;
+        TFornecedoresC lidos;
+        std::string erro;
+        if (!ListarFornecedoresCompra(lidos, erro)) {
+            MostrarAviso("Não consegui carregar os fornecedores: " + erro, true);
+            return;
+        }
+        Fornecedores = std::move(lidos);
+    }
+    TarefaLateral = trocar ? 2 : 1;
+    Silenciar = true;
+    CampoBuscaFornecedor->clear();
+    Silenciar = false;
+    FiltrarFornecedores();
+    Painel->Abrir(trocar ? QStringLiteral("Trocar fornecedor")
+                         : QStringLiteral("De quem você vai comprar?"));
+    MostrarPaginaLateral(PaginaFornecedores);
+    FocarSePuder(CampoBuscaFornecedor);
+}
+
+void TPaginaListaCompra::FiltrarFornecedores() {
+    const QString chave = ulistacomprapg::MinusculasAparadas(LerTextoCampo(CampoBuscaFornecedor));
+    FornecedoresFiltrados.clear();
+    ListaFornecedores->Items.BeginUpdate();
+    ListaFornecedores->Items.Clear();
+    for (std::size_t i = 0; i < Fornecedores.size(); ++i) {
+        const TFornecedorC& f = Fornecedores[i];
+        if (!chave.isEmpty() && !ParaQString(f.Nome).toLower().contains(chave)) continue;
+        FornecedoresFiltrados.push_back(static_cast<int>(i));
+        std::string linha = f.Contato;
+        if (!f.CpfCnpj.empty()) linha += (linha.empty() ? "" : " · ") + f.CpfCnpj;
+        TListItem* item = ListaFornecedores->Items.Add();
+        item->Caption = ParaQString(f.Nome);
+        item->Subtitulo = linha.empty() ? QStringLiteral(" ") : ParaQString(linha);
+    }
+    if (FornecedoresFiltrados.empty()) {
+        TListItem* item = ListaFornecedores->Items.Add();
+        item->Caption = QStringLiteral("Nenhum fornecedor com esse nome.");
+        item->Subtitulo = QStringLiteral(" ");
+    }
+    ListaFornecedores->Items.EndUpdate();
+    ListaFornecedores->update();
+}
+
+void TPaginaListaCompra::UsarFornecedor(const std::string& id, const std::string& nome) {
+    using namespace ulistacomprapg;
+    // Copies: the caller may pass a member of a list this changes.
+    const std::string fornecedorId = id;
+    const std::string fornecedorNome = nome;
+    Painel->Fechar();
+    std::string erro;
+    if (TarefaLateral != 2) {
+        std::string compraId;
+        bool ok = false;
+        {
+            TAmpulhetaLc ampulheta;
+            ok = IniciarCompra(fornecedorId, fornecedorNome, compraId, erro);
+        }
+        if (!ok) {
+            MostrarAviso(erro, true);
+            return;
+        }
+        AbrirCompra(compraId);
+        return;
+    }
+    bool ok = false;
+    {
+        TAmpulhetaLc ampulheta;
+        ok = TrocarFornecedorCompra(Compra.Resumo.Id, fornecedorId, fornecedorNome, erro);
+    }
+    if (!ok) {
+        MostrarAviso(erro, true);
+        return;
+    }
+    Compra.Resumo.FornecedorId = fornecedorId;
+    Compra.Resumo.FornecedorNome =
+        Aparar(fornecedorNome).empty() ? std::string("Sem fornecedor") : fornecedorNome;
+    Cabecalho->update();
+}
+
+void TPaginaListaCompra::MostrarNovoFornecedor() {
+    Silenciar = true;
+    CampoCnpj->clear();
+    CampoNomeFornecedor->setText(ParaQString(Aparar(LerTextoCampo(CampoBuscaFornecedor))));
+    CampoContato->clear();
+    CampoEndereco->clear();
+    Silenciar = false;
+    AvisoFornecedor->clear();
+    ErroFornecedor->clear();
+    DicaCnpj->clear();
+    MostrarPaginaLateral(PaginaNovoFornecedor);
+    ulistacomprapg::FocarSePuder(CampoCnpj);
+}
+
+void TPaginaListaCompra::ConsultarCnpjFornecedor() {
+    using namespace ulistacomprapg;
+    if (Silenciar || ConsultandoCnpj) return;
+    const std::string texto = LerTextoCampo(CampoCnpj);
+    if (SoDigitos(texto).size() != 14) return;
+    ConsultandoCnpj = true;
+    DicaCnpj->setText(QStringLiteral("(buscando na Receita…)"));
+    AvisoFornecedor->clear();
+    // The hint shows before the lookup blocks.
+    PaginaNovoFornecedor->repaint();
+    TCnpjDados dados;
+    std::string erro;
+    bool ok = false;
+    {
+        TAmpulhetaLc ampulheta;
+        ok = ConsultarCnpj(texto, dados, erro);
+    }
+    if (ok) {
+        // What the user already typed stays.
+        if (Aparar(LerTextoCampo(CampoNomeFornecedor)).empty())
+            CampoNomeFornecedor->setText(ParaQString(
+                CapitalizarNome(Aparar(dados.fantasia).empty() ? dados.nome : dados.fantasia)));
+        if (Aparar(LerTextoCampo(CampoEndereco)).empty()) {
+            std::string endereco = CapitalizarNome(dados.logradouro);
+            if (!dados.numero.empty()) endereco += ", " + dados.numero;
+            if (!dados.bairro.empty()) endereco += ", " + CapitalizarNome(dados.bairro);
+            if (!dados.cidade.empty())
+                endereco += ", " + CapitalizarNome(dados.cidade) + "/" + dados.uf;
+            CampoEndereco->setText(ParaQString(endereco));
+        }
+        if (!dados.ativa)
+            AvisoFornecedor->setText(
+                ParaQString("Atenção: na Receita esta empresa está \"" + dados.situacao + "\"."));
+    } else {
+        AvisoFornecedor->setText(
+            QStringLiteral("Não achei esse CNPJ na Receita. Pode preencher à mão."));
+    }
+    DicaCnpj->clear();
+    ConsultandoCnpj = false;
+}
+
+void TPaginaListaCompra::CadastrarFornecedor() {
+    ErroFornecedor->clear();
+    const std::string nome = LerTextoCampo(CampoNomeFornecedor);
+    if (Aparar(nome).empty()) {
+        ErroFornecedor->setText(QStringLiteral("O nome do fornecedor é obrigatório."));
+        return;
+    }
+    TFornecedorC novo;
+    std::string erro;
+    bool ok = false;
+    {
+        ulistacomprapg::TAmpulhetaLc ampulheta;
+        ok = CriarFornecedorCompra(nome, LerTextoCampo(CampoCnpj), LerTextoCampo(CampoContato),
+                                   LerTextoCampo(CampoEndereco), novo, erro);
+    }
+    if (!ok) {
+        ErroFornecedor->setText(ParaQString(erro));
+        return;
+    }
+    Fornecedores.push_back(novo);
+    UsarFornecedor(novo.Id, novo.Nome);
+}
+
+// --- giving up and finalising
+
+void TPaginaListaCompra::DesistirDaCompra() {
+    if (!CompraAberta()) return;
+    if (!Perguntar ||
+        !Perguntar(QStringLiteral("Desistir da compra"),
+                   QStringLiteral("Desistir dessa compra? Ela fica no histórico como cancelada."),
+                   QStringLiteral("Desistir"), QStringLiteral("Continuar comprando")))
+        return;
+    std::string erro;
+    bool ok = false;
+    {
+        ulistacomprapg::TAmpulhetaLc ampulheta;
+        ok = FecharCompra(Compra.Resumo.Id, "cancelada", "", "", erro);
+    }
+    if (!ok) {
+        MostrarAviso(erro, true);
+        return;
+    }
+    VoltarParaLista();
+}
+
+void TPaginaListaCompra::AbrirPagamento() {
+    ConfirmarEdicao(true);
+    if (!CompraAberta()) return;
+    if (Compra.Itens.empty()) {
+        MostrarAviso("Ponha pelo menos um produto antes de finalizar.", true);
+        return;
+    }
+    FormaEscolhida.clear();
+    ErroPagamento->clear();
+    CampoVencimento->DefinirData(ObterHojeServidor() + 7);
+    TarefaLateral = 5;
+    Painel->Abrir(QStringLiteral("Como foi paga?"));
+    MostrarPaginaLateral(PaginaPagamento);
+}
+
+void TPaginaListaCompra::DistribuirPagamento() {
+    using namespace ulistacomprapg;
+    CartoesPagamento->setGeometry(0, 0, std::max(460, PaginaPagamento->width()), 310);
+    const bool fiado = FormaEscolhida == "fiado";
+    RotuloVencimento->setGeometry(24, 314, 412, 18);
+    CampoVencimento->PainelCampo()->setGeometry(24, 336, 200, 38);
+    CampoVencimento->Posicionar();
+    NotaPagamento->setGeometry(24, 382, 412, 40);
+    for (QWidget* w : {static_cast<QWidget*>(RotuloVencimento),
+                       static_cast<QWidget*>(CampoVencimento->PainelCampo()),
+                       static_cast<QWidget*>(NotaPagamento)})
+        w->setVisible(fiado);
+    const QString semFornecedor = QString::fromUtf8(kFiadoSemFornecedor);
+    if (fiado && Compra.Resumo.FornecedorId.empty())
+        ErroPagamento->setText(semFornecedor);
+    else if (ErroPagamento->text() == semFornecedor)
+        ErroPagamento->clear();
+    const int b = fiado ? 430 : 310;
+    ErroPagamento->setGeometry(24, b + 6, 412, 40);
+    BotaoVoltarPagamento->setGeometry(24, b + 52, 130, 44);
+    BotaoConfirmarPagamento->setGeometry(166, b + 52, 270, 44);
+    CartoesPagamento->update();
+}
+
+namespace ulistacomprapg {
+
+// The five method cards of the payment page, in FormasCompra's order.
+std::vector<TPaginaListaCompra::TZonaQuadro> ZonasDosCartoesPagamento() {
+    std::vector<TPaginaListaCompra::TZonaQuadro> zonas;
+    for (int k = 0; k < 4; ++k) {
+        const int x = k % 2 == 0 ? 24 : 235;
+        const int y = k < 2 ? 58 : 152;
+        zonas.push_back({{x, y, x + 201, y + 84}, 0, k});
+    }
+    zonas.push_back({{24, 246, 436, 302}, 0, 4});
+    return zonas;
+}
+
+}  // namespace ulistacomprapg
+
+void TPaginaListaCompra::PintarPagamento(QPainter& p) {
+    using namespace ulistacomprapg;
+    p.fillRect(CartoesPagamento->rect(), CorRGB(kFundoLateralLc));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    UsarFonte(p, 14, 0, CorRGB(kCinzaLc));
+    EscreverTextoAlinhado(p, {24, 16, 160, 38}, QStringLiteral("Total da compra"),
+                          TAlinhamento::Esquerda, false);
+    UsarFonte(p, 16, 2, Qt::black);
+    const int x = LarguraTextoUtf8(p, "Total da compra ") + 22;
+    EscreverTextoAlinhado(p, {x, 16, 436, 38}, ParaQString(FormatarReais(Compra.Resumo.Total)),
+                          TAlinhamento::Esquerda, true);
+    ZonasPagamento = ZonasDosCartoesPagamento();
+    for (const TZonaQuadro& z : ZonasPagamento) {
+        const std::string forma = FormasCompra[z.Indice];
+        const bool escolhida = forma == FormaEscolhida;
+        const TRetangulo& r = z.Retangulo;
+        CartaoLc(p, r, 16, escolhida ? CorRGB(kVerdeCartaoLc) : QColor(Qt::white),
+                 escolhida ? CorRGB(kVerdeCartaoLc) : CorRGB(kBordaCartaoLc));
+        const QColor corIcone = escolhida ? QColor(Qt::white) : CorRGB(kVerdeEscuroLc);
+        const QColor corTexto = escolhida ? QColor(Qt::white) : QColor(Qt::black);
+        const std::string nome = NomeFormaPagamento(forma);
+        UsarFonte(p, 14, 2, corTexto);
+        if (z.Indice < 4) {
+            DesenharIconeSvg(p, (r.Esquerda + r.Direita) / 2, r.Topo + 30, 1.8, clNone, corIcone,
+                             IconeFormaPagamento(forma), 28);
+            UsarFonte(p, 14, 2, corTexto);
+            EscreverTextoAlinhado(p, {r.Esquerda, r.Topo + 50, r.Direita, r.Topo + 74},
+                                  ParaQString(nome), TAlinhamento::Centro, false);
+        } else {
+            const int largura = 36 + LarguraTextoUtf8(p, nome);
+            const int esquerda = (r.Esquerda + r.Direita - largura) / 2;
+            DesenharIconeSvg(p, esquerda + 14, (r.Topo + r.Baixo) / 2, 1.8, clNone, corIcone,
+                             IconeFormaPagamento(forma), 28);
+            UsarFonte(p, 14, 2, corTexto);
+            EscreverTextoAlinhado(p, {esquerda + 36, r.Topo, r.Direita, r.Baixo}, ParaQString(nome),
+                                  TAlinhamento::Esquerda, false);
+        }
+    }
+}
+
+void TPaginaListaCompra::CliquePagamento(QPoint ponto) {
+    ZonasPagamento = ulistacomprapg::ZonasDosCartoesPagamento();
+    for (const TZonaQuadro& z : ZonasPagamento)
+        if (ulistacomprapg::Dentro(z.Retangulo, ponto)) {
+            FormaEscolhida = FormasCompra[z.Indice];
+            DistribuirPagamento();
+            return;
+        }
+}
+
+void TPaginaListaCompra::FinalizarCompra() {
+    using namespace ulistacomprapg;
+    ErroPagamento->clear();
+    auto falhar = [this](const char* texto) { ErroPagamento->setText(QString::fromUtf8(texto)); };
+    if (FormaEscolhida.empty()) return falhar("Escolha como a compra foi paga.");
+    std::string vencimento;
+    if (FormaEscolhida == "fiado") {
+        if (Compra.Resumo.FornecedorId.empty()) return falhar(kFiadoSemFornecedor);
+        double data = 0;
+        if (!CampoVencimento->LerData(data)) return falhar("Fiado: escolha a data de vencimento.");
+        if (std::floor(data) < std::floor(ObterHojeServidor()))
+            return falhar("O vencimento não pode ser antes de hoje.");
+        vencimento = FormatarDataHora(data, "yyyy-mm-dd");
+    }
+    std::string erro;
+    bool ok = false;
+    {
+        TAmpulhetaLc ampulheta;
+        ok = FecharCompra(Compra.Resumo.Id, "finalizada", FormaEscolhida, vencimento, erro);
+    }
+    if (!ok) {
+        ErroPagamento->setText(ParaQString(erro));
+        return;
+    }
+    Painel->Fechar();
+    VoltarParaLista();
+    MostrarAviso("Compra finalizada.", false);
+}
+
+// --- product search
+
+void TPaginaListaCompra::PesquisarProdutos() {
+    TimerBusca->stop();
+    // A search left over from a purchase no longer shown has nothing to show.
+    if (!CompraAberta()) return;
+    const std::string termo(Aparar(LerTextoCampo(CampoBusca)));
+    if (termo.empty()) return;
+    TProdsBusca lidos;
+    std::string erro;
+    bool ok = false;
+    {
+        ulistacomprapg::TAmpulhetaLc ampulheta;
+        ok = BuscarProdutosCompra(termo, lidos, erro);
+    }
+    if (!ok) {
+        MostrarAviso(erro, true);
+        return;
+    }
+    Resultados = std::move(lidos);
+    if (std::string(Aparar(LerTextoCampo(CampoBusca))) != termo) {
+        TimerBusca->start();
+        return;
+    }
+    ListaResultados->Items.BeginUpdate();
+    ListaResultados->Items.Clear();
+    for (const TProdBusca& r : Resultados) {
+        std::string titulo = r.Nome;
+        if (!r.Codigo.empty()) titulo += "  ·  " + r.Codigo;
+        std::string linha =
+            r.Ultima.Tem ? "Última compra " + FormatarUltimaCompra(r.Ultima, r.Unidade) + " em " +
+                               FormatarDataCurta(r.Ultima.Quando) + " · " + r.Ultima.Fornecedor
+                         : std::string("Nunca comprado por aqui");
+        for (std::size_t k = 0; k < r.Embalagens.size(); ++k)
+            linha += (k == 0 ? " · " : ", ") + r.Embalagens[k].Nome;
+        TListItem* item = ListaResultados->Items.Add();
+        item->Caption = ParaQString(titulo);
+        item->Subtitulo = ParaQString(linha);
+    }
+    if (Resultados.empty()) {
+        TListItem* item = ListaResultados->Items.Add();
+        item->Caption = QStringLiteral("Nenhum produto com esse nome.");
+        item->Subtitulo = QStringLiteral(" ");
+    }
+    ListaResultados->Items.EndUpdate();
+    ListaResultados->show();
+    Distribuir();
+}
+
+void TPaginaListaCompra::EscolherProduto(int linha) {
+    if (linha < 0 || linha >= static_cast<int>(Resultados.size())) return;
+    ProdutoEscolhido = Resultados[static_cast<std::size_t>(linha)];
+    Silenciar = true;
+    CampoBusca->clear();
+    Silenciar = false;
+    ListaResultados->hide();
+    AbrirEmbalagens(ProdutoEscolhido);
+}
+
+// --- packaging choice
+
+void TPaginaListaCompra::AbrirEmbalagens(const TProdBusca& produto) {
+    ProdutoEscolhido = TProdBusca(produto);
+    TarefaLateral = 4;
+    TipoNovaEmbalagem = 0;
+    Silenciar = true;
+    CampoConteudoEmbalagem->clear();
+    Silenciar = false;
+    ErroEmbalagem->clear();
+    PainelNovaEmbalagem->setVisible(ProdutoEscolhido.Embalagens.empty());
+    const std::string unidade = NormalizarUnidadeCompra(ProdutoEscolhido.Unidade);
+    RotuloConteudoEmbalagem->setText(ParaQString("Quanto vem nela (" + unidade + ")"));
+    DefinirDica(CampoConteudoEmbalagem,
+                unidade == "kg" ? QStringLiteral("Ex.: 18") : QStringLiteral("Ex.: 12"));
+    BotaoUsarEmbalagem->DefinirLegenda(ParaQString("Usar \"" + TextoUsarEmbalagem() + "\""));
+    Painel->Abrir(ParaQString(ProdutoEscolhido.Nome));
+    MostrarPaginaLateral(PaginaEmbalagens);
+}
+
+void TPaginaListaCompra::DistribuirEmbalagens() {
+    const int n = static_cast<int>(ProdutoEscolhido.Embalagens.size());
+    CartoesEmbalagem->setGeometry(0, 0, std::max(460, PaginaEmbalagens->width()), n * 74 + 114);
+    if (!PainelNovaEmbalagem->isHidden()) {
+        BotaoNovaEmbalagem->hide();
+        PainelNovaEmbalagem->setGeometry(24, n * 74 + 120, 412, 270);
+    } else {
+        BotaoNovaEmbalagem->setGeometry(24, n * 74 + 120, 412, 44);
+        BotaoNovaEmbalagem->show();
+    }
+    CartoesEmbalagem->update();
+}
+
+namespace ulistacomprapg {
+
+// The cards of the packaging page: one per packaging (use, and its remove area), then loose.
+std::vector<TPaginaListaCompra::TZonaQuadro> ZonasDosCartoesEmbalagem(int embalagens) {
+    std::vector<TPaginaListaCompra::TZonaQuadro> zonas;
+    for (int k = 0; k < embalagens; ++k) {
+        const int y = 40 + k * 74;
+        zonas.push_back({{24, y, 436 - 44, y + 64}, 1, k});
+        zonas.push_back({{436 - 44, y, 436, y + 64}, 2, k});
+    }
+    const int y = 40 + embalagens * 74;
+    zonas.push_back({{24, y, 436, y + 64}, 1, -1});
+    return zonas;
+}
+
+// The chips of the packaging kinds, wrapped to the width.
+std::vector<TPaginaListaCompra::TZonaQuadro> ZonasDosChips(int largura) {
+    const QFontMetrics m(FonteKit(13, 2));
+    std::vector<TPaginaListaCompra::TZonaQuadro> zonas;
+    int x = 0;
+    int y = 0;
+    for (int k = 0; k < 7; ++k) {
+        const int w = m.horizontalAdvance(QString::fromUtf8(TiposEmbalagem[k])) + 26;
+        if (x > 0 && x + w > largura) {
+            x = 0;
+            y += 38;
+        }
+        zonas.push_back({{x, y, x + w, y + 32}, 0, k});
+        x += w + 6;
+    }
+    return zonas;
+}
+
+}  // namespace ulistacomprapg
+
+void TPaginaListaCompra::PintarEmbalagens(QPainter& p) {
+    using namespace ulistacomprapg;
+    p.fillRect(CartoesEmbalagem->rect(), CorRGB(kFundoLateralLc));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor cinza = CorRGB(kCinzaLc);
+    UsarFonte(p, 14, 0, cinza);
+    EscreverTextoAlinhado(p, {24, 12, 436, 32}, QStringLiteral("Como você vai comprar?"),
+                          TAlinhamento::Esquerda, true);
+    const TEmbalagens& embalagens = ProdutoEscolhido.Embalagens;
+    const int n = static_cast<int>(embalagens.size());
+    const std::string unidade = NormalizarUnidadeCompra(ProdutoEscolhido.Unidade);
+    auto cartao = [&](int y, const std::string& titulo, const std::string& linha, bool tirar) {
+        CartaoLc(p, {24, y, 436, y + 64}, 14, Qt::white, CorRGB(kBordaCartaoLc));
+        UsarFonte(p, 15, 2, Qt::black);
+        EscreverTextoAlinhado(p, {40, y + 10, 436 - 52, y + 30}, ParaQString(titulo),
+                              TAlinhamento::Esquerda, true);
+        UsarFonte(p, 12, 0, cinza);
+        EscreverTextoAlinhado(p, {40, y + 34, 436 - 52, y + 52}, ParaQString(linha),
+                              TAlinhamento::Esquerda, true);
+        if (!tirar) return;
+        p.save();
+        p.setPen(CorRGB(kBordaCartaoLc));
+        p.drawLine(436 - 44, y + 1, 436 - 44, y + 62);
+        p.restore();
+        DesenharIconeSvg(p, 436 - 22, y + 32, 2.2, clNone, cinza, "M6 6l12 12M18 6 6 18", 14);
+    };
+    auto ultima = [&](const std::string& nome) {
+        const TUltimaCompra u = UltimaCompraDaEmbalagem(ProdutoEscolhido, nome);
+        const bool mesma = nome.empty()
+                               ? u.Embalagem.empty()
+                               : ParaQString(u.Embalagem).toLower() == ParaQString(nome).toLower();
+        if (!u.Tem || !mesma) return std::string();
+        return " · última " + FormatarReais(u.Preco) + " em " + FormatarDataCurta(u.Quando);
+    };
+    for (int k = 0; k < n; ++k) {
+        const TEmbalagem& e = embalagens[static_cast<std::size_t>(k)];
+        cartao(40 + k * 74, e.Nome,
+               "Vem " + FormatarQuantidadeListaCompra(e.Conteudo) + " " + unidade + ultima(e.Nome),
+               true);
+    }
+    cartao(40 + n * 74, "Avulso (por " + unidade + ")", "Comprar por " + unidade + ultima(""),
+           false);
+    ZonasEmbalagem = ZonasDosCartoesEmbalagem(n);
+}
+
+void TPaginaListaCompra::CliqueEmbalagens(QPoint ponto) {
+    using namespace ulistacomprapg;
+    ZonasEmbalagem = ZonasDosCartoesEmbalagem(static_cast<int>(ProdutoEscolhido.Embalagens.size()));
+    const auto zona =
+        std::find_if(ZonasEmbalagem.begin(), ZonasEmbalagem.end(),
+                     [&](const TZonaQuadro& z) { return Dentro(z.Retangulo, ponto); });
+    if (zona == ZonasEmbalagem.end()) return;
+    const int indice = zona->Indice;
+    TEmbalagens& embalagens = ProdutoEscolhido.Embalagens;
+    if (zona->Tipo == 1) {
+        const TEmbalagem escolhida =
+            indice < 0 ? TEmbalagem{"", "", 1} : embalagens[static_cast<std::size_t>(indice)];
+        AdicionarProduto(escolhida);
+        return;
+    }
+    const TEmbalagem tirada = embalagens[static_cast<std::size_t>(indice)];
+    if (!Perguntar ||
+        !Perguntar(QStringLiteral("Tirar embalagem"),
+                   ParaQString("Tirar \"" + tirada.Nome +
+                               "\" das opções desse produto? As compras antigas continuam "
+                               "iguais."),
+                   QStringLiteral("Tirar"), QStringLiteral("Voltar")))
+        return;
+    embalagens.erase(embalagens.begin() + indice);
+    std::string erro;
+    bool ok = false;
+    {
+        TAmpulhetaLc ampulheta;
+        ok = DesativarEmbalagem(tirada.Id, erro);
+    }
+    if (!ok) {
+        // Refused: the packaging is still on the server, so it stays an option here too.
+        embalagens.insert(embalagens.begin() + indice, tirada);
+        ErroEmbalagem->setText(ParaQString(erro));
+        PainelNovaEmbalagem->show();
+    }
+    DistribuirEmbalagens();
+}
+
+void TPaginaListaCompra::PintarChipsEmbalagem(QPainter& p) {
+    using namespace ulistacomprapg;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    ZonasChips = ZonasDosChips(ChipsEmbalagem->width());
+    for (const TZonaQuadro& z : ZonasChips) {
+        const bool escolhido = z.Indice == TipoNovaEmbalagem;
+        DesenharPilula(p, z.Retangulo, QString::fromUtf8(TiposEmbalagem[z.Indice]),
+                       escolhido ? CorRGB(0xC6DFF3) : QColor(Qt::white),
+                       escolhido ? CorRGB(kAzulLc) : CorRGB(0x333333), Qt::white, 13,
+                       escolhido ? CorRGB(kAzulLc) : CorRGB(kBordaCartaoLc));
+    }
+}
+
+void TPaginaListaCompra::CliqueChipsEmbalagem(QPoint ponto) {
+    ZonasChips = ulistacomprapg::ZonasDosChips(ChipsEmbalagem->width());
+    for (const TZonaQuadro& z : ZonasChips)
+        if (ulistacomprapg::Dentro(z.Retangulo, ponto)) {
+            TipoNovaEmbalagem = z.Indice;
+            ChipsEmbalagem->update();
+            BotaoUsarEmbalagem->DefinirLegenda(
+                ParaQString("Usar \"" + TextoUsarEmbalagem() + "\""));
+            return;
+        }
+}
+
+void TPaginaListaCompra::MostrarNovaEmbalagem() {
+    PainelNovaEmbalagem->show();
+    DistribuirEmbalagens();
+    ulistacomprapg::FocarSePuder(CampoConteudoEmbalagem);
+}
+
+std::string TPaginaListaCompra::TextoUsarEmbalagem() const {
+    const int tipo = std::clamp(TipoNovaEmbalagem, 0, 6);
+    const double c = LerNumeroDigitado(LerTextoCampo(CampoConteudoEmbalagem));
+    std::string texto = TiposEmbalagem[tipo];
+    if (c > 0)
+        texto += " " + FormatarQuantidadeListaCompra(c) + " " +
+                 NormalizarUnidadeCompra(ProdutoEscolhido.Unidade);
+    return texto;
+}
+
+void TPaginaListaCompra::SalvarNovaEmbalagem() {
+    const double c = LerNumeroDigitado(LerTextoCampo(CampoConteudoEmbalagem));
+    if (!(c > 0)) {
+        ErroEmbalagem->setText(QStringLiteral("Diga quanto vem na embalagem."));
+        return;
+    }
+    TEmbalagem nova;
+    std::string erro;
+    bool ok = false;
+    {
+        ulistacomprapg::TAmpulhetaLc ampulheta;
+        ok = CriarEmbalagem(ProdutoEscolhido.Id, TextoUsarEmbalagem(), c, nova, erro);
+    }
+    if (!ok) {
+        ErroEmbalagem->setText(ParaQString(erro));
+        return;
+    }
+    AdicionarProduto(nova);
+}
+
+// --- lines
+
+void TPaginaListaCompra::AdicionarProduto(const TEmbalagem& embalagem) {
+    const TEmbalagem e = embalagem;
+    Painel->Fechar();
+    if (!CompraAberta()) return;
+    TItensCompra& itens = Compra.Itens;
+    for (std::size_t i = 0; i < itens.size(); ++i)
+        if (itens[i].ProdutoId == ProdutoEscolhido.Id && itens[i].EmbalagemNome == e.Nome) {
+            AtualizarItem(static_cast<int>(i), SemMudancaCompra, SemMudancaCompra,
+                          itens[i].Quantidade + 1);
+            return;
+        }
+    std::string itemId;
+    std::string erro;
+    bool ok = false;
+    {
+        ulistacomprapg::TAmpulhetaLc ampulheta;
+        ok = AdicionarItemCompra(Compra.Resumo.Id, ProdutoEscolhido, e, 1, 0, itemId, erro);
+    }
+    if (!ok) {
+        MostrarAviso(erro, true);
+        return;
+    }
+    TItemCompra item;
+    item.Id = itemId;
+    item.ProdutoId = ProdutoEscolhido.Id;
+    item.Nome = ProdutoEscolhido.Nome;
+    item.Unidade = ProdutoEscolhido.Unidade;
+    item.EmbalagemId = e.Id;
+    item.EmbalagemNome = e.Nome;
+    item.Conteudo = !e.Id.empty() && e.Conteudo > 0 ? e.Conteudo : 1;
+    item.Quantidade = 1;
+    item.Preco = 0;
+    item.Ultima = UltimaCompraDaEmbalagem(ProdutoEscolhido, e.Nome);
+    itens.push_back(std::move(item));
+    RecalcularTotal();
+    Vista->repaint();
+    EditarNoLugar(kZonaPreco, static_cast<int>(itens.size()) - 1);
+}
+
+void TPaginaListaCompra::EditarNoLugar(int tipo, int indice) {
+    if (indice < 0 || indice >= static_cast<int>(Compra.Itens.size())) return;
+    if (EdicaoAberta()) ConfirmarEdicao(true);
+    TRetangulo r;
+    if (!Vista->AcharZona(tipo, indice, r)) return;
+    if (r.Topo < Vista->Rolagem || r.Baixo > Vista->Rolagem + Vista->height()) {
+        Vista->DefinirRolagem(r.Topo - 80);
+        Vista->repaint();
+        if (!Vista->AcharZona(tipo, indice, r)) return;
+    }
+    if (indice >= static_cast<int>(Compra.Itens.size())) return;
+    const TItemCompra& item = Compra.Itens[static_cast<std::size_t>(indice)];
+    EdicaoTipo = tipo;
+    EdicaoIndice = indice;
+    QWidget* anel = CampoEdicao->parentWidget();
+    const int largura = r.Direita - r.Esquerda;
+    anel->setGeometry(r.Esquerda, r.Topo - Vista->Rolagem, largura, 34);
+    CampoEdicao->setGeometry(10, (34 - 22) / 2, std::max(0, largura - 20), 22);
+    std::string texto;
+    if (tipo == kZonaQuantidade)
+        texto = FormatarQuantidadeListaCompra(item.Quantidade);
+    else if (tipo == kZonaPreco)
+        texto = item.Preco > 0 ? FormatarNumero(item.Preco, "0.00##", FormatoVirgula) : "";
+    else
+        texto = FormatarQuantidadeListaCompra(item.Conteudo);
+    CampoEdicao->setText(ParaQString(texto));
+    anel->show();
+    anel->raise();
+    if (CampoEdicao->isVisible() && CampoEdicao->isEnabled()) {
+        CampoEdicao->setFocus();
+        CampoEdicao->selectAll();
+    }
+}
+
+void TPaginaListaCompra::AplicarEdicao(int tipo, int indice, const std::string& texto) {
+    const double v = LerNumeroDigitado(texto);
+    if (tipo == kZonaQuantidade)
+        AtualizarItem(indice, SemMudancaCompra, SemMudancaCompra, v);
+    else if (tipo == kZonaPreco)
+        AtualizarItem(indice, SemMudancaCompra, v, SemMudancaCompra);
+    else if (tipo == kZonaConteudo && v > 0)
+        AtualizarItem(indice, v, SemMudancaCompra, SemMudancaCompra);
+}
+
+void TPaginaListaCompra::AtualizarItem(int indice, double conteudo, double preco,
+                                       double quantidade) {
+    if (!CompraAberta() || indice < 0 || indice >= static_cast<int>(Compra.Itens.size())) return;
+    TItemCompra& item = Compra.Itens[static_cast<std::size_t>(indice)];
+    double novaQtd = SemMudancaCompra;
+    double novoPreco = SemMudancaCompra;
+    double novoConteudo = SemMudancaCompra;
+    if (quantidade != SemMudancaCompra && std::isfinite(quantidade)) {
+        const double q = std::max(0.0, Arredondar(quantidade * 1000) / 1000);
+        if (std::fabs(q - item.Quantidade) >= 0.0005) novaQtd = q;
+    }
+    if (preco != SemMudancaCompra && std::isfinite(preco)) {
+        const double v = std::max(0.0, preco);
+        if (std::fabs(v - item.Preco) >= 0.00005) novoPreco = v;
+    }
+    if (conteudo != SemMudancaCompra && std::isfinite(conteudo) && conteudo > 0 &&
+        std::fabs(conteudo - item.Conteudo) >= 0.0005)
+        novoConteudo = conteudo;
+    if (novaQtd == SemMudancaCompra && novoPreco == SemMudancaCompra &&
+        novoConteudo == SemMudancaCompra)
+        return;
+    const TItemCompra antes = item;
+    if (novaQtd != SemMudancaCompra) item.Quantidade = novaQtd;
+    if (novoPreco != SemMudancaCompra) item.Preco = novoPreco;
+    if (novoConteudo != SemMudancaCompra) item.Conteudo = novoConteudo;
+    RecalcularTotal();
+    std::string erro;
+    bool ok = false;
+    {
+        ulistacomprapg::TAmpulhetaLc ampulheta;
+        ok = AtualizarItemCompra(antes.Id, novaQtd, novoPreco, novoConteudo, erro);
+    }
+    if (ok) return;
+    // The server keeps the old values: so does the screen, and a finalisation made from it.
+    Compra.Itens[static_cast<std::size_t>(indice)] = antes;
+    RecalcularTotal();
+    MostrarAviso(erro, true);
+}
+
+void TPaginaListaCompra::TirarItem(int indice) {
+    if (!CompraAberta() || indice < 0 || indice >= static_cast<int>(Compra.Itens.size())) return;
+    const auto posicao = Compra.Itens.begin() + indice;
+    const TItemCompra tirado = *posicao;
+    Compra.Itens.erase(posicao);
+    RecalcularTotal();
+    std::string erro;
+    bool ok = false;
+    {
+        ulistacomprapg::TAmpulhetaLc ampulheta;
+        ok = TirarItemCompra(tirado.Id, erro);
+    }
+    if (ok) return;
+    Compra.Itens.insert(Compra.Itens.begin() + indice, tirado);
+    RecalcularTotal();
+    MostrarAviso(erro, true);
+}
+
+void TPaginaListaCompra::RecalcularTotal() {
+    double soma = 0;
+    for (const TItemCompra& i : Compra.Itens)
+        soma += i.Quantidade * i.Preco;
+    Compra.Resumo.Total = Arredondar(soma * 100) / 100;
+    Compra.Resumo.QtdItens = static_cast<int>(Compra.Itens.size());
+    Rodape->update();
+    Vista->update();
+}
+
+// --- price timeline
+
+void TPaginaListaCompra::AbrirLinhaDoTempo(int indice) {
+    if (indice < 0 || indice >= static_cast<int>(Compra.Itens.size())) return;
+    const TItemCompra item = Compra.Itens[static_cast<std::size_t>(indice)];
+    if (item.ProdutoId.empty()) return;
+    {
+        ulistacomprapg::TAmpulhetaLc ampulheta;
+        TPontosHist lidos;
+        std::string erro;
+        if (!HistoricoProdutoCompra(item.ProdutoId, lidos, erro)) {
+            MostrarAviso(erro, true);
+            return;
+        }
+        PontosHist = std::move(lidos);
+    }
+    TarefaLateral = 6;
+    Painel->Abrir(ParaQString("Compras de " + item.Nome));
+    MostrarPaginaLateral(PaginaLinhaDoTempo);
+    QuadroLinhaDoTempo->update();
+}
+
+void TPaginaListaCompra::PintarLinhaDoTempo(QPainter& p) {
+    using namespace ulistacomprapg;
+    const int h = QuadroLinhaDoTempo->height();
+    p.fillRect(QuadroLinhaDoTempo->rect(), CorRGB(kFundoLateralLc));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor cinza = CorRGB(kCinzaLc);
+    if (PontosHist.empty()) {
+        UsarFonte(p, 14, 0, cinza);
+        EscreverParagrafo(p, {24, 20, 436, 120},
+                          QStringLiteral("Esse produto ainda não foi comprado por aqui. A primeira "
+                                         "compra finalizada começa a linha do tempo."),
+                          TAlinhamento::Esquerda);
+        return;
+    }
+    const std::string u = NormalizarUnidadeCompra(PontosHist.front().Unidade);
+    const std::size_t n = PontosHist.size();
+    std::vector<double> unitarios(n);
+    double menor = 0, maior = 0, soma = 0;
+    int precificados = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        unitarios[i] = CalcularPrecoPorConteudo(PontosHist[i].Preco, PontosHist[i].Conteudo);
+        const double v = unitarios[i];
+        if (!(v > 0)) continue;
+        menor = precificados == 0 ? v : std::min(menor, v);
+        maior = precificados == 0 ? v : std::max(maior, v);
+        soma += v;
+        ++precificados;
+    }
+    const double media = precificados > 0 ? soma / precificados : 0;
+    const double valores[3] = {menor, media, maior};
+    for (int k = 0; k < 3; ++k) {
+        const int x = 24 + k * 140;
+        CartaoLc(p, {x, 16, x + 132, 76}, 14, Qt::white, CorRGB(kBordaCartaoLc));
+        UsarFonte(p, 12, 0, cinza);
+        EscreverTextoAlinhado(p, {x + 12, 24, x + 128, 40},
+                              ParaQString(std::string(RotulosFaixaPreco[k]) + " /" + u),
+                              TAlinhamento::Esquerda, true);
+        UsarFonte(p, 15, 2, Qt::black);
+        EscreverTextoAlinhado(p, {x + 12, 42, x + 128, 66}, ParaQString(FormatarReais(valores[k])),
+                              TAlinhamento::Esquerda, true);
+    }
+    int topo = 90;
+    if (precificados > 1) {
+        const double faixa = std::max(maior - menor, 0.0001);
+        QPolygon linha;
+        int k = 0;
+        for (std::size_t i = n; i-- > 0;) {
+            if (!(unitarios[i] > 0)) continue;
+            const int x =
+                30 + static_cast<int>(ArredondarInteiro(400.0 / std::max(precificados - 1, 1) * k));
+            const int y =
+                96 + static_cast<int>(ArredondarInteiro((1 - (unitarios[i] - menor) / faixa) * 58));
+            linha << QPoint(x, y);
+            ++k;
+        }
+        p.save();
+        p.setPen(QPen(CorRGB(kVerdeCartaoLc), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(linha);
+        p.setPen(Qt::NoPen);
+        p.setBrush(CorRGB(kVerdeEscuroLc));
+        p.drawEllipse(QPointF(linha.back()), 4, 4);
+        p.restore();
+        topo = 174;
+    }
+    const int linhas = std::min(static_cast<int>(n), std::max(0, (h - 10 - topo) / 58));
+    if (linhas <= 0) return;
+    CartaoLc(p, {24, topo, 436, topo + linhas * 58}, 14, Qt::white, CorRGB(kBordaCartaoLc));
+    for (int i = 0; i < linhas; ++i) {
+        const TPontoHist& ponto = PontosHist[static_cast<std::size_t>(i)];
+        const int y = topo + i * 58;
+        if (i > 0) {
+            p.save();
+            p.setPen(CorRGB(kBordaCartaoLc));
+            p.drawLine(25, y, 434, y);
+            p.restore();
+        }
+        UsarFonte(p, 14, 2, Qt::black);
+        EscreverTextoAlinhado(p, {40, y + 8, 250, y + 28}, ParaQString(ponto.Fornecedor),
+                              TAlinhamento::Esquerda, true);
+        UsarFonte(p, 12, 0, cinza);
+        EscreverTextoAlinhado(p, {40, y + 30, 250, y + 48},
+                              ParaQString(FormatarDataCurta(ponto.Quando) + " · " +
+                                          FormatarQuantidadeListaCompra(ponto.Quantidade) + " × " +
+                                          (ponto.Embalagem.empty() ? u : ponto.Embalagem)),
+                              TAlinhamento::Esquerda, true);
+        std::string preco = FormatarReais(ponto.Preco);
+        if (!ponto.Embalagem.empty())
+            preco += " · " + FormatarReais(unitarios[static_cast<std::size_t>(i)]) + "/" + u;
+        UsarFonte(p, 14, 2, Qt::black);
+        EscreverTextoAlinhado(p, {200, y + 8, 420, y + 28}, ParaQString(preco),
+                              TAlinhamento::Direita, false);
+        const std::size_t proximo = static_cast<std::size_t>(i) + 1;
+        const double agora = unitarios[static_cast<std::size_t>(i)];
+        if (proximo >= n || !(agora > 0) || !(unitarios[proximo] > 0) || !(ponto.Preco > 0))
+            continue;
+        const double mudanca = (agora - unitarios[proximo]) / unitarios[proximo] * 100;
+        std::string texto;
+        QColor cor = cinza;
+        if (std::fabs(mudanca) < 0.5) {
+            texto = "= última";
+        } else {
+            texto = (mudanca > 0 ? "▲ " : "▼ ") +
+                    FormatarNumero(std::fabs(mudanca), "0.#", FormatoVirgula) + "%";
+            cor = CorRGB(mudanca > 0 ? kVermelhoLc : kVerdeEscuroLc);
+        }
+        UsarFonte(p, 12, 2, cor);
+        EscreverTextoAlinhado(p, {250, y + 30, 420, y + 48}, ParaQString(texto),
+                              TAlinhamento::Direita, false);
+    }
+}
+
+// --- keys of the product search and of the in-place edit
+
+bool TPaginaListaCompra::eventFilter(QObject* objeto, QEvent* evento) {
+    const bool tecla = evento->type() == QEvent::KeyPress;
+    const int codigo = tecla ? static_cast<QKeyEvent*>(evento)->key() : 0;
+    const bool enter = codigo == Qt::Key_Return || codigo == Qt::Key_Enter;
+    if (objeto == CampoBusca && tecla) {
+        if (enter && !ListaResultados->isHidden() && !Resultados.empty()) {
+            ListaResultados->SetItemIndex(0);
+            EscolherProduto(0);
+            return true;
+        }
+        if (codigo == Qt::Key_Escape) {
+            CampoBusca->clear();
+            ListaResultados->hide();
+            return true;
+        }
+    }
+    if (objeto == CampoEdicao) {
+        if (tecla && enter) {
+            ConfirmarEdicao(true);
+            if (Vista->focusPolicy() != Qt::NoFocus) Vista->setFocus();
+            return true;
+        }
+        if (tecla && codigo == Qt::Key_Escape) {
+            ConfirmarEdicao(false);
+            return true;
+        }
+        if (evento->type() == QEvent::FocusOut) ConfirmarEdicao(true);
+    }
+    return TPagina::eventFilter(objeto, evento);
+}
+
+// --- the demo scenes of an open purchase
+
+void TPaginaListaCompra::ExecutarCenaDemoLista(const std::string& cena) {
+    auto embalagens = [this] {
+        TProdsBusca achados;
+        std::string erro;
+        if (BuscarProdutosCompra("manga", achados, erro) && !achados.empty())
+            AbrirEmbalagens(achados.front());
+        return Painel->EstaAberto() && TarefaLateral == 4;
+    };
+    if (cena == "forn") {
+        AbrirFornecedores(true);
+    } else if (cena == "cad") {
+        AbrirFornecedores(false);
+        if (Painel->EstaAberto()) MostrarNovoFornecedor();
+    } else if (cena == "emb") {
+        embalagens();
+    } else if (cena == "nova") {
+        if (embalagens()) {
+            MostrarNovaEmbalagem();
+            CampoConteudoEmbalagem->setText(QStringLiteral("18"));
+        }
+    } else if (cena == "pag") {
+        AbrirPagamento();
+    } else if (cena == "fiado") {
+        AbrirPagamento();
+        if (Painel->EstaAberto() && TarefaLateral == 5) {
+            FormaEscolhida = "fiado";
+            DistribuirPagamento();
+        }
+    } else if (cena == "hist") {
+        AbrirLinhaDoTempo(0);
+    } else if (cena == "busca") {
+        CampoBusca->setText(QStringLiteral("manga"));
+    }
+}
 
 }  // namespace ov

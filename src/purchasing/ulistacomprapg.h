@@ -171,6 +171,8 @@ public:
     void CliqueCabecalho(QPoint ponto);
     void MoverCabecalho(QPoint ponto);
     void PintarRodape(QPainter& p);
+    // The footer's count: "2 produtos · 1 sem valor" while the purchase is open.
+    std::string TextoRodape() const;
 
     // --- the restock suggestion
     void CalcularSugestao();
@@ -184,21 +186,62 @@ public:
     void ExecutarDemoSugestao();
     void ExecutarDemoLista();
 
-    // --- purchase editing and the supplier flows: the controls below are laid out here; what
-    // they do is added with purchase editing, supplier choice and finalising.
+    // --- supplier choice, giving up and finalising
     void AbrirFornecedores(bool trocar);
+    void FiltrarFornecedores();
+    // Starts a purchase with that supplier (empty id: none) or, when the panel was changing
+    // the supplier, gives the open purchase that supplier.
+    void UsarFornecedor(const std::string& id, const std::string& nome);
+    void MostrarNovoFornecedor();
+    void ConsultarCnpjFornecedor();
+    void CadastrarFornecedor();
     void DesistirDaCompra();
     void AbrirPagamento();
-    void EditarNoLugar(int tipo, int indice);
-    void TirarItem(int indice);
-    void AtualizarItem(int indice, double quantidade);
-    void AbrirLinhaDoTempo(int indice);
-    void EscolherProduto(int linha);
+    void DistribuirPagamento();
+    void PintarPagamento(QPainter& p);
+    void CliquePagamento(QPoint ponto);
+    void FinalizarCompra();
+
+    // --- purchase editing
     void PesquisarProdutos();
+    void EscolherProduto(int linha);
+    void AbrirEmbalagens(const TProdBusca& produto);
+    void DistribuirEmbalagens();
+    void PintarEmbalagens(QPainter& p);
+    void CliqueEmbalagens(QPoint ponto);
+    void PintarChipsEmbalagem(QPainter& p);
+    void CliqueChipsEmbalagem(QPoint ponto);
+    void MostrarNovaEmbalagem();
+    std::string TextoUsarEmbalagem() const;
+    void SalvarNovaEmbalagem();
+    void AdicionarProduto(const TEmbalagem& embalagem);
+    void EditarNoLugar(int tipo, int indice);
+    // Each value SemMudancaCompra or the new one. A change the server refuses is undone.
+    void AtualizarItem(int indice, double conteudo, double preco, double quantidade);
+    void TirarItem(int indice);
+    void RecalcularTotal();
+    void AbrirLinhaDoTempo(int indice);
+    void PintarLinhaDoTempo(QPainter& p);
     // Applies a committed in-place edit of a line (kind 6 quantity, 7 price, 8 content).
     void AplicarEdicao(int tipo, int indice, const std::string& texto);
     // The scene OV_DEMO_LC names, played on the open purchase.
     void ExecutarCenaDemoLista(const std::string& cena);
+
+    // A clickable area of a painted box: the packaging cards (kind 1 use, 2 remove; index into
+    // the chosen product's packagings, -1 loose), the chips and the payment cards (kind 0).
+    struct TZonaQuadro {
+        TRetangulo Retangulo;
+        int Tipo = 0;
+        int Indice = -1;
+    };
+    std::vector<TZonaQuadro> ZonasEmbalagem;
+    std::vector<TZonaQuadro> ZonasChips;
+    std::vector<TZonaQuadro> ZonasPagamento;
+
+    // Asks a yes/no question (Confirmar); replaceable in tests.
+    std::function<bool(const QString& titulo, const QString& mensagem, const QString& ok,
+                       const QString& cancelar)>
+        Perguntar;
 
     // --- controls
     TPainel* Barra = nullptr;
@@ -259,6 +302,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void MontarBarra();
