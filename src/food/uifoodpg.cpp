@@ -4,6 +4,7 @@
 #include "core/utexto.h"
 #include "food/ucartaoaceite.h"
 #include "food/ufoodextra.h"
+#include "food/uligar.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/upainellateral.h"
@@ -261,7 +262,7 @@ void TPaginaIfood::MontarTela() {
     // 6. The settings panel.
     MontarConfiguracoes();
     // 7. The panels of other parts, hidden.
-    PainelLigar = new TPainelFoodProvisorio(this);
+    PainelLigar = new TPainelLigar(this);
     PainelLigar->hide();
     Painel99 = new TPainelFoodProvisorio(this);
     Painel99->hide();

@@ -39,6 +39,7 @@ class TBotaoHover;
 class TCartaoAceite;
 class TComboModerno;
 class TInterruptor;
+class TPainelLigar;
 class TPainelLateral;
 class TResultadosProdutoIf;
 
@@ -152,8 +153,8 @@ bool LerPrecoOpcaoIfood(std::string_view texto, double& valor, std::string& erro
 
 // ---------------------------------------------------------------------------------------------
 
-// A full-page panel of the Food page that another part of the program provides (the linking
-// panel, the 99Food store). Until it is built the page shows this base, which only says so.
+// A full-page panel of the Food page that another part of the program provides (the 99Food
+// store). Until it is built the page shows this base, which only says so.
 class TPainelFoodProvisorio : public TPainel {
     Q_OBJECT
 public:
@@ -433,7 +434,7 @@ public:
     TBotaoHover* BotaoSalvarCategoria = nullptr;
     // in-place option price
     QLineEdit* EditorPreco = nullptr;
-    TPainelFoodProvisorio* PainelLigar = nullptr;
+    TPainelLigar* PainelLigar = nullptr;
     TPainelFoodProvisorio* Painel99 = nullptr;
     QTimer* TimerTrabalhos = nullptr;
     QTimer* TimerLoja = nullptr;
