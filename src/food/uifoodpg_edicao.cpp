@@ -263,12 +263,12 @@ void TPaginaIfood::MontarEditores() {
     ChaveItem = new TInterruptor(EditorItem);
     ChaveItem->setGeometry(24, 374, 412, 40);
     ChaveItem->DefinirTitulo(QStringLiteral("Disponível no iFood"));
-    BotaoFoto = CriarBotao(EditorItem, 24, 431, 150, 38, QStringLiteral("Escolher foto…"),
+    BotaoFoto = CriarBotao(EditorItem, 24, 431, 186, 38, QStringLiteral("Escolher foto…"),
                            CorRGB(0x2E9CDB), Qt::white, [this](TPainel*) { EscolherFoto(); });
     PreviaFoto = new QLabel(EditorItem);
-    PreviaFoto->setGeometry(186, 424, 52, 52);
+    PreviaFoto->setGeometry(222, 424, 52, 52);
     PreviaFoto->setAlignment(Qt::AlignCenter);
-    TextoFoto = CriarRotuloFoodExtra(this, EditorItem, 248, 424, 188, 52, 12, false, kCinzaEdicao);
+    TextoFoto = CriarRotuloFoodExtra(this, EditorItem, 284, 424, 152, 52, 12, false, kCinzaEdicao);
     NotaItem = CriarRotuloFoodExtra(this, EditorItem, 24, 484, 412, 36, 12, false, kCinzaEdicao);
     BotaoSalvarItem = CriarBotao(EditorItem, 24, 528, 412, 44, QStringLiteral("Criar no iFood"),
                                  CorRGB(0x2E9CDB), Qt::white, [this](TPainel*) { SalvarItem(); });

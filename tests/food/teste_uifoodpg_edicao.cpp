@@ -549,8 +549,13 @@ TEST_F(EdicaoFood, ZonesOpenTheEditors) {
     EXPECT_EQ(Pagina->Gaveta->Titulo->text(), QStringLiteral("Editar categoria"));
     EXPECT_EQ(Pagina->CampoNomeCategoria->text(), QStringLiteral("Lanches"));
 
-    // The existing-item editor and its save message.
-    Pagina->EditarItem(0, 0);
+    // A press on an item's name opens the existing-item editor; its save message.
+    Pagina->FecharGaveta();
+    const TLinhaIf& l = Pagina->Lista->Linhas()[static_cast<size_t>(Linha(1, 0, 0))];
+    QTest::mouseClick(Pagina->Lista, Qt::LeftButton, {}, QPoint(30, l.Topo + 18));
+    EXPECT_TRUE(Pagina->Gaveta->EstaAberto());
+    EXPECT_EQ(Pagina->ItemEmEdicao, "i1");
+    EXPECT_EQ(Pagina->CategoriaOriginal, "c1");
     EXPECT_EQ(Pagina->Gaveta->Titulo->text(), QStringLiteral("Editar item do iFood"));
     EXPECT_FALSE(Pagina->CampoBuscaProduto->isVisible());
     EXPECT_EQ(Pagina->CampoPrecoItem->text(), QStringLiteral("20,00"));

@@ -5,7 +5,10 @@
 #include "backend_teste.h"
 #include "food/uifoodpg.h"
 #include "food/uligar.h"
+#include "modo_demo_teste.h"
 #include "widgets/ucontroles.h"
+#include "widgets/uinterruptor.h"
+#include "widgets/upainellateral.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -449,6 +452,78 @@ TEST_F(Ligar, TheFoodPageShowsThePanel) {
     EXPECT_EQ(pagina.PainelLigar->width(), 1300 - pagina.MargemDireita());
     EXPECT_EQ(pagina.PainelLigar->Intro->width(), pagina.PainelLigar->width() - 64);
     LimparEstadoIfood();
+}
+
+// --- demo mode: everything changes locally, nothing is sent ------------------------------------
+
+class LigarDemo : public TTesteModoDemo {};
+
+TEST_F(LigarDemo, MenuEditingAndLinkingStayLocal) {
+    TPaginaIfood pagina;
+    pagina.resize(1300, 800);
+    pagina.show();
+    pagina.DefinirEstadoFood(true, false, true, 1);
+    pagina.Ativar();
+    ASSERT_EQ(pagina.Categorias().size(), 3u);
+    // Scene 1: the new-item editor with "x-" typed into the product search.
+    pagina.MostrarCenaDemo(1);
+    EXPECT_TRUE(pagina.Gaveta->EstaAberto());
+    EXPECT_EQ(pagina.CampoBuscaProduto->text(), QStringLiteral("x-"));
+    EXPECT_EQ(pagina.ResultadosProduto.size(), 2u);
+    pagina.AoEscolherProduto(0);
+    pagina.SalvarItem();
+    EXPECT_FALSE(pagina.Gaveta->EstaAberto());
+    EXPECT_EQ(pagina.MensagemCardapio->text(),
+              QStringLiteral("“X-Burguer da casa” salvo no iFood. (exemplo)"));
+    // The item switch flips at once.
+    const auto& linhas = pagina.Lista->Linhas();
+    int item = -1;
+    for (size_t i = 0; i < linhas.size(); ++i)
+        if (linhas[i].Tipo == 1 && item < 0) item = static_cast<int>(i);
+    pagina.ClicarZona(item, 2);
+    EXPECT_FALSE(pagina.Categorias()[0].Itens[0].Disponivel);
+    EXPECT_EQ(pagina.MensagemCardapio->text(),
+              QStringLiteral("“X-Burguer da casa” pausado no iFood em 0,4 s. (exemplo)"));
+    // An option price.
+    pagina.ClicarZona(item, 6);
+    pagina.ClicarZona(item + 2, 7);
+    pagina.EditorPreco->setText(QStringLiteral("6,5"));
+    pagina.SalvarPrecoOpcao();
+    EXPECT_DOUBLE_EQ(pagina.Categorias()[0].Itens[0].Grupos[0].Opcoes[0].Preco, 6.5);
+    EXPECT_EQ(
+        pagina.MensagemCardapio->text(),
+        QStringLiteral("Preço de “Bacon” alterado para R$ 6,50 no iFood em 0,4 s. (exemplo)"));
+    // A new category.
+    pagina.NovaCategoria();
+    pagina.CampoNomeCategoria->setText(QStringLiteral("Doces"));
+    pagina.SalvarCategoria();
+    ASSERT_EQ(pagina.Categorias().size(), 4u);
+    EXPECT_EQ(pagina.Categorias()[3].Id, "nova4");
+    EXPECT_EQ(pagina.MensagemCardapio->text(),
+              QStringLiteral("Categoria “Doces” salva no iFood. (exemplo)"));
+
+    // Linking: the six sample rows, a tie, a search and the bulk tie.
+    pagina.MostrarCenaDemo(5);
+    TPainelLigar& ligar = *pagina.PainelLigar;
+    EXPECT_TRUE(ligar.isVisible());
+    ASSERT_EQ(ligar.Linhas.size(), 6u);
+    EXPECT_EQ(ligar.Abas[0]->Legenda(), QStringLiteral("Certos · 3"));
+    EXPECT_EQ(ligar.Linhas[3].estado, 1);
+    EXPECT_FALSE(ligar.Linhas[4].produto.existe);
+    ligar.ExecutarAcao(1, 1);
+    ligar.CampoProduto->setText(QStringLiteral("maç"));
+    ligar.AoTimerBusca();
+    ASSERT_EQ(ligar.Resultados.size(), 2u);
+    EXPECT_EQ(ligar.Resultados[0].nome, "MAÇ (exemplo)");
+    EXPECT_EQ(ligar.DicaProcura->text(), QStringLiteral("2 produtos. Clique no certo."));
+    ligar.EscolherResultado(1);
+    EXPECT_EQ(ligar.Linhas[1].estado, 1);
+    EXPECT_EQ(ligar.Linhas[1].produto.id, "d2");
+    ligar.PerguntarLigarTodos = [](int n) { return n == 2; };
+    ligar.LigarTodosCertos();
+    EXPECT_EQ(ligar.Status->text(), QStringLiteral("2 itens ligados."));
+    EXPECT_EQ(ligar.Linhas[0].estado, 1);
+    EXPECT_EQ(ligar.Linhas[5].estado, 1);
 }
 
 }  // namespace teste_uligar
