@@ -10,6 +10,8 @@
 #include "widgets/uinterruptor.h"
 #include "widgets/upainellateral.h"
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -430,6 +432,36 @@ TEST_F(Ligar, RowButtonsByMouse) {
     // Between the buttons nothing happens.
     QTest::mouseClick(Painel->Lista, Qt::LeftButton, {}, QPoint(20, 30));
     EXPECT_FALSE(Painel->Ocupado());
+}
+
+TEST_F(Ligar, TheGuessPillOnlyWhereItFits) {
+    Carregado();
+    Painel->EscolherAba(1);
+    ASSERT_EQ(Painel->Linhas[static_cast<size_t>(Painel->Visiveis[0])].nomeIfood, "Maçã");
+    const auto contarPilula = [&] {
+        const QImage imagem = Painel->Lista->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < kAlturaLinhaLig; ++y)
+            for (int x = 0; x < imagem.width(); ++x)
+                if ((imagem.pixel(x, y) & 0xFFFFFF) == 0xFFF4D6) ++n;
+        return n;
+    };
+    // Wide: the pill sits after the product's code and price.
+    const int W = Painel->Lista->width();
+    const TLinhaLig& l = Painel->Linhas[static_cast<size_t>(Painel->Visiveis[0])];
+    const TBotoesLig botoes = MontarBotoesLig(l, W, 0);
+    const int d = ColunaProdutoLig(W);
+    const int texto =
+        QFontMetrics(FonteKit(12, 0)).horizontalAdvance(QStringLiteral("código 11 · R$ 5,00"));
+    TRetangulo r;
+    ASSERT_TRUE(PilulaPalpiteLig(d, texto, botoes.back().Retangulo.Esquerda - 14, 0, r));
+    const QImage imagem = Painel->Lista->grab().toImage();
+    EXPECT_EQ(imagem.pixel(r.Esquerda + 6, r.Topo + 9) & 0xFFFFFF, 0xFFF4D6u);
+    EXPECT_GT(contarPilula(), 100);
+    // Narrow: the buttons leave no room, no pill.
+    Painel->resize(700, 700);
+    Painel->Reajustar(700);
+    EXPECT_EQ(contarPilula(), 0);
 }
 
 TEST_F(Ligar, TheFoodPageShowsThePanel) {
