@@ -491,6 +491,7 @@ TEST_F(Ligar, TheFoodPageShowsThePanel) {
 class LigarDemo : public TTesteModoDemo {};
 
 TEST_F(LigarDemo, MenuEditingAndLinkingStayLocal) {
+    GarantirAplicacao();
     TPaginaIfood pagina;
     pagina.resize(1300, 800);
     pagina.show();
