@@ -670,6 +670,8 @@ void TPaginaIfood::CarregarCardapio(bool silencioso) {
         RotuloTeste->hide();
         RotuloVazio->hide();
         CancelarPrecoOpcao();
+        ResultadosProduto.clear();
+        ResultadosBusca->hide();
         Lista->CardapioLido();
         AtualizarContagem();
         return;
