@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -635,6 +636,9 @@ TEST_F(EdicaoFood, PhotoSizesAndFailures) {
     Pagina->PerguntarFoto = [] { return QString(); };
     Pagina->EscolherFoto();
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+    // Qt scales big pictures on its shared thread pool: its idle threads end here, not while
+    // the leak checker stops the process at exit.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 TEST(BuscaProdutoIfood, KeysOfNameAndCode) {
