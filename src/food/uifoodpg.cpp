@@ -4,6 +4,7 @@
 #include "core/utexto.h"
 #include "food/ucartaoaceite.h"
 #include "food/ufoodextra.h"
+#include "food/uligar.h"
 #include "food/upainel99.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
@@ -215,7 +216,7 @@ void TPaginaIfood::MontarTela() {
     CampoBusca = CriarCampo(AbaCardapio, 32, 8, 300, false);
     DefinirDicaBusca(CampoBusca, QStringLiteral("Buscar item pelo nome ou código"));
     connect(CampoBusca, &QLineEdit::textChanged, this, [this] { AoMudarBusca(); });
-    // The menu editor plugs into these two; until it does they stay hidden.
+    // Shown by the layout only while the menu may be edited.
     BotaoNovoItem = BotaoFood(AbaCardapio, QStringLiteral("+ Novo item"), 136, 38, kAzulFood,
                               Qt::white, 15, nullptr);
     BotaoNovoItem->hide();
@@ -258,10 +259,11 @@ void TPaginaIfood::MontarTela() {
     };
     MensagemEditor =
         CriarRotuloFoodExtra(this, Gaveta->Corpo, 24, 0, 412, 52, 13, true, CorRGB(0xE7000B));
+    MontarEditores();
     // 6. The settings panel.
     MontarConfiguracoes();
     // 7. The panels of other parts, hidden.
-    PainelLigar = new TPainelFoodProvisorio(this);
+    PainelLigar = new TPainelLigar(this);
     PainelLigar->hide();
     Painel99 = new TPainel99(this);
     Painel99->hide();
@@ -515,6 +517,8 @@ void TPaginaIfood::AlternarConfiguracoes() {
             : QStringLiteral("O que vale só pro iFood. Os preços ficam na Vovoru Ridi."));
     CartaoAceiteIfood->setVisible(!n99);
     CartaoAceite99->setVisible(n99);
+    EditorItem->hide();
+    EditorCategoria->hide();
     NotaConfig->move(24, n99 ? 308 : 200);
     PainelConfig->show();
     Gaveta->Abrir(n99 ? QStringLiteral("Configurações · 99Food")
@@ -594,8 +598,23 @@ void TPaginaIfood::TratarResultado(TTrabIfood& t) {
         case ttHorarios:
             TratarHorarios(t);
             break;
+        case ttStatusItem:
+        case ttStatusOpcao:
+            TratarStatus(t);
+            break;
+        case ttPrecoOpcao:
+            TratarPrecoOpcao(t);
+            break;
+        case ttCategoria:
+            TratarCategoria(t);
+            break;
+        case ttFoto:
+            TratarFoto(t);
+            break;
+        case ttItem:
+            TratarItem(t);
+            break;
         default:
-            // The menu editor's kinds (2, 4 to 8) are handled where the editor is built.
             if (Lista) Lista->update();
             break;
     }
@@ -651,6 +670,9 @@ void TPaginaIfood::CarregarCardapio(bool silencioso) {
         LojaTeste = false;
         RotuloTeste->hide();
         RotuloVazio->hide();
+        CancelarPrecoOpcao();
+        ResultadosProduto.clear();
+        ResultadosBusca->hide();
         Lista->CardapioLido();
         AtualizarContagem();
         return;
@@ -704,6 +726,10 @@ void TPaginaIfood::TratarCardapio(TTrabIfood& t) {
         MostrarMensagem(QStringLiteral("Não consegui ler o cardápio que o iFood mandou."), true);
         return;
     }
+    // The open price editor and the product results point into the menu being replaced.
+    CancelarPrecoOpcao();
+    ResultadosProduto.clear();
+    ResultadosBusca->hide();
     FCategorias = std::move(categorias);
     Produtos = std::move(produtos);
     LojaTeste = lojaTeste;
@@ -731,7 +757,7 @@ void TPaginaIfood::AoMudarBusca() {
     const std::string texto(Aparar(ParaUtf8(CampoBusca->text())));
     FChaveBusca = MontarChaveBusca(texto);
     Lista->DefinirRolagem(0);
-    Lista->MontarLinhas();
+    RemontarLista();
     AtualizarVazio();
 }
 
@@ -753,26 +779,6 @@ void TPaginaIfood::AtualizarVazio() {
 
 bool TPaginaIfood::ItemAberto(const std::string& idItem) const {
     return std::find(ItensAbertos.begin(), ItensAbertos.end(), idItem) != ItensAbertos.end();
-}
-
-void TPaginaIfood::ClicarZona(int linha, int zona) {
-    const std::vector<TLinhaIf>& linhas = Lista->Linhas();
-    if (linha < 0 || linha >= static_cast<int>(linhas.size())) return;
-    const TLinhaIf& l = linhas[static_cast<size_t>(linha)];
-    if (zona == 6) {
-        if (l.Categoria < 0 || l.Categoria >= static_cast<int>(FCategorias.size())) return;
-        const TCategoriaIf& c = FCategorias[static_cast<size_t>(l.Categoria)];
-        if (l.Item < 0 || l.Item >= static_cast<int>(c.Itens.size())) return;
-        const std::string& id = c.Itens[static_cast<size_t>(l.Item)].Id;
-        auto it = std::find(ItensAbertos.begin(), ItensAbertos.end(), id);
-        if (it == ItensAbertos.end())
-            ItensAbertos.push_back(id);
-        else
-            ItensAbertos.erase(it);
-        Lista->MontarLinhas();
-    }
-    // The editing zones (switches, prices, "+ Item", "Editar categoria") belong to the menu
-    // editor; until it is built the list is read-only.
 }
 
 // --- layout ------------------------------------------------------------------------------------
@@ -836,6 +842,7 @@ void TPaginaIfood::Arrumar() {
         Gaveta->Posicionar();
         QWidget* corpo = Gaveta->Corpo;
         PainelConfig->setGeometry(0, 0, corpo->width(), corpo->height());
+        ArrumarEditores();
         MensagemEditor->setGeometry(24, std::max(0, corpo->height() - 60), 412, 52);
     }
     if (Estilizado) AplicarRaios();
@@ -882,6 +889,8 @@ void TPaginaIfood::ArrumarCardapio(int c) {
     const int larguraBusca = std::min(c >= 780 ? c - 600 : 180, 340);
     uifoodpg::PosicionarCampoFood(CampoBusca, 32, 8, larguraBusca);
     int x = 32 + larguraBusca + 10;
+    BotaoNovoItem->setVisible(PodeEditar());
+    BotaoNovaCategoria->setVisible(PodeEditar());
     if (PodeEditar()) {
         BotaoNovoItem->setGeometry(x, 8, 136, 38);
         x += 146;
@@ -916,6 +925,10 @@ void TPaginaIfood::AplicarRaios() {
     DefinirRaio(BotaoNovaCategoria, 19);
     DefinirRaio(PainelErro, 16);
     DefinirRaio(BotaoTentarDeNovo, 20);
+    DefinirRaio(CampoBuscaProduto->parentWidget(), 19);
+    DefinirRaio(BotaoSalvarItem, 22);
+    DefinirRaio(BotaoSalvarCategoria, 22);
+    DefinirRaio(BotaoFoto, 19);
     for (TCartaoAceite* c : {CartaoAceiteIfood, CartaoAceite99})
         DefinirRaio(c, 16);
     for (TPainel* c : {CartaoLoja, CartaoPausa, CartaoHorarios})
@@ -942,7 +955,7 @@ void TPaginaIfood::MostrarCenaDemo(int cena) {
             if (!FCategorias.empty() && !FCategorias[0].Itens.empty()) {
                 const std::string& id = FCategorias[0].Itens[0].Id;
                 if (!ItemAberto(id)) ItensAbertos.push_back(id);
-                Lista->MontarLinhas();
+                RemontarLista();
             }
             return;
         case 5:
@@ -970,6 +983,7 @@ void TPaginaIfood::MostrarCenaDemo(int cena) {
             const TCategoriasIf uma = FCategorias;
             for (int i = 0; i < 2; ++i)
                 FCategorias.insert(FCategorias.end(), uma.begin(), uma.end());
+            CancelarPrecoOpcao();
             Lista->CardapioLido();
             bool ok = false;
             const char* valor = std::getenv("OV_DEMO_ROLAR");
@@ -978,8 +992,11 @@ void TPaginaIfood::MostrarCenaDemo(int cena) {
             Lista->DefinirRolagem(rolar);
             return;
         }
+        case 1:
+            NovoItem();
+            if (EditorItem->isVisible()) CampoBuscaProduto->setText(QStringLiteral("x-"));
+            return;
         default:
-            // Scene 1 (the new-item editor) belongs to the menu editor.
             return;
     }
 }

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+class QImage;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -37,7 +38,10 @@ namespace ov {
 class TBotaoHover;
 class TCartaoAceite;
 class TComboModerno;
+class TInterruptor;
+class TPainelLigar;
 class TPainelLateral;
+class TResultadosProdutoIf;
 
 // ---------------------------------------------------------------------------------------------
 // Rules of the page, free of widgets.
@@ -132,10 +136,25 @@ void EstadoStatusLoja(const std::string& estado, QString& texto, QColor& corText
 // The operation's caption ("delivery" → "Entrega").
 QString OperacaoStatusLoja(const std::string& operacao);
 
+// A picture file made ready for the platform: reduced to at most 1200 pixels on its larger side
+// (never enlarged), drawn onto white, JPEG at quality 86, as a "data:image/jpeg;base64," URI.
+// False with the message when the file cannot be read or the URI passes limite characters;
+// imagem is the picture sent.
+inline constexpr size_t kLimiteFotoIfood = 3600000;
+bool PrepararFotoIfood(const QString& arquivo, QImage& imagem, std::string& dataUri,
+                       std::string& erro, size_t limite = kLimiteFotoIfood);
+
+// The shop products of the menu reply matching a search text (name or code key), in their
+// order, at most 8; none for a key of one character or less.
+std::vector<int> BuscarProdutosIfood(const TProdutosIf& produtos, std::string_view texto);
+
+// One option price typed in the list: false with the message when it is no number or negative.
+bool LerPrecoOpcaoIfood(std::string_view texto, double& valor, std::string& erro);
+
 // ---------------------------------------------------------------------------------------------
 
-// A full-page panel of the Food page that another part of the program provides (the linking
-// panel, the 99Food store). Until it is built the page shows this base, which only says so.
+// A full-page panel of the Food page that another part of the program provides (the 99Food
+// store). Until it is built the page shows this base, which only says so.
 class TPainelFoodProvisorio : public TPainel {
     Q_OBJECT
 public:
@@ -151,6 +170,23 @@ protected:
 
 class TPaginaIfood;
 class TPassosConexao;
+
+// The product search results of the item editor: rows of 44 px with the name and code on the
+// left ("Produto", 290) and the platform price right-aligned ("Preço", 118); a click picks one.
+class TResultadosProdutoIf : public QWidget {
+public:
+    TResultadosProdutoIf(QWidget* pai, TPaginaIfood& pagina);
+    int LinhaSobre = -1;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+
+private:
+    TPaginaIfood& FPagina;
+};
 
 // The status drawing of the store card: a pill per operation with its title, then one line per
 // validation.
@@ -199,6 +235,7 @@ public:
     bool ItemAberto(const std::string& idItem) const override;
     const std::string& IdEmEnvio() const override { return FIdEmEnvio; }
     void ClicarZona(int linha, int zona) override;
+    void EsconderEditorPreco() override;
 
     // The menu editor is connected (its toolbar buttons, the list's editing zones). Until it
     // is, the menu tab shows the menu read-only.
@@ -265,6 +302,39 @@ public:
     void AoRechecarLoja();
     // menu tab (showing)
     void AoMudarBusca();
+    // --- menu editing
+    int LinhaEmEdicao = -1;
+    // The option whose price is being edited: a rebuild closes the editor, a save checks the
+    // row still shows this option.
+    std::string OpcaoEmEdicao;
+    std::string ItemEmEdicao;
+    std::string CategoriaOriginal;
+    std::string ImagemEnviada;
+    std::string GruposProduto;
+    int QtdGruposProduto = 0;
+    std::string CategoriaEmEdicao;
+    std::string CodigoExternoCategoria;
+    int IndiceCategoria = 0;
+    std::vector<int> ResultadosProduto;
+    void NovoItem();
+    // The editor filled from an existing item (a press on the item's name).
+    void EditarItem(int categoria, int item);
+    void NovaCategoria();
+    void EditarCategoria(int categoria);
+    void AoBuscarProduto();
+    void AoEscolherProduto(int resultado);
+    void EscolherFoto();
+    // The photo of a chosen file: prepares it and sends it (demo: only takes it).
+    void EnviarFoto(const QString& arquivo);
+    void SalvarItem();
+    void SalvarCategoria();
+    void AbrirEditorPreco(int linha);
+    void SalvarPrecoOpcao();
+    void CancelarPrecoOpcao();
+    // Rebuilds the list rows; an open price editor closes without saving.
+    void RemontarLista();
+    // Replaceable file dialog of "Escolher foto…" (tests): the chosen file, empty when none.
+    std::function<QString()> PerguntarFoto;
     // --- store tab
     void MostrarLoja();
     void PreencherHorarios();
@@ -339,7 +409,32 @@ public:
     TCartaoAceite* CartaoAceiteIfood = nullptr;
     TCartaoAceite* CartaoAceite99 = nullptr;
     QLabel* NotaConfig = nullptr;
-    TPainelFoodProvisorio* PainelLigar = nullptr;
+    // item editor
+    TPainel* EditorItem = nullptr;
+    QLabel* RotuloBuscaProduto = nullptr;
+    QLineEdit* CampoBuscaProduto = nullptr;
+    TResultadosProdutoIf* ResultadosBusca = nullptr;
+    QLabel* AjudaItem = nullptr;
+    QLineEdit* CampoNomeItem = nullptr;
+    QLineEdit* CampoDescricaoItem = nullptr;
+    QLineEdit* CampoCodigoPdv = nullptr;
+    QLineEdit* CampoPrecoItem = nullptr;
+    QLineEdit* CampoPrecoRiscado = nullptr;
+    TComboModerno* ComboCategoriaItem = nullptr;
+    TInterruptor* ChaveItem = nullptr;
+    TBotaoHover* BotaoFoto = nullptr;
+    QLabel* PreviaFoto = nullptr;
+    QLabel* TextoFoto = nullptr;
+    QLabel* NotaItem = nullptr;
+    TBotaoHover* BotaoSalvarItem = nullptr;
+    // category editor
+    TPainel* EditorCategoria = nullptr;
+    QLineEdit* CampoNomeCategoria = nullptr;
+    TInterruptor* ChaveCategoria = nullptr;
+    TBotaoHover* BotaoSalvarCategoria = nullptr;
+    // in-place option price
+    QLineEdit* EditorPreco = nullptr;
+    TPainelLigar* PainelLigar = nullptr;
     TPainelFoodProvisorio* Painel99 = nullptr;
     QTimer* TimerTrabalhos = nullptr;
     QTimer* TimerLoja = nullptr;
@@ -364,6 +459,16 @@ private:
     void TratarPausar(TTrabIfood& trabalho);
     void TratarReabrir(TTrabIfood& trabalho);
     void TratarHorarios(TTrabIfood& trabalho);
+    void TratarStatus(TTrabIfood& trabalho);
+    void TratarPrecoOpcao(TTrabIfood& trabalho);
+    void TratarCategoria(TTrabIfood& trabalho);
+    void TratarFoto(TTrabIfood& trabalho);
+    void TratarItem(TTrabIfood& trabalho);
+    void MontarEditores();
+    void ArrumarEditores();
+    void AbrirEditor(const QString& titulo, bool item);
+    void MudarStatus(int linha, bool opcao);
+    void PreencherCategoriasEditor(int escolhida);
     void ArmarRecheque();
     void AtualizarContagem();
     void AtualizarVazio();

@@ -211,7 +211,17 @@ bool TListaIfood::RetanguloZona(int linha, int zona, int t, TRetangulo& r) const
         case 1:
             if (zona == 1)
                 r = {w - 144, t + 16, w - 34, t + 46};
-            else if (zona == 2)
+            else if (zona == 3) {
+                // The item's name as drawn, up to where the notes end.
+                const TItemIf* item = ItemDe(FLinhas[linha]);
+                if (!item) return false;
+                const int esquerda = kMargemEsquerdaIf + 16;
+                const int fim = w - 202 - 102 - 12;
+                r = {esquerda, t + 6,
+                     std::min(fim, esquerda + LarguraFonteIf(17, 2, ParaQString(item->Nome))),
+                     t + 32};
+                if (r.Direita <= r.Esquerda) return false;
+            } else if (zona == 2)
                 r = {w - 202, t + 17, w - 158, t + 45};
             else if (zona == 6) {
                 const TItemIf* item = ItemDe(FLinhas[linha]);
@@ -287,6 +297,8 @@ void TListaIfood::AcharZona(int x, int y, int& linha, int& zona) const {
                 zona = 2;
             else if (dentro(k, 6, t))
                 zona = 6;
+            else if (editar && dentro(k, 3, t))
+                zona = 3;
             break;
         case 3:
             if (dentro(k, 8, t))

@@ -47,8 +47,9 @@ struct TLinhaIf {
     int Altura = 0;
 };
 
-// Zones: 1 item price (drawing only), 2 item switch, 4 "+ Item", 5 "Editar categoria",
-// 6 open or close an item's groups, 7 option price, 8 option switch, 9 pencil.
+// Zones: 1 item price (drawing only), 2 item switch, 3 the item's name (opens its editor), 4 "+
+// Item", 5 "Editar categoria", 6 open or close an item's groups, 7 option price, 8 option switch, 9
+// pencil.
 class TListaIfood : public QWidget {
 public:
     explicit TListaIfood(QWidget* pai = nullptr);

@@ -1,0 +1,856 @@
+#include "food/uligar.h"
+
+#include "core/uapi.h"
+#include "core/ujson.h"
+#include "core/utexto.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udialogo.h"
+#include "widgets/upainellateral.h"
+#include "widgets/upintores.h"
+#include "widgets/uraio.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ov {
+
+namespace uligar {
+
+const QColor kAzulLig = CorRGB(0x2E9CDB);
+const QColor kAzulClaroLig = CorRGB(0xE6F1FA);
+const QColor kCinzaLig = CorRGB(0x555555);
+const QColor kVerdeLig(10, 138, 60);
+const QColor kVermelhoLig = CorRGB(0xE7000B);
+constexpr const char* kAguardeLig = "Aguarde: ainda falando com o iFood…";
+const char* const kNomesAbasLig[4] = {"Certos", "Pra conferir", "Feitos", "Todos"};
+
+enum TTipoTrabLig : int { tlLista = 1, tlUma = 2, tlTodas = 3, tlBusca = 4 };
+
+QString AspasLig(const std::string& nome) {
+    return QStringLiteral("“") + ParaQString(nome) + QStringLiteral("”");
+}
+
+TBotaoHover* BotaoLig(QWidget* pai, const QString& legenda, int fonte,
+                      std::function<void(TPainel*)> aoClicar) {
+    TBotaoHover* b =
+        CriarBotao(pai, 0, 0, 100, 34, legenda, kAzulLig, Qt::white, std::move(aoClicar));
+    b->DefinirCor(kAzulLig);
+    b->setFont(FonteKit(fonte, 0));
+    return b;
+}
+
+void CorRotuloLig(QLabel* rotulo, const QColor& cor) {
+    QPalette paleta = rotulo->palette();
+    paleta.setColor(QPalette::WindowText, cor);
+    rotulo->setPalette(paleta);
+}
+
+void PosicionarCampoLig(QLineEdit* campo, int x, int y, int largura, int caixa) {
+    campo->parentWidget()->setGeometry(x, y, std::max(40, largura), 38);
+    campo->setGeometry(12, campo->y(), std::max(16, caixa), campo->height());
+}
+
+// A member of a product object, read as TProdLig reads it.
+TProdLig ProdutoDoMembroLig(const TElementoJson& objeto, std::string_view nome) {
+    TElementoJson valor;
+    if (!LerObjetoJson(objeto, nome, valor)) return {};
+    return LerProdLig(valor);
+}
+
+}  // namespace uligar
+
+using namespace uligar;
+
+// --- rules ------------------------------------------------------------------------------------
+
+bool PassaNaAbaLig(const TLinhaLig& linha, int aba) {
+    if (linha.peloCodigo) return false;
+    switch (aba) {
+        case 0:
+            return linha.estado == 0 && linha.exata;
+        case 1:
+            return linha.estado == 0 && !linha.exata;
+        case 2:
+            return linha.estado == 1 || linha.estado == 2;
+        default:
+            return true;
+    }
+}
+
+std::string MontarEscolhaLig(const TLinhaLig& linha, int estado, const TProdLig& produto) {
+    std::string s = "{\"nomeIfood\":" + FormatarTextoJsonFoodExtra(linha.nomeIfood) +
+                    ",\"itemId\":" + FormatarTextoJsonFoodExtra(linha.itemId) + ",\"produtoId\":";
+    s += estado == 1 && produto.existe ? FormatarTextoJsonFoodExtra(produto.id) : "null";
+    s += ",\"preco\":" + FormatarNumeroJsonFoodExtra(linha.preco);
+    s += ",\"imagem\":" +
+         (linha.imagem.empty() ? std::string("null") : FormatarTextoJsonFoodExtra(linha.imagem));
+    s += ",\"categoria\":" + FormatarTextoJsonFoodExtra(linha.categoria);
+    s += ",\"ean\":" +
+         (linha.ean.empty() ? std::string("null") : FormatarTextoJsonFoodExtra(linha.ean));
+    s += estado == 2 ? ",\"novo\":true}" : ",\"novo\":false}";
+    return s;
+}
+
+TBotoesLig MontarBotoesLig(const TLinhaLig& linha, int largura, int topo) {
+    TBotoesLig botoes;
+    if (linha.salvando || linha.estado == 2) return botoes;
+    int x = largura - 22;
+    const auto por = [&](int acao, int tamanho, const QString& legenda) {
+        botoes.push_back({{x - tamanho, topo + 22, x, topo + 56}, acao, legenda});
+        x -= tamanho + 8;
+    };
+    if (linha.estado == 1) {
+        por(4, 100, QStringLiteral("Desligar"));
+        por(1, 90, QStringLiteral("Trocar"));
+        return botoes;
+    }
+    por(3, 80, QStringLiteral("Novo"));
+    if (linha.produto.existe) por(2, 80, QStringLiteral("Ligar"));
+    por(1, 100, linha.produto.existe ? QStringLiteral("Trocar") : QStringLiteral("Procurar"));
+    return botoes;
+}
+
+int ColunaProdutoLig(int largura) {
+    return std::max(260, (largura * 38 - 380) / 100);
+}
+
+bool PilulaPalpiteLig(int coluna, int textoLargura, int fim, int topo, TRetangulo& r) {
+    if (coluna + textoLargura + 120 >= fim) return false;
+    const int x = coluna + textoLargura + 10;
+    r = {x, topo + 40, x + 110, topo + 58};
+    return true;
+}
+
+bool LerLinhasLig(std::string_view resposta, TLinhasLig& linhas) {
+    TDocumentoJson documento;
+    if (!documento.Analisar(resposta) || !documento.EhObjeto()) return false;
+    TListaElementosJson lista;
+    linhas.clear();
+    if (!LerListaJson(documento.Raiz(), "linhas", lista)) return true;
+    for (const TElementoJson& o : lista) {
+        TLinhaLig l;
+        if (o.is_object()) {
+            l.nomeIfood = LerTextoJsonFoodExtra(o, "nomeIfood");
+            l.itemId = LerTextoJsonFoodExtra(o, "itemId");
+            l.categoria = LerTextoJsonFoodExtra(o, "categoria");
+            l.imagem = LerTextoJsonFoodExtra(o, "imagem");
+            l.ean = LerTextoJsonFoodExtra(o, "ean");
+            l.preco = LerNumeroJsonFoodExtra(o, "preco");
+            l.peloCodigo = LerLogicoJsonFoodExtra(o, "peloCodigo");
+            l.exata = LerLogicoJsonFoodExtra(o, "exata");
+            const TProdLig ligado = ProdutoDoMembroLig(o, "ligado");
+            if (ligado.existe) {
+                l.produto = ligado;
+                l.estado = 1;
+            } else {
+                l.produto = ProdutoDoMembroLig(o, "sugestao");
+            }
+        }
+        linhas.push_back(std::move(l));
+    }
+    return true;
+}
+
+QString DicaResultadosLig(size_t n) {
+    if (n == 0) return QStringLiteral("Nenhum produto com esse nome ou código.");
+    if (n == 1) return QStringLiteral("1 produto. Clique nele pra ligar.");
+    return QString::number(n) + QStringLiteral(" produtos. Clique no certo pra ligar.");
+}
+
+// --- the item list ------------------------------------------------------------------------------
+
+TListaLigar::TListaLigar(TPainelLigar& painel, QWidget* pai) : QWidget(pai), FPainel(painel) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+int TListaLigar::AlturaConteudo() const {
+    return kAlturaLinhaLig * static_cast<int>(FPainel.Visiveis.size());
+}
+
+void TListaLigar::DefinirRolagem(int valor) {
+    const int maximo = std::max(0, AlturaConteudo() - height());
+    const int novo = std::clamp(valor, 0, maximo);
+    if (novo == Rolagem) return;
+    Rolagem = novo;
+    update();
+}
+
+int TListaLigar::LinhaEm(int y) const {
+    if (y < 0) return -1;
+    const int linha = (y + Rolagem) / kAlturaLinhaLig;
+    return linha < static_cast<int>(FPainel.Visiveis.size()) ? linha : -1;
+}
+
+void TListaLigar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int W = width(), H = height();
+    p.fillRect(rect(), Qt::white);
+    if (FPainel.Visiveis.empty()) {
+        UsarFonte(p, 14, 0, kCinzaLig);
+        p.drawText(QRect(16, 16, W - 32, 28), Qt::AlignLeft | Qt::AlignVCenter,
+                   FPainel.Linhas.empty() ? QStringLiteral("Nenhum item pra ligar.")
+                                          : QStringLiteral("Nada nesta lista."));
+        return;
+    }
+    for (int linha = Rolagem / kAlturaLinhaLig; linha < static_cast<int>(FPainel.Visiveis.size());
+         ++linha) {
+        const int topo = linha * kAlturaLinhaLig - Rolagem;
+        if (topo >= H) break;
+        PintarLinha(p, linha, topo);
+    }
+    DesenharRolagemFoodExtra(p, W, H, Rolagem, AlturaConteudo());
+}
+
+void TListaLigar::PintarLinha(QPainter& p, int visivel, int T) {
+    const int indice = FPainel.Visiveis[static_cast<size_t>(visivel)];
+    const TLinhaLig& l = FPainel.Linhas[static_cast<size_t>(indice)];
+    const int W = width();
+    const int d = ColunaProdutoLig(W);
+    if (visivel > 0) {
+        p.setPen(CorRGB(0xCCE3F3));
+        p.drawLine(0, T, W - 10, T);
+    }
+    const TBotoesLig botoes = MontarBotoesLig(l, W, T);
+    const int e = botoes.empty() ? W - 140 : botoes.back().Retangulo.Esquerda - 14;
+    const auto texto = [&](const QRect& r, const QString& t) {
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(t, Qt::ElideRight, std::max(0, r.width())));
+    };
+    // Item column.
+    UsarFonte(p, 14, 2, Qt::black);
+    texto(QRect(16, T + 14, d - 12 - 16, 22), ParaQString(l.nomeIfood));
+    std::string detalhe;
+    if (!l.categoria.empty()) detalhe = l.categoria + " · ";
+    detalhe += FormatarReais(l.preco) + " no iFood";
+    if (!l.ean.empty()) detalhe += " · EAN " + l.ean;
+    UsarFonte(p, 12, 0, kCinzaLig);
+    texto(QRect(16, T + 40, d - 12 - 16, 20), ParaQString(detalhe));
+    // Product column.
+    if (l.salvando) {
+        UsarFonte(p, 13, 0, kCinzaLig);
+        texto(QRect(d, T + 14, e - d, 22), QStringLiteral("Salvando…"));
+    } else if (l.estado == 2) {
+        DesenharPilulaFoodExtra(p, {d, T + 15, d + 92, T + 35}, QStringLiteral("cadastrado"),
+                                CorRGB(0x00BC7D), Qt::white, 11, true);
+        UsarFonte(p, 13, 0, Qt::black);
+        texto(QRect(d + 100, T + 14, e - d - 100, 22),
+              QStringLiteral("produto novo criado com o nome, a foto e o preço do iFood"));
+    } else if (l.produto.existe) {
+        int x = d;
+        if (l.estado == 1) {
+            DesenharPilulaFoodExtra(p, {d, T + 15, d + 64, T + 35}, QStringLiteral("ligado"),
+                                    CorRGB(0x00BC7D), Qt::white, 11, true);
+            x = d + 72;
+        }
+        UsarFonte(p, 14, 2, Qt::black);
+        texto(QRect(x, T + 14, e - x, 22), ParaQString(l.produto.nome));
+        UsarFonte(p, 12, 0, kCinzaLig);
+        const QString baixo = QStringLiteral("código ") + ParaQString(l.produto.codigo) +
+                              QStringLiteral(" · ") + ParaQString(TextoPrecoLig(l.produto));
+        texto(QRect(d, T + 40, e - d, 20), baixo);
+        TRetangulo pilula;
+        if (l.estado == 0 && !l.exata &&
+            PilulaPalpiteLig(d, p.fontMetrics().horizontalAdvance(baixo), e, T, pilula))
+            DesenharPilulaFoodExtra(p, pilula, QStringLiteral("palpite, confira"), CorRGB(0xFFF4D6),
+                                    CorRGB(0x7A5A00), 10, true);
+    } else {
+        UsarFonte(p, 13, 0, kCinzaLig);
+        texto(QRect(d, T + 14, e - d, 22),
+              QStringLiteral("Nada parecido no sistema: Novo cadastra, ou Procurar."));
+    }
+    if (!l.erro.empty()) {
+        UsarFonte(p, 11, 2, kVermelhoLig);
+        texto(QRect(d, T + 60, e - d, 16), ParaQString(l.erro));
+    }
+    for (size_t b = 0; b < botoes.size(); ++b) {
+        const bool sobre = visivel == LinhaSobre && static_cast<int>(b) == BotaoSobre;
+        DesenharPilulaFoodExtra(p, botoes[b].Retangulo, botoes[b].Legenda,
+                                sobre ? CorRGB(0x1F86C2) : kAzulLig, Qt::white, 13, true);
+    }
+}
+
+void TListaLigar::mousePressEvent(QMouseEvent* evento) {
+    if (evento->button() != Qt::LeftButton) return;
+    const int x = static_cast<int>(evento->position().x());
+    const int y = static_cast<int>(evento->position().y());
+    const int W = width(), H = height();
+    if (x >= W - 10) {
+        DefinirRolagem(static_cast<int>(
+            std::lround(static_cast<double>(AlturaConteudo() - H) * y / std::max(1, H))));
+        return;
+    }
+    const int linha = LinhaEm(y);
+    if (linha < 0) return;
+    const int indice = FPainel.Visiveis[static_cast<size_t>(linha)];
+    const TBotoesLig botoes = MontarBotoesLig(FPainel.Linhas[static_cast<size_t>(indice)], W,
+                                              linha * kAlturaLinhaLig - Rolagem);
+    for (const TBotaoLig& b : botoes)
+        if (b.Retangulo.ParaQRect().contains(x, y)) {
+            FPainel.ExecutarAcao(indice, b.Acao);
+            return;
+        }
+}
+
+void TListaLigar::mouseMoveEvent(QMouseEvent* evento) {
+    const int x = static_cast<int>(evento->position().x());
+    const int y = static_cast<int>(evento->position().y());
+    const int linha = LinhaEm(y);
+    int botao = -1;
+    if (linha >= 0) {
+        const TBotoesLig botoes =
+            MontarBotoesLig(FPainel.Linhas[static_cast<size_t>(FPainel.Visiveis[linha])], width(),
+                            linha * kAlturaLinhaLig - Rolagem);
+        for (size_t b = 0; b < botoes.size(); ++b)
+            if (botoes[b].Retangulo.ParaQRect().contains(x, y)) botao = static_cast<int>(b);
+    }
+    setCursor(botao >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (linha != LinhaSobre || botao != BotaoSobre) {
+        LinhaSobre = linha;
+        BotaoSobre = botao;
+        update();
+    }
+}
+
+void TListaLigar::leaveEvent(QEvent*) {
+    LinhaSobre = -1;
+    BotaoSobre = -1;
+    update();
+}
+
+void TListaLigar::wheelEvent(QWheelEvent* evento) {
+    DefinirRolagem(Rolagem - (evento->angleDelta().y() / 120) * kAlturaLinhaLig);
+}
+
+void TListaLigar::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    const int valor = Rolagem;
+    Rolagem = -1;
+    DefinirRolagem(valor);
+}
+
+// --- the results list ---------------------------------------------------------------------------
+
+TListaRes::TListaRes(TPainelLigar& painel, QWidget* pai) : QWidget(pai), FPainel(painel) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void TListaRes::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.fillRect(rect(), Qt::white);
+    const int W = width();
+    for (size_t i = 0; i < FPainel.Resultados.size(); ++i) {
+        const int topo = static_cast<int>(i) * kAlturaLinhaRes;
+        if (topo + kAlturaLinhaRes > height()) break;
+        const TProdLig& r = FPainel.Resultados[i];
+        if (static_cast<int>(i) == LinhaSobre) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kAzulClaroLig);
+            p.drawRoundedRect(QRectF(0, topo + 1, W, 32), 10, 10);
+        }
+        UsarFonte(p, 13, 2, Qt::black);
+        const QRect nome(10, topo, W - 210, kAlturaLinhaRes);
+        p.drawText(nome, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(ParaQString(r.nome), Qt::ElideRight,
+                                              std::max(0, nome.width())));
+        UsarFonte(p, 12, 0, kCinzaLig);
+        const QRect preco(W - 196, topo, 186, kAlturaLinhaRes);
+        p.drawText(
+            preco, Qt::AlignRight | Qt::AlignVCenter,
+            p.fontMetrics().elidedText(QStringLiteral("código ") + ParaQString(r.codigo) +
+                                           QStringLiteral(" · ") + ParaQString(TextoPrecoLig(r)),
+                                       Qt::ElideRight, preco.width()));
+    }
+}
+
+void TListaRes::mousePressEvent(QMouseEvent* evento) {
+    if (evento->button() != Qt::LeftButton) return;
+    FPainel.EscolherResultado(static_cast<int>(evento->position().y()) / kAlturaLinhaRes);
+}
+
+void TListaRes::mouseMoveEvent(QMouseEvent* evento) {
+    int linha = static_cast<int>(evento->position().y()) / kAlturaLinhaRes;
+    if (linha >= static_cast<int>(FPainel.Resultados.size())) linha = -1;
+    setCursor(linha >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (linha != LinhaSobre) {
+        LinhaSobre = linha;
+        update();
+    }
+}
+
+void TListaRes::leaveEvent(QEvent*) {
+    LinhaSobre = -1;
+    update();
+}
+
+// --- the panel
+// ------------------------------------------------------------------------------------
+
+TPainelLigar::TPainelLigar(QWidget* pai) : TPainel(pai) {
+    DefinirCor(Qt::white);
+    DefinirLegenda(QString());
+    Intro = CriarRotuloFoodExtra(this, this, 32, 4, 600, 40, 13, false, kCinzaLig);
+    Intro->setText(QStringLiteral(
+        "Cada item do cardápio do iFood ganha o produto do sistema. Ligar: usa o produto (o "
+        "pedido do iFood baixa o estoque dele e o preço da Vovoru Ridi sobe sozinho). Novo: "
+        "cadastra o produto a partir do item do iFood. Desligar: tira a ligação. Cada clique já "
+        "vale."));
+    Barra = CriarPainelFoodExtra(this, this, CorRGB(0xE3F6EC));
+    Barra->Tag = 14;
+    TextoBarra = CriarRotuloFoodExtra(this, Barra, 18, 16, 300, 22, 14, false, Qt::black);
+    TextoBarra->setWordWrap(false);
+    BotaoLigarTodos = BotaoLig(Barra, QStringLiteral("Ligar todos os certos"), 14,
+                               [this](TPainel*) { LigarTodosCertos(); });
+    Barra->hide();
+    for (int i = 0; i < 4; ++i) {
+        Abas[i] = BotaoLig(this, QString::fromUtf8(kNomesAbasLig[i]), 13,
+                           [this, i](TPainel*) { EscolherAba(i); });
+        Abas[i]->setFont(FonteKit(13, 2));
+    }
+    CampoItem = CriarCampo(this, 0, 0, 260, false);
+    DefinirDicaBusca(CampoItem, QStringLiteral("Procurar item do iFood"));
+    connect(CampoItem, &QLineEdit::textChanged, this, [this] { AplicarFiltro(); });
+    Status = CriarRotuloFoodExtra(this, this, 32, 0, 600, 20, 13, true, kVerdeLig);
+    Status->setWordWrap(false);
+    Caixa = CriarPainelFoodExtra(this, this, kAzulClaroLig);
+    Caixa->Tag = 14;
+    TituloCaixa = CriarRotuloFoodExtra(this, Caixa, 18, 12, 300, 22, 14, true, Qt::black);
+    TituloCaixa->setWordWrap(false);
+    BotaoCancelar =
+        BotaoLig(Caixa, QStringLiteral("Cancelar"), 13, [this](TPainel*) { FecharProcura(); });
+    CampoProduto = CriarCampo(Caixa, 18, 44, 420, false);
+    DefinirDicaBusca(CampoProduto, QStringLiteral("Nome ou código do produto"));
+    connect(CampoProduto, &QLineEdit::textChanged, this, [this] { AoMudarProcura(); });
+    DicaProcura = CriarRotuloFoodExtra(this, Caixa, 0, 54, 100, 20, 12, false, kCinzaLig);
+    DicaProcura->setWordWrap(false);
+    ListaRes = new TListaRes(*this, Caixa);
+    Caixa->hide();
+    Lista = new TListaLigar(*this, this);
+    TimerTrabalho = new QTimer(this);
+    TimerTrabalho->setInterval(150);
+    connect(TimerTrabalho, &QTimer::timeout, this, [this] { AoVerificarTrabalho(); });
+    TimerBusca = new QTimer(this);
+    TimerBusca->setInterval(450);
+    connect(TimerBusca, &QTimer::timeout, this, [this] { AoTimerBusca(); });
+    PerguntarLigarTodos = [](int n) {
+        return Confirmar(
+            QStringLiteral("Ligar todos os certos"),
+            QStringLiteral("Ligar %1 itens do iFood aos produtos que batem em tudo?").arg(n),
+            QStringLiteral("Ligar"), QStringLiteral("Voltar"));
+    };
+    AplicarFiltro();
+}
+
+TPainelLigar::~TPainelLigar() {
+    TimerTrabalho->stop();
+    TimerBusca->stop();
+    // A started request runs to its end; its result is dropped.
+    FTrabalho.Esperar();
+}
+
+void TPainelLigar::Ativar() {
+    if (!Estilizado) {
+        Estilizado = true;
+        ReaplicarEstilos(this);
+    }
+    Reajustar(width());
+    if (!Carregado) Carregar();
+}
+
+void TPainelLigar::AplicarRaiosLig() {
+    DefinirRaio(Barra, 14);
+    DefinirRaio(BotaoLigarTodos, 19);
+    for (TBotaoHover* b : Abas)
+        DefinirRaio(b, 17);
+    DefinirRaio(CampoItem->parentWidget(), 19);
+    DefinirRaio(CampoProduto->parentWidget(), 19);
+    DefinirRaio(Caixa, 14);
+    DefinirRaio(BotaoCancelar, 17);
+}
+
+void TPainelLigar::Reajustar(int largura) {
+    const int w = largura - 64;
+    if (w < 200) return;
+    Intro->setGeometry(32, 4, w, 40);
+    const bool barra = Barra->isVisibleTo(this);
+    if (barra) {
+        Barra->setGeometry(32, 52, w, 54);
+        TextoBarra->setGeometry(18, 16, std::max(0, w - 260), 22);
+        BotaoLigarTodos->setGeometry(w - 238, 8, 220, 38);
+    }
+    const int y = barra ? 118 : 52;
+    int x = 32;
+    for (TBotaoHover* b : Abas) {
+        const int l = QFontMetrics(FonteKit(13, 2)).horizontalAdvance(b->Legenda()) + 32;
+        b->setGeometry(x, y, l, 34);
+        x += l + 8;
+    }
+    PosicionarCampoLig(CampoItem, w - 228, y - 2, 260, 236);
+    Status->setGeometry(32, y + 44, w, 20);
+    int t = y + 68;
+    if (LinhaProcura >= 0) {
+        Caixa->setGeometry(32, y + 68, w, 250);
+        TituloCaixa->setGeometry(18, 12, std::max(0, w - 160), 22);
+        BotaoCancelar->setGeometry(w - 128, 8, 110, 34);
+        const int m = std::min(420, w - 36);
+        PosicionarCampoLig(CampoProduto, 18, 44, m, m - 24);
+        DicaProcura->setGeometry(m + 32, 54, std::max(60, w - m - 50), 20);
+        ListaRes->setGeometry(12, 90, w - 24, 150);
+        t += 260;
+    }
+    Lista->setGeometry(24, t, w + 16, std::max(80, height() - t - 12));
+    if (Estilizado) AplicarRaiosLig();
+}
+
+void TPainelLigar::MostrarStatus(const QString& texto, bool erro) {
+    CorRotuloLig(Status, erro ? kVermelhoLig : kVerdeLig);
+    Status->setText(texto);
+}
+
+void TPainelLigar::Carregar() {
+    if (EmModoDemo()) {
+        const char* nomes[6] = {"Banana prata kg",    "Maçã gala kg",   "Alface crespa",
+                                "Tomate italiano kg", "Couve manteiga", "Cebolinha maço"};
+        const char* produtos[6] = {"BANANA PRATA",    "MACA GALA", "ALFACE CRESPA HIDROP.",
+                                   "TOMATE ITALIANO", "",          "CEBOLINHA"};
+        Linhas.clear();
+        for (int i = 0; i < 6; ++i) {
+            TLinhaLig l;
+            l.nomeIfood = nomes[i];
+            l.itemId = "i" + std::to_string(i);
+            l.categoria = i < 2 ? "Frutas" : "Verduras";
+            l.preco = 4.99 + i;
+            l.exata = i == 0 || i == 1 || i == 5;
+            if (i != 4) {
+                l.produto.id = "p" + std::to_string(i);
+                l.produto.codigo = std::to_string(1000 + i);
+                l.produto.nome = produtos[i];
+                l.produto.preco = 3.99 + i;
+                l.produto.peso = i == 0 || i == 2;
+                l.produto.existe = true;
+            }
+            if (i == 3) l.estado = 1;
+            Linhas.push_back(std::move(l));
+        }
+        Carregado = true;
+        Aba = 0;
+        AplicarFiltro();
+        return;
+    }
+    if (IniciarTrabalho(tlLista, R"({"acao":"ligacoes"})", std::string()))
+        MostrarStatus(QStringLiteral("Lendo o cardápio do iFood…"), false);
+}
+
+void TPainelLigar::AplicarFiltro() {
+    const QString busca = CampoItem->text().trimmed().toLower();
+    Visiveis.clear();
+    for (size_t i = 0; i < Linhas.size(); ++i) {
+        const TLinhaLig& l = Linhas[i];
+        if (!PassaNaAbaLig(l, Aba)) continue;
+        if (!busca.isEmpty() && !ParaQString(l.nomeIfood).toLower().contains(busca)) continue;
+        Visiveis.push_back(static_cast<int>(i));
+    }
+    for (int a = 0; a < 4; ++a) {
+        const auto n = std::count_if(Linhas.begin(), Linhas.end(),
+                                     [a](const TLinhaLig& l) { return PassaNaAbaLig(l, a); });
+        Abas[a]->DefinirLegenda(QString::fromUtf8(kNomesAbasLig[a]) + QStringLiteral(" · ") +
+                                QString::number(n));
+        Abas[a]->DefinirCor(a == Aba ? kAzulLig : kAzulClaroLig);
+        Abas[a]->DefinirCorFonte(a == Aba ? QColor(Qt::white) : kAzulLig);
+    }
+    const auto certos = std::count_if(Linhas.begin(), Linhas.end(), [](const TLinhaLig& l) {
+        return PassaNaAbaLig(l, 0) && l.produto.existe;
+    });
+    Barra->setVisible(Carregado && certos > 0);
+    TextoBarra->setText(
+        certos == 1
+            ? QStringLiteral(
+                  "1 item bate em tudo com um produto do sistema (nome, marca, tamanho e preço).")
+            : QString::number(certos) +
+                  QStringLiteral(" itens batem em tudo com um produto do sistema (nome, marca, "
+                                 "tamanho e preço)."));
+    Lista->Rolagem = 0;
+    if (isVisible()) Reajustar(width());
+    Lista->update();
+}
+
+void TPainelLigar::EscolherAba(int aba) {
+    Aba = std::clamp(aba, 0, 3);
+    AplicarFiltro();
+}
+
+void TPainelLigar::ExecutarAcao(int linha, int acao) {
+    if (linha < 0 || linha >= static_cast<int>(Linhas.size())) return;
+    TLinhaLig& l = Linhas[static_cast<size_t>(linha)];
+    if (acao == 1) {
+        LinhaProcura = linha;
+        TituloCaixa->setText(QStringLiteral("Trocar o produto de ") + AspasLig(l.nomeIfood));
+        DicaProcura->setText(QStringLiteral("Digite pelo menos 2 letras."));
+        Resultados.clear();
+        Caixa->show();
+        Reajustar(width());
+        {
+            const QSignalBlocker bloqueio(CampoProduto);
+            CampoProduto->clear();
+        }
+        ListaRes->update();
+        CampoProduto->setFocus();
+        return;
+    }
+    if (acao < 2 || acao > 4) return;
+    if (Ocupado()) {
+        MostrarStatus(QString::fromUtf8(kAguardeLig), false);
+        return;
+    }
+    const int estado = acao == 2 ? 1 : acao == 3 ? 2 : 0;
+    if (EmModoDemo()) {
+        l.estado = estado;
+        AplicarFiltro();
+        return;
+    }
+    const std::string corpo =
+        R"({"acao":"ligar","escolhas":[)" + MontarEscolhaLig(l, estado, l.produto) + "]}";
+    if (!IniciarTrabalho(tlUma, corpo, std::to_string(linha) + ":" + std::to_string(estado)))
+        return;
+    l.salvando = true;
+    l.erro.clear();
+    Lista->update();
+}
+
+void TPainelLigar::AoMudarProcura() {
+    TimerBusca->start();
+}
+
+void TPainelLigar::AoTimerBusca() {
+    const std::string texto(Aparar(ParaUtf8(CampoProduto->text())));
+    if (texto.size() < 2) {
+        TimerBusca->stop();
+        Resultados.clear();
+        ListaRes->update();
+        DicaProcura->setText(QStringLiteral("Digite pelo menos 2 letras."));
+        return;
+    }
+    if (Ocupado()) return;  // tried again on the next tick
+    TimerBusca->stop();
+    if (EmModoDemo()) {
+        const std::string maiusculo = ParaUtf8(ParaQString(texto).toUpper());
+        Resultados.clear();
+        TProdLig a{"d1", "2001", maiusculo + " (exemplo)", 5.49, false, true};
+        TProdLig b{"d2", "2002", maiusculo + " ORGANICO", 7.99, false, true};
+        Resultados = {a, b};
+        DicaProcura->setText(QStringLiteral("2 produtos. Clique no certo."));
+        ListaRes->update();
+        return;
+    }
+    DicaProcura->setText(QStringLiteral("Procurando…"));
+    IniciarTrabalho(
+        tlBusca, R"({"acao":"buscar_produto","termo":)" + FormatarTextoJsonFoodExtra(texto) + "}",
+        texto);
+}
+
+void TPainelLigar::EscolherResultado(int indice) {
+    if (LinhaProcura < 0 || LinhaProcura >= static_cast<int>(Linhas.size())) return;
+    if (indice < 0 || indice >= static_cast<int>(Resultados.size())) return;
+    if (Ocupado()) {
+        DicaProcura->setText(QString::fromUtf8(kAguardeLig));
+        return;
+    }
+    const int linha = LinhaProcura;
+    TLinhaLig& l = Linhas[static_cast<size_t>(linha)];
+    l.produto = Resultados[static_cast<size_t>(indice)];
+    l.produto.existe = true;
+    FecharProcura();
+    ExecutarAcao(linha, 2);
+}
+
+void TPainelLigar::FecharProcura() {
+    LinhaProcura = -1;
+    TimerBusca->stop();
+    Caixa->hide();
+    Reajustar(width());
+}
+
+void TPainelLigar::LigarTodosCertos() {
+    if (Ocupado()) {
+        MostrarStatus(QString::fromUtf8(kAguardeLig), false);
+        return;
+    }
+    Escolhas.clear();
+    std::string escolhas;
+    for (size_t i = 0; i < Linhas.size(); ++i) {
+        const TLinhaLig& l = Linhas[i];
+        if (!PassaNaAbaLig(l, 0) || !l.produto.existe) continue;
+        if (!Escolhas.empty()) escolhas += ",";
+        escolhas += MontarEscolhaLig(l, 1, l.produto);
+        Escolhas.push_back(static_cast<int>(i));
+    }
+    const int n = static_cast<int>(Escolhas.size());
+    if (n == 0 || !PerguntarLigarTodos || !PerguntarLigarTodos(n)) {
+        Escolhas.clear();
+        return;
+    }
+    if (EmModoDemo()) {
+        for (int i : Escolhas)
+            Linhas[static_cast<size_t>(i)].estado = 1;
+        Escolhas.clear();
+        AplicarFiltro();
+        MostrarStatus(QString::number(n) + QStringLiteral(" itens ligados."), false);
+        return;
+    }
+    if (!IniciarTrabalho(tlTodas, R"({"acao":"ligar","escolhas":[)" + escolhas + "]}",
+                         std::string())) {
+        Escolhas.clear();
+        return;
+    }
+    for (int i : Escolhas)
+        Linhas[static_cast<size_t>(i)].salvando = true;
+    MostrarStatus(QStringLiteral("Ligando %1 itens…").arg(n), false);
+    Lista->update();
+}
+
+bool TPainelLigar::IniciarTrabalho(int tipo, const std::string& corpo,
+                                   const std::string& mensagem) {
+    if (FTrabalho.Ocupada()) {
+        MostrarStatus(QString::fromUtf8(kAguardeLig), false);
+        return false;
+    }
+    // Nothing of this panel reaches the backend in demo mode.
+    if (EmModoDemo()) return false;
+    auto trabalho = std::make_unique<TTrabSite>();
+    trabalho->Caminho = "/api/pdv/ifood";
+    trabalho->Corpo = corpo;
+    trabalho->Tipo = tipo;
+    trabalho->Mensagem = mensagem;
+    if (!FTrabalho.Iniciar(std::move(trabalho))) return false;
+    TimerTrabalho->start();
+    return true;
+}
+
+void TPainelLigar::AoVerificarTrabalho() {
+    FTrabalho.Colher([this](TTrabSite& t) { TratarResultado(t); });
+    if (FTrabalho.Livre()) TimerTrabalho->stop();
+}
+
+void TPainelLigar::TratarResultado(TTrabSite& t) {
+    switch (t.Tipo) {
+        case tlLista: {
+            if (!t.Ok) {
+                MostrarStatus(ParaQString(t.Erro), true);
+                return;
+            }
+            TLinhasLig linhas;
+            if (!LerLinhasLig(t.Resposta, linhas)) {
+                MostrarStatus(QStringLiteral("Resposta inesperada do servidor."), true);
+                return;
+            }
+            Linhas = std::move(linhas);
+            Carregado = true;
+            Aba = std::any_of(Linhas.begin(), Linhas.end(),
+                              [](const TLinhaLig& l) { return PassaNaAbaLig(l, 0); })
+                      ? 0
+                      : 1;
+            Status->clear();
+            AplicarFiltro();
+            return;
+        }
+        case tlUma: {
+            const size_t dois = t.Mensagem.find(':');
+            bool ok = false;
+            int linha = -1, estado = 0;
+            if (dois != std::string::npos) {
+                linha = ParaQString(t.Mensagem.substr(0, dois)).toInt(&ok);
+                if (!ok) linha = -1;
+                estado = ParaQString(t.Mensagem.substr(dois + 1, 5)).toInt(&ok);
+                if (!ok) estado = 0;
+            }
+            if (linha < 0 || linha >= static_cast<int>(Linhas.size())) {
+                AplicarFiltro();
+                return;
+            }
+            TLinhaLig& l = Linhas[static_cast<size_t>(linha)];
+            l.salvando = false;
+            if (!t.Ok) {
+                l.erro = t.Erro;
+                AplicarFiltro();
+                return;
+            }
+            TDocumentoJson documento;
+            double criados = 0;
+            std::string falha;
+            if (documento.Analisar(t.Resposta) && documento.EhObjeto()) {
+                criados = LerNumeroJsonFoodExtra(documento.Raiz(), "criados");
+                TListaElementosJson falhas;
+                if (LerListaJson(documento.Raiz(), "falhas", falhas))
+                    for (const TElementoJson& f : falhas) {
+                        falha = f.is_string() ? TextoJson(f) : EscreverJson(f);
+                        break;
+                    }
+            }
+            if (estado != 2 || criados != 0) {
+                l.estado = estado;
+                l.erro.clear();
+                MostrarStatus(
+                    AspasLig(l.nomeIfood) + (estado == 1   ? QStringLiteral(" ligado.")
+                                             : estado == 2 ? QStringLiteral(" cadastrado e ligado.")
+                                                           : QStringLiteral(" desligado.")),
+                    false);
+            } else {
+                l.erro = falha.empty() ? std::string("Não cadastrou.") : falha;
+            }
+            AplicarFiltro();
+            return;
+        }
+        case tlTodas: {
+            for (int i : Escolhas) {
+                if (i < 0 || i >= static_cast<int>(Linhas.size())) continue;
+                TLinhaLig& l = Linhas[static_cast<size_t>(i)];
+                l.salvando = false;
+                if (t.Ok) l.estado = 1;
+            }
+            if (t.Ok)
+                MostrarStatus(QString::number(Escolhas.size()) + QStringLiteral(" itens ligados."),
+                              false);
+            else
+                MostrarStatus(ParaQString(t.Erro), true);
+            Escolhas.clear();
+            AplicarFiltro();
+            return;
+        }
+        case tlBusca: {
+            if (LinhaProcura < 0) return;
+            const std::string texto(Aparar(ParaUtf8(CampoProduto->text())));
+            if (texto != t.Mensagem) {
+                TimerBusca->start();
+                return;
+            }
+            Resultados.clear();
+            if (t.Ok) {
+                TDocumentoJson documento;
+                TListaElementosJson produtos;
+                if (documento.Analisar(t.Resposta) && documento.EhObjeto() &&
+                    LerListaJson(documento.Raiz(), "produtos", produtos))
+                    for (const TElementoJson& p : produtos)
+                        Resultados.push_back(LerProdLig(p));
+                DicaProcura->setText(DicaResultadosLig(Resultados.size()));
+            } else {
+                DicaProcura->setText(ParaQString(t.Erro));
+            }
+            ListaRes->update();
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+}  // namespace ov

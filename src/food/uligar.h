@@ -1,0 +1,169 @@
+#pragma once
+
+// The "Ligar itens" tab of the Food page: every iFood menu item with the catalogue product it is
+// tied to (or the backend's best guess), four filter tabs, per-row actions (tie, create a new
+// product from the item, search another product, untie), the bulk tie of the exact matches and
+// a product search box. Every request is a site action on its own one-job slot, polled by a
+// 150 ms timer; the product search waits 450 ms after the last key.
+
+#include "core/uvagatrabalho.h"
+#include "food/ufoodextra.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainel.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace ov {
+
+class TBotaoHover;
+
+// One iFood menu item.
+struct TLinhaLig {
+    std::string nomeIfood, itemId, categoria, imagem, ean;
+    double preco = 0;
+    bool peloCodigo = false;  // tied through the product code: left out everywhere here
+    bool exata = false;       // the proposed product matches in everything
+    TProdLig produto;         // the tied product, else the suggestion
+    int estado = 0;           // 0 not tied, 1 tied, 2 created and tied
+    bool salvando = false;
+    std::string erro;
+};
+using TLinhasLig = std::vector<TLinhaLig>;
+
+// One action button of a row: 1 search or change, 2 tie, 3 new, 4 untie.
+struct TBotaoLig {
+    TRetangulo Retangulo;
+    int Acao = 0;
+    QString Legenda;
+};
+using TBotoesLig = std::vector<TBotaoLig>;
+
+inline constexpr int kAlturaLinhaLig = 78;
+inline constexpr int kAlturaLinhaRes = 34;
+
+// Tab rule: 0 "Certos", 1 "Pra conferir", 2 "Feitos", 3 "Todos"; peloCodigo rows never pass.
+bool PassaNaAbaLig(const TLinhaLig& linha, int aba);
+// One choice of a "ligar" body, members in the backend's order.
+std::string MontarEscolhaLig(const TLinhaLig& linha, int estado, const TProdLig& produto);
+// The row's buttons from the right edge of a list largura wide, for a row whose top is topo.
+TBotoesLig MontarBotoesLig(const TLinhaLig& linha, int largura, int topo);
+// Where the product column starts in a list largura wide.
+int ColunaProdutoLig(int largura);
+// The "ligacoes" reply: false when it is no object; entries that are no object stay empty.
+bool LerLinhasLig(std::string_view resposta, TLinhasLig& linhas);
+// The search hint for n results.
+QString DicaResultadosLig(size_t n);
+// The "palpite, confira" pill's rectangle after a product text textoLargura wide, or false
+// when it does not fit before fim.
+bool PilulaPalpiteLig(int coluna, int textoLargura, int fim, int topo, TRetangulo& r);
+
+class TPainelLigar;
+
+class TListaLigar : public QWidget {
+public:
+    explicit TListaLigar(TPainelLigar& painel, QWidget* pai);
+    int Rolagem = 0;
+    int LinhaSobre = -1;
+    int BotaoSobre = -1;
+    int AlturaConteudo() const;
+    void DefinirRolagem(int valor);
+    // The row (index into the visible rows) under a client y, -1 when none.
+    int LinhaEm(int y) const;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void PintarLinha(QPainter& p, int visivel, int topo);
+    TPainelLigar& FPainel;
+};
+
+class TListaRes : public QWidget {
+public:
+    explicit TListaRes(TPainelLigar& painel, QWidget* pai);
+    int LinhaSobre = -1;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+
+private:
+    TPainelLigar& FPainel;
+};
+
+class TPainelLigar : public TPainel {
+    Q_OBJECT
+public:
+    explicit TPainelLigar(QWidget* pai = nullptr);
+    ~TPainelLigar() override;
+
+    void Ativar();
+    void Reajustar(int largura);
+
+    TLinhasLig Linhas;
+    std::vector<int> Visiveis;
+    int Aba = 0;
+    int LinhaProcura = -1;
+    TProdsLig Resultados;
+    std::vector<int> Escolhas;
+    bool Carregado = false;
+    bool Estilizado = false;
+
+    void Carregar();
+    void AplicarFiltro();
+    void EscolherAba(int aba);
+    void ExecutarAcao(int linha, int acao);
+    void AoMudarProcura();
+    void AoTimerBusca();
+    void EscolherResultado(int indice);
+    void FecharProcura();
+    void LigarTodosCertos();
+    bool IniciarTrabalho(int tipo, const std::string& corpo, const std::string& mensagem);
+    void AoVerificarTrabalho();
+    bool Ocupado() const { return FTrabalho.Ocupada(); }
+    void MostrarStatus(const QString& texto, bool erro);
+
+    // The bulk tie's question; replaceable so tests answer it.
+    std::function<bool(int n)> PerguntarLigarTodos;
+
+    QLabel* Intro = nullptr;
+    TPainel* Barra = nullptr;
+    QLabel* TextoBarra = nullptr;
+    TBotaoHover* BotaoLigarTodos = nullptr;
+    TBotaoHover* Abas[4] = {};
+    QLineEdit* CampoItem = nullptr;
+    QLabel* Status = nullptr;
+    TPainel* Caixa = nullptr;
+    QLabel* TituloCaixa = nullptr;
+    TBotaoHover* BotaoCancelar = nullptr;
+    QLineEdit* CampoProduto = nullptr;
+    QLabel* DicaProcura = nullptr;
+    TListaRes* ListaRes = nullptr;
+    TListaLigar* Lista = nullptr;
+    QTimer* TimerTrabalho = nullptr;
+    QTimer* TimerBusca = nullptr;
+
+private:
+    void TratarResultado(TTrabSite& trabalho);
+    void AplicarRaiosLig();
+    TVagaTrabalho<TTrabSite> FTrabalho;
+};
+
+}  // namespace ov
