@@ -4,6 +4,8 @@
 #include "ambiente.h"
 #include "backend_teste.h"
 #include "food/upainel99.h"
+#include "food/utabelafood.h"
+#include "widgets/ucontroles.h"
 
 #include <QLabel>
 #include <QLineEdit>
