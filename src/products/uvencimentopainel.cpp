@@ -128,6 +128,7 @@ TPainelVencimento::TPainelVencimento(QWidget* dono)
     }
     CampoPreco = CriarCampo(corpo, 312, 400, 112, true);
     LigarAnelFoco(CampoPreco);
+    AjustarFonteCampo(CampoPreco, 14);
     CampoPreco->setPlaceholderText(QStringLiteral("ou preço R$"));
     CampoPreco->installEventFilter(this);
     BotaoPromocao = CriarBotao(corpo, 16, 440, 200, 40, QStringLiteral("Colocar na promoção"),

@@ -294,6 +294,16 @@ TEST_F(EdicaoLista, DemoScenesStartOnRow2) {
         EXPECT_EQ(FPagina->LinhaEditada(), 2);
         FPagina->CancelarEdicaoNaLista();
     }
+    // The categories scene opens the drawer; too few rows start nothing.
+    FPagina->MostrarCenaDemo(170);
+    FPagina->DemoEdicaoLista();
+    EXPECT_TRUE(FPagina->FolhaAberta(fpCategorias));
+    EXPECT_EQ(FPagina->CenaDemoProdutos, 'y');
+    FPagina->FecharFolha(fpCategorias);
+    FPagina->ResultadosBusca.resize(4);
+    FPagina->MostrarCenaDemo(115);
+    FPagina->DemoEdicaoLista();
+    EXPECT_EQ(FPagina->LinhaEditada(), -1);
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 }
 
