@@ -4,6 +4,7 @@
 #include "backend_teste.h"
 #include "core/uapi.h"
 #include "core/uarquivos.h"
+#include "core/ufila.h"
 #include "core/uprod.h"
 #include "products/uavisoflutuante.h"
 #include "products/ubalancaenv.h"
@@ -13,6 +14,7 @@
 #include "widgets/upainellateral.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -178,6 +180,19 @@ TEST_F(EdicaoLista, APriceEditSavesOnceAndReports) {
     QTest::keyClick(FPagina->EditorLista, Qt::Key_Escape);
     EXPECT_EQ(FPagina->LinhaEditada(), -1);
     EXPECT_EQ(ErroFilaProduto, "nenhum");
+}
+
+// A queue file that cannot be written (a folder stands where it should be): the pill says
+// so as an error with the queue's message, as the product form does.
+TEST_F(EdicaoLista, APriceLeftOnlyInMemoryIsAnError) {
+    const std::string caminho = CaminhoFila();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(caminho + "/dentro")));
+    Editar("Café", 4, QStringLiteral("1350"));
+    ASSERT_FALSE(ErroFilaProduto.empty());
+    EXPECT_EQ(Pilula(), QStringLiteral("Preço de \"Café\" salvo: de 12,90 para 13,50. ") +
+                            QString::fromStdString(ErroFilaProduto));
+    EXPECT_TRUE(PilulaErro());
+    QDir(QString::fromStdString(caminho)).removeRecursively();
 }
 
 TEST_F(EdicaoLista, TheScaleFileFollowsAQueuedPriceOfAScaleProduct) {

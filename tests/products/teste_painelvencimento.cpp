@@ -5,6 +5,7 @@
 #include "backend_teste.h"
 #include "core/uapi.h"
 #include "core/uarquivos.h"
+#include "core/ufila.h"
 #include "core/uprod.h"
 #include "products/uestoquepainel.h"
 #include "products/upaginaprodutos.h"
@@ -15,6 +16,7 @@
 #include "widgets/upainellateral.h"
 
 #include <QDate>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -378,6 +380,25 @@ TEST_F(TogglesDaPagina, ExpiryAndStockSheetsOpenFromTheHeader) {
     pagina->AlternarPainelEstoque();
     EXPECT_FALSE(pagina->FolhaAberta(fpEstoque));
     delete pagina;
+}
+
+}  // namespace teste_painelvencimento
+
+namespace teste_painelvencimento {
+
+// A queue file that cannot be written (a folder stands where it should be): the change waits
+// in memory, and the sheet says so as an error with the queue's message.
+TEST_F(PainelVencimento, ASaveLeftOnlyInMemoryIsAnError) {
+    const std::string caminho = CaminhoFila();
+    ASSERT_FALSE(caminho.empty());
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(caminho + "/dentro")));
+    Marcar({"Leite"});
+    Painel->ColocarNaPromocao();
+    EXPECT_TRUE(Painel->StatusErro());
+    EXPECT_FALSE(Status().isEmpty());
+    EXPECT_EQ(Status().toStdString(), ErroFilaProduto);
+    EXPECT_DOUBLE_EQ(Registro("e1").preco, 8);  // kept in the list all the same
+    QDir(QString::fromStdString(caminho)).removeRecursively();
 }
 
 }  // namespace teste_painelvencimento
