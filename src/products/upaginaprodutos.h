@@ -11,8 +11,9 @@
 // the page reaches back only through the callbacks the window hands it (the redraw lock, the
 // notices drawer's re-dock, the Food page's margin). The list with its search and the two
 // notices (ubuscaprodutos.cpp and here), the form with its code lookup (ufichaproduto.cpp),
-// the header toggles and counters, the label sheet and the categories editor are built; the
-// other sheets' contents and what the form's secondary buttons do are added to this class by
+// the header toggles and counters, the list's in-place price and stock editor
+// (uedicaolista.cpp), the label, stock and expiry sheets and the categories editor are built;
+// the other sheets' contents and what the form's secondary buttons do are added to this class by
 // the product screens as they are built: until then such a sheet is a drawer with its title.
 
 #include "core/uprod.h"
