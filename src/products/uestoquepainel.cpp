@@ -1,12 +1,23 @@
 #include "products/uestoquepainel.h"
 
+#include "core/uapi.h"
+#include "core/unumeros.h"
+#include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
+#include "widgets/upainellateral.h"
+#include "widgets/uraio.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -240,5 +251,474 @@ void TCartaoAviso::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace uestoquepainel
+
+}  // namespace ov
+
+// --- stock sheet --------------------------------------------------------------------------------
+
+namespace ov {
+
+namespace uestoquepainel {
+
+QString FormatarQuantidadeEstoque(double valor) {
+    return QString::fromStdString(FormatarNumero(valor, "0.###", FormatoVirgula));
+}
+
+QString TextoEstoqueLinha(const TProd& produto) {
+    QString texto = FormatarQuantidadeEstoque(produto.estoque);
+    if (produto.vendido_por_peso) {
+        const QString unidade = QString::fromStdString(produto.unidade_comercial).toLower();
+        texto += QStringLiteral(" ") + (unidade.isEmpty() ? QStringLiteral("kg") : unidade);
+    }
+    return texto;
+}
+
+bool LerQuantidadeEstoque(const QString& texto, double& valor) {
+    valor = 0;
+    QString t = texto.trimmed();
+    t.replace(u',', u'.');
+    if (t.isEmpty() || t.count(u'.') > 1) return false;
+    bool temDigito = false;
+    for (const QChar c : t) {
+        if (c.isDigit() && c.unicode() < 128) {
+            temDigito = true;
+        } else if (c != u'.') {
+            return false;
+        }
+    }
+    if (!temDigito) return false;
+    double lido = 0;
+    if (!LerNumeroTexto(t.toStdString(), FormatoPonto, lido) || !ValorNoLimite(lido)) return false;
+    valor = lido;
+    return true;
+}
+
+// The hourglass for the lifetime of the guard.
+class TCursorEsperaEstoque {
+public:
+    TCursorEsperaEstoque() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCursorEsperaEstoque() { QGuiApplication::restoreOverrideCursor(); }
+    TCursorEsperaEstoque(const TCursorEsperaEstoque&) = delete;
+    TCursorEsperaEstoque& operator=(const TCursorEsperaEstoque&) = delete;
+};
+
+// A flag set for the lifetime of the guard (cleared at the end in every case).
+class TMarcaEstoque {
+public:
+    explicit TMarcaEstoque(bool& marca) : FMarca(marca) { FMarca = true; }
+    ~TMarcaEstoque() { FMarca = false; }
+    TMarcaEstoque(const TMarcaEstoque&) = delete;
+    TMarcaEstoque& operator=(const TMarcaEstoque&) = delete;
+
+private:
+    bool& FMarca;
+};
+
+}  // namespace uestoquepainel
+
+TPainelEstoque::TPainelEstoque(QWidget* dono) : TFolhaGaveta(dono, 520, QStringLiteral("Estoque")) {
+    TPainel* corpo = Gaveta()->Corpo;
+    corpo->installEventFilter(this);
+
+    CampoBusca = CriarCampo(corpo, 16, 14, 488, false);
+    LigarAnelFoco(CampoBusca);
+    AjustarFonteCampo(CampoBusca, 14);
+    DefinirDicaBusca(CampoBusca, QStringLiteral("Buscar produto (nome ou código)"));
+    CampoBusca->installEventFilter(this);
+
+    Timer = new QTimer(this);
+    Timer->setSingleShot(false);
+    Timer->setInterval(250);
+    connect(CampoBusca, &QLineEdit::textChanged, this, [this] {
+        Timer->stop();
+        Timer->start();
+    });
+    connect(Timer, &QTimer::timeout, this, [this] {
+        Timer->stop();
+        Buscar(CampoBusca->text().trimmed().toStdString(), false);
+    });
+
+    Lista = new TListView(corpo);
+    Lista->setGeometry(16, 66, 488, 400);
+    Lista->setFont(FonteKit(15));
+    Lista->AlturaLinha = 54;
+    Lista->EstiloCartao = true;
+    Lista->Moldura = true;
+    Lista->PermiteMarcar = false;
+    // Clicks on the list must not take the focus from the quantity field: the click itself
+    // decides what the typed quantity becomes.
+    Lista->setFocusPolicy(Qt::NoFocus);
+    struct TColunaEstoque {
+        const char* Titulo;
+        int Largura;
+        TAlinhamento Alinhamento;
+    };
+    const TColunaEstoque colunas[] = {{"Produto", 196, TAlinhamento::Esquerda},
+                                      {"Estoque atual", 106, TAlinhamento::Direita},
+                                      {"Entrada", 186, TAlinhamento::Centro}};
+    for (const TColunaEstoque& c : colunas) {
+        TListColumn* coluna = Lista->Columns.Add();
+        coluna->Caption = QString::fromUtf8(c.Titulo);
+        coluna->SetWidth(c.Largura);
+        coluna->Alignment = c.Alinhamento;
+    }
+    Lista->ColunaPrincipal = 0;
+    Lista->ColunaDestaque = 1;
+    Lista->ColunaQuantidade = 2;
+    Lista->installEventFilter(this);
+    Lista->OnClick = [this](TCustomListView*) {
+        const int linha = Lista->LinhaEm(FPontoClique.y());
+        if (linha >= 0) AoClicarLinha(linha);
+    };
+    Lista->AoRolar = [this](TCustomListView*) {
+        Lancar(false, false);
+        if (FTemMais && Lista->EstaPertoDoFim(10)) Buscar(std::string(), true);
+    };
+
+    CampoQuantidade = CriarCampo(Lista, 0, 0, 104, true);
+    CampoQuantidade->setFont(FonteKit(16, 2));
+    DefinirCorEdit(CampoQuantidade, Qt::white);
+    if (auto* anel = qobject_cast<TPainel*>(CampoQuantidade->parentWidget())) {
+        anel->DefinirCor(Qt::white);
+        anel->hide();
+    }
+    CampoQuantidade->installEventFilter(this);
+
+    Cartao = new uestoquepainel::TCartaoAviso(corpo);
+    Cartao->setGeometry(16, 480, 488, 60);
+}
+
+TPainelEstoque::~TPainelEstoque() {
+    // The drawer belongs to its window and may outlive the sheet: it stops calling us (and
+    // when it is gone, so are the controls in it).
+    TPainelLateral* gaveta = Gaveta();
+    if (!gaveta) return;
+    gaveta->Corpo->removeEventFilter(this);
+    CampoBusca->removeEventFilter(this);
+    CampoQuantidade->removeEventFilter(this);
+    Lista->removeEventFilter(this);
+    Lista->OnClick = nullptr;
+    Lista->AoRolar = nullptr;
+}
+
+void TPainelEstoque::Abrir() {
+    TFolhaGaveta::Abrir();
+    Arrumar();
+    {
+        const QSignalBlocker bloqueio(CampoBusca);
+        CampoBusca->clear();
+    }
+    Timer->stop();
+    FecharEdicao();
+    MostrarAviso(false, QString(), QString());
+    Buscar(std::string(), false);
+    CampoBusca->setFocus();
+}
+
+void TPainelEstoque::Arrumar() {
+    TPainel* corpo = Gaveta()->Corpo;
+    const int h = corpo->height();
+    if (h < 320) return;
+    if (FLinhaEdicao >= 0 && !FOcupado) FecharEdicao();
+    const int g = Cartao->isHidden() ? 16 : 88;
+    Lista->setGeometry(16, 66, 488, h - 66 - g);
+    Cartao->setGeometry(16, h - 76, 488, 60);
+}
+
+void TPainelEstoque::MostrarAviso(bool erro, const QString& titulo, const QString& texto) {
+    const bool antes = Cartao->isHidden();
+    Cartao->Mostrar(erro, titulo, texto);
+    if (Cartao->isHidden() != antes) Arrumar();
+}
+
+void TPainelEstoque::PreencherLinha(int linha) {
+    if (linha < 0 || linha >= Lista->Items.Count()) return;
+    const TProd& p = FLinhas[static_cast<size_t>(linha)];
+    TListItem* item = Lista->Items[linha];
+    item->Caption = QString::fromStdString(p.nome);
+    item->SubItems = QStringList{uestoquepainel::TextoEstoqueLinha(p), QStringLiteral(" ")};
+    item->ColunaCor = p.estoque <= 0 ? 1 : -1;
+    item->CorTexto = CorRGB(0xE7000B);
+    const double d = FDeltas[static_cast<size_t>(linha)];
+    if (d > 0)
+        item->Variacao =
+            QStringLiteral("+") + uestoquepainel::FormatarQuantidadeEstoque(d) + " agora";
+    else if (d < 0)
+        item->Variacao =
+            QStringLiteral("\u2212") + uestoquepainel::FormatarQuantidadeEstoque(-d) + " agora";
+    else
+        item->Variacao.clear();
+}
+
+void TPainelEstoque::Buscar(const std::string& texto, bool acrescentar) {
+    if (FBuscando) return;
+    uestoquepainel::TMarcaEstoque marca(FBuscando);
+    if (!acrescentar) {
+        FecharEdicao();
+        FLinhas.clear();
+        FDeltas.clear();
+        FUltimaBusca = texto;
+    }
+    TProds pagina;
+    bool temMais = false;
+    std::string erro;
+    if (!BuscarProdutos(FUltimaBusca, static_cast<int>(FLinhas.size()), pagina, temMais, erro)) {
+        if (!acrescentar) {
+            Lista->Items.BeginUpdate();
+            Lista->Items.Clear();
+            Lista->Items.EndUpdate();
+        }
+        MostrarAviso(true, QStringLiteral("Não consegui buscar"), QString::fromStdString(erro));
+        return;
+    }
+    FTemMais = temMais;
+    const int inicio = static_cast<int>(FLinhas.size());
+    FLinhas.insert(FLinhas.end(), pagina.begin(), pagina.end());
+    FDeltas.resize(FLinhas.size(), 0.0);
+    Lista->Items.BeginUpdate();
+    if (!acrescentar) Lista->Items.Clear();
+    for (int i = inicio; i < static_cast<int>(FLinhas.size()); ++i) {
+        Lista->Items.Add();
+        PreencherLinha(i);
+    }
+    Lista->Items.EndUpdate();
+    if (acrescentar) return;
+    if (!FLinhas.empty()) {
+        Lista->SetItemIndex(0);
+    } else {
+        MostrarAviso(true, QStringLiteral("Nenhum produto encontrado."), QString());
+    }
+}
+
+int TPainelEstoque::BotaoSob(const QPoint& ponto) const {
+    if (FLinhaEdicao < 0 || FLinhaEdicao >= Lista->Items.Count() || ponto.x() < 0) return 0;
+    TRetangulo valor, menos, mais;
+    Lista->CalcularRetangulosQuantidade(FLinhaEdicao, valor, menos, mais);
+    const auto dentro = [&ponto](const TRetangulo& r) {
+        return ponto.x() >= r.Esquerda && ponto.x() < r.Direita && ponto.y() >= r.Topo &&
+               ponto.y() < r.Baixo;
+    };
+    if (dentro(mais)) return 1;
+    if (dentro(menos)) return -1;
+    return 0;
+}
+
+void TPainelEstoque::AoClicarLinha(int linha) {
+    if (FBuscando || FOcupado) return;
+    if (linha < 0 || linha >= static_cast<int>(FLinhas.size())) return;
+    if (linha == FLinhaEdicao) {
+        const int botao = BotaoSob(FPontoClique);
+        if (botao > 0) {
+            Lancar(true, false);
+        } else if (botao < 0) {
+            Lancar(false, true);
+            if (FLinhaEdicao < 0) AbrirEdicao(linha);
+        }
+        return;
+    }
+    if (FLinhaEdicao >= 0) Lancar(false, false);
+    EntrarNaLinha(linha);
+}
+
+void TPainelEstoque::EntrarNaLinha(int linha) {
+    if (linha < 0 || linha >= static_cast<int>(FLinhas.size())) return;
+    Lista->SetItemIndex(linha);
+    if (!PodeMexerNoCadastro()) {
+        MostrarAviso(true, QStringLiteral("Este login não pode dar entrada de estoque."),
+                     QString());
+        return;
+    }
+    if (!EmModoDemo()) {
+        const TProd& p = FLinhas[static_cast<size_t>(linha)];
+        bool tem = false;
+        std::string erro;
+        bool respondeu = false;
+        {
+            uestoquepainel::TCursorEsperaEstoque cursor;
+            respondeu = TemVariacoes(p.id, tem, erro);
+        }
+        if (respondeu && tem) {
+            MostrarAviso(true, QString::fromStdString(p.nome),
+                         QStringLiteral("Tem variações: dê a entrada pelo site ou pelo celular."));
+            return;
+        }
+    }
+    AbrirEdicao(linha);
+}
+
+void TPainelEstoque::AbrirEdicao(int linha) {
+    if (linha < 0 || linha >= Lista->Items.Count()) return;
+    FLinhaEdicao = linha;
+    TRetangulo valor, menos, mais;
+    Lista->CalcularRetangulosQuantidade(linha, valor, menos, mais);
+    QWidget* anel = CampoQuantidade->parentWidget();
+    anel->setGeometry(valor.Esquerda, valor.Topo, valor.Largura(), valor.Altura());
+    AplicarRaio(anel, valor.Altura() / 2);
+    DefinirFundoSuave(anel, CorRGB(0xC6DFF3));
+    CampoQuantidade->setAlignment(Qt::AlignCenter);
+    const int altura = CampoQuantidade->height();
+    CampoQuantidade->setGeometry(12, (valor.Altura() - altura) / 2,
+                                 std::max(10, valor.Largura() - 26), altura);
+    {
+        const QSignalBlocker bloqueio(CampoQuantidade);
+        CampoQuantidade->clear();
+        CampoQuantidade->setPlaceholderText(QString());
+    }
+    Lista->update();
+    anel->show();
+    anel->raise();
+    CampoQuantidade->show();
+    CampoQuantidade->setFocus();
+}
+
+void TPainelEstoque::FecharEdicao() {
+    FLinhaEdicao = -1;
+    if (QWidget* anel = CampoQuantidade->parentWidget()) anel->hide();
+    Lista->update();
+}
+
+void TPainelEstoque::Lancar(bool avancar, bool saida) {
+    if (FOcupado) return;
+    if (FLinhaEdicao < 0 || FLinhaEdicao >= static_cast<int>(FLinhas.size())) {
+        FecharEdicao();
+        return;
+    }
+    const int linha = FLinhaEdicao;
+    const QString texto = CampoQuantidade->text().trimmed();
+    {
+        uestoquepainel::TMarcaEstoque marca(FOcupado);
+        // Closed before anything is sent: the focus-out that follows records nothing.
+        FecharEdicao();
+        if (texto.isEmpty()) return;
+        double q = 0;
+        if (!uestoquepainel::LerQuantidadeEstoque(texto, q) || !(q > 0)) {
+            MostrarAviso(true,
+                         saida ? QStringLiteral("Digite quanto tirar.")
+                               : QStringLiteral("Digite quanto chegou."),
+                         QString());
+            return;
+        }
+        TProd& p = FLinhas[static_cast<size_t>(linha)];
+        const QString nome = QString::fromStdString(p.nome);
+        if (!p.vendido_por_peso && q != std::floor(q)) {
+            MostrarAviso(true, nome, QStringLiteral("É por unidade: use número inteiro."));
+            return;
+        }
+        double novo = 0;
+        if (EmModoDemo()) {
+            novo = saida ? p.estoque - q : p.estoque + q;
+        } else {
+            std::string erro;
+            bool ok = false;
+            {
+                uestoquepainel::TCursorEsperaEstoque cursor;
+                ok = MexerEstoque(p.id, saida, q, novo, erro);
+            }
+            if (!ok) {
+                MostrarAviso(true,
+                             saida ? QStringLiteral("Não tirou") : QStringLiteral("Não lançou"),
+                             QString::fromStdString(erro));
+                return;
+            }
+        }
+        p.estoque = novo;
+        FDeltas[static_cast<size_t>(linha)] += saida ? -q : q;
+        PreencherLinha(linha);
+        Lista->update();
+        QString texto2 = saida ? QStringLiteral("Saiu \u2212") : QStringLiteral("Entrou +");
+        texto2 += uestoquepainel::FormatarQuantidadeEstoque(q);
+        if (p.vendido_por_peso) {
+            const QString unidade = QString::fromStdString(p.unidade_comercial).toLower();
+            texto2 += QStringLiteral(" ") + (unidade.isEmpty() ? QStringLiteral("kg") : unidade);
+        }
+        texto2 += QStringLiteral("  ·  estoque agora: ") + uestoquepainel::TextoEstoqueLinha(p);
+        MostrarAviso(false, nome, texto2);
+    }
+    if (AoMudar) AoMudar();
+    if (!avancar) return;
+    if (linha >= static_cast<int>(FLinhas.size()) - 1) {
+        CampoBusca->setFocus();
+        return;
+    }
+    EntrarNaLinha(linha + 1);
+}
+
+bool TPainelEstoque::AoTeclarBusca(int tecla) {
+    const int n = Lista->Items.Count();
+    switch (tecla) {
+        case Qt::Key_Down:
+            if (Lista->ItemIndex() < n - 1) Lista->SetItemIndex(Lista->ItemIndex() + 1);
+            return true;
+        case Qt::Key_Up:
+            if (Lista->ItemIndex() > 0) Lista->SetItemIndex(Lista->ItemIndex() - 1);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            Timer->stop();
+            const std::string texto = CampoBusca->text().trimmed().toStdString();
+            if (texto != FUltimaBusca) Buscar(texto, false);
+            const int linha = Lista->ItemIndex();
+            FPontoClique = QPoint(-1, -1);
+            if (linha >= 0) AoClicarLinha(linha);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool TPainelEstoque::AoTeclarQuantidade(QKeyEvent* evento) {
+    const int tecla = evento->key();
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        Lancar(true, false);
+        return true;
+    }
+    if (tecla == Qt::Key_Escape) {
+        FecharEdicao();
+        CampoBusca->setFocus();
+        return true;
+    }
+    if (evento->matches(QKeySequence::Copy) || evento->matches(QKeySequence::Paste) ||
+        evento->matches(QKeySequence::Cut))
+        return false;
+    const QString texto = evento->text();
+    if (texto.isEmpty()) return false;  // moves, Backspace and Delete reach the edit
+    const QChar c = texto.at(0);
+    if (c == u'-') {
+        if (FLinhaEdicao >= 0 && !CampoQuantidade->text().trimmed().isEmpty()) {
+            const int linha = FLinhaEdicao;
+            Lancar(false, true);
+            if (FLinhaEdicao < 0) AbrirEdicao(linha);
+        }
+        return true;
+    }
+    if (c == u'.') {
+        CampoQuantidade->insert(QStringLiteral(","));
+        return true;
+    }
+    if ((c.isDigit() && c.unicode() < 128) || c == u',' || c.unicode() == 8) return false;
+    return c.unicode() >= 32;  // other printable characters are dropped
+}
+
+void TPainelEstoque::AoSairQuantidade() {
+    if (FLinhaEdicao < 0 || FOcupado) return;
+    Lancar(false, false);
+}
+
+bool TPainelEstoque::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == CampoBusca && evento->type() == QEvent::KeyPress &&
+        AoTeclarBusca(static_cast<QKeyEvent*>(evento)->key()))
+        return true;
+    if (objeto == CampoQuantidade) {
+        if (evento->type() == QEvent::KeyPress &&
+            AoTeclarQuantidade(static_cast<QKeyEvent*>(evento)))
+            return true;
+        if (evento->type() == QEvent::FocusOut) AoSairQuantidade();
+    }
+    if (objeto == Lista && evento->type() == QEvent::MouseButtonPress)
+        FPontoClique = static_cast<QMouseEvent*>(evento)->position().toPoint();
+    if (objeto == Gaveta()->Corpo && evento->type() == QEvent::Resize) Arrumar();
+    return QObject::eventFilter(objeto, evento);
+}
 
 }  // namespace ov

@@ -7,9 +7,10 @@
 #include "products/ubalancaenv.h"
 #include "products/ucategorias.h"
 #include "products/ucontrolesficha.h"
-#include "products/ufotoprod.h"
 #include "products/uestoquepainel.h"
 #include "products/uetiquetapainel.h"
+#include "products/ufotoprod.h"
+#include "products/uvencimentopainel.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -257,6 +258,7 @@ TPaginaProdutos::TPaginaProdutos(QWidget* pai) : TPagina(pai) {
     };
     BotaoPraAprovar->AoClicar = [this](TPainel*) { AlternarFiltroAprovacao(); };
     LigarFicha();
+    LigarEdicaoNaLista();
 }
 
 TPaginaProdutos::~TPaginaProdutos() {
@@ -402,9 +404,19 @@ void TPaginaProdutos::MontarFolhas(QWidget* dono) {
             FEtiquetas->AoMudarContagem = [this](TPainelEtiquetas*) { AoMudarContagemEtiquetas(); };
             folha = FEtiquetas;
             folha->AoMudar = [this] { ReorganizarSobTrava(); };
+        } else if (i == fpVencimento) {
+            FVencimento = new TPainelVencimento(dono);
+            FVencimento->AoAbrirProduto = [this](const std::string& id) {
+                AbrirProdutoDoVencimento(id);
+            };
+            folha = FVencimento;
+            folha->AoMudar = [this] { ReorganizarSobTrava(); };
+        } else if (i == fpEstoque) {
+            FEstoque = new TPainelEstoque(dono);
+            folha = FEstoque;
+            folha->AoMudar = [this] { ReorganizarSobTrava(); };
         } else {
-            // The stock sheet is wider than the others.
-            folha = new TFolhaGaveta(dono, i == fpEstoque ? 520 : 440, titulo);
+            folha = new TFolhaGaveta(dono, 440, titulo);
             folha->AoMudar = [this] { ReorganizarSobTrava(); };
         }
         FFolhasLaterais[i] = folha;
@@ -722,9 +734,12 @@ void TPaginaProdutos::PosicionarAvisoFlutuante() {
 }
 
 void TPaginaProdutos::CancelarEdicaoNaLista() {
+    // No row first: hiding the editor moves the focus, and that focus-out saves nothing.
+    FLinhaEditada = -1;
+    ListaProdutos->LinhaAviso = -1;
+    ListaProdutos->TextoAviso.clear();
     if (QWidget* anel = EditorLista->parentWidget(); anel && anel != ListaProdutos) anel->hide();
     EditorLista->hide();
-    FLinhaEditada = -1;
     ListaProdutos->update();
 }
 
@@ -818,7 +833,7 @@ void TPaginaProdutos::AtualizarBotaoVencimento() {
         BotaoVencimento->Tag = 0;
     }
     BotaoVencimento->update();
-    // An open expiry sheet reloads its list here once the sheet has one.
+    if (FVencimento && FVencimento->EstaAberto()) FVencimento->Carregar();
     AtualizarBotaoSemNcm();
     ReorganizarPaginaProdutos();
 }
@@ -1024,6 +1039,7 @@ void TPaginaProdutos::resizeEvent(QResizeEvent* evento) {
 }
 
 bool TPaginaProdutos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == EditorLista && FiltrarEdicaoLista(evento)) return true;
     if (objeto == FBusca && evento->type() == QEvent::KeyPress &&
         AoTeclarBusca(static_cast<QKeyEvent*>(evento)->key()))
         return true;

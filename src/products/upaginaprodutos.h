@@ -11,8 +11,9 @@
 // the page reaches back only through the callbacks the window hands it (the redraw lock, the
 // notices drawer's re-dock, the Food page's margin). The list with its search and the two
 // notices (ubuscaprodutos.cpp and here), the form with its code lookup (ufichaproduto.cpp),
-// the header toggles and counters, the label sheet and the categories editor are built; the
-// other sheets' contents and what the form's secondary buttons do are added to this class by
+// the header toggles and counters, the list's in-place price and stock editor
+// (uedicaolista.cpp), the label, stock and expiry sheets and the categories editor are built;
+// the other sheets' contents and what the form's secondary buttons do are added to this class by
 // the product screens as they are built: until then such a sheet is a drawer with its title.
 
 #include "core/uprod.h"
@@ -51,11 +52,13 @@ class TListView;
 class TPainel;
 class TPainelCategorias;
 class TPainelComplementos;
+class TPainelEstoque;
 class TPainelEtiquetas;
 class TPainelFiscalProd;
 class TPainelLateral;
 class TPainelLinhaProd;
 class TPainelTabelaFood;
+class TPainelVencimento;
 
 // The product page's side sheets.
 enum TFolhaProduto : int {
@@ -278,6 +281,20 @@ public:
     // Hides the list's in-place editor and forgets the edited row.
     void CancelarEdicaoNaLista();
     int LinhaEditada() const { return FLinhaEditada; }
+    int ColunaEditada() const { return FColunaEditada; }
+    // The list's in-place editor of the price (column 4) and stock (column 3) cells: a click
+    // starts it (an open edit is saved first; a product the editor must not change opens in
+    // the form instead); Enter or leaving the field saves, Esc gives up.
+    void IniciarEdicaoNaLista(int linha, int coluna);
+    void SalvarEdicaoNaLista();
+    // Selects the row and opens its product in the form.
+    void AbrirLinhaNaFicha(int linha);
+    // Demo scenes of the list's editor ('s' price, 't' stock) and of the categories drawer
+    // ('y'), run by TimerDemoProdutos 2.5 s after the showcase asked for them.
+    void MostrarCenaDemo(int cena) override;
+    void DemoEdicaoLista();
+    char CenaDemoProdutos = 0;
+    QTimer* TimerDemoProdutos = nullptr;
     // Header toggles: a sheet that is open closes; otherwise the form drawer closes (its
     // unsaved-changes question may keep it, and then nothing opens), the other sheets close
     // (a busy one may refuse, and then nothing opens; "Sem NCM" leaves the categories drawer
@@ -309,6 +326,8 @@ public:
     TPainelLateral* Gaveta(int folha) const;
     TPainelTabelaFood* TabelaFood() const { return FTabelaFood; }
     TPainelEtiquetas* PainelEtiquetas() const { return FEtiquetas; }
+    TPainelEstoque* PainelEstoque() const { return FEstoque; }
+    TPainelVencimento* PainelVencimento() const { return FVencimento; }
     // The categories editor, in the body of the "Categorias" drawer.
     TPainelCategorias* PainelCategorias = nullptr;
     bool FolhaAberta(int folha);
@@ -410,6 +429,9 @@ private:
     // Empties and hides the form's strip (a product was loaded into the form).
     void LimparFaixaAviso();
     void AdicionarLinhaProduto(const TProd& produto);
+    void LigarEdicaoNaLista();
+    // The in-place editor's keys and focus-out; true when the event was taken.
+    bool FiltrarEdicaoLista(QEvent* evento);
     void MostrarContagem();
     // The sheets' and panels' change events: the layout under the redraw lock.
     void ReorganizarSobTrava();
@@ -418,9 +440,12 @@ private:
     std::array<TFolhaLateral*, kQtdFolhasProduto> FFolhasLaterais{};  // owned
     TPainelTabelaFood* FTabelaFood = nullptr;
     TPainelEtiquetas* FEtiquetas = nullptr;
+    TPainelEstoque* FEstoque = nullptr;
+    TPainelVencimento* FVencimento = nullptr;
     QLineEdit* FBusca = nullptr;
     TAvisoFlutuante* FAviso = nullptr;
     int FLinhaEditada = -1;
+    int FColunaEditada = -1;
     bool FPaginando = false;  // a page is being appended (no second one from its re-layout)
 };
 
