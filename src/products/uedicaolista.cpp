@@ -7,6 +7,7 @@
 #include "core/unumeros.h"
 #include "core/uprod.h"
 #include "core/utexto.h"
+#include "food/utabelafood.h"
 #include "products/ubalancaenv.h"
 #include "products/ucategorias.h"
 #include "products/uestoquepainel.h"
@@ -322,6 +323,10 @@ bool TPaginaProdutos::FiltrarEdicaoLista(QEvent* evento) {
 }
 
 void TPaginaProdutos::MostrarCenaDemo(int cena) {
+    if (cena == 114) {
+        if (FTabelaFood->EstaAberto()) FTabelaFood->MostrarEdicaoDemo();
+        return;
+    }
     char letra = 0;
     if (cena == 115) letra = 's';
     if (cena == 116) letra = 't';

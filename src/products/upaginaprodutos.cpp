@@ -866,10 +866,6 @@ void TPaginaProdutos::AoMudarPlataformaFood(int plataforma) {
     if (FTabelaFood->EstaAberto()) FTabelaFood->DefinirPlataforma(plataforma);
 }
 
-void TPaginaProdutos::MostrarCenaDemo(int cena) {
-    if (cena == 114 && FTabelaFood->EstaAberto()) FTabelaFood->MostrarEdicaoDemo();
-}
-
 TFolhaLateral* TPaginaProdutos::FolhaLateral(int folha) const {
     if (folha < 0 || folha >= kQtdFolhasProduto) return nullptr;
     return FFolhasLaterais[folha];

@@ -290,7 +290,8 @@ public:
     // Selects the row and opens its product in the form.
     void AbrirLinhaNaFicha(int linha);
     // Demo scenes of the list's editor ('s' price, 't' stock) and of the categories drawer
-    // ('y'), run by TimerDemoProdutos 2.5 s after the showcase asked for them.
+    // ('y'), run by TimerDemoProdutos 2.5 s after the showcase asked for them; scene 114 opens
+    // the price table's in-row editor on its second row at once.
     void MostrarCenaDemo(int cena) override;
     void DemoEdicaoLista();
     char CenaDemoProdutos = 0;
@@ -316,8 +317,6 @@ public:
     // The Food page's platform changed (0 both, 1 iFood, 2 99Food): an open price table
     // follows it.
     void AoMudarPlataformaFood(int plataforma);
-    // Scene 114: the price table's in-row editor on its second row.
-    void MostrarCenaDemo(int cena) override;
 
     // --- the sheets
     // A sheet's access (replaceable), the sheet itself and the drawer it shows in.
