@@ -339,20 +339,29 @@ double LerNumeroOuTextoJson(const TElementoJson& objeto, std::string_view nome) 
     return 0;
 }
 
-int64_t LerInteiroJson(const TElementoJson& objeto, std::string_view nome, int64_t padrao) {
-    TElementoJson valor;
-    if (!Membro(objeto, nome, valor)) return padrao;
+int64_t InteiroJson(const TElementoJson& valor, int64_t padrao) {
     int64_t inteiro = 0;
     if (valor.is_int64() && valor.get(inteiro) == simdjson::SUCCESS) return inteiro;
     if (valor.is_number()) return ArredondarInteiro(NumeroJson(valor));
     return padrao;
 }
 
+bool LogicoJson(const TElementoJson& valor, bool padrao) {
+    bool logico = false;
+    if (valor.get(logico) == simdjson::SUCCESS) return logico;
+    return padrao;
+}
+
+int64_t LerInteiroJson(const TElementoJson& objeto, std::string_view nome, int64_t padrao) {
+    TElementoJson valor;
+    if (!Membro(objeto, nome, valor)) return padrao;
+    return InteiroJson(valor, padrao);
+}
+
 bool LerLogicoJson(const TElementoJson& objeto, std::string_view nome, bool padrao) {
     TElementoJson valor;
-    bool logico = false;
-    if (Membro(objeto, nome, valor) && valor.get(logico) == simdjson::SUCCESS) return logico;
-    return padrao;
+    if (!Membro(objeto, nome, valor)) return padrao;
+    return LogicoJson(valor, padrao);
 }
 
 bool LerObjetoJson(const TElementoJson& objeto, std::string_view nome, TElementoJson& saida) {

@@ -10,13 +10,50 @@ namespace ov {
 
 namespace {
 
-int32_t TriEstado(const TElementoJson& objeto, std::string_view nome) {
-    TElementoJson valor;
-    if (!objeto.is_object() || objeto.at_key(nome).get(valor) != simdjson::SUCCESS ||
-        !valor.is_bool())
-        return -1;
+// The members a product is read from, in the order the copy file writes them.
+constexpr std::array<std::string_view, 17> kMembrosProduto = {"id",
+                                                              "codigo",
+                                                              "nome",
+                                                              "categoria_id",
+                                                              "preco",
+                                                              "custo",
+                                                              "estoque",
+                                                              "unidade_comercial",
+                                                              "ncm",
+                                                              "vendido_por_peso",
+                                                              "enviar_balanca",
+                                                              "validade_dias",
+                                                              "aguardando_aprovacao",
+                                                              "validade",
+                                                              "preco_no_caixa",
+                                                              "preco_original",
+                                                              "visivel_catalogo"};
+enum : size_t {
+    kProdId,
+    kProdCodigo,
+    kProdNome,
+    kProdCategoria,
+    kProdPreco,
+    kProdCusto,
+    kProdEstoque,
+    kProdUnidade,
+    kProdNcm,
+    kProdPorPeso,
+    kProdBalanca,
+    kProdValidadeDias,
+    kProdAguardando,
+    kProdValidade,
+    kProdPrecoNoCaixa,
+    kProdPrecoOriginal,
+    kProdVisivel,
+};
+
+// -1 unless the member is true or false.
+int32_t TriEstado(const TMembrosJson<17>& membros, size_t i) {
     bool logico = false;
-    if (valor.get_bool().get(logico) != simdjson::SUCCESS) return -1;
+    if (!membros.Tem(i) || !membros.Valor(i).is_bool() ||
+        membros.Valor(i).get_bool().get(logico) != simdjson::SUCCESS)
+        return -1;
     return logico ? 1 : 0;
 }
 
@@ -25,44 +62,39 @@ using cadastro::Membro;
 }  // namespace
 
 TProd LerProdutoJson(const TElementoJson& objeto) {
+    const TMembrosJson<17> m(objeto, kMembrosProduto);
     TProd p;
-    p.id = LerTextoJson(objeto, "id");
-    p.codigo = LerTextoJson(objeto, "codigo");
-    p.nome = LerTextoJson(objeto, "nome");
-    p.categoria_id = LerTextoJson(objeto, "categoria_id");
-    p.unidade_comercial = LerTextoJson(objeto, "unidade_comercial");
+    p.id = m.Texto(kProdId);
+    p.codigo = m.Texto(kProdCodigo);
+    p.nome = m.Texto(kProdNome);
+    p.categoria_id = m.Texto(kProdCategoria);
+    p.unidade_comercial = m.Texto(kProdUnidade);
     if (p.unidade_comercial.empty()) p.unidade_comercial = "UN";
-    p.ncm = LerTextoJson(objeto, "ncm");
-    p.preco = LerNumeroJson(objeto, "preco");
-    p.estoque = LerNumeroJson(objeto, "estoque");
-
-    TElementoJson valor;
-    const bool objetoOk = objeto.is_object();
-    auto membro = [&](std::string_view nome) {
-        return objetoOk && objeto.at_key(nome).get(valor) == simdjson::SUCCESS;
-    };
-    if (membro("custo") && EhNumeroJson(valor)) {
-        p.custo = NumeroJson(valor);
+    p.ncm = m.Texto(kProdNcm);
+    p.preco = m.Numero(kProdPreco);
+    p.estoque = m.Numero(kProdEstoque);
+    if (m.Tem(kProdCusto) && EhNumeroJson(m.Valor(kProdCusto))) {
+        p.custo = NumeroJson(m.Valor(kProdCusto));
         p.tem_custo = true;
     }
-    p.vendido_por_peso = LerLogicoJson(objeto, "vendido_por_peso");
-    p.enviar_balanca = LerLogicoJson(objeto, "enviar_balanca");
-    p.aguardando_aprovacao = LerLogicoJson(objeto, "aguardando_aprovacao");
-    p.validade_dias = static_cast<int32_t>(LerInteiroJson(objeto, "validade_dias"));
-    if (!membro("validade"))
+    p.vendido_por_peso = m.Logico(kProdPorPeso);
+    p.enviar_balanca = m.Logico(kProdBalanca);
+    p.aguardando_aprovacao = m.Logico(kProdAguardando);
+    p.validade_dias = static_cast<int32_t>(m.Inteiro(kProdValidadeDias));
+    if (!m.Tem(kProdValidade))
         p.validade = "?";
-    else if (valor.is_string())
-        p.validade = CortarUtf8(TextoJson(valor), 10);
+    else if (m.Valor(kProdValidade).is_string())
+        p.validade = CortarUtf8(TextoJson(m.Valor(kProdValidade)), 10);
     else
         p.validade.clear();
-    if (!membro("preco_original"))
+    if (!m.Tem(kProdPrecoOriginal))
         p.preco_original = -1;
-    else if (EhNumeroJson(valor))
-        p.preco_original = NumeroJson(valor);
+    else if (EhNumeroJson(m.Valor(kProdPrecoOriginal)))
+        p.preco_original = NumeroJson(m.Valor(kProdPrecoOriginal));
     else
         p.preco_original = 0;
-    p.preco_no_caixa = TriEstado(objeto, "preco_no_caixa");
-    p.visivel_catalogo = TriEstado(objeto, "visivel_catalogo");
+    p.preco_no_caixa = TriEstado(m, kProdPrecoNoCaixa);
+    p.visivel_catalogo = TriEstado(m, kProdVisivel);
     return p;
 }
 
