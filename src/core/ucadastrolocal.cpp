@@ -17,7 +17,7 @@ void MembrosTexto(std::string& s,
                   std::span<const std::pair<const char*, const std::string*>> textos) {
     for (const auto& [nome, valor] : textos) {
         Membro(s, nome);
-        s += FormatarTextoJson(*valor);
+        AcrescentarTextoJson(s, *valor);
         s += ',';
     }
 }
@@ -34,6 +34,61 @@ constexpr size_t kBytesPorLote = 64 * 1024;
 constexpr size_t kMaximoFiosLeitura = 4;
 
 }  // namespace
+
+std::string MontarListaJson(size_t quantidade,
+                            const std::function<void(size_t, std::string&)>& escrever) {
+    // Parts of this many elements or more are written on threads of their own.
+    constexpr size_t kMinimoPorParte = 8192;
+    const size_t nucleos = std::max<size_t>(1, std::thread::hardware_concurrency());
+    const size_t partes =
+        std::max<size_t>(1, std::min({nucleos, kMaximoFiosLeitura, quantidade / kMinimoPorParte}));
+    if (partes == 1) {
+        std::string texto;
+        texto.reserve(quantidade * 320 + 2);
+        texto += '[';
+        for (size_t i = 0; i < quantidade; ++i) {
+            if (i) texto += ',';
+            escrever(i, texto);
+        }
+        texto += ']';
+        return texto;
+    }
+    std::vector<std::string> pedacos(partes);
+    std::vector<std::exception_ptr> erros(partes);
+    auto parte = [&](size_t k) {
+        try {
+            const size_t primeiro = quantidade * k / partes, fim = quantidade * (k + 1) / partes;
+            std::string& t = pedacos[k];
+            t.reserve((fim - primeiro) * 320);
+            for (size_t i = primeiro; i < fim; ++i) {
+                if (i) t += ',';
+                escrever(i, t);
+            }
+        } catch (...) {
+            erros[k] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> fios;
+        for (size_t k = 1; k < partes; ++k)
+            fios.emplace_back(parte, k);
+        parte(0);
+    }
+    for (const std::exception_ptr& e : erros)
+        if (e) std::rethrow_exception(e);
+    size_t total = 2;
+    for (const std::string& t : pedacos)
+        total += t.size();
+    std::string texto;
+    texto.reserve(total);
+    texto += '[';
+    for (std::string& t : pedacos) {
+        texto += t;
+        std::string().swap(t);
+    }
+    texto += ']';
+    return texto;
+}
 
 bool SepararElementosLista(std::string_view texto, std::vector<TPedacoJson>& elementos) {
     elementos.clear();

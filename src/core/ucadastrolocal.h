@@ -90,6 +90,11 @@ bool LerListaJsonTexto(const std::string& texto, R&& reservar, F&& ler) {
     return true;
 }
 
+// The JSON array of quantidade elements, escrever(i, saida) appending element i: written in
+// parts on several threads when there are many, then put together in one buffer.
+std::string MontarListaJson(size_t quantidade,
+                            const std::function<void(size_t, std::string&)>& escrever);
+
 // Where one element of a JSON array lies in its text: from its first byte to the comma or
 // bracket after it (blanks before that included).
 struct TPedacoJson {
@@ -339,15 +344,10 @@ public:
 
     // The whole list as the copy file holds it: one JSON array on one line.
     std::string TextoJson() const {
-        std::string texto;
-        texto.reserve(FRegistros.size() * 320 + 2);
-        texto += '[';
-        for (size_t i = 0; i < FRegistros.size(); ++i) {
-            if (i) texto += ',';
-            TTracos::Escrever(FRegistros[i], texto);
-        }
-        texto += ']';
-        return texto;
+        const TRegistros& lista = FRegistros;
+        return cadastro::MontarListaJson(lista.size(), [&lista](size_t i, std::string& saida) {
+            TTracos::Escrever(lista[i], saida);
+        });
     }
 
     // ----- changes of the list in memory (each rewrites the copy)

@@ -10,8 +10,6 @@
 
 namespace ov {
 
-namespace {
-
 // Appends the JSON string literal of texto to saida. Broken UTF-8 becomes U+FFFD: one bad
 // byte would make the JSON reader refuse the whole document the text goes into.
 void AcrescentarTextoJson(std::string& saida, std::string_view texto) {
@@ -66,8 +64,6 @@ void AcrescentarTextoJson(std::string& saida, std::string_view texto) {
     saida.push_back('"');
 }
 
-}  // namespace
-
 std::string FormatarTextoJson(std::string_view texto) {
     std::string saida;
     AcrescentarTextoJson(saida, texto);
@@ -98,6 +94,12 @@ std::string FormaExpoenteJson(double valor) {
 std::string FormatarNumeroJson(double valor) {
     if (!std::isfinite(valor)) return "null";
     if (std::fabs(valor) >= kInicioExpoenteJson) return FormaExpoenteJson(valor);
+    // A whole number (stock, counts) is its digits; -0 is 0, as the pattern writes it.
+    if (valor == std::trunc(valor)) {
+        char buf[24];
+        const auto fim = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(valor)).ptr;
+        return std::string(buf, fim);
+    }
     return FormatarNumero(valor, "0.####", FormatoPonto);
 }
 

@@ -17,6 +17,8 @@ namespace ov {
 // escaped; UTF-8 passes unchanged, and a broken part of it becomes U+FFFD (the JSON reader
 // refuses a whole document over one bad byte).
 std::string FormatarTextoJson(std::string_view texto);
+// The same literal appended to saida.
+void AcrescentarTextoJson(std::string& saida, std::string_view texto);
 // A number as "0.####" with a dot: 2.5 -> 2.5, 3 -> 3, 1.23456 -> 1.2346. NaN and infinities,
 // which JSON cannot hold, give null. From 10^15 in magnitude on (what rounds to it in 15
 // digits), the shortest text with an exponent that reads back as the same double: 2^64 ->

@@ -101,31 +101,37 @@ TProd LerProdutoJson(const TElementoJson& objeto) {
 void EscreverProdutoJson(const TProd& p, std::string& s) {
     s += '{';
     Membro(s, "id");
-    s += FormatarTextoJson(p.id);
+    AcrescentarTextoJson(s, p.id);
     s += ',';
     Membro(s, "codigo");
-    s += FormatarTextoJson(p.codigo);
+    AcrescentarTextoJson(s, p.codigo);
     s += ',';
     Membro(s, "nome");
-    s += FormatarTextoJson(p.nome);
+    AcrescentarTextoJson(s, p.nome);
     s += ',';
     Membro(s, "categoria_id");
-    s += p.categoria_id.empty() ? std::string("null") : FormatarTextoJson(p.categoria_id);
+    if (p.categoria_id.empty())
+        s += "null";
+    else
+        AcrescentarTextoJson(s, p.categoria_id);
     s += ',';
     Membro(s, "preco");
     s += FormatarNumeroJson(p.preco);
     s += ',';
     Membro(s, "custo");
-    s += p.tem_custo ? FormatarNumeroJson(p.custo) : std::string("null");
+    if (p.tem_custo)
+        s += FormatarNumeroJson(p.custo);
+    else
+        s += "null";
     s += ',';
     Membro(s, "estoque");
     s += FormatarNumeroJson(p.estoque);
     s += ',';
     Membro(s, "unidade_comercial");
-    s += FormatarTextoJson(p.unidade_comercial);
+    AcrescentarTextoJson(s, p.unidade_comercial);
     s += ',';
     Membro(s, "ncm");
-    s += FormatarTextoJson(p.ncm);
+    AcrescentarTextoJson(s, p.ncm);
     s += ',';
     Membro(s, "vendido_por_peso");
     s += FormatarLogicoJson(p.vendido_por_peso);
@@ -141,7 +147,10 @@ void EscreverProdutoJson(const TProd& p, std::string& s) {
     if (p.validade != "?") {
         s += ',';
         Membro(s, "validade");
-        s += p.validade.empty() ? std::string("null") : FormatarTextoJson(p.validade);
+        if (p.validade.empty())
+            s += "null";
+        else
+            AcrescentarTextoJson(s, p.validade);
     }
     if (p.preco_no_caixa != -1) {
         s += ',';

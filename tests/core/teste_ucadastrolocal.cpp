@@ -4,6 +4,7 @@
 // in the serial order; a background load that ends after a company change is thrown away.
 #include "backend_teste.h"
 #include "core/uclientes.h"
+#include "core/unumeros.h"
 #include "core/uprod.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +321,15 @@ TEST(TextoBuscaEmEscala, AppendingGivesTheJoinedText) {
         }
         EXPECT_EQ(saida, "antes\n" + JuntarTextoBusca(valores))
             << ::testing::PrintToString(valores);
+    }
+}
+
+TEST(NumeroJsonEmEscala, WholeNumbersAreWrittenAsThePatternWritesThem) {
+    for (const double valor :
+         {0.0, -0.0, 1.0, -1.0, 7.0, 500.0, -12345.0, 4294967296.0, 999999999999999.0,
+          -999999999999999.0, 0.5, -0.5, 2.00004, 2.00005, 1e-9, 123456789012.5}) {
+        SCOPED_TRACE(valor);
+        EXPECT_EQ(FormatarNumeroJson(valor), FormatarNumero(valor, "0.####", FormatoPonto));
     }
 }
 
