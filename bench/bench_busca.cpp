@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,37 @@ void BM_CasarBuscaAproximadaPreparada(benchmark::State& estado) {
     VarrerPreparada<true>(estado);
 }
 
+// The floor of a plain search: one memmem scan of all the search texts, one after the other
+// in one buffer, for the query's first word (counting the texts it lands in).
+void BM_MemmemPrimeiraPalavra(benchmark::State& estado) {
+    static const std::string junto = [] {
+        std::string j;
+        for (const std::string& t : Textos()) {
+            j += t;
+            j += '\n';
+        }
+        return j;
+    }();
+    const auto& consultas = Consultas();
+    size_t vez = 0, achados = 0;
+    for (auto _ : estado) {
+        const std::string normalizada = ov::NormalizarBusca(consultas[vez++ % consultas.size()]);
+        const std::string palavra = normalizada.substr(0, normalizada.find(' '));
+        const char* p = junto.data();
+        const char* fim = p + junto.size();
+        while (const void* achado =
+                   memmem(p, static_cast<size_t>(fim - p), palavra.data(), palavra.size())) {
+            ++achados;
+            const char* linha = static_cast<const char*>(std::memchr(
+                achado, '\n', static_cast<size_t>(fim - static_cast<const char*>(achado))));
+            p = linha ? linha + 1 : fim;
+        }
+        benchmark::DoNotOptimize(achados);
+    }
+    estado.counters["achados/varredura"] =
+        static_cast<double>(achados) / static_cast<double>(estado.iterations());
+}
+
 // Making the search texts of the whole catalogue, as the store does after a load.
 void BM_JuntarTextoBusca(benchmark::State& estado) {
     const auto produtos = ov::bench::GerarProdutos(100000);
@@ -92,6 +124,7 @@ BENCHMARK(BM_CasarBusca)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasarBuscaPreparada)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasarBuscaAproximada)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasarBuscaAproximadaPreparada)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemmemPrimeiraPalavra)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JuntarTextoBusca)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -3,11 +3,14 @@
 // scans the digits of every customer, and a word query over the search texts). The copy is
 // written to the data folder (XDG_DATA_HOME) as "clientes-bench.json".
 #include "core/uclientes.h"
+#include "gerador_dados.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -66,6 +69,48 @@ void BM_CarregarClientesLocal(benchmark::State& estado) {
     }
 }
 
+// simdjson's own parse of the same file with a warm parser: the floor a load is held against.
+void BM_AnalisarCopiaClientesMemoriaReusada(benchmark::State& estado) {
+    PrepararCopia();
+    const simdjson::padded_string texto(ov::LerArquivoTexto(ov::CadastroClientes().CaminhoLocal()));
+    simdjson::dom::parser analisador;
+    for (auto _ : estado) {
+        simdjson::dom::element raiz;
+        if (analisador.parse(texto).get(raiz) != simdjson::SUCCESS) std::abort();
+        benchmark::DoNotOptimize(raiz.is_array());
+    }
+}
+
+// The first load in a new process, with its memory per byte of file (see bench_uprod).
+void BM_CarregarClientesProcessoNovo(benchmark::State& estado) {
+    PrepararCopia();
+    double pico = 0, residente = 0;
+    for (auto _ : estado) {
+        const std::string linha = ov::bench::RodarProcessoNovo({"--carga-fresca"});
+        double ms = 0;
+        if (std::sscanf(linha.c_str(), "%lf %lf %lf", &ms, &pico, &residente) != 3) std::abort();
+        estado.SetIterationTime(ms / 1000);
+    }
+    estado.counters["pico/arquivo"] = pico;
+    estado.counters["residente/arquivo"] = residente;
+}
+
+int CargaFresca() {
+    ov::DefinirEmpresaId("bench");
+    const auto antes = ov::bench::LerMemoriaProcesso();
+    const auto inicio = std::chrono::steady_clock::now();
+    if (!ov::CadastroClientes().CarregarLocal()) return 1;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
+            .count();
+    const auto depois = ov::bench::LerMemoriaProcesso();
+    const double tamanho =
+        static_cast<double>(ov::LerArquivoTexto(ov::CadastroClientes().CaminhoLocal()).size());
+    std::printf("%.3f %.3f %.3f\n", ms, (depois.Pico - antes.Residente) / tamanho,
+                (depois.Residente - antes.Residente) / tamanho);
+    return 0;
+}
+
 // The list is filled from the copy, so non-empty queries search it without any request.
 void Buscar(benchmark::State& estado, const std::vector<std::string>& consultas) {
     Carregar();
@@ -94,7 +139,18 @@ void BM_BuscarClientePorNome(benchmark::State& estado) {
 }  // namespace
 
 BENCHMARK(BM_CarregarClientesLocal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalisarCopiaClientesMemoriaReusada)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarregarClientesProcessoNovo)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK(BM_BuscarClientePorDocumento)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuscarClientePorNome)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--carga-fresca") == 0) return CargaFresca();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

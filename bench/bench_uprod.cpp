@@ -2,14 +2,21 @@
 // list and its search texts, writing it back, and one keystroke of a search through the store
 // (the query prepared once, the plain pass, the forgiving pass when the plain one finds
 // nothing). The copy is written to the data folder (XDG_DATA_HOME) as
-// "produtos-bench.json", so that other readers can be timed on the same file.
+// "produtos-bench.json", so that other readers can be timed on the same file. The first load
+// in a new process is timed in a child process (this program started again with
+// --carga-fresca), which also reports its peak and resident memory against the file's size.
 #include "core/uprod.h"
 #include "gerador_dados.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -64,6 +71,49 @@ void BM_AnalisarCopiaMemoriaReusada(benchmark::State& estado) {
     }
 }
 
+// The first load of the copy in a new process: its time, and the memory it took (peak during
+// the load and resident after it, both above what the process held before) per byte of file.
+void BM_CarregarProdutosProcessoNovo(benchmark::State& estado) {
+    PrepararCopia();
+    double pico = 0, residente = 0;
+    for (auto _ : estado) {
+        const std::string linha = ov::bench::RodarProcessoNovo({"--carga-fresca"});
+        double ms = 0;
+        if (std::sscanf(linha.c_str(), "%lf %lf %lf", &ms, &pico, &residente) != 3) std::abort();
+        estado.SetIterationTime(ms / 1000);
+    }
+    estado.counters["pico/arquivo"] = pico;
+    estado.counters["residente/arquivo"] = residente;
+}
+
+// The child's side: one load, then "ms pico/arquivo residente/arquivo" on one line.
+int CargaFresca() {
+    ov::DefinirEmpresaId("bench");
+    const auto antes = ov::bench::LerMemoriaProcesso();
+    const auto inicio = std::chrono::steady_clock::now();
+    if (!ov::CarregarProdutosLocal()) return 1;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
+            .count();
+    const auto depois = ov::bench::LerMemoriaProcesso();
+    const double tamanho =
+        static_cast<double>(ov::LerArquivoTexto(ov::CaminhoProdutosLocal()).size());
+    std::printf("%.3f %.3f %.3f\n", ms, (depois.Pico - antes.Residente) / tamanho,
+                (depois.Residente - antes.Residente) / tamanho);
+    return 0;
+}
+
+// Writing the same bytes the store writes with fsync and rename, and nothing else.
+void BM_GravarMesmosBytesComFsync(benchmark::State& estado) {
+    PrepararCopia();
+    ov::CadastroProdutos().Limpar();
+    if (!ov::CarregarProdutosLocal()) std::abort();
+    const std::string bytes = ov::CadastroProdutos().TextoJson();
+    const std::string caminho = ov::CaminhoNaPastaDados("bytes-bench.json");
+    for (auto _ : estado)
+        ov::bench::GravarComFsync(caminho, bytes);
+}
+
 void BM_SalvarProdutosLocal(benchmark::State& estado) {
     PrepararCopia();
     ov::CadastroProdutos().Limpar();
@@ -72,6 +122,70 @@ void BM_SalvarProdutosLocal(benchmark::State& estado) {
         std::string erro;
         if (!ov::CadastroProdutos().SalvarLocal(&erro)) std::abort();
     }
+}
+
+// The queries with one typing error (two neighbours swapped in their longest word): nothing
+// matches as typed, so the forgiving pass scans the whole list.
+std::vector<std::string> ConsultasComErro() {
+    std::vector<std::string> r;
+    for (std::string c : ov::bench::GerarConsultas(64)) {
+        size_t melhor = 0, tamanho = 0;
+        for (size_t i = 0; i < c.size();) {
+            size_t j = c.find(' ', i);
+            if (j == std::string::npos) j = c.size();
+            if (j - i > tamanho) melhor = i, tamanho = j - i;
+            i = j + 1;
+        }
+        if (tamanho >= 5) std::swap(c[melhor + 2], c[melhor + 3]);
+        r.push_back(c);
+    }
+    return r;
+}
+
+void BM_BuscarNaLojaComErro(benchmark::State& estado) {
+    PrepararCopia();
+    ov::CadastroProdutos().Limpar();
+    if (!ov::CarregarProdutosLocal()) std::abort();
+    const auto consultas = ConsultasComErro();
+    size_t vez = 0, achados = 0;
+    for (auto _ : estado) {
+        achados += ov::CadastroProdutos().BuscarIndices(consultas[vez++ % consultas.size()]).size();
+        benchmark::DoNotOptimize(achados);
+    }
+    estado.counters["achados/busca"] =
+        static_cast<double>(achados) / static_cast<double>(estado.iterations());
+}
+
+// The floor of a plain search: one memmem scan over the store's search texts, put one after
+// the other in one buffer, for the first word of the same queries.
+void BM_MemmemNaLoja(benchmark::State& estado) {
+    PrepararCopia();
+    ov::CadastroProdutos().Limpar();
+    if (!ov::CarregarProdutosLocal()) std::abort();
+    std::string junto;
+    const auto& indice = ov::CadastroProdutos().Indice();
+    for (size_t i = 0; i < indice.size(); ++i) {
+        junto += indice[i];
+        junto += '\n';
+    }
+    const auto consultas = ov::bench::GerarConsultas(64);
+    size_t vez = 0, achados = 0;
+    for (auto _ : estado) {
+        const std::string normalizada = ov::NormalizarBusca(consultas[vez++ % consultas.size()]);
+        const std::string palavra = normalizada.substr(0, normalizada.find(' '));
+        const char* p = junto.data();
+        const char* fim = p + junto.size();
+        while (const void* achado =
+                   memmem(p, static_cast<size_t>(fim - p), palavra.data(), palavra.size())) {
+            ++achados;
+            const char* linha = static_cast<const char*>(std::memchr(
+                achado, '\n', static_cast<size_t>(fim - static_cast<const char*>(achado))));
+            p = linha ? linha + 1 : fim;
+        }
+        benchmark::DoNotOptimize(achados);
+    }
+    estado.counters["achados/busca"] =
+        static_cast<double>(achados) / static_cast<double>(estado.iterations());
 }
 
 template <bool SoAproximada>
@@ -108,8 +222,21 @@ BENCHMARK(BM_CarregarProdutosLocal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LerArquivoDaCopia)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalisarCopia)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalisarCopiaMemoriaReusada)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarregarProdutosProcessoNovo)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(BM_GravarMesmosBytesComFsync)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SalvarProdutosLocal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuscarNaLoja)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuscarNaLojaSemAcharDePrimeira)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuscarNaLojaComErro)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemmemNaLoja)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--carga-fresca") == 0) return CargaFresca();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,14 @@
 #include "gerador_dados.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <random>
 
 namespace ov::bench {
@@ -145,6 +153,71 @@ std::vector<std::string> GerarConsultas(size_t quantidade, uint32_t semente) {
     std::vector<std::string> r;
     for (size_t i = 0; i < quantidade; ++i) r.push_back(Sortear(consultas, gerador));
     return r;
+}
+
+TMemoriaProcesso LerMemoriaProcesso() {
+    TMemoriaProcesso m;
+    std::ifstream status("/proc/self/status");
+    std::string linha;
+    while (std::getline(status, linha)) {
+        const auto valor = [&linha] { return std::atof(linha.c_str() + 6) * 1024; };
+        if (linha.rfind("VmHWM:", 0) == 0) m.Pico = valor();
+        if (linha.rfind("VmRSS:", 0) == 0) m.Residente = valor();
+    }
+    return m;
+}
+
+extern "C" char** environ;
+
+std::string RodarProcessoNovo(const std::vector<std::string>& argumentos) {
+    std::vector<std::string> todos{"/proc/self/exe"};
+    todos.insert(todos.end(), argumentos.begin(), argumentos.end());
+    std::vector<char*> argv;
+    for (std::string& a : todos) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int tubo[2];
+    if (::pipe(tubo) != 0) return {};
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_adddup2(&acoes, tubo[1], 1);
+    posix_spawn_file_actions_addclose(&acoes, tubo[0]);
+    pid_t filho = 0;
+    const int r = posix_spawn(&filho, "/proc/self/exe", &acoes, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    ::close(tubo[1]);
+    std::string saida;
+    if (r == 0) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(tubo[0], buf, sizeof buf)) > 0) saida.append(buf, static_cast<size_t>(n));
+        int estado = 0;
+        ::waitpid(filho, &estado, 0);
+        if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) saida.clear();
+    }
+    ::close(tubo[0]);
+    const size_t fim = saida.find('\n');
+    if (fim != std::string::npos) saida.resize(fim);
+    return saida;
+}
+
+void GravarComFsync(const std::string& caminho, const std::string& bytes) {
+    const std::string temporario = caminho + ".tmp";
+    const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) std::abort();
+    size_t feito = 0;
+    while (feito < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + feito, bytes.size() - feito);
+        if (n <= 0) std::abort();
+        feito += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) std::abort();
+    if (::rename(temporario.c_str(), caminho.c_str()) != 0) std::abort();
+    const std::string pasta = caminho.substr(0, caminho.rfind('/') + 1);
+    const int dir = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 }  // namespace ov::bench

@@ -29,4 +29,20 @@ std::string ProdutosParaJson(const std::vector<TProdutoGerado>& produtos);
 // Short queries a cashier would type (one or two words, some without accents or with typos).
 std::vector<std::string> GerarConsultas(size_t quantidade, uint32_t semente = 7);
 
+// Memory of this process from /proc/self/status, in bytes: the peak resident set (VmHWM) and
+// the resident set now (VmRSS).
+struct TMemoriaProcesso {
+    double Pico = 0;
+    double Residente = 0;
+};
+TMemoriaProcesso LerMemoriaProcesso();
+
+// What one run of this program in a new process printed on its standard output (its first
+// line), the program started again with the given arguments; empty when it failed.
+std::string RodarProcessoNovo(const std::vector<std::string>& argumentos);
+
+// Writes bytes to caminho + ".tmp", fsyncs it, renames it over caminho and fsyncs the folder:
+// the bare cost of replacing a file safely, to hold the store's own write against.
+void GravarComFsync(const std::string& caminho, const std::string& bytes);
+
 }  // namespace ov::bench

@@ -33,6 +33,18 @@ constexpr std::array<char, 64> MontarDobras() {
 }
 constexpr std::array<char, 64> Dobras = MontarDobras();
 
+// What normalising makes of one byte that does not fold: a blank outside 32..126, A-Z in
+// lower case, the rest as it is.
+constexpr std::array<char, 256> MontarBytesNormalizados() {
+    std::array<char, 256> t{};
+    for (unsigned c = 0; c < 256; ++c)
+        t[c] = c < 32 || c > 126      ? ' '
+               : c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
+                                      : static_cast<char>(c);
+    return t;
+}
+constexpr std::array<char, 256> BytesNormalizados = MontarBytesNormalizados();
+
 inline bool EhDigito(unsigned char c) {
     return c >= '0' && c <= '9';
 }
@@ -240,6 +252,47 @@ std::string JuntarTextoBusca(const std::vector<std::string>& valores) {
     return NormalizarBusca(junto);
 }
 
+void AcrescentarTextoBusca(std::string& saida, std::initializer_list<std::string_view> valores) {
+    // As JuntarTextoBusca: the blank values are left out, the rest joined by one blank and
+    // normalised as one text. The blank between two values never folds with a byte next to
+    // it, so each value can be folded on its own.
+    const size_t inicio = saida.size();
+    bool primeiro = true;
+    for (const std::string_view valor : valores) {
+        const bool vazio = std::all_of(valor.begin(), valor.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+        if (vazio) continue;
+        if (!primeiro) saida.push_back(' ');
+        primeiro = false;
+        // At most one byte out per byte in: written in place, then cut to size.
+        const size_t n = valor.size();
+        const size_t antes = saida.size();
+        saida.resize(antes + n);
+        char* o = saida.data() + antes;
+        for (size_t i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(valor[i]);
+            if (c == 0xC3 && i + 1 < n) {
+                const auto s = static_cast<unsigned char>(valor[i + 1]);
+                if (s >= 0x80 && s <= 0xBF && Dobras[s - 0x80] != 0) {
+                    *o++ = BytesNormalizados[static_cast<unsigned char>(Dobras[s - 0x80])];
+                    ++i;
+                    continue;
+                }
+            }
+            *o++ = BytesNormalizados[c];
+        }
+        saida.resize(static_cast<size_t>(o - saida.data()));
+    }
+    size_t fim = saida.size();
+    while (fim > inicio && saida[fim - 1] == ' ')
+        --fim;
+    saida.resize(fim);
+    size_t primeiroUtil = inicio;
+    while (primeiroUtil < fim && saida[primeiroUtil] == ' ')
+        ++primeiroUtil;
+    saida.erase(inicio, primeiroUtil - inicio);
+}
+
 void SepararPalavras(std::string_view texto, std::vector<std::string>& lista) {
     lista.clear();
     AlgumaPalavra(texto, [&lista](std::string_view w) {
@@ -299,6 +352,8 @@ bool CasarBuscaAproximada(std::string_view consulta, std::string_view texto) {
 
 void TConsultaBusca::Preparar(std::string_view consulta, bool comMascaras) {
     NormalizarEm(consulta, FNormalizada);
+    FNecessario = {};
+    FNecessarioAproximado = {};
     FPalavras.clear();
     size_t mascaras = 0;
     const char* base = FNormalizada.data();
@@ -320,6 +375,14 @@ void TConsultaBusca::Preparar(std::string_view consulta, bool comMascaras) {
                 m[static_cast<unsigned char>(w[i]) & 127] |= uint64_t{1} << i;
             p.Mascara = static_cast<int32_t>(mascaras++);
         }
+        // What PalavraCasaEm looks for first: without it in the text the word cannot match.
+        const std::string_view curto = w.substr(p.Zeros);
+        const std::string_view necessario = p.Digitos && curto.size() >= 11 ? curto : w;
+        const TParte parte{static_cast<uint32_t>(necessario.data() - base),
+                           static_cast<uint32_t>(necessario.size())};
+        if (parte.Tamanho > FNecessario.Tamanho) FNecessario = parte;
+        if (p.Limite < 1 && parte.Tamanho > FNecessarioAproximado.Tamanho)
+            FNecessarioAproximado = parte;
         FPalavras.push_back(p);
         return false;
     });

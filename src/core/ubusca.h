@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ std::string NormalizarBusca(std::string_view texto);
 // The normalised search text of a record made of several fields: the values that are not
 // blank, joined in order with one blank, then normalised. Products pass their name, then code.
 std::string JuntarTextoBusca(const std::vector<std::string>& valores);
+// The same text appended to saida, made without copying the values first.
+void AcrescentarTextoBusca(std::string& saida, std::initializer_list<std::string_view> valores);
 
 // Replaces the contents of lista with the words of a normalised text, in order, duplicates kept.
 void SepararPalavras(std::string_view texto, std::vector<std::string>& lista);
@@ -74,6 +77,14 @@ public:
     bool Casa(std::string_view texto) const;
     bool CasaAproximada(std::string_view texto) const;
 
+    // A text every record that Casa accepts holds (the longest such of the query's words), to
+    // pick the candidates out of many texts at once; empty when the query has no words, and
+    // then every text matches.
+    std::string_view Necessario() const { return Parte(FNecessario); }
+    // The same for CasaAproximada: the longest text of a word that must match as typed (one
+    // without a budget of errors); empty when every word may carry errors.
+    std::string_view NecessarioAproximado() const { return Parte(FNecessarioAproximado); }
+
 private:
     friend class TConsultaLembrada;
     // The bit masks serve only the forgiving pass; the plain match of one record skips them.
@@ -95,7 +106,18 @@ private:
     }
     bool PalavraCasaEm(const TPalavra& p, std::string_view texto) const;
 
+    // A part of FNormalizada (kept as a position, so that a copy of the object stays right).
+    struct TParte {
+        uint32_t Inicio = 0;
+        uint32_t Tamanho = 0;
+    };
+    std::string_view Parte(TParte p) const {
+        return std::string_view(FNormalizada).substr(p.Inicio, p.Tamanho);
+    }
+
     std::string FNormalizada;
+    TParte FNecessario;
+    TParte FNecessarioAproximado;
     std::vector<TPalavra> FPalavras;
     std::vector<TMascaras> FMascaras;
 };

@@ -14,6 +14,7 @@
 //       static TX Ler(const TElementoJson& objeto);      // server row and copy file element
 //       static void Escrever(const TX& r, std::string& saida);  // appends the file's object
 //       static std::string TextoBusca(const TX& r);      // JuntarTextoBusca of its fields
+//       static void AcrescentarBusca(const TX& r, std::string& saida);  // the same, appended
 //       static const std::string& Id(const TX& r);
 //   };
 //
@@ -31,9 +32,11 @@
 #include "core/uarquivos.h"
 #include "core/ubusca.h"
 #include "core/ufila.h"
+#include "core/uindicebusca.h"
 #include "core/utexto.h"
 #include "core/utrabalho.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <functional>
@@ -87,9 +90,27 @@ bool LerListaJsonTexto(const std::string& texto, R&& reservar, F&& ler) {
     return true;
 }
 
-// Builds the search texts of many records, in parallel when there are many.
-void PreencherIndice(std::vector<std::string>& indice, size_t quantidade,
-                     const std::function<std::string(size_t)>& texto);
+// The JSON array of quantidade elements, escrever(i, saida) appending element i: written in
+// parts on several threads when there are many, then put together in one buffer.
+std::string MontarListaJson(size_t quantidade,
+                            const std::function<void(size_t, std::string&)>& escrever);
+
+// Where one element of a JSON array lies in its text: from its first byte to the comma or
+// bracket after it (blanks before that included).
+struct TPedacoJson {
+    size_t Inicio = 0;
+    size_t Fim = 0;
+};
+// Finds the elements of a text that should hold one JSON array, without parsing them: false
+// when its brackets, commas or strings already show it is no array (a text that passes may
+// still hold a broken element, which LerElementosEmLotes finds).
+bool SepararElementosLista(std::string_view texto, std::vector<TPedacoJson>& elementos);
+// Parses the elements found by SepararElementosLista, in batches, on several threads when
+// there are many, and calls ler(index, element) for each - from several threads at once, each
+// index once. False when some batch is not valid JSON: the whole text is then not a JSON array
+// (the elements already read are to be thrown away). An exception of ler is thrown again here.
+bool LerElementosEmLotes(std::string_view texto, const std::vector<TPedacoJson>& elementos,
+                         const std::function<void(size_t, const TElementoJson&)>& ler);
 
 }  // namespace cadastro
 
@@ -105,7 +126,7 @@ public:
         ConferirEmpresa();
         return FRegistros;
     }
-    const std::vector<std::string>& Indice() {
+    const TIndiceBusca& Indice() {
         ConferirEmpresa();
         return FIndice;
     }
@@ -134,7 +155,7 @@ public:
     // Empties the list and its flags (also done by itself when the company changes).
     void Limpar() {
         TRegistros().swap(FRegistros);
-        std::vector<std::string>().swap(FIndice);
+        FIndice.Limpar();
         FNaMemoria = false;
         FCarregados = false;
         FCarregadosEm = 0;
@@ -247,22 +268,42 @@ public:
         FErroLeitura.clear();
         const std::string caminho = CaminhoLocalDe(FEmpresa);
         if (caminho.empty()) return false;
-        // Read with room for the parser past the end, so that it is parsed without a copy.
         std::string texto;
-        const TLeitura leitura =
-            LerArquivoLimitado(caminho, kLimiteCopiaCadastro, texto, simdjson::SIMDJSON_PADDING);
+        const TLeitura leitura = LerArquivoLimitado(caminho, kLimiteCopiaCadastro, texto);
         if (leitura.Falhou()) FErroLeitura = leitura.Erro;
         if (texto.empty()) return false;
+        // The elements are found first, so that the list is made once at its size, and then
+        // parsed in batches on several threads, each record read straight into its place.
+        std::vector<cadastro::TPedacoJson> elementos;
         TRegistros lidos;
-        if (!cadastro::LerListaJsonTexto(
-                texto, [&](size_t n) { lidos.reserve(n); },
-                [&](const TElementoJson& el) {
-                    if (el.is_object()) lidos.push_back(TTracos::Ler(el));
-                })) {
+        std::vector<char> objetos;  // which elements were objects (only they are records)
+        bool ok = cadastro::SepararElementosLista(texto, elementos);
+        if (ok) {
+            lidos.resize(elementos.size());
+            objetos.assign(elementos.size(), 0);
+            ok = cadastro::LerElementosEmLotes(
+                texto, elementos, [&lidos, &objetos](size_t i, const TElementoJson& el) {
+                    if (!el.is_object()) return;
+                    lidos[i] = TTracos::Ler(el);
+                    objetos[i] = 1;
+                });
+        }
+        std::string().swap(texto);
+        std::vector<cadastro::TPedacoJson>().swap(elementos);
+        if (!ok) {
             FErroLeitura = "A cópia local " + caminho +
                            " está danificada e não foi usada; ela será refeita na próxima carga "
                            "do servidor.";
             return false;
+        }
+        if (std::find(objetos.begin(), objetos.end(), 0) != objetos.end()) {
+            size_t k = 0;
+            for (size_t i = 0; i < lidos.size(); ++i)
+                if (objetos[i]) {
+                    if (k != i) lidos[k] = std::move(lidos[i]);
+                    ++k;
+                }
+            lidos.resize(k);
         }
         Preencher(std::move(lidos), ObterAgoraServidor() - kIdadeCopiaLocal);
         return true;
@@ -303,15 +344,10 @@ public:
 
     // The whole list as the copy file holds it: one JSON array on one line.
     std::string TextoJson() const {
-        std::string texto;
-        texto.reserve(FRegistros.size() * 320 + 2);
-        texto += '[';
-        for (size_t i = 0; i < FRegistros.size(); ++i) {
-            if (i) texto += ',';
-            TTracos::Escrever(FRegistros[i], texto);
-        }
-        texto += ']';
-        return texto;
+        const TRegistros& lista = FRegistros;
+        return cadastro::MontarListaJson(lista.size(), [&lista](size_t i, std::string& saida) {
+            TTracos::Escrever(lista[i], saida);
+        });
     }
 
     // ----- changes of the list in memory (each rewrites the copy)
@@ -327,10 +363,11 @@ public:
             ++i;
         if (i < FRegistros.size()) {
             FRegistros[i] = registro;
-            FIndice[i] = TTracos::TextoBusca(registro);
+            FIndice.Trocar(i, TextoBusca(registro));
         } else if (acrescentar) {
             FRegistros.push_back(registro);
-            FIndice.push_back(TTracos::TextoBusca(registro));
+            FIndice.AcrescentarCom(
+                [&registro](std::string& saida) { TTracos::AcrescentarBusca(registro, saida); });
         } else {
             return;
         }
@@ -345,7 +382,7 @@ public:
         for (size_t i = FRegistros.size(); i-- > 0;) {
             if (TTracos::Id(FRegistros[i]) == id) {
                 FRegistros.erase(FRegistros.begin() + static_cast<std::ptrdiff_t>(i));
-                FIndice.erase(FIndice.begin() + static_cast<std::ptrdiff_t>(i));
+                FIndice.Apagar(i);
             }
         }
         SalvarLocal();
@@ -357,7 +394,7 @@ public:
         ConferirEmpresa();
         if (indice >= FRegistros.size()) return;
         alteracao(FRegistros[indice]);
-        FIndice[indice] = TTracos::TextoBusca(FRegistros[indice]);
+        FIndice.Trocar(indice, TextoBusca(FRegistros[indice]));
     }
 
     // ----- searching
@@ -373,22 +410,14 @@ public:
 
     // Indices of the records that match the query and that aceitar(registro) lets through,
     // in list order: the plain match first, the forgiving one only when the plain one found
-    // nothing and the query is not empty.
+    // nothing and the query is not empty. A long list is scanned on several threads at once,
+    // so aceitar must only read the record.
     template <class F>
     std::vector<size_t> BuscarIndices(std::string_view consulta, F&& aceitar) {
         ConferirEmpresa();
-        std::vector<size_t> achados;
-        const std::string_view q = Aparar(consulta);
-        const TConsultaBusca preparada(q);
-        for (size_t i = 0; i < FRegistros.size(); ++i)
-            if (aceitar(FRegistros[i]) && (q.empty() || preparada.Casa(FIndice[i])))
-                achados.push_back(i);
-        if (achados.empty() && !q.empty()) {
-            for (size_t i = 0; i < FRegistros.size(); ++i)
-                if (aceitar(FRegistros[i]) && preparada.CasaAproximada(FIndice[i]))
-                    achados.push_back(i);
-        }
-        return achados;
+        const TRegistros& registros = FRegistros;
+        return BuscarNoIndice(FIndice, Aparar(consulta),
+                              [&registros, &aceitar](size_t i) { return aceitar(registros[i]); });
     }
     std::vector<size_t> BuscarIndices(std::string_view consulta) {
         return BuscarIndices(consulta, [](const TRegistro&) { return true; });
@@ -434,12 +463,19 @@ private:
         FEmpresa = std::move(atual);
     }
 
+    static std::string TextoBusca(const TRegistro& registro) {
+        std::string texto;
+        TTracos::AcrescentarBusca(registro, texto);
+        return texto;
+    }
+
     void Preencher(TRegistros registros, TDateTime quando) {
         FRegistros = std::move(registros);
-        std::vector<std::string> indice;
-        cadastro::PreencherIndice(indice, FRegistros.size(),
-                                  [this](size_t i) { return TTracos::TextoBusca(FRegistros[i]); });
-        FIndice = std::move(indice);
+        FIndice.Limpar();
+        const TRegistros& lista = FRegistros;
+        indice_busca::Montar(FIndice, lista.size(), [&lista](size_t i, std::string& saida) {
+            TTracos::AcrescentarBusca(lista[i], saida);
+        });
         FCarregadosEm = quando;
         FNaMemoria = true;
         FCarregados = true;
@@ -454,7 +490,7 @@ private:
     std::thread::id FDono;
     std::string FEmpresa;  // the company the list belongs to
     TRegistros FRegistros;
-    std::vector<std::string> FIndice;  // one search text per record, same order
+    TIndiceBusca FIndice;  // one search text per record, same order
     bool FNaMemoria = false;
     bool FCarregados = false;
     TDateTime FCarregadosEm = 0;

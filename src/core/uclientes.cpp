@@ -148,25 +148,24 @@ bool RequisitarCep(const std::string& url, std::string& corpo, long& status) {
 // Record
 
 TCli LerClienteJson(const TElementoJson& o) {
+    static constexpr std::array<std::string_view, 18> kNomes = {
+        "id",         "nome",     "nome_fantasia",      "contato",
+        "email",      "cpf_cnpj", "inscricao_estadual", "cep",
+        "logradouro", "numero",   "complemento",        "bairro",
+        "cidade",     "uf",       "limite_credito",     "credito_usado",
+        "ativo",      "criado_em"};
+    const TMembrosJson<18> m(o, kNomes);
     TCli c;
-    c.id = LerTextoJson(o, "id");
-    c.nome = LerTextoJson(o, "nome");
-    c.nome_fantasia = LerTextoJson(o, "nome_fantasia");
-    c.contato = LerTextoJson(o, "contato");
-    c.email = LerTextoJson(o, "email");
-    c.cpf_cnpj = LerTextoJson(o, "cpf_cnpj");
-    c.inscricao_estadual = LerTextoJson(o, "inscricao_estadual");
-    c.cep = LerTextoJson(o, "cep");
-    c.logradouro = LerTextoJson(o, "logradouro");
-    c.numero = LerTextoJson(o, "numero");
-    c.complemento = LerTextoJson(o, "complemento");
-    c.bairro = LerTextoJson(o, "bairro");
-    c.cidade = LerTextoJson(o, "cidade");
-    c.uf = LerTextoJson(o, "uf");
-    c.limite_credito = LerNumeroJson(o, "limite_credito");
-    c.credito_usado = LerNumeroJson(o, "credito_usado");
-    c.ativo = LerLogicoJson(o, "ativo", true);
-    c.criado_em = LerTextoJson(o, "criado_em");
+    std::string* const textos[] = {&c.id,         &c.nome,     &c.nome_fantasia,      &c.contato,
+                                   &c.email,      &c.cpf_cnpj, &c.inscricao_estadual, &c.cep,
+                                   &c.logradouro, &c.numero,   &c.complemento,        &c.bairro,
+                                   &c.cidade,     &c.uf};
+    for (size_t i = 0; i < std::size(textos); ++i)
+        *textos[i] = m.Texto(i);
+    c.limite_credito = m.Numero(14);
+    c.credito_usado = m.Numero(15);
+    c.ativo = m.Logico(16, true);
+    c.criado_em = m.Texto(17);
     return c;
 }
 

@@ -53,7 +53,6 @@ struct TCnpjDados {
     bool ativa = false;
 };
 
-
 // A customer from a server row or an element of the copy file (missing texts read empty,
 // numbers 0, "ativo" true).
 TCli LerClienteJson(const TElementoJson& objeto);
@@ -71,6 +70,9 @@ struct TTracosCliente {
     static TCli Ler(const TElementoJson& objeto) { return LerClienteJson(objeto); }
     static void Escrever(const TCli& c, std::string& saida) { EscreverClienteJson(c, saida); }
     static std::string TextoBusca(const TCli& c) { return TextoBuscaCliente(c); }
+    static void AcrescentarBusca(const TCli& c, std::string& saida) {
+        AcrescentarTextoBusca(saida, {c.nome, c.nome_fantasia});
+    }
     static const std::string& Id(const TCli& c) { return c.id; }
 };
 using TCadastroClientes = TCadastroLocal<TTracosCliente>;

@@ -10,8 +10,6 @@
 
 namespace ov {
 
-namespace {
-
 // Appends the JSON string literal of texto to saida. Broken UTF-8 becomes U+FFFD: one bad
 // byte would make the JSON reader refuse the whole document the text goes into.
 void AcrescentarTextoJson(std::string& saida, std::string_view texto) {
@@ -66,8 +64,6 @@ void AcrescentarTextoJson(std::string& saida, std::string_view texto) {
     saida.push_back('"');
 }
 
-}  // namespace
-
 std::string FormatarTextoJson(std::string_view texto) {
     std::string saida;
     AcrescentarTextoJson(saida, texto);
@@ -98,6 +94,12 @@ std::string FormaExpoenteJson(double valor) {
 std::string FormatarNumeroJson(double valor) {
     if (!std::isfinite(valor)) return "null";
     if (std::fabs(valor) >= kInicioExpoenteJson) return FormaExpoenteJson(valor);
+    // A whole number (stock, counts) is its digits; -0 is 0, as the pattern writes it.
+    if (valor == std::trunc(valor)) {
+        char buf[24];
+        const auto fim = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(valor)).ptr;
+        return std::string(buf, fim);
+    }
     return FormatarNumero(valor, "0.####", FormatoPonto);
 }
 
@@ -339,20 +341,29 @@ double LerNumeroOuTextoJson(const TElementoJson& objeto, std::string_view nome) 
     return 0;
 }
 
-int64_t LerInteiroJson(const TElementoJson& objeto, std::string_view nome, int64_t padrao) {
-    TElementoJson valor;
-    if (!Membro(objeto, nome, valor)) return padrao;
+int64_t InteiroJson(const TElementoJson& valor, int64_t padrao) {
     int64_t inteiro = 0;
     if (valor.is_int64() && valor.get(inteiro) == simdjson::SUCCESS) return inteiro;
     if (valor.is_number()) return ArredondarInteiro(NumeroJson(valor));
     return padrao;
 }
 
+bool LogicoJson(const TElementoJson& valor, bool padrao) {
+    bool logico = false;
+    if (valor.get(logico) == simdjson::SUCCESS) return logico;
+    return padrao;
+}
+
+int64_t LerInteiroJson(const TElementoJson& objeto, std::string_view nome, int64_t padrao) {
+    TElementoJson valor;
+    if (!Membro(objeto, nome, valor)) return padrao;
+    return InteiroJson(valor, padrao);
+}
+
 bool LerLogicoJson(const TElementoJson& objeto, std::string_view nome, bool padrao) {
     TElementoJson valor;
-    bool logico = false;
-    if (Membro(objeto, nome, valor) && valor.get(logico) == simdjson::SUCCESS) return logico;
-    return padrao;
+    if (!Membro(objeto, nome, valor)) return padrao;
+    return LogicoJson(valor, padrao);
 }
 
 bool LerObjetoJson(const TElementoJson& objeto, std::string_view nome, TElementoJson& saida) {

@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ namespace ov {
 // escaped; UTF-8 passes unchanged, and a broken part of it becomes U+FFFD (the JSON reader
 // refuses a whole document over one bad byte).
 std::string FormatarTextoJson(std::string_view texto);
+// The same literal appended to saida.
+void AcrescentarTextoJson(std::string& saida, std::string_view texto);
 // A number as "0.####" with a dot: 2.5 -> 2.5, 3 -> 3, 1.23456 -> 1.2346. NaN and infinities,
 // which JSON cannot hold, give null. From 10^15 in magnitude on (what rounds to it in 15
 // digits), the shortest text with an exponent that reads back as the same double: 2^64 ->
@@ -147,6 +150,55 @@ TElementoJson ElementoNuloJson();
 std::string TextoJson(const TElementoJson& valor);
 double NumeroJson(const TElementoJson& valor);
 bool EhNumeroJson(const TElementoJson& valor);
+// As LerInteiroJson and LerLogicoJson, for a value in hand.
+int64_t InteiroJson(const TElementoJson& valor, int64_t padrao = 0);
+bool LogicoJson(const TElementoJson& valor, bool padrao = false);
+
+// The members of one object named in nomes, found in one pass over the object (each
+// LerXxxJson above looks its member up on its own). Each is taken at its first occurrence, as
+// those readers take it, so both read the same record; an element that is no object has none.
+// The readers below answer as LerTextoJson, LerNumeroJson, LerInteiroJson and LerLogicoJson
+// with the same name.
+template <size_t N>
+class TMembrosJson {
+public:
+    TMembrosJson(const TElementoJson& objeto, const std::array<std::string_view, N>& nomes) {
+        static_assert(N <= 64);
+        simdjson::dom::object obj;
+        if (objeto.get(obj) != simdjson::SUCCESS) return;
+        size_t proximo = 0;  // members usually come in the order of the names
+        for (const simdjson::dom::key_value_pair campo : obj) {
+            size_t k = proximo;
+            size_t volta = 0;
+            while (volta < N && nomes[k] != campo.key) {
+                k = k + 1 == N ? 0 : k + 1;
+                ++volta;
+            }
+            if (volta == N) continue;
+            proximo = k + 1 == N ? 0 : k + 1;
+            const uint64_t bit = uint64_t{1} << k;
+            if (FPresentes & bit) continue;
+            FPresentes |= bit;
+            FValores[k] = campo.value;
+        }
+    }
+
+    bool Tem(size_t i) const { return (FPresentes >> i) & 1; }
+    // The member's value; only when Tem(i).
+    const TElementoJson& Valor(size_t i) const { return FValores[i]; }
+    std::string Texto(size_t i) const { return Tem(i) ? TextoJson(FValores[i]) : std::string(); }
+    double Numero(size_t i) const { return Tem(i) ? NumeroJson(FValores[i]) : 0; }
+    int64_t Inteiro(size_t i, int64_t padrao = 0) const {
+        return Tem(i) ? InteiroJson(FValores[i], padrao) : padrao;
+    }
+    bool Logico(size_t i, bool padrao = false) const {
+        return Tem(i) ? LogicoJson(FValores[i], padrao) : padrao;
+    }
+
+private:
+    uint64_t FPresentes = 0;
+    std::array<TElementoJson, N> FValores{};
+};
 // The value written back as compact JSON text (to keep a member unchanged).
 std::string EscreverJson(const TElementoJson& valor);
 

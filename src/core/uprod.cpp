@@ -10,13 +10,50 @@ namespace ov {
 
 namespace {
 
-int32_t TriEstado(const TElementoJson& objeto, std::string_view nome) {
-    TElementoJson valor;
-    if (!objeto.is_object() || objeto.at_key(nome).get(valor) != simdjson::SUCCESS ||
-        !valor.is_bool())
-        return -1;
+// The members a product is read from, in the order the copy file writes them.
+constexpr std::array<std::string_view, 17> kMembrosProduto = {"id",
+                                                              "codigo",
+                                                              "nome",
+                                                              "categoria_id",
+                                                              "preco",
+                                                              "custo",
+                                                              "estoque",
+                                                              "unidade_comercial",
+                                                              "ncm",
+                                                              "vendido_por_peso",
+                                                              "enviar_balanca",
+                                                              "validade_dias",
+                                                              "aguardando_aprovacao",
+                                                              "validade",
+                                                              "preco_no_caixa",
+                                                              "preco_original",
+                                                              "visivel_catalogo"};
+enum : size_t {
+    kProdId,
+    kProdCodigo,
+    kProdNome,
+    kProdCategoria,
+    kProdPreco,
+    kProdCusto,
+    kProdEstoque,
+    kProdUnidade,
+    kProdNcm,
+    kProdPorPeso,
+    kProdBalanca,
+    kProdValidadeDias,
+    kProdAguardando,
+    kProdValidade,
+    kProdPrecoNoCaixa,
+    kProdPrecoOriginal,
+    kProdVisivel,
+};
+
+// -1 unless the member is true or false.
+int32_t TriEstado(const TMembrosJson<17>& membros, size_t i) {
     bool logico = false;
-    if (valor.get_bool().get(logico) != simdjson::SUCCESS) return -1;
+    if (!membros.Tem(i) || !membros.Valor(i).is_bool() ||
+        membros.Valor(i).get_bool().get(logico) != simdjson::SUCCESS)
+        return -1;
     return logico ? 1 : 0;
 }
 
@@ -25,75 +62,76 @@ using cadastro::Membro;
 }  // namespace
 
 TProd LerProdutoJson(const TElementoJson& objeto) {
+    const TMembrosJson<17> m(objeto, kMembrosProduto);
     TProd p;
-    p.id = LerTextoJson(objeto, "id");
-    p.codigo = LerTextoJson(objeto, "codigo");
-    p.nome = LerTextoJson(objeto, "nome");
-    p.categoria_id = LerTextoJson(objeto, "categoria_id");
-    p.unidade_comercial = LerTextoJson(objeto, "unidade_comercial");
+    p.id = m.Texto(kProdId);
+    p.codigo = m.Texto(kProdCodigo);
+    p.nome = m.Texto(kProdNome);
+    p.categoria_id = m.Texto(kProdCategoria);
+    p.unidade_comercial = m.Texto(kProdUnidade);
     if (p.unidade_comercial.empty()) p.unidade_comercial = "UN";
-    p.ncm = LerTextoJson(objeto, "ncm");
-    p.preco = LerNumeroJson(objeto, "preco");
-    p.estoque = LerNumeroJson(objeto, "estoque");
-
-    TElementoJson valor;
-    const bool objetoOk = objeto.is_object();
-    auto membro = [&](std::string_view nome) {
-        return objetoOk && objeto.at_key(nome).get(valor) == simdjson::SUCCESS;
-    };
-    if (membro("custo") && EhNumeroJson(valor)) {
-        p.custo = NumeroJson(valor);
+    p.ncm = m.Texto(kProdNcm);
+    p.preco = m.Numero(kProdPreco);
+    p.estoque = m.Numero(kProdEstoque);
+    if (m.Tem(kProdCusto) && EhNumeroJson(m.Valor(kProdCusto))) {
+        p.custo = NumeroJson(m.Valor(kProdCusto));
         p.tem_custo = true;
     }
-    p.vendido_por_peso = LerLogicoJson(objeto, "vendido_por_peso");
-    p.enviar_balanca = LerLogicoJson(objeto, "enviar_balanca");
-    p.aguardando_aprovacao = LerLogicoJson(objeto, "aguardando_aprovacao");
-    p.validade_dias = static_cast<int32_t>(LerInteiroJson(objeto, "validade_dias"));
-    if (!membro("validade"))
+    p.vendido_por_peso = m.Logico(kProdPorPeso);
+    p.enviar_balanca = m.Logico(kProdBalanca);
+    p.aguardando_aprovacao = m.Logico(kProdAguardando);
+    p.validade_dias = static_cast<int32_t>(m.Inteiro(kProdValidadeDias));
+    if (!m.Tem(kProdValidade))
         p.validade = "?";
-    else if (valor.is_string())
-        p.validade = CortarUtf8(TextoJson(valor), 10);
+    else if (m.Valor(kProdValidade).is_string())
+        p.validade = CortarUtf8(TextoJson(m.Valor(kProdValidade)), 10);
     else
         p.validade.clear();
-    if (!membro("preco_original"))
+    if (!m.Tem(kProdPrecoOriginal))
         p.preco_original = -1;
-    else if (EhNumeroJson(valor))
-        p.preco_original = NumeroJson(valor);
+    else if (EhNumeroJson(m.Valor(kProdPrecoOriginal)))
+        p.preco_original = NumeroJson(m.Valor(kProdPrecoOriginal));
     else
         p.preco_original = 0;
-    p.preco_no_caixa = TriEstado(objeto, "preco_no_caixa");
-    p.visivel_catalogo = TriEstado(objeto, "visivel_catalogo");
+    p.preco_no_caixa = TriEstado(m, kProdPrecoNoCaixa);
+    p.visivel_catalogo = TriEstado(m, kProdVisivel);
     return p;
 }
 
 void EscreverProdutoJson(const TProd& p, std::string& s) {
     s += '{';
     Membro(s, "id");
-    s += FormatarTextoJson(p.id);
+    AcrescentarTextoJson(s, p.id);
     s += ',';
     Membro(s, "codigo");
-    s += FormatarTextoJson(p.codigo);
+    AcrescentarTextoJson(s, p.codigo);
     s += ',';
     Membro(s, "nome");
-    s += FormatarTextoJson(p.nome);
+    AcrescentarTextoJson(s, p.nome);
     s += ',';
     Membro(s, "categoria_id");
-    s += p.categoria_id.empty() ? std::string("null") : FormatarTextoJson(p.categoria_id);
+    if (p.categoria_id.empty())
+        s += "null";
+    else
+        AcrescentarTextoJson(s, p.categoria_id);
     s += ',';
     Membro(s, "preco");
     s += FormatarNumeroJson(p.preco);
     s += ',';
     Membro(s, "custo");
-    s += p.tem_custo ? FormatarNumeroJson(p.custo) : std::string("null");
+    if (p.tem_custo)
+        s += FormatarNumeroJson(p.custo);
+    else
+        s += "null";
     s += ',';
     Membro(s, "estoque");
     s += FormatarNumeroJson(p.estoque);
     s += ',';
     Membro(s, "unidade_comercial");
-    s += FormatarTextoJson(p.unidade_comercial);
+    AcrescentarTextoJson(s, p.unidade_comercial);
     s += ',';
     Membro(s, "ncm");
-    s += FormatarTextoJson(p.ncm);
+    AcrescentarTextoJson(s, p.ncm);
     s += ',';
     Membro(s, "vendido_por_peso");
     s += FormatarLogicoJson(p.vendido_por_peso);
@@ -109,7 +147,10 @@ void EscreverProdutoJson(const TProd& p, std::string& s) {
     if (p.validade != "?") {
         s += ',';
         Membro(s, "validade");
-        s += p.validade.empty() ? std::string("null") : FormatarTextoJson(p.validade);
+        if (p.validade.empty())
+            s += "null";
+        else
+            AcrescentarTextoJson(s, p.validade);
     }
     if (p.preco_no_caixa != -1) {
         s += ',';

@@ -51,6 +51,9 @@ struct TTracosProduto {
     static TProd Ler(const TElementoJson& objeto) { return LerProdutoJson(objeto); }
     static void Escrever(const TProd& p, std::string& saida) { EscreverProdutoJson(p, saida); }
     static std::string TextoBusca(const TProd& p) { return TextoBuscaProduto(p); }
+    static void AcrescentarBusca(const TProd& p, std::string& saida) {
+        AcrescentarTextoBusca(saida, {p.nome, p.codigo});
+    }
     static const std::string& Id(const TProd& p) { return p.id; }
 };
 using TCadastroProdutos = TCadastroLocal<TTracosProduto>;

@@ -46,23 +46,40 @@ bool Percentual(double v) {
 // Record
 
 TFunc LerFuncionarioJson(const TElementoJson& o) {
+    static constexpr std::array<std::string_view, 16> kNomes = {"id",
+                                                                "nome",
+                                                                "funcao",
+                                                                "contato",
+                                                                "email",
+                                                                "cpf_cnpj",
+                                                                "comissao_pct",
+                                                                "limite_desconto_pct",
+                                                                "meta_mensal",
+                                                                "limite_carteira",
+                                                                "carteira_usado",
+                                                                "autoriza_cancelamento",
+                                                                "externo",
+                                                                "ativo",
+                                                                "user_id",
+                                                                "criado_em"};
+    const TMembrosJson<16> m(o, kNomes);
     TFunc f;
-    f.id = LerTextoJson(o, "id");
-    f.nome = LerTextoJson(o, "nome");
-    f.funcao = LerTextoJson(o, "funcao");
-    f.contato = LerTextoJson(o, "contato");
-    f.email = LerTextoJson(o, "email");
-    f.cpf_cnpj = LerTextoJson(o, "cpf_cnpj");
-    f.comissao_pct = LerNumeroJson(o, "comissao_pct");
-    f.limite_desconto_pct = LerNumeroJson(o, "limite_desconto_pct");
-    f.meta_mensal = LerNumeroJson(o, "meta_mensal");
-    f.limite_carteira = LerNumeroJson(o, "limite_carteira");
-    f.carteira_usado = LerNumeroJson(o, "carteira_usado");
-    f.autoriza_cancelamento = LerLogicoJson(o, "autoriza_cancelamento", false);
-    f.externo = LerLogicoJson(o, "externo", false);
-    f.ativo = LerLogicoJson(o, "ativo", true);
-    f.tem_login = !LerTextoJson(o, "user_id").empty();
-    f.criado_em = LerTextoJson(o, "criado_em");
+    f.id = m.Texto(0);
+    f.nome = m.Texto(1);
+    f.funcao = m.Texto(2);
+    f.contato = m.Texto(3);
+    f.email = m.Texto(4);
+    f.cpf_cnpj = m.Texto(5);
+    f.comissao_pct = m.Numero(6);
+    f.limite_desconto_pct = m.Numero(7);
+    f.meta_mensal = m.Numero(8);
+    f.limite_carteira = m.Numero(9);
+    f.carteira_usado = m.Numero(10);
+    f.autoriza_cancelamento = m.Logico(11, false);
+    f.externo = m.Logico(12, false);
+    f.ativo = m.Logico(13, true);
+    f.tem_login = !m.Texto(14).empty();
+    f.criado_em = m.Texto(15);
     return f;
 }
 

@@ -51,6 +51,9 @@ struct TTracosFuncionario {
     static TFunc Ler(const TElementoJson& objeto) { return LerFuncionarioJson(objeto); }
     static void Escrever(const TFunc& f, std::string& saida) { EscreverFuncionarioJson(f, saida); }
     static std::string TextoBusca(const TFunc& f) { return TextoBuscaFuncionario(f); }
+    static void AcrescentarBusca(const TFunc& f, std::string& saida) {
+        AcrescentarTextoBusca(saida, {f.nome, f.funcao});
+    }
     static const std::string& Id(const TFunc& f) { return f.id; }
 };
 using TCadastroFuncionarios = TCadastroLocal<TTracosFuncionario>;

@@ -1,0 +1,165 @@
+#include "core/uindicebusca.h"
+
+#include <algorithm>
+#include <exception>
+#include <ostream>
+#include <thread>
+
+namespace ov {
+
+void TIndiceBusca::Limpar() {
+    std::string().swap(FTextos);
+    std::vector<size_t>(1, 0).swap(FInicios);
+}
+
+void TIndiceBusca::Reservar(size_t registros, size_t bytes) {
+    FInicios.reserve(registros + 1);
+    FTextos.reserve(bytes);
+}
+
+void TIndiceBusca::Acrescentar(std::string_view texto) {
+    AcrescentarCom([texto](std::string& s) { s += texto; });
+}
+
+void TIndiceBusca::AcrescentarBloco(std::string_view textos, const std::vector<size_t>& fins) {
+    const size_t base = FTextos.size();
+    FTextos += textos;
+    for (const size_t fim : fins)
+        FInicios.push_back(base + fim);
+}
+
+void TIndiceBusca::Trocar(size_t i, std::string_view texto) {
+    const size_t antes = FInicios[i + 1] - FInicios[i] - 1;
+    FTextos.replace(FInicios[i], antes, texto);
+    const size_t depois = texto.size();
+    if (depois == antes) return;
+    for (size_t k = i + 1; k < FInicios.size(); ++k)
+        FInicios[k] = FInicios[k] + depois - antes;
+}
+
+void TIndiceBusca::Apagar(size_t i) {
+    const size_t tamanho = FInicios[i + 1] - FInicios[i];
+    FTextos.erase(FInicios[i], tamanho);
+    FInicios.erase(FInicios.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t k = i; k < FInicios.size(); ++k)
+        FInicios[k] -= tamanho;
+}
+
+size_t TIndiceBusca::RegistroEm(size_t posicao) const {
+    const auto depois = std::upper_bound(FInicios.begin(), FInicios.end(), posicao);
+    return static_cast<size_t>(depois - FInicios.begin()) - 1;
+}
+
+bool operator==(const TIndiceBusca& a, const std::vector<std::string>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+std::ostream& operator<<(std::ostream& saida, const TIndiceBusca& indice) {
+    saida << '{';
+    for (size_t i = 0; i < indice.size(); ++i)
+        saida << (i ? ", \"" : "\"") << indice[i] << '"';
+    return saida << '}';
+}
+
+namespace indice_busca {
+
+namespace {
+
+// Below this many records a scan takes less than starting a thread.
+constexpr size_t kMinimoPorParte = 8192;
+constexpr size_t kMaximoPartes = 4;
+
+size_t QuantasPartes(size_t quantidade) {
+    const size_t nucleos = std::max<size_t>(1, std::thread::hardware_concurrency());
+    return std::max<size_t>(1, std::min({nucleos, kMaximoPartes, quantidade / kMinimoPorParte}));
+}
+
+}  // namespace
+
+void Montar(TIndiceBusca& indice, size_t quantidade,
+            const std::function<void(size_t, std::string&)>& escrever) {
+    const size_t partes = QuantasPartes(quantidade);
+    std::vector<std::string> textos(partes);
+    std::vector<std::vector<size_t>> fins(partes);
+    auto parte = [&](size_t k) {
+        const size_t primeiro = quantidade * k / partes, fim = quantidade * (k + 1) / partes;
+        std::string& t = textos[k];
+        t.reserve((fim - primeiro) * 48);
+        fins[k].reserve(fim - primeiro);
+        for (size_t i = primeiro; i < fim; ++i) {
+            escrever(i, t);
+            t.push_back('\n');
+            fins[k].push_back(t.size());
+        }
+    };
+    std::vector<std::exception_ptr> erros(partes);
+    {
+        std::vector<std::jthread> fios;
+        for (size_t k = 1; k < partes; ++k)
+            fios.emplace_back([&parte, &erros, k] {
+                try {
+                    parte(k);
+                } catch (...) {
+                    erros[k] = std::current_exception();
+                }
+            });
+        try {
+            parte(0);
+        } catch (...) {
+            erros[0] = std::current_exception();
+        }
+    }
+    for (const std::exception_ptr& e : erros)
+        if (e) std::rethrow_exception(e);
+    size_t total = 0;
+    for (const std::string& t : textos)
+        total += t.size();
+    indice.Reservar(quantidade, total);
+    for (size_t k = 0; k < partes; ++k) {
+        indice.AcrescentarBloco(textos[k], fins[k]);
+        std::string().swap(textos[k]);
+    }
+}
+
+std::vector<size_t> EmPartes(
+    size_t quantidade, const std::function<void(size_t, size_t, std::vector<size_t>&)>& parte) {
+    const size_t partes = QuantasPartes(quantidade);
+    if (partes == 1) {
+        std::vector<size_t> achados;
+        parte(0, quantidade, achados);
+        return achados;
+    }
+    std::vector<std::vector<size_t>> achados(partes);
+    std::vector<std::exception_ptr> erros(partes);
+    auto rodar = [&](size_t k) {
+        try {
+            parte(quantidade * k / partes, quantidade * (k + 1) / partes, achados[k]);
+        } catch (...) {
+            erros[k] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> fios;
+        fios.reserve(partes - 1);
+        for (size_t k = 1; k < partes; ++k)
+            fios.emplace_back(rodar, k);
+        rodar(0);
+    }
+    for (const std::exception_ptr& e : erros)
+        if (e) std::rethrow_exception(e);
+    size_t total = 0;
+    for (const auto& a : achados)
+        total += a.size();
+    std::vector<size_t> junto;
+    junto.reserve(total);
+    for (const auto& a : achados)
+        junto.insert(junto.end(), a.begin(), a.end());
+    return junto;
+}
+
+}  // namespace indice_busca
+
+}  // namespace ov

@@ -1,0 +1,447 @@
+// The local stores at scale: the copy file read in batches on several threads gives the very
+// records a reading of the whole document gives, on well-formed and on broken files; the
+// search texts are the same however they are built; the search split across threads answers
+// in the serial order; a background load that ends after a company change is thrown away.
+#include "backend_teste.h"
+#include "core/uclientes.h"
+#include "core/unumeros.h"
+#include "core/uprod.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace teste_ucadastrolocal {
+
+using namespace ov;
+using namespace ov::teste;
+
+// ----- the readers as they were: each member looked up by name in a whole-document tree
+
+int32_t TriEstadoReferencia(const TElementoJson& objeto, std::string_view nome) {
+    TElementoJson valor;
+    if (!objeto.is_object() || objeto.at_key(nome).get(valor) != simdjson::SUCCESS ||
+        !valor.is_bool())
+        return -1;
+    bool logico = false;
+    if (valor.get_bool().get(logico) != simdjson::SUCCESS) return -1;
+    return logico ? 1 : 0;
+}
+
+TProd ProdutoReferencia(const TElementoJson& objeto) {
+    TProd p;
+    p.id = LerTextoJson(objeto, "id");
+    p.codigo = LerTextoJson(objeto, "codigo");
+    p.nome = LerTextoJson(objeto, "nome");
+    p.categoria_id = LerTextoJson(objeto, "categoria_id");
+    p.unidade_comercial = LerTextoJson(objeto, "unidade_comercial");
+    if (p.unidade_comercial.empty()) p.unidade_comercial = "UN";
+    p.ncm = LerTextoJson(objeto, "ncm");
+    p.preco = LerNumeroJson(objeto, "preco");
+    p.estoque = LerNumeroJson(objeto, "estoque");
+    TElementoJson valor;
+    const bool objetoOk = objeto.is_object();
+    auto membro = [&](std::string_view nome) {
+        return objetoOk && objeto.at_key(nome).get(valor) == simdjson::SUCCESS;
+    };
+    if (membro("custo") && EhNumeroJson(valor)) {
+        p.custo = NumeroJson(valor);
+        p.tem_custo = true;
+    }
+    p.vendido_por_peso = LerLogicoJson(objeto, "vendido_por_peso");
+    p.enviar_balanca = LerLogicoJson(objeto, "enviar_balanca");
+    p.aguardando_aprovacao = LerLogicoJson(objeto, "aguardando_aprovacao");
+    p.validade_dias = static_cast<int32_t>(LerInteiroJson(objeto, "validade_dias"));
+    if (!membro("validade"))
+        p.validade = "?";
+    else if (valor.is_string())
+        p.validade = CortarUtf8(TextoJson(valor), 10);
+    else
+        p.validade.clear();
+    if (!membro("preco_original"))
+        p.preco_original = -1;
+    else if (EhNumeroJson(valor))
+        p.preco_original = NumeroJson(valor);
+    else
+        p.preco_original = 0;
+    p.preco_no_caixa = TriEstadoReferencia(objeto, "preco_no_caixa");
+    p.visivel_catalogo = TriEstadoReferencia(objeto, "visivel_catalogo");
+    return p;
+}
+
+TCli ClienteReferencia(const TElementoJson& o) {
+    TCli c;
+    c.id = LerTextoJson(o, "id");
+    c.nome = LerTextoJson(o, "nome");
+    c.nome_fantasia = LerTextoJson(o, "nome_fantasia");
+    c.contato = LerTextoJson(o, "contato");
+    c.email = LerTextoJson(o, "email");
+    c.cpf_cnpj = LerTextoJson(o, "cpf_cnpj");
+    c.inscricao_estadual = LerTextoJson(o, "inscricao_estadual");
+    c.cep = LerTextoJson(o, "cep");
+    c.logradouro = LerTextoJson(o, "logradouro");
+    c.numero = LerTextoJson(o, "numero");
+    c.complemento = LerTextoJson(o, "complemento");
+    c.bairro = LerTextoJson(o, "bairro");
+    c.cidade = LerTextoJson(o, "cidade");
+    c.uf = LerTextoJson(o, "uf");
+    c.limite_credito = LerNumeroJson(o, "limite_credito");
+    c.credito_usado = LerNumeroJson(o, "credito_usado");
+    c.ativo = LerLogicoJson(o, "ativo", true);
+    c.criado_em = LerTextoJson(o, "criado_em");
+    return c;
+}
+
+// Every field of a product, numbers exactly (the copy format rounds them).
+std::string Campos(const TProd& p) {
+    char numeros[160];
+    std::snprintf(numeros, sizeof numeros, "|%a|%a|%a|%a|%d|%d|%d|%d", p.preco, p.custo, p.estoque,
+                  p.preco_original, p.tem_custo, p.validade_dias, p.preco_no_caixa,
+                  p.visivel_catalogo);
+    return ProdutoParaJson(p) + numeros;
+}
+std::string Campos(const TCli& c) {
+    char numeros[64];
+    std::snprintf(numeros, sizeof numeros, "|%a|%a", c.limite_credito, c.credito_usado);
+    return ClienteParaJson(c) + numeros;
+}
+
+// What the whole-document reading made of a copy: false when it is no JSON array.
+template <class TRegistro, class F>
+bool LerReferencia(const std::string& texto, F&& ler, std::vector<std::string>& campos) {
+    campos.clear();
+    TDocumentoJson doc;
+    TListaElementosJson lista;
+    if (!doc.Analisar(texto) || !doc.EhLista() ||
+        doc.Raiz().get_array().get(lista) != simdjson::SUCCESS)
+        return false;
+    for (TElementoJson el : lista)
+        if (el.is_object()) campos.push_back(Campos(TRegistro(ler(el))));
+    return true;
+}
+
+// ----- generated products
+
+std::string ProdutosGerados(size_t quantidade) {
+    static const char* const kNomes[] = {"Feijão Preto", "Arroz Tipo 1", "Açúcar Cristal",
+                                         "Café Pilão",   "Pão Francês",  "Macarrão Renata",
+                                         "ÓLEO SOYA",    "Água Mineral", "Leite Integral"};
+    std::string texto = "[";
+    for (size_t i = 0; i < quantidade; ++i) {
+        TProd p;
+        p.id = "id-" + std::to_string(i);
+        p.nome = std::string(kNomes[i % std::size(kNomes)]) + " " + std::to_string(i % 97) + "g";
+        p.codigo = i % 5 ? "789" + std::to_string(1000000000 + i * 7919 % 999999999)
+                         : std::to_string(i % 1000);
+        p.preco = static_cast<double>(i % 1000) / 7;
+        p.tem_custo = i % 3 == 0;
+        p.custo = p.tem_custo ? p.preco / 2 : 0;
+        p.aguardando_aprovacao = i % 7 == 0;
+        p.validade = i % 4 ? "?" : "2027-01-0" + std::to_string(1 + i % 9);
+        if (i) texto += ',';
+        EscreverProdutoJson(p, texto);
+    }
+    return texto + "]";
+}
+
+class CadastroEmEscala : public TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        AlterarSessao([](TSessao& s) {
+            s.TokenAcesso = "tok";
+            s.EmpresaId = "emp-1";
+        });
+        CadastroProdutos().Limpar();
+        CadastroClientes().Limpar();
+        DefinirModoDemo(false);
+    }
+    void TearDown() override {
+        EncerrarFila();
+        CadastroProdutos().Limpar();
+        CadastroClientes().Limpar();
+        TTesteBackend::TearDown();
+    }
+};
+
+// A record every member of which is given, to be changed into tricky forms.
+const std::string kProdutoCompleto =
+    R"({"id":"p1","codigo":"7891000100103","nome":"Feijão \"Preto\" \\ 1kg","categoria_id":"c1",)"
+    R"("preco":8.99,"custo":4.5,"estoque":12,"unidade_comercial":"KG","ncm":"07133319",)"
+    R"("vendido_por_peso":true,"enviar_balanca":true,"validade_dias":30,)"
+    R"("aguardando_aprovacao":true,"validade":"2027-03-01T00:00:00","preco_no_caixa":false,)"
+    R"("preco_original":9.99,"visivel_catalogo":true})";
+
+TEST_F(CadastroEmEscala, TheBatchedLoaderReadsWhatTheWholeDocumentHolds) {
+    struct TCaso {
+        const char* Nome;
+        std::string Texto;
+    };
+    std::string profundo = "[{\"id\":\"a\",\"x\":";
+    for (int i = 0; i < 1100; ++i)
+        profundo += '[';
+    for (int i = 0; i < 1100; ++i)
+        profundo += ']';
+    profundo += "}]";
+    std::string raso = "[{\"id\":\"a\",\"x\":";
+    for (int i = 0; i < 500; ++i)
+        raso += '[';
+    for (int i = 0; i < 500; ++i)
+        raso += ']';
+    raso += "}]";
+    const std::string muitos = ProdutosGerados(6000);
+    std::string muitosQuebrado = muitos;
+    muitosQuebrado.insert(muitosQuebrado.size() / 2 - 1, "x");
+    std::string muitosComNulo = muitos;
+    muitosComNulo.insert(muitosComNulo.rfind(','), ",null,7");
+    const std::vector<TCaso> casos = {
+        {"empty array", "[]"},
+        {"empty array with blanks", " \t\r\n[ \n ]\r\n"},
+        {"a whole record", "[" + kProdutoCompleto + "]"},
+        {"blanks around everything", "\n[ " + kProdutoCompleto + " ,\r\n\t{\"id\":\"b\"}  ]  "},
+        {"repeated members: the first counts",
+         R"([{"id":"a","nome":"Um","nome":"Dois","preco":1,"preco":2,"custo":null,"custo":3}])"},
+        {"members of the wrong type",
+         R"([{"id":5,"nome":null,"preco":"3.5","custo":"1","estoque":true,"validade":5,)"
+         R"("preco_no_caixa":1,"validade_dias":2.5,"preco_original":"x","visivel_catalogo":null,)"
+         R"("vendido_por_peso":"true","unidade_comercial":7}])"},
+        {"whole numbers rounded to even", R"([{"validade_dias":3.5},{"validade_dias":-2.5}])"},
+        {"escaped names and texts",
+         R"([{"i\u0064":"a","n\u006fme":"caf\u00e9 \"x\" \/ \\","codigo":"\u0000z"}])"},
+        {"brackets and commas inside texts", R"([{"id":"[{,]}","nome":"]},{[","codigo":"\\"}])"},
+        {"elements that are no object", R"([1,"x",null,[],{"id":"a"},true,{"id":"b"},[{}]])"},
+        {"nested members nobody reads",
+         R"([{"id":"a","extra":{"x":[1,2,{"y":"]"}],"z":{}},"nome":"N"}])"},
+        {"a nesting the parser takes", raso},
+        {"many records in many batches", muitos},
+        {"many records, some no object", muitosComNulo},
+        {"a nesting too deep", profundo},
+        {"many records, one broken", muitosQuebrado},
+        {"not closed", "[{\"id\":\"a\"}"},
+        {"a text not closed", "[{\"id\":\"a]"},
+        {"an escaped quote and no end", R"(["a\"])"},
+        {"a backslash at the end", "[\"a\\"},
+        {"an opening bracket only", "["},
+        {"mismatched brackets", R"([{"a":1]}])"},
+        {"a closing brace too many", "[{}}]"},
+        {"a closing bracket too many", "[{}]]"},
+        {"a comma at the end", R"([{"id":"a"},])"},
+        {"a comma at the start", "[,{}]"},
+        {"two commas", "[{},,{}]"},
+        {"no comma", "[{} {}]"},
+        {"something after the array", "[{}] x"},
+        {"a null byte after the array", std::string("[{}]\0", 5)},
+        {"an object, not an array", R"({"id":"a"})"},
+        {"a text, not an array", R"("[]")"},
+        {"a byte order mark", "\xEF\xBB\xBF[]"},
+        {"a form feed is no blank", "[{}]\f"},
+        {"broken UTF-8 in a text", "[{\"id\":\"\xFF\"}]"},
+        {"a control character in a text", "[{\"id\":\"a\x01\"}]"},
+        {"a number with a leading zero", "[{\"preco\":01}]"},
+        {"a number too large", "[{\"preco\":1e999}]"},
+        {"a misspelt literal", "[{\"vendido_por_peso\":tru}]"},
+        {"a bare word as element", "[abc]"},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        std::vector<std::string> esperado;
+        const bool valido = LerReferencia<TProd>(caso.Texto, ProdutoReferencia, esperado);
+        ASSERT_TRUE(GravarArquivoAtomico(CaminhoProdutosLocal(), caso.Texto));
+        TCadastroProdutos& loja = CadastroProdutos();
+        loja.Limpar();
+        EXPECT_EQ(loja.CarregarLocal(), valido);
+        std::vector<std::string> lido;
+        for (const TProd& p : loja.Registros())
+            lido.push_back(Campos(p));
+        EXPECT_EQ(lido, esperado);
+        if (valido) {
+            EXPECT_EQ(loja.ErroLeitura(), "");
+            ASSERT_EQ(loja.Indice().size(), loja.Registros().size());
+            for (size_t i = 0; i < loja.Registros().size(); ++i)
+                EXPECT_EQ(loja.Indice()[i], TextoBuscaProduto(loja.Registros()[i])) << i;
+        } else {
+            EXPECT_NE(loja.ErroLeitura().find("está danificada"), std::string::npos);
+            EXPECT_FALSE(loja.NaMemoria());
+        }
+    }
+}
+
+TEST_F(CadastroEmEscala, CustomersReadTheSameAsWell) {
+    const std::string completo =
+        R"({"id":"c1","nome":"José","nome_fantasia":"Zé Bar","contato":"11999","email":"a@b",)"
+        R"("cpf_cnpj":"123","inscricao_estadual":"ie","cep":"01001000","logradouro":"Rua",)"
+        R"("numero":"1","complemento":"c","bairro":"b","cidade":"São Paulo","uf":"SP",)"
+        R"("limite_credito":100.5,"credito_usado":3,"ativo":false,"criado_em":"2026-01-01"})";
+    const std::vector<std::string> casos = {
+        "[" + completo + "]",
+        R"([{"id":"a","ativo":null,"nome":"x","nome":"y","limite_credito":"5"},7,{"id":"b"}])",
+        R"([{"criado_em":1,"uf":["SP"],"ativo":"false","credito_usado":-0.0}])",
+        "[" + completo + ",]",
+    };
+    for (const std::string& texto : casos) {
+        SCOPED_TRACE(texto);
+        std::vector<std::string> esperado;
+        const bool valido = LerReferencia<TCli>(texto, ClienteReferencia, esperado);
+        ASSERT_TRUE(GravarArquivoAtomico(CadastroClientes().CaminhoLocal(), texto));
+        CadastroClientes().Limpar();
+        EXPECT_EQ(CadastroClientes().CarregarLocal(), valido);
+        std::vector<std::string> lido;
+        for (const TCli& c : CadastroClientes().Registros())
+            lido.push_back(Campos(c));
+        EXPECT_EQ(lido, esperado);
+    }
+}
+
+TEST(TextoBuscaEmEscala, AppendingGivesTheJoinedText) {
+    const std::vector<std::vector<std::string>> casos = {
+        {"Feijão Preto", "7891000100103"},
+        {"  AÇÚCAR  ", ""},
+        {"", "  ", "x"},
+        {"\t", " "},
+        {"a  b", "  c  "},
+        {"fim em \xC3", "\xA9 início"},
+        {"\xC3", "\xC3\xA7"},
+        {"ÀÉÎÕÜÇÑ àéîõüçñ", "\x7F\xFF\x01z"},
+        {"Ω símbolo", "ß", "日本"},
+        {},
+    };
+    for (const auto& valores : casos) {
+        std::string saida = "antes\n";
+        switch (valores.size()) {
+            case 0:
+                AcrescentarTextoBusca(saida, {});
+                break;
+            case 2:
+                AcrescentarTextoBusca(saida, {valores[0], valores[1]});
+                break;
+            default:
+                AcrescentarTextoBusca(saida, {valores[0], valores[1], valores[2]});
+        }
+        EXPECT_EQ(saida, "antes\n" + JuntarTextoBusca(valores))
+            << ::testing::PrintToString(valores);
+    }
+}
+
+TEST(NumeroJsonEmEscala, WholeNumbersAreWrittenAsThePatternWritesThem) {
+    for (const double valor :
+         {0.0, -0.0, 1.0, -1.0, 7.0, 500.0, -12345.0, 4294967296.0, 999999999999999.0,
+          -999999999999999.0, 0.5, -0.5, 2.00004, 2.00005, 1e-9, 123456789012.5}) {
+        SCOPED_TRACE(valor);
+        EXPECT_EQ(FormatarNumeroJson(valor), FormatarNumero(valor, "0.####", FormatoPonto));
+    }
+}
+
+TEST(IndiceBusca, EditsKeepEveryTextInItsPlace) {
+    TIndiceBusca indice;
+    std::vector<std::string> modelo;
+    auto acrescentar = [&](const std::string& t) {
+        indice.Acrescentar(t);
+        modelo.push_back(t);
+    };
+    for (const char* t : {"arroz", "", "feijao preto", "cafe", "x"})
+        acrescentar(t);
+    EXPECT_EQ(indice, modelo);
+    struct TPasso {
+        char Acao;  // 't' replace, 'a' remove
+        size_t Posicao;
+        std::string Texto;
+    };
+    const TPasso passos[] = {
+        {'t', 1, "agora com texto"}, {'t', 2, "f"}, {'t', 4, ""}, {'a', 0, {}}, {'a', 3, {}},
+        {'t', 0, "igual"},           {'a', 1, {}}};
+    for (const TPasso& passo : passos) {
+        if (passo.Acao == 't') {
+            indice.Trocar(passo.Posicao, passo.Texto);
+            modelo[passo.Posicao] = passo.Texto;
+        } else {
+            indice.Apagar(passo.Posicao);
+            modelo.erase(modelo.begin() + static_cast<std::ptrdiff_t>(passo.Posicao));
+        }
+        EXPECT_EQ(indice, modelo);
+        for (size_t i = 0; i < modelo.size(); ++i) {
+            EXPECT_EQ(indice.RegistroEm(indice.Inicio(i)), i);
+            EXPECT_EQ(indice.Buffer()[indice.Inicio(i + 1) - 1], '\n');
+        }
+    }
+    indice.Limpar();
+    EXPECT_TRUE(indice.empty());
+}
+
+TEST_F(CadastroEmEscala, TheSplitSearchAnswersInTheSerialOrder) {
+    ASSERT_TRUE(GravarArquivoAtomico(CaminhoProdutosLocal(), ProdutosGerados(40000)));
+    TCadastroProdutos& loja = CadastroProdutos();
+    ASSERT_TRUE(loja.CarregarLocal());
+    const TProds& registros = loja.Registros();
+    const TIndiceBusca& indice = loja.Indice();
+    const std::string codigoLongo = registros[1].codigo;
+    struct TCaso {
+        std::string Consulta;
+        bool SoAguardando;
+    };
+    const std::vector<TCaso> casos = {
+        {"", false},
+        {"", true},
+        {"--", false},
+        {codigoLongo, false},
+        {"000" + codigoLongo, false},
+        {codigoLongo.substr(0, 5), false},
+        {"42", false},
+        {"42g", false},
+        {"feijão", false},
+        {"FEIJAO preto", true},
+        {"açúcar 5", false},
+        {"óleo", false},
+        {"arorz", false},
+        {"feijao preot", false},
+        {"macarao renata", true},
+        {"cristl acucar", false},
+        {"zzzz", false},
+        {"arroz qzx", false},
+        {"qzxwv", false},
+    };
+    bool aproximadaAchou = false;
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Consulta);
+        auto aceitar = [&caso](const TProd& p) {
+            return !caso.SoAguardando || p.aguardando_aprovacao;
+        };
+        const std::string_view q = Aparar(caso.Consulta);
+        const TConsultaBusca preparada(q);
+        std::vector<size_t> esperado;
+        for (size_t i = 0; i < registros.size(); ++i)
+            if (aceitar(registros[i]) && (q.empty() || preparada.Casa(indice[i])))
+                esperado.push_back(i);
+        if (esperado.empty() && !q.empty()) {
+            for (size_t i = 0; i < registros.size(); ++i)
+                if (aceitar(registros[i]) && preparada.CasaAproximada(indice[i]))
+                    esperado.push_back(i);
+            aproximadaAchou = aproximadaAchou || !esperado.empty();
+        }
+        EXPECT_EQ(loja.BuscarIndices(caso.Consulta, aceitar), esperado);
+    }
+    EXPECT_TRUE(aproximadaAchou);  // the table does reach the forgiving pass
+}
+
+TEST_F(CadastroEmEscala, ABackgroundLoadEndingAfterACompanyChangeIsThrownAway) {
+    Api->Responder("GET", "/rest/v1/produtos", 200, ProdutosGerados(3));
+    TCadastroProdutos& loja = CadastroProdutos();
+    TCargaCadastro<TTracosProduto> carga(loja);
+    ASSERT_TRUE(carga.Iniciar());
+    AlterarSessao([](TSessao& s) { s.EmpresaId = "emp-2"; });
+    bool ok = true, pronta = false;
+    std::string erro;
+    for (int vez = 0; vez < 2000 && !pronta; ++vez) {
+        pronta = carga.Conferir(ok, erro);
+        if (!pronta) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(pronta);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(erro, "A empresa mudou durante a carga. Tente de novo.");
+    EXPECT_TRUE(loja.Registros().empty());
+    EXPECT_FALSE(loja.NaMemoria());
+    EXPECT_EQ(LerArquivoTexto(loja.CaminhoLocal()), "");
+}
+
+}  // namespace teste_ucadastrolocal
