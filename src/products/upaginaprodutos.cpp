@@ -7,9 +7,9 @@
 #include "products/ubalancaenv.h"
 #include "products/ucategorias.h"
 #include "products/ucontrolesficha.h"
-#include "products/ufotoprod.h"
 #include "products/uestoquepainel.h"
 #include "products/uetiquetapainel.h"
+#include "products/ufotoprod.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -257,6 +257,7 @@ TPaginaProdutos::TPaginaProdutos(QWidget* pai) : TPagina(pai) {
     };
     BotaoPraAprovar->AoClicar = [this](TPainel*) { AlternarFiltroAprovacao(); };
     LigarFicha();
+    LigarAcoesFicha();
 }
 
 TPaginaProdutos::~TPaginaProdutos() {
