@@ -461,9 +461,11 @@ bool DuplicarProduto(const std::string& id, TProd& novo, std::string& aviso, std
         return false;
     }
     const std::string idCodificado = CodificarUrl(id);
-    const TRespostaHttp origem =
-        ChamarApiComRenovacao("GET", std::string("/rest/v1/produtos?select=") + kColunasDuplicar +
-                                         "&id=eq." + idCodificado + FiltroEmpresa());
+    // Appended piece by piece: GCC 12 warns (falsely) about a temporary in the chained "+".
+    std::string caminhoOrigem = "/rest/v1/produtos?select=";
+    caminhoOrigem.append(kColunasDuplicar).append("&id=eq.").append(idCodificado);
+    caminhoOrigem += FiltroEmpresa();
+    const TRespostaHttp origem = ChamarApiComRenovacao("GET", caminhoOrigem);
     if (!origem.Respondeu) {
         erro = kSemInternetDuplicar;
         return false;
@@ -498,9 +500,10 @@ bool DuplicarProduto(const std::string& id, TProd& novo, std::string& aviso, std
     DefinirMembro(membros, "visivel_catalogo", "false");
     DefinirMembro(membros, "etiqueta_pendente", "true");
 
-    const TRespostaHttp criado =
-        ChamarApiComRenovacao("POST", std::string("/rest/v1/produtos?select=") + kColunasCopia,
-                              EscreverMembros(membros), "return=representation");
+    std::string caminhoCopia = "/rest/v1/produtos?select=";
+    caminhoCopia.append(kColunasCopia);
+    const TRespostaHttp criado = ChamarApiComRenovacao(
+        "POST", caminhoCopia, EscreverMembros(membros), "return=representation");
     if (!criado.Respondeu) {
         erro = kSemInternetDuplicar;
         return false;
