@@ -123,7 +123,6 @@ void TPaginaProdutos::LigarFicha() {
 
     ComboCategoria->AoMudar = [this](TComboModerno* c) { AoMudarFicha(c); };
     ComboUnidade->AoMudar = [this](TComboModerno* c) { AoMudarFicha(c); };
-    ComboPasso->AoMudar = [this](TComboModerno* c) { AoMudarFicha(c); };
     for (TCheckBox* marca : {MarcaPeso, MarcaBalanca, MarcaPrecoNoCaixa})
         marca->AoClicar = [this](TCheckBox* m) { AoMudarFicha(m); };
 
@@ -304,7 +303,9 @@ void TPaginaProdutos::CarregarFicha(const TProd& produto, bool nova) {
         ChaveCatalogo->DefinirHabilitado(false);
         ComboPasso->DefinirIndice(0);
         ComboPasso->hide();
+        IndicePassoVenda = 0;
         FotoProduto->hide();
+        FotoCarregada = false;
         // The switch, the step and the photo of a stored product load a moment later.
         TimerFicha->stop();
         if (comId) TimerFicha->start();

@@ -259,6 +259,7 @@ TPaginaProdutos::TPaginaProdutos(QWidget* pai) : TPagina(pai) {
     BotaoPraAprovar->AoClicar = [this](TPainel*) { AlternarFiltroAprovacao(); };
     LigarFicha();
     LigarEdicaoNaLista();
+    LigarAcoesFicha();
 }
 
 TPaginaProdutos::~TPaginaProdutos() {

@@ -275,9 +275,39 @@ public:
     void AbrirProdutoDoNcm(const std::string& id) { AbrirProdutoDaFolha(fpNcm, id); }
     // The minute's check of the scale's product file: writes it when its cadence says so.
     virtual void SincronizarBalanca();
-    virtual void AbrirLinhaDoTempo() {}
-    virtual void AbrirFiscalProduto() {}
-    virtual void AbrirComplementosProduto() {}
+    // The panels over the form, for a stored product; their close notifications hide them.
+    virtual void AbrirLinhaDoTempo();
+    virtual void AbrirFiscalProduto();
+    virtual void AbrirComplementosProduto();
+    void FecharLinhaDoTempo();
+    void FecharFiscalProduto();
+    void FecharComplementos();
+
+    // --- actions on the stored product in the form
+    // "Aprovar": approves a product sent from a point of sale (unsaved changes refuse).
+    void AprovarFicha();
+    // The trash button: after "Excluir produto", deletes it on the server.
+    void ExcluirFicha();
+    // "Duplicar": the server copies the product; the copy opens in the form.
+    void DuplicarFicha();
+    // 200 ms after a stored product was loaded: its catalogue switch, photo and sale step.
+    void CarregarExtrasFicha();
+    // The photo box is shown while the product is in the catalogue; its photo loads once.
+    void AtualizarFotoFicha();
+    // The photo box's notifications: choose a file and send it, or remove the photo.
+    void EscolherFotoFicha();
+    void TirarFotoFicha();
+    // The form's catalogue switch and a list row's catalogue pill.
+    void AoMudarCatalogoFicha();
+    void AoClicarCatalogoLista(int linha);
+    // The sale step of a weighed product in the catalogue.
+    void AoMudarPassoVenda();
+    // The photo of the form was asked for since the product was loaded; the step's item as
+    // stored.
+    bool FotoCarregada = false;
+    int IndicePassoVenda = 0;
+    // The photo file to send (QFileDialog); empty when cancelled. Replaceable for tests.
+    std::function<QString()> EscolherArquivoFoto;
     // Hides the list's in-place editor and forgets the edited row.
     void CancelarEdicaoNaLista();
     int LinhaEditada() const { return FLinhaEditada; }
@@ -420,6 +450,8 @@ private:
     void CarregarFicha(const TProd& produto, bool nova);
     // Connects the form's fields to their handlers and key filters.
     void LigarFicha();
+    // Connects the form's actions, its extras timer and the list's catalogue pill.
+    void LigarAcoesFicha();
     // The key filter of a form field (characters and Enter); true when the key was taken.
     bool FiltrarTeclaFicha(QLineEdit* campo, QKeyEvent* evento);
     void ArrumarFicha();

@@ -110,4 +110,18 @@ bool TeclaNumeroAceita(char32_t c) {
     return TeclaDigitoAceita(c) || c == U',' || c == U'.';
 }
 
+namespace urotinasficha {
+constexpr double kPassosVenda[kQtdPassosVenda] = {0, 0.1, 0.2, 0.25, 1.0};
+}  // namespace urotinasficha
+
+double ValorDoPassoVenda(int item) {
+    return item >= 0 && item < kQtdPassosVenda ? urotinasficha::kPassosVenda[item] : 0;
+}
+
+int ItemDoPassoVenda(double passo) {
+    for (int i = 0; i < kQtdPassosVenda; ++i)
+        if (std::fabs(urotinasficha::kPassosVenda[i] - passo) < 0.0005) return i;
+    return 0;
+}
+
 }  // namespace ov

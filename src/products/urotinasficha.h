@@ -33,6 +33,14 @@ std::string MascararValidade(std::string_view texto);
 // The label copies typed: the whole number (1 when there is none), held to 1..99.
 int LerCopiasEtiqueta(std::string_view texto);
 
+// The catalogue's sale steps of a weighed product, in the order of the form's combo: item 0
+// "500 g (padrão)" is no own step (0, sent as null), then 100 g, 200 g, 250 g and 1 kg.
+inline constexpr int kQtdPassosVenda = 5;
+// The quantity of an item (0 outside 0..4).
+double ValorDoPassoVenda(int item);
+// The item a stored step selects: the one within 0.0005 of it, else item 0.
+int ItemDoPassoVenda(double passo);
+
 // The typed characters the numeric fields let through: digits, "," and "." (number fields),
 // Backspace and the Ctrl+C, Ctrl+V and Ctrl+X characters.
 bool TeclaNumeroAceita(char32_t c);
