@@ -2,6 +2,7 @@
 
 #include "core/uapi.h"
 #include "core/utexto.h"
+#include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
 #include "widgets/umascara.h"
@@ -113,14 +114,10 @@ QString FormatarMilhar(double x) {
 }
 
 bool LerDataConsolidado(const QString& texto, TDateTime& data) {
-    if (texto.size() != 10) return false;
-    const std::string s = texto.toStdString();
-    if (s.size() != 10) return false;  // a character outside ASCII
-    const int dia = NumeroEm(s, 0, 2);
-    const int mes = NumeroEm(s, 3, 2);
-    const int ano = NumeroEm(s, 6, 4);
-    if (dia < 0 || mes < 0 || ano < 2000 || ano > 2100) return false;
-    return CodificarData(ano, mes, dia, data);
+    double d = 0;
+    if (!LerTextoData(texto, d)) return false;
+    data = d;
+    return true;
 }
 
 QLabel* CriarRotuloConsolidado(QWidget* pai, int esquerda, int topo, int largura, int tamanho,

@@ -4,6 +4,7 @@
 #include "core/uarquivos.h"
 #include "core/utexto.h"
 #include "platform/uini.h"
+#include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
@@ -78,16 +79,6 @@ int TamanhoValorRadar(const QString& texto, int largura) {
     return 14;
 }
 
-int NumeroRadar(const QString& t, int inicio, int n) {
-    int v = 0;
-    for (int i = inicio; i < inicio + n; ++i) {
-        const QChar c = t.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
-        v = v * 10 + (c.unicode() - '0');
-    }
-    return v;
-}
-
 std::string SoLetrasEDigitos(const std::string& texto) {
     std::string r;
     r.reserve(texto.size());
@@ -134,12 +125,10 @@ QString TextoSituacao(int32_t status) {
 }
 
 bool LerDataRadar(const QString& texto, TDateTime& data) {
-    if (texto.size() != 10) return false;
-    const int dia = NumeroRadar(texto, 0, 2);
-    const int mes = NumeroRadar(texto, 3, 2);
-    const int ano = NumeroRadar(texto, 6, 4);
-    if (dia < 0 || mes < 0 || ano < 2000 || ano > 2100) return false;
-    return CodificarData(ano, mes, dia, data);
+    double d = 0;
+    if (!LerTextoData(texto, d)) return false;
+    data = d;
+    return true;
 }
 
 QLabel* CriarRotuloRadar(QWidget* pai, int esquerda, int topo, int largura, int tamanho,
