@@ -349,9 +349,9 @@ bool TPainelComplementos::AoVerificarTrabalho() {
         tratou = true;
         Temporizador->stop();
         BotaoSalvar->DefinirLegenda(QStringLiteral("Salvar complementos"));
-        if (job.ProdutoId != ProdutoId) {
-            // An answer for a product no longer open: dropped; the open product's load, which
-            // could not start while this ran, starts now.
+        if (job.ProdutoId != ProdutoId || (job.Tipo == 2 && !GruposLidos)) {
+            // An answer for a product no longer open (or opened again meanwhile): dropped; the
+            // open product's load, which could not start while this ran, starts now.
             if (!GruposLidos && isVisible()) CarregarComplementos();
             return;
         }

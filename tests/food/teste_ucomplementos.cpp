@@ -285,6 +285,19 @@ TEST_F(Complementos, AStaleReplyIsDroppedAndSavingWaitsForTheRead) {
     EXPECT_EQ(Corpos(), (std::vector<std::string>{R"({"acao":"ler","produtoId":"p-a"})",
                                                   R"({"acao":"ler","produtoId":"p-b"})"}));
 
+    // A save still running when the same product is opened again: its reply only lets the
+    // new read start.
+    Painel->SalvarComplementos();
+    ASSERT_TRUE(Painel->Trabalhando());
+    Painel->Abrir("p-b", "B");
+    EXPECT_TRUE(Painel->Grupos.empty());
+    EsperarComp(*Painel);
+    EXPECT_TRUE(Painel->Trabalhando());
+    EsperarComp(*Painel);
+    EXPECT_EQ(Painel->Grupos.size(), 2u);
+    EXPECT_TRUE(Painel->GruposLidos);
+    EXPECT_EQ(Corpos().size(), 4u);
+
     // A failed or unreadable read: saving stays refused, so the stored groups are not wiped.
     const struct {
         TRespostaSimulada Resposta;
