@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -351,7 +352,10 @@ TEST_F(Reservas, ThePageListsTheDayOpenOnesFirstAndShowsAReservation) {
     EXPECT_EQ(p.Lista->Columns[1]->Width(), 1280 - 64 - 324);
     EXPECT_EQ(p.BotaoNova->geometry(), QRect(1280 - 182, 76, 150, 38));
 
-    p.MostrarReserva(1);
+    // A click on the second row opens it.
+    QTest::mouseClick(p.Lista, Qt::LeftButton, {},
+                      QPoint(100, p.Lista->AlturaCabecalho + p.Lista->AlturaLinha + 20));
+    EXPECT_EQ(p.Selecionada, 1);
     EXPECT_TRUE(p.Painel->EstaAberto());
     EXPECT_EQ(p.RotuloNome->text(), QStringLiteral("Carla"));
     EXPECT_EQ(
