@@ -224,6 +224,7 @@ struct TOpcoesRequisicao {
     bool ForcarRede = false;            // go out even in offline mode
     bool PortadorChave = false;         // Bearer = publishable key instead of the access token
     std::string* TokenUsado = nullptr;  // receives the access token the request carried
+    bool SemCopia = false;              // neither read nor write the response cache
 };
 
 bool StatusAceito(TTipoCore tipo, long status) {
@@ -467,9 +468,10 @@ TRespostaHttp Requisitar(TTipoCore tipo, const std::string& metodo, const std::s
 
     const TSessao sessao = LerSessao();
     const std::string tipoTexto = tipo == TTipoCore::Api ? "api" : "site";
-    const std::string copia = DeveGuardarCopiaDaEmpresa(sessao.EmpresaId, metodo, caminho)
-                                  ? NomeArquivoCopiaDaEmpresa(sessao.EmpresaId, tipoTexto, caminho)
-                                  : std::string();
+    const std::string copia =
+        !opcoes.SemCopia && DeveGuardarCopiaDaEmpresa(sessao.EmpresaId, metodo, caminho)
+            ? NomeArquivoCopiaDaEmpresa(sessao.EmpresaId, tipoTexto, caminho)
+            : std::string();
     // Without an answer: the last copy of this read when there is one.
     auto usarCopia = [&]() {
         std::string lido;
@@ -564,8 +566,10 @@ TRespostaHttp RequisitarSite(const std::string& metodo, const std::string& camin
 }
 
 TRespostaHttp ChamarApi(const std::string& metodo, const std::string& caminho,
-                        const std::string& corpo, const std::string& prefer) {
-    return RequisitarApi(metodo, caminho, corpo, prefer, 30000);
+                        const std::string& corpo, const std::string& prefer, TCopiaResposta copia) {
+    TOpcoesRequisicao opcoes;
+    opcoes.SemCopia = copia == TCopiaResposta::SemCopia;
+    return Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, 30000, opcoes);
 }
 
 TRespostaHttp ChamarSite(const std::string& metodo, const std::string& caminho,
@@ -692,13 +696,15 @@ size_t ContarEsperandoRenovacao() {
 }
 
 TRespostaHttp ChamarApiComRenovacao(const std::string& metodo, const std::string& caminho,
-                                    const std::string& corpo, const std::string& prefer) {
+                                    const std::string& corpo, const std::string& prefer,
+                                    TCopiaResposta copia) {
     std::string tokenUsado;
     TOpcoesRequisicao opcoes;
     opcoes.TokenUsado = &tokenUsado;
+    opcoes.SemCopia = copia == TCopiaResposta::SemCopia;
     TRespostaHttp r = Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, 30000, opcoes);
     if (!r.Respondeu || r.Status != 401 || !RenovarTokenApos(&tokenUsado)) return r;
-    return ChamarApi(metodo, caminho, corpo, prefer);
+    return ChamarApi(metodo, caminho, corpo, prefer, copia);
 }
 
 TRespostaHttp RequisitarSiteComRenovacao(const std::string& metodo, const std::string& caminho,

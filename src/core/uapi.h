@@ -128,9 +128,14 @@ TRespostaHttp RequisitarApi(const std::string& metodo, const std::string& caminh
 // content type are sent, and 406 is not an accepted status.
 TRespostaHttp RequisitarSite(const std::string& metodo, const std::string& caminho,
                              const std::string& corpo, int tempoMs);
+// Whether one request may use the response cache. SemCopia: the request neither reads a kept
+// copy (no answer stays no answer) nor writes one; for pages that must see the backend itself.
+enum class TCopiaResposta { Usar, SemCopia };
+
 // RequisitarApi with 30000 ms and RequisitarSite with 45000 ms.
 TRespostaHttp ChamarApi(const std::string& metodo, const std::string& caminho,
-                        const std::string& corpo = {}, const std::string& prefer = {});
+                        const std::string& corpo = {}, const std::string& prefer = {},
+                        TCopiaResposta copia = TCopiaResposta::Usar);
 TRespostaHttp ChamarSite(const std::string& metodo, const std::string& caminho,
                          const std::string& corpo = {});
 // ChamarApi for one request that must reach the backend even while ModoSemInternet is set
@@ -169,9 +174,11 @@ bool ClienteHttpEncerrando();
 bool RenovarToken();
 // The callers waiting right now for the renewal in progress to finish (tests).
 size_t ContarEsperandoRenovacao();
-// ChamarApi; after a 401, renews the token and repeats the request once (never twice).
+// ChamarApi; after a 401, renews the token and repeats the request once (never twice). The
+// cache choice holds for both attempts.
 TRespostaHttp ChamarApiComRenovacao(const std::string& metodo, const std::string& caminho,
-                                    const std::string& corpo = {}, const std::string& prefer = {});
+                                    const std::string& corpo = {}, const std::string& prefer = {},
+                                    TCopiaResposta copia = TCopiaResposta::Usar);
 // The same pattern around RequisitarSite, for the site-action clients.
 TRespostaHttp RequisitarSiteComRenovacao(const std::string& metodo, const std::string& caminho,
                                          const std::string& corpo, int tempoMs);

@@ -5,6 +5,7 @@
 #include "analytics/uestatpg.h"
 #include "fiscal/uradarpg.h"
 #include "food/uifoodpg.h"
+#include "food/ureservaspg.h"
 #include "products/upaginaprodutos.h"
 #include "purchasing/ufinanceiropg.h"
 #include "purchasing/ulistacomprapg.h"
@@ -63,6 +64,10 @@ TPagina* CriarIfood(int, QWidget* pai, const TServicosPagina& servicos) {
     pagina->AoAbrirPainel = servicos.FecharTabelaFood;
     pagina->AoMudarPlataforma = servicos.MudouPlataformaFood;
     return pagina;
+}
+
+TPagina* CriarReservas(int, QWidget* pai, const TServicosPagina&) {
+    return new TPaginaReservas(pai);
 }
 
 TPagina* CriarClientes(int, QWidget* pai, const TServicosPagina&) {
@@ -137,7 +142,7 @@ constexpr TDescricaoPagina kTabela[] = {
      1, 2, "propostas pro cliente", 0x6E56CF, nullptr, true, CriarOrcamentos},
     {pgReservas, Pagina, "Reservas",  //
      13, 11, 1, Opcional,             //
-     1, 5, "mesas do salão", 0x5B6B78, nullptr, false, CriarProvisoria},
+     1, 5, "mesas do salão", 0x5B6B78, nullptr, false, CriarReservas},
     {pgIfood, Pagina, "Food",  //
      14, 12, 1, Opcional,      //
      1, 4, "iFood e 99", 0xE5484D,

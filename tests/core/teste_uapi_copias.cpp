@@ -137,6 +137,65 @@ TEST_F(CopiasResposta, FailuresFallBackToTheCopyAndAnswersNeverDo) {
     EXPECT_FALSE(Api_("GET", kCaminho).Respondeu);
 }
 
+TEST_F(CopiasResposta, ARequestWithoutCopyNeitherReadsNorWritesTheCache) {
+    DefinirEmpresaId("emp-1");
+    Api->Responder("GET", "/rest/v1/categorias", 200, "[1]");
+    ASSERT_TRUE(ChamarApi("GET", kCaminho).Respondeu);
+    const std::string arquivo = NomeArquivoCopia("api", kCaminho);
+    ASSERT_EQ(LerArquivoTexto(arquivo), "[1]");
+
+    // A fresh answer is returned but does not replace the kept copy.
+    Api->Responder("GET", "/rest/v1/categorias", 200, "[2]");
+    auto r = ChamarApi("GET", kCaminho, {}, {}, TCopiaResposta::SemCopia);
+    EXPECT_EQ(r.Corpo, "[2]");
+    EXPECT_EQ(LerArquivoTexto(arquivo), "[1]");
+
+    // A failure, a dropped connection and offline mode stay "no answer" although a copy exists
+    // (offline mode sends nothing, so it gets no scripted answer).
+    const struct {
+        bool SemInternet;
+        TRespostaSimulada Resposta;
+        const char* Erro;
+    } casos[] = {
+        {false, Resposta(502, "<html>Bad gateway</html>"),
+         "EHTTPClient: Unexpected response status code: 502"},
+        {false, SemResposta(), nullptr},
+        {true, {}, "Modo sem internet."},
+    };
+    for (const auto& c : casos) {
+        ModoSemInternet = c.SemInternet;
+        if (!c.SemInternet) Api->Responder("GET", "/rest/v1/categorias", c.Resposta);
+        r = ChamarApi("GET", kCaminho, {}, {}, TCopiaResposta::SemCopia);
+        EXPECT_FALSE(r.Respondeu);
+        EXPECT_EQ(r.Status, 0);
+        EXPECT_EQ(r.Corpo, "");
+        if (c.Erro) {
+            EXPECT_EQ(r.Erro, c.Erro);
+        }
+        // The same request with the cache allowed still gets the copy.
+        EXPECT_EQ(ChamarApi("GET", kCaminho).Corpo, "[1]");
+    }
+    ModoSemInternet = false;
+
+    // The renewal wrapper keeps the choice for its repeat: a 401, a renewal, then a 502.
+    AlterarSessao([](TSessao& s) {
+        s.TokenAcesso = "velho";
+        s.TokenRenovacao = "r1";
+    });
+    Api->Responder("POST", "/auth/v1/token", 200, R"({"access_token":"novo"})");
+    Api->ResponderCom("GET", "/rest/v1/categorias", [](const TRequisicaoRecebida& req) {
+        return req.Cabecalho("Authorization") == "Bearer novo"
+                   ? Resposta(502, "")
+                   : Resposta(401, R"({"message":"JWT expired"})");
+    });
+    Api->EsquecerRequisicoes();
+    r = ChamarApiComRenovacao("GET", kCaminho, {}, {}, TCopiaResposta::SemCopia);
+    EXPECT_FALSE(r.Respondeu);
+    EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/categorias"), 2u);
+    EXPECT_EQ(TokenAcesso(), "novo");
+    EXPECT_EQ(LerArquivoTexto(arquivo), "[1]");
+}
+
 TEST_F(CopiasResposta, BodiesUpTo4MiBAreKept) {
     DefinirEmpresaId("emp-1");
     const std::string arquivo = NomeArquivoCopia("api", "/rest/v1/grande");

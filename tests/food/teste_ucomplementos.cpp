@@ -1,0 +1,352 @@
+// The add-on groups panel over the site stand-in: the "ler" and "salvar" bodies, the rules
+// checked before any request, the editor's structure edits and price typing, a reply for
+// another product dropped, saving refused until the product's groups were read, the panel as
+// its host uses it, and demo mode sending nothing.
+#include "ambiente.h"
+#include "backend_teste.h"
+#include "food/ucomplementos.h"
+#include "modo_demo_teste.h"
+#include "widgets/ucontroles.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+namespace teste_ucomplementos {
+
+using namespace ov;
+using namespace ov::teste;
+
+const std::string kAcaoComp = "/api/pdv/complementos";
+
+const std::string kLidos =
+    R"({"ok":true,"grupos":[{"nome":"Bordas","tipo":"adicional","min":0,"max":null,)"
+    R"("opcoes":[{"nome":"Catupiry","preco":8}]},{"nome":"Tirar","tipo":"ingrediente","min":1,)"
+    R"("max":2,"opcoes":[{"nome":"Cebola","preco":1.5}]},{"opcoes":[{"nome":"x","preco":"9"}]}]})";
+
+// Polls the panel as its timer would, until a result was handled.
+void EsperarComp(TPainelComplementos& p) {
+    while (!p.AoVerificarTrabalho())
+        std::this_thread::yield();
+}
+
+class Complementos : public TTesteBackend {
+protected:
+    void SetUp() override {
+        GarantirAplicacao();
+        TTesteBackend::SetUp();
+        AlterarSessao([](TSessao& s) {
+            s.EmpresaId = "emp-1";
+            s.TokenAcesso = "t1";
+        });
+        Host = std::make_unique<QWidget>();
+        Host->resize(440, 760);
+        Host->show();
+        Painel = new TPainelComplementos(Host.get());
+        Painel->AoFechar = [this] { ++Fechamentos; };
+    }
+    void TearDown() override {
+        Host.reset();
+        TTesteBackend::TearDown();
+    }
+    std::vector<std::string> Corpos() {
+        std::vector<std::string> corpos;
+        for (const TRequisicaoRecebida& r : Site->Requisicoes())
+            corpos.push_back(r.Corpo);
+        return corpos;
+    }
+    // A product opened and its groups read.
+    void AbrirLido(const std::string& id = "p-1") {
+        Site->Responder("POST", kAcaoComp, 200, kLidos);
+        Painel->Abrir(id, "Pizza");
+        EsperarComp(*Painel);
+    }
+    std::unique_ptr<QWidget> Host;
+    TPainelComplementos* Painel = nullptr;
+    int Fechamentos = 0;
+};
+
+// ---- rules
+// ----------------------------------------------------------------------------------------
+
+TEST(RegrasComplementos, OptionNamesPricesAndTheUnnamedGroupRule) {
+    EXPECT_TRUE(TemOpcaoComplementos({"orvalis", "--COMPLEMENTOS"}));
+    EXPECT_TRUE(TemOpcaoComplementos({"--demo-ficha-complementos"}));
+    EXPECT_FALSE(TemOpcaoComplementos({"--complementos=1", "complementos"}));
+
+    EXPECT_EQ(FormatarNumeroJsonComplementos(8), "8.00");
+    EXPECT_EQ(FormatarNumeroJsonComplementos(1234.5), "1234.50");
+    EXPECT_EQ(FormatarNumeroJsonComplementos(0), "0.00");
+
+    const struct {
+        const char* Digitado;
+        const char* Mostrado;
+    } precos[] = {
+        {"8", "0,08"},   {"0,080", "0,80"}, {"0,800", "8,00"}, {"1234567890", "1.234.567,89"},
+        {"000", "0,00"}, {"abc", ""},       {"", ""},          {"12,345", "123,45"}};
+    for (const auto& c : precos)
+        EXPECT_EQ(ReformatarPrecoComplementos(QString::fromUtf8(c.Digitado)),
+                  QString::fromUtf8(c.Mostrado))
+            << c.Digitado;
+
+    auto grupo = [](const char* nome, std::vector<TOpcaoComp> opcoes) {
+        TGrupoComp g;
+        g.Nome = nome;
+        g.Opcoes = std::move(opcoes);
+        return g;
+    };
+    const struct {
+        TGruposComp Grupos;
+        const char* Erro;  // nullptr: accepted
+    } casos[] = {
+        {{grupo("Bordas", {{"Cat", 1}}), grupo("  ", {{"Cheddar", 1}})},
+         "Dê um nome ao grupo 2 (ex.: Bordas). Grupo sem nome não é salvo."},
+        {{grupo("", {{" ", 1}, {"x", 1}})}, nullptr},
+        {{grupo("", {})}, nullptr},
+        {{grupo(" Bordas ", {{"Cat", 1}})}, nullptr},
+    };
+    for (const auto& c : casos) {
+        std::string erro;
+        EXPECT_EQ(ConferirNomesComplementos(c.Grupos, erro), c.Erro == nullptr);
+        EXPECT_EQ(erro, c.Erro ? c.Erro : "");
+    }
+}
+
+TEST(RegrasComplementos, ReadAndSaveBodies) {
+    EXPECT_EQ(CorpoLerComplementos("p-\"1"), R"({"acao":"ler","produtoId":"p-\"1"})");
+    TGruposComp grupos;
+    ASSERT_TRUE(LerGruposComplementos(kLidos, grupos));
+    ASSERT_EQ(grupos.size(), 3u);
+    EXPECT_EQ(grupos[0].Maximo, -1);
+    EXPECT_EQ(grupos[1].Minimo, 1);
+    EXPECT_EQ(grupos[1].Maximo, 2);
+    EXPECT_EQ(grupos[2].Tipo, "adicional");
+    EXPECT_EQ(grupos[2].Nome, "");
+    EXPECT_EQ(grupos[2].Maximo, -1);
+    EXPECT_EQ(grupos[2].Opcoes[0].Preco, 0);  // a price that is no number
+    grupos[2].Maximo = 0;
+    EXPECT_EQ(
+        CorpoSalvarComplementos("p-1", grupos),
+        R"({"acao":"salvar","produtoId":"p-1","grupos":[{"nome":"Bordas","tipo":"adicional",)"
+        R"("min":0,"max":null,"opcoes":[{"nome":"Catupiry","preco":8.00}]},{"nome":"Tirar",)"
+        R"("tipo":"ingrediente","min":1,"max":2,"opcoes":[{"nome":"Cebola","preco":1.50}]},)"
+        R"({"nome":"","tipo":"adicional","min":0,"max":0,"opcoes":[{"nome":"x","preco":0.00}]}]})");
+    EXPECT_EQ(CorpoSalvarComplementos("p-1", {}),
+              R"({"acao":"salvar","produtoId":"p-1","grupos":[]})");
+    EXPECT_FALSE(LerGruposComplementos("<html>", grupos));
+    EXPECT_FALSE(LerGruposComplementos("[1]", grupos));
+    EXPECT_TRUE(LerGruposComplementos(R"({"ok":true})", grupos));
+    EXPECT_TRUE(grupos.empty());
+}
+
+// ---- panel
+// ----------------------------------------------------------------------------------------
+
+TEST_F(Complementos, OpenLoadEditAndSave) {
+    AbrirLido();
+    EXPECT_FALSE(Painel->isHidden());
+    EXPECT_EQ(Painel->geometry(), Host->rect());
+    EXPECT_EQ(Painel->RotuloTitulo->text(), QStringLiteral("Complementos de Pizza"));
+    EXPECT_EQ(Corpos(), (std::vector<std::string>{R"({"acao":"ler","produtoId":"p-1"})"}));
+    ASSERT_EQ(Painel->CamposNome.size(), 3u);
+    EXPECT_EQ(Painel->CamposNome[0]->text(), QStringLiteral("Bordas"));
+    EXPECT_EQ(Painel->CamposMax[0]->text(), QString());
+    EXPECT_EQ(Painel->CamposMin[1]->text(), QStringLiteral("1"));
+    EXPECT_EQ(Painel->CamposMax[1]->text(), QStringLiteral("2"));
+    EXPECT_EQ(Painel->CamposPreco[0][0]->text(), QStringLiteral("8,00"));
+    EXPECT_EQ(Painel->CamposPreco[1][0], nullptr);  // "ingrediente" shows no price
+    EXPECT_EQ(Painel->CamposOpcao[1][0]->parentWidget()->width(), 330);
+    EXPECT_EQ(Painel->RotuloStatus->text(), QString());
+    // Layout: the save button at the bottom, the scroll box between.
+    EXPECT_EQ(Painel->BotaoSalvar->geometry(), QRect(24, 760 - 52, 392, 42));
+    EXPECT_EQ(Painel->RotuloStatus->geometry().topLeft(), QPoint(24, 760 - 96));
+
+    // Price typing.
+    QLineEdit* preco = Painel->CamposPreco[0][0];
+    const char* digitados[][2] = {{"8", "0,08"}, {"0", "0,80"}, {"0", "8,00"}};
+    preco->clear();
+    for (const auto& d : digitados) {
+        preco->setText(preco->text() + QString::fromUtf8(d[0]));
+        EXPECT_EQ(preco->text(), QString::fromUtf8(d[1]));
+        EXPECT_EQ(preco->cursorPosition(), preco->text().size());
+    }
+
+    // Structure edits keep what was typed; a new group; the second becomes "adicional".
+    Painel->CamposNome[0]->setText(QStringLiteral("Bordas recheadas"));
+    Painel->CamposMax[0]->setText(QStringLiteral("1"));
+    Painel->CamposOpcao[0][0]->setText(QStringLiteral("Catupiry "));
+    Painel->NovaOpcao(0);
+    QCoreApplication::sendPostedEvents(Painel, QEvent::MetaCall);  // the queued rebuild
+    ASSERT_EQ(Painel->CamposOpcao[0].size(), 2u);
+    EXPECT_EQ(Painel->CamposNome[0]->text(), QStringLiteral("Bordas recheadas"));
+    EXPECT_EQ(Painel->CamposOpcao[0][0]->text(), QStringLiteral("Catupiry "));
+    Painel->CamposOpcao[0][1]->setText(QStringLiteral("Cheddar"));
+    Painel->CamposPreco[0][1]->setText(QStringLiteral("650"));
+    Painel->RemoverGrupo(2);
+    Painel->MontarEditor();
+    EXPECT_EQ(Painel->CamposNome.size(), 2u);
+    Painel->MudarTipo(1, 0);
+    Painel->MontarEditor();
+    ASSERT_NE(Painel->CamposPreco[1][0], nullptr);
+    EXPECT_EQ(Painel->CamposPreco[1][0]->text(), QStringLiteral("1,50"));  // kept while hidden
+    Painel->MudarTipo(1, 1);
+    Painel->NovoGrupo();
+    Painel->MontarEditor();
+    ASSERT_EQ(Painel->CamposNome.size(), 3u);
+    EXPECT_EQ(Painel->CamposOpcao[2].size(), 1u);
+    EXPECT_EQ(Painel->Grupos[2].Tipo, "adicional");
+    Painel->RemoverOpcao(0, 5);  // no such option: nothing changes
+    Painel->MontarEditor();
+    EXPECT_EQ(Painel->CamposOpcao[0].size(), 2u);
+
+    Site->EsquecerRequisicoes();
+    Site->Responder("POST", kAcaoComp, 200, R"({"ok":true})");
+    Painel->SalvarComplementos();
+    EXPECT_EQ(Painel->BotaoSalvar->Legenda(), QStringLiteral("Salvando…"));
+    EsperarComp(*Painel);
+    EXPECT_EQ(Painel->BotaoSalvar->Legenda(), QStringLiteral("Salvar complementos"));
+    EXPECT_EQ(Painel->RotuloStatus->text(), QStringLiteral("Complementos salvos."));
+    EXPECT_EQ(
+        Corpos(),
+        (std::vector<std::string>{
+            R"({"acao":"salvar","produtoId":"p-1","grupos":[{"nome":"Bordas recheadas",)"
+            R"("tipo":"adicional","min":0,"max":1,"opcoes":[{"nome":"Catupiry ","preco":8.00},)"
+            R"({"nome":"Cheddar","preco":6.50}]},{"nome":"Tirar","tipo":"ingrediente","min":1,)"
+            R"("max":2,"opcoes":[{"nome":"Cebola","preco":1.50}]},{"nome":"","tipo":"adicional",)"
+            R"("min":0,"max":null,"opcoes":[{"nome":"","preco":0.00}]}]})"}));
+
+    // A refusal keeps the groups on screen; an unnamed group blocks the save.
+    Site->Responder("POST", kAcaoComp, 200, R"({"ok":false,"erro":"sem permissão"})");
+    Painel->SalvarComplementos();
+    EsperarComp(*Painel);
+    EXPECT_EQ(Painel->RotuloStatus->text(), QStringLiteral("sem permissão"));
+    EXPECT_EQ(Painel->CamposNome.size(), 3u);
+    Painel->CamposOpcao[2][0]->setText(QStringLiteral("Bacon"));
+    const auto antes = Site->ContarRequisicoes();
+    Painel->SalvarComplementos();
+    EXPECT_EQ(Painel->RotuloStatus->text(),
+              QStringLiteral("Dê um nome ao grupo 3 (ex.: Bordas). Grupo sem nome não é salvo."));
+    EXPECT_EQ(Site->ContarRequisicoes(), antes);
+
+    // The back button hides the panel and tells the host.
+    Painel->BotaoVoltar->AoClicar(Painel->BotaoVoltar);
+    EXPECT_TRUE(Painel->isHidden());
+    EXPECT_EQ(Fechamentos, 1);
+}
+
+TEST_F(Complementos, RefusedBeforeAnyRequest) {
+    const struct {
+        const char* Id;
+        bool SemInternet, SemConexao;
+        const char* Erro;
+    } casos[] = {
+        {"123", false, false, kSalveProdutoComplementos},
+        {"", false, false, kSalveProdutoComplementos},
+        {"p-1", true, false, kSemInternetComplementos},
+        {"p-1", false, true, kSemInternetComplementos},
+    };
+    for (const auto& c : casos) {
+        ModoSemInternet = c.SemInternet;
+        SemConexao = c.SemConexao;
+        Painel->Abrir(c.Id, "Pizza");
+        EXPECT_EQ(Painel->RotuloStatus->text(), QString::fromUtf8(c.Erro)) << c.Id;
+        Painel->SalvarComplementos();
+        EXPECT_EQ(Painel->RotuloStatus->text(), QString::fromUtf8(c.Erro)) << c.Id;
+        EXPECT_FALSE(Painel->Trabalhando());
+    }
+    EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+}
+
+TEST_F(Complementos, AStaleReplyIsDroppedAndSavingWaitsForTheRead) {
+    Site->ResponderCom("POST", kAcaoComp, [](const TRequisicaoRecebida& r) {
+        if (r.Corpo.find("p-a") != std::string::npos)
+            return Resposta(200, R"({"ok":true,"grupos":[{"nome":"De A"}]})");
+        return Resposta(200, R"({"ok":true,"grupos":[{"nome":"De B"},{"nome":"B2"}]})");
+    });
+    Painel->Abrir("p-a", "A");
+    EXPECT_EQ(Painel->RotuloStatus->text(), QStringLiteral("Lendo os complementos…"));
+    // Saving before the read: refused, nothing sent.
+    Painel->NovoGrupo();
+    Painel->SalvarComplementos();
+    EXPECT_EQ(Painel->RotuloStatus->text(), QString::fromUtf8(kEspereLeituraComplementos));
+    // Another product opened while A's read runs: A's reply is dropped, B's read starts.
+    Painel->Abrir("p-b", "B");
+    EsperarComp(*Painel);
+    EXPECT_TRUE(Painel->Grupos.empty());
+    EXPECT_TRUE(Painel->Trabalhando());
+    EsperarComp(*Painel);
+    ASSERT_EQ(Painel->Grupos.size(), 2u);
+    EXPECT_EQ(Painel->Grupos[0].Nome, "De B");
+    EXPECT_EQ(Corpos(), (std::vector<std::string>{R"({"acao":"ler","produtoId":"p-a"})",
+                                                  R"({"acao":"ler","produtoId":"p-b"})"}));
+
+    // A save still running when the same product is opened again: its reply only lets the
+    // new read start.
+    Painel->SalvarComplementos();
+    ASSERT_TRUE(Painel->Trabalhando());
+    Painel->Abrir("p-b", "B");
+    EXPECT_TRUE(Painel->Grupos.empty());
+    EsperarComp(*Painel);
+    EXPECT_TRUE(Painel->Trabalhando());
+    EsperarComp(*Painel);
+    EXPECT_EQ(Painel->Grupos.size(), 2u);
+    EXPECT_TRUE(Painel->GruposLidos);
+    EXPECT_EQ(Corpos().size(), 4u);
+
+    // A failed or unreadable read: saving stays refused, so the stored groups are not wiped.
+    const struct {
+        TRespostaSimulada Resposta;
+        const char* Erro;
+    } falhas[] = {
+        {Resposta(200, R"({"ok":false,"erro":"fora do ar"})"), "fora do ar"},
+        {Resposta(200, R"({"ok":true,"grupos":[{"nome":"Meio"}]})"
+                       "x"),
+         "Resposta inesperada do servidor (200)."},
+        {SemResposta(), kSemInternetComplementos},
+    };
+    for (const auto& f : falhas) {
+        Site->Responder("POST", kAcaoComp, f.Resposta);
+        Painel->Abrir("p-c", "C");
+        EsperarComp(*Painel);
+        EXPECT_EQ(Painel->RotuloStatus->text(), QString::fromUtf8(f.Erro));
+        SemConexao = false;
+        Site->EsquecerRequisicoes();
+        Painel->SalvarComplementos();
+        EXPECT_EQ(Painel->RotuloStatus->text(), QString::fromUtf8(kEspereLeituraComplementos));
+        EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+    }
+    // The panel waits for a read still running when it goes.
+    Site->Responder("POST", kAcaoComp, 200, R"({"ok":true})");
+    Painel->Abrir("p-d", "D");
+    EXPECT_TRUE(Painel->Trabalhando());
+    Host.reset();
+}
+
+// ---- demo
+// -------------------------------------------------------------------------------------------
+
+using DemoComplementos = TTesteModoDemo;
+
+TEST_F(DemoComplementos, TwoExampleGroupsAndASaveThatSendsNothing) {
+    GarantirAplicacao();
+    QWidget host;
+    host.resize(440, 700);
+    TPainelComplementos p(&host);
+    p.Abrir("p-1", "Pizza");
+    ASSERT_EQ(p.Grupos.size(), 2u);
+    EXPECT_EQ(p.Grupos[0].Nome, "Borda");
+    EXPECT_EQ(p.Grupos[0].Maximo, 1);
+    EXPECT_EQ(p.CamposPreco[0][1]->text(), QStringLiteral("8,00"));
+    EXPECT_EQ(p.Grupos[1].Tipo, "ingrediente");
+    EXPECT_EQ(p.Grupos[1].Maximo, -1);
+    p.SalvarComplementos();
+    EXPECT_EQ(p.RotuloStatus->text(), QStringLiteral("Complementos salvos. (exemplo)"));
+    EXPECT_FALSE(p.Trabalhando());
+}
+
+}  // namespace teste_ucomplementos
