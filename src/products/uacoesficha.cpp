@@ -400,10 +400,8 @@ void TPaginaProdutos::AbrirFiscalProduto() {
 
 void TPaginaProdutos::AbrirComplementosProduto() {
     if (FichaNova || ProdutoFicha.id.empty()) return;
-    // The add-on groups editor is not built yet: its panel fills the drawer body.
-    PainelComplementos->setGeometry(GavetaFicha->Corpo->rect());
-    PainelComplementos->show();
-    PainelComplementos->raise();
+    // The add-on groups editor fills the drawer body, shows itself and loads the groups.
+    PainelComplementos->Abrir(ProdutoFicha.id, ProdutoFicha.nome);
     ReorganizarSobTrava();
 }
 
