@@ -59,6 +59,7 @@ class TPainelLateral;
 class TPainelLinhaProd;
 class TPainelTabelaFood;
 class TPainelVencimento;
+class TPainelNcm;
 
 // The product page's side sheets.
 enum TFolhaProduto : int {
@@ -357,6 +358,7 @@ public:
     TPainelEtiquetas* PainelEtiquetas() const { return FEtiquetas; }
     TPainelEstoque* PainelEstoque() const { return FEstoque; }
     TPainelVencimento* PainelVencimento() const { return FVencimento; }
+    TPainelNcm* PainelNcm() const { return FNcm; }
     // The categories editor, in the body of the "Categorias" drawer.
     TPainelCategorias* PainelCategorias = nullptr;
     bool FolhaAberta(int folha);
@@ -473,6 +475,7 @@ private:
     TPainelEtiquetas* FEtiquetas = nullptr;
     TPainelEstoque* FEstoque = nullptr;
     TPainelVencimento* FVencimento = nullptr;
+    TPainelNcm* FNcm = nullptr;
     QLineEdit* FBusca = nullptr;
     TAvisoFlutuante* FAviso = nullptr;
     int FLinhaEditada = -1;
