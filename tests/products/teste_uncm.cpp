@@ -340,4 +340,39 @@ TEST_F(PainelNcm, TheHeaderToggleOpensTheSheetAndARowOpensTheForm) {
     delete pagina;
 }
 
+class AcaoNcm : public TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        AlterarSessao([](TSessao& s) {
+            s.TokenAcesso = "tok";
+            s.TokenRenovacao = "ren";
+            s.EmpresaId = "emp-1";
+        });
+        DefinirModoDemo(false);
+    }
+};
+
+TEST_F(AcaoNcm, A401IsRenewedAndRepeatedOnce) {
+    Api->Responder("POST", "/auth/v1/token?grant_type=refresh_token", 200,
+                   R"({"access_token":"novo","refresh_token":"ren2"})");
+    Site->Responder("POST", "/api/pdv/ncm", 401, R"({"ok":false,"erro":"JWT expired"})");
+    Site->Responder("POST", "/api/pdv/ncm", 200, R"({"ok":true,"completaveis":7})");
+    TDocumentoJson resposta;
+    std::string erro;
+    ASSERT_TRUE(ChamarAcaoNcm("contar", 60000, resposta, erro)) << erro;
+    EXPECT_EQ(LerInteiroJson(resposta.Raiz(), "completaveis"), 7);
+    const auto reqs = Site->Requisicoes();
+    ASSERT_EQ(reqs.size(), 2u);
+    EXPECT_EQ(reqs[0].Corpo, R"({"acao":"contar"})");
+    EXPECT_EQ(reqs[1].Corpo, reqs[0].Corpo);
+    EXPECT_EQ(reqs[1].Cabecalho("Authorization"), "Bearer novo");
+
+    // The repeat without an answer is the internet text.
+    Site->Responder("POST", "/api/pdv/ncm", 401, R"({"ok":false})");
+    Site->Responder("POST", "/api/pdv/ncm", SemResposta());
+    EXPECT_FALSE(ChamarAcaoNcm("completar", 300000, resposta, erro));
+    EXPECT_EQ(erro, "Sem internet. Completar o NCM só funciona com internet.");
+}
+
 }  // namespace teste_uncm
