@@ -60,6 +60,7 @@ class TPainelLinhaProd;
 class TPainelTabelaFood;
 class TPainelVencimento;
 class TPainelNcm;
+class TPainelImportar;
 
 // The product page's side sheets.
 enum TFolhaProduto : int {
@@ -359,6 +360,7 @@ public:
     TPainelEstoque* PainelEstoque() const { return FEstoque; }
     TPainelVencimento* PainelVencimento() const { return FVencimento; }
     TPainelNcm* PainelNcm() const { return FNcm; }
+    TPainelImportar* PainelImportar() const { return FImportar; }
     // The categories editor, in the body of the "Categorias" drawer.
     TPainelCategorias* PainelCategorias = nullptr;
     bool FolhaAberta(int folha);
@@ -476,6 +478,7 @@ private:
     TPainelEstoque* FEstoque = nullptr;
     TPainelVencimento* FVencimento = nullptr;
     TPainelNcm* FNcm = nullptr;
+    TPainelImportar* FImportar = nullptr;
     QLineEdit* FBusca = nullptr;
     TAvisoFlutuante* FAviso = nullptr;
     int FLinhaEditada = -1;
