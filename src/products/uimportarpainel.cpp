@@ -138,3 +138,233 @@ void TZonaArquivo::leaveEvent(QEvent* evento) {
 }
 
 }  // namespace ov
+
+// ---- the import sheet
+
+#include "core/uapi.h"
+#include "core/uprod.h"
+#include "widgets/ucontroles.h"
+#include "widgets/upainellateral.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include <exception>
+#include <filesystem>
+
+namespace ov {
+
+namespace uimportarpainel {
+
+const QColor kVerdeImportar = QColor(10, 138, 60);
+const QColor kVermelhoImportar = CorRGB(0xE7000B);
+
+QLabel* RotuloImportar(QWidget* pai, int x, int y, int w, int h, int tamanho, bool negrito) {
+    auto* r = new QLabel(pai);
+    r->setTextFormat(Qt::PlainText);
+    r->setWordWrap(true);
+    r->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    r->setFont(FonteKit(tamanho, negrito ? 2 : 0));
+    r->setAttribute(Qt::WA_TranslucentBackground, true);
+    r->setGeometry(x, y, w, h);
+    return r;
+}
+
+}  // namespace uimportarpainel
+
+bool TTrabalhoImportar::Iniciar(int tarefa, const std::string& caminho) {
+    return FTrabalho.Iniciar([tarefa, caminho] {
+        TSaidaImportar s;
+        s.Tarefa = tarefa;
+        if (tarefa == 1)
+            s.Ok = ImportarArquivo(caminho, s.Resultado, s.Erro);
+        else
+            s.Ok = ConferirArquivo(caminho, s.Info, s.Erro);
+        return s;
+    });
+}
+
+TSaidaImportar TTrabalhoImportar::Pegar() {
+    try {
+        return FTrabalho.Pegar();
+    } catch (const std::exception&) {
+        TSaidaImportar s;
+        s.Erro = "Não consegui abrir o arquivo (ele pode estar aberto em outro programa).";
+        return s;
+    }
+}
+
+TPainelImportar::TPainelImportar(QWidget* dono)
+    : TFolhaGaveta(dono, 440, QStringLiteral("Importar produtos")) {
+    using uimportarpainel::RotuloImportar;
+    TPainel* corpo = Gaveta()->Corpo;
+    Intro = RotuloImportar(corpo, 16, 14, 408, 84, 13, false);
+    QPalette pal = Intro->palette();
+    pal.setColor(QPalette::WindowText, QColor(102, 102, 102));
+    Intro->setPalette(pal);
+    Intro->setText(QStringLiteral(
+        "Envie a lista de produtos (.xls, .xlsx, .csv ou .txt) de qualquer sistema. Reconhece "
+        "sozinho Olist e os formatos de mercado que já conhecemos; se for outro, importe pelo "
+        "site (lá você aponta qual coluna é qual). Produto com o mesmo código é atualizado; o "
+        "que é novo entra fora do catálogo online."));
+    Zona = new TZonaArquivo(corpo);
+    Zona->move(16, 108);
+    Zona->AoClicar = [this](TPainel*) { EscolherArquivo(); };
+    NomeArquivo = RotuloImportar(corpo, 16, 274, 408, 20, 14, true);
+    Resumo = RotuloImportar(corpo, 16, 300, 408, 120, 14, false);
+    BotaoImportar =
+        CriarBotao(corpo, 16, 432, 408, 52, QStringLiteral("Importar"), CorRGB(0x2E9CDB), Qt::white,
+                   [this](TPainel*) { AoClicarImportar(); });
+    BotaoImportar->hide();
+    Mensagem = RotuloImportar(corpo, 16, 496, 408, 80, 13, true);
+    Timer = new QTimer(this);
+    Timer->setInterval(400);
+    connect(Timer, &QTimer::timeout, this, [this] { AoVerificarTrabalho(); });
+    EscolherArquivoImportacao = [this] {
+        return QFileDialog::getOpenFileName(
+            Gaveta() ? Gaveta()->window() : nullptr, QStringLiteral("Escolher a lista de produtos"),
+            QString(),
+            QStringLiteral("Listas de produtos (*.xls *.xlsx *.csv *.txt);;Todos os arquivos (*)"));
+    };
+}
+
+TPainelImportar::~TPainelImportar() {
+    Timer->stop();
+    if (Gaveta()) {
+        Zona->AoClicar = nullptr;
+        BotaoImportar->AoClicar = nullptr;
+    }
+    if (FOcupado) QApplication::restoreOverrideCursor();
+}
+
+void TPainelImportar::Abrir() {
+    if (!FOcupado) {
+        FCaminho.clear();
+        NomeArquivo->clear();
+        Resumo->clear();
+        Mensagem->clear();
+        BotaoImportar->hide();
+        Zona->show();
+    }
+    TFolhaGaveta::Abrir();
+}
+
+bool TPainelImportar::Fechar() {
+    if (FOcupado) {
+        MostrarMensagem(QStringLiteral("Importando… espere terminar para fechar."), true);
+        return false;
+    }
+    return TFolhaGaveta::Fechar();
+}
+
+void TPainelImportar::EscolherArquivo() {
+    if (FOcupado || !EscolherArquivoImportacao) return;
+    const QString arquivo = EscolherArquivoImportacao();
+    if (arquivo.isEmpty()) return;
+    FCaminho = arquivo.toStdString();
+    NomeArquivo->setText(
+        QString::fromStdString(std::filesystem::path(FCaminho).filename().string()));
+    Resumo->clear();
+    BotaoImportar->hide();
+    MostrarMensagem(QStringLiteral("Lendo o arquivo…"), false);
+    IniciarTrabalho(0);
+}
+
+void TPainelImportar::AoClicarImportar() {
+    if (FOcupado || FCaminho.empty()) return;
+    BotaoImportar->hide();
+    Zona->hide();
+    MostrarMensagem(QStringLiteral("Importando %1 produtos… pode levar alguns minutos. Não feche o "
+                                   "programa.")
+                        .arg(FUltimaConferencia.produtos),
+                    false);
+    IniciarTrabalho(1);
+}
+
+void TPainelImportar::IniciarTrabalho(int tarefa) {
+    if (!FTrabalho.Iniciar(tarefa, FCaminho)) return;
+    FOcupado = true;
+    FTiques = 0;
+    FTarefa = tarefa;
+    Timer->start();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void TPainelImportar::AoVerificarTrabalho() {
+    if (FTrabalho.Pronto()) {
+        Timer->stop();
+        TratarResultado(FTrabalho.Pegar());
+        return;
+    }
+    ++FTiques;
+    if (FTarefa == 1 && FTiques % 3 == 0)
+        MostrarMensagem(QStringLiteral("Importando %1 produtos… %2 s. Não feche o programa.")
+                            .arg(FUltimaConferencia.produtos)
+                            .arg(FTiques * 400 / 1000),
+                        false);
+}
+
+void TPainelImportar::TratarResultado(const TSaidaImportar& s) {
+    QApplication::restoreOverrideCursor();
+    FOcupado = false;
+    if (!s.Ok) {
+        MostrarMensagem(QString::fromStdString(s.Erro), true);
+        Zona->show();
+        BotaoImportar->hide();
+        return;
+    }
+    if (s.Tarefa == 0) {
+        FUltimaConferencia = s.Info;
+        const TImportInfo& i = s.Info;
+        QStringList linhas;
+        linhas << QStringLiteral("Formato: ") + NomeFormato(i.formato)
+               << QStringLiteral("%1 produtos ativos encontrados").arg(i.produtos);
+        if (i.comVariacao > 0)
+            linhas << QStringLiteral("%1 com variações (%2 opções no total)")
+                          .arg(i.comVariacao)
+                          .arg(i.totalVariacoes);
+        linhas << QStringLiteral("%1 ignorados (inativos ou sem descrição)").arg(i.ignorados)
+               << QStringLiteral("%1 categorias novas serão criadas").arg(i.categoriasNovas);
+        Resumo->setText(linhas.join(QStringLiteral("\r\n")));
+        BotaoImportar->DefinirLegenda(QStringLiteral("Importar %1 produtos").arg(i.produtos));
+        BotaoImportar->show();
+        BotaoImportar->update();
+        MostrarMensagem(QStringLiteral("Confira e clique em Importar."), false);
+        return;
+    }
+    const TImportResultado& r = s.Resultado;
+    QString resumo = QStringLiteral(
+                         "%1 produto(s) novo(s) e %2 atualizado(s). %3 categoria(s) "
+                         "nova(s).")
+                         .arg(r.criados)
+                         .arg(r.atualizados)
+                         .arg(r.categoriasCriadas);
+    if (r.duplicadosIgnorados > 0)
+        resumo += QStringLiteral(
+                      " %1 código(s) repetido(s) no arquivo: ficou o mais completo de "
+                      "cada.")
+                      .arg(r.duplicadosIgnorados);
+    Resumo->setText(resumo);
+    if (!r.erros.empty())
+        MostrarMensagem(
+            QStringLiteral("Importou, mas com avisos: ") + QString::fromStdString(r.erros), true);
+    else
+        MostrarMensagem(QStringLiteral("Importação concluída."), false);
+    Zona->show();
+    std::string erro;
+    RecarregarProdutos(erro);
+    if (AoConcluir) AoConcluir();
+}
+
+void TPainelImportar::MostrarMensagem(const QString& texto, bool erro) {
+    FMensagemErro = erro;
+    Mensagem->setText(texto);
+    QPalette pal = Mensagem->palette();
+    pal.setColor(QPalette::WindowText,
+                 erro ? uimportarpainel::kVermelhoImportar : uimportarpainel::kVerdeImportar);
+    Mensagem->setPalette(pal);
+}
+
+}  // namespace ov

@@ -3,15 +3,27 @@
 // The dashed zone the user clicks to choose a file (product-file import, goods entry from a
 // supplier's note), and the pure geometry of its dashed outline.
 
+#include "core/utrabalho.h"
+#include "products/uimportar.h"
+#include "widgets/ufolhalateral.h"
 #include "widgets/upainel.h"
+
+#include <QObject>
 
 #include <QLineF>
 #include <QPointF>
 #include <QString>
 
+#include <functional>
+#include <string>
 #include <vector>
 
+class QLabel;
+class QTimer;
+
 namespace ov {
+
+class TBotaoHover;
 
 // One outline point, in control pixels.
 struct TPto {
@@ -40,6 +52,77 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
     void enterEvent(QEnterEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
+};
+
+// One import job (0 check, 1 import) on its own thread: it only runs the client call.
+struct TSaidaImportar {
+    int Tarefa = 0;
+    bool Ok = false;
+    std::string Erro;
+    TImportInfo Info;
+    TImportResultado Resultado;
+};
+
+class TTrabalhoImportar {
+public:
+    // False while a job is in hand.
+    bool Iniciar(int tarefa, const std::string& caminho);
+    bool EmAndamento() const { return FTrabalho.EmAndamento(); }
+    bool Pronto() const { return FTrabalho.Pronto(); }
+    // The finished job's outcome (waits for it when it is still running).
+    TSaidaImportar Pegar();
+
+private:
+    TTrabalho<TSaidaImportar> FTrabalho;
+};
+
+// The "Importar produtos" sheet: choose a file, see what the server found in it, import it
+// while the window stays usable, and the product list is read again.
+class TPainelImportar : public QObject, public TFolhaGaveta {
+    Q_OBJECT
+public:
+    explicit TPainelImportar(QWidget* dono);
+    // Waits for a job still running (at exit the HTTP client has aborted its transfer).
+    ~TPainelImportar() override;
+
+    // While busy only shows the drawer with the progress; otherwise starts afresh.
+    void Abrir() override;
+    // Refused while busy, with the message in red.
+    bool Fechar() override;
+
+    void EscolherArquivo();
+    void AoClicarImportar();
+    void IniciarTrabalho(int tarefa);
+    // The timer's tick: the seconds count, or the finished job's result.
+    void AoVerificarTrabalho();
+    void TratarResultado(const TSaidaImportar& saida);
+    void MostrarMensagem(const QString& texto, bool erro);
+
+    // The file to send; empty when cancelled. Replaceable for tests.
+    std::function<QString()> EscolherArquivoImportacao;
+    // An import ended and the product list was read again.
+    std::function<void()> AoConcluir;
+
+    bool Ocupado() const { return FOcupado; }
+    const std::string& Caminho() const { return FCaminho; }
+    bool MensagemErro() const { return FMensagemErro; }
+
+    QLabel* Intro = nullptr;
+    TZonaArquivo* Zona = nullptr;
+    QLabel* NomeArquivo = nullptr;
+    QLabel* Resumo = nullptr;
+    TBotaoHover* BotaoImportar = nullptr;
+    QLabel* Mensagem = nullptr;
+    QTimer* Timer = nullptr;
+
+private:
+    std::string FCaminho;
+    TImportInfo FUltimaConferencia;
+    bool FOcupado = false;
+    bool FMensagemErro = false;
+    int FTiques = 0;
+    int FTarefa = 0;
+    TTrabalhoImportar FTrabalho;  // last: joined before the fields above go
 };
 
 }  // namespace ov

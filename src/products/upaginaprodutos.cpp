@@ -10,6 +10,8 @@
 #include "products/uestoquepainel.h"
 #include "products/uetiquetapainel.h"
 #include "products/ufotoprod.h"
+#include "products/uimportarpainel.h"
+#include "products/uncm.h"
 #include "products/uvencimentopainel.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"
@@ -411,6 +413,17 @@ void TPaginaProdutos::MontarFolhas(QWidget* dono) {
                 AbrirProdutoDoVencimento(id);
             };
             folha = FVencimento;
+            folha->AoMudar = [this] { ReorganizarSobTrava(); };
+        } else if (i == fpImportar) {
+            FImportar = new TPainelImportar(dono);
+            FImportar->AoConcluir = [this] { AoTerminarImportacao(); };
+            folha = FImportar;
+            folha->AoMudar = [this] { ReorganizarSobTrava(); };
+        } else if (i == fpNcm) {
+            FNcm = new TPainelNcm(dono);
+            FNcm->AoAbrirProduto = [this](const std::string& id) { AbrirProdutoDoNcm(id); };
+            FNcm->AoAtualizarProdutos = [this] { AoCompletarNcm(); };
+            folha = FNcm;
             folha->AoMudar = [this] { ReorganizarSobTrava(); };
         } else if (i == fpEstoque) {
             FEstoque = new TPainelEstoque(dono);

@@ -59,6 +59,8 @@ class TPainelLateral;
 class TPainelLinhaProd;
 class TPainelTabelaFood;
 class TPainelVencimento;
+class TPainelNcm;
+class TPainelImportar;
 
 // The product page's side sheets.
 enum TFolhaProduto : int {
@@ -357,6 +359,8 @@ public:
     TPainelEtiquetas* PainelEtiquetas() const { return FEtiquetas; }
     TPainelEstoque* PainelEstoque() const { return FEstoque; }
     TPainelVencimento* PainelVencimento() const { return FVencimento; }
+    TPainelNcm* PainelNcm() const { return FNcm; }
+    TPainelImportar* PainelImportar() const { return FImportar; }
     // The categories editor, in the body of the "Categorias" drawer.
     TPainelCategorias* PainelCategorias = nullptr;
     bool FolhaAberta(int folha);
@@ -473,6 +477,8 @@ private:
     TPainelEtiquetas* FEtiquetas = nullptr;
     TPainelEstoque* FEstoque = nullptr;
     TPainelVencimento* FVencimento = nullptr;
+    TPainelNcm* FNcm = nullptr;
+    TPainelImportar* FImportar = nullptr;
     QLineEdit* FBusca = nullptr;
     TAvisoFlutuante* FAviso = nullptr;
     int FLinhaEditada = -1;

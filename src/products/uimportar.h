@@ -1,0 +1,54 @@
+#pragma once
+
+// The product-file import client: it reads the chosen spreadsheet or text export, sends it
+// whole (base64) to the site's import action and reads the counts back. The server recognises
+// the format and does the import; nothing here parses the file.
+
+#include "core/ujson.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <string>
+
+namespace ov {
+
+// The largest file sent (before base64).
+inline constexpr size_t kLimiteArquivoImportacao = 20971520;
+
+// What the check found.
+struct TImportInfo {
+    std::string formato;
+    int produtos = 0;
+    int comVariacao = 0;
+    int totalVariacoes = 0;
+    int ignorados = 0;
+    int categoriasNovas = 0;
+};
+
+// What the import did.
+struct TImportResultado {
+    int criados = 0;
+    int atualizados = 0;
+    int categoriasCriadas = 0;
+    int duplicadosIgnorados = 0;
+    std::string erros;  // the server's warnings joined with " | "; empty when none
+};
+
+// The format code as the user reads it; an unknown code is shown as sent.
+QString NomeFormato(const std::string& formato);
+
+// Reads a regular file (at most the limit; a special or growing file never hangs nor fills
+// the memory) and encodes it in standard base64. False with the Portuguese reason.
+bool LerArquivoBase64(const std::string& caminho, std::string& base64, std::string& erro);
+
+// Reads the file again and sends it with this action ("conferir" or "importar"); true when
+// the reply's "ok" is true (the reply is then in resposta).
+bool ChamarAcaoImportacao(const std::string& acao, const std::string& caminho,
+                          TDocumentoJson& resposta, std::string& erro);
+
+// The two actions; in demo mode they answer a fixed example without reading or sending.
+bool ConferirArquivo(const std::string& caminho, TImportInfo& info, std::string& erro);
+bool ImportarArquivo(const std::string& caminho, TImportResultado& resultado, std::string& erro);
+
+}  // namespace ov

@@ -1,0 +1,300 @@
+#include "products/uncm.h"
+
+#include "core/uacaosite.h"
+#include "core/uapi.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/ulistamod.h"
+#include "widgets/upainellateral.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QTimer>
+
+#include <cctype>
+#include <exception>
+
+namespace ov {
+
+namespace uncm {
+
+constexpr int kTempoContarMs = 60000;
+constexpr int kTempoCompletarMs = 300000;
+
+const QColor kVerdeNcm = QColor(10, 138, 60);
+const QColor kVermelhoNcm = CorRGB(0xE7000B);
+const QColor kAmbarNcm = QColor(138, 90, 18);
+
+QLabel* CriarRotuloNcm(QWidget* pai, int tamanho, bool negrito, const QColor& cor,
+                       Qt::Alignment alinhamento) {
+    auto* rotulo = new QLabel(pai);
+    rotulo->setTextFormat(Qt::PlainText);
+    rotulo->setWordWrap(true);
+    rotulo->setAlignment(alinhamento);
+    rotulo->setFont(FonteKit(tamanho, negrito ? 2 : 0));
+    QPalette pal = rotulo->palette();
+    pal.setColor(QPalette::WindowText, cor);
+    rotulo->setPalette(pal);
+    rotulo->setAttribute(Qt::WA_TranslucentBackground, true);
+    return rotulo;
+}
+
+void PintarRotuloNcm(QLabel* rotulo, const QColor& cor) {
+    QPalette pal = rotulo->palette();
+    pal.setColor(QPalette::WindowText, cor);
+    rotulo->setPalette(pal);
+}
+
+int InteiroNcm(const TDocumentoJson& doc, std::string_view nome) {
+    return static_cast<int>(LerInteiroJson(doc.Raiz(), nome, 0));
+}
+
+QString Produtos(int n) {
+    return QString::number(n) + (n == 1 ? QStringLiteral(" produto") : QStringLiteral(" produtos"));
+}
+
+// Runs on the worker: the site call only (no widget, no local store).
+TResultadoNcm CompletarNoServidor() {
+    TResultadoNcm r;
+    TDocumentoJson resposta;
+    r.Ok = ChamarAcaoNcm("completar", kTempoCompletarMs, resposta, r.Erro);
+    if (r.Ok) {
+        r.ComEan = InteiroNcm(resposta, "comEan");
+        r.Atualizados = InteiroNcm(resposta, "atualizados");
+        r.NaoEncontrados = InteiroNcm(resposta, "naoEncontrados");
+    }
+    return r;
+}
+
+}  // namespace uncm
+
+bool ChamarAcaoNcm(const std::string& acao, int tempoMs, TDocumentoJson& resposta,
+                   std::string& erro) {
+    return ChamarAcaoSite("POST", "/api/pdv/ncm", TObjetoJson().Texto("acao", acao).Json(), tempoMs,
+                          "Sem internet. Completar o NCM só funciona com internet.", resposta,
+                          erro);
+}
+
+bool TemCodigoDeBarras(const std::string& codigo) {
+    int digitos = 0;
+    for (unsigned char c : codigo)
+        if (std::isdigit(c)) ++digitos;
+    return digitos == 8 || digitos == 12 || digitos == 13 || digitos == 14;
+}
+
+QString TextoResultadoNcm(int atualizados, int comEan, int naoEncontrados) {
+    QString texto = QString::number(atualizados) +
+                    (atualizados == 1 ? QStringLiteral(" NCM completado")
+                                      : QStringLiteral(" NCM completados")) +
+                    QStringLiteral(" de ") + QString::number(comEan) +
+                    QStringLiteral(" verificados");
+    if (naoEncontrados >= 1)
+        texto += QStringLiteral("; ") + QString::number(naoEncontrados) +
+                 QStringLiteral(" a base ainda não conhece (preencha na ficha).");
+    else
+        texto += QStringLiteral(".");
+    return texto;
+}
+
+TPainelNcm::TPainelNcm(QWidget* dono) : TFolhaGaveta(dono, 440, QStringLiteral("Sem NCM")) {
+    using namespace uncm;
+    TPainel* corpo = Gaveta()->Corpo;
+    corpo->installEventFilter(this);
+
+    Resumo = CriarRotuloNcm(corpo, 15, true, kAmbarNcm, Qt::AlignLeft | Qt::AlignTop);
+    Resumo->setGeometry(16, 14, 408, 22);
+    Dica = CriarRotuloNcm(corpo, 13, false, QColor(85, 85, 85), Qt::AlignLeft | Qt::AlignTop);
+    Dica->setGeometry(16, 40, 408, 56);
+
+    Lista = new TListView(corpo);
+    Lista->setGeometry(16, 100, 408, 400);
+    Lista->setFont(FonteKit(14));
+    Lista->AlturaCabecalho = 0;
+    Lista->AlturaLinha = 52;
+    TListColumn* produto = Lista->Columns.Add();
+    produto->Caption = QStringLiteral("Produto");
+    produto->SetWidth(300);
+    TListColumn* ncm = Lista->Columns.Add();
+    ncm->Caption = QStringLiteral("NCM");
+    ncm->SetWidth(108);
+    ncm->Alignment = TAlinhamento::Direita;
+    Lista->OnClick = [this](TCustomListView*) {
+        const int linha = Lista->ItemIndex();
+        if (linha < 0 || linha >= static_cast<int>(FProdutos.size())) return;
+        if (AoAbrirProduto) AoAbrirProduto(FProdutos[static_cast<size_t>(linha)].id);
+    };
+
+    Status = CriarRotuloNcm(corpo, 13, true, kVerdeNcm, Qt::AlignCenter);
+    Status->setGeometry(16, 510, 408, 40);
+    BotaoCompletar =
+        CriarBotao(corpo, 16, 556, 408, 42, QStringLiteral("Completar NCM pelo código de barras"),
+                   CorRGB(0x2E9CDB), Qt::white, [this](TPainel*) { Completar(); });
+    BotaoCompletar->setFont(FonteKit(15, 2));
+    BotaoCompletar->hide();
+
+    TimerTrabalho = new QTimer(this);
+    TimerTrabalho->setInterval(100);
+    connect(TimerTrabalho, &QTimer::timeout, this, [this] { ConferirTrabalho(); });
+}
+
+TPainelNcm::~TPainelNcm() {
+    TimerTrabalho->stop();
+    // The drawer belongs to its window and may outlive the sheet: it stops calling us.
+    if (TPainelLateral* gaveta = Gaveta()) {
+        gaveta->Corpo->removeEventFilter(this);
+        Lista->OnClick = nullptr;
+        BotaoCompletar->AoClicar = nullptr;
+    }
+    FTrabalho.Descartar();
+}
+
+void TPainelNcm::Abrir() {
+    TFolhaGaveta::Abrir();
+    Arrumar();
+    // A completion still running keeps its status line.
+    if (!FOcupado) MostrarStatus(QString(), false);
+    Carregar();
+    if (QWidget* janela = Gaveta()->window()) janela->repaint();
+    if (!FOcupado) Conferir();
+}
+
+void TPainelNcm::Arrumar() {
+    const int h = Gaveta()->Corpo->height();
+    if (h < 320) return;
+    Lista->setGeometry(16, 100, 408, h - 208);
+    Status->setGeometry(16, h - 104, 408, 44);
+    BotaoCompletar->setGeometry(16, h - 54, 408, 42);
+}
+
+void TPainelNcm::Carregar() {
+    using namespace uncm;
+    ListarProdutosSemNcm(FProdutos);
+    int comCodigo = 0;
+    Lista->Items.BeginUpdate();
+    Lista->Items.Clear();
+    for (const TProd& p : FProdutos) {
+        TListItem* item = Lista->Items.Add();
+        item->Caption = ParaQString(p.nome);
+        QString detalhe = p.codigo.empty() ? QStringLiteral("Sem código")
+                                           : QStringLiteral("Código ") + ParaQString(p.codigo);
+        if (TemCodigoDeBarras(p.codigo))
+            ++comCodigo;
+        else
+            detalhe += QStringLiteral(" · sem código de barras: preencher na mão");
+        item->Subtitulo = detalhe;
+        const QString ncm = ParaQString(p.ncm).trimmed();
+        item->SubItems << (ncm.isEmpty() ? QStringLiteral("vazio") : ncm + QStringLiteral(" ✕"));
+        item->ColunaCor = 1;
+        item->CorTexto = kVermelhoNcm;
+    }
+    Lista->Items.EndUpdate();
+    const int n = static_cast<int>(FProdutos.size());
+    if (n > 0) {
+        Resumo->setText(QString::number(n) + (n == 1 ? QStringLiteral(" produto sem NCM válido")
+                                                     : QStringLiteral(" produtos sem NCM válido")));
+        PintarRotuloNcm(Resumo, kAmbarNcm);
+        Dica->setText(QString::number(comCodigo) +
+                      QStringLiteral(" com código de barras: o NCM desses vem do código de "
+                                     "barras. Sem código de barras: clique no produto e "
+                                     "preencha na ficha."));
+    } else {
+        Resumo->setText(QStringLiteral("Todos os produtos estão com NCM."));
+        PintarRotuloNcm(Resumo, kVerdeNcm);
+        Dica->clear();
+    }
+}
+
+void TPainelNcm::Conferir() {
+    FCompletaveis = 0;
+    BotaoCompletar->hide();
+    if (EmModoDemo()) {
+        FCompletaveis = 2;
+        BotaoCompletar->DefinirLegenda(
+            QStringLiteral("Completar NCM de 2 produtos pelo código de barras"));
+        BotaoCompletar->show();
+        return;
+    }
+    if (FProdutos.empty()) return;
+    MostrarStatus(QStringLiteral("Conferindo quantos dá pra completar…"), false);
+    TDocumentoJson resposta;
+    std::string erro;
+    if (!ChamarAcaoNcm("contar", uncm::kTempoContarMs, resposta, erro)) {
+        MostrarStatus(ParaQString(erro), true);
+        return;
+    }
+    FCompletaveis = uncm::InteiroNcm(resposta, "completaveis");
+    MostrarStatus(QString(), false);
+    if (FCompletaveis < 1) {
+        FCompletaveis = 0;
+        MostrarStatus(QStringLiteral("Nenhum dá pra completar pelo código de barras agora: "
+                                     "preencha o NCM na ficha de cada produto."),
+                      false);
+        return;
+    }
+    BotaoCompletar->DefinirLegenda(QStringLiteral("Completar NCM de ") +
+                                   uncm::Produtos(FCompletaveis) +
+                                   QStringLiteral(" pelo código de barras"));
+    BotaoCompletar->show();
+}
+
+void TPainelNcm::Completar() {
+    if (FOcupado || FCompletaveis < 1) return;
+    if (EmModoDemo()) {
+        MostrarStatus(QStringLiteral("Exemplo: 2 NCM completados."), false);
+        return;
+    }
+    if (!FTrabalho.Iniciar([] { return uncm::CompletarNoServidor(); })) return;
+    FOcupado = true;
+    BotaoCompletar->setEnabled(false);
+    MostrarStatus(QStringLiteral("Buscando o NCM de ") + uncm::Produtos(FCompletaveis) +
+                      QStringLiteral("… (pode levar um minuto)"),
+                  false);
+    TimerTrabalho->start();
+}
+
+void TPainelNcm::ConferirTrabalho() {
+    if (!FTrabalho.Pronto()) return;
+    TimerTrabalho->stop();
+    TResultadoNcm r;
+    try {
+        r = FTrabalho.Pegar();
+    } catch (const std::exception&) {
+        r = TResultadoNcm{};
+        r.Erro = "Não foi possível completar o NCM.";
+    }
+    Concluir(r);
+}
+
+void TPainelNcm::Concluir(const TResultadoNcm& r) {
+    if (r.Ok) {
+        if (r.Atualizados >= 1) {
+            std::string erro;
+            RecarregarProdutos(erro);
+            if (AoAtualizarProdutos) AoAtualizarProdutos();
+        }
+        Carregar();
+        Conferir();
+        MostrarStatus(TextoResultadoNcm(r.Atualizados, r.ComEan, r.NaoEncontrados),
+                      r.Atualizados == 0);
+    } else {
+        MostrarStatus(ParaQString(r.Erro), true);
+    }
+    BotaoCompletar->setEnabled(true);
+    FOcupado = false;
+}
+
+void TPainelNcm::MostrarStatus(const QString& texto, bool erro) {
+    FStatusErro = erro;
+    Status->setText(texto);
+    uncm::PintarRotuloNcm(Status, erro ? uncm::kVermelhoNcm : uncm::kVerdeNcm);
+    Status->repaint();
+}
+
+bool TPainelNcm::eventFilter(QObject* objeto, QEvent* evento) {
+    if (TPainelLateral* gaveta = Gaveta();
+        gaveta && objeto == gaveta->Corpo && evento->type() == QEvent::Resize)
+        Arrumar();
+    return QObject::eventFilter(objeto, evento);
+}
+
+}  // namespace ov

@@ -1,0 +1,177 @@
+// The "Importar produtos" sheet over the site stand-in: choosing a file runs the check on a
+// worker and shows what was found; "Importar" runs the import, refuses to close while it
+// runs, shows its progress again when reopened, reports the counts and warnings and reads the
+// product list again; failures come back in red; the page's toggle opens it.
+#include "backend_teste.h"
+#include "core/uapi.h"
+#include "core/uarquivos.h"
+#include "core/uprod.h"
+#include "products/uestoquepainel.h"
+#include "products/uimportarpainel.h"
+#include "products/upaginaprodutos.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/upainellateral.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace teste_painelimportar {
+
+using namespace ov;
+using namespace ov::teste;
+
+class PainelImportar : public TTesteBackend {
+protected:
+    void SetUp() override {
+        TTesteBackend::SetUp();
+        GarantirAplicacao();
+        AlterarSessao([](TSessao& s) {
+            s.TokenAcesso = "tok";
+            s.EmpresaId = "emp-1";
+            s.PapelUsuario = "dono";
+        });
+        DefinirModoDemo(false);
+        Lista = PastaDados() + "lista.csv";
+        ASSERT_TRUE(GravarArquivoAtomico(Lista, "codigo;nome\n1;Café\n"));
+        Api->Responder("GET", "/rest/v1/produtos", 200, "[]");
+        FJanela = std::make_unique<QWidget>();
+        FJanela->resize(1200, 756);
+        FJanela->show();
+        Painel = std::make_unique<TPainelImportar>(FJanela.get());
+        Painel->EscolherArquivoImportacao = [this] { return QString::fromStdString(Lista); };
+        Painel->AoConcluir = [this] { ++Concluidas; };
+        Painel->Abrir();
+    }
+    void TearDown() override {
+        Painel.reset();
+        FJanela.reset();
+        TTesteBackend::TearDown();
+    }
+    void Esperar() {
+        for (int i = 0; i < 1000 && Painel->Ocupado(); ++i)
+            QTest::qWait(20);
+        ASSERT_FALSE(Painel->Ocupado());
+    }
+    void Conferir(const std::string& resposta) {
+        Site->Responder("POST", "/api/pdv/importar", 200, resposta);
+        Painel->EscolherArquivo();
+        Esperar();
+    }
+    bool Visivel(QWidget* w) const { return w->isVisibleTo(Painel->Gaveta()); }
+
+    std::string Lista;
+    std::unique_ptr<QWidget> FJanela;
+    std::unique_ptr<TPainelImportar> Painel;
+    int Concluidas = 0;
+};
+
+TEST_F(PainelImportar, TheCheckShowsWhatWasFound) {
+    EXPECT_EQ(Painel->Gaveta()->Titulo->text(), QStringLiteral("Importar produtos"));
+    EXPECT_FALSE(Visivel(Painel->BotaoImportar));
+    Site->Responder("POST", "/api/pdv/importar", 200,
+                    R"({"ok":true,"formato":"olist","produtos":12,"comVariacao":2,)"
+                    R"("totalVariacoes":7,"ignorados":1,"categoriasNovas":3})");
+    Painel->EscolherArquivo();
+    EXPECT_TRUE(Painel->Ocupado());
+    EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("Lendo o arquivo…"));
+    EXPECT_EQ(Painel->NomeArquivo->text(), QStringLiteral("lista.csv"));
+    Esperar();
+    EXPECT_EQ(Painel->Resumo->text(),
+              QStringLiteral("Formato: Olist\r\n12 produtos ativos encontrados\r\n2 com variações "
+                             "(7 opções no total)\r\n1 ignorados (inativos ou sem descrição)\r\n3 "
+                             "categorias novas serão criadas"));
+    EXPECT_TRUE(Visivel(Painel->BotaoImportar));
+    EXPECT_EQ(Painel->BotaoImportar->Legenda(), QStringLiteral("Importar 12 produtos"));
+    EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("Confira e clique em Importar."));
+    EXPECT_FALSE(Painel->MensagemErro());
+
+    // Without variations the line is left out; an unknown code is shown as sent.
+    Conferir(R"({"ok":true,"formato":"planilha-x","produtos":1})");
+    EXPECT_EQ(Painel->Resumo->text(),
+              QStringLiteral("Formato: planilha-x\r\n1 produtos ativos encontrados\r\n0 ignorados "
+                             "(inativos ou sem descrição)\r\n0 categorias novas serão criadas"));
+
+    // A refusal comes back in red with the zone shown and no button.
+    Conferir(R"({"ok":false})");
+    EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("O servidor recusou (200)."));
+    EXPECT_TRUE(Painel->MensagemErro());
+    EXPECT_TRUE(Visivel(Painel->Zona));
+    EXPECT_FALSE(Visivel(Painel->BotaoImportar));
+}
+
+TEST_F(PainelImportar, TheImportRefusesToCloseAndReloadsTheList) {
+    Conferir(R"({"ok":true,"formato":"lista","produtos":12})");
+    Site->Responder("POST", "/api/pdv/importar", 200,
+                    R"({"ok":true,"criados":10,"atualizados":2,"categoriasCriadas":3,)"
+                    R"("duplicadosIgnorados":1,"erros":["a","b"]})");
+    Site->EsquecerRequisicoes();
+    Painel->AoClicarImportar();
+    EXPECT_TRUE(Painel->Ocupado());
+    EXPECT_FALSE(Visivel(Painel->Zona));
+    EXPECT_FALSE(Visivel(Painel->BotaoImportar));
+    const QString progresso =
+        QStringLiteral("Importando 12 produtos… pode levar alguns minutos. Não feche o programa.");
+    EXPECT_EQ(Painel->Mensagem->text(), progresso);
+    EXPECT_FALSE(Painel->Fechar());
+    EXPECT_TRUE(Painel->EstaAberto());
+    EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("Importando… espere terminar para fechar."));
+    EXPECT_TRUE(Painel->MensagemErro());
+    // Reopening while it runs keeps the progress.
+    Painel->Abrir();
+    EXPECT_EQ(Painel->NomeArquivo->text(), QStringLiteral("lista.csv"));
+    EXPECT_FALSE(Visivel(Painel->Zona));
+    Esperar();
+    ASSERT_EQ(Site->Requisicoes().size(), 1u);
+    EXPECT_NE(Site->Requisicoes()[0].Corpo.find(R"({"acao":"importar","nome":"lista.csv")"),
+              std::string::npos);
+    EXPECT_EQ(Painel->Resumo->text(),
+              QStringLiteral("10 produto(s) novo(s) e 2 atualizado(s). 3 categoria(s) nova(s). 1 "
+                             "código(s) repetido(s) no arquivo: ficou o mais completo de cada."));
+    EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("Importou, mas com avisos: a | b"));
+    EXPECT_TRUE(Painel->MensagemErro());
+    EXPECT_TRUE(Visivel(Painel->Zona));
+    EXPECT_FALSE(Visivel(Painel->BotaoImportar));
+    EXPECT_EQ(Concluidas, 1);
+    EXPECT_GE(Api->ContarRequisicoes("GET", "/rest/v1/produtos"), 1u);
+    EXPECT_TRUE(Painel->Fechar());
+
+    // Without warnings, no duplicates: the plain texts.
+    Painel->Abrir();
+    Conferir(R"({"ok":true,"produtos":3})");
+    Site->Responder("POST", "/api/pdv/importar", 200, R"({"ok":true,"criados":3})");
+    Painel->AoClicarImportar();
+    Esperar();
+    EXPECT_EQ(Painel->Resumo->text(),
+              QStringLiteral("3 produto(s) novo(s) e 0 atualizado(s). 0 categoria(s) nova(s)."));
+    EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("Importação concluída."));
+    EXPECT_FALSE(Painel->MensagemErro());
+    EXPECT_EQ(Concluidas, 2);
+}
+
+TEST_F(PainelImportar, TheHeaderToggleOpensTheSheet) {
+    auto* pagina = new TPaginaProdutos(FJanela.get());
+    pagina->setGeometry(210, 56, 990, 700);
+    pagina->ContarAguardando = [] { return 0; };
+    pagina->LerCategorias = [](TCats& lista, std::string&) {
+        lista.clear();
+        return true;
+    };
+    pagina->show();
+    pagina->AlternarPainelImportar();
+    ASSERT_TRUE(pagina->FolhaAberta(fpImportar));
+    ASSERT_NE(pagina->PainelImportar(), nullptr);
+    EXPECT_EQ(pagina->PainelImportar()->Gaveta()->Titulo->text(),
+              QStringLiteral("Importar produtos"));
+    pagina->AlternarPainelImportar();
+    EXPECT_FALSE(pagina->FolhaAberta(fpImportar));
+    delete pagina;
+}
+
+}  // namespace teste_painelimportar
