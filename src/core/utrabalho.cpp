@@ -24,6 +24,7 @@ bool TFioPeriodico::Iniciar(std::chrono::milliseconds intervalo, TTarefaComEsper
     {
         std::lock_guard<std::mutex> trava(FTrava);
         FAcordar = false;
+        FIniciado = false;
     }
     try {
         FFio = std::jthread(
@@ -33,6 +34,12 @@ bool TFioPeriodico::Iniciar(std::chrono::milliseconds intervalo, TTarefaComEsper
     } catch (const std::system_error&) {
         return false;
     }
+    // Only now may the function run: a Parar or PedirParada it calls reads FFio.
+    {
+        std::lock_guard<std::mutex> trava(FTrava);
+        FIniciado = true;
+    }
+    FSinal.notify_all();
     return true;
 }
 
@@ -67,6 +74,10 @@ bool TFioPeriodico::Esperar(const std::stop_token& parar, std::chrono::milliseco
 
 void TFioPeriodico::Rodar(std::stop_token parar, std::chrono::milliseconds intervalo,
                           TTarefaComEspera tarefa, std::chrono::milliseconds inicial) {
+    {
+        std::unique_lock<std::mutex> trava(FTrava);
+        FSinal.wait(trava, parar, [this] { return FIniciado; });
+    }
     if (!Esperar(parar, inicial)) return;
     for (;;) {
         std::chrono::milliseconds espera = intervalo;

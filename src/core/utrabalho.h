@@ -179,7 +179,8 @@ private:
 
     std::mutex FTrava;
     std::condition_variable_any FSinal;
-    bool FAcordar = false;  // under FTrava
+    bool FAcordar = false;   // under FTrava
+    bool FIniciado = false;  // under FTrava: FFio holds the thread, the function may run
     std::jthread FFio;
 };
 
