@@ -12,6 +12,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,12 @@ protected:
             s.EmpresaId = "emp 1";
             s.PapelUsuario = "dono";
         });
+    }
+    void TearDown() override {
+        // Qt scales big pictures on its shared thread pool: its idle threads end here, not
+        // while the leak checker stops the process at exit.
+        QThreadPool::globalInstance()->waitForDone();
+        TTesteBackend::TearDown();
     }
     std::string Gravar(const std::string& nome, const std::string& bytes) {
         const std::string caminho = PastaDados() + nome;
