@@ -327,6 +327,15 @@ void TPaginaProdutos::MostrarCenaDemo(int cena) {
         if (FTabelaFood->EstaAberto()) FTabelaFood->MostrarEdicaoDemo();
         return;
     }
+    // The form scenes: the 4th product (79) or the 5th (117 to 119) in the form; 118 then
+    // opens its add-on groups.
+    if (cena == 79 || (cena >= 117 && cena <= 119)) {
+        const int linha = cena == 79 ? 3 : 4;
+        if (linha >= static_cast<int>(ResultadosBusca.size())) return;
+        AbrirLinhaNaFicha(linha);
+        if (cena == 118) AbrirComplementosProduto();
+        return;
+    }
     char letra = 0;
     if (cena == 115) letra = 's';
     if (cena == 116) letra = 't';

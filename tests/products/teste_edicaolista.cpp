@@ -315,10 +315,19 @@ TEST_F(EdicaoLista, DemoScenesStartOnRow2) {
     EXPECT_TRUE(FPagina->FolhaAberta(fpCategorias));
     EXPECT_EQ(FPagina->CenaDemoProdutos, 'y');
     FPagina->FecharFolha(fpCategorias);
+    // The form scenes open the 4th or the 5th product in the form.
+    for (const auto& [cena, linha] : {std::pair{79, 3}, std::pair{117, 4}, std::pair{119, 4}}) {
+        FPagina->MostrarCenaDemo(cena);
+        EXPECT_TRUE(FPagina->FolhaAberta(fpFicha)) << cena;
+        EXPECT_EQ(FPagina->ProdutoFicha.id, FPagina->ResultadosBusca[linha].id) << cena;
+        FPagina->FecharFolha(fpFicha);
+    }
     FPagina->ResultadosBusca.resize(4);
     FPagina->MostrarCenaDemo(115);
     FPagina->DemoEdicaoLista();
     EXPECT_EQ(FPagina->LinhaEditada(), -1);
+    FPagina->MostrarCenaDemo(117);  // too few rows: no form
+    EXPECT_FALSE(FPagina->FolhaAberta(fpFicha));
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 }
 
