@@ -132,47 +132,6 @@ QLabel* CriarRotuloConsolidado(QWidget* pai, int esquerda, int topo, int largura
     return r;
 }
 
-void LimitesPeriodoConsolidado(int periodo, TDateTime hoje, TDateTime& inicio, TDateTime& fim) {
-    const TDateTime d = SoData(hoje);
-    switch (periodo) {
-        case 0:
-            inicio = d;
-            fim = d + 1;
-            break;
-        case 1:
-            inicio = d - 1;
-            fim = d;
-            break;
-        case 2:
-            inicio = d - 6;
-            fim = d + 1;
-            break;
-        default:
-            inicio = d - 29;
-            fim = d + 1;
-            break;
-    }
-}
-
-QString ValidarPeriodoDigitado(const QString& de, const QString& ate, TDateTime& inicio,
-                               TDateTime& fim) {
-    TDateTime d1 = 0, d2 = 0;
-    if (!LerDataConsolidado(de, d1) || !LerDataConsolidado(ate, d2))
-        return QStringLiteral("Digite as duas datas no formato dd/mm/aaaa.");
-    if (d1 > d2) return QStringLiteral("A data final não pode ser antes da inicial.");
-    if (std::lround(d2 - d1) > 366) return QStringLiteral("Escolha no máximo um ano por busca.");
-    inicio = d1;
-    fim = d2 + 1;
-    return {};
-}
-
-QString TextoStatusConsolidado(TDateTime inicio, TDateTime fim) {
-    if (std::lround(fim - inicio) != 1)
-        return TextoData(inicio, "dd/mm") + QStringLiteral(" a ") +
-               TextoData(fim - 1, "dd/mm/yyyy");
-    return TextoData(inicio, "dd/mm/yyyy");
-}
-
 TMesesVenda MontarMeses(const TDiasVenda& dias, const std::string& hoje) {
     int ano = NumeroEm(hoje, 0, 4);
     int mes = NumeroEm(hoje, 5, 2);
@@ -583,7 +542,7 @@ void TPaginaConsolidado::Carregar() {
             return;
         }
     } else {
-        LimitesPeriodoConsolidado(periodo, ObterHojeServidor(), novoInicio, novoFim);
+        LimitesPeriodoPadrao(periodo, ObterHojeServidor(), novoInicio, novoFim);
     }
     RotuloErro->clear();
     Atencao->hide();
@@ -619,7 +578,7 @@ void TPaginaConsolidado::Carregar() {
     CampoDe->setText(TextoData(inicio, "dd/mm/yyyy"));
     CampoAte->setText(TextoData(fim - 1, "dd/mm/yyyy"));
     PintarChips();
-    RotuloStatus->setText(TextoStatusConsolidado(inicio, fim));
+    RotuloStatus->setText(TextoPeriodo(inicio, fim));
     RotuloStatus->adjustSize();
 
     double vendas = 0;

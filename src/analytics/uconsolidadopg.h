@@ -59,15 +59,6 @@ bool LerDataConsolidado(const QString& texto, TDateTime& data);
 QLabel* CriarRotuloConsolidado(QWidget* pai, int esquerda, int topo, int largura, int tamanho,
                                bool negrito, const QColor& cor);
 
-// The bounds of a preset period (0 "Hoje", 1 "Ontem", 2 "7 dias", anything else "30 dias")
-// around the server's today: the first day and the day after the last one.
-void LimitesPeriodoConsolidado(int periodo, TDateTime hoje, TDateTime& inicio, TDateTime& fim);
-// The typed period: empty when it is accepted (then inicio and fim are set), else the message.
-QString ValidarPeriodoDigitado(const QString& de, const QString& ate, TDateTime& inicio,
-                               TDateTime& fim);
-// "dd/mm a dd/mm/yyyy", or "dd/mm/yyyy" for one day.
-QString TextoStatusConsolidado(TDateTime inicio, TDateTime fim);
-
 // The four months of a shop from its history days and the server's today ("yyyy-mm-dd").
 TMesesVenda MontarMeses(const TDiasVenda& dias, const std::string& hoje);
 

@@ -591,53 +591,21 @@ void TPaginaVendas::Carregar() {
     const int periodo = (Periodo < 0 || Periodo > 4) ? 3 : Periodo;
     TDateTime inicio = 0, fim = 0;
     if (periodo == 4) {
-        TDateTime de = 0, ate = 0;
-        if (!LerDataVendas(DataInicio->Edicao()->text(), de) ||
-            !LerDataVendas(DataFim->Edicao()->text(), ate)) {
-            LblMensagem->setText(QStringLiteral("Digite as duas datas no formato dd/mm/aaaa."));
+        const QString mensagem = ValidarPeriodoDigitado(DataInicio->Edicao()->text(),
+                                                        DataFim->Edicao()->text(), inicio, fim);
+        if (!mensagem.isEmpty()) {
+            LblMensagem->setText(mensagem);
             return;
         }
-        if (ate < de) {
-            LblMensagem->setText(QStringLiteral("A data final não pode ser antes da inicial."));
-            return;
-        }
-        if (ate - de > 366) {
-            LblMensagem->setText(QStringLiteral("Escolha no máximo um ano por busca."));
-            return;
-        }
-        inicio = de;
-        fim = ate + 1;
     } else {
-        const TDateTime hoje = ObterHojeServidor();
-        switch (periodo) {
-            case 0:
-                inicio = hoje;
-                fim = hoje + 1;
-                break;
-            case 1:
-                inicio = hoje - 1;
-                fim = hoje;
-                break;
-            case 2:
-                inicio = hoje - 6;
-                fim = hoje + 1;
-                break;
-            default:
-                inicio = hoje - 29;
-                fim = hoje + 1;
-                break;
-        }
+        LimitesPeriodoPadrao(periodo, ObterHojeServidor(), inicio, fim);
         DataInicio->DefinirData(inicio);
         DataFim->DefinirData(fim - 1);
     }
     FInicio = inicio;
     FFim = fim;
     PintarBotoesPeriodo();
-    if (std::lround(fim - inicio) == 1)
-        LblPeriodo->setText(Q(FormatarDataHora(inicio, "dd/mm/yyyy")));
-    else
-        LblPeriodo->setText(
-            Q(FormatarDataHora(inicio, "dd/mm") + " a " + FormatarDataHora(fim - 1, "dd/mm/yyyy")));
+    LblPeriodo->setText(TextoPeriodo(inicio, fim));
     LblMensagem->clear();
     AvisoVazio->hide();
     FecharPainel();

@@ -1,5 +1,6 @@
 #include "widgets/ucalendario.h"
 
+#include "core/udatahora.h"
 #include "core/utexto.h"
 #include "widgets/udesenho.h"
 #include "widgets/upainel.h"
@@ -95,6 +96,46 @@ bool LerTextoData(const QString& texto, double& data) {
     if (!QDate::isValid(ano, mes, dia)) return false;
     data = DeData(QDate(ano, mes, dia));
     return true;
+}
+
+void LimitesPeriodoPadrao(int periodo, double hoje, double& inicio, double& fim) {
+    const double d = SoData(hoje);
+    switch (periodo) {
+        case 0:
+            inicio = d;
+            fim = d + 1;
+            break;
+        case 1:
+            inicio = d - 1;
+            fim = d;
+            break;
+        case 2:
+            inicio = d - 6;
+            fim = d + 1;
+            break;
+        default:
+            inicio = d - 29;
+            fim = d + 1;
+            break;
+    }
+}
+
+QString ValidarPeriodoDigitado(const QString& de, const QString& ate, double& inicio, double& fim) {
+    double d1 = 0, d2 = 0;
+    if (!LerTextoData(de, d1) || !LerTextoData(ate, d2))
+        return QStringLiteral("Digite as duas datas no formato dd/mm/aaaa.");
+    if (d1 > d2) return QStringLiteral("A data final não pode ser antes da inicial.");
+    if (std::lround(d2 - d1) > 366) return QStringLiteral("Escolha no máximo um ano por busca.");
+    inicio = d1;
+    fim = d2 + 1;
+    return {};
+}
+
+QString TextoPeriodo(double inicio, double fim) {
+    if (std::lround(fim - inicio) != 1)
+        return QString::fromStdString(FormatarDataHora(inicio, "dd/mm")) + QStringLiteral(" a ") +
+               QString::fromStdString(FormatarDataHora(fim - 1, "dd/mm/yyyy"));
+    return QString::fromStdString(FormatarDataHora(inicio, "dd/mm/yyyy"));
 }
 
 QString FormatarTextoData(double data) {

@@ -28,6 +28,14 @@ double HojeCalendario();
 // as numbers (anything else reads 0; the separators are not checked); the year must lie in
 // 2000..2100 and the three must form a real date. On success data is that day.
 bool LerTextoData(const QString& texto, double& data);
+
+// The periods the pages with period chips share, as first day and the day after the last one.
+// A preset around today: 0 "Hoje", 1 "Ontem", 2 "7 dias", anything else "30 dias".
+void LimitesPeriodoPadrao(int periodo, double hoje, double& inicio, double& fim);
+// Two typed dates (LerTextoData): empty when accepted (inicio and fim set), else the message.
+QString ValidarPeriodoDigitado(const QString& de, const QString& ate, double& inicio, double& fim);
+// "dd/mm a dd/mm/yyyy", or "dd/mm/yyyy" for one day.
+QString TextoPeriodo(double inicio, double fim);
 // A day as dd/mm/aaaa.
 QString FormatarTextoData(double data);
 // The text the typing formatter makes of what the field holds: its first 8 digits with the

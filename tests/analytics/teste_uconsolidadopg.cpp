@@ -3,6 +3,7 @@
 #include "analytics/uconsolidadopg.h"
 #include "backend_teste.h"
 #include "core/uapi.h"
+#include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -85,8 +86,8 @@ TEST(TextosConsolidado, PresetBoundsAndStatusLabel) {
     };
     for (const auto& c : casos) {
         TDateTime inicio = 0, fim = 0;
-        LimitesPeriodoConsolidado(c.Periodo, hoje, inicio, fim);
-        EXPECT_EQ(TextoStatusConsolidado(inicio, fim), QString::fromUtf8(c.Status)) << c.Periodo;
+        LimitesPeriodoPadrao(c.Periodo, hoje, inicio, fim);
+        EXPECT_EQ(TextoPeriodo(inicio, fim), QString::fromUtf8(c.Status)) << c.Periodo;
     }
 }
 
