@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,6 +158,7 @@ protected:
         TTesteBackend::SetUp();
         GarantirAplicacao();
         DefinirTokenAcesso("t1");
+        if (const char* tmp = std::getenv("TMPDIR")) TmpAntigo = tmp;
         ::setenv("TMPDIR", Home().c_str(), 1);
         DiferencaRelogioServidor = DataHoraTeste(2026, 3, 10, 12) - AgoraLocal();
         Site->ResponderCom("POST", kCaminhoRadarPg, [this](const TRequisicaoRecebida& r) {
@@ -182,7 +184,10 @@ protected:
             "linhas":[{"rotulo":"março de 2026","atual":true,"imposto":12}]}})");
     }
     void TearDown() override {
-        ::unsetenv("TMPDIR");
+        if (TmpAntigo)
+            ::setenv("TMPDIR", TmpAntigo->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
         DiferencaRelogioServidor = 0;
         TTesteBackend::TearDown();
     }
@@ -200,6 +205,7 @@ protected:
 
 private:
     std::mutex FTrava;
+    std::optional<std::string> TmpAntigo;
 };
 
 TEST_F(PaginaRadar, FirstShowSearchesThisMonthAndFillsListAndCards) {

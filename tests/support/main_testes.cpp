@@ -1,6 +1,7 @@
 // Entry point of every test program: fixed time zone and platform, a data folder of its own
-// for the whole process (each test may still take a fresh one), and no SIGPIPE from sockets
-// the stand-in closes.
+// for the whole process (each test may still take a fresh one), a temporary folder inside it
+// (so reports, downloads and the per-test folders go away with the process instead of piling
+// up in /tmp), and no SIGPIPE from sockets the stand-in closes.
 #include "ambiente.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
 
 int main(int argc, char** argv) {
     ::setenv("TZ", "America/Sao_Paulo", 0);
@@ -18,6 +21,9 @@ int main(int argc, char** argv) {
     ::setenv("HOME", pasta.Caminho().c_str(), 1);
     ::setenv("XDG_DATA_HOME", (pasta.Caminho() + "/.local/share").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (pasta.Caminho() + "/.config").c_str(), 1);
+    const std::string temporaria = pasta.Caminho() + "/tmp";
+    std::filesystem::create_directory(temporaria);
+    ::setenv("TMPDIR", temporaria.c_str(), 1);
     ::unsetenv("ORVALIS_API_URL");
     ::unsetenv("ORVALIS_SITE_URL");
     ::unsetenv("ORVALIS_API_KEY");
