@@ -15,6 +15,7 @@
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -35,8 +36,8 @@ namespace teste_uentradapainel {
 using namespace ov;
 using namespace ov::teste;
 
-// The stand-in's answers of the goods-entry action, by "acao"; the settings answers can be
-// held back until the test lets them go.
+// The stand-in's answers of the goods-entry action, by "acao"; they can be held back until
+// the test lets them go.
 class TRespostasEntrada {
 public:
     void Definir(const std::string& acao, std::string corpo) {
@@ -62,7 +63,7 @@ public:
         const bool salvar = r.Corpo.rfind(R"({"acao":"salvar")", 0) == 0;
         // The answer is the one set when the request came, even when it is held.
         std::string corpo = config ? FConfig : salvar ? FSalvar : FNota;
-        if (config || salvar) FSinal.wait(trava, [this] { return !FSegurar; });
+        FSinal.wait(trava, [this] { return !FSegurar; });
         return Resposta(200, std::move(corpo));
     }
 
@@ -413,6 +414,51 @@ TEST_F(PainelEntrada, AChangeDuringASaveIsSavedAfterIt) {
     EsperarTudo();
     EXPECT_EQ(Corpos(R"({"acao":"salvar")").size(), 2u);
     EXPECT_EQ(Painel->RotuloSalvo->text(), QStringLiteral("✓ salvo"));
+}
+
+TEST_F(PainelEntrada, AtExitTheEntryIsAbortedNotAwaited) {
+    AbrirEsperando();
+    Respostas.Definir("nota", kCheckCompleta);
+    ClicarZona();
+    EsperarTudo();
+    Respostas.Segurar();
+    QTest::mouseClick(Painel->BotaoDarEntrada, Qt::LeftButton);
+    ASSERT_TRUE(Painel->Ocupado());
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    // The program's shutdown cuts the upload off; the sheet then only joins its worker.
+    EncerrarClienteHttp();
+    Painel.reset();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    Respostas.Soltar();
+    IniciarClienteHttp();
+}
+
+TEST_F(PainelEntrada, DemoShowsTheSampleNoteAndSendsNothing) {
+    DefinirModoDemo(true);
+    Nota = "/nao/existe.xml";
+    AbrirEsperando();
+    EXPECT_EQ(Painel->CampoMargem->text(), QStringLiteral("40"));
+    EXPECT_TRUE(Painel->CaixaTerminar9->isChecked());
+    ClicarZona();
+    EsperarTudo();
+    EXPECT_TRUE(
+        Painel->Resumo->text().contains(QStringLiteral("Total 1.840,50\r\n18 itens: 14 já "
+                                                       "cadastrados e 4 novos")));
+    EXPECT_EQ(Painel->CaixaContas->text(),
+              QStringLiteral("Lançar as contas a pagar (2 parcela(s))"));
+    QTest::mouseClick(Painel->BotaoDarEntrada, Qt::LeftButton);
+    EsperarTudo();
+    EXPECT_EQ(Painel->Resumo->text(),
+              QStringLiteral("4 produto(s) novo(s) e 14 atualizado(s). 2 item(ns) sem código de "
+                             "barras ficaram de fora (ligue pelo site). 2 conta(s) a pagar "
+                             "lançada(s)."));
+    EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("Entrada concluída."));
+    DigitarMargem(QStringLiteral("35,5"));
+    EsperarTudo();
+    EXPECT_EQ(Painel->RotuloSalvo->text(), QStringLiteral("✓ salvo"));
+    EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+    EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+    EXPECT_EQ(Concluidas, 1);
 }
 
 TEST_F(PainelEntrada, LayoutFollowsTheBodyHeight) {
