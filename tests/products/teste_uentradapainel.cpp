@@ -496,6 +496,24 @@ TEST_F(PainelEntrada, TheHeaderToggleOpensTheSheet) {
     EXPECT_TRUE(pagina->PainelEntrada()->Carregando());
     QTest::mouseClick(pagina->BotaoNotaXml, Qt::LeftButton);
     EXPECT_FALSE(pagina->FolhaAberta(fpEntrada));
+
+    // An entry given from the page's sheet reads the list again as an import does: the
+    // search is cleared.
+    TPainelEntrada* folha = pagina->PainelEntrada();
+    folha->EscolherArquivoXml = [this] { return QString::fromStdString(Nota); };
+    Respostas.Definir("nota", kCheckCompleta);
+    QTest::mouseClick(pagina->BotaoNotaXml, Qt::LeftButton);
+    EsperarAte([folha] { return !folha->Carregando(); });
+    pagina->CampoBusca()->setText(QStringLiteral("arroz"));
+    QTest::mouseClick(folha->Zona, Qt::LeftButton);
+    EsperarAte([folha] { return !folha->Ocupado(); });
+    Respostas.Definir("nota", R"({"ok":true,"criados":1})");
+    Api->EsquecerRequisicoes();
+    QTest::mouseClick(folha->BotaoDarEntrada, Qt::LeftButton);
+    EsperarAte([folha] { return !folha->Ocupado(); });
+    EXPECT_EQ(folha->Mensagem->text(), QStringLiteral("Entrada concluída."));
+    EXPECT_TRUE(pagina->CampoBusca()->text().isEmpty());
+    EXPECT_GE(Api->ContarRequisicoes("GET", "/rest/v1/produtos"), 1u);
     delete pagina;
 }
 
