@@ -29,6 +29,13 @@ QString NomeFormato(const std::string& formato) {
 }
 
 bool LerArquivoBase64(const std::string& caminho, std::string& base64, std::string& erro) {
+    return LerArquivoBase64Limitado(caminho, kLimiteArquivoImportacao,
+                                    "Arquivo grande demais (máximo 20 MB).", base64, erro);
+}
+
+bool LerArquivoBase64Limitado(const std::string& caminho, size_t limite,
+                              const std::string& textoGrande, std::string& base64,
+                              std::string& erro) {
     base64.clear();
     erro.clear();
     const char* const naoAbriu =
@@ -42,13 +49,13 @@ bool LerArquivoBase64(const std::string& caminho, std::string& base64, std::stri
         return false;
     }
     std::string bytes;
-    const TLeitura leitura = LerArquivoLimitado(real.string(), kLimiteArquivoImportacao, bytes);
+    const TLeitura leitura = LerArquivoLimitado(real.string(), limite, bytes);
     if (leitura.Ausente()) {
         erro = "Não achei o arquivo.";
         return false;
     }
     if (leitura.Resultado == TResultadoLeitura::Grande) {
-        erro = "Arquivo grande demais (máximo 20 MB).";
+        erro = textoGrande;
         return false;
     }
     if (!leitura.Lido()) {

@@ -41,6 +41,11 @@ QString NomeFormato(const std::string& formato);
 // Reads a regular file (at most the limit; a special or growing file never hangs nor fills
 // the memory) and encodes it in standard base64. False with the Portuguese reason.
 bool LerArquivoBase64(const std::string& caminho, std::string& base64, std::string& erro);
+// The same reading for every file sent whole to a site action: at most limite bytes, a larger
+// file gives textoGrande; the other texts are those of LerArquivoBase64.
+bool LerArquivoBase64Limitado(const std::string& caminho, size_t limite,
+                              const std::string& textoGrande, std::string& base64,
+                              std::string& erro);
 
 // Reads the file again and sends it with this action ("conferir" or "importar"); true when
 // the reply's "ok" is true (the reply is then in resposta).

@@ -7,6 +7,7 @@
 #include "products/ubalancaenv.h"
 #include "products/ucategorias.h"
 #include "products/ucontrolesficha.h"
+#include "products/uentradapainel.h"
 #include "products/uestoquepainel.h"
 #include "products/uetiquetapainel.h"
 #include "products/ufotoprod.h"
@@ -43,7 +44,7 @@ namespace ov {
 namespace upaginaprodutos {
 
 const char* const kTitulosFolhas[kQtdFolhasProduto] = {
-    "Produto",     "Etiquetas",      "Estoque",    "Importar produtos", "Entrada de nota",
+    "Produto",     "Etiquetas",      "Estoque",    "Importar produtos", "Entrada de nota (XML)",
     "Vencimentos", "Tabela do Food", "Categorias", "Sem NCM",
 };
 
@@ -418,6 +419,11 @@ void TPaginaProdutos::MontarFolhas(QWidget* dono) {
             FImportar = new TPainelImportar(dono);
             FImportar->AoConcluir = [this] { AoTerminarImportacao(); };
             folha = FImportar;
+            folha->AoMudar = [this] { ReorganizarSobTrava(); };
+        } else if (i == fpEntrada) {
+            FEntrada = new TPainelEntrada(dono);
+            FEntrada->AoConcluir = [this] { AoTerminarImportacao(); };
+            folha = FEntrada;
             folha->AoMudar = [this] { ReorganizarSobTrava(); };
         } else if (i == fpNcm) {
             FNcm = new TPainelNcm(dono);

@@ -61,6 +61,7 @@ class TPainelTabelaFood;
 class TPainelVencimento;
 class TPainelNcm;
 class TPainelImportar;
+class TPainelEntrada;
 
 // The product page's side sheets.
 enum TFolhaProduto : int {
@@ -361,6 +362,7 @@ public:
     TPainelVencimento* PainelVencimento() const { return FVencimento; }
     TPainelNcm* PainelNcm() const { return FNcm; }
     TPainelImportar* PainelImportar() const { return FImportar; }
+    TPainelEntrada* PainelEntrada() const { return FEntrada; }
     // The categories editor, in the body of the "Categorias" drawer.
     TPainelCategorias* PainelCategorias = nullptr;
     bool FolhaAberta(int folha);
@@ -479,6 +481,7 @@ private:
     TPainelVencimento* FVencimento = nullptr;
     TPainelNcm* FNcm = nullptr;
     TPainelImportar* FImportar = nullptr;
+    TPainelEntrada* FEntrada = nullptr;
     QLineEdit* FBusca = nullptr;
     TAvisoFlutuante* FAviso = nullptr;
     int FLinhaEditada = -1;

@@ -78,7 +78,7 @@ TEST_F(PaginaProdutos, SheetsAreDrawersOverTheWindowInTheirOrder) {
         "Imprimir etiquetas",
         "Estoque",
         "Importar produtos",
-        "Entrada de nota",
+        "Entrada de nota (XML)",
         "Vencimentos",
         "Vovoru Ridi (iFood / 99food)",
         "Categorias",

@@ -12,6 +12,15 @@
 #include <filesystem>
 #include <string>
 
+// Under the address sanitizer: its tracking of thread-local blocks of libraries loaded later
+// (Qt loads the JPEG plugin, whose library has such a block, on first use) can keep a stale
+// range and crash the leak checker at exit, after every test passed, depending only on how the
+// program happens to be laid out. The tracking is switched off for the test programs; leak
+// checking stays on (a block it could no longer reach would show as a leak, not be hidden).
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv) {
     ::setenv("TZ", "America/Sao_Paulo", 0);
     ::tzset();
