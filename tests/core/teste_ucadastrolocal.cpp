@@ -146,6 +146,23 @@ std::string ProdutosGerados(size_t quantidade) {
     return texto + "]";
 }
 
+// Products whose names hold runs of backslashes and quotes of every length up to 70, each
+// run starting at another offset in the 64-byte blocks the scan reads; quebrar takes one
+// backslash out of the longest run, so that a quote it escaped closes its text early.
+std::string ProdutosComBarras(bool quebrar) {
+    std::string texto = "[";
+    for (size_t i = 0; i < 140; ++i) {
+        TProd p;
+        p.id = std::string(i % 64, 'x');
+        p.nome = "n" + std::string(i % 71, '\\') + (i % 2 ? "\"" : "") + "m";
+        if (i) texto += ',';
+        EscreverProdutoJson(p, texto);
+    }
+    texto += ']';
+    if (quebrar) texto.erase(texto.find(std::string(140, '\\')), 1);
+    return texto;
+}
+
 class CadastroEmEscala : public TTesteBackend {
 protected:
     void SetUp() override {
@@ -217,6 +234,8 @@ TEST_F(CadastroEmEscala, TheBatchedLoaderReadsWhatTheWholeDocumentHolds) {
         {"a nesting the parser takes", raso},
         {"many records in many batches", muitos},
         {"many records, some no object", muitosComNulo},
+        {"runs of backslashes across the scanned blocks", ProdutosComBarras(false)},
+        {"an odd run of backslashes escaping a closing quote", ProdutosComBarras(true)},
         {"a nesting too deep", profundo},
         {"many records, one broken", muitosQuebrado},
         {"not closed", "[{\"id\":\"a\"}"},
@@ -265,6 +284,67 @@ TEST_F(CadastroEmEscala, TheBatchedLoaderReadsWhatTheWholeDocumentHolds) {
             EXPECT_NE(loja.ErroLeitura().find("está danificada"), std::string::npos);
             EXPECT_FALSE(loja.NaMemoria());
         }
+    }
+}
+
+// The scan reads a file in pieces: however the text is cut, it finds the same batches (or
+// refuses it the same way), and the batches parsed give what the whole document holds.
+TEST(SeparadorLista, FindsTheSameBatchesWhereverThePiecesEnd) {
+    std::string comTextoLongo = "[{\"id\":\"a\",\"nome\":\"" + std::string(300, 'z') + "\"}, 7 ,";
+    comTextoLongo += "[1,[2]], \"],\" ]";
+    const std::vector<std::pair<const char*, std::string>> casos = {
+        {"blanks only", "   \n  "},
+        {"empty array after many blanks",
+         std::string(200, ' ') + "[" + std::string(130, ' ') + "]"},
+        {"scalars and nested arrays", comTextoLongo},
+        {"backslashes across blocks", ProdutosComBarras(false)},
+        {"a text closed early", ProdutosComBarras(true)},
+        {"many records", ProdutosGerados(3000)},
+        {"blanks after the array", "[1,2]" + std::string(150, ' ')},
+        {"a word after the array", "[1,2]" + std::string(150, ' ') + "x"},
+        {"a brace closing the array", "[{}" + std::string(100, ' ') + "}"},
+        {"a text that never ends", "[\"" + std::string(200, 'a')},
+    };
+    for (const auto& [nome, texto] : casos) {
+        SCOPED_TRACE(nome);
+        std::vector<cadastro::TLoteJson> inteiro;
+        size_t elementos = 0;
+        const bool aceito =
+            cadastro::SepararElementosLista(texto, inteiro, elementos, texto.size() + 64);
+        for (const size_t pedaco : {64, 128, 192, 4096}) {
+            SCOPED_TRACE(pedaco);
+            std::vector<cadastro::TLoteJson> lotes;
+            size_t quantos = 0;
+            ASSERT_EQ(cadastro::SepararElementosLista(texto, lotes, quantos, pedaco), aceito);
+            EXPECT_EQ(quantos, elementos);
+            ASSERT_EQ(lotes.size(), inteiro.size());
+            for (size_t k = 0; k < lotes.size(); ++k) {
+                EXPECT_EQ(lotes[k].Primeiro, inteiro[k].Primeiro);
+                EXPECT_EQ(lotes[k].Inicio, inteiro[k].Inicio);
+                EXPECT_EQ(lotes[k].Fim, inteiro[k].Fim);
+                EXPECT_EQ(lotes[k].Quantidade, inteiro[k].Quantidade);
+            }
+        }
+        std::vector<std::string> esperado;
+        const bool valido = LerReferencia<TProd>(texto, ProdutoReferencia, esperado);
+        if (!aceito) {
+            EXPECT_FALSE(valido);
+            continue;
+        }
+        std::vector<std::string> lido(elementos);
+        std::vector<char> objeto(elementos, 0);
+        const bool leu =
+            cadastro::LerElementosEmLotes(texto, inteiro, [&](size_t i, const TElementoJson& el) {
+                if (!el.is_object()) return;
+                lido[i] = Campos(ProdutoReferencia(el));
+                objeto[i] = 1;
+            });
+        EXPECT_EQ(leu, valido);
+        if (!leu) continue;
+        std::vector<std::string> objetos;
+        for (size_t i = 0; i < elementos; ++i)
+            if (objeto[i]) objetos.push_back(lido[i]);
+        EXPECT_EQ(objetos, esperado);
     }
 }
 
