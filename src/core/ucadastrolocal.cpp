@@ -38,58 +38,58 @@ constexpr size_t kMaximoFiosLeitura = 4;
 
 }  // namespace
 
-std::string MontarListaJson(size_t quantidade,
+TTextoLista MontarListaJson(size_t quantidade,
                             const std::function<void(size_t, std::string&)>& escrever) {
     // Parts of this many elements or more are written on threads of their own.
     constexpr size_t kMinimoPorParte = 8192;
     const size_t nucleos = std::max<size_t>(1, std::thread::hardware_concurrency());
     const size_t partes =
         std::max<size_t>(1, std::min({nucleos, kMaximoFiosLeitura, quantidade / kMinimoPorParte}));
-    if (partes == 1) {
-        std::string texto;
-        texto.reserve(quantidade * 320 + 2);
-        texto += '[';
-        for (size_t i = 0; i < quantidade; ++i) {
-            if (i) texto += ',';
-            escrever(i, texto);
-        }
-        texto += ']';
-        return texto;
-    }
+    // Each part is written on its own, then copied into its place in the one buffer, the parts
+    // again each on its own thread (the new buffer's pages are touched there, side by side).
     std::vector<std::string> pedacos(partes);
-    std::vector<std::exception_ptr> erros(partes);
-    auto parte = [&](size_t k) {
-        try {
-            const size_t primeiro = quantidade * k / partes, fim = quantidade * (k + 1) / partes;
-            std::string& t = pedacos[k];
-            t.reserve((fim - primeiro) * 320);
-            for (size_t i = primeiro; i < fim; ++i) {
-                if (i) t += ',';
-                escrever(i, t);
-            }
-        } catch (...) {
-            erros[k] = std::current_exception();
+    std::vector<size_t> posicoes(partes + 1, 1);
+    TTextoLista texto;
+    auto escreverParte = [&](size_t k) {
+        const size_t primeiro = quantidade * k / partes, fim = quantidade * (k + 1) / partes;
+        std::string& t = pedacos[k];
+        t.reserve((fim - primeiro) * 320);
+        for (size_t i = primeiro; i < fim; ++i) {
+            if (i) t += ',';
+            escrever(i, t);
         }
     };
-    {
-        std::vector<std::jthread> fios;
-        for (size_t k = 1; k < partes; ++k)
-            fios.emplace_back(parte, k);
-        parte(0);
-    }
-    for (const std::exception_ptr& e : erros)
-        if (e) std::rethrow_exception(e);
-    size_t total = 2;
-    for (const std::string& t : pedacos)
-        total += t.size();
-    std::string texto;
-    texto.reserve(total);
-    texto += '[';
-    for (std::string& t : pedacos) {
-        texto += t;
-        std::string().swap(t);
-    }
-    texto += ']';
+    auto copiarParte = [&](size_t k) {
+        std::memcpy(texto.FDados.get() + posicoes[k], pedacos[k].data(), pedacos[k].size());
+        std::string().swap(pedacos[k]);
+    };
+    auto emPartes = [&](const auto& fazer) {
+        std::vector<std::exception_ptr> erros(partes);
+        auto rodar = [&](size_t k) {
+            try {
+                fazer(k);
+            } catch (...) {
+                erros[k] = std::current_exception();
+            }
+        };
+        {
+            std::vector<std::jthread> fios;
+            fios.reserve(partes - 1);
+            for (size_t k = 1; k < partes; ++k)
+                fios.emplace_back(rodar, k);
+            rodar(0);
+        }
+        for (const std::exception_ptr& e : erros)
+            if (e) std::rethrow_exception(e);
+    };
+    emPartes(escreverParte);
+    for (size_t k = 0; k < partes; ++k)
+        posicoes[k + 1] = posicoes[k] + pedacos[k].size();
+    texto.FTamanho = posicoes[partes] + 1;
+    texto.FDados = std::make_unique_for_overwrite<char[]>(texto.FTamanho);
+    texto.FDados[0] = '[';
+    texto.FDados[texto.FTamanho - 1] = ']';
+    emPartes(copiarParte);
     return texto;
 }
 

@@ -33,13 +33,18 @@
 #include "core/ubusca.h"
 #include "core/ufila.h"
 #include "core/uindicebusca.h"
+#include "core/ujson.h"
 #include "core/utexto.h"
 #include "core/utrabalho.h"
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <stop_token>
 #include <string>
@@ -72,6 +77,49 @@ inline void Membro(std::string& s, const char* nome) {
     s += nome;
     s += "\":";
 }
+// One record's JSON text appended to a string in one go: the room it can need is made once
+// (Texto and Numero say how much each takes), and every piece is then written by pointer
+// without a check of its own. The string gets its true size back at the end.
+class TEscritaRegistro {
+public:
+    TEscritaRegistro(std::string& saida, size_t maximo) : FSaida(saida) {
+        const size_t antes = saida.size();
+        saida.resize(antes + maximo);
+        FP = saida.data() + antes;
+    }
+    ~TEscritaRegistro() { FSaida.resize(static_cast<size_t>(FP - FSaida.data())); }
+    TEscritaRegistro(const TEscritaRegistro&) = delete;
+    TEscritaRegistro& operator=(const TEscritaRegistro&) = delete;
+
+    // Room for a text's literal, and for a number.
+    static size_t MaximoTexto(std::string_view texto) { return 6 * texto.size() + 2; }
+    static constexpr size_t kMaximoNumero = kMaximoNumeroJson;
+
+    template <size_t N>
+    void Literal(const char (&texto)[N]) {
+        std::memcpy(FP, texto, N - 1);
+        FP += N - 1;
+    }
+    // A text that needs no escape (a member name of the code), as it is; room: its size.
+    void Bruto(std::string_view texto) {
+        std::memcpy(FP, texto.data(), texto.size());
+        FP += texto.size();
+    }
+    void Texto(std::string_view texto) { FP = EscreverTextoJsonEm(FP, texto); }
+    void Numero(double valor) { FP = EscreverNumeroJsonEm(FP, valor); }
+    void Inteiro(int64_t valor) { FP = std::to_chars(FP, FP + kMaximoNumero, valor).ptr; }
+    void Logico(bool valor) {
+        if (valor)
+            Literal("true");
+        else
+            Literal("false");
+    }
+
+private:
+    std::string& FSaida;
+    char* FP = nullptr;
+};
+
 // Appends "nome":"texto", for each pair, each followed by a comma.
 void MembrosTexto(std::string& s,
                   std::span<const std::pair<const char*, const std::string*>> textos);
@@ -90,9 +138,19 @@ bool LerListaJsonTexto(const std::string& texto, R&& reservar, F&& ler) {
     return true;
 }
 
+// A text made once and written to a file as it is.
+class TTextoLista {
+public:
+    std::string_view Vista() const { return {FDados.get(), FTamanho}; }
+
+private:
+    friend TTextoLista MontarListaJson(size_t, const std::function<void(size_t, std::string&)>&);
+    std::unique_ptr<char[]> FDados;
+    size_t FTamanho = 0;
+};
 // The JSON array of quantidade elements, escrever(i, saida) appending element i: written in
 // parts on several threads when there are many, then put together in one buffer.
-std::string MontarListaJson(size_t quantidade,
+TTextoLista MontarListaJson(size_t quantidade,
                             const std::function<void(size_t, std::string&)>& escrever);
 
 // Consecutive elements of a JSON array, parsed together: elements Primeiro to Primeiro +
@@ -363,19 +421,15 @@ public:
     bool SalvarLocal(std::string* erro = nullptr) {
         ConferirEmpresa();
         if (FEmpresa.empty() || !FNaMemoria) return true;
-        std::string texto = TextoJson();
-        const bool ok = GravarArquivoAtomico(CaminhoLocalDe(FEmpresa), texto, &FErroArquivo);
+        const cadastro::TTextoLista texto = MontarTexto();
+        const bool ok =
+            GravarArquivoAtomico(CaminhoLocalDe(FEmpresa), texto.Vista(), &FErroArquivo);
         if (erro) *erro = FErroArquivo;
         return ok;
     }
 
     // The whole list as the copy file holds it: one JSON array on one line.
-    std::string TextoJson() const {
-        const TRegistros& lista = FRegistros;
-        return cadastro::MontarListaJson(lista.size(), [&lista](size_t i, std::string& saida) {
-            TTracos::Escrever(lista[i], saida);
-        });
-    }
+    std::string TextoJson() const { return std::string(MontarTexto().Vista()); }
 
     // ----- changes of the list in memory (each rewrites the copy)
 
@@ -488,6 +542,13 @@ private:
         if (atual == FEmpresa) return;
         Limpar();
         FEmpresa = std::move(atual);
+    }
+
+    cadastro::TTextoLista MontarTexto() const {
+        const TRegistros& lista = FRegistros;
+        return cadastro::MontarListaJson(lista.size(), [&lista](size_t i, std::string& saida) {
+            TTracos::Escrever(lista[i], saida);
+        });
     }
 
     static std::string TextoBusca(const TRegistro& registro) {
