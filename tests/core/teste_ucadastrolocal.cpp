@@ -278,8 +278,10 @@ TEST_F(CadastroEmEscala, TheBatchedLoaderReadsWhatTheWholeDocumentHolds) {
         if (valido) {
             EXPECT_EQ(loja.ErroLeitura(), "");
             ASSERT_EQ(loja.Indice().size(), loja.Registros().size());
-            for (size_t i = 0; i < loja.Registros().size(); ++i)
+            for (size_t i = 0; i < loja.Registros().size(); ++i) {
                 EXPECT_EQ(loja.Indice()[i], TextoBuscaProduto(loja.Registros()[i])) << i;
+                EXPECT_EQ(loja.Indice().Letras(i), LetrasBusca(loja.Indice()[i])) << i;
+            }
         } else {
             EXPECT_NE(loja.ErroLeitura().find("está danificada"), std::string::npos);
             EXPECT_FALSE(loja.NaMemoria());
@@ -441,6 +443,7 @@ TEST(IndiceBusca, EditsKeepEveryTextInItsPlace) {
         }
         EXPECT_EQ(indice, modelo);
         for (size_t i = 0; i < modelo.size(); ++i) {
+            EXPECT_EQ(indice.Letras(i), LetrasBusca(modelo[i]));
             EXPECT_EQ(indice.RegistroEm(indice.Inicio(i)), i);
             EXPECT_EQ(indice.Buffer()[indice.Inicio(i + 1) - 1], '\n');
         }
