@@ -142,6 +142,33 @@ char* EscreverNumeroJsonEm(char* destino, double valor) {
     // A whole number (stock, counts) is its digits; -0 is 0, as the pattern writes it.
     if (valor == std::trunc(valor))
         return std::to_chars(destino, destino + kMaximoNumeroJson, static_cast<int64_t>(valor)).ptr;
+    // A value on the grid of four decimals (a price, a cost, a weight) is written from its
+    // ten-thousandths. Below 10^7 the 15 significant digits the pattern rounds from lie within
+    // 10^-8 of the value, so a value within 10^-9 of the grid rounds to that very point: the
+    // text is the pattern's.
+    const double decimos = std::nearbyint(valor * 10000.0);
+    if (std::fabs(valor) < 1e7 && decimos != 0 && std::fabs(valor - decimos / 10000.0) <= 1e-9) {
+        int64_t n = static_cast<int64_t>(decimos);
+        char* p = destino;
+        if (n < 0) {
+            *p++ = '-';
+            n = -n;
+        }
+        p = std::to_chars(p, p + 24, n / 10000).ptr;
+        int fracao = static_cast<int>(n % 10000);
+        if (fracao != 0) {
+            char digitos[4];
+            for (int k = 3; k >= 0; --k, fracao /= 10)
+                digitos[k] = static_cast<char>('0' + fracao % 10);
+            int quantos = 4;
+            while (digitos[quantos - 1] == '0')
+                --quantos;
+            *p++ = '.';
+            std::memcpy(p, digitos, static_cast<size_t>(quantos));
+            p += quantos;
+        }
+        return p;
+    }
     return copiar(FormatarNumero(valor, "0.####", FormatoPonto));
 }
 

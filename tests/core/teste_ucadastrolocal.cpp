@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -412,6 +414,46 @@ TEST(NumeroJsonEmEscala, WholeNumbersAreWrittenAsThePatternWritesThem) {
           -999999999999999.0, 0.5, -0.5, 2.00004, 2.00005, 1e-9, 123456789012.5}) {
         SCOPED_TRACE(valor);
         EXPECT_EQ(FormatarNumeroJson(valor), FormatarNumero(valor, "0.####", FormatoPonto));
+    }
+}
+
+// Fractions too, also those that lie near the grid of four decimals or half way between two
+// of its points, and large ones (the copy writes prices, costs and stock this way).
+TEST(NumeroJsonEmEscala, FractionsAreWrittenAsThePatternWritesThem) {
+    std::vector<double> valores = {0.1,
+                                   -0.1,
+                                   8.99,
+                                   0.0001,
+                                   0.00005,
+                                   0.00015,
+                                   1.00005,
+                                   2.00004,
+                                   2.00005,
+                                   9999999.9999,
+                                   9999999.99995,
+                                   10000000.5,
+                                   1234567.0001,
+                                   0.30000000000000004,
+                                   8.99 + 1e-10,
+                                   8.99 + 1e-8,
+                                   8.99 - 1e-10,
+                                   3.00000000001,
+                                   -3.00000000001,
+                                   1e-9,
+                                   -1e-12,
+                                   123456789.123};
+    std::mt19937 gerador(11);
+    for (int i = 0; i < 20000; ++i) {
+        const double inteiro = static_cast<double>(gerador() % 100000000);
+        const double divisor = std::pow(10.0, 1 + static_cast<int>(gerador() % 6));
+        const double v = inteiro / divisor;
+        valores.push_back(i % 2 ? v : -v);
+        valores.push_back(v + static_cast<double>(gerador() % 3) * 1e-9);
+    }
+    for (const double valor : valores) {
+        if (valor == std::trunc(valor)) continue;
+        SCOPED_TRACE(::testing::PrintToString(valor));
+        ASSERT_EQ(FormatarNumeroJson(valor), FormatarNumero(valor, "0.####", FormatoPonto));
     }
 }
 
