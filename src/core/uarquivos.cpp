@@ -165,9 +165,17 @@ TLeitura Grande(const std::string& caminho, size_t limite) {
 
 }  // namespace uarquivos
 
-TLeitura LerArquivoLimitado(const std::string& caminho, size_t limite, std::string& conteudo,
-                            size_t folga) {
-    conteudo.clear();
+TArquivoLeitura::~TArquivoLeitura() {
+    if (FDescritor >= 0) ::close(FDescritor);
+}
+
+TLeitura TArquivoLeitura::Abrir(const std::string& caminho, size_t limite) {
+    if (FDescritor >= 0) ::close(FDescritor);
+    FDescritor = -1;
+    FCaminho = caminho;
+    FLimite = limite;
+    FTamanho = 0;
+    FLido = 0;
     // Our files live in the data folder: an empty path (no usable data folder) is no file, and
     // a relative one is never looked up in whatever folder the program was started from.
     if (caminho.empty()) return {TResultadoLeitura::Ausente, ENOENT, {}, {}};
@@ -187,41 +195,80 @@ TLeitura LerArquivoLimitado(const std::string& caminho, size_t limite, std::stri
             return uarquivos::NaoComum(caminho, codigo == EISDIR ? S_IFDIR : 0, codigo);
         return uarquivos::FalhaDoSistema(caminho, codigo);
     }
-    struct Fechar {
-        int fd;
-        ~Fechar() { ::close(fd); }
-    } fechar{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return uarquivos::FalhaDoSistema(caminho, errno);
-    if (!S_ISREG(st.st_mode)) return uarquivos::NaoComum(caminho, st.st_mode, 0);
-    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limite)
+    if (::fstat(fd, &st) != 0) {
+        const int codigo = errno;
+        ::close(fd);
+        return uarquivos::FalhaDoSistema(caminho, codigo);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return uarquivos::NaoComum(caminho, st.st_mode, 0);
+    }
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limite) {
+        ::close(fd);
         return uarquivos::Grande(caminho, limite);
+    }
+    FDescritor = fd;
+    FTamanho = static_cast<size_t>(st.st_size);
+    return {};
+}
+
+TLeitura TArquivoLeitura::Ler(char* destino, size_t n, size_t& lidos) {
+    lidos = 0;
+    // At most limite + 1 bytes in all: one byte past the limit is enough to know it is too
+    // large.
+    const size_t falta = FLimite + 1 - FLido;
+    for (;;) {
+        const ssize_t r = ::read(FDescritor, destino, std::min(n, falta));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return uarquivos::FalhaDoSistema(FCaminho, errno);
+        }
+        lidos = static_cast<size_t>(r);
+        break;
+    }
+    FLido += lidos;
+    if (FLido > FLimite) return uarquivos::Grande(FCaminho, FLimite);
+    return {};
+}
+
+bool TArquivoLeitura::LerEm(size_t posicao, char* destino, size_t n) const {
+    while (n > 0) {
+        const ssize_t r = ::pread(FDescritor, destino, n, static_cast<off_t>(posicao));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        destino += r;
+        posicao += static_cast<size_t>(r);
+        n -= static_cast<size_t>(r);
+    }
+    return true;
+}
+
+TLeitura LerArquivoLimitado(const std::string& caminho, size_t limite, std::string& conteudo,
+                            size_t folga) {
+    conteudo.clear();
+    TArquivoLeitura arquivo;
+    if (TLeitura aberto = arquivo.Abrir(caminho, limite); !aberto.Lido()) return aberto;
     try {
-        conteudo.reserve(static_cast<size_t>(st.st_size) + folga);
+        conteudo.reserve(arquivo.Tamanho() + folga);
     } catch (const std::bad_alloc&) {
         return uarquivos::FalhaDoSistema(caminho, ENOMEM);
     }
-    // At most limite + 1 bytes: one byte past the limit is enough to know it is too large.
     char bloco[65536];
     for (;;) {
-        const size_t falta = limite + 1 - conteudo.size();
-        ssize_t n = ::read(fd, bloco, std::min(sizeof bloco, falta));
-        if (n < 0) {
-            const int codigo = errno;
-            if (codigo == EINTR) continue;
+        size_t n = 0;
+        TLeitura leitura = arquivo.Ler(bloco, sizeof bloco, n);
+        if (!leitura.Lido()) {
             conteudo.clear();
-            return uarquivos::FalhaDoSistema(caminho, codigo);
+            return leitura;
         }
         if (n == 0) break;
         try {
-            conteudo.append(bloco, static_cast<size_t>(n));
+            conteudo.append(bloco, n);
         } catch (const std::bad_alloc&) {
             conteudo.clear();
             return uarquivos::FalhaDoSistema(caminho, ENOMEM);
-        }
-        if (conteudo.size() > limite) {
-            conteudo.clear();
-            return uarquivos::Grande(caminho, limite);
         }
     }
     return {};

@@ -76,6 +76,36 @@ struct TLeitura {
 TLeitura LerArquivoLimitado(const std::string& caminho, size_t limite, std::string& conteudo,
                             size_t folga = 0);
 
+// The same file read in pieces, for a reader that must not hold a whole large file at once:
+// Abrir makes the checks LerArquivoLimitado makes (no link followed, never waiting, a regular
+// file within the limit by its size); Ler reads on in order and fails once more than the limit
+// came (a file that grows while it is read); LerEm reads a range already read once again, from
+// any thread. The file is closed by the destructor.
+class TArquivoLeitura {
+public:
+    TArquivoLeitura() = default;
+    TArquivoLeitura(const TArquivoLeitura&) = delete;
+    TArquivoLeitura& operator=(const TArquivoLeitura&) = delete;
+    ~TArquivoLeitura();
+
+    // Lido when the file is open; otherwise why not (Ausente when there is none).
+    TLeitura Abrir(const std::string& caminho, size_t limite);
+    // The size the file had when opened.
+    size_t Tamanho() const { return FTamanho; }
+    // Up to n bytes from where the last call ended into destino; lidos 0 at the end. Lido, or
+    // the failure (Grande past the limit; the bytes read so far are then no use).
+    TLeitura Ler(char* destino, size_t n, size_t& lidos);
+    // Exactly n bytes from posicao on; false when they could not all be read.
+    bool LerEm(size_t posicao, char* destino, size_t n) const;
+
+private:
+    int FDescritor = -1;
+    std::string FCaminho;
+    size_t FLimite = 0;
+    size_t FTamanho = 0;
+    size_t FLido = 0;
+};
+
 // The same when the reason does not matter: the bytes, or empty when the file is missing or
 // cannot be read within its limit (by default the largest file of ours).
 std::string LerArquivoTexto(const std::string& caminho, size_t limite = kLimiteCopiaCadastro);

@@ -406,6 +406,26 @@ bool TConsultaBusca::Casa(std::string_view texto) const {
     return true;
 }
 
+uint64_t LetrasBusca(std::string_view texto) {
+    uint64_t letras = 0;
+    for (const char c : texto)
+        letras |= uint64_t{1} << CodigoDoByte(c);
+    return letras & ~uint64_t{1};
+}
+
+bool TConsultaBusca::PodeCasarAproximada(uint64_t letrasDoTexto) const {
+    for (const TPalavra& p : FPalavras) {
+        // A number matches by its own rule (leading zeros left out): never ruled out here.
+        if (p.Digitos) continue;
+        // More characters lacking than the budget: some remain once that many are let go.
+        uint64_t faltam = p.Letras & ~letrasDoTexto & ~uint64_t{1};
+        for (int k = 0; k < p.Limite && faltam; ++k)
+            faltam &= faltam - 1;
+        if (faltam) return false;
+    }
+    return true;
+}
+
 bool TConsultaBusca::CasaAproximada(std::string_view texto) const {
     if (FNormalizada.empty() || texto.empty() || FPalavras.empty()) return false;
     for (const TPalavra& p : FPalavras) {

@@ -62,6 +62,10 @@ int DistanciaLimitada(std::string_view a, std::string_view b, int limite);
 // query, or an empty record text, matches nothing.
 bool CasarBuscaAproximada(std::string_view consulta, std::string_view texto);
 
+// The set of word characters (0-9, a-z) a normalised text holds, one bit each, as
+// TConsultaBusca::PodeCasarAproximada takes it.
+uint64_t LetrasBusca(std::string_view texto);
+
 // A query normalised and split once, to be matched against many records: Casa and
 // CasaAproximada answer exactly as CasarBusca and CasarBuscaAproximada with the same query,
 // without normalising it again for each record and without allocating. Preparar may be
@@ -76,6 +80,10 @@ public:
 
     bool Casa(std::string_view texto) const;
     bool CasaAproximada(std::string_view texto) const;
+    // False when a text with these characters (LetrasBusca) cannot pass CasaAproximada: some
+    // word of the query lacks more of its characters there than its budget of errors (each
+    // character a word lacks costs an edit of its own). A cheap test run before it.
+    bool PodeCasarAproximada(uint64_t letrasDoTexto) const;
 
     // A text every record that Casa accepts holds (the longest such of the query's words), to
     // pick the candidates out of many texts at once; empty when the query has no words, and

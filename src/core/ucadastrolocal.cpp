@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <exception>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ov::cadastro {
 
@@ -24,10 +31,6 @@ void MembrosTexto(std::string& s,
 
 namespace {
 
-inline bool EspacoJson(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
-
 // Elements of a batch are parsed together, about this many bytes at a time (they stay in
 // the processor's cache while the parser builds their tree and the records are read).
 constexpr size_t kBytesPorLote = 64 * 1024;
@@ -35,168 +38,373 @@ constexpr size_t kMaximoFiosLeitura = 4;
 
 }  // namespace
 
-std::string MontarListaJson(size_t quantidade,
+TTextoLista MontarListaJson(size_t quantidade,
                             const std::function<void(size_t, std::string&)>& escrever) {
     // Parts of this many elements or more are written on threads of their own.
     constexpr size_t kMinimoPorParte = 8192;
     const size_t nucleos = std::max<size_t>(1, std::thread::hardware_concurrency());
     const size_t partes =
         std::max<size_t>(1, std::min({nucleos, kMaximoFiosLeitura, quantidade / kMinimoPorParte}));
-    if (partes == 1) {
-        std::string texto;
-        texto.reserve(quantidade * 320 + 2);
-        texto += '[';
-        for (size_t i = 0; i < quantidade; ++i) {
-            if (i) texto += ',';
-            escrever(i, texto);
-        }
-        texto += ']';
-        return texto;
-    }
+    // Each part is written on its own, then copied into its place in the one buffer, the parts
+    // again each on its own thread (the new buffer's pages are touched there, side by side).
     std::vector<std::string> pedacos(partes);
-    std::vector<std::exception_ptr> erros(partes);
-    auto parte = [&](size_t k) {
-        try {
-            const size_t primeiro = quantidade * k / partes, fim = quantidade * (k + 1) / partes;
-            std::string& t = pedacos[k];
-            t.reserve((fim - primeiro) * 320);
-            for (size_t i = primeiro; i < fim; ++i) {
-                if (i) t += ',';
-                escrever(i, t);
-            }
-        } catch (...) {
-            erros[k] = std::current_exception();
+    std::vector<size_t> posicoes(partes + 1, 1);
+    TTextoLista texto;
+    auto escreverParte = [&](size_t k) {
+        const size_t primeiro = quantidade * k / partes, fim = quantidade * (k + 1) / partes;
+        std::string& t = pedacos[k];
+        t.reserve((fim - primeiro) * 320);
+        for (size_t i = primeiro; i < fim; ++i) {
+            if (i) t += ',';
+            escrever(i, t);
         }
     };
-    {
-        std::vector<std::jthread> fios;
-        for (size_t k = 1; k < partes; ++k)
-            fios.emplace_back(parte, k);
-        parte(0);
-    }
-    for (const std::exception_ptr& e : erros)
-        if (e) std::rethrow_exception(e);
-    size_t total = 2;
-    for (const std::string& t : pedacos)
-        total += t.size();
-    std::string texto;
-    texto.reserve(total);
-    texto += '[';
-    for (std::string& t : pedacos) {
-        texto += t;
-        std::string().swap(t);
-    }
-    texto += ']';
+    auto copiarParte = [&](size_t k) {
+        std::memcpy(texto.FDados.get() + posicoes[k], pedacos[k].data(), pedacos[k].size());
+        std::string().swap(pedacos[k]);
+    };
+    auto emPartes = [&](const auto& fazer) {
+        std::vector<std::exception_ptr> erros(partes);
+        auto rodar = [&](size_t k) {
+            try {
+                fazer(k);
+            } catch (...) {
+                erros[k] = std::current_exception();
+            }
+        };
+        {
+            std::vector<std::jthread> fios;
+            fios.reserve(partes - 1);
+            for (size_t k = 1; k < partes; ++k)
+                fios.emplace_back(rodar, k);
+            rodar(0);
+        }
+        for (const std::exception_ptr& e : erros)
+            if (e) std::rethrow_exception(e);
+    };
+    emPartes(escreverParte);
+    for (size_t k = 0; k < partes; ++k)
+        posicoes[k + 1] = posicoes[k] + pedacos[k].size();
+    texto.FTamanho = posicoes[partes] + 1;
+    texto.FDados = std::make_unique_for_overwrite<char[]>(texto.FTamanho);
+    texto.FDados[0] = '[';
+    texto.FDados[texto.FTamanho - 1] = ']';
+    emPartes(copiarParte);
     return texto;
 }
 
-bool SepararElementosLista(std::string_view texto, std::vector<TPedacoJson>& elementos) {
-    elementos.clear();
-    const size_t n = texto.size();
-    size_t i = 0;
-    while (i < n && EspacoJson(texto[i]))
-        ++i;
-    if (i == n || texto[i] != '[') return false;
-    ++i;
-    while (i < n && EspacoJson(texto[i]))
-        ++i;
-    if (i < n && texto[i] == ']') {
-        ++i;
-    } else {
-        // One element after another: each runs from its first byte to the comma or the
-        // closing bracket found outside strings and outside nested brackets.
-        for (;;) {
-            while (i < n && EspacoJson(texto[i]))
-                ++i;
-            if (i == n || texto[i] == ',' || texto[i] == ']') return false;
-            const size_t inicio = i;
-            int profundidade = 0;
-            bool fechou = false, seguinte = false;
-            while (i < n) {
-                const char c = texto[i];
-                if (c == '"') {
-                    // To the closing quote, over escaped characters (strings are short: a
-                    // plain loop beats a search call per string).
-                    ++i;
-                    while (i < n && texto[i] != '"') {
-                        if (texto[i] == '\\') ++i;
-                        ++i;
-                    }
-                    if (i >= n) return false;
-                    ++i;
-                    continue;
-                }
-                if (c == '{' || c == '[') {
-                    ++profundidade;
-                } else if (c == '}' || c == ']') {
-                    if (profundidade == 0) {
-                        if (c == '}') return false;
-                        fechou = true;
-                        break;
-                    }
-                    --profundidade;
-                } else if (c == ',' && profundidade == 0) {
-                    seguinte = true;
-                    break;
-                }
-                ++i;
-            }
-            if (!fechou && !seguinte) return false;
-            elementos.push_back({inicio, i});
-            ++i;
-            if (fechou) break;
-        }
-    }
-    while (i < n && EspacoJson(texto[i]))
-        ++i;
-    return i == n;
+namespace ucadastrolocal {
+
+inline bool EspacoJsonLista(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-bool LerElementosEmLotes(std::string_view texto, const std::vector<TPedacoJson>& elementos,
-                         const std::function<void(size_t, const TElementoJson&)>& ler) {
-    // Batches of consecutive elements, each parsed as an array of its own: the text from
-    // its first element's start to its last one's end (the commas between them included)
-    // in brackets. Every batch valid is the same as the whole array valid.
-    std::vector<size_t> lotes;  // the first element of each batch, then the end
-    for (size_t i = 0; i < elementos.size();) {
-        lotes.push_back(i);
-        const size_t inicio = elementos[i].Inicio;
-        while (i < elementos.size() &&
-               (elementos[i].Fim - inicio < kBytesPorLote || lotes.back() == i))
-            ++i;
-    }
-    lotes.push_back(elementos.size());
-    const size_t quantosLotes = lotes.size() - 1;
-    if (quantosLotes == 0) return true;
+// Where the quotes, backslashes and the characters that can shape an array ({ [ } ] and the
+// comma) stand in 64 bytes, one bit per byte.
+struct TMascarasBloco {
+    uint64_t Aspas = 0;
+    uint64_t Barras = 0;
+    uint64_t Chaves = 0;  // { [ } ]
+    uint64_t Virgulas = 0;
+};
 
+#if defined(__SSE2__)
+inline TMascarasBloco MascarasDe(const char* bloco) {
+    TMascarasBloco m;
+    const __m128i aspas = _mm_set1_epi8('"'), barra = _mm_set1_epi8('\\');
+    const __m128i abre = _mm_set1_epi8('{'), fecha = _mm_set1_epi8('}');
+    const __m128i virgula = _mm_set1_epi8(','), minuscula = _mm_set1_epi8(0x20);
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bloco + 16 * k));
+        // '[' and ']' differ from '{' and '}' only in the 0x20 bit.
+        const __m128i sem = _mm_or_si128(v, minuscula);
+        const auto bits = [](__m128i x) {
+            return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(x)));
+        };
+        m.Aspas |= bits(_mm_cmpeq_epi8(v, aspas)) << (16 * k);
+        m.Barras |= bits(_mm_cmpeq_epi8(v, barra)) << (16 * k);
+        m.Chaves |= bits(_mm_or_si128(_mm_cmpeq_epi8(sem, abre), _mm_cmpeq_epi8(sem, fecha)))
+                    << (16 * k);
+        m.Virgulas |= bits(_mm_cmpeq_epi8(v, virgula)) << (16 * k);
+    }
+    return m;
+}
+#else
+inline TMascarasBloco MascarasDe(const char* bloco) {
+    TMascarasBloco m;
+    for (int k = 0; k < 64; ++k) {
+        const char c = bloco[k];
+        const uint64_t bit = uint64_t{1} << k;
+        if (c == '"') m.Aspas |= bit;
+        if (c == '\\') m.Barras |= bit;
+        if (c == '{' || c == '[' || c == '}' || c == ']') m.Chaves |= bit;
+        if (c == ',') m.Virgulas |= bit;
+    }
+    return m;
+}
+#endif
+
+// Each bit the exclusive or of itself and every bit below it: from an opening quote up to the
+// byte before its closing quote, the bits are set.
+inline uint64_t XorPrefixo(uint64_t x) {
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+// The bytes escaped by a backslash: those after a run of backslashes of odd length. carry:
+// the previous block ended in such a run (1) or not (0); updated for the next block.
+inline uint64_t Escapados(uint64_t barras, uint64_t& carry) {
+    constexpr uint64_t kPares = 0x5555555555555555ULL;
+    constexpr uint64_t kImpares = ~kPares;
+    const uint64_t inicios = barras & ~(barras << 1);
+    const uint64_t mascaraPar = kPares ^ carry;
+    const uint64_t iniciosPares = inicios & mascaraPar;
+    const uint64_t iniciosImpares = inicios & ~mascaraPar;
+    const uint64_t somaPares = barras + iniciosPares;
+    uint64_t somaImpares = 0;
+    const bool transbordou = __builtin_add_overflow(barras, iniciosImpares, &somaImpares);
+    somaImpares |= carry;
+    carry = transbordou ? 1 : 0;
+    const uint64_t fimPares = somaPares & ~barras;
+    const uint64_t fimImpares = somaImpares & ~barras;
+    return (fimPares & kImpares) | (fimImpares & kPares);
+}
+
+// Finds the elements of the one JSON array a text should hold, the text given in pieces, and
+// groups consecutive elements into batches of about kBytesPorLote bytes. It reads each byte
+// once, 64 at a time: the strings are found from their unescaped quotes, and outside them only
+// the brackets (for the depth) and the commas between elements are looked at. It refuses a
+// text whose brackets, commas or strings already show it is no array; one that passes may
+// still hold a broken element, which the parse of its batch finds.
+class TSeparadorLista {
+public:
+    explicit TSeparadorLista(std::vector<TLoteJson>& lotes) : FLotes(lotes) { FLotes.clear(); }
+
+    // The next piece of the text: every piece but the last holds a multiple of 64 bytes.
+    // False once the text cannot be an array.
+    bool Receber(const char* dados, size_t n) {
+        size_t i = 0;
+        if (FEstado == kAntes) {
+            while (i < n && EspacoJsonLista(dados[i]))
+                ++i;
+            if (i < n) {
+                if (dados[i] != '[') return Falhar();
+                FEstado = kDentro;
+                FInicioElemento = FPosicao + i + 1;
+                FProcurandoConteudo = true;
+                ++i;
+            }
+        }
+        if (FEstado == kDentro && FProcurandoConteudo) {
+            while (i < n && EspacoJsonLista(dados[i]))
+                ++i;
+            if (i < n) {
+                FProcurandoConteudo = false;
+                FPrimeiroConteudo = FPosicao + i;
+            }
+        }
+        if (FEstado == kDentro && i < n) {
+            size_t bloco = i / 64 * 64;
+            uint64_t desde = ~uint64_t{0} << (i % 64);
+            for (; bloco < n && FEstado == kDentro; bloco += 64) {
+                if (n - bloco >= 64) {
+                    VarrerBloco(dados + bloco, FPosicao + bloco, desde);
+                } else {
+                    char resto[64];
+                    std::memset(resto, ' ', sizeof resto);
+                    std::memcpy(resto, dados + bloco, n - bloco);
+                    VarrerBloco(resto, FPosicao + bloco, desde);
+                }
+                desde = ~uint64_t{0};
+            }
+            if (FEstado == kDepois) i = static_cast<size_t>(FFimLista + 1 - FPosicao);
+        }
+        if (FEstado == kDepois) {
+            for (; i < n; ++i)
+                if (!EspacoJsonLista(dados[i])) return Falhar();
+        }
+        FPosicao += n;
+        return FEstado != kErro;
+    }
+
+    // After the last piece: false when the text is no array.
+    bool Concluir() { return FEstado == kDepois; }
+
+    size_t Elementos() const { return FElementos; }
+
+private:
+    enum TEstado { kAntes, kDentro, kDepois, kErro };
+
+    bool Falhar() {
+        FEstado = kErro;
+        return false;
+    }
+
+    void VarrerBloco(const char* bloco, size_t base, uint64_t desde) {
+        const TMascarasBloco m = MascarasDe(bloco);
+        const uint64_t aspas = m.Aspas & ~Escapados(m.Barras, FBarraImpar);
+        const uint64_t dentroTexto = XorPrefixo(aspas) ^ FDentroTexto;
+        FDentroTexto = static_cast<uint64_t>(static_cast<int64_t>(dentroTexto) >> 63);
+        uint64_t chaves = m.Chaves & ~dentroTexto & desde;
+        const uint64_t virgulas = m.Virgulas & ~dentroTexto & desde;
+        unsigned anterior = 0;  // the commas from here on, up to the next bracket, count
+        while (chaves) {
+            const unsigned p = static_cast<unsigned>(__builtin_ctzll(chaves));
+            if (FProfundidade == 0) Separadores(virgulas, anterior, p, base);
+            const char c = bloco[p];
+            if (c == '{' || c == '[') {
+                ++FProfundidade;
+            } else if (FProfundidade > 0) {
+                --FProfundidade;
+            } else {
+                // The array's own closing bracket; a brace here closes nothing.
+                if (c == '}') {
+                    Falhar();
+                    return;
+                }
+                Fechar(base + p);
+                return;
+            }
+            anterior = p + 1;
+            chaves &= chaves - 1;
+        }
+        if (FProfundidade == 0) Separadores(virgulas, anterior, 64, base);
+    }
+
+    // The commas in bits [de, ate) of the block end elements.
+    void Separadores(uint64_t virgulas, unsigned de, unsigned ate, size_t base) {
+        if (de >= 64) return;
+        uint64_t faixa = virgulas >> de;
+        if (ate - de < 64) faixa &= (uint64_t{1} << (ate - de)) - 1;
+        while (faixa) {
+            const unsigned p = de + static_cast<unsigned>(__builtin_ctzll(faixa));
+            FimElemento(base + p);
+            faixa &= faixa - 1;
+        }
+    }
+
+    void FimElemento(size_t fim) {
+        if (!FLoteAberto) {
+            FLotes.push_back({FElementos, FInicioElemento, fim, 0});
+            FLoteAberto = true;
+        }
+        TLoteJson& lote = FLotes.back();
+        ++lote.Quantidade;
+        ++FElementos;
+        lote.Fim = fim;
+        FInicioElemento = fim + 1;
+        if (fim - lote.Inicio >= kBytesPorLote) FLoteAberto = false;
+    }
+
+    void Fechar(size_t posicao) {
+        FEstado = kDepois;
+        FFimLista = posicao;
+        // "[ ]" holds no element; anything else before the bracket is the last one.
+        if (FElementos > 0 || FPrimeiroConteudo != posicao) FimElemento(posicao);
+    }
+
+    std::vector<TLoteJson>& FLotes;
+    TEstado FEstado = kAntes;
+    size_t FPosicao = 0;        // where the piece being read starts in the text
+    uint64_t FDentroTexto = 0;  // all ones while a string runs on into the next block
+    uint64_t FBarraImpar = 0;
+    size_t FProfundidade = 0;  // brackets open inside the array
+    size_t FInicioElemento = 0;
+    bool FProcurandoConteudo = false;
+    size_t FPrimeiroConteudo = 0;  // the first byte after "[" that is no blank
+    size_t FElementos = 0;
+    bool FLoteAberto = false;
+    size_t FFimLista = 0;
+};
+
+}  // namespace ucadastrolocal
+
+bool SepararElementosLista(std::string_view texto, std::vector<TLoteJson>& lotes, size_t& elementos,
+                           size_t pedaco) {
+    ucadastrolocal::TSeparadorLista separador(lotes);
+    elementos = 0;
+    pedaco = std::max<size_t>(64, pedaco / 64 * 64);
+    for (size_t i = 0; i < texto.size(); i += pedaco)
+        if (!separador.Receber(texto.data() + i, std::min(pedaco, texto.size() - i))) return false;
+    if (!separador.Concluir()) return false;
+    elementos = separador.Elementos();
+    return true;
+}
+
+TResultadoCopia SepararElementosArquivo(TArquivoLeitura& arquivo, std::vector<TLoteJson>& lotes,
+                                        size_t& elementos, TLeitura& leitura) {
+    ucadastrolocal::TSeparadorLista separador(lotes);
+    elementos = 0;
+    constexpr size_t kPedaco = kPedacoLeituraLista;
+    std::unique_ptr<char[]> pedaco(new char[kPedaco]);
+    size_t total = 0;
+    bool ok = true;
+    for (;;) {
+        size_t n = 0;
+        // Every piece but the last is whole: a short read is topped up before it is scanned.
+        size_t cheio = 0;
+        do {
+            leitura = arquivo.Ler(pedaco.get() + cheio, kPedaco - cheio, n);
+            if (!leitura.Lido()) return TResultadoCopia::Nenhuma;
+            cheio += n;
+        } while (n > 0 && cheio < kPedaco);
+        total += cheio;
+        if (ok && cheio > 0) ok = separador.Receber(pedaco.get(), cheio);
+        if (cheio < kPedaco) break;
+    }
+    if (total == 0) return TResultadoCopia::Nenhuma;
+    if (!ok || !separador.Concluir()) return TResultadoCopia::Danificada;
+    elementos = separador.Elementos();
+    return TResultadoCopia::Lida;
+}
+
+namespace ucadastrolocal {
+
+// Parses the batches, on several threads when there are several; trazer(lote, destino) puts
+// the batch's bytes at destino (false: they could not be had).
+bool LerLotes(const std::vector<TLoteJson>& lotes,
+              const std::function<bool(const TLoteJson&, char*)>& trazer,
+              const std::function<void(size_t, const TElementoJson&)>& ler) {
+    const size_t quantosLotes = lotes.size();
+    if (quantosLotes == 0) return true;
     std::atomic<size_t> proximo{0};
     std::atomic<bool> falhou{false};
     std::vector<std::exception_ptr> erros;
     auto trabalhar = [&](std::exception_ptr& erro) {
         try {
             simdjson::dom::parser analisador;
-            std::string pedaco;
+            std::vector<char> pedaco;
             for (;;) {
                 if (falhou.load(std::memory_order_relaxed)) return;
-                const size_t lote = proximo.fetch_add(1);
-                if (lote >= quantosLotes) return;
-                const size_t primeiro = lotes[lote], fim = lotes[lote + 1];
-                const size_t de = elementos[primeiro].Inicio, ate = elementos[fim - 1].Fim;
-                pedaco.clear();
-                pedaco.reserve(ate - de + 2 + simdjson::SIMDJSON_PADDING);
-                pedaco += '[';
-                pedaco.append(texto.data() + de, ate - de);
-                pedaco += ']';
-                simdjson::dom::element raiz;
-                simdjson::dom::array lista;
-                if (analisador.parse(pedaco.data(), pedaco.size(), false).get(raiz) !=
-                        simdjson::SUCCESS ||
-                    raiz.get_array().get(lista) != simdjson::SUCCESS ||
-                    lista.size() != fim - primeiro) {
+                const size_t k = proximo.fetch_add(1);
+                if (k >= quantosLotes) return;
+                const TLoteJson& lote = lotes[k];
+                // Each batch parsed as an array of its own: the text from its first element's
+                // start to its last one's end (the commas between them included) in brackets.
+                // Every batch valid is the same as the whole array valid.
+                const size_t tamanho = lote.Fim - lote.Inicio;
+                pedaco.resize(tamanho + 2 + simdjson::SIMDJSON_PADDING);
+                pedaco[0] = '[';
+                if (!trazer(lote, pedaco.data() + 1)) {
                     falhou = true;
                     return;
                 }
-                size_t i = primeiro;
+                pedaco[tamanho + 1] = ']';
+                simdjson::dom::element raiz;
+                simdjson::dom::array lista;
+                if (analisador.parse(pedaco.data(), tamanho + 2, false).get(raiz) !=
+                        simdjson::SUCCESS ||
+                    raiz.get_array().get(lista) != simdjson::SUCCESS ||
+                    lista.size() != lote.Quantidade) {
+                    falhou = true;
+                    return;
+                }
+                size_t i = lote.Primeiro;
                 for (TElementoJson el : lista)
                     ler(i++, el);
             }
@@ -218,6 +426,29 @@ bool LerElementosEmLotes(std::string_view texto, const std::vector<TPedacoJson>&
     for (const std::exception_ptr& e : erros)
         if (e) std::rethrow_exception(e);
     return !falhou;
+}
+
+}  // namespace ucadastrolocal
+
+bool LerElementosEmLotes(std::string_view texto, const std::vector<TLoteJson>& lotes,
+                         const std::function<void(size_t, const TElementoJson&)>& ler) {
+    return ucadastrolocal::LerLotes(
+        lotes,
+        [texto](const TLoteJson& lote, char* destino) {
+            std::memcpy(destino, texto.data() + lote.Inicio, lote.Fim - lote.Inicio);
+            return true;
+        },
+        ler);
+}
+
+bool LerElementosArquivo(const TArquivoLeitura& arquivo, const std::vector<TLoteJson>& lotes,
+                         const std::function<void(size_t, const TElementoJson&)>& ler) {
+    return ucadastrolocal::LerLotes(
+        lotes,
+        [&arquivo](const TLoteJson& lote, char* destino) {
+            return arquivo.LerEm(lote.Inicio, destino, lote.Fim - lote.Inicio);
+        },
+        ler);
 }
 
 }  // namespace ov::cadastro

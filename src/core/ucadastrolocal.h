@@ -33,13 +33,18 @@
 #include "core/ubusca.h"
 #include "core/ufila.h"
 #include "core/uindicebusca.h"
+#include "core/ujson.h"
 #include "core/utexto.h"
 #include "core/utrabalho.h"
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <stop_token>
 #include <string>
@@ -72,6 +77,49 @@ inline void Membro(std::string& s, const char* nome) {
     s += nome;
     s += "\":";
 }
+// One record's JSON text appended to a string in one go: the room it can need is made once
+// (Texto and Numero say how much each takes), and every piece is then written by pointer
+// without a check of its own. The string gets its true size back at the end.
+class TEscritaRegistro {
+public:
+    TEscritaRegistro(std::string& saida, size_t maximo) : FSaida(saida) {
+        const size_t antes = saida.size();
+        saida.resize(antes + maximo);
+        FP = saida.data() + antes;
+    }
+    ~TEscritaRegistro() { FSaida.resize(static_cast<size_t>(FP - FSaida.data())); }
+    TEscritaRegistro(const TEscritaRegistro&) = delete;
+    TEscritaRegistro& operator=(const TEscritaRegistro&) = delete;
+
+    // Room for a text's literal, and for a number.
+    static size_t MaximoTexto(std::string_view texto) { return 6 * texto.size() + 2; }
+    static constexpr size_t kMaximoNumero = kMaximoNumeroJson;
+
+    template <size_t N>
+    void Literal(const char (&texto)[N]) {
+        std::memcpy(FP, texto, N - 1);
+        FP += N - 1;
+    }
+    // A text that needs no escape (a member name of the code), as it is; room: its size.
+    void Bruto(std::string_view texto) {
+        std::memcpy(FP, texto.data(), texto.size());
+        FP += texto.size();
+    }
+    void Texto(std::string_view texto) { FP = EscreverTextoJsonEm(FP, texto); }
+    void Numero(double valor) { FP = EscreverNumeroJsonEm(FP, valor); }
+    void Inteiro(int64_t valor) { FP = std::to_chars(FP, FP + kMaximoNumero, valor).ptr; }
+    void Logico(bool valor) {
+        if (valor)
+            Literal("true");
+        else
+            Literal("false");
+    }
+
+private:
+    std::string& FSaida;
+    char* FP = nullptr;
+};
+
 // Appends "nome":"texto", for each pair, each followed by a comma.
 void MembrosTexto(std::string& s,
                   std::span<const std::pair<const char*, const std::string*>> textos);
@@ -90,26 +138,58 @@ bool LerListaJsonTexto(const std::string& texto, R&& reservar, F&& ler) {
     return true;
 }
 
+// A text made once and written to a file as it is.
+class TTextoLista {
+public:
+    std::string_view Vista() const { return {FDados.get(), FTamanho}; }
+
+private:
+    friend TTextoLista MontarListaJson(size_t, const std::function<void(size_t, std::string&)>&);
+    std::unique_ptr<char[]> FDados;
+    size_t FTamanho = 0;
+};
 // The JSON array of quantidade elements, escrever(i, saida) appending element i: written in
 // parts on several threads when there are many, then put together in one buffer.
-std::string MontarListaJson(size_t quantidade,
+TTextoLista MontarListaJson(size_t quantidade,
                             const std::function<void(size_t, std::string&)>& escrever);
 
-// Where one element of a JSON array lies in its text: from its first byte to the comma or
-// bracket after it (blanks before that included).
-struct TPedacoJson {
+// Consecutive elements of a JSON array, parsed together: elements Primeiro to Primeiro +
+// Quantidade - 1, from the first one's start (blanks before it included) to the last one's end
+// (the comma or bracket after it).
+struct TLoteJson {
+    size_t Primeiro = 0;
     size_t Inicio = 0;
     size_t Fim = 0;
+    size_t Quantidade = 0;
 };
-// Finds the elements of a text that should hold one JSON array, without parsing them: false
-// when its brackets, commas or strings already show it is no array (a text that passes may
-// still hold a broken element, which LerElementosEmLotes finds).
-bool SepararElementosLista(std::string_view texto, std::vector<TPedacoJson>& elementos);
-// Parses the elements found by SepararElementosLista, in batches, on several threads when
-// there are many, and calls ler(index, element) for each - from several threads at once, each
-// index once. False when some batch is not valid JSON: the whole text is then not a JSON array
-// (the elements already read are to be thrown away). An exception of ler is thrown again here.
-bool LerElementosEmLotes(std::string_view texto, const std::vector<TPedacoJson>& elementos,
+// A copy file is scanned in pieces of this size (kept in the processor's cache while scanned).
+inline constexpr size_t kPedacoLeituraLista = 256 * 1024;
+
+// Finds the elements of a text that should hold one JSON array, without parsing them, and
+// groups them into batches; elementos: how many there are. The text is scanned in pieces of
+// pedaco bytes (a multiple of 64), as a file is read. False when its brackets, commas or
+// strings already show it is no array (a text that passes may still hold a broken element,
+// which LerElementosEmLotes finds).
+bool SepararElementosLista(std::string_view texto, std::vector<TLoteJson>& lotes, size_t& elementos,
+                           size_t pedaco = kPedacoLeituraLista);
+// Parses the batches found by SepararElementosLista, on several threads when there are many,
+// and calls ler(index, element) for each element - from several threads at once, each index
+// once. False when some batch is not valid JSON: the whole text is then not a JSON array (the
+// elements already read are to be thrown away). An exception of ler is thrown again here.
+bool LerElementosEmLotes(std::string_view texto, const std::vector<TLoteJson>& lotes,
+                         const std::function<void(size_t, const TElementoJson&)>& ler);
+
+// What reading a copy file came to.
+enum class TResultadoCopia {
+    Lida,        // a JSON array: its batches found
+    Nenhuma,     // no file, an empty one, or one that could not be read (leitura says why)
+    Danificada,  // not a JSON array
+};
+// The same for a file opened for reading: it is read once in pieces to find the batches (the
+// whole text is never held), and each batch is read again from the file when it is parsed.
+TResultadoCopia SepararElementosArquivo(TArquivoLeitura& arquivo, std::vector<TLoteJson>& lotes,
+                                        size_t& elementos, TLeitura& leitura);
+bool LerElementosArquivo(const TArquivoLeitura& arquivo, const std::vector<TLoteJson>& lotes,
                          const std::function<void(size_t, const TElementoJson&)>& ler);
 
 }  // namespace cadastro
@@ -268,28 +348,33 @@ public:
         FErroLeitura.clear();
         const std::string caminho = CaminhoLocalDe(FEmpresa);
         if (caminho.empty()) return false;
-        std::string texto;
-        const TLeitura leitura = LerArquivoLimitado(caminho, kLimiteCopiaCadastro, texto);
+        // The file is read once in pieces to find its elements, so that the list is made
+        // once at its size; then it is parsed in batches on several threads, each batch read
+        // again from the file and each record read straight into its place. The whole text is
+        // never held in memory.
+        TArquivoLeitura arquivo;
+        TLeitura leitura = arquivo.Abrir(caminho, kLimiteCopiaCadastro);
+        std::vector<cadastro::TLoteJson> lotes;
+        size_t quantos = 0;
+        cadastro::TResultadoCopia resultado = cadastro::TResultadoCopia::Nenhuma;
+        if (leitura.Lido())
+            resultado = cadastro::SepararElementosArquivo(arquivo, lotes, quantos, leitura);
         if (leitura.Falhou()) FErroLeitura = leitura.Erro;
-        if (texto.empty()) return false;
-        // The elements are found first, so that the list is made once at its size, and then
-        // parsed in batches on several threads, each record read straight into its place.
-        std::vector<cadastro::TPedacoJson> elementos;
+        if (resultado == cadastro::TResultadoCopia::Nenhuma) return false;
         TRegistros lidos;
         std::vector<char> objetos;  // which elements were objects (only they are records)
-        bool ok = cadastro::SepararElementosLista(texto, elementos);
+        bool ok = resultado == cadastro::TResultadoCopia::Lida;
         if (ok) {
-            lidos.resize(elementos.size());
-            objetos.assign(elementos.size(), 0);
-            ok = cadastro::LerElementosEmLotes(
-                texto, elementos, [&lidos, &objetos](size_t i, const TElementoJson& el) {
+            lidos.resize(quantos);
+            objetos.assign(quantos, 0);
+            ok = cadastro::LerElementosArquivo(
+                arquivo, lotes, [&lidos, &objetos](size_t i, const TElementoJson& el) {
                     if (!el.is_object()) return;
                     lidos[i] = TTracos::Ler(el);
                     objetos[i] = 1;
                 });
         }
-        std::string().swap(texto);
-        std::vector<cadastro::TPedacoJson>().swap(elementos);
+        std::vector<cadastro::TLoteJson>().swap(lotes);
         if (!ok) {
             FErroLeitura = "A cópia local " + caminho +
                            " está danificada e não foi usada; ela será refeita na próxima carga "
@@ -336,19 +421,15 @@ public:
     bool SalvarLocal(std::string* erro = nullptr) {
         ConferirEmpresa();
         if (FEmpresa.empty() || !FNaMemoria) return true;
-        std::string texto = TextoJson();
-        const bool ok = GravarArquivoAtomico(CaminhoLocalDe(FEmpresa), texto, &FErroArquivo);
+        const cadastro::TTextoLista texto = MontarTexto();
+        const bool ok =
+            GravarArquivoAtomico(CaminhoLocalDe(FEmpresa), texto.Vista(), &FErroArquivo);
         if (erro) *erro = FErroArquivo;
         return ok;
     }
 
     // The whole list as the copy file holds it: one JSON array on one line.
-    std::string TextoJson() const {
-        const TRegistros& lista = FRegistros;
-        return cadastro::MontarListaJson(lista.size(), [&lista](size_t i, std::string& saida) {
-            TTracos::Escrever(lista[i], saida);
-        });
-    }
+    std::string TextoJson() const { return std::string(MontarTexto().Vista()); }
 
     // ----- changes of the list in memory (each rewrites the copy)
 
@@ -461,6 +542,13 @@ private:
         if (atual == FEmpresa) return;
         Limpar();
         FEmpresa = std::move(atual);
+    }
+
+    cadastro::TTextoLista MontarTexto() const {
+        const TRegistros& lista = FRegistros;
+        return cadastro::MontarListaJson(lista.size(), [&lista](size_t i, std::string& saida) {
+            TTracos::Escrever(lista[i], saida);
+        });
     }
 
     static std::string TextoBusca(const TRegistro& registro) {

@@ -171,6 +171,7 @@ TCli LerClienteJson(const TElementoJson& o) {
 
 void EscreverClienteJson(const TCli& c, std::string& s) {
     s += '{';
+    // The member names are short words of the code (no escape needed).
     const std::pair<const char*, const std::string*> textos[] = {
         {"id", &c.id},
         {"criado_em", &c.criado_em},
@@ -188,16 +189,26 @@ void EscreverClienteJson(const TCli& c, std::string& s) {
         {"cidade", &c.cidade},
         {"uf", &c.uf},
     };
-    cadastro::MembrosTexto(s, textos);
-    Membro(s, "limite_credito");
-    s += FormatarNumeroJson(c.limite_credito);
-    s += ',';
-    Membro(s, "credito_usado");
-    s += FormatarNumeroJson(c.credito_usado);
-    s += ',';
-    Membro(s, "ativo");
-    s += FormatarLogicoJson(c.ativo);
-    s += '}';
+    using E = cadastro::TEscritaRegistro;
+    // The names, punctuation and literals take less than this; texts and numbers are added.
+    size_t maximo = 400 + 2 * E::kMaximoNumero;
+    for (const auto& [nome, valor] : textos)
+        maximo += E::MaximoTexto(*valor);
+    E e(s, maximo);
+    for (const auto& [nome, valor] : textos) {
+        e.Literal("\"");
+        e.Bruto(nome);
+        e.Literal("\":");
+        e.Texto(*valor);
+        e.Literal(",");
+    }
+    e.Literal("\"limite_credito\":");
+    e.Numero(c.limite_credito);
+    e.Literal(",\"credito_usado\":");
+    e.Numero(c.credito_usado);
+    e.Literal(",\"ativo\":");
+    e.Logico(c.ativo);
+    e.Literal("}");
 }
 
 std::string ClienteParaJson(const TCli& cliente) {

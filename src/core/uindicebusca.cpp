@@ -10,10 +10,12 @@ namespace ov {
 void TIndiceBusca::Limpar() {
     std::string().swap(FTextos);
     std::vector<size_t>(1, 0).swap(FInicios);
+    std::vector<uint64_t>().swap(FLetras);
 }
 
 void TIndiceBusca::Reservar(size_t registros, size_t bytes) {
     FInicios.reserve(registros + 1);
+    FLetras.reserve(registros);
     FTextos.reserve(bytes);
 }
 
@@ -21,16 +23,19 @@ void TIndiceBusca::Acrescentar(std::string_view texto) {
     AcrescentarCom([texto](std::string& s) { s += texto; });
 }
 
-void TIndiceBusca::AcrescentarBloco(std::string_view textos, const std::vector<size_t>& fins) {
+void TIndiceBusca::AcrescentarBloco(std::string_view textos, const std::vector<size_t>& fins,
+                                    const std::vector<uint64_t>& letras) {
     const size_t base = FTextos.size();
     FTextos += textos;
     for (const size_t fim : fins)
         FInicios.push_back(base + fim);
+    FLetras.insert(FLetras.end(), letras.begin(), letras.end());
 }
 
 void TIndiceBusca::Trocar(size_t i, std::string_view texto) {
     const size_t antes = FInicios[i + 1] - FInicios[i] - 1;
     FTextos.replace(FInicios[i], antes, texto);
+    FLetras[i] = LetrasBusca(texto);
     const size_t depois = texto.size();
     if (depois == antes) return;
     for (size_t k = i + 1; k < FInicios.size(); ++k)
@@ -41,6 +46,7 @@ void TIndiceBusca::Apagar(size_t i) {
     const size_t tamanho = FInicios[i + 1] - FInicios[i];
     FTextos.erase(FInicios[i], tamanho);
     FInicios.erase(FInicios.begin() + static_cast<std::ptrdiff_t>(i));
+    FLetras.erase(FLetras.begin() + static_cast<std::ptrdiff_t>(i));
     for (size_t k = i; k < FInicios.size(); ++k)
         FInicios[k] -= tamanho;
 }
@@ -84,13 +90,17 @@ void Montar(TIndiceBusca& indice, size_t quantidade,
     const size_t partes = QuantasPartes(quantidade);
     std::vector<std::string> textos(partes);
     std::vector<std::vector<size_t>> fins(partes);
+    std::vector<std::vector<uint64_t>> letras(partes);
     auto parte = [&](size_t k) {
         const size_t primeiro = quantidade * k / partes, fim = quantidade * (k + 1) / partes;
         std::string& t = textos[k];
         t.reserve((fim - primeiro) * 48);
         fins[k].reserve(fim - primeiro);
+        letras[k].reserve(fim - primeiro);
         for (size_t i = primeiro; i < fim; ++i) {
+            const size_t inicio = t.size();
             escrever(i, t);
+            letras[k].push_back(LetrasBusca(std::string_view(t).substr(inicio)));
             t.push_back('\n');
             fins[k].push_back(t.size());
         }
@@ -119,8 +129,10 @@ void Montar(TIndiceBusca& indice, size_t quantidade,
         total += t.size();
     indice.Reservar(quantidade, total);
     for (size_t k = 0; k < partes; ++k) {
-        indice.AcrescentarBloco(textos[k], fins[k]);
+        indice.AcrescentarBloco(textos[k], fins[k], letras[k]);
         std::string().swap(textos[k]);
+        std::vector<size_t>().swap(fins[k]);
+        std::vector<uint64_t>().swap(letras[k]);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/ubusca.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <iosfwd>
@@ -36,14 +37,17 @@ public:
     // Appends the text that escrever(std::string&) appends to the buffer.
     template <class F>
     void AcrescentarCom(F&& escrever) {
+        const size_t inicio = FTextos.size();
         escrever(FTextos);
+        FLetras.push_back(LetrasBusca(std::string_view(FTextos).substr(inicio)));
         FTextos.push_back('\n');
         FInicios.push_back(FTextos.size());
     }
     void Acrescentar(std::string_view texto);
     // Appends many texts made elsewhere: textos holds them each followed by a line break, fins
-    // the position after each one's line break.
-    void AcrescentarBloco(std::string_view textos, const std::vector<size_t>& fins);
+    // the position after each one's line break, letras each one's LetrasBusca.
+    void AcrescentarBloco(std::string_view textos, const std::vector<size_t>& fins,
+                          const std::vector<uint64_t>& letras);
     // Replaces the text of record i.
     void Trocar(size_t i, std::string_view texto);
     // Removes record i's text (those after it move up by one).
@@ -52,6 +56,8 @@ public:
     // The buffer, and where record i's text starts in it (i == size(): the end).
     const std::string& Buffer() const { return FTextos; }
     size_t Inicio(size_t i) const { return FInicios[i]; }
+    // The characters of record i's text (LetrasBusca).
+    uint64_t Letras(size_t i) const { return FLetras[i]; }
     // The record whose text (or line break) holds the byte at posicao.
     size_t RegistroEm(size_t posicao) const;
 
@@ -60,7 +66,8 @@ public:
 
 private:
     std::string FTextos;
-    std::vector<size_t> FInicios;  // size() + 1 positions: each text's start, then the end
+    std::vector<size_t> FInicios;   // size() + 1 positions: each text's start, then the end
+    std::vector<uint64_t> FLetras;  // size() sets of characters, one per text
 };
 
 namespace indice_busca {
@@ -117,7 +124,10 @@ std::vector<size_t> BuscarNoIndice(const TIndiceBusca& indice, std::string_view 
         [&](size_t i) { return aceitar(i) && (consulta.empty() || preparada.Casa(indice[i])); },
         achados);
     if (!achados.empty() || consulta.empty()) return achados;
-    auto aproximada = [&](size_t i) { return aceitar(i) && preparada.CasaAproximada(indice[i]); };
+    auto aproximada = [&](size_t i) {
+        return preparada.PodeCasarAproximada(indice.Letras(i)) && aceitar(i) &&
+               preparada.CasaAproximada(indice[i]);
+    };
     const std::string_view necessario = preparada.NecessarioAproximado();
     if (!necessario.empty()) {
         indice_busca::Varrer(indice, necessario, 0, indice.size(), aproximada, achados);

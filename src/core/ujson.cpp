@@ -5,25 +5,54 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 namespace ov {
 
-// Appends the JSON string literal of texto to saida. Broken UTF-8 becomes U+FFFD: one bad
+namespace ujson {
+
+// Where a text's literal goes: a string that grows, or room made beforehand.
+struct TDestinoPonteiro {
+    char* P;
+    void append(const char* dados, size_t n) {
+        std::memcpy(P, dados, n);
+        P += n;
+    }
+    void push_back(char c) { *P++ = c; }
+};
+
+// The JSON string literal of texto, appended to saida. Broken UTF-8 becomes U+FFFD: one bad
 // byte would make the JSON reader refuse the whole document the text goes into.
-void AcrescentarTextoJson(std::string& saida, std::string_view texto) {
+template <class TDestino>
+void EscaparTextoJson(TDestino& saida, std::string_view texto) {
     static const char kHex[] = "0123456789abcdef";
     saida.push_back('"');
     size_t inicio = 0;  // start of the run of bytes copied as they are
     for (size_t i = 0; i < texto.size(); ++i) {
+        // Eight plain bytes at a time (printable ASCII, no quote, no backslash).
+        while (i + 8 <= texto.size()) {
+            uint64_t w = 0;
+            std::memcpy(&w, texto.data() + i, 8);
+            constexpr uint64_t kUns = 0x0101010101010101ULL, kAltos = 0x8080808080808080ULL;
+            const uint64_t aspas = w ^ (kUns * '"'), barras = w ^ (kUns * '\\');
+            const uint64_t especiais =
+                ((w - kUns * 0x20) | (aspas - kUns) | (barras - kUns) | w) & kAltos;
+            // A byte below 0x20, a quote or a backslash sets its high bit in one of the
+            // differences; one of 0x80 or more sets it in w itself. (A borrow can set the bit
+            // of a plain byte too: that only sends it down the byte-by-byte way.)
+            if (especiais) break;
+            i += 8;
+        }
+        if (i >= texto.size()) break;
         const auto b = static_cast<unsigned char>(texto[i]);
         if (b >= 0x80) {
             bool valido = true;
             const size_t n = MedirCaractereUtf8(texto, i, valido);
             if (!valido) {
                 saida.append(texto.data() + inicio, i - inicio);
-                saida += "\xEF\xBF\xBD";
+                saida.append("\xEF\xBF\xBD", 3);
                 inicio = i + n;
             }
             i += n - 1;
@@ -34,34 +63,46 @@ void AcrescentarTextoJson(std::string& saida, std::string_view texto) {
         inicio = i + 1;
         switch (b) {
             case '"':
-                saida += "\\\"";
+                saida.append("\\\"", 2);
                 break;
             case '\\':
-                saida += "\\\\";
+                saida.append("\\\\", 2);
                 break;
             case '\b':
-                saida += "\\b";
+                saida.append("\\b", 2);
                 break;
             case '\f':
-                saida += "\\f";
+                saida.append("\\f", 2);
                 break;
             case '\n':
-                saida += "\\n";
+                saida.append("\\n", 2);
                 break;
             case '\r':
-                saida += "\\r";
+                saida.append("\\r", 2);
                 break;
             case '\t':
-                saida += "\\t";
+                saida.append("\\t", 2);
                 break;
             default:
-                saida += "\\u00";
+                saida.append("\\u00", 4);
                 saida.push_back(kHex[b >> 4]);
                 saida.push_back(kHex[b & 15]);
         }
     }
     saida.append(texto.data() + inicio, texto.size() - inicio);
     saida.push_back('"');
+}
+
+}  // namespace ujson
+
+void AcrescentarTextoJson(std::string& saida, std::string_view texto) {
+    ujson::EscaparTextoJson(saida, texto);
+}
+
+char* EscreverTextoJsonEm(char* destino, std::string_view texto) {
+    ujson::TDestinoPonteiro saida{destino};
+    ujson::EscaparTextoJson(saida, texto);
+    return saida.P;
 }
 
 std::string FormatarTextoJson(std::string_view texto) {
@@ -91,16 +132,49 @@ std::string FormaExpoenteJson(double valor) {
 
 }  // namespace
 
-std::string FormatarNumeroJson(double valor) {
-    if (!std::isfinite(valor)) return "null";
-    if (std::fabs(valor) >= kInicioExpoenteJson) return FormaExpoenteJson(valor);
+char* EscreverNumeroJsonEm(char* destino, double valor) {
+    auto copiar = [destino](std::string_view texto) {
+        std::memcpy(destino, texto.data(), texto.size());
+        return destino + texto.size();
+    };
+    if (!std::isfinite(valor)) return copiar("null");
+    if (std::fabs(valor) >= kInicioExpoenteJson) return copiar(FormaExpoenteJson(valor));
     // A whole number (stock, counts) is its digits; -0 is 0, as the pattern writes it.
-    if (valor == std::trunc(valor)) {
-        char buf[24];
-        const auto fim = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(valor)).ptr;
-        return std::string(buf, fim);
+    if (valor == std::trunc(valor))
+        return std::to_chars(destino, destino + kMaximoNumeroJson, static_cast<int64_t>(valor)).ptr;
+    // A value on the grid of four decimals (a price, a cost, a weight) is written from its
+    // ten-thousandths. Below 10^7 the 15 significant digits the pattern rounds from lie within
+    // 10^-8 of the value, so a value within 10^-9 of the grid rounds to that very point: the
+    // text is the pattern's.
+    const double decimos = std::nearbyint(valor * 10000.0);
+    if (std::fabs(valor) < 1e7 && decimos != 0 && std::fabs(valor - decimos / 10000.0) <= 1e-9) {
+        int64_t n = static_cast<int64_t>(decimos);
+        char* p = destino;
+        if (n < 0) {
+            *p++ = '-';
+            n = -n;
+        }
+        p = std::to_chars(p, p + 24, n / 10000).ptr;
+        int fracao = static_cast<int>(n % 10000);
+        if (fracao != 0) {
+            char digitos[4];
+            for (int k = 3; k >= 0; --k, fracao /= 10)
+                digitos[k] = static_cast<char>('0' + fracao % 10);
+            int quantos = 4;
+            while (digitos[quantos - 1] == '0')
+                --quantos;
+            *p++ = '.';
+            std::memcpy(p, digitos, static_cast<size_t>(quantos));
+            p += quantos;
+        }
+        return p;
     }
-    return FormatarNumero(valor, "0.####", FormatoPonto);
+    return copiar(FormatarNumero(valor, "0.####", FormatoPonto));
+}
+
+std::string FormatarNumeroJson(double valor) {
+    char texto[kMaximoNumeroJson];
+    return std::string(texto, EscreverNumeroJsonEm(texto, valor));
 }
 
 std::string FormatarValorJson(double valor) {

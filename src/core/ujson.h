@@ -19,6 +19,13 @@ namespace ov {
 std::string FormatarTextoJson(std::string_view texto);
 // The same literal appended to saida.
 void AcrescentarTextoJson(std::string& saida, std::string_view texto);
+// The same literal written at destino, which has room for 6 bytes per byte of texto and 2
+// more; returns the end of what was written.
+char* EscreverTextoJsonEm(char* destino, std::string_view texto);
+// The longest text FormatarNumeroJson gives.
+inline constexpr size_t kMaximoNumeroJson = 40;
+// FormatarNumeroJson written at destino (room for kMaximoNumeroJson bytes); returns the end.
+char* EscreverNumeroJsonEm(char* destino, double valor);
 // A number as "0.####" with a dot: 2.5 -> 2.5, 3 -> 3, 1.23456 -> 1.2346. NaN and infinities,
 // which JSON cannot hold, give null. From 10^15 in magnitude on (what rounds to it in 15
 // digits), the shortest text with an exponent that reads back as the same double: 2^64 ->

@@ -99,70 +99,64 @@ TProd LerProdutoJson(const TElementoJson& objeto) {
 }
 
 void EscreverProdutoJson(const TProd& p, std::string& s) {
-    s += '{';
-    Membro(s, "id");
-    AcrescentarTextoJson(s, p.id);
-    s += ',';
-    Membro(s, "codigo");
-    AcrescentarTextoJson(s, p.codigo);
-    s += ',';
-    Membro(s, "nome");
-    AcrescentarTextoJson(s, p.nome);
-    s += ',';
-    Membro(s, "categoria_id");
+    using E = cadastro::TEscritaRegistro;
+    // The names, punctuation and literals take less than this; texts and numbers are added.
+    size_t maximo = 400 + 6 * E::kMaximoNumero;
+    for (const std::string* t :
+         {&p.id, &p.codigo, &p.nome, &p.categoria_id, &p.unidade_comercial, &p.ncm, &p.validade})
+        maximo += E::MaximoTexto(*t);
+    E e(s, maximo);
+    e.Literal("{\"id\":");
+    e.Texto(p.id);
+    e.Literal(",\"codigo\":");
+    e.Texto(p.codigo);
+    e.Literal(",\"nome\":");
+    e.Texto(p.nome);
+    e.Literal(",\"categoria_id\":");
     if (p.categoria_id.empty())
-        s += "null";
+        e.Literal("null");
     else
-        AcrescentarTextoJson(s, p.categoria_id);
-    s += ',';
-    Membro(s, "preco");
-    s += FormatarNumeroJson(p.preco);
-    s += ',';
-    Membro(s, "custo");
+        e.Texto(p.categoria_id);
+    e.Literal(",\"preco\":");
+    e.Numero(p.preco);
+    e.Literal(",\"custo\":");
     if (p.tem_custo)
-        s += FormatarNumeroJson(p.custo);
+        e.Numero(p.custo);
     else
-        s += "null";
-    s += ',';
-    Membro(s, "estoque");
-    s += FormatarNumeroJson(p.estoque);
-    s += ',';
-    Membro(s, "unidade_comercial");
-    AcrescentarTextoJson(s, p.unidade_comercial);
-    s += ',';
-    Membro(s, "ncm");
-    AcrescentarTextoJson(s, p.ncm);
-    s += ',';
-    Membro(s, "vendido_por_peso");
-    s += FormatarLogicoJson(p.vendido_por_peso);
-    s += ',';
-    Membro(s, "enviar_balanca");
-    s += FormatarLogicoJson(p.enviar_balanca);
-    s += ',';
-    Membro(s, "validade_dias");
-    s += std::to_string(p.validade_dias);
-    s += ',';
-    Membro(s, "aguardando_aprovacao");
-    s += FormatarLogicoJson(p.aguardando_aprovacao);
+        e.Literal("null");
+    e.Literal(",\"estoque\":");
+    e.Numero(p.estoque);
+    e.Literal(",\"unidade_comercial\":");
+    e.Texto(p.unidade_comercial);
+    e.Literal(",\"ncm\":");
+    e.Texto(p.ncm);
+    e.Literal(",\"vendido_por_peso\":");
+    e.Logico(p.vendido_por_peso);
+    e.Literal(",\"enviar_balanca\":");
+    e.Logico(p.enviar_balanca);
+    e.Literal(",\"validade_dias\":");
+    e.Inteiro(p.validade_dias);
+    e.Literal(",\"aguardando_aprovacao\":");
+    e.Logico(p.aguardando_aprovacao);
     if (p.validade != "?") {
-        s += ',';
-        Membro(s, "validade");
+        e.Literal(",\"validade\":");
         if (p.validade.empty())
-            s += "null";
+            e.Literal("null");
         else
-            AcrescentarTextoJson(s, p.validade);
+            e.Texto(p.validade);
     }
     if (p.preco_no_caixa != -1) {
-        s += ',';
-        Membro(s, "preco_no_caixa");
-        s += FormatarLogicoJson(p.preco_no_caixa == 1);
+        e.Literal(",\"preco_no_caixa\":");
+        e.Logico(p.preco_no_caixa == 1);
     }
     if (p.preco_original >= 0) {
-        s += ',';
-        Membro(s, "preco_original");
-        s += p.preco_original > 0 ? FormatarNumeroJson(p.preco_original) : std::string("null");
+        e.Literal(",\"preco_original\":");
+        if (p.preco_original > 0)
+            e.Numero(p.preco_original);
+        else
+            e.Literal("null");
     }
-    s += '}';
+    e.Literal("}");
 }
 
 std::string ProdutoParaJson(const TProd& produto) {

@@ -193,6 +193,45 @@ TEST(TextosJson, BrokenUtf8BecomesAReplacementCharacter) {
     }
 }
 
+// Plain bytes are skipped eight at a time: whatever its place in a long text, each byte that
+// needs an escape or a check is still found, and the text written in place is the same.
+TEST(TextosJson, EveryEscapeIsFoundAtAnyPlaceInALongText) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        std::string Byte;
+        std::string Json;
+    } casos[] = {
+        {"\"", "\\\""},
+        {"\\", "\\\\"},
+        {std::string(1, '\0'), "\\u0000"},
+        {"\x1f", "\\u001f"},
+        {"\n", "\\n"},
+        {"\x7f", "\x7f"},
+        {"\xC3\xA7", "\xC3\xA7"},
+        {"\xFF", fffd},
+        {"\x20", " "},
+        {"!", "!"},
+        {"#", "#"},
+        {"[", "["},
+        {"]", "]"},
+        {"~", "~"},
+        {"\x21\x22", "!\\\""},
+    };
+    for (const auto& c : casos) {
+        for (size_t antes = 0; antes < 19; ++antes) {
+            const std::string prefixo(antes, 'a'), sufixo(11, 'z');
+            const std::string texto = prefixo + c.Byte + sufixo;
+            const std::string esperado = "\"" + prefixo + c.Json + sufixo + "\"";
+            SCOPED_TRACE(::testing::PrintToString(texto));
+            EXPECT_EQ(FormatarTextoJson(texto), esperado);
+            std::string lugar(6 * texto.size() + 2, '?');
+            lugar.resize(
+                static_cast<size_t>(EscreverTextoJsonEm(lugar.data(), texto) - lugar.data()));
+            EXPECT_EQ(lugar, esperado);
+        }
+    }
+}
+
 TEST(TextosJson, BuilderKeepsMemberOrderAndEscapes) {
     TListaJson ids;
     ids.Texto("a").Texto("b\"");

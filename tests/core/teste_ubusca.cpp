@@ -164,6 +164,10 @@ TEST(Busca, PlainAndForgivingMatchTable) {
         TConsultaBusca preparada(c.consulta);
         EXPECT_EQ(preparada.Casa(c.texto), c.simples) << c.consulta;
         EXPECT_EQ(preparada.CasaAproximada(c.texto), c.aproximada) << c.consulta;
+        // The cheap test before the forgiving pass never rules out a text that passes.
+        if (c.aproximada) {
+            EXPECT_TRUE(preparada.PodeCasarAproximada(LetrasBusca(c.texto)));
+        }
     }
 }
 
@@ -320,6 +324,9 @@ TEST(Busca, PreparedQueryAnswersLikeTheRulesOnRandomTexts) {
             ASSERT_EQ(CasarBusca(q, t), simples) << q << " / " << t;
             ASSERT_EQ(preparada.CasaAproximada(t), aproximada) << q << " / " << t;
             ASSERT_EQ(CasarBuscaAproximada(q, t), aproximada) << q << " / " << t;
+            if (aproximada) {
+                ASSERT_TRUE(preparada.PodeCasarAproximada(LetrasBusca(t))) << q << " / " << t;
+            }
             simplesVerdadeiras += simples;
             soAproximadas += aproximada && !simples;
         }
@@ -364,7 +371,11 @@ TEST(Busca, ForgivingMatchOfOneWordFollowsTheDistanceExactly) {
              DistanciaCompleta(q, w) <= l);
         dentro += esperado;
         ASSERT_EQ(CasarBuscaAproximada(q, texto), esperado) << q << " / " << w;
-        ASSERT_EQ(TConsultaBusca(q).CasaAproximada(texto), esperado) << q << " / " << w;
+        const TConsultaBusca preparada(q);
+        ASSERT_EQ(preparada.CasaAproximada(texto), esperado) << q << " / " << w;
+        if (esperado) {
+            ASSERT_TRUE(preparada.PodeCasarAproximada(LetrasBusca(texto))) << q << " / " << w;
+        }
     }
     EXPECT_GT(dentro, 10000);
     EXPECT_LT(dentro, 35000);

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,23 @@ std::string ProdutosGerados(size_t quantidade) {
     return texto + "]";
 }
 
+// Products whose names hold runs of backslashes and quotes of every length up to 70, each
+// run starting at another offset in the 64-byte blocks the scan reads; quebrar takes one
+// backslash out of the longest run, so that a quote it escaped closes its text early.
+std::string ProdutosComBarras(bool quebrar) {
+    std::string texto = "[";
+    for (size_t i = 0; i < 140; ++i) {
+        TProd p;
+        p.id = std::string(i % 64, 'x');
+        p.nome = "n" + std::string(i % 71, '\\') + (i % 2 ? "\"" : "") + "m";
+        if (i) texto += ',';
+        EscreverProdutoJson(p, texto);
+    }
+    texto += ']';
+    if (quebrar) texto.erase(texto.find(std::string(140, '\\')), 1);
+    return texto;
+}
+
 class CadastroEmEscala : public TTesteBackend {
 protected:
     void SetUp() override {
@@ -217,6 +236,8 @@ TEST_F(CadastroEmEscala, TheBatchedLoaderReadsWhatTheWholeDocumentHolds) {
         {"a nesting the parser takes", raso},
         {"many records in many batches", muitos},
         {"many records, some no object", muitosComNulo},
+        {"runs of backslashes across the scanned blocks", ProdutosComBarras(false)},
+        {"an odd run of backslashes escaping a closing quote", ProdutosComBarras(true)},
         {"a nesting too deep", profundo},
         {"many records, one broken", muitosQuebrado},
         {"not closed", "[{\"id\":\"a\"}"},
@@ -259,12 +280,75 @@ TEST_F(CadastroEmEscala, TheBatchedLoaderReadsWhatTheWholeDocumentHolds) {
         if (valido) {
             EXPECT_EQ(loja.ErroLeitura(), "");
             ASSERT_EQ(loja.Indice().size(), loja.Registros().size());
-            for (size_t i = 0; i < loja.Registros().size(); ++i)
+            for (size_t i = 0; i < loja.Registros().size(); ++i) {
                 EXPECT_EQ(loja.Indice()[i], TextoBuscaProduto(loja.Registros()[i])) << i;
+                EXPECT_EQ(loja.Indice().Letras(i), LetrasBusca(loja.Indice()[i])) << i;
+            }
         } else {
             EXPECT_NE(loja.ErroLeitura().find("está danificada"), std::string::npos);
             EXPECT_FALSE(loja.NaMemoria());
         }
+    }
+}
+
+// The scan reads a file in pieces: however the text is cut, it finds the same batches (or
+// refuses it the same way), and the batches parsed give what the whole document holds.
+TEST(SeparadorLista, FindsTheSameBatchesWhereverThePiecesEnd) {
+    std::string comTextoLongo = "[{\"id\":\"a\",\"nome\":\"" + std::string(300, 'z') + "\"}, 7 ,";
+    comTextoLongo += "[1,[2]], \"],\" ]";
+    const std::vector<std::pair<const char*, std::string>> casos = {
+        {"blanks only", "   \n  "},
+        {"empty array after many blanks",
+         std::string(200, ' ') + "[" + std::string(130, ' ') + "]"},
+        {"scalars and nested arrays", comTextoLongo},
+        {"backslashes across blocks", ProdutosComBarras(false)},
+        {"a text closed early", ProdutosComBarras(true)},
+        {"many records", ProdutosGerados(3000)},
+        {"blanks after the array", "[1,2]" + std::string(150, ' ')},
+        {"a word after the array", "[1,2]" + std::string(150, ' ') + "x"},
+        {"a brace closing the array", "[{}" + std::string(100, ' ') + "}"},
+        {"a text that never ends", "[\"" + std::string(200, 'a')},
+    };
+    for (const auto& [nome, texto] : casos) {
+        SCOPED_TRACE(nome);
+        std::vector<cadastro::TLoteJson> inteiro;
+        size_t elementos = 0;
+        const bool aceito =
+            cadastro::SepararElementosLista(texto, inteiro, elementos, texto.size() + 64);
+        for (const size_t pedaco : {64, 128, 192, 4096}) {
+            SCOPED_TRACE(pedaco);
+            std::vector<cadastro::TLoteJson> lotes;
+            size_t quantos = 0;
+            ASSERT_EQ(cadastro::SepararElementosLista(texto, lotes, quantos, pedaco), aceito);
+            EXPECT_EQ(quantos, elementos);
+            ASSERT_EQ(lotes.size(), inteiro.size());
+            for (size_t k = 0; k < lotes.size(); ++k) {
+                EXPECT_EQ(lotes[k].Primeiro, inteiro[k].Primeiro);
+                EXPECT_EQ(lotes[k].Inicio, inteiro[k].Inicio);
+                EXPECT_EQ(lotes[k].Fim, inteiro[k].Fim);
+                EXPECT_EQ(lotes[k].Quantidade, inteiro[k].Quantidade);
+            }
+        }
+        std::vector<std::string> esperado;
+        const bool valido = LerReferencia<TProd>(texto, ProdutoReferencia, esperado);
+        if (!aceito) {
+            EXPECT_FALSE(valido);
+            continue;
+        }
+        std::vector<std::string> lido(elementos);
+        std::vector<char> objeto(elementos, 0);
+        const bool leu =
+            cadastro::LerElementosEmLotes(texto, inteiro, [&](size_t i, const TElementoJson& el) {
+                if (!el.is_object()) return;
+                lido[i] = Campos(ProdutoReferencia(el));
+                objeto[i] = 1;
+            });
+        EXPECT_EQ(leu, valido);
+        if (!leu) continue;
+        std::vector<std::string> objetos;
+        for (size_t i = 0; i < elementos; ++i)
+            if (objeto[i]) objetos.push_back(lido[i]);
+        EXPECT_EQ(objetos, esperado);
     }
 }
 
@@ -333,6 +417,46 @@ TEST(NumeroJsonEmEscala, WholeNumbersAreWrittenAsThePatternWritesThem) {
     }
 }
 
+// Fractions too, also those that lie near the grid of four decimals or half way between two
+// of its points, and large ones (the copy writes prices, costs and stock this way).
+TEST(NumeroJsonEmEscala, FractionsAreWrittenAsThePatternWritesThem) {
+    std::vector<double> valores = {0.1,
+                                   -0.1,
+                                   8.99,
+                                   0.0001,
+                                   0.00005,
+                                   0.00015,
+                                   1.00005,
+                                   2.00004,
+                                   2.00005,
+                                   9999999.9999,
+                                   9999999.99995,
+                                   10000000.5,
+                                   1234567.0001,
+                                   0.30000000000000004,
+                                   8.99 + 1e-10,
+                                   8.99 + 1e-8,
+                                   8.99 - 1e-10,
+                                   3.00000000001,
+                                   -3.00000000001,
+                                   1e-9,
+                                   -1e-12,
+                                   123456789.123};
+    std::mt19937 gerador(11);
+    for (int i = 0; i < 20000; ++i) {
+        const double inteiro = static_cast<double>(gerador() % 100000000);
+        const double divisor = std::pow(10.0, 1 + static_cast<int>(gerador() % 6));
+        const double v = inteiro / divisor;
+        valores.push_back(i % 2 ? v : -v);
+        valores.push_back(v + static_cast<double>(gerador() % 3) * 1e-9);
+    }
+    for (const double valor : valores) {
+        if (valor == std::trunc(valor)) continue;
+        SCOPED_TRACE(::testing::PrintToString(valor));
+        ASSERT_EQ(FormatarNumeroJson(valor), FormatarNumero(valor, "0.####", FormatoPonto));
+    }
+}
+
 TEST(IndiceBusca, EditsKeepEveryTextInItsPlace) {
     TIndiceBusca indice;
     std::vector<std::string> modelo;
@@ -361,6 +485,7 @@ TEST(IndiceBusca, EditsKeepEveryTextInItsPlace) {
         }
         EXPECT_EQ(indice, modelo);
         for (size_t i = 0; i < modelo.size(); ++i) {
+            EXPECT_EQ(indice.Letras(i), LetrasBusca(modelo[i]));
             EXPECT_EQ(indice.RegistroEm(indice.Inicio(i)), i);
             EXPECT_EQ(indice.Buffer()[indice.Inicio(i + 1) - 1], '\n');
         }
