@@ -63,33 +63,14 @@ TTextoLista MontarListaJson(size_t quantidade,
         std::memcpy(texto.FDados.get() + posicoes[k], pedacos[k].data(), pedacos[k].size());
         std::string().swap(pedacos[k]);
     };
-    auto emPartes = [&](const auto& fazer) {
-        std::vector<std::exception_ptr> erros(partes);
-        auto rodar = [&](size_t k) {
-            try {
-                fazer(k);
-            } catch (...) {
-                erros[k] = std::current_exception();
-            }
-        };
-        {
-            std::vector<std::jthread> fios;
-            fios.reserve(partes - 1);
-            for (size_t k = 1; k < partes; ++k)
-                fios.emplace_back(rodar, k);
-            rodar(0);
-        }
-        for (const std::exception_ptr& e : erros)
-            if (e) std::rethrow_exception(e);
-    };
-    emPartes(escreverParte);
+    RodarEmPartes(partes, escreverParte);
     for (size_t k = 0; k < partes; ++k)
         posicoes[k + 1] = posicoes[k] + pedacos[k].size();
     texto.FTamanho = posicoes[partes] + 1;
     texto.FDados = std::make_unique_for_overwrite<char[]>(texto.FTamanho);
     texto.FDados[0] = '[';
     texto.FDados[texto.FTamanho - 1] = ']';
-    emPartes(copiarParte);
+    RodarEmPartes(partes, copiarParte);
     return texto;
 }
 
@@ -374,8 +355,7 @@ bool LerLotes(const std::vector<TLoteJson>& lotes,
     if (quantosLotes == 0) return true;
     std::atomic<size_t> proximo{0};
     std::atomic<bool> falhou{false};
-    std::vector<std::exception_ptr> erros;
-    auto trabalhar = [&](std::exception_ptr& erro) {
+    auto trabalhar = [&](size_t) {
         try {
             simdjson::dom::parser analisador;
             std::vector<char> pedaco;
@@ -409,22 +389,13 @@ bool LerLotes(const std::vector<TLoteJson>& lotes,
                     ler(i++, el);
             }
         } catch (...) {
-            erro = std::current_exception();
-            falhou = true;
+            falhou = true;  // the others stop at their next batch
+            throw;
         }
     };
     const size_t fios = std::min({kMaximoFiosLeitura, quantosLotes,
                                   std::max<size_t>(1, std::thread::hardware_concurrency())});
-    erros.resize(fios);
-    {
-        std::vector<std::jthread> ajudantes;
-        ajudantes.reserve(fios - 1);
-        for (size_t k = 1; k < fios; ++k)
-            ajudantes.emplace_back([&trabalhar, &erros, k] { trabalhar(erros[k]); });
-        trabalhar(erros[0]);
-    }
-    for (const std::exception_ptr& e : erros)
-        if (e) std::rethrow_exception(e);
+    RodarEmPartes(fios, trabalhar);
     return !falhou;
 }
 

@@ -1,5 +1,7 @@
 #include "core/uindicebusca.h"
 
+#include "core/utrabalho.h"
+
 #include <algorithm>
 #include <exception>
 #include <ostream>
@@ -105,25 +107,7 @@ void Montar(TIndiceBusca& indice, size_t quantidade,
             fins[k].push_back(t.size());
         }
     };
-    std::vector<std::exception_ptr> erros(partes);
-    {
-        std::vector<std::jthread> fios;
-        for (size_t k = 1; k < partes; ++k)
-            fios.emplace_back([&parte, &erros, k] {
-                try {
-                    parte(k);
-                } catch (...) {
-                    erros[k] = std::current_exception();
-                }
-            });
-        try {
-            parte(0);
-        } catch (...) {
-            erros[0] = std::current_exception();
-        }
-    }
-    for (const std::exception_ptr& e : erros)
-        if (e) std::rethrow_exception(e);
+    RodarEmPartes(partes, parte);
     size_t total = 0;
     for (const std::string& t : textos)
         total += t.size();
@@ -145,23 +129,9 @@ std::vector<size_t> EmPartes(
         return achados;
     }
     std::vector<std::vector<size_t>> achados(partes);
-    std::vector<std::exception_ptr> erros(partes);
-    auto rodar = [&](size_t k) {
-        try {
-            parte(quantidade * k / partes, quantidade * (k + 1) / partes, achados[k]);
-        } catch (...) {
-            erros[k] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> fios;
-        fios.reserve(partes - 1);
-        for (size_t k = 1; k < partes; ++k)
-            fios.emplace_back(rodar, k);
-        rodar(0);
-    }
-    for (const std::exception_ptr& e : erros)
-        if (e) std::rethrow_exception(e);
+    RodarEmPartes(partes, [&](size_t k) {
+        parte(quantidade * k / partes, quantidade * (k + 1) / partes, achados[k]);
+    });
     size_t total = 0;
     for (const auto& a : achados)
         total += a.size();

@@ -1,8 +1,30 @@
 #include "core/utrabalho.h"
 
 #include <system_error>
+#include <vector>
 
 namespace ov {
+
+void RodarEmPartes(size_t partes, const std::function<void(size_t)>& fazer) {
+    if (partes == 0) return;
+    std::vector<std::exception_ptr> erros(partes);
+    auto rodar = [&](size_t k) {
+        try {
+            fazer(k);
+        } catch (...) {
+            erros[k] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> fios;
+        fios.reserve(partes - 1);
+        for (size_t k = 1; k < partes; ++k)
+            fios.emplace_back(rodar, k);
+        rodar(0);
+    }
+    for (const std::exception_ptr& e : erros)
+        if (e) std::rethrow_exception(e);
+}
 
 TFioPeriodico::~TFioPeriodico() {
     Parar();

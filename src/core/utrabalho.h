@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -141,6 +142,11 @@ private:
 // ends early on Acordar (the function then runs at once) or on a stop request (the thread
 // then ends without another run). An exception from the function is dropped and counts as a
 // run: the thread goes on after the fixed interval.
+// Runs fazer(0) … fazer(partes - 1) side by side: part 0 on the calling thread, every other on
+// a thread of its own. Returns once all ended; an exception thrown by a part is thrown again
+// here (the first part's in order) after every thread was joined.
+void RodarEmPartes(size_t partes, const std::function<void(size_t)>& fazer);
+
 class TFioPeriodico {
 public:
     using TTarefa = std::function<void(std::stop_token)>;

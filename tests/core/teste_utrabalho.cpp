@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -247,6 +248,28 @@ TEST(FioPeriodico, AStopAskedFromInsideTheFunctionEndsTheThread) {
     fio.Parar();
     EXPECT_EQ(execucoes.load(), 1);
     EXPECT_FALSE(fio.Rodando());
+}
+
+TEST(RodarEmPartes, EveryPartRunsOnceAndAThrowComesBackAfterAllEnded) {
+    for (size_t partes : {0u, 1u, 4u}) {
+        std::vector<std::atomic<int>> vezes(partes);
+        RodarEmPartes(partes, [&](size_t k) { ++vezes[k]; });
+        for (const auto& v : vezes)
+            EXPECT_EQ(v.load(), 1) << partes;
+    }
+
+    // Part 2 throws at once; the slow part 3 still finishes before the call returns.
+    std::atomic<bool> lentaTerminou{false};
+    EXPECT_THROW(RodarEmPartes(4,
+                               [&](size_t k) {
+                                   if (k == 2) throw std::runtime_error("parte 2");
+                                   if (k == 3) {
+                                       std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                       lentaTerminou = true;
+                                   }
+                               }),
+                 std::runtime_error);
+    EXPECT_TRUE(lentaTerminou);
 }
 
 }  // namespace teste_utrabalho
