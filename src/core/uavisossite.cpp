@@ -90,12 +90,6 @@ TFiosAvisos& FiosAvisos() {
 std::atomic<bool> gAvisoProdutoRodando{false};
 std::atomic<int64_t> gUltimoAvisoProdutoEm{0};
 
-int64_t TickMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // Tells the site that the product catalogue changed.
 struct TFioAvisoSite {
     static void Executar() {
@@ -114,11 +108,17 @@ struct TFioClienteNovo {
 
 }  // namespace uavisossite
 
+std::function<int64_t()> RelogioAvisosMs = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+};
+
 void AvisarProdutoMudou() {
     if (EmpresaId().empty() || ModoSemInternet.load() || EmModoDemo() ||
         uavisossite::gAvisoProdutoRodando.load())
         return;
-    const int64_t agora = uavisossite::TickMs();
+    const int64_t agora = RelogioAvisosMs();
     const int64_t ultimo = uavisossite::gUltimoAvisoProdutoEm.load();
     if (ultimo != 0 && agora - ultimo < 1000) return;
     bool livre = false;
@@ -131,6 +131,10 @@ void AvisarProdutoMudou() {
 void AvisarClienteNovo(const std::string& id) {
     if (id.empty() || EmpresaId().empty() || ModoSemInternet.load() || EmModoDemo()) return;
     uavisossite::FiosAvisos().Iniciar([id] { uavisossite::TFioClienteNovo::Executar(id); });
+}
+
+void EsquecerUltimoAvisoProduto() {
+    uavisossite::gUltimoAvisoProdutoEm.store(0);
 }
 
 bool AvisoProdutoRodando() {

@@ -5,6 +5,8 @@
 // and been joined, so none outlives the program's exit.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ov {
@@ -13,6 +15,11 @@ namespace ov {
 // no company, when offline, in demo mode, while one is in flight, or within 1000 ms of the
 // last start.
 void AvisarProdutoMudou();
+// The clock of the 1000 ms rule, in milliseconds (a steady clock); tests put their own, and
+// start from no last notice with EsquecerUltimoAvisoProduto.
+extern std::function<int64_t()> RelogioAvisosMs;
+void EsquecerUltimoAvisoProduto();
+
 // Tells the site in the background about a customer just created on the server (renewing the
 // token once after a 401). Does nothing for an empty id, without a company, offline or in demo
 // mode.

@@ -1,11 +1,15 @@
 // Token renewal, the single repeat after a 401, and the site notifier threads.
 #include "backend_teste.h"
+#include "core/uavisossite.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -281,15 +285,39 @@ TEST_F(RenovacaoToken, SiteRequestsRenewTheSameWay) {
 
 using AvisosSite = RenovacaoToken;
 
+// The notices' clock is the test's: it moves only when the test moves it.
+class RelogioAvisosDeTeste {
+public:
+    RelogioAvisosDeTeste() : FAntigo(RelogioAvisosMs) {
+        EsquecerUltimoAvisoProduto();
+        RelogioAvisosMs = [this] { return Agora.load(); };
+    }
+    ~RelogioAvisosDeTeste() {
+        RelogioAvisosMs = FAntigo;
+        EsquecerUltimoAvisoProduto();
+    }
+    std::atomic<int64_t> Agora{1'000'000};
+
+private:
+    std::function<int64_t()> FAntigo;
+};
+
 TEST_F(AvisosSite, ProductNoticesAreRateLimitedAndOneAtATime) {
-    TRespostaSimulada lento = Resposta(200, R"({"ok":true})", 1500ms);
-    Site->Responder("POST", "/api/pdv/produto-mudou", lento);
+    RelogioAvisosDeTeste relogio;
+    // The first notice's answer waits until the test lets it go.
+    std::promise<void> soltar;
+    const std::shared_future<void> solto = soltar.get_future().share();
+    Site->ResponderCom("POST", "/api/pdv/produto-mudou", [solto](const TRequisicaoRecebida&) {
+        solto.wait();
+        return Resposta(200, R"({"ok":true})");
+    });
     AvisarProdutoMudou();
     EXPECT_TRUE(AvisoProdutoRodando());
-    std::this_thread::sleep_for(500ms);
+    relogio.Agora += 500;
     AvisarProdutoMudou();  // within 1000 ms: dropped
-    std::this_thread::sleep_for(700ms);
+    relogio.Agora += 700;
     AvisarProdutoMudou();  // past 1000 ms but the first is still in flight: dropped
+    soltar.set_value();
     AguardarAvisos();
     EXPECT_FALSE(AvisoProdutoRodando());
     ASSERT_EQ(Site->ContarRequisicoes(), 1u);
@@ -299,14 +327,19 @@ TEST_F(AvisosSite, ProductNoticesAreRateLimitedAndOneAtATime) {
     EXPECT_EQ(req.Corpo, "{}");
     EXPECT_EQ(req.Cabecalho("Authorization"), "Bearer velho");
 
-    // Once it ended and a second passed, the next one goes.
+    // Once it ended and a second passed since it started, the next one goes; one within a
+    // second of that start does not, although nothing is in flight.
     Site->Responder("POST", "/api/pdv/produto-mudou", 200, R"({"ok":true})");
+    AvisarProdutoMudou();
+    AguardarAvisos();
+    EXPECT_EQ(Site->ContarRequisicoes(), 2u);
+    relogio.Agora += 999;
     AvisarProdutoMudou();
     AguardarAvisos();
     EXPECT_EQ(Site->ContarRequisicoes(), 2u);
 
     // Not without a company, nor offline.
-    std::this_thread::sleep_for(1100ms);
+    relogio.Agora += 1;
     DefinirEmpresaId("");
     AvisarProdutoMudou();
     DefinirEmpresaId("emp-1");
@@ -315,6 +348,10 @@ TEST_F(AvisosSite, ProductNoticesAreRateLimitedAndOneAtATime) {
     AguardarAvisos();
     EXPECT_EQ(Site->ContarRequisicoes(), 2u);
     EXPECT_FALSE(AvisoProdutoRodando());
+    ModoSemInternet = false;
+    AvisarProdutoMudou();  // the second had passed: only those two rules held it back
+    AguardarAvisos();
+    EXPECT_EQ(Site->ContarRequisicoes(), 3u);
 }
 
 TEST_F(AvisosSite, NewCustomerNoticeEscapesTheIdAndRenewsOnce) {

@@ -3,6 +3,7 @@
 #include "arquivos_hostis.h"
 #include "backend_teste.h"
 #include "core/uarquivos.h"
+#include "core/uavisossite.h"
 #include "core/uclientes.h"
 #include "core/ufila.h"
 #include "core/uprod.h"
@@ -418,7 +419,7 @@ TEST_F(Fila, IdsAndCompanyAreEncodedInThePath) {
 
 TEST_F(Fila, AcceptedChangesTellTheSite) {
     // The product notice is sent at most once a second; an earlier test may have sent one.
-    std::this_thread::sleep_for(1100ms);
+    EsquecerUltimoAvisoProduto();
     // What the program's start-up does: the owners of the tables hook in.
     RegistrarAposEnvioProdutos();
     RegistrarAposEnvioClientes();

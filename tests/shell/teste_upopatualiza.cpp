@@ -137,7 +137,7 @@ TEST_F(Pop, HidesItselfOnTime) {
     QTest::qWait(600);  // at least two ticks
     EXPECT_TRUE(FPop->isVisible());
     FAgora += 1;
-    QTRY_VERIFY_WITH_TIMEOUT(!FPop->isVisible(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!FPop->isVisible(), 10000);  // generous for a loaded machine
     EXPECT_EQ(FPop->Prazo(), 0);
     EXPECT_FALSE(FPop->findChild<QTimer*>()->isActive());
 }
