@@ -184,7 +184,8 @@ bool CarregarTurnos(TDateTime inicio, TDateTime fim, TTurnos& turnos, std::strin
             }
         }
         offset += kPaginaVendasTurnos;
-        if (quantas != static_cast<size_t>(kPaginaVendasTurnos) || offset >= kMaximoVendasTurnos) return true;
+        if (quantas != static_cast<size_t>(kPaginaVendasTurnos) || offset >= kMaximoVendasTurnos)
+            return true;
     }
 }
 

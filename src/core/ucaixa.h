@@ -58,7 +58,6 @@ struct TMovCaixa {
 };
 using TMovs = std::vector<TMovCaixa>;
 
-
 // The sessions opened in [inicio, fim) (local), newest opening first, at most 2000, with the
 // checkout sales of the period counted for the session of their operator (a sale up to one
 // minute after the closing still counts). On failure what was read so far stays in turnos.

@@ -191,7 +191,8 @@ void TPopAtualiza::paintEvent(QPaintEvent*) {
         p.drawPolygon(cima, 3);
     }
 
-    Arredondado(p, FAtualizar, 22, Contem(FAtualizar, FPonto) ? EscurecerCor(kVerdeAtualizar) : kVerdeAtualizar);
+    Arredondado(p, FAtualizar, 22,
+                Contem(FAtualizar, FPonto) ? EscurecerCor(kVerdeAtualizar) : kVerdeAtualizar);
 
     Arredondado(p, {34, 302, 490, 305}, 2, CorRGB(0xCCE3F3));
     const int largura = static_cast<int>(std::nearbyint(456 * fracao));

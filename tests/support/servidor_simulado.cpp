@@ -139,7 +139,8 @@ struct TServidorSimulado::TEstado {
             return;
         }
         res.status = resposta.Status;
-        for (const auto& [chave, valor] : resposta.Cabecalhos) res.set_header(chave, valor);
+        for (const auto& [chave, valor] : resposta.Cabecalhos)
+            res.set_header(chave, valor);
         res.set_content(resposta.Corpo, resposta.TipoConteudo);
     }
 };
@@ -168,7 +169,9 @@ TServidorSimulado::TServidorSimulado() : F(std::make_unique<TEstado>()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-TServidorSimulado::~TServidorSimulado() { Parar(); }
+TServidorSimulado::~TServidorSimulado() {
+    Parar();
+}
 
 void TServidorSimulado::Parar() {
     {
@@ -180,7 +183,9 @@ void TServidorSimulado::Parar() {
     if (F->Fio.joinable()) F->Fio.join();
 }
 
-int TServidorSimulado::Porta() const { return F->Porta; }
+int TServidorSimulado::Porta() const {
+    return F->Porta;
+}
 
 std::string TServidorSimulado::Endereco() const {
     return "http://127.0.0.1:" + std::to_string(F->Porta);
@@ -188,12 +193,11 @@ std::string TServidorSimulado::Endereco() const {
 
 void TServidorSimulado::Responder(const std::string& metodo, const std::string& caminho,
                                   TRespostaSimulada resposta) {
-    ResponderCom(metodo, caminho,
-                 [resposta](const TRequisicaoRecebida&) { return resposta; });
+    ResponderCom(metodo, caminho, [resposta](const TRequisicaoRecebida&) { return resposta; });
 }
 
-void TServidorSimulado::Responder(const std::string& metodo, const std::string& caminho,
-                                  int status, std::string corpo) {
+void TServidorSimulado::Responder(const std::string& metodo, const std::string& caminho, int status,
+                                  std::string corpo) {
     TRespostaSimulada r;
     r.Status = status;
     r.Corpo = std::move(corpo);
