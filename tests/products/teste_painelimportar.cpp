@@ -15,10 +15,12 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -153,6 +155,43 @@ TEST_F(PainelImportar, TheImportRefusesToCloseAndReloadsTheList) {
     EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("Importação concluída."));
     EXPECT_FALSE(Painel->MensagemErro());
     EXPECT_EQ(Concluidas, 2);
+}
+
+TEST_F(PainelImportar, TheImportCountsItsSecondsEveryThirdTick) {
+    Conferir(R"({"ok":true,"formato":"lista","produtos":12})");
+    // The import's answer waits until the test lets it go; the ticks are the test's own.
+    std::promise<void> soltar;
+    const std::shared_future<void> solto = soltar.get_future().share();
+    Site->ResponderCom("POST", "/api/pdv/importar", [solto](const TRequisicaoRecebida&) {
+        solto.wait();
+        return Resposta(200, R"({"ok":true,"criados":12})");
+    });
+    Painel->AoClicarImportar();
+    Painel->Timer->stop();
+    const QString inicio =
+        QStringLiteral("Importando 12 produtos… pode levar alguns minutos. Não feche o programa.");
+    const struct {
+        int tiques;
+        QString mensagem;
+    } casos[] = {
+        {1, inicio},
+        {2, inicio},
+        {3, QStringLiteral("Importando 12 produtos… 1 s. Não feche o programa.")},
+        {5, QStringLiteral("Importando 12 produtos… 1 s. Não feche o programa.")},
+        {6, QStringLiteral("Importando 12 produtos… 2 s. Não feche o programa.")},
+        {9, QStringLiteral("Importando 12 produtos… 3 s. Não feche o programa.")},
+    };
+    int feitos = 0;
+    for (const auto& c : casos) {
+        for (; feitos < c.tiques; ++feitos)
+            Painel->AoVerificarTrabalho();
+        EXPECT_EQ(Painel->Mensagem->text(), c.mensagem) << c.tiques;
+        EXPECT_FALSE(Painel->MensagemErro());
+    }
+    soltar.set_value();
+    Painel->Timer->start();
+    Esperar();
+    EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("Importação concluída."));
 }
 
 TEST_F(PainelImportar, TheHeaderToggleOpensTheSheet) {
