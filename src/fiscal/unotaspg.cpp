@@ -5,6 +5,7 @@
 #include "core/utexto.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
+#include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
 #include "widgets/ulistamod.h"
@@ -44,18 +45,12 @@ QFont FonteNotas(int pixels, bool negrito) {
     return f;
 }
 
-void ColorirNotas(QWidget* w, const QColor& cor) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    w->setPalette(pal);
-}
-
 QLabel* RotuloNotas(QWidget* pai, const QString& texto, int pixels, bool negrito,
                     const QColor& cor) {
     auto* r = new QLabel(texto, pai);
     r->setTextFormat(Qt::PlainText);
     r->setFont(FonteNotas(pixels, negrito));
-    ColorirNotas(r, cor);
+    DefinirCorTexto(r, cor);
     return r;
 }
 
@@ -277,7 +272,7 @@ void TPaginaNotas::CarregarNotas() {
 }
 
 void TPaginaNotas::Carregar() {
-    unotaspg::ColorirNotas(LblMensagem, unotaspg::kVermelhoNotas);
+    DefinirCorTexto(LblMensagem, unotaspg::kVermelhoNotas);
     LblMensagem->clear();
     double de = 0, ate = 0;
     if (!DataInicio->LerData(de) || !DataFim->LerData(ate) || de > ate) {
@@ -576,12 +571,12 @@ void TPaginaNotas::PreencherNota() {
 
     if (n.emailEm > 0) {
         LblEmailTitulo->setText(QStringLiteral("E-mail  ✓  ") + unotaspg::QuandoEnviada(n.emailEm));
-        unotaspg::ColorirNotas(LblEmailTitulo, unotaspg::kVerdeNotas);
+        DefinirCorTexto(LblEmailTitulo, unotaspg::kVerdeNotas);
         LblEmailLinha->setText(QStringLiteral("para ") + unotaspg::Q(n.emailPara));
         BtnEmail->DefinirLegenda(QStringLiteral("Reenviar"));
     } else {
         LblEmailTitulo->setText(QStringLiteral("E-mail"));
-        unotaspg::ColorirNotas(LblEmailTitulo, Qt::black);
+        DefinirCorTexto(LblEmailTitulo, Qt::black);
         LblEmailLinha->setText(n.cliEmail.empty()
                                    ? QStringLiteral("Cliente sem e-mail no cadastro")
                                    : QStringLiteral("Não enviada · ") + unotaspg::Q(n.cliEmail));
@@ -591,12 +586,12 @@ void TPaginaNotas::PreencherNota() {
 
     if (n.zapEm > 0) {
         LblZapTitulo->setText(QStringLiteral("WhatsApp  ✓  ") + unotaspg::QuandoEnviada(n.zapEm));
-        unotaspg::ColorirNotas(LblZapTitulo, unotaspg::kVerdeNotas);
+        DefinirCorTexto(LblZapTitulo, unotaspg::kVerdeNotas);
         LblZapLinha->setText(QStringLiteral("para ") + unotaspg::Q(n.zapPara));
         BtnZap->DefinirLegenda(QStringLiteral("Reenviar"));
     } else {
         LblZapTitulo->setText(QStringLiteral("WhatsApp"));
-        unotaspg::ColorirNotas(LblZapTitulo, Qt::black);
+        DefinirCorTexto(LblZapTitulo, Qt::black);
         if (n.temZap)
             LblZapLinha->setText(n.cliFone.empty()
                                      ? QStringLiteral("Cliente sem telefone no cadastro")
@@ -662,7 +657,7 @@ void TPaginaNotas::DisporNota() {
 }
 
 void TPaginaNotas::MensagemAcao(const QString& texto, const QColor& cor) {
-    unotaspg::ColorirNotas(LblAcao, cor);
+    DefinirCorTexto(LblAcao, cor);
     LblAcao->setText(texto);
     LblAcao->repaint();
 }
@@ -876,7 +871,7 @@ void TPaginaNotas::DisporEmissao() {
 }
 
 void TPaginaNotas::MensagemEmissao(const QString& texto, const QColor& cor) {
-    unotaspg::ColorirNotas(LblMsgEmissao, cor);
+    DefinirCorTexto(LblMsgEmissao, cor);
     LblMsgEmissao->setText(texto);
 }
 
@@ -996,7 +991,7 @@ void TPaginaNotas::MarcarTodosPedidos() {
 }
 
 void TPaginaNotas::EmitirAgrupada() {
-    unotaspg::ColorirNotas(LblMsgEmissao, unotaspg::kVermelhoNotas);
+    DefinirCorTexto(LblMsgEmissao, unotaspg::kVermelhoNotas);
     if (ClienteId.empty()) {
         MensagemEmissao(QStringLiteral("Escolha o cliente."), unotaspg::kVermelhoNotas);
         return;

@@ -50,12 +50,6 @@ QString ReaisRadar(double v) {
     return QStringLiteral("R$ ") + ParaQString(FormatarMoeda(v));
 }
 
-void PintarRotuloRadar(QLabel* r, const QColor& cor) {
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    r->setPalette(pal);
-}
-
 TPainel* NovoPainelRadar(QWidget* pai, unsigned cor) {
     auto* p = new TPainel(pai);
     p->DefinirCor(CorRGB(cor));
@@ -137,7 +131,7 @@ QLabel* CriarRotuloRadar(QWidget* pai, int esquerda, int topo, int largura, int 
     r->setGeometry(esquerda, topo, largura, 22);
     r->setFont(FonteKit(tamanho, negrito ? 2 : 0));
     r->setAttribute(Qt::WA_TranslucentBackground);
-    PintarRotuloRadar(r, cor);
+    DefinirCorTexto(r, cor);
     return r;
 }
 
@@ -308,7 +302,7 @@ TVistaImposto::TVistaImposto(QWidget* pai) : TPainel(pai) {
         for (QLabel* l : {TitulosCartao[i], ValoresCartao[i], SegundasCartao[i]})
             l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
-    PintarRotuloRadar(ValoresCartao[2], CorRGB(kVerdeRadar));
+    DefinirCorTexto(ValoresCartao[2], CorRGB(kVerdeRadar));
     RotuloNota = CriarRotuloRadar(this, 32, 290, 600, 13, false, CorRGB(kAmbarNota));
     RotuloNota->setFixedHeight(36);
     RotuloNota->setWordWrap(true);
@@ -339,7 +333,7 @@ void TVistaImposto::AoMudarAnexo() {
 
 void TVistaImposto::CalcularImposto() {
     RotuloNota->setText(QStringLiteral("Calculando…"));
-    PintarRotuloRadar(RotuloNota, CorRGB(kCinzaRadar));
+    DefinirCorTexto(RotuloNota, CorRGB(kCinzaRadar));
     RotuloNota->repaint();
     TImpostoRadar novo;
     std::string erro;
@@ -350,7 +344,7 @@ void TVistaImposto::CalcularImposto() {
     }
     if (!ok) {
         RotuloNota->setText(ParaQString(erro));
-        PintarRotuloRadar(RotuloNota, CorRGB(paleta::Vermelho));
+        DefinirCorTexto(RotuloNota, CorRGB(paleta::Vermelho));
         return;
     }
     imposto = std::move(novo);
@@ -364,7 +358,7 @@ void TVistaImposto::CalcularImposto() {
     ValoresCartao[2]->setText(t.Aliquota);
     SegundasCartao[2]->clear();
     RotuloNota->setText(t.Nota);
-    PintarRotuloRadar(RotuloNota, CorRGB(kAmbarNota));
+    DefinirCorTexto(RotuloNota, CorRGB(kAmbarNota));
     Tabela->Items.BeginUpdate();
     Tabela->Items.Clear();
     for (const TLinhaImposto& l : imposto.linhas) {
@@ -608,7 +602,7 @@ void TPaginaRadar::Pesquisar() {
         const QString mensagem = ValidarPeriodoRadar(CampoDe->text(), CampoAte->text(), de, ate);
         if (!mensagem.isEmpty()) {
             RotuloMensagem->setText(mensagem);
-            PintarRotuloRadar(RotuloMensagem, CorRGB(paleta::Vermelho));
+            DefinirCorTexto(RotuloMensagem, CorRGB(paleta::Vermelho));
             return;
         }
         inicio = de;
@@ -641,7 +635,7 @@ void TPaginaRadar::Pesquisar() {
     notas.clear();
     PreencherNotas();
     RotuloMensagem->setText(ParaQString(erro));
-    PintarRotuloRadar(RotuloMensagem, CorRGB(paleta::Vermelho));
+    DefinirCorTexto(RotuloMensagem, CorRGB(paleta::Vermelho));
 }
 
 void TPaginaRadar::PreencherNotas() {
@@ -670,7 +664,7 @@ void TPaginaRadar::PreencherNotas() {
     ValoresCartao[0]->setText(QString::number(t.Notas));
     ValoresCartao[1]->setText(ReaisRadar(t.Total));
     ValoresCartao[2]->setText(QString::number(t.Canceladas));
-    PintarRotuloRadar(ValoresCartao[2], t.Canceladas >= 1 ? CorRGB(paleta::Vermelho) : Qt::black);
+    DefinirCorTexto(ValoresCartao[2], t.Canceladas >= 1 ? CorRGB(paleta::Vermelho) : Qt::black);
     AjustarValores();
     FVazioVisivel = notas.empty();
     RotuloVazio->setText(
@@ -731,7 +725,7 @@ void TPaginaRadar::MostrarNota(int indice) {
 void TPaginaRadar::MostrarAviso(const QString& texto, bool erro) {
     QLabel* alvo = Painel->EstaAberto() ? RotuloNotaPainel : RotuloMensagem;
     alvo->setText(texto);
-    PintarRotuloRadar(alvo, CorRGB(erro ? paleta::Vermelho : kVerdeRadar));
+    DefinirCorTexto(alvo, CorRGB(erro ? paleta::Vermelho : kVerdeRadar));
     // Shown before the long request that usually follows.
     alvo->repaint();
 }

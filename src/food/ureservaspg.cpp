@@ -52,12 +52,6 @@ QLabel* CriarRotuloReservas(QWidget* pai, int esquerda, const QColor& cor, bool 
     return r;
 }
 
-void PintarRotuloReservas(QLabel* r, const QColor& cor) {
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    r->setPalette(pal);
-}
-
 QLineEdit* CriarRotuloCampoReservas(QWidget* pai, int esquerda, int topo, int largura,
                                     const QString& legenda) {
     CriarRotulo(pai, esquerda, topo, largura, legenda);
@@ -311,14 +305,14 @@ bool TPaginaReservas::FecharPainel() {
 
 void TPaginaReservas::MostrarAvisoReservas(const QString& texto, bool erro) {
     RotuloStatus->setText(texto);
-    PintarRotuloReservas(RotuloStatus, erro ? CorRGB(kVermelhoReservas) : kVerdeReservas);
+    DefinirCorTexto(RotuloStatus, erro ? CorRGB(kVermelhoReservas) : kVerdeReservas);
     // Shown now: a synchronous request usually follows.
     RotuloStatus->repaint();
 }
 
 void TPaginaReservas::MostrarAvisoLateralReservas(const QString& texto, bool erro) {
     AvisoLateral->setText(texto);
-    PintarRotuloReservas(AvisoLateral, erro ? CorRGB(kVermelhoReservas) : kVerdeReservas);
+    DefinirCorTexto(AvisoLateral, erro ? CorRGB(kVermelhoReservas) : kVerdeReservas);
     AvisoLateral->raise();
     AvisoLateral->repaint();
 }

@@ -42,14 +42,7 @@ public:
 
 QLabel* CriarRotuloCategorias(QWidget* pai, int x, int y, int l, int a, int tamanho, bool negrito,
                               const QColor& cor) {
-    auto* rotulo = new QLabel(pai);
-    rotulo->setTextFormat(Qt::PlainText);
-    rotulo->setWordWrap(true);
-    rotulo->setFont(FonteKit(tamanho, negrito ? 2 : 0));
-    QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(pal);
-    rotulo->setAttribute(Qt::WA_TranslucentBackground, true);
+    QLabel* rotulo = CriarTextoLivre(pai, tamanho, negrito, cor);
     rotulo->setGeometry(x, y, l, a);
     return rotulo;
 }

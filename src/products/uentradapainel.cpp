@@ -34,20 +34,10 @@ const QColor kVermelhoEntrada = CorRGB(0xE7000B);
 const QColor kCinzaEntrada = QColor(102, 102, 102);
 
 QLabel* RotuloEntrada(QWidget* pai, int x, int y, int w, int h, int tamanho, bool negrito) {
-    auto* r = new QLabel(pai);
-    r->setTextFormat(Qt::PlainText);
-    r->setWordWrap(true);
+    QLabel* r = CriarTextoLivre(pai, tamanho, negrito);
     r->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    r->setFont(FonteKit(tamanho, negrito ? 2 : 0));
-    r->setAttribute(Qt::WA_TranslucentBackground, true);
     r->setGeometry(x, y, w, h);
     return r;
-}
-
-void CorTextoEntrada(QWidget* w, const QColor& cor) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    w->setPalette(pal);
 }
 
 QCheckBox* CaixaEntrada(QWidget* pai, int x, int y, int w, int h, const QString& texto) {
@@ -93,7 +83,7 @@ TPainelEntrada::TPainelEntrada(QWidget* dono)
     corpo->installEventFilter(this);
 
     Intro = RotuloEntrada(corpo, 16, 12, 408, 54, 13, false);
-    CorTextoEntrada(Intro, kCinzaEntrada);
+    DefinirCorTexto(Intro, kCinzaEntrada);
     Intro->setText(QStringLiteral(
         "Dê entrada nas compras com o XML da nota do fornecedor: soma o estoque, atualiza custo "
         "e preço e cadastra o que for novo. Item sem código de barras fica de fora (ligue pelo "
@@ -113,12 +103,12 @@ TPainelEntrada::TPainelEntrada(QWidget* dono)
     CampoMargem->installEventFilter(this);
     RotuloSalvo = RotuloEntrada(PainelConfig, 176, 62, 220, 20, 12, true);
     RotuloSalvo->setWordWrap(false);
-    CorTextoEntrada(RotuloSalvo, kVerdeEntrada);
+    DefinirCorTexto(RotuloSalvo, kVerdeEntrada);
     CaixaTerminar9 = CaixaEntrada(PainelConfig, 14, 100, 380, 22,
                                   QStringLiteral("Terminar o preço em 9 (ex: 2,45 → 2,49)"));
     connect(CaixaTerminar9, &QCheckBox::clicked, this, [this] { AoMudarConfig(); });
     Dica = RotuloEntrada(PainelConfig, 14, 124, 380, 20, 12, false);
-    CorTextoEntrada(Dica, kCinzaEntrada);
+    DefinirCorTexto(Dica, kCinzaEntrada);
     Dica->setText(QStringLiteral("Produto que já existe mantém a margem que ele já tinha."));
     // Off until the first read of an opening ends: a late read would overwrite what was typed.
     HabilitarConfig(false);
@@ -349,7 +339,7 @@ void TPainelEntrada::TratarConfig(const TTrabalhoEntrada& t) {
         return;
     }
     RotuloSalvo->setText(t.Ok ? QStringLiteral("✓ salvo") : QStringLiteral("não salvou"));
-    CorTextoEntrada(RotuloSalvo, t.Ok ? kVerdeEntrada : kVermelhoEntrada);
+    DefinirCorTexto(RotuloSalvo, t.Ok ? kVerdeEntrada : kVermelhoEntrada);
 }
 
 void TPainelEntrada::ArrumarConteudo() {
@@ -371,8 +361,8 @@ void TPainelEntrada::ArrumarConteudo() {
 void TPainelEntrada::MostrarMensagem(const QString& texto, bool erro) {
     FMensagemErro = erro;
     Mensagem->setText(texto);
-    uentradapainel::CorTextoEntrada(
-        Mensagem, erro ? uentradapainel::kVermelhoEntrada : uentradapainel::kVerdeEntrada);
+    DefinirCorTexto(Mensagem,
+                    erro ? uentradapainel::kVermelhoEntrada : uentradapainel::kVerdeEntrada);
 }
 
 bool TPainelEntrada::eventFilter(QObject* objeto, QEvent* evento) {

@@ -32,15 +32,7 @@ QString Q(const std::string& texto) {
 
 QLabel* CriarRotuloEtiquetas(QWidget* pai, int tamanho, bool negrito, const QColor& cor,
                              bool quebra) {
-    auto* rotulo = new QLabel(pai);
-    rotulo->setTextFormat(Qt::PlainText);
-    rotulo->setWordWrap(quebra);
-    rotulo->setFont(FonteKit(tamanho, negrito ? 2 : 0));
-    QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(pal);
-    rotulo->setAttribute(Qt::WA_TranslucentBackground, true);
-    return rotulo;
+    return CriarTextoLivre(pai, tamanho, negrito, cor, quebra);
 }
 
 TBotaoHover* CriarBotaoEtiquetas(QWidget* pai, int x, int y, int l, int a, const QString& texto,

@@ -63,16 +63,10 @@ bool SoComDigitos(std::string_view texto) {
 
 QLabel* CriarTextoFiscal(QWidget* pai, const QRect& r, int tamanho, bool negrito, const QColor& cor,
                          const QString& texto) {
-    auto* rotulo = new QLabel(texto, pai);
-    rotulo->setTextFormat(Qt::PlainText);
+    QLabel* rotulo = CriarTextoLivre(pai, tamanho, negrito, cor);
+    rotulo->setText(texto);
     rotulo->setGeometry(r);
-    rotulo->setFont(FonteKit(tamanho, negrito ? 2 : 0));
-    rotulo->setWordWrap(true);
     rotulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rotulo->setAttribute(Qt::WA_TranslucentBackground, true);
-    QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(pal);
     return rotulo;
 }
 

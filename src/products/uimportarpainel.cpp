@@ -162,12 +162,8 @@ const QColor kVerdeImportar = QColor(10, 138, 60);
 const QColor kVermelhoImportar = CorRGB(0xE7000B);
 
 QLabel* RotuloImportar(QWidget* pai, int x, int y, int w, int h, int tamanho, bool negrito) {
-    auto* r = new QLabel(pai);
-    r->setTextFormat(Qt::PlainText);
-    r->setWordWrap(true);
+    QLabel* r = CriarTextoLivre(pai, tamanho, negrito);
     r->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    r->setFont(FonteKit(tamanho, negrito ? 2 : 0));
-    r->setAttribute(Qt::WA_TranslucentBackground, true);
     r->setGeometry(x, y, w, h);
     return r;
 }
@@ -201,9 +197,7 @@ TPainelImportar::TPainelImportar(QWidget* dono)
     using uimportarpainel::RotuloImportar;
     TPainel* corpo = Gaveta()->Corpo;
     Intro = RotuloImportar(corpo, 16, 14, 408, 84, 13, false);
-    QPalette pal = Intro->palette();
-    pal.setColor(QPalette::WindowText, QColor(102, 102, 102));
-    Intro->setPalette(pal);
+    DefinirCorTexto(Intro, QColor(102, 102, 102));
     Intro->setText(QStringLiteral(
         "Envie a lista de produtos (.xls, .xlsx, .csv ou .txt) de qualquer sistema. Reconhece "
         "sozinho Olist e os formatos de mercado que já conhecemos; se for outro, importe pelo "

@@ -26,19 +26,13 @@ QString Q(const std::string& texto) {
     return QString::fromStdString(texto);
 }
 
-void PintarTexto(QLabel* rotulo, const QColor& cor) {
-    QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(pal);
-}
-
 QLabel* CriarTexto(QWidget* pai, const QRect& r, const QFont& fonte, const QColor& cor) {
     auto* rotulo = new QLabel(pai);
     rotulo->setTextFormat(Qt::PlainText);
     rotulo->setGeometry(r);
     rotulo->setFont(fonte);
     rotulo->setAttribute(Qt::WA_TranslucentBackground, true);
-    PintarTexto(rotulo, cor);
+    DefinirCorTexto(rotulo, cor);
     return rotulo;
 }
 
@@ -256,8 +250,8 @@ void TPainelLinhaProd::Abrir(const TProd& produto) {
             estoque += QStringLiteral(" ") + ulinhaprod::Q(produto.unidade_comercial);
     }
     ValorEstoque->setText(estoque);
-    ulinhaprod::PintarTexto(
-        ValorEstoque, produto.estoque <= 0 ? CorRGB(ulinhaprod::kVermelho) : QColor(Qt::black));
+    DefinirCorTexto(ValorEstoque,
+                    produto.estoque <= 0 ? CorRGB(ulinhaprod::kVermelho) : QColor(Qt::black));
 
     if (QWidget* pai = parentWidget()) setGeometry(0, 0, pai->width(), pai->height());
     show();
@@ -270,8 +264,7 @@ void TPainelLinhaProd::Abrir(const TProd& produto) {
 
 void TPainelLinhaProd::MostrarStatus(const QString& texto, bool erro) {
     RotuloStatus->setText(texto);
-    ulinhaprod::PintarTexto(RotuloStatus,
-                            erro ? CorRGB(ulinhaprod::kVermelho) : QColor(102, 102, 102));
+    DefinirCorTexto(RotuloStatus, erro ? CorRGB(ulinhaprod::kVermelho) : QColor(102, 102, 102));
     RotuloStatus->setVisible(!texto.isEmpty());
     if (!texto.isEmpty()) RotuloStatus->raise();
     repaint();

@@ -27,22 +27,9 @@ const QColor kAmbarNcm = QColor(138, 90, 18);
 
 QLabel* CriarRotuloNcm(QWidget* pai, int tamanho, bool negrito, const QColor& cor,
                        Qt::Alignment alinhamento) {
-    auto* rotulo = new QLabel(pai);
-    rotulo->setTextFormat(Qt::PlainText);
-    rotulo->setWordWrap(true);
+    QLabel* rotulo = CriarTextoLivre(pai, tamanho, negrito, cor);
     rotulo->setAlignment(alinhamento);
-    rotulo->setFont(FonteKit(tamanho, negrito ? 2 : 0));
-    QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(pal);
-    rotulo->setAttribute(Qt::WA_TranslucentBackground, true);
     return rotulo;
-}
-
-void PintarRotuloNcm(QLabel* rotulo, const QColor& cor) {
-    QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(pal);
 }
 
 int InteiroNcm(const TDocumentoJson& doc, std::string_view nome) {
@@ -192,14 +179,14 @@ void TPainelNcm::Carregar() {
     if (n > 0) {
         Resumo->setText(QString::number(n) + (n == 1 ? QStringLiteral(" produto sem NCM válido")
                                                      : QStringLiteral(" produtos sem NCM válido")));
-        PintarRotuloNcm(Resumo, kAmbarNcm);
+        DefinirCorTexto(Resumo, kAmbarNcm);
         Dica->setText(QString::number(comCodigo) +
                       QStringLiteral(" com código de barras: o NCM desses vem do código de "
                                      "barras. Sem código de barras: clique no produto e "
                                      "preencha na ficha."));
     } else {
         Resumo->setText(QStringLiteral("Todos os produtos estão com NCM."));
-        PintarRotuloNcm(Resumo, kVerdeNcm);
+        DefinirCorTexto(Resumo, kVerdeNcm);
         Dica->clear();
     }
 }
@@ -286,7 +273,7 @@ void TPainelNcm::Concluir(const TResultadoNcm& r) {
 void TPainelNcm::MostrarStatus(const QString& texto, bool erro) {
     FStatusErro = erro;
     Status->setText(texto);
-    uncm::PintarRotuloNcm(Status, erro ? uncm::kVermelhoNcm : uncm::kVerdeNcm);
+    DefinirCorTexto(Status, erro ? uncm::kVermelhoNcm : uncm::kVerdeNcm);
     Status->repaint();
 }
 

@@ -33,22 +33,9 @@ public:
 
 QLabel* CriarRotuloVencimento(QWidget* pai, int tamanho, bool negrito, const QColor& cor,
                               Qt::Alignment alinhamento) {
-    auto* rotulo = new QLabel(pai);
-    rotulo->setTextFormat(Qt::PlainText);
-    rotulo->setWordWrap(true);
+    QLabel* rotulo = CriarTextoLivre(pai, tamanho, negrito, cor);
     rotulo->setAlignment(alinhamento);
-    rotulo->setFont(FonteKit(tamanho, negrito ? 2 : 0));
-    QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(pal);
-    rotulo->setAttribute(Qt::WA_TranslucentBackground, true);
     return rotulo;
-}
-
-void PintarRotulo(QLabel* rotulo, const QColor& cor) {
-    QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(pal);
 }
 
 // The four percentage buttons, in order. (Their percentage is not kept in the kit's Tag,
@@ -228,7 +215,7 @@ void TPainelVencimento::Carregar() {
     } else {
         Resumo->setText(QStringLiteral("Nenhum produto vencido nem perto de vencer."));
     }
-    PintarRotulo(Resumo, vencidos == 0 ? QColor(138, 90, 18) : kVermelho);
+    DefinirCorTexto(Resumo, vencidos == 0 ? QColor(138, 90, 18) : kVermelho);
     AtualizarBotoes();
 }
 
@@ -285,8 +272,7 @@ void TPainelVencimento::EscolherPercentual(int percentual) {
 void TPainelVencimento::MostrarStatus(const QString& texto, bool erro) {
     FStatusErro = erro;
     Status->setText(texto);
-    uvencimentopainel::PintarRotulo(Status,
-                                    erro ? uvencimentopainel::kVermelho : QColor(26, 122, 69));
+    DefinirCorTexto(Status, erro ? uvencimentopainel::kVermelho : QColor(26, 122, 69));
 }
 
 double TPainelVencimento::ObterPrecoNormal(TProd& produto) {

@@ -62,12 +62,6 @@ QLabel* RotuloOrc(QWidget* pai, int x, int y, int largura, int altura, int px, b
     return r;
 }
 
-void PintarRotuloOrc(QLabel* r, const QColor& cor) {
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    r->setPalette(pal);
-}
-
 TPainel* PainelOrc(QWidget* pai, unsigned cor) {
     auto* p = new TPainel(pai);
     p->DefinirCor(CorRGB(cor));
@@ -445,7 +439,7 @@ void TPaginaOrcamentos::AtualizarTotais() {
     ValoresCartao[0]->setText(QString::number(c.Abertos));
     ValoresCartao[1]->setText(ReaisOrc(c.ValorAberto));
     ValoresCartao[2]->setText(QString::number(c.Vencidos));
-    PintarRotuloOrc(ValoresCartao[2], c.Vencidos >= 1 ? CorRGB(paleta::Vermelho) : Qt::black);
+    DefinirCorTexto(ValoresCartao[2], c.Vencidos >= 1 ? CorRGB(paleta::Vermelho) : Qt::black);
     AjustarValores();
 }
 
@@ -503,7 +497,7 @@ void TPaginaOrcamentos::MostrarMensagem(const QString& texto, bool erro) {
     else if (Painel->EstaAberto() && !Detalhe->isHidden())
         alvo = MensagemDetalhe;
     alvo->setText(texto);
-    PintarRotuloOrc(alvo, erro ? CorRGB(paleta::Vermelho) : kVerdeOrc);
+    DefinirCorTexto(alvo, erro ? CorRGB(paleta::Vermelho) : kVerdeOrc);
     // Painted now, before the request that usually follows.
     alvo->repaint();
 }
@@ -672,7 +666,7 @@ void TPaginaOrcamentos::BuscarProdutosEditor(bool proxima) {
     if (!BuscarProdutos(TextoBuscaProduto, inicio, achados, temMais, erro)) {
         MensagemEditor->setText(QStringLiteral("Não consegui buscar os produtos: ") +
                                 ParaQString(erro));
-        PintarRotuloOrc(MensagemEditor, CorRGB(paleta::Vermelho));
+        DefinirCorTexto(MensagemEditor, CorRGB(paleta::Vermelho));
         return;
     }
     TemMaisProdutos = temMais;
@@ -766,7 +760,7 @@ void TPaginaOrcamentos::SalvarOrcamento() {
         MostrarOrcamento(static_cast<int>(i));
         MensagemDetalhe->setText(QStringLiteral("Orçamento nº ") +
                                  TextoNumeroOrcamento(novoNumero) + QStringLiteral(" salvo."));
-        PintarRotuloOrc(MensagemDetalhe, kVerdeOrc);
+        DefinirCorTexto(MensagemDetalhe, kVerdeOrc);
         return;
     }
     Painel->Fechar();

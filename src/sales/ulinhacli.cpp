@@ -373,12 +373,6 @@ QLabel* CriarTexto(QWidget* pai, int x, int y, int l, int a, int pixels, bool ne
     return r;
 }
 
-void PintarTexto(QLabel* rotulo, const QColor& cor) {
-    QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(pal);
-}
-
 }  // namespace ulinhacli
 
 TPainelLinhaCli::TPainelLinhaCli(QWidget* dono) : TPainel(dono) {
@@ -483,7 +477,7 @@ void TPainelLinhaCli::MostrarResumo() {
     TResumoLinha resumo;
     std::string mensagem;
     if (!FCarteira) {
-        PintarTexto(FCartaoValor, Qt::black);
+        DefinirCorTexto(FCartaoValor, Qt::black);
         if (!ResumirComprasCliente(FId, resumo, mensagem)) {
             FCartaoValor->setText(QStringLiteral("—"));
             FCartaoLinha2->setText(ParaQString(mensagem));
@@ -506,8 +500,8 @@ void TPainelLinhaCli::MostrarResumo() {
         return;
     }
     FCartaoValor->setText(ParaQString("R$ " + FormatarMoeda(FCarteiraUsado)));
-    PintarTexto(FCartaoValor,
-                FCarteiraUsado <= 0.004 ? CorRGB(0x0A8A3C) : CorRGB(paleta::Vermelho));
+    DefinirCorTexto(FCartaoValor,
+                    FCarteiraUsado <= 0.004 ? CorRGB(0x0A8A3C) : CorRGB(paleta::Vermelho));
     std::string linha;
     if (FLimiteCarteira > 0) linha = "Limite R$ " + FormatarMoeda(FLimiteCarteira) + "  ·  ";
     if (!ResumirCarteiraFuncionario(FId, resumo, mensagem))
@@ -522,7 +516,7 @@ void TPainelLinhaCli::MostrarResumo() {
 
 void TPainelLinhaCli::MostrarMensagem(const QString& texto, bool erro) {
     FMensagem->setText(texto);
-    PintarTexto(FMensagem, erro ? CorRGB(paleta::Vermelho) : CorRGB(0x666666));
+    DefinirCorTexto(FMensagem, erro ? CorRGB(paleta::Vermelho) : CorRGB(0x666666));
     FMensagem->setVisible(!texto.isEmpty());
     FMensagem->raise();
     if (isVisible()) FMensagem->repaint();

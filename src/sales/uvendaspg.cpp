@@ -48,16 +48,10 @@ QFont Fonte(int pixels, bool negrito) {
     return f;
 }
 
-void Colorir(QWidget* w, const QColor& cor) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    w->setPalette(pal);
-}
-
 QLabel* Rotulo(QWidget* pai, const QString& texto, int pixels, bool negrito, const QColor& cor) {
     auto* r = new QLabel(texto, pai);
     r->setFont(Fonte(pixels, negrito));
-    Colorir(r, cor);
+    DefinirCorTexto(r, cor);
     return r;
 }
 
@@ -807,7 +801,7 @@ void TPaginaVendas::AtualizarBotoesFiscais() {
 }
 
 void TPaginaVendas::MostrarAviso(const QString& texto, bool erro) {
-    Colorir(LblStatus, erro ? CorRGB(0xE7000B) : QColor(10, 138, 60));
+    DefinirCorTexto(LblStatus, erro ? CorRGB(0xE7000B) : QColor(10, 138, 60));
     LblStatus->setText(texto);
 }
 
@@ -895,7 +889,7 @@ void TPaginaVendas::EmitirNfe() {
 
 void TPaginaVendas::BaixarPdf() {
     if (!VendaSelecionada) return;
-    Colorir(LblStatus, QColor(51, 51, 51));
+    DefinirCorTexto(LblStatus, QColor(51, 51, 51));
     LblStatus->setText(QStringLiteral("Preparando o PDF…"));
     LblStatus->repaint();
     TAmpulheta ampulheta;

@@ -339,6 +339,22 @@ void AjustarFonteCampo(QLineEdit* edit, int tamanho) {
     }
 }
 
+void DefinirCorTexto(QWidget* controle, const QColor& cor) {
+    QPalette pal = controle->palette();
+    pal.setColor(QPalette::WindowText, cor);
+    controle->setPalette(pal);
+}
+
+QLabel* CriarTextoLivre(QWidget* pai, int tamanho, bool negrito, const QColor& cor, bool quebra) {
+    auto* rotulo = new QLabel(pai);
+    rotulo->setTextFormat(Qt::PlainText);
+    rotulo->setWordWrap(quebra);
+    rotulo->setFont(FonteKit(tamanho, negrito ? 2 : 0));
+    if (cor.isValid()) DefinirCorTexto(rotulo, cor);
+    rotulo->setAttribute(Qt::WA_TranslucentBackground, true);
+    return rotulo;
+}
+
 QLabel* CriarRotulo(QWidget* pai, int esquerda, int topo, int largura, const QString& legenda) {
     auto* rotulo = new QLabel(pai);
     rotulo->setTextFormat(Qt::PlainText);

@@ -141,6 +141,15 @@ void LigarAnelFoco(QLineEdit* edit);
 // Font height of an edit in pixels, keeping it vertically centred in its frame.
 void AjustarFonteCampo(QLineEdit* edit, int tamanho);
 
+// Gives a control's text the colour cor (its palette's window text).
+void DefinirCorTexto(QWidget* controle, const QColor& cor);
+
+// A plain-text label in the kit's font (tamanho px, bold when negrito) on a transparent
+// background, wrapping its words unless quebra is false, its text in cor when one is given
+// (else the palette's). Place and alignment are the caller's.
+QLabel* CriarTextoLivre(QWidget* pai, int tamanho, bool negrito, const QColor& cor = QColor(),
+                        bool quebra = true);
+
 // The standard label: (left, top, largura x 18), 13 px bold, RGB(51, 51, 51), transparent.
 QLabel* CriarRotulo(QWidget* pai, int esquerda, int topo, int largura, const QString& legenda);
 
