@@ -10,9 +10,11 @@
 #include "core/uinicializacao.h"
 #include "core/usessaolocal.h"
 #include "platform/uinstancia.h"
+#include "platform/utraducoes.h"
 #include "shell/ulogincad.h"
 #include "shell/uprincipal.h"
 #include "widgets/uabertura.h"
+#include "widgets/umarcafoco.h"
 
 #include <QString>
 #include <QStringList>
@@ -89,6 +91,12 @@ int main(int argc, char* argv[]) {
         // never follow it.
         std::setlocale(LC_NUMERIC, "C");
         QApplication::setApplicationName(QStringLiteral("Orvalis"));
+        // The print dialog, the file chooser and Qt's message boxes speak Portuguese too.
+        if (!ov::CarregarTraducoesQt())
+            std::fprintf(stderr, "orvalis: as traduções do Qt não estão instaladas; as janelas "
+                                 "de impressão e de arquivos ficarão em inglês.\n");
+        // Keyboard users see where the focus is, and Tab follows the reading order.
+        ov::LigarMarcaFoco();
         for (const std::string& aviso : ov::ObterConfiguracao().Avisos)
             std::fprintf(stderr, "orvalis: %s\n", aviso.c_str());
         try {

@@ -1,6 +1,7 @@
 #include "widgets/ucontroles.h"
 
 #include "widgets/udesenho.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/uiconesvg.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
@@ -324,8 +325,10 @@ QLineEdit* CriarCampo(QWidget* pai, int esquerda, int topo, int largura, bool al
 
 void LigarAnelFoco(QLineEdit* edit) {
     if (!edit) return;
-    if (auto* anel = qobject_cast<TAnelCampo*>(edit->parentWidget()))
+    if (auto* anel = qobject_cast<TAnelCampo*>(edit->parentWidget())) {
         edit->installEventFilter(anel);  // installing again only moves it to the front
+        DeclararFocoProprio(edit);       // the ring turns blue while the field has the focus
+    }
 }
 
 void AjustarFonteCampo(QLineEdit* edit, int tamanho) {

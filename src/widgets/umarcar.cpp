@@ -1,6 +1,7 @@
 #include "widgets/umarcar.h"
 
 #include "widgets/udesenho.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upaleta.h"
 
@@ -24,6 +25,7 @@ namespace {}  // namespace
 
 TCheckBox::TCheckBox(QWidget* pai) : QWidget(pai) {
     setFocusPolicy(Qt::StrongFocus);
+    DeclararFocoProprio(this);  // its border turns blue while it has the focus
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setFont(FonteKit(13));

@@ -1,0 +1,291 @@
+#include "widgets/umarcafoco.h"
+
+#include "widgets/udesenho.h"
+#include "widgets/upagina.h"
+#include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRect>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace ov {
+
+namespace umarcafoco {
+
+constexpr const char* kFocoProprio = "ovFocoProprio";
+constexpr int kFolga = 2;      // the ring stands this far outside the control
+constexpr int kEspessura = 2;  // pixels
+
+bool TemFocoProprio(const QWidget* w) {
+    return w->property(kFocoProprio).toBool();
+}
+
+// The page, drawer or dialog whose controls Tab walks through.
+QWidget* EscopoTab(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<TPainelLateral*>(p) || qobject_cast<TPagina*>(p) || p->isWindow()) return p;
+    }
+    return w->window();
+}
+
+bool Tabulavel(QWidget* w, QWidget* escopo) {
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(escopo))
+        return false;
+    if (w->focusProxy()) return false;  // the proxy itself is in the list
+    return EscopoTab(w) == escopo;
+}
+
+// Text boxes of several lines that take Tab as a character keep it.
+bool UsaTab(QWidget* w) {
+    if (auto* texto = qobject_cast<QPlainTextEdit*>(w)) return !texto->tabChangesFocus();
+    if (auto* texto = qobject_cast<QTextEdit*>(w)) return !texto->tabChangesFocus();
+    return false;
+}
+
+// The painted overlay: a child of the marked control's window, above everything, transparent
+// to the mouse. It is an overlay in the layout sense: it covers other controls on purpose.
+class TAnelFoco : public QWidget {
+public:
+    explicit TAnelFoco(QWidget* janela) : QWidget(janela) {
+        setObjectName(QStringLiteral("ovMarcaFoco"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QRect Anel;  // the ring, in this widget's coordinates
+    QRect Visivel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipRect(Visivel);
+        QPen caneta(CorRGB(paleta::Azul), kEspessura);
+        p.setPen(caneta);
+        p.setBrush(Qt::NoBrush);
+        const QRectF r = QRectF(Anel).adjusted(kEspessura / 2.0, kEspessura / 2.0,
+                                               -kEspessura / 2.0, -kEspessura / 2.0);
+        p.drawRoundedRect(r, 5, 5);
+    }
+};
+
+class TMarcaFoco : public QObject {
+public:
+    bool PeloTeclado = false;
+    QPointer<QWidget> Alvo;
+    QPointer<TAnelFoco> Anel;
+    std::vector<QPointer<QWidget>> Vigiados;
+
+    ~TMarcaFoco() override {
+        Soltar();
+        delete Anel.data();
+    }
+
+    void Soltar() {
+        for (const QPointer<QWidget>& w : Vigiados)
+            if (w) w->removeEventFilter(this);
+        Vigiados.clear();
+        Alvo = nullptr;
+    }
+
+    void Marcar(QWidget* alvo) {
+        Soltar();
+        if (!alvo || TemFocoProprio(alvo) || alvo->isWindow()) {
+            Esconder();
+            return;
+        }
+        Alvo = alvo;
+        // The ring follows the control and every container that can move or hide it.
+        for (QWidget* w = alvo; w && !w->isWindow(); w = w->parentWidget()) {
+            w->installEventFilter(this);
+            Vigiados.emplace_back(w);
+        }
+        Atualizar();
+    }
+
+    void Esconder() {
+        if (Anel) Anel->hide();
+    }
+
+    void Atualizar() {
+        QWidget* alvo = Alvo;
+        if (!PeloTeclado || !alvo || !alvo->isVisible()) {
+            Esconder();
+            return;
+        }
+        QWidget* janela = alvo->window();
+        if (!Anel || Anel->parentWidget() != janela) {
+            delete Anel.data();
+            Anel = new TAnelFoco(janela);
+        }
+        // What of the control shows: clipped by every container on the way to the window.
+        QRect visivel = janela->rect();
+        for (QWidget* w = alvo->parentWidget(); w && w != janela; w = w->parentWidget())
+            visivel &= QRect(w->mapTo(janela, QPoint(0, 0)), w->size());
+        const QRect controle(alvo->mapTo(janela, QPoint(0, 0)), alvo->size());
+        const QRect anel = controle.adjusted(-kFolga, -kFolga, kFolga, kFolga);
+        const QRect mostrado = anel & visivel.adjusted(-kFolga, -kFolga, kFolga, kFolga);
+        if (mostrado.isEmpty() || (controle & visivel).isEmpty()) {
+            Esconder();
+            return;
+        }
+        Anel->setGeometry(mostrado);
+        Anel->Anel = anel.translated(-mostrado.topLeft());
+        Anel->Visivel = Anel->rect();
+        Anel->raise();
+        Anel->show();
+        Anel->update();
+    }
+
+    QRect Retangulo() const {
+        if (!Anel || Anel->isHidden() || !Alvo) return {};
+        return Anel->Anel.translated(Anel->pos());
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        switch (evento->type()) {
+        case QEvent::KeyPress: {
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            const bool tab = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab;
+            const Qt::KeyboardModifiers outros =
+                tecla->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+            if (tab && outros == Qt::NoModifier && objeto == QApplication::focusWidget() &&
+                !UsaTab(static_cast<QWidget*>(objeto))) {
+                auto* atual = static_cast<QWidget*>(objeto);
+                const bool adiante = tecla->key() == Qt::Key_Tab &&
+                                     !(tecla->modifiers() & Qt::ShiftModifier);
+                if (QWidget* proximo = ProximoNaLeitura(atual, adiante)) {
+                    PeloTeclado = true;
+                    proximo->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    return true;
+                }
+            }
+            break;
+        }
+        case QEvent::FocusIn: {
+            if (objeto != QApplication::focusWidget()) break;
+            const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
+            if (razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason ||
+                razao == Qt::ShortcutFocusReason)
+                PeloTeclado = true;
+            else if (razao == Qt::MouseFocusReason)
+                PeloTeclado = false;
+            Marcar(static_cast<QWidget*>(objeto));
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            if (PeloTeclado) {
+                PeloTeclado = false;
+                Esconder();
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (Alvo && objeto->isWidgetType() &&
+                std::any_of(Vigiados.begin(), Vigiados.end(),
+                            [objeto](const QPointer<QWidget>& w) { return w == objeto; }))
+                Atualizar();
+            break;
+        case QEvent::FocusOut:
+            if (objeto == Alvo && QApplication::focusWidget() != Alvo) {
+                Soltar();
+                Esconder();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+TMarcaFoco* gMarca = nullptr;
+
+}  // namespace umarcafoco
+
+using namespace umarcafoco;
+
+void LigarMarcaFoco() {
+    if (gMarca || !qApp) return;
+    gMarca = new TMarcaFoco;
+    gMarca->setParent(qApp);
+    qApp->installEventFilter(gMarca);
+}
+
+void DesligarMarcaFoco() {
+    delete gMarca;
+    gMarca = nullptr;
+}
+
+void DeclararFocoProprio(QWidget* controle) {
+    if (controle) controle->setProperty(kFocoProprio, true);
+}
+
+QWidget* ControleComMarcaFoco() {
+    if (!gMarca || gMarca->Retangulo().isEmpty()) return nullptr;
+    return gMarca->Alvo;
+}
+
+QRect RetanguloMarcaFoco() {
+    return gMarca ? gMarca->Retangulo() : QRect();
+}
+
+QWidget* ProximoNaLeitura(QWidget* controle, bool adiante) {
+    if (!controle) return nullptr;
+    QWidget* escopo = EscopoTab(controle);
+    std::vector<QWidget*> lista;
+    for (QWidget* w : escopo->findChildren<QWidget*>())
+        if (Tabulavel(w, escopo)) lista.push_back(w);
+    if (lista.empty()) return nullptr;
+    // Reading order: by line, then from the left. A control whose top lies within a few pixels
+    // of the first control of a line stands on that line (a field and the button beside it).
+    struct TItem {
+        QWidget* W;
+        QPoint P;
+        int Linha = 0;
+    };
+    std::vector<TItem> itens;
+    itens.reserve(lista.size());
+    for (QWidget* w : lista)
+        itens.push_back({w, w->mapTo(escopo, QPoint(0, 0))});
+    std::stable_sort(itens.begin(), itens.end(),
+                     [](const TItem& a, const TItem& b) { return a.P.y() < b.P.y(); });
+    int topoLinha = itens.front().P.y();
+    int linha = 0;
+    for (TItem& item : itens) {
+        if (item.P.y() - topoLinha > 6) {
+            ++linha;
+            topoLinha = item.P.y();
+        }
+        item.Linha = linha;
+    }
+    std::stable_sort(itens.begin(), itens.end(), [](const TItem& a, const TItem& b) {
+        return a.Linha != b.Linha ? a.Linha < b.Linha : a.P.x() < b.P.x();
+    });
+    QWidget* atual = controle->focusProxy() ? controle->focusProxy() : controle;
+    auto pos = std::find_if(itens.begin(), itens.end(),
+                            [atual](const TItem& i) { return i.W == atual; });
+    const int n = static_cast<int>(itens.size());
+    if (pos == itens.end()) return itens[adiante ? 0 : n - 1].W;
+    const int i = static_cast<int>(pos - itens.begin());
+    const int j = adiante ? (i + 1) % n : (i + n - 1) % n;
+    return j == i ? nullptr : itens[j].W;
+}
+
+}  // namespace ov
