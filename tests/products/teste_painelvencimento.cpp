@@ -349,17 +349,24 @@ TEST_F(PainelVencimento, RegularPriceReadOffPromotionAndOffTheShelf) {
 }
 
 // The page's header toggles open the real sheets.
-class TogglesDaPagina : public PainelVencimento {};
+class TogglesDaPagina : public PainelVencimento {
+protected:
+    // The product page on the window, shown; the test deletes it.
+    TPaginaProdutos* CriarPagina() {
+        auto* pagina = new TPaginaProdutos(FJanela.get());
+        pagina->setGeometry(210, 56, 990, 700);
+        pagina->ContarAguardando = [] { return 0; };
+        pagina->LerCategorias = [](TCats& lista, std::string&) {
+            lista.clear();
+            return true;
+        };
+        pagina->show();
+        return pagina;
+    }
+};
 
 TEST_F(TogglesDaPagina, ExpiryAndStockSheetsOpenFromTheHeader) {
-    auto* pagina = new TPaginaProdutos(FJanela.get());
-    pagina->setGeometry(210, 56, 990, 700);
-    pagina->ContarAguardando = [] { return 0; };
-    pagina->LerCategorias = [](TCats& lista, std::string&) {
-        lista.clear();
-        return true;
-    };
-    pagina->show();
+    TPaginaProdutos* pagina = CriarPagina();
     pagina->AtualizarBotaoVencimento();
     EXPECT_EQ(pagina->BotaoVencimento->Legenda(), QStringLiteral("Vencendo 4"));
     pagina->AlternarPainelVencimento();
@@ -385,14 +392,7 @@ TEST_F(TogglesDaPagina, ExpiryAndStockSheetsOpenFromTheHeader) {
 // What the expiry and stock sheets change shows on the page at once: the header counter and
 // the product list are counted again.
 TEST_F(TogglesDaPagina, ExpiryAndStockActionsRecountThePage) {
-    auto* pagina = new TPaginaProdutos(FJanela.get());
-    pagina->setGeometry(210, 56, 990, 700);
-    pagina->ContarAguardando = [] { return 0; };
-    pagina->LerCategorias = [](TCats& lista, std::string&) {
-        lista.clear();
-        return true;
-    };
-    pagina->show();
+    TPaginaProdutos* pagina = CriarPagina();
     pagina->AtualizarListaProdutos(false);
     pagina->AtualizarBotaoVencimento();
     ASSERT_EQ(pagina->BotaoVencimento->Legenda(), QStringLiteral("Vencendo 4"));
