@@ -101,7 +101,7 @@ inline constexpr const char* kMsgLoginNaoConfere =
     "Sem conexão com o servidor: o CPF/e-mail ou a senha não conferem com o que este computador "
     "guardou.";
 inline constexpr const char* kMsgLoginNaoAbre =
-    "Sem conexão com o servidor e o login guardado não abre nesta conta do Windows. Entre uma "
-    "vez com internet.";
+    "Sem conexão com o servidor e o login guardado não abre nesta conta do computador. Entre "
+    "uma vez com internet.";
 
 }  // namespace ov

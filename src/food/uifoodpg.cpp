@@ -295,11 +295,16 @@ void TPaginaIfood::MontarConfiguracoes() {
 
 void TPaginaIfood::DefinirEstadoFood(bool conectado, bool conectado99, bool podeConfigurar,
                                      int autorizado) {
+    const bool mudou = Conectado != conectado || Conectado99 != conectado99 ||
+                       PodeConfigurar != podeConfigurar || Autorizado != autorizado;
     FEstadoRecebido = true;
     Conectado = conectado;
     Conectado99 = conectado99;
     PodeConfigurar = podeConfigurar;
     Autorizado = autorizado;
+    // The window's probe may answer while the page is on screen: it shows the new state (and
+    // what the tab then needs) now, not on the next visit.
+    if (mudou && Estilizado && isVisible()) Ativar();
 }
 
 void TPaginaIfood::PintarBotoesTopo() {

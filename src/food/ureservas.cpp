@@ -123,11 +123,10 @@ bool CarregarReservas(TReservas& lista, std::string& erro, TDateTime dia) {
         return false;
     }
     TDocumentoJson documento;
-    if (!documento.Analisar(corpo)) {
+    if (!documento.Analisar(corpo) || !documento.EhLista()) {
         erro = "Resposta inesperada do servidor.";
         return false;
     }
-    if (!documento.EhLista()) return false;
     const simdjson::dom::array elementos = documento.Raiz().get_array().value();
     for (TElementoJson e : elementos) {
         TReserva r;

@@ -49,7 +49,7 @@ public:
         pai->installEventFilter(this);
         setGeometry(pai->rect());
     }
-    std::function<void()> AoSalvarEditor, AoCancelarEditor, AoPerderFocoEditor;
+    std::function<void()> AoSalvarEditor, AoPerderFocoEditor;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
@@ -66,10 +66,6 @@ protected:
                     if (AoSalvarEditor) AoSalvarEditor();
                     return true;
                 }
-                if (tecla == Qt::Key_Escape) {
-                    if (AoCancelarEditor) AoCancelarEditor();
-                    return true;
-                }
             } else if (evento->type() == QEvent::FocusOut) {
                 // Decided after the focus has moved: the other editor keeps the edit open.
                 QTimer::singleShot(0, this, [this] {
@@ -78,6 +74,28 @@ protected:
             }
         }
         return QWidget::eventFilter(objeto, evento);
+    }
+
+private:
+    TPainelTabelaFood& FPainel;
+};
+
+// Esc in a row editor leaves the edit and nothing else. The window previews every key with an
+// application-wide filter and closes the top sheet on Esc; this one is installed when an edit
+// opens, so it comes before the window's and takes the Esc aimed at the editors.
+class TEscEdicaoFood : public QObject {
+public:
+    TEscEdicaoFood(QObject* dono, TPainelTabelaFood& painel) : QObject(dono), FPainel(painel) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape &&
+            (objeto == FPainel.EditorIfood || objeto == FPainel.Editor99)) {
+            FPainel.CancelarEdicao();
+            return true;
+        }
+        return false;
     }
 
 private:
@@ -517,7 +535,7 @@ TPainelTabelaFood::TPainelTabelaFood(QWidget* dono)
     EditorIfood = editor();
     Editor99 = editor();
     corpo->AoSalvarEditor = [this] { SalvarEdicao(); };
-    corpo->AoCancelarEditor = [this] { CancelarEdicao(); };
+    FEscEdicao = new TEscEdicaoFood(corpo, *this);
     corpo->AoPerderFocoEditor = [this] { AoPerderFoco(); };
     Timer = new QTimer(corpo);
     Timer->setInterval(150);
@@ -724,6 +742,7 @@ void TPainelTabelaFood::AbrirEdicao(int linha) {
         if (e.Mostra) anel->raise();
     }
     Lista->update();
+    qApp->installEventFilter(FEscEdicao);
     QLineEdit* foco = MostraIfood() ? EditorIfood : Editor99;
     foco->setFocus();
     foco->selectAll();
@@ -733,6 +752,7 @@ void TPainelTabelaFood::CancelarEdicao() {
     if (LinhaEditada < 0 && EditorIfood->parentWidget()->isHidden() &&
         Editor99->parentWidget()->isHidden())
         return;
+    qApp->removeEventFilter(FEscEdicao);
     LinhaEditada = -1;
     EditorIfood->parentWidget()->hide();
     Editor99->parentWidget()->hide();

@@ -212,6 +212,7 @@ private:
     // Search keys of Produtos (lower-cased name and code), built once per list.
     std::vector<std::string> FChavesNome, FChavesCodigo;
     QObject* FFiltro = nullptr;
+    QObject* FEscEdicao = nullptr;  // takes Esc in the row editors while an edit is open
     TVagaTrabalho<TTrabFood> FTrabalho;
 };
 

@@ -265,4 +265,9 @@ void TPaginaProdutos::AoCompletarNcm() {
     AtualizarBotaoSemNcm();
 }
 
+void TPaginaProdutos::AoMudarProdutosDaFolha() {
+    AtualizarListaProdutos(false);
+    AtualizarBotaoVencimento();
+}
+
 }  // namespace ov

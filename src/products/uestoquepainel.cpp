@@ -635,6 +635,7 @@ void TPainelEstoque::Lancar(bool avancar, bool saida) {
         MostrarAviso(false, nome, texto2);
     }
     if (AoMudar) AoMudar();
+    if (AoMudarEstoque) AoMudarEstoque();
     if (!avancar) return;
     if (linha >= static_cast<int>(FLinhas.size()) - 1) {
         CampoBusca->setFocus();

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,9 @@ public:
     // The body's layout; nothing below 320 pixels of height.
     void Arrumar();
     void MostrarAviso(bool erro, const QString& titulo, const QString& texto);
+
+    // A quantity was recorded: the page counts its products again.
+    std::function<void()> AoMudarEstoque;
 
     // State, readable by the page and the tests.
     const TProds& Linhas() const { return FLinhas; }

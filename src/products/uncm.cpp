@@ -40,7 +40,15 @@ QString Produtos(int n) {
     return QString::number(n) + (n == 1 ? QStringLiteral(" produto") : QStringLiteral(" produtos"));
 }
 
-// Runs on the worker: the site call only (no widget, no local store).
+// Run on a worker: the site call only (no widget, no local store).
+TContagemNcm ContarNoServidor() {
+    TContagemNcm r;
+    TDocumentoJson resposta;
+    r.Ok = ChamarAcaoNcm("contar", kTempoContarMs, resposta, r.Erro);
+    if (r.Ok) r.Completaveis = InteiroNcm(resposta, "completaveis");
+    return r;
+}
+
 TResultadoNcm CompletarNoServidor() {
     TResultadoNcm r;
     TDocumentoJson resposta;
@@ -133,6 +141,7 @@ TPainelNcm::~TPainelNcm() {
         BotaoCompletar->AoClicar = nullptr;
     }
     FTrabalho.Descartar();
+    FContagem.Descartar();
 }
 
 void TPainelNcm::Abrir() {
@@ -191,7 +200,14 @@ void TPainelNcm::Carregar() {
     }
 }
 
-void TPainelNcm::Conferir() {
+void TPainelNcm::Conferir(bool calado) {
+    if (FContagem.EmAndamento()) {
+        if (!calado && FContagemCalada) {
+            FContagemCalada = false;
+            MostrarStatus(QStringLiteral("Conferindo quantos dá pra completar…"), false);
+        }
+        return;
+    }
     FCompletaveis = 0;
     BotaoCompletar->hide();
     if (EmModoDemo()) {
@@ -202,20 +218,26 @@ void TPainelNcm::Conferir() {
         return;
     }
     if (FProdutos.empty()) return;
-    MostrarStatus(QStringLiteral("Conferindo quantos dá pra completar…"), false);
-    TDocumentoJson resposta;
-    std::string erro;
-    if (!ChamarAcaoNcm("contar", uncm::kTempoContarMs, resposta, erro)) {
-        MostrarStatus(ParaQString(erro), true);
+    if (!FContagem.Iniciar([] { return uncm::ContarNoServidor(); })) return;
+    FContagemCalada = calado;
+    if (!calado) MostrarStatus(QStringLiteral("Conferindo quantos dá pra completar…"), false);
+    TimerTrabalho->start();
+}
+
+void TPainelNcm::ConcluirContagem(const TContagemNcm& r) {
+    const bool calado = FContagemCalada;
+    if (!r.Ok) {
+        if (!calado) MostrarStatus(ParaQString(r.Erro), true);
         return;
     }
-    FCompletaveis = uncm::InteiroNcm(resposta, "completaveis");
-    MostrarStatus(QString(), false);
+    FCompletaveis = r.Completaveis;
+    if (!calado) MostrarStatus(QString(), false);
     if (FCompletaveis < 1) {
         FCompletaveis = 0;
-        MostrarStatus(QStringLiteral("Nenhum dá pra completar pelo código de barras agora: "
-                                     "preencha o NCM na ficha de cada produto."),
-                      false);
+        if (!calado)
+            MostrarStatus(QStringLiteral("Nenhum dá pra completar pelo código de barras agora: "
+                                         "preencha o NCM na ficha de cada produto."),
+                          false);
         return;
     }
     BotaoCompletar->DefinirLegenda(QStringLiteral("Completar NCM de ") +
@@ -240,16 +262,27 @@ void TPainelNcm::Completar() {
 }
 
 void TPainelNcm::ConferirTrabalho() {
-    if (!FTrabalho.Pronto()) return;
-    TimerTrabalho->stop();
-    TResultadoNcm r;
-    try {
-        r = FTrabalho.Pegar();
-    } catch (const std::exception&) {
-        r = TResultadoNcm{};
-        r.Erro = "Não foi possível completar o NCM.";
+    if (FContagem.Pronto()) {
+        TContagemNcm r;
+        try {
+            r = FContagem.Pegar();
+        } catch (const std::exception&) {
+            r = TContagemNcm{};
+            r.Erro = "Não foi possível conferir o NCM.";
+        }
+        ConcluirContagem(r);
     }
-    Concluir(r);
+    if (FTrabalho.Pronto()) {
+        TResultadoNcm r;
+        try {
+            r = FTrabalho.Pegar();
+        } catch (const std::exception&) {
+            r = TResultadoNcm{};
+            r.Erro = "Não foi possível completar o NCM.";
+        }
+        Concluir(r);
+    }
+    if (!FContagem.EmAndamento() && !FTrabalho.EmAndamento()) TimerTrabalho->stop();
 }
 
 void TPainelNcm::Concluir(const TResultadoNcm& r) {
@@ -260,7 +293,8 @@ void TPainelNcm::Concluir(const TResultadoNcm& r) {
             if (AoAtualizarProdutos) AoAtualizarProdutos();
         }
         Carregar();
-        Conferir();
+        // The result line stays; the count only brings the button back.
+        Conferir(true);
         MostrarStatus(TextoResultadoNcm(r.Atualizados, r.ComEan, r.NaoEncontrados),
                       r.Atualizados == 0);
     } else {

@@ -42,6 +42,13 @@ struct TResultadoNcm {
     int NaoEncontrados = 0;
 };
 
+// What the count brought back.
+struct TContagemNcm {
+    bool Ok = false;
+    std::string Erro;
+    int Completaveis = 0;
+};
+
 // The completion's result line: "3 NCM completados de 5 verificados; 2 a base ainda não
 // conhece (preencha na ficha)."
 QString TextoResultadoNcm(int atualizados, int comEan, int naoEncontrados);
@@ -51,18 +58,21 @@ class TPainelNcm : public QObject, public TFolhaGaveta {
 public:
     // The drawer is a child of dono (it docks to dono's window); hidden until opened.
     explicit TPainelNcm(QWidget* dono);
-    // Joins a completion still running (at exit the HTTP client has aborted it already).
+    // Joins a count or completion still running (at exit the HTTP client has aborted it
+    // already).
     ~TPainelNcm() override;
 
     // Opens the drawer, loads the list and asks how many can be completed.
     void Abrir() override;
     // Rebuilds the list, the summary and the hint.
     void Carregar();
-    // Asks the server how many listed products can be completed.
-    void Conferir();
+    // Asks the server how many listed products can be completed, on a worker polled by the
+    // timer (the reply may take up to a minute). calado: the status line is left to the
+    // caller. A count already under way answers for this call too.
+    void Conferir(bool calado = false);
     // The button: the server completes them, on a worker polled by a timer.
     void Completar();
-    // The timer's tick: takes a finished completion.
+    // The timer's tick: takes a finished count or completion.
     void ConferirTrabalho();
     void Arrumar();
     void MostrarStatus(const QString& texto, bool erro);
@@ -75,6 +85,7 @@ public:
     const TProds& Produtos() const { return FProdutos; }
     int Completaveis() const { return FCompletaveis; }
     bool Ocupado() const { return FOcupado; }
+    bool Contando() const { return FContagem.EmAndamento(); }
     bool StatusErro() const { return FStatusErro; }
 
     QLabel* Resumo = nullptr;
@@ -89,12 +100,16 @@ protected:
 
 private:
     void Concluir(const TResultadoNcm& r);
+    void ConcluirContagem(const TContagemNcm& r);
 
     TProds FProdutos;
     int FCompletaveis = 0;
     bool FOcupado = false;
     bool FStatusErro = false;
-    TTrabalho<TResultadoNcm> FTrabalho;  // last: joined before the fields above go
+    bool FContagemCalada = false;
+    // Last: joined before the fields above go.
+    TTrabalho<TContagemNcm> FContagem;
+    TTrabalho<TResultadoNcm> FTrabalho;
 };
 
 }  // namespace ov

@@ -413,6 +413,7 @@ void TPaginaProdutos::MontarFolhas(QWidget* dono) {
             FVencimento->AoAbrirProduto = [this](const std::string& id) {
                 AbrirProdutoDoVencimento(id);
             };
+            FVencimento->AoMudarProdutos = [this] { AoMudarProdutosDaFolha(); };
             folha = FVencimento;
             folha->AoMudar = [this] { ReorganizarSobTrava(); };
         } else if (i == fpImportar) {
@@ -433,6 +434,7 @@ void TPaginaProdutos::MontarFolhas(QWidget* dono) {
             folha->AoMudar = [this] { ReorganizarSobTrava(); };
         } else if (i == fpEstoque) {
             FEstoque = new TPainelEstoque(dono);
+            FEstoque->AoMudarEstoque = [this] { AoMudarProdutosDaFolha(); };
             folha = FEstoque;
             folha->AoMudar = [this] { ReorganizarSobTrava(); };
         } else {

@@ -260,6 +260,8 @@ public:
     void SairDoFiltroAprovacao();
     void AoTerminarImportacao();
     void AoCompletarNcm();
+    // The stock or expiry sheet changed products: the list and the header counters again.
+    void AoMudarProdutosDaFolha();
 
     // --- what the window and the demo driver call; the product screens fill them in
     // Loads a product into the form: every field, the hints, the unit and the categories;

@@ -351,6 +351,7 @@ void TPainelVencimento::ColocarNaPromocao() {
     }
     Carregar();
     if (AoMudar) AoMudar();
+    if (sucessos > 0 && AoMudarProdutos) AoMudarProdutos();
     if (falhas > 0)
         MostrarStatus(ultimaFalha, true);
     else if (sucessos > 0)
@@ -383,6 +384,7 @@ void TPainelVencimento::TirarDaPromocao() {
     }
     Carregar();
     if (AoMudar) AoMudar();
+    if (sucessos > 0 && AoMudarProdutos) AoMudarProdutos();
     if (falhas == 0)
         MostrarStatus(QStringLiteral("%1 voltou ao preço normal.").arg(sucessos), false);
     else
@@ -421,6 +423,7 @@ void TPainelVencimento::RetirarDaPrateleira() {
     }
     Carregar();
     if (AoMudar) AoMudar();
+    if (sucessos > 0 && AoMudarProdutos) AoMudarProdutos();
     if (falhas == 0)
         MostrarStatus(QStringLiteral("%1 retirado(s) da prateleira.").arg(sucessos), false);
     else

@@ -55,6 +55,8 @@ public:
 
     // A row's name was clicked: the page opens that product.
     std::function<void(const std::string& id)> AoAbrirProduto;
+    // At least one product changed (price or expiry date): the page counts again.
+    std::function<void()> AoMudarProdutos;
 
     const TProds& Produtos() const { return FProdutos; }
     int Percentual() const { return FPercentual; }

@@ -384,7 +384,7 @@ bool TPaginaFinanceiro::SelecaoValida() const {
     return Selecionada >= 0 && Selecionada < static_cast<int>(Contas.size());
 }
 
-void TPaginaFinanceiro::Carregar() {
+bool TPaginaFinanceiro::Carregar() {
     RotuloMensagem->clear();
     {
         ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
@@ -397,7 +397,7 @@ void TPaginaFinanceiro::Carregar() {
             ufinanceiropg::PintarRotulo(RotuloMensagem, paleta::Vermelho);
             RotuloMensagem->setText(QStringLiteral("Não consegui carregar o financeiro: ") +
                                     ParaQString(erro));
-            return;
+            return false;
         }
         Contas = std::move(contas);
         Fornecedores = std::move(fornecedores);
@@ -436,6 +436,7 @@ void TPaginaFinanceiro::Carregar() {
     }
     Preencher();
     AtualizarTotais();
+    return true;
 }
 
 void TPaginaFinanceiro::Preencher() {
@@ -855,11 +856,13 @@ void TPaginaFinanceiro::AoMudarRecorrente() {
         Travado = false;
         return;
     }
+    // The reload clears the message line, so the confirmation comes after it and stays until
+    // the user's next action; a failed reload leaves its own text there instead.
+    if (!Carregar()) return;
     MostrarMensagem(liga ? QStringLiteral("Pronto: esta conta nasce de novo todo mês.")
                          : QStringLiteral("Pronto: não gera mais nos próximos meses. As que já "
                                           "existem continuam."),
                     false);
-    Carregar();
 }
 
 void TPaginaFinanceiro::ExcluirContaSelecionada() {

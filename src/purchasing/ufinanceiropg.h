@@ -76,7 +76,8 @@ public:
     bool Carregada = false;
     bool Travado = false;
 
-    void Carregar();
+    // False when the list could not be loaded (the message line then says why).
+    bool Carregar();
     void Preencher();
     void AtualizarTotais();
     void Dispor();

@@ -765,7 +765,7 @@ void TPaginaVendas::MostrarVenda(const TVenda& venda) {
     if (venda.cancelado && !venda.motivo_cancelamento.empty())
         t += "Motivo do cancelamento: " + venda.motivo_cancelamento + fimLinha;
     if (!venda.observacao.empty()) t += "Obs.: " + venda.observacao + fimLinha;
-    LblDetalhe->setText(Q(t).trimmed().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    LblDetalhe->setText(Q(t));
 
     LblVendedor->setText(venda.vendedor_nome.empty() ? QStringLiteral("Sem operador")
                                                      : Q(venda.vendedor_nome));
@@ -876,14 +876,19 @@ void TPaginaVendas::EmitirNfe() {
     LblStatus->repaint();
     TAmpulheta ampulheta;
     std::string caminho, erro;
-    if (Fiscal.BaixarPdf(VendaAberta.id, caminho, erro)) {
-        AbrirPdfNota(caminho);
+    if (!Fiscal.BaixarPdf(VendaAberta.id, caminho, erro)) {
+        MostrarAviso(autorizada ? Q(erro) : Q("NF-e autorizada, mas o PDF não veio: " + erro),
+                     true);
+    } else if (!AbrirPdfNota || !AbrirPdfNota(caminho)) {
+        MostrarAviso(autorizada ? QStringLiteral("Não consegui abrir o PDF da nota: este "
+                                                 "computador não tem leitor de PDF.")
+                                : QStringLiteral("NF-e autorizada, mas não consegui abrir o PDF: "
+                                                 "este computador não tem leitor de PDF."),
+                     true);
+    } else {
         MostrarAviso(autorizada ? QStringLiteral("PDF da nota aberto.")
                                 : QStringLiteral("NF-e autorizada · PDF aberto."),
                      false);
-    } else {
-        MostrarAviso(autorizada ? Q(erro) : Q("NF-e autorizada, mas o PDF não veio: " + erro),
-                     true);
     }
 }
 

@@ -326,6 +326,34 @@ TEST_F(PaginaFood, ConnectCardStates) {
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
 }
 
+// The window's probe answers while the page is on screen: the page shows it at once.
+TEST_F(PaginaFood, AConnectionStateThatChangesWhileShownIsShownAtOnce) {
+    IfoodPodeEditar = true;
+    Pagina->Ativar();
+    ASSERT_TRUE(Pagina->PainelNaoConectado->isVisible());
+    ASSERT_EQ(Pagina->TituloConexao->text(), QStringLiteral("Conectar o iFood"));
+
+    Pagina->DefinirEstadoFood(true, false, true, 0);
+    EXPECT_EQ(Pagina->TituloConexao->text(), QStringLiteral("Falta autorizar no iFood"));
+    EXPECT_TRUE(Pagina->BotaoConferir->isVisible());
+
+    Pagina->DefinirEstadoFood(true, false, true, 1);
+    EXPECT_FALSE(Pagina->PainelNaoConectado->isVisible());
+    EXPECT_TRUE(Pagina->AbaCardapio->isVisible());
+    EXPECT_TRUE(Pagina->Pilulas[0]->isVisible());
+    // And the menu the tab shows is asked for.
+    for (int i = 0; i < 2000 && Pagina->TrabalhoPrincipalOcupado(); ++i)
+        QTest::qWait(5);
+    ASSERT_FALSE(Pagina->TrabalhoPrincipalOcupado());
+    EXPECT_EQ(Corpos("cardapio").size(), 1u);
+    EXPECT_EQ(Pagina->RotuloContagem->text(), QStringLiteral("2 categorias · 3 itens"));
+
+    // The same state again changes nothing and asks nothing.
+    Pagina->DefinirEstadoFood(true, false, true, 1);
+    EXPECT_EQ(Corpos("cardapio").size(), 1u);
+    EXPECT_FALSE(Pagina->TrabalhoPrincipalOcupado());
+}
+
 TEST_F(PaginaFood, ConnectingAndCheckingTheAuthorisation) {
     Pagina->DefinirEstadoFood(false, false, true, -1);
     Pagina->Ativar();

@@ -197,7 +197,7 @@ TEST_F(Reservas, TheDayQueryItsAnswersAndOneRenewal) {
     } casos[] = {
         {Resposta(500, "{}"), false, "Não consegui carregar as reservas (500)."},
         {Resposta(200, "<html>"), false, "Resposta inesperada do servidor."},
-        {Resposta(200, R"({"a":1})"), false, ""},
+        {Resposta(200, R"({"a":1})"), false, "Resposta inesperada do servidor."},
         {SemResposta(), false, kSemInternetReservas},
         {Resposta(200, "[]"), true, ""},
     };
@@ -406,6 +406,21 @@ TEST_F(Reservas, ThePageListsTheDayOpenOnesFirstAndShowsAReservation) {
     EXPECT_EQ(p.RotuloDia->text(), TextoDiaReservas(p.Dia, ObterHojeServidor()));
     EXPECT_EQ(p.Lista->Items.Count(), 0);
     EXPECT_EQ(p.RotuloResumo->text(), QStringLiteral("Nenhuma reserva neste dia."));
+}
+
+TEST_F(Reservas, ADayReplyThatIsNotAListSaysSoAndKeepsTheList) {
+    Api->Responder("GET", kSalao, 200, R"([{"qtd_mesas":12}])");
+    Api->Responder("GET", kReservas, 200, kDia);
+    TPaginaReservas p;
+    Abrir(p, DataHoraTeste(2026, 12, 14));
+    ASSERT_EQ(p.Lista->Items.Count(), 4);
+    for (const char* corpo : {R"({"a":1})", "null", R"("texto")"}) {
+        Api->Responder("GET", kReservas, 200, corpo);
+        QTest::mouseClick(p.BotaoProximoDia, Qt::LeftButton);
+        EXPECT_EQ(p.RotuloStatus->text(), QStringLiteral("Resposta inesperada do servidor."))
+            << corpo;
+        EXPECT_EQ(p.Lista->Items.Count(), 4) << corpo;
+    }
 }
 
 TEST_F(Reservas, SeatingThroughTheChooser) {

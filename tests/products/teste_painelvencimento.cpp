@@ -349,17 +349,24 @@ TEST_F(PainelVencimento, RegularPriceReadOffPromotionAndOffTheShelf) {
 }
 
 // The page's header toggles open the real sheets.
-class TogglesDaPagina : public PainelVencimento {};
+class TogglesDaPagina : public PainelVencimento {
+protected:
+    // The product page on the window, shown; the test deletes it.
+    TPaginaProdutos* CriarPagina() {
+        auto* pagina = new TPaginaProdutos(FJanela.get());
+        pagina->setGeometry(210, 56, 990, 700);
+        pagina->ContarAguardando = [] { return 0; };
+        pagina->LerCategorias = [](TCats& lista, std::string&) {
+            lista.clear();
+            return true;
+        };
+        pagina->show();
+        return pagina;
+    }
+};
 
 TEST_F(TogglesDaPagina, ExpiryAndStockSheetsOpenFromTheHeader) {
-    auto* pagina = new TPaginaProdutos(FJanela.get());
-    pagina->setGeometry(210, 56, 990, 700);
-    pagina->ContarAguardando = [] { return 0; };
-    pagina->LerCategorias = [](TCats& lista, std::string&) {
-        lista.clear();
-        return true;
-    };
-    pagina->show();
+    TPaginaProdutos* pagina = CriarPagina();
     pagina->AtualizarBotaoVencimento();
     EXPECT_EQ(pagina->BotaoVencimento->Legenda(), QStringLiteral("Vencendo 4"));
     pagina->AlternarPainelVencimento();
@@ -379,6 +386,48 @@ TEST_F(TogglesDaPagina, ExpiryAndStockSheetsOpenFromTheHeader) {
     EXPECT_EQ(pagina->PainelEstoque()->Linhas().size(), 6u);
     pagina->AlternarPainelEstoque();
     EXPECT_FALSE(pagina->FolhaAberta(fpEstoque));
+    delete pagina;
+}
+
+// What the expiry and stock sheets change shows on the page at once: the header counter and
+// the product list are counted again.
+TEST_F(TogglesDaPagina, ExpiryAndStockActionsRecountThePage) {
+    TPaginaProdutos* pagina = CriarPagina();
+    pagina->AtualizarListaProdutos(false);
+    pagina->AtualizarBotaoVencimento();
+    ASSERT_EQ(pagina->BotaoVencimento->Legenda(), QStringLiteral("Vencendo 4"));
+    auto estoqueNaLista = [pagina](const std::string& id) {
+        for (const TProd& p : pagina->ResultadosBusca)
+            if (p.id == id) return p.estoque;
+        return -1.0;
+    };
+    ASSERT_DOUBLE_EQ(estoqueNaLista("e1"), 5);
+
+    // "Leite" (tomorrow) leaves the shelf.
+    pagina->AlternarPainelVencimento();
+    TPainelVencimento* v = pagina->PainelVencimento();
+    ASSERT_TRUE(pagina->FolhaAberta(fpVencimento));
+    for (int i = 0; i < static_cast<int>(v->Produtos().size()); ++i)
+        v->Lista->Marcar(i, v->Produtos()[static_cast<size_t>(i)].id == "e1");
+    v->AtualizarBotoes();
+    QTest::mouseClick(v->BotaoRetirar, Qt::LeftButton);
+    ASSERT_EQ(v->Status->text(), QStringLiteral("1 retirado(s) da prateleira."));
+    EXPECT_EQ(pagina->BotaoVencimento->Legenda(), QStringLiteral("Vencendo 3"));
+
+    // Four units of it arrive.
+    Api->Responder("POST", "/rest/v1/rpc/dar_entrada_estoque", 200, "9");
+    pagina->AlternarPainelEstoque();
+    TPainelEstoque* e = pagina->PainelEstoque();
+    ASSERT_TRUE(pagina->FolhaAberta(fpEstoque));
+    int linha = -1;
+    for (int i = 0; i < static_cast<int>(e->Linhas().size()); ++i)
+        if (e->Linhas()[static_cast<size_t>(i)].id == "e1") linha = i;
+    ASSERT_GE(linha, 0);
+    e->AbrirEdicao(linha);
+    e->CampoQuantidade->setText(QStringLiteral("4"));
+    e->Lancar(false, false);
+    ASSERT_DOUBLE_EQ(e->Linhas()[static_cast<size_t>(linha)].estoque, 9);
+    EXPECT_DOUBLE_EQ(estoqueNaLista("e1"), 9);
     delete pagina;
 }
 

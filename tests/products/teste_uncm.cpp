@@ -19,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,11 @@ protected:
         Contaveis = 3;
         Site->ResponderCom("POST", "/api/pdv/ncm", [this](const TRequisicaoRecebida& r) {
             TRespostaSimulada s;
+            if (r.Corpo == R"({"acao":"contar"})") {
+                // A held count answers once released, or after 10 s at the latest.
+                std::unique_lock<std::mutex> trava(FTravaContagem);
+                FLiberada.wait_for(trava, std::chrono::seconds(10), [this] { return !FSegurar; });
+            }
             if (r.Corpo == R"({"acao":"contar"})")
                 s.Corpo = RespostaContar.empty()
                               ? R"({"ok":true,"completaveis":)" + std::to_string(Contaveis) + "}"
@@ -95,13 +103,22 @@ protected:
         FJanela->show();
     }
     void TearDown() override {
+        SegurarContagem(false);
         Painel.reset();
         FJanela.reset();
         CadastroProdutos().Limpar();
         DefinirModoDemo(false);
         TTesteBackend::TearDown();
     }
-    void Abrir(bool todosComNcm = false) {
+    void SegurarContagem(bool segurar) {
+        {
+            std::lock_guard<std::mutex> trava(FTravaContagem);
+            FSegurar = segurar;
+        }
+        FLiberada.notify_all();
+    }
+    // Opens the sheet; esperar: until the count it asks for has been taken.
+    void Abrir(bool todosComNcm = false, bool esperar = true) {
         ASSERT_TRUE(
             GravarArquivoAtomico(PastaDados() + "produtos-emp-1.json", ListaNcm(todosComNcm)));
         CadastroProdutos().Limpar();
@@ -111,6 +128,13 @@ protected:
         Painel->AoAbrirProduto = [this](const std::string& id) { Abertos.push_back(id); };
         Painel->AoAtualizarProdutos = [this] { ++Atualizacoes; };
         Painel->Abrir();
+        if (esperar) EsperarContagem();
+    }
+    // The count runs on its worker; the sheet's timer takes the answer.
+    void EsperarContagem() {
+        for (int i = 0; i < 2000 && Painel->Contando(); ++i)
+            QTest::qWait(5);
+        ASSERT_FALSE(Painel->Contando());
     }
     // The completion runs on its worker; the sheet's timer takes the result.
     void EsperarConclusao() {
@@ -134,6 +158,11 @@ protected:
     int Mudancas = 0;
     int Atualizacoes = 0;
     std::vector<std::string> Abertos;
+
+private:
+    std::mutex FTravaContagem;
+    std::condition_variable FLiberada;
+    bool FSegurar = false;
 };
 
 TEST_F(PainelNcm, RowsSummaryHintAndTheCount) {
@@ -221,6 +250,27 @@ TEST_F(PainelNcm, CountRepliesAndFailures) {
     }
 }
 
+// The count may take up to a minute: the sheet opens with its list at once and the button
+// comes when the answer does.
+TEST_F(PainelNcm, TheCountDoesNotHoldTheWindow) {
+    SegurarContagem(true);
+    Abrir(false, false);
+    EXPECT_EQ(Painel->Resumo->text(), QStringLiteral("4 produtos sem NCM válido"));
+    EXPECT_EQ(Status(), QStringLiteral("Conferindo quantos dá pra completar…"));
+    EXPECT_FALSE(Painel->BotaoCompletar->isVisibleTo(Painel->Gaveta()));
+    EXPECT_TRUE(Painel->Contando());
+    // Nothing to complete yet: the click does nothing.
+    Painel->Completar();
+    EXPECT_FALSE(Painel->Ocupado());
+
+    SegurarContagem(false);
+    EsperarContagem();
+    EXPECT_EQ(Status(), QString());
+    EXPECT_EQ(Painel->Completaveis(), 3);
+    EXPECT_TRUE(Painel->BotaoCompletar->isVisibleTo(Painel->Gaveta()));
+    EXPECT_EQ(CorposNcm(), std::vector<std::string>{R"({"acao":"contar"})"});
+}
+
 TEST_F(PainelNcm, NoAnswerSaysItNeedsTheInternet) {
     Site.reset();
     Abrir();
@@ -292,6 +342,7 @@ TEST_F(PainelNcm, OneProductIsSingular) {
     Contaveis = 1;
     Painel = std::make_unique<TPainelNcm>(FJanela.get());
     Painel->Abrir();
+    EsperarContagem();
     EXPECT_EQ(Painel->Resumo->text(), QStringLiteral("1 produto sem NCM válido"));
     EXPECT_EQ(Painel->BotaoCompletar->Legenda(),
               QStringLiteral("Completar NCM de 1 produto pelo código de barras"));

@@ -514,6 +514,48 @@ TEST_F(PaginaFinanceiro, RecurrenceSwitchRefusalsAndTheEntryFollowedById) {
     EXPECT_EQ(Pagina->Selecionada, -1);
 }
 
+TEST_F(PaginaFinanceiro, ARecurrenceConfirmationOutlivesTheReloadUntilTheNextAction) {
+    Pagina->Ativar();
+    TListView* l = Pagina->ListaContas;
+    QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(40, l->AlturaCabecalho + 40 + 20));
+    ASSERT_TRUE(Pagina->Painel->EstaAberto());
+    ASSERT_EQ(Pagina->LinhasInfo[0]->text(), QStringLiteral("Luz"));
+    const struct {
+        bool Liga;
+        const char* Mensagem;
+    } casos[] = {
+        {true, "Pronto: esta conta nasce de novo todo mês."},
+        {false, "Pronto: não gera mais nos próximos meses. As que já existem continuam."},
+    };
+    std::string luzTodoMes = ListaPadrao();
+    const std::string luz = R"("valor":200.20,"pago":false)";
+    ASSERT_NE(luzTodoMes.find(luz), std::string::npos);
+    luzTodoMes.insert(luzTodoMes.find(luz) + luz.size(), R"(,"recorrente":true)");
+    for (const auto& c : casos) {
+        DefinirLista(c.Liga ? luzTodoMes : ListaPadrao());  // what the reload reads
+        const size_t antes = Listagens();
+        QTest::mouseClick(Pagina->MarcaRecorrente, Qt::LeftButton, {}, QPoint(11, 14));
+        EXPECT_EQ(Pagina->MarcaRecorrente->Checked(), c.Liga);
+        EXPECT_EQ(Listagens(), antes + 1) << c.Liga;
+        EXPECT_EQ(Pagina->RotuloMensagem->text(), QString::fromUtf8(c.Mensagem));
+        EXPECT_EQ(Rgb(Pagina->RotuloMensagem), QStringLiteral("#0a8a3c"));
+    }
+
+    // The user's next action that reloads takes it away.
+    QTest::mouseClick(Pagina->BotaoPaga, Qt::LeftButton);
+    EXPECT_FALSE(Pagina->Painel->EstaAberto());
+    EXPECT_EQ(Pagina->RotuloMensagem->text(), QString());
+
+    // A change that took but a reload that failed: the line says what failed.
+    QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(40, l->AlturaCabecalho + 40 + 20));
+    ASSERT_TRUE(Pagina->Painel->EstaAberto());
+    DefinirLista(R"({"ok":false,"error":"Sem permissão"})");
+    QTest::mouseClick(Pagina->MarcaRecorrente, Qt::LeftButton, {}, QPoint(11, 14));
+    EXPECT_TRUE(Pagina->RotuloMensagem->text().startsWith(
+        QStringLiteral("Não consegui carregar o financeiro: ")));
+    EXPECT_EQ(Rgb(Pagina->RotuloMensagem), QStringLiteral("#e7000b"));
+}
+
 TEST_F(PaginaFinanceiro, LayoutAndDemoScenes) {
     Pagina->Ativar();
     EXPECT_EQ(Pagina->AbaReceber->geometry(), QRect(1200 - 136, 20, 104, 36));

@@ -434,7 +434,7 @@ protected:
         };
         Pagina->AbrirPdfNota = [this](const std::string& c) {
             PdfsNota.push_back(c);
-            return true;
+            return AbreOk;
         };
         Pagina->Fiscal.Emitir = [this](const std::string& id, const std::string& modelo,
                                        TResultadoNota& r) {
@@ -481,6 +481,7 @@ protected:
     bool EmitirOk = true;
     bool ImprimirOk = true;
     bool PdfOk = true;
+    bool AbreOk = true;
     TResultadoNota Resultado;
     std::vector<QString> Perguntas;
     std::vector<std::string> Chamadas;
@@ -496,7 +497,7 @@ TEST_F(PainelVenda, DetailLinesItemsAndHeight) {
     Pagina->MostrarVenda(v);
     EXPECT_EQ(Pagina->LblTituloPainel->text(), QStringLiteral("Venda abcdef12"));
     EXPECT_EQ(Pagina->LblDetalhe->text(),
-              QStringLiteral("10/03/2025 às 09:05  ·  Concluída\nPagamento: Pix"));
+              QStringLiteral("10/03/2025 às 09:05  ·  Concluída\r\nPagamento: Pix\r\n"));
     EXPECT_EQ(Pagina->AlturaDetalhe, 84);
     EXPECT_EQ(Pagina->LblVendedor->text(), QStringLiteral("Sem operador"));
     EXPECT_EQ(Pagina->LblTotal->text(), QStringLiteral("Total: R$ 12,00"));
@@ -522,12 +523,13 @@ TEST_F(PainelVenda, DetailLinesItemsAndHeight) {
     EXPECT_EQ(Pagina->AlturaDetalhe, 217);
     EXPECT_EQ(Pagina->CaixaDetalhe->height(), 217);
     EXPECT_EQ(Pagina->ListaItens->y(), 217 + 86);
-    const QStringList linhas = Pagina->LblDetalhe->text().split('\n');
+    // Every line, the last one too, ends with CR LF.
+    const QStringList linhas = Pagina->LblDetalhe->text().split(QStringLiteral("\r\n"));
     EXPECT_EQ(linhas, (QStringList{"10/03/2025 às 09:05  ·  Concluída", "Pagamento: Pix",
                                    "Cliente: Bia", "Subtotal R$ 20,00  ·  desconto 12,5%",
                                    "Recebido R$ 50,00  ·  troco R$ 38,00", "NFC-e autorizada",
                                    "Entrega: Rua A, 1", "Motivo do cancelamento: desistiu",
-                                   "Obs.: sem cebola"}));
+                                   "Obs.: sem cebola", ""}));
     EXPECT_EQ(Pagina->LblVendedor->text(), QStringLiteral("Ana"));
     v.motivo_cancelamento.clear();
     Pagina->MostrarVenda(v);
@@ -684,16 +686,22 @@ TEST_F(PainelVenda, NfeTexts) {
         const char* nfce;
         bool ok;
         bool pdf;
+        bool abre;  // the PDF reader starts
         const char* texto;
         bool erro;
         size_t chamadas;
     };
     const TCaso casos[] = {
-        {"", false, true, "recusada", true, 1},
-        {"", true, true, "NF-e autorizada · PDF aberto.", false, 2},
-        {"", true, false, "NF-e autorizada, mas o PDF não veio: sem PDF", true, 2},
-        {"NFC-e autorizada", true, true, "PDF da nota aberto.", false, 1},
-        {"NFC-e autorizada", true, false, "sem PDF", true, 1},
+        {"", false, true, true, "recusada", true, 1},
+        {"", true, true, true, "NF-e autorizada · PDF aberto.", false, 2},
+        {"", true, false, true, "NF-e autorizada, mas o PDF não veio: sem PDF", true, 2},
+        {"", true, true, false,
+         "NF-e autorizada, mas não consegui abrir o PDF: este computador não tem leitor de PDF.",
+         true, 2},
+        {"NFC-e autorizada", true, true, true, "PDF da nota aberto.", false, 1},
+        {"NFC-e autorizada", true, false, true, "sem PDF", true, 1},
+        {"NFC-e autorizada", true, true, false,
+         "Não consegui abrir o PDF da nota: este computador não tem leitor de PDF.", true, 1},
     };
     for (const auto& c : casos) {
         TVenda v = VendaSimples();
@@ -703,6 +711,7 @@ TEST_F(PainelVenda, NfeTexts) {
         PdfsNota.clear();
         EmitirOk = c.ok;
         PdfOk = c.pdf;
+        AbreOk = c.abre;
         Resultado = {};
         Resultado.Mensagem = "recusada";
         Pagina->EmitirNfe();

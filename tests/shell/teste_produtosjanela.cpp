@@ -60,6 +60,7 @@ protected:
     }
     void TearDown() override {
         FJanela.reset();
+        DefinirModoDemo(false);
         DefinirPapelUsuario("");
         TTesteComAplicacao::TearDown();
     }
@@ -158,6 +159,34 @@ TEST_F(ProdutosNaJanela, PriceTableOverTheFoodPage) {
     FProdutos->AlternarTabelaFood();
     EXPECT_FALSE(FProdutos->FolhaAberta(fpTabelaFood));
     EXPECT_EQ(food->MargemDireita(), 0);
+}
+
+// The window previews every key and closes the top sheet on Esc; in a price row of the price
+// table, Esc leaves the row editor first and the sheet stays open.
+TEST_F(ProdutosNaJanela, EscInAPriceRowLeavesTheRowBeforeTheSheet) {
+    DefinirModoDemo(true);  // the table's sample list, without a request
+    FProdutos->AlternarTabelaFood();
+    ASSERT_TRUE(FProdutos->FolhaAberta(fpTabelaFood));
+    TPainelTabelaFood* tabela = FProdutos->TabelaFood();
+    ASSERT_FALSE(tabela->Visiveis.empty());
+    FJanela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FJanela.get()));
+    QTest::mouseClick(tabela->Lista, Qt::LeftButton, {}, tabela->Lista->RetanguloLapis(0).center());
+    ASSERT_EQ(tabela->LinhaEditada, 0);
+    ASSERT_EQ(QApplication::focusWidget(), tabela->EditorIfood);
+    const TProdFood& linha = tabela->Produtos[static_cast<size_t>(tabela->Visiveis[0])];
+    const double fixo = linha.fixoIfood;
+    QTest::keyClicks(tabela->EditorIfood, QStringLiteral("9,99"));
+
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(tabela->LinhaEditada, -1);
+    EXPECT_TRUE(tabela->EditorIfood->parentWidget()->isHidden());
+    EXPECT_TRUE(FProdutos->FolhaAberta(fpTabelaFood));
+    EXPECT_DOUBLE_EQ(linha.fixoIfood, fixo);  // nothing saved
+
+    // With no row open, Esc closes the sheet.
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(FProdutos->FolhaAberta(fpTabelaFood));
 }
 
 }  // namespace teste_produtosjanela

@@ -5,6 +5,7 @@
 #include "core/uarquivos.h"
 #include "core/ulogin.h"
 #include "core/usessaolocal.h"
+#include "platform/uprotecao.h"
 #include "widgets/ubarrajanela.h"
 #include "widgets/upainel.h"
 
@@ -252,6 +253,24 @@ TEST_F(JanelaLogin, OfflineSignInWithTheSavedSession) {
     EXPECT_TRUE(SemConexao.load());
     EXPECT_EQ(TokenAcesso(), "");
     EXPECT_EQ(EmpresaId(), "emp-1");
+}
+
+TEST_F(JanelaLogin, ASavedSignInThatThisAccountCannotOpenSaysSoInThisComputersWords) {
+    ResponderDono();
+    ASSERT_TRUE(EntrarComLogin("dona@loja.com.br", "segredo").Entrou());
+    ZerarSessao();
+    Api->Parar();
+    // The saved file copied from another user account: the key that sealed it is not here.
+    ASSERT_TRUE(std::filesystem::remove(CaminhoChaveUsuario()));
+
+    Abrir();
+    QTest::keyClicks(Janela->CampoSenha(), QStringLiteral("segredo"));
+    QTest::keyClick(Janela->CampoSenha(), Qt::Key_Return);
+    EXPECT_EQ(Entradas, 0);
+    EXPECT_EQ(Janela->MensagemLogin()->text(),
+              Q("Sem conexão com o servidor e o login guardado não abre nesta conta do "
+                "computador. Entre uma vez com internet."));
+    EXPECT_EQ(CorTexto(Janela->MensagemLogin()), TFormLoginCad::CorErro());
 }
 
 TEST_F(JanelaLogin, OfflineSignInAlone) {
