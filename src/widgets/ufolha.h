@@ -8,8 +8,10 @@
 // set, in which expensive shapes and click targets are skipped), then paints it into an
 // off-screen image and shows the visible part; scrolling only moves which part is shown. Very
 // tall content is kept as a slice around the visible part instead of one giant image, painted
-// again when the view leaves it. Rectangles the painter registers with AdicionarAlvo become
-// click targets reported to AoClicarAlvo.
+// again when the view leaves it; a sheet that paints only what is in view keeps just the visible
+// rows (DefinirPintarSoVisivel). The image stays until the layout is redone or the size
+// changes. Rectangles the painter registers with AdicionarAlvo become click targets reported
+// to AoClicarAlvo (those of the rows the image holds).
 
 #include "widgets/udesenho.h"
 
@@ -78,6 +80,14 @@ public:
     const QColor& CorFundo() const { return FCorFundo; }
     void DefinirCorFundo(const QColor& cor);
 
+    // Keep only the rows in view instead of the whole content: a page many screens tall then
+    // paints one screen when it is laid out, and again at each scroll, instead of filling an
+    // image of its whole height. The screen looks the same either way.
+    void DefinirPintarSoVisivel(bool soVisivel);
+    bool PintaSoVisivel() const { return FSoVisivel; }
+    // How many times content was painted into the image (layouts, slices, scrolls).
+    int QtdPinturasImagem() const { return FQtdPinturasImagem; }
+
     int Rolagem() const { return FRolagem; }
     int AlturaConteudo() const { return FAlturaConteudo; }
     int LarguraMontada() const { return FLarguraMontada; }
@@ -118,6 +128,8 @@ private:
     void PintarImagem(int largura, int topo, int alturaImagem);
     // Makes sure the image holds the visible rows.
     void GarantirFatiaVisivel();
+    // The rows the image keeps for an offset: the first one and how many.
+    void CalcularFatia(int rolagem, int& topo, int& fatia) const;
 
     QImage FImagem;
     bool FLayoutPendente = true;
@@ -136,6 +148,8 @@ private:
     int FAlturaImagem = 0;
     int FAlturaTotalImagem = 0;  // max(client height, 1, content height) at the last layout
     int FRestoRoda = 0;          // wheel movement smaller than a notch, kept for the next one
+    bool FSoVisivel = false;
+    int FQtdPinturasImagem = 0;
 };
 
 // Number and money texts of the sheets: "." between thousands and "," before decimals,
