@@ -22,7 +22,6 @@ bool MedindoFolha = false;
 
 namespace {
 
-constexpr int kLarguraMinima = 50;
 constexpr int kNotchRoda = 120;
 
 }  // namespace
@@ -61,7 +60,7 @@ int TFolha::RolagemMaxima() const {
 }
 
 void TFolha::DefinirRolagem(int y) {
-    if (FLayoutPendente) {
+    if (LayoutPendente()) {
         // Kept as asked, except that a place above the top is the top (a negative value would
         // read as "nothing asked" and leave the old offset).
         FRolagemPendente = std::max(y, 0);
@@ -215,7 +214,7 @@ void TFolha::GarantirFatiaVisivel() {
 void TFolha::paintEvent(QPaintEvent*) {
     QPainter p(this);
     try {
-        if (FLayoutPendente || width() != FLarguraMontada) MontarLayout();
+        if (LayoutPendente()) MontarLayout();
         GarantirFatiaVisivel();
     } catch (const std::exception& e) {
         // A painter that fails leaves the layout pending: the sheet shows its background and
@@ -247,11 +246,8 @@ void TFolha::paintEvent(QPaintEvent*) {
 
 void TFolha::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
-    if (width() == FLarguraMontada) {
-        if (RolagemMaxima() < FRolagem) DefinirRolagem(RolagemMaxima());
-    } else {
-        FLayoutPendente = true;
-    }
+    // Another width is laid out at the next paint (LayoutPendente sees it).
+    if (width() == FLarguraMontada && RolagemMaxima() < FRolagem) DefinirRolagem(RolagemMaxima());
     update();
 }
 

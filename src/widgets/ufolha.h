@@ -21,6 +21,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -91,7 +92,11 @@ public:
     int Rolagem() const { return FRolagem; }
     int AlturaConteudo() const { return FAlturaConteudo; }
     int LarguraMontada() const { return FLarguraMontada; }
-    bool LayoutPendente() const { return FLayoutPendente; }
+    // A layout was asked for, or the width differs from the one laid out (a width that changed
+    // and came back before a paint, as when the side menu hides and shows again, asks none).
+    bool LayoutPendente() const {
+        return FLayoutPendente || std::max(width(), kLarguraMinima) != FLarguraMontada;
+    }
     int QtdAlvos() const { return FQtdAlvos; }
     const TAlvo& Alvo(int i) const { return FAlvos[static_cast<std::size_t>(i)]; }
     bool ArrastandoBarra() const { return FArrastandoBarra; }
@@ -102,6 +107,8 @@ public:
     // Largest image kept of the content, in device pixels; taller content is painted in
     // slices.
     static constexpr std::int64_t kPixelsMaximosImagem = 16 * 1024 * 1024;
+    // Narrower sheets are laid out at this width.
+    static constexpr int kLarguraMinima = 50;
 
 protected:
     // Paints the whole content from y = 0 at that width and sets altura to its height.
