@@ -35,8 +35,7 @@ protected:
     TFolha* Folha(int indice) const {
         if (auto* estat = dynamic_cast<TPaginaEstat*>(Janela->Pagina(indice)))
             return estat->Folha();
-        if (auto* abc = dynamic_cast<TPaginaCurvaAbc*>(Janela->Pagina(indice)))
-            return abc->Folha();
+        if (auto* abc = dynamic_cast<TPaginaCurvaAbc*>(Janela->Pagina(indice))) return abc->Folha();
         return nullptr;
     }
     std::unique_ptr<TFormPrincipal> Janela;
