@@ -145,8 +145,11 @@ void TFolha::CalcularFatia(int rolagem, int& topo, int& fatia) const {
     const int total = FAlturaTotalImagem;
     const int visivel = std::max(height(), 1);
     if (FSoVisivel) {
-        fatia = std::min(total, visivel);
-        topo = std::max(0, std::min(rolagem, total - fatia));
+        // The screen and half a screen above and below it: a wheel step mostly moves what is
+        // already painted, and a sheet whose painter walks a long content does it once per
+        // screen scrolled, not once per step.
+        fatia = std::min(total, 2 * visivel);
+        topo = std::max(0, std::min(rolagem - (fatia - height()) / 2, total - fatia));
         return;
     }
     const qreal dpr = std::max<qreal>(1, devicePixelRatioF());

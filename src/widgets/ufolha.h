@@ -8,10 +8,10 @@
 // set, in which expensive shapes and click targets are skipped), then paints it into an
 // off-screen image and shows the visible part; scrolling only moves which part is shown. Very
 // tall content is kept as a slice around the visible part instead of one giant image, painted
-// again when the view leaves it; a sheet that paints only what is in view keeps just the visible
-// rows (DefinirPintarSoVisivel). The image stays until the layout is redone or the size
-// changes. Rectangles the painter registers with AdicionarAlvo become click targets reported
-// to AoClicarAlvo (those of the rows the image holds).
+// again when the view leaves it; a sheet that paints only what is in view keeps just the rows
+// around the visible ones (DefinirPintarSoVisivel). The image stays until the layout is redone
+// or the size changes. Rectangles the painter registers with AdicionarAlvo become click targets
+// reported to AoClicarAlvo (those of the rows the image holds).
 
 #include "widgets/udesenho.h"
 
@@ -81,9 +81,10 @@ public:
     const QColor& CorFundo() const { return FCorFundo; }
     void DefinirCorFundo(const QColor& cor);
 
-    // Keep only the rows in view instead of the whole content: a page many screens tall then
-    // paints one screen when it is laid out, and again at each scroll, instead of filling an
-    // image of its whole height. The screen looks the same either way.
+    // Keep only the rows around the view (half a screen above and below it) instead of the
+    // whole content: a page many screens tall then paints two screens when it is laid out, and
+    // again when a scroll leaves them, instead of filling an image of its whole height. The
+    // screen looks the same either way.
     void DefinirPintarSoVisivel(bool soVisivel);
     bool PintaSoVisivel() const { return FSoVisivel; }
     // How many times content was painted into the image (layouts, slices, scrolls).

@@ -512,7 +512,7 @@ TEST_F(PaginaEstat, ARepeatedShowWithTheSameFiguresKeepsThePaintedPage) {
     (void)p.grab();
     TFolhaEstat& f = *p.Folha();
     const int pinturas = f.QtdPinturasImagem();
-    EXPECT_LE(f.AlturaImagem(), 700);  // the screen's rows, not the whole page
+    EXPECT_LE(f.AlturaImagem(), 2 * 700);  // rows around the screen, not the whole page
     EXPECT_GT(f.AlturaConteudo(), 700);
 
     // A click on the page already shown: Ativar, then the reload, which finds the same figures.

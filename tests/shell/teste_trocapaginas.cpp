@@ -49,8 +49,8 @@ TEST_F(TrocaPaginas, ChoosingTheShownSheetAgainRedrawsNothing) {
         const QImage primeira = Janela->Pagina(indice)->grab().toImage();
         const int pinturas = folha->QtdPinturasImagem();
         EXPECT_GT(pinturas, 0) << indice;
-        // One screen of rows, not the whole page.
-        EXPECT_LE(folha->AlturaImagem(), folha->height()) << indice;
+        // The rows around the screen, not the whole page.
+        EXPECT_LE(folha->AlturaImagem(), 2 * folha->height()) << indice;
 
         Janela->MostrarPagina(indice);  // a click on the entry of the page shown
         EXPECT_FALSE(folha->LayoutPendente()) << indice;

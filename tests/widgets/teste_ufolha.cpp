@@ -411,7 +411,7 @@ TEST_F(Folha, OnlyTheRowsInViewArePaintedAndTheScreenLooksTheSame) {
     FFolha->DefinirPintarSoVisivel(true);
     inteira.show();
     const QImage primeira = Pintar();
-    EXPECT_EQ(FFolha->AlturaImagem(), 300);  // one screen, not the 3000 rows
+    EXPECT_EQ(FFolha->AlturaImagem(), 600);  // two screens, not the 3000 rows
     EXPECT_EQ(inteira.grab().toImage(), primeira);
     EXPECT_EQ(inteira.AlturaImagem(), 3000);
 
@@ -438,6 +438,7 @@ TEST_F(Folha, OnlyTheRowsInViewArePaintedAndTheScreenLooksTheSame) {
     inteira.DefinirRolagem(FFolha->Rolagem());
     EXPECT_EQ(Pintar(), inteira.grab().toImage());
     EXPECT_GE(FFolha->AlturaImagem(), 500);
+    EXPECT_LE(FFolha->AlturaImagem(), 1000);
 
     // Content shorter than the window is one image of the window's height.
     FFolha->Altura = 200;
