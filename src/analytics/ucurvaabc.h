@@ -25,6 +25,8 @@ struct TItemAbc {
     double acumulado_pct = 0;  // cumulative share of revenue, per cent
     int32_t cupons = 0;        // number of sales
     bool por_peso = false;
+
+    bool operator==(const TItemAbc&) const = default;
 };
 
 // The curve.
@@ -35,6 +37,8 @@ struct TCurvaAbc {
     int32_t semNomeVendas = 0;  // sales without a catalogue product
     double semNomeValor = 0;    // and their amount
     std::vector<TItemAbc> itens;
+
+    bool operator==(const TCurvaAbc&) const = default;
 };
 
 // The site action: POST of corpo to "/api/pdv/curva-abc", 60000 ms, one renewal and repeat

@@ -88,7 +88,10 @@ TContagemAbc ContarCurvaAbc(const TCurvaAbc& curva) {
 
 // ---- the sheet ----
 
-TFolhaCurvaAbc::TFolhaCurvaAbc(QWidget* pai) : TFolha(pai) {}
+TFolhaCurvaAbc::TFolhaCurvaAbc(QWidget* pai) : TFolha(pai) {
+    // The expanded lists make the page many screens tall: only the rows in view are painted.
+    DefinirPintarSoVisivel(true);
+}
 
 void TFolhaCurvaAbc::DefinirCurva(TCurvaAbc nova) {
     curva = std::move(nova);
@@ -113,10 +116,13 @@ void TFolhaCurvaAbc::Carregar() {
         ok = CarregarCurvaAbc(nova, mensagem);
     }
     if (ok) {
+        // The same curve again (a click on the page already shown) leaves the page as painted.
+        if (carregado && erro.empty() && nova == curva) return;
         DefinirCurva(std::move(nova));
         return;
     }
     // The last good curve stays on screen; before one, the message shows with "Tentar de novo".
+    if (erro == mensagem) return;
     erro = mensagem;
     RefazerLayout();
 }

@@ -21,6 +21,8 @@ struct TNomeTotal {
     bool tem = false;  // the member was a JSON object
     std::string nome;
     double total = 0;  // "total"; for melhorPagador its "disponivel"
+
+    bool operator==(const TNomeTotal&) const = default;
 };
 
 // One bar of a chart.
@@ -28,6 +30,8 @@ struct TBarraEst {
     std::string label;
     double total = 0;
     bool isToday = false;
+
+    bool operator==(const TBarraEst&) const = default;
 };
 using TBarrasEst = std::vector<TBarraEst>;
 
@@ -37,6 +41,8 @@ struct TLinhaQT {
     std::string nome;
     std::string qtd;  // the quantity member named by the reader, only when it is a text
     double total = 0;
+
+    bool operator==(const TLinhaQT&) const = default;
 };
 using TLinhasQT = std::vector<TLinhaQT>;
 
@@ -48,6 +54,8 @@ struct TLinhaLucro {
     double custo = 0;
     double lucro = 0;
     bool temCusto = false;
+
+    bool operator==(const TLinhaLucro&) const = default;
 };
 
 // Profit of one period.
@@ -58,6 +66,8 @@ struct TLucroPer {
     double itensSemCusto = 0;
     std::string itensSemCustoTxt;
     std::vector<TLinhaLucro> produtos;
+
+    bool operator==(const TLucroPer&) const = default;
 };
 
 // One seller row of the commissions table (texts shown as they come).
@@ -67,6 +77,8 @@ struct TLinhaCom {
     std::string pedidos;
     double total = 0;
     double comissao = 0;
+
+    bool operator==(const TLinhaCom&) const = default;
 };
 using TLinhasCom = std::vector<TLinhaCom>;
 
@@ -74,6 +86,8 @@ using TLinhasCom = std::vector<TLinhaCom>;
 struct TVendProd {
     std::string produto;  // the member name under "vendedoresPorProduto" (a product id)
     TLinhasQT linhas;
+
+    bool operator==(const TVendProd&) const = default;
 };
 
 // Periods of the rankings and of the profit: 0 today, 1 month, 2 year, 3 all.
@@ -116,6 +130,9 @@ struct TEstat {
     TLinhasQT produtos;
     std::vector<TVendProd> vendedoresPorProduto;
     std::array<TLinhasCom, kPeriodosComissao> comissoes;
+
+    // A reload compares what it brought with what the page shows.
+    bool operator==(const TEstat&) const = default;
 };
 
 // One product of a day's stock movement.
@@ -124,10 +141,14 @@ struct TMovLinha {
     double entrou = 0;
     double saiu = 0;
     double estoque = 0;
+
+    bool operator==(const TMovLinha&) const = default;
 };
 struct TMovDia {
     bool entradaLigada = false;
     std::vector<TMovLinha> linhas;
+
+    bool operator==(const TMovDia&) const = default;
 };
 
 // One payment form in a month.
@@ -135,16 +156,22 @@ struct TFormaLin {
     std::string forma;
     int32_t qtd = 0;
     double total = 0;
+
+    bool operator==(const TFormaLin&) const = default;
 };
 // One day: the amount of each form of TFormasMes::formas, in that order.
 struct TFormaDia {
     std::string dia;  // "yyyy-mm-dd" as sent
     std::vector<double> valores;
+
+    bool operator==(const TFormaDia&) const = default;
 };
 struct TFormasMes {
     double total = 0;
     std::vector<TFormaLin> formas;
     std::vector<TFormaDia> dias;
+
+    bool operator==(const TFormasMes&) const = default;
 };
 
 // The site action: POST of corpo to "/api/pdv/estatisticas", 60000 ms, one renewal and repeat

@@ -231,6 +231,8 @@ void DesenharBotaoSeta(QPainter& p, const TRetangulo& r, bool paraEsquerda, bool
 // ---- the sheet ----
 
 TFolhaEstat::TFolhaEstat(QWidget* pai) : TFolha(pai) {
+    // The page is many screens tall: only the rows in view are painted.
+    DefinirPintarSoVisivel(true);
     diaMovimento = ObterHojeServidor();
     mesFormas = PrimeiroDoMes(diaMovimento);
     painelProduto = new TPainel(this);
@@ -967,56 +969,83 @@ void TFolhaEstat::DesenharMovimento(QPainter& p, int x, int& y, int w) {
 // ---- loads ----
 
 void TFolhaEstat::Carregar() {
+    bool mudou = false;
     {
         TCursorEsperaEstat espera;
         TEstat novo;
         std::string msg;
         if (CarregarEstatisticas(novo, msg)) {
             FecharPainel();
-            estat = std::move(novo);
+            if (!carregado || !erro.empty() || !(novo == estat)) {
+                estat = std::move(novo);
+                mudou = true;
+            }
             carregado = true;
             erro.clear();
-        } else {
+        } else if (erro != msg) {
             erro = msg;
+            mudou = true;
         }
     }
-    QStringList nomes;
-    for (const auto& l : estat.produtos)
-        nomes << ParaQString(l.nome);
-    comboProduto->Items.Assign(nomes);
-    CarregarFormas();
-    CarregarMovimento();
+    if (mudou) {
+        QStringList nomes;
+        for (const auto& l : estat.produtos)
+            nomes << ParaQString(l.nome);
+        comboProduto->Items.Assign(nomes);
+    }
+    // Both run whatever the other found; the page is laid out again only when something on it
+    // changed, so a reload that brings the same figures keeps the painted page.
+    mudou = LerFormas() || mudou;
+    mudou = LerMovimento() || mudou;
+    if (mudou) RefazerLayout();
+}
+
+bool TFolhaEstat::LerFormas() {
+    const bool antes = formasCarregadas;
+    const int selecionadaAntes = formaSelecionada;
+    std::string erroAntes = std::move(erroFormas);
+    erroFormas.clear();
+    formaSelecionada = -1;
+    TCursorEsperaEstat espera;
+    TFormasMes novas;
+    std::string msg;
+    if (!CarregarFormasMes(FormatarDataHora(mesFormas, "yyyy-mm"), novas, msg)) {
+        erroFormas = msg;
+        novas = TFormasMes{};
+    }
+    formasCarregadas = true;
+    const bool mudou =
+        !antes || selecionadaAntes != -1 || erroAntes != erroFormas || !(novas == formas);
+    formas = std::move(novas);
+    return mudou;
+}
+
+bool TFolhaEstat::LerMovimento() {
+    const bool antes = movimentoCarregado;
+    const bool verMaisAntes = verMais;
+    std::string erroAntes = std::move(erroMovimento);
+    verMais = false;
+    erroMovimento.clear();
+    TCursorEsperaEstat espera;
+    TMovDia novo;
+    std::string msg;
+    if (!CarregarMovimentoDia(FormatarDataHora(diaMovimento, "yyyy-mm-dd"), novo, msg)) {
+        erroMovimento = msg;
+        novo = TMovDia{};
+    }
+    movimentoCarregado = true;
+    const bool mudou = !antes || verMaisAntes || erroAntes != erroMovimento || !(novo == movimento);
+    movimento = std::move(novo);
+    return mudou;
 }
 
 void TFolhaEstat::CarregarFormas() {
-    erroFormas.clear();
-    formaSelecionada = -1;
-    {
-        TCursorEsperaEstat espera;
-        formas = TFormasMes{};
-        std::string msg;
-        if (!CarregarFormasMes(FormatarDataHora(mesFormas, "yyyy-mm"), formas, msg)) {
-            erroFormas = msg;
-            formas = TFormasMes{};
-        }
-        formasCarregadas = true;
-    }
+    LerFormas();
     RefazerLayout();
 }
 
 void TFolhaEstat::CarregarMovimento() {
-    verMais = false;
-    erroMovimento.clear();
-    {
-        TCursorEsperaEstat espera;
-        movimento = TMovDia{};
-        std::string msg;
-        if (!CarregarMovimentoDia(FormatarDataHora(diaMovimento, "yyyy-mm-dd"), movimento, msg)) {
-            erroMovimento = msg;
-            movimento = TMovDia{};
-        }
-        movimentoCarregado = true;
-    }
+    LerMovimento();
     RefazerLayout();
 }
 

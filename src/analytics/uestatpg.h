@@ -153,6 +153,10 @@ protected:
     void AoMudarRolagem() override;
 
 private:
+    // The month's forms and the day's movement read again; true when the page shows something
+    // else now.
+    bool LerFormas();
+    bool LerMovimento();
     void AoEscolherProduto();
     void DesenharBlocoCartao(QPainter& p, int esquerda, int largura, int& y, bool formasBloco);
     void LinhaRanking(QPainter& p, int x, int w, int y, int posicao, const TLinhaQT& linha);

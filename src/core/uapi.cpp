@@ -5,6 +5,7 @@
 #include "core/uconfig.h"
 #include "core/ucopias.h"
 #include "core/usessaolocal.h"
+#include "platform/uleiturabloqueante.h"
 
 #include <curl/curl.h>
 
@@ -370,6 +371,7 @@ using TCabecalhos = std::vector<std::string>;
 TRespostaHttp ExecutarHttp(const std::string& url, const std::string& metodo,
                            const TCabecalhos& cabecalhos, const std::string& corpo,
                            const TTemposRequisicao& tempos) {
+    if (MostrandoPagina()) AvisarLeituraBloqueante("a rede (" + metodo + " " + url + ")");
     TRespostaHttp r;
     if (gEncerrando.load()) {
         r.Erro = "EAborted: Requisição cancelada: o programa está fechando.";

@@ -1,5 +1,6 @@
 #include "core/uarquivos.h"
 
+#include "platform/uleiturabloqueante.h"
 #include "platform/upastas.h"
 
 #include <QUuid>
@@ -170,6 +171,7 @@ TArquivoLeitura::~TArquivoLeitura() {
 }
 
 TLeitura TArquivoLeitura::Abrir(const std::string& caminho, size_t limite) {
+    if (MostrandoPagina()) AvisarLeituraBloqueante("a cópia local \"" + caminho + "\"");
     if (FDescritor >= 0) ::close(FDescritor);
     FDescritor = -1;
     FCaminho = caminho;

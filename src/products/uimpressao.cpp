@@ -2,6 +2,7 @@
 
 #include "core/uarquivos.h"
 #include "platform/uini.h"
+#include "platform/uleiturabloqueante.h"
 
 #include <algorithm>
 #include <cctype>
@@ -119,6 +120,7 @@ void SalvarImpressora() {
 }
 
 void ListarImpressoras(std::vector<std::string>& lista) {
+    AvisarLeituraBloqueante("a lista de impressoras");
     lista.clear();
     std::vector<std::string> virtuais;
     for (std::string& nome : ImpressorasSistema()->Listar())
@@ -165,6 +167,7 @@ void TraduzirEstadoImpressora(const TEstadoImpressoraSistema& estado, bool& pron
 }
 
 void SituacaoImpressora(bool& pronta, std::string& mensagem) {
+    AvisarLeituraBloqueante("a situação da impressora");
     pronta = false;
     const std::shared_ptr<TImpressorasSistema> sistema = ImpressorasSistema();
     const std::string alvo = uimpressao::ImpressoraAlvo(*sistema);

@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <exception>
 
 namespace ov {
 
@@ -310,8 +311,13 @@ TPaginaConfigurar::TPaginaConfigurar(QWidget* pai) : TPagina(pai) {
     FTimerSituacao = new QTimer(this);
     FTimerSituacao->setInterval(4000);
     connect(FTimerSituacao, &QTimer::timeout, this, [this] {
-        if (isVisible()) AtualizarSituacaoImpressora();
+        if (isVisible()) LerImpressorasAoFundo(false);
     });
+    FTimerLeitura = new QTimer(this);
+    FTimerLeitura->setInterval(150);
+    connect(FTimerLeitura, &QTimer::timeout, this, [this] { AoTimerLeitura(); });
+    // The first read starts with the window, so that the first show usually finds it done.
+    LerImpressorasAoFundo(true);
     hide();
 }
 
@@ -513,11 +519,13 @@ void TPaginaConfigurar::Ativar() {
     FPreenchendo = true;
     uconfigpg::MarcarSemAviso(FCaixaCelular, ImprimirDoCelularLigado());
     FPreenchendo = false;
-    CarregarListaImpressoras();
+    // The printers as the last read found them; the printing system can take long to answer
+    // (network printers), so it is asked again in the background.
+    MostrarListaImpressoras();
+    LerImpressorasAoFundo(true);
     FComboModo->DefinirIndice(ModoEtiquetaConfigurado());
     FComboRolo->DefinirIndice(LarguraRoloConfigurada() == 80 ? 1 : 0);
     AjustarLargura();
-    AtualizarSituacaoImpressora();
     FCartaoImpressora->Esconder();
     FCartaoBalanca->Esconder();
     MostrarEstadoBalanca();
@@ -678,9 +686,8 @@ void TPaginaConfigurar::AplicarRaios() {
 // ---------------------------------------------------------------------------------------------
 // Printer
 
-void TPaginaConfigurar::CarregarListaImpressoras() {
+void TPaginaConfigurar::MostrarListaImpressoras() {
     FPreenchendo = true;
-    ListarImpressoras(FNomesImpressoras);
     QStringList itens{QStringLiteral("Padrão do sistema")};
     int indice = 0;
     const QString atual = uconfigpg::Q(ImpressoraConfigurada());
@@ -690,18 +697,76 @@ void TPaginaConfigurar::CarregarListaImpressoras() {
             uconfigpg::Q(FNomesImpressoras[i]).compare(atual, Qt::CaseInsensitive) == 0)
             indice = static_cast<int>(i) + 1;
     }
-    FComboImpressora->Items.Assign(itens);
+    if (FComboImpressora->Items.Textos() != itens) FComboImpressora->Items.Assign(itens);
     FComboImpressora->DefinirIndice(indice);
     FPreenchendo = false;
+}
+
+void TPaginaConfigurar::LerImpressorasAoFundo(bool comLista) {
+    if (FLeitura.EmAndamento()) {
+        FRelerPedido = true;
+        FRelerComLista = FRelerComLista || comLista;
+        return;
+    }
+    FLeitura.Iniciar([comLista, geracao = FGeracaoSituacao] {
+        TLeituraImpressoras leitura;
+        leitura.ComLista = comLista;
+        leitura.Geracao = geracao;
+        if (comLista) ListarImpressoras(leitura.Nomes);
+        SituacaoImpressora(leitura.Pronta, leitura.Mensagem);
+        return leitura;
+    });
+    FTimerLeitura->start();
+}
+
+void TPaginaConfigurar::AoTimerLeitura() {
+    if (!FLeitura.Pronto()) return;
+    FTimerLeitura->stop();
+    try {
+        AplicarLeitura(FLeitura.Pegar());
+    } catch (const std::exception& e) {
+        // The page keeps what it showed; the next read tries again.
+        qWarning("Falha ao ler as impressoras: %s", e.what());
+    }
+    if (FRelerPedido) {
+        const bool comLista = FRelerComLista;
+        FRelerPedido = false;
+        FRelerComLista = false;
+        LerImpressorasAoFundo(comLista);
+    }
+    if (AoLerImpressoras) AoLerImpressoras();
+}
+
+void TPaginaConfigurar::AplicarLeitura(const TLeituraImpressoras& leitura) {
+    if (leitura.ComLista) {
+        FNomesImpressoras = leitura.Nomes;
+        MostrarListaImpressoras();
+    }
+    // A state read on the spot since (another printer chosen, a test print) is newer.
+    if (leitura.Geracao == FGeracaoSituacao) MostrarSituacao(leitura.Pronta, leitura.Mensagem);
+    if (FAvisarLista && leitura.ComLista) {
+        FAvisarLista = false;
+        const size_t n = FNomesImpressoras.size();
+        FCartaoImpressora->Mostrar(
+            tcInformacao, QStringLiteral("Lista atualizada"),
+            n == 1 ? QStringLiteral("1 impressora encontrada neste computador.")
+                   : QString::number(n) +
+                         QStringLiteral(" impressoras encontradas neste computador."));
+    }
+}
+
+void TPaginaConfigurar::MostrarSituacao(bool pronta, const std::string& mensagem) {
+    FSituacao->setText(uconfigpg::Q(mensagem));
+    FCorPonto = pronta ? uconfigpg::kVerde : uconfigpg::kVermelho;
+    static_cast<uconfigpg::TPontoCor*>(FPonto)->DefinirCor(FCorPonto);
 }
 
 void TPaginaConfigurar::AtualizarSituacaoImpressora() {
     bool pronta = false;
     std::string mensagem;
     SituacaoImpressora(pronta, mensagem);
-    FSituacao->setText(uconfigpg::Q(mensagem));
-    FCorPonto = pronta ? uconfigpg::kVerde : uconfigpg::kVermelho;
-    static_cast<uconfigpg::TPontoCor*>(FPonto)->DefinirCor(FCorPonto);
+    ++FGeracaoSituacao;
+    MostrarSituacao(pronta, mensagem);
 }
 
 void TPaginaConfigurar::AjustarLargura() {
@@ -735,13 +800,9 @@ void TPaginaConfigurar::ImprimirEtiquetaTeste() {
 }
 
 void TPaginaConfigurar::AtualizarLista() {
-    CarregarListaImpressoras();
-    AtualizarSituacaoImpressora();
-    const size_t n = FNomesImpressoras.size();
-    FCartaoImpressora->Mostrar(
-        tcInformacao, QStringLiteral("Lista atualizada"),
-        n == 1 ? QStringLiteral("1 impressora encontrada neste computador.")
-               : QString::number(n) + QStringLiteral(" impressoras encontradas neste computador."));
+    // The count shows when the read ends; the list on screen stays usable meanwhile.
+    FAvisarLista = true;
+    LerImpressorasAoFundo(true);
 }
 
 // ---------------------------------------------------------------------------------------------

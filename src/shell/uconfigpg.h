@@ -6,6 +6,7 @@
 // stored at once; there is no save button. Dialogs go through replaceable functions so tests
 // script the answers.
 
+#include "core/utrabalho.h"
 #include "shell/uconfiguracoes.h"
 #include "widgets/upagina.h"
 
@@ -123,6 +124,12 @@ public:
     TCartaoAviso* CartaoMaquininhas() const { return FCartaoMaq; }
     const TMaqResumo& ResumoMaquininhas() const { return FResumoMaq; }
     const std::vector<std::string>& NomesImpressoras() const { return FNomesImpressoras; }
+    // The printer list and the target printer's state are read on a worker and kept: the page
+    // shows the last read at once and reads again in the background on every show, every four
+    // seconds while it shows (the state only) and on "Atualizar lista". True while a read runs.
+    bool LendoImpressoras() const { return FLeitura.EmAndamento(); }
+    // After each read was put on the page (the tests wait on it).
+    std::function<void()> AoLerImpressoras;
 
     // The actions behind the buttons.
     void ImprimirEtiquetaTeste();
@@ -138,8 +145,23 @@ public:
     void MostrarEstadoIfood();
 
 private:
+    // What one read of the printing system found.
+    struct TLeituraImpressoras {
+        bool ComLista = false;
+        std::vector<std::string> Nomes;
+        bool Pronta = false;
+        std::string Mensagem;
+        int Geracao = 0;  // FGeracaoSituacao when the read started
+    };
+
     void CriarSecoes();
-    void CarregarListaImpressoras();
+    // The kept list in the printer choice, the configured printer selected.
+    void MostrarListaImpressoras();
+    // Starts a read (the list too when comLista); one asked while another runs follows it.
+    void LerImpressorasAoFundo(bool comLista);
+    void AoTimerLeitura();
+    void AplicarLeitura(const TLeituraImpressoras& leitura);
+    void MostrarSituacao(bool pronta, const std::string& mensagem);
     void AtualizarSituacaoImpressora();
     void AjustarLargura();
     void MostrarEstadoBalanca();
@@ -215,6 +237,13 @@ private:
     TBotaoHover* FBotaoMaq[3] = {};
     TCartaoAviso* FCartaoMaq = nullptr;
     std::vector<QLabel*> FDescricoes;
+    // printer reads
+    bool FAvisarLista = false;    // "Atualizar lista" waits for the read to tell the count
+    bool FRelerPedido = false;    // a read was asked while one ran
+    bool FRelerComLista = false;  // and it wanted the list
+    int FGeracaoSituacao = 0;     // counts the state reads made on the spot
+    QTimer* FTimerLeitura = nullptr;
+    TTrabalho<TLeituraImpressoras> FLeitura;  // last: joined before the fields above go
 };
 
 }  // namespace ov

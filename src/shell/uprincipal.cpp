@@ -7,6 +7,7 @@
 #include "core/uconfig.h"
 #include "core/udatahora.h"
 #include "core/ufila.h"
+#include "platform/uleiturabloqueante.h"
 #include "products/upaginaprodutos.h"
 #include "shell/uavisos.h"
 #include "shell/uinicio.h"
@@ -439,6 +440,9 @@ void TFormPrincipal::MostrarPagina(int p) {
         FMenu->DefinirSelecionado(PosicaoMenuDaPagina(pgProdutos));
         return;
     }
+    // From here until the page is up, a blocking read on this thread is a fault (debug builds).
+    const TDescricaoPagina* descricao = DescricaoPagina(p);
+    TMostraPagina mostra(descricao ? descricao->Nome : "?");
     // 2. The product page's sheets; the food table stays for the Food page, which shows it.
     if (p != pgProdutos) {
         for (int folha : kFolhasNaSaida) {

@@ -22,7 +22,6 @@ bool MedindoFolha = false;
 
 namespace {
 
-constexpr int kLarguraMinima = 50;
 constexpr int kNotchRoda = 120;
 
 }  // namespace
@@ -61,7 +60,7 @@ int TFolha::RolagemMaxima() const {
 }
 
 void TFolha::DefinirRolagem(int y) {
-    if (FLayoutPendente) {
+    if (LayoutPendente()) {
         // Kept as asked, except that a place above the top is the top (a negative value would
         // read as "nothing asked" and leave the old offset).
         FRolagemPendente = std::max(y, 0);
@@ -112,15 +111,27 @@ int TFolha::AlvoEm(int x, int y) const {
     return -1;
 }
 
+void TFolha::DefinirPintarSoVisivel(bool soVisivel) {
+    if (FSoVisivel == soVisivel) return;
+    FSoVisivel = soVisivel;
+    RefazerLayout();
+}
+
 void TFolha::PintarImagem(int largura, int topo, int alturaImagem) {
     const qreal dpr = std::max<qreal>(1, devicePixelRatioF());
-    FImagem = QImage(static_cast<int>(std::ceil(largura * dpr)),
-                     static_cast<int>(std::ceil(alturaImagem * dpr)), QImage::Format_RGB32);
-    FImagem.setDevicePixelRatio(dpr);
+    const QSize tamanho(static_cast<int>(std::ceil(largura * dpr)),
+                        static_cast<int>(std::ceil(alturaImagem * dpr)));
+    // The same size paints over the pixels already there: a fresh image of a tall page costs
+    // more to fill (and to fault its memory in) than painting it does.
+    if (FImagem.size() != tamanho || FImagem.devicePixelRatio() != dpr) {
+        FImagem = QImage(tamanho, QImage::Format_RGB32);
+        FImagem.setDevicePixelRatio(dpr);
+    }
     FImagem.fill(FCorFundo);
     FTopoImagem = topo;
     FAlturaImagem = alturaImagem;
     FQtdAlvos = 0;
+    ++FQtdPinturasImagem;
 
     QPainter p(&FImagem);
     p.setClipRect(QRect(0, 0, largura, alturaImagem));
@@ -128,6 +139,29 @@ void TFolha::PintarImagem(int largura, int topo, int alturaImagem) {
     p.setBrush(FCorFundo);
     int alturaIgnorada = 0;
     DesenharConteudo(p, largura, alturaIgnorada);
+}
+
+void TFolha::CalcularFatia(int rolagem, int& topo, int& fatia) const {
+    const int total = FAlturaTotalImagem;
+    const int visivel = std::max(height(), 1);
+    if (FSoVisivel) {
+        // The screen and half a screen above and below it: a wheel step mostly moves what is
+        // already painted, and a sheet whose painter walks a long content does it once per
+        // screen scrolled, not once per step.
+        fatia = std::min(total, 2 * visivel);
+        topo = std::max(0, std::min(rolagem - (fatia - height()) / 2, total - fatia));
+        return;
+    }
+    const qreal dpr = std::max<qreal>(1, devicePixelRatioF());
+    const double pixels = (FLarguraMontada * dpr) * (total * dpr);
+    if (pixels <= static_cast<double>(kPixelsMaximosImagem)) {
+        topo = 0;
+        fatia = total;
+        return;
+    }
+    fatia = std::min(total, std::max(2 * visivel, static_cast<int>(kPixelsMaximosImagem / 2 /
+                                                                   (FLarguraMontada * dpr * dpr))));
+    topo = std::max(0, std::min(rolagem - (fatia - height()) / 2, total - fatia));
 }
 
 void TFolha::MontarLayout() {
@@ -141,27 +175,19 @@ void TFolha::MontarLayout() {
         DesenharConteudo(p, w, h);
     }
 
-    const int total = std::max({height(), 1, h});
-    FAlturaTotalImagem = total;
-    const qreal dpr = std::max<qreal>(1, devicePixelRatioF());
-    const double pixels = (w * dpr) * (total * dpr);
+    FAlturaTotalImagem = std::max({height(), 1, h});
+    FLarguraMontada = w;
 
     // The offset the layout will end with, to know which rows the image must hold.
     int rolagem = FRolagemPendente >= 0 ? FRolagemPendente : FRolagem;
     rolagem = std::max(0, std::min(rolagem, std::max(0, h - height())));
 
-    if (pixels <= static_cast<double>(kPixelsMaximosImagem)) {
-        PintarImagem(w, 0, total);
-    } else {
-        const int fatia =
-            std::min(total, std::max(2 * std::max(height(), 1),
-                                     static_cast<int>(kPixelsMaximosImagem / 2 / (w * dpr * dpr))));
-        const int topo = std::max(0, std::min(rolagem - (fatia - height()) / 2, total - fatia));
-        PintarImagem(w, topo, fatia);
-    }
+    int topo = 0;
+    int fatia = 0;
+    CalcularFatia(rolagem, topo, fatia);
+    PintarImagem(w, topo, fatia);
 
     FAlturaConteudo = h;
-    FLarguraMontada = w;
     FLayoutPendente = false;
     if (FRolagemPendente >= 0) {
         FRolagem = FRolagemPendente;
@@ -176,17 +202,22 @@ void TFolha::GarantirFatiaVisivel() {
     if (FAlturaImagem >= FAlturaTotalImagem) return;
     const int visivel = std::min(height(), FAlturaTotalImagem);
     if (FRolagem >= FTopoImagem && FRolagem + visivel <= FTopoImagem + FAlturaImagem) return;
-    // A window grown taller than the slice gets a slice that holds it.
-    const int fatia = std::min(FAlturaTotalImagem, std::max(FAlturaImagem, 2 * height()));
-    const int topo =
-        std::max(0, std::min(FRolagem - (fatia - height()) / 2, FAlturaTotalImagem - fatia));
+    int topo = 0;
+    int fatia = 0;
+    if (FSoVisivel) {
+        CalcularFatia(FRolagem, topo, fatia);
+    } else {
+        // A window grown taller than the slice gets a slice that holds it.
+        fatia = std::min(FAlturaTotalImagem, std::max(FAlturaImagem, 2 * height()));
+        topo = std::max(0, std::min(FRolagem - (fatia - height()) / 2, FAlturaTotalImagem - fatia));
+    }
     PintarImagem(FLarguraMontada, topo, fatia);
 }
 
 void TFolha::paintEvent(QPaintEvent*) {
     QPainter p(this);
     try {
-        if (FLayoutPendente || width() != FLarguraMontada) MontarLayout();
+        if (LayoutPendente()) MontarLayout();
         GarantirFatiaVisivel();
     } catch (const std::exception& e) {
         // A painter that fails leaves the layout pending: the sheet shows its background and
@@ -218,11 +249,8 @@ void TFolha::paintEvent(QPaintEvent*) {
 
 void TFolha::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
-    if (width() == FLarguraMontada) {
-        if (RolagemMaxima() < FRolagem) DefinirRolagem(RolagemMaxima());
-    } else {
-        FLayoutPendente = true;
-    }
+    // Another width is laid out at the next paint (LayoutPendente sees it).
+    if (width() == FLarguraMontada && RolagemMaxima() < FRolagem) DefinirRolagem(RolagemMaxima());
     update();
 }
 

@@ -8,8 +8,10 @@
 // set, in which expensive shapes and click targets are skipped), then paints it into an
 // off-screen image and shows the visible part; scrolling only moves which part is shown. Very
 // tall content is kept as a slice around the visible part instead of one giant image, painted
-// again when the view leaves it. Rectangles the painter registers with AdicionarAlvo become
-// click targets reported to AoClicarAlvo.
+// again when the view leaves it; a sheet that paints only what is in view keeps just the rows
+// around the visible ones (DefinirPintarSoVisivel). The image stays until the layout is redone
+// or the size changes. Rectangles the painter registers with AdicionarAlvo become click targets
+// reported to AoClicarAlvo (those of the rows the image holds).
 
 #include "widgets/udesenho.h"
 
@@ -19,6 +21,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,10 +81,23 @@ public:
     const QColor& CorFundo() const { return FCorFundo; }
     void DefinirCorFundo(const QColor& cor);
 
+    // Keep only the rows around the view (half a screen above and below it) instead of the
+    // whole content: a page many screens tall then paints two screens when it is laid out, and
+    // again when a scroll leaves them, instead of filling an image of its whole height. The
+    // screen looks the same either way.
+    void DefinirPintarSoVisivel(bool soVisivel);
+    bool PintaSoVisivel() const { return FSoVisivel; }
+    // How many times content was painted into the image (layouts, slices, scrolls).
+    int QtdPinturasImagem() const { return FQtdPinturasImagem; }
+
     int Rolagem() const { return FRolagem; }
     int AlturaConteudo() const { return FAlturaConteudo; }
     int LarguraMontada() const { return FLarguraMontada; }
-    bool LayoutPendente() const { return FLayoutPendente; }
+    // A layout was asked for, or the width differs from the one laid out (a width that changed
+    // and came back before a paint, as when the side menu hides and shows again, asks none).
+    bool LayoutPendente() const {
+        return FLayoutPendente || std::max(width(), kLarguraMinima) != FLarguraMontada;
+    }
     int QtdAlvos() const { return FQtdAlvos; }
     const TAlvo& Alvo(int i) const { return FAlvos[static_cast<std::size_t>(i)]; }
     bool ArrastandoBarra() const { return FArrastandoBarra; }
@@ -92,6 +108,8 @@ public:
     // Largest image kept of the content, in device pixels; taller content is painted in
     // slices.
     static constexpr std::int64_t kPixelsMaximosImagem = 16 * 1024 * 1024;
+    // Narrower sheets are laid out at this width.
+    static constexpr int kLarguraMinima = 50;
 
 protected:
     // Paints the whole content from y = 0 at that width and sets altura to its height.
@@ -118,6 +136,8 @@ private:
     void PintarImagem(int largura, int topo, int alturaImagem);
     // Makes sure the image holds the visible rows.
     void GarantirFatiaVisivel();
+    // The rows the image keeps for an offset: the first one and how many.
+    void CalcularFatia(int rolagem, int& topo, int& fatia) const;
 
     QImage FImagem;
     bool FLayoutPendente = true;
@@ -136,6 +156,8 @@ private:
     int FAlturaImagem = 0;
     int FAlturaTotalImagem = 0;  // max(client height, 1, content height) at the last layout
     int FRestoRoda = 0;          // wheel movement smaller than a notch, kept for the next one
+    bool FSoVisivel = false;
+    int FQtdPinturasImagem = 0;
 };
 
 // Number and money texts of the sheets: "." between thousands and "," before decimals,

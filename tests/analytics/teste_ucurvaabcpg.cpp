@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <mutex>
 #include <set>
 #include <string>
@@ -203,6 +205,68 @@ TEST_F(PaginaCurvaAbc, OneLoadPerShow) {
     EXPECT_FALSE(p.FecharPainel());
     p.show();
     EXPECT_EQ(p.Folha()->geometry(), p.rect());
+}
+
+TEST_F(PaginaCurvaAbc, ARepeatedShowOfTheSameCurveKeepsThePaintedPage) {
+    TPaginaCurvaAbc p;
+    p.resize(1100, 700);
+    p.show();
+    p.Ativar();
+    (void)p.grab();
+    TFolhaCurvaAbc& f = *p.Folha();
+    const int pinturas = f.QtdPinturasImagem();
+    p.Ativar();
+    p.Recarregar();  // a click on the page already shown
+    EXPECT_EQ(Site->ContarRequisicoes("POST", kCaminhoAbc), 2u);
+    EXPECT_FALSE(f.LayoutPendente());
+    (void)p.grab();
+    EXPECT_EQ(f.QtdPinturasImagem(), pinturas);
+    // The same failure twice changes nothing either; a new curve is painted.
+    Responder(500, R"({"error":"x"})");
+    p.Recarregar();
+    (void)p.grab();
+    const int depoisDaFalha = f.QtdPinturasImagem();
+    p.Recarregar();
+    EXPECT_FALSE(f.LayoutPendente());
+    EXPECT_EQ(f.QtdPinturasImagem(), depoisDaFalha);
+    Responder(200, CorpoPadrao());
+    p.Recarregar();
+    EXPECT_TRUE(f.LayoutPendente());
+}
+
+TEST_F(PaginaCurvaAbc, PaintingOnlyTheScreenLooksLikeTheWholePage) {
+    TCurvaAbc curva;
+    curva.periodo = "Últimos 30 dias";
+    curva.catalogo = 900;
+    curva.itens_vendidos = 400;
+    for (int i = 0; i < 400; ++i) {
+        TItemAbc item;
+        item.nome = "Produto " + std::to_string(i);
+        item.categoria = i % 2 ? "Mercearia" : "Padaria";
+        item.classe = i < 60 ? 'A' : (i < 200 ? 'B' : 'C');
+        item.faturamento = 5000.0 / (i + 1);
+        item.quantidade = i % 9 + 0.5;
+        item.por_peso = i % 4 == 0;
+        item.cupons = i + 1;
+        item.acumulado_pct = i / 4.0;
+        curva.itens.push_back(item);
+    }
+    TFolhaCurvaAbc soTela;
+    TFolhaCurvaAbc inteira;
+    inteira.DefinirPintarSoVisivel(false);
+    for (TFolhaCurvaAbc* f : {&soTela, &inteira}) {
+        f->DefinirCurva(curva);
+        f->MostrarClassesBC();
+        f->resize(1100, 700);
+        f->show();
+    }
+    ASSERT_TRUE(soTela.PintaSoVisivel());
+    for (int y : {0, 45, 700, 5001, 1000000}) {
+        soTela.DefinirRolagem(y);
+        inteira.DefinirRolagem(y);
+        EXPECT_EQ(soTela.grab().toImage(), inteira.grab().toImage()) << y;
+    }
+    EXPECT_GT(soTela.RolagemMaxima(), 5000);
 }
 
 }  // namespace teste_ucurvaabcpg

@@ -504,4 +504,60 @@ TEST_F(PaginaEstat, OneLoadPerShow) {
     EXPECT_EQ(p.Folha()->geometry(), p.rect());
 }
 
+TEST_F(PaginaEstat, ARepeatedShowWithTheSameFiguresKeepsThePaintedPage) {
+    TPaginaEstat p;
+    p.resize(1000, 700);
+    p.show();
+    p.Ativar();
+    (void)p.grab();
+    TFolhaEstat& f = *p.Folha();
+    const int pinturas = f.QtdPinturasImagem();
+    EXPECT_LE(f.AlturaImagem(), 2 * 700);  // rows around the screen, not the whole page
+    EXPECT_GT(f.AlturaConteudo(), 700);
+
+    // A click on the page already shown: Ativar, then the reload, which finds the same figures.
+    p.Ativar();
+    p.Recarregar();
+    EXPECT_EQ(Quantas("carregar"), 2);
+    EXPECT_FALSE(f.LayoutPendente());
+    (void)p.grab();
+    EXPECT_EQ(f.QtdPinturasImagem(), pinturas);
+
+    // A figure that changed, or a chosen form that the reload clears, is painted again.
+    Definir("formas", 200,
+            R"({"ok":true,"total":10,"formas":[{"forma":"Pix","qtd":1,"total":10}],"dias":[]})");
+    p.Ativar();
+    p.Recarregar();
+    EXPECT_TRUE(f.LayoutPendente());
+    (void)p.grab();
+    EXPECT_GT(f.QtdPinturasImagem(), pinturas);
+    f.Clicar(400);
+    EXPECT_EQ(f.formaSelecionada, 0);
+    (void)p.grab();
+    p.Ativar();
+    p.Recarregar();
+    EXPECT_EQ(f.formaSelecionada, -1);
+    EXPECT_TRUE(f.LayoutPendente());
+}
+
+TEST_F(PaginaEstat, PaintingOnlyTheScreenLooksLikeTheWholePage) {
+    TFolhaEstat soTela;
+    TFolhaEstat inteira;
+    inteira.DefinirPintarSoVisivel(false);
+    for (TFolhaEstat* f : {&soTela, &inteira}) {
+        f->Carregar();
+        f->resize(1000, 600);
+        f->show();
+    }
+    ASSERT_TRUE(soTela.PintaSoVisivel());
+    EXPECT_EQ(soTela.grab().toImage(), inteira.grab().toImage());
+    for (int y : {1, 333, 600, 1234, 100000}) {
+        soTela.DefinirRolagem(y);
+        inteira.DefinirRolagem(y);
+        EXPECT_EQ(soTela.grab().toImage(), inteira.grab().toImage()) << y;
+    }
+    EXPECT_EQ(soTela.Rolagem(), soTela.RolagemMaxima());
+    EXPECT_GT(soTela.RolagemMaxima(), 0);
+}
+
 }  // namespace teste_uestatpg

@@ -16,13 +16,17 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -255,6 +259,10 @@ protected:
         Pagina->show();
         Pagina->Ativar();
     }
+    // Waits for the printer reads in flight to be put on the page.
+    bool EsperarImpressoras() {
+        return QTest::qWaitFor([this] { return !Pagina->LendoImpressoras(); }, 10000);
+    }
     std::string Ini() const {
         std::ifstream f(PastaDados() + "impressora.ini");
         return std::string(std::istreambuf_iterator<char>(f), {});
@@ -266,6 +274,7 @@ protected:
 
 TEST_F(PaginaConfigurar, PrinterWithoutPrinters) {
     Abrir();
+    ASSERT_TRUE(EsperarImpressoras());
     EXPECT_EQ(Pagina->ComboImpressora()->Items.Textos(), QStringList{"Padrão do sistema"});
     EXPECT_EQ(Pagina->ComboImpressora()->ItemIndex(), 0);
     bool pronta = true;
@@ -275,6 +284,7 @@ TEST_F(PaginaConfigurar, PrinterWithoutPrinters) {
     EXPECT_EQ(Pagina->SituacaoImpressoraRotulo()->text().toStdString(), msg);
     EXPECT_EQ(Pagina->CorPonto(), QColor(0xE7, 0x00, 0x0B));
     Pagina->AtualizarLista();
+    ASSERT_TRUE(EsperarImpressoras());
     EXPECT_EQ(Pagina->CartaoImpressora()->TipoCartao(), tcInformacao);
     EXPECT_EQ(Pagina->CartaoImpressora()->TextoCartao(),
               "0 impressoras encontradas neste computador.");
@@ -292,6 +302,7 @@ TEST_F(PaginaConfigurar, PrinterChoicesAreStoredAtOnce) {
         f << "[etiqueta]\nimpressora=Sumiu\n";
     }
     Abrir();
+    ASSERT_TRUE(EsperarImpressoras());
     // A configured printer that is gone: the default is selected, the name kept.
     EXPECT_EQ(Pagina->ComboImpressora()->ItemIndex(), 0);
     EXPECT_EQ(ImpressoraConfigurada(), "Sumiu");
@@ -332,6 +343,86 @@ TEST_F(PaginaConfigurar, PrinterChoicesAreStoredAtOnce) {
     EXPECT_FALSE(ImprimirDoCelularLigado());
     Pagina->CaixaCelular()->setChecked(true);
     EXPECT_TRUE(ImprimirDoCelularLigado());
+}
+
+// A printing system that answers the list only when the test lets it (or after ten seconds, so a
+// broken test cannot hang), counting the questions.
+class TImpressorasLentas : public TImpressorasConfig {
+public:
+    std::vector<std::string> Listar() override {
+        std::unique_lock<std::mutex> trava(Trava);
+        ++Listagens;
+        Mudou.wait_for(trava, std::chrono::seconds(10), [this] { return Liberada; });
+        return Nomes;
+    }
+    std::string Padrao() override {
+        std::lock_guard<std::mutex> trava(Trava);
+        return TImpressorasConfig::Padrao();
+    }
+    TEstadoImpressoraSistema Estado(const std::string& nome) override {
+        std::lock_guard<std::mutex> trava(Trava);
+        return TImpressorasConfig::Estado(nome);
+    }
+    void Acrescentar(const std::string& nome) {
+        std::lock_guard<std::mutex> trava(Trava);
+        Nomes.push_back(nome);
+    }
+    void Liberar() {
+        std::lock_guard<std::mutex> trava(Trava);
+        Liberada = true;
+        Mudou.notify_all();
+    }
+    int QtdListagens() {
+        std::lock_guard<std::mutex> trava(Trava);
+        return Listagens;
+    }
+    std::mutex Trava;
+    std::condition_variable Mudou;
+    bool Liberada = false;
+    int Listagens = 0;
+};
+
+TEST_F(PaginaConfigurar, KeptPrinterListShowsAtOnceAndIsReadAgainInTheBackground) {
+    Impressoras->Nomes = {"Argox"};
+    Abrir();
+    ASSERT_TRUE(EsperarImpressoras());
+    EXPECT_EQ(Pagina->ComboImpressora()->Items.Textos(),
+              (QStringList{"Padrão do sistema", "Argox"}));
+
+    // The printing system is slow now: the next show still has the kept list at once.
+    auto lentas = std::make_shared<TImpressorasLentas>();
+    lentas->Nomes = {"Argox", "Zebra"};
+    DefinirImpressorasSistema(lentas);
+    Pagina->hide();
+    Pagina->show();
+    Pagina->Ativar();
+    EXPECT_EQ(Pagina->ComboImpressora()->Items.Textos(),
+              (QStringList{"Padrão do sistema", "Argox"}));
+    EXPECT_TRUE(Pagina->LendoImpressoras());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lentas->QtdListagens() == 1; }, 10000));
+    lentas->Liberar();
+    ASSERT_TRUE(EsperarImpressoras());
+    EXPECT_EQ(Pagina->ComboImpressora()->Items.Textos(),
+              (QStringList{"Padrão do sistema", "Argox", "Zebra"}));
+    EXPECT_EQ(Pagina->NomesImpressoras(), (std::vector<std::string>{"Argox", "Zebra"}));
+
+    // "Atualizar lista" reads again and tells the count once the read is in.
+    lentas->Acrescentar("Epson");
+    QTest::mouseClick(Pagina->BotaoLista(), Qt::LeftButton);
+    EXPECT_TRUE(Pagina->LendoImpressoras());
+    ASSERT_TRUE(EsperarImpressoras());
+    EXPECT_EQ(lentas->QtdListagens(), 2);
+    EXPECT_EQ(Pagina->ComboImpressora()->Items.Count(), 4);
+    EXPECT_EQ(Pagina->CartaoImpressora()->TituloCartao(), "Lista atualizada");
+    EXPECT_EQ(Pagina->CartaoImpressora()->TextoCartao(),
+              "3 impressoras encontradas neste computador.");
+    // The configured printer stays selected when the list comes back.
+    Pagina->ComboImpressora()->DefinirIndice(2);
+    Pagina->ComboImpressora()->AoMudar(Pagina->ComboImpressora());
+    Pagina->AtualizarLista();
+    ASSERT_TRUE(EsperarImpressoras());
+    EXPECT_EQ(Pagina->ComboImpressora()->ItemIndex(), 2);
+    EXPECT_EQ(ImpressoraConfigurada(), "Zebra");
 }
 
 TEST_F(PaginaConfigurar, ScaleStateOfflineAndFolder) {

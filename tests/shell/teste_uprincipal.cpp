@@ -3,7 +3,10 @@
 #include "ambiente.h"
 #include "apoio_shell.h"
 #include "core/uapi.h"
+#include "core/uarquivos.h"
 #include "core/uconfig.h"
+#include "platform/uleiturabloqueante.h"
+#include "products/uimpressao.h"
 #include "products/upaginaprodutos.h"
 #include "shell/uavisos.h"
 #include "shell/uinicio.h"
@@ -27,6 +30,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
@@ -382,6 +387,60 @@ TEST_F(Principal, MenuAndPagesOfTheWindowFollowTheTable) {
 
 // ---- switching
 // -----------------------------------------------------------------------------------
+
+// A printing system that answers at once with one printer.
+class TUmaImpressora : public TImpressorasSistema {
+public:
+    std::vector<std::string> Listar() override { return {"Argox"}; }
+    std::string Padrao() override { return "Argox"; }
+    TEstadoImpressoraSistema Estado(const std::string&) override { return {true, true, 3, {}}; }
+    TResultadoJobBruto EnviarBruto(const std::string&, std::string_view,
+                                   const std::string&) override {
+        return TResultadoJobBruto::Enviado;
+    }
+};
+
+TEST_F(Principal, ABlockingReadOnTheInterfaceThreadWhileAPageShowsNamesThePage) {
+    if (!kVigiaLeituras) GTEST_SKIP() << "checked in debug builds only";
+    std::vector<std::string> mensagens;
+    DefinirAoLerDuranteMostra([&](const std::string& m) { mensagens.push_back(m); });
+    DefinirImpressorasSistema(std::make_shared<TUmaImpressora>());
+    struct TRestaurar {
+        ~TRestaurar() {
+            DefinirImpressorasSistema(nullptr);
+            ov::teste::RelatarLeiturasDuranteMostra();
+        }
+    } restaurar;
+    Criar();
+    std::vector<std::string> nomes;
+    Espias[pgVendas]->AoAtivar = [&] { ListarImpressoras(nomes); };
+    Espias[pgEstat]->AoAtivar = [&] {
+        TArquivoLeitura arquivo;
+        arquivo.Abrir(PastaDados() + "produtos-emp.json", 1024);
+    };
+    // The same reads on a worker while a page shows, or outside a show, are no fault.
+    Espias[pgCaixa]->AoAtivar = [&] {
+        std::thread fio([&] {
+            std::vector<std::string> outros;
+            ListarImpressoras(outros);
+        });
+        fio.join();
+    };
+
+    Janela->MostrarPagina(pgCaixa);
+    ListarImpressoras(nomes);
+    EXPECT_TRUE(mensagens.empty());
+    Janela->MostrarPagina(pgVendas);
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0],
+              "A página \"Vendas\" leu a lista de impressoras na linha da interface "
+              "enquanto aparecia.");
+    Janela->MostrarPagina(pgEstat);
+    ASSERT_EQ(mensagens.size(), 2u);
+    EXPECT_NE(mensagens[1].find("Estatísticas"), std::string::npos) << mensagens[1];
+    EXPECT_NE(mensagens[1].find("produtos-emp.json"), std::string::npos) << mensagens[1];
+    EXPECT_FALSE(MostrandoPagina());
+}
 
 TEST_F(Principal, FirstVisitActivatesAndLaterVisitsReload) {
     Criar();

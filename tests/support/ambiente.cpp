@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFontDatabase>
 
+#include "platform/uleiturabloqueante.h"
+
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -64,6 +67,11 @@ QApplication& GarantirAplicacao() {
         return a;
     }();
     return *aplicacao;
+}
+
+void RelatarLeiturasDuranteMostra() {
+    DefinirAoLerDuranteMostra(
+        [](const std::string& mensagem) { std::fprintf(stderr, "%s\n", mensagem.c_str()); });
 }
 
 void TTesteComAplicacao::SetUp() {

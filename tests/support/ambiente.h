@@ -43,6 +43,12 @@ private:
 // The one QApplication of the test process, created on first use on the offscreen platform.
 QApplication& GarantirAplicacao();
 
+// What a blocking read during a page show does in the test programs (debug builds): its message
+// goes to the error output. Pages still load over the network while they show, and the tests
+// show them with the stand-in behind; the test of the check itself puts its own action in place
+// and this one back.
+void RelatarLeiturasDuranteMostra();
+
 // A test that builds widgets: the application exists and the data folder is the test's own.
 class TTesteComAplicacao : public TTesteComPasta {
 protected:

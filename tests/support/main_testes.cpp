@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     ::unsetenv("ORVALIS_API_KEY");
     ::unsetenv("ORVALIS_CEP_URL");
     ::unsetenv("ORVALIS_UPDATE_URL");
+    ov::teste::RelatarLeiturasDuranteMostra();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -384,6 +384,70 @@ TEST_F(Folha, TallContentIsPaintedInSlices) {
     EXPECT_EQ(foto.pixelColor(100, 21999), QColor(Qt::green));  // band 122
 }
 
+// Shapes, anti-aliased edges and texts down a 3000-row content, the same for every sheet.
+void PintarConteudoVariado(QPainter& p, int largura) {
+    for (int i = 0; i < 60; ++i) {
+        const int y = i * 50;
+        DesenharCaixaArredondada(p, {8 + i % 7, y + 4, largura - 8, y + 46}, 12,
+                                 QColor::fromHsv(i * 6 % 360, 120, 240), CorRGB(0xEAF4FB),
+                                 i % 3 ? QColor(40, 40, 90) : clNone, 1);
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(QColor(200, 30, 30), 1.5));
+        p.drawEllipse(QRectF(largura - 60 + 0.5, y + 10.25, 30, 27));
+        p.restore();
+        UsarFonte(p, 13 + i % 5, i % 3, QColor(20, 20, 20));
+        EscreverTextoEsquerda(p, 24, y + 14, QStringLiteral("Linha %1 · R$ 1.234,56").arg(i));
+    }
+}
+
+TEST_F(Folha, OnlyTheRowsInViewArePaintedAndTheScreenLooksTheSame) {
+    TFolhaEspia inteira;  // the whole content in one image
+    for (TFolhaEspia* f : {FFolha.get(), &inteira}) {
+        f->resize(400, 300);
+        f->Altura = 3000;
+        f->Pintor = PintarConteudoVariado;
+    }
+    FFolha->DefinirPintarSoVisivel(true);
+    inteira.show();
+    const QImage primeira = Pintar();
+    EXPECT_EQ(FFolha->AlturaImagem(), 600);  // two screens, not the 3000 rows
+    EXPECT_EQ(inteira.grab().toImage(), primeira);
+    EXPECT_EQ(inteira.AlturaImagem(), 3000);
+
+    // Scrolled by the wheel, the bar and from code: every screen is the whole image's.
+    const int pinturas = FFolha->QtdPinturasImagem();
+    for (int y : {120, 121, 777, 1500, 2699, 2700, 0, 2013}) {
+        FFolha->DefinirRolagem(y);
+        inteira.DefinirRolagem(y);
+        EXPECT_EQ(Pintar(), inteira.grab().toImage()) << y;
+        EXPECT_LE(FFolha->TopoImagem(), FFolha->Rolagem()) << y;
+        EXPECT_GE(FFolha->TopoImagem() + FFolha->AlturaImagem(), FFolha->Rolagem() + 300) << y;
+    }
+    EXPECT_GT(FFolha->QtdPinturasImagem(), pinturas);
+    Roda(-120);
+    inteira.DefinirRolagem(FFolha->Rolagem());
+    EXPECT_EQ(Pintar(), inteira.grab().toImage());
+
+    // A paint with nothing changed shows the kept image; a taller window paints what it adds.
+    const int antes = FFolha->QtdPinturasImagem();
+    Pintar();
+    EXPECT_EQ(FFolha->QtdPinturasImagem(), antes);
+    FFolha->resize(400, 500);
+    inteira.resize(400, 500);
+    inteira.DefinirRolagem(FFolha->Rolagem());
+    EXPECT_EQ(Pintar(), inteira.grab().toImage());
+    EXPECT_GE(FFolha->AlturaImagem(), 500);
+    EXPECT_LE(FFolha->AlturaImagem(), 1000);
+
+    // Content shorter than the window is one image of the window's height.
+    FFolha->Altura = 200;
+    FFolha->RefazerLayout();
+    Pintar();
+    EXPECT_EQ(FFolha->TopoImagem(), 0);
+    EXPECT_EQ(FFolha->AlturaImagem(), 500);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Number texts
 

@@ -1,0 +1,67 @@
+// Page switches inside the real window, on the demo fixtures: the statistics and ABC pages keep
+// the screen they painted when their menu entry is chosen again, and come back painted.
+
+#include "analytics/ucurvaabcpg.h"
+#include "analytics/uestatpg.h"
+#include "modo_demo_teste.h"
+#include "shell/upaginas.h"
+#include "shell/uprincipal.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace teste_trocapaginas {
+
+using namespace ov;
+using namespace ov::teste;
+
+class TrocaPaginas : public TTesteModoDemo {
+protected:
+    void SetUp() override {
+        TTesteModoDemo::SetUp();
+        GarantirAplicacao();
+        Janela = std::make_unique<TFormPrincipal>(TFabricaPaginas{}, QRect(0, 0, 1366, 768),
+                                                  QRect(0, 0, 1366, 728));
+        Janela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Janela.get()));
+    }
+    void TearDown() override {
+        Janela.reset();
+        TTesteModoDemo::TearDown();
+    }
+    TFolha* Folha(int indice) const {
+        if (auto* estat = dynamic_cast<TPaginaEstat*>(Janela->Pagina(indice)))
+            return estat->Folha();
+        if (auto* abc = dynamic_cast<TPaginaCurvaAbc*>(Janela->Pagina(indice))) return abc->Folha();
+        return nullptr;
+    }
+    std::unique_ptr<TFormPrincipal> Janela;
+};
+
+TEST_F(TrocaPaginas, ChoosingTheShownSheetAgainRedrawsNothing) {
+    for (int indice : {pgEstat, pgCurvaAbc}) {
+        TFolha* folha = Folha(indice);
+        ASSERT_NE(folha, nullptr) << indice;
+        Janela->MostrarPagina(indice);
+        const QImage primeira = Janela->Pagina(indice)->grab().toImage();
+        const int pinturas = folha->QtdPinturasImagem();
+        EXPECT_GT(pinturas, 0) << indice;
+        // The rows around the screen, not the whole page.
+        EXPECT_LE(folha->AlturaImagem(), 2 * folha->height()) << indice;
+
+        Janela->MostrarPagina(indice);  // a click on the entry of the page shown
+        EXPECT_FALSE(folha->LayoutPendente()) << indice;
+        EXPECT_EQ(Janela->Pagina(indice)->grab().toImage(), primeira) << indice;
+        EXPECT_EQ(folha->QtdPinturasImagem(), pinturas) << indice;
+
+        Janela->MostrarPagina(pgInicio);  // a later visit finds the same figures
+        Janela->MostrarPagina(indice);
+        EXPECT_EQ(Janela->Pagina(indice)->grab().toImage(), primeira) << indice;
+        EXPECT_EQ(folha->QtdPinturasImagem(), pinturas) << indice;
+    }
+}
+
+}  // namespace teste_trocapaginas
