@@ -37,7 +37,9 @@ void AvisarLeituraBloqueante(std::string_view leitura) {
         acao(mensagem);
         return;
     }
-    qFatal("%s", mensagem.c_str());
+    // A warning, not a stop: several pages still load over the network when they are first
+    // shown, and a debug build must stay usable against a real backend while they do.
+    qWarning("%s", mensagem.c_str());
 }
 
 void DefinirAoLerDuranteMostra(std::function<void(const std::string& mensagem)> acao) {

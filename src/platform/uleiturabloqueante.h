@@ -4,7 +4,7 @@
 // printing system - must not run on the interface thread while the main window shows a page:
 // the switch would wait for them. Debug builds check it: the window marks its page show with
 // TMostraPagina, the places that do such reads call AvisarLeituraBloqueante, and a read on the
-// thread that marked a show is a failure that names the page and the read. Release builds
+// thread that marked a show is reported with the page and the read. Release builds
 // compile all of it away.
 
 #include <functional>
@@ -21,7 +21,8 @@ inline constexpr bool kVigiaLeituras = true;
 bool MostrandoPagina();
 // A blocking read is about to happen on this thread (leitura says which, in Portuguese).
 void AvisarLeituraBloqueante(std::string_view leitura);
-// What a read during a show does with its message; empty: the default, a fatal failure.
+// What a read during a show does with its message; empty: the default, a warning on the
+// program's error output.
 void DefinirAoLerDuranteMostra(std::function<void(const std::string& mensagem)> acao);
 
 // Marks a page show on this thread for its lifetime (nested shows keep the innermost page).
