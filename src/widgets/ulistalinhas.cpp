@@ -86,8 +86,12 @@ int TListaLinhas::ZonaEm(int linha, const QPoint& ponto) const {
 }
 
 void TListaLinhas::EsquecerPonteiro() {
-    FLinhaSobMouse = -1;
-    FZonaSobMouse = 0;
+    DefinirSobMouse(-1, 0);
+}
+
+void TListaLinhas::DefinirSobMouse(int linha, int zona) {
+    FLinhaSobMouse = linha;
+    FZonaSobMouse = zona;
 }
 
 void TListaLinhas::PintarFundo(QPainter&) {}

@@ -93,6 +93,8 @@ protected:
     virtual void RolagemMudou();
     // The offset clamped to the content, without RolagemMudou (for a resize).
     void AjustarRolagem();
+    // For an owner that finds rows and zones under the pointer its own way.
+    void DefinirSobMouse(int linha, int zona);
 
     void paintEvent(QPaintEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
