@@ -1,14 +1,15 @@
 #pragma once
 
-// The hand-drawn list of rows that the side sheets draw themselves (price table, 99 items,
-// links to the catalogue): a white, vertically scrolling control whose rows come from its
-// owner. A subclass says how many rows there are, where each starts, how tall it is and of
-// which kind; each kind has a painter the owner registers, which paints the row and names the
-// zone under the pointer.
+// The hand-drawn list of rows of several kinds (the Food menus, price table and links): a
+// white, vertically scrolling control whose rows come from its owner. A subclass says how many
+// rows there are, where each starts, how tall it is and of which kind; each kind has a painter
+// the owner registers, which paints the row and names the zone under the pointer. What goes
+// behind or over the rows (cards, a pinned header, the thumb) the subclass paints around them.
 //
 // The list keeps the scroll offset and the row and zone under the pointer (the hand shows over
 // a zone), jumps in proportion on a press in the 10 px track at the right, scrolls PassoRoda
-// pixels per wheel notch, and hands a left press on a zone to AoClicarZona.
+// pixels per wheel notch, and hands a left press on a zone to AoClicarZona. A subclass with
+// its own pointer rules replaces the mouse events and keeps the state with DefinirSobMouse.
 
 #include <QWidget>
 
