@@ -66,18 +66,13 @@ int NumeroEm(std::string_view texto, std::size_t inicio, std::size_t n) {
     return v;
 }
 
-TListView* NovaListaConsol(QWidget* pai, const std::vector<std::pair<QString, int>>& colunas) {
+TListView* NovaListaConsol(QWidget* pai, const std::vector<TDefColuna>& colunas) {
     auto* l = new TListView(pai);
     l->AlturaCabecalho = 32;
     l->AlturaLinha = 32;
     l->setFont(FonteKit(14));
     l->PermiteMarcar = false;
-    for (const auto& [titulo, largura] : colunas) {
-        TListColumn* c = l->Columns.Add();
-        c->Caption = titulo;
-        c->SetWidth(std::abs(largura));
-        if (largura < 0) c->Alignment = TAlinhamento::Direita;
-    }
+    l->Columns.Adicionar(colunas);
     return l;
 }
 
@@ -303,21 +298,10 @@ TLinhaCaixa LinhaCaixaConsolidado(const TCaixaLoja& caixa, bool umDia) {
 }
 
 std::vector<int> LargurasColunasConsolidado(int largura, const std::vector<int>& fixas) {
-    int soma = 0;
+    std::vector<TRegraColuna> regras{{110, 1}};
     for (int f : fixas)
-        soma += f;
-    std::vector<int> r;
-    r.reserve(fixas.size() + 1);
-    if (largura - soma >= 114) {
-        r.push_back(largura - soma - 4);
-        r.insert(r.end(), fixas.begin(), fixas.end());
-        return r;
-    }
-    r.push_back(110);
-    const int dividir = std::max(0, largura - 114);
-    for (int f : fixas)
-        r.push_back(soma > 0 ? dividir * f / soma : 0);
-    return r;
+        regras.push_back({f, 0, 0, true});
+    return DistribuirLarguras(regras, largura - 4);
 }
 
 int TamanhoValorConsolidado(const QString& texto, int largura) {
@@ -412,13 +396,13 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
     DicaComparativo->setText(
         QStringLiteral("Últimos 30 dias contra os 30 anteriores. Clique para ver os 3 meses."));
 
-    ListaLojas = NovaListaConsol(this, {{QStringLiteral("Loja"), 200},
-                                        {QStringLiteral("Pedidos"), -80},
-                                        {QStringLiteral("Vendas"), -120}});
-    ListaComparativo = NovaListaConsol(this, {{QStringLiteral("Loja"), 180},
-                                              {QStringLiteral("30 dias"), -110},
-                                              {QStringLiteral("Antes"), -110},
-                                              {QStringLiteral("Variação"), -90}});
+    ListaLojas = NovaListaConsol(this, {{"Loja", 200},
+                                        {"Pedidos", 80, TAlinhamento::Direita},
+                                        {"Vendas", 120, TAlinhamento::Direita}});
+    ListaComparativo = NovaListaConsol(this, {{"Loja", 180},
+                                              {"30 dias", 110, TAlinhamento::Direita},
+                                              {"Antes", 110, TAlinhamento::Direita},
+                                              {"Variação", 90, TAlinhamento::Direita}});
     ListaLojas->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (selecionado && item) AbrirCaixasLoja(item->GetIndex());
     };
@@ -445,10 +429,10 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
                                                  380, 14, i == 0, CorRGB(kTextoConsol));
     TituloCaixas = CriarRotuloConsolidado(VistaCaixas, 24, 154, 300, 14, true, Qt::black);
     TituloCaixas->setText(QStringLiteral("Caixas"));
-    ListaCaixas = NovaListaConsol(VistaCaixas, {{QStringLiteral("Operador"), 116},
-                                                {QStringLiteral("Horário"), 132},
-                                                {QStringLiteral("Vendido"), -90},
-                                                {QStringLiteral("Quebra"), -74}});
+    ListaCaixas = NovaListaConsol(VistaCaixas, {{"Operador", 116},
+                                                {"Horário", 132},
+                                                {"Vendido", 90, TAlinhamento::Direita},
+                                                {"Quebra", 74, TAlinhamento::Direita}});
     ListaCaixas->setGeometry(24, 178, 412, 300);
 
     VistaHistorico = NovoPainelConsol(Painel->Corpo, paleta::FundoAzul);
@@ -462,10 +446,10 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
     Grafico->setGeometry(24, 86, 412, 200);
     TituloMeses = CriarRotuloConsolidado(VistaHistorico, 24, 296, 300, 14, true, Qt::black);
     TituloMeses->setText(QStringLiteral("Mês a mês"));
-    ListaMeses = NovaListaConsol(VistaHistorico, {{QStringLiteral("Mês"), 120},
-                                                  {QStringLiteral("Vendas"), -100},
-                                                  {QStringLiteral("Variação"), -82},
-                                                  {QStringLiteral("Situação"), -110}});
+    ListaMeses = NovaListaConsol(VistaHistorico, {{"Mês", 120},
+                                                  {"Vendas", 100, TAlinhamento::Direita},
+                                                  {"Variação", 82, TAlinhamento::Direita},
+                                                  {"Situação", 110, TAlinhamento::Direita}});
     ListaMeses->setGeometry(24, 322, 412, 200);
     VistaCaixas->hide();
     VistaHistorico->hide();

@@ -215,15 +215,13 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
     Lista = new TListView(PainelLista);
     Lista->setFont(unotaspg::FonteNotas(15, false));
     Lista->PermiteMarcar = false;
-    const char* const colunas[] = {"Data",    "Nota",     "Tipo", "Cliente",
-                                   "Pedidos", "Situação", "Total"};
-    const int larguras[] = {150, 100, 80, 160, 80, 120, 110};
-    for (int i = 0; i < 7; ++i) {
-        auto* col = Lista->Columns.Add();
-        col->Caption = QString::fromUtf8(colunas[i]);
-        col->SetWidth(larguras[i]);
-        if (i == 4 || i == 6) col->Alignment = TAlinhamento::Direita;
-    }
+    Lista->Columns.Adicionar({{"Data", 150},
+                              {"Nota", 100},
+                              {"Tipo", 80},
+                              {"Cliente", 160, TAlinhamento::Esquerda, 1},
+                              {"Pedidos", 80, TAlinhamento::Direita},
+                              {"Situação", 120},
+                              {"Total", 110, TAlinhamento::Direita}});
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (selecionado && item) {
             const int linha = item->GetIndex();
@@ -405,7 +403,7 @@ void TPaginaNotas::DisporLista() {
     const int w = PainelLista->width();
     if (w < 400) return;
     Lista->setGeometry(32, 0, w - 64, std::max(0, PainelLista->height() - 24));
-    Lista->Columns[3]->SetWidth(std::max(160, w - 704));
+    Lista->AjustarColunas(w - 64);
 }
 
 void TPaginaNotas::Voltar() {
@@ -798,14 +796,8 @@ void TPaginaNotas::CriarGavetaEmissao() {
     ListaPedidos->setFont(unotaspg::FonteNotas(14, false));
     ListaPedidos->PermiteMarcar = true;
     ListaPedidos->MarcarSemCtrl = true;
-    const char* const colunas[] = {"Pedido", "Data", "Pagamento", "Total"};
-    const int larguras[] = {140, 80, 92, 80};
-    for (int i = 0; i < 4; ++i) {
-        auto* col = ListaPedidos->Columns.Add();
-        col->Caption = QString::fromUtf8(colunas[i]);
-        col->SetWidth(larguras[i]);
-        if (i == 3) col->Alignment = TAlinhamento::Direita;
-    }
+    ListaPedidos->Columns.Adicionar(
+        {{"Pedido", 140}, {"Data", 80}, {"Pagamento", 92}, {"Total", 80, TAlinhamento::Direita}});
     ListaPedidos->AoMudarMarcas = [this](TCustomListView*) { AtualizarResumo(); };
     ListaPedidos->setGeometry(24, 160, 392, 120);
 
@@ -814,8 +806,7 @@ void TPaginaNotas::CriarGavetaEmissao() {
     ListaClientes->Moldura = true;
     ListaClientes->setFont(unotaspg::FonteNotas(15, false));
     ListaClientes->PermiteMarcar = false;
-    ListaClientes->Columns.Add()->Caption = QStringLiteral("Clientes encontrados");
-    ListaClientes->Columns[0]->SetWidth(392);
+    ListaClientes->Columns.Adicionar({{"Clientes encontrados", 392}});
     ListaClientes->setGeometry(24, 90, 392, 150);
     ListaClientes->hide();
     ListaClientes->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {

@@ -310,16 +310,11 @@ TVistaImposto::TVistaImposto(QWidget* pai) : TPainel(pai) {
     Tabela->setFont(FonteKit(14));
     Tabela->AlturaLinha = 44;
     Tabela->PermiteMarcar = false;
-    const std::pair<const char*, int> colunas[5] = {{"Mês", 200},
-                                                    {"Notas fiscais", 170},
-                                                    {"Alíquota", 120},
-                                                    {"Imposto", 150},
-                                                    {"Vence em", 130}};
-    for (const auto& [titulo, largura] : colunas) {
-        TListColumn* c = Tabela->Columns.Add();
-        c->Caption = QString::fromUtf8(titulo);
-        c->SetWidth(largura);
-    }
+    Tabela->Columns.Adicionar({{"Mês", 200, TAlinhamento::Esquerda, 1, 0, 0},
+                               {"Notas fiscais", 170},
+                               {"Alíquota", 120},
+                               {"Imposto", 150},
+                               {"Vence em", 130}});
     Tabela->setGeometry(32, 332, 770, 200);
 }
 
@@ -387,7 +382,7 @@ void TVistaImposto::Dispor(int W, int alturaPagina) {
     }
     RotuloNota->setGeometry(32, 290, W - 64, 36);
     Tabela->setGeometry(32, 332, W - 64, std::max(height() - 356, 0));
-    Tabela->Columns[0]->SetWidth(std::max(W - 638, 0));
+    Tabela->AjustarColunas(W - 64 - 4);
 }
 
 void TVistaImposto::AplicarRaios() {
@@ -472,15 +467,12 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
     Lista->setFont(FonteKit(14));
     Lista->AlturaLinha = 56;
     Lista->PermiteMarcar = false;
-    const std::pair<const char*, int> colunas[6] = {{"Emissor", 300},  {"Número", -90},
-                                                    {"Modelo", 80},    {"Emissão", -110},
-                                                    {"Situação", 120}, {"Valor", -130}};
-    for (const auto& [titulo, largura] : colunas) {
-        TListColumn* c = Lista->Columns.Add();
-        c->Caption = QString::fromUtf8(titulo);
-        c->SetWidth(std::abs(largura));
-        if (largura < 0) c->Alignment = TAlinhamento::Direita;
-    }
+    Lista->Columns.Adicionar({{"Emissor", 300, TAlinhamento::Esquerda, 1, 0, 140},
+                              {"Número", 90, TAlinhamento::Direita},
+                              {"Modelo", 80},
+                              {"Emissão", 110, TAlinhamento::Direita},
+                              {"Situação", 120},
+                              {"Valor", 130, TAlinhamento::Direita}});
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (selecionado && item) MostrarNota(item->GetIndex());
     };
@@ -829,7 +821,7 @@ void TPaginaRadar::Reajustar() {
     RotuloInfo->setGeometry(32, 242, I, 18);
     Lista->setGeometry(32, 266, I, std::max(height() - 266 - 24, 0));
     RotuloVazio->setGeometry(72, 346, std::max(I - 80, 0), 100);
-    Lista->Columns[0]->SetWidth(std::max(I - 534, 140));
+    Lista->AjustarColunas(I - 4);
     if (aberto) {
         Painel->Posicionar();
         Painel->raise();

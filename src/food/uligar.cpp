@@ -167,50 +167,59 @@ QString DicaResultadosLig(size_t n) {
 
 // --- the item list ------------------------------------------------------------------------------
 
-TListaLigar::TListaLigar(TPainelLigar& painel, QWidget* pai) : QWidget(pai), FPainel(painel) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
+TListaLigar::TListaLigar(TPainelLigar& painel, QWidget* pai) : TListaLinhas(pai), FPainel(painel) {
+    PassoRoda = kAlturaLinhaLig;
+    DefinirPintor(
+        0, std::make_shared<TPintorLinhaFuncao>(
+               [this](QPainter& p, const TLinhaPintada& l) { PintarLinha(p, l.Linha, l.Topo); },
+               [this](const TLinhaPintada& l, const QPoint& ponto) {
+                   const TBotoesLig botoes = Botoes(l.Linha, l.Topo);
+                   for (size_t b = 0; b < botoes.size(); ++b)
+                       if (botoes[b].Retangulo.ParaQRect().contains(ponto))
+                           return static_cast<int>(b) + 1;
+                   return 0;
+               }));
+    AoClicarZona = [this](int linha, int zona) {
+        const TBotoesLig botoes = Botoes(linha, TopoLinha(linha) - Rolagem());
+        FPainel.ExecutarAcao(FPainel.Visiveis[static_cast<size_t>(linha)],
+                             botoes[static_cast<size_t>(zona - 1)].Acao);
+    };
+}
+
+int TListaLigar::QuantidadeLinhas() const {
+    return static_cast<int>(FPainel.Visiveis.size());
+}
+
+int TListaLigar::TopoLinha(int linha) const {
+    return linha * kAlturaLinhaLig;
+}
+
+int TListaLigar::AlturaDaLinha(int) const {
+    return kAlturaLinhaLig;
 }
 
 int TListaLigar::AlturaConteudo() const {
     return kAlturaLinhaLig * static_cast<int>(FPainel.Visiveis.size());
 }
 
-void TListaLigar::DefinirRolagem(int valor) {
-    const int maximo = std::max(0, AlturaConteudo() - height());
-    const int novo = std::clamp(valor, 0, maximo);
-    if (novo == Rolagem) return;
-    Rolagem = novo;
-    update();
+TBotoesLig TListaLigar::Botoes(int visivel, int topo) const {
+    const int indice = FPainel.Visiveis[static_cast<size_t>(visivel)];
+    return MontarBotoesLig(FPainel.Linhas[static_cast<size_t>(indice)], width(), topo);
 }
 
-int TListaLigar::LinhaEm(int y) const {
-    if (y < 0) return -1;
-    const int linha = (y + Rolagem) / kAlturaLinhaLig;
-    return linha < static_cast<int>(FPainel.Visiveis.size()) ? linha : -1;
+void TListaLigar::PintarFundo(QPainter& p) {
+    if (!FPainel.Visiveis.empty()) return;
+    UsarFonte(p, 14, 0, kCinzaLig);
+    p.drawText(QRect(16, 16, width() - 32, 28), Qt::AlignLeft | Qt::AlignVCenter,
+               FPainel.Linhas.empty() ? QStringLiteral("Nenhum item pra ligar.")
+                                      : QStringLiteral("Nada nesta lista."));
 }
 
-void TListaLigar::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const int W = width(), H = height();
-    p.fillRect(rect(), Qt::white);
-    if (FPainel.Visiveis.empty()) {
-        UsarFonte(p, 14, 0, kCinzaLig);
-        p.drawText(QRect(16, 16, W - 32, 28), Qt::AlignLeft | Qt::AlignVCenter,
-                   FPainel.Linhas.empty() ? QStringLiteral("Nenhum item pra ligar.")
-                                          : QStringLiteral("Nada nesta lista."));
-        return;
-    }
-    for (int linha = Rolagem / kAlturaLinhaLig; linha < static_cast<int>(FPainel.Visiveis.size());
-         ++linha) {
-        const int topo = linha * kAlturaLinhaLig - Rolagem;
-        if (topo >= H) break;
-        PintarLinha(p, linha, topo);
-    }
-    DesenharRolagemFoodExtra(p, W, H, Rolagem, AlturaConteudo());
+void TListaLigar::PintarFrente(QPainter& p) {
+    DesenharRolagemFoodExtra(p, width(), height(), Rolagem(), AlturaConteudo());
 }
 
-void TListaLigar::PintarLinha(QPainter& p, int visivel, int T) {
+void TListaLigar::PintarLinha(QPainter& p, int visivel, int T) const {
     const int indice = FPainel.Visiveis[static_cast<size_t>(visivel)];
     const TLinhaLig& l = FPainel.Linhas[static_cast<size_t>(indice)];
     const int W = width();
@@ -272,69 +281,10 @@ void TListaLigar::PintarLinha(QPainter& p, int visivel, int T) {
         texto(QRect(d, T + 60, e - d, 16), ParaQString(l.erro));
     }
     for (size_t b = 0; b < botoes.size(); ++b) {
-        const bool sobre = visivel == LinhaSobre && static_cast<int>(b) == BotaoSobre;
+        const bool sobre = visivel == LinhaSobMouse() && static_cast<int>(b) + 1 == ZonaSobMouse();
         DesenharPilulaFoodExtra(p, botoes[b].Retangulo, botoes[b].Legenda,
                                 sobre ? CorRGB(0x1F86C2) : kAzulLig, Qt::white, 13, true);
     }
-}
-
-void TListaLigar::mousePressEvent(QMouseEvent* evento) {
-    if (evento->button() != Qt::LeftButton) return;
-    const int x = static_cast<int>(evento->position().x());
-    const int y = static_cast<int>(evento->position().y());
-    const int W = width(), H = height();
-    if (x >= W - 10) {
-        DefinirRolagem(static_cast<int>(
-            std::lround(static_cast<double>(AlturaConteudo() - H) * y / std::max(1, H))));
-        return;
-    }
-    const int linha = LinhaEm(y);
-    if (linha < 0) return;
-    const int indice = FPainel.Visiveis[static_cast<size_t>(linha)];
-    const TBotoesLig botoes = MontarBotoesLig(FPainel.Linhas[static_cast<size_t>(indice)], W,
-                                              linha * kAlturaLinhaLig - Rolagem);
-    for (const TBotaoLig& b : botoes)
-        if (b.Retangulo.ParaQRect().contains(x, y)) {
-            FPainel.ExecutarAcao(indice, b.Acao);
-            return;
-        }
-}
-
-void TListaLigar::mouseMoveEvent(QMouseEvent* evento) {
-    const int x = static_cast<int>(evento->position().x());
-    const int y = static_cast<int>(evento->position().y());
-    const int linha = LinhaEm(y);
-    int botao = -1;
-    if (linha >= 0) {
-        const TBotoesLig botoes =
-            MontarBotoesLig(FPainel.Linhas[static_cast<size_t>(FPainel.Visiveis[linha])], width(),
-                            linha * kAlturaLinhaLig - Rolagem);
-        for (size_t b = 0; b < botoes.size(); ++b)
-            if (botoes[b].Retangulo.ParaQRect().contains(x, y)) botao = static_cast<int>(b);
-    }
-    setCursor(botao >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (linha != LinhaSobre || botao != BotaoSobre) {
-        LinhaSobre = linha;
-        BotaoSobre = botao;
-        update();
-    }
-}
-
-void TListaLigar::leaveEvent(QEvent*) {
-    LinhaSobre = -1;
-    BotaoSobre = -1;
-    update();
-}
-
-void TListaLigar::wheelEvent(QWheelEvent* evento) {
-    DefinirRolagem(Rolagem - (evento->angleDelta().y() / 120) * kAlturaLinhaLig);
-}
-
-void TListaLigar::resizeEvent(QResizeEvent* evento) {
-    QWidget::resizeEvent(evento);
-    const int valor = Rolagem;
-    Rolagem = -1;
-    DefinirRolagem(valor);
 }
 
 // --- the results list ---------------------------------------------------------------------------
@@ -579,7 +529,7 @@ void TPainelLigar::AplicarFiltro() {
             : QString::number(certos) +
                   QStringLiteral(" itens batem em tudo com um produto do sistema (nome, marca, "
                                  "tamanho e preço)."));
-    Lista->Rolagem = 0;
+    Lista->DefinirRolagem(0);
     if (isVisible()) Reajustar(width());
     Lista->update();
 }

@@ -9,6 +9,7 @@
 #include "core/uvagatrabalho.h"
 #include "food/ufoodextra.h"
 #include "widgets/udesenho.h"
+#include "widgets/ulistalinhas.h"
 #include "widgets/upainel.h"
 
 #include <QString>
@@ -69,27 +70,24 @@ bool PilulaPalpiteLig(int coluna, int textoLargura, int fim, int topo, TRetangul
 
 class TPainelLigar;
 
-class TListaLigar : public QWidget {
+// The items to link, one row per visible item; a row's zones are its buttons (1 the rightmost).
+class TListaLigar : public TListaLinhas {
 public:
     explicit TListaLigar(TPainelLigar& painel, QWidget* pai);
-    int Rolagem = 0;
-    int LinhaSobre = -1;
-    int BotaoSobre = -1;
-    int AlturaConteudo() const;
-    void DefinirRolagem(int valor);
-    // The row (index into the visible rows) under a client y, -1 when none.
-    int LinhaEm(int y) const;
+
+    int QuantidadeLinhas() const override;
+    int TopoLinha(int linha) const override;
+    int AlturaDaLinha(int linha) const override;
+    int AlturaConteudo() const override;
 
 protected:
-    void paintEvent(QPaintEvent* evento) override;
-    void mousePressEvent(QMouseEvent* evento) override;
-    void mouseMoveEvent(QMouseEvent* evento) override;
-    void leaveEvent(QEvent* evento) override;
-    void wheelEvent(QWheelEvent* evento) override;
-    void resizeEvent(QResizeEvent* evento) override;
+    void PintarFundo(QPainter& p) override;
+    void PintarFrente(QPainter& p) override;
 
 private:
-    void PintarLinha(QPainter& p, int visivel, int topo);
+    void PintarLinha(QPainter& p, int visivel, int topo) const;
+    // The buttons of a visible row whose top is topo (client coordinates).
+    TBotoesLig Botoes(int visivel, int topo) const;
     TPainelLigar& FPainel;
 };
 

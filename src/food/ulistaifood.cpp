@@ -43,10 +43,20 @@ int LarguraFonteIf(int pixels, int tipo, const QString& texto) {
 
 using namespace ulistaifood;
 
-TListaIfood::TListaIfood(QWidget* pai) : QWidget(pai) {
+TListaIfood::TListaIfood(QWidget* pai) : TListaLinhas(pai) {
     setAutoFillBackground(false);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
+    const auto pintor = [this](void (TListaIfood::*pintar)(QPainter&, int, int)) {
+        return std::make_shared<TPintorLinhaFuncao>(
+            [this, pintar](QPainter& p, const TLinhaPintada& l) {
+                (this->*pintar)(p, l.Linha, l.Topo);
+            });
+    };
+    // Category headers (0) are the cards behind the rows; gaps (4) paint nothing.
+    DefinirPintor(1, pintor(&TListaIfood::PintarItem));
+    DefinirPintor(2, pintor(&TListaIfood::PintarGrupo));
+    DefinirPintor(3, pintor(&TListaIfood::PintarOpcao));
+    DefinirPintor(5, std::make_shared<TPintorLinhaFuncao>(
+                         [this](QPainter& p, const TLinhaPintada& l) { PintarVazia(p, l.Topo); }));
 }
 
 const TCategoriaIf* TListaIfood::CategoriaDe(const TLinhaIf& l) const {
@@ -146,18 +156,13 @@ void TListaIfood::MontarLinhas() {
     }
     FFimBloco.resize(FLinhas.size(), 0);
     FAlturaTotal = topo + 24;
-    const int antes = FRolagem;
-    DefinirRolagem(FRolagem);
-    if (antes == FRolagem) update();
+    const int antes = Rolagem();
+    DefinirRolagem(antes);
+    if (antes == Rolagem()) update();
 }
 
-void TListaIfood::DefinirRolagem(int posicao) {
-    const int maximo = std::max(0, FAlturaTotal - height());
-    posicao = std::clamp(posicao, 0, maximo);
-    if (posicao == FRolagem) return;
-    FRolagem = posicao;
+void TListaIfood::RolagemMudou() {
     if (FPagina) FPagina->EsconderEditorPreco();
-    update();
 }
 
 int TListaIfood::PrimeiraLinhaEm(int y) const {
@@ -170,18 +175,18 @@ int TListaIfood::PrimeiraLinhaEm(int y) const {
 bool TListaIfood::AcharCabecalhoFixo(int& linha, int& deslocamento) const {
     linha = -1;
     deslocamento = 0;
-    if (FRolagem <= 0) return false;
+    if (Rolagem() <= 0) return false;
     int candidato = -1;
-    for (int k = std::min(PrimeiraLinhaEm(FRolagem), static_cast<int>(FLinhas.size()) - 1); k >= 0;
+    for (int k = std::min(PrimeiraLinhaEm(Rolagem()), static_cast<int>(FLinhas.size()) - 1); k >= 0;
          --k) {
-        if (FLinhas[k].Tipo == 0 && FLinhas[k].Topo < FRolagem) {
+        if (FLinhas[k].Tipo == 0 && FLinhas[k].Topo < Rolagem()) {
             candidato = k;
             break;
         }
     }
     if (candidato < 0) return false;
     const int fim = FFimBloco[candidato];
-    deslocamento = std::min(0, fim - FRolagem - kAlturaCabecalhoIf);
+    deslocamento = std::min(0, fim - Rolagem() - kAlturaCabecalhoIf);
     if (kAlturaCabecalhoIf + deslocamento <= 0) return false;
     linha = candidato;
     return true;
@@ -192,7 +197,7 @@ bool TListaIfood::Polegar(int& altura, int& topo) const {
     if (FAlturaTotal <= hc) return false;
     altura = std::max(36, ArredondarListaIf(double(hc - 8) * hc / FAlturaTotal));
     topo =
-        4 + ArredondarListaIf(double(hc - altura - 8) * FRolagem / std::max(FAlturaTotal - hc, 1));
+        4 + ArredondarListaIf(double(hc - altura - 8) * Rolagem() / std::max(FAlturaTotal - hc, 1));
     return true;
 }
 
@@ -253,7 +258,7 @@ bool TListaIfood::RetanguloZona(int linha, int zona, int t, TRetangulo& r) const
 TRetangulo TListaIfood::RetanguloPreco(int linha) const {
     TRetangulo r;
     if (linha >= 0 && linha < static_cast<int>(FLinhas.size()))
-        RetanguloZona(linha, 7, FLinhas[linha].Topo - FRolagem, r);
+        RetanguloZona(linha, 7, FLinhas[linha].Topo - Rolagem(), r);
     return r;
 }
 
@@ -277,10 +282,10 @@ void TListaIfood::AcharZona(int x, int y, int& linha, int& zona) const {
         }
         return;
     }
-    const int k = PrimeiraLinhaEm(y + FRolagem);
+    const int k = PrimeiraLinhaEm(y + Rolagem());
     if (k >= static_cast<int>(FLinhas.size())) return;
     const TLinhaIf& l = FLinhas[k];
-    const int t = l.Topo - FRolagem;
+    const int t = l.Topo - Rolagem();
     if (y < t || y >= t + l.Altura) return;
     linha = k;
     switch (l.Tipo) {
@@ -316,27 +321,23 @@ void TListaIfood::AcharZona(int x, int y, int& linha, int& zona) const {
 // ---------------------------------------------------------------------------------------------
 // Painting
 
-void TListaIfood::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const int w = width(), hc = height();
-    p.fillRect(rect(), Qt::white);
+void TListaIfood::PintarFundo(QPainter& p) {
+    const int hc = height();
     p.setRenderHint(QPainter::Antialiasing, true);
+    // The category cards that reach into view; the rows of every other kind go over them.
     const int n = static_cast<int>(FLinhas.size());
-    // Category cards that reach into view, then the visible rows of every other kind.
     for (int k = 0; k < n; ++k) {
         const TLinhaIf& l = FLinhas[k];
         if (l.Tipo != 0) continue;
-        const int t = l.Topo - FRolagem;
+        const int t = l.Topo - Rolagem();
         if (t >= hc) break;
-        if (FFimBloco[k] - FRolagem <= 0) continue;
+        if (FFimBloco[k] - Rolagem() <= 0) continue;
         PintarCabecalho(p, k, t);
     }
-    for (int k = PrimeiraLinhaEm(FRolagem); k < n; ++k) {
-        const TLinhaIf& l = FLinhas[k];
-        const int t = l.Topo - FRolagem;
-        if (t >= hc) break;
-        if (l.Tipo != 0) PintarLinha(p, k, t);
-    }
+}
+
+void TListaIfood::PintarFrente(QPainter& p) {
+    const int w = width();
     int fixo = -1, deslocamento = 0;
     if (AcharCabecalhoFixo(fixo, deslocamento)) {
         p.save();
@@ -353,31 +354,12 @@ void TListaIfood::paintEvent(QPaintEvent*) {
     }
 }
 
-void TListaIfood::PintarLinha(QPainter& p, int linha, int topo) {
-    switch (FLinhas[linha].Tipo) {
-        case 1:
-            PintarItem(p, linha, topo);
-            break;
-        case 2:
-            PintarGrupo(p, linha, topo);
-            break;
-        case 3:
-            PintarOpcao(p, linha, topo);
-            break;
-        case 5:
-            PintarVazia(p, topo);
-            break;
-        default:
-            break;
-    }
-}
-
 void TListaIfood::PintarCabecalho(QPainter& p, int linha, int t) {
     const TCategoriaIf* cat = CategoriaDe(FLinhas[linha]);
     if (!cat) return;
     const int w = width();
     const int l = kMargemEsquerdaIf, r = w - 18;
-    const int e = FFimBloco[linha] - FRolagem;
+    const int e = FFimBloco[linha] - Rolagem();
     // Card with its border, then the band whose lower corners a white strip squares.
     p.setPen(QPen(CorRGB(0xBFDCF0), 1));
     p.setBrush(Qt::white);
@@ -541,7 +523,7 @@ void TListaIfood::PintarVazia(QPainter& p, int t) {
 
 void TListaIfood::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
-    DefinirRolagem(FRolagem);
+    DefinirRolagem(Rolagem());
 }
 
 void TListaIfood::mousePressEvent(QMouseEvent* evento) {
@@ -555,7 +537,7 @@ void TListaIfood::mousePressEvent(QMouseEvent* evento) {
                                              (FAlturaTotal - hc)));
         FArrastando = true;
         FArrasteY = y;
-        FArrasteRolagem = FRolagem;
+        FArrasteRolagem = Rolagem();
         return;
     }
     int linha = -1, zona = 0;
@@ -589,9 +571,8 @@ void TListaIfood::mouseMoveEvent(QMouseEvent* evento) {
     }
     int linha = -1, zona = 0;
     AcharZona(x, y, linha, zona);
-    if (linha == FLinhaSobMouse && zona == FZonaSobMouse) return;
-    FLinhaSobMouse = linha;
-    FZonaSobMouse = zona;
+    if (linha == LinhaSobMouse() && zona == ZonaSobMouse()) return;
+    DefinirSobMouse(linha, zona);
     if (zona != 0)
         setCursor(Qt::PointingHandCursor);
     else
@@ -604,14 +585,13 @@ void TListaIfood::mouseReleaseEvent(QMouseEvent* evento) {
 }
 
 void TListaIfood::leaveEvent(QEvent*) {
-    FLinhaSobMouse = -1;
-    FZonaSobMouse = 0;
+    DefinirSobMouse(-1, 0);
     unsetCursor();
     update();
 }
 
 void TListaIfood::wheelEvent(QWheelEvent* evento) {
-    DefinirRolagem(FRolagem - evento->angleDelta().y() / 120 * 72);
+    DefinirRolagem(Rolagem() - evento->angleDelta().y() / 120 * 72);
     evento->accept();
 }
 

@@ -8,6 +8,7 @@
 
 #include "food/uifood.h"
 #include "widgets/udesenho.h"
+#include "widgets/ulistalinhas.h"
 
 #include <QWidget>
 
@@ -49,10 +50,18 @@ struct TLinhaIf {
 
 // Zones: 1 item price (drawing only), 2 item switch, 3 the item's name (opens its editor), 4 "+
 // Item", 5 "Editar categoria", 6 open or close an item's groups, 7 option price, 8 option switch, 9
-// pencil.
-class TListaIfood : public QWidget {
+// pencil. Items, groups, options and the empty note have registered painters; the category
+// cards go behind the rows and the pinned header over them. The list finds its zones itself
+// (the pinned header comes first) and drags its own thumb.
+class TListaIfood : public TListaLinhas {
 public:
     explicit TListaIfood(QWidget* pai = nullptr);
+
+    int QuantidadeLinhas() const override { return static_cast<int>(FLinhas.size()); }
+    int TopoLinha(int linha) const override { return FLinhas[linha].Topo; }
+    int AlturaDaLinha(int linha) const override { return FLinhas[linha].Altura; }
+    int TipoLinha(int linha) const override { return FLinhas[linha].Tipo; }
+    int AlturaConteudo() const override { return FAlturaTotal; }
 
     void DefinirPagina(IPaginaListaIfood* pagina) { FPagina = pagina; }
 
@@ -60,15 +69,11 @@ public:
     void CardapioLido();
     // Rebuilds the rows and AlturaTotal from the page, clamps the scroll offset, repaints.
     void MontarLinhas();
-    void DefinirRolagem(int posicao);
     // Zone 7 of a row, in client coordinates.
     TRetangulo RetanguloPreco(int linha) const;
 
     const std::vector<TLinhaIf>& Linhas() const { return FLinhas; }
     int AlturaTotal() const { return FAlturaTotal; }
-    int Rolagem() const { return FRolagem; }
-    int LinhaSobMouse() const { return FLinhaSobMouse; }
-    int ZonaSobMouse() const { return FZonaSobMouse; }
 
     // Row and zone under a client point (-1 / 0 when none).
     void AcharZona(int x, int y, int& linha, int& zona) const;
@@ -81,7 +86,10 @@ public:
     bool Polegar(int& altura, int& topo) const;
 
 protected:
-    void paintEvent(QPaintEvent* evento) override;
+    void PintarFundo(QPainter& p) override;
+    void PintarFrente(QPainter& p) override;
+    // Scrolling hides the page's in-place price editor.
+    void RolagemMudou() override;
     void resizeEvent(QResizeEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
@@ -100,14 +108,13 @@ private:
     bool ChavesValidas() const;
     void CalcularChaves();
     int PrimeiraLinhaEm(int y) const;  // first row whose bottom is below content y
-    void PintarLinha(QPainter& p, int linha, int topo);
     void PintarCabecalho(QPainter& p, int linha, int topo);
     void PintarItem(QPainter& p, int linha, int topo);
     void PintarGrupo(QPainter& p, int linha, int topo);
     void PintarOpcao(QPainter& p, int linha, int topo);
     void PintarVazia(QPainter& p, int topo);
     bool Sobre(int linha, int zona) const {
-        return FLinhaSobMouse == linha && FZonaSobMouse == zona;
+        return LinhaSobMouse() == linha && ZonaSobMouse() == zona;
     }
 
     IPaginaListaIfood* FPagina = nullptr;
@@ -115,9 +122,6 @@ private:
     std::vector<int> FFimBloco;  // per row: content bottom of its category's last non-gap row
     std::vector<std::vector<TChavesItem>> FChaves;  // per category and item
     int FAlturaTotal = 24;
-    int FRolagem = 0;
-    int FLinhaSobMouse = -1;
-    int FZonaSobMouse = 0;
     bool FArrastando = false;
     int FArrasteY = 0;
     int FArrasteRolagem = 0;

@@ -132,48 +132,49 @@ int MontarLista99(const std::vector<std::string>& chaves, const std::vector<TIte
 
 // --- the list -----------------------------------------------------------------------------------
 
-TLista99::TLista99(QWidget* pai, TPainel99& painel) : QWidget(pai), FPainel(painel) {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, true);
+TLista99::TLista99(QWidget* pai, TPainel99& painel) : TListaLinhas(pai), FPainel(painel) {
+    PassoRoda = 128;
+    DefinirPintor(0, std::make_shared<TPintorLinhaFuncao>(
+                         [this](QPainter& p, const TLinhaPintada& l) { PintarItem(p, l); },
+                         [this](const TLinhaPintada& l, const QPoint& ponto) {
+                             return AreaChave(l.Linha).contains(ponto) ? 1 : 0;
+                         }));
+    AoClicarZona = [this](int linha, int) { FPainel.PausarItem99(linha); };
 }
 
-void TLista99::DefinirRolagem(int valor) {
-    valor = std::clamp(valor, 0, std::max(0, FPainel.AlturaConteudo - height()));
-    if (valor == FRolagem) return;
-    FRolagem = valor;
-    update();
+int TLista99::QuantidadeLinhas() const {
+    return static_cast<int>(FPainel.Visiveis.size());
 }
 
-int TLista99::LinhaEm(int y) const {
-    const int a = y + FRolagem;
-    const std::vector<int>& topos = FPainel.Topos;
-    // The last top not after a.
-    auto it = std::upper_bound(topos.begin(), topos.end(), a);
-    if (it == topos.begin()) return -1;
-    --it;
-    if (a >= *it + upainel99::kAlturaItem99) return -1;
-    return static_cast<int>(it - topos.begin());
+int TLista99::TopoLinha(int linha) const {
+    return FPainel.Topos[static_cast<std::size_t>(linha)];
+}
+
+int TLista99::AlturaDaLinha(int) const {
+    return upainel99::kAlturaItem99;
+}
+
+int TLista99::AlturaConteudo() const {
+    return FPainel.AlturaConteudo;
 }
 
 QRect TLista99::AreaChave(int linha) const {
-    const int t = FPainel.Topos[static_cast<std::size_t>(linha)] - FRolagem;
+    const int t = FPainel.Topos[static_cast<std::size_t>(linha)] - Rolagem();
     const int w = width();
     return TRetangulo{w - 202, t + 17, w - 158, t + 45}.ParaQRect();
 }
 
-void TLista99::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void TLista99::PintarFundo(QPainter& p) {
     const int w = width(), h = height(), e = w - 18;
-    p.fillRect(rect(), Qt::white);
     p.setRenderHint(QPainter::Antialiasing, true);
-    // Only what is in view: the first section not ending above the top, the first item whose
-    // row reaches into the view.
+    // The section cards in view, from the first not ending above the top; the items go over
+    // them.
     const std::vector<TBloco99>& blocos = FPainel.Blocos;
     const auto primeiroBloco = std::partition_point(
-        blocos.begin(), blocos.end(), [this](const TBloco99& b) { return b.fim <= FRolagem; });
+        blocos.begin(), blocos.end(), [this](const TBloco99& b) { return b.fim <= Rolagem(); });
     for (auto bloco = primeiroBloco; bloco != blocos.end(); ++bloco) {
         const TBloco99& b = *bloco;
-        const int topo = b.topo - FRolagem, fim = b.fim - FRolagem;
+        const int topo = b.topo - Rolagem(), fim = b.fim - Rolagem();
         if (topo >= h) break;
         if (fim <= 0) continue;
         DesenharRetanguloArredondado(p, {0, topo, e, fim}, 16, Qt::white, CorRGB(0xBFDCF0), 1);
@@ -197,98 +198,59 @@ void TLista99::paintEvent(QPaintEvent*) {
     const int n = static_cast<int>(FPainel.Visiveis.size());
     if (n == 0) {
         UsarFonte(p, 13, 0, CorRGB(0x555555));
-        EscreverTextoAlinhado(p, {18, 10 - FRolagem, e - 16, 40 - FRolagem},
+        EscreverTextoAlinhado(p, {18, 10 - Rolagem(), e - 16, 40 - Rolagem()},
                               QStringLiteral("Nenhum item nesta lista."), TAlinhamento::Esquerda,
                               false);
     }
-    const std::vector<int>& topos = FPainel.Topos;
-    const int primeira =
-        static_cast<int>(std::partition_point(topos.begin(), topos.end(),
-                                              [this](int topo) {
-                                                  return topo + upainel99::kAlturaItem99 < FRolagem;
-                                              }) -
-                         topos.begin());
-    for (int k = primeira; k < n; ++k) {
-        const int t = FPainel.Topos[static_cast<std::size_t>(k)] - FRolagem;
-        if (t >= h) break;
-        if (t + upainel99::kAlturaItem99 < 0) continue;
-        const TItem99& item = FPainel.Itens[static_cast<std::size_t>(FPainel.Visiveis[k])];
-        if (k > 0 && FPainel.Topos[static_cast<std::size_t>(k - 1)] + upainel99::kAlturaItem99 ==
-                         FPainel.Topos[static_cast<std::size_t>(k)]) {
-            p.setPen(CorRGB(0xCCE3F3));
-            p.drawLine(1, t, e - 1, t);
-        }
-        const int pilula = w - 304;
-        UsarFonte(p, 17, 2, Qt::black);
-        EscreverTextoAlinhado(p, {16, t + 6, pilula - 12, t + 32}, ParaQString(item.nome),
-                              TAlinhamento::Esquerda, true);
-        QString linha;
-        if (!item.codigo.empty())
-            linha = QStringLiteral("Código PDV: ") + ParaQString(item.codigo) +
-                    QStringLiteral("   ·   ");
-        if (item.no99 == "nunca")
-            linha += QStringLiteral("Ainda não enviado ao 99");
-        else if (item.aguardandoEnvio)
-            linha += QStringLiteral("Aguardando envio ao 99");
-        else
-            linha += QStringLiteral("Preço da Vovoru Ridi");
-        UsarFonte(p, 13, 0, CorRGB(0x555555));
-        EscreverTextoAlinhado(p, {16, t + 34, pilula - 12, t + 54}, linha, TAlinhamento::Esquerda,
-                              true);
-        const TRetangulo rPilula{pilula, t + 20, w - 212, t + 42};
-        if (item.pausado)
-            DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Pausado"), CorRGB(0xFFE2E2),
-                                    CorRGB(0xE7000B), 11, true);
-        else if (item.semEstoque)
-            DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Sem estoque"), CorRGB(0xCCE3F3),
-                                    CorRGB(0x555555), 11, true);
-        else
-            DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Disponível"), CorRGB(0xE3F6EC),
-                                    CorRGB(0x126B3C), 11, true);
-        DesenharChaveLigaDesliga(p, w - 198, t + 21, !item.pausado, k == LinhaSobre && SobreChave,
-                                 !item.enviando, Qt::white);
-        UsarFonte(p, 17, 2, Qt::black);
-        EscreverTextoAlinhado(p, {w - 144, t + 16, w - 34, t + 46},
-                              ParaQString(FormatarReais(item.preco)), TAlinhamento::Centro, false);
+}
+
+void TLista99::PintarFrente(QPainter& p) {
+    DesenharRolagemFoodExtra(p, width(), height(), Rolagem(), FPainel.AlturaConteudo);
+}
+
+void TLista99::PintarItem(QPainter& p, const TLinhaPintada& l) const {
+    const int w = width(), e = w - 18;
+    const int k = l.Linha;
+    const int t = l.Topo;
+    const TItem99& item = FPainel.Itens[static_cast<std::size_t>(FPainel.Visiveis[k])];
+    if (k > 0 && FPainel.Topos[static_cast<std::size_t>(k - 1)] + upainel99::kAlturaItem99 ==
+                     FPainel.Topos[static_cast<std::size_t>(k)]) {
+        p.setPen(CorRGB(0xCCE3F3));
+        p.drawLine(1, t, e - 1, t);
     }
-    DesenharRolagemFoodExtra(p, w, h, FRolagem, FPainel.AlturaConteudo);
-}
-
-void TLista99::mousePressEvent(QMouseEvent* evento) {
-    if (evento->button() != Qt::LeftButton) return;
-    const QPoint pos = evento->position().toPoint();
-    if (pos.x() >= width() - 10) {
-        DefinirRolagem(static_cast<int>(ArredondarInteiro(
-            double(FPainel.AlturaConteudo - height()) * pos.y() / std::max(1, height()))));
-        return;
-    }
-    const int linha = LinhaEm(pos.y());
-    if (linha >= 0 && AreaChave(linha).contains(pos)) FPainel.PausarItem99(linha);
-}
-
-void TLista99::mouseMoveEvent(QMouseEvent* evento) {
-    const QPoint pos = evento->position().toPoint();
-    const int linha = pos.x() < width() - 10 ? LinhaEm(pos.y()) : -1;
-    const bool chave = linha >= 0 && AreaChave(linha).contains(pos);
-    setCursor(chave ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (linha == LinhaSobre && chave == SobreChave) return;
-    LinhaSobre = linha;
-    SobreChave = chave;
-    update();
-}
-
-void TLista99::leaveEvent(QEvent*) {
-    LinhaSobre = -1;
-    SobreChave = false;
-    update();
-}
-
-void TLista99::wheelEvent(QWheelEvent* evento) {
-    DefinirRolagem(FRolagem - (evento->angleDelta().y() / 120) * 128);
-}
-
-void TLista99::resizeEvent(QResizeEvent*) {
-    FRolagem = std::clamp(FRolagem, 0, std::max(0, FPainel.AlturaConteudo - height()));
+    const int pilula = w - 304;
+    UsarFonte(p, 17, 2, Qt::black);
+    EscreverTextoAlinhado(p, {16, t + 6, pilula - 12, t + 32}, ParaQString(item.nome),
+                          TAlinhamento::Esquerda, true);
+    QString linha;
+    if (!item.codigo.empty())
+        linha =
+            QStringLiteral("Código PDV: ") + ParaQString(item.codigo) + QStringLiteral("   ·   ");
+    if (item.no99 == "nunca")
+        linha += QStringLiteral("Ainda não enviado ao 99");
+    else if (item.aguardandoEnvio)
+        linha += QStringLiteral("Aguardando envio ao 99");
+    else
+        linha += QStringLiteral("Preço da Vovoru Ridi");
+    UsarFonte(p, 13, 0, CorRGB(0x555555));
+    EscreverTextoAlinhado(p, {16, t + 34, pilula - 12, t + 54}, linha, TAlinhamento::Esquerda,
+                          true);
+    const TRetangulo rPilula{pilula, t + 20, w - 212, t + 42};
+    if (item.pausado)
+        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Pausado"), CorRGB(0xFFE2E2),
+                                CorRGB(0xE7000B), 11, true);
+    else if (item.semEstoque)
+        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Sem estoque"), CorRGB(0xCCE3F3),
+                                CorRGB(0x555555), 11, true);
+    else
+        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Disponível"), CorRGB(0xE3F6EC),
+                                CorRGB(0x126B3C), 11, true);
+    DesenharChaveLigaDesliga(p, w - 198, t + 21, !item.pausado,
+                             k == LinhaSobMouse() && ZonaSobMouse() == 1, !item.enviando,
+                             Qt::white);
+    UsarFonte(p, 17, 2, Qt::black);
+    EscreverTextoAlinhado(p, {w - 144, t + 16, w - 34, t + 46},
+                          ParaQString(FormatarReais(item.preco)), TAlinhamento::Centro, false);
 }
 
 // --- the panel ----------------------------------------------------------------------------------
@@ -528,8 +490,7 @@ void TPainel99::AplicarFiltro() {
     }
     const std::string busca = ChaveMinusculaFood(Aparar(ParaUtf8(CampoBusca->text())));
     AlturaConteudo = MontarLista99(FChaves, Itens, busca, Visiveis, Topos, Blocos);
-    Lista->LinhaSobre = -1;
-    Lista->SobreChave = false;
+    Lista->EsquecerPonteiro();
     Lista->DefinirRolagem(0);
     Lista->update();
 }

@@ -9,6 +9,7 @@
 #include "core/uvagatrabalho.h"
 #include "food/ufoodextra.h"
 #include "food/uifoodpg.h"
+#include "widgets/ulistalinhas.h"
 
 #include <QString>
 #include <QWidget>
@@ -58,30 +59,26 @@ int MontarLista99(const std::vector<std::string>& chaves, const std::vector<TIte
 
 class TPainel99;
 
-class TLista99 : public QWidget {
+// The items under their section cards; a row is a visible item (LinhaEm is -1 between
+// sections), and its switch (zone 1) pauses or resumes it.
+class TLista99 : public TListaLinhas {
 public:
     TLista99(QWidget* pai, TPainel99& painel);
 
-    int Rolagem() const { return FRolagem; }
-    void DefinirRolagem(int valor);
-    // The visible item at y (client), -1 between sections and beyond.
-    int LinhaEm(int y) const;
+    int QuantidadeLinhas() const override;
+    int TopoLinha(int linha) const override;
+    int AlturaDaLinha(int linha) const override;
+    int AlturaConteudo() const override;
     // The switch's hit area of a visible item (client coordinates).
     QRect AreaChave(int linha) const;
-    int LinhaSobre = -1;
-    bool SobreChave = false;
 
 protected:
-    void paintEvent(QPaintEvent* evento) override;
-    void mousePressEvent(QMouseEvent* evento) override;
-    void mouseMoveEvent(QMouseEvent* evento) override;
-    void leaveEvent(QEvent* evento) override;
-    void wheelEvent(QWheelEvent* evento) override;
-    void resizeEvent(QResizeEvent* evento) override;
+    void PintarFundo(QPainter& p) override;
+    void PintarFrente(QPainter& p) override;
 
 private:
+    void PintarItem(QPainter& p, const TLinhaPintada& l) const;
     TPainel99& FPainel;
-    int FRolagem = 0;
 };
 
 class TPainel99 : public TPainelFoodProvisorio {

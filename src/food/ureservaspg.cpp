@@ -211,14 +211,10 @@ void TPaginaReservas::MontarPaginaReservas() {
     Lista->AlturaLinha = 56;
     Lista->setFont(FonteKit(15));
     Lista->PermiteMarcar = false;
-    const std::pair<const char*, int> colunas[] = {
-        {"Hora", 80}, {"Reserva", 360}, {"Pessoas", -100}, {"Situação", -140}};
-    for (const auto& [titulo, largura] : colunas) {
-        TListColumn* c = Lista->Columns.Add();
-        c->Caption = QString::fromUtf8(titulo);
-        c->SetWidth(std::abs(largura));
-        if (largura < 0) c->Alignment = TAlinhamento::Direita;
-    }
+    Lista->Columns.Adicionar({{"Hora", 80},
+                              {"Reserva", 360, TAlinhamento::Esquerda, 1, 0, 80},
+                              {"Pessoas", 100, TAlinhamento::Direita},
+                              {"Situação", 140, TAlinhamento::Direita}});
     Lista->OnClick = [this](TCustomListView* l) {
         const int linha = l->ItemIndex();
         if (linha >= 0 && linha < static_cast<int>(Reservas.size())) MostrarReserva(linha);
@@ -545,7 +541,7 @@ void TPaginaReservas::DistribuirReservas() {
     RotuloStatus->setGeometry(32, 118, A - 64, 20);
     Lista->setGeometry(32, kAlturaBarraReservas + 8, A - 64,
                        std::max(height() - kAlturaBarraReservas - 32, 0));
-    Lista->Columns[1]->SetWidth(std::max(A - 64 - 324, 80));
+    Lista->AjustarColunas(A - 64 - 4);
     if (aberto) {
         Painel->Posicionar();
         Painel->raise();

@@ -317,140 +317,104 @@ std::string ChaveMinusculaFood(std::string_view texto) {
 
 // --- the list -----------------------------------------------------------------------------------
 
-TListaFood::TListaFood(QWidget* pai, TPainelTabelaFood& painel) : QWidget(pai), FPainel(painel) {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, true);
+TListaFood::TListaFood(QWidget* pai, TPainelTabelaFood& painel)
+    : TListaLinhas(pai), FPainel(painel) {
+    PassoRoda = utabelafood::kAlturaLinhaFood;
+    DefinirPintor(0, std::make_shared<TPintorLinhaFuncao>(
+                         [this](QPainter& p, const TLinhaPintada& l) { PintarLinha(p, l); },
+                         [this](const TLinhaPintada& l, const QPoint& ponto) {
+                             return RetanguloLapis(l.Linha).contains(ponto) ? 1 : 0;
+                         }));
+    AoClicarZona = [this](int linha, int) {
+        if (linha == FPainel.LinhaEditada)
+            FPainel.SalvarEdicao();
+        else
+            FPainel.AbrirEdicao(linha);
+    };
+}
+
+int TListaFood::QuantidadeLinhas() const {
+    return static_cast<int>(FPainel.Visiveis.size());
+}
+
+int TListaFood::TopoLinha(int linha) const {
+    return linha * utabelafood::kAlturaLinhaFood;
+}
+
+int TListaFood::AlturaDaLinha(int) const {
+    return utabelafood::kAlturaLinhaFood;
 }
 
 int TListaFood::AlturaConteudo() const {
     return utabelafood::kAlturaLinhaFood * static_cast<int>(FPainel.Visiveis.size());
 }
 
-void TListaFood::DefinirRolagem(int valor) {
-    valor = std::clamp(valor, 0, std::max(0, AlturaConteudo() - height()));
-    if (valor == FRolagem) return;
-    FRolagem = valor;
+void TListaFood::RolagemMudou() {
     FPainel.CancelarEdicao();
-    update();
-}
-
-int TListaFood::LinhaEm(int y) const {
-    const int a = y + FRolagem;
-    if (a < 0) return -1;
-    const int linha = a / utabelafood::kAlturaLinhaFood;
-    return linha < static_cast<int>(FPainel.Visiveis.size()) ? linha : -1;
 }
 
 QRect TListaFood::RetanguloLapis(int linha) const {
-    const int t = linha * utabelafood::kAlturaLinhaFood - FRolagem;
+    const int t = linha * utabelafood::kAlturaLinhaFood - Rolagem();
     return TRetangulo{width() - 42, t + 20, width() - 16, t + 46}.ParaQRect();
 }
 
-void TListaFood::paintEvent(QPaintEvent*) {
+void TListaFood::PintarFrente(QPainter& p) {
+    DesenharRolagemFoodExtra(p, width(), height(), Rolagem(), AlturaConteudo());
+}
+
+void TListaFood::PintarLinha(QPainter& p, const TLinhaPintada& l) const {
     using namespace utabelafood;
-    QPainter p(this);
-    const int w = width(), h = height();
-    p.fillRect(rect(), Qt::white);
-    const int n = static_cast<int>(FPainel.Visiveis.size());
+    const int w = width();
     const int modo = FPainel.Plataforma();
-    for (int linha = FRolagem / kAlturaLinhaFood; linha < n; ++linha) {
-        const int t = linha * kAlturaLinhaFood - FRolagem;
-        if (t >= h) break;
-        const TProdFood& prod = FPainel.Produtos[static_cast<std::size_t>(FPainel.Visiveis[linha])];
-        if (linha > 0) {
-            p.setPen(CorRGB(0xCCE3F3));
-            p.drawLine(0, t, w - 10, t);
+    const int linha = l.Linha;
+    const int t = l.Topo;
+    const TProdFood& prod = FPainel.Produtos[static_cast<std::size_t>(FPainel.Visiveis[linha])];
+    if (linha > 0) {
+        p.setPen(CorRGB(0xCCE3F3));
+        p.drawLine(0, t, w - 10, t);
+    }
+    UsarFonte(p, 11, 0, CorRGB(0x555555));
+    const QString normal = QStringLiteral("normal ") + ParaQString(FormatarReais(prod.preco));
+    const int larguraNormal = LarguraTexto(p, normal);
+    const int direitaNome = w - 50 - (larguraNormal + 8);
+    EscreverTextoAlinhado(p, {direitaNome, t + 8, w - 50, t + 28}, normal, TAlinhamento::Direita,
+                          false);
+    UsarFonte(p, 13, 2, Qt::black);
+    EscreverTextoAlinhado(p, {8, t + 8, direitaNome - 12, t + 28}, ParaQString(prod.nome),
+                          TAlinhamento::Esquerda, true);
+    for (int plataforma = 1; plataforma <= 2; ++plataforma) {
+        if (plataforma == 1 ? !FPainel.MostraIfood() : !FPainel.Mostra99()) continue;
+        const int coluna = plataforma == 2 && modo == 0 ? 1 : 0;
+        int x = coluna * ((w - 58) / 2) + 8;
+        UsarFonte(p, 10, 2, CorRGB(0x555555));
+        const QString legenda =
+            plataforma == 1 ? QStringLiteral("IFOOD") : QStringLiteral("99FOOD");
+        const int larguraLegenda = LarguraTexto(p, legenda);
+        p.drawText(QRect(x, t + 39, larguraLegenda + 2, 14), Qt::AlignLeft | Qt::AlignTop, legenda);
+        x += larguraLegenda + 8;
+        if (linha == FPainel.LinhaEditada) continue;
+        bool metade = false;
+        const double preco = FPainel.PrecoDe(prod, plataforma, metade);
+        const double fixo = plataforma == 1 ? prod.fixoIfood : prod.fixo99;
+        UsarFonte(p, 14, 2, fixo > 0 ? CorRGB(0x2E9CDB) : QColor(Qt::black));
+        const QString texto = preco < 0 ? QStringLiteral("—") : ParaQString(FormatarReais(preco));
+        const int larguraPreco = LarguraTexto(p, texto);
+        p.drawText(QRect(x, t + 35, larguraPreco + 2, 20), Qt::AlignLeft | Qt::AlignTop, texto);
+        if (metade) {
+            x += larguraPreco + 8;
+            DesenharPilulaFoodExtra(p, {x, t + 37, x + 44, t + 55}, QStringLiteral("500 g"),
+                                    CorRGB(0xE3F6EC), CorRGB(0x126B3C), 10, true);
         }
+    }
+    if (!FPainel.IdSalvando.empty() && prod.id == FPainel.IdSalvando) {
         UsarFonte(p, 11, 0, CorRGB(0x555555));
-        const QString normal = QStringLiteral("normal ") + ParaQString(FormatarReais(prod.preco));
-        const int larguraNormal = LarguraTexto(p, normal);
-        const int direitaNome = w - 50 - (larguraNormal + 8);
-        EscreverTextoAlinhado(p, {direitaNome, t + 8, w - 50, t + 28}, normal,
+        EscreverTextoAlinhado(p, {w - 72, t + 20, w - 16, t + 46}, QStringLiteral("…"),
                               TAlinhamento::Direita, false);
-        UsarFonte(p, 13, 2, Qt::black);
-        EscreverTextoAlinhado(p, {8, t + 8, direitaNome - 12, t + 28}, ParaQString(prod.nome),
-                              TAlinhamento::Esquerda, true);
-        for (int plataforma = 1; plataforma <= 2; ++plataforma) {
-            if (plataforma == 1 ? !FPainel.MostraIfood() : !FPainel.Mostra99()) continue;
-            const int coluna = plataforma == 2 && modo == 0 ? 1 : 0;
-            int x = coluna * ((w - 58) / 2) + 8;
-            UsarFonte(p, 10, 2, CorRGB(0x555555));
-            const QString legenda =
-                plataforma == 1 ? QStringLiteral("IFOOD") : QStringLiteral("99FOOD");
-            const int larguraLegenda = LarguraTexto(p, legenda);
-            p.drawText(QRect(x, t + 39, larguraLegenda + 2, 14), Qt::AlignLeft | Qt::AlignTop,
-                       legenda);
-            x += larguraLegenda + 8;
-            if (linha == FPainel.LinhaEditada) continue;
-            bool metade = false;
-            const double preco = FPainel.PrecoDe(prod, plataforma, metade);
-            const double fixo = plataforma == 1 ? prod.fixoIfood : prod.fixo99;
-            UsarFonte(p, 14, 2, fixo > 0 ? CorRGB(0x2E9CDB) : QColor(Qt::black));
-            const QString texto =
-                preco < 0 ? QStringLiteral("—") : ParaQString(FormatarReais(preco));
-            const int larguraPreco = LarguraTexto(p, texto);
-            p.drawText(QRect(x, t + 35, larguraPreco + 2, 20), Qt::AlignLeft | Qt::AlignTop, texto);
-            if (metade) {
-                x += larguraPreco + 8;
-                DesenharPilulaFoodExtra(p, {x, t + 37, x + 44, t + 55}, QStringLiteral("500 g"),
-                                        CorRGB(0xE3F6EC), CorRGB(0x126B3C), 10, true);
-            }
-        }
-        if (!FPainel.IdSalvando.empty() && prod.id == FPainel.IdSalvando) {
-            UsarFonte(p, 11, 0, CorRGB(0x555555));
-            EscreverTextoAlinhado(p, {w - 72, t + 20, w - 16, t + 46}, QStringLiteral("…"),
-                                  TAlinhamento::Direita, false);
-        } else {
-            const bool realce =
-                linha == FPainel.LinhaEditada || (linha == LinhaSobre && SobreLapis);
-            DesenharIconeLapis(p, w - 42 + 1, t + 20 + 1, realce, Qt::white);
-        }
+    } else {
+        const bool realce =
+            linha == FPainel.LinhaEditada || (linha == LinhaSobMouse() && ZonaSobMouse() == 1);
+        DesenharIconeLapis(p, w - 42 + 1, t + 20 + 1, realce, Qt::white);
     }
-    DesenharRolagemFoodExtra(p, w, h, FRolagem, AlturaConteudo());
-}
-
-void TListaFood::mousePressEvent(QMouseEvent* evento) {
-    if (evento->button() != Qt::LeftButton) return;
-    const QPoint pos = evento->position().toPoint();
-    if (pos.x() >= width() - 10) {
-        const int h = std::max(1, height());
-        DefinirRolagem(
-            static_cast<int>(ArredondarInteiro(double(AlturaConteudo() - height()) * pos.y() / h)));
-        return;
-    }
-    const int linha = LinhaEm(pos.y());
-    if (linha < 0 || !RetanguloLapis(linha).contains(pos)) return;
-    if (linha == FPainel.LinhaEditada)
-        FPainel.SalvarEdicao();
-    else
-        FPainel.AbrirEdicao(linha);
-}
-
-void TListaFood::mouseMoveEvent(QMouseEvent* evento) {
-    const QPoint pos = evento->position().toPoint();
-    const int linha = pos.x() < width() - 10 ? LinhaEm(pos.y()) : -1;
-    const bool lapis = linha >= 0 && RetanguloLapis(linha).contains(pos);
-    setCursor(lapis ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (linha == LinhaSobre && lapis == SobreLapis) return;
-    LinhaSobre = linha;
-    SobreLapis = lapis;
-    update();
-}
-
-void TListaFood::leaveEvent(QEvent*) {
-    LinhaSobre = -1;
-    SobreLapis = false;
-    update();
-}
-
-void TListaFood::wheelEvent(QWheelEvent* evento) {
-    DefinirRolagem(FRolagem - (evento->angleDelta().y() / 120) * utabelafood::kAlturaLinhaFood);
-}
-
-void TListaFood::resizeEvent(QResizeEvent*) {
-    const int antes = FRolagem;
-    FRolagem = std::clamp(FRolagem, 0, std::max(0, AlturaConteudo() - height()));
-    if (antes != FRolagem) update();
 }
 
 // --- the sheet ----------------------------------------------------------------------------------

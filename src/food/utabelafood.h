@@ -8,6 +8,7 @@
 
 #include "core/uvagatrabalho.h"
 #include "widgets/ufolhalateral.h"
+#include "widgets/ulistalinhas.h"
 
 #include <QString>
 #include <QWidget>
@@ -107,33 +108,26 @@ std::string ChaveMinusculaFood(std::string_view texto);
 
 class TPainelTabelaFood;
 
-// The list of the sheet: 64 px rows of the visible items, prices computed while painting.
-class TListaFood : public QWidget {
+// The list of the sheet: 64 px rows of the visible items, prices computed while painting;
+// the row's pencil (zone 1) opens or saves its edit. A real scroll cancels an in-row edit.
+class TListaFood : public TListaLinhas {
 public:
     TListaFood(QWidget* pai, TPainelTabelaFood& painel);
 
-    int Rolagem() const { return FRolagem; }
-    // Clamps to the content; a real move cancels an in-row edit and repaints.
-    void DefinirRolagem(int valor);
-    int AlturaConteudo() const;
-    // The visible row at y (client), or -1.
-    int LinhaEm(int y) const;
+    int QuantidadeLinhas() const override;
+    int TopoLinha(int linha) const override;
+    int AlturaDaLinha(int linha) const override;
+    int AlturaConteudo() const override;
     // The pencil's rectangle of a row (client coordinates).
     QRect RetanguloLapis(int linha) const;
-    int LinhaSobre = -1;
-    bool SobreLapis = false;
 
 protected:
-    void paintEvent(QPaintEvent* evento) override;
-    void mousePressEvent(QMouseEvent* evento) override;
-    void mouseMoveEvent(QMouseEvent* evento) override;
-    void leaveEvent(QEvent* evento) override;
-    void wheelEvent(QWheelEvent* evento) override;
-    void resizeEvent(QResizeEvent* evento) override;
+    void PintarFrente(QPainter& p) override;
+    void RolagemMudou() override;
 
 private:
+    void PintarLinha(QPainter& p, const TLinhaPintada& l) const;
     TPainelTabelaFood& FPainel;
-    int FRolagem = 0;
 };
 
 class TPainelTabelaFood : public TFolhaGaveta {

@@ -348,20 +348,9 @@ TPainelEstoque::TPainelEstoque(QWidget* dono) : TFolhaGaveta(dono, 520, QStringL
     // Clicks on the list must not take the focus from the quantity field: the click itself
     // decides what the typed quantity becomes.
     Lista->setFocusPolicy(Qt::NoFocus);
-    struct TColunaEstoque {
-        const char* Titulo;
-        int Largura;
-        TAlinhamento Alinhamento;
-    };
-    const TColunaEstoque colunas[] = {{"Produto", 196, TAlinhamento::Esquerda},
-                                      {"Estoque atual", 106, TAlinhamento::Direita},
-                                      {"Entrada", 186, TAlinhamento::Centro}};
-    for (const TColunaEstoque& c : colunas) {
-        TListColumn* coluna = Lista->Columns.Add();
-        coluna->Caption = QString::fromUtf8(c.Titulo);
-        coluna->SetWidth(c.Largura);
-        coluna->Alignment = c.Alinhamento;
-    }
+    Lista->Columns.Adicionar({{"Produto", 196, TAlinhamento::Esquerda},
+                              {"Estoque atual", 106, TAlinhamento::Direita},
+                              {"Entrada", 186, TAlinhamento::Centro}});
     Lista->ColunaPrincipal = 0;
     Lista->ColunaDestaque = 1;
     Lista->ColunaQuantidade = 2;

@@ -225,12 +225,7 @@ TPainelEtiquetas::TPainelEtiquetas(QWidget* dono)
     Lista->AlturaCabecalho = 0;
     Lista->AlturaLinha = 56;
     Lista->PermiteMarcar = false;
-    TListColumn* produto = Lista->Columns.Add();
-    produto->Caption = QStringLiteral("Produto");
-    produto->SetWidth(408 - 124 - 12);
-    TListColumn* quantidade = Lista->Columns.Add();
-    quantidade->Caption = QStringLiteral("Quantidade");
-    quantidade->SetWidth(124);
+    Lista->Columns.Adicionar({{"Produto", 408 - 124 - 12}, {"Quantidade", 124}});
     Lista->ColunaPrincipal = 0;
     Lista->ColunaContador = 1;
     Lista->AoMudarContador = [this](TCustomListView*, int linha, int delta) {

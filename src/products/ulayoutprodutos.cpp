@@ -58,9 +58,22 @@ TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e) {
         e.EditorVisivel && (W != e.TamanhoLista.width() + 64 || H != e.TamanhoLista.height() + 156);
     r.Lista = QRect(32, 132, W - 64, H - 156);
     const int ll = r.Lista.width();
-    r.Colunas = {0, ll >= 660 ? ll - 500 : 160, 170, 124, 150, 56};
+    const std::vector<int> colunas = DistribuirLarguras(RegrasDe(ColunasListaProdutos()), ll);
+    std::copy_n(colunas.begin(), r.Colunas.size(), r.Colunas.begin());
     r.MostrarMais = QRect(W - 206, H - 50, 174, 34);
     return r;
+}
+
+const std::vector<TDefColuna>& ColunasListaProdutos() {
+    static const std::vector<TDefColuna> colunas = {
+        {"Código", 150, TAlinhamento::Esquerda, 0, 0, 0},
+        {"Produto", 360, TAlinhamento::Esquerda, 1, 0, 160},
+        {"Catálogo", 70, TAlinhamento::Centro, 0, 0, 170},
+        {"Estoque", 100, TAlinhamento::Direita, 0, 0, 124},
+        {"Preço", 168, TAlinhamento::Centro, 0, 1, 150},
+        {"", 56, TAlinhamento::Centro},
+    };
+    return colunas;
 }
 
 TLayoutFicha CalcularLayoutFicha(const TEntradaLayoutFicha& e) {

@@ -6,9 +6,12 @@
 // drag does to the scroll position. Pure functions: sizes in, rectangles out, so that the
 // page only applies them and the tests read them directly.
 
+#include "widgets/ulistamod.h"
+
 #include <QRect>
 
 #include <array>
+#include <vector>
 
 namespace ov {
 
@@ -62,6 +65,10 @@ inline constexpr int kLimiteBotoesCabecalho = 340;  // header buttons never star
 inline constexpr int kLarguraCompacta = 44;
 
 TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e);
+
+// The product list's columns: the code is never shown, the name takes what the others leave,
+// and on a list too narrow for them all the price leaves first.
+const std::vector<TDefColuna>& ColunasListaProdutos();
 
 // The product form's drawer body and what shows in it.
 struct TEntradaLayoutFicha {

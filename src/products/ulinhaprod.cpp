@@ -198,13 +198,7 @@ TPainelLinhaProd::TPainelLinhaProd(QWidget* pai) : TPainel(pai) {
     Lista->AlturaCabecalho = 0;
     Lista->AlturaLinha = 56;
     Lista->PermiteMarcar = false;
-    TListColumn* movimento = Lista->Columns.Add();
-    movimento->Caption = QStringLiteral("Movimento");
-    movimento->SetWidth(290);
-    TListColumn* qtd = Lista->Columns.Add();
-    qtd->Caption = QStringLiteral("Qtd");
-    qtd->SetWidth(102);
-    qtd->Alignment = TAlinhamento::Direita;
+    Lista->Columns.Adicionar({{"Movimento", 290}, {"Qtd", 102, TAlinhamento::Direita}});
     Lista->ColunaPrincipal = 0;
     Lista->AoRolar = [this](TCustomListView*) { AoRolarLista(); };
 

@@ -106,13 +106,7 @@ TPainelNcm::TPainelNcm(QWidget* dono) : TFolhaGaveta(dono, 440, QStringLiteral("
     Lista->setFont(FonteKit(14));
     Lista->AlturaCabecalho = 0;
     Lista->AlturaLinha = 52;
-    TListColumn* produto = Lista->Columns.Add();
-    produto->Caption = QStringLiteral("Produto");
-    produto->SetWidth(300);
-    TListColumn* ncm = Lista->Columns.Add();
-    ncm->Caption = QStringLiteral("NCM");
-    ncm->SetWidth(108);
-    ncm->Alignment = TAlinhamento::Direita;
+    Lista->Columns.Adicionar({{"Produto", 300}, {"NCM", 108, TAlinhamento::Direita}});
     Lista->OnClick = [this](TCustomListView*) {
         const int linha = Lista->ItemIndex();
         if (linha < 0 || linha >= static_cast<int>(FProdutos.size())) return;

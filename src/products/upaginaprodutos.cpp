@@ -313,22 +313,7 @@ void TPaginaProdutos::MontarCabecalho() {
     ListaProdutos = new TListView(p);
     ListaProdutos->setGeometry(32, 132, 800, 500);
     ListaProdutos->setFont(FonteKit(17));
-    struct TColuna {
-        const char* Titulo;
-        int Largura;
-        TAlinhamento Alinhamento;
-    };
-    const TColuna colunas[] = {
-        {"Código", 150, TAlinhamento::Esquerda}, {"Produto", 360, TAlinhamento::Esquerda},
-        {"Catálogo", 70, TAlinhamento::Centro},  {"Estoque", 100, TAlinhamento::Direita},
-        {"Preço", 168, TAlinhamento::Centro},    {"", 56, TAlinhamento::Centro},
-    };
-    for (const TColuna& c : colunas) {
-        TListColumn* coluna = ListaProdutos->Columns.Add();
-        coluna->Caption = QString::fromUtf8(c.Titulo);
-        coluna->SetWidth(c.Largura);
-        coluna->Alignment = c.Alinhamento;
-    }
+    ListaProdutos->Columns.Adicionar(ColunasListaProdutos());
     ListaProdutos->AlturaCabecalho = 50;
     ListaProdutos->AlturaLinha = 60;
     ListaProdutos->EstiloCartao = true;

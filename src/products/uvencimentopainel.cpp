@@ -75,20 +75,9 @@ TPainelVencimento::TPainelVencimento(QWidget* dono)
     Lista->setFont(FonteKit(14));
     Lista->AlturaCabecalho = 0;
     Lista->AlturaLinha = 56;
-    struct TColunaVencimento {
-        const char* Titulo;
-        int Largura;
-        TAlinhamento Alinhamento;
-    };
-    const TColunaVencimento colunas[] = {{"", 32, TAlinhamento::Centro},
-                                         {"Produto", 248, TAlinhamento::Esquerda},
-                                         {"Validade", 128, TAlinhamento::Direita}};
-    for (const TColunaVencimento& c : colunas) {
-        TListColumn* coluna = Lista->Columns.Add();
-        coluna->Caption = QString::fromUtf8(c.Titulo);
-        coluna->SetWidth(c.Largura);
-        coluna->Alignment = c.Alinhamento;
-    }
+    Lista->Columns.Adicionar({{"", 32, TAlinhamento::Centro},
+                              {"Produto", 248, TAlinhamento::Esquerda},
+                              {"Validade", 128, TAlinhamento::Direita}});
     Lista->ColunaMarca = 0;
     Lista->ColunaPrincipal = 1;
     Lista->RecuoPrimeiraColuna = 0;

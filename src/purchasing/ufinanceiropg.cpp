@@ -62,6 +62,8 @@ void PintarRotulo(QLabel* r, unsigned cor) {
     r->setPalette(pal);
 }
 
+// The first column takes what the others leave and keeps at least 110 px; the others, as wide
+// as the layout says (AjustarColunas), share the rest in proportion when it is too little.
 TListView* NovaLista(QWidget* pai, const std::vector<std::pair<QString, bool>>& colunas) {
     auto* l = new TListView(pai);
     l->AlturaCabecalho = 50;
@@ -70,31 +72,22 @@ TListView* NovaLista(QWidget* pai, const std::vector<std::pair<QString, bool>>& 
     f.setPixelSize(15);
     l->setFont(f);
     l->PermiteMarcar = false;
+    std::vector<TDefColuna> defs;
     for (const auto& [titulo, direita] : colunas) {
-        TListColumn* c = l->Columns.Add();
-        c->Caption = titulo;
-        if (direita) c->Alignment = TAlinhamento::Direita;
+        const TAlinhamento a = direita ? TAlinhamento::Direita : TAlinhamento::Esquerda;
+        if (defs.empty())
+            defs.push_back({titulo, 100, a, 1, 0, 110});
+        else
+            defs.push_back({titulo, 100, a, 0, 0, -1, true});
     }
+    l->Columns.Adicionar(defs);
     return l;
 }
 
-// The first column takes what the fixed widths leave; under 110 px it keeps 110 and the
-// others share the rest in proportion to their fixed widths.
 void AjustarColunas(TListView* l, int largura, const std::vector<int>& fixas) {
-    int soma = 0;
-    for (int f : fixas)
-        soma += f;
-    int resto = largura - 4 - soma;
-    if (resto >= 110) {
-        l->Columns[0]->SetWidth(resto);
-        for (size_t i = 0; i < fixas.size(); ++i)
-            l->Columns[static_cast<int>(i) + 1]->SetWidth(fixas[i]);
-        return;
-    }
-    l->Columns[0]->SetWidth(110);
-    const int dividir = std::max(0, largura - 114);
     for (size_t i = 0; i < fixas.size(); ++i)
-        l->Columns[static_cast<int>(i) + 1]->SetWidth(soma > 0 ? dividir * fixas[i] / soma : 0);
+        l->Columns[static_cast<int>(i) + 1]->Regra.Minima = fixas[i];
+    l->AjustarColunas(largura - 4);
 }
 
 double ArredondarParaCentavos(double v) {

@@ -69,18 +69,13 @@ TPainel* PainelOrc(QWidget* pai, unsigned cor) {
 }
 
 TListView* ListaOrc(QWidget* pai, int cabecalho, int linha,
-                    const std::vector<std::pair<QString, int>>& colunas) {
+                    const std::vector<TDefColuna>& colunas) {
     auto* l = new TListView(pai);
     l->AlturaCabecalho = cabecalho;
     l->AlturaLinha = linha;
     l->setFont(FonteKit(14));
     l->PermiteMarcar = false;
-    for (const auto& [titulo, largura] : colunas) {
-        TListColumn* c = l->Columns.Add();
-        c->Caption = titulo;
-        c->SetWidth(std::abs(largura));
-        if (largura < 0) c->Alignment = TAlinhamento::Direita;
-    }
+    l->Columns.Adicionar(colunas);
     return l;
 }
 
@@ -235,12 +230,12 @@ void TPaginaOrcamentos::MontarCabecalho() {
         ValoresCartao[i]->setAlignment(Qt::AlignCenter);
     }
     Lista = ListaOrc(this, 50, 56,
-                     {{QStringLiteral("Cliente"), 300},
-                      {QStringLiteral("Nº"), -70},
-                      {QStringLiteral("Criado em"), -110},
-                      {QStringLiteral("Válido até"), -110},
-                      {QStringLiteral("Situação"), 110},
-                      {QStringLiteral("Total"), -130}});
+                     {{"Cliente", 300, TAlinhamento::Esquerda, 1, 0, 140},
+                      {"Nº", 70, TAlinhamento::Direita},
+                      {"Criado em", 110, TAlinhamento::Direita},
+                      {"Válido até", 110, TAlinhamento::Direita},
+                      {"Situação", 110},
+                      {"Total", 130, TAlinhamento::Direita}});
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (!selecionado || !item) return;
         const int linha = item->GetIndex();
@@ -263,10 +258,9 @@ void TPaginaOrcamentos::MontarDetalhe() {
     for (std::size_t i = 0; i < 4; ++i)
         LinhasInfo[i] = RotuloOrc(CaixaInfo, 16, 10 + 24 * static_cast<int>(i), 360, 22, 14, i == 0,
                                   CorRGB(kTextoOrc));
-    ListaItens = ListaOrc(Detalhe, 32, 32,
-                          {{QStringLiteral("Item"), 220},
-                           {QStringLiteral("Qtd"), -60},
-                           {QStringLiteral("Total"), -100}});
+    ListaItens = ListaOrc(
+        Detalhe, 32, 32,
+        {{"Item", 220}, {"Qtd", 60, TAlinhamento::Direita}, {"Total", 100, TAlinhamento::Direita}});
     ListaItens->setGeometry(24, 140, 392, 100);
     RotuloTotais = RotuloOrc(Detalhe, 24, 248, 392, 20, 14, true, Qt::black);
     RotuloTotais->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -294,8 +288,7 @@ void TPaginaOrcamentos::MontarEditor() {
     CampoDocumento = CriarCampo(Editor, 286, 32, 130, false);
     CriarRotulo(Editor, 24, 84, 392, QStringLiteral("Produtos"));
     CampoProduto = CriarCampo(Editor, 24, 104, 392, false);
-    ListaProdutos = ListaOrc(
-        Editor, 0, 56, {{QStringLiteral("Produto"), 268}, {QStringLiteral("Quantidade"), 124}});
+    ListaProdutos = ListaOrc(Editor, 0, 56, {{"Produto", 268}, {"Quantidade", 124}});
     ListaProdutos->ColunaContador = 1;
     ListaProdutos->setGeometry(24, 152, 392, 200);
     FRotulosEditor.Desconto = CriarRotulo(Editor, 24, 360, 120, QStringLiteral("Desconto (%)"));
@@ -312,8 +305,7 @@ void TPaginaOrcamentos::MontarEditor() {
     BotaoSalvar =
         CriarBotao(Editor, 24, 528, 392, 44, QStringLiteral("Salvar orçamento"),
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { SalvarOrcamento(); });
-    Sugestoes = ListaOrc(Editor, 0, 34,
-                         {{QStringLiteral("Cliente"), 250}, {QStringLiteral("Documento"), 130}});
+    Sugestoes = ListaOrc(Editor, 0, 34, {{"Cliente", 250}, {"Documento", 130}});
     Sugestoes->setGeometry(24, 72, 392, 34);
     Sugestoes->hide();
 
@@ -792,7 +784,7 @@ void TPaginaOrcamentos::Dispor() {
     AjustarValores();
     Lista->setGeometry(32, kAlturaCabecalhoOrc + 8, IW,
                        std::max(height() - kAlturaCabecalhoOrc - 8 - 32, 0));
-    Lista->Columns[0]->SetWidth(std::max(IW - 4 - 530, 140));
+    Lista->AjustarColunas(IW - 4);
 
     if (aberto) {
         Painel->Posicionar();

@@ -119,14 +119,7 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     Lista->RealceNoCartao = true;
     Lista->PermiteMarcar = false;
     Lista->setFont(FonteKit(15));
-    for (const TColunaCadastro& c : modelo.Colunas) {
-        TListColumn* coluna = Lista->Columns.Add();
-        coluna->Caption = c.Titulo;
-        coluna->SetWidth(c.Largura);
-        coluna->Alignment = c.Alinhamento == 1   ? TAlinhamento::Direita
-                            : c.Alinhamento == 2 ? TAlinhamento::Centro
-                                                 : TAlinhamento::Esquerda;
-    }
+    Lista->Columns.Adicionar(modelo.Colunas);
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (selecionado && item) AoSelecionarLinha(item->GetIndex());
     };
@@ -255,18 +248,7 @@ void TPaginaCadastro::Relayout() {
     const int topoLista = Cabecalho->height() + 8;
     Lista->setGeometry(32, topoLista, w - 64, height() - topoLista - 24);
 
-    const int* m = FModelo.Minimos;
-    int soma = 0;
-    for (int i = 0; i < 6; ++i)
-        soma += m[i];
-    const int sobra = std::max(0, (w - 64) - soma - 4);
-    const int parteNome = sobra * FModelo.ParteNome / 100;
-    const int parteSegunda = sobra * FModelo.ParteSegunda / 100;
-    Lista->Columns[0]->SetWidth(m[0] + parteNome);
-    Lista->Columns[1]->SetWidth(m[1] + parteSegunda);
-    Lista->Columns[2]->SetWidth(m[2] + (sobra - parteNome - parteSegunda));
-    for (int i = 3; i < 6; ++i)
-        Lista->Columns[i]->SetWidth(m[i]);
+    Lista->AjustarColunas(w - 64 - 4);
 
     ConferirProximaPagina();
     if (Painel->EstaAberto()) {

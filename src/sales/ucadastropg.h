@@ -9,6 +9,7 @@
 // Every server call runs on the interface thread under the wait cursor; the register stores
 // of the core answer from memory once their lists are loaded.
 
+#include "widgets/ulistamod.h"
 #include "widgets/upagina.h"
 
 #include <QString>
@@ -41,12 +42,6 @@ QString DataCadastroBr(const std::string& criadoEm);
 
 // One column of a register list: caption, width at creation and alignment (0 left, 1 right,
 // 2 centre).
-struct TColunaCadastro {
-    QString Titulo;
-    int Largura;
-    int Alinhamento;
-};
-
 // What tells one register page from the other.
 struct TModeloCadastro {
     QString Titulo;
@@ -56,10 +51,8 @@ struct TModeloCadastro {
     QString LegendaNovo;  // tool tip of "+"
     QString DicaBusca;
     QString PerguntaDescartar;
-    std::vector<TColunaCadastro> Colunas;  // six columns
-    int Minimos[6] = {};                   // column minimums of the relayout
-    int ParteNome = 60;                    // percent of the spare width for column 0
-    int ParteSegunda = 20;                 // percent for column 1; column 2 gets the rest
+    // Six columns; the spare width goes to the first three.
+    std::vector<TDefColuna> Colunas;
 };
 
 // The wait cursor for as long as one call of a register page runs.

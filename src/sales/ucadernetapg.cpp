@@ -331,19 +331,12 @@ void TPaginaCaderneta::MontarTopo() {
     ListaDevedores->EstiloCartao = true;
     ListaDevedores->RealceNoCartao = true;
     ListaDevedores->PermiteMarcar = false;
-    struct TColuna {
-        const char* titulo;
-        bool direita;
-        int largura;
-    };
-    for (const TColuna& c : {TColuna{"Nome", false, 190}, TColuna{"Tipo", false, 90},
-                             TColuna{"Qtd", true, 60}, TColuna{"Mais antiga", false, 90},
-                             TColuna{"Limite", true, 80}, TColuna{"Em aberto", true, 95}}) {
-        TListColumn* col = ListaDevedores->Columns.Add();
-        col->Caption = QString::fromUtf8(c.titulo);
-        col->Alignment = c.direita ? TAlinhamento::Direita : TAlinhamento::Esquerda;
-        col->SetWidth(c.largura);
-    }
+    ListaDevedores->Columns.Adicionar({{"Nome", 190, TAlinhamento::Esquerda, 70},
+                                       {"Tipo", 90, TAlinhamento::Esquerda, 30},
+                                       {"Qtd", 60, TAlinhamento::Direita},
+                                       {"Mais antiga", 90},
+                                       {"Limite", 80, TAlinhamento::Direita},
+                                       {"Em aberto", 95, TAlinhamento::Direita}});
     ListaDevedores->OnCustomDrawItem = [this](TCustomListView*, TListItem* item, int, bool&,
                                               QColor& cor) {
         const auto i = static_cast<size_t>(item->Tag);
@@ -406,18 +399,10 @@ void TPaginaCaderneta::MontarPainel() {
     ListaCompras->ColunaMarca = 0;
     ListaCompras->ColunaPrincipal = 1;
     ListaCompras->LinhasComQuebra = true;
-    struct TColuna {
-        const char* titulo;
-        bool direita;
-        int largura;
-    };
-    for (const TColuna& c : {TColuna{"", false, 40}, TColuna{"Compra", false, 224},
-                             TColuna{"Total", true, 72}, TColuna{"Saldo", true, 76}}) {
-        TListColumn* col = ListaCompras->Columns.Add();
-        col->Caption = QString::fromUtf8(c.titulo);
-        col->Alignment = c.direita ? TAlinhamento::Direita : TAlinhamento::Esquerda;
-        col->SetWidth(c.largura);
-    }
+    ListaCompras->Columns.Adicionar({{"", 40},
+                                     {"Compra", 224},
+                                     {"Total", 72, TAlinhamento::Direita},
+                                     {"Saldo", 76, TAlinhamento::Direita}});
     ListaCompras->setGeometry(24, 252, 412, 250);
     ListaCompras->AoMudarMarcas = [this](TCustomListView*) { AtualizarMarcadas(); };
     ListaCompras->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
@@ -475,18 +460,10 @@ void TPaginaCaderneta::MontarVenda() {
     ListaItensVenda->setFont(FonteKit(14));
     ListaItensVenda->Moldura = true;
     ListaItensVenda->PermiteMarcar = false;
-    struct TColuna {
-        const char* titulo;
-        bool direita;
-        int largura;
-    };
-    for (const TColuna& c : {TColuna{"Produto", false, 186}, TColuna{"Qtd", true, 60},
-                             TColuna{"Preço", true, 78}, TColuna{"Total", true, 84}}) {
-        TListColumn* col = ListaItensVenda->Columns.Add();
-        col->Caption = QString::fromUtf8(c.titulo);
-        col->Alignment = c.direita ? TAlinhamento::Direita : TAlinhamento::Esquerda;
-        col->SetWidth(c.largura);
-    }
+    ListaItensVenda->Columns.Adicionar({{"Produto", 186},
+                                        {"Qtd", 60, TAlinhamento::Direita},
+                                        {"Preço", 78, TAlinhamento::Direita},
+                                        {"Total", 84, TAlinhamento::Direita}});
     TotalVenda = ucadernetapg::RotuloCaderneta(PainelVenda, 18, true, 0x000000);
     TotalVenda->setAlignment(Qt::AlignCenter);
     BotaoPdfVenda =
@@ -716,14 +693,7 @@ void TPaginaCaderneta::Reajustar() {
 
     const int topo = ucadernetapg::kAlturaTopo + 4;
     ListaDevedores->setGeometry(32, topo, cw, std::max(0, height() - topo - 24));
-    const int sobra = std::max(0, cw - 605 - 4);
-    const int nome = 190 + sobra * 70 / 100;
-    ListaDevedores->Columns[0]->SetWidth(nome);
-    ListaDevedores->Columns[1]->SetWidth(90 + sobra - (nome - 190));
-    ListaDevedores->Columns[2]->SetWidth(60);
-    ListaDevedores->Columns[3]->SetWidth(90);
-    ListaDevedores->Columns[4]->SetWidth(80);
-    ListaDevedores->Columns[5]->SetWidth(95);
+    ListaDevedores->AjustarColunas(cw - 4);
 
     if (aberto) Painel->Posicionar();
     if (Painel->Corpo->height() > 420) DisporPainel();
@@ -1449,11 +1419,7 @@ void TPaginaCaderneta::MontarEscolha() {
     ListaEscolha->setFont(FonteKit(15));
     ListaEscolha->Moldura = true;
     ListaEscolha->PermiteMarcar = false;
-    for (const auto& [titulo, largura] : {std::pair{"Nome", 290}, std::pair{"Tipo", 110}}) {
-        TListColumn* col = ListaEscolha->Columns.Add();
-        col->Caption = QString::fromUtf8(titulo);
-        col->SetWidth(largura);
-    }
+    ListaEscolha->Columns.Adicionar({{"Nome", 290}, {"Tipo", 110}});
     ListaEscolha->OnClick = [this](TCustomListView* l) { EscolherPessoa(l->ItemIndex()); };
 
     TimerEscolha = new QTimer(this);
@@ -1576,13 +1542,7 @@ void TPaginaCaderneta::MontarPagamentos() {
     ListaPagamentos->AlturaCabecalho = 0;
     ListaPagamentos->AlturaLinha = 56;
     ListaPagamentos->PermiteMarcar = false;
-    TListColumn* c0 = ListaPagamentos->Columns.Add();
-    c0->Caption = QStringLiteral("Pagamento");
-    c0->SetWidth(282);
-    TListColumn* c1 = ListaPagamentos->Columns.Add();
-    c1->Caption = QStringLiteral("Valor");
-    c1->Alignment = TAlinhamento::Direita;
-    c1->SetWidth(110);
+    ListaPagamentos->Columns.Adicionar({{"Pagamento", 282}, {"Valor", 110, TAlinhamento::Direita}});
     NotaPagamentos = ucadernetapg::RotuloCaderneta(PainelPagamentos, 12, false, 0x777777);
     NotaPagamentos->setWordWrap(true);
     NotaPagamentos->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

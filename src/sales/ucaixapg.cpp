@@ -181,16 +181,17 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     Lista->RealceNoCartao = true;
     Lista->ColunaAcao = 8;
     Lista->setFont(ucaixapg::FonteCaixa(15, false));
-    const char* const colunas[] = {
-        "Caixa", "Operador", "Abertura", "Fechamento", "Qtd", "Diferença", "Situação", "Total", ""};
-    const int larguras[] = {60, 130, 120, 120, 55, 90, 90, 100, 56};
-    for (int i = 0; i < 9; ++i) {
-        auto* col = Lista->Columns.Add();
-        col->Caption = QString::fromUtf8(colunas[i]);
-        col->SetWidth(larguras[i]);
-        if (i == 4 || i == 5 || i == 7) col->Alignment = TAlinhamento::Direita;
-        if (i == 8) col->Alignment = TAlinhamento::Centro;
-    }
+    // Starting widths; the relayout takes each column from its minimum.
+    constexpr auto E = TAlinhamento::Esquerda, D = TAlinhamento::Direita;
+    Lista->Columns.Adicionar({{"Caixa", 60, E, 0, 0, 64},
+                              {"Operador", 130, E, 50, 0, 90},
+                              {"Abertura", 120, E, 25, 0, 130},
+                              {"Fechamento", 120, E, 25, 0, 130},
+                              {"Qtd", 55, D, 0, 0, 60},
+                              {"Diferença", 90, D, 0, 0, 110},
+                              {"Situação", 90, E, 0, 0, 100},
+                              {"Total", 100, D, 0, 0, 115},
+                              {"", 56, TAlinhamento::Centro}});
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (selecionado && item) AbrirLinha(item->GetIndex());
     };
@@ -454,16 +455,7 @@ void TPaginaCaixa::Reajustar() {
     }
     Lista->setGeometry(32, y, inner, std::max(0, height() - y - 24));
 
-    const int base[] = {64, 90, 130, 130, 60, 110, 100, 115, 56};
-    const int sobra = std::max(0, inner - 855 - 4);
-    const int operador = sobra * 50 / 100, abertura = sobra * 25 / 100;
-    for (int i = 0; i < 9; ++i) {
-        int w = base[i];
-        if (i == 1) w += operador;
-        if (i == 2) w += abertura;
-        if (i == 3) w += sobra - operador - abertura;
-        Lista->Columns[i]->SetWidth(w);
-    }
+    Lista->AjustarColunas(inner - 4);
 
     if (aberta) Gaveta->Posicionar();
     if (Estilizado) {

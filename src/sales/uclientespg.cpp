@@ -53,13 +53,14 @@ TModeloCadastro ModeloClientes() {
     m.DicaBusca = QStringLiteral("Buscar por nome, CPF/CNPJ ou celular");
     m.PerguntaDescartar =
         QStringLiteral("Você alterou este cliente e não salvou. Descartar as alterações?");
-    m.Colunas = {{QStringLiteral("Nome"), 240, 0},      {QStringLiteral("CPF / CNPJ"), 140, 0},
-                 {QStringLiteral("Celular"), 120, 0},   {QStringLiteral("Situação"), 110, 0},
-                 {QStringLiteral("Em aberto"), 100, 1}, {QStringLiteral("Cadastro"), 110, 2}};
-    const int minimos[6] = {170, 130, 110, 110, 120, 110};
-    std::copy(std::begin(minimos), std::end(minimos), m.Minimos);
-    m.ParteNome = 60;
-    m.ParteSegunda = 20;
+    // Starting width, then the relayout's minimum and share of the spare width.
+    constexpr auto E = TAlinhamento::Esquerda;
+    m.Colunas = {{"Nome", 240, E, 60, 0, 170},
+                 {"CPF / CNPJ", 140, E, 20, 0, 130},
+                 {"Celular", 120, E, 20, 0, 110},
+                 {"Situação", 110, E, 0, 0, 110},
+                 {"Em aberto", 100, TAlinhamento::Direita, 0, 0, 120},
+                 {"Cadastro", 110, TAlinhamento::Centro, 0, 0, 110}};
     return m;
 }
 

@@ -67,13 +67,14 @@ TModeloCadastro ModeloFuncionarios() {
     m.DicaBusca = QStringLiteral("Buscar por nome ou função");
     m.PerguntaDescartar =
         QStringLiteral("Você alterou este funcionário e não salvou. Descartar as alterações?");
-    m.Colunas = {{QStringLiteral("Nome"), 200, 0},     {QStringLiteral("Função"), 110, 0},
-                 {QStringLiteral("WhatsApp"), 120, 0}, {QStringLiteral("Situação"), 90, 0},
-                 {QStringLiteral("Carteira"), 100, 1}, {QStringLiteral("Cadastro"), 110, 2}};
-    const int minimos[6] = {170, 100, 120, 90, 100, 110};
-    std::copy(std::begin(minimos), std::end(minimos), m.Minimos);
-    m.ParteNome = 60;
-    m.ParteSegunda = 25;
+    // Starting width, then the relayout's minimum and share of the spare width.
+    constexpr auto E = TAlinhamento::Esquerda;
+    m.Colunas = {{"Nome", 200, E, 60, 0, 170},
+                 {"Função", 110, E, 25, 0, 100},
+                 {"WhatsApp", 120, E, 15, 0, 120},
+                 {"Situação", 90, E, 0, 0, 90},
+                 {"Carteira", 100, TAlinhamento::Direita, 0, 0, 100},
+                 {"Cadastro", 110, TAlinhamento::Centro, 0, 0, 110}};
     return m;
 }
 

@@ -396,13 +396,7 @@ TPainelLinhaCli::TPainelLinhaCli(QWidget* dono) : TPainel(dono) {
     FLista->setFont(FonteKit(14));
     FLista->AlturaCabecalho = 0;
     FLista->AlturaLinha = 56;
-    TListColumn* compra = FLista->Columns.Add();
-    compra->Caption = QStringLiteral("Compra");
-    compra->SetWidth(282);
-    TListColumn* valor = FLista->Columns.Add();
-    valor->Caption = QStringLiteral("Valor");
-    valor->SetWidth(110);
-    valor->Alignment = TAlinhamento::Direita;
+    FLista->Columns.Adicionar({{"Compra", 282}, {"Valor", 110, TAlinhamento::Direita}});
     FLista->AoRolar = [this](TCustomListView*) { AoRolarLista(); };
 
     FMensagem = CriarTexto(this, 24, 300, 392, 40, 13, true, 0x666666);

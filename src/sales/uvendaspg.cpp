@@ -294,15 +294,14 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
     Lista = new TListView(this);
     Lista->AlturaLinha = 50;
     Lista->PermiteMarcar = false;
-    const char* const colunas[] = {"Hora",  "Venda",    "Cliente",  "Pagamento",
-                                   "Canal", "Operador", "Situação", "Total"};
-    const int larguras[] = {62, 84, 110, 90, 90, 90, 100, 90};
-    for (int i = 0; i < 8; ++i) {
-        auto* col = Lista->Columns.Add();
-        col->Caption = QString::fromUtf8(colunas[i]);
-        col->SetWidth(larguras[i]);
-        if (i == 7) col->Alignment = TAlinhamento::Direita;
-    }
+    Lista->Columns.Adicionar({{"Hora", 62},
+                              {"Venda", 84, TAlinhamento::Esquerda, 0, 0, 108},
+                              {"Cliente", 110, TAlinhamento::Esquerda, 35},
+                              {"Pagamento", 90, TAlinhamento::Esquerda, 15},
+                              {"Canal", 90, TAlinhamento::Esquerda, 10},
+                              {"Operador", 90, TAlinhamento::Esquerda, 15},
+                              {"Situação", 100, TAlinhamento::Esquerda, 25},
+                              {"Total", 90, TAlinhamento::Direita}});
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (selecionado && item) AbrirLinha(item->GetIndex());
     };
@@ -365,14 +364,8 @@ void TPaginaVendas::CriarPainel() {
 
     ListaItens = new TListView(Painel);
     ListaItens->PermiteMarcar = false;
-    const char* const colunas[] = {"Item", "Qtd", "Valor"};
-    const int larguras[] = {188, 60, 100};
-    for (int i = 0; i < 3; ++i) {
-        auto* col = ListaItens->Columns.Add();
-        col->Caption = QString::fromUtf8(colunas[i]);
-        col->SetWidth(larguras[i]);
-        if (i > 0) col->Alignment = TAlinhamento::Direita;
-    }
+    ListaItens->Columns.Adicionar(
+        {{"Item", 188}, {"Qtd", 60, TAlinhamento::Direita}, {"Valor", 100, TAlinhamento::Direita}});
     LblTotal = Rotulo(Painel, QString(), 22, true, Qt::black);
     LblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LblStatus = Rotulo(Painel, QString(), 13, true, QColor(10, 138, 60));
@@ -520,23 +513,9 @@ void TPaginaVendas::Dispor() {
     Painel->setGeometry(dono->width() - kLarguraPainel, 0, kLarguraPainel, dono->height());
     DisporPainel();
 
-    const int base[] = {Periodo < 2 ? 62 : 100, 108, 110, 90, 90, 90, 100, 90};
-    int soma = 0;
-    for (int b : base)
-        soma += b;
-    const int sobra = std::max(0, conteudo - soma - 4);
-    const int cliente = sobra * 35 / 100, pagamento = sobra * 15 / 100, canal = sobra * 10 / 100,
-              operador = sobra * 15 / 100;
-    const int larguras[] = {base[0],
-                            base[1],
-                            110 + cliente,
-                            90 + pagamento,
-                            90 + canal,
-                            90 + operador,
-                            100 + sobra - (cliente + pagamento + canal + operador),
-                            base[7]};
-    for (int i = 0; i < 8; ++i)
-        Lista->Columns[i]->SetWidth(larguras[i]);
+    // The first column is wider for the two longer periods.
+    Lista->Columns[0]->Regra.Minima = Periodo < 2 ? 62 : 100;
+    Lista->AjustarColunas(conteudo - 4);
 
     if (FPrimeiraVez) {
         for (auto* c : Cartoes)

@@ -87,6 +87,94 @@ TListColumn* TListColumns::Add() {
     return FColunas.back().get();
 }
 
+TRegraColuna RegraDe(const TDefColuna& coluna) {
+    return {coluna.Minima < 0 ? coluna.Largura : coluna.Minima, coluna.Peso, coluna.Saida,
+            coluna.Encolhe};
+}
+
+std::vector<TRegraColuna> RegrasDe(const std::vector<TDefColuna>& colunas) {
+    std::vector<TRegraColuna> regras;
+    regras.reserve(colunas.size());
+    for (const TDefColuna& c : colunas)
+        regras.push_back(RegraDe(c));
+    return regras;
+}
+
+void TListColumns::Adicionar(const std::vector<TDefColuna>& colunas) {
+    for (const TDefColuna& d : colunas) {
+        TListColumn* coluna = Add();
+        coluna->Caption = d.Titulo;
+        coluna->SetWidth(d.Largura);
+        coluna->Alignment = d.Alinhamento;
+        coluna->Regra = RegraDe(d);
+    }
+}
+
+std::vector<TRegraColuna> TListColumns::Regras() const {
+    std::vector<TRegraColuna> regras;
+    regras.reserve(FColunas.size());
+    for (const auto& coluna : FColunas)
+        regras.push_back(coluna->Regra);
+    return regras;
+}
+
+std::vector<int> DistribuirLarguras(const std::vector<TRegraColuna>& regras, int largura) {
+    const std::size_t n = regras.size();
+    std::vector<bool> fica(n, true);
+    int minimos = 0;
+    for (const TRegraColuna& r : regras)
+        minimos += std::max(0, r.Minima);
+    // Too narrow: the leave order decides who goes, one column at a time.
+    while (minimos > largura) {
+        std::size_t sai = n;
+        for (std::size_t i = 0; i < n; ++i)
+            if (fica[i] && regras[i].Saida > 0 &&
+                (sai == n || regras[i].Saida <= regras[sai].Saida))
+                sai = i;
+        if (sai == n) break;
+        fica[sai] = false;
+        minimos -= std::max(0, regras[sai].Minima);
+    }
+    std::vector<int> larguras(n, 0);
+    if (minimos > largura) {
+        // Still too narrow: the columns that may shrink share what the others leave.
+        int fixos = 0, encolhem = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!fica[i]) continue;
+            const int minima = std::max(0, regras[i].Minima);
+            (regras[i].Encolhe ? encolhem : fixos) += minima;
+            larguras[i] = minima;
+        }
+        if (encolhem == 0) return larguras;
+        const long long resto = std::max(0, largura - fixos);
+        for (std::size_t i = 0; i < n; ++i)
+            if (fica[i] && regras[i].Encolhe)
+                larguras[i] = static_cast<int>(resto * larguras[i] / encolhem);
+        return larguras;
+    }
+    int pesos = 0;
+    std::size_t ultimoComPeso = n;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!fica[i]) continue;
+        larguras[i] = std::max(0, regras[i].Minima);
+        if (regras[i].Peso > 0) {
+            pesos += regras[i].Peso;
+            ultimoComPeso = i;
+        }
+    }
+    const int sobra = largura - minimos;
+    if (sobra <= 0 || pesos == 0) return larguras;
+    int dado = 0;
+    for (std::size_t i = 0; i < ultimoComPeso; ++i) {
+        if (!fica[i] || regras[i].Peso <= 0) continue;
+        const int parte = static_cast<int>(static_cast<long long>(sobra) * regras[i].Peso / pesos);
+        larguras[i] += parte;
+        dado += parte;
+    }
+    larguras[ultimoComPeso] += sobra - dado;
+    return larguras;
+}
+
 TListColumn* TListColumns::Item(int indice) const {
     if (indice < 0 || indice >= Count())
         throw std::out_of_range("Índice de coluna fora da lista: " + std::to_string(indice));
@@ -324,6 +412,10 @@ bool TPintorCelula::MostraMao(const TCelulaLista&, const QPoint&) const {
     return false;
 }
 
+bool TPintorCelula::TextoCortado(const TCelulaLista&) const {
+    return false;
+}
+
 int TCustomListView::TipoDaCelula(int linha, int coluna) const {
     if (linha < 0 || linha >= Items.Count()) return tcNada;
     if (const int proprio = TipoColuna(coluna); proprio >= 0) return proprio;
@@ -406,6 +498,52 @@ bool TCustomListView::PerguntarCelulas(
     if (coluna == ColunaAcao && perguntar(tcAcao, coluna)) return true;
     if ((coluna == ColunaLink || coluna == ColunaLink2) && perguntar(tcLink, coluna)) return true;
     return false;
+}
+
+// --- Column widths and cut texts ---------------------------------------------------------
+
+void TCustomListView::AjustarColunas(int largura) {
+    const std::vector<int> larguras = DistribuirLarguras(Columns.Regras(), largura);
+    for (int c = 0; c < Columns.Count(); ++c)
+        Columns.Item(c)->SetWidth(larguras[static_cast<std::size_t>(c)]);
+}
+
+bool TCustomListView::TextoCortado(int linha, int coluna) const {
+    if (linha < 0 || linha >= Items.Count() || coluna < 0 || coluna >= Columns.Count())
+        return false;
+    int x, w;
+    PosicaoColuna(coluna, x, w);
+    if (x >= LarguraConteudo() || w <= 0) return false;
+    const TPintorCelula* pintor = Pintor(TipoDaCelula(linha, coluna));
+    if (!pintor) return false;
+    const int topo = TopoLinha(linha) + AlturaCabecalho - FRolagem;
+    return pintor->TextoCortado(
+        CelulaPintada(linha, coluna, topo, QColor(), FonteLinha(linha), CorFundoLinha(linha)));
+}
+
+bool TCustomListView::TituloCortado(int coluna) const {
+    if (AlturaCabecalho <= 0 || coluna < 0 || coluna >= Columns.Count()) return false;
+    int x, w;
+    PosicaoColuna(coluna, x, w);
+    if (x >= LarguraConteudo()) return false;
+    const QString& titulo = Columns.Item(coluna)->Caption;
+    if (titulo.isEmpty()) return false;
+    const TRetangulo r = RetanguloTitulo(coluna, x, w);
+    QFont f = font();
+    f.setPixelSize(EstiloCartao ? 14 : 13);
+    f.setBold(true);
+    return QFontMetrics(f, const_cast<TCustomListView*>(this)).horizontalAdvance(titulo) >
+           std::max(0, r.Largura());
+}
+
+std::vector<QPoint> TCustomListView::CelulasCortadas() const {
+    std::vector<QPoint> cortadas;
+    const int n = Items.Count();
+    for (int linha = std::max(0, LinhaNoConteudo(FRolagem));
+         linha >= 0 && linha < n && TopoLinha(linha) - FRolagem < AlturaVisivel(); ++linha)
+        for (int c = 0; c < Columns.Count(); ++c)
+            if (TextoCortado(linha, c)) cortadas.emplace_back(c, linha);
+    return cortadas;
 }
 
 // --- Scrolling -------------------------------------------------------------------------------
@@ -763,8 +901,18 @@ public:
     void Pintar(QPainter& p, const TCelulaLista& c) const override {
         EscreverTexto(p, c, RetanguloTexto(c), FonteTexto(c));
     }
+    bool TextoCortado(const TCelulaLista& c) const override {
+        return TextoCortadoEm(c, RetanguloTexto(c));
+    }
 
 protected:
+    // The text, or the Variacao badge under a ColunaDestaque value, is wider than r.
+    static bool TextoCortadoEm(const TCelulaLista& c, const TRetangulo& r) {
+        const int cabe = std::max(0, r.Largura());
+        if (Largura(FonteTexto(c), &c.Lista, c.Texto) > cabe) return true;
+        return c.Coluna == c.Lista.ColunaDestaque && !c.Item.Variacao.isEmpty() &&
+               Largura(FonteDaLista(c.Lista.font(), 12, true), &c.Lista, c.Item.Variacao) > cabe;
+    }
     static TRetangulo RetanguloTexto(const TCelulaLista& c) {
         const TCustomListView& l = c.Lista;
         TRetangulo r{c.X + 8, c.Topo, c.X + c.Largura - 8, c.Topo + l.AlturaLinha};
@@ -832,7 +980,7 @@ public:
                                  CorRGB(paleta::AzulSelecao));
         }
         if (principal && l.LapisNoLink) {
-            r.Direita = x + w - 38;
+            r.Direita = RetanguloLink(c).Direita;
             DesenharIconeLapis(p, x + w - 32, c.Topo + (rh - 24) / 2, sobMouse,
                                l.CorFundoLinha(c.Linha));
         }
@@ -854,6 +1002,15 @@ public:
                           TAlinhamento::Direita, true);
         }
     }
+    bool TextoCortado(const TCelulaLista& c) const override {
+        return TextoCortadoEm(c, RetanguloLink(c));
+    }
+    // The text's room: the pencil of LapisNoLink takes the right of ColunaLink.
+    static TRetangulo RetanguloLink(const TCelulaLista& c) {
+        TRetangulo r = RetanguloTexto(c);
+        if (c.Coluna == c.Lista.ColunaLink && c.Lista.LapisNoLink) r.Direita = c.X + c.Largura - 38;
+        return r;
+    }
     // A press on a non-empty link text goes to AoClicarLink.
     bool Pressionar(const TCelulaLista& c, const QPoint& ponto) const override {
         const int coluna = c.Lista.LinkEm(c.Linha, ponto.x());
@@ -872,13 +1029,11 @@ class TPintorTitulo : public TPintorCelula {
 public:
     void Pintar(QPainter& p, const TCelulaLista& c) const override {
         const TCustomListView& l = c.Lista;
-        const int x = c.X, w = c.Largura, topo = c.Topo;
         const bool cartao = l.EstiloCartao;
-        const QFont fTitulo = FonteDaLista(l.font(), cartao ? 17 : c.Fonte.pixelSize(), true);
+        const QFont fTitulo = FonteTitulo(c);
         p.setFont(fTitulo);
         p.setPen(cartao ? QColor(Qt::black) : c.Cor);
-        const TRetangulo rt = cartao ? TRetangulo{x + 18, topo + 7, x + w - 8, topo + 32}
-                                     : TRetangulo{x + 8, topo + 8, x + w - 8, topo + 30};
+        const TRetangulo rt = RetanguloTitulo(c);
         EscreverLinha(p, rt, c.Texto, TAlinhamento::Esquerda, false);
         if (!c.Item.Selo.isEmpty()) {
             TRetangulo rs = rt;
@@ -886,11 +1041,33 @@ public:
             p.setPen(QColor(22, 163, 74));
             EscreverLinha(p, rs, QStringLiteral("· ") + c.Item.Selo, TAlinhamento::Esquerda, false);
         }
-        p.setFont(FonteDaLista(l.font(), cartao ? 14 : 12, false));
+        p.setFont(FonteSubtitulo(c));
         p.setPen(cartao ? CorRGB(0x555555) : QColor(119, 119, 119));
-        const TRetangulo rsub = cartao ? TRetangulo{x + 18, topo + 33, x + w - 8, topo + 53}
-                                       : TRetangulo{x + 8, topo + 30, x + w - 8, topo + 48};
-        EscreverLinha(p, rsub, c.Item.Subtitulo, TAlinhamento::Esquerda, false);
+        EscreverLinha(p, RetanguloSubtitulo(c), c.Item.Subtitulo, TAlinhamento::Esquerda, false);
+    }
+    bool TextoCortado(const TCelulaLista& c) const override {
+        return Largura(FonteTitulo(c), &c.Lista, c.Texto) >
+                   std::max(0, RetanguloTitulo(c).Largura()) ||
+               Largura(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo) >
+                   std::max(0, RetanguloSubtitulo(c).Largura());
+    }
+
+private:
+    static QFont FonteTitulo(const TCelulaLista& c) {
+        return FonteDaLista(c.Lista.font(), c.Lista.EstiloCartao ? 17 : c.Fonte.pixelSize(), true);
+    }
+    static QFont FonteSubtitulo(const TCelulaLista& c) {
+        return FonteDaLista(c.Lista.font(), c.Lista.EstiloCartao ? 14 : 12, false);
+    }
+    static TRetangulo RetanguloTitulo(const TCelulaLista& c) {
+        const int x = c.X, w = c.Largura, topo = c.Topo;
+        return c.Lista.EstiloCartao ? TRetangulo{x + 18, topo + 7, x + w - 8, topo + 32}
+                                    : TRetangulo{x + 8, topo + 8, x + w - 8, topo + 30};
+    }
+    static TRetangulo RetanguloSubtitulo(const TCelulaLista& c) {
+        const int x = c.X, w = c.Largura, topo = c.Topo;
+        return c.Lista.EstiloCartao ? TRetangulo{x + 18, topo + 33, x + w - 8, topo + 53}
+                                    : TRetangulo{x + 8, topo + 30, x + w - 8, topo + 48};
     }
 };
 
@@ -1142,17 +1319,54 @@ void TCustomListView::DesenharCabecalho(QPainter& p, int cw) {
         int x, w;
         PosicaoColuna(c, x, w);
         if (x >= cw) break;
-        int esquerda = x + 8;
-        if (c == 0) esquerda += RecuoPrimeiraColuna;
-        if (c == ColunaQuantidade) esquerda = x + 4;
-        if (EstiloCartao && c == 0) esquerda = x + 18;
-        if (EstiloCartao && x == 0) esquerda = std::max(esquerda, 18);
-        const TRetangulo r{esquerda, 0, x + w - 8, hh - 1};
+        const TRetangulo r = RetanguloTitulo(c, x, w);
         if (r.Esquerda < r.Direita)
             EscreverLinha(p, r, Columns.Item(c)->Caption, Columns.Item(c)->Alignment, true);
     }
     p.fillRect(QRect(0, hh - 1, cw, 1),
                EstiloCartao ? CorRGB(paleta::BordaAzul) : kCorLinhaCabecalho);
+}
+
+TRetangulo TCustomListView::RetanguloTitulo(int coluna, int x, int largura) const {
+    int esquerda = x + 8;
+    if (coluna == 0) esquerda += RecuoPrimeiraColuna;
+    if (coluna == ColunaQuantidade) esquerda = x + 4;
+    if (EstiloCartao && coluna == 0) esquerda = x + 18;
+    if (EstiloCartao && x == 0) esquerda = std::max(esquerda, 18);
+    return {esquerda, 0, x + largura - 8, AlturaCabecalho - 1};
+}
+
+QFont TCustomListView::FonteLinha(int linha) const {
+    return FonteDaLista(font(), font().pixelSize() > 0 ? font().pixelSize() : 15,
+                        linha == LinhaAtual);
+}
+
+TCelulaLista TCustomListView::CelulaPintada(int linha, int coluna, int topo, const QColor& corLinha,
+                                            const QFont& fonteLinha, const QColor& fundo) const {
+    TListItem& item = *Items.Item(linha);
+    int x, w;
+    PosicaoColuna(coluna, x, w);
+    if (ColunaMarca >= 0 && item.Travado && coluna == ColunaMarca + 1) {
+        int xMarca, wMarca;
+        PosicaoColuna(ColunaMarca, xMarca, wMarca);
+        if (wMarca > 8) {
+            // A locked row has no box: its next column takes the box's room.
+            const int fim = x + w;
+            x = xMarca + 4;
+            w = fim - x;
+        }
+    }
+    return TCelulaLista{const_cast<TCustomListView&>(*this),
+                        item,
+                        linha,
+                        coluna,
+                        x,
+                        w,
+                        topo,
+                        TextoCelula(linha, coluna),
+                        coluna == item.ColunaCor ? item.CorTexto : corLinha,
+                        fonteLinha,
+                        fundo};
 }
 
 void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
@@ -1186,38 +1400,20 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
     // Row font and colour; the page may change the colour.
     const bool atual = linha == LinhaAtual;
     QColor corLinha = atual ? CorRGB(paleta::Azul) : kCorTexto;
-    const QFont fonteLinha =
-        FonteDaLista(font(), font().pixelSize() > 0 ? font().pixelSize() : 15, atual);
+    const QFont fonteLinha = FonteLinha(linha);
     if (OnCustomDrawItem) {
         bool padrao = true;
         OnCustomDrawItem(this, &item, 0, padrao, corLinha);
     }
 
-    int xMarca = 0, wMarca = 0;
-    if (ColunaMarca >= 0) PosicaoColuna(ColunaMarca, xMarca, wMarca);
-
     for (int c = 0; c < Columns.Count(); ++c) {
         int x, w;
         PosicaoColuna(c, x, w);
         if (x >= cw) break;
-        if (ColunaMarca >= 0 && item.Travado && wMarca > 8 && c == ColunaMarca + 1) {
-            // A locked row has no box: its next column takes the box's room.
-            const int fim = x + w;
-            x = xMarca + 4;
-            w = fim - x;
-        }
-        TCelulaLista celula{*this,
-                            item,
-                            linha,
-                            c,
-                            x,
-                            w,
-                            topo,
-                            TextoCelula(linha, c),
-                            c == item.ColunaCor ? item.CorTexto : corLinha,
-                            fonteLinha,
-                            fundo};
-        if (const TPintorCelula* pintor = Pintor(TipoDaCelula(linha, c))) pintor->Pintar(p, celula);
+        // A column that left the list (0 wide) paints nothing, not even an icon.
+        if (w <= 0) continue;
+        if (const TPintorCelula* pintor = Pintor(TipoDaCelula(linha, c)))
+            pintor->Pintar(p, CelulaPintada(linha, c, topo, corLinha, fonteLinha, fundo));
     }
 
     // The note of LinhaAviso, after the first sub-item in column 1.

@@ -82,6 +82,9 @@ public:
     virtual bool Pressionar(const TCelulaLista& c, const QPoint& ponto) const;
     // Whether the pointer at ponto shows the hand. By default it does not.
     virtual bool MostraMao(const TCelulaLista& c, const QPoint& ponto) const;
+    // Whether a text of the cell does not fit its room and is cut short. By default a cell
+    // shows no text of its own.
+    virtual bool TextoCortado(const TCelulaLista& c) const;
 };
 
 // One row.
@@ -148,6 +151,24 @@ private:
     int FAtualizando = 0;
 };
 
+// How a column takes its part of the list's width (AjustarColunas). The minimums come first;
+// what the width leaves over them goes to the columns with a weight, in proportion (the last
+// column with a weight takes the pixels the division leaves), so a fixed column is never
+// shortened while another has room to give. When the minimums do not fit, the columns with a
+// leave order go, lowest order first (the rightmost first between equals), until the rest fit;
+// a column that left is 0 wide. If the rest still does not fit, the columns that may shrink
+// share what the others leave in proportion to their minimums; the others stay at their
+// minimums, even when they overflow.
+struct TRegraColuna {
+    int Minima = 0;        // never narrower while shown (unless it may shrink)
+    int Peso = 0;          // share of the width over the minimums; 0 keeps the minimum
+    int Saida = 0;         // 1, 2, ...: leaves in that order when the list is too narrow; 0 stays
+    bool Encolhe = false;  // shrinks below its minimum on a list too narrow for the minimums
+};
+
+// The columns' widths for a list whose columns get largura pixels.
+std::vector<int> DistribuirLarguras(const std::vector<TRegraColuna>& regras, int largura);
+
 // One column: width, header caption and alignment of header and cells.
 class TListColumn {
 public:
@@ -156,11 +177,28 @@ public:
     void SetWidth(int largura);
     QString Caption;
     TAlinhamento Alignment = TAlinhamento::Esquerda;
+    TRegraColuna Regra;  // how AjustarColunas sizes it
 
 private:
     TCustomListView* FDono;
     int FWidth = 100;
 };
+
+// One column as a page declares it (AdicionarColunas): caption, starting width, alignment and
+// its rule. Minima -1 takes the starting width as the minimum.
+struct TDefColuna {
+    QString Titulo;
+    int Largura = 100;
+    TAlinhamento Alinhamento = TAlinhamento::Esquerda;
+    int Peso = 0;
+    int Saida = 0;
+    int Minima = -1;
+    bool Encolhe = false;
+};
+
+// The rule a declared column gets, and those of a table of them.
+TRegraColuna RegraDe(const TDefColuna& coluna);
+std::vector<TRegraColuna> RegrasDe(const std::vector<TDefColuna>& colunas);
 
 class TListColumns {
 public:
@@ -170,6 +208,10 @@ public:
 
     // Appends a column 100 pixels wide and returns it.
     TListColumn* Add();
+    // Appends the declared columns in order.
+    void Adicionar(const std::vector<TDefColuna>& colunas);
+    // The rules of every column, in order.
+    std::vector<TRegraColuna> Regras() const;
     int Count() const { return static_cast<int>(FColunas.size()); }
     // The column at indice; std::out_of_range outside the list.
     TListColumn* Item(int indice) const;
@@ -302,6 +344,16 @@ public:
     void DefinirTipoColuna(int coluna, int tipo);
     int TipoColuna(int coluna) const;
 
+    // Column widths: gives the columns largura pixels by their rules (DistribuirLarguras).
+    void AjustarColunas(int largura);
+    // Whether a cell's text, or a column's header caption, is cut short at the columns'
+    // present widths. A cell asks its kind's painter; rows and columns outside the list and
+    // columns past the content's right edge are not cut.
+    bool TextoCortado(int linha, int coluna) const;
+    bool TituloCortado(int coluna) const;
+    // The cells of the rows in view whose text is cut short, as (column, row).
+    std::vector<QPoint> CelulasCortadas() const;
+
 protected:
     void resizeEvent(QResizeEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
@@ -324,6 +376,13 @@ private:
     void AtualizarGeometria() const;
 
     void DesenharCabecalho(QPainter& p, int cw);
+    // The room of a column's header caption.
+    TRetangulo RetanguloTitulo(int coluna, int x, int largura) const;
+    // A cell as it is painted on a row whose top is topo: a locked row's column after
+    // ColunaMarca takes the box's room.
+    TCelulaLista CelulaPintada(int linha, int coluna, int topo, const QColor& corLinha,
+                               const QFont& fonteLinha, const QColor& fundo) const;
+    QFont FonteLinha(int linha) const;
     void DesenharLinha(QPainter& p, int linha, int topo, int cw);
     // The cell of the row and column as the pointer sees it.
     TCelulaLista CelulaDoPonteiro(int linha, int coluna);

@@ -139,9 +139,9 @@ TEST(LayoutProdutos, SheetsAndTooSmall) {
     const TCaso casos[] = {
         {1000, 700, 440, true, 560, 496, 160},  // a sheet open
         {1000, 700, 520, true, 480, 416, 160},  // the stock sheet is wider
-        {1164, 700, 440, true, 724, 660, 160},  // the list at 660: column 1 from the rule
-        {1163, 700, 440, true, 723, 659, 160}, {1200, 700, 440, true, 760, 696, 196},
-        {739, 700, 440, false, 299, 0, 0},  // under 300 left
+        {1164, 700, 440, true, 724, 660, 160},  // the list at 660: every column at its minimum
+        {1163, 700, 440, true, 723, 659, 309},  // one less: the price leaves, the name takes it
+        {1200, 700, 440, true, 760, 696, 196}, {739, 700, 440, false, 299, 0, 0},  // under 300 left
         {740, 700, 440, true, 300, 236, 160},  {1000, 249, 0, false, 1000, 0, 0},
         {1000, 250, 0, true, 1000, 936, 436},
     };

@@ -1,0 +1,116 @@
+#pragma once
+
+// The hand-drawn list of rows of several kinds (the Food menus, price table and links): a
+// white, vertically scrolling control whose rows come from its owner. A subclass says how many
+// rows there are, where each starts, how tall it is and of which kind; each kind has a painter
+// the owner registers, which paints the row and names the zone under the pointer. What goes
+// behind or over the rows (cards, a pinned header, the thumb) the subclass paints around them.
+//
+// The list keeps the scroll offset and the row and zone under the pointer (the hand shows over
+// a zone), jumps in proportion on a press in the 10 px track at the right, scrolls PassoRoda
+// pixels per wheel notch, and hands a left press on a zone to AoClicarZona. A subclass with
+// its own pointer rules replaces the mouse events and keeps the state with DefinirSobMouse.
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace ov {
+
+class TListaLinhas;
+
+// One row as its painter sees it.
+struct TLinhaPintada {
+    const TListaLinhas& Lista;
+    int Linha;
+    int Topo;  // the row's top, client coordinates
+    int Altura;
+};
+
+// The painter of one kind of row. One object may serve every row of its kind.
+class TPintorLinha {
+public:
+    virtual ~TPintorLinha() = default;
+    virtual void Pintar(QPainter& p, const TLinhaPintada& l) const = 0;
+    // The zone of the row under ponto (client coordinates): 1 and up, 0 for none.
+    virtual int ZonaEm(const TLinhaPintada& l, const QPoint& ponto) const;
+};
+
+// A painter made of two routines, for owners that paint with their own state.
+class TPintorLinhaFuncao : public TPintorLinha {
+public:
+    using TPintar = std::function<void(QPainter&, const TLinhaPintada&)>;
+    using TZona = std::function<int(const TLinhaPintada&, const QPoint&)>;
+    explicit TPintorLinhaFuncao(TPintar pintar, TZona zona = {})
+        : FPintar(std::move(pintar)), FZona(std::move(zona)) {}
+    void Pintar(QPainter& p, const TLinhaPintada& l) const override;
+    int ZonaEm(const TLinhaPintada& l, const QPoint& ponto) const override;
+
+private:
+    TPintar FPintar;
+    TZona FZona;
+};
+
+class TListaLinhas : public QWidget {
+public:
+    explicit TListaLinhas(QWidget* pai = nullptr);
+
+    // The rows, in content order (tops never go down), and the content's height.
+    virtual int QuantidadeLinhas() const = 0;
+    virtual int TopoLinha(int linha) const = 0;  // content coordinates
+    virtual int AlturaDaLinha(int linha) const = 0;
+    virtual int TipoLinha(int linha) const;  // 0 unless the owner says otherwise
+    virtual int AlturaConteudo() const = 0;
+
+    // The painter of a kind of row; nullptr removes it (rows of that kind paint nothing).
+    void DefinirPintor(int tipo, std::shared_ptr<const TPintorLinha> pintor);
+    const TPintorLinha* Pintor(int tipo) const;
+
+    int Rolagem() const { return FRolagem; }
+    // Clamps to the content; a real move calls RolagemMudou and repaints.
+    void DefinirRolagem(int valor);
+    // The row at a client y, -1 between rows and beyond them.
+    int LinhaEm(int y) const;
+    // The zone of a row under a client point (0 none, also outside the rows).
+    int ZonaEm(int linha, const QPoint& ponto) const;
+    int LinhaSobMouse() const { return FLinhaSobMouse; }
+    int ZonaSobMouse() const { return FZonaSobMouse; }
+    // Forgets the row and zone under the pointer (the rows were rebuilt under it).
+    void EsquecerPonteiro();
+
+    int PassoRoda = 64;  // pixels per wheel notch
+    // A left press on a zone of a row.
+    std::function<void(int linha, int zona)> AoClicarZona;
+
+protected:
+    // Around the rows: after the white fill and after the rows (the thumb goes there).
+    virtual void PintarFundo(QPainter& p);
+    virtual void PintarFrente(QPainter& p);
+    // After DefinirRolagem really moved the list.
+    virtual void RolagemMudou();
+    // The offset clamped to the content, without RolagemMudou (for a resize).
+    void AjustarRolagem();
+    // For an owner that finds rows and zones under the pointer its own way.
+    void DefinirSobMouse(int linha, int zona);
+
+    void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    TLinhaPintada LinhaNaTela(int linha) const;
+
+    int FRolagem = 0;
+    int FLinhaSobMouse = -1;
+    int FZonaSobMouse = 0;
+    std::vector<std::shared_ptr<const TPintorLinha>> FPintores;
+};
+
+}  // namespace ov

@@ -1,0 +1,164 @@
+#include "widgets/ulistamod.h"
+
+#include "ambiente.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Everything of this file lives in its own namespace, so that files compiled together
+// never see each other's helpers.
+namespace teste_ulistamod_colunas {
+
+using namespace ov;
+
+// Widths in, column widths out: the weights share the spare width, the leave order decides
+// who goes when the minimums do not fit, shrinking columns share what the others leave.
+TEST(DistribuirLarguras, TableOfWidths) {
+    struct TCaso {
+        const char* Nome;
+        std::vector<TRegraColuna> Regras;
+        int Largura;
+        std::vector<int> Esperado;
+    };
+    // The product list: code hidden, name by weight, catalogue, stock, price (leaves), pencil.
+    const std::vector<TRegraColuna> produtos = {{0}, {160, 1}, {170}, {124}, {150, 0, 1}, {56}};
+    const TCaso casos[] = {
+        {"a date keeps its width while the name has room", {{100, 1}, {90}}, 490, {400, 90}},
+        {"no weight: the spare width stays unused", {{50}, {60}}, 300, {50, 60}},
+        {"weights in proportion, the last weighted takes the rest",
+         {{100, 70}, {90, 30}, {60}},
+         261,
+         {107, 94, 60}},
+        {"three weights like the register pages",
+         {{170, 60}, {130, 20}, {110, 20}, {110}},
+         620,
+         {230, 150, 130, 110}},
+        {"exactly the minimums", {{100, 1}, {90}}, 190, {100, 90}},
+        {"too narrow without a leave order: minimums overflow", {{100, 1}, {90}}, 150, {100, 90}},
+        {"product list at the reference width", produtos, 936, {0, 436, 170, 124, 150, 56}},
+        {"product list at the sum of its minimums", produtos, 660, {0, 160, 170, 124, 150, 56}},
+        {"one pixel less: the price leaves, the name takes its room",
+         produtos,
+         659,
+         {0, 309, 170, 124, 0, 56}},
+        {"far too narrow: only the price leaves", produtos, 400, {0, 160, 170, 124, 0, 56}},
+        {"order 1 leaves before order 2", {{100, 1}, {50, 0, 2}, {50, 0, 1}}, 160, {110, 50, 0}},
+        {"then order 2 too", {{100, 1}, {50, 0, 2}, {50, 0, 1}}, 140, {140, 0, 0}},
+        {"equal orders: the rightmost leaves first",
+         {{100}, {50, 0, 1}, {50, 0, 1}},
+         160,
+         {100, 50, 0}},
+        {"shrinking columns share what the fixed one leaves",
+         {{110, 1}, {90, 0, 0, true}, {140, 0, 0, true}},
+         296,
+         {110, 72, 113}},
+        {"nothing left to share",
+         {{110, 1}, {150, 0, 0, true}, {150, 0, 0, true}},
+         96,
+         {110, 0, 0}},
+        {"shrinking columns at their minimums when they fit",
+         {{110, 1}, {90, 0, 0, true}, {140, 0, 0, true}},
+         548,
+         {318, 90, 140}},
+        {"no columns", {}, 500, {}},
+    };
+    for (const TCaso& c : casos)
+        EXPECT_EQ(DistribuirLarguras(c.Regras, c.Largura), c.Esperado) << c.Nome;
+}
+
+class ListaColunas : public ov::teste::TTesteComAplicacao {};
+
+// Declared columns keep caption, starting width, alignment and rule; the list then sizes
+// them by their rules.
+TEST_F(ListaColunas, DeclaredColumnsAndTheirLayout) {
+    TListView l;
+    l.resize(600, 200);
+    l.Columns.Adicionar({{"Nome", 200, TAlinhamento::Esquerda, 1, 0, 120},
+                         {"Data", 90},
+                         {"Valor", 110, TAlinhamento::Direita, 0, 1}});
+    ASSERT_EQ(l.Columns.Count(), 3);
+    EXPECT_EQ(l.Columns[0]->Caption, QStringLiteral("Nome"));
+    EXPECT_EQ(l.Columns[0]->Width(), 200);
+    EXPECT_EQ(l.Columns[0]->Regra.Minima, 120);
+    EXPECT_EQ(l.Columns[1]->Regra.Minima, 90);
+    EXPECT_EQ(l.Columns[2]->Alignment, TAlinhamento::Direita);
+    EXPECT_EQ(l.Columns[2]->Regra.Saida, 1);
+
+    struct TCaso {
+        int Largura;
+        int Nome, Data, Valor;
+    };
+    for (const TCaso& c : {TCaso{596, 396, 90, 110}, TCaso{320, 120, 90, 110},
+                           TCaso{319, 229, 90, 0}, TCaso{100, 120, 90, 0}}) {
+        l.AjustarColunas(c.Largura);
+        EXPECT_EQ(l.Columns[0]->Width(), c.Nome) << c.Largura;
+        EXPECT_EQ(l.Columns[1]->Width(), c.Data) << c.Largura;
+        EXPECT_EQ(l.Columns[2]->Width(), c.Valor) << c.Largura;
+    }
+}
+
+// A column that left the list paints nothing, not even an icon: the pixels where the pencil
+// would be keep the row's white.
+TEST_F(ListaColunas, ALeftColumnPaintsNothing) {
+    TListView l;
+    l.resize(300, 120);
+    l.AlturaCabecalho = 0;
+    l.Columns.Adicionar({{"Nome", 200}, {"", 56, TAlinhamento::Centro, 0, 1}, {"Fim", 44}});
+    l.ColunaAcao = 1;
+    l.AcaoComLapis = true;
+    l.Items.Add()->SubItems << QStringLiteral("x") << QString();
+    const auto temTinta = [&l](int x0, int x1) {
+        const QImage img = l.grab().toImage();
+        for (int y = 0; y < l.AlturaLinha; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (img.pixelColor(x, y) != QColor(Qt::white)) return true;
+        return false;
+    };
+    EXPECT_TRUE(temTinta(200, 256));
+    l.AjustarColunas(250);
+    ASSERT_EQ(l.Columns[1]->Width(), 0);
+    EXPECT_FALSE(temTinta(190, 250));
+}
+
+// Which texts do not fit their room, for layout checks.
+TEST_F(ListaColunas, CutTextsAreReported) {
+    TListView l;
+    l.resize(400, 200);
+    l.Columns.Adicionar({{"Produto", 120}, {"Quantidade vendida no mês", 60}, {"Valor", 100}});
+    TListItem* curto = l.Items.Add();
+    curto->Caption = QStringLiteral("Pão");
+    curto->SubItems << QStringLiteral("1") << QStringLiteral("2,00");
+    TListItem* longo = l.Items.Add();
+    longo->Caption = QStringLiteral("Bolo de chocolate com morango e chantilly");
+    longo->SubItems << QStringLiteral("2") << QStringLiteral("80,00");
+
+    EXPECT_FALSE(l.TextoCortado(0, 0));
+    EXPECT_TRUE(l.TextoCortado(1, 0));
+    EXPECT_FALSE(l.TextoCortado(1, 2));
+    EXPECT_FALSE(l.TextoCortado(5, 0));  // no such row
+    EXPECT_FALSE(l.TextoCortado(0, 7));  // no such column
+    EXPECT_TRUE(l.TituloCortado(1));
+    EXPECT_FALSE(l.TituloCortado(2));
+    EXPECT_EQ(l.CelulasCortadas(), (std::vector<QPoint>{QPoint(0, 1)}));
+
+    // Wider, the name fits; a subtitle too long for its room is reported as well.
+    l.Columns[0]->SetWidth(390);
+    EXPECT_FALSE(l.TextoCortado(1, 0));
+    curto->Subtitulo = QStringLiteral("Um subtítulo longo demais para caber em tão pouco espaço");
+    l.Columns[0]->SetWidth(150);
+    EXPECT_TRUE(l.TextoCortado(0, 0));
+    EXPECT_EQ(l.TipoDaCelula(0, 0), tcTitulo);
+
+    // Kinds without text are never cut; neither is a column that left.
+    l.ColunaMarca = 1;
+    EXPECT_FALSE(l.TextoCortado(0, 1));
+    l.Columns[0]->SetWidth(0);
+    EXPECT_FALSE(l.TextoCortado(1, 0));
+}
+
+}  // namespace teste_ulistamod_colunas
