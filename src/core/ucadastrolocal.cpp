@@ -11,7 +11,29 @@
 #include <emmintrin.h>
 #endif
 
+namespace ov {
+
+namespace ucadastrolocal {
+
+TSinalEsperaCarga& SinalEsperaCarga() {
+    static TSinalEsperaCarga sinal;
+    return sinal;
+}
+
+}  // namespace ucadastrolocal
+
+void DefinirSinalEsperaCarga(TSinalEsperaCarga sinal) {
+    ucadastrolocal::SinalEsperaCarga() = std::move(sinal);
+}
+
+}  // namespace ov
+
 namespace ov::cadastro {
+
+std::shared_ptr<void> MostrarEsperaCarga() {
+    const TSinalEsperaCarga& sinal = ::ov::ucadastrolocal::SinalEsperaCarga();
+    return sinal ? sinal() : nullptr;
+}
 
 std::string CaminhoPagina(const char* tabela, const char* colunas, const char* ordem,
                           const std::string& empresaCodificada, int offset) {
