@@ -208,15 +208,16 @@ namespace {
 
 // The day count of a local time given as whole seconds since the epoch, plus milliseconds.
 TDateTime DataHoraDeSegundos(int64_t segundos, int milissegundo) {
+    // The days of years 1 to 9999 counted from 1970-01-01.
+    static const int64_t kPrimeiroDia = DiasDesde1970(1, 1, 1);
+    static const int64_t kUltimoDia = DiasDesde1970(9999, 12, 31);
     const int64_t dias = DividirPiso(segundos, 86400);
-    const int64_t resto = segundos - dias * 86400;
-    TDataHoraCivil c;
-    CivilDeDias(dias, c.Ano, c.Mes, c.Dia);
-    c.Hora = static_cast<int>(resto / 3600);
-    c.Minuto = static_cast<int>(resto / 60 % 60);
-    c.Segundo = static_cast<int>(resto % 60);
-    c.Milissegundo = milissegundo;
-    return DeCivil(c);
+    if (dias < kPrimeiroDia || dias > kUltimoDia) return 0;  // as CodificarDataHora refuses
+    // What CodificarDataHora gives for that day and time of day, without the civil date.
+    const double data = static_cast<double>(dias - kDia1899);
+    const double hora24 = static_cast<double>((segundos - dias * 86400) * 1000 + milissegundo) /
+                          static_cast<double>(kMsPorDia);
+    return data < 0 ? data - hora24 : data + hora24;
 }
 
 }  // namespace
