@@ -154,6 +154,10 @@ bool LerListaJsonTexto(const std::string& texto, R&& reservar, F&& ler) {
     return true;
 }
 
+// Asks the system to back the memory of a large buffer not yet touched with large pages
+// where it can (the whole large pages inside it); nothing changes for what it holds.
+void UsarPaginasGrandes(void* inicio, size_t bytes);
+
 // A text made once and written to a file as it is.
 class TTextoLista {
 public:
@@ -381,6 +385,11 @@ public:
         std::vector<char> objetos;  // which elements were objects (only they are records)
         bool ok = resultado == cadastro::TResultadoCopia::Lida;
         if (ok) {
+            // The list is the bulk of a load's memory: made in large pages, so that its first
+            // fill in a process does not stop at every small page (a load then costs what a
+            // later one does).
+            lidos.reserve(quantos);
+            cadastro::UsarPaginasGrandes(lidos.data(), quantos * sizeof(TRegistro));
             lidos.resize(quantos);
             objetos.assign(quantos, 0);
             ok = cadastro::LerElementosArquivo(
