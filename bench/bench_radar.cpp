@@ -54,10 +54,12 @@ void BM_LerNotasRadar(benchmark::State& s) {
     for (auto _ : s) {
         TListaElementosJson lista;
         LerListaJson(doc.Raiz(), "notas", lista);
+        // As ListarNotasRadar reads a reply: one converter of times for the whole list.
         TNotasRadar notas;
         notas.reserve(lista.size());
+        TConversorUtcLocal conversor;
         for (TElementoJson e : lista)
-            notas.push_back(LerNotaRadar(e));
+            notas.push_back(LerNotaRadar(e, conversor));
         benchmark::DoNotOptimize(notas.data());
     }
 }
