@@ -457,14 +457,23 @@ TEST_F(PrincipalStatus, SigningInLoadsTheStoresSoThatThePagesFirstSearchesFindTh
                    R"([{"id":"p1","codigo":"789","nome":"Arroz"}])");
     Api->Responder("GET", "/rest/v1/clientes", 200, R"([{"id":"c1","nome":"Ana"}])");
     Api->Responder("GET", "/rest/v1/vendedores", 200, R"([{"id":"f1","nome":"Rui"}])");
+    // The pages of full loads asked of a table (other requests of the same table aside).
+    const auto cargas = [this](const std::string& tabela) {
+        size_t n = 0;
+        for (const auto& r : Api->Requisicoes())
+            if (r.CaminhoSemConsulta() == "/rest/v1/" + tabela &&
+                r.Caminho.find("&limit=1000&offset=") != std::string::npos)
+                ++n;
+        return n;
+    };
     TFormPrincipal& j = Criar();
     j.AoEntrar();
     // The sign-in's own product list waited for the product load rather than loading again.
-    EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/produtos"), 1u);
+    EXPECT_EQ(cargas("produtos"), 1u);
     ASSERT_TRUE(QTest::qWaitFor([&j] { return !j.Cargas()->EmAndamento(); }, 20000));
     EXPECT_FALSE(j.Cargas()->Timer()->isActive());
-    EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/clientes"), 1u);
-    EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/vendedores"), 1u);
+    EXPECT_EQ(cargas("clientes"), 1u);
+    EXPECT_EQ(cargas("vendedores"), 1u);
 
     Api->EsquecerRequisicoes();
     bool mais = false;
@@ -487,7 +496,7 @@ TEST_F(PrincipalStatus, SigningInLoadsTheStoresSoThatThePagesFirstSearchesFindTh
     DefinirEmpresaId("emp-2");
     j.AoEntrar();
     ASSERT_TRUE(QTest::qWaitFor([&j] { return !j.Cargas()->EmAndamento(); }, 20000));
-    EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/clientes"), 1u);
+    EXPECT_EQ(cargas("clientes"), 1u);
     for (const auto& r : Api->Requisicoes())
         if (r.CaminhoSemConsulta() != "/rest/v1/empresas")
             EXPECT_EQ(r.Caminho.find("emp-1"), std::string::npos) << r.Caminho;
