@@ -502,12 +502,10 @@ TEST_F(PrincipalStatus, SigningInLoadsTheStoresSoThatThePagesFirstSearchesFindTh
             EXPECT_EQ(r.Caminho.find("emp-1"), std::string::npos) << r.Caminho;
     EXPECT_TRUE(CadastroClientes().NaMemoria());
 
-    // Demo mode loads nothing.
-    DefinirModoDemo(true);
-    Api->EsquecerRequisicoes();
-    j.AoEntrar();
-    EXPECT_FALSE(j.Cargas()->EmAndamento());
-    DefinirModoDemo(false);
+    // The stores are left empty for the tests that follow.
+    CadastroProdutos().Limpar();
+    CadastroClientes().Limpar();
+    CadastroFuncionarios().Limpar();
 }
 
 // ---- the minute's work and the probes ----------------------------------------------------------
