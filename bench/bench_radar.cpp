@@ -1,6 +1,7 @@
-// The notes radar with a "listar" reply of 5 000 notes: reading it into records against a plain
-// walk over every member of the same parsed text, and filling the page's list and cards against
-// filling the same rows with fixed texts.
+// The notes radar with a "listar" reply of 5 000 notes issued over two months: reading it into
+// records (times turned into local time) against a plain walk over every member of the same
+// parsed text, and filling the page's list and cards against filling the same rows with fixed
+// texts.
 #include "core/ujson.h"
 #include "fiscal/uradar.h"
 #include "fiscal/uradarpg.h"
@@ -10,12 +11,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace bench_radar {
 
 using namespace ov;
+
+// Issue times spread over two months, a few dozen notes a day, at any time of day (so that
+// some fall on the next day in local time).
+std::string DataEmissao(int i) {
+    char texto[32];
+    const int dia = i / 80, segundos = (i * 7919) % 86400;
+    std::snprintf(texto, sizeof texto, "2026-%02d-%02dT%02d:%02d:%02d", 3 + dia / 31,
+                  1 + dia % 31 % 28, segundos / 3600, segundos / 60 % 60, segundos % 60);
+    return texto;
+}
 
 std::string RespostaGrande() {
     std::string s = R"({"ok":true,"info":"","notas":[)";
@@ -26,7 +38,7 @@ std::string RespostaGrande() {
              R"(","cnpjEmissor":"12.345.678/0001-90","nomeEmissor":"Fornecedor )" +
              std::to_string(i % 300) + R"(","modelo":55,"status":)" +
              std::to_string(i % 7 ? 1 : 2) + R"(,"valor":)" + std::to_string(100 + i % 997) +
-             R"(.5,"dataEmissao":"2026-03-05T12:30:00","temPdf":true,"temXml":true})";
+             R"(.5,"dataEmissao":")" + DataEmissao(i) + R"(","temPdf":true,"temXml":true})";
     }
     return s + "]}";
 }
@@ -42,10 +54,12 @@ void BM_LerNotasRadar(benchmark::State& s) {
     for (auto _ : s) {
         TListaElementosJson lista;
         LerListaJson(doc.Raiz(), "notas", lista);
+        // As ListarNotasRadar reads a reply: one converter of times for the whole list.
         TNotasRadar notas;
         notas.reserve(lista.size());
+        TConversorUtcLocal conversor;
         for (TElementoJson e : lista)
-            notas.push_back(LerNotaRadar(e));
+            notas.push_back(LerNotaRadar(e, conversor));
         benchmark::DoNotOptimize(notas.data());
     }
 }

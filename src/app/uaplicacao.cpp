@@ -14,6 +14,7 @@
 #include "products/ubalancaenv.h"
 #include "products/uetiqcel.h"
 #include "products/uimpressao.h"
+#include "sales/ucadastropg.h"
 #include "shell/ulogincad.h"
 #include "shell/uprincipal.h"
 #include "widgets/ubarrajanela.h"
@@ -24,6 +25,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace ov {
 
@@ -53,6 +55,8 @@ TAplicacao::TAplicacao() {
     });
     // The NFC-e receipt goes to the same printer, raw, laid out for its roll.
     DefinirImpressoraCupom(ImprimirBruto, LarguraRoloConfigurada);
+    // A search that waits long for a store's load shows the hourglass.
+    DefinirSinalEsperaCarga([] { return std::make_shared<TAmpulhetaCadastro>(); });
 }
 
 TAplicacao::~TAplicacao() {
@@ -61,6 +65,7 @@ TAplicacao::~TAplicacao() {
     delete JanelaLogin;
     DefinirFonteHoje(nullptr);
     DefinirRelogioHoje(nullptr);
+    DefinirSinalEsperaCarga(nullptr);
 }
 
 void TAplicacao::PararServicos() {

@@ -7,11 +7,49 @@
 #include <exception>
 #include <memory>
 
+#include <sys/mman.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+namespace ov {
+
+namespace ucadastrolocal {
+
+TSinalEsperaCarga& SinalEsperaCarga() {
+    static TSinalEsperaCarga sinal;
+    return sinal;
+}
+
+}  // namespace ucadastrolocal
+
+void DefinirSinalEsperaCarga(TSinalEsperaCarga sinal) {
+    ucadastrolocal::SinalEsperaCarga() = std::move(sinal);
+}
+
+}  // namespace ov
+
 namespace ov::cadastro {
+
+std::shared_ptr<void> MostrarEsperaCarga() {
+    const TSinalEsperaCarga& sinal = ::ov::ucadastrolocal::SinalEsperaCarga();
+    return sinal ? sinal() : nullptr;
+}
+
+void UsarPaginasGrandes(void* inicio, size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kPaginaGrande = 2 * 1024 * 1024;
+    const uintptr_t de =
+        (reinterpret_cast<uintptr_t>(inicio) + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
+    const uintptr_t ate = (reinterpret_cast<uintptr_t>(inicio) + bytes) & ~(kPaginaGrande - 1);
+    // Only advice: where the system has no large pages the memory stays as it is.
+    if (ate > de) ::madvise(reinterpret_cast<void*>(de), ate - de, MADV_HUGEPAGE);
+#else
+    (void)inicio;
+    (void)bytes;
+#endif
+}
 
 std::string CaminhoPagina(const char* tabela, const char* colunas, const char* ordem,
                           const std::string& empresaCodificada, int offset) {

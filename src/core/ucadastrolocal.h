@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -64,7 +65,22 @@ inline constexpr double kIdadeRecarregar = 1.0 / 144.0;
 // Records per page of a search.
 inline constexpr size_t kTamanhoPaginaBusca = 50;
 
+// A search that must wait for a store's load running on a worker shows it only once the wait
+// has lasted this long.
+inline constexpr std::chrono::milliseconds kEsperaSemAmpulheta{100};
+// The window's sign of such a wait (the hourglass): called once the wait passed
+// kEsperaSemAmpulheta; what it returns is held until the wait ends. The program sets it at
+// start-up; without one nothing is shown.
+using TSinalEsperaCarga = std::function<std::shared_ptr<void>()>;
+void DefinirSinalEsperaCarga(TSinalEsperaCarga sinal);
+
+template <class TTracos>
+class TCargaCadastro;
+
 namespace cadastro {
+
+// Calls the sign of DefinirSinalEsperaCarga, when there is one.
+std::shared_ptr<void> MostrarEsperaCarga();
 
 // The path of one page of a full load: the columns, the company's rows in the given order,
 // kTamanhoPaginaCadastro rows from offset on.
@@ -137,6 +153,10 @@ bool LerListaJsonTexto(const std::string& texto, R&& reservar, F&& ler) {
         ler(el);
     return true;
 }
+
+// Asks the system to back the memory of a large buffer not yet touched with large pages
+// where it can (the whole large pages inside it); nothing changes for what it holds.
+void UsarPaginasGrandes(void* inicio, size_t bytes);
 
 // A text made once and written to a file as it is.
 class TTextoLista {
@@ -365,6 +385,11 @@ public:
         std::vector<char> objetos;  // which elements were objects (only they are records)
         bool ok = resultado == cadastro::TResultadoCopia::Lida;
         if (ok) {
+            // The list is the bulk of a load's memory: made in large pages, so that its first
+            // fill in a process does not stop at every small page (a load then costs what a
+            // later one does).
+            lidos.reserve(quantos);
+            cadastro::UsarPaginasGrandes(lidos.data(), quantos * sizeof(TRegistro));
             lidos.resize(quantos);
             objetos.assign(quantos, 0);
             ok = cadastro::LerElementosArquivo(
@@ -401,13 +426,22 @@ public:
         return InstalarCargaOuCopia(BuscarDoServidor(FEmpresa), erro);
     }
 
-    // Before a search: reloads when the reload rule asks for it. False when there is no list
-    // to search (the server failed and neither memory nor the copy file has one); erro may be
-    // set when true as well.
+    // Before a search: reloads when the reload rule asks for it - by waiting for the load in
+    // hand on a worker, when there is one (TerminarCargaFundo), else here. False when there
+    // is no list to search (the server failed and neither memory nor the copy file has one);
+    // erro may be set when true as well.
     bool PrepararBusca(std::string_view consulta, size_t inicio, std::string& erro) {
         if (!PrecisaRecarregar(consulta, inicio)) return true;
-        return CarregarOuCopia(erro) || NaMemoria() || CarregarLocal();
+        bool ok = false;
+        if (!TerminarCargaFundo(ok, erro)) ok = CarregarOuCopia(erro);
+        return ok || NaMemoria() || CarregarLocal();
     }
+
+    // A full load of the signed-in company running on a worker for this store (see
+    // TCargaCadastro): waits for it - showing the wait past kEsperaSemAmpulheta - and installs
+    // it as TCargaCadastro::Conferir does, ok and erro as that gave. False, waiting for nothing,
+    // when no such load is in hand.
+    bool TerminarCargaFundo(bool& ok, std::string& erro);
 
     // Filled already, or filled now from the copy file.
     bool GarantirLocal() {
@@ -569,6 +603,8 @@ private:
         FCarregados = true;
     }
 
+    friend class TCargaCadastro<TTracos>;
+
     // The store's thread is the first that used it; only that one may use it again.
     bool NaLinhaDoDono() {
         if (FDono == std::thread::id()) FDono = std::this_thread::get_id();
@@ -584,12 +620,15 @@ private:
     TDateTime FCarregadosEm = 0;
     std::string FErroArquivo;
     std::string FErroLeitura;
+    TCargaCadastro<TTracos>* FCargaFundo = nullptr;  // the load in hand on a worker, if any
 };
 
 // A full load of a store that does not hold the window. The fetch runs on a one-shot worker;
-// the owner (a page) polls Conferir from its QTimer and, once the fetch ended, the records
-// are installed there, on the interface thread, with the fall-back of CarregarOuCopia. The
-// owner's destructor (through the worker's) stops a fetch in progress and waits for it.
+// the owner polls Conferir from its QTimer and, once the fetch ended, the records are
+// installed there, on the interface thread, with the fall-back of CarregarOuCopia. While a
+// fetch is in hand, a search of the store that needs a load waits for this one instead of
+// starting its own (TCadastroLocal::TerminarCargaFundo). The owner's destructor (through the
+// worker's) stops a fetch in progress and waits for it.
 template <class TTracos>
 class TCargaCadastro {
 public:
@@ -597,31 +636,69 @@ public:
     using TCarga = typename TLoja::TCarga;
 
     explicit TCargaCadastro(TLoja& loja) : FLoja(loja) {}
+    ~TCargaCadastro() { Soltar(); }
+    TCargaCadastro(const TCargaCadastro&) = delete;
+    TCargaCadastro& operator=(const TCargaCadastro&) = delete;
 
     // Starts the fetch for the signed-in company. False while one is in hand.
     bool Iniciar() {
         if (FTrabalho.EmAndamento()) return false;
-        return FTrabalho.Iniciar([empresa = EmpresaId()](std::stop_token parar) {
+        FEmpresa = EmpresaId();
+        const bool iniciou = FTrabalho.Iniciar([empresa = FEmpresa](std::stop_token parar) {
             return TLoja::BuscarDoServidor(empresa, std::move(parar));
         });
+        if (iniciou) FLoja.FCargaFundo = this;
+        return iniciou;
     }
     // A fetch was started and not yet installed.
     bool EmAndamento() const { return FTrabalho.EmAndamento(); }
+    // The company the fetch in hand is for.
+    const std::string& Empresa() const { return FEmpresa; }
 
     // False while the fetch runs, or when none was started. Once it ended: installs it (see
     // TCadastroLocal::InstalarCargaOuCopia) and returns true with ok and erro as that gave.
     bool Conferir(bool& ok, std::string& erro) {
         if (!FTrabalho.Pronto()) return false;
+        Soltar();
+        ok = FLoja.InstalarCargaOuCopia(FTrabalho.Pegar(), erro);
+        return true;
+    }
+
+    // Waits for the fetch in hand (the wait shown past kEsperaSemAmpulheta) and installs it as
+    // Conferir does. False when none is in hand.
+    bool Terminar(bool& ok, std::string& erro) {
+        if (!FTrabalho.EmAndamento()) return false;
+        std::shared_ptr<void> sinal;
+        if (!FTrabalho.EsperarPor(kEsperaSemAmpulheta)) sinal = cadastro::MostrarEsperaCarga();
+        Soltar();
         ok = FLoja.InstalarCargaOuCopia(FTrabalho.Pegar(), erro);
         return true;
     }
 
     // Drops the fetch in hand: asks it to stop, waits for it, installs nothing.
-    void Cancelar() { FTrabalho.Descartar(); }
+    void Cancelar() {
+        Soltar();
+        FTrabalho.Descartar();
+    }
 
 private:
+    // The store no longer waits for this one.
+    void Soltar() {
+        if (FLoja.FCargaFundo == this) FLoja.FCargaFundo = nullptr;
+    }
+
     TLoja& FLoja;
+    std::string FEmpresa;
     TTrabalho<TCarga> FTrabalho;  // last: joined before the store reference goes
 };
+
+template <class TTracos>
+bool TCadastroLocal<TTracos>::TerminarCargaFundo(bool& ok, std::string& erro) {
+    ConferirEmpresa();
+    TCargaCadastro<TTracos>* carga = FCargaFundo;
+    // A load for a company no longer signed in is of no use to this list.
+    if (!carga || carga->Empresa() != FEmpresa) return false;
+    return carga->Terminar(ok, erro);
+}
 
 }  // namespace ov

@@ -71,6 +71,22 @@ int LerInteiroOuZero(std::string_view parte) {
     return valor;
 }
 
+// a / b rounded down (b > 0).
+int64_t DividirPiso(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// The local time of a second count since the epoch, as whole seconds counted the same way, as
+// the C library gives it; false when it cannot.
+bool SegundosLocaisDoC(int64_t segundosUtc, int64_t& locais) {
+    std::time_t segundos = static_cast<std::time_t>(segundosUtc);
+    std::tm t{};
+    if (!::localtime_r(&segundos, &t)) return false;
+    locais = SegundosUtc(DeTm(t, 0));
+    return true;
+}
+
 void Acrescentar(std::string& saida, int valor, int largura) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%0*d", largura, valor);
@@ -162,6 +178,66 @@ TDateTime UtcParaLocal(TDateTime utc) {
     std::tm t{};
     if (!::localtime_r(&segundos, &t)) return utc;
     return DeCivil(DeTm(t, c.Milissegundo));
+}
+
+bool TConversorUtcLocal::SegundosLocais(long long segundosUtc, long long& locais) {
+    const int64_t dia = DividirPiso(segundosUtc, 86400);
+    if (!FTemDia || FDia != dia) {
+        FTemDia = true;
+        FDia = dia;
+        // The offset at the day's first and last second: when they agree, no change of
+        // offset happens in between (two changes within one day that cancel out exist
+        // nowhere).
+        int64_t inicio = 0, fim = 0;
+        const int64_t primeiro = dia * 86400, ultimo = primeiro + 86399;
+        FDiaFixo = SegundosLocaisDoC(primeiro, inicio) && SegundosLocaisDoC(ultimo, fim) &&
+                   inicio - primeiro == fim - ultimo;
+        FDeslocamento = inicio - primeiro;
+    }
+    if (FDiaFixo) {
+        locais = segundosUtc + FDeslocamento;
+        return true;
+    }
+    int64_t r = 0;
+    if (!SegundosLocaisDoC(segundosUtc, r)) return false;
+    locais = r;
+    return true;
+}
+
+namespace {
+
+// The day count of a local time given as whole seconds since the epoch, plus milliseconds.
+TDateTime DataHoraDeSegundos(int64_t segundos, int milissegundo) {
+    // The days of years 1 to 9999 counted from 1970-01-01.
+    static const int64_t kPrimeiroDia = DiasDesde1970(1, 1, 1);
+    static const int64_t kUltimoDia = DiasDesde1970(9999, 12, 31);
+    const int64_t dias = DividirPiso(segundos, 86400);
+    if (dias < kPrimeiroDia || dias > kUltimoDia) return 0;  // as CodificarDataHora refuses
+    // What CodificarDataHora gives for that day and time of day, without the civil date.
+    const double data = static_cast<double>(dias - kDia1899);
+    const double hora24 = static_cast<double>((segundos - dias * 86400) * 1000 + milissegundo) /
+                          static_cast<double>(kMsPorDia);
+    return data < 0 ? data - hora24 : data + hora24;
+}
+
+}  // namespace
+
+TDateTime TConversorUtcLocal::ParaLocal(int ano, int mes, int dia, int hora, int minuto,
+                                        int segundo, int milissegundo) {
+    long long local = 0;
+    if (SegundosLocais(SegundosUtc({ano, mes, dia, hora, minuto, segundo, milissegundo}), local))
+        return DataHoraDeSegundos(local, milissegundo);
+    TDateTime r = 0;
+    CodificarDataHora(ano, mes, dia, hora, minuto, segundo, milissegundo, r);
+    return r;
+}
+
+TDateTime TConversorUtcLocal::ParaLocal(TDateTime utc) {
+    if (!DataHoraValida(utc)) return utc;
+    const TDataHoraCivil c = DecodificarDataHora(utc);
+    long long local = 0;
+    if (!SegundosLocais(SegundosUtc(c), local)) return utc;
+    return DataHoraDeSegundos(local, c.Milissegundo);
 }
 
 TDateTime LocalParaUtc(TDateTime local) {
@@ -264,6 +340,30 @@ std::string FormatarDataHora(TDateTime valor, std::string_view padrao) {
         i += n;
     }
     return saida;
+}
+
+namespace {
+
+// The parts of a backend timestamp; false when LerDataHoraUtc gives 0 for it.
+bool PartesDataHoraUtc(std::string_view texto, TDataHoraCivil& c) {
+    if (texto.size() < 19) return false;
+    c.Ano = LerInteiroOuZero(texto.substr(0, 4));
+    c.Mes = LerInteiroOuZero(texto.substr(5, 2));
+    c.Dia = LerInteiroOuZero(texto.substr(8, 2));
+    c.Hora = LerInteiroOuZero(texto.substr(11, 2));
+    c.Minuto = LerInteiroOuZero(texto.substr(14, 2));
+    c.Segundo = LerInteiroOuZero(texto.substr(17, 2));
+    TDateTime utc = 0;
+    return c.Ano != 0 && c.Mes != 0 && c.Dia != 0 &&
+           CodificarDataHora(c.Ano, c.Mes, c.Dia, c.Hora, c.Minuto, c.Segundo, 0, utc);
+}
+
+}  // namespace
+
+TDateTime LerDataHoraUtc(std::string_view texto, TConversorUtcLocal& conversor) {
+    TDataHoraCivil c;
+    if (!PartesDataHoraUtc(texto, c)) return 0;
+    return conversor.ParaLocal(c.Ano, c.Mes, c.Dia, c.Hora, c.Minuto, c.Segundo, 0);
 }
 
 TDateTime LerDataHoraUtc(std::string_view texto) {

@@ -52,6 +52,28 @@ TDateTime AgoraUtc();
 TDateTime LocalParaUtc(TDateTime local);
 TDateTime UtcParaLocal(TDateTime utc);
 
+// UtcParaLocal for many values in a row, with the same results: the C library is asked for
+// the offset once per UTC day and that offset serves every value of the day; only on a day
+// whose offset changes (a summer-time change) is each value asked for on its own. Keep one
+// for a batch of values (a list being read), not for the life of the program: it does not see
+// a change of the computer's time zone.
+class TConversorUtcLocal {
+public:
+    TDateTime ParaLocal(TDateTime utc);
+    // The same for the civil parts of a UTC time that CodificarDataHora accepts.
+    TDateTime ParaLocal(int ano, int mes, int dia, int hora, int minuto, int segundo,
+                        int milissegundo);
+
+private:
+    // Local time of a UTC second count, as whole seconds; false when the C library cannot say.
+    bool SegundosLocais(long long segundosUtc, long long& locais);
+
+    long long FDia = 0;  // the UTC day (since 1970-01-01) the offset below is for
+    bool FTemDia = false;
+    bool FDiaFixo = false;        // the offset is the same all through that day
+    long long FDeslocamento = 0;  // local minus UTC, in seconds
+};
+
 // To and from Qt, in local time. An invalid QDateTime gives 0; 0 gives 1899-12-30 00:00.
 QDateTime ParaQDateTime(TDateTime local);
 TDateTime DeQDateTime(const QDateTime& valor);
@@ -68,6 +90,8 @@ std::string FormatarDataHora(TDateTime valor, std::string_view padrao);
 // ignored) taken as UTC and given in local time. Shorter texts, a zero year, month or day, or
 // a combination that is no date or time give 0; a part that is not a number counts as 0.
 TDateTime LerDataHoraUtc(std::string_view texto);
+// The same with a converter kept for a batch of texts.
+TDateTime LerDataHoraUtc(std::string_view texto, TConversorUtcLocal& conversor);
 // The reverse, for filters: a local date-time as UTC text "yyyy-mm-ddThh:nn:ssZ".
 std::string FormatarDataHoraUtc(TDateTime local);
 

@@ -7,6 +7,10 @@
 #include <ostream>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace ov {
 
 void TIndiceBusca::Limpar() {
@@ -118,6 +122,12 @@ void Montar(TIndiceBusca& indice, size_t quantidade,
         std::vector<size_t>().swap(fins[k]);
         std::vector<uint64_t>().swap(letras[k]);
     }
+    // A store's index is made last in its load, once the load's own buffers (the parsers',
+    // the batches', these parts) were given back: the memory they took goes back to the
+    // system rather than staying with the program beside the list.
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
 }
 
 std::vector<size_t> EmPartes(

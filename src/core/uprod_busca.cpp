@@ -44,7 +44,10 @@ bool BuscarProdutos(const std::string& texto, int inicio, TProds& lista, bool& t
     TCadastroProdutos& cadastro = CadastroProdutos();
     const size_t primeiro = inicio > 0 ? static_cast<size_t>(inicio) : 0;
     if (cadastro.PrecisaRecarregar(texto, primeiro)) {
-        if (!CarregarProdutos(erro) && !cadastro.NaMemoria()) return false;
+        // A load already running on a worker is waited for rather than started again.
+        bool ok = false;
+        if (!cadastro.TerminarCargaFundo(ok, erro)) ok = CarregarProdutos(erro);
+        if (!ok && !cadastro.NaMemoria()) return false;
     }
 
     const std::string_view q = Aparar(texto);

@@ -72,6 +72,13 @@ public:
     bool EmAndamento() const { return FEmMaos; }
     // The job in hand has finished (with a result or an exception): Pegar will not wait.
     bool Pronto() const { return FEmMaos && FPronto.load(std::memory_order_acquire); }
+    // Waits at most tempo for the job in hand to finish; true when it has (Pegar will not
+    // wait), false on time-out or with no job in hand.
+    bool EsperarPor(std::chrono::milliseconds tempo) {
+        if (!FEmMaos) return false;
+        std::unique_lock<std::mutex> trava(FTravaPronto);
+        return FSinalPronto.wait_for(trava, tempo, [this] { return FPronto.load(); });
+    }
     // Asks the job to stop (its stop token fires); does not wait.
     void PedirParada() {
         if (FFio.joinable()) FFio.request_stop();
@@ -127,12 +134,19 @@ private:
         } catch (...) {
             FErro = std::current_exception();
         }
-        FPronto.store(true, std::memory_order_release);
+        {
+            std::lock_guard<std::mutex> trava(FTravaPronto);
+            FPronto.store(true, std::memory_order_release);
+        }
+        // The owner joins this thread before the object goes, so the signal is still there.
+        FSinalPronto.notify_all();
     }
 
     std::optional<TGuardado> FResultado;  // written by the job, read after the join
     std::exception_ptr FErro;             // likewise
     std::atomic<bool> FPronto{false};
+    std::mutex FTravaPronto;  // with FSinalPronto: EsperarPor's wait for FPronto
+    std::condition_variable FSinalPronto;
     bool FEmMaos = false;  // owner's thread only
     std::jthread FFio;     // last: destroyed (joined) before the fields the job writes
 };

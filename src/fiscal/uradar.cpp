@@ -18,7 +18,7 @@ const std::string kSemInternetRadar = "Sem internet. O Radar de notas só funcio
 const std::string kSemArquivoRadar = "O servidor não mandou o arquivo desta nota.";
 
 // A text holding a whole number (an optional sign and digits only); 0 for anything else.
-int32_t InteiroDeTexto(const std::string& texto) {
+int32_t InteiroDeTexto(std::string_view texto) {
     int32_t v = 0;
     const char* fim = texto.data() + texto.size();
     const char* inicio = texto.data();
@@ -28,25 +28,33 @@ int32_t InteiroDeTexto(const std::string& texto) {
     return v;
 }
 
-// A member read as text and taken as a whole number: a JSON integer directly, a string of
-// digits, anything else 0.
-int32_t InteiroDeMembro(const TElementoJson& objeto, std::string_view nome) {
-    TElementoJson valor;
-    if (!objeto.is_object() || objeto.at_key(nome).get(valor) != simdjson::SUCCESS) return 0;
+// A value taken as a whole number: a JSON integer directly, a string of digits, anything
+// else 0.
+int32_t InteiroDeValor(const TElementoJson& valor) {
     int64_t inteiro = 0;
     if (valor.get_int64().get(inteiro) == simdjson::SUCCESS)
         return inteiro >= INT32_MIN && inteiro <= INT32_MAX ? static_cast<int32_t>(inteiro) : 0;
     if (valor.is_number())
         return InteiroDeTexto(FormatarNumero(NumeroJson(valor), "0.####", FormatoPonto));
     std::string_view texto;
-    if (valor.get_string().get(texto) == simdjson::SUCCESS)
-        return InteiroDeTexto(std::string(texto));
+    if (valor.get_string().get(texto) == simdjson::SUCCESS) return InteiroDeTexto(texto);
     return 0;
 }
 
-// True unless the member is the JSON false.
-bool VerdadeiroSalvoFalse(const TElementoJson& objeto, std::string_view nome) {
-    return LerLogicoJson(objeto, nome, true);
+// A value as text: a string as it is, a number as its text, anything else empty.
+std::string TextoDeValor(const TElementoJson& valor) {
+    std::string_view texto;
+    if (valor.get_string().get(texto) == simdjson::SUCCESS) return std::string(texto);
+    if (valor.is_number()) return FormatarNumero(NumeroJson(valor), "0.####", FormatoPonto);
+    return {};
+}
+// The same written into a field.
+void LerTextoDeValor(const TElementoJson& valor, std::string& campo) {
+    std::string_view texto;
+    if (valor.get_string().get(texto) == simdjson::SUCCESS)
+        campo.assign(texto);
+    else
+        campo = TextoDeValor(valor);
 }
 
 // Two or four digits from inicio; -1 when one is not a digit.
@@ -70,35 +78,108 @@ std::string LerTextoJsonRadar(const TElementoJson& objeto, std::string_view nome
     if (!objeto.is_object()) return {};
     TElementoJson valor;
     if (objeto.at_key(nome).get(valor) != simdjson::SUCCESS) return {};
-    if (valor.is_string()) return TextoJson(valor);
-    if (valor.is_number()) return FormatarNumero(NumeroJson(valor), "0.####", FormatoPonto);
-    return {};
+    return uradar::TextoDeValor(valor);
 }
 
-TDateTime LerDataIsoRadar(std::string_view texto) {
+TDateTime LerDataIsoRadar(std::string_view texto, TConversorUtcLocal& conversor) {
     if (texto.size() < 10) return 0;
     const int ano = uradar::DigitosRadar(texto, 0, 4);
     const int mes = uradar::DigitosRadar(texto, 5, 2);
     const int dia = uradar::DigitosRadar(texto, 8, 2);
     if (ano <= 0 || mes <= 0 || dia <= 0) return 0;
-    if (texto.size() >= 19) return LerDataHoraUtc(texto);
+    if (texto.size() >= 19) return LerDataHoraUtc(texto, conversor);
     TDateTime d = 0;
     return CodificarData(ano, mes, dia, d) ? d : 0;
 }
 
-TNotaRadar LerNotaRadar(const TElementoJson& e) {
+TDateTime LerDataIsoRadar(std::string_view texto) {
+    TConversorUtcLocal conversor;
+    return LerDataIsoRadar(texto, conversor);
+}
+
+TNotaRadar LerNotaRadar(const TElementoJson& e, TConversorUtcLocal& conversor) {
     TNotaRadar n;
-    n.chave = LerTextoJsonRadar(e, "chave");
-    n.numero = LerTextoJsonRadar(e, "numero");
-    n.cnpjEmissor = LerTextoJsonRadar(e, "cnpjEmissor");
-    n.nomeEmissor = LerTextoJsonRadar(e, "nomeEmissor");
-    n.modelo = uradar::InteiroDeMembro(e, "modelo");
-    n.status = uradar::InteiroDeMembro(e, "status");
-    n.valor = LerNumeroJson(e, "valor");
-    n.dataEmissao = LerDataIsoRadar(LerTextoJson(e, "dataEmissao"));
-    n.temPdf = uradar::VerdadeiroSalvoFalse(e, "temPdf");
-    n.temXml = uradar::VerdadeiroSalvoFalse(e, "temXml");
+    // Both flags are true unless the member is the JSON false.
+    n.temPdf = true;
+    n.temXml = true;
+    simdjson::dom::object objeto;
+    if (e.get_object().get(objeto) != simdjson::SUCCESS) return n;
+    // One walk over the members; as a lookup by name would, the first of a repeated name
+    // counts.
+    constexpr unsigned kChave = 1, kNumero = 2, kCnpj = 4, kNome = 8, kModelo = 16, kStatus = 32,
+                       kValor = 64, kData = 128, kPdf = 256, kXml = 512;
+    unsigned lidos = 0;
+    for (const auto membro : objeto) {
+        const std::string_view nome = membro.key;
+        const TElementoJson& valor = membro.value;
+        // The name's length picks the few names it can be.
+        unsigned campo = 0;
+        switch (nome.size()) {
+            case 5:
+                campo = nome == "chave" ? kChave : nome == "valor" ? kValor : 0;
+                break;
+            case 6:
+                campo = nome == "numero"   ? kNumero
+                        : nome == "modelo" ? kModelo
+                        : nome == "status" ? kStatus
+                        : nome == "temPdf" ? kPdf
+                        : nome == "temXml" ? kXml
+                                           : 0;
+                break;
+            case 11:
+                campo = nome == "cnpjEmissor"   ? kCnpj
+                        : nome == "nomeEmissor" ? kNome
+                        : nome == "dataEmissao" ? kData
+                                                : 0;
+                break;
+            default:
+                break;
+        }
+        if (campo == 0 || (lidos & campo)) continue;
+        lidos |= campo;
+        std::string_view texto;
+        switch (campo) {
+            case kChave:
+                uradar::LerTextoDeValor(valor, n.chave);
+                break;
+            case kNumero:
+                uradar::LerTextoDeValor(valor, n.numero);
+                break;
+            case kCnpj:
+                uradar::LerTextoDeValor(valor, n.cnpjEmissor);
+                break;
+            case kNome:
+                uradar::LerTextoDeValor(valor, n.nomeEmissor);
+                break;
+            case kModelo:
+                n.modelo = uradar::InteiroDeValor(valor);
+                break;
+            case kStatus:
+                n.status = uradar::InteiroDeValor(valor);
+                break;
+            case kValor:
+                n.valor = NumeroJson(valor);
+                break;
+            case kData:
+                if (valor.get_string().get(texto) == simdjson::SUCCESS)
+                    n.dataEmissao = LerDataIsoRadar(texto, conversor);
+                break;
+            case kPdf:
+                n.temPdf = LogicoJson(valor, true);
+                break;
+            case kXml:
+                n.temXml = LogicoJson(valor, true);
+                break;
+            default:
+                break;
+        }
+    }
     return n;
+}
+
+TNotaRadar LerNotaRadar(const TElementoJson& e) {
+    TConversorUtcLocal conversor;
+    return LerNotaRadar(e, conversor);
 }
 
 bool ListarNotasRadar(int documento, TDateTime de, TDateTime ate, TNotasRadar& notas,
@@ -123,8 +204,9 @@ bool ListarNotasRadar(int documento, TDateTime de, TDateTime ate, TNotasRadar& n
     TListaElementosJson lista;
     LerListaJson(raiz, "notas", lista);
     notas.reserve(lista.size());
+    TConversorUtcLocal conversor;
     for (TElementoJson e : lista)
-        notas.push_back(LerNotaRadar(e));
+        notas.push_back(LerNotaRadar(e, conversor));
     return true;
 }
 

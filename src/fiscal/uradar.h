@@ -83,10 +83,13 @@ bool CarregarImpostoRadar(int anexo, TImpostoRadar& imposto, std::string& erro);
 // "yyyy-mm-dd" (midnight, no shift) or "yyyy-mm-ddThh:nn:ss" (UTC, given in local time with
 // the offset in force at that date); 0 for anything else.
 TDateTime LerDataIsoRadar(std::string_view texto);
+TDateTime LerDataIsoRadar(std::string_view texto, TConversorUtcLocal& conversor);
 // A member as text: a string as it is, a number as its text, anything else empty.
 std::string LerTextoJsonRadar(const TElementoJson& objeto, std::string_view nome);
 // One note of a "listar" reply.
 TNotaRadar LerNotaRadar(const TElementoJson& objeto);
+// The same with a converter kept for the whole list.
+TNotaRadar LerNotaRadar(const TElementoJson& objeto, TConversorUtcLocal& conversor);
 // The "imposto" object of a reply.
 void LerImpostoRadar(const TElementoJson& objeto, TImpostoRadar& imposto);
 

@@ -23,6 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 namespace ov {
 
@@ -47,8 +50,41 @@ public:
 };
 
 QString ReaisRadar(double v) {
-    return QStringLiteral("R$ ") + ParaQString(FormatarMoeda(v));
+    return ParaQString("R$ " + FormatarMoeda(v));
 }
+
+// The texts of the list's columns, each made once per distinct value while the list is
+// filled and shared by every row that shows it: a supplier's name and CNPJ, a day, an amount
+// repeat over many notes. The names are looked up by the notes' own strings, which outlive
+// the filling.
+class TTextosListaRadar {
+public:
+    const QString& Texto(const std::string& valor) {
+        if (valor.empty()) return FNenhum;
+        auto [posicao, novo] = FTextos.try_emplace(valor);
+        if (novo) posicao->second = ParaQString(valor);
+        return posicao->second;
+    }
+    const QString& Data(TDateTime valor) {
+        if (valor == 0) return FNenhum;
+        const TDataHoraCivil c = DecodificarDataHora(valor);
+        const int64_t dia = (static_cast<int64_t>(c.Ano) * 16 + c.Mes) * 32 + c.Dia;
+        auto [posicao, nova] = FDatas.try_emplace(dia);
+        if (nova) posicao->second = ParaQString(FormatarDataHora(valor, "dd/mm/yyyy"));
+        return posicao->second;
+    }
+    const QString& Reais(double valor) {
+        auto [posicao, novo] = FReais.try_emplace(valor);
+        if (novo) posicao->second = ReaisRadar(valor);
+        return posicao->second;
+    }
+
+private:
+    const QString FNenhum = QStringLiteral("—");
+    std::unordered_map<std::string_view, QString> FTextos;
+    std::unordered_map<int64_t, QString> FDatas;
+    std::unordered_map<double, QString> FReais;
+};
 
 TPainel* NovoPainelRadar(QWidget* pai, unsigned cor) {
     auto* p = new TPainel(pai);
@@ -634,16 +670,15 @@ void TPaginaRadar::PreencherNotas() {
     Lista->Columns[0]->Caption = aba == 1 ? QStringLiteral("Cliente") : QStringLiteral("Emissor");
     Lista->Items.BeginUpdate();
     Lista->Items.Clear();
+    TTextosListaRadar textos;
     for (const TNotaRadar& n : notas) {
         TListItem* item = Lista->Items.Add();
-        item->Caption = n.nomeEmissor.empty() ? QStringLiteral("—") : ParaQString(n.nomeEmissor);
-        item->Subtitulo = ParaQString(n.cnpjEmissor);
+        item->Caption = textos.Texto(n.nomeEmissor);
+        item->Subtitulo = n.cnpjEmissor.empty() ? QString() : textos.Texto(n.cnpjEmissor);
+        item->SubItems.reserve(5);
         item->SubItems << (n.numero.empty() ? QStringLiteral("—") : ParaQString(n.numero))
-                       << TextoModelo(n.modelo)
-                       << (n.dataEmissao == 0
-                               ? QStringLiteral("—")
-                               : ParaQString(FormatarDataHora(n.dataEmissao, "dd/mm/yyyy")))
-                       << TextoSituacao(n.status) << ReaisRadar(n.valor);
+                       << TextoModelo(n.modelo) << textos.Data(n.dataEmissao)
+                       << TextoSituacao(n.status) << textos.Reais(n.valor);
         item->ColunaCor = 4;
         item->CorTexto = n.status == 1                      ? CorRGB(kVerdeRadar)
                          : (n.status == 2 || n.status == 3) ? CorRGB(paleta::Vermelho)

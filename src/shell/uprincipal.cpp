@@ -10,6 +10,7 @@
 #include "platform/uleiturabloqueante.h"
 #include "products/upaginaprodutos.h"
 #include "shell/uavisos.h"
+#include "shell/ucargascadastros.h"
 #include "shell/uinicio.h"
 #include "shell/upopatualiza.h"
 #include "shell/usidebar.h"
@@ -156,6 +157,7 @@ TFormPrincipal::TFormPrincipal(TFabricaPaginas fabrica, QRect tela, QRect areaTr
     paleta.setColor(QPalette::Window, Qt::white);
     setPalette(paleta);
     setAutoFillBackground(true);
+    FCargas = new TCargasCadastros(this);
     AbrirEndereco = [](const QUrl& endereco) { return QDesktopServices::openUrl(endereco); };
     RenovarSessao = [] { return RenovarToken(); };
     AoEnviarFila = [] { IniciarEnvioFila(); };

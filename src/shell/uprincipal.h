@@ -31,6 +31,7 @@ class TAvisoTela;
 class TBarraJanela;
 class TBarraLateral;
 class TBotaoHover;
+class TCargasCadastros;
 class TPainel;
 class TPainelAvisos;
 class TPaginaInicio;
@@ -92,6 +93,8 @@ public:
     QWidget* Pagina(int indice) const;
     TPagina* PaginaProtocolo(int indice) const;
     TPaginaProdutos* PaginaProdutos() const { return FProdutos; }
+    // The stores' loads started at sign-in.
+    TCargasCadastros* Cargas() const { return FCargas; }
     TPaginaInicio* PaginaInicio() const { return FInicio; }
     TBarraLateral* Menu() const { return FMenu; }
 
@@ -263,6 +266,7 @@ private:
     TAvisoTela* FAvisoJanela = nullptr;
     TPaginaProdutos* FProdutos = nullptr;
     TPaginaInicio* FInicio = nullptr;
+    TCargasCadastros* FCargas = nullptr;
     std::array<TPagina*, kQtdPaginas> FPaginas{};  // 0 and 16 point at the two above
     std::array<bool, 16> FVisitadas{};
     int FPaginaAtual = 0;

@@ -23,9 +23,12 @@
 #include "food/ureservas.h"
 #include "platform/uini.h"
 #include "products/upaginaprodutos.h"
+#include "shell/ucargascadastros.h"
 #include "shell/uinicio.h"
 #include "shell/upopatualiza.h"
 #include "shell/uprincipal.h"
+
+#include "shell/ucargascadastros.h"
 #include "shell/usidebar.h"
 #include "widgets/ubarrajanela.h"
 #include "widgets/ucontroles.h"
@@ -208,6 +211,9 @@ void TFormPrincipal::AoEntrar() {
     }
     FSaudacao->move(esquerda, FSaudacao->y());
     FSaudacao->setText(QStringLiteral("·   ") + ParaQString(EmpresaNome()));
+    // The stores load on workers from here on, so that each page's first search finds its
+    // store in memory (the product list below waits for its own).
+    FCargas->Iniciar();
     // 7. A fresh product list and an empty form.
     if (QLineEdit* busca = FProdutos->CampoBusca()) busca->clear();
     FProdutos->AtualizarListaProdutos(false);

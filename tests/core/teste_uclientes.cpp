@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -332,6 +333,60 @@ TEST_F(LojaClientes, ABackgroundLoadIsInstalledWhenPolledAndCanBeDropped) {
         ASSERT_TRUE(outra.Iniciar());
     }
     EXPECT_FALSE(loja.NaMemoria());
+}
+
+// A search that needs the list while a load of it runs on a worker waits for that load
+// (the wait shown only once it lasted 100 ms) instead of asking the server again; a load
+// started for a company no longer signed in is not waited for.
+TEST_F(LojaClientes, ASearchDuringABackgroundLoadWaitsForItInsteadOfLoadingAgain) {
+    int sinais = 0;
+    DefinirSinalEsperaCarga([&sinais] {
+        ++sinais;
+        return std::shared_ptr<void>();
+    });
+    struct TSemSinal {
+        ~TSemSinal() { DefinirSinalEsperaCarga(nullptr); }
+    } semSinal;
+    TCadastroClientes& loja = CadastroClientes();
+    TCargaCadastro<TTracosCliente> carga(loja);
+
+    // A slow answer: the search waits long enough for the sign.
+    Api->Responder("GET", kCaminhoBase + "0",
+                   Resposta(200, TListaJson().Objeto(Linha("a", "Ana")).Json(),
+                            std::chrono::milliseconds(400)));
+    ASSERT_TRUE(carga.Iniciar());
+    EXPECT_EQ(Ids(Buscar("")), std::vector<std::string>{"a"});
+    EXPECT_EQ(sinais, 1);
+    EXPECT_FALSE(carga.EmAndamento());
+    EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/clientes"), 1u);
+    bool ok = false;
+    std::string erro;
+    EXPECT_FALSE(carga.Conferir(ok, erro));  // the search installed it already
+    // A load in hand is not waited for while the list needs none.
+    ASSERT_TRUE(carga.Iniciar());
+    EXPECT_EQ(Ids(Buscar("ana")), std::vector<std::string>{"a"});
+    EXPECT_EQ(sinais, 1);
+    carga.Cancelar();
+
+    // A failed load leaves the search as a failed load of its own does: the copy file stands
+    // in when no page got an answer.
+    loja.Limpar();
+    Api->Responder("GET", kCaminhoBase + "0", SemResposta());
+    ASSERT_TRUE(carga.Iniciar());
+    EXPECT_EQ(Ids(Buscar("")), std::vector<std::string>{"a"});
+    EXPECT_FALSE(carga.EmAndamento());
+
+    // Another company signed in meanwhile: its search loads its own list.
+    std::string base2 = kCaminhoBase;
+    base2.replace(base2.find("emp-1"), 5, "emp-2");
+    Api->Responder("GET", base2 + "0", 200, TListaJson().Objeto(Linha("b", "Bia")).Json());
+    ASSERT_TRUE(carga.Iniciar());
+    AlterarSessao([](TSessao& s) { s.EmpresaId = "emp-2"; });
+    Api->EsquecerRequisicoes();
+    EXPECT_EQ(Ids(Buscar("")), std::vector<std::string>{"b"});
+    EXPECT_TRUE(carga.EmAndamento());
+    carga.Cancelar();
+    EXPECT_EQ(Ids(loja.Registros()), std::vector<std::string>{"b"});
 }
 
 TEST_F(LojaClientes, DocumentQueriesLookAtDocumentsAndPhoneDigitsWordQueriesAtNames) {

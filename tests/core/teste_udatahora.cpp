@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
+#include <string>
 
 #include <QDateTime>
 
@@ -122,6 +125,85 @@ TEST(DataHora, ClocksAndQtAgree) {
     EXPECT_EQ(DeQDateTime(QDateTime()), 0);
     EXPECT_EQ(ParaQDate(t), QDate(2026, 11, 9));
     EXPECT_DOUBLE_EQ(DeQDate(QDate(2026, 11, 9)), std::trunc(t));
+}
+
+// The computer's zone set to another one for the life of the guard (the C library reads TZ).
+class TZonaTemporaria {
+public:
+    explicit TZonaTemporaria(const char* zona) {
+        const char* antes = std::getenv("TZ");
+        FTinha = antes != nullptr;
+        if (FTinha) FAntes = antes;
+        ::setenv("TZ", zona, 1);
+        ::tzset();
+    }
+    ~TZonaTemporaria() {
+        if (FTinha)
+            ::setenv("TZ", FAntes.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    TZonaTemporaria(const TZonaTemporaria&) = delete;
+    TZonaTemporaria& operator=(const TZonaTemporaria&) = delete;
+
+private:
+    bool FTinha = false;
+    std::string FAntes;
+};
+
+// A converter of many values asks for the offset once per day; value by value it must give
+// what the C library gives, also on the days the offset changes: São Paulo's last summer
+// times, Europe's and North America's changes, Lord Howe's half-hour shift, and zones without
+// any change.
+TEST(DataHora, AConverterOfManyValuesAgreesWithTheCLibraryAcrossSummerTimeChanges) {
+    struct TCaso {
+        const char* Zona;
+        int Ano, Mes, Dia;  // a day with a change (or none, in a zone without)
+        bool Muda;
+    };
+    const TCaso casos[] = {
+        {"America/Sao_Paulo", 2017, 10, 15, true}, {"America/Sao_Paulo", 2018, 2, 18, true},
+        {"America/Sao_Paulo", 2018, 11, 4, true},  {"America/Sao_Paulo", 2019, 2, 17, true},
+        {"Europe/Berlin", 2024, 3, 31, true},      {"Europe/Berlin", 2024, 10, 27, true},
+        {"America/New_York", 2024, 3, 10, true},   {"America/New_York", 2024, 11, 3, true},
+        {"Australia/Lord_Howe", 2024, 4, 7, true}, {"Australia/Lord_Howe", 2024, 10, 6, true},
+        {"Asia/Kolkata", 2024, 6, 1, false},       {"UTC", 2024, 1, 1, false},
+    };
+    constexpr double kPasso = (7 * 60 + 13.25) / 86400.0;  // milliseconds vary too
+    for (const TCaso& c : casos) {
+        const TZonaTemporaria zona(c.Zona);
+        TConversorUtcLocal conversor;
+        const TDateTime inicio = Dh(c.Ano, c.Mes, c.Dia) - 2, fim = inicio + 4;
+        int diferentes = 0;
+        for (TDateTime utc = inicio; utc < fim; utc += kPasso) {
+            const TDateTime esperado = UtcParaLocal(utc);
+            const TDateTime obtido = conversor.ParaLocal(utc);
+            if (obtido != esperado) ++diferentes;
+            EXPECT_EQ(obtido, esperado)
+                << c.Zona << " " << FormatarDataHora(utc, "yyyy-mm-dd hh:nn:ss.zzz");
+            const std::string texto = FormatarDataHora(utc, "yyyy-mm-dd\"T\"hh:nn:ss");
+            EXPECT_EQ(LerDataHoraUtc(texto, conversor), LerDataHoraUtc(texto))
+                << c.Zona << " " << texto;
+            if (diferentes > 3) break;
+        }
+        // The window really holds a change where one is expected.
+        const double antes = UtcParaLocal(inicio) - inicio, depois = UtcParaLocal(fim) - fim;
+        EXPECT_EQ(std::fabs(antes - depois) > 1e-6, c.Muda) << c.Zona;
+    }
+    // One converter over decades, days out of order included.
+    const TZonaTemporaria zona("America/Sao_Paulo");
+    TConversorUtcLocal conversor;
+    for (TDateTime utc = Dh(1950, 1, 1, 1, 2, 3, 4); utc < Dh(2040, 1, 1); utc += 97.1234567) {
+        EXPECT_EQ(conversor.ParaLocal(utc), UtcParaLocal(utc))
+            << FormatarDataHora(utc, "yyyy-mm-dd hh:nn");
+        EXPECT_EQ(conversor.ParaLocal(utc - 3650), UtcParaLocal(utc - 3650));
+    }
+    // Values that are no date pass through as UtcParaLocal lets them.
+    for (const TDateTime ruim : {std::numeric_limits<double>::quiet_NaN(), 1e19, -1e9}) {
+        const TDateTime r = conversor.ParaLocal(ruim);
+        EXPECT_TRUE(r == ruim || (std::isnan(r) && std::isnan(ruim)));
+    }
 }
 
 }  // namespace teste_udatahora

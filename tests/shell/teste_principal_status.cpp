@@ -5,11 +5,14 @@
 #include "backend_teste.h"
 #include "core/uapi.h"
 #include "core/uarquivos.h"
+#include "core/uclientes.h"
 #include "core/ufila.h"
 #include "core/uprod.h"
 #include "food/uifood.h"
 #include "food/ureservas.h"
 #include "products/upaginaprodutos.h"
+#include "sales/ufuncionarios.h"
+#include "shell/ucargascadastros.h"
 #include "shell/uinicio.h"
 #include "shell/upopatualiza.h"
 #include "shell/uprincipal.h"
@@ -442,6 +445,67 @@ TEST_F(PrincipalStatus, EnteringGreetsTheShopAndShowsTheStartPage) {
     j.AoEntrar();
     EXPECT_EQ(j.PaginaAtual(), pgProdutos);
     EXPECT_TRUE(j.PaginaProdutos()->isVisible());
+}
+
+// Signing in starts the loads of the three stores the pages search on workers; each is
+// installed as it ends, and a page's first search then finds its store in memory.
+TEST_F(PrincipalStatus, SigningInLoadsTheStoresSoThatThePagesFirstSearchesFindThem) {
+    CadastroProdutos().Limpar();
+    CadastroClientes().Limpar();
+    CadastroFuncionarios().Limpar();
+    Api->Responder("GET", "/rest/v1/produtos", 200,
+                   R"([{"id":"p1","codigo":"789","nome":"Arroz"}])");
+    Api->Responder("GET", "/rest/v1/clientes", 200, R"([{"id":"c1","nome":"Ana"}])");
+    Api->Responder("GET", "/rest/v1/vendedores", 200, R"([{"id":"f1","nome":"Rui"}])");
+    // The pages of full loads asked of a table (other requests of the same table aside).
+    const auto cargas = [this](const std::string& tabela) {
+        size_t n = 0;
+        for (const auto& r : Api->Requisicoes())
+            if (r.CaminhoSemConsulta() == "/rest/v1/" + tabela &&
+                r.Caminho.find("&limit=1000&offset=") != std::string::npos)
+                ++n;
+        return n;
+    };
+    TFormPrincipal& j = Criar();
+    j.AoEntrar();
+    // The sign-in's own product list waited for the product load rather than loading again.
+    EXPECT_EQ(cargas("produtos"), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&j] { return !j.Cargas()->EmAndamento(); }, 20000));
+    EXPECT_FALSE(j.Cargas()->Timer()->isActive());
+    EXPECT_EQ(cargas("clientes"), 1u);
+    EXPECT_EQ(cargas("vendedores"), 1u);
+
+    Api->EsquecerRequisicoes();
+    bool mais = false;
+    std::string erro;
+    TProds produtos;
+    ASSERT_TRUE(BuscarProdutos("", 0, produtos, mais, erro)) << erro;
+    ASSERT_EQ(produtos.size(), 1u);
+    EXPECT_EQ(produtos[0].id, "p1");
+    TClis clientes;
+    ASSERT_TRUE(BuscarClientes("", 0, clientes, mais, erro)) << erro;
+    ASSERT_EQ(clientes.size(), 1u);
+    EXPECT_EQ(clientes[0].id, "c1");
+    TFuncs funcionarios;
+    ASSERT_TRUE(BuscarFuncionarios("", 0, funcionarios, mais, erro)) << erro;
+    ASSERT_EQ(funcionarios.size(), 1u);
+    EXPECT_EQ(funcionarios[0].id, "f1");
+    EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+
+    // Another company signing in drops nothing it needs and loads its own stores.
+    DefinirEmpresaId("emp-2");
+    j.AoEntrar();
+    ASSERT_TRUE(QTest::qWaitFor([&j] { return !j.Cargas()->EmAndamento(); }, 20000));
+    EXPECT_EQ(cargas("clientes"), 1u);
+    for (const auto& r : Api->Requisicoes())
+        if (r.CaminhoSemConsulta() != "/rest/v1/empresas")
+            EXPECT_EQ(r.Caminho.find("emp-1"), std::string::npos) << r.Caminho;
+    EXPECT_TRUE(CadastroClientes().NaMemoria());
+
+    // The stores are left empty for the tests that follow.
+    CadastroProdutos().Limpar();
+    CadastroClientes().Limpar();
+    CadastroFuncionarios().Limpar();
 }
 
 // ---- the minute's work and the probes ----------------------------------------------------------

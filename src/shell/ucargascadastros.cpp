@@ -1,0 +1,76 @@
+#include "shell/ucargascadastros.h"
+
+#include "core/uapi.h"
+
+#include <QTimer>
+
+#include <exception>
+#include <string>
+
+namespace ov {
+
+namespace ucargascadastros {
+
+template <class TCarga>
+void IniciarCarga(TCarga& carga) {
+    if (carga.EmAndamento() && carga.Empresa() == EmpresaId()) return;
+    carga.Cancelar();
+    carga.Iniciar();
+}
+
+template <class TCarga>
+void ConferirCarga(TCarga& carga) {
+    // A failed load leaves its store as it was: the page's next search loads again and shows
+    // the reason there.
+    bool ok = false;
+    std::string erro;
+    try {
+        carga.Conferir(ok, erro);
+    } catch (const std::exception&) {
+        // The same for a worker that could not even start.
+    }
+}
+
+}  // namespace ucargascadastros
+
+TCargasCadastros::TCargasCadastros(QObject* pai)
+    : QObject(pai),
+      FProdutos(CadastroProdutos()),
+      FClientes(CadastroClientes()),
+      FFuncionarios(CadastroFuncionarios()) {
+    FTimer = new QTimer(this);
+    FTimer->setInterval(kIntervaloConferir);
+    connect(FTimer, &QTimer::timeout, this, [this] { Conferir(); });
+}
+
+TCargasCadastros::~TCargasCadastros() {
+    Cancelar();
+}
+
+void TCargasCadastros::Iniciar() {
+    if (EmModoDemo() || EmpresaId().empty()) return;
+    ucargascadastros::IniciarCarga(FProdutos);
+    ucargascadastros::IniciarCarga(FClientes);
+    ucargascadastros::IniciarCarga(FFuncionarios);
+    FTimer->start();
+}
+
+void TCargasCadastros::Cancelar() {
+    FTimer->stop();
+    FProdutos.Cancelar();
+    FClientes.Cancelar();
+    FFuncionarios.Cancelar();
+}
+
+void TCargasCadastros::Conferir() {
+    ucargascadastros::ConferirCarga(FProdutos);
+    ucargascadastros::ConferirCarga(FClientes);
+    ucargascadastros::ConferirCarga(FFuncionarios);
+    if (!EmAndamento()) FTimer->stop();
+}
+
+bool TCargasCadastros::EmAndamento() const {
+    return FProdutos.EmAndamento() || FClientes.EmAndamento() || FFuncionarios.EmAndamento();
+}
+
+}  // namespace ov
