@@ -39,5 +39,7 @@ int main(int argc, char** argv) {
     ::unsetenv("ORVALIS_CEP_URL");
     ::unsetenv("ORVALIS_UPDATE_URL");
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int resultado = RUN_ALL_TESTS();
+    ov::teste::EncerrarAplicacao();
+    return resultado;
 }
