@@ -5,6 +5,7 @@
 #include "core/uconfig.h"
 #include "core/ucopias.h"
 #include "core/usessaolocal.h"
+#include "core/utrabalho.h"
 #include "platform/uleiturabloqueante.h"
 
 #include <curl/curl.h>
@@ -262,7 +263,11 @@ struct TTransferencia {
     curl_off_t UltimoEnviado = 0;
     curl_off_t UltimoRecebido = 0;
     bool EstourouLeitura = false;
-    bool Abortada = false;
+    bool Abortada = false;  // the program is closing
+    // The stop token of the worker thread that sends (see ParadaDoFioAtual): a stop asked of
+    // the worker cuts the transfer off.
+    std::stop_token ParadaFio;
+    bool Interrompida = false;  // by that stop
 };
 
 size_t ReceberCorpo(char* dados, size_t tamanho, size_t quantos, void* contexto) {
@@ -297,6 +302,10 @@ int AcompanharProgresso(void* contexto, curl_off_t, curl_off_t recebido, curl_of
     auto* t = static_cast<TTransferencia*>(contexto);
     if (gEncerrando.load()) {
         t->Abortada = true;
+        return 1;
+    }
+    if (t->ParadaFio.stop_requested()) {
+        t->Interrompida = true;
         return 1;
     }
     const auto agora = TRelogio::now();
@@ -368,13 +377,26 @@ const char* ClasseDoErro(CURLcode codigo) {
 
 using TCabecalhos = std::vector<std::string>;
 
+constexpr const char* kErroEncerrando = "EAborted: Requisição cancelada: o programa está fechando.";
+constexpr const char* kErroParadaFio = "EAborted: Requisição cancelada.";
+
+// Cut off by us (closing, or the worker's stop): it says nothing about the connection.
+bool FoiCancelada(const TRespostaHttp& r) {
+    return !r.Respondeu && r.Erro.rfind("EAborted:", 0) == 0;
+}
+
 TRespostaHttp ExecutarHttp(const std::string& url, const std::string& metodo,
                            const TCabecalhos& cabecalhos, const std::string& corpo,
                            const TTemposRequisicao& tempos) {
     if (MostrandoPagina()) AvisarLeituraBloqueante("a rede (" + metodo + " " + url + ")");
     TRespostaHttp r;
     if (gEncerrando.load()) {
-        r.Erro = "EAborted: Requisição cancelada: o programa está fechando.";
+        r.Erro = kErroEncerrando;
+        return r;
+    }
+    std::stop_token paradaFio = ParadaDoFioAtual();
+    if (paradaFio.stop_requested()) {
+        r.Erro = kErroParadaFio;
         return r;
     }
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -398,6 +420,7 @@ TRespostaHttp ExecutarHttp(const std::string& url, const std::string& metodo,
     t.ConexaoMs = tempos.ConexaoMs;
     t.LeituraMs = tempos.LeituraMs;
     t.Inicio = t.UltimaAtividade = TRelogio::now();
+    t.ParadaFio = std::move(paradaFio);
     char detalhe[CURL_ERROR_SIZE] = {0};
 
     CURL* h = curl.get();
@@ -449,7 +472,9 @@ TRespostaHttp ExecutarHttp(const std::string& url, const std::string& metodo,
         r.Erro = "ETimeout: Nenhuma resposta do servidor em " + std::to_string(tempos.LeituraMs) +
                  " ms.";
     } else if (codigo == CURLE_ABORTED_BY_CALLBACK && t.Abortada) {
-        r.Erro = "EAborted: Requisição cancelada: o programa está fechando.";
+        r.Erro = kErroEncerrando;
+    } else if (codigo == CURLE_ABORTED_BY_CALLBACK && t.Interrompida) {
+        r.Erro = kErroParadaFio;
     } else {
         r.Erro = std::string(ClasseDoErro(codigo)) + ": " +
                  (detalhe[0] ? std::string(detalhe) : std::string(curl_easy_strerror(codigo)));
@@ -519,6 +544,8 @@ TRespostaHttp Requisitar(TTipoCore tipo, const std::string& metodo, const std::s
                        "config.ini).";
     } else {
         r = ExecutarHttp(base + caminho, metodo, cabecalhos, corpo, tempos);
+        // Nobody waits for this answer any more: neither the connection state nor a copy.
+        if (FoiCancelada(r)) return r;
     }
 
     if (r.Respondeu && StatusAceito(tipo, r.Status)) {

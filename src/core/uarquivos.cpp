@@ -103,17 +103,6 @@ std::string ObterSubpastaDados(std::string_view nome, std::string* erro) {
     return pasta + "/";
 }
 
-std::string ObterPastaTemporaria(std::string* erro) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string base = tmp && tmp[0] == '/' ? std::string(tmp) : std::string("/tmp");
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    const std::string pasta = base + "/orvalis-" + std::to_string(::geteuid());
-    if (!CriarPastasPrivadas(pasta, erro)) return {};
-    if (erro) erro->clear();
-    return pasta + "/";
-}
-
 namespace uarquivos {
 
 // The reason for a failed open or read, in the words a user of the program understands.

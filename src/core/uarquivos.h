@@ -27,12 +27,6 @@ std::string CaminhoNaPastaDados(std::string_view nome);
 // trailing slash; empty with the reason in erro when it cannot be used.
 std::string ObterSubpastaDados(std::string_view nome, std::string* erro = nullptr);
 
-// The program's temporary folder of this user, with a trailing "/": "orvalis-<uid>" in $TMPDIR
-// (when it is an absolute path) or /tmp, created with mode 0700 and checked to be a real
-// folder of this user, so files written there for the browser or the PDF viewer cannot be
-// swapped or read by another user. Empty with the reason in erro when it cannot be used.
-std::string ObterPastaTemporaria(std::string* erro = nullptr);
-
 // How much each kind of file of ours may hold when read back. A file over its limit is an
 // error ("too large"), never cut short: a half-read file would pass for a whole one.
 inline constexpr size_t kMiB = size_t{1} << 20;

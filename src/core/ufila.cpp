@@ -625,6 +625,12 @@ std::string ObterUltimoErroFila() {
     return estado.ErroEnvio;
 }
 
+void EsquecerErroEnvioFila() {
+    TEstadoFila& estado = EstadoFila();
+    std::lock_guard<std::mutex> trava(estado.Trava);
+    estado.ErroEnvio.clear();
+}
+
 std::string PegarAvisosFila() {
     TEstadoFila& estado = EstadoFila();
     std::lock_guard<std::mutex> trava(estado.Trava);

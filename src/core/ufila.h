@@ -83,6 +83,9 @@ bool FilaEnviando();
 // live only in memory. Otherwise the sender's last problem ("sem conexão com o servidor", a
 // refusal, an expired login), emptied by an accepted element.
 std::string ObterUltimoErroFila();
+// Forgets the sender's last problem (not a disk's message, which only a good write takes
+// away): the state a process starts with, for tests that must not see an earlier one's pass.
+void EsquecerErroEnvioFila();
 // The refusal notices collected by sender passes, and the notice of a damaged queue file
 // moved aside; emptied by taking them.
 std::string PegarAvisosFila();

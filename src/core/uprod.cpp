@@ -151,12 +151,19 @@ void EscreverProdutoJson(const TProd& p, std::string& s) {
     }
     if (p.preco_original >= 0) {
         e.Literal(",\"preco_original\":");
-        if (p.preco_original > 0)
+        if (TemPrecoOriginalEscrito(p.preco_original))
             e.Numero(p.preco_original);
         else
             e.Literal("null");
     }
     e.Literal("}");
+}
+
+bool TemPrecoOriginalEscrito(double precoOriginal) {
+    if (!(precoOriginal > 0)) return false;
+    char texto[kMaximoNumeroJson];
+    const char* fim = EscreverNumeroJsonEm(texto, precoOriginal);
+    return !(fim - texto == 1 && texto[0] == '0');
 }
 
 std::string ProdutoParaJson(const TProd& produto) {

@@ -37,6 +37,10 @@ using TProds = std::vector<TProd>;
 
 // A product from a server row or an element of the copy file.
 TProd LerProdutoJson(const TElementoJson& objeto);
+// Whether preco_original names a former price as it is written: more than 0 once given four
+// decimals. A value under 0.00005 writes as 0, which reads back as "none", so it is written as
+// none from the start and the copy and the save body stay the same through a load.
+bool TemPrecoOriginalEscrito(double precoOriginal);
 // The product as the copy file holds it (visivel_catalogo is not kept there).
 std::string ProdutoParaJson(const TProd& produto);
 void EscreverProdutoJson(const TProd& produto, std::string& saida);

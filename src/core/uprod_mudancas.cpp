@@ -115,7 +115,9 @@ std::string MembrosProduto(const TProd& p) {
     AcrescentarMembro(m, "preco", FormatarNumeroJson(p.preco));
     if (p.preco_original >= 0)
         AcrescentarMembro(m, "preco_original",
-                          p.preco_original > 0 ? FormatarNumeroJson(p.preco_original) : "null");
+                          TemPrecoOriginalEscrito(p.preco_original)
+                              ? FormatarNumeroJson(p.preco_original)
+                              : "null");
     AcrescentarMembro(m, "custo", p.tem_custo ? FormatarNumeroJson(p.custo) : "null");
     std::string unidade(Aparar(p.unidade_comercial));
     for (char& c : unidade)

@@ -26,6 +26,16 @@ void RodarEmPartes(size_t partes, const std::function<void(size_t)>& fazer) {
         if (e) std::rethrow_exception(e);
 }
 
+namespace utrabalho {
+
+thread_local std::stop_token ParadaDoFio;
+
+}  // namespace utrabalho
+
+std::stop_token ParadaDoFioAtual() {
+    return utrabalho::ParadaDoFio;
+}
+
 TFioPeriodico::~TFioPeriodico() {
     Parar();
 }
@@ -96,6 +106,8 @@ bool TFioPeriodico::Esperar(const std::stop_token& parar, std::chrono::milliseco
 
 void TFioPeriodico::Rodar(std::stop_token parar, std::chrono::milliseconds intervalo,
                           TTarefaComEspera tarefa, std::chrono::milliseconds inicial) {
+    // The thread is this worker's alone and ends with Rodar: no need to put the token back.
+    utrabalho::ParadaDoFio = parar;
     {
         std::unique_lock<std::mutex> trava(FTrava);
         FSinal.wait(trava, parar, [this] { return FIniciado; });

@@ -10,7 +10,9 @@
 //   interruptible wait between runs; it can be woken early and is stopped and joined by Parar
 //   or its destructor.
 //
-// Neither ever touches a widget: the work hands back plain values.
+// Neither ever touches a widget: the work hands back plain values. While a TFioPeriodico's
+// function runs, its stop token is also the thread's (ParadaDoFioAtual): the HTTP client reads
+// it, so a stop cuts off the request in flight instead of waiting for its answer.
 
 #include <atomic>
 #include <chrono>
@@ -160,6 +162,10 @@ private:
 // a thread of its own. Returns once all ended; an exception thrown by a part is thrown again
 // here (the first part's in order) after every thread was joined.
 void RodarEmPartes(size_t partes, const std::function<void(size_t)>& fazer);
+
+// The stop token of the TFioPeriodico whose thread this is; a token that never fires on any
+// other thread.
+std::stop_token ParadaDoFioAtual();
 
 class TFioPeriodico {
 public:

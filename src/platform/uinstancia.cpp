@@ -1,7 +1,8 @@
 #include "platform/uinstancia.h"
 
+#include "platform/upastas.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -173,16 +174,21 @@ TResultadoInstancia TInstanciaInterna::TentarUmaVez(const std::string& nome) {
     return OutraAberta();
 }
 
-std::string NomeServidorInstancia() {
-    std::string pasta;
+std::string NomeServidorInstancia(std::string* erro) {
+    if (erro) erro->clear();
+    const std::string arquivo = "OrvalisEscritorioUnicaInstancia-" + std::to_string(::getuid());
     const char* execucao = std::getenv("XDG_RUNTIME_DIR");
-    if (execucao && *execucao == '/' && QFileInfo(QString::fromLocal8Bit(execucao)).isDir())
-        pasta = execucao;
-    else
-        pasta = QDir::tempPath().toStdString();
-    while (pasta.size() > 1 && pasta.back() == '/')
-        pasta.pop_back();
-    return pasta + "/OrvalisEscritorioUnicaInstancia-" + std::to_string(::getuid());
+    if (execucao && *execucao == '/' && QFileInfo(QString::fromLocal8Bit(execucao)).isDir()) {
+        std::string pasta = execucao;
+        while (pasta.size() > 1 && pasta.back() == '/')
+            pasta.pop_back();
+        return (pasta == "/" ? "" : pasta) + "/" + arquivo;
+    }
+    // A shared temporary folder would let any local user take the name first (a file, a
+    // socket or the lock) and keep the program from starting.
+    const std::string pasta = ObterPastaTemporaria(erro);
+    if (pasta.empty()) return {};
+    return pasta + arquivo;
 }
 
 TServidorInstancia::~TServidorInstancia() {
@@ -206,7 +212,14 @@ void TServidorInstancia::Chamado() {
 }
 
 TResultadoInstancia AbrirInstanciaUnica(const TOpcoesInstancia& opcoes) {
-    const std::string nome = opcoes.Nome.empty() ? NomeServidorInstancia() : opcoes.Nome;
+    std::string erroPasta;
+    const std::string nome = opcoes.Nome.empty() ? NomeServidorInstancia(&erroPasta) : opcoes.Nome;
+    if (nome.empty()) {
+        // Not ours to use, and waiting would not make it ours: refused at once.
+        TResultadoInstancia r;
+        r.Erro = "Não foi possível garantir uma única cópia do Orvalis aberta. " + erroPasta;
+        return r;
+    }
     if (!QCoreApplication::instance())
         return Falha(nome, "o programa ainda não iniciou sua aplicação Qt");
     const int tentativas = std::max(1, opcoes.Tentativas);
@@ -253,6 +266,10 @@ bool GarantirInstanciaUnica(const TOpcoesInstancia& opcoes, std::string* erro) {
 
 void DefinirAoChamarInstancia(std::function<void()> aoChamar) {
     if (InstanciaDoPrograma) InstanciaDoPrograma->DefinirAoChamar(std::move(aoChamar));
+}
+
+bool ChamadoPendenteInstancia() {
+    return InstanciaDoPrograma && InstanciaDoPrograma->ChamadoPendente();
 }
 
 }  // namespace ov

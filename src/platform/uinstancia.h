@@ -32,8 +32,11 @@ class QLocalServer;
 namespace ov {
 
 // The server's full socket path: $XDG_RUNTIME_DIR (the user's private run-time folder) when it
-// is set, else the temporary folder, plus "/OrvalisEscritorioUnicaInstancia-" and the user id.
-std::string NomeServidorInstancia();
+// is set, else the program's private temporary folder (ObterPastaTemporaria: "orvalis-<uid>",
+// mode 0700, this user's own), plus "OrvalisEscritorioUnicaInstancia-" and the user id. Never a
+// name in a folder other users can write to: empty, with the Portuguese reason in erro, when
+// the private folder cannot be used (another user's, a link, not a folder).
+std::string NomeServidorInstancia(std::string* erro = nullptr);
 
 // The first copy's side: listens while it exists; the socket file goes with it.
 class TServidorInstancia {
@@ -46,6 +49,8 @@ public:
     // The hook called when a later start asks this copy to come forward; a request received
     // while no hook was set is delivered at once.
     void DefinirAoChamar(std::function<void()> aoChamar);
+    // A request came while no hook was set and waits for one.
+    bool ChamadoPendente() const { return FPendente; }
 
 private:
     friend struct TInstanciaInterna;
@@ -99,5 +104,7 @@ bool GarantirInstanciaUnica(const TOpcoesInstancia& opcoes, std::string* erro = 
 // Sets the hook of the program's own server (see the top of this file). No effect before a
 // successful GarantirInstanciaUnica.
 void DefinirAoChamarInstancia(std::function<void()> aoChamar);
+// The program's own server holds a request that came before its hook.
+bool ChamadoPendenteInstancia();
 
 }  // namespace ov

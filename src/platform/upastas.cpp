@@ -154,4 +154,14 @@ bool CriarPastasPrivadas(const std::string& caminho, std::string* erro) {
     return ok;
 }
 
+std::string ObterPastaTemporaria(std::string* erro) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string base =
+        upastas::SemBarraFinal(tmp && tmp[0] == '/' ? std::string(tmp) : std::string("/tmp"));
+    const std::string pasta = (base == "/" ? "" : base) + "/orvalis-" + std::to_string(::geteuid());
+    if (!CriarPastasPrivadas(pasta, erro)) return {};
+    if (erro) erro->clear();
+    return pasta + "/";
+}
+
 }  // namespace ov

@@ -30,6 +30,13 @@ bool CriarPastasFaltando(const std::string& caminho, std::string* erro = nullptr
 // with a Portuguese message in erro when it is anything else: then nothing may be put there.
 bool CriarPastasPrivadas(const std::string& caminho, std::string* erro = nullptr);
 
+// The program's temporary folder of this user, with a trailing "/": "orvalis-<uid>" in $TMPDIR
+// (when it is an absolute path) or /tmp, made ready as by CriarPastasPrivadas, so what the
+// program puts there (files for the browser or the PDF viewer, the single-instance socket when
+// there is no run-time folder) cannot be swapped, read or blocked by another user. Empty with
+// the reason in erro when it cannot be used.
+std::string ObterPastaTemporaria(std::string* erro = nullptr);
+
 // A short Portuguese description of an errno value, for messages about local files.
 std::string DescreverErroArquivo(int codigo);
 

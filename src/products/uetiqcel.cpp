@@ -160,46 +160,25 @@ TBuscador::~TBuscador() {
 }
 
 void TBuscador::Iniciar() {
-    if (FFio.joinable()) return;
-    FFio = std::jthread([this](std::stop_token parar) { Executar(std::move(parar)); });
+    // A poll that throws waits what an unexpected failure asks for.
+    FFio.Iniciar(std::chrono::milliseconds(EsperaBuscadorMs(TDesfechoBusca::Falha)),
+                 TFioPeriodico::TTarefaComEspera([this](std::stop_token) { return Buscar(); }),
+                 FInicial);
 }
 
 void TBuscador::Parar() {
-    if (!FFio.joinable()) return;
-    {
-        // Under the lock, so a wait that is about to start sees the request.
-        std::lock_guard<std::mutex> trava(FTrava);
-        FFio.request_stop();
-    }
-    FSinal.notify_all();
-    FFio.join();
-    FFio = std::jthread();
+    FFio.Parar();
 }
 
-bool TBuscador::Esperar(std::stop_token& parar, std::chrono::milliseconds tempo) {
-    std::unique_lock<std::mutex> trava(FTrava);
-    // Wakes at once when the stop is requested (the stop token wakes the wait).
-    FSinal.wait_for(trava, parar, tempo, [] { return false; });
-    return parar.stop_requested();
-}
-
-void TBuscador::Executar(std::stop_token parar) {
-    if (Esperar(parar, FInicial)) return;
-    for (;;) {
-        TDesfechoBusca desfecho = TDesfechoBusca::Falha;
-        try {
-            desfecho = BuscarTrabalhosCelular();
-        } catch (...) {
-            desfecho = TDesfechoBusca::Falha;
-        }
-        FCiclos.fetch_add(1);
-        std::chrono::milliseconds tempo{20000};
-        try {
-            tempo = FEspera(desfecho);
-        } catch (...) {
-        }
-        if (Esperar(parar, tempo)) return;
+std::chrono::milliseconds TBuscador::Buscar() {
+    TDesfechoBusca desfecho = TDesfechoBusca::Falha;
+    try {
+        desfecho = BuscarTrabalhosCelular();
+    } catch (...) {
+        desfecho = TDesfechoBusca::Falha;
     }
+    FCiclos.fetch_add(1);
+    return FEspera(desfecho);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,16 +8,13 @@
 // printer is a thermal receipt printer, and in demo mode. Nothing here is shown to the user.
 
 #include "core/ujson.h"
+#include "core/utrabalho.h"
 #include "products/uimpressao.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <stop_token>
 #include <string>
-#include <thread>
 
 namespace ov {
 
@@ -51,7 +48,8 @@ std::string MontarTrabalhoCelular(const TElementoJson& trabalho);
 TDesfechoBusca BuscarTrabalhosCelular();
 
 // The poller thread: a first wait, then polls with the wait its outcome asks for. Parar (and
-// the destructor) wakes a wait at once and joins the thread; a poll in flight ends first.
+// the destructor) wakes a wait at once and joins the thread; a poll in flight has its request
+// cut off (the thread's stop reaches the HTTP client) and ends without waiting for the site.
 class TBuscador {
 public:
     using TFuncaoEspera = std::function<std::chrono::milliseconds(TDesfechoBusca)>;
@@ -65,21 +63,17 @@ public:
 
     void Iniciar();
     void Parar();
-    bool Rodando() const { return FFio.joinable(); }
+    bool Rodando() const { return FFio.Rodando(); }
     // Polls done so far.
     int Ciclos() const { return FCiclos.load(); }
 
 private:
-    void Executar(std::stop_token parar);
-    // Sleeps; true when told to stop (at once when already told).
-    bool Esperar(std::stop_token& parar, std::chrono::milliseconds tempo);
+    std::chrono::milliseconds Buscar();
 
     std::chrono::milliseconds FInicial{5000};
     TFuncaoEspera FEspera;
     std::atomic<int> FCiclos{0};
-    std::mutex FTrava;
-    std::condition_variable_any FSinal;
-    std::jthread FFio;
+    TFioPeriodico FFio;  // last: stopped and joined before the fields its function reads
 };
 
 // The program's poller: IniciarBuscador starts it when none runs (the application controller,

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/utrabalho.h"
+
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -251,8 +255,9 @@ TEST_F(ClienteHttp, ExitAbortsTransfersInProgressAndWaitsForNotifiers) {
     TResultado r;
     std::thread fio([&] { r = Api_("GET", "/rest/v1/demorado"); });
     AvisarClienteNovo("c-1");
-    while (Api->ContarRequisicoes() + Site->ContarRequisicoes() < 2)
-        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(EsperarAte([&] {
+        return Api->ContarRequisicoes() + Site->ContarRequisicoes() >= 2;
+    })) << "the two requests never reached the stand-ins";
 
     EncerrarClienteHttp();
     fio.join();
@@ -266,6 +271,41 @@ TEST_F(ClienteHttp, ExitAbortsTransfersInProgressAndWaitsForNotifiers) {
     IniciarClienteHttp();
     Api->Responder("GET", "/rest/v1/ok", 200, "[]");
     EXPECT_TRUE(Api_("GET", "/rest/v1/ok").Respondeu);
+}
+
+TEST_F(ClienteHttp, StoppingAPeriodicWorkerCutsOffItsRequestAndLeavesTheRestAlone) {
+    DefinirEmpresaId("emp-1");
+    // The first read answers and leaves a copy, which a request cut off does not give; the
+    // next is held far beyond any time-out.
+    Api->Responder("GET", "/rest/v1/produtos?select=id", 200, R"([{"id":"1"}])");
+    Api->Responder("GET", "/rest/v1/produtos?select=id", Resposta(200, "[]", 120s));
+    ASSERT_TRUE(Api_("GET", "/rest/v1/produtos?select=id").Respondeu);
+
+    std::mutex trava;
+    std::vector<TResultado> resultados;
+    TFioPeriodico fio;
+    fio.Iniciar(3600000ms, [&](std::stop_token) {
+        TResultado r = Api_("GET", "/rest/v1/produtos?select=id");
+        std::lock_guard<std::mutex> t(trava);
+        resultados.push_back(std::move(r));
+    });
+    ASSERT_TRUE(EsperarAte([&] { return Api->ContarRequisicoes() >= 2; }));
+    // Another thread's request is not the worker's: it runs to its answer.
+    Api->Responder("GET", "/rest/v1/outro", Resposta(200, "[]", 300ms));
+    TResultado outro;
+    std::thread alheio([&] { outro = Api_("GET", "/rest/v1/outro"); });
+    ASSERT_TRUE(EsperarAte([&] { return Api->ContarRequisicoes() >= 3; }));
+
+    fio.Parar();
+    alheio.join();
+    std::lock_guard<std::mutex> t(trava);
+    ASSERT_EQ(resultados.size(), 1u);
+    EXPECT_FALSE(resultados[0].Respondeu);
+    EXPECT_EQ(resultados[0].Erro, "EAborted: Requisição cancelada.");
+    // Cut off by us, it says nothing about the connection.
+    EXPECT_FALSE(SemConexao);
+    EXPECT_TRUE(outro.Respondeu);
+    EXPECT_EQ(outro.Status, 200);
 }
 
 }  // namespace teste_uapi_http

@@ -123,8 +123,8 @@ TEST_F(RenovacaoToken, TheSessionTokenStaysInPlaceWhileTheRefreshRuns) {
     Api->Responder("GET", "/rest/v1/x", 200, "[]");
     std::atomic<bool> resultado{false};
     std::thread renovar([&] { resultado = RenovarToken(); });
-    while (Api->ContarRequisicoes("POST", kToken) == 0)
-        std::this_thread::sleep_for(5ms);
+    // Not ASSERT: the thread is joined below whatever happens.
+    EXPECT_TRUE(EsperarAte([&] { return Api->ContarRequisicoes("POST", kToken) > 0; }));
 
     // Another thread's request during the refresh still carries the session's token.
     EXPECT_EQ(TokenAcesso(), "velho");
@@ -221,8 +221,7 @@ TEST_F(RenovacaoToken, ManyThreadsHittingA401ShareOneRefresh) {
     fios.emplace_back([&] {
         if (RenovarToken()) ++certos;
     });
-    while (Api->ContarRequisicoes("POST", kToken) == 0)
-        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(EsperarAte([&] { return Api->ContarRequisicoes("POST", kToken) > 0; }));
     for (int i = 0; i < 3; ++i)
         fios.emplace_back([&] {
             if (RenovarToken()) ++certos;
@@ -254,8 +253,7 @@ TEST_F(RenovacaoToken, A401ThatArrivesAfterAnotherRenewalReusesTheNewToken) {
     std::string resposta;
     bool respondeu = false;
     std::thread pedido([&] { respondeu = ChamarComRenovacao("/rest/v1/dados", status, resposta); });
-    while (Api->ContarRequisicoes("GET", "/rest/v1/dados") == 0)
-        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(EsperarAte([&] { return Api->ContarRequisicoes("GET", "/rest/v1/dados") > 0; }));
     EXPECT_TRUE(RenovarToken());
     renovado = true;
     pedido.join();
@@ -308,7 +306,7 @@ TEST_F(AvisosSite, ProductNoticesAreRateLimitedAndOneAtATime) {
     std::promise<void> soltar;
     const std::shared_future<void> solto = soltar.get_future().share();
     Site->ResponderCom("POST", "/api/pdv/produto-mudou", [solto](const TRequisicaoRecebida&) {
-        solto.wait();
+        solto.wait_for(std::chrono::seconds(10));  // the test lets it go long before
         return Resposta(200, R"({"ok":true})");
     });
     AvisarProdutoMudou();

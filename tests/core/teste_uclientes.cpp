@@ -314,8 +314,7 @@ TEST_F(LojaClientes, ABackgroundLoadIsInstalledWhenPolledAndCanBeDropped) {
     loja.Limpar();
     Api->Responder("GET", kCaminhoBase + "0", SemResposta());
     ASSERT_TRUE(carga.Iniciar());
-    while (!carga.Conferir(ok, erro))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(EsperarAte([&] { return carga.Conferir(ok, erro); }));
     EXPECT_TRUE(ok);
     EXPECT_EQ(erro, "");
     EXPECT_TRUE(loja.NaMemoria());

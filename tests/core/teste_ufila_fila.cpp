@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -62,11 +63,15 @@ protected:
             s.TokenAcesso = "tok";
             s.EmpresaId = "emp-1";
         });
+        // What an earlier test's pass left is not this test's.
+        EncerrarFila();
+        EsquecerErroEnvioFila();
         PegarAvisosFila();
         PegarCriacoesRecusadas();
     }
     void TearDown() override {
         EncerrarFila();
+        EsquecerErroEnvioFila();
         PegarAvisosFila();
         PegarCriacoesRecusadas();
         TTesteBackend::TearDown();
@@ -121,11 +126,17 @@ TEST_F(Fila, EachRecordHasOneElementAtTheEndWithItsLatestChange) {
 
     ASSERT_TRUE(RemoverDaFila("produtos", "n"));
     EXPECT_EQ(Itens(), (std::vector<TItem>{b}));
-    // Removing what is not there leaves the file alone.
-    const auto antes = fs::last_write_time(CaminhoFila());
-    std::this_thread::sleep_for(20ms);
+    // Removing what is not there leaves the file alone: neither replaced (a write puts a new
+    // file in its place) nor touched (its time stays the one set here, an hour back).
+    const auto antes = fs::last_write_time(CaminhoFila()) - std::chrono::hours(1);
+    fs::last_write_time(CaminhoFila(), antes);
+    struct stat st {};
+    ASSERT_EQ(::stat(CaminhoFila().c_str(), &st), 0);
+    const ino_t inode = st.st_ino;
     ASSERT_TRUE(RemoverDaFila("produtos", "nada"));
     EXPECT_EQ(fs::last_write_time(CaminhoFila()), antes);
+    ASSERT_EQ(::stat(CaminhoFila().c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, inode);
 }
 
 TEST_F(Fila, WithoutACompanyThereIsNoQueue) {

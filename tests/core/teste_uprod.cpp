@@ -66,6 +66,11 @@ TEST(ProdutoJson, ReadsLenientlyAndWritesTheCopyFormat) {
          fixo + R"(,"preco_original":null})"},
         {"preco_original 12.5", "{" + base + R"(,"preco_original":12.5})",
          fixo + R"(,"preco_original":12.5})"},
+        // Written with four decimals it would be 0, which reads back as no former price.
+        {"preco_original under 0.00005 is written null", "{" + base + R"(,"preco_original":4e-5})",
+         fixo + R"(,"preco_original":null})"},
+        {"preco_original 0.00005 rounds up", "{" + base + R"(,"preco_original":0.00005})",
+         fixo + R"(,"preco_original":0.0001})"},
         {"preco_no_caixa true", "{" + base + R"(,"preco_no_caixa":true})",
          fixo + R"(,"preco_no_caixa":true})"},
         {"preco_no_caixa not a boolean is unknown", "{" + base + R"(,"preco_no_caixa":1})",
@@ -74,6 +79,8 @@ TEST(ProdutoJson, ReadsLenientlyAndWritesTheCopyFormat) {
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome);
         EXPECT_EQ(ProdutoParaJson(LerDeTexto(caso.Entrada)), caso.Saida);
+        // What the copy holds reads back to the same copy.
+        EXPECT_EQ(ProdutoParaJson(LerDeTexto(caso.Saida)), caso.Saida);
     }
 
     TProd p = LerDeTexto(

@@ -113,6 +113,8 @@ TEST(MembrosProduto, KnownFieldsOnlyAndTrimmedTexts) {
          inicio + R"("preco_original":null,)" + fim},
         {"former price 9.9", [](TProd& p) { p.preco_original = 9.9; },
          inicio + R"("preco_original":9.9,)" + fim},
+        {"former price that writes as 0 is null", [](TProd& p) { p.preco_original = 0.00004; },
+         inicio + R"("preco_original":null,)" + fim},
         {"cost known", [](TProd& p) { p.tem_custo = true, p.custo = 0; },
          inicio +
              R"("custo":0,"unidade_comercial":"UN","ncm":null,"vendido_por_peso":false,"enviar_balanca":false)"},

@@ -38,7 +38,9 @@ std::string ImpressaoJson(const std::string& xml) {
             "itens",
             R"([{"nome":"Pão francês","quantidade":0.5,"valorUnitario":0.25},)"
             R"({"nome":"Café torrado moído 500g extra forte","quantidade":2,"valorUnitario":1234.5},)"
-            R"({"nome":"Água","quantidade":"3","valorUnitario":1.5},7])")
+            R"({"nome":"Água","quantidade":"3","valorUnitario":1.5},)"
+            // Weighed: 6,99678 rounds to R$ 7,00.
+            R"({"nome":"Queijo","quantidade":1.234,"valorUnitario":5.67},7])")
         .Numero("total", 2473.62)
         .Texto("formaPagamento", "Cartão de crédito")
         .Nulo("consumidorDoc")
@@ -106,8 +108,9 @@ std::string Esperado32(bool variante) {
     e += L({"--------------------------------", "DESCRICAO                  TOTAL",
             "01 Pao frances", "  0,5 x R$ 0,25          R$ 0,12",
             "02 Cafe torrado moido 500g extra", "  2 x R$ 1.234,50    R$ 2.469,00", "03 Agua",
-            "  3 x R$ 1,50            R$ 4,50", "04 ", "  0 x R$ 0,00            R$ 0,00",
-            "--------------------------------", "Qtd. total de itens        5,500"});
+            "  3 x R$ 1,50            R$ 4,50", "04 Queijo", "  1,234 x R$ 5,67        R$ 7,00",
+            "05 ", "  0 x R$ 0,00            R$ 0,00", "--------------------------------",
+            "Qtd. total de itens        6,734"});
     e += kDuplo + L({"TOTAL R 2.473,62"}) + kCabecalhoFim;
     e += L({"Forma de pagam Cartao de credito", "Tributos aprox. R$ 1,23 &",
             "obrigado pela preferencia, volte", "sempre!", "--------------------------------"});
@@ -140,10 +143,11 @@ std::string Esperado48() {
             "  0,5 x R$ 0,25                          R$ 0,12",
             "02 Cafe torrado moido 500g extra forte",
             "  2 x R$ 1.234,50                    R$ 2.469,00", "03 Agua",
-            "  3 x R$ 1,50                            R$ 4,50", "04 ",
+            "  3 x R$ 1,50                            R$ 4,50", "04 Queijo",
+            "  1,234 x R$ 5,67                        R$ 7,00", "05 ",
             "  0 x R$ 0,00                            R$ 0,00",
             "------------------------------------------------",
-            "Qtd. total de itens                        5,500"});
+            "Qtd. total de itens                        6,734"});
     e += kDuplo + L({"TOTAL R$        2.473,62"}) + kCabecalhoFim;
     e += L({"Forma de pagamento             Cartao de credito",
             "Tributos aprox. R$ 1,23 & obrigado pela", "preferencia, volte sempre!",

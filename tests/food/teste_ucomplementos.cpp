@@ -130,10 +130,14 @@ TEST(RegrasComplementos, ReadAndSaveBodies) {
     EXPECT_EQ(grupos[2].Maximo, -1);
     EXPECT_EQ(grupos[2].Opcoes[0].Preco, 0);  // a price that is no number
     grupos[2].Maximo = 0;
+    // Quotes in a group's and in an option's name stay inside their strings.
+    grupos[0].Opcoes[0].Nome = R"(Catupiry "original")";
+    grupos[1].Nome = R"(Tirar "sem")";
     EXPECT_EQ(
         CorpoSalvarComplementos("p-1", grupos),
         R"({"acao":"salvar","produtoId":"p-1","grupos":[{"nome":"Bordas","tipo":"adicional",)"
-        R"("min":0,"max":null,"opcoes":[{"nome":"Catupiry","preco":8.00}]},{"nome":"Tirar",)"
+        R"("min":0,"max":null,"opcoes":[{"nome":"Catupiry \"original\"","preco":8.00}]},)"
+        R"({"nome":"Tirar \"sem\"",)"
         R"("tipo":"ingrediente","min":1,"max":2,"opcoes":[{"nome":"Cebola","preco":1.50}]},)"
         R"({"nome":"","tipo":"adicional","min":0,"max":0,"opcoes":[{"nome":"x","preco":0.00}]}]})");
     EXPECT_EQ(CorpoSalvarComplementos("p-1", {}),

@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,106 @@ TEST_F(InstanciaUnica, NameIsPerUserInTheRunTimeFolder) {
     if (antes) ::setenv("XDG_RUNTIME_DIR", antigo.c_str(), 1);
 }
 
+// Sets (or, with nullptr, removes) an environment variable for one scope.
+class TVariavel {
+public:
+    TVariavel(const char* nome, const char* valor) : FNome(nome) {
+        const char* antes = std::getenv(nome);
+        if (antes) FAntes = antes;
+        FTinha = antes != nullptr;
+        if (valor)
+            ::setenv(nome, valor, 1);
+        else
+            ::unsetenv(nome);
+    }
+    ~TVariavel() {
+        if (FTinha)
+            ::setenv(FNome.c_str(), FAntes.c_str(), 1);
+        else
+            ::unsetenv(FNome.c_str());
+    }
+    TVariavel(const TVariavel&) = delete;
+    TVariavel& operator=(const TVariavel&) = delete;
+
+private:
+    std::string FNome;
+    std::string FAntes;
+    bool FTinha = false;
+};
+
+TEST_F(InstanciaUnica, WithoutARunTimeFolderTheNameIsInAPrivateFolderOfOurs) {
+    const ov::teste::TPastaTemporaria tmp;
+    const TVariavel semExecucao("XDG_RUNTIME_DIR", nullptr);
+    const TVariavel temporaria("TMPDIR", tmp.Caminho().c_str());
+    const std::string pasta = tmp.Caminho() + "/orvalis-" + std::to_string(::geteuid());
+    const std::string esperado =
+        pasta + "/OrvalisEscritorioUnicaInstancia-" + std::to_string(::getuid());
+
+    std::string erro = "antes";
+    EXPECT_EQ(NomeServidorInstancia(&erro), esperado);
+    EXPECT_EQ(erro, "");
+    struct stat st {};
+    ASSERT_EQ(::lstat(pasta.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+
+    // The guard works there: socket and lock live in the private folder.
+    std::vector<std::chrono::milliseconds> esperas;
+    TOpcoesInstancia opcoes;
+    opcoes.Esperar = [&esperas](std::chrono::milliseconds ms) { esperas.push_back(ms); };
+    TResultadoInstancia r = AbrirInstanciaUnica(opcoes);
+    ASSERT_EQ(r.Estado, TEstadoInstancia::Unica) << r.Erro;
+    EXPECT_EQ(r.Servidor->Nome(), esperado);
+    EXPECT_TRUE(EhSocket(esperado));
+    r.Servidor.reset();
+    std::filesystem::remove_all(pasta);
+
+    // What another user could plant at the folder's place is refused at once with the reason,
+    // whatever sits at the name: no tries to wait through, and nothing of it is touched.
+    const std::string outra = tmp.Caminho() + "/de-outro";
+    std::filesystem::create_directory(outra);
+    struct TCaso {
+        const char* Nome;
+        std::function<bool()> Plantar;
+        const char* Motivo;
+    };
+    std::vector<TCaso> casos = {
+        {"a link to another folder", [&] { return ::symlink(outra.c_str(), pasta.c_str()) == 0; },
+         "link simbólico"},
+        {"a plain file", [&] { return static_cast<bool>(std::ofstream(pasta) << "x"); },
+         "não é uma pasta"},
+    };
+    if (::geteuid() == 0)  // only the superuser can give a folder to someone else here
+        casos.push_back({"another user's folder",
+                         [&] {
+                             return ::mkdir(pasta.c_str(), 0777) == 0 &&
+                                    ::chmod(pasta.c_str(), 0777) == 0 &&
+                                    ::chown(pasta.c_str(), 65534, 65534) == 0;
+                         },
+                         "pertence a outro usuário"});
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        ASSERT_TRUE(caso.Plantar());
+        esperas.clear();
+        erro = "antes";
+        EXPECT_EQ(NomeServidorInstancia(&erro), "");
+        EXPECT_NE(erro.find(caso.Motivo), std::string::npos) << erro;
+        r = AbrirInstanciaUnica(opcoes);
+        EXPECT_EQ(r.Estado, TEstadoInstancia::Erro);
+        EXPECT_FALSE(r.Servidor);
+        EXPECT_EQ(r.Erro.rfind("Não foi possível garantir uma única cópia do Orvalis aberta. ", 0),
+                  0u)
+            << r.Erro;
+        EXPECT_NE(r.Erro.find(caso.Motivo), std::string::npos) << r.Erro;
+        EXPECT_TRUE(esperas.empty());
+        EXPECT_FALSE(GarantirInstanciaUnica(opcoes, &erro));
+        EXPECT_EQ(erro, r.Erro);
+        EXPECT_TRUE(std::filesystem::is_empty(outra));
+        std::filesystem::remove(pasta);
+    }
+}
+
 TEST_F(InstanciaUnica, SecondStartTriesTwentyTimesThenRaisesTheFirst) {
     std::vector<std::chrono::milliseconds> esperasPrimeira, esperasSegunda;
     TResultadoInstancia primeira = AbrirInstanciaUnica(Opcoes(esperasPrimeira));
@@ -84,13 +186,13 @@ TEST_F(InstanciaUnica, SecondStartTriesTwentyTimesThenRaisesTheFirst) {
     EXPECT_FALSE(segunda.Servidor);
     EXPECT_EQ(esperasSegunda, std::vector<std::chrono::milliseconds>(19, 250ms));
 
-    EXPECT_TRUE(QTest::qWaitFor([&chamadas] { return chamadas == 1; }, 5000));
-    // The probes of the tries did not count as requests, and the first copy still listens.
-    QTest::qWait(50);
-    EXPECT_EQ(chamadas, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&chamadas] { return chamadas >= 1; }, 5000));
+    // The probes of the tries did not count as requests (they came before the next request
+    // and would have been counted first), and the first copy still listens.
     EXPECT_TRUE(EhSocket(Nome()));
     EXPECT_TRUE(TrazerInstanciaAnterior(Nome()));
-    EXPECT_TRUE(QTest::qWaitFor([&chamadas] { return chamadas == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&chamadas] { return chamadas >= 2; }, 5000));
+    EXPECT_EQ(chamadas, 2);
 
     primeira.Servidor.reset();
     EXPECT_FALSE(EhSocket(Nome()));
@@ -102,12 +204,15 @@ TEST_F(InstanciaUnica, ARequestBeforeTheHookIsDeliveredWhenItIsSet) {
     TResultadoInstancia primeira = AbrirInstanciaUnica(Opcoes(esperas));
     ASSERT_EQ(primeira.Estado, TEstadoInstancia::Unica) << primeira.Erro;
     ASSERT_TRUE(TrazerInstanciaAnterior(Nome()));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return primeira.Servidor->ChamadoPendente(); }, 5000));
     int chamadas = 0;
     primeira.Servidor->DefinirAoChamar([&chamadas] { ++chamadas; });
     EXPECT_EQ(chamadas, 1);
-    QTest::qWait(50);
-    EXPECT_EQ(chamadas, 1);
+    EXPECT_FALSE(primeira.Servidor->ChamadoPendente());
+    // Delivered once: the next request is the second call.
+    ASSERT_TRUE(TrazerInstanciaAnterior(Nome()));
+    EXPECT_TRUE(QTest::qWaitFor([&chamadas] { return chamadas >= 2; }, 5000));
+    EXPECT_EQ(chamadas, 2);
 }
 
 TEST_F(InstanciaUnica, SocketLeftByACrashedCopyIsTakenOver) {
@@ -191,7 +296,7 @@ TEST_F(InstanciaUnica, TheProgramGuardKeepsItsServerAndHandsRequestsToItsHook) {
     segunda.Tentativas = 2;
     EXPECT_FALSE(GarantirInstanciaUnica(segunda, &erro));
     EXPECT_TRUE(erro.empty()) << erro;
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ChamadoPendenteInstancia(); }, 5000));
     int chamadas = 0;
     DefinirAoChamarInstancia([&chamadas] { ++chamadas; });
     EXPECT_EQ(chamadas, 1);

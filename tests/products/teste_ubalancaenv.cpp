@@ -122,18 +122,21 @@ protected:
 TEST_F(Balanca, PluClashesCodesAndTheFileWithOrdinaryPermissions) {
     ASSERT_TRUE(Gravar({Item("12", "Queijo", 5), Item("7891234567895", "Leite"),
                         Item("0012", "Presunto", 7), Item("", "Sacola"), Item("3", "Pão", 0),
-                        Item("003", "Bolo", 4), Item("5", "Uva", 0), Item("05", "Kiwi", 0)}));
+                        Item("003", "Bolo", 4), Item("5", "Uva", 0), Item("05", "Kiwi", 0),
+                        // The longest code the scale takes, and one digit more.
+                        Item("123456", "Alcatra", 9), Item("1234567", "Picanha", 9)}));
     EXPECT_EQ(Avisos,
               (std::vector<std::string>{"Presunto: mesmo número de balança de \"Queijo\" (0012)",
                                         "Pão: mesmo número de balança de \"Bolo\" (003)",
                                         "Kiwi: mesmo número de balança de \"Uva\" (05)",
                                         "Leite: código com 13 dígitos (máx. 6 pra balança)",
-                                        "Sacola: sem código numérico (PLU)"}));
-    EXPECT_EQ(Linhas, 3);
+                                        "Sacola: sem código numérico (PLU)",
+                                        "Picanha: código com 7 dígitos (máx. 6 pra balança)"}));
+    EXPECT_EQ(Linhas, 4);
     EXPECT_EQ(Caminho, Pasta + "TXITENS.txt");
     EXPECT_EQ(LerArquivoTexto(Caminho),
               "01001000012000500000QUEIJO\r\n01001000003000400000BOLO\r\n"
-              "01001000005000000000UVA\r\n");
+              "01001000005000000000UVA\r\n01001123456000900000ALCATRA\r\n");
     struct stat info {};
     ASSERT_EQ(::stat(Caminho.c_str(), &info), 0);
     const mode_t mascara = ::umask(0);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -312,6 +313,34 @@ TEST_F(EtiquetasCelular, StoppingDuringAWaitReturnsWithoutAPoll) {
     buscador.Parar();  // an hour's wait does not hold it
     EXPECT_EQ(buscador.Ciclos(), 1);
     EXPECT_EQ(Site->ContarRequisicoes(), 1u);
+}
+
+TEST_F(EtiquetasCelular, StoppingDuringAPollThatIsNeverAnsweredDoesNotWaitForTheSite) {
+    // The site takes the poll and holds it far beyond its 20 s read time-out.
+    TRespostaSimulada presa;
+    presa.Atraso = 120s;
+    Site->Responder("POST", "/api/pdv/etiquetas", presa);
+    std::atomic<int> desfechos{0};
+    std::atomic<bool> semResposta{false};
+    TBuscador buscador(0ms, [&](TDesfechoBusca d) {
+        semResposta = d == TDesfechoBusca::SemResposta;
+        desfechos.fetch_add(1);
+        return std::chrono::milliseconds(3600000);
+    });
+    buscador.Iniciar();
+    for (int i = 0; i < 2000 && Site->ContarRequisicoes() < 1; ++i)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(Site->ContarRequisicoes(), 1u);
+
+    const auto inicio = std::chrono::steady_clock::now();
+    buscador.Parar();
+    // The transfer is cut off at the next progress report of the HTTP library (about once a
+    // second); waiting for the site would take 20 s at least.
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 10s);
+    EXPECT_FALSE(buscador.Rodando());
+    EXPECT_EQ(desfechos.load(), 1);
+    EXPECT_TRUE(semResposta.load());
+    EXPECT_TRUE(Impressora->Jobs().empty());
 }
 
 }  // namespace teste_uetiqcel

@@ -52,10 +52,13 @@ protected:
         DefinirEmpresaId("emp-1");
         LimparEstadoIfood();
         ::unsetenv("OV_DEMO_FILA");
+        // The queue's texts must not carry what an earlier test's pass left.
+        EsquecerErroEnvioFila();
     }
     void TearDown() override {
         Janela.reset();
         AguardarEnvioFila();
+        EsquecerErroEnvioFila();
         ::unsetenv("OV_DEMO_FILA");
         LimparEstadoIfood();
         DefinirPapelUsuario("");

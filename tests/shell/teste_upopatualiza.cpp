@@ -4,6 +4,7 @@
 #include "apoio_shell.h"
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -133,8 +134,12 @@ TEST_F(Pop, CountdownAndBar) {
 
 TEST_F(Pop, HidesItselfOnTime) {
     Mostrar();
+    QTimer* relogio = FPop->findChild<QTimer*>();
+    ASSERT_TRUE(relogio);
+    // Connected after the card's own handler: each count is a tick the card has handled.
+    QSignalSpy ticks(relogio, &QTimer::timeout);
     FAgora += 29999;
-    QTest::qWait(600);  // at least two ticks
+    ASSERT_TRUE(QTest::qWaitFor([&ticks] { return ticks.count() >= 2; }, 10000));
     EXPECT_TRUE(FPop->isVisible());
     FAgora += 1;
     QTRY_VERIFY_WITH_TIMEOUT(!FPop->isVisible(), 10000);  // generous for a loaded machine

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace ov::teste {
 
@@ -56,17 +57,36 @@ std::string TTesteComPasta::PastaDados() const {
     return pasta + "/";
 }
 
+bool EsperarAte(const std::function<bool()>& condicao, std::chrono::milliseconds limite) {
+    const auto fim = std::chrono::steady_clock::now() + limite;
+    for (;;) {
+        if (condicao()) return true;
+        if (std::chrono::steady_clock::now() >= fim) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+namespace {
+
+QApplication* gAplicacao = nullptr;
+
+}  // namespace
+
 QApplication& GarantirAplicacao() {
-    static QApplication* aplicacao = [] {
+    if (!gAplicacao) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static int argc = 1;
         static char nome[] = "orvalis-testes";
         static char* argv[] = {nome, nullptr};
-        auto* a = new QApplication(argc, argv);
+        gAplicacao = new QApplication(argc, argv);
         std::setlocale(LC_NUMERIC, "C");
-        return a;
-    }();
-    return *aplicacao;
+    }
+    return *gAplicacao;
+}
+
+void EncerrarAplicacao() {
+    delete gAplicacao;
+    gAplicacao = nullptr;
 }
 
 void RelatarLeiturasDuranteMostra() {

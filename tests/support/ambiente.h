@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,8 +42,16 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> FAntigos;
 };
 
+// Waits for another thread to make condicao true, looking every few milliseconds; false when
+// limite passed first. Processes no events: for waits on the interface thread, QTest::qWaitFor.
+bool EsperarAte(const std::function<bool()>& condicao,
+                std::chrono::milliseconds limite = std::chrono::seconds(10));
+
 // The one QApplication of the test process, created on first use on the offscreen platform.
 QApplication& GarantirAplicacao();
+// Deletes it, if it was made; main() does so once every test ran. While it lives it keeps a
+// pointer to every widget, so that a widget our code leaked would never show as a leak.
+void EncerrarAplicacao();
 
 // What a blocking read during a page show does in the test programs (debug builds): its message
 // goes to the error output. Pages still load over the network while they show, and the tests

@@ -40,5 +40,7 @@ int main(int argc, char** argv) {
     ::unsetenv("ORVALIS_UPDATE_URL");
     ov::teste::RelatarLeiturasDuranteMostra();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int resultado = RUN_ALL_TESTS();
+    ov::teste::EncerrarAplicacao();
+    return resultado;
 }
