@@ -27,9 +27,6 @@ namespace ov {
 
 namespace uconsolidadopg {
 
-constexpr unsigned kCinzaConsol = 0x666666;
-constexpr unsigned kVerdeConsol = 0x0A8A3C;
-constexpr unsigned kTextoConsol = 0x333333;
 constexpr unsigned kCinzaBarra = 0xB4BCB4;
 constexpr int kAlturaCabecalhoConsol = 226;
 constexpr int kLarguraPainelConsol = 460;
@@ -340,7 +337,8 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
     RotuloTitulo = CriarRotuloConsolidado(Cabecalho, 32, 22, 300, 26, true, Qt::black);
     RotuloTitulo->setFixedHeight(36);
     RotuloTitulo->setText(QStringLiteral("Consolidado"));
-    RotuloStatus = CriarRotuloConsolidado(Cabecalho, 200, 30, 260, 14, false, CorRGB(kCinzaConsol));
+    RotuloStatus =
+        CriarRotuloConsolidado(Cabecalho, 200, 30, 260, 14, false, CorRGB(paleta::TextoLegenda));
     const QString chips[4] = {QStringLiteral("Hoje"), QStringLiteral("Ontem"),
                               QStringLiteral("7 dias"), QStringLiteral("30 dias")};
     for (int i = 0; i < 4; ++i) {
@@ -379,7 +377,7 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
     for (std::size_t i = 0; i < 3; ++i) {
         Cartoes[i] = NovoPainelConsol(Cabecalho, paleta::AzulPalido);
         LegendasCartao[i] =
-            CriarRotuloConsolidado(Cartoes[i], 16, 13, 100, 13, true, CorRGB(kCinzaConsol));
+            CriarRotuloConsolidado(Cartoes[i], 16, 13, 100, 13, true, CorRGB(paleta::TextoLegenda));
         LegendasCartao[i]->setAlignment(Qt::AlignCenter);
         LegendasCartao[i]->setText(legendas[i]);
         ValoresCartao[i] = CriarRotuloConsolidado(Cartoes[i], 16, 33, 100, 32, true, Qt::black);
@@ -388,11 +386,12 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
 
     TituloLojas = CriarRotuloConsolidado(this, 32, 230, 300, 16, true, Qt::black);
     TituloLojas->setText(QStringLiteral("Vendas por loja"));
-    DicaLojas = CriarRotuloConsolidado(this, 32, 252, 300, 13, false, CorRGB(kCinzaConsol));
+    DicaLojas = CriarRotuloConsolidado(this, 32, 252, 300, 13, false, CorRGB(paleta::TextoLegenda));
     DicaLojas->setText(QStringLiteral("Clique na loja para ver os caixas dela."));
     TituloComparativo = CriarRotuloConsolidado(this, 400, 230, 300, 16, true, Qt::black);
     TituloComparativo->setText(QStringLiteral("Comparativo por loja"));
-    DicaComparativo = CriarRotuloConsolidado(this, 400, 252, 300, 13, false, CorRGB(kCinzaConsol));
+    DicaComparativo =
+        CriarRotuloConsolidado(this, 400, 252, 300, 13, false, CorRGB(paleta::TextoLegenda));
     DicaComparativo->setText(
         QStringLiteral("Últimos 30 dias contra os 30 anteriores. Clique para ver os 3 meses."));
 
@@ -426,7 +425,7 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
     CartaoCaixas->setGeometry(24, 16, 412, 126);
     for (std::size_t i = 0; i < 5; ++i)
         LinhasCaixas[i] = CriarRotuloConsolidado(CartaoCaixas, 16, 10 + 22 * static_cast<int>(i),
-                                                 380, 14, i == 0, CorRGB(kTextoConsol));
+                                                 380, 14, i == 0, CorRGB(paleta::Texto));
     TituloCaixas = CriarRotuloConsolidado(VistaCaixas, 24, 154, 300, 14, true, Qt::black);
     TituloCaixas->setText(QStringLiteral("Caixas"));
     ListaCaixas = NovaListaConsol(VistaCaixas, {{"Operador", 116},
@@ -439,7 +438,7 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
     CartaoHistorico = NovoPainelConsol(VistaHistorico, paleta::AzulPalido);
     CartaoHistorico->setGeometry(24, 16, 412, 58);
     TextoHistorico =
-        CriarRotuloConsolidado(CartaoHistorico, 16, 8, 380, 14, false, CorRGB(kTextoConsol));
+        CriarRotuloConsolidado(CartaoHistorico, 16, 8, 380, 14, false, CorRGB(paleta::Texto));
     TextoHistorico->setFixedHeight(44);
     TextoHistorico->setWordWrap(true);
     Grafico = new TGraficoMeses(this, VistaHistorico);
@@ -605,7 +604,7 @@ void TPaginaConsolidado::PreencherListas(double& vendas, int64_t& pedidos) {
         if (l.temVariacao) {
             item->SubItems << FormatarVariacao(l.variacaoPct);
             item->ColunaCor = 3;
-            item->CorTexto = CorRGB(l.variacaoPct < 0 ? paleta::Vermelho : kVerdeConsol);
+            item->CorTexto = CorRGB(l.variacaoPct < 0 ? paleta::Vermelho : paleta::Verde);
         } else {
             item->SubItems << QStringLiteral("sem base");
         }
@@ -684,7 +683,7 @@ void TPaginaConsolidado::AbrirHistoricoLoja(int linha) {
         item->SubItems << l.vendas << l.variacao << l.situacao;
         if (!l.variacao.isEmpty()) {
             item->ColunaCor = 2;
-            item->CorTexto = CorRGB(l.variacaoNegativa ? paleta::Vermelho : kVerdeConsol);
+            item->CorTexto = CorRGB(l.variacaoNegativa ? paleta::Vermelho : paleta::Verde);
         }
     }
     ListaMeses->Items.EndUpdate();
@@ -790,7 +789,7 @@ void TGraficoMeses::paintEvent(QPaintEvent*) {
         if (mes.atual)
             cor = CorRGB(paleta::Azul);
         else if (i == FPagina->melhorMes)
-            cor = CorRGB(kVerdeConsol);
+            cor = CorRGB(paleta::Verde);
         else if (i == FPagina->piorMes)
             cor = CorRGB(paleta::Vermelho);
         if (h < pr) {
@@ -805,12 +804,12 @@ void TGraficoMeses::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(QRectF(x, kBase - h, b, 162 - (kBase - h)), 4, 4);
         p.fillRect(x, 154, b, 3, cor);
 
-        p.setPen(CorRGB(kTextoConsol));
+        p.setPen(CorRGB(paleta::Texto));
         const QString valor = h < pr ? QStringLiteral("proj. ") + FormatarMilhar(mes.projecao)
                                      : FormatarMilhar(mes.vendas);
         const int topoTexto = kBase - std::max(h, pr) - 20;
         p.drawText(QRect(w * i, topoTexto, w, 18), Qt::AlignHCenter | Qt::AlignTop, valor);
-        p.setPen(CorRGB(mes.atual ? paleta::Azul : kCinzaConsol));
+        p.setPen(CorRGB(mes.atual ? paleta::Azul : paleta::TextoLegenda));
         p.drawText(QRect(w * i, 166, w, 18), Qt::AlignHCenter | Qt::AlignTop, mes.abreviacao);
     }
 }

@@ -1,6 +1,7 @@
 #include "analytics/ucurvaabcpg.h"
 
 #include "widgets/udesenho.h"
+#include "widgets/upaleta.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -19,11 +20,9 @@ namespace ucurvaabcpg {
 
 constexpr unsigned kTextoForteAbc = 0x182620;
 constexpr unsigned kTextoSecundarioAbc = 0x46534B;
-constexpr unsigned kAzulAbc = 0x2E9CDB;
 constexpr unsigned kVermelhoAbc = 0xDC2626;
 constexpr unsigned kVerdeAbc = 0x1A9C56;
 constexpr unsigned kLinhaAbc = 0xCDD4CD;
-constexpr unsigned kBrancoAbc = 0xFFFFFF;
 
 constexpr int kAlturaCabecalhoLista = 34;
 constexpr int kAlturaLinhaLista = 42;
@@ -151,7 +150,7 @@ void TFolhaCurvaAbc::DesenharIconeAbc(QPainter& p, int x, int y) {
     {
         QPainter g(&grande);
         g.setRenderHint(QPainter::Antialiasing);
-        QPen caneta(CorRGB(kAzulAbc));
+        QPen caneta(CorRGB(paleta::Azul));
         caneta.setWidth(static_cast<int>(std::lround(kLado / 24.0 * 2.2)));
         caneta.setCapStyle(Qt::RoundCap);
         g.setPen(caneta);
@@ -198,7 +197,7 @@ void TFolhaCurvaAbc::DesenharListaAbc(QPainter& p, int x, int w, int& y,
         primeira = std::clamp((r.top() - topoLinhas) / kAlturaLinhaLista, 0, n);
         ultima = std::clamp((r.bottom() - topoLinhas) / kAlturaLinhaLista + 1, 0, n);
     }
-    const QColor branco = CorRGB(kBrancoAbc);
+    const QColor branco = CorRGB(paleta::Branco);
     for (int i = primeira; i < ultima; ++i) {
         const TItemAbc& item =
             curva.itens[static_cast<std::size_t>(linhas[static_cast<std::size_t>(i)])];
@@ -277,8 +276,8 @@ void TFolhaCurvaAbc::DesenharConteudo(QPainter& p, int largura, int& altura) {
             EscreverTextoQuebrado(p, {L, y, L + s, y + h}, t, false);
             y += h + 14;
             const TRetangulo r{L, y, L + 160, y + 40};
-            DesenharPilulaComBorda(p, r, QStringLiteral("Tentar de novo"), CorRGB(kAzulAbc),
-                                   CorRGB(kBrancoAbc), CorFundo(), 14, clNone);
+            DesenharPilulaComBorda(p, r, QStringLiteral("Tentar de novo"), CorRGB(paleta::Azul),
+                                   CorRGB(paleta::Branco), CorFundo(), 14, clNone);
             AdicionarAlvo(r, kAlvoTentar);
             altura = r.Baixo + 32;
         } else {
@@ -305,7 +304,7 @@ void TFolhaCurvaAbc::DesenharConteudo(QPainter& p, int largura, int& altura) {
     for (int i = 0; i < 3; ++i) {
         const int esq = L + i * (cw + 12);
         const int dir = i == 2 ? L + s : esq + cw;
-        DesenharCaixaArredondada(p, {esq, y, dir, y + 104}, 16, CorRGB(kBrancoAbc), CorFundo(),
+        DesenharCaixaArredondada(p, {esq, y, dir, y + 104}, 16, CorRGB(paleta::Branco), CorFundo(),
                                  clNone, 0);
         UsarFonte(p, 13, 0, CorRGB(kTextoSecundarioAbc));
         EscreverTextoEsquerda(p, esq + 18, y + 14, legendas[i]);
@@ -325,8 +324,8 @@ void TFolhaCurvaAbc::DesenharConteudo(QPainter& p, int largura, int& altura) {
                 TMedicaoFolha medicao;
                 DesenharListaAbc(p, L, s, fim, FIndicesA, static_cast<int>(FIndicesA.size()));
             }
-            DesenharCaixaArredondada(p, {L, T, L + s, fim + 8}, 16, CorRGB(kBrancoAbc), CorFundo(),
-                                     clNone, 0);
+            DesenharCaixaArredondada(p, {L, T, L + s, fim + 8}, 16, CorRGB(paleta::Branco),
+                                     CorFundo(), clNone, 0);
         }
         UsarFonte(p, 14, 2, CorRGB(kTextoForteAbc));
         const QString titulo = QStringLiteral("Classe A — os que seguram a loja ");
@@ -355,15 +354,15 @@ void TFolhaCurvaAbc::DesenharConteudo(QPainter& p, int largura, int& altura) {
                     TMedicaoFolha medicao;
                     DesenharListaAbc(p, L, s, fim, FIndicesBC, kMaxLinhasBC);
                 }
-                DesenharCaixaArredondada(p, {L, T, L + s, fim + 8}, 16, CorRGB(kBrancoAbc),
+                DesenharCaixaArredondada(p, {L, T, L + s, fim + 8}, 16, CorRGB(paleta::Branco),
                                          CorFundo(), clNone, 0);
             }
             int yy = T + 50;
             DesenharListaAbc(p, L, s, yy, FIndicesBC, kMaxLinhasBC);
             y = yy + 8;
         } else {
-            DesenharCaixaArredondada(p, {L, T, L + s, T + 50}, 16, CorRGB(kBrancoAbc), CorFundo(),
-                                     clNone, 0);
+            DesenharCaixaArredondada(p, {L, T, L + s, T + 50}, 16, CorRGB(paleta::Branco),
+                                     CorFundo(), clNone, 0);
             y = T + 50;
         }
         UsarFonte(p, 14, 2, CorRGB(kTextoForteAbc));

@@ -5,6 +5,7 @@
 #include "widgets/ucombo.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -22,13 +23,9 @@ namespace uestatpg {
 
 constexpr unsigned kTextoForte = 0x182620;
 constexpr unsigned kTextoSecundario = 0x46534B;
-constexpr unsigned kAzul = 0x2E9CDB;
-constexpr unsigned kAzulClaro = 0xC6DFF3;
-constexpr unsigned kFaixa = 0xE6F1FA;
 constexpr unsigned kBorda = 0xCDD4CD;
 constexpr unsigned kVermelho = 0xDC2626;
 constexpr unsigned kVerde = 0x1A9C56;
-constexpr unsigned kBranco = 0xFFFFFF;
 
 // Sets the override wait cursor for its lifetime.
 class TCursorEsperaEstat {
@@ -206,13 +203,13 @@ QString TextoMesAno(TDateTime data, bool minusculo) {
 
 void DesenharBotaoSeta(QPainter& p, const TRetangulo& r, bool paraEsquerda, bool desabilitado) {
     if (MedindoFolha) return;
-    QColor fundo = CorRGB(kAzulClaro);
-    QColor traco = CorRGB(kAzul);
+    QColor fundo = CorRGB(paleta::AzulSelecao);
+    QColor traco = CorRGB(paleta::Azul);
     if (desabilitado) {
         fundo = ClarearCor(fundo, 0.4);
         traco = ClarearCor(traco, 0.35);
     }
-    auto sup = CriarSuperficie4x(r, CorRGB(kBranco));
+    auto sup = CriarSuperficie4x(r, CorRGB(paleta::Branco));
     QPainter& c = sup->Canvas();
     c.setRenderHint(QPainter::Antialiasing);
     c.setPen(QPen(fundo, 1));
@@ -238,7 +235,7 @@ TFolhaEstat::TFolhaEstat(QWidget* pai) : TFolha(pai) {
     painelProduto = new TPainel(this);
     painelProduto->setAutoFillBackground(true);
     QPalette pal = painelProduto->palette();
-    pal.setColor(QPalette::Window, CorRGB(kBranco));
+    pal.setColor(QPalette::Window, CorRGB(paleta::Branco));
     painelProduto->setPalette(pal);
     painelProduto->hide();
     comboProduto = new TComboModerno(painelProduto);
@@ -265,8 +262,8 @@ void TFolhaEstat::DesenharSecao(QPainter& p, int x, int largura, int& y, const Q
             TMedicaoFolha medir;
             conteudo(p, x + 22, largura - 44, e);
         }
-        DesenharCaixaArredondada(p, {x, y, x + largura, e + 20}, 16, CorRGB(kBranco), CorFundo(),
-                                 clNone, 0);
+        DesenharCaixaArredondada(p, {x, y, x + largura, e + 20}, 16, CorRGB(paleta::Branco),
+                                 CorFundo(), clNone, 0);
     }
     UsarFonte(p, 16, 2, CorRGB(kTextoForte));
     EscreverTextoEsquerda(p, x + 22, y + 20, titulo);
@@ -292,9 +289,10 @@ void TFolhaEstat::DesenharCartoes(QPainter& p, int x, int largura, int& y,
     for (int i = 0; i < n; ++i) {
         const TRetangulo& r = rets[static_cast<std::size_t>(i)];
         if (comBorda)
-            DesenharCaixaArredondada(p, r, 16, CorRGB(kBranco), CorRGB(kBranco), CorRGB(kBorda), 1);
+            DesenharCaixaArredondada(p, r, 16, CorRGB(paleta::Branco), CorRGB(paleta::Branco),
+                                     CorRGB(kBorda), 1);
         else
-            DesenharCaixaArredondada(p, r, 16, CorRGB(kBranco), CorFundo(), clNone, 0);
+            DesenharCaixaArredondada(p, r, 16, CorRGB(paleta::Branco), CorFundo(), clNone, 0);
         const int lw = r.Largura() - 40;
         UsarFonte(p, 12, 1, CorRGB(kTextoSecundario));
         EscreverTextoEsquerda(p, r.Esquerda + 20, r.Topo + 18, CortarTexto(p, rotulos[i], lw));
@@ -342,11 +340,11 @@ void TFolhaEstat::DesenharTabela(QPainter& p, int x, int largura, int& y,
     const auto larguras = LargurasColunasEstat(naturais, largura);
     const int linhas = static_cast<int>(celulas.size());
     const int fim = y + AlturaTabelaEstat(linhas);
-    DesenharCaixaArredondada(p, {x, y, x + largura, fim}, 16, CorRGB(kBranco), CorRGB(kBranco),
-                             CorRGB(kBorda), 1);
-    DesenharCaixaArredondada(p, {x + 1, y + 1, x + largura - 1, y + 58}, 15, CorRGB(kFaixa),
-                             CorRGB(kBranco), clNone, 0);
-    if (!MedindoFolha) p.fillRect(QRect(x + 1, y + 42, largura - 2, 16), CorRGB(kBranco));
+    DesenharCaixaArredondada(p, {x, y, x + largura, fim}, 16, CorRGB(paleta::Branco),
+                             CorRGB(paleta::Branco), CorRGB(kBorda), 1);
+    DesenharCaixaArredondada(p, {x + 1, y + 1, x + largura - 1, y + 58}, 15,
+                             CorRGB(paleta::AzulPalido), CorRGB(paleta::Branco), clNone, 0);
+    if (!MedindoFolha) p.fillRect(QRect(x + 1, y + 42, largura - 2, 16), CorRGB(paleta::Branco));
     UsarFonte(p, 11, 1, CorRGB(kTextoSecundario));
     int cx = x;
     const int hl = AlturaLinhaEstat(p);
@@ -400,8 +398,9 @@ void TFolhaEstat::DesenharPilulas(QPainter& p, int x, int& y, const QStringList&
         const int tw = LarguraTextoEstat(p, legendas[i]);
         const TRetangulo r{px, y, px + LarguraPilulaEstat(tw), y + 36};
         const bool sel = i == selecionada;
-        DesenharPilulaComBorda(p, r, legendas[i], CorRGB(sel ? kAzul : kAzulClaro),
-                               CorRGB(sel ? kBranco : kAzul), CorRGB(kBranco), 14, clNone);
+        DesenharPilulaComBorda(p, r, legendas[i], CorRGB(sel ? paleta::Azul : paleta::AzulSelecao),
+                               CorRGB(sel ? paleta::Branco : paleta::Azul), CorRGB(paleta::Branco),
+                               14, clNone);
         AdicionarAlvo(r, primeiroId + i);
         px += tw + 40;
     }
@@ -416,10 +415,10 @@ void TFolhaEstat::DesenharBarras(QPainter& p, int x, int largura, int& y,
     const int hl = AlturaLinhaEstat(p);
     for (std::size_t i = 0; i < geo.size(); ++i) {
         const TRetangulo& b = geo[i].Barra;
-        const QColor cor = CorRGB(barras[i].isToday ? kVermelho : kAzul);
+        const QColor cor = CorRGB(barras[i].isToday ? kVermelho : paleta::Azul);
         if (!MedindoFolha) {
             const TRetangulo area{b.Esquerda, b.Topo, b.Direita, base + 3};
-            auto sup = CriarSuperficie4x(area, CorRGB(kBranco));
+            auto sup = CriarSuperficie4x(area, CorRGB(paleta::Branco));
             QPainter& c = sup->Canvas();
             c.setRenderHint(QPainter::Antialiasing);
             c.setPen(cor);
@@ -481,7 +480,7 @@ void TFolhaEstat::DesenharBlocoCartao(QPainter& p, int esquerda, int largura, in
             bloco(e);
         }
         DesenharCaixaArredondada(p, {esquerda, topo, esquerda + largura, e + 20}, 16,
-                                 CorRGB(kBranco), CorFundo(), clNone, 0);
+                                 CorRGB(paleta::Branco), CorFundo(), clNone, 0);
     }
     int yy = topo + 20;
     bloco(yy);
@@ -510,8 +509,8 @@ void TFolhaEstat::DesenharConteudo(QPainter& p, int largura, int& altura) {
             EscreverTextoQuebrado(p, {L, y, L + s, y + h}, t, false);
             y += h + 14;
             const TRetangulo r{L, y, L + 160, y + 40};
-            DesenharPilulaComBorda(p, r, QStringLiteral("Tentar de novo"), CorRGB(kAzul),
-                                   CorRGB(kBranco), CorFundo(), 14, clNone);
+            DesenharPilulaComBorda(p, r, QStringLiteral("Tentar de novo"), CorRGB(paleta::Azul),
+                                   CorRGB(paleta::Branco), CorFundo(), 14, clNone);
             AdicionarAlvo(r, 300);
             altura = r.Baixo + 32;
         } else {
@@ -636,13 +635,13 @@ void TFolhaEstat::DesenharConteudo(QPainter& p, int largura, int& altura) {
                 AdicionarAlvo({x, yy - 4, x + w, yy + 38}, 1000 + static_cast<int>(i));
                 LinhaRanking(c, x, w, yy, static_cast<int>(i) + 1, cats[i]);
                 yy += 24;
-                DesenharCaixaArredondada(c, {x, yy, x + w, yy + 8}, 4, CorRGB(kFaixa),
-                                         CorRGB(kBranco), clNone, 0);
+                DesenharCaixaArredondada(c, {x, yy, x + w, yy + 8}, 4, CorRGB(paleta::AzulPalido),
+                                         CorRGB(paleta::Branco), clNone, 0);
                 const double parte = soma > 0 ? cats[i].total / soma : 0;
                 if (soma > 0 && parte > 0) {
                     const int bw = std::max(static_cast<int>(std::lround(w * parte)), 8);
-                    DesenharCaixaArredondada(c, {x, yy, x + bw, yy + 8}, 4, CorRGB(kAzul),
-                                             CorRGB(kFaixa), clNone, 0);
+                    DesenharCaixaArredondada(c, {x, yy, x + bw, yy + 8}, 4, CorRGB(paleta::Azul),
+                                             CorRGB(paleta::AzulPalido), clNone, 0);
                 }
                 yy += 22;
             }
@@ -757,7 +756,8 @@ void TFolhaEstat::DesenharFormas(QPainter& p, int x, int& y, int w) {
         const TFormaLin& f = formas.formas[i];
         const TRetangulo r{x, y, x + w, y + 44};
         if (static_cast<int>(i) == formaSelecionada)
-            DesenharCaixaArredondada(p, r, 12, CorRGB(kFaixa), CorRGB(kBranco), clNone, 0);
+            DesenharCaixaArredondada(p, r, 12, CorRGB(paleta::AzulPalido), CorRGB(paleta::Branco),
+                                     clNone, 0);
         else if (!MedindoFolha) {
             p.setPen(CorRGB(kBorda));
             p.drawLine(x, y, x + w - 1, y);
@@ -835,17 +835,18 @@ void TFolhaEstat::DesenharMovimento(QPainter& p, int x, int& y, int w) {
     const QString data = ParaQString(FormatarDataHora(dia, "dd/mm/yyyy"));
     const int tw = LarguraTextoEstat(p, data);
     const TRetangulo pilula{prox.Esquerda - 6 - (tw + 50), y + 2, prox.Esquerda - 6, y + 38};
-    DesenharCaixaArredondada(p, pilula, 18, CorRGB(kFaixa), CorRGB(kBranco), clNone, 0);
+    DesenharCaixaArredondada(p, pilula, 18, CorRGB(paleta::AzulPalido), CorRGB(paleta::Branco),
+                             clNone, 0);
     UsarFonte(p, 14, 0, CorRGB(kTextoForte));
     EscreverTextoEsquerda(p, pilula.Esquerda + 14, pilula.Topo + (36 - AlturaLinhaEstat(p)) / 2,
                           data);
     if (!MedindoFolha) {
         const TRetangulo ic{pilula.Direita - 30, pilula.Topo + 9, pilula.Direita - 12,
                             pilula.Topo + 27};
-        auto sup = CriarSuperficie4x(ic, CorRGB(kFaixa));
+        auto sup = CriarSuperficie4x(ic, CorRGB(paleta::AzulPalido));
         QPainter& c = sup->Canvas();
         c.setRenderHint(QPainter::Antialiasing);
-        c.setPen(QPen(CorRGB(kAzul), 2));
+        c.setPen(QPen(CorRGB(paleta::Azul), 2));
         c.setBrush(Qt::NoBrush);
         c.drawRoundedRect(QRect(ic.Esquerda + 1, ic.Topo + 3, ic.Largura() - 2, ic.Altura() - 4), 4,
                           4);
@@ -856,12 +857,13 @@ void TFolhaEstat::DesenharMovimento(QPainter& p, int x, int& y, int w) {
         retanguloData = pilula;
     }
     AdicionarAlvo(pilula, 202);
-    UsarFonte(p, 13, 2, CorRGB(kAzul));
+    UsarFonte(p, 13, 2, CorRGB(paleta::Azul));
     const int th = LarguraTextoEstat(p, QStringLiteral("Hoje"));
     const TRetangulo rHoje{pilula.Esquerda - 6 - (th + 30), y + 2, pilula.Esquerda - 6, y + 38};
     const bool ehHoje = dia == hoje;
-    DesenharPilulaComBorda(p, rHoje, QStringLiteral("Hoje"), CorRGB(ehHoje ? kAzul : kAzulClaro),
-                           CorRGB(ehHoje ? kBranco : kAzul), CorRGB(kBranco), 13, clNone);
+    DesenharPilulaComBorda(
+        p, rHoje, QStringLiteral("Hoje"), CorRGB(ehHoje ? paleta::Azul : paleta::AzulSelecao),
+        CorRGB(ehHoje ? paleta::Branco : paleta::Azul), CorRGB(paleta::Branco), 13, clNone);
     AdicionarAlvo(rHoje, 201);
     const TRetangulo ant{rHoje.Esquerda - 42, y + 2, rHoje.Esquerda - 6, y + 38};
     DesenharBotaoSeta(p, ant, true, false);
@@ -874,7 +876,7 @@ void TFolhaEstat::DesenharMovimento(QPainter& p, int x, int& y, int w) {
             "O registro de entrada ainda não está ativo — por enquanto aparece só o que saiu.");
         const int h = MedirAlturaTextoQuebrado(p, t, w - 24);
         DesenharCaixaArredondada(p, {x, y, x + w, y + h + 16}, 10, CorRGB(0xFDECEC),
-                                 CorRGB(kBranco), clNone, 0);
+                                 CorRGB(paleta::Branco), clNone, 0);
         UsarFonte(p, 12, 0, CorRGB(kVermelho));
         EscreverTextoQuebrado(p, {x + 12, y + 8, x + w - 12, y + 8 + h}, t, false);
         y += h + 28;
@@ -900,8 +902,10 @@ void TFolhaEstat::DesenharMovimento(QPainter& p, int x, int& y, int w) {
         const QString rotulo = RotuloDiaMov(dia, hoje);
         const TRetangulo e{x, y, x + bw, y + 56};
         const TRetangulo s{x + w - bw, y, x + w, y + 56};
-        DesenharCaixaArredondada(p, e, 12, CorRGB(0xE3F6EC), CorRGB(kBranco), clNone, 0);
-        DesenharCaixaArredondada(p, s, 12, CorRGB(kFaixa), CorRGB(kBranco), clNone, 0);
+        DesenharCaixaArredondada(p, e, 12, CorRGB(paleta::FundoVerde), CorRGB(paleta::Branco),
+                                 clNone, 0);
+        DesenharCaixaArredondada(p, s, 12, CorRGB(paleta::AzulPalido), CorRGB(paleta::Branco),
+                                 clNone, 0);
         UsarFonte(p, 11, 1, CorRGB(kTextoSecundario));
         EscreverTextoCentro(p, (e.Esquerda + e.Direita) / 2, y + 8,
                             (QStringLiteral("Entrou ") + rotulo).toUpper());
@@ -955,12 +959,12 @@ void TFolhaEstat::DesenharMovimento(QPainter& p, int x, int& y, int w) {
     }
     if (linhas.size() > 10) {
         y += 12;
-        UsarFonte(p, 13, 2, CorRGB(kAzul));
+        UsarFonte(p, 13, 2, CorRGB(paleta::Azul));
         const QString t = TextoVerMais(static_cast<int>(linhas.size()), verMais);
         const int lw = LarguraTextoEstat(p, t) + 40;
         const TRetangulo r{x + (w - lw) / 2, y, x + (w - lw) / 2 + lw, y + 38};
-        DesenharPilulaComBorda(p, r, t, CorRGB(kAzulClaro), CorRGB(kAzul), CorRGB(kBranco), 13,
-                               clNone);
+        DesenharPilulaComBorda(p, r, t, CorRGB(paleta::AzulSelecao), CorRGB(paleta::Azul),
+                               CorRGB(paleta::Branco), 13, clNone);
         AdicionarAlvo(r, 204);
         y += 38;
     }
@@ -1217,12 +1221,12 @@ void TFolhaCat::DesenharConteudo(QPainter& p, int largura, int& altura) {
         FPagina->LinhaRankingPublica(p, x, w, y, static_cast<int>(i) + 1, produtos[i]);
         const double parte = r.total > 0 ? produtos[i].total / r.total : 0;
         y += 24;
-        DesenharCaixaArredondada(p, {24, y, 24 + w, y + 8}, 4, CorRGB(kBranco), CorFundo(), clNone,
-                                 0);
+        DesenharCaixaArredondada(p, {24, y, 24 + w, y + 8}, 4, CorRGB(paleta::Branco), CorFundo(),
+                                 clNone, 0);
         if (parte > 0) {
             const int bw = std::max(static_cast<int>(std::lround(w * parte)), 8);
-            DesenharCaixaArredondada(p, {24, y, 24 + bw, y + 8}, 4, CorRGB(kAzul), CorRGB(kBranco),
-                                     clNone, 0);
+            DesenharCaixaArredondada(p, {24, y, 24 + bw, y + 8}, 4, CorRGB(paleta::Azul),
+                                     CorRGB(paleta::Branco), clNone, 0);
         }
         y += 24;
     }

@@ -10,6 +10,7 @@
 #include "widgets/udialogo.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QApplication>
@@ -29,13 +30,8 @@ namespace ov {
 
 namespace unotaspg {
 
-const QColor kAzulNotas = CorRGB(0x2E9CDB);
-const QColor kVermelhoNotas = CorRGB(0xE7000B);
 const QColor kVerdeNotas = CorRGB(0x1A7A45);
-const QColor kCinzaNotas = CorRGB(0x555555);
-const QColor kEscuroNotas = CorRGB(0x333333);
 const QColor kAmbarNotas = CorRGB(0x8A5A12);
-const QColor kAzulClaroNotas = CorRGB(0xC6DFF3);
 constexpr int kLarguraGavetaNotas = 440;
 
 QFont FonteNotas(int pixels, bool negrito) {
@@ -182,21 +178,21 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
         unotaspg::RotuloNotas(Cabecalho,
                               QStringLiteral("Histórico das notas da loja. Nota agrupada: vários "
                                              "pedidos do mesmo cliente em uma NF-e."),
-                              15, false, CorRGB(0x666666));
+                              15, false, CorRGB(paleta::TextoLegenda));
     LblSubtitulo->setGeometry(32, 62, 900, 22);
-    FVoltar = unotaspg::BotaoNotas(Cabecalho, QStringLiteral("‹  Vendas"), unotaspg::kAzulNotas,
+    FVoltar = unotaspg::BotaoNotas(Cabecalho, QStringLiteral("‹  Vendas"), CorRGB(paleta::Azul),
                                    Qt::white, 15, [this] { Voltar(); });
     FVoltar->setGeometry(32, 90, 110, 38);
     BtnNovaNota =
         new TBotaoNota(this, Cabecalho, 154, 90, 190, 38, QStringLiteral("Emitir nova nota"), true,
-                       unotaspg::kAzulNotas, [this](TPainel*) { AbrirEmissao(); });
+                       CorRGB(paleta::Azul), [this](TPainel*) { AbrirEmissao(); });
     CbModelo = new TComboModerno(Cabecalho);
     CbModelo->setGeometry(356, 90, 230, 38);
     CbModelo->Items.Assign({QStringLiteral("Todos os formatos"), QStringLiteral("NF-e (modelo 55)"),
                             QStringLiteral("NFC-e (modelo 65)")});
     CbModelo->DefinirIndice(0);
     CbModelo->AoMudar = [this](TComboModerno*) { PreencherLista(); };
-    LblMensagem = unotaspg::RotuloNotas(Cabecalho, QString(), 14, true, unotaspg::kVermelhoNotas);
+    LblMensagem = unotaspg::RotuloNotas(Cabecalho, QString(), 14, true, CorRGB(paleta::Vermelho));
     LblMensagem->setGeometry(768, 98, 700, 24);
 
     LblDe = unotaspg::RotuloNotas(Cabecalho, QStringLiteral("De"), 15, true, Qt::black);
@@ -204,7 +200,7 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
     auto aoMudarData = [this](TCampoData*) { Carregar(); };
     DataInicio = new TCampoData(this, Cabecalho, 0, 20, aoMudarData);
     DataFim = new TCampoData(this, Cabecalho, 0, 20, aoMudarData);
-    BtnBuscar = unotaspg::BotaoNotas(Cabecalho, QStringLiteral("Buscar"), unotaspg::kAzulNotas,
+    BtnBuscar = unotaspg::BotaoNotas(Cabecalho, QStringLiteral("Buscar"), CorRGB(paleta::Azul),
                                      Qt::white, 15, [this] { Carregar(); });
     const TDateTime hoje = ObterHojeServidor();
     DataInicio->DefinirData(hoje - 29);
@@ -242,7 +238,7 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
         if (i < 0 || i >= static_cast<int>(Notas.size())) return;
         const std::string& s = Notas[static_cast<size_t>(i)].status;
         if (s == "erro" || s == "rejeitada" || s == "cancelada")
-            corTexto = unotaspg::kVermelhoNotas;
+            corTexto = CorRGB(paleta::Vermelho);
     };
 
     resize(1000, 600);
@@ -270,7 +266,7 @@ void TPaginaNotas::CarregarNotas() {
 }
 
 void TPaginaNotas::Carregar() {
-    DefinirCorTexto(LblMensagem, unotaspg::kVermelhoNotas);
+    DefinirCorTexto(LblMensagem, CorRGB(paleta::Vermelho));
     LblMensagem->clear();
     double de = 0, ate = 0;
     if (!DataInicio->LerData(de) || !DataFim->LerData(ate) || de > ate) {
@@ -451,7 +447,7 @@ void TPaginaNotas::CriarGavetaNota() {
     QWidget* c = GavetaNota->Corpo;
     c->installEventFilter(this);
 
-    LblTipoNota = unotaspg::RotuloNotas(c, QString(), 13, true, unotaspg::kCinzaNotas);
+    LblTipoNota = unotaspg::RotuloNotas(c, QString(), 13, true, CorRGB(paleta::TextoSuave));
     LblNumeroNota = unotaspg::RotuloNotas(c, QString(), 24, true, Qt::black);
     ChipNota = new TChipNota(c);
 
@@ -461,30 +457,30 @@ void TPaginaNotas::CriarGavetaNota() {
     const char* const legendas[] = {"Emitida em", "Cliente", "Pedidos na nota", "Série"};
     for (int i = 0; i < 4; ++i) {
         CapNota[i] = unotaspg::RotuloNotas(CartaoNota, QString::fromUtf8(legendas[i]), 14, false,
-                                           unotaspg::kCinzaNotas);
+                                           CorRGB(paleta::TextoSuave));
         ValNota[i] = unotaspg::RotuloNotas(CartaoNota, QString(), 14, true, Qt::black);
         ValNota[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);
         ValNota[i]->setWordWrap(true);
     }
     CapValor = unotaspg::RotuloNotas(CartaoNota, QStringLiteral("Valor da nota"), 14, false,
-                                     unotaspg::kCinzaNotas);
-    LblValor = unotaspg::RotuloNotas(CartaoNota, QString(), 26, true, unotaspg::kAzulNotas);
+                                     CorRGB(paleta::TextoSuave));
+    LblValor = unotaspg::RotuloNotas(CartaoNota, QString(), 26, true, CorRGB(paleta::Azul));
     LblValor->setAlignment(Qt::AlignRight | Qt::AlignTop);
     CapChave = unotaspg::RotuloNotas(CartaoNota, QStringLiteral("Chave de acesso"), 13, false,
-                                     unotaspg::kCinzaNotas);
-    LblChave = unotaspg::RotuloNotas(CartaoNota, QString(), 13, true, unotaspg::kEscuroNotas);
+                                     CorRGB(paleta::TextoSuave));
+    LblChave = unotaspg::RotuloNotas(CartaoNota, QString(), 13, true, CorRGB(paleta::Texto));
     LblChave->setWordWrap(true);
     LblChave->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    LblErroNota = unotaspg::RotuloNotas(c, QString(), 13, true, unotaspg::kVermelhoNotas);
+    LblErroNota = unotaspg::RotuloNotas(c, QString(), 13, true, CorRGB(paleta::Vermelho));
     LblErroNota->setWordWrap(true);
     LblErroNota->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     BtnCancelarNota =
         unotaspg::BotaoNotas(c, QStringLiteral("Cancelar nota"), CorRGB(0xFDE8E8),
-                             unotaspg::kVermelhoNotas, 15, [this] { EntrarCancelamento(); });
+                             CorRGB(paleta::Vermelho), 15, [this] { EntrarCancelamento(); });
     BtnPdf = new TBotaoNota(this, c, 24, 0, 392, 44, QStringLiteral("Abrir PDF"), false,
-                            unotaspg::kAzulNotas, [this](TPainel*) { AbrirPdfNota(); });
+                            CorRGB(paleta::Azul), [this](TPainel*) { AbrirPdfNota(); });
 
     LblEnviada =
         unotaspg::RotuloNotas(c, QStringLiteral("Enviada ao cliente"), 14, true, Qt::black);
@@ -492,26 +488,29 @@ void TPaginaNotas::CriarGavetaNota() {
     CartaoEnvio->DefinirCor(Qt::white);
     AplicarRaio(CartaoEnvio, 14);
     LblEmailTitulo = unotaspg::RotuloNotas(CartaoEnvio, QString(), 14, true, Qt::black);
-    LblEmailLinha = unotaspg::RotuloNotas(CartaoEnvio, QString(), 12, false, unotaspg::kCinzaNotas);
+    LblEmailLinha =
+        unotaspg::RotuloNotas(CartaoEnvio, QString(), 12, false, CorRGB(paleta::TextoSuave));
     BtnEmail =
-        unotaspg::BotaoNotas(CartaoEnvio, QStringLiteral("Enviar"), unotaspg::kAzulClaroNotas,
-                             unotaspg::kAzulNotas, 13, [this] { EnviarNotaAberta(true); });
+        unotaspg::BotaoNotas(CartaoEnvio, QStringLiteral("Enviar"), CorRGB(paleta::AzulSelecao),
+                             CorRGB(paleta::Azul), 13, [this] { EnviarNotaAberta(true); });
     LblZapTitulo = unotaspg::RotuloNotas(CartaoEnvio, QString(), 14, true, Qt::black);
-    LblZapLinha = unotaspg::RotuloNotas(CartaoEnvio, QString(), 12, false, unotaspg::kCinzaNotas);
-    BtnZap = unotaspg::BotaoNotas(CartaoEnvio, QStringLiteral("Enviar"), unotaspg::kAzulClaroNotas,
-                                  unotaspg::kAzulNotas, 13, [this] { EnviarNotaAberta(false); });
+    LblZapLinha =
+        unotaspg::RotuloNotas(CartaoEnvio, QString(), 12, false, CorRGB(paleta::TextoSuave));
+    BtnZap =
+        unotaspg::BotaoNotas(CartaoEnvio, QStringLiteral("Enviar"), CorRGB(paleta::AzulSelecao),
+                             CorRGB(paleta::Azul), 13, [this] { EnviarNotaAberta(false); });
 
     LblMotivo = unotaspg::RotuloNotas(
         c, QStringLiteral("Motivo do cancelamento (mínimo 15 letras)"), 14, true, Qt::black);
     EdMotivo = CriarCampo(c, 24, 0, 392, false);
     AjustarFonteCampo(EdMotivo, 14);
     BtnConfirmarCanc =
-        unotaspg::BotaoNotas(c, QStringLiteral("Confirmar cancelamento"), unotaspg::kVermelhoNotas,
+        unotaspg::BotaoNotas(c, QStringLiteral("Confirmar cancelamento"), CorRGB(paleta::Vermelho),
                              Qt::white, 15, [this] { ConfirmarCancelamento(); });
-    BtnVoltarCanc = unotaspg::BotaoNotas(c, QStringLiteral("Voltar"), unotaspg::kAzulClaroNotas,
-                                         unotaspg::kAzulNotas, 14, [this] { SairCancelamento(); });
+    BtnVoltarCanc = unotaspg::BotaoNotas(c, QStringLiteral("Voltar"), CorRGB(paleta::AzulSelecao),
+                                         CorRGB(paleta::Azul), 14, [this] { SairCancelamento(); });
 
-    LblAcao = unotaspg::RotuloNotas(c, QString(), 13, true, unotaspg::kEscuroNotas);
+    LblAcao = unotaspg::RotuloNotas(c, QString(), 13, true, CorRGB(paleta::Texto));
     LblAcao->setAlignment(Qt::AlignCenter);
     LblAcao->setWordWrap(true);
 }
@@ -540,13 +539,13 @@ void TPaginaNotas::PreencherNota() {
     LblNumeroNota->setText(n.numero.empty() ? QStringLiteral("Nota sem número")
                                             : QStringLiteral("Nota nº ") + unotaspg::Q(n.numero));
     if (n.status == "autorizada")
-        ChipNota->Definir(QStringLiteral("Emitida · autorizada na SEFAZ"), CorRGB(0xE3F6EC),
-                          unotaspg::kVerdeNotas);
+        ChipNota->Definir(QStringLiteral("Emitida · autorizada na SEFAZ"),
+                          CorRGB(paleta::FundoVerde), unotaspg::kVerdeNotas);
     else if (n.status == "cancelada")
-        ChipNota->Definir(QStringLiteral("Cancelada"), CorRGB(0xFDE8E8), unotaspg::kVermelhoNotas);
+        ChipNota->Definir(QStringLiteral("Cancelada"), CorRGB(0xFDE8E8), CorRGB(paleta::Vermelho));
     else if (n.status == "erro" || n.status == "rejeitada")
         ChipNota->Definir(QStringLiteral("Não emitida · com erro"), CorRGB(0xFDE8E8),
-                          unotaspg::kVermelhoNotas);
+                          CorRGB(paleta::Vermelho));
     else
         ChipNota->Definir(unotaspg::Q(RotuloStatusNota(n.status)), CorRGB(0xFBF0DD),
                           unotaspg::kAmbarNotas);
@@ -663,7 +662,7 @@ void TPaginaNotas::MensagemAcao(const QString& texto, const QColor& cor) {
 void TPaginaNotas::AbrirPdfNota() {
     if (NotaAberta < 0 || NotaAberta >= static_cast<int>(Notas.size())) return;
     const std::string id = Notas[static_cast<size_t>(NotaAberta)].id;
-    MensagemAcao(QStringLiteral("Buscando o PDF…"), unotaspg::kEscuroNotas);
+    MensagemAcao(QStringLiteral("Buscando o PDF…"), CorRGB(paleta::Texto));
     std::string erro;
     bool ok = false;
     {
@@ -671,9 +670,9 @@ void TPaginaNotas::AbrirPdfNota() {
         ok = BaixarPdfNota(id, erro);
     }
     if (ok)
-        MensagemAcao(QString(), unotaspg::kEscuroNotas);
+        MensagemAcao(QString(), CorRGB(paleta::Texto));
     else
-        MensagemAcao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
+        MensagemAcao(unotaspg::Q(erro), CorRGB(paleta::Vermelho));
 }
 
 void TPaginaNotas::EntrarCancelamento() {
@@ -689,7 +688,7 @@ void TPaginaNotas::EntrarCancelamento() {
 
 void TPaginaNotas::SairCancelamento() {
     ModoCancelar = false;
-    MensagemAcao(QString(), unotaspg::kEscuroNotas);
+    MensagemAcao(QString(), CorRGB(paleta::Texto));
     PreencherNota();
     DisporNota();
 }
@@ -700,7 +699,7 @@ void TPaginaNotas::ConfirmarCancelamento() {
     if (ContarCaracteresNotas(AparaJustificativaNotas(motivo)) < 15) {
         MensagemAcao(
             QStringLiteral("Escreva o motivo com pelo menos 15 letras (exigência da SEFAZ)."),
-            unotaspg::kVermelhoNotas);
+            CorRGB(paleta::Vermelho));
         return;
     }
     const TNotaHist nota = Notas[static_cast<size_t>(NotaAberta)];
@@ -709,7 +708,7 @@ void TPaginaNotas::ConfirmarCancelamento() {
                          QStringLiteral(" na SEFAZ? Não dá pra desfazer."),
                      QStringLiteral("Cancelar nota"), QStringLiteral("Voltar")))
         return;
-    MensagemAcao(QStringLiteral("Cancelando na SEFAZ…"), unotaspg::kEscuroNotas);
+    MensagemAcao(QStringLiteral("Cancelando na SEFAZ…"), CorRGB(paleta::Texto));
     std::string erro;
     bool ok = false;
     {
@@ -717,7 +716,7 @@ void TPaginaNotas::ConfirmarCancelamento() {
         ok = CancelarNota(nota.id, motivo, erro);
     }
     if (!ok) {
-        MensagemAcao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
+        MensagemAcao(unotaspg::Q(erro), CorRGB(paleta::Vermelho));
         return;
     }
     // The note shows as cancelled at once, whatever the reload brings.
@@ -739,7 +738,7 @@ void TPaginaNotas::EnviarNotaAberta(bool email) {
     const std::string id = Notas[static_cast<size_t>(NotaAberta)].id;
     MensagemAcao(
         email ? QStringLiteral("Mandando por e-mail…") : QStringLiteral("Mandando pelo WhatsApp…"),
-        unotaspg::kEscuroNotas);
+        CorRGB(paleta::Texto));
     std::string para, erro;
     bool ok = false;
     {
@@ -747,7 +746,7 @@ void TPaginaNotas::EnviarNotaAberta(bool email) {
         ok = EnviarNota(id, email ? "email" : "whatsapp", para, erro);
     }
     if (!ok) {
-        MensagemAcao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
+        MensagemAcao(unotaspg::Q(erro), CorRGB(paleta::Vermelho));
         return;
     }
     if (NotaAberta >= 0 && NotaAberta < static_cast<int>(Notas.size())) {
@@ -787,7 +786,7 @@ void TPaginaNotas::CriarGavetaEmissao() {
     LblCliente->setGeometry(24, 94, 392, 22);
     LblPasso2 = CriarRotulo(c, 24, 130, 290,
                             QStringLiteral("2. Pedidos que vão na nota (clique para marcar)"));
-    BtnMarcarTodos = unotaspg::BotaoNotas(c, QStringLiteral("Marcar todos"), unotaspg::kAzulNotas,
+    BtnMarcarTodos = unotaspg::BotaoNotas(c, QStringLiteral("Marcar todos"), CorRGB(paleta::Azul),
                                           Qt::white, 13, [this] { MarcarTodosPedidos(); });
     BtnMarcarTodos->setGeometry(322, 124, 94, 28);
 
@@ -817,7 +816,7 @@ void TPaginaNotas::CriarGavetaEmissao() {
     };
 
     LblResumo = unotaspg::RotuloNotas(c, QString(), 17, true, Qt::black);
-    LblMsgEmissao = unotaspg::RotuloNotas(c, QString(), 14, true, unotaspg::kVermelhoNotas);
+    LblMsgEmissao = unotaspg::RotuloNotas(c, QString(), 14, true, CorRGB(paleta::Vermelho));
     LblMsgEmissao->setWordWrap(true);
     LblMsgEmissao->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     BtnEmitirAgrupada =
@@ -887,7 +886,7 @@ void TPaginaNotas::BuscarCliente() {
         ClientesAchados.clear();
         ListaClientes->Items.Clear();
         ListaClientes->hide();
-        MensagemEmissao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
+        MensagemEmissao(unotaspg::Q(erro), CorRGB(paleta::Vermelho));
         return;
     }
     if (achados.size() > 8) achados.resize(8);
@@ -903,10 +902,10 @@ void TPaginaNotas::BuscarCliente() {
     if (!ClientesAchados.empty()) {
         ListaClientes->show();
         ListaClientes->raise();
-        MensagemEmissao(QString(), unotaspg::kVermelhoNotas);
+        MensagemEmissao(QString(), CorRGB(paleta::Vermelho));
     } else {
         ListaClientes->hide();
-        MensagemEmissao(QStringLiteral("Nenhum cliente com esse nome."), unotaspg::kVermelhoNotas);
+        MensagemEmissao(QStringLiteral("Nenhum cliente com esse nome."), CorRGB(paleta::Vermelho));
     }
 }
 
@@ -926,7 +925,7 @@ void TPaginaNotas::EscolherCliente(int linha) {
 }
 
 void TPaginaNotas::CarregarPedidosCliente() {
-    MensagemEmissao(QString(), unotaspg::kVermelhoNotas);
+    MensagemEmissao(QString(), CorRGB(paleta::Vermelho));
     ListaPedidos->DesmarcarTodos();
     ListaPedidos->Items.Clear();
     std::string faltando, erro;
@@ -937,7 +936,7 @@ void TPaginaNotas::CarregarPedidosCliente() {
     }
     if (!ok) {
         AtualizarResumo();
-        MensagemEmissao(unotaspg::Q(erro), unotaspg::kVermelhoNotas);
+        MensagemEmissao(unotaspg::Q(erro), CorRGB(paleta::Vermelho));
         return;
     }
     ListaPedidos->Items.BeginUpdate();
@@ -953,10 +952,10 @@ void TPaginaNotas::CarregarPedidosCliente() {
     if (!faltando.empty())
         MensagemEmissao(QStringLiteral("Falta no cadastro do cliente: ") + unotaspg::Q(faltando) +
                             QStringLiteral(". Complete em Clientes antes de emitir."),
-                        unotaspg::kVermelhoNotas);
+                        CorRGB(paleta::Vermelho));
     else if (Pedidos.empty())
         MensagemEmissao(QStringLiteral("Este cliente não tem pedidos sem nota."),
-                        unotaspg::kVermelhoNotas);
+                        CorRGB(paleta::Vermelho));
 }
 
 void TPaginaNotas::AtualizarResumo() {
@@ -982,9 +981,9 @@ void TPaginaNotas::MarcarTodosPedidos() {
 }
 
 void TPaginaNotas::EmitirAgrupada() {
-    DefinirCorTexto(LblMsgEmissao, unotaspg::kVermelhoNotas);
+    DefinirCorTexto(LblMsgEmissao, CorRGB(paleta::Vermelho));
     if (ClienteId.empty()) {
-        MensagemEmissao(QStringLiteral("Escolha o cliente."), unotaspg::kVermelhoNotas);
+        MensagemEmissao(QStringLiteral("Escolha o cliente."), CorRGB(paleta::Vermelho));
         return;
     }
     std::vector<std::string> ids;
@@ -996,7 +995,7 @@ void TPaginaNotas::EmitirAgrupada() {
         }
     if (ids.empty()) {
         MensagemEmissao(QStringLiteral("Marque os pedidos que vão na nota."),
-                        unotaspg::kVermelhoNotas);
+                        CorRGB(paleta::Vermelho));
         return;
     }
     const QString valor = unotaspg::Q(FormatarValorNotas(static_cast<double>(centavos) / 100.0));
@@ -1007,8 +1006,7 @@ void TPaginaNotas::EmitirAgrupada() {
                          QStringLiteral("?\r\nA nota vai para a SEFAZ."),
                      QStringLiteral("Emitir"), QStringLiteral("Cancelar")))
         return;
-    MensagemEmissao(QStringLiteral("Emitindo… pode levar alguns segundos."),
-                    unotaspg::kEscuroNotas);
+    MensagemEmissao(QStringLiteral("Emitindo… pode levar alguns segundos."), CorRGB(paleta::Texto));
     LblMsgEmissao->repaint();
     std::string numero, erro, email;
     bool ok = false;
@@ -1018,7 +1016,7 @@ void TPaginaNotas::EmitirAgrupada() {
     }
     if (!ok) {
         MensagemEmissao(QStringLiteral("Não emitiu: ") + unotaspg::Q(erro),
-                        unotaspg::kVermelhoNotas);
+                        CorRGB(paleta::Vermelho));
         return;
     }
     CarregarPedidosCliente();
@@ -1027,7 +1025,7 @@ void TPaginaNotas::EmitirAgrupada() {
         texto += QStringLiteral(" (nº ") + unotaspg::Q(numero) + QStringLiteral(")");
     texto += QStringLiteral(".");
     if (!email.empty()) texto += QStringLiteral(" ") + unotaspg::Q(email);
-    MensagemEmissao(texto, CorRGB(0x0A8A3C));
+    MensagemEmissao(texto, CorRGB(paleta::Verde));
 
     // The history shows the new note when the period can be read; a failure here says nothing.
     double de = 0, ate = 0;

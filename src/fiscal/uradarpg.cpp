@@ -31,9 +31,6 @@ namespace ov {
 
 namespace uradarpg {
 
-constexpr unsigned kCinzaRadar = 0x666666;
-constexpr unsigned kVerdeRadar = 0x0A8A3C;
-constexpr unsigned kTextoRadar = 0x333333;
 constexpr unsigned kVerdeCartao = 0x1A9C56;
 constexpr unsigned kAmbarNota = 0x8A5A00;
 constexpr int kAlturaCabecalhoRadar = 236;
@@ -302,7 +299,7 @@ bool GravarAnexoRadar(int anexo) {
 TVistaImposto::TVistaImposto(QWidget* pai) : TPainel(pai) {
     DefinirCor(CorRGB(paleta::Branco));
     anexo = LerAnexoRadar();
-    RotuloAtividade = CriarRotuloRadar(this, 32, 18, 84, 14, true, CorRGB(0x555555));
+    RotuloAtividade = CriarRotuloRadar(this, 32, 18, 84, 14, true, CorRGB(paleta::TextoSuave));
     RotuloAtividade->setText(QStringLiteral("Atividade:"));
     ComboAnexo = new TComboModerno(this);
     ComboAnexo->setGeometry(116, 8, 420, 38);
@@ -329,16 +326,17 @@ TVistaImposto::TVistaImposto(QWidget* pai) : TPainel(pai) {
     for (std::size_t i = 0; i < 3; ++i) {
         Cartoes[i] = NovoPainelRadar(this, paleta::AzulPalido);
         Cartoes[i]->setGeometry(32, 196, 200, 84);
-        TitulosCartao[i] = CriarRotuloRadar(Cartoes[i], 16, 10, 168, 12, true, CorRGB(kCinzaRadar));
+        TitulosCartao[i] =
+            CriarRotuloRadar(Cartoes[i], 16, 10, 168, 12, true, CorRGB(paleta::TextoLegenda));
         TitulosCartao[i]->setText(titulos[i]);
         ValoresCartao[i] = CriarRotuloRadar(Cartoes[i], 16, 28, 168, 22, true, Qt::black);
         ValoresCartao[i]->setFixedHeight(30);
         SegundasCartao[i] =
-            CriarRotuloRadar(Cartoes[i], 16, 58, 168, 12, false, CorRGB(kCinzaRadar));
+            CriarRotuloRadar(Cartoes[i], 16, 58, 168, 12, false, CorRGB(paleta::TextoLegenda));
         for (QLabel* l : {TitulosCartao[i], ValoresCartao[i], SegundasCartao[i]})
             l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
-    DefinirCorTexto(ValoresCartao[2], CorRGB(kVerdeRadar));
+    DefinirCorTexto(ValoresCartao[2], CorRGB(paleta::Verde));
     RotuloNota = CriarRotuloRadar(this, 32, 290, 600, 13, false, CorRGB(kAmbarNota));
     RotuloNota->setFixedHeight(36);
     RotuloNota->setWordWrap(true);
@@ -364,7 +362,7 @@ void TVistaImposto::AoMudarAnexo() {
 
 void TVistaImposto::CalcularImposto() {
     RotuloNota->setText(QStringLiteral("Calculando…"));
-    DefinirCorTexto(RotuloNota, CorRGB(kCinzaRadar));
+    DefinirCorTexto(RotuloNota, CorRGB(paleta::TextoLegenda));
     RotuloNota->repaint();
     TImpostoRadar novo;
     std::string erro;
@@ -398,7 +396,7 @@ void TVistaImposto::CalcularImposto() {
         item->SubItems << ReaisRadar(l.notas) << FormatarPercentual(l.aliquota)
                        << ReaisRadar(l.imposto) << ParaQString(l.vence);
         item->ColunaCor = 3;
-        item->CorTexto = CorRGB(kVerdeRadar);
+        item->CorTexto = CorRGB(paleta::Verde);
     }
     Tabela->Items.EndUpdate();
 }
@@ -451,7 +449,8 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
     RotuloTitulo = CriarRotuloRadar(Cabecalho, 32, 22, 300, 26, true, Qt::black);
     RotuloTitulo->setFixedHeight(36);
     RotuloTitulo->setText(QStringLiteral("Radar de notas"));
-    RotuloStatus = CriarRotuloRadar(Cabecalho, 250, 30, 300, 15, false, CorRGB(kCinzaRadar));
+    RotuloStatus =
+        CriarRotuloRadar(Cabecalho, 250, 30, 300, 15, false, CorRGB(paleta::TextoLegenda));
     const QString abas[3] = {QStringLiteral("Entradas"), QStringLiteral("Saídas"),
                              QStringLiteral("Imposto")};
     for (int i = 0; i < 3; ++i) {
@@ -490,7 +489,7 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
     for (std::size_t i = 0; i < 3; ++i) {
         Cartoes[i] = NovoPainelRadar(Cabecalho, paleta::AzulPalido);
         LegendasCartao[i] =
-            CriarRotuloRadar(Cartoes[i], 16, 13, 100, 13, false, CorRGB(kCinzaRadar));
+            CriarRotuloRadar(Cartoes[i], 16, 13, 100, 13, false, CorRGB(paleta::TextoLegenda));
         LegendasCartao[i]->setAlignment(Qt::AlignCenter);
         LegendasCartao[i]->setText(legendas[i]);
         ValoresCartao[i] = CriarRotuloRadar(Cartoes[i], 16, 33, 100, 32, true, Qt::black);
@@ -498,7 +497,7 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
         ValoresCartao[i]->setAlignment(Qt::AlignCenter);
     }
 
-    RotuloInfo = CriarRotuloRadar(this, 32, 242, 600, 13, false, CorRGB(kCinzaRadar));
+    RotuloInfo = CriarRotuloRadar(this, 32, 242, 600, 13, false, CorRGB(paleta::TextoLegenda));
     Lista = new TListView(this);
     Lista->setFont(FonteKit(14));
     Lista->AlturaLinha = 56;
@@ -515,7 +514,7 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
     Lista->OnClick = [this](TCustomListView* l) {
         if (l->ItemIndex() >= 0 && !Painel->EstaAberto()) MostrarNota(l->ItemIndex());
     };
-    RotuloVazio = CriarRotuloRadar(this, 72, 346, 600, 14, false, CorRGB(kCinzaRadar));
+    RotuloVazio = CriarRotuloRadar(this, 72, 346, 600, 14, false, CorRGB(paleta::TextoLegenda));
     RotuloVazio->setFixedHeight(100);
     RotuloVazio->setWordWrap(true);
     RotuloVazio->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -528,14 +527,15 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
     DefinirRaio(CartaoNota, 14);
     for (std::size_t i = 0; i < 5; ++i)
         LinhasNota[i] = CriarRotuloRadar(CartaoNota, 16, 10 + 26 * static_cast<int>(i), 360, 14,
-                                         i == 0, CorRGB(kTextoRadar));
+                                         i == 0, CorRGB(paleta::Texto));
     BotaoDanfe = CriarBotao(Painel->Corpo, 24, 184, 392, 44,
                             QStringLiteral("Abrir DANFE (imprimir ou salvar em PDF)"),
                             CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { AbrirDanfe(); });
     BotaoXml =
         CriarBotao(Painel->Corpo, 24, 240, 392, 44, QStringLiteral("Salvar XML…"), CorRGB(0xC6DEF3),
                    CorRGB(paleta::Azul), [this](TPainel*) { SalvarXml(); });
-    RotuloDica = CriarRotuloRadar(Painel->Corpo, 24, 298, 392, 12, false, CorRGB(kCinzaRadar));
+    RotuloDica =
+        CriarRotuloRadar(Painel->Corpo, 24, 298, 392, 12, false, CorRGB(paleta::TextoLegenda));
     RotuloDica->setFixedHeight(60);
     RotuloDica->setWordWrap(true);
     RotuloDica->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -680,9 +680,9 @@ void TPaginaRadar::PreencherNotas() {
                        << TextoModelo(n.modelo) << textos.Data(n.dataEmissao)
                        << TextoSituacao(n.status) << textos.Reais(n.valor);
         item->ColunaCor = 4;
-        item->CorTexto = n.status == 1                      ? CorRGB(kVerdeRadar)
+        item->CorTexto = n.status == 1                      ? CorRGB(paleta::Verde)
                          : (n.status == 2 || n.status == 3) ? CorRGB(paleta::Vermelho)
-                                                            : CorRGB(kCinzaRadar);
+                                                            : CorRGB(paleta::TextoLegenda);
     }
     Lista->Items.EndUpdate();
     const TTotaisRadar t = SomarNotasRadar(notas);
@@ -752,7 +752,7 @@ void TPaginaRadar::MostrarNota(int indice) {
 void TPaginaRadar::MostrarAviso(const QString& texto, bool erro) {
     QLabel* alvo = Painel->EstaAberto() ? RotuloNotaPainel : RotuloMensagem;
     alvo->setText(texto);
-    DefinirCorTexto(alvo, CorRGB(erro ? paleta::Vermelho : kVerdeRadar));
+    DefinirCorTexto(alvo, CorRGB(erro ? paleta::Vermelho : paleta::Verde));
     // Shown before the long request that usually follows.
     alvo->repaint();
 }

@@ -6,6 +6,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/uinterruptor.h"
+#include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QLabel>
@@ -30,7 +31,7 @@ void CorRotuloAceite(QLabel* rotulo, const QColor& cor) {
 }  // namespace ucartaoaceite
 
 TCartaoAceite::TCartaoAceite(QWidget* pai, const std::string& canal) : TPainel(pai), FCanal(canal) {
-    DefinirCor(CorRGB(0xE6F1FA));
+    DefinirCor(CorRGB(paleta::AzulPalido));
     DefinirLegenda(QString());
     Titulo = CriarRotuloFoodExtra(this, this, 20, 12, 372, 24, 16, true, Qt::black);
     Titulo->setText(QStringLiteral("Pedidos"));
@@ -38,8 +39,10 @@ TCartaoAceite::TCartaoAceite(QWidget* pai, const std::string& canal) : TPainel(p
     Chave->DefinirTitulo(QStringLiteral("Aceitar pedidos sozinho"));
     Chave->DefinirDica(QStringLiteral("Ligada: o pedido já entra aceito e sai na impressora."));
     Chave->AoMudarChave = [this](TInterruptor*) { MudarAceite(); };
-    Informacao = CriarRotuloFoodExtra(this, this, 20, 84, 372, 32, 12, false, CorRGB(0x555555));
-    Resultado = CriarRotuloFoodExtra(this, this, 132, 14, 260, 18, 12, true, CorRGB(0xE7000B));
+    Informacao =
+        CriarRotuloFoodExtra(this, this, 20, 84, 372, 32, 12, false, CorRGB(paleta::TextoSuave));
+    Resultado =
+        CriarRotuloFoodExtra(this, this, 132, 14, 260, 18, 12, true, CorRGB(paleta::Vermelho));
     Resultado->setWordWrap(false);
     Resultado->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (FCanal == "99") {
@@ -49,14 +52,15 @@ TCartaoAceite::TCartaoAceite(QWidget* pai, const std::string& canal) : TPainel(p
                                                        "20 min"};
         for (int i = 0; i < 5; ++i) {
             const int valor = kValoresPronto[i];
-            BotoesPronto[i] = CriarBotao(
-                this, 20, 148, 64, 34, QString::fromUtf8(kLegendasPronto[i]), CorRGB(0xC6DFF3),
-                CorRGB(0x2E9CDB), [this, valor](TPainel*) { EscolherProntoAuto(valor); });
+            BotoesPronto[i] =
+                CriarBotao(this, 20, 148, 64, 34, QString::fromUtf8(kLegendasPronto[i]),
+                           CorRGB(paleta::AzulSelecao), CorRGB(paleta::Azul),
+                           [this, valor](TPainel*) { EscolherProntoAuto(valor); });
             BotoesPronto[i]->setFont(FonteKit(13, 2));
             DefinirRaio(BotoesPronto[i], 17);
         }
-        Explicacao =
-            CriarRotuloFoodExtra(this, this, 20, 188, 372, 34, 12, false, CorRGB(0x555555));
+        Explicacao = CriarRotuloFoodExtra(this, this, 20, 188, 372, 34, 12, false,
+                                          CorRGB(paleta::TextoSuave));
         AtualizarPronto();
     }
     Timer = new QTimer(this);
@@ -100,7 +104,8 @@ void TCartaoAceite::DefinirChave(bool ligado) {
 }
 
 void TCartaoAceite::MostrarResultado(const QString& texto, bool erro) {
-    ucartaoaceite::CorRotuloAceite(Resultado, erro ? CorRGB(0xE7000B) : QColor(10, 138, 60));
+    ucartaoaceite::CorRotuloAceite(Resultado,
+                                   erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     Resultado->setText(texto);
 }
 
@@ -158,8 +163,8 @@ void TCartaoAceite::AtualizarPronto() {
     if (FCanal != "99") return;
     for (int i = 0; i < 5; ++i) {
         const bool escolhido = kValoresPronto[i] == ProntoMinutos;
-        BotoesPronto[i]->DefinirCor(escolhido ? CorRGB(0x2E9CDB) : CorRGB(0xC6DFF3));
-        BotoesPronto[i]->DefinirCorFonte(escolhido ? QColor(Qt::white) : CorRGB(0x2E9CDB));
+        BotoesPronto[i]->DefinirCor(escolhido ? CorRGB(paleta::Azul) : CorRGB(paleta::AzulSelecao));
+        BotoesPronto[i]->DefinirCorFonte(escolhido ? QColor(Qt::white) : CorRGB(paleta::Azul));
     }
     if (ProntoMinutos < 1)
         Explicacao->setText(QStringLiteral(

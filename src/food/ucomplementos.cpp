@@ -8,6 +8,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QLabel>
@@ -28,12 +29,6 @@
 namespace ov {
 
 namespace ucomplementos {
-
-constexpr unsigned kAzulComp = 0x2E9CDB;
-constexpr unsigned kFundoComp = 0xDCEAF6;
-constexpr unsigned kGrupoComp = 0xCCE3F3;
-constexpr unsigned kVermelhoComp = 0xE7000B;
-constexpr unsigned kVerdeComp = 0x0A8A3C;
 
 // A label that runs a function when clicked ("Remover", "+ Opção", "×").
 class TRotuloAcaoComp : public QLabel {
@@ -204,13 +199,14 @@ bool TemOpcaoComplementos() {
 // ---- the panel ----
 
 TPainelComplementos::TPainelComplementos(QWidget* pai) : TPainel(pai) {
-    DefinirCor(CorRGB(kFundoComp));
-    const QColor azul = CorRGB(kAzulComp);
+    DefinirCor(CorRGB(paleta::FundoAzul));
+    const QColor azul = CorRGB(paleta::Azul);
     BotaoVoltar = CriarBotao(this, 24, 14, 110, 34, QStringLiteral("‹  Voltar"), azul, Qt::white,
                              [this](TPainel*) { Fechar(); });
     BotaoVoltar->setFont(FonteKit(14, 2));
     RotuloTitulo = RotuloComp(new QLabel(this), 24, 58, 392, 24, 17, true, Qt::black);
-    RotuloAjuda = RotuloComp(new QLabel(this), 24, 84, 392, 60, 12, false, CorRGB(0x555555));
+    RotuloAjuda =
+        RotuloComp(new QLabel(this), 24, 84, 392, 60, 12, false, CorRGB(paleta::TextoSuave));
     RotuloAjuda->setWordWrap(true);
     RotuloAjuda->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     RotuloAjuda->setText(QStringLiteral(
@@ -222,15 +218,15 @@ TPainelComplementos::TPainelComplementos(QWidget* pai) : TPainel(pai) {
     CaixaRolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CaixaRolagem->setWidgetResizable(false);
     QPalette pal = CaixaRolagem->palette();
-    pal.setColor(QPalette::Window, CorRGB(kFundoComp));
+    pal.setColor(QPalette::Window, CorRGB(paleta::FundoAzul));
     CaixaRolagem->setPalette(pal);
     CaixaRolagem->viewport()->setPalette(pal);
     CaixaRolagem->viewport()->setAutoFillBackground(true);
     PainelGrupos = new TPainel();
-    PainelGrupos->DefinirCor(CorRGB(kFundoComp));
+    PainelGrupos->DefinirCor(CorRGB(paleta::FundoAzul));
     PainelGrupos->resize(424, 60);
     CaixaRolagem->setWidget(PainelGrupos);
-    RotuloStatus = RotuloComp(new QLabel(this), 24, 0, 392, 40, 13, true, CorRGB(kVerdeComp));
+    RotuloStatus = RotuloComp(new QLabel(this), 24, 0, 392, 40, 13, true, CorRGB(paleta::Verde));
     RotuloStatus->setWordWrap(true);
     BotaoSalvar = CriarBotao(this, 24, 0, 392, 42, QStringLiteral("Salvar complementos"), azul,
                              Qt::white, [this](TPainel*) { SalvarComplementos(); });
@@ -278,7 +274,7 @@ void TPainelComplementos::Fechar() {
 void TPainelComplementos::MostrarStatus(const QString& texto, bool erro) {
     RotuloStatus->setText(texto);
     QPalette pal = RotuloStatus->palette();
-    pal.setColor(QPalette::WindowText, CorRGB(erro ? kVermelhoComp : kVerdeComp));
+    pal.setColor(QPalette::WindowText, CorRGB(erro ? paleta::Vermelho : paleta::Verde));
     RotuloStatus->setPalette(pal);
     RotuloStatus->repaint();
 }
@@ -458,7 +454,7 @@ void TPainelComplementos::MontarEditor() {
     CamposOpcao.assign(n, {});
     CamposPreco.assign(n, {});
     BotoesTipo.assign(n, {});
-    const QColor azul = CorRGB(kAzulComp), cinza = CorRGB(0x555555);
+    const QColor azul = CorRGB(paleta::Azul), cinza = CorRGB(paleta::TextoSuave);
     const QRegularExpression soDigitos(QStringLiteral("[0-9]{0,2}"));
     const QRegularExpression precoDigitado(QStringLiteral("[0-9.,]*"));
     int y = 0;
@@ -466,14 +462,14 @@ void TPainelComplementos::MontarEditor() {
         const TGrupoComp& g = Grupos[i];
         const int gi = static_cast<int>(i);
         auto* painel = new TPainel(PainelGrupos);
-        painel->DefinirCor(CorRGB(kGrupoComp));
+        painel->DefinirCor(CorRGB(paleta::LinhaAzul));
         DefinirRaio(painel, 14);
         QLineEdit* nome = CampoComp(painel, 12, 12, 284, false, 60);
         DefinirDica(nome, QStringLiteral("Nome do grupo (ex.: Bordas)"));
         nome->setText(ParaQString(g.Nome));
         CamposNome[i] = nome;
         auto* remover = new TRotuloAcaoComp(painel, [this, gi] { RemoverGrupo(gi); });
-        RotuloComp(remover, 304, 22, 76, 18, 12, true, CorRGB(kVermelhoComp));
+        RotuloComp(remover, 304, 22, 76, 18, 12, true, CorRGB(paleta::Vermelho));
         remover->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         remover->setText(QStringLiteral("Remover"));
         int x = 12;
@@ -488,7 +484,7 @@ void TPainelComplementos::MontarEditor() {
             x += kTiposComp[t].Largura + 6;
         }
         RotuloComp(new QLabel(QStringLiteral("Cliente escolhe:"), painel), 12, 106, 112, 18, 12,
-                   true, CorRGB(0x333333));
+                   true, CorRGB(paleta::Texto));
         RotuloComp(new QLabel(QStringLiteral("mín"), painel), 124, 106, 28, 18, 12, false, cinza);
         QLineEdit* minimo = CampoComp(painel, 152, 96, 56, true, 2);
         minimo->setValidator(new QRegularExpressionValidator(soDigitos, minimo));
@@ -535,7 +531,7 @@ void TPainelComplementos::MontarEditor() {
             }
             CamposPreco[i].push_back(preco);
             auto* tirar = new TRotuloAcaoComp(painel, [this, gi, oj] { RemoverOpcao(gi, oj); });
-            RotuloComp(tirar, 356, y2 + 6, 24, 26, 20, true, CorRGB(kVermelhoComp));
+            RotuloComp(tirar, 356, y2 + 6, 24, 26, 20, true, CorRGB(paleta::Vermelho));
             tirar->setAlignment(Qt::AlignCenter);
             tirar->setText(QStringLiteral("×"));
             y2 += 46;

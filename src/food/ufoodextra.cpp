@@ -3,6 +3,7 @@
 #include "core/utexto.h"
 #include "food/uifood.h"
 #include "widgets/upainel.h"
+#include "widgets/upaleta.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -129,7 +130,7 @@ void DesenharRolagemFoodExtra(QPainter& p, int largura, int altura, int rolagem,
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
-    p.setBrush(CorRGB(0x7CC3E9));
+    p.setBrush(CorRGB(paleta::BarraRolagem));
     p.drawRoundedRect(RetanguloGdi({largura - 9, topo, largura - 3, topo + comprimento}), 3, 3);
     p.restore();
 }

@@ -9,6 +9,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 #include "widgets/uraio.h"
 
@@ -26,9 +27,6 @@
 namespace ov {
 
 namespace uifoodpg {
-
-const QColor kAzulFood = CorRGB(0x2E9CDB);
-const QColor kAzulClaroFood = CorRGB(0xE6F1FA);
 
 // The wait cursor while a call blocks the interface thread; restored on every path.
 class TCursorEsperaFood {
@@ -56,8 +54,8 @@ TBotaoHover* BotaoFood(QWidget* pai, const QString& legenda, int largura, int al
 }
 
 void PintarEscolhaFood(TBotaoHover* b, bool escolhido) {
-    b->DefinirCor(escolhido ? kAzulFood : kAzulClaroFood);
-    b->DefinirCorFonte(escolhido ? QColor(Qt::white) : kAzulFood);
+    b->DefinirCor(escolhido ? CorRGB(paleta::Azul) : CorRGB(paleta::AzulPalido));
+    b->DefinirCorFonte(escolhido ? QColor(Qt::white) : CorRGB(paleta::Azul));
 }
 
 // A field's frame and its edit in one move.
@@ -88,12 +86,12 @@ protected:
             const int y = i * 48;
             const bool feito = i < Feitos;
             p.setPen(Qt::NoPen);
-            p.setBrush(feito ? CorRGB(0x00BC7D) : uifoodpg::kAzulFood);
+            p.setBrush(feito ? CorRGB(paleta::VerdeDestaque) : CorRGB(paleta::Azul));
             p.drawEllipse(QRectF(0, y, 28, 28));
             UsarFonte(p, 14, 2, Qt::white);
             p.drawText(QRect(0, y, 28, 28), Qt::AlignCenter,
                        feito ? QStringLiteral("✓") : QString::number(i + 1));
-            UsarFonte(p, 13, 0, feito ? CorRGB(0x555555) : CorRGB(0x333333));
+            UsarFonte(p, 13, 0, feito ? CorRGB(paleta::TextoSuave) : CorRGB(paleta::Texto));
             p.drawText(QRect(40, y, width() - 40, 44),
                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                        QString::fromUtf8(kTextos[i]));
@@ -156,59 +154,61 @@ void TPaginaIfood::MontarTela() {
     RotuloTitulo = CriarRotuloFoodExtra(this, this, 32, 22, 80, 34, 26, true, Qt::black);
     RotuloTitulo->setWordWrap(false);
     RotuloTitulo->setText(QStringLiteral("Food"));
-    RotuloTeste = CriarRotuloFoodExtra(this, this, 0, 32, 140, 20, 12, true, QColor(122, 90, 0));
+    RotuloTeste = CriarRotuloFoodExtra(this, this, 0, 32, 140, 20, 12, true, CorRGB(paleta::Aviso));
     RotuloTeste->setText(QStringLiteral("Loja de teste"));
     RotuloTeste->hide();
     RotuloSubtitulo =
-        CriarRotuloFoodExtra(this, this, 32, 60, 400, 22, 14, false, CorRGB(0x555555));
+        CriarRotuloFoodExtra(this, this, 32, 60, 400, 22, 14, false, CorRGB(paleta::TextoSuave));
     RotuloSubtitulo->setWordWrap(false);
     RotuloSubtitulo->setText(
         QStringLiteral("iFood e 99Food num lugar só: cardápio, preços e a loja."));
     const QString plataformas[2] = {QStringLiteral("iFood"), QStringLiteral("99Food")};
     for (int i = 0; i < 2; ++i) {
         BotoesPlataforma[i] =
-            BotaoFood(this, plataformas[i], i == 0 ? 92 : 100, 34, kAzulClaroFood, kAzulFood, 15,
-                      [this, i](TPainel*) { EscolherPlataforma(i); });
+            BotaoFood(this, plataformas[i], i == 0 ? 92 : 100, 34, CorRGB(paleta::AzulPalido),
+                      CorRGB(paleta::Azul), 15, [this, i](TPainel*) { EscolherPlataforma(i); });
         BotoesPlataforma[i]->Tag = 17;
     }
-    BotaoTabela = BotaoFood(this, QStringLiteral("Vovoru Ridi"), 140, 36, kAzulFood, Qt::white, 15,
-                            [this](TPainel*) {
+    BotaoTabela = BotaoFood(this, QStringLiteral("Vovoru Ridi"), 140, 36, CorRGB(paleta::Azul),
+                            Qt::white, 15, [this](TPainel*) {
                                 if (AoAlternarTabelaFood) AoAlternarTabelaFood();
                             });
-    BotaoConfiguracoes = BotaoFood(this, QStringLiteral("Configurações"), 150, 36, kAzulFood,
-                                   Qt::white, 15, [this](TPainel*) { AlternarConfiguracoes(); });
+    BotaoConfiguracoes =
+        BotaoFood(this, QStringLiteral("Configurações"), 150, 36, CorRGB(paleta::Azul), Qt::white,
+                  15, [this](TPainel*) { AlternarConfiguracoes(); });
     const QString abas[3] = {QStringLiteral("Cardápio"), QStringLiteral("Loja"),
                              QStringLiteral("Ligar itens")};
     for (int i = 0; i < 3; ++i)
-        Pilulas[i] = BotaoFood(this, abas[i], 112, 36, kAzulClaroFood, kAzulFood, 15,
-                               [this, i](TPainel*) { EscolherAba(i); });
+        Pilulas[i] = BotaoFood(this, abas[i], 112, 36, CorRGB(paleta::AzulPalido),
+                               CorRGB(paleta::Azul), 15, [this, i](TPainel*) { EscolherAba(i); });
 
     // 2 and 3. Not connected, with the connect card.
     PainelNaoConectado = CriarPainelFoodExtra(this, this, Qt::white);
     TituloNaoConectado =
         CriarRotuloFoodExtra(this, PainelNaoConectado, 32, 20, 600, 28, 20, true, Qt::black);
     TextoNaoConectado = CriarRotuloFoodExtra(this, PainelNaoConectado, 32, 56, 600, 44, 14, false,
-                                             CorRGB(0x555555));
+                                             CorRGB(paleta::TextoSuave));
     BotaoAbrirTabela = BotaoFood(PainelNaoConectado, QStringLiteral("Abrir a Vovoru Ridi"), 200, 40,
-                                 kAzulFood, Qt::white, 15, [this](TPainel*) {
+                                 CorRGB(paleta::Azul), Qt::white, 15, [this](TPainel*) {
                                      if (AoAlternarTabelaFood) AoAlternarTabelaFood();
                                  });
     CartaoConexao = CriarPainelFoodExtra(this, PainelNaoConectado, QColor(255, 241, 241));
     TituloConexao = CriarRotuloFoodExtra(this, CartaoConexao, 24, 20, 560, 28, 20, true, Qt::black);
-    TextoConexao =
-        CriarRotuloFoodExtra(this, CartaoConexao, 24, 54, 560, 40, 14, false, CorRGB(0x333333));
+    TextoConexao = CriarRotuloFoodExtra(this, CartaoConexao, 24, 54, 560, 40, 14, false,
+                                        CorRGB(paleta::Texto));
     RotuloCodigo = CriarRotulo(CartaoConexao, 24, 100, 400,
                                QStringLiteral("Código da loja no iFood (ID da loja)"));
     CampoCodigo = CriarCampo(CartaoConexao, 24, 124, 300, false);
     DefinirDica(CampoCodigo, QStringLiteral("ex: 12345678-aaaa-bbbb-cccc-1234567890ab"));
     connect(CampoCodigo, &QLineEdit::returnPressed, this, [this] { Conectar(); });
-    BotaoConectar = BotaoFood(CartaoConexao, QStringLiteral("Conectar"), 140, 38, kAzulFood,
-                              Qt::white, 15, [this](TPainel*) { Conectar(); });
+    BotaoConectar =
+        BotaoFood(CartaoConexao, QStringLiteral("Conectar"), 140, 38, CorRGB(paleta::Azul),
+                  Qt::white, 15, [this](TPainel*) { Conectar(); });
     BotaoConferir =
-        BotaoFood(CartaoConexao, QStringLiteral("Já autorizei, conferir"), 220, 40, kAzulFood,
-                  Qt::white, 15, [this](TPainel*) { ConferirAutorizacao(); });
-    MensagemConexao =
-        CriarRotuloFoodExtra(this, CartaoConexao, 24, 0, 560, 40, 13, true, CorRGB(0xE7000B));
+        BotaoFood(CartaoConexao, QStringLiteral("Já autorizei, conferir"), 220, 40,
+                  CorRGB(paleta::Azul), Qt::white, 15, [this](TPainel*) { ConferirAutorizacao(); });
+    MensagemConexao = CriarRotuloFoodExtra(this, CartaoConexao, 24, 0, 560, 40, 13, true,
+                                           CorRGB(paleta::Vermelho));
     Passos = new TPassosConexao(CartaoConexao);
 
     // 4. The menu tab.
@@ -217,32 +217,33 @@ void TPaginaIfood::MontarTela() {
     DefinirDicaBusca(CampoBusca, QStringLiteral("Buscar item pelo nome ou código"));
     connect(CampoBusca, &QLineEdit::textChanged, this, [this] { AoMudarBusca(); });
     // Shown by the layout only while the menu may be edited.
-    BotaoNovoItem = BotaoFood(AbaCardapio, QStringLiteral("+ Novo item"), 136, 38, kAzulFood,
-                              Qt::white, 15, nullptr);
+    BotaoNovoItem = BotaoFood(AbaCardapio, QStringLiteral("+ Novo item"), 136, 38,
+                              CorRGB(paleta::Azul), Qt::white, 15, nullptr);
     BotaoNovoItem->hide();
     BotaoNovaCategoria = BotaoFood(AbaCardapio, QStringLiteral("+ Nova categoria"), 160, 38,
-                                   kAzulFood, Qt::white, 15, nullptr);
+                                   CorRGB(paleta::Azul), Qt::white, 15, nullptr);
     BotaoNovaCategoria->hide();
     BotaoAtualizarCardapio =
-        BotaoFood(AbaCardapio, QStringLiteral("Atualizar"), 110, 38, kAzulClaroFood, kAzulFood, 15,
-                  [this](TPainel*) { CarregarCardapio(false); });
-    RotuloContagem =
-        CriarRotuloFoodExtra(this, AbaCardapio, 0, 8, 300, 38, 13, false, CorRGB(0x555555));
+        BotaoFood(AbaCardapio, QStringLiteral("Atualizar"), 110, 38, CorRGB(paleta::AzulPalido),
+                  CorRGB(paleta::Azul), 15, [this](TPainel*) { CarregarCardapio(false); });
+    RotuloContagem = CriarRotuloFoodExtra(this, AbaCardapio, 0, 8, 300, 38, 13, false,
+                                          CorRGB(paleta::TextoSuave));
     RotuloContagem->setWordWrap(false);
     RotuloContagem->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    MensagemCardapio =
-        CriarRotuloFoodExtra(this, AbaCardapio, 32, 54, 600, 20, 13, true, CorRGB(0xE7000B));
+    MensagemCardapio = CriarRotuloFoodExtra(this, AbaCardapio, 32, 54, 600, 20, 13, true,
+                                            CorRGB(paleta::Vermelho));
     MensagemCardapio->setWordWrap(false);
     Lista = new TListaIfood(AbaCardapio);
     Lista->DefinirPagina(this);
-    RotuloVazio =
-        CriarRotuloFoodExtra(this, AbaCardapio, 72, 150, 600, 80, 15, false, CorRGB(0x555555));
+    RotuloVazio = CriarRotuloFoodExtra(this, AbaCardapio, 72, 150, 600, 80, 15, false,
+                                       CorRGB(paleta::TextoSuave));
     RotuloVazio->setAlignment(Qt::AlignCenter);
     RotuloVazio->hide();
-    PainelErro = CriarPainelFoodExtra(this, AbaCardapio, CorRGB(0xFFE2E2));
-    TextoErro = CriarRotuloFoodExtra(this, PainelErro, 24, 20, 600, 40, 14, true, CorRGB(0xE7000B));
-    BotaoTentarDeNovo = BotaoFood(PainelErro, QStringLiteral("Tentar de novo"), 170, 40, kAzulFood,
-                                  Qt::white, 15, [this](TPainel*) {
+    PainelErro = CriarPainelFoodExtra(this, AbaCardapio, CorRGB(paleta::FundoVermelho));
+    TextoErro =
+        CriarRotuloFoodExtra(this, PainelErro, 24, 20, 600, 40, 14, true, CorRGB(paleta::Vermelho));
+    BotaoTentarDeNovo = BotaoFood(PainelErro, QStringLiteral("Tentar de novo"), 170, 40,
+                                  CorRGB(paleta::Azul), Qt::white, 15, [this](TPainel*) {
                                       PainelErro->hide();
                                       Lista->show();
                                       CarregarCardapio(false);
@@ -257,8 +258,8 @@ void TPaginaIfood::MontarTela() {
         if (AoAbrirPainel) AoAbrirPainel();
         Arrumar();
     };
-    MensagemEditor =
-        CriarRotuloFoodExtra(this, Gaveta->Corpo, 24, 0, 412, 52, 13, true, CorRGB(0xE7000B));
+    MensagemEditor = CriarRotuloFoodExtra(this, Gaveta->Corpo, 24, 0, 412, 52, 13, true,
+                                          CorRGB(paleta::Vermelho));
     MontarEditores();
     // 6. The settings panel.
     MontarConfiguracoes();
@@ -273,9 +274,9 @@ void TPaginaIfood::MontarTela() {
 }
 
 void TPaginaIfood::MontarConfiguracoes() {
-    PainelConfig = CriarPainelFoodExtra(this, Gaveta->Corpo, CorRGB(0xDCEAF6));
+    PainelConfig = CriarPainelFoodExtra(this, Gaveta->Corpo, CorRGB(paleta::FundoAzul));
     TextoConfig =
-        CriarRotuloFoodExtra(this, PainelConfig, 24, 18, 412, 36, 14, false, CorRGB(0x333333));
+        CriarRotuloFoodExtra(this, PainelConfig, 24, 18, 412, 36, 14, false, CorRGB(paleta::Texto));
     CartaoAceiteIfood = new TCartaoAceite(PainelConfig, "");
     CartaoAceite99 = new TCartaoAceite(PainelConfig, "99");
     for (TCartaoAceite* c : {CartaoAceiteIfood, CartaoAceite99}) {
@@ -284,8 +285,8 @@ void TPaginaIfood::MontarConfiguracoes() {
         c->move(24, 60);
         c->Tag = 16;
     }
-    NotaConfig =
-        CriarRotuloFoodExtra(this, PainelConfig, 24, 200, 412, 40, 12, false, CorRGB(0x555555));
+    NotaConfig = CriarRotuloFoodExtra(this, PainelConfig, 24, 200, 412, 40, 12, false,
+                                      CorRGB(paleta::TextoSuave));
     NotaConfig->setText(
         QStringLiteral("Conectar ou desconectar a loja continua no site: Empresa → Integrações."));
     PainelConfig->hide();
@@ -379,7 +380,7 @@ void TPaginaIfood::AtualizarPainelConexao() {
 void TPaginaIfood::Conectar() {
     const std::string codigo(Aparar(ParaUtf8(CampoCodigo->text())));
     if (codigo.empty()) {
-        uifoodpg::CorTextoFood(MensagemConexao, CorRGB(0xE7000B));
+        uifoodpg::CorTextoFood(MensagemConexao, CorRGB(paleta::Vermelho));
         MensagemConexao->setText(QStringLiteral("Cole o código da loja (ID da loja no iFood)."));
         Arrumar();
         return;
@@ -396,7 +397,7 @@ void TPaginaIfood::Conectar() {
     }
     BotaoConectar->DefinirLegenda(QStringLiteral("Conectar"));
     if (!ok) {
-        uifoodpg::CorTextoFood(MensagemConexao, CorRGB(0xE7000B));
+        uifoodpg::CorTextoFood(MensagemConexao, CorRGB(paleta::Vermelho));
         MensagemConexao->setText(ParaQString(erro));
         Arrumar();
         return;
@@ -407,7 +408,7 @@ void TPaginaIfood::Conectar() {
     // The rest of the program (settings page, menu probe) sees the same connection.
     IfoodConectado = true;
     IfoodAutorizado = Autorizado;
-    uifoodpg::CorTextoFood(MensagemConexao, uifoodpg::kAzulFood);
+    uifoodpg::CorTextoFood(MensagemConexao, CorRGB(paleta::Azul));
     MensagemConexao->setText(ParaQString(aviso));
     FPlataforma = 0;
     Aba = 0;
@@ -424,7 +425,7 @@ void TPaginaIfood::ConferirAutorizacao() {
         ok = LerResumoIfood(conectado, podeEditar, tabela);
     }
     BotaoConferir->DefinirLegenda(QStringLiteral("Já autorizei, conferir"));
-    uifoodpg::CorTextoFood(MensagemConexao, CorRGB(0xE7000B));
+    uifoodpg::CorTextoFood(MensagemConexao, CorRGB(paleta::Vermelho));
     if (!ok) {
         MensagemConexao->setText(
             QStringLiteral("Não consegui falar com o servidor. Tente de novo."));
@@ -547,12 +548,12 @@ void TPaginaIfood::PararAtualizacoes() {
 
 void TPaginaIfood::MostrarMensagem(const QString& texto, bool erro) {
     QLabel* rotulo = Aba == 1 ? MensagemLoja : MensagemCardapio;
-    uifoodpg::CorTextoFood(rotulo, erro ? CorRGB(0xE7000B) : QColor(10, 138, 60));
+    uifoodpg::CorTextoFood(rotulo, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     rotulo->setText(texto);
 }
 
 void TPaginaIfood::MostrarMensagemEditor(const QString& texto, bool erro) {
-    uifoodpg::CorTextoFood(MensagemEditor, erro ? CorRGB(0xE7000B) : QColor(10, 138, 60));
+    uifoodpg::CorTextoFood(MensagemEditor, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     MensagemEditor->setText(texto);
 }
 

@@ -11,6 +11,7 @@
 #include "widgets/udesenho.h"
 #include "widgets/uinterruptor.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 
 #include <QBuffer>
@@ -33,8 +34,6 @@ namespace ov {
 
 namespace uifoodpg_edicao {
 
-const QColor kVermelhoEdicao = CorRGB(0xE7000B);
-const QColor kCinzaEdicao = CorRGB(0x555555);
 constexpr const char* kSemFotoEdicao = "Sem foto. O iFood mostra melhor o item com foto.";
 constexpr const char* kFotoEnviadaEdicao = "Foto enviada ao iFood. Vai junto ao salvar.";
 constexpr const char* kNotaCodigoEdicao =
@@ -176,7 +175,7 @@ void TResultadosProdutoIf::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     const int w = width();
-    p.setPen(CorRGB(0xCCE3F3));
+    p.setPen(CorRGB(paleta::LinhaAzul));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, height() - 1), 10, 10);
     const std::vector<int>& res = FPagina.ResultadosProduto;
@@ -188,7 +187,7 @@ void TResultadosProdutoIf::paintEvent(QPaintEvent*) {
         const TProdutoIf& prod = FPagina.Produtos[static_cast<size_t>(indice)];
         if (static_cast<int>(i) == LinhaSobre) {
             p.setPen(Qt::NoPen);
-            p.setBrush(CorRGB(0xE6F1FA));
+            p.setBrush(CorRGB(paleta::AzulPalido));
             p.drawRoundedRect(QRectF(2, topo, w - 4, 44), 8, 8);
         }
         UsarFonte(p, 14, 2, Qt::black);
@@ -196,7 +195,7 @@ void TResultadosProdutoIf::paintEvent(QPaintEvent*) {
         p.drawText(
             nome, Qt::AlignLeft | Qt::AlignVCenter,
             p.fontMetrics().elidedText(ParaQString(prod.Nome), Qt::ElideRight, nome.width()));
-        UsarFonte(p, 12, 0, kCinzaEdicao);
+        UsarFonte(p, 12, 0, CorRGB(paleta::TextoSuave));
         p.drawText(QRect(12, topo + 23, 290 - 12, 18), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("Código ") + ParaQString(prod.Codigo));
         UsarFonte(p, 14, 0, Qt::black);
@@ -234,7 +233,7 @@ void TResultadosProdutoIf::leaveEvent(QEvent*) {
 
 void TPaginaIfood::MontarEditores() {
     QWidget* corpo = Gaveta->Corpo;
-    const QColor fundoCorpo = CorRGB(0xDCEAF6);
+    const QColor fundoCorpo = CorRGB(paleta::FundoAzul);
     // Item editor.
     EditorItem = CriarPainelFoodExtra(this, corpo, fundoCorpo);
     RotuloBuscaProduto = RotuloEdicao(EditorItem, 24, 16, 412,
@@ -242,7 +241,8 @@ void TPaginaIfood::MontarEditores() {
     CampoBuscaProduto = CriarCampo(EditorItem, 24, 40, 412, false);
     DefinirDicaBusca(CampoBuscaProduto, QStringLiteral("Digite o nome ou o código do produto"));
     connect(CampoBuscaProduto, &QLineEdit::textChanged, this, [this] { AoBuscarProduto(); });
-    AjudaItem = CriarRotuloFoodExtra(this, EditorItem, 24, 12, 412, 66, 12, false, kCinzaEdicao);
+    AjudaItem = CriarRotuloFoodExtra(this, EditorItem, 24, 12, 412, 66, 12, false,
+                                     CorRGB(paleta::TextoSuave));
     AjudaItem->hide();
     RotuloEdicao(EditorItem, 24, 92, 412, QStringLiteral("Nome do item"));
     CampoNomeItem = CriarCampo(EditorItem, 24, 114, 412, false);
@@ -264,14 +264,17 @@ void TPaginaIfood::MontarEditores() {
     ChaveItem->setGeometry(24, 374, 412, 40);
     ChaveItem->DefinirTitulo(QStringLiteral("Disponível no iFood"));
     BotaoFoto = CriarBotao(EditorItem, 24, 431, 186, 38, QStringLiteral("Escolher foto…"),
-                           CorRGB(0x2E9CDB), Qt::white, [this](TPainel*) { EscolherFoto(); });
+                           CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { EscolherFoto(); });
     PreviaFoto = new QLabel(EditorItem);
     PreviaFoto->setGeometry(222, 424, 52, 52);
     PreviaFoto->setAlignment(Qt::AlignCenter);
-    TextoFoto = CriarRotuloFoodExtra(this, EditorItem, 284, 424, 152, 52, 12, false, kCinzaEdicao);
-    NotaItem = CriarRotuloFoodExtra(this, EditorItem, 24, 484, 412, 36, 12, false, kCinzaEdicao);
-    BotaoSalvarItem = CriarBotao(EditorItem, 24, 528, 412, 44, QStringLiteral("Criar no iFood"),
-                                 CorRGB(0x2E9CDB), Qt::white, [this](TPainel*) { SalvarItem(); });
+    TextoFoto = CriarRotuloFoodExtra(this, EditorItem, 284, 424, 152, 52, 12, false,
+                                     CorRGB(paleta::TextoSuave));
+    NotaItem = CriarRotuloFoodExtra(this, EditorItem, 24, 484, 412, 36, 12, false,
+                                    CorRGB(paleta::TextoSuave));
+    BotaoSalvarItem =
+        CriarBotao(EditorItem, 24, 528, 412, 44, QStringLiteral("Criar no iFood"),
+                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { SalvarItem(); });
     BotaoSalvarItem->Tag = 22;
     ResultadosBusca = new TResultadosProdutoIf(EditorItem, *this);
     ResultadosBusca->hide();
@@ -290,7 +293,7 @@ void TPaginaIfood::MontarEditores() {
         QStringLiteral("Pausada, a categoria inteira some para o cliente."));
     BotaoSalvarCategoria =
         CriarBotao(EditorCategoria, 24, 160, 412, 44, QStringLiteral("Salvar no iFood"),
-                   CorRGB(0x2E9CDB), Qt::white, [this](TPainel*) { SalvarCategoria(); });
+                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { SalvarCategoria(); });
     BotaoSalvarCategoria->Tag = 22;
     EditorCategoria->hide();
 

@@ -13,6 +13,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 
 #include <QLabel>
@@ -25,8 +26,6 @@
 namespace ov {
 
 namespace uifoodpg_loja {
-
-const QColor kAzulLoja = CorRGB(0x2E9CDB);
 
 struct TDuracaoPausa {
     const char* Texto;
@@ -46,8 +45,8 @@ void CorTextoLoja(QLabel* rotulo, const QColor& cor) {
 
 TBotaoHover* BotaoLoja(QWidget* pai, const QString& legenda, int largura, int altura,
                        std::function<void(TPainel*)> aoClicar) {
-    TBotaoHover* b =
-        CriarBotao(pai, 0, 0, largura, altura, legenda, kAzulLoja, Qt::white, std::move(aoClicar));
+    TBotaoHover* b = CriarBotao(pai, 0, 0, largura, altura, legenda, CorRGB(paleta::Azul),
+                                Qt::white, std::move(aoClicar));
     b->setFont(FonteKit(15, 2));
     return b;
 }
@@ -66,10 +65,10 @@ std::string TextoDataPausa(TDateTime quando) {
 
 void TAreaStatusLoja::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), CorRGB(0xE6F1FA));
+    p.fillRect(rect(), CorRGB(paleta::AzulPalido));
     const TLojaIf& loja = FPagina.Loja;
     if (!FPagina.LojaCarregada || loja.Status.empty()) {
-        UsarFonte(p, 13, 0, CorRGB(0x555555));
+        UsarFonte(p, 13, 0, CorRGB(paleta::TextoSuave));
         p.drawText(QRect(0, 6, width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("O iFood não informou o status desta loja."));
         return;
@@ -90,7 +89,7 @@ void TAreaStatusLoja::paintEvent(QPaintEvent*) {
         p.drawText(QRect(xOperacao, y + 2, larguraOperacao + 2, 24),
                    Qt::AlignLeft | Qt::AlignVCenter, operacao);
         const int xTitulo = xOperacao + larguraOperacao + 40;
-        UsarFonte(p, 13, 0, CorRGB(0x555555));
+        UsarFonte(p, 13, 0, CorRGB(paleta::TextoSuave));
         p.drawText(QRect(xTitulo, y + 2, std::max(0, width() - xTitulo), 24),
                    Qt::AlignLeft | Qt::AlignVCenter, ParaQString(s.Titulo));
         y += 34;
@@ -100,7 +99,7 @@ void TAreaStatusLoja::paintEvent(QPaintEvent*) {
                 p.drawText(QRect(4, y - 2, 18, 20), Qt::AlignLeft | Qt::AlignVCenter,
                            QStringLiteral("✓"));
             } else {
-                UsarFonte(p, 13, 2, CorRGB(0xE7000B));
+                UsarFonte(p, 13, 2, CorRGB(paleta::Vermelho));
                 p.drawText(QRect(6, y - 2, 16, 20), Qt::AlignLeft | Qt::AlignVCenter,
                            QStringLiteral("!"));
             }
@@ -118,15 +117,16 @@ void TAreaStatusLoja::paintEvent(QPaintEvent*) {
 void TPaginaIfood::MontarAbaLoja() {
     using namespace uifoodpg_loja;
     AbaLoja = CriarPainelFoodExtra(this, this, Qt::white);
-    MensagemLoja = CriarRotuloFoodExtra(this, AbaLoja, 32, 4, 600, 20, 13, true, CorRGB(0xE7000B));
+    MensagemLoja =
+        CriarRotuloFoodExtra(this, AbaLoja, 32, 4, 600, 20, 13, true, CorRGB(paleta::Vermelho));
     MensagemLoja->setWordWrap(false);
 
     // 1. Store card.
-    CartaoLoja = CriarPainelFoodExtra(this, AbaLoja, CorRGB(0xE6F1FA));
+    CartaoLoja = CriarPainelFoodExtra(this, AbaLoja, CorRGB(paleta::AzulPalido));
     TituloLoja = CriarRotuloFoodExtra(this, CartaoLoja, 20, 16, 400, 24, 17, true, Qt::black);
     TituloLoja->setWordWrap(false);
-    SubtituloLoja =
-        CriarRotuloFoodExtra(this, CartaoLoja, 20, 42, 400, 20, 12, false, CorRGB(0x555555));
+    SubtituloLoja = CriarRotuloFoodExtra(this, CartaoLoja, 20, 42, 400, 20, 12, false,
+                                         CorRGB(paleta::TextoSuave));
     SubtituloLoja->setWordWrap(false);
     BotaoAtualizarLoja = BotaoLoja(CartaoLoja, QStringLiteral("Atualizar"), 110, 36,
                                    [this](TPainel*) { AtualizarLoja(); });
@@ -136,13 +136,13 @@ void TPaginaIfood::MontarAbaLoja() {
     NotaLoja->setText(QString::fromUtf8(kNotaLoja));
 
     // 2. Pause card.
-    CartaoPausa = CriarPainelFoodExtra(this, AbaLoja, CorRGB(0xE6F1FA));
+    CartaoPausa = CriarPainelFoodExtra(this, AbaLoja, CorRGB(paleta::AzulPalido));
     QLabel* tituloPausa =
         CriarRotuloFoodExtra(this, CartaoPausa, 20, 16, 400, 24, 17, true, Qt::black);
     tituloPausa->setText(QStringLiteral("Pausar a loja"));
     tituloPausa->setObjectName(QStringLiteral("tituloPausa"));
-    QLabel* notaPausa =
-        CriarRotuloFoodExtra(this, CartaoPausa, 20, 42, 400, 36, 12, false, CorRGB(0x555555));
+    QLabel* notaPausa = CriarRotuloFoodExtra(this, CartaoPausa, 20, 42, 400, 36, 12, false,
+                                             CorRGB(paleta::TextoSuave));
     notaPausa->setText(
         QStringLiteral("A loja para de receber pedidos pelo tempo escolhido e volta "
                        "sozinha. Os horários de funcionamento não mudam."));
@@ -172,13 +172,13 @@ void TPaginaIfood::MontarAbaLoja() {
                             [this](TPainel*) { PausarLoja(); });
 
     // 3. Hours card.
-    CartaoHorarios = CriarPainelFoodExtra(this, AbaLoja, CorRGB(0xE6F1FA));
+    CartaoHorarios = CriarPainelFoodExtra(this, AbaLoja, CorRGB(paleta::AzulPalido));
     QLabel* tituloHorarios =
         CriarRotuloFoodExtra(this, CartaoHorarios, 20, 16, 400, 24, 17, true, Qt::black);
     tituloHorarios->setText(QStringLiteral("Horários de funcionamento"));
     tituloHorarios->setObjectName(QStringLiteral("tituloHorarios"));
-    QLabel* notaHorarios =
-        CriarRotuloFoodExtra(this, CartaoHorarios, 20, 42, 400, 52, 12, false, CorRGB(0x555555));
+    QLabel* notaHorarios = CriarRotuloFoodExtra(this, CartaoHorarios, 20, 42, 400, 52, 12, false,
+                                                CorRGB(paleta::TextoSuave));
     notaHorarios->setText(QStringLiteral(
         "A semana inteira é gravada de uma vez. Dia em branco fica fechado. Mais de um turno no "
         "dia: separe com vírgula (ex.: 11:00-15:00, 18:00-23:00)."));
@@ -275,8 +275,8 @@ std::array<std::string, 7> TPaginaIfood::TextosDias() const {
 
 void TPaginaIfood::DefinirCorSalvarHorarios() {
     BotaoSalvarHorarios->setEnabled(HorariosAlterados);
-    BotaoSalvarHorarios->DefinirCor(HorariosAlterados ? uifoodpg_loja::kAzulLoja
-                                                      : ClarearCor(uifoodpg_loja::kAzulLoja, 0.45));
+    BotaoSalvarHorarios->DefinirCor(HorariosAlterados ? CorRGB(paleta::Azul)
+                                                      : ClarearCor(CorRGB(paleta::Azul), 0.45));
 }
 
 void TPaginaIfood::PreencherHorarios() {
@@ -346,7 +346,7 @@ void TPaginaIfood::TratarLoja(TTrabIfood& t) {
         if (!LojaCarregada) {
             TituloLoja->setText(QStringLiteral("Não consegui consultar a loja no iFood."));
             SubtituloLoja->clear();
-            uifoodpg_loja::CorTextoLoja(MensagemLoja, CorRGB(0xE7000B));
+            uifoodpg_loja::CorTextoLoja(MensagemLoja, CorRGB(paleta::Vermelho));
             MensagemLoja->setText(ParaQString(t.Erro));
         }
         return;

@@ -6,6 +6,7 @@
 #include "core/utexto.h"
 #include "food/uifoodpg.h"
 #include "widgets/udesenho.h"
+#include "widgets/upaleta.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -209,11 +210,11 @@ void EstadoStatusLoja(const std::string& estado, QString& texto, QColor& corText
     if (estado == "OK") {
         texto = QStringLiteral("Aberta");
         corTexto = CorRGB(0x126B3C);
-        corFundo = CorRGB(0xE3F6EC);
+        corFundo = CorRGB(paleta::FundoVerde);
     } else if (estado == "WARNING") {
         texto = QStringLiteral("Aberta, com aviso");
-        corTexto = CorRGB(0x7A5A00);
-        corFundo = CorRGB(0xFFF4D6);
+        corTexto = CorRGB(paleta::Aviso);
+        corFundo = CorRGB(paleta::FundoAviso);
     } else if (estado == "CLOSED" || estado == "ERROR") {
         texto = estado == "CLOSED" ? QStringLiteral("Fechada") : QStringLiteral("Com problema");
         corTexto = CorRGB(0xC8102E);

@@ -6,6 +6,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udialogo.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 #include "widgets/uraio.h"
 
@@ -24,11 +25,6 @@ namespace ov {
 
 namespace uligar {
 
-const QColor kAzulLig = CorRGB(0x2E9CDB);
-const QColor kAzulClaroLig = CorRGB(0xE6F1FA);
-const QColor kCinzaLig = CorRGB(0x555555);
-const QColor kVerdeLig(10, 138, 60);
-const QColor kVermelhoLig = CorRGB(0xE7000B);
 constexpr const char* kAguardeLig = "Aguarde: ainda falando com o iFood…";
 const char* const kNomesAbasLig[4] = {"Certos", "Pra conferir", "Feitos", "Todos"};
 
@@ -40,9 +36,9 @@ QString AspasLig(const std::string& nome) {
 
 TBotaoHover* BotaoLig(QWidget* pai, const QString& legenda, int fonte,
                       std::function<void(TPainel*)> aoClicar) {
-    TBotaoHover* b =
-        CriarBotao(pai, 0, 0, 100, 34, legenda, kAzulLig, Qt::white, std::move(aoClicar));
-    b->DefinirCor(kAzulLig);
+    TBotaoHover* b = CriarBotao(pai, 0, 0, 100, 34, legenda, CorRGB(paleta::Azul), Qt::white,
+                                std::move(aoClicar));
+    b->DefinirCor(CorRGB(paleta::Azul));
     b->setFont(FonteKit(fonte, 0));
     return b;
 }
@@ -225,7 +221,7 @@ void TListaLigar::PintarLinha(QPainter& p, int visivel, int T) const {
     const int W = width();
     const int d = ColunaProdutoLig(W);
     if (visivel > 0) {
-        p.setPen(CorRGB(0xCCE3F3));
+        p.setPen(CorRGB(paleta::LinhaAzul));
         p.drawLine(0, T, W - 10, T);
     }
     const TBotoesLig botoes = MontarBotoesLig(l, W, T);
@@ -241,15 +237,15 @@ void TListaLigar::PintarLinha(QPainter& p, int visivel, int T) const {
     if (!l.categoria.empty()) detalhe = l.categoria + " · ";
     detalhe += FormatarReais(l.preco) + " no iFood";
     if (!l.ean.empty()) detalhe += " · EAN " + l.ean;
-    UsarFonte(p, 12, 0, kCinzaLig);
+    UsarFonte(p, 12, 0, CorRGB(paleta::TextoSuave));
     texto(QRect(16, T + 40, d - 12 - 16, 20), ParaQString(detalhe));
     // Product column.
     if (l.salvando) {
-        UsarFonte(p, 13, 0, kCinzaLig);
+        UsarFonte(p, 13, 0, CorRGB(paleta::TextoSuave));
         texto(QRect(d, T + 14, e - d, 22), QStringLiteral("Salvando…"));
     } else if (l.estado == 2) {
         DesenharPilulaFoodExtra(p, {d, T + 15, d + 92, T + 35}, QStringLiteral("cadastrado"),
-                                CorRGB(0x00BC7D), Qt::white, 11, true);
+                                CorRGB(paleta::VerdeDestaque), Qt::white, 11, true);
         UsarFonte(p, 13, 0, Qt::black);
         texto(QRect(d + 100, T + 14, e - d - 100, 22),
               QStringLiteral("produto novo criado com o nome, a foto e o preço do iFood"));
@@ -257,33 +253,34 @@ void TListaLigar::PintarLinha(QPainter& p, int visivel, int T) const {
         int x = d;
         if (l.estado == 1) {
             DesenharPilulaFoodExtra(p, {d, T + 15, d + 64, T + 35}, QStringLiteral("ligado"),
-                                    CorRGB(0x00BC7D), Qt::white, 11, true);
+                                    CorRGB(paleta::VerdeDestaque), Qt::white, 11, true);
             x = d + 72;
         }
         UsarFonte(p, 14, 2, Qt::black);
         texto(QRect(x, T + 14, e - x, 22), ParaQString(l.produto.nome));
-        UsarFonte(p, 12, 0, kCinzaLig);
+        UsarFonte(p, 12, 0, CorRGB(paleta::TextoSuave));
         const QString baixo = QStringLiteral("código ") + ParaQString(l.produto.codigo) +
                               QStringLiteral(" · ") + ParaQString(TextoPrecoLig(l.produto));
         texto(QRect(d, T + 40, e - d, 20), baixo);
         TRetangulo pilula;
         if (l.estado == 0 && !l.exata &&
             PilulaPalpiteLig(d, p.fontMetrics().horizontalAdvance(baixo), e, T, pilula))
-            DesenharPilulaFoodExtra(p, pilula, QStringLiteral("palpite, confira"), CorRGB(0xFFF4D6),
-                                    CorRGB(0x7A5A00), 10, true);
+            DesenharPilulaFoodExtra(p, pilula, QStringLiteral("palpite, confira"),
+                                    CorRGB(paleta::FundoAviso), CorRGB(paleta::Aviso), 10, true);
     } else {
-        UsarFonte(p, 13, 0, kCinzaLig);
+        UsarFonte(p, 13, 0, CorRGB(paleta::TextoSuave));
         texto(QRect(d, T + 14, e - d, 22),
               QStringLiteral("Nada parecido no sistema: Novo cadastra, ou Procurar."));
     }
     if (!l.erro.empty()) {
-        UsarFonte(p, 11, 2, kVermelhoLig);
+        UsarFonte(p, 11, 2, CorRGB(paleta::Vermelho));
         texto(QRect(d, T + 60, e - d, 16), ParaQString(l.erro));
     }
     for (size_t b = 0; b < botoes.size(); ++b) {
         const bool sobre = visivel == LinhaSobMouse() && static_cast<int>(b) + 1 == ZonaSobMouse();
         DesenharPilulaFoodExtra(p, botoes[b].Retangulo, botoes[b].Legenda,
-                                sobre ? CorRGB(0x1F86C2) : kAzulLig, Qt::white, 13, true);
+                                sobre ? CorRGB(0x1F86C2) : CorRGB(paleta::Azul), Qt::white, 13,
+                                true);
     }
 }
 
@@ -305,7 +302,7 @@ void TListaRes::paintEvent(QPaintEvent*) {
         const TProdLig& r = FPainel.Resultados[i];
         if (static_cast<int>(i) == LinhaSobre) {
             p.setPen(Qt::NoPen);
-            p.setBrush(kAzulClaroLig);
+            p.setBrush(CorRGB(paleta::AzulPalido));
             p.drawRoundedRect(QRectF(0, topo + 1, W, 32), 10, 10);
         }
         UsarFonte(p, 13, 2, Qt::black);
@@ -313,7 +310,7 @@ void TListaRes::paintEvent(QPaintEvent*) {
         p.drawText(nome, Qt::AlignLeft | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(ParaQString(r.nome), Qt::ElideRight,
                                               std::max(0, nome.width())));
-        UsarFonte(p, 12, 0, kCinzaLig);
+        UsarFonte(p, 12, 0, CorRGB(paleta::TextoSuave));
         const QRect preco(W - 196, topo, 186, kAlturaLinhaRes);
         p.drawText(
             preco, Qt::AlignRight | Qt::AlignVCenter,
@@ -349,13 +346,13 @@ void TListaRes::leaveEvent(QEvent*) {
 TPainelLigar::TPainelLigar(QWidget* pai) : TPainel(pai) {
     DefinirCor(Qt::white);
     DefinirLegenda(QString());
-    Intro = CriarRotuloFoodExtra(this, this, 32, 4, 600, 40, 13, false, kCinzaLig);
+    Intro = CriarRotuloFoodExtra(this, this, 32, 4, 600, 40, 13, false, CorRGB(paleta::TextoSuave));
     Intro->setText(QStringLiteral(
         "Cada item do cardápio do iFood ganha o produto do sistema. Ligar: usa o produto (o "
         "pedido do iFood baixa o estoque dele e o preço da Vovoru Ridi sobe sozinho). Novo: "
         "cadastra o produto a partir do item do iFood. Desligar: tira a ligação. Cada clique já "
         "vale."));
-    Barra = CriarPainelFoodExtra(this, this, CorRGB(0xE3F6EC));
+    Barra = CriarPainelFoodExtra(this, this, CorRGB(paleta::FundoVerde));
     Barra->Tag = 14;
     TextoBarra = CriarRotuloFoodExtra(this, Barra, 18, 16, 300, 22, 14, false, Qt::black);
     TextoBarra->setWordWrap(false);
@@ -370,9 +367,9 @@ TPainelLigar::TPainelLigar(QWidget* pai) : TPainel(pai) {
     CampoItem = CriarCampo(this, 0, 0, 260, false);
     DefinirDicaBusca(CampoItem, QStringLiteral("Procurar item do iFood"));
     connect(CampoItem, &QLineEdit::textChanged, this, [this] { AplicarFiltro(); });
-    Status = CriarRotuloFoodExtra(this, this, 32, 0, 600, 20, 13, true, kVerdeLig);
+    Status = CriarRotuloFoodExtra(this, this, 32, 0, 600, 20, 13, true, CorRGB(paleta::Verde));
     Status->setWordWrap(false);
-    Caixa = CriarPainelFoodExtra(this, this, kAzulClaroLig);
+    Caixa = CriarPainelFoodExtra(this, this, CorRGB(paleta::AzulPalido));
     Caixa->Tag = 14;
     TituloCaixa = CriarRotuloFoodExtra(this, Caixa, 18, 12, 300, 22, 14, true, Qt::black);
     TituloCaixa->setWordWrap(false);
@@ -381,7 +378,8 @@ TPainelLigar::TPainelLigar(QWidget* pai) : TPainel(pai) {
     CampoProduto = CriarCampo(Caixa, 18, 44, 420, false);
     DefinirDicaBusca(CampoProduto, QStringLiteral("Nome ou código do produto"));
     connect(CampoProduto, &QLineEdit::textChanged, this, [this] { AoMudarProcura(); });
-    DicaProcura = CriarRotuloFoodExtra(this, Caixa, 0, 54, 100, 20, 12, false, kCinzaLig);
+    DicaProcura =
+        CriarRotuloFoodExtra(this, Caixa, 0, 54, 100, 20, 12, false, CorRGB(paleta::TextoSuave));
     DicaProcura->setWordWrap(false);
     ListaRes = new TListaRes(*this, Caixa);
     Caixa->hide();
@@ -463,7 +461,7 @@ void TPainelLigar::Reajustar(int largura) {
 }
 
 void TPainelLigar::MostrarStatus(const QString& texto, bool erro) {
-    CorRotuloLig(Status, erro ? kVermelhoLig : kVerdeLig);
+    CorRotuloLig(Status, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     Status->setText(texto);
 }
 
@@ -515,8 +513,8 @@ void TPainelLigar::AplicarFiltro() {
                                      [a](const TLinhaLig& l) { return PassaNaAbaLig(l, a); });
         Abas[a]->DefinirLegenda(QString::fromUtf8(kNomesAbasLig[a]) + QStringLiteral(" · ") +
                                 QString::number(n));
-        Abas[a]->DefinirCor(a == Aba ? kAzulLig : kAzulClaroLig);
-        Abas[a]->DefinirCorFonte(a == Aba ? QColor(Qt::white) : kAzulLig);
+        Abas[a]->DefinirCor(a == Aba ? CorRGB(paleta::Azul) : CorRGB(paleta::AzulPalido));
+        Abas[a]->DefinirCorFonte(a == Aba ? QColor(Qt::white) : CorRGB(paleta::Azul));
     }
     const auto certos = std::count_if(Linhas.begin(), Linhas.end(), [](const TLinhaLig& l) {
         return PassaNaAbaLig(l, 0) && l.produto.existe;

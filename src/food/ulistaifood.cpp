@@ -1,6 +1,7 @@
 #include "food/ulistaifood.h"
 
 #include "core/utexto.h"
+#include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 
 #include <QCursor>
@@ -349,7 +350,7 @@ void TListaIfood::PintarFrente(QPainter& p) {
     int altura = 0, topo = 0;
     if (Polegar(altura, topo)) {
         p.setPen(Qt::NoPen);
-        p.setBrush(CorRGB(0x7CC3E9));
+        p.setBrush(CorRGB(paleta::BarraRolagem));
         p.drawRoundedRect(RetanguloGdi({w - 9, topo, w - 3, topo + altura}), 3, 3);
     }
 }
@@ -361,14 +362,14 @@ void TListaIfood::PintarCabecalho(QPainter& p, int linha, int t) {
     const int l = kMargemEsquerdaIf, r = w - 18;
     const int e = FFimBloco[linha] - Rolagem();
     // Card with its border, then the band whose lower corners a white strip squares.
-    p.setPen(QPen(CorRGB(0xBFDCF0), 1));
+    p.setPen(QPen(CorRGB(paleta::BordaAzul), 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(RetanguloGdi({l, t, r, e}, 1), 16, 16);
     p.setPen(Qt::NoPen);
-    p.setBrush(CorRGB(0xE6F1FA));
+    p.setBrush(CorRGB(paleta::AzulPalido));
     p.drawRoundedRect(RetanguloGdi({l + 1, t + 1, r - 1, t + 54 + 14}), 15, 15);
     p.fillRect(RetanguloGdi({l + 1, t + 54, r - 1, t + 54 + 15}), Qt::white);
-    p.fillRect(RetanguloGdi({l + 1, t + 53, r - 1, t + 54}), CorRGB(0xBFDCF0));
+    p.fillRect(RetanguloGdi({l + 1, t + 53, r - 1, t + 54}), CorRGB(paleta::BordaAzul));
 
     const int larguraMax = (r - l >= 600) ? r - l - 520 : 80;
     UsarFonte(p, 16, 2, Qt::black);
@@ -379,12 +380,13 @@ void TListaIfood::PintarCabecalho(QPainter& p, int linha, int t) {
     const int xPilula = l + 18 + larguraNome + 12;
     if (cat->Disponivel)
         DesenharPilula(p, {xPilula, t + 16, xPilula + 88, t + 38}, QStringLiteral("Disponível"),
-                       CorRGB(0xE3F6EC), CorRGB(0x126B3C), CorRGB(0xE6F1FA), 11);
+                       CorRGB(paleta::FundoVerde), CorRGB(0x126B3C), CorRGB(paleta::AzulPalido),
+                       11);
     else
         DesenharPilula(p, {xPilula, t + 16, xPilula + 76, t + 38}, QStringLiteral("Pausada"),
-                       CorRGB(0xFDE8EA), CorRGB(0xC8102E), CorRGB(0xE6F1FA), 11);
+                       CorRGB(0xFDE8EA), CorRGB(0xC8102E), CorRGB(paleta::AzulPalido), 11);
     const size_t n = cat->Itens.size();
-    UsarFonte(p, 12, 0, CorRGB(0x555555));
+    UsarFonte(p, 12, 0, CorRGB(paleta::TextoSuave));
     EscreverTextoAlinhado(
         p, {xPilula + 100, t, xPilula + 180, t + 54},
         n == 1 ? QStringLiteral("1 item") : QString::number(n) + QStringLiteral(" itens"),
@@ -392,11 +394,13 @@ void TListaIfood::PintarCabecalho(QPainter& p, int linha, int t) {
     if (FPagina && FPagina->PodeEditar()) {
         TRetangulo z;
         RetanguloZona(linha, 4, t, z);
-        DesenharPilula(p, z, QStringLiteral("+ Item"), Qt::white, CorRGB(0x2E9CDB),
-                       CorRGB(0xE6F1FA), 13, CorRGB(Sobre(linha, 4) ? 0xABD7F1 : 0xC6DFF3));
+        DesenharPilula(p, z, QStringLiteral("+ Item"), Qt::white, CorRGB(paleta::Azul),
+                       CorRGB(paleta::AzulPalido), 13,
+                       CorRGB(Sobre(linha, 4) ? 0xABD7F1 : paleta::AzulSelecao));
         RetanguloZona(linha, 5, t, z);
-        DesenharPilula(p, z, QStringLiteral("Editar categoria"), Qt::white, CorRGB(0x2E9CDB),
-                       CorRGB(0xE6F1FA), 13, CorRGB(Sobre(linha, 5) ? 0xABD7F1 : 0xC6DFF3));
+        DesenharPilula(p, z, QStringLiteral("Editar categoria"), Qt::white, CorRGB(paleta::Azul),
+                       CorRGB(paleta::AzulPalido), 13,
+                       CorRGB(Sobre(linha, 5) ? 0xABD7F1 : paleta::AzulSelecao));
     }
 }
 
@@ -407,7 +411,7 @@ void TListaIfood::PintarItem(QPainter& p, int linha, int t) {
     const int w = width();
     const int l = kMargemEsquerdaIf, r = w - 18;
     const int s = w - 202, pp = s - 102;
-    if (ln.Item > 0) p.fillRect(RetanguloGdi({l + 1, t, r - 1, t + 1}), CorRGB(0xCCE3F3));
+    if (ln.Item > 0) p.fillRect(RetanguloGdi({l + 1, t, r - 1, t + 1}), CorRGB(paleta::LinhaAzul));
 
     UsarFonte(p, 17, 2, Qt::black);
     EscreverTextoAlinhado(p, {l + 16, t + 6, pp - 12, t + 32}, ParaQString(item->Nome),
@@ -428,14 +432,14 @@ void TListaIfood::PintarItem(QPainter& p, int linha, int t) {
         p.drawText(QRect(x, t + 34, 10000, 18), Qt::AlignLeft | Qt::AlignTop, texto);
         x += LarguraTexto(p, texto);
     };
-    escrever(TextoCodigoIf(*item), 13, 0, CorRGB(0x555555));
+    escrever(TextoCodigoIf(*item), 13, 0, CorRGB(paleta::TextoSuave));
     if (!item->Grupos.empty()) {
-        escrever(QString::fromUtf8(kSeparadorIf), 13, 0, CorRGB(0x555555));
+        escrever(QString::fromUtf8(kSeparadorIf), 13, 0, CorRGB(paleta::TextoSuave));
         const bool aberto = FPagina->ItemAberto(item->Id);
-        escrever(TextoGruposIf(item->Grupos.size()), 12, 2, CorRGB(0x2E9CDB), Sobre(linha, 6));
+        escrever(TextoGruposIf(item->Grupos.size()), 12, 2, CorRGB(paleta::Azul), Sobre(linha, 6));
         x += 5;
         p.setPen(Qt::NoPen);
-        p.setBrush(CorRGB(0x2E9CDB));
+        p.setBrush(CorRGB(paleta::Azul));
         QPolygonF triangulo;
         if (aberto)
             triangulo << QPointF(x, t + 45) << QPointF(x + 8, t + 45) << QPointF(x + 4, t + 40);
@@ -448,12 +452,12 @@ void TListaIfood::PintarItem(QPainter& p, int linha, int t) {
     if (item->TemHorario) notas += QString::fromUtf8("   ·   Horário limitado");
     if (item->TemPrecoPorCanal) notas += QString::fromUtf8("   ·   Preço por canal");
     if (item->CaminhoImagem.empty()) notas += QString::fromUtf8("   ·   sem foto");
-    if (!notas.isEmpty()) escrever(notas, 12, 0, CorRGB(0x555555));
+    if (!notas.isEmpty()) escrever(notas, 12, 0, CorRGB(paleta::TextoSuave));
     p.restore();
 
     if (item->Disponivel)
         DesenharPilula(p, {pp, t + 20, pp + 92, t + 42}, QStringLiteral("Disponível"),
-                       CorRGB(0xE3F6EC), CorRGB(0x126B3C), Qt::white, 11);
+                       CorRGB(paleta::FundoVerde), CorRGB(0x126B3C), Qt::white, 11);
     else
         DesenharPilula(p, {pp, t + 20, pp + 92, t + 42}, QStringLiteral("Pausado"),
                        CorRGB(0xFDE8EA), CorRGB(0xC8102E), Qt::white, 11);
@@ -471,12 +475,12 @@ void TListaIfood::PintarGrupo(QPainter& p, int linha, int t) {
     if (!item) return;
     const TGrupoIf& g = item->Grupos[FLinhas[linha].Grupo];
     const int l = kMargemEsquerdaIf, r = width() - 18;
-    p.fillRect(RetanguloGdi({l + 44, t, r - 16, t + 30}), CorRGB(0xE6F1FA));
+    p.fillRect(RetanguloGdi({l + 44, t, r - 16, t + 30}), CorRGB(paleta::AzulPalido));
     UsarFonte(p, 13, 2, Qt::black);
     const QString nome = ParaQString(g.Nome);
     p.drawText(QRect(l + 58, t + 7, 10000, 20), Qt::AlignLeft | Qt::AlignTop, nome);
     const int x = l + 58 + LarguraTexto(p, nome);
-    UsarFonte(p, 12, 0, CorRGB(0x555555));
+    UsarFonte(p, 12, 0, CorRGB(paleta::TextoSuave));
     p.drawText(QRect(x, t + 8, 10000, 20), Qt::AlignLeft | Qt::AlignTop,
                QString::fromUtf8("   ·   mínimo ") + QString::number(g.Minimo) +
                    QStringLiteral(", máximo ") + QString::number(g.Maximo));
@@ -489,7 +493,7 @@ void TListaIfood::PintarOpcao(QPainter& p, int linha, int t) {
     const int l = kMargemEsquerdaIf, r = w - 18;
     const int s = w - 202, pp = s - 102;
     const bool editar = FPagina->PodeEditar();
-    p.fillRect(RetanguloGdi({l + 44, t, r - 16, t + 32}), CorRGB(0xE6F1FA));
+    p.fillRect(RetanguloGdi({l + 44, t, r - 16, t + 32}), CorRGB(paleta::AzulPalido));
     UsarFonte(p, 15, 0, Qt::black);
     EscreverTextoAlinhado(p, {l + 58, t, pp - 8, t + 32}, ParaQString(opcao->Nome),
                           TAlinhamento::Esquerda, false);
@@ -501,18 +505,18 @@ void TListaIfood::PintarOpcao(QPainter& p, int linha, int t) {
     TRetangulo z;
     RetanguloZona(linha, 7, t, z);
     if (editar && (Sobre(linha, 7) || Sobre(linha, 9)))
-        DesenharCaixaSuave(p, z, Qt::white, CorRGB(0xE6F1FA));
-    UsarFonte(p, 15, 0, editar ? QColor(Qt::black) : CorRGB(0x555555));
+        DesenharCaixaSuave(p, z, Qt::white, CorRGB(paleta::AzulPalido));
+    UsarFonte(p, 15, 0, editar ? QColor(Qt::black) : CorRGB(paleta::TextoSuave));
     EscreverTextoAlinhado(p, z, ParaQString(FormatarReais(opcao->Preco)), TAlinhamento::Direita,
                           false);
     DesenharChaveLigaDesliga(p, s + 4, t + 6, opcao->Disponivel, Sobre(linha, 8),
-                             FPagina->IdEmEnvio() != opcao->Id, CorRGB(0xE6F1FA));
-    if (editar) DesenharIconeLapis(p, w - 60, t + 4, Sobre(linha, 9), CorRGB(0xE6F1FA));
+                             FPagina->IdEmEnvio() != opcao->Id, CorRGB(paleta::AzulPalido));
+    if (editar) DesenharIconeLapis(p, w - 60, t + 4, Sobre(linha, 9), CorRGB(paleta::AzulPalido));
 }
 
 void TListaIfood::PintarVazia(QPainter& p, int t) {
     const int l = kMargemEsquerdaIf, r = width() - 18;
-    UsarFonte(p, 13, 0, CorRGB(0x555555));
+    UsarFonte(p, 13, 0, CorRGB(paleta::TextoSuave));
     EscreverTextoAlinhado(p, {l + 18, t, r - 16, t + 44},
                           QStringLiteral("Nenhum item nesta categoria."), TAlinhamento::Esquerda,
                           false);

@@ -9,6 +9,7 @@
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 #include "widgets/uraio.h"
 
@@ -42,7 +43,7 @@ void CorRotulo99(QLabel* rotulo, const QColor& cor) {
 }
 
 TBotaoHover* BotaoAzul99(QWidget* pai, const QString& texto, std::function<void()> aoClicar) {
-    TBotaoHover* b = CriarBotao(pai, 0, 0, 104, 38, texto, CorRGB(0x2E9CDB), Qt::white,
+    TBotaoHover* b = CriarBotao(pai, 0, 0, 104, 38, texto, CorRGB(paleta::Azul), Qt::white,
                                 [aoClicar = std::move(aoClicar)](TPainel*) { aoClicar(); });
     b->setFont(FonteKit(14, 0));
     return b;
@@ -177,18 +178,19 @@ void TLista99::PintarFundo(QPainter& p) {
         const int topo = b.topo - Rolagem(), fim = b.fim - Rolagem();
         if (topo >= h) break;
         if (fim <= 0) continue;
-        DesenharRetanguloArredondado(p, {0, topo, e, fim}, 16, Qt::white, CorRGB(0xBFDCF0), 1);
-        DesenharRetanguloArredondado(p, {1, topo + 1, e - 1, topo + 72}, 15, CorRGB(0xE6F1FA),
-                                     clNone, 0);
+        DesenharRetanguloArredondado(p, {0, topo, e, fim}, 16, Qt::white, CorRGB(paleta::BordaAzul),
+                                     1);
+        DesenharRetanguloArredondado(p, {1, topo + 1, e - 1, topo + 72}, 15,
+                                     CorRGB(paleta::AzulPalido), clNone, 0);
         p.fillRect(TRetangulo{1, topo + 58, e - 1, topo + 73}.ParaQRect(), Qt::white);
-        p.setPen(CorRGB(0xBFDCF0));
+        p.setPen(CorRGB(paleta::BordaAzul));
         p.drawLine(1, topo + 57, e - 1, topo + 57);
         UsarFonte(p, 16, 2, Qt::black);
         const QString nome = ParaQString(b.nome);
         const int largura = LarguraTexto(p, nome);
         EscreverTextoAlinhado(p, {18, topo, std::min(largura + 26, e - 120), topo + 58}, nome,
                               TAlinhamento::Esquerda, true);
-        UsarFonte(p, 12, 0, CorRGB(0x555555));
+        UsarFonte(p, 12, 0, CorRGB(paleta::TextoSuave));
         const int x = std::min(largura, e - 140) + 36;
         EscreverTextoAlinhado(p, {x, topo, x + 120, topo + 58},
                               b.qtd == 1 ? QStringLiteral("1 item")
@@ -197,7 +199,7 @@ void TLista99::PintarFundo(QPainter& p) {
     }
     const int n = static_cast<int>(FPainel.Visiveis.size());
     if (n == 0) {
-        UsarFonte(p, 13, 0, CorRGB(0x555555));
+        UsarFonte(p, 13, 0, CorRGB(paleta::TextoSuave));
         EscreverTextoAlinhado(p, {18, 10 - Rolagem(), e - 16, 40 - Rolagem()},
                               QStringLiteral("Nenhum item nesta lista."), TAlinhamento::Esquerda,
                               false);
@@ -215,7 +217,7 @@ void TLista99::PintarItem(QPainter& p, const TLinhaPintada& l) const {
     const TItem99& item = FPainel.Itens[static_cast<std::size_t>(FPainel.Visiveis[k])];
     if (k > 0 && FPainel.Topos[static_cast<std::size_t>(k - 1)] + upainel99::kAlturaItem99 ==
                      FPainel.Topos[static_cast<std::size_t>(k)]) {
-        p.setPen(CorRGB(0xCCE3F3));
+        p.setPen(CorRGB(paleta::LinhaAzul));
         p.drawLine(1, t, e - 1, t);
     }
     const int pilula = w - 304;
@@ -232,18 +234,18 @@ void TLista99::PintarItem(QPainter& p, const TLinhaPintada& l) const {
         linha += QStringLiteral("Aguardando envio ao 99");
     else
         linha += QStringLiteral("Preço da Vovoru Ridi");
-    UsarFonte(p, 13, 0, CorRGB(0x555555));
+    UsarFonte(p, 13, 0, CorRGB(paleta::TextoSuave));
     EscreverTextoAlinhado(p, {16, t + 34, pilula - 12, t + 54}, linha, TAlinhamento::Esquerda,
                           true);
     const TRetangulo rPilula{pilula, t + 20, w - 212, t + 42};
     if (item.pausado)
-        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Pausado"), CorRGB(0xFFE2E2),
-                                CorRGB(0xE7000B), 11, true);
+        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Pausado"), CorRGB(paleta::FundoVermelho),
+                                CorRGB(paleta::Vermelho), 11, true);
     else if (item.semEstoque)
-        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Sem estoque"), CorRGB(0xCCE3F3),
-                                CorRGB(0x555555), 11, true);
+        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Sem estoque"), CorRGB(paleta::LinhaAzul),
+                                CorRGB(paleta::TextoSuave), 11, true);
     else
-        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Disponível"), CorRGB(0xE3F6EC),
+        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Disponível"), CorRGB(paleta::FundoVerde),
                                 CorRGB(0x126B3C), 11, true);
     DesenharChaveLigaDesliga(p, w - 198, t + 21, !item.pausado,
                              k == LinhaSobMouse() && ZonaSobMouse() == 1, !item.enviando,
@@ -259,14 +261,14 @@ TPainel99::TPainel99(QWidget* pai) : TPainelFoodProvisorio(pai) {
     using namespace upainel99;
     Confirmar = [](const QString& titulo, const QString& texto, const QString& ok,
                    const QString& cancelar) { return ov::Confirmar(titulo, texto, ok, cancelar); };
-    CaixaLoja = CriarPainelFoodExtra(this, this, CorRGB(0xE6F1FA));
+    CaixaLoja = CriarPainelFoodExtra(this, this, CorRGB(paleta::AzulPalido));
     CaixaLoja->Tag = 16;
     TituloLoja = CriarRotuloFoodExtra(this, CaixaLoja, 20, 16, 300, 24, 16, true, Qt::black);
     TituloLoja->setText(QStringLiteral("Loja no 99Food"));
     BotaoAtualizar =
         BotaoAzul99(CaixaLoja, QStringLiteral("Atualizar"), [this] { AtualizarLoja99(); });
     LinhaEstado =
-        CriarRotuloFoodExtra(this, CaixaLoja, 20, 52, 300, 24, 15, true, CorRGB(0x2E9CDB));
+        CriarRotuloFoodExtra(this, CaixaLoja, 20, 52, 300, 24, 15, true, CorRGB(paleta::Azul));
     LinhaEstado->setWordWrap(false);
     static const char* const kLegendasPausa[4] = {"10 min", "20 min", "30 min", "Pausar o dia"};
     for (int i = 0; i < 4; ++i) {
@@ -277,16 +279,16 @@ TPainel99::TPainel99(QWidget* pai) : TPainelFoodProvisorio(pai) {
     BotaoReabrir =
         BotaoAzul99(CaixaLoja, QStringLiteral("Reabrir a loja"), [this] { ReabrirLoja99(); });
     LinhaResultado =
-        CriarRotuloFoodExtra(this, CaixaLoja, 20, 188, 300, 40, 12, true, QColor(10, 138, 60));
+        CriarRotuloFoodExtra(this, CaixaLoja, 20, 188, 300, 40, 12, true, CorRGB(paleta::Verde));
     CaixaItens = CriarPainelFoodExtra(this, this, Qt::white);
-    LinhaItens =
-        CriarRotuloFoodExtra(this, CaixaItens, 4, 10, 300, 20, 12, false, CorRGB(0x555555));
+    LinhaItens = CriarRotuloFoodExtra(this, CaixaItens, 4, 10, 300, 20, 12, false,
+                                      CorRGB(paleta::TextoSuave));
     LinhaItens->setWordWrap(false);
     CampoBusca = CriarCampo(CaixaItens, 0, 0, 260, false);
     DefinirDicaBusca(CampoBusca, QStringLiteral("Buscar item"));
     connect(CampoBusca, &QLineEdit::textChanged, this, [this] { AplicarFiltro(); });
     Lista = new TLista99(CaixaItens, *this);
-    Nota = CriarRotuloFoodExtra(this, this, 32, 24, 600, 80, 14, false, CorRGB(0x555555));
+    Nota = CriarRotuloFoodExtra(this, this, 32, 24, 600, 80, 14, false, CorRGB(paleta::TextoSuave));
     Timer = new QTimer(this);
     Timer->setInterval(150);
     connect(Timer, &QTimer::timeout, this, [this] { AoVerificarTrabalho(); });
@@ -410,7 +412,7 @@ void TPainel99::CarregarItens() {
 }
 
 void TPainel99::MostrarResultado(const QString& texto, bool erro) {
-    upainel99::CorRotulo99(LinhaResultado, erro ? CorRGB(0xE7000B) : QColor(10, 138, 60));
+    upainel99::CorRotulo99(LinhaResultado, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     LinhaResultado->setText(texto);
 }
 

@@ -6,6 +6,7 @@
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QDate>
@@ -23,13 +24,8 @@ namespace ov {
 
 namespace ureservaspg {
 
-constexpr unsigned kAzulReservas = 0x2E9CDB;
-constexpr unsigned kVermelhoReservas = 0xE7000B;
-constexpr unsigned kPalidoReservas = 0xE6F1FA;
 constexpr int kAlturaBarraReservas = 128;
 constexpr int kLarguraPainelReservas = 440;
-const QColor kVerdeReservas(10, 138, 60);
-const QColor kCinzaReservas(153, 153, 153);
 
 class TCursorEsperaReservas {
 public:
@@ -128,9 +124,9 @@ TReservas OrdenarReservas(const TReservas& reservas) {
 
 QColor CorSituacaoReserva(const std::string& status) {
     if (status == "pendente") return QColor(154, 107, 0);
-    if (status == "confirmada") return CorRGB(kAzulReservas);
-    if (status == "chegou") return kVerdeReservas;
-    return kCinzaReservas;
+    if (status == "confirmada") return CorRGB(paleta::Azul);
+    if (status == "chegou") return CorRGB(paleta::Verde);
+    return CorRGB(paleta::TextoInativo);
 }
 
 bool ConferirNovaReserva(const QString& nome, const QString& pessoas, const QString& dia,
@@ -184,13 +180,14 @@ TPaginaReservas::TPaginaReservas(QWidget* pai) : TPagina(pai) {
 }
 
 void TPaginaReservas::MontarPaginaReservas() {
-    const QColor branco(Qt::white), azul = CorRGB(kAzulReservas);
+    const QColor branco(Qt::white), azul = CorRGB(paleta::Azul);
     Barra = new TPainel(this);
     Barra->DefinirCor(branco);
     Barra->setGeometry(0, 0, 1000, kAlturaBarraReservas);
     RotuloTitulo = CriarRotuloReservas(Barra, 32, Qt::black, true, 26, 36, 200, 22);
     RotuloTitulo->setText(QStringLiteral("Reservas"));
-    RotuloResumo = CriarRotuloReservas(Barra, 170, QColor(102, 102, 102), false, 15, 22, 420, 30);
+    RotuloResumo =
+        CriarRotuloReservas(Barra, 170, CorRGB(paleta::TextoLegenda), false, 15, 22, 420, 30);
     BotaoDiaAnterior = CriarBotao(Barra, 32, 76, 40, 38, QStringLiteral("‹"), azul, branco,
                                   [this](TPainel*) { MudarDia(Dia - 1); });
     BotaoDiaAnterior->setFont(FonteKit(20, 2));
@@ -205,7 +202,7 @@ void TPaginaReservas::MontarPaginaReservas() {
     BotaoNova = CriarBotao(Barra, 818, 76, 150, 38, QStringLiteral("Nova reserva"), azul, branco,
                            [this](TPainel*) { NovaReserva(); });
     BotaoNova->setFont(FonteKit(14, 2));
-    RotuloStatus = CriarRotuloReservas(Barra, 32, kVerdeReservas, true, 14, 20, 700, 116);
+    RotuloStatus = CriarRotuloReservas(Barra, 32, CorRGB(paleta::Verde), true, 14, 20, 700, 116);
 
     Lista = new TListView(this);
     Lista->AlturaLinha = 56;
@@ -227,8 +224,8 @@ void TPaginaReservas::MontarPaginaReservas() {
     PaginaDetalhe = new TPainel(Painel->Corpo);
     PaginaDetalhe->DefinirCor(Painel->Corpo->Cor());
     RotuloNome = CriarRotuloReservas(PaginaDetalhe, 24, Qt::black, true, 20, 28, 392, 18);
-    RotuloDetalhes =
-        CriarRotuloReservas(PaginaDetalhe, 24, QColor(85, 85, 85), false, 14, 50, 392, 64, true);
+    RotuloDetalhes = CriarRotuloReservas(PaginaDetalhe, 24, CorRGB(paleta::TextoSuave), false, 14,
+                                         50, 392, 64, true);
     RotuloDetalhes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     RotuloSituacao = CriarRotuloReservas(PaginaDetalhe, 24, azul, true, 14, 22, 392, 118);
     BotaoChegou =
@@ -240,11 +237,11 @@ void TPaginaReservas::MontarPaginaReservas() {
                    branco, [this](TPainel*) { MudarSituacaoReserva("confirmada"); });
     BotaoConfirmar->setFont(FonteKit(14, 2));
     BotaoNaoVeio = CriarBotao(PaginaDetalhe, 24, 252, 190, 38, QStringLiteral("Não veio"),
-                              CorRGB(kPalidoReservas), QColor(85, 85, 85),
+                              CorRGB(paleta::AzulPalido), CorRGB(paleta::TextoSuave),
                               [this](TPainel*) { MudarSituacaoReserva("nao_veio"); });
     BotaoNaoVeio->setFont(FonteKit(14, 2));
     BotaoCancelar = CriarBotao(PaginaDetalhe, 226, 252, 190, 38, QStringLiteral("Cancelar reserva"),
-                               CorRGB(0xFFE2E2), CorRGB(kVermelhoReservas),
+                               CorRGB(paleta::FundoVermelho), CorRGB(paleta::Vermelho),
                                [this](TPainel*) { MudarSituacaoReserva("cancelada"); });
     BotaoCancelar->setFont(FonteKit(14, 2));
     EscolhaMesa = new TPainel(PaginaDetalhe);
@@ -253,7 +250,7 @@ void TPaginaReservas::MontarPaginaReservas() {
     QLabel* tituloMesa = CriarRotuloReservas(EscolhaMesa, 0, Qt::black, true, 15, 22, 392, 0);
     tituloMesa->setText(QStringLiteral("Em qual mesa eles vão sentar?"));
     BotaoAbrirMesa = CriarBotao(EscolhaMesa, 0, 250, 392, 42, QStringLiteral("Escolha a mesa"),
-                                CorRGB(kPalidoReservas), kCinzaReservas,
+                                CorRGB(paleta::AzulPalido), CorRGB(paleta::TextoInativo),
                                 [this](TPainel*) { AbrirMesaReserva(); });
     BotaoAbrirMesa->setFont(FonteKit(15, 2));
     EscolhaMesa->hide();
@@ -274,7 +271,7 @@ void TPaginaReservas::MontarPaginaReservas() {
     BotaoSalvar->setFont(FonteKit(15, 2));
 
     AvisoLateral =
-        CriarRotuloReservas(Painel->Corpo, 24, kVerdeReservas, true, 14, 40, 392, 400, true);
+        CriarRotuloReservas(Painel->Corpo, 24, CorRGB(paleta::Verde), true, 14, 40, 392, 400, true);
     AvisoLateral->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PaginaDetalhe->hide();
     PaginaForm->hide();
@@ -301,14 +298,14 @@ bool TPaginaReservas::FecharPainel() {
 
 void TPaginaReservas::MostrarAvisoReservas(const QString& texto, bool erro) {
     RotuloStatus->setText(texto);
-    DefinirCorTexto(RotuloStatus, erro ? CorRGB(kVermelhoReservas) : kVerdeReservas);
+    DefinirCorTexto(RotuloStatus, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     // Shown now: a synchronous request usually follows.
     RotuloStatus->repaint();
 }
 
 void TPaginaReservas::MostrarAvisoLateralReservas(const QString& texto, bool erro) {
     AvisoLateral->setText(texto);
-    DefinirCorTexto(AvisoLateral, erro ? CorRGB(kVermelhoReservas) : kVerdeReservas);
+    DefinirCorTexto(AvisoLateral, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     AvisoLateral->raise();
     AvisoLateral->repaint();
 }
@@ -421,10 +418,11 @@ void TPaginaReservas::PintarBotaoAbrirMesa(bool escolhida) {
     if (escolhida) {
         BotaoAbrirMesa->DefinirLegenda(QStringLiteral("Abrir a mesa ") +
                                        QString::number(MesaEscolhida));
-        PintarBotaoReservas(BotaoAbrirMesa, CorRGB(kAzulReservas), Qt::white);
+        PintarBotaoReservas(BotaoAbrirMesa, CorRGB(paleta::Azul), Qt::white);
     } else {
         BotaoAbrirMesa->DefinirLegenda(QStringLiteral("Escolha a mesa"));
-        PintarBotaoReservas(BotaoAbrirMesa, CorRGB(kPalidoReservas), kCinzaReservas);
+        PintarBotaoReservas(BotaoAbrirMesa, CorRGB(paleta::AzulPalido),
+                            CorRGB(paleta::TextoInativo));
     }
 }
 
@@ -453,7 +451,7 @@ void TPaginaReservas::MarcarMesa(int numero) {
     MesaEscolhida = numero;
     for (size_t i = 0; i < BotoesMesas.size(); ++i) {
         const bool esta = static_cast<int>(i) + 1 == numero;
-        PintarBotaoReservas(BotoesMesas[i], esta ? CorRGB(kAzulReservas) : QColor(Qt::white),
+        PintarBotaoReservas(BotoesMesas[i], esta ? CorRGB(paleta::Azul) : QColor(Qt::white),
                             esta ? QColor(Qt::white) : QColor(Qt::black));
     }
     PintarBotaoAbrirMesa(true);

@@ -11,6 +11,7 @@
 #include "widgets/uinterruptor.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 #include "widgets/uraio.h"
 
@@ -38,7 +39,6 @@ constexpr int kTipoListaFood = 1;
 constexpr int kTipoConfigFood = 2;
 constexpr int kTipoFixarFood = 3;
 constexpr int kAlturaLinhaFood = 64;
-const QColor kVerdeTabelaFood(10, 138, 60);
 
 // The body of the sheet: holds every control, resizes with the drawer's body and routes the
 // editors' keys and focus changes. Deleted with the sheet, so that nothing calls a sheet that
@@ -370,10 +370,10 @@ void TListaFood::PintarLinha(QPainter& p, const TLinhaPintada& l) const {
     const int t = l.Topo;
     const TProdFood& prod = FPainel.Produtos[static_cast<std::size_t>(FPainel.Visiveis[linha])];
     if (linha > 0) {
-        p.setPen(CorRGB(0xCCE3F3));
+        p.setPen(CorRGB(paleta::LinhaAzul));
         p.drawLine(0, t, w - 10, t);
     }
-    UsarFonte(p, 11, 0, CorRGB(0x555555));
+    UsarFonte(p, 11, 0, CorRGB(paleta::TextoSuave));
     const QString normal = QStringLiteral("normal ") + ParaQString(FormatarReais(prod.preco));
     const int larguraNormal = LarguraTexto(p, normal);
     const int direitaNome = w - 50 - (larguraNormal + 8);
@@ -386,7 +386,7 @@ void TListaFood::PintarLinha(QPainter& p, const TLinhaPintada& l) const {
         if (plataforma == 1 ? !FPainel.MostraIfood() : !FPainel.Mostra99()) continue;
         const int coluna = plataforma == 2 && modo == 0 ? 1 : 0;
         int x = coluna * ((w - 58) / 2) + 8;
-        UsarFonte(p, 10, 2, CorRGB(0x555555));
+        UsarFonte(p, 10, 2, CorRGB(paleta::TextoSuave));
         const QString legenda =
             plataforma == 1 ? QStringLiteral("IFOOD") : QStringLiteral("99FOOD");
         const int larguraLegenda = LarguraTexto(p, legenda);
@@ -396,18 +396,18 @@ void TListaFood::PintarLinha(QPainter& p, const TLinhaPintada& l) const {
         bool metade = false;
         const double preco = FPainel.PrecoDe(prod, plataforma, metade);
         const double fixo = plataforma == 1 ? prod.fixoIfood : prod.fixo99;
-        UsarFonte(p, 14, 2, fixo > 0 ? CorRGB(0x2E9CDB) : QColor(Qt::black));
+        UsarFonte(p, 14, 2, fixo > 0 ? CorRGB(paleta::Azul) : QColor(Qt::black));
         const QString texto = preco < 0 ? QStringLiteral("—") : ParaQString(FormatarReais(preco));
         const int larguraPreco = LarguraTexto(p, texto);
         p.drawText(QRect(x, t + 35, larguraPreco + 2, 20), Qt::AlignLeft | Qt::AlignTop, texto);
         if (metade) {
             x += larguraPreco + 8;
             DesenharPilulaFoodExtra(p, {x, t + 37, x + 44, t + 55}, QStringLiteral("500 g"),
-                                    CorRGB(0xE3F6EC), CorRGB(0x126B3C), 10, true);
+                                    CorRGB(paleta::FundoVerde), CorRGB(0x126B3C), 10, true);
         }
     }
     if (!FPainel.IdSalvando.empty() && prod.id == FPainel.IdSalvando) {
-        UsarFonte(p, 11, 0, CorRGB(0x555555));
+        UsarFonte(p, 11, 0, CorRGB(paleta::TextoSuave));
         EscreverTextoAlinhado(p, {w - 72, t + 20, w - 16, t + 46}, QStringLiteral("…"),
                               TAlinhamento::Direita, false);
     } else {
@@ -424,12 +424,13 @@ TPainelTabelaFood::TPainelTabelaFood(QWidget* dono)
     using namespace utabelafood;
     auto* corpo = new TCorpoTabelaFood(Gaveta()->Corpo, *this);
     FFiltro = corpo;
-    RotuloIntro = CriarRotuloFoodExtra(corpo, corpo, 24, 12, 392, 46, 12, false, CorRGB(0x555555));
+    RotuloIntro =
+        CriarRotuloFoodExtra(corpo, corpo, 24, 12, 392, 46, 12, false, CorRGB(paleta::TextoSuave));
     RotuloIntro->setText(QStringLiteral(
         "Uma tabela de preço só pro delivery: pega os itens do catálogo e aplica uma % por cima "
         "do preço normal. Quando o preço normal sobe, o preço food sobe sozinho. O preço do PDV "
         "e do catálogo não muda."));
-    CaixaConfig = CriarPainelFoodExtra(corpo, corpo, CorRGB(0xE6F1FA));
+    CaixaConfig = CriarPainelFoodExtra(corpo, corpo, CorRGB(paleta::AzulPalido));
     CaixaConfig->setGeometry(24, 62, 392, 168);
     CaixaConfig->Tag = 16;
     ChaveAtivo = new TInterruptor(CaixaConfig);
@@ -437,8 +438,8 @@ TPainelTabelaFood::TPainelTabelaFood(QWidget* dono)
     ChaveAtivo->DefinirTitulo(QStringLiteral("Usar tabela food"));
     ChaveAtivo->DefinirDica(QStringLiteral("Liga a lista de preços pro iFood e 99food."));
     auto rotuloPct = [&](int x, const char* texto) {
-        QLabel* r =
-            CriarRotuloFoodExtra(corpo, CaixaConfig, x, 58, 90, 18, 12, true, CorRGB(0x333333));
+        QLabel* r = CriarRotuloFoodExtra(corpo, CaixaConfig, x, 58, 90, 18, 12, true,
+                                         CorRGB(paleta::Texto));
         r->setWordWrap(false);
         r->setText(QString::fromUtf8(texto));
         return r;
@@ -465,10 +466,10 @@ TPainelTabelaFood::TPainelTabelaFood(QWidget* dono)
     ChaveFracionar->AoMudarChave = [this](TInterruptor*) { AoMudarAjuste(); };
     BotaoSalvarConfig =
         CriarBotao(CaixaConfig, 16, 124, 190, 36, QStringLiteral("Salvar configuração"),
-                   CorRGB(0x2E9CDB), Qt::white, [this](TPainel*) { SalvarConfig(); });
+                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { SalvarConfig(); });
     BotaoSalvarConfig->setFont(FonteKit(14, 0));
-    StatusConfig =
-        CriarRotuloFoodExtra(corpo, CaixaConfig, 216, 130, 170, 30, 12, true, kVerdeTabelaFood);
+    StatusConfig = CriarRotuloFoodExtra(corpo, CaixaConfig, 216, 130, 170, 30, 12, true,
+                                        CorRGB(paleta::Verde));
     CampoBusca = CriarCampo(corpo, 24, 242, 392, false);
     DefinirDicaBusca(CampoBusca, QStringLiteral("Buscar produto ou código"));
     QObject::connect(CampoBusca, &QLineEdit::textChanged, corpo, [this] {
@@ -477,18 +478,20 @@ TPainelTabelaFood::TPainelTabelaFood(QWidget* dono)
     });
     RotuloContagem = CriarRotuloFoodExtra(corpo, corpo, 24, 286, 392, 18, 12, true, Qt::black);
     RotuloContagem->setWordWrap(false);
-    RotuloStatus = CriarRotuloFoodExtra(corpo, corpo, 24, 306, 392, 18, 12, true, kVerdeTabelaFood);
+    RotuloStatus =
+        CriarRotuloFoodExtra(corpo, corpo, 24, 306, 392, 18, 12, true, CorRGB(paleta::Verde));
     RotuloStatus->setWordWrap(false);
     Lista = new TListaFood(corpo, *this);
     Lista->setGeometry(16, 328, 408, 80);
-    RotuloAjuda = CriarRotuloFoodExtra(corpo, corpo, 24, 0, 392, 44, 11, false, CorRGB(0x555555));
+    RotuloAjuda =
+        CriarRotuloFoodExtra(corpo, corpo, 24, 0, 392, 44, 11, false, CorRGB(paleta::TextoSuave));
     auto editor = [&] {
         QLineEdit* e = CriarCampo(Lista, 0, 0, 104, true);
         auto* anel = qobject_cast<TPainel*>(e->parentWidget());
-        anel->DefinirCor(CorRGB(0xE6F1FA));
+        anel->DefinirCor(CorRGB(paleta::AzulPalido));
         anel->setGeometry(0, 0, 104, 36);
         DefinirRaio(anel, 18);
-        DefinirCorEdit(e, CorRGB(0xE6F1FA));
+        DefinirCorEdit(e, CorRGB(paleta::AzulPalido));
         AjustarFonteCampo(e, 14);
         e->setGeometry(8, 7, 80, 22);
         DefinirDica(e, QStringLiteral("seguir %"));
@@ -581,13 +584,13 @@ double TPainelTabelaFood::PrecoDe(const TProdFood& produto, int plataforma, bool
 
 void TPainelTabelaFood::MostrarStatus(const QString& texto, bool erro) {
     utabelafood::CorRotuloTabelaFood(RotuloStatus,
-                                     erro ? CorRGB(0xE7000B) : utabelafood::kVerdeTabelaFood);
+                                     erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     RotuloStatus->setText(texto);
 }
 
 void TPainelTabelaFood::MostrarStatusConfig(const QString& texto, bool erro) {
     utabelafood::CorRotuloTabelaFood(StatusConfig,
-                                     erro ? CorRGB(0xE7000B) : utabelafood::kVerdeTabelaFood);
+                                     erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     StatusConfig->setText(texto);
 }
 

@@ -1,6 +1,7 @@
 #include "products/uavisoflutuante.h"
 
 #include "widgets/udesenho.h"
+#include "widgets/upaleta.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -38,7 +39,7 @@ void TAvisoFlutuante::paintEvent(QPaintEvent*) {
     // The icon: a 22 x 22 disc at (14, 13) with a tick or "!".
     const QRectF disco(14, 13, 22, 22);
     p.setPen(Qt::NoPen);
-    p.setBrush(erro ? QColor(231, 0, 11) : QColor(34, 160, 85));
+    p.setBrush(erro ? CorRGB(paleta::Vermelho) : QColor(34, 160, 85));
     p.drawEllipse(disco);
     p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
@@ -53,7 +54,7 @@ void TAvisoFlutuante::paintEvent(QPaintEvent*) {
         marca.lineTo(disco.left() + 16, disco.top() + 7.5);
         p.drawPath(marca);
     }
-    UsarFonte(p, 14, 1, erro ? QColor(138, 28, 28) : QColor(51, 51, 51));
+    UsarFonte(p, 14, 1, erro ? QColor(138, 28, 28) : CorRGB(paleta::Texto));
     const QRect areaTexto(46, 0, width() - 58, height());
     p.drawText(areaTexto, Qt::AlignVCenter | Qt::AlignLeft,
                p.fontMetrics().elidedText(Texto(), Qt::ElideRight, areaTexto.width()));

@@ -4,6 +4,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udialogo.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 #include "widgets/uraio.h"
 
@@ -129,8 +130,8 @@ void TListaCats::paintEvent(QPaintEvent*) {
     const int h = height();
     p.fillRect(rect(), Qt::white);
     const TCats& cats = FPainel->Categorias;
-    const QColor azul = CorRGB(0x2E9CDB);
-    const QColor sobre = CorRGB(0xE6F1FA);
+    const QColor azul = CorRGB(paleta::Azul);
+    const QColor sobre = CorRGB(paleta::AzulPalido);
     for (int i = Rolagem / kAlturaLinhaCat; i < static_cast<int>(cats.size()); ++i) {
         const int y = i * kAlturaLinhaCat - Rolagem;
         if (y >= h) break;
@@ -139,7 +140,7 @@ void TListaCats::paintEvent(QPaintEvent*) {
         if (emSobre && !SobreLapis && !renomeando)
             p.fillRect(RetanguloLinhaCat(i, Rolagem, w).ParaQRect(), sobre);
         if (i > 0) {
-            p.setPen(QPen(CorRGB(0xCCE3F3), 1));
+            p.setPen(QPen(CorRGB(paleta::LinhaAzul), 1));
             p.drawLine(12, y, w - 22, y);
         }
         if (renomeando) continue;
@@ -165,14 +166,15 @@ void TListaCats::paintEvent(QPaintEvent*) {
         DesenharIconeLapis(p, lapis.Esquerda + 1, lapis.Topo + 1, realce,
                            emSobre && !SobreLapis ? sobre : QColor(Qt::white));
         const TRetangulo x = RetanguloXCat(i, Rolagem, w);
-        p.setPen(QPen(emSobre && SobreX ? CorRGB(0xE7000B) : CorRGB(0x555555), 2));
+        p.setPen(
+            QPen(emSobre && SobreX ? CorRGB(paleta::Vermelho) : CorRGB(paleta::TextoSuave), 2));
         p.drawLine(x.Esquerda + 8, x.Topo + 8, x.Direita - 8, x.Baixo - 8);
         p.drawLine(x.Direita - 8, x.Topo + 8, x.Esquerda + 8, x.Baixo - 8);
     }
     TRetangulo polegar;
     if (PolegarCats(w, h, AlturaConteudo(), Rolagem, polegar)) {
         p.setPen(Qt::NoPen);
-        p.setBrush(CorRGB(0x7CC3E9));
+        p.setBrush(CorRGB(paleta::BarraRolagem));
         p.drawRoundedRect(RetanguloGdi(polegar), 3, 3);
     }
 }
@@ -221,13 +223,13 @@ void TListaCats::wheelEvent(QWheelEvent* evento) {
 
 TPainelCategorias::TPainelCategorias(QWidget* pai) : TPainel(pai) {
     using namespace ucategorias;
-    DefinirCor(CorRGB(0xDCEAF6));
+    DefinirCor(CorRGB(paleta::FundoAzul));
     Perguntar = [](const QString& titulo, const QString& mensagem, const QString& ok,
                    const QString& cancelar) { return Confirmar(titulo, mensagem, ok, cancelar); };
-    const QColor cinza = CorRGB(0x555555);
+    const QColor cinza = CorRGB(paleta::TextoSuave);
 
-    BotaoVoltar = CriarBotao(this, 24, 14, 110, 34, QStringLiteral("‹  Voltar"), CorRGB(0x2E9CDB),
-                             Qt::white, [this](TPainel*) { Voltar(); });
+    BotaoVoltar = CriarBotao(this, 24, 14, 110, 34, QStringLiteral("‹  Voltar"),
+                             CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Voltar(); });
     BotaoVoltar->setFont(FonteKit(14));
     BotaoVoltar->hide();
     RotuloTitulo = CriarRotuloCategorias(this, 24, 58, 392, 26, 18, true, Qt::black);
@@ -250,17 +252,17 @@ TPainelCategorias::TPainelCategorias(QWidget* pai) : TPainel(pai) {
     AnelDe(CampoRenomear)->hide();
     CampoRenomear->installEventFilter(this);
 
-    RotuloNova = CriarRotuloCategorias(this, 24, 440, 392, 18, 13, true, QColor(51, 51, 51));
+    RotuloNova = CriarRotuloCategorias(this, 24, 440, 392, 18, 13, true, CorRGB(paleta::Texto));
     RotuloNova->setText(QStringLiteral("Nova categoria"));
     CampoNova = CriarCampo(this, 24, 460, 280, false);
     CampoNova->setMaxLength(60);
     LigarAnelFoco(CampoNova);
     DefinirDica(CampoNova, QStringLiteral("Ex.: Hortifruti, Bebidas, Padaria"));
     CampoNova->installEventFilter(this);
-    BotaoCriar = CriarBotao(this, 316, 460, 100, 38, QStringLiteral("Criar"), CorRGB(0x2E9CDB),
+    BotaoCriar = CriarBotao(this, 316, 460, 100, 38, QStringLiteral("Criar"), CorRGB(paleta::Azul),
                             Qt::white, [this](TPainel*) { Criar(); });
     BotaoCriar->setFont(FonteKit(15));
-    RotuloMensagem = CriarRotuloCategorias(this, 24, 506, 392, 40, 13, true, CorRGB(0x0A8A3C));
+    RotuloMensagem = CriarRotuloCategorias(this, 24, 506, 392, 40, 13, true, CorRGB(paleta::Verde));
     hide();
 }
 
@@ -298,7 +300,7 @@ bool TPainelCategorias::eventFilter(QObject* objeto, QEvent* evento) {
 
 void TPainelCategorias::MostrarMensagem(const QString& texto, bool erro) {
     QPalette pal = RotuloMensagem->palette();
-    pal.setColor(QPalette::WindowText, erro ? CorRGB(0xE7000B) : QColor(10, 138, 60));
+    pal.setColor(QPalette::WindowText, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     RotuloMensagem->setPalette(pal);
     RotuloMensagem->setText(texto);
 }

@@ -8,6 +8,7 @@
 #include "widgets/udesenho.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QApplication>
@@ -28,10 +29,6 @@
 namespace ov {
 
 namespace uentradapainel {
-
-const QColor kVerdeEntrada = QColor(10, 138, 60);
-const QColor kVermelhoEntrada = CorRGB(0xE7000B);
-const QColor kCinzaEntrada = QColor(102, 102, 102);
 
 QLabel* RotuloEntrada(QWidget* pai, int x, int y, int w, int h, int tamanho, bool negrito) {
     QLabel* r = CriarTextoLivre(pai, tamanho, negrito);
@@ -83,7 +80,7 @@ TPainelEntrada::TPainelEntrada(QWidget* dono)
     corpo->installEventFilter(this);
 
     Intro = RotuloEntrada(corpo, 16, 12, 408, 54, 13, false);
-    DefinirCorTexto(Intro, kCinzaEntrada);
+    DefinirCorTexto(Intro, CorRGB(paleta::TextoLegenda));
     Intro->setText(QStringLiteral(
         "Dê entrada nas compras com o XML da nota do fornecedor: soma o estoque, atualiza custo "
         "e preço e cadastra o que for novo. Item sem código de barras fica de fora (ligue pelo "
@@ -91,7 +88,7 @@ TPainelEntrada::TPainelEntrada(QWidget* dono)
 
     PainelConfig = new TPainel(corpo);
     PainelConfig->setGeometry(16, 72, 408, 150);
-    PainelConfig->DefinirCor(CorRGB(0xE6F1FA));
+    PainelConfig->DefinirCor(CorRGB(paleta::AzulPalido));
     DefinirRaio(PainelConfig, 14);
     TituloConfig =
         CriarRotulo(PainelConfig, 14, 10, 380, QStringLiteral("Precificação automática"));
@@ -103,12 +100,12 @@ TPainelEntrada::TPainelEntrada(QWidget* dono)
     CampoMargem->installEventFilter(this);
     RotuloSalvo = RotuloEntrada(PainelConfig, 176, 62, 220, 20, 12, true);
     RotuloSalvo->setWordWrap(false);
-    DefinirCorTexto(RotuloSalvo, kVerdeEntrada);
+    DefinirCorTexto(RotuloSalvo, CorRGB(paleta::Verde));
     CaixaTerminar9 = CaixaEntrada(PainelConfig, 14, 100, 380, 22,
                                   QStringLiteral("Terminar o preço em 9 (ex: 2,45 → 2,49)"));
     connect(CaixaTerminar9, &QCheckBox::clicked, this, [this] { AoMudarConfig(); });
     Dica = RotuloEntrada(PainelConfig, 14, 124, 380, 20, 12, false);
-    DefinirCorTexto(Dica, kCinzaEntrada);
+    DefinirCorTexto(Dica, CorRGB(paleta::TextoLegenda));
     Dica->setText(QStringLiteral("Produto que já existe mantém a margem que ele já tinha."));
     // Off until the first read of an opening ends: a late read would overwrite what was typed.
     HabilitarConfig(false);
@@ -125,7 +122,7 @@ TPainelEntrada::TPainelEntrada(QWidget* dono)
     CaixaContas->setChecked(true);
     CaixaContas->hide();
     BotaoDarEntrada =
-        CriarBotao(corpo, 16, 524, 408, 48, QStringLiteral("Dar entrada"), CorRGB(0x2E9CDB),
+        CriarBotao(corpo, 16, 524, 408, 48, QStringLiteral("Dar entrada"), CorRGB(paleta::Azul),
                    Qt::white, [this](TPainel*) { AoClicarDarEntrada(); });
     BotaoDarEntrada->hide();
     Mensagem = RotuloEntrada(corpo, 16, 580, 408, 60, 13, true);
@@ -339,7 +336,7 @@ void TPainelEntrada::TratarConfig(const TTrabalhoEntrada& t) {
         return;
     }
     RotuloSalvo->setText(t.Ok ? QStringLiteral("✓ salvo") : QStringLiteral("não salvou"));
-    DefinirCorTexto(RotuloSalvo, t.Ok ? kVerdeEntrada : kVermelhoEntrada);
+    DefinirCorTexto(RotuloSalvo, t.Ok ? CorRGB(paleta::Verde) : CorRGB(paleta::Vermelho));
 }
 
 void TPainelEntrada::ArrumarConteudo() {
@@ -361,8 +358,7 @@ void TPainelEntrada::ArrumarConteudo() {
 void TPainelEntrada::MostrarMensagem(const QString& texto, bool erro) {
     FMensagemErro = erro;
     Mensagem->setText(texto);
-    DefinirCorTexto(Mensagem,
-                    erro ? uentradapainel::kVermelhoEntrada : uentradapainel::kVerdeEntrada);
+    DefinirCorTexto(Mensagem, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
 }
 
 bool TPainelEntrada::eventFilter(QObject* objeto, QEvent* evento) {

@@ -6,6 +6,7 @@
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QEnterEvent>
@@ -127,7 +128,7 @@ void DesenharIconeBotao(QPainter& p, int tipo) {
 TBotaoEstoque::TBotaoEstoque(QWidget* pai) : TPainel(pai) {
     resize(124, 40);
     DefinirLegenda(QStringLiteral("Estoque"));
-    DefinirCor(CorRGB(0x2E9CDB));
+    DefinirCor(CorRGB(paleta::Azul));
     DefinirCorFonte(Qt::white);
     setFont(FonteKit(13, 2));
     setCursor(Qt::PointingHandCursor);
@@ -147,9 +148,10 @@ int TBotaoEstoque::LarguraIdeal(int minimo) const {
 }
 
 TCoresBotaoEstoque TBotaoEstoque::Cores() const {
-    if (Aviso && Urgente) return {CorRGB(0xFFE2E2), CorRGB(0xFFC9C9), CorRGB(0xE7000B)};
+    if (Aviso && Urgente)
+        return {CorRGB(paleta::FundoVermelho), CorRGB(0xFFC9C9), CorRGB(paleta::Vermelho)};
     if (Aviso) return {CorRGB(0xFBE9C4), CorRGB(0xF7D9A8), CorRGB(0x9A5B12)};
-    return {CorRGB(0x2E9CDB), CorRGB(0x2384C4), Qt::white};
+    return {CorRGB(paleta::Azul), CorRGB(0x2384C4), Qt::white};
 }
 
 int TBotaoEstoque::InicioIcone() const {
@@ -216,9 +218,9 @@ void TCartaoAviso::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), parentWidget() ? ObterCorDoPai(this) : QColor(Qt::white));
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QColor fundo = Erro ? QColor(253, 236, 236) : QColor(227, 246, 236);
-    const QColor circulo = Erro ? CorRGB(0xE7000B) : QColor(26, 156, 86);
-    const QColor corTitulo = Erro ? QColor(138, 28, 28) : CorRGB(0x333333);
+    const QColor fundo = Erro ? QColor(253, 236, 236) : CorRGB(paleta::FundoVerde);
+    const QColor circulo = Erro ? CorRGB(paleta::Vermelho) : QColor(26, 156, 86);
+    const QColor corTitulo = Erro ? QColor(138, 28, 28) : CorRGB(paleta::Texto);
     const QColor corTexto = Erro ? QColor(138, 28, 28) : QColor(26, 156, 86);
 
     p.setPen(Qt::NoPen);
@@ -427,7 +429,7 @@ void TPainelEstoque::PreencherLinha(int linha) {
     item->Caption = QString::fromStdString(p.nome);
     item->SubItems = QStringList{uestoquepainel::TextoEstoqueLinha(p), QStringLiteral(" ")};
     item->ColunaCor = p.estoque <= 0 ? 1 : -1;
-    item->CorTexto = CorRGB(0xE7000B);
+    item->CorTexto = CorRGB(paleta::Vermelho);
     const double d = FDeltas[static_cast<size_t>(linha)];
     if (d > 0)
         item->Variacao =
@@ -543,7 +545,7 @@ void TPainelEstoque::AbrirEdicao(int linha) {
     QWidget* anel = CampoQuantidade->parentWidget();
     anel->setGeometry(valor.Esquerda, valor.Topo, valor.Largura(), valor.Altura());
     AplicarRaio(anel, valor.Altura() / 2);
-    DefinirFundoSuave(anel, CorRGB(0xC6DFF3));
+    DefinirFundoSuave(anel, CorRGB(paleta::AzulSelecao));
     CampoQuantidade->setAlignment(Qt::AlignCenter);
     const int altura = CampoQuantidade->height();
     CampoQuantidade->setGeometry(12, (valor.Altura() - altura) / 2,

@@ -11,6 +11,7 @@
 #include "widgets/uiconesvg.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QEvent>
@@ -78,12 +79,12 @@ void TIconeEtiquetas::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.fillRect(rect(), parentWidget() ? CorDoControle(parentWidget()) : QColor(Qt::white));
     DesenharIconeSvg(p, width() / 2 - 2, height() / 2 + 2, 2.6, clNone,
-                     Sobre ? CorRGB(0x1670A8) : CorRGB(0x2E9CDB), icones::Etiqueta, 34);
+                     Sobre ? CorRGB(0x1670A8) : CorRGB(paleta::Azul), icones::Etiqueta, 34);
     const QString selo = TextoSeloEtiquetas(FContagem);
     if (selo.isEmpty()) return;
     const QRectF circulo(width() - 27, 1, 26, 26);
     p.setPen(QPen(Qt::white, 2));
-    p.setBrush(CorRGB(0xE7000B));
+    p.setBrush(CorRGB(paleta::Vermelho));
     p.drawEllipse(circulo.adjusted(1, 1, -1, -1));
     p.setPen(Qt::white);
     p.setFont(FonteKit(selo.size() >= 3 ? 10 : 13, 2));
@@ -107,8 +108,8 @@ TBotaoImpressora::TBotaoImpressora(QWidget* pai) : TPainel(pai) {
 }
 
 QColor TBotaoImpressora::CorFundo() const {
-    if (Lixeira) return Sobre ? CorRGB(0xFAD4D4) : CorRGB(0xFFE2E2);
-    return Sobre ? CorRGB(0x2384C4) : CorRGB(0x2E9CDB);
+    if (Lixeira) return Sobre ? CorRGB(0xFAD4D4) : CorRGB(paleta::FundoVermelho);
+    return Sobre ? CorRGB(0x2384C4) : CorRGB(paleta::Azul);
 }
 
 void TBotaoImpressora::paintEvent(QPaintEvent*) {
@@ -116,7 +117,7 @@ void TBotaoImpressora::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing, true);
     PintarFundoArredondado(p, *this, CorFundo());
     DesenharIconeSvg(p, width() / 2, height() / 2, 2.0, clNone,
-                     Lixeira ? CorRGB(0xE7000B) : QColor(Qt::white),
+                     Lixeira ? CorRGB(paleta::Vermelho) : QColor(Qt::white),
                      Lixeira ? icones::Lixeira : icones::Impressora, 20);
 }
 
@@ -181,26 +182,26 @@ TPainelEtiquetas::TPainelEtiquetas(QWidget* dono)
     TPainel* corpo = Gaveta()->Corpo;
     corpo->installEventFilter(this);
 
-    Dica = CriarRotuloEtiquetas(corpo, 12, false, CorRGB(0x666666), true);
+    Dica = CriarRotuloEtiquetas(corpo, 12, false, CorRGB(paleta::TextoLegenda), true);
     Dica->setText(
         QStringLiteral("Cada etiqueta traz código de barras, nome, unidade e valor do "
                        "produto. Escolha a quantidade de cada um."));
     Dica->setGeometry(16, 12, 408, 34);
-    LinhaImpressora = CriarRotuloEtiquetas(corpo, 13, false, CorRGB(0x333333), false);
+    LinhaImpressora = CriarRotuloEtiquetas(corpo, 13, false, CorRGB(paleta::Texto), false);
     LinhaImpressora->setGeometry(16, 50, 408, 20);
 
     BarraAlteradas = new TPainel(corpo);
     BarraAlteradas->DefinirCor(CorRGB(0xE8F4FC));
     BarraAlteradas->setGeometry(16, 78, 408, 88);
     DefinirRaio(BarraAlteradas, 12);
-    TextoAlteradas = CriarRotuloEtiquetas(BarraAlteradas, 13, true, CorRGB(0x2E9CDB), true);
+    TextoAlteradas = CriarRotuloEtiquetas(BarraAlteradas, 13, true, CorRGB(paleta::Azul), true);
     TextoAlteradas->setGeometry(14, 10, 380, 34);
     BotaoDescartar =
         CriarBotaoEtiquetas(BarraAlteradas, 14, 48, 104, 30, QStringLiteral("Descartar"),
-                            CorRGB(0x2E9CDB), [this] { DescartarAlteradas(); });
+                            CorRGB(paleta::Azul), [this] { DescartarAlteradas(); });
     BotaoAlteradas = CriarBotaoEtiquetas(BarraAlteradas, 128, 48, 210, 30,
                                          QStringLiteral("Imprimir só as alteradas"),
-                                         CorRGB(0x2E9CDB), [this] { ImprimirAlteradas(); });
+                                         CorRGB(paleta::Azul), [this] { ImprimirAlteradas(); });
     BarraAlteradas->hide();
 
     BarraUltima = new TPainel(corpo);
@@ -237,7 +238,7 @@ TPainelEtiquetas::TPainelEtiquetas(QWidget* dono)
         if (FTemMais && Lista->EstaPertoDoFim(6)) Buscar(true);
     };
 
-    Status = CriarRotuloEtiquetas(corpo, 13, true, CorRGB(0x0A8A3C), true);
+    Status = CriarRotuloEtiquetas(corpo, 13, true, CorRGB(paleta::Verde), true);
     Status->setAlignment(Qt::AlignCenter);
     Status->setGeometry(16, 400, 408, 36);
     BotaoImprimir =
@@ -437,7 +438,7 @@ void TPainelEtiquetas::AtualizarRodape() {
     const int total = TotalEscolhido();
     BotaoImprimir->DefinirLegenda(QStringLiteral("Imprimir ") + QString::number(total) +
                                   QStringLiteral(" etiqueta(s)"));
-    BotaoImprimir->DefinirCor(total < 1 ? CorRGB(0x96CDED) : CorRGB(0x2E9CDB));
+    BotaoImprimir->DefinirCor(total < 1 ? CorRGB(0x96CDED) : CorRGB(paleta::Azul));
     BotaoImprimir->update();
     Reorganizar();
 }
@@ -498,7 +499,7 @@ void TPainelEtiquetas::SalvarUltimaLeva() {
 
 void TPainelEtiquetas::MostrarStatus(const QString& texto, bool erro) {
     QPalette pal = Status->palette();
-    pal.setColor(QPalette::WindowText, erro ? CorRGB(0xE7000B) : CorRGB(0x0A8A3C));
+    pal.setColor(QPalette::WindowText, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     Status->setPalette(pal);
     Status->setText(texto);
 }

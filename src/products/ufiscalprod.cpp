@@ -9,6 +9,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/uinterruptor.h"
+#include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QApplication>
@@ -20,8 +21,6 @@
 namespace ov {
 
 namespace ufiscalprod {
-
-constexpr unsigned kVermelhoFiscal = 0xE7000B;
 
 struct TClasseTrib {
     const char* Codigo;
@@ -152,13 +151,13 @@ int ItemClasseTrib(const std::string& codigo) {
 // --- the panel ---------------------------------------------------------------------------------
 
 TPainelFiscalProd::TPainelFiscalProd(QWidget* pai) : TPainel(pai) {
-    DefinirCor(CorRGB(0xDCEAF6));
+    DefinirCor(CorRGB(paleta::FundoAzul));
     hide();
-    const QColor cinza(102, 102, 102);
+    const QColor cinza = CorRGB(paleta::TextoLegenda);
     const QColor cinzaClaro(119, 119, 119);
 
-    BotaoVoltar = CriarBotao(this, 24, 14, 110, 34, QStringLiteral("‹  Voltar"), CorRGB(0x2E9CDB),
-                             Qt::white, [this](TPainel*) { Fechar(); });
+    BotaoVoltar = CriarBotao(this, 24, 14, 110, 34, QStringLiteral("‹  Voltar"),
+                             CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Fechar(); });
     BotaoVoltar->setFont(FonteKit(14));
     RotuloTitulo = ufiscalprod::CriarTextoFiscal(this, {24, 58, 392, 24}, 17, true, Qt::black,
                                                  QStringLiteral("Fiscal do produto"));
@@ -220,10 +219,10 @@ TPainelFiscalProd::TPainelFiscalProd(QWidget* pai) : TPainel(pai) {
         this, {24, 534, 392, 36}, 12, false, cinzaClaro,
         QStringLiteral("CFOP da NF-e e CST PIS/COFINS: só na exceção (vazio = o padrão do "
                        "regime). CFOP 5xxx vira 6xxx interestadual sozinho."));
-    RotuloStatus =
-        ufiscalprod::CriarTextoFiscal(this, {24, 576, 392, 40}, 13, true, QColor(10, 138, 60), {});
+    RotuloStatus = ufiscalprod::CriarTextoFiscal(this, {24, 576, 392, 40}, 13, true,
+                                                 CorRGB(paleta::Verde), {});
     BotaoSalvar = CriarBotao(this, 24, 620, 392, 40, QStringLiteral("Salvar fiscal"),
-                             CorRGB(0x2E9CDB), Qt::white, [this](TPainel*) { Salvar(); });
+                             CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Salvar(); });
 }
 
 bool TPainelFiscalProd::eventFilter(QObject* objeto, QEvent* evento) {
@@ -255,8 +254,7 @@ void TPainelFiscalProd::Reajustar() {
 void TPainelFiscalProd::MostrarStatus(const QString& texto, bool erro) {
     RotuloStatus->setText(texto);
     QPalette pal = RotuloStatus->palette();
-    pal.setColor(QPalette::WindowText,
-                 erro ? CorRGB(ufiscalprod::kVermelhoFiscal) : QColor(10, 138, 60));
+    pal.setColor(QPalette::WindowText, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     RotuloStatus->setPalette(pal);
     repaint();
 }

@@ -5,6 +5,7 @@
 #include "products/uprodextra.h"
 #include "widgets/udesenho.h"
 #include "widgets/umarcar.h"
+#include "widgets/upaleta.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -222,7 +223,7 @@ void TFotoProd::paintEvent(QPaintEvent*) {
     using ufotoprod::RaioDoCanto;
     const int w = width();
     const int h = height();
-    const QColor azul = CorRGB(0x2E9CDB);
+    const QColor azul = CorRGB(paleta::Azul);
     const QColor azulClaro = CorRGB(0xABD7F1);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -232,7 +233,7 @@ void TFotoProd::paintEvent(QPaintEvent*) {
         // The placeholder: a dashed tile with a camera and its caption.
         QPen tracejado(FSobre ? azul : azulClaro, 1, Qt::DashLine);
         p.setPen(tracejado);
-        p.setBrush(CorRGB(0xE6F1FA));
+        p.setBrush(CorRGB(paleta::AzulPalido));
         p.drawRoundedRect(RetanguloGdi({0, 0, w, h}, 1), RaioDoCanto(16), RaioDoCanto(16));
         const int cx = w / 2;
         p.setPen(Qt::NoPen);

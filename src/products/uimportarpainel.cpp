@@ -3,6 +3,7 @@
 #include "core/unumeros.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
+#include "widgets/upaleta.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -85,16 +86,16 @@ TZonaArquivo::TZonaArquivo(QWidget* pai)
 
 void TZonaArquivo::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QColor azul = CorRGB(0x2E9CDB);
+    const QColor azul = CorRGB(paleta::Azul);
     if (Sobre) {
-        p.fillRect(rect(), CorRGB(0xE6F1FA));
+        p.fillRect(rect(), CorRGB(paleta::AzulPalido));
     } else {
         p.fillRect(rect(), parentWidget() ? ObterCorDoPai(this) : QColor(Qt::white));
     }
     p.setRenderHint(QPainter::Antialiasing, true);
     if (Sobre) {
         p.setPen(Qt::NoPen);
-        p.setBrush(CorRGB(0xE6F1FA));
+        p.setBrush(CorRGB(paleta::AzulPalido));
         p.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 2), 16, 16);
     }
     p.setPen(QPen(Sobre ? azul : CorRGB(0xC9D1D6), 2, Qt::SolidLine, Qt::FlatCap));
@@ -120,7 +121,7 @@ void TZonaArquivo::paintEvent(QPaintEvent*) {
     const QFont fSub = FonteKit(12);
     const QFontMetrics mSub(fSub);
     p.setFont(fSub);
-    p.setPen(QColor(102, 102, 102));
+    p.setPen(CorRGB(paleta::TextoLegenda));
     p.drawText(QPoint((width() - mSub.horizontalAdvance(Subtitulo)) / 2, 100 + mSub.ascent()),
                Subtitulo);
 }
@@ -158,9 +159,6 @@ namespace ov {
 
 namespace uimportarpainel {
 
-const QColor kVerdeImportar = QColor(10, 138, 60);
-const QColor kVermelhoImportar = CorRGB(0xE7000B);
-
 QLabel* RotuloImportar(QWidget* pai, int x, int y, int w, int h, int tamanho, bool negrito) {
     QLabel* r = CriarTextoLivre(pai, tamanho, negrito);
     r->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -197,7 +195,7 @@ TPainelImportar::TPainelImportar(QWidget* dono)
     using uimportarpainel::RotuloImportar;
     TPainel* corpo = Gaveta()->Corpo;
     Intro = RotuloImportar(corpo, 16, 14, 408, 84, 13, false);
-    DefinirCorTexto(Intro, QColor(102, 102, 102));
+    DefinirCorTexto(Intro, CorRGB(paleta::TextoLegenda));
     Intro->setText(QStringLiteral(
         "Envie a lista de produtos (.xls, .xlsx, .csv ou .txt) de qualquer sistema. Reconhece "
         "sozinho Olist e os formatos de mercado que já conhecemos; se for outro, importe pelo "
@@ -209,8 +207,8 @@ TPainelImportar::TPainelImportar(QWidget* dono)
     NomeArquivo = RotuloImportar(corpo, 16, 274, 408, 20, 14, true);
     Resumo = RotuloImportar(corpo, 16, 300, 408, 120, 14, false);
     BotaoImportar =
-        CriarBotao(corpo, 16, 432, 408, 52, QStringLiteral("Importar"), CorRGB(0x2E9CDB), Qt::white,
-                   [this](TPainel*) { AoClicarImportar(); });
+        CriarBotao(corpo, 16, 432, 408, 52, QStringLiteral("Importar"), CorRGB(paleta::Azul),
+                   Qt::white, [this](TPainel*) { AoClicarImportar(); });
     BotaoImportar->hide();
     Mensagem = RotuloImportar(corpo, 16, 496, 408, 80, 13, true);
     Timer = new QTimer(this);
@@ -356,8 +354,7 @@ void TPainelImportar::MostrarMensagem(const QString& texto, bool erro) {
     FMensagemErro = erro;
     Mensagem->setText(texto);
     QPalette pal = Mensagem->palette();
-    pal.setColor(QPalette::WindowText,
-                 erro ? uimportarpainel::kVermelhoImportar : uimportarpainel::kVerdeImportar);
+    pal.setColor(QPalette::WindowText, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     Mensagem->setPalette(pal);
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
+#include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@ namespace ov {
 
 namespace ulinhaprod {
 
-constexpr unsigned kVermelho = 0xE7000B;
 constexpr int kLinhasPertoDoFim = 6;
 
 QString Q(const std::string& texto) {
@@ -157,33 +157,33 @@ QString QuantidadeEventoProd(const TEventoProd& evento) {
 }
 
 QColor CorEventoProd(const std::string& tipo) {
-    if (tipo == "venda" || tipo == "saida_manual") return CorRGB(ulinhaprod::kVermelho);
-    if (tipo == "entrada_nota" || tipo == "entrada_manual") return QColor(10, 138, 60);
+    if (tipo == "venda" || tipo == "saida_manual") return CorRGB(paleta::Vermelho);
+    if (tipo == "entrada_nota" || tipo == "entrada_manual") return CorRGB(paleta::Verde);
     if (tipo == "devolucao") return QColor(183, 121, 31);
     if (tipo == "cadastro") return QColor(3, 105, 161);
-    return QColor(153, 153, 153);
+    return CorRGB(paleta::TextoInativo);
 }
 
 // --- the panel ---------------------------------------------------------------------------------
 
 TPainelLinhaProd::TPainelLinhaProd(QWidget* pai) : TPainel(pai) {
-    DefinirCor(CorRGB(0xDCEAF6));
+    DefinirCor(CorRGB(paleta::FundoAzul));
     hide();
     LerPagina = [](const std::string& id, const std::string& cursor, TEventosProd& eventos,
                    std::string& erro, std::string& proximo) {
         return CarregarLinhaProduto(id, cursor, eventos, erro, proximo);
     };
 
-    BotaoVoltar = CriarBotao(this, 24, 14, 110, 34, QStringLiteral("‹  Voltar"), CorRGB(0x2E9CDB),
-                             Qt::white, [this](TPainel*) { Fechar(); });
+    BotaoVoltar = CriarBotao(this, 24, 14, 110, 34, QStringLiteral("‹  Voltar"),
+                             CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Fechar(); });
     BotaoVoltar->setFont(FonteKit(14));
 
-    const QColor cinza(102, 102, 102);
+    const QColor cinza = CorRGB(paleta::TextoLegenda);
     RotuloTitulo = ulinhaprod::CriarTexto(this, {24, 60, 392, 24}, FonteKit(17, 2), Qt::black);
     RotuloCodigo = ulinhaprod::CriarTexto(this, {24, 86, 392, 18}, FonteKit(13), cinza);
 
     CartaoEstoque = new TPainel(this);
-    CartaoEstoque->DefinirCor(CorRGB(0xE6F1FA));
+    CartaoEstoque->DefinirCor(CorRGB(paleta::AzulPalido));
     CartaoEstoque->setGeometry(24, 116, 392, 66);
     DefinirRaio(CartaoEstoque, 14);
     RotuloEstoque =
@@ -245,7 +245,7 @@ void TPainelLinhaProd::Abrir(const TProd& produto) {
     }
     ValorEstoque->setText(estoque);
     DefinirCorTexto(ValorEstoque,
-                    produto.estoque <= 0 ? CorRGB(ulinhaprod::kVermelho) : QColor(Qt::black));
+                    produto.estoque <= 0 ? CorRGB(paleta::Vermelho) : QColor(Qt::black));
 
     if (QWidget* pai = parentWidget()) setGeometry(0, 0, pai->width(), pai->height());
     show();
@@ -258,7 +258,7 @@ void TPainelLinhaProd::Abrir(const TProd& produto) {
 
 void TPainelLinhaProd::MostrarStatus(const QString& texto, bool erro) {
     RotuloStatus->setText(texto);
-    DefinirCorTexto(RotuloStatus, erro ? CorRGB(ulinhaprod::kVermelho) : QColor(102, 102, 102));
+    DefinirCorTexto(RotuloStatus, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::TextoLegenda));
     RotuloStatus->setVisible(!texto.isEmpty());
     if (!texto.isEmpty()) RotuloStatus->raise();
     repaint();

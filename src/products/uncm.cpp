@@ -6,6 +6,7 @@
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -21,8 +22,6 @@ namespace uncm {
 constexpr int kTempoContarMs = 60000;
 constexpr int kTempoCompletarMs = 300000;
 
-const QColor kVerdeNcm = QColor(10, 138, 60);
-const QColor kVermelhoNcm = CorRGB(0xE7000B);
 const QColor kAmbarNcm = QColor(138, 90, 18);
 
 QLabel* CriarRotuloNcm(QWidget* pai, int tamanho, bool negrito, const QColor& cor,
@@ -98,7 +97,8 @@ TPainelNcm::TPainelNcm(QWidget* dono) : TFolhaGaveta(dono, 440, QStringLiteral("
 
     Resumo = CriarRotuloNcm(corpo, 15, true, kAmbarNcm, Qt::AlignLeft | Qt::AlignTop);
     Resumo->setGeometry(16, 14, 408, 22);
-    Dica = CriarRotuloNcm(corpo, 13, false, QColor(85, 85, 85), Qt::AlignLeft | Qt::AlignTop);
+    Dica =
+        CriarRotuloNcm(corpo, 13, false, CorRGB(paleta::TextoSuave), Qt::AlignLeft | Qt::AlignTop);
     Dica->setGeometry(16, 40, 408, 56);
 
     Lista = new TListView(corpo);
@@ -113,11 +113,11 @@ TPainelNcm::TPainelNcm(QWidget* dono) : TFolhaGaveta(dono, 440, QStringLiteral("
         if (AoAbrirProduto) AoAbrirProduto(FProdutos[static_cast<size_t>(linha)].id);
     };
 
-    Status = CriarRotuloNcm(corpo, 13, true, kVerdeNcm, Qt::AlignCenter);
+    Status = CriarRotuloNcm(corpo, 13, true, CorRGB(paleta::Verde), Qt::AlignCenter);
     Status->setGeometry(16, 510, 408, 40);
     BotaoCompletar =
         CriarBotao(corpo, 16, 556, 408, 42, QStringLiteral("Completar NCM pelo código de barras"),
-                   CorRGB(0x2E9CDB), Qt::white, [this](TPainel*) { Completar(); });
+                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Completar(); });
     BotaoCompletar->setFont(FonteKit(15, 2));
     BotaoCompletar->hide();
 
@@ -175,7 +175,7 @@ void TPainelNcm::Carregar() {
         const QString ncm = ParaQString(p.ncm).trimmed();
         item->SubItems << (ncm.isEmpty() ? QStringLiteral("vazio") : ncm + QStringLiteral(" ✕"));
         item->ColunaCor = 1;
-        item->CorTexto = kVermelhoNcm;
+        item->CorTexto = CorRGB(paleta::Vermelho);
     }
     Lista->Items.EndUpdate();
     const int n = static_cast<int>(FProdutos.size());
@@ -189,7 +189,7 @@ void TPainelNcm::Carregar() {
                                      "preencha na ficha."));
     } else {
         Resumo->setText(QStringLiteral("Todos os produtos estão com NCM."));
-        DefinirCorTexto(Resumo, kVerdeNcm);
+        DefinirCorTexto(Resumo, CorRGB(paleta::Verde));
         Dica->clear();
     }
 }
@@ -301,7 +301,7 @@ void TPainelNcm::Concluir(const TResultadoNcm& r) {
 void TPainelNcm::MostrarStatus(const QString& texto, bool erro) {
     FStatusErro = erro;
     Status->setText(texto);
-    DefinirCorTexto(Status, erro ? uncm::kVermelhoNcm : uncm::kVerdeNcm);
+    DefinirCorTexto(Status, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     Status->repaint();
 }
 

@@ -198,7 +198,7 @@ void TBarraFicha::paintEvent(QPaintEvent*) {
     if (!polegar.Existe) return;
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
-    p.setBrush(FArrastando ? CorRGB(0x2E9CDB) : CorRGB(0x7CC3E9));
+    p.setBrush(FArrastando ? CorRGB(paleta::Azul) : CorRGB(paleta::BarraRolagem));
     p.drawRoundedRect(QRectF(polegar.Retangulo), 3, 3);
 }
 
@@ -299,7 +299,7 @@ void TPaginaProdutos::MontarCabecalho() {
     RotuloContagem->setGeometry(190, 30, 320, 22);
     {
         QPalette pal = RotuloContagem->palette();
-        pal.setColor(QPalette::WindowText, QColor(102, 102, 102));
+        pal.setColor(QPalette::WindowText, CorRGB(paleta::TextoLegenda));
         RotuloContagem->setPalette(pal);
     }
 
@@ -341,7 +341,7 @@ void TPaginaProdutos::MontarCabecalho() {
     FAviso = new TAvisoFlutuante(p);
 
     BotaoMostrarMais = upaginaprodutos::CriarBotaoFicha(
-        p, 32, 600, 174, 34, QStringLiteral("Mostrar mais"), CorRGB(0x2E9CDB), Qt::white,
+        p, 32, 600, 174, 34, QStringLiteral("Mostrar mais"), CorRGB(paleta::Azul), Qt::white,
         [this](TPainel*) { AtualizarListaProdutos(true); });
     BotaoMostrarMais->setFont(FonteKit(14, 2));
     BotaoMostrarMais->hide();
@@ -484,8 +484,8 @@ void TPaginaProdutos::MontarFicha() {
     ComboCategoria = upaginaprodutos::CriarComboFicha(c, 24, 168, 392, {});
     DefinirRaio(ComboCategoria, 19);
     BotaoNovaCategoria = upaginaprodutos::CriarBotaoFicha(
-        c, 224, 168, 192, 38, QStringLiteral("Nova categoria"), CorRGB(0xC6DFF3), CorRGB(0x2E9CDB),
-        [this](TPainel*) { AoClicarNovaCategoria(); });
+        c, 224, 168, 192, 38, QStringLiteral("Nova categoria"), CorRGB(paleta::AzulSelecao),
+        CorRGB(paleta::Azul), [this](TPainel*) { AoClicarNovaCategoria(); });
     BotaoNovaCategoria->setFont(FonteKit(14, 2));
     BotaoNovaCategoria->hide();
 
@@ -518,8 +518,9 @@ void TPaginaProdutos::MontarFicha() {
         CampoPromocional = upaginaprodutos::CriarCampoFicha(CaixaPreco, 268, 102, 112, true);
         CampoPromocional->setFont(FonteKit(16, 2));
         DefinirDica(CampoPromocional, QStringLiteral("0,00"));
-        LinkLimparPromocao = upaginaprodutos::CriarTextoAjuda(
-            CaixaPreco, 270, 142, 112, 16, QStringLiteral("Limpar promoção"), 11, CorRGB(0xE7000B));
+        LinkLimparPromocao = upaginaprodutos::CriarTextoAjuda(CaixaPreco, 270, 142, 112, 16,
+                                                              QStringLiteral("Limpar promoção"), 11,
+                                                              CorRGB(paleta::Vermelho));
         LinkLimparPromocao->setFont(FonteKit(11, 2));
         LinkLimparPromocao->setCursor(Qt::PointingHandCursor);
         LinkLimparPromocao->hide();
@@ -583,7 +584,7 @@ void TPaginaProdutos::MontarFicha() {
                                                        [this] { AbrirFiscalProduto(); });
     BotaoFiscal->hide();
     BotaoComplementos = upaginaprodutos::CriarBotaoFicha(
-        c, 24, 0, 192, 36, QStringLiteral("Complementos"), CorRGB(0x2E9CDB), Qt::white,
+        c, 24, 0, 192, 36, QStringLiteral("Complementos"), CorRGB(paleta::Azul), Qt::white,
         [this](TPainel*) { AbrirComplementosProduto(); });
     BotaoComplementos->setFont(FonteKit(13, 2));
     BotaoComplementos->hide();
@@ -593,7 +594,8 @@ void TPaginaProdutos::MontarFicha() {
     BotaoDuplicar = upaginaprodutos::CriarBotaoCabecalho(c, QStringLiteral("Duplicar"), 8, nullptr);
     BotaoDuplicar->hide();
     BotaoExcluir = upaginaprodutos::CriarBotaoFicha(c, 24, 0, 192, 36, QStringLiteral("Excluir"),
-                                                    CorRGB(0xFFE2E2), CorRGB(0xE7000B), nullptr);
+                                                    CorRGB(paleta::FundoVermelho),
+                                                    CorRGB(paleta::Vermelho), nullptr);
     BotaoExcluir->setFont(FonteKit(13, 2));
     BotaoExcluir->hide();
 
@@ -601,11 +603,11 @@ void TPaginaProdutos::MontarFicha() {
     BarraInferior = new TPainel(corpo);
     BarraInferior->DefinirCor(corpo->Cor());
     BotaoSalvar = upaginaprodutos::CriarBotaoFicha(
-        BarraInferior, 24, 16, 344, 40, QStringLiteral("Salvar (Ctrl+S)"), CorRGB(0x2E9CDB),
+        BarraInferior, 24, 16, 344, 40, QStringLiteral("Salvar (Ctrl+S)"), CorRGB(paleta::Azul),
         Qt::white, [this](TPainel*) { SalvarFichaProduto(); });
     BotaoAprovar =
         upaginaprodutos::CriarBotaoFicha(BarraInferior, 24, 16, 140, 40, QStringLiteral("Aprovar"),
-                                         CorRGB(0x00BC7D), Qt::white, nullptr);
+                                         CorRGB(paleta::VerdeDestaque), Qt::white, nullptr);
     BotaoAprovar->hide();
     BotaoEtiqueta = new TBotaoImpressora(BarraInferior);
     BotaoEtiqueta->setToolTip(
@@ -673,7 +675,7 @@ void TPaginaProdutos::MostrarAviso(const QString& texto, bool erro) {
         if (!GavetaFicha->EstaAberto()) MostrarAvisoFlutuante(QString(), false);
         return;
     }
-    const QColor circulo = erro ? QColor(231, 0, 11) : QColor(34, 160, 85);
+    const QColor circulo = erro ? CorRGB(paleta::Vermelho) : QColor(34, 160, 85);
     FaixaAviso->DefinirCor(erro ? QColor(245, 201, 201) : QColor(217, 230, 242));
     IconeFaixaAviso->setText(erro ? QStringLiteral("!") : QStringLiteral("✓"));
     {
@@ -684,7 +686,7 @@ void TPaginaProdutos::MostrarAviso(const QString& texto, bool erro) {
     }
     {
         QPalette pal = TextoFaixaAviso->palette();
-        pal.setColor(QPalette::WindowText, erro ? QColor(138, 28, 28) : QColor(51, 51, 51));
+        pal.setColor(QPalette::WindowText, erro ? QColor(138, 28, 28) : CorRGB(paleta::Texto));
         TextoFaixaAviso->setPalette(pal);
     }
     TextoFaixaAviso->setText(texto);

@@ -9,6 +9,7 @@
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -42,10 +43,6 @@ QLabel* CriarRotuloVencimento(QWidget* pai, int tamanho, bool negrito, const QCo
 // which the kit reads as a pill radius on every resize.)
 constexpr int kPercentuais[4] = {10, 20, 30, 50};
 
-const QColor kAzul = CorRGB(0x2E9CDB);
-const QColor kAzulClaro = CorRGB(0xC6DFF3);
-const QColor kVermelho = CorRGB(0xE7000B);
-
 }  // namespace uvencimentopainel
 
 QString FraseVencimento(int dias) {
@@ -67,7 +64,8 @@ TPainelVencimento::TPainelVencimento(QWidget* dono)
         CriarRotuloVencimento(corpo, 14, true, QColor(138, 90, 18), Qt::AlignLeft | Qt::AlignTop);
     Resumo->setGeometry(16, 14, 270, 40);
     BotaoMarcarTodos = CriarBotao(corpo, 294, 14, 130, 34, QStringLiteral("Marcar todos"),
-                                  kAzulClaro, kAzul, [this](TPainel*) { MarcarTodos(); });
+                                  CorRGB(paleta::AzulSelecao), CorRGB(paleta::Azul),
+                                  [this](TPainel*) { MarcarTodos(); });
     BotaoMarcarTodos->setFont(FonteKit(13, 2));
 
     Lista = new TListView(corpo);
@@ -91,14 +89,14 @@ TPainelVencimento::TPainelVencimento(QWidget* dono)
         if (AoAbrirProduto) AoAbrirProduto(FProdutos[static_cast<size_t>(linha)].id);
     };
 
-    TituloPromocao = CriarRotuloVencimento(corpo, 13, true, QColor(85, 85, 85),
+    TituloPromocao = CriarRotuloVencimento(corpo, 13, true, CorRGB(paleta::TextoSuave),
                                            Qt::AlignLeft | Qt::AlignVCenter);
     TituloPromocao->setText(QStringLiteral("Promoção dos marcados (perto de vencer):"));
     for (int i = 0; i < 4; ++i) {
         const int p = kPercentuais[i];
-        TBotaoHover* b =
-            CriarBotao(corpo, 16 + 70 * i, 400, 62, 34, QStringLiteral("-%1%").arg(p), kAzulClaro,
-                       kAzul, [this, p](TPainel*) { EscolherPercentual(p); });
+        TBotaoHover* b = CriarBotao(corpo, 16 + 70 * i, 400, 62, 34, QStringLiteral("-%1%").arg(p),
+                                    CorRGB(paleta::AzulSelecao), CorRGB(paleta::Azul),
+                                    [this, p](TPainel*) { EscolherPercentual(p); });
         b->setFont(FonteKit(14, 2));
         BotoesPercentual[static_cast<size_t>(i)] = b;
     }
@@ -107,12 +105,15 @@ TPainelVencimento::TPainelVencimento(QWidget* dono)
     AjustarFonteCampo(CampoPreco, 14);
     CampoPreco->setPlaceholderText(QStringLiteral("ou preço R$"));
     CampoPreco->installEventFilter(this);
-    BotaoPromocao = CriarBotao(corpo, 16, 440, 200, 40, QStringLiteral("Colocar na promoção"),
-                               kAzul, Qt::white, [this](TPainel*) { ColocarNaPromocao(); });
+    BotaoPromocao =
+        CriarBotao(corpo, 16, 440, 200, 40, QStringLiteral("Colocar na promoção"),
+                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { ColocarNaPromocao(); });
     BotaoTirarPromocao = CriarBotao(corpo, 224, 440, 200, 40, QStringLiteral("Tirar da promoção"),
-                                    kAzulClaro, kAzul, [this](TPainel*) { TirarDaPromocao(); });
-    BotaoRetirar = CriarBotao(corpo, 16, 490, 408, 44, QStringLiteral("Retirar da prateleira"),
-                              kAzul, Qt::white, [this](TPainel*) { RetirarDaPrateleira(); });
+                                    CorRGB(paleta::AzulSelecao), CorRGB(paleta::Azul),
+                                    [this](TPainel*) { TirarDaPromocao(); });
+    BotaoRetirar =
+        CriarBotao(corpo, 16, 490, 408, 44, QStringLiteral("Retirar da prateleira"),
+                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { RetirarDaPrateleira(); });
     for (TBotaoHover* b : {BotaoPromocao, BotaoTirarPromocao, BotaoRetirar})
         b->setFont(FonteKit(14, 2));
     Status = CriarRotuloVencimento(corpo, 13, true, QColor(26, 122, 69), Qt::AlignCenter);
@@ -194,7 +195,9 @@ void TPainelVencimento::Carregar() {
                           preco;
         item->SubItems << ParaQString(p.nome) << FraseVencimento(d);
         item->ColunaCor = 2;
-        item->CorTexto = d < 0 ? kVermelho : d <= 2 ? QColor(180, 106, 12) : QColor(138, 109, 59);
+        item->CorTexto = d < 0    ? CorRGB(paleta::Vermelho)
+                         : d <= 2 ? QColor(180, 106, 12)
+                                  : QColor(138, 109, 59);
     }
     Lista->Items.EndUpdate();
     Lista->DesmarcarTodos();
@@ -204,7 +207,7 @@ void TPainelVencimento::Carregar() {
     } else {
         Resumo->setText(QStringLiteral("Nenhum produto vencido nem perto de vencer."));
     }
-    DefinirCorTexto(Resumo, vencidos == 0 ? QColor(138, 90, 18) : kVermelho);
+    DefinirCorTexto(Resumo, vencidos == 0 ? QColor(138, 90, 18) : CorRGB(paleta::Vermelho));
     AtualizarBotoes();
 }
 
@@ -232,8 +235,8 @@ void TPainelVencimento::AtualizarBotoes() {
     for (int i = 0; i < 4; ++i) {
         TBotaoHover* b = BotoesPercentual[static_cast<size_t>(i)];
         const bool escolhido = kPercentuais[i] == FPercentual;
-        b->DefinirCor(escolhido ? kAzul : kAzulClaro);
-        b->DefinirCorFonte(escolhido ? QColor(Qt::white) : kAzul);
+        b->DefinirCor(escolhido ? CorRGB(paleta::Azul) : CorRGB(paleta::AzulSelecao));
+        b->DefinirCorFonte(escolhido ? QColor(Qt::white) : CorRGB(paleta::Azul));
         b->update();
     }
     if (n > 0)
@@ -261,7 +264,7 @@ void TPainelVencimento::EscolherPercentual(int percentual) {
 void TPainelVencimento::MostrarStatus(const QString& texto, bool erro) {
     FStatusErro = erro;
     Status->setText(texto);
-    DefinirCorTexto(Status, erro ? uvencimentopainel::kVermelho : QColor(26, 122, 69));
+    DefinirCorTexto(Status, erro ? CorRGB(paleta::Vermelho) : QColor(26, 122, 69));
 }
 
 double TPainelVencimento::ObterPrecoNormal(TProd& produto) {

@@ -29,9 +29,6 @@ namespace ov {
 
 namespace ufinanceiropg {
 
-constexpr unsigned kVerde = 0x0A8A3C;
-constexpr unsigned kCinza = 0x666666;
-constexpr unsigned kCinzaPago = 0x999999;
 constexpr int kAlturaCabecalho = 226;
 
 // The wait cursor for as long as one server call runs.
@@ -179,7 +176,7 @@ void TPaginaFinanceiro::MontarTela() {
     Cabecalho->DefinirCor(Qt::white);
     RotuloTitulo = ufinanceiropg::NovoRotulo(Cabecalho, 26, true, 0x000000);
     RotuloTitulo->setText(QStringLiteral("Contas a pagar"));
-    RotuloSubtitulo = ufinanceiropg::NovoRotulo(Cabecalho, 15, false, ufinanceiropg::kCinza);
+    RotuloSubtitulo = ufinanceiropg::NovoRotulo(Cabecalho, 15, false, paleta::TextoLegenda);
     for (int i = 0; i < 2; ++i) {
         auto* aba = new TPainel(Cabecalho);
         aba->DefinirLegenda(i == 0 ? QStringLiteral("A pagar") : QStringLiteral("A receber"));
@@ -201,7 +198,7 @@ void TPaginaFinanceiro::MontarTela() {
     for (int i = 0; i < 3; ++i) {
         Cartoes[i] = new TPainel(Cabecalho);
         Cartoes[i]->DefinirCor(CorRGB(paleta::AzulPalido));
-        TitulosCartao[i] = ufinanceiropg::NovoRotulo(Cartoes[i], 13, true, ufinanceiropg::kCinza);
+        TitulosCartao[i] = ufinanceiropg::NovoRotulo(Cartoes[i], 13, true, paleta::TextoLegenda);
         TitulosCartao[i]->setAlignment(Qt::AlignCenter);
         ValoresCartao[i] = ufinanceiropg::NovoRotulo(Cartoes[i], 32, true, 0x000000);
         ValoresCartao[i]->setAlignment(Qt::AlignCenter);
@@ -211,7 +208,7 @@ void TPaginaFinanceiro::MontarTela() {
     TitulosCartao[2]->setText(QStringLiteral("Vencidas a pagar"));
 
     TituloLista = ufinanceiropg::NovoRotulo(this, 16, true, 0x000000);
-    DicaLista = ufinanceiropg::NovoRotulo(this, 13, false, ufinanceiropg::kCinza);
+    DicaLista = ufinanceiropg::NovoRotulo(this, 13, false, paleta::TextoLegenda);
     ListaContas = ufinanceiropg::NovaLista(this, {{QStringLiteral("Descrição"), false},
                                                   {QStringLiteral("Fornecedor"), false},
                                                   {QStringLiteral("Vencimento"), true},
@@ -231,7 +228,7 @@ void TPaginaFinanceiro::MontarTela() {
     ListaContas->OnCustomDrawItem = [this](TCustomListView*, TListItem* item, int, bool&,
                                            QColor& cor) {
         const auto i = static_cast<size_t>(item->Tag);
-        if (i < Contas.size() && Contas[i].pago) cor = CorRGB(ufinanceiropg::kCinzaPago);
+        if (i < Contas.size() && Contas[i].pago) cor = CorRGB(paleta::TextoInativo);
     };
     ListaContas->installEventFilter(this);
     LinkVerPagas = ufinanceiropg::NovoRotulo(this, 14, true, paleta::Azul);
@@ -241,7 +238,7 @@ void TPaginaFinanceiro::MontarTela() {
 
     TituloPrevisao = ufinanceiropg::NovoRotulo(this, 16, true, 0x000000);
     TituloPrevisao->setText(QStringLiteral("Previsto das vendas (estimativa)"));
-    DicaPrevisao = ufinanceiropg::NovoRotulo(this, 13, false, ufinanceiropg::kCinza);
+    DicaPrevisao = ufinanceiropg::NovoRotulo(this, 13, false, paleta::TextoLegenda);
     DicaPrevisao->setText(
         QStringLiteral("Cartão cai ~30 dias após a venda; boleto, quando o cliente paga."));
     ListaPrevisao = ufinanceiropg::NovaLista(this, {{QStringLiteral("Dia"), false},
@@ -249,7 +246,7 @@ void TPaginaFinanceiro::MontarTela() {
                                                     {QStringLiteral("Valor"), true}});
 
     TituloDevedores = ufinanceiropg::NovoRotulo(this, 16, true, 0x000000);
-    DicaDevedores = ufinanceiropg::NovoRotulo(this, 13, false, ufinanceiropg::kCinza);
+    DicaDevedores = ufinanceiropg::NovoRotulo(this, 13, false, paleta::TextoLegenda);
     ListaDevedores = ufinanceiropg::NovaLista(this, {{QStringLiteral("Quem deve"), false},
                                                      {QStringLiteral("Tipo"), false},
                                                      {QStringLiteral("Compras"), true},
@@ -309,7 +306,7 @@ void TPaginaFinanceiro::MontarPainel() {
     CaixaInfo->setGeometry(24, 16, 392, 104);
     for (int i = 0; i < 4; ++i) {
         LinhasInfo[i] =
-            ufinanceiropg::NovoRotulo(CaixaInfo, 14, i == 0, i == 0 ? 0x333333 : 0x000000);
+            ufinanceiropg::NovoRotulo(CaixaInfo, 14, i == 0, i == 0 ? paleta::Texto : 0x000000);
         LinhasInfo[i]->setGeometry(16, 10 + 22 * i, 360, 20);
     }
     MarcaRecorrente = new TCheckBox(Detalhe);
@@ -318,9 +315,9 @@ void TPaginaFinanceiro::MontarPainel() {
     MarcaRecorrente->AoClicar = [this](TCheckBox*) { AoMudarRecorrente(); };
     BotaoPaga = CriarBotao(Detalhe, 24, 168, 392, 40, QStringLiteral("Marcar como paga"),
                            CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { AlternarPaga(); });
-    BotaoExcluir =
-        CriarBotao(Detalhe, 24, 220, 392, 40, QStringLiteral("Excluir conta"), CorRGB(0xFFE2E2),
-                   CorRGB(paleta::Vermelho), [this](TPainel*) { ExcluirContaSelecionada(); });
+    BotaoExcluir = CriarBotao(Detalhe, 24, 220, 392, 40, QStringLiteral("Excluir conta"),
+                              CorRGB(paleta::FundoVermelho), CorRGB(paleta::Vermelho),
+                              [this](TPainel*) { ExcluirContaSelecionada(); });
     Formulario->hide();
     Detalhe->hide();
 }
@@ -466,7 +463,7 @@ void TPaginaFinanceiro::Preencher() {
                      << ufinanceiropg::Reais(d.total);
         it->ColunaCor = 4;
         it->CorTexto =
-            CorRGB(d.limite > 0 && d.total > d.limite ? paleta::Vermelho : ufinanceiropg::kVerde);
+            CorRGB(d.limite > 0 && d.total > d.limite ? paleta::Vermelho : paleta::Verde);
     }
     ListaDevedores->Items.EndUpdate();
     TituloDevedores->setText(QStringLiteral("Caderneta (fiado e vales): ") +
@@ -512,8 +509,8 @@ void TPaginaFinanceiro::Preencher() {
         it->SubItems << ParaQString(c.fornecedorNome) << FormatarDataIsoBr(c.vencimento) << situacao
                      << ufinanceiropg::Reais(c.valor);
         it->ColunaCor = 3;
-        it->CorTexto = CorRGB(c.pago ? ufinanceiropg::kVerde
-                                     : (urgente ? paleta::Vermelho : ufinanceiropg::kCinza));
+        it->CorTexto =
+            CorRGB(c.pago ? paleta::Verde : (urgente ? paleta::Vermelho : paleta::TextoLegenda));
     }
     ListaContas->Items.EndUpdate();
 
@@ -556,7 +553,7 @@ void TPaginaFinanceiro::AtualizarTotais() {
     ufinanceiropg::PintarRotulo(ValoresCartao[0], paleta::Vermelho);
     ValoresCartao[1]->setText(
         ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(receber + TotalCaderneta)));
-    ufinanceiropg::PintarRotulo(ValoresCartao[1], ufinanceiropg::kVerde);
+    ufinanceiropg::PintarRotulo(ValoresCartao[1], paleta::Verde);
     TitulosCartao[1]->setText(TotalCaderneta > 0 ? QStringLiteral("A receber (contas + caderneta)")
                                                  : QStringLiteral("A receber (pendente)"));
     ValoresCartao[2]->setText(
@@ -686,7 +683,7 @@ void TPaginaFinanceiro::MostrarMensagem(const QString& texto, bool erro) {
     QLabel* alvo =
         Painel->EstaAberto() && !Formulario->isHidden() ? MensagemFormulario : RotuloMensagem;
     alvo->setText(texto);
-    ufinanceiropg::PintarRotulo(alvo, erro ? paleta::Vermelho : ufinanceiropg::kVerde);
+    ufinanceiropg::PintarRotulo(alvo, erro ? paleta::Vermelho : paleta::Verde);
     alvo->repaint();
 }
 

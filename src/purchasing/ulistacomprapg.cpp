@@ -15,6 +15,7 @@
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 
 #include <QApplication>
@@ -60,18 +61,16 @@ double CalcularQtdSugerida(const TItemSug& item, int dias) {
 }
 
 std::string TextoDura(const TItemSug& item, unsigned& cor) {
-    constexpr unsigned kCinzaDura = 0x555555;
-    constexpr unsigned kVermelhoDura = 0xE7000B;
-    cor = kCinzaDura;
+    cor = paleta::TextoSuave;
     if (!item.TemEstoque) return "—";
     if (item.Estoque <= 0) {
-        cor = kVermelhoDura;
+        cor = paleta::Vermelho;
         return "zerado";
     }
     if (item.PorDia <= 0) return "—";
     const double d = item.Estoque / item.PorDia;
     if (d < 1) {
-        cor = kVermelhoDura;
+        cor = paleta::Vermelho;
         return "hoje";
     }
     if (d < 2) {
@@ -171,11 +170,7 @@ namespace ov {
 
 namespace ulistacomprapg {
 
-constexpr unsigned kAzulLc = 0x2E9CDB;
-constexpr unsigned kCinzaLc = 0x555555;
-constexpr unsigned kVermelhoLc = 0xE7000B;
 constexpr unsigned kVerdeAvisoLc = 0x15803D;
-constexpr unsigned kFundoLateralLc = 0xDCEAF6;
 constexpr const char* kFalhaDownload =
     "Não consegui baixar a lista. Confira a internet e tente de novo.";
 constexpr const char* kSemQuantidade = "Nenhum produto com quantidade nesse fornecedor.";
@@ -208,7 +203,7 @@ QLabel* CriarRotuloListaCompra(QWidget* pai, int esquerda, unsigned cor, bool ne
 
 TPainel* CriarPaginaLateral(QWidget* corpo) {
     auto* p = new TPainel(corpo);
-    p->DefinirCor(CorRGB(kFundoLateralLc));
+    p->DefinirCor(CorRGB(paleta::FundoAzul));
     p->hide();
     return p;
 }
@@ -336,13 +331,13 @@ TPaginaListaCompra::~TPaginaListaCompra() = default;
 
 void TPaginaListaCompra::MontarBarra() {
     using namespace ulistacomprapg;
-    const QColor azul = CorRGB(kAzulLc);
+    const QColor azul = CorRGB(paleta::Azul);
     Barra = new TPainel(this);
     Barra->DefinirCor(Qt::white);
     RotuloTitulo = CriarRotuloListaCompra(Barra, 32, 0x000000, true, 26, 400, 22,
                                           QStringLiteral("Lista de compra"));
     RotuloSubtitulo = CriarRotuloListaCompra(
-        Barra, 32, kCinzaLc, false, 14, 500, 60,
+        Barra, 32, paleta::TextoSuave, false, 14, 500, 60,
         QStringLiteral("Comprado este mês: ") + ParaQString(FormatarReais(0)));
     BotaoIniciar = CriarBotao(Barra, 0, 28, 190, 44, QStringLiteral("+  Iniciar compra"), azul,
                               Qt::white, [this](TPainel*) { AbrirFornecedores(false); });
@@ -351,7 +346,7 @@ void TPaginaListaCompra::MontarBarra() {
     BotaoSugestao = CriarBotao(Barra, 0, 28, 220, 44, QStringLiteral("Sugestão de compra"), azul,
                                Qt::white, [this](TPainel*) { CalcularSugestao(); });
     CampoFiltro = CriarCampo(Barra, MargemListaCompra, 92, 400, false);
-    DefinirCorEdit(CampoFiltro, CorRGB(0xE6F1FA));
+    DefinirCorEdit(CampoFiltro, CorRGB(paleta::AzulPalido));
     AjustarFonteCampo(CampoFiltro, 14);
     CampoFiltro->parentWidget()->hide();
     QObject::connect(CampoFiltro, &QLineEdit::textChanged, this, [this] {
@@ -360,7 +355,7 @@ void TPaginaListaCompra::MontarBarra() {
         Vista->update();
     });
     CampoBusca = CriarCampo(Barra, MargemListaCompra, 120, 600, false);
-    DefinirCorEdit(CampoBusca, CorRGB(0xE6F1FA));
+    DefinirCorEdit(CampoBusca, CorRGB(paleta::AzulPalido));
     AjustarFonteCampo(CampoBusca, 15);
     CampoBusca->parentWidget()->hide();
     CampoBusca->installEventFilter(this);
@@ -379,7 +374,8 @@ void TPaginaListaCompra::MontarBarra() {
     Cabecalho->AoClicar = [this](QPoint p) { CliqueCabecalho(p); };
     Cabecalho->AoMover = [this](QPoint p) { MoverCabecalho(p); };
     Cabecalho->hide();
-    RotuloAviso = CriarRotuloListaCompra(Barra, MargemListaCompra, kVermelhoLc, true, 13, 800, 0);
+    RotuloAviso =
+        CriarRotuloListaCompra(Barra, MargemListaCompra, paleta::Vermelho, true, 13, 800, 0);
 
     Vista = new TVistaCompra(this);
     Vista->Pagina = this;
@@ -418,7 +414,7 @@ void TPaginaListaCompra::MontarBarra() {
 
 void TPaginaListaCompra::MontarPainelLateral() {
     using namespace ulistacomprapg;
-    const QColor azul = CorRGB(kAzulLc);
+    const QColor azul = CorRGB(paleta::Azul);
     Painel = new TPainelLateral(this, 460);
     Painel->AoMudar = [this](TPainelLateral*) { Distribuir(); };
     QWidget* corpo = Painel->Corpo;
@@ -444,13 +440,15 @@ void TPaginaListaCompra::MontarPainelLateral() {
             FornecedoresFiltrados[static_cast<std::size_t>(linha)])];
         UsarFornecedor(f.Id, f.Nome);
     };
-    BotaoSemFornecedor = CriarBotao(
-        PaginaFornecedores, 24, 440, 412, 40, QStringLiteral("Comprar sem fornecedor"),
-        CorRGB(kFundoLateralLc), CorRGB(kCinzaLc), [this](TPainel*) { UsarFornecedor("", ""); });
+    BotaoSemFornecedor =
+        CriarBotao(PaginaFornecedores, 24, 440, 412, 40, QStringLiteral("Comprar sem fornecedor"),
+                   CorRGB(paleta::FundoAzul), CorRGB(paleta::TextoSuave),
+                   [this](TPainel*) { UsarFornecedor("", ""); });
 
     PaginaNovoFornecedor = CriarPaginaLateral(corpo);
     CriarRotulo(PaginaNovoFornecedor, 24, 16, 300, QStringLiteral("CNPJ ou CPF"));
-    DicaCnpj = CriarRotuloListaCompra(PaginaNovoFornecedor, 140, kCinzaLc, false, 12, 280, 17);
+    DicaCnpj =
+        CriarRotuloListaCompra(PaginaNovoFornecedor, 140, paleta::TextoSuave, false, 12, 280, 17);
     CampoCnpj = CriarCampo(PaginaNovoFornecedor, 24, 38, 412, false);
     QObject::connect(CampoCnpj, &QLineEdit::textChanged, this,
                      [this] { ConsultarCnpjFornecedor(); });
@@ -465,7 +463,7 @@ void TPaginaListaCompra::MontarPainelLateral() {
     AvisoFornecedor->setWordWrap(true);
     AvisoFornecedor->resize(412, 36);
     ErroFornecedor =
-        CriarRotuloListaCompra(PaginaNovoFornecedor, 24, kVermelhoLc, true, 13, 412, 346);
+        CriarRotuloListaCompra(PaginaNovoFornecedor, 24, paleta::Vermelho, true, 13, 412, 346);
     ErroFornecedor->setWordWrap(true);
     ErroFornecedor->resize(412, 36);
     BotaoVoltarFornecedor =
@@ -502,7 +500,7 @@ void TPaginaListaCompra::MontarPainelLateral() {
         ErroEmbalagem->clear();
     });
     ErroEmbalagem =
-        CriarRotuloListaCompra(PainelNovaEmbalagem, 16, kVermelhoLc, true, 13, 380, 188);
+        CriarRotuloListaCompra(PainelNovaEmbalagem, 16, paleta::Vermelho, true, 13, 380, 188);
     BotaoUsarEmbalagem =
         CriarBotao(PainelNovaEmbalagem, 16, 210, 380, 44, QStringLiteral("Usar \"Caixa\""), azul,
                    Qt::white, [this](TPainel*) { SalvarNovaEmbalagem(); });
@@ -516,12 +514,13 @@ void TPaginaListaCompra::MontarPainelLateral() {
     RotuloVencimento = CriarRotulo(PaginaPagamento, 24, 300, 412, QStringLiteral("Vence em"));
     CampoVencimento = new TCampoData(this, PaginaPagamento, 24, 322);
     NotaPagamento = CriarRotuloListaCompra(
-        PaginaPagamento, 24, kCinzaLc, false, 13, 412, 370,
+        PaginaPagamento, 24, paleta::TextoSuave, false, 13, 412, 370,
         QStringLiteral("Vira uma conta a pagar desse fornecedor. Quando pagar, marque como paga "
                        "em Contas a pagar."));
     NotaPagamento->setWordWrap(true);
     NotaPagamento->resize(412, 40);
-    ErroPagamento = CriarRotuloListaCompra(PaginaPagamento, 24, kVermelhoLc, true, 13, 412, 414);
+    ErroPagamento =
+        CriarRotuloListaCompra(PaginaPagamento, 24, paleta::Vermelho, true, 13, 412, 414);
     ErroPagamento->setWordWrap(true);
     BotaoVoltarPagamento = CriarBotao(PaginaPagamento, 24, 470, 130, 44, QStringLiteral("Voltar"),
                                       azul, Qt::white, [this](TPainel*) { Painel->Fechar(); });
@@ -583,7 +582,7 @@ void TPaginaListaCompra::MostrarCenaDemo(int cena) {
 void TPaginaListaCompra::MostrarAviso(const std::string& texto, bool erro) {
     using namespace ulistacomprapg;
     RotuloAviso->setText(ParaQString(texto));
-    PintarRotuloLc(RotuloAviso, erro ? kVermelhoLc : kVerdeAvisoLc);
+    PintarRotuloLc(RotuloAviso, erro ? paleta::Vermelho : kVerdeAvisoLc);
     // Shown at once, before the slow call that usually follows.
     RotuloAviso->repaint();
 }
@@ -824,7 +823,7 @@ void TPaginaListaCompra::ConfirmarEdicao(bool aplicar) {
 void TPaginaListaCompra::PintarCabecalho(QPainter& p) {
     using namespace ulistacomprapg;
     const int w = Cabecalho->width();
-    const QColor cinza = CorRGB(kCinzaLc);
+    const QColor cinza = CorRGB(paleta::TextoSuave);
     DesenharIconeSvg(p, 8, 14, 2.2, Qt::white, cinza, "M15 18l-6-6 6-6", 16);
     UsarFonte(p, 13, 2, cinza);
     const std::string voltar = "Lista de compra";
@@ -849,9 +848,9 @@ void TPaginaListaCompra::PintarCabecalho(QPainter& p) {
         for (int k = 0; k < 4; ++k) {
             const bool atual = DiasOpcoes[k] == DiasSugestao;
             DesenharPilula(p, RetangulosDias[k], ParaQString(RotuloDiasSugestao(DiasOpcoes[k])),
-                           atual ? CorRGB(kAzulLc) : QColor(Qt::white),
-                           atual ? QColor(Qt::white) : CorRGB(0x333333), clNone, 14,
-                           atual ? clNone : CorRGB(0xBFDCF0));
+                           atual ? CorRGB(paleta::Azul) : QColor(Qt::white),
+                           atual ? QColor(Qt::white) : CorRGB(paleta::Texto), clNone, 14,
+                           atual ? clNone : CorRGB(paleta::BordaAzul));
         }
         const int esquerda = RetangulosDias[0].Esquerda - 12;
         UsarFonte(p, 14, 0, cinza);
@@ -870,7 +869,7 @@ void TPaginaListaCompra::PintarCabecalho(QPainter& p) {
         QFont f = FonteKit(13, 2);
         f.setUnderline(true);
         p.setFont(f);
-        p.setPen(CorRGB(kAzulLc));
+        p.setPen(CorRGB(paleta::Azul));
         const std::string trocar = "trocar";
         const int lt = LarguraTextoUtf8(p, trocar);
         EscreverNoTopo(p, larguraNome + 10, 60, lt + 2, trocar, false);
@@ -929,10 +928,10 @@ std::string TPaginaListaCompra::TextoRodape() const {
 void TPaginaListaCompra::PintarRodape(QPainter& p) {
     using namespace ulistacomprapg;
     p.save();
-    p.setPen(CorRGB(0xCCE3F3));
+    p.setPen(CorRGB(paleta::LinhaAzul));
     p.drawLine(0, 0, Rodape->width() - 1, 0);
     p.restore();
-    UsarFonte(p, 13, 0, CorRGB(kCinzaLc));
+    UsarFonte(p, 13, 0, CorRGB(paleta::TextoSuave));
     EscreverTextoAlinhado(p, {MargemListaCompra, 10, MargemListaCompra + 400, 28},
                           ParaQString(TextoRodape()), TAlinhamento::Esquerda, false);
     UsarFonte(p, 26, 2, Qt::black);
@@ -1085,8 +1084,6 @@ namespace ulistacomprapg {
 
 constexpr const char* kFiadoSemFornecedor =
     "Compra fiado precisa de fornecedor: volte e toque em trocar.";
-constexpr unsigned kBordaCartaoLc = 0xCCE3F3;
-constexpr unsigned kVerdeCartaoLc = 0x00BC7D;
 constexpr unsigned kVerdeEscuroLc = 0x007A55;
 
 void FocarSePuder(QWidget* w) {
@@ -1342,9 +1339,9 @@ std::vector<TPaginaListaCompra::TZonaQuadro> ZonasDosCartoesPagamento() {
 
 void TPaginaListaCompra::PintarPagamento(QPainter& p) {
     using namespace ulistacomprapg;
-    p.fillRect(CartoesPagamento->rect(), CorRGB(kFundoLateralLc));
+    p.fillRect(CartoesPagamento->rect(), CorRGB(paleta::FundoAzul));
     p.setRenderHint(QPainter::Antialiasing, true);
-    UsarFonte(p, 14, 0, CorRGB(kCinzaLc));
+    UsarFonte(p, 14, 0, CorRGB(paleta::TextoSuave));
     EscreverTextoAlinhado(p, {24, 16, 160, 38}, QStringLiteral("Total da compra"),
                           TAlinhamento::Esquerda, false);
     UsarFonte(p, 16, 2, Qt::black);
@@ -1356,8 +1353,8 @@ void TPaginaListaCompra::PintarPagamento(QPainter& p) {
         const std::string forma = FormasCompra[z.Indice];
         const bool escolhida = forma == FormaEscolhida;
         const TRetangulo& r = z.Retangulo;
-        CartaoLc(p, r, 16, escolhida ? CorRGB(kVerdeCartaoLc) : QColor(Qt::white),
-                 escolhida ? CorRGB(kVerdeCartaoLc) : CorRGB(kBordaCartaoLc));
+        CartaoLc(p, r, 16, escolhida ? CorRGB(paleta::VerdeDestaque) : QColor(Qt::white),
+                 escolhida ? CorRGB(paleta::VerdeDestaque) : CorRGB(paleta::LinhaAzul));
         const QColor corIcone = escolhida ? QColor(Qt::white) : CorRGB(kVerdeEscuroLc);
         const QColor corTexto = escolhida ? QColor(Qt::white) : QColor(Qt::black);
         const std::string nome = NomeFormaPagamento(forma);
@@ -1548,9 +1545,9 @@ std::vector<TPaginaListaCompra::TZonaQuadro> ZonasDosChips(int largura) {
 
 void TPaginaListaCompra::PintarEmbalagens(QPainter& p) {
     using namespace ulistacomprapg;
-    p.fillRect(CartoesEmbalagem->rect(), CorRGB(kFundoLateralLc));
+    p.fillRect(CartoesEmbalagem->rect(), CorRGB(paleta::FundoAzul));
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QColor cinza = CorRGB(kCinzaLc);
+    const QColor cinza = CorRGB(paleta::TextoSuave);
     UsarFonte(p, 14, 0, cinza);
     EscreverTextoAlinhado(p, {24, 12, 436, 32}, QStringLiteral("Como você vai comprar?"),
                           TAlinhamento::Esquerda, true);
@@ -1558,7 +1555,7 @@ void TPaginaListaCompra::PintarEmbalagens(QPainter& p) {
     const int n = static_cast<int>(embalagens.size());
     const std::string unidade = NormalizarUnidadeCompra(ProdutoEscolhido.Unidade);
     auto cartao = [&](int y, const std::string& titulo, const std::string& linha, bool tirar) {
-        CartaoLc(p, {24, y, 436, y + 64}, 14, Qt::white, CorRGB(kBordaCartaoLc));
+        CartaoLc(p, {24, y, 436, y + 64}, 14, Qt::white, CorRGB(paleta::LinhaAzul));
         UsarFonte(p, 15, 2, Qt::black);
         EscreverTextoAlinhado(p, {40, y + 10, 436 - 52, y + 30}, ParaQString(titulo),
                               TAlinhamento::Esquerda, true);
@@ -1567,7 +1564,7 @@ void TPaginaListaCompra::PintarEmbalagens(QPainter& p) {
                               TAlinhamento::Esquerda, true);
         if (!tirar) return;
         p.save();
-        p.setPen(CorRGB(kBordaCartaoLc));
+        p.setPen(CorRGB(paleta::LinhaAzul));
         p.drawLine(436 - 44, y + 1, 436 - 44, y + 62);
         p.restore();
         DesenharIconeSvg(p, 436 - 22, y + 32, 2.2, clNone, cinza, "M6 6l12 12M18 6 6 18", 14);
@@ -1637,9 +1634,9 @@ void TPaginaListaCompra::PintarChipsEmbalagem(QPainter& p) {
     for (const TZonaQuadro& z : ZonasChips) {
         const bool escolhido = z.Indice == TipoNovaEmbalagem;
         DesenharPilula(p, z.Retangulo, QString::fromUtf8(TiposEmbalagem[z.Indice]),
-                       escolhido ? CorRGB(0xC6DFF3) : QColor(Qt::white),
-                       escolhido ? CorRGB(kAzulLc) : CorRGB(0x333333), Qt::white, 13,
-                       escolhido ? CorRGB(kAzulLc) : CorRGB(kBordaCartaoLc));
+                       escolhido ? CorRGB(paleta::AzulSelecao) : QColor(Qt::white),
+                       escolhido ? CorRGB(paleta::Azul) : CorRGB(paleta::Texto), Qt::white, 13,
+                       escolhido ? CorRGB(paleta::Azul) : CorRGB(paleta::LinhaAzul));
     }
 }
 
@@ -1868,9 +1865,9 @@ void TPaginaListaCompra::AbrirLinhaDoTempo(int indice) {
 void TPaginaListaCompra::PintarLinhaDoTempo(QPainter& p) {
     using namespace ulistacomprapg;
     const int h = QuadroLinhaDoTempo->height();
-    p.fillRect(QuadroLinhaDoTempo->rect(), CorRGB(kFundoLateralLc));
+    p.fillRect(QuadroLinhaDoTempo->rect(), CorRGB(paleta::FundoAzul));
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QColor cinza = CorRGB(kCinzaLc);
+    const QColor cinza = CorRGB(paleta::TextoSuave);
     if (PontosHist.empty()) {
         UsarFonte(p, 14, 0, cinza);
         EscreverParagrafo(p, {24, 20, 436, 120},
@@ -1897,7 +1894,7 @@ void TPaginaListaCompra::PintarLinhaDoTempo(QPainter& p) {
     const double valores[3] = {menor, media, maior};
     for (int k = 0; k < 3; ++k) {
         const int x = 24 + k * 140;
-        CartaoLc(p, {x, 16, x + 132, 76}, 14, Qt::white, CorRGB(kBordaCartaoLc));
+        CartaoLc(p, {x, 16, x + 132, 76}, 14, Qt::white, CorRGB(paleta::LinhaAzul));
         UsarFonte(p, 12, 0, cinza);
         EscreverTextoAlinhado(p, {x + 12, 24, x + 128, 40},
                               ParaQString(std::string(RotulosFaixaPreco[k]) + " /" + u),
@@ -1921,7 +1918,7 @@ void TPaginaListaCompra::PintarLinhaDoTempo(QPainter& p) {
             ++k;
         }
         p.save();
-        p.setPen(QPen(CorRGB(kVerdeCartaoLc), 2));
+        p.setPen(QPen(CorRGB(paleta::VerdeDestaque), 2));
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(linha);
         p.setPen(Qt::NoPen);
@@ -1932,13 +1929,13 @@ void TPaginaListaCompra::PintarLinhaDoTempo(QPainter& p) {
     }
     const int linhas = std::min(static_cast<int>(n), std::max(0, (h - 10 - topo) / 58));
     if (linhas <= 0) return;
-    CartaoLc(p, {24, topo, 436, topo + linhas * 58}, 14, Qt::white, CorRGB(kBordaCartaoLc));
+    CartaoLc(p, {24, topo, 436, topo + linhas * 58}, 14, Qt::white, CorRGB(paleta::LinhaAzul));
     for (int i = 0; i < linhas; ++i) {
         const TPontoHist& ponto = PontosHist[static_cast<std::size_t>(i)];
         const int y = topo + i * 58;
         if (i > 0) {
             p.save();
-            p.setPen(CorRGB(kBordaCartaoLc));
+            p.setPen(CorRGB(paleta::LinhaAzul));
             p.drawLine(25, y, 434, y);
             p.restore();
         }
@@ -1969,7 +1966,7 @@ void TPaginaListaCompra::PintarLinhaDoTempo(QPainter& p) {
         } else {
             texto = (mudanca > 0 ? "▲ " : "▼ ") +
                     FormatarNumero(std::fabs(mudanca), "0.#", FormatoVirgula) + "%";
-            cor = CorRGB(mudanca > 0 ? kVermelhoLc : kVerdeEscuroLc);
+            cor = CorRGB(mudanca > 0 ? paleta::Vermelho : kVerdeEscuroLc);
         }
         UsarFonte(p, 12, 2, cor);
         EscreverTextoAlinhado(p, {250, y + 30, 420, y + 48}, ParaQString(texto),

@@ -30,13 +30,9 @@ namespace ov {
 
 namespace uorcamentopg {
 
-constexpr unsigned kCinzaOrc = 0x666666;
-constexpr unsigned kTextoOrc = 0x333333;
 constexpr int kAlturaCabecalhoOrc = 230;
 constexpr int kLarguraPainelOrc = 440;
 constexpr int kAtrasoBuscaMs = 250;
-
-const QColor kVerdeOrc(10, 138, 60);
 
 class TCursorEsperaOrc {
 public:
@@ -210,7 +206,8 @@ void TPaginaOrcamentos::MontarCabecalho() {
     Cabecalho->setGeometry(0, 0, 1000, kAlturaCabecalhoOrc);
     RotuloTitulo = RotuloOrc(Cabecalho, 32, 20, 300, 36, 26, true, Qt::black);
     RotuloTitulo->setText(QStringLiteral("Orçamentos"));
-    RotuloSubtitulo = RotuloOrc(Cabecalho, 200, 30, 200, 22, 15, false, QColor(102, 102, 102));
+    RotuloSubtitulo =
+        RotuloOrc(Cabecalho, 200, 30, 200, 22, 15, false, CorRGB(paleta::TextoLegenda));
     RotuloSubtitulo->setText(QStringLiteral("0 orçamento(s)"));
     CampoBusca = CriarCampo(Cabecalho, 32, 76, 400, false);
     connect(CampoBusca, &QLineEdit::textChanged, this, [this] {
@@ -223,7 +220,8 @@ void TPaginaOrcamentos::MontarCabecalho() {
                                 QStringLiteral("Vencidos")};
     for (std::size_t i = 0; i < 3; ++i) {
         Cartoes[i] = PainelOrc(Cabecalho, paleta::AzulPalido);
-        TitulosCartao[i] = RotuloOrc(Cartoes[i], 16, 13, 100, 18, 13, true, CorRGB(kCinzaOrc));
+        TitulosCartao[i] =
+            RotuloOrc(Cartoes[i], 16, 13, 100, 18, 13, true, CorRGB(paleta::TextoLegenda));
         TitulosCartao[i]->setAlignment(Qt::AlignCenter);
         TitulosCartao[i]->setText(titulos[i]);
         ValoresCartao[i] = RotuloOrc(Cartoes[i], 16, 33, 100, 40, 32, true, Qt::black);
@@ -257,14 +255,14 @@ void TPaginaOrcamentos::MontarDetalhe() {
     DefinirRaio(CaixaInfo, 14);
     for (std::size_t i = 0; i < 4; ++i)
         LinhasInfo[i] = RotuloOrc(CaixaInfo, 16, 10 + 24 * static_cast<int>(i), 360, 22, 14, i == 0,
-                                  CorRGB(kTextoOrc));
+                                  CorRGB(paleta::Texto));
     ListaItens = ListaOrc(
         Detalhe, 32, 32,
         {{"Item", 220}, {"Qtd", 60, TAlinhamento::Direita}, {"Total", 100, TAlinhamento::Direita}});
     ListaItens->setGeometry(24, 140, 392, 100);
     RotuloTotais = RotuloOrc(Detalhe, 24, 248, 392, 20, 14, true, Qt::black);
     RotuloTotais->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    RotuloObs = RotuloOrc(Detalhe, 24, 272, 392, 36, 13, false, CorRGB(kCinzaOrc));
+    RotuloObs = RotuloOrc(Detalhe, 24, 272, 392, 36, 13, false, CorRGB(paleta::TextoLegenda));
     RotuloObs->setWordWrap(true);
     RotuloObs->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     BotaoImprimir =
@@ -273,7 +271,7 @@ void TPaginaOrcamentos::MontarDetalhe() {
     BotaoZap = CriarBotao(Detalhe, 24, 374, 392, 44, QStringLiteral("Mandar no WhatsApp"),
                           CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { MandarZap(); });
     BotaoCancelar = CriarBotao(Detalhe, 24, 428, 392, 44, QStringLiteral("Cancelar orçamento"),
-                               CorRGB(0xFFE2E2), CorRGB(paleta::Vermelho),
+                               CorRGB(paleta::FundoVermelho), CorRGB(paleta::Vermelho),
                                [this](TPainel*) { CancelarSelecionado(); });
     MensagemDetalhe = RotuloOrc(Detalhe, 24, 480, 392, 40, 13, false, CorRGB(paleta::Vermelho));
     MensagemDetalhe->setWordWrap(true);
@@ -419,7 +417,7 @@ void TPaginaOrcamentos::Preencher() {
                        << FormatarDataBr(o.validoAte) << TextoValidade(o, hoje)
                        << ReaisOrc(o.total);
         item->ColunaCor = 4;
-        item->CorTexto = o.expirado ? CorRGB(paleta::Vermelho) : kVerdeOrc;
+        item->CorTexto = o.expirado ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde);
     }
     Lista->Items.EndUpdate();
     RotuloSubtitulo->setText(QString::number(Visiveis.size()) + QStringLiteral(" orçamento(s)"));
@@ -489,7 +487,7 @@ void TPaginaOrcamentos::MostrarMensagem(const QString& texto, bool erro) {
     else if (Painel->EstaAberto() && !Detalhe->isHidden())
         alvo = MensagemDetalhe;
     alvo->setText(texto);
-    DefinirCorTexto(alvo, erro ? CorRGB(paleta::Vermelho) : kVerdeOrc);
+    DefinirCorTexto(alvo, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     // Painted now, before the request that usually follows.
     alvo->repaint();
 }
@@ -752,7 +750,7 @@ void TPaginaOrcamentos::SalvarOrcamento() {
         MostrarOrcamento(static_cast<int>(i));
         MensagemDetalhe->setText(QStringLiteral("Orçamento nº ") +
                                  TextoNumeroOrcamento(novoNumero) + QStringLiteral(" salvo."));
-        DefinirCorTexto(MensagemDetalhe, kVerdeOrc);
+        DefinirCorTexto(MensagemDetalhe, CorRGB(paleta::Verde));
         return;
     }
     Painel->Fechar();

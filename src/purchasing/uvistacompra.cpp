@@ -4,6 +4,7 @@
 #include "core/utexto.h"
 #include "purchasing/ulistacomprapg.h"
 #include "widgets/uiconesvg.h"
+#include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 
 #include <QMouseEvent>
@@ -17,17 +18,9 @@ namespace ov {
 
 namespace uvistacompra {
 
-constexpr unsigned kCorLinha = 0xCCE3F3;
-constexpr unsigned kAzulClaro = 0xE6F1FA;
-constexpr unsigned kAzulSobre = 0xC6DFF3;
-constexpr unsigned kCinza = 0x555555;
-constexpr unsigned kCinzaEscuro = 0x333333;
-constexpr unsigned kVermelho = 0xE7000B;
 constexpr unsigned kVerde = 0x007A55;
 constexpr unsigned kPreto = 0x000000;
-constexpr unsigned kBranco = 0xFFFFFF;
 constexpr unsigned kVerdeBotao = 0x1A9C56;
-constexpr unsigned kAzulBotao = 0x2E9CDB;
 
 constexpr int kAlturaLinhaHistorico = 66;
 constexpr int kAlturaLinhaCompra = 128;
@@ -76,9 +69,9 @@ double EmCentavos(double valor) {
 // Icon button of the purchase lines.
 void DesenharBotaoIcone(QPainter& p, const TRetangulo& r, const char* caminho, unsigned cor,
                         bool borda, bool sobre) {
-    const QColor fundo = Cor(sobre ? kAzulClaro : kBranco);
+    const QColor fundo = Cor(sobre ? paleta::AzulPalido : paleta::Branco);
     if (borda)
-        DesenharCaixaSuave(p, r, fundo, clNone, Cor(kCorLinha));
+        DesenharCaixaSuave(p, r, fundo, clNone, Cor(paleta::LinhaAzul));
     else if (sobre)
         DesenharCaixaSuave(p, r, fundo, clNone);
     DesenharIconeSvg(p, (r.Esquerda + r.Direita) / 2, (r.Topo + r.Baixo) / 2, 2.2, fundo, Cor(cor),
@@ -90,25 +83,27 @@ void DesenharBotaoCheio(QPainter& p, const TRetangulo& r, const char* caminho, b
                         unsigned cor, const std::string& texto) {
     const QColor fundo = sobre ? ClarearCor(Cor(cor), 0.85) : Cor(cor);
     DesenharCaixaSuave(p, r, fundo, clNone);
-    UsarFonte(p, 15, 2, Cor(kBranco));
+    UsarFonte(p, 15, 2, Cor(paleta::Branco));
     const int larguraTexto = LarguraTextoUtf8(p, texto);
     const int inicio = (r.Esquerda + r.Direita - larguraTexto - 26) / 2;
-    DesenharIconeSvg(p, inicio + 9, (r.Topo + r.Baixo) / 2, 2.2, fundo, Cor(kBranco), caminho, 18);
-    UsarFonte(p, 15, 2, Cor(kBranco));
+    DesenharIconeSvg(p, inicio + 9, (r.Topo + r.Baixo) / 2, 2.2, fundo, Cor(paleta::Branco),
+                     caminho, 18);
+    UsarFonte(p, 15, 2, Cor(paleta::Branco));
     Escrever(p, {inicio + 26, r.Topo, r.Direita, r.Baixo}, texto);
 }
 
 // One summary card of the suggestion, from x; x moves past it.
 void PintarCartaoResumo(QPainter& p, int& x, int y, const std::string& valor,
                         const std::string& legenda) {
-    UsarFonte(p, 13, 0, Cor(kCinza));
+    UsarFonte(p, 13, 0, Cor(paleta::TextoSuave));
     int w = LarguraTextoUtf8(p, legenda);
     UsarFonte(p, 22, 2, Cor(kPreto));
     w = std::max(w, LarguraTextoUtf8(p, valor));
-    DesenharRetanguloArredondado(p, {x, y, x + w + 40, y + 70}, 16, Cor(kAzulClaro), clNone, 1);
+    DesenharRetanguloArredondado(p, {x, y, x + w + 40, y + 70}, 16, Cor(paleta::AzulPalido), clNone,
+                                 1);
     UsarFonte(p, 22, 2, Cor(kPreto));
     Escrever(p, {x + 20, y + 10, x + w + 40, y + 40}, valor);
-    UsarFonte(p, 13, 0, Cor(kCinza));
+    UsarFonte(p, 13, 0, Cor(paleta::TextoSuave));
     Escrever(p, {x + 20, y + 42, x + w + 40, y + 60}, legenda);
     x += w + 52;
 }
@@ -383,11 +378,11 @@ void PintarCartaoVazio(TPintura& t, const TPecaLc& peca) {
         linha = "Busque acima e toque no produto pra pôr na lista.";
     }
     const bool compra = t.E.Modo == 1;
-    RetanguloRedondo(p, {x0, y, R, peca.Baixo}, 28, clNone, Cor(kCorLinha));
+    RetanguloRedondo(p, {x0, y, R, peca.Baixo}, 28, clNone, Cor(paleta::LinhaAzul));
     UsarFonte(p, compra ? 15 : 16, 2, Cor(kPreto));
     Escrever(p, compra ? TRetangulo{x0, y + 28, R, y + 52} : TRetangulo{x0, y + 30, R, y + 56},
              titulo, TAlinhamento::Centro);
-    UsarFonte(p, 14, 0, Cor(kCinza));
+    UsarFonte(p, 14, 0, Cor(paleta::TextoSuave));
     Escrever(p,
              compra ? TRetangulo{x0 + 20, y + 56, R - 20, y + 80}
                     : TRetangulo{x0 + 20, y + 60, R - 20, y + 84},
@@ -407,13 +402,13 @@ void PintarLinhaHistorico(TPintura& t, const TPecaLc& peca) {
         RealceLinhaHistorico(peca, t.G, forma, recorte);
         p.save();
         RecortarRetangulo(p, recorte.Esquerda, recorte.Topo, recorte.Direita, recorte.Baixo);
-        RetanguloRedondo(p, forma, 26, Cor(kAzulClaro), Cor(kAzulClaro));
+        RetanguloRedondo(p, forma, 26, Cor(paleta::AzulPalido), Cor(paleta::AzulPalido));
         p.restore();
     }
-    if (!peca.Primeira) LinhaHorizontal(p, x0 + 1, R - 1, y, kCorLinha);
+    if (!peca.Primeira) LinhaHorizontal(p, x0 + 1, R - 1, y, paleta::LinhaAzul);
     UsarFonte(p, 15, 2, Cor(kPreto));
     Escrever(p, {x0 + 18, y + 12, R - 220, y + 34}, c.FornecedorNome, TAlinhamento::Esquerda, true);
-    UsarFonte(p, 13, 0, Cor(kCinza));
+    UsarFonte(p, 13, 0, Cor(paleta::TextoSuave));
     Escrever(p, {x0 + 18, y + 35, R - 220, y + 55},
              FormatarDataHoraCurta(c.FinalizadaEm > 0 ? c.FinalizadaEm : c.CriadoEm) + "  ·  " +
                  Plural(c.QtdItens, " produto", " produtos"),
@@ -435,74 +430,77 @@ void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
     const bool editavel = t.E.CompraAberta();
     const bool comEmbalagem = !item.EmbalagemNome.empty();
     const int xr = x0 + W - 18;
-    if (!peca.Primeira) LinhaHorizontal(p, x0 + 1, R - 1, y, kCorLinha);
+    if (!peca.Primeira) LinhaHorizontal(p, x0 + 1, R - 1, y, paleta::LinhaAzul);
 
     UsarFonte(p, 15, 2, Cor(kPreto));
     const int c = std::min(LarguraTextoUtf8(p, item.Nome) + 8, W - 260);
     Escrever(p, {x0 + 18, y + 12, x0 + 18 + c, y + 34}, item.Nome, TAlinhamento::Esquerda, true);
     const std::string chip = comEmbalagem ? item.EmbalagemNome : "por " + u;
-    UsarFonte(p, 11, 2, Cor(kCinzaEscuro));
+    UsarFonte(p, 11, 2, Cor(paleta::Texto));
     DesenharPilula(p, {x0 + c + 26, y + 13, x0 + c + 44 + LarguraTextoUtf8(p, chip), y + 33},
-                   ParaQString(chip), Cor(kAzulClaro), Cor(kCinzaEscuro), clNone, 11);
+                   ParaQString(chip), Cor(paleta::AzulPalido), Cor(paleta::Texto), clNone, 11);
 
     if (item.Ultima.Tem) {
-        UsarFonte(p, 13, 0, Cor(kCinza));
+        UsarFonte(p, 13, 0, Cor(paleta::TextoSuave));
         Escrever(p, {x0 + 18, y + 36, x0 + 70, y + 56}, "Última:");
         const int xl = x0 + 18 + LarguraTextoUtf8(p, "Última: ");
         const std::string preco = FormatarUltimaCompra(item.Ultima, item.Unidade);
-        UsarFonte(p, 13, 2, Cor(kCinzaEscuro));
+        UsarFonte(p, 13, 2, Cor(paleta::Texto));
         const int wl = LarguraTextoUtf8(p, preco) + 2;
         Escrever(p, {xl, y + 36, xl + wl, y + 56}, preco);
-        UsarFonte(p, 13, 0, Cor(kCinza));
+        UsarFonte(p, 13, 0, Cor(paleta::TextoSuave));
         Escrever(p, {xl + wl, y + 36, x0 + W - 110, y + 56},
                  " em " + FormatarDataCurta(item.Ultima.Quando) + " · " + item.Ultima.Fornecedor,
                  TAlinhamento::Esquerda, true);
     } else {
-        UsarFonte(p, 13, 0, Cor(kCinza));
+        UsarFonte(p, 13, 0, Cor(paleta::TextoSuave));
         Escrever(p, {x0 + 18, y + 36, x0 + W - 110, y + 56}, "Primeira compra desse produto",
                  TAlinhamento::Esquerda, true);
     }
 
     if (editavel)
         DesenharBotaoIcone(p, {x0 + W - 46, y + 10, x0 + W - 14, y + 42}, "M6 6l12 12M18 6 6 18",
-                           kCinza, false, t.Sobre(kZonaTirarItem, i));
+                           paleta::TextoSuave, false, t.Sobre(kZonaTirarItem, i));
     if (!item.ProdutoId.empty()) {
         const int direita = editavel ? x0 + W - 52 : x0 + W - 14;
         DesenharBotaoIcone(p, {direita - 32, y + 10, direita, y + 42},
-                           "M21 12a9 9 0 1 1-18 0a9 9 0 1 1 18 0zM12 7v5l3 2", kCinza, true,
-                           t.Sobre(kZonaLinhaDoTempo, i));
+                           "M21 12a9 9 0 1 1-18 0a9 9 0 1 1 18 0zM12 7v5l3 2", paleta::TextoSuave,
+                           true, t.Sobre(kZonaLinhaDoTempo, i));
     }
 
     const int xq = x0 + 18;
-    UsarFonte(p, 11, 2, Cor(kCinza));
+    UsarFonte(p, 11, 2, Cor(paleta::TextoSuave));
     Escrever(p, {xq, y + 64, xq + 160, y + 80},
              comEmbalagem ? std::string("Quantas") : "Quantidade (" + u + ")",
              TAlinhamento::Esquerda, true);
     const std::string quantidade = FormatarQuantidadeListaCompra(item.Quantidade);
     if (editavel) {
-        DesenharBotaoIcone(p, {xq, y + 82, xq + 34, y + 116}, kIconeMenos, kCinzaEscuro, true,
+        DesenharBotaoIcone(p, {xq, y + 82, xq + 34, y + 116}, kIconeMenos, paleta::Texto, true,
                            t.Sobre(kZonaMenos, i));
         const TRetangulo caixa{xq + 40, y + 82, xq + 112, y + 116};
-        DesenharCaixaSuave(p, caixa, Cor(t.Sobre(kZonaQuantidade, i) ? kAzulSobre : kAzulClaro),
-                           clNone);
+        DesenharCaixaSuave(
+            p, caixa, Cor(t.Sobre(kZonaQuantidade, i) ? paleta::AzulSelecao : paleta::AzulPalido),
+            clNone);
         UsarFonte(p, 14, 2, Cor(kPreto));
         Escrever(p, caixa, quantidade, TAlinhamento::Centro);
-        DesenharBotaoIcone(p, {xq + 118, y + 82, xq + 152, y + 116}, kIconeMais, kCinzaEscuro, true,
-                           t.Sobre(kZonaMais, i));
+        DesenharBotaoIcone(p, {xq + 118, y + 82, xq + 152, y + 116}, kIconeMais, paleta::Texto,
+                           true, t.Sobre(kZonaMais, i));
     } else {
         UsarFonte(p, 14, 2, Cor(kPreto));
         Escrever(p, {xq, y + 86, xq + 120, y + 110}, quantidade);
     }
 
     const int xp = editavel ? xq + 172 : xq + 140;
-    UsarFonte(p, 11, 2, Cor(kCinza));
+    UsarFonte(p, 11, 2, Cor(paleta::TextoSuave));
     Escrever(p, {xp, y + 64, xp + 160, y + 80},
              comEmbalagem ? std::string("Valor de cada uma") : "Valor do " + u,
              TAlinhamento::Esquerda, true);
     if (editavel) {
         const TRetangulo caixa{xp, y + 82, xp + 130, y + 116};
-        DesenharCaixaSuave(p, caixa, Cor(t.Sobre(kZonaPreco, i) ? kAzulSobre : kAzulClaro), clNone);
-        UsarFonte(p, 12, 0, Cor(kCinza));
+        DesenharCaixaSuave(p, caixa,
+                           Cor(t.Sobre(kZonaPreco, i) ? paleta::AzulSelecao : paleta::AzulPalido),
+                           clNone);
+        UsarFonte(p, 12, 0, Cor(paleta::TextoSuave));
         Escrever(p, {caixa.Esquerda + 14, caixa.Topo, caixa.Esquerda + 40, caixa.Baixo}, "R$");
         const TRetangulo valor{caixa.Esquerda + 38, caixa.Topo, caixa.Direita - 12, caixa.Baixo};
         if (item.Preco > 0) {
@@ -522,14 +520,15 @@ void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
 
     if (comEmbalagem) {
         const int xc = xp + 148;
-        UsarFonte(p, 11, 2, Cor(kCinza));
+        UsarFonte(p, 11, 2, Cor(paleta::TextoSuave));
         Escrever(p, {xc, y + 64, xc + 120, y + 80}, "Veio com (" + u + ")", TAlinhamento::Esquerda,
                  true);
         const std::string conteudo = FormatarQuantidadeListaCompra(item.Conteudo);
         if (editavel) {
             const TRetangulo caixa{xc, y + 82, xc + 76, y + 116};
-            DesenharCaixaSuave(p, caixa, Cor(t.Sobre(kZonaConteudo, i) ? kAzulSobre : kAzulClaro),
-                               clNone);
+            DesenharCaixaSuave(
+                p, caixa, Cor(t.Sobre(kZonaConteudo, i) ? paleta::AzulSelecao : paleta::AzulPalido),
+                clNone);
             UsarFonte(p, 14, 2, Cor(kPreto));
             Escrever(p, caixa, conteudo, TAlinhamento::Centro);
         } else {
@@ -544,10 +543,10 @@ void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
         const double variacao = (agora - antes) / antes * 100;
         const TRetangulo r{xr - 200, y + 62, xr, y + 80};
         if (std::fabs(variacao) < 0.5) {
-            UsarFonte(p, 12, 2, Cor(kCinza));
+            UsarFonte(p, 12, 2, Cor(paleta::TextoSuave));
             Escrever(p, r, "= última", TAlinhamento::Direita);
         } else {
-            UsarFonte(p, 12, 2, Cor(variacao > 0 ? kVermelho : kVerde));
+            UsarFonte(p, 12, 2, Cor(variacao > 0 ? paleta::Vermelho : kVerde));
             Escrever(p, r,
                      (variacao > 0 ? "▲ " : "▼ ") +
                          FormatarNumero(std::fabs(variacao), "0.#", FormatoVirgula) + "%",
@@ -555,7 +554,7 @@ void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
         }
     }
     if (comEmbalagem && item.Preco > 0) {
-        UsarFonte(p, 12, 0, Cor(kCinza));
+        UsarFonte(p, 12, 0, Cor(paleta::TextoSuave));
         Escrever(p, {xr - 200, y + 80, xr, y + 98},
                  FormatarReais(CalcularPrecoPorConteudo(item.Preco, item.Conteudo)) + "/" + u,
                  TAlinhamento::Direita);
@@ -607,12 +606,12 @@ void PintarCabecalhoGrupo(TPintura& t, const TPecaLc& peca) {
         sub += "  ·  " + grupo.Contato;
     else if (grupo.FornecedorId.empty())
         sub += "  ·  produtos que você ainda não comprou pela lista";
-    UsarFonte(p, 13, 0, Cor(kCinza));
+    UsarFonte(p, 13, 0, Cor(paleta::TextoSuave));
     Escrever(p, {x0 + 20, y + 38, R - 240, y + 56}, sub, TAlinhamento::Esquerda, true);
     UsarFonte(p, 20, 2, Cor(kPreto));
     Escrever(p, {R - 240, y + 10, R - 20, y + 38}, FormatarReais(peca.Valor),
              TAlinhamento::Direita);
-    UsarFonte(p, 12, 0, Cor(kCinza));
+    UsarFonte(p, 12, 0, Cor(paleta::TextoSuave));
     Escrever(p, {R - 240, y + 38, R - 20, y + 56}, "estimado", TAlinhamento::Direita);
 }
 
@@ -621,8 +620,8 @@ void PintarColunasGrupo(TPintura& t, const TPecaLc& peca) {
     const int x0 = t.G.X0;
     const int R = t.G.R;
     const int y = peca.Topo;
-    p.fillRect(TRetangulo{x0 + 1, y, R - 1, y + 30}.ParaQRect(), Cor(kAzulClaro));
-    UsarFonte(p, 12, 2, Cor(kCinza));
+    p.fillRect(TRetangulo{x0 + 1, y, R - 1, y + 30}.ParaQRect(), Cor(paleta::AzulPalido));
+    UsarFonte(p, 12, 2, Cor(paleta::TextoSuave));
     const int t0 = y + 6;
     const int t1 = y + 24;
     Escrever(p, {x0 + 20, t0, x0 + 200, t1}, "Produto");
@@ -643,17 +642,17 @@ void PintarLinhaSugestao(TPintura& t, const TPecaLc& peca) {
     const TItemSug& item = t.E.Sugestao.Grupos[peca.Indice].Itens[peca.Sub];
     const bool confiavel = t.E.Sugestao.EstoqueConfiavel;
     const int N = confiavel ? R - 580 : R - 490;
-    LinhaHorizontal(p, x0 + 1, R - 1, y, kCorLinha);
+    LinhaHorizontal(p, x0 + 1, R - 1, y, paleta::LinhaAzul);
     UsarFonte(p, 14, 2, Cor(kPreto));
     Escrever(p, {x0 + 20, y + 8, N, y + 28}, item.Nome, TAlinhamento::Esquerda, true);
     std::string embalagem = item.EmbalagemNome.empty() ? "avulso" : item.EmbalagemNome;
     if (item.Preco > 0)
         embalagem += "  ·  " + FormatarReais(item.Preco) + "/" + AbreviarEmbalagem(item);
-    UsarFonte(p, 12, 0, Cor(kCinza));
+    UsarFonte(p, 12, 0, Cor(paleta::TextoSuave));
     Escrever(p, {x0 + 20, y + 29, N, y + 46}, embalagem, TAlinhamento::Esquerda, true);
     if (confiavel) {
         const bool zerado = item.Estoque <= 0;
-        UsarFonte(p, 14, zerado ? 2 : 0, Cor(zerado ? kVermelho : kPreto));
+        UsarFonte(p, 14, zerado ? 2 : 0, Cor(zerado ? paleta::Vermelho : kPreto));
         std::string unidade = ParaUtf8(ParaQString(item.Unidade).toLower());
         if (unidade.empty()) unidade = "un";
         Escrever(p, {R - 570, y + 16, R - 490, y + 36},
@@ -668,11 +667,11 @@ void PintarLinhaSugestao(TPintura& t, const TPecaLc& peca) {
     Escrever(p, {R - 480, y + 16, R - 390, y + 36}, FormatarVendaDia(item), TAlinhamento::Direita);
 
     const TRetangulo menos{R - 274, y + 13, R - 246, y + 41};
-    DesenharCaixaSuave(p, menos, Cor(kVermelho), clNone);
+    DesenharCaixaSuave(p, menos, Cor(paleta::Vermelho), clNone);
     DesenharIconeSvg(p, (menos.Esquerda + menos.Direita) / 2, (menos.Topo + menos.Baixo) / 2, 2.6,
-                     clNone, Cor(kBranco), kIconeMenos, 14);
+                     clNone, Cor(paleta::Branco), kIconeMenos, 14);
     const TRetangulo caixa{R - 240, y + 12, R - 164, y + 42};
-    DesenharCaixaSuave(p, caixa, Cor(kBranco), clNone, Cor(0xBFDCF0));
+    DesenharCaixaSuave(p, caixa, Cor(paleta::Branco), clNone, Cor(paleta::BordaAzul));
     UsarFonte(p, 14, 2, Cor(kPreto));
     Escrever(p, caixa,
              FormatarQuantidadeListaCompra(item.Quantidade) + " " + AbreviarEmbalagem(item),
@@ -680,7 +679,7 @@ void PintarLinhaSugestao(TPintura& t, const TPecaLc& peca) {
     const TRetangulo mais{R - 158, y + 13, R - 130, y + 41};
     DesenharCaixaSuave(p, mais, Cor(kVerdeBotao), clNone);
     DesenharIconeSvg(p, (mais.Esquerda + mais.Direita) / 2, (mais.Topo + mais.Baixo) / 2, 2.6,
-                     clNone, Cor(kBranco), kIconeMais, 14);
+                     clNone, Cor(paleta::Branco), kIconeMais, 14);
     UsarFonte(p, 14, 0, Cor(kPreto));
     Escrever(p, {R - 120, y + 16, R - 20, y + 36},
              item.Preco > 0 ? FormatarReais(item.Preco * item.Quantidade) : std::string("—"),
@@ -691,16 +690,16 @@ void PintarRodapeGrupo(TPintura& t, const TPecaLc& peca) {
     QPainter& p = t.P;
     const int x0 = t.G.X0;
     const int y = peca.Topo;
-    LinhaHorizontal(p, x0 + 1, t.G.R - 1, y, kCorLinha);
+    LinhaHorizontal(p, x0 + 1, t.G.R - 1, y, paleta::LinhaAzul);
     DesenharBotaoCheio(p, {x0 + 20, y + 12, x0 + 170, y + 52},
                        "M3 21l1.65-3.8a9 9 0 1 1 3.4 2.9L3 21", t.Sobre(kZonaWhatsApp, peca.Indice),
                        kVerdeBotao, "WhatsApp");
     DesenharBotaoCheio(p, {x0 + 180, y + 12, x0 + 370, y + 52}, kIconeMais,
-                       t.Sobre(kZonaIniciarGrupo, peca.Indice), kAzulBotao, "Iniciar compra");
+                       t.Sobre(kZonaIniciarGrupo, peca.Indice), paleta::Azul, "Iniciar compra");
 }
 
 void PintarNotaRodape(TPintura& t, const TPecaLc& peca) {
-    UsarFonte(t.P, 12, 0, Cor(kCinza));
+    UsarFonte(t.P, 12, 0, Cor(paleta::TextoSuave));
     Escrever(t.P, {t.G.X0, peca.Topo, t.G.R, peca.Topo + 18},
              "\"Vende/dia\" é a média dos últimos " + std::to_string(t.E.Sugestao.JanelaDias) +
                  " dias. A quantidade já vem na embalagem da última compra (caixa, saco, dúzia); "
@@ -759,8 +758,8 @@ int DesenharSeloCompra(QPainter& p, int direita, int topo, int tamanho,
     std::string icone;
     if (compra.Status == "finalizada" && !compra.Forma.empty() && compra.Forma != "fiado") {
         rotulo = NomeFormaPagamento(compra.Forma);
-        fundo = kBranco;
-        texto = kCinzaEscuro;
+        fundo = paleta::Branco;
+        texto = paleta::Texto;
         icone = IconeFormaPagamento(compra.Forma);
     } else if (compra.Status == "finalizada" && compra.Forma == "fiado" && compra.Quitada == 1) {
         rotulo = "Fiado · quitado";
@@ -789,9 +788,9 @@ int DesenharSeloCompra(QPainter& p, int direita, int topo, int tamanho,
     if (icone.empty()) {
         DesenharPilula(p, r, ParaQString(rotulo), Cor(fundo), Cor(texto), clNone, tamanho);
     } else {
-        DesenharCaixaSuave(p, r, Cor(kBranco), clNone, Cor(kCorLinha));
-        DesenharIconeSvg(p, r.Esquerda + 16, (r.Topo + r.Baixo) / 2, 2, Cor(kBranco), Cor(kVerde),
-                         icone, 14);
+        DesenharCaixaSuave(p, r, Cor(paleta::Branco), clNone, Cor(paleta::LinhaAzul));
+        DesenharIconeSvg(p, r.Esquerda + 16, (r.Topo + r.Baixo) / 2, 2, Cor(paleta::Branco),
+                         Cor(kVerde), icone, 14);
         UsarFonte(p, tamanho, 2, Cor(texto));
         Escrever(p, {r.Esquerda + 26, r.Topo, r.Direita - 8, r.Baixo}, rotulo);
     }
@@ -858,7 +857,7 @@ void TVistaCompra::paintEvent(QPaintEvent*) {
             if (c.Baixo <= topo || c.Topo >= baixo) continue;
             const TRetangulo visivel{c.Esquerda, std::max(c.Topo, topo - 40), c.Direita,
                                      std::min(c.Baixo, baixo + 40)};
-            RetanguloRedondo(p, visivel, 28, Cor(kBranco), Cor(kCorLinha));
+            RetanguloRedondo(p, visivel, 28, Cor(paleta::Branco), Cor(paleta::LinhaAzul));
         }
         TPintura pintura{p, FGeometria, *Pagina, SobreTipo, SobreIndice};
         const auto [primeira, fim] = PecasNaFaixa(FGeometria, topo, baixo);
@@ -872,8 +871,8 @@ void TVistaCompra::paintEvent(QPaintEvent*) {
     TRetangulo barra;
     if (RetanguloBarra(barra))
         DesenharRetanguloArredondado(
-            p, {barra.Esquerda, barra.Topo, barra.Direita - 1, barra.Baixo - 1}, 3, Cor(0x7CC3E9),
-            clNone, 0);
+            p, {barra.Esquerda, barra.Topo, barra.Direita - 1, barra.Baixo - 1}, 3,
+            Cor(paleta::BarraRolagem), clNone, 0);
     // A position left past the end (the content shrank) is brought back after this paint.
     if (Rolagem > std::max(0, AlturaConteudo - height()) && !FAjustePendente) {
         FAjustePendente = true;

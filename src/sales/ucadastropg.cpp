@@ -23,8 +23,6 @@ namespace ucadastropg {
 
 constexpr int kAlturaCabecalho = 144;
 constexpr int kLinhasPerto = 12;
-constexpr unsigned kVerde = 0x0A8A3C;
-constexpr unsigned kCinzaContagem = 0x666666;
 
 QLabel* RotuloCadastro(QWidget* pai, int px, bool negrito, unsigned cor) {
     auto* r = new QLabel(pai);
@@ -98,7 +96,7 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     RotuloTitulo = ucadastropg::RotuloCadastro(Cabecalho, 26, true, 0x000000);
     RotuloTitulo->setGeometry(32, 22, 240, 36);
     RotuloTitulo->setText(modelo.Titulo);
-    RotuloContagem = ucadastropg::RotuloCadastro(Cabecalho, 15, false, ucadastropg::kCinzaContagem);
+    RotuloContagem = ucadastropg::RotuloCadastro(Cabecalho, 15, false, paleta::TextoLegenda);
     RotuloContagem->setGeometry(modelo.EsquerdaContagem, 30, 260, 22);
     CampoBusca = CriarCampo(Cabecalho, 32, 76, 520, false);
     CampoBusca->parentWidget()->setObjectName(QStringLiteral("ovAnelBusca"));
@@ -194,7 +192,7 @@ void TPaginaCadastro::MostrarMensagem(const QString& texto, bool erro) {
     QLabel* alvo = Painel->EstaAberto() && MensagemFormulario ? MensagemFormulario : RotuloMensagem;
     alvo->setText(texto);
     QPalette pal = alvo->palette();
-    pal.setColor(QPalette::WindowText, CorRGB(erro ? paleta::Vermelho : ucadastropg::kVerde));
+    pal.setColor(QPalette::WindowText, CorRGB(erro ? paleta::Vermelho : paleta::Verde));
     alvo->setPalette(pal);
     // The line paints now, before the slow call that usually follows.
     alvo->repaint();

@@ -41,9 +41,6 @@ namespace ov {
 
 namespace ucadernetapg {
 
-constexpr unsigned kVerde = 0x0A8A3C;
-constexpr unsigned kCinza = 0x666666;
-constexpr unsigned kCinzaEscuro = 0x333333;
 constexpr int kAlturaTopo = 226;
 constexpr int kLarguraPainel = 460;
 // A balance counts as open above this many reais.
@@ -94,7 +91,7 @@ TPainel* CriarCartaoResumo(QWidget* pai, QLabel*& titulo, QLabel*& valor) {
     auto* cartao = new TPainel(pai);
     cartao->DefinirCor(CorRGB(paleta::AzulPalido));
     cartao->Tag = 14;
-    titulo = RotuloCaderneta(cartao, 13, true, kCinza);
+    titulo = RotuloCaderneta(cartao, 13, true, paleta::TextoLegenda);
     titulo->setAlignment(Qt::AlignCenter);
     valor = RotuloCaderneta(cartao, 32, true, 0x000000);
     valor->setAlignment(Qt::AlignCenter);
@@ -282,7 +279,7 @@ void TPaginaCaderneta::MontarTopo() {
     RotuloTitulo = ucadernetapg::RotuloCaderneta(AreaTopo, 26, true, 0x000000);
     RotuloTitulo->setText(QStringLiteral("Caderneta"));
     RotuloTitulo->setGeometry(32, 22, 240, 36);
-    RotuloContagem = ucadernetapg::RotuloCaderneta(AreaTopo, 15, false, ucadernetapg::kCinza);
+    RotuloContagem = ucadernetapg::RotuloCaderneta(AreaTopo, 15, false, paleta::TextoLegenda);
     RotuloContagem->setGeometry(190, 30, 260, 20);
 
     static const char* const kAbas[4] = {"Todos", "Clientes", "Funcionários", "Já pagaram"};
@@ -367,12 +364,11 @@ void TPaginaCaderneta::MontarPainel() {
     CartaoPessoa->Tag = 14;
     CartaoPessoa->setGeometry(24, 16, 412, 148);
     for (int i = 0; i < 6; ++i) {
-        LinhasPessoa[i] =
-            ucadernetapg::RotuloCaderneta(CartaoPessoa, 14, i == 5, ucadernetapg::kCinzaEscuro);
+        LinhasPessoa[i] = ucadernetapg::RotuloCaderneta(CartaoPessoa, 14, i == 5, paleta::Texto);
         LinhasPessoa[i]->setGeometry(16, 10 + 22 * i, 380, 20);
     }
 
-    TituloCompras = ucadernetapg::RotuloCaderneta(corpo, 14, true, ucadernetapg::kCinzaEscuro);
+    TituloCompras = ucadernetapg::RotuloCaderneta(corpo, 14, true, paleta::Texto);
     TituloCompras->setText(QStringLiteral("Compras (em aberto e pagas)"));
     TituloCompras->setGeometry(24, 180, 260, 20);
 
@@ -380,7 +376,7 @@ void TPaginaCaderneta::MontarPainel() {
     DataDe->PainelCampo()->resize(122, DataDe->PainelCampo()->height());
     DataDe->Posicionar();
     DefinirDica(DataDe->Edicao(), QStringLiteral("Início"));
-    RotuloAte = ucadernetapg::RotuloCaderneta(corpo, 13, true, ucadernetapg::kCinzaEscuro);
+    RotuloAte = ucadernetapg::RotuloCaderneta(corpo, 13, true, paleta::Texto);
     RotuloAte->setText(QStringLiteral("até"));
     RotuloAte->setGeometry(151, 214, 26, 18);
     DataAte = new TCampoData(this, corpo, 176, 204, [this](TCampoData*) { MarcarPorData(); });
@@ -410,7 +406,7 @@ void TPaginaCaderneta::MontarPainel() {
         AbrirVenda(item->GetIndex());
     };
 
-    RotuloDica = ucadernetapg::RotuloCaderneta(corpo, 12, false, ucadernetapg::kCinza);
+    RotuloDica = ucadernetapg::RotuloCaderneta(corpo, 12, false, paleta::TextoLegenda);
     RotuloDica->setWordWrap(true);
     RotuloDica->setGeometry(24, 470, 412, 34);
     RotuloDica->setText(
@@ -452,8 +448,7 @@ void TPaginaCaderneta::MontarVenda() {
     TituloVenda = ucadernetapg::RotuloCaderneta(PainelVenda, 18, true, 0x000000);
     TituloVenda->setGeometry(24, 64, 412, 26);
     for (int i = 0; i < 3; ++i) {
-        LinhasVenda[i] =
-            ucadernetapg::RotuloCaderneta(PainelVenda, 14, false, ucadernetapg::kCinzaEscuro);
+        LinhasVenda[i] = ucadernetapg::RotuloCaderneta(PainelVenda, 14, false, paleta::Texto);
         LinhasVenda[i]->setGeometry(24, 96 + 22 * i, 412, 20);
     }
     ListaItensVenda = new TListView(PainelVenda);
@@ -474,8 +469,7 @@ void TPaginaCaderneta::MontarVenda() {
         CriarBotao(PainelVenda, 234, 424, 202, 44, QStringLiteral("Imprimir…"),
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { ImprimirVenda(); });
     BotaoImprimirVenda->setFont(FonteKit(15, 2));
-    MensagemVenda =
-        ucadernetapg::RotuloCaderneta(PainelVenda, 13, true, ucadernetapg::kCinzaEscuro);
+    MensagemVenda = ucadernetapg::RotuloCaderneta(PainelVenda, 13, true, paleta::Texto);
     MensagemVenda->setWordWrap(true);
     PainelVenda->hide();
 }
@@ -787,7 +781,7 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
                                       ? ucadernetapg::DiaCaderneta(pessoa.ultimoPagamento)
                                       : QStringLiteral("—")));
         LinhasPessoa[5]->setText(QStringLiteral("Em aberto: R$ 0,00 — tudo pago"));
-        ucadernetapg::CorRotuloCaderneta(LinhasPessoa[5], ucadernetapg::kVerde);
+        ucadernetapg::CorRotuloCaderneta(LinhasPessoa[5], paleta::Verde);
     } else {
         LinhasPessoa[3]->setText(QStringLiteral("Compras em aberto: ") +
                                  QString::number(pessoa.qtdPedidos));
@@ -874,7 +868,7 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
                            << ParaQString(FormatarMoeda(c.saldo));
             if (c.pago > ucadernetapg::kAberto) {
                 item->ColunaCor = 3;
-                item->CorTexto = CorRGB(ucadernetapg::kVerde);
+                item->CorTexto = CorRGB(paleta::Verde);
             }
         } else {
             item->Travado = true;
@@ -883,7 +877,7 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
                 item->Subtitulo += QStringLiteral(" em ") + ucadernetapg::DiaCaderneta(c.pagoEm);
             item->SubItems << ParaQString(FormatarMoeda(c.total)) << QStringLiteral("pago");
             item->ColunaCor = 3;
-            item->CorTexto = CorRGB(ucadernetapg::kVerde);
+            item->CorTexto = CorRGB(paleta::Verde);
         }
     }
     ListaCompras->Items.EndUpdate();
@@ -918,7 +912,7 @@ void TPaginaCaderneta::AtualizarMarcadas() {
                                         : QStringLiteral("Marcar tudo"));
     if (n == 0) {
         RotuloDica->setFont(FonteKit(12));
-        ucadernetapg::CorRotuloCaderneta(RotuloDica, ucadernetapg::kCinza);
+        ucadernetapg::CorRotuloCaderneta(RotuloDica, paleta::TextoLegenda);
         RotuloDica->setText(
             QStringLiteral("Marque na caixinha ou por data as compras da baixa; sem marcar, vale "
                            "para todas. Clique na compra para ver os itens."));
@@ -1100,7 +1094,7 @@ void TPaginaCaderneta::FecharVenda() {
 
 void TPaginaCaderneta::BaixarPdfVenda() {
     if (!VendaCarregada) return;
-    MostrarMensagemVenda(QStringLiteral("Preparando o PDF…"), ucadernetapg::kCinzaEscuro);
+    MostrarMensagemVenda(QStringLiteral("Preparando o PDF…"), paleta::Texto);
     MensagemVenda->repaint();
     std::string erro;
     bool ok = false;
@@ -1111,7 +1105,7 @@ void TPaginaCaderneta::BaixarPdfVenda() {
     if (ok)
         MostrarMensagemVenda(
             QStringLiteral("PDF aberto: dá pra salvar ou imprimir pelo leitor de PDF."),
-            ucadernetapg::kVerde);
+            paleta::Verde);
     else
         MostrarMensagemVenda(ParaQString(erro), paleta::Vermelho);
 }
@@ -1125,8 +1119,7 @@ void TPaginaCaderneta::ImprimirVenda() {
         ok = ImprimirComprovante(Venda, Pessoa.nome, erro);
     }
     if (ok)
-        MostrarMensagemVenda(QStringLiteral("Venda enviada para a impressora."),
-                             ucadernetapg::kVerde);
+        MostrarMensagemVenda(QStringLiteral("Venda enviada para a impressora."), paleta::Verde);
     else if (!erro.empty())
         MostrarMensagemVenda(ParaQString(erro), paleta::Vermelho);
 }
@@ -1191,8 +1184,7 @@ void TPaginaCaderneta::MontarDialogo() {
 
     TituloDialogo = ucadernetapg::RotuloCaderneta(PainelDialogo, 18, true, 0x000000);
     TituloDialogo->setGeometry(24, 0, 412, 28);
-    SubtituloDialogo =
-        ucadernetapg::RotuloCaderneta(PainelDialogo, 13, false, ucadernetapg::kCinzaEscuro);
+    SubtituloDialogo = ucadernetapg::RotuloCaderneta(PainelDialogo, 13, false, paleta::Texto);
     SubtituloDialogo->setWordWrap(true);
     SubtituloDialogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SubtituloDialogo->setGeometry(24, 34, 412, 40);
@@ -1317,7 +1309,7 @@ void TPaginaCaderneta::ConfirmarLancamento() {
                 paleta::Vermelho);
             return;
         }
-        MostrarErroDialogo(QStringLiteral("Lançando…"), ucadernetapg::kCinzaEscuro);
+        MostrarErroDialogo(QStringLiteral("Lançando…"), paleta::Texto);
         ErroDialogo->repaint();
         bool ok = false;
         {
@@ -1347,7 +1339,7 @@ void TPaginaCaderneta::ConfirmarLancamento() {
                            paleta::Vermelho);
         return;
     }
-    MostrarErroDialogo(QStringLiteral("Registrando a baixa…"), ucadernetapg::kCinzaEscuro);
+    MostrarErroDialogo(QStringLiteral("Registrando a baixa…"), paleta::Texto);
     ErroDialogo->repaint();
     std::vector<std::string> ids;
     for (const TCompra& c : cobertas)
@@ -1408,7 +1400,7 @@ void TPaginaCaderneta::MontarEscolha() {
     PainelEscolha->DefinirCor(CorRGB(paleta::FundoAzul));
     CriarRotulo(PainelEscolha, 24, 16, 412, QStringLiteral("Para quem? (cliente ou funcionário)"));
     CampoEscolha = CriarCampo(PainelEscolha, 24, 36, 412, false);
-    AjudaEscolha = ucadernetapg::RotuloCaderneta(PainelEscolha, 12, false, ucadernetapg::kCinza);
+    AjudaEscolha = ucadernetapg::RotuloCaderneta(PainelEscolha, 12, false, paleta::TextoLegenda);
     AjudaEscolha->setWordWrap(true);
     AjudaEscolha->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     AjudaEscolha->setGeometry(24, 84, 412, 34);
@@ -1529,12 +1521,12 @@ void TPaginaCaderneta::MontarPagamentos() {
     CartaoPago->DefinirCor(CorRGB(paleta::AzulPalido));
     CartaoPago->Tag = 14;
     CartaoPago->setGeometry(24, 92, 412, 86);
-    LegendaPago = ucadernetapg::RotuloCaderneta(CartaoPago, 13, true, ucadernetapg::kCinza);
+    LegendaPago = ucadernetapg::RotuloCaderneta(CartaoPago, 13, true, paleta::TextoLegenda);
     LegendaPago->setText(QStringLiteral("JÁ PAGOU"));
     LegendaPago->setGeometry(16, 10, 380, 18);
-    ValorPago = ucadernetapg::RotuloCaderneta(CartaoPago, 24, true, ucadernetapg::kVerde);
+    ValorPago = ucadernetapg::RotuloCaderneta(CartaoPago, 24, true, paleta::Verde);
     ValorPago->setGeometry(16, 28, 380, 30);
-    StatusPago = ucadernetapg::RotuloCaderneta(CartaoPago, 12, false, ucadernetapg::kCinza);
+    StatusPago = ucadernetapg::RotuloCaderneta(CartaoPago, 12, false, paleta::TextoLegenda);
     StatusPago->setGeometry(16, 60, 380, 18);
     ListaPagamentos = new TListView(PainelPagamentos);
     ListaPagamentos->setFont(FonteKit(14));
@@ -1562,8 +1554,7 @@ void TPaginaCaderneta::MontarCobranca() {
     TituloCobranca = ucadernetapg::RotuloCaderneta(PainelCobranca, 18, true, 0x000000);
     TituloCobranca->setText(QStringLiteral("Cobrar por Pix ou boleto"));
     TituloCobranca->setGeometry(24, 64, 412, 26);
-    ResumoCobranca =
-        ucadernetapg::RotuloCaderneta(PainelCobranca, 13, false, ucadernetapg::kCinzaEscuro);
+    ResumoCobranca = ucadernetapg::RotuloCaderneta(PainelCobranca, 13, false, paleta::Texto);
     ResumoCobranca->setWordWrap(true);
     ResumoCobranca->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ResumoCobranca->setGeometry(24, 94, 412, 62);
@@ -1579,8 +1570,7 @@ void TPaginaCaderneta::MontarCobranca() {
     };
     BotaoGerarPix = botao(24, 232, QStringLiteral("Gerar Pix"), [this] { GerarPix(); });
     BotaoGerarBoleto = botao(234, 232, QStringLiteral("Gerar boleto"), [this] { GerarBoleto(); });
-    MensagemCobranca =
-        ucadernetapg::RotuloCaderneta(PainelCobranca, 13, true, ucadernetapg::kVerde);
+    MensagemCobranca = ucadernetapg::RotuloCaderneta(PainelCobranca, 13, true, paleta::Verde);
     MensagemCobranca->setWordWrap(true);
     MensagemCobranca->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MensagemCobranca->setGeometry(24, 284, 412, 36);
@@ -1649,7 +1639,7 @@ bool TPaginaCaderneta::CarregarPagamentos(std::string& erro) {
                                            : partes.join(QStringLiteral(" · "));
         item->SubItems << QStringLiteral("+ R$ ") + ParaQString(FormatarMoeda(p.valor));
         item->ColunaCor = 1;
-        item->CorTexto = CorRGB(ucadernetapg::kVerde);
+        item->CorTexto = CorRGB(paleta::Verde);
     }
     ListaPagamentos->Items.EndUpdate();
     ValorPago->setText(ucadernetapg::ReaisCaderneta(InfoCobranca.pago));
@@ -1666,7 +1656,7 @@ void TPaginaCaderneta::AbrirPagamentos() {
     if (!PessoaAberta) return;
     ValorPago->setText(QStringLiteral("…"));
     StatusPago->setText(QStringLiteral("Carregando…"));
-    ucadernetapg::CorRotuloCaderneta(StatusPago, ucadernetapg::kCinza);
+    ucadernetapg::CorRotuloCaderneta(StatusPago, paleta::TextoLegenda);
     ListaPagamentos->Items.Clear();
     DisporVistas();
     TituloPagamentos->setText(QStringLiteral("Pagamentos de ") + ParaQString(Pessoa.nome));
@@ -1675,7 +1665,7 @@ void TPaginaCaderneta::AbrirPagamentos() {
     PainelPagamentos->repaint();
     std::string erro;
     if (CarregarPagamentos(erro)) {
-        ucadernetapg::CorRotuloCaderneta(StatusPago, ucadernetapg::kCinza);
+        ucadernetapg::CorRotuloCaderneta(StatusPago, paleta::TextoLegenda);
         return;
     }
     ValorPago->setText(QStringLiteral("—"));
@@ -1688,8 +1678,7 @@ void TPaginaCaderneta::FecharPagamentos() {
 }
 
 void TPaginaCaderneta::MostrarMensagemCobranca(const QString& texto, bool erro) {
-    ucadernetapg::CorRotuloCaderneta(MensagemCobranca,
-                                     erro ? paleta::Vermelho : ucadernetapg::kVerde);
+    ucadernetapg::CorRotuloCaderneta(MensagemCobranca, erro ? paleta::Vermelho : paleta::Verde);
     MensagemCobranca->setText(texto);
 }
 

@@ -5,6 +5,7 @@
 #include "core/unumeros.h"
 #include "sales/ucaixadet_demo.h"
 #include "widgets/udesenho.h"
+#include "widgets/upaleta.h"
 
 #include <QPainter>
 
@@ -17,14 +18,12 @@ namespace ov {
 namespace ucaixadet {
 
 // Colours of the sheet.
-const QColor kCorFundo = CorRGB(0xDCEAF6);
 const QColor kCorTexto = CorRGB(0x182620);
 const QColor kCorSuave = CorRGB(0x46534B);
 const QColor kCorVermelho = CorRGB(0xDC2626);
 const QColor kCorVerde = CorRGB(0x1A9C56);
 const QColor kCorAzul = CorRGB(0x1D78AD);
 const QColor kCorLinha = CorRGB(0xCDD4CD);
-const QColor kCorAba = CorRGB(0x2E9CDB);
 
 const QString kTraco = QStringLiteral("—");
 
@@ -256,7 +255,7 @@ std::string FormatarQtdValor(int64_t n, double v) {
 // ---- the sheet ----------------------------------------------------------------------------------
 
 TFolhaCaixa::TFolhaCaixa(QWidget* pai) : TFolha(pai) {
-    DefinirCorFundo(ucaixadet::kCorFundo);
+    DefinirCorFundo(CorRGB(paleta::FundoAzul));
 }
 
 void TFolhaCaixa::AbrirSessao(const TTurno& turno) {
@@ -304,11 +303,11 @@ void TFolhaCaixa::DesenharConteudo(QPainter& canvas, int largura, int& altura) {
 void TFolhaCaixa::PintarConteudo(QPainter& p, int largura, int& altura) {
     const int x = 24, w = largura - 48;
     int y = 14;
-    if (!MedindoFolha) p.fillRect(QRect(0, 0, largura, 1 << 26), ucaixadet::kCorFundo);
+    if (!MedindoFolha) p.fillRect(QRect(0, 0, largura, 1 << 26), CorRGB(paleta::FundoAzul));
 
     // Tab bar.
-    DesenharCaixaArredondada(p, {x, y, x + w, y + 42}, 12, Qt::white, ucaixadet::kCorFundo, clNone,
-                             0);
+    DesenharCaixaArredondada(p, {x, y, x + w, y + 42}, 12, Qt::white, CorRGB(paleta::FundoAzul),
+                             clNone, 0);
     const int t = (w - 8) / 2;
     const TRetangulo abas[2] = {{x + 4, y + 4, x + 4 + t, y + 38},
                                 {x + 4 + t, y + 4, x + w - 4, y + 38}};
@@ -316,7 +315,7 @@ void TFolhaCaixa::PintarConteudo(QPainter& p, int largura, int& altura) {
     for (int i = 0; i < 2; ++i) {
         const bool escolhida = Aba == i;
         if (escolhida)
-            DesenharCaixaArredondada(p, abas[i], 9, ucaixadet::kCorAba, Qt::white, clNone, 0);
+            DesenharCaixaArredondada(p, abas[i], 9, CorRGB(paleta::Azul), Qt::white, clNone, 0);
         UsarFonte(p, 13, 2, escolhida ? QColor(Qt::white) : ucaixadet::kCorSuave);
         EscreverTextoCentro(p, (abas[i].Esquerda + abas[i].Direita) / 2, abas[i].Topo + 9,
                             titulos[i]);
@@ -647,7 +646,7 @@ void TFolhaCaixa::DesenharLinhaCartoes(QPainter& p, int x, int& y, int w,
     for (int i = 0; i < n; ++i) {
         const int esq = x + i * (largura + 8);
         DesenharCaixaArredondada(p, {esq, y, esq + largura, y + altura}, 12, Qt::white,
-                                 ucaixadet::kCorFundo, clNone, 0);
+                                 CorRGB(paleta::FundoAzul), clNone, 0);
         UsarFonte(p, 10, 2, ucaixadet::kCorSuave);
         EscreverTextoEsquerda(p, esq + 10, y + 9,
                               CortarTexto(p, ucaixadet::Maiusculas(rotulos[i]), largura - 14));
@@ -671,8 +670,8 @@ void TFolhaCaixa::DesenharTabelaTitulada(QPainter& p, int x, int& y, int w, cons
     UsarFonte(p, 11, 1, ucaixadet::kCorSuave);
     EscreverTextoEsquerda(p, x, y, ucaixadet::Maiusculas(titulo));
     y += 22;
-    DesenharCaixaArredondada(p, {x, y, x + w, y + 34 * n + 2}, 12, Qt::white, ucaixadet::kCorFundo,
-                             ucaixadet::kCorLinha, 1);
+    DesenharCaixaArredondada(p, {x, y, x + w, y + 34 * n + 2}, 12, Qt::white,
+                             CorRGB(paleta::FundoAzul), ucaixadet::kCorLinha, 1);
     for (int i = 0; i < n; ++i) {
         const int topo = y + 1 + 34 * i;
         if (i > 0) ucaixadet::LinhaHorizontal(p, x + 1, x + w - 1, topo, ucaixadet::kCorLinha);

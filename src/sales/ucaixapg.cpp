@@ -10,6 +10,7 @@
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QApplication>
@@ -104,18 +105,20 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
 
     LblTitulo = ucaixapg::RotuloCaixa(Cabecalho, QStringLiteral("Caixa"), 26, true, Qt::black);
     LblTitulo->setGeometry(32, 22, 240, 36);
-    LblPeriodo = ucaixapg::RotuloCaixa(Cabecalho, QString(), 14, false, CorRGB(0x666666));
+    LblPeriodo =
+        ucaixapg::RotuloCaixa(Cabecalho, QString(), 14, false, CorRGB(paleta::TextoLegenda));
     // Wide enough for "dd/mm a dd/mm/yyyy" at 14 px, which 90 px would cut.
     LblPeriodo->setGeometry(118, 30, 130, 22);
 
     const QString nomes[] = {QStringLiteral("Hoje"), QStringLiteral("Ontem"),
                              QStringLiteral("7 dias"), QStringLiteral("30 dias")};
     for (int i = 0; i < 4; ++i) {
-        auto* b = CriarBotao(Cabecalho, 32 + 98 * i, 74, 90, 34, nomes[i], CorRGB(0xE6F1FA),
-                             CorRGB(0x2E9CDB), [this](TPainel* botao) {
-                                 Periodo = botao->Tag;
-                                 Carregar();
-                             });
+        auto* b =
+            CriarBotao(Cabecalho, 32 + 98 * i, 74, 90, 34, nomes[i], CorRGB(paleta::AzulPalido),
+                       CorRGB(paleta::Azul), [this](TPainel* botao) {
+                           Periodo = botao->Tag;
+                           Carregar();
+                       });
         b->setFont(ucaixapg::FonteCaixa(15, true));
         b->Tag = i;
         b->setCursor(Qt::PointingHandCursor);
@@ -130,7 +133,7 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     };
     DataInicio = new TCampoData(this, Cabecalho, 240, 20, aoMudarData);
     DataFim = new TCampoData(this, Cabecalho, 464, 20, aoMudarData);
-    BtnBuscar = CriarBotao(Cabecalho, 0, 20, 96, 38, QStringLiteral("Buscar"), CorRGB(0x2E9CDB),
+    BtnBuscar = CriarBotao(Cabecalho, 0, 20, 96, 38, QStringLiteral("Buscar"), CorRGB(paleta::Azul),
                            Qt::white, [this](TPainel*) {
                                Periodo = 4;
                                Carregar();
@@ -138,7 +141,7 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     BtnBuscar->setFont(ucaixapg::FonteCaixa(15, true));
     BtnBuscar->setCursor(Qt::PointingHandCursor);
 
-    LblMensagem = ucaixapg::RotuloCaixa(Cabecalho, QString(), 14, true, CorRGB(0xE7000B));
+    LblMensagem = ucaixapg::RotuloCaixa(Cabecalho, QString(), 14, true, CorRGB(paleta::Vermelho));
     LblMensagem->setGeometry(448, 82, 200, 24);
     Aviso = new TAvisoAtencao(Cabecalho);
     Aviso->setGeometry(448, 80, 200, 26);
@@ -148,9 +151,10 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
                                 QStringLiteral("Total vendido")};
     for (size_t i = 0; i < 3; ++i) {
         auto* c = new TPainel(Cabecalho);
-        c->DefinirCor(CorRGB(0xE6F1FA));
+        c->DefinirCor(CorRGB(paleta::AzulPalido));
         c->setGeometry(32 + 200 * static_cast<int>(i), 118, 180, 84);
-        CartaoRotulo[i] = ucaixapg::RotuloCaixa(c, legendas[i], 13, true, CorRGB(0x666666));
+        CartaoRotulo[i] =
+            ucaixapg::RotuloCaixa(c, legendas[i], 13, true, CorRGB(paleta::TextoLegenda));
         CartaoRotulo[i]->setAlignment(Qt::AlignCenter);
         CartaoValor[i] = ucaixapg::RotuloCaixa(c, QString(), 32, true, Qt::black);
         CartaoValor[i]->setAlignment(Qt::AlignCenter);
@@ -161,7 +165,7 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     PainelAlertas->DefinirCor(CorRGB(0xFDECEC));
     PainelAlertas->hide();
     LblAlertaTitulo = ucaixapg::RotuloCaixa(PainelAlertas, QStringLiteral("Atenção: ticket caindo"),
-                                            16, true, CorRGB(0xE7000B));
+                                            16, true, CorRGB(paleta::Vermelho));
     LblAlertaTexto = ucaixapg::RotuloCaixa(PainelAlertas, QString(), 15, false, Qt::black);
     LblAlertaTexto->setWordWrap(true);
     LblAlertaTexto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -170,7 +174,7 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
         QStringLiteral("Últimos 7 dias comparados com os 30 anteriores da mesma pessoa, já "
                        "descontado o movimento da loja. O caixa pode bater certinho: confira a "
                        "câmera e se há venda cobrada fora do sistema (maquininha ou Pix de fora)."),
-        13, false, CorRGB(0x555555));
+        13, false, CorRGB(paleta::TextoSuave));
     LblAlertaDica->setWordWrap(true);
     LblAlertaDica->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -210,18 +214,18 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
         const TTurno& t = Turnos[static_cast<size_t>(i)];
         const double dif = CalcularDiferencaTurno(t);
         if (t.aberto)
-            corTexto = CorRGB(0x0A8A3C);
+            corTexto = CorRGB(paleta::Verde);
         else if (t.tem_informado && dif < -0.005)
-            corTexto = CorRGB(0xE7000B);
+            corTexto = CorRGB(paleta::Vermelho);
         else if (t.tem_informado && dif > 0.005)
-            corTexto = CorRGB(0x2E9CDB);
+            corTexto = CorRGB(paleta::Azul);
     };
 
     Gaveta = new TPainelLateral(this, ucaixapg::kLarguraGavetaCaixa);
     Gaveta->AoMudar = [this](TPainelLateral*) { Reajustar(); };
     Folha = new TFolhaCaixa(Gaveta->Corpo);
     BarraGaveta = new TPainel(Gaveta->Corpo);
-    BarraGaveta->DefinirCor(CorRGB(0xDCEAF6));
+    BarraGaveta->DefinirCor(CorRGB(paleta::FundoAzul));
     BarraGaveta->setFixedHeight(76);
     auto* layout = new QVBoxLayout(Gaveta->Corpo);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -229,12 +233,12 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     layout->addWidget(Folha, 1);
     layout->addWidget(BarraGaveta, 0);
     BtnPdf = CriarBotao(BarraGaveta, 24, 16, 262, 44, QStringLiteral("Abrir PDF para imprimir"),
-                        CorRGB(0x2E9CDB), Qt::white, [this](TPainel*) {
+                        CorRGB(paleta::Azul), Qt::white, [this](TPainel*) {
                             if (TemTurnoAtual) AbrirRelatorioPdf(TurnoAtual);
                         });
     BtnPdf->setFont(ucaixapg::FonteCaixa(16, true));
     BtnImprimir =
-        CriarBotao(BarraGaveta, 298, 16, 138, 44, QStringLiteral("Imprimir…"), CorRGB(0x2E9CDB),
+        CriarBotao(BarraGaveta, 298, 16, 138, 44, QStringLiteral("Imprimir…"), CorRGB(paleta::Azul),
                    Qt::white, [this](TPainel*) { ImprimirRelatorio(); });
     BtnImprimir->setFont(ucaixapg::FonteCaixa(16, true));
 
@@ -302,10 +306,10 @@ void TPaginaCaixa::PintarBotoesPeriodo() {
     for (int i = 0; i < 4; ++i) {
         const bool escolhido = i == Periodo;
         auto* b = BotoesPeriodo[static_cast<size_t>(i)];
-        b->CorNormal = escolhido ? CorRGB(0x2E9CDB) : CorRGB(0xE6F1FA);
+        b->CorNormal = escolhido ? CorRGB(paleta::Azul) : CorRGB(paleta::AzulPalido);
         b->CorHover = CalcularCorHover(b->CorNormal);
         b->DefinirCor(b->EmHover ? b->CorHover : b->CorNormal);
-        b->DefinirCorFonte(escolhido ? QColor(Qt::white) : CorRGB(0x2E9CDB));
+        b->DefinirCorFonte(escolhido ? QColor(Qt::white) : CorRGB(paleta::Azul));
     }
 }
 
@@ -381,7 +385,8 @@ void TPaginaCaixa::AtualizarResumo() {
     CartaoValor[0]->setText(QString::number(Turnos.size()));
     CartaoValor[1]->setText(QStringLiteral("R$ ") + ucaixapg::QCaixa(FormatarMoeda(diferenca)));
     QPalette pal = CartaoValor[1]->palette();
-    pal.setColor(QPalette::WindowText, diferenca < -0.005 ? CorRGB(0xE7000B) : QColor(Qt::black));
+    pal.setColor(QPalette::WindowText,
+                 diferenca < -0.005 ? CorRGB(paleta::Vermelho) : QColor(Qt::black));
     CartaoValor[1]->setPalette(pal);
     CartaoValor[2]->setText(QStringLiteral("R$ ") + ucaixapg::QCaixa(FormatarMoeda(total)));
     for (QLabel* v : CartaoValor)

@@ -9,6 +9,7 @@
 #include "core/ucaderneta.h"
 #include "core/ucaixa.h"
 #include "sales/uvendas.h"
+#include "widgets/upaleta.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,12 +38,12 @@ struct TItem {
 };
 using TItens = std::vector<TItem>;
 
-// The blue of headings and rules, as an order colour ($00BBGGRR of #2E9CDB).
-inline constexpr uint32_t kCorAzulRel = 0xDB9C2E;
 // An order colour from RRGGBB.
 constexpr uint32_t CorRel(uint32_t rrggbb) {
     return ((rrggbb & 0xFF) << 16) | (rrggbb & 0xFF00) | ((rrggbb >> 16) & 0xFF);
 }
+// The blue of headings and rules, as an order colour.
+inline constexpr uint32_t kCorAzulRel = CorRel(paleta::Azul);
 
 // One report being composed: the order list, the cursor and the page new orders go to.
 class TRelatorio {

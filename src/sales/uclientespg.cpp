@@ -22,8 +22,6 @@ namespace ov {
 
 namespace uclientespg {
 
-constexpr unsigned kCinzaInativo = 0x999999;
-
 void PintarTexto(QLabel* r, unsigned cor) {
     QPalette pal = r->palette();
     pal.setColor(QPalette::WindowText, CorRGB(cor));
@@ -206,7 +204,7 @@ bool TPaginaClientes::CorDaLinha(int indice, QColor& cor) const {
     if (indice < 0 || indice >= static_cast<int>(Resultados.size())) return false;
     const TCli& c = Resultados[static_cast<size_t>(indice)];
     if (!c.ativo) {
-        cor = CorRGB(uclientespg::kCinzaInativo);
+        cor = CorRGB(paleta::TextoInativo);
         return true;
     }
     // A limit of 0 counts as a limit: any debt is above it.

@@ -24,10 +24,6 @@ namespace ov {
 
 namespace ufuncionariospg {
 
-constexpr unsigned kCinzaInativo = 0x999999;
-constexpr unsigned kCinzaNota = 0x666666;
-constexpr unsigned kCinzaCartao = 0x333333;
-
 const char* const kFuncoes[] = {"Caixa",      "Vendedor", "Gerente",    "Garçom",
                                 "Cozinha",    "Delivery", "Balconista", "Repositor",
                                 "Estoquista", "Auxiliar", "Outro"};
@@ -108,9 +104,8 @@ void TPaginaFuncionarios::MontarFormulario() {
     Cartao->DefinirCor(CorRGB(paleta::AzulPalido));
     DefinirRaio(Cartao, 14);
     for (int i = 0; i < 4; ++i)
-        LinhasCartao[i] =
-            ufuncionariospg::TextoFuncionario(Cartao, 16, 10 + 22 * i, 360, 22, 14, i == 0,
-                                              i == 0 ? 0x000000 : ufuncionariospg::kCinzaCartao);
+        LinhasCartao[i] = ufuncionariospg::TextoFuncionario(
+            Cartao, 16, 10 + 22 * i, 360, 22, 14, i == 0, i == 0 ? 0x000000 : paleta::Texto);
 
     RotuloFuncao = CriarRotulo(corpo, 24, 16, 188, QStringLiteral("Função"));
     ComboFuncao = new TComboModerno(corpo);
@@ -123,8 +118,8 @@ void TPaginaFuncionarios::MontarFormulario() {
     RotuloCpf = CriarRotulo(corpo, 228, 16, 188, QStringLiteral("CPF"));
     CampoCpf = CriarCampo(corpo, 228, 36, 188, false);
     new TMascarador(this, tmCpfCnpj, CampoCpf);
-    Nota = ufuncionariospg::TextoFuncionario(corpo, 24, 82, 392, 48, 12, false,
-                                             ufuncionariospg::kCinzaNota);
+    Nota =
+        ufuncionariospg::TextoFuncionario(corpo, 24, 82, 392, 48, 12, false, paleta::TextoLegenda);
     Nota->setWordWrap(true);
     Nota->setText(
         QStringLiteral("Caixa, Vendedor, Gerente, Garçom, Cozinha e Delivery já ganham "
@@ -266,7 +261,7 @@ bool TPaginaFuncionarios::CorDaLinha(int indice, QColor& cor) const {
     if (indice < 0 || indice >= static_cast<int>(Resultados.size())) return false;
     const TFunc& f = Resultados[static_cast<size_t>(indice)];
     if (!f.ativo) {
-        cor = CorRGB(ufuncionariospg::kCinzaInativo);
+        cor = CorRGB(paleta::TextoInativo);
         return true;
     }
     // A wallet without a limit (0) is never over it.

@@ -382,13 +382,13 @@ TPainelLinhaCli::TPainelLinhaCli(QWidget* dono) : TPainel(dono) {
                               CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { hide(); });
     FBotaoVoltar->setFont(FonteKit(14));
     FNome = CriarTexto(this, 24, 60, 392, 24, 17, true, 0x000000);
-    FDocumento = CriarTexto(this, 24, 86, 392, 18, 13, false, 0x666666);
+    FDocumento = CriarTexto(this, 24, 86, 392, 18, 13, false, paleta::TextoLegenda);
     FCartao = new TPainel(this);
     FCartao->setGeometry(24, 116, 392, 86);
     FCartao->DefinirCor(CorRGB(paleta::AzulPalido));
-    FCartaoLegenda = CriarTexto(FCartao, 16, 10, 360, 18, 13, true, 0x666666);
+    FCartaoLegenda = CriarTexto(FCartao, 16, 10, 360, 18, 13, true, paleta::TextoLegenda);
     FCartaoValor = CriarTexto(FCartao, 16, 28, 360, 30, 24, true, 0x000000);
-    FCartaoLinha2 = CriarTexto(FCartao, 16, 60, 360, 18, 12, false, 0x666666);
+    FCartaoLinha2 = CriarTexto(FCartao, 16, 60, 360, 18, 12, false, paleta::TextoLegenda);
 
     FLista = new TListView(this);
     FLista->setGeometry(24, 212, 392, 280);
@@ -399,7 +399,7 @@ TPainelLinhaCli::TPainelLinhaCli(QWidget* dono) : TPainel(dono) {
     FLista->Columns.Adicionar({{"Compra", 282}, {"Valor", 110, TAlinhamento::Direita}});
     FLista->AoRolar = [this](TCustomListView*) { AoRolarLista(); };
 
-    FMensagem = CriarTexto(this, 24, 300, 392, 40, 13, true, 0x666666);
+    FMensagem = CriarTexto(this, 24, 300, 392, 40, 13, true, paleta::TextoLegenda);
     FMensagem->setWordWrap(true);
     FMensagem->setAlignment(Qt::AlignCenter);
     FMensagem->hide();
@@ -495,7 +495,7 @@ void TPainelLinhaCli::MostrarResumo() {
     }
     FCartaoValor->setText(ParaQString("R$ " + FormatarMoeda(FCarteiraUsado)));
     DefinirCorTexto(FCartaoValor,
-                    FCarteiraUsado <= 0.004 ? CorRGB(0x0A8A3C) : CorRGB(paleta::Vermelho));
+                    FCarteiraUsado <= 0.004 ? CorRGB(paleta::Verde) : CorRGB(paleta::Vermelho));
     std::string linha;
     if (FLimiteCarteira > 0) linha = "Limite R$ " + FormatarMoeda(FLimiteCarteira) + "  ·  ";
     if (!ResumirCarteiraFuncionario(FId, resumo, mensagem))
@@ -510,7 +510,7 @@ void TPainelLinhaCli::MostrarResumo() {
 
 void TPainelLinhaCli::MostrarMensagem(const QString& texto, bool erro) {
     FMensagem->setText(texto);
-    DefinirCorTexto(FMensagem, erro ? CorRGB(paleta::Vermelho) : CorRGB(0x666666));
+    DefinirCorTexto(FMensagem, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::TextoLegenda));
     FMensagem->setVisible(!texto.isEmpty());
     FMensagem->raise();
     if (isVisible()) FMensagem->repaint();
@@ -567,12 +567,12 @@ void TPainelLinhaCli::MostrarEventos(size_t desde) {
         if (ev.tipo == "carteira_aberta") {
             cor = CorRGB(paleta::Vermelho);
         } else if (ev.tipo == "carteira_paga") {
-            cor = CorRGB(0x0A8A3C);
+            cor = CorRGB(paleta::Verde);
         } else if (ev.tipo == "pagamento") {
             valor = "+ " + valor;
-            cor = CorRGB(0x0A8A3C);
+            cor = CorRGB(paleta::Verde);
         } else if (ev.tipo == "cancelada") {
-            cor = CorRGB(0x999999);
+            cor = CorRGB(paleta::TextoInativo);
             legenda += " · cancelada";
         }
         TListItem* item = FLista->Items.Add();

@@ -13,6 +13,7 @@
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
+#include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QApplication>
@@ -224,17 +225,18 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
 
     LblTitulo = Rotulo(Cabecalho, QStringLiteral("Vendas"), 26, true, Qt::black);
     LblTitulo->setGeometry(32, 22, 240, 36);
-    LblPeriodo = Rotulo(Cabecalho, QString(), 15, false, QColor(102, 102, 102));
+    LblPeriodo = Rotulo(Cabecalho, QString(), 15, false, CorRGB(paleta::TextoLegenda));
     LblPeriodo->setGeometry(150, 30, 180, 22);
 
     const QString nomes[] = {QStringLiteral("Hoje"), QStringLiteral("Ontem"),
                              QStringLiteral("7 dias"), QStringLiteral("30 dias")};
     for (int i = 0; i < 4; ++i) {
-        auto* b = CriarBotao(Cabecalho, 32 + 98 * i, 74, 90, 34, nomes[i], CorRGB(0xE6F1FA),
-                             CorRGB(0x2E9CDB), [this](TPainel* botao) {
-                                 Periodo = botao->Tag;
-                                 Carregar();
-                             });
+        auto* b =
+            CriarBotao(Cabecalho, 32 + 98 * i, 74, 90, 34, nomes[i], CorRGB(paleta::AzulPalido),
+                       CorRGB(paleta::Azul), [this](TPainel* botao) {
+                           Periodo = botao->Tag;
+                           Carregar();
+                       });
         b->setFont(Fonte(15, true));
         b->Tag = i;
         b->setCursor(Qt::PointingHandCursor);
@@ -259,7 +261,7 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
     DataInicio = new TCampoData(this, Cabecalho, 240, 20, aoMudarData);
     DataFim = new TCampoData(this, Cabecalho, 464, 20, aoMudarData);
 
-    BtnBuscar = CriarBotao(Cabecalho, 0, 20, 96, 38, QStringLiteral("Buscar"), CorRGB(0x2E9CDB),
+    BtnBuscar = CriarBotao(Cabecalho, 0, 20, 96, 38, QStringLiteral("Buscar"), CorRGB(paleta::Azul),
                            Qt::white, [this](TPainel*) {
                                Periodo = 4;
                                Carregar();
@@ -267,12 +269,12 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
     BtnBuscar->setFont(Fonte(15, true));
     BtnBuscar->setCursor(Qt::PointingHandCursor);
     BtnNotas = new TBotaoNota(this, Cabecalho, 0, 20, 106, 38, QStringLiteral("Notas"), false,
-                              CorRGB(0x2E9CDB), [this](TPainel*) {
+                              CorRGB(paleta::Azul), [this](TPainel*) {
                                   FecharPainel();
                                   Notas->CarregarNotas();
                               });
 
-    LblMensagem = Rotulo(Cabecalho, QString(), 14, true, CorRGB(0xE7000B));
+    LblMensagem = Rotulo(Cabecalho, QString(), 14, true, CorRGB(paleta::Vermelho));
     LblMensagem->setGeometry(638, 82, 200, 24);
     AvisoVazio = new TAvisoAtencao(Cabecalho);
     AvisoVazio->setGeometry(638, 80, 200, 26);
@@ -282,9 +284,9 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
                                 QStringLiteral("Total vendido")};
     for (int i = 0; i < 3; ++i) {
         auto* c = new TPainel(Cabecalho);
-        c->DefinirCor(CorRGB(0xE6F1FA));
+        c->DefinirCor(CorRGB(paleta::AzulPalido));
         c->setGeometry(32 + 200 * i, 118, 180, 84);
-        CartaoRotulo[i] = Rotulo(c, legendas[i], 13, true, QColor(102, 102, 102));
+        CartaoRotulo[i] = Rotulo(c, legendas[i], 13, true, CorRGB(paleta::TextoLegenda));
         CartaoRotulo[i]->setAlignment(Qt::AlignCenter);
         CartaoValor[i] = Rotulo(c, QString(), 32, true, Qt::black);
         CartaoValor[i]->setAlignment(Qt::AlignCenter);
@@ -317,7 +319,7 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
         if (i < 0 || i >= static_cast<int>(VendasFiltradas.size())) return;
         const TVenda& v = VendasFiltradas[static_cast<size_t>(i)];
         if (v.cancelado)
-            corTexto = CorRGB(0xE7000B);
+            corTexto = CorRGB(paleta::Vermelho);
         else if (v.pendente)
             corTexto = QColor(180, 106, 0);
     };
@@ -338,7 +340,7 @@ TPaginaVendas::~TPaginaVendas() {
 
 void TPaginaVendas::CriarPainel() {
     Painel = new TPainel(this);
-    Painel->DefinirCor(CorRGB(0xDCEAF6));
+    Painel->DefinirCor(CorRGB(paleta::FundoAzul));
     Painel->hide();
     LinhaBorda = new TPainel(Painel);
     static_cast<TPainel*>(LinhaBorda)->DefinirCor(CorRGB(0x1B6FA3));
@@ -358,7 +360,7 @@ void TPaginaVendas::CriarPainel() {
     IconeEstado = new TIconeEstadoVenda(CaixaDetalhe, this);
     IconeEstado->setGeometry(14, 12, 34, 34);
     LblVendedor = Rotulo(CaixaDetalhe, QString(), 16, true, Qt::black);
-    LblDetalhe = Rotulo(CaixaDetalhe, QString(), 15, false, QColor(51, 51, 51));
+    LblDetalhe = Rotulo(CaixaDetalhe, QString(), 15, false, CorRGB(paleta::Texto));
     LblDetalhe->setWordWrap(true);
     LblDetalhe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -368,11 +370,11 @@ void TPaginaVendas::CriarPainel() {
         {{"Item", 188}, {"Qtd", 60, TAlinhamento::Direita}, {"Valor", 100, TAlinhamento::Direita}});
     LblTotal = Rotulo(Painel, QString(), 22, true, Qt::black);
     LblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LblStatus = Rotulo(Painel, QString(), 13, true, QColor(10, 138, 60));
+    LblStatus = Rotulo(Painel, QString(), 13, true, CorRGB(paleta::Verde));
     LblStatus->setWordWrap(true);
 
     auto botao = [this](const QString& legenda, std::function<void()> acao) {
-        auto* b = CriarBotao(Painel, 0, 0, 170, 44, legenda, CorRGB(0x2E9CDB), Qt::white,
+        auto* b = CriarBotao(Painel, 0, 0, 170, 44, legenda, CorRGB(paleta::Azul), Qt::white,
                              [acao](TPainel*) { acao(); });
         b->setFont(Fonte(15, false));
         return b;
@@ -553,10 +555,10 @@ void TPaginaVendas::PintarBotoesPeriodo() {
     for (int i = 0; i < 4; ++i) {
         const bool escolhido = i == Periodo;
         auto* b = BotoesPeriodo[i];
-        b->CorNormal = escolhido ? CorRGB(0x2E9CDB) : CorRGB(0xE6F1FA);
+        b->CorNormal = escolhido ? CorRGB(paleta::Azul) : CorRGB(paleta::AzulPalido);
         b->CorHover = CalcularCorHover(b->CorNormal);
         b->DefinirCor(b->EmHover ? b->CorHover : b->CorNormal);
-        b->DefinirCorFonte(escolhido ? QColor(Qt::white) : CorRGB(0x2E9CDB));
+        b->DefinirCorFonte(escolhido ? QColor(Qt::white) : CorRGB(paleta::Azul));
     }
 }
 
@@ -780,7 +782,7 @@ void TPaginaVendas::AtualizarBotoesFiscais() {
 }
 
 void TPaginaVendas::MostrarAviso(const QString& texto, bool erro) {
-    DefinirCorTexto(LblStatus, erro ? CorRGB(0xE7000B) : QColor(10, 138, 60));
+    DefinirCorTexto(LblStatus, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     LblStatus->setText(texto);
 }
 
@@ -873,7 +875,7 @@ void TPaginaVendas::EmitirNfe() {
 
 void TPaginaVendas::BaixarPdf() {
     if (!VendaSelecionada) return;
-    DefinirCorTexto(LblStatus, QColor(51, 51, 51));
+    DefinirCorTexto(LblStatus, CorRGB(paleta::Texto));
     LblStatus->setText(QStringLiteral("Preparando o PDF…"));
     LblStatus->repaint();
     TAmpulheta ampulheta;

@@ -4,6 +4,7 @@
 #include "widgets/uiconesvg.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 
 #include <QEnterEvent>
@@ -90,7 +91,7 @@ QColor CorDoAviso(const std::string& cor) {
     if (cor == "vermelho") return CorRGB(0xE5484D);
     if (cor == "roxo") return CorRGB(0x7048E8);
     if (cor == "cinza") return CorRGB(0x5D6B78);
-    return CorRGB(0x2E9CDB);
+    return CorRGB(paleta::Azul);
 }
 
 const char* IconeDoAviso(const std::string& chave) {
@@ -222,7 +223,7 @@ void TSinoAvisos::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // The colour of the bar it sits on: a kit panel paints its own colour, other widgets
     // their palette's.
-    QColor fundo = CorRGB(0x2E9CDB);
+    QColor fundo = CorRGB(paleta::Azul);
     if (auto* painel = qobject_cast<TPainel*>(parentWidget()); painel && painel->Cor().isValid())
         fundo = painel->Cor();
     else if (QWidget* pai = parentWidget())
@@ -300,7 +301,7 @@ void TVistaAvisos::paintEvent(QPaintEvent*) {
     Rolagem = std::clamp(Rolagem, 0, std::max(0, AlturaConteudo - height()));
     p.translate(0, -Rolagem);
 
-    const QColor cinzaTexto = CorRGB(0x555555);
+    const QColor cinzaTexto = CorRGB(paleta::TextoSuave);
     if (!l.Titulo.isEmpty()) {
         UsarFonte(p, 13, 0, cinzaTexto);
         EscreverTextoAlinhado(p, l.RetanguloTitulo, l.Titulo, TAlinhamento::Esquerda, true);

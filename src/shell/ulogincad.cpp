@@ -157,7 +157,7 @@ void DesenharOlhoSenha(QPainter& p, int largura, int altura, bool visivel) {
     p.save();
     p.fillRect(QRect(0, 0, largura, altura), CorRGB(paleta::AzulPalido));
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(visivel ? CorRGB(paleta::Azul) : QColor(153, 153, 153), 2, Qt::SolidLine,
+    p.setPen(QPen(visivel ? CorRGB(paleta::Azul) : CorRGB(paleta::TextoInativo), 2, Qt::SolidLine,
                   Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     const int cx = largura / 2, cy = altura / 2;
@@ -219,11 +219,11 @@ TFormLoginCad::TFormLoginCad(QWidget* dono) : QWidget(dono, Qt::Window | Qt::Fra
     }
     CarregarFiguras();
 
-    CriarRotuloLogin(0, 156, 400, 20, Qt::AlignHCenter, QColor(102, 102, 102), false, 14,
+    CriarRotuloLogin(0, 156, 400, 20, Qt::AlignHCenter, CorRGB(paleta::TextoLegenda), false, 14,
                      QStringLiteral("Escritório"));
-    CriarRotuloLogin(32, 200, 336, 20, Qt::AlignLeft, QColor(51, 51, 51), true, 14,
+    CriarRotuloLogin(32, 200, 336, 20, Qt::AlignLeft, CorRGB(paleta::Texto), true, 14,
                      QStringLiteral("CPF ou e-mail"));
-    CriarRotuloLogin(32, 288, 336, 20, Qt::AlignLeft, QColor(51, 51, 51), true, 14,
+    CriarRotuloLogin(32, 288, 336, 20, Qt::AlignLeft, CorRGB(paleta::Texto), true, 14,
                      QStringLiteral("Senha"));
     FMensagemLogin = CriarRotuloLogin(32, 456, 336, 56, Qt::AlignHCenter, CorAviso(), false, 12,
                                       QStringLiteral("Use o mesmo login do seu sistema."));

@@ -17,6 +17,7 @@
 #include "sales/uvendaspg.h"
 #include "shell/uconfigpg.h"
 #include "widgets/udesenho.h"
+#include "widgets/upaleta.h"
 
 #include <QPainter>
 
@@ -105,13 +106,13 @@ constexpr TDescricaoPagina kTabela[] = {
     //   RecarregaNaVolta, Criar
     {pgProdutos, Pagina, "Produtos",  //
      0, 0, 1, Todos,                  //
-     0, 0, "cadastro e preço", 0x2E9CDB, nullptr, false, CriarProdutos},
+     0, 0, "cadastro e preço", paleta::Azul, nullptr, false, CriarProdutos},
     {pgClientes, Pagina, "Clientes",  //
      2, 2, 1, Todos,                  //
-     0, 4, "carteira e contatos", 0x2E9CDB, nullptr, false, CriarClientes},
+     0, 4, "carteira e contatos", paleta::Azul, nullptr, false, CriarClientes},
     {pgFuncionarios, Pagina, "Funcionários",  //
      3, 3, 1, Todos,                          //
-     0, 5, "equipe e acessos", 0x2E9CDB, nullptr, false, CriarFuncionarios},
+     0, 5, "equipe e acessos", paleta::Azul, nullptr, false, CriarFuncionarios},
     {pgVendas, Pagina, "Vendas",  //
      4, 4, 1, Todos,              //
      0, 1, "do dia e do mês", 0x18A957, nullptr, true,
@@ -150,10 +151,10 @@ constexpr TDescricaoPagina kTabela[] = {
      CriarIfood},
     {pgEstat, Pagina, "Estatísticas",  //
      9, 13, 1, Cadastro,               //
-     2, 0, "como a loja está indo", 0x2E9CDB, nullptr, true, CriarEstat},
+     2, 0, "como a loja está indo", paleta::Azul, nullptr, true, CriarEstat},
     {pgCurvaAbc, Pagina, "Curva ABC",  //
      10, 14, 1, Cadastro,              //
-     2, 1, "o que mais vende", 0x2E9CDB, nullptr, true, CriarCurvaAbc},
+     2, 1, "o que mais vende", paleta::Azul, nullptr, true, CriarCurvaAbc},
     {pgListaCompra, Pagina, "Lista compra",  //
      1, 1, 1, Cadastro,                      //
      1, 0, "o que repor", 0xF29A1F, nullptr, true, CriarListaCompra},
@@ -169,7 +170,7 @@ constexpr TDescricaoPagina kTabela[] = {
      -1, 0, nullptr, 0, nullptr, false, nullptr},
     {-1, Loja, "Compras",  //
      -1, -1, 1, Todos,     //
-     1, 6, "suprimentos", 0x2E9CDB,
+     1, 6, "suprimentos", paleta::Azul,
      "M4 9h16l-1.2 10.3a2 2 0 0 1-2 1.7H7.2a2 2 0 0 1-2-1.7zM8 12V7a4 4 0 0 1 8 0v5", false,
      nullptr},
 };

@@ -17,8 +17,6 @@ namespace ov {
 
 namespace {
 
-const QColor kVerdeAtualizar = CorRGB(0x00BC7D);
-
 std::int64_t RelogioContinuo() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -155,7 +153,7 @@ void TPopAtualiza::paintEvent(QPaintEvent*) {
     const QColor fechar = CorRGB(paleta::AzulPalido);
     Arredondado(p, FFechar, 19, Contem(FFechar, FPonto) ? EscurecerCor(fechar) : fechar);
     {
-        QPen pen(CorRGB(0x555555), 2);
+        QPen pen(CorRGB(paleta::TextoSuave), 2);
         pen.setCapStyle(Qt::RoundCap);
         p.setPen(pen);
         const TRetangulo& f = FFechar;
@@ -164,7 +162,7 @@ void TPopAtualiza::paintEvent(QPaintEvent*) {
     }
 
     // The "refresh" sign: two arcs of radius 17 around (262, 70) with an arrow head each.
-    Arredondado(p, {226, 34, 298, 106}, 36, kVerdeAtualizar);
+    Arredondado(p, {226, 34, 298, 106}, 36, CorRGB(paleta::VerdeDestaque));
     {
         const QPointF centro(262, 70);
         const QRectF circulo(centro.x() - 17, centro.y() - 17, 34, 34);
@@ -192,17 +190,18 @@ void TPopAtualiza::paintEvent(QPaintEvent*) {
     }
 
     Arredondado(p, FAtualizar, 22,
-                Contem(FAtualizar, FPonto) ? EscurecerCor(kVerdeAtualizar) : kVerdeAtualizar);
+                Contem(FAtualizar, FPonto) ? EscurecerCor(CorRGB(paleta::VerdeDestaque))
+                                           : CorRGB(paleta::VerdeDestaque));
 
-    Arredondado(p, {34, 302, 490, 305}, 2, CorRGB(0xCCE3F3));
+    Arredondado(p, {34, 302, 490, 305}, 2, CorRGB(paleta::LinhaAzul));
     const int largura = static_cast<int>(std::nearbyint(456 * fracao));
-    if (largura > 2) Arredondado(p, {34, 302, 34 + largura, 305}, 2, kVerdeAtualizar);
+    if (largura > 2) Arredondado(p, {34, 302, 34 + largura, 305}, 2, CorRGB(paleta::VerdeDestaque));
 
     p.setRenderHint(QPainter::Antialiasing, false);
-    UsarFonte(p, 21, 2, CorRGB(0x333333));
+    UsarFonte(p, 21, 2, CorRGB(paleta::Texto));
     EscreverTextoAlinhado(p, {36, 118, 488, 150}, QStringLiteral("Nova versão do Orvalis"),
                           TAlinhamento::Centro, true);
-    UsarFonte(p, 14, 0, CorRGB(0x555555));
+    UsarFonte(p, 14, 0, CorRGB(paleta::TextoSuave));
     EscreverParagrafo(p, {56, 156, 468, 202},
                       QStringLiteral("A versão ") + FVersao +
                           QStringLiteral(" já foi baixada. Clique em Atualizar agora: o Orvalis "

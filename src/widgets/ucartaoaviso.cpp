@@ -13,7 +13,7 @@ TAparenciaCartao AparenciaCartao(int tipo) {
     TAparenciaCartao a;
     switch (tipo) {
         case tcSucesso:
-            a.Destaque = CorRGB(0x00BC7D);
+            a.Destaque = CorRGB(paleta::VerdeDestaque);
             a.Preenchimento = Qt::white;
             a.Borda = CorRGB(0xBDEBD9);
             a.Icone = TAparenciaCartao::Visto;
@@ -127,17 +127,17 @@ void TCartaoAviso::paintEvent(QPaintEvent*) {
 
     const TRetangulo corpo = RetanguloCorpo();
     if (a.Compacto) {
-        UsarFonte(p, 12, 0, CorRGB(0x555555));
+        UsarFonte(p, 12, 0, CorRGB(paleta::TextoSuave));
         EscreverParagrafo(p, corpo, FTexto, TAlinhamento::Esquerda);
         return;
     }
     if (!FTitulo.isEmpty()) {
-        UsarFonte(p, 15, 2, CorRGB(0x333333));
+        UsarFonte(p, 15, 2, CorRGB(paleta::Texto));
         EscreverTextoAlinhado(p, TRetangulo{56, 14, width() - 14, 34}, FTitulo,
                               TAlinhamento::Esquerda, true);
     }
     if (FTexto.isEmpty()) return;
-    UsarFonte(p, 13, 0, CorRGB(0x555555));
+    UsarFonte(p, 13, 0, CorRGB(paleta::TextoSuave));
     EscreverParagrafo(p, corpo, FTexto, TAlinhamento::Esquerda);
 }
 

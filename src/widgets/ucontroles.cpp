@@ -365,7 +365,7 @@ QLabel* CriarRotulo(QWidget* pai, int esquerda, int topo, int largura, const QSt
     rotulo->setGeometry(esquerda, topo, largura, 18);
     rotulo->setFont(FonteKit(13, 2));
     QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, QColor(51, 51, 51));
+    pal.setColor(QPalette::WindowText, CorRGB(paleta::Texto));
     rotulo->setPalette(pal);
     rotulo->setAutoFillBackground(false);
     rotulo->setAttribute(Qt::WA_TranslucentBackground, true);

@@ -22,7 +22,6 @@ namespace ov {
 namespace {
 
 constexpr int kLargura = 440;
-const QColor kCinzaTexto(51, 51, 51);
 
 // Masked fields show "*" for every character, whatever the platform's own mark is.
 class TEstiloSenha : public QProxyStyle {
@@ -85,14 +84,16 @@ TFormDialogo::TFormDialogo(const QString& titulo, const std::vector<bool>& senha
 
     int y = 74;
     if (!mensagem.isEmpty()) {
-        Mensagem = NovoRotulo(PainelInterno, QRect(24, y, 392, 66), 16, false, kCinzaTexto);
+        Mensagem =
+            NovoRotulo(PainelInterno, QRect(24, y, 392, 66), 16, false, CorRGB(paleta::Texto));
         Mensagem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         Mensagem->setWordWrap(true);
         Mensagem->setText(mensagem);  // a longer message is cut off: the box does not grow
         y += 82;
     }
     for (std::size_t i = 0; i < rotulos.size(); ++i) {
-        QLabel* rotulo = NovoRotulo(PainelInterno, QRect(24, y, 392, 20), 14, true, kCinzaTexto);
+        QLabel* rotulo =
+            NovoRotulo(PainelInterno, QRect(24, y, 392, 20), 14, true, CorRGB(paleta::Texto));
         rotulo->setText(rotulos[i]);
         Rotulos.push_back(rotulo);
         QLineEdit* campo = CriarCampo(PainelInterno, 24, y + 24, 392, false);
@@ -109,10 +110,11 @@ TFormDialogo::TFormDialogo(const QString& titulo, const std::vector<bool>& senha
 
     const bool cancelarVermelho =
         legendaCancelar == QLatin1String("Cancelar") || legendaCancelar == QLatin1String("Fechar");
-    BotaoCancelar = CriarBotao(PainelInterno, 24, y, 186, 44, legendaCancelar,
-                               cancelarVermelho ? CorRGB(0xFFE2E2) : CorRGB(paleta::Azul),
-                               cancelarVermelho ? CorRGB(paleta::Vermelho) : QColor(Qt::white),
-                               [this](TPainel*) { reject(); });
+    BotaoCancelar =
+        CriarBotao(PainelInterno, 24, y, 186, 44, legendaCancelar,
+                   cancelarVermelho ? CorRGB(paleta::FundoVermelho) : CorRGB(paleta::Azul),
+                   cancelarVermelho ? CorRGB(paleta::Vermelho) : QColor(Qt::white),
+                   [this](TPainel*) { reject(); });
     BotaoOk = CriarBotao(PainelInterno, 230, y, 186, 44, legendaOk, CorRGB(paleta::Azul), Qt::white,
                          [this](TPainel*) { accept(); });
 

@@ -242,7 +242,7 @@ void TFolha::paintEvent(QPaintEvent*) {
     if (RetanguloBarra(barra)) {
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(Qt::NoPen);
-        p.setBrush(CorRGB(0x7CC3E9));
+        p.setBrush(CorRGB(paleta::BarraRolagem));
         p.drawRoundedRect(RetanguloGdi(barra), 3, 3);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/udesenho.h"
 #include "widgets/umarcar.h"
+#include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 
 #include <QMouseEvent>
@@ -90,7 +91,7 @@ void TInterruptor::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), CorFundoDoPai(*this, Qt::white));
 
     // Title (and the second line under it).
-    UsarFonte(p, 15, 2, FHabilitado ? QColor(Qt::black) : QColor(153, 153, 153));
+    UsarFonte(p, 15, 2, FHabilitado ? QColor(Qt::black) : CorRGB(paleta::TextoInativo));
     const int y = FDica.isEmpty() ? (height() - AlturaTexto(p)) / 2 : 1;
     const int x = FChaveAEsquerda ? 46 : 0;
     p.drawText(QRect(x, y, std::max(0, width() - x), AlturaTexto(p)),

@@ -783,9 +783,7 @@ void TCustomListView::keyPressEvent(QKeyEvent* evento) {
 
 namespace {
 
-const QColor kCorLinhaCabecalho = CorRGB(0xCCE3F3);
 const QColor kCorTexto = QColor(34, 34, 34);
-const QColor kCorBarra = CorRGB(0x7CC3E9);
 
 // A fill of the rounded shape covering the pixels of the GDI-style rectangle, corner
 // ellipses elipse x elipse.
@@ -1042,7 +1040,7 @@ public:
             EscreverLinha(p, rs, QStringLiteral("· ") + c.Item.Selo, TAlinhamento::Esquerda, false);
         }
         p.setFont(FonteSubtitulo(c));
-        p.setPen(cartao ? CorRGB(0x555555) : QColor(119, 119, 119));
+        p.setPen(cartao ? CorRGB(paleta::TextoSuave) : QColor(119, 119, 119));
         EscreverLinha(p, RetanguloSubtitulo(c), c.Item.Subtitulo, TAlinhamento::Esquerda, false);
     }
     bool TextoCortado(const TCelulaLista& c) const override {
@@ -1128,7 +1126,7 @@ public:
             p.setBrush(Qt::white);
             p.drawEllipse(RetanguloGdi(r, 1));
         };
-        botao(menos, vazio ? kCorLinhaCabecalho : CorRGB(0xABD7F1));
+        botao(menos, vazio ? CorRGB(paleta::LinhaAzul) : CorRGB(0xABD7F1));
         botao(mais, CorRGB(0xABD7F1));
         const auto traco = [&p](const TRetangulo& r, bool vertical, const QColor& cor) {
             const int cx = (r.Esquerda + r.Direita) / 2;
@@ -1139,7 +1137,7 @@ public:
         traco(mais, false, kCorTexto);
         traco(mais, true, kCorTexto);
         p.setFont(FonteDaLista(l.font(), 15, true));
-        p.setPen(vazio ? QColor(102, 102, 102) : CorRGB(paleta::Azul));
+        p.setPen(vazio ? CorRGB(paleta::TextoLegenda) : CorRGB(paleta::Azul));
         EscreverLinha(p, {menos.Direita, topo, mais.Esquerda, topo + rh},
                       QString::number(item.Unidades), TAlinhamento::Centro, true);
     }
@@ -1306,14 +1304,14 @@ void TCustomListView::paintEvent(QPaintEvent* evento) {
     p.restore();
 
     TRetangulo barra;
-    if (RetanguloBarra(barra)) PreencherArredondado(p, barra, 6, kCorBarra);
+    if (RetanguloBarra(barra)) PreencherArredondado(p, barra, 6, CorRGB(paleta::BarraRolagem));
     Q_UNUSED(w);
 }
 
 void TCustomListView::DesenharCabecalho(QPainter& p, int cw) {
     const int hh = AlturaCabecalho;
     p.setFont(FonteDaLista(font(), EstiloCartao ? 14 : 13, true));
-    p.setPen(EstiloCartao ? kCorTexto : QColor(102, 102, 102));
+    p.setPen(EstiloCartao ? kCorTexto : CorRGB(paleta::TextoLegenda));
     p.setBrush(Qt::NoBrush);
     for (int c = 0; c < Columns.Count(); ++c) {
         int x, w;
@@ -1324,7 +1322,7 @@ void TCustomListView::DesenharCabecalho(QPainter& p, int cw) {
             EscreverLinha(p, r, Columns.Item(c)->Caption, Columns.Item(c)->Alignment, true);
     }
     p.fillRect(QRect(0, hh - 1, cw, 1),
-               EstiloCartao ? CorRGB(paleta::BordaAzul) : kCorLinhaCabecalho);
+               EstiloCartao ? CorRGB(paleta::BordaAzul) : CorRGB(paleta::LinhaAzul));
 }
 
 TRetangulo TCustomListView::RetanguloTitulo(int coluna, int x, int largura) const {
@@ -1390,7 +1388,7 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
         int xp, wp;
         PosicaoColuna(ColunaPrincipal, xp, wp);
         p.setFont(FonteDaLista(font(), 12, true));
-        p.setPen(QColor(10, 138, 60));
+        p.setPen(CorRGB(paleta::Verde));
         const QStringList partes = item.LinhasExtras().split(u'\n');
         for (int k = 0; k < partes.size(); ++k)
             EscreverLinha(p, {xp + 8, topo + rh + 20 * k - 6, cw - 12, topo + rh + 20 * k + 14},

@@ -1,8 +1,9 @@
 #pragma once
 
-// The named colours the screens share, as RRGGBB numbers for CorRGB. A colour used by one
-// control only stays in that control; a colour two units use lives here, so that the brand
-// blue or the field tint is changed in one place.
+// The colour roles the screens share, as RRGGBB numbers for CorRGB. Pages and controls name a
+// role, never its number, so that the brand blue or the field tint is changed in one place; a
+// colour that one control alone uses stays in that control. tests/widgets reads src/ and fails
+// when a file other than this one writes the number of a role.
 
 namespace ov::paleta {
 
@@ -19,5 +20,31 @@ inline constexpr unsigned FundoAzul = 0xDCEAF6;
 // Alerts: closing, deleting, refusals, the notices badge.
 inline constexpr unsigned Vermelho = 0xE7000B;
 inline constexpr unsigned Branco = 0xFFFFFF;
+
+// Rules between rows and under list headers, borders of group boxes.
+inline constexpr unsigned LinhaAzul = 0xCCE3F3;
+// Scroll-bar thumbs and drag handles at rest.
+inline constexpr unsigned BarraRolagem = 0x7CC3E9;
+
+// Body text: names, values, dark titles of cards.
+inline constexpr unsigned Texto = 0x333333;
+// Muted text: secondary lines, hints, the glyphs of pale buttons.
+inline constexpr unsigned TextoSuave = 0x555555;
+// Captions, counts and notes under fields.
+inline constexpr unsigned TextoLegenda = 0x666666;
+// Inactive rows and settled entries.
+inline constexpr unsigned TextoInativo = 0x999999;
+
+// Success: confirmations, positive figures, "ok" statuses.
+inline constexpr unsigned Verde = 0x0A8A3C;
+// Background of success pills and notes.
+inline constexpr unsigned FundoVerde = 0xE3F6EC;
+// Done and go: finished steps, the switch turned on, the update button.
+inline constexpr unsigned VerdeDestaque = 0x00BC7D;
+// Background of alert pills and of the buttons that delete or cancel.
+inline constexpr unsigned FundoVermelho = 0xFFE2E2;
+// Warnings that ask for a check: text, and the pill or note behind it.
+inline constexpr unsigned Aviso = 0x7A5A00;
+inline constexpr unsigned FundoAviso = 0xFFF4D6;
 
 }  // namespace ov::paleta

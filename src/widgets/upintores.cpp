@@ -51,7 +51,7 @@ void DesenharPilula(QPainter& p, const TRetangulo& r, const QString& texto,
 
 QColor CorTrilhoChave(bool ligado, bool realce, bool habilitado) {
     if (!habilitado) return CorRGB(0xDDE3E8);
-    if (ligado) return realce ? CorRGB(0x00A36C) : CorRGB(0x00BC7D);
+    if (ligado) return realce ? CorRGB(0x00A36C) : CorRGB(paleta::VerdeDestaque);
     return realce ? CorRGB(0xA5B0BB) : CorRGB(0xB8C2CC);
 }
 

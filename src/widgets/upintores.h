@@ -43,7 +43,7 @@ QColor CorTrilhoChave(bool ligado, bool realce, bool habilitado);
 void DesenharChaveLigaDesliga(QPainter& p, int x, int y, bool ligado, bool realce, bool habilitado,
                               const QColor& corFundo = clNone);
 
-// The 24 x 24 pencil in RGB(26,26,26) with a CorRGB(0xC6DFF3) hover circle.
+// The 24 x 24 pencil in RGB(26,26,26) with a hover circle in paleta::AzulSelecao.
 void DesenharIconeLapis(QPainter& p, int x, int y, bool realce, const QColor& corFundo = clNone);
 
 // A 24 x 24 pencil with its top-left corner at (x, y) in corLapis; with realce a circle of
