@@ -10,8 +10,10 @@
 #include "widgets/ucartaoaviso.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QApplication>
@@ -36,12 +38,8 @@ namespace ov {
 namespace uconfigpg {
 
 constexpr int kAlturaSecao = 614;
-const QColor kCorSecao(0xC6, 0xDF, 0xF3);
-const QColor kVerde(0x00, 0xBC, 0x7D);
-const QColor kVermelho(0xE7, 0x00, 0x0B);
 const QColor kAmarelo(0xFF, 0xB9, 0x00);
 const QColor kCinza(0xB9, 0xC4, 0xCC);
-const QColor kAzulBotao(0x2E, 0x9C, 0xDB);
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -85,7 +83,7 @@ protected:
         p.drawEllipse(rect());
         if (!FSimbolo || FCor == kCinza) return;
         p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        if (FCor == kVerde) {
+        if (FCor == CorRGB(paleta::VerdeDestaque)) {
             const QPoint pts[] = {{5, 10}, {9, 14}, {15, 6}};
             p.drawPolyline(pts, 3);
         } else {
@@ -239,13 +237,14 @@ TLinhaFiscal LinhaCertificado(const TFiscalResumo& r, int anoHoje, int mesHoje, 
             dias = static_cast<int>(QDate(anoHoje, mesHoje, diaHoje).daysTo(vence));
     }
     if (dias < 0)
-        return {QStringLiteral("Certificado digital: VENCEU em ") + data, uconfigpg::kVermelho};
+        return {QStringLiteral("Certificado digital: VENCEU em ") + data, CorRGB(paleta::Vermelho)};
     return {QStringLiteral("Certificado digital: vence em ") + data,
-            dias >= 30 ? uconfigpg::kVerde : uconfigpg::kAmarelo};
+            dias >= 30 ? CorRGB(paleta::VerdeDestaque) : uconfigpg::kAmarelo};
 }
 
 TLinhaFiscal LinhaCsc(const TFiscalResumo& r) {
-    if (r.cscConfigurado) return {QStringLiteral("CSC da Sefaz: configurado"), uconfigpg::kVerde};
+    if (r.cscConfigurado)
+        return {QStringLiteral("CSC da Sefaz: configurado"), CorRGB(paleta::VerdeDestaque)};
     return {QStringLiteral("CSC da Sefaz: falta colocar"), uconfigpg::kAmarelo};
 }
 
@@ -348,19 +347,19 @@ void TPaginaConfigurar::CriarSecoes() {
         return c;
     };
     auto botao = [&](int x, int y, int w, int h, const QString& t, std::function<void()> f) {
-        return CriarBotao(s, x, y, w, h, t, uconfigpg::kAzulBotao, Qt::white,
+        return CriarBotao(s, x, y, w, h, t, CorRGB(paleta::Azul), Qt::white,
                           [f = std::move(f)](TPainel*) { f(); });
     };
     auto cartao = [&](int topo, int altura) {
         auto* c = new TCartaoAviso(s);
         c->setGeometry(20, topo, 320, altura);
-        c->DefinirCorEntorno(uconfigpg::kCorSecao);
+        c->DefinirCorEntorno(CorRGB(paleta::AzulSelecao));
         c->Esconder();
         return c;
     };
 
     // Printer
-    s = FSecoes[0] = uconfigpg::NovaSecao(FConteudo, uconfigpg::kCorSecao);
+    s = FSecoes[0] = uconfigpg::NovaSecao(FConteudo, CorRGB(paleta::AzulSelecao));
     titulo(QStringLiteral("Impressora de etiquetas"));
     FDescImpressora = descricao(QString(), 44, 28);
     FPonto = new uconfigpg::TPontoCor(s, false);
@@ -423,7 +422,7 @@ void TPaginaConfigurar::CriarSecoes() {
                        "EPL. USB sem driver: instale no computador como \"Generic / Text Only\"."));
 
     // Scale
-    s = FSecoes[1] = uconfigpg::NovaSecao(FConteudo, uconfigpg::kCorSecao);
+    s = FSecoes[1] = uconfigpg::NovaSecao(FConteudo, CorRGB(paleta::AzulSelecao));
     titulo(QStringLiteral("Balança"));
     FDescBalanca = descricao(QStringLiteral("Manda para a balança os produtos marcados \"Enviar "
                                             "para a balança\" no cadastro, na pasta que o "
@@ -468,7 +467,7 @@ void TPaginaConfigurar::CriarSecoes() {
     FCartaoIfood = cartao(484, 110);
 
     // Fiscal
-    s = FSecoes[3] = uconfigpg::NovaSecao(FConteudo, uconfigpg::kCorSecao);
+    s = FSecoes[3] = uconfigpg::NovaSecao(FConteudo, CorRGB(paleta::AzulSelecao));
     titulo(QStringLiteral("Fiscal (NFC-e)"));
     FDescFiscal = descricao(QStringLiteral("O certificado digital da loja (o do pendrive) e o CSC "
                                            "da Sefaz. A nota fiscal só sai com os dois."),
@@ -485,7 +484,7 @@ void TPaginaConfigurar::CriarSecoes() {
     FCartaoFiscal = cartao(494, 100);
 
     // Card machines
-    s = FSecoes[4] = uconfigpg::NovaSecao(FConteudo, uconfigpg::kCorSecao);
+    s = FSecoes[4] = uconfigpg::NovaSecao(FConteudo, CorRGB(paleta::AzulSelecao));
     titulo(QStringLiteral("Maquininha"));
     FDescMaq = descricao(QStringLiteral("Ligue a maquininha ao caixa: o valor vai sozinho pra ela "
                                         "e a venda só fecha quando o cartão passar."),
@@ -564,7 +563,7 @@ void TPaginaConfigurar::Ativar() {
     } else if (exemplo && (FDemoCartoes || IfoodPodeEditar)) {
         FRotuloCert->setText(QStringLiteral("Certificado digital: vence em 12/03/2027"));
         FRotuloCsc->setText(QStringLiteral("CSC da Sefaz: falta colocar"));
-        FCorCert = uconfigpg::kVerde;
+        FCorCert = CorRGB(paleta::VerdeDestaque);
         FCorCsc = uconfigpg::kAmarelo;
         static_cast<uconfigpg::TPontoCor*>(FPontoCert)->DefinirCor(FCorCert);
         static_cast<uconfigpg::TPontoCor*>(FPontoCsc)->DefinirCor(FCorCsc);
@@ -757,7 +756,7 @@ void TPaginaConfigurar::AplicarLeitura(const TLeituraImpressoras& leitura) {
 
 void TPaginaConfigurar::MostrarSituacao(bool pronta, const std::string& mensagem) {
     FSituacao->setText(uconfigpg::Q(mensagem));
-    FCorPonto = pronta ? uconfigpg::kVerde : uconfigpg::kVermelho;
+    FCorPonto = pronta ? CorRGB(paleta::VerdeDestaque) : CorRGB(paleta::Vermelho);
     static_cast<uconfigpg::TPontoCor*>(FPonto)->DefinirCor(FCorPonto);
 }
 
@@ -823,7 +822,7 @@ void TPaginaConfigurar::MostrarEstadoBalanca() {
             QStringLiteral("   ·   ") + QString::number(aguardando) +
             QStringLiteral(" com preço mudado"));
     } else {
-        pal.setColor(QPalette::WindowText, uconfigpg::kVermelho);
+        pal.setColor(QPalette::WindowText, CorRGB(paleta::Vermelho));
         FEstadoBalanca->setText(QStringLiteral("Não consegui consultar o servidor: ") +
                                 uconfigpg::Q(erro));
     }

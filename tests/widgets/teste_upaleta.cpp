@@ -87,10 +87,20 @@ void PularEspacos(std::string_view s, size_t& i) {
         ++i;
 }
 
+// A channel in decimal or in hexadecimal ("0xE7").
 bool LerInteiro(std::string_view s, size_t& i, int& n) {
     PularEspacos(s, i);
-    const size_t inicio = i;
     n = 0;
+    if (i + 2 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X') &&
+        std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+        i += 2;
+        const size_t inicio = i;
+        while (i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i])) && i - inicio < 3)
+            n = n * 16 + std::stoi(std::string(1, s[i++]), nullptr, 16);
+        PularEspacos(s, i);
+        return true;
+    }
+    const size_t inicio = i;
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && i - inicio < 4)
         n = n * 10 + (s[i++] - '0');
     PularEspacos(s, i);
@@ -206,6 +216,7 @@ TEST(Paleta, FinderCatchesEveryFormOfARoleNumber) {
         {"QColor(46,156,219)", "Azul"},
         {"const QColor kVerde(46, 156, 219);", "Azul"},
         {"QColor{231, 0, 11, 128}", "Vermelho"},
+        {"const QColor kVermelho(0xE7, 0x00, 0x0B);", "Vermelho"},
         {"CorRGB(paleta::Azul)", nullptr},
         {"0x2E9CDC", nullptr},
         {"0x2E9CDB00", nullptr},
