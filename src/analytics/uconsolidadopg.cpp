@@ -2,6 +2,7 @@
 
 #include "core/uapi.h"
 #include "core/utexto.h"
+#include "widgets/ubarraperiodo.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
@@ -302,9 +303,7 @@ std::vector<int> LargurasColunasConsolidado(int largura, const std::vector<int>&
 }
 
 int TamanhoValorConsolidado(const QString& texto, int largura) {
-    for (int px = 32; px >= 16; px -= 2)
-        if (QFontMetrics(FonteKit(px, 2)).horizontalAdvance(texto) <= largura - 4) return px;
-    return 14;
+    return TamanhoValorCartao(texto, largura);
 }
 
 TLayoutConsolidado CalcularLayoutConsolidado(int W) {
@@ -339,32 +338,21 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
     RotuloTitulo->setText(QStringLiteral("Consolidado"));
     RotuloStatus =
         CriarRotuloConsolidado(Cabecalho, 200, 30, 260, 14, false, CorRGB(paleta::TextoLegenda));
-    const QString chips[4] = {QStringLiteral("Hoje"), QStringLiteral("Ontem"),
-                              QStringLiteral("7 dias"), QStringLiteral("30 dias")};
-    for (int i = 0; i < 4; ++i) {
-        auto* chip = new TBotaoHover(Cabecalho);
-        chip->setGeometry(32 + 98 * i, 74, 90, 34);
-        chip->setFont(FonteKit(15, 2));
-        chip->DefinirLegenda(chips[i]);
-        chip->setCursor(Qt::PointingHandCursor);
-        chip->Tag = i;
-        chip->AoClicar = [this, i](TPainel*) { EscolherPeriodo(i); };
-        Chips[static_cast<std::size_t>(i)] = chip;
-    }
-    RotuloDe = CriarRotuloConsolidado(Cabecalho, 0, 28, 26, 15, true, Qt::black);
-    RotuloDe->setText(QStringLiteral("De"));
-    RotuloAte = CriarRotuloConsolidado(Cabecalho, 0, 28, 32, 15, true, Qt::black);
-    RotuloAte->setText(QStringLiteral("até"));
-    CampoDe = CriarCampo(Cabecalho, 0, 20, 132, false);
-    CampoAte = CriarCampo(Cabecalho, 0, 20, 132, false);
-    for (QLineEdit* c : {CampoDe, CampoAte}) {
-        c->setMaxLength(10);
-        new TMascarador(this, tmData, c);
-        connect(c, &QLineEdit::returnPressed, this, [this] { Buscar(); });
-    }
-    BotaoBuscar = CriarBotao(Cabecalho, 0, 20, 96, 38, QStringLiteral("Buscar"),
-                             CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Buscar(); });
-    BotaoBuscar->setFont(FonteKit(15));
+    TOpcoesBarraPeriodo opcoes;
+    opcoes.Calendario = false;
+    opcoes.LarguraCampo = 132;
+    opcoes.EspacoBuscar = 10;
+    opcoes.BuscarNegrito = false;
+    Barra = new TBarraPeriodo(this, Cabecalho, opcoes);
+    Barra->AoEscolherPilula = [this](int i) { EscolherPeriodo(i); };
+    Barra->AoBuscar = [this] { Buscar(); };
+    for (std::size_t i = 0; i < Chips.size(); ++i)
+        Chips[i] = Barra->Pilula(static_cast<int>(i));
+    RotuloDe = Barra->RotuloDe();
+    RotuloAte = Barra->RotuloAte();
+    CampoDe = Barra->EdicaoDe();
+    CampoAte = Barra->EdicaoAte();
+    BotaoBuscar = Barra->BotaoBuscar();
     RotuloErro =
         CriarRotuloConsolidado(Cabecalho, 448, 82, 400, 14, true, CorRGB(paleta::Vermelho));
     RotuloErro->setFixedHeight(24);
@@ -372,16 +360,16 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
     Atencao->setGeometry(448, 80, 400, 26);
     Atencao->hide();
 
-    const QString legendas[3] = {QStringLiteral("Lojas"), QStringLiteral("Pedidos"),
-                                 QStringLiteral("Total do grupo")};
+    TOpcoesFaixaCartoes cartoes;
+    cartoes.CorLegenda = CorRGB(paleta::TextoLegenda);
+    Faixa = new TFaixaCartoes(
+        this, Cabecalho,
+        {QStringLiteral("Lojas"), QStringLiteral("Pedidos"), QStringLiteral("Total do grupo")},
+        cartoes);
     for (std::size_t i = 0; i < 3; ++i) {
-        Cartoes[i] = NovoPainelConsol(Cabecalho, paleta::AzulPalido);
-        LegendasCartao[i] =
-            CriarRotuloConsolidado(Cartoes[i], 16, 13, 100, 13, true, CorRGB(paleta::TextoLegenda));
-        LegendasCartao[i]->setAlignment(Qt::AlignCenter);
-        LegendasCartao[i]->setText(legendas[i]);
-        ValoresCartao[i] = CriarRotuloConsolidado(Cartoes[i], 16, 33, 100, 32, true, Qt::black);
-        ValoresCartao[i]->setAlignment(Qt::AlignCenter);
+        Cartoes[i] = Faixa->Cartao(static_cast<int>(i));
+        LegendasCartao[i] = Faixa->Legenda(static_cast<int>(i));
+        ValoresCartao[i] = Faixa->Valor(static_cast<int>(i));
     }
 
     TituloLojas = CriarRotuloConsolidado(this, 32, 230, 300, 16, true, Qt::black);
@@ -462,17 +450,11 @@ void TPaginaConsolidado::resizeEvent(QResizeEvent* evento) {
 }
 
 void TPaginaConsolidado::PintarChips() {
-    for (std::size_t i = 0; i < Chips.size(); ++i) {
-        const bool atual = static_cast<int>(i) == periodo;
-        Chips[i]->DefinirCor(CorRGB(atual ? paleta::Azul : paleta::AzulPalido));
-        Chips[i]->DefinirCorFonte(atual ? QColor(Qt::white) : CorRGB(paleta::Azul));
-        Chips[i]->update();
-    }
+    Barra->MarcarPilula(periodo);
 }
 
 void TPaginaConsolidado::AjustarValores() {
-    for (QLabel* v : ValoresCartao)
-        v->setFont(FonteKit(TamanhoValorConsolidado(v->text(), v->width()), 2));
+    Faixa->AjustarValores();
 }
 
 void TPaginaConsolidado::Ativar() {
@@ -480,9 +462,7 @@ void TPaginaConsolidado::Ativar() {
     if (!estilizado) {
         estilizado = true;
         ReaplicarEstilos(this);
-        for (QLineEdit* c : {CampoDe, CampoAte})
-            DefinirRaio(c->parentWidget(), c->parentWidget()->height() / 2);
-        DefinirRaio(BotaoBuscar, BotaoBuscar->height() / 2);
+        Barra->AplicarRaios();
         Reajustar();
     }
     if (!carregado) {
@@ -705,21 +685,10 @@ void TPaginaConsolidado::Reajustar() {
     const int W = width() - (aberto ? Painel->Largura : 0);
     const TLayoutConsolidado l = CalcularLayoutConsolidado(W);
     Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoConsol);
-    const int x0 = l.xDatas;
-    RotuloDe->setGeometry(x0, 28, 26, 22);
-    CampoDe->parentWidget()->setGeometry(x0 + 28, 20, 132, 38);
-    RotuloAte->setGeometry(x0 + 172, 28, 32, 22);
-    CampoAte->parentWidget()->setGeometry(x0 + 206, 20, 132, 38);
-    BotaoBuscar->setGeometry(x0 + 348, 20, 96, 38);
+    Barra->Dispor(l.xDatas);
     RotuloErro->setGeometry(448, 82, std::max(W - 480, 0), 24);
     Atencao->setGeometry(448, 80, std::max(W - 480, 0), 26);
-    for (std::size_t i = 0; i < 3; ++i) {
-        const TRetangulo& r = l.cartoes[i];
-        Cartoes[i]->setGeometry(r.ParaQRect());
-        LegendasCartao[i]->setGeometry(16, 13, r.Largura() - 32, 20);
-        ValoresCartao[i]->setGeometry(16, 33, r.Largura() - 32, 40);
-    }
-    AjustarValores();
+    Faixa->Dispor(l.cartoes[0].Esquerda, l.cartoes[2].Direita - l.cartoes[0].Esquerda);
 
     const int L = l.larguraEsquerda;
     const int R = l.larguraDireita;
@@ -746,8 +715,7 @@ void TPaginaConsolidado::Reajustar() {
         }
     }
     if (estilizado) {
-        for (TPainel* c : Cartoes)
-            AplicarRaio(c, 14);
+        Faixa->AplicarRaios();
         for (TBotaoHover* c : Chips)
             AplicarRaio(c, 17);
         if (aberto) Painel->update();

@@ -28,7 +28,9 @@ class QLineEdit;
 namespace ov {
 
 class TAvisoAtencao;
+class TBarraPeriodo;
 class TBotaoHover;
+class TFaixaCartoes;
 class TListView;
 class TPainel;
 class TPainelLateral;
@@ -147,6 +149,8 @@ public:
     TPainel* Cabecalho = nullptr;
     QLabel* RotuloTitulo = nullptr;
     QLabel* RotuloStatus = nullptr;
+    TBarraPeriodo* Barra = nullptr;
+    TFaixaCartoes* Faixa = nullptr;
     std::array<TBotaoHover*, 4> Chips{};
     QLabel* RotuloDe = nullptr;
     QLabel* RotuloAte = nullptr;

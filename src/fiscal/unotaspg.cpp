@@ -3,6 +3,7 @@
 #include "core/uapi.h"
 #include "core/udatahora.h"
 #include "core/utexto.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -202,6 +203,14 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
     DataFim = new TCampoData(this, Cabecalho, 0, 20, aoMudarData);
     BtnBuscar = unotaspg::BotaoNotas(Cabecalho, QStringLiteral("Buscar"), CorRGB(paleta::Azul),
                                      Qt::white, 15, [this] { Carregar(); });
+    Titulos = new TCabecalhoPagina(this, FTitulo);
+    Titulos->TopoAcoes = 20;
+    Titulos->TopoSegundaLinha = 136;
+    Titulos->AdicionarAcao({LblDe, 26, 0, {}, 2, 8, 22});
+    Titulos->AdicionarAcao({DataInicio->PainelCampo(), 150, 0, {}, 12, 0, 38});
+    Titulos->AdicionarAcao({LblAte, 32, 0, {}, 2, 8, 22});
+    Titulos->AdicionarAcao({DataFim->PainelCampo(), 150, 0, {}, 12, 0, 38});
+    Titulos->AdicionarBotao(BtnBuscar, 96);
     const TDateTime hoje = ObterHojeServidor();
     DataInicio->DefinirData(hoje - 29);
     DataFim->DefinirData(hoje);
@@ -373,8 +382,6 @@ int TPaginaNotas::ObterLarguraPainel() const {
 }
 
 void TPaginaNotas::Reajustar() {
-    Cabecalho->setGeometry(0, 0, width(), 136);
-    PainelLista->setGeometry(0, 136, width(), std::max(0, height() - 136));
     DisporCabecalho();
     DisporLista();
     if (GavetaNota && GavetaNota->EstaAberto()) GavetaNota->Posicionar();
@@ -384,15 +391,14 @@ void TPaginaNotas::Reajustar() {
 }
 
 void TPaginaNotas::DisporCabecalho() {
-    const int w = Cabecalho->width();
-    if (w < 700) return;
-    LblDe->setGeometry(w - 530, 28, 26, 22);
-    DataInicio->PainelCampo()->setGeometry(w - 502, 20, 150, 38);
-    DataInicio->Posicionar();
-    LblAte->setGeometry(w - 340, 28, 32, 22);
-    DataFim->PainelCampo()->setGeometry(w - 306, 20, 150, 38);
-    DataFim->Posicionar();
-    BtnBuscar->setGeometry(w - 144, 20, 96, 38);
+    // Below 700 px the header keeps its places. With the dates on a row of their own the
+    // header grows by that row and the list goes down.
+    const int w = width();
+    if (w >= 700)
+        AlturaCabecalho =
+            Titulos->Dispor(32, w - 48) == TFormaCabecalho::SegundaLinha ? 136 + 48 : 136;
+    Cabecalho->setGeometry(0, 0, w, AlturaCabecalho);
+    PainelLista->setGeometry(0, AlturaCabecalho, w, std::max(0, height() - AlturaCabecalho));
 }
 
 void TPaginaNotas::DisporLista() {
@@ -410,8 +416,6 @@ void TPaginaNotas::Voltar() {
 
 void TPaginaNotas::resizeEvent(QResizeEvent* evento) {
     TPainel::resizeEvent(evento);
-    Cabecalho->setGeometry(0, 0, width(), 136);
-    PainelLista->setGeometry(0, 136, width(), std::max(0, height() - 136));
     DisporCabecalho();
     DisporLista();
 }

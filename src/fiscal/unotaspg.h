@@ -28,6 +28,7 @@ class QLineEdit;
 
 namespace ov {
 
+class TCabecalhoPagina;
 class TCampoData;
 class TComboModerno;
 class TListView;
@@ -130,6 +131,9 @@ public:
     TCampoData* DataInicio = nullptr;
     TCampoData* DataFim = nullptr;
     TBotaoHover* BtnBuscar = nullptr;
+    // Title and dates; the dates go below the title when the width runs short.
+    TCabecalhoPagina* Titulos = nullptr;
+    int AlturaCabecalho = 136;
     TPainel* PainelLista = nullptr;
     TListView* Lista = nullptr;
 

@@ -4,6 +4,7 @@
 #include "core/uarquivos.h"
 #include "core/utexto.h"
 #include "platform/uini.h"
+#include "widgets/ubarraperiodo.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -98,12 +99,6 @@ TBotaoHover* NovoBotaoRadar(QWidget* pai, const QString& legenda, int largura, i
     b->setCursor(Qt::PointingHandCursor);
     b->Tag = tag;
     return b;
-}
-
-int TamanhoValorRadar(const QString& texto, int largura) {
-    for (int px = 32; px >= 16; px -= 2)
-        if (QFontMetrics(FonteKit(px, 2)).horizontalAdvance(texto) <= largura - 4) return px;
-    return 14;
 }
 
 std::string SoLetrasEDigitos(const std::string& texto) {
@@ -458,43 +453,46 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
         Abas[static_cast<std::size_t>(i)]->move(600 + 112 * i, 20);
         Abas[static_cast<std::size_t>(i)]->AoClicar = [this, i](TPainel*) { EscolherAba(i); };
     }
-    const QString chips[4] = {QStringLiteral("Hoje"), QStringLiteral("7 dias"),
-                              QStringLiteral("30 dias"), QStringLiteral("Este mês")};
-    for (int i = 0; i < 4; ++i) {
-        Chips[static_cast<std::size_t>(i)] = NovoBotaoRadar(Cabecalho, chips[i], 90, 36, i);
-        Chips[static_cast<std::size_t>(i)]->move(32 + 98 * i, 76);
-        Chips[static_cast<std::size_t>(i)]->AoClicar = [this, i](TPainel*) { EscolherPeriodo(i); };
-    }
-    RotuloDe = CriarRotuloRadar(Cabecalho, 440, 84, 26, 15, true, Qt::black);
-    RotuloDe->setText(QStringLiteral("De"));
-    RotuloAte = CriarRotuloRadar(Cabecalho, 612, 84, 32, 15, true, Qt::black);
-    RotuloAte->setText(QStringLiteral("até"));
-    CampoDe = CriarCampo(Cabecalho, 468, 76, 132, false);
-    CampoAte = CriarCampo(Cabecalho, 646, 76, 132, false);
+    TOpcoesBarraPeriodo opcoes;
+    opcoes.Pilulas = {QStringLiteral("Hoje"), QStringLiteral("7 dias"), QStringLiteral("30 dias"),
+                      QStringLiteral("Este mês")};
+    opcoes.TopoPilulas = 76;
+    opcoes.AlturaPilula = 36;
+    opcoes.TopoDatas = 76;
+    opcoes.Calendario = false;
+    opcoes.LarguraCampo = 132;
+    opcoes.EspacoBuscar = 10;
+    opcoes.FonteBuscar = 16;
+    Barra = new TBarraPeriodo(this, Cabecalho, opcoes);
+    Barra->AoEscolherPilula = [this](int i) { EscolherPeriodo(i); };
+    Barra->AoBuscar = [this] { Buscar(); };
+    for (std::size_t i = 0; i < Chips.size(); ++i)
+        Chips[i] = Barra->Pilula(static_cast<int>(i));
+    RotuloDe = Barra->RotuloDe();
+    RotuloAte = Barra->RotuloAte();
+    CampoDe = Barra->EdicaoDe();
+    CampoAte = Barra->EdicaoAte();
     for (QLineEdit* c : {CampoDe, CampoAte}) {
         if (auto* anel = qobject_cast<TPainel*>(c->parentWidget())) {
             anel->DefinirCor(CorRGB(paleta::AzulPalido));
             DefinirCorEdit(c, CorRGB(paleta::AzulPalido));
         }
-        c->setMaxLength(10);
-        new TMascarador(this, tmData, c);
-        connect(c, &QLineEdit::returnPressed, this, [this] { Buscar(); });
     }
-    BotaoBuscar = CriarBotao(Cabecalho, 788, 76, 96, 38, QStringLiteral("Buscar"),
-                             CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Buscar(); });
+    BotaoBuscar = Barra->BotaoBuscar();
     RotuloMensagem = CriarRotuloRadar(Cabecalho, 32, 116, 600, 14, true, CorRGB(paleta::Vermelho));
 
-    const QString legendas[3] = {QStringLiteral("Notas"), QStringLiteral("Total (sem canceladas)"),
-                                 QStringLiteral("Canceladas / denegadas")};
+    TOpcoesFaixaCartoes cartoes;
+    cartoes.Topo = 132;
+    cartoes.LegendaNegrito = false;
+    cartoes.CorLegenda = CorRGB(paleta::TextoLegenda);
+    Faixa = new TFaixaCartoes(this, Cabecalho,
+                              {QStringLiteral("Notas"), QStringLiteral("Total (sem canceladas)"),
+                               QStringLiteral("Canceladas / denegadas")},
+                              cartoes);
     for (std::size_t i = 0; i < 3; ++i) {
-        Cartoes[i] = NovoPainelRadar(Cabecalho, paleta::AzulPalido);
-        LegendasCartao[i] =
-            CriarRotuloRadar(Cartoes[i], 16, 13, 100, 13, false, CorRGB(paleta::TextoLegenda));
-        LegendasCartao[i]->setAlignment(Qt::AlignCenter);
-        LegendasCartao[i]->setText(legendas[i]);
-        ValoresCartao[i] = CriarRotuloRadar(Cartoes[i], 16, 33, 100, 32, true, Qt::black);
-        ValoresCartao[i]->setFixedHeight(40);
-        ValoresCartao[i]->setAlignment(Qt::AlignCenter);
+        Cartoes[i] = Faixa->Cartao(static_cast<int>(i));
+        LegendasCartao[i] = Faixa->Legenda(static_cast<int>(i));
+        ValoresCartao[i] = Faixa->Valor(static_cast<int>(i));
     }
 
     RotuloInfo = CriarRotuloRadar(this, 32, 242, 600, 13, false, CorRGB(paleta::TextoLegenda));
@@ -558,8 +556,7 @@ void TPaginaRadar::PintarAbasEChips() {
     };
     for (std::size_t i = 0; i < Abas.size(); ++i)
         pintar(Abas[i], static_cast<int>(i) == aba);
-    for (std::size_t i = 0; i < Chips.size(); ++i)
-        pintar(Chips[i], static_cast<int>(i) == periodo);
+    Barra->MarcarPilula(periodo);
 }
 
 void TPaginaRadar::MostrarVistasDaAba() {
@@ -586,9 +583,7 @@ void TPaginaRadar::Ativar() {
     if (!estilizado) {
         estilizado = true;
         ReaplicarEstilos(this);
-        for (QLineEdit* c : {CampoDe, CampoAte})
-            DefinirRaio(c->parentWidget(), c->parentWidget()->height() / 2);
-        DefinirRaio(BotaoBuscar, BotaoBuscar->height() / 2);
+        Barra->AplicarRaios();
         Reajustar();
     }
     PintarAbasEChips();
@@ -706,8 +701,7 @@ void TPaginaRadar::PreencherNotas() {
 }
 
 void TPaginaRadar::AjustarValores() {
-    for (QLabel* v : ValoresCartao)
-        v->setFont(FonteKit(TamanhoValorRadar(v->text(), v->width()), 2));
+    Faixa->AjustarValores();
 }
 
 void TPaginaRadar::MostrarNota(int indice) {
@@ -837,22 +831,10 @@ void TPaginaRadar::Reajustar() {
     Abas[1]->move(W - 248, 20);
     Abas[2]->move(W - 136, 20);
     Imposto->Dispor(W, height());
-    const int x0 = W >= 922 ? W - 482 : 440;
-    RotuloDe->setGeometry(x0, 84, 26, 22);
-    CampoDe->parentWidget()->setGeometry(x0 + 28, 76, 132, 38);
-    RotuloAte->setGeometry(x0 + 172, 84, 32, 22);
-    CampoAte->parentWidget()->setGeometry(x0 + 206, 76, 132, 38);
-    BotaoBuscar->setGeometry(x0 + 348, 76, 96, 38);
+    // The dates end 38 px short of the right edge, never nearer the pills than 24 px.
+    Barra->Dispor(std::max(Barra->FimPilulas() + 24, W - 38 - Barra->LarguraDatas()));
     RotuloMensagem->setGeometry(32, 116, I, 22);
-    const int cw = (I - 32) / 3;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const int esq = 32 + static_cast<int>(i) * (cw + 16);
-        const int dir = i == 2 ? I + 32 : esq + cw;
-        Cartoes[i]->setGeometry(esq, 132, dir - esq, 84);
-        LegendasCartao[i]->setGeometry(16, 13, dir - esq - 32, 20);
-        ValoresCartao[i]->setGeometry(16, 33, dir - esq - 32, 40);
-    }
-    AjustarValores();
+    Faixa->Dispor(32, I);
     RotuloInfo->setGeometry(32, 242, I, 18);
     Lista->setGeometry(32, 266, I, std::max(height() - 266 - 24, 0));
     RotuloVazio->setGeometry(72, 346, std::max(I - 80, 0), 100);
@@ -862,8 +844,7 @@ void TPaginaRadar::Reajustar() {
         Painel->raise();
     }
     if (estilizado) {
-        for (TPainel* c : Cartoes)
-            AplicarRaio(c, 14);
+        Faixa->AplicarRaios();
         Imposto->AplicarRaios();
         for (TBotaoHover* b : Chips)
             AplicarRaio(b, 18);

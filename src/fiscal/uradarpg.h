@@ -25,8 +25,10 @@ class QLineEdit;
 
 namespace ov {
 
+class TBarraPeriodo;
 class TBotaoHover;
 class TComboModerno;
+class TFaixaCartoes;
 class TListView;
 class TPainelLateral;
 
@@ -147,6 +149,8 @@ public:
     QLabel* RotuloTitulo = nullptr;
     QLabel* RotuloStatus = nullptr;
     std::array<TBotaoHover*, 3> Abas{};
+    TBarraPeriodo* Barra = nullptr;
+    TFaixaCartoes* Faixa = nullptr;
     std::array<TBotaoHover*, 4> Chips{};
     QLabel* RotuloDe = nullptr;
     QLabel* RotuloAte = nullptr;

@@ -6,6 +6,7 @@
 #include "food/ufoodextra.h"
 #include "food/uligar.h"
 #include "food/upainel99.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/upainellateral.h"
@@ -181,6 +182,19 @@ void TPaginaIfood::MontarTela() {
     for (int i = 0; i < 3; ++i)
         Pilulas[i] = BotaoFood(this, abas[i], 112, 36, CorRGB(paleta::AzulPalido),
                                CorRGB(paleta::Azul), 15, [this, i](TPainel*) { EscolherAba(i); });
+    Titulos = new TCabecalhoPagina(this, RotuloTitulo);
+    Titulos->TopoAcoes = 22;
+    Titulos->AlturaAcoes = 36;
+    Titulos->TopoSegundaLinha = 92;
+    for (QWidget* w :
+         {static_cast<QWidget*>(BotoesPlataforma[0]), static_cast<QWidget*>(BotoesPlataforma[1]),
+          static_cast<QWidget*>(RotuloTeste)})
+        Titulos->ProtegerControle(w);
+    Titulos->AdicionarBotao(BotaoConfiguracoes, 150, 10);
+    Titulos->AdicionarBotao(BotaoTabela, 140, 16);
+    Titulos->AdicionarBotao(Pilulas[0], 112, 8);
+    Titulos->AdicionarBotao(Pilulas[1], 112, 8);
+    Titulos->AdicionarBotao(Pilulas[2], 120);
 
     // 2 and 3. Not connected, with the connect card.
     PainelNaoConectado = CriarPainelFoodExtra(this, this, Qt::white);
@@ -813,26 +827,13 @@ void TPaginaIfood::Arrumar() {
     BotoesPlataforma[0]->setGeometry(xIfood, 24, 92, 34);
     BotoesPlataforma[1]->setGeometry(xIfood + 100, 24, 100, 34);
     RotuloTeste->setGeometry(xIfood + 100 + 112, 32, 140, 20);
-    // 2. Tab pills, the price table and the settings.
-    int xCardapio = 0;
-    if (FPlataforma == 1) {
-        Pilulas[1]->setGeometry(w - 144, 22, 112, 36);
-        xCardapio = w - 264;
-        Pilulas[2]->setGeometry(w - 152, 22, 120, 36);
-    } else {
-        Pilulas[2]->setGeometry(w - 152, 22, 120, 36);
-        Pilulas[1]->setGeometry(w - 272, 22, 112, 36);
-        xCardapio = w - 392;
-    }
-    Pilulas[0]->setGeometry(xCardapio, 22, 112, 36);
-    const bool relativo = FPlataforma == 1 || Conectado;
-    const int xTabela = relativo ? xCardapio - 156 : w - 172;
-    BotaoTabela->setGeometry(xTabela, 22, 140, 36);
-    BotaoConfiguracoes->setGeometry(xTabela - 160, 22, 150, 36);
-    BotaoConfiguracoes->setVisible(relativo);
+    // 2. The settings, the price table and the tab pills that show, from the right edge; a
+    //    row of their own below the subtitle when they would reach the platform buttons.
+    BotaoConfiguracoes->setVisible(FPlataforma == 1 || Conectado);
+    const bool segunda = Titulos->Dispor(32, w - 32) == TFormaCabecalho::SegundaLinha;
     // 3. Subtitle and the content area below the bar.
     RotuloSubtitulo->setGeometry(32, 60, std::max(0, c - 260), 22);
-    const int topo = 96;
+    const int topo = segunda ? 136 : 96;
     const int altura = std::max(0, h - topo);
     for (QWidget* painel : {static_cast<QWidget*>(PainelNaoConectado),
                             static_cast<QWidget*>(AbaCardapio), static_cast<QWidget*>(AbaLoja),

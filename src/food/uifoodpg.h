@@ -36,6 +36,7 @@ class QTimer;
 namespace ov {
 
 class TBotaoHover;
+class TCabecalhoPagina;
 class TCartaoAceite;
 class TComboModerno;
 class TInterruptor;
@@ -353,6 +354,9 @@ public:
     TBotaoHover* BotaoTabela = nullptr;
     TBotaoHover* BotaoConfiguracoes = nullptr;
     TBotaoHover* Pilulas[3] = {};
+    // The title with the platform buttons, and at the right the settings, the price table and
+    // the tabs, which go below the title when the width runs short.
+    TCabecalhoPagina* Titulos = nullptr;
     // not connected
     TPainel* PainelNaoConectado = nullptr;
     QLabel* TituloNaoConectado = nullptr;

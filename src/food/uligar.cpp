@@ -205,7 +205,7 @@ TBotoesLig TListaLigar::Botoes(int visivel, int topo) const {
 
 void TListaLigar::PintarFundo(QPainter& p) {
     if (!FPainel.Visiveis.empty()) return;
-    UsarFonte(p, 14, 0, kCinzaLig);
+    UsarFonte(p, 14, 0, CorRGB(paleta::TextoSuave));
     p.drawText(QRect(16, 16, width() - 32, 28), Qt::AlignLeft | Qt::AlignVCenter,
                FPainel.Linhas.empty() ? QStringLiteral("Nenhum item pra ligar.")
                                       : QStringLiteral("Nada nesta lista."));

@@ -7,6 +7,7 @@
 #include "core/uconfig.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
@@ -345,6 +346,13 @@ void TPaginaListaCompra::MontarBarra() {
                              azul, Qt::white, [this](TPainel*) { BaixarListaImpressa(); });
     BotaoSugestao = CriarBotao(Barra, 0, 28, 220, 44, QStringLiteral("Sugestão de compra"), azul,
                                Qt::white, [this](TPainel*) { CalcularSugestao(); });
+    Titulos = new TCabecalhoPagina(this, RotuloTitulo, RotuloSubtitulo);
+    Titulos->TopoAcoes = 28;
+    Titulos->AlturaAcoes = 44;
+    Titulos->TopoSegundaLinha = 92;
+    Titulos->AdicionarBotao(BotaoBaixar, 180, 10);
+    Titulos->AdicionarBotao(BotaoSugestao, 220, 10);
+    Titulos->AdicionarBotao(BotaoIniciar, 190);
     CampoFiltro = CriarCampo(Barra, MargemListaCompra, 92, 400, false);
     DefinirCorEdit(CampoFiltro, CorRGB(paleta::AzulPalido));
     AjustarFonteCampo(CampoFiltro, 14);
@@ -614,9 +622,9 @@ void TPaginaListaCompra::Distribuir() {
     if (Modo == 0) {
         RotuloTitulo->move(M, 22);
         RotuloSubtitulo->move(M, 60);
-        BotaoIniciar->setGeometry(M + L - 190, 28, 190, 44);
-        BotaoSugestao->setGeometry(M + L - 420, 28, 220, 44);
-        BotaoBaixar->setGeometry(M + L - 610, 28, 180, 44);
+        // A second row of buttons pushes what lies under the header down by its height.
+        const int linha = Titulos->Dispor(M, M + L) == TFormaCabecalho::SegundaLinha ? 56 : 0;
+        T += linha;
         for (QWidget* w :
              {static_cast<QWidget*>(RotuloTitulo), static_cast<QWidget*>(RotuloSubtitulo),
               static_cast<QWidget*>(BotaoIniciar), static_cast<QWidget*>(BotaoSugestao),
@@ -625,9 +633,9 @@ void TPaginaListaCompra::Distribuir() {
         Cabecalho->hide();
         anelBusca->hide();
         if (FFiltroVisivel) {
-            PosicionarCampo(CampoFiltro, M, 96, std::min(L, 520), 38);
+            PosicionarCampo(CampoFiltro, M, 96 + linha, std::min(L, 520), 38);
             anelFiltro->show();
-            T = 150;
+            T = 150 + linha;
         } else {
             anelFiltro->hide();
         }

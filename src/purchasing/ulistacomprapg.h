@@ -106,6 +106,7 @@ protected:
 };
 
 class TBotaoHover;
+class TCabecalhoPagina;
 class TCampoData;
 class TListView;
 class TPainel;
@@ -249,6 +250,8 @@ public:
     QLabel* RotuloSubtitulo = nullptr;
     TBotaoHover* BotaoIniciar = nullptr;
     TBotaoHover* BotaoBaixar = nullptr;
+    // Title, subtitle and the three buttons; the buttons go compact, then below the subtitle.
+    TCabecalhoPagina* Titulos = nullptr;
     TBotaoHover* BotaoSugestao = nullptr;
     QLineEdit* CampoFiltro = nullptr;
     QLineEdit* CampoBusca = nullptr;

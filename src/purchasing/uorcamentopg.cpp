@@ -4,6 +4,7 @@
 #include "core/uarquivos.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
+#include "widgets/ubarraperiodo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
@@ -216,16 +217,18 @@ void TPaginaOrcamentos::MontarCabecalho() {
     BotaoNovo = CriarBotaoNovo(Cabecalho, 900, 76, 38, QStringLiteral("Novo orçamento"),
                                [this](TPainel*) { NovoOrcamento(); });
     RotuloMensagem = RotuloOrc(Cabecalho, 32, 116, 600, 20, 14, true, CorRGB(paleta::Vermelho));
-    const QString titulos[3] = {QStringLiteral("Abertos"), QStringLiteral("Valor em aberto"),
-                                QStringLiteral("Vencidos")};
+    TOpcoesFaixaCartoes cartoes;
+    cartoes.Topo = 132;
+    cartoes.AlturaLegenda = 18;
+    cartoes.CorLegenda = CorRGB(paleta::TextoLegenda);
+    Faixa = new TFaixaCartoes(
+        this, Cabecalho,
+        {QStringLiteral("Abertos"), QStringLiteral("Valor em aberto"), QStringLiteral("Vencidos")},
+        cartoes);
     for (std::size_t i = 0; i < 3; ++i) {
-        Cartoes[i] = PainelOrc(Cabecalho, paleta::AzulPalido);
-        TitulosCartao[i] =
-            RotuloOrc(Cartoes[i], 16, 13, 100, 18, 13, true, CorRGB(paleta::TextoLegenda));
-        TitulosCartao[i]->setAlignment(Qt::AlignCenter);
-        TitulosCartao[i]->setText(titulos[i]);
-        ValoresCartao[i] = RotuloOrc(Cartoes[i], 16, 33, 100, 40, 32, true, Qt::black);
-        ValoresCartao[i]->setAlignment(Qt::AlignCenter);
+        Cartoes[i] = Faixa->Cartao(static_cast<int>(i));
+        TitulosCartao[i] = Faixa->Legenda(static_cast<int>(i));
+        ValoresCartao[i] = Faixa->Valor(static_cast<int>(i));
     }
     Lista = ListaOrc(this, 50, 56,
                      {{"Cliente", 300, TAlinhamento::Esquerda, 1, 0, 140},
@@ -434,15 +437,7 @@ void TPaginaOrcamentos::AtualizarTotais() {
 }
 
 void TPaginaOrcamentos::AjustarValores() {
-    for (QLabel* v : ValoresCartao) {
-        int tamanho = 14;
-        for (int px = 32; px >= 16; px -= 2)
-            if (QFontMetrics(FonteKit(px, 2)).horizontalAdvance(v->text()) <= v->width() - 4) {
-                tamanho = px;
-                break;
-            }
-        v->setFont(FonteKit(tamanho, 2));
-    }
+    Faixa->AjustarValores();
 }
 
 void TPaginaOrcamentos::MostrarOrcamento(int indice) {
@@ -771,15 +766,7 @@ void TPaginaOrcamentos::Dispor() {
     CampoBusca->setGeometry(12, 9, IW - 52 - 24, 22);
     BotaoNovo->move(W - 70, 76);
     RotuloMensagem->setGeometry(32, 116, IW, 20);
-    const int cw = (IW - 32) / 3;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const int esq = 32 + static_cast<int>(i) * (cw + 16);
-        const int larg = i < 2 ? cw : IW - 32 - 2 * cw;
-        Cartoes[i]->setGeometry(esq, 132, larg, 84);
-        TitulosCartao[i]->setGeometry(16, 13, larg - 32, 18);
-        ValoresCartao[i]->setGeometry(16, 33, larg - 32, 40);
-    }
-    AjustarValores();
+    Faixa->Dispor(32, IW);
     Lista->setGeometry(32, kAlturaCabecalhoOrc + 8, IW,
                        std::max(height() - kAlturaCabecalhoOrc - 8 - 32, 0));
     Lista->AjustarColunas(IW - 4);
@@ -819,8 +806,7 @@ void TPaginaOrcamentos::Dispor() {
         }
     }
     if (Ativada) {
-        for (TPainel* c : Cartoes)
-            AplicarRaio(c, 14);
+        Faixa->AplicarRaios();
         for (TBotaoHover* b : {BotaoImprimir, BotaoZap, BotaoCancelar, BotaoSalvar})
             AplicarRaio(b, b->height() / 2);
     }

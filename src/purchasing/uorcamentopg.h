@@ -29,6 +29,7 @@ namespace ov {
 
 class TBotaoHover;
 class TBotaoNovo;
+class TFaixaCartoes;
 class TListView;
 class TPainel;
 class TPainelLateral;
@@ -119,6 +120,7 @@ public:
     QLineEdit* CampoBusca = nullptr;
     TBotaoNovo* BotaoNovo = nullptr;
     QLabel* RotuloMensagem = nullptr;
+    TFaixaCartoes* Faixa = nullptr;
     std::array<TPainel*, 3> Cartoes{};
     std::array<QLabel*, 3> TitulosCartao{};
     std::array<QLabel*, 3> ValoresCartao{};

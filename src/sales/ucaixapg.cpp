@@ -4,6 +4,7 @@
 #include "core/udatahora.h"
 #include "core/utexto.h"
 #include "sales/ucaixarel.h"
+#include "widgets/ubarraperiodo.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
@@ -110,36 +111,22 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     // Wide enough for "dd/mm a dd/mm/yyyy" at 14 px, which 90 px would cut.
     LblPeriodo->setGeometry(118, 30, 130, 22);
 
-    const QString nomes[] = {QStringLiteral("Hoje"), QStringLiteral("Ontem"),
-                             QStringLiteral("7 dias"), QStringLiteral("30 dias")};
-    for (int i = 0; i < 4; ++i) {
-        auto* b =
-            CriarBotao(Cabecalho, 32 + 98 * i, 74, 90, 34, nomes[i], CorRGB(paleta::AzulPalido),
-                       CorRGB(paleta::Azul), [this](TPainel* botao) {
-                           Periodo = botao->Tag;
-                           Carregar();
-                       });
-        b->setFont(ucaixapg::FonteCaixa(15, true));
-        b->Tag = i;
-        b->setCursor(Qt::PointingHandCursor);
-        BotoesPeriodo[static_cast<size_t>(i)] = b;
-    }
-
-    LblDe = ucaixapg::RotuloCaixa(Cabecalho, QStringLiteral("De"), 15, true, Qt::black);
-    LblAte = ucaixapg::RotuloCaixa(Cabecalho, QStringLiteral("até"), 15, true, Qt::black);
-    auto aoMudarData = [this](TCampoData*) {
+    Barra = new TBarraPeriodo(this, Cabecalho);
+    Barra->AoEscolherPilula = [this](int indice) {
+        Periodo = indice;
+        Carregar();
+    };
+    Barra->AoBuscar = [this] {
         Periodo = 4;
         Carregar();
     };
-    DataInicio = new TCampoData(this, Cabecalho, 240, 20, aoMudarData);
-    DataFim = new TCampoData(this, Cabecalho, 464, 20, aoMudarData);
-    BtnBuscar = CriarBotao(Cabecalho, 0, 20, 96, 38, QStringLiteral("Buscar"), CorRGB(paleta::Azul),
-                           Qt::white, [this](TPainel*) {
-                               Periodo = 4;
-                               Carregar();
-                           });
-    BtnBuscar->setFont(ucaixapg::FonteCaixa(15, true));
-    BtnBuscar->setCursor(Qt::PointingHandCursor);
+    for (size_t i = 0; i < BotoesPeriodo.size(); ++i)
+        BotoesPeriodo[i] = Barra->Pilula(static_cast<int>(i));
+    LblDe = Barra->RotuloDe();
+    LblAte = Barra->RotuloAte();
+    DataInicio = Barra->CampoDe();
+    DataFim = Barra->CampoAte();
+    BtnBuscar = Barra->BotaoBuscar();
 
     LblMensagem = ucaixapg::RotuloCaixa(Cabecalho, QString(), 14, true, CorRGB(paleta::Vermelho));
     LblMensagem->setGeometry(448, 82, 200, 24);
@@ -147,18 +134,13 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     Aviso->setGeometry(448, 80, 200, 26);
     Aviso->hide();
 
-    const QString legendas[] = {QStringLiteral("Turnos"), QStringLiteral("Diferença"),
-                                QStringLiteral("Total vendido")};
+    Faixa = new TFaixaCartoes(
+        this, Cabecalho,
+        {QStringLiteral("Turnos"), QStringLiteral("Diferença"), QStringLiteral("Total vendido")});
     for (size_t i = 0; i < 3; ++i) {
-        auto* c = new TPainel(Cabecalho);
-        c->DefinirCor(CorRGB(paleta::AzulPalido));
-        c->setGeometry(32 + 200 * static_cast<int>(i), 118, 180, 84);
-        CartaoRotulo[i] =
-            ucaixapg::RotuloCaixa(c, legendas[i], 13, true, CorRGB(paleta::TextoLegenda));
-        CartaoRotulo[i]->setAlignment(Qt::AlignCenter);
-        CartaoValor[i] = ucaixapg::RotuloCaixa(c, QString(), 32, true, Qt::black);
-        CartaoValor[i]->setAlignment(Qt::AlignCenter);
-        Cartoes[i] = c;
+        Cartoes[i] = Faixa->Cartao(static_cast<int>(i));
+        CartaoRotulo[i] = Faixa->Legenda(static_cast<int>(i));
+        CartaoValor[i] = Faixa->Valor(static_cast<int>(i));
     }
 
     PainelAlertas = new TPainel(this);
@@ -259,9 +241,7 @@ void TPaginaCaixa::Ativar() {
     if (!Estilizado) {
         Estilizado = true;
         ReaplicarEstilos(this);
-        AplicarRaio(DataInicio->PainelCampo(), DataInicio->PainelCampo()->height() / 2);
-        AplicarRaio(DataFim->PainelCampo(), DataFim->PainelCampo()->height() / 2);
-        AplicarRaio(BtnBuscar, BtnBuscar->height() / 2);
+        Barra->AplicarRaios();
         Reajustar();
     }
     if (!Carregado) Carregar();
@@ -303,14 +283,7 @@ void TPaginaCaixa::MostrarAviso(const QString& texto) {
 }
 
 void TPaginaCaixa::PintarBotoesPeriodo() {
-    for (int i = 0; i < 4; ++i) {
-        const bool escolhido = i == Periodo;
-        auto* b = BotoesPeriodo[static_cast<size_t>(i)];
-        b->CorNormal = escolhido ? CorRGB(paleta::Azul) : CorRGB(paleta::AzulPalido);
-        b->CorHover = CalcularCorHover(b->CorNormal);
-        b->DefinirCor(b->EmHover ? b->CorHover : b->CorNormal);
-        b->DefinirCorFonte(escolhido ? QColor(Qt::white) : CorRGB(paleta::Azul));
-    }
+    Barra->MarcarPilula(Periodo);
 }
 
 void TPaginaCaixa::Carregar() {
@@ -389,17 +362,7 @@ void TPaginaCaixa::AtualizarResumo() {
                  diferenca < -0.005 ? CorRGB(paleta::Vermelho) : QColor(Qt::black));
     CartaoValor[1]->setPalette(pal);
     CartaoValor[2]->setText(QStringLiteral("R$ ") + ucaixapg::QCaixa(FormatarMoeda(total)));
-    for (QLabel* v : CartaoValor)
-        AjustarFonteValor(v);
-}
-
-void TPaginaCaixa::AjustarFonteValor(QLabel* rotulo) {
-    int tamanho = 32;
-    while (tamanho > 14 &&
-           QFontMetrics(ucaixapg::FonteCaixa(tamanho, true)).horizontalAdvance(rotulo->text()) >
-               rotulo->width() - 4)
-        tamanho -= 2;
-    rotulo->setFont(ucaixapg::FonteCaixa(tamanho, true));
+    Faixa->AjustarValores();
 }
 
 void TPaginaCaixa::AtualizarAlertas() {
@@ -427,27 +390,11 @@ void TPaginaCaixa::Reajustar() {
     const int inner = avail - 64;
 
     Cabecalho->setGeometry(0, 0, largura, ucaixapg::kAlturaCabecalhoCaixa);
-    const int x0 = std::max(240, avail - 514);
-    LblDe->setGeometry(x0, 28, 26, 22);
-    DataInicio->PainelCampo()->setGeometry(x0 + 28, 20, 150, 38);
-    DataInicio->Posicionar();
-    LblAte->setGeometry(x0 + 190, 28, 32, 22);
-    DataFim->PainelCampo()->setGeometry(x0 + 224, 20, 150, 38);
-    DataFim->Posicionar();
-    BtnBuscar->setGeometry(x0 + 386, 20, 96, 38);
+    Barra->Dispor(std::max(240, avail - 32 - Barra->LarguraDatas()));
     LblMensagem->setGeometry(448, 82, avail - 480, 24);
     Aviso->setGeometry(448, 80, avail - 480, 26);
 
-    const int c = (inner - 32) / 3;
-    for (size_t i = 0; i < 3; ++i) {
-        const int esq = 32 + static_cast<int>(i) * (c + 16);
-        const int w = i < 2 ? c : inner + 32 - esq;
-        Cartoes[i]->setGeometry(esq, 118, w, 84);
-        CartaoRotulo[i]->setGeometry(16, 13, w - 32, 20);
-        CartaoValor[i]->setGeometry(16, 33, w - 32, 40);
-    }
-    for (QLabel* v : CartaoValor)
-        AjustarFonteValor(v);
+    Faixa->Dispor(32, inner);
 
     int y = ucaixapg::kAlturaCabecalhoCaixa + 16;
     if (!PainelAlertas->isHidden()) {
@@ -464,8 +411,7 @@ void TPaginaCaixa::Reajustar() {
 
     if (aberta) Gaveta->Posicionar();
     if (Estilizado) {
-        for (TPainel* cartao : Cartoes)
-            AplicarRaio(cartao, 14);
+        Faixa->AplicarRaios();
         for (TBotaoHover* b : BotoesPeriodo)
             AplicarRaio(b, 17);
         if (aberta) Gaveta->raise();

@@ -21,8 +21,10 @@ class QLabel;
 namespace ov {
 
 class TAvisoAtencao;
+class TBarraPeriodo;
 class TBotaoHover;
 class TCampoData;
+class TFaixaCartoes;
 class TListView;
 class TPainel;
 class TPainelLateral;
@@ -70,6 +72,8 @@ public:
     TPainel* Cabecalho = nullptr;
     QLabel* LblTitulo = nullptr;
     QLabel* LblPeriodo = nullptr;
+    TBarraPeriodo* Barra = nullptr;
+    TFaixaCartoes* Faixa = nullptr;
     std::array<TBotaoHover*, 4> BotoesPeriodo{};
     QLabel* LblDe = nullptr;
     QLabel* LblAte = nullptr;
@@ -97,7 +101,6 @@ protected:
 
 private:
     void PintarBotoesPeriodo();
-    void AjustarFonteValor(QLabel* rotulo);
     void MostrarAviso(const QString& texto);
     void AbrirLinha(int linha);
 

@@ -7,6 +7,7 @@
 #include "fiscal/ufiscal.h"
 #include "fiscal/unotaspg.h"
 #include "sales/ucaixarel.h"
+#include "widgets/ubarraperiodo.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -228,20 +229,22 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
     LblPeriodo = Rotulo(Cabecalho, QString(), 15, false, CorRGB(paleta::TextoLegenda));
     LblPeriodo->setGeometry(150, 30, 180, 22);
 
-    const QString nomes[] = {QStringLiteral("Hoje"), QStringLiteral("Ontem"),
-                             QStringLiteral("7 dias"), QStringLiteral("30 dias")};
-    for (int i = 0; i < 4; ++i) {
-        auto* b =
-            CriarBotao(Cabecalho, 32 + 98 * i, 74, 90, 34, nomes[i], CorRGB(paleta::AzulPalido),
-                       CorRGB(paleta::Azul), [this](TPainel* botao) {
-                           Periodo = botao->Tag;
-                           Carregar();
-                       });
-        b->setFont(Fonte(15, true));
-        b->Tag = i;
-        b->setCursor(Qt::PointingHandCursor);
-        BotoesPeriodo[i] = b;
-    }
+    Barra = new TBarraPeriodo(this, Cabecalho);
+    Barra->AoEscolherPilula = [this](int indice) {
+        Periodo = indice;
+        Carregar();
+    };
+    Barra->AoBuscar = [this] {
+        Periodo = 4;
+        Carregar();
+    };
+    for (size_t i = 0; i < BotoesPeriodo.size(); ++i)
+        BotoesPeriodo[i] = Barra->Pilula(static_cast<int>(i));
+    LblDe = Barra->RotuloDe();
+    LblAte = Barra->RotuloAte();
+    DataInicio = Barra->CampoDe();
+    DataFim = Barra->CampoAte();
+    BtnBuscar = Barra->BotaoBuscar();
 
     CbCanal = new TComboModerno(Cabecalho);
     QStringList canais;
@@ -252,22 +255,6 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
     CbCanal->setGeometry(432, 74, 190, 34);
     CbCanal->AoMudar = [this](TComboModerno*) { MudarCanal(); };
 
-    LblDe = Rotulo(Cabecalho, QStringLiteral("De"), 15, true, Qt::black);
-    LblAte = Rotulo(Cabecalho, QStringLiteral("até"), 15, true, Qt::black);
-    auto aoMudarData = [this](TCampoData*) {
-        Periodo = 4;
-        Carregar();
-    };
-    DataInicio = new TCampoData(this, Cabecalho, 240, 20, aoMudarData);
-    DataFim = new TCampoData(this, Cabecalho, 464, 20, aoMudarData);
-
-    BtnBuscar = CriarBotao(Cabecalho, 0, 20, 96, 38, QStringLiteral("Buscar"), CorRGB(paleta::Azul),
-                           Qt::white, [this](TPainel*) {
-                               Periodo = 4;
-                               Carregar();
-                           });
-    BtnBuscar->setFont(Fonte(15, true));
-    BtnBuscar->setCursor(Qt::PointingHandCursor);
     BtnNotas = new TBotaoNota(this, Cabecalho, 0, 20, 106, 38, QStringLiteral("Notas"), false,
                               CorRGB(paleta::Azul), [this](TPainel*) {
                                   FecharPainel();
@@ -280,17 +267,13 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
     AvisoVazio->setGeometry(638, 80, 200, 26);
     AvisoVazio->hide();
 
-    const QString legendas[] = {QStringLiteral("Vendas"), QStringLiteral("Ticket médio"),
-                                QStringLiteral("Total vendido")};
-    for (int i = 0; i < 3; ++i) {
-        auto* c = new TPainel(Cabecalho);
-        c->DefinirCor(CorRGB(paleta::AzulPalido));
-        c->setGeometry(32 + 200 * i, 118, 180, 84);
-        CartaoRotulo[i] = Rotulo(c, legendas[i], 13, true, CorRGB(paleta::TextoLegenda));
-        CartaoRotulo[i]->setAlignment(Qt::AlignCenter);
-        CartaoValor[i] = Rotulo(c, QString(), 32, true, Qt::black);
-        CartaoValor[i]->setAlignment(Qt::AlignCenter);
-        Cartoes[i] = c;
+    Faixa = new TFaixaCartoes(this, Cabecalho,
+                              {QStringLiteral("Vendas"), QStringLiteral("Ticket médio"),
+                               QStringLiteral("Total vendido")});
+    for (size_t i = 0; i < 3; ++i) {
+        Cartoes[i] = Faixa->Cartao(static_cast<int>(i));
+        CartaoRotulo[i] = Faixa->Legenda(static_cast<int>(i));
+        CartaoValor[i] = Faixa->Valor(static_cast<int>(i));
     }
 
     Lista = new TListView(this);
@@ -393,14 +376,9 @@ bool TPaginaVendas::PainelVisivel() const {
 
 void TPaginaVendas::Ativar() {
     if (!FPrimeiraVez) {
-        for (auto* c : Cartoes)
-            AplicarRaio(c, 14);
+        Faixa->AplicarRaios();
         AplicarRaio(CaixaDetalhe, 14);
-        for (auto* b : BotoesPeriodo)
-            AplicarRaio(b, 17);
-        AplicarRaio(DataInicio->PainelCampo(), 19);
-        AplicarRaio(DataFim->PainelCampo(), 19);
-        AplicarRaio(BtnBuscar, 19);
+        Barra->AplicarRaios();
         AplicarRaio(BtnNotas, 19);
         AplicarRaio(CbCanal, 17);
         FPrimeiraVez = true;
@@ -475,27 +453,12 @@ void TPaginaVendas::Dispor() {
     const int conteudo = avail - 64;
     Cabecalho->setGeometry(0, 0, w, kAlturaCabecalho);
 
-    int x = 32;
-    const int largura = (conteudo - 32) / 3;
-    for (int i = 0; i < 3; ++i) {
-        const int lc = i < 2 ? largura : conteudo + 32 - x;
-        Cartoes[i]->setGeometry(x, 118, lc, 84);
-        CartaoRotulo[i]->setGeometry(16, 13, lc - 32, 20);
-        CartaoValor[i]->setGeometry(16, 33, lc - 32, 40);
-        x += lc + 16;
-    }
-    for (auto* v : CartaoValor)
-        AjustarFonteValor(v);
+    Faixa->Dispor(32, conteudo);
 
-    const int d = std::max(240, avail - 630);
-    LblDe->setGeometry(d, 28, 26, 22);
-    DataInicio->PainelCampo()->setGeometry(d + 28, 20, 150, 38);
-    DataInicio->Posicionar();
-    LblAte->setGeometry(d + 190, 28, 32, 22);
-    DataFim->PainelCampo()->setGeometry(d + 224, 20, 150, 38);
-    DataFim->Posicionar();
-    BtnBuscar->setGeometry(d + 386, 20, 96, 38);
-    BtnNotas->setGeometry(d + 492, 20, 106, 38);
+    // "Notas" follows "Buscar" at the end of the row of dates.
+    const int d = std::max(240, avail - 32 - 116 - Barra->LarguraDatas());
+    Barra->Dispor(d);
+    BtnNotas->setGeometry(d + Barra->LarguraDatas() + 10, 20, 106, 38);
 
     const int g = std::max(200, avail - 670);
     LblMensagem->setGeometry(638, 82, g, 24);
@@ -520,8 +483,7 @@ void TPaginaVendas::Dispor() {
     Lista->AjustarColunas(conteudo - 4);
 
     if (FPrimeiraVez) {
-        for (auto* c : Cartoes)
-            AplicarRaio(c, 14);
+        Faixa->AplicarRaios();
         AplicarRaio(CaixaDetalhe, 14);
         for (auto* b : {BtnCupom, BtnNfe, BtnPdf, BtnImprimir})
             AplicarRaio(b, b->height() / 2);
@@ -552,14 +514,7 @@ void TPaginaVendas::DisporPainel() {
 }
 
 void TPaginaVendas::PintarBotoesPeriodo() {
-    for (int i = 0; i < 4; ++i) {
-        const bool escolhido = i == Periodo;
-        auto* b = BotoesPeriodo[i];
-        b->CorNormal = escolhido ? CorRGB(paleta::Azul) : CorRGB(paleta::AzulPalido);
-        b->CorHover = CalcularCorHover(b->CorNormal);
-        b->DefinirCor(b->EmHover ? b->CorHover : b->CorNormal);
-        b->DefinirCorFonte(escolhido ? QColor(Qt::white) : CorRGB(paleta::Azul));
-    }
+    Barra->MarcarPilula(Periodo);
 }
 
 void TPaginaVendas::Carregar() {
@@ -686,16 +641,7 @@ void TPaginaVendas::AtualizarResumo() {
     CartaoValor[1]->setText(n < 1 ? QStringLiteral("R$ 0,00")
                                   : QStringLiteral("R$ ") + Moeda(soma / n));
     CartaoValor[2]->setText(QStringLiteral("R$ ") + Moeda(soma));
-    for (auto* v : CartaoValor)
-        AjustarFonteValor(v);
-}
-
-void TPaginaVendas::AjustarFonteValor(QLabel* rotulo) {
-    int tamanho = 32;
-    while (tamanho > 14 && QFontMetrics(Fonte(tamanho, true)).horizontalAdvance(rotulo->text()) >
-                               rotulo->width() - 4)
-        tamanho -= 2;
-    rotulo->setFont(Fonte(tamanho, true));
+    Faixa->AjustarValores();
 }
 
 void TPaginaVendas::AbrirLinha(int linha) {

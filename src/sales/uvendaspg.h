@@ -20,10 +20,12 @@ class QLabel;
 namespace ov {
 
 class TAvisoAtencao;
+class TBarraPeriodo;
 class TBotaoHover;
 class TBotaoNota;
 class TCampoData;
 class TComboModerno;
+class TFaixaCartoes;
 class TListView;
 class TPainel;
 class TPaginaNotas;
@@ -96,6 +98,8 @@ public:
     // Controls, for the window and the tests.
     QLabel* LblTitulo = nullptr;
     QLabel* LblPeriodo = nullptr;
+    TBarraPeriodo* Barra = nullptr;
+    TFaixaCartoes* Faixa = nullptr;
     std::array<TBotaoHover*, 4> BotoesPeriodo{};
     TComboModerno* CbCanal = nullptr;
     QLabel* LblDe = nullptr;
@@ -137,7 +141,6 @@ private:
     void DisporPainel();
     void LimparPainel();
     void PintarBotoesPeriodo();
-    void AjustarFonteValor(QLabel* rotulo);
     bool JaAutorizada() const;
 
     TDateTime FInicio = 0;

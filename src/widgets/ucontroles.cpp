@@ -113,12 +113,25 @@ void TBotaoHover::leaveEvent(QEvent* evento) {
     EmHover = false;
 }
 
+void TBotaoHover::DefinirSoIcone(bool soIcone) {
+    if (soIcone == FSoIcone) return;
+    FSoIcone = soIcone;
+    setToolTip(soIcone ? Legenda() : QString());
+    update();
+}
+
 void TBotaoHover::paintEvent(QPaintEvent*) {
     QPainter p(this);
     std::string icone;
-    if (isEnabled() && height() >= 28) icone = ObterIconeBotao(Legenda());
+    if (FSoIcone || (isEnabled() && height() >= 28)) icone = ObterIconeBotao(Legenda());
     if (icone.empty()) {
         PintarPainel(p);
+        return;
+    }
+    if (FSoIcone) {
+        const int s = std::clamp(height() * 45 / 100, 14, 20);
+        PintarFundoArredondado(p, *this, Cor());
+        DesenharIconeSvg(p, width() / 2, height() / 2, 2.2, Cor(), CorFonte(), icone, s);
         return;
     }
     p.setFont(font());

@@ -52,6 +52,13 @@ public:
     QColor CorHover;
     QColor CorNormal;
 
+    // The compact form a header takes when the width runs short: the caption's icon alone,
+    // the caption as tool tip. A caption without an icon keeps showing its text.
+    void DefinirSoIcone(bool soIcone);
+    bool SoIcone() const { return FSoIcone; }
+    // The icon-only width.
+    static constexpr int kLarguraSoIcone = 44;
+
 protected:
     void resizeEvent(QResizeEvent* evento) override;
     void enterEvent(QEnterEvent* evento) override;
@@ -60,6 +67,7 @@ protected:
 
 private:
     int FTagPilula = 0;
+    bool FSoIcone = false;
 };
 
 // The round blue "+" button of the pages' headers; its text is shown as a tool tip.

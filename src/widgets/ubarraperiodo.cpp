@@ -1,0 +1,294 @@
+#include "widgets/ubarraperiodo.h"
+
+#include "widgets/ucalendario.h"
+#include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/umascara.h"
+#include "widgets/upainel.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace ov {
+
+namespace ubarraperiodo {
+
+// Room a pill keeps around its caption, and the least a pill ever gets.
+constexpr int kFolgaPilula = 12;
+constexpr int kPisoPilula = 44;
+// Between the last pill and "De" when both share a row.
+constexpr int kEspacoPilulasDatas = 24;
+
+QString TextoQueCabe(const QFont& fonte, const QString& texto, int largura) {
+    const QFontMetrics fm(fonte);
+    if (fm.horizontalAdvance(texto) <= largura) return texto;
+    return fm.elidedText(texto, Qt::ElideRight, std::max(0, largura));
+}
+
+}  // namespace ubarraperiodo
+
+bool TextoCabeNoRotulo(const QLabel* rotulo) {
+    if (!rotulo || rotulo->text().isEmpty()) return true;
+    const QFontMetrics fm(rotulo->font());
+    return fm.horizontalAdvance(rotulo->text()) <= rotulo->contentsRect().width() &&
+           fm.height() <= rotulo->contentsRect().height() + 2;
+}
+
+// ---- TBarraPeriodo ------------------------------------------------------------------------------
+
+TBarraPeriodo::TBarraPeriodo(QObject* dono, QWidget* pai, const TOpcoesBarraPeriodo& opcoes)
+    : QObject(dono), FOpcoes(opcoes) {
+    const auto& o = FOpcoes;
+    for (int i = 0; i < o.Pilulas.size(); ++i) {
+        auto* b = new TBotaoHover(pai);
+        b->setGeometry(o.EsquerdaPilulas + (o.LarguraPilula + o.EspacoPilulas) * i, o.TopoPilulas,
+                       o.LarguraPilula, o.AlturaPilula);
+        b->setFont(FonteKit(15, 2));
+        b->DefinirLegenda(o.Pilulas[i]);
+        b->setCursor(Qt::PointingHandCursor);
+        b->Tag = i;
+        b->AoClicar = [this, i](TPainel*) {
+            if (AoEscolherPilula) AoEscolherPilula(i);
+        };
+        FPilulas.push_back(b);
+    }
+    FLarguraPilulas = o.LarguraPilula;
+
+    FRotuloDe = CriarTextoLivre(pai, 15, true, Qt::black, false);
+    FRotuloDe->setText(QStringLiteral("De"));
+    FRotuloAte = CriarTextoLivre(pai, 15, true, Qt::black, false);
+    FRotuloAte->setText(QStringLiteral("até"));
+    if (o.Calendario) {
+        auto aoMudar = [this](TCampoData*) {
+            if (AoBuscar) AoBuscar();
+        };
+        FCampoDe = new TCampoData(this, pai, 0, o.TopoDatas, aoMudar);
+        FCampoAte = new TCampoData(this, pai, 0, o.TopoDatas, aoMudar);
+        FEdicaoDe = FCampoDe->Edicao();
+        FEdicaoAte = FCampoAte->Edicao();
+    } else {
+        FEdicaoDe = CriarCampo(pai, 0, o.TopoDatas, o.LarguraCampo, false);
+        FEdicaoAte = CriarCampo(pai, 0, o.TopoDatas, o.LarguraCampo, false);
+        for (QLineEdit* c : {FEdicaoDe, FEdicaoAte}) {
+            c->setMaxLength(10);
+            new TMascarador(this, tmData, c);
+            connect(c, &QLineEdit::returnPressed, this, [this] {
+                if (AoBuscar) AoBuscar();
+            });
+        }
+    }
+    FBuscar = CriarBotao(pai, 0, o.TopoDatas, 96, 38, QStringLiteral("Buscar"),
+                         CorRGB(paleta::Azul), Qt::white, [this](TPainel*) {
+                             if (AoBuscar) AoBuscar();
+                         });
+    FBuscar->setFont(FonteKit(o.FonteBuscar, o.BuscarNegrito ? 2 : 0));
+    FBuscar->setCursor(Qt::PointingHandCursor);
+    MarcarPilula(0);
+}
+
+TBotaoHover* TBarraPeriodo::Pilula(int indice) const {
+    if (indice < 0 || indice >= QuantidadePilulas()) return nullptr;
+    return FPilulas[static_cast<size_t>(indice)];
+}
+
+QWidget* TBarraPeriodo::MolduraDe() const {
+    return FCampoDe ? static_cast<QWidget*>(FCampoDe->PainelCampo()) : FEdicaoDe->parentWidget();
+}
+
+QWidget* TBarraPeriodo::MolduraAte() const {
+    return FCampoAte ? static_cast<QWidget*>(FCampoAte->PainelCampo()) : FEdicaoAte->parentWidget();
+}
+
+void TBarraPeriodo::MarcarPilula(int indice) {
+    for (int i = 0; i < QuantidadePilulas(); ++i) {
+        const bool escolhida = i == indice;
+        TBotaoHover* b = FPilulas[static_cast<size_t>(i)];
+        b->CorNormal = CorRGB(escolhida ? paleta::Azul : paleta::AzulPalido);
+        b->CorHover = CalcularCorHover(b->CorNormal);
+        b->DefinirCor(b->EmHover ? b->CorHover : b->CorNormal);
+        b->DefinirCorFonte(escolhida ? QColor(Qt::white) : CorRGB(paleta::Azul));
+        b->update();
+    }
+}
+
+int TBarraPeriodo::LarguraDatas() const {
+    const int w = FOpcoes.LarguraCampo;
+    return 28 + w + 12 + 34 + w + FOpcoes.EspacoBuscar + 96;
+}
+
+int TBarraPeriodo::FimPilulas() const {
+    const int n = QuantidadePilulas();
+    if (n < 1) return FOpcoes.EsquerdaPilulas;
+    return FOpcoes.EsquerdaPilulas + n * FOpcoes.LarguraPilula + (n - 1) * FOpcoes.EspacoPilulas;
+}
+
+int TBarraPeriodo::LarguraMinimaPilula(int indice) const {
+    const QFontMetrics fm(FPilulas[static_cast<size_t>(indice)]->font());
+    return fm.horizontalAdvance(FOpcoes.Pilulas[indice]) + ubarraperiodo::kFolgaPilula;
+}
+
+void TBarraPeriodo::Dispor(int xDatas) {
+    const auto& o = FOpcoes;
+    const int n = QuantidadePilulas();
+    int largura = o.LarguraPilula;
+    const bool mesmaLinha =
+        o.TopoPilulas < o.TopoDatas + 38 && o.TopoDatas < o.TopoPilulas + o.AlturaPilula;
+    if (mesmaLinha && n > 0) {
+        // First the pills give way, down to their widest caption; then their captions.
+        const int espacos = (n - 1) * o.EspacoPilulas;
+        const int espaco =
+            xDatas - ubarraperiodo::kEspacoPilulasDatas - o.EsquerdaPilulas - espacos;
+        int minima = 0;
+        for (int i = 0; i < n; ++i)
+            minima = std::max(minima, LarguraMinimaPilula(i));
+        largura = std::clamp(espaco / n, std::min(minima, o.LarguraPilula), o.LarguraPilula);
+        if (largura > espaco / n) largura = std::max(ubarraperiodo::kPisoPilula, espaco / n);
+        xDatas = std::max(
+            xDatas, o.EsquerdaPilulas + n * largura + espacos + ubarraperiodo::kEspacoPilulasDatas);
+    }
+    FLarguraPilulas = largura;
+    for (int i = 0; i < n; ++i) {
+        TBotaoHover* b = FPilulas[static_cast<size_t>(i)];
+        b->setGeometry(o.EsquerdaPilulas + (largura + o.EspacoPilulas) * i, o.TopoPilulas, largura,
+                       o.AlturaPilula);
+        const QString texto = ubarraperiodo::TextoQueCabe(b->font(), o.Pilulas[i], largura - 8);
+        b->DefinirLegenda(texto);
+        b->setToolTip(texto == o.Pilulas[i] ? QString() : o.Pilulas[i]);
+    }
+
+    FXDatas = xDatas;
+    const int w = o.LarguraCampo;
+    const int t = o.TopoDatas;
+    FRotuloDe->setGeometry(xDatas, t + 8, 26, 22);
+    MolduraDe()->setGeometry(xDatas + 28, t, w, 38);
+    FRotuloAte->setGeometry(xDatas + 40 + w, t + 8, 32, 22);
+    MolduraAte()->setGeometry(xDatas + 74 + w, t, w, 38);
+    if (FCampoDe) {
+        FCampoDe->Posicionar();
+        FCampoAte->Posicionar();
+    }
+    FBuscar->setGeometry(xDatas + 74 + 2 * w + o.EspacoBuscar, t, 96, 38);
+}
+
+void TBarraPeriodo::AplicarRaios() {
+    for (TBotaoHover* b : FPilulas)
+        AplicarRaio(b, b->height() / 2);
+    // The frames and the button keep their radius (pills keep their index in Tag instead).
+    DefinirRaio(MolduraDe(), MolduraDe()->height() / 2);
+    DefinirRaio(MolduraAte(), MolduraAte()->height() / 2);
+    DefinirRaio(FBuscar, FBuscar->height() / 2);
+}
+
+QStringList TBarraPeriodo::TextosCortados() const {
+    QStringList r;
+    for (int i = 0; i < QuantidadePilulas(); ++i)
+        if (FPilulas[static_cast<size_t>(i)]->Legenda() != FOpcoes.Pilulas[i])
+            r << FOpcoes.Pilulas[i];
+    for (const QLabel* l : {FRotuloDe, FRotuloAte})
+        if (!TextoCabeNoRotulo(l)) r << l->text();
+    return r;
+}
+
+int TamanhoValorCartao(const QString& texto, int largura, const TOpcoesFaixaCartoes& opcoes) {
+    for (int px = opcoes.FonteValorMaior; px >= opcoes.FonteValorMenor; px -= 2)
+        if (QFontMetrics(FonteKit(px, 2)).horizontalAdvance(texto) <= largura - 4) return px;
+    return opcoes.FonteValorPiso;
+}
+
+// ---- TFaixaCartoes ------------------------------------------------------------------------------
+
+TFaixaCartoes::TFaixaCartoes(QObject* dono, QWidget* pai, const QStringList& legendas,
+                             const TOpcoesFaixaCartoes& opcoes)
+    : QObject(dono), FOpcoes(opcoes), FTextosLegenda(legendas) {
+    const auto& o = FOpcoes;
+    for (int i = 0; i < legendas.size(); ++i) {
+        auto* c = new TPainel(pai);
+        c->DefinirCor(CorRGB(paleta::AzulPalido));
+        c->setGeometry(32 + 200 * i, o.Topo, 180, o.Altura);
+        QLabel* legenda = CriarTextoLivre(c, o.FonteLegenda, o.LegendaNegrito, o.CorLegenda, false);
+        legenda->setAlignment(Qt::AlignCenter);
+        legenda->setText(legendas[i]);
+        legenda->setGeometry(16, 13, 148, o.AlturaLegenda);
+        QLabel* valor = CriarTextoLivre(c, o.FonteValorMaior, true, Qt::black, false);
+        valor->setAlignment(Qt::AlignCenter);
+        valor->setGeometry(16, 33, 148, 40);
+        FCartoes.push_back(c);
+        FLegendas.push_back(legenda);
+        FValores.push_back(valor);
+    }
+}
+
+TPainel* TFaixaCartoes::Cartao(int indice) const {
+    return indice >= 0 && indice < Quantidade() ? FCartoes[static_cast<size_t>(indice)] : nullptr;
+}
+
+QLabel* TFaixaCartoes::Legenda(int indice) const {
+    return indice >= 0 && indice < Quantidade() ? FLegendas[static_cast<size_t>(indice)] : nullptr;
+}
+
+QLabel* TFaixaCartoes::Valor(int indice) const {
+    return indice >= 0 && indice < Quantidade() ? FValores[static_cast<size_t>(indice)] : nullptr;
+}
+
+QString TFaixaCartoes::TextoLegenda(int indice) const {
+    return indice >= 0 && indice < Quantidade() ? FTextosLegenda[indice] : QString();
+}
+
+void TFaixaCartoes::DefinirValor(int indice, const QString& texto) {
+    QLabel* v = Valor(indice);
+    if (!v) return;
+    v->setText(texto);
+    AjustarValores();
+}
+
+void TFaixaCartoes::Dispor(int esquerda, int largura) {
+    const int n = Quantidade();
+    if (n < 1) return;
+    const auto& o = FOpcoes;
+    const int cada = (largura - (n - 1) * o.Espaco) / n;
+    for (int i = 0; i < n; ++i) {
+        const int x = esquerda + i * (cada + o.Espaco);
+        const int w = i < n - 1 ? cada : esquerda + largura - x;
+        FCartoes[static_cast<size_t>(i)]->setGeometry(x, o.Topo, w, o.Altura);
+        FLegendas[static_cast<size_t>(i)]->setGeometry(16, 13, w - 32, o.AlturaLegenda);
+        FValores[static_cast<size_t>(i)]->setGeometry(16, 33, w - 32, 40);
+        AjustarLegenda(i);
+    }
+    AjustarValores();
+}
+
+void TFaixaCartoes::AjustarLegenda(int indice) {
+    QLabel* l = FLegendas[static_cast<size_t>(indice)];
+    const QString& inteira = FTextosLegenda[indice];
+    // The card is as narrow as the strip allows: only now does the caption give way.
+    const QString texto = ubarraperiodo::TextoQueCabe(l->font(), inteira, l->width());
+    l->setText(texto);
+    l->setToolTip(texto == inteira ? QString() : inteira);
+}
+
+void TFaixaCartoes::AjustarValores() {
+    for (QLabel* v : FValores)
+        v->setFont(FonteKit(TamanhoValorCartao(v->text(), v->width(), FOpcoes), 2));
+}
+
+void TFaixaCartoes::AplicarRaios() {
+    for (TPainel* c : FCartoes)
+        AplicarRaio(c, FOpcoes.Raio);
+}
+
+QStringList TFaixaCartoes::TextosCortados() const {
+    QStringList r;
+    for (int i = 0; i < Quantidade(); ++i) {
+        if (FLegendas[static_cast<size_t>(i)]->text() != FTextosLegenda[i]) r << FTextosLegenda[i];
+        if (!TextoCabeNoRotulo(FValores[static_cast<size_t>(i)]))
+            r << FValores[static_cast<size_t>(i)]->text();
+    }
+    return r;
+}
+
+}  // namespace ov

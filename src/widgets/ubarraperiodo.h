@@ -1,0 +1,171 @@
+#pragma once
+
+// The period bar and the summary-card strip that the pages with a period share (sales, cash,
+// the note radar, the consolidated view, quotes).
+//
+// Both are layout objects in the manner of TCampoData: they create their controls on the
+// parent they are given (the page's header panel) and place them there, so a page keeps one
+// header panel and its own controls beside them. At the width a page is drawn for they give the
+// figures the pages always had; narrower they give way in a fixed order: the preset pills
+// shrink to their caption, the cards share what width there is, and only then is a caption
+// shortened (with "…"), never a value.
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace ov {
+
+class TBotaoHover;
+class TCampoData;
+class TPainel;
+
+// True when the label shows its whole text in its box (one line, its font).
+bool TextoCabeNoRotulo(const QLabel* rotulo);
+
+struct TOpcoesBarraPeriodo {
+    QStringList Pilulas = {QStringLiteral("Hoje"), QStringLiteral("Ontem"),
+                           QStringLiteral("7 dias"), QStringLiteral("30 dias")};
+    int EsquerdaPilulas = 32;
+    int TopoPilulas = 74;
+    int LarguraPilula = 90;
+    int AlturaPilula = 34;
+    int EspacoPilulas = 8;
+    // The row "De [field] até [field] Buscar".
+    int TopoDatas = 20;
+    // True: the calendar field (TCampoData, 150 wide); false: a masked edit (CriarCampo).
+    bool Calendario = true;
+    int LarguraCampo = 150;
+    int EspacoBuscar = 12;
+    int FonteBuscar = 15;
+    bool BuscarNegrito = true;
+};
+
+class TBarraPeriodo : public QObject {
+    Q_OBJECT
+public:
+    TBarraPeriodo(QObject* dono, QWidget* pai, const TOpcoesBarraPeriodo& opcoes = {});
+
+    const TOpcoesBarraPeriodo& Opcoes() const { return FOpcoes; }
+    int QuantidadePilulas() const { return static_cast<int>(FPilulas.size()); }
+    TBotaoHover* Pilula(int indice) const;
+    QLabel* RotuloDe() const { return FRotuloDe; }
+    QLabel* RotuloAte() const { return FRotuloAte; }
+    // The calendar fields; null with masked edits.
+    TCampoData* CampoDe() const { return FCampoDe; }
+    TCampoData* CampoAte() const { return FCampoAte; }
+    QLineEdit* EdicaoDe() const { return FEdicaoDe; }
+    QLineEdit* EdicaoAte() const { return FEdicaoAte; }
+    // The rounded frames of the two fields.
+    QWidget* MolduraDe() const;
+    QWidget* MolduraAte() const;
+    TBotaoHover* BotaoBuscar() const { return FBuscar; }
+
+    // A preset pill clicked (its index).
+    std::function<void(int)> AoEscolherPilula;
+    // "Buscar" clicked, Enter in a field, or a day picked in a calendar.
+    std::function<void()> AoBuscar;
+
+    // The chosen pill blue with white text, the others pale with blue text; an index out of
+    // range marks none (typed dates).
+    void MarcarPilula(int indice);
+
+    // Width of the row of dates, from "De" to the end of "Buscar".
+    int LarguraDatas() const;
+    // Where the pills end at their full width.
+    int FimPilulas() const;
+    // Places the row of dates with "De" at x. When that row shares the pills' height the
+    // pills shrink (down to their caption) to end 24 px before it; when even that is not
+    // enough their captions are shortened and the dates start after the pills.
+    void Dispor(int xDatas);
+    int XDatas() const { return FXDatas; }
+    // The width each pill got from the last Dispor.
+    int LarguraPilulas() const { return FLarguraPilulas; }
+
+    // Rounds the pills, the fields and "Buscar" at half their height.
+    void AplicarRaios();
+
+    // Texts of the bar that do not fit in their boxes (shortened or cut), for layout checks.
+    QStringList TextosCortados() const;
+
+private:
+    int LarguraMinimaPilula(int indice) const;
+
+    TOpcoesBarraPeriodo FOpcoes;
+    std::vector<TBotaoHover*> FPilulas;
+    QLabel* FRotuloDe = nullptr;
+    QLabel* FRotuloAte = nullptr;
+    TCampoData* FCampoDe = nullptr;
+    TCampoData* FCampoAte = nullptr;
+    QLineEdit* FEdicaoDe = nullptr;
+    QLineEdit* FEdicaoAte = nullptr;
+    TBotaoHover* FBuscar = nullptr;
+    int FXDatas = 0;
+    int FLarguraPilulas = 0;
+};
+
+struct TOpcoesFaixaCartoes {
+    int Topo = 118;
+    int Altura = 84;
+    int Espaco = 16;
+    int FonteLegenda = 13;
+    bool LegendaNegrito = true;
+    QColor CorLegenda = QColor(102, 102, 102);
+    int AlturaLegenda = 20;
+    // The value's font goes down from the largest by 2 px while the text is too wide; below
+    // the smallest step it takes the floor size.
+    int FonteValorMaior = 32;
+    int FonteValorMenor = 16;
+    int FonteValorPiso = 14;
+    int Raio = 14;
+};
+
+// The font height of a card value of that text in a box of that width: the largest step that
+// fits (with 4 px to spare), else the floor size.
+int TamanhoValorCartao(const QString& texto, int largura, const TOpcoesFaixaCartoes& opcoes = {});
+
+// A row of summary cards: each a pale rounded card with a caption above a large bold value.
+class TFaixaCartoes : public QObject {
+    Q_OBJECT
+public:
+    TFaixaCartoes(QObject* dono, QWidget* pai, const QStringList& legendas,
+                  const TOpcoesFaixaCartoes& opcoes = {});
+
+    int Quantidade() const { return static_cast<int>(FCartoes.size()); }
+    TPainel* Cartao(int indice) const;
+    QLabel* Legenda(int indice) const;
+    QLabel* Valor(int indice) const;
+    // The caption as given, whatever the width made of it.
+    QString TextoLegenda(int indice) const;
+
+    // Shows a value and fits its font to the card.
+    void DefinirValor(int indice, const QString& texto);
+    // The cards share the width from x = esquerda: equal widths, the last one takes what the
+    // division leaves.
+    void Dispor(int esquerda, int largura);
+    // Fits every value's font to its card.
+    void AjustarValores();
+    void AplicarRaios();
+
+    // Texts of the strip that do not fit in their boxes, for layout checks.
+    QStringList TextosCortados() const;
+
+private:
+    void AjustarLegenda(int indice);
+
+    TOpcoesFaixaCartoes FOpcoes;
+    std::vector<TPainel*> FCartoes;
+    std::vector<QLabel*> FLegendas;
+    std::vector<QLabel*> FValores;
+    QStringList FTextosLegenda;
+};
+
+}  // namespace ov
