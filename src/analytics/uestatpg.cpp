@@ -3,6 +3,7 @@
 #include "core/uapi.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 
@@ -29,15 +30,6 @@ constexpr unsigned kBorda = 0xCDD4CD;
 constexpr unsigned kVermelho = 0xDC2626;
 constexpr unsigned kVerde = 0x1A9C56;
 constexpr unsigned kBranco = 0xFFFFFF;
-
-// Sets the override wait cursor for its lifetime.
-class TCursorEsperaEstat {
-public:
-    TCursorEsperaEstat() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEsperaEstat() { QGuiApplication::restoreOverrideCursor(); }
-    TCursorEsperaEstat(const TCursorEsperaEstat&) = delete;
-    TCursorEsperaEstat& operator=(const TCursorEsperaEstat&) = delete;
-};
 
 int AlturaLinhaEstat(QPainter& p) {
     return QFontMetrics(p.font()).height();
@@ -968,7 +960,7 @@ void TFolhaEstat::DesenharMovimento(QPainter& p, int x, int& y, int w) {
 
 void TFolhaEstat::Carregar() {
     {
-        TCursorEsperaEstat espera;
+        TCursorEspera espera;
         TEstat novo;
         std::string msg;
         if (CarregarEstatisticas(novo, msg)) {
@@ -992,7 +984,7 @@ void TFolhaEstat::CarregarFormas() {
     erroFormas.clear();
     formaSelecionada = -1;
     {
-        TCursorEsperaEstat espera;
+        TCursorEspera espera;
         formas = TFormasMes{};
         std::string msg;
         if (!CarregarFormasMes(FormatarDataHora(mesFormas, "yyyy-mm"), formas, msg)) {
@@ -1008,7 +1000,7 @@ void TFolhaEstat::CarregarMovimento() {
     verMais = false;
     erroMovimento.clear();
     {
-        TCursorEsperaEstat espera;
+        TCursorEspera espera;
         movimento = TMovDia{};
         std::string msg;
         if (!CarregarMovimentoDia(FormatarDataHora(diaMovimento, "yyyy-mm-dd"), movimento, msg)) {

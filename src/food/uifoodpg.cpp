@@ -7,6 +7,7 @@
 #include "food/uligar.h"
 #include "food/upainel99.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upintores.h"
@@ -29,15 +30,6 @@ namespace uifoodpg {
 
 const QColor kAzulFood = CorRGB(0x2E9CDB);
 const QColor kAzulClaroFood = CorRGB(0xE6F1FA);
-
-// The wait cursor while a call blocks the interface thread; restored on every path.
-class TCursorEsperaFood {
-public:
-    TCursorEsperaFood() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEsperaFood() { QApplication::restoreOverrideCursor(); }
-    TCursorEsperaFood(const TCursorEsperaFood&) = delete;
-    TCursorEsperaFood& operator=(const TCursorEsperaFood&) = delete;
-};
 
 void CorTextoFood(QLabel* rotulo, const QColor& cor) {
     QPalette paleta = rotulo->palette();
@@ -386,7 +378,7 @@ void TPaginaIfood::Conectar() {
     bool ok = false, autorizado = false;
     std::string aviso, erro;
     {
-        uifoodpg::TCursorEsperaFood espera;
+        TCursorEspera espera;
         ok = ConectarLojaIfood(codigo, autorizado, aviso, erro);
     }
     BotaoConectar->DefinirLegenda(QStringLiteral("Conectar"));
@@ -415,7 +407,7 @@ void TPaginaIfood::ConferirAutorizacao() {
     repaint();
     bool ok = false, conectado = false, podeEditar = false, tabela = false;
     {
-        uifoodpg::TCursorEsperaFood espera;
+        TCursorEspera espera;
         ok = LerResumoIfood(conectado, podeEditar, tabela);
     }
     BotaoConferir->DefinirLegenda(QStringLiteral("Já autorizei, conferir"));

@@ -2,6 +2,7 @@
 
 #include "core/uapi.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udialogo.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upintores.h"
@@ -30,15 +31,6 @@ QString Q(const std::string& texto) {
 QString Aspas(const std::string& texto) {
     return QStringLiteral("\"") + Q(texto) + QStringLiteral("\"");
 }
-
-// The hourglass for the lifetime of the guard.
-class TAmpulhetaCats {
-public:
-    TAmpulhetaCats() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaCats() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaCats(const TAmpulhetaCats&) = delete;
-    TAmpulhetaCats& operator=(const TAmpulhetaCats&) = delete;
-};
 
 QLabel* CriarRotuloCategorias(QWidget* pai, int x, int y, int l, int a, int tamanho, bool negrito,
                               const QColor& cor) {
@@ -337,7 +329,7 @@ void TPainelCategorias::Carregar() {
     std::string erro;
     bool ok = false;
     {
-        ucategorias::TAmpulhetaCats ampulheta;
+        TCursorEspera ampulheta;
         ok = CarregarCategorias(lista, erro);
     }
     if (!ok) {
@@ -389,7 +381,7 @@ void TPainelCategorias::Criar() {
         std::string erro;
         bool ok = false;
         {
-            ucategorias::TAmpulhetaCats ampulheta;
+            TCursorEspera ampulheta;
             ok = CriarCategoria(nome, id, erro);
         }
         if (!ok) {
@@ -473,7 +465,7 @@ void TPainelCategorias::SalvarRenomear() {
         std::string erro;
         bool ok = false;
         {
-            ucategorias::TAmpulhetaCats ampulheta;
+            TCursorEspera ampulheta;
             ok = RenomearCategoria(cat.id, novo, erro);
         }
         if (!ok) {
@@ -504,7 +496,7 @@ void TPainelCategorias::Excluir(int linha) {
         std::string erro;
         bool ok = false;
         {
-            ucategorias::TAmpulhetaCats ampulheta;
+            TCursorEspera ampulheta;
             ok = ExcluirCategoria(cat.id, erro);
         }
         if (!ok) {

@@ -5,6 +5,7 @@
 #include "core/unumeros.h"
 #include "core/utexto.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
 #include "widgets/ulistamod.h"
@@ -38,28 +39,13 @@ constexpr int kAtrasoBuscaMs = 250;
 
 const QColor kVerdeOrc(10, 138, 60);
 
-class TCursorEsperaOrc {
-public:
-    TCursorEsperaOrc() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEsperaOrc() { QGuiApplication::restoreOverrideCursor(); }
-    TCursorEsperaOrc(const TCursorEsperaOrc&) = delete;
-    TCursorEsperaOrc& operator=(const TCursorEsperaOrc&) = delete;
-};
-
 QString ReaisOrc(double v) {
     return QStringLiteral("R$ ") + ParaQString(FormatarMoeda(v));
 }
 
 QLabel* RotuloOrc(QWidget* pai, int x, int y, int largura, int altura, int px, bool negrito,
                   const QColor& cor) {
-    auto* r = new QLabel(pai);
-    r->setGeometry(x, y, largura, altura);
-    r->setFont(FonteKit(px, negrito ? 2 : 0));
-    r->setAttribute(Qt::WA_TranslucentBackground);
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    r->setPalette(pal);
-    return r;
+    return CriarTextoLivre(pai, QRect(x, y, largura, altura), px, negrito, cor, false);
 }
 
 TPainel* PainelOrc(QWidget* pai, unsigned cor) {
@@ -397,7 +383,7 @@ void TPaginaOrcamentos::Carregar() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaOrc espera;
+        TCursorEspera espera;
         ok = ListarOrcamentos(novos, erro);
     }
     if (!ok) {
@@ -509,7 +495,7 @@ void TPaginaOrcamentos::ImprimirOrcamento() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaOrc espera;
+        TCursorEspera espera;
         MostrarMensagem(QStringLiteral("Montando o orçamento…"), false);
         ok = ObterPaginaOrcamento(o.id, html, erro);
     }
@@ -553,7 +539,7 @@ void TPaginaOrcamentos::MandarZap() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaOrc espera;
+        TCursorEspera espera;
         MostrarMensagem(QStringLiteral("Enviando…"), false);
         ok = EnviarOrcamentoZap(o.id, erro);
     }
@@ -574,7 +560,7 @@ void TPaginaOrcamentos::CancelarSelecionado() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaOrc espera;
+        TCursorEspera espera;
         ok = CancelarOrcamento(o.id, erro);
     }
     if (!ok) {
@@ -744,7 +730,7 @@ void TPaginaOrcamentos::SalvarOrcamento() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaOrc espera;
+        TCursorEspera espera;
         MostrarMensagem(QStringLiteral("Salvando…"), false);
         ok = CriarOrcamento(ClienteIdEscolhido, CampoCliente->text().trimmed().toStdString(),
                             CampoDocumento->text().trimmed().toStdString(), pct, dias,

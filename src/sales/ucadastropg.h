@@ -62,15 +62,6 @@ struct TModeloCadastro {
     int ParteSegunda = 20;                 // percent for column 1; column 2 gets the rest
 };
 
-// The wait cursor for as long as one call of a register page runs.
-class TAmpulhetaCadastro {
-public:
-    TAmpulhetaCadastro();
-    ~TAmpulhetaCadastro();
-    TAmpulhetaCadastro(const TAmpulhetaCadastro&) = delete;
-    TAmpulhetaCadastro& operator=(const TAmpulhetaCadastro&) = delete;
-};
-
 class TPaginaCadastro : public TPagina {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "sales/ucaixarel.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -31,42 +32,15 @@ constexpr int kAlturaCabecalhoCaixa = 202;
 constexpr int kLarguraGavetaCaixa = 460;
 constexpr int64_t kIntervaloAlertasMs = 10 * 60 * 1000;
 
-QFont FonteCaixa(int pixels, bool negrito) {
-    QFont f(FonteTexto.isEmpty() ? QString::fromLatin1(kFontePadrao) : FonteTexto);
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    return f;
-}
-
 QLabel* RotuloCaixa(QWidget* pai, const QString& texto, int pixels, bool negrito,
                     const QColor& cor) {
-    auto* r = new QLabel(texto, pai);
-    r->setTextFormat(Qt::PlainText);
-    r->setFont(FonteCaixa(pixels, negrito));
-    r->setAutoFillBackground(false);
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    r->setPalette(pal);
+    QLabel* r = CriarTextoLivre(pai, pixels, negrito, cor, false);
+    r->setText(texto);
     return r;
 }
 
-// The hourglass for the length of a call, restored on every way out.
-class TAmpulhetaCaixa {
-public:
-    TAmpulhetaCaixa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaCaixa() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaCaixa(const TAmpulhetaCaixa&) = delete;
-    TAmpulhetaCaixa& operator=(const TAmpulhetaCaixa&) = delete;
-};
-
 QString QCaixa(const std::string& s) {
     return ParaQString(s);
-}
-
-int64_t AgoraEstavelMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 }  // namespace ucaixapg
@@ -96,7 +70,7 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    RelogioMs = ucaixapg::AgoraEstavelMs;
+    RelogioMs = TiquesMs;
 
     Cabecalho = new TPainel(this);
     Cabecalho->DefinirCor(Qt::white);
@@ -116,7 +90,7 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
                                  Periodo = botao->Tag;
                                  Carregar();
                              });
-        b->setFont(ucaixapg::FonteCaixa(15, true));
+        b->setFont(FonteKit(15, 2));
         b->Tag = i;
         b->setCursor(Qt::PointingHandCursor);
         BotoesPeriodo[static_cast<size_t>(i)] = b;
@@ -135,7 +109,7 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
                                Periodo = 4;
                                Carregar();
                            });
-    BtnBuscar->setFont(ucaixapg::FonteCaixa(15, true));
+    BtnBuscar->setFont(FonteKit(15, 2));
     BtnBuscar->setCursor(Qt::PointingHandCursor);
 
     LblMensagem = ucaixapg::RotuloCaixa(Cabecalho, QString(), 14, true, CorRGB(0xE7000B));
@@ -180,7 +154,7 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     Lista->EstiloCartao = true;
     Lista->RealceNoCartao = true;
     Lista->ColunaAcao = 8;
-    Lista->setFont(ucaixapg::FonteCaixa(15, false));
+    Lista->setFont(FonteKit(15));
     const char* const colunas[] = {
         "Caixa", "Operador", "Abertura", "Fechamento", "Qtd", "Diferença", "Situação", "Total", ""};
     const int larguras[] = {60, 130, 120, 120, 55, 90, 90, 100, 56};
@@ -231,11 +205,11 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
                         CorRGB(0x2E9CDB), Qt::white, [this](TPainel*) {
                             if (TemTurnoAtual) AbrirRelatorioPdf(TurnoAtual);
                         });
-    BtnPdf->setFont(ucaixapg::FonteCaixa(16, true));
+    BtnPdf->setFont(FonteKit(16, 2));
     BtnImprimir =
         CriarBotao(BarraGaveta, 298, 16, 138, 44, QStringLiteral("Imprimir…"), CorRGB(0x2E9CDB),
                    Qt::white, [this](TPainel*) { ImprimirRelatorio(); });
-    BtnImprimir->setFont(ucaixapg::FonteCaixa(16, true));
+    BtnImprimir->setFont(FonteKit(16, 2));
 
     PintarBotoesPeriodo();
 }
@@ -337,7 +311,7 @@ void TPaginaCaixa::Carregar() {
     std::string erro;
     bool ok = false;
     {
-        ucaixapg::TAmpulhetaCaixa ampulheta;
+        TCursorEspera ampulheta;
         ok = CarregarTurnos(inicio, fim, lidos, erro);
     }
     if (!ok) {
@@ -389,15 +363,14 @@ void TPaginaCaixa::AtualizarResumo() {
 
 void TPaginaCaixa::AjustarFonteValor(QLabel* rotulo) {
     int tamanho = 32;
-    while (tamanho > 14 &&
-           QFontMetrics(ucaixapg::FonteCaixa(tamanho, true)).horizontalAdvance(rotulo->text()) >
-               rotulo->width() - 4)
+    while (tamanho > 14 && QFontMetrics(FonteKit(tamanho, 2)).horizontalAdvance(rotulo->text()) >
+                               rotulo->width() - 4)
         tamanho -= 2;
-    rotulo->setFont(ucaixapg::FonteCaixa(tamanho, true));
+    rotulo->setFont(FonteKit(tamanho, 2));
 }
 
 void TPaginaCaixa::AtualizarAlertas() {
-    const int64_t agora = RelogioMs ? RelogioMs() : ucaixapg::AgoraEstavelMs();
+    const int64_t agora = RelogioMs ? RelogioMs() : TiquesMs();
     if (FTemBuscaAlertas && agora - FUltimaBuscaAlertasMs < ucaixapg::kIntervaloAlertasMs) return;
     TCxAlertas alertas;
     if (!BuscarAlertasCaixa(alertas)) return;
@@ -491,7 +464,7 @@ void TPaginaCaixa::AbrirTurno(const TTurno& turno) {
 }
 
 void TPaginaCaixa::AbrirRelatorioPdf(const TTurno& turno) {
-    std::optional<ucaixapg::TAmpulhetaCaixa> ampulheta;
+    std::optional<TCursorEspera> ampulheta;
     ampulheta.emplace();
     MostrarAviso(QStringLiteral("Preparando o relatório do caixa ") +
                  ucaixapg::QCaixa(turno.caixa_numero) + QStringLiteral("…"));
@@ -520,7 +493,7 @@ void TPaginaCaixa::AbrirRelatorioPdf(const TTurno& turno) {
 
 void TPaginaCaixa::ImprimirRelatorio() {
     if (!TemTurnoAtual) return;
-    ucaixapg::TAmpulhetaCaixa ampulheta;
+    TCursorEspera ampulheta;
     std::string erro;
     if (ImprimirRelatorioCaixa(TurnoAtual, erro)) {
         MostrarAviso(QStringLiteral("Relatório enviado para a impressora."));

@@ -10,6 +10,7 @@
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -41,28 +42,11 @@ constexpr int kLotes = 100;
 
 const char* const kCanais[] = {"Todos os canais", "Balcão", "iFood", "99", "WhatsApp", "Catálogo"};
 
-QFont Fonte(int pixels, bool negrito) {
-    QFont f(FonteTexto.isEmpty() ? QString::fromLatin1(kFontePadrao) : FonteTexto);
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    return f;
-}
-
 QLabel* Rotulo(QWidget* pai, const QString& texto, int pixels, bool negrito, const QColor& cor) {
-    auto* r = new QLabel(texto, pai);
-    r->setFont(Fonte(pixels, negrito));
-    DefinirCorTexto(r, cor);
+    QLabel* r = CriarTextoLivre(pai, pixels, negrito, cor, false);
+    r->setText(texto);
     return r;
 }
-
-// The hourglass for the length of a call, restored on every way out.
-class TAmpulheta {
-public:
-    TAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulheta() { QApplication::restoreOverrideCursor(); }
-    TAmpulheta(const TAmpulheta&) = delete;
-    TAmpulheta& operator=(const TAmpulheta&) = delete;
-};
 
 QString Q(const std::string& s) {
     return ParaQString(s);
@@ -146,6 +130,7 @@ private:
 
 bool PerguntarSimNao(QWidget* dono, const QString& titulo, const QString& texto) {
     QMessageBox caixa(QMessageBox::Question, titulo, texto, QMessageBox::NoButton, dono);
+    caixa.setTextFormat(Qt::PlainText);  // the sale's code comes from the server
     QPushButton* sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
     caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
     caixa.setDefaultButton(sim);
@@ -235,7 +220,7 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
                                  Periodo = botao->Tag;
                                  Carregar();
                              });
-        b->setFont(Fonte(15, true));
+        b->setFont(FonteKit(15, 2));
         b->Tag = i;
         b->setCursor(Qt::PointingHandCursor);
         BotoesPeriodo[i] = b;
@@ -264,7 +249,7 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
                                Periodo = 4;
                                Carregar();
                            });
-    BtnBuscar->setFont(Fonte(15, true));
+    BtnBuscar->setFont(FonteKit(15, 2));
     BtnBuscar->setCursor(Qt::PointingHandCursor);
     BtnNotas = new TBotaoNota(this, Cabecalho, 0, 20, 106, 38, QStringLiteral("Notas"), false,
                               CorRGB(0x2E9CDB), [this](TPainel*) {
@@ -381,7 +366,7 @@ void TPaginaVendas::CriarPainel() {
     auto botao = [this](const QString& legenda, std::function<void()> acao) {
         auto* b = CriarBotao(Painel, 0, 0, 170, 44, legenda, CorRGB(0x2E9CDB), Qt::white,
                              [acao](TPainel*) { acao(); });
-        b->setFont(Fonte(15, false));
+        b->setFont(FonteKit(15));
         return b;
     };
     BtnCupom = botao(QStringLiteral("Emitir cupom fiscal"), [this] { EmitirCupom(); });
@@ -604,7 +589,7 @@ void TPaginaVendas::Carregar() {
     AvisoVazio->hide();
     FecharPainel();
 
-    TAmpulheta ampulheta;
+    TCursorEspera ampulheta;
     // A fresh list: pages read before a failure never pass for the period's sales.
     TVendas lidas;
     std::string erro;
@@ -711,10 +696,10 @@ void TPaginaVendas::AtualizarResumo() {
 
 void TPaginaVendas::AjustarFonteValor(QLabel* rotulo) {
     int tamanho = 32;
-    while (tamanho > 14 && QFontMetrics(Fonte(tamanho, true)).horizontalAdvance(rotulo->text()) >
+    while (tamanho > 14 && QFontMetrics(FonteKit(tamanho, 2)).horizontalAdvance(rotulo->text()) >
                                rotulo->width() - 4)
         tamanho -= 2;
-    rotulo->setFont(Fonte(tamanho, true));
+    rotulo->setFont(FonteKit(tamanho, 2));
 }
 
 void TPaginaVendas::AbrirLinha(int linha) {
@@ -819,7 +804,7 @@ void TPaginaVendas::EmitirCupom() {
                             : QStringLiteral("Emitindo o cupom fiscal na SEFAZ…"),
                  false);
     LblStatus->repaint();
-    TAmpulheta ampulheta;
+    TCursorEspera ampulheta;
     TResultadoNota r;
     const bool ok = autorizada ? Fiscal.BuscarCupom(VendaAberta.id, r)
                                : Fiscal.Emitir(VendaAberta.id, "nfce", r);
@@ -862,7 +847,7 @@ void TPaginaVendas::EmitirNfe() {
         TResultadoNota r;
         bool ok = false;
         {
-            TAmpulheta ampulheta;
+            TCursorEspera ampulheta;
             ok = Fiscal.Emitir(VendaAberta.id, "nfe", r);
         }
         if (!ok) {
@@ -874,7 +859,7 @@ void TPaginaVendas::EmitirNfe() {
     }
     MostrarAviso(QStringLiteral("Preparando o PDF da nota…"), false);
     LblStatus->repaint();
-    TAmpulheta ampulheta;
+    TCursorEspera ampulheta;
     std::string caminho, erro;
     if (Fiscal.BaixarPdf(VendaAberta.id, caminho, erro)) {
         AbrirPdfNota(caminho);
@@ -892,7 +877,7 @@ void TPaginaVendas::BaixarPdf() {
     DefinirCorTexto(LblStatus, QColor(51, 51, 51));
     LblStatus->setText(QStringLiteral("Preparando o PDF…"));
     LblStatus->repaint();
-    TAmpulheta ampulheta;
+    TCursorEspera ampulheta;
     std::string erro;
     if (AbrirPdfComprovante(VendaAberta, VendaAberta.cliente_nome, erro))
         MostrarAviso(QStringLiteral("PDF aberto: dá pra salvar ou imprimir pelo leitor de PDF."),
@@ -903,7 +888,7 @@ void TPaginaVendas::BaixarPdf() {
 
 void TPaginaVendas::ImprimirVenda() {
     if (!VendaSelecionada) return;
-    TAmpulheta ampulheta;
+    TCursorEspera ampulheta;
     std::string erro;
     if (ImprimirComprovante(VendaAberta, VendaAberta.cliente_nome, erro))
         MostrarAviso(QStringLiteral("Venda enviada para a impressora."), false);

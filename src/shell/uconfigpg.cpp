@@ -3,6 +3,7 @@
 #include "core/uapi.h"
 #include "core/udatahora.h"
 #include "core/uprod.h"
+#include "core/utexto.h"
 #include "food/uifood.h"
 #include "products/ubalancaenv.h"
 #include "products/uetiqueta.h"
@@ -10,6 +11,7 @@
 #include "widgets/ucartaoaviso.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udialogo.h"
 #include "widgets/upainellateral.h"
 #include "widgets/uraio.h"
@@ -29,6 +31,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace ov {
 
@@ -47,17 +50,6 @@ QString Q(const std::string& s) {
 }
 std::string S(const QString& s) {
     return s.toStdString();
-}
-
-// Text without surrounding blanks and control characters.
-std::string Aparar(const QString& texto) {
-    std::string s = texto.toStdString();
-    size_t i = 0, f = s.size();
-    while (i < f && static_cast<unsigned char>(s[i]) <= ' ')
-        ++i;
-    while (f > i && static_cast<unsigned char>(s[f - 1]) <= ' ')
-        --f;
-    return s.substr(i, f - i);
 }
 
 bool TemChaveLinhaComando(const char* chave) {
@@ -99,14 +91,12 @@ private:
 };
 
 QLabel* NovoRotulo(QWidget* pai, int tamanho, bool negrito, const QColor& cor) {
-    auto* r = new QLabel(pai);
-    QFont f = r->font();
+    QLabel* r = CriarTextoLivre(pai, tamanho, negrito, cor, false);
+    // This page's labels keep the face they inherit rather than the kit's.
+    QFont f = pai ? pai->font() : QFont();
     f.setPixelSize(tamanho);
     f.setBold(negrito);
     r->setFont(f);
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    r->setPalette(pal);
     return r;
 }
 
@@ -434,7 +424,7 @@ void TPaginaConfigurar::CriarSecoes() {
     FCampoPasta->setText(uconfigpg::Q(PastaBalanca()));
     connect(FCampoPasta, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (FPreenchendo) return;
-        DefinirPastaBalanca(uconfigpg::Aparar(t));
+        DefinirPastaBalanca(CopiarAparado(t).toStdString());
         SalvarConfigBalanca();
     });
     FBotaoPasta =
@@ -803,7 +793,7 @@ void TPaginaConfigurar::EscolherPastaBalanca() {
 }
 
 void TPaginaConfigurar::EnviarBalancaAgora() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<TCursorEspera> espera(std::in_place);
     FCartaoBalanca->Mostrar(tcInformacao, QStringLiteral("Enviando para a balança…"),
                             QStringLiteral("Montando o arquivo com os produtos marcados."));
     FCartaoBalanca->repaint();
@@ -818,11 +808,11 @@ void TPaginaConfigurar::EnviarBalancaAgora() {
                 : QString::number(linhas) + QStringLiteral(" produtos enviados para a balança"),
             uconfigpg::Q(
                 ResumoEnvioBalanca(avisos, FormatarDataHora(ObterAgoraServidor(), "hh:nn"))));
-        QApplication::restoreOverrideCursor();
+        espera.reset();
         MostrarEstadoBalanca();
     } else {
         FCartaoBalanca->Mostrar(tcErro, QStringLiteral("Não deu para enviar"), uconfigpg::Q(erro));
-        QApplication::restoreOverrideCursor();
+        espera.reset();
     }
 }
 
@@ -888,10 +878,10 @@ void TPaginaConfigurar::ConectarIfood() {
         return;
     }
     if (IfoodConectado) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        std::optional<TCursorEspera> espera(std::in_place);
         bool conectado = false, podeEditar = false, tabela = false;
         const bool ok = LerResumoIfood(conectado, podeEditar, tabela);
-        QApplication::restoreOverrideCursor();
+        espera.reset();
         if (!ok)
             FCartaoIfood->Mostrar(tcErro, QStringLiteral("Não consegui falar com o servidor"),
                                   QStringLiteral("Confira a internet e tente de novo."));
@@ -904,7 +894,7 @@ void TPaginaConfigurar::ConectarIfood() {
                                                  "Autorizar."));
         return;
     }
-    const std::string codigo = uconfigpg::Aparar(FCampoIfood->text());
+    const std::string codigo = CopiarAparado(FCampoIfood->text().toStdString());
     if (codigo.empty()) {
         FCartaoIfood->Mostrar(tcErro, QStringLiteral("Falta o código"),
                               QStringLiteral("Cole o ID da loja (Portal do Parceiro do iFood › "
@@ -916,9 +906,9 @@ void TPaginaConfigurar::ConectarIfood() {
     repaint();
     bool autorizado = false;
     std::string aviso, erro;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<TCursorEspera> espera(std::in_place);
     const bool ok = ConectarLojaIfood(codigo, autorizado, aviso, erro);
-    QApplication::restoreOverrideCursor();
+    espera.reset();
     if (!ok) {
         FCartaoIfood->Mostrar(tcErro, QStringLiteral("Não deu para conectar"), ParaQString(erro));
         return;
@@ -977,14 +967,14 @@ void TPaginaConfigurar::SubirCertificado() {
             QStringLiteral("A senha que veio com o certificado digital"), QStringLiteral("Guardar"),
             senha))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<TCursorEspera> espera(std::in_place);
     FCartaoFiscal->Mostrar(tcInformacao, QStringLiteral("Guardando o certificado…"),
                            QStringLiteral("Conferindo se é o certificado desta loja."));
     FCartaoFiscal->repaint();
     std::string erro, aviso;
     const bool ok =
         EnviarCertificado(uconfigpg::S(arquivo), uconfigpg::S(senha), FResumoFiscal, erro, aviso);
-    QApplication::restoreOverrideCursor();
+    espera.reset();
     if (ok) {
         FFiscalCarregado = true;
         MostrarResumoFiscal();
@@ -1004,11 +994,11 @@ void TPaginaConfigurar::ColocarCsc() {
              QStringLiteral("ID do CSC (ex.: 1 ou 000001)")},
             valores, {false, false}))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<TCursorEspera> espera(std::in_place);
     std::string erro, aviso;
     const bool ok =
         SalvarCsc(uconfigpg::S(valores[0]), uconfigpg::S(valores[1]), FResumoFiscal, erro, aviso);
-    QApplication::restoreOverrideCursor();
+    espera.reset();
     if (ok) {
         FFiscalCarregado = true;
         MostrarResumoFiscal();
@@ -1059,14 +1049,14 @@ void TPaginaConfigurar::MostrarMaquininhas() {
 
 bool TPaginaConfigurar::ExecutarAcaoMaquininha(const std::string& acao, const std::string& extra,
                                                std::vector<std::string>* dispositivos) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<TCursorEspera> espera(std::in_place);
     FCartaoMaq->Mostrar(tcInformacao, QStringLiteral("Um instante…"),
                         QStringLiteral("Falando com o servidor."));
     FCartaoMaq->repaint();
     TMaqResumo lido;
     std::string erro, aviso;
     const bool ok = AcaoMaquininha(acao, extra, lido, erro, aviso, dispositivos);
-    QApplication::restoreOverrideCursor();
+    espera.reset();
     if (!ok) {
         // The last good summary stays, so the next flow does not ask again for what is stored.
         FCartaoMaq->Mostrar(tcErro, QStringLiteral("Não deu certo"), uconfigpg::Q(erro));

@@ -328,6 +328,10 @@ void LigarAnelFoco(QLineEdit* edit) {
         edit->installEventFilter(anel);  // installing again only moves it to the front
 }
 
+std::string LerCampoAparado(const QLineEdit* edit) {
+    return ParaUtf8(edit->text().trimmed());
+}
+
 void AjustarFonteCampo(QLineEdit* edit, int tamanho) {
     if (!edit) return;
     QFont f = edit->font();
@@ -355,17 +359,17 @@ QLabel* CriarTextoLivre(QWidget* pai, int tamanho, bool negrito, const QColor& c
     return rotulo;
 }
 
+QLabel* CriarTextoLivre(QWidget* pai, const QRect& lugar, int tamanho, bool negrito,
+                        const QColor& cor, bool quebra) {
+    QLabel* rotulo = CriarTextoLivre(pai, tamanho, negrito, cor, quebra);
+    rotulo->setGeometry(lugar);
+    return rotulo;
+}
+
 QLabel* CriarRotulo(QWidget* pai, int esquerda, int topo, int largura, const QString& legenda) {
-    auto* rotulo = new QLabel(pai);
-    rotulo->setTextFormat(Qt::PlainText);
+    QLabel* rotulo = CriarTextoLivre(pai, QRect(esquerda, topo, largura, 18), 13, true,
+                                     QColor(51, 51, 51), false);
     rotulo->setText(legenda);
-    rotulo->setGeometry(esquerda, topo, largura, 18);
-    rotulo->setFont(FonteKit(13, 2));
-    QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, QColor(51, 51, 51));
-    rotulo->setPalette(pal);
-    rotulo->setAutoFillBackground(false);
-    rotulo->setAttribute(Qt::WA_TranslucentBackground, true);
     if (pai && pai->isVisible()) rotulo->show();
     return rotulo;
 }
