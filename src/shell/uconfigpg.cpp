@@ -424,7 +424,7 @@ void TPaginaConfigurar::CriarSecoes() {
     FCampoPasta->setText(uconfigpg::Q(PastaBalanca()));
     connect(FCampoPasta, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (FPreenchendo) return;
-        DefinirPastaBalanca(CopiarAparado(t).toStdString());
+        DefinirPastaBalanca(CopiarAparado(t.toStdString()));
         SalvarConfigBalanca();
     });
     FBotaoPasta =

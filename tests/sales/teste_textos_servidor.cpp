@@ -79,16 +79,17 @@ TEST_F(TextosServidor, SalesPageLabelsAndItsQuestion) {
     TDateTime meioDia = 0;
     ASSERT_TRUE(CodificarDataHora(2025, 3, 10, 12, 0, 0, 0, meioDia));
     DiferencaRelogioServidor = meioDia - AgoraLocal();
-    const std::string venda = TObjetoJson()
-                                  .Texto("id", "<img src=/etc/x>1234")
-                                  .Valor("total", 10)
-                                  .Texto("status", "concluido")
-                                  .Texto("canal", "")
-                                  .Texto("criado_em", "2025-03-10T15:30:00Z")
-                                  .Texto("forma_pagamento", kImagem)
-                                  .Texto("cliente_nome", kTabela)
-                                  .Objeto("vendedores", TObjetoJson().Texto("nome", kTabela))
-                                  .Json();
+    const std::string venda =
+        TObjetoJson()
+            .Texto("id", "<b>x</b>9999")  // its first eight bytes are the code shown
+            .Valor("total", 10)
+            .Texto("status", "concluido")
+            .Texto("canal", "")
+            .Texto("criado_em", "2025-03-10T15:30:00Z")
+            .Texto("forma_pagamento", kImagem)
+            .Texto("cliente_nome", kTabela)
+            .Objeto("vendedores", TObjetoJson().Texto("nome", kTabela))
+            .Json();
     Api->Responder("GET", "/rest/v1/pedidos", 200, "[" + venda + "]");
     auto pagina = std::make_unique<TPaginaVendas>();
     pagina->resize(1280, 800);
@@ -112,7 +113,7 @@ TEST_F(TextosServidor, SalesPageLabelsAndItsQuestion) {
             return;
         }
         olhar.stop();
-        perguntou = caixa->text().contains(QStringLiteral("<img"));
+        perguntou = caixa->text().contains(QStringLiteral("venda <b>x</b>?"));
         caracteres = MostraOsCaracteres(caixa->textFormat(), caixa->text());
         for (QAbstractButton* b : caixa->buttons())
             if (b->text() == QStringLiteral("Não")) b->click();
