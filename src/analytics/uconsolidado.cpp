@@ -69,9 +69,9 @@ bool CarregarResumoLojas(TLojasComp& lojas, std::string& erro) {
         l.empresaId = LerTextoJson(e, "empresaId");
         l.nome = uconsolidado::TextoOu(e, "nome", "Loja");
         l.ehPropria = LerLogicoJson(e, "ehPropria", false);
-        l.vendas30 = LerNumeroJsonConsolidado(e, "vendas30");
-        l.vendasMesAnterior = LerNumeroJsonConsolidado(e, "vendasMesAnterior");
-        l.variacaoPct = LerNumeroJsonConsolidado(e, "variacaoPct");
+        l.vendas30 = LerNumeroJson(e, "vendas30");
+        l.vendasMesAnterior = LerNumeroJson(e, "vendasMesAnterior");
+        l.variacaoPct = LerNumeroJson(e, "variacaoPct");
         TElementoJson variacao;
         l.temVariacao =
             uconsolidado::MembroJson(e, "variacaoPct", variacao) && variacao.is_number();
@@ -102,7 +102,7 @@ bool CarregarPeriodoLojas(TDateTime de, TDateTime ate, TLojasVenda& lojas, std::
         l.empresaId = LerTextoJson(e, "empresaId");
         l.nome = uconsolidado::TextoOu(e, "nome", "Loja");
         l.ehPropria = LerLogicoJson(e, "ehPropria", false);
-        l.vendas = LerNumeroJsonConsolidado(e, "vendas");
+        l.vendas = LerNumeroJson(e, "vendas");
         l.pedidos = LerContagemJson(e, "pedidos");
         lojas.push_back(std::move(l));
     }
@@ -129,8 +129,8 @@ bool CarregarCaixasLoja(const std::string& empresaId, TDateTime de, TDateTime at
     TElementoJson loja;
     if (!LerObjetoJson(resposta.Raiz(), "loja", loja)) return true;  // carregado stays false
     caixas.carregado = true;
-    caixas.totalVendidoDia = LerNumeroJsonConsolidado(loja, "totalVendidoDia");
-    caixas.quebraDia = LerNumeroJsonConsolidado(loja, "quebraDia");
+    caixas.totalVendidoDia = LerNumeroJson(loja, "totalVendidoDia");
+    caixas.quebraDia = LerNumeroJson(loja, "quebraDia");
     caixas.caixasFechados = LerContagemJson(loja, "caixasFechados");
     caixas.caixasAbertos = LerContagemJson(loja, "caixasAbertos");
     TListaElementosJson lista;
@@ -142,8 +142,8 @@ bool CarregarCaixasLoja(const std::string& empresaId, TDateTime de, TDateTime at
         c.abertoEm = LerDataIsoLocalConsolidado(LerTextoJson(e, "abertoEm"));
         c.aberto = !TemMembroJson(e, "fechadoEm") || MembroNuloJson(e, "fechadoEm");
         if (!c.aberto) c.fechadoEm = LerDataIsoLocalConsolidado(LerTextoJson(e, "fechadoEm"));
-        c.valorVendido = LerNumeroJsonConsolidado(e, "valorVendido");
-        c.quebra = LerNumeroJsonConsolidado(e, "quebra");
+        c.valorVendido = LerNumeroJson(e, "valorVendido");
+        c.quebra = LerNumeroJson(e, "quebra");
         caixas.caixas.push_back(std::move(c));
     }
     return true;
@@ -172,7 +172,7 @@ bool CarregarHistoricoLoja(const std::string& empresaId, TDiasVenda& dias, std::
     for (TElementoJson e : lista) {
         TDiaVenda d;
         d.dia = LerTextoJson(e, "dia");
-        d.vendas = LerNumeroJsonConsolidado(e, "vendas");
+        d.vendas = LerNumeroJson(e, "vendas");
         d.pedidos = LerContagemJson(e, "pedidos");
         dias.push_back(std::move(d));
     }
@@ -181,10 +181,6 @@ bool CarregarHistoricoLoja(const std::string& empresaId, TDiasVenda& dias, std::
 
 TDateTime LerDataIsoLocalConsolidado(std::string_view texto) {
     return LerDataHoraUtc(texto);
-}
-
-double LerNumeroJsonConsolidado(const TElementoJson& objeto, std::string_view nome) {
-    return LerNumeroJson(objeto, nome);
 }
 
 std::string FormatarDataIsoConsolidado(TDateTime data) {

@@ -88,7 +88,6 @@ bool CarregarHistoricoLoja(const std::string& empresaId, TDiasVenda& dias, std::
 // date (LerDataHoraUtc); shorter texts or no real date give 0.
 TDateTime LerDataIsoLocalConsolidado(std::string_view texto);
 // The member when it is a JSON number, else 0.
-double LerNumeroJsonConsolidado(const TElementoJson& objeto, std::string_view nome);
 // "yyyy-mm-dd".
 std::string FormatarDataIsoConsolidado(TDateTime data);
 

@@ -5,6 +5,7 @@
 #include "widgets/ubarraperiodo.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/ulistamod.h"
 #include "widgets/umascara.h"
 #include "widgets/upainel.h"
@@ -35,14 +36,6 @@ constexpr int kLarguraPainelConsol = 460;
 const char* const kNomesMeses[12] = {"janeiro",  "fevereiro", "março",    "abril",
                                      "maio",     "junho",     "julho",    "agosto",
                                      "setembro", "outubro",   "novembro", "dezembro"};
-
-class TCursorEsperaConsol {
-public:
-    TCursorEsperaConsol() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEsperaConsol() { QGuiApplication::restoreOverrideCursor(); }
-    TCursorEsperaConsol(const TCursorEsperaConsol&) = delete;
-    TCursorEsperaConsol& operator=(const TCursorEsperaConsol&) = delete;
-};
 
 QString TextoData(TDateTime d, const char* padrao) {
     return ParaQString(FormatarDataHora(d, padrao));
@@ -115,14 +108,7 @@ bool LerDataConsolidado(const QString& texto, TDateTime& data) {
 
 QLabel* CriarRotuloConsolidado(QWidget* pai, int esquerda, int topo, int largura, int tamanho,
                                bool negrito, const QColor& cor) {
-    auto* r = new QLabel(pai);
-    r->setGeometry(esquerda, topo, largura, 22);
-    r->setFont(FonteKit(tamanho, negrito ? 2 : 0));
-    r->setAttribute(Qt::WA_TranslucentBackground);
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    r->setPalette(pal);
-    return r;
+    return CriarTextoLivre(pai, QRect(esquerda, topo, largura, 22), tamanho, negrito, cor, false);
 }
 
 TMesesVenda MontarMeses(const TDiasVenda& dias, const std::string& hoje) {
@@ -518,7 +504,7 @@ void TPaginaConsolidado::Carregar() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaConsol espera;
+        TCursorEspera espera;
         ok = CarregarPeriodoLojas(novoInicio, novoFim - 1, novas, erro);
         if (ok) {
             std::string erroResumo;
@@ -599,7 +585,7 @@ void TPaginaConsolidado::AbrirCaixasLoja(int linha) {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaConsol espera;
+        TCursorEspera espera;
         ok = CarregarCaixasLoja(loja.empresaId, inicio, fim - 1, caixas, erro);
     }
     if (!ok) {
@@ -639,7 +625,7 @@ void TPaginaConsolidado::AbrirHistoricoLoja(int linha) {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaConsol espera;
+        TCursorEspera espera;
         ok = CarregarHistoricoLoja(loja.empresaId, dias, hoje, erro);
     }
     if (!ok) {

@@ -34,14 +34,14 @@ bool CarregarCurvaAbc(TCurvaAbc& curva, std::string& erro) {
 }
 
 void LerCurvaAbc(const TElementoJson& raiz, TCurvaAbc& curva) {
-    curva.periodo = LerTextoJsonCurvaAbc(raiz, "periodo");
+    curva.periodo = LerTextoJson(raiz, "periodo");
     TElementoJson dados;
     LerObjetoJson(raiz, "dados", dados);  // a null element when absent: every field stays 0
     curva.itens_vendidos = LerContagemJson(dados, "itens_vendidos");
     curva.catalogo = LerContagemJson(dados, "catalogo");
     TElementoJson semNome;
     LerObjetoJson(dados, "sem_nome", semNome);
-    curva.semNomeValor = LerNumeroJsonCurvaAbc(semNome, "valor");
+    curva.semNomeValor = LerNumeroJson(semNome, "valor");
     curva.semNomeVendas = LerContagemJson(semNome, "vendas");
     TListaElementosJson itens;
     LerListaJson(dados, "itens", itens);
@@ -51,30 +51,18 @@ void LerCurvaAbc(const TElementoJson& raiz, TCurvaAbc& curva) {
         curva.itens.push_back(LerItemAbc(e));
 }
 
-double LerNumeroJsonCurvaAbc(const TElementoJson& objeto, std::string_view nome) {
-    return LerNumeroJson(objeto, nome);
-}
-
-std::string LerTextoJsonCurvaAbc(const TElementoJson& objeto, std::string_view nome) {
-    return LerTextoJson(objeto, nome);
-}
-
-bool LerLogicoJsonCurvaAbc(const TElementoJson& objeto, std::string_view nome) {
-    return LerLogicoJson(objeto, nome, false);
-}
-
 TItemAbc LerItemAbc(const TElementoJson& objeto) {
     TItemAbc item;
-    item.produto_id = LerTextoJsonCurvaAbc(objeto, "produto_id");
-    item.nome = LerTextoJsonCurvaAbc(objeto, "nome");
-    item.categoria = LerTextoJsonCurvaAbc(objeto, "categoria");
-    const std::string classe = LerTextoJsonCurvaAbc(objeto, "classe");
+    item.produto_id = LerTextoJson(objeto, "produto_id");
+    item.nome = LerTextoJson(objeto, "nome");
+    item.categoria = LerTextoJson(objeto, "categoria");
+    const std::string classe = LerTextoJson(objeto, "classe");
     item.classe = classe.empty() ? 'C' : classe.front();
-    item.faturamento = LerNumeroJsonCurvaAbc(objeto, "faturamento");
-    item.quantidade = LerNumeroJsonCurvaAbc(objeto, "quantidade");
-    item.acumulado_pct = LerNumeroJsonCurvaAbc(objeto, "acumulado_pct");
+    item.faturamento = LerNumeroJson(objeto, "faturamento");
+    item.quantidade = LerNumeroJson(objeto, "quantidade");
+    item.acumulado_pct = LerNumeroJson(objeto, "acumulado_pct");
     item.cupons = LerContagemJson(objeto, "cupons");
-    item.por_peso = LerLogicoJsonCurvaAbc(objeto, "por_peso");
+    item.por_peso = LerLogicoJson(objeto, "por_peso");
     return item;
 }
 

@@ -48,9 +48,6 @@ bool ChamarAcaoCurvaAbc(const std::string& corpo, TDocumentoJson& resposta, std:
 bool CarregarCurvaAbc(TCurvaAbc& curva, std::string& erro);
 
 // Member readers: a JSON number else 0; a JSON string else empty; only the JSON true is true.
-double LerNumeroJsonCurvaAbc(const TElementoJson& objeto, std::string_view nome);
-std::string LerTextoJsonCurvaAbc(const TElementoJson& objeto, std::string_view nome);
-bool LerLogicoJsonCurvaAbc(const TElementoJson& objeto, std::string_view nome);
 // The members of a "carregar" reply into curva (whose fields start cleared).
 void LerCurvaAbc(const TElementoJson& raiz, TCurvaAbc& curva);
 // One item of "dados"."itens".

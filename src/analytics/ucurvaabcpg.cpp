@@ -1,5 +1,6 @@
 #include "analytics/ucurvaabcpg.h"
 
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/upaleta.h"
 
@@ -26,14 +27,6 @@ constexpr unsigned kLinhaAbc = 0xCDD4CD;
 
 constexpr int kAlturaCabecalhoLista = 34;
 constexpr int kAlturaLinhaLista = 42;
-
-class TCursorEsperaAbc {
-public:
-    TCursorEsperaAbc() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEsperaAbc() { QGuiApplication::restoreOverrideCursor(); }
-    TCursorEsperaAbc(const TCursorEsperaAbc&) = delete;
-    TCursorEsperaAbc& operator=(const TCursorEsperaAbc&) = delete;
-};
 
 int AlturaFonteAbc(QPainter& p) {
     return QFontMetrics(p.font()).height();
@@ -111,7 +104,7 @@ void TFolhaCurvaAbc::Carregar() {
     std::string mensagem;
     bool ok = false;
     {
-        TCursorEsperaAbc espera;
+        TCursorEspera espera;
         ok = CarregarCurvaAbc(nova, mensagem);
     }
     if (ok) {

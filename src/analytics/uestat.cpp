@@ -19,11 +19,11 @@ std::vector<TLinhaLucro> LerLinhasLucro(const TListaElementosJson& lista) {
     linhas.reserve(lista.size());
     for (TElementoJson e : lista) {
         TLinhaLucro l;
-        l.nome = LerTextoJsonEstatisticas(e, "nome");
-        l.quantidade = LerTextoJsonEstatisticas(e, "quantidade");
-        l.receita = LerNumeroJsonEstatisticas(e, "receita");
-        l.custo = LerNumeroJsonEstatisticas(e, "custo");
-        l.lucro = LerNumeroJsonEstatisticas(e, "lucro");
+        l.nome = LerTextoJson(e, "nome");
+        l.quantidade = LerTextoJson(e, "quantidade");
+        l.receita = LerNumeroJson(e, "receita");
+        l.custo = LerNumeroJson(e, "custo");
+        l.lucro = LerNumeroJson(e, "lucro");
         l.temCusto = LerLogicoJson(e, "temCusto", false);
         linhas.push_back(std::move(l));
     }
@@ -32,13 +32,13 @@ std::vector<TLinhaLucro> LerLinhasLucro(const TListaElementosJson& lista) {
 
 TLucroPer LerLucroPeriodo(const TElementoJson& objeto) {
     TLucroPer p;
-    p.receita = LerNumeroJsonEstatisticas(objeto, "receita");
-    p.custoTotal = LerNumeroJsonEstatisticas(objeto, "custoTotal");
-    p.lucro = LerNumeroJsonEstatisticas(objeto, "lucro");
-    p.itensSemCusto = LerNumeroJsonEstatisticas(objeto, "itensSemCusto");
-    p.itensSemCustoTxt = LerTextoJsonEstatisticas(objeto, "itensSemCustoTxt");
+    p.receita = LerNumeroJson(objeto, "receita");
+    p.custoTotal = LerNumeroJson(objeto, "custoTotal");
+    p.lucro = LerNumeroJson(objeto, "lucro");
+    p.itensSemCusto = LerNumeroJson(objeto, "itensSemCusto");
+    p.itensSemCustoTxt = LerTextoJson(objeto, "itensSemCustoTxt");
     TListaElementosJson lista;
-    LerListaJsonEstatisticas(objeto, "produtos", lista);
+    LerListaJson(objeto, "produtos", lista);
     p.produtos = LerLinhasLucro(lista);
     return p;
 }
@@ -48,80 +48,68 @@ TLinhasCom LerLinhasComissao(const TListaElementosJson& lista) {
     linhas.reserve(lista.size());
     for (TElementoJson e : lista) {
         TLinhaCom l;
-        l.nome = LerTextoJsonEstatisticas(e, "nome");
-        l.comissaoPct = LerTextoJsonEstatisticas(e, "comissaoPct");
-        l.pedidos = LerTextoJsonEstatisticas(e, "pedidos");
-        l.total = LerNumeroJsonEstatisticas(e, "total");
-        l.comissao = LerNumeroJsonEstatisticas(e, "comissao");
+        l.nome = LerTextoJson(e, "nome");
+        l.comissaoPct = LerTextoJson(e, "comissaoPct");
+        l.pedidos = LerTextoJson(e, "pedidos");
+        l.total = LerNumeroJson(e, "total");
+        l.comissao = LerNumeroJson(e, "comissao");
         linhas.push_back(std::move(l));
     }
     return linhas;
-}
-
-// The array that an object member names, or an empty one.
-TListaElementosJson ListaDe(const TElementoJson& objeto, std::string_view nome) {
-    TListaElementosJson lista;
-    LerListaJsonEstatisticas(objeto, nome, lista);
-    return lista;
-}
-
-TElementoJson ObjetoDe(const TElementoJson& objeto, std::string_view nome) {
-    TElementoJson saida;
-    LerObjetoJsonEstatisticas(objeto, nome, saida);
-    return saida;
 }
 
 }  // namespace uestat
 
 void LerPainelEstatisticas(const TElementoJson& painel, TEstat& e) {
     using namespace uestat;
-    const TElementoJson cartoes = ObjetoDe(painel, "cartoes");
-    e.totalHoje = LerNumeroJsonEstatisticas(cartoes, "totalHoje");
+    const TElementoJson cartoes = LerObjetoJson(painel, "cartoes");
+    e.totalHoje = LerNumeroJson(cartoes, "totalHoje");
     e.pedidosHoje = LerContagemJson(cartoes, "pedidosHoje");
-    e.totalMes = LerNumeroJsonEstatisticas(cartoes, "totalMes");
+    e.totalMes = LerNumeroJson(cartoes, "totalMes");
     e.pedidosMes = LerContagemJson(cartoes, "pedidosMes");
-    e.ticketMedioMes = LerNumeroJsonEstatisticas(cartoes, "ticketMedioMes");
+    e.ticketMedioMes = LerNumeroJson(cartoes, "ticketMedioMes");
     e.pedidosTotal = LerContagemJson(cartoes, "pedidosTotal");
 
-    const TElementoJson catalogo = ObjetoDe(painel, "catalogo");
+    const TElementoJson catalogo = LerObjetoJson(painel, "catalogo");
     e.pendentes = LerContagemJson(catalogo, "pendentes");
     e.mesQtd = LerContagemJson(catalogo, "mesQtd");
-    e.mesTotal = LerNumeroJsonEstatisticas(catalogo, "mesTotal");
+    e.mesTotal = LerNumeroJson(catalogo, "mesTotal");
     e.geralQtd = LerContagemJson(catalogo, "geralQtd");
-    e.geralTotal = LerNumeroJsonEstatisticas(catalogo, "geralTotal");
+    e.geralTotal = LerNumeroJson(catalogo, "geralTotal");
     e.cancelados = LerContagemJson(catalogo, "cancelados");
 
-    e.dias7 = LerBarrasEst(ListaDe(painel, "dias7"));
-    e.meses6 = LerBarrasEst(ListaDe(painel, "meses6"));
-    e.clienteDoMes = LerNomeTotal(ObjetoDe(painel, "clienteDoMes"));
-    e.clienteDoAno = LerNomeTotal(ObjetoDe(painel, "clienteDoAno"));
-    e.melhorPagador = LerNomeTotal(ObjetoDe(painel, "melhorPagador"), "disponivel");
-    e.topClientes = LerLinhasQT(ListaDe(painel, "topClientes"), "pedidos");
-    e.vendedorDoMes = LerNomeTotal(ObjetoDe(painel, "vendedorDoMes"));
-    e.vendedorDoAno = LerNomeTotal(ObjetoDe(painel, "vendedorDoAno"));
-    e.melhorVendedorGeral = LerNomeTotal(ObjetoDe(painel, "melhorVendedorGeral"));
+    e.dias7 = LerBarrasEst(LerListaJson(painel, "dias7"));
+    e.meses6 = LerBarrasEst(LerListaJson(painel, "meses6"));
+    e.clienteDoMes = LerNomeTotal(LerObjetoJson(painel, "clienteDoMes"));
+    e.clienteDoAno = LerNomeTotal(LerObjetoJson(painel, "clienteDoAno"));
+    e.melhorPagador = LerNomeTotal(LerObjetoJson(painel, "melhorPagador"), "disponivel");
+    e.topClientes = LerLinhasQT(LerListaJson(painel, "topClientes"), "pedidos");
+    e.vendedorDoMes = LerNomeTotal(LerObjetoJson(painel, "vendedorDoMes"));
+    e.vendedorDoAno = LerNomeTotal(LerObjetoJson(painel, "vendedorDoAno"));
+    e.melhorVendedorGeral = LerNomeTotal(LerObjetoJson(painel, "melhorVendedorGeral"));
 
-    const TElementoJson maisVendidos = ObjetoDe(painel, "maisVendidos");
-    const TElementoJson categorias = ObjetoDe(painel, "categorias");
-    const TElementoJson lucro = ObjetoDe(painel, "lucro");
+    const TElementoJson maisVendidos = LerObjetoJson(painel, "maisVendidos");
+    const TElementoJson categorias = LerObjetoJson(painel, "categorias");
+    const TElementoJson lucro = LerObjetoJson(painel, "lucro");
     for (int p = 0; p < kPeriodosEstat; ++p) {
         const char* chave = kChavesPeriodoEstat[p];
-        e.maisVendidos[p] = LerLinhasQT(ListaDe(maisVendidos, chave), "quantidade");
-        const TListaElementosJson cats = ListaDe(categorias, chave);
+        e.maisVendidos[p] = LerLinhasQT(LerListaJson(maisVendidos, chave), "quantidade");
+        const TListaElementosJson cats = LerListaJson(categorias, chave);
         e.categorias[p] = LerLinhasQT(cats, "quantidade");
         // One entry per category row, also for a row without "produtos".
         e.produtosCategoria[p].clear();
         e.produtosCategoria[p].reserve(e.categorias[p].size());
         for (TElementoJson linha : cats)
-            e.produtosCategoria[p].push_back(LerLinhasQT(ListaDe(linha, "produtos"), "quantidade"));
+            e.produtosCategoria[p].push_back(
+                LerLinhasQT(LerListaJson(linha, "produtos"), "quantidade"));
         TElementoJson periodo;
-        if (LerObjetoJsonEstatisticas(lucro, chave, periodo)) e.lucro[p] = LerLucroPeriodo(periodo);
+        if (LerObjetoJson(lucro, chave, periodo)) e.lucro[p] = LerLucroPeriodo(periodo);
     }
 
-    e.produtos = LerLinhasQT(ListaDe(painel, "produtos"), "x");
+    e.produtos = LerLinhasQT(LerListaJson(painel, "produtos"), "x");
 
     simdjson::dom::object porProduto;
-    if (ObjetoDe(painel, "vendedoresPorProduto").get(porProduto) == simdjson::SUCCESS) {
+    if (LerObjetoJson(painel, "vendedoresPorProduto").get(porProduto) == simdjson::SUCCESS) {
         for (auto membro : porProduto) {
             TListaElementosJson linhas;
             if (membro.value.get(linhas) != simdjson::SUCCESS) continue;
@@ -132,9 +120,9 @@ void LerPainelEstatisticas(const TElementoJson& painel, TEstat& e) {
         }
     }
 
-    const TElementoJson comissoes = ObjetoDe(painel, "comissoes");
+    const TElementoJson comissoes = LerObjetoJson(painel, "comissoes");
     for (int p = 0; p < kPeriodosComissao; ++p)
-        e.comissoes[p] = LerLinhasComissao(ListaDe(comissoes, kChavesPeriodoComissao[p]));
+        e.comissoes[p] = LerLinhasComissao(LerListaJson(comissoes, kChavesPeriodoComissao[p]));
 }
 
 bool ChamarAcaoEstatisticas(const std::string& corpo, TDocumentoJson& resposta, std::string& erro) {
@@ -153,7 +141,7 @@ bool CarregarEstatisticas(TEstat& e, std::string& erro) {
     if (!ChamarAcaoEstatisticas(TObjetoJson().Texto("acao", "carregar").Json(), resposta, erro))
         return false;
     TElementoJson painel;
-    if (!LerObjetoJsonEstatisticas(resposta.Raiz(), "painel", painel)) {
+    if (!LerObjetoJson(resposta.Raiz(), "painel", painel)) {
         erro = "Resposta inesperada do servidor.";
         return false;
     }
@@ -174,14 +162,14 @@ bool CarregarMovimentoDia(const std::string& dia, TMovDia& m, std::string& erro)
         return false;
     const TElementoJson raiz = resposta.Raiz();
     m.entradaLigada = LerLogicoJson(raiz, "entradaLigada", true);
-    const TListaElementosJson linhas = uestat::ListaDe(raiz, "linhas");
+    const TListaElementosJson linhas = LerListaJson(raiz, "linhas");
     m.linhas.reserve(linhas.size());
     for (TElementoJson e : linhas) {
         TMovLinha l;
-        l.nome = LerTextoJsonEstatisticas(e, "nome");
-        l.entrou = LerNumeroJsonEstatisticas(e, "entrou");
-        l.saiu = LerNumeroJsonEstatisticas(e, "saiu");
-        l.estoque = LerNumeroJsonEstatisticas(e, "estoque");
+        l.nome = LerTextoJson(e, "nome");
+        l.entrou = LerNumeroJson(e, "entrou");
+        l.saiu = LerNumeroJson(e, "saiu");
+        l.estoque = LerNumeroJson(e, "estoque");
         m.linhas.push_back(std::move(l));
     }
     return true;
@@ -199,52 +187,34 @@ bool CarregarFormasMes(const std::string& mes, TFormasMes& f, std::string& erro)
                                 resposta, erro))
         return false;
     const TElementoJson raiz = resposta.Raiz();
-    f.total = LerNumeroJsonEstatisticas(raiz, "total");
-    for (TElementoJson e : uestat::ListaDe(raiz, "formas")) {
+    f.total = LerNumeroJson(raiz, "total");
+    for (TElementoJson e : LerListaJson(raiz, "formas")) {
         TFormaLin l;
-        l.forma = LerTextoJsonEstatisticas(e, "forma");
+        l.forma = LerTextoJson(e, "forma");
         l.qtd = LerContagemJson(e, "qtd");
-        l.total = LerNumeroJsonEstatisticas(e, "total");
+        l.total = LerNumeroJson(e, "total");
         f.formas.push_back(std::move(l));
     }
-    for (TElementoJson e : uestat::ListaDe(raiz, "dias")) {
+    for (TElementoJson e : LerListaJson(raiz, "dias")) {
         TFormaDia d;
-        d.dia = LerTextoJsonEstatisticas(e, "dia");
+        d.dia = LerTextoJson(e, "dia");
         // One value per form, by the form's name; a missing name (or no "valores" object)
         // counts 0.
-        const TElementoJson valores = uestat::ObjetoDe(e, "valores");
+        const TElementoJson valores = LerObjetoJson(e, "valores");
         d.valores.reserve(f.formas.size());
         for (const TFormaLin& forma : f.formas)
-            d.valores.push_back(LerNumeroJsonEstatisticas(valores, forma.forma));
+            d.valores.push_back(LerNumeroJson(valores, forma.forma));
         f.dias.push_back(std::move(d));
     }
     return true;
-}
-
-double LerNumeroJsonEstatisticas(const TElementoJson& objeto, std::string_view nome) {
-    return LerNumeroJson(objeto, nome);
-}
-
-std::string LerTextoJsonEstatisticas(const TElementoJson& objeto, std::string_view nome) {
-    return LerTextoJson(objeto, nome);
-}
-
-bool LerObjetoJsonEstatisticas(const TElementoJson& objeto, std::string_view nome,
-                               TElementoJson& saida) {
-    return LerObjetoJson(objeto, nome, saida);
-}
-
-bool LerListaJsonEstatisticas(const TElementoJson& objeto, std::string_view nome,
-                              TListaElementosJson& saida) {
-    return LerListaJson(objeto, nome, saida);
 }
 
 TNomeTotal LerNomeTotal(const TElementoJson& objeto, std::string_view membroTotal) {
     TNomeTotal n;
     if (!objeto.is_object()) return n;
     n.tem = true;
-    n.nome = LerTextoJsonEstatisticas(objeto, "nome");
-    n.total = LerNumeroJsonEstatisticas(objeto, membroTotal);
+    n.nome = LerTextoJson(objeto, "nome");
+    n.total = LerNumeroJson(objeto, membroTotal);
     return n;
 }
 
@@ -253,8 +223,8 @@ TBarrasEst LerBarrasEst(const TListaElementosJson& lista) {
     barras.reserve(lista.size());
     for (TElementoJson e : lista) {
         TBarraEst b;
-        b.label = LerTextoJsonEstatisticas(e, "label");
-        b.total = LerNumeroJsonEstatisticas(e, "total");
+        b.label = LerTextoJson(e, "label");
+        b.total = LerNumeroJson(e, "total");
         b.isToday = LerLogicoJson(e, "isToday", false);
         barras.push_back(std::move(b));
     }
@@ -266,11 +236,11 @@ TLinhasQT LerLinhasQT(const TListaElementosJson& lista, std::string_view membroQ
     linhas.reserve(lista.size());
     for (TElementoJson e : lista) {
         TLinhaQT l;
-        l.id = LerTextoJsonEstatisticas(e, "produtoId");
-        if (l.id.empty()) l.id = LerTextoJsonEstatisticas(e, "id");
-        l.nome = LerTextoJsonEstatisticas(e, "nome");
-        l.qtd = LerTextoJsonEstatisticas(e, membroQtd);
-        l.total = LerNumeroJsonEstatisticas(e, "total");
+        l.id = LerTextoJson(e, "produtoId");
+        if (l.id.empty()) l.id = LerTextoJson(e, "id");
+        l.nome = LerTextoJson(e, "nome");
+        l.qtd = LerTextoJson(e, membroQtd);
+        l.total = LerNumeroJson(e, "total");
         linhas.push_back(std::move(l));
     }
     return linhas;

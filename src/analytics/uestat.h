@@ -188,17 +188,6 @@ bool CarregarFormasMes(const std::string& mes, TFormasMes& f, std::string& erro)
 // The members of a "painel" object into e (whose fields start cleared).
 void LerPainelEstatisticas(const TElementoJson& painel, TEstat& e);
 
-// The member readers of the replies (the lenient readers of core with these defaults).
-// Number: 0 unless a JSON number. Text: empty unless a JSON string (12 reads as "").
-double LerNumeroJsonEstatisticas(const TElementoJson& objeto, std::string_view nome);
-std::string LerTextoJsonEstatisticas(const TElementoJson& objeto, std::string_view nome);
-// The member when it is an object (true), else false with saida a null element.
-bool LerObjetoJsonEstatisticas(const TElementoJson& objeto, std::string_view nome,
-                               TElementoJson& saida);
-// The member when it is an array (true), else false with saida an empty array.
-bool LerListaJsonEstatisticas(const TElementoJson& objeto, std::string_view nome,
-                              TListaElementosJson& saida);
-
 // Row readers. LerNomeTotal of anything but an object gives a cleared record (tem false);
 // membroTotal is "total", or "disponivel" for the best payer.
 TNomeTotal LerNomeTotal(const TElementoJson& objeto, std::string_view membroTotal = "total");

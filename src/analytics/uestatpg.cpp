@@ -3,6 +3,7 @@
 #include "core/uapi.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -26,15 +27,6 @@ constexpr unsigned kTextoSecundario = 0x46534B;
 constexpr unsigned kBorda = 0xCDD4CD;
 constexpr unsigned kVermelho = 0xDC2626;
 constexpr unsigned kVerde = 0x1A9C56;
-
-// Sets the override wait cursor for its lifetime.
-class TCursorEsperaEstat {
-public:
-    TCursorEsperaEstat() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEsperaEstat() { QGuiApplication::restoreOverrideCursor(); }
-    TCursorEsperaEstat(const TCursorEsperaEstat&) = delete;
-    TCursorEsperaEstat& operator=(const TCursorEsperaEstat&) = delete;
-};
 
 int AlturaLinhaEstat(QPainter& p) {
     return QFontMetrics(p.font()).height();
@@ -975,7 +967,7 @@ void TFolhaEstat::DesenharMovimento(QPainter& p, int x, int& y, int w) {
 void TFolhaEstat::Carregar() {
     bool mudou = false;
     {
-        TCursorEsperaEstat espera;
+        TCursorEspera espera;
         TEstat novo;
         std::string msg;
         if (CarregarEstatisticas(novo, msg)) {
@@ -1010,7 +1002,7 @@ bool TFolhaEstat::LerFormas() {
     std::string erroAntes = std::move(erroFormas);
     erroFormas.clear();
     formaSelecionada = -1;
-    TCursorEsperaEstat espera;
+    TCursorEspera espera;
     TFormasMes novas;
     std::string msg;
     if (!CarregarFormasMes(FormatarDataHora(mesFormas, "yyyy-mm"), novas, msg)) {
@@ -1030,7 +1022,7 @@ bool TFolhaEstat::LerMovimento() {
     std::string erroAntes = std::move(erroMovimento);
     verMais = false;
     erroMovimento.clear();
-    TCursorEsperaEstat espera;
+    TCursorEspera espera;
     TMovDia novo;
     std::string msg;
     if (!CarregarMovimentoDia(FormatarDataHora(diaMovimento, "yyyy-mm-dd"), novo, msg)) {

@@ -1,6 +1,7 @@
 #include "core/uavisossite.h"
 
 #include "core/uapi.h"
+#include "core/udatahora.h"
 
 #include <atomic>
 #include <chrono>
@@ -108,11 +109,7 @@ struct TFioClienteNovo {
 
 }  // namespace uavisossite
 
-std::function<int64_t()> RelogioAvisosMs = [] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-};
+std::function<int64_t()> RelogioAvisosMs = TiquesMs;
 
 void AvisarProdutoMudou() {
     if (EmpresaId().empty() || ModoSemInternet.load() || EmModoDemo() ||

@@ -25,10 +25,6 @@ bool gClienteFicouNaFila = false;
 
 using cadastro::Membro;
 
-std::string ApararCampo(std::string_view texto) {
-    return std::string(Aparar(texto));
-}
-
 // null for a text that is empty once trimmed, else the trimmed text as a JSON string.
 std::string TextoOuNuloJson(std::string_view texto) {
     const std::string_view t = Aparar(texto);
@@ -51,19 +47,19 @@ void Par(std::string& s, const char* nome, const std::string& valor) {
 // in upper case.
 TCli Normalizar(const TCli& c) {
     TCli n = c;
-    n.nome = ApararCampo(c.nome);
-    n.nome_fantasia = ApararCampo(c.nome_fantasia);
+    n.nome = CopiarAparado(c.nome);
+    n.nome_fantasia = CopiarAparado(c.nome_fantasia);
     n.contato = SoDigitos(c.contato);
-    n.email = ApararCampo(c.email);
+    n.email = CopiarAparado(c.email);
     n.cpf_cnpj = SoDigitos(c.cpf_cnpj);
-    n.inscricao_estadual = ApararCampo(c.inscricao_estadual);
+    n.inscricao_estadual = CopiarAparado(c.inscricao_estadual);
     n.cep = SoDigitos(c.cep);
-    n.logradouro = ApararCampo(c.logradouro);
-    n.numero = ApararCampo(c.numero);
-    n.complemento = ApararCampo(c.complemento);
-    n.bairro = ApararCampo(c.bairro);
-    n.cidade = ApararCampo(c.cidade);
-    n.uf = Maiusculas(ApararCampo(c.uf));
+    n.logradouro = CopiarAparado(c.logradouro);
+    n.numero = CopiarAparado(c.numero);
+    n.complemento = CopiarAparado(c.complemento);
+    n.bairro = CopiarAparado(c.bairro);
+    n.cidade = CopiarAparado(c.cidade);
+    n.uf = Maiusculas(CopiarAparado(c.uf));
     return n;
 }
 

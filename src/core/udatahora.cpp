@@ -165,6 +165,12 @@ TDateTime AgoraLocal() {
     return DeCivil(DeTm(t, static_cast<int>(ms.count() % 1000)));
 }
 
+std::int64_t TiquesMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 TDateTime AgoraUtc() {
     const auto agora = std::chrono::system_clock::now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(agora.time_since_epoch());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ int DiasNoMes(int ano, int mes);
 // (ObterAgoraServidor in uapi) instead; these are its building blocks.
 TDateTime AgoraLocal();
 TDateTime AgoraUtc();
+
+// Milliseconds of the steady clock (the system's tick count): for intervals and waits, never
+// for a date.
+std::int64_t TiquesMs();
 
 // Conversions between the computer's local time and UTC, with the offset in force at that
 // moment (summer time included). A local time skipped by a summer-time change is read as the

@@ -457,6 +457,27 @@ bool LerListaJson(const TElementoJson& objeto, std::string_view nome, TListaElem
     return false;
 }
 
+TElementoJson LerObjetoJson(const TElementoJson& objeto, std::string_view nome) {
+    TElementoJson saida;
+    LerObjetoJson(objeto, nome, saida);
+    return saida;
+}
+
+TListaElementosJson LerListaJson(const TElementoJson& objeto, std::string_view nome) {
+    TListaElementosJson saida;
+    LerListaJson(objeto, nome, saida);
+    return saida;
+}
+
+std::vector<TElementoJson> LerElementosJson(const TElementoJson& objeto, std::string_view nome) {
+    std::vector<TElementoJson> elementos;
+    TListaElementosJson lista;
+    if (!LerListaJson(objeto, nome, lista)) return elementos;
+    for (TElementoJson e : lista)
+        elementos.push_back(e);
+    return elementos;
+}
+
 bool TemMembroJson(const TElementoJson& objeto, std::string_view nome) {
     TElementoJson valor;
     return Membro(objeto, nome, valor);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ov {
 
@@ -144,6 +145,11 @@ bool LerLogicoJson(const TElementoJson& objeto, std::string_view nome, bool padr
 bool LerObjetoJson(const TElementoJson& objeto, std::string_view nome, TElementoJson& saida);
 // The member when it is an array; otherwise false and saida becomes an empty array.
 bool LerListaJson(const TElementoJson& objeto, std::string_view nome, TListaElementosJson& saida);
+// The same two, giving back the member (or the null element, the empty array).
+TElementoJson LerObjetoJson(const TElementoJson& objeto, std::string_view nome);
+TListaElementosJson LerListaJson(const TElementoJson& objeto, std::string_view nome);
+// The elements of an array member, in order; none when it is missing or no array.
+std::vector<TElementoJson> LerElementosJson(const TElementoJson& objeto, std::string_view nome);
 // True when the member is present, whatever its value (null included).
 bool TemMembroJson(const TElementoJson& objeto, std::string_view nome);
 // True when the member is present and null.

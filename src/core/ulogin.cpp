@@ -12,10 +12,6 @@ namespace ov {
 
 namespace {
 
-std::string ApararLogin(std::string_view texto) {
-    return std::string(Aparar(texto));
-}
-
 TResultadoLogin Recusa(const char* mensagem) {
     TResultadoLogin r;
     r.Desfecho = TDesfechoLogin::Recusado;
@@ -38,7 +34,7 @@ TResultadoLogin RecusaSemTokens(const char* mensagem) {
 
 TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::string& senha) {
     if (FaltamDadosLogin(loginDigitado, senha)) return Recusa(kMsgDigiteLoginSenha);
-    const std::string login = ApararLogin(loginDigitado);
+    const std::string login = CopiarAparado(loginDigitado);
 
     std::string email = login;
     DefinirTokenAcesso("");
@@ -123,7 +119,7 @@ TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::stri
 }
 
 bool FaltamDadosLogin(const std::string& login, const std::string& senha) {
-    return senha.empty() || ApararLogin(login).empty();
+    return senha.empty() || CopiarAparado(login).empty();
 }
 
 TResultadoLogin EntrarSemInternet(const std::string& login, const std::string& senha) {
@@ -151,7 +147,7 @@ std::string CaminhoUltimoLogin() {
 std::string LerUltimoLogin() {
     const std::string texto = LerArquivoTexto(CaminhoUltimoLogin(), kLimiteArquivoPequeno);
     const size_t fim = texto.find_first_of("\r\n");
-    return ApararLogin(std::string_view(texto).substr(0, fim));
+    return CopiarAparado(std::string_view(texto).substr(0, fim));
 }
 
 bool GravarUltimoLogin(const std::string& login) {

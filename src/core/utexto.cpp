@@ -176,6 +176,10 @@ std::string_view Aparar(std::string_view texto) {
     return texto;
 }
 
+std::string CopiarAparado(std::string_view texto) {
+    return std::string(Aparar(texto));
+}
+
 bool LerNumero(std::string_view texto, double& valor) {
     valor = 0;
     texto = Aparar(texto);

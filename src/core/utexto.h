@@ -17,6 +17,8 @@ inline bool EhBranco(char c) {
 }
 // The text without the blanks (EhBranco) at either end.
 std::string_view Aparar(std::string_view texto);
+// The same, as a text of its own.
+std::string CopiarAparado(std::string_view texto);
 
 // Only the characters "0" to "9" of the text, in order.
 std::string SoDigitos(std::string_view texto);

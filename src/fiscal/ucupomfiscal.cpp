@@ -2,6 +2,7 @@
 
 #include "core/uconfig.h"
 #include "core/unumeros.h"
+#include "core/utexto.h"
 #include "fiscal/uqrcode.h"
 
 #include <QString>
@@ -19,20 +20,6 @@ namespace ov {
 namespace ucupomfiscal {
 
 constexpr char LF = '\n';
-
-bool EspacoCupom(char c) {
-    return static_cast<unsigned char>(c) < 33;
-}
-
-std::string Aparar(std::string_view s) {
-    size_t ini = 0;
-    size_t fim = s.size();
-    while (ini < fim && EspacoCupom(s[ini]))
-        ++ini;
-    while (fim > ini && EspacoCupom(s[fim - 1]))
-        --fim;
-    return std::string(s.substr(ini, fim - ini));
-}
 
 std::string Cortar(std::string s, int largura) {
     if (largura < 0) largura = 0;
@@ -132,7 +119,7 @@ std::string LinhaTracejadaCupom(int largura) {
 
 std::vector<std::string> QuebrarLinhasCupom(std::string_view texto, int largura) {
     std::vector<std::string> linhas;
-    std::string s = ucupomfiscal::Aparar(DobrarTextoCupom(texto));
+    std::string s = CopiarAparado(DobrarTextoCupom(texto));
     const size_t w = static_cast<size_t>(std::max(1, largura));
     while (s.size() > w) {
         size_t corte = w;
@@ -141,7 +128,7 @@ std::vector<std::string> QuebrarLinhasCupom(std::string_view texto, int largura)
                 corte = i;
                 break;
             }
-        linhas.push_back(ucupomfiscal::Aparar(std::string_view(s).substr(0, corte)));
+        linhas.push_back(CopiarAparado(std::string_view(s).substr(0, corte)));
         size_t resto = corte;
         while (resto < s.size() && s[resto] == ' ')
             ++resto;
@@ -200,7 +187,7 @@ std::string LerTagXml(std::string_view xml, std::string_view nome) {
     }
     const size_t fim = xml.find("</" + nome_ + ">", inicio);
     if (fim == std::string_view::npos) return {};
-    const std::string bruto = ucupomfiscal::Aparar(xml.substr(inicio, fim - inicio));
+    const std::string bruto = CopiarAparado(xml.substr(inicio, fim - inicio));
     static constexpr std::string_view kCdata = "<![CDATA[";
     if (bruto.starts_with(kCdata)) {
         if (bruto.size() < kCdata.size() + 3) return bruto.substr(kCdata.size());

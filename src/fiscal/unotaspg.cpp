@@ -7,6 +7,7 @@
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
 #include "widgets/ulistamod.h"
@@ -35,19 +36,10 @@ const QColor kVerdeNotas = CorRGB(0x1A7A45);
 const QColor kAmbarNotas = CorRGB(0x8A5A12);
 constexpr int kLarguraGavetaNotas = 440;
 
-QFont FonteNotas(int pixels, bool negrito) {
-    QFont f(FonteTexto.isEmpty() ? QString::fromLatin1(kFontePadrao) : FonteTexto);
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    return f;
-}
-
 QLabel* RotuloNotas(QWidget* pai, const QString& texto, int pixels, bool negrito,
                     const QColor& cor) {
-    auto* r = new QLabel(texto, pai);
-    r->setTextFormat(Qt::PlainText);
-    r->setFont(FonteNotas(pixels, negrito));
-    DefinirCorTexto(r, cor);
+    QLabel* r = CriarTextoLivre(pai, pixels, negrito, cor, false);
+    r->setText(texto);
     return r;
 }
 
@@ -55,7 +47,7 @@ TBotaoHover* BotaoNotas(QWidget* pai, const QString& legenda, const QColor& fund
                         const QColor& texto, int pixels, std::function<void()> acao) {
     auto* b = CriarBotao(pai, 0, 0, 100, 38, legenda, fundo, texto,
                          [acao = std::move(acao)](TPainel*) { acao(); });
-    b->setFont(FonteNotas(pixels, false));
+    b->setFont(FonteKit(pixels));
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
@@ -63,15 +55,6 @@ TBotaoHover* BotaoNotas(QWidget* pai, const QString& legenda, const QColor& fund
 QString Q(const std::string& texto) {
     return QString::fromStdString(texto);
 }
-
-// The hourglass for the length of a call, restored on every way out.
-class TAmpulhetaNotas {
-public:
-    TAmpulhetaNotas() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaNotas() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaNotas(const TAmpulhetaNotas&) = delete;
-    TAmpulhetaNotas& operator=(const TAmpulhetaNotas&) = delete;
-};
 
 // The access key in groups of four, or "—".
 QString ChaveEmGrupos(const std::string& chave) {
@@ -112,7 +95,7 @@ void TBotaoNota::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     PintarFundoArredondado(p, *this, Cor());
-    const QFont fonte = unotaspg::FonteNotas(15, true);
+    const QFont fonte = FonteKit(15, 2);
     p.setFont(fonte);
     const int tw = QFontMetrics(fonte).horizontalAdvance(FTexto);
     const int x = (width() - tw - 26) / 2;
@@ -142,7 +125,7 @@ void TBotaoNota::paintEvent(QPaintEvent*) {
 // ---- TChipNota --------------------------------------------------------------------------------
 
 TChipNota::TChipNota(QWidget* pai) : QWidget(pai) {
-    setFont(unotaspg::FonteNotas(14, true));
+    setFont(FonteKit(14, 2));
     resize(32, 30);
 }
 
@@ -218,7 +201,7 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
     PainelLista = new TPainel(this);
     PainelLista->DefinirCor(Qt::white);
     Lista = new TListView(PainelLista);
-    Lista->setFont(unotaspg::FonteNotas(15, false));
+    Lista->setFont(FonteKit(15));
     Lista->PermiteMarcar = false;
     Lista->Columns.Adicionar({{"Data", 150},
                               {"Nota", 100},
@@ -287,7 +270,7 @@ void TPaginaNotas::Carregar() {
     std::string erro;
     bool ok = false;
     {
-        unotaspg::TAmpulhetaNotas ampulheta;
+        TCursorEspera ampulheta;
         ok = CarregarHistoricoNotas(de, ate, novas, erro);
     }
     if (!ok) {
@@ -670,7 +653,7 @@ void TPaginaNotas::AbrirPdfNota() {
     std::string erro;
     bool ok = false;
     {
-        unotaspg::TAmpulhetaNotas ampulheta;
+        TCursorEspera ampulheta;
         ok = BaixarPdfNota(id, erro);
     }
     if (ok)
@@ -716,7 +699,7 @@ void TPaginaNotas::ConfirmarCancelamento() {
     std::string erro;
     bool ok = false;
     {
-        unotaspg::TAmpulhetaNotas ampulheta;
+        TCursorEspera ampulheta;
         ok = CancelarNota(nota.id, motivo, erro);
     }
     if (!ok) {
@@ -746,7 +729,7 @@ void TPaginaNotas::EnviarNotaAberta(bool email) {
     std::string para, erro;
     bool ok = false;
     {
-        unotaspg::TAmpulhetaNotas ampulheta;
+        TCursorEspera ampulheta;
         ok = EnviarNota(id, email ? "email" : "whatsapp", para, erro);
     }
     if (!ok) {
@@ -796,7 +779,7 @@ void TPaginaNotas::CriarGavetaEmissao() {
 
     ListaPedidos = new TListView(c);
     ListaPedidos->Moldura = true;
-    ListaPedidos->setFont(unotaspg::FonteNotas(14, false));
+    ListaPedidos->setFont(FonteKit(14));
     ListaPedidos->PermiteMarcar = true;
     ListaPedidos->MarcarSemCtrl = true;
     ListaPedidos->Columns.Adicionar(
@@ -807,7 +790,7 @@ void TPaginaNotas::CriarGavetaEmissao() {
     // Created after the customer line and the sales so that it lies over them when shown.
     ListaClientes = new TListView(c);
     ListaClientes->Moldura = true;
-    ListaClientes->setFont(unotaspg::FonteNotas(15, false));
+    ListaClientes->setFont(FonteKit(15));
     ListaClientes->PermiteMarcar = false;
     ListaClientes->Columns.Adicionar({{"Clientes encontrados", 392}});
     ListaClientes->setGeometry(24, 90, 392, 150);
@@ -935,7 +918,7 @@ void TPaginaNotas::CarregarPedidosCliente() {
     std::string faltando, erro;
     bool ok = false;
     {
-        unotaspg::TAmpulhetaNotas ampulheta;
+        TCursorEspera ampulheta;
         ok = CarregarPedidosNota(ClienteId, Pedidos, faltando, erro);
     }
     if (!ok) {
@@ -1015,7 +998,7 @@ void TPaginaNotas::EmitirAgrupada() {
     std::string numero, erro, email;
     bool ok = false;
     {
-        unotaspg::TAmpulhetaNotas ampulheta;
+        TCursorEspera ampulheta;
         ok = EmitirNfeAgrupada(ids, numero, erro, email);
     }
     if (!ok) {
@@ -1037,7 +1020,7 @@ void TPaginaNotas::EmitirAgrupada() {
     TNotasHist novas;
     std::string erroHistorico;
     {
-        unotaspg::TAmpulhetaNotas ampulheta;
+        TCursorEspera ampulheta;
         if (!CarregarHistoricoNotas(de, ate, novas, erroHistorico)) return;
     }
     Notas = std::move(novas);

@@ -8,6 +8,7 @@
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/ulistamod.h"
 #include "widgets/umascara.h"
 #include "widgets/upainellateral.h"
@@ -38,14 +39,6 @@ constexpr int kAlturaCabecalhoRadar = 236;
 constexpr int kLarguraPainelRadar = 440;
 
 const char* const kArquivoRadar = "radar.ini";
-
-class TCursorEsperaRadar {
-public:
-    TCursorEsperaRadar() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEsperaRadar() { QGuiApplication::restoreOverrideCursor(); }
-    TCursorEsperaRadar(const TCursorEsperaRadar&) = delete;
-    TCursorEsperaRadar& operator=(const TCursorEsperaRadar&) = delete;
-};
 
 QString ReaisRadar(double v) {
     return ParaQString("R$ " + FormatarMoeda(v));
@@ -155,12 +148,7 @@ bool LerDataRadar(const QString& texto, TDateTime& data) {
 
 QLabel* CriarRotuloRadar(QWidget* pai, int esquerda, int topo, int largura, int tamanho,
                          bool negrito, const QColor& cor) {
-    auto* r = new QLabel(pai);
-    r->setGeometry(esquerda, topo, largura, 22);
-    r->setFont(FonteKit(tamanho, negrito ? 2 : 0));
-    r->setAttribute(Qt::WA_TranslucentBackground);
-    DefinirCorTexto(r, cor);
-    return r;
+    return CriarTextoLivre(pai, QRect(esquerda, topo, largura, 22), tamanho, negrito, cor, false);
 }
 
 QString FormatarPercentual(double fracao) {
@@ -363,7 +351,7 @@ void TVistaImposto::CalcularImposto() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaRadar espera;
+        TCursorEspera espera;
         ok = CarregarImpostoRadar(anexo, novo, erro);
     }
     if (!ok) {
@@ -643,7 +631,7 @@ void TPaginaRadar::Pesquisar() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaRadar espera;
+        TCursorEspera espera;
         MostrarAviso(QStringLiteral("Buscando as notas na SEFAZ…"), false);
         ok = ListarNotasRadar(aba, inicio, fim, notas, info, erro);
     }
@@ -762,7 +750,7 @@ void TPaginaRadar::AbrirDanfe() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaRadar espera;
+        TCursorEspera espera;
         MostrarAviso(QStringLiteral("Montando a DANFE…"), false);
         ok = BaixarArquivoRadar(n.chave, aba, "danfe", html, erro);
     }
@@ -793,7 +781,7 @@ void TPaginaRadar::SalvarXml() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaRadar espera;
+        TCursorEspera espera;
         MostrarAviso(QStringLiteral("Baixando o XML…"), false);
         ok = BaixarArquivoRadar(n.chave, aba, "xml", xml, erro);
     }

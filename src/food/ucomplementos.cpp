@@ -52,12 +52,11 @@ private:
 
 QLabel* RotuloComp(QLabel* r, int x, int y, int largura, int altura, int px, bool negrito,
                    const QColor& cor) {
+    r->setTextFormat(Qt::PlainText);
     r->setGeometry(x, y, largura, altura);
     r->setFont(FonteKit(px, negrito ? 2 : 0));
     r->setAttribute(Qt::WA_TranslucentBackground);
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    r->setPalette(pal);
+    DefinirCorTexto(r, cor);
     return r;
 }
 

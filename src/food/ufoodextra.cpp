@@ -34,14 +34,6 @@ void TTrabSite::Executar() {
     }
 }
 
-std::string FormatarTextoJsonFoodExtra(std::string_view texto) {
-    return FormatarTextoJson(texto);
-}
-
-std::string FormatarNumeroJsonFoodExtra(double valor) {
-    return FormatarValorJson(valor);
-}
-
 std::string LerTextoJsonFoodExtra(const TElementoJson& objeto, std::string_view nome) {
     if (!objeto.is_object()) return {};
     TElementoJson valor;
@@ -51,22 +43,14 @@ std::string LerTextoJsonFoodExtra(const TElementoJson& objeto, std::string_view 
     return {};
 }
 
-double LerNumeroJsonFoodExtra(const TElementoJson& objeto, std::string_view nome) {
-    return LerNumeroJson(objeto, nome);
-}
-
-bool LerLogicoJsonFoodExtra(const TElementoJson& objeto, std::string_view nome) {
-    return LerLogicoJson(objeto, nome, false);
-}
-
 TProdLig LerProdLig(const TElementoJson& valor) {
     TProdLig p;
     if (!valor.is_object()) return p;
     p.id = LerTextoJsonFoodExtra(valor, "id");
     p.codigo = LerTextoJsonFoodExtra(valor, "codigo");
     p.nome = LerTextoJsonFoodExtra(valor, "nome");
-    p.preco = LerNumeroJsonFoodExtra(valor, "preco");
-    p.peso = LerLogicoJsonFoodExtra(valor, "peso");
+    p.preco = LerNumeroJson(valor, "preco");
+    p.peso = LerLogicoJson(valor, "peso");
     p.existe = !p.id.empty();
     return p;
 }
@@ -79,19 +63,12 @@ std::string TextoPrecoLig(const TProdLig& produto) {
 
 QLabel* CriarRotuloFoodExtra(QObject* dono, QWidget* pai, int esquerda, int topo, int largura,
                              int altura, int pixels, bool negrito, const QColor& cor) {
-    auto* rotulo = new QLabel(pai);
+    QLabel* rotulo =
+        CriarTextoLivre(pai, QRect(esquerda, topo, largura, altura), pixels, negrito, cor);
     // Freed with its parent, or with its owner when that is another object.
     if (dono && dono != pai)
         QObject::connect(dono, &QObject::destroyed, rotulo, &QObject::deleteLater);
-    rotulo->setGeometry(esquerda, topo, largura, altura);
-    rotulo->setFont(FonteKit(pixels, negrito ? 2 : 0));
-    rotulo->setWordWrap(true);
     rotulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rotulo->setAttribute(Qt::WA_TranslucentBackground);
-    rotulo->setAutoFillBackground(false);
-    QPalette paleta = rotulo->palette();
-    paleta.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(paleta);
     return rotulo;
 }
 

@@ -48,12 +48,8 @@ struct TProdLig {
 };
 using TProdsLig = std::vector<TProdLig>;
 
-std::string FormatarTextoJsonFoodExtra(std::string_view texto);
-std::string FormatarNumeroJsonFoodExtra(double valor);  // "0.00" with a point
 // A string or number member as text (a number as its shortest text with a point); else empty.
 std::string LerTextoJsonFoodExtra(const TElementoJson& objeto, std::string_view nome);
-double LerNumeroJsonFoodExtra(const TElementoJson& objeto, std::string_view nome);
-bool LerLogicoJsonFoodExtra(const TElementoJson& objeto, std::string_view nome);
 // All empty when valor is absent or not an object.
 TProdLig LerProdLig(const TElementoJson& valor);
 // The price in reais, with "/kg" for a product sold by weight.

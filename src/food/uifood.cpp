@@ -71,7 +71,7 @@ bool ConectarLojaIfood(const std::string& codigoLoja, bool& autorizado, std::str
     aviso.clear();
     erro.clear();
     const std::string corpo =
-        R"({"acao":"conectar","merchantId":)" + FormatarTextoJsonIfood(Aparar(codigoLoja)) + "}";
+        R"({"acao":"conectar","merchantId":)" + FormatarTextoJson(Aparar(codigoLoja)) + "}";
     std::string resposta;
     if (!ChamarAcaoIfood(corpo, resposta, erro)) return false;
     TDocumentoJson documento;
@@ -97,32 +97,8 @@ std::string LerTextoJsonIfood(const TElementoJson& objeto, std::string_view nome
     return {};
 }
 
-double LerNumeroJsonIfood(const TElementoJson& objeto, std::string_view nome) {
-    return LerNumeroOuTextoJson(objeto, nome);
-}
-
-TElementoJson LerObjetoJsonIfood(const TElementoJson& objeto, std::string_view nome) {
-    TElementoJson saida;
-    LerObjetoJson(objeto, nome, saida);
-    return saida;
-}
-
-TListaElementosJson LerListaJsonIfood(const TElementoJson& objeto, std::string_view nome) {
-    TListaElementosJson saida;
-    LerListaJson(objeto, nome, saida);
-    return saida;
-}
-
 bool EstaDisponivelIfood(const TElementoJson& objeto) {
     return LerTextoJsonIfood(objeto, "status") != "UNAVAILABLE";
-}
-
-std::string FormatarTextoJsonIfood(std::string_view texto) {
-    return FormatarTextoJson(texto);
-}
-
-std::string FormatarNumeroJsonIfood(double valor) {
-    return FormatarValorJson(valor);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,16 +129,16 @@ void LerListaIfood(const TListaElementosJson& lista, std::vector<TRegistro>& sai
 void LerOpcaoIfood(const TElementoJson& o, TOpcaoIf& opcao) {
     opcao.Id = LerTextoJsonIfood(o, "id");
     opcao.Nome = LerTextoJsonIfood(o, "name");
-    opcao.Preco = LerNumeroJsonIfood(LerObjetoJsonIfood(o, "price"), "value");
+    opcao.Preco = LerNumeroOuTextoJson(LerObjetoJson(o, "price"), "value");
     opcao.Disponivel = EstaDisponivelIfood(o);
 }
 
 void LerGrupoIfood(const TElementoJson& o, TGrupoIf& grupo) {
     grupo.Id = LerTextoJsonIfood(o, "id");
     grupo.Nome = LerTextoJsonIfood(o, "name");
-    grupo.Minimo = ArredondarInteiroIfood(LerNumeroJsonIfood(o, "min"));
-    grupo.Maximo = ArredondarInteiroIfood(LerNumeroJsonIfood(o, "max"));
-    LerListaIfood(LerListaJsonIfood(o, "options"), grupo.Opcoes, LerOpcaoIfood);
+    grupo.Minimo = ArredondarInteiroIfood(LerNumeroOuTextoJson(o, "min"));
+    grupo.Maximo = ArredondarInteiroIfood(LerNumeroOuTextoJson(o, "max"));
+    LerListaIfood(LerListaJson(o, "options"), grupo.Opcoes, LerOpcaoIfood);
 }
 
 // "HH" of "HH:MM" as a number, 0 when either character is no digit.
@@ -192,13 +168,13 @@ void LerItemIfood(const TElementoJson& o, TItemIf& item) {
     item.Descricao = LerTextoJsonIfood(o, "description");
     item.CodigoExterno = LerTextoJsonIfood(o, "externalCode");
     item.CaminhoImagem = LerTextoJsonIfood(o, "imagePath");
-    const TElementoJson preco = LerObjetoJsonIfood(o, "price");
-    item.Preco = LerNumeroJsonIfood(preco, "value");
-    item.PrecoOriginal = LerNumeroJsonIfood(preco, "originalValue");
+    const TElementoJson preco = LerObjetoJson(o, "price");
+    item.Preco = LerNumeroOuTextoJson(preco, "value");
+    item.PrecoOriginal = LerNumeroOuTextoJson(preco, "originalValue");
     item.Disponivel = EstaDisponivelIfood(o);
-    item.TemHorario = LerListaJsonIfood(o, "shifts").size() > 0;
-    item.TemPrecoPorCanal = LerListaJsonIfood(o, "contextModifiers").size() > 0;
-    uifood::LerListaIfood(LerListaJsonIfood(o, "optionGroups"), item.Grupos, uifood::LerGrupoIfood);
+    item.TemHorario = LerListaJson(o, "shifts").size() > 0;
+    item.TemPrecoPorCanal = LerListaJson(o, "contextModifiers").size() > 0;
+    uifood::LerListaIfood(LerListaJson(o, "optionGroups"), item.Grupos, uifood::LerGrupoIfood);
 }
 
 bool LerCardapioIfood(std::string_view resposta, TCategoriasIf& categorias, TProdutosIf& produtos,
@@ -214,27 +190,27 @@ bool LerCardapioIfood(std::string_view resposta, TCategoriasIf& categorias, TPro
     TElementoJson painel;
     if (!LerObjetoJson(raiz, "painel", painel)) return false;
     lojaTeste = LerTextoJsonIfood(painel, "ambiente") == "teste";
-    uifood::LerListaIfood(LerListaJsonIfood(painel, "categorias"), categorias,
+    uifood::LerListaIfood(LerListaJson(painel, "categorias"), categorias,
                           [](const TElementoJson& o, TCategoriaIf& c) {
                               c.Id = LerTextoJsonIfood(o, "id");
                               c.Nome = LerTextoJsonIfood(o, "name");
                               c.CodigoExterno = LerTextoJsonIfood(o, "externalCode");
                               c.Indice =
-                                  uifood::ArredondarInteiroIfood(LerNumeroJsonIfood(o, "index"));
+                                  uifood::ArredondarInteiroIfood(LerNumeroOuTextoJson(o, "index"));
                               c.Disponivel = EstaDisponivelIfood(o);
-                              const TListaElementosJson itens = LerListaJsonIfood(o, "items");
+                              const TListaElementosJson itens = LerListaJson(o, "items");
                               c.Itens.resize(itens.size());
                               size_t i = 0;
                               for (TElementoJson item : itens)
                                   LerItemIfood(item, c.Itens[i++]);
                           });
     uifood::LerListaIfood(
-        LerListaJsonIfood(painel, "produtos"), produtos, [](const TElementoJson& o, TProdutoIf& p) {
+        LerListaJson(painel, "produtos"), produtos, [](const TElementoJson& o, TProdutoIf& p) {
             p.Id = LerTextoJsonIfood(o, "id");
             p.Codigo = LerTextoJsonIfood(o, "codigo");
             p.Nome = LerTextoJsonIfood(o, "nome");
             p.Descricao = LerTextoJsonIfood(o, "descricao");
-            p.PrecoIfood = LerNumeroJsonIfood(o, "precoIfood");
+            p.PrecoIfood = LerNumeroOuTextoJson(o, "precoIfood");
             p.TemPrecoIfood = TemMembroJson(o, "precoIfood") && !MembroNuloJson(o, "precoIfood");
             TListaElementosJson grupos;
             if (LerListaJson(o, "grupos", grupos)) {
@@ -256,40 +232,39 @@ bool LerLojaIfood(std::string_view resposta, TLojaIf& loja) {
     loja.Nome = LerTextoJsonIfood(painel, "nome");
     loja.Endereco = LerTextoJsonIfood(painel, "endereco");
     uifood::LerListaIfood(
-        LerListaJsonIfood(painel, "status"), loja.Status, [](const TElementoJson& o, TStatusIf& s) {
+        LerListaJson(painel, "status"), loja.Status, [](const TElementoJson& o, TStatusIf& s) {
             s.Operacao = LerTextoJsonIfood(o, "operation");
             s.Estado = uifood::MaiusculasIfood(LerTextoJsonIfood(o, "state"));
-            s.Titulo = LerTextoJsonIfood(LerObjetoJsonIfood(o, "message"), "title");
+            s.Titulo = LerTextoJsonIfood(LerObjetoJson(o, "message"), "title");
             uifood::LerListaIfood(
-                LerListaJsonIfood(o, "validations"), s.Validacoes,
+                LerListaJson(o, "validations"), s.Validacoes,
                 [](const TElementoJson& v, TValidacaoIf& val) {
                     val.Ok = uifood::MaiusculasIfood(LerTextoJsonIfood(v, "state")) == "OK";
-                    const TElementoJson mensagem = LerObjetoJsonIfood(v, "message");
+                    const TElementoJson mensagem = LerObjetoJson(v, "message");
                     val.Titulo = LerTextoJsonIfood(mensagem, "title");
                     val.Subtitulo = LerTextoJsonIfood(mensagem, "subtitle");
                 });
         });
-    uifood::LerListaIfood(LerListaJsonIfood(painel, "pausas"), loja.Pausas,
+    uifood::LerListaIfood(LerListaJson(painel, "pausas"), loja.Pausas,
                           [](const TElementoJson& o, TPausaIf& p) {
                               p.Id = LerTextoJsonIfood(o, "id");
                               p.Descricao = LerTextoJsonIfood(o, "description");
                               p.Inicio = LerTextoJsonIfood(o, "start");
                               p.Fim = LerTextoJsonIfood(o, "end");
                           });
-    uifood::LerListaIfood(LerListaJsonIfood(painel, "horarios"), loja.Turnos,
-                          [](const TElementoJson& o, TTurnoIf& t) {
-                              t.Dia = LerTextoJsonIfood(o, "dayOfWeek");
-                              t.Abre = LerTextoJsonIfood(o, "start").substr(0, 5);
-                              const long long minuto =
-                                  uifood::DoisDigitosIfood(t.Abre, 0) * 60LL +
-                                  uifood::DoisDigitosIfood(t.Abre, 3) +
-                                  uifood::ArredondarInteiroIfood(LerNumeroJsonIfood(o, "duration"));
-                              t.MinutoFecha = static_cast<int>(minuto);
-                              const int hora = static_cast<int>(((minuto % 1440) + 1440) % 1440);
-                              char texto[8];
-                              std::snprintf(texto, sizeof texto, "%02d:%02d", hora / 60, hora % 60);
-                              t.Fecha = texto;
-                          });
+    uifood::LerListaIfood(
+        LerListaJson(painel, "horarios"), loja.Turnos, [](const TElementoJson& o, TTurnoIf& t) {
+            t.Dia = LerTextoJsonIfood(o, "dayOfWeek");
+            t.Abre = LerTextoJsonIfood(o, "start").substr(0, 5);
+            const long long minuto =
+                uifood::DoisDigitosIfood(t.Abre, 0) * 60LL + uifood::DoisDigitosIfood(t.Abre, 3) +
+                uifood::ArredondarInteiroIfood(LerNumeroOuTextoJson(o, "duration"));
+            t.MinutoFecha = static_cast<int>(minuto);
+            const int hora = static_cast<int>(((minuto % 1440) + 1440) % 1440);
+            char texto[8];
+            std::snprintf(texto, sizeof texto, "%02d:%02d", hora / 60, hora % 60);
+            t.Fecha = texto;
+        });
     return true;
 }
 

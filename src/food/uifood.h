@@ -102,16 +102,8 @@ bool LerLojaIfood(std::string_view resposta, TLojaIf& loja);
 // A number, string or boolean member as text (a number as its shortest text with a point:
 // "12.5", "7"); empty otherwise.
 std::string LerTextoJsonIfood(const TElementoJson& objeto, std::string_view nome);
-// A number member, or a string member read with a point (0 when it is no number); else 0.
-double LerNumeroJsonIfood(const TElementoJson& objeto, std::string_view nome);
-// The member when it is an object (array); else a null element (an empty array).
-TElementoJson LerObjetoJsonIfood(const TElementoJson& objeto, std::string_view nome);
-TListaElementosJson LerListaJsonIfood(const TElementoJson& objeto, std::string_view nome);
 // False only when the member "status" is exactly "UNAVAILABLE".
 bool EstaDisponivelIfood(const TElementoJson& objeto);
-// A quoted JSON string literal; a number as "0.00" with a point.
-std::string FormatarTextoJsonIfood(std::string_view texto);
-std::string FormatarNumeroJsonIfood(double valor);
 
 // Demo fixtures of the Food page.
 void MontarCardapioDemoIfood(TCategoriasIf& categorias, TProdutosIf& produtos);

@@ -8,6 +8,7 @@
 #include "food/upainel99.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -29,14 +30,6 @@ namespace ov {
 
 namespace uifoodpg {
 
-// The wait cursor while a call blocks the interface thread; restored on every path.
-class TCursorEsperaFood {
-public:
-    TCursorEsperaFood() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEsperaFood() { QApplication::restoreOverrideCursor(); }
-    TCursorEsperaFood(const TCursorEsperaFood&) = delete;
-    TCursorEsperaFood& operator=(const TCursorEsperaFood&) = delete;
-};
 
 void CorTextoFood(QLabel* rotulo, const QColor& cor) {
     QPalette paleta = rotulo->palette();
@@ -406,7 +399,7 @@ void TPaginaIfood::Conectar() {
     bool ok = false, autorizado = false;
     std::string aviso, erro;
     {
-        uifoodpg::TCursorEsperaFood espera;
+        TCursorEspera espera;
         ok = ConectarLojaIfood(codigo, autorizado, aviso, erro);
     }
     BotaoConectar->DefinirLegenda(QStringLiteral("Conectar"));
@@ -435,7 +428,7 @@ void TPaginaIfood::ConferirAutorizacao() {
     repaint();
     bool ok = false, conectado = false, podeEditar = false, tabela = false;
     {
-        uifoodpg::TCursorEsperaFood espera;
+        TCursorEspera espera;
         ok = LerResumoIfood(conectado, podeEditar, tabela);
     }
     BotaoConferir->DefinirLegenda(QStringLiteral("Já autorizei, conferir"));

@@ -2,6 +2,7 @@
 // and category editors of the drawer, the photo of an item and the results of those actions.
 #include "core/uapi.h"
 #include "core/ubase64.h"
+#include "core/ujson.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
 #include "food/ufoodextra.h"
@@ -80,10 +81,6 @@ protected:
 private:
     TPaginaIfood& FPagina;
 };
-
-QLabel* RotuloEdicao(QWidget* pai, int x, int y, int largura, const QString& texto) {
-    return CriarRotulo(pai, x, y, largura, texto);
-}
 
 void PosicionarCampoEdicao(QLineEdit* campo, int x, int y, int largura) {
     campo->parentWidget()->setGeometry(x, y, std::max(40, largura), 38);
@@ -236,28 +233,28 @@ void TPaginaIfood::MontarEditores() {
     const QColor fundoCorpo = CorRGB(paleta::FundoAzul);
     // Item editor.
     EditorItem = CriarPainelFoodExtra(this, corpo, fundoCorpo);
-    RotuloBuscaProduto = RotuloEdicao(EditorItem, 24, 16, 412,
-                                      QStringLiteral("Puxar de um produto do orvalis (opcional)"));
+    RotuloBuscaProduto = CriarRotulo(EditorItem, 24, 16, 412,
+                                     QStringLiteral("Puxar de um produto do orvalis (opcional)"));
     CampoBuscaProduto = CriarCampo(EditorItem, 24, 40, 412, false);
     DefinirDicaBusca(CampoBuscaProduto, QStringLiteral("Digite o nome ou o código do produto"));
     connect(CampoBuscaProduto, &QLineEdit::textChanged, this, [this] { AoBuscarProduto(); });
     AjudaItem = CriarRotuloFoodExtra(this, EditorItem, 24, 12, 412, 66, 12, false,
                                      CorRGB(paleta::TextoSuave));
     AjudaItem->hide();
-    RotuloEdicao(EditorItem, 24, 92, 412, QStringLiteral("Nome do item"));
+    CriarRotulo(EditorItem, 24, 92, 412, QStringLiteral("Nome do item"));
     CampoNomeItem = CriarCampo(EditorItem, 24, 114, 412, false);
     CampoNomeItem->setMaxLength(100);
-    RotuloEdicao(EditorItem, 24, 162, 412, QStringLiteral("Descrição (opcional)"));
+    CriarRotulo(EditorItem, 24, 162, 412, QStringLiteral("Descrição (opcional)"));
     CampoDescricaoItem = CriarCampo(EditorItem, 24, 184, 412, false);
     CampoDescricaoItem->setMaxLength(500);
-    RotuloEdicao(EditorItem, 24, 232, 196, QStringLiteral("Código PDV"));
+    CriarRotulo(EditorItem, 24, 232, 196, QStringLiteral("Código PDV"));
     CampoCodigoPdv = CriarCampo(EditorItem, 24, 254, 196, false);
-    RotuloEdicao(EditorItem, 236, 232, 200, QStringLiteral("Preço (da Vovoru Ridi)"));
+    CriarRotulo(EditorItem, 236, 232, 200, QStringLiteral("Preço (da Vovoru Ridi)"));
     CampoPrecoItem = CriarCampo(EditorItem, 236, 254, 200, true);
     CampoPrecoItem->setReadOnly(true);
-    RotuloEdicao(EditorItem, 24, 302, 196, QStringLiteral("Preço riscado (opcional)"));
+    CriarRotulo(EditorItem, 24, 302, 196, QStringLiteral("Preço riscado (opcional)"));
     CampoPrecoRiscado = CriarCampo(EditorItem, 24, 324, 196, true);
-    RotuloEdicao(EditorItem, 236, 302, 200, QStringLiteral("Categoria"));
+    CriarRotulo(EditorItem, 236, 302, 200, QStringLiteral("Categoria"));
     ComboCategoriaItem = new TComboModerno(EditorItem);
     ComboCategoriaItem->setGeometry(236, 324, 200, 38);
     ChaveItem = new TInterruptor(EditorItem);
@@ -282,7 +279,7 @@ void TPaginaIfood::MontarEditores() {
 
     // Category editor.
     EditorCategoria = CriarPainelFoodExtra(this, corpo, fundoCorpo);
-    RotuloEdicao(EditorCategoria, 24, 16, 412, QStringLiteral("Nome da categoria"));
+    CriarRotulo(EditorCategoria, 24, 16, 412, QStringLiteral("Nome da categoria"));
     CampoNomeCategoria = CriarCampo(EditorCategoria, 24, 40, 412, false);
     CampoNomeCategoria->setMaxLength(100);
     DefinirDica(CampoNomeCategoria, QStringLiteral("Ex.: Lanches, Bebidas, Frutas"));
@@ -422,11 +419,10 @@ void TPaginaIfood::MudarStatus(int linha, bool opcao) {
         return;
     }
     const std::string id = opcao ? op->Id : item->Id;
-    const std::string corpo = opcao
-                                  ? R"({"acao":"opcao","optionId":)" + FormatarTextoJsonIfood(id) +
-                                        R"(,"status":")" + status + "\"}"
-                                  : R"({"acao":"status","itemId":)" + FormatarTextoJsonIfood(id) +
-                                        R"(,"status":")" + status + "\"}";
+    const std::string corpo = opcao ? R"({"acao":"opcao","optionId":)" + FormatarTextoJson(id) +
+                                          R"(,"status":")" + status + "\"}"
+                                    : R"({"acao":"status","itemId":)" + FormatarTextoJson(id) +
+                                          R"(,"status":")" + status + "\"}";
     if (!IniciarTrabalho(opcao ? ttStatusOpcao : ttStatusItem, corpo, id + "|" + status)) return;
     FIdEmEnvio = id;
     MostrarMensagem(QStringLiteral("Enviando ao iFood…"), false);
@@ -501,8 +497,8 @@ void TPaginaIfood::SalvarPrecoOpcao() {
         Lista->update();
         return;
     }
-    const std::string corpo = R"({"acao":"opcao","optionId":)" + FormatarTextoJsonIfood(op.Id) +
-                              R"(,"valor":)" + FormatarNumeroJsonIfood(valor) + "}";
+    const std::string corpo = R"({"acao":"opcao","optionId":)" + FormatarTextoJson(op.Id) +
+                              R"(,"valor":)" + FormatarValorJson(valor) + "}";
     if (!IniciarTrabalho(ttPrecoOpcao, corpo, op.Id + "|" + FormatarNumeroPonto(valor))) return;
     FIdEmEnvio = op.Id;
     MostrarMensagem(QStringLiteral("Enviando ao iFood…"), false);
@@ -644,7 +640,7 @@ void TPaginaIfood::EnviarFoto(const QString& arquivo) {
         TextoFoto->setText(QString::fromUtf8(kFotoEnviadaEdicao));
         return;
     }
-    if (!IniciarTrabalho(ttFoto, R"({"acao":"foto","dataUri":)" + FormatarTextoJsonIfood(uri) + "}",
+    if (!IniciarTrabalho(ttFoto, R"({"acao":"foto","dataUri":)" + FormatarTextoJson(uri) + "}",
                          std::string()))
         return;
     TextoFoto->setText(QStringLiteral("Enviando a foto ao iFood…"));
@@ -684,15 +680,14 @@ void TPaginaIfood::SalvarItem() {
         RemontarLista();
         return;
     }
-    std::string corpo =
-        R"({"acao":"item_salvar","item":{"id":)" + FormatarTextoJsonIfood(ItemEmEdicao) +
-        R"(,"categoriaId":)" + FormatarTextoJsonIfood(categoria) + R"(,"nome":)" +
-        FormatarTextoJsonIfood(nome) + R"(,"descricao":)" + FormatarTextoJsonIfood(descricao) +
-        R"(,"codigoPdv":)" + FormatarTextoJsonIfood(codigo) + R"(,"preco":)" +
-        FormatarNumeroJsonIfood(preco);
-    if (riscado > 0) corpo += R"(,"precoOriginal":)" + FormatarNumeroJsonIfood(riscado);
+    std::string corpo = R"({"acao":"item_salvar","item":{"id":)" + FormatarTextoJson(ItemEmEdicao) +
+                        R"(,"categoriaId":)" + FormatarTextoJson(categoria) + R"(,"nome":)" +
+                        FormatarTextoJson(nome) + R"(,"descricao":)" +
+                        FormatarTextoJson(descricao) + R"(,"codigoPdv":)" +
+                        FormatarTextoJson(codigo) + R"(,"preco":)" + FormatarValorJson(preco);
+    if (riscado > 0) corpo += R"(,"precoOriginal":)" + FormatarValorJson(riscado);
     corpo += R"(,"status":")" + status + "\"";
-    if (!ImagemEnviada.empty()) corpo += R"(,"imagePath":)" + FormatarTextoJsonIfood(ImagemEnviada);
+    if (!ImagemEnviada.empty()) corpo += R"(,"imagePath":)" + FormatarTextoJson(ImagemEnviada);
     corpo += "}";
     if (ItemEmEdicao.empty() && !GruposProduto.empty())
         corpo += R"(,"gruposDoProduto":)" + GruposProduto;
@@ -761,12 +756,12 @@ void TPaginaIfood::SalvarCategoria() {
         return;
     }
     std::string corpo = R"({"acao":"categoria_salvar","id":)" +
-                        FormatarTextoJsonIfood(CategoriaEmEdicao) + R"(,"nome":)" +
-                        FormatarTextoJsonIfood(nome) + R"(,"status":")" +
+                        FormatarTextoJson(CategoriaEmEdicao) + R"(,"nome":)" +
+                        FormatarTextoJson(nome) + R"(,"status":")" +
                         (disponivel ? "AVAILABLE" : "UNAVAILABLE") + R"(","index":)" +
                         std::to_string(IndiceCategoria);
     if (!CodigoExternoCategoria.empty())
-        corpo += R"(,"externalCode":)" + FormatarTextoJsonIfood(CodigoExternoCategoria);
+        corpo += R"(,"externalCode":)" + FormatarTextoJson(CodigoExternoCategoria);
     corpo += "}";
     if (!IniciarTrabalho(ttCategoria, corpo, CategoriaEmEdicao)) return;
     MostrarMensagemEditor(QStringLiteral("Enviando ao iFood…"), false);

@@ -82,15 +82,14 @@ bool PassaNaAbaLig(const TLinhaLig& linha, int aba) {
 }
 
 std::string MontarEscolhaLig(const TLinhaLig& linha, int estado, const TProdLig& produto) {
-    std::string s = "{\"nomeIfood\":" + FormatarTextoJsonFoodExtra(linha.nomeIfood) +
-                    ",\"itemId\":" + FormatarTextoJsonFoodExtra(linha.itemId) + ",\"produtoId\":";
-    s += estado == 1 && produto.existe ? FormatarTextoJsonFoodExtra(produto.id) : "null";
-    s += ",\"preco\":" + FormatarNumeroJsonFoodExtra(linha.preco);
+    std::string s = "{\"nomeIfood\":" + FormatarTextoJson(linha.nomeIfood) +
+                    ",\"itemId\":" + FormatarTextoJson(linha.itemId) + ",\"produtoId\":";
+    s += estado == 1 && produto.existe ? FormatarTextoJson(produto.id) : "null";
+    s += ",\"preco\":" + FormatarValorJson(linha.preco);
     s += ",\"imagem\":" +
-         (linha.imagem.empty() ? std::string("null") : FormatarTextoJsonFoodExtra(linha.imagem));
-    s += ",\"categoria\":" + FormatarTextoJsonFoodExtra(linha.categoria);
-    s += ",\"ean\":" +
-         (linha.ean.empty() ? std::string("null") : FormatarTextoJsonFoodExtra(linha.ean));
+         (linha.imagem.empty() ? std::string("null") : FormatarTextoJson(linha.imagem));
+    s += ",\"categoria\":" + FormatarTextoJson(linha.categoria);
+    s += ",\"ean\":" + (linha.ean.empty() ? std::string("null") : FormatarTextoJson(linha.ean));
     s += estado == 2 ? ",\"novo\":true}" : ",\"novo\":false}";
     return s;
 }
@@ -139,9 +138,9 @@ bool LerLinhasLig(std::string_view resposta, TLinhasLig& linhas) {
             l.categoria = LerTextoJsonFoodExtra(o, "categoria");
             l.imagem = LerTextoJsonFoodExtra(o, "imagem");
             l.ean = LerTextoJsonFoodExtra(o, "ean");
-            l.preco = LerNumeroJsonFoodExtra(o, "preco");
-            l.peloCodigo = LerLogicoJsonFoodExtra(o, "peloCodigo");
-            l.exata = LerLogicoJsonFoodExtra(o, "exata");
+            l.preco = LerNumeroJson(o, "preco");
+            l.peloCodigo = LerLogicoJson(o, "peloCodigo");
+            l.exata = LerLogicoJson(o, "exata");
             const TProdLig ligado = ProdutoDoMembroLig(o, "ligado");
             if (ligado.existe) {
                 l.produto = ligado;
@@ -601,9 +600,8 @@ void TPainelLigar::AoTimerBusca() {
         return;
     }
     DicaProcura->setText(QStringLiteral("Procurando…"));
-    IniciarTrabalho(
-        tlBusca, R"({"acao":"buscar_produto","termo":)" + FormatarTextoJsonFoodExtra(texto) + "}",
-        texto);
+    IniciarTrabalho(tlBusca,
+                    R"({"acao":"buscar_produto","termo":)" + FormatarTextoJson(texto) + "}", texto);
 }
 
 void TPainelLigar::EscolherResultado(int indice) {
@@ -736,7 +734,7 @@ void TPainelLigar::TratarResultado(TTrabSite& t) {
             double criados = 0;
             std::string falha;
             if (documento.Analisar(t.Resposta) && documento.EhObjeto()) {
-                criados = LerNumeroJsonFoodExtra(documento.Raiz(), "criados");
+                criados = LerNumeroJson(documento.Raiz(), "criados");
                 TListaElementosJson falhas;
                 if (LerListaJson(documento.Raiz(), "falhas", falhas))
                     for (const TElementoJson& f : falhas) {

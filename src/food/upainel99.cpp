@@ -88,11 +88,11 @@ bool LerItens99(std::string_view resposta, std::vector<TItem99>& itens) {
         if (e.is_object()) {
             i.produtoId = LerTextoJsonFoodExtra(e, "produtoId");
             i.nome = LerTextoJsonFoodExtra(e, "nome");
-            i.preco = LerNumeroJsonFoodExtra(e, "preco");
-            i.pausado = LerLogicoJsonFoodExtra(e, "pausado");
-            i.semEstoque = LerLogicoJsonFoodExtra(e, "semEstoque");
+            i.preco = LerNumeroJson(e, "preco");
+            i.pausado = LerLogicoJson(e, "pausado");
+            i.semEstoque = LerLogicoJson(e, "semEstoque");
             i.no99 = LerTextoJsonFoodExtra(e, "no99");
-            i.aguardandoEnvio = LerLogicoJsonFoodExtra(e, "aguardandoEnvio");
+            i.aguardandoEnvio = LerLogicoJson(e, "aguardandoEnvio");
             i.categoria = LerTextoJsonFoodExtra(e, "categoria");
             i.codigo = LerTextoJsonFoodExtra(e, "codigo");
         }
@@ -472,7 +472,7 @@ void TPainel99::PausarItem99(int linha) {
         return;
     }
     const std::string corpo = R"({"acao":"pausar99","produtoId":)" +
-                              FormatarTextoJsonFoodExtra(item.produtoId) + R"(,"pausar":)" +
+                              FormatarTextoJson(item.produtoId) + R"(,"pausar":)" +
                               (item.pausado ? "false" : "true") + "}";
     if (IniciarTrabalho(upainel99::kTipoPausarItem99, upainel99::kCaminhoDelivery99,
                         std::to_string(indice), corpo)) {
@@ -513,7 +513,7 @@ void TPainel99::TratarResultado(TTrabSite& t) {
     switch (t.Tipo) {
         case kTipoResumo99:
             if (t.Ok) {
-                Conectado = LerLogicoJsonFoodExtra(raiz, "conectado99");
+                Conectado = LerLogicoJson(raiz, "conectado99");
                 ResumoLido = true;
                 Ativar();
             } else {

@@ -2,6 +2,7 @@
 
 #include "core/uapi.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -27,25 +28,9 @@ namespace ureservaspg {
 constexpr int kAlturaBarraReservas = 128;
 constexpr int kLarguraPainelReservas = 440;
 
-class TCursorEsperaReservas {
-public:
-    TCursorEsperaReservas() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEsperaReservas() { QGuiApplication::restoreOverrideCursor(); }
-    TCursorEsperaReservas(const TCursorEsperaReservas&) = delete;
-    TCursorEsperaReservas& operator=(const TCursorEsperaReservas&) = delete;
-};
-
 QLabel* CriarRotuloReservas(QWidget* pai, int esquerda, const QColor& cor, bool negrito, int px,
                             int altura, int largura, int topo, bool quebra = false) {
-    auto* r = new QLabel(pai);
-    r->setGeometry(esquerda, topo, largura, altura);
-    r->setFont(FonteKit(px, negrito ? 2 : 0));
-    r->setAttribute(Qt::WA_TranslucentBackground);
-    r->setWordWrap(quebra);
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    r->setPalette(pal);
-    return r;
+    return CriarTextoLivre(pai, QRect(esquerda, topo, largura, altura), px, negrito, cor, quebra);
 }
 
 QLineEdit* CriarRotuloCampoReservas(QWidget* pai, int esquerda, int topo, int largura,
@@ -319,7 +304,7 @@ void TPaginaReservas::MudarDia(TDateTime dia) {
 void TPaginaReservas::MostrarDiaReservas() {
     if (Ocupado) return;
     Ocupado = true;
-    TCursorEsperaReservas espera;
+    TCursorEspera espera;
     RotuloDia->setText(TextoDiaReservas(Dia, ObterHojeServidor()));
     RotuloStatus->clear();
     TReservas lidas;
@@ -467,7 +452,7 @@ void TPaginaReservas::AbrirMesaReserva() {
     std::string erro;
     bool sentou = false;
     {
-        TCursorEsperaReservas espera;
+        TCursorEspera espera;
         sentou = SentarReserva(r, MesaEscolhida, erro);
     }
     if (!sentou) {

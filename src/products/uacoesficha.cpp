@@ -17,6 +17,7 @@
 #include "products/urotinasficha.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/uinterruptor.h"
 #include "widgets/ulistamod.h"
 #include "widgets/umarcar.h"
@@ -39,14 +40,6 @@ QString Q(const std::string& texto) {
 QString NomeEntreAspas(const TProd& produto) {
     return QStringLiteral("\"") + Q(produto.nome) + QStringLiteral("\"");
 }
-
-class TAmpulhetaAcao {
-public:
-    TAmpulhetaAcao() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaAcao() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaAcao(const TAmpulhetaAcao&) = delete;
-    TAmpulhetaAcao& operator=(const TAmpulhetaAcao&) = delete;
-};
 
 // The catalogue state of a product also in the loaded list, so that the next search shows it.
 void GravarCatalogoNaMemoria(const std::string& id, bool visivel) {
@@ -97,7 +90,7 @@ void TPaginaProdutos::AprovarFicha() {
     std::string erro;
     bool ok = false;
     {
-        uacoesficha::TAmpulhetaAcao ampulheta;
+        TCursorEspera ampulheta;
         MostrarAviso(QStringLiteral("Aprovando…"), false);
         repaint();
         ok = AprovarProduto(produto.id, erro);
@@ -136,7 +129,7 @@ void TPaginaProdutos::ExcluirFicha() {
     std::string erro;
     bool ok = false;
     {
-        uacoesficha::TAmpulhetaAcao ampulheta;
+        TCursorEspera ampulheta;
         MostrarAviso(QStringLiteral("Excluindo…"), false);
         repaint();
         ok = ExcluirProduto(produto.id, erro);
@@ -171,7 +164,7 @@ void TPaginaProdutos::DuplicarFicha() {
     std::string aviso, erro;
     bool ok = false;
     {
-        uacoesficha::TAmpulhetaAcao ampulheta;
+        TCursorEspera ampulheta;
         MostrarAviso(QStringLiteral("Copiando…"), false);
         repaint();
         ok = DuplicarProduto(produto.id, copia, aviso, erro);
@@ -226,7 +219,7 @@ void TPaginaProdutos::AtualizarFotoFicha() {
     std::string icone;
     bool tem = false;
     {
-        uacoesficha::TAmpulhetaAcao ampulheta;
+        TCursorEspera ampulheta;
         tem = BaixarIconeProduto(ProdutoFicha.id, icone);
     }
     if (!tem) return;
@@ -246,7 +239,7 @@ void TPaginaProdutos::EscolherFotoFicha() {
     QImage miniatura;
     bool ok = false;
     {
-        uacoesficha::TAmpulhetaAcao ampulheta;
+        TCursorEspera ampulheta;
         MostrarAviso(QStringLiteral("Preparando a foto…"), false);
         repaint();
         ok = PrepararFotoProduto(arquivo.toStdString(), dataUrl, miniatura, erro);
@@ -276,7 +269,7 @@ void TPaginaProdutos::TirarFotoFicha() {
     std::string erro;
     bool ok = false;
     {
-        uacoesficha::TAmpulhetaAcao ampulheta;
+        TCursorEspera ampulheta;
         ok = SalvarIconeProduto(produto.id, std::string(), erro);
     }
     if (!ok) {
@@ -297,7 +290,7 @@ void TPaginaProdutos::AoMudarCatalogoFicha() {
     std::string erro;
     bool ok = false;
     {
-        uacoesficha::TAmpulhetaAcao ampulheta;
+        TCursorEspera ampulheta;
         ok = SalvarVisivelCatalogo(produto.id, ligado, erro);
     }
     if (!ok) {
@@ -339,7 +332,7 @@ void TPaginaProdutos::AoClicarCatalogoLista(int linha) {
         std::string erro;
         bool ok = false;
         {
-            uacoesficha::TAmpulhetaAcao ampulheta;
+            TCursorEspera ampulheta;
             ok = SalvarVisivelCatalogo(produto.id, ligado, erro);
         }
         if (!ok) {
@@ -367,7 +360,7 @@ void TPaginaProdutos::AoMudarPassoVenda() {
     std::string erro;
     bool ok = false;
     {
-        uacoesficha::TAmpulhetaAcao ampulheta;
+        TCursorEspera ampulheta;
         ok = SalvarPassoVenda(produto.id, ValorDoPassoVenda(item), erro);
     }
     if (!ok) {

@@ -2,6 +2,7 @@
 
 #include "core/uapi.h"
 #include "core/uarquivos.h"
+#include "core/udatahora.h"
 #include "core/unumeros.h"
 #include "core/uprod.h"
 #include "core/utexto.h"
@@ -46,9 +47,7 @@ int64_t AgoraMs() {
         relogio = gRelogio;
     }
     if (relogio) return relogio();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return TiquesMs();
 }
 
 std::string Minusculas(std::string_view texto) {

@@ -5,6 +5,7 @@
 #include "core/utexto.h"
 #include "products/upaginaprodutos.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
@@ -17,15 +18,6 @@
 namespace ov {
 
 namespace ubuscaprodutos {
-
-// The hourglass for the lifetime of the guard.
-class TAmpulhetaBusca {
-public:
-    TAmpulhetaBusca() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaBusca() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaBusca(const TAmpulhetaBusca&) = delete;
-    TAmpulhetaBusca& operator=(const TAmpulhetaBusca&) = delete;
-};
 
 // Sets a flag for the lifetime of the guard and puts its old value back.
 class TMarcaTemporaria {
@@ -53,7 +45,7 @@ constexpr int kLinhasPertoDoFim = 12;
 // --- search ------------------------------------------------------------------------------------
 
 void TPaginaProdutos::AtualizarListaProdutos(bool acrescentar) {
-    ubuscaprodutos::TAmpulhetaBusca ampulheta;
+    TCursorEspera ampulheta;
     ubuscaprodutos::TMarcaTemporaria paginando(FPaginando);
     // A failed search changes nothing, the offset included.
     const int inicio = acrescentar ? OffsetBusca : 0;

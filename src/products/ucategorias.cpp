@@ -2,6 +2,7 @@
 
 #include "core/uapi.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udialogo.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -31,15 +32,6 @@ QString Q(const std::string& texto) {
 QString Aspas(const std::string& texto) {
     return QStringLiteral("\"") + Q(texto) + QStringLiteral("\"");
 }
-
-// The hourglass for the lifetime of the guard.
-class TAmpulhetaCats {
-public:
-    TAmpulhetaCats() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaCats() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaCats(const TAmpulhetaCats&) = delete;
-    TAmpulhetaCats& operator=(const TAmpulhetaCats&) = delete;
-};
 
 QLabel* CriarRotuloCategorias(QWidget* pai, int x, int y, int l, int a, int tamanho, bool negrito,
                               const QColor& cor) {
@@ -339,7 +331,7 @@ void TPainelCategorias::Carregar() {
     std::string erro;
     bool ok = false;
     {
-        ucategorias::TAmpulhetaCats ampulheta;
+        TCursorEspera ampulheta;
         ok = CarregarCategorias(lista, erro);
     }
     if (!ok) {
@@ -391,7 +383,7 @@ void TPainelCategorias::Criar() {
         std::string erro;
         bool ok = false;
         {
-            ucategorias::TAmpulhetaCats ampulheta;
+            TCursorEspera ampulheta;
             ok = CriarCategoria(nome, id, erro);
         }
         if (!ok) {
@@ -475,7 +467,7 @@ void TPainelCategorias::SalvarRenomear() {
         std::string erro;
         bool ok = false;
         {
-            ucategorias::TAmpulhetaCats ampulheta;
+            TCursorEspera ampulheta;
             ok = RenomearCategoria(cat.id, novo, erro);
         }
         if (!ok) {
@@ -506,7 +498,7 @@ void TPainelCategorias::Excluir(int linha) {
         std::string erro;
         bool ok = false;
         {
-            ucategorias::TAmpulhetaCats ampulheta;
+            TCursorEspera ampulheta;
             ok = ExcluirCategoria(cat.id, erro);
         }
         if (!ok) {

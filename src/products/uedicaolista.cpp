@@ -13,6 +13,7 @@
 #include "products/uestoquepainel.h"
 #include "products/upaginaprodutos.h"
 #include "products/urotinasficha.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -30,15 +31,6 @@
 namespace ov {
 
 namespace uedicaolista {
-
-// The hourglass for the lifetime of the guard.
-class TAmpulhetaLista {
-public:
-    TAmpulhetaLista() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaLista() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaLista(const TAmpulhetaLista&) = delete;
-    TAmpulhetaLista& operator=(const TAmpulhetaLista&) = delete;
-};
 
 QString Aspas(const std::string& nome) {
     return QStringLiteral("\"") + ParaQString(nome) + QStringLiteral("\"");
@@ -93,7 +85,7 @@ void TPaginaProdutos::IniciarEdicaoNaLista(int linha, int coluna) {
         std::string erro;
         bool respondeu = false;
         {
-            TAmpulhetaLista ampulheta;
+            TCursorEspera ampulheta;
             respondeu = TemVariacoes(produto.id, tem, erro);
         }
         if (respondeu && tem) {
@@ -203,7 +195,7 @@ void TPaginaProdutos::SalvarEdicaoNaLista() {
         std::string erro;
         bool ok = false;
         {
-            TAmpulhetaLista ampulheta;
+            TCursorEspera ampulheta;
             ok = SalvarProduto(salvo, false, antes, erro);
         }
         if (!ok) {
@@ -278,7 +270,7 @@ void TPaginaProdutos::SalvarEdicaoNaLista() {
         std::string erro;
         bool ok = false;
         {
-            TAmpulhetaLista ampulheta;
+            TCursorEspera ampulheta;
             ok = DarEntradaEstoque(antes.id, q, novo, erro);
         }
         if (!ok) {

@@ -145,7 +145,6 @@ TPainelEntrada::~TPainelEntrada() {
         Zona->AoClicar = nullptr;
         BotaoDarEntrada->AoClicar = nullptr;
     }
-    if (FOcupado) QApplication::restoreOverrideCursor();
 }
 
 void TPainelEntrada::HabilitarConfig(bool sim) {
@@ -218,7 +217,7 @@ void TPainelEntrada::IniciarTrabalhoNota(int tarefa) {
     if (!FVagaNota.Iniciar(std::move(trabalho))) return;
     FOcupado = true;
     Timer->start();
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    FCursorEspera.emplace(Qt::BusyCursor);
 }
 
 void TPainelEntrada::IniciarTrabalhoConfig(int tarefa) {
@@ -257,7 +256,7 @@ void TPainelEntrada::AoVerificarTrabalho() {
 }
 
 void TPainelEntrada::TratarResultado(const TTrabalhoEntrada& t) {
-    QApplication::restoreOverrideCursor();
+    FCursorEspera.reset();
     FOcupado = false;
     if (!t.Ok) {
         MostrarMensagem(QString::fromStdString(t.Erro), true);

@@ -8,12 +8,14 @@
 
 #include "core/uvagatrabalho.h"
 #include "products/uentrada.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/ufolhalateral.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -113,6 +115,7 @@ private:
     std::string FCaminho;
     TEntradaInfo FUltimaConferencia;
     bool FOcupado = false;       // a note job runs
+    std::optional<TCursorEspera> FCursorEspera;  // while FOcupado
     bool FCarregando = false;    // a settings read is pending
     bool FSalvarDepois = false;  // a change came while a save ran
     int FTarefaConfig = -1;      // the settings job in hand

@@ -3,6 +3,7 @@
 #include "core/uapi.h"
 #include "core/unumeros.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
@@ -295,15 +296,6 @@ bool LerQuantidadeEstoque(const QString& texto, double& valor) {
     return true;
 }
 
-// The hourglass for the lifetime of the guard.
-class TCursorEsperaEstoque {
-public:
-    TCursorEsperaEstoque() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEsperaEstoque() { QGuiApplication::restoreOverrideCursor(); }
-    TCursorEsperaEstoque(const TCursorEsperaEstoque&) = delete;
-    TCursorEsperaEstoque& operator=(const TCursorEsperaEstoque&) = delete;
-};
-
 // A flag set for the lifetime of the guard (cleared at the end in every case).
 class TMarcaEstoque {
 public:
@@ -525,7 +517,7 @@ void TPainelEstoque::EntrarNaLinha(int linha) {
         std::string erro;
         bool respondeu = false;
         {
-            uestoquepainel::TCursorEsperaEstoque cursor;
+            TCursorEspera cursor;
             respondeu = TemVariacoes(p.id, tem, erro);
         }
         if (respondeu && tem) {
@@ -602,7 +594,7 @@ void TPainelEstoque::Lancar(bool avancar, bool saida) {
             std::string erro;
             bool ok = false;
             {
-                uestoquepainel::TCursorEsperaEstoque cursor;
+                TCursorEspera cursor;
                 ok = MexerEstoque(p.id, saida, q, novo, erro);
             }
             if (!ok) {

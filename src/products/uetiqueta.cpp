@@ -3,6 +3,7 @@
 #include "core/uaparelho.h"
 #include "core/uapi.h"
 #include "core/ubase64.h"
+#include "core/udatahora.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
 
@@ -101,9 +102,7 @@ int64_t AgoraMs() {
         relogio = gRelogio;
     }
     if (relogio) return relogio();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return TiquesMs();
 }
 
 void DefinirDestino(const std::string& computador) {

@@ -31,11 +31,6 @@ QString Q(const std::string& texto) {
     return QString::fromStdString(texto);
 }
 
-QLabel* CriarRotuloEtiquetas(QWidget* pai, int tamanho, bool negrito, const QColor& cor,
-                             bool quebra) {
-    return CriarTextoLivre(pai, tamanho, negrito, cor, quebra);
-}
-
 TBotaoHover* CriarBotaoEtiquetas(QWidget* pai, int x, int y, int l, int a, const QString& texto,
                                  const QColor& fundo, std::function<void()> aoClicar) {
     TBotaoHover* botao = CriarBotao(pai, x, y, l, a, texto, fundo, Qt::white,
@@ -182,19 +177,19 @@ TPainelEtiquetas::TPainelEtiquetas(QWidget* dono)
     TPainel* corpo = Gaveta()->Corpo;
     corpo->installEventFilter(this);
 
-    Dica = CriarRotuloEtiquetas(corpo, 12, false, CorRGB(paleta::TextoLegenda), true);
+    Dica = CriarTextoLivre(corpo, 12, false, CorRGB(paleta::TextoLegenda), true);
     Dica->setText(
         QStringLiteral("Cada etiqueta traz código de barras, nome, unidade e valor do "
                        "produto. Escolha a quantidade de cada um."));
     Dica->setGeometry(16, 12, 408, 34);
-    LinhaImpressora = CriarRotuloEtiquetas(corpo, 13, false, CorRGB(paleta::Texto), false);
+    LinhaImpressora = CriarTextoLivre(corpo, 13, false, CorRGB(paleta::Texto), false);
     LinhaImpressora->setGeometry(16, 50, 408, 20);
 
     BarraAlteradas = new TPainel(corpo);
     BarraAlteradas->DefinirCor(CorRGB(0xE8F4FC));
     BarraAlteradas->setGeometry(16, 78, 408, 88);
     DefinirRaio(BarraAlteradas, 12);
-    TextoAlteradas = CriarRotuloEtiquetas(BarraAlteradas, 13, true, CorRGB(paleta::Azul), true);
+    TextoAlteradas = CriarTextoLivre(BarraAlteradas, 13, true, CorRGB(paleta::Azul), true);
     TextoAlteradas->setGeometry(14, 10, 380, 34);
     BotaoDescartar =
         CriarBotaoEtiquetas(BarraAlteradas, 14, 48, 104, 30, QStringLiteral("Descartar"),
@@ -208,7 +203,7 @@ TPainelEtiquetas::TPainelEtiquetas(QWidget* dono)
     BarraUltima->DefinirCor(CorRGB(0xFFF4E5));
     BarraUltima->setGeometry(16, 174, 408, 88);
     DefinirRaio(BarraUltima, 12);
-    TextoUltima = CriarRotuloEtiquetas(BarraUltima, 13, true, CorRGB(0xB7791F), true);
+    TextoUltima = CriarTextoLivre(BarraUltima, 13, true, CorRGB(0xB7791F), true);
     TextoUltima->setGeometry(14, 10, 380, 34);
     BotaoReimprimir =
         CriarBotaoEtiquetas(BarraUltima, 14, 48, 200, 30, QStringLiteral("Reimprimir última leva"),
@@ -238,7 +233,7 @@ TPainelEtiquetas::TPainelEtiquetas(QWidget* dono)
         if (FTemMais && Lista->EstaPertoDoFim(6)) Buscar(true);
     };
 
-    Status = CriarRotuloEtiquetas(corpo, 13, true, CorRGB(paleta::Verde), true);
+    Status = CriarTextoLivre(corpo, 13, true, CorRGB(paleta::Verde), true);
     Status->setAlignment(Qt::AlignCenter);
     Status->setGeometry(16, 400, 408, 36);
     BotaoImprimir =

@@ -19,6 +19,7 @@
 #include "products/urotinasficha.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/ufolhalateral.h"
 #include "widgets/uinterruptor.h"
 #include "widgets/ulistamod.h"
@@ -46,10 +47,6 @@ std::string S(const QString& texto) {
     return texto.toStdString();
 }
 
-std::string TextoAparado(const QLineEdit* campo) {
-    return campo->text().trimmed().toStdString();
-}
-
 // Writes a field's text from code: the user-edit handlers never see it.
 void EscreverCampo(QLineEdit* campo, const QString& texto) {
     if (campo->text() != texto) campo->setText(texto);
@@ -66,15 +63,6 @@ int LerInteiroCampo(const QLineEdit* campo, int padrao) {
     const int v = campo->text().trimmed().toInt(&ok);
     return ok ? v : padrao;
 }
-
-// The hourglass for the lifetime of the guard.
-class TAmpulhetaFicha {
-public:
-    TAmpulhetaFicha() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaFicha() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaFicha(const TAmpulhetaFicha&) = delete;
-    TAmpulhetaFicha& operator=(const TAmpulhetaFicha&) = delete;
-};
 
 // Sets a flag for the lifetime of the guard and puts its former value back.
 class TGuardaFlag {
@@ -189,7 +177,7 @@ void TPaginaProdutos::ProcurarCodigo() {
     TimerCodigo->stop();
     AbrirEncontradoNoEnter = false;
     if (Preenchendo || !GavetaFicha->EstaAberto()) return;
-    const std::string codigo = ufichaproduto::TextoAparado(CampoCodigo);
+    const std::string codigo = LerCampoAparado(CampoCodigo);
     if (QString::fromStdString(codigo).size() < 4) return;
 
     TProd achado;
@@ -223,7 +211,7 @@ void TPaginaProdutos::ProcurarCodigo() {
         !SemConexao.load() && !ModoSemInternet.load() && ProcurarGtin) {
         MostrarAviso(QStringLiteral("Procurando este código na base…"), false);
         repaint();
-        ufichaproduto::TAmpulhetaFicha ampulheta;
+        TCursorEspera ampulheta;
         achou = ProcurarGtin(codigo, base);
     }
     if (achou) {
@@ -422,7 +410,7 @@ void TPaginaProdutos::AoMudarCusto() {
     if (!livre) return;
     double custo = 0, margem = 0;
     if (!LerNumero(ufichaproduto::S(CampoCusto->text()), custo) || custo <= 0) return;
-    const std::string textoMargem = ufichaproduto::TextoAparado(CampoMargem);
+    const std::string textoMargem = LerCampoAparado(CampoMargem);
     if (!textoMargem.empty() && LerNumero(textoMargem, margem)) {
         ufichaproduto::TGuardaFlag recalculando(Recalculando);
         ufichaproduto::EscreverCampo(
@@ -438,7 +426,7 @@ void TPaginaProdutos::AoMudarMargem() {
     if (Preenchendo || Recalculando) return;
     double custo = 0, margem = 0;
     if (!LerNumero(ufichaproduto::S(CampoCusto->text()), custo) || custo <= 0) return;
-    const std::string textoMargem = ufichaproduto::TextoAparado(CampoMargem);
+    const std::string textoMargem = LerCampoAparado(CampoMargem);
     if (textoMargem.empty() || !LerNumero(textoMargem, margem)) return;
     ufichaproduto::TGuardaFlag recalculando(Recalculando);
     ufichaproduto::EscreverCampo(
@@ -486,9 +474,9 @@ bool TPaginaProdutos::LerFichaProduto(TProd& p) {
         return false;
     };
     p = ProdutoFicha;
-    p.codigo = ufichaproduto::TextoAparado(CampoCodigo);
-    p.nome = ufichaproduto::TextoAparado(CampoNome);
-    p.ncm = ufichaproduto::TextoAparado(CampoNcm);
+    p.codigo = LerCampoAparado(CampoCodigo);
+    p.nome = LerCampoAparado(CampoNome);
+    p.ncm = LerCampoAparado(CampoNcm);
     p.unidade_comercial = ufichaproduto::S(ComboUnidade->ObterTexto());
     p.vendido_por_peso = ufichaproduto::UnidadeDePeso(ComboUnidade->ObterTexto());
     p.enviar_balanca = MarcaBalanca->Checked();
@@ -512,7 +500,7 @@ bool TPaginaProdutos::LerFichaProduto(TProd& p) {
                                      "ser salvo (só se marcar \"Preço digitado no caixa\")."));
     p.preco = preco;
 
-    const std::string promocional = ufichaproduto::TextoAparado(CampoPromocional);
+    const std::string promocional = LerCampoAparado(CampoPromocional);
     if (!promocional.empty()) {
         double promo = 0;
         if (!LerNumero(promocional, promo) || promo < 0)
@@ -531,7 +519,7 @@ bool TPaginaProdutos::LerFichaProduto(TProd& p) {
         return falhar(CampoCusto, QStringLiteral("O custo está em formato inválido. Use números, "
                                                  "por exemplo 8,90."));
     p.custo = custo;
-    p.tem_custo = !ufichaproduto::TextoAparado(CampoCusto).empty();
+    p.tem_custo = !LerCampoAparado(CampoCusto).empty();
 
     if (FichaNova) {
         double estoque = 0;
@@ -543,7 +531,7 @@ bool TPaginaProdutos::LerFichaProduto(TProd& p) {
     if (!p.ncm.empty() && p.ncm.size() != 8)
         return falhar(CampoNcm, QStringLiteral("O NCM tem 8 números (ou deixe em branco)."));
 
-    const std::string validade = ufichaproduto::TextoAparado(CampoValidade);
+    const std::string validade = LerCampoAparado(CampoValidade);
     if (!validade.empty()) {
         std::string data;
         if (!LerDataValidade(validade, data))
@@ -565,7 +553,7 @@ void TPaginaProdutos::SalvarFichaProduto() {
     std::string erro;
     bool ok = false;
     {
-        ufichaproduto::TAmpulhetaFicha ampulheta;
+        TCursorEspera ampulheta;
         MostrarAviso(QStringLiteral("Salvando…"), false);
         repaint();
         ok = SalvarProduto(p, FichaNova, anterior, erro);

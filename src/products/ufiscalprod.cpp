@@ -7,6 +7,7 @@
 #include "products/urotinasficha.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/uinterruptor.h"
 #include "widgets/upaleta.h"
@@ -68,14 +69,6 @@ QLabel* CriarTextoFiscal(QWidget* pai, const QRect& r, int tamanho, bool negrito
     rotulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return rotulo;
 }
-
-class TAmpulhetaFiscal {
-public:
-    TAmpulhetaFiscal() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaFiscal() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaFiscal(const TAmpulhetaFiscal&) = delete;
-    TAmpulhetaFiscal& operator=(const TAmpulhetaFiscal&) = delete;
-};
 
 }  // namespace ufiscalprod
 
@@ -288,7 +281,7 @@ void TPainelFiscalProd::Carregar(const TProd& produto) {
     std::string erro;
     bool ok = false;
     {
-        ufiscalprod::TAmpulhetaFiscal ampulheta;
+        TCursorEspera ampulheta;
         ok = CarregarProdExtra(FProdutoId, extra, erro);
     }
     if (!ok) {
@@ -343,7 +336,7 @@ void TPainelFiscalProd::Salvar() {
     std::string erro;
     bool ok = false;
     {
-        ufiscalprod::TAmpulhetaFiscal ampulheta;
+        TCursorEspera ampulheta;
         MostrarStatus(QStringLiteral("Salvando…"), false);
         ok = SalvarFiscalProduto(FProdutoId, extra, erro);
     }

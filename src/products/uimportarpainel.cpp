@@ -228,7 +228,6 @@ TPainelImportar::~TPainelImportar() {
         Zona->AoClicar = nullptr;
         BotaoImportar->AoClicar = nullptr;
     }
-    if (FOcupado) QApplication::restoreOverrideCursor();
 }
 
 void TPainelImportar::Abrir() {
@@ -281,7 +280,7 @@ void TPainelImportar::IniciarTrabalho(int tarefa) {
     FTiques = 0;
     FTarefa = tarefa;
     Timer->start();
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    FCursorEspera.emplace(Qt::BusyCursor);
 }
 
 void TPainelImportar::AoVerificarTrabalho() {
@@ -299,7 +298,7 @@ void TPainelImportar::AoVerificarTrabalho() {
 }
 
 void TPainelImportar::TratarResultado(const TSaidaImportar& s) {
-    QApplication::restoreOverrideCursor();
+    FCursorEspera.reset();
     FOcupado = false;
     if (!s.Ok) {
         MostrarMensagem(QString::fromStdString(s.Erro), true);

@@ -5,6 +5,7 @@
 
 #include "core/utrabalho.h"
 #include "products/uimportar.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/ufolhalateral.h"
 #include "widgets/upainel.h"
 
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,7 @@ private:
     std::string FCaminho;
     TImportInfo FUltimaConferencia;
     bool FOcupado = false;
+    std::optional<TCursorEspera> FCursorEspera;  // while FOcupado
     bool FMensagemErro = false;
     int FTiques = 0;
     int FTarefa = 0;

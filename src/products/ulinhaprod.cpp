@@ -5,6 +5,7 @@
 #include "core/unumeros.h"
 #include "core/uprod.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upaleta.h"
@@ -27,22 +28,10 @@ QString Q(const std::string& texto) {
 }
 
 QLabel* CriarTexto(QWidget* pai, const QRect& r, const QFont& fonte, const QColor& cor) {
-    auto* rotulo = new QLabel(pai);
-    rotulo->setTextFormat(Qt::PlainText);
-    rotulo->setGeometry(r);
+    QLabel* rotulo = CriarTextoLivre(pai, r, 0, false, cor, false);
     rotulo->setFont(fonte);
-    rotulo->setAttribute(Qt::WA_TranslucentBackground, true);
-    DefinirCorTexto(rotulo, cor);
     return rotulo;
 }
-
-class TAmpulhetaLinha {
-public:
-    TAmpulhetaLinha() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaLinha() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaLinha(const TAmpulhetaLinha&) = delete;
-    TAmpulhetaLinha& operator=(const TAmpulhetaLinha&) = delete;
-};
 
 struct TEventoDemo {
     const char* Tipo;
@@ -267,7 +256,7 @@ void TPainelLinhaProd::MostrarStatus(const QString& texto, bool erro) {
 void TPainelLinhaProd::CarregarPagina(bool mais) {
     if (FOcupado) return;
     FOcupado = true;
-    ulinhaprod::TAmpulhetaLinha ampulheta;
+    TCursorEspera ampulheta;
     if (!mais) {
         Lista->Items.Clear();
         FEventos.clear();

@@ -72,11 +72,6 @@ private:
 };
 
 // The form's label: (left, top, largura x 18), 13-pixel bold, RGB(51, 51, 51).
-QLabel* CriarRotuloFicha(QWidget* pai, int esquerda, int topo, int largura,
-                         const QString& legenda) {
-    return CriarRotulo(pai, esquerda, topo, largura, legenda);
-}
-
 // The form's field: a 38-high rounded frame with the edit inside; numbers right-aligned.
 QLineEdit* CriarCampoFicha(QWidget* pai, int esquerda, int topo, int largura, bool numerico) {
     QLineEdit* edit = CriarCampo(pai, esquerda, topo, largura, numerico);
@@ -125,16 +120,9 @@ void AjustarLarguraCampo(QLineEdit* campo, int esquerda, int largura) {
 
 QLabel* CriarTextoAjuda(QWidget* pai, int x, int y, int l, int a, const QString& texto, int tamanho,
                         const QColor& cor) {
-    auto* rotulo = new QLabel(texto, pai);
-    rotulo->setTextFormat(Qt::PlainText);
-    rotulo->setWordWrap(true);
+    QLabel* rotulo = CriarTextoLivre(pai, QRect(x, y, l, a), tamanho, false, cor);
     rotulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rotulo->setGeometry(x, y, l, a);
-    rotulo->setFont(FonteKit(tamanho));
-    QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(pal);
-    rotulo->setAttribute(Qt::WA_TranslucentBackground, true);
+    rotulo->setText(texto);
     return rotulo;
 }
 
@@ -290,18 +278,11 @@ TPaginaProdutos::~TPaginaProdutos() {
 
 void TPaginaProdutos::MontarCabecalho() {
     QWidget* p = PainelInterno;
-    RotuloTitulo = new QLabel(Titulo(), p);
-    RotuloTitulo->setFont(FonteKit(26, 2));
-    RotuloTitulo->setGeometry(32, 22, 240, 36);
+    RotuloTitulo = CriarTextoLivre(p, QRect(32, 22, 240, 36), 26, true, QColor(), false);
+    RotuloTitulo->setText(Titulo());
 
-    RotuloContagem = new QLabel(p);
-    RotuloContagem->setFont(FonteKit(15));
-    RotuloContagem->setGeometry(190, 30, 320, 22);
-    {
-        QPalette pal = RotuloContagem->palette();
-        pal.setColor(QPalette::WindowText, CorRGB(paleta::TextoLegenda));
-        RotuloContagem->setPalette(pal);
-    }
+    RotuloContagem =
+        CriarTextoLivre(p, QRect(190, 30, 320, 22), 15, false, CorRGB(paleta::TextoLegenda), false);
 
     FBusca = upaginaprodutos::CriarCampoFicha(p, 32, 76, 600, false);
     AjustarFonteCampo(FBusca, 14);
@@ -472,15 +453,15 @@ void TPaginaProdutos::MontarFicha() {
 
     QWidget* c = ConteudoFicha;
     const QColor cinza(128, 128, 128);
-    upaginaprodutos::CriarRotuloFicha(c, 24, 16, 392, QStringLiteral("Código (código de barras)"));
+    CriarRotulo(c, 24, 16, 392, QStringLiteral("Código (código de barras)"));
     CampoCodigo = upaginaprodutos::CriarCampoFicha(c, 24, 36, 322, false);
     FotoProduto = new TFotoProd(c);
     FotoProduto->setGeometry(358, 16, 58, 58);
     FotoProduto->setToolTip(
         QStringLiteral("Foto do produto no catálogo (toque para trocar; o x tira)"));
-    upaginaprodutos::CriarRotuloFicha(c, 24, 82, 392, QStringLiteral("Nome do produto"));
+    CriarRotulo(c, 24, 82, 392, QStringLiteral("Nome do produto"));
     CampoNome = upaginaprodutos::CriarCampoFicha(c, 24, 102, 392, false);
-    upaginaprodutos::CriarRotuloFicha(c, 24, 148, 392, QStringLiteral("Categoria"));
+    CriarRotulo(c, 24, 148, 392, QStringLiteral("Categoria"));
     ComboCategoria = upaginaprodutos::CriarComboFicha(c, 24, 168, 392, {});
     DefinirRaio(ComboCategoria, 19);
     BotaoNovaCategoria = upaginaprodutos::CriarBotaoFicha(
@@ -497,7 +478,7 @@ void TPaginaProdutos::MontarFicha() {
     {
         const QColor verde(20, 107, 52);
         auto rotuloVerde = [&](int x, int y, const QString& texto) {
-            QLabel* r = upaginaprodutos::CriarRotuloFicha(CaixaPreco, x, y, 112, texto);
+            QLabel* r = CriarRotulo(CaixaPreco, x, y, 112, texto);
             QPalette pal = r->palette();
             pal.setColor(QPalette::WindowText, verde);
             r->setPalette(pal);
@@ -526,9 +507,9 @@ void TPaginaProdutos::MontarFicha() {
         LinkLimparPromocao->hide();
     }
 
-    upaginaprodutos::CriarRotuloFicha(c, 24, 402, 188, QStringLiteral("Estoque"));
+    CriarRotulo(c, 24, 402, 188, QStringLiteral("Estoque"));
     CampoEstoque = upaginaprodutos::CriarCampoFicha(c, 24, 422, 188, true);
-    upaginaprodutos::CriarRotuloFicha(c, 228, 402, 188, QStringLiteral("Unidade"));
+    CriarRotulo(c, 228, 402, 188, QStringLiteral("Unidade"));
     ComboUnidade = upaginaprodutos::CriarComboFicha(
         c, 228, 422, 188,
         {QStringLiteral("UN"), QStringLiteral("KG"), QStringLiteral("G"), QStringLiteral("L"),
@@ -537,9 +518,9 @@ void TPaginaProdutos::MontarFicha() {
     RotuloAjudaEstoque =
         upaginaprodutos::CriarTextoAjuda(c, 24, 464, 392, 32, QString(), 12, cinza);
 
-    upaginaprodutos::CriarRotuloFicha(c, 24, 502, 188, QStringLiteral("NCM"));
+    CriarRotulo(c, 24, 502, 188, QStringLiteral("NCM"));
     CampoNcm = upaginaprodutos::CriarCampoFicha(c, 24, 522, 188, false);
-    upaginaprodutos::CriarRotuloFicha(c, 228, 502, 188, QStringLiteral("Validade (dd/mm/aaaa)"));
+    CriarRotulo(c, 228, 502, 188, QStringLiteral("Validade (dd/mm/aaaa)"));
     CampoValidade = upaginaprodutos::CriarCampoFicha(c, 228, 522, 188, false);
     CampoValidade->setMaxLength(10);
 
@@ -554,9 +535,8 @@ void TPaginaProdutos::MontarFicha() {
     ChaveCatalogo->DefinirTitulo(QStringLiteral("No catálogo"));
     ChaveCatalogo->DefinirHabilitado(false);
 
-    upaginaprodutos::CriarRotuloFicha(
-        c, 24, 696, 392,
-        QStringLiteral("Vender no catálogo de quanto em quanto (produto de peso)"));
+    CriarRotulo(c, 24, 696, 392,
+                QStringLiteral("Vender no catálogo de quanto em quanto (produto de peso)"));
     ComboPasso = upaginaprodutos::CriarComboFicha(
         c, 24, 718, 188,
         {QStringLiteral("500 g (padrão)"), QStringLiteral("100 g"), QStringLiteral("200 g"),
@@ -564,12 +544,11 @@ void TPaginaProdutos::MontarFicha() {
     ComboPasso->DefinirIndice(0);
     ComboPasso->setEnabled(false);
 
-    upaginaprodutos::CriarRotuloFicha(c, 24, 766, 188, QStringLiteral("Cópias da etiqueta"));
+    CriarRotulo(c, 24, 766, 188, QStringLiteral("Cópias da etiqueta"));
     CampoCopias = upaginaprodutos::CriarCampoFicha(c, 24, 786, 100, true);
     CampoCopias->setText(QStringLiteral("1"));
     CampoCopias->setMaxLength(2);
-    upaginaprodutos::CriarRotuloFicha(c, 228, 766, 188,
-                                      QStringLiteral("Dias de validade (balança)"));
+    CriarRotulo(c, 228, 766, 188, QStringLiteral("Dias de validade (balança)"));
     CampoDiasValidade = upaginaprodutos::CriarCampoFicha(c, 228, 786, 100, true);
     CampoDiasValidade->setMaxLength(3);
     RotuloAjudaImpressora = upaginaprodutos::CriarTextoAjuda(
@@ -630,10 +609,8 @@ void TPaginaProdutos::MontarFicha() {
     IconeFaixaAviso->setAutoFillBackground(true);
     IconeFaixaAviso->setGeometry(14, 12, 22, 22);
     DefinirRaio(IconeFaixaAviso, 11);
-    TextoFaixaAviso = new QLabel(FundoFaixaAviso);
-    TextoFaixaAviso->setTextFormat(Qt::PlainText);
-    TextoFaixaAviso->setFont(FonteKit(13));
-    TextoFaixaAviso->setGeometry(46, 0, 330, 46);
+    TextoFaixaAviso =
+        CriarTextoLivre(FundoFaixaAviso, QRect(46, 0, 330, 46), 13, false, QColor(), false);
     FaixaAviso->hide();
 
     // Panels that cover the form.

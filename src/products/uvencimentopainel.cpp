@@ -6,6 +6,7 @@
 #include "core/utexto.h"
 #include "products/urotinasficha.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
@@ -22,15 +23,6 @@
 namespace ov {
 
 namespace uvencimentopainel {
-
-// The hourglass for the lifetime of the guard.
-class TAmpulhetaVencimento {
-public:
-    TAmpulhetaVencimento() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaVencimento() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaVencimento(const TAmpulhetaVencimento&) = delete;
-    TAmpulhetaVencimento& operator=(const TAmpulhetaVencimento&) = delete;
-};
 
 QLabel* CriarRotuloVencimento(QWidget* pai, int tamanho, bool negrito, const QColor& cor,
                               Qt::Alignment alinhamento) {
@@ -313,7 +305,7 @@ void TPainelVencimento::ColocarNaPromocao() {
     int sucessos = 0, falhas = 0;
     QString ultimaFalha;
     {
-        uvencimentopainel::TAmpulhetaVencimento ampulheta;
+        TCursorEspera ampulheta;
         for (int i = 0; i < static_cast<int>(FProdutos.size()); ++i) {
             if (!Lista->EstaMarcado(i) || DiasDaLinha(i) < 0) continue;
             TProd anterior = FProdutos[static_cast<size_t>(i)];
@@ -358,7 +350,7 @@ void TPainelVencimento::TirarDaPromocao() {
     int sucessos = 0, falhas = 0;
     QString ultimaFalha;
     {
-        uvencimentopainel::TAmpulhetaVencimento ampulheta;
+        TCursorEspera ampulheta;
         for (int i = 0; i < static_cast<int>(FProdutos.size()); ++i) {
             const TProd& anterior = FProdutos[static_cast<size_t>(i)];
             if (!Lista->EstaMarcado(i) || !(anterior.preco_original > 0)) continue;
@@ -391,7 +383,7 @@ void TPainelVencimento::RetirarDaPrateleira() {
     int sucessos = 0, falhas = 0;
     QString ultimaFalha;
     {
-        uvencimentopainel::TAmpulhetaVencimento ampulheta;
+        TCursorEspera ampulheta;
         for (int i = 0; i < static_cast<int>(FProdutos.size()); ++i) {
             if (!Lista->EstaMarcado(i)) continue;
             TProd anterior = FProdutos[static_cast<size_t>(i)];

@@ -211,10 +211,6 @@ bool ChamarId(const TObjetoJson& corpo, std::string& id, const char* vazio, std:
     return true;
 }
 
-std::string Aparado(const std::string& texto) {
-    return std::string(Aparar(texto));
-}
-
 std::string Minusculas(const std::string& texto) {
     return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()))
         .toLower()
@@ -265,7 +261,8 @@ bool CriarFornecedorCompra(const std::string& nome, const std::string& cpfCnpj,
     using namespace ucompras;
     fornecedor = {};
     erro.clear();
-    const std::string n = Aparado(nome), d = Aparado(cpfCnpj), c = Aparado(contato);
+    const std::string n = CopiarAparado(nome), d = CopiarAparado(cpfCnpj),
+                      c = CopiarAparado(contato);
     if (n.empty()) {
         erro = "O nome do fornecedor é obrigatório.";
         return false;
@@ -277,7 +274,7 @@ bool CriarFornecedorCompra(const std::string& nome, const std::string& cpfCnpj,
                     .Texto("nome", n)
                     .Texto("cpfCnpj", d)
                     .Texto("contato", c)
-                    .Texto("observacao", Aparado(observacao)),
+                    .Texto("observacao", CopiarAparado(observacao)),
                 raiz, dado, erro))
         return false;
     TFornecedorC lido = LerFornecedor(dado);
@@ -324,7 +321,7 @@ bool BuscarProdutosCompra(const std::string& termo, TProdsBusca& produtos, std::
     using namespace ucompras;
     produtos.clear();
     erro.clear();
-    const std::string t = Aparado(termo);
+    const std::string t = CopiarAparado(termo);
     if (t.empty()) return true;
     if (EmModoDemo()) return BuscarProdutosCompraDemo(t, produtos, erro);
     TDocumentoJson raiz;
@@ -340,7 +337,7 @@ bool CriarEmbalagem(const std::string& produtoId, const std::string& nome, doubl
     using namespace ucompras;
     embalagem = {};
     erro.clear();
-    const std::string n = Aparado(nome);
+    const std::string n = CopiarAparado(nome);
     if (n.empty()) {
         erro = "Dê um nome pra embalagem (ex.: Caixa 18 kg).";
         return false;
@@ -556,7 +553,7 @@ TDateTime LerDataIsoCompras(const std::string& texto) {
 
 std::string NormalizarUnidadeCompra(const std::string& unidade) {
     using namespace ucompras;
-    std::string u = Minusculas(Aparado(unidade));
+    std::string u = Minusculas(CopiarAparado(unidade));
     if (u == "kg" || u == "g" || u == "kgm") return "kg";
     if (u.empty()) return "un";
     return u;
@@ -577,7 +574,7 @@ std::string FormatarUltimaCompra(const TUltimaCompra& ultima, const std::string&
 
 TUltimaCompra UltimaCompraDaEmbalagem(const TProdBusca& produto, const std::string& embalagemNome) {
     using namespace ucompras;
-    const std::string chave = Minusculas(Aparado(embalagemNome));
+    const std::string chave = Minusculas(CopiarAparado(embalagemNome));
     for (const TUltimaEmb& e : produto.UltimaPorEmbalagem)
         if (e.Chave == chave) return e.Ultima;
     return produto.Ultima;

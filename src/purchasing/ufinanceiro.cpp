@@ -36,21 +36,6 @@ std::string Primeiros10Financeiro(std::string texto) {
     return texto;
 }
 
-// Numbers only from a JSON number: an amount sent as a string is a broken reply and reads 0.
-double NumeroFinanceiro(const TElementoJson& obj, std::string_view nome) {
-    const double v = LerNumeroJson(obj, nome);
-    return std::isfinite(v) ? v : 0;
-}
-
-std::vector<TElementoJson> ListaFinanceiro(const TElementoJson& obj, std::string_view nome) {
-    std::vector<TElementoJson> elementos;
-    TListaElementosJson lista;
-    if (!LerListaJson(obj, nome, lista)) return elementos;
-    for (TElementoJson e : lista)
-        elementos.push_back(e);
-    return elementos;
-}
-
 }  // namespace ufinanceiro
 
 bool ListarFinanceiro(TContas& contas, TFornecedoresMini& fornecedores, TPrevisaoDias& previsao,
@@ -68,7 +53,7 @@ bool ListarFinanceiro(TContas& contas, TFornecedoresMini& fornecedores, TPrevisa
     if (!f::ChamarAcaoFinanceiro(TObjetoJson().Texto("acao", "listar"), resposta, erro))
         return false;
     const TElementoJson raiz = resposta.Raiz();
-    for (const TElementoJson& e : f::ListaFinanceiro(raiz, "lancamentos")) {
+    for (const TElementoJson& e : LerElementosJson(raiz, "lancamentos")) {
         TConta c;
         c.id = LerTextoJson(e, "id");
         c.tipo = LerTextoJson(e, "tipo");
@@ -76,18 +61,18 @@ bool ListarFinanceiro(TContas& contas, TFornecedoresMini& fornecedores, TPrevisa
         c.fornecedorId = LerTextoJson(e, "fornecedorId");
         c.fornecedorNome = LerTextoJson(e, "fornecedorNome");
         c.vencimento = f::Primeiros10Financeiro(LerTextoJson(e, "vencimento"));
-        c.valor = f::NumeroFinanceiro(e, "valor");
+        c.valor = LerNumeroJson(e, "valor");
         c.pago = LerLogicoJson(e, "pago", false);
         c.recorrente = LerLogicoJson(e, "recorrente", false);
         c.serieId = LerTextoJson(e, "serieId");
         contas.push_back(std::move(c));
     }
-    for (const TElementoJson& e : f::ListaFinanceiro(raiz, "fornecedores"))
+    for (const TElementoJson& e : LerElementosJson(raiz, "fornecedores"))
         fornecedores.push_back({LerTextoJson(e, "id"), LerTextoJson(e, "nome")});
-    for (const TElementoJson& e : f::ListaFinanceiro(raiz, "previsao")) {
+    for (const TElementoJson& e : LerElementosJson(raiz, "previsao")) {
         TPrevisaoDia d;
         d.dia = f::Primeiros10Financeiro(LerTextoJson(e, "dia"));
-        d.valor = f::NumeroFinanceiro(e, "valor");
+        d.valor = LerNumeroJson(e, "valor");
         d.quantas = static_cast<int>(LerInteiroJson(e, "quantas", 0));
         previsao.push_back(std::move(d));
     }

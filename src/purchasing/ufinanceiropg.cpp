@@ -6,6 +6,7 @@
 #include "core/utexto.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
 #include "widgets/ulistamod.h"
@@ -30,28 +31,6 @@ namespace ov {
 namespace ufinanceiropg {
 
 constexpr int kAlturaCabecalho = 226;
-
-// The wait cursor for as long as one server call runs.
-class TAmpulhetaFinanceiro {
-public:
-    TAmpulhetaFinanceiro() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaFinanceiro() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaFinanceiro(const TAmpulhetaFinanceiro&) = delete;
-    TAmpulhetaFinanceiro& operator=(const TAmpulhetaFinanceiro&) = delete;
-};
-
-QLabel* NovoRotulo(QWidget* pai, int px, bool negrito, unsigned cor) {
-    auto* r = new QLabel(pai);
-    QFont f = r->font();
-    f.setFamily(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(px);
-    f.setBold(negrito);
-    r->setFont(f);
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, CorRGB(cor));
-    r->setPalette(pal);
-    return r;
-}
 
 void PintarRotulo(QLabel* r, unsigned cor) {
     QPalette pal = r->palette();
@@ -174,9 +153,9 @@ TPaginaFinanceiro::~TPaginaFinanceiro() = default;
 void TPaginaFinanceiro::MontarTela() {
     Cabecalho = new TPainel(this);
     Cabecalho->DefinirCor(Qt::white);
-    RotuloTitulo = ufinanceiropg::NovoRotulo(Cabecalho, 26, true, 0x000000);
+    RotuloTitulo = CriarTextoLivre(Cabecalho, 26, true, CorRGB(0x000000), false);
     RotuloTitulo->setText(QStringLiteral("Contas a pagar"));
-    RotuloSubtitulo = ufinanceiropg::NovoRotulo(Cabecalho, 15, false, paleta::TextoLegenda);
+    RotuloSubtitulo = CriarTextoLivre(Cabecalho, 15, false, CorRGB(paleta::TextoLegenda), false);
     for (int i = 0; i < 2; ++i) {
         auto* aba = new TPainel(Cabecalho);
         aba->DefinirLegenda(i == 0 ? QStringLiteral("A pagar") : QStringLiteral("A receber"));
@@ -194,21 +173,22 @@ void TPaginaFinanceiro::MontarTela() {
     });
     BotaoNovaConta = CriarBotaoNovo(Cabecalho, 0, 76, 38, QStringLiteral("Nova conta"),
                                     [this](TPainel*) { NovaConta(); });
-    RotuloMensagem = ufinanceiropg::NovoRotulo(Cabecalho, 14, true, paleta::Vermelho);
+    RotuloMensagem = CriarTextoLivre(Cabecalho, 14, true, CorRGB(paleta::Vermelho), false);
     for (int i = 0; i < 3; ++i) {
         Cartoes[i] = new TPainel(Cabecalho);
         Cartoes[i]->DefinirCor(CorRGB(paleta::AzulPalido));
-        TitulosCartao[i] = ufinanceiropg::NovoRotulo(Cartoes[i], 13, true, paleta::TextoLegenda);
+        TitulosCartao[i] =
+            CriarTextoLivre(Cartoes[i], 13, true, CorRGB(paleta::TextoLegenda), false);
         TitulosCartao[i]->setAlignment(Qt::AlignCenter);
-        ValoresCartao[i] = ufinanceiropg::NovoRotulo(Cartoes[i], 32, true, 0x000000);
+        ValoresCartao[i] = CriarTextoLivre(Cartoes[i], 32, true, CorRGB(0x000000), false);
         ValoresCartao[i]->setAlignment(Qt::AlignCenter);
     }
     TitulosCartao[0]->setText(QStringLiteral("A pagar (pendente)"));
     TitulosCartao[1]->setText(QStringLiteral("A receber (pendente)"));
     TitulosCartao[2]->setText(QStringLiteral("Vencidas a pagar"));
 
-    TituloLista = ufinanceiropg::NovoRotulo(this, 16, true, 0x000000);
-    DicaLista = ufinanceiropg::NovoRotulo(this, 13, false, paleta::TextoLegenda);
+    TituloLista = CriarTextoLivre(this, 16, true, CorRGB(0x000000), false);
+    DicaLista = CriarTextoLivre(this, 13, false, CorRGB(paleta::TextoLegenda), false);
     ListaContas = ufinanceiropg::NovaLista(this, {{QStringLiteral("Descrição"), false},
                                                   {QStringLiteral("Fornecedor"), false},
                                                   {QStringLiteral("Vencimento"), true},
@@ -231,22 +211,22 @@ void TPaginaFinanceiro::MontarTela() {
         if (i < Contas.size() && Contas[i].pago) cor = CorRGB(paleta::TextoInativo);
     };
     ListaContas->installEventFilter(this);
-    LinkVerPagas = ufinanceiropg::NovoRotulo(this, 14, true, paleta::Azul);
+    LinkVerPagas = CriarTextoLivre(this, 14, true, CorRGB(paleta::Azul), false);
     LinkVerPagas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LinkVerPagas->setCursor(Qt::PointingHandCursor);
     LinkVerPagas->installEventFilter(this);
 
-    TituloPrevisao = ufinanceiropg::NovoRotulo(this, 16, true, 0x000000);
+    TituloPrevisao = CriarTextoLivre(this, 16, true, CorRGB(0x000000), false);
     TituloPrevisao->setText(QStringLiteral("Previsto das vendas (estimativa)"));
-    DicaPrevisao = ufinanceiropg::NovoRotulo(this, 13, false, paleta::TextoLegenda);
+    DicaPrevisao = CriarTextoLivre(this, 13, false, CorRGB(paleta::TextoLegenda), false);
     DicaPrevisao->setText(
         QStringLiteral("Cartão cai ~30 dias após a venda; boleto, quando o cliente paga."));
     ListaPrevisao = ufinanceiropg::NovaLista(this, {{QStringLiteral("Dia"), false},
                                                     {QStringLiteral("Vendas"), true},
                                                     {QStringLiteral("Valor"), true}});
 
-    TituloDevedores = ufinanceiropg::NovoRotulo(this, 16, true, 0x000000);
-    DicaDevedores = ufinanceiropg::NovoRotulo(this, 13, false, paleta::TextoLegenda);
+    TituloDevedores = CriarTextoLivre(this, 16, true, CorRGB(0x000000), false);
+    DicaDevedores = CriarTextoLivre(this, 13, false, CorRGB(paleta::TextoLegenda), false);
     ListaDevedores = ufinanceiropg::NovaLista(this, {{QStringLiteral("Quem deve"), false},
                                                      {QStringLiteral("Tipo"), false},
                                                      {QStringLiteral("Compras"), true},
@@ -292,7 +272,7 @@ void TPaginaFinanceiro::MontarPainel() {
     BotaoAdicionar =
         CriarBotao(Formulario, 24, 258, 392, 40, QStringLiteral("Adicionar"), CorRGB(paleta::Azul),
                    Qt::white, [this](TPainel*) { AdicionarConta(); });
-    MensagemFormulario = ufinanceiropg::NovoRotulo(Formulario, 14, true, paleta::Vermelho);
+    MensagemFormulario = CriarTextoLivre(Formulario, 14, true, CorRGB(paleta::Vermelho), false);
     MensagemFormulario->setGeometry(24, 308, 392, 40);
     MensagemFormulario->setWordWrap(true);
     for (QLineEdit* e : {CampoDescricao, CampoValor, CampoVencimento})
@@ -306,7 +286,7 @@ void TPaginaFinanceiro::MontarPainel() {
     CaixaInfo->setGeometry(24, 16, 392, 104);
     for (int i = 0; i < 4; ++i) {
         LinhasInfo[i] =
-            ufinanceiropg::NovoRotulo(CaixaInfo, 14, i == 0, i == 0 ? paleta::Texto : 0x000000);
+            CriarTextoLivre(CaixaInfo, 14, i == 0, CorRGB(i == 0 ? paleta::Texto : 0x000000), false);
         LinhasInfo[i]->setGeometry(16, 10 + 22 * i, 360, 20);
     }
     MarcaRecorrente = new TCheckBox(Detalhe);
@@ -377,7 +357,7 @@ bool TPaginaFinanceiro::SelecaoValida() const {
 bool TPaginaFinanceiro::Carregar() {
     RotuloMensagem->clear();
     {
-        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
+        TCursorEspera ampulheta;
         // A failed load keeps what the page shows, so every row still acts on its entry.
         TContas contas;
         TFornecedoresMini fornecedores;
@@ -745,7 +725,7 @@ void TPaginaFinanceiro::AdicionarConta() {
     std::string erro;
     bool ok = false;
     {
-        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
+        TCursorEspera ampulheta;
         ok = CriarConta(tipo, ParaUtf8(descricao), vencimento, valor, fornecedor,
                         MarcaRecorrenteNova->Checked(), erro);
     }
@@ -810,7 +790,7 @@ void TPaginaFinanceiro::AlternarPaga() {
     std::string erro;
     bool ok = false;
     {
-        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
+        TCursorEspera ampulheta;
         ok = MarcarContaPaga(c.id, !c.pago, erro);
     }
     if (!ok) {
@@ -836,7 +816,7 @@ void TPaginaFinanceiro::AoMudarRecorrente() {
     std::string erro;
     bool ok = false;
     {
-        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
+        TCursorEspera ampulheta;
         ok = MarcarContaRecorrente(c.id, liga, erro);
     }
     if (!ok) {
@@ -866,7 +846,7 @@ void TPaginaFinanceiro::ExcluirContaSelecionada() {
     std::string erro;
     bool ok = false;
     {
-        ufinanceiropg::TAmpulhetaFinanceiro ampulheta;
+        TCursorEspera ampulheta;
         ok = ExcluirConta(c.id, erro);
     }
     if (!ok) {

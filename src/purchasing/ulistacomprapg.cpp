@@ -10,6 +10,7 @@
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
 #include "widgets/uiconesvg.h"
@@ -176,29 +177,12 @@ constexpr const char* kFalhaDownload =
     "Não consegui baixar a lista. Confira a internet e tente de novo.";
 constexpr const char* kSemQuantidade = "Nenhum produto com quantidade nesse fornecedor.";
 
-// The wait cursor for as long as one server call runs.
-class TAmpulhetaLc {
-public:
-    TAmpulhetaLc() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaLc() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaLc(const TAmpulhetaLc&) = delete;
-    TAmpulhetaLc& operator=(const TAmpulhetaLc&) = delete;
-};
-
-void PintarRotuloLc(QLabel* r, unsigned cor) {
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, CorRGB(cor));
-    r->setPalette(pal);
-}
-
 // A label of the page: transparent, the kit's face, pixel size tamanho, as high as the text.
 QLabel* CriarRotuloListaCompra(QWidget* pai, int esquerda, unsigned cor, bool negrito, int tamanho,
                                int largura, int topo, const QString& texto = {}) {
-    auto* r = new QLabel(texto, pai);
-    r->setFont(FonteKit(tamanho, negrito ? 2 : 0));
-    r->setAttribute(Qt::WA_TranslucentBackground, true);
-    PintarRotuloLc(r, cor);
-    r->setGeometry(esquerda, topo, largura, tamanho + 8);
+    QLabel* r = CriarTextoLivre(pai, QRect(esquerda, topo, largura, tamanho + 8), tamanho, negrito,
+                                CorRGB(cor), false);
+    r->setText(texto);
     return r;
 }
 
@@ -590,7 +574,7 @@ void TPaginaListaCompra::MostrarCenaDemo(int cena) {
 void TPaginaListaCompra::MostrarAviso(const std::string& texto, bool erro) {
     using namespace ulistacomprapg;
     RotuloAviso->setText(ParaQString(texto));
-    PintarRotuloLc(RotuloAviso, erro ? paleta::Vermelho : kVerdeAvisoLc);
+    DefinirCorTexto(RotuloAviso, CorRGB(erro ? paleta::Vermelho : kVerdeAvisoLc));
     // Shown at once, before the slow call that usually follows.
     RotuloAviso->repaint();
 }
@@ -709,7 +693,7 @@ void TPaginaListaCompra::Distribuir() {
 void TPaginaListaCompra::CarregarCompras() {
     MostrarAviso("", false);
     {
-        ulistacomprapg::TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         TComprasResumo lidas;
         std::string erro;
         if (!ListarCompras(lidas, erro)) {
@@ -734,7 +718,7 @@ void TPaginaListaCompra::FiltrarCompras() {
 void TPaginaListaCompra::AbrirCompra(const std::string& id) {
     MostrarAviso("Abrindo a compra…", false);
     {
-        ulistacomprapg::TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         TCompraDetalhe lida;
         std::string erro;
         if (!CarregarCompra(id, lida, erro)) {
@@ -956,7 +940,7 @@ void TPaginaListaCompra::BaixarListaImpressa() {
     std::string caminho;
     bool ok = false;
     {
-        TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         const std::string site = ObterConfiguracao().UrlSite;
         std::string corpo;
         // Into memory first: a failed or partial download never touches the file there.
@@ -984,7 +968,7 @@ void TPaginaListaCompra::BaixarListaImpressa() {
 void TPaginaListaCompra::CalcularSugestao() {
     MostrarAviso("Calculando a sugestão…", false);
     {
-        ulistacomprapg::TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         TSugestao lida;
         std::string erro;
         if (!CarregarSugestao(lida, erro)) {
@@ -1056,7 +1040,7 @@ void TPaginaListaCompra::IniciarCompraDoGrupo(int grupo) {
     MostrarAviso("Abrindo a compra…", false);
     std::string id;
     {
-        ulistacomprapg::TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         std::string erro;
         if (!IniciarCompraSugestao(copia, id, erro)) {
             MostrarAviso(erro, true);
@@ -1110,7 +1094,7 @@ void CartaoLc(QPainter& p, const TRetangulo& r, int raio, const QColor& fundo,
 void TPaginaListaCompra::AbrirFornecedores(bool trocar) {
     using namespace ulistacomprapg;
     {
-        TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         TFornecedoresC lidos;
         std::string erro;
         if (!ListarFornecedoresCompra(lidos, erro)) {
@@ -1165,7 +1149,7 @@ void TPaginaListaCompra::UsarFornecedor(const std::string& id, const std::string
         std::string compraId;
         bool ok = false;
         {
-            TAmpulhetaLc ampulheta;
+            TCursorEspera ampulheta;
             ok = IniciarCompra(fornecedorId, fornecedorNome, compraId, erro);
         }
         if (!ok) {
@@ -1177,7 +1161,7 @@ void TPaginaListaCompra::UsarFornecedor(const std::string& id, const std::string
     }
     bool ok = false;
     {
-        TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         ok = TrocarFornecedorCompra(Compra.Resumo.Id, fornecedorId, fornecedorNome, erro);
     }
     if (!ok) {
@@ -1218,7 +1202,7 @@ void TPaginaListaCompra::ConsultarCnpjFornecedor() {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         ok = ConsultarCnpj(texto, dados, erro);
     }
     if (ok) {
@@ -1256,7 +1240,7 @@ void TPaginaListaCompra::CadastrarFornecedor() {
     std::string erro;
     bool ok = false;
     {
-        ulistacomprapg::TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         ok = CriarFornecedorCompra(nome, LerTextoCampo(CampoCnpj), LerTextoCampo(CampoContato),
                                    LerTextoCampo(CampoEndereco), novo, erro);
     }
@@ -1280,7 +1264,7 @@ void TPaginaListaCompra::DesistirDaCompra() {
     std::string erro;
     bool ok = false;
     {
-        ulistacomprapg::TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         ok = FecharCompra(Compra.Resumo.Id, "cancelada", "", "", erro);
     }
     if (!ok) {
@@ -1412,7 +1396,7 @@ void TPaginaListaCompra::FinalizarCompra() {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         ok = FecharCompra(Compra.Resumo.Id, "finalizada", FormaEscolhida, vencimento, erro);
     }
     if (!ok) {
@@ -1436,7 +1420,7 @@ void TPaginaListaCompra::PesquisarProdutos() {
     std::string erro;
     bool ok = false;
     {
-        ulistacomprapg::TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         ok = BuscarProdutosCompra(termo, lidos, erro);
     }
     if (!ok) {
@@ -1623,7 +1607,7 @@ void TPaginaListaCompra::CliqueEmbalagens(QPoint ponto) {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         ok = DesativarEmbalagem(tirada.Id, erro);
     }
     if (!ok) {
@@ -1686,7 +1670,7 @@ void TPaginaListaCompra::SalvarNovaEmbalagem() {
     std::string erro;
     bool ok = false;
     {
-        ulistacomprapg::TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         ok = CriarEmbalagem(ProdutoEscolhido.Id, TextoUsarEmbalagem(), c, nova, erro);
     }
     if (!ok) {
@@ -1713,7 +1697,7 @@ void TPaginaListaCompra::AdicionarProduto(const TEmbalagem& embalagem) {
     std::string erro;
     bool ok = false;
     {
-        ulistacomprapg::TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         ok = AdicionarItemCompra(Compra.Resumo.Id, ProdutoEscolhido, e, 1, 0, itemId, erro);
     }
     if (!ok) {
@@ -1810,7 +1794,7 @@ void TPaginaListaCompra::AtualizarItem(int indice, double conteudo, double preco
     std::string erro;
     bool ok = false;
     {
-        ulistacomprapg::TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         ok = AtualizarItemCompra(antes.Id, novaQtd, novoPreco, novoConteudo, erro);
     }
     if (ok) return;
@@ -1829,7 +1813,7 @@ void TPaginaListaCompra::TirarItem(int indice) {
     std::string erro;
     bool ok = false;
     {
-        ulistacomprapg::TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         ok = TirarItemCompra(tirado.Id, erro);
     }
     if (ok) return;
@@ -1855,7 +1839,7 @@ void TPaginaListaCompra::AbrirLinhaDoTempo(int indice) {
     const TItemCompra item = Compra.Itens[static_cast<std::size_t>(indice)];
     if (item.ProdutoId.empty()) return;
     {
-        ulistacomprapg::TAmpulhetaLc ampulheta;
+        TCursorEspera ampulheta;
         TPontosHist lidos;
         std::string erro;
         if (!HistoricoProdutoCompra(item.ProdutoId, lidos, erro)) {

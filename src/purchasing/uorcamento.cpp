@@ -38,15 +38,6 @@ int InteiroOrcamento(const TElementoJson& obj, std::string_view nome) {
     return v < INT32_MIN || v > INT32_MAX ? 0 : static_cast<int>(v);
 }
 
-std::vector<TElementoJson> ListaOrcamento(const TElementoJson& obj, std::string_view nome) {
-    std::vector<TElementoJson> elementos;
-    TListaElementosJson lista;
-    if (!LerListaJson(obj, nome, lista)) return elementos;
-    for (TElementoJson e : lista)
-        elementos.push_back(e);
-    return elementos;
-}
-
 int PositivoOrcamento(std::string_view texto) {
     int v = 0;
     const auto [fim, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), v);
@@ -69,7 +60,7 @@ TOrcamento LerOrcamento(const TElementoJson& e) {
     o.criadoEm = LerDataIsoOrcamento(LerTextoJson(e, "criadoEm"));
     o.validoAte = LerDataIsoOrcamento(LerTextoJson(e, "validoAte"));
     o.expirado = LerLogicoJson(e, "expirado", false);
-    for (const TElementoJson& i : ListaOrcamento(e, "itens"))
+    for (const TElementoJson& i : LerElementosJson(e, "itens"))
         o.itens.push_back({LerTextoJson(i, "produtoId"), LerTextoJson(i, "nome"),
                            NumeroOrcamento(i, "preco"), NumeroOrcamento(i, "quantidade")});
     return o;
@@ -102,7 +93,7 @@ bool ListarOrcamentos(TOrcamentos& orcamentos, std::string& erro) {
     TDocumentoJson resposta;
     if (!o::ChamarAcaoOrcamento(TObjetoJson().Texto("acao", "listar"), resposta, erro))
         return false;
-    for (const TElementoJson& e : o::ListaOrcamento(resposta.Raiz(), "orcamentos"))
+    for (const TElementoJson& e : LerElementosJson(resposta.Raiz(), "orcamentos"))
         orcamentos.push_back(o::LerOrcamento(e));
     return true;
 }

@@ -6,6 +6,7 @@
 #include "core/utexto.h"
 #include "widgets/ubarraperiodo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
 #include "widgets/ulistamod.h"
@@ -35,13 +36,6 @@ constexpr int kAlturaCabecalhoOrc = 230;
 constexpr int kLarguraPainelOrc = 440;
 constexpr int kAtrasoBuscaMs = 250;
 
-class TCursorEsperaOrc {
-public:
-    TCursorEsperaOrc() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEsperaOrc() { QGuiApplication::restoreOverrideCursor(); }
-    TCursorEsperaOrc(const TCursorEsperaOrc&) = delete;
-    TCursorEsperaOrc& operator=(const TCursorEsperaOrc&) = delete;
-};
 
 QString ReaisOrc(double v) {
     return QStringLiteral("R$ ") + ParaQString(FormatarMoeda(v));
@@ -49,14 +43,7 @@ QString ReaisOrc(double v) {
 
 QLabel* RotuloOrc(QWidget* pai, int x, int y, int largura, int altura, int px, bool negrito,
                   const QColor& cor) {
-    auto* r = new QLabel(pai);
-    r->setGeometry(x, y, largura, altura);
-    r->setFont(FonteKit(px, negrito ? 2 : 0));
-    r->setAttribute(Qt::WA_TranslucentBackground);
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    r->setPalette(pal);
-    return r;
+    return CriarTextoLivre(pai, QRect(x, y, largura, altura), px, negrito, cor, false);
 }
 
 TPainel* PainelOrc(QWidget* pai, unsigned cor) {
@@ -390,7 +377,7 @@ void TPaginaOrcamentos::Carregar() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaOrc espera;
+        TCursorEspera espera;
         ok = ListarOrcamentos(novos, erro);
     }
     if (!ok) {
@@ -494,7 +481,7 @@ void TPaginaOrcamentos::ImprimirOrcamento() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaOrc espera;
+        TCursorEspera espera;
         MostrarMensagem(QStringLiteral("Montando o orçamento…"), false);
         ok = ObterPaginaOrcamento(o.id, html, erro);
     }
@@ -538,7 +525,7 @@ void TPaginaOrcamentos::MandarZap() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaOrc espera;
+        TCursorEspera espera;
         MostrarMensagem(QStringLiteral("Enviando…"), false);
         ok = EnviarOrcamentoZap(o.id, erro);
     }
@@ -559,7 +546,7 @@ void TPaginaOrcamentos::CancelarSelecionado() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaOrc espera;
+        TCursorEspera espera;
         ok = CancelarOrcamento(o.id, erro);
     }
     if (!ok) {
@@ -729,7 +716,7 @@ void TPaginaOrcamentos::SalvarOrcamento() {
     std::string erro;
     bool ok = false;
     {
-        TCursorEsperaOrc espera;
+        TCursorEspera espera;
         MostrarMensagem(QStringLiteral("Salvando…"), false);
         ok = CriarOrcamento(ClienteIdEscolhido, CampoCliente->text().trimmed().toStdString(),
                             CampoDocumento->text().trimmed().toStdString(), pct, dias,

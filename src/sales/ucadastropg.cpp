@@ -2,6 +2,7 @@
 
 #include "core/utexto.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
 #include "widgets/ulistamod.h"
@@ -23,15 +24,6 @@ namespace ucadastropg {
 
 constexpr int kAlturaCabecalho = 144;
 constexpr int kLinhasPerto = 12;
-
-QLabel* RotuloCadastro(QWidget* pai, int px, bool negrito, unsigned cor) {
-    auto* r = new QLabel(pai);
-    r->setFont(FonteKit(px, negrito ? 2 : 0));
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, CorRGB(cor));
-    r->setPalette(pal);
-    return r;
-}
 
 // The characters a key may type into a number field: the allowed printable ones, and every
 // control character (copy, paste, cut and backspace among them).
@@ -71,14 +63,6 @@ QString DataCadastroBr(const std::string& criadoEm) {
                        criadoEm.substr(0, 4));
 }
 
-TAmpulhetaCadastro::TAmpulhetaCadastro() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-TAmpulhetaCadastro::~TAmpulhetaCadastro() {
-    QApplication::restoreOverrideCursor();
-}
-
 TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     : TPagina(pai), FModelo(modelo) {
     DefinirTitulo(modelo.Titulo);
@@ -93,10 +77,11 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     Cabecalho = new TPainel(this);
     Cabecalho->DefinirCor(Qt::white);
     Cabecalho->setGeometry(0, 0, std::max(width(), 700), ucadastropg::kAlturaCabecalho);
-    RotuloTitulo = ucadastropg::RotuloCadastro(Cabecalho, 26, true, 0x000000);
+    RotuloTitulo = CriarTextoLivre(Cabecalho, 26, true, CorRGB(0x000000), false);
     RotuloTitulo->setGeometry(32, 22, 240, 36);
     RotuloTitulo->setText(modelo.Titulo);
-    RotuloContagem = ucadastropg::RotuloCadastro(Cabecalho, 15, false, paleta::TextoLegenda);
+    RotuloContagem =
+        CriarTextoLivre(Cabecalho, 15, false, CorRGB(paleta::TextoLegenda), false);
     RotuloContagem->setGeometry(modelo.EsquerdaContagem, 30, 260, 22);
     CampoBusca = CriarCampo(Cabecalho, 32, 76, 520, false);
     CampoBusca->parentWidget()->setObjectName(QStringLiteral("ovAnelBusca"));
@@ -107,7 +92,7 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     CampoBusca->installEventFilter(this);
     BotaoNovo =
         CriarBotaoNovo(Cabecalho, 570, 76, 38, modelo.LegendaNovo, [this](TPainel*) { Criar(); });
-    RotuloMensagem = ucadastropg::RotuloCadastro(Cabecalho, 14, true, paleta::Vermelho);
+    RotuloMensagem = CriarTextoLivre(Cabecalho, 14, true, CorRGB(paleta::Vermelho), false);
     RotuloMensagem->setGeometry(32, modelo.TopoMensagem, 700, modelo.AlturaMensagem);
 
     Lista = new TListView(this);
@@ -159,7 +144,7 @@ bool TPaginaCadastro::FecharPainel() {
 }
 
 void TPaginaCadastro::Buscar(bool proximaPagina) {
-    TAmpulhetaCadastro ampulheta;
+    TCursorEspera ampulheta;
     // A failed search keeps the rows and the paging they came with.
     const int inicio = proximaPagina ? Deslocamento : 0;
     bool temMais = false;

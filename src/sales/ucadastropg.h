@@ -55,15 +55,6 @@ struct TModeloCadastro {
     std::vector<TDefColuna> Colunas;
 };
 
-// The wait cursor for as long as one call of a register page runs.
-class TAmpulhetaCadastro {
-public:
-    TAmpulhetaCadastro();
-    ~TAmpulhetaCadastro();
-    TAmpulhetaCadastro(const TAmpulhetaCadastro&) = delete;
-    TAmpulhetaCadastro& operator=(const TAmpulhetaCadastro&) = delete;
-};
-
 class TPaginaCadastro : public TPagina {
     Q_OBJECT
 public:

@@ -11,6 +11,8 @@
 #include "widgets/ucalendario.h"
 #include "widgets/ucartaoaviso.h"
 #include "widgets/ucombo.h"
+#include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/uiconesvg.h"
 #include "widgets/ulistamod.h"
@@ -46,30 +48,6 @@ constexpr int kLarguraPainel = 460;
 // A balance counts as open above this many reais.
 constexpr double kAberto = 0.004;
 
-// The wait cursor for as long as one server call runs.
-class TAmpulhetaCaderneta {
-public:
-    TAmpulhetaCaderneta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaCaderneta() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaCaderneta(const TAmpulhetaCaderneta&) = delete;
-    TAmpulhetaCaderneta& operator=(const TAmpulhetaCaderneta&) = delete;
-};
-
-QLabel* RotuloCaderneta(QWidget* pai, int px, bool negrito, unsigned cor) {
-    auto* r = new QLabel(pai);
-    r->setFont(FonteKit(px, negrito ? 2 : 0));
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, CorRGB(cor));
-    r->setPalette(pal);
-    return r;
-}
-
-void CorRotuloCaderneta(QLabel* r, unsigned cor) {
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, CorRGB(cor));
-    r->setPalette(pal);
-}
-
 QString ReaisCaderneta(double v) {
     return QStringLiteral("R$ ") + ParaQString(FormatarMoeda(v));
 }
@@ -91,9 +69,9 @@ TPainel* CriarCartaoResumo(QWidget* pai, QLabel*& titulo, QLabel*& valor) {
     auto* cartao = new TPainel(pai);
     cartao->DefinirCor(CorRGB(paleta::AzulPalido));
     cartao->Tag = 14;
-    titulo = RotuloCaderneta(cartao, 13, true, paleta::TextoLegenda);
+    titulo = CriarTextoLivre(cartao, 13, true, CorRGB(paleta::TextoLegenda), false);
     titulo->setAlignment(Qt::AlignCenter);
-    valor = RotuloCaderneta(cartao, 32, true, 0x000000);
+    valor = CriarTextoLivre(cartao, 32, true, CorRGB(0x000000), false);
     valor->setAlignment(Qt::AlignCenter);
     return cartao;
 }
@@ -276,10 +254,10 @@ void TPaginaCaderneta::MontarTopo() {
     AreaTopo->DefinirCor(Qt::white);
     AreaTopo->setGeometry(0, 0, std::max(width(), 700), ucadernetapg::kAlturaTopo);
 
-    RotuloTitulo = ucadernetapg::RotuloCaderneta(AreaTopo, 26, true, 0x000000);
+    RotuloTitulo = CriarTextoLivre(AreaTopo, 26, true, CorRGB(0x000000), false);
     RotuloTitulo->setText(QStringLiteral("Caderneta"));
     RotuloTitulo->setGeometry(32, 22, 240, 36);
-    RotuloContagem = ucadernetapg::RotuloCaderneta(AreaTopo, 15, false, paleta::TextoLegenda);
+    RotuloContagem = CriarTextoLivre(AreaTopo, 15, false, CorRGB(paleta::TextoLegenda), false);
     RotuloContagem->setGeometry(190, 30, 260, 20);
 
     static const char* const kAbas[4] = {"Todos", "Clientes", "Funcionários", "Já pagaram"};
@@ -319,7 +297,7 @@ void TPaginaCaderneta::MontarTopo() {
 
     // The message line sits in the band between the cards and the list, so that it never
     // hides a card's caption.
-    RotuloMensagem = ucadernetapg::RotuloCaderneta(AreaTopo, 14, true, paleta::Vermelho);
+    RotuloMensagem = CriarTextoLivre(AreaTopo, 14, true, CorRGB(paleta::Vermelho), false);
     RotuloMensagem->setGeometry(32, 204, 636, 20);
 
     ListaDevedores = new TListView(this);
@@ -364,11 +342,12 @@ void TPaginaCaderneta::MontarPainel() {
     CartaoPessoa->Tag = 14;
     CartaoPessoa->setGeometry(24, 16, 412, 148);
     for (int i = 0; i < 6; ++i) {
-        LinhasPessoa[i] = ucadernetapg::RotuloCaderneta(CartaoPessoa, 14, i == 5, paleta::Texto);
+        LinhasPessoa[i] =
+            CriarTextoLivre(CartaoPessoa, 14, i == 5, CorRGB(paleta::Texto), false);
         LinhasPessoa[i]->setGeometry(16, 10 + 22 * i, 380, 20);
     }
 
-    TituloCompras = ucadernetapg::RotuloCaderneta(corpo, 14, true, paleta::Texto);
+    TituloCompras = CriarTextoLivre(corpo, 14, true, CorRGB(paleta::Texto), false);
     TituloCompras->setText(QStringLiteral("Compras (em aberto e pagas)"));
     TituloCompras->setGeometry(24, 180, 260, 20);
 
@@ -376,7 +355,7 @@ void TPaginaCaderneta::MontarPainel() {
     DataDe->PainelCampo()->resize(122, DataDe->PainelCampo()->height());
     DataDe->Posicionar();
     DefinirDica(DataDe->Edicao(), QStringLiteral("Início"));
-    RotuloAte = ucadernetapg::RotuloCaderneta(corpo, 13, true, paleta::Texto);
+    RotuloAte = CriarTextoLivre(corpo, 13, true, CorRGB(paleta::Texto), false);
     RotuloAte->setText(QStringLiteral("até"));
     RotuloAte->setGeometry(151, 214, 26, 18);
     DataAte = new TCampoData(this, corpo, 176, 204, [this](TCampoData*) { MarcarPorData(); });
@@ -406,7 +385,7 @@ void TPaginaCaderneta::MontarPainel() {
         AbrirVenda(item->GetIndex());
     };
 
-    RotuloDica = ucadernetapg::RotuloCaderneta(corpo, 12, false, paleta::TextoLegenda);
+    RotuloDica = CriarTextoLivre(corpo, 12, false, CorRGB(paleta::TextoLegenda), false);
     RotuloDica->setWordWrap(true);
     RotuloDica->setGeometry(24, 470, 412, 34);
     RotuloDica->setText(
@@ -445,10 +424,11 @@ void TPaginaCaderneta::MontarVenda() {
         CriarBotao(PainelVenda, 24, 14, 190, 36, QStringLiteral("‹  Voltar às compras"),
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { FecharVenda(); });
     BotaoVoltarVenda->setFont(FonteKit(14, 2));
-    TituloVenda = ucadernetapg::RotuloCaderneta(PainelVenda, 18, true, 0x000000);
+    TituloVenda = CriarTextoLivre(PainelVenda, 18, true, CorRGB(0x000000), false);
     TituloVenda->setGeometry(24, 64, 412, 26);
     for (int i = 0; i < 3; ++i) {
-        LinhasVenda[i] = ucadernetapg::RotuloCaderneta(PainelVenda, 14, false, paleta::Texto);
+        LinhasVenda[i] =
+            CriarTextoLivre(PainelVenda, 14, false, CorRGB(paleta::Texto), false);
         LinhasVenda[i]->setGeometry(24, 96 + 22 * i, 412, 20);
     }
     ListaItensVenda = new TListView(PainelVenda);
@@ -459,7 +439,7 @@ void TPaginaCaderneta::MontarVenda() {
                                         {"Qtd", 60, TAlinhamento::Direita},
                                         {"Preço", 78, TAlinhamento::Direita},
                                         {"Total", 84, TAlinhamento::Direita}});
-    TotalVenda = ucadernetapg::RotuloCaderneta(PainelVenda, 18, true, 0x000000);
+    TotalVenda = CriarTextoLivre(PainelVenda, 18, true, CorRGB(0x000000), false);
     TotalVenda->setAlignment(Qt::AlignCenter);
     BotaoPdfVenda =
         CriarBotao(PainelVenda, 24, 424, 202, 44, QStringLiteral("Baixar PDF"),
@@ -469,7 +449,8 @@ void TPaginaCaderneta::MontarVenda() {
         CriarBotao(PainelVenda, 234, 424, 202, 44, QStringLiteral("Imprimir…"),
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { ImprimirVenda(); });
     BotaoImprimirVenda->setFont(FonteKit(15, 2));
-    MensagemVenda = ucadernetapg::RotuloCaderneta(PainelVenda, 13, true, paleta::Texto);
+    MensagemVenda =
+        CriarTextoLivre(PainelVenda, 13, true, CorRGB(paleta::Texto), false);
     MensagemVenda->setWordWrap(true);
     PainelVenda->hide();
 }
@@ -517,7 +498,7 @@ void TPaginaCaderneta::RecarregarDevedores() {
     bool ok = false;
     TDevedores devedores;
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = CarregarDevedores(devedores, erro);
     }
     if (!ok) {
@@ -542,7 +523,7 @@ void TPaginaCaderneta::MostrarDevedores(TDevedores devedores) {
 bool TPaginaCaderneta::CarregarListaQuitados(std::string& erro) {
     bool ok = false;
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = CarregarQuitados(Quitados, erro);
     }
     if (!ok) Quitados.clear();
@@ -635,13 +616,12 @@ void TPaginaCaderneta::AtualizarResumo() {
     if (pagos) {
         TitulosCartao[1]->setText(QStringLiteral("Compras no fiado"));
         ValoresCartao[1]->setText(QString::number(compras));
-        ucadernetapg::CorRotuloCaderneta(ValoresCartao[1], 0x000000);
+        DefinirCorTexto(ValoresCartao[1], CorRGB(0x000000));
         TitulosCartao[2]->setText(QStringLiteral("Comprado no fiado"));
     } else {
         TitulosCartao[1]->setText(QStringLiteral("Acima do limite"));
         ValoresCartao[1]->setText(QString::number(acima));
-        ucadernetapg::CorRotuloCaderneta(ValoresCartao[1],
-                                         acima >= 1 ? paleta::Vermelho : 0x000000);
+        DefinirCorTexto(ValoresCartao[1], CorRGB(acima >= 1 ? paleta::Vermelho : 0x000000));
         TitulosCartao[2]->setText(QStringLiteral("Total em aberto"));
     }
     ValoresCartao[2]->setText(ucadernetapg::ReaisCaderneta(soma));
@@ -781,7 +761,7 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
                                       ? ucadernetapg::DiaCaderneta(pessoa.ultimoPagamento)
                                       : QStringLiteral("—")));
         LinhasPessoa[5]->setText(QStringLiteral("Em aberto: R$ 0,00 — tudo pago"));
-        ucadernetapg::CorRotuloCaderneta(LinhasPessoa[5], paleta::Verde);
+        DefinirCorTexto(LinhasPessoa[5], CorRGB(paleta::Verde));
     } else {
         LinhasPessoa[3]->setText(QStringLiteral("Compras em aberto: ") +
                                  QString::number(pessoa.qtdPedidos));
@@ -791,9 +771,9 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
             QStringLiteral(" dias)"));
         LinhasPessoa[5]->setText(QStringLiteral("Em aberto: ") +
                                  ucadernetapg::ReaisCaderneta(pessoa.total));
-        ucadernetapg::CorRotuloCaderneta(
-            LinhasPessoa[5],
-            pessoa.limite > 0 && pessoa.total > pessoa.limite ? paleta::Vermelho : 0x000000);
+        DefinirCorTexto(LinhasPessoa[5],
+                        CorRGB(pessoa.limite > 0 && pessoa.total > pessoa.limite ? paleta::Vermelho
+                                                                                 : 0x000000));
     }
 
     FecharLancamento();
@@ -832,7 +812,7 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
     std::string erro;
     bool ok = false;
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = CarregarComprasDevedor(pessoa.id, pessoa.tipo, true, recebidas, erro);
     }
     if (!ok) {
@@ -912,13 +892,13 @@ void TPaginaCaderneta::AtualizarMarcadas() {
                                         : QStringLiteral("Marcar tudo"));
     if (n == 0) {
         RotuloDica->setFont(FonteKit(12));
-        ucadernetapg::CorRotuloCaderneta(RotuloDica, paleta::TextoLegenda);
+        DefinirCorTexto(RotuloDica, CorRGB(paleta::TextoLegenda));
         RotuloDica->setText(
             QStringLiteral("Marque na caixinha ou por data as compras da baixa; sem marcar, vale "
                            "para todas. Clique na compra para ver os itens."));
     } else {
         RotuloDica->setFont(FonteKit(12, 2));
-        ucadernetapg::CorRotuloCaderneta(RotuloDica, paleta::Azul);
+        DefinirCorTexto(RotuloDica, CorRGB(paleta::Azul));
         RotuloDica->setText(QString::number(n) + QStringLiteral(" compra(s) marcada(s)  ·  ") +
                             ucadernetapg::ReaisCaderneta(soma) + QStringLiteral(" para dar baixa"));
     }
@@ -1003,7 +983,7 @@ void TPaginaCaderneta::MostrarAviso(int tipo, const QString& mensagem) {
 // ---- the sale behind a purchase --------------------------------------------------------------
 
 void TPaginaCaderneta::MostrarMensagemVenda(const QString& texto, unsigned cor) {
-    ucadernetapg::CorRotuloCaderneta(MensagemVenda, cor);
+    DefinirCorTexto(MensagemVenda, CorRGB(cor));
     MensagemVenda->setText(texto);
 }
 
@@ -1035,7 +1015,7 @@ void TPaginaCaderneta::AbrirVenda(int indice) {
     std::string erro;
     bool ok = false;
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = CarregarVenda(compra.id, venda, erro);
     }
     if (!ok) {
@@ -1099,7 +1079,7 @@ void TPaginaCaderneta::BaixarPdfVenda() {
     std::string erro;
     bool ok = false;
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = AbrirPdfComprovante(Venda, Pessoa.nome, erro);
     }
     if (ok)
@@ -1115,7 +1095,7 @@ void TPaginaCaderneta::ImprimirVenda() {
     std::string erro;
     bool ok = false;
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = ImprimirComprovante(Venda, Pessoa.nome, erro);
     }
     if (ok)
@@ -1133,7 +1113,7 @@ void TPaginaCaderneta::ExtratoEmPdf() {
     std::string erro;
     bool ok = false;
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = AbrirPdfExtrato(Pessoa, ComprasEmAberto(), erro);
     }
     if (ok) {
@@ -1149,7 +1129,7 @@ void TPaginaCaderneta::ExtratoEmPdf() {
     Aviso->repaint();
     erro.clear();
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = ::ov::ImprimirExtrato(Pessoa, ComprasEmAberto(), erro);
     }
     if (ok)
@@ -1165,7 +1145,7 @@ void TPaginaCaderneta::ImprimirExtrato() {
     std::string erro;
     bool ok = false;
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = ::ov::ImprimirExtrato(Pessoa, ComprasEmAberto(), erro);
     }
     if (ok)
@@ -1182,9 +1162,10 @@ void TPaginaCaderneta::MontarDialogo() {
     PainelDialogo->DefinirCor(CorRGB(paleta::FundoAzul));
     PainelDialogo->setGeometry(0, 176, ucadernetapg::kLarguraPainel, 400);
 
-    TituloDialogo = ucadernetapg::RotuloCaderneta(PainelDialogo, 18, true, 0x000000);
+    TituloDialogo = CriarTextoLivre(PainelDialogo, 18, true, CorRGB(0x000000), false);
     TituloDialogo->setGeometry(24, 0, 412, 28);
-    SubtituloDialogo = ucadernetapg::RotuloCaderneta(PainelDialogo, 13, false, paleta::Texto);
+    SubtituloDialogo =
+        CriarTextoLivre(PainelDialogo, 13, false, CorRGB(paleta::Texto), false);
     SubtituloDialogo->setWordWrap(true);
     SubtituloDialogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SubtituloDialogo->setGeometry(24, 34, 412, 40);
@@ -1201,7 +1182,7 @@ void TPaginaCaderneta::MontarDialogo() {
         {QStringLiteral("Dinheiro"), QStringLiteral("Pix"), QStringLiteral("Cartão de débito"),
          QStringLiteral("Cartão de crédito"), QStringLiteral("Transferência")});
     ComboForma->DefinirIndice(0);
-    ErroDialogo = ucadernetapg::RotuloCaderneta(PainelDialogo, 13, true, paleta::Vermelho);
+    ErroDialogo = CriarTextoLivre(PainelDialogo, 13, true, CorRGB(paleta::Vermelho), false);
     ErroDialogo->setWordWrap(true);
     ErroDialogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ErroDialogo->setGeometry(24, 236, 412, 40);
@@ -1214,7 +1195,7 @@ void TPaginaCaderneta::MontarDialogo() {
 }
 
 void TPaginaCaderneta::MostrarErroDialogo(const QString& texto, unsigned cor) {
-    ucadernetapg::CorRotuloCaderneta(ErroDialogo, cor);
+    DefinirCorTexto(ErroDialogo, CorRGB(cor));
     ErroDialogo->setText(texto);
 }
 
@@ -1313,7 +1294,7 @@ void TPaginaCaderneta::ConfirmarLancamento() {
         ErroDialogo->repaint();
         bool ok = false;
         {
-            ucadernetapg::TAmpulhetaCaderneta ampulheta;
+            TCursorEspera ampulheta;
             ok = LancarNaCaderneta(Pessoa.tipo, Pessoa.id, valor, descricao, erro, &status);
         }
         if (ok) {
@@ -1350,7 +1331,7 @@ void TPaginaCaderneta::ConfirmarLancamento() {
     double aplicado = 0;
     bool ok = false;
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = ReceberNaCaderneta(Pessoa.tipo, Pessoa.id, ids, valor, forma, "", aplicado, erro,
                                 &status);
     }
@@ -1372,7 +1353,7 @@ void TPaginaCaderneta::ReabrirPessoa(const QString& mensagem) {
     std::string erro;
     bool ok = false;
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = CarregarDevedores(novos, erro);
     }
     if (ok) MostrarDevedores(std::move(novos));  // a failure is not reported
@@ -1400,7 +1381,7 @@ void TPaginaCaderneta::MontarEscolha() {
     PainelEscolha->DefinirCor(CorRGB(paleta::FundoAzul));
     CriarRotulo(PainelEscolha, 24, 16, 412, QStringLiteral("Para quem? (cliente ou funcionário)"));
     CampoEscolha = CriarCampo(PainelEscolha, 24, 36, 412, false);
-    AjudaEscolha = ucadernetapg::RotuloCaderneta(PainelEscolha, 12, false, paleta::TextoLegenda);
+    AjudaEscolha = CriarTextoLivre(PainelEscolha, 12, false, CorRGB(paleta::TextoLegenda), false);
     AjudaEscolha->setWordWrap(true);
     AjudaEscolha->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     AjudaEscolha->setGeometry(24, 84, 412, 34);
@@ -1450,7 +1431,7 @@ void TPaginaCaderneta::BuscarPessoas() {
     ListaEscolha->Items.Clear();
     Escolhas.clear();
     if (!consulta.empty()) {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         TClis clientes;
         bool temMais = false;
         std::string erro;
@@ -1515,18 +1496,18 @@ void TPaginaCaderneta::MontarPagamentos() {
         CriarBotao(PainelPagamentos, 24, 14, 190, 36, QStringLiteral("‹  Voltar às compras"),
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { FecharPagamentos(); });
     BotaoVoltarPagamentos->setFont(FonteKit(14, 2));
-    TituloPagamentos = ucadernetapg::RotuloCaderneta(PainelPagamentos, 17, true, 0x000000);
+    TituloPagamentos = CriarTextoLivre(PainelPagamentos, 17, true, CorRGB(0x000000), false);
     TituloPagamentos->setGeometry(24, 60, 412, 24);
     CartaoPago = new TPainel(PainelPagamentos);
     CartaoPago->DefinirCor(CorRGB(paleta::AzulPalido));
     CartaoPago->Tag = 14;
     CartaoPago->setGeometry(24, 92, 412, 86);
-    LegendaPago = ucadernetapg::RotuloCaderneta(CartaoPago, 13, true, paleta::TextoLegenda);
+    LegendaPago = CriarTextoLivre(CartaoPago, 13, true, CorRGB(paleta::TextoLegenda), false);
     LegendaPago->setText(QStringLiteral("JÁ PAGOU"));
     LegendaPago->setGeometry(16, 10, 380, 18);
-    ValorPago = ucadernetapg::RotuloCaderneta(CartaoPago, 24, true, paleta::Verde);
+    ValorPago = CriarTextoLivre(CartaoPago, 24, true, CorRGB(paleta::Verde), false);
     ValorPago->setGeometry(16, 28, 380, 30);
-    StatusPago = ucadernetapg::RotuloCaderneta(CartaoPago, 12, false, paleta::TextoLegenda);
+    StatusPago = CriarTextoLivre(CartaoPago, 12, false, CorRGB(paleta::TextoLegenda), false);
     StatusPago->setGeometry(16, 60, 380, 18);
     ListaPagamentos = new TListView(PainelPagamentos);
     ListaPagamentos->setFont(FonteKit(14));
@@ -1535,7 +1516,7 @@ void TPaginaCaderneta::MontarPagamentos() {
     ListaPagamentos->AlturaLinha = 56;
     ListaPagamentos->PermiteMarcar = false;
     ListaPagamentos->Columns.Adicionar({{"Pagamento", 282}, {"Valor", 110, TAlinhamento::Direita}});
-    NotaPagamentos = ucadernetapg::RotuloCaderneta(PainelPagamentos, 12, false, 0x777777);
+    NotaPagamentos = CriarTextoLivre(PainelPagamentos, 12, false, CorRGB(0x777777), false);
     NotaPagamentos->setWordWrap(true);
     NotaPagamentos->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     NotaPagamentos->setText(
@@ -1551,10 +1532,11 @@ void TPaginaCaderneta::MontarCobranca() {
         CriarBotao(PainelCobranca, 24, 14, 190, 36, QStringLiteral("‹  Voltar às compras"),
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { FecharCobranca(); });
     BotaoVoltarCobranca->setFont(FonteKit(14, 2));
-    TituloCobranca = ucadernetapg::RotuloCaderneta(PainelCobranca, 18, true, 0x000000);
+    TituloCobranca = CriarTextoLivre(PainelCobranca, 18, true, CorRGB(0x000000), false);
     TituloCobranca->setText(QStringLiteral("Cobrar por Pix ou boleto"));
     TituloCobranca->setGeometry(24, 64, 412, 26);
-    ResumoCobranca = ucadernetapg::RotuloCaderneta(PainelCobranca, 13, false, paleta::Texto);
+    ResumoCobranca =
+        CriarTextoLivre(PainelCobranca, 13, false, CorRGB(paleta::Texto), false);
     ResumoCobranca->setWordWrap(true);
     ResumoCobranca->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ResumoCobranca->setGeometry(24, 94, 412, 62);
@@ -1570,14 +1552,15 @@ void TPaginaCaderneta::MontarCobranca() {
     };
     BotaoGerarPix = botao(24, 232, QStringLiteral("Gerar Pix"), [this] { GerarPix(); });
     BotaoGerarBoleto = botao(234, 232, QStringLiteral("Gerar boleto"), [this] { GerarBoleto(); });
-    MensagemCobranca = ucadernetapg::RotuloCaderneta(PainelCobranca, 13, true, paleta::Verde);
+    MensagemCobranca =
+        CriarTextoLivre(PainelCobranca, 13, true, CorRGB(paleta::Verde), false);
     MensagemCobranca->setWordWrap(true);
     MensagemCobranca->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MensagemCobranca->setGeometry(24, 284, 412, 36);
     ImagemQr = new QLabel(PainelCobranca);
     ImagemQr->setAlignment(Qt::AlignCenter);
     ImagemQr->setGeometry(24, 324, 160, 160);
-    TextoResultado = ucadernetapg::RotuloCaderneta(PainelCobranca, 14, true, 0x000000);
+    TextoResultado = CriarTextoLivre(PainelCobranca, 14, true, CorRGB(0x000000), false);
     TextoResultado->setWordWrap(true);
     TextoResultado->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     BotaoAbrirBoleto = botao(24, 380, QStringLiteral("Abrir boleto"), [this] { AbrirBoleto(); });
@@ -1609,7 +1592,7 @@ bool TPaginaCaderneta::CarregarPagamentos(std::string& erro) {
     TCobrancaInfo info;
     bool ok = false;
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = CarregarCobranca(Pessoa.id, pagamentos, info, erro);
     }
     if (!ok) return false;
@@ -1656,7 +1639,7 @@ void TPaginaCaderneta::AbrirPagamentos() {
     if (!PessoaAberta) return;
     ValorPago->setText(QStringLiteral("…"));
     StatusPago->setText(QStringLiteral("Carregando…"));
-    ucadernetapg::CorRotuloCaderneta(StatusPago, paleta::TextoLegenda);
+    DefinirCorTexto(StatusPago, CorRGB(paleta::TextoLegenda));
     ListaPagamentos->Items.Clear();
     DisporVistas();
     TituloPagamentos->setText(QStringLiteral("Pagamentos de ") + ParaQString(Pessoa.nome));
@@ -1665,11 +1648,11 @@ void TPaginaCaderneta::AbrirPagamentos() {
     PainelPagamentos->repaint();
     std::string erro;
     if (CarregarPagamentos(erro)) {
-        ucadernetapg::CorRotuloCaderneta(StatusPago, paleta::TextoLegenda);
+        DefinirCorTexto(StatusPago, CorRGB(paleta::TextoLegenda));
         return;
     }
     ValorPago->setText(QStringLiteral("—"));
-    ucadernetapg::CorRotuloCaderneta(StatusPago, paleta::Vermelho);
+    DefinirCorTexto(StatusPago, CorRGB(paleta::Vermelho));
     StatusPago->setText(QStringLiteral("Não consegui carregar: ") + ParaQString(erro));
 }
 
@@ -1678,7 +1661,7 @@ void TPaginaCaderneta::FecharPagamentos() {
 }
 
 void TPaginaCaderneta::MostrarMensagemCobranca(const QString& texto, bool erro) {
-    ucadernetapg::CorRotuloCaderneta(MensagemCobranca, erro ? paleta::Vermelho : paleta::Verde);
+    DefinirCorTexto(MensagemCobranca, CorRGB(erro ? paleta::Vermelho : paleta::Verde));
     MensagemCobranca->setText(texto);
 }
 
@@ -1841,7 +1824,7 @@ void TPaginaCaderneta::GerarPix() {
     std::string erro;
     bool ok = false;
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = GerarPixCaderneta(Pessoa.id, ids, valor, pix, erro);
     }
     if (!ok) {
@@ -1871,7 +1854,7 @@ void TPaginaCaderneta::GerarBoleto() {
     std::string erro;
     bool ok = false;
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = GerarBoletoCaderneta(Pessoa.id, ids, 5, boleto, erro);
     }
     if (!ok) {
@@ -1960,7 +1943,7 @@ void TPaginaCaderneta::EnviarWhatsApp() {
     std::string erro;
     bool ok = false;
     {
-        ucadernetapg::TAmpulhetaCaderneta ampulheta;
+        TCursorEspera ampulheta;
         ok = EnviarCobrancaWhatsApp(Pessoa.id, textos, erro);
     }
     if (ok)

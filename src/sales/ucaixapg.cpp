@@ -7,6 +7,7 @@
 #include "widgets/ubarraperiodo.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -33,42 +34,15 @@ constexpr int kAlturaCabecalhoCaixa = 202;
 constexpr int kLarguraGavetaCaixa = 460;
 constexpr int64_t kIntervaloAlertasMs = 10 * 60 * 1000;
 
-QFont FonteCaixa(int pixels, bool negrito) {
-    QFont f(FonteTexto.isEmpty() ? QString::fromLatin1(kFontePadrao) : FonteTexto);
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    return f;
-}
-
 QLabel* RotuloCaixa(QWidget* pai, const QString& texto, int pixels, bool negrito,
                     const QColor& cor) {
-    auto* r = new QLabel(texto, pai);
-    r->setTextFormat(Qt::PlainText);
-    r->setFont(FonteCaixa(pixels, negrito));
-    r->setAutoFillBackground(false);
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    r->setPalette(pal);
+    QLabel* r = CriarTextoLivre(pai, pixels, negrito, cor, false);
+    r->setText(texto);
     return r;
 }
 
-// The hourglass for the length of a call, restored on every way out.
-class TAmpulhetaCaixa {
-public:
-    TAmpulhetaCaixa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulhetaCaixa() { QApplication::restoreOverrideCursor(); }
-    TAmpulhetaCaixa(const TAmpulhetaCaixa&) = delete;
-    TAmpulhetaCaixa& operator=(const TAmpulhetaCaixa&) = delete;
-};
-
 QString QCaixa(const std::string& s) {
     return ParaQString(s);
-}
-
-int64_t AgoraEstavelMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 }  // namespace ucaixapg
@@ -98,7 +72,7 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    RelogioMs = ucaixapg::AgoraEstavelMs;
+    RelogioMs = TiquesMs;
 
     Cabecalho = new TPainel(this);
     Cabecalho->DefinirCor(Qt::white);
@@ -166,7 +140,7 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     Lista->EstiloCartao = true;
     Lista->RealceNoCartao = true;
     Lista->ColunaAcao = 8;
-    Lista->setFont(ucaixapg::FonteCaixa(15, false));
+    Lista->setFont(FonteKit(15));
     // Starting widths; the relayout takes each column from its minimum.
     constexpr auto E = TAlinhamento::Esquerda, D = TAlinhamento::Direita;
     Lista->Columns.Adicionar({{"Caixa", 60, E, 0, 0, 64},
@@ -218,11 +192,11 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
                         CorRGB(paleta::Azul), Qt::white, [this](TPainel*) {
                             if (TemTurnoAtual) AbrirRelatorioPdf(TurnoAtual);
                         });
-    BtnPdf->setFont(ucaixapg::FonteCaixa(16, true));
+    BtnPdf->setFont(FonteKit(16, 2));
     BtnImprimir =
         CriarBotao(BarraGaveta, 298, 16, 138, 44, QStringLiteral("Imprimir…"), CorRGB(paleta::Azul),
                    Qt::white, [this](TPainel*) { ImprimirRelatorio(); });
-    BtnImprimir->setFont(ucaixapg::FonteCaixa(16, true));
+    BtnImprimir->setFont(FonteKit(16, 2));
 
     PintarBotoesPeriodo();
 }
@@ -315,7 +289,7 @@ void TPaginaCaixa::Carregar() {
     std::string erro;
     bool ok = false;
     {
-        ucaixapg::TAmpulhetaCaixa ampulheta;
+        TCursorEspera ampulheta;
         ok = CarregarTurnos(inicio, fim, lidos, erro);
     }
     if (!ok) {
@@ -366,7 +340,7 @@ void TPaginaCaixa::AtualizarResumo() {
 }
 
 void TPaginaCaixa::AtualizarAlertas() {
-    const int64_t agora = RelogioMs ? RelogioMs() : ucaixapg::AgoraEstavelMs();
+    const int64_t agora = RelogioMs ? RelogioMs() : TiquesMs();
     if (FTemBuscaAlertas && agora - FUltimaBuscaAlertasMs < ucaixapg::kIntervaloAlertasMs) return;
     TCxAlertas alertas;
     if (!BuscarAlertasCaixa(alertas)) return;
@@ -434,7 +408,7 @@ void TPaginaCaixa::AbrirTurno(const TTurno& turno) {
 }
 
 void TPaginaCaixa::AbrirRelatorioPdf(const TTurno& turno) {
-    std::optional<ucaixapg::TAmpulhetaCaixa> ampulheta;
+    std::optional<TCursorEspera> ampulheta;
     ampulheta.emplace();
     MostrarAviso(QStringLiteral("Preparando o relatório do caixa ") +
                  ucaixapg::QCaixa(turno.caixa_numero) + QStringLiteral("…"));
@@ -463,7 +437,7 @@ void TPaginaCaixa::AbrirRelatorioPdf(const TTurno& turno) {
 
 void TPaginaCaixa::ImprimirRelatorio() {
     if (!TemTurnoAtual) return;
-    ucaixapg::TAmpulhetaCaixa ampulheta;
+    TCursorEspera ampulheta;
     std::string erro;
     if (ImprimirRelatorioCaixa(TurnoAtual, erro)) {
         MostrarAviso(QStringLiteral("Relatório enviado para a impressora."));

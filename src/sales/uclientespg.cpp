@@ -4,6 +4,7 @@
 #include "core/utexto.h"
 #include "sales/ulinhacli.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/umarcar.h"
@@ -30,10 +31,6 @@ void PintarTexto(QLabel* r, unsigned cor) {
 
 QString TextoAparado(const QLineEdit* e) {
     return e->text().trimmed();
-}
-
-std::string Aparado(const QLineEdit* e) {
-    return ParaUtf8(TextoAparado(e));
 }
 
 // Gives an edit a value while the page fills it (the page is busy then).
@@ -102,9 +99,7 @@ void TPaginaClientes::MontarFormulario() {
     LigarCampoCentavos(CampoLimite);
 
     CriarRotulo(corpo, 228, 478, 188, QStringLiteral("Em aberto na caderneta"));
-    RotuloEmAberto = new QLabel(corpo);
-    RotuloEmAberto->setGeometry(228, 498, 188, 38);
-    RotuloEmAberto->setFont(FonteKit(18, 2));
+    RotuloEmAberto = CriarTextoLivre(corpo, QRect(228, 498, 188, 38), 18, true, QColor(), false);
     RotuloEmAberto->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     MarcaAtivo = new TCheckBox(corpo);
@@ -113,10 +108,7 @@ void TPaginaClientes::MontarFormulario() {
     MarcaAtivo->setFont(FonteKit(14));
     MarcaAtivo->AoClicar = [this](TCheckBox*) { MarcarSujo(); };
 
-    MensagemFormulario = new QLabel(corpo);
-    MensagemFormulario->setGeometry(24, 528, 392, 44);
-    MensagemFormulario->setWordWrap(true);
-    MensagemFormulario->setFont(FonteKit(14, 2));
+    MensagemFormulario = CriarTextoLivre(corpo, QRect(24, 528, 392, 44), 14, true);
 
     BotaoSalvar = CriarBotao(corpo, 24, 580, 392, 48, QStringLiteral("Salvar"),
                              CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Salvar(); });
@@ -265,13 +257,13 @@ void TPaginaClientes::NovoCliente() {
 
 bool TPaginaClientes::LerFormulario(TCli& cliente) {
     cliente = Atual;
-    cliente.nome = uclientespg::Aparado(CampoNome);
-    cliente.nome_fantasia = uclientespg::Aparado(CampoFantasia);
-    cliente.cidade = uclientespg::Aparado(CampoCidade);
-    cliente.numero = uclientespg::Aparado(CampoNumero);
-    cliente.bairro = uclientespg::Aparado(CampoBairro);
-    cliente.complemento = uclientespg::Aparado(CampoComplemento);
-    cliente.logradouro = uclientespg::Aparado(CampoRua);
+    cliente.nome = LerCampoAparado(CampoNome);
+    cliente.nome_fantasia = LerCampoAparado(CampoFantasia);
+    cliente.cidade = LerCampoAparado(CampoCidade);
+    cliente.numero = LerCampoAparado(CampoNumero);
+    cliente.bairro = LerCampoAparado(CampoBairro);
+    cliente.complemento = LerCampoAparado(CampoComplemento);
+    cliente.logradouro = LerCampoAparado(CampoRua);
     cliente.cpf_cnpj = SoDigitos(ParaUtf8(CampoCpfCnpj->text()));
     cliente.contato = SoDigitos(ParaUtf8(CampoCelular->text()));
     cliente.cep = SoDigitos(ParaUtf8(CampoCep->text()));
@@ -298,7 +290,7 @@ void TPaginaClientes::Salvar() {
     bool ok = false;
     std::string erro;
     {
-        TAmpulhetaCadastro ampulheta;
+        TCursorEspera ampulheta;
         ok = SalvarCliente(cliente, Novo, erro);
     }
     if (!ok) {
@@ -337,7 +329,7 @@ void TPaginaClientes::AoMudarCnpj() {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaCadastro ampulheta;
+        TCursorEspera ampulheta;
         ok = ConsultarCnpj(digitos, dados, erro);
     }
     if (!ok) {

@@ -5,6 +5,7 @@
 #include "sales/ulinhacli.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/umarcar.h"
@@ -30,23 +31,8 @@ const char* const kFuncoes[] = {"Caixa",      "Vendedor", "Gerente",    "Garçom
 
 QLabel* TextoFuncionario(QWidget* pai, int esquerda, int topo, int largura, int altura, int px,
                          bool negrito, unsigned cor) {
-    auto* r = new QLabel(pai);
-    r->setGeometry(esquerda, topo, largura, altura);
-    r->setFont(FonteKit(px, negrito ? 2 : 0));
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, CorRGB(cor));
-    r->setPalette(pal);
-    return r;
-}
-
-void CorTextoFuncionario(QLabel* r, unsigned cor) {
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, CorRGB(cor));
-    r->setPalette(pal);
-}
-
-std::string AparadoFuncionario(const QLineEdit* e) {
-    return ParaUtf8(e->text().trimmed());
+    return CriarTextoLivre(pai, QRect(esquerda, topo, largura, altura), px, negrito, CorRGB(cor),
+                           false);
 }
 
 QString OuTraco(const std::string& texto) {
@@ -169,10 +155,7 @@ void TPaginaFuncionarios::MontarFormulario() {
     // White on the pale fill would not read: the caption takes the brand blue.
     BotaoPortal->DefinirCorFonte(CorRGB(paleta::Azul));
 
-    MensagemFormulario = new QLabel(corpo);
-    MensagemFormulario->setGeometry(24, 500, 392, 40);
-    MensagemFormulario->setWordWrap(true);
-    MensagemFormulario->setFont(FonteKit(14, 2));
+    MensagemFormulario = CriarTextoLivre(corpo, QRect(24, 500, 392, 40), 14, true);
     BotaoCarteira =
         CriarBotao(corpo, 24, 522, 392, 38, QStringLiteral("Linha do tempo da carteira  ›"),
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { AbrirCarteira(); });
@@ -311,11 +294,11 @@ void TPaginaFuncionarios::MostrarFuncionario(const TFunc& funcionario) {
     MarcaExterno->SetChecked(funcionario.externo);
     RotuloEmAberto->setText(QStringLiteral("R$ ") +
                             ParaQString(FormatarMoeda(funcionario.carteira_usado)));
-    ufuncionariospg::CorTextoFuncionario(
-        RotuloEmAberto,
-        funcionario.limite_carteira > 0 && funcionario.carteira_usado > funcionario.limite_carteira
-            ? paleta::Vermelho
-            : 0x000000);
+    DefinirCorTexto(RotuloEmAberto,
+                    CorRGB(funcionario.limite_carteira > 0 &&
+                                   funcionario.carteira_usado > funcionario.limite_carteira
+                               ? paleta::Vermelho
+                               : 0x000000));
     MensagemFormulario->clear();
     Sujo = false;
     Ocupado = false;
@@ -356,12 +339,12 @@ bool TPaginaFuncionarios::LerValor(QLineEdit* campo, const QString& oQue, double
 
 bool TPaginaFuncionarios::LerFormulario(TFunc& funcionario) {
     funcionario = Atual;
-    funcionario.nome = ufuncionariospg::AparadoFuncionario(CampoNome);
+    funcionario.nome = LerCampoAparado(CampoNome);
     funcionario.contato = SoDigitos(ParaUtf8(CampoWhatsApp->text()));
     if (Novo) {
         funcionario.funcao = ParaUtf8(ComboFuncao->ObterTexto());
         funcionario.cpf_cnpj = SoDigitos(ParaUtf8(CampoCpf->text()));
-        funcionario.email = ufuncionariospg::AparadoFuncionario(CampoEmail);
+        funcionario.email = LerCampoAparado(CampoEmail);
     }
     funcionario.autoriza_cancelamento = MarcaCancelamento->Checked();
     funcionario.externo = MarcaExterno->Checked();
@@ -382,7 +365,7 @@ void TPaginaFuncionarios::Salvar() {
         std::string aviso, erro;
         bool ok = false;
         {
-            TAmpulhetaCadastro ampulheta;
+            TCursorEspera ampulheta;
             ok = CriarFuncionario(funcionario, aviso, erro);
         }
         if (!ok) {
@@ -405,7 +388,7 @@ void TPaginaFuncionarios::Salvar() {
     std::string erro;
     bool ok = false;
     {
-        TAmpulhetaCadastro ampulheta;
+        TCursorEspera ampulheta;
         ok = SalvarFuncionario(funcionario, erro);
     }
     if (!ok) {

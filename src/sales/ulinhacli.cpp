@@ -6,6 +6,7 @@
 #include "sales/ufuncionarios.h"
 #include "sales/ulinhacli_demo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upaleta.h"
@@ -37,15 +38,6 @@ constexpr const char* kCaminhoCarteira =
     "/rest/v1/pedidos?select=id,numero,criado_em,total,status,pago_em,caixa,"
     "vendedor:vendedores!pedidos_vendedor_id_fkey(nome),pedido_itens(nome,quantidade)";
 constexpr const char* kCaminhoResumo = "/rest/v1/pedidos?select=criado_em,total,status";
-
-// The hourglass while a read runs; restored whatever happens.
-class TCursorEsperaLinha {
-public:
-    TCursorEsperaLinha() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEsperaLinha() { QGuiApplication::restoreOverrideCursor(); }
-    TCursorEsperaLinha(const TCursorEsperaLinha&) = delete;
-    TCursorEsperaLinha& operator=(const TCursorEsperaLinha&) = delete;
-};
 
 std::string FiltroCliente(const std::string& id) {
     return "&empresa_id=eq." + CodificarUrl(EmpresaId()) + "&cliente_id=eq." + CodificarUrl(id);
@@ -363,14 +355,7 @@ namespace ulinhacli {
 
 QLabel* CriarTexto(QWidget* pai, int x, int y, int l, int a, int pixels, bool negrito,
                    unsigned cor) {
-    auto* r = new QLabel(pai);
-    r->setGeometry(x, y, l, a);
-    QFont f = FonteKit(pixels, negrito ? 2 : 0);
-    r->setFont(f);
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, CorRGB(cor));
-    r->setPalette(pal);
-    return r;
+    return CriarTextoLivre(pai, QRect(x, y, l, a), pixels, negrito, CorRGB(cor), false);
 }
 
 }  // namespace ulinhacli
@@ -519,7 +504,7 @@ void TPainelLinhaCli::MostrarMensagem(const QString& texto, bool erro) {
 void TPainelLinhaCli::Carregar(bool proximaPagina) {
     if (FCarregando) return;
     FCarregando = true;
-    TCursorEsperaLinha espera;
+    TCursorEspera espera;
     struct TFimCarga {
         bool& flag;
         ~TFimCarga() { flag = false; }

@@ -11,6 +11,7 @@
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -43,28 +44,11 @@ constexpr int kLotes = 100;
 
 const char* const kCanais[] = {"Todos os canais", "Balcão", "iFood", "99", "WhatsApp", "Catálogo"};
 
-QFont Fonte(int pixels, bool negrito) {
-    QFont f(FonteTexto.isEmpty() ? QString::fromLatin1(kFontePadrao) : FonteTexto);
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    return f;
-}
-
 QLabel* Rotulo(QWidget* pai, const QString& texto, int pixels, bool negrito, const QColor& cor) {
-    auto* r = new QLabel(texto, pai);
-    r->setFont(Fonte(pixels, negrito));
-    DefinirCorTexto(r, cor);
+    QLabel* r = CriarTextoLivre(pai, pixels, negrito, cor, false);
+    r->setText(texto);
     return r;
 }
-
-// The hourglass for the length of a call, restored on every way out.
-class TAmpulheta {
-public:
-    TAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulheta() { QApplication::restoreOverrideCursor(); }
-    TAmpulheta(const TAmpulheta&) = delete;
-    TAmpulheta& operator=(const TAmpulheta&) = delete;
-};
 
 QString Q(const std::string& s) {
     return ParaQString(s);
@@ -148,6 +132,7 @@ private:
 
 bool PerguntarSimNao(QWidget* dono, const QString& titulo, const QString& texto) {
     QMessageBox caixa(QMessageBox::Question, titulo, texto, QMessageBox::NoButton, dono);
+    caixa.setTextFormat(Qt::PlainText);  // the sale's code comes from the server
     QPushButton* sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
     caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
     caixa.setDefaultButton(sim);
@@ -359,7 +344,7 @@ void TPaginaVendas::CriarPainel() {
     auto botao = [this](const QString& legenda, std::function<void()> acao) {
         auto* b = CriarBotao(Painel, 0, 0, 170, 44, legenda, CorRGB(paleta::Azul), Qt::white,
                              [acao](TPainel*) { acao(); });
-        b->setFont(Fonte(15, false));
+        b->setFont(FonteKit(15));
         return b;
     };
     BtnCupom = botao(QStringLiteral("Emitir cupom fiscal"), [this] { EmitirCupom(); });
@@ -540,7 +525,7 @@ void TPaginaVendas::Carregar() {
     AvisoVazio->hide();
     FecharPainel();
 
-    TAmpulheta ampulheta;
+    TCursorEspera ampulheta;
     // A fresh list: pages read before a failure never pass for the period's sales.
     TVendas lidas;
     std::string erro;
@@ -746,7 +731,7 @@ void TPaginaVendas::EmitirCupom() {
                             : QStringLiteral("Emitindo o cupom fiscal na SEFAZ…"),
                  false);
     LblStatus->repaint();
-    TAmpulheta ampulheta;
+    TCursorEspera ampulheta;
     TResultadoNota r;
     const bool ok = autorizada ? Fiscal.BuscarCupom(VendaAberta.id, r)
                                : Fiscal.Emitir(VendaAberta.id, "nfce", r);
@@ -789,7 +774,7 @@ void TPaginaVendas::EmitirNfe() {
         TResultadoNota r;
         bool ok = false;
         {
-            TAmpulheta ampulheta;
+            TCursorEspera ampulheta;
             ok = Fiscal.Emitir(VendaAberta.id, "nfe", r);
         }
         if (!ok) {
@@ -801,7 +786,7 @@ void TPaginaVendas::EmitirNfe() {
     }
     MostrarAviso(QStringLiteral("Preparando o PDF da nota…"), false);
     LblStatus->repaint();
-    TAmpulheta ampulheta;
+    TCursorEspera ampulheta;
     std::string caminho, erro;
     if (!Fiscal.BaixarPdf(VendaAberta.id, caminho, erro)) {
         MostrarAviso(autorizada ? Q(erro) : Q("NF-e autorizada, mas o PDF não veio: " + erro),
@@ -824,7 +809,7 @@ void TPaginaVendas::BaixarPdf() {
     DefinirCorTexto(LblStatus, CorRGB(paleta::Texto));
     LblStatus->setText(QStringLiteral("Preparando o PDF…"));
     LblStatus->repaint();
-    TAmpulheta ampulheta;
+    TCursorEspera ampulheta;
     std::string erro;
     if (AbrirPdfComprovante(VendaAberta, VendaAberta.cliente_nome, erro))
         MostrarAviso(QStringLiteral("PDF aberto: dá pra salvar ou imprimir pelo leitor de PDF."),
@@ -835,7 +820,7 @@ void TPaginaVendas::BaixarPdf() {
 
 void TPaginaVendas::ImprimirVenda() {
     if (!VendaSelecionada) return;
-    TAmpulheta ampulheta;
+    TCursorEspera ampulheta;
     std::string erro;
     if (ImprimirComprovante(VendaAberta, VendaAberta.cliente_nome, erro))
         MostrarAviso(QStringLiteral("Venda enviada para a impressora."), false);

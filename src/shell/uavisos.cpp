@@ -1,6 +1,7 @@
 #include "shell/uavisos.h"
 
 #include "core/uapi.h"
+#include "core/udatahora.h"
 #include "widgets/uiconesvg.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
@@ -32,12 +33,6 @@ constexpr uint64_t kIdadeAoAbrirMs = 60000;       // opening the drawer refreshe
 constexpr const char* kIconeSino =
     "M6 8a6 6 0 0 1 12 0c0 7 3 9 3 9H3s3-2 3-9M10.3 21a1.94 1.94 0 0 0 3.4 0";
 constexpr const char* kIconeVisto = "M5 12l5 5L20 7";
-
-uint64_t AgoraMs() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-}
 
 // The caption of a card button in its font; painting and clicking measure alike.
 int LarguraBotao(const QString& texto) {
@@ -360,7 +355,7 @@ void TVistaAvisos::paintEvent(QPaintEvent*) {
 // --- the component -------------------------------------------------------------------------------
 
 TPainelAvisos::TPainelAvisos(QWidget* janela, QWidget* barra) : QObject(janela) {
-    Relogio = uavisos::AgoraMs;
+    Relogio = [] { return static_cast<uint64_t>(TiquesMs()); };
     Gaveta = new TPainelLateral(janela, 440);
     Gaveta->AoMudar = [this](TPainelLateral*) {
         if (AoMudar) AoMudar(this);

@@ -3,6 +3,7 @@
 #include "core/uapi.h"
 #include "core/udatahora.h"
 #include "core/uprod.h"
+#include "core/utexto.h"
 #include "food/uifood.h"
 #include "products/ubalancaenv.h"
 #include "products/uetiqueta.h"
@@ -11,6 +12,7 @@
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/udialogo.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace ov {
 
@@ -46,17 +49,6 @@ QString Q(const std::string& s) {
 }
 std::string S(const QString& s) {
     return s.toStdString();
-}
-
-// Text without surrounding blanks and control characters.
-std::string Aparar(const QString& texto) {
-    std::string s = texto.toStdString();
-    size_t i = 0, f = s.size();
-    while (i < f && static_cast<unsigned char>(s[i]) <= ' ')
-        ++i;
-    while (f > i && static_cast<unsigned char>(s[f - 1]) <= ' ')
-        --f;
-    return s.substr(i, f - i);
 }
 
 bool TemChaveLinhaComando(const char* chave) {
@@ -98,14 +90,12 @@ private:
 };
 
 QLabel* NovoRotulo(QWidget* pai, int tamanho, bool negrito, const QColor& cor) {
-    auto* r = new QLabel(pai);
-    QFont f = r->font();
+    QLabel* r = CriarTextoLivre(pai, tamanho, negrito, cor, false);
+    // This page's labels keep the face they inherit rather than the kit's.
+    QFont f = pai ? pai->font() : QFont();
     f.setPixelSize(tamanho);
     f.setBold(negrito);
     r->setFont(f);
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    r->setPalette(pal);
     return r;
 }
 
@@ -439,7 +429,7 @@ void TPaginaConfigurar::CriarSecoes() {
     FCampoPasta->setText(uconfigpg::Q(PastaBalanca()));
     connect(FCampoPasta, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (FPreenchendo) return;
-        DefinirPastaBalanca(uconfigpg::Aparar(t));
+        DefinirPastaBalanca(CopiarAparado(t.toStdString()));
         SalvarConfigBalanca();
     });
     FBotaoPasta =
@@ -863,7 +853,7 @@ void TPaginaConfigurar::EscolherPastaBalanca() {
 }
 
 void TPaginaConfigurar::EnviarBalancaAgora() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<TCursorEspera> espera(std::in_place);
     FCartaoBalanca->Mostrar(tcInformacao, QStringLiteral("Enviando para a balança…"),
                             QStringLiteral("Montando o arquivo com os produtos marcados."));
     FCartaoBalanca->repaint();
@@ -878,11 +868,11 @@ void TPaginaConfigurar::EnviarBalancaAgora() {
                 : QString::number(linhas) + QStringLiteral(" produtos enviados para a balança"),
             uconfigpg::Q(
                 ResumoEnvioBalanca(avisos, FormatarDataHora(ObterAgoraServidor(), "hh:nn"))));
-        QApplication::restoreOverrideCursor();
+        espera.reset();
         MostrarEstadoBalanca();
     } else {
         FCartaoBalanca->Mostrar(tcErro, QStringLiteral("Não deu para enviar"), uconfigpg::Q(erro));
-        QApplication::restoreOverrideCursor();
+        espera.reset();
     }
 }
 
@@ -948,10 +938,10 @@ void TPaginaConfigurar::ConectarIfood() {
         return;
     }
     if (IfoodConectado) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        std::optional<TCursorEspera> espera(std::in_place);
         bool conectado = false, podeEditar = false, tabela = false;
         const bool ok = LerResumoIfood(conectado, podeEditar, tabela);
-        QApplication::restoreOverrideCursor();
+        espera.reset();
         if (!ok)
             FCartaoIfood->Mostrar(tcErro, QStringLiteral("Não consegui falar com o servidor"),
                                   QStringLiteral("Confira a internet e tente de novo."));
@@ -964,7 +954,7 @@ void TPaginaConfigurar::ConectarIfood() {
                                                  "Autorizar."));
         return;
     }
-    const std::string codigo = uconfigpg::Aparar(FCampoIfood->text());
+    const std::string codigo = CopiarAparado(FCampoIfood->text().toStdString());
     if (codigo.empty()) {
         FCartaoIfood->Mostrar(tcErro, QStringLiteral("Falta o código"),
                               QStringLiteral("Cole o ID da loja (Portal do Parceiro do iFood › "
@@ -976,9 +966,9 @@ void TPaginaConfigurar::ConectarIfood() {
     repaint();
     bool autorizado = false;
     std::string aviso, erro;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<TCursorEspera> espera(std::in_place);
     const bool ok = ConectarLojaIfood(codigo, autorizado, aviso, erro);
-    QApplication::restoreOverrideCursor();
+    espera.reset();
     if (!ok) {
         FCartaoIfood->Mostrar(tcErro, QStringLiteral("Não deu para conectar"), ParaQString(erro));
         return;
@@ -1037,14 +1027,14 @@ void TPaginaConfigurar::SubirCertificado() {
             QStringLiteral("A senha que veio com o certificado digital"), QStringLiteral("Guardar"),
             senha))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<TCursorEspera> espera(std::in_place);
     FCartaoFiscal->Mostrar(tcInformacao, QStringLiteral("Guardando o certificado…"),
                            QStringLiteral("Conferindo se é o certificado desta loja."));
     FCartaoFiscal->repaint();
     std::string erro, aviso;
     const bool ok =
         EnviarCertificado(uconfigpg::S(arquivo), uconfigpg::S(senha), FResumoFiscal, erro, aviso);
-    QApplication::restoreOverrideCursor();
+    espera.reset();
     if (ok) {
         FFiscalCarregado = true;
         MostrarResumoFiscal();
@@ -1064,11 +1054,11 @@ void TPaginaConfigurar::ColocarCsc() {
              QStringLiteral("ID do CSC (ex.: 1 ou 000001)")},
             valores, {false, false}))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<TCursorEspera> espera(std::in_place);
     std::string erro, aviso;
     const bool ok =
         SalvarCsc(uconfigpg::S(valores[0]), uconfigpg::S(valores[1]), FResumoFiscal, erro, aviso);
-    QApplication::restoreOverrideCursor();
+    espera.reset();
     if (ok) {
         FFiscalCarregado = true;
         MostrarResumoFiscal();
@@ -1119,14 +1109,14 @@ void TPaginaConfigurar::MostrarMaquininhas() {
 
 bool TPaginaConfigurar::ExecutarAcaoMaquininha(const std::string& acao, const std::string& extra,
                                                std::vector<std::string>* dispositivos) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<TCursorEspera> espera(std::in_place);
     FCartaoMaq->Mostrar(tcInformacao, QStringLiteral("Um instante…"),
                         QStringLiteral("Falando com o servidor."));
     FCartaoMaq->repaint();
     TMaqResumo lido;
     std::string erro, aviso;
     const bool ok = AcaoMaquininha(acao, extra, lido, erro, aviso, dispositivos);
-    QApplication::restoreOverrideCursor();
+    espera.reset();
     if (!ok) {
         // The last good summary stays, so the next flow does not ask again for what is stored.
         FCartaoMaq->Mostrar(tcErro, QStringLiteral("Não deu certo"), uconfigpg::Q(erro));

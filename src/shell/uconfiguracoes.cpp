@@ -2,6 +2,7 @@
 
 #include "core/uacaosite.h"
 #include "core/uapi.h"
+#include "core/utexto.h"
 
 #include <QByteArray>
 
@@ -46,16 +47,6 @@ int LimitarInteiro(int64_t valor) {
 std::string TextoDoElemento(const TElementoJson& valor) {
     if (valor.is_string()) return TextoJson(valor);
     return EscreverJson(valor);
-}
-
-// Blanks and control characters off both ends.
-std::string Aparar(const std::string& texto) {
-    size_t inicio = 0, fim = texto.size();
-    while (inicio < fim && static_cast<unsigned char>(texto[inicio]) <= ' ')
-        ++inicio;
-    while (fim > inicio && static_cast<unsigned char>(texto[fim - 1]) <= ' ')
-        --fim;
-    return texto.substr(inicio, fim - inicio);
 }
 
 // The members of an object without its braces, to follow "acao" in a body.
@@ -200,8 +191,8 @@ bool SalvarCsc(const std::string& csc, const std::string& id, TFiscalResumo& res
                std::string& erro, std::string& aviso) {
     const std::string corpo = TObjetoJson()
                                   .Texto("acao", "csc")
-                                  .Texto("csc", uconfiguracoes::Aparar(csc))
-                                  .Texto("id", uconfiguracoes::Aparar(id))
+                                  .Texto("csc", CopiarAparado(csc))
+                                  .Texto("id", CopiarAparado(id))
                                   .Json();
     return uconfiguracoes::EnviarFiscal(corpo, resumo, erro, aviso);
 }

@@ -275,17 +275,9 @@ QColor TFormLoginCad::CorAviso() {
 QLabel* TFormLoginCad::CriarRotuloLogin(int esquerda, int topo, int largura, int altura,
                                         Qt::Alignment alinhamento, const QColor& cor, bool negrito,
                                         int tamanho, const QString& texto) {
-    auto* rotulo = new QLabel(FCartaoLogin);
-    rotulo->setTextFormat(Qt::PlainText);
-    rotulo->setGeometry(esquerda, topo, largura, altura);
+    QLabel* rotulo = CriarTextoLivre(FCartaoLogin, QRect(esquerda, topo, largura, altura), tamanho,
+                                     negrito, cor);
     rotulo->setAlignment(alinhamento | Qt::AlignTop);
-    rotulo->setWordWrap(true);
-    rotulo->setFont(FonteKit(tamanho, negrito ? 2 : 0));
-    QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(pal);
-    rotulo->setAutoFillBackground(false);
-    rotulo->setAttribute(Qt::WA_TranslucentBackground, true);
     rotulo->setText(texto);
     return rotulo;
 }

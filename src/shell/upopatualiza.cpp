@@ -1,5 +1,6 @@
 #include "shell/upopatualiza.h"
 
+#include "core/udatahora.h"
 #include "widgets/upainel.h"
 #include "widgets/upaleta.h"
 
@@ -17,11 +18,6 @@ namespace ov {
 
 namespace {
 
-std::int64_t RelogioContinuo() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 bool Contem(const TRetangulo& r, const QPoint& p) {
     return p.x() >= r.Esquerda && p.x() < r.Direita && p.y() >= r.Topo && p.y() < r.Baixo;
@@ -77,7 +73,7 @@ QColor EscurecerCor(const QColor& cor) {
 using upopatualiza::EscurecerCor;
 
 TPopAtualiza::TPopAtualiza(QWidget* pai) : QWidget(pai) {
-    Agora = RelogioContinuo;
+    Agora = TiquesMs;
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     resize(kLarguraPopAtualiza, kAlturaPopAtualiza);

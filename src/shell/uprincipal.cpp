@@ -161,11 +161,7 @@ TFormPrincipal::TFormPrincipal(TFabricaPaginas fabrica, QRect tela, QRect areaTr
     AbrirEndereco = [](const QUrl& endereco) { return QDesktopServices::openUrl(endereco); };
     RenovarSessao = [] { return RenovarToken(); };
     AoEnviarFila = [] { IniciarEnvioFila(); };
-    Relogio = [] {
-        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                              std::chrono::steady_clock::now().time_since_epoch())
-                                              .count());
-    };
+    Relogio = [] { return static_cast<std::uint64_t>(TiquesMs()); };
     JanelaAtiva = [this] { return isActiveWindow(); };
     AplicacaoAtiva = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     IniciarServicos = [] {
@@ -249,14 +245,8 @@ void TFormPrincipal::MontarTopo() {
         FRotuloNome->show();
     }
 
-    FSaudacao = new QLabel(FTopo);
-    FSaudacao->setGeometry(240, 19, 500, 22);
-    FSaudacao->setFont(FonteKit(15));
-    {
-        QPalette p = FSaudacao->palette();
-        p.setColor(QPalette::WindowText, ClarearCor(CorRGB(paleta::Azul), 0.25));
-        FSaudacao->setPalette(p);
-    }
+    FSaudacao = CriarTextoLivre(FTopo, QRect(240, 19, 500, 22), 15, false,
+                                ClarearCor(CorRGB(paleta::Azul), 0.25), false);
 
     FBotaoAtualizar = CriarBotao(
         FTopo, 640, 12, 330, 32, QStringLiteral("Nova versão pronta  ·  Atualizar agora"),
@@ -294,14 +284,9 @@ void TFormPrincipal::MontarTopo() {
 void TFormPrincipal::MontarRodape() {
     FRodape = new TPainel(this);
     FRodape->DefinirCor(CorRGB(paleta::AzulPalido));
-    FVersao = new QLabel(QStringLiteral("Orvalis  ·  versão ") + ObterVersao(), FRodape);
-    FVersao->setGeometry(16, 16, 400, 20);
-    FVersao->setFont(FonteKit(13));
-    {
-        QPalette p = FVersao->palette();
-        p.setColor(QPalette::WindowText, QColor(128, 128, 128));
-        FVersao->setPalette(p);
-    }
+    FVersao =
+        CriarTextoLivre(FRodape, QRect(16, 16, 400, 20), 13, false, QColor(128, 128, 128), false);
+    FVersao->setText(QStringLiteral("Orvalis  ·  versão ") + ObterVersao());
     FAvisoRede = new TAvisoRede(FRodape);
     FAvisoRede->setGeometry(250, 12, 900, 28);
     FAvisoRede->setCursor(Qt::PointingHandCursor);

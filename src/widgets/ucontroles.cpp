@@ -344,6 +344,10 @@ void LigarAnelFoco(QLineEdit* edit) {
     }
 }
 
+std::string LerCampoAparado(const QLineEdit* edit) {
+    return ParaUtf8(edit->text().trimmed());
+}
+
 void AjustarFonteCampo(QLineEdit* edit, int tamanho) {
     if (!edit) return;
     QFont f = edit->font();
@@ -371,17 +375,17 @@ QLabel* CriarTextoLivre(QWidget* pai, int tamanho, bool negrito, const QColor& c
     return rotulo;
 }
 
+QLabel* CriarTextoLivre(QWidget* pai, const QRect& lugar, int tamanho, bool negrito,
+                        const QColor& cor, bool quebra) {
+    QLabel* rotulo = CriarTextoLivre(pai, tamanho, negrito, cor, quebra);
+    rotulo->setGeometry(lugar);
+    return rotulo;
+}
+
 QLabel* CriarRotulo(QWidget* pai, int esquerda, int topo, int largura, const QString& legenda) {
-    auto* rotulo = new QLabel(pai);
-    rotulo->setTextFormat(Qt::PlainText);
+    QLabel* rotulo = CriarTextoLivre(pai, QRect(esquerda, topo, largura, 18), 13, true,
+                                     CorRGB(paleta::Texto), false);
     rotulo->setText(legenda);
-    rotulo->setGeometry(esquerda, topo, largura, 18);
-    rotulo->setFont(FonteKit(13, 2));
-    QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, CorRGB(paleta::Texto));
-    rotulo->setPalette(pal);
-    rotulo->setAutoFillBackground(false);
-    rotulo->setAttribute(Qt::WA_TranslucentBackground, true);
     if (pai && pai->isVisible()) rotulo->show();
     return rotulo;
 }

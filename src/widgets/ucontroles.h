@@ -9,6 +9,7 @@
 #include "widgets/upainel.h"
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -143,6 +144,9 @@ void DefinirCorEdit(QLineEdit* edit, const QColor& cor);
 // Returns the edit; the frame is its parent.
 QLineEdit* CriarCampo(QWidget* pai, int esquerda, int topo, int largura, bool alinharDireita);
 
+// The edit's text without the blanks at either end (as QString::trimmed sees them), in UTF-8.
+std::string LerCampoAparado(const QLineEdit* edit);
+
 // When the edit sits in a TAnelCampo, the frame shows its ring while the edit has the focus.
 void LigarAnelFoco(QLineEdit* edit);
 
@@ -152,11 +156,16 @@ void AjustarFonteCampo(QLineEdit* edit, int tamanho);
 // Gives a control's text the colour cor (its palette's window text).
 void DefinirCorTexto(QWidget* controle, const QColor& cor);
 
-// A plain-text label in the kit's font (tamanho px, bold when negrito) on a transparent
-// background, wrapping its words unless quebra is false, its text in cor when one is given
-// (else the palette's). Place and alignment are the caller's.
+// The kit's label, which every page makes its texts with: plain text (a text from the server
+// such as a name is never read as markup; a caller that wants rich text builds it from
+// toHtmlEscaped parts and says so with setTextFormat), in the kit's font (tamanho px, bold when
+// negrito) on a transparent background, wrapping its words unless quebra is false, its text in
+// cor when one is given (else the palette's). Alignment is the caller's; the second form also
+// places it.
 QLabel* CriarTextoLivre(QWidget* pai, int tamanho, bool negrito, const QColor& cor = QColor(),
                         bool quebra = true);
+QLabel* CriarTextoLivre(QWidget* pai, const QRect& lugar, int tamanho, bool negrito,
+                        const QColor& cor = QColor(), bool quebra = true);
 
 // The standard label: (left, top, largura x 18), 13 px bold, RGB(51, 51, 51), transparent.
 QLabel* CriarRotulo(QWidget* pai, int esquerda, int topo, int largura, const QString& legenda);

@@ -1,5 +1,6 @@
 #include "widgets/udialogo.h"
 
+#include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -42,18 +43,6 @@ QStyle* EstiloSenha() {
     return estilo;
 }
 
-QLabel* NovoRotulo(QWidget* pai, const QRect& r, int tamanho, bool negrito, const QColor& cor) {
-    auto* rotulo = new QLabel(pai);
-    rotulo->setTextFormat(Qt::PlainText);
-    rotulo->setGeometry(r);
-    rotulo->setFont(FonteKit(tamanho, negrito ? 2 : 0));
-    QPalette pal = rotulo->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(pal);
-    rotulo->setAutoFillBackground(false);
-    return rotulo;
-}
-
 }  // namespace
 
 TFormDialogo::TFormDialogo(const QString& titulo, const std::vector<bool>& senhas,
@@ -75,7 +64,7 @@ TFormDialogo::TFormDialogo(const QString& titulo, const std::vector<bool>& senha
     Faixa = new TPainel(PainelInterno);
     Faixa->DefinirCor(CorRGB(paleta::Azul));
     Faixa->setGeometry(0, 0, kLargura, 56);
-    Titulo = NovoRotulo(Faixa, QRect(24, 0, 356, 56), 18, true, Qt::white);
+    Titulo = CriarTextoLivre(Faixa, QRect(24, 0, 356, 56), 18, true, Qt::white, false);
     Titulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Titulo->setText(titulo);
     BotaoFechar = CriarBotao(Faixa, 392, 12, 32, 32, QStringLiteral("×"), QColor(92, 179, 230),
@@ -85,7 +74,7 @@ TFormDialogo::TFormDialogo(const QString& titulo, const std::vector<bool>& senha
     int y = 74;
     if (!mensagem.isEmpty()) {
         Mensagem =
-            NovoRotulo(PainelInterno, QRect(24, y, 392, 66), 16, false, CorRGB(paleta::Texto));
+            CriarTextoLivre(PainelInterno, QRect(24, y, 392, 66), 16, false, CorRGB(paleta::Texto), false);
         Mensagem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         Mensagem->setWordWrap(true);
         Mensagem->setText(mensagem);  // a longer message is cut off: the box does not grow
@@ -93,7 +82,7 @@ TFormDialogo::TFormDialogo(const QString& titulo, const std::vector<bool>& senha
     }
     for (std::size_t i = 0; i < rotulos.size(); ++i) {
         QLabel* rotulo =
-            NovoRotulo(PainelInterno, QRect(24, y, 392, 20), 14, true, CorRGB(paleta::Texto));
+            CriarTextoLivre(PainelInterno, QRect(24, y, 392, 20), 14, true, CorRGB(paleta::Texto), false);
         rotulo->setText(rotulos[i]);
         Rotulos.push_back(rotulo);
         QLineEdit* campo = CriarCampo(PainelInterno, 24, y + 24, 392, false);

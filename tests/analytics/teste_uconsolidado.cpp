@@ -224,10 +224,10 @@ TEST(DatasConsolidado, UtcTextsInLocalTime) {
 
     TDocumentoJson doc;
     ASSERT_TRUE(doc.Analisar(R"({"n":-2.5,"t":"3","z":null})"));
-    EXPECT_EQ(LerNumeroJsonConsolidado(doc.Raiz(), "n"), -2.5);
-    EXPECT_EQ(LerNumeroJsonConsolidado(doc.Raiz(), "t"), 0);
-    EXPECT_EQ(LerNumeroJsonConsolidado(doc.Raiz(), "z"), 0);
-    EXPECT_EQ(LerNumeroJsonConsolidado(doc.Raiz(), "ausente"), 0);
+    EXPECT_EQ(LerNumeroJson(doc.Raiz(), "n"), -2.5);
+    EXPECT_EQ(LerNumeroJson(doc.Raiz(), "t"), 0);
+    EXPECT_EQ(LerNumeroJson(doc.Raiz(), "z"), 0);
+    EXPECT_EQ(LerNumeroJson(doc.Raiz(), "ausente"), 0);
 }
 
 }  // namespace teste_uconsolidado

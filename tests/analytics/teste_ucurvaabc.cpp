@@ -116,13 +116,13 @@ TEST(LeitoresCurvaAbc, MemberReaders) {
     TDocumentoJson doc;
     ASSERT_TRUE(doc.Analisar(R"({"n":2.5,"t":"x","v":true,"f":false,"s":"true","u":1})"));
     const TElementoJson r = doc.Raiz();
-    EXPECT_EQ(LerNumeroJsonCurvaAbc(r, "n"), 2.5);
-    EXPECT_EQ(LerNumeroJsonCurvaAbc(r, "t"), 0);
-    EXPECT_EQ(LerTextoJsonCurvaAbc(r, "t"), "x");
-    EXPECT_EQ(LerTextoJsonCurvaAbc(r, "n"), "");
-    EXPECT_TRUE(LerLogicoJsonCurvaAbc(r, "v"));
+    EXPECT_EQ(LerNumeroJson(r, "n"), 2.5);
+    EXPECT_EQ(LerNumeroJson(r, "t"), 0);
+    EXPECT_EQ(LerTextoJson(r, "t"), "x");
+    EXPECT_EQ(LerTextoJson(r, "n"), "");
+    EXPECT_TRUE(LerLogicoJson(r, "v"));
     for (const char* nome : {"f", "s", "u", "n", "ausente"})
-        EXPECT_FALSE(LerLogicoJsonCurvaAbc(r, nome)) << nome;
+        EXPECT_FALSE(LerLogicoJson(r, nome)) << nome;
 }
 
 TEST(ClassesCurvaAbcDemo, BoundariesOfTheRunningShare) {

@@ -332,21 +332,21 @@ TEST(LeitoresEstatisticas, MemberReadersAndQuantityText) {
     TDocumentoJson doc;
     ASSERT_TRUE(doc.Analisar(R"({"n":2.5,"t":"x","o":{"a":1},"l":[1,2],"z":null})"));
     const TElementoJson r = doc.Raiz();
-    EXPECT_EQ(LerNumeroJsonEstatisticas(r, "n"), 2.5);
-    EXPECT_EQ(LerNumeroJsonEstatisticas(r, "t"), 0);
-    EXPECT_EQ(LerTextoJsonEstatisticas(r, "t"), "x");
-    EXPECT_EQ(LerTextoJsonEstatisticas(r, "n"), "");
+    EXPECT_EQ(LerNumeroJson(r, "n"), 2.5);
+    EXPECT_EQ(LerNumeroJson(r, "t"), 0);
+    EXPECT_EQ(LerTextoJson(r, "t"), "x");
+    EXPECT_EQ(LerTextoJson(r, "n"), "");
     TElementoJson o;
-    EXPECT_TRUE(LerObjetoJsonEstatisticas(r, "o", o));
-    EXPECT_EQ(LerNumeroJsonEstatisticas(o, "a"), 1);
-    EXPECT_FALSE(LerObjetoJsonEstatisticas(r, "l", o));
+    EXPECT_TRUE(LerObjetoJson(r, "o", o));
+    EXPECT_EQ(LerNumeroJson(o, "a"), 1);
+    EXPECT_FALSE(LerObjetoJson(r, "l", o));
     TElementoJson dentro;
-    EXPECT_FALSE(LerObjetoJsonEstatisticas(o, "a", dentro));  // a nil object gives nil
+    EXPECT_FALSE(LerObjetoJson(o, "a", dentro));  // a nil object gives nil
     EXPECT_TRUE(dentro.is_null());
     TListaElementosJson l;
-    EXPECT_TRUE(LerListaJsonEstatisticas(r, "l", l));
+    EXPECT_TRUE(LerListaJson(r, "l", l));
     EXPECT_EQ(l.size(), 2u);
-    EXPECT_FALSE(LerListaJsonEstatisticas(r, "z", l));
+    EXPECT_FALSE(LerListaJson(r, "z", l));
     EXPECT_EQ(l.size(), 0u);
     EXPECT_FALSE(LerNomeTotal(ElementoNuloJson()).tem);
     EXPECT_TRUE(LerLinhasQT(l, "quantidade").empty());

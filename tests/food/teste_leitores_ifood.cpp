@@ -142,22 +142,22 @@ TEST(LeitoresIfood, JsonHelpers) {
         EXPECT_EQ(LerTextoJsonFoodExtra(o, c.Nome), c.Extra);
     }
     EXPECT_EQ(LerTextoJsonIfood(ElementoNuloJson(), "s"), "");
-    EXPECT_DOUBLE_EQ(LerNumeroJsonIfood(o, "t"), 3.25);
-    EXPECT_DOUBLE_EQ(LerNumeroJsonIfood(o, "x"), 0);
-    EXPECT_DOUBLE_EQ(LerNumeroJsonFoodExtra(o, "t"), 0);
-    EXPECT_DOUBLE_EQ(LerNumeroJsonFoodExtra(o, "n"), 12.5);
-    EXPECT_TRUE(LerLogicoJsonFoodExtra(o, "b"));
-    EXPECT_FALSE(LerLogicoJsonFoodExtra(o, "i"));
-    EXPECT_TRUE(LerObjetoJsonIfood(o, "o").is_object());
-    EXPECT_FALSE(LerObjetoJsonIfood(o, "l").is_object());
-    EXPECT_EQ(LerListaJsonIfood(o, "l").size(), 1u);
-    EXPECT_EQ(LerListaJsonIfood(o, "o").size(), 0u);
+    EXPECT_DOUBLE_EQ(LerNumeroOuTextoJson(o, "t"), 3.25);
+    EXPECT_DOUBLE_EQ(LerNumeroOuTextoJson(o, "x"), 0);
+    EXPECT_DOUBLE_EQ(LerNumeroJson(o, "t"), 0);
+    EXPECT_DOUBLE_EQ(LerNumeroJson(o, "n"), 12.5);
+    EXPECT_TRUE(LerLogicoJson(o, "b"));
+    EXPECT_FALSE(LerLogicoJson(o, "i"));
+    EXPECT_TRUE(LerObjetoJson(o, "o").is_object());
+    EXPECT_FALSE(LerObjetoJson(o, "l").is_object());
+    EXPECT_EQ(LerListaJson(o, "l").size(), 1u);
+    EXPECT_EQ(LerListaJson(o, "o").size(), 0u);
     EXPECT_FALSE(EstaDisponivelIfood(o));
-    EXPECT_TRUE(EstaDisponivelIfood(LerObjetoJsonIfood(o, "o")));
-    EXPECT_EQ(FormatarTextoJsonIfood("a\"b\\c/\n"), R"("a\"b\\c/\n")");
-    EXPECT_EQ(FormatarNumeroJsonIfood(12.9), "12.90");
-    EXPECT_EQ(FormatarNumeroJsonFoodExtra(7), "7.00");
-    EXPECT_EQ(FormatarTextoJsonFoodExtra("ç"), "\"ç\"");
+    EXPECT_TRUE(EstaDisponivelIfood(LerObjetoJson(o, "o")));
+    EXPECT_EQ(FormatarTextoJson("a\"b\\c/\n"), R"("a\"b\\c/\n")");
+    EXPECT_EQ(FormatarValorJson(12.9), "12.90");
+    EXPECT_EQ(FormatarValorJson(7), "7.00");
+    EXPECT_EQ(FormatarTextoJson("ç"), "\"ç\"");
 }
 
 TEST(LeitoresIfood, LinkedProducts) {
