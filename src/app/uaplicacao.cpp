@@ -19,6 +19,7 @@
 #include "shell/uprincipal.h"
 #include "widgets/ubarrajanela.h"
 #include "widgets/ucalendario.h"
+#include "widgets/ucursorespera.h"
 
 #include <QProcess>
 #include <QWidget>
@@ -56,7 +57,7 @@ TAplicacao::TAplicacao() {
     // The NFC-e receipt goes to the same printer, raw, laid out for its roll.
     DefinirImpressoraCupom(ImprimirBruto, LarguraRoloConfigurada);
     // A search that waits long for a store's load shows the hourglass.
-    DefinirSinalEsperaCarga([] { return std::make_shared<TAmpulhetaCadastro>(); });
+    DefinirSinalEsperaCarga([] { return std::make_shared<TCursorEspera>(); });
 }
 
 TAplicacao::~TAplicacao() {
