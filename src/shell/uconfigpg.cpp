@@ -322,7 +322,7 @@ void TPaginaConfigurar::CriarSecoes() {
         return r;
     };
     auto descricao = [&](const QString& t, int topo, int altura) {
-        QLabel* r = uconfigpg::NovoRotulo(s, 14, false, QColor(0x66, 0x66, 0x66));
+        QLabel* r = uconfigpg::NovoRotulo(s, 14, false, CorRGB(paleta::TextoLegenda));
         r->setText(t);
         r->setWordWrap(true);
         r->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -484,7 +484,7 @@ void TPaginaConfigurar::CriarSecoes() {
     for (int j = 0; j < 3; ++j) {
         FNomeMaq[j] = uconfigpg::NovoRotulo(s, 15, true, Qt::black);
         FNomeMaq[j]->setText(nomes[j]);
-        FEstadoMaq[j] = uconfigpg::NovoRotulo(s, 13, false, QColor(0x66, 0x66, 0x66));
+        FEstadoMaq[j] = uconfigpg::NovoRotulo(s, 13, false, CorRGB(paleta::TextoLegenda));
         FBotaoMaq[j] = botao(0, 106 + 58 * j, 130, 36, QStringLiteral("Conectar"), [this, j] {
             if (j == 0)
                 ConfigurarStone();
@@ -1095,7 +1095,7 @@ void TPaginaConfigurar::MostrarMaquininhas() {
         FEstadoMaq[j]->setText(textos[j]);
         QPalette pal = FEstadoMaq[j]->palette();
         pal.setColor(QPalette::WindowText,
-                     ligado[j] ? QColor(0x00, 0x7A, 0x55) : QColor(0x66, 0x66, 0x66));
+                     ligado[j] ? QColor(0x00, 0x7A, 0x55) : CorRGB(paleta::TextoLegenda));
         FEstadoMaq[j]->setPalette(pal);
         FBotaoMaq[j]->DefinirLegenda(ligado[j] ? QStringLiteral("Ver")
                                                : QStringLiteral("Configurar"));

@@ -10,6 +10,9 @@
 // shrink to their caption, the cards share what width there is, and only then is a caption
 // shortened (with "…"), never a value.
 
+#include "widgets/udesenho.h"
+#include "widgets/upaleta.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -118,7 +121,7 @@ struct TOpcoesFaixaCartoes {
     int Espaco = 16;
     int FonteLegenda = 13;
     bool LegendaNegrito = true;
-    QColor CorLegenda = QColor(102, 102, 102);
+    QColor CorLegenda = CorRGB(paleta::TextoLegenda);
     int AlturaLegenda = 20;
     // The value's font goes down from the largest by 2 px while the text is too wide; below
     // the smallest step it takes the floor size.

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -40,8 +41,16 @@ std::string Corpo(int k) {
 pid_t IniciarEscritor(const std::string& modo, const std::string& pastaDados) {
     // Everything the child needs is prepared before the fork: it only calls execve.
     std::vector<std::string> ambiente;
-    for (char** e = environ; *e; ++e)
+    // The child runs exactly the one writer case: a shard or shuffle setting of the parent (CI
+    // splits each program into parts) must not filter it away.
+    for (char** e = environ; *e; ++e) {
+        const std::string_view variavel(*e);
+        if (variavel.starts_with("GTEST_TOTAL_SHARDS=") ||
+            variavel.starts_with("GTEST_SHARD_INDEX=") ||
+            variavel.starts_with("GTEST_SHARD_STATUS_FILE="))
+            continue;
         ambiente.emplace_back(*e);
+    }
     ambiente.push_back("OV_TESTE_ESCRITOR=" + modo);
     ambiente.push_back("OV_TESTE_ESCRITOR_PASTA=" + pastaDados);
     // A killed child cannot remove its own temporary folder: it goes inside ours.
