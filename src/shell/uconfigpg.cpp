@@ -885,6 +885,8 @@ void TPaginaConfigurar::PosicionarBotaoIfood() {
 }
 
 void TPaginaConfigurar::MostrarEstadoIfood() {
+    // The card is painted with the page: a paint of its own here would paint the window
+    // under it on every show.
     const bool podeLigar = IfoodPodeEditar && !IfoodConectado;
     const bool autorizado = IfoodAutorizado != 0;
     const QColor cor = IfoodConectado
@@ -903,18 +905,18 @@ void TPaginaConfigurar::MostrarEstadoIfood() {
                            "› Integrações."));
         FBotaoIfood->DefinirLegenda(QStringLiteral("Já autorizei, conferir"));
         PosicionarBotaoIfood();
-        FCartaoIfood->Mostrar(tcInformacao, QStringLiteral("Falta autorizar no iFood"),
+        FCartaoIfood->Definir(tcInformacao, QStringLiteral("Falta autorizar no iFood"),
                               QStringLiteral("Depois do clique em Autorizar, pode levar alguns "
                                              "minutos. Pedidos e cardápio ficam no menu Food."));
     } else if (IfoodConectado) {
         FEstadoIfood->setText(
             QStringLiteral("Os pedidos do iFood entram sozinhos. Cardápio, preços "
                            "e a loja ficam no menu Food."));
-        FCartaoIfood->Mostrar(tcSucesso, QStringLiteral("iFood conectado"),
+        FCartaoIfood->Definir(tcSucesso, QStringLiteral("iFood conectado"),
                               QStringLiteral("A loja está ligada ao iFood e autorizou o orvalis."));
     } else if (!IfoodPodeEditar) {
         FEstadoIfood->setText(QStringLiteral("Esta loja ainda não está ligada ao iFood."));
-        FCartaoIfood->Mostrar(tcCompacto, QString(),
+        FCartaoIfood->Definir(tcCompacto, QString(),
                               QStringLiteral("Quem conecta é o dono ou o gerente, aqui mesmo em "
                                              "Configurar."));
     } else {
@@ -923,7 +925,7 @@ void TPaginaConfigurar::MostrarEstadoIfood() {
                            "o cardápio fica no menu Food."));
         FBotaoIfood->DefinirLegenda(QStringLiteral("Conectar"));
         PosicionarBotaoIfood();
-        FCartaoIfood->Mostrar(
+        FCartaoIfood->Definir(
             tcCompacto, QStringLiteral("Como conectar"),
             QStringLiteral("1. Cole o ID da loja e clique em Conectar.  2. A gente manda o pedido "
                            "de autorização ao iFood.  3. A loja clica em Autorizar no Portal do "

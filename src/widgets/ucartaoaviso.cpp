@@ -52,12 +52,16 @@ void TCartaoAviso::DefinirCorEntorno(const QColor& cor) {
 }
 
 void TCartaoAviso::Mostrar(int tipo, const QString& titulo, const QString& texto) {
+    Definir(tipo, titulo, texto);
+    if (isVisible()) repaint();
+}
+
+void TCartaoAviso::Definir(int tipo, const QString& titulo, const QString& texto) {
     FTipo = tipo;
     FTitulo = titulo;
     FTexto = texto;
     show();
     update();
-    if (isVisible()) repaint();
 }
 
 void TCartaoAviso::Esconder() {

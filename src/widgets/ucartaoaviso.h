@@ -43,8 +43,11 @@ public:
     const QColor& CorEntorno() const { return FCorEntorno; }
     void DefinirCorEntorno(const QColor& cor);
 
-    // Stores the three, shows the card and paints it at once.
+    // Stores the three, shows the card and paints it at once (before a long call that follows).
     void Mostrar(int tipo, const QString& titulo, const QString& texto);
+    // The same, painted with the window's next paint: for a card set while its page shows,
+    // whose paint then comes with the page's.
+    void Definir(int tipo, const QString& titulo, const QString& texto);
     // Empties title and text and hides the card.
     void Esconder();
 

@@ -3,7 +3,9 @@
 #include "ambiente.h"
 #include "widgets/udesenho.h"
 
+#include <QEvent>
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,40 @@ TEST_F(Cartao, ShowAndHide) {
     EXPECT_TRUE(FCartao->TituloCartao().isEmpty());
     EXPECT_TRUE(FCartao->TextoCartao().isEmpty());
     EXPECT_EQ(FCartao->geometry(), QRect(10, 10, 400, 90));  // the card never sizes itself
+}
+
+// Counts the paint events the card receives.
+class TContaPinturas : public QObject {
+public:
+    int Pinturas = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::Paint) ++Pinturas;
+        return false;
+    }
+};
+
+// Mostrar paints the card before it returns (a long call may follow); Definir stores the same
+// and leaves the paint to the window's next one.
+TEST_F(Cartao, ShowPaintsAtOnceSetPaintsWithTheWindow) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FPai.get()));
+    TContaPinturas conta;
+    FCartao->installEventFilter(&conta);
+    FCartao->Mostrar(tcErro, QStringLiteral("Falhou"), QStringLiteral("Sem conexão"));
+    EXPECT_GE(conta.Pinturas, 1);
+    FCartao->Esconder();
+    QCoreApplication::processEvents();
+
+    conta.Pinturas = 0;
+    FCartao->Definir(tcSucesso, QStringLiteral("Pronto"), QStringLiteral("Tudo certo"));
+    EXPECT_TRUE(FCartao->isVisible());
+    EXPECT_EQ(FCartao->TipoCartao(), tcSucesso);
+    EXPECT_EQ(FCartao->TituloCartao(), QStringLiteral("Pronto"));
+    EXPECT_EQ(FCartao->TextoCartao(), QStringLiteral("Tudo certo"));
+    EXPECT_EQ(conta.Pinturas, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return conta.Pinturas > 0; }, 5000));
+    FCartao->removeEventFilter(&conta);
 }
 
 TEST_F(Cartao, IconCirclePerKind) {
