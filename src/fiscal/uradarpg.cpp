@@ -50,6 +50,13 @@ QString ReaisRadar(double v) {
 // the filling.
 class TTextosListaRadar {
 public:
+    // Room for the distinct values of that many notes made at once, not grown step by step.
+    explicit TTextosListaRadar(std::size_t notas) {
+        FTextos.reserve(notas / 2);
+        FDatas.reserve(std::min<std::size_t>(notas, 400));
+        FReais.reserve(notas);
+    }
+
     const QString& Texto(const std::string& valor) {
         if (valor.empty()) return FNenhum;
         auto [posicao, novo] = FTextos.try_emplace(valor);
@@ -653,7 +660,7 @@ void TPaginaRadar::PreencherNotas() {
     Lista->Columns[0]->Caption = aba == 1 ? QStringLiteral("Cliente") : QStringLiteral("Emissor");
     Lista->Items.BeginUpdate();
     Lista->Items.Clear();
-    TTextosListaRadar textos;
+    TTextosListaRadar textos(notas.size());
     for (const TNotaRadar& n : notas) {
         TListItem* item = Lista->Items.Add();
         item->Caption = textos.Texto(n.nomeEmissor);
