@@ -628,6 +628,21 @@ bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> 
     return false;
 }
 
+bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos,
+                      std::string& erro, std::string_view semResposta,
+                      const std::function<std::string(int)>& recusa) {
+    if (!ConferirResposta(resposta, aceitos, erro, semResposta)) {
+        if (resposta.Respondeu) erro = recusa(resposta.Status);
+        return false;
+    }
+    return true;
+}
+
+bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos) {
+    return resposta.Respondeu &&
+           std::find(aceitos.begin(), aceitos.end(), resposta.Status) != aceitos.end();
+}
+
 // =============================================================================================
 // Token renewal
 

@@ -151,6 +151,13 @@ TRespostaHttp ChamarApiComRede(const std::string& metodo, const std::string& cam
 bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos,
                       std::string& erro, std::string_view semResposta = {},
                       const std::string& codigoProduto = {});
+// The same with the caller's own words for a refusal: recusa(status) is the message.
+bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos,
+                      std::string& erro, std::string_view semResposta,
+                      const std::function<std::string(int)>& recusa);
+// The same check where the caller has no message to give: answered with one of the accepted
+// statuses.
+bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos = {200});
 
 // The time-outs a request given tempoMs gets now: at most 5000 ms while SemConexao is set;
 // connecting never waits more than 20000 ms. The read time-out is the longest wait for the

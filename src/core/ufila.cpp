@@ -387,16 +387,16 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
             parar = true;
             break;
         }
-        if (status == 401) {
+        if (ConferirResposta(r, {401})) {
             // The renewal did not help: the login expired. Nothing was judged by the server,
             // so the change waits for the next sign-in.
             definirErro("sua entrada venceu: entre de novo para enviar as alterações guardadas");
             parar = true;
             break;
         }
-        const bool aceito =
-            status == 200 || status == 201 || status == 204 ||
-            (e.Metodo == "POST" && status == 409 && resposta.find("pkey") != std::string::npos);
+        const bool aceito = ConferirResposta(r, {200, 201, 204}) ||
+                            (e.Metodo == "POST" && ConferirResposta(r, {409}) &&
+                             resposta.find("pkey") != std::string::npos);
         if (aceito) {
             ++enviados;
             definirErro("");

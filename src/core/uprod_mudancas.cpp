@@ -270,7 +270,7 @@ bool ExcluirProduto(const std::string& id, std::string& erro) {
     }
     const TRespostaHttp r =
         ChamarApiComRenovacao("DELETE", FiltroProduto(id), {}, "return=representation");
-    if (r.Respondeu && r.Status == 409) {
+    if (ConferirResposta(r, {409})) {
         erro =
             "Este produto já tem vendas, notas ou outros registros ligados a ele, então o "
             "sistema não deixa excluir. Deixe ele sem estoque, ou mude o nome para não usar "
@@ -280,7 +280,7 @@ bool ExcluirProduto(const std::string& id, std::string& erro) {
     if (!ConferirResposta(r, {200, 204}, erro,
                           "Sem internet. Para excluir é preciso estar conectado."))
         return false;
-    if (r.Status == 200 && !ListaComElementos(r.Corpo)) {
+    if (ConferirResposta(r) && !ListaComElementos(r.Corpo)) {
         erro =
             "O servidor não excluiu o produto (ele pode já ter sido excluído, ou você não "
             "tem permissão).";

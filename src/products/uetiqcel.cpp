@@ -79,7 +79,7 @@ std::string MontarTrabalhoCelular(const TElementoJson& trabalho, TModoEtiqueta m
     const TRespostaHttp resposta =
         ChamarApi("GET", std::string(uetiqcel::kSelectProdutos) + CodificarUrl(EmpresaId()) +
                              "&id=in.(" + ids + ")");
-    if (!resposta.Respondeu || resposta.Status != 200) return {};
+    if (!ConferirResposta(resposta)) return {};
     TDocumentoJson documento;
     if (!documento.Analisar(resposta.Corpo) || !documento.EhLista()) return {};
     const int copias = static_cast<int>(std::min<int64_t>(porProduto, 99));

@@ -656,7 +656,7 @@ void TPaginaProdutos::CarregarPrecoTerminar9() {
     }
     const TRespostaHttp r = ChamarApiComRenovacao(
         "GET", "/rest/v1/empresas?select=preco_terminar_9&id=eq." + CodificarUrl(EmpresaId()));
-    if (r.Status != 200) return;
+    if (!ConferirResposta(r)) return;
     TDocumentoJson doc;
     if (!doc.Analisar(r.Corpo)) return;
     TListaElementosJson lista;

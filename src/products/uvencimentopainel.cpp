@@ -266,7 +266,7 @@ double TPainelVencimento::ObterPrecoNormal(TProd& produto) {
             "GET", "/rest/v1/produtos?id=eq." + CodificarUrl(produto.id) + "&empresa_id=eq." +
                        CodificarUrl(EmpresaId()) + "&select=preco,preco_original");
         TDocumentoJson doc;
-        if (r.Respondeu && r.Status == 200 && doc.Analisar(r.Corpo) && doc.EhLista()) {
+        if (ConferirResposta(r) && doc.Analisar(r.Corpo) && doc.EhLista()) {
             TListaElementosJson lista;
             if (doc.Raiz().get(lista) == simdjson::SUCCESS) {
                 for (TElementoJson el : lista) {

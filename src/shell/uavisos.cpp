@@ -436,12 +436,8 @@ void TPainelAvisos::IniciarBusca() {
     FFio.Iniciar([empresa] {
         TResultadoAvisos r;
         r.Empresa = empresa;
-        const TRespostaHttp resposta = RequisitarSiteComRenovacao("POST", uavisos::kCaminhoAvisos,
-                                                                  "{}", uavisos::kTempoBuscaMs);
-        if (resposta.Respondeu) {
-            r.Status = resposta.Status;
-            r.Corpo = resposta.Corpo;
-        }
+        r.Resposta = RequisitarSiteComRenovacao("POST", uavisos::kCaminhoAvisos, "{}",
+                                                uavisos::kTempoBuscaMs);
         return r;
     });
 }
@@ -480,7 +476,7 @@ void TPainelAvisos::AoTimer() {
         if (r.Empresa != EmpresaId()) return;
         FEmpresaLista = r.Empresa;
         TAvisos lista;
-        if (r.Status == 200 && LerRespostaAvisos(r.Corpo, lista)) {
+        if (ConferirResposta(r.Resposta) && LerRespostaAvisos(r.Resposta.Corpo, lista)) {
             Avisos = std::move(lista);
             Erro.clear();
             Carregado = true;
