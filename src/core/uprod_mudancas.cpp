@@ -12,9 +12,6 @@
 
 namespace ov {
 
-bool ProdutoFicouNaFila = false;
-std::string ErroFilaProduto;
-
 namespace {
 
 const char kSemInternetLista[] =
@@ -132,9 +129,10 @@ std::string MembrosProduto(const TProd& p) {
     return m;
 }
 
-bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string& erro) {
-    ProdutoFicouNaFila = false;
-    ErroFilaProduto.clear();
+namespace {
+
+bool SalvarProdutoEm(TProd& produto, bool novo, const TProd& original, std::string& erro,
+                     TSalvamentoProduto& salvamento) {
     erro.clear();
     if (EmModoDemo()) return true;
 
@@ -179,9 +177,9 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
             produto.id = NovoIdLocal();
             std::string corpo = JuntarMembros(membros, CaudaCriacao(produto));
             AcrescentarMembro(corpo, "id", FormatarTextoJson(produto.id));
-            cadastro.Enfileirar(produto.id, "POST", corpo, &ErroFilaProduto);
+            cadastro.Enfileirar(produto.id, "POST", corpo, &salvamento.ErroFila);
             cadastro.Atualizar(produto);
-            ProdutoFicouNaFila = true;
+            salvamento.NaFila = true;
             return true;
         }
         const std::string corpo = "{" + JuntarMembros(membros, CaudaCriacao(produto)) + "}";
@@ -227,15 +225,15 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
             std::string corpo =
                 JuntarMembros(JuntarMembros(membros, extras), CaudaCriacao(produto));
             AcrescentarMembro(corpo, "id", FormatarTextoJson(produto.id));
-            cadastro.Enfileirar(produto.id, "POST", corpo, &ErroFilaProduto);
+            cadastro.Enfileirar(produto.id, "POST", corpo, &salvamento.ErroFila);
         } else {
             std::string corpo = membros;
             if (etiqueta) AcrescentarMembro(corpo, "etiqueta_pendente", "true");
             cadastro.Enfileirar(produto.id, "PATCH", JuntarMembros(corpo, extras),
-                                &ErroFilaProduto);
+                                &salvamento.ErroFila);
         }
         cadastro.Atualizar(produto);
-        ProdutoFicouNaFila = true;
+        salvamento.NaFila = true;
         erro.clear();
         return true;
     };
@@ -256,6 +254,15 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
     cadastro.Atualizar(produto);
     AvisarProdutoMudou();
     return true;
+}
+
+}  // namespace
+
+TSalvamentoProduto SalvarProduto(TProd& produto, bool novo, const TProd& original,
+                                 std::string& erro) {
+    TSalvamentoProduto salvamento;
+    salvamento.Ok = SalvarProdutoEm(produto, novo, original, erro, salvamento);
+    return salvamento;
 }
 
 bool ExcluirProduto(const std::string& id, std::string& erro) {

@@ -285,10 +285,11 @@ double TPainelVencimento::ObterPrecoNormal(TProd& produto) {
 
 bool TPainelVencimento::Salvar(TProd& novo, const TProd& anterior, std::string& erro) {
     erro.clear();
-    if (!SalvarProduto(novo, false, anterior, erro)) return false;
+    const TSalvamentoProduto salvamento = SalvarProduto(novo, false, anterior, erro);
+    if (!salvamento) return false;
     // Kept only in memory (the queue file refused it): said as the editor says it.
-    if (ProdutoFicouNaFila && !ErroFilaProduto.empty()) {
-        erro = ErroFilaProduto;
+    if (salvamento.NaFila && !salvamento.ErroFila.empty()) {
+        erro = salvamento.ErroFila;
         return false;
     }
     return true;
