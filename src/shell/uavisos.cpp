@@ -1,5 +1,6 @@
 #include "shell/uavisos.h"
 
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "core/udatahora.h"
 #include "widgets/uiconesvg.h"
@@ -490,10 +491,8 @@ void TPainelAvisos::AoTimer() {
     }
 
     if (EmModoDemo() && !DemoAberto) {
-        const char* valor = std::getenv("OV_DEMO_AVISOS");
         QWidget* barra = Sino->parentWidget();
-        if (valor && std::strcmp(valor, "1") == 0 && barra && barra->isVisible() &&
-            FSinoPosicionado) {
+        if (AjustesDemo().Avisos == "1" && barra && barra->isVisible() && FSinoPosicionado) {
             DemoAberto = true;
             Abrir();
         }
