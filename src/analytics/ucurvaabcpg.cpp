@@ -1,5 +1,6 @@
 #include "analytics/ucurvaabcpg.h"
 
+#include "core/uajustesdemo.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/upaleta.h"
@@ -414,8 +415,9 @@ void TPaginaCurvaAbc::Reajustar() {
 
 void TPaginaCurvaAbc::MostrarCenaDemo(int cena) {
     (void)cena;
-    if (std::getenv("OV_DEMO_VER")) FFolha->MostrarClassesBC();
-    if (const char* rolar = std::getenv("OV_DEMO_ROLAR")) {
+    if (AjustesDemo().Ver) FFolha->MostrarClassesBC();
+    if (AjustesDemo().Rolar) {
+        const char* rolar = AjustesDemo().Rolar->c_str();
         char* fim = nullptr;
         const long v = std::strtol(rolar, &fim, 10);
         if (fim != rolar) FFolha->DefinirRolagem(static_cast<int>(v));

@@ -1,5 +1,6 @@
 #include "analytics/uestatpg.h"
 
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
@@ -1263,7 +1264,8 @@ void TPaginaEstat::Reajustar() {
 
 void TPaginaEstat::MostrarCenaDemo(int cena) {
     (void)cena;
-    if (const char* rolar = std::getenv("OV_DEMO_ROLAR")) {
+    if (AjustesDemo().Rolar) {
+        const char* rolar = AjustesDemo().Rolar->c_str();
         char* fim = nullptr;
         const long v = std::strtol(rolar, &fim, 10);
         if (fim != rolar) FFolha->DefinirRolagem(static_cast<int>(v));

@@ -3,6 +3,7 @@
 // the main window, and runs the event loop under a last-resort handler that writes "erro.txt".
 
 #include "app/uaplicacao.h"
+#include "app/uplanoinicio.h"
 #include "core/uabrircomwindows.h"
 #include "core/uapi.h"
 #include "core/uatualiza.h"
@@ -41,6 +42,7 @@ int Executar(ov::TAplicacaoQt& app) {
     for (const QString& parametro : QApplication::arguments().mid(1))
         parametros.push_back(parametro.toStdString());
     const ov::TPlanoInicio plano = ov::PlanejarInicio(parametros);
+    ov::DefinirAjustesDemo(plano.AjustesDemo);
 
     if (plano.GarantirInstancia) {
         std::string erro;

@@ -1,5 +1,6 @@
 #include "app/uaplicacao.h"
 
+#include "app/uplanoinicio.h"
 #include "core/uaparelho.h"
 #include "core/uapi.h"
 #include "core/uatualiza.h"

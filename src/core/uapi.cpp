@@ -628,6 +628,21 @@ bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> 
     return false;
 }
 
+bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos,
+                      std::string& erro, std::string_view semResposta,
+                      const std::function<std::string(int)>& recusa) {
+    if (!ConferirResposta(resposta, aceitos, erro, semResposta)) {
+        if (resposta.Respondeu) erro = recusa(resposta.Status);
+        return false;
+    }
+    return true;
+}
+
+bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos) {
+    return resposta.Respondeu &&
+           std::find(aceitos.begin(), aceitos.end(), resposta.Status) != aceitos.end();
+}
+
 // =============================================================================================
 // Token renewal
 
@@ -724,26 +739,56 @@ size_t ContarEsperandoRenovacao() {
     return gEsperandoRenovacao;
 }
 
+bool GarantirTokenAcesso() {
+    return !TokenAcesso().empty() || RenovarToken();
+}
+
+bool VoltarAoServidor() {
+    if (!RenovarToken()) return false;
+    ModoSemInternet = false;
+    SemConexao = false;
+    return true;
+}
+
+namespace {
+
+// The one answer of the program to a 401: the token the refused request carried is renewed
+// (or found already replaced by another thread's renewal) and, for RenovarERepetir, the request
+// is sent once more with the new one. Never twice: a second 401 is returned as it is.
+TRespostaHttp RequisitarRenovando(TTipoCore tipo, const std::string& metodo,
+                                  const std::string& caminho, const std::string& corpo,
+                                  const std::string& prefer, int tempoMs, TOpcoesRequisicao opcoes,
+                                  TAposRecusa apos, bool* renovacaoFalhou) {
+    if (renovacaoFalhou) *renovacaoFalhou = false;
+    std::string tokenUsado;
+    opcoes.TokenUsado = &tokenUsado;
+    TRespostaHttp r = Requisitar(tipo, metodo, caminho, corpo, prefer, tempoMs, opcoes);
+    if (!r.Respondeu || r.Status != 401) return r;
+    if (!RenovarTokenApos(&tokenUsado)) {
+        if (renovacaoFalhou) *renovacaoFalhou = true;
+        return r;
+    }
+    if (apos == TAposRecusa::SoRenovar) return r;
+    opcoes.TokenUsado = nullptr;
+    return Requisitar(tipo, metodo, caminho, corpo, prefer, tempoMs, opcoes);
+}
+
+}  // namespace
+
 TRespostaHttp ChamarApiComRenovacao(const std::string& metodo, const std::string& caminho,
                                     const std::string& corpo, const std::string& prefer,
                                     TCopiaResposta copia) {
-    std::string tokenUsado;
     TOpcoesRequisicao opcoes;
-    opcoes.TokenUsado = &tokenUsado;
     opcoes.SemCopia = copia == TCopiaResposta::SemCopia;
-    TRespostaHttp r = Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, 30000, opcoes);
-    if (!r.Respondeu || r.Status != 401 || !RenovarTokenApos(&tokenUsado)) return r;
-    return ChamarApi(metodo, caminho, corpo, prefer, copia);
+    return RequisitarRenovando(TTipoCore::Api, metodo, caminho, corpo, prefer, 30000, opcoes,
+                               TAposRecusa::RenovarERepetir, nullptr);
 }
 
 TRespostaHttp RequisitarSiteComRenovacao(const std::string& metodo, const std::string& caminho,
-                                         const std::string& corpo, int tempoMs) {
-    std::string tokenUsado;
-    TOpcoesRequisicao opcoes;
-    opcoes.TokenUsado = &tokenUsado;
-    TRespostaHttp r = Requisitar(TTipoCore::Site, metodo, caminho, corpo, {}, tempoMs, opcoes);
-    if (!r.Respondeu || r.Status != 401 || !RenovarTokenApos(&tokenUsado)) return r;
-    return RequisitarSite(metodo, caminho, corpo, tempoMs);
+                                         const std::string& corpo, int tempoMs, TAposRecusa apos,
+                                         bool* renovacaoFalhou) {
+    return RequisitarRenovando(TTipoCore::Site, metodo, caminho, corpo, {}, tempoMs, {}, apos,
+                               renovacaoFalhou);
 }
 
 // =============================================================================================

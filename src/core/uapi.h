@@ -151,6 +151,13 @@ TRespostaHttp ChamarApiComRede(const std::string& metodo, const std::string& cam
 bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos,
                       std::string& erro, std::string_view semResposta = {},
                       const std::string& codigoProduto = {});
+// The same with the caller's own words for a refusal: recusa(status) is the message.
+bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos,
+                      std::string& erro, std::string_view semResposta,
+                      const std::function<std::string(int)>& recusa);
+// The same check where the caller has no message to give: answered with one of the accepted
+// statuses.
+bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos = {200});
 
 // The time-outs a request given tempoMs gets now: at most 5000 ms while SemConexao is set;
 // connecting never waits more than 20000 ms. The read time-out is the longest wait for the
@@ -174,14 +181,27 @@ bool ClienteHttpEncerrando();
 bool RenovarToken();
 // The callers waiting right now for the renewal in progress to finish (tests).
 size_t ContarEsperandoRenovacao();
+// Every renewal after a 401 happens in the two routines below, never in a data client.
 // ChamarApi; after a 401, renews the token and repeats the request once (never twice). The
 // cache choice holds for both attempts.
 TRespostaHttp ChamarApiComRenovacao(const std::string& metodo, const std::string& caminho,
                                     const std::string& corpo = {}, const std::string& prefer = {},
                                     TCopiaResposta copia = TCopiaResposta::Usar);
-// The same pattern around RequisitarSite, for the site-action clients.
+// What a request does after a 401 once the token was renewed: sent again at once, or left to
+// the caller's next attempt (a poller that asks again anyway).
+enum class TAposRecusa { RenovarERepetir, SoRenovar };
+// The same pattern around RequisitarSite, for the site-action clients. renovacaoFalhou, when
+// given, is set when a 401 came and the token could not be renewed.
 TRespostaHttp RequisitarSiteComRenovacao(const std::string& metodo, const std::string& caminho,
-                                         const std::string& corpo, int tempoMs);
+                                         const std::string& corpo, int tempoMs,
+                                         TAposRecusa apos = TAposRecusa::RenovarERepetir,
+                                         bool* renovacaoFalhou = nullptr);
+// Before a request that needs a signed-in session: with no access token in place, a renewal
+// first. True when a token is in place.
+bool GarantirTokenAcesso();
+// Leaves offline mode (and the no-connection flag) when the session can be renewed; false,
+// changing nothing, when it cannot.
+bool VoltarAoServidor();
 
 // =============================================================================================
 // Text helpers of the data clients

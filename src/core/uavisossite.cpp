@@ -2,23 +2,21 @@
 
 #include "core/uapi.h"
 #include "core/udatahora.h"
+#include "core/utrabalho.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace ov {
 
 namespace uavisossite {
 
-// Every notifier thread is kept here until it has finished and been joined, so none outlives
-// the program's exit: EncerrarClienteHttp, in the program's ordered shutdown, aborts their
+// Every notifier job is kept here until it has finished and been joined, so none outlives the
+// program's exit: EncerrarClienteHttp, in the program's ordered shutdown, aborts their
 // transfers and joins them. The list itself is never destroyed, so the process's exit has
 // nothing left to do here.
 class TFiosAvisos {
@@ -27,19 +25,23 @@ public:
         std::lock_guard<std::mutex> trava(FTrava);
         ColherTerminados();
         if (ClienteHttpEncerrando()) return false;
-        auto terminou = std::make_shared<std::atomic<bool>>(false);
-        try {
-            FFios.push_back({std::thread([tarefa = std::move(tarefa), terminou] {
-                                 try {
-                                     tarefa();
-                                 } catch (...) {
-                                     // A notice that fails is not reported.
-                                 }
-                                 terminou->store(true);
-                             }),
-                             terminou});
-        } catch (const std::system_error&) {
-            return false;  // no thread could be started: the notice is dropped
+        TTrabalho<void>& fio = FFios.emplace_back();
+        fio.Iniciar([tarefa = std::move(tarefa)] {
+            try {
+                tarefa();
+            } catch (...) {
+                // A notice that fails is not reported.
+            }
+        });
+        if (fio.Pronto()) {
+            // Over already, or no thread could be started: then Pegar throws and the notice
+            // is dropped.
+            try {
+                fio.Pegar();
+            } catch (...) {
+                FFios.pop_back();
+                return false;
+            }
         }
         return true;
     }
@@ -47,40 +49,33 @@ public:
     size_t Contar() {
         std::lock_guard<std::mutex> trava(FTrava);
         size_t n = 0;
-        for (const TFio& f : FFios)
-            if (!f.Terminou->load()) ++n;
+        for (const TTrabalho<void>& f : FFios)
+            if (f.EmAndamento() && !f.Pronto()) ++n;
         return n;
     }
 
     void AguardarTodos() {
-        std::list<TFio> fios;
+        std::list<TTrabalho<void>> fios;
         {
             std::lock_guard<std::mutex> trava(FTrava);
             fios.swap(FFios);
         }
-        for (TFio& f : fios)
-            if (f.Fio.joinable()) f.Fio.join();
+        for (TTrabalho<void>& f : fios)
+            f.Descartar();
     }
 
 private:
-    struct TFio {
-        std::thread Fio;
-        std::shared_ptr<std::atomic<bool>> Terminou;
-    };
-
     void ColherTerminados() {
         for (auto it = FFios.begin(); it != FFios.end();) {
-            if (it->Terminou->load()) {
-                it->Fio.join();
-                it = FFios.erase(it);
-            } else {
+            if (!it->EmAndamento() || it->Pronto())
+                it = FFios.erase(it);  // joins it
+            else
                 ++it;
-            }
         }
     }
 
     std::mutex FTrava;
-    std::list<TFio> FFios;
+    std::list<TTrabalho<void>> FFios;
 };
 
 TFiosAvisos& FiosAvisos() {

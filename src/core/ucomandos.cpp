@@ -50,7 +50,7 @@ void ConferirComandos() {
                                     CodificarUrl(aparelho) +
                                     "&status=eq.pendente&order=criado_em&limit=1000&offset=0";
         const TRespostaHttp r = ChamarApi("GET", caminho);
-        if (!r.Respondeu || r.Status != 200) return;
+        if (!ConferirResposta(r)) return;
         TDocumentoJson doc;
         TListaElementosJson lista;
         if (!doc.Analisar(r.Corpo) || doc.Raiz().get_array().get(lista)) return;

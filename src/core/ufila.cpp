@@ -2,6 +2,7 @@
 
 #include "core/uapi.h"
 #include "core/uarquivos.h"
+#include "core/utrabalho.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,8 +13,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -76,8 +75,6 @@ struct TFilaNaMemoria {
     std::string Erro;
 };
 
-class TFioFila;
-
 // Everything the queue shares between the user-interface thread and the sender. Never
 // destroyed: the program's ordered shutdown stops the sender (EncerrarFila), so the process's
 // exit has nothing left to do here.
@@ -97,8 +94,8 @@ struct TEstadoFila {
     std::mutex TravaGanchos;  // Ganchos
     std::map<std::string, TAposEnvio> Ganchos;
 
-    std::mutex TravaDono;  // the sender thread object
-    std::unique_ptr<TFioFila> Fio;
+    std::mutex TravaDono;  // the sender's worker
+    TTrabalho<void> Fio;
 };
 
 TEstadoFila& EstadoFila() {
@@ -390,16 +387,16 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
             parar = true;
             break;
         }
-        if (status == 401) {
+        if (ConferirResposta(r, {401})) {
             // The renewal did not help: the login expired. Nothing was judged by the server,
             // so the change waits for the next sign-in.
             definirErro("sua entrada venceu: entre de novo para enviar as alterações guardadas");
             parar = true;
             break;
         }
-        const bool aceito =
-            status == 200 || status == 201 || status == 204 ||
-            (e.Metodo == "POST" && status == 409 && resposta.find("pkey") != std::string::npos);
+        const bool aceito = ConferirResposta(r, {200, 201, 204}) ||
+                            (e.Metodo == "POST" && ConferirResposta(r, {409}) &&
+                             resposta.find("pkey") != std::string::npos);
         if (aceito) {
             ++enviados;
             definirErro("");
@@ -456,43 +453,24 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
     return !parar;
 }
 
-// The sender thread: one pass, tied to the company it was started for.
-class TFioFila {
-public:
-    TFioFila(std::string empresa, std::string caminho)
-        : FEmpresa(std::move(empresa)), FCaminho(std::move(caminho)) {}
-    ~TFioFila() { Aguardar(); }
-    TFioFila(const TFioFila&) = delete;
-    TFioFila& operator=(const TFioFila&) = delete;
-
-    void Iniciar() {
-        FFio = std::thread([this] { Execute(); });
-    }
-    void Aguardar() {
-        if (FFio.joinable()) FFio.join();
-    }
-
-private:
-    void Execute() {
-        TEstadoFila& estado = EstadoFila();
-        try {
-            int enviados = 0;
-            std::string avisos;
-            EnviarFilaDe(FEmpresa, FCaminho, enviados, avisos);
-            if (!avisos.empty()) {
-                std::lock_guard<std::mutex> trava(estado.Trava);
-                estado.Avisos += avisos;
-            }
-        } catch (...) {
-            // A pass that fails ends quietly; what was not sent stays queued.
+// The sender's job: one pass, tied to the company it was started for. It never looks at the
+// worker's stop token: only EncerrarFila's flag ends a pass, between two elements, so what a
+// pass began to send is judged before it ends.
+void PassarFila(const std::string& empresa, const std::string& caminho) {
+    TEstadoFila& estado = EstadoFila();
+    try {
+        int enviados = 0;
+        std::string avisos;
+        EnviarFilaDe(empresa, caminho, enviados, avisos);
+        if (!avisos.empty()) {
+            std::lock_guard<std::mutex> trava(estado.Trava);
+            estado.Avisos += avisos;
         }
-        estado.Enviando.store(false);
+    } catch (...) {
+        // A pass that fails ends quietly; what was not sent stays queued.
     }
-
-    std::string FEmpresa;
-    std::string FCaminho;
-    std::thread FFio;
-};
+    estado.Enviando.store(false);
+}
 
 }  // namespace
 
@@ -598,15 +576,18 @@ void IniciarEnvioFila() {
     }
     std::lock_guard<std::mutex> trava(estado.TravaDono);
     if (estado.Enviando.load()) return;
-    estado.Fio.reset();  // the previous pass has ended: join it
+    estado.Fio.Descartar();  // the previous pass has ended: join it
     estado.Parar.store(false);
     estado.Enviando.store(true);
-    try {
-        estado.Fio = std::make_unique<TFioFila>(empresa, caminho);
-        estado.Fio->Iniciar();
-    } catch (const std::system_error&) {
-        estado.Fio.reset();
-        estado.Enviando.store(false);  // no thread: the next start tries again
+    estado.Fio.Iniciar([empresa, caminho] { PassarFila(empresa, caminho); });
+    if (estado.Fio.Pronto()) {
+        // Over already, or no thread could be started (Pegar then throws): either way no pass
+        // is running, and the next start tries again.
+        try {
+            estado.Fio.Pegar();
+        } catch (...) {
+        }
+        estado.Enviando.store(false);
     }
 }
 
@@ -655,7 +636,7 @@ bool EnviarFila(int& enviados, std::string& avisos) {
 void AguardarEnvioFila() {
     TEstadoFila& estado = EstadoFila();
     std::lock_guard<std::mutex> trava(estado.TravaDono);
-    estado.Fio.reset();
+    estado.Fio.Descartar();
 }
 
 void EncerrarFila() {

@@ -12,9 +12,9 @@ namespace ov {
 // Every change of products, customers and staff made while their local list is loaded goes
 // first into "fila-<empresa>.json" in the data folder: one JSON array, one element per record
 // ({"tabela","id","metodo","corpo"}, corpo being the body's members without braces), in the
-// order of sending. The sender thread TFioFila replays it against the REST interface, drops
-// what the server accepted or refused, reports refusals, and leaves in the file what could not
-// be sent. Without a company there is no queue: every operation does nothing.
+// order of sending. The sender (one worker job per pass, TTrabalho) replays it against the
+// REST interface, drops what the server accepted or refused, reports refusals, and leaves in
+// the file what could not be sent. Without a company there is no queue: every operation does nothing.
 //
 // The file, the refusal texts and the changes the disk did not take are guarded by one lock,
 // never held during a request. The file is read within kLimiteArquivoFila, as a regular file

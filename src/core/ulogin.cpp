@@ -47,7 +47,7 @@ TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::stri
                                                  TObjetoJson().Texto("p_digitos", digitos).Json());
         if (!r.Respondeu) return EntrarSemInternet(login, senha);
         TDocumentoJson doc;
-        if (r.Status != 200 || !doc.Analisar(r.Corpo) || !doc.Raiz().is_string())
+        if (!ConferirResposta(r) || !doc.Analisar(r.Corpo) || !doc.Raiz().is_string())
             return Recusa(kMsgCpfIncorreto);
         email = TextoJson(doc.Raiz());
         if (email.empty()) return Recusa(kMsgCpfIncorreto);
@@ -58,7 +58,7 @@ TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::stri
             ChamarApiComRede("POST", "/auth/v1/token?grant_type=password",
                              TObjetoJson().Texto("email", email).Texto("password", senha).Json());
         if (!r.Respondeu) return EntrarSemInternet(login, senha);
-        if (r.Status != 200) return Recusa(kMsgSenhaIncorreta);
+        if (!ConferirResposta(r)) return Recusa(kMsgSenhaIncorreta);
         TDocumentoJson doc;
         if (!doc.Analisar(r.Corpo) || !doc.EhObjeto()) return Recusa(kMsgSenhaIncorreta);
         const std::string acesso = LerTextoJson(doc.Raiz(), "access_token");
@@ -83,7 +83,7 @@ TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::stri
                 CodificarUrl(UsuarioId()));
         if (!r.Respondeu) return RecusaSemTokens(kMsgSemConexaoServidor);
         TDocumentoJson doc;
-        if (r.Status != 200 || !doc.Analisar(r.Corpo) || !doc.EhLista())
+        if (!ConferirResposta(r) || !doc.Analisar(r.Corpo) || !doc.EhLista())
             return RecusaSemTokens(kMsgSemLoja);
         const TListaElementosJson linhas = doc.Raiz().get_array().value_unsafe();
         if (linhas.size() == 0) return RecusaSemTokens(kMsgSemLoja);

@@ -146,12 +146,18 @@ bool CarregarEtiquetasPendentes(TProds& lista, std::string& erro);
 
 namespace ov {
 
-// The last SalvarProduto went into the offline queue (the editor says it stays on this
-// computer until it reaches the server).
-extern bool ProdutoFicouNaFila;
-// When that queued change could not be written to the queue file, the queue's message (the
-// change waits in memory and is retried); empty otherwise.
-extern std::string ErroFilaProduto;
+// What a product save did. It converts to Ok, so a caller that only needs "saved?" tests it
+// as a bool.
+struct TSalvamentoProduto {
+    bool Ok = false;
+    // The change went into the offline queue (the editor says it stays on this computer until
+    // it reaches the server).
+    bool NaFila = false;
+    // When that queued change could not be written to the queue file, the queue's message (the
+    // change waits in memory and is retried); empty otherwise.
+    std::string ErroFila;
+    operator bool() const { return Ok; }  // NOLINT(google-explicit-constructor)
+};
 
 // The JSON members of a product save, without braces: codigo, nome, categoria_id, preco,
 // preco_original (only when known), custo, unidade_comercial, ncm, vendido_por_peso,
@@ -162,7 +168,8 @@ std::string MembrosProduto(const TProd& produto);
 // creating). A creation gets its id here: a local one when it went into the queue, the
 // server's on a direct creation. Saving a product that waited for approval approves it; a
 // change of name, code or price marks its label as pending.
-bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string& erro);
+TSalvamentoProduto SalvarProduto(TProd& produto, bool novo, const TProd& original,
+                                 std::string& erro);
 // Deletes on the server (never queued), then from the local list.
 bool ExcluirProduto(const std::string& id, std::string& erro);
 // Approves a product created from a phone; refused while it has no price.

@@ -12,9 +12,6 @@
 
 namespace ov {
 
-bool ProdutoFicouNaFila = false;
-std::string ErroFilaProduto;
-
 namespace {
 
 const char kSemInternetLista[] =
@@ -132,9 +129,10 @@ std::string MembrosProduto(const TProd& p) {
     return m;
 }
 
-bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string& erro) {
-    ProdutoFicouNaFila = false;
-    ErroFilaProduto.clear();
+namespace {
+
+bool SalvarProdutoEm(TProd& produto, bool novo, const TProd& original, std::string& erro,
+                     TSalvamentoProduto& salvamento) {
     erro.clear();
     if (EmModoDemo()) return true;
 
@@ -179,9 +177,9 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
             produto.id = NovoIdLocal();
             std::string corpo = JuntarMembros(membros, CaudaCriacao(produto));
             AcrescentarMembro(corpo, "id", FormatarTextoJson(produto.id));
-            cadastro.Enfileirar(produto.id, "POST", corpo, &ErroFilaProduto);
+            cadastro.Enfileirar(produto.id, "POST", corpo, &salvamento.ErroFila);
             cadastro.Atualizar(produto);
-            ProdutoFicouNaFila = true;
+            salvamento.NaFila = true;
             return true;
         }
         const std::string corpo = "{" + JuntarMembros(membros, CaudaCriacao(produto)) + "}";
@@ -227,15 +225,15 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
             std::string corpo =
                 JuntarMembros(JuntarMembros(membros, extras), CaudaCriacao(produto));
             AcrescentarMembro(corpo, "id", FormatarTextoJson(produto.id));
-            cadastro.Enfileirar(produto.id, "POST", corpo, &ErroFilaProduto);
+            cadastro.Enfileirar(produto.id, "POST", corpo, &salvamento.ErroFila);
         } else {
             std::string corpo = membros;
             if (etiqueta) AcrescentarMembro(corpo, "etiqueta_pendente", "true");
             cadastro.Enfileirar(produto.id, "PATCH", JuntarMembros(corpo, extras),
-                                &ErroFilaProduto);
+                                &salvamento.ErroFila);
         }
         cadastro.Atualizar(produto);
-        ProdutoFicouNaFila = true;
+        salvamento.NaFila = true;
         erro.clear();
         return true;
     };
@@ -258,6 +256,15 @@ bool SalvarProduto(TProd& produto, bool novo, const TProd& original, std::string
     return true;
 }
 
+}  // namespace
+
+TSalvamentoProduto SalvarProduto(TProd& produto, bool novo, const TProd& original,
+                                 std::string& erro) {
+    TSalvamentoProduto salvamento;
+    salvamento.Ok = SalvarProdutoEm(produto, novo, original, erro, salvamento);
+    return salvamento;
+}
+
 bool ExcluirProduto(const std::string& id, std::string& erro) {
     erro.clear();
     if (id.empty() || !PodeMexerNoCadastro()) {
@@ -270,7 +277,7 @@ bool ExcluirProduto(const std::string& id, std::string& erro) {
     }
     const TRespostaHttp r =
         ChamarApiComRenovacao("DELETE", FiltroProduto(id), {}, "return=representation");
-    if (r.Respondeu && r.Status == 409) {
+    if (ConferirResposta(r, {409})) {
         erro =
             "Este produto já tem vendas, notas ou outros registros ligados a ele, então o "
             "sistema não deixa excluir. Deixe ele sem estoque, ou mude o nome para não usar "
@@ -280,7 +287,7 @@ bool ExcluirProduto(const std::string& id, std::string& erro) {
     if (!ConferirResposta(r, {200, 204}, erro,
                           "Sem internet. Para excluir é preciso estar conectado."))
         return false;
-    if (r.Status == 200 && !ListaComElementos(r.Corpo)) {
+    if (ConferirResposta(r) && !ListaComElementos(r.Corpo)) {
         erro =
             "O servidor não excluiu o produto (ele pode já ter sido excluído, ou você não "
             "tem permissão).";

@@ -292,7 +292,7 @@ bool RetomarSessao(bool& abriuSemInternet) {
         DefinirTokenAcesso("");
         return true;
     }
-    if (r.Status != 200) {
+    if (!ConferirResposta(r)) {
         EsvaziarTokens();
         return false;
     }

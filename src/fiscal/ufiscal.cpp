@@ -27,7 +27,7 @@ bool ChamarAcaoFiscal(const std::string& caminho, const std::string& corpo, std:
     resposta.clear();
     erro.clear();
     status = 0;
-    if (TokenAcesso().empty()) RenovarToken();
+    GarantirTokenAcesso();  // whatever its result: the request says what the server thinks
     TRespostaHttp r = RequisitarSiteComRenovacao("POST", caminho, corpo, kTempoFiscalMs);
     if (!r.Respondeu) {
         erro = kSemConexaoFiscal;

@@ -1,5 +1,6 @@
 #include "food/uifoodpg.h"
 
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "core/utexto.h"
 #include "food/ucartaoaceite.h"
@@ -986,8 +987,8 @@ void TPaginaIfood::MostrarCenaDemo(int cena) {
             CancelarPrecoOpcao();
             Lista->CardapioLido();
             bool ok = false;
-            const char* valor = std::getenv("OV_DEMO_ROLAR");
-            int rolar = valor ? QString::fromUtf8(valor).trimmed().toInt(&ok) : 0;
+            const std::optional<std::string>& valor = AjustesDemo().Rolar;
+            int rolar = valor ? QString::fromStdString(*valor).trimmed().toInt(&ok) : 0;
             if (!ok) rolar = 300;
             Lista->DefinirRolagem(rolar);
             return;

@@ -5,6 +5,7 @@
 #include "core/utexto.h"
 #include "food/ureservas_demo.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace ov {
@@ -14,6 +15,13 @@ namespace ureservas {
 std::string RecusaReservas(int status) {
     return "O servidor recusou (" + std::to_string(status) + ").";
 }
+
+std::string RecusaMesa(int status) {
+    return "Não consegui abrir a mesa (" + std::to_string(status) + ").";
+}
+
+// Every write of the tables and bills takes any success status.
+constexpr std::initializer_list<int> kAceitasReservas = {200, 201, 204};
 
 std::string DiaIsoReservas(TDateTime dia) {
     return FormatarDataHora(dia, "yyyy-mm-dd");
@@ -55,23 +63,11 @@ std::string FormatarAgoraUtcReservas(TDateTime utc) {
     return FormatarDataHora(utc, "yyyy-mm-dd'T'hh:nn:ss'Z'");
 }
 
-bool ChamarRestReservas(const std::string& metodo, const std::string& caminho,
-                        const std::string& corpo, const std::string& prefer, std::string& resposta,
-                        int& status, std::string& erro) {
-    resposta.clear();
-    status = 0;
-    erro.clear();
+TRespostaHttp ChamarRestReservas(const std::string& metodo, const std::string& caminho,
+                                 const std::string& corpo, const std::string& prefer) {
     // Reservations and bills must be the backend's own answer: a kept copy of an earlier read
     // could seat a party at a table that is taken now.
-    const TRespostaHttp r =
-        ChamarApiComRenovacao(metodo, caminho, corpo, prefer, TCopiaResposta::SemCopia);
-    if (!r.Respondeu) {
-        erro = kSemInternetReservas;
-        return false;
-    }
-    status = r.Status;
-    resposta = r.Corpo;
-    return true;
+    return ChamarApiComRenovacao(metodo, caminho, corpo, prefer, TCopiaResposta::SemCopia);
 }
 
 bool CarregarQtdMesas(int& qtd) {
@@ -82,16 +78,12 @@ bool CarregarQtdMesas(int& qtd) {
     }
     const std::string empresa = EmpresaId();
     if (empresa.empty()) return false;
-    std::string corpo, erro;
-    int status = 0;
-    if (!ChamarRestReservas(
-            "GET",
-            "/rest/v1/empresa_salao_config?select=qtd_mesas&empresa_id=eq." + CodificarUrl(empresa),
-            {}, {}, corpo, status, erro) ||
-        status != 200)
-        return false;
+    const TRespostaHttp r =
+        ChamarRestReservas("GET", "/rest/v1/empresa_salao_config?select=qtd_mesas&empresa_id=eq." +
+                                      CodificarUrl(empresa));
+    if (!ConferirResposta(r)) return false;
     TDocumentoJson documento;
-    if (!documento.Analisar(corpo)) return false;
+    if (!documento.Analisar(r.Corpo)) return false;
     TElementoJson primeiro;
     if (documento.EhLista()) {
         simdjson::dom::array lista = documento.Raiz().get_array().value();
@@ -115,15 +107,13 @@ bool CarregarReservas(TReservas& lista, std::string& erro, TDateTime dia) {
         "conta_id,origem&empresa_id=eq." +
         CodificarUrl(EmpresaId()) + "&quando=gte." + d + "T00:00:00-03:00&quando=lte." + d +
         "T23:59:59-03:00&order=quando.asc";
-    std::string corpo;
-    int status = 0;
-    if (!ChamarRestReservas("GET", caminho, {}, {}, corpo, status, erro)) return false;
-    if (status != 200) {
-        erro = "Não consegui carregar as reservas (" + std::to_string(status) + ").";
+    const TRespostaHttp r = ChamarRestReservas("GET", caminho);
+    if (!ConferirResposta(r, {200}, erro, kSemInternetReservas, [](int status) {
+            return "Não consegui carregar as reservas (" + std::to_string(status) + ").";
+        }))
         return false;
-    }
     TDocumentoJson documento;
-    if (!documento.Analisar(corpo) || !documento.EhLista()) {
+    if (!documento.Analisar(r.Corpo) || !documento.EhLista()) {
         erro = "Resposta inesperada do servidor.";
         return false;
     }
@@ -159,16 +149,9 @@ bool CriarReserva(const std::string& nome, const std::string& telefone, int pess
         ",\"quando\":" + FormatarTextoJson(DiaIsoReservas(dia) + "T" + hora + ":00-03:00") +
         ",\"observacao\":" + (obs.empty() ? std::string("null") : FormatarTextoJson(obs)) +
         ",\"status\":\"confirmada\",\"origem\":\"balcao\"}";
-    std::string resposta;
-    int status = 0;
-    if (!ChamarRestReservas("POST", "/rest/v1/salao_reservas", corpo, "return=minimal", resposta,
-                            status, erro))
-        return false;
-    if (status >= 300) {
-        erro = RecusaReservas(status);
-        return false;
-    }
-    return true;
+    return ConferirResposta(
+        ChamarRestReservas("POST", "/rest/v1/salao_reservas", corpo, "return=minimal"),
+        kAceitasReservas, erro, kSemInternetReservas, RecusaReservas);
 }
 
 bool AtualizarSituacaoReserva(const std::string& id, const std::string& status,
@@ -179,18 +162,11 @@ bool AtualizarSituacaoReserva(const std::string& id, const std::string& status,
                         FormatarTextoJson(FormatarAgoraUtcReservas(ObterAgoraServidorUtc()));
     if (!contaId.empty()) corpo += ",\"conta_id\":" + FormatarTextoJson(contaId);
     corpo += "}";
-    std::string resposta;
-    int codigo = 0;
-    if (!ChamarRestReservas("PATCH",
-                            "/rest/v1/salao_reservas?id=eq." + CodificarUrl(id) +
-                                "&empresa_id=eq." + CodificarUrl(EmpresaId()),
-                            corpo, "return=minimal", resposta, codigo, erro))
-        return false;
-    if (codigo >= 300) {
-        erro = RecusaReservas(codigo);
-        return false;
-    }
-    return true;
+    return ConferirResposta(ChamarRestReservas("PATCH",
+                                               "/rest/v1/salao_reservas?id=eq." + CodificarUrl(id) +
+                                                   "&empresa_id=eq." + CodificarUrl(EmpresaId()),
+                                               corpo, "return=minimal"),
+                            kAceitasReservas, erro, kSemInternetReservas, RecusaReservas);
 }
 
 bool SentarReserva(const TReserva& reserva, int mesa, std::string& erro) {
@@ -198,23 +174,16 @@ bool SentarReserva(const TReserva& reserva, int mesa, std::string& erro) {
     if (EmModoDemo()) return true;
     const std::string numero = std::to_string(mesa);
     const std::string empresa = CodificarUrl(EmpresaId());
-    std::string resposta;
-    int status = 0;
-    if (!ChamarRestReservas("GET",
-                            "/rest/v1/contas?select=id&empresa_id=eq." + empresa +
-                                "&tipo=eq.mesa&referencia=eq." + CodificarUrl(numero) +
-                                "&status=eq.aberta&limit=1",
-                            {}, {}, resposta, status, erro))
-        return false;
     // Only a fresh, readable "no open bill" lets a new bill be opened: anything else could put
     // a second bill on a table that is taken.
-    if (status != 200) {
-        erro = "Não consegui abrir a mesa (" + std::to_string(status) + ").";
-        return false;
-    }
+    const TRespostaHttp abertas =
+        ChamarRestReservas("GET", "/rest/v1/contas?select=id&empresa_id=eq." + empresa +
+                                      "&tipo=eq.mesa&referencia=eq." + CodificarUrl(numero) +
+                                      "&status=eq.aberta&limit=1");
+    if (!ConferirResposta(abertas, {200}, erro, kSemInternetReservas, RecusaMesa)) return false;
     {
         TDocumentoJson documento;
-        if (!documento.Analisar(resposta) || !documento.EhLista()) {
+        if (!documento.Analisar(abertas.Corpo) || !documento.EhLista()) {
             erro = "Resposta inesperada do servidor.";
             return false;
         }
@@ -228,18 +197,15 @@ bool SentarReserva(const TReserva& reserva, int mesa, std::string& erro) {
                               ",\"tipo\":\"mesa\",\"referencia\":" + FormatarTextoJson(numero) +
                               ",\"qtd_pessoas\":" + std::to_string(reserva.Pessoas) +
                               ",\"status\":\"aberta\"}";
-    if (!ChamarRestReservas("POST", "/rest/v1/contas", conta, "return=representation", resposta,
-                            status, erro))
+    const TRespostaHttp aberta =
+        ChamarRestReservas("POST", "/rest/v1/contas", conta, "return=representation");
+    if (!ConferirResposta(aberta, kAceitasReservas, erro, kSemInternetReservas, RecusaMesa))
         return false;
-    if (status >= 300) {
-        erro = "Não consegui abrir a mesa (" + std::to_string(status) + ").";
-        return false;
-    }
     std::string contaId;
     {
         TDocumentoJson documento;
         TElementoJson primeiro;
-        if (documento.Analisar(resposta) && documento.EhLista()) {
+        if (documento.Analisar(aberta.Corpo) && documento.EhLista()) {
             simdjson::dom::array lista = documento.Raiz().get_array().value();
             if (lista.size() > 0 && lista.at(0).get(primeiro) == simdjson::SUCCESS &&
                 primeiro.is_object())

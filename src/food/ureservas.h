@@ -4,6 +4,7 @@
 // dining-room bill opened when a party is seated. Everything goes to the backend's REST
 // interface directly and only online: no response cache, no offline queue.
 
+#include "core/uapi.h"
 #include "core/udatahora.h"
 
 #include <string>
@@ -40,11 +41,10 @@ std::string FormatarTelefoneReservas(const std::string& texto);
 // A UTC date-time as "yyyy-mm-ddThh:nn:ssZ".
 std::string FormatarAgoraUtcReservas(TDateTime utc);
 
-// One REST request without the response cache; after a 401, one renewal and one repeat. False
-// without an answer (erro = kSemInternetReservas); otherwise true with status and body.
-bool ChamarRestReservas(const std::string& metodo, const std::string& caminho,
-                        const std::string& corpo, const std::string& prefer, std::string& resposta,
-                        int& status, std::string& erro);
+// One REST request without the response cache; after a 401, one renewal and one repeat. The
+// callers check it with ConferirResposta, kSemInternetReservas being the text without an answer.
+TRespostaHttp ChamarRestReservas(const std::string& metodo, const std::string& caminho,
+                                 const std::string& corpo = {}, const std::string& prefer = {});
 
 // GET "/rest/v1/empresa_salao_config?select=qtd_mesas&empresa_id=eq." + the company. True
 // when a 200 was read: qtd is "qtd_mesas" of the first element (0 without a row or member).

@@ -1,5 +1,6 @@
 #include "products/uavisoflutuante.h"
 
+#include "core/uajustesdemo.h"
 #include "widgets/udesenho.h"
 #include "widgets/upaleta.h"
 
@@ -17,8 +18,8 @@ TAvisoFlutuante::TAvisoFlutuante(QWidget* pai) : TAvisoTela(pai) {
 }
 
 int TAvisoFlutuante::PrazoAtual() {
-    const char* demo = std::getenv("OV_DEMO_AVISO");
-    return demo && *demo ? kPrazoAvisoFlutuanteDemo : kPrazoAvisoFlutuante;
+    const std::optional<std::string>& demo = AjustesDemo().Aviso;
+    return demo && !demo->empty() ? kPrazoAvisoFlutuanteDemo : kPrazoAvisoFlutuante;
 }
 
 void TAvisoFlutuante::MostrarPilula(const QString& texto, bool erro) {

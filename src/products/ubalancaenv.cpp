@@ -382,7 +382,7 @@ bool ConsultarBalancaAlteradoEm(std::string& carimbo) {
     try {
         const TRespostaHttp r =
             ChamarApiComRenovacao("POST", "/rest/v1/rpc/balanca_alterado_em", "{}");
-        if (!r.Respondeu || r.Status != 200) return false;
+        if (!ConferirResposta(r)) return false;
         TDocumentoJson documento;
         if (documento.Analisar(r.Corpo) && documento.Raiz().is_string())
             carimbo = TextoJson(documento.Raiz());
@@ -503,7 +503,7 @@ bool CarregarEstadoBalanca(bool& automatico, std::string& ultimoEnvio, int& agua
         erro = p.Erro;
         return false;
     }
-    if (p.Status == 200) {
+    if (ConferirResposta(p)) {
         TDocumentoJson lista;
         if (lista.Analisar(p.Corpo) && lista.EhLista())
             aguardando =

@@ -193,17 +193,16 @@ void TPaginaProdutos::SalvarEdicaoNaLista() {
         TProd salvo = antes;
         salvo.preco = novo;
         std::string erro;
-        bool ok = false;
         {
             TCursorEspera ampulheta;
-            ok = SalvarProduto(salvo, false, antes, erro);
+            UltimoSalvamentoLista = SalvarProduto(salvo, false, antes, erro);
         }
-        if (!ok) {
+        if (!UltimoSalvamentoLista) {
             MostrarAvisoFlutuante(QStringLiteral("Não salvou: ") + ParaQString(erro), true);
             return;
         }
-        const bool naFila = ProdutoFicouNaFila;
-        const std::string erroFila = ErroFilaProduto;
+        const bool naFila = UltimoSalvamentoLista.NaFila;
+        const std::string erroFila = UltimoSalvamentoLista.ErroFila;
         ResultadosBusca[static_cast<size_t>(linha)] = salvo;
         if (item && item->SubItems.size() > 3)
             item->SubItems[3] = QStringLiteral("R$ ") + Moeda(salvo.preco);

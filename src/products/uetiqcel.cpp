@@ -79,7 +79,7 @@ std::string MontarTrabalhoCelular(const TElementoJson& trabalho, TModoEtiqueta m
     const TRespostaHttp resposta =
         ChamarApi("GET", std::string(uetiqcel::kSelectProdutos) + CodificarUrl(EmpresaId()) +
                              "&id=in.(" + ids + ")");
-    if (!resposta.Respondeu || resposta.Status != 200) return {};
+    if (!ConferirResposta(resposta)) return {};
     TDocumentoJson documento;
     if (!documento.Analisar(resposta.Corpo) || !documento.EhLista()) return {};
     const int copias = static_cast<int>(std::min<int64_t>(porProduto, 99));
@@ -105,14 +105,15 @@ TDesfechoBusca BuscarTrabalhosCelular() {
     const TModoEtiqueta modo = ModoEtiquetaConfigurado();
     if (!uetiqcel::ModoDeEtiquetadora(modo)) return TDesfechoBusca::Normal;
 
-    const TRespostaHttp resposta = RequisitarSite("POST", uetiqcel::kAcaoEtiquetas,
-                                                  R"({"acao":"pegar"})", uetiqcel::kTempoSiteMs);
+    // A 401 is renewed here and not on the interface thread (which may be waiting for this
+    // thread to end, PararBuscador); the poll is not repeated: the next one asks again.
+    bool renovacaoFalhou = false;
+    const TRespostaHttp resposta = RequisitarSiteComRenovacao(
+        "POST", uetiqcel::kAcaoEtiquetas, R"({"acao":"pegar"})", uetiqcel::kTempoSiteMs,
+        TAposRecusa::SoRenovar, &renovacaoFalhou);
     if (!resposta.Respondeu) return TDesfechoBusca::SemResposta;
-    // Renewed here and not on the interface thread: the interface thread may be waiting for
-    // this thread to end (PararBuscador), and the renewal is safe from any thread.
-    if (resposta.Status == 401)
-        return RenovarToken() ? TDesfechoBusca::Normal : TDesfechoBusca::RenovacaoFalhou;
-    if (resposta.Status != 200) return TDesfechoBusca::Normal;
+    if (renovacaoFalhou) return TDesfechoBusca::RenovacaoFalhou;
+    if (!ConferirResposta(resposta)) return TDesfechoBusca::Normal;
 
     TDocumentoJson documento;
     if (!documento.Analisar(resposta.Corpo) || !documento.EhObjeto()) return TDesfechoBusca::Normal;

@@ -473,7 +473,7 @@ bool ConsultarDestinoEtiquetas(std::string& computador, std::string& modelo) {
         TObjetoJson().Texto("acao", "onde").Texto("aparelho", LerIdAparelho()).Json();
     const TRespostaHttp resposta = RequisitarSite("POST", "/api/pdv/etiquetas", corpo, 8000);
     std::string nome, mod;
-    if (resposta.Respondeu && resposta.Status == 200) {
+    if (ConferirResposta(resposta)) {
         TDocumentoJson documento;
         TElementoJson destino = ElementoNuloJson();
         if (documento.Analisar(resposta.Corpo) && documento.EhObjeto() &&

@@ -551,19 +551,19 @@ void TPaginaProdutos::SalvarFichaProduto() {
     // The previous state as it was before the form reloads (the scale decision needs it).
     const TProd anterior = ProdutoAnterior;
     std::string erro;
-    bool ok = false;
+    TSalvamentoProduto salvamento;
     {
         TCursorEspera ampulheta;
         MostrarAviso(QStringLiteral("Salvando…"), false);
         repaint();
-        ok = SalvarProduto(p, FichaNova, anterior, erro);
+        salvamento = SalvarProduto(p, FichaNova, anterior, erro);
     }
-    if (!ok) {
+    if (!salvamento) {
         MostrarAviso(QStringLiteral("Não salvou: ") + ufichaproduto::Q(erro), true);
         return;
     }
-    const bool naFila = ProdutoFicouNaFila;
-    const std::string erroFila = ErroFilaProduto;
+    const bool naFila = salvamento.NaFila;
+    const std::string erroFila = salvamento.ErroFila;
     AbrirFichaProduto(p, false);
     AtualizarBotaoPraAprovar();
 
@@ -656,7 +656,7 @@ void TPaginaProdutos::CarregarPrecoTerminar9() {
     }
     const TRespostaHttp r = ChamarApiComRenovacao(
         "GET", "/rest/v1/empresas?select=preco_terminar_9&id=eq." + CodificarUrl(EmpresaId()));
-    if (r.Status != 200) return;
+    if (!ConferirResposta(r)) return;
     TDocumentoJson doc;
     if (!doc.Analisar(r.Corpo)) return;
     TListaElementosJson lista;

@@ -168,7 +168,7 @@ bool BaixarIconeProduto(const std::string& id, std::string& icone) {
     const TRespostaHttp resposta =
         ChamarApiComRenovacao("GET", "/rest/v1/produtos?select=icone&id=eq." + CodificarUrl(id) +
                                          "&empresa_id=eq." + CodificarUrl(EmpresaId()));
-    if (!resposta.Respondeu || resposta.Status != 200) return false;
+    if (!ConferirResposta(resposta)) return false;
     TDocumentoJson documento;
     TListaElementosJson linhas;
     if (!documento.Analisar(resposta.Corpo) || documento.Raiz().get_array().get(linhas) ||

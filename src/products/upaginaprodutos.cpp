@@ -1,5 +1,6 @@
 #include "products/upaginaprodutos.h"
 
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "food/ucomplementos.h"
 #include "food/utabelafood.h"
@@ -828,11 +829,12 @@ void TPaginaProdutos::AtualizarBotaoSemNcm() {
     TProds lista;
     int n = ListarProdutosSemNcm(lista);
     if (EmModoDemo()) {
-        const QByteArray demoNcm = qgetenv("OV_DEMO_NCM").trimmed();
+        const QByteArray demoNcm =
+            QByteArray::fromStdString(AjustesDemo().Ncm.value_or(std::string())).trimmed();
         bool ok = false;
         const int valor = demoNcm.toInt(&ok);
         if (!demoNcm.isEmpty() && ok) n = valor;
-        const QString aviso = QString::fromUtf8(qgetenv("OV_DEMO_AVISO"));
+        const QString aviso = QString::fromStdString(AjustesDemo().Aviso.value_or(std::string()));
         if (!aviso.isEmpty()) MostrarAvisoFlutuante(aviso, false);
     }
     const int tagAntes = BotaoSemNcm->Tag;

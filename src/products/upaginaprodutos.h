@@ -379,6 +379,8 @@ public:
     TBotaoNovo* BotaoNovoProduto = nullptr;
     TListView* ListaProdutos = nullptr;
     QLineEdit* EditorLista = nullptr;
+    // What the last price save from the list did (kept until the next one).
+    TSalvamentoProduto UltimoSalvamentoLista;
     TBotaoHover* BotaoMostrarMais = nullptr;
     TBotaoHover* BotaoPraAprovar = nullptr;
     TIconeEtiquetas* IconeEtiquetas = nullptr;

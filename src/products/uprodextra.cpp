@@ -62,10 +62,6 @@ bool PrimeiroDe(const TDocumentoJson& documento, TElementoJson& primeiro) {
     return lista.at(0).get(primeiro) == simdjson::SUCCESS;
 }
 
-bool StatusEntre(int status, std::initializer_list<int> aceitos) {
-    return std::find(aceitos.begin(), aceitos.end(), status) != aceitos.end();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Members kept as written. A copy sends each member of the row it read exactly as the server
 // wrote it (numbers are not formatted again), so the text of an already validated JSON value is
@@ -194,7 +190,7 @@ std::vector<std::string> LerVariacoes(const std::string& idCodificado) {
                               "ordem&produto_id=eq." +
                                   idCodificado + "&order=ordem.asc");
     std::vector<std::string> variacoes;
-    if (!resposta.Respondeu || resposta.Status != 200) return variacoes;
+    if (!ConferirResposta(resposta)) return variacoes;
     TDocumentoJson documento;
     if (!documento.Analisar(resposta.Corpo) || !documento.EhLista()) return variacoes;
     for (std::string_view elemento : ElementosBrutos(resposta.Corpo))
@@ -217,7 +213,7 @@ bool CopiarVariacoes(const std::vector<std::string>& variacoes, const std::strin
     corpo += ']';
     const TRespostaHttp resposta =
         ChamarApiComRenovacao("POST", "/rest/v1/produto_variacoes", corpo, "return=minimal");
-    return resposta.Respondeu && StatusEntre(resposta.Status, {200, 201, 204});
+    return ConferirResposta(resposta, {200, 201, 204});
 }
 
 // The add-on groups of the source onto the copy; false when any group or its options failed.
@@ -227,7 +223,7 @@ bool CopiarComplementos(const std::string& idCodificado, const std::string& idNo
         "/rest/v1/complemento_grupos?select=nome,tipo,min_escolhas,max_escolhas,ordem,"
         "complemento_opcoes(nome,preco,ordem)&produto_id=eq." +
             idCodificado + "&order=ordem.asc");
-    if (!resposta.Respondeu || resposta.Status != 200) return true;
+    if (!ConferirResposta(resposta)) return true;
     TDocumentoJson documento;
     if (!documento.Analisar(resposta.Corpo) || !documento.EhLista()) return true;
 
@@ -253,7 +249,7 @@ bool CopiarComplementos(const std::string& idCodificado, const std::string& idNo
         const TRespostaHttp criado = ChamarApiComRenovacao(
             "POST", "/rest/v1/complemento_grupos?select=id", corpo.Json(), "return=representation");
         std::string idGrupo;
-        if (criado.Respondeu && StatusEntre(criado.Status, {200, 201})) {
+        if (ConferirResposta(criado, {200, 201})) {
             TDocumentoJson linhas;
             TElementoJson primeiro, id;
             if (linhas.Analisar(criado.Corpo) && PrimeiroDe(linhas, primeiro) &&
@@ -281,7 +277,7 @@ bool CopiarComplementos(const std::string& idCodificado, const std::string& idNo
         }
         const TRespostaHttp enviadas = ChamarApiComRenovacao("POST", "/rest/v1/complemento_opcoes",
                                                              lista.Json(), "return=minimal");
-        if (!enviadas.Respondeu || !StatusEntre(enviadas.Status, {200, 201, 204})) tudo = false;
+        if (!ConferirResposta(enviadas, {200, 201, 204})) tudo = false;
     }
     return tudo;
 }
@@ -331,24 +327,15 @@ bool AtualizarCamposProduto(const std::string& id, const std::string& corpo,
     const TRespostaHttp resposta = ChamarApiComRenovacao(
         "PATCH", "/rest/v1/produtos?id=eq." + CodificarUrl(id) + FiltroEmpresa() + "&select=id",
         corpo, "return=representation");
-    if (!resposta.Respondeu) {
-        mensagem = kSemInternetAlteracao;
-        return false;
-    }
-    bool mudou = false;
-    if (resposta.Status == 204) {
-        mudou = true;
-    } else if (resposta.Status == 200) {
+    if (!ConferirResposta(resposta, {200, 204}, mensagem, kSemInternetAlteracao)) return false;
+    if (ConferirResposta(resposta, {200})) {
+        // With a body: it names the row changed, and an empty one means none was.
         TDocumentoJson documento;
         TElementoJson primeiro;
-        mudou = documento.Analisar(resposta.Corpo) && PrimeiroDe(documento, primeiro);
-        if (!mudou) {
+        if (!documento.Analisar(resposta.Corpo) || !PrimeiroDe(documento, primeiro)) {
             mensagem = kNaoAchou;
             return false;
         }
-    } else {
-        mensagem = TraduzirErroServidor(resposta.Corpo, resposta.Status);
-        return false;
     }
     AvisarProdutoMudou();
     return true;
@@ -372,14 +359,7 @@ bool CarregarProdExtra(const std::string& id, TProdExtra& extra, std::string& me
         "/rest/v1/produtos?select=visivel_catalogo,passo_venda,cfop,cfop_nfe,cest,"
         "origem_mercadoria,cst_csosn,pis_cofins_cst,cclass_trib,producao_propria&id=eq." +
             CodificarUrl(id) + FiltroEmpresa());
-    if (!resposta.Respondeu) {
-        mensagem = "Sem internet.";
-        return false;
-    }
-    if (resposta.Status != 200) {
-        mensagem = TraduzirErroServidor(resposta.Corpo, resposta.Status);
-        return false;
-    }
+    if (!ConferirResposta(resposta, {200}, mensagem, "Sem internet.")) return false;
     TDocumentoJson documento;
     if (!documento.Analisar(resposta.Corpo)) {
         mensagem = kRespostaInesperada;
@@ -468,14 +448,7 @@ bool DuplicarProduto(const std::string& id, TProd& novo, std::string& aviso, std
     caminhoOrigem += idCodificado;
     caminhoOrigem += FiltroEmpresa();
     const TRespostaHttp origem = ChamarApiComRenovacao("GET", caminhoOrigem);
-    if (!origem.Respondeu) {
-        erro = kSemInternetDuplicar;
-        return false;
-    }
-    if (origem.Status != 200) {
-        erro = TraduzirErroServidor(origem.Corpo, origem.Status);
-        return false;
-    }
+    if (!ConferirResposta(origem, {200}, erro, kSemInternetDuplicar)) return false;
     const std::vector<std::string> variacoes = LerVariacoes(idCodificado);
 
     TDocumentoJson documento;
@@ -506,14 +479,7 @@ bool DuplicarProduto(const std::string& id, TProd& novo, std::string& aviso, std
     caminhoCopia += kColunasCopia;
     const TRespostaHttp criado = ChamarApiComRenovacao(
         "POST", caminhoCopia, EscreverMembros(membros), "return=representation");
-    if (!criado.Respondeu) {
-        erro = kSemInternetDuplicar;
-        return false;
-    }
-    if (!StatusEntre(criado.Status, {200, 201})) {
-        erro = TraduzirErroServidor(criado.Corpo, criado.Status);
-        return false;
-    }
+    if (!ConferirResposta(criado, {200, 201}, erro, kSemInternetDuplicar)) return false;
     TDocumentoJson copia;
     TElementoJson linhaCopia;
     if (copia.Analisar(criado.Corpo) && PrimeiroDe(copia, linhaCopia))

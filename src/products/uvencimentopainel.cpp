@@ -266,7 +266,7 @@ double TPainelVencimento::ObterPrecoNormal(TProd& produto) {
             "GET", "/rest/v1/produtos?id=eq." + CodificarUrl(produto.id) + "&empresa_id=eq." +
                        CodificarUrl(EmpresaId()) + "&select=preco,preco_original");
         TDocumentoJson doc;
-        if (r.Respondeu && r.Status == 200 && doc.Analisar(r.Corpo) && doc.EhLista()) {
+        if (ConferirResposta(r) && doc.Analisar(r.Corpo) && doc.EhLista()) {
             TListaElementosJson lista;
             if (doc.Raiz().get(lista) == simdjson::SUCCESS) {
                 for (TElementoJson el : lista) {
@@ -285,10 +285,11 @@ double TPainelVencimento::ObterPrecoNormal(TProd& produto) {
 
 bool TPainelVencimento::Salvar(TProd& novo, const TProd& anterior, std::string& erro) {
     erro.clear();
-    if (!SalvarProduto(novo, false, anterior, erro)) return false;
+    const TSalvamentoProduto salvamento = SalvarProduto(novo, false, anterior, erro);
+    if (!salvamento) return false;
     // Kept only in memory (the queue file refused it): said as the editor says it.
-    if (ProdutoFicouNaFila && !ErroFilaProduto.empty()) {
-        erro = ErroFilaProduto;
+    if (salvamento.NaFila && !salvamento.ErroFila.empty()) {
+        erro = salvamento.ErroFila;
         return false;
     }
     return true;

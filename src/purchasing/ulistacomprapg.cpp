@@ -1,5 +1,6 @@
 #include "purchasing/ulistacomprapg.h"
 
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "core/uatualiza.h"
@@ -1055,8 +1056,7 @@ void TPaginaListaCompra::IniciarCompraDoGrupo(int grupo) {
 void TPaginaListaCompra::ExecutarDemoSugestao() {
     if (!Carregado) CarregarCompras();
     CalcularSugestao();
-    const char* v = std::getenv("OV_DEMO_SUG");
-    if (Modo == 2 && v && std::string_view(v) == "iniciar") IniciarCompraDoGrupo(0);
+    if (Modo == 2 && AjustesDemo().Sugestao == "iniciar") IniciarCompraDoGrupo(0);
 }
 
 void TPaginaListaCompra::ExecutarDemoLista() {
@@ -1066,8 +1066,7 @@ void TPaginaListaCompra::ExecutarDemoLista() {
     if (aberta == Compras.end()) return;
     AbrirCompra(aberta->Id);
     if (Modo != 1) return;
-    const char* cena = std::getenv("OV_DEMO_LC");
-    if (cena) ExecutarCenaDemoLista(cena);
+    if (AjustesDemo().ListaCompra) ExecutarCenaDemoLista(*AjustesDemo().ListaCompra);
 }
 
 // --- supplier choice

@@ -249,17 +249,13 @@ bool CriarFuncionario(const TFunc& funcionario, std::string& aviso, std::string&
             .Json();
 
     // The login is made by the server: offline mode is left when the session can be renewed.
-    if (ModoSemInternet.load()) {
-        if (!RenovarToken()) {
-            erro =
-                "Sem internet agora. Funcionário novo precisa da internet (o login e a senha "
-                "são criados no servidor). Confira a internet e clique em Salvar de novo.";
-            return false;
-        }
-        ModoSemInternet = false;
-        SemConexao = false;
+    if (ModoSemInternet.load() && !VoltarAoServidor()) {
+        erro =
+            "Sem internet agora. Funcionário novo precisa da internet (o login e a senha "
+            "são criados no servidor). Confira a internet e clique em Salvar de novo.";
+        return false;
     }
-    if (TokenAcesso().empty() && !RenovarToken()) {
+    if (!GarantirTokenAcesso()) {
         erro = "Sua entrada venceu. Feche o app, entre de novo e clique em Salvar.";
         return false;
     }

@@ -170,17 +170,12 @@ std::string NomearForma(const std::string& forma, const std::string& tipoCartao)
 }
 
 bool BuscarHistoricoJson(const std::string& caminho, TDocumentoJson& lista, std::string& mensagem) {
-    TRespostaHttp r = ChamarApi("GET", caminho);
-    if (r.Respondeu && r.Status == 401 && RenovarToken()) r = ChamarApi("GET", caminho);
-    if (!r.Respondeu) {
-        mensagem = kSemInternetLinha;
+    const TRespostaHttp r = ChamarApiComRenovacao("GET", caminho);
+    if (!ConferirResposta(r, {200}, mensagem, kSemInternetLinha, [](int status) {
+            return "Não consegui buscar o histórico (" + std::to_string(status) +
+                   "). Tente de novo.";
+        }))
         return false;
-    }
-    if (r.Status != 200) {
-        mensagem =
-            "Não consegui buscar o histórico (" + std::to_string(r.Status) + "). Tente de novo.";
-        return false;
-    }
     if (!lista.Analisar(r.Corpo) || !lista.EhLista()) {
         mensagem = "Resposta inesperada do servidor.";
         return false;

@@ -1,5 +1,6 @@
 #include "sales/uvendaspg.h"
 
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "core/udatahora.h"
 #include "core/unumeros.h"
@@ -408,7 +409,8 @@ void TPaginaVendas::DemoSelecionarVenda() {
     const int linhas = Lista->Items.Count();
     if (linhas < 1) return;
     bool ok = false;
-    int n = qEnvironmentVariableIntValue("OV_DEMO_VENDA", &ok);
+    const std::optional<std::string>& venda = AjustesDemo().Venda;
+    int n = venda ? QByteArray::fromStdString(*venda).toInt(&ok, 0) : 0;
     if (!ok || n < 0) n = 0;
     const int linha = std::min(n, linhas - 1);
     if (Lista->ItemIndex() == linha)

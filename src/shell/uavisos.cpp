@@ -1,5 +1,6 @@
 #include "shell/uavisos.h"
 
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "core/udatahora.h"
 #include "widgets/uiconesvg.h"
@@ -436,12 +437,8 @@ void TPainelAvisos::IniciarBusca() {
     FFio.Iniciar([empresa] {
         TResultadoAvisos r;
         r.Empresa = empresa;
-        const TRespostaHttp resposta = RequisitarSiteComRenovacao("POST", uavisos::kCaminhoAvisos,
-                                                                  "{}", uavisos::kTempoBuscaMs);
-        if (resposta.Respondeu) {
-            r.Status = resposta.Status;
-            r.Corpo = resposta.Corpo;
-        }
+        r.Resposta = RequisitarSiteComRenovacao("POST", uavisos::kCaminhoAvisos, "{}",
+                                                uavisos::kTempoBuscaMs);
         return r;
     });
 }
@@ -480,7 +477,7 @@ void TPainelAvisos::AoTimer() {
         if (r.Empresa != EmpresaId()) return;
         FEmpresaLista = r.Empresa;
         TAvisos lista;
-        if (r.Status == 200 && LerRespostaAvisos(r.Corpo, lista)) {
+        if (ConferirResposta(r.Resposta) && LerRespostaAvisos(r.Resposta.Corpo, lista)) {
             Avisos = std::move(lista);
             Erro.clear();
             Carregado = true;
@@ -494,10 +491,8 @@ void TPainelAvisos::AoTimer() {
     }
 
     if (EmModoDemo() && !DemoAberto) {
-        const char* valor = std::getenv("OV_DEMO_AVISOS");
         QWidget* barra = Sino->parentWidget();
-        if (valor && std::strcmp(valor, "1") == 0 && barra && barra->isVisible() &&
-            FSinoPosicionado) {
+        if (AjustesDemo().Avisos == "1" && barra && barra->isVisible() && FSinoPosicionado) {
             DemoAberto = true;
             Abrir();
         }

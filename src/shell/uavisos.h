@@ -8,6 +8,7 @@
 // Geometry (the heading, the cards, the button zones, the content height, the badge) comes
 // from pure functions that painting and clicking share.
 
+#include "core/uapi.h"
 #include "core/utrabalho.h"
 #include "widgets/udesenho.h"
 
@@ -144,8 +145,7 @@ protected:
 // reply text.
 struct TResultadoAvisos {
     std::string Empresa;
-    int Status = 0;
-    std::string Corpo;
+    TRespostaHttp Resposta;
 };
 using TFioAvisos = TTrabalho<TResultadoAvisos>;
 

@@ -1,5 +1,6 @@
 #include "shell/uconfigpg.h"
 
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "core/udatahora.h"
 #include "core/uprod.h"
@@ -11,8 +12,8 @@
 #include "widgets/ucartaoaviso.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
-#include "widgets/udesenho.h"
 #include "widgets/ucursorespera.h"
+#include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -49,12 +50,6 @@ QString Q(const std::string& s) {
 }
 std::string S(const QString& s) {
     return s.toStdString();
-}
-
-bool TemChaveLinhaComando(const char* chave) {
-    for (const QString& a : QCoreApplication::arguments())
-        if (a.toLower().contains(QLatin1String(chave))) return true;
-    return false;
 }
 
 // A filled round dot in a colour.
@@ -520,10 +515,8 @@ void TPaginaConfigurar::Ativar() {
     MostrarEstadoBalanca();
 
     // The backend sections.
-    if (uconfigpg::TemChaveLinhaComando("--demo-config-ifood") ||
-        uconfigpg::TemChaveLinhaComando("--demo-config-cartoes"))
-        IfoodPodeEditar = true;
-    FDemoCartoes = uconfigpg::TemChaveLinhaComando("--demo-config-cartoes");
+    if (AjustesDemo().ConfigIfood || AjustesDemo().ConfigCartoes) IfoodPodeEditar = true;
+    FDemoCartoes = AjustesDemo().ConfigCartoes;
     // Demo mode never sends: the sections show the sample texts instead.
     const bool exemplo = FDemoCartoes || EmModoDemo();
     FSecoes[3]->setVisible(FDemoCartoes || IfoodPodeEditar);
@@ -572,7 +565,7 @@ void TPaginaConfigurar::Ativar() {
     Reajustar();
     MostrarEstadoIfood();
 
-    if (uconfigpg::TemChaveLinhaComando("--demo-avisos")) {
+    if (AjustesDemo().ConfigAvisos) {
         FCartaoImpressora->Mostrar(
             tcSucesso, QStringLiteral("Etiqueta de teste enviada"),
             QStringLiteral("Não saiu? Confira o tipo de etiqueta e o papel."));
@@ -652,7 +645,7 @@ void TPaginaConfigurar::Reajustar() {
     for (size_t i = 0; i < visiveis.size(); ++i)
         visiveis[i]->move(l.Posicoes[i]);
     FConteudo->resize(FRolagem->width() - barra, l.AlturaConteudo);
-    if (!qEnvironmentVariableIsEmpty("OV_DEMO_FIM"))
+    if (AjustesDemo().Fim && !AjustesDemo().Fim->empty())
         FRolagem->verticalScrollBar()->setValue(FRolagem->verticalScrollBar()->maximum());
 }
 

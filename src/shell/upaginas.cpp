@@ -3,6 +3,7 @@
 #include "analytics/uconsolidadopg.h"
 #include "analytics/ucurvaabcpg.h"
 #include "analytics/uestatpg.h"
+#include "core/uinicializacao.h"
 #include "fiscal/uradarpg.h"
 #include "food/uifoodpg.h"
 #include "food/ureservaspg.h"
@@ -186,6 +187,134 @@ constexpr bool PaginasEmOrdem() {
 static_assert(PaginasEmOrdem(), "the pages come first, in index order");
 
 }  // namespace upaginas
+
+namespace upaginas {
+
+// Short names for the table below.
+constexpr TFoodCena Conectado = TFoodCena::Conectado;
+constexpr TFoodCena Conectando = TFoodCena::Conectando;
+constexpr TFoodCena Autorizando = TFoodCena::Autorizando;
+constexpr TExtraCena AmostraProdutos = TExtraCena::AmostraProdutos;
+constexpr TExtraCena InicioPequeno = TExtraCena::InicioPequeno;
+constexpr TExtraCena CamposPix = TExtraCena::CamposPix;
+constexpr TExtraCena Atualizacao = TExtraCena::Atualizacao;
+constexpr TExtraCena Produtos = TExtraCena::Produtos;
+constexpr TExtraCena TabelaFood = TExtraCena::TabelaFood;
+constexpr TExtraCena RolarIfood = TExtraCena::RolarIfood;
+
+// Grouped by page; the numbers are the demo switches' (see the start-up plan).
+// clang-format off
+constexpr TCenaDemo kCenas[] = {
+    // The pages themselves; products, customers, staff, sales and the till with a sample.
+    {.Cena = pgProdutos, .Pagina = pgProdutos, .Extra = AmostraProdutos},
+    {.Cena = pgClientes, .Pagina = pgClientes, .CenaPagina = pgClientes},
+    {.Cena = pgFuncionarios, .Pagina = pgFuncionarios, .CenaPagina = pgFuncionarios},
+    {.Cena = pgVendas, .Pagina = pgVendas, .CenaPagina = pgVendas},
+    {.Cena = pgCaixa, .Pagina = pgCaixa, .CenaPagina = pgCaixa},
+    {.Cena = pgCaderneta, .Pagina = pgCaderneta, .CenaPagina = pgCaderneta},
+    {.Cena = pgConfigurar, .Pagina = pgConfigurar},
+    {.Cena = pgConsolidado, .Pagina = pgConsolidado},
+    {.Cena = pgFinanceiro, .Pagina = pgFinanceiro},
+    {.Cena = pgRadar, .Pagina = pgRadar},
+    {.Cena = pgOrcamentos, .Pagina = pgOrcamentos},
+    {.Cena = pgEstat, .Pagina = pgEstat},
+    {.Cena = pgCurvaAbc, .Pagina = pgCurvaAbc},
+    {.Cena = pgListaCompra, .Pagina = pgListaCompra},
+    {.Cena = pgInicio, .Pagina = pgInicio},
+    // Sales, customers, staff.
+    {.Cena = 183, .Pagina = pgVendas, .CenaPagina = 183},
+    {.Cena = 33, .Pagina = pgVendas},
+    {.Cena = 11, .Pagina = pgClientes},
+    {.Cena = 12, .Pagina = pgClientes, .CenaPagina = 12},
+    {.Cena = 22, .Pagina = pgFuncionarios},
+    {.Cena = 23, .Pagina = pgFuncionarios, .CenaPagina = 23},
+    {.Cena = 222, .Pagina = pgFuncionarios, .CenaPagina = 222},
+    // Till and credit book. 60 would be step 5, the credit book's page scene: it goes by its
+    // own number.
+    {.Cena = 44, .Pagina = pgCaixa},
+    {.Cena = 88, .Pagina = pgCaixa, .CenaPagina = 88},
+    {.Cena = 55, .Pagina = pgCaderneta},
+    {.Cena = 56, .Pagina = pgCaderneta, .CenaPagina = 1},
+    {.Cena = 57, .Pagina = pgCaderneta, .CenaPagina = 2},
+    {.Cena = 58, .Pagina = pgCaderneta, .CenaPagina = 3},
+    {.Cena = 59, .Pagina = pgCaderneta, .CenaPagina = 4},
+    {.Cena = 60, .Pagina = pgCaderneta, .CenaPagina = 60},
+    // Start page, settings, the update pop-up.
+    {.Cena = 161, .Pagina = pgInicio},
+    {.Cena = 162, .Pagina = pgInicio, .Extra = InicioPequeno},
+    {.Cena = 121, .Pagina = pgConfigurar, .Extra = CamposPix},
+    {.Cena = 108, .Extra = Atualizacao},
+    // Quotes, payables, notes radar, all shops.
+    {.Cena = 101, .Pagina = pgOrcamentos},
+    {.Cena = 99, .Pagina = pgOrcamentos, .CenaPagina = 1},
+    {.Cena = 100, .Pagina = pgOrcamentos, .CenaPagina = 2},
+    {.Cena = 93, .Pagina = pgFinanceiro, .CenaPagina = 1},
+    {.Cena = 94, .Pagina = pgFinanceiro, .CenaPagina = 2},
+    {.Cena = 95, .Pagina = pgFinanceiro, .CenaPagina = 3},
+    {.Cena = 96, .Pagina = pgRadar, .MostrarItem = true},
+    {.Cena = 97, .Pagina = pgRadar, .MostrarItem = true, .CenaPagina = 1},
+    {.Cena = 98, .Pagina = pgRadar, .MostrarItem = true, .CenaPagina = 2},
+    {.Cena = 89, .Pagina = pgRadar, .MostrarItem = true, .CenaPagina = 3},
+    {.Cena = 90, .Pagina = pgConsolidado, .MostrarItem = true},
+    {.Cena = 91, .Pagina = pgConsolidado, .MostrarItem = true, .CenaPagina = 1},
+    {.Cena = 92, .Pagina = pgConsolidado, .MostrarItem = true, .CenaPagina = 2},
+    // Shopping list, ABC curve, statistics (the sheets take their demo settings themselves).
+    {.Cena = 140, .Pagina = pgListaCompra},
+    {.Cena = 141, .Pagina = pgListaCompra, .CenaPagina = 141},
+    {.Cena = 142, .Pagina = pgListaCompra, .CenaPagina = 142},
+    {.Cena = 130, .Pagina = pgCurvaAbc, .CenaPagina = 130},
+    {.Cena = 132, .Pagina = pgEstat, .CenaPagina = 132},
+    // Reservations and Food.
+    {.Cena = 107, .Pagina = pgReservas, .MostrarItem = true},
+    {.Cena = 109, .Pagina = pgIfood, .MostrarItem = true, .Food = Conectado, .Extra = RolarIfood},
+    {.Cena = 110, .Pagina = pgIfood, .MostrarItem = true, .CenaPagina = 1, .Food = Conectado,
+     .Extra = RolarIfood},
+    {.Cena = 111, .Pagina = pgIfood, .MostrarItem = true, .CenaPagina = 2, .Food = Conectado,
+     .Extra = RolarIfood},
+    {.Cena = 112, .Pagina = pgIfood, .MostrarItem = true, .CenaPagina = 3, .Food = Conectado,
+     .Extra = RolarIfood},
+    {.Cena = 113, .Pagina = pgIfood, .MostrarItem = true, .CenaPagina = 4, .Food = Conectado,
+     .Extra = RolarIfood},
+    {.Cena = 114, .Pagina = pgIfood, .MostrarItem = true, .Food = Conectado, .Extra = TabelaFood},
+    {.Cena = 150, .Pagina = pgIfood, .MostrarItem = true, .CenaPagina = 5, .Food = Conectado},
+    {.Cena = 151, .Pagina = pgIfood, .MostrarItem = true, .CenaPagina = 6, .Food = Conectado},
+    {.Cena = 152, .Pagina = pgIfood, .MostrarItem = true, .CenaPagina = 7, .Food = Conectado},
+    {.Cena = 156, .Pagina = pgIfood, .MostrarItem = true, .CenaPagina = 11, .Food = Conectado},
+    {.Cena = 155, .Pagina = pgIfood, .MostrarItem = true, .CenaPagina = 8, .Food = Conectado},
+    {.Cena = 153, .Pagina = pgIfood, .MostrarItem = true, .Food = Conectando},
+    {.Cena = 154, .Pagina = pgIfood, .MostrarItem = true, .Food = Autorizando},
+    // Products: the dialog, the sheets, the form and list scenes, the categories.
+    {.Cena = 120, .Extra = Produtos},
+    {.Cena = 102, .Extra = Produtos},
+    {.Cena = 103, .Extra = Produtos},
+    {.Cena = 104, .Extra = Produtos},
+    {.Cena = 105, .Extra = Produtos},
+    {.Cena = 106, .Extra = Produtos},
+    {.Cena = 115, .Extra = Produtos},
+    {.Cena = 116, .Extra = Produtos},
+    {.Cena = 117, .Extra = Produtos},
+    {.Cena = 118, .Extra = Produtos},
+    {.Cena = 119, .Extra = Produtos},
+    {.Cena = 77, .Extra = Produtos},
+    {.Cena = 78, .Extra = Produtos},
+    {.Cena = 79, .Extra = Produtos},
+    {.Cena = 80, .Extra = Produtos},
+    {.Cena = 81, .Extra = Produtos},
+    {.Cena = kCenaCategorias, .Extra = Produtos},
+};
+// clang-format on
+
+}  // namespace upaginas
+
+std::span<const TCenaDemo> TabelaCenasDemo() {
+    return upaginas::kCenas;
+}
+
+const TCenaDemo* ProcurarCenaDemo(int cena) {
+    for (const TCenaDemo& c : upaginas::kCenas)
+        if (c.Cena == cena) return &c;
+    return nullptr;
+}
 
 std::span<const TDescricaoPagina> TabelaPaginas() {
     return upaginas::kTabela;

@@ -116,6 +116,48 @@ bool VisivelNoMenu(const TDescricaoPagina& d, bool podeMexerNoCadastro);
 // The page's name ("Vendas", "Contas a pagar"...); empty outside 0..16.
 QString NomePagina(int indice);
 
+// =============================================================================================
+// Demo scenes: what each scene number of the showcase (a demo switch names one) opens. The
+// window's runner reads a row in this order: the page's hidden menu entry, the Food page's
+// state, the page itself, the page's own scene, the row's extra step.
+
+// The state a scene hands the Food page before it shows.
+enum class TFoodCena : int {
+    Nenhum,       // the Food page is not involved
+    Conectado,    // connected, with the window's current edit permission and authorisation
+    Conectando,   // not connected yet: the connect step
+    Autorizando,  // connected, the authorisation step
+};
+
+// What a scene does beyond its page: the window's own widgets, or sheets of the product page.
+enum class TExtraCena : int {
+    Nenhum,
+    AmostraProdutos,  // the product list with a sample row selected
+    InicioPequeno,    // the start page at a fixed small-screen size
+    CamposPix,        // the settings' input dialog with the Pix fields
+    Atualizacao,      // the update pop-up
+    Produtos,         // a product-page scene: the window opens the sheet, the page the rest
+    TabelaFood,       // the product page's Food price table, with its in-row editor
+    RolarIfood,       // the Food page scrolled, when the demo settings ask for it
+};
+
+inline constexpr int kSemCenaPagina = -1000;  // a row that plays no page scene
+
+struct TCenaDemo {
+    int Cena;                         // the scene number
+    int Pagina = -1;                  // the page shown (-1: none)
+    bool MostrarItem = false;         // show the page's menu entry, hidden until the shop uses it
+    int CenaPagina = kSemCenaPagina;  // the page's own scene, played once it shows
+    TFoodCena Food = TFoodCena::Nenhum;
+    TExtraCena Extra = TExtraCena::Nenhum;
+};
+
+// Every scene, one row each. A page's index is also a scene (the page, some with a sample),
+// except 11 and 12, which are customer scenes.
+std::span<const TCenaDemo> TabelaCenasDemo();
+// The row of a scene number; nullptr for a number no row has (nothing opens).
+const TCenaDemo* ProcurarCenaDemo(int cena);
+
 // A page not built yet: a white page with its title and a "not yet" line.
 class TPaginaProvisoria : public TPagina {
     Q_OBJECT

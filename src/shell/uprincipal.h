@@ -242,7 +242,6 @@ private:
     void EsquecerEmpresaAnterior();
     void MostrarItemDemo(int posicao);
     void DemoProdutos(int cena);
-    void DemoFood(int cena, bool conectado, bool podeEditar, int autorizado);
 
     struct TSonda {
         bool Feita = false;

@@ -3,6 +3,7 @@
 // own scene number where it has numbered scenes, else the showcase's number, which the page
 // maps to its own demo call), so a page that is not built yet simply shows itself.
 
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "core/uinicializacao.h"
 #include "food/uifood.h"
@@ -18,7 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include <cstdlib>
+#include <string>
 
 namespace ov {
 
@@ -27,24 +28,11 @@ namespace uprincipal_demo {
 // How long the product page's demo notice stays.
 constexpr int kPrazoAvisoDemo = 60000;
 
-// The value of an "OV_DEMO_" variable, read when the scene runs; empty when unset.
-QString LerVariavelDemo(const char* nome) {
-    const char* valor = std::getenv(nome);
-    return valor ? QString::fromUtf8(valor) : QString();
-}
-
 }  // namespace uprincipal_demo
 
 void TFormPrincipal::MostrarItemDemo(int posicao) {
     // Shown for the scene only: nothing is remembered.
     FMenu->DefinirOculto(posicao, false);
-}
-
-void TFormPrincipal::DemoFood(int cena, bool conectado, bool podeEditar, int autorizado) {
-    (void)cena;
-    MostrarItemDemo(14);
-    FPaginas[pgIfood]->DefinirEstadoFood(conectado, IfoodConectado99, podeEditar, autorizado);
-    MostrarPagina(pgIfood);
 }
 
 // Scenes of the product page: the window opens the page and the sheets it owns the toggles of;
@@ -110,7 +98,7 @@ void TFormPrincipal::DemoProdutos(int cena) {
     }
     FProdutos->MostrarCenaDemo(cena);
     if (cena != 118 && cena != 119) return;
-    const QString aviso = uprincipal_demo::LerVariavelDemo("OV_DEMO_AVISO_FICHA");
+    const QString aviso = QString::fromStdString(AjustesDemo().AvisoFicha.value_or(std::string()));
     if (aviso.isEmpty()) return;
     QString texto = aviso;
     bool erro = false;
@@ -131,173 +119,59 @@ void TFormPrincipal::DemoProdutos(int cena) {
 }
 
 void TFormPrincipal::ExecutarDemonstracao(int cena) {
-    auto pagina = [this](int indice) { return FPaginas[indice]; };
-    switch (cena) {
-        case 183:
-            MostrarPagina(pgVendas);
-            pagina(pgVendas)->MostrarCenaDemo(cena);
-            return;
-        case 162:
-            MostrarPagina(pgInicio);
+    const TCenaDemo* linha = ProcurarCenaDemo(cena);
+    if (!linha) return;
+    if (linha->MostrarItem) MostrarItemDemo(DescricaoPagina(linha->Pagina)->PosicaoMenu);
+    switch (linha->Food) {
+        case TFoodCena::Nenhum:
+            break;
+        case TFoodCena::Conectado:
+            FPaginas[pgIfood]->DefinirEstadoFood(true, IfoodConectado99, IfoodPodeEditar,
+                                                 IfoodAutorizado);
+            break;
+        case TFoodCena::Conectando:
+            FPaginas[pgIfood]->DefinirEstadoFood(false, IfoodConectado99, true, -1);
+            break;
+        case TFoodCena::Autorizando:
+            FPaginas[pgIfood]->DefinirEstadoFood(true, IfoodConectado99, true, 0);
+            break;
+    }
+    if (linha->Pagina >= 0) MostrarPagina(linha->Pagina);
+    if (linha->Pagina >= 0 && linha->CenaPagina != kSemCenaPagina)
+        FPaginas[linha->Pagina]->MostrarCenaDemo(linha->CenaPagina);
+    switch (linha->Extra) {
+        case TExtraCena::Nenhum:
+            break;
+        case TExtraCena::AmostraProdutos:
+            FProdutos->ListaProdutos->SetItemIndex(2);
+            break;
+        case TExtraCena::InicioPequeno:
             // A fixed small-screen view, whatever the window's size.
             FInicioFixo = true;
             FInicio->setGeometry(0, kAlturaTopo, 1024, 600 - kAlturaTopo - 52);
-            return;
-        case 161:
-            MostrarPagina(pgInicio);
-            return;
-        case 121:
-            MostrarPagina(pgConfigurar);
+            break;
+        case TExtraCena::CamposPix:
             if (PedirCamposDemo)
                 PedirCamposDemo(QStringLiteral("Pix Santander"), QStringLiteral("Guardar"),
                                 {QStringLiteral("Client ID do aplicativo no Santander"),
                                  QStringLiteral("Client Secret"),
                                  QStringLiteral("Chave Pix da conta que recebe")},
                                 {false, true, false});
-            return;
-        case 99:
-        case 100:
-        case 101:
-            MostrarPagina(pgOrcamentos);
-            if (cena != 101) pagina(pgOrcamentos)->MostrarCenaDemo(cena - 98);
-            return;
-        case 96:
-        case 97:
-        case 98:
-        case 89:
-            MostrarItemDemo(11);
-            MostrarPagina(pgRadar);
-            if (cena != 96) pagina(pgRadar)->MostrarCenaDemo(cena == 89 ? 3 : cena - 96);
-            return;
-        case 93:
-        case 94:
-        case 95:
-            MostrarPagina(pgFinanceiro);
-            pagina(pgFinanceiro)->MostrarCenaDemo(cena - 92);
-            return;
-        case 90:
-        case 91:
-        case 92:
-            MostrarItemDemo(12);
-            MostrarPagina(pgConsolidado);
-            if (cena != 90) pagina(pgConsolidado)->MostrarCenaDemo(cena - 90);
-            return;
-        case 140:
-        case 141:
-        case 142:
-            MostrarPagina(pgListaCompra);
-            if (cena != 140) pagina(pgListaCompra)->MostrarCenaDemo(cena);
-            return;
-        case 130:
-        case 132: {
-            // The sheet reads OV_DEMO_ROLAR and OV_DEMO_VER itself when it maps the scene.
-            const int indice = cena == 130 ? pgCurvaAbc : pgEstat;
-            MostrarPagina(indice);
-            pagina(indice)->MostrarCenaDemo(cena);
-            return;
-        }
-        case 88:
-            MostrarPagina(pgCaixa);
-            pagina(pgCaixa)->MostrarCenaDemo(cena);
-            return;
-        case 108:
+            break;
+        case TExtraCena::Atualizacao:
             FPopAtualiza->Mostrar(QStringLiteral("0.1.45"));
-            return;
-        case 114:
-            DemoFood(cena, true, IfoodPodeEditar, IfoodAutorizado);
+            break;
+        case TExtraCena::Produtos:
+            DemoProdutos(cena);
+            break;
+        case TExtraCena::TabelaFood:
             if (!FProdutos->FolhaAberta(fpTabelaFood)) FProdutos->AlternarTabelaFood();
             // The table's in-row editor is the product page's (the table's host) scene.
             FProdutos->MostrarCenaDemo(cena);
-            return;
-        case 155:
-            DemoFood(cena, true, IfoodPodeEditar, IfoodAutorizado);
-            pagina(pgIfood)->MostrarCenaDemo(8);
-            return;
-        case 153:
-        case 154:
-            DemoFood(cena, cena == 154, true, cena == 154 ? 0 : -1);
-            return;
-        case 150:
-        case 151:
-        case 152:
-        case 156:
-            DemoFood(cena, true, IfoodPodeEditar, IfoodAutorizado);
-            pagina(pgIfood)->MostrarCenaDemo(cena - 145);
-            return;
-        case 109:
-        case 110:
-        case 111:
-        case 112:
-        case 113:
-            DemoFood(cena, true, IfoodPodeEditar, IfoodAutorizado);
-            if (cena != 109) pagina(pgIfood)->MostrarCenaDemo(cena - 109);
-            if (std::getenv("OV_DEMO_ROLAR")) pagina(pgIfood)->MostrarCenaDemo(9);
-            return;
-        case 107:
-            MostrarItemDemo(13);
-            MostrarPagina(pgReservas);
-            return;
-        case 44:
-            MostrarPagina(pgCaixa);
-            return;
-        case 55:
-            MostrarPagina(pgCaderneta);
-            return;
-        case 56:
-        case 57:
-        case 58:
-        case 59:
-            MostrarPagina(pgCaderneta);
-            pagina(pgCaderneta)->MostrarCenaDemo(cena - 55);
-            return;
-        case 60:
-            // Its step would be 5, the credit book's page scene: it goes by its own number.
-            MostrarPagina(pgCaderneta);
-            pagina(pgCaderneta)->MostrarCenaDemo(cena);
-            return;
-        case 33:
-            MostrarPagina(pgVendas);
-            return;
-        case 11:
-        case 12:
-            MostrarPagina(pgClientes);
-            if (cena == 12) pagina(pgClientes)->MostrarCenaDemo(cena);
-            return;
-        case 22:
-        case 23:
-        case 222:
-            MostrarPagina(pgFuncionarios);
-            if (cena != 22) pagina(pgFuncionarios)->MostrarCenaDemo(cena);
-            return;
-        case 120:
-        case 102:
-        case 103:
-        case 104:
-        case 105:
-        case 106:
-        case 115:
-        case 116:
-        case 117:
-        case 118:
-        case 119:
-        case 77:
-        case 78:
-        case 79:
-        case 80:
-        case 81:
-        case kCenaCategorias:
-            DemoProdutos(cena);
-            return;
-        default:
             break;
-    }
-    // Any other number is a page; a few pages then select a sample row.
-    if (cena < 0 || cena >= kQtdPaginas) return;
-    MostrarPagina(cena);
-    if (cena == pgProdutos) {
-        FProdutos->ListaProdutos->SetItemIndex(2);
-    } else if (cena >= pgClientes && cena <= pgCaderneta) {
-        pagina(cena)->MostrarCenaDemo(cena);
+        case TExtraCena::RolarIfood:
+            if (AjustesDemo().Rolar) FPaginas[pgIfood]->MostrarCenaDemo(9);
+            break;
     }
 }
 

@@ -11,6 +11,7 @@
 // through their accessors. Every duration reads the window's Relogio.
 
 #include "analytics/uconsolidado.h"
+#include "core/uajustesdemo.h"
 #include "core/uaparelho.h"
 #include "core/uapi.h"
 #include "core/uarquivos.h"
@@ -337,9 +338,9 @@ void TFormPrincipal::AoTimerStatus() {
 
 void TFormPrincipal::AtualizarAvisoFila(int pendentes, bool semInternet) {
     if (!FBotaoFila) return;
-    const char* demo = std::getenv("OV_DEMO_FILA");
-    if (demo && *demo) {
-        pendentes = uprincipal_status::LerInteiroAmbiente(demo);
+    const std::optional<std::string>& demo = AjustesDemo().Fila;
+    if (demo && !demo->empty()) {
+        pendentes = uprincipal_status::LerInteiroAmbiente(demo->c_str());
         semInternet = true;
         FFilaParadaDesde = 1;
     } else if (pendentes <= 0) {

@@ -167,19 +167,6 @@ void DesenharComOpacidade(QPainter& p, int x, int y, double opacidade, const QIm
     p.setOpacity(anterior);
 }
 
-bool LerParametroAbertura(std::string_view parametro, int& congelarEm) {
-    constexpr std::string_view kPrefixo = "--demo-abertura=";
-    if (parametro.substr(0, kPrefixo.size()) != kPrefixo) return false;
-    std::string_view numero = parametro.substr(kPrefixo.size(), 6);
-    if (!numero.empty() && numero.front() == '+') numero.remove_prefix(1);
-    int valor = 0;
-    const auto [fim, erro] = std::from_chars(numero.data(), numero.data() + numero.size(), valor);
-    congelarEm = (!numero.empty() && erro == std::errc() && fim == numero.data() + numero.size())
-                     ? valor
-                     : 3000;
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The window
 

@@ -82,11 +82,6 @@ QColor CorFundoAbertura(int coluna, int linha, int largura, int altura);
 // blended with a constant alpha of round(opacidade * 255).
 void DesenharComOpacidade(QPainter& p, int x, int y, double opacidade, const QImage& imagem);
 
-// The frozen millisecond of a command-line parameter: true for a parameter that begins with
-// "--demo-abertura=" (exact case); congelarEm is the number of up to 6 characters after the
-// "=", or 3000 when they are not a number.
-bool LerParametroAbertura(std::string_view parametro, int& congelarEm);
-
 // ----- the window -----
 
 class TFormAbertura : public QWidget {

@@ -1,6 +1,7 @@
 #include "app/uaplicacao.h"
 
 #include "ambiente.h"
+#include "app/uplanoinicio.h"
 #include "core/uaparelho.h"
 #include "core/uapi.h"
 #include "core/uatualiza.h"

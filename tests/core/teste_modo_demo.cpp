@@ -90,8 +90,9 @@ TEST_F(ModoDemo, ProductsAndCategoriesAnswerFromTheirFixtures) {
     TProd novo;
     novo.nome = "Pão de Queijo";
     novo.preco = 12.5;
-    EXPECT_TRUE(SalvarProduto(novo, true, TProd{}, erro));
-    EXPECT_FALSE(ProdutoFicouNaFila);
+    const TSalvamentoProduto salvamento = SalvarProduto(novo, true, TProd{}, erro);
+    EXPECT_TRUE(salvamento.Ok);
+    EXPECT_FALSE(salvamento.NaFila);
     TProd editado = ProdutosBuscaDemo().at(0);
     const TProd original = editado;
     editado.preco += 1;

@@ -85,11 +85,17 @@ protected:
         ADD_FAILURE() << "sem o produto " << id;
         return {};
     }
+    // What the last save through the two helpers below did.
+    inline static TSalvamentoProduto Ultimo;
     // Saves and waits for the sender the save started.
     static bool Salvar(TProd& p, bool novo, const TProd& original, std::string& erro) {
-        const bool ok = SalvarProduto(p, novo, original, erro);
+        Ultimo = SalvarProduto(p, novo, original, erro);
         AguardarEnvioFila();
-        return ok;
+        return Ultimo.Ok;
+    }
+    static bool SalvarDireto(TProd& p, bool novo, const TProd& original, std::string& erro) {
+        Ultimo = SalvarProduto(p, novo, original, erro);
+        return Ultimo.Ok;
     }
 };
 
@@ -172,7 +178,7 @@ TEST_F(MudancasProdutos, NameCodeOrPriceChangesMarkTheLabelAsPending) {
         std::string erro = "x";
         ASSERT_TRUE(Salvar(p, false, original, erro));
         EXPECT_EQ(erro, "");
-        EXPECT_TRUE(ProdutoFicouNaFila);
+        EXPECT_TRUE(Ultimo.NaFila);
         const auto itens = ItensFila();
         ASSERT_EQ(itens.size(), 1u);
         EXPECT_EQ(itens[0].Metodo, "PATCH");
@@ -221,7 +227,7 @@ TEST_F(MudancasProdutos, ACreationEditedBeforeItLeftIsSentAsOnePost) {
     p.estoque = 3;
     std::string erro;
     ASSERT_TRUE(Salvar(p, true, TProd(), erro));
-    EXPECT_TRUE(ProdutoFicouNaFila);
+    EXPECT_TRUE(Ultimo.NaFila);
     ASSERT_EQ(p.id.size(), 36u);  // a local id
     const std::string idLocal = p.id;
 
@@ -254,7 +260,7 @@ TEST_F(MudancasProdutos, ACreationEditedBeforeItLeftIsSentAsOnePost) {
     TProd outro;
     outro.nome = "Chá";
     ASSERT_TRUE(Salvar(outro, true, TProd(), erro));
-    EXPECT_TRUE(ProdutoFicouNaFila);
+    EXPECT_TRUE(Ultimo.NaFila);
     EXPECT_EQ(Api->ContarRequisicoes("POST", "/rest/v1/produtos"), 2u);
     EXPECT_TRUE(ItensFila().empty());
 }
@@ -290,10 +296,10 @@ TEST_F(MudancasProdutos, ValidationAndTheTwoDuplicateCodeMessages) {
         p.nome = caso.NomeProduto;
         p.codigo = caso.Codigo;
         p.preco = caso.Preco;
-        ProdutoFicouNaFila = true;
+        Ultimo.NaFila = true;
         EXPECT_FALSE(Salvar(p, true, TProd(), erro));
         EXPECT_EQ(erro, caso.Erro);
-        EXPECT_FALSE(ProdutoFicouNaFila);
+        EXPECT_FALSE(Ultimo.NaFila);
         EXPECT_TRUE(p.id.empty());
     }
     EXPECT_EQ(ItensFila().size(), 1u);
@@ -339,10 +345,10 @@ TEST_F(MudancasProdutos, NumbersBeyondTheLimitAreRefusedBeforeAnythingIsKept) {
             if (novo) p.id.clear();
             caso.Mudar(p);
             std::string erro = "x";
-            ProdutoFicouNaFila = true;
+            Ultimo.NaFila = true;
             EXPECT_EQ(Salvar(p, novo, original, erro), caso.Erro.empty());
             EXPECT_EQ(erro, caso.Erro);
-            EXPECT_EQ(ProdutoFicouNaFila, caso.Erro.empty());
+            EXPECT_EQ(Ultimo.NaFila, caso.Erro.empty());
             EXPECT_EQ(ItensFila().size(), caso.Erro.empty() ? 1u : 0u);
             if (caso.Erro.empty()) {
                 // What was kept reads back.
@@ -389,10 +395,10 @@ TEST_F(MudancasProdutos, WithoutAListSavesGoStraightToTheServer) {
         p.nome = "Leite";
         p.codigo = " 789";
         std::string erro;
-        EXPECT_EQ(SalvarProduto(p, true, TProd(), erro), caso.Ok);
+        EXPECT_EQ(SalvarDireto(p, true, TProd(), erro), caso.Ok);
         EXPECT_EQ(erro, caso.Erro);
         EXPECT_EQ(p.id, caso.Id);
-        EXPECT_FALSE(ProdutoFicouNaFila);
+        EXPECT_FALSE(Ultimo.NaFila);
         ASSERT_EQ(Api->ContarRequisicoes(), 1u);
         const auto r = Api->Requisicoes()[0];
         EXPECT_EQ(r.Cabecalho("Prefer"), "return=representation");
@@ -415,8 +421,8 @@ TEST_F(MudancasProdutos, WithoutAListSavesGoStraightToTheServer) {
     original.aguardando_aprovacao = true;
     TProd p = original;
     std::string erro;
-    ASSERT_TRUE(SalvarProduto(p, false, original, erro)) << erro;
-    EXPECT_FALSE(ProdutoFicouNaFila);
+    ASSERT_TRUE(SalvarDireto(p, false, original, erro)) << erro;
+    EXPECT_FALSE(Ultimo.NaFila);
     EXPECT_EQ(ContarPendentesFila(), 0);
     ASSERT_EQ(Api->ContarRequisicoes(), 1u);
     EXPECT_EQ(Api->Requisicoes()[0].Caminho, caminho);
@@ -426,14 +432,14 @@ TEST_F(MudancasProdutos, WithoutAListSavesGoStraightToTheServer) {
         R"({"codigo":null,"nome":"Leite","categoria_id":null,"preco":4,"custo":null,"unidade_comercial":"UN","ncm":null,"vendido_por_peso":false,"enviar_balanca":false,"aguardando_aprovacao":false})");
 
     Api->Responder("PATCH", caminho, 400, R"({"message":"coluna errada"})");
-    EXPECT_FALSE(SalvarProduto(p, false, original, erro));
+    EXPECT_FALSE(SalvarDireto(p, false, original, erro));
     EXPECT_EQ(erro, "coluna errada");
 
     // Without an answer and without a list, the client's own text.
     Api->Responder("PATCH", caminho, SemResposta());
-    EXPECT_FALSE(SalvarProduto(p, false, original, erro));
+    EXPECT_FALSE(SalvarDireto(p, false, original, erro));
     EXPECT_FALSE(erro.empty());
-    EXPECT_FALSE(ProdutoFicouNaFila);
+    EXPECT_FALSE(Ultimo.NaFila);
 }
 
 TEST_F(MudancasProdutos, AnEditWithoutAnswerIsQueuedWhenAListAppearedMeanwhile) {
@@ -450,7 +456,7 @@ TEST_F(MudancasProdutos, AnEditWithoutAnswerIsQueuedWhenAListAppearedMeanwhile) 
     std::string erro;
     ASSERT_TRUE(Salvar(p, false, original, erro));
     EXPECT_EQ(erro, "");
-    EXPECT_TRUE(ProdutoFicouNaFila);
+    EXPECT_TRUE(Ultimo.NaFila);
     const auto itens = ItensFila();
     ASSERT_EQ(itens.size(), 1u);
     EXPECT_EQ(itens[0].Metodo, "PATCH");
@@ -665,8 +671,8 @@ TEST_F(MudancasProdutos, DemoModeChangesNothingOnTheNetwork) {
     TProd p;
     p.nome = "Novo";
     std::string erro;
-    EXPECT_TRUE(SalvarProduto(p, true, TProd(), erro));
-    EXPECT_FALSE(ProdutoFicouNaFila);
+    EXPECT_TRUE(SalvarDireto(p, true, TProd(), erro));
+    EXPECT_FALSE(Ultimo.NaFila);
     double novo = 0;
     ASSERT_TRUE(MexerEstoque("p1", true, 2, novo, erro));
     EXPECT_EQ(novo, 6);  // the last product with that id

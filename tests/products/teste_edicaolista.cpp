@@ -131,7 +131,7 @@ protected:
 TEST_F(EdicaoLista, APriceEditSavesOnceAndReports) {
     // Retyping the same price sends nothing and says nothing. (A save clears the queue's
     // message first: a sentinel left there shows that none ran.)
-    ErroFilaProduto = "nenhum";
+    FPagina->UltimoSalvamentoLista.ErroFila = "nenhum";
     FPagina->IniciarEdicaoNaLista(Linha("Café"), 4);
     EXPECT_EQ(FPagina->EditorLista->text(), QStringLiteral("12,90"));
     EXPECT_EQ(FPagina->ListaProdutos->LinhaAviso, Linha("Café"));
@@ -144,7 +144,7 @@ TEST_F(EdicaoLista, APriceEditSavesOnceAndReports) {
     EXPECT_EQ(FPagina->LinhaEditada(), -1);
     EXPECT_EQ(FPagina->ListaProdutos->LinhaAviso, -1);
     EXPECT_EQ(Pilula(), QString());
-    EXPECT_EQ(ErroFilaProduto, "nenhum");
+    EXPECT_EQ(FPagina->UltimoSalvamentoLista.ErroFila, "nenhum");
 
     // A new price: saved once, even with the focus leaving and a scroll right after Enter.
     FPagina->IniciarEdicaoNaLista(Linha("Café"), 4);
@@ -152,11 +152,11 @@ TEST_F(EdicaoLista, APriceEditSavesOnceAndReports) {
     FPagina->EditorLista->clear();
     QTest::keyClicks(FPagina->EditorLista, QStringLiteral("1350"));
     QTest::keyClick(FPagina->EditorLista, Qt::Key_Return);
-    EXPECT_TRUE(ProdutoFicouNaFila);
-    ErroFilaProduto = "nenhum";
+    EXPECT_TRUE(FPagina->UltimoSalvamentoLista.NaFila);
+    FPagina->UltimoSalvamentoLista.ErroFila = "nenhum";
     FPagina->CampoBusca()->setFocus();
     FPagina->AoRolarListaProdutos();
-    EXPECT_EQ(ErroFilaProduto, "nenhum");
+    EXPECT_EQ(FPagina->UltimoSalvamentoLista.ErroFila, "nenhum");
     EXPECT_DOUBLE_EQ(CadastroProdutos().Registros()[0].preco, 13.5);
     EXPECT_EQ(Celula("Café", 4), QStringLiteral("R$ 13,50"));
     EXPECT_DOUBLE_EQ(FPagina->ResultadosBusca[static_cast<size_t>(Linha("Café"))].preco, 13.5);
@@ -174,12 +174,12 @@ TEST_F(EdicaoLista, APriceEditSavesOnceAndReports) {
     EXPECT_EQ(Pilula(),
               QStringLiteral("Produto com preço zero não pode ser salvo. Coloque o preço."));
     EXPECT_TRUE(PilulaErro());
-    ErroFilaProduto = "nenhum";
+    FPagina->UltimoSalvamentoLista.ErroFila = "nenhum";
     FPagina->IniciarEdicaoNaLista(Linha("Café"), 4);
     QTest::keyClicks(FPagina->EditorLista, QStringLiteral("9"));
     QTest::keyClick(FPagina->EditorLista, Qt::Key_Escape);
     EXPECT_EQ(FPagina->LinhaEditada(), -1);
-    EXPECT_EQ(ErroFilaProduto, "nenhum");
+    EXPECT_EQ(FPagina->UltimoSalvamentoLista.ErroFila, "nenhum");
 }
 
 // A queue file that cannot be written (a folder stands where it should be): the pill says
@@ -188,9 +188,9 @@ TEST_F(EdicaoLista, APriceLeftOnlyInMemoryIsAnError) {
     const std::string caminho = CaminhoFila();
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(caminho + "/dentro")));
     Editar("Café", 4, QStringLiteral("1350"));
-    ASSERT_FALSE(ErroFilaProduto.empty());
+    ASSERT_FALSE(FPagina->UltimoSalvamentoLista.ErroFila.empty());
     EXPECT_EQ(Pilula(), QStringLiteral("Preço de \"Café\" salvo: de 12,90 para 13,50. ") +
-                            QString::fromStdString(ErroFilaProduto));
+                            QString::fromStdString(FPagina->UltimoSalvamentoLista.ErroFila));
     EXPECT_TRUE(PilulaErro());
     QDir(QString::fromStdString(caminho)).removeRecursively();
 }
@@ -264,14 +264,14 @@ TEST_F(EdicaoLista, StockEntriesAndWhatOpensTheFormInstead) {
 }
 
 TEST_F(EdicaoLista, ScrollingCancelsAndAnotherCellSavesTheOpenPriceFirst) {
-    ErroFilaProduto = "nenhum";
+    FPagina->UltimoSalvamentoLista.ErroFila = "nenhum";
     FPagina->IniciarEdicaoNaLista(Linha("Café"), 4);
     FPagina->EditorLista->clear();
     QTest::keyClicks(FPagina->EditorLista, QStringLiteral("999"));
     FPagina->AoRolarListaProdutos();
     EXPECT_EQ(FPagina->LinhaEditada(), -1);
     EXPECT_TRUE(FPagina->EditorLista->isHidden());
-    EXPECT_EQ(ErroFilaProduto, "nenhum");
+    EXPECT_EQ(FPagina->UltimoSalvamentoLista.ErroFila, "nenhum");
     EXPECT_EQ(Celula("Café", 4), QStringLiteral("R$ 12,90"));
 
     FPagina->IniciarEdicaoNaLista(Linha("Café"), 4);
@@ -282,7 +282,7 @@ TEST_F(EdicaoLista, ScrollingCancelsAndAnotherCellSavesTheOpenPriceFirst) {
     const TRetangulo r = FPagina->ListaProdutos->CalcularRetanguloCelula(queijo, 3);
     QTest::mouseClick(FPagina->ListaProdutos, Qt::LeftButton, {},
                       QPoint(r.Direita - 14, (r.Topo + r.Baixo) / 2));
-    EXPECT_NE(ErroFilaProduto, "nenhum");
+    EXPECT_NE(FPagina->UltimoSalvamentoLista.ErroFila, "nenhum");
     EXPECT_EQ(Celula("Café", 4), QStringLiteral("R$ 15,00"));
     EXPECT_EQ(FPagina->LinhaEditada(), queijo);
     EXPECT_EQ(FPagina->ColunaEditada(), 3);

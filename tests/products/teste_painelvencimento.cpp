@@ -445,7 +445,7 @@ TEST_F(PainelVencimento, ASaveLeftOnlyInMemoryIsAnError) {
     Painel->ColocarNaPromocao();
     EXPECT_TRUE(Painel->StatusErro());
     EXPECT_FALSE(Status().isEmpty());
-    EXPECT_EQ(Status().toStdString(), ErroFilaProduto);
+    EXPECT_EQ(Status().toStdString(), ObterUltimoErroFila());
     EXPECT_DOUBLE_EQ(Registro("e1").preco, 8);  // kept in the list all the same
     QDir(QString::fromStdString(caminho)).removeRecursively();
 }

@@ -1,6 +1,7 @@
 // The product page's two notices: the form's strip and the floating pill.
 
 #include "ambiente.h"
+#include "core/uajustesdemo.h"
 #include "products/uavisoflutuante.h"
 #include "products/upaginaprodutos.h"
 #include "widgets/upainel.h"
@@ -26,7 +27,7 @@ class AvisosProdutos : public ov::teste::TTesteComAplicacao {
 protected:
     void SetUp() override {
         TTesteComAplicacao::SetUp();
-        unsetenv("OV_DEMO_AVISO");
+        AlterarAjustesDemo([](TAjustesDemo& a) { a.Aviso.reset(); });
         FJanela = std::make_unique<QWidget>();
         FJanela->resize(1200, 700);
         FPagina = new TPaginaProdutos(FJanela.get());
@@ -38,7 +39,7 @@ protected:
     }
     void TearDown() override {
         FJanela.reset();
-        unsetenv("OV_DEMO_AVISO");
+        AlterarAjustesDemo([](TAjustesDemo& a) { a.Aviso.reset(); });
         TTesteComAplicacao::TearDown();
     }
 
@@ -123,10 +124,10 @@ TEST_F(AvisosProdutos, PillWidthsPlacesAndTimes) {
     EXPECT_EQ(pilula->geometry(), QRect(48, 592 - 124, 304, 48));
 
     // OV_DEMO_AVISO keeps it a minute.
-    setenv("OV_DEMO_AVISO", "1", 1);
+    AlterarAjustesDemo([&](TAjustesDemo& a) { a.Aviso = "1"; });
     FPagina->MostrarAvisoFlutuante(QStringLiteral("Ok"), true);
     EXPECT_EQ(pilula->Timer()->interval(), 60000);
-    setenv("OV_DEMO_AVISO", "", 1);
+    AlterarAjustesDemo([&](TAjustesDemo& a) { a.Aviso = ""; });
     FPagina->MostrarAvisoFlutuante(QStringLiteral("Ok"), true);
     EXPECT_EQ(pilula->Timer()->interval(), 7000);
 

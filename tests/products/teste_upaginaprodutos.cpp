@@ -2,6 +2,7 @@
 
 #include "ambiente.h"
 #include "backend_teste.h"
+#include "core/uajustesdemo.h"
 #include "core/uarquivos.h"
 #include "core/uprod.h"
 #include "food/ucomplementos.h"
@@ -530,8 +531,8 @@ protected:
     void TearDown() override {
         FJanela.reset();
         CadastroProdutos().Limpar();
-        ::unsetenv("OV_DEMO_NCM");
-        ::unsetenv("OV_DEMO_AVISO");
+        AlterarAjustesDemo([](TAjustesDemo& a) { a.Ncm.reset(); });
+        AlterarAjustesDemo([](TAjustesDemo& a) { a.Aviso.reset(); });
         TTesteBackend::TearDown();
     }
     // The local list: one product per (validade, ncm).
@@ -755,12 +756,12 @@ TEST_F(PaginaProdutosCabecalho, ExpiryAndNcmCounters) {
     // Demo: OV_DEMO_NCM sets the number (a text that is no number leaves it) and
     // OV_DEMO_AVISO shows as a pill.
     DefinirModoDemo(true);
-    ::setenv("OV_DEMO_NCM", "12", 1);
-    ::setenv("OV_DEMO_AVISO", "Tudo certo por aqui.", 1);
+    AlterarAjustesDemo([&](TAjustesDemo& a) { a.Ncm = "12"; });
+    AlterarAjustesDemo([&](TAjustesDemo& a) { a.Aviso = "Tudo certo por aqui."; });
     FPagina->AtualizarBotaoSemNcm();
     EXPECT_EQ(FPagina->BotaoSemNcm->Legenda(), QStringLiteral("Sem NCM 12"));
     EXPECT_EQ(FPagina->AvisoFlutuante()->Texto(), QStringLiteral("Tudo certo por aqui."));
-    ::setenv("OV_DEMO_NCM", "muitos", 1);
+    AlterarAjustesDemo([&](TAjustesDemo& a) { a.Ncm = "muitos"; });
     TProds semNcm;
     const int n = ListarProdutosSemNcm(semNcm);
     FPagina->AtualizarBotaoSemNcm();

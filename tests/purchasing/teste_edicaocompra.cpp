@@ -4,6 +4,7 @@
 // edits and the undoing of a refused change, and the price timeline.
 #include "ambiente.h"
 #include "backend_teste.h"
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "core/udatahora.h"
 #include "core/utexto.h"
@@ -986,13 +987,13 @@ protected:
     }
     void TearDown() override {
         Pagina.reset();
-        ::unsetenv("OV_DEMO_LC");
+        AlterarAjustesDemo([](TAjustesDemo& a) { a.ListaCompra.reset(); });
         DescartarDemoCompras();
         TTesteModoDemo::TearDown();
     }
     void Cena(const char* nome) {
         Pagina->Painel->Fechar();
-        ::setenv("OV_DEMO_LC", nome, 1);
+        AlterarAjustesDemo([&](TAjustesDemo& a) { a.ListaCompra = nome; });
         Pagina->MostrarCenaDemo(141);
         ASSERT_TRUE(Pagina->CompraAberta()) << nome;
     }

@@ -4,6 +4,7 @@
 // a purchase started from a group, and the printed list's download.
 #include "ambiente.h"
 #include "backend_teste.h"
+#include "core/uajustesdemo.h"
 #include "core/udatahora.h"
 #include "modo_demo_teste.h"
 #include "purchasing/ucompras_demo.h"
@@ -481,7 +482,7 @@ protected:
     }
     void TearDown() override {
         Pagina.reset();
-        ::unsetenv("OV_DEMO_SUG");
+        AlterarAjustesDemo([](TAjustesDemo& a) { a.Sugestao.reset(); });
         DescartarDemoCompras();
         TTesteModoDemo::TearDown();
     }
@@ -497,7 +498,7 @@ TEST_F(PaginaListaCompraDemo, CenasDaListaEDaSugestao) {
     Pagina->MostrarCenaDemo(142);
     EXPECT_EQ(Pagina->Modo, 2);
     EXPECT_FALSE(Pagina->Sugestao.Grupos.empty());
-    ::setenv("OV_DEMO_SUG", "iniciar", 1);
+    AlterarAjustesDemo([&](TAjustesDemo& a) { a.Sugestao = "iniciar"; });
     Pagina->ExecutarDemoSugestao();
     EXPECT_EQ(Pagina->Modo, 1);
     EXPECT_TRUE(Pagina->CompraAberta());

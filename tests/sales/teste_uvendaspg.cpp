@@ -1,6 +1,7 @@
 // The sales history page and its sale side panel, on the offscreen platform, over the backend
 // stand-in.
 #include "backend_teste.h"
+#include "core/uajustesdemo.h"
 #include "fiscal/ufiscal.h"
 #include "fiscal/unotaspg.h"
 #include "sales/ucaixarel.h"
@@ -362,9 +363,9 @@ TEST_F(PaginaVendas, RowsComeInHundredsAndTheQuietRefreshKnowsWhenToStay) {
 TEST_F(PaginaVendas, TheDemoPicksTheLastRowWhenAskedTooFar) {
     Servir(Muitas(12));
     Pagina->Carregar();
-    ::setenv("OV_DEMO_VENDA", "500", 1);
+    AlterarAjustesDemo([&](TAjustesDemo& a) { a.Venda = "500"; });
     Pagina->DemoSelecionarVenda();
-    ::unsetenv("OV_DEMO_VENDA");
+    AlterarAjustesDemo([](TAjustesDemo& a) { a.Venda.reset(); });
     EXPECT_EQ(Pagina->Lista->ItemIndex(), 11);
     EXPECT_TRUE(Pagina->PainelVisivel());
     EXPECT_EQ(Pagina->VendaAberta.id, "venda1011");

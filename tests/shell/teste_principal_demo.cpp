@@ -2,6 +2,7 @@
 // scene through the page protocol.
 
 #include "ambiente.h"
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "core/uinicializacao.h"
 #include "products/upaginaprodutos.h"
@@ -65,11 +66,11 @@ protected:
         DefinirModoDemo(true);
         DefinirPapelUsuario("dono");
         DefinirEmpresaNome(kEmpresaNomeDemo);
-        ::unsetenv("OV_DEMO_AVISO_FICHA");
+        AlterarAjustesDemo([](TAjustesDemo& a) { a.AvisoFicha.reset(); });
     }
     void TearDown() override {
         Janela.reset();
-        ::unsetenv("OV_DEMO_AVISO_FICHA");
+        AlterarAjustesDemo([](TAjustesDemo& a) { a.AvisoFicha.reset(); });
         DefinirModoDemo(false);
         DefinirPapelUsuario("");
         DefinirEmpresaNome("");
@@ -239,7 +240,7 @@ TEST_F(PrincipalDemo, Scene119ShowsTheAskedNoticeForAMinute) {
         {"Tudo certo", "Tudo certo", false},
     };
     for (const TCaso& c : casos) {
-        ::setenv("OV_DEMO_AVISO_FICHA", c.valor, 1);
+        AlterarAjustesDemo([&](TAjustesDemo& a) { a.AvisoFicha = c.valor; });
         Registro.clear();
         j.ExecutarDemonstracao(119);
         EXPECT_EQ(Registro.front(), "0:cena 119");
@@ -249,7 +250,7 @@ TEST_F(PrincipalDemo, Scene119ShowsTheAskedNoticeForAMinute) {
         EXPECT_EQ(aviso->Prazo(), 60000) << c.valor;
     }
     // Without the variable no notice is forced.
-    ::unsetenv("OV_DEMO_AVISO_FICHA");
+    AlterarAjustesDemo([](TAjustesDemo& a) { a.AvisoFicha.reset(); });
     j.PaginaProdutos()->MostrarAviso(QString(), false);
     j.ExecutarDemonstracao(118);
     EXPECT_TRUE(j.PaginaProdutos()->Aviso()->Texto().isEmpty());

@@ -3,6 +3,7 @@
 
 #include "analytics/uconsolidado.h"
 #include "backend_teste.h"
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "core/uclientes.h"
@@ -51,7 +52,7 @@ protected:
         DefinirEmpresaNome("Mercado Bom Preço");
         DefinirEmpresaId("emp-1");
         LimparEstadoIfood();
-        ::unsetenv("OV_DEMO_FILA");
+        AlterarAjustesDemo([](TAjustesDemo& a) { a.Fila.reset(); });
         // The queue's texts must not carry what an earlier test's pass left.
         EsquecerErroEnvioFila();
     }
@@ -59,7 +60,7 @@ protected:
         Janela.reset();
         AguardarEnvioFila();
         EsquecerErroEnvioFila();
-        ::unsetenv("OV_DEMO_FILA");
+        AlterarAjustesDemo([](TAjustesDemo& a) { a.Fila.reset(); });
         LimparEstadoIfood();
         DefinirPapelUsuario("");
         DefinirEmpresaNome("");
@@ -227,7 +228,7 @@ TEST_F(PrincipalStatus, QueueButtonSingularAndTheDemoVariable) {
     EXPECT_EQ(j.BotaoFila()->Legenda(),
               QString::fromUtf8("1 alteração NÃO chegou nos caixas  ·  clique para enviar"));
 
-    ::setenv("OV_DEMO_FILA", "2", 1);
+    AlterarAjustesDemo([&](TAjustesDemo& a) { a.Fila = "2"; });
     Agora = 5;
     j.AtualizarAvisoFila(0, false);
     EXPECT_EQ(j.FilaParadaDesde(), 1u);
@@ -235,7 +236,8 @@ TEST_F(PrincipalStatus, QueueButtonSingularAndTheDemoVariable) {
     EXPECT_EQ(
         j.BotaoFila()->Legenda(),
         QString::fromUtf8("2 alterações NÃO chegaram nos caixas  ·  computador sem internet"));
-    ::setenv("OV_DEMO_FILA", "muitas", 1);  // not a number: 0, nothing to tell
+    AlterarAjustesDemo(
+        [&](TAjustesDemo& a) { a.Fila = "muitas"; });  // not a number: 0, nothing to tell
     j.AtualizarAvisoFila(5, false);
     EXPECT_TRUE(j.BotaoFila()->isHidden());
 }

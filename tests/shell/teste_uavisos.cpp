@@ -3,6 +3,7 @@
 #include "shell/uavisos.h"
 
 #include "backend_teste.h"
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "widgets/upainellateral.h"
 
@@ -208,7 +209,7 @@ protected:
     }
     void TearDown() override {
         Janela.reset();  // joins a fetch still running, before the stand-ins go
-        ::unsetenv("OV_DEMO_AVISOS");
+        AlterarAjustesDemo([](TAjustesDemo& a) { a.Avisos.reset(); });
         TTesteBackend::TearDown();
     }
 
@@ -319,7 +320,7 @@ TEST_F(Avisos, DemoListIsLoadedAtCreation) {
     EXPECT_EQ(Painel->Avisos.size(), 5u);
     EXPECT_EQ(Painel->Sino->Contagem, 5);
     // The demo opens the drawer only when asked, and only once the bell is laid out.
-    ::setenv("OV_DEMO_AVISOS", "1", 1);
+    AlterarAjustesDemo([&](TAjustesDemo& a) { a.Avisos = "1"; });
     Janela->show();
     Tique(1000);
     EXPECT_FALSE(Painel->EstaAberto());

@@ -133,24 +133,6 @@ TEST(AberturaTempo, LayoutAndLetterSpacing) {
     EXPECT_EQ(CalcularEspacoLetras(100, 10, 1), 0);
 }
 
-TEST(AberturaTempo, DemoParameter) {
-    struct Caso {
-        const char* Parametro;
-        bool Aceito;
-        int Congelar;
-    } casos[] = {
-        {"--demo-abertura=1800", true, 1800}, {"--demo-abertura=12345678", true, 123456},
-        {"--demo-abertura=abc", true, 3000},  {"--demo-abertura=", true, 3000},
-        {"--demo-abertura=12a", true, 3000},  {"--Demo-Abertura=1800", false, -7},
-        {"--demo-vendas", false, -7},
-    };
-    for (const Caso& c : casos) {
-        int congelar = -7;
-        EXPECT_EQ(LerParametroAbertura(c.Parametro, congelar), c.Aceito) << c.Parametro;
-        EXPECT_EQ(congelar, c.Congelar) << c.Parametro;
-    }
-}
-
 class JanelaAbertura : public ov::teste::TTesteComAplicacao {};
 
 TEST_F(JanelaAbertura, FrozenFrameCoversTheWorkAreaAndStays) {
