@@ -91,8 +91,9 @@ struct TEstadoFila {
     std::atomic<bool> Enviando{false};
     std::atomic<bool> Parar{false};
 
-    std::mutex TravaGanchos;  // Ganchos
+    std::mutex TravaGanchos;  // Ganchos and AoRecusar
     std::map<std::string, TAposEnvio> Ganchos;
+    std::map<std::string, std::function<void(const std::string&)>> AoRecusar;
 
     std::mutex TravaDono;  // the sender's worker
     TTrabalho<void> Fio;
@@ -626,6 +627,34 @@ std::string PegarCriacoesRecusadas() {
     std::string criacoes;
     criacoes.swap(estado.CriacoesRecusadas);
     return criacoes;
+}
+
+void RegistrarAoRecusarCriacao(const std::string& tabela,
+                               std::function<void(const std::string& id)> gancho) {
+    TEstadoFila& estado = EstadoFila();
+    std::lock_guard<std::mutex> trava(estado.TravaGanchos);
+    if (gancho)
+        estado.AoRecusar[tabela] = std::move(gancho);
+    else
+        estado.AoRecusar.erase(tabela);
+}
+
+void EntregarCriacoesRecusadas() {
+    TEstadoFila& estado = EstadoFila();
+    std::string recusadas = PegarCriacoesRecusadas();
+    for (size_t fim; (fim = recusadas.find(';')) != std::string::npos;) {
+        const std::string item = recusadas.substr(0, fim);
+        recusadas.erase(0, fim + 1);
+        const size_t barra = item.find('|');
+        if (barra == std::string::npos) continue;
+        std::function<void(const std::string&)> gancho;
+        {
+            std::lock_guard<std::mutex> trava(estado.TravaGanchos);
+            const auto it = estado.AoRecusar.find(item.substr(0, barra));
+            if (it != estado.AoRecusar.end()) gancho = it->second;
+        }
+        if (gancho) gancho(item.substr(barra + 1));
+    }
 }
 
 bool EnviarFila(int& enviados, std::string& avisos) {

@@ -91,6 +91,14 @@ void EsquecerErroEnvioFila();
 std::string PegarAvisosFila();
 // One "tabela|id;" per refused creation, emptied by taking them.
 std::string PegarCriacoesRecusadas();
+// A creation the server refused is its table owner's business too: the owner registers what
+// becomes of the id (an empty function removes it). Safe from any thread.
+void RegistrarAoRecusarCriacao(const std::string& tabela,
+                               std::function<void(const std::string& id)> gancho);
+// Takes the refused creations and hands each id to its table's hook, in the order refused;
+// those of a table without one are dropped. On the thread the hooks expect (the interface
+// thread, for the local stores).
+void EntregarCriacoesRecusadas();
 
 // One pass over the signed-in company's queue on the calling thread (the thread runs this):
 // enviados counts the accepted elements, avisos the refusal notices. False when the pass

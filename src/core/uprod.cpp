@@ -3,6 +3,7 @@
 #include "core/uprod.h"
 
 #include "core/uavisossite.h"
+#include "core/ufila.h"
 #include "core/uprod_interno.h"
 #include "core/utexto.h"
 
@@ -188,6 +189,8 @@ TCadastroProdutos& CadastroProdutos() {
 
 void RegistrarAposEnvioProdutos() {
     RegistrarAposEnvio(TTracosProduto::Tabela, {{}, [] { AvisarProdutoMudou(); }});
+    // A refused creation leaves the local list.
+    RegistrarAoRecusarCriacao(TTracosProduto::Tabela, RemoverProdutoLocal);
 }
 
 std::string CaminhoProdutosLocal() {

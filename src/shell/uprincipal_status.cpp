@@ -261,15 +261,9 @@ void TFormPrincipal::AoTimerStatus() {
     // 2. The device report, once a company is signed in.
     if (!demo && !EmpresaId().empty() && !TokenAcesso().empty())
         IniciarFioAparelho(ObterVersao().toStdString());
-    // 3. Creations the server refused: "tabela|id;" each; refused products leave the list.
-    std::string recusadas = PegarCriacoesRecusadas();
-    for (size_t fim; (fim = recusadas.find(';')) != std::string::npos;) {
-        const std::string item = recusadas.substr(0, fim);
-        recusadas.erase(0, fim + 1);
-        const size_t barra = item.find('|');
-        if (barra != std::string::npos && item.compare(0, barra, "produtos") == 0)
-            RemoverProdutoLocal(item.substr(barra + 1));
-    }
+    // 3. Creations the server refused go to their tables' owners (a refused product leaves
+    // the local list).
+    EntregarCriacoesRecusadas();
     // 4. The refusal messages.
     const std::string avisos = PegarAvisosFila();
     if (!avisos.empty() && Avisar)

@@ -60,6 +60,8 @@ protected:
         Janela.reset();
         AguardarEnvioFila();
         EsquecerErroEnvioFila();
+        RegistrarAposEnvio("produtos", {});
+        RegistrarAoRecusarCriacao("produtos", {});
         AlterarAjustesDemo([](TAjustesDemo& a) { a.Fila.reset(); });
         LimparEstadoIfood();
         DefinirPapelUsuario("");
@@ -243,6 +245,8 @@ TEST_F(PrincipalStatus, QueueButtonSingularAndTheDemoVariable) {
 }
 
 TEST_F(PrincipalStatus, RefusedProductCreationsLeaveTheLocalListAndTheMessagesAreShown) {
+    // The products' hooks, as the program registers them at start.
+    RegistrarAposEnvioProdutos();
     ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "produtos-emp-1.json",
                                      R"([{"id":"n1","nome":"Novo"},{"id":"a","nome":"Arroz"}])"));
     ASSERT_TRUE(CarregarProdutosLocal());
