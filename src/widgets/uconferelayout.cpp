@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QSet>
+#include <QStyle>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -33,9 +34,12 @@ QRect NaJanela(const QWidget* w) {
     return QRect(w->mapTo(janela, QPoint(0, 0)), w->size());
 }
 
-// The part of w its ancestors (up to its window) let show, in the window's coordinates.
+QRect AreaDesenhada(const QWidget* w);
+
+// The part of what w draws that its ancestors (up to its window) let show, in the window's
+// coordinates.
 QRect VisivelNaJanela(const QWidget* w) {
-    QRect r = NaJanela(w);
+    QRect r = AreaDesenhada(w);
     for (const QWidget* p = w->parentWidget(); p && !w->isWindow(); p = p->parentWidget()) {
         r &= NaJanela(p);
         if (p->isWindow()) break;
@@ -48,6 +52,23 @@ QString TextoDe(const QWidget* w) {
     if (auto* c = qobject_cast<const TCheckBox*>(w)) return c->Caption();
     if (auto* p = qobject_cast<const TPainel*>(w)) return p->Legenda();
     return {};
+}
+
+// Where a label draws: a label without a fill of its own shows only its text, so a box wider
+// than the text may reach under its neighbour. Other controls draw their whole box.
+QRect AreaDesenhada(const QWidget* w) {
+    auto* l = qobject_cast<const QLabel*>(w);
+    if (!l || l->autoFillBackground() || !l->pixmap().isNull()) return NaJanela(w);
+    if (l->text().isEmpty()) return {};
+    const QRect caixa = l->contentsRect();
+    const bool rico = l->textFormat() == Qt::RichText ||
+                      (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+    if (rico) return NaJanela(w);
+    int bandeiras = static_cast<int>(QStyle::visualAlignment(l->layoutDirection(), l->alignment()));
+    if (l->wordWrap()) bandeiras |= Qt::TextWordWrap;
+    const QRect texto =
+        QFontMetrics(l->font()).boundingRect(caixa, bandeiras, l->text()) & l->rect();
+    return texto.translated(NaJanela(w).topLeft());
 }
 
 bool Interno(const QWidget* w) {

@@ -45,9 +45,15 @@ const std::vector<Caso>& Casos() {
         {"two labels overlap",
          [](QWidget* j) {
              Rotulo(j, "Notas fiscais", {10, 10, 120, 20});
-             Rotulo(j, "De", {110, 10, 40, 20});
+             Rotulo(j, "De", {60, 10, 40, 20});
          },
          {T::Sobreposicao}},
+        {"label boxes overlap beyond their texts",
+         [](QWidget* j) {
+             Rotulo(j, "Orvalis", {10, 10, 180, 20});
+             Rotulo(j, "Mercearia", {100, 10, 300, 20});
+         },
+         {}},
         {"cousins overlap through their panels",
          [](QWidget* j) {
              auto* a = new TPainel(j);
@@ -194,12 +200,12 @@ TEST(ConferirLayout, OTextoNomeiaOsDoisControlesESeusRetangulos) {
     QWidget janela;
     janela.resize(400, 200);
     Rotulo(&janela, "Notas fiscais", {10, 10, 120, 20})->setObjectName("titulo");
-    Rotulo(&janela, "De", {110, 10, 40, 20});
+    Rotulo(&janela, "De", {60, 10, 40, 20});
     const QStringList textos = ConferirLayoutTextos(&janela);
     ASSERT_EQ(textos.size(), 1);
     EXPECT_EQ(textos[0].toStdString(),
               "overlap: QLabel#titulo \"Notas fiscais\" [10,10 120x20] and QLabel \"De\" "
-              "[110,10 40x20]");
+              "[60,10 40x20]");
 }
 
 // The header reports its own cut title; its labels are not judged twice.
