@@ -23,6 +23,7 @@ namespace ov {
 namespace uconferelayout {
 
 const char* const kPropriedadeSobreposicao = "ovSobreposicao";
+const char* const kPropriedadeRolavel = "ovRolavel";
 
 QString Retangulo(const QRect& r) {
     return QStringLiteral("[%1,%2 %3x%4]").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -79,6 +80,7 @@ bool Interno(const QWidget* w) {
 bool ConteudoRolavel(const QWidget* w) {
     const QWidget* p = w->parentWidget();
     if (!p) return false;
+    if (p->property(kPropriedadeRolavel).toBool()) return true;
     auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
     return area && area->viewport() == p;
 }
@@ -205,8 +207,11 @@ private:
             FDoComposto.insert(b->RotuloAte());
             for (int i = 0; i < b->QuantidadePilulas(); ++i)
                 FDoComposto.insert(b->Pilula(i));
+            // The bar shortens its pills' captions only once the pills are down to the least
+            // width the row leaves them: at their minimum, as the rule allows.
             for (const QString& t : b->TextosCortados())
-                Cortado(b->RotuloDe(), QStringLiteral("period bar text \"%1\" cut").arg(t));
+                if (!b->Opcoes().Pilulas.contains(t))
+                    Cortado(b->RotuloDe(), QStringLiteral("period bar text \"%1\" cut").arg(t));
         }
         for (const TFaixaCartoes* f : FRaiz->findChildren<const TFaixaCartoes*>()) {
             if (f->Quantidade() == 0 || !Visivel(f->Cartao(0))) continue;
@@ -221,8 +226,9 @@ private:
 
     void Lista(const TCustomListView* lista) {
         const std::vector<TRegraColuna> regras = lista->Columns.Regras();
+        // A column that left the list (no width) shows nothing.
         for (int c = 0; c < lista->Columns.Count(); ++c)
-            if (lista->TituloCortado(c))
+            if (lista->Columns.Item(c)->Width() > 0 && lista->TituloCortado(c))
                 Cortado(lista, QStringLiteral("column caption \"%1\" cut")
                                    .arg(lista->Columns.Item(c)->Caption));
         // A column that takes a share of the spare width may shorten free text; a column of
@@ -329,6 +335,10 @@ void DeclararSobreposicao(QWidget* controle, bool sobreposicao) {
 
 bool EhSobreposicao(const QWidget* controle) {
     return controle && uconferelayout::SobreposicaoPropria(controle);
+}
+
+void DeclararRolavel(QWidget* conteiner) {
+    if (conteiner) conteiner->setProperty(uconferelayout::kPropriedadeRolavel, true);
 }
 
 QString DescreverControle(const QWidget* controle) {

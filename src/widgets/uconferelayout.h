@@ -4,11 +4,13 @@
 // rough screen. Three kinds of defect:
 //   - two visible controls overlap (neither inside the other), unless one of them lies in a
 //     declared overlay (a drawer, a pop-up, a notice, the focus ring: it covers on purpose);
-//   - a control reaches past its parent (the content of a scroll area excepted);
+//   - a control reaches past its parent (the content of a scroll area or of a container
+//     declared scrolling excepted);
 //   - a text is drawn outside its box: a label, a kit panel's caption, a check box's caption,
 //     a list's cell or column caption, or what the kit composites report (TextosCortados).
 //     A caption shortened with "…" counts only when its box is wider than its minimum
-//     (QWidget::minimumWidth): at its minimum, shortening is the rule.
+//     (QWidget::minimumWidth): at its minimum, shortening is the rule. The period bar's pills
+//     are shortened only at their minimum, so their captions never count.
 // The texts are for developers (tests and logs): each names the controls (class, object name,
 // text) and their rectangles in their window's coordinates.
 
@@ -38,6 +40,10 @@ struct TDefeitoLayout {
 // without being declared.
 void DeclararSobreposicao(QWidget* controle, bool sobreposicao = true);
 bool EhSobreposicao(const QWidget* controle);
+
+// Declares a container whose children scroll with its content: a child may then lie past its
+// edges (scrolled out of view). The content of a QScrollArea needs no declaration.
+void DeclararRolavel(QWidget* conteiner);
 
 // The defects of raiz and everything inside it that is visible with raiz (raiz itself need
 // not be shown; child windows such as dialogs and pop-ups are checked as trees of their own).

@@ -1,6 +1,7 @@
 #include "widgets/uconferelayout.h"
 
 #include "ambiente.h"
+#include "widgets/ubarraperiodo.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
@@ -152,6 +153,25 @@ const std::vector<Caso>& Casos() {
              lista->AjustarColunas(400);
          },
          {T::TextoCortado}},
+        {"a column that left shows no caption",
+         [](QWidget* j) {
+             auto* lista = new TCustomListView(j);
+             lista->setGeometry(0, 0, 200, 200);
+             lista->Columns.Adicionar({{"Nome", 100, TAlinhamento::Esquerda, 1, 0, 100},
+                                       {"Pedidos", 90, TAlinhamento::Direita, 0, 1},
+                                       {"UF", 40}});
+             lista->AjustarColunas(196);
+         },
+         {}},
+        {"period pills shortened at their minimum",
+         [](QWidget* j) {
+             TOpcoesBarraPeriodo o;
+             o.TopoPilulas = 74;
+             o.TopoDatas = 74;
+             auto* barra = new TBarraPeriodo(j, j, o);
+             barra->Dispor(200);
+         },
+         {}},
         {"a weighted column may shorten free text",
          [](QWidget* j) {
              auto* lista = new TCustomListView(j);
