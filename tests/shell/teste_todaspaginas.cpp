@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
 #include <set>
 #include <string>
@@ -217,20 +216,21 @@ std::vector<TAlvo> Alvos() {
     return alvos;
 }
 
+// The case's name: the letters without their accents and the digits, other runs as one '_'.
 std::string NomeDoCaso(const std::string& nome) {
+    const QString decomposto =
+        QString::fromStdString(nome).normalized(QString::NormalizationForm_D);
     std::string r;
-    for (unsigned char c : nome) {
-        if (std::isalnum(c))
-            r += static_cast<char>(c);
-        else if (c < 0x80 && !r.empty() && r.back() != '_')
+    for (const QChar c : decomposto) {
+        if (c.category() == QChar::Mark_NonSpacing) continue;
+        const char16_t u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
+            r += static_cast<char>(u);
+        else if (!r.empty() && r.back() != '_')
             r += '_';
-        else if (c >= 0x80 && (c & 0xC0) == 0x80)
-            continue;
-        else if (c >= 0x80)
-            r += 'x';
     }
-    while (!r.empty() && r.front() == '_')
-        r.erase(r.begin());
+    while (!r.empty() && r.back() == '_')
+        r.pop_back();
     return r;
 }
 
