@@ -32,6 +32,8 @@ namespace uconsolidadopg {
 constexpr unsigned kCinzaBarra = 0xB4BCB4;
 constexpr int kAlturaCabecalhoConsol = 226;
 constexpr int kLarguraPainelConsol = 460;
+// Narrower than this beside an open drawer, the page keeps its width under the drawer.
+constexpr int kLarguraMinimaConsol = 800;
 
 const char* const kNomesMeses[12] = {"janeiro",  "fevereiro", "março",    "abril",
                                      "maio",     "junho",     "julho",    "agosto",
@@ -65,12 +67,6 @@ TListView* NovaListaConsol(QWidget* pai, const std::vector<TDefColuna>& colunas)
     l->PermiteMarcar = false;
     l->Columns.Adicionar(colunas);
     return l;
-}
-
-void AplicarLargurasConsol(TListView* l, const std::vector<int>& fixas) {
-    const std::vector<int> w = LargurasColunasConsolidado(l->width(), fixas);
-    for (std::size_t i = 0; i < w.size() && static_cast<int>(i) < l->Columns.Count(); ++i)
-        l->Columns[static_cast<int>(i)]->SetWidth(w[i]);
 }
 
 TPainel* NovoPainelConsol(QWidget* pai, unsigned cor) {
@@ -369,13 +365,15 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
     DicaComparativo->setText(
         QStringLiteral("Últimos 30 dias contra os 30 anteriores. Clique para ver os 3 meses."));
 
-    ListaLojas = NovaListaConsol(this, {{"Loja", 200},
-                                        {"Pedidos", 80, TAlinhamento::Direita},
-                                        {"Vendas", 120, TAlinhamento::Direita}});
-    ListaComparativo = NovaListaConsol(this, {{"Loja", 180},
-                                              {"30 dias", 110, TAlinhamento::Direita},
-                                              {"Antes", 110, TAlinhamento::Direita},
-                                              {"Variação", 90, TAlinhamento::Direita}});
+    // The store's name takes the spare width; below the figures' widths the least needed
+    // figure leaves rather than every figure being shortened.
+    ListaLojas = NovaListaConsol(this, {{"Loja", 200, TAlinhamento::Esquerda, 1, 0, 110},
+                                        {"Pedidos", 90, TAlinhamento::Direita, 0, 1},
+                                        {"Vendas", 140, TAlinhamento::Direita}});
+    ListaComparativo = NovaListaConsol(this, {{"Loja", 180, TAlinhamento::Esquerda, 1, 0, 110},
+                                              {"30 dias", 150, TAlinhamento::Direita},
+                                              {"Antes", 150, TAlinhamento::Direita, 0, 1},
+                                              {"Variação", 110, TAlinhamento::Direita}});
     ListaLojas->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (selecionado && item) AbrirCaixasLoja(item->GetIndex());
     };
@@ -402,7 +400,7 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
                                                  380, 14, i == 0, CorRGB(paleta::Texto));
     TituloCaixas = CriarRotuloConsolidado(VistaCaixas, 24, 154, 300, 14, true, Qt::black);
     TituloCaixas->setText(QStringLiteral("Caixas"));
-    ListaCaixas = NovaListaConsol(VistaCaixas, {{"Operador", 116},
+    ListaCaixas = NovaListaConsol(VistaCaixas, {{"Operador", 116, TAlinhamento::Esquerda, 1},
                                                 {"Horário", 132},
                                                 {"Vendido", 90, TAlinhamento::Direita},
                                                 {"Quebra", 74, TAlinhamento::Direita}});
@@ -668,7 +666,7 @@ void TPaginaConsolidado::Reajustar() {
         30);
     if (width() < 700) return;
     const bool aberto = Painel->EstaAberto();
-    const int W = width() - (aberto ? Painel->Largura : 0);
+    const int W = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinimaConsol);
     const TLayoutConsolidado l = CalcularLayoutConsolidado(W);
     Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoConsol);
     Barra->Dispor(l.xDatas);
@@ -685,8 +683,8 @@ void TPaginaConsolidado::Reajustar() {
     const int alturaListas = std::max(height() - 276 - 24, 0);
     ListaLojas->setGeometry(32, 276, L, alturaListas);
     ListaComparativo->setGeometry(l.esquerdaDireita, 276, R, alturaListas);
-    AplicarLargurasConsol(ListaLojas, {90, 140});
-    AplicarLargurasConsol(ListaComparativo, {150, 150, 110});
+    ListaLojas->AjustarColunas(L - 4);
+    ListaComparativo->AjustarColunas(R - 4);
 
     if (aberto) {
         Painel->Posicionar();

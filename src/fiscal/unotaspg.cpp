@@ -6,6 +6,7 @@
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
@@ -35,6 +36,8 @@ namespace unotaspg {
 const QColor kVerdeNotas = CorRGB(0x1A7A45);
 const QColor kAmbarNotas = CorRGB(0x8A5A12);
 constexpr int kLarguraGavetaNotas = 440;
+// Narrower than this beside an open drawer, the sub-page keeps its width under the drawer.
+constexpr int kLarguraMinimaNotas = 700;
 
 QLabel* RotuloNotas(QWidget* pai, const QString& texto, int pixels, bool negrito,
                     const QColor& cor) {
@@ -152,6 +155,8 @@ void TChipNota::paintEvent(QPaintEvent*) {
 
 TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
     DefinirCor(Qt::white);
+    // The sub-page covers its host page whole while it shows.
+    DeclararSobreposicao(this);
 
     Cabecalho = new TPainel(this);
     Cabecalho->DefinirCor(Qt::white);
@@ -205,9 +210,9 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
     Lista->PermiteMarcar = false;
     Lista->Columns.Adicionar({{"Data", 150},
                               {"Nota", 100},
-                              {"Tipo", 80},
+                              {"Tipo", 80, TAlinhamento::Esquerda, 0, 2},
                               {"Cliente", 160, TAlinhamento::Esquerda, 1},
-                              {"Pedidos", 80, TAlinhamento::Direita},
+                              {"Pedidos", 80, TAlinhamento::Direita, 0, 1},
                               {"Situação", 120},
                               {"Total", 110, TAlinhamento::Direita}});
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
@@ -359,9 +364,13 @@ bool TPaginaNotas::FecharPainel() {
 }
 
 int TPaginaNotas::ObterLarguraPainel() const {
-    if (GavetaEmissao && GavetaEmissao->EstaAberto()) return GavetaEmissao->Largura;
-    if (GavetaNota && GavetaNota->EstaAberto()) return GavetaNota->Largura;
-    return 0;
+    const TPainelLateral* aberta = GavetaEmissao && GavetaEmissao->EstaAberto() ? GavetaEmissao
+                                   : GavetaNota && GavetaNota->EstaAberto()     ? GavetaNota
+                                                                                : nullptr;
+    if (!aberta) return 0;
+    // A host too narrow to share its width with the drawer keeps the sub-page whole under it.
+    const int total = parentWidget() ? parentWidget()->width() : width() + aberta->Largura;
+    return total - LarguraAoLadoDaGaveta(total, aberta, unotaspg::kLarguraMinimaNotas);
 }
 
 void TPaginaNotas::Reajustar() {
@@ -381,6 +390,9 @@ void TPaginaNotas::DisporCabecalho() {
         AlturaCabecalho =
             Titulos->Dispor(32, w - 48) == TFormaCabecalho::SegundaLinha ? 136 + 48 : 136;
     Cabecalho->setGeometry(0, 0, w, AlturaCabecalho);
+    // The lines under the title end where the header does.
+    LblSubtitulo->setGeometry(32, 62, std::clamp(w - 64, 0, 900), 22);
+    LblMensagem->setGeometry(768, 98, std::clamp(w - 768 - 32, 0, 700), 24);
     PainelLista->setGeometry(0, AlturaCabecalho, w, std::max(0, height() - AlturaCabecalho));
 }
 
@@ -771,8 +783,11 @@ void TPaginaNotas::CriarGavetaEmissao() {
 
     LblCliente = unotaspg::RotuloNotas(c, QString(), 15, true, CorRGB(0x1B6FA3));
     LblCliente->setGeometry(24, 94, 392, 22);
-    LblPasso2 = CriarRotulo(c, 24, 130, 290,
+    // Two lines beside "Marcar todos", which would cut the one long line.
+    LblPasso2 = CriarRotulo(c, 24, 120, 290,
                             QStringLiteral("2. Pedidos que vão na nota (clique para marcar)"));
+    LblPasso2->setWordWrap(true);
+    LblPasso2->setFixedHeight(36);
     BtnMarcarTodos = unotaspg::BotaoNotas(c, QStringLiteral("Marcar todos"), CorRGB(paleta::Azul),
                                           Qt::white, 13, [this] { MarcarTodosPedidos(); });
     BtnMarcarTodos->setGeometry(322, 124, 94, 28);

@@ -37,6 +37,8 @@ constexpr unsigned kVerdeCartao = 0x1A9C56;
 constexpr unsigned kAmbarNota = 0x8A5A00;
 constexpr int kAlturaCabecalhoRadar = 236;
 constexpr int kLarguraPainelRadar = 440;
+// Narrower than this beside an open drawer, the page keeps its width under the drawer.
+constexpr int kLarguraMinimaRadar = 700;
 
 const char* const kArquivoRadar = "radar.ini";
 
@@ -819,15 +821,15 @@ void TPaginaRadar::Reajustar() {
         30);
     if (width() < 700) return;
     const bool aberto = Painel->EstaAberto();
-    const int W = width() - (aberto ? Painel->Largura : 0);
+    const int W = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinimaRadar);
     const int I = W - 64;
     Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoRadar);
     Abas[0]->move(W - 360, 20);
     Abas[1]->move(W - 248, 20);
     Abas[2]->move(W - 136, 20);
     Imposto->Dispor(W, height());
-    // The dates end 38 px short of the right edge, never nearer the pills than 24 px.
-    Barra->Dispor(std::max(Barra->FimPilulas() + 24, W - 38 - Barra->LarguraDatas()));
+    // The dates end 38 px short of the right edge; the pills give way to them.
+    Barra->Dispor(W - 38 - Barra->LarguraDatas());
     RotuloMensagem->setGeometry(32, 116, I, 22);
     Faixa->Dispor(32, I);
     RotuloInfo->setGeometry(32, 242, I, 18);

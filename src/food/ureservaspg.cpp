@@ -26,6 +26,8 @@ namespace ov {
 namespace ureservaspg {
 
 constexpr int kAlturaBarraReservas = 128;
+// Narrower than this beside an open drawer, the page keeps its width under the drawer.
+constexpr int kLarguraMinimaReservas = 700;
 constexpr int kLarguraPainelReservas = 440;
 
 QLabel* CriarRotuloReservas(QWidget* pai, int esquerda, const QColor& cor, bool negrito, int px,
@@ -187,7 +189,8 @@ void TPaginaReservas::MontarPaginaReservas() {
     BotaoNova = CriarBotao(Barra, 818, 76, 150, 38, QStringLiteral("Nova reserva"), azul, branco,
                            [this](TPainel*) { NovaReserva(); });
     BotaoNova->setFont(FonteKit(14, 2));
-    RotuloStatus = CriarRotuloReservas(Barra, 32, CorRGB(paleta::Verde), true, 14, 20, 700, 116);
+    // On the page, not on the bar: its line reaches below the bar's bottom edge.
+    RotuloStatus = CriarRotuloReservas(this, 32, CorRGB(paleta::Verde), true, 14, 18, 700, 118);
 
     Lista = new TListView(this);
     Lista->AlturaLinha = 56;
@@ -518,10 +521,10 @@ void TPaginaReservas::SalvarReserva() {
 void TPaginaReservas::DistribuirReservas() {
     if (!Lista || !Painel || width() < 600) return;
     const bool aberto = Painel->EstaAberto();
-    const int A = width() - (aberto ? Painel->Largura : 0);
+    const int A = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinimaReservas);
     Barra->setGeometry(0, 0, A, kAlturaBarraReservas);
     BotaoNova->setGeometry(A - 182, 76, 150, 38);
-    RotuloStatus->setGeometry(32, 118, A - 64, 20);
+    RotuloStatus->setGeometry(32, 118, A - 64, 18);
     Lista->setGeometry(32, kAlturaBarraReservas + 8, A - 64,
                        std::max(height() - kAlturaBarraReservas - 32, 0));
     Lista->AjustarColunas(A - 64 - 4);

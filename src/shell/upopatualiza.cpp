@@ -1,5 +1,7 @@
 #include "shell/upopatualiza.h"
 
+#include "widgets/uconferelayout.h"
+
 #include "core/udatahora.h"
 #include "widgets/upainel.h"
 #include "widgets/upaleta.h"
@@ -17,7 +19,6 @@
 namespace ov {
 
 namespace {
-
 
 bool Contem(const TRetangulo& r, const QPoint& p) {
     return p.x() >= r.Esquerda && p.x() < r.Direita && p.y() >= r.Topo && p.y() < r.Baixo;
@@ -76,6 +77,8 @@ TPopAtualiza::TPopAtualiza(QWidget* pai) : QWidget(pai) {
     Agora = TiquesMs;
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
+    // It floats over the page on purpose.
+    DeclararSobreposicao(this);
     resize(kLarguraPopAtualiza, kAlturaPopAtualiza);
     FTimer = new QTimer(this);
     FTimer->setInterval(kIntervaloPopAtualiza);

@@ -1,4 +1,6 @@
 #include "widgets/ufolha.h"
+
+#include "widgets/uconferelayout.h"
 #include "widgets/upaleta.h"
 
 #include "core/utexto.h"
@@ -30,6 +32,8 @@ TFolha::TFolha(QWidget* pai) : QWidget(pai), FCorFundo(CorRGB(paleta::FundoAzul)
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // Controls on the sheet scroll with its content.
+    DeclararRolavel(this);
     // Child controls that paint their parent's colour around them find the sheet's colour here.
     QPalette paleta = palette();
     paleta.setColor(QPalette::Window, FCorFundo);

@@ -100,6 +100,12 @@ void TPainelLateral::resizeEvent(QResizeEvent* evento) {
     Corpo->setGeometry(0, 56, width(), std::max(0, height() - 56));
 }
 
+int LarguraAoLadoDaGaveta(int larguraPagina, const TPainelLateral* gaveta, int minima) {
+    if (!gaveta || !gaveta->EstaAberto()) return larguraPagina;
+    const int resto = larguraPagina - gaveta->Largura;
+    return resto >= minima ? resto : larguraPagina;
+}
+
 void TPainelLateral::Posicionar() {
     QWidget* pai = parentWidget();
     if (!pai) return;

@@ -52,6 +52,12 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 };
 
+// The width a page lays its content out in beside its drawer: the page's width less the
+// drawer's while the drawer is open and that leaves the page at least minima pixels; otherwise
+// the whole width, and the open drawer covers the page's right part as an overlay (a page too
+// narrow to share its width is better covered than squeezed).
+int LarguraAoLadoDaGaveta(int larguraPagina, const TPainelLateral* gaveta, int minima);
+
 // A placeholder hint kept by its edit (child object named "ovDica"). It also draws the hint:
 // installed once as the edit's event filter, it paints over the edit after the edit painted
 // itself, and puts the magnifier's left margin back after a font change.

@@ -6,6 +6,7 @@
 #include "fiscal/unotaspg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
 
@@ -200,7 +201,8 @@ TEST_F(SubPaginaNotas, HeaderAndListFollowTheWidth) {
     EXPECT_EQ(geo(Pagina->FVoltar), QRect(32, 90, 110, 38));
     EXPECT_EQ(geo(Pagina->BtnNovaNota), QRect(154, 90, 190, 38));
     EXPECT_EQ(geo(Pagina->CbModelo), QRect(356, 90, 230, 38));
-    EXPECT_EQ(geo(Pagina->LblMensagem), QRect(768, 98, 700, 24));
+    // The message line ends where the header does.
+    EXPECT_EQ(geo(Pagina->LblMensagem), QRect(768, 98, 566, 24));
     EXPECT_EQ(geo(Pagina->LblDe), QRect(836, 28, 26, 22));
     EXPECT_EQ(geo(Pagina->DataInicio->PainelCampo()), QRect(864, 20, 150, 38));
     EXPECT_EQ(geo(Pagina->LblAte), QRect(1026, 28, 32, 22));
@@ -212,9 +214,11 @@ TEST_F(SubPaginaNotas, HeaderAndListFollowTheWidth) {
     EXPECT_EQ(Pagina->DataInicio->Edicao()->text(), QStringLiteral("09/02/2025"));
     EXPECT_EQ(Pagina->DataFim->Edicao()->text(), QStringLiteral("10/03/2025"));
 
-    // "Cliente" keeps 160 px; below 700 px the header keeps its places, below 400 the list.
+    // Too narrow for every column, "Pedidos" leaves the list and "Cliente" takes what is left;
+    // below 700 px the header keeps its places, below 400 the list.
     Pagina->resize(800, 600);
-    EXPECT_EQ(Pagina->Lista->Columns[3]->Width(), 160);
+    EXPECT_EQ(Pagina->Lista->Columns[4]->Width(), 0);
+    EXPECT_EQ(Pagina->Lista->Columns[3]->Width(), 176);
     EXPECT_EQ(geo(Pagina->BtnBuscar), QRect(656, 20, 96, 38));
     Pagina->resize(699, 600);
     EXPECT_EQ(geo(Pagina->BtnBuscar), QRect(656, 20, 96, 38));
@@ -298,6 +302,32 @@ TEST_F(SubPaginaNotas, DrawersReportTheirWidthAndClose) {
     EXPECT_FALSE(Pagina->GavetaNota->EstaAberto());
     EXPECT_TRUE(Pagina->isHidden());
     EXPECT_EQ(Voltas, 1);
+}
+
+// At the widths the sales page gives the sub-page in a 1024, 1366 and 1920 px window, with no
+// drawer, the note drawer and the wizard open, nothing overlaps, reaches past its parent or is
+// cut; a host too narrow to share its width keeps the sub-page whole under the drawer.
+TEST_F(SubPaginaNotas, EveryWidthAndDrawerLaysOutCleanly) {
+    Servir({{"a", "autorizada", "", 65}});
+    Pagina->CarregarNotas();
+    const struct {
+        int Largura;
+        int LarguraComGaveta;
+    } casos[] = {{814, 814}, {1156, 716}, {1710, 1270}};
+    for (const auto& caso : casos)
+        for (int gaveta = 0; gaveta < 3; ++gaveta) {
+            Pagina->FecharPainel();
+            Forma->resize(caso.Largura, 700);
+            Pagina->setGeometry(0, 0, caso.Largura, 700);
+            if (gaveta == 1) Pagina->AbrirNota(0);
+            if (gaveta == 2) Pagina->AbrirEmissao();
+            Pagina->Reajustar();
+            const std::string onde =
+                std::to_string(caso.Largura) + " px, drawer " + std::to_string(gaveta);
+            EXPECT_EQ(Pagina->width(), gaveta ? caso.LarguraComGaveta : caso.Largura) << onde;
+            const QStringList defeitos = ConferirLayoutTextos(Forma.get());
+            EXPECT_TRUE(defeitos.isEmpty()) << onde << ":\n" << defeitos.join('\n').toStdString();
+        }
 }
 
 // --- The note drawer -------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "backend_teste.h"
 #include "core/uapi.h"
 #include "fiscal/uradarpg.h"
+#include "widgets/ubarraperiodo.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
@@ -233,9 +234,11 @@ TEST_F(PaginaRadar, FirstShowSearchesThisMonthAndFillsListAndCards) {
     EXPECT_EQ(p.Abas[0]->x(), 920);
     EXPECT_EQ(p.CampoDe->parentWidget()->x(), 798 + 28);
     EXPECT_EQ(p.Lista->Columns[0]->Width(), 1216 - 534);
+    // Narrower, the pills give way: the dates still end 38 px short of the right edge.
     p.resize(900, 800);
     p.Reajustar();
-    EXPECT_EQ(p.CampoDe->parentWidget()->x(), 440 + 28);
+    EXPECT_EQ(p.CampoDe->parentWidget()->x(), 900 - 38 - p.Barra->LarguraDatas() + 28);
+    EXPECT_LE(p.Barra->Pilula(3)->geometry().right() + 24, p.Barra->XDatas());
     EXPECT_EQ(p.Lista->Columns[0]->Width(), 302);
 
     // "Saídas": the first column names the customer, no info line.

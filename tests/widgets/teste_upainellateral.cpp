@@ -268,4 +268,27 @@ TEST_F(Gaveta, ReapplyingStylesIsIdempotent) {
     ReaplicarEstilos(nullptr);
 }
 
+// A page shares its width with an open drawer only while that leaves it its minimum.
+TEST_F(Gaveta, APageNarrowerThanItsMinimumKeepsItsWidthUnderTheDrawer) {
+    auto* gaveta = new TPainelLateral(FPagina, 440);
+    const struct {
+        bool Aberta;
+        int Pagina;
+        int Minima;
+        int Esperada;
+    } casos[] = {
+        {false, 1156, 700, 1156}, {true, 1156, 700, 716}, {true, 1139, 700, 1139},
+        {true, 1140, 700, 700},   {true, 814, 700, 814},  {false, 814, 700, 814},
+    };
+    for (const auto& c : casos) {
+        if (c.Aberta)
+            gaveta->Abrir(QStringLiteral("Filtros"));
+        else
+            gaveta->Fechar();
+        EXPECT_EQ(LarguraAoLadoDaGaveta(c.Pagina, gaveta, c.Minima), c.Esperada)
+            << c.Aberta << " " << c.Pagina;
+    }
+    EXPECT_EQ(LarguraAoLadoDaGaveta(900, nullptr, 700), 900);
+}
+
 }  // namespace teste_upainellateral
