@@ -78,6 +78,8 @@ public:
     // title or the subtitle, for layout checks.
     QStringList TextosCortados() const;
     bool TituloCoberto() const;
+    QLabel* Titulo() const { return FTitulo; }
+    QLabel* Subtitulo() const { return FSubtitulo; }
 
 private:
     int LarguraAcoes(bool compacta) const;

@@ -1,0 +1,338 @@
+#include "widgets/uconferelayout.h"
+
+#include "widgets/uavisotela.h"
+#include "widgets/ubarraperiodo.h"
+#include "widgets/ucabecalhopg.h"
+#include "widgets/ucontroles.h"
+#include "widgets/ulistamod.h"
+#include "widgets/umarcar.h"
+#include "widgets/upainellateral.h"
+
+#include <QAbstractScrollArea>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QSet>
+#include <QTextDocument>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace ov {
+
+namespace uconferelayout {
+
+const char* const kPropriedadeSobreposicao = "ovSobreposicao";
+
+QString Retangulo(const QRect& r) {
+    return QStringLiteral("[%1,%2 %3x%4]").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QRect NaJanela(const QWidget* w) {
+    const QWidget* janela = w->window();
+    if (w == janela) return QRect(QPoint(0, 0), w->size());
+    return QRect(w->mapTo(janela, QPoint(0, 0)), w->size());
+}
+
+// The part of w its ancestors (up to its window) let show, in the window's coordinates.
+QRect VisivelNaJanela(const QWidget* w) {
+    QRect r = NaJanela(w);
+    for (const QWidget* p = w->parentWidget(); p && !w->isWindow(); p = p->parentWidget()) {
+        r &= NaJanela(p);
+        if (p->isWindow()) break;
+    }
+    return r;
+}
+
+QString TextoDe(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (auto* c = qobject_cast<const TCheckBox*>(w)) return c->Caption();
+    if (auto* p = qobject_cast<const TPainel*>(w)) return p->Legenda();
+    return {};
+}
+
+bool Interno(const QWidget* w) {
+    return w->objectName().startsWith(QLatin1String("qt_"));
+}
+
+// The content of a scroll area may be larger than the area's viewport.
+bool ConteudoRolavel(const QWidget* w) {
+    const QWidget* p = w->parentWidget();
+    if (!p) return false;
+    auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+    return area && area->viewport() == p;
+}
+
+bool SobreposicaoPropria(const QWidget* w) {
+    return w->property(kPropriedadeSobreposicao).toBool() ||
+           qobject_cast<const TPainelLateral*>(w) || qobject_cast<const TAvisoTela*>(w) ||
+           w->objectName() == QLatin1String("ovMarcaFoco");
+}
+
+// The outermost overlay w lies in below raiz, or null.
+const QWidget* SobreposicaoDe(const QWidget* w, const QWidget* raiz) {
+    const QWidget* achada = nullptr;
+    for (const QWidget* p = w; p && p != raiz; p = p->parentWidget())
+        if (SobreposicaoPropria(p)) achada = p;
+    return achada;
+}
+
+bool Dentro(const QWidget* w, const QWidget* ancestral) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p == ancestral) return true;
+    return false;
+}
+
+bool TerminaEmReticencias(const QString& t) {
+    return t.endsWith(QChar(0x2026)) || t.endsWith(QLatin1String("..."));
+}
+
+// A label shortened with "…" whose tool tip holds the whole text: it counts only when its box
+// is wider than its minimum.
+bool EncurtadoSemNecessidade(const QLabel* l) {
+    const QString t = l->text();
+    if (!TerminaEmReticencias(t)) return false;
+    QString inicio = t;
+    inicio.chop(t.endsWith(QChar(0x2026)) ? 1 : 3);
+    inicio = inicio.trimmed();
+    const QString dica = l->toolTip();
+    if (dica.size() <= inicio.size() || !dica.startsWith(inicio)) return false;
+    return l->width() > l->minimumWidth();
+}
+
+bool RotuloCortado(const QLabel* l) {
+    const QString t = l->text();
+    if (t.isEmpty() || !l->pixmap().isNull()) return false;
+    const QRect caixa = l->contentsRect();
+    const bool rico = l->textFormat() == Qt::RichText ||
+                      (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t));
+    if (l->wordWrap()) return l->heightForWidth(l->width()) > l->height() + 2;
+    if (rico) {
+        QTextDocument doc;
+        doc.setDefaultFont(l->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(t);
+        return doc.idealWidth() > caixa.width() + 1 ||
+               QFontMetrics(l->font()).height() > caixa.height() + 2;
+    }
+    const QFontMetrics fm(l->font());
+    const QStringList linhas = t.split(QLatin1Char('\n'));
+    int largura = 0;
+    for (const QString& linha : linhas)
+        largura = std::max(largura, fm.horizontalAdvance(linha));
+    const int altura = fm.height() + (static_cast<int>(linhas.size()) - 1) * fm.lineSpacing();
+    return largura > caixa.width() || altura > caixa.height() + 2;
+}
+
+bool LegendaCortada(const TPainel* p) {
+    if (p->Legenda().isEmpty()) return false;
+    if (auto* b = qobject_cast<const TBotaoHover*>(p); b && b->SoIcone()) return false;
+    const QFontMetrics fm(p->font());
+    return fm.horizontalAdvance(p->Legenda()) > p->width() || fm.height() > p->height() + 2;
+}
+
+bool CaixaMarcarCortada(const TCheckBox* c) {
+    if (c->Caption().isEmpty()) return false;
+    const QFontMetrics fm(c->font());
+    return 32 + fm.horizontalAdvance(c->Caption()) > c->width() || fm.height() > c->height() + 2;
+}
+
+class TConferencia {
+public:
+    explicit TConferencia(const QWidget* raiz) : FRaiz(raiz) {}
+
+    std::vector<TDefeitoLayout> Defeitos;
+
+    void Conferir() {
+        Composites();
+        Percorrer(FRaiz);
+        Sobreposicoes();
+        for (const QWidget* j : FJanelas) {
+            TConferencia filha(j);
+            filha.Conferir();
+            for (auto& d : filha.Defeitos)
+                Defeitos.push_back(std::move(d));
+        }
+    }
+
+private:
+    bool Visivel(const QWidget* w) const { return w == FRaiz || w->isVisibleTo(FRaiz); }
+
+    void Cortado(const QWidget* w, const QString& oque) {
+        TDefeitoLayout d;
+        d.Tipo = TTipoDefeitoLayout::TextoCortado;
+        d.ControleA = w;
+        d.RetanguloA = NaJanela(w);
+        d.Descricao = QStringLiteral("text outside its box: %1%2")
+                          .arg(DescreverControle(w),
+                               oque.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(oque));
+        Defeitos.push_back(std::move(d));
+    }
+
+    // The kit composites judge their own texts (their shortening rules are theirs).
+    void Composites() {
+        for (const TCabecalhoPagina* c : FRaiz->findChildren<const TCabecalhoPagina*>()) {
+            const QLabel* titulo = c->Titulo();
+            if (!titulo || !Visivel(titulo)) continue;
+            FDoComposto.insert(titulo);
+            if (c->Subtitulo()) FDoComposto.insert(c->Subtitulo());
+            for (const QString& t : c->TextosCortados())
+                Cortado(titulo, QStringLiteral("header text \"%1\" cut").arg(t));
+        }
+        for (const TBarraPeriodo* b : FRaiz->findChildren<const TBarraPeriodo*>()) {
+            if (!b->RotuloDe() || !Visivel(b->RotuloDe())) continue;
+            FDoComposto.insert(b->RotuloDe());
+            FDoComposto.insert(b->RotuloAte());
+            for (int i = 0; i < b->QuantidadePilulas(); ++i)
+                FDoComposto.insert(b->Pilula(i));
+            for (const QString& t : b->TextosCortados())
+                Cortado(b->RotuloDe(), QStringLiteral("period bar text \"%1\" cut").arg(t));
+        }
+        for (const TFaixaCartoes* f : FRaiz->findChildren<const TFaixaCartoes*>()) {
+            if (f->Quantidade() == 0 || !Visivel(f->Cartao(0))) continue;
+            for (int i = 0; i < f->Quantidade(); ++i) {
+                FDoComposto.insert(f->Legenda(i));
+                FDoComposto.insert(f->Valor(i));
+            }
+            for (const QString& t : f->TextosCortados())
+                Cortado(f->Cartao(0), QStringLiteral("card text \"%1\" cut").arg(t));
+        }
+    }
+
+    void Lista(const TCustomListView* lista) {
+        const std::vector<TRegraColuna> regras = lista->Columns.Regras();
+        for (int c = 0; c < lista->Columns.Count(); ++c)
+            if (lista->TituloCortado(c))
+                Cortado(lista, QStringLiteral("column caption \"%1\" cut")
+                                   .arg(lista->Columns.Item(c)->Caption));
+        // A column that takes a share of the spare width may shorten free text; a column of
+        // fixed width was sized for what it shows.
+        QSet<int> ditas;
+        for (const QPoint& celula : lista->CelulasCortadas()) {
+            const int c = celula.x();
+            if (ditas.contains(c)) continue;
+            const TRegraColuna regra = c < static_cast<int>(regras.size())
+                                           ? regras[static_cast<size_t>(c)]
+                                           : TRegraColuna{};
+            if (regra.Peso > 0) continue;
+            if (regra.Encolhe && lista->Columns.Item(c)->Width() < regra.Minima) continue;
+            ditas.insert(c);
+            Cortado(lista, QStringLiteral("cells of column \"%1\" cut (row %2)")
+                               .arg(lista->Columns.Item(c)->Caption)
+                               .arg(celula.y()));
+        }
+    }
+
+    void Percorrer(const QWidget* w) {
+        bool temFilhoVisivel = false;
+        for (QObject* o : w->children()) {
+            auto* f = qobject_cast<const QWidget*>(o);
+            if (!f || !Visivel(f)) continue;
+            if (f->isWindow()) {
+                FJanelas.push_back(f);
+                continue;
+            }
+            temFilhoVisivel = true;
+            if (!Interno(f) && !ConteudoRolavel(f) && !f->geometry().isEmpty() &&
+                !w->rect().contains(f->geometry())) {
+                TDefeitoLayout d;
+                d.Tipo = TTipoDefeitoLayout::ForaDoPai;
+                d.ControleA = f;
+                d.ControleB = w;
+                d.RetanguloA = NaJanela(f);
+                d.RetanguloB = NaJanela(w);
+                d.Descricao = QStringLiteral("past its parent: %1 reaches out of %2")
+                                  .arg(DescreverControle(f), DescreverControle(w));
+                Defeitos.push_back(std::move(d));
+            }
+            Percorrer(f);
+        }
+        if (w != FRaiz && !temFilhoVisivel && !Interno(w)) {
+            const QRect r = VisivelNaJanela(w);
+            if (!r.isEmpty()) FFolhas.push_back({w, r, SobreposicaoDe(w, FRaiz)});
+        }
+        if (w == FRaiz || FDoComposto.contains(w)) return;
+        if (auto* l = qobject_cast<const QLabel*>(w)) {
+            if (RotuloCortado(l))
+                Cortado(l, {});
+            else if (EncurtadoSemNecessidade(l))
+                Cortado(l, QStringLiteral("shortened while wider than its minimum %1 px")
+                               .arg(l->minimumWidth()));
+        } else if (auto* c = qobject_cast<const TCheckBox*>(w)) {
+            if (CaixaMarcarCortada(c)) Cortado(c, {});
+        } else if (auto* p = qobject_cast<const TPainel*>(w)) {
+            if (LegendaCortada(p)) Cortado(p, {});
+        } else if (auto* lista = qobject_cast<const TCustomListView*>(w)) {
+            Lista(lista);
+        }
+    }
+
+    void Sobreposicoes() {
+        for (size_t i = 0; i < FFolhas.size(); ++i)
+            for (size_t j = i + 1; j < FFolhas.size(); ++j) {
+                const TFolha& a = FFolhas[i];
+                const TFolha& b = FFolhas[j];
+                if (a.Sobreposicao != b.Sobreposicao) continue;
+                if (!a.Visivel.intersects(b.Visivel)) continue;
+                if (Dentro(a.Controle, b.Controle) || Dentro(b.Controle, a.Controle)) continue;
+                TDefeitoLayout d;
+                d.Tipo = TTipoDefeitoLayout::Sobreposicao;
+                d.ControleA = a.Controle;
+                d.ControleB = b.Controle;
+                d.RetanguloA = NaJanela(a.Controle);
+                d.RetanguloB = NaJanela(b.Controle);
+                d.Descricao =
+                    QStringLiteral("overlap: %1 and %2")
+                        .arg(DescreverControle(a.Controle), DescreverControle(b.Controle));
+                Defeitos.push_back(std::move(d));
+            }
+    }
+
+    // A visible control with no visible control inside it, and the part of it that shows.
+    struct TFolha {
+        const QWidget* Controle;
+        QRect Visivel;
+        const QWidget* Sobreposicao;  // the overlay it lies in, or null
+    };
+
+    const QWidget* FRaiz;
+    std::vector<TFolha> FFolhas;
+    std::vector<const QWidget*> FJanelas;
+    QSet<const QWidget*> FDoComposto;
+};
+
+}  // namespace uconferelayout
+
+void DeclararSobreposicao(QWidget* controle, bool sobreposicao) {
+    if (controle) controle->setProperty(uconferelayout::kPropriedadeSobreposicao, sobreposicao);
+}
+
+bool EhSobreposicao(const QWidget* controle) {
+    return controle && uconferelayout::SobreposicaoPropria(controle);
+}
+
+QString DescreverControle(const QWidget* controle) {
+    if (!controle) return QStringLiteral("(none)");
+    QString s = QString::fromLatin1(controle->metaObject()->className());
+    if (s.startsWith(QLatin1String("ov::"))) s.remove(0, 4);
+    if (!controle->objectName().isEmpty()) s += QLatin1Char('#') + controle->objectName();
+    QString texto = uconferelayout::TextoDe(controle).simplified();
+    if (texto.size() > 40) texto = texto.left(39) + QChar(0x2026);
+    if (!texto.isEmpty()) s += QStringLiteral(" \"%1\"").arg(texto);
+    return s + QLatin1Char(' ') + uconferelayout::Retangulo(uconferelayout::NaJanela(controle));
+}
+
+std::vector<TDefeitoLayout> ConferirLayout(const QWidget* raiz) {
+    if (!raiz) return {};
+    uconferelayout::TConferencia c(raiz);
+    c.Conferir();
+    return std::move(c.Defeitos);
+}
+
+QStringList ConferirLayoutTextos(const QWidget* raiz) {
+    QStringList r;
+    for (const TDefeitoLayout& d : ConferirLayout(raiz))
+        r << d.Descricao;
+    return r;
+}
+
+}  // namespace ov

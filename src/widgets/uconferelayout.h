@@ -1,0 +1,51 @@
+#pragma once
+
+// The layout check: walks a widget tree as it stands and lists what a user would see as a
+// rough screen. Three kinds of defect:
+//   - two visible controls overlap (neither inside the other), unless one of them lies in a
+//     declared overlay (a drawer, a pop-up, a notice, the focus ring: it covers on purpose);
+//   - a control reaches past its parent (the content of a scroll area excepted);
+//   - a text is drawn outside its box: a label, a kit panel's caption, a check box's caption,
+//     a list's cell or column caption, or what the kit composites report (TextosCortados).
+//     A caption shortened with "…" counts only when its box is wider than its minimum
+//     (QWidget::minimumWidth): at its minimum, shortening is the rule.
+// The texts are for developers (tests and logs): each names the controls (class, object name,
+// text) and their rectangles in their window's coordinates.
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QWidget;
+
+namespace ov {
+
+enum class TTipoDefeitoLayout { Sobreposicao, ForaDoPai, TextoCortado };
+
+struct TDefeitoLayout {
+    TTipoDefeitoLayout Tipo = TTipoDefeitoLayout::Sobreposicao;
+    const QWidget* ControleA = nullptr;
+    const QWidget* ControleB = nullptr;  // the other control, or the parent; null for a cut text
+    QRect RetanguloA;                    // in the window's coordinates
+    QRect RetanguloB;
+    QString Descricao;  // one line naming both controls and their rectangles
+};
+
+// Declares a control an overlay: it and everything inside it may cover other controls.
+// Drawers (TPainelLateral), screen notices (TAvisoTela) and the focus ring are overlays
+// without being declared.
+void DeclararSobreposicao(QWidget* controle, bool sobreposicao = true);
+bool EhSobreposicao(const QWidget* controle);
+
+// The defects of raiz and everything inside it that is visible with raiz (raiz itself need
+// not be shown; child windows such as dialogs and pop-ups are checked as trees of their own).
+std::vector<TDefeitoLayout> ConferirLayout(const QWidget* raiz);
+// The same as lines of text, one per defect.
+QStringList ConferirLayoutTextos(const QWidget* raiz);
+
+// A control as the defect texts name it: class, object name, text and rectangle.
+QString DescreverControle(const QWidget* controle);
+
+}  // namespace ov

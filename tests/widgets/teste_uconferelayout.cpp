@@ -1,0 +1,218 @@
+#include "widgets/uconferelayout.h"
+
+#include "ambiente.h"
+#include "widgets/ucabecalhopg.h"
+#include "widgets/ucontroles.h"
+#include "widgets/ulistamod.h"
+#include "widgets/upainel.h"
+#include "widgets/upainellateral.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace teste_uconferelayout {
+
+using namespace ov;
+
+QLabel* Rotulo(QWidget* pai, const QString& texto, const QRect& lugar) {
+    auto* l = new QLabel(texto, pai);
+    l->setFont(FonteKit(13));
+    l->setGeometry(lugar);
+    return l;
+}
+
+struct Caso {
+    const char* Nome;
+    std::function<void(QWidget*)> Montar;
+    std::vector<TTipoDefeitoLayout> Esperados;
+};
+
+const std::vector<Caso>& Casos() {
+    using T = TTipoDefeitoLayout;
+    static const std::vector<Caso> casos = {
+        {"side by side",
+         [](QWidget* j) {
+             Rotulo(j, "Vendas", {10, 10, 80, 20});
+             Rotulo(j, "Caixa", {100, 10, 80, 20});
+         },
+         {}},
+        {"two labels overlap",
+         [](QWidget* j) {
+             Rotulo(j, "Notas fiscais", {10, 10, 120, 20});
+             Rotulo(j, "De", {110, 10, 40, 20});
+         },
+         {T::Sobreposicao}},
+        {"cousins overlap through their panels",
+         [](QWidget* j) {
+             auto* a = new TPainel(j);
+             a->setGeometry(0, 0, 200, 50);
+             auto* b = new TPainel(j);
+             b->setGeometry(150, 0, 200, 50);
+             Rotulo(a, "Título", {150, 10, 45, 20});
+             Rotulo(b, "Botão", {0, 10, 45, 20});
+         },
+         {T::Sobreposicao}},
+        {"a hidden control covers nothing",
+         [](QWidget* j) {
+             Rotulo(j, "Vendas", {10, 10, 80, 20});
+             Rotulo(j, "Caixa", {20, 10, 80, 20})->hide();
+         },
+         {}},
+        {"a declared overlay may cover",
+         [](QWidget* j) {
+             Rotulo(j, "Vendas", {10, 10, 80, 20});
+             auto* aviso = new TPainel(j);
+             aviso->setGeometry(0, 0, 300, 60);
+             Rotulo(aviso, "Salvo", {10, 10, 80, 20});
+             DeclararSobreposicao(aviso);
+         },
+         {}},
+        {"a drawer is an overlay",
+         [](QWidget* j) {
+             Rotulo(j, "Preço", {500, 100, 80, 20});
+             auto* gaveta = new TPainelLateral(j, 440);
+             gaveta->Abrir("Filtros");
+         },
+         {}},
+        {"a control past its parent",
+         [](QWidget* j) {
+             auto* a = new TPainel(j);
+             a->setGeometry(0, 0, 200, 50);
+             Rotulo(a, "Buscar", {180, 10, 60, 20});
+         },
+         {T::ForaDoPai}},
+        {"the content of a scroll area may be taller",
+         [](QWidget* j) {
+             auto* area = new QScrollArea(j);
+             area->setGeometry(0, 0, 200, 100);
+             auto* conteudo = new QWidget;
+             conteudo->resize(180, 600);
+             Rotulo(conteudo, "Linha", {0, 500, 80, 20});
+             area->setWidget(conteudo);
+         },
+         {}},
+        {"a label too narrow for its text",
+         [](QWidget* j) {
+             Rotulo(j, "Consolidado das lojas", {10, 10, 40, 20});
+         },
+         {T::TextoCortado}},
+        {"a wrapped label too short for its lines",
+         [](QWidget* j) {
+             auto* l = Rotulo(j, "uma frase longa que precisa de várias linhas para caber",
+                              {10, 10, 80, 20});
+             l->setWordWrap(true);
+         },
+         {T::TextoCortado}},
+        {"a panel caption wider than the panel",
+         [](QWidget* j) {
+             auto* b = new TBotaoHover(j);
+             b->setGeometry(10, 10, 30, 30);
+             b->DefinirLegenda("Marcar todos");
+         },
+         {T::TextoCortado}},
+        {"shortened above its minimum",
+         [](QWidget* j) {
+             auto* l = Rotulo(j, "Consolid…", {10, 10, 300, 20});
+             l->setToolTip("Consolidado das lojas");
+             l->setMinimumWidth(80);
+         },
+         {T::TextoCortado}},
+        {"shortened at its minimum",
+         [](QWidget* j) {
+             auto* l = Rotulo(j, "Consolid…", {10, 10, 80, 20});
+             l->setToolTip("Consolidado das lojas");
+             l->setMinimumWidth(80);
+         },
+         {}},
+        {"a waiting text ends in dots",
+         [](QWidget* j) {
+             Rotulo(j, "Carregando...", {10, 10, 300, 20});
+         },
+         {}},
+        {"a fixed list column cuts its cells",
+         [](QWidget* j) {
+             auto* lista = new TCustomListView(j);
+             lista->setGeometry(0, 0, 400, 200);
+             lista->Columns.Adicionar({{"Nome", 100, TAlinhamento::Esquerda, 1}, {"CNPJ", 70}});
+             auto* item = lista->Items.Add();
+             item->Caption = "Mercado";
+             item->SubItems << "12.345.678/0001-90";
+             lista->AjustarColunas(400);
+         },
+         {T::TextoCortado}},
+        {"a weighted column may shorten free text",
+         [](QWidget* j) {
+             auto* lista = new TCustomListView(j);
+             lista->setGeometry(0, 0, 200, 200);
+             lista->Columns.Adicionar({{"Nome", 60, TAlinhamento::Esquerda, 1, 0, 60}, {"UF", 40}});
+             auto* item = lista->Items.Add();
+             item->Caption = "Mercado Central do Bairro Alto";
+             item->SubItems << "SP";
+             lista->AjustarColunas(200);
+         },
+         {}},
+    };
+    return casos;
+}
+
+class ConferirLayoutCaso : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(ConferirLayoutCaso, AchaOsDefeitosDoCaso) {
+    teste::GarantirAplicacao();
+    const Caso& caso = Casos()[GetParam()];
+    auto janela = std::make_unique<QWidget>();
+    janela->resize(1000, 600);
+    caso.Montar(janela.get());
+    janela->show();
+    const std::vector<TDefeitoLayout> defeitos = ConferirLayout(janela.get());
+    std::vector<TTipoDefeitoLayout> tipos;
+    QStringList textos;
+    for (const TDefeitoLayout& d : defeitos) {
+        tipos.push_back(d.Tipo);
+        textos << d.Descricao;
+    }
+    EXPECT_EQ(tipos, caso.Esperados) << caso.Nome << ":\n" << textos.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ConferirLayoutCaso, ::testing::Range<size_t>(0, Casos().size()),
+                         [](const auto& info) {
+                             std::string n = Casos()[info.param].Nome;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+// The texts name both controls with their rectangles, so that a failure says what to fix.
+TEST(ConferirLayout, OTextoNomeiaOsDoisControlesESeusRetangulos) {
+    teste::GarantirAplicacao();
+    QWidget janela;
+    janela.resize(400, 200);
+    Rotulo(&janela, "Notas fiscais", {10, 10, 120, 20})->setObjectName("titulo");
+    Rotulo(&janela, "De", {110, 10, 40, 20});
+    const QStringList textos = ConferirLayoutTextos(&janela);
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_EQ(textos[0].toStdString(),
+              "overlap: QLabel#titulo \"Notas fiscais\" [10,10 120x20] and QLabel \"De\" "
+              "[110,10 40x20]");
+}
+
+// The header reports its own cut title; its labels are not judged twice.
+TEST(ConferirLayout, OCabecalhoJulgaOsProprosTextos) {
+    teste::GarantirAplicacao();
+    QWidget janela;
+    janela.resize(400, 200);
+    QLabel* titulo = Rotulo(&janela, "Notas fiscais", {10, 10, 30, 20});
+    TCabecalhoPagina cabecalho(&janela, titulo);
+    const std::vector<TDefeitoLayout> defeitos = ConferirLayout(&janela);
+    ASSERT_EQ(defeitos.size(), 1u);
+    EXPECT_EQ(defeitos[0].Tipo, TTipoDefeitoLayout::TextoCortado);
+    EXPECT_TRUE(defeitos[0].Descricao.contains("header text \"Notas fiscais\""));
+}
+
+}  // namespace teste_uconferelayout
