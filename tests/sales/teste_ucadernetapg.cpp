@@ -365,6 +365,34 @@ TEST_F(PaginaCaderneta, RelayoutWithAndWithoutThePanel) {
     conferir({456, 750, 32, 289, 546, 242, 756, 292, 135}, "699 px");
 }
 
+// The dates of "Mais antiga" (and every other fixed column) are never shortened while a
+// column with a weight has width to give: at the page widths of 1024, 1366 and 1920 px windows
+// and the tests' 1280, with the panel closed and open.
+TEST_F(PaginaCaderneta, DatesAreNeverShortenedWhileOthersHaveRoom) {
+    Pagina->Ativar();
+    TListView* l = Pagina->ListaDevedores;
+    ASSERT_GT(l->Items.Count(), 0);
+    const struct {
+        int largura;
+        bool painel;
+    } casos[] = {{814, false}, {1156, false}, {1156, true}, {1280, false},
+                 {1280, true}, {1710, false}, {1710, true}};
+    for (const auto& c : casos) {
+        const std::string nome = std::to_string(c.largura) + (c.painel ? " aberto" : " fechado");
+        Pagina->resize(c.largura, 800);
+        if (c.painel)
+            Pagina->AbrirPessoa(Pagina->Devedores[0]);
+        else
+            Pagina->FecharPainel();
+        for (int linha = 0; linha < l->Items.Count(); ++linha)
+            for (int coluna = 2; coluna < l->Columns.Count(); ++coluna)
+                EXPECT_FALSE(l->TextoCortado(linha, coluna))
+                    << nome << " " << linha << " " << coluna;
+        for (int coluna = 0; coluna < l->Columns.Count(); ++coluna)
+            EXPECT_FALSE(l->TituloCortado(coluna)) << nome << " " << coluna;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Opening a person by id
 

@@ -3,7 +3,10 @@
 #include "backend_teste.h"
 #include "sales/ucaixapg.h"
 #include "sales/ucaixarel.h"
+#include "widgets/ubarraperiodo.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -499,6 +502,55 @@ TEST_F(PaginaCaixa, LayoutAsNumbers) {
     Pagina->Reajustar();
     EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 382, 1216, 394));
     EXPECT_EQ(Pagina->Cartoes[2]->geometry(), QRect(852, 118, 396, 84));
+}
+
+// The page at the sizes the window takes on 1024×600, 1366×768 and 1920×1080 (the side menu
+// takes 210 px), with the drawer closed and open: the alert lines wrap without running into
+// each other or the hint, the dates stay clear of the title and of the pills, and "Buscar" ends
+// left of the drawer whenever the row of dates fits the page at all.
+TEST_F(PaginaCaixa, EverySizeKeepsAlertsAndDatesClear) {
+    Servir(kDois);
+    Site->Responder("POST", kAlertas, 200, Alertas(3));
+    Pagina->Ativar();
+    ASSERT_FALSE(Pagina->PainelAlertas->isHidden());
+    const struct {
+        int largura, altura;
+        bool gaveta;
+    } casos[] = {{814, 492, false}, {814, 492, true},   {1156, 660, false},
+                 {1156, 660, true}, {1710, 972, false}, {1710, 972, true}};
+    for (const auto& c : casos) {
+        const std::string nome = std::to_string(c.largura) + (c.gaveta ? " aberta" : " fechada");
+        Pagina->FecharPainel();
+        Pagina->resize(c.largura, c.altura);
+        if (c.gaveta) Pagina->Gaveta->Abrir(QStringLiteral("Marcos"));
+        Pagina->Reajustar();
+        const int util = c.largura - (c.gaveta ? Pagina->Gaveta->Largura : 0);
+
+        QLabel* texto = Pagina->LblAlertaTexto;
+        QLabel* dica = Pagina->LblAlertaDica;
+        EXPECT_GE(texto->height(), texto->heightForWidth(texto->width())) << nome;
+        EXPECT_GE(dica->height(), dica->heightForWidth(dica->width())) << nome;
+        EXPECT_GE(dica->y(), texto->geometry().bottom() + 1) << nome;
+        EXPECT_LE(dica->geometry().bottom(), Pagina->PainelAlertas->height() - 1) << nome;
+        EXPECT_GT(Pagina->Lista->y(), Pagina->PainelAlertas->geometry().bottom()) << nome;
+
+        EXPECT_FALSE(Pagina->Titulos->TituloCoberto()) << nome;
+        const QWidget* datas[] = {Pagina->LblDe, Pagina->DataInicio->PainelCampo(),
+                                  Pagina->DataFim->PainelCampo(), Pagina->BtnBuscar};
+        for (TBotaoHover* pilula : Pagina->BotoesPeriodo)
+            for (const QWidget* w : datas)
+                EXPECT_FALSE(pilula->geometry().intersects(w->geometry())) << nome;
+        EXPECT_GT(Pagina->Cartoes[0]->y(), Pagina->BotoesPeriodo[0]->geometry().bottom()) << nome;
+        // Below that the drawer leaves the page too little to show the dates or the columns.
+        if (util < 64 + Pagina->Barra->LarguraDatas()) continue;
+        EXPECT_LE(Pagina->BtnBuscar->geometry().right(), util - 32) << nome;
+        int colunas = 0;
+        for (int i = 0; i < Pagina->Lista->Columns.Count(); ++i) {
+            colunas += Pagina->Lista->Columns[i]->Width();
+            EXPECT_FALSE(Pagina->Lista->TituloCortado(i)) << nome << " " << i;
+        }
+        EXPECT_LE(colunas, Pagina->Lista->width()) << nome;
+    }
 }
 
 TEST_F(PaginaCaixa, AlertsAreFetchedOnceEveryTenMinutes) {

@@ -259,6 +259,42 @@ TEST_F(PaginaClientes, RelayoutInNumbers) {
     EXPECT_EQ(Pagina->BotaoNovo->geometry(), QRect(770, 76, 38, 38));
 }
 
+// A CNPJ and a phone number are never shortened: on the page widths of 1024, 1366 and 1920 px
+// windows, with the form closed and open, the columns that give way are "Cadastro" and then
+// "Situação", and what stays fits the list.
+TEST_F(PaginaClientes, CnpjAndPhoneAreNeverShortened) {
+    TListaJson lista;
+    lista.Objeto(Linha("c1", "Mercearia Boa Vista")
+                     .Texto("cpf_cnpj", "11222333000181")
+                     .Texto("contato", "11987654321"));
+    lista.Objeto(
+        Linha("c2", "Ana Paula").Texto("cpf_cnpj", "52998224725").Texto("contato", "1134567890"));
+    Abrir(lista);
+    TListView* l = Pagina->Lista;
+    const struct {
+        int largura;
+        bool aberto;
+    } casos[] = {{814, false}, {1156, false}, {1156, true}, {1280, true}, {1710, true}};
+    for (const auto& c : casos) {
+        const std::string nome = std::to_string(c.largura) + (c.aberto ? " aberto" : " fechado");
+        Pagina->resize(c.largura, 800);
+        if (c.aberto) {
+            l->SetItemIndex(0);
+            ASSERT_TRUE(Pagina->Painel->EstaAberto()) << nome;
+        } else {
+            Pagina->FecharPainel();
+        }
+        int soma = 0;
+        for (int coluna = 0; coluna < l->Columns.Count(); ++coluna)
+            soma += l->Columns[coluna]->Width();
+        EXPECT_LE(soma, l->width()) << nome;
+        for (int linha = 0; linha < l->Items.Count(); ++linha)
+            for (int coluna : {1, 2})
+                EXPECT_FALSE(l->TextoCortado(linha, coluna)) << nome << " " << linha;
+        EXPECT_GT(l->Columns[4]->Width(), 0) << nome;
+    }
+}
+
 TEST_F(PaginaClientes, CnpjLookupRules) {
     TListaJson lista;
     lista.Objeto(Linha("c1", "Loja Um").Texto("cpf_cnpj", "11222333000181"));
