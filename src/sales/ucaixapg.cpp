@@ -286,6 +286,8 @@ void TPaginaCaixa::Carregar() {
     LblMensagem->clear();
     Aviso->hide();
     Gaveta->Fechar();
+    // A longer period text may send the dates to their own row.
+    Reajustar();
 
     // A fresh list: shifts read before a failure never pass for the period's.
     TTurnos lidos;

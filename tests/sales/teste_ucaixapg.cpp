@@ -486,9 +486,11 @@ TEST_F(PaginaCaixa, LayoutAsNumbers) {
     EXPECT_EQ(Pagina->LblMensagem->geometry(), QRect(448, 82, 340, 24));
     EXPECT_EQ(Pagina->Cartoes[0]->geometry(), QRect(32, 118, 241, 84));
     EXPECT_EQ(Pagina->Cartoes[2]->geometry(), QRect(546, 118, 242, 84));
-    EXPECT_EQ(Pagina->PainelAlertas->geometry(), QRect(32, 218, 756, 148));
-    EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 382, 756, 394));
-    const int base[] = {64, 90, 130, 130, 60, 110, 100, 115, 56};
+    // The alert lines wrap at this width: the panel grows with them.
+    EXPECT_EQ(Pagina->PainelAlertas->geometry(), QRect(32, 218, 756, 187));
+    EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 421, 756, 355));
+    // Too narrow for every minimum: "Situação" and "Qtd" leave, spare 57: 28, 14 and 15.
+    const int base[] = {64, 118, 144, 145, 0, 110, 0, 115, 56};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), base[i]) << i;
     EXPECT_EQ(Pagina->BarraGaveta->height(), 76);
@@ -547,7 +549,9 @@ TEST_F(PaginaCaixa, EverySizeKeepsAlertsAndDatesClear) {
         int colunas = 0;
         for (int i = 0; i < Pagina->Lista->Columns.Count(); ++i) {
             colunas += Pagina->Lista->Columns[i]->Width();
-            EXPECT_FALSE(Pagina->Lista->TituloCortado(i)) << nome << " " << i;
+            // A column that left (width 0) is not shortened.
+            if (Pagina->Lista->Columns[i]->Width() > 0)
+                EXPECT_FALSE(Pagina->Lista->TituloCortado(i)) << nome << " " << i;
         }
         EXPECT_LE(colunas, Pagina->Lista->width()) << nome;
     }

@@ -252,8 +252,10 @@ TEST_F(PaginaVendas, LayoutAsNumbers) {
     EXPECT_EQ(geo(Pagina->Notas), QRect(0, 0, 699, 600));
     Pagina->resize(700, 600);
     Pagina->Dispor();
-    EXPECT_EQ(geo(Pagina->Lista), QRect(32, 230, 636, 346));
-    EXPECT_EQ(geo(Pagina->LblDe), QRect(240, 28, 26, 22));
+    // Too narrow for the dates beside the title: they take a row of their own below it, and
+    // what lies under the header moves down by that row.
+    EXPECT_EQ(geo(Pagina->Lista), QRect(32, 284, 636, 292));
+    EXPECT_EQ(geo(Pagina->LblDe), QRect(70, 82, 26, 22));
 }
 
 // The page at the sizes the window takes on 1024×600, 1366×768 and 1920×1080 (the side menu
@@ -292,7 +294,9 @@ TEST_F(PaginaVendas, EverySizeKeepsTheDatesAndNotasClear) {
         int colunas = 0;
         for (int i = 0; i < Pagina->Lista->Columns.Count(); ++i) {
             colunas += Pagina->Lista->Columns[i]->Width();
-            EXPECT_FALSE(Pagina->Lista->TituloCortado(i)) << nome << " " << i;
+            // A column that left (width 0) is not shortened.
+            if (Pagina->Lista->Columns[i]->Width() > 0)
+                EXPECT_FALSE(Pagina->Lista->TituloCortado(i)) << nome << " " << i;
         }
         EXPECT_LE(colunas, Pagina->Lista->width()) << nome;
     }
