@@ -1,6 +1,7 @@
 // The cash shifts page on the offscreen platform, over the backend stand-ins: periods, typed
 // dates, rows, cards, the falling-ticket panel, the drawer and the cash report buttons.
 #include "backend_teste.h"
+#include "colunas_teste.h"
 #include "sales/ucaixapg.h"
 #include "sales/ucaixarel.h"
 #include "widgets/ubarraperiodo.h"
@@ -546,14 +547,7 @@ TEST_F(PaginaCaixa, EverySizeKeepsAlertsAndDatesClear) {
         // Below that the drawer leaves the page too little to show the dates or the columns.
         if (util < 64 + Pagina->Barra->LarguraDatas()) continue;
         EXPECT_LE(Pagina->BtnBuscar->geometry().right(), util - 32) << nome;
-        int colunas = 0;
-        for (int i = 0; i < Pagina->Lista->Columns.Count(); ++i) {
-            colunas += Pagina->Lista->Columns[i]->Width();
-            // A column that left (width 0) is not shortened.
-            if (Pagina->Lista->Columns[i]->Width() > 0)
-                EXPECT_FALSE(Pagina->Lista->TituloCortado(i)) << nome << " " << i;
-        }
-        EXPECT_LE(colunas, Pagina->Lista->width()) << nome;
+        ConferirColunasCabem(*Pagina->Lista, nome);
     }
 }
 

@@ -4,6 +4,7 @@
 // offline, the row colours, and the unsaved-changes question.
 #include "ambiente.h"
 #include "backend_teste.h"
+#include "colunas_teste.h"
 #include "core/uclientes.h"
 #include "core/ufila.h"
 #include "core/ujson.h"
@@ -284,10 +285,7 @@ TEST_F(PaginaClientes, CnpjAndPhoneAreNeverShortened) {
         } else {
             Pagina->FecharPainel();
         }
-        int soma = 0;
-        for (int coluna = 0; coluna < l->Columns.Count(); ++coluna)
-            soma += l->Columns[coluna]->Width();
-        EXPECT_LE(soma, l->width()) << nome;
+        ConferirColunasCabem(*l, nome);
         for (int linha = 0; linha < l->Items.Count(); ++linha)
             for (int coluna : {1, 2})
                 EXPECT_FALSE(l->TextoCortado(linha, coluna)) << nome << " " << linha;

@@ -1,6 +1,7 @@
 // The sales history page and its sale side panel, on the offscreen platform, over the backend
 // stand-in.
 #include "backend_teste.h"
+#include "colunas_teste.h"
 #include "fiscal/ufiscal.h"
 #include "fiscal/unotaspg.h"
 #include "sales/ucaixarel.h"
@@ -291,14 +292,7 @@ TEST_F(PaginaVendas, EverySizeKeepsTheDatesAndNotasClear) {
         // Below that the panel leaves the page too little to show the dates or the columns.
         if (util < 64 + Pagina->Barra->LarguraDatas() + 116) continue;
         EXPECT_LE(Pagina->BtnNotas->geometry().right(), util - 32) << nome;
-        int colunas = 0;
-        for (int i = 0; i < Pagina->Lista->Columns.Count(); ++i) {
-            colunas += Pagina->Lista->Columns[i]->Width();
-            // A column that left (width 0) is not shortened.
-            if (Pagina->Lista->Columns[i]->Width() > 0)
-                EXPECT_FALSE(Pagina->Lista->TituloCortado(i)) << nome << " " << i;
-        }
-        EXPECT_LE(colunas, Pagina->Lista->width()) << nome;
+        ConferirColunasCabem(*Pagina->Lista, nome);
     }
 }
 
