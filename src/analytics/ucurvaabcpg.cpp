@@ -22,8 +22,8 @@ namespace ucurvaabcpg {
 
 constexpr unsigned kTextoForteAbc = 0x182620;
 constexpr unsigned kTextoSecundarioAbc = 0x46534B;
-constexpr unsigned kVermelhoAbc = 0xDC2626;
-constexpr unsigned kVerdeAbc = 0x1A9C56;
+constexpr unsigned kVermelhoAbc = paleta::VermelhoForte;
+constexpr unsigned kVerdeAbc = paleta::VerdeForte;
 constexpr unsigned kLinhaAbc = 0xCDD4CD;
 
 constexpr int kAlturaCabecalhoLista = 34;

@@ -26,8 +26,8 @@ namespace uestatpg {
 constexpr unsigned kTextoForte = 0x182620;
 constexpr unsigned kTextoSecundario = 0x46534B;
 constexpr unsigned kBorda = 0xCDD4CD;
-constexpr unsigned kVermelho = 0xDC2626;
-constexpr unsigned kVerde = 0x1A9C56;
+constexpr unsigned kVermelho = paleta::VermelhoForte;
+constexpr unsigned kVerde = paleta::VerdeForte;
 
 int AlturaLinhaEstat(QPainter& p) {
     return QFontMetrics(p.font()).height();

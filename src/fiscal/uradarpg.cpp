@@ -33,7 +33,7 @@ namespace ov {
 
 namespace uradarpg {
 
-constexpr unsigned kVerdeCartao = 0x1A9C56;
+constexpr unsigned kVerdeCartao = paleta::VerdeForte;
 constexpr unsigned kAmbarNota = 0x8A5A00;
 constexpr int kAlturaCabecalhoRadar = 236;
 constexpr int kLarguraPainelRadar = 440;

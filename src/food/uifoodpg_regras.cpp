@@ -209,7 +209,7 @@ void EstadoStatusLoja(const std::string& estado, QString& texto, QColor& corText
                       QColor& corFundo) {
     if (estado == "OK") {
         texto = QStringLiteral("Aberta");
-        corTexto = CorRGB(0x126B3C);
+        corTexto = CorRGB(paleta::VerdeEscuro);
         corFundo = CorRGB(paleta::FundoVerde);
     } else if (estado == "WARNING") {
         texto = QStringLiteral("Aberta, com aviso");
@@ -217,7 +217,7 @@ void EstadoStatusLoja(const std::string& estado, QString& texto, QColor& corText
         corFundo = CorRGB(paleta::FundoAviso);
     } else if (estado == "CLOSED" || estado == "ERROR") {
         texto = estado == "CLOSED" ? QStringLiteral("Fechada") : QStringLiteral("Com problema");
-        corTexto = CorRGB(0xC8102E);
+        corTexto = CorRGB(paleta::VermelhoEscuro);
         corFundo = CorRGB(0xFDE8EA);
     } else {
         texto = estado.empty() ? QStringLiteral("—") : ParaQString(estado);

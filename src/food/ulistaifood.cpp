@@ -380,11 +380,12 @@ void TListaIfood::PintarCabecalho(QPainter& p, int linha, int t) {
     const int xPilula = l + 18 + larguraNome + 12;
     if (cat->Disponivel)
         DesenharPilula(p, {xPilula, t + 16, xPilula + 88, t + 38}, QStringLiteral("Disponível"),
-                       CorRGB(paleta::FundoVerde), CorRGB(0x126B3C), CorRGB(paleta::AzulPalido),
-                       11);
+                       CorRGB(paleta::FundoVerde), CorRGB(paleta::VerdeEscuro),
+                       CorRGB(paleta::AzulPalido), 11);
     else
         DesenharPilula(p, {xPilula, t + 16, xPilula + 76, t + 38}, QStringLiteral("Pausada"),
-                       CorRGB(0xFDE8EA), CorRGB(0xC8102E), CorRGB(paleta::AzulPalido), 11);
+                       CorRGB(0xFDE8EA), CorRGB(paleta::VermelhoEscuro), CorRGB(paleta::AzulPalido),
+                       11);
     const size_t n = cat->Itens.size();
     UsarFonte(p, 12, 0, CorRGB(paleta::TextoSuave));
     EscreverTextoAlinhado(
@@ -457,10 +458,10 @@ void TListaIfood::PintarItem(QPainter& p, int linha, int t) {
 
     if (item->Disponivel)
         DesenharPilula(p, {pp, t + 20, pp + 92, t + 42}, QStringLiteral("Disponível"),
-                       CorRGB(paleta::FundoVerde), CorRGB(0x126B3C), Qt::white, 11);
+                       CorRGB(paleta::FundoVerde), CorRGB(paleta::VerdeEscuro), Qt::white, 11);
     else
         DesenharPilula(p, {pp, t + 20, pp + 92, t + 42}, QStringLiteral("Pausado"),
-                       CorRGB(0xFDE8EA), CorRGB(0xC8102E), Qt::white, 11);
+                       CorRGB(0xFDE8EA), CorRGB(paleta::VermelhoEscuro), Qt::white, 11);
     DesenharChaveLigaDesliga(p, s + 4, t + 21, item->Disponivel, Sobre(linha, 2),
                              FPagina->IdEmEnvio() != item->Id, Qt::white);
     TRetangulo z;
@@ -498,7 +499,7 @@ void TListaIfood::PintarOpcao(QPainter& p, int linha, int t) {
     EscreverTextoAlinhado(p, {l + 58, t, pp - 8, t + 32}, ParaQString(opcao->Nome),
                           TAlinhamento::Esquerda, false);
     if (!opcao->Disponivel) {
-        UsarFonte(p, 11, 2, CorRGB(0xC8102E));
+        UsarFonte(p, 11, 2, CorRGB(paleta::VermelhoEscuro));
         EscreverTextoAlinhado(p, {pp, t, pp + 92, t + 32}, QStringLiteral("Pausado"),
                               TAlinhamento::Direita, false);
     }

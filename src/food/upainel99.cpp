@@ -239,14 +239,14 @@ void TLista99::PintarItem(QPainter& p, const TLinhaPintada& l) const {
                           true);
     const TRetangulo rPilula{pilula, t + 20, w - 212, t + 42};
     if (item.pausado)
-        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Pausado"), CorRGB(paleta::FundoVermelho),
-                                CorRGB(paleta::Vermelho), 11, true);
+        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Pausado"),
+                                CorRGB(paleta::FundoVermelho), CorRGB(paleta::Vermelho), 11, true);
     else if (item.semEstoque)
-        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Sem estoque"), CorRGB(paleta::LinhaAzul),
-                                CorRGB(paleta::TextoSuave), 11, true);
+        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Sem estoque"),
+                                CorRGB(paleta::LinhaAzul), CorRGB(paleta::TextoSuave), 11, true);
     else
-        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Disponível"), CorRGB(paleta::FundoVerde),
-                                CorRGB(0x126B3C), 11, true);
+        DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Disponível"),
+                                CorRGB(paleta::FundoVerde), CorRGB(paleta::VerdeEscuro), 11, true);
     DesenharChaveLigaDesliga(p, w - 198, t + 21, !item.pausado,
                              k == LinhaSobMouse() && ZonaSobMouse() == 1, !item.enviando,
                              Qt::white);

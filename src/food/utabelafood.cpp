@@ -403,7 +403,8 @@ void TListaFood::PintarLinha(QPainter& p, const TLinhaPintada& l) const {
         if (metade) {
             x += larguraPreco + 8;
             DesenharPilulaFoodExtra(p, {x, t + 37, x + 44, t + 55}, QStringLiteral("500 g"),
-                                    CorRGB(paleta::FundoVerde), CorRGB(0x126B3C), 10, true);
+                                    CorRGB(paleta::FundoVerde), CorRGB(paleta::VerdeEscuro), 10,
+                                    true);
         }
     }
     if (!FPainel.IdSalvando.empty() && prod.id == FPainel.IdSalvando) {

@@ -9,6 +9,7 @@
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -111,7 +112,7 @@ void TPaginaProdutos::ColorirEstoqueLinha(TListItem* item, double estoque) {
     if (!item) return;
     if (estoque <= 0) {
         item->ColunaCor = 3;
-        item->CorTexto = QColor(220, 38, 38);
+        item->CorTexto = CorRGB(paleta::VermelhoForte);
     } else if (estoque <= 5) {
         item->ColunaCor = 3;
         item->CorTexto = QColor(217, 119, 6);

@@ -220,9 +220,9 @@ void TCartaoAviso::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), parentWidget() ? ObterCorDoPai(this) : QColor(Qt::white));
     p.setRenderHint(QPainter::Antialiasing, true);
     const QColor fundo = Erro ? QColor(253, 236, 236) : CorRGB(paleta::FundoVerde);
-    const QColor circulo = Erro ? CorRGB(paleta::Vermelho) : QColor(26, 156, 86);
+    const QColor circulo = Erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::VerdeForte);
     const QColor corTitulo = Erro ? QColor(138, 28, 28) : CorRGB(paleta::Texto);
-    const QColor corTexto = Erro ? QColor(138, 28, 28) : QColor(26, 156, 86);
+    const QColor corTexto = Erro ? QColor(138, 28, 28) : CorRGB(paleta::VerdeForte);
 
     p.setPen(Qt::NoPen);
     p.setBrush(fundo);

@@ -4,6 +4,7 @@
 #include "core/udatahora.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
+#include "widgets/ubarraperiodo.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
@@ -174,18 +175,19 @@ void TPaginaFinanceiro::MontarTela() {
     BotaoNovaConta = CriarBotaoNovo(Cabecalho, 0, 76, 38, QStringLiteral("Nova conta"),
                                     [this](TPainel*) { NovaConta(); });
     RotuloMensagem = CriarTextoLivre(Cabecalho, 14, true, CorRGB(paleta::Vermelho), false);
+    TOpcoesFaixaCartoes opcoesFaixa;
+    opcoesFaixa.Topo = 132;
+    opcoesFaixa.AlturaLegenda = 18;
+    Faixa = new TFaixaCartoes(
+        this, Cabecalho,
+        {QStringLiteral("A pagar (pendente)"), QStringLiteral("A receber (pendente)"),
+         QStringLiteral("Vencidas a pagar")},
+        opcoesFaixa);
     for (int i = 0; i < 3; ++i) {
-        Cartoes[i] = new TPainel(Cabecalho);
-        Cartoes[i]->DefinirCor(CorRGB(paleta::AzulPalido));
-        TitulosCartao[i] =
-            CriarTextoLivre(Cartoes[i], 13, true, CorRGB(paleta::TextoLegenda), false);
-        TitulosCartao[i]->setAlignment(Qt::AlignCenter);
-        ValoresCartao[i] = CriarTextoLivre(Cartoes[i], 32, true, CorRGB(0x000000), false);
-        ValoresCartao[i]->setAlignment(Qt::AlignCenter);
+        Cartoes[i] = Faixa->Cartao(i);
+        TitulosCartao[i] = Faixa->Legenda(i);
+        ValoresCartao[i] = Faixa->Valor(i);
     }
-    TitulosCartao[0]->setText(QStringLiteral("A pagar (pendente)"));
-    TitulosCartao[1]->setText(QStringLiteral("A receber (pendente)"));
-    TitulosCartao[2]->setText(QStringLiteral("Vencidas a pagar"));
 
     TituloLista = CriarTextoLivre(this, 16, true, CorRGB(0x000000), false);
     DicaLista = CriarTextoLivre(this, 13, false, CorRGB(paleta::TextoLegenda), false);
@@ -285,8 +287,8 @@ void TPaginaFinanceiro::MontarPainel() {
     CaixaInfo->Tag = 14;
     CaixaInfo->setGeometry(24, 16, 392, 104);
     for (int i = 0; i < 4; ++i) {
-        LinhasInfo[i] =
-            CriarTextoLivre(CaixaInfo, 14, i == 0, CorRGB(i == 0 ? paleta::Texto : 0x000000), false);
+        LinhasInfo[i] = CriarTextoLivre(CaixaInfo, 14, i == 0,
+                                        CorRGB(i == 0 ? paleta::Texto : 0x000000), false);
         LinhasInfo[i]->setGeometry(16, 10 + 22 * i, 360, 20);
     }
     MarcaRecorrente = new TCheckBox(Detalhe);
@@ -534,36 +536,18 @@ void TPaginaFinanceiro::AtualizarTotais() {
     ValoresCartao[1]->setText(
         ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(receber + TotalCaderneta)));
     ufinanceiropg::PintarRotulo(ValoresCartao[1], paleta::Verde);
-    TitulosCartao[1]->setText(TotalCaderneta > 0 ? QStringLiteral("A receber (contas + caderneta)")
-                                                 : QStringLiteral("A receber (pendente)"));
+    Faixa->DefinirLegenda(1, TotalCaderneta > 0 ? QStringLiteral("A receber (contas + caderneta)")
+                                                : QStringLiteral("A receber (pendente)"));
     ValoresCartao[2]->setText(
         ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(vencidas)));
     if (qtdVencidas > 0) {
-        TitulosCartao[2]->setText(QStringLiteral("Vencidas a pagar (%1)").arg(qtdVencidas));
+        Faixa->DefinirLegenda(2, QStringLiteral("Vencidas a pagar (%1)").arg(qtdVencidas));
         ufinanceiropg::PintarRotulo(ValoresCartao[2], paleta::Vermelho);
     } else {
-        TitulosCartao[2]->setText(QStringLiteral("Vencidas a pagar"));
+        Faixa->DefinirLegenda(2, QStringLiteral("Vencidas a pagar"));
         ufinanceiropg::PintarRotulo(ValoresCartao[2], 0x000000);
     }
-    AjustarFontesCartoes();
-}
-
-void TPaginaFinanceiro::AjustarFontesCartoes() {
-    // The largest bold size from 32 px down that fits the card; 14 px when none does.
-    for (QLabel* v : ValoresCartao) {
-        int tamanho = 14;
-        for (int px = 32; px >= 16; px -= 2) {
-            QFont f = v->font();
-            f.setPixelSize(px);
-            if (QFontMetrics(f).horizontalAdvance(v->text()) <= v->width() - 4) {
-                tamanho = px;
-                break;
-            }
-        }
-        QFont f = v->font();
-        f.setPixelSize(tamanho);
-        v->setFont(f);
-    }
+    Faixa->AjustarValores();
 }
 
 void TPaginaFinanceiro::Dispor() {
@@ -582,21 +566,14 @@ void TPaginaFinanceiro::Dispor() {
     if (Ativada) {
         DefinirRaio(AbaReceber, 17);
         DefinirRaio(AbaPagar, 17);
-        for (TPainel* c : Cartoes)
-            DefinirRaio(c, 14);
+        Faixa->AplicarRaios();
     }
     CampoBusca->parentWidget()->setGeometry(32, 76, IW - 52, 38);
     CampoBusca->setGeometry(12, 9, IW - 52 - 24, 22);
     BotaoNovaConta->move(W - 70, 76);
     RotuloMensagem->setGeometry(32, 120, IW, 24);
-    const int lc = (IW - 32) / 3;
-    for (int i = 0; i < 3; ++i) {
-        const int larg = i < 2 ? lc : IW - 32 - 2 * lc;
-        Cartoes[i]->setGeometry(32 + i * (lc + 16), 132, larg, 84);
-        TitulosCartao[i]->setGeometry(16, 13, larg - 32, 18);
-        ValoresCartao[i]->setGeometry(16, 33, larg - 32, 40);
-    }
-    AjustarFontesCartoes();
+    // The cards share the width; a caption is shortened only when its card is that narrow.
+    Faixa->Dispor(32, IW);
 
     const int topo = ufinanceiropg::kAlturaCabecalho + 4;
     const int topoLista = topo + 46;

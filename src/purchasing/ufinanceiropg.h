@@ -29,6 +29,7 @@ class TBotaoNovo;
 class TCheckBox;
 class TComboModerno;
 class TListView;
+class TFaixaCartoes;
 class TPainel;
 class TPainelLateral;
 
@@ -103,6 +104,7 @@ public:
     QLineEdit* CampoBusca = nullptr;
     TBotaoNovo* BotaoNovaConta = nullptr;
     QLabel* RotuloMensagem = nullptr;
+    TFaixaCartoes* Faixa = nullptr;
     TPainel* Cartoes[3] = {};
     QLabel* TitulosCartao[3] = {};
     QLabel* ValoresCartao[3] = {};
@@ -142,7 +144,6 @@ private:
     void MontarTela();
     void MontarPainel();
     void PintarAbas();
-    void AjustarFontesCartoes();
     bool SelecaoValida() const;
     // The id of the entry open in the panel, to find it again after a reload.
     std::string FIdSelecionada;

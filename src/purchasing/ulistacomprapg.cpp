@@ -395,7 +395,7 @@ void TPaginaListaCompra::MontarBarra() {
     ListaResultados->AlturaLinha = 58;
     ListaResultados->setFont(FonteKit(14));
     ListaResultados->PermiteMarcar = false;
-    ListaResultados->Columns.Add()->SetWidth(600);
+    ListaResultados->Columns.Adicionar({{QString(), 600}});
     ListaResultados->OnClick = [this](TCustomListView* l) { EscolherProduto(l->ItemIndex()); };
     ListaResultados->hide();
 
@@ -425,7 +425,7 @@ void TPaginaListaCompra::MontarPainelLateral() {
     ListaFornecedores->AlturaCabecalho = 0;
     ListaFornecedores->AlturaLinha = 56;
     ListaFornecedores->PermiteMarcar = false;
-    ListaFornecedores->Columns.Add()->SetWidth(400);
+    ListaFornecedores->Columns.Adicionar({{QString(), 400}});
     ListaFornecedores->OnClick = [this](TCustomListView* l) {
         const int linha = l->ItemIndex();
         if (linha < 0 || linha >= static_cast<int>(FornecedoresFiltrados.size())) return;

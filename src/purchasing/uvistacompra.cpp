@@ -20,7 +20,7 @@ namespace uvistacompra {
 
 constexpr unsigned kVerde = 0x007A55;
 constexpr unsigned kPreto = 0x000000;
-constexpr unsigned kVerdeBotao = 0x1A9C56;
+constexpr unsigned kVerdeBotao = paleta::VerdeForte;
 
 constexpr int kAlturaLinhaHistorico = 66;
 constexpr int kAlturaLinhaCompra = 128;
@@ -768,7 +768,7 @@ int DesenharSeloCompra(QPainter& p, int direita, int topo, int tamanho,
     } else if (compra.Status == "finalizada" && compra.Forma == "fiado") {
         rotulo = "Fiado · vence " + FormatarDiaMesIso(compra.Vencimento);
         fundo = 0xFDE8EA;
-        texto = 0xC8102E;
+        texto = paleta::VermelhoEscuro;
     } else if (compra.Status == "aberta") {
         rotulo = "Em andamento";
         fundo = 0xFEF3C7;

@@ -309,7 +309,7 @@ void TPaginaCaderneta::MontarTopo() {
     ListaDevedores->Columns.Adicionar({{"Nome", 190, TAlinhamento::Esquerda, 70},
                                        {"Tipo", 90, TAlinhamento::Esquerda, 30},
                                        {"Qtd", 60, TAlinhamento::Direita},
-                                       {"Mais antiga", 90},
+                                       {"Mais antiga", 110},
                                        {"Limite", 80, TAlinhamento::Direita},
                                        {"Em aberto", 95, TAlinhamento::Direita}});
     ListaDevedores->OnCustomDrawItem = [this](TCustomListView*, TListItem* item, int, bool&,
@@ -342,8 +342,7 @@ void TPaginaCaderneta::MontarPainel() {
     CartaoPessoa->Tag = 14;
     CartaoPessoa->setGeometry(24, 16, 412, 148);
     for (int i = 0; i < 6; ++i) {
-        LinhasPessoa[i] =
-            CriarTextoLivre(CartaoPessoa, 14, i == 5, CorRGB(paleta::Texto), false);
+        LinhasPessoa[i] = CriarTextoLivre(CartaoPessoa, 14, i == 5, CorRGB(paleta::Texto), false);
         LinhasPessoa[i]->setGeometry(16, 10 + 22 * i, 380, 20);
     }
 
@@ -427,8 +426,7 @@ void TPaginaCaderneta::MontarVenda() {
     TituloVenda = CriarTextoLivre(PainelVenda, 18, true, CorRGB(0x000000), false);
     TituloVenda->setGeometry(24, 64, 412, 26);
     for (int i = 0; i < 3; ++i) {
-        LinhasVenda[i] =
-            CriarTextoLivre(PainelVenda, 14, false, CorRGB(paleta::Texto), false);
+        LinhasVenda[i] = CriarTextoLivre(PainelVenda, 14, false, CorRGB(paleta::Texto), false);
         LinhasVenda[i]->setGeometry(24, 96 + 22 * i, 412, 20);
     }
     ListaItensVenda = new TListView(PainelVenda);
@@ -449,8 +447,7 @@ void TPaginaCaderneta::MontarVenda() {
         CriarBotao(PainelVenda, 234, 424, 202, 44, QStringLiteral("Imprimir…"),
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { ImprimirVenda(); });
     BotaoImprimirVenda->setFont(FonteKit(15, 2));
-    MensagemVenda =
-        CriarTextoLivre(PainelVenda, 13, true, CorRGB(paleta::Texto), false);
+    MensagemVenda = CriarTextoLivre(PainelVenda, 13, true, CorRGB(paleta::Texto), false);
     MensagemVenda->setWordWrap(true);
     PainelVenda->hide();
 }
@@ -1164,8 +1161,7 @@ void TPaginaCaderneta::MontarDialogo() {
 
     TituloDialogo = CriarTextoLivre(PainelDialogo, 18, true, CorRGB(0x000000), false);
     TituloDialogo->setGeometry(24, 0, 412, 28);
-    SubtituloDialogo =
-        CriarTextoLivre(PainelDialogo, 13, false, CorRGB(paleta::Texto), false);
+    SubtituloDialogo = CriarTextoLivre(PainelDialogo, 13, false, CorRGB(paleta::Texto), false);
     SubtituloDialogo->setWordWrap(true);
     SubtituloDialogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SubtituloDialogo->setGeometry(24, 34, 412, 40);
@@ -1535,8 +1531,7 @@ void TPaginaCaderneta::MontarCobranca() {
     TituloCobranca = CriarTextoLivre(PainelCobranca, 18, true, CorRGB(0x000000), false);
     TituloCobranca->setText(QStringLiteral("Cobrar por Pix ou boleto"));
     TituloCobranca->setGeometry(24, 64, 412, 26);
-    ResumoCobranca =
-        CriarTextoLivre(PainelCobranca, 13, false, CorRGB(paleta::Texto), false);
+    ResumoCobranca = CriarTextoLivre(PainelCobranca, 13, false, CorRGB(paleta::Texto), false);
     ResumoCobranca->setWordWrap(true);
     ResumoCobranca->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ResumoCobranca->setGeometry(24, 94, 412, 62);
@@ -1552,8 +1547,7 @@ void TPaginaCaderneta::MontarCobranca() {
     };
     BotaoGerarPix = botao(24, 232, QStringLiteral("Gerar Pix"), [this] { GerarPix(); });
     BotaoGerarBoleto = botao(234, 232, QStringLiteral("Gerar boleto"), [this] { GerarBoleto(); });
-    MensagemCobranca =
-        CriarTextoLivre(PainelCobranca, 13, true, CorRGB(paleta::Verde), false);
+    MensagemCobranca = CriarTextoLivre(PainelCobranca, 13, true, CorRGB(paleta::Verde), false);
     MensagemCobranca->setWordWrap(true);
     MensagemCobranca->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MensagemCobranca->setGeometry(24, 284, 412, 36);

@@ -20,8 +20,8 @@ namespace ucaixadet {
 // Colours of the sheet.
 const QColor kCorTexto = CorRGB(0x182620);
 const QColor kCorSuave = CorRGB(0x46534B);
-const QColor kCorVermelho = CorRGB(0xDC2626);
-const QColor kCorVerde = CorRGB(0x1A9C56);
+const QColor kCorVermelho = CorRGB(paleta::VermelhoForte);
+const QColor kCorVerde = CorRGB(paleta::VerdeForte);
 const QColor kCorAzul = CorRGB(0x1D78AD);
 const QColor kCorLinha = CorRGB(0xCDD4CD);
 

@@ -5,6 +5,7 @@
 #include "core/utexto.h"
 #include "sales/ucaixarel.h"
 #include "widgets/ubarraperiodo.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
@@ -31,6 +32,10 @@ namespace ov {
 namespace ucaixapg {
 
 constexpr int kAlturaCabecalhoCaixa = 202;
+// A narrow page puts the dates on a row of their own below the title; what lies below moves down
+// by that row.
+constexpr int kTopoSegundaLinha = 74;
+constexpr int kAlturaSegundaLinha = 54;
 constexpr int kLarguraGavetaCaixa = 460;
 constexpr int64_t kIntervaloAlertasMs = 10 * 60 * 1000;
 
@@ -86,14 +91,7 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     LblPeriodo->setGeometry(118, 30, 130, 22);
 
     Barra = new TBarraPeriodo(this, Cabecalho);
-    Barra->AoEscolherPilula = [this](int indice) {
-        Periodo = indice;
-        Carregar();
-    };
-    Barra->AoBuscar = [this] {
-        Periodo = 4;
-        Carregar();
-    };
+    LigarBarraPeriodo(*Barra, Periodo, 4, [this] { Carregar(); });
     for (size_t i = 0; i < BotoesPeriodo.size(); ++i)
         BotoesPeriodo[i] = Barra->Pilula(static_cast<int>(i));
     LblDe = Barra->RotuloDe();
@@ -101,6 +99,9 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     DataInicio = Barra->CampoDe();
     DataFim = Barra->CampoAte();
     BtnBuscar = Barra->BotaoBuscar();
+    Titulos = new TCabecalhoPagina(this, LblTitulo, LblPeriodo);
+    Titulos->TopoSegundaLinha = ucaixapg::kTopoSegundaLinha;
+    Barra->AdicionarDatasAoCabecalho(*Titulos);
 
     LblMensagem = ucaixapg::RotuloCaixa(Cabecalho, QString(), 14, true, CorRGB(paleta::Vermelho));
     LblMensagem->setGeometry(448, 82, 200, 24);
@@ -141,15 +142,17 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     Lista->RealceNoCartao = true;
     Lista->ColunaAcao = 8;
     Lista->setFont(FonteKit(15));
-    // Starting widths; the relayout takes each column from its minimum.
+    // Starting widths; the relayout takes each column from its minimum. On a list too narrow
+    // for them all, "Situação" leaves first (the row's colour says it too), then "Qtd", then
+    // "Fechamento".
     constexpr auto E = TAlinhamento::Esquerda, D = TAlinhamento::Direita;
     Lista->Columns.Adicionar({{"Caixa", 60, E, 0, 0, 64},
                               {"Operador", 130, E, 50, 0, 90},
                               {"Abertura", 120, E, 25, 0, 130},
-                              {"Fechamento", 120, E, 25, 0, 130},
-                              {"Qtd", 55, D, 0, 0, 60},
+                              {"Fechamento", 120, E, 25, 3, 130},
+                              {"Qtd", 55, D, 0, 2, 60},
                               {"Diferença", 90, D, 0, 0, 110},
-                              {"Situação", 90, E, 0, 0, 100},
+                              {"Situação", 90, E, 0, 1, 100},
                               {"Total", 100, D, 0, 0, 115},
                               {"", 56, TAlinhamento::Centro}});
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
@@ -283,6 +286,8 @@ void TPaginaCaixa::Carregar() {
     LblMensagem->clear();
     Aviso->hide();
     Gaveta->Fechar();
+    // A longer period text may send the dates to their own row.
+    Reajustar();
 
     // A fresh list: shifts read before a failure never pass for the period's.
     TTurnos lidos;
@@ -350,7 +355,6 @@ void TPaginaCaixa::AtualizarAlertas() {
     for (const TCxAlerta& a : alertas)
         linhas << TextoAlertaCaixa(a);
     LblAlertaTexto->setText(linhas.join(QLatin1Char('\n')));
-    AlturaAlertas = 22 * static_cast<int>(alertas.size()) + 82;
     PainelAlertas->setVisible(!alertas.empty());
     Reajustar();
 }
@@ -363,19 +367,36 @@ void TPaginaCaixa::Reajustar() {
     const int avail = aberta ? largura - Gaveta->Largura : largura;
     const int inner = avail - 64;
 
-    Cabecalho->setGeometry(0, 0, largura, ucaixapg::kAlturaCabecalhoCaixa);
-    Barra->Dispor(std::max(240, avail - 32 - Barra->LarguraDatas()));
-    LblMensagem->setGeometry(448, 82, avail - 480, 24);
-    Aviso->setGeometry(448, 80, avail - 480, 26);
+    // The dates stand right of the title, or on a row of their own when the title leaves them no
+    // room; the pills, the message and the cards then move down by that row.
+    const bool segunda = Titulos->Dispor(32, avail - 32) == TFormaCabecalho::SegundaLinha;
+    const int linha = segunda ? ucaixapg::kAlturaSegundaLinha : 0;
+    const TOpcoesBarraPeriodo padrao;
+    Barra->DefinirTopos(padrao.TopoPilulas + linha,
+                        segunda ? ucaixapg::kTopoSegundaLinha : padrao.TopoDatas);
+    Barra->Dispor(std::max(32, Titulos->InicioAcoes()));
+    const int altura = ucaixapg::kAlturaCabecalhoCaixa + linha;
+    Cabecalho->setGeometry(0, 0, largura, altura);
+    LblMensagem->setGeometry(448, 82 + linha, avail - 480, 24);
+    Aviso->setGeometry(448, 80 + linha, avail - 480, 26);
 
+    Faixa->DefinirTopo(TOpcoesFaixaCartoes().Topo + linha);
     Faixa->Dispor(32, inner);
 
-    int y = ucaixapg::kAlturaCabecalhoCaixa + 16;
+    int y = altura + 16;
     if (!PainelAlertas->isHidden()) {
+        // The lines wrap on a narrow page: the panel grows with them, never draws them over
+        // one another.
+        const int larguraTexto = inner - 36;
+        const int linhas = static_cast<int>(LblAlertaTexto->text().count(QLatin1Char('\n'))) + 1;
+        const int alturaTexto =
+            std::max(22 * linhas + 2, LblAlertaTexto->heightForWidth(larguraTexto));
+        const int alturaDica = std::max(34, LblAlertaDica->heightForWidth(larguraTexto));
+        AlturaAlertas = 36 + alturaTexto + 2 + alturaDica + 8;
         PainelAlertas->setGeometry(32, y, inner, AlturaAlertas);
-        LblAlertaTitulo->setGeometry(18, 12, inner - 36, 22);
-        LblAlertaTexto->setGeometry(18, 36, inner - 36, AlturaAlertas - 80);
-        LblAlertaDica->setGeometry(18, AlturaAlertas - 42, inner - 36, 34);
+        LblAlertaTitulo->setGeometry(18, 12, larguraTexto, 22);
+        LblAlertaTexto->setGeometry(18, 36, larguraTexto, alturaTexto);
+        LblAlertaDica->setGeometry(18, 38 + alturaTexto, larguraTexto, alturaDica);
         if (Estilizado) AplicarRaio(PainelAlertas, 14);
         y += AlturaAlertas + 16;
     }

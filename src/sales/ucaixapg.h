@@ -23,6 +23,7 @@ namespace ov {
 class TAvisoAtencao;
 class TBarraPeriodo;
 class TBotaoHover;
+class TCabecalhoPagina;
 class TCampoData;
 class TFaixaCartoes;
 class TListView;
@@ -59,6 +60,7 @@ public:
     bool TemTurnoAtual = false;
     bool Carregado = false;
     bool Estilizado = false;
+    // The alerts panel's height, from its wrapped lines at the last layout.
     int AlturaAlertas = 82;
 
     // The loaded interval, whole days, end exclusive.
@@ -73,6 +75,7 @@ public:
     QLabel* LblTitulo = nullptr;
     QLabel* LblPeriodo = nullptr;
     TBarraPeriodo* Barra = nullptr;
+    TCabecalhoPagina* Titulos = nullptr;
     TFaixaCartoes* Faixa = nullptr;
     std::array<TBotaoHover*, 4> BotoesPeriodo{};
     QLabel* LblDe = nullptr;

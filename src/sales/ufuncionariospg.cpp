@@ -53,10 +53,10 @@ TModeloCadastro ModeloFuncionarios() {
     constexpr auto E = TAlinhamento::Esquerda;
     m.Colunas = {{"Nome", 200, E, 60, 0, 170},
                  {"Função", 110, E, 25, 0, 100},
-                 {"WhatsApp", 120, E, 15, 0, 120},
-                 {"Situação", 90, E, 0, 0, 90},
+                 {"WhatsApp", 130, E, 15, 0, 130},
+                 {"Situação", 90, E, 0, 2, 90},
                  {"Carteira", 100, TAlinhamento::Direita, 0, 0, 100},
-                 {"Cadastro", 110, TAlinhamento::Centro, 0, 0, 110}};
+                 {"Cadastro", 110, TAlinhamento::Centro, 0, 1, 110}};
     return m;
 }
 

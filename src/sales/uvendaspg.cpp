@@ -9,6 +9,7 @@
 #include "fiscal/unotaspg.h"
 #include "sales/ucaixarel.h"
 #include "widgets/ubarraperiodo.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -41,6 +42,9 @@ namespace uvendaspg {
 
 constexpr int kLarguraPainel = 400;
 constexpr int kAlturaCabecalho = 226;
+// The row the dates take below the title on a narrow page; what lies below moves down by it.
+constexpr int kTopoSegundaLinha = 74;
+constexpr int kAlturaSegundaLinha = 54;
 constexpr int kLotes = 100;
 
 const char* const kCanais[] = {"Todos os canais", "Balcão", "iFood", "99", "WhatsApp", "Catálogo"};
@@ -216,14 +220,7 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
     LblPeriodo->setGeometry(150, 30, 180, 22);
 
     Barra = new TBarraPeriodo(this, Cabecalho);
-    Barra->AoEscolherPilula = [this](int indice) {
-        Periodo = indice;
-        Carregar();
-    };
-    Barra->AoBuscar = [this] {
-        Periodo = 4;
-        Carregar();
-    };
+    LigarBarraPeriodo(*Barra, Periodo, 4, [this] { Carregar(); });
     for (size_t i = 0; i < BotoesPeriodo.size(); ++i)
         BotoesPeriodo[i] = Barra->Pilula(static_cast<int>(i));
     LblDe = Barra->RotuloDe();
@@ -247,6 +244,12 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
                                   Notas->CarregarNotas();
                               });
 
+    // The dates and "Notas" stand right of the title, or on a row of their own below it.
+    Titulos = new TCabecalhoPagina(this, LblTitulo, LblPeriodo);
+    Titulos->TopoSegundaLinha = kTopoSegundaLinha;
+    Barra->AdicionarDatasAoCabecalho(*Titulos);
+    Titulos->AdicionarAcao({BtnNotas, 106, 0, {}, 0});
+
     LblMensagem = Rotulo(Cabecalho, QString(), 14, true, CorRGB(paleta::Vermelho));
     LblMensagem->setGeometry(638, 82, 200, 24);
     AvisoVazio = new TAvisoAtencao(Cabecalho);
@@ -265,12 +268,14 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
     Lista = new TListView(this);
     Lista->AlturaLinha = 50;
     Lista->PermiteMarcar = false;
+    // On a list too narrow for every minimum, "Operador" leaves first, then "Canal" (the
+    // channel filter above the list says it).
     Lista->Columns.Adicionar({{"Hora", 62},
                               {"Venda", 84, TAlinhamento::Esquerda, 0, 0, 108},
                               {"Cliente", 110, TAlinhamento::Esquerda, 35},
                               {"Pagamento", 90, TAlinhamento::Esquerda, 15},
-                              {"Canal", 90, TAlinhamento::Esquerda, 10},
-                              {"Operador", 90, TAlinhamento::Esquerda, 15},
+                              {"Canal", 90, TAlinhamento::Esquerda, 10, 2},
+                              {"Operador", 90, TAlinhamento::Esquerda, 15, 1},
                               {"Situação", 100, TAlinhamento::Esquerda, 25},
                               {"Total", 90, TAlinhamento::Direita}});
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
@@ -438,20 +443,27 @@ void TPaginaVendas::Dispor() {
     const bool painel = PainelVisivel();
     const int avail = painel ? w - kLarguraPainel : w;
     const int conteudo = avail - 64;
-    Cabecalho->setGeometry(0, 0, w, kAlturaCabecalho);
+    const bool segunda = Titulos->Dispor(32, avail - 32) == TFormaCabecalho::SegundaLinha;
+    const int linha = segunda ? kAlturaSegundaLinha : 0;
+    const int altura = kAlturaCabecalho + linha;
+    Cabecalho->setGeometry(0, 0, w, altura);
 
+    Faixa->DefinirTopo(TOpcoesFaixaCartoes().Topo + linha);
     Faixa->Dispor(32, conteudo);
 
     // "Notas" follows "Buscar" at the end of the row of dates.
-    const int d = std::max(240, avail - 32 - 116 - Barra->LarguraDatas());
+    const TOpcoesBarraPeriodo padrao;
+    Barra->DefinirTopos(padrao.TopoPilulas + linha, segunda ? kTopoSegundaLinha : padrao.TopoDatas);
+    const int d = std::max(32, Titulos->InicioAcoes());
     Barra->Dispor(d);
-    BtnNotas->setGeometry(d + Barra->LarguraDatas() + 10, 20, 106, 38);
+    BtnNotas->setGeometry(d + Barra->LarguraDatas() + 10, Barra->Opcoes().TopoDatas, 106, 38);
+    CbCanal->move(432, 74 + linha);
 
     const int g = std::max(200, avail - 670);
-    LblMensagem->setGeometry(638, 82, g, 24);
-    AvisoVazio->setGeometry(638, 80, g, 26);
+    LblMensagem->setGeometry(638, 82 + linha, g, 24);
+    AvisoVazio->setGeometry(638, 80 + linha, g, 26);
 
-    const int topo = kAlturaCabecalho + 4;
+    const int topo = altura + 4;
     Lista->setGeometry(32, topo, conteudo, std::max(0, h - topo - 24));
 
     // The side panel docks at the right edge of the window that holds the page.

@@ -22,6 +22,7 @@ namespace ov {
 class TAvisoAtencao;
 class TBarraPeriodo;
 class TBotaoHover;
+class TCabecalhoPagina;
 class TBotaoNota;
 class TCampoData;
 class TComboModerno;
@@ -99,6 +100,7 @@ public:
     QLabel* LblTitulo = nullptr;
     QLabel* LblPeriodo = nullptr;
     TBarraPeriodo* Barra = nullptr;
+    TCabecalhoPagina* Titulos = nullptr;
     TFaixaCartoes* Faixa = nullptr;
     std::array<TBotaoHover*, 4> BotoesPeriodo{};
     TComboModerno* CbCanal = nullptr;

@@ -341,8 +341,8 @@ void TVistaAvisos::paintEvent(QPaintEvent*) {
         const TRetangulo& r = l.RetanguloTudoEmDia;
         const QColor verdeEscuro = CorRGB(0x14663B);
         DesenharRetanguloArredondado(p, r, 16, CorRGB(0xE8F6EE), clNone, 0);
-        DesenharIconeSvg(p, r.Esquerda + 36, r.Topo + 48, 2.6, CorRGB(0xE8F6EE), CorRGB(0x1A9C56),
-                         uavisos::kIconeVisto, 26);
+        DesenharIconeSvg(p, r.Esquerda + 36, r.Topo + 48, 2.6, CorRGB(0xE8F6EE),
+                         CorRGB(paleta::VerdeForte), uavisos::kIconeVisto, 26);
         UsarFonte(p, 16, 2, verdeEscuro);
         EscreverTextoAlinhado(p, {r.Esquerda + 64, r.Topo + 24, r.Direita - 16, r.Topo + 46},
                               QStringLiteral("Tudo em dia"), TAlinhamento::Esquerda, true);

@@ -1,6 +1,7 @@
 #include "widgets/uavisotela.h"
 
 #include "widgets/udesenho.h"
+#include "widgets/upaleta.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,7 +13,7 @@ namespace ov {
 
 namespace uavisotela {
 const QColor kVerde = CorRGB(0x16A34A);
-const QColor kVermelho = CorRGB(0xDC2626);
+const QColor kVermelho = CorRGB(paleta::VermelhoForte);
 }  // namespace uavisotela
 
 TAvisoTela::TAvisoTela(QWidget* pai) : QWidget(pai) {

@@ -1,5 +1,6 @@
 #include "widgets/ubarraperiodo.h"
 
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
@@ -175,6 +176,44 @@ void TBarraPeriodo::Dispor(int xDatas) {
     FBuscar->setGeometry(xDatas + 74 + 2 * w + o.EspacoBuscar, t, 96, 38);
 }
 
+void TBarraPeriodo::DefinirTopos(int topoPilulas, int topoDatas) {
+    FOpcoes.TopoPilulas = topoPilulas;
+    FOpcoes.TopoDatas = topoDatas;
+}
+
+void TBarraPeriodo::AdicionarDatasAoCabecalho(TCabecalhoPagina& cabecalho) const {
+    const int w = FOpcoes.LarguraCampo;
+    const struct {
+        QWidget* Controle;
+        int Largura, Espaco, DeslocamentoY, Altura;
+    } acoes[] = {{FRotuloDe, 26, 2, 8, 22},
+                 {MolduraDe(), w, 12, 0, 38},
+                 {FRotuloAte, 32, 2, 8, 22},
+                 {MolduraAte(), w, FOpcoes.EspacoBuscar, 0, 38},
+                 {FBuscar, 96, 10, 0, 38}};
+    for (const auto& a : acoes) {
+        TAcaoCabecalho acao;
+        acao.Controle = a.Controle;
+        acao.Largura = a.Largura;
+        acao.Espaco = a.Espaco;
+        acao.DeslocamentoY = a.DeslocamentoY;
+        acao.Altura = a.Altura;
+        cabecalho.AdicionarAcao(acao);
+    }
+}
+
+void LigarBarraPeriodo(TBarraPeriodo& barra, int& periodo, int digitado,
+                       std::function<void()> carregar) {
+    barra.AoEscolherPilula = [&periodo, carregar](int indice) {
+        periodo = indice;
+        carregar();
+    };
+    barra.AoBuscar = [&periodo, digitado, carregar] {
+        periodo = digitado;
+        carregar();
+    };
+}
+
 void TBarraPeriodo::AplicarRaios() {
     for (TBotaoHover* b : FPilulas)
         AplicarRaio(b, b->height() / 2);
@@ -260,6 +299,12 @@ void TFaixaCartoes::Dispor(int esquerda, int largura) {
         AjustarLegenda(i);
     }
     AjustarValores();
+}
+
+void TFaixaCartoes::DefinirLegenda(int indice, const QString& texto) {
+    if (indice < 0 || indice >= Quantidade()) return;
+    FTextosLegenda[indice] = texto;
+    AjustarLegenda(indice);
 }
 
 void TFaixaCartoes::AjustarLegenda(int indice) {

@@ -28,11 +28,18 @@ class QWidget;
 namespace ov {
 
 class TBotaoHover;
+class TCabecalhoPagina;
 class TCampoData;
 class TPainel;
+class TBarraPeriodo;
 
 // True when the label shows its whole text in its box (one line, its font).
 bool TextoCabeNoRotulo(const QLabel* rotulo);
+
+// How a page with a period hooks up its bar: a pill sets periodo to its index, "Buscar" (Enter,
+// a picked day) to digitado; either then calls carregar.
+void LigarBarraPeriodo(TBarraPeriodo& barra, int& periodo, int digitado,
+                       std::function<void()> carregar);
 
 struct TOpcoesBarraPeriodo {
     QStringList Pilulas = {QStringLiteral("Hoje"), QStringLiteral("Ontem"),
@@ -93,6 +100,14 @@ public:
     // The width each pill got from the last Dispor.
     int LarguraPilulas() const { return FLarguraPilulas; }
 
+    // Moves the pills' row and the row of dates (a page whose header puts the dates on a
+    // second row moves its pills below them); the next Dispor places them there.
+    void DefinirTopos(int topoPilulas, int topoDatas);
+
+    // Adds the row of dates ("De" to "Buscar") to a page header as its actions, in the spacing
+    // Dispor gives them; a page may add its own actions after them (10 px after "Buscar").
+    void AdicionarDatasAoCabecalho(TCabecalhoPagina& cabecalho) const;
+
     // Rounds the pills, the fields and "Buscar" at half their height.
     void AplicarRaios();
 
@@ -151,6 +166,11 @@ public:
 
     // Shows a value and fits its font to the card.
     void DefinirValor(int indice, const QString& texto);
+    // Changes a caption (shortened like the others when the card is too narrow).
+    void DefinirLegenda(int indice, const QString& texto);
+    // Moves the strip to another top; the next Dispor places it there.
+    void DefinirTopo(int topo) { FOpcoes.Topo = topo; }
+    int Topo() const { return FOpcoes.Topo; }
     // The cards share the width from x = esquerda: equal widths, the last one takes what the
     // division leaves.
     void Dispor(int esquerda, int largura);

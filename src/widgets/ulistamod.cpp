@@ -940,7 +940,7 @@ protected:
         EscreverLinha(p, rt, c.Texto, alinhamento, true);
         if (comSelo) {
             p.setFont(FonteDaLista(l.font(), 12, true));
-            p.setPen(c.Item.Variacao.startsWith(u'+') ? QColor(26, 156, 86)
+            p.setPen(c.Item.Variacao.startsWith(u'+') ? CorRGB(paleta::VerdeForte)
                                                       : CorRGB(paleta::Vermelho));
             EscreverLinha(p, {r.Esquerda, c.Topo + rh / 2 + 4, r.Direita, c.Topo + rh - 4},
                           c.Item.Variacao, alinhamento, false);
@@ -1083,7 +1083,7 @@ public:
         p.setPen(Qt::NoPen);
         p.setBrush(CorRGB(paleta::Vermelho));
         p.drawEllipse(RetanguloGdi(menos));
-        p.setBrush(apertado ? QColor(21, 132, 73) : QColor(26, 156, 86));
+        p.setBrush(apertado ? QColor(21, 132, 73) : CorRGB(paleta::VerdeForte));
         p.drawEllipse(RetanguloGdi(mais));
         const auto barra = [&p](int esq, int t, int dir, int b) {
             PreencherArredondado(p, {esq, t, dir, b}, 3, Qt::white);

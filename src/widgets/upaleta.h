@@ -41,6 +41,15 @@ inline constexpr unsigned Verde = 0x0A8A3C;
 inline constexpr unsigned FundoVerde = 0xE3F6EC;
 // Done and go: finished steps, the switch turned on, the update button.
 inline constexpr unsigned VerdeDestaque = 0x00BC7D;
+// Strong green: gains and positive differences in reports and charts, the green action
+// buttons, the success icon of notices.
+inline constexpr unsigned VerdeForte = 0x1A9C56;
+// Dark green: text of the "open", "active" and "in stock" pills on pale green.
+inline constexpr unsigned VerdeEscuro = 0x126B3C;
+// Strong red: losses and negative differences in reports and charts, screen error notices.
+inline constexpr unsigned VermelhoForte = 0xDC2626;
+// Dark red: text of the "closed", "cancelled" and "missing" pills on pale red.
+inline constexpr unsigned VermelhoEscuro = 0xC8102E;
 // Background of alert pills and of the buttons that delete or cancel.
 inline constexpr unsigned FundoVermelho = 0xFFE2E2;
 // Warnings that ask for a check: text, and the pill or note behind it.

@@ -12,6 +12,7 @@
 #include "widgets/umarcar.h"
 #include "widgets/upainellateral.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -554,6 +555,35 @@ TEST_F(PaginaFinanceiro, ARecurrenceConfirmationOutlivesTheReloadUntilTheNextAct
     EXPECT_TRUE(Pagina->RotuloMensagem->text().startsWith(
         QStringLiteral("Não consegui carregar o financeiro: ")));
     EXPECT_EQ(Rgb(Pagina->RotuloMensagem), QStringLiteral("#e7000b"));
+}
+
+// A card caption is never drawn past its card: on a narrow page (the drawer open on a 1366 or
+// 1024 px window) it is shortened with "…" and its tip holds the whole text.
+TEST_F(PaginaFinanceiro, CardCaptionsStayInsideTheirCards) {
+    Site->Responder("GET", kCadernetaPg, 200, R"({"ok":true,"devedores":[
+        {"id":"c1","tipo":"cliente","nome":"Ana","total":600,"limite":500,"qtdPedidos":3}]})");
+    Pagina->Ativar();
+    const QString inteira = QStringLiteral("A receber (contas + caderneta)");
+    const struct {
+        int largura;
+        bool gaveta;
+    } casos[] = {{1200, false}, {1156, false}, {1156, true}, {814, false}, {1710, true}};
+    for (const auto& c : casos) {
+        const std::string nome = std::to_string(c.largura) + (c.gaveta ? " aberta" : " fechada");
+        Pagina->FecharPainel();
+        Pagina->resize(c.largura, 800);
+        if (c.gaveta) Pagina->NovaConta();
+        for (QLabel* legenda : Pagina->TitulosCartao) {
+            const QFontMetrics fm(legenda->font());
+            EXPECT_LE(fm.horizontalAdvance(legenda->text()), legenda->width()) << nome;
+        }
+        QLabel* l = Pagina->TitulosCartao[1];
+        if (l->text() != inteira) {
+            EXPECT_TRUE(l->text().endsWith(QChar(0x2026))) << nome;
+            EXPECT_EQ(l->toolTip(), inteira) << nome;
+        }
+    }
+    Pagina->FecharPainel();
 }
 
 TEST_F(PaginaFinanceiro, LayoutAndDemoScenes) {

@@ -353,16 +353,44 @@ TEST_F(PaginaCaderneta, RelayoutWithAndWithoutThePanel) {
         EXPECT_EQ(Pagina->ListaDevedores->Columns[5]->Width(), 95) << caso;
         EXPECT_EQ(Pagina->Abas[2]->geometry(), QRect(238, 72, 130, 38)) << caso;
     };
-    // 1280: content 1216, spare 607 (70% is 424).
-    conferir({916, 1210, 32, 442, 852, 396, 1216, 614, 273}, "sem painel");
+    // 1280: content 1216, spare 587 (70% is 410).
+    conferir({916, 1210, 32, 442, 852, 396, 1216, 600, 267}, "sem painel");
     Pagina->AbrirPessoa(Pagina->Devedores[0]);
     ASSERT_TRUE(Pagina->Painel->EstaAberto());
-    // 820 left: content 756, spare 147 (70% is 102).
-    conferir({456, 750, 32, 289, 546, 242, 756, 292, 135}, "com painel");
+    // 820 left: content 756, spare 127 (70% is 88).
+    conferir({456, 750, 32, 289, 546, 242, 756, 278, 129}, "com painel");
     EXPECT_EQ(Pagina->Painel->geometry(), QRect(820, 0, 460, 800));
 
     Pagina->resize(699, 800);
-    conferir({456, 750, 32, 289, 546, 242, 756, 292, 135}, "699 px");
+    conferir({456, 750, 32, 289, 546, 242, 756, 278, 129}, "699 px");
+}
+
+// The dates of "Mais antiga" (and every other fixed column) are never shortened while a
+// column with a weight has width to give: at the page widths of 1024, 1366 and 1920 px windows
+// and the tests' 1280, with the panel closed and open.
+TEST_F(PaginaCaderneta, DatesAreNeverShortenedWhileOthersHaveRoom) {
+    Pagina->Ativar();
+    TListView* l = Pagina->ListaDevedores;
+    ASSERT_GT(l->Items.Count(), 0);
+    const struct {
+        int largura;
+        bool painel;
+    } casos[] = {{814, false}, {1156, false}, {1156, true}, {1280, false},
+                 {1280, true}, {1710, false}, {1710, true}};
+    for (const auto& c : casos) {
+        const std::string nome = std::to_string(c.largura) + (c.painel ? " aberto" : " fechado");
+        Pagina->resize(c.largura, 800);
+        if (c.painel)
+            Pagina->AbrirPessoa(Pagina->Devedores[0]);
+        else
+            Pagina->FecharPainel();
+        for (int linha = 0; linha < l->Items.Count(); ++linha)
+            for (int coluna = 2; coluna < l->Columns.Count(); ++coluna)
+                EXPECT_FALSE(l->TextoCortado(linha, coluna))
+                    << nome << " " << linha << " " << coluna;
+        for (int coluna = 0; coluna < l->Columns.Count(); ++coluna)
+            EXPECT_FALSE(l->TituloCortado(coluna)) << nome << " " << coluna;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,9 +1,13 @@
 // The cash shifts page on the offscreen platform, over the backend stand-ins: periods, typed
 // dates, rows, cards, the falling-ticket panel, the drawer and the cash report buttons.
 #include "backend_teste.h"
+#include "colunas_teste.h"
 #include "sales/ucaixapg.h"
 #include "sales/ucaixarel.h"
+#include "widgets/ubarraperiodo.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -483,9 +487,11 @@ TEST_F(PaginaCaixa, LayoutAsNumbers) {
     EXPECT_EQ(Pagina->LblMensagem->geometry(), QRect(448, 82, 340, 24));
     EXPECT_EQ(Pagina->Cartoes[0]->geometry(), QRect(32, 118, 241, 84));
     EXPECT_EQ(Pagina->Cartoes[2]->geometry(), QRect(546, 118, 242, 84));
-    EXPECT_EQ(Pagina->PainelAlertas->geometry(), QRect(32, 218, 756, 148));
-    EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 382, 756, 394));
-    const int base[] = {64, 90, 130, 130, 60, 110, 100, 115, 56};
+    // The alert lines wrap at this width: the panel grows with them.
+    EXPECT_EQ(Pagina->PainelAlertas->geometry(), QRect(32, 218, 756, 187));
+    EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 421, 756, 355));
+    // Too narrow for every minimum: "Situação" and "Qtd" leave, spare 57: 28, 14 and 15.
+    const int base[] = {64, 118, 144, 145, 0, 110, 0, 115, 56};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), base[i]) << i;
     EXPECT_EQ(Pagina->BarraGaveta->height(), 76);
@@ -499,6 +505,50 @@ TEST_F(PaginaCaixa, LayoutAsNumbers) {
     Pagina->Reajustar();
     EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 382, 1216, 394));
     EXPECT_EQ(Pagina->Cartoes[2]->geometry(), QRect(852, 118, 396, 84));
+}
+
+// The page at the sizes the window takes on 1024×600, 1366×768 and 1920×1080 (the side menu
+// takes 210 px), with the drawer closed and open: the alert lines wrap without running into
+// each other or the hint, the dates stay clear of the title and of the pills, and "Buscar" ends
+// left of the drawer whenever the row of dates fits the page at all.
+TEST_F(PaginaCaixa, EverySizeKeepsAlertsAndDatesClear) {
+    Servir(kDois);
+    Site->Responder("POST", kAlertas, 200, Alertas(3));
+    Pagina->Ativar();
+    ASSERT_FALSE(Pagina->PainelAlertas->isHidden());
+    const struct {
+        int largura, altura;
+        bool gaveta;
+    } casos[] = {{814, 492, false}, {814, 492, true},   {1156, 660, false},
+                 {1156, 660, true}, {1710, 972, false}, {1710, 972, true}};
+    for (const auto& c : casos) {
+        const std::string nome = std::to_string(c.largura) + (c.gaveta ? " aberta" : " fechada");
+        Pagina->FecharPainel();
+        Pagina->resize(c.largura, c.altura);
+        if (c.gaveta) Pagina->Gaveta->Abrir(QStringLiteral("Marcos"));
+        Pagina->Reajustar();
+        const int util = c.largura - (c.gaveta ? Pagina->Gaveta->Largura : 0);
+
+        QLabel* texto = Pagina->LblAlertaTexto;
+        QLabel* dica = Pagina->LblAlertaDica;
+        EXPECT_GE(texto->height(), texto->heightForWidth(texto->width())) << nome;
+        EXPECT_GE(dica->height(), dica->heightForWidth(dica->width())) << nome;
+        EXPECT_GE(dica->y(), texto->geometry().bottom() + 1) << nome;
+        EXPECT_LE(dica->geometry().bottom(), Pagina->PainelAlertas->height() - 1) << nome;
+        EXPECT_GT(Pagina->Lista->y(), Pagina->PainelAlertas->geometry().bottom()) << nome;
+
+        EXPECT_FALSE(Pagina->Titulos->TituloCoberto()) << nome;
+        const QWidget* datas[] = {Pagina->LblDe, Pagina->DataInicio->PainelCampo(),
+                                  Pagina->DataFim->PainelCampo(), Pagina->BtnBuscar};
+        for (TBotaoHover* pilula : Pagina->BotoesPeriodo)
+            for (const QWidget* w : datas)
+                EXPECT_FALSE(pilula->geometry().intersects(w->geometry())) << nome;
+        EXPECT_GT(Pagina->Cartoes[0]->y(), Pagina->BotoesPeriodo[0]->geometry().bottom()) << nome;
+        // Below that the drawer leaves the page too little to show the dates or the columns.
+        if (util < 64 + Pagina->Barra->LarguraDatas()) continue;
+        EXPECT_LE(Pagina->BtnBuscar->geometry().right(), util - 32) << nome;
+        ConferirColunasCabem(*Pagina->Lista, nome);
+    }
 }
 
 TEST_F(PaginaCaixa, AlertsAreFetchedOnceEveryTenMinutes) {

@@ -4,6 +4,7 @@
 // offline, the row colours, and the unsaved-changes question.
 #include "ambiente.h"
 #include "backend_teste.h"
+#include "colunas_teste.h"
 #include "core/uclientes.h"
 #include "core/ufila.h"
 #include "core/ujson.h"
@@ -236,8 +237,8 @@ TEST_F(PaginaClientes, RelayoutInNumbers) {
     EXPECT_EQ(Pagina->CampoBusca->geometry(), QRect(12, 9, 1138, 22));
     EXPECT_EQ(Pagina->RotuloMensagem->geometry(), QRect(32, 120, 1216, 22));
     EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 152, 1216, 624));
-    // spare 462: 277 to "Nome", 92 to "CPF / CNPJ", 93 to "Celular"
-    const int fechado[6] = {447, 222, 203, 110, 120, 110};
+    // spare 422: 253 to "Nome", 84 to "CPF / CNPJ", 85 to "Celular"
+    const int fechado[6] = {423, 234, 215, 110, 120, 110};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), fechado[i]) << i;
 
@@ -246,8 +247,8 @@ TEST_F(PaginaClientes, RelayoutInNumbers) {
     EXPECT_EQ(Pagina->Painel->geometry(), QRect(840, 0, 440, 800));
     EXPECT_EQ(Pagina->BotaoNovo->geometry(), QRect(770, 76, 38, 38));
     EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 152, 776, 624));
-    // spare 22: 13, 4 and 5
-    const int aberto[6] = {183, 134, 115, 110, 120, 110};
+    // "Cadastro" leaves; spare 92: 55, 18 and 19
+    const int aberto[6] = {225, 168, 149, 110, 120, 0};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), aberto[i]) << i;
     EXPECT_EQ(Pagina->BotaoSalvar->geometry(), QRect(24, 698, 392, 40));
@@ -257,6 +258,39 @@ TEST_F(PaginaClientes, RelayoutInNumbers) {
     Pagina->resize(699, 600);
     EXPECT_EQ(Pagina->Lista->geometry(), antes);
     EXPECT_EQ(Pagina->BotaoNovo->geometry(), QRect(770, 76, 38, 38));
+}
+
+// A CNPJ and a phone number are never shortened: on the page widths of 1024, 1366 and 1920 px
+// windows, with the form closed and open, the columns that give way are "Cadastro" and then
+// "Situação", and what stays fits the list.
+TEST_F(PaginaClientes, CnpjAndPhoneAreNeverShortened) {
+    TListaJson lista;
+    lista.Objeto(Linha("c1", "Mercearia Boa Vista")
+                     .Texto("cpf_cnpj", "11222333000181")
+                     .Texto("contato", "11987654321"));
+    lista.Objeto(
+        Linha("c2", "Ana Paula").Texto("cpf_cnpj", "52998224725").Texto("contato", "1134567890"));
+    Abrir(lista);
+    TListView* l = Pagina->Lista;
+    const struct {
+        int largura;
+        bool aberto;
+    } casos[] = {{814, false}, {1156, false}, {1156, true}, {1280, true}, {1710, true}};
+    for (const auto& c : casos) {
+        const std::string nome = std::to_string(c.largura) + (c.aberto ? " aberto" : " fechado");
+        Pagina->resize(c.largura, 800);
+        if (c.aberto) {
+            l->SetItemIndex(0);
+            ASSERT_TRUE(Pagina->Painel->EstaAberto()) << nome;
+        } else {
+            Pagina->FecharPainel();
+        }
+        ConferirColunasCabem(*l, nome);
+        for (int linha = 0; linha < l->Items.Count(); ++linha)
+            for (int coluna : {1, 2})
+                EXPECT_FALSE(l->TextoCortado(linha, coluna)) << nome << " " << linha;
+        EXPECT_GT(l->Columns[4]->Width(), 0) << nome;
+    }
 }
 
 TEST_F(PaginaClientes, CnpjLookupRules) {

@@ -1,11 +1,14 @@
 // The sales history page and its sale side panel, on the offscreen platform, over the backend
 // stand-in.
 #include "backend_teste.h"
+#include "colunas_teste.h"
 #include "core/uajustesdemo.h"
 #include "fiscal/ufiscal.h"
 #include "fiscal/unotaspg.h"
 #include "sales/ucaixarel.h"
 #include "sales/uvendaspg.h"
+#include "widgets/ubarraperiodo.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -251,8 +254,47 @@ TEST_F(PaginaVendas, LayoutAsNumbers) {
     EXPECT_EQ(geo(Pagina->Notas), QRect(0, 0, 699, 600));
     Pagina->resize(700, 600);
     Pagina->Dispor();
-    EXPECT_EQ(geo(Pagina->Lista), QRect(32, 230, 636, 346));
-    EXPECT_EQ(geo(Pagina->LblDe), QRect(240, 28, 26, 22));
+    // Too narrow for the dates beside the title: they take a row of their own below it, and
+    // what lies under the header moves down by that row.
+    EXPECT_EQ(geo(Pagina->Lista), QRect(32, 284, 636, 292));
+    EXPECT_EQ(geo(Pagina->LblDe), QRect(70, 82, 26, 22));
+}
+
+// The page at the sizes the window takes on 1024×600, 1366×768 and 1920×1080 (the side menu
+// takes 210 px), with the side panel closed and open: the dates and "Notas" stay clear of the
+// title, the pills and the channel filter, "Notas" ends left of the panel, and the columns fit
+// the list.
+TEST_F(PaginaVendas, EverySizeKeepsTheDatesAndNotasClear) {
+    Servir({{"v1", 10, "concluido", "ifood"}, {"v2", 20}});
+    Pagina->Periodo = 3;
+    Pagina->Carregar();
+    const struct {
+        int largura, altura;
+        bool painel;
+    } casos[] = {{814, 492, false}, {814, 492, true},   {1156, 660, false},
+                 {1156, 660, true}, {1710, 972, false}, {1710, 972, true}};
+    for (const auto& c : casos) {
+        const std::string nome = std::to_string(c.largura) + (c.painel ? " aberto" : " fechado");
+        Pagina->resize(c.largura, c.altura);
+        Pagina->Painel->setVisible(c.painel);
+        Pagina->Dispor();
+        const int util = c.largura - (c.painel ? Pagina->Painel->width() : 0);
+        EXPECT_FALSE(Pagina->Titulos->TituloCoberto()) << nome;
+        const QWidget* datas[] = {Pagina->LblDe, Pagina->DataInicio->PainelCampo(),
+                                  Pagina->DataFim->PainelCampo(), Pagina->BtnBuscar,
+                                  Pagina->BtnNotas};
+        for (const QWidget* w : datas) {
+            for (TBotaoHover* pilula : Pagina->BotoesPeriodo)
+                EXPECT_FALSE(pilula->geometry().intersects(w->geometry())) << nome;
+            EXPECT_FALSE(Pagina->CbCanal->geometry().intersects(w->geometry())) << nome;
+        }
+        EXPECT_GT(Pagina->Cartoes[0]->y(), Pagina->CbCanal->geometry().bottom()) << nome;
+        EXPECT_GT(Pagina->Lista->y(), Pagina->Cartoes[0]->geometry().bottom()) << nome;
+        // Below that the panel leaves the page too little to show the dates or the columns.
+        if (util < 64 + Pagina->Barra->LarguraDatas() + 116) continue;
+        EXPECT_LE(Pagina->BtnNotas->geometry().right(), util - 32) << nome;
+        ConferirColunasCabem(*Pagina->Lista, nome);
+    }
 }
 
 TEST_F(PaginaVendas, ChannelsCardsAndRowColours) {
