@@ -30,7 +30,6 @@ namespace ov {
 
 namespace uifoodpg {
 
-
 void CorTextoFood(QLabel* rotulo, const QColor& cor) {
     QPalette paleta = rotulo->palette();
     paleta.setColor(QPalette::WindowText, cor);
@@ -179,6 +178,8 @@ void TPaginaIfood::MontarTela() {
     Titulos->TopoAcoes = 22;
     Titulos->AlturaAcoes = 36;
     Titulos->TopoSegundaLinha = 92;
+    // With the settings drawer open the page may be narrower than its compact actions.
+    Titulos->QuebrarLinhas = true;
     for (QWidget* w :
          {static_cast<QWidget*>(BotoesPlataforma[0]), static_cast<QWidget*>(BotoesPlataforma[1]),
           static_cast<QWidget*>(RotuloTeste)})
@@ -825,8 +826,11 @@ void TPaginaIfood::Arrumar() {
     BotaoConfiguracoes->setVisible(FPlataforma == 1 || Conectado);
     const bool segunda = Titulos->Dispor(32, w - 32) == TFormaCabecalho::SegundaLinha;
     // 3. Subtitle and the content area below the bar.
-    RotuloSubtitulo->setGeometry(32, 60, std::max(0, c - 260), 22);
-    const int topo = segunda ? 136 : 96;
+    // The subtitle shares no row with the actions: it may take the width its text needs.
+    const int larguraSubtitulo =
+        QFontMetrics(RotuloSubtitulo->font()).horizontalAdvance(RotuloSubtitulo->text());
+    RotuloSubtitulo->setGeometry(32, 60, std::max({0, c - 260, std::min(c, larguraSubtitulo)}), 22);
+    const int topo = segunda ? Titulos->FundoAcoes() + 8 : 96;
     const int altura = std::max(0, h - topo);
     for (QWidget* painel : {static_cast<QWidget*>(PainelNaoConectado),
                             static_cast<QWidget*>(AbaCardapio), static_cast<QWidget*>(AbaLoja),
