@@ -890,19 +890,30 @@ void TPaginaIfood::ArrumarConexao(int c) {
 }
 
 void TPaginaIfood::ArrumarCardapio(int c) {
-    const int larguraBusca = std::min(c >= 780 ? c - 600 : 180, 340);
+    int larguraBusca = std::min(c >= 780 ? c - 600 : 180, 340);
+    // Too narrow for the buttons' captions (a drawer beside the page): their icons alone, and
+    // the search gives down to 120.
+    const int botoes = PodeEditar() ? 146 + 170 + 110 : 110;
+    const bool compacto = larguraBusca + 10 + botoes > c;
+    if (compacto)
+        larguraBusca =
+            std::clamp(c - 10 - (PodeEditar() ? 3 : 1) * (TBotaoHover::kLarguraSoIcone + 10), 120,
+                       larguraBusca);
+    const int l = TBotaoHover::kLarguraSoIcone;
     uifoodpg::PosicionarCampoFood(CampoBusca, 32, 8, larguraBusca);
     int x = 32 + larguraBusca + 10;
     BotaoNovoItem->setVisible(PodeEditar());
     BotaoNovaCategoria->setVisible(PodeEditar());
+    for (TBotaoHover* b : {BotaoNovoItem, BotaoNovaCategoria, BotaoAtualizarCardapio})
+        b->DefinirSoIcone(compacto);
     if (PodeEditar()) {
-        BotaoNovoItem->setGeometry(x, 8, 136, 38);
-        x += 146;
-        BotaoNovaCategoria->setGeometry(x, 8, 160, 38);
-        x += 170;
+        BotaoNovoItem->setGeometry(x, 8, compacto ? l : 136, 38);
+        x += compacto ? l + 10 : 146;
+        BotaoNovaCategoria->setGeometry(x, 8, compacto ? l : 160, 38);
+        x += compacto ? l + 10 : 170;
     }
-    BotaoAtualizarCardapio->setGeometry(x, 8, 110, 38);
-    x += 124;
+    BotaoAtualizarCardapio->setGeometry(x, 8, compacto ? l : 110, 38);
+    x += compacto ? l + 14 : 124;
     RotuloContagem->setGeometry(x, 8, std::max(0, 32 + c - x), 38);
     MensagemCardapio->setGeometry(32, 54, std::max(0, c), 20);
     const int altura = AbaCardapio->height();

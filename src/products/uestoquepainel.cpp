@@ -346,6 +346,11 @@ TPainelEstoque::TPainelEstoque(QWidget* dono) : TFolhaGaveta(dono, 520, QStringL
     Lista->Columns.Adicionar({{"Produto", 196, TAlinhamento::Esquerda, 1, 0, 120, true},
                               {"Estoque atual", 106, TAlinhamento::Direita},
                               {"Entrada", 186, TAlinhamento::Centro}});
+    // "Estoque atual" keeps the room its caption needs; the name gives it.
+    TListColumn* atual = Lista->Columns[1];
+    while (atual->Width() < 160 && Lista->TituloCortado(1))
+        atual->SetWidth(atual->Width() + 2);
+    atual->Regra.Minima = atual->Width();
     Lista->ColunaPrincipal = 0;
     Lista->ColunaDestaque = 1;
     Lista->ColunaQuantidade = 2;

@@ -67,12 +67,12 @@ TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e) {
 const std::vector<TDefColuna>& ColunasListaProdutos() {
     static const std::vector<TDefColuna> colunas = {
         {"Código", 150, TAlinhamento::Esquerda, 0, 0, 0},
-        // The name gives first: down to 120 before the price leaves, and below its minimum
-        // once nothing else can leave.
+        // The name gives first, down to 120; then the catalogue pill leaves, the price, the
+        // stock; the name shrinks below its minimum only when nothing else can leave.
         {"Produto", 360, TAlinhamento::Esquerda, 1, 0, 120, true},
-        {"Catálogo", 70, TAlinhamento::Centro, 0, 0, 170},
-        {"Estoque", 100, TAlinhamento::Direita, 0, 0, 124},
-        {"Preço", 168, TAlinhamento::Centro, 0, 1, 150},
+        {"Catálogo", 70, TAlinhamento::Centro, 0, 1, 170},
+        {"Estoque", 100, TAlinhamento::Direita, 0, 3, 124},
+        {"Preço", 168, TAlinhamento::Centro, 0, 2, 150},
         {"", 56, TAlinhamento::Centro},
     };
     return colunas;

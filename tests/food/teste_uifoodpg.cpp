@@ -829,6 +829,13 @@ TEST_F(PaginaFood, HeaderStaysInsideThePageAtEverySize) {
             fundo = std::max(fundo, g.bottom() + 1);
         }
         EXPECT_FALSE(Pagina->Titulos->TituloCoberto()) << nome;
+        // The menu's toolbar stays inside the room too (icons alone when it is short).
+        for (QWidget* b : {static_cast<QWidget*>(Pagina->BotaoNovoItem),
+                           static_cast<QWidget*>(Pagina->BotaoNovaCategoria),
+                           static_cast<QWidget*>(Pagina->BotaoAtualizarCardapio)})
+            if (!b->isHidden()) {
+                EXPECT_LE(b->geometry().right() + 1, visivel - 32) << nome;
+            }
         EXPECT_GE(Pagina->AbaCardapio->y(), fundo) << nome;
         EXPECT_LE(Pagina->AbaCardapio->width(), visivel) << nome;
     }

@@ -426,8 +426,8 @@ TEST_F(PainelEstoque, TheCardTakes72PixelsAndALowBodyKeepsTheLayout) {
     corpo->resize(corpo->width(), 500);
     EXPECT_EQ(Painel->Lista->geometry(), QRect(16, 66, 488, 500 - 66 - 16));
 
-    // With a scroll bar the name gives its 12 pixels; the stock and the entry columns keep
-    // theirs and the columns end where the rows do.
+    // The stock column's caption fits; with a scroll bar the name gives its 12 pixels, the
+    // stock and the entry columns keep theirs and the columns end where the rows do.
     for (int i = 0; i < 6; ++i)
         Painel->Lista->Items.Add();
     for (int altura : {900, 330}) {
@@ -435,9 +435,11 @@ TEST_F(PainelEstoque, TheCardTakes72PixelsAndALowBodyKeepsTheLayout) {
         const bool rola = Painel->Lista->RolagemMaxima() > 0;
         EXPECT_EQ(rola, altura == 330);
         const TListColumns& c = Painel->Lista->Columns;
-        EXPECT_EQ(c[0]->Width(), rola ? 184 : 196) << altura;
-        EXPECT_EQ(c[1]->Width(), 106) << altura;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_FALSE(Painel->Lista->TituloCortado(k)) << altura << " " << k;
+        EXPECT_GE(c[1]->Width(), 106) << altura;
         EXPECT_EQ(c[2]->Width(), 186) << altura;
+        EXPECT_EQ(c[0]->Width(), (rola ? 476 : 488) - 186 - c[1]->Width()) << altura;
         EXPECT_EQ(c[0]->Width() + c[1]->Width() + c[2]->Width(), Painel->Lista->LarguraConteudo());
     }
 }

@@ -360,9 +360,11 @@ TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
     FPagina->NovoProduto();
     ASSERT_TRUE(FPagina->GavetaFicha->isVisible());
     EXPECT_EQ(FPagina->ListaProdutos->width(), 990 - 440 - 64);
-    // The price has left (the name would go under 120 for it); the rest fits the list.
-    EXPECT_EQ(FPagina->ListaProdutos->Columns[1]->Width(), 136);
-    EXPECT_EQ(FPagina->ListaProdutos->Columns[4]->Width(), 0);
+    // The catalogue pill has left (the name would go under 120 for it); the price stays and
+    // the rest fits the list.
+    EXPECT_EQ(FPagina->ListaProdutos->Columns[1]->Width(), 156);
+    EXPECT_EQ(FPagina->ListaProdutos->Columns[2]->Width(), 0);
+    EXPECT_EQ(FPagina->ListaProdutos->Columns[4]->Width(), 150);
     int soma = 0;
     for (int c = 0; c < FPagina->ListaProdutos->Columns.Count(); ++c)
         soma += FPagina->ListaProdutos->Columns[c]->Width();
