@@ -5,6 +5,7 @@
 #include "core/uprograma.h"
 #include "core/utexto.h"
 #include "food/uifood.h"
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/upainellateral.h"
@@ -215,6 +216,8 @@ TPainelComplementos::TPainelComplementos(QWidget* pai) : TPainel(pai) {
     CaixaRolagem = new QScrollArea(this);
     CaixaRolagem->setFrameShape(QFrame::NoFrame);
     CaixaRolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The kit's bar at the right, beside the 424 of the groups.
+    CaixaRolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CaixaRolagem->setWidgetResizable(false);
     QPalette pal = CaixaRolagem->palette();
     pal.setColor(QPalette::Window, CorRGB(paleta::FundoAzul));
@@ -225,6 +228,7 @@ TPainelComplementos::TPainelComplementos(QWidget* pai) : TPainel(pai) {
     PainelGrupos->DefinirCor(CorRGB(paleta::FundoAzul));
     PainelGrupos->resize(424, 60);
     CaixaRolagem->setWidget(PainelGrupos);
+    BarraGrupos = new TBarraRolagem(this, CaixaRolagem);
     RotuloStatus = RotuloComp(new QLabel(this), 24, 0, 392, 40, 13, true, CorRGB(paleta::Verde));
     RotuloStatus->setWordWrap(true);
     BotaoSalvar = CriarBotao(this, 24, 0, 392, 42, QStringLiteral("Salvar complementos"), azul,
@@ -248,6 +252,9 @@ void TPainelComplementos::resizeEvent(QResizeEvent* evento) {
     AplicarRaio(BotaoSalvar, 21);
     RotuloStatus->move(24, H - 96);
     CaixaRolagem->setGeometry(0, 148, W, std::max(H - 248, 60));
+    BarraGrupos->setGeometry(W - kLarguraBarraRolagem, 148, kLarguraBarraRolagem,
+                             CaixaRolagem->height());
+    BarraGrupos->raise();
 }
 
 void TPainelComplementos::Abrir(const std::string& produtoId, const std::string& nomeProduto) {

@@ -21,6 +21,7 @@ class QTimer;
 
 namespace ov {
 
+class TBarraRolagem;
 class TBotaoHover;
 
 inline constexpr const char* kSemInternetComplementos =
@@ -135,6 +136,7 @@ public:
     TBotaoHover* BotaoSalvar = nullptr;
     TBotaoHover* BotaoNovoGrupo = nullptr;
     QScrollArea* CaixaRolagem = nullptr;
+    TBarraRolagem* BarraGrupos = nullptr;
     TPainel* PainelGrupos = nullptr;
     std::vector<QLineEdit*> CamposNome, CamposMin, CamposMax;
     std::vector<std::vector<QLineEdit*>> CamposOpcao, CamposPreco;  // price nullptr: no price

@@ -31,7 +31,6 @@ namespace ov {
 
 namespace uifoodpg {
 
-
 void CorTextoFood(QLabel* rotulo, const QColor& cor) {
     QPalette paleta = rotulo->palette();
     paleta.setColor(QPalette::WindowText, cor);
@@ -180,6 +179,8 @@ void TPaginaIfood::MontarTela() {
     Titulos->TopoAcoes = 22;
     Titulos->AlturaAcoes = 36;
     Titulos->TopoSegundaLinha = 92;
+    // With the settings drawer open the page may be narrower than its compact actions.
+    Titulos->QuebrarLinhas = true;
     for (QWidget* w :
          {static_cast<QWidget*>(BotoesPlataforma[0]), static_cast<QWidget*>(BotoesPlataforma[1]),
           static_cast<QWidget*>(RotuloTeste)})
@@ -826,8 +827,11 @@ void TPaginaIfood::Arrumar() {
     BotaoConfiguracoes->setVisible(FPlataforma == 1 || Conectado);
     const bool segunda = Titulos->Dispor(32, w - 32) == TFormaCabecalho::SegundaLinha;
     // 3. Subtitle and the content area below the bar.
-    RotuloSubtitulo->setGeometry(32, 60, std::max(0, c - 260), 22);
-    const int topo = segunda ? 136 : 96;
+    // The subtitle shares no row with the actions: it may take the width its text needs.
+    const int larguraSubtitulo =
+        QFontMetrics(RotuloSubtitulo->font()).horizontalAdvance(RotuloSubtitulo->text());
+    RotuloSubtitulo->setGeometry(32, 60, std::max({0, c - 260, std::min(c, larguraSubtitulo)}), 22);
+    const int topo = segunda ? Titulos->FundoAcoes() + 8 : 96;
     const int altura = std::max(0, h - topo);
     for (QWidget* painel : {static_cast<QWidget*>(PainelNaoConectado),
                             static_cast<QWidget*>(AbaCardapio), static_cast<QWidget*>(AbaLoja),
@@ -887,19 +891,30 @@ void TPaginaIfood::ArrumarConexao(int c) {
 }
 
 void TPaginaIfood::ArrumarCardapio(int c) {
-    const int larguraBusca = std::min(c >= 780 ? c - 600 : 180, 340);
+    int larguraBusca = std::min(c >= 780 ? c - 600 : 180, 340);
+    // Too narrow for the buttons' captions (a drawer beside the page): their icons alone, and
+    // the search gives down to 120.
+    const int botoes = PodeEditar() ? 146 + 170 + 110 : 110;
+    const bool compacto = larguraBusca + 10 + botoes > c;
+    if (compacto)
+        larguraBusca =
+            std::clamp(c - 10 - (PodeEditar() ? 3 : 1) * (TBotaoHover::kLarguraSoIcone + 10), 120,
+                       larguraBusca);
+    const int l = TBotaoHover::kLarguraSoIcone;
     uifoodpg::PosicionarCampoFood(CampoBusca, 32, 8, larguraBusca);
     int x = 32 + larguraBusca + 10;
     BotaoNovoItem->setVisible(PodeEditar());
     BotaoNovaCategoria->setVisible(PodeEditar());
+    for (TBotaoHover* b : {BotaoNovoItem, BotaoNovaCategoria, BotaoAtualizarCardapio})
+        b->DefinirSoIcone(compacto);
     if (PodeEditar()) {
-        BotaoNovoItem->setGeometry(x, 8, 136, 38);
-        x += 146;
-        BotaoNovaCategoria->setGeometry(x, 8, 160, 38);
-        x += 170;
+        BotaoNovoItem->setGeometry(x, 8, compacto ? l : 136, 38);
+        x += compacto ? l + 10 : 146;
+        BotaoNovaCategoria->setGeometry(x, 8, compacto ? l : 160, 38);
+        x += compacto ? l + 10 : 170;
     }
-    BotaoAtualizarCardapio->setGeometry(x, 8, 110, 38);
-    x += 124;
+    BotaoAtualizarCardapio->setGeometry(x, 8, compacto ? l : 110, 38);
+    x += compacto ? l + 14 : 124;
     RotuloContagem->setGeometry(x, 8, std::max(0, 32 + c - x), 38);
     MensagemCardapio->setGeometry(32, 54, std::max(0, c), 20);
     const int altura = AbaCardapio->height();

@@ -39,6 +39,7 @@ class TBotaoHover;
 class TCabecalhoPagina;
 class TCartaoAceite;
 class TComboModerno;
+class TGuardaEscEdicao;
 class TInterruptor;
 class TPainelLigar;
 class TPainelLateral;
@@ -438,6 +439,7 @@ public:
     TBotaoHover* BotaoSalvarCategoria = nullptr;
     // in-place option price
     QLineEdit* EditorPreco = nullptr;
+    TGuardaEscEdicao* FEscPreco = nullptr;
     TPainelLigar* PainelLigar = nullptr;
     TPainelFoodProvisorio* Painel99 = nullptr;
     QTimer* TimerTrabalhos = nullptr;

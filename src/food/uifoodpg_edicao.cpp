@@ -10,6 +10,7 @@
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
+#include "widgets/uescedicao.h"
 #include "widgets/uinterruptor.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -53,7 +54,7 @@ QString Aspas(const std::string& nome) {
     return QStringLiteral("“") + ParaQString(nome) + QStringLiteral("”");
 }
 
-// Enter saves, Esc cancels, leaving the field saves while it is still shown.
+// Enter saves, leaving the field saves while it is still shown (Esc: FEscPreco).
 class TFiltroPrecoOpcao : public QObject {
 public:
     TFiltroPrecoOpcao(QObject* dono, TPaginaIfood& pagina) : QObject(dono), FPagina(pagina) {}
@@ -62,10 +63,6 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() == QEvent::KeyPress) {
             const int tecla = static_cast<QKeyEvent*>(evento)->key();
-            if (tecla == Qt::Key_Escape) {
-                FPagina.CancelarPrecoOpcao();
-                return true;
-            }
             if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
                 FPagina.SalvarPrecoOpcao();
                 return true;
@@ -298,6 +295,8 @@ void TPaginaIfood::MontarEditores() {
     EditorPreco = CriarCampo(Lista, 0, 0, 110, true);
     AjustarFonteCampo(EditorPreco, 15);
     EditorPreco->installEventFilter(new TFiltroPrecoOpcao(this, *this));
+    // Esc gives the price up and leaves the page's drawer and the page as they are.
+    FEscPreco = new TGuardaEscEdicao(this, {EditorPreco}, [this] { CancelarPrecoOpcao(); });
     EditorPreco->parentWidget()->hide();
 
     BotaoNovoItem->AoClicar = [this](TPainel*) { NovoItem(); };
@@ -451,6 +450,7 @@ void TPaginaIfood::AbrirEditorPreco(int linha) {
                              EditorPreco->height());
     quadro->show();
     quadro->raise();
+    FEscPreco->Armar();
     EditorPreco->setFocus();
     EditorPreco->selectAll();
 }
@@ -458,6 +458,7 @@ void TPaginaIfood::AbrirEditorPreco(int linha) {
 void TPaginaIfood::CancelarPrecoOpcao() {
     LinhaEmEdicao = -1;
     OpcaoEmEdicao.clear();
+    if (FEscPreco) FEscPreco->Desarmar();
     if (EditorPreco) EditorPreco->parentWidget()->hide();
 }
 

@@ -8,6 +8,7 @@
 #include "food/uifood.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
+#include "widgets/uescedicao.h"
 #include "widgets/uinterruptor.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
@@ -74,28 +75,6 @@ protected:
             }
         }
         return QWidget::eventFilter(objeto, evento);
-    }
-
-private:
-    TPainelTabelaFood& FPainel;
-};
-
-// Esc in a row editor leaves the edit and nothing else. The window previews every key with an
-// application-wide filter and closes the top sheet on Esc; this one is installed when an edit
-// opens, so it comes before the window's and takes the Esc aimed at the editors.
-class TEscEdicaoFood : public QObject {
-public:
-    TEscEdicaoFood(QObject* dono, TPainelTabelaFood& painel) : QObject(dono), FPainel(painel) {}
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape &&
-            (objeto == FPainel.EditorIfood || objeto == FPainel.Editor99)) {
-            FPainel.CancelarEdicao();
-            return true;
-        }
-        return false;
     }
 
 private:
@@ -503,7 +482,8 @@ TPainelTabelaFood::TPainelTabelaFood(QWidget* dono)
     EditorIfood = editor();
     Editor99 = editor();
     corpo->AoSalvarEditor = [this] { SalvarEdicao(); };
-    FEscEdicao = new TEscEdicaoFood(corpo, *this);
+    // Esc in a row editor leaves the edit and nothing else.
+    FEscEdicao = new TGuardaEscEdicao(corpo, {EditorIfood, Editor99}, [this] { CancelarEdicao(); });
     corpo->AoPerderFocoEditor = [this] { AoPerderFoco(); };
     Timer = new QTimer(corpo);
     Timer->setInterval(150);
@@ -710,7 +690,7 @@ void TPainelTabelaFood::AbrirEdicao(int linha) {
         if (e.Mostra) anel->raise();
     }
     Lista->update();
-    qApp->installEventFilter(FEscEdicao);
+    FEscEdicao->Armar();
     QLineEdit* foco = MostraIfood() ? EditorIfood : Editor99;
     foco->setFocus();
     foco->selectAll();
@@ -720,7 +700,7 @@ void TPainelTabelaFood::CancelarEdicao() {
     if (LinhaEditada < 0 && EditorIfood->parentWidget()->isHidden() &&
         Editor99->parentWidget()->isHidden())
         return;
-    qApp->removeEventFilter(FEscEdicao);
+    FEscEdicao->Desarmar();
     LinhaEditada = -1;
     EditorIfood->parentWidget()->hide();
     Editor99->parentWidget()->hide();

@@ -27,6 +27,7 @@ namespace ov {
 
 class TBotaoHover;
 class TInterruptor;
+class TGuardaEscEdicao;
 class TPainel;
 
 inline constexpr const char* kSemInternetTabelaFood =
@@ -206,7 +207,7 @@ private:
     // Search keys of Produtos (lower-cased name and code), built once per list.
     std::vector<std::string> FChavesNome, FChavesCodigo;
     QObject* FFiltro = nullptr;
-    QObject* FEscEdicao = nullptr;  // takes Esc in the row editors while an edit is open
+    TGuardaEscEdicao* FEscEdicao = nullptr;  // takes Esc in the row editors while an edit is open
     TVagaTrabalho<TTrabFood> FTrabalho;
 };
 

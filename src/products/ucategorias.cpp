@@ -4,6 +4,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udialogo.h"
+#include "widgets/uescedicao.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
 #include "widgets/upintores.h"
@@ -243,6 +244,11 @@ TPainelCategorias::TPainelCategorias(QWidget* pai) : TPainel(pai) {
     CampoRenomear->setMaxLength(60);
     AnelDe(CampoRenomear)->hide();
     CampoRenomear->installEventFilter(this);
+    // Esc in the rename box gives the rename up and leaves the sheet open.
+    FEscRenomear = new TGuardaEscEdicao(this, {CampoRenomear}, [this] {
+        CancelarRenomear();
+        MostrarMensagem(QString(), false);
+    });
 
     RotuloNova = CriarRotuloCategorias(this, 24, 440, 392, 18, 13, true, CorRGB(paleta::Texto));
     RotuloNova->setText(QStringLiteral("Nova categoria"));
@@ -276,11 +282,6 @@ bool TPainelCategorias::eventFilter(QObject* objeto, QEvent* evento) {
             const int tecla = static_cast<QKeyEvent*>(evento)->key();
             if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
                 SalvarRenomear();
-                return true;
-            }
-            if (tecla == Qt::Key_Escape) {
-                CancelarRenomear();
-                MostrarMensagem(QString(), false);
                 return true;
             }
         } else if (evento->type() == QEvent::FocusOut && LinhaRenomeando >= 0) {
@@ -427,6 +428,7 @@ void TPainelCategorias::IniciarRenomear(int linha) {
     AplicarRaio(anel, 19);
     anel->show();
     Lista->update();
+    FEscRenomear->Armar();
     CampoRenomear->setFocus();
     CampoRenomear->selectAll();
     MostrarMensagem(QStringLiteral("Novo nome de ") + ucategorias::Aspas(nome) +
@@ -437,6 +439,7 @@ void TPainelCategorias::IniciarRenomear(int linha) {
 void TPainelCategorias::CancelarRenomear() {
     if (LinhaRenomeando < 0) return;
     LinhaRenomeando = -1;
+    FEscRenomear->Desarmar();
     ucategorias::AnelDe(CampoRenomear)->hide();
     Lista->update();
 }

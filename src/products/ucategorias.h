@@ -20,6 +20,7 @@ class QLineEdit;
 namespace ov {
 
 class TBotaoHover;
+class TGuardaEscEdicao;
 class TPainelCategorias;
 
 // The geometry of the list's rows (48 px high), for a list of client width largura scrolled by
@@ -109,6 +110,7 @@ public:
     TListaCats* Lista = nullptr;
     QLineEdit* CampoNova = nullptr;
     QLineEdit* CampoRenomear = nullptr;
+    TGuardaEscEdicao* FEscRenomear = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;

@@ -6,13 +6,13 @@
 #include "products/uimportarpainel.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
+#include "widgets/umarcar.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFocusEvent>
@@ -37,9 +37,10 @@ QLabel* RotuloEntrada(QWidget* pai, int x, int y, int w, int h, int tamanho, boo
     return r;
 }
 
-QCheckBox* CaixaEntrada(QWidget* pai, int x, int y, int w, int h, const QString& texto) {
-    auto* c = new QCheckBox(texto, pai);
+TCheckBox* CaixaEntrada(QWidget* pai, int x, int y, int w, int h, const QString& texto) {
+    auto* c = new TCheckBox(pai);
     c->setFont(FonteKit(13));
+    c->SetCaption(texto);
     c->setGeometry(x, y, w, h);
     return c;
 }
@@ -103,7 +104,7 @@ TPainelEntrada::TPainelEntrada(QWidget* dono)
     DefinirCorTexto(RotuloSalvo, CorRGB(paleta::Verde));
     CaixaTerminar9 = CaixaEntrada(PainelConfig, 14, 100, 380, 22,
                                   QStringLiteral("Terminar o preço em 9 (ex: 2,45 → 2,49)"));
-    connect(CaixaTerminar9, &QCheckBox::clicked, this, [this] { AoMudarConfig(); });
+    CaixaTerminar9->AoClicar = [this](TCheckBox*) { AoMudarConfig(); };
     Dica = RotuloEntrada(PainelConfig, 14, 124, 380, 20, 12, false);
     DefinirCorTexto(Dica, CorRGB(paleta::TextoLegenda));
     Dica->setText(QStringLiteral("Produto que já existe mantém a margem que ele já tinha."));
@@ -119,7 +120,7 @@ TPainelEntrada::TPainelEntrada(QWidget* dono)
     Resumo = RotuloEntrada(corpo, 16, 394, 408, 96, 13, false);
     CaixaContas =
         CaixaEntrada(corpo, 16, 494, 408, 22, QStringLiteral("Lançar as contas a pagar da nota"));
-    CaixaContas->setChecked(true);
+    CaixaContas->SetChecked(true);
     CaixaContas->hide();
     BotaoDarEntrada =
         CriarBotao(corpo, 16, 524, 408, 48, QStringLiteral("Dar entrada"), CorRGB(paleta::Azul),
@@ -213,7 +214,7 @@ void TPainelEntrada::IniciarTrabalhoNota(int tarefa) {
     auto trabalho = std::make_unique<TTrabalhoEntrada>();
     trabalho->Tarefa = tarefa;
     trabalho->Caminho = FCaminho;
-    trabalho->Contas = CaixaContas->isChecked();
+    trabalho->Contas = CaixaContas->Checked();
     if (!FVagaNota.Iniciar(std::move(trabalho))) return;
     FOcupado = true;
     Timer->start();
@@ -228,7 +229,7 @@ void TPainelEntrada::IniciarTrabalhoConfig(int tarefa) {
         const bool lida = LerNumero(CampoMargem->text().toStdString(), margem);
         trabalho->TemMargem = lida && margem > 0;
         trabalho->MargemPct = margem;
-        trabalho->Terminar9 = CaixaTerminar9->isChecked();
+        trabalho->Terminar9 = CaixaTerminar9->Checked();
     }
     if (!FVagaConfig.Iniciar(std::move(trabalho))) return;
     FTarefaConfig = tarefa;
@@ -281,7 +282,7 @@ void TPainelEntrada::TratarResultado(const TTrabalhoEntrada& t) {
             linhas << QStringLiteral("%1 sem código de barras ficam de fora").arg(i.semCodigo);
         Resumo->setText(linhas.join(QStringLiteral("\r\n")));
         if (i.duplicatas > 0) {
-            CaixaContas->setText(
+            CaixaContas->SetCaption(
                 QStringLiteral("Lançar as contas a pagar (%1 parcela(s))").arg(i.duplicatas));
             CaixaContas->show();
         } else {
@@ -320,7 +321,7 @@ void TPainelEntrada::TratarConfig(const TTrabalhoEntrada& t) {
             CampoMargem->setText(t.TemMargem ? QString::fromStdString(FormatarNumero(
                                                    t.MargemPct, "0.##", FormatoVirgula))
                                              : QString());
-            CaixaTerminar9->setChecked(t.Terminar9);
+            CaixaTerminar9->SetChecked(t.Terminar9);
         } else {
             RotuloSalvo->clear();
         }

@@ -18,7 +18,6 @@
 #include <optional>
 #include <string>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -26,6 +25,7 @@ class QTimer;
 namespace ov {
 
 class TBotaoHover;
+class TCheckBox;
 class TPainel;
 class TZonaArquivo;
 
@@ -96,12 +96,12 @@ public:
     QLabel* RotuloMargem = nullptr;
     QLineEdit* CampoMargem = nullptr;
     QLabel* RotuloSalvo = nullptr;
-    QCheckBox* CaixaTerminar9 = nullptr;
+    TCheckBox* CaixaTerminar9 = nullptr;
     QLabel* Dica = nullptr;
     TZonaArquivo* Zona = nullptr;
     QLabel* NomeArquivo = nullptr;
     QLabel* Resumo = nullptr;
-    QCheckBox* CaixaContas = nullptr;
+    TCheckBox* CaixaContas = nullptr;
     TBotaoHover* BotaoDarEntrada = nullptr;
     QLabel* Mensagem = nullptr;
     QTimer* Timer = nullptr;
@@ -114,11 +114,11 @@ private:
 
     std::string FCaminho;
     TEntradaInfo FUltimaConferencia;
-    bool FOcupado = false;       // a note job runs
+    bool FOcupado = false;                       // a note job runs
     std::optional<TCursorEspera> FCursorEspera;  // while FOcupado
-    bool FCarregando = false;    // a settings read is pending
-    bool FSalvarDepois = false;  // a change came while a save ran
-    int FTarefaConfig = -1;      // the settings job in hand
+    bool FCarregando = false;                    // a settings read is pending
+    bool FSalvarDepois = false;                  // a change came while a save ran
+    int FTarefaConfig = -1;                      // the settings job in hand
     bool FMensagemErro = false;
     // Last: joined before the fields above go.
     TVagaTrabalho<TTrabalhoEntrada> FVagaNota;

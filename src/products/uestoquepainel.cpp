@@ -342,9 +342,15 @@ TPainelEstoque::TPainelEstoque(QWidget* dono) : TFolhaGaveta(dono, 520, QStringL
     // Clicks on the list must not take the focus from the quantity field: the click itself
     // decides what the typed quantity becomes.
     Lista->setFocusPolicy(Qt::NoFocus);
-    Lista->Columns.Adicionar({{"Produto", 196, TAlinhamento::Esquerda},
+    // The name takes what the scroll bar leaves; the stock and the entry keep their widths.
+    Lista->Columns.Adicionar({{"Produto", 196, TAlinhamento::Esquerda, 1, 0, 120, true},
                               {"Estoque atual", 106, TAlinhamento::Direita},
                               {"Entrada", 186, TAlinhamento::Centro}});
+    // "Estoque atual" keeps the room its caption needs; the name gives it.
+    TListColumn* atual = Lista->Columns[1];
+    while (atual->Width() < 160 && Lista->TituloCortado(1))
+        atual->SetWidth(atual->Width() + 2);
+    atual->Regra.Minima = atual->Width();
     Lista->ColunaPrincipal = 0;
     Lista->ColunaDestaque = 1;
     Lista->ColunaQuantidade = 2;
@@ -406,6 +412,7 @@ void TPainelEstoque::Arrumar() {
     const int g = Cartao->isHidden() ? 16 : 88;
     Lista->setGeometry(16, 66, 488, h - 66 - g);
     Cartao->setGeometry(16, h - 76, 488, 60);
+    Lista->AjustarColunas(Lista->LarguraConteudo());
 }
 
 void TPainelEstoque::MostrarAviso(bool erro, const QString& titulo, const QString& texto) {
@@ -465,6 +472,7 @@ void TPainelEstoque::Buscar(const std::string& texto, bool acrescentar) {
         PreencherLinha(i);
     }
     Lista->Items.EndUpdate();
+    Lista->AjustarColunas(Lista->LarguraConteudo());
     if (acrescentar) return;
     if (!FLinhas.empty()) {
         Lista->SetItemIndex(0);

@@ -67,10 +67,12 @@ TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e) {
 const std::vector<TDefColuna>& ColunasListaProdutos() {
     static const std::vector<TDefColuna> colunas = {
         {"Código", 150, TAlinhamento::Esquerda, 0, 0, 0},
-        {"Produto", 360, TAlinhamento::Esquerda, 1, 0, 160},
-        {"Catálogo", 70, TAlinhamento::Centro, 0, 0, 170},
-        {"Estoque", 100, TAlinhamento::Direita, 0, 0, 124},
-        {"Preço", 168, TAlinhamento::Centro, 0, 1, 150},
+        // The name gives first, down to 120; then the catalogue pill leaves, the price, the
+        // stock; the name shrinks below its minimum only when nothing else can leave.
+        {"Produto", 360, TAlinhamento::Esquerda, 1, 0, 120, true},
+        {"Catálogo", 70, TAlinhamento::Centro, 0, 1, 170},
+        {"Estoque", 100, TAlinhamento::Direita, 0, 3, 124},
+        {"Preço", 168, TAlinhamento::Centro, 0, 2, 150},
         {"", 56, TAlinhamento::Centro},
     };
     return colunas;
@@ -82,7 +84,8 @@ TLayoutFicha CalcularLayoutFicha(const TEntradaLayoutFicha& e) {
     if (bh <= 300) return r;
     r.Aplicar = true;
 
-    const int t = e.AvisoVisivel ? 128 : 72;
+    const int alturaAviso = std::max(48, e.AlturaAviso);
+    const int t = e.AvisoVisivel ? 80 + alturaAviso : 72;
     r.AlturaBarra = t;
     r.Barra = QRect(0, bh - t, bw, t);
     r.BarraVisivel = !e.SubPainelVisivel;
@@ -129,44 +132,8 @@ TLayoutFicha CalcularLayoutFicha(const TEntradaLayoutFicha& e) {
             r.Complementos = QRect(24, y, 192, 36);
         }
     }
-    r.Aviso = QRect(24, 10, bw - 48, 0);
+    r.Aviso = QRect(24, 10, bw - 48, alturaAviso);
     return r;
-}
-
-TPolegar CalcularPolegar(const TEntradaPolegar& e) {
-    TPolegar r;
-    r.Trilho = e.AlturaBarra - 8;
-    r.Faixa = e.AlturaConteudo - e.AlturaVisivel;
-    if (r.Faixa <= 0 || e.AlturaConteudo <= 0 || r.Trilho <= 0) return r;
-    r.Existe = true;
-    const int l = std::max(36, e.AlturaVisivel * r.Trilho / e.AlturaConteudo);
-    const int p = std::clamp(e.Posicao, 0, r.Faixa);
-    const int topo = p * (r.Trilho - l) / r.Faixa + 4;
-    r.Retangulo = QRect(e.LarguraBarra - 9, topo, 6, l);
-    return r;
-}
-
-TPressaoBarra PressionarBarra(const TEntradaPolegar& e, int y) {
-    TPressaoBarra r{false, e.Posicao};
-    const TPolegar t = CalcularPolegar(e);
-    if (!t.Existe) return r;
-    const int topo = t.Retangulo.y(), fim = topo + t.Retangulo.height();
-    if (y >= topo && y < fim)
-        r.Arrastar = true;
-    else if (y < topo)
-        r.Posicao = std::max(0, e.Posicao - e.AlturaVisivel);
-    else
-        r.Posicao = std::min(t.Faixa, e.Posicao + e.AlturaVisivel);
-    return r;
-}
-
-int ArrastarBarra(const TEntradaPolegar& e, int inicioY, int inicioPosicao, int y) {
-    const TPolegar t = CalcularPolegar(e);
-    if (!t.Existe) return e.Posicao;
-    const int livre = t.Trilho - t.Retangulo.height();
-    if (livre < 1) return e.Posicao;
-    const int p = inicioPosicao + (y - inicioY) * t.Faixa / livre;
-    return std::clamp(p, 0, t.Faixa);
 }
 
 }  // namespace ov

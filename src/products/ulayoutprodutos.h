@@ -6,6 +6,7 @@
 // drag does to the scroll position. Pure functions: sizes in, rectangles out, so that the
 // page only applies them and the tests read them directly.
 
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ulistamod.h"
 
 #include <QRect>
@@ -75,6 +76,7 @@ struct TEntradaLayoutFicha {
     int Largura = 0;                // the drawer body's width (Bw)
     int Altura = 0;                 // and height (Bh)
     bool AvisoVisivel = false;      // the notice strip
+    int AlturaAviso = 48;           // its height: more when its text takes more lines
     bool SubPainelVisivel = false;  // the timeline, fiscal or add-on panel covers the form
     bool AprovarVisivel = false;
     bool LixeiraVisivel = false;  // the form allows deleting the product
@@ -85,7 +87,7 @@ struct TEntradaLayoutFicha {
 
 struct TLayoutFicha {
     bool Aplicar = false;  // false: the body is 300 high or less, nothing moves
-    int AlturaBarra = 0;   // T: 128 with the notice strip, else 72
+    int AlturaBarra = 0;   // T: 80 + the notice strip's height (128 for one or two lines), else 72
     QRect Barra;
     bool BarraVisivel = false;
     int AlturaConteudo = 0;  // C
@@ -101,42 +103,12 @@ struct TLayoutFicha {
     QRect Duplicar;
     QRect Fiscal;
     QRect Complementos;
-    QRect Aviso;  // in the bottom bar; its height is the strip's own
+    QRect Aviso;  // the notice strip, in the bottom bar
 };
 
 inline constexpr int kAlturaMinimaConteudoFicha = 982;
-inline constexpr int kLarguraBarraFicha = 12;
+inline constexpr int kLarguraBarraFicha = kLarguraBarraRolagem;
 
 TLayoutFicha CalcularLayoutFicha(const TEntradaLayoutFicha& e);
-
-// The form's own scroll bar. P is the scroll position, V the viewport height.
-struct TEntradaPolegar {
-    int AlturaConteudo = 0;
-    int AlturaVisivel = 0;  // V
-    int Posicao = 0;        // P
-    int AlturaBarra = 0;    // the bar panel's height; the track is 8 shorter
-    int LarguraBarra = kLarguraBarraFicha;
-};
-
-struct TPolegar {
-    bool Existe = false;  // nothing to scroll: no thumb
-    QRect Retangulo;
-    int Faixa = 0;   // range: content height - V
-    int Trilho = 0;  // track: bar height - 8
-};
-
-TPolegar CalcularPolegar(const TEntradaPolegar& e);
-
-// A left press at y on the bar: on the thumb it starts a drag (arrastar true, position
-// unchanged); above it the position goes up a viewport, below it down one.
-struct TPressaoBarra {
-    bool Arrastar = false;
-    int Posicao = 0;
-};
-TPressaoBarra PressionarBarra(const TEntradaPolegar& e, int y);
-
-// The position while dragging from (inicioY, inicioPosicao) to y; unchanged when the thumb
-// has no room to move.
-int ArrastarBarra(const TEntradaPolegar& e, int inicioY, int inicioPosicao, int y);
 
 }  // namespace ov

@@ -16,6 +16,7 @@
 #include "products/uncm.h"
 #include "products/uvencimentopainel.h"
 #include "widgets/uavisotela.h"
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
@@ -160,63 +161,6 @@ QTimer* CriarTimer(QObject* dono, int intervalo) {
 }
 
 }  // namespace upaginaprodutos
-
-// --- the form's own scroll bar ------------------------------------------------------------------
-
-TBarraFicha::TBarraFicha(QWidget* pai, QScrollArea* rolagem) : QWidget(pai), FRolagem(rolagem) {
-    setAttribute(Qt::WA_OpaquePaintEvent, true);
-    // Wheel and keys move the scroll box: the thumb follows its position.
-    connect(FRolagem->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
-}
-
-TEntradaPolegar TBarraFicha::Entrada() const {
-    TEntradaPolegar e;
-    const QWidget* conteudo = FRolagem->widget();
-    e.AlturaConteudo = conteudo ? conteudo->height() : 0;
-    e.AlturaVisivel = FRolagem->viewport()->height();
-    e.Posicao = FRolagem->verticalScrollBar()->value();
-    e.AlturaBarra = height();
-    e.LarguraBarra = width();
-    return e;
-}
-
-void TBarraFicha::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), CorDoControle(parentWidget()));
-    const TPolegar polegar = CalcularPolegar(Entrada());
-    if (!polegar.Existe) return;
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
-    p.setBrush(FArrastando ? CorRGB(paleta::Azul) : CorRGB(paleta::BarraRolagem));
-    p.drawRoundedRect(QRectF(polegar.Retangulo), 3, 3);
-}
-
-void TBarraFicha::mousePressEvent(QMouseEvent* evento) {
-    if (evento->button() != Qt::LeftButton) return;
-    const int y = evento->position().toPoint().y();
-    const TEntradaPolegar e = Entrada();
-    const TPressaoBarra pressao = PressionarBarra(e, y);
-    if (pressao.Arrastar) {
-        FArrastando = true;
-        FInicioY = y;
-        FInicioPosicao = e.Posicao;
-    } else {
-        FRolagem->verticalScrollBar()->setValue(pressao.Posicao);
-    }
-    update();
-}
-
-void TBarraFicha::mouseMoveEvent(QMouseEvent* evento) {
-    if (!FArrastando) return;
-    FRolagem->verticalScrollBar()->setValue(
-        ArrastarBarra(Entrada(), FInicioY, FInicioPosicao, evento->position().toPoint().y()));
-    update();
-}
-
-void TBarraFicha::mouseReleaseEvent(QMouseEvent*) {
-    FArrastando = false;
-    update();
-}
 
 // --- the page -----------------------------------------------------------------------------------
 
@@ -449,7 +393,7 @@ void TPaginaProdutos::MontarFicha() {
     ConteudoFicha->resize(1042, 440);
     RolagemFicha->setWidget(ConteudoFicha);
 
-    BarraFicha = new TBarraFicha(corpo, RolagemFicha);
+    BarraFicha = new TBarraRolagem(corpo, RolagemFicha);
     BarraFicha->setGeometry(0, 0, kLarguraBarraFicha, 100);
 
     QWidget* c = ConteudoFicha;
@@ -610,8 +554,9 @@ void TPaginaProdutos::MontarFicha() {
     IconeFaixaAviso->setAutoFillBackground(true);
     IconeFaixaAviso->setGeometry(14, 12, 22, 22);
     DefinirRaio(IconeFaixaAviso, 11);
+    // A long notice (a refused save explains itself) wraps; the strip grows to its lines.
     TextoFaixaAviso =
-        CriarTextoLivre(FundoFaixaAviso, QRect(46, 0, 330, 46), 13, false, QColor(), false);
+        CriarTextoLivre(FundoFaixaAviso, QRect(46, 0, 330, 46), 13, false, QColor(), true);
     FaixaAviso->hide();
 
     // Panels that cover the form.
@@ -678,6 +623,12 @@ void TPaginaProdutos::MostrarAviso(const QString& texto, bool erro) {
     FaixaAviso->repaint();
 }
 
+int TPaginaProdutos::AlturaFaixaAviso(int largura) const {
+    // One or two lines fit the 48 of the strip; each further line adds its height.
+    const int texto = TextoFaixaAviso->heightForWidth(std::max(0, largura - 62));
+    return std::max(48, texto + 16);
+}
+
 void TPaginaProdutos::LimparFaixaAviso() {
     TimerAviso->stop();
     TextoFaixaAviso->clear();
@@ -689,10 +640,16 @@ void TPaginaProdutos::LimparFaixaAviso() {
 void TPaginaProdutos::PosicionarAviso() {
     if (FaixaAviso->isHidden()) return;
     const int largura = FaixaAviso->width();
-    FaixaAviso->resize(largura, 48);
-    FundoFaixaAviso->setGeometry(1, 1, std::max(0, largura - 2), 46);
+    const int altura = AlturaFaixaAviso(largura);
+    // A text of another number of lines moves the bottom bar's buttons.
+    if (FaixaAviso->height() != altura && GavetaFicha->EstaAberto()) {
+        FaixaAviso->resize(largura, altura);
+        ArrumarFicha();
+    }
+    FaixaAviso->resize(largura, altura);
+    FundoFaixaAviso->setGeometry(1, 1, std::max(0, largura - 2), altura - 2);
     IconeFaixaAviso->setGeometry(14, 12, 22, 22);
-    TextoFaixaAviso->setGeometry(46, 0, std::max(0, largura - 62), 46);
+    TextoFaixaAviso->setGeometry(46, 0, std::max(0, largura - 62), altura - 2);
     // A shown strip rounds a little more than the one built hidden.
     if (ObterRaio(FaixaAviso) != 12) DefinirRaio(FaixaAviso, 12);
     if (ObterRaio(FundoFaixaAviso) != 11) DefinirRaio(FundoFaixaAviso, 11);
@@ -966,6 +923,7 @@ void TPaginaProdutos::ArrumarFicha() {
     e.Largura = corpo->width();
     e.Altura = corpo->height();
     e.AvisoVisivel = !FaixaAviso->isHidden();
+    e.AlturaAviso = AlturaFaixaAviso(e.Largura - 48);
     e.SubPainelVisivel = !PainelLinhaProd->isHidden() || !PainelFiscalProd->isHidden() ||
                          !PainelComplementos->isHidden();
     e.AprovarVisivel = !BotaoAprovar->isHidden();
@@ -1003,8 +961,8 @@ void TPaginaProdutos::ArrumarFicha() {
     if (!l.Fiscal.isNull()) BotaoFiscal->setGeometry(l.Fiscal);
     if (!l.Complementos.isNull()) BotaoComplementos->setGeometry(l.Complementos);
 
-    FaixaAviso->setGeometry(l.Aviso.x(), l.Aviso.y(), l.Aviso.width(), 48);
-    FundoFaixaAviso->setGeometry(1, 1, std::max(0, l.Aviso.width() - 2), 46);
+    FaixaAviso->setGeometry(l.Aviso);
+    FundoFaixaAviso->setGeometry(1, 1, std::max(0, l.Aviso.width() - 2), l.Aviso.height() - 2);
     PosicionarAviso();
 
     for (QWidget* painel :

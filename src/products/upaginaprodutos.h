@@ -38,6 +38,7 @@ namespace ov {
 class TAvisoFlutuante;
 class TAvisoTela;
 class TBotaoEstoque;
+class TBarraRolagem;
 class TBotaoHover;
 class TBotaoImpressora;
 class TBotaoNovo;
@@ -81,27 +82,6 @@ inline constexpr int kQtdFolhasProduto = 9;
 struct TAcessoFolha {
     std::function<bool()> EstaAberto;
     std::function<bool()> Fechar;
-};
-
-// The form's own scroll bar: a thumb on a 12-pixel strip that moves the scroll box.
-class TBarraFicha : public QWidget {
-    Q_OBJECT
-public:
-    TBarraFicha(QWidget* pai, QScrollArea* rolagem);
-    bool Arrastando() const { return FArrastando; }
-
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-    void mousePressEvent(QMouseEvent* evento) override;
-    void mouseMoveEvent(QMouseEvent* evento) override;
-    void mouseReleaseEvent(QMouseEvent* evento) override;
-
-private:
-    TEntradaPolegar Entrada() const;
-    QScrollArea* FRolagem;
-    bool FArrastando = false;
-    int FInicioY = 0;
-    int FInicioPosicao = 0;
 };
 
 class TPaginaProdutos : public TPagina {
@@ -396,7 +376,7 @@ public:
     TPainelLateral* GavetaFicha = nullptr;
     QScrollArea* RolagemFicha = nullptr;
     TPainel* ConteudoFicha = nullptr;
-    TBarraFicha* BarraFicha = nullptr;
+    TBarraRolagem* BarraFicha = nullptr;
     TPainel* BarraInferior = nullptr;
     TPainel* FaixaAviso = nullptr;
     TPainel* FundoFaixaAviso = nullptr;
@@ -469,6 +449,8 @@ private:
     void AbrirProdutoDaFolha(int folha, const std::string& id);
     // Empties and hides the form's strip (a product was loaded into the form).
     void LimparFaixaAviso();
+    // The notice strip's height for its text at a strip width.
+    int AlturaFaixaAviso(int largura) const;
     void AdicionarLinhaProduto(const TProd& produto);
     void LigarEdicaoNaLista();
     // The in-place editor's keys and focus-out; true when the event was taken.

@@ -9,18 +9,19 @@
 #include "products/ubalancaenv.h"
 #include "products/uetiqueta.h"
 #include "products/uimpressao.h"
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ucartaoaviso.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
+#include "widgets/umarcar.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -85,13 +86,7 @@ private:
 };
 
 QLabel* NovoRotulo(QWidget* pai, int tamanho, bool negrito, const QColor& cor) {
-    QLabel* r = CriarTextoLivre(pai, tamanho, negrito, cor, false);
-    // This page's labels keep the face they inherit rather than the kit's.
-    QFont f = pai ? pai->font() : QFont();
-    f.setPixelSize(tamanho);
-    f.setBold(negrito);
-    r->setFont(f);
-    return r;
+    return CriarTextoLivre(pai, tamanho, negrito, cor, false);
 }
 
 QWidget* NovaSecao(QWidget* pai, const QColor& cor) {
@@ -111,11 +106,10 @@ void CorDeSecao(QWidget* s, const QColor& cor) {
     s->update();
 }
 
-QCheckBox* NovaCaixa(QWidget* pai, const QString& texto) {
-    auto* c = new QCheckBox(texto, pai);
-    QFont f = c->font();
-    f.setPixelSize(15);
-    c->setFont(f);
+TCheckBox* NovaCaixa(QWidget* pai, const QString& texto) {
+    auto* c = new TCheckBox(pai);
+    c->setFont(FonteKit(15));
+    c->SetCaption(texto);
     return c;
 }
 
@@ -125,11 +119,9 @@ void LarguraCampo(QLineEdit* campo, int largura) {
     campo->resize(largura - 24, campo->height());
 }
 
-// Mutes a check box's handler while the page sets it.
-void MarcarSemAviso(QCheckBox* c, bool marcado) {
-    const bool antes = c->blockSignals(true);
-    c->setChecked(marcado);
-    c->blockSignals(antes);
+// Sets a check box from code (its click handler does not run).
+void MarcarSemAviso(TCheckBox* c, bool marcado) {
+    c->SetChecked(marcado);
 }
 
 }  // namespace uconfigpg
@@ -286,11 +278,14 @@ TPaginaConfigurar::TPaginaConfigurar(QWidget* pai) : TPagina(pai) {
     FRolagem = new QScrollArea(this);
     FRolagem->setFrameShape(QFrame::NoFrame);
     FRolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The kit's bar stands in the strip the content leaves at the right.
+    FRolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FConteudo = new QWidget;
     FConteudo->setAutoFillBackground(true);
     FConteudo->setPalette(pal);
     FRolagem->setWidget(FConteudo);
     FRolagem->setWidgetResizable(false);
+    FBarra = new TBarraRolagem(this, FRolagem);
     CriarSecoes();
     FTimerSituacao = new QTimer(this);
     FTimerSituacao->setInterval(4000);
@@ -396,9 +391,9 @@ void TPaginaConfigurar::CriarSecoes() {
     FCaixaCelular =
         uconfigpg::NovaCaixa(FCaixaBranca, QStringLiteral("Imprimir as etiquetas do celular"));
     FCaixaCelular->setGeometry(16, 10, 288, 24);
-    connect(FCaixaCelular, &QCheckBox::toggled, this, [this](bool v) {
-        if (!FPreenchendo) DefinirImprimirDoCelular(v);
-    });
+    FCaixaCelular->AoClicar = [this](TCheckBox* c) {
+        if (!FPreenchendo) DefinirImprimirDoCelular(c->Checked());
+    };
     FCartaoImpressora = cartao(480, 60);
     FCartaoDica = cartao(546, 50);
     FCartaoDica->Mostrar(
@@ -415,6 +410,7 @@ void TPaginaConfigurar::CriarSecoes() {
                              44, 36);
     FEstadoBalanca = uconfigpg::NovoRotulo(s, 14, true, Qt::black);
     FEstadoBalanca->setWordWrap(true);
+    FEstadoBalanca->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CriarRotulo(s, 20, 128, 300, QStringLiteral("Modelo da balança"));
     FComboModelo = combo(150, {QStringLiteral("Toledo / Urano (Prix, MGV)")});
     FComboModelo->DefinirIndice(0);
@@ -430,9 +426,9 @@ void TPaginaConfigurar::CriarSecoes() {
     FBotaoPasta =
         botao(244, 226, 96, 38, QStringLiteral("Escolher…"), [this] { EscolherPastaBalanca(); });
     FCaixaAuto = uconfigpg::NovaCaixa(s, QStringLiteral("Enviar automático quando o preço mudar"));
-    connect(FCaixaAuto, &QCheckBox::toggled, this, [this](bool v) {
-        if (!FPreenchendo) AoMudarAuto(v);
-    });
+    FCaixaAuto->AoClicar = [this](TCheckBox* c) {
+        if (!FPreenchendo) AoMudarAuto(c->Checked());
+    };
     FBotaoEnviar = botao(30, 364, 300, 48, QStringLiteral("Enviar para a balança agora"),
                          [this] { EnviarBalancaAgora(); });
     FCartaoBalanca = cartao(424, 118);
@@ -580,7 +576,11 @@ void TPaginaConfigurar::Ativar() {
 void TPaginaConfigurar::Reajustar() {
     if (!FSecoes[4]) return;
     FRolagem->setGeometry(0, 64, width(), std::max(100, height() - 64));
+    // The strip the content leaves at the right for the bar keeps the system bar's width, so
+    // that the sections stand where they always did.
     const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    FBarra->setGeometry(width() - barra, 64, barra, FRolagem->height());
+    FBarra->raise();
     std::vector<QWidget*> visiveis;
     for (QWidget* s : FSecoes)
         if (!s->isHidden()) visiveis.push_back(s);
@@ -592,10 +592,13 @@ void TPaginaConfigurar::Reajustar() {
     for (QLabel* r : FDescricoes)
         r->resize(d, r->height());
     // printer
+    // The long description only where it fits on its one line.
+    const QString descLonga = QStringLiteral(
+        "Escolha a impressora deste computador para imprimir as etiquetas de preço.");
     FDescImpressora->setText(
-        c >= 540 ? QStringLiteral("Escolha a impressora deste computador para imprimir as "
-                                  "etiquetas de preço.")
-                 : QStringLiteral("Escolha a impressora das etiquetas de preço."));
+        c >= 540 && FDescImpressora->fontMetrics().horizontalAdvance(descLonga) <= d
+            ? descLonga
+            : QStringLiteral("Escolha a impressora das etiquetas de preço."));
     if (c >= 540) {
         FSituacao->setWordWrap(false);
         FSituacao->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -614,7 +617,8 @@ void TPaginaConfigurar::Reajustar() {
     FCartaoImpressora->resize(d, 60);
     FCartaoDica->resize(d, 50);
     // scale
-    FEstadoBalanca->setGeometry(20, 92, d, 36);
+    // Two lines of state end above "Modelo da balança" (at 128) with room to spare.
+    FEstadoBalanca->setGeometry(20, 84, d, 36);
     uconfigpg::LarguraCampo(FCampoPasta, c - 144);
     FBotaoPasta->move(20 + c - 144 + 8, 226);
     FCaixaAuto->setGeometry(20, 284, d, 24);

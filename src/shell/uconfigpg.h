@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -26,7 +25,9 @@ class QTimer;
 
 namespace ov {
 
+class TBarraRolagem;
 class TBotaoHover;
+class TCheckBox;
 class TCartaoAviso;
 class TComboModerno;
 
@@ -95,6 +96,9 @@ public:
 
     // Controls and state, for the tests.
     QScrollArea* Rolagem() const { return FRolagem; }
+    TBarraRolagem* Barra() const { return FBarra; }
+    QLabel* Titulo() const { return FTitulo; }
+    QLabel* DescricaoImpressora() const { return FDescImpressora; }
     QWidget* Secao(int i) const { return FSecoes[static_cast<size_t>(i)]; }
     TComboModerno* ComboImpressora() const { return FComboImpressora; }
     TComboModerno* ComboModo() const { return FComboModo; }
@@ -104,11 +108,11 @@ public:
     QColor CorPonto() const { return FCorPonto; }
     TBotaoHover* BotaoTeste() const { return FBotaoTeste; }
     TBotaoHover* BotaoLista() const { return FBotaoLista; }
-    QCheckBox* CaixaCelular() const { return FCaixaCelular; }
+    TCheckBox* CaixaCelular() const { return FCaixaCelular; }
     TCartaoAviso* CartaoImpressora() const { return FCartaoImpressora; }
     QLabel* EstadoBalancaRotulo() const { return FEstadoBalanca; }
     QLineEdit* CampoPasta() const { return FCampoPasta; }
-    QCheckBox* CaixaAuto() const { return FCaixaAuto; }
+    TCheckBox* CaixaAuto() const { return FCaixaAuto; }
     TCartaoAviso* CartaoBalanca() const { return FCartaoBalanca; }
     QLabel* EstadoIfoodRotulo() const { return FEstadoIfood; }
     QLineEdit* CampoIfood() const { return FCampoIfood; }
@@ -186,6 +190,7 @@ private:
 
     QLabel* FTitulo = nullptr;
     QScrollArea* FRolagem = nullptr;
+    TBarraRolagem* FBarra = nullptr;
     QWidget* FConteudo = nullptr;
     QWidget* FSecoes[5] = {};
     QTimer* FTimerSituacao = nullptr;
@@ -202,7 +207,7 @@ private:
     TBotaoHover* FBotaoTeste = nullptr;
     TBotaoHover* FBotaoLista = nullptr;
     QWidget* FCaixaBranca = nullptr;
-    QCheckBox* FCaixaCelular = nullptr;
+    TCheckBox* FCaixaCelular = nullptr;
     TCartaoAviso* FCartaoImpressora = nullptr;
     TCartaoAviso* FCartaoDica = nullptr;
     // scale
@@ -212,7 +217,7 @@ private:
     QLabel* FRotPasta = nullptr;
     QLineEdit* FCampoPasta = nullptr;
     TBotaoHover* FBotaoPasta = nullptr;
-    QCheckBox* FCaixaAuto = nullptr;
+    TCheckBox* FCaixaAuto = nullptr;
     TBotaoHover* FBotaoEnviar = nullptr;
     TCartaoAviso* FCartaoBalanca = nullptr;
     // iFood

@@ -94,6 +94,7 @@ int TCabecalhoPagina::FimDoTitulo(int topo, int altura) const {
 void TCabecalhoPagina::Posicionar(int direita, int topo, bool compacta) {
     int x = direita - LarguraAcoes(compacta);
     FInicioAcoes = x;
+    FFundoAcoes = topo + AlturaAcoes;
     for (const TAcaoCabecalho& a : FAcoes) {
         if (ucabecalhopg::Oculto(a.Controle)) continue;
         const bool compacto = compacta && a.LarguraCompacta > 0;
@@ -103,6 +104,46 @@ void TCabecalhoPagina::Posicionar(int direita, int topo, bool compacta) {
             a.Controle->setGeometry(x, topo + a.DeslocamentoY, largura,
                                     a.Altura > 0 ? a.Altura : a.Controle->height());
         x += largura + a.Espaco;
+    }
+}
+
+void TCabecalhoPagina::PosicionarEmLinhas(int esquerda, int direita) {
+    // The rows: as many compact actions as fit between esquerda and direita, in order.
+    std::vector<std::vector<const TAcaoCabecalho*>> linhas(1);
+    int usada = 0;
+    for (const TAcaoCabecalho& a : FAcoes) {
+        if (ucabecalhopg::Oculto(a.Controle)) continue;
+        const int largura = a.LarguraCompacta > 0 ? a.LarguraCompacta : a.Largura;
+        const int antes = linhas.back().empty() ? 0 : linhas.back().back()->Espaco;
+        if (!linhas.back().empty() && usada + antes + largura > direita - esquerda) {
+            linhas.emplace_back();
+            usada = largura;
+        } else {
+            usada += antes + largura;
+        }
+        linhas.back().push_back(&a);
+    }
+    int topo = TopoSegundaLinha;
+    FInicioAcoes = direita;
+    for (const auto& linha : linhas) {
+        int total = 0;
+        for (size_t i = 0; i < linha.size(); ++i) {
+            const TAcaoCabecalho& a = *linha[i];
+            total += (a.LarguraCompacta > 0 ? a.LarguraCompacta : a.Largura) +
+                     (i + 1 < linha.size() ? a.Espaco : 0);
+        }
+        int x = std::max(esquerda, direita - total);
+        FInicioAcoes = std::min(FInicioAcoes, x);
+        for (const TAcaoCabecalho* a : linha) {
+            const int largura = a->LarguraCompacta > 0 ? a->LarguraCompacta : a->Largura;
+            if (a->DefinirCompacto) a->DefinirCompacto(a->LarguraCompacta > 0);
+            if (a->Controle)
+                a->Controle->setGeometry(x, topo + a->DeslocamentoY, largura,
+                                         a->Altura > 0 ? a->Altura : a->Controle->height());
+            x += largura + a->Espaco;
+        }
+        FFundoAcoes = topo + AlturaAcoes;
+        topo += AlturaAcoes + EspacoLinhas;
     }
 }
 
@@ -121,7 +162,10 @@ TFormaCabecalho TCabecalhoPagina::Dispor(int esquerda, int direita) {
         const int inicio = std::max(
             esquerda, FimDoTitulo(TopoSegundaLinha, AlturaAcoes) +
                           (FimDoTitulo(TopoSegundaLinha, AlturaAcoes) > 0 ? EspacoTitulo : 0));
-        Posicionar(direita, TopoSegundaLinha, direita - LarguraAcoes(false) < inicio);
+        if (QuebrarLinhas && direita - LarguraAcoes(true) < inicio)
+            PosicionarEmLinhas(inicio, direita);
+        else
+            Posicionar(direita, TopoSegundaLinha, direita - LarguraAcoes(false) < inicio);
     }
     return FForma;
 }

@@ -8,7 +8,9 @@
 // in a fixed order, so that nothing ever covers the title or its subtitle:
 //   1. the buttons that have one take their compact form (the caption's icon alone);
 //   2. the actions move to a second row below the title, full size again when they fit there.
-// The page asks which form was taken (Forma) to make room for a second row.
+// The page asks which form was taken (Forma) to make room for a second row. A page that may
+// be narrower than its compact actions asks for more rows (QuebrarLinhas) and makes room down
+// to FundoAcoes.
 
 #include <QObject>
 #include <QRect>
@@ -53,6 +55,11 @@ public:
     int TopoSegundaLinha = 0;
     // Least room between the title's (or subtitle's) text and the first action.
     int EspacoTitulo = 24;
+    // When even the compact actions are wider than the second row, they wrap onto further
+    // rows below it, in order, each row right-aligned and EspacoLinhas below the one above,
+    // rather than reach left of esquerda. Off by default: the page makes room for them.
+    bool QuebrarLinhas = false;
+    int EspacoLinhas = 8;
 
     // A control that goes with the title (a platform switch, a badge): the actions keep off
     // it as they keep off the title.
@@ -69,6 +76,8 @@ public:
     TFormaCabecalho Forma() const { return FForma; }
     // Where the row of actions begins after Dispor.
     int InicioAcoes() const { return FInicioAcoes; }
+    // The bottom of the last row of actions after Dispor.
+    int FundoAcoes() const { return FFundoAcoes; }
 
     // Where the title's and subtitle's texts end on the actions row (the actions must start
     // right of it); esquerda when neither shares that row.
@@ -84,6 +93,7 @@ public:
 private:
     int LarguraAcoes(bool compacta) const;
     void Posicionar(int direita, int topo, bool compacta);
+    void PosicionarEmLinhas(int esquerda, int direita);
 
     std::vector<QRect> AreasProtegidas() const;
 
@@ -93,6 +103,7 @@ private:
     std::vector<TAcaoCabecalho> FAcoes;
     TFormaCabecalho FForma = TFormaCabecalho::Inteira;
     int FInicioAcoes = 0;
+    int FFundoAcoes = 0;
 };
 
 }  // namespace ov

@@ -15,6 +15,11 @@
 
 namespace ov {
 
+namespace ucombo {
+// The box's text runs from 12 to this many pixels short of its right edge (the arrow's room).
+constexpr int kReservaSeta = 32;
+}  // namespace ucombo
+
 // --- TListaTextos ----------------------------------------------------------------------------
 
 void TListaTextos::Mudou() {
@@ -189,8 +194,11 @@ void TComboModerno::paintEvent(QPaintEvent*) {
     const int alturaTexto = AlturaTexto(p);
     p.save();
     p.setClipRect(rect());
-    p.drawText(QRect(12, (h - alturaTexto) / 2, std::max(0, w - 12), alturaTexto),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ObterTexto());
+    // The text stops short of the arrow: a long item is shortened rather than run into it.
+    const int larguraTexto = std::max(0, w - 12 - ucombo::kReservaSeta);
+    p.drawText(QRect(12, (h - alturaTexto) / 2, larguraTexto, alturaTexto),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+               p.fontMetrics().elidedText(ObterTexto(), Qt::ElideRight, larguraTexto));
     p.restore();
 
     QPen caneta(CorRGB(paleta::Azul), 2);

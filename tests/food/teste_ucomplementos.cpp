@@ -6,11 +6,13 @@
 #include "backend_teste.h"
 #include "food/ucomplementos.h"
 #include "modo_demo_teste.h"
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ucontroles.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -346,6 +348,14 @@ TEST_F(DemoComplementos, TwoExampleGroupsAndASaveThatSendsNothing) {
     EXPECT_EQ(p.Grupos[0].Nome, "Borda");
     EXPECT_EQ(p.Grupos[0].Maximo, 1);
     EXPECT_EQ(p.CamposPreco[0][1]->text(), QStringLiteral("8,00"));
+    // The groups scroll with the kit's bar at the right edge; no native bar shows.
+    host.show();
+    p.resize(440, 400);
+    EXPECT_TRUE(p.BarraGrupos->isVisible());
+    EXPECT_EQ(p.BarraGrupos->geometry().right() + 1, 440);
+    EXPECT_LE(p.PainelGrupos->width(), p.BarraGrupos->x());
+    for (const QScrollBar* b : p.findChildren<QScrollBar*>())
+        EXPECT_FALSE(b->isVisible());
     EXPECT_EQ(p.Grupos[1].Tipo, "ingrediente");
     EXPECT_EQ(p.Grupos[1].Maximo, -1);
     p.SalvarComplementos();

@@ -5,6 +5,7 @@
 #include "ambiente.h"
 #include "backend_teste.h"
 #include "food/uifoodpg.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
@@ -18,9 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace teste_uifoodpg {
 
@@ -781,6 +785,66 @@ TEST_F(PaginaFood, AShopThatMayNotEditSeesNoHoursCard) {
     EXPECT_EQ(Pagina->CartaoLoja->height(), 222);
     EXPECT_EQ(Pagina->CartaoPausa->height(), 218);
     EXPECT_EQ(Pagina->CartaoPausa->y(), 30 + 222 + 20);
+}
+
+// The header at the page sizes of a 1024, 1366 and 1920 window, with the settings drawer or
+// the price table beside it: the actions stay inside the room the page has left, cover
+// neither the title nor the platform buttons nor each other, and the lists start below them.
+TEST_F(PaginaFood, HeaderStaysInsideThePageAtEverySize) {
+    Conectada();
+    const struct {
+        int Largura, Altura;
+        bool Gaveta;
+        int Margem;  // the price table's room
+    } casos[] = {
+        {814, 544, false, 0},   {814, 544, true, 0},   {814, 544, false, 440},
+        {1156, 712, false, 0},  {1156, 712, true, 0},  {1156, 712, false, 440},
+        {1710, 1024, false, 0}, {1710, 1024, true, 0},
+    };
+    for (const auto& c : casos) {
+        const std::string nome = std::to_string(c.Largura) + (c.Gaveta ? " gaveta" : "") +
+                                 " margem " + std::to_string(c.Margem);
+        Pagina->DefinirMargemDireita(c.Margem);
+        Pagina->resize(c.Largura, c.Altura);
+        if (Pagina->Gaveta->EstaAberto() != c.Gaveta) Pagina->AlternarConfiguracoes();
+        Pagina->Arrumar();
+        ASSERT_EQ(Pagina->Gaveta->EstaAberto(), c.Gaveta) << nome;
+        const int visivel = c.Largura - (c.Gaveta ? Pagina->Gaveta->Largura : c.Margem);
+        std::vector<QWidget*> controles{Pagina->BotoesPlataforma[0], Pagina->BotoesPlataforma[1],
+                                        Pagina->BotaoTabela, Pagina->BotaoConfiguracoes};
+        for (QWidget* p : Pagina->Pilulas)
+            controles.push_back(p);
+        int fundo = 0;
+        for (size_t i = 0; i < controles.size(); ++i) {
+            QWidget* w = controles[i];
+            if (w->isHidden()) continue;
+            const QRect g = w->geometry();
+            EXPECT_GE(g.x(), 32) << nome << " " << i;
+            EXPECT_LE(g.right() + 1, visivel - 32) << nome << " " << i;
+            for (size_t j = 0; j < i; ++j) {
+                if (controles[j]->isHidden()) continue;
+                EXPECT_FALSE(g.intersects(controles[j]->geometry()))
+                    << nome << " " << i << " x " << j;
+            }
+            fundo = std::max(fundo, g.bottom() + 1);
+        }
+        EXPECT_FALSE(Pagina->Titulos->TituloCoberto()) << nome;
+        // The menu's toolbar stays inside the room too (icons alone when it is short).
+        for (QWidget* b : {static_cast<QWidget*>(Pagina->BotaoNovoItem),
+                           static_cast<QWidget*>(Pagina->BotaoNovaCategoria),
+                           static_cast<QWidget*>(Pagina->BotaoAtualizarCardapio)})
+            if (!b->isHidden()) {
+                EXPECT_LE(b->geometry().right() + 1, visivel - 32) << nome;
+            }
+        EXPECT_GE(Pagina->AbaCardapio->y(), fundo) << nome;
+        EXPECT_LE(Pagina->AbaCardapio->width(), visivel) << nome;
+    }
+    // Wide again, the header is one row.
+    Pagina->DefinirMargemDireita(0);
+    if (Pagina->Gaveta->EstaAberto()) Pagina->AlternarConfiguracoes();
+    Pagina->resize(1710, 1024);
+    Pagina->Arrumar();
+    EXPECT_EQ(Pagina->AbaCardapio->y(), 96);
 }
 
 // The settings drawer docks on the window: it goes with the page, whichever is freed first.

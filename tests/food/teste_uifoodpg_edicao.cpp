@@ -3,6 +3,7 @@
 // against rebuilds, the photo preparation and the product search of the item editor.
 #include "ambiente.h"
 #include "backend_teste.h"
+#include "esc_janela.h"
 #include "food/uifoodpg.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -392,11 +393,18 @@ TEST_F(EdicaoFood, OptionPriceEdgesAndBusySlot) {
         EXPECT_EQ(Pagina->LinhaEmEdicao, -1);
         EXPECT_EQ(Mensagem(), QString::fromUtf8(c.Erro)) << c.Texto;
     }
-    // Esc closes without saving.
-    Pagina->ClicarZona(linha, 7);
-    Pagina->EditorPreco->setText(QStringLiteral("9"));
-    QTest::keyClick(Pagina->EditorPreco, Qt::Key_Escape);
-    EXPECT_FALSE(Pagina->EditorPreco->parentWidget()->isVisible());
+    // Esc closes without saving, and the window never sees it (the page keeps its drawer).
+    {
+        TEscDaJanela janela;
+        Pagina->ClicarZona(linha, 7);
+        Pagina->EditorPreco->setText(QStringLiteral("9"));
+        QTest::keyClick(Pagina->EditorPreco, Qt::Key_Escape);
+        EXPECT_EQ(janela.Vistos, 0);
+        EXPECT_FALSE(Pagina->EditorPreco->parentWidget()->isVisible());
+        // Closed, the editor lets Esc reach the window again.
+        QTest::keyClick(Pagina->EditorPreco, Qt::Key_Escape);
+        EXPECT_EQ(janela.Vistos, 1);
+    }
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
 
     // A busy main slot refuses every change.

@@ -425,6 +425,23 @@ TEST_F(PainelEstoque, TheCardTakes72PixelsAndALowBodyKeepsTheLayout) {
     EXPECT_EQ(Painel->Lista->geometry(), antes);
     corpo->resize(corpo->width(), 500);
     EXPECT_EQ(Painel->Lista->geometry(), QRect(16, 66, 488, 500 - 66 - 16));
+
+    // The stock column's caption fits; with a scroll bar the name gives its 12 pixels, the
+    // stock and the entry columns keep theirs and the columns end where the rows do.
+    for (int i = 0; i < 6; ++i)
+        Painel->Lista->Items.Add();
+    for (int altura : {900, 330}) {
+        corpo->resize(corpo->width(), altura);
+        const bool rola = Painel->Lista->RolagemMaxima() > 0;
+        EXPECT_EQ(rola, altura == 330);
+        const TListColumns& c = Painel->Lista->Columns;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_FALSE(Painel->Lista->TituloCortado(k)) << altura << " " << k;
+        EXPECT_GE(c[1]->Width(), 106) << altura;
+        EXPECT_EQ(c[2]->Width(), 186) << altura;
+        EXPECT_EQ(c[0]->Width(), (rola ? 476 : 488) - 186 - c[1]->Width()) << altura;
+        EXPECT_EQ(c[0]->Width() + c[1]->Width() + c[2]->Width(), Painel->Lista->LarguraConteudo());
+    }
 }
 
 TEST_F(PainelEstoque, DemoModeMovesLocallyWithoutARequest) {

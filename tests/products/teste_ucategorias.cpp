@@ -2,6 +2,7 @@
 // deleting over the backend stand-in, offline and in demo mode.
 #include "backend_teste.h"
 #include "core/uapi.h"
+#include "esc_janela.h"
 #include "products/ucategorias.h"
 #include "widgets/ucontroles.h"
 
@@ -204,6 +205,7 @@ TEST_F(PainelCategorias, CreatingRefusesClashesAndChoosesTheNewOne) {
 }
 
 TEST_F(PainelCategorias, RenamingInPlace) {
+    TEscDaJanela janela;
     Painel->Abrir("");
     Api->Responder("PATCH", "/rest/v1/categorias", 200, R"([{"id":"c2"}])");
     QWidget* anel = Painel->CampoRenomear->parentWidget();
@@ -214,8 +216,9 @@ TEST_F(PainelCategorias, RenamingInPlace) {
     EXPECT_EQ(Painel->CampoRenomear->text(), QStringLiteral("Doces"));
     EXPECT_EQ(Mensagem(), QStringLiteral("Novo nome de \"Doces\": Enter salva, Esc desiste."));
 
-    // Esc gives up and clears the message.
+    // Esc gives up and clears the message; the window never sees it (the sheet stays).
     QTest::keyClick(Painel->CampoRenomear, Qt::Key_Escape);
+    EXPECT_EQ(janela.Vistos, 0);
     EXPECT_EQ(Painel->LinhaRenomeando, -1);
     EXPECT_TRUE(anel->isHidden());
     EXPECT_EQ(Mensagem(), QString());

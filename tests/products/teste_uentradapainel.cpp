@@ -12,11 +12,11 @@
 #include "products/uimportarpainel.h"
 #include "products/upaginaprodutos.h"
 #include "widgets/ucontroles.h"
+#include "widgets/umarcar.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,7 +119,7 @@ protected:
         EsperarTudo();
     }
     void ClicarZona() { QTest::mouseClick(Painel->Zona, Qt::LeftButton); }
-    static void ClicarCaixa(QCheckBox* caixa) {
+    static void ClicarCaixa(TCheckBox* caixa) {
         QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(8, caixa->height() / 2));
     }
     // Types into the margin field and leaves it.
@@ -157,7 +157,7 @@ TEST_F(PainelEntrada, CheckShowsSummaryBillsBoxAndButton) {
     EXPECT_EQ(Painel->Gaveta()->Titulo->text(), QStringLiteral("Entrada de nota (XML)"));
     EXPECT_FALSE(Visivel(Painel->BotaoDarEntrada));
     EXPECT_FALSE(Visivel(Painel->CaixaContas));
-    EXPECT_TRUE(Painel->CaixaContas->isChecked());
+    EXPECT_TRUE(Painel->CaixaContas->Checked());
     EXPECT_EQ(Painel->Zona->Titulo, QStringLiteral("Clique para escolher o XML"));
     EXPECT_EQ(Painel->Zona->Subtitulo, QStringLiteral("Arquivo .xml da nota do fornecedor"));
 
@@ -176,7 +176,7 @@ TEST_F(PainelEntrada, CheckShowsSummaryBillsBoxAndButton) {
                              "cadastrados e 4 novos\r\n3 com embalagem dividida pela nota\r\n2 sem "
                              "código de barras ficam de fora"));
     EXPECT_TRUE(Visivel(Painel->CaixaContas));
-    EXPECT_EQ(Painel->CaixaContas->text(),
+    EXPECT_EQ(Painel->CaixaContas->Caption(),
               QStringLiteral("Lançar as contas a pagar (2 parcela(s))"));
     EXPECT_TRUE(Visivel(Painel->BotaoDarEntrada));
     EXPECT_TRUE(Painel->Mensagem->text().isEmpty());
@@ -209,7 +209,7 @@ TEST_F(PainelEntrada, CheckShowsSummaryBillsBoxAndButton) {
         EXPECT_EQ(Visivel(Painel->CaixaContas), c.Contas) << c.Resposta;
         EXPECT_EQ(Visivel(Painel->BotaoDarEntrada), c.Botao) << c.Resposta;
     }
-    EXPECT_EQ(Painel->CaixaContas->text(),
+    EXPECT_EQ(Painel->CaixaContas->Caption(),
               QStringLiteral("Lançar as contas a pagar (3 parcela(s))"));
 
     // Failures come back in red with the zone shown and no button.
@@ -233,7 +233,7 @@ TEST_F(PainelEntrada, EntrySendsTheBoxStateRefusesToCloseAndReloads) {
     ClicarZona();
     EsperarTudo();
     ClicarCaixa(Painel->CaixaContas);
-    EXPECT_FALSE(Painel->CaixaContas->isChecked());
+    EXPECT_FALSE(Painel->CaixaContas->Checked());
 
     Respostas.Definir(
         "nota", R"({"ok":true,"atualizados":14,"criados":4,"semCodigo":2,"contasCriadas":2})");
@@ -278,7 +278,7 @@ TEST_F(PainelEntrada, EntrySendsTheBoxStateRefusesToCloseAndReloads) {
     ClicarZona();
     EsperarTudo();
     EXPECT_FALSE(Visivel(Painel->CaixaContas));
-    EXPECT_FALSE(Painel->CaixaContas->isChecked());
+    EXPECT_FALSE(Painel->CaixaContas->Checked());
     Respostas.Definir("nota", R"({"ok":true,"criados":1})");
     Site->EsquecerRequisicoes();
     QTest::mouseClick(Painel->BotaoDarEntrada, Qt::LeftButton);
@@ -314,16 +314,16 @@ TEST_F(PainelEntrada, SettingsReadOnEveryOpeningWithFieldsOffMeanwhile) {
         EXPECT_TRUE(Painel->Fechar());
         Painel->Abrir();
         // A click on the box meanwhile changes and saves nothing.
-        const bool antes = Painel->CaixaTerminar9->isChecked();
+        const bool antes = Painel->CaixaTerminar9->Checked();
         ClicarCaixa(Painel->CaixaTerminar9);
-        EXPECT_EQ(Painel->CaixaTerminar9->isChecked(), antes);
+        EXPECT_EQ(Painel->CaixaTerminar9->Checked(), antes);
         Respostas.Soltar();
         EsperarTudo();
         EXPECT_FALSE(Painel->Carregando());
         EXPECT_TRUE(Painel->CampoMargem->isEnabled());
         EXPECT_TRUE(Painel->CaixaTerminar9->isEnabled());
         EXPECT_EQ(Painel->CampoMargem->text(), QString::fromUtf8(c.Margem)) << c.Resposta;
-        EXPECT_EQ(Painel->CaixaTerminar9->isChecked(), c.Terminar9) << c.Resposta;
+        EXPECT_EQ(Painel->CaixaTerminar9->Checked(), c.Terminar9) << c.Resposta;
         EXPECT_EQ(Corpos(R"({"acao":"config")").size(), 1u) << c.Resposta;
         EXPECT_TRUE(Corpos(R"({"acao":"salvar")").empty()) << c.Resposta;
         EXPECT_TRUE(Painel->Fechar());
@@ -438,13 +438,13 @@ TEST_F(PainelEntrada, DemoShowsTheSampleNoteAndSendsNothing) {
     Nota = "/nao/existe.xml";
     AbrirEsperando();
     EXPECT_EQ(Painel->CampoMargem->text(), QStringLiteral("40"));
-    EXPECT_TRUE(Painel->CaixaTerminar9->isChecked());
+    EXPECT_TRUE(Painel->CaixaTerminar9->Checked());
     ClicarZona();
     EsperarTudo();
     EXPECT_TRUE(
         Painel->Resumo->text().contains(QStringLiteral("Total 1.840,50\r\n18 itens: 14 já "
                                                        "cadastrados e 4 novos")));
-    EXPECT_EQ(Painel->CaixaContas->text(),
+    EXPECT_EQ(Painel->CaixaContas->Caption(),
               QStringLiteral("Lançar as contas a pagar (2 parcela(s))"));
     QTest::mouseClick(Painel->BotaoDarEntrada, Qt::LeftButton);
     EsperarTudo();

@@ -137,12 +137,14 @@ TEST(LayoutProdutos, SheetsAndTooSmall) {
         int W, LarguraLista, Coluna1;
     };
     const TCaso casos[] = {
-        {1000, 700, 440, true, 560, 496, 160},  // a sheet open
-        {1000, 700, 520, true, 480, 416, 160},  // the stock sheet is wider
-        {1164, 700, 440, true, 724, 660, 160},  // the list at 660: every column at its minimum
-        {1163, 700, 440, true, 723, 659, 309},  // one less: the price leaves, the name takes it
+        {1000, 700, 440, true, 560, 496, 166},  // a sheet open: the catalogue pill has left
+        {1000, 700, 520, true, 480, 416, 236},  // the stock sheet is wider: the price too
+        {1164, 700, 440, true, 724, 660, 160},  // the list at 660: the name has 40 to spare
+        {1124, 700, 440, true, 684, 620, 120},  // the list at 620: every column at its minimum
+        {1123, 700, 440, true, 683, 619, 289},  // one less: the pill leaves, the name takes it
         {1200, 700, 440, true, 760, 696, 196}, {739, 700, 440, false, 299, 0, 0},  // under 300 left
-        {740, 700, 440, true, 300, 236, 160},  {1000, 249, 0, false, 1000, 0, 0},
+        {740, 700, 440, true, 300, 236, 180},  // the stock leaves last    {1000, 249, 0, false,
+                                               // 1000, 0, 0},
         {1000, 250, 0, true, 1000, 936, 436},
     };
     for (const TCaso& c : casos) {
@@ -189,16 +191,22 @@ TEST(LayoutFicha, BarScrollBoxAndOwnBar) {
         bool Aviso;
         int T, C;
         bool BarraPropria;
+        int AlturaAviso = 48;
     };
     const TCaso casos[] = {
-        {684, false, 72, 982, true},    {684, true, 128, 982, true},
+        {684, false, 72, 982, true},
+        {684, true, 128, 982, true},
         {1054, false, 72, 982, false},  // the form just fits
-        {1053, false, 72, 982, true},   {1300, false, 72, 1228, false},
+        {1053, false, 72, 982, true},
+        {1300, false, 72, 1228, false},
         {1300, true, 128, 1172, false},
+        {684, true, 142, 982, true, 62},  // a notice of three lines: the bar grows with it
+        {684, true, 128, 982, true, 30},  // never lower than 48
     };
     for (const TCaso& c : casos) {
         TEntradaLayoutFicha e = Ficha(c.Altura);
         e.AvisoVisivel = c.Aviso;
+        e.AlturaAviso = c.AlturaAviso;
         const TLayoutFicha l = CalcularLayoutFicha(e);
         const std::string nome = std::to_string(c.Altura) + (c.Aviso ? " aviso" : "");
         ASSERT_TRUE(l.Aplicar) << nome;
@@ -211,7 +219,7 @@ TEST(LayoutFicha, BarScrollBoxAndOwnBar) {
         EXPECT_EQ(l.BarraPropria, QRect(428, 0, 12, c.Altura - c.T)) << nome;
         EXPECT_EQ(l.BarraPropriaVisivel, c.BarraPropria) << nome;
         EXPECT_EQ(l.Salvar.y(), c.T - 56) << nome;
-        EXPECT_EQ(l.Aviso, QRect(24, 10, 392, 0)) << nome;
+        EXPECT_EQ(l.Aviso, QRect(24, 10, 392, std::max(48, c.AlturaAviso))) << nome;
     }
     EXPECT_FALSE(CalcularLayoutFicha(Ficha(300)).Aplicar);
     EXPECT_TRUE(CalcularLayoutFicha(Ficha(301)).Aplicar);
@@ -282,75 +290,6 @@ TEST(LayoutFicha, SecondaryButtonsUpFromTheBottom) {
     TEntradaLayoutFicha alta = Ficha(1300);
     alta.FiscalVisivel = true;
     EXPECT_EQ(CalcularLayoutFicha(alta).Fiscal, QRect(24, 1176, 192, 36));
-}
-
-// ---- the form's own scroll bar -----------------------------------------------------------------
-
-TEntradaPolegar Barra(int posicao) {
-    TEntradaPolegar e;
-    e.AlturaConteudo = 3000;
-    e.AlturaVisivel = 600;
-    e.AlturaBarra = 600;
-    e.Posicao = posicao;
-    return e;
-}
-
-TEST(BarraFicha, ThumbAtBothEndsAndInBetween) {
-    // Track 592, thumb 600 x 592 / 3000 = 118, range 2400.
-    struct TCaso {
-        int Posicao, Topo;
-    };
-    for (const TCaso& c : {TCaso{0, 4}, TCaso{1200, 241}, TCaso{2400, 478}, TCaso{9999, 478}}) {
-        const TPolegar t = CalcularPolegar(Barra(c.Posicao));
-        ASSERT_TRUE(t.Existe) << c.Posicao;
-        EXPECT_EQ(t.Faixa, 2400);
-        EXPECT_EQ(t.Trilho, 592);
-        EXPECT_EQ(t.Retangulo, QRect(3, c.Topo, 6, 118)) << c.Posicao;
-    }
-    // At the end the thumb ends at the track's end.
-    const QRect fim = CalcularPolegar(Barra(2400)).Retangulo;
-    EXPECT_EQ(fim.y() + fim.height(), 592 + 4);
-    // A short content gets the 36-pixel minimum; content that fits has no thumb.
-    TEntradaPolegar longa = Barra(0);
-    longa.AlturaConteudo = 100000;
-    EXPECT_EQ(CalcularPolegar(longa).Retangulo.height(), 36);
-    TEntradaPolegar cabe = Barra(0);
-    cabe.AlturaConteudo = 600;
-    EXPECT_FALSE(CalcularPolegar(cabe).Existe);
-}
-
-TEST(BarraFicha, PressesAboveOnAndBelowTheThumb) {
-    // Thumb at 241..358 for the position 1200.
-    struct TCaso {
-        int Y;
-        bool Arrastar;
-        int Posicao;
-    };
-    const TCaso casos[] = {
-        {100, false, 600}, {240, false, 600},  {241, true, 1200},
-        {358, true, 1200}, {359, false, 1800}, {590, false, 1800},
-    };
-    for (const TCaso& c : casos) {
-        const TPressaoBarra p = PressionarBarra(Barra(1200), c.Y);
-        EXPECT_EQ(p.Arrastar, c.Arrastar) << c.Y;
-        EXPECT_EQ(p.Posicao, c.Posicao) << c.Y;
-    }
-    // A page up or down never leaves the range.
-    EXPECT_EQ(PressionarBarra(Barra(300), 2).Posicao, 0);
-    EXPECT_EQ(PressionarBarra(Barra(2100), 10).Posicao, 1500);
-    EXPECT_EQ(PressionarBarra(Barra(2000), 590).Posicao, 2400);
-}
-
-TEST(BarraFicha, Drag) {
-    // Free track 592 - 118 = 474 pixels for a range of 2400.
-    EXPECT_EQ(ArrastarBarra(Barra(1200), 300, 1200, 350), 1200 + 50 * 2400 / 474);
-    EXPECT_EQ(ArrastarBarra(Barra(1200), 300, 1200, 250), 1200 - 50 * 2400 / 474);
-    EXPECT_EQ(ArrastarBarra(Barra(1200), 300, 1200, 900), 2400);
-    EXPECT_EQ(ArrastarBarra(Barra(1200), 300, 1200, -400), 0);
-    // A bar too short for the thumb to move leaves the position alone.
-    TEntradaPolegar curta = Barra(700);
-    curta.AlturaBarra = 40;
-    EXPECT_EQ(ArrastarBarra(curta, 10, 700, 30), 700);
 }
 
 }  // namespace teste_ulayoutprodutos

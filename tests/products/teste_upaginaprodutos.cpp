@@ -361,7 +361,15 @@ TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
     FPagina->NovoProduto();
     ASSERT_TRUE(FPagina->GavetaFicha->isVisible());
     EXPECT_EQ(FPagina->ListaProdutos->width(), 990 - 440 - 64);
-    EXPECT_EQ(FPagina->ListaProdutos->Columns[1]->Width(), 160);
+    // The catalogue pill has left (the name would go under 120 for it); the price stays and
+    // the rest fits the list.
+    EXPECT_EQ(FPagina->ListaProdutos->Columns[1]->Width(), 156);
+    EXPECT_EQ(FPagina->ListaProdutos->Columns[2]->Width(), 0);
+    EXPECT_EQ(FPagina->ListaProdutos->Columns[4]->Width(), 150);
+    int soma = 0;
+    for (int c = 0; c < FPagina->ListaProdutos->Columns.Count(); ++c)
+        soma += FPagina->ListaProdutos->Columns[c]->Width();
+    EXPECT_LE(soma, FPagina->ListaProdutos->width());
     // The drawer's body is 700 - 56 high: bar 72, viewport 572, content 982.
     EXPECT_EQ(FPagina->GavetaFicha->Corpo->size(), QSize(440, 644));
     EXPECT_EQ(FPagina->BarraInferior->geometry(), QRect(0, 572, 440, 72));
@@ -369,7 +377,7 @@ TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
     EXPECT_EQ(FPagina->ConteudoFicha->size(), QSize(440, 982));
     EXPECT_EQ(FPagina->BotaoSalvar->geometry(), QRect(24, 16, 344, 40));
     EXPECT_EQ(FPagina->BotaoEtiqueta->geometry(), QRect(376, 16, 40, 40));
-    TBarraFicha* barra = FPagina->BarraFicha;
+    TBarraRolagem* barra = FPagina->BarraFicha;
     ASSERT_TRUE(barra->isVisible());
     EXPECT_EQ(barra->geometry(), QRect(428, 0, 12, 572));
     QScrollBar* rolagem = FPagina->RolagemFicha->verticalScrollBar();
@@ -420,6 +428,25 @@ TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
     EXPECT_EQ(FPagina->FaixaAviso->geometry(), QRect(24, 10, 392, 48));
     EXPECT_EQ(FPagina->BotaoSalvar->y(), 72);
     EXPECT_EQ(rolagem->maximum(), 982 - 516);
+    // A refused save that explains itself at length: the strip grows to its lines, the text
+    // stays inside it and the buttons stay below it, all inside the drawer.
+    for (const QString& texto :
+         {QStringLiteral("Não consegui salvar: o servidor recusou o produto porque o código de "
+                         "barras já está em outro produto desta loja, confira e tente de novo."),
+          QStringLiteral("Salvo.")}) {
+        FPagina->MostrarAviso(texto, true);
+        const QLabel* rotulo = FPagina->TextoFaixaAviso;
+        const bool cabe = rotulo->wordWrap()
+                              ? rotulo->heightForWidth(rotulo->width()) <= rotulo->height()
+                              : rotulo->fontMetrics().horizontalAdvance(texto) <= rotulo->width();
+        EXPECT_TRUE(cabe) << texto.size();
+        EXPECT_LE(rotulo->geometry().bottom(), FPagina->FaixaAviso->height()) << texto.size();
+        EXPECT_LE(FPagina->FaixaAviso->geometry().bottom(), FPagina->BotaoSalvar->y() - 8);
+        EXPECT_LE(FPagina->BarraInferior->geometry().bottom() + 1, 644);
+        EXPECT_EQ(FPagina->RolagemFicha->height(), FPagina->BarraInferior->y());
+    }
+    EXPECT_EQ(FPagina->FaixaAviso->geometry(), QRect(24, 10, 392, 48));
+    EXPECT_EQ(FPagina->BotaoSalvar->y(), 72);
     FPagina->FaixaAviso->hide();
     FPagina->ReorganizarPaginaProdutos();
     EXPECT_EQ(FPagina->RolagemFicha->height(), 572);

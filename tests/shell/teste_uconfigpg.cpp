@@ -9,13 +9,17 @@
 #include "products/ubalancaenv.h"
 #include "products/uetiqueta.h"
 #include "products/uimpressao.h"
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ucartaoaviso.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
+#include "widgets/umarcar.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -339,9 +343,10 @@ TEST_F(PaginaConfigurar, PrinterChoicesAreStoredAtOnce) {
     ASSERT_EQ(Impressoras->Jobs.size(), 2u);
     EXPECT_EQ(Impressoras->Jobs[1], TextoTeste(meTermica));
     // Phone printing switch writes and removes the marker.
-    Pagina->CaixaCelular()->setChecked(false);
+    ASSERT_TRUE(Pagina->CaixaCelular()->Checked());
+    QTest::mouseClick(Pagina->CaixaCelular(), Qt::LeftButton, {}, QPoint(10, 12));
     EXPECT_FALSE(ImprimirDoCelularLigado());
-    Pagina->CaixaCelular()->setChecked(true);
+    QTest::mouseClick(Pagina->CaixaCelular(), Qt::LeftButton, {}, QPoint(10, 12));
     EXPECT_TRUE(ImprimirDoCelularLigado());
 }
 
@@ -430,8 +435,9 @@ TEST_F(PaginaConfigurar, ScaleStateOfflineAndFolder) {
     Abrir();
     EXPECT_TRUE(
         Pagina->EstadoBalancaRotulo()->text().startsWith("Não consegui consultar o servidor: "));
-    Pagina->CaixaAuto()->setChecked(true);
-    EXPECT_FALSE(Pagina->CaixaAuto()->isChecked());
+    ASSERT_FALSE(Pagina->CaixaAuto()->Checked());
+    QTest::mouseClick(Pagina->CaixaAuto(), Qt::LeftButton, {}, QPoint(10, 12));
+    EXPECT_FALSE(Pagina->CaixaAuto()->Checked());
     EXPECT_EQ(Pagina->CartaoBalanca()->TipoCartao(), tcErro);
     EXPECT_EQ(Pagina->CartaoBalanca()->TituloCartao(), "Não consegui mudar o envio automático");
     Pagina->EscolherPastaBalanca();
@@ -440,6 +446,44 @@ TEST_F(PaginaConfigurar, ScaleStateOfflineAndFolder) {
     EXPECT_NE(Ini().find("pasta=" + PastaDados() + "bal/"), std::string::npos) << Ini();
     Pagina->CampoPasta()->setText("  /srv/balanca/ \t");
     EXPECT_EQ(PastaBalanca(), "/srv/balanca/");
+}
+
+// The page at the sizes of a 1024, 1366 and 1920 window: every text in the kit's face, the
+// kit's check boxes and scroll bar (no native one shows), the printer's description on its
+// one line and the scale's state in its box, clear of the caption below it.
+TEST_F(PaginaConfigurar, KitFaceCheckBoxesAndScrollBarAtEverySize) {
+    Api->Responder("GET", "/rest/v1/empresas", 200,
+                   R"([{"balanca_auto":false,"balanca_sincronizado_em":"2026-12-14T13:40:00Z"}])");
+    Api->Responder("GET", "/rest/v1/produtos", 200, "[{},{},{}]");
+    Abrir();
+    ASSERT_TRUE(Pagina->EstadoBalancaRotulo()->text().startsWith("Última sincronização: "));
+    const QString face = FonteKit(14).family();
+    const QSize tamanhos[] = {{814, 536}, {1156, 704}, {1710, 1016}};
+    for (const QSize& t : tamanhos) {
+        const std::string nome = std::to_string(t.width()) + "x" + std::to_string(t.height());
+        Pagina->resize(t);
+        Pagina->Reajustar();
+        for (const QLabel* r : Pagina->findChildren<QLabel*>())
+            EXPECT_EQ(r->font().family(), face) << nome << " " << r->text().toStdString();
+        for (const TCheckBox* c : {Pagina->CaixaCelular(), Pagina->CaixaAuto()})
+            EXPECT_EQ(c->font().family(), face) << nome;
+        for (const QScrollBar* b : Pagina->findChildren<QScrollBar*>())
+            EXPECT_FALSE(b->isVisible()) << nome;
+        ASSERT_TRUE(Pagina->Barra()->isVisible()) << nome;
+        EXPECT_EQ(Pagina->Barra()->geometry().right() + 1, t.width()) << nome;
+        EXPECT_TRUE(Pagina->Barra()->TemPolegar()) << nome;
+        const QLabel* desc = Pagina->DescricaoImpressora();
+        EXPECT_LE(desc->fontMetrics().horizontalAdvance(desc->text()), desc->width()) << nome;
+        const QLabel* estado = Pagina->EstadoBalancaRotulo();
+        EXPECT_LE(estado->heightForWidth(estado->width()), estado->height()) << nome;
+        EXPECT_LE(estado->geometry().bottom() + 1, 128 - 4) << nome;
+    }
+    // The kit's bar scrolls the sections: a click below its thumb goes down a page.
+    QScrollBar* posicao = Pagina->Rolagem()->verticalScrollBar();
+    ASSERT_EQ(posicao->value(), 0);
+    QTest::mouseClick(Pagina->Barra(), Qt::LeftButton, {},
+                      QPoint(6, Pagina->Barra()->height() - 10));
+    EXPECT_GT(posicao->value(), 0);
 }
 
 TEST_F(PaginaConfigurar, IfoodStates) {

@@ -140,6 +140,40 @@ TEST(CabecalhoPagina, SubtitleOnTheRowIsProtected) {
     EXPECT_EQ(c.Titulos->Dispor(32, 1248), TFormaCabecalho::Inteira);
 }
 
+// Narrower than even the compact actions: asked to, they wrap onto more rows below the second
+// one and never reach left of where the rows start.
+TEST(CabecalhoPagina, WrapsOntoMoreRowsWhenAsked) {
+    Cabecalho c;
+    c.Titulos->QuebrarLinhas = true;
+    struct Caso {
+        int Direita;
+        int Linhas;
+    } casos[] = {
+        {1248, 0},  // the title's row: one row of actions
+        {340, 1},   // the compact row fits from 32 to 340 (288 wide)
+        {300, 2},   // 268: the last button goes one row down
+        {220, 2},   // 188: the caption and the field, then both buttons
+        {200, 3},   // 168: the caption, the field, the buttons: a row each
+    };
+    for (const Caso& k : casos) {
+        c.Titulos->Dispor(32, k.Direita);
+        EXPECT_FALSE(c.Titulos->TituloCoberto()) << k.Direita;
+        for (QWidget* w : {static_cast<QWidget*>(c.Rotulo), static_cast<QWidget*>(c.Campo),
+                           static_cast<QWidget*>(c.Imprimir), static_cast<QWidget*>(c.Sugestao)}) {
+            EXPECT_GE(w->x(), 32) << k.Direita;
+            EXPECT_LE(w->geometry().right() + 1, k.Direita) << k.Direita;
+        }
+        const int fundo = k.Linhas == 0 ? 28 + 44 : 92 + (k.Linhas - 1) * 52 + 44;
+        EXPECT_EQ(c.Titulos->FundoAcoes(), fundo) << k.Direita;
+        EXPECT_EQ(c.Sugestao->y(), fundo - 44) << k.Direita;
+        EXPECT_EQ(c.Sugestao->geometry().right() + 1, k.Direita) << k.Direita;
+    }
+    // No two actions share a pixel, whatever the rows.
+    c.Titulos->Dispor(32, 200);
+    EXPECT_FALSE(c.Imprimir->geometry().intersects(c.Sugestao->geometry()));
+    EXPECT_FALSE(c.Campo->geometry().intersects(c.Imprimir->geometry()));
+}
+
 TEST(CabecalhoPagina, ReportsTextsThatDoNotFit) {
     Cabecalho c;
     c.Titulos->Dispor(32, 1248);

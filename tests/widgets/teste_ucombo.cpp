@@ -237,4 +237,25 @@ TEST_F(Combo, BoxColours) {
     EXPECT_EQ(corCentro(), 0xFFF0F0u);
 }
 
+// A long item is shortened before the arrow instead of running into it.
+TEST_F(Combo, LongTextStopsShortOfTheArrow) {
+    FCombo->Items.Assign({QStringLiteral("Curto"),
+                          QStringLiteral("0 - Nacional, exceto as indicadas nos códigos 3, 4, 5 "
+                                         "e 8")});
+    // Dark pixels (text) in the strip just left of the arrow, and at the text's start.
+    const auto escuro = [this](int de, int ate) {
+        const QImage imagem = FCombo->grab().toImage();
+        for (int x = de; x < ate; ++x)
+            for (int y = 4; y < FCombo->height() - 4; ++y)
+                if (qGray(imagem.pixel(x, y)) < 128) return true;
+        return false;
+    };
+    const int w = FCombo->width();
+    for (int indice : {0, 1}) {
+        FCombo->DefinirIndice(indice);
+        EXPECT_TRUE(escuro(12, 20)) << indice;
+        EXPECT_FALSE(escuro(w - 31, w - 27)) << indice;
+    }
+}
+
 }  // namespace teste_ucombo

@@ -1,0 +1,70 @@
+#pragma once
+
+// The kit's scroll bar: a rounded thumb on a 12-pixel strip that moves a scroll box whose own
+// bars are off. The wheel and the keys move the box; the thumb follows its position. Pages
+// whose content is taller than the window (the product form, the settings page) use it, so
+// that no native scroll bar shows.
+
+#include <QRect>
+#include <QWidget>
+
+class QScrollArea;
+
+namespace ov {
+
+inline constexpr int kLarguraBarraRolagem = 12;
+
+// P is the scroll position, V the viewport height.
+struct TEntradaPolegar {
+    int AlturaConteudo = 0;
+    int AlturaVisivel = 0;  // V
+    int Posicao = 0;        // P
+    int AlturaBarra = 0;    // the bar panel's height; the track is 8 shorter
+    int LarguraBarra = kLarguraBarraRolagem;
+};
+
+struct TPolegar {
+    bool Existe = false;  // nothing to scroll: no thumb
+    QRect Retangulo;
+    int Faixa = 0;   // range: content height - V
+    int Trilho = 0;  // track: bar height - 8
+};
+
+TPolegar CalcularPolegar(const TEntradaPolegar& e);
+
+// A left press at y on the bar: on the thumb it starts a drag (arrastar true, position
+// unchanged); above it the position goes up a viewport, below it down one.
+struct TPressaoBarra {
+    bool Arrastar = false;
+    int Posicao = 0;
+};
+TPressaoBarra PressionarBarra(const TEntradaPolegar& e, int y);
+
+// The position while dragging from (inicioY, inicioPosicao) to y; unchanged when the thumb
+// has no room to move.
+int ArrastarBarra(const TEntradaPolegar& e, int inicioY, int inicioPosicao, int y);
+
+class TBarraRolagem : public QWidget {
+    Q_OBJECT
+public:
+    // The scroll box's own bars should be off (Qt::ScrollBarAlwaysOff).
+    TBarraRolagem(QWidget* pai, QScrollArea* rolagem);
+    bool Arrastando() const { return FArrastando; }
+    // Whether there is anything to scroll (the thumb shows).
+    bool TemPolegar() const;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+
+private:
+    TEntradaPolegar Entrada() const;
+    QScrollArea* FRolagem;
+    bool FArrastando = false;
+    int FInicioY = 0;
+    int FInicioPosicao = 0;
+};
+
+}  // namespace ov
