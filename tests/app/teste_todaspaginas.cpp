@@ -4,7 +4,7 @@
 // outside its box. One case per page row or scene; a failure names the page or scene, the
 // size, the drawer's state and the controls.
 
-#include "core/uinicializacao.h"
+#include "app/uplanoinicio.h"
 #include "modo_demo_teste.h"
 #include "shell/uavisos.h"
 #include "shell/upaginas.h"
