@@ -34,37 +34,24 @@ struct TTamanho {
 };
 constexpr TTamanho kTamanhos[] = {{1024, 600}, {1366, 768}, {1920, 1080}};
 
-// Combinations that fail today on pages whose layout is being fixed on their own branches:
-// the sales and purchasing pages (Vendas, Caixa, Caderneta, Clientes, Funcionários, Contas a
-// pagar, Orçamentos, Lista compra) and the products, Food and settings pages. Scenes that show
-// such a page behind something else (the update pop-up and the dialogs over Produtos or
-// Configurar) are listed for that page. "--demo-notas-lateral" at 1024x600 also holds the note
-// drawer's own fault at 600 px height (its buttons over the sending card). Written "<page or
-// scene>|<width>x<height>|<fechada|aberta>"; a combination listed here is checked and reported but
-// does not fail the case. Every other combination must be clean. Remove a line once its page is
-// fixed.
+// Combinations that still fail: pages and scenes whose layout is not clean yet at that size
+// (mostly the products, Food, sales and purchasing screens at 1024x600 or beside a drawer).
+// Scenes that show such a page behind something else (the update pop-up and the dialogs over
+// Produtos or Configurar) are listed for that page. "--demo-notas-lateral" at 1024x600 is the
+// note drawer's own fault at 600 px height (its buttons over the sending card). Written
+// "<page or scene>|<width>x<height>|<fechada|aberta>"; a combination listed here is checked and
+// reported but does not fail the case. Every other combination must be clean. Remove a line
+// once its page is fixed.
 const std::set<std::string>& FalhasEmCorrecao() {
     // clang-format off
     static const std::set<std::string> falhas = {
         "Produtos|1024x600|fechada",
         "Produtos|1366x768|fechada",
         "Clientes|1024x600|aberta",
-        "Clientes|1366x768|aberta",
         "Funcionários|1024x600|aberta",
-        "Funcionários|1366x768|aberta",
         "Vendas|1024x600|fechada",
-        "Caixa|1024x600|fechada",
         "Caixa|1024x600|aberta",
-        "Caixa|1366x768|aberta",
-        "Caderneta|1024x600|fechada",
         "Caderneta|1024x600|aberta",
-        "Caderneta|1366x768|fechada",
-        "Caderneta|1366x768|aberta",
-        "Caderneta|1920x1080|fechada",
-        "Caderneta|1920x1080|aberta",
-        "Configurar|1024x600|fechada",
-        "Configurar|1366x768|fechada",
-        "Configurar|1920x1080|fechada",
         "Contas a pagar|1024x600|aberta",
         "Contas a pagar|1366x768|aberta",
         "Orçamentos|1024x600|aberta",
@@ -79,7 +66,6 @@ const std::set<std::string>& FalhasEmCorrecao() {
         "--demo-vendas|1920x1080|fechada",
         "--demo-vendas-lista|1024x600|fechada",
         "--demo-clientes|1024x600|aberta",
-        "--demo-clientes|1366x768|aberta",
         "--demo-cli-linha|1024x600|aberta",
         "--demo-cli-linha|1366x768|aberta",
         "--demo-cli-linha|1920x1080|aberta",
@@ -118,25 +104,11 @@ const std::set<std::string>& FalhasEmCorrecao() {
         "--demo-atualiza|1366x768|fechada",
         "--demo-dialogo|1024x600|fechada",
         "--demo-dialogo|1366x768|fechada",
-        "--demo-dialogo-campos|1024x600|fechada",
-        "--demo-dialogo-campos|1366x768|fechada",
-        "--demo-dialogo-campos|1920x1080|fechada",
         "--demo-func|1024x600|aberta",
-        "--demo-func|1366x768|aberta",
         "--demo-func-novo|1024x600|aberta",
-        "--demo-func-novo|1366x768|aberta",
         "--demo-caixa|1024x600|aberta",
-        "--demo-caixa|1366x768|aberta",
-        "--demo-caixa-lista|1024x600|fechada",
         "--demo-cad|1024x600|aberta",
-        "--demo-cad|1366x768|aberta",
-        "--demo-cad|1920x1080|aberta",
-        "--demo-cad-lista|1024x600|fechada",
-        "--demo-cad-lista|1366x768|fechada",
-        "--demo-cad-lista|1920x1080|fechada",
         "--demo-cad-pessoa|1024x600|aberta",
-        "--demo-cad-pessoa|1366x768|aberta",
-        "--demo-cad-pessoa|1920x1080|aberta",
         "--demo-cad-venda|1024x600|aberta",
         "--demo-cad-venda|1366x768|aberta",
         "--demo-cad-venda|1920x1080|aberta",
@@ -147,17 +119,6 @@ const std::set<std::string>& FalhasEmCorrecao() {
         "--demo-cad-pix|1366x768|aberta",
         "--demo-cad-pix|1920x1080|aberta",
         "--demo-cad-quitados|1024x600|aberta",
-        "--demo-cad-quitados|1366x768|aberta",
-        "--demo-cad-quitados|1920x1080|aberta",
-        "--demo-config|1024x600|fechada",
-        "--demo-config|1366x768|fechada",
-        "--demo-config|1920x1080|fechada",
-        "--demo-config-ifood|1024x600|fechada",
-        "--demo-config-ifood|1366x768|fechada",
-        "--demo-config-ifood|1920x1080|fechada",
-        "--demo-config-cartoes|1024x600|fechada",
-        "--demo-config-cartoes|1366x768|fechada",
-        "--demo-config-cartoes|1920x1080|fechada",
         "--demo-etiq|1024x600|fechada",
         "--demo-etiq|1920x1080|fechada",
         "--demo-estoque|1024x600|fechada",
@@ -187,7 +148,6 @@ const std::set<std::string>& FalhasEmCorrecao() {
         "--demo-contas-nova|1366x768|aberta",
         "--demo-prod|1024x600|fechada",
         "--demo-prod|1920x1080|fechada",
-        "--demo-aviso|1024x600|fechada",
         "--demo-lista-compra-aberta|1024x600|fechada",
         "--demo-lista-compra-aberta|1366x768|fechada",
         "--demo-lista-compra-aberta|1920x1080|fechada",
