@@ -419,8 +419,8 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
     TituloMeses->setText(QStringLiteral("Mês a mês"));
     ListaMeses = NovaListaConsol(VistaHistorico, {{"Mês", 120},
                                                   {"Vendas", 100, TAlinhamento::Direita},
-                                                  {"Variação", 82, TAlinhamento::Direita},
-                                                  {"Situação", 110, TAlinhamento::Direita}});
+                                                  {"Variação", 72, TAlinhamento::Direita},
+                                                  {"Situação", 120, TAlinhamento::Direita}});
     ListaMeses->setGeometry(24, 322, 412, 200);
     VistaCaixas->hide();
     VistaHistorico->hide();
