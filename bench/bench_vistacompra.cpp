@@ -89,7 +89,7 @@ struct TMontagemVista {
         Vista->resize(1000, 700);
         Vista->Pagina = &Pagina;
         Vista->DefinirRolagem(1 << 30);
-        Vista->DefinirRolagem(Vista->Rolagem / 2);
+        Vista->DefinirRolagem(Vista->Rolagem() / 2);
         Pintar();
     }
     void Pintar() {

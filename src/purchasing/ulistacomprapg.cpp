@@ -1725,7 +1725,7 @@ void TPaginaListaCompra::EditarNoLugar(int tipo, int indice) {
     if (EdicaoAberta()) ConfirmarEdicao(true);
     TRetangulo r;
     if (!Vista->AcharZona(tipo, indice, r)) return;
-    if (r.Topo < Vista->Rolagem || r.Baixo > Vista->Rolagem + Vista->height()) {
+    if (r.Topo < Vista->Rolagem() || r.Baixo > Vista->Rolagem() + Vista->height()) {
         Vista->DefinirRolagem(r.Topo - 80);
         Vista->repaint();
         if (!Vista->AcharZona(tipo, indice, r)) return;
@@ -1736,7 +1736,7 @@ void TPaginaListaCompra::EditarNoLugar(int tipo, int indice) {
     EdicaoIndice = indice;
     QWidget* anel = CampoEdicao->parentWidget();
     const int largura = r.Direita - r.Esquerda;
-    anel->setGeometry(r.Esquerda, r.Topo - Vista->Rolagem, largura, 34);
+    anel->setGeometry(r.Esquerda, r.Topo - Vista->Rolagem(), largura, 34);
     CampoEdicao->setGeometry(10, (34 - 22) / 2, std::max(0, largura - 20), 22);
     std::string texto;
     if (tipo == kZonaQuantidade)

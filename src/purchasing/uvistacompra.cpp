@@ -707,45 +707,28 @@ void PintarNotaRodape(TPintura& t, const TPecaLc& peca) {
              TAlinhamento::Esquerda, true);
 }
 
-void PintarPeca(TPintura& t, const TPecaLc& peca) {
-    switch (peca.Tipo) {
-        case TPecaVista::CartaoVazio:
-            PintarCartaoVazio(t, peca);
-            break;
-        case TPecaVista::TituloSecao:
-            UsarFonte(t.P, 15, 2, Cor(kPreto));
-            Escrever(t.P, {t.G.X0, peca.Topo, t.G.R, peca.Topo + 24},
-                     peca.Secao == 0 ? "Em andamento" : "Histórico", TAlinhamento::Esquerda, true);
-            break;
-        case TPecaVista::LinhaHistorico:
-            PintarLinhaHistorico(t, peca);
-            break;
-        case TPecaVista::LinhaCompra:
-            PintarItemCompra(t, peca);
-            break;
-        case TPecaVista::Resumo:
-            PintarResumoSugestao(t, peca);
-            break;
-        case TPecaVista::AvisoEstoque:
-            PintarAvisoEstoque(t, peca);
-            break;
-        case TPecaVista::CabecalhoGrupo:
-            PintarCabecalhoGrupo(t, peca);
-            break;
-        case TPecaVista::ColunasGrupo:
-            PintarColunasGrupo(t, peca);
-            break;
-        case TPecaVista::LinhaSugestao:
-            PintarLinhaSugestao(t, peca);
-            break;
-        case TPecaVista::RodapeGrupo:
-            PintarRodapeGrupo(t, peca);
-            break;
-        case TPecaVista::NotaRodape:
-            PintarNotaRodape(t, peca);
-            break;
-    }
+void PintarTituloSecao(TPintura& t, const TPecaLc& peca) {
+    UsarFonte(t.P, 15, 2, Cor(kPreto));
+    Escrever(t.P, {t.G.X0, peca.Topo, t.G.R, peca.Topo + 24},
+             peca.Secao == 0 ? "Em andamento" : "Histórico", TAlinhamento::Esquerda, true);
 }
+
+using TPintarPeca = void (*)(TPintura&, const TPecaLc&);
+
+// The painter of each kind of piece, registered with the list.
+constexpr std::pair<TPecaVista, TPintarPeca> kPintoresPecas[] = {
+    {TPecaVista::CartaoVazio, PintarCartaoVazio},
+    {TPecaVista::TituloSecao, PintarTituloSecao},
+    {TPecaVista::LinhaHistorico, PintarLinhaHistorico},
+    {TPecaVista::LinhaCompra, PintarItemCompra},
+    {TPecaVista::Resumo, PintarResumoSugestao},
+    {TPecaVista::AvisoEstoque, PintarAvisoEstoque},
+    {TPecaVista::CabecalhoGrupo, PintarCabecalhoGrupo},
+    {TPecaVista::ColunasGrupo, PintarColunasGrupo},
+    {TPecaVista::LinhaSugestao, PintarLinhaSugestao},
+    {TPecaVista::RodapeGrupo, PintarRodapeGrupo},
+    {TPecaVista::NotaRodape, PintarNotaRodape},
+};
 
 }  // namespace uvistacompra
 
@@ -800,29 +783,65 @@ int DesenharSeloCompra(QPainter& p, int direita, int topo, int tamanho,
 // =============================================================================================
 // The control
 
-TVistaCompra::TVistaCompra(QWidget* pai) : QWidget(pai) {
-    setAttribute(Qt::WA_OpaquePaintEvent, true);
+TVistaCompra::TVistaCompra(QWidget* pai) : TListaLinhas(pai) {
+    using namespace uvistacompra;
     setAutoFillBackground(false);
-    setMouseTracking(true);
+    // The painters draw in content coordinates, as the geometry lays the pieces out.
+    for (const auto& [tipo, pintar] : kPintoresPecas)
+        DefinirPintor(static_cast<int>(tipo),
+                      std::make_shared<TPintorLinhaFuncao>(
+                          [this, pintar](QPainter& p, const TLinhaPintada& l) {
+                              const TPecaLc* peca = Peca(l.Linha);
+                              if (!peca || !Pagina) return;
+                              p.save();
+                              p.translate(0, l.Topo - peca->Topo);
+                              TPintura t{p, FGeometria, *Pagina, SobreTipo, SobreIndice};
+                              pintar(t, *peca);
+                              p.restore();
+                          }));
+}
+
+const TPecaLc* TVistaCompra::Peca(int linha) const {
+    if (linha < 0 || linha >= QuantidadeLinhas()) return nullptr;
+    return &FGeometria.Pecas[static_cast<std::size_t>(linha)];
+}
+
+int TVistaCompra::QuantidadeLinhas() const {
+    return Pagina ? static_cast<int>(FGeometria.Pecas.size()) : 0;
+}
+
+int TVistaCompra::TopoLinha(int linha) const {
+    return FGeometria.Pecas[static_cast<std::size_t>(linha)].Topo;
+}
+
+int TVistaCompra::AlturaDaLinha(int linha) const {
+    const TPecaLc& peca = FGeometria.Pecas[static_cast<std::size_t>(linha)];
+    return peca.Baixo - peca.Topo;
+}
+
+int TVistaCompra::TipoLinha(int linha) const {
+    return static_cast<int>(FGeometria.Pecas[static_cast<std::size_t>(linha)].Tipo);
+}
+
+int TVistaCompra::AlturaConteudo() const {
+    return FGeometria.Altura;
 }
 
 void TVistaCompra::AtualizarGeometria() {
     if (!Pagina) return;
     FGeometria = MontarGeometriaVista(*Pagina, width());
-    AlturaConteudo = FGeometria.Altura;
 }
 
 bool TVistaCompra::RetanguloBarra(TRetangulo& r) const {
-    return CalcularRetanguloBarra(width(), height(), AlturaConteudo, Rolagem, r);
+    return CalcularRetanguloBarra(width(), height(), AlturaConteudo(), Rolagem(), r);
 }
 
 void TVistaCompra::DefinirRolagem(int valor) {
     AtualizarGeometria();
-    valor = std::clamp(valor, 0, std::max(0, AlturaConteudo - height()));
-    if (valor == Rolagem) return;
+    valor = std::clamp(valor, 0, std::max(0, AlturaConteudo() - height()));
+    if (valor == Rolagem()) return;
     if (Pagina && Pagina->EdicaoAberta()) Pagina->ConfirmarEdicao(true);
-    Rolagem = valor;
-    update();
+    TListaLinhas::DefinirRolagem(valor);
 }
 
 bool TVistaCompra::AcharZona(int tipo, int indice, TRetangulo& retangulo) {
@@ -831,7 +850,7 @@ bool TVistaCompra::AcharZona(int tipo, int indice, TRetangulo& retangulo) {
     return AcharZonaNaGeometria(FGeometria, *Pagina, tipo, indice, retangulo);
 }
 
-const TZonaLc* TVistaCompra::ZonaEm(int x, int y) const {
+const TZonaLc* TVistaCompra::ZonaNoPonto(int x, int y) const {
     // Zones painted later lie on top.
     for (auto z = Zonas.rbegin(); z != Zonas.rend(); ++z) {
         const TRetangulo& r = z->Retangulo;
@@ -840,50 +859,52 @@ const TZonaLc* TVistaCompra::ZonaEm(int x, int y) const {
     return nullptr;
 }
 
-void TVistaCompra::paintEvent(QPaintEvent*) {
+void TVistaCompra::PintarFundo(QPainter& p) {
     using namespace uvistacompra;
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
     Zonas.clear();
-    if (Pagina) {
-        AtualizarGeometria();
-        const int topo = Rolagem;
-        const int baixo = Rolagem + height();
-        p.save();
-        p.translate(0, -Rolagem);
-        // The cards behind the rows; an edge far out of sight is pulled in just past the band,
-        // so a card thousands of rows long costs what its visible part does.
-        for (const TRetangulo& c : FGeometria.Cartoes) {
-            if (c.Baixo <= topo || c.Topo >= baixo) continue;
-            const TRetangulo visivel{c.Esquerda, std::max(c.Topo, topo - 40), c.Direita,
-                                     std::min(c.Baixo, baixo + 40)};
-            RetanguloRedondo(p, visivel, 28, Cor(paleta::Branco), Cor(paleta::LinhaAzul));
-        }
-        TPintura pintura{p, FGeometria, *Pagina, SobreTipo, SobreIndice};
-        const auto [primeira, fim] = PecasNaFaixa(FGeometria, topo, baixo);
-        for (std::size_t k = primeira; k < fim; ++k) {
-            const TPecaLc& peca = FGeometria.Pecas[k];
-            PintarPeca(pintura, peca);
-            ZonasDaPeca(FGeometria, peca, *Pagina, Zonas);
-        }
-        p.restore();
+    if (!Pagina) return;
+    AtualizarGeometria();
+    const int topo = Rolagem();
+    const int baixo = Rolagem() + height();
+    p.save();
+    p.translate(0, -Rolagem());
+    // The cards behind the rows; an edge far out of sight is pulled in just past the band, so
+    // a card thousands of rows long costs what its visible part does.
+    for (const TRetangulo& c : FGeometria.Cartoes) {
+        if (c.Baixo <= topo || c.Topo >= baixo) continue;
+        const TRetangulo visivel{c.Esquerda, std::max(c.Topo, topo - 40), c.Direita,
+                                 std::min(c.Baixo, baixo + 40)};
+        RetanguloRedondo(p, visivel, 28, Cor(paleta::Branco), Cor(paleta::LinhaAzul));
     }
+    p.restore();
+    // The zones of the pieces in view, in the order their rows are painted.
+    const auto [primeira, fim] = PecasNaFaixa(FGeometria, topo, baixo);
+    for (std::size_t k = primeira; k < fim; ++k)
+        ZonasDaPeca(FGeometria, FGeometria.Pecas[k], *Pagina, Zonas);
+}
+
+void TVistaCompra::PintarFrente(QPainter& p) {
+    using namespace uvistacompra;
     TRetangulo barra;
     if (RetanguloBarra(barra))
         DesenharRetanguloArredondado(
             p, {barra.Esquerda, barra.Topo, barra.Direita - 1, barra.Baixo - 1}, 3,
             Cor(paleta::BarraRolagem), clNone, 0);
     // A position left past the end (the content shrank) is brought back after this paint.
-    if (Rolagem > std::max(0, AlturaConteudo - height()) && !FAjustePendente) {
+    if (Rolagem() > std::max(0, AlturaConteudo() - height()) && !FAjustePendente) {
         FAjustePendente = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 FAjustePendente = false;
-                DefinirRolagem(Rolagem);
+                DefinirRolagem(Rolagem());
             },
             Qt::QueuedConnection);
     }
+}
+
+void TVistaCompra::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
 }
 
 void TVistaCompra::mousePressEvent(QMouseEvent* evento) {
@@ -893,10 +914,10 @@ void TVistaCompra::mousePressEvent(QMouseEvent* evento) {
     if (RetanguloBarra(barra) && pos.x() >= width() - 14) {
         Arrastando = true;
         ArrasteY = pos.y();
-        ArrasteRolagem = Rolagem;
+        ArrasteRolagem = Rolagem();
         return;
     }
-    const TZonaLc* zona = ZonaEm(pos.x(), pos.y() + Rolagem);
+    const TZonaLc* zona = ZonaNoPonto(pos.x(), pos.y() + Rolagem());
     if (zona && Pagina) {
         const int tipo = zona->Tipo;
         const int indice = zona->Indice;
@@ -909,13 +930,13 @@ void TVistaCompra::mouseMoveEvent(QMouseEvent* evento) {
     if (Arrastando) {
         TRetangulo barra;
         if (RetanguloBarra(barra)) {
-            const double passo = double(pos.y() - ArrasteY) * (AlturaConteudo - height()) /
+            const double passo = double(pos.y() - ArrasteY) * (AlturaConteudo() - height()) /
                                  std::max(1, height() - barra.Altura());
             DefinirRolagem(ArrasteRolagem + static_cast<int>(ArredondarInteiro(passo)));
         }
         return;
     }
-    const TZonaLc* zona = ZonaEm(pos.x(), pos.y() + Rolagem);
+    const TZonaLc* zona = ZonaNoPonto(pos.x(), pos.y() + Rolagem());
     const int tipo = zona ? zona->Tipo : 0;
     const int indice = zona ? zona->Indice : -1;
     if (tipo == SobreTipo && indice == SobreIndice) return;
@@ -937,7 +958,7 @@ void TVistaCompra::leaveEvent(QEvent*) {
 
 void TVistaCompra::wheelEvent(QWheelEvent* evento) {
     const int entalhes = FRoda.Somar(evento->angleDelta().y());
-    if (entalhes != 0) DefinirRolagem(Rolagem - entalhes * 72);
+    if (entalhes != 0) DefinirRolagem(Rolagem() - entalhes * 72);
     evento->accept();
 }
 

@@ -12,9 +12,8 @@
 
 #include "purchasing/ucompras.h"
 #include "widgets/udesenho.h"
+#include "widgets/ulistalinhas.h"
 #include "widgets/uroda.h"
-
-#include <QWidget>
 
 class QPainter;
 
@@ -144,22 +143,31 @@ int DesenharSeloCompra(QPainter& p, int direita, int topo, int tamanho,
                        const TCompraResumo& compra);
 
 // ---------------------------------------------------------------------------------------------
-// The control
+// The control: a kit row list whose rows are the geometry's pieces, each kind of piece with its
+// registered painter. The cards behind the rows and the zones of the pieces in view come with
+// the background; the thumb with the foreground. Its pointer rules are its own: zones of any
+// size inside a piece, a thumb that drags, 72 px per wheel notch.
 
-class TVistaCompra : public QWidget {
+class TVistaCompra : public TListaLinhas {
     Q_OBJECT
 public:
     explicit TVistaCompra(QWidget* pai = nullptr);
 
     TDonoVistaCompra* Pagina = nullptr;  // set by the page; nothing is drawn while unset
-    int Rolagem = 0;                     // scroll offset in pixels
-    int AlturaConteudo = 0;              // content height of the current state
     std::vector<TZonaLc> Zonas;          // zones of the last paint (what is on screen)
     int SobreTipo = 0;                   // the zone under the mouse (0: none)
     int SobreIndice = -1;
     bool Arrastando = false;
     int ArrasteY = 0;
     int ArrasteRolagem = 0;
+
+    // The pieces of the current state as the list's rows; their kind is their TPecaVista.
+    int QuantidadeLinhas() const override;
+    int TopoLinha(int linha) const override;
+    int AlturaDaLinha(int linha) const override;
+    int TipoLinha(int linha) const override;
+    // Content height of the current state.
+    int AlturaConteudo() const override;
 
     // Scrolls to valor (clamped to the content); an open in-place edit is committed first.
     void DefinirRolagem(int valor);
@@ -168,16 +176,20 @@ public:
     bool RetanguloBarra(TRetangulo& r) const;
 
 protected:
-    void paintEvent(QPaintEvent* evento) override;
+    void PintarFundo(QPainter& p) override;
+    void PintarFrente(QPainter& p) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
     void wheelEvent(QWheelEvent* evento) override;
+    // A resize leaves the offset alone: a position past the end comes back after the paint.
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     void AtualizarGeometria();
-    const TZonaLc* ZonaEm(int x, int y) const;
+    const TZonaLc* ZonaNoPonto(int x, int y) const;
+    const TPecaLc* Peca(int linha) const;
 
     TGeometriaVista FGeometria;
     TAcumuladorRoda FRoda;

@@ -618,7 +618,7 @@ TEST_F(EdicaoCompra, EmbalagemEscolhidaPoeALinhaEAbreOPreco) {
     ASSERT_TRUE(Pagina->Vista->AcharZona(kZonaPreco, 2, zona));
     EXPECT_EQ(
         Pagina->CampoEdicao->parentWidget()->geometry(),
-        QRect(zona.Esquerda, zona.Topo - Pagina->Vista->Rolagem, zona.Direita - zona.Esquerda, 34));
+        QRect(zona.Esquerda, zona.Topo - Pagina->Vista->Rolagem(), zona.Direita - zona.Esquerda, 34));
     Digitar(QStringLiteral("12,5"));
     EXPECT_FALSE(Pagina->EdicaoAberta());
     EXPECT_EQ(Corpos("atualizar"),
@@ -943,10 +943,10 @@ TEST_F(EdicaoCompra, EdicaoForaDeVistaRolaESaidaDoCampoConfirma) {
                                 "]}}"));
     Pagina->AbrirCompra("c1");
     ASSERT_EQ(Pagina->Compra.Itens.size(), 30u);
-    EXPECT_EQ(Pagina->Vista->Rolagem, 0);
+    EXPECT_EQ(Pagina->Vista->Rolagem(), 0);
     Pagina->EditarNoLugar(kZonaQuantidade, 29);
     ASSERT_TRUE(Pagina->EdicaoAberta());
-    EXPECT_GT(Pagina->Vista->Rolagem, 0);
+    EXPECT_GT(Pagina->Vista->Rolagem(), 0);
     const QRect anel = Pagina->CampoEdicao->parentWidget()->geometry();
     EXPECT_GE(anel.top(), 0);
     EXPECT_LE(anel.bottom(), Pagina->Vista->height());

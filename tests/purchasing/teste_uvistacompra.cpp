@@ -352,7 +352,7 @@ protected:
 };
 
 TEST_F(VistaCompra, RodaPorEntalhesInteiros) {
-    EXPECT_EQ(Vista->AlturaConteudo, 4 + 20 * 128 + 24);
+    EXPECT_EQ(Vista->AlturaConteudo(), 4 + 20 * 128 + 24);
     struct TPasso {
         int Delta;
         int Rolagem;
@@ -361,12 +361,12 @@ TEST_F(VistaCompra, RodaPorEntalhesInteiros) {
                              {60, 216},  {-60, 216},  {-60, 288}};  // a turn back drops the rest
     for (const TPasso& p : passos) {
         Rodar(p.Delta);
-        EXPECT_EQ(Vista->Rolagem, p.Rolagem) << p.Delta;
+        EXPECT_EQ(Vista->Rolagem(), p.Rolagem) << p.Delta;
     }
     Rodar(120 * 50);
-    EXPECT_EQ(Vista->Rolagem, 0);
+    EXPECT_EQ(Vista->Rolagem(), 0);
     Rodar(-120 * 50);
-    EXPECT_EQ(Vista->Rolagem, Vista->AlturaConteudo - kAltura);
+    EXPECT_EQ(Vista->Rolagem(), Vista->AlturaConteudo() - kAltura);
     EXPECT_EQ(Pagina.Confirmadas, 0);
 }
 
@@ -379,12 +379,12 @@ TEST_F(VistaCompra, ArrastoPelaFaixaDaBarra) {
     EXPECT_TRUE(Pagina.Cliques.empty());
     Mover(QPoint(kLargura - 14, 750));
     const int esperado = static_cast<int>(
-        std::nearbyint(100.0 * (Vista->AlturaConteudo - kAltura) / (kAltura - barra.Altura())));
-    EXPECT_EQ(Vista->Rolagem, esperado);
+        std::nearbyint(100.0 * (Vista->AlturaConteudo() - kAltura) / (kAltura - barra.Altura())));
+    EXPECT_EQ(Vista->Rolagem(), esperado);
     QTest::mouseRelease(Vista.get(), Qt::LeftButton, {}, QPoint(kLargura - 14, 750));
     EXPECT_FALSE(Vista->Arrastando);
     Mover(QPoint(kLargura - 14, 100));
-    EXPECT_EQ(Vista->Rolagem, esperado);
+    EXPECT_EQ(Vista->Rolagem(), esperado);
     // Just left of the strip it is a click on whatever lies there (nothing here).
     QTest::mouseClick(Vista.get(), Qt::LeftButton, {}, QPoint(kLargura - 15, 100));
     EXPECT_FALSE(Vista->Arrastando);
@@ -435,13 +435,13 @@ TEST_F(VistaCompra, RealceRepintaSoNaTrocaDeZona) {
 
 TEST_F(VistaCompra, PosicaoVelhaVoltaDepoisQueOConteudoEncolhe) {
     Vista->DefinirRolagem(1 << 20);
-    const int fim = Vista->AlturaConteudo - kAltura;
-    EXPECT_EQ(Vista->Rolagem, fim);
+    const int fim = Vista->AlturaConteudo() - kAltura;
+    EXPECT_EQ(Vista->Rolagem(), fim);
     Pagina.Compra.Itens.resize(2);
     Pintar();
-    EXPECT_EQ(Vista->Rolagem, fim);  // nothing moves inside a paint
+    EXPECT_EQ(Vista->Rolagem(), fim);  // nothing moves inside a paint
     QCoreApplication::sendPostedEvents(Vista.get(), QEvent::MetaCall);
-    EXPECT_EQ(Vista->Rolagem, 0);
+    EXPECT_EQ(Vista->Rolagem(), 0);
     TRetangulo barra;
     EXPECT_FALSE(Vista->RetanguloBarra(barra));
 }
@@ -453,7 +453,7 @@ TEST_F(VistaCompra, RolarConfirmaAEdicaoAberta) {
     Rodar(-120);
     EXPECT_EQ(Pagina.Confirmadas, 1);
     EXPECT_TRUE(Pagina.UltimoAplicar);
-    EXPECT_EQ(Vista->Rolagem, 72);
+    EXPECT_EQ(Vista->Rolagem(), 72);
     Vista->DefinirRolagem(72);
     EXPECT_EQ(Pagina.Confirmadas, 1);
 }
