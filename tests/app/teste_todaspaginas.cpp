@@ -37,8 +37,8 @@ constexpr TTamanho kTamanhos[] = {{1024, 600}, {1366, 768}, {1920, 1080}};
 // Combinations that still fail: pages and scenes whose layout is not clean yet at that size
 // (mostly the products, Food, sales and purchasing screens at 1024x600 or beside a drawer).
 // Scenes that show such a page behind something else (the update pop-up and the dialogs over
-// Produtos or Configurar) are listed for that page. "--demo-notas-lateral" at 1024x600 is the
-// note drawer's own fault at 600 px height (its buttons over the sending card). Written
+// Produtos or Configurar) are listed for that page. "--demo-notas-lateral" at 1024x600 fails
+// through the Vendas page's header behind the notes sub-page, not through the note drawer. Written
 // "<page or scene>|<width>x<height>|<fechada|aberta>"; a combination listed here is checked and
 // reported but does not fail the case. Every other combination must be clean. Remove a line
 // once its page is fixed.
