@@ -914,17 +914,16 @@ void TPaginaIfood::ArrumarConexao(int c) {
 
 void TPaginaIfood::ArrumarCardapio(int c) {
     int larguraBusca = std::min(c >= 780 ? c - 600 : 180, 340);
-    // Too narrow for the buttons' captions (a drawer beside the page): their icons alone, and
-    // the search gives down to 120.
     // The count of categories and items keeps its whole text at the right: the search gives
-    // way to it first, then the captions; when even that is too little the count leaves.
+    // way to it first (down to 180), then the buttons show their icons alone and the search
+    // gives down to 120; when even that is too little the count leaves.
     const int contagem =
         QFontMetrics(RotuloContagem->font()).horizontalAdvance(RotuloContagem->text()) + 4;
     const int botoes = PodeEditar() ? 146 + 170 + 110 : 110;
     const int botoesCompactos = (PodeEditar() ? 3 : 1) * (TBotaoHover::kLarguraSoIcone + 10);
     if (larguraBusca + 10 + botoes + 14 + contagem > c)
         larguraBusca = std::max(180, c - 10 - botoes - 14 - contagem);
-    const bool compacto = larguraBusca + 10 + botoes > c;
+    const bool compacto = larguraBusca + 10 + botoes + 14 + contagem > c;
     if (compacto)
         larguraBusca = std::clamp(c - 10 - botoesCompactos - 4 - contagem, 120, larguraBusca);
     const int l = TBotaoHover::kLarguraSoIcone;
