@@ -3,6 +3,7 @@
 #include "core/uapi.h"
 #include "core/udatahora.h"
 #include "core/utexto.h"
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -36,6 +38,8 @@ namespace unotaspg {
 const QColor kVerdeNotas = CorRGB(0x1A7A45);
 const QColor kAmbarNotas = CorRGB(0x8A5A12);
 constexpr int kLarguraGavetaNotas = 440;
+// The note drawer's content from its top to below its buttons (the cancelling form's too).
+constexpr int kAlturaConteudoNota = 620;
 // Narrower than this beside an open drawer, the sub-page keeps its width under the drawer.
 constexpr int kLarguraMinimaNotas = 700;
 
@@ -443,8 +447,18 @@ bool TPaginaNotas::Confirmacao(const QString& titulo, const QString& mensagem, c
 void TPaginaNotas::CriarGavetaNota() {
     GavetaNota = new TPainelLateral(this, unotaspg::kLarguraGavetaNotas);
     GavetaNota->AoMudar = [this](TPainelLateral*) { MudouGaveta(); };
-    QWidget* c = GavetaNota->Corpo;
-    c->installEventFilter(this);
+    QWidget* corpo = GavetaNota->Corpo;
+    corpo->installEventFilter(this);
+    RolagemNota = new QScrollArea(corpo);
+    RolagemNota->setFrameShape(QFrame::NoFrame);
+    RolagemNota->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RolagemNota->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the kit's bar instead
+    RolagemNota->setWidgetResizable(false);
+    RolagemNota->viewport()->setAutoFillBackground(false);  // the body's colour shows through
+    ConteudoNota = new QWidget();
+    RolagemNota->setWidget(ConteudoNota);
+    BarraNota = new TBarraRolagem(corpo, RolagemNota);
+    QWidget* c = ConteudoNota;
 
     LblTipoNota = unotaspg::RotuloNotas(c, QString(), 13, true, CorRGB(paleta::TextoSuave));
     LblNumeroNota = unotaspg::RotuloNotas(c, QString(), 24, true, Qt::black);
@@ -606,8 +620,15 @@ void TPaginaNotas::PreencherNota() {
 
 void TPaginaNotas::DisporNota() {
     if (!GavetaNota) return;
-    const int h = GavetaNota->Corpo->height();
-    if (h <= 419) return;
+    QWidget* corpo = GavetaNota->Corpo;
+    if (corpo->height() <= 419) return;
+    // Everything down to the buttons takes 620 px; a shorter body scrolls.
+    RolagemNota->setGeometry(corpo->rect());
+    ConteudoNota->resize(corpo->width(), std::max(corpo->height(), unotaspg::kAlturaConteudoNota));
+    BarraNota->setGeometry(corpo->width() - kLarguraBarraRolagem, 0, kLarguraBarraRolagem,
+                           corpo->height());
+    BarraNota->raise();
+    const int h = ConteudoNota->height();
     LblTipoNota->setGeometry(24, 18, 392, 18);
     LblNumeroNota->setGeometry(24, 38, 392, 34);
     ChipNota->move(24, 78);

@@ -24,6 +24,7 @@
 #include <vector>
 
 class QLabel;
+class QScrollArea;
 class QLineEdit;
 
 namespace ov {
@@ -33,6 +34,7 @@ class TCampoData;
 class TComboModerno;
 class TListView;
 class TPainelLateral;
+class TBarraRolagem;
 
 // A pill button with a white document icon (a plus inside it when mais is set) and the caption.
 // dono, when given and not the parent, takes the button with it when it goes.
@@ -146,6 +148,10 @@ public:
     void ConfirmarCancelamento();
     void EnviarNotaAberta(bool email);
     QPointer<TPainelLateral> GavetaNota;
+    // The note's content scrolls in the drawer's body when the window is too short for it.
+    QScrollArea* RolagemNota = nullptr;
+    QWidget* ConteudoNota = nullptr;
+    TBarraRolagem* BarraNota = nullptr;
     QLabel* LblTipoNota = nullptr;
     QLabel* LblNumeroNota = nullptr;
     TChipNota* ChipNota = nullptr;

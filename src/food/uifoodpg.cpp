@@ -154,8 +154,7 @@ void TPaginaIfood::MontarTela() {
     RotuloSubtitulo =
         CriarRotuloFoodExtra(this, this, 32, 60, 400, 22, 14, false, CorRGB(paleta::TextoSuave));
     RotuloSubtitulo->setWordWrap(false);
-    RotuloSubtitulo->setText(
-        QStringLiteral("iFood e 99Food num lugar só: cardápio, preços e a loja."));
+    DefinirSubtitulo(QStringLiteral("iFood e 99Food num lugar só: cardápio, preços e a loja."));
     const QString plataformas[2] = {QStringLiteral("iFood"), QStringLiteral("99Food")};
     for (int i = 0; i < 2; ++i) {
         BotoesPlataforma[i] =
@@ -278,7 +277,7 @@ void TPaginaIfood::MontarTela() {
     Painel99 = new TPainel99(this);
     Painel99->hide();
     AbaCardapio->hide();
-    AbaLoja->hide();
+    MostrarAbaLoja(false);
     PainelNaoConectado->hide();
 }
 
@@ -335,7 +334,7 @@ void TPaginaIfood::MostrarEstado() {
     Painel99->Vista = Aba99;
     Painel99->setVisible(!ifood);
     AbaCardapio->setVisible(ifood && abas && Aba == 0);
-    AbaLoja->setVisible(ifood && abas && Aba == 1);
+    MostrarAbaLoja(ifood && abas && Aba == 1);
     PainelLigar->setVisible(ifood && abas && Aba == 2);
     PainelNaoConectado->setVisible(ifood && !abas);
     AtualizarPainelConexao();
@@ -532,7 +531,7 @@ void TPaginaIfood::AlternarConfiguracoes() {
             : QStringLiteral("O que vale só pro iFood. Os preços ficam na Vovoru Ridi."));
     CartaoAceiteIfood->setVisible(!n99);
     CartaoAceite99->setVisible(n99);
-    EditorItem->hide();
+    MostrarEditorItem(false);
     EditorCategoria->hide();
     NotaConfig->move(24, n99 ? 308 : 200);
     PainelConfig->show();
@@ -716,6 +715,7 @@ void TPaginaIfood::AtualizarContagem() {
                         : QStringLiteral("%1 categorias").arg(FCategorias.size());
     texto += itens == 1 ? QStringLiteral(" · 1 item") : QStringLiteral(" · %1 itens").arg(itens);
     RotuloContagem->setText(texto);
+    Arrumar();  // the count keeps its whole text: the search and the buttons make room
 }
 
 void TPaginaIfood::TratarCardapio(TTrabIfood& t) {
@@ -751,7 +751,7 @@ void TPaginaIfood::TratarCardapio(TTrabIfood& t) {
     FPodeEditar = podeEditar;
     CardapioCarregado = true;
     RotuloTeste->setVisible(LojaTeste);
-    RotuloSubtitulo->setText(
+    DefinirSubtitulo(
         FPodeEditar ? QStringLiteral("iFood e 99 num lugar só: cardápio, preços e a loja.")
                     : QStringLiteral("Pause e reative itens do cardápio e a loja no iFood, direto "
                                      "daqui."));
@@ -827,16 +827,14 @@ void TPaginaIfood::Arrumar() {
     BotaoConfiguracoes->setVisible(FPlataforma == 1 || Conectado);
     const bool segunda = Titulos->Dispor(32, w - 32) == TFormaCabecalho::SegundaLinha;
     // 3. Subtitle and the content area below the bar.
-    // The subtitle shares no row with the actions: it may take the width its text needs.
-    const int larguraSubtitulo =
-        QFontMetrics(RotuloSubtitulo->font()).horizontalAdvance(RotuloSubtitulo->text());
-    RotuloSubtitulo->setGeometry(32, 60, std::max({0, c - 260, std::min(c, larguraSubtitulo)}), 22);
+    ArrumarSubtitulo(c);
     const int topo = segunda ? Titulos->FundoAcoes() + 8 : 96;
     const int altura = std::max(0, h - topo);
     for (QWidget* painel : {static_cast<QWidget*>(PainelNaoConectado),
-                            static_cast<QWidget*>(AbaCardapio), static_cast<QWidget*>(AbaLoja),
+                            static_cast<QWidget*>(AbaCardapio), static_cast<QWidget*>(RolagemLoja),
                             static_cast<QWidget*>(PainelLigar), static_cast<QWidget*>(Painel99)})
         painel->setGeometry(0, topo, std::max(0, w), altura);
+    AbaLoja->resize(std::max(0, w), std::max(AbaLoja->height(), altura));
     ArrumarConexao(c);
     ArrumarCardapio(c);
     // 6. Store tab and the panels of other parts; the drawer.
@@ -851,6 +849,28 @@ void TPaginaIfood::Arrumar() {
         MensagemEditor->setGeometry(24, std::max(0, corpo->height() - 60), 412, 52);
     }
     if (Estilizado) AplicarRaios();
+}
+
+void TPaginaIfood::DefinirSubtitulo(const QString& texto) {
+    TextoSubtitulo = texto;
+    RotuloSubtitulo->setText(texto);
+    if (Lista && Gaveta) Arrumar();
+}
+
+// The subtitle shares no row with the actions: it may take the width its text needs, up to the
+// content width; past that it ends in "…" (the whole text in its tool tip) in a box that cannot
+// grow any more.
+void TPaginaIfood::ArrumarSubtitulo(int c) {
+    const QFontMetrics fm(RotuloSubtitulo->font());
+    const int larguraTexto = fm.horizontalAdvance(TextoSubtitulo);
+    const int largura = std::max({0, c - 260, std::min(c, larguraTexto)});
+    const bool encurtado = larguraTexto > largura;
+    RotuloSubtitulo->setMinimumWidth(0);
+    RotuloSubtitulo->setGeometry(32, 60, largura, 22);
+    RotuloSubtitulo->setText(encurtado ? fm.elidedText(TextoSubtitulo, Qt::ElideRight, largura)
+                                       : TextoSubtitulo);
+    RotuloSubtitulo->setToolTip(encurtado ? TextoSubtitulo : QString());
+    if (encurtado) RotuloSubtitulo->setMinimumWidth(largura);
 }
 
 void TPaginaIfood::ArrumarConexao(int c) {
@@ -885,21 +905,27 @@ void TPaginaIfood::ArrumarConexao(int c) {
     } else {
         const int largura = std::min(std::max(c, 200), 760);
         TituloNaoConectado->setGeometry(32, 20, largura, 28);
-        TextoNaoConectado->setGeometry(32, 56, largura, 44);
-        BotaoAbrirTabela->setGeometry(32, 112, 200, 40);
+        // Two lines at the usual widths; more beside the settings drawer.
+        const int alturaTexto = std::max(44, TextoNaoConectado->heightForWidth(largura));
+        TextoNaoConectado->setGeometry(32, 56, largura, alturaTexto);
+        BotaoAbrirTabela->setGeometry(32, 56 + alturaTexto + 12, 200, 40);
     }
 }
 
 void TPaginaIfood::ArrumarCardapio(int c) {
     int larguraBusca = std::min(c >= 780 ? c - 600 : 180, 340);
-    // Too narrow for the buttons' captions (a drawer beside the page): their icons alone, and
-    // the search gives down to 120.
+    // The count of categories and items keeps its whole text at the right: the search gives
+    // way to it first (down to 180), then the buttons show their icons alone and the search
+    // gives down to 120; when even that is too little the count leaves.
+    const int contagem =
+        QFontMetrics(RotuloContagem->font()).horizontalAdvance(RotuloContagem->text()) + 4;
     const int botoes = PodeEditar() ? 146 + 170 + 110 : 110;
-    const bool compacto = larguraBusca + 10 + botoes > c;
+    const int botoesCompactos = (PodeEditar() ? 3 : 1) * (TBotaoHover::kLarguraSoIcone + 10);
+    if (larguraBusca + 10 + botoes + 14 + contagem > c)
+        larguraBusca = std::max(180, c - 10 - botoes - 14 - contagem);
+    const bool compacto = larguraBusca + 10 + botoes + 14 + contagem > c;
     if (compacto)
-        larguraBusca =
-            std::clamp(c - 10 - (PodeEditar() ? 3 : 1) * (TBotaoHover::kLarguraSoIcone + 10), 120,
-                       larguraBusca);
+        larguraBusca = std::clamp(c - 10 - botoesCompactos - 4 - contagem, 120, larguraBusca);
     const int l = TBotaoHover::kLarguraSoIcone;
     uifoodpg::PosicionarCampoFood(CampoBusca, 32, 8, larguraBusca);
     int x = 32 + larguraBusca + 10;
@@ -916,6 +942,7 @@ void TPaginaIfood::ArrumarCardapio(int c) {
     BotaoAtualizarCardapio->setGeometry(x, 8, compacto ? l : 110, 38);
     x += compacto ? l + 14 : 124;
     RotuloContagem->setGeometry(x, 8, std::max(0, 32 + c - x), 38);
+    RotuloContagem->setVisible(RotuloContagem->width() >= contagem);
     MensagemCardapio->setGeometry(32, 54, std::max(0, c), 20);
     const int altura = AbaCardapio->height();
     Lista->setGeometry(24, 80, std::max(0, c + 20), std::max(0, altura - 80 - 12));

@@ -33,7 +33,11 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 
+class QScrollArea;
+
 namespace ov {
+
+class TBarraRolagem;
 
 class TBotaoHover;
 class TCabecalhoPagina;
@@ -346,11 +350,13 @@ public:
     void ReabrirLoja(int linha);
     void SalvarHorarios();
     void ArrumarAbaLoja(int largura);
+    void MostrarAbaLoja(bool mostrar);
 
     // --- controls
     QLabel* RotuloTitulo = nullptr;
     QLabel* RotuloTeste = nullptr;
     QLabel* RotuloSubtitulo = nullptr;
+    QString TextoSubtitulo;  // whole; the label shows it shortened when the page is narrower
     TBotaoHover* BotoesPlataforma[2] = {};
     TBotaoHover* BotaoTabela = nullptr;
     TBotaoHover* BotaoConfiguracoes = nullptr;
@@ -386,6 +392,8 @@ public:
     QLabel* TextoErro = nullptr;
     TBotaoHover* BotaoTentarDeNovo = nullptr;
     // store tab
+    QScrollArea* RolagemLoja = nullptr;  // the store tab scrolls when the window is short
+    TBarraRolagem* BarraLoja = nullptr;
     TPainel* AbaLoja = nullptr;
     QLabel* MensagemLoja = nullptr;
     TPainel* CartaoLoja = nullptr;
@@ -414,7 +422,9 @@ public:
     TCartaoAceite* CartaoAceiteIfood = nullptr;
     TCartaoAceite* CartaoAceite99 = nullptr;
     QLabel* NotaConfig = nullptr;
-    // item editor
+    // item editor: it scrolls in the drawer's body when the window is short
+    QScrollArea* RolagemItem = nullptr;
+    TBarraRolagem* BarraItem = nullptr;
     TPainel* EditorItem = nullptr;
     QLabel* RotuloBuscaProduto = nullptr;
     QLineEdit* CampoBuscaProduto = nullptr;
@@ -456,6 +466,8 @@ private:
     void MontarConfiguracoes();
     void PintarBotoesTopo();
     void ArrumarConexao(int largura);
+    void DefinirSubtitulo(const QString& texto);
+    void ArrumarSubtitulo(int largura);
     void ArrumarCardapio(int largura);
     void AplicarRaios();
     void PassoDaAba();  // the per-tab step after a platform or tab change
@@ -472,6 +484,7 @@ private:
     void TratarItem(TTrabIfood& trabalho);
     void MontarEditores();
     void ArrumarEditores();
+    void MostrarEditorItem(bool mostrar);
     void AbrirEditor(const QString& titulo, bool item);
     void MudarStatus(int linha, bool opcao);
     void PreencherCategoriasEditor(int escolhida);

@@ -7,7 +7,9 @@
 #include "core/utexto.h"
 #include "food/ufoodextra.h"
 #include "food/uifoodpg.h"
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ucombo.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/uescedicao.h"
@@ -28,6 +30,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>
@@ -229,7 +232,14 @@ void TPaginaIfood::MontarEditores() {
     QWidget* corpo = Gaveta->Corpo;
     const QColor fundoCorpo = CorRGB(paleta::FundoAzul);
     // Item editor.
+    RolagemItem = new QScrollArea(corpo);
+    RolagemItem->setFrameShape(QFrame::NoFrame);
+    RolagemItem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RolagemItem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the kit's bar instead
+    RolagemItem->setWidgetResizable(false);
     EditorItem = CriarPainelFoodExtra(this, corpo, fundoCorpo);
+    RolagemItem->setWidget(EditorItem);
+    BarraItem = new TBarraRolagem(corpo, RolagemItem);
     RotuloBuscaProduto = CriarRotulo(EditorItem, 24, 16, 412,
                                      QStringLiteral("Puxar de um produto do orvalis (opcional)"));
     CampoBuscaProduto = CriarCampo(EditorItem, 24, 40, 412, false);
@@ -271,8 +281,10 @@ void TPaginaIfood::MontarEditores() {
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { SalvarItem(); });
     BotaoSalvarItem->Tag = 22;
     ResultadosBusca = new TResultadosProdutoIf(EditorItem, *this);
+    // A drop-down under the search field, over the fields below it.
+    DeclararSobreposicao(ResultadosBusca);
     ResultadosBusca->hide();
-    EditorItem->hide();
+    MostrarEditorItem(false);
 
     // Category editor.
     EditorCategoria = CriarPainelFoodExtra(this, corpo, fundoCorpo);
@@ -311,15 +323,27 @@ void TPaginaIfood::MontarEditores() {
 
 void TPaginaIfood::ArrumarEditores() {
     QWidget* corpo = Gaveta->Corpo;
-    EditorItem->setGeometry(0, 0, corpo->width(), corpo->height());
+    // The item's fields and its button take 580 px; a shorter body scrolls them.
+    RolagemItem->setGeometry(0, 0, corpo->width(), corpo->height());
+    EditorItem->setGeometry(0, 0, corpo->width(), std::max(corpo->height(), 580));
+    BarraItem->setGeometry(corpo->width() - kLarguraBarraRolagem, 0, kLarguraBarraRolagem,
+                           corpo->height());
+    BarraItem->raise();
     EditorCategoria->setGeometry(0, 0, corpo->width(), corpo->height());
     const int n = std::min(static_cast<int>(ResultadosProduto.size()), 5);
     ResultadosBusca->setGeometry(24, 80, 412, n * 44 + 4);
 }
 
+void TPaginaIfood::MostrarEditorItem(bool mostrar) {
+    RolagemItem->setVisible(mostrar);
+    BarraItem->setVisible(mostrar);
+    EditorItem->setVisible(mostrar);
+    if (mostrar) RolagemItem->ensureVisible(0, 0);
+}
+
 void TPaginaIfood::AbrirEditor(const QString& titulo, bool item) {
     PainelConfig->hide();
-    EditorItem->setVisible(item);
+    MostrarEditorItem(item);
     EditorCategoria->setVisible(!item);
     Gaveta->Abrir(titulo);
     MensagemEditor->raise();

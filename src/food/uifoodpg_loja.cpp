@@ -9,6 +9,7 @@
 #include "core/utexto.h"
 #include "food/ufoodextra.h"
 #include "food/uifoodpg.h"
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
@@ -16,9 +17,11 @@
 #include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -116,7 +119,14 @@ void TAreaStatusLoja::paintEvent(QPaintEvent*) {
 
 void TPaginaIfood::MontarAbaLoja() {
     using namespace uifoodpg_loja;
+    RolagemLoja = new QScrollArea(this);
+    RolagemLoja->setFrameShape(QFrame::NoFrame);
+    RolagemLoja->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RolagemLoja->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the kit's bar instead
+    RolagemLoja->setWidgetResizable(false);
     AbaLoja = CriarPainelFoodExtra(this, this, Qt::white);
+    RolagemLoja->setWidget(AbaLoja);
+    BarraLoja = new TBarraRolagem(this, RolagemLoja);
     MensagemLoja =
         CriarRotuloFoodExtra(this, AbaLoja, 32, 4, 600, 20, 13, true, CorRGB(paleta::Vermelho));
     MensagemLoja->setWordWrap(false);
@@ -199,6 +209,14 @@ void TPaginaIfood::MontarAbaLoja() {
     DefinirCorSalvarHorarios();
 }
 
+void TPaginaIfood::MostrarAbaLoja(bool mostrar) {
+    RolagemLoja->setVisible(mostrar);
+    BarraLoja->setVisible(mostrar);
+    AbaLoja->setVisible(mostrar);
+}
+
+// The tab has the page's width and the height of its cards; the scroll box around it has the
+// room below the header.
 void TPaginaIfood::ArrumarAbaLoja(int largura) {
     const int w = largura;
     MensagemLoja->setGeometry(32, 4, std::max(0, w - 64), 20);
@@ -218,6 +236,8 @@ void TPaginaIfood::ArrumarAbaLoja(int largura) {
     NotaLoja->setGeometry(20, d + 76, std::max(0, b - 40), 20);
     // 5. Pause card.
     CartaoPausa->setGeometry(32, 30 + l.AlturaLoja + 20, std::max(0, b), l.AlturaPausa);
+    if (auto* titulo = CartaoPausa->findChild<QLabel*>(QStringLiteral("tituloPausa")))
+        titulo->resize(std::max(0, std::min(400, b - 40)), titulo->height());
     if (auto* nota = CartaoPausa->findChild<QLabel*>(QStringLiteral("notaPausa")))
         nota->setGeometry(20, 42, std::max(0, b - 40), 36);
     for (int j = 0; j < 3; ++j) {
@@ -226,13 +246,23 @@ void TPaginaIfood::ArrumarAbaLoja(int largura) {
     }
     RotuloDuracao->move(20, k * 46 + 90);
     ComboDuracao->setGeometry(20, k * 46 + 110, 170, 38);
-    RotuloMotivo->setGeometry(206, k * 46 + 90, std::max(0, b - 226), 18);
-    uifoodpg_loja::PosicionarCampoLoja(CampoMotivo, 206, k * 46 + 110, b - 226);
-    BotaoPausar->setGeometry(20, k * 46 + 162, 160, 40);
+    // The reason goes below the duration when its caption does not fit beside it.
+    const int larguraMotivo =
+        QFontMetrics(RotuloMotivo->font()).horizontalAdvance(RotuloMotivo->text());
+    const bool motivoAbaixo = b - 226 < larguraMotivo;
+    const int xMotivo = motivoAbaixo ? 20 : 206;
+    const int yMotivo = k * 46 + (motivoAbaixo ? 158 : 90);
+    RotuloMotivo->setGeometry(xMotivo, yMotivo, std::max(0, b - xMotivo - 20), 18);
+    uifoodpg_loja::PosicionarCampoLoja(CampoMotivo, xMotivo, yMotivo + 20, b - xMotivo - 20);
+    const int descida = motivoAbaixo ? 68 : 0;
+    BotaoPausar->setGeometry(20, k * 46 + 162 + descida, 160, 40);
+    CartaoPausa->resize(CartaoPausa->width(), l.AlturaPausa + descida);
     // 6. Hours card.
     if (FPodeEditar) {
         const int c = l.Horarios;
         CartaoHorarios->setGeometry(b + 52, 30, std::max(0, c), 490);
+        if (auto* titulo = CartaoHorarios->findChild<QLabel*>(QStringLiteral("tituloHorarios")))
+            titulo->resize(std::max(0, std::min(400, c - 40)), titulo->height());
         if (auto* nota = CartaoHorarios->findChild<QLabel*>(QStringLiteral("notaHorarios")))
             nota->setGeometry(20, 42, std::max(0, c - 40), 52);
         for (int j = 0; j < 7; ++j) {
@@ -241,6 +271,12 @@ void TPaginaIfood::ArrumarAbaLoja(int largura) {
         }
         BotaoSalvarHorarios->setGeometry(20, 430, std::max(0, std::min(c - 40, 260)), 40);
     }
+    int fundo = CartaoPausa->geometry().bottom() + 1;
+    if (FPodeEditar) fundo = std::max(fundo, CartaoHorarios->geometry().bottom() + 1);
+    AbaLoja->resize(w, std::max(RolagemLoja->height(), fundo + 20));
+    BarraLoja->setGeometry(w - kLarguraBarraRolagem, RolagemLoja->y(), kLarguraBarraRolagem,
+                           RolagemLoja->height());
+    BarraLoja->raise();
 }
 
 // --- showing -----------------------------------------------------------------------------------

@@ -354,7 +354,7 @@ TPainelLigar::TPainelLigar(QWidget* pai) : TPainel(pai) {
     Barra = CriarPainelFoodExtra(this, this, CorRGB(paleta::FundoVerde));
     Barra->Tag = 14;
     TextoBarra = CriarRotuloFoodExtra(this, Barra, 18, 16, 300, 22, 14, false, Qt::black);
-    TextoBarra->setWordWrap(false);
+    TextoBarra->setWordWrap(true);
     BotaoLigarTodos = BotaoLig(Barra, QStringLiteral("Ligar todos os certos"), 14,
                                [this](TPainel*) { LigarTodosCertos(); });
     Barra->hide();
@@ -428,14 +428,21 @@ void TPainelLigar::AplicarRaiosLig() {
 void TPainelLigar::Reajustar(int largura) {
     const int w = largura - 64;
     if (w < 200) return;
-    Intro->setGeometry(32, 4, w, 40);
+    // The intro and the bar's text take the lines they need when the page is narrow; what
+    // follows moves down by as much.
+    const int alturaIntro = std::max(40, Intro->heightForWidth(w));
+    Intro->setGeometry(32, 4, w, alturaIntro);
+    int y = 12 + alturaIntro;
     const bool barra = Barra->isVisibleTo(this);
     if (barra) {
-        Barra->setGeometry(32, 52, w, 54);
-        TextoBarra->setGeometry(18, 16, std::max(0, w - 260), 22);
-        BotaoLigarTodos->setGeometry(w - 238, 8, 220, 38);
+        const int larguraTexto = std::max(0, w - 260);
+        const int alturaTexto = std::max(22, TextoBarra->heightForWidth(larguraTexto));
+        const int alturaBarra = std::max(54, alturaTexto + 32);
+        Barra->setGeometry(32, y, w, alturaBarra);
+        TextoBarra->setGeometry(18, (alturaBarra - alturaTexto) / 2, larguraTexto, alturaTexto);
+        BotaoLigarTodos->setGeometry(w - 238, (alturaBarra - 38) / 2, 220, 38);
+        y += alturaBarra + 12;
     }
-    const int y = barra ? 118 : 52;
     int x = 32;
     for (TBotaoHover* b : Abas) {
         const int l = QFontMetrics(FonteKit(13, 2)).horizontalAdvance(b->Legenda()) + 32;

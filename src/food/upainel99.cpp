@@ -318,7 +318,7 @@ void TPainel99::AplicarRaios() {
 
 void TPainel99::Reajustar(int a) {
     const int w = a - 64;
-    if (w < 300) return;
+    if (w < 200) return;
     const int m = std::min(w, 620);
     CaixaLoja->setGeometry(32, 12, m, 236);
     TituloLoja->setGeometry(20, 16, m - 160, 24);
@@ -331,11 +331,16 @@ void TPainel99::Reajustar(int a) {
     LinhaResultado->setGeometry(20, 188, m - 40, 40);
     const int alturaItens = std::max(200, height() - 16);
     CaixaItens->setGeometry(32, 4, w, alturaItens);
-    LinhaItens->setGeometry(4, 10, w - 280, 20);
-    CampoBusca->parentWidget()->setGeometry(w - 260, 0, 260, 38);
-    CampoBusca->setGeometry(12, 9, 236, 22);
-    Lista->setGeometry(0, 50, w, std::max(80, alturaItens - 50));
-    Nota->setGeometry(32, 24, std::min(w, 760), 80);
+    // Beside a drawer the search goes below the count line, over the whole width.
+    const bool empilhado = w < 560;
+    const int larguraBusca = empilhado ? w : 260;
+    LinhaItens->setGeometry(4, 10, empilhado ? w - 8 : w - 280, 20);
+    CampoBusca->parentWidget()->setGeometry(w - larguraBusca, empilhado ? 36 : 0, larguraBusca, 38);
+    CampoBusca->setGeometry(12, 9, larguraBusca - 24, 22);
+    const int topoLista = empilhado ? 86 : 50;
+    Lista->setGeometry(0, topoLista, w, std::max(80, alturaItens - topoLista));
+    const int larguraNota = std::min(w, 760);
+    Nota->setGeometry(32, 24, larguraNota, std::max(80, Nota->heightForWidth(larguraNota)));
     if (Estilizado) AplicarRaios();
 }
 

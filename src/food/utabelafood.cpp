@@ -441,7 +441,7 @@ TPainelTabelaFood::TPainelTabelaFood(QWidget* dono)
     ChaveTerminar9->DefinirTitulo(QStringLiteral("Terminar em ,9"));
     ChaveTerminar9->AoMudarChave = [this](TInterruptor*) { AoMudarAjuste(); };
     ChaveFracionar = new TInterruptor(CaixaConfig);
-    ChaveFracionar->setGeometry(210, 92, 170, 36);
+    ChaveFracionar->setGeometry(210, 94, 170, 36);
     ChaveFracionar->DefinirTitulo(QStringLiteral("Vender por 500 g"));
     ChaveFracionar->AoMudarChave = [this](TInterruptor*) { AoMudarAjuste(); };
     BotaoSalvarConfig =

@@ -91,12 +91,12 @@ bool SobreposicaoPropria(const QWidget* w) {
            w->objectName() == QLatin1String("ovMarcaFoco");
 }
 
-// The outermost overlay w lies in below raiz, or null.
+// The innermost overlay w lies in below raiz, or null: a pop-up inside a drawer may cover the
+// drawer's own fields, which may not cover each other.
 const QWidget* SobreposicaoDe(const QWidget* w, const QWidget* raiz) {
-    const QWidget* achada = nullptr;
     for (const QWidget* p = w; p && p != raiz; p = p->parentWidget())
-        if (SobreposicaoPropria(p)) achada = p;
-    return achada;
+        if (SobreposicaoPropria(p)) return p;
+    return nullptr;
 }
 
 bool Dentro(const QWidget* w, const QWidget* ancestral) {

@@ -37,8 +37,8 @@ constexpr TTamanho kTamanhos[] = {{1024, 600}, {1366, 768}, {1920, 1080}};
 // Combinations that still fail: pages and scenes whose layout is not clean yet at that size
 // (mostly the products, Food, sales and purchasing screens at 1024x600 or beside a drawer).
 // Scenes that show such a page behind something else (the update pop-up and the dialogs over
-// Produtos or Configurar) are listed for that page. "--demo-notas-lateral" at 1024x600 is the
-// note drawer's own fault at 600 px height (its buttons over the sending card). Written
+// Produtos or Configurar) are listed for that page. "--demo-notas-lateral" at 1024x600 fails
+// through the Vendas page's header behind the notes sub-page, not through the note drawer. Written
 // "<page or scene>|<width>x<height>|<fechada|aberta>"; a combination listed here is checked and
 // reported but does not fail the case. Every other combination must be clean. Remove a line
 // once its page is fixed.
@@ -55,7 +55,6 @@ const std::set<std::string>& FalhasEmCorrecao() {
         "Contas a pagar|1024x600|aberta",
         "Contas a pagar|1366x768|aberta",
         "Orçamentos|1024x600|aberta",
-        "Food|1024x600|aberta",
         "Lista compra|1024x600|aberta",
         "--demo|1024x600|fechada",
         "--demo|1366x768|fechada",
@@ -74,19 +73,6 @@ const std::set<std::string>& FalhasEmCorrecao() {
         "--demo-func-linha|1920x1080|aberta",
         "--demo-ncm|1024x600|fechada",
         "--demo-ncm|1920x1080|fechada",
-        "--demo-ifood|1024x600|fechada",
-        "--demo-ifood-item|1024x600|aberta",
-        "--demo-ifood-item|1366x768|aberta",
-        "--demo-ifood-item|1920x1080|aberta",
-        "--demo-ifood-loja|1024x600|fechada",
-        "--demo-ifood-comp|1024x600|fechada",
-        "--demo-ifood-caneta|1024x600|fechada",
-        "--demo-tabela-food|1024x600|fechada",
-        "--demo-tabela-food|1366x768|fechada",
-        "--demo-tabela-food|1920x1080|fechada",
-        "--demo-food-ligar|1024x600|fechada",
-        "--demo-food-99-config|1024x600|aberta",
-        "--demo-food-erro|1024x600|fechada",
         "--demo-produto-preco|1024x600|fechada",
         "--demo-produto-preco|1366x768|fechada",
         "--demo-produto-estoque|1024x600|fechada",

@@ -314,20 +314,24 @@ TEST_F(SubPaginaNotas, EveryWidthAndDrawerLaysOutCleanly) {
         int Largura;
         int LarguraComGaveta;
     } casos[] = {{814, 814}, {1156, 716}, {1710, 1270}};
-    for (const auto& caso : casos)
-        for (int gaveta = 0; gaveta < 3; ++gaveta) {
-            Pagina->FecharPainel();
-            Forma->resize(caso.Largura, 700);
-            Pagina->setGeometry(0, 0, caso.Largura, 700);
-            if (gaveta == 1) Pagina->AbrirNota(0);
-            if (gaveta == 2) Pagina->AbrirEmissao();
-            Pagina->Reajustar();
-            const std::string onde =
-                std::to_string(caso.Largura) + " px, drawer " + std::to_string(gaveta);
-            EXPECT_EQ(Pagina->width(), gaveta ? caso.LarguraComGaveta : caso.Largura) << onde;
-            const QStringList defeitos = ConferirLayoutTextos(Forma.get());
-            EXPECT_TRUE(defeitos.isEmpty()) << onde << ":\n" << defeitos.join('\n').toStdString();
-        }
+    // A 600-px window leaves the drawer a 544-px body: the note's content scrolls there.
+    for (const int altura : {700, 600})
+        for (const auto& caso : casos)
+            for (int gaveta = 0; gaveta < 3; ++gaveta) {
+                Pagina->FecharPainel();
+                Forma->resize(caso.Largura, altura);
+                Pagina->setGeometry(0, 0, caso.Largura, altura);
+                if (gaveta == 1) Pagina->AbrirNota(0);
+                if (gaveta == 2) Pagina->AbrirEmissao();
+                Pagina->Reajustar();
+                const std::string onde = std::to_string(caso.Largura) + "x" +
+                                         std::to_string(altura) + " px, drawer " +
+                                         std::to_string(gaveta);
+                EXPECT_EQ(Pagina->width(), gaveta ? caso.LarguraComGaveta : caso.Largura) << onde;
+                const QStringList defeitos = ConferirLayoutTextos(Forma.get());
+                EXPECT_TRUE(defeitos.isEmpty()) << onde << ":\n"
+                                                << defeitos.join('\n').toStdString();
+            }
 }
 
 // --- The note drawer -------------------------------------------------------------------------

@@ -80,6 +80,27 @@ const std::vector<Caso>& Casos() {
              DeclararSobreposicao(aviso);
          },
          {}},
+        {"an overlay inside an overlay may cover its fields",
+         [](QWidget* j) {
+             auto* gaveta = new TPainel(j);
+             gaveta->setGeometry(0, 0, 300, 200);
+             DeclararSobreposicao(gaveta);
+             Rotulo(gaveta, "Nome do item", {10, 60, 120, 20});
+             auto* lista = new TPainel(gaveta);
+             lista->setGeometry(0, 40, 300, 90);
+             DeclararSobreposicao(lista);
+         },
+         {}},
+        {"fields inside one overlay still may not overlap",
+         [](QWidget* j) {
+             auto* gaveta = new TPainel(j);
+             gaveta->setGeometry(0, 0, 300, 200);
+             DeclararSobreposicao(gaveta);
+             Rotulo(gaveta, "Nome do item", {10, 60, 120, 20});
+             auto* caixa = new TPainel(gaveta);
+             caixa->setGeometry(0, 40, 300, 90);
+         },
+         {T::Sobreposicao}},
         {"a drawer is an overlay",
          [](QWidget* j) {
              Rotulo(j, "Preço", {500, 100, 80, 20});
