@@ -3,6 +3,7 @@
 
 #include "core/unumeros.h"
 #include "core/utexto.h"
+#include "products/uestoquepainel.h"
 #include "products/upaginaprodutos.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
@@ -12,9 +13,12 @@
 #include "widgets/upaleta.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace ov {
 
@@ -89,6 +93,17 @@ void TPaginaProdutos::MostrarContagem() {
         if (FiltroAguardandoAprovacao) texto += QStringLiteral(" pra aprovar");
     }
     RotuloContagem->setText(texto);
+    AjustarContagem();
+}
+
+void TPaginaProdutos::AjustarContagem() {
+    int limite = PainelInterno->width();
+    for (const TBotaoEstoque* b :
+         {BotaoEstoque, BotaoVencimento, BotaoSemNcm, BotaoImportar, BotaoNotaXml, BotaoCategorias})
+        if (b && !b->isHidden()) limite = std::min(limite, b->x());
+    const QFontMetrics fm(RotuloContagem->font());
+    const int fim = RotuloContagem->x() + fm.horizontalAdvance(RotuloContagem->text());
+    RotuloContagem->setVisible(fim + 12 <= limite);
 }
 
 void TPaginaProdutos::AdicionarLinhaProduto(const TProd& p) {

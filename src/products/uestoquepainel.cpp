@@ -2,6 +2,7 @@
 
 #include "core/uapi.h"
 #include "core/unumeros.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
@@ -140,6 +141,8 @@ void TBotaoEstoque::DefinirCompacto(bool compacto) {
     if (compacto == FCompacto) return;
     FCompacto = compacto;
     setToolTip(compacto ? Legenda() : QString());
+    // The caption stays for the tool tip and the width rule, but only the icon is drawn.
+    DeclararLegendaOculta(this, compacto);
     update();
 }
 

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -282,6 +283,7 @@ void TPaginaProdutos::CarregarFicha(const TProd& produto, bool nova) {
         PainelLinhaProd->hide();
         PainelFiscalProd->hide();
         PainelComplementos->hide();
+        RolagemFicha->show();
 
         CampoValidade->setText(produto.validade == "?" || produto.validade.empty()
                                    ? QString()

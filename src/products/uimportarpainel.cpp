@@ -148,6 +148,7 @@ void TZonaArquivo::leaveEvent(QEvent* evento) {
 #include "widgets/upainellateral.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QTimer>
@@ -211,6 +212,8 @@ TPainelImportar::TPainelImportar(QWidget* dono)
                    Qt::white, [this](TPainel*) { AoClicarImportar(); });
     BotaoImportar->hide();
     Mensagem = RotuloImportar(corpo, 16, 496, 408, 80, 13, true);
+    corpo->installEventFilter(this);
+    BotaoImportar->installEventFilter(this);
     Timer = new QTimer(this);
     Timer->setInterval(400);
     connect(Timer, &QTimer::timeout, this, [this] { AoVerificarTrabalho(); });
@@ -355,6 +358,24 @@ void TPainelImportar::MostrarMensagem(const QString& texto, bool erro) {
     QPalette pal = Mensagem->palette();
     pal.setColor(QPalette::WindowText, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     Mensagem->setPalette(pal);
+}
+
+void TPainelImportar::ArrumarMensagem() {
+    TPainelLateral* gaveta = Gaveta();
+    if (!gaveta) return;
+    const int h = gaveta->Corpo->height();
+    int topo = 496;
+    if (topo + 80 + 8 > h && BotaoImportar->isHidden()) topo = std::max(432, h - 8 - 80);
+    Mensagem->setGeometry(16, topo, 408, std::clamp(h - 8 - topo, 20, 80));
+}
+
+bool TPainelImportar::eventFilter(QObject* objeto, QEvent* evento) {
+    const QEvent::Type tipo = evento->type();
+    TPainelLateral* gaveta = Gaveta();
+    if ((gaveta && objeto == gaveta->Corpo && tipo == QEvent::Resize) ||
+        (objeto == BotaoImportar && (tipo == QEvent::Show || tipo == QEvent::Hide)))
+        ArrumarMensagem();
+    return QObject::eventFilter(objeto, evento);
 }
 
 }  // namespace ov

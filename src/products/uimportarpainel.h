@@ -99,6 +99,9 @@ public:
     void AoVerificarTrabalho();
     void TratarResultado(const TSaidaImportar& saida);
     void MostrarMensagem(const QString& texto, bool erro);
+    // The message goes under the button; on a drawer too short for both it takes the place of
+    // the hidden button, and it always ends inside the body.
+    void ArrumarMensagem();
 
     // The file to send; empty when cancelled. Replaceable for tests.
     std::function<QString()> EscolherArquivoImportacao;
@@ -116,6 +119,9 @@ public:
     TBotaoHover* BotaoImportar = nullptr;
     QLabel* Mensagem = nullptr;
     QTimer* Timer = nullptr;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     std::string FCaminho;

@@ -96,7 +96,8 @@ TLayoutFicha CalcularLayoutFicha(const TEntradaLayoutFicha& e) {
     r.Rolagem = QRect(0, 0, bw, visivel);
     r.Conteudo = QSize(bw, c);
     r.BarraPropria = QRect(bw - kLarguraBarraFicha, 0, kLarguraBarraFicha, visivel);
-    r.BarraPropriaVisivel = visivel < c;
+    r.RolagemVisivel = !e.SubPainelVisivel;
+    r.BarraPropriaVisivel = r.RolagemVisivel && visivel < c;
 
     const int topo = t - 56;
     if (e.AprovarVisivel) {

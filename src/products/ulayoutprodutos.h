@@ -90,10 +90,11 @@ struct TLayoutFicha {
     int AlturaBarra = 0;   // T: 80 + the notice strip's height (128 for one or two lines), else 72
     QRect Barra;
     bool BarraVisivel = false;
-    int AlturaConteudo = 0;  // C
-    QRect Rolagem;           // the scroll box
-    QSize Conteudo;          // the content panel (it keeps its top)
-    QRect BarraPropria;      // the 12-pixel bar
+    int AlturaConteudo = 0;       // C
+    QRect Rolagem;                // the scroll box
+    bool RolagemVisivel = false;  // a panel over the form hides the form and its bar
+    QSize Conteudo;               // the content panel (it keeps its top)
+    QRect BarraPropria;           // the 12-pixel bar
     bool BarraPropriaVisivel = false;
     QRect Aprovar;
     QRect Salvar;

@@ -893,6 +893,7 @@ void TPaginaProdutos::ArrumarPaginaProdutos() {
         colocar(BotaoCategorias, l.Categorias);
         BotaoEstoque->raise();
         IconeEtiquetas->raise();
+        AjustarContagem();
 
         if (l.CancelarEdicao) CancelarEdicaoNaLista();
         ListaProdutos->setGeometry(l.Lista);
@@ -937,6 +938,7 @@ void TPaginaProdutos::ArrumarFicha() {
     BarraInferior->setGeometry(l.Barra);
     BarraInferior->setVisible(l.BarraVisivel);
     RolagemFicha->setGeometry(l.Rolagem);
+    RolagemFicha->setVisible(l.RolagemVisivel);
     ConteudoFicha->resize(l.Conteudo);
     BarraFicha->setGeometry(l.BarraPropria);
     BarraFicha->setVisible(l.BarraPropriaVisivel);

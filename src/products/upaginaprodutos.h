@@ -456,6 +456,9 @@ private:
     // The in-place editor's keys and focus-out; true when the event was taken.
     bool FiltrarEdicaoLista(QEvent* evento);
     void MostrarContagem();
+    // The count shares the header row with the buttons: where they reach its text (a narrow
+    // page, a sheet open) it hides rather than run under them.
+    void AjustarContagem();
     // The sheets' and panels' change events: the layout under the redraw lock.
     void ReorganizarSobTrava();
 

@@ -24,6 +24,7 @@ namespace uconferelayout {
 
 const char* const kPropriedadeSobreposicao = "ovSobreposicao";
 const char* const kPropriedadeRolavel = "ovRolavel";
+const char* const kPropriedadeLegendaOculta = "ovLegendaOculta";
 
 QString Retangulo(const QRect& r) {
     return QStringLiteral("[%1,%2 %3x%4]").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -149,6 +150,7 @@ bool RotuloCortado(const QLabel* l) {
 bool LegendaCortada(const TPainel* p) {
     if (p->Legenda().isEmpty()) return false;
     if (auto* b = qobject_cast<const TBotaoHover*>(p); b && b->SoIcone()) return false;
+    if (p->property(kPropriedadeLegendaOculta).toBool()) return false;
     const QFontMetrics fm(p->font());
     return fm.horizontalAdvance(p->Legenda()) > p->width() || fm.height() > p->height() + 2;
 }
@@ -339,6 +341,10 @@ bool EhSobreposicao(const QWidget* controle) {
 
 void DeclararRolavel(QWidget* conteiner) {
     if (conteiner) conteiner->setProperty(uconferelayout::kPropriedadeRolavel, true);
+}
+
+void DeclararLegendaOculta(QWidget* controle, bool oculta) {
+    if (controle) controle->setProperty(uconferelayout::kPropriedadeLegendaOculta, oculta);
 }
 
 QString DescreverControle(const QWidget* controle) {

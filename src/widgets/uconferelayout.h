@@ -45,6 +45,10 @@ bool EhSobreposicao(const QWidget* controle);
 // edges (scrolled out of view). The content of a QScrollArea needs no declaration.
 void DeclararRolavel(QWidget* conteiner);
 
+// Declares that a kit panel does not draw its caption at the moment (an icon-only button that
+// keeps the caption for its tool tip and its width rule): the caption is then not checked.
+void DeclararLegendaOculta(QWidget* controle, bool oculta = true);
+
 // The defects of raiz and everything inside it that is visible with raiz (raiz itself need
 // not be shown; child windows such as dialogs and pop-ups are checked as trees of their own).
 std::vector<TDefeitoLayout> ConferirLayout(const QWidget* raiz);

@@ -13,6 +13,7 @@
 #include "widgets/udesenho.h"
 #include "widgets/upainellateral.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -192,6 +193,42 @@ TEST_F(PainelImportar, TheImportCountsItsSecondsEveryThirdTick) {
     Painel->Timer->start();
     Esperar();
     EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("Importação concluída."));
+}
+
+// The message sits under the button; in a drawer too short for both (a 600-pixel window) it
+// takes the hidden button's place and always ends inside the body.
+TEST_F(PainelImportar, TheMessageStaysInsideAShortDrawer) {
+    QWidget* corpo = Painel->Gaveta()->Corpo;
+    EXPECT_EQ(Painel->Mensagem->geometry(), QRect(16, 496, 408, 80));
+    struct TCaso {
+        int Altura;
+        bool Botao;
+    };
+    const TCaso casos[] = {{600, false}, {600, true}, {756, false}, {756, true}};
+    for (const TCaso& c : casos) {
+        FJanela->resize(1024, c.Altura);
+        Painel->BotaoImportar->setVisible(c.Botao);
+        Painel->Reposicionar();
+        QCoreApplication::processEvents();
+        const std::string nome = std::to_string(c.Altura) + (c.Botao ? " botão" : "");
+        EXPECT_TRUE(corpo->rect().contains(Painel->Mensagem->geometry())) << nome;
+        if (c.Botao) {
+            EXPECT_GE(Painel->Mensagem->y(), Painel->BotaoImportar->geometry().bottom()) << nome;
+        }
+        if (c.Altura == 756) {
+            EXPECT_EQ(Painel->Mensagem->geometry(), QRect(16, 496, 408, 80)) << nome;
+        }
+    }
+    // Without the button a long error keeps all its lines in the short drawer.
+    FJanela->resize(1024, 600);
+    Painel->BotaoImportar->hide();
+    Painel->Reposicionar();
+    QCoreApplication::processEvents();
+    Painel->MostrarMensagem(QStringLiteral("Não consegui abrir o arquivo (ele pode estar aberto "
+                                           "em outro programa)."),
+                            true);
+    EXPECT_LE(Painel->Mensagem->heightForWidth(408), Painel->Mensagem->height());
+    EXPECT_TRUE(corpo->rect().contains(Painel->Mensagem->geometry()));
 }
 
 TEST_F(PainelImportar, TheHeaderToggleOpensTheSheet) {

@@ -142,7 +142,8 @@ TEST(LayoutProdutos, SheetsAndTooSmall) {
         {1164, 700, 440, true, 724, 660, 160},  // the list at 660: the name has 40 to spare
         {1124, 700, 440, true, 684, 620, 120},  // the list at 620: every column at its minimum
         {1123, 700, 440, true, 683, 619, 289},  // one less: the pill leaves, the name takes it
-        {1200, 700, 440, true, 760, 696, 196}, {739, 700, 440, false, 299, 0, 0},  // under 300 left
+        {1200, 700, 440, true, 760, 696, 196},
+        {739, 700, 440, false, 299, 0, 0},     // under 300 left
         {740, 700, 440, true, 300, 236, 180},  // the stock leaves last    {1000, 249, 0, false,
                                                // 1000, 0, 0},
         {1000, 250, 0, true, 1000, 936, 436},
@@ -218,6 +219,7 @@ TEST(LayoutFicha, BarScrollBoxAndOwnBar) {
         EXPECT_EQ(l.Conteudo, QSize(440, c.C)) << nome;
         EXPECT_EQ(l.BarraPropria, QRect(428, 0, 12, c.Altura - c.T)) << nome;
         EXPECT_EQ(l.BarraPropriaVisivel, c.BarraPropria) << nome;
+        EXPECT_TRUE(l.RolagemVisivel) << nome;
         EXPECT_EQ(l.Salvar.y(), c.T - 56) << nome;
         EXPECT_EQ(l.Aviso, QRect(24, 10, 392, std::max(48, c.AlturaAviso))) << nome;
     }
@@ -225,7 +227,11 @@ TEST(LayoutFicha, BarScrollBoxAndOwnBar) {
     EXPECT_TRUE(CalcularLayoutFicha(Ficha(301)).Aplicar);
     TEntradaLayoutFicha coberta = Ficha(684);
     coberta.SubPainelVisivel = true;
-    EXPECT_FALSE(CalcularLayoutFicha(coberta).BarraVisivel);
+    // The panel covers the whole body: the form under it hides, its bar with it.
+    const TLayoutFicha l = CalcularLayoutFicha(coberta);
+    EXPECT_FALSE(l.BarraVisivel);
+    EXPECT_FALSE(l.RolagemVisivel);
+    EXPECT_FALSE(l.BarraPropriaVisivel);
 }
 
 TEST(LayoutFicha, SaveApproveAndTrash) {

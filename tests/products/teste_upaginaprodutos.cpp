@@ -15,6 +15,7 @@
 #include "products/ufotoprod.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ufolhalateral.h"
 #include "widgets/uinterruptor.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -262,12 +264,38 @@ TEST_F(PaginaProdutosNaTela, HeaderAndListAsBuilt) {
     EXPECT_TRUE(FPagina->BotaoImportar->Compacto());
     EXPECT_EQ(FPagina->BotaoImportar->width(), 44);
     EXPECT_FALSE(FPagina->BotaoImportar->toolTip().isEmpty());
+    // Compact, they draw only their icon: the layout check reads no caption of theirs.
+    for (const QString& defeito : ConferirLayoutTextos(FPagina))
+        EXPECT_FALSE(defeito.contains(QLatin1String("TBotaoEstoque"))) << defeito.toStdString();
     EXPECT_TRUE(FPagina->BotaoVencimento->isVisible());
     EXPECT_EQ(FPagina->BotaoVencimento->width(), FPagina->BotaoVencimento->LarguraIdeal(0));
     EXPECT_EQ(lista->width(), 836);
     EXPECT_FALSE(FPagina->EditorLista->isVisibleTo(lista));
     EXPECT_EQ(FPagina->LinhaEditada(), -1);
     EXPECT_EQ(FTravas, FLiberacoes);
+}
+
+// The count shares the header row with the buttons: on a page so narrow that "Estoque" comes
+// under it, or beside the form drawer at 1024 px, it hides instead of running under them.
+TEST_F(PaginaProdutosNaTela, TheCountHidesWhereTheHeaderButtonsReachIt) {
+    FPagina->RotuloContagem->setText(QStringLiteral("12 produto(s)"));
+    struct TCaso {
+        int Largura;
+        bool Visivel;
+    };
+    const TCaso casos[] = {{990, true}, {600, true}, {374, false}, {990, true}};
+    for (const TCaso& c : casos) {
+        FPagina->resize(c.Largura, 592);
+        FPagina->ReorganizarPaginaProdutos();
+        EXPECT_EQ(!FPagina->RotuloContagem->isHidden(), c.Visivel) << c.Largura;
+        if (c.Visivel) {
+            EXPECT_LT(FPagina->RotuloContagem->x() +
+                          QFontMetrics(FPagina->RotuloContagem->font())
+                              .horizontalAdvance(FPagina->RotuloContagem->text()),
+                      FPagina->BotaoEstoque->x())
+                << c.Largura;
+        }
+    }
 }
 
 TEST_F(PaginaProdutosNaTela, EstoqueButtonSizes) {

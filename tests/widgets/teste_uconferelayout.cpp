@@ -144,6 +144,23 @@ const std::vector<Caso>& Casos() {
              b->DefinirLegenda("Marcar todos");
          },
          {T::TextoCortado}},
+        {"a panel that draws no caption of its own",
+         [](QWidget* j) {
+             auto* b = new TPainel(j);
+             b->setGeometry(10, 10, 44, 40);
+             b->DefinirLegenda("Categorias");
+             DeclararLegendaOculta(b);
+         },
+         {}},
+        {"a panel whose caption shows again",
+         [](QWidget* j) {
+             auto* b = new TPainel(j);
+             b->setGeometry(10, 10, 44, 40);
+             b->DefinirLegenda("Categorias");
+             DeclararLegendaOculta(b);
+             DeclararLegendaOculta(b, false);
+         },
+         {T::TextoCortado}},
         {"shortened above its minimum",
          [](QWidget* j) {
              auto* l = Rotulo(j, "Consolid…", {10, 10, 300, 20});
