@@ -445,7 +445,9 @@ TEST_F(PainelVencimento, ASaveLeftOnlyInMemoryIsAnError) {
     Painel->ColocarNaPromocao();
     EXPECT_TRUE(Painel->StatusErro());
     EXPECT_FALSE(Status().isEmpty());
-    EXPECT_EQ(Status().toStdString(), ObterUltimoErroFila());
+    // The message names this queue's file (the queue state of other tests may linger in the
+    // process, so the queue's last error is not compared).
+    EXPECT_NE(Status().toStdString().find(caminho), std::string::npos) << Status().toStdString();
     EXPECT_DOUBLE_EQ(Registro("e1").preco, 8);  // kept in the list all the same
     QDir(QString::fromStdString(caminho)).removeRecursively();
 }
