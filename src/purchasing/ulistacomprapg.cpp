@@ -174,6 +174,9 @@ namespace ov {
 namespace ulistacomprapg {
 
 constexpr unsigned kVerdeAvisoLc = 0x15803D;
+// Narrower than this beside the open drawer, the page keeps its width under the drawer: the
+// title and the header's buttons no longer fit.
+constexpr int kLarguraMinima = 640;
 constexpr const char* kFalhaDownload =
     "Não consegui baixar a lista. Confira a internet e tente de novo.";
 constexpr const char* kSemQuantidade = "Nenhum produto com quantidade nesse fornecedor.";
@@ -593,7 +596,7 @@ void TPaginaListaCompra::Distribuir() {
     using namespace ulistacomprapg;
     if (!Vista || !Painel || width() < 600) return;
     const bool aberto = Painel->EstaAberto();
-    const int A = width() - (aberto ? Painel->Largura : 0);
+    const int A = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinima);
     const int H = height();
     LarguraListaCompra = std::min(A - 74, 1000);
     MargemListaCompra = 32 + (A - 74 - LarguraListaCompra) / 2;
