@@ -381,10 +381,11 @@ void TPaginaListaCompra::MontarBarra() {
     BarraInferior->hide();
     Rodape = new TQuadroListaCompra(BarraInferior);
     Rodape->AoPintar = [this](QPainter& p) { PintarRodape(p); };
-    BotaoDesistir = CriarBotao(BarraInferior, 0, 17, 130, 44, QStringLiteral("Desistir"), azul,
-                               Qt::white, [this](TPainel*) { DesistirDaCompra(); });
-    BotaoFinalizar = CriarBotao(BarraInferior, 0, 17, 200, 44, QStringLiteral("Finalizar compra"),
-                                azul, Qt::white, [this](TPainel*) { AbrirPagamento(); });
+    // The buttons sit on the footer they belong to, not beside the panel that paints it.
+    BotaoDesistir = CriarBotao(Rodape, 0, 17, 130, 44, QStringLiteral("Desistir"), azul, Qt::white,
+                               [this](TPainel*) { DesistirDaCompra(); });
+    BotaoFinalizar = CriarBotao(Rodape, 0, 17, 200, 44, QStringLiteral("Finalizar compra"), azul,
+                                Qt::white, [this](TPainel*) { AbrirPagamento(); });
 
     CampoEdicao = CriarCampo(Vista, 0, 0, 100, false);
     DefinirCorEdit(CampoEdicao, Qt::white);

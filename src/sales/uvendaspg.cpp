@@ -459,7 +459,8 @@ void TPaginaVendas::Dispor() {
     BtnNotas->setGeometry(d + Barra->LarguraDatas() + 10, Barra->Opcoes().TopoDatas, 106, 38);
     CbCanal->move(432, 74 + linha);
 
-    const int g = std::max(200, avail - 670);
+    // Right of the channel combo up to the page's margin, never past the header.
+    const int g = std::max(0, avail - 670);
     LblMensagem->setGeometry(638, 82 + linha, g, 24);
     AvisoVazio->setGeometry(638, 80 + linha, g, 26);
 

@@ -49,7 +49,6 @@ const std::set<std::string>& FalhasEmCorrecao() {
         "Produtos|1366x768|fechada",
         "Clientes|1024x600|aberta",
         "Funcionários|1024x600|aberta",
-        "Vendas|1024x600|fechada",
         "Food|1024x600|aberta",
         "--demo|1024x600|fechada",
         "--demo|1366x768|fechada",
@@ -58,7 +57,6 @@ const std::set<std::string>& FalhasEmCorrecao() {
         "--demo-vendas|1024x600|fechada",
         "--demo-vendas|1366x768|fechada",
         "--demo-vendas|1920x1080|fechada",
-        "--demo-vendas-lista|1024x600|fechada",
         "--demo-clientes|1024x600|aberta",
         "--demo-cli-linha|1024x600|aberta",
         "--demo-cli-linha|1366x768|aberta",
@@ -128,9 +126,6 @@ const std::set<std::string>& FalhasEmCorrecao() {
         "--demo-contas-receber|1366x768|fechada",
         "--demo-prod|1024x600|fechada",
         "--demo-prod|1920x1080|fechada",
-        "--demo-lista-compra-aberta|1024x600|fechada",
-        "--demo-lista-compra-aberta|1366x768|fechada",
-        "--demo-lista-compra-aberta|1920x1080|fechada",
         "--demo-notas-lateral|1024x600|fechada",
     };
     // clang-format on
