@@ -93,7 +93,6 @@ const std::set<std::string>& FalhasEmCorrecao() {
         "--demo-dialogo|1366x768|fechada",
         "--demo-func|1024x600|aberta",
         "--demo-func-novo|1024x600|aberta",
-        "--demo-cad-pessoa|1024x600|aberta",
         "--demo-cad-venda|1024x600|aberta",
         "--demo-cad-venda|1366x768|aberta",
         "--demo-cad-pag|1024x600|aberta",
