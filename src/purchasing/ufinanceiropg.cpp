@@ -32,6 +32,9 @@ namespace ov {
 namespace ufinanceiropg {
 
 constexpr int kAlturaCabecalho = 226;
+// Narrower than this beside an open drawer, the page keeps its width under the drawer: the
+// cards' captions and the list's columns no longer fit.
+constexpr int kLarguraMinima = 800;
 
 void PintarRotulo(QLabel* r, unsigned cor) {
     QPalette pal = r->palette();
@@ -553,7 +556,7 @@ void TPaginaFinanceiro::AtualizarTotais() {
 void TPaginaFinanceiro::Dispor() {
     if (width() < 700) return;
     const bool aberto = Painel->EstaAberto();
-    const int W = width() - (aberto ? Painel->Largura : 0);
+    const int W = LarguraAoLadoDaGaveta(width(), Painel, ufinanceiropg::kLarguraMinima);
     const int IW = W - 64;
     Cabecalho->setGeometry(0, 0, W, ufinanceiropg::kAlturaCabecalho);
     RotuloTitulo->adjustSize();

@@ -174,6 +174,9 @@ namespace ov {
 namespace ulistacomprapg {
 
 constexpr unsigned kVerdeAvisoLc = 0x15803D;
+// Narrower than this beside the open drawer, the page keeps its width under the drawer: the
+// title and the header's buttons no longer fit.
+constexpr int kLarguraMinima = 640;
 constexpr const char* kFalhaDownload =
     "Não consegui baixar a lista. Confira a internet e tente de novo.";
 constexpr const char* kSemQuantidade = "Nenhum produto com quantidade nesse fornecedor.";
@@ -378,10 +381,11 @@ void TPaginaListaCompra::MontarBarra() {
     BarraInferior->hide();
     Rodape = new TQuadroListaCompra(BarraInferior);
     Rodape->AoPintar = [this](QPainter& p) { PintarRodape(p); };
-    BotaoDesistir = CriarBotao(BarraInferior, 0, 17, 130, 44, QStringLiteral("Desistir"), azul,
-                               Qt::white, [this](TPainel*) { DesistirDaCompra(); });
-    BotaoFinalizar = CriarBotao(BarraInferior, 0, 17, 200, 44, QStringLiteral("Finalizar compra"),
-                                azul, Qt::white, [this](TPainel*) { AbrirPagamento(); });
+    // The buttons sit on the footer they belong to, not beside the panel that paints it.
+    BotaoDesistir = CriarBotao(Rodape, 0, 17, 130, 44, QStringLiteral("Desistir"), azul, Qt::white,
+                               [this](TPainel*) { DesistirDaCompra(); });
+    BotaoFinalizar = CriarBotao(Rodape, 0, 17, 200, 44, QStringLiteral("Finalizar compra"), azul,
+                                Qt::white, [this](TPainel*) { AbrirPagamento(); });
 
     CampoEdicao = CriarCampo(Vista, 0, 0, 100, false);
     DefinirCorEdit(CampoEdicao, Qt::white);
@@ -593,7 +597,7 @@ void TPaginaListaCompra::Distribuir() {
     using namespace ulistacomprapg;
     if (!Vista || !Painel || width() < 600) return;
     const bool aberto = Painel->EstaAberto();
-    const int A = width() - (aberto ? Painel->Largura : 0);
+    const int A = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinima);
     const int H = height();
     LarguraListaCompra = std::min(A - 74, 1000);
     MargemListaCompra = 32 + (A - 74 - LarguraListaCompra) / 2;

@@ -33,9 +33,11 @@ namespace ov {
 namespace uorcamentopg {
 
 constexpr int kAlturaCabecalhoOrc = 230;
+// Narrower than this beside an open drawer, the page keeps its width under the drawer: the
+// cards' captions no longer fit.
+constexpr int kLarguraMinimaOrc = 640;
 constexpr int kLarguraPainelOrc = 440;
 constexpr int kAtrasoBuscaMs = 250;
-
 
 QString ReaisOrc(double v) {
     return QStringLiteral("R$ ") + ParaQString(FormatarMoeda(v));
@@ -741,7 +743,7 @@ void TPaginaOrcamentos::SalvarOrcamento() {
 void TPaginaOrcamentos::Dispor() {
     if (width() < 700) return;
     const bool aberto = Painel->EstaAberto();
-    const int W = width() - (aberto ? Painel->Largura : 0);
+    const int W = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinimaOrc);
     const int IW = W - 64;
     Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoOrc);
     RotuloTitulo->adjustSize();

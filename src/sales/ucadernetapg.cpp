@@ -45,6 +45,9 @@ namespace ucadernetapg {
 
 constexpr int kAlturaTopo = 226;
 constexpr int kLarguraPainel = 460;
+// Narrower than this beside the open drawer, the page keeps its width under the drawer: the
+// search, the tabs and the cards no longer fit side by side.
+constexpr int kLarguraMinima = 640;
 // A balance counts as open above this many reais.
 constexpr double kAberto = 0.004;
 
@@ -641,7 +644,7 @@ void TPaginaCaderneta::Reajustar() {
     AreaTopo->setGeometry(0, 0, width(), ucadernetapg::kAlturaTopo);
     if (width() < 700) return;
     const bool aberto = Painel->EstaAberto();
-    const int W = width() - (aberto ? Painel->Largura : 0);
+    const int W = LarguraAoLadoDaGaveta(width(), Painel, ucadernetapg::kLarguraMinima);
     const int cw = W - 64;
 
     static const int kEsquerda[4] = {32, 130, 238, 376};

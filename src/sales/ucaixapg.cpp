@@ -37,6 +37,9 @@ constexpr int kAlturaCabecalhoCaixa = 202;
 constexpr int kTopoSegundaLinha = 74;
 constexpr int kAlturaSegundaLinha = 54;
 constexpr int kLarguraGavetaCaixa = 460;
+// Narrower than this beside the open drawer, the page keeps its width under the drawer: the
+// cards' captions no longer fit and the alerts grow past the page.
+constexpr int kLarguraMinima = 640;
 constexpr int64_t kIntervaloAlertasMs = 10 * 60 * 1000;
 
 QLabel* RotuloCaixa(QWidget* pai, const QString& texto, int pixels, bool negrito,
@@ -364,7 +367,7 @@ void TPaginaCaixa::Reajustar() {
     const int largura = width();
     if (largura < 700) return;
     const bool aberta = Gaveta->EstaAberto();
-    const int avail = aberta ? largura - Gaveta->Largura : largura;
+    const int avail = LarguraAoLadoDaGaveta(largura, Gaveta, ucaixapg::kLarguraMinima);
     const int inner = avail - 64;
 
     // The dates stand right of the title, or on a row of their own when the title leaves them no

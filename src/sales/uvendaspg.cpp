@@ -12,6 +12,7 @@
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
@@ -41,6 +42,8 @@ namespace ov {
 namespace uvendaspg {
 
 constexpr int kLarguraPainel = 400;
+// Narrower than this beside the open panel, the page keeps its width under the panel.
+constexpr int kLarguraMinima = 640;
 constexpr int kAlturaCabecalho = 226;
 // The row the dates take below the title on a narrow page; what lies below moves down by it.
 constexpr int kTopoSegundaLinha = 74;
@@ -316,6 +319,8 @@ void TPaginaVendas::CriarPainel() {
     Painel = new TPainel(this);
     Painel->DefinirCor(CorRGB(paleta::FundoAzul));
     Painel->hide();
+    // Docked over the window's right edge like a drawer, it covers what lies under it.
+    DeclararSobreposicao(Painel);
     LinhaBorda = new TPainel(Painel);
     static_cast<TPainel*>(LinhaBorda)->DefinirCor(CorRGB(0x1B6FA3));
     BarraPainel = new TPainel(Painel);
@@ -441,7 +446,9 @@ void TPaginaVendas::Dispor() {
     Notas->setGeometry(0, 0, std::max(0, w - Notas->ObterLarguraPainel()), h);
     if (w < 700) return;
     const bool painel = PainelVisivel();
-    const int avail = painel ? w - kLarguraPainel : w;
+    // Beside the open panel while that leaves the page its minimum; otherwise the panel covers
+    // the page, which keeps its whole width.
+    const int avail = painel && w - kLarguraPainel >= kLarguraMinima ? w - kLarguraPainel : w;
     const int conteudo = avail - 64;
     const bool segunda = Titulos->Dispor(32, avail - 32) == TFormaCabecalho::SegundaLinha;
     const int linha = segunda ? kAlturaSegundaLinha : 0;
@@ -459,7 +466,8 @@ void TPaginaVendas::Dispor() {
     BtnNotas->setGeometry(d + Barra->LarguraDatas() + 10, Barra->Opcoes().TopoDatas, 106, 38);
     CbCanal->move(432, 74 + linha);
 
-    const int g = std::max(200, avail - 670);
+    // Right of the channel combo up to the page's margin, never past the header.
+    const int g = std::max(0, avail - 670);
     LblMensagem->setGeometry(638, 82 + linha, g, 24);
     AvisoVazio->setGeometry(638, 80 + linha, g, 26);
 
@@ -697,7 +705,12 @@ void TPaginaVendas::MostrarVenda(const TVenda& venda) {
                                                      : Q(venda.vendedor_nome));
     LblTotal->setText(QStringLiteral("Total: R$ ") + Moeda(venda.total));
     const int linhas = static_cast<int>(std::count(t.begin(), t.end(), '\n'));
-    AlturaDetalhe = std::clamp(19 * linhas + 46, 60, 220);
+    // A long line wraps in the box: the box grows with the lines the label really draws.
+    const QRect desenhado =
+        QFontMetrics(LblDetalhe->font())
+            .boundingRect(QRect(0, 0, 278, 10000), Qt::TextWordWrap, Q(t).trimmed());
+    const int alturaTexto = std::max(19 * linhas, desenhado.height());
+    AlturaDetalhe = std::clamp(alturaTexto + 46, 60, 220);
 
     AtualizarBotoesFiscais();
     IconeEstado->update();

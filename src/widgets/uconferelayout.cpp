@@ -129,7 +129,22 @@ bool RotuloCortado(const QLabel* l) {
     const QRect caixa = l->contentsRect();
     const bool rico = l->textFormat() == Qt::RichText ||
                       (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t));
-    if (l->wordWrap()) return l->heightForWidth(l->width()) > l->height() + 2;
+    if (l->wordWrap()) {
+        // A closing line break starts an empty line that draws nothing: it is not cut.
+        QString semFinal = t;
+        while (semFinal.endsWith(QLatin1Char('\n')) || semFinal.endsWith(QLatin1Char('\r')))
+            semFinal.chop(1);
+        if (semFinal.size() == t.size()) return l->heightForWidth(l->width()) > l->height() + 2;
+        QLabel medida;
+        medida.setFont(l->font());
+        medida.setContentsMargins(l->contentsMargins());
+        medida.setMargin(l->margin());
+        medida.setIndent(l->indent());
+        medida.setTextFormat(l->textFormat());
+        medida.setWordWrap(true);
+        medida.setText(semFinal);
+        return medida.heightForWidth(l->width()) > l->height() + 2;
+    }
     if (rico) {
         QTextDocument doc;
         doc.setDefaultFont(l->font());

@@ -601,16 +601,18 @@ TEST_F(PaginaFinanceiro, LayoutAndDemoScenes) {
     // proportion to their fixed widths.
     Pagina->resize(700, 800);
     EXPECT_EQ(Pagina->ListaContas->Columns[0]->Width(), 700 - 64 - 4 - 510);
-    Pagina->resize(1000, 800);
+    // Beside the open drawer the page lays out in what is left while that keeps 800 px;
+    // narrower, the drawer covers the page, which keeps its whole width.
+    for (const int largura : {1000, 1200}) {
+        Pagina->resize(largura, 800);
+        Pagina->NovaConta();
+        EXPECT_EQ(Pagina->ListaContas->width(), largura - 64) << largura;
+        EXPECT_EQ(Pagina->ListaContas->Columns[0]->Width(), largura - 64 - 4 - 510) << largura;
+        Pagina->FecharPainel();
+    }
+    Pagina->resize(1300, 800);
     Pagina->NovaConta();
-    const int resto = 1000 - 440 - 64 - 114;
-    EXPECT_EQ(Pagina->ListaContas->Columns[0]->Width(), 110);
-    EXPECT_EQ(Pagina->ListaContas->Columns[1]->Width(), resto * 150 / 510);
-    EXPECT_EQ(Pagina->ListaContas->Columns[4]->Width(), resto * 120 / 510);
-    Pagina->FecharPainel();
-    Pagina->resize(1200, 800);
-    Pagina->NovaConta();
-    EXPECT_EQ(Pagina->ListaContas->width(), 1200 - 440 - 64);
+    EXPECT_EQ(Pagina->ListaContas->width(), 1300 - 440 - 64);
     Pagina->FecharPainel();
     const QRect antes = Pagina->ListaContas->geometry();
     Pagina->resize(650, 500);

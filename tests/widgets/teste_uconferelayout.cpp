@@ -9,6 +9,7 @@
 #include "widgets/upainellateral.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollArea>
 
@@ -135,6 +136,20 @@ const std::vector<Caso>& Casos() {
              auto* l = Rotulo(j, "uma frase longa que precisa de várias linhas para caber",
                               {10, 10, 80, 20});
              l->setWordWrap(true);
+         },
+         {T::TextoCortado}},
+        {"a wrapped label with a closing line break, its lines fitting",
+         [](QWidget* j) {
+             auto* l = Rotulo(j, "primeira linha\r\nsegunda linha\r\n", {10, 10, 200, 20});
+             l->setWordWrap(true);
+             l->resize(200, QFontMetrics(l->font()).lineSpacing() * 2);
+         },
+         {}},
+        {"a wrapped label with a closing line break, one line too many",
+         [](QWidget* j) {
+             auto* l = Rotulo(j, "primeira\r\nsegunda\r\nterceira\r\n", {10, 10, 200, 20});
+             l->setWordWrap(true);
+             l->resize(200, QFontMetrics(l->font()).lineSpacing() * 2);
          },
          {T::TextoCortado}},
         {"a panel caption wider than the panel",
