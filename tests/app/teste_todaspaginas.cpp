@@ -34,14 +34,12 @@ struct TTamanho {
 };
 constexpr TTamanho kTamanhos[] = {{1024, 600}, {1366, 768}, {1920, 1080}};
 
-// Combinations that still fail: pages and scenes whose layout is not clean yet at that size
-// (mostly the products, Food, sales and purchasing screens at 1024x600 or beside a drawer).
-// Scenes that show such a page behind something else (the update pop-up and the dialogs over
-// Produtos or Configurar) are listed for that page. "--demo-notas-lateral" at 1024x600 fails
-// through the Vendas page's header behind the notes sub-page, not through the note drawer. Written
-// "<page or scene>|<width>x<height>|<fechada|aberta>"; a combination listed here is checked and
-// reported but does not fail the case. Every other combination must be clean. Remove a line
-// once its page is fixed.
+// Combinations that still fail: screens whose layout is not clean yet at that size (the
+// customer and staff register drawer at 1024x600, the register timeline and the credit-book
+// drawer's sale, payment and Pix views over the views they cover, the receivables scene).
+// Written "<page or scene>|<width>x<height>|<fechada|aberta>"; a combination listed here is
+// checked and reported but does not fail the case. Every other combination must be clean.
+// Remove a line once its screen is fixed.
 const std::set<std::string>& FalhasEmCorrecao() {
     // clang-format off
     static const std::set<std::string> falhas = {
@@ -67,7 +65,6 @@ const std::set<std::string>& FalhasEmCorrecao() {
         "--demo-cad-pix|1920x1080|aberta",
         "--demo-contas-receber|1024x600|fechada",
         "--demo-contas-receber|1366x768|fechada",
-        "--demo-notas-lateral|1024x600|fechada",
     };
     // clang-format on
     return falhas;
