@@ -5,6 +5,7 @@
 #include "widgets/upaleta.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -244,8 +245,14 @@ bool TBarraLateral::EstaOculto(int indice) const {
 }
 
 void TBarraLateral::DefinirSelecionado(int indice) {
+    if (indice != FSelecionado) FMostrarSelecionado = true;
     FSelecionado = indice;
     update();
+}
+
+void TBarraLateral::resizeEvent(QResizeEvent* evento) {
+    TPainel::resizeEvent(evento);
+    if (evento->size().height() != evento->oldSize().height()) FMostrarSelecionado = true;
 }
 
 void TBarraLateral::DefinirRecolhido(bool recolhido) {
@@ -269,6 +276,20 @@ QString TBarraLateral::TextoRecolher() const {
 
 void TBarraLateral::CalcularLayout() {
     FLayout = CalcularLayoutMenu(FItens, width(), height(), FRecolhido, FRolado);
+    FRolado = FLayout.Rolado;
+    if (!FMostrarSelecionado || height() <= 0) return;
+    FMostrarSelecionado = false;
+    if (!FLayout.PrecisaRolar || FSelecionado < 0 ||
+        FSelecionado >= static_cast<int>(FItens.size()))
+        return;
+    const auto inteiro = [](const TLayoutMenu& l, int i) {
+        const TRetangulo& r = l.Retangulos[static_cast<std::size_t>(i)];
+        return r.Topo >= 0 && r.Baixo <= l.Faixa.Topo;
+    };
+    if (inteiro(FLayout, FSelecionado)) return;
+    TLayoutMenu outro = CalcularLayoutMenu(FItens, width(), height(), FRecolhido, !FRolado);
+    if (!inteiro(outro, FSelecionado)) return;
+    FLayout = std::move(outro);
     FRolado = FLayout.Rolado;
 }
 

@@ -74,7 +74,9 @@ public:
     void DefinirOculto(int indice, bool oculto);
     // True for a hidden entry and for an index outside the list.
     bool EstaOculto(int indice) const;
-    // -1 for none. Only top-group entries are ever drawn as selected.
+    // -1 for none. Only top-group entries are ever drawn as selected. When the list scrolls
+    // and the new entry lies in the part out of view, the menu shows that part, so the page
+    // on screen always has its entry visible.
     void DefinirSelecionado(int indice);
     // Changes the width and writes or deletes the marker file (errors are ignored: the
     // menu still collapses, it just does not remember it).
@@ -106,6 +108,7 @@ protected:
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     void CalcularLayout();
@@ -119,6 +122,9 @@ private:
     bool FRodapeHover = false;
     bool FFaixaHover = false;
     bool FRolado = false;
+    // Set by a new selection or a new height: the next layout brings the selected entry into
+    // view. Only then, so that the strip still lets the user look at the other part.
+    bool FMostrarSelecionado = false;
     bool FRecolhido = false;
     bool FPressionado = false;
 };

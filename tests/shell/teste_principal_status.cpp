@@ -506,9 +506,11 @@ TEST_F(PrincipalStatus, SigningInLoadsTheStoresSoThatThePagesFirstSearchesFindTh
     j.AoEntrar();
     ASSERT_TRUE(QTest::qWaitFor([&j] { return !j.Cargas()->EmAndamento(); }, 20000));
     EXPECT_EQ(cargas("clientes"), 1u);
-    for (const auto& r : Api->Requisicoes())
-        if (r.CaminhoSemConsulta() != "/rest/v1/empresas")
+    for (const auto& r : Api->Requisicoes()) {
+        if (r.CaminhoSemConsulta() != "/rest/v1/empresas") {
             EXPECT_EQ(r.Caminho.find("emp-1"), std::string::npos) << r.Caminho;
+        }
+    }
     EXPECT_TRUE(CadastroClientes().NaMemoria());
 
     // The stores are left empty for the tests that follow.

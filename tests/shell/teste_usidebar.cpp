@@ -214,6 +214,46 @@ TEST_F(Menu, ScrollStripChevronAndHints) {
     EXPECT_FALSE(FMenu->Rolado());
 }
 
+TEST_F(Menu, ASelectionOutOfViewScrollsTheMenuToIt) {
+    Mostrar(600);
+    Foto();
+    ASSERT_TRUE(FMenu->PrecisaRolar());
+    const auto inteira = [this](int i) {
+        const TRetangulo r = FMenu->Layout().Retangulos[static_cast<std::size_t>(i)];
+        return r.Topo >= 0 && r.Baixo <= FMenu->Layout().Faixa.Topo;
+    };
+    ASSERT_FALSE(inteira(10));  // under the strip at the start of the list
+
+    // A page chosen elsewhere (a shortcut, a link, a scene) shows its entry.
+    FMenu->DefinirSelecionado(10);
+    Foto();
+    EXPECT_TRUE(FMenu->Rolado());
+    EXPECT_TRUE(inteira(10));
+    EXPECT_TRUE(Escuro(Foto().pixelColor(Centro(10).x() - 60, Centro(10).y())));
+
+    // The strip still lets the user look at the other part; the selection stays where it is.
+    const TRetangulo faixa = FMenu->Layout().Faixa;
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, faixa.Topo + 2));
+    Foto();
+    EXPECT_FALSE(FMenu->Rolado());
+    EXPECT_EQ(FMenu->Selecionado(), 10);
+
+    // Back to an entry at the top: the start of the list. One already in view moves nothing.
+    FMenu->DefinirSelecionado(1);
+    Foto();
+    EXPECT_FALSE(FMenu->Rolado());
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, faixa.Topo + 2));
+    Foto();
+    ASSERT_TRUE(FMenu->Rolado());
+    int visivel = -1;
+    for (int i = 2; i < static_cast<int>(FMenu->Itens().size()) && visivel < 0; ++i)
+        if (FMenu->Itens()[static_cast<std::size_t>(i)].NoTopo && inteira(i)) visivel = i;
+    ASSERT_GE(visivel, 0);
+    FMenu->DefinirSelecionado(visivel);
+    Foto();
+    EXPECT_TRUE(FMenu->Rolado());
+}
+
 TEST_F(Menu, TallMenuHasNoStrip) {
     Mostrar(1000);
     const QImage img = Foto();
