@@ -48,6 +48,9 @@ constexpr int kLarguraPainel = 460;
 // Narrower than this beside the open drawer, the page keeps its width under the drawer: the
 // search, the tabs and the cards no longer fit side by side.
 constexpr int kLarguraMinima = 640;
+// The charge's result in its full arrangement ends 588 px down the body; a shorter body takes
+// the compact one (the code's buttons beside the QR).
+constexpr int kAlturaResultadoInteiro = 600;
 // A balance counts as open above this many reais.
 constexpr double kAberto = 0.004;
 
@@ -241,6 +244,13 @@ TPaginaCaderneta::TPaginaCaderneta(QWidget* pai) : TPagina(pai) {
     MontarEscolha();
     MontarPagamentos();
     MontarCobranca();
+    for (QWidget* vista :
+         {static_cast<QWidget*>(PainelVenda), static_cast<QWidget*>(PainelDialogo),
+          static_cast<QWidget*>(PainelEscolha), static_cast<QWidget*>(PainelPagamentos),
+          static_cast<QWidget*>(PainelCobranca)})
+        vista->installEventFilter(this);
+    Painel->Corpo->installEventFilter(this);
+    AtualizarVistaPessoa();
     AbrirLink = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     Copiar = [](const QString& texto) {
         QClipboard* area = QGuiApplication::clipboard();
@@ -339,8 +349,13 @@ void TPaginaCaderneta::MontarPainel() {
     Painel = new TPainelLateral(this, ucadernetapg::kLarguraPainel);
     Painel->AoMudar = [this](TPainelLateral*) { Reajustar(); };
     TPainel* corpo = Painel->Corpo;
+    VistaPessoa = new QWidget(corpo);
+    VistaPessoa->setGeometry(corpo->rect());
+    QWidget* const secao = SecaoCompras = new QWidget(VistaPessoa);
+    SecaoCompras->setGeometry(VistaPessoa->rect());
 
-    CartaoPessoa = new TPainel(corpo);
+    // Made after the section, so that it stays on top of the section's (transparent) box.
+    CartaoPessoa = new TPainel(VistaPessoa);
     CartaoPessoa->DefinirCor(CorRGB(paleta::AzulPalido));
     CartaoPessoa->Tag = 14;
     CartaoPessoa->setGeometry(24, 16, 412, 148);
@@ -349,27 +364,27 @@ void TPaginaCaderneta::MontarPainel() {
         LinhasPessoa[i]->setGeometry(16, 10 + 22 * i, 380, 20);
     }
 
-    TituloCompras = CriarTextoLivre(corpo, 14, true, CorRGB(paleta::Texto), false);
+    TituloCompras = CriarTextoLivre(secao, 14, true, CorRGB(paleta::Texto), false);
     TituloCompras->setText(QStringLiteral("Compras (em aberto e pagas)"));
     TituloCompras->setGeometry(24, 180, 260, 20);
 
-    DataDe = new TCampoData(this, corpo, 24, 204, [this](TCampoData*) { MarcarPorData(); });
+    DataDe = new TCampoData(this, secao, 24, 204, [this](TCampoData*) { MarcarPorData(); });
     DataDe->PainelCampo()->resize(122, DataDe->PainelCampo()->height());
     DataDe->Posicionar();
     DefinirDica(DataDe->Edicao(), QStringLiteral("Início"));
-    RotuloAte = CriarTextoLivre(corpo, 13, true, CorRGB(paleta::Texto), false);
+    RotuloAte = CriarTextoLivre(secao, 13, true, CorRGB(paleta::Texto), false);
     RotuloAte->setText(QStringLiteral("até"));
     RotuloAte->setGeometry(151, 214, 26, 18);
-    DataAte = new TCampoData(this, corpo, 176, 204, [this](TCampoData*) { MarcarPorData(); });
+    DataAte = new TCampoData(this, secao, 176, 204, [this](TCampoData*) { MarcarPorData(); });
     DataAte->PainelCampo()->resize(122, DataAte->PainelCampo()->height());
     DataAte->Posicionar();
     DefinirDica(DataAte->Edicao(), QStringLiteral("Fim"));
     BotaoMarcarTudo =
-        CriarBotao(corpo, 302, 204, 134, 38, QStringLiteral("Marcar tudo"), CorRGB(paleta::Azul),
+        CriarBotao(secao, 302, 204, 134, 38, QStringLiteral("Marcar tudo"), CorRGB(paleta::Azul),
                    Qt::white, [this](TPainel*) { MarcarTudo(); });
     BotaoMarcarTudo->setFont(FonteKit(13, 2));
 
-    ListaCompras = new TListView(corpo);
+    ListaCompras = new TListView(secao);
     ListaCompras->setFont(FonteKit(14));
     ListaCompras->Moldura = true;
     ListaCompras->AlturaLinha = 52;
@@ -387,34 +402,34 @@ void TPaginaCaderneta::MontarPainel() {
         AbrirVenda(item->GetIndex());
     };
 
-    RotuloDica = CriarTextoLivre(corpo, 12, false, CorRGB(paleta::TextoLegenda), false);
+    RotuloDica = CriarTextoLivre(secao, 12, false, CorRGB(paleta::TextoLegenda), false);
     RotuloDica->setWordWrap(true);
     RotuloDica->setGeometry(24, 470, 412, 34);
     RotuloDica->setText(
         QStringLiteral("Marque na caixinha as compras que vão ter baixa; sem marcar nenhuma, vale "
                        "para todas. Clique na compra para ver os itens."));
-    Aviso = new TCartaoAviso(corpo);
+    Aviso = new TCartaoAviso(secao);
     Aviso->setGeometry(24, 470, 412, 62);
     Aviso->DefinirCorEntorno(corpo->Cor());
     Aviso->hide();
 
     BotaoBaixa = CriarBotaoIcone(
-        corpo, QStringLiteral("Baixa"), [this](TPainel*) { AbrirLancamento(1); },
+        secao, QStringLiteral("Baixa"), [this](TPainel*) { AbrirLancamento(1); },
         ucadernetapg::CaminhoBaixa());
     BotaoVale = CriarBotaoIcone(
-        corpo, QStringLiteral("Vale"), [this](TPainel*) { AbrirLancamento(2); },
+        secao, QStringLiteral("Vale"), [this](TPainel*) { AbrirLancamento(2); },
         ucadernetapg::kCaminhoVale);
     BotaoPix = CriarBotaoIcone(
-        corpo, QStringLiteral("Pix"), [this](TPainel*) { AbrirCobranca(); },
+        secao, QStringLiteral("Pix"), [this](TPainel*) { AbrirCobranca(); },
         ucadernetapg::kCaminhoPix);
     BotaoPdf = CriarBotaoIcone(
-        corpo, QStringLiteral("PDF"), [this](TPainel*) { ExtratoEmPdf(); },
+        secao, QStringLiteral("PDF"), [this](TPainel*) { ExtratoEmPdf(); },
         ucadernetapg::kCaminhoPdf);
     BotaoImprimir = CriarBotaoIcone(
-        corpo, QStringLiteral("Imprimir"), [this](TPainel*) { ImprimirExtrato(); },
+        secao, QStringLiteral("Imprimir"), [this](TPainel*) { ImprimirExtrato(); },
         ucadernetapg::CaminhoImprimir());
     BotaoPagamentos = CriarBotaoIcone(
-        corpo, QStringLiteral("Pagamentos"), [this](TPainel*) { AbrirPagamentos(); },
+        secao, QStringLiteral("Pagamentos"), [this](TPainel*) { AbrirPagamentos(); },
         ucadernetapg::kCaminhoPagamentos);
     ArrumarBotoes();
 }
@@ -990,13 +1005,7 @@ void TPaginaCaderneta::MostrarMensagemVenda(const QString& texto, unsigned cor) 
 void TPaginaCaderneta::AbrirVenda(int indice) {
     if (indice < 0 || indice >= static_cast<int>(Compras.size())) return;
     const TCompra compra = Compras[static_cast<size_t>(indice)];
-    const int h = std::max(Painel->Corpo->height(), 560);
-    PainelVenda->setGeometry(0, 0, Painel->Corpo->width(), h);
-    ListaItensVenda->setGeometry(24, 172, 412, std::max(0, h - 352));
-    TotalVenda->setGeometry(24, h - 172, 412, 26);
-    BotaoPdfVenda->setGeometry(24, h - 136, 202, 44);
-    BotaoImprimirVenda->setGeometry(234, h - 136, 202, 44);
-    MensagemVenda->setGeometry(24, h - 84, 412, 44);
+    DisporVistas();
 
     CompraAberta = indice;
     TituloVenda->setText(QStringLiteral("Venda ") + ParaQString(compra.codigo).toUpper());
@@ -1514,7 +1523,10 @@ void TPaginaCaderneta::MontarPagamentos() {
     ListaPagamentos->AlturaCabecalho = 0;
     ListaPagamentos->AlturaLinha = 56;
     ListaPagamentos->PermiteMarcar = false;
-    ListaPagamentos->Columns.Adicionar({{"Pagamento", 282}, {"Valor", 110, TAlinhamento::Direita}});
+    // The payment's line is free text (who received, the purchase, a note): it takes the
+    // spare width and may be shortened; the amount keeps its width.
+    ListaPagamentos->Columns.Adicionar(
+        {{"Pagamento", 282, TAlinhamento::Esquerda, 1}, {"Valor", 110, TAlinhamento::Direita}});
     NotaPagamentos = CriarTextoLivre(PainelPagamentos, 12, false, CorRGB(0x777777), false);
     NotaPagamentos->setWordWrap(true);
     NotaPagamentos->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -1569,17 +1581,69 @@ void TPaginaCaderneta::MontarCobranca() {
     PainelCobranca->hide();
 }
 
+void TPaginaCaderneta::AtualizarVistaPessoa() {
+    if (!VistaPessoa || !PainelCobranca) return;
+    const bool coberta = !PainelVenda->isHidden() || !PainelEscolha->isHidden() ||
+                         !PainelPagamentos->isHidden() || !PainelCobranca->isHidden();
+    VistaPessoa->setVisible(!coberta);
+    SecaoCompras->setVisible(PainelDialogo->isHidden());
+}
+
+bool TPaginaCaderneta::eventFilter(QObject* objeto, QEvent* evento) {
+    const QEvent::Type tipo = evento->type();
+    if (Painel && objeto == Painel->Corpo) {
+        if (tipo == QEvent::Resize && VistaPessoa) {
+            VistaPessoa->setGeometry(Painel->Corpo->rect());
+            SecaoCompras->setGeometry(VistaPessoa->rect());
+        }
+    } else if (tipo == QEvent::ShowToParent || tipo == QEvent::HideToParent) {
+        AtualizarVistaPessoa();
+    }
+    return TPagina::eventFilter(objeto, evento);
+}
+
 void TPaginaCaderneta::DisporVistas() {
-    if (!PainelDialogo) return;
+    if (!PainelCobranca) return;
     TPainel* corpo = Painel->Corpo;
     const int w = corpo->width(), h = corpo->height();
+    // The sale view fits the body, whatever its height: its list gives way first.
+    PainelVenda->setGeometry(0, 0, w, h);
+    ListaItensVenda->setGeometry(24, 172, 412, std::max(0, h - 352));
+    TotalVenda->setGeometry(24, h - 172, 412, 26);
+    BotaoPdfVenda->setGeometry(24, h - 136, 202, 44);
+    BotaoImprimirVenda->setGeometry(234, h - 136, 202, 44);
+    MensagemVenda->setGeometry(24, h - 84, 412, 44);
     PainelDialogo->setGeometry(0, 176, w, std::max(0, h - 176));
     PainelEscolha->setGeometry(0, 0, w, h);
     ListaEscolha->setGeometry(24, 124, 412, std::max(0, h - 148));
     PainelPagamentos->setGeometry(0, 0, w, h);
     ListaPagamentos->setGeometry(24, 188, 412, std::max(0, h - 242));
     NotaPagamentos->setGeometry(24, h - 46, 412, 34);
+    // The list keeps 20 px for its scroll bar.
+    ListaPagamentos->AjustarColunas(ListaPagamentos->width() - 20);
     PainelCobranca->setGeometry(0, 0, w, h);
+    DisporResultadoCobranca();
+}
+
+void TPaginaCaderneta::DisporResultadoCobranca() {
+    const bool curta = Painel->Corpo->height() < ucadernetapg::kAlturaResultadoInteiro;
+    QWidget* anelCodigo = CampoCodigo->parentWidget();
+    BotaoAbrirBoleto->move(24, 380);
+    if (Gerado == 2) {
+        // The slip: its line, "Abrir boleto", then the link and its buttons.
+        TextoResultado->setGeometry(24, 330, 412, 44);
+        anelCodigo->move(24, curta ? 432 : 494);
+        BotaoCopiar->move(24, curta ? 482 : 544);
+        BotaoZap->move(234, curta ? 482 : 544);
+        return;
+    }
+    // The Pix: the QR with its lines at its right, the code below; short, the code's buttons
+    // stand under the lines, beside the QR.
+    ImagemQr->setGeometry(24, 324, 160, 160);
+    TextoResultado->setGeometry(196, 330, 240, curta ? 58 : 150);
+    anelCodigo->move(24, 494);
+    BotaoCopiar->move(curta ? 234 : 24, curta ? 392 : 544);
+    BotaoZap->move(234, curta ? 440 : 544);
 }
 
 bool TPaginaCaderneta::CarregarPagamentos(std::string& erro) {
@@ -1771,7 +1835,7 @@ void TPaginaCaderneta::MostrarPixGerado() {
             ImagemQr->show();
         }
     }
-    TextoResultado->setGeometry(196, 330, 240, 150);
+    DisporResultadoCobranca();
     TextoResultado->setText(QStringLiteral("Pix de R$ ") + ParaQString(FormatarMoeda(Pix.valor)) +
                             QStringLiteral("\r\n") + ucadernetapg::TextoQuantas(Pix.quantas) +
                             QStringLiteral("\r\nVale até ") + ParaQString(Pix.vencimento));
@@ -1860,7 +1924,7 @@ void TPaginaCaderneta::GerarBoleto() {
     }
     Boleto = std::move(boleto);
     Gerado = 2;
-    TextoResultado->setGeometry(24, 330, 412, 44);
+    DisporResultadoCobranca();
     TextoResultado->setText(QStringLiteral("Boleto de R$ ") +
                             ParaQString(FormatarMoeda(Boleto.valor)) + QStringLiteral(" · ") +
                             ucadernetapg::TextoQuantas(Boleto.quantas) +

@@ -194,6 +194,11 @@ public:
 
     // --- controls of the person panel
     TPainelLateral* Painel = nullptr;
+    // The person view fills the panel's body: the person's card and the purchases section
+    // below it. A view opened over the whole body (sale, picker, payments, charge) hides it;
+    // the settlement and entry dialog hides the purchases section, leaving the card in sight.
+    QWidget* VistaPessoa = nullptr;
+    QWidget* SecaoCompras = nullptr;
     TPainel* CartaoPessoa = nullptr;
     QLabel* LinhasPessoa[6] = {};
     QLabel* TituloCompras = nullptr;
@@ -272,6 +277,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    // Follows the views over the panel's body as they show and hide, and the body's size.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void MontarTopo();
@@ -283,6 +290,11 @@ private:
     void MontarCobranca();
     // Sizes the views over the panel's body to it.
     void DisporVistas();
+    // Shows the person view and its purchases section unless a view covers them.
+    void AtualizarVistaPessoa();
+    // Places the charge's result (QR, texts, code and its buttons) for what was made and the
+    // body's height: a short body takes the compact arrangement.
+    void DisporResultadoCobranca();
     void MostrarErroDialogo(const QString& texto, unsigned cor);
     void MostrarMensagemCobranca(const QString& texto, bool erro);
     // The sample Pix of the demo: nothing is charged.

@@ -860,14 +860,18 @@ TEST_F(VendaCaderneta, SaleLinesItemsAndHeight) {
     Pagina->ListaCompras->SetItemIndex(0);
     EXPECT_FALSE(Pagina->PainelVenda->isHidden()) << "the same purchase opens again";
 
-    // A short body still gives the view 560 px.
+    // A short body: the view fits it, the list of items gives way, and the total, the
+    // buttons and the message stay inside.
     Pagina = std::make_unique<TPaginaCaderneta>();
     Pagina->resize(1280, 456);
     Pagina->show();
     AbrirAna();
     Pagina->AbrirVenda(0);
-    EXPECT_EQ(Pagina->PainelVenda->height(), 560);
-    EXPECT_EQ(Pagina->TotalVenda->geometry().top(), 560 - 172);
+    const int curta = Pagina->Painel->Corpo->height();
+    EXPECT_EQ(Pagina->PainelVenda->geometry(), Pagina->Painel->Corpo->rect());
+    EXPECT_EQ(Pagina->TotalVenda->geometry().top(), curta - 172);
+    EXPECT_EQ(Pagina->ListaItensVenda->geometry(), QRect(24, 172, 412, curta - 352));
+    EXPECT_LE(Pagina->MensagemVenda->geometry().bottom(), curta);
 
     // Another person closes the view.
     Pagina->AbrirPessoa(Pagina->Devedores[1]);

@@ -7,6 +7,7 @@
 #include "core/ujson.h"
 #include "modo_demo_teste.h"
 #include "sales/ucadernetapg.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -572,6 +573,48 @@ TEST_F(CobrancaCaderneta, OpeningAPersonClosesTheViews) {
     EXPECT_EQ(Pagina->Gerado, 0);
     EXPECT_FALSE(Pagina->InfoCobrancaCarregada);
     EXPECT_TRUE(Pagina->Pix.copiaECola.empty());
+}
+
+// The result of a Pix (with its QR) and of a slip on a tall body and on the 544-px body of a
+// 600-px window: nothing overlaps, nothing leaves the view, the full arrangement stays on the
+// tall body.
+TEST_F(CobrancaCaderneta, ResultFitsTallAndShortBodies) {
+    struct TCaso {
+        int altura;
+        bool boleto;
+    };
+    for (const TCaso& c :
+         {TCaso{800, false}, TCaso{800, true}, TCaso{600, false}, TCaso{600, true}}) {
+        const std::string caso = std::to_string(c.altura) + (c.boleto ? " boleto" : " pix");
+        Pagina->resize(1280, c.altura);
+        Pagina->AbrirPessoa(Pagina->Devedores.at(0));
+        Mudar([&] {
+            PixJson = TObjetoJson()
+                          .Logico("ok", true)
+                          .Valor("valor", 35)
+                          .Inteiro("quantas", 2)
+                          .Texto("qrCodeBase64", PngBase64().toStdString())
+                          .Texto("copiaECola", "000201PIX")
+                          .Texto("vencimento", "20/12/2026")
+                          .Json();
+        });
+        Pagina->AbrirCobranca();
+        Pagina->CampoPix->setText(QStringLiteral("35,00"));
+        if (c.boleto)
+            Pagina->GerarBoleto();
+        else
+            Pagina->GerarPix();
+        ASSERT_TRUE(ResultadoVisivel()) << caso;
+        EXPECT_EQ(Pagina->ImagemQr->isHidden(), c.boleto) << caso;
+        const QStringList defeitos = ConferirLayoutTextos(Pagina->PainelCobranca);
+        EXPECT_TRUE(defeitos.isEmpty())
+            << caso << ":\n  " << defeitos.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_LE(Pagina->BotaoZap->geometry().bottom(), Pagina->PainelCobranca->height()) << caso;
+        if (c.altura == 800) {
+            EXPECT_EQ(Pagina->BotaoCopiar->pos(), QPoint(24, 544)) << caso;
+            EXPECT_EQ(Pagina->BotaoZap->pos(), QPoint(234, 544)) << caso;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
