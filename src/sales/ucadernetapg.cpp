@@ -8,6 +8,7 @@
 #include "core/utexto.h"
 #include "sales/ucaixarel.h"
 #include "sales/ufuncionarios.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucartaoaviso.h"
 #include "widgets/ucombo.h"
@@ -44,6 +45,8 @@ namespace ov {
 namespace ucadernetapg {
 
 constexpr int kAlturaTopo = 226;
+// What the header's second row of actions (the search and "+" under the title) adds to the top.
+constexpr int kAlturaSegundaLinha = 46;
 constexpr int kLarguraPainel = 460;
 // Narrower than this beside the open drawer, the page keeps its width under the drawer: the
 // search, the tabs and the cards no longer fit side by side.
@@ -298,6 +301,11 @@ void TPaginaCaderneta::MontarTopo() {
     }
     DefinirCorEdit(CampoBusca, CorRGB(paleta::AzulPalido));
     AjustarFonteCampo(CampoBusca, 14);
+    // The title and the count keep their places; the search and "+" are the header's actions.
+    Titulos = new TCabecalhoPagina(this, RotuloTitulo, RotuloContagem);
+    Titulos->TopoSegundaLinha = 72;
+    Titulos->AdicionarAcao({CampoBusca->parentWidget(), 280, 0, {}, 14});
+    Titulos->AdicionarAcao({BotaoNovo, 38, 0, {}, 12});
     QObject::connect(CampoBusca, &QLineEdit::textChanged, this, [this] {
         // Typing never asks the server: a failed load of the paid list is tried again on the
         // next tab click or reload.
@@ -319,8 +327,10 @@ void TPaginaCaderneta::MontarTopo() {
     ListaDevedores->EstiloCartao = true;
     ListaDevedores->RealceNoCartao = true;
     ListaDevedores->PermiteMarcar = false;
+    // Too narrow for every minimum (the page beside the drawer at its least), "Tipo" leaves
+    // first: the amounts and the dates keep their widths.
     ListaDevedores->Columns.Adicionar({{"Nome", 190, TAlinhamento::Esquerda, 70},
-                                       {"Tipo", 90, TAlinhamento::Esquerda, 30},
+                                       {"Tipo", 90, TAlinhamento::Esquerda, 30, 1},
                                        {"Qtd", 60, TAlinhamento::Direita},
                                        {"Mais antiga", 110},
                                        {"Limite", 80, TAlinhamento::Direita},
@@ -391,8 +401,11 @@ void TPaginaCaderneta::MontarPainel() {
     ListaCompras->ColunaMarca = 0;
     ListaCompras->ColunaPrincipal = 1;
     ListaCompras->LinhasComQuebra = true;
+    // The marks, the purchase's free text (it takes what the amounts leave), and two amounts
+    // of fixed width. The marks column is as wide as its boxes only while a purchase can be
+    // marked (AjustarColunasCompras).
     ListaCompras->Columns.Adicionar({{"", 40},
-                                     {"Compra", 224},
+                                     {"Compra", 224, TAlinhamento::Esquerda, 1, 0, 160},
                                      {"Total", 72, TAlinhamento::Direita},
                                      {"Saldo", 76, TAlinhamento::Direita}});
     ListaCompras->setGeometry(24, 252, 412, 250);
@@ -662,25 +675,30 @@ void TPaginaCaderneta::Reajustar() {
     const int W = LarguraAoLadoDaGaveta(width(), Painel, ucadernetapg::kLarguraMinima);
     const int cw = W - 64;
 
+    // Too narrow for the search beside the title, the header puts it on a row of its own and
+    // everything below moves down by that row.
+    const bool segunda = Titulos->Dispor(32, W - 32) == TFormaCabecalho::SegundaLinha;
+    const int linha = segunda ? ucadernetapg::kAlturaSegundaLinha : 0;
+    const int alturaTopo = ucadernetapg::kAlturaTopo + linha;
+    AreaTopo->setGeometry(0, 0, width(), alturaTopo);
+
     static const int kEsquerda[4] = {32, 130, 238, 376};
     static const int kLargura[4] = {90, 100, 130, 130};
     for (int i = 0; i < 4; ++i)
-        Abas[i]->setGeometry(kEsquerda[i], 72, kLargura[i], 38);
-    if (QWidget* anel = CampoBusca->parentWidget()) anel->setGeometry(W - 364, 20, 280, 38);
-    BotaoNovo->setGeometry(W - 70, 20, 38, 38);
-    RotuloMensagem->setGeometry(32, 204, cw, 20);
+        Abas[i]->setGeometry(kEsquerda[i], 72 + linha, kLargura[i], 38);
+    RotuloMensagem->setGeometry(32, 204 + linha, cw, 20);
 
     const int lc = (cw - 32) / 3;
     for (int i = 0; i < 3; ++i) {
         const int esquerda = 32 + i * (lc + 16);
         const int largura = i == 2 ? cw + 32 - esquerda : lc;
-        Cartoes[i]->setGeometry(esquerda, 118, largura, 84);
+        Cartoes[i]->setGeometry(esquerda, 118 + linha, largura, 84);
         TitulosCartao[i]->setGeometry(16, 13, largura - 32, 20);
         ValoresCartao[i]->setGeometry(16, 33, largura - 32, 40);
     }
     AjustarValoresCartoes();
 
-    const int topo = ucadernetapg::kAlturaTopo + 4;
+    const int topo = alturaTopo + 4;
     ListaDevedores->setGeometry(32, topo, cw, std::max(0, height() - topo - 24));
     ListaDevedores->AjustarColunas(cw - 4);
 
@@ -696,9 +714,16 @@ void TPaginaCaderneta::Reajustar() {
     }
 }
 
+void TPaginaCaderneta::AjustarColunasCompras() {
+    // Without an open purchase there is nothing to mark: the marks column keeps only its edge.
+    ListaCompras->Columns[0]->Regra.Minima = ContarEmAberto() > 0 ? 40 : 4;
+    ListaCompras->AjustarColunas(ListaCompras->width());
+}
+
 void TPaginaCaderneta::DisporPainel() {
     const int bh = Painel->Corpo->height();
     ListaCompras->setGeometry(24, 252, 412, std::max(0, bh - 448));
+    AjustarColunasCompras();
     RotuloDica->setGeometry(24, bh - 186, 412, 34);
     Aviso->setGeometry(24, bh - 188, 412, 62);
     ArrumarBotoes();
@@ -840,11 +865,7 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
     for (auto it = recebidas.rbegin(); it != recebidas.rend(); ++it)
         if (!ucadernetapg::EmAberto(*it)) Compras.push_back(*it);
 
-    const bool algumaAberta = ContarEmAberto() > 0;
-    ListaCompras->Columns[0]->SetWidth(algumaAberta ? 40 : 4);
-    ListaCompras->Columns[1]->SetWidth(algumaAberta ? 224 : 260);
-    ListaCompras->Columns[2]->SetWidth(72);
-    ListaCompras->Columns[3]->SetWidth(76);
+    AjustarColunasCompras();
 
     FPreenchendo = true;
     ListaCompras->Items.BeginUpdate();

@@ -32,6 +32,7 @@ class QTimer;
 namespace ov {
 
 class TBotaoNovo;
+class TCabecalhoPagina;
 class TCampoData;
 class TCartaoAviso;
 class TComboModerno;
@@ -183,6 +184,8 @@ public:
     TPainel* AreaTopo = nullptr;
     QLabel* RotuloTitulo = nullptr;
     QLabel* RotuloContagem = nullptr;
+    // The title with the count, and the search and "+" as its actions.
+    TCabecalhoPagina* Titulos = nullptr;
     TBotaoHover* Abas[4] = {};
     TBotaoNovo* BotaoNovo = nullptr;
     QLineEdit* CampoBusca = nullptr;
@@ -305,6 +308,8 @@ private:
     void AjustarValoresCartoes();
     void PintarAbas();
     void DisporPainel();
+    // The purchases list's columns by their rules, for whether a purchase can be marked.
+    void AjustarColunasCompras();
     void MostrarMensagemVenda(const QString& texto, unsigned cor);
     // The refill; the search's refill passes false, so that typing never asks the server.
     void Preencher(bool carregarQuitados);

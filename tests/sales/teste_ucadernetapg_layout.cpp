@@ -4,6 +4,7 @@
 // and without a cut text, on the demo's samples.
 #include "modo_demo_teste.h"
 #include "sales/ucadernetapg.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/uconferelayout.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
@@ -115,6 +116,38 @@ TEST_F(LayoutCaderneta, ClosingAViewShowsThePersonAgain) {
     EXPECT_FALSE(Pagina->VistaPessoa->isVisible());
     Pagina->FecharPagamentos();
     EXPECT_TRUE(Pagina->VistaPessoa->isVisible());
+}
+
+// The header: the search and "+" stand on the title's row while they fit beside the title and
+// the count; narrower (the page beside the open drawer at its least), they take a row of their
+// own under the title and the tabs, cards and list move down by it.
+TEST_F(LayoutCaderneta, HeaderGivesWayBesideTheDrawer) {
+    struct TCaso {
+        int largura;
+        bool gaveta;
+        TFormaCabecalho forma;
+    };
+    for (const TCaso& c : {TCaso{1366, false, TFormaCabecalho::Inteira},
+                           TCaso{1366, true, TFormaCabecalho::Inteira},
+                           TCaso{1105, true, TFormaCabecalho::SegundaLinha}}) {
+        const std::string caso = std::to_string(c.largura) + (c.gaveta ? " aberta" : " fechada");
+        Pagina = std::make_unique<TPaginaCaderneta>();
+        Pagina->resize(c.largura, 768);
+        Pagina->show();
+        Pagina->Ativar();
+        if (c.gaveta) Pagina->DemoPasso(0);
+        ASSERT_EQ(Pagina->Painel->EstaAberto(), c.gaveta) << caso;
+        EXPECT_EQ(Pagina->Titulos->Forma(), c.forma) << caso;
+        EXPECT_FALSE(Pagina->Titulos->TituloCoberto()) << caso;
+        const int linha = c.forma == TFormaCabecalho::SegundaLinha ? 46 : 0;
+        EXPECT_EQ(Pagina->Abas[0]->y(), 72 + linha) << caso;
+        EXPECT_EQ(Pagina->Cartoes[0]->y(), 118 + linha) << caso;
+        EXPECT_EQ(Pagina->ListaDevedores->y(), 230 + linha) << caso;
+        if (linha > 0) EXPECT_EQ(Pagina->BotaoNovo->y(), 72) << caso;
+        const QStringList defeitos = ConferirLayoutTextos(Pagina.get());
+        EXPECT_TRUE(defeitos.isEmpty()) << caso << ":\n  "
+                                        << defeitos.join(QStringLiteral("\n  ")).toStdString();
+    }
 }
 
 }  // namespace teste_ucadernetapg_layout
