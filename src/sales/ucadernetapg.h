@@ -7,13 +7,15 @@
 // range, the statement as PDF or on paper, and the sale behind one purchase with its receipt.
 //
 // Over the panel's body open the settlement and manual-entry dialog, the person picker of the
-// page's "+", the customer's payments and the charge by Pix or bank slip.
+// page's "+", the sale behind a purchase (TVistaVendaCaderneta, ucadernetavenda.h) and the
+// customer's payments and charge by Pix or bank slip (TVistasCobrancaCaderneta,
+// ucadernetacobranca.h).
 //
 // Every server call runs on the interface thread under the wait cursor, as the shop expects of
 // these short requests; the page keeps what it last loaded when a load fails.
 
 #include "core/ucaderneta.h"
-#include "sales/uvendas.h"
+#include "sales/ucadernetacomum.h"
 #include "widgets/ucontroles.h"
 #include "widgets/upagina.h"
 
@@ -39,25 +41,8 @@ class TComboModerno;
 class TListView;
 class TPainel;
 class TPainelLateral;
-
-// A typed date of the credit book's date filter: only the digits count; six digits are
-// ddmmyy (year 20yy), eight are ddmmyyyy; the day must exist. False for anything else.
-bool LerDataDigitada(const QString& texto, double& data);
-
-// A hover button with a line icon before its caption (24-unit path, the kit's syntax).
-class TBotaoIcone : public TBotaoHover {
-    Q_OBJECT
-public:
-    explicit TBotaoIcone(QWidget* pai = nullptr);
-    std::string Caminho;
-
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-};
-
-// The panel's action button: 132x40, blue, white bold 14 px caption, pill corners.
-TBotaoIcone* CriarBotaoIcone(QWidget* pai, const QString& legenda,
-                             std::function<void(TPainel*)> aoClicar, const std::string& caminho);
+class TVistaVendaCaderneta;
+class TVistasCobrancaCaderneta;
 
 // The texts of one row of the debtors list, made once per load.
 struct TLinhaCaderneta {
@@ -105,11 +90,9 @@ public:
     void MarcarTudo();
     void MarcarPorData();
 
-    // --- the sale behind a purchase and the printed documents
+    // --- the sale behind a purchase (its view) and the printed statement
     void AbrirVenda(int indice);
     void FecharVenda();
-    void BaixarPdfVenda();
-    void ImprimirVenda();
     void ExtratoEmPdf();
     void ImprimirExtrato();
 
@@ -127,30 +110,6 @@ public:
     void AbrirEscolhaPessoa();
     void BuscarPessoas();
     void EscolherPessoa(int linha);
-
-    // --- the customer's payments and the charge by Pix or bank slip
-    // The shared load of both views; false with the client's text.
-    bool CarregarPagamentos(std::string& erro);
-    void AbrirPagamentos();
-    void FecharPagamentos();
-    void AbrirCobranca();
-    // The back button: after a charge was made the person opens again, so that the purchases
-    // show their charges.
-    void FecharCobranca();
-    // The ids of the open purchases a charge covers (marked ones, or all when none is marked),
-    // leaving out those that already have a charge waiting; soma is their balance.
-    std::vector<std::string> ComprasDaCobranca(double& soma) const;
-    void GerarPix();
-    void GerarBoleto();
-    void AbrirBoleto();
-    void CopiarCodigo();
-    void EnviarWhatsApp();
-    void EsconderResultadoCobranca();
-
-    // Replaceable by tests: the opener of web links (true when something took it) and the
-    // clipboard (true when the text could be read back as written).
-    std::function<bool(const QUrl&)> AbrirLink;
-    std::function<bool(const QString&)> Copiar;
 
     // --- demo hooks
     void DemoSelecionarPessoa();
@@ -170,15 +129,6 @@ public:
     TCompras Compras;
     int ModoDialogo = 0;  // 0 none, 1 settle, 2 entry
     TDevedores Escolhas;  // the picker's results; row i is result i
-    TPagamentos Pagamentos;
-    TCobrancaInfo InfoCobranca;
-    bool InfoCobrancaCarregada = false;
-    int Gerado = 0;  // 0 nothing, 1 a Pix, 2 a bank slip made in the charge view
-    TPixGerado Pix;
-    TBoletoGerado Boleto;
-    TVenda Venda;
-    bool VendaCarregada = false;
-    int CompraAberta = -1;
 
     // --- controls of the page
     TPainel* AreaTopo = nullptr;
@@ -219,17 +169,6 @@ public:
     TBotaoIcone* BotaoImprimir = nullptr;
     TBotaoIcone* BotaoPagamentos = nullptr;
 
-    // --- controls of the sale view
-    TPainel* PainelVenda = nullptr;
-    TBotaoHover* BotaoVoltarVenda = nullptr;
-    QLabel* TituloVenda = nullptr;
-    QLabel* LinhasVenda[3] = {};
-    TListView* ListaItensVenda = nullptr;
-    QLabel* TotalVenda = nullptr;
-    TBotaoHover* BotaoPdfVenda = nullptr;
-    TBotaoHover* BotaoImprimirVenda = nullptr;
-    QLabel* MensagemVenda = nullptr;
-
     // --- controls of the settlement and entry dialog
     TPainel* PainelDialogo = nullptr;
     QLabel* TituloDialogo = nullptr;
@@ -250,33 +189,9 @@ public:
     TListView* ListaEscolha = nullptr;
     QTimer* TimerEscolha = nullptr;
 
-    // --- controls of the payments view
-    TPainel* PainelPagamentos = nullptr;
-    TBotaoHover* BotaoVoltarPagamentos = nullptr;
-    QLabel* TituloPagamentos = nullptr;
-    TPainel* CartaoPago = nullptr;
-    QLabel* LegendaPago = nullptr;
-    QLabel* ValorPago = nullptr;
-    QLabel* StatusPago = nullptr;
-    TListView* ListaPagamentos = nullptr;
-    QLabel* NotaPagamentos = nullptr;
-
-    // --- controls of the charge view
-    TPainel* PainelCobranca = nullptr;
-    TBotaoHover* BotaoVoltarCobranca = nullptr;
-    QLabel* TituloCobranca = nullptr;
-    QLabel* ResumoCobranca = nullptr;
-    QLabel* RotuloValorPix = nullptr;
-    QLineEdit* CampoPix = nullptr;
-    TBotaoHover* BotaoGerarPix = nullptr;
-    TBotaoHover* BotaoGerarBoleto = nullptr;
-    QLabel* MensagemCobranca = nullptr;
-    QLabel* ImagemQr = nullptr;
-    QLabel* TextoResultado = nullptr;
-    TBotaoHover* BotaoAbrirBoleto = nullptr;
-    QLineEdit* CampoCodigo = nullptr;
-    TBotaoHover* BotaoCopiar = nullptr;
-    TBotaoHover* BotaoZap = nullptr;
+    // --- the views over the whole body: the sale, and the payments and the charge
+    TVistaVendaCaderneta* VistaVenda = nullptr;
+    TVistasCobrancaCaderneta* Cobranca = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -286,31 +201,18 @@ protected:
 private:
     void MontarTopo();
     void MontarPainel();
-    void MontarVenda();
     void MontarDialogo();
     void MontarEscolha();
-    void MontarPagamentos();
-    void MontarCobranca();
     // Sizes the views over the panel's body to it.
     void DisporVistas();
     // Shows the person view and its purchases section unless a view covers them.
     void AtualizarVistaPessoa();
-    // Places the charge's result (QR, texts, code and its buttons) for what was made and the
-    // body's height: a short body takes the compact arrangement.
-    void DisporResultadoCobranca();
     void MostrarErroDialogo(const QString& texto, unsigned cor);
-    void MostrarMensagemCobranca(const QString& texto, bool erro);
-    // The sample Pix of the demo: nothing is charged.
-    void MostrarPixExemplo();
-    void MostrarPixGerado();
-    // Opens a link the server sent, only when it is a web address.
-    void AbrirLinkBoleto(const std::string& url);
     void AjustarValoresCartoes();
     void PintarAbas();
     void DisporPainel();
     // The purchases list's columns by their rules, for whether a purchase can be marked.
     void AjustarColunasCompras();
-    void MostrarMensagemVenda(const QString& texto, unsigned cor);
     // The refill; the search's refill passes false, so that typing never asks the server.
     void Preencher(bool carregarQuitados);
     // Loads the paid list and prepares it for the search; false with the client's text.

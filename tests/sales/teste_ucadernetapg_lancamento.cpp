@@ -7,6 +7,7 @@
 #include "core/udatahora.h"
 #include "core/ujson.h"
 #include "sales/ucadernetapg.h"
+#include "sales/ucadernetavenda.h"
 #include "sales/ufuncionarios.h"
 #include "widgets/ucartaoaviso.h"
 #include "widgets/ucombo.h"
@@ -380,7 +381,7 @@ TEST_F(LancamentoCaderneta, CancelAndOpeningAPersonCloseTheDialog) {
     EXPECT_EQ(Pagina->ModoDialogo, 2);
     // While the dialog is open, a purchase does not open its sale.
     Pagina->ListaCompras->SetItemIndex(0);
-    EXPECT_TRUE(Pagina->PainelVenda->isHidden());
+    EXPECT_TRUE(Pagina->VistaVenda->isHidden());
     QTest::mouseClick(Pagina->BotaoCancelar, Qt::LeftButton);
     EXPECT_EQ(Pagina->ModoDialogo, 0);
     EXPECT_TRUE(Pagina->PainelDialogo->isHidden());

@@ -3,7 +3,9 @@
 // person picker) lay out without two controls overlapping, without a control past its parent
 // and without a cut text, on the demo's samples.
 #include "modo_demo_teste.h"
+#include "sales/ucadernetacobranca.h"
 #include "sales/ucadernetapg.h"
+#include "sales/ucadernetavenda.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/uconferelayout.h"
 #include "widgets/upainel.h"
@@ -55,11 +57,11 @@ TEST_F(LayoutCaderneta, EveryDrawerViewIsCleanAtEverySize) {
         {"pessoa", [](TPaginaCaderneta& p) { p.DemoPasso(1); },
          [](TPaginaCaderneta& p) -> QWidget* { return p.VistaPessoa; }},
         {"venda", [](TPaginaCaderneta& p) { p.DemoPasso(2); },
-         [](TPaginaCaderneta& p) -> QWidget* { return p.PainelVenda; }},
+         [](TPaginaCaderneta& p) -> QWidget* { return p.VistaVenda; }},
         {"pagamentos", [](TPaginaCaderneta& p) { p.DemoPasso(3); },
-         [](TPaginaCaderneta& p) -> QWidget* { return p.PainelPagamentos; }},
+         [](TPaginaCaderneta& p) -> QWidget* { return p.Cobranca->PainelPagamentos; }},
         {"pix", [](TPaginaCaderneta& p) { p.DemoPasso(4); },
-         [](TPaginaCaderneta& p) -> QWidget* { return p.PainelCobranca; }},
+         [](TPaginaCaderneta& p) -> QWidget* { return p.Cobranca->PainelCobranca; }},
         {"baixa",
          [](TPaginaCaderneta& p) {
              p.DemoPasso(0);
@@ -112,9 +114,9 @@ TEST_F(LayoutCaderneta, ClosingAViewShowsThePersonAgain) {
     Pagina->FecharLancamento();
     EXPECT_TRUE(Pagina->ListaCompras->isVisible());
 
-    Pagina->AbrirPagamentos();
+    Pagina->Cobranca->AbrirPagamentos();
     EXPECT_FALSE(Pagina->VistaPessoa->isVisible());
-    Pagina->FecharPagamentos();
+    Pagina->Cobranca->FecharPagamentos();
     EXPECT_TRUE(Pagina->VistaPessoa->isVisible());
 }
 
@@ -127,9 +129,9 @@ TEST_F(LayoutCaderneta, HeaderGivesWayBesideTheDrawer) {
         bool gaveta;
         TFormaCabecalho forma;
     };
-    for (const TCaso& c : {TCaso{1366, false, TFormaCabecalho::Inteira},
-                           TCaso{1366, true, TFormaCabecalho::Inteira},
-                           TCaso{1105, true, TFormaCabecalho::SegundaLinha}}) {
+    for (const TCaso& c :
+         {TCaso{1366, false, TFormaCabecalho::Inteira}, TCaso{1366, true, TFormaCabecalho::Inteira},
+          TCaso{1105, true, TFormaCabecalho::SegundaLinha}}) {
         const std::string caso = std::to_string(c.largura) + (c.gaveta ? " aberta" : " fechada");
         Pagina = std::make_unique<TPaginaCaderneta>();
         Pagina->resize(c.largura, 768);
@@ -143,10 +145,12 @@ TEST_F(LayoutCaderneta, HeaderGivesWayBesideTheDrawer) {
         EXPECT_EQ(Pagina->Abas[0]->y(), 72 + linha) << caso;
         EXPECT_EQ(Pagina->Cartoes[0]->y(), 118 + linha) << caso;
         EXPECT_EQ(Pagina->ListaDevedores->y(), 230 + linha) << caso;
-        if (linha > 0) EXPECT_EQ(Pagina->BotaoNovo->y(), 72) << caso;
+        if (linha > 0) {
+            EXPECT_EQ(Pagina->BotaoNovo->y(), 72) << caso;
+        }
         const QStringList defeitos = ConferirLayoutTextos(Pagina.get());
-        EXPECT_TRUE(defeitos.isEmpty()) << caso << ":\n  "
-                                        << defeitos.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(defeitos.isEmpty())
+            << caso << ":\n  " << defeitos.join(QStringLiteral("\n  ")).toStdString();
     }
 }
 
