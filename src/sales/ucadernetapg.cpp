@@ -2,14 +2,13 @@
 
 #include "core/uapi.h"
 #include "core/ubusca.h"
-#include "core/uclientes.h"
 #include "core/udatahora.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
 #include "sales/ucadernetacobranca.h"
+#include "sales/ucadernetaescolha.h"
 #include "sales/ucadernetavenda.h"
 #include "sales/ucaixarel.h"
-#include "sales/ufuncionarios.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucartaoaviso.h"
@@ -28,7 +27,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -124,7 +122,8 @@ TPaginaCaderneta::TPaginaCaderneta(QWidget* pai) : TPagina(pai) {
     VistaVenda = new TVistaVendaCaderneta(Painel->Corpo);
     VistaVenda->AoFechar = [this] { FecharVenda(); };
     MontarDialogo();
-    MontarEscolha();
+    Escolha = new TEscolhaPessoaCaderneta(Painel->Corpo);
+    Escolha->AoEscolher = [this](const TDevedor& pessoa) { EscolherPessoa(pessoa); };
     Cobranca = new TVistasCobrancaCaderneta(this, Painel->Corpo);
     Cobranca->ComprasDaBaixa = [this](double& soma) { return ComprasDaBaixa(soma); };
     Cobranca->AoFecharComCobranca = [this] {
@@ -132,7 +131,7 @@ TPaginaCaderneta::TPaginaCaderneta(QWidget* pai) : TPagina(pai) {
     };
     for (QWidget* vista :
          {static_cast<QWidget*>(VistaVenda), static_cast<QWidget*>(PainelDialogo),
-          static_cast<QWidget*>(PainelEscolha), static_cast<QWidget*>(Cobranca->PainelPagamentos),
+          static_cast<QWidget*>(Escolha), static_cast<QWidget*>(Cobranca->PainelPagamentos),
           static_cast<QWidget*>(Cobranca->PainelCobranca)})
         vista->installEventFilter(this);
     Painel->Corpo->installEventFilter(this);
@@ -658,8 +657,7 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
 
     FecharLancamento();
     VistaVenda->Fechar();
-    PainelEscolha->hide();
-    TimerEscolha->stop();
+    Escolha->Fechar();
     Cobranca->Reiniciar(pessoa);
 
     BotaoPix->setVisible(!funcionario);
@@ -1135,104 +1133,18 @@ void TPaginaCaderneta::ReabrirPessoa(const QString& mensagem) {
 
 // ---- the person picker -----------------------------------------------------------------------
 
-void TPaginaCaderneta::MontarEscolha() {
-    TPainel* corpo = Painel->Corpo;
-    PainelEscolha = new TPainel(corpo);
-    PainelEscolha->DefinirCor(CorRGB(paleta::FundoAzul));
-    CriarRotulo(PainelEscolha, 24, 16, 412, QStringLiteral("Para quem? (cliente ou funcionário)"));
-    CampoEscolha = CriarCampo(PainelEscolha, 24, 36, 412, false);
-    AjudaEscolha = CriarTextoLivre(PainelEscolha, 12, false, CorRGB(paleta::TextoLegenda), false);
-    AjudaEscolha->setWordWrap(true);
-    AjudaEscolha->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    AjudaEscolha->setGeometry(24, 84, 412, 34);
-    AjudaEscolha->setText(
-        QStringLiteral("Digite o nome e clique na pessoa. Cliente: débito no "
-                       "fiado. Funcionário: vale."));
-    ListaEscolha = new TListView(PainelEscolha);
-    ListaEscolha->setFont(FonteKit(15));
-    ListaEscolha->Moldura = true;
-    ListaEscolha->PermiteMarcar = false;
-    ListaEscolha->Columns.Adicionar({{"Nome", 290}, {"Tipo", 110}});
-    ListaEscolha->OnClick = [this](TCustomListView* l) { EscolherPessoa(l->ItemIndex()); };
-
-    TimerEscolha = new QTimer(this);
-    TimerEscolha->setSingleShot(true);
-    TimerEscolha->setInterval(300);
-    QObject::connect(TimerEscolha, &QTimer::timeout, this, [this] { BuscarPessoas(); });
-    QObject::connect(CampoEscolha, &QLineEdit::textChanged, this, [this] {
-        if (!FPreenchendo) TimerEscolha->start();
-    });
-    PainelEscolha->hide();
-}
-
 void TPaginaCaderneta::AbrirEscolhaPessoa() {
     PessoaAberta = false;
     FecharLancamento();
     VistaVenda->Fechar();
     Cobranca->Fechar();
-    FPreenchendo = true;
-    CampoEscolha->clear();
-    FPreenchendo = false;
-    TimerEscolha->stop();
-    ListaEscolha->Items.Clear();
-    Escolhas.clear();
     Painel->Abrir(QStringLiteral("Lançar na caderneta"));
     DisporVistas();
-    PainelEscolha->show();
-    PainelEscolha->raise();
-    CampoEscolha->setFocus();
+    Escolha->Abrir();
 }
 
-void TPaginaCaderneta::BuscarPessoas() {
-    TimerEscolha->stop();
-    const std::string consulta = ParaUtf8(CampoEscolha->text().trimmed());
-    ListaEscolha->Items.Clear();
-    Escolhas.clear();
-    if (!consulta.empty()) {
-        TCursorEspera ampulheta;
-        TClis clientes;
-        bool temMais = false;
-        std::string erro;
-        if (BuscarClientes(consulta, 0, clientes, temMais, erro))
-            for (const TCli& c : clientes) {
-                if (!c.ativo) continue;
-                TDevedor d;
-                d.tipo = "cliente";
-                d.id = c.id;
-                d.nome = c.nome;
-                d.contato = c.contato;
-                d.limite = c.limite_credito;
-                d.total = c.credito_usado;
-                Escolhas.push_back(std::move(d));
-            }
-        TFuncs funcionarios;
-        if (BuscarFuncionarios(consulta, 0, funcionarios, temMais, erro))
-            for (const TFunc& f : funcionarios) {
-                if (!f.ativo) continue;
-                TDevedor d;
-                d.tipo = "funcionario";
-                d.id = f.id;
-                d.nome = f.nome;
-                d.contato = f.contato;
-                d.funcao = f.funcao;
-                d.limite = f.limite_carteira;
-                d.total = f.carteira_usado;
-                Escolhas.push_back(std::move(d));
-            }
-    }
-    ListaEscolha->Items.BeginUpdate();
-    for (const TDevedor& d : Escolhas) {
-        TListItem* item = ListaEscolha->Items.Add();
-        item->Caption = ParaQString(d.nome);
-        item->SubItems << (d.tipo == "funcionario" ? QStringLiteral("Funcionário")
-                                                   : QStringLiteral("Cliente"));
-    }
-    ListaEscolha->Items.EndUpdate();
-}
-
-void TPaginaCaderneta::EscolherPessoa(int linha) {
-    if (linha < 0 || linha >= static_cast<int>(Escolhas.size())) return;
-    TDevedor pessoa = Escolhas[static_cast<size_t>(linha)];
+void TPaginaCaderneta::EscolherPessoa(const TDevedor& escolhida) {
+    TDevedor pessoa = escolhida;
     pessoa.qtdPedidos = 0;
     pessoa.maisAntigo = ObterAgoraServidor();
     for (const TDevedor& d : Devedores)
@@ -1240,7 +1152,7 @@ void TPaginaCaderneta::EscolherPessoa(int linha) {
             pessoa = d;
             break;
         }
-    PainelEscolha->hide();
+    Escolha->hide();
     AbrirPessoa(pessoa);
     AbrirLancamento(2);
 }
@@ -1249,7 +1161,7 @@ void TPaginaCaderneta::EscolherPessoa(int linha) {
 
 void TPaginaCaderneta::AtualizarVistaPessoa() {
     if (!VistaPessoa || !Cobranca) return;
-    const bool coberta = !VistaVenda->isHidden() || !PainelEscolha->isHidden() ||
+    const bool coberta = !VistaVenda->isHidden() || !Escolha->isHidden() ||
                          !Cobranca->PainelPagamentos->isHidden() ||
                          !Cobranca->PainelCobranca->isHidden();
     VistaPessoa->setVisible(!coberta);
@@ -1275,8 +1187,7 @@ void TPaginaCaderneta::DisporVistas() {
     const int w = corpo->width(), h = corpo->height();
     VistaVenda->Dispor(w, h);
     PainelDialogo->setGeometry(0, 176, w, std::max(0, h - 176));
-    PainelEscolha->setGeometry(0, 0, w, h);
-    ListaEscolha->setGeometry(24, 124, 412, std::max(0, h - 148));
+    Escolha->Dispor(w, h);
     Cobranca->Dispor();
 }
 

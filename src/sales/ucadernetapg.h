@@ -7,9 +7,9 @@
 // range, the statement as PDF or on paper, and the sale behind one purchase with its receipt.
 //
 // Over the panel's body open the settlement and manual-entry dialog, the person picker of the
-// page's "+", the sale behind a purchase (TVistaVendaCaderneta, ucadernetavenda.h) and the
-// customer's payments and charge by Pix or bank slip (TVistasCobrancaCaderneta,
-// ucadernetacobranca.h).
+// page's "+" (TEscolhaPessoaCaderneta, ucadernetaescolha.h), the sale behind a purchase
+// (TVistaVendaCaderneta, ucadernetavenda.h) and the customer's payments and charge by Pix or
+// bank slip (TVistasCobrancaCaderneta, ucadernetacobranca.h).
 //
 // Every server call runs on the interface thread under the wait cursor, as the shop expects of
 // these short requests; the page keeps what it last loaded when a load fails.
@@ -29,7 +29,6 @@
 
 class QLabel;
 class QLineEdit;
-class QTimer;
 
 namespace ov {
 
@@ -40,6 +39,7 @@ class TCartaoAviso;
 class TComboModerno;
 class TListView;
 class TPainel;
+class TEscolhaPessoaCaderneta;
 class TPainelLateral;
 class TVistaVendaCaderneta;
 class TVistasCobrancaCaderneta;
@@ -106,10 +106,10 @@ public:
     // After a successful settlement or entry: the debtors again, the person again, the notice.
     void ReabrirPessoa(const QString& mensagem);
 
-    // --- the person picker of the page's "+"
+    // --- the person picker of the page's "+" (its view), and the person it hands over: the
+    // debtor's own record when the person owes, the entry opened for them
     void AbrirEscolhaPessoa();
-    void BuscarPessoas();
-    void EscolherPessoa(int linha);
+    void EscolherPessoa(const TDevedor& pessoa);
 
     // --- demo hooks
     void DemoSelecionarPessoa();
@@ -128,7 +128,6 @@ public:
     bool PessoaAberta = false;
     TCompras Compras;
     int ModoDialogo = 0;  // 0 none, 1 settle, 2 entry
-    TDevedores Escolhas;  // the picker's results; row i is result i
 
     // --- controls of the page
     TPainel* AreaTopo = nullptr;
@@ -182,12 +181,8 @@ public:
     TBotaoHover* BotaoConfirmar = nullptr;
     TBotaoHover* BotaoCancelar = nullptr;
 
-    // --- controls of the person picker
-    TPainel* PainelEscolha = nullptr;
-    QLineEdit* CampoEscolha = nullptr;
-    QLabel* AjudaEscolha = nullptr;
-    TListView* ListaEscolha = nullptr;
-    QTimer* TimerEscolha = nullptr;
+    // --- the person picker
+    TEscolhaPessoaCaderneta* Escolha = nullptr;
 
     // --- the views over the whole body: the sale, and the payments and the charge
     TVistaVendaCaderneta* VistaVenda = nullptr;
@@ -202,7 +197,6 @@ private:
     void MontarTopo();
     void MontarPainel();
     void MontarDialogo();
-    void MontarEscolha();
     // Sizes the views over the panel's body to it.
     void DisporVistas();
     // Shows the person view and its purchases section unless a view covers them.

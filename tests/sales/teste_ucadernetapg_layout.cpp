@@ -4,6 +4,7 @@
 // and without a cut text, on the demo's samples.
 #include "modo_demo_teste.h"
 #include "sales/ucadernetacobranca.h"
+#include "sales/ucadernetaescolha.h"
 #include "sales/ucadernetapg.h"
 #include "sales/ucadernetavenda.h"
 #include "widgets/ucabecalhopg.h"
@@ -69,7 +70,7 @@ TEST_F(LayoutCaderneta, EveryDrawerViewIsCleanAtEverySize) {
          },
          [](TPaginaCaderneta& p) -> QWidget* { return p.PainelDialogo; }},
         {"escolha", [](TPaginaCaderneta& p) { p.AbrirEscolhaPessoa(); },
-         [](TPaginaCaderneta& p) -> QWidget* { return p.PainelEscolha; }},
+         [](TPaginaCaderneta& p) -> QWidget* { return p.Escolha; }},
     };
     for (const TTamanho& t : kTamanhos)
         for (const TVista& v : vistas) {
