@@ -272,6 +272,16 @@ bool GerarBoletoCaderneta(const std::string& clienteId, const std::vector<std::s
     return true;
 }
 
+bool PixDoExemplo(TPixGerado& pix) {
+    if (!EmModoDemo()) return false;
+    pix = PixDemo();
+    return true;
+}
+
+std::string CobrancaSemEnvio() {
+    return EmModoDemo() ? AvisoCobrancaDemo() : std::string();
+}
+
 bool EnviarCobrancaWhatsApp(const std::string& clienteId, const std::vector<std::string>& textos,
                             std::string& erro) {
     erro.clear();

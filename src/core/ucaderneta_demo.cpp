@@ -66,4 +66,19 @@ void CobrancaDemo(TPagamentos& pagamentos, TCobrancaInfo& info) {
     info.cpfOk = true;
 }
 
+TPixGerado PixDemo() {
+    TPixGerado pix;
+    pix.valor = 450;
+    pix.quantas = 1;
+    pix.vencimento = "31/12/2026";
+    pix.copiaECola =
+        "00020126360014br.gov.bcb.pix0114EXEMPLO-ORVALIS5204000053039865406450.005802BR5912LOJA "
+        "EXEMPLO6009SAO PAULO62140510DEMONAOPAG6304ABCD";
+    return pix;
+}
+
+std::string AvisoCobrancaDemo() {
+    return "No modo de exemplo nenhuma cobrança sai de verdade.";
+}
+
 }  // namespace ov

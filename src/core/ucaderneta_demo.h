@@ -18,6 +18,11 @@ TCompras ComprasDemo(const std::string& id, bool todas);
 // Two payments of the system's charge and their summary.
 void CobrancaDemo(TPagamentos& pagamentos, TCobrancaInfo& info);
 
+// The sample Pix: plainly not a charge anybody could pay.
+TPixGerado PixDemo();
+// What a bank slip or a WhatsApp message answers in demo mode: nothing is charged.
+std::string AvisoCobrancaDemo();
+
 // The text line of one payment under a purchase: "↳ dd/mm/yyyy hh:nn · <method> · R$ 0,00",
 // without the date when quando is 0 and without the " (cobrança do sistema)" mark.
 std::string LinhaRecebimento(TDateTime quando, std::string forma, double valor);

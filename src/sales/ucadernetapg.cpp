@@ -2,12 +2,14 @@
 
 #include "core/uapi.h"
 #include "core/ubusca.h"
-#include "core/uclientes.h"
 #include "core/udatahora.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
+#include "sales/ucadernetacobranca.h"
+#include "sales/ucadernetaescolha.h"
+#include "sales/ucadernetavenda.h"
 #include "sales/ucaixarel.h"
-#include "sales/ufuncionarios.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucartaoaviso.h"
 #include "widgets/ucombo.h"
@@ -21,20 +23,10 @@
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
-#include <QApplication>
-#include <QByteArray>
-#include <QClipboard>
-#include <QDesktopServices>
+#include <QEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QImage>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -44,29 +36,12 @@ namespace ov {
 namespace ucadernetapg {
 
 constexpr int kAlturaTopo = 226;
+// What the header's second row of actions (the search and "+" under the title) adds to the top.
+constexpr int kAlturaSegundaLinha = 46;
 constexpr int kLarguraPainel = 460;
 // Narrower than this beside the open drawer, the page keeps its width under the drawer: the
 // search, the tabs and the cards no longer fit side by side.
 constexpr int kLarguraMinima = 640;
-// A balance counts as open above this many reais.
-constexpr double kAberto = 0.004;
-
-QString ReaisCaderneta(double v) {
-    return QStringLiteral("R$ ") + ParaQString(FormatarMoeda(v));
-}
-
-QString DiaCaderneta(TDateTime d) {
-    return ParaQString(FormatarDataHora(d, "dd/mm/yyyy"));
-}
-
-int DiasDesde(TDateTime d) {
-    return static_cast<int>(std::trunc(ObterHojeServidor()) - std::trunc(d));
-}
-
-bool EmAberto(const TCompra& c) {
-    return c.saldo > kAberto;
-}
-
 // The summary card: a pale-blue panel with a centred caption and a centred value.
 TPainel* CriarCartaoResumo(QWidget* pai, QLabel*& titulo, QLabel*& valor) {
     auto* cartao = new TPainel(pai);
@@ -91,9 +66,10 @@ void PrepararLinhasCaderneta(const TDevedores& lista, std::vector<std::string>& 
         nomes.push_back(JuntarTextoBusca({d.nome}));
         QString data;
         if (d.quitado)
-            data = d.ultimoPagamento > 0 ? DiaCaderneta(d.ultimoPagamento) : QStringLiteral("—");
+            data = d.ultimoPagamento > 0 ? caderneta::DiaCaderneta(d.ultimoPagamento)
+                                         : QStringLiteral("—");
         else
-            data = DiaCaderneta(d.maisAntigo);
+            data = caderneta::DiaCaderneta(d.maisAntigo);
         celulas.push_back(TLinhaCaderneta{
             ParaQString(d.nome),
             {d.tipo == "funcionario" ? QStringLiteral("Funcionário") : QStringLiteral("Cliente"),
@@ -119,29 +95,6 @@ constexpr const char* kCaminhoPdf =
     "M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8zM14 3v5h5M9 13h6M9 17h4";
 constexpr const char* kCaminhoPagamentos = "M3 12a9 9 0 1 0 3-6.7L3 8M3 3v5h5M12 7v5l3 2";
 
-// The money fields take digits, the two separators, Backspace and the clipboard keys; any
-// other key that would type something is dropped. Keys that type nothing (arrows, Tab) pass.
-class TFiltroTeclasValor : public QObject {
-public:
-    explicit TFiltroTeclasValor(QObject* dono) : QObject(dono) {}
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() != QEvent::KeyPress) return QObject::eventFilter(objeto, evento);
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->matches(QKeySequence::Copy) || tecla->matches(QKeySequence::Paste) ||
-            tecla->matches(QKeySequence::Cut))
-            return false;
-        const int k = tecla->key();
-        if (k == Qt::Key_Backspace || k == Qt::Key_Tab || k == Qt::Key_Backtab) return false;
-        const QString texto = tecla->text();
-        if (texto.isEmpty()) return false;
-        for (QChar c : texto)
-            if (!c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('.')) return true;
-        return false;
-    }
-};
-
 // A settlement or an entry whose request went out without an answer may have been recorded
 // all the same: the error says so, so that nobody sends it twice unnoticed. Nothing went out
 // when working offline, without an address, or when no connection was made.
@@ -154,77 +107,7 @@ QString TextoFalhaEnvio(const std::string& erro, int status) {
     return texto + QStringLiteral(" Pode ter entrado: confira as compras antes de tentar de novo.");
 }
 
-// "1 compra" or "<n> compras".
-QString TextoQuantas(int32_t n) {
-    return n == 1 ? QStringLiteral("1 compra") : QString::number(n) + QStringLiteral(" compras");
-}
-
-// The sample Pix of the demo: plainly not a charge anybody could pay.
-constexpr const char* kVencimentoExemplo = "31/12/2026";
-constexpr const char* kPixExemplo =
-    "00020126360014br.gov.bcb.pix0114EXEMPLO-ORVALIS5204000053039865406450.005802BR5912LOJA "
-    "EXEMPLO6009SAO PAULO62140510DEMONAOPAG6304ABCD";
-const QString kSemCobrancaNoExemplo =
-    QStringLiteral("No modo de exemplo nenhuma cobrança sai de verdade.");
-
 }  // namespace ucadernetapg
-
-bool LerDataDigitada(const QString& texto, double& data) {
-    QString d;
-    for (QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) d += c;
-    int dia = 0, mes = 0, ano = 0;
-    if (d.size() == 6) {
-        dia = d.mid(0, 2).toInt();
-        mes = d.mid(2, 2).toInt();
-        ano = 2000 + d.mid(4, 2).toInt();
-    } else if (d.size() == 8) {
-        dia = d.mid(0, 2).toInt();
-        mes = d.mid(2, 2).toInt();
-        ano = d.mid(4, 4).toInt();
-    } else {
-        return false;
-    }
-    TDateTime r = 0;
-    if (!CodificarData(ano, mes, dia, r)) return false;
-    data = r;
-    return true;
-}
-
-// ---- TBotaoIcone ---------------------------------------------------------------------------
-
-TBotaoIcone::TBotaoIcone(QWidget* pai) : TBotaoHover(pai) {}
-
-void TBotaoIcone::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    PintarFundoArredondado(p, *this, Cor());
-    p.setFont(font());
-    const int w = LarguraTexto(p, Legenda());
-    const int x0 = (width() - (w + 25)) / 2;
-    const int y = height() / 2;
-    DesenharIconeSvg(p, x0 + 9, y, 2.2, Cor(), CorFonte(), Caminho, 18);
-    p.setFont(font());
-    p.setPen(CorFonte());
-    p.setBrush(Qt::NoBrush);
-    const int ah = AlturaTexto(p);
-    p.drawText(QRect(x0 + 25, y - ah / 2, w + 4, ah),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Legenda());
-}
-
-TBotaoIcone* CriarBotaoIcone(QWidget* pai, const QString& legenda,
-                             std::function<void(TPainel*)> aoClicar, const std::string& caminho) {
-    auto* b = new TBotaoIcone(pai);
-    b->DefinirCor(CorRGB(paleta::Azul));
-    b->setGeometry(0, 0, 132, 40);
-    b->DefinirLegenda(legenda);
-    b->setFont(FonteKit(14, 2));
-    b->DefinirCorFonte(Qt::white);
-    b->setCursor(Qt::PointingHandCursor);
-    b->Caminho = caminho;
-    b->AoClicar = std::move(aoClicar);
-    DefinirRaio(b, 20);
-    return b;
-}
 
 // ---- the page --------------------------------------------------------------------------------
 
@@ -236,18 +119,23 @@ TPaginaCaderneta::TPaginaCaderneta(QWidget* pai) : TPagina(pai) {
     setAutoFillBackground(true);
     MontarTopo();
     MontarPainel();
-    MontarVenda();
+    VistaVenda = new TVistaVendaCaderneta(Painel->Corpo);
+    VistaVenda->AoFechar = [this] { FecharVenda(); };
     MontarDialogo();
-    MontarEscolha();
-    MontarPagamentos();
-    MontarCobranca();
-    AbrirLink = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    Copiar = [](const QString& texto) {
-        QClipboard* area = QGuiApplication::clipboard();
-        if (!area) return false;
-        area->setText(texto);
-        return area->text() == texto;
+    Escolha = new TEscolhaPessoaCaderneta(Painel->Corpo);
+    Escolha->AoEscolher = [this](const TDevedor& pessoa) { EscolherPessoa(pessoa); };
+    Cobranca = new TVistasCobrancaCaderneta(this, Painel->Corpo);
+    Cobranca->ComprasDaBaixa = [this](double& soma) { return ComprasDaBaixa(soma); };
+    Cobranca->AoFecharComCobranca = [this] {
+        if (PessoaAberta) AbrirPessoa(TDevedor(Pessoa));
     };
+    for (QWidget* vista :
+         {static_cast<QWidget*>(VistaVenda), static_cast<QWidget*>(PainelDialogo),
+          static_cast<QWidget*>(Escolha), static_cast<QWidget*>(Cobranca->PainelPagamentos),
+          static_cast<QWidget*>(Cobranca->PainelCobranca)})
+        vista->installEventFilter(this);
+    Painel->Corpo->installEventFilter(this);
+    AtualizarVistaPessoa();
 }
 
 TPaginaCaderneta::~TPaginaCaderneta() = default;
@@ -288,6 +176,11 @@ void TPaginaCaderneta::MontarTopo() {
     }
     DefinirCorEdit(CampoBusca, CorRGB(paleta::AzulPalido));
     AjustarFonteCampo(CampoBusca, 14);
+    // The title and the count keep their places; the search and "+" are the header's actions.
+    Titulos = new TCabecalhoPagina(this, RotuloTitulo, RotuloContagem);
+    Titulos->TopoSegundaLinha = 72;
+    Titulos->AdicionarAcao({CampoBusca->parentWidget(), 280, 0, {}, 14});
+    Titulos->AdicionarAcao({BotaoNovo, 38, 0, {}, 12});
     QObject::connect(CampoBusca, &QLineEdit::textChanged, this, [this] {
         // Typing never asks the server: a failed load of the paid list is tried again on the
         // next tab click or reload.
@@ -309,8 +202,10 @@ void TPaginaCaderneta::MontarTopo() {
     ListaDevedores->EstiloCartao = true;
     ListaDevedores->RealceNoCartao = true;
     ListaDevedores->PermiteMarcar = false;
+    // Too narrow for every minimum (the page beside the drawer at its least), "Tipo" leaves
+    // first: the amounts and the dates keep their widths.
     ListaDevedores->Columns.Adicionar({{"Nome", 190, TAlinhamento::Esquerda, 70},
-                                       {"Tipo", 90, TAlinhamento::Esquerda, 30},
+                                       {"Tipo", 90, TAlinhamento::Esquerda, 30, 1},
                                        {"Qtd", 60, TAlinhamento::Direita},
                                        {"Mais antiga", 110},
                                        {"Limite", 80, TAlinhamento::Direita},
@@ -339,8 +234,13 @@ void TPaginaCaderneta::MontarPainel() {
     Painel = new TPainelLateral(this, ucadernetapg::kLarguraPainel);
     Painel->AoMudar = [this](TPainelLateral*) { Reajustar(); };
     TPainel* corpo = Painel->Corpo;
+    VistaPessoa = new QWidget(corpo);
+    VistaPessoa->setGeometry(corpo->rect());
+    QWidget* const secao = SecaoCompras = new QWidget(VistaPessoa);
+    SecaoCompras->setGeometry(VistaPessoa->rect());
 
-    CartaoPessoa = new TPainel(corpo);
+    // Made after the section, so that it stays on top of the section's (transparent) box.
+    CartaoPessoa = new TPainel(VistaPessoa);
     CartaoPessoa->DefinirCor(CorRGB(paleta::AzulPalido));
     CartaoPessoa->Tag = 14;
     CartaoPessoa->setGeometry(24, 16, 412, 148);
@@ -349,35 +249,38 @@ void TPaginaCaderneta::MontarPainel() {
         LinhasPessoa[i]->setGeometry(16, 10 + 22 * i, 380, 20);
     }
 
-    TituloCompras = CriarTextoLivre(corpo, 14, true, CorRGB(paleta::Texto), false);
+    TituloCompras = CriarTextoLivre(secao, 14, true, CorRGB(paleta::Texto), false);
     TituloCompras->setText(QStringLiteral("Compras (em aberto e pagas)"));
     TituloCompras->setGeometry(24, 180, 260, 20);
 
-    DataDe = new TCampoData(this, corpo, 24, 204, [this](TCampoData*) { MarcarPorData(); });
+    DataDe = new TCampoData(this, secao, 24, 204, [this](TCampoData*) { MarcarPorData(); });
     DataDe->PainelCampo()->resize(122, DataDe->PainelCampo()->height());
     DataDe->Posicionar();
     DefinirDica(DataDe->Edicao(), QStringLiteral("Início"));
-    RotuloAte = CriarTextoLivre(corpo, 13, true, CorRGB(paleta::Texto), false);
+    RotuloAte = CriarTextoLivre(secao, 13, true, CorRGB(paleta::Texto), false);
     RotuloAte->setText(QStringLiteral("até"));
     RotuloAte->setGeometry(151, 214, 26, 18);
-    DataAte = new TCampoData(this, corpo, 176, 204, [this](TCampoData*) { MarcarPorData(); });
+    DataAte = new TCampoData(this, secao, 176, 204, [this](TCampoData*) { MarcarPorData(); });
     DataAte->PainelCampo()->resize(122, DataAte->PainelCampo()->height());
     DataAte->Posicionar();
     DefinirDica(DataAte->Edicao(), QStringLiteral("Fim"));
     BotaoMarcarTudo =
-        CriarBotao(corpo, 302, 204, 134, 38, QStringLiteral("Marcar tudo"), CorRGB(paleta::Azul),
+        CriarBotao(secao, 302, 204, 134, 38, QStringLiteral("Marcar tudo"), CorRGB(paleta::Azul),
                    Qt::white, [this](TPainel*) { MarcarTudo(); });
     BotaoMarcarTudo->setFont(FonteKit(13, 2));
 
-    ListaCompras = new TListView(corpo);
+    ListaCompras = new TListView(secao);
     ListaCompras->setFont(FonteKit(14));
     ListaCompras->Moldura = true;
     ListaCompras->AlturaLinha = 52;
     ListaCompras->ColunaMarca = 0;
     ListaCompras->ColunaPrincipal = 1;
     ListaCompras->LinhasComQuebra = true;
+    // The marks, the purchase's free text (it takes what the amounts leave), and two amounts
+    // of fixed width. The marks column is as wide as its boxes only while a purchase can be
+    // marked (AjustarColunasCompras).
     ListaCompras->Columns.Adicionar({{"", 40},
-                                     {"Compra", 224},
+                                     {"Compra", 224, TAlinhamento::Esquerda, 1, 0, 160},
                                      {"Total", 72, TAlinhamento::Direita},
                                      {"Saldo", 76, TAlinhamento::Direita}});
     ListaCompras->setGeometry(24, 252, 412, 250);
@@ -387,72 +290,36 @@ void TPaginaCaderneta::MontarPainel() {
         AbrirVenda(item->GetIndex());
     };
 
-    RotuloDica = CriarTextoLivre(corpo, 12, false, CorRGB(paleta::TextoLegenda), false);
+    RotuloDica = CriarTextoLivre(secao, 12, false, CorRGB(paleta::TextoLegenda), false);
     RotuloDica->setWordWrap(true);
     RotuloDica->setGeometry(24, 470, 412, 34);
     RotuloDica->setText(
         QStringLiteral("Marque na caixinha as compras que vão ter baixa; sem marcar nenhuma, vale "
                        "para todas. Clique na compra para ver os itens."));
-    Aviso = new TCartaoAviso(corpo);
+    Aviso = new TCartaoAviso(secao);
     Aviso->setGeometry(24, 470, 412, 62);
     Aviso->DefinirCorEntorno(corpo->Cor());
     Aviso->hide();
 
     BotaoBaixa = CriarBotaoIcone(
-        corpo, QStringLiteral("Baixa"), [this](TPainel*) { AbrirLancamento(1); },
+        secao, QStringLiteral("Baixa"), [this](TPainel*) { AbrirLancamento(1); },
         ucadernetapg::CaminhoBaixa());
     BotaoVale = CriarBotaoIcone(
-        corpo, QStringLiteral("Vale"), [this](TPainel*) { AbrirLancamento(2); },
+        secao, QStringLiteral("Vale"), [this](TPainel*) { AbrirLancamento(2); },
         ucadernetapg::kCaminhoVale);
     BotaoPix = CriarBotaoIcone(
-        corpo, QStringLiteral("Pix"), [this](TPainel*) { AbrirCobranca(); },
+        secao, QStringLiteral("Pix"), [this](TPainel*) { Cobranca->AbrirCobranca(); },
         ucadernetapg::kCaminhoPix);
     BotaoPdf = CriarBotaoIcone(
-        corpo, QStringLiteral("PDF"), [this](TPainel*) { ExtratoEmPdf(); },
+        secao, QStringLiteral("PDF"), [this](TPainel*) { ExtratoEmPdf(); },
         ucadernetapg::kCaminhoPdf);
     BotaoImprimir = CriarBotaoIcone(
-        corpo, QStringLiteral("Imprimir"), [this](TPainel*) { ImprimirExtrato(); },
+        secao, QStringLiteral("Imprimir"), [this](TPainel*) { ImprimirExtrato(); },
         ucadernetapg::CaminhoImprimir());
     BotaoPagamentos = CriarBotaoIcone(
-        corpo, QStringLiteral("Pagamentos"), [this](TPainel*) { AbrirPagamentos(); },
+        secao, QStringLiteral("Pagamentos"), [this](TPainel*) { Cobranca->AbrirPagamentos(); },
         ucadernetapg::kCaminhoPagamentos);
     ArrumarBotoes();
-}
-
-void TPaginaCaderneta::MontarVenda() {
-    PainelVenda = new TPainel(Painel->Corpo);
-    PainelVenda->DefinirCor(CorRGB(paleta::FundoAzul));
-    BotaoVoltarVenda =
-        CriarBotao(PainelVenda, 24, 14, 190, 36, QStringLiteral("‹  Voltar às compras"),
-                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { FecharVenda(); });
-    BotaoVoltarVenda->setFont(FonteKit(14, 2));
-    TituloVenda = CriarTextoLivre(PainelVenda, 18, true, CorRGB(0x000000), false);
-    TituloVenda->setGeometry(24, 64, 412, 26);
-    for (int i = 0; i < 3; ++i) {
-        LinhasVenda[i] = CriarTextoLivre(PainelVenda, 14, false, CorRGB(paleta::Texto), false);
-        LinhasVenda[i]->setGeometry(24, 96 + 22 * i, 412, 20);
-    }
-    ListaItensVenda = new TListView(PainelVenda);
-    ListaItensVenda->setFont(FonteKit(14));
-    ListaItensVenda->Moldura = true;
-    ListaItensVenda->PermiteMarcar = false;
-    ListaItensVenda->Columns.Adicionar({{"Produto", 186},
-                                        {"Qtd", 60, TAlinhamento::Direita},
-                                        {"Preço", 78, TAlinhamento::Direita},
-                                        {"Total", 84, TAlinhamento::Direita}});
-    TotalVenda = CriarTextoLivre(PainelVenda, 18, true, CorRGB(0x000000), false);
-    TotalVenda->setAlignment(Qt::AlignCenter);
-    BotaoPdfVenda =
-        CriarBotao(PainelVenda, 24, 424, 202, 44, QStringLiteral("Baixar PDF"),
-                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { BaixarPdfVenda(); });
-    BotaoPdfVenda->setFont(FonteKit(15, 2));
-    BotaoImprimirVenda =
-        CriarBotao(PainelVenda, 234, 424, 202, 44, QStringLiteral("Imprimir…"),
-                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { ImprimirVenda(); });
-    BotaoImprimirVenda->setFont(FonteKit(15, 2));
-    MensagemVenda = CriarTextoLivre(PainelVenda, 13, true, CorRGB(paleta::Texto), false);
-    MensagemVenda->setWordWrap(true);
-    PainelVenda->hide();
 }
 
 void TPaginaCaderneta::PintarAbas() {
@@ -624,7 +491,7 @@ void TPaginaCaderneta::AtualizarResumo() {
         DefinirCorTexto(ValoresCartao[1], CorRGB(acima >= 1 ? paleta::Vermelho : 0x000000));
         TitulosCartao[2]->setText(QStringLiteral("Total em aberto"));
     }
-    ValoresCartao[2]->setText(ucadernetapg::ReaisCaderneta(soma));
+    ValoresCartao[2]->setText(caderneta::ReaisCaderneta(soma));
     AjustarValoresCartoes();
 }
 
@@ -647,25 +514,30 @@ void TPaginaCaderneta::Reajustar() {
     const int W = LarguraAoLadoDaGaveta(width(), Painel, ucadernetapg::kLarguraMinima);
     const int cw = W - 64;
 
+    // Too narrow for the search beside the title, the header puts it on a row of its own and
+    // everything below moves down by that row.
+    const bool segunda = Titulos->Dispor(32, W - 32) == TFormaCabecalho::SegundaLinha;
+    const int linha = segunda ? ucadernetapg::kAlturaSegundaLinha : 0;
+    const int alturaTopo = ucadernetapg::kAlturaTopo + linha;
+    AreaTopo->setGeometry(0, 0, width(), alturaTopo);
+
     static const int kEsquerda[4] = {32, 130, 238, 376};
     static const int kLargura[4] = {90, 100, 130, 130};
     for (int i = 0; i < 4; ++i)
-        Abas[i]->setGeometry(kEsquerda[i], 72, kLargura[i], 38);
-    if (QWidget* anel = CampoBusca->parentWidget()) anel->setGeometry(W - 364, 20, 280, 38);
-    BotaoNovo->setGeometry(W - 70, 20, 38, 38);
-    RotuloMensagem->setGeometry(32, 204, cw, 20);
+        Abas[i]->setGeometry(kEsquerda[i], 72 + linha, kLargura[i], 38);
+    RotuloMensagem->setGeometry(32, 204 + linha, cw, 20);
 
     const int lc = (cw - 32) / 3;
     for (int i = 0; i < 3; ++i) {
         const int esquerda = 32 + i * (lc + 16);
         const int largura = i == 2 ? cw + 32 - esquerda : lc;
-        Cartoes[i]->setGeometry(esquerda, 118, largura, 84);
+        Cartoes[i]->setGeometry(esquerda, 118 + linha, largura, 84);
         TitulosCartao[i]->setGeometry(16, 13, largura - 32, 20);
         ValoresCartao[i]->setGeometry(16, 33, largura - 32, 40);
     }
     AjustarValoresCartoes();
 
-    const int topo = ucadernetapg::kAlturaTopo + 4;
+    const int topo = alturaTopo + 4;
     ListaDevedores->setGeometry(32, topo, cw, std::max(0, height() - topo - 24));
     ListaDevedores->AjustarColunas(cw - 4);
 
@@ -681,9 +553,16 @@ void TPaginaCaderneta::Reajustar() {
     }
 }
 
+void TPaginaCaderneta::AjustarColunasCompras() {
+    // Without an open purchase there is nothing to mark: the marks column keeps only its edge.
+    ListaCompras->Columns[0]->Regra.Minima = ContarEmAberto() > 0 ? 40 : 4;
+    ListaCompras->AjustarColunas(ListaCompras->width());
+}
+
 void TPaginaCaderneta::DisporPainel() {
     const int bh = Painel->Corpo->height();
     ListaCompras->setGeometry(24, 252, 412, std::max(0, bh - 448));
+    AjustarColunasCompras();
     RotuloDica->setGeometry(24, bh - 186, 412, 34);
     Aviso->setGeometry(24, bh - 188, 412, 62);
     ArrumarBotoes();
@@ -750,15 +629,15 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
         QStringLiteral("Celular: ") +
         (digitos.empty() ? QStringLiteral("—") : ParaQString(FormatarTelefone(digitos))));
     LinhasPessoa[2]->setText(QStringLiteral("Limite: ") +
-                             (pessoa.limite > 0 ? ucadernetapg::ReaisCaderneta(pessoa.limite)
+                             (pessoa.limite > 0 ? caderneta::ReaisCaderneta(pessoa.limite)
                                                 : QStringLiteral("sem limite cadastrado")));
     if (pessoa.quitado) {
         LinhasPessoa[3]->setText(QStringLiteral("Compras no fiado: ") +
                                  QString::number(pessoa.qtdPedidos) + QStringLiteral("  ·  ") +
-                                 ucadernetapg::ReaisCaderneta(pessoa.total));
+                                 caderneta::ReaisCaderneta(pessoa.total));
         LinhasPessoa[4]->setText(QStringLiteral("Quitou em: ") +
                                  (pessoa.ultimoPagamento > 0
-                                      ? ucadernetapg::DiaCaderneta(pessoa.ultimoPagamento)
+                                      ? caderneta::DiaCaderneta(pessoa.ultimoPagamento)
                                       : QStringLiteral("—")));
         LinhasPessoa[5]->setText(QStringLiteral("Em aberto: R$ 0,00 — tudo pago"));
         DefinirCorTexto(LinhasPessoa[5], CorRGB(paleta::Verde));
@@ -766,29 +645,20 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
         LinhasPessoa[3]->setText(QStringLiteral("Compras em aberto: ") +
                                  QString::number(pessoa.qtdPedidos));
         LinhasPessoa[4]->setText(
-            QStringLiteral("Mais antiga: ") + ucadernetapg::DiaCaderneta(pessoa.maisAntigo) +
-            QStringLiteral("  (") + QString::number(ucadernetapg::DiasDesde(pessoa.maisAntigo)) +
+            QStringLiteral("Mais antiga: ") + caderneta::DiaCaderneta(pessoa.maisAntigo) +
+            QStringLiteral("  (") + QString::number(caderneta::DiasDesde(pessoa.maisAntigo)) +
             QStringLiteral(" dias)"));
         LinhasPessoa[5]->setText(QStringLiteral("Em aberto: ") +
-                                 ucadernetapg::ReaisCaderneta(pessoa.total));
+                                 caderneta::ReaisCaderneta(pessoa.total));
         DefinirCorTexto(LinhasPessoa[5],
                         CorRGB(pessoa.limite > 0 && pessoa.total > pessoa.limite ? paleta::Vermelho
                                                                                  : 0x000000));
     }
 
     FecharLancamento();
-    PainelVenda->hide();
-    VendaCarregada = false;
-    CompraAberta = -1;
-    PainelEscolha->hide();
-    TimerEscolha->stop();
-    PainelPagamentos->hide();
-    PainelCobranca->hide();
-    InfoCobrancaCarregada = false;
-    InfoCobranca = TCobrancaInfo{};
-    Gerado = 0;
-    Pix = TPixGerado{};
-    Boleto = TBoletoGerado{};
+    VistaVenda->Fechar();
+    Escolha->Fechar();
+    Cobranca->Reiniciar(pessoa);
 
     BotaoPix->setVisible(!funcionario);
     BotaoPagamentos->setVisible(!funcionario);
@@ -821,15 +691,11 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
         return;
     }
     for (const TCompra& c : recebidas)
-        if (ucadernetapg::EmAberto(c)) Compras.push_back(c);
+        if (caderneta::EmAberto(c)) Compras.push_back(c);
     for (auto it = recebidas.rbegin(); it != recebidas.rend(); ++it)
-        if (!ucadernetapg::EmAberto(*it)) Compras.push_back(*it);
+        if (!caderneta::EmAberto(*it)) Compras.push_back(*it);
 
-    const bool algumaAberta = ContarEmAberto() > 0;
-    ListaCompras->Columns[0]->SetWidth(algumaAberta ? 40 : 4);
-    ListaCompras->Columns[1]->SetWidth(algumaAberta ? 224 : 260);
-    ListaCompras->Columns[2]->SetWidth(72);
-    ListaCompras->Columns[3]->SetWidth(76);
+    AjustarColunasCompras();
 
     FPreenchendo = true;
     ListaCompras->Items.BeginUpdate();
@@ -838,15 +704,15 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
         item->SubItems << ParaQString(FormatarDataHora(c.criadoEm, "dd/mm/yyyy hh:nn")) +
                               QStringLiteral("  ·  #") + ParaQString(CortarCaracteres(c.codigo, 8));
         item->DefinirLinhasExtras(ParaQString(c.recebimentos));
-        if (ucadernetapg::EmAberto(c)) {
+        if (caderneta::EmAberto(c)) {
             item->Subtitulo =
-                c.pago > ucadernetapg::kAberto
+                c.pago > caderneta::kAberto
                     ? QStringLiteral("já pagou R$ ") + ParaQString(FormatarMoeda(c.pago))
-                    : QStringLiteral("há ") + QString::number(ucadernetapg::DiasDesde(c.criadoEm)) +
+                    : QStringLiteral("há ") + QString::number(caderneta::DiasDesde(c.criadoEm)) +
                           QStringLiteral(" dias · sem pagamento");
             item->SubItems << ParaQString(FormatarMoeda(c.total))
                            << ParaQString(FormatarMoeda(c.saldo));
-            if (c.pago > ucadernetapg::kAberto) {
+            if (c.pago > caderneta::kAberto) {
                 item->ColunaCor = 3;
                 item->CorTexto = CorRGB(paleta::Verde);
             }
@@ -854,7 +720,7 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
             item->Travado = true;
             item->Subtitulo = QStringLiteral("PAGA");
             if (c.pagoEm > 0)
-                item->Subtitulo += QStringLiteral(" em ") + ucadernetapg::DiaCaderneta(c.pagoEm);
+                item->Subtitulo += QStringLiteral(" em ") + caderneta::DiaCaderneta(c.pagoEm);
             item->SubItems << ParaQString(FormatarMoeda(c.total)) << QStringLiteral("pago");
             item->ColunaCor = 3;
             item->CorTexto = CorRGB(paleta::Verde);
@@ -867,13 +733,13 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
 // ---- marks -----------------------------------------------------------------------------------
 
 int TPaginaCaderneta::ContarEmAberto() const {
-    return static_cast<int>(std::count_if(Compras.begin(), Compras.end(), ucadernetapg::EmAberto));
+    return static_cast<int>(std::count_if(Compras.begin(), Compras.end(), caderneta::EmAberto));
 }
 
 TCompras TPaginaCaderneta::ComprasEmAberto() const {
     TCompras r;
     for (const TCompra& c : Compras)
-        if (ucadernetapg::EmAberto(c)) r.push_back(c);
+        if (caderneta::EmAberto(c)) r.push_back(c);
     return r;
 }
 
@@ -900,7 +766,7 @@ void TPaginaCaderneta::AtualizarMarcadas() {
         RotuloDica->setFont(FonteKit(12, 2));
         DefinirCorTexto(RotuloDica, CorRGB(paleta::Azul));
         RotuloDica->setText(QString::number(n) + QStringLiteral(" compra(s) marcada(s)  ·  ") +
-                            ucadernetapg::ReaisCaderneta(soma) + QStringLiteral(" para dar baixa"));
+                            caderneta::ReaisCaderneta(soma) + QStringLiteral(" para dar baixa"));
     }
 }
 
@@ -942,7 +808,7 @@ void TPaginaCaderneta::MarcarPorData() {
     for (int i = 0; i < ListaCompras->Items.Count() && i < static_cast<int>(Compras.size()); ++i) {
         const TCompra& c = Compras[static_cast<size_t>(i)];
         const double dia = std::trunc(c.criadoEm);
-        const bool marcar = ucadernetapg::EmAberto(c) && dia >= diaDe && dia <= diaAte;
+        const bool marcar = caderneta::EmAberto(c) && dia >= diaDe && dia <= diaAte;
         ListaCompras->Marcar(i, marcar);
         if (marcar) ++marcadas;
     }
@@ -982,126 +848,19 @@ void TPaginaCaderneta::MostrarAviso(int tipo, const QString& mensagem) {
 
 // ---- the sale behind a purchase --------------------------------------------------------------
 
-void TPaginaCaderneta::MostrarMensagemVenda(const QString& texto, unsigned cor) {
-    DefinirCorTexto(MensagemVenda, CorRGB(cor));
-    MensagemVenda->setText(texto);
-}
+// ---- the sale behind a purchase --------------------------------------------------------------
 
 void TPaginaCaderneta::AbrirVenda(int indice) {
     if (indice < 0 || indice >= static_cast<int>(Compras.size())) return;
-    const TCompra compra = Compras[static_cast<size_t>(indice)];
-    const int h = std::max(Painel->Corpo->height(), 560);
-    PainelVenda->setGeometry(0, 0, Painel->Corpo->width(), h);
-    ListaItensVenda->setGeometry(24, 172, 412, std::max(0, h - 352));
-    TotalVenda->setGeometry(24, h - 172, 412, 26);
-    BotaoPdfVenda->setGeometry(24, h - 136, 202, 44);
-    BotaoImprimirVenda->setGeometry(234, h - 136, 202, 44);
-    MensagemVenda->setGeometry(24, h - 84, 412, 44);
-
-    CompraAberta = indice;
-    TituloVenda->setText(QStringLiteral("Venda ") + ParaQString(compra.codigo).toUpper());
-    LinhasVenda[0]->setText(QStringLiteral("Carregando…"));
-    LinhasVenda[1]->clear();
-    LinhasVenda[2]->clear();
-    TotalVenda->clear();
-    MensagemVenda->clear();
-    ListaItensVenda->Items.Clear();
-    VendaCarregada = false;
-    PainelVenda->show();
-    PainelVenda->raise();
-    PainelVenda->repaint();
-
-    TVenda venda;
-    std::string erro;
-    bool ok = false;
-    {
-        TCursorEspera ampulheta;
-        ok = CarregarVenda(compra.id, venda, erro);
-    }
-    if (!ok) {
-        LinhasVenda[0]->clear();
-        MostrarMensagemVenda(QStringLiteral("Não consegui abrir a venda: ") + ParaQString(erro),
-                             paleta::Vermelho);
-        return;
-    }
-    Venda = std::move(venda);
-    VendaCarregada = true;
-    LinhasVenda[0]->setText(QStringLiteral("Data: ") +
-                            ParaQString(FormatarDataHora(Venda.criado_em, "dd/mm/yyyy hh:nn")));
-    QString l2 =
-        QStringLiteral("Pagamento: ") +
-        (Venda.forma_pagamento.empty() ? QStringLiteral("—") : ParaQString(Venda.forma_pagamento));
-    if (!Venda.vendedor_nome.empty())
-        l2 += QStringLiteral("   ·   Atendido por: ") + ParaQString(Venda.vendedor_nome);
-    LinhasVenda[1]->setText(l2);
-    QString l3;
-    if (ucadernetapg::EmAberto(compra)) {
-        l3 = QStringLiteral("Em aberto: ") + ucadernetapg::ReaisCaderneta(compra.saldo);
-        if (compra.pago > 0)
-            l3 += QStringLiteral("   ·   Pago: ") + ucadernetapg::ReaisCaderneta(compra.pago);
-    } else {
-        l3 = QStringLiteral("PAGA");
-        if (compra.pagoEm > 0)
-            l3 += QStringLiteral(" em ") + ucadernetapg::DiaCaderneta(compra.pagoEm);
-        if (!compra.recebimentos.empty()) {
-            QString r = ParaQString(compra.recebimentos);
-            r.remove(QStringLiteral("↳ "));
-            r.replace(QLatin1Char('\n'), QStringLiteral("  ·  "));
-            l3 += QStringLiteral("   ·   ") + r;
-        }
-    }
-    LinhasVenda[2]->setText(l3);
-    ListaItensVenda->Items.BeginUpdate();
-    for (const TItemVenda& it : Venda.itens) {
-        TListItem* item = ListaItensVenda->Items.Add();
-        item->Caption = ParaQString(it.nome);
-        item->SubItems << ParaQString(FormatarNumero(it.quantidade, "0.###", FormatoVirgula))
-                       << ParaQString(FormatarMoeda(it.preco))
-                       << ParaQString(FormatarMoeda(it.preco * it.quantidade));
-    }
-    ListaItensVenda->Items.EndUpdate();
-    TotalVenda->setText(QStringLiteral("Total: ") + ucadernetapg::ReaisCaderneta(Venda.total));
+    DisporVistas();
+    VistaVenda->Abrir(indice, Compras[static_cast<size_t>(indice)], Pessoa.nome);
 }
 
 void TPaginaCaderneta::FecharVenda() {
-    PainelVenda->hide();
-    VendaCarregada = false;
-    CompraAberta = -1;
+    VistaVenda->Fechar();
     FPreenchendo = true;
     ListaCompras->SetItemIndex(-1);
     FPreenchendo = false;
-}
-
-void TPaginaCaderneta::BaixarPdfVenda() {
-    if (!VendaCarregada) return;
-    MostrarMensagemVenda(QStringLiteral("Preparando o PDF…"), paleta::Texto);
-    MensagemVenda->repaint();
-    std::string erro;
-    bool ok = false;
-    {
-        TCursorEspera ampulheta;
-        ok = AbrirPdfComprovante(Venda, Pessoa.nome, erro);
-    }
-    if (ok)
-        MostrarMensagemVenda(
-            QStringLiteral("PDF aberto: dá pra salvar ou imprimir pelo leitor de PDF."),
-            paleta::Verde);
-    else
-        MostrarMensagemVenda(ParaQString(erro), paleta::Vermelho);
-}
-
-void TPaginaCaderneta::ImprimirVenda() {
-    if (!VendaCarregada) return;
-    std::string erro;
-    bool ok = false;
-    {
-        TCursorEspera ampulheta;
-        ok = ImprimirComprovante(Venda, Pessoa.nome, erro);
-    }
-    if (ok)
-        MostrarMensagemVenda(QStringLiteral("Venda enviada para a impressora."), paleta::Verde);
-    else if (!erro.empty())
-        MostrarMensagemVenda(ParaQString(erro), paleta::Vermelho);
 }
 
 // ---- the statement ---------------------------------------------------------------------------
@@ -1171,7 +930,7 @@ void TPaginaCaderneta::MontarDialogo() {
     RotuloValor = CriarRotulo(PainelDialogo, 24, 86, 412, QString());
     CampoValor = CriarCampo(PainelDialogo, 24, 106, 412, true);
     new TMascarador(this, tmMoeda, CampoValor);
-    CampoValor->installEventFilter(new ucadernetapg::TFiltroTeclasValor(CampoValor));
+    caderneta::FiltrarTeclasValor(CampoValor);
     RotuloSegundo = CriarRotulo(PainelDialogo, 24, 162, 412, QString());
     CampoDescricao = CriarCampo(PainelDialogo, 24, 182, 412, false);
     ComboForma = new TComboModerno(PainelDialogo);
@@ -1202,7 +961,7 @@ TCompras TPaginaCaderneta::ComprasDaBaixa(double& soma) const {
     TCompras marcadas, abertas;
     for (size_t i = 0; i < Compras.size(); ++i) {
         const TCompra& c = Compras[i];
-        if (!ucadernetapg::EmAberto(c)) continue;
+        if (!caderneta::EmAberto(c)) continue;
         abertas.push_back(c);
         if (ListaCompras->EstaMarcado(static_cast<int>(i))) marcadas.push_back(c);
     }
@@ -1313,7 +1072,7 @@ void TPaginaCaderneta::ConfirmarLancamento() {
         return;
     }
     if (funcionario) valor = soma;
-    if (valor > soma + ucadernetapg::kAberto) {
+    if (valor > soma + caderneta::kAberto) {
         MostrarErroDialogo(QStringLiteral("O valor passa do saldo (R$ ") +
                                ParaQString(FormatarMoeda(soma)) + QStringLiteral(")."),
                            paleta::Vermelho);
@@ -1374,106 +1133,18 @@ void TPaginaCaderneta::ReabrirPessoa(const QString& mensagem) {
 
 // ---- the person picker -----------------------------------------------------------------------
 
-void TPaginaCaderneta::MontarEscolha() {
-    TPainel* corpo = Painel->Corpo;
-    PainelEscolha = new TPainel(corpo);
-    PainelEscolha->DefinirCor(CorRGB(paleta::FundoAzul));
-    CriarRotulo(PainelEscolha, 24, 16, 412, QStringLiteral("Para quem? (cliente ou funcionário)"));
-    CampoEscolha = CriarCampo(PainelEscolha, 24, 36, 412, false);
-    AjudaEscolha = CriarTextoLivre(PainelEscolha, 12, false, CorRGB(paleta::TextoLegenda), false);
-    AjudaEscolha->setWordWrap(true);
-    AjudaEscolha->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    AjudaEscolha->setGeometry(24, 84, 412, 34);
-    AjudaEscolha->setText(
-        QStringLiteral("Digite o nome e clique na pessoa. Cliente: débito no "
-                       "fiado. Funcionário: vale."));
-    ListaEscolha = new TListView(PainelEscolha);
-    ListaEscolha->setFont(FonteKit(15));
-    ListaEscolha->Moldura = true;
-    ListaEscolha->PermiteMarcar = false;
-    ListaEscolha->Columns.Adicionar({{"Nome", 290}, {"Tipo", 110}});
-    ListaEscolha->OnClick = [this](TCustomListView* l) { EscolherPessoa(l->ItemIndex()); };
-
-    TimerEscolha = new QTimer(this);
-    TimerEscolha->setSingleShot(true);
-    TimerEscolha->setInterval(300);
-    QObject::connect(TimerEscolha, &QTimer::timeout, this, [this] { BuscarPessoas(); });
-    QObject::connect(CampoEscolha, &QLineEdit::textChanged, this, [this] {
-        if (!FPreenchendo) TimerEscolha->start();
-    });
-    PainelEscolha->hide();
-}
-
 void TPaginaCaderneta::AbrirEscolhaPessoa() {
     PessoaAberta = false;
     FecharLancamento();
-    PainelVenda->hide();
-    VendaCarregada = false;
-    PainelPagamentos->hide();
-    PainelCobranca->hide();
-    FPreenchendo = true;
-    CampoEscolha->clear();
-    FPreenchendo = false;
-    TimerEscolha->stop();
-    ListaEscolha->Items.Clear();
-    Escolhas.clear();
+    VistaVenda->Fechar();
+    Cobranca->Fechar();
     Painel->Abrir(QStringLiteral("Lançar na caderneta"));
     DisporVistas();
-    PainelEscolha->show();
-    PainelEscolha->raise();
-    CampoEscolha->setFocus();
+    Escolha->Abrir();
 }
 
-void TPaginaCaderneta::BuscarPessoas() {
-    TimerEscolha->stop();
-    const std::string consulta = ParaUtf8(CampoEscolha->text().trimmed());
-    ListaEscolha->Items.Clear();
-    Escolhas.clear();
-    if (!consulta.empty()) {
-        TCursorEspera ampulheta;
-        TClis clientes;
-        bool temMais = false;
-        std::string erro;
-        if (BuscarClientes(consulta, 0, clientes, temMais, erro))
-            for (const TCli& c : clientes) {
-                if (!c.ativo) continue;
-                TDevedor d;
-                d.tipo = "cliente";
-                d.id = c.id;
-                d.nome = c.nome;
-                d.contato = c.contato;
-                d.limite = c.limite_credito;
-                d.total = c.credito_usado;
-                Escolhas.push_back(std::move(d));
-            }
-        TFuncs funcionarios;
-        if (BuscarFuncionarios(consulta, 0, funcionarios, temMais, erro))
-            for (const TFunc& f : funcionarios) {
-                if (!f.ativo) continue;
-                TDevedor d;
-                d.tipo = "funcionario";
-                d.id = f.id;
-                d.nome = f.nome;
-                d.contato = f.contato;
-                d.funcao = f.funcao;
-                d.limite = f.limite_carteira;
-                d.total = f.carteira_usado;
-                Escolhas.push_back(std::move(d));
-            }
-    }
-    ListaEscolha->Items.BeginUpdate();
-    for (const TDevedor& d : Escolhas) {
-        TListItem* item = ListaEscolha->Items.Add();
-        item->Caption = ParaQString(d.nome);
-        item->SubItems << (d.tipo == "funcionario" ? QStringLiteral("Funcionário")
-                                                   : QStringLiteral("Cliente"));
-    }
-    ListaEscolha->Items.EndUpdate();
-}
-
-void TPaginaCaderneta::EscolherPessoa(int linha) {
-    if (linha < 0 || linha >= static_cast<int>(Escolhas.size())) return;
-    TDevedor pessoa = Escolhas[static_cast<size_t>(linha)];
+void TPaginaCaderneta::EscolherPessoa(const TDevedor& escolhida) {
+    TDevedor pessoa = escolhida;
     pessoa.qtdPedidos = 0;
     pessoa.maisAntigo = ObterAgoraServidor();
     for (const TDevedor& d : Devedores)
@@ -1481,475 +1152,43 @@ void TPaginaCaderneta::EscolherPessoa(int linha) {
             pessoa = d;
             break;
         }
-    PainelEscolha->hide();
+    Escolha->hide();
     AbrirPessoa(pessoa);
     AbrirLancamento(2);
 }
 
-// ---- payments and charges --------------------------------------------------------------------
+// ---- the views over the panel's body ---------------------------------------------------------
 
-void TPaginaCaderneta::MontarPagamentos() {
-    PainelPagamentos = new TPainel(Painel->Corpo);
-    PainelPagamentos->DefinirCor(CorRGB(paleta::FundoAzul));
-    BotaoVoltarPagamentos =
-        CriarBotao(PainelPagamentos, 24, 14, 190, 36, QStringLiteral("‹  Voltar às compras"),
-                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { FecharPagamentos(); });
-    BotaoVoltarPagamentos->setFont(FonteKit(14, 2));
-    TituloPagamentos = CriarTextoLivre(PainelPagamentos, 17, true, CorRGB(0x000000), false);
-    TituloPagamentos->setGeometry(24, 60, 412, 24);
-    CartaoPago = new TPainel(PainelPagamentos);
-    CartaoPago->DefinirCor(CorRGB(paleta::AzulPalido));
-    CartaoPago->Tag = 14;
-    CartaoPago->setGeometry(24, 92, 412, 86);
-    LegendaPago = CriarTextoLivre(CartaoPago, 13, true, CorRGB(paleta::TextoLegenda), false);
-    LegendaPago->setText(QStringLiteral("JÁ PAGOU"));
-    LegendaPago->setGeometry(16, 10, 380, 18);
-    ValorPago = CriarTextoLivre(CartaoPago, 24, true, CorRGB(paleta::Verde), false);
-    ValorPago->setGeometry(16, 28, 380, 30);
-    StatusPago = CriarTextoLivre(CartaoPago, 12, false, CorRGB(paleta::TextoLegenda), false);
-    StatusPago->setGeometry(16, 60, 380, 18);
-    ListaPagamentos = new TListView(PainelPagamentos);
-    ListaPagamentos->setFont(FonteKit(14));
-    ListaPagamentos->Moldura = true;
-    ListaPagamentos->AlturaCabecalho = 0;
-    ListaPagamentos->AlturaLinha = 56;
-    ListaPagamentos->PermiteMarcar = false;
-    ListaPagamentos->Columns.Adicionar({{"Pagamento", 282}, {"Valor", 110, TAlinhamento::Direita}});
-    NotaPagamentos = CriarTextoLivre(PainelPagamentos, 12, false, CorRGB(0x777777), false);
-    NotaPagamentos->setWordWrap(true);
-    NotaPagamentos->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    NotaPagamentos->setText(
-        QStringLiteral("Cada pagamento do fiado: quando, como e quem recebeu. "
-                       "Pix e boleto pagos no banco entram sozinhos."));
-    PainelPagamentos->hide();
+void TPaginaCaderneta::AtualizarVistaPessoa() {
+    if (!VistaPessoa || !Cobranca) return;
+    const bool coberta = !VistaVenda->isHidden() || !Escolha->isHidden() ||
+                         !Cobranca->PainelPagamentos->isHidden() ||
+                         !Cobranca->PainelCobranca->isHidden();
+    VistaPessoa->setVisible(!coberta);
+    SecaoCompras->setVisible(PainelDialogo->isHidden());
 }
 
-void TPaginaCaderneta::MontarCobranca() {
-    PainelCobranca = new TPainel(Painel->Corpo);
-    PainelCobranca->DefinirCor(CorRGB(paleta::FundoAzul));
-    BotaoVoltarCobranca =
-        CriarBotao(PainelCobranca, 24, 14, 190, 36, QStringLiteral("‹  Voltar às compras"),
-                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { FecharCobranca(); });
-    BotaoVoltarCobranca->setFont(FonteKit(14, 2));
-    TituloCobranca = CriarTextoLivre(PainelCobranca, 18, true, CorRGB(0x000000), false);
-    TituloCobranca->setText(QStringLiteral("Cobrar por Pix ou boleto"));
-    TituloCobranca->setGeometry(24, 64, 412, 26);
-    ResumoCobranca = CriarTextoLivre(PainelCobranca, 13, false, CorRGB(paleta::Texto), false);
-    ResumoCobranca->setWordWrap(true);
-    ResumoCobranca->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ResumoCobranca->setGeometry(24, 94, 412, 62);
-    RotuloValorPix = CriarRotulo(PainelCobranca, 24, 160, 412, QStringLiteral("Valor do Pix (R$)"));
-    CampoPix = CriarCampo(PainelCobranca, 24, 180, 412, true);
-    new TMascarador(this, tmMoeda, CampoPix);
-    CampoPix->installEventFilter(new ucadernetapg::TFiltroTeclasValor(CampoPix));
-    auto botao = [this](int x, int y, const QString& legenda, std::function<void()> f) {
-        TBotaoHover* b = CriarBotao(PainelCobranca, x, y, 202, 44, legenda, CorRGB(paleta::Azul),
-                                    Qt::white, [f = std::move(f)](TPainel*) { f(); });
-        b->setFont(FonteKit(15, 2));
-        return b;
-    };
-    BotaoGerarPix = botao(24, 232, QStringLiteral("Gerar Pix"), [this] { GerarPix(); });
-    BotaoGerarBoleto = botao(234, 232, QStringLiteral("Gerar boleto"), [this] { GerarBoleto(); });
-    MensagemCobranca = CriarTextoLivre(PainelCobranca, 13, true, CorRGB(paleta::Verde), false);
-    MensagemCobranca->setWordWrap(true);
-    MensagemCobranca->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    MensagemCobranca->setGeometry(24, 284, 412, 36);
-    ImagemQr = new QLabel(PainelCobranca);
-    ImagemQr->setAlignment(Qt::AlignCenter);
-    ImagemQr->setGeometry(24, 324, 160, 160);
-    TextoResultado = CriarTextoLivre(PainelCobranca, 14, true, CorRGB(0x000000), false);
-    TextoResultado->setWordWrap(true);
-    TextoResultado->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    BotaoAbrirBoleto = botao(24, 380, QStringLiteral("Abrir boleto"), [this] { AbrirBoleto(); });
-    CampoCodigo = CriarCampo(PainelCobranca, 24, 494, 412, false);
-    CampoCodigo->setReadOnly(true);
-    BotaoCopiar = botao(24, 544, QStringLiteral("Copiar código"), [this] { CopiarCodigo(); });
-    BotaoZap = botao(234, 544, QStringLiteral("Enviar no WhatsApp"), [this] { EnviarWhatsApp(); });
-    EsconderResultadoCobranca();
-    PainelCobranca->hide();
+bool TPaginaCaderneta::eventFilter(QObject* objeto, QEvent* evento) {
+    const QEvent::Type tipo = evento->type();
+    if (Painel && objeto == Painel->Corpo) {
+        if (tipo == QEvent::Resize && VistaPessoa) {
+            VistaPessoa->setGeometry(Painel->Corpo->rect());
+            SecaoCompras->setGeometry(VistaPessoa->rect());
+        }
+    } else if (tipo == QEvent::ShowToParent || tipo == QEvent::HideToParent) {
+        AtualizarVistaPessoa();
+    }
+    return TPagina::eventFilter(objeto, evento);
 }
 
 void TPaginaCaderneta::DisporVistas() {
-    if (!PainelDialogo) return;
+    if (!Cobranca) return;
     TPainel* corpo = Painel->Corpo;
     const int w = corpo->width(), h = corpo->height();
+    VistaVenda->Dispor(w, h);
     PainelDialogo->setGeometry(0, 176, w, std::max(0, h - 176));
-    PainelEscolha->setGeometry(0, 0, w, h);
-    ListaEscolha->setGeometry(24, 124, 412, std::max(0, h - 148));
-    PainelPagamentos->setGeometry(0, 0, w, h);
-    ListaPagamentos->setGeometry(24, 188, 412, std::max(0, h - 242));
-    NotaPagamentos->setGeometry(24, h - 46, 412, 34);
-    PainelCobranca->setGeometry(0, 0, w, h);
-}
-
-bool TPaginaCaderneta::CarregarPagamentos(std::string& erro) {
-    InfoCobrancaCarregada = false;
-    Pagamentos.clear();
-    TPagamentos pagamentos;
-    TCobrancaInfo info;
-    bool ok = false;
-    {
-        TCursorEspera ampulheta;
-        ok = CarregarCobranca(Pessoa.id, pagamentos, info, erro);
-    }
-    if (!ok) return false;
-    Pagamentos = std::move(pagamentos);
-    InfoCobranca = std::move(info);
-    InfoCobrancaCarregada = true;
-    const double hoje = std::trunc(ObterHojeServidor());
-    ListaPagamentos->Items.BeginUpdate();
-    ListaPagamentos->Items.Clear();
-    for (const TPagamento& p : Pagamentos) {
-        QString quando;
-        if (!(p.quando > 0))
-            quando = QStringLiteral("—");
-        else if (std::trunc(p.quando) == hoje)
-            quando = QStringLiteral("Hoje · ") + ParaQString(FormatarDataHora(p.quando, "hh:nn"));
-        else if (std::trunc(p.quando) == hoje - 1)
-            quando = QStringLiteral("Ontem · ") + ParaQString(FormatarDataHora(p.quando, "hh:nn"));
-        else
-            quando = ParaQString(FormatarDataHora(p.quando, "dd/mm/yyyy · hh:nn"));
-        QStringList partes;
-        if (!p.quem.empty()) partes << QStringLiteral("Recebido por ") + ParaQString(p.quem);
-        if (!p.compra.empty()) partes << QStringLiteral("compra ") + ParaQString(p.compra);
-        if (!p.obs.empty()) partes << ParaQString(p.obs);
-        TListItem* item = ListaPagamentos->Items.Add();
-        item->Caption = quando + QStringLiteral(" · ") + ParaQString(p.forma);
-        item->Subtitulo = partes.isEmpty() ? QStringLiteral("Pagamento do fiado")
-                                           : partes.join(QStringLiteral(" · "));
-        item->SubItems << QStringLiteral("+ R$ ") + ParaQString(FormatarMoeda(p.valor));
-        item->ColunaCor = 1;
-        item->CorTexto = CorRGB(paleta::Verde);
-    }
-    ListaPagamentos->Items.EndUpdate();
-    ValorPago->setText(ucadernetapg::ReaisCaderneta(InfoCobranca.pago));
-    const size_t n = Pagamentos.size();
-    StatusPago->setText(QStringLiteral("Resta ") + ucadernetapg::ReaisCaderneta(Pessoa.total) +
-                        QStringLiteral("  ·  ") +
-                        (n == 0   ? QStringLiteral("nenhum pagamento ainda")
-                         : n == 1 ? QStringLiteral("1 pagamento")
-                                  : QString::number(n) + QStringLiteral(" pagamentos")));
-    return true;
-}
-
-void TPaginaCaderneta::AbrirPagamentos() {
-    if (!PessoaAberta) return;
-    ValorPago->setText(QStringLiteral("…"));
-    StatusPago->setText(QStringLiteral("Carregando…"));
-    DefinirCorTexto(StatusPago, CorRGB(paleta::TextoLegenda));
-    ListaPagamentos->Items.Clear();
-    DisporVistas();
-    TituloPagamentos->setText(QStringLiteral("Pagamentos de ") + ParaQString(Pessoa.nome));
-    PainelPagamentos->show();
-    PainelPagamentos->raise();
-    PainelPagamentos->repaint();
-    std::string erro;
-    if (CarregarPagamentos(erro)) {
-        DefinirCorTexto(StatusPago, CorRGB(paleta::TextoLegenda));
-        return;
-    }
-    ValorPago->setText(QStringLiteral("—"));
-    DefinirCorTexto(StatusPago, CorRGB(paleta::Vermelho));
-    StatusPago->setText(QStringLiteral("Não consegui carregar: ") + ParaQString(erro));
-}
-
-void TPaginaCaderneta::FecharPagamentos() {
-    PainelPagamentos->hide();
-}
-
-void TPaginaCaderneta::MostrarMensagemCobranca(const QString& texto, bool erro) {
-    DefinirCorTexto(MensagemCobranca, CorRGB(erro ? paleta::Vermelho : paleta::Verde));
-    MensagemCobranca->setText(texto);
-}
-
-void TPaginaCaderneta::EsconderResultadoCobranca() {
-    ImagemQr->hide();
-    ImagemQr->clear();
-    TextoResultado->hide();
-    BotaoAbrirBoleto->hide();
-    CampoCodigo->parentWidget()->hide();
-    BotaoCopiar->hide();
-    BotaoZap->hide();
-}
-
-std::vector<std::string> TPaginaCaderneta::ComprasDaCobranca(double& soma) const {
-    soma = 0;
-    std::vector<std::string> ids;
-    const bool algumaMarcada = [&] {
-        for (size_t i = 0; i < Compras.size(); ++i)
-            if (ucadernetapg::EmAberto(Compras[i]) &&
-                ListaCompras->EstaMarcado(static_cast<int>(i)))
-                return true;
-        return false;
-    }();
-    for (size_t i = 0; i < Compras.size(); ++i) {
-        const TCompra& c = Compras[i];
-        if (!ucadernetapg::EmAberto(c)) continue;
-        if (algumaMarcada && !ListaCompras->EstaMarcado(static_cast<int>(i))) continue;
-        if (InfoCobrancaCarregada &&
-            std::find(InfoCobranca.comCobranca.begin(), InfoCobranca.comCobranca.end(), c.id) !=
-                InfoCobranca.comCobranca.end())
-            continue;
-        ids.push_back(c.id);
-        soma += c.saldo;
-    }
-    return ids;
-}
-
-void TPaginaCaderneta::AbrirCobranca() {
-    if (!PessoaAberta) return;
-    DisporVistas();
-    Gerado = 0;
-    EsconderResultadoCobranca();
-    ResumoCobranca->setText(QStringLiteral("Carregando…"));
-    MensagemCobranca->clear();
-    CampoPix->clear();
-    PainelCobranca->show();
-    PainelCobranca->raise();
-    PainelCobranca->repaint();
-    std::string erro;
-    if (!CarregarPagamentos(erro)) {
-        ResumoCobranca->clear();
-        MostrarMensagemCobranca(QStringLiteral("Não consegui abrir: ") + ParaQString(erro), true);
-        return;
-    }
-    double soma = 0;
-    const size_t n = ComprasDaCobranca(soma).size();
-    const size_t w = InfoCobranca.comCobranca.size();
-    QString resumo;
-    if (n > 0) {
-        resumo =
-            QString::number(n) + (n == 1 ? QStringLiteral(" compra") : QStringLiteral(" compras")) +
-            QStringLiteral(" · falta R$ ") + ParaQString(FormatarMoeda(soma)) + QStringLiteral(".");
-        if (w > 0)
-            resumo +=
-                QStringLiteral(" ") + QString::number(w) +
-                (w == 1 ? QStringLiteral(" compra já tem") : QStringLiteral(" compras já têm")) +
-                QStringLiteral(" Pix/boleto esperando e ficou de fora.");
-        resumo += QStringLiteral(
-            " Quando o cliente pagar, a baixa é automática. Pix de uma parte "
-            "abate uma compra só.");
-    } else if (w == 0) {
-        resumo = QStringLiteral("Nada em aberto para cobrar.");
-    } else {
-        resumo = QStringLiteral(
-            "As compras marcadas já têm Pix ou boleto esperando o cliente "
-            "pagar. Quando ele pagar, a baixa é automática.");
-    }
-    if (!InfoCobranca.temAsaas)
-        resumo += QStringLiteral(
-            "\r\nA loja ainda não conectou a conta Asaas (no site: "
-            "Configurações > Recebimentos).");
-    else if (!InfoCobranca.cpfOk)
-        resumo += QStringLiteral("\r\nFalta o CPF/CNPJ de ") + ParaQString(Pessoa.nome) +
-                  QStringLiteral(" (abra a ficha em Clientes).");
-    ResumoCobranca->setText(resumo);
-    if (n > 0) CampoPix->setText(ParaQString(FormatarMoeda(soma)));
-    CampoPix->setFocus();
-}
-
-void TPaginaCaderneta::FecharCobranca() {
-    PainelCobranca->hide();
-    if (Gerado != 0 && PessoaAberta) AbrirPessoa(TDevedor(Pessoa));
-}
-
-void TPaginaCaderneta::MostrarPixGerado() {
-    Gerado = 1;
-    ImagemQr->clear();
-    ImagemQr->hide();
-    std::string base64 = Pix.qrCodeBase64;
-    const size_t virgula = base64.find(',');
-    if (virgula != std::string::npos) base64.erase(0, virgula + 1);
-    if (!base64.empty()) {
-        const auto decodificado = QByteArray::fromBase64Encoding(
-            QByteArray::fromStdString(base64), QByteArray::AbortOnBase64DecodingErrors);
-        QImage imagem;
-        // A QR that does not read as PNG is left out; the code and the buttons still show.
-        if (decodificado && imagem.loadFromData(*decodificado, "PNG")) {
-            ImagemQr->setPixmap(QPixmap::fromImage(
-                imagem.scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-            ImagemQr->show();
-        }
-    }
-    TextoResultado->setGeometry(196, 330, 240, 150);
-    TextoResultado->setText(QStringLiteral("Pix de R$ ") + ParaQString(FormatarMoeda(Pix.valor)) +
-                            QStringLiteral("\r\n") + ucadernetapg::TextoQuantas(Pix.quantas) +
-                            QStringLiteral("\r\nVale até ") + ParaQString(Pix.vencimento));
-    TextoResultado->show();
-    CampoCodigo->setText(ParaQString(Pix.copiaECola));
-    CampoCodigo->setCursorPosition(0);
-    CampoCodigo->parentWidget()->show();
-    BotaoCopiar->DefinirLegenda(QStringLiteral("Copiar código"));
-    BotaoCopiar->show();
-    BotaoZap->show();
-    MostrarMensagemCobranca(QStringLiteral("Pix gerado. Copie o código e mande pro cliente: quando "
-                                           "ele pagar, a baixa é automática."),
-                            false);
-}
-
-void TPaginaCaderneta::MostrarPixExemplo() {
-    Pix = TPixGerado{};
-    Pix.valor = 450;
-    Pix.quantas = 1;
-    Pix.vencimento = ucadernetapg::kVencimentoExemplo;
-    Pix.copiaECola = ucadernetapg::kPixExemplo;
-    MostrarPixGerado();
-}
-
-void TPaginaCaderneta::GerarPix() {
-    if (!PessoaAberta || !InfoCobrancaCarregada) return;
-    double valor = 0;
-    if (!LerNumero(ParaUtf8(CampoPix->text()), valor) || !(valor > 0)) {
-        MostrarMensagemCobranca(QStringLiteral("Digite o valor do Pix, por exemplo 50,00."), true);
-        return;
-    }
-    double soma = 0;
-    const std::vector<std::string> ids = ComprasDaCobranca(soma);
-    if (ids.empty()) {
-        MostrarMensagemCobranca(QStringLiteral("Nada em aberto para cobrar."), true);
-        return;
-    }
-    MostrarMensagemCobranca(QStringLiteral("Gerando o Pix…"), false);
-    EsconderResultadoCobranca();
-    PainelCobranca->repaint();
-    if (EmModoDemo()) {
-        // Nothing is charged in demo mode: the sample stands in for the answer.
-        MostrarPixExemplo();
-        return;
-    }
-    TPixGerado pix;
-    std::string erro;
-    bool ok = false;
-    {
-        TCursorEspera ampulheta;
-        ok = GerarPixCaderneta(Pessoa.id, ids, valor, pix, erro);
-    }
-    if (!ok) {
-        MostrarMensagemCobranca(ParaQString(erro), true);
-        return;
-    }
-    Pix = std::move(pix);
-    MostrarPixGerado();
-}
-
-void TPaginaCaderneta::GerarBoleto() {
-    if (!PessoaAberta || !InfoCobrancaCarregada) return;
-    double soma = 0;
-    const std::vector<std::string> ids = ComprasDaCobranca(soma);
-    if (ids.empty()) {
-        MostrarMensagemCobranca(QStringLiteral("Nada em aberto para cobrar."), true);
-        return;
-    }
-    if (EmModoDemo()) {
-        MostrarMensagemCobranca(ucadernetapg::kSemCobrancaNoExemplo, false);
-        return;
-    }
-    MostrarMensagemCobranca(QStringLiteral("Gerando o boleto…"), false);
-    EsconderResultadoCobranca();
-    PainelCobranca->repaint();
-    TBoletoGerado boleto;
-    std::string erro;
-    bool ok = false;
-    {
-        TCursorEspera ampulheta;
-        ok = GerarBoletoCaderneta(Pessoa.id, ids, 5, boleto, erro);
-    }
-    if (!ok) {
-        MostrarMensagemCobranca(ParaQString(erro), true);
-        return;
-    }
-    Boleto = std::move(boleto);
-    Gerado = 2;
-    TextoResultado->setGeometry(24, 330, 412, 44);
-    TextoResultado->setText(QStringLiteral("Boleto de R$ ") +
-                            ParaQString(FormatarMoeda(Boleto.valor)) + QStringLiteral(" · ") +
-                            ucadernetapg::TextoQuantas(Boleto.quantas) +
-                            QStringLiteral(" · vence ") + ParaQString(Boleto.vencimento));
-    TextoResultado->show();
-    BotaoAbrirBoleto->show();
-    CampoCodigo->setText(ParaQString(Boleto.url));
-    CampoCodigo->setCursorPosition(0);
-    CampoCodigo->parentWidget()->show();
-    BotaoCopiar->DefinirLegenda(QStringLiteral("Copiar link"));
-    BotaoCopiar->show();
-    BotaoZap->show();
-    MostrarMensagemCobranca(
-        QStringLiteral("Boleto gerado. Quando o cliente pagar, a baixa é automática."), false);
-    AbrirLinkBoleto(Boleto.url);
-}
-
-void TPaginaCaderneta::AbrirLinkBoleto(const std::string& url) {
-    // The server's text only ever reaches the browser as a web address; never a shell.
-    const QUrl endereco(ParaQString(url), QUrl::StrictMode);
-    const QString esquema = endereco.scheme().toLower();
-    if (!endereco.isValid() ||
-        (esquema != QStringLiteral("http") && esquema != QStringLiteral("https")) ||
-        endereco.host().isEmpty()) {
-        MostrarMensagemCobranca(QStringLiteral("Este link do boleto não é um endereço de internet "
-                                               "(http ou https): não abri."),
-                                true);
-        return;
-    }
-    if (AbrirLink) AbrirLink(endereco);
-}
-
-void TPaginaCaderneta::AbrirBoleto() {
-    if (Gerado == 2 && !Boleto.url.empty()) AbrirLinkBoleto(Boleto.url);
-}
-
-void TPaginaCaderneta::CopiarCodigo() {
-    const QString texto = CampoCodigo->text();
-    if (texto.isEmpty()) return;
-    if (!Copiar || !Copiar(texto)) {
-        MostrarMensagemCobranca(
-            QStringLiteral("Não consegui copiar. Selecione o código e copie com Ctrl+C."), true);
-        return;
-    }
-    MostrarMensagemCobranca(
-        Gerado == 1 ? QStringLiteral("Código do Pix copiado. Cole no WhatsApp do cliente.")
-                    : QStringLiteral("Link do boleto copiado. Cole no WhatsApp do cliente."),
-        false);
-}
-
-void TPaginaCaderneta::EnviarWhatsApp() {
-    if (Gerado == 0 || !InfoCobrancaCarregada || !PessoaAberta) return;
-    if (EmModoDemo()) {
-        MostrarMensagemCobranca(ucadernetapg::kSemCobrancaNoExemplo, false);
-        return;
-    }
-    MostrarMensagemCobranca(QStringLiteral("Enviando…"), false);
-    MensagemCobranca->repaint();
-    const std::string nome = Pessoa.nome;
-    const std::string loja = EmpresaNome();
-    auto frase = [](int32_t n) {
-        return n == 1 ? std::string("a compra") : "as " + std::to_string(n) + " compras";
-    };
-    std::vector<std::string> textos;
-    if (Gerado == 1) {
-        textos.push_back("Oi " + nome + "! Segue o Pix pra acertar " + frase(Pix.quantas) +
-                         " da caderneta na " + loja + ": R$ " + FormatarMoeda(Pix.valor) +
-                         ". O código vem na próxima mensagem, é só copiar e pagar no app do "
-                         "banco. Vale até " +
-                         Pix.vencimento + ".");
-        textos.push_back(Pix.copiaECola);
-    } else {
-        textos.push_back("Oi " + nome + "! Segue o boleto pra acertar " + frase(Boleto.quantas) +
-                         " da caderneta na " + loja + ": R$ " + FormatarMoeda(Boleto.valor) +
-                         ", vence em " + Boleto.vencimento + ". " + Boleto.url);
-    }
-    std::string erro;
-    bool ok = false;
-    {
-        TCursorEspera ampulheta;
-        ok = EnviarCobrancaWhatsApp(Pessoa.id, textos, erro);
-    }
-    if (ok)
-        MostrarMensagemCobranca((Gerado == 1 ? QStringLiteral("Pix") : QStringLiteral("Boleto")) +
-                                    QStringLiteral(" enviado pro WhatsApp de ") +
-                                    ParaQString(nome) + QStringLiteral("."),
-                                false);
-    else
-        MostrarMensagemCobranca(ParaQString(erro), true);
+    Escolha->Dispor(w, h);
+    Cobranca->Dispor();
 }
 
 // ---- demo ------------------------------------------------------------------------------------
@@ -1982,12 +1221,12 @@ void TPaginaCaderneta::DemoPasso(int passo) {
             AbrirVenda(0);
             break;
         case 3:
-            AbrirPagamentos();
+            Cobranca->AbrirPagamentos();
             break;
         case 4:
-            AbrirCobranca();
-            // A sample in place, without any request: nothing is charged in the demo.
-            if (!PainelCobranca->isHidden()) MostrarPixExemplo();
+            Cobranca->AbrirCobranca();
+            // The client answers with its sample, without any request: nothing is charged.
+            if (!Cobranca->PainelCobranca->isHidden()) Cobranca->GerarPix();
             break;
         default:
             break;

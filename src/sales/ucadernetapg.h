@@ -7,13 +7,15 @@
 // range, the statement as PDF or on paper, and the sale behind one purchase with its receipt.
 //
 // Over the panel's body open the settlement and manual-entry dialog, the person picker of the
-// page's "+", the customer's payments and the charge by Pix or bank slip.
+// page's "+" (TEscolhaPessoaCaderneta, ucadernetaescolha.h), the sale behind a purchase
+// (TVistaVendaCaderneta, ucadernetavenda.h) and the customer's payments and charge by Pix or
+// bank slip (TVistasCobrancaCaderneta, ucadernetacobranca.h).
 //
 // Every server call runs on the interface thread under the wait cursor, as the shop expects of
 // these short requests; the page keeps what it last loaded when a load fails.
 
 #include "core/ucaderneta.h"
-#include "sales/uvendas.h"
+#include "sales/ucadernetacomum.h"
 #include "widgets/ucontroles.h"
 #include "widgets/upagina.h"
 
@@ -27,36 +29,20 @@
 
 class QLabel;
 class QLineEdit;
-class QTimer;
 
 namespace ov {
 
 class TBotaoNovo;
+class TCabecalhoPagina;
 class TCampoData;
 class TCartaoAviso;
 class TComboModerno;
 class TListView;
 class TPainel;
+class TEscolhaPessoaCaderneta;
 class TPainelLateral;
-
-// A typed date of the credit book's date filter: only the digits count; six digits are
-// ddmmyy (year 20yy), eight are ddmmyyyy; the day must exist. False for anything else.
-bool LerDataDigitada(const QString& texto, double& data);
-
-// A hover button with a line icon before its caption (24-unit path, the kit's syntax).
-class TBotaoIcone : public TBotaoHover {
-    Q_OBJECT
-public:
-    explicit TBotaoIcone(QWidget* pai = nullptr);
-    std::string Caminho;
-
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-};
-
-// The panel's action button: 132x40, blue, white bold 14 px caption, pill corners.
-TBotaoIcone* CriarBotaoIcone(QWidget* pai, const QString& legenda,
-                             std::function<void(TPainel*)> aoClicar, const std::string& caminho);
+class TVistaVendaCaderneta;
+class TVistasCobrancaCaderneta;
 
 // The texts of one row of the debtors list, made once per load.
 struct TLinhaCaderneta {
@@ -104,11 +90,9 @@ public:
     void MarcarTudo();
     void MarcarPorData();
 
-    // --- the sale behind a purchase and the printed documents
+    // --- the sale behind a purchase (its view) and the printed statement
     void AbrirVenda(int indice);
     void FecharVenda();
-    void BaixarPdfVenda();
-    void ImprimirVenda();
     void ExtratoEmPdf();
     void ImprimirExtrato();
 
@@ -122,34 +106,10 @@ public:
     // After a successful settlement or entry: the debtors again, the person again, the notice.
     void ReabrirPessoa(const QString& mensagem);
 
-    // --- the person picker of the page's "+"
+    // --- the person picker of the page's "+" (its view), and the person it hands over: the
+    // debtor's own record when the person owes, the entry opened for them
     void AbrirEscolhaPessoa();
-    void BuscarPessoas();
-    void EscolherPessoa(int linha);
-
-    // --- the customer's payments and the charge by Pix or bank slip
-    // The shared load of both views; false with the client's text.
-    bool CarregarPagamentos(std::string& erro);
-    void AbrirPagamentos();
-    void FecharPagamentos();
-    void AbrirCobranca();
-    // The back button: after a charge was made the person opens again, so that the purchases
-    // show their charges.
-    void FecharCobranca();
-    // The ids of the open purchases a charge covers (marked ones, or all when none is marked),
-    // leaving out those that already have a charge waiting; soma is their balance.
-    std::vector<std::string> ComprasDaCobranca(double& soma) const;
-    void GerarPix();
-    void GerarBoleto();
-    void AbrirBoleto();
-    void CopiarCodigo();
-    void EnviarWhatsApp();
-    void EsconderResultadoCobranca();
-
-    // Replaceable by tests: the opener of web links (true when something took it) and the
-    // clipboard (true when the text could be read back as written).
-    std::function<bool(const QUrl&)> AbrirLink;
-    std::function<bool(const QString&)> Copiar;
+    void EscolherPessoa(const TDevedor& pessoa);
 
     // --- demo hooks
     void DemoSelecionarPessoa();
@@ -168,21 +128,13 @@ public:
     bool PessoaAberta = false;
     TCompras Compras;
     int ModoDialogo = 0;  // 0 none, 1 settle, 2 entry
-    TDevedores Escolhas;  // the picker's results; row i is result i
-    TPagamentos Pagamentos;
-    TCobrancaInfo InfoCobranca;
-    bool InfoCobrancaCarregada = false;
-    int Gerado = 0;  // 0 nothing, 1 a Pix, 2 a bank slip made in the charge view
-    TPixGerado Pix;
-    TBoletoGerado Boleto;
-    TVenda Venda;
-    bool VendaCarregada = false;
-    int CompraAberta = -1;
 
     // --- controls of the page
     TPainel* AreaTopo = nullptr;
     QLabel* RotuloTitulo = nullptr;
     QLabel* RotuloContagem = nullptr;
+    // The title with the count, and the search and "+" as its actions.
+    TCabecalhoPagina* Titulos = nullptr;
     TBotaoHover* Abas[4] = {};
     TBotaoNovo* BotaoNovo = nullptr;
     QLineEdit* CampoBusca = nullptr;
@@ -194,6 +146,11 @@ public:
 
     // --- controls of the person panel
     TPainelLateral* Painel = nullptr;
+    // The person view fills the panel's body: the person's card and the purchases section
+    // below it. A view opened over the whole body (sale, picker, payments, charge) hides it;
+    // the settlement and entry dialog hides the purchases section, leaving the card in sight.
+    QWidget* VistaPessoa = nullptr;
+    QWidget* SecaoCompras = nullptr;
     TPainel* CartaoPessoa = nullptr;
     QLabel* LinhasPessoa[6] = {};
     QLabel* TituloCompras = nullptr;
@@ -211,17 +168,6 @@ public:
     TBotaoIcone* BotaoImprimir = nullptr;
     TBotaoIcone* BotaoPagamentos = nullptr;
 
-    // --- controls of the sale view
-    TPainel* PainelVenda = nullptr;
-    TBotaoHover* BotaoVoltarVenda = nullptr;
-    QLabel* TituloVenda = nullptr;
-    QLabel* LinhasVenda[3] = {};
-    TListView* ListaItensVenda = nullptr;
-    QLabel* TotalVenda = nullptr;
-    TBotaoHover* BotaoPdfVenda = nullptr;
-    TBotaoHover* BotaoImprimirVenda = nullptr;
-    QLabel* MensagemVenda = nullptr;
-
     // --- controls of the settlement and entry dialog
     TPainel* PainelDialogo = nullptr;
     QLabel* TituloDialogo = nullptr;
@@ -235,65 +181,32 @@ public:
     TBotaoHover* BotaoConfirmar = nullptr;
     TBotaoHover* BotaoCancelar = nullptr;
 
-    // --- controls of the person picker
-    TPainel* PainelEscolha = nullptr;
-    QLineEdit* CampoEscolha = nullptr;
-    QLabel* AjudaEscolha = nullptr;
-    TListView* ListaEscolha = nullptr;
-    QTimer* TimerEscolha = nullptr;
+    // --- the person picker
+    TEscolhaPessoaCaderneta* Escolha = nullptr;
 
-    // --- controls of the payments view
-    TPainel* PainelPagamentos = nullptr;
-    TBotaoHover* BotaoVoltarPagamentos = nullptr;
-    QLabel* TituloPagamentos = nullptr;
-    TPainel* CartaoPago = nullptr;
-    QLabel* LegendaPago = nullptr;
-    QLabel* ValorPago = nullptr;
-    QLabel* StatusPago = nullptr;
-    TListView* ListaPagamentos = nullptr;
-    QLabel* NotaPagamentos = nullptr;
-
-    // --- controls of the charge view
-    TPainel* PainelCobranca = nullptr;
-    TBotaoHover* BotaoVoltarCobranca = nullptr;
-    QLabel* TituloCobranca = nullptr;
-    QLabel* ResumoCobranca = nullptr;
-    QLabel* RotuloValorPix = nullptr;
-    QLineEdit* CampoPix = nullptr;
-    TBotaoHover* BotaoGerarPix = nullptr;
-    TBotaoHover* BotaoGerarBoleto = nullptr;
-    QLabel* MensagemCobranca = nullptr;
-    QLabel* ImagemQr = nullptr;
-    QLabel* TextoResultado = nullptr;
-    TBotaoHover* BotaoAbrirBoleto = nullptr;
-    QLineEdit* CampoCodigo = nullptr;
-    TBotaoHover* BotaoCopiar = nullptr;
-    TBotaoHover* BotaoZap = nullptr;
+    // --- the views over the whole body: the sale, and the payments and the charge
+    TVistaVendaCaderneta* VistaVenda = nullptr;
+    TVistasCobrancaCaderneta* Cobranca = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    // Follows the views over the panel's body as they show and hide, and the body's size.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void MontarTopo();
     void MontarPainel();
-    void MontarVenda();
     void MontarDialogo();
-    void MontarEscolha();
-    void MontarPagamentos();
-    void MontarCobranca();
     // Sizes the views over the panel's body to it.
     void DisporVistas();
+    // Shows the person view and its purchases section unless a view covers them.
+    void AtualizarVistaPessoa();
     void MostrarErroDialogo(const QString& texto, unsigned cor);
-    void MostrarMensagemCobranca(const QString& texto, bool erro);
-    // The sample Pix of the demo: nothing is charged.
-    void MostrarPixExemplo();
-    void MostrarPixGerado();
-    // Opens a link the server sent, only when it is a web address.
-    void AbrirLinkBoleto(const std::string& url);
     void AjustarValoresCartoes();
     void PintarAbas();
     void DisporPainel();
-    void MostrarMensagemVenda(const QString& texto, unsigned cor);
+    // The purchases list's columns by their rules, for whether a purchase can be marked.
+    void AjustarColunasCompras();
     // The refill; the search's refill passes false, so that typing never asks the server.
     void Preencher(bool carregarQuitados);
     // Loads the paid list and prepares it for the search; false with the client's text.

@@ -203,10 +203,7 @@ void LerAlertasCaixaJson(const TElementoJson& resposta, TCxAlertas& alertas) {
 bool CarregarDetalheCaixa(const std::string& sessaoId, TCxDet& detalhe, std::string& mensagem) {
     detalhe = TCxDet{};
     mensagem.clear();
-    if (EmModoDemo()) {
-        detalhe = DemoDetalheCaixa();
-        return true;
-    }
+    if (ResponderDetalheCaixaDemo(detalhe)) return true;
     TDocumentoJson resposta;
     if (!ChamarAcaoSite("POST", "/api/pdv/caixa-detalhe", MontarCorpoDetalheCaixa(sessaoId),
                         kTempoDetalheCaixaMs, kSemInternetDetalheCaixa, resposta, mensagem))
@@ -215,12 +212,15 @@ bool CarregarDetalheCaixa(const std::string& sessaoId, TCxDet& detalhe, std::str
     return true;
 }
 
+bool CarregarMovimentosDetalhe(const std::string& sessaoId, TMovs& movs, std::string& erro) {
+    erro.clear();
+    if (ResponderMovimentosDetalheDemo(movs)) return true;
+    return CarregarMovimentosCaixa(sessaoId, movs, erro);
+}
+
 bool BuscarAlertasCaixa(TCxAlertas& alertas) {
     alertas.clear();
-    if (EmModoDemo()) {
-        alertas = DemoAlertasCaixa();
-        return true;
-    }
+    if (ResponderAlertasCaixaDemo(alertas)) return true;
     TDocumentoJson resposta;
     std::string erro;
     if (!ChamarAcaoSite("POST", "/api/pdv/caixa-alertas", "{}", kTempoAlertasCaixaMs, {}, resposta,
@@ -271,10 +271,8 @@ void TFolhaCaixa::AbrirSessao(const TTurno& turno) {
     if (CarregarDetalheCaixa(turno.id, detalhe, mensagem)) {
         Detalhe = std::move(detalhe);
         Estado = 1;
-        if (!EmModoDemo()) {
-            std::string erro;
-            if (!CarregarMovimentosCaixa(turno.id, Movimentos, erro)) Movimentos.clear();
-        }
+        std::string erro;
+        if (!CarregarMovimentosDetalhe(turno.id, Movimentos, erro)) Movimentos.clear();
     } else {
         Estado = 2;
         Mensagem = mensagem;

@@ -127,6 +127,9 @@ void LerAlertasCaixaJson(const TElementoJson& resposta, TCxAlertas& alertas);
 bool CarregarDetalheCaixa(const std::string& sessaoId, TCxDet& detalhe, std::string& mensagem);
 // Reads the falling-ticket alerts; false on any failure (there is no message).
 bool BuscarAlertasCaixa(TCxAlertas& alertas);
+// The cash movements of a session for the sheet (CarregarMovimentosCaixa); the sample session
+// of demo mode has none.
+bool CarregarMovimentosDetalhe(const std::string& sessaoId, TMovs& movs, std::string& erro);
 
 // Texts of the sheet.
 // "dd/mm/yyyy, hh:nn"; "—" when t is not above 0.

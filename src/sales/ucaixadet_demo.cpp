@@ -76,4 +76,22 @@ TCxAlertas DemoAlertasCaixa() {
     return {a};
 }
 
+bool ResponderDetalheCaixaDemo(TCxDet& detalhe) {
+    if (!EmModoDemo()) return false;
+    detalhe = DemoDetalheCaixa();
+    return true;
+}
+
+bool ResponderAlertasCaixaDemo(TCxAlertas& alertas) {
+    if (!EmModoDemo()) return false;
+    alertas = DemoAlertasCaixa();
+    return true;
+}
+
+bool ResponderMovimentosDetalheDemo(TMovs& movs) {
+    if (!EmModoDemo()) return false;
+    movs.clear();
+    return true;
+}
+
 }  // namespace ov

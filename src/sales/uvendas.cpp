@@ -99,6 +99,10 @@ std::string AsciiMinusculo(std::string s) {
 
 }  // namespace
 
+bool VendaEmiteNota(const TVenda& venda) {
+    return !EmModoDemo() && AsciiMinusculo(venda.id).find("demo") == std::string::npos;
+}
+
 bool CarregarVendas(TDateTime inicio, TDateTime fim, TVendas& vendas, std::string& erro) {
     vendas.clear();
     erro.clear();

@@ -49,6 +49,9 @@ bool CarregarVendas(TDateTime inicio, TDateTime fim, TVendas& vendas, std::strin
 // One sale with its lines; "Venda não encontrada." when the shop has no sale with that id.
 bool CarregarVenda(const std::string& id, TVenda& venda, std::string& erro);
 
+// Whether fiscal notes can be issued for the sale at all: never for a sample sale (its id says
+// "demo") nor for any sale of demo mode.
+bool VendaEmiteNota(const TVenda& venda);
 // Whether the sale counts in totals: neither cancelled nor pending.
 bool ContaComoVenda(const TVenda& venda);
 // The display name of the sale's channel ("Balcão", "Catálogo", "iFood", ...).

@@ -723,10 +723,9 @@ bool TPaginaVendas::JaAutorizada() const {
 }
 
 void TPaginaVendas::AtualizarBotoesFiscais() {
-    // Sample sales (ids with "demo", and every sale of demo mode) have no notes to issue.
+    // Sample sales have no notes to issue.
     const bool visivel = VendaSelecionada && !VendaAberta.cancelado && !VendaAberta.pendente &&
-                         MinusculasVenda(VendaAberta.id).find("demo") == std::string::npos &&
-                         !EmModoDemo();
+                         VendaEmiteNota(VendaAberta);
     BtnCupom->setVisible(visivel);
     BtnNfe->setVisible(visivel);
     if (!visivel) return;

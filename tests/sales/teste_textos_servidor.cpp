@@ -8,6 +8,7 @@
 #include "core/ufila.h"
 #include "core/ujson.h"
 #include "sales/ucadernetapg.h"
+#include "sales/ucadernetavenda.h"
 #include "sales/ufuncionarios.h"
 #include "sales/ufuncionariospg.h"
 #include "sales/uvendaspg.h"
@@ -168,7 +169,7 @@ TEST_F(TextosServidor, CreditBookPersonAndSaleLabels) {
     pagina->AbrirPessoa(pagina->Devedores[0]);
     ASSERT_EQ(pagina->ListaCompras->Items.Count(), 1);
     pagina->AbrirVenda(0);
-    ASSERT_TRUE(pagina->VendaCarregada);
+    ASSERT_TRUE(pagina->VistaVenda->VendaCarregada);
     ConferirRotulos(pagina.get(), "caderneta");
 }
 

@@ -6,6 +6,7 @@
 #include "backend_teste.h"
 #include "core/udatahora.h"
 #include "sales/ucadernetapg.h"
+#include "sales/ucadernetavenda.h"
 #include "sales/ucaixarel.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucartaoaviso.h"
@@ -821,21 +822,23 @@ protected:
 TEST_F(VendaCaderneta, SaleLinesItemsAndHeight) {
     AbrirAna();
     Pagina->ListaCompras->SetItemIndex(0);  // the list's selection opens it
-    ASSERT_FALSE(Pagina->PainelVenda->isHidden());
-    ASSERT_TRUE(Pagina->VendaCarregada);
-    EXPECT_EQ(Pagina->TituloVenda->text(), QStringLiteral("Venda ABCDEF123456"));
-    EXPECT_EQ(Pagina->LinhasVenda[0]->text(), QStringLiteral("Data: 01/03/2026 12:30"));
-    EXPECT_EQ(Pagina->LinhasVenda[1]->text(),
+    ASSERT_FALSE(Pagina->VistaVenda->isHidden());
+    ASSERT_TRUE(Pagina->VistaVenda->VendaCarregada);
+    EXPECT_EQ(Pagina->VistaVenda->TituloVenda->text(), QStringLiteral("Venda ABCDEF123456"));
+    EXPECT_EQ(Pagina->VistaVenda->LinhasVenda[0]->text(), QStringLiteral("Data: 01/03/2026 12:30"));
+    EXPECT_EQ(Pagina->VistaVenda->LinhasVenda[1]->text(),
               QStringLiteral("Pagamento: Caderneta   ·   Atendido por: Juliana"));
-    EXPECT_EQ(Pagina->LinhasVenda[2]->text(),
+    EXPECT_EQ(Pagina->VistaVenda->LinhasVenda[2]->text(),
               QStringLiteral("Em aberto: R$ 60,00   ·   Pago: R$ 40,00"));
-    EXPECT_EQ(Coluna(Pagina->ListaItensVenda, 1), (QStringList{"1,5", "0,25", "2"}));
-    EXPECT_EQ(Coluna(Pagina->ListaItensVenda, 2), (QStringList{"2,00", "1,00", "0,25"}));
-    EXPECT_EQ(Coluna(Pagina->ListaItensVenda, 3), (QStringList{"3,00", "0,25", "0,50"}));
-    EXPECT_EQ(Pagina->TotalVenda->text(), QStringLiteral("Total: R$ 3,75"));
-    const int h = Pagina->PainelVenda->height();
+    EXPECT_EQ(Coluna(Pagina->VistaVenda->ListaItensVenda, 1), (QStringList{"1,5", "0,25", "2"}));
+    EXPECT_EQ(Coluna(Pagina->VistaVenda->ListaItensVenda, 2),
+              (QStringList{"2,00", "1,00", "0,25"}));
+    EXPECT_EQ(Coluna(Pagina->VistaVenda->ListaItensVenda, 3),
+              (QStringList{"3,00", "0,25", "0,50"}));
+    EXPECT_EQ(Pagina->VistaVenda->TotalVenda->text(), QStringLiteral("Total: R$ 3,75"));
+    const int h = Pagina->VistaVenda->height();
     EXPECT_EQ(h, 744);
-    EXPECT_EQ(Pagina->BotaoPdfVenda->geometry(), QRect(24, h - 136, 202, 44));
+    EXPECT_EQ(Pagina->VistaVenda->BotaoPdfVenda->geometry(), QRect(24, h - 136, 202, 44));
 
     // Open without payment, and paid with and without a date.
     struct TCaso {
@@ -846,46 +849,50 @@ TEST_F(VendaCaderneta, SaleLinesItemsAndHeight) {
                            TCaso{3, "PAGA em 05/03/2026   ·   05/03/2026 10:00 · Pix · R$ 45,60"},
                            TCaso{4, "PAGA em 04/03/2026"}}) {
         Pagina->AbrirVenda(c.linha);
-        EXPECT_EQ(Pagina->LinhasVenda[2]->text(), c.linha3) << c.linha;
+        EXPECT_EQ(Pagina->VistaVenda->LinhasVenda[2]->text(), c.linha3) << c.linha;
     }
     Pagina->Compras[3].pagoEm = 0;
     Pagina->AbrirVenda(3);
-    EXPECT_EQ(Pagina->LinhasVenda[2]->text(),
+    EXPECT_EQ(Pagina->VistaVenda->LinhasVenda[2]->text(),
               QStringLiteral("PAGA   ·   05/03/2026 10:00 · Pix · R$ 45,60"));
 
     Pagina->FecharVenda();
-    EXPECT_TRUE(Pagina->PainelVenda->isHidden());
-    EXPECT_FALSE(Pagina->VendaCarregada);
+    EXPECT_TRUE(Pagina->VistaVenda->isHidden());
+    EXPECT_FALSE(Pagina->VistaVenda->VendaCarregada);
     EXPECT_EQ(Pagina->ListaCompras->ItemIndex(), -1);
     Pagina->ListaCompras->SetItemIndex(0);
-    EXPECT_FALSE(Pagina->PainelVenda->isHidden()) << "the same purchase opens again";
+    EXPECT_FALSE(Pagina->VistaVenda->isHidden()) << "the same purchase opens again";
 
-    // A short body still gives the view 560 px.
+    // A short body: the view fits it, the list of items gives way, and the total, the
+    // buttons and the message stay inside.
     Pagina = std::make_unique<TPaginaCaderneta>();
     Pagina->resize(1280, 456);
     Pagina->show();
     AbrirAna();
     Pagina->AbrirVenda(0);
-    EXPECT_EQ(Pagina->PainelVenda->height(), 560);
-    EXPECT_EQ(Pagina->TotalVenda->geometry().top(), 560 - 172);
+    const int curta = Pagina->Painel->Corpo->height();
+    EXPECT_EQ(Pagina->VistaVenda->geometry(), Pagina->Painel->Corpo->rect());
+    EXPECT_EQ(Pagina->VistaVenda->TotalVenda->geometry().top(), curta - 172);
+    EXPECT_EQ(Pagina->VistaVenda->ListaItensVenda->geometry(), QRect(24, 172, 412, curta - 352));
+    EXPECT_LE(Pagina->VistaVenda->MensagemVenda->geometry().bottom(), curta);
 
     // Another person closes the view.
     Pagina->AbrirPessoa(Pagina->Devedores[1]);
-    EXPECT_TRUE(Pagina->PainelVenda->isHidden());
-    EXPECT_FALSE(Pagina->VendaCarregada);
+    EXPECT_TRUE(Pagina->VistaVenda->isHidden());
+    EXPECT_FALSE(Pagina->VistaVenda->VendaCarregada);
 }
 
 TEST_F(VendaCaderneta, SaleLoadFailureAndReceipts) {
     Mudar([&] { VendaJson = "[]"; });
     AbrirAna();
     Pagina->AbrirVenda(0);
-    EXPECT_FALSE(Pagina->VendaCarregada);
-    EXPECT_TRUE(Pagina->LinhasVenda[0]->text().isEmpty());
-    EXPECT_TRUE(
-        Pagina->MensagemVenda->text().startsWith(QStringLiteral("Não consegui abrir a venda: ")));
-    EXPECT_EQ(Cor(Pagina->MensagemVenda), QStringLiteral("#e7000b"));
-    Pagina->BaixarPdfVenda();
-    Pagina->ImprimirVenda();
+    EXPECT_FALSE(Pagina->VistaVenda->VendaCarregada);
+    EXPECT_TRUE(Pagina->VistaVenda->LinhasVenda[0]->text().isEmpty());
+    EXPECT_TRUE(Pagina->VistaVenda->MensagemVenda->text().startsWith(
+        QStringLiteral("Não consegui abrir a venda: ")));
+    EXPECT_EQ(Cor(Pagina->VistaVenda->MensagemVenda), QStringLiteral("#e7000b"));
+    Pagina->VistaVenda->BaixarPdfVenda();
+    Pagina->VistaVenda->ImprimirVenda();
     EXPECT_TRUE(Abertos.empty());
     EXPECT_EQ(Dialogos, 0) << "the buttons do nothing without a sale";
 
@@ -893,25 +900,27 @@ TEST_F(VendaCaderneta, SaleLoadFailureAndReceipts) {
         "GET", kPedidos, 200,
         R"([{"id":"v1","total":2,"pedido_itens":[{"nome":"X","quantidade":1,"preco":2}]}])");
     Pagina->AbrirVenda(0);
-    ASSERT_TRUE(Pagina->VendaCarregada);
-    EXPECT_EQ(Pagina->LinhasVenda[1]->text(), QStringLiteral("Pagamento: —"));
-    Pagina->BaixarPdfVenda();
+    ASSERT_TRUE(Pagina->VistaVenda->VendaCarregada);
+    EXPECT_EQ(Pagina->VistaVenda->LinhasVenda[1]->text(), QStringLiteral("Pagamento: —"));
+    Pagina->VistaVenda->BaixarPdfVenda();
     ASSERT_EQ(Abertos.size(), 1u);
-    EXPECT_EQ(Pagina->MensagemVenda->text(),
+    EXPECT_EQ(Pagina->VistaVenda->MensagemVenda->text(),
               QStringLiteral("PDF aberto: dá pra salvar ou imprimir pelo leitor de PDF."));
-    EXPECT_EQ(Cor(Pagina->MensagemVenda), QStringLiteral("#0a8a3c"));
+    EXPECT_EQ(Cor(Pagina->VistaVenda->MensagemVenda), QStringLiteral("#0a8a3c"));
     TemLeitor = false;
-    Pagina->BaixarPdfVenda();
-    EXPECT_TRUE(Pagina->MensagemVenda->text().contains(QStringLiteral("leitor de PDF")));
-    EXPECT_EQ(Cor(Pagina->MensagemVenda), QStringLiteral("#e7000b"));
+    Pagina->VistaVenda->BaixarPdfVenda();
+    EXPECT_TRUE(
+        Pagina->VistaVenda->MensagemVenda->text().contains(QStringLiteral("leitor de PDF")));
+    EXPECT_EQ(Cor(Pagina->VistaVenda->MensagemVenda), QStringLiteral("#e7000b"));
     EXPECT_EQ(Dialogos, 0) << "no printer fall-back for the receipt";
 
-    Pagina->ImprimirVenda();
-    EXPECT_EQ(Pagina->MensagemVenda->text(), QStringLiteral("Venda enviada para a impressora."));
+    Pagina->VistaVenda->ImprimirVenda();
+    EXPECT_EQ(Pagina->VistaVenda->MensagemVenda->text(),
+              QStringLiteral("Venda enviada para a impressora."));
     AceitaImpressao = false;
-    Pagina->MensagemVenda->setText(QStringLiteral("antes"));
-    Pagina->ImprimirVenda();
-    EXPECT_EQ(Pagina->MensagemVenda->text(), QStringLiteral("antes")) << "cancelled";
+    Pagina->VistaVenda->MensagemVenda->setText(QStringLiteral("antes"));
+    Pagina->VistaVenda->ImprimirVenda();
+    EXPECT_EQ(Pagina->VistaVenda->MensagemVenda->text(), QStringLiteral("antes")) << "cancelled";
 }
 
 TEST_F(VendaCaderneta, StatementFallsBackToPrinting) {

@@ -6,7 +6,9 @@
 #include "core/udatahora.h"
 #include "core/ujson.h"
 #include "modo_demo_teste.h"
+#include "sales/ucadernetacobranca.h"
 #include "sales/ucadernetapg.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -117,11 +119,11 @@ protected:
         Pagina = std::make_unique<TPaginaCaderneta>();
         Pagina->resize(1280, 800);
         Pagina->show();
-        Pagina->AbrirLink = [this](const QUrl& url) {
+        Pagina->Cobranca->AbrirLink = [this](const QUrl& url) {
             Abertos << url.toString();
             return true;
         };
-        Pagina->Copiar = [this](const QString& texto) {
+        Pagina->Cobranca->Copiar = [this](const QString& texto) {
             Copiados << texto;
             return CopiaFunciona;
         };
@@ -145,14 +147,16 @@ protected:
                 r.push_back(q.Corpo);
         return r;
     }
-    QString Mensagem() const { return Pagina->MensagemCobranca->text(); }
+    QString Mensagem() const { return Pagina->Cobranca->MensagemCobranca->text(); }
     bool MensagemVermelha() const {
-        return Pagina->MensagemCobranca->palette().color(QPalette::WindowText) == CorRGB(0xE7000B);
+        return Pagina->Cobranca->MensagemCobranca->palette().color(QPalette::WindowText) ==
+               CorRGB(0xE7000B);
     }
     bool ResultadoVisivel() const {
-        return !Pagina->TextoResultado->isHidden() &&
-               !Pagina->CampoCodigo->parentWidget()->isHidden() &&
-               !Pagina->BotaoCopiar->isHidden() && !Pagina->BotaoZap->isHidden();
+        return !Pagina->Cobranca->TextoResultado->isHidden() &&
+               !Pagina->Cobranca->CampoCodigo->parentWidget()->isHidden() &&
+               !Pagina->Cobranca->BotaoCopiar->isHidden() &&
+               !Pagina->Cobranca->BotaoZap->isHidden();
     }
 
     std::unique_ptr<TPaginaCaderneta> Pagina;
@@ -199,20 +203,23 @@ TEST_F(CobrancaCaderneta, PaymentRowsCardAndStatusLine) {
             .Json() +
         "]";
     Mudar([&] { CobrancaJson = Cobranca({}, true, true, pagamentos); });
-    Pagina->AbrirPagamentos();
+    Pagina->Cobranca->AbrirPagamentos();
     EXPECT_EQ(Corpos("pagamentos"),
               std::vector<std::string>{R"({"acao":"pagamentos","clienteId":"c1"})"});
-    EXPECT_FALSE(Pagina->PainelPagamentos->isHidden());
-    EXPECT_EQ(Pagina->PainelPagamentos->geometry(), Pagina->Painel->Corpo->rect());
+    EXPECT_FALSE(Pagina->Cobranca->PainelPagamentos->isHidden());
+    EXPECT_EQ(Pagina->Cobranca->PainelPagamentos->geometry(), Pagina->Painel->Corpo->rect());
     const int h = Pagina->Painel->Corpo->height();
-    EXPECT_EQ(Pagina->ListaPagamentos->geometry(), QRect(24, 188, 412, h - 242));
-    EXPECT_EQ(Pagina->NotaPagamentos->geometry(), QRect(24, h - 46, 412, 34));
-    EXPECT_EQ(Pagina->TituloPagamentos->text(), QStringLiteral("Pagamentos de Ana Souza"));
-    EXPECT_EQ(Pagina->ValorPago->text(), QStringLiteral("R$ 250,00"));
-    EXPECT_EQ(Pagina->StatusPago->text(), QStringLiteral("Resta R$ 100,00  ·  5 pagamentos"));
-    EXPECT_EQ(Pagina->StatusPago->palette().color(QPalette::WindowText), CorRGB(0x666666));
+    EXPECT_EQ(Pagina->Cobranca->ListaPagamentos->geometry(), QRect(24, 188, 412, h - 242));
+    EXPECT_EQ(Pagina->Cobranca->NotaPagamentos->geometry(), QRect(24, h - 46, 412, 34));
+    EXPECT_EQ(Pagina->Cobranca->TituloPagamentos->text(),
+              QStringLiteral("Pagamentos de Ana Souza"));
+    EXPECT_EQ(Pagina->Cobranca->ValorPago->text(), QStringLiteral("R$ 250,00"));
+    EXPECT_EQ(Pagina->Cobranca->StatusPago->text(),
+              QStringLiteral("Resta R$ 100,00  ·  5 pagamentos"));
+    EXPECT_EQ(Pagina->Cobranca->StatusPago->palette().color(QPalette::WindowText),
+              CorRGB(0x666666));
 
-    const TListView* l = Pagina->ListaPagamentos;
+    const TListView* l = Pagina->Cobranca->ListaPagamentos;
     ASSERT_EQ(l->Items.Count(), 5);
     struct TLinha {
         const char* principal;
@@ -237,28 +244,31 @@ TEST_F(CobrancaCaderneta, PaymentRowsCardAndStatusLine) {
     EXPECT_EQ(l->TextoCelula(0, 1), QStringLiteral("+ R$ 50,00"));
     EXPECT_EQ(l->TextoCelula(2, 1), QStringLiteral("+ R$ 150,00"));
 
-    QTest::mouseClick(Pagina->BotaoVoltarPagamentos, Qt::LeftButton);
-    EXPECT_TRUE(Pagina->PainelPagamentos->isHidden());
+    QTest::mouseClick(Pagina->Cobranca->BotaoVoltarPagamentos, Qt::LeftButton);
+    EXPECT_TRUE(Pagina->Cobranca->PainelPagamentos->isHidden());
     EXPECT_TRUE(Pagina->Painel->EstaAberto());
 }
 
 TEST_F(CobrancaCaderneta, StatusLineCountsAndFailure) {
     const std::string um = R"([{"valor":5,"forma":"Pix"}])";
     Mudar([&] { CobrancaJson = Cobranca({}, true, true, um); });
-    Pagina->AbrirPagamentos();
-    EXPECT_EQ(Pagina->StatusPago->text(), QStringLiteral("Resta R$ 100,00  ·  1 pagamento"));
+    Pagina->Cobranca->AbrirPagamentos();
+    EXPECT_EQ(Pagina->Cobranca->StatusPago->text(),
+              QStringLiteral("Resta R$ 100,00  ·  1 pagamento"));
     Mudar([&] { CobrancaJson = Cobranca({}); });
-    Pagina->AbrirPagamentos();
-    EXPECT_EQ(Pagina->StatusPago->text(),
+    Pagina->Cobranca->AbrirPagamentos();
+    EXPECT_EQ(Pagina->Cobranca->StatusPago->text(),
               QStringLiteral("Resta R$ 100,00  ·  nenhum pagamento ainda"));
-    EXPECT_EQ(Pagina->ListaPagamentos->Items.Count(), 0);
+    EXPECT_EQ(Pagina->Cobranca->ListaPagamentos->Items.Count(), 0);
 
     Mudar([&] { CobrancaJson = R"({"ok":false,"erro":"Sem acesso."})"; });
-    Pagina->AbrirPagamentos();
-    EXPECT_EQ(Pagina->ValorPago->text(), QStringLiteral("—"));
-    EXPECT_EQ(Pagina->StatusPago->text(), QStringLiteral("Não consegui carregar: Sem acesso."));
-    EXPECT_EQ(Pagina->StatusPago->palette().color(QPalette::WindowText), CorRGB(0xE7000B));
-    EXPECT_FALSE(Pagina->InfoCobrancaCarregada);
+    Pagina->Cobranca->AbrirPagamentos();
+    EXPECT_EQ(Pagina->Cobranca->ValorPago->text(), QStringLiteral("—"));
+    EXPECT_EQ(Pagina->Cobranca->StatusPago->text(),
+              QStringLiteral("Não consegui carregar: Sem acesso."));
+    EXPECT_EQ(Pagina->Cobranca->StatusPago->palette().color(QPalette::WindowText),
+              CorRGB(0xE7000B));
+    EXPECT_FALSE(Pagina->Cobranca->InfoCobrancaCarregada);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -323,15 +333,15 @@ TEST_F(CobrancaCaderneta, SummaryTable) {
         for (int i : c.marcadas)
             Pagina->ListaCompras->Marcar(i, true);
         Mudar([&] { CobrancaJson = Cobranca(c.esperando, c.asaas, c.cpf); });
-        Pagina->AbrirCobranca();
-        EXPECT_EQ(Pagina->ResumoCobranca->text(), c.resumo) << c.resumo.toStdString();
-        EXPECT_EQ(Pagina->CampoPix->text(), QString::fromUtf8(c.valorPix));
+        Pagina->Cobranca->AbrirCobranca();
+        EXPECT_EQ(Pagina->Cobranca->ResumoCobranca->text(), c.resumo) << c.resumo.toStdString();
+        EXPECT_EQ(Pagina->Cobranca->CampoPix->text(), QString::fromUtf8(c.valorPix));
         EXPECT_TRUE(Mensagem().isEmpty());
         if (c.marcadas == std::vector<int>{1}) {
-            Pagina->CampoPix->setText(QStringLiteral("10,00"));
-            Pagina->GerarPix();
+            Pagina->Cobranca->CampoPix->setText(QStringLiteral("10,00"));
+            Pagina->Cobranca->GerarPix();
             EXPECT_EQ(Mensagem(), QStringLiteral("Nada em aberto para cobrar."));
-            Pagina->GerarBoleto();
+            Pagina->Cobranca->GerarBoleto();
             EXPECT_EQ(Mensagem(), QStringLiteral("Nada em aberto para cobrar."));
             EXPECT_TRUE(MensagemVermelha());
         }
@@ -339,18 +349,19 @@ TEST_F(CobrancaCaderneta, SummaryTable) {
     // Nothing open at all.
     Pagina->Compras.clear();
     Mudar([&] { CobrancaJson = Cobranca({}); });
-    Pagina->AbrirCobranca();
-    EXPECT_EQ(Pagina->ResumoCobranca->text(), QStringLiteral("Nada em aberto para cobrar."));
+    Pagina->Cobranca->AbrirCobranca();
+    EXPECT_EQ(Pagina->Cobranca->ResumoCobranca->text(),
+              QStringLiteral("Nada em aberto para cobrar."));
     EXPECT_TRUE(Corpos("pix").empty());
     EXPECT_TRUE(Corpos("boleto").empty());
 }
 
 TEST_F(CobrancaCaderneta, PixBodyResultAndQrForms) {
-    Pagina->AbrirCobranca();
-    EXPECT_FALSE(Pagina->PainelCobranca->isHidden());
+    Pagina->Cobranca->AbrirCobranca();
+    EXPECT_FALSE(Pagina->Cobranca->PainelCobranca->isHidden());
     EXPECT_FALSE(ResultadoVisivel());
-    Pagina->CampoPix->clear();
-    Pagina->GerarPix();
+    Pagina->Cobranca->CampoPix->clear();
+    Pagina->Cobranca->GerarPix();
     EXPECT_EQ(Mensagem(), QStringLiteral("Digite o valor do Pix, por exemplo 50,00."));
     EXPECT_TRUE(MensagemVermelha());
     EXPECT_TRUE(Corpos("pix").empty());
@@ -378,21 +389,21 @@ TEST_F(CobrancaCaderneta, PixBodyResultAndQrForms) {
                           .Texto("vencimento", "20/12/2026")
                           .Json();
         });
-        Pagina->CampoPix->setText(QStringLiteral("35,00"));
-        Pagina->GerarPix();
-        EXPECT_EQ(Pagina->Gerado, 1);
-        EXPECT_EQ(Pagina->ImagemQr->isHidden(), !c.mostraQr) << c.qr;
+        Pagina->Cobranca->CampoPix->setText(QStringLiteral("35,00"));
+        Pagina->Cobranca->GerarPix();
+        EXPECT_EQ(Pagina->Cobranca->Gerado, 1);
+        EXPECT_EQ(Pagina->Cobranca->ImagemQr->isHidden(), !c.mostraQr) << c.qr;
         if (c.mostraQr) {
-            EXPECT_EQ(Pagina->ImagemQr->geometry(), QRect(24, 324, 160, 160));
-            EXPECT_EQ(Pagina->ImagemQr->pixmap().size(), QSize(160, 160));
+            EXPECT_EQ(Pagina->Cobranca->ImagemQr->geometry(), QRect(24, 324, 160, 160));
+            EXPECT_EQ(Pagina->Cobranca->ImagemQr->pixmap().size(), QSize(160, 160));
         }
         EXPECT_TRUE(ResultadoVisivel()) << "the failure of the picture is contained";
-        EXPECT_TRUE(Pagina->BotaoAbrirBoleto->isHidden());
-        EXPECT_EQ(Pagina->TextoResultado->text(),
+        EXPECT_TRUE(Pagina->Cobranca->BotaoAbrirBoleto->isHidden());
+        EXPECT_EQ(Pagina->Cobranca->TextoResultado->text(),
                   QStringLiteral("Pix de R$ 35,00\r\n2 compras\r\nVale até 20/12/2026"));
-        EXPECT_EQ(Pagina->TextoResultado->geometry(), QRect(196, 330, 240, 150));
-        EXPECT_EQ(Pagina->CampoCodigo->text(), QStringLiteral("000201PIX"));
-        EXPECT_EQ(Pagina->BotaoCopiar->Legenda(), QStringLiteral("Copiar código"));
+        EXPECT_EQ(Pagina->Cobranca->TextoResultado->geometry(), QRect(196, 330, 240, 150));
+        EXPECT_EQ(Pagina->Cobranca->CampoCodigo->text(), QStringLiteral("000201PIX"));
+        EXPECT_EQ(Pagina->Cobranca->BotaoCopiar->Legenda(), QStringLiteral("Copiar código"));
         EXPECT_EQ(Mensagem(), QStringLiteral("Pix gerado. Copie o código e mande pro cliente: "
                                              "quando ele pagar, a baixa é automática."));
         EXPECT_FALSE(MensagemVermelha());
@@ -406,7 +417,7 @@ TEST_F(CobrancaCaderneta, PixBodyResultAndQrForms) {
     for (const char* resposta :
          {R"({"ok":false,"erro":"Conta Asaas recusou."})", R"({"ok":true,"valor":35})"}) {
         Mudar([&] { PixJson = resposta; });
-        Pagina->GerarPix();
+        Pagina->Cobranca->GerarPix();
         EXPECT_TRUE(MensagemVermelha());
         EXPECT_FALSE(ResultadoVisivel());
     }
@@ -414,25 +425,26 @@ TEST_F(CobrancaCaderneta, PixBodyResultAndQrForms) {
 }
 
 TEST_F(CobrancaCaderneta, BoletoBodyResultAndLinks) {
-    Pagina->AbrirCobranca();
-    Pagina->CampoPix->setText(QStringLiteral("1,00"));  // the slip covers the whole balance
-    Pagina->GerarBoleto();
+    Pagina->Cobranca->AbrirCobranca();
+    Pagina->Cobranca->CampoPix->setText(
+        QStringLiteral("1,00"));  // the slip covers the whole balance
+    Pagina->Cobranca->GerarBoleto();
     ASSERT_EQ(Corpos("boleto").size(), 1u);
     EXPECT_EQ(Corpos("boleto")[0],
               R"({"acao":"boleto","clienteId":"c1","pedidoIds":["v1","v3"],"dias":5})");
-    EXPECT_EQ(Pagina->Gerado, 2);
-    EXPECT_EQ(Pagina->TextoResultado->text(),
+    EXPECT_EQ(Pagina->Cobranca->Gerado, 2);
+    EXPECT_EQ(Pagina->Cobranca->TextoResultado->text(),
               QStringLiteral("Boleto de R$ 70,00 · 2 compras · vence 19/12/2026"));
-    EXPECT_EQ(Pagina->TextoResultado->geometry(), QRect(24, 330, 412, 44));
+    EXPECT_EQ(Pagina->Cobranca->TextoResultado->geometry(), QRect(24, 330, 412, 44));
     EXPECT_TRUE(ResultadoVisivel());
-    EXPECT_FALSE(Pagina->BotaoAbrirBoleto->isHidden());
-    EXPECT_TRUE(Pagina->ImagemQr->isHidden());
-    EXPECT_EQ(Pagina->CampoCodigo->text(), QStringLiteral("https://banco.exemplo/b/123"));
-    EXPECT_EQ(Pagina->BotaoCopiar->Legenda(), QStringLiteral("Copiar link"));
+    EXPECT_FALSE(Pagina->Cobranca->BotaoAbrirBoleto->isHidden());
+    EXPECT_TRUE(Pagina->Cobranca->ImagemQr->isHidden());
+    EXPECT_EQ(Pagina->Cobranca->CampoCodigo->text(), QStringLiteral("https://banco.exemplo/b/123"));
+    EXPECT_EQ(Pagina->Cobranca->BotaoCopiar->Legenda(), QStringLiteral("Copiar link"));
     EXPECT_EQ(Mensagem(),
               QStringLiteral("Boleto gerado. Quando o cliente pagar, a baixa é automática."));
     EXPECT_EQ(Abertos, QStringList{QStringLiteral("https://banco.exemplo/b/123")});
-    QTest::mouseClick(Pagina->BotaoAbrirBoleto, Qt::LeftButton);
+    QTest::mouseClick(Pagina->Cobranca->BotaoAbrirBoleto, Qt::LeftButton);
     EXPECT_EQ(Abertos.size(), 2);
 
     const QString recusa = QStringLiteral(
@@ -458,8 +470,8 @@ TEST_F(CobrancaCaderneta, BoletoBodyResultAndLinks) {
                              .Inteiro("quantas", 2)
                              .Json();
         });
-        Pagina->GerarBoleto();
-        Pagina->AbrirBoleto();
+        Pagina->Cobranca->GerarBoleto();
+        Pagina->Cobranca->AbrirBoleto();
         EXPECT_EQ(Abertos.size(), c.abre ? 2 : 0) << c.url;
         EXPECT_EQ(Mensagem() == recusa, !c.abre) << c.url;
         EXPECT_EQ(MensagemVermelha(), !c.abre) << c.url;
@@ -467,25 +479,25 @@ TEST_F(CobrancaCaderneta, BoletoBodyResultAndLinks) {
     }
 
     Mudar([&] { BoletoJson = R"({"ok":true,"valor":70})"; });
-    Pagina->GerarBoleto();
+    Pagina->Cobranca->GerarBoleto();
     EXPECT_EQ(Mensagem(), QStringLiteral("O banco não devolveu o link do boleto. Tente de novo."));
     EXPECT_TRUE(MensagemVermelha());
 }
 
 TEST_F(CobrancaCaderneta, CopyMessages) {
-    Pagina->AbrirCobranca();
-    Pagina->CopiarCodigo();
+    Pagina->Cobranca->AbrirCobranca();
+    Pagina->Cobranca->CopiarCodigo();
     EXPECT_TRUE(Copiados.isEmpty()) << "nothing to copy yet";
-    Pagina->GerarPix();
-    QTest::mouseClick(Pagina->BotaoCopiar, Qt::LeftButton);
+    Pagina->Cobranca->GerarPix();
+    QTest::mouseClick(Pagina->Cobranca->BotaoCopiar, Qt::LeftButton);
     EXPECT_EQ(Copiados, QStringList{QStringLiteral("000201PIX")});
     EXPECT_EQ(Mensagem(), QStringLiteral("Código do Pix copiado. Cole no WhatsApp do cliente."));
-    Pagina->GerarBoleto();
-    Pagina->CopiarCodigo();
+    Pagina->Cobranca->GerarBoleto();
+    Pagina->Cobranca->CopiarCodigo();
     EXPECT_EQ(Copiados.last(), QStringLiteral("https://banco.exemplo/b/123"));
     EXPECT_EQ(Mensagem(), QStringLiteral("Link do boleto copiado. Cole no WhatsApp do cliente."));
     CopiaFunciona = false;
-    Pagina->CopiarCodigo();
+    Pagina->Cobranca->CopiarCodigo();
     EXPECT_EQ(Mensagem(),
               QStringLiteral("Não consegui copiar. Selecione o código e copie com Ctrl+C."));
     EXPECT_TRUE(MensagemVermelha());
@@ -493,17 +505,17 @@ TEST_F(CobrancaCaderneta, CopyMessages) {
 
 TEST_F(CobrancaCaderneta, TheDefaultCopyGoesToTheClipboard) {
     auto pagina = std::make_unique<TPaginaCaderneta>();
-    ASSERT_TRUE(pagina->Copiar);
-    EXPECT_TRUE(pagina->Copiar(QStringLiteral("000201PIX-COPIA")));
+    ASSERT_TRUE(pagina->Cobranca->Copiar);
+    EXPECT_TRUE(pagina->Cobranca->Copiar(QStringLiteral("000201PIX-COPIA")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("000201PIX-COPIA"));
 }
 
 TEST_F(CobrancaCaderneta, WhatsAppTexts) {
-    Pagina->AbrirCobranca();
-    Pagina->EnviarWhatsApp();
+    Pagina->Cobranca->AbrirCobranca();
+    Pagina->Cobranca->EnviarWhatsApp();
     EXPECT_TRUE(Corpos("zap").empty()) << "nothing generated yet";
-    Pagina->GerarPix();
-    QTest::mouseClick(Pagina->BotaoZap, Qt::LeftButton);
+    Pagina->Cobranca->GerarPix();
+    QTest::mouseClick(Pagina->Cobranca->BotaoZap, Qt::LeftButton);
     ASSERT_EQ(Corpos("zap").size(), 1u);
     EXPECT_EQ(Corpos("zap")[0],
               R"({"acao":"zap","clienteId":"c1","textos":["Oi Ana Souza! Segue o Pix pra acertar )"
@@ -512,8 +524,8 @@ TEST_F(CobrancaCaderneta, WhatsAppTexts) {
               R"("000201PIX"]})");
     EXPECT_EQ(Mensagem(), QStringLiteral("Pix enviado pro WhatsApp de Ana Souza."));
 
-    Pagina->GerarBoleto();
-    Pagina->EnviarWhatsApp();
+    Pagina->Cobranca->GerarBoleto();
+    Pagina->Cobranca->EnviarWhatsApp();
     ASSERT_EQ(Corpos("zap").size(), 2u);
     EXPECT_EQ(Corpos("zap")[1],
               R"({"acao":"zap","clienteId":"c1","textos":["Oi Ana Souza! Segue o boleto pra )"
@@ -522,7 +534,7 @@ TEST_F(CobrancaCaderneta, WhatsAppTexts) {
     EXPECT_EQ(Mensagem(), QStringLiteral("Boleto enviado pro WhatsApp de Ana Souza."));
 
     Mudar([&] { ZapJson = R"({"ok":false,"erro":"WhatsApp da loja desconectado."})"; });
-    Pagina->EnviarWhatsApp();
+    Pagina->Cobranca->EnviarWhatsApp();
     EXPECT_EQ(Mensagem(), QStringLiteral("WhatsApp da loja desconectado."));
     EXPECT_TRUE(MensagemVermelha());
 }
@@ -535,43 +547,87 @@ TEST_F(CobrancaCaderneta, BackButtonAndLoadFailure) {
         return n;
     };
     const size_t antes = comprasCarregadas();
-    Pagina->AbrirCobranca();
-    QTest::mouseClick(Pagina->BotaoVoltarCobranca, Qt::LeftButton);
-    EXPECT_TRUE(Pagina->PainelCobranca->isHidden());
+    Pagina->Cobranca->AbrirCobranca();
+    QTest::mouseClick(Pagina->Cobranca->BotaoVoltarCobranca, Qt::LeftButton);
+    EXPECT_TRUE(Pagina->Cobranca->PainelCobranca->isHidden());
     EXPECT_EQ(comprasCarregadas(), antes) << "nothing made: only hidden";
 
-    Pagina->AbrirCobranca();
-    Pagina->GerarPix();
-    ASSERT_EQ(Pagina->Gerado, 1);
-    QTest::mouseClick(Pagina->BotaoVoltarCobranca, Qt::LeftButton);
-    EXPECT_TRUE(Pagina->PainelCobranca->isHidden());
+    Pagina->Cobranca->AbrirCobranca();
+    Pagina->Cobranca->GerarPix();
+    ASSERT_EQ(Pagina->Cobranca->Gerado, 1);
+    QTest::mouseClick(Pagina->Cobranca->BotaoVoltarCobranca, Qt::LeftButton);
+    EXPECT_TRUE(Pagina->Cobranca->PainelCobranca->isHidden());
     EXPECT_EQ(comprasCarregadas(), antes + 1) << "the person opens again";
-    EXPECT_EQ(Pagina->Gerado, 0);
-    EXPECT_FALSE(Pagina->InfoCobrancaCarregada);
+    EXPECT_EQ(Pagina->Cobranca->Gerado, 0);
+    EXPECT_FALSE(Pagina->Cobranca->InfoCobrancaCarregada);
 
     Mudar([&] { CobrancaJson = R"({"ok":false,"erro":"Sem acesso."})"; });
-    Pagina->AbrirCobranca();
-    EXPECT_TRUE(Pagina->ResumoCobranca->text().isEmpty());
+    Pagina->Cobranca->AbrirCobranca();
+    EXPECT_TRUE(Pagina->Cobranca->ResumoCobranca->text().isEmpty());
     EXPECT_EQ(Mensagem(), QStringLiteral("Não consegui abrir: Sem acesso."));
     EXPECT_TRUE(MensagemVermelha());
-    Pagina->CampoPix->setText(QStringLiteral("10,00"));
-    Pagina->GerarPix();
-    Pagina->GerarBoleto();
+    Pagina->Cobranca->CampoPix->setText(QStringLiteral("10,00"));
+    Pagina->Cobranca->GerarPix();
+    Pagina->Cobranca->GerarBoleto();
     EXPECT_TRUE(Corpos("pix").size() == 1u && Corpos("boleto").empty())
         << "the generate buttons do nothing then";
 }
 
 TEST_F(CobrancaCaderneta, OpeningAPersonClosesTheViews) {
-    Pagina->AbrirPagamentos();
+    Pagina->Cobranca->AbrirPagamentos();
     Pagina->AbrirPessoa(Pagina->Devedores.at(0));
-    EXPECT_TRUE(Pagina->PainelPagamentos->isHidden());
-    Pagina->AbrirCobranca();
-    Pagina->GerarPix();
+    EXPECT_TRUE(Pagina->Cobranca->PainelPagamentos->isHidden());
+    Pagina->Cobranca->AbrirCobranca();
+    Pagina->Cobranca->GerarPix();
     Pagina->AbrirPessoa(Pagina->Devedores.at(0));
-    EXPECT_TRUE(Pagina->PainelCobranca->isHidden());
-    EXPECT_EQ(Pagina->Gerado, 0);
-    EXPECT_FALSE(Pagina->InfoCobrancaCarregada);
-    EXPECT_TRUE(Pagina->Pix.copiaECola.empty());
+    EXPECT_TRUE(Pagina->Cobranca->PainelCobranca->isHidden());
+    EXPECT_EQ(Pagina->Cobranca->Gerado, 0);
+    EXPECT_FALSE(Pagina->Cobranca->InfoCobrancaCarregada);
+    EXPECT_TRUE(Pagina->Cobranca->Pix.copiaECola.empty());
+}
+
+// The result of a Pix (with its QR) and of a slip on a tall body and on the 544-px body of a
+// 600-px window: nothing overlaps, nothing leaves the view, the full arrangement stays on the
+// tall body.
+TEST_F(CobrancaCaderneta, ResultFitsTallAndShortBodies) {
+    struct TCaso {
+        int altura;
+        bool boleto;
+    };
+    for (const TCaso& c :
+         {TCaso{800, false}, TCaso{800, true}, TCaso{600, false}, TCaso{600, true}}) {
+        const std::string caso = std::to_string(c.altura) + (c.boleto ? " boleto" : " pix");
+        Pagina->resize(1280, c.altura);
+        Pagina->AbrirPessoa(Pagina->Devedores.at(0));
+        Mudar([&] {
+            PixJson = TObjetoJson()
+                          .Logico("ok", true)
+                          .Valor("valor", 35)
+                          .Inteiro("quantas", 2)
+                          .Texto("qrCodeBase64", PngBase64().toStdString())
+                          .Texto("copiaECola", "000201PIX")
+                          .Texto("vencimento", "20/12/2026")
+                          .Json();
+        });
+        Pagina->Cobranca->AbrirCobranca();
+        Pagina->Cobranca->CampoPix->setText(QStringLiteral("35,00"));
+        if (c.boleto)
+            Pagina->Cobranca->GerarBoleto();
+        else
+            Pagina->Cobranca->GerarPix();
+        ASSERT_TRUE(ResultadoVisivel()) << caso;
+        EXPECT_EQ(Pagina->Cobranca->ImagemQr->isHidden(), c.boleto) << caso;
+        const QStringList defeitos = ConferirLayoutTextos(Pagina->Cobranca->PainelCobranca);
+        EXPECT_TRUE(defeitos.isEmpty())
+            << caso << ":\n  " << defeitos.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_LE(Pagina->Cobranca->BotaoZap->geometry().bottom(),
+                  Pagina->Cobranca->PainelCobranca->height())
+            << caso;
+        if (c.altura == 800) {
+            EXPECT_EQ(Pagina->Cobranca->BotaoCopiar->pos(), QPoint(24, 544)) << caso;
+            EXPECT_EQ(Pagina->Cobranca->BotaoZap->pos(), QPoint(234, 544)) << caso;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -585,7 +641,7 @@ protected:
         Pagina = std::make_unique<TPaginaCaderneta>();
         Pagina->resize(1280, 800);
         Pagina->show();
-        Pagina->AbrirLink = [this](const QUrl&) {
+        Pagina->Cobranca->AbrirLink = [this](const QUrl&) {
             ++Abertos;
             return true;
         };
@@ -601,34 +657,35 @@ protected:
 
 TEST_F(CobrancaDemoCaderneta, StepsAndButtonsChargeNothing) {
     Pagina->DemoPasso(3);
-    EXPECT_FALSE(Pagina->PainelPagamentos->isHidden());
-    EXPECT_GT(Pagina->ListaPagamentos->Items.Count(), 0);
+    EXPECT_FALSE(Pagina->Cobranca->PainelPagamentos->isHidden());
+    EXPECT_GT(Pagina->Cobranca->ListaPagamentos->Items.Count(), 0);
 
     Pagina->DemoPasso(4);
-    EXPECT_TRUE(Pagina->PainelPagamentos->isHidden());
-    EXPECT_FALSE(Pagina->PainelCobranca->isHidden());
-    EXPECT_EQ(Pagina->Gerado, 1);
-    EXPECT_EQ(Pagina->TextoResultado->text(),
+    EXPECT_TRUE(Pagina->Cobranca->PainelPagamentos->isHidden());
+    EXPECT_FALSE(Pagina->Cobranca->PainelCobranca->isHidden());
+    EXPECT_EQ(Pagina->Cobranca->Gerado, 1);
+    EXPECT_EQ(Pagina->Cobranca->TextoResultado->text(),
               QStringLiteral("Pix de R$ 450,00\r\n1 compra\r\nVale até 31/12/2026"));
-    EXPECT_TRUE(Pagina->ImagemQr->isHidden());
-    EXPECT_FALSE(Pagina->CampoCodigo->parentWidget()->isHidden());
-    EXPECT_FALSE(Pagina->CampoCodigo->text().isEmpty());
-    EXPECT_FALSE(Pagina->BotaoCopiar->isHidden());
-    EXPECT_FALSE(Pagina->BotaoZap->isHidden());
-    EXPECT_EQ(Pagina->MensagemCobranca->text(),
+    EXPECT_TRUE(Pagina->Cobranca->ImagemQr->isHidden());
+    EXPECT_FALSE(Pagina->Cobranca->CampoCodigo->parentWidget()->isHidden());
+    EXPECT_FALSE(Pagina->Cobranca->CampoCodigo->text().isEmpty());
+    EXPECT_FALSE(Pagina->Cobranca->BotaoCopiar->isHidden());
+    EXPECT_FALSE(Pagina->Cobranca->BotaoZap->isHidden());
+    EXPECT_EQ(Pagina->Cobranca->MensagemCobranca->text(),
               QStringLiteral("Pix gerado. Copie o código e mande pro cliente: quando ele pagar, a "
                              "baixa é automática."));
 
     const QString exemplo = QStringLiteral("No modo de exemplo nenhuma cobrança sai de verdade.");
-    Pagina->EnviarWhatsApp();
-    EXPECT_EQ(Pagina->MensagemCobranca->text(), exemplo);
-    Pagina->CampoPix->setText(QStringLiteral("12,00"));
-    Pagina->GerarPix();
-    EXPECT_EQ(Pagina->Gerado, 1);
-    EXPECT_TRUE(Pagina->TextoResultado->text().startsWith(QStringLiteral("Pix de R$ 450,00")));
-    Pagina->GerarBoleto();
-    EXPECT_EQ(Pagina->MensagemCobranca->text(), exemplo);
-    EXPECT_EQ(Pagina->Gerado, 1);
+    Pagina->Cobranca->EnviarWhatsApp();
+    EXPECT_EQ(Pagina->Cobranca->MensagemCobranca->text(), exemplo);
+    Pagina->Cobranca->CampoPix->setText(QStringLiteral("12,00"));
+    Pagina->Cobranca->GerarPix();
+    EXPECT_EQ(Pagina->Cobranca->Gerado, 1);
+    EXPECT_TRUE(
+        Pagina->Cobranca->TextoResultado->text().startsWith(QStringLiteral("Pix de R$ 450,00")));
+    Pagina->Cobranca->GerarBoleto();
+    EXPECT_EQ(Pagina->Cobranca->MensagemCobranca->text(), exemplo);
+    EXPECT_EQ(Pagina->Cobranca->Gerado, 1);
     EXPECT_EQ(Abertos, 0);
     // Settlement and entry answer from the demo without a request as well.
     Pagina->AbrirPessoa(Pagina->Devedores.at(0));

@@ -6,7 +6,9 @@
 #include "core/uclientes.h"
 #include "core/udatahora.h"
 #include "core/ujson.h"
+#include "sales/ucadernetaescolha.h"
 #include "sales/ucadernetapg.h"
+#include "sales/ucadernetavenda.h"
 #include "sales/ufuncionarios.h"
 #include "widgets/ucartaoaviso.h"
 #include "widgets/ucombo.h"
@@ -380,7 +382,7 @@ TEST_F(LancamentoCaderneta, CancelAndOpeningAPersonCloseTheDialog) {
     EXPECT_EQ(Pagina->ModoDialogo, 2);
     // While the dialog is open, a purchase does not open its sale.
     Pagina->ListaCompras->SetItemIndex(0);
-    EXPECT_TRUE(Pagina->PainelVenda->isHidden());
+    EXPECT_TRUE(Pagina->VistaVenda->isHidden());
     QTest::mouseClick(Pagina->BotaoCancelar, Qt::LeftButton);
     EXPECT_EQ(Pagina->ModoDialogo, 0);
     EXPECT_TRUE(Pagina->PainelDialogo->isHidden());
@@ -440,14 +442,14 @@ protected:
         Api->Responder("GET", "/rest/v1/vendedores", 200, funcionarios.Json());
     }
     void DispararTimer() {
-        QTimerEvent evento(Pagina->TimerEscolha->timerId());
-        QCoreApplication::sendEvent(Pagina->TimerEscolha, &evento);
+        QTimerEvent evento(Pagina->Escolha->TimerEscolha->timerId());
+        QCoreApplication::sendEvent(Pagina->Escolha->TimerEscolha, &evento);
     }
     QStringList Linhas() const {
         QStringList r;
-        for (int i = 0; i < Pagina->ListaEscolha->Items.Count(); ++i)
-            r << Pagina->ListaEscolha->TextoCelula(i, 0) + "|" +
-                     Pagina->ListaEscolha->TextoCelula(i, 1);
+        for (int i = 0; i < Pagina->Escolha->ListaEscolha->Items.Count(); ++i)
+            r << Pagina->Escolha->ListaEscolha->TextoCelula(i, 0) + "|" +
+                     Pagina->Escolha->ListaEscolha->TextoCelula(i, 1);
         return r;
     }
 };
@@ -460,43 +462,44 @@ TEST_F(EscolhaCaderneta, OneSearch300msAfterTypingAndOnlyActivePeople) {
     EXPECT_EQ(Pagina->ModoDialogo, 0);
     EXPECT_TRUE(Pagina->Painel->EstaAberto());
     EXPECT_EQ(Pagina->Painel->Titulo->text(), QStringLiteral("Lançar na caderneta"));
-    EXPECT_FALSE(Pagina->PainelEscolha->isHidden());
-    EXPECT_EQ(Pagina->PainelEscolha->geometry(), Pagina->Painel->Corpo->rect());
-    EXPECT_EQ(Pagina->ListaEscolha->geometry(),
+    EXPECT_FALSE(Pagina->Escolha->isHidden());
+    EXPECT_EQ(Pagina->Escolha->geometry(), Pagina->Painel->Corpo->rect());
+    EXPECT_EQ(Pagina->Escolha->ListaEscolha->geometry(),
               QRect(24, 124, 412, Pagina->Painel->Corpo->height() - 148));
-    EXPECT_FALSE(Pagina->TimerEscolha->isActive()) << "emptying the field searches nothing";
+    EXPECT_FALSE(Pagina->Escolha->TimerEscolha->isActive())
+        << "emptying the field searches nothing";
 
-    QTest::keyClicks(Pagina->CampoEscolha, QStringLiteral("an"));
-    EXPECT_TRUE(Pagina->TimerEscolha->isActive());
-    EXPECT_TRUE(Pagina->TimerEscolha->isSingleShot());
-    EXPECT_EQ(Pagina->TimerEscolha->interval(), 300);
+    QTest::keyClicks(Pagina->Escolha->CampoEscolha, QStringLiteral("an"));
+    EXPECT_TRUE(Pagina->Escolha->TimerEscolha->isActive());
+    EXPECT_TRUE(Pagina->Escolha->TimerEscolha->isSingleShot());
+    EXPECT_EQ(Pagina->Escolha->TimerEscolha->interval(), 300);
     EXPECT_EQ(Api->ContarRequisicoes(), 0u) << "nothing while typing";
     DispararTimer();
-    EXPECT_FALSE(Pagina->TimerEscolha->isActive());
+    EXPECT_FALSE(Pagina->Escolha->TimerEscolha->isActive());
     EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/clientes"), 1u);
     EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/vendedores"), 1u);
     EXPECT_EQ(Linhas(),
               (QStringList{"Ana Souza|Cliente", "Ana Lima|Cliente", "Anabela Reis|Funcionário"}));
-    ASSERT_EQ(Pagina->Escolhas.size(), 3u);
-    EXPECT_EQ(Pagina->Escolhas[0].total, 100);
-    EXPECT_EQ(Pagina->Escolhas[0].limite, 300);
-    EXPECT_EQ(Pagina->Escolhas[2].funcao, "Caixa");
-    EXPECT_EQ(Pagina->Escolhas[2].total, 64.9);
+    ASSERT_EQ(Pagina->Escolha->Escolhas.size(), 3u);
+    EXPECT_EQ(Pagina->Escolha->Escolhas[0].total, 100);
+    EXPECT_EQ(Pagina->Escolha->Escolhas[0].limite, 300);
+    EXPECT_EQ(Pagina->Escolha->Escolhas[2].funcao, "Caixa");
+    EXPECT_EQ(Pagina->Escolha->Escolhas[2].total, 64.9);
 
     // Blanks only: no search, no rows.
-    Pagina->CampoEscolha->setText(QStringLiteral("  "));
+    Pagina->Escolha->CampoEscolha->setText(QStringLiteral("  "));
     DispararTimer();
     EXPECT_TRUE(Linhas().isEmpty());
 }
 
 TEST_F(EscolhaCaderneta, ACustomerOwingNothingOpensTheEntry) {
     Pagina->AbrirEscolhaPessoa();
-    Pagina->CampoEscolha->setText(QStringLiteral("lima"));
-    Pagina->BuscarPessoas();
+    Pagina->Escolha->CampoEscolha->setText(QStringLiteral("lima"));
+    Pagina->Escolha->BuscarPessoas();
     ASSERT_EQ(Linhas(), QStringList{"Ana Lima|Cliente"});
-    const QRect r = Pagina->ListaEscolha->CalcularRetanguloCelula(0, 0).ParaQRect();
-    QTest::mouseClick(Pagina->ListaEscolha, Qt::LeftButton, {}, r.center());
-    EXPECT_TRUE(Pagina->PainelEscolha->isHidden());
+    const QRect r = Pagina->Escolha->ListaEscolha->CalcularRetanguloCelula(0, 0).ParaQRect();
+    QTest::mouseClick(Pagina->Escolha->ListaEscolha, Qt::LeftButton, {}, r.center());
+    EXPECT_TRUE(Pagina->Escolha->isHidden());
     EXPECT_TRUE(Pagina->PessoaAberta);
     EXPECT_EQ(Pagina->Pessoa.id, "c7");
     EXPECT_EQ(Pagina->LinhasPessoa[3]->text(), QStringLiteral("Compras em aberto: 0"));
@@ -507,9 +510,9 @@ TEST_F(EscolhaCaderneta, ACustomerOwingNothingOpensTheEntry) {
 
     // A debtor found in the picker opens as the debtors list has them.
     Pagina->AbrirEscolhaPessoa();
-    Pagina->CampoEscolha->setText(QStringLiteral("souza"));
-    Pagina->BuscarPessoas();
-    Pagina->EscolherPessoa(0);
+    Pagina->Escolha->CampoEscolha->setText(QStringLiteral("souza"));
+    Pagina->Escolha->BuscarPessoas();
+    Pagina->Escolha->EscolherPessoa(0);
     EXPECT_EQ(Pagina->Pessoa.qtdPedidos, 3);
     EXPECT_EQ(Pagina->Pessoa.total, 100);
     EXPECT_EQ(Pagina->TituloDialogo->text(), QStringLiteral("Lançar débito no fiado"));

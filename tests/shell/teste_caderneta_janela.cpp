@@ -4,6 +4,7 @@
 #include "modo_demo_teste.h"
 #include "purchasing/ufinanceiropg.h"
 #include "sales/ucadernetapg.h"
+#include "sales/ucadernetavenda.h"
 #include "shell/upaginas.h"
 #include "shell/uprincipal.h"
 #include "widgets/ulistamod.h"
@@ -71,10 +72,10 @@ TEST_F(CadernetaNaJanela, ShowcaseScenes) {
     EXPECT_EQ(c->ListaCompras->ContarMarcados(), c->ContarEmAberto());
     EXPECT_GT(c->ContarEmAberto(), 0);
     Janela->ExecutarDemonstracao(57);
-    EXPECT_FALSE(c->PainelVenda->isHidden());
-    EXPECT_TRUE(c->VendaCarregada);
+    EXPECT_FALSE(c->VistaVenda->isHidden());
+    EXPECT_TRUE(c->VistaVenda->VendaCarregada);
     Janela->ExecutarDemonstracao(58);
-    EXPECT_TRUE(c->PainelVenda->isHidden()) << "another opening closes the sale";
+    EXPECT_TRUE(c->VistaVenda->isHidden()) << "another opening closes the sale";
     EXPECT_TRUE(c->Painel->EstaAberto());
     Janela->ExecutarDemonstracao(60);
     EXPECT_EQ(c->Aba, 3);

@@ -1,0 +1,158 @@
+// The credit-book page's drawer at the window sizes the program is used at: the person view and
+// every view opened over the panel's body (sale, payments, charge with its Pix, settlement,
+// person picker) lay out without two controls overlapping, without a control past its parent
+// and without a cut text, on the demo's samples.
+#include "modo_demo_teste.h"
+#include "sales/ucadernetacobranca.h"
+#include "sales/ucadernetaescolha.h"
+#include "sales/ucadernetapg.h"
+#include "sales/ucadernetavenda.h"
+#include "widgets/ucabecalhopg.h"
+#include "widgets/uconferelayout.h"
+#include "widgets/upainel.h"
+#include "widgets/upainellateral.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace teste_ucadernetapg_layout {
+
+using namespace ov;
+using namespace ov::teste;
+
+struct TTamanho {
+    int Largura;
+    int Altura;
+};
+
+// The window sizes of the layout rule.
+const TTamanho kTamanhos[] = {{1024, 600}, {1366, 768}, {1920, 1080}};
+
+struct TVista {
+    const char* Nome;
+    std::function<void(TPaginaCaderneta&)> Abrir;
+    // The view that must show (the person view when null).
+    std::function<QWidget*(TPaginaCaderneta&)> Vista;
+};
+
+class LayoutCaderneta : public TTesteModoDemo {
+protected:
+    void SetUp() override {
+        TTesteModoDemo::SetUp();
+        GarantirAplicacao();
+    }
+    void TearDown() override {
+        Pagina.reset();
+        TTesteModoDemo::TearDown();
+    }
+    std::unique_ptr<TPaginaCaderneta> Pagina;
+};
+
+TEST_F(LayoutCaderneta, EveryDrawerViewIsCleanAtEverySize) {
+    const TVista vistas[] = {
+        {"pessoa", [](TPaginaCaderneta& p) { p.DemoPasso(1); },
+         [](TPaginaCaderneta& p) -> QWidget* { return p.VistaPessoa; }},
+        {"venda", [](TPaginaCaderneta& p) { p.DemoPasso(2); },
+         [](TPaginaCaderneta& p) -> QWidget* { return p.VistaVenda; }},
+        {"pagamentos", [](TPaginaCaderneta& p) { p.DemoPasso(3); },
+         [](TPaginaCaderneta& p) -> QWidget* { return p.Cobranca->PainelPagamentos; }},
+        {"pix", [](TPaginaCaderneta& p) { p.DemoPasso(4); },
+         [](TPaginaCaderneta& p) -> QWidget* { return p.Cobranca->PainelCobranca; }},
+        {"baixa",
+         [](TPaginaCaderneta& p) {
+             p.DemoPasso(0);
+             p.AbrirLancamento(1);
+         },
+         [](TPaginaCaderneta& p) -> QWidget* { return p.PainelDialogo; }},
+        {"escolha", [](TPaginaCaderneta& p) { p.AbrirEscolhaPessoa(); },
+         [](TPaginaCaderneta& p) -> QWidget* { return p.Escolha; }},
+    };
+    for (const TTamanho& t : kTamanhos)
+        for (const TVista& v : vistas) {
+            const std::string caso = std::string(v.Nome) + " " + std::to_string(t.Largura) + "x" +
+                                     std::to_string(t.Altura);
+            Pagina = std::make_unique<TPaginaCaderneta>();
+            Pagina->resize(t.Largura, t.Altura);
+            Pagina->show();
+            Pagina->Ativar();
+            v.Abrir(*Pagina);
+            ASSERT_TRUE(Pagina->Painel->EstaAberto()) << caso;
+            QWidget* vista = v.Vista(*Pagina);
+            EXPECT_TRUE(vista->isVisible()) << caso;
+            // Only the views that cover the body hide the person view; the dialog leaves the
+            // person's card in sight.
+            const bool cobreTudo = vista != Pagina->VistaPessoa && vista != Pagina->PainelDialogo;
+            EXPECT_EQ(Pagina->VistaPessoa->isVisible(), !cobreTudo) << caso;
+            if (vista == Pagina->PainelDialogo) {
+                EXPECT_TRUE(Pagina->CartaoPessoa->isVisible()) << caso;
+                EXPECT_FALSE(Pagina->SecaoCompras->isVisible()) << caso;
+            }
+            const QStringList defeitos = ConferirLayoutTextos(Pagina.get());
+            EXPECT_TRUE(defeitos.isEmpty())
+                << caso << ":\n  " << defeitos.join(QStringLiteral("\n  ")).toStdString();
+        }
+}
+
+TEST_F(LayoutCaderneta, ClosingAViewShowsThePersonAgain) {
+    Pagina = std::make_unique<TPaginaCaderneta>();
+    Pagina->resize(1024, 600);
+    Pagina->show();
+    Pagina->Ativar();
+    Pagina->DemoPasso(2);
+    EXPECT_FALSE(Pagina->VistaPessoa->isVisible());
+    Pagina->FecharVenda();
+    EXPECT_TRUE(Pagina->VistaPessoa->isVisible());
+    EXPECT_TRUE(Pagina->ListaCompras->isVisible());
+
+    Pagina->AbrirLancamento(2);
+    EXPECT_FALSE(Pagina->ListaCompras->isVisible());
+    EXPECT_TRUE(Pagina->CartaoPessoa->isVisible());
+    Pagina->FecharLancamento();
+    EXPECT_TRUE(Pagina->ListaCompras->isVisible());
+
+    Pagina->Cobranca->AbrirPagamentos();
+    EXPECT_FALSE(Pagina->VistaPessoa->isVisible());
+    Pagina->Cobranca->FecharPagamentos();
+    EXPECT_TRUE(Pagina->VistaPessoa->isVisible());
+}
+
+// The header: the search and "+" stand on the title's row while they fit beside the title and
+// the count; narrower (the page beside the open drawer at its least), they take a row of their
+// own under the title and the tabs, cards and list move down by it.
+TEST_F(LayoutCaderneta, HeaderGivesWayBesideTheDrawer) {
+    struct TCaso {
+        int largura;
+        bool gaveta;
+        TFormaCabecalho forma;
+    };
+    for (const TCaso& c :
+         {TCaso{1366, false, TFormaCabecalho::Inteira}, TCaso{1366, true, TFormaCabecalho::Inteira},
+          TCaso{1105, true, TFormaCabecalho::SegundaLinha}}) {
+        const std::string caso = std::to_string(c.largura) + (c.gaveta ? " aberta" : " fechada");
+        Pagina = std::make_unique<TPaginaCaderneta>();
+        Pagina->resize(c.largura, 768);
+        Pagina->show();
+        Pagina->Ativar();
+        if (c.gaveta) Pagina->DemoPasso(0);
+        ASSERT_EQ(Pagina->Painel->EstaAberto(), c.gaveta) << caso;
+        EXPECT_EQ(Pagina->Titulos->Forma(), c.forma) << caso;
+        EXPECT_FALSE(Pagina->Titulos->TituloCoberto()) << caso;
+        const int linha = c.forma == TFormaCabecalho::SegundaLinha ? 46 : 0;
+        EXPECT_EQ(Pagina->Abas[0]->y(), 72 + linha) << caso;
+        EXPECT_EQ(Pagina->Cartoes[0]->y(), 118 + linha) << caso;
+        EXPECT_EQ(Pagina->ListaDevedores->y(), 230 + linha) << caso;
+        if (linha > 0) {
+            EXPECT_EQ(Pagina->BotaoNovo->y(), 72) << caso;
+        }
+        const QStringList defeitos = ConferirLayoutTextos(Pagina.get());
+        EXPECT_TRUE(defeitos.isEmpty())
+            << caso << ":\n  " << defeitos.join(QStringLiteral("\n  ")).toStdString();
+    }
+}
+
+}  // namespace teste_ucadernetapg_layout
