@@ -328,18 +328,16 @@ void TAcoesFicha::AoClicarCatalogoLista(int linha) {
     }
     const TProd produto = FBusca.ResultadosBusca[static_cast<size_t>(linha)];
     const bool ligado = produto.visivel_catalogo != 1;
-    if (!EmModoDemo()) {
-        std::string erro;
-        bool ok = false;
-        {
-            TCursorEspera ampulheta;
-            ok = SalvarVisivelCatalogo(produto.id, ligado, erro);
-        }
-        if (!ok) {
-            FPagina.MostrarAvisoFlutuante(
-                QStringLiteral("Não mudou o catálogo: ") + uacoesficha::Q(erro), true);
-            return;
-        }
+    std::string erro;
+    bool ok = false;
+    {
+        TCursorEspera ampulheta;
+        ok = SalvarVisivelCatalogo(produto.id, ligado, erro);
+    }
+    if (!ok) {
+        FPagina.MostrarAvisoFlutuante(
+            QStringLiteral("Não mudou o catálogo: ") + uacoesficha::Q(erro), true);
+        return;
     }
     const int estado = ligado ? 1 : 0;
     FBusca.ResultadosBusca[static_cast<size_t>(linha)].visivel_catalogo = estado;

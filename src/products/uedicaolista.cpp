@@ -9,6 +9,7 @@
 #include "products/uestoquepainel.h"
 #include "products/ufichaproduto.h"
 #include "products/upecasprodutos.h"
+#include "products/uprodutos_demo.h"
 #include "products/urotinasficha.h"
 #include "products/uservicosprodutos.h"
 #include "widgets/ucontroles.h"
@@ -107,7 +108,7 @@ void TEdicaoLista::IniciarEdicaoNaLista(int linha, int coluna) {
         AbrirLinhaNaFicha(linha);
         return;
     }
-    if (coluna == kColunaEstoque && !EmModoDemo()) {
+    if (coluna == kColunaEstoque) {
         bool tem = false;
         std::string erro;
         bool respondeu = false;
@@ -298,7 +299,7 @@ void TEdicaoLista::SalvarEstoque(int linha, const QString& texto) {
         return;
     }
     double novo = 0;
-    if (EmModoDemo()) {
+    if (EstoqueSoNaTela()) {
         novo = antes.estoque + q;
     } else {
         std::string erro;
@@ -326,8 +327,7 @@ void TEdicaoLista::SalvarEstoque(int linha, const QString& texto) {
 
 bool TEdicaoLista::FiltrarEdicaoLista(QEvent* evento) {
     if (evento->type() == QEvent::FocusOut) {
-        if (EditorLista->isVisibleTo(FBusca.ListaProdutos) && FLinhaEditada >= 0 &&
-            !(EmModoDemo() && SegurarNaCena))
+        if (EditorLista->isVisibleTo(FBusca.ListaProdutos) && FLinhaEditada >= 0 && !SegurarNaCena)
             SalvarEdicaoNaLista();
         return false;
     }

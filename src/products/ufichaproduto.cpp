@@ -15,6 +15,8 @@
 #include "products/ulayoutprodutos.h"
 #include "products/ulinhaprod.h"
 #include "products/upecasprodutos.h"
+#include "products/uprodextra.h"
+#include "products/uprodutos_demo.h"
 #include "products/urotinasficha.h"
 #include "products/uservicosprodutos.h"
 #include "widgets/uavisotela.h"
@@ -461,8 +463,8 @@ void TFichaProduto::ProcurarCodigo() {
     const size_t n = codigo.size();
     TProd base;
     bool achou = false;
-    if (soDigitos && (n == 8 || n == 12 || n == 13 || n == 14) && !EmModoDemo() &&
-        !SemConexao.load() && !ModoSemInternet.load() && ProcurarGtin) {
+    if (soDigitos && (n == 8 || n == 12 || n == 13 || n == 14) && PodeProcurarNaBaseGtin() &&
+        ProcurarGtin) {
         FPagina.MostrarAviso(QStringLiteral("Procurando este código na base…"), false);
         FPagina.PintarAgora();
         TCursorEspera ampulheta;
@@ -587,7 +589,7 @@ void TFichaProduto::CarregarCategoriasFicha(const std::string& categoriaId) {
     TCats lista;
     std::string erro;
     // Without a signed-in company there are no categories to ask for.
-    const bool semEmpresa = !EmModoDemo() && EmpresaId().empty();
+    const bool semEmpresa = CategoriasSemEmpresa();
     if (!semEmpresa && (!LerCategorias || !LerCategorias(lista, erro))) {
         FPagina.MostrarAviso(
             QStringLiteral("Não consegui carregar as categorias: ") + ufichaproduto::Q(erro), true);
@@ -906,22 +908,7 @@ void TFichaProduto::ImprimirEtiquetaFicha() {
 }
 
 void TFichaProduto::CarregarPrecoTerminar9() {
-    PrecoTerminar9 = false;
-    if (EmModoDemo()) {
-        PrecoTerminar9 = true;
-        return;
-    }
-    const TRespostaHttp r = ChamarApiComRenovacao(
-        "GET", "/rest/v1/empresas?select=preco_terminar_9&id=eq." + CodificarUrl(EmpresaId()));
-    if (!ConferirResposta(r)) return;
-    TDocumentoJson doc;
-    if (!doc.Analisar(r.Corpo)) return;
-    TListaElementosJson lista;
-    if (doc.Raiz().get_array().get(lista)) return;
-    for (TElementoJson el : lista) {
-        if (el.is_object()) PrecoTerminar9 = LerLogicoJson(el, "preco_terminar_9", false);
-        break;
-    }
+    PrecoTerminar9 = LerPrecoTerminar9();
 }
 
 // --- the notice strip --------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "products/upaginaprodutos.h"
 
-#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "food/ucomplementos.h"
 #include "food/utabelafood.h"
@@ -17,6 +16,7 @@
 #include "products/uimportarpainel.h"
 #include "products/uncm.h"
 #include "products/upecasprodutos.h"
+#include "products/uprodutos_demo.h"
 #include "products/uvencimentopainel.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"
@@ -490,15 +490,9 @@ void TPaginaProdutos::AtualizarBotaoVencimento() {
 void TPaginaProdutos::AtualizarBotaoSemNcm() {
     TProds lista;
     int n = ListarProdutosSemNcm(lista);
-    if (EmModoDemo()) {
-        const QByteArray demoNcm =
-            QByteArray::fromStdString(AjustesDemo().Ncm.value_or(std::string())).trimmed();
-        bool ok = false;
-        const int valor = demoNcm.toInt(&ok);
-        if (!demoNcm.isEmpty() && ok) n = valor;
-        const QString aviso = QString::fromStdString(AjustesDemo().Aviso.value_or(std::string()));
-        if (!aviso.isEmpty()) MostrarAvisoFlutuante(aviso, false);
-    }
+    std::string avisoDemo;
+    if (SemNcmDaDemonstracao(n, avisoDemo) && !avisoDemo.empty())
+        MostrarAvisoFlutuante(QString::fromStdString(avisoDemo), false);
     const int tagAntes = BotaoSemNcm->Tag;
     const QString legendaAntes = BotaoSemNcm->Legenda();
     if (n >= 1) {
