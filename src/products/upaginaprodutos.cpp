@@ -129,6 +129,10 @@ TPaginaProdutos::~TPaginaProdutos() {
         PainelCategorias->AoMudar = nullptr;
     }
     if (FEtiquetas) FEtiquetas->AoMudarContagem = nullptr;
+    // The parts outlive the page's controls: a focus-out while the list's controls go reaches
+    // neither the editor nor the search.
+    FEdicao->EditorLista->removeEventFilter(FEdicao);
+    CampoBusca()->removeEventFilter(FBuscaProdutos);
     for (TFolhaLateral*& folha : FFolhasLaterais) {
         if (folha) folha->AoMudar = nullptr;
         delete folha;
