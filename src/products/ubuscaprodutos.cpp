@@ -1,20 +1,23 @@
-// The product page's list and search: the debounced search, paging by scrolling, the rows,
-// the approval filter, the barcode shortcut and opening a row's product.
+#include "products/ubuscaprodutos.h"
 
 #include "core/unumeros.h"
 #include "core/utexto.h"
 #include "products/uestoquepainel.h"
-#include "products/upaginaprodutos.h"
+#include "products/ufichaproduto.h"
+#include "products/ulayoutprodutos.h"
+#include "products/upecasprodutos.h"
+#include "products/uservicosprodutos.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
+#include "widgets/uraio.h"
 
 #include <QApplication>
-#include <QFontMetrics>
-#include <QLabel>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -23,19 +26,6 @@
 namespace ov {
 
 namespace ubuscaprodutos {
-
-// Sets a flag for the lifetime of the guard and puts its old value back.
-class TMarcaTemporaria {
-public:
-    explicit TMarcaTemporaria(bool& marca) : FMarca(marca), FAntes(marca) { FMarca = true; }
-    ~TMarcaTemporaria() { FMarca = FAntes; }
-    TMarcaTemporaria(const TMarcaTemporaria&) = delete;
-    TMarcaTemporaria& operator=(const TMarcaTemporaria&) = delete;
-
-private:
-    bool& FMarca;
-    bool FAntes;
-};
 
 bool SoDigitosAscii(const QString& texto) {
     for (QChar c : texto)
@@ -47,11 +37,75 @@ constexpr int kLinhasPertoDoFim = 12;
 
 }  // namespace ubuscaprodutos
 
+TBuscaProdutos::TBuscaProdutos(TServicosProdutos& pagina, TFichaProduto& ficha)
+    : QObject(pagina.WidgetPagina()), FPagina(pagina), FFicha(ficha) {
+    TimerBusca = CriarTimerProdutos(this, 350);
+    connect(TimerBusca, &QTimer::timeout, this, [this] { AoTimerBusca(); });
+    Buscar = [](const std::string& texto, int inicio, TProds& lista, bool& temMais,
+                std::string& erro) { return BuscarProdutos(texto, inicio, lista, temMais, erro); };
+    ContarAguardando = [] { return ContarAguardandoAprovacao(); };
+}
+
+// --- controls ----------------------------------------------------------------------------------
+
+void TBuscaProdutos::MontarCampo(QWidget* pai) {
+    FBusca = CriarCampoFicha(pai, 32, 76, 600, false);
+    AjustarFonteCampo(FBusca, 14);
+    DefinirDicaBusca(FBusca, QStringLiteral("Buscar por nome ou código"));
+    connect(FBusca, &QLineEdit::textChanged, this, [this] { AoMudarBusca(); });
+    FBusca->installEventFilter(this);
+}
+
+void TBuscaProdutos::MontarLista(QWidget* pai) {
+    ListaProdutos = new TListView(pai);
+    ListaProdutos->setGeometry(32, 132, 800, 500);
+    ListaProdutos->setFont(FonteKit(17));
+    ListaProdutos->Columns.Adicionar(ColunasListaProdutos());
+    ListaProdutos->AlturaCabecalho = 50;
+    ListaProdutos->AlturaLinha = 60;
+    ListaProdutos->EstiloCartao = true;
+    ListaProdutos->ColunaPrincipal = 1;
+    ListaProdutos->ColunaDestaque = 4;
+    ListaProdutos->ColunaCatalogo = 2;
+    ListaProdutos->ColunaAcao = 5;
+    ListaProdutos->AcaoComLapis = true;
+    ListaProdutos->ColunaLink = 4;
+    ListaProdutos->ColunaLink2 = 3;
+    ListaProdutos->AoClicarAcao = [this](TCustomListView*, int linha) {
+        AoSelecionarProduto(linha);
+    };
+    ListaProdutos->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
+        AoMudarSelecaoProduto(item, selecionado);
+    };
+}
+
+void TBuscaProdutos::MontarBotoes(QWidget* pai) {
+    BotaoMostrarMais =
+        CriarBotaoFicha(pai, 32, 600, 174, 34, QStringLiteral("Mostrar mais"), CorRGB(paleta::Azul),
+                        Qt::white, [this](TPainel*) { FPagina.AtualizarListaProdutos(true); });
+    BotaoMostrarMais->setFont(FonteKit(14, 2));
+    BotaoMostrarMais->hide();
+
+    BotaoPraAprovar = CriarBotaoFicha(pai, 700, 132, 124, 40, QStringLiteral("Pra aprovar"),
+                                      CorRGB(0xD1FAE5), CorRGB(0x007A55), nullptr);
+    BotaoPraAprovar->setFont(FonteKit(13, 2));
+    DefinirRaio(BotaoPraAprovar, 20);
+    BotaoPraAprovar->hide();
+    BotaoPraAprovar->AoClicar = [this](TPainel*) { AlternarFiltroAprovacao(); };
+}
+
+bool TBuscaProdutos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == FBusca && evento->type() == QEvent::KeyPress &&
+        AoTeclarBusca(static_cast<QKeyEvent*>(evento)->key()))
+        return true;
+    return QObject::eventFilter(objeto, evento);
+}
+
 // --- search ------------------------------------------------------------------------------------
 
-void TPaginaProdutos::AtualizarListaProdutos(bool acrescentar) {
+void TBuscaProdutos::AtualizarListaProdutos(bool acrescentar) {
     TCursorEspera ampulheta;
-    ubuscaprodutos::TMarcaTemporaria paginando(FPaginando);
+    TGuardaFlag paginando(FPaginando);
     // A failed search changes nothing, the offset included.
     const int inicio = acrescentar ? OffsetBusca : 0;
     TProds pagina;
@@ -59,12 +113,12 @@ void TPaginaProdutos::AtualizarListaProdutos(bool acrescentar) {
     std::string erro;
     // A failure with an older list present still answers from it: rows, no error.
     if (!Buscar || !Buscar(ParaUtf8(FBusca->text()), inicio, pagina, temMais, erro)) {
-        MostrarAviso(QStringLiteral("Não consegui buscar: ") + ParaQString(erro), true);
+        FPagina.MostrarAviso(QStringLiteral("Não consegui buscar: ") + ParaQString(erro), true);
         return;
     }
     BuscaTemMais = temMais;
     {
-        ubuscaprodutos::TMarcaTemporaria preenchendo(Preenchendo);
+        TGuardaFlag preenchendo(Preenchendo);
         ListaProdutos->Items.BeginUpdate();
         if (!acrescentar) {
             ListaProdutos->Items.Clear();
@@ -82,7 +136,7 @@ void TPaginaProdutos::AtualizarListaProdutos(bool acrescentar) {
     AtualizarBotaoPraAprovar();
 }
 
-void TPaginaProdutos::MostrarContagem() {
+void TBuscaProdutos::MostrarContagem() {
     const int n = static_cast<int>(ResultadosBusca.size());
     QString texto;
     if (n == 0) {
@@ -92,21 +146,10 @@ void TPaginaProdutos::MostrarContagem() {
                                                    : QStringLiteral(" produto(s)"));
         if (FiltroAguardandoAprovacao) texto += QStringLiteral(" pra aprovar");
     }
-    RotuloContagem->setText(texto);
-    AjustarContagem();
+    FPagina.DefinirTextoContagem(texto);
 }
 
-void TPaginaProdutos::AjustarContagem() {
-    int limite = PainelInterno->width();
-    for (const TBotaoEstoque* b :
-         {BotaoEstoque, BotaoVencimento, BotaoSemNcm, BotaoImportar, BotaoNotaXml, BotaoCategorias})
-        if (b && !b->isHidden()) limite = std::min(limite, b->x());
-    const QFontMetrics fm(RotuloContagem->font());
-    const int fim = RotuloContagem->x() + fm.horizontalAdvance(RotuloContagem->text());
-    RotuloContagem->setVisible(fim + 12 <= limite);
-}
-
-void TPaginaProdutos::AdicionarLinhaProduto(const TProd& p) {
+void TBuscaProdutos::AdicionarLinhaProduto(const TProd& p) {
     TListItem* item = ListaProdutos->Items.Add();
     const QString unidade = ParaQString(Aparar(p.unidade_comercial)).toUpper();
     item->Caption = ParaQString(p.codigo);
@@ -123,7 +166,7 @@ void TPaginaProdutos::AdicionarLinhaProduto(const TProd& p) {
     ColorirEstoqueLinha(item, p.estoque);
 }
 
-void TPaginaProdutos::ColorirEstoqueLinha(TListItem* item, double estoque) {
+void TBuscaProdutos::ColorirEstoqueLinha(TListItem* item, double estoque) {
     if (!item) return;
     if (estoque <= 0) {
         item->ColunaCor = 3;
@@ -138,22 +181,22 @@ void TPaginaProdutos::ColorirEstoqueLinha(TListItem* item, double estoque) {
     ListaProdutos->update();
 }
 
-void TPaginaProdutos::AoMudarBusca() {
+void TBuscaProdutos::AoMudarBusca() {
     if (Preenchendo) return;
     TimerBusca->stop();
     TimerBusca->start();
 }
 
-void TPaginaProdutos::AoTimerBusca() {
+void TBuscaProdutos::AoTimerBusca() {
     TimerBusca->stop();
-    AtualizarListaProdutos(false);
+    FPagina.AtualizarListaProdutos(false);
     NovoPeloCodigoBuscado(true);
 }
 
-bool TPaginaProdutos::AoTeclarBusca(int tecla) {
+bool TBuscaProdutos::AoTeclarBusca(int tecla) {
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
         TimerBusca->stop();
-        AtualizarListaProdutos(false);
+        FPagina.AtualizarListaProdutos(false);
         if (ListaProdutos->Items.Count() > 0) {
             ListaProdutos->SetItemIndex(0);
             ListaProdutos->setFocus();
@@ -172,59 +215,56 @@ bool TPaginaProdutos::AoTeclarBusca(int tecla) {
     return false;
 }
 
-bool TPaginaProdutos::NovoPeloCodigoBuscado(bool doTimer) {
+bool TBuscaProdutos::NovoPeloCodigoBuscado(bool doTimer) {
     if (ListaProdutos->Items.Count() > 0) return false;
     const QString codigo = FBusca->text().trimmed();
     if (codigo.isEmpty() || !ubuscaprodutos::SoDigitosAscii(codigo)) return false;
     const int n = static_cast<int>(codigo.size());
     if (doTimer ? (n < 13 || n > 14) : (n < 8 || n > 14)) return false;
-    NovoProduto();
+    FPagina.NovoProduto();
     // "Continuar editando": the form being edited keeps what it holds.
-    if (FichaAlterada || !FichaNova || !GavetaFicha->EstaAberto()) return false;
-    CampoCodigo->setText(codigo);
-    if (CampoNome->isEnabled() && CampoNome->isVisibleTo(this)) CampoNome->setFocus();
+    if (FFicha.FichaAlterada || !FFicha.FichaNova || !FFicha.GavetaFicha->EstaAberto())
+        return false;
+    FFicha.CampoCodigo->setText(codigo);
+    if (FFicha.CampoNome->isEnabled() && FFicha.CampoNome->isVisibleTo(FPagina.WidgetPagina()))
+        FFicha.CampoNome->setFocus();
     return true;
 }
 
 // --- paging and opening ------------------------------------------------------------------------
 
-void TPaginaProdutos::AoRolarListaProdutos() {
-    if (LinhaEditada() >= 0 || EditorLista->isVisibleTo(ListaProdutos)) CancelarEdicaoNaLista();
-    CarregarMaisSePerto();
-}
-
-void TPaginaProdutos::CarregarMaisSePerto() {
+void TBuscaProdutos::CarregarMaisSePerto() {
     if (Preenchendo || FPaginando || !BuscaTemMais) return;
     if (!ListaProdutos->EstaPertoDoFim(ubuscaprodutos::kLinhasPertoDoFim)) return;
-    AtualizarListaProdutos(true);
+    FPagina.AtualizarListaProdutos(true);
 }
 
-void TPaginaProdutos::AoMudarSelecaoProduto(TListItem* item, bool selecionado) {
+void TBuscaProdutos::AoMudarSelecaoProduto(TListItem* item, bool selecionado) {
     if (Preenchendo || !item || !selecionado) return;
     const int linha = ListaProdutos->ItemIndex();
     if (linha < 0 || linha >= static_cast<int>(ResultadosBusca.size())) return;
     const TProd& produto = ResultadosBusca[static_cast<size_t>(linha)];
-    if (!FichaNova && !produto.id.empty() && ProdutoFicha.id == produto.id) return;
-    if (!ConfirmarDescartarAlteracoes()) return;
+    if (!FFicha.FichaNova && !produto.id.empty() && FFicha.ProdutoFicha.id == produto.id) return;
+    if (!FPagina.ConfirmarDescartarAlteracoes()) return;
     const TProd copia = produto;  // the list may change under the form's load
-    AbrirFichaProduto(copia, false);
-    MostrarFichaProduto();
+    FPagina.AbrirFichaProduto(copia, false);
+    FPagina.MostrarFichaProduto();
 }
 
-void TPaginaProdutos::AoSelecionarProduto(int linha) {
-    if (Preenchendo || GavetaFicha->EstaAberto()) return;
+void TBuscaProdutos::AoSelecionarProduto(int linha) {
+    if (Preenchendo || FFicha.GavetaFicha->EstaAberto()) return;
     if (linha < 0 || linha >= static_cast<int>(ResultadosBusca.size())) return;
-    CancelarEdicaoNaLista();
+    FPagina.CancelarEdicaoNaLista();
     ListaProdutos->SetItemIndex(linha);
     if (linha >= static_cast<int>(ResultadosBusca.size())) return;
     const TProd copia = ResultadosBusca[static_cast<size_t>(linha)];
-    AbrirFichaProduto(copia, false);
-    MostrarFichaProduto();
+    FPagina.AbrirFichaProduto(copia, false);
+    FPagina.MostrarFichaProduto();
 }
 
-// --- approval filter and other sheets' callbacks ------------------------------------------------
+// --- approval filter ---------------------------------------------------------------------------
 
-void TPaginaProdutos::AtualizarBotaoPraAprovar() {
+void TBuscaProdutos::AtualizarBotaoPraAprovar() {
     const bool antes = !BotaoPraAprovar->isHidden();
     bool visivel;
     if (FiltroAguardandoAprovacao) {
@@ -236,46 +276,50 @@ void TPaginaProdutos::AtualizarBotaoPraAprovar() {
         visivel = n > 0;
     }
     BotaoPraAprovar->setVisible(visivel);
-    if (visivel != antes) ReorganizarPaginaProdutos();
-    AtualizarBotaoVencimento();
+    if (visivel != antes) FPagina.ReorganizarPaginaProdutos();
+    FPagina.AtualizarBotaoVencimento();
 }
 
-void TPaginaProdutos::AlternarFiltroAprovacao() {
-    if (GavetaFicha->EstaAberto()) {
-        FecharFolha(fpFicha);
-        if (GavetaFicha->EstaAberto()) return;  // the user keeps editing
+void TBuscaProdutos::AlternarFiltroAprovacao() {
+    if (FFicha.GavetaFicha->EstaAberto()) {
+        FPagina.FecharFolha(fpFicha);
+        if (FFicha.GavetaFicha->EstaAberto()) return;  // the user keeps editing
     }
     FiltroAguardandoAprovacao = !FiltroAguardandoAprovacao;
     FBusca->clear();
     TimerBusca->stop();
-    AtualizarListaProdutos(false);
+    FPagina.AtualizarListaProdutos(false);
 }
 
-void TPaginaProdutos::SairDoFiltroAprovacao() {
+void TBuscaProdutos::SairDoFiltroAprovacao() {
     if (!FiltroAguardandoAprovacao) return;
     if ((ContarAguardando ? ContarAguardando() : 0) > 0) return;
     FiltroAguardandoAprovacao = false;
     FBusca->clear();
     TimerBusca->stop();
-    AtualizarListaProdutos(false);
+    FPagina.AtualizarListaProdutos(false);
 }
 
-void TPaginaProdutos::AoTerminarImportacao() {
+void TBuscaProdutos::AoTerminarImportacao() {
     FBusca->clear();
     TimerBusca->stop();
     FiltroAguardandoAprovacao = false;
-    AtualizarListaProdutos(false);
-    AtualizarContagemEtiquetas();
+    FPagina.AtualizarListaProdutos(false);
+    FPagina.AtualizarContagemEtiquetas();
 }
 
-void TPaginaProdutos::AoCompletarNcm() {
-    AtualizarListaProdutos(false);
-    AtualizarBotaoSemNcm();
+void TBuscaProdutos::LimparBusca() {
+    TimerBusca->stop();
+    FBusca->clear();
+    TimerBusca->stop();
+    FPagina.AtualizarListaProdutos(false);
 }
 
-void TPaginaProdutos::AoMudarProdutosDaFolha() {
-    AtualizarListaProdutos(false);
-    AtualizarBotaoVencimento();
+void TBuscaProdutos::BuscarOuAtualizar(const QString& nome) {
+    if (FBusca->text().trimmed().isEmpty())
+        FBusca->setText(nome);
+    else
+        FPagina.AtualizarListaProdutos(false);
 }
 
 }  // namespace ov

@@ -1,6 +1,7 @@
 #include "products/ucategorias.h"
 
 #include "core/uapi.h"
+#include "products/uprodutos_demo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udialogo.h"
@@ -340,8 +341,8 @@ void TPainelCategorias::Carregar() {
             QStringLiteral("Não consegui carregar as categorias: ") + ucategorias::Q(erro), true);
         return;
     }
-    // In demo mode the categories made during the demo stay.
-    if (!EmModoDemo() || Categorias.empty()) Categorias = std::move(lista);
+    // Where changes stay on this screen (the showcase), the categories made here stay.
+    if (!CategoriasSoNaTela() || Categorias.empty()) Categorias = std::move(lista);
     RotuloVazio->setVisible(Categorias.empty());
     Arrumar();
     Lista->update();
@@ -355,7 +356,7 @@ bool TPainelCategorias::ExisteCategoria(const std::string& nome,
 }
 
 bool TPainelCategorias::SemInternet() {
-    if (EmModoDemo() || !(ModoSemInternet.load() || SemConexao.load())) return false;
+    if (CategoriasSoNaTela() || !(ModoSemInternet.load() || SemConexao.load())) return false;
     MostrarMensagem(QStringLiteral("Sem internet: as categorias só podem ser criadas e renomeadas "
                                    "com internet."),
                     true);
@@ -377,7 +378,7 @@ void TPainelCategorias::Criar() {
     }
     if (SemInternet()) return;
     std::string id;
-    if (EmModoDemo()) {
+    if (CategoriasSoNaTela()) {
         id = "nova" + std::to_string(Categorias.size() + 1);
         Categorias.push_back({id, nome});
     } else {
@@ -395,7 +396,7 @@ void TPainelCategorias::Criar() {
     }
     CampoNova->clear();
     CategoriaProduto = id;
-    if (EmModoDemo()) {
+    if (CategoriasSoNaTela()) {
         RotuloVazio->setVisible(Categorias.empty());
         Arrumar();
     } else {
@@ -466,7 +467,7 @@ void TPainelCategorias::SalvarRenomear() {
         return;
     }
     if (SemInternet()) return;
-    if (!EmModoDemo()) {
+    if (!CategoriasSoNaTela()) {
         std::string erro;
         bool ok = false;
         {
@@ -497,7 +498,7 @@ void TPainelCategorias::Excluir(int linha) {
                                  QStringLiteral("Excluir"), QStringLiteral("Manter")))
         return;
     if (SemInternet()) return;
-    if (!EmModoDemo()) {
+    if (!CategoriasSoNaTela()) {
         std::string erro;
         bool ok = false;
         {

@@ -1,29 +1,29 @@
-// The product list's in-place editor: a click on a row's price or stock cell puts a small
-// rounded field over it; Enter (or leaving the field) saves the new price like any product
-// change, or records the typed quantity as a stock entry on the backend; Esc gives up. Also
-// the product page's demo scenes of the editor and of the categories drawer.
+#include "products/uedicaolista.h"
 
 #include "core/uapi.h"
 #include "core/unumeros.h"
 #include "core/uprod.h"
 #include "core/utexto.h"
-#include "food/utabelafood.h"
 #include "products/ubalancaenv.h"
-#include "products/ucategorias.h"
+#include "products/ubuscaprodutos.h"
 #include "products/uestoquepainel.h"
-#include "products/upaginaprodutos.h"
+#include "products/ufichaproduto.h"
+#include "products/upecasprodutos.h"
+#include "products/uprodutos_demo.h"
 #include "products/urotinasficha.h"
+#include "products/uservicosprodutos.h"
+#include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -44,43 +44,71 @@ QString Quantidade(double valor) {
     return ParaQString(FormatarNumero(valor, "0.###", FormatoVirgula));
 }
 
-constexpr int kColunaEstoque = 3;
-constexpr int kColunaPreco = 4;
-
 }  // namespace uedicaolista
 
-void TPaginaProdutos::LigarEdicaoNaLista() {
-    ListaProdutos->AoClicarLink = [this](TCustomListView*, int linha, int coluna) {
+TEdicaoLista::TEdicaoLista(TServicosProdutos& pagina, TBuscaProdutos& busca, TFichaProduto& ficha)
+    : QObject(pagina.WidgetPagina()), FPagina(pagina), FBusca(busca), FFicha(ficha) {}
+
+void TEdicaoLista::Montar() {
+    TListView* lista = FBusca.ListaProdutos;
+    EditorLista = CriarCampo(lista, 0, 0, 120, true);
+    if (auto* anel = qobject_cast<TPainel*>(EditorLista->parentWidget())) {
+        anel->DefinirCor(CorRGB(paleta::AzulPalido));
+        anel->hide();
+    }
+    DefinirCorEdit(EditorLista, CorRGB(paleta::AzulPalido));
+    EditorLista->setFont(FonteKit(16, 2));
+    EditorLista->hide();
+
+    lista->AoClicarLink = [this](TCustomListView*, int linha, int coluna) {
         IniciarEdicaoNaLista(linha, coluna);
     };
     EditorLista->installEventFilter(this);
     connect(EditorLista, &QLineEdit::textChanged, this, [this] {
-        if (FColunaEditada == uedicaolista::kColunaPreco && !AjustandoTexto && FLinhaEditada >= 0)
-            AjustarCampoDinheiro(EditorLista);
+        if (FColunaEditada == kColunaPreco && !AjustandoTexto && FLinhaEditada >= 0) {
+            // The money mask, as in the form's price fields.
+            const QString novo = ParaQString(MascararDinheiro(ParaUtf8(EditorLista->text())));
+            if (novo == EditorLista->text()) return;
+            TGuardaFlag ajustando(AjustandoTexto);
+            EditorLista->setText(novo);
+            EditorLista->setCursorPosition(static_cast<int>(novo.size()));
+        }
     });
-    TimerDemoProdutos = new QTimer(this);
-    TimerDemoProdutos->setSingleShot(true);
-    TimerDemoProdutos->setInterval(2500);
-    connect(TimerDemoProdutos, &QTimer::timeout, this, [this] { DemoEdicaoLista(); });
 }
 
-void TPaginaProdutos::IniciarEdicaoNaLista(int linha, int coluna) {
-    using namespace uedicaolista;
-    if (Preenchendo || linha < 0 || linha >= static_cast<int>(ResultadosBusca.size())) return;
+bool TEdicaoLista::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == EditorLista && FiltrarEdicaoLista(evento)) return true;
+    return QObject::eventFilter(objeto, evento);
+}
+
+void TEdicaoLista::CancelarEdicaoNaLista() {
+    // No row first: hiding the editor moves the focus, and that focus-out saves nothing.
+    FLinhaEditada = -1;
+    FBusca.ListaProdutos->LinhaAviso = -1;
+    FBusca.ListaProdutos->TextoAviso.clear();
+    if (QWidget* anel = EditorLista->parentWidget(); anel && anel != FBusca.ListaProdutos)
+        anel->hide();
+    EditorLista->hide();
+    FBusca.ListaProdutos->update();
+}
+
+void TEdicaoLista::IniciarEdicaoNaLista(int linha, int coluna) {
+    if (FBusca.Preenchendo || linha < 0 || linha >= static_cast<int>(FBusca.ResultadosBusca.size()))
+        return;
     if (coluna != kColunaPreco && coluna != kColunaEstoque) return;
     if (FLinhaEditada >= 0) SalvarEdicaoNaLista();
-    if (linha >= static_cast<int>(ResultadosBusca.size())) return;
-    if (GavetaFicha->EstaAberto()) {
-        FecharFolha(fpFicha);
-        if (GavetaFicha->EstaAberto()) return;
+    if (linha >= static_cast<int>(FBusca.ResultadosBusca.size())) return;
+    if (FFicha.GavetaFicha->EstaAberto()) {
+        FPagina.FecharFolha(fpFicha);
+        if (FFicha.GavetaFicha->EstaAberto()) return;
     }
-    const TProd produto = ResultadosBusca[static_cast<size_t>(linha)];
+    const TProd produto = FBusca.ResultadosBusca[static_cast<size_t>(linha)];
     if (!PodeMexerNoCadastro() || produto.aguardando_aprovacao ||
         (coluna == kColunaPreco && produto.preco_original > 0)) {
         AbrirLinhaNaFicha(linha);
         return;
     }
-    if (coluna == kColunaEstoque && !EmModoDemo()) {
+    if (coluna == kColunaEstoque) {
         bool tem = false;
         std::string erro;
         bool respondeu = false;
@@ -89,8 +117,8 @@ void TPaginaProdutos::IniciarEdicaoNaLista(int linha, int coluna) {
             respondeu = TemVariacoes(produto.id, tem, erro);
         }
         if (respondeu && tem) {
-            MostrarAvisoFlutuante(
-                Aspas(produto.nome) +
+            FPagina.MostrarAvisoFlutuante(
+                uedicaolista::Aspas(produto.nome) +
                     QStringLiteral(" tem variações: o estoque dele é por variação."),
                 true);
             AbrirLinhaNaFicha(linha);
@@ -100,7 +128,7 @@ void TPaginaProdutos::IniciarEdicaoNaLista(int linha, int coluna) {
 
     FLinhaEditada = linha;
     FColunaEditada = coluna;
-    const TRetangulo r = ListaProdutos->CalcularRetanguloCelula(linha, coluna);
+    const TRetangulo r = FBusca.ListaProdutos->CalcularRetanguloCelula(linha, coluna);
     int largura = 0, esquerda = 0;
     if (coluna == kColunaPreco) {
         largura = std::min(r.Largura() - 16, 120);
@@ -119,151 +147,159 @@ void TPaginaProdutos::IniciarEdicaoNaLista(int linha, int coluna) {
         const bool antes = AjustandoTexto;
         AjustandoTexto = true;
         if (coluna == kColunaPreco) {
-            EditorLista->setText(Moeda(produto.preco));
+            EditorLista->setText(uedicaolista::Moeda(produto.preco));
             EditorLista->setPlaceholderText(QStringLiteral("0,00"));
-            ListaProdutos->TextoAviso = QStringLiteral("Novo preço (agora ") +
-                                        Moeda(produto.preco) +
-                                        QStringLiteral(")  ·  Enter salva  ·  Esc desiste");
+            FBusca.ListaProdutos->TextoAviso = QStringLiteral("Novo preço (agora ") +
+                                               uedicaolista::Moeda(produto.preco) +
+                                               QStringLiteral(")  ·  Enter salva  ·  Esc desiste");
         } else {
             EditorLista->clear();
             EditorLista->setPlaceholderText(QStringLiteral("+ chegou"));
-            ListaProdutos->TextoAviso =
+            FBusca.ListaProdutos->TextoAviso =
                 QStringLiteral("Quanto chegou (soma no estoque)  ·  Enter lança  ·  Esc desiste");
         }
         AjustandoTexto = antes;
     }
-    MostrarAvisoFlutuante(QString(), false);
-    ListaProdutos->LinhaAviso = linha;
+    FPagina.MostrarAvisoFlutuante(QString(), false);
+    FBusca.ListaProdutos->LinhaAviso = linha;
     DefinirRaio(anel, 19);
     anel->show();
     anel->raise();
     EditorLista->show();
     EditorLista->setFocus();
     EditorLista->selectAll();
-    ListaProdutos->update();
+    FBusca.ListaProdutos->update();
 }
 
-void TPaginaProdutos::AbrirLinhaNaFicha(int linha) {
-    if (linha < 0 || linha >= static_cast<int>(ResultadosBusca.size())) return;
-    const TProd copia = ResultadosBusca[static_cast<size_t>(linha)];
+void TEdicaoLista::AbrirLinhaNaFicha(int linha) {
+    if (linha < 0 || linha >= static_cast<int>(FBusca.ResultadosBusca.size())) return;
+    const TProd copia = FBusca.ResultadosBusca[static_cast<size_t>(linha)];
     {
         // Selecting the row opens nothing by itself here: the form opens once, below.
-        const bool antes = Preenchendo;
-        Preenchendo = true;
-        ListaProdutos->SetItemIndex(linha);
-        Preenchendo = antes;
+        const bool antes = FBusca.Preenchendo;
+        FBusca.Preenchendo = true;
+        FBusca.ListaProdutos->SetItemIndex(linha);
+        FBusca.Preenchendo = antes;
     }
-    AbrirFichaProduto(copia, false);
-    MostrarFichaProduto();
+    FPagina.AbrirFichaProduto(copia, false);
+    FPagina.MostrarFichaProduto();
 }
 
-void TPaginaProdutos::SalvarEdicaoNaLista() {
-    using namespace uedicaolista;
+void TEdicaoLista::SalvarEdicaoNaLista() {
     const int linha = FLinhaEditada;
     const int coluna = FColunaEditada;
-    if (linha < 0 || linha >= static_cast<int>(ResultadosBusca.size())) {
+    if (linha < 0 || linha >= static_cast<int>(FBusca.ResultadosBusca.size())) {
         CancelarEdicaoNaLista();
         return;
     }
     const QString texto = EditorLista->text();
     // Closed before anything is saved: the focus-out that follows saves nothing.
     CancelarEdicaoNaLista();
-    const TProd antes = ResultadosBusca[static_cast<size_t>(linha)];
-    const QString nome = Aspas(antes.nome);
-    TListItem* item = linha < ListaProdutos->Items.Count() ? ListaProdutos->Items[linha] : nullptr;
+    if (coluna == kColunaPreco)
+        SalvarPreco(linha, texto);
+    else
+        SalvarEstoque(linha, texto);
+}
 
-    if (coluna == kColunaPreco) {
-        double novo = 0;
-        if (!LerNumero(texto.toStdString(), novo)) {
-            MostrarAvisoFlutuante(
-                QStringLiteral("O preço está em formato inválido. Use números, por exemplo 12,50."),
-                true);
-            return;
-        }
-        if (std::fabs(novo - antes.preco) < 0.005) {
-            MostrarAvisoFlutuante(QString(), false);
-            return;
-        }
-        if (novo <= 0 && antes.preco_no_caixa != 1) {
-            MostrarAvisoFlutuante(
-                QStringLiteral("Produto com preço zero não pode ser salvo. Coloque o preço."),
-                true);
-            return;
-        }
-        TProd salvo = antes;
-        salvo.preco = novo;
-        std::string erro;
-        {
-            TCursorEspera ampulheta;
-            UltimoSalvamentoLista = SalvarProduto(salvo, false, antes, erro);
-        }
-        if (!UltimoSalvamentoLista) {
-            MostrarAvisoFlutuante(QStringLiteral("Não salvou: ") + ParaQString(erro), true);
-            return;
-        }
-        const bool naFila = UltimoSalvamentoLista.NaFila;
-        const std::string erroFila = UltimoSalvamentoLista.ErroFila;
-        ResultadosBusca[static_cast<size_t>(linha)] = salvo;
-        if (item && item->SubItems.size() > 3)
-            item->SubItems[3] = QStringLiteral("R$ ") + Moeda(salvo.preco);
-        ListaProdutos->update();
-
-        const bool offline = SemConexao.load() || ModoSemInternet.load();
-        QString aviso;
-        bool erroAviso = false;
-        if (salvo.enviar_balanca && naFila && (offline || BalancaAutomatica())) {
-            int linhas = 0;
-            std::vector<std::string> avisos;
-            std::string caminho, erroBalanca;
-            if (GravarBalancaDaListaLocal(linhas, avisos, caminho, erroBalanca)) {
-                aviso = offline ? QStringLiteral("Sem internet: preço de ") + nome +
-                                      QStringLiteral(" salvo NESTE computador")
-                                : QStringLiteral("Preço de ") + nome + QStringLiteral(" salvo");
-                aviso += QStringLiteral(" e o arquivo da balança foi atualizado (") +
-                         ParaQString(ResumoBalancaLocal(linhas, avisos.size())) +
-                         QStringLiteral(").");
-            } else {
-                aviso = QStringLiteral("Preço de ") + nome +
-                        QStringLiteral(" salvo. Arquivo da balança: ") + ParaQString(erroBalanca);
-                erroAviso = true;
-            }
-        } else if (offline && naFila) {
-            aviso = QStringLiteral("Sem internet: preço de ") + nome +
-                    QStringLiteral(
-                        " salvo NESTE computador; vai para o servidor quando a internet voltar.");
-        } else {
-            aviso = QStringLiteral("Preço de ") + nome + QStringLiteral(" salvo: de ") +
-                    Moeda(antes.preco) + QStringLiteral(" para ") + Moeda(salvo.preco) +
-                    QStringLiteral(".");
-        }
-        // The change waits in memory only (the queue file refused it): not a plain success.
-        if (naFila && !erroFila.empty()) {
-            aviso += QStringLiteral(" ") + ParaQString(erroFila);
-            erroAviso = true;
-        }
-        MostrarAvisoFlutuante(aviso, erroAviso);
-        AtualizarContagemEtiquetas();
+void TEdicaoLista::SalvarPreco(int linha, const QString& texto) {
+    const TProd antes = FBusca.ResultadosBusca[static_cast<size_t>(linha)];
+    const QString nome = uedicaolista::Aspas(antes.nome);
+    TListItem* const item =
+        linha < FBusca.ListaProdutos->Items.Count() ? FBusca.ListaProdutos->Items[linha] : nullptr;
+    double novo = 0;
+    if (!LerNumero(texto.toStdString(), novo)) {
+        FPagina.MostrarAvisoFlutuante(
+            QStringLiteral("O preço está em formato inválido. Use números, por exemplo 12,50."),
+            true);
         return;
     }
+    if (std::fabs(novo - antes.preco) < 0.005) {
+        FPagina.MostrarAvisoFlutuante(QString(), false);
+        return;
+    }
+    if (novo <= 0 && antes.preco_no_caixa != 1) {
+        FPagina.MostrarAvisoFlutuante(
+            QStringLiteral("Produto com preço zero não pode ser salvo. Coloque o preço."), true);
+        return;
+    }
+    TProd salvo = antes;
+    salvo.preco = novo;
+    std::string erro;
+    {
+        TCursorEspera ampulheta;
+        UltimoSalvamentoLista = SalvarProduto(salvo, false, antes, erro);
+    }
+    if (!UltimoSalvamentoLista) {
+        FPagina.MostrarAvisoFlutuante(QStringLiteral("Não salvou: ") + ParaQString(erro), true);
+        return;
+    }
+    const bool naFila = UltimoSalvamentoLista.NaFila;
+    const std::string erroFila = UltimoSalvamentoLista.ErroFila;
+    FBusca.ResultadosBusca[static_cast<size_t>(linha)] = salvo;
+    if (item && item->SubItems.size() > 3)
+        item->SubItems[3] = QStringLiteral("R$ ") + uedicaolista::Moeda(salvo.preco);
+    FBusca.ListaProdutos->update();
 
+    const bool offline = SemConexao.load() || ModoSemInternet.load();
+    QString aviso;
+    bool erroAviso = false;
+    if (salvo.enviar_balanca && naFila && (offline || BalancaAutomatica())) {
+        int linhas = 0;
+        std::vector<std::string> avisos;
+        std::string caminho, erroBalanca;
+        if (GravarBalancaDaListaLocal(linhas, avisos, caminho, erroBalanca)) {
+            aviso = offline ? QStringLiteral("Sem internet: preço de ") + nome +
+                                  QStringLiteral(" salvo NESTE computador")
+                            : QStringLiteral("Preço de ") + nome + QStringLiteral(" salvo");
+            aviso += QStringLiteral(" e o arquivo da balança foi atualizado (") +
+                     ParaQString(ResumoBalancaLocal(linhas, avisos.size())) + QStringLiteral(").");
+        } else {
+            aviso = QStringLiteral("Preço de ") + nome +
+                    QStringLiteral(" salvo. Arquivo da balança: ") + ParaQString(erroBalanca);
+            erroAviso = true;
+        }
+    } else if (offline && naFila) {
+        aviso = QStringLiteral("Sem internet: preço de ") + nome +
+                QStringLiteral(
+                    " salvo NESTE computador; vai para o servidor quando a internet voltar.");
+    } else {
+        aviso = QStringLiteral("Preço de ") + nome + QStringLiteral(" salvo: de ") +
+                uedicaolista::Moeda(antes.preco) + QStringLiteral(" para ") +
+                uedicaolista::Moeda(salvo.preco) + QStringLiteral(".");
+    }
+    // The change waits in memory only (the queue file refused it): not a plain success.
+    if (naFila && !erroFila.empty()) {
+        aviso += QStringLiteral(" ") + ParaQString(erroFila);
+        erroAviso = true;
+    }
+    FPagina.MostrarAvisoFlutuante(aviso, erroAviso);
+    FPagina.AtualizarContagemEtiquetas();
+}
+
+void TEdicaoLista::SalvarEstoque(int linha, const QString& texto) {
+    const TProd antes = FBusca.ResultadosBusca[static_cast<size_t>(linha)];
+    const QString nome = uedicaolista::Aspas(antes.nome);
+    TListItem* item =
+        linha < FBusca.ListaProdutos->Items.Count() ? FBusca.ListaProdutos->Items[linha] : nullptr;
     // Stock: what arrived is added on the backend.
     QString digitado = texto.trimmed();
     if (digitado.isEmpty()) {
-        MostrarAvisoFlutuante(QString(), false);
+        FPagina.MostrarAvisoFlutuante(QString(), false);
         return;
     }
     digitado.remove(u'.');
     double q = 0;
     if (!uestoquepainel::LerQuantidadeEstoque(digitado, q) || !(q > 0)) {
-        MostrarAvisoFlutuante(QStringLiteral("Digite quanto chegou."), true);
+        FPagina.MostrarAvisoFlutuante(QStringLiteral("Digite quanto chegou."), true);
         return;
     }
     if (!antes.vendido_por_peso && q != std::floor(q)) {
-        MostrarAvisoFlutuante(nome + QStringLiteral(" é por unidade: use número inteiro."), true);
+        FPagina.MostrarAvisoFlutuante(nome + QStringLiteral(" é por unidade: use número inteiro."),
+                                      true);
         return;
     }
     double novo = 0;
-    if (EmModoDemo()) {
+    if (EstoqueSoNaTela()) {
         novo = antes.estoque + q;
     } else {
         std::string erro;
@@ -273,26 +309,25 @@ void TPaginaProdutos::SalvarEdicaoNaLista() {
             ok = DarEntradaEstoque(antes.id, q, novo, erro);
         }
         if (!ok) {
-            MostrarAvisoFlutuante(ParaQString(erro), true);
+            FPagina.MostrarAvisoFlutuante(ParaQString(erro), true);
             return;
         }
     }
-    ResultadosBusca[static_cast<size_t>(linha)].estoque = novo;
+    FBusca.ResultadosBusca[static_cast<size_t>(linha)].estoque = novo;
     if (item && item->SubItems.size() > 2) {
-        item->SubItems[2] = Quantidade(novo);
-        ColorirEstoqueLinha(item, novo);
+        item->SubItems[2] = uedicaolista::Quantidade(novo);
+        FBusca.ColorirEstoqueLinha(item, novo);
     }
-    ListaProdutos->update();
-    MostrarAvisoFlutuante(nome + QStringLiteral(": +") + Quantidade(q) +
-                              QStringLiteral(". Estoque agora: ") + Quantidade(novo) +
-                              QStringLiteral("."),
-                          false);
+    FBusca.ListaProdutos->update();
+    FPagina.MostrarAvisoFlutuante(nome + QStringLiteral(": +") + uedicaolista::Quantidade(q) +
+                                      QStringLiteral(". Estoque agora: ") +
+                                      uedicaolista::Quantidade(novo) + QStringLiteral("."),
+                                  false);
 }
 
-bool TPaginaProdutos::FiltrarEdicaoLista(QEvent* evento) {
+bool TEdicaoLista::FiltrarEdicaoLista(QEvent* evento) {
     if (evento->type() == QEvent::FocusOut) {
-        if (EditorLista->isVisibleTo(ListaProdutos) && FLinhaEditada >= 0 &&
-            !(EmModoDemo() && CenaDemoProdutos != 0))
+        if (EditorLista->isVisibleTo(FBusca.ListaProdutos) && FLinhaEditada >= 0 && !SegurarNaCena)
             SalvarEdicaoNaLista();
         return false;
     }
@@ -304,56 +339,13 @@ bool TPaginaProdutos::FiltrarEdicaoLista(QEvent* evento) {
     }
     if (tecla->key() == Qt::Key_Escape) {
         CancelarEdicaoNaLista();
-        MostrarAvisoFlutuante(QString(), false);
+        FPagina.MostrarAvisoFlutuante(QString(), false);
         return true;
     }
     if (tecla->modifiers() & Qt::ControlModifier) return false;
     const QString texto = tecla->text();
     if (texto.isEmpty()) return false;
     return !TeclaNumeroAceita(texto.at(0).unicode());
-}
-
-void TPaginaProdutos::MostrarCenaDemo(int cena) {
-    if (cena == 114) {
-        if (FTabelaFood->EstaAberto()) FTabelaFood->MostrarEdicaoDemo();
-        return;
-    }
-    // The form scenes: the 4th product (79) or the 5th (117 to 119) in the form; 118 then
-    // opens its add-on groups.
-    if (cena == 79 || (cena >= 117 && cena <= 119)) {
-        const int linha = cena == 79 ? 3 : 4;
-        if (linha >= static_cast<int>(ResultadosBusca.size())) return;
-        AbrirLinhaNaFicha(linha);
-        if (cena == 118) AbrirComplementosProduto();
-        return;
-    }
-    char letra = 0;
-    if (cena == 115) letra = 's';
-    if (cena == 116) letra = 't';
-    if (cena == 170) letra = 'y';
-    if (!letra) return;
-    CenaDemoProdutos = letra;
-    TimerDemoProdutos->start();
-}
-
-void TPaginaProdutos::DemoEdicaoLista() {
-    TimerDemoProdutos->stop();
-    if (ResultadosBusca.size() < 5) return;
-    if (CenaDemoProdutos == 'y') {
-        CarregarCategoriasFicha(std::string());
-        if (!FolhaAberta(fpCategorias)) AlternarPainelCategorias();
-        if (PainelCategorias) PainelCategorias->DemoRenomear();
-        return;
-    }
-    if (CenaDemoProdutos != 's' && CenaDemoProdutos != 't') return;
-    if (GavetaFicha->EstaAberto()) FecharFolha(fpFicha);
-    IniciarEdicaoNaLista(
-        2, CenaDemoProdutos == 's' ? uedicaolista::kColunaPreco : uedicaolista::kColunaEstoque);
-    if (FLinhaEditada != 2) return;
-    const bool antes = AjustandoTexto;
-    AjustandoTexto = true;
-    EditorLista->setText(CenaDemoProdutos == 's' ? QStringLiteral("7,49") : QStringLiteral("12"));
-    AjustandoTexto = antes;
 }
 
 }  // namespace ov

@@ -2,6 +2,7 @@
 
 #include "core/uapi.h"
 #include "core/unumeros.h"
+#include "products/uprodutos_demo.h"
 #include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
@@ -522,7 +523,7 @@ void TPainelEstoque::EntrarNaLinha(int linha) {
                      QString());
         return;
     }
-    if (!EmModoDemo()) {
+    {
         const TProd& p = FLinhas[static_cast<size_t>(linha)];
         bool tem = false;
         std::string erro;
@@ -599,7 +600,7 @@ void TPainelEstoque::Lancar(bool avancar, bool saida) {
             return;
         }
         double novo = 0;
-        if (EmModoDemo()) {
+        if (EstoqueSoNaTela()) {
             novo = saida ? p.estoque - q : p.estoque + q;
         } else {
             std::string erro;

@@ -1,7 +1,4 @@
-// The product form's behaviour: loading a product into it, the masks, price and margin
-// handlers and key filters, reading and validating it, saving (online or into the offline
-// queue, with the scale file when it needs rebuilding), the label button and the company's
-// price-ending option. The controls themselves are made by upaginaprodutos.cpp.
+#include "products/ufichaproduto.h"
 
 #include "core/uapi.h"
 #include "core/ujson.h"
@@ -10,28 +7,38 @@
 #include "core/utexto.h"
 #include "food/ucomplementos.h"
 #include "products/ubalancaenv.h"
-#include "products/ucontrolesficha.h"
 #include "products/uestoquepainel.h"
 #include "products/uetiquetapainel.h"
+#include "products/ufiscalprod.h"
 #include "products/ufotoprod.h"
 #include "products/ugtin.h"
-#include "products/upaginaprodutos.h"
+#include "products/ulayoutprodutos.h"
+#include "products/ulinhaprod.h"
+#include "products/upecasprodutos.h"
+#include "products/uprodextra.h"
+#include "products/uprodutos_demo.h"
 #include "products/urotinasficha.h"
+#include "products/uservicosprodutos.h"
+#include "widgets/uavisotela.h"
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
-#include "widgets/ufolhalateral.h"
+#include "widgets/udesenho.h"
 #include "widgets/uinterruptor.h"
-#include "widgets/ulistamod.h"
 #include "widgets/umarcar.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
+#include "widgets/uraio.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -65,19 +72,6 @@ int LerInteiroCampo(const QLineEdit* campo, int padrao) {
     return ok ? v : padrao;
 }
 
-// Sets a flag for the lifetime of the guard and puts its former value back.
-class TGuardaFlag {
-public:
-    explicit TGuardaFlag(bool& flag) : FFlag(flag), FAntes(flag) { FFlag = true; }
-    ~TGuardaFlag() { FFlag = FAntes; }
-    TGuardaFlag(const TGuardaFlag&) = delete;
-    TGuardaFlag& operator=(const TGuardaFlag&) = delete;
-
-private:
-    bool& FFlag;
-    bool FAntes;
-};
-
 void PintarFundoCampo(QLineEdit* campo, const QColor& cor) {
     QPalette pal = campo->palette();
     pal.setColor(QPalette::Base, cor);
@@ -86,7 +80,252 @@ void PintarFundoCampo(QLineEdit* campo, const QColor& cor) {
 
 }  // namespace ufichaproduto
 
-void TPaginaProdutos::LigarFicha() {
+// --- construction ------------------------------------------------------------------------------
+
+TFichaProduto::TFichaProduto(TServicosProdutos& pagina)
+    : QObject(pagina.WidgetPagina()), FPagina(pagina) {}
+
+void TFichaProduto::Montar(TPainelLateral* gaveta) {
+    GavetaFicha = gaveta;
+    GavetaFicha->Corpo->installEventFilter(this);
+    MontarRolagem();
+    MontarIdentificacao();
+    MontarCaixaPreco();
+    MontarEstoqueEFiscal();
+    MontarMarcas();
+    MontarEtiqueta();
+    MontarBotoesSecundarios();
+    MontarBarraInferior();
+    MontarFaixaAviso();
+    MontarPaineis();
+    TimerCodigo = CriarTimerProdutos(this, 350);
+    TimerFicha = CriarTimerProdutos(this, 200);
+    TimerAviso = CriarTimerProdutos(this, 7000);
+    connect(TimerAviso, &QTimer::timeout, this, [this] { AoTimerAviso(); });
+    LigarFicha();
+}
+
+void TFichaProduto::Desligar() {
+    GavetaFicha->PodeFechar = nullptr;
+    PainelLinhaProd->AoFechar = nullptr;
+    PainelFiscalProd->AoFechar = nullptr;
+    PainelComplementos->AoFechar = nullptr;
+}
+
+void TFichaProduto::MontarRolagem() {
+    TPainel* corpo = GavetaFicha->Corpo;
+    RolagemFicha = new QScrollArea(corpo);
+    RolagemFicha->setFrameShape(QFrame::NoFrame);
+    RolagemFicha->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RolagemFicha->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RolagemFicha->setWidgetResizable(false);
+    RolagemFicha->verticalScrollBar()->setSingleStep(40);
+    {
+        QPalette pal = RolagemFicha->palette();
+        pal.setColor(QPalette::Window, corpo->Cor());
+        RolagemFicha->setPalette(pal);
+        RolagemFicha->viewport()->setPalette(pal);
+    }
+    ConteudoFicha = new TPainel;
+    ConteudoFicha->DefinirCor(corpo->Cor());
+    ConteudoFicha->resize(1042, 440);
+    RolagemFicha->setWidget(ConteudoFicha);
+
+    BarraFicha = new TBarraRolagem(corpo, RolagemFicha);
+    BarraFicha->setGeometry(0, 0, kLarguraBarraFicha, 100);
+}
+
+void TFichaProduto::MontarIdentificacao() {
+    QWidget* c = ConteudoFicha;
+    CriarRotulo(c, 24, 16, 392, QStringLiteral("Código (código de barras)"));
+    CampoCodigo = CriarCampoFicha(c, 24, 36, 322, false);
+    FotoProduto = new TFotoProd(c);
+    FotoProduto->setGeometry(358, 16, 58, 58);
+    FotoProduto->setToolTip(
+        QStringLiteral("Foto do produto no catálogo (toque para trocar; o x tira)"));
+    CriarRotulo(c, 24, 82, 392, QStringLiteral("Nome do produto"));
+    CampoNome = CriarCampoFicha(c, 24, 102, 392, false);
+    CriarRotulo(c, 24, 148, 392, QStringLiteral("Categoria"));
+    ComboCategoria = CriarComboFicha(c, 24, 168, 392, {});
+    DefinirRaio(ComboCategoria, 19);
+    BotaoNovaCategoria = CriarBotaoFicha(c, 224, 168, 192, 38, QStringLiteral("Nova categoria"),
+                                         CorRGB(paleta::AzulSelecao), CorRGB(paleta::Azul),
+                                         [this](TPainel*) { FPagina.AlternarPainelCategorias(); });
+    BotaoNovaCategoria->setFont(FonteKit(14, 2));
+    BotaoNovaCategoria->hide();
+}
+
+void TFichaProduto::MontarCaixaPreco() {
+    QWidget* c = ConteudoFicha;
+    CaixaPreco = new TPainel(c);
+    CaixaPreco->DefinirCor(QColor(221, 243, 228));
+    CaixaPreco->setGeometry(24, 220, 392, 162);
+    DefinirRaio(CaixaPreco, 14);
+    {
+        const QColor verde(20, 107, 52);
+        auto rotuloVerde = [&](int x, int y, const QString& texto) {
+            QLabel* r = CriarRotulo(CaixaPreco, x, y, 112, texto);
+            QPalette pal = r->palette();
+            pal.setColor(QPalette::WindowText, verde);
+            r->setPalette(pal);
+        };
+        rotuloVerde(12, 8, QStringLiteral("Custo (R$)"));
+        rotuloVerde(140, 8, QStringLiteral("Margem (%)"));
+        rotuloVerde(268, 8, QStringLiteral("Preço normal"));
+        CampoCusto = CriarCampoFicha(CaixaPreco, 12, 28, 112, true);
+        CampoMargem = CriarCampoFicha(CaixaPreco, 140, 28, 112, true);
+        CampoPreco = CriarCampoFicha(CaixaPreco, 268, 28, 112, true);
+        CampoPreco->setFont(FonteKit(16, 2));
+        RotuloAjudaPreco = CriarTextoAjuda(
+            CaixaPreco, 12, 96, 240, 52,
+            QStringLiteral("Promoção = preço menor que o normal. O normal sai riscado no "
+                           "catálogo e na etiqueta de oferta."),
+            12, verde);
+        rotuloVerde(268, 82, QStringLiteral("Promocional"));
+        CampoPromocional = CriarCampoFicha(CaixaPreco, 268, 102, 112, true);
+        CampoPromocional->setFont(FonteKit(16, 2));
+        DefinirDica(CampoPromocional, QStringLiteral("0,00"));
+        LinkLimparPromocao =
+            CriarTextoAjuda(CaixaPreco, 270, 142, 112, 16, QStringLiteral("Limpar promoção"), 11,
+                            CorRGB(paleta::Vermelho));
+        LinkLimparPromocao->setFont(FonteKit(11, 2));
+        LinkLimparPromocao->setCursor(Qt::PointingHandCursor);
+        LinkLimparPromocao->hide();
+    }
+}
+
+void TFichaProduto::MontarEstoqueEFiscal() {
+    QWidget* c = ConteudoFicha;
+    const QColor cinza(128, 128, 128);
+    CriarRotulo(c, 24, 402, 188, QStringLiteral("Estoque"));
+    CampoEstoque = CriarCampoFicha(c, 24, 422, 188, true);
+    CriarRotulo(c, 228, 402, 188, QStringLiteral("Unidade"));
+    ComboUnidade = CriarComboFicha(
+        c, 228, 422, 188,
+        {QStringLiteral("UN"), QStringLiteral("KG"), QStringLiteral("G"), QStringLiteral("L"),
+         QStringLiteral("ML"), QStringLiteral("CX"), QStringLiteral("PC"), QStringLiteral("PCT"),
+         QStringLiteral("DZ"), QStringLiteral("M")});
+    RotuloAjudaEstoque = CriarTextoAjuda(c, 24, 464, 392, 32, QString(), 12, cinza);
+
+    CriarRotulo(c, 24, 502, 188, QStringLiteral("NCM"));
+    CampoNcm = CriarCampoFicha(c, 24, 522, 188, false);
+    CriarRotulo(c, 228, 502, 188, QStringLiteral("Validade (dd/mm/aaaa)"));
+    CampoValidade = CriarCampoFicha(c, 228, 522, 188, false);
+    CampoValidade->setMaxLength(10);
+}
+
+void TFichaProduto::MontarMarcas() {
+    QWidget* c = ConteudoFicha;
+    MarcaPeso = CriarMarcaFicha(c, 24, 572, 226, QStringLiteral("Vendido por peso (balança)"));
+    MarcaBalanca = CriarMarcaFicha(c, 24, 602, 226, QStringLiteral("Enviar para a balança"));
+    MarcaPrecoNoCaixa =
+        CriarMarcaFicha(c, 24, 632, 392, QStringLiteral("Preço digitado no caixa (saco, caixa…)"));
+    ChaveCatalogo = new TInterruptor(c);
+    ChaveCatalogo->setGeometry(24, 660, 226, 28);
+    ChaveCatalogo->DefinirTitulo(QStringLiteral("No catálogo"));
+    ChaveCatalogo->DefinirHabilitado(false);
+
+    CriarRotulo(c, 24, 696, 392,
+                QStringLiteral("Vender no catálogo de quanto em quanto (produto de peso)"));
+    ComboPasso =
+        CriarComboFicha(c, 24, 718, 188,
+                        {QStringLiteral("500 g (padrão)"), QStringLiteral("100 g"),
+                         QStringLiteral("200 g"), QStringLiteral("250 g"), QStringLiteral("1 kg")});
+    ComboPasso->DefinirIndice(0);
+    ComboPasso->setEnabled(false);
+}
+
+void TFichaProduto::MontarEtiqueta() {
+    QWidget* c = ConteudoFicha;
+    const QColor cinza(128, 128, 128);
+    CriarRotulo(c, 24, 766, 188, QStringLiteral("Cópias da etiqueta"));
+    CampoCopias = CriarCampoFicha(c, 24, 786, 100, true);
+    CampoCopias->setText(QStringLiteral("1"));
+    CampoCopias->setMaxLength(2);
+    CriarRotulo(c, 228, 766, 188, QStringLiteral("Dias de validade (balança)"));
+    CampoDiasValidade = CriarCampoFicha(c, 228, 786, 100, true);
+    CampoDiasValidade->setMaxLength(3);
+    RotuloAjudaImpressora = CriarTextoAjuda(
+        c, 140, 784, 276, 44,
+        QStringLiteral("Clique na impressora ao lado do Salvar: salva o produto e manda a "
+                       "etiqueta para a fila de impressão."),
+        12, cinza);
+    RotuloAjudaImpressora->hide();
+}
+
+void TFichaProduto::MontarBotoesSecundarios() {
+    QWidget* c = ConteudoFicha;
+    BotaoFiscal = CriarBotaoCabecalho(c, QStringLiteral("Fiscal…"), 9,
+                                      [this] { FPagina.AbrirFiscalProduto(); });
+    BotaoFiscal->hide();
+    BotaoComplementos =
+        CriarBotaoFicha(c, 24, 0, 192, 36, QStringLiteral("Complementos"), CorRGB(paleta::Azul),
+                        Qt::white, [this](TPainel*) { FPagina.AbrirComplementosProduto(); });
+    BotaoComplementos->setFont(FonteKit(13, 2));
+    BotaoComplementos->hide();
+    BotaoLinhaDoTempo = CriarBotaoCabecalho(c, QStringLiteral("Linha do tempo"), 7,
+                                            [this] { FPagina.AbrirLinhaDoTempo(); });
+    BotaoLinhaDoTempo->hide();
+    BotaoDuplicar = CriarBotaoCabecalho(c, QStringLiteral("Duplicar"), 8, nullptr);
+    BotaoDuplicar->hide();
+    BotaoExcluir =
+        CriarBotaoFicha(c, 24, 0, 192, 36, QStringLiteral("Excluir"), CorRGB(paleta::FundoVermelho),
+                        CorRGB(paleta::Vermelho), nullptr);
+    BotaoExcluir->setFont(FonteKit(13, 2));
+    BotaoExcluir->hide();
+}
+
+void TFichaProduto::MontarBarraInferior() {
+    TPainel* corpo = GavetaFicha->Corpo;
+    BarraInferior = new TPainel(corpo);
+    BarraInferior->DefinirCor(corpo->Cor());
+    BotaoSalvar = CriarBotaoFicha(BarraInferior, 24, 16, 344, 40, QStringLiteral("Salvar (Ctrl+S)"),
+                                  CorRGB(paleta::Azul), Qt::white,
+                                  [this](TPainel*) { FPagina.SalvarFichaProduto(); });
+    BotaoAprovar = CriarBotaoFicha(BarraInferior, 24, 16, 140, 40, QStringLiteral("Aprovar"),
+                                   CorRGB(paleta::VerdeDestaque), Qt::white, nullptr);
+    BotaoAprovar->hide();
+    BotaoEtiqueta = new TBotaoImpressora(BarraInferior);
+    BotaoEtiqueta->setToolTip(
+        QStringLiteral("Salva o produto e manda a etiqueta para a fila de impressão."));
+    BotaoLixeira = new TBotaoImpressora(BarraInferior);
+    BotaoLixeira->Lixeira = true;
+    BotaoLixeira->setToolTip(QStringLiteral("Excluir este produto"));
+    BotaoLixeira->hide();
+}
+
+void TFichaProduto::MontarFaixaAviso() {
+    // The strip: a pale blue edge around a white panel with the icon and the text.
+    FaixaAviso = new TPainel(BarraInferior);
+    FaixaAviso->DefinirCor(QColor(217, 230, 242));
+    DefinirRaio(FaixaAviso, 10);
+    FundoFaixaAviso = new TPainel(FaixaAviso);
+    FundoFaixaAviso->DefinirCor(Qt::white);
+    DefinirRaio(FundoFaixaAviso, 9);
+    IconeFaixaAviso = new QLabel(FundoFaixaAviso);
+    IconeFaixaAviso->setFont(FonteKit(13, 2));
+    IconeFaixaAviso->setAlignment(Qt::AlignCenter);
+    IconeFaixaAviso->setAutoFillBackground(true);
+    IconeFaixaAviso->setGeometry(14, 12, 22, 22);
+    DefinirRaio(IconeFaixaAviso, 11);
+    // A long notice (a refused save explains itself) wraps; the strip grows to its lines.
+    TextoFaixaAviso =
+        CriarTextoLivre(FundoFaixaAviso, QRect(46, 0, 330, 46), 13, false, QColor(), true);
+    FaixaAviso->hide();
+}
+
+void TFichaProduto::MontarPaineis() {
+    // Panels that cover the form; their close notifications hide them.
+    TPainel* corpo = GavetaFicha->Corpo;
+    PainelLinhaProd = new TPainelLinhaProd(corpo);
+    PainelFiscalProd = new TPainelFiscalProd(corpo);
+    PainelComplementos = new TPainelComplementos(corpo);
+    PainelLinhaProd->AoFechar = [this] { FecharLinhaDoTempo(); };
+    PainelFiscalProd->AoFechar = [this] { FecharFiscalProduto(); };
+    PainelComplementos->AoFechar = [this] { FecharComplementos(); };
+}
+
+void TFichaProduto::LigarFicha() {
     LerCategorias = [](TCats& lista, std::string& erro) { return CarregarCategorias(lista, erro); };
 
     ProcurarGtin = [](const std::string& digitos, TProd& produto) {
@@ -119,8 +358,22 @@ void TPaginaProdutos::LigarFicha() {
     BotaoEtiqueta->AoClicar = [this](TPainel*) { ImprimirEtiquetaFicha(); };
 }
 
-bool TPaginaProdutos::FiltrarTeclaFicha(QLineEdit* campo, QKeyEvent* evento) {
-    if (campo->window() != window() || !ConteudoFicha->isAncestorOf(campo)) return false;
+bool TFichaProduto::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == LinkLimparPromocao && evento->type() == QEvent::MouseButtonRelease) {
+        LimparPromocao();
+        return true;
+    }
+    if (evento->type() == QEvent::KeyPress && objeto->isWidgetType()) {
+        auto* campo = qobject_cast<QLineEdit*>(objeto);
+        if (campo && FiltrarTeclaFicha(campo, static_cast<QKeyEvent*>(evento))) return true;
+    }
+    if (objeto == GavetaFicha->Corpo && evento->type() == QEvent::Resize) ArrumarFicha();
+    return QObject::eventFilter(objeto, evento);
+}
+
+bool TFichaProduto::FiltrarTeclaFicha(QLineEdit* campo, QKeyEvent* evento) {
+    if (campo->window() != FPagina.WidgetPagina()->window() || !ConteudoFicha->isAncestorOf(campo))
+        return false;
     const int tecla = evento->key();
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) return AoTeclarCampoFicha(campo, tecla);
     // Shortcuts (Ctrl+C, Ctrl+V, Ctrl+X...) and keys without a character always pass.
@@ -136,23 +389,24 @@ bool TPaginaProdutos::FiltrarTeclaFicha(QLineEdit* campo, QKeyEvent* evento) {
     return false;
 }
 
-bool TPaginaProdutos::AoTeclarCampoFicha(QLineEdit* campo, int tecla) {
+bool TFichaProduto::AoTeclarCampoFicha(QLineEdit* campo, int tecla) {
     if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
     if (campo == CampoCodigo) {
         if (AbrirEncontradoNoEnter) {
             TimerCodigo->stop();
             AbrirEncontradoNoEnter = false;
             const TProd encontrado = ProdutoEncontrado;
-            AbrirFichaProduto(encontrado, false);
+            FPagina.AbrirFichaProduto(encontrado, false);
             FichaAlterada = false;
-            MostrarAviso(QStringLiteral("Produto já cadastrado: aberto para editar."), false);
+            FPagina.MostrarAviso(QStringLiteral("Produto já cadastrado: aberto para editar."),
+                                 false);
             return true;
         }
         ProcurarCodigo();
         if (AbrirEncontradoNoEnter) return true;
     }
     if (campo == CampoNcm) {
-        SalvarFichaProduto();
+        FPagina.SalvarFichaProduto();
         return true;
     }
     // The next control in tab order that can take the focus.
@@ -168,13 +422,13 @@ bool TPaginaProdutos::AoTeclarCampoFicha(QLineEdit* campo, int tecla) {
 
 // --- code lookup -------------------------------------------------------------------------------
 
-void TPaginaProdutos::AoMudarCodigo() {
+void TFichaProduto::AoMudarCodigo() {
     AoMudarFicha(CampoCodigo);
     TimerCodigo->stop();
     TimerCodigo->start();
 }
 
-void TPaginaProdutos::ProcurarCodigo() {
+void TFichaProduto::ProcurarCodigo() {
     TimerCodigo->stop();
     AbrirEncontradoNoEnter = false;
     if (Preenchendo || !GavetaFicha->EstaAberto()) return;
@@ -188,15 +442,16 @@ void TPaginaProdutos::ProcurarCodigo() {
                                ufichaproduto::Q(FormatarMoeda(achado.preco)) +
                                QStringLiteral("). ");
         if (FichaNova) {
-            AbrirFichaProduto(achado, false);
+            FPagina.AbrirFichaProduto(achado, false);
             FichaAlterada = false;
-            MostrarAviso(cabeca + QStringLiteral("Carreguei o cadastro: confira e salve se "
-                                                 "mudar algo."),
-                         false);
+            FPagina.MostrarAviso(cabeca + QStringLiteral("Carreguei o cadastro: confira e salve se "
+                                                         "mudar algo."),
+                                 false);
         } else {
             ProdutoEncontrado = achado;
             AbrirEncontradoNoEnter = true;
-            MostrarAviso(cabeca + QStringLiteral("Pressione Enter para abrir esse produto."), true);
+            FPagina.MostrarAviso(
+                cabeca + QStringLiteral("Pressione Enter para abrir esse produto."), true);
         }
         return;
     }
@@ -208,18 +463,18 @@ void TPaginaProdutos::ProcurarCodigo() {
     const size_t n = codigo.size();
     TProd base;
     bool achou = false;
-    if (soDigitos && (n == 8 || n == 12 || n == 13 || n == 14) && !EmModoDemo() &&
-        !SemConexao.load() && !ModoSemInternet.load() && ProcurarGtin) {
-        MostrarAviso(QStringLiteral("Procurando este código na base…"), false);
-        repaint();
+    if (soDigitos && (n == 8 || n == 12 || n == 13 || n == 14) && PodeProcurarNaBaseGtin() &&
+        ProcurarGtin) {
+        FPagina.MostrarAviso(QStringLiteral("Procurando este código na base…"), false);
+        FPagina.PintarAgora();
         TCursorEspera ampulheta;
         achou = ProcurarGtin(codigo, base);
     }
     if (achou) {
         AtualizarProdutoLocal(base);
-        AbrirFichaProduto(base, false);
+        FPagina.AbrirFichaProduto(base, false);
         FichaAlterada = false;
-        MostrarAviso(
+        FPagina.MostrarAviso(
             QStringLiteral("ENCONTRADO: \"") + ufichaproduto::Q(base.nome) + QStringLiteral("\"") +
                 (base.preco > 0
                      ? QStringLiteral(" (R$ ") + ufichaproduto::Q(FormatarMoeda(base.preco)) +
@@ -229,18 +484,24 @@ void TPaginaProdutos::ProcurarCodigo() {
             false);
         return;
     }
-    MostrarAviso(QStringLiteral("Código ainda sem cadastro: pode cadastrar."), false);
+    FPagina.MostrarAviso(QStringLiteral("Código ainda sem cadastro: pode cadastrar."), false);
 }
 
 // --- loading -----------------------------------------------------------------------------------
 
-void TPaginaProdutos::AbrirFichaProduto(const TProd& produto, bool nova) {
-    CarregarFicha(produto, nova);
+bool TFichaProduto::ConfirmarDescartarAlteracoes() {
+    if (!FichaAlterada) return true;
+    const bool descartar = FPagina.PerguntarUsuario(
+        QStringLiteral("Alterações não salvas"),
+        QStringLiteral("Você alterou este produto e não salvou. Descartar as alterações?"),
+        QStringLiteral("Descartar"), QStringLiteral("Continuar editando"));
+    if (descartar) FichaAlterada = false;
+    return descartar;
 }
 
-void TPaginaProdutos::CarregarFicha(const TProd& produto, bool nova) {
+void TFichaProduto::CarregarFicha(const TProd& produto, bool nova) {
     {
-        ufichaproduto::TGuardaFlag preenchendo(Preenchendo);
+        TGuardaFlag preenchendo(Preenchendo);
         ProdutoFicha = produto;
         ProdutoAnterior = produto;
         FichaNova = nova;
@@ -321,45 +582,21 @@ void TPaginaProdutos::CarregarFicha(const TProd& produto, bool nova) {
         CarregarCategoriasFicha(produto.categoria_id);
         FichaAlterada = false;
     }
-    if (GavetaFicha->EstaAberto()) ReorganizarPaginaProdutos();
+    if (GavetaFicha->EstaAberto()) FPagina.ReorganizarPaginaProdutos();
 }
 
-void TPaginaProdutos::MostrarFichaProduto() {
-    for (int i = 0; i < kQtdFolhasProduto; ++i)
-        if (i != fpFicha) FecharFolha(i);
-    GavetaFicha->Abrir(TituloFicha);
-    ReorganizarPaginaProdutos();
-}
-
-void TPaginaProdutos::NovoProduto() {
-    if (!ConfirmarDescartarAlteracoes()) return;
-    TProd vazio;
-    vazio.unidade_comercial = "UN";
-    // 9000 or more reads as "no stock control" until an initial stock is typed.
-    vazio.estoque = 99999;
-    vazio.validade.clear();
-    vazio.preco_no_caixa = 0;
-    vazio.preco_original = 0;
-    vazio.visivel_catalogo = 0;
-    ListaProdutos->SetItemIndex(-1);
-    CarregarFicha(vazio, true);
-    FichaAlterada = false;
-    MostrarFichaProduto();
-    CampoCodigo->setFocus();
-}
-
-void TPaginaProdutos::CarregarCategoriasFicha(const std::string& categoriaId) {
+void TFichaProduto::CarregarCategoriasFicha(const std::string& categoriaId) {
     TCats lista;
     std::string erro;
     // Without a signed-in company there are no categories to ask for.
-    const bool semEmpresa = !EmModoDemo() && EmpresaId().empty();
+    const bool semEmpresa = CategoriasSemEmpresa();
     if (!semEmpresa && (!LerCategorias || !LerCategorias(lista, erro))) {
-        MostrarAviso(
+        FPagina.MostrarAviso(
             QStringLiteral("Não consegui carregar as categorias: ") + ufichaproduto::Q(erro), true);
         return;
     }
     CategoriasFicha = std::move(lista);
-    ufichaproduto::TGuardaFlag preenchendo(Preenchendo);
+    TGuardaFlag preenchendo(Preenchendo);
     QStringList itens{QStringLiteral("(sem categoria)")};
     int escolhido = 0;
     for (size_t i = 0; i < CategoriasFicha.size(); ++i) {
@@ -371,9 +608,35 @@ void TPaginaProdutos::CarregarCategoriasFicha(const std::string& categoriaId) {
     ComboCategoria->DefinirIndice(escolhido);
 }
 
+void TFichaProduto::AoMudarCategorias(const std::string& categoriaId) {
+    const int indice = ComboCategoria->ItemIndex();
+    std::string selecionada = indice >= 1 && indice <= static_cast<int>(CategoriasFicha.size())
+                                  ? CategoriasFicha[static_cast<size_t>(indice - 1)].id
+                                  : std::string();
+    if (!categoriaId.empty()) {
+        selecionada = categoriaId;
+        // Only a form the user is in gets the change; a closed one would ask about it later.
+        if (GavetaFicha->EstaAberto()) FichaAlterada = true;
+    }
+    CarregarCategoriasFicha(selecionada);
+}
+
+void TFichaProduto::CarregarNovo() {
+    TProd vazio;
+    vazio.unidade_comercial = "UN";
+    // 9000 or more reads as "no stock control" until an initial stock is typed.
+    vazio.estoque = 99999;
+    vazio.validade.clear();
+    vazio.preco_no_caixa = 0;
+    vazio.preco_original = 0;
+    vazio.visivel_catalogo = 0;
+    CarregarFicha(vazio, true);
+    FichaAlterada = false;
+}
+
 // --- change handlers ---------------------------------------------------------------------------
 
-void TPaginaProdutos::AoMudarFicha(QObject* origem) {
+void TFichaProduto::AoMudarFicha(QObject* origem) {
     if (!Preenchendo) FichaAlterada = true;
     if (origem == MarcaPeso)
         ComboPasso->setVisible(MarcaPeso->Checked() && !FichaNova && !ProdutoFicha.id.empty());
@@ -389,22 +652,22 @@ void TPaginaProdutos::AoMudarFicha(QObject* origem) {
     }
 }
 
-void TPaginaProdutos::AjustarCampoDinheiro(QLineEdit* campo) {
+void TFichaProduto::AjustarCampoDinheiro(QLineEdit* campo) {
     const QString novo = ufichaproduto::Q(MascararDinheiro(ufichaproduto::S(campo->text())));
     if (novo == campo->text()) return;
-    ufichaproduto::TGuardaFlag ajustando(AjustandoTexto);
+    TGuardaFlag ajustando(AjustandoTexto);
     campo->setText(novo);
     campo->setCursorPosition(static_cast<int>(novo.size()));
 }
 
-void TPaginaProdutos::RecalcularMargem() {
-    ufichaproduto::TGuardaFlag recalculando(Recalculando);
+void TFichaProduto::RecalcularMargem() {
+    TGuardaFlag recalculando(Recalculando);
     ufichaproduto::EscreverCampo(
         CampoMargem, ufichaproduto::Q(TextoMargem(ufichaproduto::S(CampoCusto->text()),
                                                   ufichaproduto::S(CampoPreco->text()))));
 }
 
-void TPaginaProdutos::AoMudarCusto() {
+void TFichaProduto::AoMudarCusto() {
     if (AjustandoTexto) return;
     const bool livre = !Preenchendo && !Recalculando;
     if (livre) AjustarCampoDinheiro(CampoCusto);
@@ -414,7 +677,7 @@ void TPaginaProdutos::AoMudarCusto() {
     if (!LerNumero(ufichaproduto::S(CampoCusto->text()), custo) || custo <= 0) return;
     const std::string textoMargem = LerCampoAparado(CampoMargem);
     if (!textoMargem.empty() && LerNumero(textoMargem, margem)) {
-        ufichaproduto::TGuardaFlag recalculando(Recalculando);
+        TGuardaFlag recalculando(Recalculando);
         ufichaproduto::EscreverCampo(
             CampoPreco,
             ufichaproduto::Q(FormatarMoeda(CalcularPreco(margem, custo, PrecoTerminar9))));
@@ -423,19 +686,19 @@ void TPaginaProdutos::AoMudarCusto() {
     }
 }
 
-void TPaginaProdutos::AoMudarMargem() {
+void TFichaProduto::AoMudarMargem() {
     AoMudarFicha(CampoMargem);
     if (Preenchendo || Recalculando) return;
     double custo = 0, margem = 0;
     if (!LerNumero(ufichaproduto::S(CampoCusto->text()), custo) || custo <= 0) return;
     const std::string textoMargem = LerCampoAparado(CampoMargem);
     if (textoMargem.empty() || !LerNumero(textoMargem, margem)) return;
-    ufichaproduto::TGuardaFlag recalculando(Recalculando);
+    TGuardaFlag recalculando(Recalculando);
     ufichaproduto::EscreverCampo(
         CampoPreco, ufichaproduto::Q(FormatarMoeda(CalcularPreco(margem, custo, PrecoTerminar9))));
 }
 
-void TPaginaProdutos::AoMudarPreco() {
+void TFichaProduto::AoMudarPreco() {
     if (AjustandoTexto) return;
     const bool livre = !Preenchendo && !Recalculando;
     if (livre) AjustarCampoDinheiro(CampoPreco);
@@ -443,24 +706,24 @@ void TPaginaProdutos::AoMudarPreco() {
     if (livre) RecalcularMargem();
 }
 
-void TPaginaProdutos::AoMudarPromocional() {
+void TFichaProduto::AoMudarPromocional() {
     if (AjustandoTexto) return;
     if (!Preenchendo && !Recalculando) AjustarCampoDinheiro(CampoPromocional);
     AoMudarFicha(CampoPromocional);
     LinkLimparPromocao->setVisible(!CampoPromocional->text().trimmed().isEmpty());
 }
 
-void TPaginaProdutos::LimparPromocao() {
+void TFichaProduto::LimparPromocao() {
     CampoPromocional->clear();
     LinkLimparPromocao->hide();
     AoMudarFicha(CampoPromocional);
 }
 
-void TPaginaProdutos::AoMudarValidade() {
+void TFichaProduto::AoMudarValidade() {
     const QString novo =
         ufichaproduto::Q(MascararValidade(ufichaproduto::S(CampoValidade->text())));
     if (novo != CampoValidade->text()) {
-        ufichaproduto::TGuardaFlag ajustando(AjustandoTexto);
+        TGuardaFlag ajustando(AjustandoTexto);
         CampoValidade->setText(novo);
         CampoValidade->setCursorPosition(static_cast<int>(novo.size()));
     }
@@ -469,9 +732,9 @@ void TPaginaProdutos::AoMudarValidade() {
 
 // --- reading and saving -----------------------------------------------------------------------
 
-bool TPaginaProdutos::LerFichaProduto(TProd& p) {
+bool TFichaProduto::LerFichaProduto(TProd& p) {
     auto falhar = [this](QLineEdit* campo, const QString& texto) {
-        MostrarAviso(texto, true);
+        FPagina.MostrarAviso(texto, true);
         campo->setFocus();
         return false;
     };
@@ -547,7 +810,7 @@ bool TPaginaProdutos::LerFichaProduto(TProd& p) {
     return true;
 }
 
-void TPaginaProdutos::SalvarFichaProduto() {
+void TFichaProduto::SalvarFichaProduto() {
     TProd p;
     if (!LerFichaProduto(p)) return;
     // The previous state as it was before the form reloads (the scale decision needs it).
@@ -556,18 +819,18 @@ void TPaginaProdutos::SalvarFichaProduto() {
     TSalvamentoProduto salvamento;
     {
         TCursorEspera ampulheta;
-        MostrarAviso(QStringLiteral("Salvando…"), false);
-        repaint();
+        FPagina.MostrarAviso(QStringLiteral("Salvando…"), false);
+        FPagina.PintarAgora();
         salvamento = SalvarProduto(p, FichaNova, anterior, erro);
     }
     if (!salvamento) {
-        MostrarAviso(QStringLiteral("Não salvou: ") + ufichaproduto::Q(erro), true);
+        FPagina.MostrarAviso(QStringLiteral("Não salvou: ") + ufichaproduto::Q(erro), true);
         return;
     }
     const bool naFila = salvamento.NaFila;
     const std::string erroFila = salvamento.ErroFila;
-    AbrirFichaProduto(p, false);
-    AtualizarBotaoPraAprovar();
+    FPagina.AbrirFichaProduto(p, false);
+    FPagina.AtualizarBotaoPraAprovar();
 
     const bool offline = SemConexao.load() || ModoSemInternet.load();
     const QString nome = QStringLiteral("\"") + ufichaproduto::Q(p.nome) + QStringLiteral("\"");
@@ -604,69 +867,209 @@ void TPaginaProdutos::SalvarFichaProduto() {
         texto += QStringLiteral(" ") + ufichaproduto::Q(erroFila);
         erroAviso = true;
     }
-    AtualizarContagemEtiquetas();
+    FPagina.AtualizarContagemEtiquetas();
 
     if (SalvandoParaEtiqueta) {
-        MostrarAviso(texto, erroAviso);
-        if (FBusca->text().trimmed().isEmpty())
-            FBusca->setText(ufichaproduto::Q(p.nome));
-        else
-            AtualizarListaProdutos(false);
+        FPagina.MostrarAviso(texto, erroAviso);
+        FPagina.BuscarOuAtualizar(ufichaproduto::Q(p.nome));
         return;
     }
     FichaAlterada = false;
-    TimerBusca->stop();
-    FBusca->clear();
-    TimerBusca->stop();
-    AtualizarListaProdutos(false);
+    FPagina.LimparBusca();
     GavetaFicha->Fechar();
-    SairDoFiltroAprovacao();
+    FPagina.SairDoFiltroAprovacao();
     // Told once the drawer closed, so it shows where the user still sees it (the pill).
-    MostrarAviso(texto, erroAviso);
+    FPagina.MostrarAviso(texto, erroAviso);
 }
 
-void TPaginaProdutos::ImprimirEtiquetaFicha() {
+void TFichaProduto::ImprimirEtiquetaFicha() {
     if (FichaNova || FichaAlterada || ProdutoAnterior.id.empty()) {
         {
-            ufichaproduto::TGuardaFlag etiqueta(SalvandoParaEtiqueta);
-            SalvarFichaProduto();
+            TGuardaFlag etiqueta(SalvandoParaEtiqueta);
+            FPagina.SalvarFichaProduto();
         }
         if (FichaNova || FichaAlterada || ProdutoAnterior.id.empty()) return;
     }
     const int copias = LerCopiasEtiqueta(ufichaproduto::S(CampoCopias->text()));
     std::string erro;
     if (!MarcarEtiquetaPendente(ProdutoAnterior.id, erro)) {
-        MostrarAviso(
+        FPagina.MostrarAviso(
             QStringLiteral("Salvou, mas não consegui mandar a etiqueta: ") + ufichaproduto::Q(erro),
             true);
         return;
     }
-    DefinirCopiasPendente(ProdutoAnterior.id, copias);
-    MostrarAviso(QStringLiteral("Salvo e na fila de etiquetas: ") +
-                     ufichaproduto::Q(ProdutoAnterior.nome) +
-                     (copias == 1 ? QStringLiteral(" (1 cópia).")
-                                  : QStringLiteral(" (%1 cópias).").arg(copias)),
-                 false);
-    AtualizarContagemEtiquetas();
+    FPagina.DefinirCopiasPendente(ProdutoAnterior.id, copias);
+    FPagina.MostrarAviso(QStringLiteral("Salvo e na fila de etiquetas: ") +
+                             ufichaproduto::Q(ProdutoAnterior.nome) +
+                             (copias == 1 ? QStringLiteral(" (1 cópia).")
+                                          : QStringLiteral(" (%1 cópias).").arg(copias)),
+                         false);
+    FPagina.AtualizarContagemEtiquetas();
 }
 
-void TPaginaProdutos::CarregarPrecoTerminar9() {
-    PrecoTerminar9 = false;
-    if (EmModoDemo()) {
-        PrecoTerminar9 = true;
-        return;
+void TFichaProduto::CarregarPrecoTerminar9() {
+    PrecoTerminar9 = LerPrecoTerminar9();
+}
+
+// --- the notice strip --------------------------------------------------------------------------
+
+void TFichaProduto::MostrarFaixaAviso(const QString& texto, bool erro) {
+    const QColor circulo = erro ? CorRGB(paleta::Vermelho) : QColor(34, 160, 85);
+    FaixaAviso->DefinirCor(erro ? QColor(245, 201, 201) : QColor(217, 230, 242));
+    IconeFaixaAviso->setText(erro ? QStringLiteral("!") : QStringLiteral("✓"));
+    {
+        QPalette pal = IconeFaixaAviso->palette();
+        pal.setColor(QPalette::Window, circulo);
+        pal.setColor(QPalette::WindowText, Qt::white);
+        IconeFaixaAviso->setPalette(pal);
     }
-    const TRespostaHttp r = ChamarApiComRenovacao(
-        "GET", "/rest/v1/empresas?select=preco_terminar_9&id=eq." + CodificarUrl(EmpresaId()));
-    if (!ConferirResposta(r)) return;
-    TDocumentoJson doc;
-    if (!doc.Analisar(r.Corpo)) return;
-    TListaElementosJson lista;
-    if (doc.Raiz().get_array().get(lista)) return;
-    for (TElementoJson el : lista) {
-        if (el.is_object()) PrecoTerminar9 = LerLogicoJson(el, "preco_terminar_9", false);
-        break;
+    {
+        QPalette pal = TextoFaixaAviso->palette();
+        pal.setColor(QPalette::WindowText, erro ? QColor(138, 28, 28) : CorRGB(paleta::Texto));
+        TextoFaixaAviso->setPalette(pal);
     }
+    TextoFaixaAviso->setText(texto);
+    if (FaixaAviso->isHidden()) {
+        FaixaAviso->show();
+        FPagina.ReorganizarPaginaProdutos();
+    }
+    PosicionarAviso();
+    if (!erro) TimerAviso->start(kPrazoAvisoTela);
+    // The notice paints before a long call that may follow (no event loop).
+    FaixaAviso->repaint();
+}
+
+int TFichaProduto::AlturaFaixaAviso(int largura) const {
+    // One or two lines fit the 48 of the strip; each further line adds its height.
+    const int texto = TextoFaixaAviso->heightForWidth(std::max(0, largura - 62));
+    return std::max(48, texto + 16);
+}
+
+void TFichaProduto::LimparFaixaAviso() {
+    TimerAviso->stop();
+    TextoFaixaAviso->clear();
+    if (FaixaAviso->isHidden()) return;
+    FaixaAviso->hide();
+    FPagina.ReorganizarPaginaProdutos();
+}
+
+void TFichaProduto::PosicionarAviso() {
+    if (FaixaAviso->isHidden()) return;
+    const int largura = FaixaAviso->width();
+    const int altura = AlturaFaixaAviso(largura);
+    // A text of another number of lines moves the bottom bar's buttons.
+    if (FaixaAviso->height() != altura && GavetaFicha->EstaAberto()) {
+        FaixaAviso->resize(largura, altura);
+        ArrumarFicha();
+    }
+    FaixaAviso->resize(largura, altura);
+    FundoFaixaAviso->setGeometry(1, 1, std::max(0, largura - 2), altura - 2);
+    IconeFaixaAviso->setGeometry(14, 12, 22, 22);
+    TextoFaixaAviso->setGeometry(46, 0, std::max(0, largura - 62), altura - 2);
+    // A shown strip rounds a little more than the one built hidden.
+    if (ObterRaio(FaixaAviso) != 12) DefinirRaio(FaixaAviso, 12);
+    if (ObterRaio(FundoFaixaAviso) != 11) DefinirRaio(FundoFaixaAviso, 11);
+    FaixaAviso->raise();
+}
+
+void TFichaProduto::AoTimerAviso() {
+    TimerAviso->stop();
+    FaixaAviso->hide();
+    FPagina.ReorganizarPaginaProdutos();
+}
+
+// --- layout and the panels over the form ------------------------------------------------------
+
+void TFichaProduto::ArrumarFicha() {
+    TPainel* corpo = GavetaFicha->Corpo;
+    TEntradaLayoutFicha e;
+    e.Largura = corpo->width();
+    e.Altura = corpo->height();
+    e.AvisoVisivel = !FaixaAviso->isHidden();
+    e.AlturaAviso = AlturaFaixaAviso(e.Largura - 48);
+    e.SubPainelVisivel = !PainelLinhaProd->isHidden() || !PainelFiscalProd->isHidden() ||
+                         !PainelComplementos->isHidden();
+    e.AprovarVisivel = !BotaoAprovar->isHidden();
+    e.LixeiraVisivel = BotaoExcluir->Tag == 1;
+    e.LinhaDoTempoVisivel = !BotaoLinhaDoTempo->isHidden();
+    e.ComplementosVisivel = !BotaoComplementos->isHidden();
+    e.FiscalVisivel = !BotaoFiscal->isHidden();
+    const TLayoutFicha l = CalcularLayoutFicha(e);
+    if (!l.Aplicar) return;
+
+    BarraInferior->setGeometry(l.Barra);
+    BarraInferior->setVisible(l.BarraVisivel);
+    RolagemFicha->setGeometry(l.Rolagem);
+    RolagemFicha->setVisible(l.RolagemVisivel);
+    ConteudoFicha->resize(l.Conteudo);
+    BarraFicha->setGeometry(l.BarraPropria);
+    BarraFicha->setVisible(l.BarraPropriaVisivel);
+    BarraFicha->raise();
+
+    if (!BotaoAprovar->isHidden()) {
+        BotaoAprovar->setGeometry(l.Aprovar);
+        DefinirRaio(BotaoAprovar, 20);
+    }
+    BotaoSalvar->setGeometry(l.Salvar);
+    DefinirRaio(BotaoSalvar, 20);
+    BotaoEtiqueta->setGeometry(l.Impressora);
+    BotaoLixeira->setVisible(e.LixeiraVisivel);
+    if (e.LixeiraVisivel) BotaoLixeira->setGeometry(l.Lixeira);
+    BotaoExcluir->hide();
+    if (l.BarraVisivel) BarraInferior->raise();
+
+    if (!l.LinhaDoTempo.isNull()) {
+        BotaoLinhaDoTempo->setGeometry(l.LinhaDoTempo);
+        BotaoDuplicar->setGeometry(l.Duplicar);
+    }
+    if (!l.Fiscal.isNull()) BotaoFiscal->setGeometry(l.Fiscal);
+    if (!l.Complementos.isNull()) BotaoComplementos->setGeometry(l.Complementos);
+
+    FaixaAviso->setGeometry(l.Aviso);
+    FundoFaixaAviso->setGeometry(1, 1, std::max(0, l.Aviso.width() - 2), l.Aviso.height() - 2);
+    PosicionarAviso();
+
+    for (QWidget* painel :
+         {static_cast<QWidget*>(PainelLinhaProd), static_cast<QWidget*>(PainelFiscalProd),
+          static_cast<QWidget*>(PainelComplementos)}) {
+        if (painel->isHidden()) continue;
+        painel->setGeometry(corpo->rect());
+        painel->raise();
+    }
+}
+
+void TFichaProduto::AbrirLinhaDoTempo() {
+    if (FichaNova || ProdutoFicha.id.empty()) return;
+    PainelLinhaProd->Abrir(ProdutoFicha);
+    FPagina.ReorganizarSobTrava();
+}
+
+void TFichaProduto::AbrirFiscalProduto() {
+    if (FichaNova || ProdutoFicha.id.empty()) return;
+    PainelFiscalProd->Carregar(ProdutoFicha);
+    FPagina.ReorganizarSobTrava();
+}
+
+void TFichaProduto::AbrirComplementosProduto() {
+    if (FichaNova || ProdutoFicha.id.empty()) return;
+    // The add-on groups editor fills the drawer body, shows itself and loads the groups.
+    PainelComplementos->Abrir(ProdutoFicha.id, ProdutoFicha.nome);
+    FPagina.ReorganizarSobTrava();
+}
+
+void TFichaProduto::FecharLinhaDoTempo() {
+    PainelLinhaProd->hide();
+    FPagina.ReorganizarSobTrava();
+}
+
+void TFichaProduto::FecharFiscalProduto() {
+    PainelFiscalProd->hide();
+    FPagina.ReorganizarSobTrava();
+}
+
+void TFichaProduto::FecharComplementos() {
+    PainelComplementos->hide();
+    FPagina.ReorganizarSobTrava();
 }
 
 }  // namespace ov

@@ -3,6 +3,7 @@
 #include "core/uapi.h"
 #include "core/ubase64.h"
 #include "products/uprodextra.h"
+#include "products/uprodutos_demo.h"
 #include "widgets/udesenho.h"
 #include "widgets/umarcar.h"
 #include "widgets/upaleta.h"
@@ -164,7 +165,7 @@ void DesenharMiniatura(const QImage& fonte, QImage& alvo) {
 
 bool BaixarIconeProduto(const std::string& id, std::string& icone) {
     icone.clear();
-    if (EmModoDemo() || id.empty()) return false;
+    if (FotosSemServidor() || id.empty()) return false;
     const TRespostaHttp resposta =
         ChamarApiComRenovacao("GET", "/rest/v1/produtos?select=icone&id=eq." + CodificarUrl(id) +
                                          "&empresa_id=eq." + CodificarUrl(EmpresaId()));

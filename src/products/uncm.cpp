@@ -2,6 +2,7 @@
 
 #include "core/uacaosite.h"
 #include "core/uapi.h"
+#include "products/uprodutos_demo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
@@ -204,10 +205,11 @@ void TPainelNcm::Conferir(bool calado) {
     }
     FCompletaveis = 0;
     BotaoCompletar->hide();
-    if (EmModoDemo()) {
-        FCompletaveis = 2;
-        BotaoCompletar->DefinirLegenda(
-            QStringLiteral("Completar NCM de 2 produtos pelo código de barras"));
+    if (int imediatos = 0; ContagemNcmImediata(imediatos)) {
+        FCompletaveis = imediatos;
+        BotaoCompletar->DefinirLegenda(QStringLiteral("Completar NCM de ") +
+                                       uncm::Produtos(FCompletaveis) +
+                                       QStringLiteral(" pelo código de barras"));
         BotaoCompletar->show();
         return;
     }
@@ -242,8 +244,8 @@ void TPainelNcm::ConcluirContagem(const TContagemNcm& r) {
 
 void TPainelNcm::Completar() {
     if (FOcupado || FCompletaveis < 1) return;
-    if (EmModoDemo()) {
-        MostrarStatus(QStringLiteral("Exemplo: 2 NCM completados."), false);
+    if (std::string aviso; ConclusaoNcmImediata(aviso)) {
+        MostrarStatus(ParaQString(aviso), false);
         return;
     }
     if (!FTrabalho.Iniciar([] { return uncm::CompletarNoServidor(); })) return;

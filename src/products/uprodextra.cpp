@@ -497,4 +497,42 @@ bool DuplicarProduto(const std::string& id, TProd& novo, std::string& aviso, std
     return true;
 }
 
+void CompletarPrecoOriginal(TProd& produto) {
+    if (EmModoDemo()) return;
+    // Like every product read: the id encoded and only this company's row.
+    const TRespostaHttp r = ChamarApiComRenovacao(
+        "GET", "/rest/v1/produtos?id=eq." + CodificarUrl(produto.id) + "&empresa_id=eq." +
+                   CodificarUrl(EmpresaId()) + "&select=preco,preco_original");
+    TDocumentoJson doc;
+    if (ConferirResposta(r) && doc.Analisar(r.Corpo) && doc.EhLista()) {
+        TListaElementosJson lista;
+        if (doc.Raiz().get(lista) == simdjson::SUCCESS) {
+            for (TElementoJson el : lista) {
+                if (TemMembroJson(el, "preco") && !MembroNuloJson(el, "preco"))
+                    produto.preco = LerNumeroJson(el, "preco");
+                produto.preco_original =
+                    MembroNuloJson(el, "preco_original") ? 0 : LerNumeroJson(el, "preco_original");
+                break;
+            }
+        }
+    }
+}
+
+bool LerPrecoTerminar9() {
+    if (EmModoDemo()) return true;
+    bool terminar9 = false;
+    const TRespostaHttp r = ChamarApiComRenovacao(
+        "GET", "/rest/v1/empresas?select=preco_terminar_9&id=eq." + CodificarUrl(EmpresaId()));
+    if (!ConferirResposta(r)) return false;
+    TDocumentoJson doc;
+    if (!doc.Analisar(r.Corpo)) return false;
+    TListaElementosJson lista;
+    if (doc.Raiz().get_array().get(lista)) return false;
+    for (TElementoJson el : lista) {
+        if (el.is_object()) terminar9 = LerLogicoJson(el, "preco_terminar_9", false);
+        break;
+    }
+    return terminar9;
+}
+
 }  // namespace ov

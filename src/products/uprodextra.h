@@ -58,4 +58,12 @@ std::string LerCampoTextoJson(const TElementoJson& objeto, std::string_view nome
 // the result would pass 60.
 std::string NomeDaCopia(std::string_view nome);
 
+// A product whose promotional state is not known (preco_original below zero) gets its price
+// and original price from the server (no original price reads 0); nothing changes when the
+// server does not answer, nor in the showcase.
+void CompletarPrecoOriginal(TProd& produto);
+// The company's option that computed prices end in 9 (always on in the showcase); off when
+// it cannot be read.
+bool LerPrecoTerminar9();
+
 }  // namespace ov

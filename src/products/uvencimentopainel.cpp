@@ -4,6 +4,7 @@
 #include "core/ujson.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
+#include "products/uprodextra.h"
 #include "products/urotinasficha.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
@@ -260,26 +261,7 @@ void TPainelVencimento::MostrarStatus(const QString& texto, bool erro) {
 }
 
 double TPainelVencimento::ObterPrecoNormal(TProd& produto) {
-    if (produto.preco_original < 0 && !EmModoDemo()) {
-        // Like every product read: the id encoded and only this company's row.
-        const TRespostaHttp r = ChamarApiComRenovacao(
-            "GET", "/rest/v1/produtos?id=eq." + CodificarUrl(produto.id) + "&empresa_id=eq." +
-                       CodificarUrl(EmpresaId()) + "&select=preco,preco_original");
-        TDocumentoJson doc;
-        if (ConferirResposta(r) && doc.Analisar(r.Corpo) && doc.EhLista()) {
-            TListaElementosJson lista;
-            if (doc.Raiz().get(lista) == simdjson::SUCCESS) {
-                for (TElementoJson el : lista) {
-                    if (TemMembroJson(el, "preco") && !MembroNuloJson(el, "preco"))
-                        produto.preco = LerNumeroJson(el, "preco");
-                    produto.preco_original = MembroNuloJson(el, "preco_original")
-                                                 ? 0
-                                                 : LerNumeroJson(el, "preco_original");
-                    break;
-                }
-            }
-        }
-    }
+    if (produto.preco_original < 0) CompletarPrecoOriginal(produto);
     return produto.preco_original > 0 ? produto.preco_original : produto.preco;
 }
 

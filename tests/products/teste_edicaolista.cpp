@@ -8,6 +8,9 @@
 #include "core/uprod.h"
 #include "products/uavisoflutuante.h"
 #include "products/ubalancaenv.h"
+#include "products/ubuscaprodutos.h"
+#include "products/uedicaolista.h"
+#include "products/ufichaproduto.h"
 #include "products/upaginaprodutos.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
@@ -78,12 +81,12 @@ protected:
         FPagina->Perguntar = [](const QString&, const QString&, const QString&, const QString&) {
             return true;
         };
-        FPagina->LerCategorias = [](TCats& lista, std::string&) {
+        FPagina->Ficha().LerCategorias = [](TCats& lista, std::string&) {
             lista.clear();
             return true;
         };
-        FPagina->ContarAguardando = [] { return 0; };
-        FPagina->ProcurarGtin = [](const std::string&, TProd&) { return false; };
+        FPagina->Busca().ContarAguardando = [] { return 0; };
+        FPagina->Ficha().ProcurarGtin = [](const std::string&, TProd&) { return false; };
         FJanela->show();
         FPagina->show();
         FJanela->activateWindow();
@@ -99,8 +102,8 @@ protected:
         TTesteBackend::TearDown();
     }
     int Linha(const std::string& nome) const {
-        for (size_t i = 0; i < FPagina->ResultadosBusca.size(); ++i)
-            if (FPagina->ResultadosBusca[i].nome == nome) return static_cast<int>(i);
+        for (size_t i = 0; i < FPagina->Busca().ResultadosBusca.size(); ++i)
+            if (FPagina->Busca().ResultadosBusca[i].nome == nome) return static_cast<int>(i);
         ADD_FAILURE() << nome << " not listed";
         return -1;
     }
@@ -109,11 +112,11 @@ protected:
     }
     // Starts an edit, types over what the editor holds and presses Enter.
     void Editar(const std::string& nome, int coluna, const QString& texto) {
-        FPagina->IniciarEdicaoNaLista(Linha(nome), coluna);
-        ASSERT_EQ(FPagina->LinhaEditada(), Linha(nome));
-        FPagina->EditorLista->selectAll();
-        QTest::keyClicks(FPagina->EditorLista, texto);
-        QTest::keyClick(FPagina->EditorLista, Qt::Key_Return);
+        FPagina->EdicaoLista().IniciarEdicaoNaLista(Linha(nome), coluna);
+        ASSERT_EQ(FPagina->EdicaoLista().LinhaEditada(), Linha(nome));
+        FPagina->EdicaoLista().EditorLista->selectAll();
+        QTest::keyClicks(FPagina->EdicaoLista().EditorLista, texto);
+        QTest::keyClick(FPagina->EdicaoLista().EditorLista, Qt::Key_Return);
     }
     QString Pilula() const {
         return FPagina->AvisoFlutuante()->isHidden() ? QString()
@@ -131,35 +134,36 @@ protected:
 TEST_F(EdicaoLista, APriceEditSavesOnceAndReports) {
     // Retyping the same price sends nothing and says nothing. (A save clears the queue's
     // message first: a sentinel left there shows that none ran.)
-    FPagina->UltimoSalvamentoLista.ErroFila = "nenhum";
-    FPagina->IniciarEdicaoNaLista(Linha("Café"), 4);
-    EXPECT_EQ(FPagina->EditorLista->text(), QStringLiteral("12,90"));
+    FPagina->EdicaoLista().UltimoSalvamentoLista.ErroFila = "nenhum";
+    FPagina->EdicaoLista().IniciarEdicaoNaLista(Linha("Café"), 4);
+    EXPECT_EQ(FPagina->EdicaoLista().EditorLista->text(), QStringLiteral("12,90"));
     EXPECT_EQ(FPagina->ListaProdutos->LinhaAviso, Linha("Café"));
     EXPECT_EQ(FPagina->ListaProdutos->TextoAviso,
               QStringLiteral("Novo preço (agora 12,90)  ·  Enter salva  ·  Esc desiste"));
-    FPagina->EditorLista->clear();
-    QTest::keyClicks(FPagina->EditorLista, QStringLiteral("1290"));
-    EXPECT_EQ(FPagina->EditorLista->text(), QStringLiteral("12,90"));
-    QTest::keyClick(FPagina->EditorLista, Qt::Key_Return);
-    EXPECT_EQ(FPagina->LinhaEditada(), -1);
+    FPagina->EdicaoLista().EditorLista->clear();
+    QTest::keyClicks(FPagina->EdicaoLista().EditorLista, QStringLiteral("1290"));
+    EXPECT_EQ(FPagina->EdicaoLista().EditorLista->text(), QStringLiteral("12,90"));
+    QTest::keyClick(FPagina->EdicaoLista().EditorLista, Qt::Key_Return);
+    EXPECT_EQ(FPagina->EdicaoLista().LinhaEditada(), -1);
     EXPECT_EQ(FPagina->ListaProdutos->LinhaAviso, -1);
     EXPECT_EQ(Pilula(), QString());
-    EXPECT_EQ(FPagina->UltimoSalvamentoLista.ErroFila, "nenhum");
+    EXPECT_EQ(FPagina->EdicaoLista().UltimoSalvamentoLista.ErroFila, "nenhum");
 
     // A new price: saved once, even with the focus leaving and a scroll right after Enter.
-    FPagina->IniciarEdicaoNaLista(Linha("Café"), 4);
-    EXPECT_TRUE(FPagina->EditorLista->hasFocus());
-    FPagina->EditorLista->clear();
-    QTest::keyClicks(FPagina->EditorLista, QStringLiteral("1350"));
-    QTest::keyClick(FPagina->EditorLista, Qt::Key_Return);
-    EXPECT_TRUE(FPagina->UltimoSalvamentoLista.NaFila);
-    FPagina->UltimoSalvamentoLista.ErroFila = "nenhum";
+    FPagina->EdicaoLista().IniciarEdicaoNaLista(Linha("Café"), 4);
+    EXPECT_TRUE(FPagina->EdicaoLista().EditorLista->hasFocus());
+    FPagina->EdicaoLista().EditorLista->clear();
+    QTest::keyClicks(FPagina->EdicaoLista().EditorLista, QStringLiteral("1350"));
+    QTest::keyClick(FPagina->EdicaoLista().EditorLista, Qt::Key_Return);
+    EXPECT_TRUE(FPagina->EdicaoLista().UltimoSalvamentoLista.NaFila);
+    FPagina->EdicaoLista().UltimoSalvamentoLista.ErroFila = "nenhum";
     FPagina->CampoBusca()->setFocus();
     FPagina->AoRolarListaProdutos();
-    EXPECT_EQ(FPagina->UltimoSalvamentoLista.ErroFila, "nenhum");
+    EXPECT_EQ(FPagina->EdicaoLista().UltimoSalvamentoLista.ErroFila, "nenhum");
     EXPECT_DOUBLE_EQ(CadastroProdutos().Registros()[0].preco, 13.5);
     EXPECT_EQ(Celula("Café", 4), QStringLiteral("R$ 13,50"));
-    EXPECT_DOUBLE_EQ(FPagina->ResultadosBusca[static_cast<size_t>(Linha("Café"))].preco, 13.5);
+    EXPECT_DOUBLE_EQ(FPagina->Busca().ResultadosBusca[static_cast<size_t>(Linha("Café"))].preco,
+                     13.5);
     EXPECT_EQ(Pilula(), QStringLiteral("Preço de \"Café\" salvo: de 12,90 para 13,50."));
     EXPECT_FALSE(PilulaErro());
 
@@ -174,12 +178,12 @@ TEST_F(EdicaoLista, APriceEditSavesOnceAndReports) {
     EXPECT_EQ(Pilula(),
               QStringLiteral("Produto com preço zero não pode ser salvo. Coloque o preço."));
     EXPECT_TRUE(PilulaErro());
-    FPagina->UltimoSalvamentoLista.ErroFila = "nenhum";
-    FPagina->IniciarEdicaoNaLista(Linha("Café"), 4);
-    QTest::keyClicks(FPagina->EditorLista, QStringLiteral("9"));
-    QTest::keyClick(FPagina->EditorLista, Qt::Key_Escape);
-    EXPECT_EQ(FPagina->LinhaEditada(), -1);
-    EXPECT_EQ(FPagina->UltimoSalvamentoLista.ErroFila, "nenhum");
+    FPagina->EdicaoLista().UltimoSalvamentoLista.ErroFila = "nenhum";
+    FPagina->EdicaoLista().IniciarEdicaoNaLista(Linha("Café"), 4);
+    QTest::keyClicks(FPagina->EdicaoLista().EditorLista, QStringLiteral("9"));
+    QTest::keyClick(FPagina->EdicaoLista().EditorLista, Qt::Key_Escape);
+    EXPECT_EQ(FPagina->EdicaoLista().LinhaEditada(), -1);
+    EXPECT_EQ(FPagina->EdicaoLista().UltimoSalvamentoLista.ErroFila, "nenhum");
 }
 
 // A queue file that cannot be written (a folder stands where it should be): the pill says
@@ -188,9 +192,10 @@ TEST_F(EdicaoLista, APriceLeftOnlyInMemoryIsAnError) {
     const std::string caminho = CaminhoFila();
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(caminho + "/dentro")));
     Editar("Café", 4, QStringLiteral("1350"));
-    ASSERT_FALSE(FPagina->UltimoSalvamentoLista.ErroFila.empty());
-    EXPECT_EQ(Pilula(), QStringLiteral("Preço de \"Café\" salvo: de 12,90 para 13,50. ") +
-                            QString::fromStdString(FPagina->UltimoSalvamentoLista.ErroFila));
+    ASSERT_FALSE(FPagina->EdicaoLista().UltimoSalvamentoLista.ErroFila.empty());
+    EXPECT_EQ(Pilula(),
+              QStringLiteral("Preço de \"Café\" salvo: de 12,90 para 13,50. ") +
+                  QString::fromStdString(FPagina->EdicaoLista().UltimoSalvamentoLista.ErroFila));
     EXPECT_TRUE(PilulaErro());
     QDir(QString::fromStdString(caminho)).removeRecursively();
 }
@@ -216,13 +221,13 @@ TEST_F(EdicaoLista, TheScaleFileFollowsAQueuedPriceOfAScaleProduct) {
 }
 
 TEST_F(EdicaoLista, StockEntriesAndWhatOpensTheFormInstead) {
-    FPagina->IniciarEdicaoNaLista(Linha("Café"), 3);
-    EXPECT_EQ(FPagina->EditorLista->text(), QString());
-    EXPECT_EQ(FPagina->EditorLista->placeholderText(), QStringLiteral("+ chegou"));
+    FPagina->EdicaoLista().IniciarEdicaoNaLista(Linha("Café"), 3);
+    EXPECT_EQ(FPagina->EdicaoLista().EditorLista->text(), QString());
+    EXPECT_EQ(FPagina->EdicaoLista().EditorLista->placeholderText(), QStringLiteral("+ chegou"));
     EXPECT_EQ(FPagina->ListaProdutos->TextoAviso,
               QStringLiteral("Quanto chegou (soma no estoque)  ·  Enter lança  ·  Esc desiste"));
-    QTest::keyClicks(FPagina->EditorLista, QStringLiteral("2,5"));
-    QTest::keyClick(FPagina->EditorLista, Qt::Key_Return);
+    QTest::keyClicks(FPagina->EdicaoLista().EditorLista, QStringLiteral("2,5"));
+    QTest::keyClick(FPagina->EdicaoLista().EditorLista, Qt::Key_Return);
     EXPECT_EQ(Movimentos(), 0u);
     EXPECT_EQ(Pilula(), QStringLiteral("\"Café\" é por unidade: use número inteiro."));
     EXPECT_TRUE(PilulaErro());
@@ -233,59 +238,59 @@ TEST_F(EdicaoLista, StockEntriesAndWhatOpensTheFormInstead) {
     EXPECT_EQ(Celula("Queijo", 3), QStringLiteral("4,5"));
 
     // A pasted text that is no quantity records nothing.
-    FPagina->IniciarEdicaoNaLista(Linha("Café"), 3);
-    FPagina->EditorLista->setText(QStringLiteral("1e3"));
-    QTest::keyClick(FPagina->EditorLista, Qt::Key_Return);
+    FPagina->EdicaoLista().IniciarEdicaoNaLista(Linha("Café"), 3);
+    FPagina->EdicaoLista().EditorLista->setText(QStringLiteral("1e3"));
+    QTest::keyClick(FPagina->EdicaoLista().EditorLista, Qt::Key_Return);
     EXPECT_EQ(Pilula(), QStringLiteral("Digite quanto chegou."));
     EXPECT_EQ(Movimentos(), 1u);
 
     // Variations: the pill explains and the form opens.
-    FPagina->IniciarEdicaoNaLista(Linha("Camiseta"), 3);
-    EXPECT_EQ(FPagina->LinhaEditada(), -1);
+    FPagina->EdicaoLista().IniciarEdicaoNaLista(Linha("Camiseta"), 3);
+    EXPECT_EQ(FPagina->EdicaoLista().LinhaEditada(), -1);
     EXPECT_EQ(Pilula(),
               QStringLiteral("\"Camiseta\" tem variações: o estoque dele é por variação."));
     EXPECT_TRUE(FPagina->FolhaAberta(fpFicha));
-    EXPECT_EQ(FPagina->ProdutoFicha.id, "p4");
+    EXPECT_EQ(FPagina->Ficha().ProdutoFicha.id, "p4");
     FPagina->FecharFolha(fpFicha);
 
     // A promotion's price opens the form.
-    FPagina->IniciarEdicaoNaLista(Linha("Promo"), 4);
-    EXPECT_EQ(FPagina->LinhaEditada(), -1);
+    FPagina->EdicaoLista().IniciarEdicaoNaLista(Linha("Promo"), 4);
+    EXPECT_EQ(FPagina->EdicaoLista().LinhaEditada(), -1);
     EXPECT_TRUE(FPagina->FolhaAberta(fpFicha));
-    EXPECT_EQ(FPagina->ProdutoFicha.id, "p3");
+    EXPECT_EQ(FPagina->Ficha().ProdutoFicha.id, "p3");
     EXPECT_EQ(FPagina->ListaProdutos->ItemIndex(), Linha("Promo"));
     FPagina->FecharFolha(fpFicha);
 
     // A seller opens the form too.
     AlterarSessao([](TSessao& s) { s.PapelUsuario = "vendedor"; });
-    FPagina->IniciarEdicaoNaLista(Linha("Café"), 4);
-    EXPECT_EQ(FPagina->LinhaEditada(), -1);
+    FPagina->EdicaoLista().IniciarEdicaoNaLista(Linha("Café"), 4);
+    EXPECT_EQ(FPagina->EdicaoLista().LinhaEditada(), -1);
     EXPECT_TRUE(FPagina->FolhaAberta(fpFicha));
 }
 
 TEST_F(EdicaoLista, ScrollingCancelsAndAnotherCellSavesTheOpenPriceFirst) {
-    FPagina->UltimoSalvamentoLista.ErroFila = "nenhum";
-    FPagina->IniciarEdicaoNaLista(Linha("Café"), 4);
-    FPagina->EditorLista->clear();
-    QTest::keyClicks(FPagina->EditorLista, QStringLiteral("999"));
+    FPagina->EdicaoLista().UltimoSalvamentoLista.ErroFila = "nenhum";
+    FPagina->EdicaoLista().IniciarEdicaoNaLista(Linha("Café"), 4);
+    FPagina->EdicaoLista().EditorLista->clear();
+    QTest::keyClicks(FPagina->EdicaoLista().EditorLista, QStringLiteral("999"));
     FPagina->AoRolarListaProdutos();
-    EXPECT_EQ(FPagina->LinhaEditada(), -1);
-    EXPECT_TRUE(FPagina->EditorLista->isHidden());
-    EXPECT_EQ(FPagina->UltimoSalvamentoLista.ErroFila, "nenhum");
+    EXPECT_EQ(FPagina->EdicaoLista().LinhaEditada(), -1);
+    EXPECT_TRUE(FPagina->EdicaoLista().EditorLista->isHidden());
+    EXPECT_EQ(FPagina->EdicaoLista().UltimoSalvamentoLista.ErroFila, "nenhum");
     EXPECT_EQ(Celula("Café", 4), QStringLiteral("R$ 12,90"));
 
-    FPagina->IniciarEdicaoNaLista(Linha("Café"), 4);
-    FPagina->EditorLista->clear();
-    QTest::keyClicks(FPagina->EditorLista, QStringLiteral("1500"));
+    FPagina->EdicaoLista().IniciarEdicaoNaLista(Linha("Café"), 4);
+    FPagina->EdicaoLista().EditorLista->clear();
+    QTest::keyClicks(FPagina->EdicaoLista().EditorLista, QStringLiteral("1500"));
     // A real click on another row's stock cell.
     const int queijo = Linha("Queijo");
     const TRetangulo r = FPagina->ListaProdutos->CalcularRetanguloCelula(queijo, 3);
     QTest::mouseClick(FPagina->ListaProdutos, Qt::LeftButton, {},
                       QPoint(r.Direita - 14, (r.Topo + r.Baixo) / 2));
-    EXPECT_NE(FPagina->UltimoSalvamentoLista.ErroFila, "nenhum");
+    EXPECT_NE(FPagina->EdicaoLista().UltimoSalvamentoLista.ErroFila, "nenhum");
     EXPECT_EQ(Celula("Café", 4), QStringLiteral("R$ 15,00"));
-    EXPECT_EQ(FPagina->LinhaEditada(), queijo);
-    EXPECT_EQ(FPagina->ColunaEditada(), 3);
+    EXPECT_EQ(FPagina->EdicaoLista().LinhaEditada(), queijo);
+    EXPECT_EQ(FPagina->EdicaoLista().ColunaEditada(), 3);
     EXPECT_EQ(Movimentos(), 0u);
 }
 
@@ -301,12 +306,12 @@ TEST_F(EdicaoLista, DemoScenesStartOnRow2) {
         ASSERT_TRUE(FPagina->TimerDemoProdutos->isActive());
         EXPECT_EQ(FPagina->TimerDemoProdutos->interval(), 2500);
         FPagina->DemoEdicaoLista();
-        EXPECT_EQ(FPagina->LinhaEditada(), 2) << c.Cena;
-        EXPECT_EQ(FPagina->ColunaEditada(), c.Coluna);
-        EXPECT_EQ(FPagina->EditorLista->text(), QString::fromUtf8(c.Texto));
+        EXPECT_EQ(FPagina->EdicaoLista().LinhaEditada(), 2) << c.Cena;
+        EXPECT_EQ(FPagina->EdicaoLista().ColunaEditada(), c.Coluna);
+        EXPECT_EQ(FPagina->EdicaoLista().EditorLista->text(), QString::fromUtf8(c.Texto));
         // The scene's editor stays open when the focus leaves it.
         FPagina->CampoBusca()->setFocus();
-        EXPECT_EQ(FPagina->LinhaEditada(), 2);
+        EXPECT_EQ(FPagina->EdicaoLista().LinhaEditada(), 2);
         FPagina->CancelarEdicaoNaLista();
     }
     // The categories scene opens the drawer; too few rows start nothing.
@@ -319,13 +324,14 @@ TEST_F(EdicaoLista, DemoScenesStartOnRow2) {
     for (const auto& [cena, linha] : {std::pair{79, 3}, std::pair{117, 4}, std::pair{119, 4}}) {
         FPagina->MostrarCenaDemo(cena);
         EXPECT_TRUE(FPagina->FolhaAberta(fpFicha)) << cena;
-        EXPECT_EQ(FPagina->ProdutoFicha.id, FPagina->ResultadosBusca[linha].id) << cena;
+        EXPECT_EQ(FPagina->Ficha().ProdutoFicha.id, FPagina->Busca().ResultadosBusca[linha].id)
+            << cena;
         FPagina->FecharFolha(fpFicha);
     }
-    FPagina->ResultadosBusca.resize(4);
+    FPagina->Busca().ResultadosBusca.resize(4);
     FPagina->MostrarCenaDemo(115);
     FPagina->DemoEdicaoLista();
-    EXPECT_EQ(FPagina->LinhaEditada(), -1);
+    EXPECT_EQ(FPagina->EdicaoLista().LinhaEditada(), -1);
     FPagina->MostrarCenaDemo(117);  // too few rows: no form
     EXPECT_FALSE(FPagina->FolhaAberta(fpFicha));
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);

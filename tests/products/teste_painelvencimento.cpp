@@ -7,7 +7,9 @@
 #include "core/uarquivos.h"
 #include "core/ufila.h"
 #include "core/uprod.h"
+#include "products/ubuscaprodutos.h"
 #include "products/uestoquepainel.h"
+#include "products/ufichaproduto.h"
 #include "products/upaginaprodutos.h"
 #include "products/uvencimentopainel.h"
 #include "widgets/ucontroles.h"
@@ -355,8 +357,8 @@ protected:
     TPaginaProdutos* CriarPagina() {
         auto* pagina = new TPaginaProdutos(FJanela.get());
         pagina->setGeometry(210, 56, 990, 700);
-        pagina->ContarAguardando = [] { return 0; };
-        pagina->LerCategorias = [](TCats& lista, std::string&) {
+        pagina->Busca().ContarAguardando = [] { return 0; };
+        pagina->Ficha().LerCategorias = [](TCats& lista, std::string&) {
             lista.clear();
             return true;
         };
@@ -397,7 +399,7 @@ TEST_F(TogglesDaPagina, ExpiryAndStockActionsRecountThePage) {
     pagina->AtualizarBotaoVencimento();
     ASSERT_EQ(pagina->BotaoVencimento->Legenda(), QStringLiteral("Vencendo 4"));
     auto estoqueNaLista = [pagina](const std::string& id) {
-        for (const TProd& p : pagina->ResultadosBusca)
+        for (const TProd& p : pagina->Busca().ResultadosBusca)
             if (p.id == id) return p.estoque;
         return -1.0;
     };

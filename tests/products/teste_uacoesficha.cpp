@@ -7,10 +7,13 @@
 #include "core/ufila.h"
 #include "core/uprod.h"
 #include "food/ucomplementos.h"
+#include "products/uacoesficha.h"
 #include "products/uavisoflutuante.h"
+#include "products/ubuscaprodutos.h"
 #include "products/ucontrolesficha.h"
 #include "products/uestoquepainel.h"
 #include "products/uetiquetapainel.h"
+#include "products/ufichaproduto.h"
 #include "products/ufotoprod.h"
 #include "products/upaginaprodutos.h"
 #include "products/urotinasficha.h"
@@ -88,12 +91,12 @@ protected:
             FPerguntas.push_back(titulo + "|" + texto + "|" + ok + "|" + cancelar);
             return FResposta;
         };
-        FPagina->LerCategorias = [](TCats& lista, std::string&) {
+        FPagina->Ficha().LerCategorias = [](TCats& lista, std::string&) {
             lista.clear();
             return true;
         };
-        FPagina->Buscar = [this](const std::string& texto, int, TProds& lista, bool& temMais,
-                                 std::string&) {
+        FPagina->Busca().Buscar = [this](const std::string& texto, int, TProds& lista,
+                                         bool& temMais, std::string&) {
             FBuscas.push_back(texto);
             lista.clear();
             for (const TProd& p : CadastroProdutos().Registros())
@@ -101,7 +104,7 @@ protected:
             temMais = false;
             return true;
         };
-        FPagina->ContarAguardando = [] { return 0; };
+        FPagina->Busca().ContarAguardando = [] { return 0; };
         FJanela->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(FJanela.get()));
     }
@@ -122,17 +125,17 @@ protected:
     void Abrir(const std::string& id, bool extras = true) {
         FPagina->AbrirFichaProduto(DaLista(id), false);
         FPagina->MostrarFichaProduto();
-        EXPECT_TRUE(FPagina->TimerFicha->isActive());
-        if (extras) FPagina->CarregarExtrasFicha();
+        EXPECT_TRUE(FPagina->Ficha().TimerFicha->isActive());
+        if (extras) FPagina->Acoes().CarregarExtrasFicha();
     }
     QString Aviso() const {
-        if (FPagina->GavetaFicha->EstaAberto() && !FPagina->FaixaAviso->isHidden())
-            return FPagina->TextoFaixaAviso->text();
+        if (FPagina->GavetaFicha->EstaAberto() && !FPagina->Ficha().FaixaAviso->isHidden())
+            return FPagina->Ficha().TextoFaixaAviso->text();
         return FPagina->AvisoFlutuante()->Texto();
     }
     bool AvisoErro() const {
-        if (FPagina->GavetaFicha->EstaAberto() && !FPagina->FaixaAviso->isHidden())
-            return FPagina->IconeFaixaAviso->text() == QStringLiteral("!");
+        if (FPagina->GavetaFicha->EstaAberto() && !FPagina->Ficha().FaixaAviso->isHidden())
+            return FPagina->Ficha().IconeFaixaAviso->text() == QStringLiteral("!");
         return FPagina->AvisoFlutuante()->Erro();
     }
     std::vector<std::string> CorposPatch() const {
@@ -185,9 +188,9 @@ TEST(PassoVenda, TheStoredStepSelectsItsItem) {
 TEST_F(AcoesFicha, ApproveRefusesUnsavedChangesThenApprovesAndLeavesTheFilter) {
     FiltroAguardandoAprovacao = true;
     Abrir("p3", false);
-    ASSERT_FALSE(FPagina->BotaoAprovar->isHidden());
+    ASSERT_FALSE(FPagina->Ficha().BotaoAprovar->isHidden());
     FPagina->FichaAlterada = true;
-    FPagina->BotaoAprovar->AoClicar(FPagina->BotaoAprovar);
+    FPagina->Ficha().BotaoAprovar->AoClicar(FPagina->Ficha().BotaoAprovar);
     EXPECT_EQ(Aviso(), QStringLiteral("Você alterou este produto. Clique em Salvar: salvar "
                                       "também aprova."));
     EXPECT_TRUE(AvisoErro());
@@ -195,12 +198,12 @@ TEST_F(AcoesFicha, ApproveRefusesUnsavedChangesThenApprovesAndLeavesTheFilter) {
 
     FPagina->FichaAlterada = false;
     const int contagens = FPagina->Contagens;
-    FPagina->AprovarFicha();
+    FPagina->Acoes().AprovarFicha();
     EXPECT_EQ(
         CorposPatch(),
         (std::vector<std::string>{R"({"aguardando_aprovacao":false,"etiqueta_pendente":true})"}));
     EXPECT_FALSE(FPagina->GavetaFicha->EstaAberto());
-    EXPECT_TRUE(FPagina->BotaoAprovar->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().BotaoAprovar->isHidden());
     EXPECT_FALSE(FiltroAguardandoAprovacao);
     EXPECT_FALSE(DaLista("p3").aguardando_aprovacao);
     EXPECT_GT(FPagina->Contagens, contagens);
@@ -211,9 +214,9 @@ TEST_F(AcoesFicha, ApproveRefusesUnsavedChangesThenApprovesAndLeavesTheFilter) {
 
 TEST_F(AcoesFicha, DeleteAsksAndARefusalKeepsTheFormOpen) {
     Abrir("p1", false);
-    ASSERT_FALSE(FPagina->BotaoLixeira->isHidden());
+    ASSERT_FALSE(FPagina->Ficha().BotaoLixeira->isHidden());
     FResposta = false;  // "Manter"
-    FPagina->BotaoLixeira->AoClicar(FPagina->BotaoLixeira);
+    FPagina->Ficha().BotaoLixeira->AoClicar(FPagina->Ficha().BotaoLixeira);
     ASSERT_EQ(FPerguntas.size(), 1u);
     EXPECT_EQ(FPerguntas[0],
               QStringLiteral("Excluir produto|Excluir \"Arroz\" de vez? Isso não pode ser "
@@ -223,7 +226,7 @@ TEST_F(AcoesFicha, DeleteAsksAndARefusalKeepsTheFormOpen) {
 
     FResposta = true;
     Api->Responder("DELETE", "/rest/v1/produtos", 409, R"({"message":"fk"})");
-    FPagina->ExcluirFicha();
+    FPagina->Acoes().ExcluirFicha();
     EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
     EXPECT_EQ(Aviso(), QStringLiteral("Este produto já tem vendas, notas ou outros registros "
                                       "ligados a ele, então o sistema não deixa excluir. Deixe "
@@ -232,7 +235,7 @@ TEST_F(AcoesFicha, DeleteAsksAndARefusalKeepsTheFormOpen) {
     EXPECT_EQ(DaLista("p1").id, "p1");
 
     Api->Responder("DELETE", "/rest/v1/produtos", 200, R"([{"id":"p1"}])");
-    FPagina->ExcluirFicha();
+    FPagina->Acoes().ExcluirFicha();
     EXPECT_FALSE(FPagina->GavetaFicha->EstaAberto());
     EXPECT_EQ(Aviso(), QStringLiteral("\"Arroz\" excluído."));
     EXPECT_FALSE(AvisoErro());
@@ -245,10 +248,10 @@ TEST_F(AcoesFicha, DuplicateOpensTheCopyAsAStoredProductAndTheListFindsIt) {
     Api->Responder("POST", "/rest/v1/produtos", 201,
                    R"j([{"id":"novo-1","codigo":"","nome":"Arroz (cópia)","preco":10}])j");
     Abrir("p1");
-    ASSERT_FALSE(FPagina->BotaoDuplicar->isHidden());
+    ASSERT_FALSE(FPagina->Ficha().BotaoDuplicar->isHidden());
 
     FPagina->FichaAlterada = true;
-    FPagina->BotaoDuplicar->AoClicar(FPagina->BotaoDuplicar);
+    FPagina->Ficha().BotaoDuplicar->AoClicar(FPagina->Ficha().BotaoDuplicar);
     EXPECT_EQ(Aviso(), QStringLiteral("Você alterou este produto. Salve antes de duplicar: a "
                                       "cópia sai do que está salvo."));
     EXPECT_TRUE(FPerguntas.empty());
@@ -257,7 +260,7 @@ TEST_F(AcoesFicha, DuplicateOpensTheCopyAsAStoredProductAndTheListFindsIt) {
     FPagina->FichaAlterada = false;
     FResposta = false;
     Api->EsquecerRequisicoes();
-    FPagina->DuplicarFicha();
+    FPagina->Acoes().DuplicarFicha();
     ASSERT_EQ(FPerguntas.size(), 1u);
     EXPECT_EQ(FPerguntas[0],
               QStringLiteral("Duplicar produto|Criar uma cópia de \"Arroz\"? A cópia nasce sem "
@@ -266,25 +269,25 @@ TEST_F(AcoesFicha, DuplicateOpensTheCopyAsAStoredProductAndTheListFindsIt) {
 
     FResposta = true;
     FBuscas.clear();
-    FPagina->DuplicarFicha();
+    FPagina->Acoes().DuplicarFicha();
     EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
-    EXPECT_FALSE(FPagina->FichaNova);
-    EXPECT_EQ(FPagina->ProdutoFicha.id, "novo-1");
-    EXPECT_TRUE(FPagina->CampoCodigo->text().isEmpty());
-    EXPECT_EQ(FPagina->CampoNome->text(), QStringLiteral("Arroz (cópia)"));
-    EXPECT_FALSE(FPagina->ChaveCatalogo->Ligado());
+    EXPECT_FALSE(FPagina->Ficha().FichaNova);
+    EXPECT_EQ(FPagina->Ficha().ProdutoFicha.id, "novo-1");
+    EXPECT_TRUE(FPagina->Ficha().CampoCodigo->text().isEmpty());
+    EXPECT_EQ(FPagina->Ficha().CampoNome->text(), QStringLiteral("Arroz (cópia)"));
+    EXPECT_FALSE(FPagina->Ficha().ChaveCatalogo->Ligado());
     EXPECT_FALSE(FPagina->FichaAlterada);
     EXPECT_EQ(Aviso(), QStringLiteral("Cópia criada. Ajuste o nome e o código e salve."));
     EXPECT_FALSE(AvisoErro());
     // The search was empty: it now holds the copy's name, whose search lists it.
     EXPECT_EQ(FPagina->CampoBusca()->text(), QStringLiteral("Arroz (cópia)"));
-    FPagina->AoTimerBusca();
-    ASSERT_EQ(FPagina->ResultadosBusca.size(), 1u);
-    EXPECT_EQ(FPagina->ResultadosBusca[0].id, "novo-1");
+    FPagina->Busca().AoTimerBusca();
+    ASSERT_EQ(FPagina->Busca().ResultadosBusca.size(), 1u);
+    EXPECT_EQ(FPagina->Busca().ResultadosBusca[0].id, "novo-1");
 
     // A failure says why.
     Api->Responder("POST", "/rest/v1/produtos", 409, R"({"message":"duplicado"})");
-    FPagina->DuplicarFicha();
+    FPagina->Acoes().DuplicarFicha();
     EXPECT_TRUE(Aviso().startsWith(QStringLiteral("Não consegui duplicar: ")));
     EXPECT_TRUE(AvisoErro());
 }
@@ -294,35 +297,35 @@ TEST_F(AcoesFicha, TheFormSwitchSavesAndThePhotoBoxFollowsIt) {
     // The row of the product is in the list.
     FPagina->AtualizarListaProdutos(false);
     Abrir("p1");
-    EXPECT_TRUE(FPagina->ChaveCatalogo->Habilitado());
-    EXPECT_FALSE(FPagina->ChaveCatalogo->Ligado());
-    EXPECT_TRUE(FPagina->FotoProduto->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().ChaveCatalogo->Habilitado());
+    EXPECT_FALSE(FPagina->Ficha().ChaveCatalogo->Ligado());
+    EXPECT_TRUE(FPagina->Ficha().FotoProduto->isHidden());
     EXPECT_EQ(ContarGet("select=icone&"), 0u);
 
-    FPagina->ChaveCatalogo->Click();
+    FPagina->Ficha().ChaveCatalogo->Click();
     EXPECT_EQ(CorposPatch(), (std::vector<std::string>{R"({"visivel_catalogo":true})"}));
     EXPECT_EQ(Aviso(), QStringLiteral("\"Arroz\" LIGADO no catálogo online."));
-    EXPECT_FALSE(FPagina->FotoProduto->isHidden());
-    EXPECT_TRUE(FPagina->FotoProduto->TemFoto());
-    EXPECT_FALSE(FPagina->FotoProduto->SemImagem());
+    EXPECT_FALSE(FPagina->Ficha().FotoProduto->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().FotoProduto->TemFoto());
+    EXPECT_FALSE(FPagina->Ficha().FotoProduto->SemImagem());
     EXPECT_EQ(ContarGet("select=icone&"), 1u);
     // The change reaches the loaded list and the product's row.
     EXPECT_EQ(DaLista("p1").visivel_catalogo, 1);
-    EXPECT_EQ(FPagina->ResultadosBusca[0].visivel_catalogo, 1);
+    EXPECT_EQ(FPagina->Busca().ResultadosBusca[0].visivel_catalogo, 1);
     EXPECT_EQ(FPagina->ListaProdutos->Items[0]->EstadoCatalogo, 1);
 
-    FPagina->ChaveCatalogo->Click();
-    EXPECT_TRUE(FPagina->FotoProduto->isHidden());
+    FPagina->Ficha().ChaveCatalogo->Click();
+    EXPECT_TRUE(FPagina->Ficha().FotoProduto->isHidden());
     EXPECT_EQ(Aviso(), QStringLiteral("\"Arroz\" fora do catálogo online."));
-    FPagina->ChaveCatalogo->Click();
-    EXPECT_FALSE(FPagina->FotoProduto->isHidden());
+    FPagina->Ficha().ChaveCatalogo->Click();
+    EXPECT_FALSE(FPagina->Ficha().FotoProduto->isHidden());
     EXPECT_EQ(ContarGet("select=icone&"), 1u);  // asked once per load
 
     // A refusal puts the switch back without a second request.
     Api->EsquecerRequisicoes();
     Patch = Resposta(403, R"({"message":"proibido"})");
-    FPagina->ChaveCatalogo->Click();
-    EXPECT_TRUE(FPagina->ChaveCatalogo->Ligado());
+    FPagina->Ficha().ChaveCatalogo->Click();
+    EXPECT_TRUE(FPagina->Ficha().ChaveCatalogo->Ligado());
     EXPECT_EQ(CorposPatch().size(), 1u);
     EXPECT_TRUE(Aviso().startsWith(QStringLiteral("Não mudou o catálogo: ")));
     EXPECT_TRUE(AvisoErro());
@@ -333,28 +336,28 @@ TEST_F(AcoesFicha, ExtrasLoadOnlyForAnOpenFormAndASellerGetsADisabledSwitch) {
     Extra = R"([{"visivel_catalogo":true}])";
     Icone = "https://nao.e/foto.jpg";
     FPagina->AbrirFichaProduto(DaLista("p1"), false);
-    FPagina->CarregarExtrasFicha();  // the drawer is closed: nothing asked
+    FPagina->Acoes().CarregarExtrasFicha();  // the drawer is closed: nothing asked
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
-    EXPECT_FALSE(FPagina->TimerFicha->isActive());
+    EXPECT_FALSE(FPagina->Ficha().TimerFicha->isActive());
 
     Abrir("p1");
-    EXPECT_TRUE(FPagina->ChaveCatalogo->Ligado());
+    EXPECT_TRUE(FPagina->Ficha().ChaveCatalogo->Ligado());
     // A stored photo that is no picture: the box says a photo exists.
-    EXPECT_TRUE(FPagina->FotoProduto->TemFoto());
-    EXPECT_TRUE(FPagina->FotoProduto->SemImagem());
+    EXPECT_TRUE(FPagina->Ficha().FotoProduto->TemFoto());
+    EXPECT_TRUE(FPagina->Ficha().FotoProduto->SemImagem());
 
     DefinirPapelUsuario("vendedor");
     Abrir("p1");
-    EXPECT_TRUE(FPagina->ChaveCatalogo->Ligado());
-    EXPECT_FALSE(FPagina->ChaveCatalogo->Habilitado());
-    EXPECT_TRUE(FPagina->FotoProduto->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().ChaveCatalogo->Ligado());
+    EXPECT_FALSE(FPagina->Ficha().ChaveCatalogo->Habilitado());
+    EXPECT_TRUE(FPagina->Ficha().FotoProduto->isHidden());
 
     // A failed read leaves the switch off and disabled.
     DefinirPapelUsuario("dono");
     Extra = "<html>";
     Abrir("p1");
-    EXPECT_FALSE(FPagina->ChaveCatalogo->Ligado());
-    EXPECT_FALSE(FPagina->ChaveCatalogo->Habilitado());
+    EXPECT_FALSE(FPagina->Ficha().ChaveCatalogo->Ligado());
+    EXPECT_FALSE(FPagina->Ficha().ChaveCatalogo->Habilitado());
 }
 
 TEST_F(AcoesFicha, TheListPillSwitchesOnAClick) {
@@ -369,17 +372,17 @@ TEST_F(AcoesFicha, TheListPillSwitchesOnAClick) {
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 
     DefinirPapelUsuario("gerente");
-    FPagina->AoClicarCatalogoLista(0);
+    FPagina->Acoes().AoClicarCatalogoLista(0);
     EXPECT_EQ(CorposPatch(), (std::vector<std::string>{R"({"visivel_catalogo":true})"}));
     EXPECT_EQ(FPagina->AvisoFlutuante()->Texto(),
               QStringLiteral("\"Arroz\" ligado no catálogo online."));
     EXPECT_EQ(FPagina->ListaProdutos->Items[0]->EstadoCatalogo, 1);
-    EXPECT_EQ(FPagina->ResultadosBusca[0].visivel_catalogo, 1);
+    EXPECT_EQ(FPagina->Busca().ResultadosBusca[0].visivel_catalogo, 1);
     EXPECT_EQ(DaLista("p1").visivel_catalogo, 1);
 
     // A refusal changes nothing.
     Patch = Resposta(409, R"({"message":"x"})");
-    FPagina->AoClicarCatalogoLista(0);
+    FPagina->Acoes().AoClicarCatalogoLista(0);
     EXPECT_TRUE(
         FPagina->AvisoFlutuante()->Texto().startsWith(QStringLiteral("Não mudou o catálogo: ")));
     EXPECT_EQ(FPagina->ListaProdutos->Items[0]->EstadoCatalogo, 1);
@@ -387,16 +390,16 @@ TEST_F(AcoesFicha, TheListPillSwitchesOnAClick) {
 
     // Rows outside the list and a list being filled are left alone.
     Api->EsquecerRequisicoes();
-    FPagina->AoClicarCatalogoLista(99);
-    FPagina->AoClicarCatalogoLista(-1);
-    FPagina->Preenchendo = true;
-    FPagina->AoClicarCatalogoLista(0);
-    FPagina->Preenchendo = false;
+    FPagina->Acoes().AoClicarCatalogoLista(99);
+    FPagina->Acoes().AoClicarCatalogoLista(-1);
+    FPagina->Busca().Preenchendo = true;
+    FPagina->Acoes().AoClicarCatalogoLista(0);
+    FPagina->Busca().Preenchendo = false;
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 
     // Demo mode switches without a request.
     DefinirModoDemo(true);
-    FPagina->AoClicarCatalogoLista(0);
+    FPagina->Acoes().AoClicarCatalogoLista(0);
     EXPECT_EQ(FPagina->ListaProdutos->Items[0]->EstadoCatalogo, 0);
     EXPECT_EQ(FPagina->AvisoFlutuante()->Texto(),
               QStringLiteral("\"Arroz\" fora do catálogo online."));
@@ -406,17 +409,17 @@ TEST_F(AcoesFicha, TheListPillSwitchesOnAClick) {
 TEST_F(AcoesFicha, TheSaleStepOfAWeighedProduct) {
     Extra = R"([{"visivel_catalogo":false,"passo_venda":0.25}])";
     Abrir("p2");
-    EXPECT_FALSE(FPagina->ComboPasso->isHidden());
-    EXPECT_TRUE(FPagina->ComboPasso->isEnabled());
-    EXPECT_EQ(FPagina->ComboPasso->ObterTexto(), QStringLiteral("250 g"));
-    EXPECT_EQ(FPagina->IndicePassoVenda, 3);
+    EXPECT_FALSE(FPagina->Ficha().ComboPasso->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().ComboPasso->isEnabled());
+    EXPECT_EQ(FPagina->Ficha().ComboPasso->ObterTexto(), QStringLiteral("250 g"));
+    EXPECT_EQ(FPagina->Ficha().IndicePassoVenda, 3);
     EXPECT_FALSE(FPagina->FichaAlterada);
 
     Extra = R"([{"passo_venda":0.3}])";
     Abrir("p2");
-    EXPECT_EQ(FPagina->ComboPasso->ObterTexto(), QStringLiteral("500 g (padrão)"));
+    EXPECT_EQ(FPagina->Ficha().ComboPasso->ObterTexto(), QStringLiteral("500 g (padrão)"));
 
-    TComboModerno* combo = FPagina->ComboPasso;
+    TComboModerno* combo = FPagina->Ficha().ComboPasso;
     combo->DefinirIndice(4);
     combo->AoMudar(combo);
     combo->DefinirIndice(0);
@@ -428,7 +431,7 @@ TEST_F(AcoesFicha, TheSaleStepOfAWeighedProduct) {
     combo->DefinirIndice(4);
     combo->AoMudar(combo);
     EXPECT_EQ(Aviso(), QStringLiteral("\"Queijo\" vende de 1 kg no catálogo."));
-    EXPECT_EQ(FPagina->IndicePassoVenda, 4);
+    EXPECT_EQ(FPagina->Ficha().IndicePassoVenda, 4);
 
     // A refusal puts the combo back, once.
     Api->EsquecerRequisicoes();
@@ -441,10 +444,10 @@ TEST_F(AcoesFicha, TheSaleStepOfAWeighedProduct) {
 
     // Not a weighed product, or a seller: no step.
     Abrir("p1");
-    EXPECT_TRUE(FPagina->ComboPasso->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().ComboPasso->isHidden());
     DefinirPapelUsuario("vendedor");
     Abrir("p2");
-    EXPECT_TRUE(FPagina->ComboPasso->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().ComboPasso->isHidden());
 }
 
 TEST_F(AcoesFicha, ChoosingAndRemovingThePhoto) {
@@ -458,46 +461,46 @@ TEST_F(AcoesFicha, ChoosingAndRemovingThePhoto) {
     }
     // A cancelled dialog sends nothing.
     Api->EsquecerRequisicoes();
-    FPagina->EscolherArquivoFoto = [] { return QString(); };
-    FPagina->FotoProduto->AoEscolher(FPagina->FotoProduto);
+    FPagina->Acoes().EscolherArquivoFoto = [] { return QString(); };
+    FPagina->Ficha().FotoProduto->AoEscolher(FPagina->Ficha().FotoProduto);
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 
-    FPagina->EscolherArquivoFoto = [&] { return QString::fromStdString(arquivo); };
-    FPagina->EscolherFotoFicha();
+    FPagina->Acoes().EscolherArquivoFoto = [&] { return QString::fromStdString(arquivo); };
+    FPagina->Acoes().EscolherFotoFicha();
     const auto corpos = CorposPatch();
     ASSERT_EQ(corpos.size(), 1u);
     EXPECT_EQ(corpos[0].rfind(R"({"icone":"data:image/jpeg;base64,)", 0), 0u);
     EXPECT_EQ(Aviso(), QStringLiteral("Foto de \"Arroz\" enviada para o catálogo."));
-    EXPECT_TRUE(FPagina->FotoProduto->TemFoto());
+    EXPECT_TRUE(FPagina->Ficha().FotoProduto->TemFoto());
 
     // A file that is no picture, and a refused upload.
     const std::string lixo = PastaDados() + "lixo.png";
     ASSERT_TRUE(GravarArquivoAtomico(lixo, "nada"));
-    FPagina->EscolherArquivoFoto = [&] { return QString::fromStdString(lixo); };
+    FPagina->Acoes().EscolherArquivoFoto = [&] { return QString::fromStdString(lixo); };
     Api->EsquecerRequisicoes();
-    FPagina->EscolherFotoFicha();
+    FPagina->Acoes().EscolherFotoFicha();
     EXPECT_TRUE(AvisoErro());
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
-    FPagina->EscolherArquivoFoto = [&] { return QString::fromStdString(arquivo); };
+    FPagina->Acoes().EscolherArquivoFoto = [&] { return QString::fromStdString(arquivo); };
     Patch = Resposta(403, R"({"message":"nao"})");
-    FPagina->EscolherFotoFicha();
+    FPagina->Acoes().EscolherFotoFicha();
     EXPECT_TRUE(Aviso().startsWith(QStringLiteral("Não enviei a foto: ")));
 
     // Removing: "Manter" ends it; "Tirar" empties the box.
     Patch = Resposta(204, "");
     Api->EsquecerRequisicoes();
     FResposta = false;
-    FPagina->FotoProduto->AoTirar(FPagina->FotoProduto);
+    FPagina->Ficha().FotoProduto->AoTirar(FPagina->Ficha().FotoProduto);
     EXPECT_EQ(FPerguntas.back(), QStringLiteral("Tirar a foto|Tirar a foto de \"Arroz\"? Ele fica "
                                                 "sem foto no catálogo.|Tirar|Manter"));
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
     FResposta = true;
-    FPagina->TirarFotoFicha();
+    FPagina->Acoes().TirarFotoFicha();
     EXPECT_EQ(CorposPatch(), (std::vector<std::string>{R"({"icone":null})"}));
     EXPECT_EQ(Aviso(), QStringLiteral("Foto tirada do catálogo."));
-    EXPECT_FALSE(FPagina->FotoProduto->TemFoto());
+    EXPECT_FALSE(FPagina->Ficha().FotoProduto->TemFoto());
     Patch = Resposta(403, R"({"message":"nao"})");
-    FPagina->TirarFotoFicha();
+    FPagina->Acoes().TirarFotoFicha();
     EXPECT_TRUE(Aviso().startsWith(QStringLiteral("Não tirei a foto: ")));
 }
 
@@ -507,28 +510,29 @@ TEST_F(AcoesFicha, ThePanelsOverTheFormOpenForAStoredProductAndHideOnLoad) {
     FPagina->AbrirLinhaDoTempo();
     FPagina->AbrirFiscalProduto();
     FPagina->AbrirComplementosProduto();
-    EXPECT_TRUE(FPagina->PainelLinhaProd->isHidden());
-    EXPECT_TRUE(FPagina->PainelFiscalProd->isHidden());
-    EXPECT_TRUE(FPagina->PainelComplementos->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().PainelLinhaProd->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().PainelFiscalProd->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().PainelComplementos->isHidden());
 
     Abrir("p1", false);
-    FPagina->BotaoLinhaDoTempo->AoClicar(FPagina->BotaoLinhaDoTempo);
-    EXPECT_FALSE(FPagina->PainelLinhaProd->isHidden());
-    EXPECT_EQ(FPagina->PainelLinhaProd->geometry(), FPagina->GavetaFicha->Corpo->rect());
-    EXPECT_EQ(FPagina->PainelLinhaProd->ProdutoId(), "p1");
-    EXPECT_TRUE(FPagina->BarraInferior->isHidden());
-    FPagina->PainelLinhaProd->BotaoVoltar->AoClicar(FPagina->PainelLinhaProd->BotaoVoltar);
-    EXPECT_TRUE(FPagina->PainelLinhaProd->isHidden());
-    EXPECT_FALSE(FPagina->BarraInferior->isHidden());
+    FPagina->Ficha().BotaoLinhaDoTempo->AoClicar(FPagina->Ficha().BotaoLinhaDoTempo);
+    EXPECT_FALSE(FPagina->Ficha().PainelLinhaProd->isHidden());
+    EXPECT_EQ(FPagina->Ficha().PainelLinhaProd->geometry(), FPagina->GavetaFicha->Corpo->rect());
+    EXPECT_EQ(FPagina->Ficha().PainelLinhaProd->ProdutoId(), "p1");
+    EXPECT_TRUE(FPagina->Ficha().BarraInferior->isHidden());
+    FPagina->Ficha().PainelLinhaProd->BotaoVoltar->AoClicar(
+        FPagina->Ficha().PainelLinhaProd->BotaoVoltar);
+    EXPECT_TRUE(FPagina->Ficha().PainelLinhaProd->isHidden());
+    EXPECT_FALSE(FPagina->Ficha().BarraInferior->isHidden());
 
-    FPagina->BotaoFiscal->AoClicar(FPagina->BotaoFiscal);
-    EXPECT_FALSE(FPagina->PainelFiscalProd->isHidden());
-    EXPECT_EQ(FPagina->PainelFiscalProd->ProdutoId(), "p1");
+    FPagina->Ficha().BotaoFiscal->AoClicar(FPagina->Ficha().BotaoFiscal);
+    EXPECT_FALSE(FPagina->Ficha().PainelFiscalProd->isHidden());
+    EXPECT_EQ(FPagina->Ficha().PainelFiscalProd->ProdutoId(), "p1");
     FPagina->AbrirComplementosProduto();
-    EXPECT_FALSE(FPagina->PainelComplementos->isHidden());
+    EXPECT_FALSE(FPagina->Ficha().PainelComplementos->isHidden());
     Abrir("p2", false);
-    EXPECT_TRUE(FPagina->PainelFiscalProd->isHidden());
-    EXPECT_TRUE(FPagina->PainelComplementos->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().PainelFiscalProd->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().PainelComplementos->isHidden());
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 }
 

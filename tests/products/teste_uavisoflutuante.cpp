@@ -3,6 +3,7 @@
 #include "ambiente.h"
 #include "core/uajustesdemo.h"
 #include "products/uavisoflutuante.h"
+#include "products/ufichaproduto.h"
 #include "products/upaginaprodutos.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
@@ -52,48 +53,50 @@ protected:
 TEST_F(AvisosProdutos, StripTimesSuccessKeepsErrorsAndHidesOnBlank) {
     FPagina->NovoProduto();
     ASSERT_TRUE(FPagina->GavetaFicha->EstaAberto());
-    const int alturaSem = FPagina->BarraInferior->height();
+    const int alturaSem = FPagina->Ficha().BarraInferior->height();
 
     FPagina->MostrarAviso(QStringLiteral("Salvo: \"Arroz\""), false);
-    ASSERT_TRUE(FPagina->FaixaAviso->isVisible());
+    ASSERT_TRUE(FPagina->Ficha().FaixaAviso->isVisible());
     EXPECT_FALSE(FPagina->Aviso()->isVisible());
-    EXPECT_EQ(FPagina->TextoFaixaAviso->text(), QStringLiteral("Salvo: \"Arroz\""));
-    EXPECT_EQ(FPagina->BarraInferior->height(), alturaSem + 56);
+    EXPECT_EQ(FPagina->Ficha().TextoFaixaAviso->text(), QStringLiteral("Salvo: \"Arroz\""));
+    EXPECT_EQ(FPagina->Ficha().BarraInferior->height(), alturaSem + 56);
     // Placed where the layout puts it, with its parts.
     const int largura = FPagina->GavetaFicha->Corpo->width() - 48;
-    EXPECT_EQ(FPagina->FaixaAviso->geometry(), QRect(24, 10, largura, 48));
-    EXPECT_EQ(FPagina->FundoFaixaAviso->geometry(), QRect(1, 1, largura - 2, 46));
-    EXPECT_EQ(FPagina->IconeFaixaAviso->geometry(), QRect(14, 12, 22, 22));
-    EXPECT_EQ(FPagina->TextoFaixaAviso->geometry(), QRect(46, 0, largura - 62, 46));
-    EXPECT_TRUE(FPagina->TimerAviso->isActive());
-    EXPECT_EQ(FPagina->TimerAviso->interval(), 7000);
-    EXPECT_EQ(ObterRaio(FPagina->FaixaAviso), 12);
-    EXPECT_EQ(ObterRaio(FPagina->FundoFaixaAviso), 11);
-    EXPECT_EQ(ObterRaio(FPagina->IconeFaixaAviso), 11);
+    EXPECT_EQ(FPagina->Ficha().FaixaAviso->geometry(), QRect(24, 10, largura, 48));
+    EXPECT_EQ(FPagina->Ficha().FundoFaixaAviso->geometry(), QRect(1, 1, largura - 2, 46));
+    EXPECT_EQ(FPagina->Ficha().IconeFaixaAviso->geometry(), QRect(14, 12, 22, 22));
+    EXPECT_EQ(FPagina->Ficha().TextoFaixaAviso->geometry(), QRect(46, 0, largura - 62, 46));
+    EXPECT_TRUE(FPagina->Ficha().TimerAviso->isActive());
+    EXPECT_EQ(FPagina->Ficha().TimerAviso->interval(), 7000);
+    EXPECT_EQ(ObterRaio(FPagina->Ficha().FaixaAviso), 12);
+    EXPECT_EQ(ObterRaio(FPagina->Ficha().FundoFaixaAviso), 11);
+    EXPECT_EQ(ObterRaio(FPagina->Ficha().IconeFaixaAviso), 11);
     // Interior pixels of the success look: pale blue edge, green disc, white panel.
-    EXPECT_EQ(Pixel(FPagina->FaixaAviso, 0, 24), QColor(217, 230, 242));
-    EXPECT_EQ(Pixel(FPagina->FaixaAviso, 1 + 14 + 4, 1 + 12 + 11), QColor(34, 160, 85));
-    EXPECT_EQ(Pixel(FPagina->FaixaAviso, largura - 20, 6), QColor(Qt::white));
+    EXPECT_EQ(Pixel(FPagina->Ficha().FaixaAviso, 0, 24), QColor(217, 230, 242));
+    EXPECT_EQ(Pixel(FPagina->Ficha().FaixaAviso, 1 + 14 + 4, 1 + 12 + 11), QColor(34, 160, 85));
+    EXPECT_EQ(Pixel(FPagina->Ficha().FaixaAviso, largura - 20, 6), QColor(Qt::white));
     // The timer hides it.
-    FPagina->AoTimerAviso();
-    EXPECT_TRUE(FPagina->FaixaAviso->isHidden());
-    EXPECT_EQ(FPagina->BarraInferior->height(), alturaSem);
+    FPagina->Ficha().AoTimerAviso();
+    EXPECT_TRUE(FPagina->Ficha().FaixaAviso->isHidden());
+    EXPECT_EQ(FPagina->Ficha().BarraInferior->height(), alturaSem);
 
     // An error stays; a new notice replaces it and restarts the time.
     FPagina->MostrarAviso(QStringLiteral("Não consegui salvar"), true);
-    EXPECT_TRUE(FPagina->FaixaAviso->isVisible());
-    EXPECT_FALSE(FPagina->TimerAviso->isActive());
-    EXPECT_EQ(Pixel(FPagina->FaixaAviso, 0, 24), QColor(245, 201, 201));
-    EXPECT_EQ(Pixel(FPagina->FaixaAviso, 1 + 14 + 4, 1 + 12 + 11), QColor(231, 0, 11));
-    EXPECT_EQ(FPagina->TextoFaixaAviso->palette().color(QPalette::WindowText), QColor(138, 28, 28));
+    EXPECT_TRUE(FPagina->Ficha().FaixaAviso->isVisible());
+    EXPECT_FALSE(FPagina->Ficha().TimerAviso->isActive());
+    EXPECT_EQ(Pixel(FPagina->Ficha().FaixaAviso, 0, 24), QColor(245, 201, 201));
+    EXPECT_EQ(Pixel(FPagina->Ficha().FaixaAviso, 1 + 14 + 4, 1 + 12 + 11), QColor(231, 0, 11));
+    EXPECT_EQ(FPagina->Ficha().TextoFaixaAviso->palette().color(QPalette::WindowText),
+              QColor(138, 28, 28));
     FPagina->MostrarAviso(QStringLiteral("Salvo"), false);
-    EXPECT_TRUE(FPagina->TimerAviso->isActive());
-    EXPECT_EQ(FPagina->TextoFaixaAviso->palette().color(QPalette::WindowText), QColor(51, 51, 51));
+    EXPECT_TRUE(FPagina->Ficha().TimerAviso->isActive());
+    EXPECT_EQ(FPagina->Ficha().TextoFaixaAviso->palette().color(QPalette::WindowText),
+              QColor(51, 51, 51));
     // Blank hides at once.
     FPagina->MostrarAviso(QStringLiteral("   "), false);
-    EXPECT_TRUE(FPagina->FaixaAviso->isHidden());
-    EXPECT_FALSE(FPagina->TimerAviso->isActive());
-    EXPECT_EQ(FPagina->TextoFaixaAviso->text(), QString());
+    EXPECT_TRUE(FPagina->Ficha().FaixaAviso->isHidden());
+    EXPECT_FALSE(FPagina->Ficha().TimerAviso->isActive());
+    EXPECT_EQ(FPagina->Ficha().TextoFaixaAviso->text(), QString());
 }
 
 TEST_F(AvisosProdutos, PillWidthsPlacesAndTimes) {

@@ -5,6 +5,9 @@
 #include "core/uprod.h"
 #include "core/uprod_demo.h"
 #include "modo_demo_teste.h"
+#include "products/ubuscaprodutos.h"
+#include "products/uedicaolista.h"
+#include "products/ufichaproduto.h"
 #include "products/upaginaprodutos.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucontroles.h"
@@ -69,8 +72,8 @@ protected:
             return FDescartar;
         };
         // Pages of 50 from the scripted catalogue; the filter keeps those awaiting approval.
-        FPagina->Buscar = [this](const std::string& texto, int inicio, TProds& lista, bool& temMais,
-                                 std::string& erro) {
+        FPagina->Busca().Buscar = [this](const std::string& texto, int inicio, TProds& lista,
+                                         bool& temMais, std::string& erro) {
             FChamadas.push_back({texto, inicio});
             lista.clear();
             temMais = false;
@@ -84,7 +87,7 @@ protected:
             temMais = static_cast<int>(achados.size()) > inicio + 50;
             return true;
         };
-        FPagina->ContarAguardando = [this] {
+        FPagina->Busca().ContarAguardando = [this] {
             int n = 0;
             for (const TProd& p : FCatalogo)
                 n += p.aguardando_aprovacao ? 1 : 0;
@@ -110,11 +113,12 @@ protected:
     TListView* Lista() const { return FPagina->ListaProdutos; }
     // Rows and ResultadosBusca hold the same products in the same order.
     void ConferirLinhas() const {
-        ASSERT_EQ(Lista()->Items.Count(), static_cast<int>(FPagina->ResultadosBusca.size()));
+        ASSERT_EQ(Lista()->Items.Count(),
+                  static_cast<int>(FPagina->Busca().ResultadosBusca.size()));
         for (int i = 0; i < Lista()->Items.Count(); ++i)
-            EXPECT_EQ(
-                Lista()->Items[i]->Caption,
-                QString::fromStdString(FPagina->ResultadosBusca[static_cast<size_t>(i)].codigo))
+            EXPECT_EQ(Lista()->Items[i]->Caption,
+                      QString::fromStdString(
+                          FPagina->Busca().ResultadosBusca[static_cast<size_t>(i)].codigo))
                 << i;
     }
 
@@ -135,19 +139,19 @@ TEST_F(BuscaProdutos, CountLineAndPagingByScrolling) {
 
     Catalogo(120);
     FPagina->CampoBusca()->setText(QStringLiteral(" prod "));
-    FPagina->TimerBusca->stop();
+    FPagina->Busca().TimerBusca->stop();
     FPagina->AtualizarListaProdutos(false);
     ASSERT_EQ(FChamadas.back(), (std::pair<std::string, int>{" prod ", 0}));  // untrimmed
     EXPECT_EQ(Contagem(), QStringLiteral("50 produtos (tem mais)"));
-    EXPECT_EQ(FPagina->OffsetBusca, 50);
-    EXPECT_TRUE(FPagina->BuscaTemMais);
+    EXPECT_EQ(FPagina->Busca().OffsetBusca, 50);
+    EXPECT_TRUE(FPagina->Busca().BuscaTemMais);
     ConferirLinhas();
 
     // Scrolling ends an in-place edit of the list.
-    FPagina->EditorLista->parentWidget()->show();
-    FPagina->EditorLista->show();
+    FPagina->EdicaoLista().EditorLista->parentWidget()->show();
+    FPagina->EdicaoLista().EditorLista->show();
     Lista()->DefinirRolagem(60);
-    EXPECT_FALSE(FPagina->EditorLista->isVisibleTo(Lista()));
+    EXPECT_FALSE(FPagina->EdicaoLista().EditorLista->isVisibleTo(Lista()));
 
     // One pixel short of 12 rows from the end: nothing more; at 12 rows the next page comes.
     const int chamadas = static_cast<int>(FChamadas.size());
@@ -159,8 +163,8 @@ TEST_F(BuscaProdutos, CountLineAndPagingByScrolling) {
     ConferirLinhas();
     Lista()->DefinirRolagem(Lista()->RolagemMaxima());
     EXPECT_EQ(Contagem(), QStringLiteral("120 produto(s)"));
-    EXPECT_EQ(FPagina->OffsetBusca, 120);
-    EXPECT_FALSE(FPagina->BuscaTemMais);
+    EXPECT_EQ(FPagina->Busca().OffsetBusca, 120);
+    EXPECT_FALSE(FPagina->Busca().BuscaTemMais);
     ConferirLinhas();
     // Nothing more to fetch.
     const int depois = static_cast<int>(FChamadas.size());
@@ -174,7 +178,7 @@ TEST_F(BuscaProdutos, CountLineAndPagingByScrolling) {
     FErro = "sem conexão";
     FPagina->AtualizarListaProdutos(false);
     EXPECT_EQ(Lista()->Items.Count(), 120);
-    EXPECT_EQ(FPagina->OffsetBusca, 120);
+    EXPECT_EQ(FPagina->Busca().OffsetBusca, 120);
     ConferirLinhas();
     EXPECT_EQ(FPagina->Aviso()->Texto(), QStringLiteral("Não consegui buscar: sem conexão"));
     EXPECT_TRUE(FPagina->Aviso()->Erro());
@@ -183,16 +187,17 @@ TEST_F(BuscaProdutos, CountLineAndPagingByScrolling) {
     FPagina->NovoProduto();
     EXPECT_TRUE(FPagina->Aviso()->isVisible());
     FPagina->AtualizarListaProdutos(true);
-    EXPECT_EQ(FPagina->OffsetBusca, 120);
-    EXPECT_TRUE(FPagina->FaixaAviso->isVisible());
-    EXPECT_EQ(FPagina->TextoFaixaAviso->text(), QStringLiteral("Não consegui buscar: sem conexão"));
+    EXPECT_EQ(FPagina->Busca().OffsetBusca, 120);
+    EXPECT_TRUE(FPagina->Ficha().FaixaAviso->isVisible());
+    EXPECT_EQ(FPagina->Ficha().TextoFaixaAviso->text(),
+              QStringLiteral("Não consegui buscar: sem conexão"));
 
     // An answer from an older list shows its rows without an error.
     FFalhar = false;
     FPagina->MostrarAviso(QString(), false);
     FPagina->AtualizarListaProdutos(false);
     EXPECT_EQ(Lista()->Items.Count(), 50);
-    EXPECT_TRUE(FPagina->FaixaAviso->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().FaixaAviso->isHidden());
 }
 
 TEST_F(BuscaProdutos, ApprovalFilterCountsAndToggles) {
@@ -201,19 +206,19 @@ TEST_F(BuscaProdutos, ApprovalFilterCountsAndToggles) {
         FCatalogo[static_cast<size_t>(i)].aguardando_aprovacao = true;
     FPagina->AtualizarListaProdutos(false);
     EXPECT_EQ(Contagem(), QStringLiteral("10 produto(s)"));
-    EXPECT_TRUE(FPagina->BotaoPraAprovar->isVisible());
-    EXPECT_EQ(FPagina->BotaoPraAprovar->Legenda(), QStringLiteral("Pra aprovar: 3"));
+    EXPECT_TRUE(FPagina->Busca().BotaoPraAprovar->isVisible());
+    EXPECT_EQ(FPagina->Busca().BotaoPraAprovar->Legenda(), QStringLiteral("Pra aprovar: 3"));
     // The visible button narrows the search field.
     EXPECT_LT(FPagina->CampoBusca()->parentWidget()->width(), 870);
 
     FPagina->CampoBusca()->setText(QStringLiteral("abc"));
-    QTest::mouseClick(FPagina->BotaoPraAprovar, Qt::LeftButton);
+    QTest::mouseClick(FPagina->Busca().BotaoPraAprovar, Qt::LeftButton);
     EXPECT_TRUE(FiltroAguardandoAprovacao);
     EXPECT_EQ(FPagina->CampoBusca()->text(), QString());
-    EXPECT_FALSE(FPagina->TimerBusca->isActive());
+    EXPECT_FALSE(FPagina->Busca().TimerBusca->isActive());
     EXPECT_EQ(FChamadas.back(), (std::pair<std::string, int>{"", 0}));
     EXPECT_EQ(Contagem(), QStringLiteral("3 produto(s) pra aprovar"));
-    EXPECT_EQ(FPagina->BotaoPraAprovar->Legenda(), QStringLiteral("Mostrar todos"));
+    EXPECT_EQ(FPagina->Busca().BotaoPraAprovar->Legenda(), QStringLiteral("Mostrar todos"));
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(Lista()->Items[i]->Selo == QStringLiteral("aprovar"));
 
@@ -225,29 +230,29 @@ TEST_F(BuscaProdutos, ApprovalFilterCountsAndToggles) {
     FPagina->SairDoFiltroAprovacao();
     EXPECT_FALSE(FiltroAguardandoAprovacao);
     EXPECT_EQ(Contagem(), QStringLiteral("10 produto(s)"));
-    EXPECT_TRUE(FPagina->BotaoPraAprovar->isHidden());
+    EXPECT_TRUE(FPagina->Busca().BotaoPraAprovar->isHidden());
     EXPECT_EQ(FPagina->CampoBusca()->parentWidget()->width(), 870);
 
     // With an open form whose changes the user keeps, the filter stays as it is.
     FCatalogo[0].aguardando_aprovacao = true;
     FPagina->NovoProduto();
     FPagina->FichaAlterada = true;
-    FPagina->AlternarFiltroAprovacao();
+    FPagina->Busca().AlternarFiltroAprovacao();
     EXPECT_EQ(FPerguntas, 1);
     EXPECT_FALSE(FiltroAguardandoAprovacao);
     EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
     FDescartar = true;
-    FPagina->AlternarFiltroAprovacao();
+    FPagina->Busca().AlternarFiltroAprovacao();
     EXPECT_TRUE(FiltroAguardandoAprovacao);
     EXPECT_FALSE(FPagina->GavetaFicha->EstaAberto());
     EXPECT_EQ(Contagem(), QStringLiteral("1 produto(s) pra aprovar"));
 
     // An import's end clears the search and the filter.
     FPagina->CampoBusca()->setText(QStringLiteral("x"));
-    FPagina->AoTerminarImportacao();
+    FPagina->Busca().AoTerminarImportacao();
     EXPECT_FALSE(FiltroAguardandoAprovacao);
     EXPECT_EQ(FPagina->CampoBusca()->text(), QString());
-    EXPECT_FALSE(FPagina->TimerBusca->isActive());
+    EXPECT_FALSE(FPagina->Busca().TimerBusca->isActive());
     EXPECT_EQ(Contagem(), QStringLiteral("10 produto(s)"));
     EXPECT_EQ(FPagina->Etiquetas, 1);
 
@@ -255,7 +260,7 @@ TEST_F(BuscaProdutos, ApprovalFilterCountsAndToggles) {
     // from the start and refreshes the "Sem NCM" button.
     const int vencimentos = FPagina->Vencimentos;
     FPagina->CampoBusca()->setText(QStringLiteral("y"));
-    FPagina->TimerBusca->stop();
+    FPagina->Busca().TimerBusca->stop();
     FPagina->AoCompletarNcm();
     EXPECT_EQ(FChamadas.back(), (std::pair<std::string, int>{"y", 0}));
     EXPECT_EQ(FPagina->Vencimentos, vencimentos + 1);
@@ -361,19 +366,19 @@ TEST_F(BuscaProdutos, BarcodeShortcut) {
     Catalogo(0);
     for (const TCaso& c : casos) {
         if (FPagina->GavetaFicha->EstaAberto()) FPagina->GavetaFicha->Fechar();
-        FPagina->CampoCodigo->clear();
+        FPagina->Ficha().CampoCodigo->clear();
         FPagina->CampoBusca()->setFocus();
         FPagina->CampoBusca()->setText(QString::fromUtf8(c.Texto));
         if (c.PeloEnter) {
             QTest::keyClick(FPagina->CampoBusca(), Qt::Key_Return);
-            EXPECT_FALSE(FPagina->TimerBusca->isActive()) << c.Texto;
+            EXPECT_FALSE(FPagina->Busca().TimerBusca->isActive()) << c.Texto;
         } else {
-            ASSERT_TRUE(FPagina->TimerBusca->isActive() || !*c.Texto) << c.Texto;
-            EXPECT_EQ(FPagina->TimerBusca->interval(), 350);
-            FPagina->AoTimerBusca();
+            ASSERT_TRUE(FPagina->Busca().TimerBusca->isActive() || !*c.Texto) << c.Texto;
+            EXPECT_EQ(FPagina->Busca().TimerBusca->interval(), 350);
+            FPagina->Busca().AoTimerBusca();
         }
         EXPECT_EQ(FPagina->GavetaFicha->EstaAberto(), c.Novo) << c.Texto;
-        EXPECT_EQ(FPagina->CampoCodigo->text(),
+        EXPECT_EQ(FPagina->Ficha().CampoCodigo->text(),
                   c.Novo ? QString::fromUtf8(c.Texto).trimmed() : QString())
             << c.Texto;
     }
@@ -381,19 +386,19 @@ TEST_F(BuscaProdutos, BarcodeShortcut) {
     FPagina->GavetaFicha->Fechar();
     Catalogo(1);
     FPagina->CampoBusca()->setText(QStringLiteral("7891234567895"));
-    FPagina->AoTimerBusca();
+    FPagina->Busca().AoTimerBusca();
     EXPECT_FALSE(FPagina->GavetaFicha->EstaAberto());
-    EXPECT_FALSE(FPagina->NovoPeloCodigoBuscado(false));
+    EXPECT_FALSE(FPagina->Busca().NovoPeloCodigoBuscado(false));
 
     // "Continuar editando": the form being edited keeps its code.
     Catalogo(0);
     FPagina->NovoProduto();
-    FPagina->CampoCodigo->setText(QStringLiteral("ABC"));
+    FPagina->Ficha().CampoCodigo->setText(QStringLiteral("ABC"));
     FPagina->FichaAlterada = true;
     FPagina->CampoBusca()->setText(QStringLiteral("7891234567895"));
-    FPagina->AoTimerBusca();
+    FPagina->Busca().AoTimerBusca();
     EXPECT_EQ(FPerguntas, 1);
-    EXPECT_EQ(FPagina->CampoCodigo->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(FPagina->Ficha().CampoCodigo->text(), QStringLiteral("ABC"));
     EXPECT_TRUE(FPagina->FichaAlterada);
 }
 
@@ -406,8 +411,8 @@ TEST_F(BuscaProdutos, SelectingRowsOpensTheirProducts) {
     QTest::keyClick(FPagina->CampoBusca(), Qt::Key_Return);
     EXPECT_EQ(Lista()->ItemIndex(), 0);
     EXPECT_EQ(FPagina->Abertos, (std::vector<std::string>{"id-0"}));
-    EXPECT_EQ(FPagina->ProdutoFicha.id, "id-0");
-    EXPECT_FALSE(FPagina->FichaNova);
+    EXPECT_EQ(FPagina->Ficha().ProdutoFicha.id, "id-0");
+    EXPECT_FALSE(FPagina->Ficha().FichaNova);
 
     // The product already in the form is not loaded again.
     Lista()->SetItemIndex(-1);
@@ -432,14 +437,14 @@ TEST_F(BuscaProdutos, SelectingRowsOpensTheirProducts) {
 
     // The pencil: nothing outside the rows or while the form drawer is open.
     const size_t antes = FPagina->Abertos.size();
-    FPagina->AoSelecionarProduto(7);
-    FPagina->AoSelecionarProduto(-1);
+    FPagina->Busca().AoSelecionarProduto(7);
+    FPagina->Busca().AoSelecionarProduto(-1);
     EXPECT_EQ(FPagina->Abertos.size(), antes);
     FPagina->NovoProduto();
-    FPagina->AoSelecionarProduto(1);
+    FPagina->Busca().AoSelecionarProduto(1);
     EXPECT_EQ(FPagina->Abertos.size(), antes);
     FPagina->GavetaFicha->Fechar();
-    FPagina->AoSelecionarProduto(1);
+    FPagina->Busca().AoSelecionarProduto(1);
     EXPECT_EQ(Lista()->ItemIndex(), 1);
     EXPECT_EQ(FPagina->Abertos.back(), "id-1");
 }
@@ -470,18 +475,18 @@ protected:
 
 TEST_F(BuscaProdutosDemo, TypingListsTheCatalogueOnTheTimer) {
     QTest::keyClicks(FPagina->CampoBusca(), QStringLiteral("arroz"));
-    ASSERT_TRUE(FPagina->TimerBusca->isActive());
-    EXPECT_EQ(FPagina->TimerBusca->interval(), 350);
+    ASSERT_TRUE(FPagina->Busca().TimerBusca->isActive());
+    EXPECT_EQ(FPagina->Busca().TimerBusca->interval(), 350);
     EXPECT_EQ(FPagina->ListaProdutos->Items.Count(), 0);
     // Let the timer fire at once.
-    FPagina->TimerBusca->setInterval(0);
-    FPagina->TimerBusca->start();
+    FPagina->Busca().TimerBusca->setInterval(0);
+    FPagina->Busca().TimerBusca->start();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(FPagina->TimerBusca->isActive());
+    EXPECT_FALSE(FPagina->Busca().TimerBusca->isActive());
 
     const TProds demo = ProdutosBuscaDemo();
     ASSERT_EQ(FPagina->ListaProdutos->Items.Count(), static_cast<int>(demo.size()));
-    ASSERT_EQ(FPagina->ResultadosBusca.size(), demo.size());
+    ASSERT_EQ(FPagina->Busca().ResultadosBusca.size(), demo.size());
     EXPECT_EQ(FPagina->RotuloContagem->text(),
               QString::number(demo.size()) + QStringLiteral(" produto(s)"));
     int promocoes = 0, vermelhos = 0, foraDoCatalogo = 0;
@@ -495,8 +500,8 @@ TEST_F(BuscaProdutosDemo, TypingListsTheCatalogueOnTheTimer) {
     EXPECT_EQ(vermelhos, 2);  // out of stock and below zero
     EXPECT_EQ(foraDoCatalogo, 3);
     // The one product awaiting approval shows the button.
-    EXPECT_TRUE(FPagina->BotaoPraAprovar->isVisible());
-    EXPECT_EQ(FPagina->BotaoPraAprovar->Legenda(), QStringLiteral("Pra aprovar: 1"));
+    EXPECT_TRUE(FPagina->Busca().BotaoPraAprovar->isVisible());
+    EXPECT_EQ(FPagina->Busca().BotaoPraAprovar->Legenda(), QStringLiteral("Pra aprovar: 1"));
 }
 
 }  // namespace teste_ubuscaprodutos

@@ -7,8 +7,10 @@
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "core/ubase64.h"
+#include "products/ubuscaprodutos.h"
 #include "products/uentradapainel.h"
 #include "products/uestoquepainel.h"
+#include "products/ufichaproduto.h"
 #include "products/uimportarpainel.h"
 #include "products/upaginaprodutos.h"
 #include "widgets/ucontroles.h"
@@ -482,8 +484,8 @@ TEST_F(PainelEntrada, LayoutFollowsTheBodyHeight) {
 TEST_F(PainelEntrada, TheHeaderToggleOpensTheSheet) {
     auto* pagina = new TPaginaProdutos(FJanela.get());
     pagina->setGeometry(210, 56, 990, 700);
-    pagina->ContarAguardando = [] { return 0; };
-    pagina->LerCategorias = [](TCats& lista, std::string&) {
+    pagina->Busca().ContarAguardando = [] { return 0; };
+    pagina->Ficha().LerCategorias = [](TCats& lista, std::string&) {
         lista.clear();
         return true;
     };

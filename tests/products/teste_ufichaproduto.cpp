@@ -10,9 +10,11 @@
 #include "food/ucomplementos.h"
 #include "products/uavisoflutuante.h"
 #include "products/ubalancaenv.h"
+#include "products/ubuscaprodutos.h"
 #include "products/ucontrolesficha.h"
 #include "products/uestoquepainel.h"
 #include "products/uetiquetapainel.h"
+#include "products/ufichaproduto.h"
 #include "products/ugtin.h"
 #include "products/upaginaprodutos.h"
 #include "products/urotinasficha.h"
@@ -141,16 +143,17 @@ protected:
             FPerguntas.push_back(titulo);
             return FDescartar;
         };
-        FPagina->LerCategorias = [](TCats& lista, std::string&) {
+        FPagina->Ficha().LerCategorias = [](TCats& lista, std::string&) {
             lista = {{"c1", "Bebidas"}, {"c2", "Doces"}};
             return true;
         };
-        FPagina->Buscar = [](const std::string&, int, TProds& lista, bool& temMais, std::string&) {
+        FPagina->Busca().Buscar = [](const std::string&, int, TProds& lista, bool& temMais,
+                                     std::string&) {
             lista.clear();
             temMais = false;
             return true;
         };
-        FPagina->ContarAguardando = [] { return 0; };
+        FPagina->Busca().ContarAguardando = [] { return 0; };
     }
     void TearDown() override {
         FJanela.reset();
@@ -182,13 +185,13 @@ protected:
     }
     // The notice the user sees: the form's strip while the drawer is open, else the pill.
     QString Aviso() const {
-        if (FPagina->GavetaFicha->EstaAberto() && !FPagina->FaixaAviso->isHidden())
-            return FPagina->TextoFaixaAviso->text();
+        if (FPagina->GavetaFicha->EstaAberto() && !FPagina->Ficha().FaixaAviso->isHidden())
+            return FPagina->Ficha().TextoFaixaAviso->text();
         return FPagina->AvisoFlutuante()->Texto();
     }
     bool AvisoErro() const {
-        if (FPagina->GavetaFicha->EstaAberto() && !FPagina->FaixaAviso->isHidden())
-            return FPagina->IconeFaixaAviso->text() == QStringLiteral("!");
+        if (FPagina->GavetaFicha->EstaAberto() && !FPagina->Ficha().FaixaAviso->isHidden())
+            return FPagina->Ficha().IconeFaixaAviso->text() == QStringLiteral("!");
         return FPagina->AvisoFlutuante()->Erro();
     }
     static TProd DaLista(const std::string& id) {
@@ -224,71 +227,71 @@ TEST_F(FichaProduto, LoadingFillsEveryFieldAndPriceFollowsCostAndMargin) {
     p.categoria_id = "c2";
     p.validade_dias = 4;
     FPagina->AbrirFichaProduto(p, false);
-    EXPECT_EQ(FPagina->TituloFicha, QStringLiteral("Editar produto"));
-    EXPECT_EQ(FPagina->CampoPreco->text(), QStringLiteral("10,00"));
-    EXPECT_EQ(FPagina->CampoPromocional->text(), QStringLiteral("8,00"));
-    EXPECT_FALSE(FPagina->LinkLimparPromocao->isHidden());
-    EXPECT_EQ(FPagina->CampoCusto->text(), QStringLiteral("5,00"));
-    EXPECT_EQ(FPagina->CampoMargem->text(), QStringLiteral("100,0"));
-    EXPECT_EQ(FPagina->CampoEstoque->text(), QStringLiteral("2,5"));
-    EXPECT_TRUE(FPagina->CampoEstoque->isReadOnly());
-    EXPECT_EQ(FPagina->CampoValidade->text(), QStringLiteral("25/12/2026"));
-    EXPECT_EQ(FPagina->CampoDiasValidade->text(), QStringLiteral("4"));
-    EXPECT_EQ(FPagina->ComboUnidade->ObterTexto(), QStringLiteral("CX2"));
+    EXPECT_EQ(FPagina->Ficha().TituloFicha, QStringLiteral("Editar produto"));
+    EXPECT_EQ(FPagina->Ficha().CampoPreco->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(FPagina->Ficha().CampoPromocional->text(), QStringLiteral("8,00"));
+    EXPECT_FALSE(FPagina->Ficha().LinkLimparPromocao->isHidden());
+    EXPECT_EQ(FPagina->Ficha().CampoCusto->text(), QStringLiteral("5,00"));
+    EXPECT_EQ(FPagina->Ficha().CampoMargem->text(), QStringLiteral("100,0"));
+    EXPECT_EQ(FPagina->Ficha().CampoEstoque->text(), QStringLiteral("2,5"));
+    EXPECT_TRUE(FPagina->Ficha().CampoEstoque->isReadOnly());
+    EXPECT_EQ(FPagina->Ficha().CampoValidade->text(), QStringLiteral("25/12/2026"));
+    EXPECT_EQ(FPagina->Ficha().CampoDiasValidade->text(), QStringLiteral("4"));
+    EXPECT_EQ(FPagina->Ficha().ComboUnidade->ObterTexto(), QStringLiteral("CX2"));
     EXPECT_EQ(FPagina->ComboCategoria->ObterTexto(), QStringLiteral("Doces"));
     EXPECT_FALSE(FPagina->FichaAlterada);
 
     // A new product: cost 10,00 and margin 30 give 13,00; with prices ending in 9, 13,09.
     FPagina->NovoProduto();
     EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
-    EXPECT_TRUE(FPagina->FichaNova);
-    EXPECT_FALSE(FPagina->CampoEstoque->isReadOnly());
+    EXPECT_TRUE(FPagina->Ficha().FichaNova);
+    EXPECT_FALSE(FPagina->Ficha().CampoEstoque->isReadOnly());
     EXPECT_EQ(FPagina->ComboCategoria->ItemIndex(), 0);
-    Digitar(FPagina->CampoCusto, QStringLiteral("1000"));
-    EXPECT_EQ(FPagina->CampoCusto->text(), QStringLiteral("10,00"));
-    Digitar(FPagina->CampoMargem, QStringLiteral("30"));
-    EXPECT_EQ(FPagina->CampoPreco->text(), QStringLiteral("13,00"));
+    Digitar(FPagina->Ficha().CampoCusto, QStringLiteral("1000"));
+    EXPECT_EQ(FPagina->Ficha().CampoCusto->text(), QStringLiteral("10,00"));
+    Digitar(FPagina->Ficha().CampoMargem, QStringLiteral("30"));
+    EXPECT_EQ(FPagina->Ficha().CampoPreco->text(), QStringLiteral("13,00"));
     EXPECT_TRUE(FPagina->FichaAlterada);
-    FPagina->PrecoTerminar9 = true;
-    Trocar(FPagina->CampoMargem, QStringLiteral("30"));
-    EXPECT_EQ(FPagina->CampoPreco->text(), QStringLiteral("13,09"));
+    FPagina->Ficha().PrecoTerminar9 = true;
+    Trocar(FPagina->Ficha().CampoMargem, QStringLiteral("30"));
+    EXPECT_EQ(FPagina->Ficha().CampoPreco->text(), QStringLiteral("13,09"));
     // The price typed recomputes the margin; letters never reach a number field.
-    Trocar(FPagina->CampoPreco, QStringLiteral("12x50"));
-    Trocar(FPagina->CampoDiasValidade, QStringLiteral("1a2"));
-    EXPECT_EQ(FPagina->CampoDiasValidade->text(), QStringLiteral("12"));
-    EXPECT_EQ(FPagina->CampoPreco->text(), QStringLiteral("12,50"));
-    EXPECT_EQ(FPagina->CampoMargem->text(), QStringLiteral("25,0"));
+    Trocar(FPagina->Ficha().CampoPreco, QStringLiteral("12x50"));
+    Trocar(FPagina->Ficha().CampoDiasValidade, QStringLiteral("1a2"));
+    EXPECT_EQ(FPagina->Ficha().CampoDiasValidade->text(), QStringLiteral("12"));
+    EXPECT_EQ(FPagina->Ficha().CampoPreco->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(FPagina->Ficha().CampoMargem->text(), QStringLiteral("25,0"));
     // The mask: 1, 2, 5, 0.
-    Trocar(FPagina->CampoPromocional, QString());
+    Trocar(FPagina->Ficha().CampoPromocional, QString());
     std::vector<QString> vistos;
     for (QChar c : QStringLiteral("1250")) {
-        QTest::keyClick(FPagina->CampoPromocional, c.toLatin1());
-        vistos.push_back(FPagina->CampoPromocional->text());
+        QTest::keyClick(FPagina->Ficha().CampoPromocional, c.toLatin1());
+        vistos.push_back(FPagina->Ficha().CampoPromocional->text());
     }
     EXPECT_EQ(vistos, (std::vector<QString>{"0,01", "0,12", "1,25", "12,50"}));
-    EXPECT_FALSE(FPagina->LinkLimparPromocao->isHidden());
-    FPagina->LimparPromocao();
-    EXPECT_TRUE(FPagina->CampoPromocional->text().isEmpty());
-    EXPECT_TRUE(FPagina->LinkLimparPromocao->isHidden());
+    EXPECT_FALSE(FPagina->Ficha().LinkLimparPromocao->isHidden());
+    FPagina->Ficha().LimparPromocao();
+    EXPECT_TRUE(FPagina->Ficha().CampoPromocional->text().isEmpty());
+    EXPECT_TRUE(FPagina->Ficha().LinkLimparPromocao->isHidden());
     // The date mask.
-    Digitar(FPagina->CampoValidade, QStringLiteral("25122026"));
-    EXPECT_EQ(FPagina->CampoValidade->text(), QStringLiteral("25/12/2026"));
+    Digitar(FPagina->Ficha().CampoValidade, QStringLiteral("25122026"));
+    EXPECT_EQ(FPagina->Ficha().CampoValidade->text(), QStringLiteral("25/12/2026"));
 }
 
 TEST_F(FichaProduto, UnitAndWeightBoxFollowEachOther) {
     FPagina->NovoProduto();
-    TComboModerno* u = FPagina->ComboUnidade;
+    TComboModerno* u = FPagina->Ficha().ComboUnidade;
     u->DefinirIndice(1);  // KG, as the user's choice reports it
     u->AoMudar(u);
-    EXPECT_TRUE(FPagina->MarcaPeso->Checked());
-    FPagina->MarcaPeso->SetChecked(false);
-    FPagina->MarcaPeso->AoClicar(FPagina->MarcaPeso);
+    EXPECT_TRUE(FPagina->Ficha().MarcaPeso->Checked());
+    FPagina->Ficha().MarcaPeso->SetChecked(false);
+    FPagina->Ficha().MarcaPeso->AoClicar(FPagina->Ficha().MarcaPeso);
     EXPECT_EQ(u->ObterTexto(), QStringLiteral("UN"));
     u->DefinirIndice(6);  // PC
     u->AoMudar(u);
-    EXPECT_FALSE(FPagina->MarcaPeso->Checked());
-    FPagina->MarcaPeso->SetChecked(true);
-    FPagina->MarcaPeso->AoClicar(FPagina->MarcaPeso);
+    EXPECT_FALSE(FPagina->Ficha().MarcaPeso->Checked());
+    FPagina->Ficha().MarcaPeso->SetChecked(true);
+    FPagina->Ficha().MarcaPeso->AoClicar(FPagina->Ficha().MarcaPeso);
     EXPECT_EQ(u->ObterTexto(), QStringLiteral("KG"));
 }
 
@@ -298,54 +301,56 @@ TEST_F(FichaProduto, ValidationStopsAtTheFirstFailureAndFocusesItsField) {
         const char* Nome;
         std::function<void(TPaginaProdutos&)> Preparar;
         QString Mensagem;
-        QLineEdit* TPaginaProdutos::*Campo;
+        QLineEdit* TFichaProduto::*Campo;
     };
     const std::vector<TCaso> casos = {
-        {"price unreadable", [](TPaginaProdutos& f) { f.CampoPreco->setText("1,2,3"); },
+        {"price unreadable", [](TPaginaProdutos& f) { f.Ficha().CampoPreco->setText("1,2,3"); },
          QStringLiteral("O preço está em formato inválido. Use números, por exemplo 12,50."),
-         &TPaginaProdutos::CampoPreco},
-        {"zero price", [](TPaginaProdutos& f) { f.CampoPreco->setText("0,00"); },
+         &TFichaProduto::CampoPreco},
+        {"zero price", [](TPaginaProdutos& f) { f.Ficha().CampoPreco->setText("0,00"); },
          QStringLiteral("Coloque o preço do produto. Produto com preço zero não pode ser salvo "
                         "(só se marcar \"Preço digitado no caixa\")."),
-         &TPaginaProdutos::CampoPreco},
-        {"promotion unreadable", [](TPaginaProdutos& f) { f.CampoPromocional->setText("a"); },
-         QStringLiteral("Preço promocional inválido."), &TPaginaProdutos::CampoPromocional},
-        {"promotion not lower", [](TPaginaProdutos& f) { f.CampoPromocional->setText("5,00"); },
+         &TFichaProduto::CampoPreco},
+        {"promotion unreadable",
+         [](TPaginaProdutos& f) { f.Ficha().CampoPromocional->setText("a"); },
+         QStringLiteral("Preço promocional inválido."), &TFichaProduto::CampoPromocional},
+        {"promotion not lower",
+         [](TPaginaProdutos& f) { f.Ficha().CampoPromocional->setText("5,00"); },
          QStringLiteral("O preço promocional deve ser menor que o preço normal."),
-         &TPaginaProdutos::CampoPromocional},
-        {"cost unreadable", [](TPaginaProdutos& f) { f.CampoCusto->setText("1,2,3"); },
+         &TFichaProduto::CampoPromocional},
+        {"cost unreadable", [](TPaginaProdutos& f) { f.Ficha().CampoCusto->setText("1,2,3"); },
          QStringLiteral("O custo está em formato inválido. Use números, por exemplo 8,90."),
-         &TPaginaProdutos::CampoCusto},
-        {"stock unreadable", [](TPaginaProdutos& f) { f.CampoEstoque->setText("1,2,3"); },
-         QStringLiteral("O estoque está em formato inválido."), &TPaginaProdutos::CampoEstoque},
-        {"ncm length", [](TPaginaProdutos& f) { f.CampoNcm->setText("1234"); },
-         QStringLiteral("O NCM tem 8 números (ou deixe em branco)."), &TPaginaProdutos::CampoNcm},
-        {"expiry", [](TPaginaProdutos& f) { f.CampoValidade->setText("31/02/2027"); },
+         &TFichaProduto::CampoCusto},
+        {"stock unreadable", [](TPaginaProdutos& f) { f.Ficha().CampoEstoque->setText("1,2,3"); },
+         QStringLiteral("O estoque está em formato inválido."), &TFichaProduto::CampoEstoque},
+        {"ncm length", [](TPaginaProdutos& f) { f.Ficha().CampoNcm->setText("1234"); },
+         QStringLiteral("O NCM tem 8 números (ou deixe em branco)."), &TFichaProduto::CampoNcm},
+        {"expiry", [](TPaginaProdutos& f) { f.Ficha().CampoValidade->setText("31/02/2027"); },
          QStringLiteral("A validade está incompleta. Use dia/mês/ano, por exemplo 25/12/2026 "
                         "(ou deixe em branco)."),
-         &TPaginaProdutos::CampoValidade},
+         &TFichaProduto::CampoValidade},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome);
         FPagina->NovoProduto();
-        FPagina->CampoNome->setText("Bolo");
-        FPagina->CampoPreco->setText("5,00");
+        FPagina->Ficha().CampoNome->setText("Bolo");
+        FPagina->Ficha().CampoPreco->setText("5,00");
         caso.Preparar(*FPagina);
-        FPagina->CampoNome->setFocus();
+        FPagina->Ficha().CampoNome->setFocus();
         TProd p;
-        EXPECT_FALSE(FPagina->LerFichaProduto(p));
+        EXPECT_FALSE(FPagina->Ficha().LerFichaProduto(p));
         EXPECT_EQ(Aviso(), caso.Mensagem);
         EXPECT_TRUE(AvisoErro());
-        EXPECT_TRUE((FPagina->*caso.Campo)->hasFocus());
+        EXPECT_TRUE((FPagina->Ficha().*caso.Campo)->hasFocus());
     }
     // Zero price with "Preço digitado no caixa": accepted; an empty new stock reads 0.
     FPagina->NovoProduto();
-    FPagina->CampoNome->setText("Saco");
-    FPagina->CampoPreco->setText("0,00");
-    FPagina->CampoEstoque->clear();
-    FPagina->MarcaPrecoNoCaixa->SetChecked(true);
+    FPagina->Ficha().CampoNome->setText("Saco");
+    FPagina->Ficha().CampoPreco->setText("0,00");
+    FPagina->Ficha().CampoEstoque->clear();
+    FPagina->Ficha().MarcaPrecoNoCaixa->SetChecked(true);
     TProd p;
-    ASSERT_TRUE(FPagina->LerFichaProduto(p));
+    ASSERT_TRUE(FPagina->Ficha().LerFichaProduto(p));
     EXPECT_EQ(p.preco_no_caixa, 1);
     EXPECT_DOUBLE_EQ(p.estoque, 0);
     EXPECT_EQ(p.preco_original, 0);
@@ -361,8 +366,8 @@ TEST_F(FichaProduto, SavesIntoTheQueueWithTheirNoticesAndTheScaleFile) {
     arroz.preco_original = -1;
     FPagina->AbrirFichaProduto(arroz, false);
     FPagina->MostrarFichaProduto();
-    Trocar(FPagina->CampoPreco, QStringLiteral("1190"));
-    FPagina->CampoEstoque->setText("999");  // read-only for an existing product: ignored
+    Trocar(FPagina->Ficha().CampoPreco, QStringLiteral("1190"));
+    FPagina->Ficha().CampoEstoque->setText("999");  // read-only for an existing product: ignored
     FPagina->SalvarFichaProduto();
     EXPECT_EQ(Aviso(), QStringLiteral("Salvo: Arroz"));
     EXPECT_FALSE(AvisoErro());
@@ -376,9 +381,9 @@ TEST_F(FichaProduto, SavesIntoTheQueueWithTheirNoticesAndTheScaleFile) {
     SemConexao = true;
     FPagina->AbrirFichaProduto(DaLista("p2"), false);
     FPagina->MostrarFichaProduto();
-    FPagina->MarcaBalanca->SetChecked(false);
-    FPagina->MarcaBalanca->AoClicar(FPagina->MarcaBalanca);
-    FPagina->LimparPromocao();
+    FPagina->Ficha().MarcaBalanca->SetChecked(false);
+    FPagina->Ficha().MarcaBalanca->AoClicar(FPagina->Ficha().MarcaBalanca);
+    FPagina->Ficha().LimparPromocao();
     FPagina->SalvarFichaProduto();
     EXPECT_EQ(Aviso(), QStringLiteral("Sem internet: \"Queijo\" ficou salvo NESTE computador e o "
                                       "arquivo da balança foi atualizado (0 produto(s)). Vai "
@@ -398,7 +403,7 @@ TEST_F(FichaProduto, SavesIntoTheQueueWithTheirNoticesAndTheScaleFile) {
     // Offline, a product that never went to the scale: the file is left alone.
     FPagina->AbrirFichaProduto(DaLista("p1"), false);
     FPagina->MostrarFichaProduto();
-    Trocar(FPagina->CampoNome, QStringLiteral("Arroz 5kg"));
+    Trocar(FPagina->Ficha().CampoNome, QStringLiteral("Arroz 5kg"));
     FPagina->SalvarFichaProduto();
     EXPECT_EQ(QDir(QString::fromStdString(PastaDados() + "balanca/")).entryList(QDir::Files).size(),
               1);
@@ -407,14 +412,14 @@ TEST_F(FichaProduto, SavesIntoTheQueueWithTheirNoticesAndTheScaleFile) {
 
     // A failed save keeps the form as typed.
     FPagina->NovoProduto();
-    FPagina->CampoNome->setText("Outro");
-    FPagina->CampoCodigo->setText("7890");
-    FPagina->CampoPreco->setText("3,00");
+    FPagina->Ficha().CampoNome->setText("Outro");
+    FPagina->Ficha().CampoCodigo->setText("7890");
+    FPagina->Ficha().CampoPreco->setText("3,00");
     FPagina->SalvarFichaProduto();
     EXPECT_TRUE(
         Aviso().startsWith(QStringLiteral("Não salvou: Já existe um produto com o código")));
     EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
-    EXPECT_TRUE(FPagina->FichaNova);
+    EXPECT_TRUE(FPagina->Ficha().FichaNova);
 }
 
 TEST_F(FichaProduto, AQueueFileThatCannotBeWrittenIsNoPlainSuccess) {
@@ -424,7 +429,7 @@ TEST_F(FichaProduto, AQueueFileThatCannotBeWrittenIsNoPlainSuccess) {
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(CaminhoFila())));
     FPagina->AbrirFichaProduto(DaLista("p1"), false);
     FPagina->MostrarFichaProduto();
-    Trocar(FPagina->CampoPreco, QStringLiteral("1200"));
+    Trocar(FPagina->Ficha().CampoPreco, QStringLiteral("1200"));
     FPagina->SalvarFichaProduto();
     EXPECT_TRUE(Aviso().startsWith(QStringLiteral("Salvo: Arroz "))) << Aviso().toStdString();
     EXPECT_TRUE(AvisoErro());
@@ -435,19 +440,19 @@ TEST_F(FichaProduto, LabelButtonSavesANewProductFirstAndHoldsTheCopies) {
     Mostrar();
     Api->Responder("PATCH", "/rest/v1/produtos", 204, "");
     FPagina->NovoProduto();
-    FPagina->CampoNome->setText("Pão");
-    FPagina->CampoPreco->setText("1,50");
-    FPagina->CampoCopias->setText("0");
-    FPagina->ImprimirEtiquetaFicha();
-    EXPECT_FALSE(FPagina->FichaNova);
+    FPagina->Ficha().CampoNome->setText("Pão");
+    FPagina->Ficha().CampoPreco->setText("1,50");
+    FPagina->Ficha().CampoCopias->setText("0");
+    FPagina->Ficha().ImprimirEtiquetaFicha();
+    EXPECT_FALSE(FPagina->Ficha().FichaNova);
     EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
-    EXPECT_FALSE(FPagina->ProdutoAnterior.id.empty());
+    EXPECT_FALSE(FPagina->Ficha().ProdutoAnterior.id.empty());
     ASSERT_EQ(FPagina->Copias.size(), 1u);
     EXPECT_EQ(FPagina->Copias[0].second, 1);
     EXPECT_EQ(Aviso(), QStringLiteral("Salvo e na fila de etiquetas: Pão (1 cópia)."));
 
-    FPagina->CampoCopias->setText("7");
-    FPagina->ImprimirEtiquetaFicha();
+    FPagina->Ficha().CampoCopias->setText("7");
+    FPagina->Ficha().ImprimirEtiquetaFicha();
     ASSERT_EQ(FPagina->Copias.size(), 2u);
     EXPECT_EQ(FPagina->Copias[1].second, 7);
     EXPECT_EQ(Aviso(), QStringLiteral("Salvo e na fila de etiquetas: Pão (7 cópias)."));
@@ -456,15 +461,15 @@ TEST_F(FichaProduto, LabelButtonSavesANewProductFirstAndHoldsTheCopies) {
 TEST_F(FichaProduto, KeysAndTheUnsavedChangesQuestion) {
     Mostrar();
     FPagina->NovoProduto();
-    Digitar(FPagina->CampoNome, QStringLiteral("Bolo"));
+    Digitar(FPagina->Ficha().CampoNome, QStringLiteral("Bolo"));
     EXPECT_TRUE(FPagina->FichaAlterada);
-    QTest::keyClick(FPagina->CampoNome, Qt::Key_Return);
-    EXPECT_FALSE(FPagina->CampoNome->hasFocus());
+    QTest::keyClick(FPagina->Ficha().CampoNome, Qt::Key_Return);
+    EXPECT_FALSE(FPagina->Ficha().CampoNome->hasFocus());
 
     // Ctrl+N and Esc (the drawer's close) ask; "Continuar editando" keeps everything.
     FDescartar = false;
     FPagina->NovoProduto();
-    EXPECT_EQ(FPagina->CampoNome->text(), QStringLiteral("Bolo"));
+    EXPECT_EQ(FPagina->Ficha().CampoNome->text(), QStringLiteral("Bolo"));
     EXPECT_FALSE(FPagina->PodeFecharFicha());
     EXPECT_EQ(FPerguntas.size(), 2u);
     EXPECT_EQ(FPerguntas[0], QStringLiteral("Alterações não salvas"));
@@ -474,9 +479,9 @@ TEST_F(FichaProduto, KeysAndTheUnsavedChangesQuestion) {
 
     // Enter in the NCM field saves (here it stops at the zero price).
     FPagina->NovoProduto();
-    FPagina->CampoNome->setText("Bolo");
-    FPagina->CampoNcm->setFocus();
-    QTest::keyClick(FPagina->CampoNcm, Qt::Key_Return);
+    FPagina->Ficha().CampoNome->setText("Bolo");
+    FPagina->Ficha().CampoNcm->setFocus();
+    QTest::keyClick(FPagina->Ficha().CampoNcm, Qt::Key_Return);
     EXPECT_TRUE(Aviso().startsWith(QStringLiteral("Coloque o preço do produto.")));
 }
 
@@ -485,50 +490,50 @@ TEST_F(FichaProduto, CodeLookupLoadsOffersOrAsksTheSharedBase) {
     Mostrar();
     std::vector<std::string> pedidos;
     TProd daBase;
-    FPagina->ProcurarGtin = [&](const std::string& digitos, TProd& p) {
+    FPagina->Ficha().ProcurarGtin = [&](const std::string& digitos, TProd& p) {
         pedidos.push_back(digitos);
         p = daBase;
         return !p.id.empty();
     };
     auto codigo = [&](const QString& texto) {
-        FPagina->CampoCodigo->setText(texto);
-        FPagina->ProcurarCodigo();
+        FPagina->Ficha().CampoCodigo->setText(texto);
+        FPagina->Ficha().ProcurarCodigo();
     };
 
     // "123": too short, nothing at all.
     FPagina->NovoProduto();
     codigo(QStringLiteral("123"));
-    EXPECT_TRUE(Aviso().isEmpty() || FPagina->FaixaAviso->isHidden());
+    EXPECT_TRUE(Aviso().isEmpty() || FPagina->Ficha().FaixaAviso->isHidden());
     EXPECT_TRUE(pedidos.empty());
 
     // A new product with an existing code loads it, typed name or not.
-    FPagina->CampoNome->setText("Outro");
+    FPagina->Ficha().CampoNome->setText("Outro");
     codigo(QStringLiteral("7890"));
-    EXPECT_EQ(FPagina->ProdutoFicha.id, "p1");
-    EXPECT_FALSE(FPagina->FichaNova);
+    EXPECT_EQ(FPagina->Ficha().ProdutoFicha.id, "p1");
+    EXPECT_FALSE(FPagina->Ficha().FichaNova);
     EXPECT_FALSE(FPagina->FichaAlterada);
     EXPECT_EQ(Aviso(), QStringLiteral("JÁ CADASTRADO: \"Arroz\" (R$ 10,00). Carreguei o "
                                       "cadastro: confira e salve se mudar algo."));
 
     // Editing A with B's code: the error, then Enter opens B; another key clears the jump.
-    FPagina->CampoCodigo->setFocus();
-    Trocar(FPagina->CampoCodigo, QStringLiteral("2001"));
-    FPagina->ProcurarCodigo();
-    EXPECT_TRUE(FPagina->AbrirEncontradoNoEnter);
+    FPagina->Ficha().CampoCodigo->setFocus();
+    Trocar(FPagina->Ficha().CampoCodigo, QStringLiteral("2001"));
+    FPagina->Ficha().ProcurarCodigo();
+    EXPECT_TRUE(FPagina->Ficha().AbrirEncontradoNoEnter);
     EXPECT_TRUE(AvisoErro());
     EXPECT_EQ(Aviso(), QStringLiteral("JÁ CADASTRADO: \"Queijo\" (R$ 40,00). Pressione Enter "
                                       "para abrir esse produto."));
-    EXPECT_EQ(FPagina->ProdutoFicha.id, "p1");
-    QTest::keyClick(FPagina->CampoCodigo, Qt::Key_Return);
-    EXPECT_EQ(FPagina->ProdutoFicha.id, "p2");
+    EXPECT_EQ(FPagina->Ficha().ProdutoFicha.id, "p1");
+    QTest::keyClick(FPagina->Ficha().CampoCodigo, Qt::Key_Return);
+    EXPECT_EQ(FPagina->Ficha().ProdutoFicha.id, "p2");
     EXPECT_EQ(Aviso(), QStringLiteral("Produto já cadastrado: aberto para editar."));
-    Trocar(FPagina->CampoCodigo, QStringLiteral("7890"));
-    FPagina->ProcurarCodigo();
-    EXPECT_TRUE(FPagina->AbrirEncontradoNoEnter);
-    QTest::keyClick(FPagina->CampoCodigo, Qt::Key_0);
-    EXPECT_TRUE(FPagina->TimerCodigo->isActive());
-    FPagina->ProcurarCodigo();
-    EXPECT_FALSE(FPagina->AbrirEncontradoNoEnter);
+    Trocar(FPagina->Ficha().CampoCodigo, QStringLiteral("7890"));
+    FPagina->Ficha().ProcurarCodigo();
+    EXPECT_TRUE(FPagina->Ficha().AbrirEncontradoNoEnter);
+    QTest::keyClick(FPagina->Ficha().CampoCodigo, Qt::Key_0);
+    EXPECT_TRUE(FPagina->Ficha().TimerCodigo->isActive());
+    FPagina->Ficha().ProcurarCodigo();
+    EXPECT_FALSE(FPagina->Ficha().AbrirEncontradoNoEnter);
 
     // A new product: 10 digits or a letter are never sent; 13 digits are.
     FDescartar = true;
@@ -552,7 +557,7 @@ TEST_F(FichaProduto, CodeLookupLoadsOffersOrAsksTheSharedBase) {
     daBase.nome = "Biscoito";
     daBase.codigo = "7891234567888";
     codigo(QStringLiteral("7891234567888"));
-    EXPECT_EQ(FPagina->ProdutoFicha.id, "p77");
+    EXPECT_EQ(FPagina->Ficha().ProdutoFicha.id, "p77");
     EXPECT_EQ(DaLista("p77").nome, "Biscoito");
     EXPECT_EQ(Aviso(), QStringLiteral("ENCONTRADO: \"Biscoito\" (sem preço: digite o preço). "
                                       "Confira, ajuste e salve."));
@@ -574,13 +579,13 @@ TEST_F(FichaProduto, TheSharedBaseRequestAndThePriceEndingOption) {
 
     Api->Responder("GET", "/rest/v1/empresas", 200, R"([{"preco_terminar_9":true}])");
     FPagina->CarregarPrecoTerminar9();
-    EXPECT_TRUE(FPagina->PrecoTerminar9);
+    EXPECT_TRUE(FPagina->Ficha().PrecoTerminar9);
     const auto apis = Api->Requisicoes();
     ASSERT_FALSE(apis.empty());
     EXPECT_EQ(apis.back().Caminho, "/rest/v1/empresas?select=preco_terminar_9&id=eq.emp-1");
     Api->Responder("GET", "/rest/v1/empresas", 200, "[]");
     FPagina->CarregarPrecoTerminar9();
-    EXPECT_FALSE(FPagina->PrecoTerminar9);
+    EXPECT_FALSE(FPagina->Ficha().PrecoTerminar9);
 }
 
 TEST(RotinasFicha, TheAddOnGroupsOptionComesFromTheCommandLine) {
@@ -616,7 +621,7 @@ TEST_F(FichaProduto, SecondaryButtonsFollowTheProductTheRightsAndTheOption) {
         SCOPED_TRACE(caso.Nome);
         const std::string papel = caso.Papel;
         AlterarSessao([&](TSessao& s) { s.PapelUsuario = papel; });
-        FPagina->TemComplementos = [&] { return caso.Complementos; };
+        FPagina->Ficha().TemComplementos = [&] { return caso.Complementos; };
         TProd p;
         p.id = caso.Id;
         p.nome = "Bolo";
@@ -625,18 +630,21 @@ TEST_F(FichaProduto, SecondaryButtonsFollowTheProductTheRightsAndTheOption) {
         FPagina->AbrirFichaProduto(p, caso.Nova);
         FPagina->MostrarFichaProduto();
         const std::vector<bool> vistos = {
-            !FPagina->BotaoAprovar->isHidden(), !FPagina->BotaoLinhaDoTempo->isHidden(),
-            !FPagina->BotaoFiscal->isHidden(),  !FPagina->BotaoDuplicar->isHidden(),
-            !FPagina->BotaoLixeira->isHidden(), !FPagina->BotaoComplementos->isHidden(),
-            FPagina->TimerFicha->isActive(),
+            !FPagina->Ficha().BotaoAprovar->isHidden(),
+            !FPagina->Ficha().BotaoLinhaDoTempo->isHidden(),
+            !FPagina->Ficha().BotaoFiscal->isHidden(),
+            !FPagina->Ficha().BotaoDuplicar->isHidden(),
+            !FPagina->Ficha().BotaoLixeira->isHidden(),
+            !FPagina->Ficha().BotaoComplementos->isHidden(),
+            FPagina->Ficha().TimerFicha->isActive(),
         };
         EXPECT_EQ(vistos, caso.Visiveis);
-        EXPECT_TRUE(FPagina->BotaoExcluir->isHidden());
-        EXPECT_TRUE(FPagina->PainelComplementos->isHidden());
+        EXPECT_TRUE(FPagina->Ficha().BotaoExcluir->isHidden());
+        EXPECT_TRUE(FPagina->Ficha().PainelComplementos->isHidden());
     }
     // The extras wait 200 ms once, and a load starts the wait again.
-    EXPECT_EQ(FPagina->TimerFicha->interval(), 200);
-    EXPECT_TRUE(FPagina->TimerFicha->isSingleShot());
+    EXPECT_EQ(FPagina->Ficha().TimerFicha->interval(), 200);
+    EXPECT_TRUE(FPagina->Ficha().TimerFicha->isSingleShot());
 }
 
 TEST_F(FichaProduto, AutomaticScaleModeRebuildsTheFileOnlineAndReportsAFailure) {
@@ -652,7 +660,7 @@ TEST_F(FichaProduto, AutomaticScaleModeRebuildsTheFileOnlineAndReportsAFailure) 
 
     FPagina->AbrirFichaProduto(DaLista("p2"), false);
     FPagina->MostrarFichaProduto();
-    Trocar(FPagina->CampoNome, QStringLiteral("Queijo minas"));
+    Trocar(FPagina->Ficha().CampoNome, QStringLiteral("Queijo minas"));
     FPagina->SalvarFichaProduto();
     EXPECT_EQ(Aviso(), QStringLiteral("\"Queijo minas\" salvo e o arquivo da balança foi "
                                       "atualizado (1 produto(s))."));
@@ -667,7 +675,7 @@ TEST_F(FichaProduto, AutomaticScaleModeRebuildsTheFileOnlineAndReportsAFailure) 
     // A product that never went to the scale leaves the file alone, even in automatic mode.
     FPagina->AbrirFichaProduto(DaLista("p1"), false);
     FPagina->MostrarFichaProduto();
-    Trocar(FPagina->CampoNome, QStringLiteral("Arroz tipo 1"));
+    Trocar(FPagina->Ficha().CampoNome, QStringLiteral("Arroz tipo 1"));
     FPagina->SalvarFichaProduto();
     EXPECT_EQ(Aviso(), QStringLiteral("Salvo: Arroz tipo 1"));
 
@@ -676,7 +684,7 @@ TEST_F(FichaProduto, AutomaticScaleModeRebuildsTheFileOnlineAndReportsAFailure) 
     DefinirPastaBalanca(PastaDados() + "ocupado/balanca/");
     FPagina->AbrirFichaProduto(DaLista("p2"), false);
     FPagina->MostrarFichaProduto();
-    Trocar(FPagina->CampoNome, QStringLiteral("Queijo prato"));
+    Trocar(FPagina->Ficha().CampoNome, QStringLiteral("Queijo prato"));
     FPagina->SalvarFichaProduto();
     EXPECT_TRUE(Aviso().startsWith(QStringLiteral("\"Queijo prato\" salvo. Arquivo da balança: ")))
         << Aviso().toStdString();
@@ -710,22 +718,24 @@ TEST_F(FichaProduto, QueuedBodiesCarryPromotionAndExpiryAsTheFormLeftThem) {
         std::function<void(TPaginaProdutos&)> Editar;
         std::vector<std::string> Tem, NaoTem;
     };
-    auto trocar = [](QLineEdit* TPaginaProdutos::*campo, const char* texto) {
-        return [campo, texto](TPaginaProdutos& f) { Trocar(f.*campo, QString::fromUtf8(texto)); };
+    auto trocar = [](QLineEdit* TFichaProduto::*campo, const char* texto) {
+        return [campo, texto](TPaginaProdutos& f) {
+            Trocar(f.Ficha().*campo, QString::fromUtf8(texto));
+        };
     };
     const std::vector<TCaso> casos = {
         {"never read: nothing sent",
          "p1",
          -1,
          "?",
-         trocar(&TPaginaProdutos::CampoNome, "Arroz"),
+         trocar(&TFichaProduto::CampoNome, "Arroz"),
          {R"("nome":"Arroz")"},
          {"preco_original", "validade"}},
         {"no promotion, expiry kept",
          "p1",
          0,
          "2027-03-01",
-         trocar(&TPaginaProdutos::CampoNome, "Arroz"),
+         trocar(&TFichaProduto::CampoNome, "Arroz"),
          {R"("preco_original":null)", R"("validade":"2027-03-01")"},
          {}},
         {"promotion typed, expiry emptied",
@@ -733,8 +743,8 @@ TEST_F(FichaProduto, QueuedBodiesCarryPromotionAndExpiryAsTheFormLeftThem) {
          0,
          "2027-03-01",
          [](TPaginaProdutos& f) {
-             Trocar(f.CampoPromocional, QStringLiteral("850"));
-             Trocar(f.CampoValidade, QString());
+             Trocar(f.Ficha().CampoPromocional, QStringLiteral("850"));
+             Trocar(f.Ficha().CampoValidade, QString());
          },
          {R"("preco":8.5)", R"("preco_original":10)", R"("validade":null)"},
          {}},
@@ -743,8 +753,8 @@ TEST_F(FichaProduto, QueuedBodiesCarryPromotionAndExpiryAsTheFormLeftThem) {
          50,
          "",
          [](TPaginaProdutos& f) {
-             f.LimparPromocao();
-             Trocar(f.CampoValidade, QStringLiteral("25122026"));
+             f.Ficha().LimparPromocao();
+             Trocar(f.Ficha().CampoValidade, QStringLiteral("25122026"));
          },
          {R"("preco_original":null)", R"("validade":"2026-12-25")", R"("preco":50)"},
          {}},
@@ -771,7 +781,7 @@ TEST_F(FichaProduto, QueuedBodiesCarryPromotionAndExpiryAsTheFormLeftThem) {
 TEST_F(FichaProduto, EscAndTheDrawersCloseButtonAskBeforeLeavingChanges) {
     Mostrar();
     FPagina->NovoProduto();
-    Digitar(FPagina->CampoNome, QStringLiteral("Bolo"));
+    Digitar(FPagina->Ficha().CampoNome, QStringLiteral("Bolo"));
     ASSERT_TRUE(FPagina->FichaAlterada);
 
     // The window's Esc closes the form's sheet; "Continuar editando" keeps it open and still
@@ -781,7 +791,7 @@ TEST_F(FichaProduto, EscAndTheDrawersCloseButtonAskBeforeLeavingChanges) {
     EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
     QTest::mouseClick(FPagina->GavetaFicha->BotaoFechar, Qt::LeftButton);
     EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
-    EXPECT_EQ(FPagina->CampoNome->text(), QStringLiteral("Bolo"));
+    EXPECT_EQ(FPagina->Ficha().CampoNome->text(), QStringLiteral("Bolo"));
     EXPECT_EQ(FPerguntas.size(), 2u);
 
     // "Descartar" closes it and forgets the changes: not asked again.
@@ -802,20 +812,20 @@ TEST_F(FichaProduto, TheOfferedProductNoticeShowsWithoutAWindowOnScreen) {
     Copia(kLista);
     FPagina->AbrirFichaProduto(DaLista("p1"), false);
     FPagina->MostrarFichaProduto();
-    FPagina->CampoCodigo->setText(QStringLiteral("2001"));
-    FPagina->ProcurarCodigo();
-    EXPECT_TRUE(FPagina->AbrirEncontradoNoEnter);
-    EXPECT_FALSE(FPagina->FaixaAviso->isHidden());
-    EXPECT_EQ(FPagina->TextoFaixaAviso->text(),
+    FPagina->Ficha().CampoCodigo->setText(QStringLiteral("2001"));
+    FPagina->Ficha().ProcurarCodigo();
+    EXPECT_TRUE(FPagina->Ficha().AbrirEncontradoNoEnter);
+    EXPECT_FALSE(FPagina->Ficha().FaixaAviso->isHidden());
+    EXPECT_EQ(FPagina->Ficha().TextoFaixaAviso->text(),
               QStringLiteral("JÁ CADASTRADO: \"Queijo\" (R$ 40,00). Pressione Enter para abrir "
                              "esse produto."));
-    EXPECT_EQ(FPagina->IconeFaixaAviso->text(), QStringLiteral("!"));
-    EXPECT_EQ(FPagina->ProdutoFicha.id, "p1");
+    EXPECT_EQ(FPagina->Ficha().IconeFaixaAviso->text(), QStringLiteral("!"));
+    EXPECT_EQ(FPagina->Ficha().ProdutoFicha.id, "p1");
     EXPECT_FALSE(FPagina->FichaAlterada);
     // Enter in the code field opens the offered product.
-    EXPECT_TRUE(FPagina->AoTeclarCampoFicha(FPagina->CampoCodigo, Qt::Key_Return));
-    EXPECT_EQ(FPagina->ProdutoFicha.id, "p2");
-    EXPECT_EQ(FPagina->TextoFaixaAviso->text(),
+    EXPECT_TRUE(FPagina->Ficha().AoTeclarCampoFicha(FPagina->Ficha().CampoCodigo, Qt::Key_Return));
+    EXPECT_EQ(FPagina->Ficha().ProdutoFicha.id, "p2");
+    EXPECT_EQ(FPagina->Ficha().TextoFaixaAviso->text(),
               QStringLiteral("Produto já cadastrado: aberto para editar."));
 }
 

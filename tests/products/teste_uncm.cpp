@@ -5,7 +5,9 @@
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "core/uprod.h"
+#include "products/ubuscaprodutos.h"
 #include "products/uestoquepainel.h"
+#include "products/ufichaproduto.h"
 #include "products/uncm.h"
 #include "products/upaginaprodutos.h"
 #include "widgets/ucontroles.h"
@@ -370,8 +372,8 @@ TEST_F(PainelNcm, TheHeaderToggleOpensTheSheetAndARowOpensTheForm) {
     ASSERT_TRUE(CarregarProdutosLocal());
     auto* pagina = new TPaginaProdutos(FJanela.get());
     pagina->setGeometry(210, 56, 990, 700);
-    pagina->ContarAguardando = [] { return 0; };
-    pagina->LerCategorias = [](TCats& lista, std::string&) {
+    pagina->Busca().ContarAguardando = [] { return 0; };
+    pagina->Ficha().LerCategorias = [](TCats& lista, std::string&) {
         lista.clear();
         return true;
     };

@@ -1,3 +1,6 @@
+#include "products/ubuscaprodutos.h"
+#include "products/uedicaolista.h"
+#include "products/ufichaproduto.h"
 #include "products/upaginaprodutos.h"
 
 #include "ambiente.h"
@@ -164,8 +167,8 @@ TEST_F(PaginaProdutos, DrawersOutliveThePage) {
     // Beside the form (the toggles would close it): both drawers outlive the page.
     estoque->Abrir(QStringLiteral("Estoque"));
     FPagina->FichaAlterada = true;
-    FPagina->PainelLinhaProd->show();
-    TPainelLinhaProd* linha = FPagina->PainelLinhaProd;
+    FPagina->Ficha().PainelLinhaProd->show();
+    TPainelLinhaProd* linha = FPagina->Ficha().PainelLinhaProd;
     delete FPagina;
     FPagina = nullptr;
     EXPECT_TRUE(ficha->Fechar());
@@ -182,7 +185,7 @@ TEST_F(PaginaProdutos, NoticeWithTheFormClosedFloatsAtTheBottomCentre) {
     TAvisoTela* aviso = FPagina->Aviso();
     EXPECT_EQ(aviso->Texto(), QStringLiteral("Produto salvo."));
     EXPECT_FALSE(aviso->Erro());
-    EXPECT_TRUE(FPagina->FaixaAviso->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().FaixaAviso->isHidden());
     const int largura = std::min(aviso->LarguraIdeal(), 990 - 96);
     EXPECT_EQ(aviso->geometry(), QRect((990 - largura) / 2, 592 - 48 - 76, largura, 48));
     FPagina->MostrarAviso(QString(), false);
@@ -231,9 +234,9 @@ TEST_F(PaginaProdutosNaTela, HeaderAndListAsBuilt) {
     EXPECT_EQ(lista->ColunaAcao, 5);
     EXPECT_EQ(lista->ColunaLink, 4);
     EXPECT_EQ(lista->ColunaLink2, 3);
-    EXPECT_TRUE(FPagina->EditorLista->isHidden());
+    EXPECT_TRUE(FPagina->EdicaoLista().EditorLista->isHidden());
     EXPECT_TRUE(FPagina->BotaoMostrarMais->isHidden());
-    EXPECT_TRUE(FPagina->BotaoPraAprovar->isHidden());
+    EXPECT_TRUE(FPagina->Busca().BotaoPraAprovar->isHidden());
     EXPECT_TRUE(FPagina->BotaoTabelaFood->isHidden());
     EXPECT_EQ(FPagina->IconeEtiquetas->size(), QSize(60, 60));
 
@@ -251,10 +254,10 @@ TEST_F(PaginaProdutosNaTela, HeaderAndListAsBuilt) {
     EXPECT_EQ(FPagina->BotaoCategorias->width(), 140);
 
     // An in-place edit survives a re-layout of the same size and ends when the list resizes.
-    FPagina->EditorLista->parentWidget()->show();
-    FPagina->EditorLista->show();
+    FPagina->EdicaoLista().EditorLista->parentWidget()->show();
+    FPagina->EdicaoLista().EditorLista->show();
     FPagina->ReorganizarPaginaProdutos();
-    EXPECT_TRUE(FPagina->EditorLista->isVisibleTo(lista));
+    EXPECT_TRUE(FPagina->EdicaoLista().EditorLista->isVisibleTo(lista));
 
     // A narrower window makes them compact; the expiry button shows once it has a count.
     FPagina->resize(900, 592);
@@ -270,8 +273,8 @@ TEST_F(PaginaProdutosNaTela, HeaderAndListAsBuilt) {
     EXPECT_TRUE(FPagina->BotaoVencimento->isVisible());
     EXPECT_EQ(FPagina->BotaoVencimento->width(), FPagina->BotaoVencimento->LarguraIdeal(0));
     EXPECT_EQ(lista->width(), 836);
-    EXPECT_FALSE(FPagina->EditorLista->isVisibleTo(lista));
-    EXPECT_EQ(FPagina->LinhaEditada(), -1);
+    EXPECT_FALSE(FPagina->EdicaoLista().EditorLista->isVisibleTo(lista));
+    EXPECT_EQ(FPagina->EdicaoLista().LinhaEditada(), -1);
     EXPECT_EQ(FTravas, FLiberacoes);
 }
 
@@ -317,7 +320,7 @@ TEST_F(PaginaProdutosNaTela, EstoqueButtonSizes) {
 }
 
 TEST_F(PaginaProdutosNaTela, FormHoldsEveryField) {
-    QWidget* c = FPagina->ConteudoFicha;
+    QWidget* c = FPagina->Ficha().ConteudoFicha;
     EXPECT_EQ(Rotulos(c), (QStringList{
                               QStringLiteral("Código (código de barras)"),
                               QStringLiteral("Nome do produto"),
@@ -335,7 +338,7 @@ TEST_F(PaginaProdutosNaTela, FormHoldsEveryField) {
                                              "produto e manda a etiqueta para a fila de "
                                              "impressão."),
                           }));
-    EXPECT_EQ(Rotulos(FPagina->CaixaPreco).mid(0, 3),
+    EXPECT_EQ(Rotulos(FPagina->Ficha().CaixaPreco).mid(0, 3),
               (QStringList{QStringLiteral("Custo (R$)"), QStringLiteral("Margem (%)"),
                            QStringLiteral("Preço normal")}));
     struct TCampo {
@@ -344,43 +347,45 @@ TEST_F(PaginaProdutosNaTela, FormHoldsEveryField) {
         bool Numerico;
     };
     const TCampo campos[] = {
-        {FPagina->CampoCodigo, {24, 36, 322, 38}, false},
-        {FPagina->CampoNome, {24, 102, 392, 38}, false},
-        {FPagina->CampoCusto, {12, 28, 112, 38}, true},
-        {FPagina->CampoMargem, {140, 28, 112, 38}, true},
-        {FPagina->CampoPreco, {268, 28, 112, 38}, true},
-        {FPagina->CampoPromocional, {268, 102, 112, 38}, true},
-        {FPagina->CampoEstoque, {24, 422, 188, 38}, true},
-        {FPagina->CampoNcm, {24, 522, 188, 38}, false},
-        {FPagina->CampoValidade, {228, 522, 188, 38}, false},
-        {FPagina->CampoCopias, {24, 786, 100, 38}, true},
-        {FPagina->CampoDiasValidade, {228, 786, 100, 38}, true},
+        {FPagina->Ficha().CampoCodigo, {24, 36, 322, 38}, false},
+        {FPagina->Ficha().CampoNome, {24, 102, 392, 38}, false},
+        {FPagina->Ficha().CampoCusto, {12, 28, 112, 38}, true},
+        {FPagina->Ficha().CampoMargem, {140, 28, 112, 38}, true},
+        {FPagina->Ficha().CampoPreco, {268, 28, 112, 38}, true},
+        {FPagina->Ficha().CampoPromocional, {268, 102, 112, 38}, true},
+        {FPagina->Ficha().CampoEstoque, {24, 422, 188, 38}, true},
+        {FPagina->Ficha().CampoNcm, {24, 522, 188, 38}, false},
+        {FPagina->Ficha().CampoValidade, {228, 522, 188, 38}, false},
+        {FPagina->Ficha().CampoCopias, {24, 786, 100, 38}, true},
+        {FPagina->Ficha().CampoDiasValidade, {228, 786, 100, 38}, true},
     };
     for (const TCampo& f : campos) {
         EXPECT_EQ(f.Campo->parentWidget()->geometry(), f.Anel) << f.Anel.x() << "," << f.Anel.y();
         EXPECT_EQ(bool(f.Campo->alignment() & Qt::AlignRight), f.Numerico) << f.Anel.y();
     }
-    EXPECT_EQ(FPagina->CampoValidade->maxLength(), 10);
-    EXPECT_EQ(FPagina->CampoCopias->text(), QStringLiteral("1"));
-    EXPECT_EQ(FPagina->CampoCopias->maxLength(), 2);
-    EXPECT_EQ(FPagina->CampoDiasValidade->maxLength(), 3);
-    EXPECT_EQ(FPagina->CaixaPreco->geometry(), QRect(24, 220, 392, 162));
-    EXPECT_EQ(FPagina->CaixaPreco->Cor(), QColor(221, 243, 228));
-    EXPECT_EQ(FPagina->FotoProduto->geometry(), QRect(358, 16, 58, 58));
-    EXPECT_EQ(FPagina->ComboUnidade->Items.Count(), 10);
-    EXPECT_EQ(FPagina->ComboPasso->ObterTexto(), QStringLiteral("500 g (padrão)"));
-    EXPECT_FALSE(FPagina->ComboPasso->isEnabled());
-    EXPECT_EQ(FPagina->MarcaPeso->Caption(), QStringLiteral("Vendido por peso (balança)"));
-    EXPECT_EQ(FPagina->MarcaBalanca->geometry(), QRect(24, 602, 226, 24));
-    EXPECT_EQ(FPagina->MarcaPrecoNoCaixa->geometry(), QRect(24, 632, 392, 24));
-    EXPECT_EQ(FPagina->ChaveCatalogo->TextoTitulo(), QStringLiteral("No catálogo"));
-    EXPECT_FALSE(FPagina->ChaveCatalogo->Habilitado());
+    EXPECT_EQ(FPagina->Ficha().CampoValidade->maxLength(), 10);
+    EXPECT_EQ(FPagina->Ficha().CampoCopias->text(), QStringLiteral("1"));
+    EXPECT_EQ(FPagina->Ficha().CampoCopias->maxLength(), 2);
+    EXPECT_EQ(FPagina->Ficha().CampoDiasValidade->maxLength(), 3);
+    EXPECT_EQ(FPagina->Ficha().CaixaPreco->geometry(), QRect(24, 220, 392, 162));
+    EXPECT_EQ(FPagina->Ficha().CaixaPreco->Cor(), QColor(221, 243, 228));
+    EXPECT_EQ(FPagina->Ficha().FotoProduto->geometry(), QRect(358, 16, 58, 58));
+    EXPECT_EQ(FPagina->Ficha().ComboUnidade->Items.Count(), 10);
+    EXPECT_EQ(FPagina->Ficha().ComboPasso->ObterTexto(), QStringLiteral("500 g (padrão)"));
+    EXPECT_FALSE(FPagina->Ficha().ComboPasso->isEnabled());
+    EXPECT_EQ(FPagina->Ficha().MarcaPeso->Caption(), QStringLiteral("Vendido por peso (balança)"));
+    EXPECT_EQ(FPagina->Ficha().MarcaBalanca->geometry(), QRect(24, 602, 226, 24));
+    EXPECT_EQ(FPagina->Ficha().MarcaPrecoNoCaixa->geometry(), QRect(24, 632, 392, 24));
+    EXPECT_EQ(FPagina->Ficha().ChaveCatalogo->TextoTitulo(), QStringLiteral("No catálogo"));
+    EXPECT_FALSE(FPagina->Ficha().ChaveCatalogo->Habilitado());
     EXPECT_EQ(FPagina->BotaoSalvar->Legenda(), QStringLiteral("Salvar (Ctrl+S)"));
     for (QWidget* oculto : std::initializer_list<QWidget*>{
-             FPagina->BotaoAprovar, FPagina->BotaoLixeira, FPagina->BotaoExcluir,
-             FPagina->BotaoFiscal, FPagina->BotaoComplementos, FPagina->BotaoLinhaDoTempo,
-             FPagina->BotaoNovaCategoria, FPagina->FaixaAviso, FPagina->PainelLinhaProd,
-             FPagina->PainelFiscalProd, FPagina->PainelComplementos})
+             FPagina->Ficha().BotaoAprovar, FPagina->Ficha().BotaoLixeira,
+             FPagina->Ficha().BotaoExcluir, FPagina->Ficha().BotaoFiscal,
+             FPagina->Ficha().BotaoComplementos, FPagina->Ficha().BotaoLinhaDoTempo,
+             FPagina->Ficha().BotaoNovaCategoria, FPagina->Ficha().FaixaAviso,
+             FPagina->Ficha().PainelLinhaProd, FPagina->Ficha().PainelFiscalProd,
+             FPagina->Ficha().PainelComplementos})
         EXPECT_TRUE(oculto->isHidden());
 }
 
@@ -400,12 +405,12 @@ TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
     EXPECT_LE(soma, FPagina->ListaProdutos->width());
     // The drawer's body is 700 - 56 high: bar 72, viewport 572, content 982.
     EXPECT_EQ(FPagina->GavetaFicha->Corpo->size(), QSize(440, 644));
-    EXPECT_EQ(FPagina->BarraInferior->geometry(), QRect(0, 572, 440, 72));
+    EXPECT_EQ(FPagina->Ficha().BarraInferior->geometry(), QRect(0, 572, 440, 72));
     EXPECT_EQ(FPagina->RolagemFicha->geometry(), QRect(0, 0, 440, 572));
-    EXPECT_EQ(FPagina->ConteudoFicha->size(), QSize(440, 982));
+    EXPECT_EQ(FPagina->Ficha().ConteudoFicha->size(), QSize(440, 982));
     EXPECT_EQ(FPagina->BotaoSalvar->geometry(), QRect(24, 16, 344, 40));
-    EXPECT_EQ(FPagina->BotaoEtiqueta->geometry(), QRect(376, 16, 40, 40));
-    TBarraRolagem* barra = FPagina->BarraFicha;
+    EXPECT_EQ(FPagina->Ficha().BotaoEtiqueta->geometry(), QRect(376, 16, 40, 40));
+    TBarraRolagem* barra = FPagina->Ficha().BarraFicha;
     ASSERT_TRUE(barra->isVisible());
     EXPECT_EQ(barra->geometry(), QRect(428, 0, 12, 572));
     QScrollBar* rolagem = FPagina->RolagemFicha->verticalScrollBar();
@@ -427,33 +432,34 @@ TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
         rolagem->setValue(0);
     }
     // Dragging the thumb to the bottom shows the last buttons.
-    FPagina->BotaoLinhaDoTempo->show();
+    FPagina->Ficha().BotaoLinhaDoTempo->show();
     FPagina->ReorganizarPaginaProdutos();
-    EXPECT_EQ(FPagina->BotaoLinhaDoTempo->geometry(), QRect(24, 938, 150, 36));
+    EXPECT_EQ(FPagina->Ficha().BotaoLinhaDoTempo->geometry(), QRect(24, 938, 150, 36));
     QTest::mousePress(barra, Qt::LeftButton, {}, QPoint(6, 100));
     EXPECT_TRUE(barra->Arrastando());
     QTest::mouseMove(barra, QPoint(6, 560));
     QTest::mouseRelease(barra, Qt::LeftButton, {}, QPoint(6, 560));
     EXPECT_FALSE(barra->Arrastando());
     EXPECT_EQ(rolagem->value(), 410);
-    const QPoint topo = FPagina->BotaoLinhaDoTempo->mapTo(FPagina->RolagemFicha, QPoint(0, 0));
+    const QPoint topo =
+        FPagina->Ficha().BotaoLinhaDoTempo->mapTo(FPagina->RolagemFicha, QPoint(0, 0));
     EXPECT_GE(topo.y(), 0);
     EXPECT_LE(topo.y() + 36, 572);
 
     // The trash, when the product may go, takes room from "Salvar".
-    FPagina->BotaoExcluir->Tag = 1;
+    FPagina->Ficha().BotaoExcluir->Tag = 1;
     FPagina->ReorganizarPaginaProdutos();
-    EXPECT_TRUE(FPagina->BotaoLixeira->isVisible());
+    EXPECT_TRUE(FPagina->Ficha().BotaoLixeira->isVisible());
     EXPECT_EQ(FPagina->BotaoSalvar->width(), 296);
-    EXPECT_EQ(FPagina->BotaoLixeira->geometry(), QRect(376, 16, 40, 40));
-    EXPECT_TRUE(FPagina->BotaoExcluir->isHidden());
+    EXPECT_EQ(FPagina->Ficha().BotaoLixeira->geometry(), QRect(376, 16, 40, 40));
+    EXPECT_TRUE(FPagina->Ficha().BotaoExcluir->isHidden());
 
     // With the notice strip showing the bar is 128 high and the viewport 56 lower.
-    FPagina->FaixaAviso->show();
+    FPagina->Ficha().FaixaAviso->show();
     FPagina->ReorganizarPaginaProdutos();
-    EXPECT_EQ(FPagina->BarraInferior->geometry(), QRect(0, 516, 440, 128));
+    EXPECT_EQ(FPagina->Ficha().BarraInferior->geometry(), QRect(0, 516, 440, 128));
     EXPECT_EQ(FPagina->RolagemFicha->height(), 516);
-    EXPECT_EQ(FPagina->FaixaAviso->geometry(), QRect(24, 10, 392, 48));
+    EXPECT_EQ(FPagina->Ficha().FaixaAviso->geometry(), QRect(24, 10, 392, 48));
     EXPECT_EQ(FPagina->BotaoSalvar->y(), 72);
     EXPECT_EQ(rolagem->maximum(), 982 - 516);
     // A refused save that explains itself at length: the strip grows to its lines, the text
@@ -463,35 +469,36 @@ TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
                          "barras já está em outro produto desta loja, confira e tente de novo."),
           QStringLiteral("Salvo.")}) {
         FPagina->MostrarAviso(texto, true);
-        const QLabel* rotulo = FPagina->TextoFaixaAviso;
+        const QLabel* rotulo = FPagina->Ficha().TextoFaixaAviso;
         const bool cabe = rotulo->wordWrap()
                               ? rotulo->heightForWidth(rotulo->width()) <= rotulo->height()
                               : rotulo->fontMetrics().horizontalAdvance(texto) <= rotulo->width();
         EXPECT_TRUE(cabe) << texto.size();
-        EXPECT_LE(rotulo->geometry().bottom(), FPagina->FaixaAviso->height()) << texto.size();
-        EXPECT_LE(FPagina->FaixaAviso->geometry().bottom(), FPagina->BotaoSalvar->y() - 8);
-        EXPECT_LE(FPagina->BarraInferior->geometry().bottom() + 1, 644);
-        EXPECT_EQ(FPagina->RolagemFicha->height(), FPagina->BarraInferior->y());
+        EXPECT_LE(rotulo->geometry().bottom(), FPagina->Ficha().FaixaAviso->height())
+            << texto.size();
+        EXPECT_LE(FPagina->Ficha().FaixaAviso->geometry().bottom(), FPagina->BotaoSalvar->y() - 8);
+        EXPECT_LE(FPagina->Ficha().BarraInferior->geometry().bottom() + 1, 644);
+        EXPECT_EQ(FPagina->RolagemFicha->height(), FPagina->Ficha().BarraInferior->y());
     }
-    EXPECT_EQ(FPagina->FaixaAviso->geometry(), QRect(24, 10, 392, 48));
+    EXPECT_EQ(FPagina->Ficha().FaixaAviso->geometry(), QRect(24, 10, 392, 48));
     EXPECT_EQ(FPagina->BotaoSalvar->y(), 72);
-    FPagina->FaixaAviso->hide();
+    FPagina->Ficha().FaixaAviso->hide();
     FPagina->ReorganizarPaginaProdutos();
     EXPECT_EQ(FPagina->RolagemFicha->height(), 572);
 
     // A sub-panel covers the body and hides the bottom bar.
-    FPagina->PainelFiscalProd->show();
+    FPagina->Ficha().PainelFiscalProd->show();
     FPagina->ReorganizarPaginaProdutos();
-    EXPECT_EQ(FPagina->PainelFiscalProd->geometry(), QRect(0, 0, 440, 644));
-    EXPECT_TRUE(FPagina->BarraInferior->isHidden());
-    FPagina->PainelFiscalProd->Fechar();
-    EXPECT_TRUE(FPagina->BarraInferior->isVisible());
+    EXPECT_EQ(FPagina->Ficha().PainelFiscalProd->geometry(), QRect(0, 0, 440, 644));
+    EXPECT_TRUE(FPagina->Ficha().BarraInferior->isHidden());
+    FPagina->Ficha().PainelFiscalProd->Fechar();
+    EXPECT_TRUE(FPagina->Ficha().BarraInferior->isVisible());
 
     // A tall window fits the form: no own bar.
     FJanela->resize(1200, 1200);
     FPagina->ReorganizarPaginaProdutos();
     EXPECT_EQ(FPagina->GavetaFicha->height(), 1200);
-    EXPECT_TRUE(FPagina->BarraFicha->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().BarraFicha->isHidden());
     EXPECT_EQ(FTravas, FLiberacoes);
 }
 
@@ -569,16 +576,17 @@ protected:
             FPerguntas.push_back(titulo);
             return FDescartar;
         };
-        FPagina->LerCategorias = [this](TCats& lista, std::string&) {
+        FPagina->Ficha().LerCategorias = [this](TCats& lista, std::string&) {
             lista = FCategorias;
             return true;
         };
-        FPagina->Buscar = [](const std::string&, int, TProds& lista, bool& temMais, std::string&) {
+        FPagina->Busca().Buscar = [](const std::string&, int, TProds& lista, bool& temMais,
+                                     std::string&) {
             lista.clear();
             temMais = false;
             return true;
         };
-        FPagina->ContarAguardando = [] { return 0; };
+        FPagina->Busca().ContarAguardando = [] { return 0; };
         FJanela->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(FJanela.get()));
         FPagina->show();
@@ -731,7 +739,7 @@ TEST_F(PaginaProdutosCabecalho, TogglesKeepOneDrawerOpen) {
     EXPECT_FALSE(FPagina->FolhaAberta(fpCategorias));
     // "Nova categoria" in the form opens the same drawer.
     FPagina->NovoProduto();
-    QTest::mouseClick(FPagina->BotaoNovaCategoria, Qt::LeftButton);
+    QTest::mouseClick(FPagina->Ficha().BotaoNovaCategoria, Qt::LeftButton);
     EXPECT_EQ(Abertas(), std::vector<int>{fpCategorias});
 }
 
@@ -832,12 +840,12 @@ TEST_F(PaginaProdutosCabecalho, SheetsOpenProductsAndTheCategoriesComboFollows) 
     FPagina->AbrirProdutoDoVencimento("p2");
     EXPECT_FALSE(FPagina->FolhaAberta(fpVencimento));
     EXPECT_TRUE(FPagina->GavetaFicha->EstaAberto());
-    EXPECT_EQ(FPagina->ProdutoFicha.id, "p2");
-    EXPECT_EQ(FPagina->CampoNome->text(), QStringLiteral("Produto 2"));
+    EXPECT_EQ(FPagina->Ficha().ProdutoFicha.id, "p2");
+    EXPECT_EQ(FPagina->Ficha().CampoNome->text(), QStringLiteral("Produto 2"));
     EXPECT_FALSE(FPagina->FichaAlterada);
     EXPECT_TRUE(FPerguntas.empty());
     FPagina->AbrirProdutoDoNcm("p404");  // not in the list: nothing
-    EXPECT_EQ(FPagina->ProdutoFicha.id, "p2");
+    EXPECT_EQ(FPagina->Ficha().ProdutoFicha.id, "p2");
 
     // A category renamed or deleted reloads the combo and keeps the choice; a new one is
     // chosen in the open form and marks it changed.
