@@ -64,6 +64,18 @@ TListView* NovaLista(QWidget* pai, const std::vector<std::pair<QString, bool>>& 
     return l;
 }
 
+// A hint under a list's title: one line while it fits, else wrapped onto as many as it needs
+// (the list below moves down), never shortened.
+QLabel* NovaDica(QWidget* pai) {
+    QLabel* r = CriarTextoLivre(pai, 13, false, CorRGB(paleta::TextoLegenda), false);
+    r->setWordWrap(true);
+    return r;
+}
+
+int AlturaDica(const QLabel* dica, int largura) {
+    return std::max(18, dica->heightForWidth(largura));
+}
+
 void AjustarColunas(TListView* l, int largura, const std::vector<int>& fixas) {
     for (size_t i = 0; i < fixas.size(); ++i)
         l->Columns[static_cast<int>(i) + 1]->Regra.Minima = fixas[i];
@@ -193,7 +205,7 @@ void TPaginaFinanceiro::MontarTela() {
     }
 
     TituloLista = CriarTextoLivre(this, 16, true, CorRGB(0x000000), false);
-    DicaLista = CriarTextoLivre(this, 13, false, CorRGB(paleta::TextoLegenda), false);
+    DicaLista = ufinanceiropg::NovaDica(this);
     ListaContas = ufinanceiropg::NovaLista(this, {{QStringLiteral("Descrição"), false},
                                                   {QStringLiteral("Fornecedor"), false},
                                                   {QStringLiteral("Vencimento"), true},
@@ -223,7 +235,7 @@ void TPaginaFinanceiro::MontarTela() {
 
     TituloPrevisao = CriarTextoLivre(this, 16, true, CorRGB(0x000000), false);
     TituloPrevisao->setText(QStringLiteral("Previsto das vendas (estimativa)"));
-    DicaPrevisao = CriarTextoLivre(this, 13, false, CorRGB(paleta::TextoLegenda), false);
+    DicaPrevisao = ufinanceiropg::NovaDica(this);
     DicaPrevisao->setText(
         QStringLiteral("Cartão cai ~30 dias após a venda; boleto, quando o cliente paga."));
     ListaPrevisao = ufinanceiropg::NovaLista(this, {{QStringLiteral("Dia"), false},
@@ -231,12 +243,14 @@ void TPaginaFinanceiro::MontarTela() {
                                                     {QStringLiteral("Valor"), true}});
 
     TituloDevedores = CriarTextoLivre(this, 16, true, CorRGB(0x000000), false);
-    DicaDevedores = CriarTextoLivre(this, 13, false, CorRGB(paleta::TextoLegenda), false);
+    DicaDevedores = ufinanceiropg::NovaDica(this);
     ListaDevedores = ufinanceiropg::NovaLista(this, {{QStringLiteral("Quem deve"), false},
                                                      {QStringLiteral("Tipo"), false},
                                                      {QStringLiteral("Compras"), true},
                                                      {QStringLiteral("Desde"), true},
                                                      {QStringLiteral("Em aberto"), true}});
+    // Beside the forecast on a narrow window the person's kind leaves first: the name says it.
+    ListaDevedores->Columns[1]->Regra.Saida = 1;
     ListaDevedores->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (FPreenchendo || !selecionado || !item) return;
         AoSelecionarDevedor(item->GetIndex());
@@ -579,13 +593,19 @@ void TPaginaFinanceiro::Dispor() {
     Faixa->Dispor(32, IW);
 
     const int topo = ufinanceiropg::kAlturaCabecalho + 4;
-    const int topoLista = topo + 46;
-    const int H = height() - topoLista - 24;
     const bool comPrevisao = Aba == 1 && !Previsao.empty();
     const bool comDevedores = Aba == 1 && !Devedores.empty();
     const int LW = comPrevisao ? (IW - 16) * 60 / 100 : IW;
+    const int larguraPrevisao = IW - 16 - LW;
+    // The lists side by side start below the taller of their hints.
+    int alturaDicas = ufinanceiropg::AlturaDica(DicaLista, LW);
+    if (comPrevisao)
+        alturaDicas =
+            std::max(alturaDicas, ufinanceiropg::AlturaDica(DicaPrevisao, larguraPrevisao));
+    const int topoLista = topo + 28 + alturaDicas;
+    const int H = height() - topoLista - 24;
     TituloLista->setGeometry(32, topo, LW - 220, 20);
-    DicaLista->setGeometry(32, topo + 22, LW, 18);
+    DicaLista->setGeometry(32, topo + 22, LW, ufinanceiropg::AlturaDica(DicaLista, LW));
     LinkVerPagas->setGeometry(32 + LW - 220, topo, 220, 20);
     int alturaLista = H;
     if (comDevedores) {
@@ -601,9 +621,10 @@ void TPaginaFinanceiro::Dispor() {
                        static_cast<QWidget*>(ListaPrevisao)})
         w->setVisible(comPrevisao);
     if (comPrevisao) {
-        const int x = 32 + LW + 16, larg = IW - 16 - LW;
+        const int x = 32 + LW + 16, larg = larguraPrevisao;
         TituloPrevisao->setGeometry(x, topo, larg, 20);
-        DicaPrevisao->setGeometry(x, topo + 22, larg, 18);
+        DicaPrevisao->setGeometry(x, topo + 22, larg,
+                                  ufinanceiropg::AlturaDica(DicaPrevisao, larg));
         ListaPrevisao->setGeometry(x, topoLista, larg, std::max(0, H));
         ufinanceiropg::AjustarColunas(ListaPrevisao, larg, {70, 120});
     }
@@ -612,9 +633,11 @@ void TPaginaFinanceiro::Dispor() {
         w->setVisible(comDevedores);
     if (comDevedores) {
         const int y = topoLista + alturaLista;
+        const int alturaDica = ufinanceiropg::AlturaDica(DicaDevedores, LW);
         TituloDevedores->setGeometry(32, y + 18, LW, 20);
-        DicaDevedores->setGeometry(32, y + 40, LW, 18);
-        ListaDevedores->setGeometry(32, y + 64, LW, std::max(0, H - alturaLista - 64));
+        DicaDevedores->setGeometry(32, y + 40, LW, alturaDica);
+        ListaDevedores->setGeometry(32, y + 46 + alturaDica, LW,
+                                    std::max(0, H - alturaLista - 46 - alturaDica));
         ufinanceiropg::AjustarColunas(ListaDevedores, LW, {110, 80, 110, 120});
     }
     if (aberto) {
