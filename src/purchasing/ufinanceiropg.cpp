@@ -5,6 +5,7 @@
 #include "core/unumeros.h"
 #include "core/utexto.h"
 #include "widgets/ubarraperiodo.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
@@ -32,6 +33,10 @@ namespace ov {
 namespace ufinanceiropg {
 
 constexpr int kAlturaCabecalho = 226;
+// When the title leaves the tabs no room on its row they take a row of their own below it,
+// and the rest of the header moves down by that row.
+constexpr int kTopoSegundaLinha = 76;
+constexpr int kAlturaSegundaLinha = 50;
 // Narrower than this beside an open drawer, the page keeps its width under the drawer: the
 // cards' captions and the list's columns no longer fit.
 constexpr int kLarguraMinima = 800;
@@ -183,6 +188,11 @@ void TPaginaFinanceiro::MontarTela() {
         aba->AoClicar = [this, i](TPainel*) { AoClicarAba(i); };
         (i == 0 ? AbaPagar : AbaReceber) = aba;
     }
+    Titulos = new TCabecalhoPagina(this, RotuloTitulo, RotuloSubtitulo);
+    Titulos->AlturaAcoes = 36;
+    Titulos->TopoSegundaLinha = ufinanceiropg::kTopoSegundaLinha;
+    Titulos->AdicionarAcao({AbaPagar, 104, 0, {}, 8, 0, 36});
+    Titulos->AdicionarAcao({AbaReceber, 104, 0, {}, 0, 0, 36});
     CampoBusca = CriarCampo(Cabecalho, 32, 76, 300, false);
     QObject::connect(CampoBusca, &QLineEdit::textChanged, this, [this] {
         if (Carregada) Preencher();
@@ -572,27 +582,30 @@ void TPaginaFinanceiro::Dispor() {
     const bool aberto = Painel->EstaAberto();
     const int W = LarguraAoLadoDaGaveta(width(), Painel, ufinanceiropg::kLarguraMinima);
     const int IW = W - 64;
-    Cabecalho->setGeometry(0, 0, W, ufinanceiropg::kAlturaCabecalho);
     RotuloTitulo->adjustSize();
     RotuloTitulo->move(32, 20);
     RotuloSubtitulo->adjustSize();
     RotuloSubtitulo->move(32 + RotuloTitulo->width() + 14,
                           20 + RotuloTitulo->height() - RotuloSubtitulo->height() - 4);
-    AbaReceber->setGeometry(W - 136, 20, 104, 36);
-    AbaPagar->setGeometry(W - 248, 20, 104, 36);
+    const int linha = Titulos->Dispor(32, W - 32) == TFormaCabecalho::SegundaLinha
+                          ? ufinanceiropg::kAlturaSegundaLinha
+                          : 0;
+    const int alturaCabecalho = ufinanceiropg::kAlturaCabecalho + linha;
+    Cabecalho->setGeometry(0, 0, W, alturaCabecalho);
     if (Ativada) {
         DefinirRaio(AbaReceber, 17);
         DefinirRaio(AbaPagar, 17);
         Faixa->AplicarRaios();
     }
-    CampoBusca->parentWidget()->setGeometry(32, 76, IW - 52, 38);
+    CampoBusca->parentWidget()->setGeometry(32, 76 + linha, IW - 52, 38);
     CampoBusca->setGeometry(12, 9, IW - 52 - 24, 22);
-    BotaoNovaConta->move(W - 70, 76);
-    RotuloMensagem->setGeometry(32, 120, IW, 24);
+    BotaoNovaConta->move(W - 70, 76 + linha);
+    RotuloMensagem->setGeometry(32, 120 + linha, IW, 24);
     // The cards share the width; a caption is shortened only when its card is that narrow.
+    Faixa->DefinirTopo(132 + linha);
     Faixa->Dispor(32, IW);
 
-    const int topo = ufinanceiropg::kAlturaCabecalho + 4;
+    const int topo = alturaCabecalho + 4;
     const bool comPrevisao = Aba == 1 && !Previsao.empty();
     const bool comDevedores = Aba == 1 && !Devedores.empty();
     const int LW = comPrevisao ? (IW - 16) * 60 / 100 : IW;
