@@ -3,6 +3,7 @@
 #include "core/uapi.h"
 #include "core/utexto.h"
 #include "widgets/ubarraperiodo.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
@@ -31,6 +32,10 @@ namespace uconsolidadopg {
 
 constexpr unsigned kCinzaBarra = 0xB4BCB4;
 constexpr int kAlturaCabecalhoConsol = 226;
+// When the title leaves the dates no room on its row they take a row of their own below it;
+// the pills, the message, the cards and the lists move down by that row.
+constexpr int kTopoSegundaLinhaConsol = 74;
+constexpr int kAlturaSegundaLinhaConsol = 54;
 constexpr int kLarguraPainelConsol = 460;
 // Narrower than this beside an open drawer, the page keeps its width under the drawer.
 constexpr int kLarguraMinimaConsol = 800;
@@ -328,13 +333,9 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
     Barra = new TBarraPeriodo(this, Cabecalho, opcoes);
     Barra->AoEscolherPilula = [this](int i) { EscolherPeriodo(i); };
     Barra->AoBuscar = [this] { Buscar(); };
-    for (std::size_t i = 0; i < Chips.size(); ++i)
-        Chips[i] = Barra->Pilula(static_cast<int>(i));
-    RotuloDe = Barra->RotuloDe();
-    RotuloAte = Barra->RotuloAte();
-    CampoDe = Barra->EdicaoDe();
-    CampoAte = Barra->EdicaoAte();
-    BotaoBuscar = Barra->BotaoBuscar();
+    Titulos = new TCabecalhoPagina(this, RotuloTitulo, RotuloStatus);
+    Titulos->TopoSegundaLinha = kTopoSegundaLinhaConsol;
+    Barra->AdicionarDatasAoCabecalho(*Titulos);
     RotuloErro =
         CriarRotuloConsolidado(Cabecalho, 448, 82, 400, 14, true, CorRGB(paleta::Vermelho));
     RotuloErro->setFixedHeight(24);
@@ -481,8 +482,8 @@ void TPaginaConsolidado::Buscar() {
 void TPaginaConsolidado::Carregar() {
     TDateTime novoInicio = 0, novoFim = 0;
     if (periodo == 4) {
-        const QString mensagem =
-            ValidarPeriodoDigitado(CampoDe->text(), CampoAte->text(), novoInicio, novoFim);
+        const QString mensagem = ValidarPeriodoDigitado(
+            Barra->EdicaoDe()->text(), Barra->EdicaoAte()->text(), novoInicio, novoFim);
         if (!mensagem.isEmpty()) {
             RotuloErro->setText(mensagem);
             if (carregado) periodo = FPeriodoMostrado;
@@ -522,8 +523,8 @@ void TPaginaConsolidado::Carregar() {
     lojasPeriodo = std::move(novas);
     lojasComparativo = std::move(comparativo);
     carregado = true;
-    CampoDe->setText(TextoData(inicio, "dd/mm/yyyy"));
-    CampoAte->setText(TextoData(fim - 1, "dd/mm/yyyy"));
+    Barra->EdicaoDe()->setText(TextoData(inicio, "dd/mm/yyyy"));
+    Barra->EdicaoAte()->setText(TextoData(fim - 1, "dd/mm/yyyy"));
     PintarChips();
     RotuloStatus->setText(TextoPeriodo(inicio, fim));
     RotuloStatus->adjustSize();
@@ -668,21 +669,30 @@ void TPaginaConsolidado::Reajustar() {
     const bool aberto = Painel->EstaAberto();
     const int W = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinimaConsol);
     const TLayoutConsolidado l = CalcularLayoutConsolidado(W);
-    Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoConsol);
-    Barra->Dispor(l.xDatas);
-    RotuloErro->setGeometry(448, 82, std::max(W - 480, 0), 24);
-    Atencao->setGeometry(448, 80, std::max(W - 480, 0), 26);
+    // The dates end where the layout puts them while the title leaves them that room.
+    const bool segunda =
+        Titulos->Dispor(32, l.xDatas + Barra->LarguraDatas()) == TFormaCabecalho::SegundaLinha;
+    const int linha = segunda ? kAlturaSegundaLinhaConsol : 0;
+    Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoConsol + linha);
+    const TOpcoesBarraPeriodo padrao;
+    Barra->DefinirTopos(padrao.TopoPilulas + linha,
+                        segunda ? kTopoSegundaLinhaConsol : padrao.TopoDatas);
+    Barra->Dispor(std::max(32, Titulos->InicioAcoes()));
+    RotuloErro->setGeometry(448, 82 + linha, std::max(W - 480, 0), 24);
+    Atencao->setGeometry(448, 80 + linha, std::max(W - 480, 0), 26);
+    Faixa->DefinirTopo(TOpcoesFaixaCartoes().Topo + linha);
     Faixa->Dispor(l.cartoes[0].Esquerda, l.cartoes[2].Direita - l.cartoes[0].Esquerda);
 
     const int L = l.larguraEsquerda;
     const int R = l.larguraDireita;
-    TituloLojas->setGeometry(32, 230, L, 22);
-    DicaLojas->setGeometry(32, 252, L, 18);
-    TituloComparativo->setGeometry(l.esquerdaDireita, 230, R, 22);
-    DicaComparativo->setGeometry(l.esquerdaDireita, 252, R, 18);
-    const int alturaListas = std::max(height() - 276 - 24, 0);
-    ListaLojas->setGeometry(32, 276, L, alturaListas);
-    ListaComparativo->setGeometry(l.esquerdaDireita, 276, R, alturaListas);
+    const int topo = 230 + linha;
+    TituloLojas->setGeometry(32, topo, L, 22);
+    DicaLojas->setGeometry(32, topo + 22, L, 18);
+    TituloComparativo->setGeometry(l.esquerdaDireita, topo, R, 22);
+    DicaComparativo->setGeometry(l.esquerdaDireita, topo + 22, R, 18);
+    const int alturaListas = std::max(height() - topo - 46 - 24, 0);
+    ListaLojas->setGeometry(32, topo + 46, L, alturaListas);
+    ListaComparativo->setGeometry(l.esquerdaDireita, topo + 46, R, alturaListas);
     ListaLojas->AjustarColunas(L - 4);
     ListaComparativo->AjustarColunas(R - 4);
 
@@ -700,8 +710,7 @@ void TPaginaConsolidado::Reajustar() {
     }
     if (estilizado) {
         Faixa->AplicarRaios();
-        for (TBotaoHover* c : Chips)
-            AplicarRaio(c, 17);
+        Barra->AplicarRaios();
         if (aberto) Painel->update();
     }
 }

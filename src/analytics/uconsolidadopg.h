@@ -30,6 +30,7 @@ namespace ov {
 class TAvisoAtencao;
 class TBarraPeriodo;
 class TBotaoHover;
+class TCabecalhoPagina;
 class TFaixaCartoes;
 class TListView;
 class TPainel;
@@ -149,14 +150,10 @@ public:
     TPainel* Cabecalho = nullptr;
     QLabel* RotuloTitulo = nullptr;
     QLabel* RotuloStatus = nullptr;
+    // The title with the row of dates as its actions.
+    TCabecalhoPagina* Titulos = nullptr;
     TBarraPeriodo* Barra = nullptr;
     TFaixaCartoes* Faixa = nullptr;
-    std::array<TBotaoHover*, 4> Chips{};
-    QLabel* RotuloDe = nullptr;
-    QLabel* RotuloAte = nullptr;
-    QLineEdit* CampoDe = nullptr;
-    QLineEdit* CampoAte = nullptr;
-    TBotaoHover* BotaoBuscar = nullptr;
     QLabel* RotuloErro = nullptr;
     TAvisoAtencao* Atencao = nullptr;
     std::array<TPainel*, 3> Cartoes{};

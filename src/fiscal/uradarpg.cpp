@@ -5,6 +5,7 @@
 #include "core/utexto.h"
 #include "platform/uini.h"
 #include "widgets/ubarraperiodo.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -39,6 +40,10 @@ constexpr int kAlturaCabecalhoRadar = 236;
 constexpr int kLarguraPainelRadar = 440;
 // Narrower than this beside an open drawer, the page keeps its width under the drawer.
 constexpr int kLarguraMinimaRadar = 700;
+// When the title leaves the tabs no room on its row they take a row of their own below it;
+// the rest of the page moves down by that row.
+constexpr int kTopoSegundaLinhaRadar = 76;
+constexpr int kAlturaSegundaLinhaRadar = 56;
 
 const char* const kArquivoRadar = "radar.ini";
 
@@ -393,8 +398,8 @@ void TVistaImposto::CalcularImposto() {
     Tabela->Items.EndUpdate();
 }
 
-void TVistaImposto::Dispor(int W, int alturaPagina) {
-    setGeometry(0, 64, W, std::max(alturaPagina - 64, 0));
+void TVistaImposto::Dispor(int W, int alturaPagina, int topo) {
+    setGeometry(0, topo, W, std::max(alturaPagina - topo, 0));
     CartaoVerde->setGeometry(32, 58, W - 64, 124);
     for (QLabel* l : LinhasVerde)
         l->resize(W - 104, l->height());
@@ -450,6 +455,11 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
         Abas[static_cast<std::size_t>(i)]->move(600 + 112 * i, 20);
         Abas[static_cast<std::size_t>(i)]->AoClicar = [this, i](TPainel*) { EscolherAba(i); };
     }
+    Titulos = new TCabecalhoPagina(this, RotuloTitulo, RotuloStatus);
+    Titulos->AlturaAcoes = 36;
+    Titulos->TopoSegundaLinha = kTopoSegundaLinhaRadar;
+    for (std::size_t i = 0; i < Abas.size(); ++i)
+        Titulos->AdicionarAcao({Abas[i], 104, 0, {}, i + 1 < Abas.size() ? 8 : 0, 0, 36});
     TOpcoesBarraPeriodo opcoes;
     opcoes.Pilulas = {QStringLiteral("Hoje"), QStringLiteral("7 dias"), QStringLiteral("30 dias"),
                       QStringLiteral("Este mês")};
@@ -463,19 +473,12 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
     Barra = new TBarraPeriodo(this, Cabecalho, opcoes);
     Barra->AoEscolherPilula = [this](int i) { EscolherPeriodo(i); };
     Barra->AoBuscar = [this] { Buscar(); };
-    for (std::size_t i = 0; i < Chips.size(); ++i)
-        Chips[i] = Barra->Pilula(static_cast<int>(i));
-    RotuloDe = Barra->RotuloDe();
-    RotuloAte = Barra->RotuloAte();
-    CampoDe = Barra->EdicaoDe();
-    CampoAte = Barra->EdicaoAte();
-    for (QLineEdit* c : {CampoDe, CampoAte}) {
+    for (QLineEdit* c : {Barra->EdicaoDe(), Barra->EdicaoAte()}) {
         if (auto* anel = qobject_cast<TPainel*>(c->parentWidget())) {
             anel->DefinirCor(CorRGB(paleta::AzulPalido));
             DefinirCorEdit(c, CorRGB(paleta::AzulPalido));
         }
     }
-    BotaoBuscar = Barra->BotaoBuscar();
     RotuloMensagem = CriarRotuloRadar(Cabecalho, 32, 116, 600, 14, true, CorRGB(paleta::Vermelho));
 
     TOpcoesFaixaCartoes cartoes;
@@ -558,10 +561,11 @@ void TPaginaRadar::PintarAbasEChips() {
 
 void TPaginaRadar::MostrarVistasDaAba() {
     const bool imposto = aba == 2;
+    for (int i = 0; i < Barra->QuantidadePilulas(); ++i)
+        Barra->Pilula(i)->setVisible(!imposto);
     for (QWidget* w : std::initializer_list<QWidget*>{
-             Chips[0], Chips[1], Chips[2], Chips[3], RotuloDe, RotuloAte, CampoDe->parentWidget(),
-             CampoAte->parentWidget(), BotaoBuscar, Cartoes[0], Cartoes[1], Cartoes[2], RotuloInfo,
-             Lista})
+             Barra->RotuloDe(), Barra->RotuloAte(), Barra->MolduraDe(), Barra->MolduraAte(),
+             Barra->BotaoBuscar(), Cartoes[0], Cartoes[1], Cartoes[2], RotuloInfo, Lista})
         w->setVisible(!imposto);
     if (imposto) {
         RotuloVazio->hide();
@@ -619,7 +623,8 @@ void TPaginaRadar::Buscar() {
 void TPaginaRadar::Pesquisar() {
     if (periodo == 4) {
         TDateTime de = 0, ate = 0;
-        const QString mensagem = ValidarPeriodoRadar(CampoDe->text(), CampoAte->text(), de, ate);
+        const QString mensagem =
+            ValidarPeriodoRadar(Barra->EdicaoDe()->text(), Barra->EdicaoAte()->text(), de, ate);
         if (!mensagem.isEmpty()) {
             RotuloMensagem->setText(mensagem);
             DefinirCorTexto(RotuloMensagem, CorRGB(paleta::Vermelho));
@@ -629,8 +634,8 @@ void TPaginaRadar::Pesquisar() {
         fim = ate;
     } else {
         LimitesPeriodoRadar(periodo, ObterHojeServidor(), inicio, fim);
-        CampoDe->setText(ParaQString(FormatarDataHora(inicio, "dd/mm/yyyy")));
-        CampoAte->setText(ParaQString(FormatarDataHora(fim, "dd/mm/yyyy")));
+        Barra->EdicaoDe()->setText(ParaQString(FormatarDataHora(inicio, "dd/mm/yyyy")));
+        Barra->EdicaoAte()->setText(ParaQString(FormatarDataHora(fim, "dd/mm/yyyy")));
     }
     PintarAbasEChips();
     RotuloMensagem->clear();
@@ -823,18 +828,19 @@ void TPaginaRadar::Reajustar() {
     const bool aberto = Painel->EstaAberto();
     const int W = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinimaRadar);
     const int I = W - 64;
-    Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoRadar);
-    Abas[0]->move(W - 360, 20);
-    Abas[1]->move(W - 248, 20);
-    Abas[2]->move(W - 136, 20);
-    Imposto->Dispor(W, height());
+    const int linha =
+        Titulos->Dispor(32, W - 32) == TFormaCabecalho::SegundaLinha ? kAlturaSegundaLinhaRadar : 0;
+    Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoRadar + linha);
+    Imposto->Dispor(W, height(), 64 + linha);
     // The dates end 38 px short of the right edge; the pills give way to them.
+    Barra->DefinirTopos(76 + linha, 76 + linha);
     Barra->Dispor(W - 38 - Barra->LarguraDatas());
-    RotuloMensagem->setGeometry(32, 116, I, 22);
+    RotuloMensagem->setGeometry(32, 116 + linha, I, 22);
+    Faixa->DefinirTopo(132 + linha);
     Faixa->Dispor(32, I);
-    RotuloInfo->setGeometry(32, 242, I, 18);
-    Lista->setGeometry(32, 266, I, std::max(height() - 266 - 24, 0));
-    RotuloVazio->setGeometry(72, 346, std::max(I - 80, 0), 100);
+    RotuloInfo->setGeometry(32, 242 + linha, I, 18);
+    Lista->setGeometry(32, 266 + linha, I, std::max(height() - 266 - linha - 24, 0));
+    RotuloVazio->setGeometry(72, 346 + linha, std::max(I - 80, 0), 100);
     Lista->AjustarColunas(I - 4);
     if (aberto) {
         Painel->Posicionar();
@@ -843,8 +849,7 @@ void TPaginaRadar::Reajustar() {
     if (estilizado) {
         Faixa->AplicarRaios();
         Imposto->AplicarRaios();
-        for (TBotaoHover* b : Chips)
-            AplicarRaio(b, 18);
+        Barra->AplicarRaios();
         for (TBotaoHover* b : Abas)
             AplicarRaio(b, 18);
         AplicarRaio(BotaoDanfe, BotaoDanfe->height() / 2);

@@ -28,6 +28,7 @@ namespace ov {
 class TBarraPeriodo;
 class TBotaoHover;
 class TComboModerno;
+class TCabecalhoPagina;
 class TFaixaCartoes;
 class TListView;
 class TPainelLateral;
@@ -86,8 +87,8 @@ public:
     explicit TVistaImposto(QWidget* pai = nullptr);
 
     void CalcularImposto();
-    // Lays the view out for a usable width W, down to alturaPagina.
-    void Dispor(int W, int alturaPagina);
+    // Lays the view out for a usable width W, from topo down to alturaPagina.
+    void Dispor(int W, int alturaPagina, int topo = 64);
     void AplicarRaios();
 
     int anexo = 1;
@@ -149,14 +150,10 @@ public:
     QLabel* RotuloTitulo = nullptr;
     QLabel* RotuloStatus = nullptr;
     std::array<TBotaoHover*, 3> Abas{};
+    // The title with the three tabs as its actions.
+    TCabecalhoPagina* Titulos = nullptr;
     TBarraPeriodo* Barra = nullptr;
     TFaixaCartoes* Faixa = nullptr;
-    std::array<TBotaoHover*, 4> Chips{};
-    QLabel* RotuloDe = nullptr;
-    QLabel* RotuloAte = nullptr;
-    QLineEdit* CampoDe = nullptr;
-    QLineEdit* CampoAte = nullptr;
-    TBotaoHover* BotaoBuscar = nullptr;
     QLabel* RotuloMensagem = nullptr;
     std::array<TPainel*, 3> Cartoes{};
     std::array<QLabel*, 3> LegendasCartao{};

@@ -2,6 +2,8 @@
 
 #include "core/uacaosite.h"
 #include "core/uapi.h"
+#include "core/uatualiza.h"
+#include "core/uconfig.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
 #include "purchasing/ucompras_demo.h"
@@ -588,6 +590,13 @@ std::string NomeFormaPagamento(const std::string& forma) {
     if (forma == "pix") return "Pix";
     if (forma == "fiado") return "Fiado";
     return "";
+}
+
+bool BaixarListaCompraImpressa(std::string& corpo) {
+    corpo.clear();
+    if (EmModoDemo()) return BaixarListaCompraImpressaDemo(corpo);
+    const std::string site = ObterConfiguracao().UrlSite;
+    return !site.empty() && BaixarArquivo(site + "/listas/lista-de-compra-ceasa.pdf", corpo);
 }
 
 }  // namespace ov

@@ -169,6 +169,9 @@ bool HistoricoProdutoCompra(const std::string& produtoId, TPontosHist& pontos, s
 bool CarregarSugestao(TSugestao& sugestao, std::string& erro);
 // Sends only the group's lines whose Quantidade is above 0.
 bool IniciarCompraSugestao(const TGrupoSug& grupo, std::string& compraId, std::string& erro);
+// The printed shopping list (a PDF on the shop's site) into memory; false when there is no site
+// or the download fails. Demo mode downloads nothing and answers false.
+bool BaixarListaCompraImpressa(std::string& corpo);
 
 // The server's dates: "yyyy-mm-dd" as that midnight; with a time of day ("...Thh:nn:ss") the
 // UTC moment taken back exactly 3 hours, the shop's clock whatever this computer's zone.

@@ -518,4 +518,9 @@ void DescartarDemoCompras() {
     ucompras_demo::Loja() = ucompras_demo::TLoja{};
 }
 
+bool BaixarListaCompraImpressaDemo(std::string& corpo) {
+    corpo.clear();
+    return false;
+}
+
 }  // namespace ov

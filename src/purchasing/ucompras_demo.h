@@ -35,6 +35,8 @@ bool HistoricoProdutoCompraDemo(const std::string& produtoId, TPontosHist& ponto
                                 std::string& erro);
 bool CarregarSugestaoDemo(TSugestao& sugestao, std::string& erro);
 bool IniciarCompraSugestaoDemo(const TGrupoSug& grupo, std::string& compraId, std::string& erro);
+// The demo has no site to download the printed list from.
+bool BaixarListaCompraImpressaDemo(std::string& corpo);
 
 // Forgets the store; the next operation seeds it again (a new run, for tests).
 void DescartarDemoCompras();

@@ -5,6 +5,7 @@
 #include "core/unumeros.h"
 #include "core/utexto.h"
 #include "widgets/ubarraperiodo.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
@@ -32,6 +33,10 @@ namespace ov {
 namespace ufinanceiropg {
 
 constexpr int kAlturaCabecalho = 226;
+// When the title leaves the tabs no room on its row they take a row of their own below it,
+// and the rest of the header moves down by that row.
+constexpr int kTopoSegundaLinha = 76;
+constexpr int kAlturaSegundaLinha = 50;
 // Narrower than this beside an open drawer, the page keeps its width under the drawer: the
 // cards' captions and the list's columns no longer fit.
 constexpr int kLarguraMinima = 800;
@@ -62,6 +67,18 @@ TListView* NovaLista(QWidget* pai, const std::vector<std::pair<QString, bool>>& 
     }
     l->Columns.Adicionar(defs);
     return l;
+}
+
+// A hint under a list's title: one line while it fits, else wrapped onto as many as it needs
+// (the list below moves down), never shortened.
+QLabel* NovaDica(QWidget* pai) {
+    QLabel* r = CriarTextoLivre(pai, 13, false, CorRGB(paleta::TextoLegenda), false);
+    r->setWordWrap(true);
+    return r;
+}
+
+int AlturaDica(const QLabel* dica, int largura) {
+    return std::max(18, dica->heightForWidth(largura));
 }
 
 void AjustarColunas(TListView* l, int largura, const std::vector<int>& fixas) {
@@ -171,6 +188,11 @@ void TPaginaFinanceiro::MontarTela() {
         aba->AoClicar = [this, i](TPainel*) { AoClicarAba(i); };
         (i == 0 ? AbaPagar : AbaReceber) = aba;
     }
+    Titulos = new TCabecalhoPagina(this, RotuloTitulo, RotuloSubtitulo);
+    Titulos->AlturaAcoes = 36;
+    Titulos->TopoSegundaLinha = ufinanceiropg::kTopoSegundaLinha;
+    Titulos->AdicionarAcao({AbaPagar, 104, 0, {}, 8, 0, 36});
+    Titulos->AdicionarAcao({AbaReceber, 104, 0, {}, 0, 0, 36});
     CampoBusca = CriarCampo(Cabecalho, 32, 76, 300, false);
     QObject::connect(CampoBusca, &QLineEdit::textChanged, this, [this] {
         if (Carregada) Preencher();
@@ -193,7 +215,7 @@ void TPaginaFinanceiro::MontarTela() {
     }
 
     TituloLista = CriarTextoLivre(this, 16, true, CorRGB(0x000000), false);
-    DicaLista = CriarTextoLivre(this, 13, false, CorRGB(paleta::TextoLegenda), false);
+    DicaLista = ufinanceiropg::NovaDica(this);
     ListaContas = ufinanceiropg::NovaLista(this, {{QStringLiteral("Descrição"), false},
                                                   {QStringLiteral("Fornecedor"), false},
                                                   {QStringLiteral("Vencimento"), true},
@@ -223,7 +245,7 @@ void TPaginaFinanceiro::MontarTela() {
 
     TituloPrevisao = CriarTextoLivre(this, 16, true, CorRGB(0x000000), false);
     TituloPrevisao->setText(QStringLiteral("Previsto das vendas (estimativa)"));
-    DicaPrevisao = CriarTextoLivre(this, 13, false, CorRGB(paleta::TextoLegenda), false);
+    DicaPrevisao = ufinanceiropg::NovaDica(this);
     DicaPrevisao->setText(
         QStringLiteral("Cartão cai ~30 dias após a venda; boleto, quando o cliente paga."));
     ListaPrevisao = ufinanceiropg::NovaLista(this, {{QStringLiteral("Dia"), false},
@@ -231,12 +253,14 @@ void TPaginaFinanceiro::MontarTela() {
                                                     {QStringLiteral("Valor"), true}});
 
     TituloDevedores = CriarTextoLivre(this, 16, true, CorRGB(0x000000), false);
-    DicaDevedores = CriarTextoLivre(this, 13, false, CorRGB(paleta::TextoLegenda), false);
+    DicaDevedores = ufinanceiropg::NovaDica(this);
     ListaDevedores = ufinanceiropg::NovaLista(this, {{QStringLiteral("Quem deve"), false},
                                                      {QStringLiteral("Tipo"), false},
                                                      {QStringLiteral("Compras"), true},
                                                      {QStringLiteral("Desde"), true},
                                                      {QStringLiteral("Em aberto"), true}});
+    // Beside the forecast on a narrow window the person's kind leaves first: the name says it.
+    ListaDevedores->Columns[1]->Regra.Saida = 1;
     ListaDevedores->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (FPreenchendo || !selecionado || !item) return;
         AoSelecionarDevedor(item->GetIndex());
@@ -558,34 +582,43 @@ void TPaginaFinanceiro::Dispor() {
     const bool aberto = Painel->EstaAberto();
     const int W = LarguraAoLadoDaGaveta(width(), Painel, ufinanceiropg::kLarguraMinima);
     const int IW = W - 64;
-    Cabecalho->setGeometry(0, 0, W, ufinanceiropg::kAlturaCabecalho);
     RotuloTitulo->adjustSize();
     RotuloTitulo->move(32, 20);
     RotuloSubtitulo->adjustSize();
     RotuloSubtitulo->move(32 + RotuloTitulo->width() + 14,
                           20 + RotuloTitulo->height() - RotuloSubtitulo->height() - 4);
-    AbaReceber->setGeometry(W - 136, 20, 104, 36);
-    AbaPagar->setGeometry(W - 248, 20, 104, 36);
+    const int linha = Titulos->Dispor(32, W - 32) == TFormaCabecalho::SegundaLinha
+                          ? ufinanceiropg::kAlturaSegundaLinha
+                          : 0;
+    const int alturaCabecalho = ufinanceiropg::kAlturaCabecalho + linha;
+    Cabecalho->setGeometry(0, 0, W, alturaCabecalho);
     if (Ativada) {
         DefinirRaio(AbaReceber, 17);
         DefinirRaio(AbaPagar, 17);
         Faixa->AplicarRaios();
     }
-    CampoBusca->parentWidget()->setGeometry(32, 76, IW - 52, 38);
+    CampoBusca->parentWidget()->setGeometry(32, 76 + linha, IW - 52, 38);
     CampoBusca->setGeometry(12, 9, IW - 52 - 24, 22);
-    BotaoNovaConta->move(W - 70, 76);
-    RotuloMensagem->setGeometry(32, 120, IW, 24);
+    BotaoNovaConta->move(W - 70, 76 + linha);
+    RotuloMensagem->setGeometry(32, 120 + linha, IW, 24);
     // The cards share the width; a caption is shortened only when its card is that narrow.
+    Faixa->DefinirTopo(132 + linha);
     Faixa->Dispor(32, IW);
 
-    const int topo = ufinanceiropg::kAlturaCabecalho + 4;
-    const int topoLista = topo + 46;
-    const int H = height() - topoLista - 24;
+    const int topo = alturaCabecalho + 4;
     const bool comPrevisao = Aba == 1 && !Previsao.empty();
     const bool comDevedores = Aba == 1 && !Devedores.empty();
     const int LW = comPrevisao ? (IW - 16) * 60 / 100 : IW;
+    const int larguraPrevisao = IW - 16 - LW;
+    // The lists side by side start below the taller of their hints.
+    int alturaDicas = ufinanceiropg::AlturaDica(DicaLista, LW);
+    if (comPrevisao)
+        alturaDicas =
+            std::max(alturaDicas, ufinanceiropg::AlturaDica(DicaPrevisao, larguraPrevisao));
+    const int topoLista = topo + 28 + alturaDicas;
+    const int H = height() - topoLista - 24;
     TituloLista->setGeometry(32, topo, LW - 220, 20);
-    DicaLista->setGeometry(32, topo + 22, LW, 18);
+    DicaLista->setGeometry(32, topo + 22, LW, ufinanceiropg::AlturaDica(DicaLista, LW));
     LinkVerPagas->setGeometry(32 + LW - 220, topo, 220, 20);
     int alturaLista = H;
     if (comDevedores) {
@@ -601,9 +634,10 @@ void TPaginaFinanceiro::Dispor() {
                        static_cast<QWidget*>(ListaPrevisao)})
         w->setVisible(comPrevisao);
     if (comPrevisao) {
-        const int x = 32 + LW + 16, larg = IW - 16 - LW;
+        const int x = 32 + LW + 16, larg = larguraPrevisao;
         TituloPrevisao->setGeometry(x, topo, larg, 20);
-        DicaPrevisao->setGeometry(x, topo + 22, larg, 18);
+        DicaPrevisao->setGeometry(x, topo + 22, larg,
+                                  ufinanceiropg::AlturaDica(DicaPrevisao, larg));
         ListaPrevisao->setGeometry(x, topoLista, larg, std::max(0, H));
         ufinanceiropg::AjustarColunas(ListaPrevisao, larg, {70, 120});
     }
@@ -612,9 +646,11 @@ void TPaginaFinanceiro::Dispor() {
         w->setVisible(comDevedores);
     if (comDevedores) {
         const int y = topoLista + alturaLista;
+        const int alturaDica = ufinanceiropg::AlturaDica(DicaDevedores, LW);
         TituloDevedores->setGeometry(32, y + 18, LW, 20);
-        DicaDevedores->setGeometry(32, y + 40, LW, 18);
-        ListaDevedores->setGeometry(32, y + 64, LW, std::max(0, H - alturaLista - 64));
+        DicaDevedores->setGeometry(32, y + 40, LW, alturaDica);
+        ListaDevedores->setGeometry(32, y + 46 + alturaDica, LW,
+                                    std::max(0, H - alturaLista - 46 - alturaDica));
         ufinanceiropg::AjustarColunas(ListaDevedores, LW, {110, 80, 110, 120});
     }
     if (aberto) {

@@ -26,6 +26,7 @@ namespace ov {
 
 class TBotaoHover;
 class TBotaoNovo;
+class TCabecalhoPagina;
 class TCheckBox;
 class TComboModerno;
 class TListView;
@@ -99,6 +100,8 @@ public:
     TPainel* Cabecalho = nullptr;
     QLabel* RotuloTitulo = nullptr;
     QLabel* RotuloSubtitulo = nullptr;
+    // The title with the two tabs as its actions.
+    TCabecalhoPagina* Titulos = nullptr;
     TPainel* AbaPagar = nullptr;
     TPainel* AbaReceber = nullptr;
     QLineEdit* CampoBusca = nullptr;

@@ -5,6 +5,7 @@
 #include "core/unumeros.h"
 #include "core/utexto.h"
 #include "widgets/ubarraperiodo.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
@@ -205,6 +206,9 @@ void TPaginaOrcamentos::MontarCabecalho() {
     });
     BotaoNovo = CriarBotaoNovo(Cabecalho, 900, 76, 38, QStringLiteral("Novo orçamento"),
                                [this](TPainel*) { NovoOrcamento(); });
+    Titulos = new TCabecalhoPagina(this, RotuloTitulo, RotuloSubtitulo);
+    Titulos->TopoAcoes = 76;
+    Titulos->AdicionarAcao({BotaoNovo, 38, 0, {}, 0, 0, 38});
     RotuloMensagem = RotuloOrc(Cabecalho, 32, 116, 600, 20, 14, true, CorRGB(paleta::Vermelho));
     TOpcoesFaixaCartoes cartoes;
     cartoes.Topo = 132;
@@ -753,7 +757,7 @@ void TPaginaOrcamentos::Dispor() {
                           20 + RotuloTitulo->height() - RotuloSubtitulo->height() - 4);
     Moldura(CampoBusca)->setGeometry(32, 76, IW - 52, 38);
     CampoBusca->setGeometry(12, 9, IW - 52 - 24, 22);
-    BotaoNovo->move(W - 70, 76);
+    Titulos->Dispor(32, W - 32);
     RotuloMensagem->setGeometry(32, 116, IW, 20);
     Faixa->Dispor(32, IW);
     Lista->setGeometry(32, kAlturaCabecalhoOrc + 8, IW,

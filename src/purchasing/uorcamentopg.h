@@ -29,6 +29,7 @@ namespace ov {
 
 class TBotaoHover;
 class TBotaoNovo;
+class TCabecalhoPagina;
 class TFaixaCartoes;
 class TListView;
 class TPainel;
@@ -117,6 +118,8 @@ public:
     TPainel* Cabecalho = nullptr;
     QLabel* RotuloTitulo = nullptr;
     QLabel* RotuloSubtitulo = nullptr;
+    // The title, with "Novo orçamento" at the end of the search row as its action.
+    TCabecalhoPagina* Titulos = nullptr;
     QLineEdit* CampoBusca = nullptr;
     TBotaoNovo* BotaoNovo = nullptr;
     QLabel* RotuloMensagem = nullptr;

@@ -2,7 +2,7 @@
 
 #include "core/unumeros.h"
 #include "core/utexto.h"
-#include "purchasing/ulistacomprapg.h"
+#include "purchasing/ulistacompra_regras.h"
 #include "widgets/uiconesvg.h"
 #include "widgets/upaleta.h"
 #include "widgets/upintores.h"

@@ -95,13 +95,6 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
 
     Barra = new TBarraPeriodo(this, Cabecalho);
     LigarBarraPeriodo(*Barra, Periodo, 4, [this] { Carregar(); });
-    for (size_t i = 0; i < BotoesPeriodo.size(); ++i)
-        BotoesPeriodo[i] = Barra->Pilula(static_cast<int>(i));
-    LblDe = Barra->RotuloDe();
-    LblAte = Barra->RotuloAte();
-    DataInicio = Barra->CampoDe();
-    DataFim = Barra->CampoAte();
-    BtnBuscar = Barra->BotaoBuscar();
     Titulos = new TCabecalhoPagina(this, LblTitulo, LblPeriodo);
     Titulos->TopoSegundaLinha = ucaixapg::kTopoSegundaLinha;
     Barra->AdicionarDatasAoCabecalho(*Titulos);
@@ -269,8 +262,8 @@ void TPaginaCaixa::PintarBotoesPeriodo() {
 void TPaginaCaixa::Carregar() {
     TDateTime inicio = 0, fim = 0;
     if (Periodo == 4) {
-        const QString mensagem = ValidarPeriodoDigitado(DataInicio->Edicao()->text(),
-                                                        DataFim->Edicao()->text(), inicio, fim);
+        const QString mensagem = ValidarPeriodoDigitado(
+            Barra->CampoDe()->Edicao()->text(), Barra->CampoAte()->Edicao()->text(), inicio, fim);
         if (!mensagem.isEmpty()) {
             LblMensagem->setText(mensagem);
             return;
@@ -278,8 +271,8 @@ void TPaginaCaixa::Carregar() {
     } else {
         if (Periodo < 0 || Periodo > 3) Periodo = 0;
         LimitesPeriodoPadrao(Periodo, ObterHojeServidor(), inicio, fim);
-        DataInicio->DefinirData(inicio);
-        DataFim->DefinirData(fim - 1);
+        Barra->CampoDe()->DefinirData(inicio);
+        Barra->CampoAte()->DefinirData(fim - 1);
     }
     FInicio = inicio;
     FFim = fim;
@@ -410,8 +403,7 @@ void TPaginaCaixa::Reajustar() {
     if (aberta) Gaveta->Posicionar();
     if (Estilizado) {
         Faixa->AplicarRaios();
-        for (TBotaoHover* b : BotoesPeriodo)
-            AplicarRaio(b, 17);
+        Barra->AplicarRaios();
         if (aberta) Gaveta->raise();
     }
 }

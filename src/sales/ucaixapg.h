@@ -77,12 +77,6 @@ public:
     TBarraPeriodo* Barra = nullptr;
     TCabecalhoPagina* Titulos = nullptr;
     TFaixaCartoes* Faixa = nullptr;
-    std::array<TBotaoHover*, 4> BotoesPeriodo{};
-    QLabel* LblDe = nullptr;
-    QLabel* LblAte = nullptr;
-    TCampoData* DataInicio = nullptr;
-    TCampoData* DataFim = nullptr;
-    TBotaoHover* BtnBuscar = nullptr;
     QLabel* LblMensagem = nullptr;
     TAvisoAtencao* Aviso = nullptr;
     std::array<TPainel*, 3> Cartoes{};

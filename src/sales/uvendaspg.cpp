@@ -224,13 +224,6 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
 
     Barra = new TBarraPeriodo(this, Cabecalho);
     LigarBarraPeriodo(*Barra, Periodo, 4, [this] { Carregar(); });
-    for (size_t i = 0; i < BotoesPeriodo.size(); ++i)
-        BotoesPeriodo[i] = Barra->Pilula(static_cast<int>(i));
-    LblDe = Barra->RotuloDe();
-    LblAte = Barra->RotuloAte();
-    DataInicio = Barra->CampoDe();
-    DataFim = Barra->CampoAte();
-    BtnBuscar = Barra->BotaoBuscar();
 
     CbCanal = new TComboModerno(Cabecalho);
     QStringList canais;
@@ -528,16 +521,16 @@ void TPaginaVendas::Carregar() {
     const int periodo = (Periodo < 0 || Periodo > 4) ? 3 : Periodo;
     TDateTime inicio = 0, fim = 0;
     if (periodo == 4) {
-        const QString mensagem = ValidarPeriodoDigitado(DataInicio->Edicao()->text(),
-                                                        DataFim->Edicao()->text(), inicio, fim);
+        const QString mensagem = ValidarPeriodoDigitado(
+            Barra->CampoDe()->Edicao()->text(), Barra->CampoAte()->Edicao()->text(), inicio, fim);
         if (!mensagem.isEmpty()) {
             LblMensagem->setText(mensagem);
             return;
         }
     } else {
         LimitesPeriodoPadrao(periodo, ObterHojeServidor(), inicio, fim);
-        DataInicio->DefinirData(inicio);
-        DataFim->DefinirData(fim - 1);
+        Barra->CampoDe()->DefinirData(inicio);
+        Barra->CampoAte()->DefinirData(fim - 1);
     }
     FInicio = inicio;
     FFim = fim;

@@ -102,13 +102,7 @@ public:
     TBarraPeriodo* Barra = nullptr;
     TCabecalhoPagina* Titulos = nullptr;
     TFaixaCartoes* Faixa = nullptr;
-    std::array<TBotaoHover*, 4> BotoesPeriodo{};
     TComboModerno* CbCanal = nullptr;
-    QLabel* LblDe = nullptr;
-    QLabel* LblAte = nullptr;
-    TCampoData* DataInicio = nullptr;
-    TCampoData* DataFim = nullptr;
-    TBotaoHover* BtnBuscar = nullptr;
     TBotaoNota* BtnNotas = nullptr;
     QLabel* LblMensagem = nullptr;
     TAvisoAtencao* AvisoVazio = nullptr;

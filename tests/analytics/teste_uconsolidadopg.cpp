@@ -3,6 +3,7 @@
 #include "analytics/uconsolidadopg.h"
 #include "backend_teste.h"
 #include "core/uapi.h"
+#include "widgets/ubarraperiodo.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
@@ -411,7 +412,7 @@ TEST_F(PaginaConsolidado, FirstShowLoadsTodayAndFillsListsAndCards) {
         << CorposDe("periodo")[0];
     EXPECT_TRUE(p.carregado);
     EXPECT_EQ(p.RotuloStatus->text(), QStringLiteral("10/03/2026"));
-    EXPECT_EQ(p.CampoDe->text(), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(p.Barra->EdicaoDe()->text(), QStringLiteral("10/03/2026"));
     EXPECT_EQ(p.ListaLojas->Items.Count(), 2);
     EXPECT_EQ(p.ListaLojas->Items[0]->Caption, QStringLiteral("Centro  (sua loja)"));
     EXPECT_EQ(p.ListaLojas->Items[0]->SubItems, (QStringList{"10", "R$ 1.000,50"}));
@@ -435,8 +436,8 @@ TEST_F(PaginaConsolidado, FirstShowLoadsTodayAndFillsListsAndCards) {
     EXPECT_FALSE(p.Atencao->isHidden());
     EXPECT_EQ(p.Atencao->Texto(), QStringLiteral("Nenhuma loja unida ainda. Una as lojas no site, "
                                                  "em Configurações > Unir empresas."));
-    EXPECT_EQ(p.Chips[2]->Cor(), CorRGB(0x2E9CDB));
-    EXPECT_EQ(p.Chips[0]->Cor(), CorRGB(0xE6F1FA));
+    EXPECT_EQ(p.Barra->Pilula(2)->Cor(), CorRGB(0x2E9CDB));
+    EXPECT_EQ(p.Barra->Pilula(0)->Cor(), CorRGB(0xE6F1FA));
 }
 
 TEST_F(PaginaConsolidado, FailedLoadKeepsThePreviousPeriodWhole) {
@@ -450,8 +451,8 @@ TEST_F(PaginaConsolidado, FailedLoadKeepsThePreviousPeriodWhole) {
         << p.RotuloErro->text().toStdString();
     EXPECT_EQ(p.periodo, 0);
     EXPECT_EQ(p.RotuloStatus->text(), QStringLiteral("10/03/2026"));
-    EXPECT_EQ(p.CampoDe->text(), QStringLiteral("10/03/2026"));
-    EXPECT_EQ(p.Chips[0]->Cor(), CorRGB(0x2E9CDB));
+    EXPECT_EQ(p.Barra->EdicaoDe()->text(), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(p.Barra->Pilula(0)->Cor(), CorRGB(0x2E9CDB));
     EXPECT_EQ(p.ListaLojas->Items.Count(), 2);
     EXPECT_EQ(p.ValoresCartao[0]->text(), QStringLiteral("2"));
     // Its rows still open their shops for the period shown.
@@ -463,7 +464,7 @@ TEST_F(PaginaConsolidado, FailedLoadKeepsThePreviousPeriodWhole) {
 
     // A typed period that cannot be read changes nothing and asks nothing.
     const auto antes = CorposDe("periodo").size();
-    p.CampoDe->setText(QStringLiteral("01/01/1999"));
+    p.Barra->EdicaoDe()->setText(QStringLiteral("01/01/1999"));
     p.Buscar();
     EXPECT_EQ(p.RotuloErro->text(), QStringLiteral("Digite as duas datas no formato dd/mm/aaaa."));
     EXPECT_EQ(CorposDe("periodo").size(), antes);

@@ -36,7 +36,7 @@ constexpr TTamanho kTamanhos[] = {{1024, 600}, {1366, 768}, {1920, 1080}};
 
 // Combinations that still fail: screens whose layout is not clean yet at that size (the
 // customer and staff register drawer at 1024x600, the register timeline and the credit-book
-// drawer's sale, payment and Pix views over the views they cover, the receivables scene).
+// drawer's sale, payment and Pix views over the views they cover).
 // Written "<page or scene>|<width>x<height>|<fechada|aberta>"; a combination listed here is
 // checked and reported but does not fail the case. Every other combination must be clean.
 // Remove a line once its screen is fixed.
@@ -54,8 +54,6 @@ const std::set<std::string>& FalhasEmCorrecao() {
         "--demo-func-linha|1920x1080|aberta",
         "--demo-func|1024x600|aberta",
         "--demo-func-novo|1024x600|aberta",
-        "--demo-contas-receber|1024x600|fechada",
-        "--demo-contas-receber|1366x768|fechada",
     };
     // clang-format on
     return falhas;

@@ -218,7 +218,7 @@ TEST_F(PaginaRadar, FirstShowSearchesThisMonthAndFillsListAndCards) {
               R"({"acao":"listar","documento":0,"de":"2026-03-01","ate":"2026-03-10"})");
     p.Ativar();  // a search succeeded: showing the page again asks nothing
     EXPECT_EQ(CorposDe("listar").size(), 1u);
-    EXPECT_EQ(p.CampoDe->text(), QStringLiteral("01/03/2026"));
+    EXPECT_EQ(p.Barra->EdicaoDe()->text(), QStringLiteral("01/03/2026"));
     EXPECT_EQ(p.RotuloStatus->text(), QStringLiteral("3 nota(s)"));
     EXPECT_EQ(p.RotuloInfo->text(), QStringLiteral("Última consulta às 10:00"));
     ASSERT_EQ(p.Lista->Items.Count(), 3);
@@ -232,12 +232,12 @@ TEST_F(PaginaRadar, FirstShowSearchesThisMonthAndFillsListAndCards) {
     EXPECT_TRUE(p.RotuloVazio->isHidden());
     // Layout at 1280: tabs from the right, the date row at W - 482, the first column I - 534.
     EXPECT_EQ(p.Abas[0]->x(), 920);
-    EXPECT_EQ(p.CampoDe->parentWidget()->x(), 798 + 28);
+    EXPECT_EQ(p.Barra->EdicaoDe()->parentWidget()->x(), 798 + 28);
     EXPECT_EQ(p.Lista->Columns[0]->Width(), 1216 - 534);
     // Narrower, the pills give way: the dates still end 38 px short of the right edge.
     p.resize(900, 800);
     p.Reajustar();
-    EXPECT_EQ(p.CampoDe->parentWidget()->x(), 900 - 38 - p.Barra->LarguraDatas() + 28);
+    EXPECT_EQ(p.Barra->EdicaoDe()->parentWidget()->x(), 900 - 38 - p.Barra->LarguraDatas() + 28);
     EXPECT_LE(p.Barra->Pilula(3)->geometry().right() + 24, p.Barra->XDatas());
     EXPECT_EQ(p.Lista->Columns[0]->Width(), 302);
 
@@ -268,8 +268,8 @@ TEST_F(PaginaRadar, FailedSearchShowsTheReasonAndTheEmptyStateTogether) {
 
     // A typed period that cannot be used asks nothing.
     const auto antes = CorposDe("listar").size();
-    p.CampoDe->setText(QStringLiteral("01/01/2025"));
-    p.CampoAte->setText(QStringLiteral("03/01/2026"));
+    p.Barra->EdicaoDe()->setText(QStringLiteral("01/01/2025"));
+    p.Barra->EdicaoAte()->setText(QStringLiteral("03/01/2026"));
     p.Buscar();
     EXPECT_EQ(p.RotuloMensagem->text(), QStringLiteral("Escolha no máximo um ano por busca."));
     EXPECT_EQ(CorposDe("listar").size(), antes);
@@ -356,7 +356,7 @@ TEST_F(PaginaRadar, TaxTabShowsTheEstimateAndKeepsItOnAFailure) {
     p.EscolherAba(2);
     EXPECT_FALSE(p.Imposto->isHidden());
     EXPECT_TRUE(p.Lista->isHidden());
-    EXPECT_TRUE(p.Chips[0]->isHidden());
+    EXPECT_TRUE(p.Barra->Pilula(0)->isHidden());
     EXPECT_EQ(p.RotuloStatus->text(), QStringLiteral("estimativa do imposto"));
     ASSERT_EQ(CorposDe("imposto").size(), 1u);
     EXPECT_EQ(CorposDe("imposto")[0], R"({"acao":"imposto","anexo":1})");

@@ -10,6 +10,10 @@
 #include "core/utexto.h"
 #include "modo_demo_teste.h"
 #include "purchasing/ucompras_demo.h"
+#include "purchasing/ulistacompra_embalagem.h"
+#include "purchasing/ulistacompra_fornecedor.h"
+#include "purchasing/ulistacompra_historico.h"
+#include "purchasing/ulistacompra_pagamento.h"
 #include "purchasing/ulistacomprapg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
@@ -166,8 +170,8 @@ TEST_F(EdicaoCompra, FornecedoresFiltradosEmQualquerCaixaSemDobrarAcentos) {
     ASSERT_TRUE(Pagina->Painel->EstaAberto());
     EXPECT_EQ(TituloPainel(), QStringLiteral("De quem você vai comprar?"));
     EXPECT_EQ(Pagina->TarefaLateral, 1);
-    EXPECT_TRUE(Pagina->PaginaFornecedores->isVisible());
-    TListView* lista = Pagina->ListaFornecedores;
+    EXPECT_TRUE(Pagina->FolhaFornecedor->PaginaFornecedores->isVisible());
+    TListView* lista = Pagina->FolhaFornecedor->ListaFornecedores;
     ASSERT_EQ(lista->Items.Count(), 3);
     EXPECT_EQ(lista->Items[0]->Subtitulo, QStringLiteral("(11) 9999"));
     EXPECT_EQ(lista->Items[1]->Subtitulo, QStringLiteral("12.345"));
@@ -182,8 +186,8 @@ TEST_F(EdicaoCompra, FornecedoresFiltradosEmQualquerCaixaSemDobrarAcentos) {
         {"agu", {}},    {"", {0, 1, 2}}, {"a", {0, 1, 2}},
     };
     for (const TCaso& c : casos) {
-        Pagina->CampoBuscaFornecedor->setText(QString::fromUtf8(c.Texto));
-        EXPECT_EQ(Pagina->FornecedoresFiltrados, c.Linhas) << c.Texto;
+        Pagina->FolhaFornecedor->CampoBuscaFornecedor->setText(QString::fromUtf8(c.Texto));
+        EXPECT_EQ(Pagina->FolhaFornecedor->FornecedoresFiltrados, c.Linhas) << c.Texto;
         if (c.Linhas.empty()) {
             ASSERT_EQ(lista->Items.Count(), 1);
             EXPECT_EQ(lista->Items[0]->Caption, QStringLiteral("Nenhum fornecedor com esse nome."));
@@ -192,7 +196,7 @@ TEST_F(EdicaoCompra, FornecedoresFiltradosEmQualquerCaixaSemDobrarAcentos) {
         }
     }
     // The "nothing found" row does nothing.
-    Pagina->CampoBuscaFornecedor->setText(QStringLiteral("zzz"));
+    Pagina->FolhaFornecedor->CampoBuscaFornecedor->setText(QStringLiteral("zzz"));
     Clicar(lista, Linha(lista, 0));
     EXPECT_TRUE(Corpos("iniciar").empty());
     EXPECT_TRUE(Pagina->Painel->EstaAberto());
@@ -208,8 +212,9 @@ TEST_F(EdicaoCompra, FornecedoresFiltradosEmQualquerCaixaSemDobrarAcentos) {
 TEST_F(EdicaoCompra, FornecedorEscolhidoIniciaACompraOuSemFornecedor) {
     Responder("iniciar", Resposta(200, R"({"ok":true,"dado":"c1"})"));
     Pagina->AbrirFornecedores(false);
-    Pagina->CampoBuscaFornecedor->setText(QStringLiteral("safra"));
-    Clicar(Pagina->ListaFornecedores, Linha(Pagina->ListaFornecedores, 0));
+    Pagina->FolhaFornecedor->CampoBuscaFornecedor->setText(QStringLiteral("safra"));
+    Clicar(Pagina->FolhaFornecedor->ListaFornecedores,
+           Linha(Pagina->FolhaFornecedor->ListaFornecedores, 0));
     ASSERT_EQ(Corpos("iniciar"),
               std::vector<std::string>{
                   R"({"acao":"iniciar","fornecedorId":"f1","fornecedorNome":"BOA SAFRA"})"});
@@ -220,7 +225,7 @@ TEST_F(EdicaoCompra, FornecedorEscolhidoIniciaACompraOuSemFornecedor) {
     Pagina->VoltarParaLista();
     Site->EsquecerRequisicoes();
     Pagina->AbrirFornecedores(false);
-    Clicar(Pagina->BotaoSemFornecedor);
+    Clicar(Pagina->FolhaFornecedor->BotaoSemFornecedor);
     EXPECT_EQ(
         Corpos("iniciar"),
         std::vector<std::string>{R"({"acao":"iniciar","fornecedorId":null,"fornecedorNome":""})"});
@@ -230,7 +235,7 @@ TEST_F(EdicaoCompra, FornecedorEscolhidoIniciaACompraOuSemFornecedor) {
     Pagina->VoltarParaLista();
     Responder("iniciar", Resposta(400, R"({"ok":false,"erro":"Limite de compras."})"));
     Pagina->AbrirFornecedores(false);
-    Clicar(Pagina->BotaoSemFornecedor);
+    Clicar(Pagina->FolhaFornecedor->BotaoSemFornecedor);
     EXPECT_EQ(Pagina->Modo, 0);
     EXPECT_EQ(Aviso(), QStringLiteral("Limite de compras."));
 }
@@ -239,13 +244,14 @@ TEST_F(EdicaoCompra, TrocarFornecedorPeloCabecalho) {
     AbrirCompraTeste();
     // Over an open payment panel the supplier choice takes the panel.
     Pagina->AbrirPagamento();
-    Clicar(Pagina->CartoesPagamento, {100, 100});
-    EXPECT_EQ(Pagina->FormaEscolhida, "dinheiro");
+    Clicar(Pagina->FolhaPagamento->CartoesPagamento, {100, 100});
+    EXPECT_EQ(Pagina->FolhaPagamento->FormaEscolhida, "dinheiro");
     Pagina->AbrirFornecedores(true);
     EXPECT_EQ(TituloPainel(), QStringLiteral("Trocar fornecedor"));
     EXPECT_EQ(Pagina->TarefaLateral, 2);
-    EXPECT_FALSE(Pagina->PaginaPagamento->isVisible());
-    Clicar(Pagina->ListaFornecedores, Linha(Pagina->ListaFornecedores, 1));
+    EXPECT_FALSE(Pagina->FolhaPagamento->PaginaPagamento->isVisible());
+    Clicar(Pagina->FolhaFornecedor->ListaFornecedores,
+           Linha(Pagina->FolhaFornecedor->ListaFornecedores, 1));
     EXPECT_EQ(Corpos("trocarFornecedor"),
               std::vector<std::string>{R"({"acao":"trocarFornecedor","compraId":"c1",)"
                                        R"("fornecedorId":"f2","fornecedorNome":"Sítio Águia"})"});
@@ -255,124 +261,130 @@ TEST_F(EdicaoCompra, TrocarFornecedorPeloCabecalho) {
     EXPECT_TRUE(Corpos("iniciar").empty());
     // The next payment panel starts again with no method.
     Pagina->AbrirPagamento();
-    EXPECT_EQ(Pagina->FormaEscolhida, "");
+    EXPECT_EQ(Pagina->FolhaPagamento->FormaEscolhida, "");
     Pagina->Painel->Fechar();
 
     // Without a supplier.
     Pagina->AbrirFornecedores(true);
-    Clicar(Pagina->BotaoSemFornecedor);
+    Clicar(Pagina->FolhaFornecedor->BotaoSemFornecedor);
     EXPECT_EQ(Pagina->Compra.Resumo.FornecedorId, "");
     EXPECT_EQ(Pagina->Compra.Resumo.FornecedorNome, "Sem fornecedor");
 
     // Refused: nothing changes.
     Responder("trocarFornecedor", Resposta(400, R"({"ok":false,"erro":"Compra fechada."})"));
     Pagina->AbrirFornecedores(true);
-    Clicar(Pagina->ListaFornecedores, Linha(Pagina->ListaFornecedores, 0));
+    Clicar(Pagina->FolhaFornecedor->ListaFornecedores,
+           Linha(Pagina->FolhaFornecedor->ListaFornecedores, 0));
     EXPECT_EQ(Pagina->Compra.Resumo.FornecedorNome, "Sem fornecedor");
     EXPECT_EQ(Aviso(), QStringLiteral("Compra fechada."));
 }
 
 TEST_F(EdicaoCompra, NovoFornecedorComConsultaDoCnpj) {
     Pagina->AbrirFornecedores(false);
-    Pagina->CampoBuscaFornecedor->setText(QStringLiteral("  Distribuidora  "));
-    Clicar(Pagina->BotaoCadastrarFornecedor);
-    ASSERT_TRUE(Pagina->PaginaNovoFornecedor->isVisible());
-    EXPECT_EQ(Pagina->CampoNomeFornecedor->text(), QStringLiteral("Distribuidora"));
-    EXPECT_EQ(Pagina->CampoCnpj->window()->focusWidget(), Pagina->CampoCnpj);
+    Pagina->FolhaFornecedor->CampoBuscaFornecedor->setText(QStringLiteral("  Distribuidora  "));
+    Clicar(Pagina->FolhaFornecedor->BotaoCadastrarFornecedor);
+    ASSERT_TRUE(Pagina->FolhaFornecedor->PaginaNovoFornecedor->isVisible());
+    EXPECT_EQ(Pagina->FolhaFornecedor->CampoNomeFornecedor->text(),
+              QStringLiteral("Distribuidora"));
+    EXPECT_EQ(Pagina->FolhaFornecedor->CampoCnpj->window()->focusWidget(),
+              Pagina->FolhaFornecedor->CampoCnpj);
 
     ResponderCnpj(Resposta(
         200, R"({"ok":true,"dados":{"nome":"DISTRIBUIDORA SOL LTDA","fantasia":"","situacao":)"
              R"("BAIXADA","ativa":false,"logradouro":"RUA DAS FLORES","numero":"12",)"
              R"("bairro":"CENTRO","cidade":"SÃO PAULO","uf":"SP"}})"));
     // The lookup runs at the 14th digit only, once.
-    QTest::keyClicks(Pagina->CampoCnpj, QStringLiteral("11.222.333/0001-8"));
+    QTest::keyClicks(Pagina->FolhaFornecedor->CampoCnpj, QStringLiteral("11.222.333/0001-8"));
     EXPECT_EQ(ContarCnpj(), 0u);
-    QTest::keyClicks(Pagina->CampoCnpj, QStringLiteral("1"));
+    QTest::keyClicks(Pagina->FolhaFornecedor->CampoCnpj, QStringLiteral("1"));
     EXPECT_EQ(ContarCnpj(), 1u);
-    QTest::keyClicks(Pagina->CampoCnpj, QStringLiteral("5"));
+    QTest::keyClicks(Pagina->FolhaFornecedor->CampoCnpj, QStringLiteral("5"));
     EXPECT_EQ(ContarCnpj(), 1u);
     // The typed name stays; the empty address is filled; the inactive company is told.
-    EXPECT_EQ(Pagina->CampoNomeFornecedor->text(), QStringLiteral("Distribuidora"));
-    EXPECT_EQ(Pagina->CampoEndereco->text().toStdString(),
+    EXPECT_EQ(Pagina->FolhaFornecedor->CampoNomeFornecedor->text(),
+              QStringLiteral("Distribuidora"));
+    EXPECT_EQ(Pagina->FolhaFornecedor->CampoEndereco->text().toStdString(),
               CapitalizarNome("RUA DAS FLORES") + ", 12, " + CapitalizarNome("CENTRO") + ", " +
                   CapitalizarNome("SÃO PAULO") + "/SP");
-    EXPECT_EQ(Pagina->AvisoFornecedor->text(),
+    EXPECT_EQ(Pagina->FolhaFornecedor->AvisoFornecedor->text(),
               QStringLiteral("Atenção: na Receita esta empresa está \"BAIXADA\"."));
-    EXPECT_EQ(Pagina->DicaCnpj->text(), QString());
-    EXPECT_FALSE(Pagina->ConsultandoCnpj);
+    EXPECT_EQ(Pagina->FolhaFornecedor->DicaCnpj->text(), QString());
+    EXPECT_FALSE(Pagina->FolhaFornecedor->ConsultandoCnpj);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // An empty name takes the trade name, else the company name; a filled address stays.
-    Pagina->CampoNomeFornecedor->clear();
-    Pagina->CampoEndereco->setText(QStringLiteral("Box 3"));
+    Pagina->FolhaFornecedor->CampoNomeFornecedor->clear();
+    Pagina->FolhaFornecedor->CampoEndereco->setText(QStringLiteral("Box 3"));
     ResponderCnpj(Resposta(200, R"({"ok":true,"dados":{"nome":"X LTDA","fantasia":"SOL",)"
                                 R"("ativa":true,"logradouro":"RUA A"}})"));
-    Pagina->CampoCnpj->setText(QStringLiteral("11222333000181"));
-    EXPECT_EQ(Pagina->CampoNomeFornecedor->text().toStdString(), CapitalizarNome("SOL"));
-    EXPECT_EQ(Pagina->CampoEndereco->text(), QStringLiteral("Box 3"));
-    EXPECT_EQ(Pagina->AvisoFornecedor->text(), QString());
+    Pagina->FolhaFornecedor->CampoCnpj->setText(QStringLiteral("11222333000181"));
+    EXPECT_EQ(Pagina->FolhaFornecedor->CampoNomeFornecedor->text().toStdString(),
+              CapitalizarNome("SOL"));
+    EXPECT_EQ(Pagina->FolhaFornecedor->CampoEndereco->text(), QStringLiteral("Box 3"));
+    EXPECT_EQ(Pagina->FolhaFornecedor->AvisoFornecedor->text(), QString());
 
     // Any failure, the client's own refusal of the check digits included, says the same.
     for (const TRespostaSimulada& r :
          {Resposta(404, R"({"ok":false,"erro":"CNPJ não encontrado."})"), SemResposta(),
           Resposta(200, "nada")}) {
         ResponderCnpj(r);
-        Pagina->CampoCnpj->clear();
-        Pagina->CampoCnpj->setText(QStringLiteral("11.222.333/0001-81"));
-        EXPECT_EQ(Pagina->AvisoFornecedor->text(),
+        Pagina->FolhaFornecedor->CampoCnpj->clear();
+        Pagina->FolhaFornecedor->CampoCnpj->setText(QStringLiteral("11.222.333/0001-81"));
+        EXPECT_EQ(Pagina->FolhaFornecedor->AvisoFornecedor->text(),
                   QStringLiteral("Não achei esse CNPJ na Receita. Pode preencher à mão."));
     }
     const size_t antes = ContarCnpj();
-    Pagina->CampoCnpj->setText(QStringLiteral("11.222.333/0001-82"));
+    Pagina->FolhaFornecedor->CampoCnpj->setText(QStringLiteral("11.222.333/0001-82"));
     EXPECT_EQ(ContarCnpj(), antes);
-    EXPECT_EQ(Pagina->AvisoFornecedor->text(),
+    EXPECT_EQ(Pagina->FolhaFornecedor->AvisoFornecedor->text(),
               QStringLiteral("Não achei esse CNPJ na Receita. Pode preencher à mão."));
     // A CPF starts no lookup.
-    Pagina->CampoCnpj->setText(QStringLiteral("123.456.789-09"));
+    Pagina->FolhaFornecedor->CampoCnpj->setText(QStringLiteral("123.456.789-09"));
     EXPECT_EQ(ContarCnpj(), antes);
 
     // "Voltar" keeps the list.
-    Clicar(Pagina->BotaoVoltarFornecedor);
-    EXPECT_TRUE(Pagina->PaginaFornecedores->isVisible());
-    EXPECT_EQ(Pagina->CampoBuscaFornecedor->text(), QStringLiteral("  Distribuidora  "));
+    Clicar(Pagina->FolhaFornecedor->BotaoVoltarFornecedor);
+    EXPECT_TRUE(Pagina->FolhaFornecedor->PaginaFornecedores->isVisible());
+    EXPECT_EQ(Pagina->FolhaFornecedor->CampoBuscaFornecedor->text(),
+              QStringLiteral("  Distribuidora  "));
 }
 
 TEST_F(EdicaoCompra, CadastrarEUsarIniciaOuTrocaPelaTarefa) {
     Pagina->AbrirFornecedores(false);
-    Clicar(Pagina->BotaoCadastrarFornecedor);
-    Clicar(Pagina->BotaoCadastrarEUsar);
-    EXPECT_EQ(Pagina->ErroFornecedor->text(),
+    Clicar(Pagina->FolhaFornecedor->BotaoCadastrarFornecedor);
+    Clicar(Pagina->FolhaFornecedor->BotaoCadastrarEUsar);
+    EXPECT_EQ(Pagina->FolhaFornecedor->ErroFornecedor->text(),
               QStringLiteral("O nome do fornecedor é obrigatório."));
     EXPECT_TRUE(Corpos("criarFornecedor").empty());
 
-    Pagina->CampoNomeFornecedor->setText(QStringLiteral(" Sol "));
-    Pagina->CampoContato->setText(QStringLiteral("Ana"));
-    Pagina->CampoEndereco->setText(QStringLiteral("Box 12"));
+    Pagina->FolhaFornecedor->CampoNomeFornecedor->setText(QStringLiteral(" Sol "));
+    Pagina->FolhaFornecedor->CampoContato->setText(QStringLiteral("Ana"));
+    Pagina->FolhaFornecedor->CampoEndereco->setText(QStringLiteral("Box 12"));
     Responder("criarFornecedor", Resposta(400, R"({"ok":false,"erro":"Já existe."})"));
-    Clicar(Pagina->BotaoCadastrarEUsar);
-    EXPECT_EQ(Pagina->ErroFornecedor->text(), QStringLiteral("Já existe."));
-    EXPECT_TRUE(Pagina->PaginaNovoFornecedor->isVisible());
+    Clicar(Pagina->FolhaFornecedor->BotaoCadastrarEUsar);
+    EXPECT_EQ(Pagina->FolhaFornecedor->ErroFornecedor->text(), QStringLiteral("Já existe."));
+    EXPECT_TRUE(Pagina->FolhaFornecedor->PaginaNovoFornecedor->isVisible());
 
     Responder("criarFornecedor",
               Resposta(200, R"({"ok":true,"dado":{"id":"f9","nome":"Sol","contato":"Ana"}})"));
     Responder("iniciar", Resposta(200, R"({"ok":true,"dado":"c1"})"));
     Site->EsquecerRequisicoes();
-    Clicar(Pagina->BotaoCadastrarEUsar);
+    Clicar(Pagina->FolhaFornecedor->BotaoCadastrarEUsar);
     EXPECT_EQ(Corpos("criarFornecedor"),
               std::vector<std::string>{R"({"acao":"criarFornecedor","nome":"Sol","cpfCnpj":"",)"
                                        R"("contato":"Ana","observacao":"Box 12"})"});
     EXPECT_EQ(Corpos("iniciar"),
               std::vector<std::string>{
                   R"({"acao":"iniciar","fornecedorId":"f9","fornecedorNome":"Sol"})"});
-    EXPECT_EQ(Pagina->Fornecedores.back().Id, "f9");
+    EXPECT_EQ(Pagina->FolhaFornecedor->Fornecedores.back().Id, "f9");
     EXPECT_EQ(Pagina->Modo, 1);
 
     // Registered while changing the supplier: the open purchase gets it.
     Site->EsquecerRequisicoes();
     Pagina->AbrirFornecedores(true);
-    Clicar(Pagina->BotaoCadastrarFornecedor);
-    Pagina->CampoNomeFornecedor->setText(QStringLiteral("Sol"));
-    Clicar(Pagina->BotaoCadastrarEUsar);
+    Clicar(Pagina->FolhaFornecedor->BotaoCadastrarFornecedor);
+    Pagina->FolhaFornecedor->CampoNomeFornecedor->setText(QStringLiteral("Sol"));
+    Clicar(Pagina->FolhaFornecedor->BotaoCadastrarEUsar);
     EXPECT_TRUE(Corpos("iniciar").empty());
     EXPECT_EQ(Corpos("trocarFornecedor").size(), 1u);
     EXPECT_EQ(Pagina->Compra.Resumo.FornecedorId, "f9");
@@ -423,45 +435,48 @@ TEST_F(EdicaoCompra, CartoesDoPagamentoEFiado) {
     EXPECT_EQ(TituloPainel(), QStringLiteral("Como foi paga?"));
     EXPECT_EQ(Pagina->TarefaLateral, 5);
     double data = 0;
-    ASSERT_TRUE(Pagina->CampoVencimento->LerData(data));
+    ASSERT_TRUE(Pagina->FolhaPagamento->CampoVencimento->LerData(data));
     EXPECT_EQ(data, std::floor(ObterHojeServidor()) + 7);
-    EXPECT_FALSE(Pagina->CampoVencimento->PainelCampo()->isVisible());
-    EXPECT_EQ(Pagina->BotaoConfirmarPagamento->geometry(), QRect(166, 362, 270, 44));
+    EXPECT_FALSE(Pagina->FolhaPagamento->CampoVencimento->PainelCampo()->isVisible());
+    EXPECT_EQ(Pagina->FolhaPagamento->BotaoConfirmarPagamento->geometry(),
+              QRect(166, 362, 270, 44));
 
-    Clicar(Pagina->BotaoConfirmarPagamento);
-    EXPECT_EQ(Pagina->ErroPagamento->text(), QStringLiteral("Escolha como a compra foi paga."));
+    Clicar(Pagina->FolhaPagamento->BotaoConfirmarPagamento);
+    EXPECT_EQ(Pagina->FolhaPagamento->ErroPagamento->text(),
+              QStringLiteral("Escolha como a compra foi paga."));
 
     // Each card's zone chooses its method.
     const QPoint centros[5] = {{124, 100}, {335, 100}, {124, 194}, {335, 194}, {230, 274}};
     for (int k = 0; k < 5; ++k) {
-        Clicar(Pagina->CartoesPagamento, centros[k]);
-        EXPECT_EQ(Pagina->FormaEscolhida, FormasCompra[k]);
+        Clicar(Pagina->FolhaPagamento->CartoesPagamento, centros[k]);
+        EXPECT_EQ(Pagina->FolhaPagamento->FormaEscolhida, FormasCompra[k]);
     }
-    Clicar(Pagina->CartoesPagamento, {229, 120});  // between two cards
-    EXPECT_EQ(Pagina->FormaEscolhida, "fiado");
+    Clicar(Pagina->FolhaPagamento->CartoesPagamento, {229, 120});  // between two cards
+    EXPECT_EQ(Pagina->FolhaPagamento->FormaEscolhida, "fiado");
     // Fiado without a supplier says so at once, and again on finishing.
     const QString semFornecedor =
         QStringLiteral("Compra fiado precisa de fornecedor: volte e toque em trocar.");
-    EXPECT_EQ(Pagina->ErroPagamento->text(), semFornecedor);
-    EXPECT_TRUE(Pagina->CampoVencimento->PainelCampo()->isVisible());
-    EXPECT_TRUE(Pagina->NotaPagamento->isVisible());
-    EXPECT_EQ(Pagina->BotaoConfirmarPagamento->geometry(), QRect(166, 482, 270, 44));
-    Pagina->ErroPagamento->clear();
-    Clicar(Pagina->BotaoConfirmarPagamento);
-    EXPECT_EQ(Pagina->ErroPagamento->text(), semFornecedor);
+    EXPECT_EQ(Pagina->FolhaPagamento->ErroPagamento->text(), semFornecedor);
+    EXPECT_TRUE(Pagina->FolhaPagamento->CampoVencimento->PainelCampo()->isVisible());
+    EXPECT_TRUE(Pagina->FolhaPagamento->NotaPagamento->isVisible());
+    EXPECT_EQ(Pagina->FolhaPagamento->BotaoConfirmarPagamento->geometry(),
+              QRect(166, 482, 270, 44));
+    Pagina->FolhaPagamento->ErroPagamento->clear();
+    Clicar(Pagina->FolhaPagamento->BotaoConfirmarPagamento);
+    EXPECT_EQ(Pagina->FolhaPagamento->ErroPagamento->text(), semFornecedor);
     // Another method takes that text away.
-    Clicar(Pagina->CartoesPagamento, centros[3]);
-    EXPECT_EQ(Pagina->ErroPagamento->text(), QString());
-    EXPECT_FALSE(Pagina->CampoVencimento->PainelCampo()->isVisible());
+    Clicar(Pagina->FolhaPagamento->CartoesPagamento, centros[3]);
+    EXPECT_EQ(Pagina->FolhaPagamento->ErroPagamento->text(), QString());
+    EXPECT_FALSE(Pagina->FolhaPagamento->CampoVencimento->PainelCampo()->isVisible());
     EXPECT_TRUE(Corpos("fechar").empty());
 }
 
 TEST_F(EdicaoCompra, FinalizarFiadoConfereAData) {
     AbrirCompraTeste("f1");
     Pagina->AbrirPagamento();
-    Clicar(Pagina->CartoesPagamento, {230, 274});
-    ASSERT_EQ(Pagina->FormaEscolhida, "fiado");
-    EXPECT_EQ(Pagina->ErroPagamento->text(), QString());
+    Clicar(Pagina->FolhaPagamento->CartoesPagamento, {230, 274});
+    ASSERT_EQ(Pagina->FolhaPagamento->FormaEscolhida, "fiado");
+    EXPECT_EQ(Pagina->FolhaPagamento->ErroPagamento->text(), QString());
     const double hoje = std::floor(ObterHojeServidor());
     struct TCaso {
         QString Texto;
@@ -474,24 +489,24 @@ TEST_F(EdicaoCompra, FinalizarFiadoConfereAData) {
          "O vencimento não pode ser antes de hoje."},
     };
     for (const TCaso& c : casos) {
-        Pagina->CampoVencimento->Edicao()->setText(c.Texto);
-        Clicar(Pagina->BotaoConfirmarPagamento);
-        EXPECT_EQ(Pagina->ErroPagamento->text(), QString::fromUtf8(c.Erro))
+        Pagina->FolhaPagamento->CampoVencimento->Edicao()->setText(c.Texto);
+        Clicar(Pagina->FolhaPagamento->BotaoConfirmarPagamento);
+        EXPECT_EQ(Pagina->FolhaPagamento->ErroPagamento->text(), QString::fromUtf8(c.Erro))
             << c.Texto.toStdString();
     }
     EXPECT_TRUE(Corpos("fechar").empty());
 
     // Refused by the server: the text in the panel, which stays.
-    Pagina->CampoVencimento->DefinirData(hoje);
+    Pagina->FolhaPagamento->CampoVencimento->DefinirData(hoje);
     Responder("fechar", Resposta(400, R"({"ok":false,"erro":"Fornecedor inativo."})"));
-    Clicar(Pagina->BotaoConfirmarPagamento);
-    EXPECT_EQ(Pagina->ErroPagamento->text(), QStringLiteral("Fornecedor inativo."));
+    Clicar(Pagina->FolhaPagamento->BotaoConfirmarPagamento);
+    EXPECT_EQ(Pagina->FolhaPagamento->ErroPagamento->text(), QStringLiteral("Fornecedor inativo."));
     EXPECT_TRUE(Pagina->Painel->EstaAberto());
 
     // Today is accepted.
     Responder("fechar", Resposta(200, R"({"ok":true})"));
     Site->EsquecerRequisicoes();
-    Clicar(Pagina->BotaoConfirmarPagamento);
+    Clicar(Pagina->FolhaPagamento->BotaoConfirmarPagamento);
     EXPECT_EQ(Corpos("fechar"),
               std::vector<std::string>{R"({"acao":"fechar","compraId":"c1","como":"finalizada",)"
                                        R"("forma":"fiado","vencimento":")" +
@@ -505,8 +520,8 @@ TEST_F(EdicaoCompra, FinalizarFiadoConfereAData) {
     // Another method sends no due date.
     AbrirCompraTeste("f1");
     Pagina->AbrirPagamento();
-    Clicar(Pagina->CartoesPagamento, {335, 194});
-    Clicar(Pagina->BotaoConfirmarPagamento);
+    Clicar(Pagina->FolhaPagamento->CartoesPagamento, {335, 194});
+    Clicar(Pagina->FolhaPagamento->BotaoConfirmarPagamento);
     EXPECT_EQ(Corpos("fechar"),
               std::vector<std::string>{R"({"acao":"fechar","compraId":"c1","como":"finalizada",)"
                                        R"("forma":"pix"})"});
@@ -590,11 +605,12 @@ TEST_F(EdicaoCompra, EmbalagemEscolhidaPoeALinhaEAbreOPreco) {
     EXPECT_EQ(Pagina->CampoBusca->text(), QString());
     EXPECT_TRUE(Pagina->ListaResultados->isHidden());
     // With packagings: the add button, under the three cards.
-    EXPECT_TRUE(Pagina->PainelNovaEmbalagem->isHidden());
-    EXPECT_EQ(Pagina->BotaoNovaEmbalagem->geometry(), QRect(24, 2 * 74 + 120, 412, 44));
-    EXPECT_EQ(Pagina->CartoesEmbalagem->height(), 2 * 74 + 114);
+    EXPECT_TRUE(Pagina->FolhaEmbalagem->PainelNovaEmbalagem->isHidden());
+    EXPECT_EQ(Pagina->FolhaEmbalagem->BotaoNovaEmbalagem->geometry(),
+              QRect(24, 2 * 74 + 120, 412, 44));
+    EXPECT_EQ(Pagina->FolhaEmbalagem->CartoesEmbalagem->height(), 2 * 74 + 114);
 
-    Clicar(Pagina->CartoesEmbalagem, {100, 72});
+    Clicar(Pagina->FolhaEmbalagem->CartoesEmbalagem, {100, 72});
     EXPECT_EQ(Corpos("adicionar"),
               std::vector<std::string>{
                   R"({"acao":"adicionar","compraId":"c1","produto":{"id":"p5","nome":"Manga",)"
@@ -616,9 +632,9 @@ TEST_F(EdicaoCompra, EmbalagemEscolhidaPoeALinhaEAbreOPreco) {
     EXPECT_EQ(Pagina->CampoEdicao->text(), QString());
     TRetangulo zona;
     ASSERT_TRUE(Pagina->Vista->AcharZona(kZonaPreco, 2, zona));
-    EXPECT_EQ(
-        Pagina->CampoEdicao->parentWidget()->geometry(),
-        QRect(zona.Esquerda, zona.Topo - Pagina->Vista->Rolagem(), zona.Direita - zona.Esquerda, 34));
+    EXPECT_EQ(Pagina->CampoEdicao->parentWidget()->geometry(),
+              QRect(zona.Esquerda, zona.Topo - Pagina->Vista->Rolagem(),
+                    zona.Direita - zona.Esquerda, 34));
     Digitar(QStringLiteral("12,5"));
     EXPECT_FALSE(Pagina->EdicaoAberta());
     EXPECT_EQ(Corpos("atualizar"),
@@ -634,7 +650,7 @@ TEST_F(EdicaoCompra, EmbalagemEscolhidaPoeALinhaEAbreOPreco) {
     // The same product in the same packaging raises that line.
     Site->EsquecerRequisicoes();
     Pagina->AbrirEmbalagens(Pagina->Resultados[0]);
-    Clicar(Pagina->CartoesEmbalagem, {100, 72});
+    Clicar(Pagina->FolhaEmbalagem->CartoesEmbalagem, {100, 72});
     EXPECT_TRUE(Corpos("adicionar").empty());
     EXPECT_EQ(Corpos("atualizar"),
               std::vector<std::string>{R"({"acao":"atualizar","itemId":"i9","quantidade":2})"});
@@ -642,7 +658,7 @@ TEST_F(EdicaoCompra, EmbalagemEscolhidaPoeALinhaEAbreOPreco) {
     // Loose: no packaging object, content 1.
     Responder("adicionar", Resposta(200, R"({"ok":true,"dado":"i10"})"));
     Pagina->AbrirEmbalagens(Pagina->Resultados[0]);
-    Clicar(Pagina->CartoesEmbalagem, {100, 40 + 2 * 74 + 30});
+    Clicar(Pagina->FolhaEmbalagem->CartoesEmbalagem, {100, 40 + 2 * 74 + 30});
     ASSERT_EQ(Corpos("adicionar").size(), 1u);
     EXPECT_NE(Corpos("adicionar")[0].find(R"("embalagem":null,"quantidade":1,"preco":0})"),
               std::string::npos);
@@ -652,7 +668,7 @@ TEST_F(EdicaoCompra, EmbalagemEscolhidaPoeALinhaEAbreOPreco) {
     Pagina->ConfirmarEdicao(false);
     Responder("adicionar", Resposta(400, R"({"ok":false,"erro":"Produto inativo."})"));
     Pagina->AbrirEmbalagens(Pagina->Resultados[1]);
-    Clicar(Pagina->CartoesEmbalagem, {100, 70});
+    Clicar(Pagina->FolhaEmbalagem->CartoesEmbalagem, {100, 70});
     EXPECT_EQ(Pagina->Compra.Itens.size(), 4u);
     EXPECT_EQ(Aviso(), QStringLiteral("Produto inativo."));
     EXPECT_FALSE(Pagina->EdicaoAberta());
@@ -667,39 +683,46 @@ TEST_F(EdicaoCompra, EmbalagemNovaETiradaDasOpcoes) {
     semEmbalagem.Unidade = "kg";
     Pagina->AbrirEmbalagens(semEmbalagem);
     // Without packagings the form is shown at once.
-    EXPECT_FALSE(Pagina->PainelNovaEmbalagem->isHidden());
-    EXPECT_TRUE(Pagina->BotaoNovaEmbalagem->isHidden());
-    EXPECT_EQ(Pagina->PainelNovaEmbalagem->geometry(), QRect(24, 120, 412, 270));
-    EXPECT_EQ(Pagina->RotuloConteudoEmbalagem->text(), QStringLiteral("Quanto vem nela (kg)"));
-    EXPECT_EQ(Pagina->BotaoUsarEmbalagem->Legenda(), QStringLiteral("Usar \"Caixa\""));
-    Clicar(Pagina->BotaoUsarEmbalagem);
-    EXPECT_EQ(Pagina->ErroEmbalagem->text(), QStringLiteral("Diga quanto vem na embalagem."));
+    EXPECT_FALSE(Pagina->FolhaEmbalagem->PainelNovaEmbalagem->isHidden());
+    EXPECT_TRUE(Pagina->FolhaEmbalagem->BotaoNovaEmbalagem->isHidden());
+    EXPECT_EQ(Pagina->FolhaEmbalagem->PainelNovaEmbalagem->geometry(), QRect(24, 120, 412, 270));
+    EXPECT_EQ(Pagina->FolhaEmbalagem->RotuloConteudoEmbalagem->text(),
+              QStringLiteral("Quanto vem nela (kg)"));
+    EXPECT_EQ(Pagina->FolhaEmbalagem->BotaoUsarEmbalagem->Legenda(),
+              QStringLiteral("Usar \"Caixa\""));
+    Clicar(Pagina->FolhaEmbalagem->BotaoUsarEmbalagem);
+    EXPECT_EQ(Pagina->FolhaEmbalagem->ErroEmbalagem->text(),
+              QStringLiteral("Diga quanto vem na embalagem."));
     EXPECT_TRUE(Corpos("criarEmbalagem").empty());
 
     // The chips wrap to a second row and choose the kind.
-    Pagina->ChipsEmbalagem->grab();
-    ASSERT_EQ(Pagina->ZonasChips.size(), 7u);
-    EXPECT_EQ(Pagina->ZonasChips.front().Retangulo.Topo, 0);
-    EXPECT_EQ(Pagina->ZonasChips.back().Retangulo.Topo, 38);
-    for (const auto& z : Pagina->ZonasChips)
-        EXPECT_LE(z.Retangulo.Direita, Pagina->ChipsEmbalagem->width());
-    Clicar(Pagina->ChipsEmbalagem, Centro(Pagina->ZonasChips[2].Retangulo));
-    EXPECT_EQ(Pagina->TipoNovaEmbalagem, 2);
-    EXPECT_EQ(Pagina->BotaoUsarEmbalagem->Legenda(), QStringLiteral("Usar \"Saco\""));
-    Clicar(Pagina->ChipsEmbalagem, Centro(Pagina->ZonasChips[0].Retangulo));
-    QTest::keyClicks(Pagina->CampoConteudoEmbalagem, QStringLiteral("18"));
-    EXPECT_EQ(Pagina->ErroEmbalagem->text(), QString());
-    EXPECT_EQ(Pagina->BotaoUsarEmbalagem->Legenda(), QStringLiteral("Usar \"Caixa 18 kg\""));
+    Pagina->FolhaEmbalagem->ChipsEmbalagem->grab();
+    ASSERT_EQ(Pagina->FolhaEmbalagem->ZonasChips.size(), 7u);
+    EXPECT_EQ(Pagina->FolhaEmbalagem->ZonasChips.front().Retangulo.Topo, 0);
+    EXPECT_EQ(Pagina->FolhaEmbalagem->ZonasChips.back().Retangulo.Topo, 38);
+    for (const auto& z : Pagina->FolhaEmbalagem->ZonasChips)
+        EXPECT_LE(z.Retangulo.Direita, Pagina->FolhaEmbalagem->ChipsEmbalagem->width());
+    Clicar(Pagina->FolhaEmbalagem->ChipsEmbalagem,
+           Centro(Pagina->FolhaEmbalagem->ZonasChips[2].Retangulo));
+    EXPECT_EQ(Pagina->FolhaEmbalagem->TipoNovaEmbalagem, 2);
+    EXPECT_EQ(Pagina->FolhaEmbalagem->BotaoUsarEmbalagem->Legenda(),
+              QStringLiteral("Usar \"Saco\""));
+    Clicar(Pagina->FolhaEmbalagem->ChipsEmbalagem,
+           Centro(Pagina->FolhaEmbalagem->ZonasChips[0].Retangulo));
+    QTest::keyClicks(Pagina->FolhaEmbalagem->CampoConteudoEmbalagem, QStringLiteral("18"));
+    EXPECT_EQ(Pagina->FolhaEmbalagem->ErroEmbalagem->text(), QString());
+    EXPECT_EQ(Pagina->FolhaEmbalagem->BotaoUsarEmbalagem->Legenda(),
+              QStringLiteral("Usar \"Caixa 18 kg\""));
 
     Responder("criarEmbalagem", Resposta(400, R"({"ok":false,"erro":"Nome repetido."})"));
-    Clicar(Pagina->BotaoUsarEmbalagem);
-    EXPECT_EQ(Pagina->ErroEmbalagem->text(), QStringLiteral("Nome repetido."));
+    Clicar(Pagina->FolhaEmbalagem->BotaoUsarEmbalagem);
+    EXPECT_EQ(Pagina->FolhaEmbalagem->ErroEmbalagem->text(), QStringLiteral("Nome repetido."));
     Responder(
         "criarEmbalagem",
         Resposta(200, R"({"ok":true,"dado":{"id":"e7","nome":"Caixa 18 kg","conteudo":18}})"));
     Responder("adicionar", Resposta(200, R"({"ok":true,"dado":"i9"})"));
     Site->EsquecerRequisicoes();
-    Clicar(Pagina->BotaoUsarEmbalagem);
+    Clicar(Pagina->FolhaEmbalagem->BotaoUsarEmbalagem);
     EXPECT_EQ(Corpos("criarEmbalagem"),
               std::vector<std::string>{R"({"acao":"criarEmbalagem","produtoId":"p3",)"
                                        R"("nome":"Caixa 18 kg","conteudo":18})"});
@@ -711,28 +734,28 @@ TEST_F(EdicaoCompra, EmbalagemNovaETiradaDasOpcoes) {
     // Removing a packaging asks first; a refusal puts it back with the client's text.
     Pagina->AbrirEmbalagens(Pagina->Resultados[0]);
     Aceitar = false;
-    Clicar(Pagina->CartoesEmbalagem, {436 - 22, 72});
+    Clicar(Pagina->FolhaEmbalagem->CartoesEmbalagem, {436 - 22, 72});
     ASSERT_EQ(Perguntas.size(), 1u);
     EXPECT_EQ(Perguntas[0], (std::vector<QString>{
                                 QStringLiteral("Tirar embalagem"),
                                 QStringLiteral("Tirar \"Caixa 18 kg\" das opções desse produto? "
                                                "As compras antigas continuam iguais."),
                                 QStringLiteral("Tirar"), QStringLiteral("Voltar")}));
-    EXPECT_EQ(Pagina->ProdutoEscolhido.Embalagens.size(), 2u);
+    EXPECT_EQ(Pagina->FolhaEmbalagem->ProdutoEscolhido.Embalagens.size(), 2u);
     Aceitar = true;
     Responder("desativarEmbalagem", Resposta(400, R"({"ok":false,"erro":"Em uso."})"));
-    Clicar(Pagina->CartoesEmbalagem, {436 - 22, 72});
-    ASSERT_EQ(Pagina->ProdutoEscolhido.Embalagens.size(), 2u);
-    EXPECT_EQ(Pagina->ProdutoEscolhido.Embalagens[0].Id, "e1");
-    EXPECT_EQ(Pagina->ErroEmbalagem->text(), QStringLiteral("Em uso."));
+    Clicar(Pagina->FolhaEmbalagem->CartoesEmbalagem, {436 - 22, 72});
+    ASSERT_EQ(Pagina->FolhaEmbalagem->ProdutoEscolhido.Embalagens.size(), 2u);
+    EXPECT_EQ(Pagina->FolhaEmbalagem->ProdutoEscolhido.Embalagens[0].Id, "e1");
+    EXPECT_EQ(Pagina->FolhaEmbalagem->ErroEmbalagem->text(), QStringLiteral("Em uso."));
     Responder("desativarEmbalagem", Resposta(200, R"({"ok":true})"));
     Site->EsquecerRequisicoes();
-    Clicar(Pagina->CartoesEmbalagem, {436 - 22, 72});
+    Clicar(Pagina->FolhaEmbalagem->CartoesEmbalagem, {436 - 22, 72});
     EXPECT_EQ(Corpos("desativarEmbalagem"),
               std::vector<std::string>{R"({"acao":"desativarEmbalagem","id":"e1"})"});
-    ASSERT_EQ(Pagina->ProdutoEscolhido.Embalagens.size(), 1u);
-    EXPECT_EQ(Pagina->ProdutoEscolhido.Embalagens[0].Id, "e2");
-    EXPECT_EQ(Pagina->CartoesEmbalagem->height(), 74 + 114);
+    ASSERT_EQ(Pagina->FolhaEmbalagem->ProdutoEscolhido.Embalagens.size(), 1u);
+    EXPECT_EQ(Pagina->FolhaEmbalagem->ProdutoEscolhido.Embalagens[0].Id, "e2");
+    EXPECT_EQ(Pagina->FolhaEmbalagem->CartoesEmbalagem->height(), 74 + 114);
 }
 
 TEST_F(EdicaoCompra, EdicoesNoLugarMandamSoOQueMudou) {
@@ -892,8 +915,8 @@ TEST_F(EdicaoCompra, LinhaDoTempoComCartoesGraficoEVariacao) {
     EXPECT_EQ(Pagina->TarefaLateral, 6);
     EXPECT_EQ(Corpos("historico"),
               std::vector<std::string>{R"({"acao":"historico","produtoId":"p1"})"});
-    ASSERT_EQ(Pagina->PontosHist.size(), 3u);
-    QImage img = Pagina->QuadroLinhaDoTempo->grab().toImage();
+    ASSERT_EQ(Pagina->FolhaLinhaDoTempo->PontosHist.size(), 3u);
+    QImage img = Pagina->FolhaLinhaDoTempo->QuadroLinhaDoTempo->grab().toImage();
     // The cards are white, the chart a green line with its dot on the newest point.
     EXPECT_EQ(img.pixel(90, 72) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(img.pixel(430, 96) & 0xFFFFFF, 0x007A55u);
@@ -909,7 +932,7 @@ TEST_F(EdicaoCompra, LinhaDoTempoComCartoesGraficoEVariacao) {
               Resposta(200, R"({"ok":true,"dado":[)" + PontoJson("A", 72, 18, "Caixa 18 kg") + "," +
                                 PontoJson("B", 0, 18, "Caixa 18 kg") + "]}"));
     Pagina->TratarCliqueVista(kZonaLinhaDoTempo, 0);
-    img = Pagina->QuadroLinhaDoTempo->grab().toImage();
+    img = Pagina->FolhaLinhaDoTempo->QuadroLinhaDoTempo->grab().toImage();
     EXPECT_EQ(img.pixel(90, 72) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(ContarCor(img, {0, 0, img.width(), img.height()}, 0x00BC7D), 0);
     EXPECT_EQ(ContarCor(img, {0, 0, img.width(), img.height()}, 0x007A55), 0);
@@ -920,7 +943,7 @@ TEST_F(EdicaoCompra, LinhaDoTempoComCartoesGraficoEVariacao) {
     Responder("historico", Resposta(200, R"({"ok":true,"dado":[]})"));
     Pagina->TratarCliqueVista(kZonaLinhaDoTempo, 1);
     EXPECT_EQ(TituloPainel(), QStringLiteral("Compras de Coentro"));
-    img = Pagina->QuadroLinhaDoTempo->grab().toImage();
+    img = Pagina->FolhaLinhaDoTempo->QuadroLinhaDoTempo->grab().toImage();
     EXPECT_EQ(ContarCor(img, {0, 0, img.width(), img.height()}, 0xFFFFFF), 0);
     EXPECT_GT(ContarCor(img, {24, 20, 436, 120}, 0x555555), 20);
 
@@ -1003,26 +1026,27 @@ protected:
 TEST_F(EdicaoCompraDemo, CenasDaCompraAberta) {
     Cena("forn");
     EXPECT_EQ(Pagina->Painel->Titulo->text(), QStringLiteral("Trocar fornecedor"));
-    EXPECT_EQ(Pagina->ListaFornecedores->Items.Count(), 3);
+    EXPECT_EQ(Pagina->FolhaFornecedor->ListaFornecedores->Items.Count(), 3);
     Cena("cad");
     EXPECT_EQ(Pagina->TarefaLateral, 1);
-    EXPECT_TRUE(Pagina->PaginaNovoFornecedor->isVisible());
+    EXPECT_TRUE(Pagina->FolhaFornecedor->PaginaNovoFornecedor->isVisible());
     Cena("emb");
     EXPECT_EQ(Pagina->TarefaLateral, 4);
-    EXPECT_TRUE(Pagina->PaginaEmbalagens->isVisible());
+    EXPECT_TRUE(Pagina->FolhaEmbalagem->PaginaEmbalagens->isVisible());
     Cena("nova");
-    EXPECT_FALSE(Pagina->PainelNovaEmbalagem->isHidden());
-    EXPECT_EQ(Pagina->CampoConteudoEmbalagem->text(), QStringLiteral("18"));
-    EXPECT_EQ(Pagina->BotaoUsarEmbalagem->Legenda(), QStringLiteral("Usar \"Caixa 18 kg\""));
+    EXPECT_FALSE(Pagina->FolhaEmbalagem->PainelNovaEmbalagem->isHidden());
+    EXPECT_EQ(Pagina->FolhaEmbalagem->CampoConteudoEmbalagem->text(), QStringLiteral("18"));
+    EXPECT_EQ(Pagina->FolhaEmbalagem->BotaoUsarEmbalagem->Legenda(),
+              QStringLiteral("Usar \"Caixa 18 kg\""));
     Cena("pag");
     EXPECT_EQ(Pagina->TarefaLateral, 5);
-    EXPECT_EQ(Pagina->FormaEscolhida, "");
+    EXPECT_EQ(Pagina->FolhaPagamento->FormaEscolhida, "");
     Cena("fiado");
-    EXPECT_EQ(Pagina->FormaEscolhida, "fiado");
-    EXPECT_TRUE(Pagina->CampoVencimento->PainelCampo()->isVisible());
+    EXPECT_EQ(Pagina->FolhaPagamento->FormaEscolhida, "fiado");
+    EXPECT_TRUE(Pagina->FolhaPagamento->CampoVencimento->PainelCampo()->isVisible());
     Cena("hist");
     EXPECT_EQ(Pagina->TarefaLateral, 6);
-    EXPECT_EQ(Pagina->PontosHist.size(), 5u);
+    EXPECT_EQ(Pagina->FolhaLinhaDoTempo->PontosHist.size(), 5u);
     Cena("busca");
     EXPECT_FALSE(Pagina->Painel->EstaAberto());
     EXPECT_EQ(Pagina->CampoBusca->text(), QStringLiteral("manga"));
@@ -1035,7 +1059,7 @@ TEST_F(EdicaoCompraDemo, CenasDaCompraAberta) {
     ASSERT_EQ(Pagina->TarefaLateral, 4);
     const size_t linhas = Pagina->Compra.Itens.size();
     // Already bought loose: the loose card raises that line.
-    QTest::mouseClick(Pagina->CartoesEmbalagem, Qt::LeftButton, {}, {100, 70});
+    QTest::mouseClick(Pagina->FolhaEmbalagem->CartoesEmbalagem, Qt::LeftButton, {}, {100, 70});
     EXPECT_EQ(Pagina->Compra.Itens.size(), linhas);
     EXPECT_FALSE(Pagina->EdicaoAberta());
     // A new box of 6 kg makes a new line.
@@ -1043,10 +1067,10 @@ TEST_F(EdicaoCompraDemo, CenasDaCompraAberta) {
     Pagina->CampoBusca->setText(QStringLiteral("manga"));
     Pagina->PesquisarProdutos();
     QTest::keyClick(Pagina->CampoBusca, Qt::Key_Return);
-    ASSERT_FALSE(Pagina->PainelNovaEmbalagem->isHidden());
-    QTest::keyClicks(Pagina->CampoConteudoEmbalagem, QStringLiteral("6"));
-    QTest::mouseClick(Pagina->BotaoUsarEmbalagem, Qt::LeftButton, {},
-                      Pagina->BotaoUsarEmbalagem->rect().center());
+    ASSERT_FALSE(Pagina->FolhaEmbalagem->PainelNovaEmbalagem->isHidden());
+    QTest::keyClicks(Pagina->FolhaEmbalagem->CampoConteudoEmbalagem, QStringLiteral("6"));
+    QTest::mouseClick(Pagina->FolhaEmbalagem->BotaoUsarEmbalagem, Qt::LeftButton, {},
+                      Pagina->FolhaEmbalagem->BotaoUsarEmbalagem->rect().center());
     ASSERT_EQ(Pagina->Compra.Itens.size(), linhas + 1);
     EXPECT_EQ(Pagina->Compra.Itens.back().EmbalagemNome, "Caixa 6 kg");
     ASSERT_TRUE(Pagina->EdicaoAberta());
@@ -1055,9 +1079,9 @@ TEST_F(EdicaoCompraDemo, CenasDaCompraAberta) {
     EXPECT_EQ(Pagina->Compra.Itens.back().Preco, 5);
     const std::string id = Pagina->Compra.Resumo.Id;
     Pagina->AbrirPagamento();
-    QTest::mouseClick(Pagina->CartoesPagamento, Qt::LeftButton, {}, {230, 274});
-    QTest::mouseClick(Pagina->BotaoConfirmarPagamento, Qt::LeftButton, {},
-                      Pagina->BotaoConfirmarPagamento->rect().center());
+    QTest::mouseClick(Pagina->FolhaPagamento->CartoesPagamento, Qt::LeftButton, {}, {230, 274});
+    QTest::mouseClick(Pagina->FolhaPagamento->BotaoConfirmarPagamento, Qt::LeftButton, {},
+                      Pagina->FolhaPagamento->BotaoConfirmarPagamento->rect().center());
     EXPECT_EQ(Pagina->Modo, 0);
     EXPECT_EQ(Pagina->RotuloAviso->text(), QStringLiteral("Compra finalizada."));
     const auto compra = std::find_if(Pagina->Compras.begin(), Pagina->Compras.end(),

@@ -294,9 +294,13 @@ TEST_F(PaginaFinanceiro, DebtorsAddToCardTwoAndOpenTheCreditBook) {
     EXPECT_TRUE(Pagina->ListaDevedores->isHidden());  // tab 0
     Pagina->AoClicarAba(1);
     ASSERT_FALSE(Pagina->ListaDevedores->isHidden());
-    // One entry row: the list is at least 124 px; the debtors follow 64 px lower.
+    // One entry row: the list is at least 124 px; the debtors' hint follows 40 px lower, whole
+    // (wrapped when it is longer than the list is wide), and their list 6 px under it.
     EXPECT_EQ(Pagina->ListaContas->height(), 124);
-    EXPECT_EQ(Pagina->ListaDevedores->y(), Pagina->ListaContas->y() + 124 + 64);
+    QLabel* dica = Pagina->DicaDevedores;
+    EXPECT_EQ(dica->y(), Pagina->ListaContas->y() + 124 + 40);
+    EXPECT_GE(dica->height(), dica->heightForWidth(dica->width()));
+    EXPECT_EQ(Pagina->ListaDevedores->y(), dica->y() + dica->height() + 6);
     Pagina->ListaDevedores->SetItemIndex(1);
     EXPECT_EQ(abertos, std::vector<std::string>{"u1/funcionario"});
 

@@ -140,8 +140,8 @@ protected:
         return cor;
     }
     void Digitar(const char* de, const char* ate) {
-        Pagina->DataInicio->Edicao()->setText(QString::fromUtf8(de));
-        Pagina->DataFim->Edicao()->setText(QString::fromUtf8(ate));
+        Pagina->Barra->CampoDe()->Edicao()->setText(QString::fromUtf8(de));
+        Pagina->Barra->CampoAte()->Edicao()->setText(QString::fromUtf8(ate));
     }
     QString Aviso() const { return Pagina->Aviso->isHidden() ? QString() : Pagina->Aviso->Texto(); }
 
@@ -161,12 +161,12 @@ TEST_F(PaginaCaixa, PresetPeriodsAskForTheirDays) {
               std::string::npos)
         << UltimoCaminhoSessoes();
     EXPECT_EQ(Pagina->LblPeriodo->text(), QStringLiteral("10/03/2025"));
-    EXPECT_EQ(Pagina->DataInicio->Edicao()->text(), QStringLiteral("10/03/2025"));
-    EXPECT_EQ(Pagina->DataFim->Edicao()->text(), QStringLiteral("10/03/2025"));
-    EXPECT_EQ(Pagina->BotoesPeriodo[0]->Cor(), CorRGB(0x2E9CDB));
-    EXPECT_EQ(Pagina->BotoesPeriodo[0]->CorFonte(), QColor(Qt::white));
-    EXPECT_EQ(Pagina->BotoesPeriodo[1]->Cor(), CorRGB(0xE6F1FA));
-    EXPECT_EQ(Pagina->BotoesPeriodo[1]->CorFonte(), CorRGB(0x2E9CDB));
+    EXPECT_EQ(Pagina->Barra->CampoDe()->Edicao()->text(), QStringLiteral("10/03/2025"));
+    EXPECT_EQ(Pagina->Barra->CampoAte()->Edicao()->text(), QStringLiteral("10/03/2025"));
+    EXPECT_EQ(Pagina->Barra->Pilula(0)->Cor(), CorRGB(0x2E9CDB));
+    EXPECT_EQ(Pagina->Barra->Pilula(0)->CorFonte(), QColor(Qt::white));
+    EXPECT_EQ(Pagina->Barra->Pilula(1)->Cor(), CorRGB(0xE6F1FA));
+    EXPECT_EQ(Pagina->Barra->Pilula(1)->CorFonte(), CorRGB(0x2E9CDB));
 
     struct TCaso {
         int periodo;
@@ -184,7 +184,7 @@ TEST_F(PaginaCaixa, PresetPeriodsAskForTheirDays) {
          "09/02 a 10/03/2025", "09/02/2025", "10/03/2025"},
     };
     for (const TCaso& c : casos) {
-        QTest::mouseClick(Pagina->BotoesPeriodo[static_cast<size_t>(c.periodo)], Qt::LeftButton);
+        QTest::mouseClick(Pagina->Barra->Pilula(c.periodo), Qt::LeftButton);
         EXPECT_EQ(Pagina->Periodo, c.periodo);
         EXPECT_NE(UltimoCaminhoSessoes().find(c.filtro), std::string::npos) << c.periodo;
         EXPECT_EQ(Pagina->LblPeriodo->text(), QString::fromUtf8(c.subtitulo));
@@ -192,10 +192,10 @@ TEST_F(PaginaCaixa, PresetPeriodsAskForTheirDays) {
         EXPECT_LE(
             QFontMetrics(Pagina->LblPeriodo->font()).horizontalAdvance(Pagina->LblPeriodo->text()),
             Pagina->LblPeriodo->width());
-        EXPECT_EQ(Pagina->DataInicio->Edicao()->text(), QString::fromUtf8(c.de));
-        EXPECT_EQ(Pagina->DataFim->Edicao()->text(), QString::fromUtf8(c.ate));
-        EXPECT_EQ(Pagina->BotoesPeriodo[static_cast<size_t>(c.periodo)]->Cor(), CorRGB(0x2E9CDB));
-        EXPECT_EQ(Pagina->BotoesPeriodo[0]->Cor(), CorRGB(0xE6F1FA));
+        EXPECT_EQ(Pagina->Barra->CampoDe()->Edicao()->text(), QString::fromUtf8(c.de));
+        EXPECT_EQ(Pagina->Barra->CampoAte()->Edicao()->text(), QString::fromUtf8(c.ate));
+        EXPECT_EQ(Pagina->Barra->Pilula(c.periodo)->Cor(), CorRGB(0x2E9CDB));
+        EXPECT_EQ(Pagina->Barra->Pilula(0)->Cor(), CorRGB(0xE6F1FA));
     }
 }
 
@@ -226,7 +226,7 @@ TEST_F(PaginaCaixa, TypedDatesAreCheckedBeforeAnythingIsSent) {
         const QString subtitulo = Pagina->LblPeriodo->text();
         const int linhas = Pagina->Lista->Items.Count();
         Digitar(c.de, c.ate);
-        QTest::mouseClick(Pagina->BtnBuscar, Qt::LeftButton);
+        QTest::mouseClick(Pagina->Barra->BotaoBuscar(), Qt::LeftButton);
         EXPECT_EQ(Pagina->Periodo, 4);
         EXPECT_EQ(Pagina->LblMensagem->text(), QString::fromUtf8(c.mensagem)) << c.de << c.ate;
         if (*c.mensagem) {
@@ -237,14 +237,14 @@ TEST_F(PaginaCaixa, TypedDatesAreCheckedBeforeAnythingIsSent) {
             EXPECT_EQ(Pagina->LblPeriodo->text(), QString::fromUtf8(c.subtitulo));
             EXPECT_NE(UltimoCaminhoSessoes().find(c.filtro), std::string::npos)
                 << UltimoCaminhoSessoes();
-            for (auto* b : Pagina->BotoesPeriodo)
-                EXPECT_EQ(b->Cor(), CorRGB(0xE6F1FA));
+            for (int i = 0; i < Pagina->Barra->QuantidadePilulas(); ++i)
+                EXPECT_EQ(Pagina->Barra->Pilula(i)->Cor(), CorRGB(0xE6F1FA));
         }
         EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), esperadas) << c.de << c.ate;
     }
     // Enter in a date field searches as well.
     Digitar("05/03/2025", "06/03/2025");
-    Pagina->DataFim->AoMudar(Pagina->DataFim);
+    Pagina->Barra->CampoAte()->AoMudar(Pagina->Barra->CampoAte());
     EXPECT_EQ(Pagina->LblPeriodo->text(), QStringLiteral("05/03 a 06/03/2025"));
     EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), esperadas + 1);
 }
@@ -267,7 +267,7 @@ TEST_F(PaginaCaixa, AFailedLoadKeepsRowsCardsAlertsAndTheOpenedShift) {
             {"s9", "9", "Nova", hora, "", {}, 0}});
     Api->Responder("GET", kPedidos, 500, R"({"message":"falhou"})");
     Agora += 3600000;
-    QTest::mouseClick(Pagina->BotoesPeriodo[2], Qt::LeftButton);
+    QTest::mouseClick(Pagina->Barra->Pilula(2), Qt::LeftButton);
     EXPECT_TRUE(
         Pagina->LblMensagem->text().startsWith(QStringLiteral("Não consegui carregar os turnos: ")))
         << Pagina->LblMensagem->text().toStdString();
@@ -450,11 +450,11 @@ TEST_F(PaginaCaixa, LayoutAsNumbers) {
     Servir(kDois);
     Pagina->Ativar();
     EXPECT_EQ(Pagina->Cabecalho->geometry(), QRect(0, 0, 1280, 202));
-    EXPECT_EQ(Pagina->LblDe->geometry(), QRect(766, 28, 26, 22));
-    EXPECT_EQ(Pagina->DataInicio->PainelCampo()->geometry(), QRect(794, 20, 150, 38));
-    EXPECT_EQ(Pagina->LblAte->geometry(), QRect(956, 28, 32, 22));
-    EXPECT_EQ(Pagina->DataFim->PainelCampo()->geometry(), QRect(990, 20, 150, 38));
-    EXPECT_EQ(Pagina->BtnBuscar->geometry(), QRect(1152, 20, 96, 38));
+    EXPECT_EQ(Pagina->Barra->RotuloDe()->geometry(), QRect(766, 28, 26, 22));
+    EXPECT_EQ(Pagina->Barra->CampoDe()->PainelCampo()->geometry(), QRect(794, 20, 150, 38));
+    EXPECT_EQ(Pagina->Barra->RotuloAte()->geometry(), QRect(956, 28, 32, 22));
+    EXPECT_EQ(Pagina->Barra->CampoAte()->PainelCampo()->geometry(), QRect(990, 20, 150, 38));
+    EXPECT_EQ(Pagina->Barra->BotaoBuscar()->geometry(), QRect(1152, 20, 96, 38));
     EXPECT_EQ(Pagina->LblMensagem->geometry(), QRect(448, 82, 800, 24));
     EXPECT_EQ(Pagina->Aviso->geometry(), QRect(448, 80, 800, 26));
     EXPECT_EQ(Pagina->Cartoes[0]->geometry(), QRect(32, 118, 394, 84));
@@ -482,8 +482,8 @@ TEST_F(PaginaCaixa, LayoutAsNumbers) {
     // The drawer takes 460 px of the width.
     Pagina->Gaveta->Abrir(QStringLiteral("Marcos"));
     EXPECT_EQ(Pagina->Gaveta->geometry(), QRect(820, 0, 460, 800));
-    EXPECT_EQ(Pagina->LblDe->geometry(), QRect(306, 28, 26, 22));
-    EXPECT_EQ(Pagina->BtnBuscar->geometry(), QRect(692, 20, 96, 38));
+    EXPECT_EQ(Pagina->Barra->RotuloDe()->geometry(), QRect(306, 28, 26, 22));
+    EXPECT_EQ(Pagina->Barra->BotaoBuscar()->geometry(), QRect(692, 20, 96, 38));
     EXPECT_EQ(Pagina->LblMensagem->geometry(), QRect(448, 82, 340, 24));
     EXPECT_EQ(Pagina->Cartoes[0]->geometry(), QRect(32, 118, 241, 84));
     EXPECT_EQ(Pagina->Cartoes[2]->geometry(), QRect(546, 118, 242, 84));
@@ -538,15 +538,17 @@ TEST_F(PaginaCaixa, EverySizeKeepsAlertsAndDatesClear) {
         EXPECT_GT(Pagina->Lista->y(), Pagina->PainelAlertas->geometry().bottom()) << nome;
 
         EXPECT_FALSE(Pagina->Titulos->TituloCoberto()) << nome;
-        const QWidget* datas[] = {Pagina->LblDe, Pagina->DataInicio->PainelCampo(),
-                                  Pagina->DataFim->PainelCampo(), Pagina->BtnBuscar};
-        for (TBotaoHover* pilula : Pagina->BotoesPeriodo)
+        const QWidget* datas[] = {
+            Pagina->Barra->RotuloDe(), Pagina->Barra->CampoDe()->PainelCampo(),
+            Pagina->Barra->CampoAte()->PainelCampo(), Pagina->Barra->BotaoBuscar()};
+        for (int i = 0; i < Pagina->Barra->QuantidadePilulas(); ++i)
             for (const QWidget* w : datas)
-                EXPECT_FALSE(pilula->geometry().intersects(w->geometry())) << nome;
-        EXPECT_GT(Pagina->Cartoes[0]->y(), Pagina->BotoesPeriodo[0]->geometry().bottom()) << nome;
+                EXPECT_FALSE(Pagina->Barra->Pilula(i)->geometry().intersects(w->geometry()))
+                    << nome;
+        EXPECT_GT(Pagina->Cartoes[0]->y(), Pagina->Barra->Pilula(0)->geometry().bottom()) << nome;
         // Below that the drawer leaves the page too little to show the dates or the columns.
         if (util < 64 + Pagina->Barra->LarguraDatas()) continue;
-        EXPECT_LE(Pagina->BtnBuscar->geometry().right(), util - 32) << nome;
+        EXPECT_LE(Pagina->Barra->BotaoBuscar()->geometry().right(), util - 32) << nome;
         ConferirColunasCabem(*Pagina->Lista, nome);
     }
 }
@@ -656,7 +658,7 @@ TEST_F(PaginaCaixa, TheDrawerOpensFromARowAndTheQuietReloadKnowsWhenToStay) {
 
     // A refused custom period keeps the period custom: the quiet reload stays.
     Digitar("31/02/2025", "01/03/2025");
-    QTest::mouseClick(Pagina->BtnBuscar, Qt::LeftButton);
+    QTest::mouseClick(Pagina->Barra->BotaoBuscar(), Qt::LeftButton);
     const size_t sessoes = Api->ContarRequisicoes("GET", kSessoes);
     Pagina->AtualizarSozinho();
     EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), sessoes);

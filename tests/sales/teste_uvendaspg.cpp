@@ -132,10 +132,10 @@ TEST_F(PaginaVendas, PresetPeriodsAskForTheirDaysAndFormatTheList) {
     EXPECT_EQ(Celula(0, 4), QStringLiteral("Balcão"));
     EXPECT_EQ(Celula(0, 7), QStringLiteral("10,00"));
     EXPECT_EQ(Pagina->Lista->Columns[0]->Width(), 62);
-    EXPECT_EQ(Pagina->BotoesPeriodo[0]->Cor(), CorRGB(0x2E9CDB));
-    EXPECT_EQ(Pagina->BotoesPeriodo[1]->Cor(), CorRGB(0xE6F1FA));
-    EXPECT_EQ(Pagina->DataInicio->Edicao()->text(), QStringLiteral("10/03/2025"));
-    EXPECT_EQ(Pagina->DataFim->Edicao()->text(), QStringLiteral("10/03/2025"));
+    EXPECT_EQ(Pagina->Barra->Pilula(0)->Cor(), CorRGB(0x2E9CDB));
+    EXPECT_EQ(Pagina->Barra->Pilula(1)->Cor(), CorRGB(0xE6F1FA));
+    EXPECT_EQ(Pagina->Barra->CampoDe()->Edicao()->text(), QStringLiteral("10/03/2025"));
+    EXPECT_EQ(Pagina->Barra->CampoAte()->Edicao()->text(), QStringLiteral("10/03/2025"));
 
     Pagina->Periodo = 2;
     Pagina->Carregar();
@@ -179,8 +179,8 @@ TEST_F(PaginaVendas, TypedDatesAreCheckedBeforeAnythingIsSent) {
     for (const auto& c : casos) {
         Api->EsquecerRequisicoes();
         Pagina->LblPeriodo->setText(QStringLiteral("antes"));
-        Pagina->DataInicio->Edicao()->setText(QString::fromUtf8(c.de));
-        Pagina->DataFim->Edicao()->setText(QString::fromUtf8(c.ate));
+        Pagina->Barra->CampoDe()->Edicao()->setText(QString::fromUtf8(c.de));
+        Pagina->Barra->CampoAte()->Edicao()->setText(QString::fromUtf8(c.ate));
         Pagina->Periodo = 4;
         Pagina->Carregar();
         EXPECT_EQ(Pagina->LblMensagem->text(), QString::fromUtf8(c.mensagem)) << c.de;
@@ -189,13 +189,13 @@ TEST_F(PaginaVendas, TypedDatesAreCheckedBeforeAnythingIsSent) {
                   c.periodo ? QString::fromUtf8(c.periodo) : QStringLiteral("antes"))
             << c.de;
         if (c.periodo) {
-            for (auto* b : Pagina->BotoesPeriodo)
-                EXPECT_EQ(b->Cor(), CorRGB(0xE6F1FA));
+            for (int i = 0; i < Pagina->Barra->QuantidadePilulas(); ++i)
+                EXPECT_EQ(Pagina->Barra->Pilula(i)->Cor(), CorRGB(0xE6F1FA));
         }
     }
     // 366 days: [01/01/2024, 02/01/2025).
-    Pagina->DataInicio->Edicao()->setText(QStringLiteral("01/01/2024"));
-    Pagina->DataFim->Edicao()->setText(QStringLiteral("01/01/2025"));
+    Pagina->Barra->CampoDe()->Edicao()->setText(QStringLiteral("01/01/2024"));
+    Pagina->Barra->CampoAte()->Edicao()->setText(QStringLiteral("01/01/2025"));
     Pagina->Carregar();
     EXPECT_NE(UltimoCaminho().find("criado_em.gte.2024-01-01T03:00:00Z,"
                                    "criado_em.lt.2025-01-02T03:00:00Z"),
@@ -227,9 +227,9 @@ TEST_F(PaginaVendas, LayoutAsNumbers) {
     EXPECT_EQ(geo(Pagina->Cartoes[1]), QRect(442, 118, 394, 84));
     EXPECT_EQ(geo(Pagina->Cartoes[2]), QRect(852, 118, 396, 84));
     EXPECT_EQ(geo(Pagina->CartaoValor[2]), QRect(16, 33, 364, 40));
-    EXPECT_EQ(geo(Pagina->LblDe), QRect(650, 28, 26, 22));
-    EXPECT_EQ(geo(Pagina->DataInicio->PainelCampo()), QRect(678, 20, 150, 38));
-    EXPECT_EQ(geo(Pagina->BtnBuscar), QRect(1036, 20, 96, 38));
+    EXPECT_EQ(geo(Pagina->Barra->RotuloDe()), QRect(650, 28, 26, 22));
+    EXPECT_EQ(geo(Pagina->Barra->CampoDe()->PainelCampo()), QRect(678, 20, 150, 38));
+    EXPECT_EQ(geo(Pagina->Barra->BotaoBuscar()), QRect(1036, 20, 96, 38));
     EXPECT_EQ(geo(Pagina->BtnNotas), QRect(1142, 20, 106, 38));
     EXPECT_EQ(geo(Pagina->LblMensagem), QRect(638, 82, 610, 24));
     EXPECT_EQ(geo(Pagina->Lista), QRect(32, 230, 1216, 546));
@@ -243,7 +243,7 @@ TEST_F(PaginaVendas, LayoutAsNumbers) {
     Pagina->Dispor();
     EXPECT_EQ(geo(Pagina->Cartoes[0]), QRect(32, 118, 261, 84));
     EXPECT_EQ(geo(Pagina->Cartoes[2]), QRect(586, 118, 262, 84));
-    EXPECT_EQ(geo(Pagina->LblDe), QRect(250, 28, 26, 22));
+    EXPECT_EQ(geo(Pagina->Barra->RotuloDe()), QRect(250, 28, 26, 22));
     EXPECT_EQ(geo(Pagina->LblMensagem), QRect(638, 82, 210, 24));
     EXPECT_EQ(geo(Pagina->Lista), QRect(32, 230, 816, 546));
 
@@ -257,7 +257,7 @@ TEST_F(PaginaVendas, LayoutAsNumbers) {
     // Too narrow for the dates beside the title: they take a row of their own below it, and
     // what lies under the header moves down by that row.
     EXPECT_EQ(geo(Pagina->Lista), QRect(32, 284, 636, 292));
-    EXPECT_EQ(geo(Pagina->LblDe), QRect(70, 82, 26, 22));
+    EXPECT_EQ(geo(Pagina->Barra->RotuloDe()), QRect(70, 82, 26, 22));
 }
 
 // The page at the sizes the window takes on 1024×600, 1366×768 and 1920×1080 (the side menu
@@ -280,12 +280,14 @@ TEST_F(PaginaVendas, EverySizeKeepsTheDatesAndNotasClear) {
         Pagina->Dispor();
         const int util = c.largura - (c.painel ? Pagina->Painel->width() : 0);
         EXPECT_FALSE(Pagina->Titulos->TituloCoberto()) << nome;
-        const QWidget* datas[] = {Pagina->LblDe, Pagina->DataInicio->PainelCampo(),
-                                  Pagina->DataFim->PainelCampo(), Pagina->BtnBuscar,
-                                  Pagina->BtnNotas};
+        const QWidget* datas[] = {Pagina->Barra->RotuloDe(),
+                                  Pagina->Barra->CampoDe()->PainelCampo(),
+                                  Pagina->Barra->CampoAte()->PainelCampo(),
+                                  Pagina->Barra->BotaoBuscar(), Pagina->BtnNotas};
         for (const QWidget* w : datas) {
-            for (TBotaoHover* pilula : Pagina->BotoesPeriodo)
-                EXPECT_FALSE(pilula->geometry().intersects(w->geometry())) << nome;
+            for (int i = 0; i < Pagina->Barra->QuantidadePilulas(); ++i)
+                EXPECT_FALSE(Pagina->Barra->Pilula(i)->geometry().intersects(w->geometry()))
+                    << nome;
             EXPECT_FALSE(Pagina->CbCanal->geometry().intersects(w->geometry())) << nome;
         }
         EXPECT_GT(Pagina->Cartoes[0]->y(), Pagina->CbCanal->geometry().bottom()) << nome;
@@ -388,8 +390,8 @@ TEST_F(PaginaVendas, RowsComeInHundredsAndTheQuietRefreshKnowsWhenToStay) {
     EXPECT_TRUE(Pagina->FecharPainel());
     EXPECT_FALSE(Pagina->FecharPainel());
 
-    Pagina->DataInicio->Edicao()->setText(QStringLiteral("01/03/2025"));
-    Pagina->DataFim->Edicao()->setText(QStringLiteral("02/03/2025"));
+    Pagina->Barra->CampoDe()->Edicao()->setText(QStringLiteral("01/03/2025"));
+    Pagina->Barra->CampoAte()->Edicao()->setText(QStringLiteral("02/03/2025"));
     Pagina->Periodo = 4;
     Pagina->Carregar();
     EXPECT_EQ(Api->ContarRequisicoes(), 4u);
