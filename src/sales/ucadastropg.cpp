@@ -1,6 +1,8 @@
 #include "sales/ucadastropg.h"
 
 #include "core/utexto.h"
+#include "sales/ulinhacli.h"
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
@@ -14,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,6 +28,11 @@ namespace ucadastropg {
 
 constexpr int kAlturaCabecalho = 144;
 constexpr int kLinhasPerto = 12;
+// Below the field area: 6 px, the message line (while it speaks), 6 px, "Salvar" (40 px) and
+// 6 px to the drawer's bottom.
+constexpr int kRodapeFormulario = 52;
+// Room under the form's lowest control.
+constexpr int kMargemFormulario = 8;
 
 // The characters a key may type into a number field: the allowed printable ones, and every
 // control character (copy, paste, cut and backspace among them).
@@ -80,8 +89,7 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     RotuloTitulo = CriarTextoLivre(Cabecalho, 26, true, CorRGB(0x000000), false);
     RotuloTitulo->setGeometry(32, 22, 240, 36);
     RotuloTitulo->setText(modelo.Titulo);
-    RotuloContagem =
-        CriarTextoLivre(Cabecalho, 15, false, CorRGB(paleta::TextoLegenda), false);
+    RotuloContagem = CriarTextoLivre(Cabecalho, 15, false, CorRGB(paleta::TextoLegenda), false);
     RotuloContagem->setGeometry(modelo.EsquerdaContagem, 30, 260, 22);
     CampoBusca = CriarCampo(Cabecalho, 32, 76, 520, false);
     CampoBusca->parentWidget()->setObjectName(QStringLiteral("ovAnelBusca"));
@@ -116,6 +124,28 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     Painel = new TPainelLateral(this, 440);
     Painel->PodeFechar = [this](TPainelLateral*) { return PodeDescartar(); };
     Painel->AoMudar = [this](TPainelLateral*) { Relayout(); };
+
+    QWidget* corpo = Painel->Corpo;
+    RolagemFormulario = new QScrollArea(corpo);
+    RolagemFormulario->setFrameShape(QFrame::NoFrame);
+    RolagemFormulario->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RolagemFormulario->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the kit's bar
+    RolagemFormulario->setWidgetResizable(false);
+    RolagemFormulario->viewport()->setAutoFillBackground(false);  // the body's colour shows
+    Formulario = new QWidget();
+    RolagemFormulario->setWidget(Formulario);
+    BarraFormulario = new TBarraRolagem(corpo, RolagemFormulario);
+    MensagemFormulario =
+        CriarTextoLivre(corpo, QRect(24, 500, 392, modelo.AlturaMensagemFormulario), 14, true);
+    BotaoSalvar = CriarBotao(corpo, 24, 580, 392, 40, QStringLiteral("Salvar"),
+                             CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Salvar(); });
+    PainelLinha = new TPainelLinhaCli(corpo);
+    PainelLinha->AoMudar = [this](bool aberto) { CobrirFormulario(aberto); };
+    // A field that takes the focus (by Tab, Enter or the page) scrolls into view.
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
+        if (agora && Formulario->isAncestorOf(agora))
+            RolagemFormulario->ensureWidgetVisible(agora, 0, 12);
+    });
 
     Temporizador = new QTimer(this);
     Temporizador->setInterval(350);
@@ -174,11 +204,12 @@ void TPaginaCadastro::ConferirProximaPagina() {
 }
 
 void TPaginaCadastro::MostrarMensagem(const QString& texto, bool erro) {
-    QLabel* alvo = Painel->EstaAberto() && MensagemFormulario ? MensagemFormulario : RotuloMensagem;
+    QLabel* alvo = Painel->EstaAberto() ? MensagemFormulario : RotuloMensagem;
     alvo->setText(texto);
     QPalette pal = alvo->palette();
     pal.setColor(QPalette::WindowText, CorRGB(erro ? paleta::Vermelho : paleta::Verde));
     alvo->setPalette(pal);
+    if (alvo == MensagemFormulario) DisporFormulario();
     // The line paints now, before the slow call that usually follows.
     alvo->repaint();
 }
@@ -194,7 +225,53 @@ bool TPaginaCadastro::PodeDescartar() {
 
 void TPaginaCadastro::AbrirFormulario(const QString& titulo) {
     Painel->Abrir(titulo);
+    RolagemFormulario->verticalScrollBar()->setValue(0);
     Relayout();
+}
+
+void TPaginaCadastro::LimparMensagemFormulario() {
+    MensagemFormulario->clear();
+    DisporFormulario();
+}
+
+void TPaginaCadastro::CobrirFormulario(bool coberto) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(RolagemFormulario), static_cast<QWidget*>(BarraFormulario),
+          static_cast<QWidget*>(MensagemFormulario), static_cast<QWidget*>(BotaoSalvar)})
+        w->setVisible(!coberto);
+}
+
+int TPaginaCadastro::AlturaConteudoFormulario() const {
+    int fundo = 0;
+    for (QObject* o : Formulario->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isHidden()) fundo = std::max(fundo, w->geometry().bottom() + 1);
+    }
+    return fundo + ucadastropg::kMargemFormulario;
+}
+
+void TPaginaCadastro::DisporFormulario() {
+    if (!Painel->EstaAberto()) return;
+    QWidget* corpo = Painel->Corpo;
+    const int altura = std::max(0, Painel->height() - 56);
+    BotaoSalvar->setGeometry(24, altura - 46, 392, 40);
+    AplicarRaio(BotaoSalvar, BotaoSalvar->height() / 2);
+    const int alturaMensagem = FModelo.AlturaMensagemFormulario;
+    const int topoMensagem = altura - ucadastropg::kRodapeFormulario - alturaMensagem;
+    MensagemFormulario->setGeometry(24, topoMensagem, 392, alturaMensagem);
+    const int fundo = MensagemFormulario->text().isEmpty() ? altura - ucadastropg::kRodapeFormulario
+                                                           : topoMensagem;
+    const int visivel = std::max(0, fundo);
+    RolagemFormulario->setGeometry(0, 0, corpo->width(), visivel);
+    Formulario->resize(corpo->width(), std::max(visivel, AlturaConteudoFormulario()));
+    BarraFormulario->setGeometry(corpo->width() - kLarguraBarraRolagem, 0, kLarguraBarraRolagem,
+                                 visivel);
+    BarraFormulario->raise();
+    BarraFormulario->update();
+    if (!PainelLinha->isHidden()) {
+        PainelLinha->setGeometry(0, 0, corpo->width(), altura);
+        PainelLinha->raise();
+    }
 }
 
 void TPaginaCadastro::AoSelecionarLinha(int linha) {
@@ -236,6 +313,7 @@ void TPaginaCadastro::Relayout() {
     ConferirProximaPagina();
     if (Painel->EstaAberto()) {
         Painel->Posicionar();
+        DisporFormulario();
         ReajustarFormulario(std::max(0, Painel->height() - 56));
     }
     if (Ativada) {

@@ -6,6 +6,11 @@
 // once, Down moves into the list); and a right-hand side form whose Enter key walks the fields
 // and saves from the last one, guarded by the unsaved-changes question.
 //
+// The side form: the page's fields scroll (with the kit's scroll bar) above the form's message
+// line and the "Salvar" button, which stay at the bottom of the drawer; the field area ends
+// above the message while it shows and above the button otherwise, so neither ever covers a
+// field. The record's timeline opens over the form, which hides while it shows.
+//
 // Every server call runs on the interface thread under the wait cursor; the register stores
 // of the core answer from memory once their lists are loaded.
 
@@ -20,15 +25,19 @@
 
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QTimer;
 
 namespace ov {
 
+class TBarraRolagem;
+class TBotaoHover;
 class TBotaoNovo;
 class TCustomListView;
 class TListView;
 class TPainel;
 class TPainelLateral;
+class TPainelLinhaCli;
 
 // The money text of a limit field: FormatarReais without its "R$" and the blank after it (a
 // normal or a no-break blank); other texts come back unchanged.
@@ -51,6 +60,7 @@ struct TModeloCadastro {
     QString LegendaNovo;  // tool tip of "+"
     QString DicaBusca;
     QString PerguntaDescartar;
+    int AlturaMensagemFormulario = 44;  // the form's message line, just above "Salvar"
     // Six columns; the spare width goes to the first three.
     std::vector<TDefColuna> Colunas;
 };
@@ -101,8 +111,19 @@ public:
     QLabel* RotuloMensagem = nullptr;
     TListView* Lista = nullptr;
     TPainelLateral* Painel = nullptr;
-    QLabel* MensagemFormulario = nullptr;  // made by the page
+    QScrollArea* RolagemFormulario = nullptr;
+    QWidget* Formulario = nullptr;  // the scrolling content: the pages put their fields here
+    TBarraRolagem* BarraFormulario = nullptr;
+    QLabel* MensagemFormulario = nullptr;
+    TBotaoHover* BotaoSalvar = nullptr;
+    TPainelLinhaCli* PainelLinha = nullptr;  // the record's timeline, over the form
     QTimer* Temporizador = nullptr;
+
+    // Places the form's parts in the open drawer: the button and the message line at the
+    // bottom, the field area above them, the timeline over all.
+    void DisporFormulario();
+    // Empties the form's message line (the field area grows back).
+    void LimparMensagemFormulario();
 
 protected:
     // One page of records into the page's pending rows; false with erro on failure.
@@ -122,7 +143,7 @@ protected:
     virtual void AbrirLinha(int linha, bool porClique) = 0;
     virtual void Salvar() = 0;
     virtual void Criar() = 0;  // the "+" button
-    // The side form's own controls after the drawer docked (body height given).
+    // The page's own touches after the form was placed (body height given).
     virtual void ReajustarFormulario(int alturaCorpo) = 0;
     // Whether the record's row is drawn in another colour.
     virtual bool CorDaLinha(int indice, QColor& cor) const = 0;
@@ -150,6 +171,10 @@ private:
     bool TeclaBusca(int tecla);
     bool TeclaFormulario(QWidget* campo, int tecla);
     void AoMudarCentavos(QLineEdit* campo);
+    // Hides the form while the timeline covers it, and shows it again after.
+    void CobrirFormulario(bool coberto);
+    // The height of what the form shows, down to its lowest shown control.
+    int AlturaConteudoFormulario() const;
 
     TModeloCadastro FModelo;
     std::vector<QWidget*> FOrdem;

@@ -359,7 +359,7 @@ TPainelLinhaCli::TPainelLinhaCli(QWidget* dono) : TPainel(dono) {
     DefinirCor(CorRGB(paleta::FundoAzul));
     hide();
     FBotaoVoltar = CriarBotao(this, 24, 14, 110, 34, QStringLiteral("‹  Voltar"),
-                              CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { hide(); });
+                              CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Fechar(); });
     FBotaoVoltar->setFont(FonteKit(14));
     FNome = CriarTexto(this, 24, 60, 392, 24, 17, true, 0x000000);
     FDocumento = CriarTexto(this, 24, 86, 392, 18, 13, false, paleta::TextoLegenda);
@@ -376,7 +376,10 @@ TPainelLinhaCli::TPainelLinhaCli(QWidget* dono) : TPainel(dono) {
     FLista->setFont(FonteKit(14));
     FLista->AlturaCabecalho = 0;
     FLista->AlturaLinha = 56;
-    FLista->Columns.Adicionar({{"Compra", 282}, {"Valor", 110, TAlinhamento::Direita}});
+    // The purchase's items are free text: their column takes the spare width and shortens
+    // them when they run long; the value is never shortened.
+    FLista->Columns.Adicionar({{"Compra", 282, TAlinhamento::Esquerda, 1, 0, 160},
+                               {"Valor", 110, TAlinhamento::Direita}});
     FLista->AoRolar = [this](TCustomListView*) { AoRolarLista(); };
 
     FMensagem = CriarTexto(this, 24, 300, 392, 40, 13, true, paleta::TextoLegenda);
@@ -422,10 +425,16 @@ void TPainelLinhaCli::AbrirFuncionario(const TFunc& funcionario) {
     Abrir();
 }
 
+void TPainelLinhaCli::Fechar() {
+    hide();
+    if (AoMudar) AoMudar(false);
+}
+
 void TPainelLinhaCli::Abrir() {
     if (parentWidget()) setGeometry(0, 0, parentWidget()->width(), parentWidget()->height());
     show();
     raise();
+    if (AoMudar) AoMudar(true);
     Reajustar();
     AplicarRaio(FBotaoVoltar, FBotaoVoltar->height() / 2);
     AplicarRaio(FCartao, 14);
@@ -443,6 +452,7 @@ void TPainelLinhaCli::Reajustar() {
     if (height() < 300) return;
     FNota->setGeometry(24, height() - 48, 392, 36);
     FLista->setGeometry(24, 212, 392, height() - 266);
+    FLista->AjustarColunas(FLista->width());
     FMensagem->move(24, 252);
     AplicarRaio(FBotaoVoltar, FBotaoVoltar->height() / 2);
 }

@@ -9,6 +9,7 @@
 #include "widgets/upainel.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ public:
 
     void AbrirCliente(const TCli& cliente);
     void AbrirFuncionario(const TFunc& funcionario);
+    // Hides the panel ("Voltar" does it too).
+    void Fechar();
+    // Fired when the panel opens and when it closes, so that its owner hides the form it
+    // covers and shows it again.
+    std::function<void(bool aberto)> AoMudar;
     // Loads the first page, or the next one (ignored while a load runs).
     void Carregar(bool proximaPagina);
     void MostrarResumo();
