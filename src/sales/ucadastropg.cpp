@@ -3,6 +3,7 @@
 #include "core/utexto.h"
 #include "sales/ulinhacli.h"
 #include "widgets/ubarrarolagem.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
@@ -28,6 +29,8 @@ namespace ucadastropg {
 
 constexpr int kAlturaCabecalho = 144;
 constexpr int kLinhasPerto = 12;
+constexpr int kTopoBusca = 76;  // the row of the search box and "+"
+constexpr int kLadoNovo = 38;
 // Below the field area: 6 px, the message line (while it speaks), 6 px, "Salvar" (40 px) and
 // 6 px to the drawer's bottom.
 constexpr int kRodapeFormulario = 52;
@@ -66,6 +69,19 @@ QString MascararCentavos(const QString& texto) {
     return ParaQString(ReaisSemPrefixo(FormatarReais(centavos / 100.0)));
 }
 
+std::vector<TDefColuna> DeclararColunasCadastro(const TColunasCadastro& c) {
+    auto coluna = [](const TColunaCadastro& d, TAlinhamento alinhamento, int saida) {
+        return TDefColuna{d.Titulo, d.Largura, alinhamento, d.Peso, saida, d.Minima};
+    };
+    constexpr auto E = TAlinhamento::Esquerda;
+    return {coluna(c.Nome, E, 0),
+            coluna(c.Identidade, E, 0),
+            coluna(c.Contato, E, 0),
+            coluna(c.Situacao, E, 2),
+            coluna(c.Valor, TAlinhamento::Direita, 0),
+            coluna(c.Cadastro, TAlinhamento::Centro, 1)};
+}
+
 QString DataCadastroBr(const std::string& criadoEm) {
     if (criadoEm.size() < 10) return {};
     return ParaQString(criadoEm.substr(8, 2) + "/" + criadoEm.substr(5, 2) + "/" +
@@ -91,17 +107,23 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     RotuloTitulo->setText(modelo.Titulo);
     RotuloContagem = CriarTextoLivre(Cabecalho, 15, false, CorRGB(paleta::TextoLegenda), false);
     RotuloContagem->setGeometry(modelo.EsquerdaContagem, 30, 260, 22);
-    CampoBusca = CriarCampo(Cabecalho, 32, 76, 520, false);
+    CampoBusca = CriarCampo(Cabecalho, 32, ucadastropg::kTopoBusca, 520, false);
     CampoBusca->parentWidget()->setObjectName(QStringLiteral("ovAnelBusca"));
     if (auto* anel = qobject_cast<TPainel*>(CampoBusca->parentWidget()))
         anel->DefinirCor(CorRGB(paleta::AzulPalido));
     DefinirCorEdit(CampoBusca, CorRGB(paleta::AzulPalido));
     AjustarFonteCampo(CampoBusca, 14);
     CampoBusca->installEventFilter(this);
-    BotaoNovo =
-        CriarBotaoNovo(Cabecalho, 570, 76, 38, modelo.LegendaNovo, [this](TPainel*) { Criar(); });
+    BotaoNovo = CriarBotaoNovo(Cabecalho, 570, ucadastropg::kTopoBusca, ucadastropg::kLadoNovo,
+                               modelo.LegendaNovo, [this](TPainel*) { Criar(); });
     RotuloMensagem = CriarTextoLivre(Cabecalho, 14, true, CorRGB(paleta::Vermelho), false);
     RotuloMensagem->setGeometry(32, modelo.TopoMensagem, 700, modelo.AlturaMensagem);
+    // "+" stands on the row below the title, at the right; the search box fills the rest.
+    Titulos = new TCabecalhoPagina(this, RotuloTitulo, RotuloContagem);
+    Titulos->TopoAcoes = ucadastropg::kTopoBusca;
+    Titulos->TopoSegundaLinha = ucadastropg::kTopoBusca;
+    Titulos->AdicionarAcao(
+        {BotaoNovo, ucadastropg::kLadoNovo, 0, {}, 0, 0, ucadastropg::kLadoNovo});
 
     Lista = new TListView(this);
     Lista->setGeometry(32, 140, 700, 400);
@@ -110,7 +132,7 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     Lista->RealceNoCartao = true;
     Lista->PermiteMarcar = false;
     Lista->setFont(FonteKit(15));
-    Lista->Columns.Adicionar(modelo.Colunas);
+    Lista->Columns.Adicionar(DeclararColunasCadastro(modelo.Colunas));
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (selecionado && item) AoSelecionarLinha(item->GetIndex());
     };
@@ -300,9 +322,9 @@ void TPaginaCadastro::Relayout() {
     if (width() < 700) return;
     const bool aberto = Painel->EstaAberto();
     const int w = width() - (aberto ? Painel->Largura : 0);
-    BotaoNovo->setGeometry(w - 70, 76, 38, 38);
+    Titulos->Dispor(32, w - 32);
     QWidget* anel = CampoBusca->parentWidget();
-    anel->setGeometry(32, 76, w - 118, 38);
+    anel->setGeometry(32, ucadastropg::kTopoBusca, Titulos->InicioAcoes() - 16 - 32, 38);
     CampoBusca->setGeometry(12, 9, anel->width() - 24, 22);
     RotuloMensagem->setGeometry(32, 120, w - 64, 22);
     const int topoLista = Cabecalho->height() + 8;

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the customers and the staff pages share: a header with the title, the count line, the
-// search box and the round "+" button; a list fed 50 rows at a time that asks for the next
+// search box and the round "+" button (the title and "+" on the kit's page header, the search
+// box taking the width left of "+"); a list fed 50 rows at a time that asks for the next
 // rows when scrolled within 12 rows of its end; a 350 ms search debounce (Enter searches at
 // once, Down moves into the list); and a right-hand side form whose Enter key walks the fields
 // and saves from the last one, guarded by the unsaved-changes question.
@@ -33,6 +34,7 @@ namespace ov {
 class TBarraRolagem;
 class TBotaoHover;
 class TBotaoNovo;
+class TCabecalhoPagina;
 class TCustomListView;
 class TListView;
 class TPainel;
@@ -49,8 +51,28 @@ QString MascararCentavos(const QString& texto);
 // "dd/mm/aaaa" from the first ten characters of a server timestamp; empty when shorter.
 QString DataCadastroBr(const std::string& criadoEm);
 
-// One column of a register list: caption, width at creation and alignment (0 left, 1 right,
-// 2 centre).
+// A register list's column as a page sizes it: caption, width at creation, share of the spare
+// width and least width (-1: the width at creation).
+struct TColunaCadastro {
+    QString Titulo;
+    int Largura = 100;
+    int Peso = 0;
+    int Minima = -1;
+};
+
+// The six columns of every register list, left to right. The name and the two identity
+// columns take the spare width and never leave; on a narrow list the date leaves first, then
+// the state; the money figure stands right-aligned, the date centred.
+struct TColunasCadastro {
+    TColunaCadastro Nome;
+    TColunaCadastro Identidade;  // a document or a role
+    TColunaCadastro Contato;     // a phone number
+    TColunaCadastro Situacao;
+    TColunaCadastro Valor;  // what the record owes
+    TColunaCadastro Cadastro;
+};
+std::vector<TDefColuna> DeclararColunasCadastro(const TColunasCadastro& colunas);
+
 // What tells one register page from the other.
 struct TModeloCadastro {
     QString Titulo;
@@ -61,8 +83,7 @@ struct TModeloCadastro {
     QString DicaBusca;
     QString PerguntaDescartar;
     int AlturaMensagemFormulario = 44;  // the form's message line, just above "Salvar"
-    // Six columns; the spare width goes to the first three.
-    std::vector<TDefColuna> Colunas;
+    TColunasCadastro Colunas;
 };
 
 class TPaginaCadastro : public TPagina {
@@ -104,6 +125,7 @@ public:
 
     // --- controls
     TPainel* Cabecalho = nullptr;
+    TCabecalhoPagina* Titulos = nullptr;  // the title, the count line and "+"
     QLabel* RotuloTitulo = nullptr;
     QLabel* RotuloContagem = nullptr;
     QLineEdit* CampoBusca = nullptr;

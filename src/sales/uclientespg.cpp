@@ -48,16 +48,10 @@ TModeloCadastro ModeloClientes() {
     m.DicaBusca = QStringLiteral("Buscar por nome, CPF/CNPJ ou celular");
     m.PerguntaDescartar =
         QStringLiteral("Você alterou este cliente e não salvou. Descartar as alterações?");
-    // Starting width, then the relayout's share of the spare width, leave order and minimum. A
-    // CNPJ and a phone number are never shortened: on a narrow list "Cadastro" and "Situação"
-    // leave first.
-    constexpr auto E = TAlinhamento::Esquerda;
-    m.Colunas = {{"Nome", 240, E, 60, 0, 170},
-                 {"CPF / CNPJ", 150, E, 20, 0, 150},
-                 {"Celular", 130, E, 20, 0, 130},
-                 {"Situação", 110, E, 0, 2, 110},
-                 {"Em aberto", 100, TAlinhamento::Direita, 0, 0, 120},
-                 {"Cadastro", 110, TAlinhamento::Centro, 0, 1, 110}};
+    // Starting width, share of the spare width and least width. A CNPJ and a phone number are
+    // never shortened: on a narrow list "Cadastro" and "Situação" leave first.
+    m.Colunas = {{"Nome", 240, 60, 170}, {"CPF / CNPJ", 150, 20},    {"Celular", 130, 20},
+                 {"Situação", 110},      {"Em aberto", 100, 0, 120}, {"Cadastro", 110}};
     return m;
 }
 

@@ -50,14 +50,9 @@ TModeloCadastro ModeloFuncionarios() {
     m.DicaBusca = QStringLiteral("Buscar por nome ou função");
     m.PerguntaDescartar =
         QStringLiteral("Você alterou este funcionário e não salvou. Descartar as alterações?");
-    // Starting width, then the relayout's minimum and share of the spare width.
-    constexpr auto E = TAlinhamento::Esquerda;
-    m.Colunas = {{"Nome", 200, E, 60, 0, 170},
-                 {"Função", 110, E, 25, 0, 100},
-                 {"WhatsApp", 130, E, 15, 0, 130},
-                 {"Situação", 90, E, 0, 2, 90},
-                 {"Carteira", 100, TAlinhamento::Direita, 0, 0, 100},
-                 {"Cadastro", 110, TAlinhamento::Centro, 0, 1, 110}};
+    // Starting width, share of the spare width and least width.
+    m.Colunas = {{"Nome", 200, 60, 170}, {"Função", 110, 25, 100}, {"WhatsApp", 130, 15},
+                 {"Situação", 90},       {"Carteira", 100},        {"Cadastro", 110}};
     return m;
 }
 
