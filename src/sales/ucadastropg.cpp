@@ -153,6 +153,7 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     RolagemFormulario->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RolagemFormulario->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the kit's bar
     RolagemFormulario->setWidgetResizable(false);
+    RolagemFormulario->setFocusPolicy(Qt::NoFocus);  // Tab goes from field to field
     RolagemFormulario->viewport()->setAutoFillBackground(false);  // the body's colour shows
     Formulario = new QWidget();
     RolagemFormulario->setWidget(Formulario);

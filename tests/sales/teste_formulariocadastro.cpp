@@ -14,6 +14,8 @@
 #include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
+#include "widgets/umarcafoco.h"
+#include "widgets/umarcar.h"
 #include "widgets/upainellateral.h"
 
 #include <QLabel>
@@ -227,6 +229,21 @@ TEST_F(FormularioCadastro, EnterScrollsTheNextFieldIntoView) {
     const QRect r(anel->mapTo(Pagina->Painel->Corpo, QPoint(0, 0)), anel->size());
     EXPECT_TRUE(Pagina->RolagemFormulario->geometry().contains(r))
         << r.y() << " " << r.height() << " in " << Pagina->RolagemFormulario->height();
+}
+
+// Tab walks the form from field to field in reading order, scrolled or not, and from its last
+// control back to its first: the scrolling area itself never takes the focus.
+TEST_F(FormularioCadastro, TabWalksTheFieldsScrolledOrNot) {
+    Abrir(kCasos[0], kTamanhos[0]);
+    QScrollBar* barra = Pagina->RolagemFormulario->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 0);
+    for (const int posicao : {0, barra->maximum()}) {
+        barra->setValue(posicao);
+        EXPECT_EQ(ProximoNaLeitura(Clientes->CampoComplemento, true), Clientes->CampoLimite);
+        EXPECT_EQ(ProximoNaLeitura(Clientes->CampoLimite, true), Clientes->MarcaAtivo);
+        EXPECT_EQ(ProximoNaLeitura(Clientes->MarcaAtivo, true), Clientes->CampoCpfCnpj);
+        EXPECT_EQ(ProximoNaLeitura(Clientes->CampoCpfCnpj, false), Clientes->MarcaAtivo);
+    }
 }
 
 }  // namespace teste_formulariocadastro
