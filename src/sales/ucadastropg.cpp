@@ -153,7 +153,8 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     RolagemFormulario->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RolagemFormulario->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the kit's bar
     RolagemFormulario->setWidgetResizable(false);
-    RolagemFormulario->setFocusPolicy(Qt::NoFocus);  // Tab goes from field to field
+    // Tab goes from field to field; the area itself never takes the focus.
+    RolagemFormulario->setFocusPolicy(Qt::NoFocus);
     RolagemFormulario->viewport()->setAutoFillBackground(false);  // the body's colour shows
     Formulario = new QWidget();
     RolagemFormulario->setWidget(Formulario);
