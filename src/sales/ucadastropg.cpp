@@ -1,6 +1,9 @@
 #include "sales/ucadastropg.h"
 
 #include "core/utexto.h"
+#include "sales/ulinhacli.h"
+#include "widgets/ubarrarolagem.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
@@ -14,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,6 +29,13 @@ namespace ucadastropg {
 
 constexpr int kAlturaCabecalho = 144;
 constexpr int kLinhasPerto = 12;
+constexpr int kTopoBusca = 76;  // the row of the search box and "+"
+constexpr int kLadoNovo = 38;
+// Below the field area: 6 px, the message line (while it speaks), 6 px, "Salvar" (40 px) and
+// 6 px to the drawer's bottom.
+constexpr int kRodapeFormulario = 52;
+// Room under the form's lowest control.
+constexpr int kMargemFormulario = 8;
 
 // The characters a key may type into a number field: the allowed printable ones, and every
 // control character (copy, paste, cut and backspace among them).
@@ -57,6 +69,19 @@ QString MascararCentavos(const QString& texto) {
     return ParaQString(ReaisSemPrefixo(FormatarReais(centavos / 100.0)));
 }
 
+std::vector<TDefColuna> DeclararColunasCadastro(const TColunasCadastro& c) {
+    auto coluna = [](const TColunaCadastro& d, TAlinhamento alinhamento, int saida) {
+        return TDefColuna{d.Titulo, d.Largura, alinhamento, d.Peso, saida, d.Minima};
+    };
+    constexpr auto E = TAlinhamento::Esquerda;
+    return {coluna(c.Nome, E, 0),
+            coluna(c.Identidade, E, 0),
+            coluna(c.Contato, E, 0),
+            coluna(c.Situacao, E, 2),
+            coluna(c.Valor, TAlinhamento::Direita, 0),
+            coluna(c.Cadastro, TAlinhamento::Centro, 1)};
+}
+
 QString DataCadastroBr(const std::string& criadoEm) {
     if (criadoEm.size() < 10) return {};
     return ParaQString(criadoEm.substr(8, 2) + "/" + criadoEm.substr(5, 2) + "/" +
@@ -80,20 +105,25 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     RotuloTitulo = CriarTextoLivre(Cabecalho, 26, true, CorRGB(0x000000), false);
     RotuloTitulo->setGeometry(32, 22, 240, 36);
     RotuloTitulo->setText(modelo.Titulo);
-    RotuloContagem =
-        CriarTextoLivre(Cabecalho, 15, false, CorRGB(paleta::TextoLegenda), false);
+    RotuloContagem = CriarTextoLivre(Cabecalho, 15, false, CorRGB(paleta::TextoLegenda), false);
     RotuloContagem->setGeometry(modelo.EsquerdaContagem, 30, 260, 22);
-    CampoBusca = CriarCampo(Cabecalho, 32, 76, 520, false);
+    CampoBusca = CriarCampo(Cabecalho, 32, ucadastropg::kTopoBusca, 520, false);
     CampoBusca->parentWidget()->setObjectName(QStringLiteral("ovAnelBusca"));
     if (auto* anel = qobject_cast<TPainel*>(CampoBusca->parentWidget()))
         anel->DefinirCor(CorRGB(paleta::AzulPalido));
     DefinirCorEdit(CampoBusca, CorRGB(paleta::AzulPalido));
     AjustarFonteCampo(CampoBusca, 14);
     CampoBusca->installEventFilter(this);
-    BotaoNovo =
-        CriarBotaoNovo(Cabecalho, 570, 76, 38, modelo.LegendaNovo, [this](TPainel*) { Criar(); });
+    BotaoNovo = CriarBotaoNovo(Cabecalho, 570, ucadastropg::kTopoBusca, ucadastropg::kLadoNovo,
+                               modelo.LegendaNovo, [this](TPainel*) { Criar(); });
     RotuloMensagem = CriarTextoLivre(Cabecalho, 14, true, CorRGB(paleta::Vermelho), false);
     RotuloMensagem->setGeometry(32, modelo.TopoMensagem, 700, modelo.AlturaMensagem);
+    // "+" stands on the row below the title, at the right; the search box fills the rest.
+    Titulos = new TCabecalhoPagina(this, RotuloTitulo, RotuloContagem);
+    Titulos->TopoAcoes = ucadastropg::kTopoBusca;
+    Titulos->TopoSegundaLinha = ucadastropg::kTopoBusca;
+    Titulos->AdicionarAcao(
+        {BotaoNovo, ucadastropg::kLadoNovo, 0, {}, 0, 0, ucadastropg::kLadoNovo});
 
     Lista = new TListView(this);
     Lista->setGeometry(32, 140, 700, 400);
@@ -102,7 +132,7 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     Lista->RealceNoCartao = true;
     Lista->PermiteMarcar = false;
     Lista->setFont(FonteKit(15));
-    Lista->Columns.Adicionar(modelo.Colunas);
+    Lista->Columns.Adicionar(DeclararColunasCadastro(modelo.Colunas));
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (selecionado && item) AoSelecionarLinha(item->GetIndex());
     };
@@ -116,6 +146,30 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     Painel = new TPainelLateral(this, 440);
     Painel->PodeFechar = [this](TPainelLateral*) { return PodeDescartar(); };
     Painel->AoMudar = [this](TPainelLateral*) { Relayout(); };
+
+    QWidget* corpo = Painel->Corpo;
+    RolagemFormulario = new QScrollArea(corpo);
+    RolagemFormulario->setFrameShape(QFrame::NoFrame);
+    RolagemFormulario->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RolagemFormulario->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the kit's bar
+    RolagemFormulario->setWidgetResizable(false);
+    // Tab goes from field to field; the area itself never takes the focus.
+    RolagemFormulario->setFocusPolicy(Qt::NoFocus);
+    RolagemFormulario->viewport()->setAutoFillBackground(false);  // the body's colour shows
+    Formulario = new QWidget();
+    RolagemFormulario->setWidget(Formulario);
+    BarraFormulario = new TBarraRolagem(corpo, RolagemFormulario);
+    MensagemFormulario =
+        CriarTextoLivre(corpo, QRect(24, 500, 392, modelo.AlturaMensagemFormulario), 14, true);
+    BotaoSalvar = CriarBotao(corpo, 24, 580, 392, 40, QStringLiteral("Salvar"),
+                             CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Salvar(); });
+    PainelLinha = new TPainelLinhaCli(corpo);
+    PainelLinha->AoMudar = [this](bool aberto) { CobrirFormulario(aberto); };
+    // A field that takes the focus (by Tab, Enter or the page) scrolls into view.
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
+        if (agora && Formulario->isAncestorOf(agora))
+            RolagemFormulario->ensureWidgetVisible(agora, 0, 12);
+    });
 
     Temporizador = new QTimer(this);
     Temporizador->setInterval(350);
@@ -174,11 +228,12 @@ void TPaginaCadastro::ConferirProximaPagina() {
 }
 
 void TPaginaCadastro::MostrarMensagem(const QString& texto, bool erro) {
-    QLabel* alvo = Painel->EstaAberto() && MensagemFormulario ? MensagemFormulario : RotuloMensagem;
+    QLabel* alvo = Painel->EstaAberto() ? MensagemFormulario : RotuloMensagem;
     alvo->setText(texto);
     QPalette pal = alvo->palette();
     pal.setColor(QPalette::WindowText, CorRGB(erro ? paleta::Vermelho : paleta::Verde));
     alvo->setPalette(pal);
+    if (alvo == MensagemFormulario) DisporFormulario();
     // The line paints now, before the slow call that usually follows.
     alvo->repaint();
 }
@@ -194,7 +249,53 @@ bool TPaginaCadastro::PodeDescartar() {
 
 void TPaginaCadastro::AbrirFormulario(const QString& titulo) {
     Painel->Abrir(titulo);
+    RolagemFormulario->verticalScrollBar()->setValue(0);
     Relayout();
+}
+
+void TPaginaCadastro::LimparMensagemFormulario() {
+    MensagemFormulario->clear();
+    DisporFormulario();
+}
+
+void TPaginaCadastro::CobrirFormulario(bool coberto) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(RolagemFormulario), static_cast<QWidget*>(BarraFormulario),
+          static_cast<QWidget*>(MensagemFormulario), static_cast<QWidget*>(BotaoSalvar)})
+        w->setVisible(!coberto);
+}
+
+int TPaginaCadastro::AlturaConteudoFormulario() const {
+    int fundo = 0;
+    for (QObject* o : Formulario->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isHidden()) fundo = std::max(fundo, w->geometry().bottom() + 1);
+    }
+    return fundo + ucadastropg::kMargemFormulario;
+}
+
+void TPaginaCadastro::DisporFormulario() {
+    if (!Painel->EstaAberto()) return;
+    QWidget* corpo = Painel->Corpo;
+    const int altura = std::max(0, Painel->height() - 56);
+    BotaoSalvar->setGeometry(24, altura - 46, 392, 40);
+    AplicarRaio(BotaoSalvar, BotaoSalvar->height() / 2);
+    const int alturaMensagem = FModelo.AlturaMensagemFormulario;
+    const int topoMensagem = altura - ucadastropg::kRodapeFormulario - alturaMensagem;
+    MensagemFormulario->setGeometry(24, topoMensagem, 392, alturaMensagem);
+    const int fundo = MensagemFormulario->text().isEmpty() ? altura - ucadastropg::kRodapeFormulario
+                                                           : topoMensagem;
+    const int visivel = std::max(0, fundo);
+    RolagemFormulario->setGeometry(0, 0, corpo->width(), visivel);
+    Formulario->resize(corpo->width(), std::max(visivel, AlturaConteudoFormulario()));
+    BarraFormulario->setGeometry(corpo->width() - kLarguraBarraRolagem, 0, kLarguraBarraRolagem,
+                                 visivel);
+    BarraFormulario->raise();
+    BarraFormulario->update();
+    if (!PainelLinha->isHidden()) {
+        PainelLinha->setGeometry(0, 0, corpo->width(), altura);
+        PainelLinha->raise();
+    }
 }
 
 void TPaginaCadastro::AoSelecionarLinha(int linha) {
@@ -223,9 +324,9 @@ void TPaginaCadastro::Relayout() {
     if (width() < 700) return;
     const bool aberto = Painel->EstaAberto();
     const int w = width() - (aberto ? Painel->Largura : 0);
-    BotaoNovo->setGeometry(w - 70, 76, 38, 38);
+    Titulos->Dispor(32, w - 32);
     QWidget* anel = CampoBusca->parentWidget();
-    anel->setGeometry(32, 76, w - 118, 38);
+    anel->setGeometry(32, ucadastropg::kTopoBusca, Titulos->InicioAcoes() - 16 - 32, 38);
     CampoBusca->setGeometry(12, 9, anel->width() - 24, 22);
     RotuloMensagem->setGeometry(32, 120, w - 64, 22);
     const int topoLista = Cabecalho->height() + 8;
@@ -236,6 +337,7 @@ void TPaginaCadastro::Relayout() {
     ConferirProximaPagina();
     if (Painel->EstaAberto()) {
         Painel->Posicionar();
+        DisporFormulario();
         ReajustarFormulario(std::max(0, Painel->height() - 56));
     }
     if (Ativada) {

@@ -1,10 +1,16 @@
 #pragma once
 
 // What the customers and the staff pages share: a header with the title, the count line, the
-// search box and the round "+" button; a list fed 50 rows at a time that asks for the next
+// search box and the round "+" button (the title and "+" on the kit's page header, the search
+// box taking the width left of "+"); a list fed 50 rows at a time that asks for the next
 // rows when scrolled within 12 rows of its end; a 350 ms search debounce (Enter searches at
 // once, Down moves into the list); and a right-hand side form whose Enter key walks the fields
 // and saves from the last one, guarded by the unsaved-changes question.
+//
+// The side form: the page's fields scroll (with the kit's scroll bar) above the form's message
+// line and the "Salvar" button, which stay at the bottom of the drawer; the field area ends
+// above the message while it shows and above the button otherwise, so neither ever covers a
+// field. The record's timeline opens over the form, which hides while it shows.
 //
 // Every server call runs on the interface thread under the wait cursor; the register stores
 // of the core answer from memory once their lists are loaded.
@@ -20,15 +26,20 @@
 
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QTimer;
 
 namespace ov {
 
+class TBarraRolagem;
+class TBotaoHover;
 class TBotaoNovo;
+class TCabecalhoPagina;
 class TCustomListView;
 class TListView;
 class TPainel;
 class TPainelLateral;
+class TPainelLinhaCli;
 
 // The money text of a limit field: FormatarReais without its "R$" and the blank after it (a
 // normal or a no-break blank); other texts come back unchanged.
@@ -40,8 +51,28 @@ QString MascararCentavos(const QString& texto);
 // "dd/mm/aaaa" from the first ten characters of a server timestamp; empty when shorter.
 QString DataCadastroBr(const std::string& criadoEm);
 
-// One column of a register list: caption, width at creation and alignment (0 left, 1 right,
-// 2 centre).
+// A register list's column as a page sizes it: caption, width at creation, share of the spare
+// width and least width (-1: the width at creation).
+struct TColunaCadastro {
+    QString Titulo;
+    int Largura = 100;
+    int Peso = 0;
+    int Minima = -1;
+};
+
+// The six columns of every register list, left to right. The name and the two identity
+// columns take the spare width and never leave; on a narrow list the date leaves first, then
+// the state; the money figure stands right-aligned, the date centred.
+struct TColunasCadastro {
+    TColunaCadastro Nome;
+    TColunaCadastro Identidade;  // a document or a role
+    TColunaCadastro Contato;     // a phone number
+    TColunaCadastro Situacao;
+    TColunaCadastro Valor;  // what the record owes
+    TColunaCadastro Cadastro;
+};
+std::vector<TDefColuna> DeclararColunasCadastro(const TColunasCadastro& colunas);
+
 // What tells one register page from the other.
 struct TModeloCadastro {
     QString Titulo;
@@ -51,8 +82,8 @@ struct TModeloCadastro {
     QString LegendaNovo;  // tool tip of "+"
     QString DicaBusca;
     QString PerguntaDescartar;
-    // Six columns; the spare width goes to the first three.
-    std::vector<TDefColuna> Colunas;
+    int AlturaMensagemFormulario = 44;  // the form's message line, just above "Salvar"
+    TColunasCadastro Colunas;
 };
 
 class TPaginaCadastro : public TPagina {
@@ -94,6 +125,7 @@ public:
 
     // --- controls
     TPainel* Cabecalho = nullptr;
+    TCabecalhoPagina* Titulos = nullptr;  // the title, the count line and "+"
     QLabel* RotuloTitulo = nullptr;
     QLabel* RotuloContagem = nullptr;
     QLineEdit* CampoBusca = nullptr;
@@ -101,8 +133,19 @@ public:
     QLabel* RotuloMensagem = nullptr;
     TListView* Lista = nullptr;
     TPainelLateral* Painel = nullptr;
-    QLabel* MensagemFormulario = nullptr;  // made by the page
+    QScrollArea* RolagemFormulario = nullptr;
+    QWidget* Formulario = nullptr;  // the scrolling content: the pages put their fields here
+    TBarraRolagem* BarraFormulario = nullptr;
+    QLabel* MensagemFormulario = nullptr;
+    TBotaoHover* BotaoSalvar = nullptr;
+    TPainelLinhaCli* PainelLinha = nullptr;  // the record's timeline, over the form
     QTimer* Temporizador = nullptr;
+
+    // Places the form's parts in the open drawer: the button and the message line at the
+    // bottom, the field area above them, the timeline over all.
+    void DisporFormulario();
+    // Empties the form's message line (the field area grows back).
+    void LimparMensagemFormulario();
 
 protected:
     // One page of records into the page's pending rows; false with erro on failure.
@@ -122,7 +165,7 @@ protected:
     virtual void AbrirLinha(int linha, bool porClique) = 0;
     virtual void Salvar() = 0;
     virtual void Criar() = 0;  // the "+" button
-    // The side form's own controls after the drawer docked (body height given).
+    // The page's own touches after the form was placed (body height given).
     virtual void ReajustarFormulario(int alturaCorpo) = 0;
     // Whether the record's row is drawn in another colour.
     virtual bool CorDaLinha(int indice, QColor& cor) const = 0;
@@ -150,6 +193,10 @@ private:
     bool TeclaBusca(int tecla);
     bool TeclaFormulario(QWidget* campo, int tecla);
     void AoMudarCentavos(QLineEdit* campo);
+    // Hides the form while the timeline covers it, and shows it again after.
+    void CobrirFormulario(bool coberto);
+    // The height of what the form shows, down to its lowest shown control.
+    int AlturaConteudoFormulario() const;
 
     TModeloCadastro FModelo;
     std::vector<QWidget*> FOrdem;

@@ -48,16 +48,10 @@ TModeloCadastro ModeloClientes() {
     m.DicaBusca = QStringLiteral("Buscar por nome, CPF/CNPJ ou celular");
     m.PerguntaDescartar =
         QStringLiteral("Você alterou este cliente e não salvou. Descartar as alterações?");
-    // Starting width, then the relayout's share of the spare width, leave order and minimum. A
-    // CNPJ and a phone number are never shortened: on a narrow list "Cadastro" and "Situação"
-    // leave first.
-    constexpr auto E = TAlinhamento::Esquerda;
-    m.Colunas = {{"Nome", 240, E, 60, 0, 170},
-                 {"CPF / CNPJ", 150, E, 20, 0, 150},
-                 {"Celular", 130, E, 20, 0, 130},
-                 {"Situação", 110, E, 0, 2, 110},
-                 {"Em aberto", 100, TAlinhamento::Direita, 0, 0, 120},
-                 {"Cadastro", 110, TAlinhamento::Centro, 0, 1, 110}};
+    // Starting width, share of the spare width and least width. A CNPJ and a phone number are
+    // never shortened: on a narrow list "Cadastro" and "Situação" leave first.
+    m.Colunas = {{"Nome", 240, 60, 170}, {"CPF / CNPJ", 150, 20},    {"Celular", 130, 20},
+                 {"Situação", 110},      {"Em aberto", 100, 0, 120}, {"Cadastro", 110}};
     return m;
 }
 
@@ -71,7 +65,7 @@ TPaginaClientes::TPaginaClientes(QWidget* pai)
 TPaginaClientes::~TPaginaClientes() = default;
 
 void TPaginaClientes::MontarFormulario() {
-    QWidget* corpo = Painel->Corpo;
+    QWidget* corpo = Formulario;
     auto campo = [&](int esquerda, int topo, int largura, const QString& legenda,
                      bool direita = false) {
         CriarRotulo(corpo, esquerda, topo, largura, legenda);
@@ -110,16 +104,10 @@ void TPaginaClientes::MontarFormulario() {
     MarcaAtivo->setFont(FonteKit(14));
     MarcaAtivo->AoClicar = [this](TCheckBox*) { MarcarSujo(); };
 
-    MensagemFormulario = CriarTextoLivre(corpo, QRect(24, 528, 392, 44), 14, true);
-
-    BotaoSalvar = CriarBotao(corpo, 24, 580, 392, 48, QStringLiteral("Salvar"),
-                             CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Salvar(); });
     BotaoLinhaTempo =
         CriarBotao(corpo, 24, 584, 392, 38, QStringLiteral("Linha do tempo  ›"),
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { AbrirLinhaDoTempo(); });
     BotaoLinhaTempo->setFont(FonteKit(15, 2));
-    PainelLinha = new TPainelLinhaCli(corpo);
-    PainelLinha->hide();
 
     const std::vector<QWidget*> ordem = {CampoCpfCnpj, CampoCelular, CampoNome,   CampoFantasia,
                                          CampoEmail,   CampoCep,     CampoCidade, CampoUf,
@@ -214,7 +202,7 @@ void TPaginaClientes::MostrarCliente(const TCli& cliente, bool novo) {
     Atual = cliente;
     Novo = novo;
     BotaoLinhaTempo->setVisible(!novo && !cliente.id.empty());
-    PainelLinha->hide();
+    PainelLinha->Fechar();
     uclientespg::PorTexto(CampoNome, cliente.nome);
     uclientespg::PorTexto(CampoFantasia, cliente.nome_fantasia);
     uclientespg::PorTexto(CampoCpfCnpj, cliente.cpf_cnpj);
@@ -230,7 +218,7 @@ void TPaginaClientes::MostrarCliente(const TCli& cliente, bool novo) {
     UltimoCnpj = SoDigitos(cliente.cpf_cnpj);
     uclientespg::PorTexto(CampoLimite, ReaisSemPrefixo(FormatarReais(cliente.limite_credito)));
     MarcaAtivo->SetChecked(cliente.ativo);
-    MensagemFormulario->clear();
+    LimparMensagemFormulario();
     if (novo) {
         RotuloEmAberto->setText(QStringLiteral("R$ 0,00"));
         uclientespg::PintarTexto(RotuloEmAberto, 0x000000);
@@ -399,13 +387,8 @@ void TPaginaClientes::DemoAbrirCliente() {
     AbrirLinhaDoTempo();
 }
 
-void TPaginaClientes::ReajustarFormulario(int alturaCorpo) {
-    BotaoSalvar->setGeometry(24, alturaCorpo - 46, 392, 40);
-    AplicarRaio(BotaoSalvar, BotaoSalvar->height() / 2);
+void TPaginaClientes::ReajustarFormulario(int) {
     AplicarRaio(BotaoLinhaTempo, BotaoLinhaTempo->height() / 2);
-    if (!PainelLinha->isHidden())
-        PainelLinha->setGeometry(0, 0, Painel->Corpo->width(), alturaCorpo);
-    MensagemFormulario->setGeometry(24, alturaCorpo - 96, 392, 44);
 }
 
 }  // namespace ov

@@ -20,7 +20,6 @@ namespace ov {
 
 class TBotaoHover;
 class TCheckBox;
-class TPainelLinhaCli;
 
 class TPaginaClientes : public TPaginaCadastro {
     Q_OBJECT
@@ -62,9 +61,7 @@ public:
     QLineEdit* CampoLimite = nullptr;
     QLabel* RotuloEmAberto = nullptr;
     TCheckBox* MarcaAtivo = nullptr;
-    TBotaoHover* BotaoSalvar = nullptr;
     TBotaoHover* BotaoLinhaTempo = nullptr;
-    TPainelLinhaCli* PainelLinha = nullptr;
 
 protected:
     bool ConsultarPagina(const std::string& consulta, int inicio, bool& temMais,

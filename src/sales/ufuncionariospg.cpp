@@ -45,18 +45,14 @@ TModeloCadastro ModeloFuncionarios() {
     m.EsquerdaContagem = 225;
     m.TopoMensagem = 120;
     m.AlturaMensagem = 22;
+    m.AlturaMensagemFormulario = 40;
     m.LegendaNovo = QStringLiteral("Novo funcionário");
     m.DicaBusca = QStringLiteral("Buscar por nome ou função");
     m.PerguntaDescartar =
         QStringLiteral("Você alterou este funcionário e não salvou. Descartar as alterações?");
-    // Starting width, then the relayout's minimum and share of the spare width.
-    constexpr auto E = TAlinhamento::Esquerda;
-    m.Colunas = {{"Nome", 200, E, 60, 0, 170},
-                 {"Função", 110, E, 25, 0, 100},
-                 {"WhatsApp", 130, E, 15, 0, 130},
-                 {"Situação", 90, E, 0, 2, 90},
-                 {"Carteira", 100, TAlinhamento::Direita, 0, 0, 100},
-                 {"Cadastro", 110, TAlinhamento::Centro, 0, 1, 110}};
+    // Starting width, share of the spare width and least width.
+    m.Colunas = {{"Nome", 200, 60, 170}, {"Função", 110, 25, 100}, {"WhatsApp", 130, 15},
+                 {"Situação", 90},       {"Carteira", 100},        {"Cadastro", 110}};
     return m;
 }
 
@@ -83,7 +79,7 @@ TPaginaFuncionarios::TPaginaFuncionarios(QWidget* pai)
 TPaginaFuncionarios::~TPaginaFuncionarios() = default;
 
 void TPaginaFuncionarios::MontarFormulario() {
-    QWidget* corpo = Painel->Corpo;
+    QWidget* corpo = Formulario;
 
     Cartao = new TPainel(corpo);
     Cartao->setGeometry(24, 16, 392, 100);
@@ -155,15 +151,10 @@ void TPaginaFuncionarios::MontarFormulario() {
     // White on the pale fill would not read: the caption takes the brand blue.
     BotaoPortal->DefinirCorFonte(CorRGB(paleta::Azul));
 
-    MensagemFormulario = CriarTextoLivre(corpo, QRect(24, 500, 392, 40), 14, true);
     BotaoCarteira =
         CriarBotao(corpo, 24, 522, 392, 38, QStringLiteral("Linha do tempo da carteira  ›"),
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { AbrirCarteira(); });
     BotaoCarteira->setFont(FonteKit(15, 2));
-    BotaoSalvar = CriarBotao(corpo, 24, 580, 392, 40, QStringLiteral("Salvar"),
-                             CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { Salvar(); });
-    PainelLinha = new TPainelLinhaCli(corpo);
-    PainelLinha->hide();
 
     for (QLineEdit* e :
          {CampoCpf, CampoNome, CampoWhatsApp, CampoMeta, CampoComissao, CampoDesconto, CampoEmail})
@@ -266,7 +257,7 @@ void TPaginaFuncionarios::ModoNovo(bool novo) {
                        static_cast<QWidget*>(RotuloEmAberto), static_cast<QWidget*>(BotaoPortal),
                        static_cast<QWidget*>(BotaoCarteira)})
         w->setVisible(!novo);
-    PainelLinha->hide();
+    PainelLinha->Fechar();
 }
 
 void TPaginaFuncionarios::MostrarFuncionario(const TFunc& funcionario) {
@@ -299,7 +290,7 @@ void TPaginaFuncionarios::MostrarFuncionario(const TFunc& funcionario) {
                                    funcionario.carteira_usado > funcionario.limite_carteira
                                ? paleta::Vermelho
                                : 0x000000));
-    MensagemFormulario->clear();
+    LimparMensagemFormulario();
     Sujo = false;
     Ocupado = false;
 }
@@ -320,7 +311,7 @@ void TPaginaFuncionarios::NovoFuncionario() {
     CampoLimiteCarteira->setText(QStringLiteral("0,00"));
     MarcaCancelamento->SetChecked(false);
     MarcaExterno->SetChecked(false);
-    MensagemFormulario->clear();
+    LimparMensagemFormulario();
     Lista->SetItemIndex(-1);
     Ocupado = false;
     Sujo = false;
@@ -423,13 +414,8 @@ void TPaginaFuncionarios::DemoAbrirCarteira() {
     AbrirCarteira();
 }
 
-void TPaginaFuncionarios::ReajustarFormulario(int alturaCorpo) {
-    BotaoSalvar->setGeometry(24, alturaCorpo - 46, 392, 40);
-    MensagemFormulario->setGeometry(24, alturaCorpo - 92, 392, 40);
-    AplicarRaio(BotaoSalvar, BotaoSalvar->height() / 2);
+void TPaginaFuncionarios::ReajustarFormulario(int) {
     AplicarRaio(BotaoCarteira, BotaoCarteira->height() / 2);
-    if (!PainelLinha->isHidden())
-        PainelLinha->setGeometry(0, 0, Painel->Corpo->width(), alturaCorpo);
 }
 
 }  // namespace ov

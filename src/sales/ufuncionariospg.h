@@ -24,7 +24,6 @@ class TBotaoHover;
 class TCheckBox;
 class TComboModerno;
 class TPainel;
-class TPainelLinhaCli;
 
 // A number of the staff form as the form shows it: with casasMinimas 2, always two decimals
 // (1500 gives "1500,00"); with 0, up to two and none when whole (12.5 gives "12,5", 3 gives
@@ -80,8 +79,6 @@ public:
     QLineEdit* CampoEmail = nullptr;
     TBotaoHover* BotaoPortal = nullptr;
     TBotaoHover* BotaoCarteira = nullptr;
-    TBotaoHover* BotaoSalvar = nullptr;
-    TPainelLinhaCli* PainelLinha = nullptr;
 
 protected:
     bool ConsultarPagina(const std::string& consulta, int inicio, bool& temMais,

@@ -34,31 +34,6 @@ struct TTamanho {
 };
 constexpr TTamanho kTamanhos[] = {{1024, 600}, {1366, 768}, {1920, 1080}};
 
-// Combinations that still fail: screens whose layout is not clean yet at that size (the
-// customer and staff register drawer at 1024x600, the register timeline and the credit-book
-// drawer's sale, payment and Pix views over the views they cover).
-// Written "<page or scene>|<width>x<height>|<fechada|aberta>"; a combination listed here is
-// checked and reported but does not fail the case. Every other combination must be clean.
-// Remove a line once its screen is fixed.
-const std::set<std::string>& FalhasEmCorrecao() {
-    // clang-format off
-    static const std::set<std::string> falhas = {
-        "Clientes|1024x600|aberta",
-        "Funcionários|1024x600|aberta",
-        "--demo-clientes|1024x600|aberta",
-        "--demo-cli-linha|1024x600|aberta",
-        "--demo-cli-linha|1366x768|aberta",
-        "--demo-cli-linha|1920x1080|aberta",
-        "--demo-func-linha|1024x600|aberta",
-        "--demo-func-linha|1366x768|aberta",
-        "--demo-func-linha|1920x1080|aberta",
-        "--demo-func|1024x600|aberta",
-        "--demo-func-novo|1024x600|aberta",
-    };
-    // clang-format on
-    return falhas;
-}
-
 // A page row (Pagina >= 0) or a demo switch.
 struct TAlvo {
     std::string Nome;
@@ -177,10 +152,6 @@ protected:
         const std::string texto = chave +
                                   (gaveta.isEmpty() ? "" : " (" + gaveta.toStdString() + ")") +
                                   ":\n  " + defeitos.join(QStringLiteral("\n  ")).toStdString();
-        if (FalhasEmCorrecao().count(chave)) {
-            std::printf("being fixed elsewhere: %s\n", texto.c_str());
-            return;
-        }
         ADD_FAILURE() << texto;
     }
 

@@ -1,10 +1,10 @@
-#include "sales/ulinhacli_demo.h"
+#include "sales/uhistoricocli_demo.h"
 
 #include "core/uapi.h"
 
 namespace ov {
 
-namespace ulinhacli_demo {
+namespace uhistoricocli_demo {
 
 const char* const kItensDemo[] = {
     "2x Pão francês, 1x Leite integral 1 L", "1x Café torrado 500 g",
@@ -13,9 +13,9 @@ const char* const kItensDemo[] = {
 };
 const char* const kFormasDemo[] = {"Pix", "Fiado", "Dinheiro", "Débito"};
 
-}  // namespace ulinhacli_demo
+}  // namespace uhistoricocli_demo
 
-using namespace ulinhacli_demo;
+using namespace uhistoricocli_demo;
 
 TEventosCli EventosDemoCliente() {
     const TDateTime agora = ObterAgoraServidor();

@@ -1,9 +1,9 @@
 #pragma once
 
-// The samples the timeline answers with in demo mode (ulinhacli_demo.cpp), relative to the
+// The samples the history client answers with in demo mode, relative to the
 // server's clock: nine events one every 1.7 days back from now, and fixed summaries.
 
-#include "sales/ulinhacli.h"
+#include "sales/uhistoricocli.h"
 
 namespace ov {
 

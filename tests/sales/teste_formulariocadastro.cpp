@@ -1,0 +1,249 @@
+// The side form of the customers and staff pages on real widgets at the window sizes the
+// program runs in: with a record, a new record, a message and the timeline, the drawer lays out
+// cleanly (the layout check finds nothing), "Salvar" and the message line never lie over a
+// field, every control can be scrolled into view with the kit's bar, and the timeline hides the
+// form it covers until "Voltar".
+#include "ambiente.h"
+#include "core/uclientes.h"
+#include "modo_demo_teste.h"
+#include "sales/uclientespg.h"
+#include "sales/ufuncionarios.h"
+#include "sales/ufuncionariospg.h"
+#include "sales/ulinhacli.h"
+#include "widgets/ubarrarolagem.h"
+#include "widgets/uconferelayout.h"
+#include "widgets/ucontroles.h"
+#include "widgets/ulistamod.h"
+#include "widgets/umarcafoco.h"
+#include "widgets/umarcar.h"
+#include "widgets/upainellateral.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace teste_formulariocadastro {
+
+using namespace ov;
+using namespace ov::teste;
+
+struct TTamanho {
+    int Largura;
+    int Altura;
+};
+constexpr TTamanho kTamanhos[] = {{1024, 600}, {1366, 768}, {1920, 1080}};
+
+enum class TPaginaTeste { Clientes, Funcionarios };
+enum class TEstado { Registro, Novo, Mensagem, LinhaDoTempo };
+
+struct TCaso {
+    TPaginaTeste Pagina;
+    TEstado Estado;
+    const char* Nome;
+};
+
+constexpr TCaso kCasos[] = {
+    {TPaginaTeste::Clientes, TEstado::Registro, "cliente"},
+    {TPaginaTeste::Clientes, TEstado::Novo, "cliente novo"},
+    {TPaginaTeste::Clientes, TEstado::Mensagem, "cliente com mensagem"},
+    {TPaginaTeste::Clientes, TEstado::LinhaDoTempo, "linha do tempo do cliente"},
+    {TPaginaTeste::Funcionarios, TEstado::Registro, "funcionário"},
+    {TPaginaTeste::Funcionarios, TEstado::Novo, "funcionário novo"},
+    {TPaginaTeste::Funcionarios, TEstado::Mensagem, "funcionário com mensagem"},
+    {TPaginaTeste::Funcionarios, TEstado::LinhaDoTempo, "carteira do funcionário"},
+};
+
+class FormularioCadastro : public TTesteModoDemo {
+protected:
+    void SetUp() override {
+        TTesteModoDemo::SetUp();
+        GarantirAplicacao();
+        CadastroClientes().Limpar();
+        CadastroFuncionarios().Limpar();
+    }
+    void TearDown() override {
+        Pagina.reset();
+        CadastroClientes().Limpar();
+        CadastroFuncionarios().Limpar();
+        TTesteModoDemo::TearDown();
+    }
+
+    // The page as its own window of the given size, with its drawer in the state of the case.
+    void Abrir(const TCaso& caso, const TTamanho& t) {
+        Pagina.reset();
+        if (caso.Pagina == TPaginaTeste::Clientes) {
+            auto* p = new TPaginaClientes();
+            Clientes = p;
+            Funcionarios = nullptr;
+            Pagina.reset(p);
+        } else {
+            auto* p = new TPaginaFuncionarios();
+            Funcionarios = p;
+            Clientes = nullptr;
+            Pagina.reset(p);
+        }
+        Pagina->resize(t.Largura, t.Altura);
+        Pagina->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Pagina.get()));
+        Pagina->Ativar();
+        ASSERT_GT(Pagina->Lista->Items.Count(), 2);
+        switch (caso.Estado) {
+            case TEstado::Registro:
+                Pagina->Lista->SetItemIndex(1);
+                break;
+            case TEstado::Novo:
+                if (Clientes)
+                    Clientes->NovoCliente();
+                else
+                    Funcionarios->NovoFuncionario();
+                break;
+            case TEstado::Mensagem:
+                Pagina->Lista->SetItemIndex(1);
+                Pagina->MostrarMensagem(
+                    QStringLiteral("Não salvou: o servidor recusou o cadastro. Confira os campos "
+                                   "e tente de novo."),
+                    true);
+                break;
+            case TEstado::LinhaDoTempo:
+                Pagina->MostrarCenaDemo(Clientes ? 12 : 23);
+                break;
+        }
+        ASSERT_TRUE(Pagina->Painel->EstaAberto());
+    }
+
+    // The controls the form shows (leaves of the field area), in the drawer body's coordinates.
+    std::vector<std::pair<const QWidget*, QRect>> Campos() const {
+        std::vector<std::pair<const QWidget*, QRect>> r;
+        for (QWidget* w : Pagina->Formulario->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(Pagina->Formulario) || !w->findChildren<QWidget*>().isEmpty())
+                continue;
+            if (auto* l = qobject_cast<QLabel*>(w); l && l->text().isEmpty()) continue;
+            r.emplace_back(w, QRect(w->mapTo(Pagina->Painel->Corpo, QPoint(0, 0)), w->size()));
+        }
+        return r;
+    }
+
+    std::unique_ptr<TPaginaCadastro> Pagina;
+    TPaginaClientes* Clientes = nullptr;
+    TPaginaFuncionarios* Funcionarios = nullptr;
+};
+
+std::string Nome(const TCaso& caso, const TTamanho& t) {
+    return std::string(caso.Nome) + " " + std::to_string(t.Largura) + "x" +
+           std::to_string(t.Altura);
+}
+
+TEST_F(FormularioCadastro, TheDrawerIsCleanAtEverySize) {
+    for (const TCaso& caso : kCasos)
+        for (const TTamanho& t : kTamanhos) {
+            SCOPED_TRACE(Nome(caso, t));
+            Abrir(caso, t);
+            const QStringList defeitos = ConferirLayoutTextos(Pagina.get());
+            EXPECT_TRUE(defeitos.isEmpty()) << defeitos.join(QLatin1Char('\n')).toStdString();
+        }
+}
+
+// Whatever the height, the field area ends above the message line (while it speaks) and above
+// "Salvar", and scrolled to its end it shows the lowest control whole.
+TEST_F(FormularioCadastro, SaveAndMessageNeverCoverAFieldAndEveryFieldScrollsIntoView) {
+    for (const TCaso& caso : kCasos) {
+        if (caso.Estado == TEstado::LinhaDoTempo) continue;
+        for (const TTamanho& t : kTamanhos) {
+            SCOPED_TRACE(Nome(caso, t));
+            Abrir(caso, t);
+            const QRect area = Pagina->RolagemFormulario->geometry();
+            const QRect salvar = Pagina->BotaoSalvar->geometry();
+            ASSERT_TRUE(Pagina->BotaoSalvar->isVisible());
+            EXPECT_LT(area.bottom(), salvar.top());
+            EXPECT_EQ(salvar.bottom() + 1, Pagina->Painel->Corpo->height() - 6);
+            if (caso.Estado == TEstado::Mensagem) {
+                ASSERT_TRUE(Pagina->MensagemFormulario->isVisible());
+                EXPECT_LE(area.bottom(), Pagina->MensagemFormulario->geometry().top());
+                EXPECT_LT(Pagina->MensagemFormulario->geometry().bottom(), salvar.top());
+            }
+            QScrollBar* barra = Pagina->RolagemFormulario->verticalScrollBar();
+            int fundo = 0;
+            for (const auto& [w, r] : Campos())
+                fundo = std::max(fundo, r.bottom() + 1);
+            // Room to scroll exactly when the fields do not fit, and the kit's bar then shows
+            // its thumb.
+            EXPECT_EQ(barra->maximum() > 0, fundo > area.height());
+            EXPECT_EQ(Pagina->BarraFormulario->TemPolegar(), barra->maximum() > 0);
+            barra->setValue(barra->maximum());
+            fundo = 0;
+            for (const auto& [w, r] : Campos())
+                fundo = std::max(fundo, r.bottom() + 1);
+            EXPECT_LE(fundo, area.bottom() + 1);
+            barra->setValue(0);
+            int menor = 1 << 20;
+            for (const auto& [w, r] : Campos())
+                menor = std::min(menor, r.top());
+            EXPECT_GE(menor, 0);
+        }
+    }
+}
+
+TEST_F(FormularioCadastro, TheTimelineHidesTheFormUntilBack) {
+    for (const TCaso& caso : kCasos) {
+        if (caso.Estado != TEstado::LinhaDoTempo) continue;
+        SCOPED_TRACE(caso.Nome);
+        Abrir(caso, kTamanhos[0]);
+        ASSERT_FALSE(Pagina->PainelLinha->isHidden());
+        for (QWidget* w : {static_cast<QWidget*>(Pagina->RolagemFormulario),
+                           static_cast<QWidget*>(Pagina->BotaoSalvar),
+                           static_cast<QWidget*>(Pagina->BarraFormulario)})
+            EXPECT_FALSE(w->isVisible()) << DescreverControle(w).toStdString();
+        QWidget* voltar = Pagina->PainelLinha->BotaoVoltar();
+        QTest::mouseClick(voltar, Qt::LeftButton, {}, voltar->rect().center());
+        EXPECT_TRUE(Pagina->PainelLinha->isHidden());
+        for (QWidget* w : {static_cast<QWidget*>(Pagina->RolagemFormulario),
+                           static_cast<QWidget*>(Pagina->BotaoSalvar),
+                           static_cast<QWidget*>(Pagina->BarraFormulario)})
+            EXPECT_TRUE(w->isVisible()) << DescreverControle(w).toStdString();
+        EXPECT_TRUE(ConferirLayoutTextos(Pagina.get()).isEmpty());
+    }
+}
+
+// Enter walks the fields; one below the visible part scrolls into view as it takes the focus.
+TEST_F(FormularioCadastro, EnterScrollsTheNextFieldIntoView) {
+    Abrir(kCasos[0], kTamanhos[0]);
+    Pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+    QScrollBar* barra = Pagina->RolagemFormulario->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 0);
+    ASSERT_EQ(barra->value(), 0);
+    Clientes->CampoComplemento->setFocus();
+    QTest::keyClick(Clientes->CampoComplemento, Qt::Key_Return);
+    ASSERT_TRUE(Clientes->CampoLimite->hasFocus());
+    QWidget* anel = Clientes->CampoLimite->parentWidget();
+    const QRect r(anel->mapTo(Pagina->Painel->Corpo, QPoint(0, 0)), anel->size());
+    EXPECT_TRUE(Pagina->RolagemFormulario->geometry().contains(r))
+        << r.y() << " " << r.height() << " in " << Pagina->RolagemFormulario->height();
+}
+
+// Tab walks the form from field to field in reading order, scrolled or not, and from its last
+// control back to its first: the scrolling area itself never takes the focus.
+TEST_F(FormularioCadastro, TabWalksTheFieldsScrolledOrNot) {
+    Abrir(kCasos[0], kTamanhos[0]);
+    QScrollBar* barra = Pagina->RolagemFormulario->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 0);
+    for (const int posicao : {0, barra->maximum()}) {
+        barra->setValue(posicao);
+        EXPECT_EQ(ProximoNaLeitura(Clientes->CampoComplemento, true), Clientes->CampoLimite);
+        EXPECT_EQ(ProximoNaLeitura(Clientes->CampoLimite, true), Clientes->MarcaAtivo);
+        EXPECT_EQ(ProximoNaLeitura(Clientes->MarcaAtivo, true), Clientes->CampoCpfCnpj);
+        EXPECT_EQ(ProximoNaLeitura(Clientes->CampoCpfCnpj, false), Clientes->MarcaAtivo);
+    }
+}
+
+}  // namespace teste_formulariocadastro
