@@ -1,7 +1,7 @@
 // The notes radar with a "listar" reply of 5 000 notes issued over two months: reading it into
 // records (times turned into local time) against a plain walk over every member of the same
-// parsed text, and filling the page's list and cards against filling the same rows with fixed
-// texts.
+// parsed text (also both in turns, as one ratio), and filling the page's list and cards against
+// filling the same rows with fixed texts.
 #include "core/ujson.h"
 #include "fiscal/uradar.h"
 #include "fiscal/uradarpg.h"
@@ -11,9 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace bench_radar {
 
@@ -48,18 +51,40 @@ const std::string& Texto() {
     return t;
 }
 
+// As ListarNotasRadar reads a reply: one reader of times for the whole list.
+void LerNotas(const TDocumentoJson& doc, TNotasRadar& notas) {
+    TListaElementosJson lista;
+    LerListaJson(doc.Raiz(), "notas", lista);
+    notas.clear();
+    notas.reserve(lista.size());
+    TLeitorDatasRadar datas;
+    for (TElementoJson e : lista)
+        LerNotaRadar(e, datas, notas.emplace_back());
+}
+
+// Every member's name and every text value touched, nothing kept.
+std::size_t PercorrerMembros(const TDocumentoJson& doc) {
+    std::size_t total = 0;
+    TListaElementosJson lista;
+    LerListaJson(doc.Raiz(), "notas", lista);
+    for (TElementoJson e : lista) {
+        simdjson::dom::object objeto;
+        if (e.get_object().get(objeto) != simdjson::SUCCESS) continue;
+        for (auto campo : objeto) {
+            total += campo.key.size();
+            std::string_view texto;
+            if (campo.value.get_string().get(texto) == simdjson::SUCCESS) total += texto.size();
+        }
+    }
+    return total;
+}
+
 void BM_LerNotasRadar(benchmark::State& s) {
     TDocumentoJson doc;
     doc.Analisar(Texto());
     for (auto _ : s) {
-        TListaElementosJson lista;
-        LerListaJson(doc.Raiz(), "notas", lista);
-        // As ListarNotasRadar reads a reply: one converter of times for the whole list.
         TNotasRadar notas;
-        notas.reserve(lista.size());
-        TConversorUtcLocal conversor;
-        for (TElementoJson e : lista)
-            notas.push_back(LerNotaRadar(e, conversor));
+        LerNotas(doc, notas);
         benchmark::DoNotOptimize(notas.data());
     }
 }
@@ -68,23 +93,40 @@ BENCHMARK(BM_LerNotasRadar)->Unit(benchmark::kMillisecond);
 void BM_PercorrerMembros(benchmark::State& s) {
     TDocumentoJson doc;
     doc.Analisar(Texto());
-    for (auto _ : s) {
-        std::size_t total = 0;
-        TListaElementosJson lista;
-        LerListaJson(doc.Raiz(), "notas", lista);
-        for (TElementoJson e : lista) {
-            simdjson::dom::object objeto;
-            if (e.get_object().get(objeto) != simdjson::SUCCESS) continue;
-            for (auto campo : objeto) {
-                total += campo.key.size();
-                std::string_view texto;
-                if (campo.value.get_string().get(texto) == simdjson::SUCCESS) total += texto.size();
-            }
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : s)
+        benchmark::DoNotOptimize(PercorrerMembros(doc));
 }
 BENCHMARK(BM_PercorrerMembros)->Unit(benchmark::kMillisecond);
+
+// The reading against the bare walk, taken in turns in the same iterations so that a busy
+// machine weighs on both alike: "xPercorrer" is the reading's time over the walk's (the aim is
+// 4 or less).
+void BM_LerContraPercorrer(benchmark::State& s) {
+    using TRelogio = std::chrono::steady_clock;
+    TDocumentoJson doc;
+    doc.Analisar(Texto());
+    std::vector<double> ler, percorrer;
+    for (auto _ : s) {
+        TNotasRadar notas;
+        const auto t0 = TRelogio::now();
+        LerNotas(doc, notas);
+        const auto t1 = TRelogio::now();
+        benchmark::DoNotOptimize(PercorrerMembros(doc));
+        const auto t2 = TRelogio::now();
+        benchmark::DoNotOptimize(notas.data());
+        ler.push_back(std::chrono::duration<double>(t1 - t0).count());
+        percorrer.push_back(std::chrono::duration<double>(t2 - t1).count());
+    }
+    const auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double l = mediana(ler), w = mediana(percorrer);
+    s.counters["lerMs"] = l * 1e3;
+    s.counters["percorrerMs"] = w * 1e3;
+    s.counters["xPercorrer"] = w > 0 ? l / w : 0;
+}
+BENCHMARK(BM_LerContraPercorrer)->Unit(benchmark::kMillisecond);
 
 void BM_PreencherPagina(benchmark::State& s) {
     TPaginaRadar p;

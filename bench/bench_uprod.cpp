@@ -4,12 +4,16 @@
 // nothing). The copy is written to the data folder (XDG_DATA_HOME) as
 // "produtos-bench.json", so that other readers can be timed on the same file. The first load
 // in a new process is timed in a child process (this program started again with
-// --carga-fresca), which also reports its peak and resident memory against the file's size.
+// --carga-fresca), which also reports its peak and resident memory against the file's size and
+// the first load against a second one in the same child.
 #include "core/uprod.h"
 #include "gerador_dados.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,33 +77,65 @@ void BM_AnalisarCopiaMemoriaReusada(benchmark::State& estado) {
 
 // The first load of the copy in a new process: its time, and the memory it took (peak during
 // the load and resident after it, both above what the process held before) per byte of file.
+// The same child then loads the copy again (a warm load), so that "xMorna" (first over warm)
+// and the minor page faults of each ("faltas", "faltasMorna") come from one process at one
+// moment of the machine.
 void BM_CarregarProdutosProcessoNovo(benchmark::State& estado) {
     PrepararCopia();
     double pico = 0, residente = 0;
+    std::vector<double> razoes, faltas, faltasMorna;
     for (auto _ : estado) {
         const std::string linha = ov::bench::RodarProcessoNovo({"--carga-fresca"});
-        double ms = 0;
-        if (std::sscanf(linha.c_str(), "%lf %lf %lf", &ms, &pico, &residente) != 3) std::abort();
+        double ms = 0, msMorna = 0, f = 0, fMorna = 0;
+        if (std::sscanf(linha.c_str(), "%lf %lf %lf %lf %lf %lf", &ms, &pico, &residente, &f,
+                        &msMorna, &fMorna) != 6)
+            std::abort();
         estado.SetIterationTime(ms / 1000);
+        razoes.push_back(msMorna > 0 ? ms / msMorna : 0);
+        faltas.push_back(f);
+        faltasMorna.push_back(fMorna);
     }
+    const auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
     estado.counters["pico/arquivo"] = pico;
     estado.counters["residente/arquivo"] = residente;
+    estado.counters["xMorna"] = mediana(razoes);
+    estado.counters["faltas"] = mediana(faltas);
+    estado.counters["faltasMorna"] = mediana(faltasMorna);
 }
 
-// The child's side: one load, then "ms pico/arquivo residente/arquivo" on one line.
+long FaltasMenores() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_minflt;
+}
+
+// The child's side: one load, then a second one, and "ms pico/arquivo residente/arquivo
+// faltas msMorna faltasMorna" on one line.
 int CargaFresca() {
     ov::DefinirEmpresaId("bench");
     const auto antes = ov::bench::LerMemoriaProcesso();
-    const auto inicio = std::chrono::steady_clock::now();
-    if (!ov::CarregarProdutosLocal()) return 1;
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
-            .count();
+    const auto medir = [](double& ms, long& faltas) {
+        const long faltasAntes = FaltasMenores();
+        const auto inicio = std::chrono::steady_clock::now();
+        if (!ov::CarregarProdutosLocal()) return false;
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
+                 .count();
+        faltas = FaltasMenores() - faltasAntes;
+        return true;
+    };
+    double ms = 0, msMorna = 0;
+    long faltas = 0, faltasMorna = 0;
+    if (!medir(ms, faltas)) return 1;
     const auto depois = ov::bench::LerMemoriaProcesso();
+    ov::CadastroProdutos().Limpar();
+    if (!medir(msMorna, faltasMorna)) return 1;
     const double tamanho =
         static_cast<double>(ov::LerArquivoTexto(ov::CaminhoProdutosLocal()).size());
-    std::printf("%.3f %.3f %.3f\n", ms, (depois.Pico - antes.Residente) / tamanho,
-                (depois.Residente - antes.Residente) / tamanho);
+    std::printf("%.3f %.3f %.3f %ld %.3f %ld\n", ms, (depois.Pico - antes.Residente) / tamanho,
+                (depois.Residente - antes.Residente) / tamanho, faltas, msMorna, faltasMorna);
     return 0;
 }
 

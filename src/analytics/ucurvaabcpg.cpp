@@ -1,6 +1,9 @@
 #include "analytics/ucurvaabcpg.h"
 
+#include "analytics/uestatpg.h"
 #include "core/uajustesdemo.h"
+#include "widgets/ucabecalhopg.h"
+#include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/upaleta.h"
@@ -8,6 +11,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -84,6 +88,18 @@ TContagemAbc ContarCurvaAbc(const TCurvaAbc& curva) {
 TFolhaCurvaAbc::TFolhaCurvaAbc(QWidget* pai) : TFolha(pai) {
     // The expanded lists make the page many screens tall: only the rows in view are painted.
     DefinirPintarSoVisivel(true);
+    FRotuloTitulo = CriarTextoLivre(this, 26, true, CorRGB(kTextoForteAbc), false);
+    FRotuloTitulo->setText(QStringLiteral("Curva ABC"));
+    FRotuloSubtitulo = CriarTextoLivre(this, 14, false, CorRGB(kTextoSecundarioAbc), false);
+    FRotuloSubtitulo->setText(
+        QStringLiteral("Os produtos que seguram a sua loja — e os que só ocupam lugar."));
+    FCabecalho = new TCabecalhoPagina(this, FRotuloTitulo, FRotuloSubtitulo);
+}
+
+void TFolhaCurvaAbc::AoMudarRolagem() {
+    // The title stands right of the icon drawn on the sheet; the subtitle under both.
+    const int largura = AreaConteudoCurvaAbc(LarguraMontada()).Largura;
+    PosicionarCabecalhoFolha(*FCabecalho, FEsquerdaTitulo, 24 - Rolagem(), largura, 38, 38);
 }
 
 void TFolhaCurvaAbc::DefinirCurva(TCurvaAbc nova) {
@@ -252,15 +268,11 @@ void TFolhaCurvaAbc::DesenharConteudo(QPainter& p, int largura, int& altura) {
     const int s = area.Largura;
     const int L = area.Esquerda;
     int y = 24;
+    // The title and subtitle are the header's labels, moved with the content.
     DesenharIconeAbc(p, L, 28);
-    UsarFonte(p, 26, 2, CorRGB(kTextoForteAbc));
-    EscreverTextoEsquerda(p, L + 38, y, QStringLiteral("Curva ABC"));
-    y += 38;
+    FEsquerdaTitulo = L;
+    y += 80;
     UsarFonte(p, 14, 0, CorRGB(kTextoSecundarioAbc));
-    EscreverTextoEsquerda(p, L, y,
-                          QStringLiteral("Os produtos que seguram a sua loja — e os que só "
-                                         "ocupam lugar."));
-    y += 42;
 
     if (!carregado) {
         if (!erro.empty()) {

@@ -15,10 +15,13 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QPainter;
 class QWidget;
 
 namespace ov {
+
+class TCabecalhoPagina;
 
 // The content column at sheet width w: left edge and width.
 struct TAreaCurvaAbc {
@@ -81,6 +84,7 @@ public:
 protected:
     void DesenharConteudo(QPainter& canvas, int largura, int& altura) override;
     void AoClicarAlvo(int id) override;
+    void AoMudarRolagem() override;
 
 private:
     void DesenharListaAbc(QPainter& p, int x, int largura, int& y, const std::vector<int>& linhas,
@@ -90,6 +94,11 @@ private:
     TContagemAbc FContagem;
     std::vector<int> FIndicesA;
     std::vector<int> FIndicesBC;
+    // The page header: its title and subtitle scroll with the content.
+    QLabel* FRotuloTitulo = nullptr;
+    QLabel* FRotuloSubtitulo = nullptr;
+    TCabecalhoPagina* FCabecalho = nullptr;
+    int FEsquerdaTitulo = 0;
 };
 
 // The page the main window hosts: the sheet filling it, under the page protocol.

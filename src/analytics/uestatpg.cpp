@@ -2,8 +2,10 @@
 
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
+#include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
@@ -11,6 +13,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -218,6 +221,23 @@ void DesenharBotaoSeta(QPainter& p, const TRetangulo& r, bool paraEsquerda, bool
     AplicarSuperficie4x(std::move(sup), p, r);
 }
 
+void PosicionarCabecalhoFolha(TCabecalhoPagina& cabecalho, int esquerda, int topo, int largura,
+                              int alturaTitulo, int recuoTitulo) {
+    QLabel* titulo = cabecalho.Titulo();
+    QLabel* subtitulo = cabecalho.Subtitulo();
+    titulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    titulo->setGeometry(esquerda + recuoTitulo, topo, std::max(0, largura - recuoTitulo),
+                        QFontMetrics(titulo->font()).height());
+    if (subtitulo) {
+        subtitulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        subtitulo->setGeometry(esquerda, topo + alturaTitulo, std::max(0, largura),
+                               QFontMetrics(subtitulo->font()).height());
+    }
+    cabecalho.TopoAcoes = topo;
+    cabecalho.TopoSegundaLinha = topo + alturaTitulo + (subtitulo ? 42 : 0);
+    cabecalho.Dispor(esquerda, esquerda + largura);
+}
+
 // ---- the sheet ----
 
 TFolhaEstat::TFolhaEstat(QWidget* pai) : TFolha(pai) {
@@ -238,6 +258,11 @@ TFolhaEstat::TFolhaEstat(QWidget* pai) : TFolha(pai) {
     comboProduto->AoMudar = [this](TComboModerno*) { AoEscolherProduto(); };
     ancoraCalendario = new QWidget(this);
     ancoraCalendario->hide();
+    rotuloTitulo = CriarTextoLivre(this, 26, true, CorRGB(kTextoForte), false);
+    rotuloTitulo->setText(QStringLiteral("Estatísticas"));
+    rotuloSubtitulo = CriarTextoLivre(this, 14, false, CorRGB(kTextoSecundario), false);
+    rotuloSubtitulo->setText(QStringLiteral("Visão geral de vendas e comissões"));
+    cabecalho = new TCabecalhoPagina(this, rotuloTitulo, rotuloSubtitulo);
     painelCategoria = new TPainelLateral(this, 460);
     folhaCategoria = new TFolhaCat(this, painelCategoria->Corpo);
     auto* layCat = new QVBoxLayout(painelCategoria->Corpo);
@@ -250,19 +275,50 @@ TFolhaEstat::~TFolhaEstat() = default;
 void TFolhaEstat::DesenharSecao(QPainter& p, int x, int largura, int& y, const QString& titulo,
                                 const TConteudo& conteudo) {
     if (!MedindoFolha) {
+        // The card's height comes from a measuring run of the content, which also records the
+        // section's click targets; a section out of the painted rows paints nothing more.
         int e = y + 58;
         {
             TMedicaoFolha medir;
-            conteudo(p, x + 22, largura - 44, e);
+            FAlvosAoMedir = true;
+            try {
+                conteudo(p, x + 22, largura - 44, e);
+            } catch (...) {
+                FAlvosAoMedir = false;
+                throw;
+            }
+            FAlvosAoMedir = false;
+        }
+        if (LinhaInvisivel(p, y, e + 20)) {
+            y = e + 42;
+            return;
         }
         DesenharCaixaArredondada(p, {x, y, x + largura, e + 20}, 16, CorRGB(paleta::Branco),
                                  CorFundo(), clNone, 0);
+        FSemAlvos = true;
     }
     UsarFonte(p, 16, 2, CorRGB(kTextoForte));
     EscreverTextoEsquerda(p, x + 22, y + 20, titulo);
     y += 58;
-    conteudo(p, x + 22, largura - 44, y);
+    try {
+        conteudo(p, x + 22, largura - 44, y);
+    } catch (...) {
+        FSemAlvos = false;
+        throw;
+    }
+    FSemAlvos = false;
     y += 42;
+}
+
+void TFolhaEstat::RegistrarAlvo(const TRetangulo& r, int id) {
+    if (FSemAlvos) return;
+    if (FAlvosAoMedir && MedindoFolha) {
+        MedindoFolha = false;
+        AdicionarAlvo(r, id);
+        MedindoFolha = true;
+        return;
+    }
+    AdicionarAlvo(r, id);
 }
 
 void TFolhaEstat::DesenharCartoes(QPainter& p, int x, int largura, int& y,
@@ -394,7 +450,7 @@ void TFolhaEstat::DesenharPilulas(QPainter& p, int x, int& y, const QStringList&
         DesenharPilulaComBorda(p, r, legendas[i], CorRGB(sel ? paleta::Azul : paleta::AzulSelecao),
                                CorRGB(sel ? paleta::Branco : paleta::Azul), CorRGB(paleta::Branco),
                                14, clNone);
-        AdicionarAlvo(r, primeiroId + i);
+        RegistrarAlvo(r, primeiroId + i);
         px += tw + 40;
     }
     y += 50;
@@ -480,230 +536,266 @@ void TFolhaEstat::DesenharBlocoCartao(QPainter& p, int esquerda, int largura, in
     y = yy + 44;
 }
 
+// ---- the sections, one painter each ----
+
+namespace uestatpg {
+
+QString Pedidos(int32_t n, const char* sufixo) {
+    return QString::number(n) + QString::fromUtf8(sufixo);
+}
+
+QString PedidosAceitos(int32_t n) {
+    return n == 1 ? QStringLiteral("1 pedido aceito")
+                  : QString::number(n) + QStringLiteral(" pedidos aceitos");
+}
+
+QString NotaDestaque(const TNomeTotal& n, const QString& sem, const char* sufixo) {
+    return n.tem ? Dinheiro(n.total) + QString::fromUtf8(sufixo) : sem;
+}
+
+// The titled sections below the takings and movement blocks, in page order.
+struct TSecaoEstat {
+    const char* Titulo;
+    void (TFolhaEstat::*Pintor)(QPainter&, int x, int w, int& y);
+};
+constexpr TSecaoEstat kSecoesEstat[] = {
+    {"Catálogo", &TFolhaEstat::DesenharCatalogo},
+    {"Últimos 7 dias", &TFolhaEstat::DesenharSeteDias},
+    {"Últimos 6 meses", &TFolhaEstat::DesenharSeisMeses},
+    {"Clientes em destaque", &TFolhaEstat::DesenharClientes},
+    {"Vendedores em destaque", &TFolhaEstat::DesenharVendedores},
+    {"Produtos mais vendidos", &TFolhaEstat::DesenharMaisVendidos},
+    {"Vendas por categoria", &TFolhaEstat::DesenharCategorias},
+    {"Lucro por período", &TFolhaEstat::DesenharLucro},
+    {"Vendedores por produto", &TFolhaEstat::DesenharVendedoresProduto},
+    {"Comissões por vendedor", &TFolhaEstat::DesenharComissoes},
+};
+
+}  // namespace uestatpg
+
 void TFolhaEstat::DesenharConteudo(QPainter& p, int largura, int& altura) {
     const TAreaEstat area = AreaConteudoEstat(largura);
-    const int s = area.Largura;
-    const int L = area.Esquerda;
     int y = 24;
     // A measuring pass of the whole sheet starts a layout: the tables measure their texts again.
     if (MedindoFolha) FLargurasTabelas.clear();
-    if (!MedindoFolha) retanguloProduto = {};
-    UsarFonte(p, 26, 2, CorRGB(kTextoForte));
-    EscreverTextoEsquerda(p, L, y, QStringLiteral("Estatísticas"));
-    y += 38;
-    UsarFonte(p, 14, 0, CorRGB(kTextoSecundario));
-    EscreverTextoEsquerda(p, L, y, QStringLiteral("Visão geral de vendas e comissões"));
-    y += 42;
+    retanguloProduto = {};
+    DesenharTitulo(area.Esquerda, y);
     if (!carregado) {
-        if (!erro.empty()) {
-            UsarFonte(p, 14, 1, CorRGB(kVermelho));
-            const QString t = ParaQString(erro);
-            const int h = MedirAlturaTextoQuebrado(p, t, s);
-            EscreverTextoQuebrado(p, {L, y, L + s, y + h}, t, false);
-            y += h + 14;
-            const TRetangulo r{L, y, L + 160, y + 40};
-            DesenharPilulaComBorda(p, r, QStringLiteral("Tentar de novo"), CorRGB(paleta::Azul),
-                                   CorRGB(paleta::Branco), CorFundo(), 14, clNone);
-            AdicionarAlvo(r, 300);
-            altura = r.Baixo + 32;
-        } else {
-            EscreverTextoEsquerda(p, L, y, QStringLiteral("Carregando…"));
-            altura = y + 24 + 32;
-        }
+        altura = DesenharSemDados(p, area.Esquerda, area.Largura, y);
         return;
     }
-    const auto pedidos = [](int32_t n, const char* sufixo) {
-        return QString::number(n) + QString::fromUtf8(sufixo);
-    };
+    DesenharResumo(p, area.Esquerda, area.Largura, y);
+    for (const TSecaoEstat& secao : kSecoesEstat)
+        DesenharSecao(p, area.Esquerda, area.Largura, y, QString::fromUtf8(secao.Titulo),
+                      [this, &secao](QPainter& c, int x, int w, int& yy) {
+                          (this->*secao.Pintor)(c, x, w, yy);
+                      });
+    altura = y + 40;
+}
+
+void TFolhaEstat::DesenharTitulo(int x, int& y) {
+    // The title and subtitle are the header's labels, moved with the content (AoMudarRolagem).
+    FTopoTitulo = y;
+    FEsquerdaTitulo = x;
+    y += 80;
+}
+
+int TFolhaEstat::DesenharSemDados(QPainter& p, int x, int w, int y) {
+    if (erro.empty()) {
+        UsarFonte(p, 14, 0, CorRGB(kTextoSecundario));
+        EscreverTextoEsquerda(p, x, y, QStringLiteral("Carregando…"));
+        return y + 24 + 32;
+    }
+    UsarFonte(p, 14, 1, CorRGB(kVermelho));
+    const QString t = ParaQString(erro);
+    const int h = MedirAlturaTextoQuebrado(p, t, w);
+    EscreverTextoQuebrado(p, {x, y, x + w, y + h}, t, false);
+    y += h + 14;
+    const TRetangulo r{x, y, x + 160, y + 40};
+    DesenharPilulaComBorda(p, r, QStringLiteral("Tentar de novo"), CorRGB(paleta::Azul),
+                           CorRGB(paleta::Branco), CorFundo(), 14, clNone);
+    AdicionarAlvo(r, 300);
+    return r.Baixo + 32;
+}
+
+void TFolhaEstat::DesenharResumo(QPainter& p, int x, int w, int& y) {
     DesenharCartoes(
-        p, L, s, y,
+        p, x, w, y,
         {QStringLiteral("Vendas hoje"), QStringLiteral("Vendas este mês"),
          QStringLiteral("Ticket médio (mês)")},
         {Dinheiro(estat.totalHoje), Dinheiro(estat.totalMes), Dinheiro(estat.ticketMedioMes)},
-        {pedidos(estat.pedidosHoje, " pedidos"), pedidos(estat.pedidosMes, " pedidos"),
-         pedidos(estat.pedidosTotal, " pedidos no total")},
+        {Pedidos(estat.pedidosHoje, " pedidos"), Pedidos(estat.pedidosMes, " pedidos"),
+         Pedidos(estat.pedidosTotal, " pedidos no total")},
         {true, true, false}, false, false);
     y += 24;
-    DesenharBlocoCartao(p, L, s, y, true);
-    DesenharBlocoCartao(p, L, s, y, false);
+    DesenharBlocoCartao(p, x, w, y, true);
+    DesenharBlocoCartao(p, x, w, y, false);
+}
 
-    const auto pedidosAceitos = [](int32_t n) {
-        return n == 1 ? QStringLiteral("1 pedido aceito")
-                      : QString::number(n) + QStringLiteral(" pedidos aceitos");
-    };
-    DesenharSecao(p, L, s, y, QStringLiteral("Catálogo"), [&](QPainter& c, int x, int w, int& yy) {
-        DesenharCartoes(
-            c, x, w, yy,
-            {QStringLiteral("Aguardando aceite"), QStringLiteral("Vendas via catálogo (mês)"),
-             QStringLiteral("Vendas via catálogo (total)"), QStringLiteral("Cancelados")},
-            {QString::number(estat.pendentes), Dinheiro(estat.mesTotal), Dinheiro(estat.geralTotal),
-             QString::number(estat.cancelados)},
-            {estat.pendentes < 1 ? QStringLiteral("Nenhum pedido parado")
-                                 : QStringLiteral("Aceite em Pedidos para descontar o estoque"),
-             pedidosAceitos(estat.mesQtd), pedidosAceitos(estat.geralQtd),
-             estat.cancelados < 1 ? QStringLiteral("Nenhum pedido cancelado")
-                                  : QStringLiteral("Não contam nas vendas")},
-            {estat.pendentes > 0, false, false, false}, true, true);
-    });
-    DesenharSecao(
-        p, L, s, y, QStringLiteral("Últimos 7 dias"),
-        [&](QPainter& c, int x, int w, int& yy) { DesenharBarras(c, x, w, yy, estat.dias7); });
-    DesenharSecao(
-        p, L, s, y, QStringLiteral("Últimos 6 meses"),
-        [&](QPainter& c, int x, int w, int& yy) { DesenharBarras(c, x, w, yy, estat.meses6); });
-    const auto nota = [](const TNomeTotal& n, const QString& sem, const char* sufixo) {
-        return n.tem ? Dinheiro(n.total) + QString::fromUtf8(sufixo) : sem;
-    };
-    DesenharSecao(p, L, s, y, QStringLiteral("Clientes em destaque"),
-                  [&](QPainter& c, int x, int w, int& yy) {
-                      DesenharCartoes(
-                          c, x, w, yy,
-                          {QStringLiteral("Cliente do mês"), QStringLiteral("Cliente do ano"),
-                           QStringLiteral("Melhor pagador")},
-                          {TextoNomeTotal(estat.clienteDoMes), TextoNomeTotal(estat.clienteDoAno),
-                           TextoNomeTotal(estat.melhorPagador)},
-                          {nota(estat.clienteDoMes, QStringLiteral("Sem compras neste mês"), ""),
-                           nota(estat.clienteDoAno, QStringLiteral("Sem compras neste ano"), ""),
-                           nota(estat.melhorPagador, QStringLiteral("Cadastre limites de crédito"),
-                                " de crédito disponível")},
-                          {true, true, true}, true, true);
-                      yy += 18;
-                      TGrade g;
-                      for (const auto& l : estat.topClientes)
-                          g.push_back({TextoS(l.nome), TextoS(l.qtd), Dinheiro(l.total)});
-                      DesenharTabela(c, x, w, yy,
-                                     {QStringLiteral("Cliente"), QStringLiteral("Pedidos"),
-                                      QStringLiteral("Total gasto (geral)")},
-                                     g, -1, QStringLiteral("Nenhuma compra registrada ainda."));
-                  });
-    DesenharSecao(
-        p, L, s, y, QStringLiteral("Vendedores em destaque"),
-        [&](QPainter& c, int x, int w, int& yy) {
-            DesenharCartoes(
-                c, x, w, yy,
-                {QStringLiteral("Vendedor do mês"), QStringLiteral("Vendedor do ano"),
-                 QStringLiteral("Melhor vendedor (geral)")},
-                {TextoNomeTotal(estat.vendedorDoMes), TextoNomeTotal(estat.vendedorDoAno),
-                 TextoNomeTotal(estat.melhorVendedorGeral)},
-                {nota(estat.vendedorDoMes, QStringLiteral("Sem vendas neste mês"), ""),
-                 nota(estat.vendedorDoAno, QStringLiteral("Sem vendas neste ano"), ""),
-                 nota(estat.melhorVendedorGeral, QStringLiteral("Sem vendas registradas"), "")},
-                {true, true, true}, true, true);
-        });
+void TFolhaEstat::DesenharCatalogo(QPainter& c, int x, int w, int& y) {
+    DesenharCartoes(
+        c, x, w, y,
+        {QStringLiteral("Aguardando aceite"), QStringLiteral("Vendas via catálogo (mês)"),
+         QStringLiteral("Vendas via catálogo (total)"), QStringLiteral("Cancelados")},
+        {QString::number(estat.pendentes), Dinheiro(estat.mesTotal), Dinheiro(estat.geralTotal),
+         QString::number(estat.cancelados)},
+        {estat.pendentes < 1 ? QStringLiteral("Nenhum pedido parado")
+                             : QStringLiteral("Aceite em Pedidos para descontar o estoque"),
+         PedidosAceitos(estat.mesQtd), PedidosAceitos(estat.geralQtd),
+         estat.cancelados < 1 ? QStringLiteral("Nenhum pedido cancelado")
+                              : QStringLiteral("Não contam nas vendas")},
+        {estat.pendentes > 0, false, false, false}, true, true);
+}
+
+void TFolhaEstat::DesenharSeteDias(QPainter& c, int x, int w, int& y) {
+    DesenharBarras(c, x, w, y, estat.dias7);
+}
+
+void TFolhaEstat::DesenharSeisMeses(QPainter& c, int x, int w, int& y) {
+    DesenharBarras(c, x, w, y, estat.meses6);
+}
+
+void TFolhaEstat::DesenharClientes(QPainter& c, int x, int w, int& y) {
+    DesenharCartoes(
+        c, x, w, y,
+        {QStringLiteral("Cliente do mês"), QStringLiteral("Cliente do ano"),
+         QStringLiteral("Melhor pagador")},
+        {TextoNomeTotal(estat.clienteDoMes), TextoNomeTotal(estat.clienteDoAno),
+         TextoNomeTotal(estat.melhorPagador)},
+        {NotaDestaque(estat.clienteDoMes, QStringLiteral("Sem compras neste mês"), ""),
+         NotaDestaque(estat.clienteDoAno, QStringLiteral("Sem compras neste ano"), ""),
+         NotaDestaque(estat.melhorPagador, QStringLiteral("Cadastre limites de crédito"),
+                      " de crédito disponível")},
+        {true, true, true}, true, true);
+    y += 18;
+    TGrade g;
+    for (const auto& l : estat.topClientes)
+        g.push_back({TextoS(l.nome), TextoS(l.qtd), Dinheiro(l.total)});
+    DesenharTabela(c, x, w, y,
+                   {QStringLiteral("Cliente"), QStringLiteral("Pedidos"),
+                    QStringLiteral("Total gasto (geral)")},
+                   g, -1, QStringLiteral("Nenhuma compra registrada ainda."));
+}
+
+void TFolhaEstat::DesenharVendedores(QPainter& c, int x, int w, int& y) {
+    DesenharCartoes(
+        c, x, w, y,
+        {QStringLiteral("Vendedor do mês"), QStringLiteral("Vendedor do ano"),
+         QStringLiteral("Melhor vendedor (geral)")},
+        {TextoNomeTotal(estat.vendedorDoMes), TextoNomeTotal(estat.vendedorDoAno),
+         TextoNomeTotal(estat.melhorVendedorGeral)},
+        {NotaDestaque(estat.vendedorDoMes, QStringLiteral("Sem vendas neste mês"), ""),
+         NotaDestaque(estat.vendedorDoAno, QStringLiteral("Sem vendas neste ano"), ""),
+         NotaDestaque(estat.melhorVendedorGeral, QStringLiteral("Sem vendas registradas"), "")},
+        {true, true, true}, true, true);
+}
+
+void TFolhaEstat::DesenharMaisVendidos(QPainter& c, int x, int w, int& y) {
     const int pm = std::clamp(periodoMaisVendidos, 0, kPeriodosEstat - 1);
-    DesenharSecao(p, L, s, y, QStringLiteral("Produtos mais vendidos"),
-                  [&](QPainter& c, int x, int w, int& yy) {
-                      DesenharPilulas(c, x, yy, PeriodosMaisVendidos(), pm, 100);
-                      TGrade g;
-                      for (const auto& l : estat.maisVendidos[static_cast<std::size_t>(pm)])
-                          g.push_back({TextoS(l.nome), TextoS(l.qtd), Dinheiro(l.total)});
-                      DesenharTabela(
-                          c, x, w, yy,
-                          {QStringLiteral("Produto"), QStringLiteral("Quantidade vendida"),
-                           QStringLiteral("Total vendido")},
-                          g, -1, QStringLiteral("Sem vendas no período selecionado."));
-                  });
-    DesenharSecao(
-        p, L, s, y, QStringLiteral("Vendas por categoria"),
-        [&](QPainter& c, int x, int w, int& yy) {
-            UsarFonte(c, 12, 0, CorRGB(kTextoSecundario));
-            EscreverTextoEsquerda(
-                c, x, yy,
-                QStringLiteral("No mesmo período dos \"Produtos mais vendidos\" acima. A categoria "
-                               "que mais fatura fica em primeiro. Clique numa categoria para ver "
-                               "os itens mais vendidos dela."));
-            yy += 32;
-            const auto& cats = estat.categorias[static_cast<std::size_t>(pm)];
-            if (cats.empty()) {
-                UsarFonte(c, 14, 0, CorRGB(kTextoSecundario));
-                EscreverTextoCentro(c, x + w / 2, yy + 30,
-                                    QStringLiteral("Sem vendas no período selecionado."));
-                yy += 80;
-                return;
-            }
-            double soma = 0;
-            for (const auto& l : cats)
-                soma += l.total;
-            for (std::size_t i = 0; i < cats.size(); ++i) {
-                AdicionarAlvo({x, yy - 4, x + w, yy + 38}, 1000 + static_cast<int>(i));
-                LinhaRanking(c, x, w, yy, static_cast<int>(i) + 1, cats[i]);
-                yy += 24;
-                DesenharCaixaArredondada(c, {x, yy, x + w, yy + 8}, 4, CorRGB(paleta::AzulPalido),
-                                         CorRGB(paleta::Branco), clNone, 0);
-                const double parte = soma > 0 ? cats[i].total / soma : 0;
-                if (soma > 0 && parte > 0) {
-                    const int bw = std::max(static_cast<int>(std::lround(w * parte)), 8);
-                    DesenharCaixaArredondada(c, {x, yy, x + bw, yy + 8}, 4, CorRGB(paleta::Azul),
-                                             CorRGB(paleta::AzulPalido), clNone, 0);
-                }
-                yy += 22;
-            }
-            yy -= 14;
-        });
+    DesenharPilulas(c, x, y, PeriodosMaisVendidos(), pm, 100);
+    TGrade g;
+    for (const auto& l : estat.maisVendidos[static_cast<std::size_t>(pm)])
+        g.push_back({TextoS(l.nome), TextoS(l.qtd), Dinheiro(l.total)});
+    DesenharTabela(c, x, w, y,
+                   {QStringLiteral("Produto"), QStringLiteral("Quantidade vendida"),
+                    QStringLiteral("Total vendido")},
+                   g, -1, QStringLiteral("Sem vendas no período selecionado."));
+}
+
+void TFolhaEstat::DesenharCategorias(QPainter& c, int x, int w, int& y) {
+    UsarFonte(c, 12, 0, CorRGB(kTextoSecundario));
+    EscreverTextoEsquerda(
+        c, x, y,
+        QStringLiteral("No mesmo período dos \"Produtos mais vendidos\" acima. A categoria "
+                       "que mais fatura fica em primeiro. Clique numa categoria para ver "
+                       "os itens mais vendidos dela."));
+    y += 32;
+    const int pm = std::clamp(periodoMaisVendidos, 0, kPeriodosEstat - 1);
+    const auto& cats = estat.categorias[static_cast<std::size_t>(pm)];
+    if (cats.empty()) {
+        UsarFonte(c, 14, 0, CorRGB(kTextoSecundario));
+        EscreverTextoCentro(c, x + w / 2, y + 30,
+                            QStringLiteral("Sem vendas no período selecionado."));
+        y += 80;
+        return;
+    }
+    double soma = 0;
+    for (const auto& l : cats)
+        soma += l.total;
+    for (std::size_t i = 0; i < cats.size(); ++i) {
+        RegistrarAlvo({x, y - 4, x + w, y + 38}, 1000 + static_cast<int>(i));
+        LinhaRanking(c, x, w, y, static_cast<int>(i) + 1, cats[i]);
+        y += 24;
+        DesenharCaixaArredondada(c, {x, y, x + w, y + 8}, 4, CorRGB(paleta::AzulPalido),
+                                 CorRGB(paleta::Branco), clNone, 0);
+        const double parte = soma > 0 ? cats[i].total / soma : 0;
+        if (soma > 0 && parte > 0) {
+            const int bw = std::max(static_cast<int>(std::lround(w * parte)), 8);
+            DesenharCaixaArredondada(c, {x, y, x + bw, y + 8}, 4, CorRGB(paleta::Azul),
+                                     CorRGB(paleta::AzulPalido), clNone, 0);
+        }
+        y += 22;
+    }
+    y -= 14;
+}
+
+void TFolhaEstat::DesenharLucro(QPainter& c, int x, int w, int& y) {
     const int pl = std::clamp(periodoLucro, 0, kPeriodosEstat - 1);
-    DesenharSecao(
-        p, L, s, y, QStringLiteral("Lucro por período"), [&](QPainter& c, int x, int w, int& yy) {
-            const TLucroPer& lu = estat.lucro[static_cast<std::size_t>(pl)];
-            DesenharPilulas(c, x, yy, PeriodosMaisVendidos(), pl, 110);
-            DesenharCartoes(
-                c, x, w, yy,
-                {QStringLiteral("Receita"), QStringLiteral("Custo"), QStringLiteral("Lucro")},
-                {Dinheiro(lu.receita), Dinheiro(lu.custoTotal), Dinheiro(lu.lucro)},
-                {QStringLiteral("Soma dos itens vendidos"),
-                 QStringLiteral("Baseado no custo atual do produto"),
-                 lu.itensSemCusto > 0
-                     ? TextoS(lu.itensSemCustoTxt) +
-                           QStringLiteral(" un. vendida(s) sem custo cadastrado, fora da conta")
-                     : QStringLiteral("Receita menos custo")},
-                {false, false, true}, true, true);
-            yy += 18;
-            TGrade g;
-            for (const auto& l : lu.produtos)
-                g.push_back({TextoS(l.nome), TextoS(l.quantidade), Dinheiro(l.receita),
-                             l.temCusto ? Dinheiro(l.custo) : QStringLiteral("—"),
-                             l.temCusto ? Dinheiro(l.lucro) : QStringLiteral("—")});
-            DesenharTabela(
-                c, x, w, yy,
-                {QStringLiteral("Produto"), QStringLiteral("Quantidade"), QStringLiteral("Receita"),
-                 QStringLiteral("Custo"), QStringLiteral("Lucro")},
-                g, 4, QStringLiteral("Sem vendas no período selecionado."));
-        });
-    DesenharSecao(p, L, s, y, QStringLiteral("Vendedores por produto"),
-                  [&](QPainter& c, int x, int w, int& yy) {
-                      if (!MedindoFolha) retanguloProduto = {x, yy, x + std::min(w, 320), yy + 40};
-                      yy += 54;
-                      const std::string atual = ProdutoAtual();
-                      TGrade g;
-                      for (const auto& vp : estat.vendedoresPorProduto)
-                          if (vp.produto == atual) {
-                              for (const auto& l : vp.linhas)
-                                  g.push_back({TextoS(l.nome), TextoS(l.qtd), Dinheiro(l.total)});
-                              break;
-                          }
-                      DesenharTabela(
-                          c, x, w, yy,
-                          {QStringLiteral("Vendedor"), QStringLiteral("Quantidade vendida"),
-                           QStringLiteral("Total vendido")},
-                          g, 2, QStringLiteral("Nenhuma venda registrada para este produto."));
-                  });
+    const TLucroPer& lu = estat.lucro[static_cast<std::size_t>(pl)];
+    DesenharPilulas(c, x, y, PeriodosMaisVendidos(), pl, 110);
+    DesenharCartoes(c, x, w, y,
+                    {QStringLiteral("Receita"), QStringLiteral("Custo"), QStringLiteral("Lucro")},
+                    {Dinheiro(lu.receita), Dinheiro(lu.custoTotal), Dinheiro(lu.lucro)},
+                    {QStringLiteral("Soma dos itens vendidos"),
+                     QStringLiteral("Baseado no custo atual do produto"),
+                     lu.itensSemCusto > 0
+                         ? TextoS(lu.itensSemCustoTxt) +
+                               QStringLiteral(" un. vendida(s) sem custo cadastrado, fora da conta")
+                         : QStringLiteral("Receita menos custo")},
+                    {false, false, true}, true, true);
+    y += 18;
+    TGrade g;
+    for (const auto& l : lu.produtos)
+        g.push_back({TextoS(l.nome), TextoS(l.quantidade), Dinheiro(l.receita),
+                     l.temCusto ? Dinheiro(l.custo) : QStringLiteral("—"),
+                     l.temCusto ? Dinheiro(l.lucro) : QStringLiteral("—")});
+    DesenharTabela(c, x, w, y,
+                   {QStringLiteral("Produto"), QStringLiteral("Quantidade"),
+                    QStringLiteral("Receita"), QStringLiteral("Custo"), QStringLiteral("Lucro")},
+                   g, 4, QStringLiteral("Sem vendas no período selecionado."));
+}
+
+void TFolhaEstat::DesenharVendedoresProduto(QPainter& c, int x, int w, int& y) {
+    retanguloProduto = {x, y, x + std::min(w, 320), y + 40};
+    y += 54;
+    const std::string atual = ProdutoAtual();
+    TGrade g;
+    for (const auto& vp : estat.vendedoresPorProduto)
+        if (vp.produto == atual) {
+            for (const auto& l : vp.linhas)
+                g.push_back({TextoS(l.nome), TextoS(l.qtd), Dinheiro(l.total)});
+            break;
+        }
+    DesenharTabela(c, x, w, y,
+                   {QStringLiteral("Vendedor"), QStringLiteral("Quantidade vendida"),
+                    QStringLiteral("Total vendido")},
+                   g, 2, QStringLiteral("Nenhuma venda registrada para este produto."));
+}
+
+void TFolhaEstat::DesenharComissoes(QPainter& c, int x, int w, int& y) {
     const int pc = std::clamp(periodoComissoes, 0, kPeriodosComissao - 1);
-    DesenharSecao(p, L, s, y, QStringLiteral("Comissões por vendedor"),
-                  [&](QPainter& c, int x, int w, int& yy) {
-                      DesenharPilulas(c, x, yy,
-                                      {QStringLiteral("Hoje"), QStringLiteral("Este mês"),
-                                       QStringLiteral("Total")},
-                                      pc, 120);
-                      TGrade g;
-                      for (const auto& l : estat.comissoes[static_cast<std::size_t>(pc)])
-                          g.push_back({TextoS(l.nome), TextoS(l.comissaoPct), TextoS(l.pedidos),
-                                       Dinheiro(l.total), Dinheiro(l.comissao)});
-                      DesenharTabela(c, x, w, yy,
-                                     {QStringLiteral("Vendedor"), QStringLiteral("Comissão"),
-                                      QStringLiteral("Pedidos"), QStringLiteral("Total vendido"),
-                                      QStringLiteral("A pagar")},
-                                     g, 4, QStringLiteral("Sem vendas no período selecionado."));
-                  });
-    altura = y + 40;
+    DesenharPilulas(c, x, y,
+                    {QStringLiteral("Hoje"), QStringLiteral("Este mês"), QStringLiteral("Total")},
+                    pc, 120);
+    TGrade g;
+    for (const auto& l : estat.comissoes[static_cast<std::size_t>(pc)])
+        g.push_back({TextoS(l.nome), TextoS(l.comissaoPct), TextoS(l.pedidos), Dinheiro(l.total),
+                     Dinheiro(l.comissao)});
+    DesenharTabela(
+        c, x, w, y,
+        {QStringLiteral("Vendedor"), QStringLiteral("Comissão"), QStringLiteral("Pedidos"),
+         QStringLiteral("Total vendido"), QStringLiteral("A pagar")},
+        g, 4, QStringLiteral("Sem vendas no período selecionado."));
 }
 
 void TFolhaEstat::DesenharFormas(QPainter& p, int x, int& y, int w) {
@@ -1071,6 +1163,8 @@ void TFolhaEstat::AoEscolherProduto() {
 }
 
 void TFolhaEstat::AoMudarRolagem() {
+    PosicionarCabecalhoFolha(*cabecalho, FEsquerdaTitulo, FTopoTitulo - Rolagem(),
+                             AreaConteudoEstat(LarguraMontada()).Largura, 38);
     const bool ver = carregado && retanguloProduto.Altura() > 0;
     if (!ver) {
         painelProduto->hide();

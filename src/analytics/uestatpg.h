@@ -21,11 +21,13 @@
 #include <utility>
 #include <vector>
 
+class QLabel;
 class QPainter;
 class QWidget;
 
 namespace ov {
 
+class TCabecalhoPagina;
 class TComboModerno;
 class TPainel;
 class TPainelLateral;
@@ -78,6 +80,13 @@ QString TextoVerMais(int linhas, bool verMais);
 // "Maio de 2026" for a date in May 2026.
 QString TextoMesAno(TDateTime data, bool minusculo = false);
 
+// The header of a sheet's page (title, subtitle, no actions yet) standing on the content and
+// scrolling with it: the title's label at (esquerda + recuoTitulo, topo), the subtitle's
+// alturaTitulo below it at esquerda, both as wide as the content column (largura) allows and
+// one line of their font high; then the header lays its actions out.
+void PosicionarCabecalhoFolha(TCabecalhoPagina& cabecalho, int esquerda, int topo, int largura,
+                              int alturaTitulo, int recuoTitulo = 0);
+
 // Round arrow button (nothing while measuring; no click target).
 void DesenharBotaoSeta(QPainter& p, const TRetangulo& r, bool paraEsquerda, bool desabilitado);
 
@@ -105,6 +114,17 @@ public:
     void DesenharBarras(QPainter& p, int x, int largura, int& y, const TBarrasEst& barras);
     void DesenharFormas(QPainter& p, int x, int& y, int largura);
     void DesenharMovimento(QPainter& p, int x, int& y, int largura);
+    // The titled sections' contents, one painter each (x and w inside the section's card).
+    void DesenharCatalogo(QPainter& p, int x, int w, int& y);
+    void DesenharSeteDias(QPainter& p, int x, int w, int& y);
+    void DesenharSeisMeses(QPainter& p, int x, int w, int& y);
+    void DesenharClientes(QPainter& p, int x, int w, int& y);
+    void DesenharVendedores(QPainter& p, int x, int w, int& y);
+    void DesenharMaisVendidos(QPainter& p, int x, int w, int& y);
+    void DesenharCategorias(QPainter& p, int x, int w, int& y);
+    void DesenharLucro(QPainter& p, int x, int w, int& y);
+    void DesenharVendedoresProduto(QPainter& p, int x, int w, int& y);
+    void DesenharComissoes(QPainter& p, int x, int w, int& y);
 
     void Carregar();
     void CarregarFormas();
@@ -146,6 +166,10 @@ public:
     QWidget* ancoraCalendario = nullptr;
     TRetangulo retanguloProduto;
     TRetangulo retanguloData;
+    // The page header: its title and subtitle scroll with the content.
+    QLabel* rotuloTitulo = nullptr;
+    QLabel* rotuloSubtitulo = nullptr;
+    TCabecalhoPagina* cabecalho = nullptr;
 
 protected:
     void DesenharConteudo(QPainter& canvas, int largura, int& altura) override;
@@ -158,9 +182,23 @@ private:
     bool LerFormas();
     bool LerMovimento();
     void AoEscolherProduto();
+    // The room of the header (title and subtitle) at the top of the content.
+    void DesenharTitulo(int x, int& y);
+    // Before the first good load: "Carregando…", or the failure with "Tentar de novo"; the
+    // content's height.
+    int DesenharSemDados(QPainter& p, int x, int w, int y);
+    // The day's and month's figure cards, then the takings and movement blocks.
+    void DesenharResumo(QPainter& p, int x, int w, int& y);
     void DesenharBlocoCartao(QPainter& p, int esquerda, int largura, int& y, bool formasBloco);
     void LinhaRanking(QPainter& p, int x, int w, int y, int posicao, const TLinhaQT& linha);
 
+    // A click target of a section: recorded by the section's measuring run (FAlvosAoMedir),
+    // not again by its painting run (FSemAlvos).
+    void RegistrarAlvo(const TRetangulo& r, int id);
+    bool FAlvosAoMedir = false;
+    bool FSemAlvos = false;
+    int FTopoTitulo = 24;
+    int FEsquerdaTitulo = 0;
     // Natural column widths of each table of the current layout, by its top-left corner.
     std::map<std::pair<int, int>, std::vector<int>> FLargurasTabelas;
 };

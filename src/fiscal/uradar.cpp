@@ -7,6 +7,8 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstring>
 
 namespace ov {
 
@@ -57,6 +59,16 @@ void LerTextoDeValor(const TElementoJson& valor, std::string& campo) {
         campo = TextoDeValor(valor);
 }
 
+// The same into a text kept in the record.
+template <std::size_t N>
+void LerTextoDeValor(const TElementoJson& valor, TTextoNota<N>& campo) {
+    std::string_view texto;
+    if (valor.get_string().get(texto) == simdjson::SUCCESS)
+        campo.assign(texto);
+    else
+        campo = TextoDeValor(valor);
+}
+
 // Two or four digits from inicio; -1 when one is not a digit.
 int DigitosRadar(std::string_view t, std::size_t inicio, std::size_t n) {
     int v = 0;
@@ -97,72 +109,115 @@ TDateTime LerDataIsoRadar(std::string_view texto) {
     return LerDataIsoRadar(texto, conversor);
 }
 
-TNotaRadar LerNotaRadar(const TElementoJson& e, TConversorUtcLocal& conversor) {
-    TNotaRadar n;
+namespace uradar {
+
+// Two digits at i as a number; 0 when one is not a digit (as the date-time reader takes a part).
+int DoisDigitosOuZero(std::string_view t, std::size_t i) {
+    const unsigned a = static_cast<unsigned char>(t[i]) - '0';
+    const unsigned b = static_cast<unsigned char>(t[i + 1]) - '0';
+    return a <= 9 && b <= 9 ? static_cast<int>(a * 10 + b) : 0;
+}
+
+// Whether nome is the literal: its length and bytes, compared without a call.
+template <std::size_t N>
+bool NomeIgual(std::string_view nome, const char (&literal)[N]) {
+    return nome.size() == N - 1 && std::memcmp(nome.data(), literal, N - 1) == 0;
+}
+
+// The member names of a note, found by their length and first letter.
+enum TCampoNota : unsigned {
+    kNenhum = 0,
+    kChave = 1,
+    kNumero = 2,
+    kCnpj = 4,
+    kNome = 8,
+    kModelo = 16,
+    kStatus = 32,
+    kValor = 64,
+    kData = 128,
+    kPdf = 256,
+    kXml = 512,
+};
+
+TCampoNota CampoDaNota(std::string_view nome) {
+    switch (nome.size()) {
+        case 5:
+            if (nome[0] == 'c') return NomeIgual(nome, "chave") ? kChave : kNenhum;
+            if (nome[0] == 'v') return NomeIgual(nome, "valor") ? kValor : kNenhum;
+            return kNenhum;
+        case 6:
+            switch (nome[0]) {
+                case 'n':
+                    return NomeIgual(nome, "numero") ? kNumero : kNenhum;
+                case 'm':
+                    return NomeIgual(nome, "modelo") ? kModelo : kNenhum;
+                case 's':
+                    return NomeIgual(nome, "status") ? kStatus : kNenhum;
+                case 't':
+                    return NomeIgual(nome, "temPdf")   ? kPdf
+                           : NomeIgual(nome, "temXml") ? kXml
+                                                       : kNenhum;
+                default:
+                    return kNenhum;
+            }
+        case 11:
+            switch (nome[0]) {
+                case 'c':
+                    return NomeIgual(nome, "cnpjEmissor") ? kCnpj : kNenhum;
+                case 'n':
+                    return NomeIgual(nome, "nomeEmissor") ? kNome : kNenhum;
+                case 'd':
+                    return NomeIgual(nome, "dataEmissao") ? kData : kNenhum;
+                default:
+                    return kNenhum;
+            }
+        default:
+            return kNenhum;
+    }
+}
+
+// One note into n, its time read by lerData(text).
+template <typename TLerData>
+void LerNotaEm(const TElementoJson& e, TLerData&& lerData, TNotaRadar& n) {
     // Both flags are true unless the member is the JSON false.
     n.temPdf = true;
     n.temXml = true;
     simdjson::dom::object objeto;
-    if (e.get_object().get(objeto) != simdjson::SUCCESS) return n;
+    if (e.get_object().get(objeto) != simdjson::SUCCESS) return;
     // One walk over the members; as a lookup by name would, the first of a repeated name
     // counts.
-    constexpr unsigned kChave = 1, kNumero = 2, kCnpj = 4, kNome = 8, kModelo = 16, kStatus = 32,
-                       kValor = 64, kData = 128, kPdf = 256, kXml = 512;
     unsigned lidos = 0;
     for (const auto membro : objeto) {
-        const std::string_view nome = membro.key;
-        const TElementoJson& valor = membro.value;
-        // The name's length picks the few names it can be.
-        unsigned campo = 0;
-        switch (nome.size()) {
-            case 5:
-                campo = nome == "chave" ? kChave : nome == "valor" ? kValor : 0;
-                break;
-            case 6:
-                campo = nome == "numero"   ? kNumero
-                        : nome == "modelo" ? kModelo
-                        : nome == "status" ? kStatus
-                        : nome == "temPdf" ? kPdf
-                        : nome == "temXml" ? kXml
-                                           : 0;
-                break;
-            case 11:
-                campo = nome == "cnpjEmissor"   ? kCnpj
-                        : nome == "nomeEmissor" ? kNome
-                        : nome == "dataEmissao" ? kData
-                                                : 0;
-                break;
-            default:
-                break;
-        }
-        if (campo == 0 || (lidos & campo)) continue;
+        const TCampoNota campo = CampoDaNota(membro.key);
+        if (campo == kNenhum || (lidos & campo)) continue;
         lidos |= campo;
+        const TElementoJson& valor = membro.value;
         std::string_view texto;
         switch (campo) {
             case kChave:
-                uradar::LerTextoDeValor(valor, n.chave);
+                LerTextoDeValor(valor, n.chave);
                 break;
             case kNumero:
-                uradar::LerTextoDeValor(valor, n.numero);
+                LerTextoDeValor(valor, n.numero);
                 break;
             case kCnpj:
-                uradar::LerTextoDeValor(valor, n.cnpjEmissor);
+                LerTextoDeValor(valor, n.cnpjEmissor);
                 break;
             case kNome:
-                uradar::LerTextoDeValor(valor, n.nomeEmissor);
+                LerTextoDeValor(valor, n.nomeEmissor);
                 break;
             case kModelo:
-                n.modelo = uradar::InteiroDeValor(valor);
+                n.modelo = InteiroDeValor(valor);
                 break;
             case kStatus:
-                n.status = uradar::InteiroDeValor(valor);
+                n.status = InteiroDeValor(valor);
                 break;
             case kValor:
                 n.valor = NumeroJson(valor);
                 break;
             case kData:
                 if (valor.get_string().get(texto) == simdjson::SUCCESS)
-                    n.dataEmissao = LerDataIsoRadar(texto, conversor);
+                    n.dataEmissao = lerData(texto);
                 break;
             case kPdf:
                 n.temPdf = LogicoJson(valor, true);
@@ -174,7 +229,63 @@ TNotaRadar LerNotaRadar(const TElementoJson& e, TConversorUtcLocal& conversor) {
                 break;
         }
     }
+}
+
+}  // namespace uradar
+
+TDateTime TLeitorDatasRadar::Ler(std::string_view texto) {
+    // Only a full date-time of a usual day from 1971 on takes the quick way (older days had
+    // offsets the C library gives in odd ways); anything else is read as LerDataIsoRadar
+    // reads it.
+    if (texto.size() < 19) return LerDataIsoRadar(texto, FConversor);
+    const int ano = uradar::DigitosRadar(texto, 0, 4);
+    const int mes = uradar::DigitosRadar(texto, 5, 2);
+    const int dia = uradar::DigitosRadar(texto, 8, 2);
+    const int hora = uradar::DoisDigitosOuZero(texto, 11);
+    const int minuto = uradar::DoisDigitosOuZero(texto, 14);
+    const int segundo = uradar::DoisDigitosOuZero(texto, 17);
+    if (ano < 1971 || mes <= 0 || dia <= 0 || hora > 23 || minuto > 59 || segundo > 59)
+        return LerDataIsoRadar(texto, FConversor);
+    if (ano != FAno || mes != FMes || dia != FDia) {
+        FAno = ano;
+        FMes = mes;
+        FDia = dia;
+        FFixo = false;
+        TDateTime utc = 0;
+        if (!CodificarData(ano, mes, dia, utc)) return 0;
+        // The local times of the day's first and last second, as whole seconds: 86399 apart
+        // when the offset stays the same all day.
+        const auto segundos = [](TDateTime local) {
+            return std::llround(local * 86400.0) - 25569LL * 86400;  // 1899-12-30 to 1970
+        };
+        const TDateTime primeiro = FConversor.ParaLocal(ano, mes, dia, 0, 0, 0, 0);
+        const TDateTime ultimo = FConversor.ParaLocal(ano, mes, dia, 23, 59, 59, 0);
+        if (primeiro > 0 && segundos(ultimo) - segundos(primeiro) == 86399) {
+            FFixo = true;
+            FBase = segundos(primeiro);
+        }
+    }
+    if (!FFixo) return LerDataIsoRadar(texto, FConversor);
+    // As the converter turns local seconds into a date-time.
+    const long long local = FBase + (hora * 60LL + minuto) * 60 + segundo;
+    const long long dias = local / 86400;  // a day after 1970: never negative
+    if (dias > 2932896) return 0;          // past 9999-12-31
+    const double data = static_cast<double>(dias + 25569);
+    const double hora24 =
+        static_cast<double>((local - dias * 86400) * 1000) / static_cast<double>(86400000);
+    return data + hora24;
+}
+
+TNotaRadar LerNotaRadar(const TElementoJson& e, TConversorUtcLocal& conversor) {
+    TNotaRadar n;
+    uradar::LerNotaEm(
+        e, [&conversor](std::string_view t) { return LerDataIsoRadar(t, conversor); }, n);
     return n;
+}
+
+void LerNotaRadar(const TElementoJson& e, TLeitorDatasRadar& datas, TNotaRadar& nota) {
+    uradar::LerNotaEm(
+        e, [&datas](std::string_view t) { return datas.Ler(t); }, nota);
 }
 
 TNotaRadar LerNotaRadar(const TElementoJson& e) {
@@ -204,9 +315,9 @@ bool ListarNotasRadar(int documento, TDateTime de, TDateTime ate, TNotasRadar& n
     TListaElementosJson lista;
     LerListaJson(raiz, "notas", lista);
     notas.reserve(lista.size());
-    TConversorUtcLocal conversor;
+    TLeitorDatasRadar datas;
     for (TElementoJson e : lista)
-        notas.push_back(LerNotaRadar(e, conversor));
+        LerNotaRadar(e, datas, notas.emplace_back());
     return true;
 }
 

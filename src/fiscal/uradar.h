@@ -9,21 +9,74 @@
 #include "core/udatahora.h"
 #include "core/ujson.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ov {
 
+// A text of a note kept inside the record itself when it has at most N bytes, as the access
+// key and the CNPJ always have: a list of thousands of notes then makes no heap block per text.
+// A longer text (a server may send anything) is kept whole, on the heap.
+template <std::size_t N>
+class TTextoNota {
+public:
+    TTextoNota() = default;
+    TTextoNota(std::string_view texto) { assign(texto); }
+    TTextoNota& operator=(std::string_view texto) {
+        assign(texto);
+        return *this;
+    }
+
+    void assign(std::string_view texto) {
+        if (texto.size() <= N) {
+            FLongo.clear();
+            std::copy(texto.begin(), texto.end(), FCurto.begin());
+            FTamanho = static_cast<std::uint8_t>(texto.size());
+        } else {
+            FLongo.assign(texto);
+            FTamanho = kLongo;
+        }
+    }
+    void clear() { assign({}); }
+    bool empty() const { return size() == 0; }
+    std::size_t size() const { return FTamanho == kLongo ? FLongo.size() : FTamanho; }
+    const char* data() const { return FTamanho == kLongo ? FLongo.data() : FCurto.data(); }
+    std::string_view view() const { return {data(), size()}; }
+    operator std::string_view() const { return view(); }
+    operator std::string() const { return std::string(view()); }
+
+    friend bool operator==(const TTextoNota& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const TTextoNota& a, const char* b) {
+        return a.view() == std::string_view(b);
+    }
+    friend bool operator==(const TTextoNota& a, const TTextoNota& b) {
+        return a.view() == b.view();
+    }
+    friend std::ostream& operator<<(std::ostream& saida, const TTextoNota& t) {
+        return saida << t.view();
+    }
+
+private:
+    static_assert(N < 255);
+    static constexpr std::uint8_t kLongo = 255;
+    std::array<char, N> FCurto{};
+    std::uint8_t FTamanho = 0;
+    std::string FLongo;
+};
+
 // One fiscal document.
 struct TNotaRadar {
-    std::string chave;  // the 44-digit access key
+    TTextoNota<44> chave;  // the 44-digit access key
     std::string numero;
-    std::string cnpjEmissor;
-    std::string nomeEmissor;  // for documents the shop issued: the customer's
-    int32_t modelo = 0;       // 55 NF-e, 65 NFC-e, 57 CT-e, 59 CF-e; 0 unknown
-    int32_t status = 0;       // 1 authorised, 2 cancelled, 3 denied
+    TTextoNota<18> cnpjEmissor;  // "12.345.678/0001-90"
+    std::string nomeEmissor;     // for documents the shop issued: the customer's
+    int32_t modelo = 0;          // 55 NF-e, 65 NFC-e, 57 CT-e, 59 CF-e; 0 unknown
+    int32_t status = 0;          // 1 authorised, 2 cancelled, 3 denied
     double valor = 0;
     TDateTime dataEmissao = 0;  // local time; 0 when missing or unreadable
     bool temPdf = false;        // the server can build a DANFE
@@ -84,12 +137,31 @@ bool CarregarImpostoRadar(int anexo, TImpostoRadar& imposto, std::string& erro);
 // the offset in force at that date); 0 for anything else.
 TDateTime LerDataIsoRadar(std::string_view texto);
 TDateTime LerDataIsoRadar(std::string_view texto, TConversorUtcLocal& conversor);
+// The issue times of one reply, read as LerDataIsoRadar reads them: the offset from UTC to
+// local time is asked once per UTC day (through the converter) and a time of that day is then
+// a sum; a day on which the offset changes asks the converter for every time.
+class TLeitorDatasRadar {
+public:
+    TDateTime Ler(std::string_view texto);
+
+private:
+    TConversorUtcLocal FConversor;
+    int FAno = 0;
+    int FMes = 0;
+    int FDia = 0;
+    bool FFixo = false;
+    long long FBase = 0;  // the local seconds (since 1970) of that UTC day's first second
+};
+
 // A member as text: a string as it is, a number as its text, anything else empty.
 std::string LerTextoJsonRadar(const TElementoJson& objeto, std::string_view nome);
 // One note of a "listar" reply.
 TNotaRadar LerNotaRadar(const TElementoJson& objeto);
 // The same with a converter kept for the whole list.
 TNotaRadar LerNotaRadar(const TElementoJson& objeto, TConversorUtcLocal& conversor);
+// The same into a note already in its place (a list's new last element), with the times read
+// by one reader for the whole list.
+void LerNotaRadar(const TElementoJson& objeto, TLeitorDatasRadar& datas, TNotaRadar& nota);
 // The "imposto" object of a reply.
 void LerImpostoRadar(const TElementoJson& objeto, TImpostoRadar& imposto);
 

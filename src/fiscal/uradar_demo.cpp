@@ -19,8 +19,9 @@ void PreencherNotasRadarDemo(int documento, TNotasRadar& notas) {
         TNotaRadar n;
         char chave[64];
         std::snprintf(chave, sizeof chave, "3526031234567800019055001%07d", 4100 + i);
-        n.chave = chave;
-        n.chave.append(44 - n.chave.size(), '0');
+        std::string completa = chave;
+        completa.append(44 - completa.size(), '0');
+        n.chave = completa;
         n.numero = std::to_string(18452 - 7 * i);
         n.cnpjEmissor = i == 5 ? "11.222.333/0001-81" : "12.345.678/0001-" + std::to_string(10 + i);
         n.nomeEmissor =

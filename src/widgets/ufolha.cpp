@@ -16,6 +16,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 
 namespace ov {
@@ -79,6 +81,8 @@ void TFolha::DefinirRolagem(int y) {
 
 void TFolha::AdicionarAlvo(const TRetangulo& r, int id) {
     if (MedindoFolha) return;
+    // Painting a band of rows: the targets outside it are the ones kept from before.
+    if (FSoFaixa && (r.Baixo <= FFaixaDe || r.Topo >= FFaixaAte)) return;
     if (FQtdAlvos >= static_cast<int>(FAlvos.size()))
         FAlvos.resize(static_cast<std::size_t>(FQtdAlvos) * 2 + 16);
     FAlvos[static_cast<std::size_t>(FQtdAlvos)] = TAlvo{r, id};
@@ -131,29 +135,71 @@ void TFolha::PintarImagem(int largura, int topo, int alturaImagem) {
         FImagem = QImage(tamanho, QImage::Format_RGB32);
         FImagem.setDevicePixelRatio(dpr);
     }
-    FImagem.fill(FCorFundo);
     FTopoImagem = topo;
     FAlturaImagem = alturaImagem;
     FQtdAlvos = 0;
-    ++FQtdPinturasImagem;
+    PintarLinhas(largura, topo, topo + alturaImagem);
+}
 
+void TFolha::PintarLinhas(int largura, int de, int ate) {
+    ++FQtdPinturasImagem;
     QPainter p(&FImagem);
-    p.setClipRect(QRect(0, 0, largura, alturaImagem));
-    p.translate(0, -topo);
+    const QRect faixa(0, de - FTopoImagem, largura, ate - de);
+    p.fillRect(faixa, FCorFundo);
+    p.setClipRect(faixa);
+    p.translate(0, -FTopoImagem);
     p.setBrush(FCorFundo);
     int alturaIgnorada = 0;
     DesenharConteudo(p, largura, alturaIgnorada);
+}
+
+bool TFolha::DeslocarImagem(int topo) {
+    const qreal dpr = FImagem.devicePixelRatio();
+    const int delta = topo - FTopoImagem;
+    const int altura = FAlturaImagem;
+    // Whole device rows only, and something must stay.
+    if (dpr != std::floor(dpr) || delta == 0 || std::abs(delta) >= altura) return false;
+    const int escala = static_cast<int>(dpr);
+    const qsizetype porLinha = FImagem.bytesPerLine();
+    uchar* bits = FImagem.bits();
+    const qsizetype ficam = static_cast<qsizetype>(altura - std::abs(delta)) * escala * porLinha;
+    const qsizetype passo = static_cast<qsizetype>(std::abs(delta)) * escala * porLinha;
+    if (delta > 0)
+        std::memmove(bits, bits + passo, static_cast<std::size_t>(ficam));
+    else
+        std::memmove(bits + passo, bits, static_cast<std::size_t>(ficam));
+    FTopoImagem = topo;
+    const int de = delta > 0 ? topo + altura - delta : topo;
+    const int ate = delta > 0 ? topo + altura : topo - delta;
+    // The targets of the rows that left and of the band painted again go; the band's come back.
+    int n = 0;
+    for (int i = 0; i < FQtdAlvos; ++i) {
+        const TRetangulo& r = FAlvos[static_cast<std::size_t>(i)].R;
+        if (r.Baixo <= de || r.Topo >= ate)
+            FAlvos[static_cast<std::size_t>(n++)] = FAlvos[static_cast<std::size_t>(i)];
+    }
+    FQtdAlvos = n;
+    FSoFaixa = true;
+    FFaixaDe = de;
+    FFaixaAte = ate;
+    try {
+        PintarLinhas(FLarguraMontada, de, ate);
+    } catch (...) {
+        FSoFaixa = false;
+        throw;
+    }
+    FSoFaixa = false;
+    return true;
 }
 
 void TFolha::CalcularFatia(int rolagem, int& topo, int& fatia) const {
     const int total = FAlturaTotalImagem;
     const int visivel = std::max(height(), 1);
     if (FSoVisivel) {
-        // The screen and half a screen above and below it: a wheel step mostly moves what is
-        // already painted, and a sheet whose painter walks a long content does it once per
-        // screen scrolled, not once per step.
-        fatia = std::min(total, 2 * visivel);
-        topo = std::max(0, std::min(rolagem - (fatia - height()) / 2, total - fatia));
+        // The screen alone: a scroll moves the rows already painted and paints only the band
+        // it uncovers.
+        fatia = std::min(total, visivel);
+        topo = std::max(0, std::min(rolagem, total - fatia));
         return;
     }
     const qreal dpr = std::max<qreal>(1, devicePixelRatioF());
@@ -210,6 +256,7 @@ void TFolha::GarantirFatiaVisivel() {
     int fatia = 0;
     if (FSoVisivel) {
         CalcularFatia(FRolagem, topo, fatia);
+        if (fatia == FAlturaImagem && DeslocarImagem(topo)) return;
     } else {
         // A window grown taller than the slice gets a slice that holds it.
         fatia = std::min(FAlturaTotalImagem, std::max(FAlturaImagem, 2 * height()));

@@ -9,9 +9,10 @@
 // off-screen image and shows the visible part; scrolling only moves which part is shown. Very
 // tall content is kept as a slice around the visible part instead of one giant image, painted
 // again when the view leaves it; a sheet that paints only what is in view keeps just the rows
-// around the visible ones (DefinirPintarSoVisivel). The image stays until the layout is redone
-// or the size changes. Rectangles the painter registers with AdicionarAlvo become click targets
-// reported to AoClicarAlvo (those of the rows the image holds).
+// in view and, scrolled, paints only the rows that came into view (DefinirPintarSoVisivel).
+// The image stays until the layout is redone or the size changes. Rectangles the painter registers
+// with AdicionarAlvo become click targets reported to AoClicarAlvo (those of the rows the image
+// holds).
 
 #include "widgets/udesenho.h"
 
@@ -81,10 +82,10 @@ public:
     const QColor& CorFundo() const { return FCorFundo; }
     void DefinirCorFundo(const QColor& cor);
 
-    // Keep only the rows around the view (half a screen above and below it) instead of the
-    // whole content: a page many screens tall then paints two screens when it is laid out, and
-    // again when a scroll leaves them, instead of filling an image of its whole height. The
-    // screen looks the same either way.
+    // Keep only the rows in view instead of the whole content: a page many screens tall then
+    // paints one screen when it is laid out and, when it scrolls, moves the rows it has and
+    // paints only the band that came into view, instead of filling an image of its whole
+    // height. The screen looks the same either way.
     void DefinirPintarSoVisivel(bool soVisivel);
     bool PintaSoVisivel() const { return FSoVisivel; }
     // How many times content was painted into the image (layouts, slices, scrolls).
@@ -134,6 +135,11 @@ private:
     // Paints the content rows from topo into the image (the whole content, clipped to them),
     // recording the click targets again.
     void PintarImagem(int largura, int topo, int alturaImagem);
+    // Paints content rows de..ate (exclusive) over their part of the image.
+    void PintarLinhas(int largura, int de, int ate);
+    // Moves the image's rows so that it starts at content row topo and paints only the rows
+    // it uncovers; false (nothing done) when no row would stay.
+    bool DeslocarImagem(int topo);
     // Makes sure the image holds the visible rows.
     void GarantirFatiaVisivel();
     // The rows the image keeps for an offset: the first one and how many.
@@ -158,6 +164,10 @@ private:
     int FRestoRoda = 0;          // wheel movement smaller than a notch, kept for the next one
     bool FSoVisivel = false;
     int FQtdPinturasImagem = 0;
+    // While a band is painted: only the targets that reach into it are recorded.
+    bool FSoFaixa = false;
+    int FFaixaDe = 0;
+    int FFaixaAte = 0;
 };
 
 // Number and money texts of the sheets: "." between thousands and "," before decimals,

@@ -5,6 +5,7 @@
 #include "backend_teste.h"
 #include "core/uapi.h"
 #include "core/udatahora.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucombo.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 
 #include <atomic>
@@ -558,6 +560,41 @@ TEST_F(PaginaEstat, PaintingOnlyTheScreenLooksLikeTheWholePage) {
     }
     EXPECT_EQ(soTela.Rolagem(), soTela.RolagemMaxima());
     EXPECT_GT(soTela.RolagemMaxima(), 0);
+}
+
+// The title and subtitle are the page header's labels: they look as the sheet painted them at
+// the top of its content, and scroll away with it.
+TEST_F(PaginaEstat, TheHeaderLabelsLookAsThePaintedTitleAndScrollWithTheContent) {
+    TFolhaEstat f;
+    f.Carregar();
+    f.resize(1366, 700);
+    f.show();
+    const QImage foto = f.grab().toImage();
+    const TAreaEstat area = AreaConteudoEstat(1366);
+    struct Caso {
+        QLabel* Rotulo;
+        int Topo;
+        int Tamanho;
+        int Tipo;
+        unsigned Cor;
+    } casos[] = {{f.rotuloTitulo, 24, 26, 2, 0x182620}, {f.rotuloSubtitulo, 62, 14, 0, 0x46534B}};
+    for (const Caso& c : casos) {
+        EXPECT_EQ(c.Rotulo->geometry().topLeft(), QPoint(area.Esquerda, c.Topo));
+        QImage esperada(c.Rotulo->size(), QImage::Format_RGB32);
+        esperada.fill(f.CorFundo());
+        {
+            QPainter p(&esperada);
+            UsarFonte(p, c.Tamanho, c.Tipo, CorRGB(c.Cor));
+            EscreverTextoEsquerda(p, 0, 0, c.Rotulo->text());
+        }
+        EXPECT_EQ(foto.copy(c.Rotulo->geometry()).convertToFormat(QImage::Format_RGB32), esperada)
+            << c.Rotulo->text().toStdString();
+    }
+    EXPECT_FALSE(f.cabecalho->TituloCoberto());
+    EXPECT_TRUE(f.cabecalho->TextosCortados().isEmpty());
+    f.DefinirRolagem(50);
+    EXPECT_EQ(f.rotuloTitulo->y(), 24 - 50);
+    EXPECT_EQ(f.rotuloSubtitulo->y(), 62 - 50);
 }
 
 }  // namespace teste_uestatpg

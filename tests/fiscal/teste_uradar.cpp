@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace teste_uradar {
@@ -131,6 +132,51 @@ TEST_F(Radar, NotesAreReadLeniently) {
     EXPECT_EQ(notas[3].dataEmissao, 0);
     EXPECT_EQ(LerDataIsoRadar("2026-03-0"), 0);
     EXPECT_EQ(LerDataIsoRadar("2026-02-30"), 0);
+}
+
+// The list's reader of times gives what the single reader gives, whatever the order of the
+// days, on the days the offset changes and for texts that are no time.
+TEST(LeitorDatasRadar, GivesWhatTheSingleReaderGives) {
+    TLeitorDatasRadar leitor;
+    const char* const dias[] = {"2026-03-05", "2018-11-03", "2018-11-04", "2026-03-05",
+                                "2019-02-16", "2019-02-17", "1900-01-01", "1899-12-31",
+                                "2024-02-29", "9999-12-31", "1970-01-01", "1971-01-01",
+                                "2026-03-06"};
+    for (const char* dia : dias)
+        for (int minutos = 0; minutos < 24 * 60; minutos += 37) {
+            char texto[32];
+            std::snprintf(texto, sizeof texto, "%sT%02d:%02d:%02d", dia, minutos / 60, minutos % 60,
+                          minutos % 60);
+            EXPECT_EQ(leitor.Ler(texto), LerDataIsoRadar(texto)) << texto;
+        }
+    for (const char* texto :
+         {"2026-03-05T2x:00:00", "2026-03-05T24:00:00", "2026-03-05T10:60:00",
+          "2026-03-05T10:00:60", "2026-02-30T10:00:00", "2026-13-01T00:00:00",
+          "0000-01-01T00:00:00", "2026-03-05", "2026-03-05T10:00", "2026-03-05 10:00:00Z",
+          "2026-03-05T10:00:00.250Z", "abcd-03-05T10:00:00", ""})
+        EXPECT_EQ(leitor.Ler(texto), LerDataIsoRadar(texto)) << texto;
+}
+
+// A key and a CNPJ of any length are kept whole, in the record or beside it, and copied with it.
+TEST(LeitorDatasRadar, KeysAndCnpjOfAnyLengthAreKeptWhole) {
+    const std::string chave44(44, '3'), chave50(50, '5');
+    TNotaRadar curta, longa;
+    curta.chave = chave44;
+    curta.cnpjEmissor = "12.345.678/0001-90";
+    longa.chave = chave50;
+    longa.cnpjEmissor = "12.345.678/0001-90 (matriz)";
+    TNotasRadar notas{curta, longa};
+    const TNotasRadar copia = notas;
+    EXPECT_EQ(copia[0].chave, chave44);
+    EXPECT_EQ(copia[1].chave, chave50);
+    EXPECT_EQ(copia[1].chave.size(), 50u);
+    EXPECT_EQ(copia[0].cnpjEmissor, "12.345.678/0001-90");
+    EXPECT_EQ(copia[1].cnpjEmissor, "12.345.678/0001-90 (matriz)");
+    longa.chave = chave44;  // back to a short text
+    EXPECT_EQ(longa.chave, copia[0].chave);
+    longa.chave.clear();
+    EXPECT_TRUE(longa.chave.empty());
+    EXPECT_EQ(std::string(copia[1].chave), chave50);
 }
 
 TEST_F(Radar, XmlIsDecodedAndAnEmptyOrBrokenFileIsAFailure) {

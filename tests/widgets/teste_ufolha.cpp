@@ -411,7 +411,7 @@ TEST_F(Folha, OnlyTheRowsInViewArePaintedAndTheScreenLooksTheSame) {
     FFolha->DefinirPintarSoVisivel(true);
     inteira.show();
     const QImage primeira = Pintar();
-    EXPECT_EQ(FFolha->AlturaImagem(), 600);  // two screens, not the 3000 rows
+    EXPECT_EQ(FFolha->AlturaImagem(), 300);  // the screen, not the 3000 rows
     EXPECT_EQ(inteira.grab().toImage(), primeira);
     EXPECT_EQ(inteira.AlturaImagem(), 3000);
 
