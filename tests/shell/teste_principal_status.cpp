@@ -11,6 +11,7 @@
 #include "core/ufila.h"
 #include "core/uprod.h"
 #include "food/uifood.h"
+#include "food/uifoodpg.h"
 #include "food/ureservas.h"
 #include "food/usondasfood.h"
 #include "products/upaginaprodutos.h"
@@ -706,7 +707,11 @@ TEST_F(PrincipalStatus, TheRowsHookUpWhatTheirPagesOfferAndNothingElse) {
     EXPECT_FALSE(j.Ganchos(-1).AbrirPessoa);
     EXPECT_FALSE(j.Ganchos(kQtdPaginas).Plataforma);
     // The Food hooks reach the real page.
+    auto* food = dynamic_cast<TPaginaIfood*>(j.PaginaProtocolo(pgIfood));
+    ASSERT_NE(food, nullptr);
     j.Ganchos(pgIfood).DefinirEstadoFood(false, true, true, -1);
+    food->Ativar();
+    EXPECT_EQ(food->Plataforma(), 2);
     EXPECT_EQ(j.Ganchos(pgIfood).Plataforma(), 2);
 }
 
