@@ -75,8 +75,6 @@ inline constexpr std::uint64_t kOciosoMs = 600000;
 QString TextoBotaoAtualizar(const QString& versao);
 QString TextoAvisoRede(int pendentes, bool semInternet, const std::string& ultimoErro);
 QString TextoAvisoFila(int pendentes, bool semInternet);
-// The file that remembers the optional entries of a company.
-std::string CaminhoMenuOpcional(const std::string& empresa);
 
 class TFormPrincipal : public QWidget {
     Q_OBJECT

@@ -13,16 +13,15 @@
 #include "core/uajustesdemo.h"
 #include "core/uaparelho.h"
 #include "core/uapi.h"
-#include "core/uarquivos.h"
 #include "core/uatualiza.h"
 #include "core/ucomandos.h"
 #include "core/udatahora.h"
 #include "core/ufila.h"
 #include "core/uprod.h"
-#include "platform/uini.h"
 #include "products/upaginaprodutos.h"
 #include "shell/ucargascadastros.h"
 #include "shell/uinicio.h"
+#include "shell/umenuopcional.h"
 #include "shell/upopatualiza.h"
 #include "shell/uprincipal.h"
 #include "shell/usidebar.h"
@@ -70,10 +69,6 @@ bool SemInternet() {
     return ModoSemInternet || SemConexao;
 }
 
-std::string ChaveItem(int posicao) {
-    return "v2_" + std::to_string(posicao);
-}
-
 // "n" of OV_DEMO_FILA: its digits as an integer, 0 when it is not a number.
 int LerInteiroAmbiente(const char* valor) {
     bool ok = false;
@@ -115,17 +110,6 @@ QString TextoAvisoFila(int pendentes, bool semInternet) {
     texto += semInternet ? QStringLiteral("  ·  computador sem internet")
                          : QStringLiteral("  ·  clique para enviar");
     return texto;
-}
-
-std::string CaminhoMenuOpcional(const std::string& empresa) {
-    // The company id comes from the server: only an id that is a plain name part makes a file
-    // name (a uuid is), never a path.
-    if (empresa.empty()) return {};
-    for (char c : empresa)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '-' || c == '_'))
-            return {};
-    return CaminhoNaPastaDados("menu-" + empresa + ".ini");
 }
 
 // --- set-up ------------------------------------------------------------------------------------
@@ -426,32 +410,22 @@ void TFormPrincipal::AoTimerMinuto() {
 
 void TFormPrincipal::DefinirItemOpcional(int posicao, bool oculto) {
     FMenu->DefinirOculto(posicao, oculto);
-    if (EmModoDemo()) return;
-    const std::string arquivo = CaminhoMenuOpcional(EmpresaId());
-    if (arquivo.empty()) return;
-    // The file only remembers; an error reading or writing it changes nothing on screen.
-    TArquivoIni ini(LerArquivoTexto(arquivo));
-    ini.GravarLogico("menu", uprincipal_status::ChaveItem(posicao), !oculto);
-    GravarArquivoAtomico(arquivo, ini.Texto());
+    LembrarItemMenuOpcional(EmpresaId(), posicao, !oculto);
 }
 
 void TFormPrincipal::AplicarMenuSalvo() {
     FEmpresaMenu = EmpresaId();
-    if (EmModoDemo()) return;
-    const std::string arquivo = CaminhoMenuOpcional(FEmpresaMenu);
-    if (arquivo.empty()) return;
-    const TArquivoIni ini(LerArquivoTexto(arquivo));
-    for (int posicao = kPrimeiroItemOpcional; posicao <= kUltimoItemOpcional; ++posicao) {
-        const std::string chave = uprincipal_status::ChaveItem(posicao);
-        if (ini.TemChave("menu", chave))
-            FMenu->DefinirOculto(posicao, !ini.LerLogico("menu", chave, false));
-    }
+    for (const auto& [posicao, mostrar] :
+         LerMenuOpcional(FEmpresaMenu, kPrimeiroItemOpcional, kUltimoItemOpcional))
+        FMenu->DefinirOculto(posicao, !mostrar);
 }
 
 void TFormPrincipal::AplicarPapelNoMenu() {
+    // The entries of the registry's rows follow the signed-in user's permission.
     const bool cadastro = PodeMexerNoCadastro();
-    for (int posicao : {9, 10, 1})
-        FMenu->DefinirOculto(posicao, !cadastro);
+    for (const TDescricaoPagina& d : TabelaPaginas())
+        if (d.Regra == TRegraPapel::Cadastro && d.PosicaoMenu >= 0)
+            FMenu->DefinirOculto(d.PosicaoMenu, !VisivelNoMenu(d, cadastro));
 }
 
 void TFormPrincipal::AoTimerMenuOpcional() {

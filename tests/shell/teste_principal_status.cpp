@@ -18,6 +18,7 @@
 #include "sales/ufuncionarios.h"
 #include "shell/ucargascadastros.h"
 #include "shell/uinicio.h"
+#include "shell/umenuopcional.h"
 #include "shell/upopatualiza.h"
 #include "shell/uprincipal.h"
 #include "shell/usidebar.h"
