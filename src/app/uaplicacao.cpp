@@ -1,5 +1,6 @@
 #include "app/uaplicacao.h"
 
+#include "analytics/usondalojas.h"
 #include "app/uplanoinicio.h"
 #include "core/uaparelho.h"
 #include "core/uapi.h"
@@ -12,6 +13,7 @@
 #include "core/uprod.h"
 #include "core/usessaolocal.h"
 #include "fiscal/ufiscal.h"
+#include "food/usondasfood.h"
 #include "products/ubalancaenv.h"
 #include "products/uetiqcel.h"
 #include "products/uimpressao.h"
@@ -37,6 +39,9 @@ TAplicacao::TAplicacao() {
     // What follows a change the offline queue sent belongs to the owner of its table.
     RegistrarAposEnvioProdutos();
     RegistrarAposEnvioClientes();
+    // The status polls of the optional menu entries belong to their subsystems.
+    RegistrarSondaLojas();
+    RegistrarSondasFood();
     // "Today" of the calendar and of the seasonal pictures is the server's, like every "now".
     DefinirFonteHoje([] { return ObterHojeServidor(); });
     DefinirRelogioHoje([] { return ParaQDate(ObterHojeServidor()); });

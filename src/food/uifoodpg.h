@@ -219,9 +219,9 @@ public:
     void PararAtualizacoes() override;
     void Reajustar() override { Arrumar(); }
     // 1 iFood, 2 99Food.
-    int Plataforma() const override { return FPlataforma + 1; }
+    int Plataforma() const { return FPlataforma + 1; }
     void DefinirEstadoFood(bool conectado, bool conectado99, bool podeConfigurar,
-                           int autorizado) override;
+                           int autorizado);
     void MostrarCenaDemo(int cena) override;
 
     // The window's callbacks: "Vovoru Ridi" toggles the price table; the editor drawer

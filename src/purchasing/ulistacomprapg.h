@@ -51,7 +51,7 @@ public:
     void Recarregar() override { CarregarCompras(); }
     bool FecharPainel() override;
     void Reajustar() override;
-    void AbrirSugestao() override { CalcularSugestao(); }
+    void AbrirSugestao() { CalcularSugestao(); }
     // 141 the open purchase, 142 the suggestion.
     void MostrarCenaDemo(int cena) override;
 

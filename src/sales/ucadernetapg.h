@@ -60,11 +60,11 @@ public:
     void Ativar() override;
     // The window's reload on a later show is the quiet one: it never pulls an open panel away.
     void Recarregar() override { AtualizarSozinho(); }
-    void AtualizarSozinho() override;
+    void AtualizarSozinho();
     bool FecharPainel() override;
     void Reajustar() override;
     // True only when the person was found and opened.
-    bool AbrirPessoaPorId(const std::string& id, const std::string& tipo) override;
+    bool AbrirPessoaPorId(const std::string& id, const std::string& tipo);
     // Scenes 1 to 4 are the demo steps 1 to 4; 60 is step 5 (the paid list), which the
     // showcase hands over by its own number because 5 is the page scene (the first person).
     void MostrarCenaDemo(int cena) override;

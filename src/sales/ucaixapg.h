@@ -38,7 +38,7 @@ public:
 
     void Ativar() override;
     void Recarregar() override { AtualizarSozinho(); }
-    void AtualizarSozinho() override;
+    void AtualizarSozinho();
     bool FecharPainel() override;
     void Reajustar() override;
     // 88: DemoMostrarVazio; any other scene: DemoAbrirSegundo.

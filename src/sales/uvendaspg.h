@@ -48,7 +48,7 @@ public:
 
     void Ativar() override;
     void Recarregar() override { AtualizarSozinho(); }
-    void AtualizarSozinho() override;
+    void AtualizarSozinho();
     bool FecharPainel() override;
     void Reajustar() override;
     // 3: DemoSelecionarVenda; 183: DemoAbrirNotas.

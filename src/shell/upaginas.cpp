@@ -96,72 +96,132 @@ TPagina* CriarFinanceiro(int, QWidget* pai, const TServicosPagina& servicos) {
     return pagina;
 }
 
+// The hooks of the pages that offer more than the page protocol.
+void LigarCaderneta(TPagina* pagina, TGanchosPagina& ganchos) {
+    auto* caderneta = dynamic_cast<TPaginaCaderneta*>(pagina);
+    if (!caderneta) return;
+    ganchos.AbrirPessoa = [caderneta](const std::string& id, const std::string& tipo) {
+        return caderneta->AbrirPessoaPorId(id, tipo);
+    };
+}
+
+void LigarListaCompra(TPagina* pagina, TGanchosPagina& ganchos) {
+    auto* lista = dynamic_cast<TPaginaListaCompra*>(pagina);
+    if (!lista) return;
+    ganchos.AbrirDestino = [lista](const std::string& destino) {
+        if (destino == "sugestao") lista->AbrirSugestao();
+    };
+}
+
+void LigarIfood(TPagina* pagina, TGanchosPagina& ganchos) {
+    auto* food = dynamic_cast<TPaginaIfood*>(pagina);
+    if (!food) return;
+    ganchos.Plataforma = [food] { return food->Plataforma(); };
+    ganchos.DefinirEstadoFood = [food](bool conectado, bool conectado99, bool podeEditar,
+                                       int autorizado) {
+        food->DefinirEstadoFood(conectado, conectado99, podeEditar, autorizado);
+    };
+}
+
 using enum TDestino;
 using enum TRegraPapel;
 
+constexpr TAtivacao Antes = TAtivacao::AntesDaVisita;
+constexpr TAtivacao Depois = TAtivacao::DepoisDaVisita;
+
 // Tile groups: 0 "LOJA", 1 "COMPRAS E DINHEIRO", 2 "NÚMEROS E AJUSTES".
+// clang-format off
 constexpr TDescricaoPagina kTabela[] = {
     // Indice, Destino, Nome,
     //   PosicaoMenu, Icone, GrupoMenu, Regra,
     //   GrupoBloco, OrdemBloco, Subtitulo, CorBloco, CaminhoBloco,
-    //   RecarregaNaVolta, Criar
+    //   RecarregaNaVolta, Criar,
+    //   {Regras}
     {pgProdutos, Pagina, "Produtos",  //
      0, 0, 1, Todos,                  //
-     0, 0, "cadastro e preço", paleta::Azul, nullptr, false, CriarProdutos},
+     0, 0, "cadastro e preço", paleta::Azul, nullptr, false, CriarProdutos,
+     {.OrdemCriacao = 0}},
     {pgClientes, Pagina, "Clientes",  //
      2, 2, 1, Todos,                  //
-     0, 4, "carteira e contatos", paleta::Azul, nullptr, false, CriarClientes},
+     0, 4, "carteira e contatos", paleta::Azul, nullptr, false, CriarClientes,
+     {.OrdemCriacao = 2, .OrdemSaida = 1, .OrdemEsc = 10, .Reajusta = true, .Ativacao = Antes}},
     {pgFuncionarios, Pagina, "Funcionários",  //
      3, 3, 1, Todos,                          //
-     0, 5, "equipe e acessos", paleta::Azul, nullptr, false, CriarFuncionarios},
+     0, 5, "equipe e acessos", paleta::Azul, nullptr, false, CriarFuncionarios,
+     {.OrdemCriacao = 3, .OrdemSaida = 2, .OrdemEsc = 8, .Reajusta = true, .Ativacao = Antes}},
     {pgVendas, Pagina, "Vendas",  //
      4, 4, 1, Todos,              //
      0, 1, "do dia e do mês", 0x18A957, nullptr, true,
-     [](int, QWidget* pai, const TServicosPagina&) -> TPagina* { return new TPaginaVendas(pai); }},
+     [](int, QWidget* pai, const TServicosPagina&) -> TPagina* { return new TPaginaVendas(pai); },
+     {.OrdemCriacao = 1, .OrdemSaida = 0, .OrdemEsc = 11, .Reajusta = true, .Ativacao = Antes,
+      .RecarregaNoMinuto = true, .VoltaAoInicio = true, .Destino = "vendas"}},
     {pgCaixa, Pagina, "Caixa",  //
      5, 5, 1, Todos,            //
-     0, 2, "abertura e fechamento", 0x18A957, nullptr, true, CriarCaixa},
+     0, 2, "abertura e fechamento", 0x18A957, nullptr, true, CriarCaixa,
+     {.OrdemCriacao = 4, .OrdemSaida = 3, .OrdemEsc = 7, .Reajusta = true, .Ativacao = Antes,
+      .RecarregaNoMinuto = true}},
     {pgCaderneta, Pagina, "Caderneta",  //
      6, 6, 1, Todos,                    //
-     0, 3, "fiado dos clientes", 0xF29A1F, nullptr, true, CriarCaderneta},
+     0, 3, "fiado dos clientes", 0xF29A1F, nullptr, true, CriarCaderneta,
+     {.OrdemCriacao = 5, .OrdemSaida = 4, .OrdemEsc = 0, .Reajusta = true, .Ativacao = Antes,
+      .RecarregaNoMinuto = true, .Destino = "caderneta", .Ligar = LigarCaderneta}},
     {pgConfigurar, Pagina, "Configurar",  //
      15, 15, 1, Todos,                    //
      2, 3, "impressora, balança, fiscal", 0x5B6B78, nullptr, false,
      [](int, QWidget* pai, const TServicosPagina&) -> TPagina* {
          return new TPaginaConfigurar(pai);
-     }},
+     },
+     {.OrdemCriacao = 16, .Reajusta = true, .Ativacao = Depois}},
     {pgConsolidado, Pagina, "Consolidado",  //
      12, 10, 1, Opcional,                   //
-     2, 2, "todas as lojas juntas", 0x6E56CF, nullptr, true, CriarConsolidado},
+     2, 2, "todas as lojas juntas", 0x6E56CF, nullptr, true, CriarConsolidado,
+     {.OrdemCriacao = 6, .OrdemSaida = 5, .OrdemEsc = 6, .Reajusta = true, .Ativacao = Antes,
+      .VoltaAoInicio = true, .Chave = "consolidado"}},
     {pgFinanceiro, Pagina, "Contas a pagar",  //
      8, 8, 1, Todos,                          //
-     1, 1, "boletos e vencimentos", 0xE5484D, nullptr, true, CriarFinanceiro},
+     1, 1, "boletos e vencimentos", 0xE5484D, nullptr, true, CriarFinanceiro,
+     {.OrdemCriacao = 7, .OrdemSaida = 6, .OrdemEsc = 5, .Reajusta = true, .Ativacao = Antes,
+      .Destino = "contas"}},
     {pgRadar, Pagina, "Radar de notas",  //
      11, 9, 1, Opcional,                 //
-     1, 3, "notas emitidas pra loja", 0x6E56CF, nullptr, false, CriarRadar},
+     1, 3, "notas emitidas pra loja", 0x6E56CF, nullptr, false, CriarRadar,
+     {.OrdemCriacao = 8, .OrdemSaida = 7, .OrdemEsc = 4, .Reajusta = true, .Ativacao = Antes,
+      .VoltaAoInicio = true, .Destino = "radar", .Chave = "radar"}},
     {pgOrcamentos, Pagina, "Orçamentos",  //
      7, 7, 1, Todos,                      //
-     1, 2, "propostas pro cliente", 0x6E56CF, nullptr, true, CriarOrcamentos},
+     1, 2, "propostas pro cliente", 0x6E56CF, nullptr, true, CriarOrcamentos,
+     {.OrdemCriacao = 9, .OrdemSaida = 8, .OrdemEsc = 2, .Reajusta = true, .Ativacao = Antes}},
     {pgReservas, Pagina, "Reservas",  //
      13, 11, 1, Opcional,             //
-     1, 5, "mesas do salão", 0x5B6B78, nullptr, false, CriarReservas},
+     1, 5, "mesas do salão", 0x5B6B78, nullptr, false, CriarReservas,
+     {.OrdemCriacao = 10, .OrdemSaida = 9, .Ativacao = Antes, .Chave = "reservas"}},
     {pgIfood, Pagina, "Food",  //
      14, 12, 1, Opcional,      //
      1, 4, "iFood e 99", 0xE5484D,
      "M4 11h16l-1.5 8.5a2 2 0 0 1-2 1.5h-9a2 2 0 0 1-2-1.5zM8 11V7a4 4 0 0 1 8 0v4", false,
-     CriarIfood},
+     CriarIfood,
+     {.OrdemCriacao = 11, .OrdemSaida = 10, .PararAoSair = true, .OrdemEsc = 3, .Reajusta = true,
+      .Ativacao = Antes, .AbrigaTabelaFood = true, .Chave = "food",
+      .Ligar = LigarIfood}},
     {pgEstat, Pagina, "Estatísticas",  //
      9, 13, 1, Cadastro,               //
-     2, 0, "como a loja está indo", paleta::Azul, nullptr, true, CriarEstat},
+     2, 0, "como a loja está indo", paleta::Azul, nullptr, true, CriarEstat,
+     {.OrdemCriacao = 12, .OrdemSaida = 11, .OrdemEsc = 9, .Reajusta = true, .Ativacao = Antes,
+      .VoltaAoInicio = true}},
     {pgCurvaAbc, Pagina, "Curva ABC",  //
      10, 14, 1, Cadastro,              //
-     2, 1, "o que mais vende", paleta::Azul, nullptr, true, CriarCurvaAbc},
+     2, 1, "o que mais vende", paleta::Azul, nullptr, true, CriarCurvaAbc,
+     {.OrdemCriacao = 15, .OrdemSaida = 12, .Reajusta = true, .Ativacao = Antes,
+      .VoltaAoInicio = true}},
     {pgListaCompra, Pagina, "Lista compra",  //
      1, 1, 1, Cadastro,                      //
-     1, 0, "o que repor", 0xF29A1F, nullptr, true, CriarListaCompra},
+     1, 0, "o que repor", 0xF29A1F, nullptr, true, CriarListaCompra,
+     {.OrdemCriacao = 13, .OrdemSaida = 13, .OrdemEsc = 1, .Reajusta = true, .Ativacao = Antes,
+      .Destino = "sugestao", .Ligar = LigarListaCompra}},
     {pgInicio, Pagina, "Início",  //
      -1, -1, 1, Todos,            //
-     -1, 0, nullptr, 0, nullptr, false, nullptr},
+     -1, 0, nullptr, 0, nullptr, false, nullptr,
+     {.OrdemCriacao = 14}},
     {-1, Portal, "Portal",  //
      16, 16, 0, Todos,      //
      2, 4, "abre o site", 0x5B6B78,
@@ -175,6 +235,7 @@ constexpr TDescricaoPagina kTabela[] = {
      "M4 9h16l-1.2 10.3a2 2 0 0 1-2 1.7H7.2a2 2 0 0 1-2-1.7zM8 12V7a4 4 0 0 1 8 0v5", false,
      nullptr},
 };
+// clang-format on
 
 // Row i is page i: look-ups by index need no search.
 constexpr bool PaginasEmOrdem() {
@@ -361,6 +422,42 @@ bool VisivelNoMenu(const TDescricaoPagina& d, bool podeMexerNoCadastro) {
             return false;
     }
     return false;
+}
+
+std::vector<int> PaginasNaOrdem(int TRegrasPagina::*ordem) {
+    std::vector<std::pair<int, int>> lugares;
+    for (int i = 0; i < kQtdPaginas; ++i) {
+        const int lugar = upaginas::kTabela[i].Regras.*ordem;
+        if (lugar >= 0) lugares.emplace_back(lugar, i);
+    }
+    std::sort(lugares.begin(), lugares.end());
+    std::vector<int> paginas;
+    paginas.reserve(lugares.size());
+    for (const auto& [lugar, pagina] : lugares)
+        paginas.push_back(pagina);
+    return paginas;
+}
+
+int PaginaDoDestino(const std::string& destino) {
+    for (int i = 0; i < kQtdPaginas; ++i) {
+        const char* nome = upaginas::kTabela[i].Regras.Destino;
+        if (nome && destino == nome) return i;
+    }
+    return -1;
+}
+
+int PaginaDaChave(const std::string& chave) {
+    for (int i = 0; i < kQtdPaginas; ++i) {
+        const char* nome = upaginas::kTabela[i].Regras.Chave;
+        if (nome && chave == nome) return i;
+    }
+    return -1;
+}
+
+int PaginaDaTabelaFood() {
+    for (int i = 0; i < kQtdPaginas; ++i)
+        if (upaginas::kTabela[i].Regras.AbrigaTabelaFood) return i;
+    return -1;
 }
 
 QString NomePagina(int indice) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace ov {
 
@@ -69,6 +70,52 @@ enum class TRegraPapel : int {
     Opcional,  // nobody at first: its part of the program reveals it when the shop uses it
 };
 
+// What particular pages offer the window beyond the page protocol; each is set only for the
+// pages that offer it. A row's Ligar fills it for the page its factory made; a page from
+// another factory (a test's) has its own filled by whoever made it.
+struct TGanchosPagina {
+    // Opens the place of the page that a notice's destination names, after the page shows
+    // (the shopping list's "sugestao").
+    std::function<void(const std::string& destino)> AbrirDestino;
+    // Opens a person on the page (the credit book); false when not found.
+    std::function<bool(const std::string& id, const std::string& tipo)> AbrirPessoa;
+    // The delivery platform the page shows (0 both, 1 iFood, 2 99Food).
+    std::function<int()> Plataforma;
+    // The shop's connection with the delivery platforms, as a probe or a demo scene has it.
+    std::function<void(bool conectado, bool conectado99, bool podeEditar, int autorizado)>
+        DefinirEstadoFood;
+};
+// Fills the hooks a row's page offers; it is handed whatever page the window holds for the
+// row and leaves a page of another kind alone.
+using TLigarPagina = void (*)(TPagina* pagina, TGanchosPagina& ganchos);
+
+// When the window runs a page's Ativar on a show.
+enum class TAtivacao : int {
+    Nenhuma,         // never (the product page and the start page, which the window drives)
+    AntesDaVisita,   // before the page counts as visited (so Ativar can tell the first show)
+    DepoisDaVisita,  // after (the settings page always finds itself visited)
+};
+
+// What the window does with a row's page around a switch of pages and a resize, beyond the
+// page protocol's hooks themselves. The window lists no page: it reads these rules. The
+// orders are the row's place in each sequence (-1: not in it).
+struct TRegrasPagina {
+    int OrdemCriacao = -1;     // pages are created in this order, a later one above
+    int OrdemSaida = -1;       // FecharPainel when another page is shown
+    bool PararAoSair = false;  // and then PararAtualizacoes (a page that polls)
+    int OrdemEsc = -1;         // Esc asks it to close a panel, only while it shows
+    bool Reajusta = false;     // Reajustar after a resize, while it shows
+    TAtivacao Ativacao = TAtivacao::Nenhuma;
+    // The product page's Food price table stays open over this page, which keeps room for it
+    // at its right (DefinirMargemDireita).
+    bool AbrigaTabelaFood = false;
+    bool RecarregaNoMinuto = false;  // the minute's quiet refresh (Recarregar) while it shows
+    bool VoltaAoInicio = false;      // ten idle minutes on it lead back to the start page
+    const char* Destino = nullptr;   // the notices' destination that shows it
+    const char* Chave = nullptr;     // the page's name in registrations (status polls)
+    TLigarPagina Ligar = nullptr;    // fills the page's TGanchosPagina
+};
+
 // Creates a row's page with the window as pai.
 using TCriarPagina = TPagina* (*)(int indice, QWidget* pai, const TServicosPagina& servicos);
 
@@ -96,6 +143,8 @@ struct TDescricaoPagina {
     // The page's factory; nullptr for rows that are not pages and for the start page, which
     // the window builds itself around its menu.
     TCriarPagina Criar;
+    // What the window does with the page around switches (pages only).
+    TRegrasPagina Regras = {};
 };
 
 // Every row: the pages in index order (row i is page i), then Portal, Sair and the shop.
@@ -112,6 +161,17 @@ int IdDoBloco(const TDescricaoPagina& d);
 // Whether the row's menu entry shows at sign-in for a user with or without the registry
 // permission.
 bool VisivelNoMenu(const TDescricaoPagina& d, bool podeMexerNoCadastro);
+
+// The pages in one of the rules' orders (&TRegrasPagina::OrdemSaida...), those without a
+// place left out.
+std::vector<int> PaginasNaOrdem(int TRegrasPagina::*ordem);
+
+// The page a notice's destination shows; -1 for a destination no row names.
+int PaginaDoDestino(const std::string& destino);
+// The page of a registration key ("food"); -1 for a key no row has.
+int PaginaDaChave(const std::string& chave);
+// The page that shelters the product page's Food price table; -1 when none does.
+int PaginaDaTabelaFood();
 
 // The page's name ("Vendas", "Contas a pagar"...); empty outside 0..16.
 QString NomePagina(int indice);

@@ -44,15 +44,26 @@ namespace ov {
 
 namespace {
 
-// The order in which the pages are created (later ones lie above earlier ones).
-constexpr int kOrdemCriacao[] = {0, 3, 1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 15, 16, 14, 6};
+// The page rules' sequences, read once from the table.
+const std::vector<int>& OrdemCriacao() {
+    static const std::vector<int> ordem = PaginasNaOrdem(&TRegrasPagina::OrdemCriacao);
+    return ordem;
+}
+const std::vector<int>& OrdemSaida() {
+    static const std::vector<int> ordem = PaginasNaOrdem(&TRegrasPagina::OrdemSaida);
+    return ordem;
+}
+const std::vector<int>& OrdemEsc() {
+    static const std::vector<int> ordem = PaginasNaOrdem(&TRegrasPagina::OrdemEsc);
+    return ordem;
+}
 
-// Pages whose FecharPainel runs when another page is shown, in this order.
-constexpr int kOrdemSaida[] = {3, 1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-// Pages asked to close a panel on Esc (only while visible), in this order.
-constexpr int kOrdemEsc[] = {5, 15, 10, 12, 9, 8, 7, 4, 2, 13, 1, 3};
-// Pages with a resize hook, in the order they get it.
-constexpr int kOrdemReajuste[] = {3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15};
+// The rules of a page index (the empty rules outside the pages).
+const TRegrasPagina& RegrasDe(int indice) {
+    static const TRegrasPagina nenhuma{};
+    const TDescricaoPagina* d = DescricaoPagina(indice);
+    return d ? d->Regras : nenhuma;
+}
 
 // Sheets closed when another page is shown, in this order.
 constexpr int kFolhasNaSaida[] = {fpEtiquetas,  fpEstoque,    fpImportar, fpEntrada, fpVencimento,
@@ -328,7 +339,8 @@ void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
         }
     };
     servicos.MudouPlataformaFood = [this] {
-        FProdutos->AoMudarPlataformaFood(FPaginas[pgIfood]->Plataforma());
+        const TGanchosPagina& ganchos = Ganchos(PaginaDaTabelaFood());
+        FProdutos->AoMudarPlataformaFood(ganchos.Plataforma ? ganchos.Plataforma() : 0);
     };
 
     auto criar = [&](int indice) {
@@ -337,9 +349,11 @@ void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
         pagina->setParent(this);
         pagina->hide();
         FPaginas[indice] = pagina;
+        if (const TLigarPagina ligar = DescricaoPagina(indice)->Regras.Ligar)
+            ligar(pagina, FGanchos[indice]);
     };
 
-    for (int indice : kOrdemCriacao) {
+    for (int indice : OrdemCriacao()) {
         if (indice == pgProdutos) {
             // The product page is the window's partner for sheets and keys: whatever the
             // factory gives must be one.
@@ -383,17 +397,19 @@ void TFormPrincipal::LigarPaginaProdutos() {
         if (FAvisos) FAvisos->Reposicionar();
     };
     FProdutos->AoMudarTabelaFood = [this] {
-        TPagina* food = FPaginas[pgIfood];
-        if (!food || !food->isVisible()) return;
-        food->DefinirMargemDireita(FProdutos->FolhaAberta(fpTabelaFood) ? kMargemTabelaFood : 0);
-        food->Reajustar();
+        TPagina* abrigo = PaginaProtocolo(FPaginaAtual);
+        if (!abrigo || !abrigo->isVisible() || !RegrasDe(FPaginaAtual).AbrigaTabelaFood) return;
+        abrigo->DefinirMargemDireita(FProdutos->FolhaAberta(fpTabelaFood) ? kMargemTabelaFood : 0);
+        abrigo->Reajustar();
     };
     // The price table opens in the Food page's platform while that page shows, else both.
     FProdutos->PrepararTabelaFood = [this] {
-        TPagina* food = FPaginas[pgIfood];
-        if (!food) return 0;
-        food->FecharPainel();
-        return food->isVisible() ? food->Plataforma() : 0;
+        const int indice = PaginaDaTabelaFood();
+        TPagina* abrigo = PaginaProtocolo(indice);
+        if (!abrigo) return 0;
+        abrigo->FecharPainel();
+        const TGanchosPagina& ganchos = Ganchos(indice);
+        return abrigo->isVisible() && ganchos.Plataforma ? ganchos.Plataforma() : 0;
     };
 }
 
@@ -405,6 +421,14 @@ QWidget* TFormPrincipal::Pagina(int indice) const {
 TPagina* TFormPrincipal::PaginaProtocolo(int indice) const {
     if (indice < 0 || indice >= kQtdPaginas) return nullptr;
     return FPaginas[indice];
+}
+
+TGanchosPagina& TFormPrincipal::Ganchos(int indice) {
+    if (indice < 0 || indice >= kQtdPaginas) {
+        FSemGanchos = {};
+        return FSemGanchos;
+    }
+    return FGanchos[static_cast<std::size_t>(indice)];
 }
 
 bool TFormPrincipal::PaginaVisitada(int indice) const {
@@ -430,18 +454,19 @@ void TFormPrincipal::MostrarPagina(int p) {
     // From here until the page is up, a blocking read on this thread is a fault (debug builds).
     const TDescricaoPagina* descricao = DescricaoPagina(p);
     TMostraPagina mostra(descricao ? descricao->Nome : "?");
-    // 2. The product page's sheets; the food table stays for the Food page, which shows it.
+    const TRegrasPagina& regras = RegrasDe(p);
+    // 2. The product page's sheets; the food table stays for a page that shelters it.
     if (p != pgProdutos) {
         for (int folha : kFolhasNaSaida) {
-            if (folha == fpTabelaFood && p == pgIfood) continue;
+            if (folha == fpTabelaFood && regras.AbrigaTabelaFood) continue;
             FProdutos->FecharFolha(folha);
         }
     }
     // 3. Leave hooks, for shown and hidden pages alike.
-    for (int i : kOrdemSaida) {
+    for (int i : OrdemSaida()) {
         if (i == p) continue;
         FPaginas[i]->FecharPainel();
-        if (i == pgIfood) FPaginas[i]->PararAtualizacoes();
+        if (RegrasDe(i).PararAoSair) FPaginas[i]->PararAtualizacoes();
     }
     // 4. Visibility.
     FProdutos->setVisible(p == pgProdutos);
@@ -456,14 +481,14 @@ void TFormPrincipal::MostrarPagina(int p) {
         FInicio->update();
     }
     // 6. Shown hooks; the reload only on a later visit.
-    if (p >= 1 && p <= 15 && p != pgConfigurar) {
+    if (regras.Ativacao == TAtivacao::AntesDaVisita) {
         const bool jaVisitada = FVisitadas[p];
         FPaginas[p]->Ativar();
-        if (jaVisitada && DescricaoPagina(p)->RecarregaNaVolta) FPaginas[p]->Recarregar();
+        if (jaVisitada && descricao->RecarregaNaVolta) FPaginas[p]->Recarregar();
     }
-    // 7 and 8. The settings page always finds itself visited.
-    if (p >= 0 && p <= 15) FVisitadas[p] = true;
-    if (p == pgConfigurar) FPaginas[p]->Ativar();
+    // 7 and 8. A page activated after its visit always finds itself visited.
+    if (p >= 0 && p < pgInicio) FVisitadas[p] = true;
+    if (regras.Ativacao == TAtivacao::DepoisDaVisita) FPaginas[p]->Ativar();
     // 9 and 10.
     FPaginaAtual = p;
     FMenu->DefinirSelecionado(p == pgInicio ? -1 : PosicaoMenuDaPagina(p));
@@ -504,18 +529,12 @@ void TFormPrincipal::AoClicarBloco(int valor) {
 }
 
 void TFormPrincipal::AoIrParaDestino(const std::string& destino) {
-    if (destino == "caderneta")
-        MostrarPagina(pgCaderneta);
-    else if (destino == "contas")
-        MostrarPagina(pgFinanceiro);
-    else if (destino == "radar")
-        MostrarPagina(pgRadar);
-    else if (destino == "vendas")
-        MostrarPagina(pgVendas);
-    else if (destino == "sugestao") {
-        MostrarPagina(pgListaCompra);
-        if (FPaginaAtual == pgListaCompra) FPaginas[pgListaCompra]->AbrirSugestao();
-    }
+    const int pagina = PaginaDoDestino(destino);
+    if (pagina < 0) return;
+    MostrarPagina(pagina);
+    // A refused switch (unsaved product changes) opens nothing.
+    const TGanchosPagina& ganchos = Ganchos(pagina);
+    if (FPaginaAtual == pagina && ganchos.AbrirDestino) ganchos.AbrirDestino(destino);
 }
 
 void TFormPrincipal::AoClicarLogo() {
@@ -524,7 +543,8 @@ void TFormPrincipal::AoClicarLogo() {
 
 bool TFormPrincipal::AbrirCadernetaDe(const std::string& id, const std::string& tipo) {
     MostrarPagina(pgCaderneta);
-    return FPaginas[pgCaderneta]->AbrirPessoaPorId(id, tipo);
+    const TGanchosPagina& ganchos = Ganchos(pgCaderneta);
+    return ganchos.AbrirPessoa && ganchos.AbrirPessoa(id, tipo);
 }
 
 // --- keys ---------------------------------------------------------------------------------------
@@ -537,7 +557,7 @@ bool TFormPrincipal::AoTeclar(int tecla, Qt::KeyboardModifiers shift) {
             if (folha == fpNcm) ReorganizarPaginaProdutos();
             return true;
         }
-        for (int i : kOrdemEsc)
+        for (int i : OrdemEsc())
             if (FPaginas[i]->isVisible() && FPaginas[i]->FecharPainel()) return true;
         return false;
     }
@@ -692,10 +712,11 @@ void TFormPrincipal::AoRedimensionar() {
         FAvisos->PosicionarSino(larguraTopo - FBarraJanela->LarguraBotoes());
     if (FPopAtualiza->isVisible()) FPopAtualiza->Centralizar();
     ReorganizarPaginaProdutos();
-    for (int i : kOrdemReajuste) {
+    for (int i = 0; i < kQtdPaginas; ++i) {
+        const TRegrasPagina& regras = RegrasDe(i);
         TPagina* pagina = FPaginas[i];
-        if (!pagina->isVisible()) continue;
-        if (i == pgIfood)
+        if (!regras.Reajusta || !pagina->isVisible()) continue;
+        if (regras.AbrigaTabelaFood)
             pagina->DefinirMargemDireita(FProdutos->FolhaAberta(fpTabelaFood) ? kMargemTabelaFood
                                                                               : 0);
         pagina->Reajustar();

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,8 @@ inline constexpr int kAlturaRodape = 52;
 inline constexpr int kMargemTabelaFood = 440;
 
 // The optional side-menu entries (notes radar, consolidated view, reservations, Food): shown
-// only for shops that use them, remembered per company in "menu-<empresa>.ini".
+// only for shops that use them (as the registered status polls find), remembered per company
+// in "menu-<empresa>.ini".
 inline constexpr int kPrimeiroItemOpcional = 11;
 inline constexpr int kUltimoItemOpcional = 14;
 // Attempts each optional-entry probe makes per run of the program.
@@ -73,8 +75,6 @@ inline constexpr std::uint64_t kOciosoMs = 600000;
 QString TextoBotaoAtualizar(const QString& versao);
 QString TextoAvisoRede(int pendentes, bool semInternet, const std::string& ultimoErro);
 QString TextoAvisoFila(int pendentes, bool semInternet);
-// The file that remembers the optional entries of a company.
-std::string CaminhoMenuOpcional(const std::string& empresa);
 
 class TFormPrincipal : public QWidget {
     Q_OBJECT
@@ -103,6 +103,9 @@ public:
     void AoIrParaDestino(const std::string& destino);
     void AoClicarLogo();
     bool AbrirCadernetaDe(const std::string& id, const std::string& tipo);
+    // What a page offers beyond the page protocol (filled by its row's Ligar); an index
+    // outside the pages gets hooks that are all unset.
+    TGanchosPagina& Ganchos(int indice);
     // Esc and Ctrl+S/N/F; true when the key was used (it goes no further).
     bool AoTeclar(int tecla, Qt::KeyboardModifiers shift);
 
@@ -192,12 +195,11 @@ public:
     void DefinirItemOpcional(int posicao, bool oculto);
     void AplicarMenuSalvo();
     void AplicarPapelNoMenu();
-    void SondarLojas();
-    void SondarReservas();
-    void SondarFood();
-    int TentativasLojas() const { return FSondas[0].Tentativas; }
-    int TentativasReservas() const { return FSondas[1].Tentativas; }
-    int TentativasFood() const { return FSondas[2].Tentativas; }
+    // The registered status polls (widgets/usondas.h): one attempt of the one named, or of
+    // each in registration order; the attempts made for this company.
+    void Sondar(const std::string& nome);
+    void SondarTodas();
+    int TentativasSonda(const std::string& nome) const;
 
     // --- demo showcase
     void ExecutarDemonstracao(int cena);
@@ -267,6 +269,8 @@ private:
     TPaginaInicio* FInicio = nullptr;
     TCargasCadastros* FCargas = nullptr;
     std::array<TPagina*, kQtdPaginas> FPaginas{};  // 0 and 16 point at the two above
+    std::array<TGanchosPagina, kQtdPaginas> FGanchos;
+    TGanchosPagina FSemGanchos;  // what Ganchos answers outside the pages
     std::array<bool, 16> FVisitadas{};
     int FPaginaAtual = 0;
     std::int32_t FTravas = 0;
@@ -283,9 +287,9 @@ private:
     bool FEmTick = false;  // a status, idle or minute tick is running (a dialog may be up)
     bool FServicosParados = false;
     bool FEntrou = false;
-    bool FInicioFixo = false;         // the demo's fixed small-screen start page keeps its bounds
-    std::string FEmpresaMenu;         // the company whose remembered entries are applied
-    std::array<TSonda, 3> FSondas{};  // shops, reservations, food
+    bool FInicioFixo = false;  // the demo's fixed small-screen start page keeps its bounds
+    std::string FEmpresaMenu;  // the company whose remembered entries are applied
+    std::map<std::string, TSonda> FSondas;  // by poll name
 };
 
 }  // namespace ov

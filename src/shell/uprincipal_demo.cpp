@@ -122,19 +122,22 @@ void TFormPrincipal::ExecutarDemonstracao(int cena) {
     const TCenaDemo* linha = ProcurarCenaDemo(cena);
     if (!linha) return;
     if (linha->MostrarItem) MostrarItemDemo(DescricaoPagina(linha->Pagina)->PosicaoMenu);
-    switch (linha->Food) {
-        case TFoodCena::Nenhum:
-            break;
-        case TFoodCena::Conectado:
-            FPaginas[pgIfood]->DefinirEstadoFood(true, IfoodConectado99, IfoodPodeEditar,
-                                                 IfoodAutorizado);
-            break;
-        case TFoodCena::Conectando:
-            FPaginas[pgIfood]->DefinirEstadoFood(false, IfoodConectado99, true, -1);
-            break;
-        case TFoodCena::Autorizando:
-            FPaginas[pgIfood]->DefinirEstadoFood(true, IfoodConectado99, true, 0);
-            break;
+    // The Food state goes to the scene's page, which offers it.
+    const TGanchosPagina& ganchos = Ganchos(linha->Pagina);
+    if (ganchos.DefinirEstadoFood) {
+        switch (linha->Food) {
+            case TFoodCena::Nenhum:
+                break;
+            case TFoodCena::Conectado:
+                ganchos.DefinirEstadoFood(true, IfoodConectado99, IfoodPodeEditar, IfoodAutorizado);
+                break;
+            case TFoodCena::Conectando:
+                ganchos.DefinirEstadoFood(false, IfoodConectado99, true, -1);
+                break;
+            case TFoodCena::Autorizando:
+                ganchos.DefinirEstadoFood(true, IfoodConectado99, true, 0);
+                break;
+        }
     }
     if (linha->Pagina >= 0) MostrarPagina(linha->Pagina);
     if (linha->Pagina >= 0 && linha->CenaPagina != kSemCenaPagina)

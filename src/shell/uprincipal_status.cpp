@@ -10,32 +10,27 @@
 // update checker, device report, command poller) only leave state that these handlers read
 // through their accessors. Every duration reads the window's Relogio.
 
-#include "analytics/uconsolidado.h"
 #include "core/uajustesdemo.h"
 #include "core/uaparelho.h"
 #include "core/uapi.h"
-#include "core/uarquivos.h"
 #include "core/uatualiza.h"
 #include "core/ucomandos.h"
 #include "core/udatahora.h"
 #include "core/ufila.h"
 #include "core/uprod.h"
-#include "food/uifood.h"
-#include "food/ureservas.h"
-#include "platform/uini.h"
 #include "products/upaginaprodutos.h"
 #include "shell/ucargascadastros.h"
 #include "shell/uinicio.h"
+#include "shell/umenuopcional.h"
 #include "shell/upopatualiza.h"
 #include "shell/uprincipal.h"
-
-#include "shell/ucargascadastros.h"
 #include "shell/usidebar.h"
 #include "widgets/ubarrajanela.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/upainel.h"
 #include "widgets/uraio.h"
+#include "widgets/usondas.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -72,10 +67,6 @@ private:
 
 bool SemInternet() {
     return ModoSemInternet || SemConexao;
-}
-
-std::string ChaveItem(int posicao) {
-    return "v2_" + std::to_string(posicao);
 }
 
 // "n" of OV_DEMO_FILA: its digits as an integer, 0 when it is not a number.
@@ -121,17 +112,6 @@ QString TextoAvisoFila(int pendentes, bool semInternet) {
     return texto;
 }
 
-std::string CaminhoMenuOpcional(const std::string& empresa) {
-    // The company id comes from the server: only an id that is a plain name part makes a file
-    // name (a uuid is), never a path.
-    if (empresa.empty()) return {};
-    for (char c : empresa)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '-' || c == '_'))
-            return {};
-    return CaminhoNaPastaDados("menu-" + empresa + ".ini");
-}
-
 // --- set-up ------------------------------------------------------------------------------------
 
 void TFormPrincipal::CriarTimers() {
@@ -173,10 +153,11 @@ void TFormPrincipal::RegistrarAtividade() {
 
 // Another company signed in: what the probes learnt belongs to the one before.
 void TFormPrincipal::EsquecerEmpresaAnterior() {
-    FSondas = {};
+    FSondas.clear();
     for (int posicao = kPrimeiroItemOpcional; posicao <= kUltimoItemOpcional; ++posicao)
         FMenu->DefinirOculto(posicao, true);
-    LimparEstadoIfood();
+    for (const TSondaStatus& sonda : SondasStatus())
+        if (sonda.Esquecer) sonda.Esquecer();
     AplicarMenuSalvo();
     AplicarPapelNoMenu();
 }
@@ -373,23 +354,15 @@ void TFormPrincipal::AoClicarEnviarFila() {
 
 bool TFormPrincipal::PodeVoltarAoInicio() {
     if (!Ativa()) return false;
-    switch (FPaginaAtual) {
-        case pgVendas:
-        case pgConsolidado:
-        case pgRadar:
-        case pgEstat:
-        case pgCurvaAbc:
-            return true;
-        case pgProdutos: {
-            if (FProdutos->FichaAlterada) return false;
-            for (int folha : {fpFicha, fpEtiquetas, fpEstoque, fpImportar, fpEntrada, fpVencimento,
-                              fpCategorias, fpNcm})
-                if (FProdutos->FolhaAberta(folha)) return false;
-            return true;
-        }
-        default:
-            return false;
+    if (FPaginaAtual == pgProdutos) {
+        if (FProdutos->FichaAlterada) return false;
+        for (int folha : {fpFicha, fpEtiquetas, fpEstoque, fpImportar, fpEntrada, fpVencimento,
+                          fpCategorias, fpNcm})
+            if (FProdutos->FolhaAberta(folha)) return false;
+        return true;
     }
+    const TDescricaoPagina* d = DescricaoPagina(FPaginaAtual);
+    return d && d->Regras.VoltaAoInicio;
 }
 
 void TFormPrincipal::AoTimerOcioso() {
@@ -420,101 +393,78 @@ void TFormPrincipal::AoTimerMinuto() {
     // 3. Only while the user can see the window.
     if (!isVisible() || !AplicacaoAtiva || !AplicacaoAtiva()) return;
     if (!demo) IniciarEnvioFila();
-    SondarLojas();
+    SondarTodas();
     AplicarPapelNoMenu();
-    SondarReservas();
-    SondarFood();
     FProdutos->SincronizarBalanca();
-    switch (FPaginaAtual) {
-        case pgProdutos:
-            if (!FProdutos->FolhaAberta(fpFicha) && !FProdutos->FolhaAberta(fpEtiquetas))
-                FProdutos->AtualizarContagemEtiquetas();
-            FProdutos->AtualizarBotaoVencimento();
-            break;
-        case pgVendas:
-        case pgCaixa:
-        case pgCaderneta:
-            FPaginas[FPaginaAtual]->AtualizarSozinho();
-            break;
-        default:
-            break;
+    if (FPaginaAtual == pgProdutos) {
+        if (!FProdutos->FolhaAberta(fpFicha) && !FProdutos->FolhaAberta(fpEtiquetas))
+            FProdutos->AtualizarContagemEtiquetas();
+        FProdutos->AtualizarBotaoVencimento();
+        return;
     }
+    const TDescricaoPagina* d = DescricaoPagina(FPaginaAtual);
+    if (d && d->Regras.RecarregaNoMinuto) FPaginas[FPaginaAtual]->Recarregar();
 }
 
 // --- the optional entries ------------------------------------------------------------------------
 
 void TFormPrincipal::DefinirItemOpcional(int posicao, bool oculto) {
     FMenu->DefinirOculto(posicao, oculto);
-    if (EmModoDemo()) return;
-    const std::string arquivo = CaminhoMenuOpcional(EmpresaId());
-    if (arquivo.empty()) return;
-    // The file only remembers; an error reading or writing it changes nothing on screen.
-    TArquivoIni ini(LerArquivoTexto(arquivo));
-    ini.GravarLogico("menu", uprincipal_status::ChaveItem(posicao), !oculto);
-    GravarArquivoAtomico(arquivo, ini.Texto());
+    LembrarItemMenuOpcional(EmpresaId(), posicao, !oculto);
 }
 
 void TFormPrincipal::AplicarMenuSalvo() {
     FEmpresaMenu = EmpresaId();
-    if (EmModoDemo()) return;
-    const std::string arquivo = CaminhoMenuOpcional(FEmpresaMenu);
-    if (arquivo.empty()) return;
-    const TArquivoIni ini(LerArquivoTexto(arquivo));
-    for (int posicao = kPrimeiroItemOpcional; posicao <= kUltimoItemOpcional; ++posicao) {
-        const std::string chave = uprincipal_status::ChaveItem(posicao);
-        if (ini.TemChave("menu", chave))
-            FMenu->DefinirOculto(posicao, !ini.LerLogico("menu", chave, false));
-    }
+    for (const auto& [posicao, mostrar] :
+         LerMenuOpcional(FEmpresaMenu, kPrimeiroItemOpcional, kUltimoItemOpcional))
+        FMenu->DefinirOculto(posicao, !mostrar);
 }
 
 void TFormPrincipal::AplicarPapelNoMenu() {
+    // The entries of the registry's rows follow the signed-in user's permission.
     const bool cadastro = PodeMexerNoCadastro();
-    for (int posicao : {9, 10, 1})
-        FMenu->DefinirOculto(posicao, !cadastro);
+    for (const TDescricaoPagina& d : TabelaPaginas())
+        if (d.Regra == TRegraPapel::Cadastro && d.PosicaoMenu >= 0)
+            FMenu->DefinirOculto(d.PosicaoMenu, !VisivelNoMenu(d, cadastro));
 }
 
 void TFormPrincipal::AoTimerMenuOpcional() {
     FTimerMenuOpcional->stop();
     if (FServicosParados) return;
-    SondarLojas();
-    SondarReservas();
-    SondarFood();
+    SondarTodas();
 }
 
-void TFormPrincipal::SondarLojas() {
-    TSonda& sonda = FSondas[0];
-    if (sonda.Feita || EmModoDemo() || sonda.Tentativas >= kTentativasSonda || SemInternet())
-        return;
-    ++sonda.Tentativas;
-    TLojasComp lojas;
-    std::string erro;
-    if (!CarregarResumoLojas(lojas, erro)) return;
-    sonda.Feita = true;
-    DefinirItemOpcional(11, false);
-    DefinirItemOpcional(12, lojas.size() <= 1);
+void TFormPrincipal::SondarTodas() {
+    for (const TSondaStatus& sonda : SondasStatus())
+        Sondar(sonda.Nome);
 }
 
-void TFormPrincipal::SondarReservas() {
-    TSonda& sonda = FSondas[1];
+int TFormPrincipal::TentativasSonda(const std::string& nome) const {
+    const auto sonda = FSondas.find(nome);
+    return sonda == FSondas.end() ? 0 : sonda->second.Tentativas;
+}
+
+void TFormPrincipal::Sondar(const std::string& nome) {
+    const std::span<const TSondaStatus> sondas = SondasStatus();
+    const auto registro = std::find_if(sondas.begin(), sondas.end(),
+                                       [&](const TSondaStatus& s) { return s.Nome == nome; });
+    if (registro == sondas.end() || !registro->Sondar) return;
+    TSonda& sonda = FSondas[nome];
     if (sonda.Feita || sonda.Tentativas >= kTentativasSonda || SemInternet()) return;
+    const TRespostaSonda resposta = registro->Sondar();
+    if (resposta.Estado == TEstadoSonda::Dispensada) return;
     ++sonda.Tentativas;
-    int mesas = 0;
-    if (!CarregarQtdMesas(mesas)) return;
+    if (resposta.Estado != TEstadoSonda::Respondeu) return;
     sonda.Feita = true;
-    DefinirItemOpcional(13, mesas <= 0);
-}
-
-void TFormPrincipal::SondarFood() {
-    TSonda& sonda = FSondas[2];
-    if (sonda.Feita || EmModoDemo() || sonda.Tentativas >= kTentativasSonda || SemInternet())
-        return;
-    ++sonda.Tentativas;
-    bool conectado = false, podeEditar = false, tabelaFood = false;
-    if (!LerResumoIfood(conectado, podeEditar, tabelaFood)) return;
-    sonda.Feita = true;
-    DefinirItemOpcional(14, !(conectado || tabelaFood || podeEditar));
-    FPaginas[pgIfood]->DefinirEstadoFood(conectado, IfoodConectado99, podeEditar, IfoodAutorizado);
-    ReorganizarPaginaProdutos();
+    for (const auto& [chave, mostrar] : resposta.Entradas) {
+        const TDescricaoPagina* d = DescricaoPagina(PaginaDaChave(chave));
+        if (d && d->PosicaoMenu >= 0) DefinirItemOpcional(d->PosicaoMenu, !mostrar);
+    }
+    if (resposta.Entregar) {
+        if (TPagina* pagina = PaginaProtocolo(PaginaDaChave(resposta.PaginaEntrega)))
+            resposta.Entregar(*pagina);
+        ReorganizarPaginaProdutos();
+    }
 }
 
 }  // namespace ov

@@ -9,10 +9,4 @@ void TPagina::DefinirTitulo(const QString& titulo) {
     update();
 }
 
-bool TPagina::AbrirPessoaPorId(const std::string& id, const std::string& tipo) {
-    (void)id;
-    (void)tipo;
-    return false;
-}
-
 }  // namespace ov

@@ -4,12 +4,11 @@
 // each page once, hidden, and from then on reaches it only through these calls; a page never
 // shows itself. Every call does nothing by default, so a page offers only the hooks it needs
 // and a page of a part of the program not built yet is just a title (TPaginaProvisoria of the
-// shell).
+// shell). What the window asks of one page only (open a person in the credit book, the Food
+// page's connection) is not here: the page table of the shell wires it per row.
 
 #include <QString>
 #include <QWidget>
-
-#include <string>
 
 namespace ov {
 
@@ -34,27 +33,9 @@ public:
     // Re-lays the page out after a size change of the window.
     virtual void Reajustar() {}
 
-    // Requests the window makes of particular pages (credit book, shopping list, food).
-    // False: the person was not found or the page cannot open people.
-    virtual bool AbrirPessoaPorId(const std::string& id, const std::string& tipo);
-    virtual void AbrirSugestao() {}
     // Room the page keeps free at its right for a sheet of another page laid over it.
     virtual void DefinirMargemDireita(int margem) { FMargemDireita = margem; }
     int MargemDireita() const { return FMargemDireita; }
-    // The delivery platform the page shows (0 both, 1 iFood, 2 99Food).
-    virtual int Plataforma() const { return 0; }
-
-    // The minute's quiet refresh of a page that follows the day's activity (sales, cash,
-    // credit book) while it shows.
-    virtual void AtualizarSozinho() {}
-    // The shop's connection with the delivery platforms, as the window's probe read it (Food).
-    virtual void DefinirEstadoFood(bool conectado, bool conectado99, bool podeEditar,
-                                   int autorizado) {
-        (void)conectado;
-        (void)conectado99;
-        (void)podeEditar;
-        (void)autorizado;
-    }
 
     // Demo scenes the showcase drives: the page's own scene number where it has numbered
     // scenes, else the showcase's scene number.

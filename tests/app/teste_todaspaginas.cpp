@@ -4,7 +4,9 @@
 // outside its box. One case per page row or scene; a failure names the page or scene, the
 // size, the drawer's state and the controls.
 
+#include "analytics/usondalojas.h"
 #include "app/uplanoinicio.h"
+#include "food/usondasfood.h"
 #include "modo_demo_teste.h"
 #include "shell/uavisos.h"
 #include "shell/upaginas.h"
@@ -76,6 +78,10 @@ protected:
     void SetUp() override {
         TTesteModoDemo::SetUp();
         teste::GarantirAplicacao();
+        // The status polls the program registers at start-up (the reservations' one shows
+        // its menu entry in demo mode).
+        RegistrarSondaLojas();
+        RegistrarSondasFood();
     }
     void TearDown() override {
         for (const QPointer<TFormDialogo>& d : FDialogos)

@@ -30,7 +30,8 @@ using namespace ov;
 
 using TRegistro = std::vector<std::string>;
 
-// A page that writes down the scenes and the Food state it is handed.
+// A page that writes down the scenes and the Food state it is handed (the latter through the
+// hook the Food row offers, which the test fills for this page).
 class TPaginaCenas : public TPagina {
 public:
     TPaginaCenas(int indice, TRegistro& registro, QWidget* pai)
@@ -40,9 +41,7 @@ public:
     void MostrarCenaDemo(int cena) override {
         Registro.push_back(std::to_string(Indice) + ":cena " + std::to_string(cena));
     }
-    void DefinirEstadoFood(bool conectado, bool conectado99, bool podeEditar,
-                           int autorizado) override {
-        (void)conectado99;
+    void DefinirEstadoFood(bool conectado, bool podeEditar, int autorizado) {
         Registro.push_back(std::to_string(Indice) + ":food " + std::to_string(conectado) +
                            std::to_string(podeEditar) + " " + std::to_string(autorizado));
     }
@@ -87,6 +86,11 @@ protected:
         TFormPrincipal& j = *Janela;
         for (QTimer* t : {j.TimerStatus(), j.TimerOcioso(), j.TimerMenuOpcional()})
             t->stop();
+        auto* food = static_cast<TPaginaCenas*>(j.PaginaProtocolo(pgIfood));
+        j.Ganchos(pgIfood).DefinirEstadoFood = [food](bool conectado, bool, bool podeEditar,
+                                                      int autorizado) {
+            food->DefinirEstadoFood(conectado, podeEditar, autorizado);
+        };
         j.PedirTextoDemo = [this](const QString& titulo, const QString& rotulo) {
             Registro.push_back(("texto " + titulo + "|" + rotulo).toStdString());
         };

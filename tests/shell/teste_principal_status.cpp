@@ -2,6 +2,7 @@
 // with the window's clock, against the backend stand-in.
 
 #include "analytics/uconsolidado.h"
+#include "analytics/usondalojas.h"
 #include "backend_teste.h"
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
@@ -10,11 +11,14 @@
 #include "core/ufila.h"
 #include "core/uprod.h"
 #include "food/uifood.h"
+#include "food/uifoodpg.h"
 #include "food/ureservas.h"
+#include "food/usondasfood.h"
 #include "products/upaginaprodutos.h"
 #include "sales/ufuncionarios.h"
 #include "shell/ucargascadastros.h"
 #include "shell/uinicio.h"
+#include "shell/umenuopcional.h"
 #include "shell/upopatualiza.h"
 #include "shell/uprincipal.h"
 #include "shell/usidebar.h"
@@ -52,6 +56,9 @@ protected:
         DefinirEmpresaNome("Mercado Bom Preço");
         DefinirEmpresaId("emp-1");
         LimparEstadoIfood();
+        // The polls the program registers at start-up.
+        RegistrarSondaLojas();
+        RegistrarSondasFood();
         AlterarAjustesDemo([](TAjustesDemo& a) { a.Fila.reset(); });
         // The queue's texts must not carry what an earlier test's pass left.
         EsquecerErroEnvioFila();
@@ -443,11 +450,11 @@ TEST_F(PrincipalStatus, EnteringGreetsTheShopAndShowsTheStartPage) {
     // Activating the program runs the minute's work at once (here: the probes' next try).
     ModoSemInternet = false;
     SemConexao = false;
-    const int antes = j.TentativasReservas();
+    const int antes = j.TentativasSonda("reservas");
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    EXPECT_EQ(j.TentativasReservas(), antes + 1);
+    EXPECT_EQ(j.TentativasSonda("reservas"), antes + 1);
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    EXPECT_EQ(j.TentativasReservas(), antes + 1);
+    EXPECT_EQ(j.TentativasSonda("reservas"), antes + 1);
 
     // In demo mode the product page shows (the switch's scene follows).
     DefinirModoDemo(true);
@@ -538,9 +545,9 @@ TEST_F(PrincipalStatus, TheMinuteProbesTheConnectionThenSendsAndProbesTheMenu) {
     EXPECT_EQ(pedidos[0].Caminho, "/rest/v1/empresas?select=id&id=eq.emp-1");
     EXPECT_FALSE(SemConexao);
     EXPECT_EQ(Envios, 0);  // the queue sender runs directly, not through the click hook
-    EXPECT_EQ(j.TentativasLojas(), 1);
-    EXPECT_EQ(j.TentativasReservas(), 1);
-    EXPECT_EQ(j.TentativasFood(), 1);
+    EXPECT_EQ(j.TentativasSonda("lojas"), 1);
+    EXPECT_EQ(j.TentativasSonda("reservas"), 1);
+    EXPECT_EQ(j.TentativasSonda("food"), 1);
     EXPECT_FALSE(Oculto(11));
     EXPECT_TRUE(Oculto(12));
     EXPECT_TRUE(Oculto(13));
@@ -588,9 +595,9 @@ TEST_F(PrincipalStatus, EachProbeSendsItsRequestAndTheFileRemembersTheAnswer) {
     // Done for good: the minute's run asks nothing more.
     Site->EsquecerRequisicoes();
     Api->EsquecerRequisicoes();
-    j.SondarLojas();
-    j.SondarReservas();
-    j.SondarFood();
+    j.Sondar("lojas");
+    j.Sondar("reservas");
+    j.Sondar("food");
     EXPECT_EQ(Site->ContarRequisicoes() + Api->ContarRequisicoes(), 0u);
 
     // A new window of the same company starts from what was remembered.
@@ -612,19 +619,20 @@ TEST_F(PrincipalStatus, FourFailedAttemptsAndNoneWhileOffline) {
     // Offline: no attempt and none counted.
     ModoSemInternet = true;
     j.AoTimerMenuOpcional();
-    EXPECT_EQ(j.TentativasLojas() + j.TentativasReservas() + j.TentativasFood(), 0);
+    EXPECT_EQ(
+        j.TentativasSonda("lojas") + j.TentativasSonda("reservas") + j.TentativasSonda("food"), 0);
     EXPECT_EQ(Site->ContarRequisicoes() + Api->ContarRequisicoes(), 0u);
     ModoSemInternet = false;
 
     for (int i = 0; i < 6; ++i) {
-        j.SondarLojas();
-        j.SondarReservas();
-        j.SondarFood();
+        j.Sondar("lojas");
+        j.Sondar("reservas");
+        j.Sondar("food");
         SemConexao = false;  // a dropped answer marks the connection lost
     }
-    EXPECT_EQ(j.TentativasLojas(), kTentativasSonda);
-    EXPECT_EQ(j.TentativasReservas(), kTentativasSonda);
-    EXPECT_EQ(j.TentativasFood(), kTentativasSonda);
+    EXPECT_EQ(j.TentativasSonda("lojas"), kTentativasSonda);
+    EXPECT_EQ(j.TentativasSonda("reservas"), kTentativasSonda);
+    EXPECT_EQ(j.TentativasSonda("food"), kTentativasSonda);
     EXPECT_EQ(Site->ContarRequisicoes("POST", "/api/pdv/consolidado"), 4u);
     EXPECT_EQ(Site->ContarRequisicoes("POST", "/api/pdv/ifood"), 4u);
     EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/empresa_salao_config"), 4u);
@@ -641,9 +649,9 @@ TEST_F(PrincipalStatus, DemoModeTouchesNoFileAndRunsOnlyTheTablesProbe) {
     EXPECT_TRUE(Oculto(11));  // the file is not read
     j.AoTimerMenuOpcional();
     j.AoTimerMinuto();
-    EXPECT_EQ(j.TentativasLojas(), 0);
-    EXPECT_EQ(j.TentativasFood(), 0);
-    EXPECT_EQ(j.TentativasReservas(), 1);
+    EXPECT_EQ(j.TentativasSonda("lojas"), 0);
+    EXPECT_EQ(j.TentativasSonda("food"), 0);
+    EXPECT_EQ(j.TentativasSonda("reservas"), 1);
     EXPECT_FALSE(Oculto(13));  // 12 sample tables
     EXPECT_EQ(ArquivoMenu(), "[menu]\nv2_11=1\n");
     EXPECT_EQ(Site->ContarRequisicoes() + Api->ContarRequisicoes(), 0u);
@@ -660,26 +668,26 @@ TEST_F(PrincipalStatus, AnotherCompanyProbesAgainWithItsOwnFile) {
     ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "menu-emp-2.ini", "[menu]\nv2_14=1\n"));
     TFormPrincipal& j = Criar();
     Site->Responder("POST", "/api/pdv/consolidado", 200, kRespostaUmaLoja);
-    j.SondarLojas();
+    j.Sondar("lojas");
     EXPECT_FALSE(Oculto(11));
     IfoodConectado = true;
 
     j.AoEntrar();  // same company: nothing forgotten
     EXPECT_FALSE(Oculto(11));
-    EXPECT_EQ(j.TentativasLojas(), 1);
+    EXPECT_EQ(j.TentativasSonda("lojas"), 1);
 
     DefinirEmpresaId("emp-2");
     DefinirPapelUsuario("vendedor");
     j.AoEntrar();
     EXPECT_TRUE(Oculto(11));
     EXPECT_FALSE(Oculto(14));  // emp-2's file
-    EXPECT_EQ(j.TentativasLojas(), 0);
+    EXPECT_EQ(j.TentativasSonda("lojas"), 0);
     EXPECT_FALSE(IfoodConectado);
     // The role rules at once.
     for (int posicao : {1, 9, 10})
         EXPECT_TRUE(Oculto(posicao)) << posicao;
     Site->EsquecerRequisicoes();
-    j.SondarLojas();
+    j.Sondar("lojas");
     EXPECT_EQ(Site->ContarRequisicoes("POST", "/api/pdv/consolidado"), 1u);
     EXPECT_FALSE(Oculto(11));
     EXPECT_NE(ArquivoMenu("emp-2").find("v2_11=1"), std::string::npos);
@@ -688,6 +696,26 @@ TEST_F(PrincipalStatus, AnotherCompanyProbesAgainWithItsOwnFile) {
     j.AplicarPapelNoMenu();
     for (int posicao : {1, 9, 10})
         EXPECT_FALSE(Oculto(posicao)) << posicao;
+}
+
+TEST_F(PrincipalStatus, TheRowsHookUpWhatTheirPagesOfferAndNothingElse) {
+    TFormPrincipal& j = Criar();
+    for (int p = 0; p < kQtdPaginas; ++p) {
+        const TGanchosPagina& g = j.Ganchos(p);
+        EXPECT_EQ(static_cast<bool>(g.AbrirPessoa), p == pgCaderneta) << p;
+        EXPECT_EQ(static_cast<bool>(g.AbrirDestino), p == pgListaCompra) << p;
+        EXPECT_EQ(static_cast<bool>(g.Plataforma), p == pgIfood) << p;
+        EXPECT_EQ(static_cast<bool>(g.DefinirEstadoFood), p == pgIfood) << p;
+    }
+    EXPECT_FALSE(j.Ganchos(-1).AbrirPessoa);
+    EXPECT_FALSE(j.Ganchos(kQtdPaginas).Plataforma);
+    // The Food hooks reach the real page.
+    auto* food = dynamic_cast<TPaginaIfood*>(j.PaginaProtocolo(pgIfood));
+    ASSERT_NE(food, nullptr);
+    j.Ganchos(pgIfood).DefinirEstadoFood(false, true, true, -1);
+    food->Ativar();
+    EXPECT_EQ(food->Plataforma(), 2);
+    EXPECT_EQ(j.Ganchos(pgIfood).Plataforma(), 2);
 }
 
 // ---- the clients on their own

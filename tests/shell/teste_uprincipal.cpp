@@ -70,8 +70,9 @@ public:
     }
     void PararAtualizacoes() override { Registro.push_back(Nome("Parar", Indice)); }
     void Reajustar() override { Registro.push_back(Nome("Reajustar", Indice)); }
-    void AbrirSugestao() override { Registro.push_back("Sugestao"); }
-    bool AbrirPessoaPorId(const std::string& id, const std::string& tipo) override {
+    // What the shopping list and the credit book offer through their rows' hooks.
+    void AbrirDestino(const std::string& destino) { Registro.push_back("Destino:" + destino); }
+    bool AbrirPessoaPorId(const std::string& id, const std::string& tipo) {
         Registro.push_back("Pessoa:" + id + ":" + tipo);
         return true;
     }
@@ -136,6 +137,15 @@ protected:
         };
         Janela = std::make_unique<TFormPrincipal>(fabrica, QRect(0, 0, 1366, 768),
                                                   QRect(0, 0, 1366, 728));
+        // The spies stand in for the pages whose rows offer hooks.
+        Janela->Ganchos(pgListaCompra).AbrirDestino =
+            [espia = Espias[pgListaCompra]](const std::string& destino) {
+                espia->AbrirDestino(destino);
+            };
+        Janela->Ganchos(pgCaderneta).AbrirPessoa =
+            [espia = Espias[pgCaderneta]](const std::string& id, const std::string& tipo) {
+                return espia->AbrirPessoaPorId(id, tipo);
+            };
         Janela->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Janela.get()));
         Registro.clear();
@@ -279,6 +289,29 @@ TEST_F(Principal, TilesAndFactoryAgreeWithTheTable) {
     }
     EXPECT_EQ(CriarPagina(-1, nullptr, servicos), nullptr);
     EXPECT_EQ(CriarPagina(kQtdPaginas, nullptr, servicos), nullptr);
+}
+
+TEST(TabelasPrincipal, EachSequenceOfThePageRulesGivesEveryPlaceOnce) {
+    for (int TRegrasPagina::*ordem :
+         {&TRegrasPagina::OrdemCriacao, &TRegrasPagina::OrdemSaida, &TRegrasPagina::OrdemEsc}) {
+        const std::vector<int> paginas = PaginasNaOrdem(ordem);
+        for (std::size_t lugar = 0; lugar < paginas.size(); ++lugar)
+            EXPECT_EQ(DescricaoPagina(paginas[lugar])->Regras.*ordem, static_cast<int>(lugar));
+    }
+    // Every page is created; the start page and the product page are the window's own and
+    // have no leave or Esc hook from the table.
+    EXPECT_EQ(PaginasNaOrdem(&TRegrasPagina::OrdemCriacao).size(),
+              static_cast<std::size_t>(kQtdPaginas));
+    for (int propria : {pgProdutos, pgInicio}) {
+        EXPECT_EQ(DescricaoPagina(propria)->Regras.OrdemSaida, -1);
+        EXPECT_EQ(DescricaoPagina(propria)->Regras.Ativacao, TAtivacao::Nenhuma);
+    }
+    // Destinations and keys name one page each; unknown names none.
+    EXPECT_EQ(PaginaDoDestino("sugestao"), pgListaCompra);
+    EXPECT_EQ(PaginaDoDestino("Vendas"), -1);
+    EXPECT_EQ(PaginaDaChave("food"), pgIfood);
+    EXPECT_EQ(PaginaDaChave(""), -1);
+    EXPECT_EQ(PaginaDaTabelaFood(), pgIfood);
 }
 
 TEST(TabelasPrincipal, StartGeometry) {
@@ -550,7 +583,7 @@ TEST_F(Principal, RefusedLeaveKeepsThePageAndRestoresTheSelection) {
     // The "sugestao" destination does not open the suggestion after a refusal.
     Janela->AoIrParaDestino("sugestao");
     EXPECT_EQ(Janela->PaginaAtual(), pgProdutos);
-    EXPECT_EQ(std::find(Registro.begin(), Registro.end(), "Sugestao"), Registro.end());
+    EXPECT_EQ(std::find(Registro.begin(), Registro.end(), "Destino:sugestao"), Registro.end());
 
     // "Descartar": the switch happens and the form drawer closes without a second question.
     Perguntas = 0;
@@ -574,7 +607,7 @@ TEST_F(Principal, DestinationsOfTheNotices) {
         Janela->AoIrParaDestino(c.Destino);
         EXPECT_EQ(Janela->PaginaAtual(), c.Pagina) << c.Destino;
     }
-    EXPECT_EQ(Registro.back(), "Sugestao");
+    EXPECT_EQ(Registro.back(), "Destino:sugestao");
     // The payables page's callback shows the credit book and opens the person there.
     EXPECT_TRUE(Servicos.AbrirCadernetaDe("42", "cliente"));
     EXPECT_EQ(Janela->PaginaAtual(), pgCaderneta);
