@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRect>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -25,6 +26,7 @@ namespace ov {
 namespace umarcafoco {
 
 constexpr const char* kFocoProprio = "ovFocoProprio";
+constexpr const char* kParadaTab = "ovParadaTab";
 constexpr int kFolga = 2;      // the ring stands this far outside the control
 constexpr int kEspessura = 2;  // pixels
 
@@ -40,9 +42,18 @@ QWidget* EscopoTab(QWidget* w) {
     return w->window();
 }
 
+// Qt's own focus chain, or one of the kit's click controls: a panel with a click action, or a
+// control declared a stop. These keep Qt::NoFocus, so that a click leaves the focus where the
+// user was typing and a window that opens does not hand them its first focus.
+bool ParadaDeTab(const QWidget* w) {
+    if (w->focusPolicy() & Qt::TabFocus) return true;
+    if (w->property(kParadaTab).toBool()) return true;
+    const auto* painel = qobject_cast<const TPainel*>(w);
+    return painel && painel->AoClicar;
+}
+
 bool Tabulavel(QWidget* w, QWidget* escopo) {
-    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(escopo))
-        return false;
+    if (!ParadaDeTab(w) || !w->isEnabled() || !w->isVisibleTo(escopo)) return false;
     if (w->focusProxy()) return false;  // the proxy itself is in the list
     return EscopoTab(w) == escopo;
 }
@@ -83,6 +94,17 @@ protected:
 };
 
 class TMarcaFoco : public QObject {
+// Scrolls every scroll area the control sits in so that it shows (Qt's own Tab does so; the
+// reading-order walk goes past it).
+void MostrarNaRolagem(QWidget* controle) {
+    for (QWidget* w = controle->parentWidget(); w;
+         w = w->isWindow() ? nullptr : w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (area && area->widget() && area->widget()->isAncestorOf(controle))
+            area->ensureWidgetVisible(controle, 8, 8);
+    }
+}
+
 public:
     bool PeloTeclado = false;
     QPointer<QWidget> Alvo;
@@ -170,6 +192,7 @@ protected:
                                      !(tecla->modifiers() & Qt::ShiftModifier);
                 if (QWidget* proximo = ProximoNaLeitura(atual, adiante)) {
                     PeloTeclado = true;
+                    MostrarNaRolagem(proximo);
                     proximo->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
                     return true;
                 }
@@ -237,6 +260,14 @@ void DeclararFocoProprio(QWidget* controle) {
     if (controle) controle->setProperty(kFocoProprio, true);
 }
 
+void DeclararParadaTab(QWidget* controle, bool parada) {
+    if (controle) controle->setProperty(kParadaTab, parada);
+}
+
+bool EParadaTab(const QWidget* controle) {
+    return controle && ParadaDeTab(controle);
+}
+
 QWidget* ControleComMarcaFoco() {
     if (!gMarca || gMarca->Retangulo().isEmpty()) return nullptr;
     return gMarca->Alvo;
@@ -253,8 +284,11 @@ QWidget* ProximoNaLeitura(QWidget* controle, bool adiante) {
     for (QWidget* w : escopo->findChildren<QWidget*>())
         if (Tabulavel(w, escopo)) lista.push_back(w);
     if (lista.empty()) return nullptr;
-    // Reading order: by line, then from the left. A control whose top lies within a few pixels
-    // of the first control of a line stands on that line (a field and the button beside it).
+    // Reading order: by line, then from the left. A control stands on the line of the line's
+    // first control when its top lies within a few pixels of that control's top, or within
+    // half the smaller of the two heights (a field and the button beside it; the edit and the
+    // calendar button inside a date field's frame), so that a tall control does not swallow
+    // the rows beside it.
     struct TItem {
         QWidget* W;
         QPoint P;
@@ -266,12 +300,14 @@ QWidget* ProximoNaLeitura(QWidget* controle, bool adiante) {
         itens.push_back({w, w->mapTo(escopo, QPoint(0, 0))});
     std::stable_sort(itens.begin(), itens.end(),
                      [](const TItem& a, const TItem& b) { return a.P.y() < b.P.y(); });
-    int topoLinha = itens.front().P.y();
+    const TItem* primeiroDaLinha = &itens.front();
     int linha = 0;
     for (TItem& item : itens) {
-        if (item.P.y() - topoLinha > 6) {
+        const int menor = std::min(item.W->height(), primeiroDaLinha->W->height());
+        const int folga = std::max(6, menor / 2);
+        if (item.P.y() - primeiroDaLinha->P.y() > folga) {
             ++linha;
-            topoLinha = item.P.y();
+            primeiroDaLinha = &item;
         }
         item.Linha = linha;
     }
