@@ -1,6 +1,7 @@
 #include "widgets/umarcafoco.h"
 
 #include "widgets/udesenho.h"
+#include "widgets/ufolha.h"
 #include "widgets/upagina.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -94,14 +95,24 @@ protected:
 };
 
 class TMarcaFoco : public QObject {
-// Scrolls every scroll area the control sits in so that it shows (Qt's own Tab does so; the
-// reading-order walk goes past it).
+// Scrolls every scroll area and sheet the control sits in so that it shows (Qt's own Tab does
+// so in a scroll area; the reading-order walk goes past it). A sheet moves its child controls
+// with its scroll.
 void MostrarNaRolagem(QWidget* controle) {
+    constexpr int kMargem = 8;
     for (QWidget* w = controle->parentWidget(); w;
          w = w->isWindow() ? nullptr : w->parentWidget()) {
-        auto* area = qobject_cast<QScrollArea*>(w);
-        if (area && area->widget() && area->widget()->isAncestorOf(controle))
-            area->ensureWidgetVisible(controle, 8, 8);
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            if (area->widget() && area->widget()->isAncestorOf(controle))
+                area->ensureWidgetVisible(controle, kMargem, kMargem);
+        } else if (auto* folha = qobject_cast<TFolha*>(w)) {
+            const QRect r(controle->mapTo(folha, QPoint(0, 0)), controle->size());
+            if (r.top() < 0)
+                folha->DefinirRolagem(folha->Rolagem() + r.top() - kMargem);
+            else if (r.bottom() >= folha->height())
+                folha->DefinirRolagem(folha->Rolagem() + r.bottom() + 1 - folha->height() +
+                                      kMargem);
+        }
     }
 }
 
@@ -193,7 +204,10 @@ protected:
                 if (QWidget* proximo = ProximoNaLeitura(atual, adiante)) {
                     PeloTeclado = true;
                     MostrarNaRolagem(proximo);
-                    proximo->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    if (proximo == atual)
+                        Atualizar();  // the only stop: the focus stays, and now shows
+                    else
+                        proximo->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
                     return true;
                 }
             }
@@ -284,28 +298,34 @@ QWidget* ProximoNaLeitura(QWidget* controle, bool adiante) {
     for (QWidget* w : escopo->findChildren<QWidget*>())
         if (Tabulavel(w, escopo)) lista.push_back(w);
     if (lista.empty()) return nullptr;
-    // Reading order: by line, then from the left. A control stands on the line of the line's
-    // first control when its top lies within a few pixels of that control's top, or within
-    // half the smaller of the two heights (a field and the button beside it; the edit and the
-    // calendar button inside a date field's frame), so that a tall control does not swallow
-    // the rows beside it.
+    // Reading order: by line, then from the left. Lines go by the middle of each control's
+    // first line (its middle, or for a control taller than a line, such as a list, the middle
+    // of its top kAlturaLinha pixels): a control stands on the line of the line's first
+    // control when that middle lies within a few pixels of the first control's, or within half
+    // the smaller of the two heights (an edit in its field frame and the round button beside
+    // it; the edit and the calendar button of a date field).
+    constexpr int kAlturaLinha = 44;
     struct TItem {
         QWidget* W;
         QPoint P;
+        int Altura = 0;  // the height of its first line
+        int Meio2 = 0;   // twice the y of that line's middle, in whole pixels
         int Linha = 0;
     };
     std::vector<TItem> itens;
     itens.reserve(lista.size());
-    for (QWidget* w : lista)
-        itens.push_back({w, w->mapTo(escopo, QPoint(0, 0))});
+    for (QWidget* w : lista) {
+        const QPoint p = w->mapTo(escopo, QPoint(0, 0));
+        const int altura = std::min(w->height(), kAlturaLinha);
+        itens.push_back({w, p, altura, 2 * p.y() + altura});
+    }
     std::stable_sort(itens.begin(), itens.end(),
-                     [](const TItem& a, const TItem& b) { return a.P.y() < b.P.y(); });
+                     [](const TItem& a, const TItem& b) { return a.Meio2 < b.Meio2; });
     const TItem* primeiroDaLinha = &itens.front();
     int linha = 0;
     for (TItem& item : itens) {
-        const int menor = std::min(item.W->height(), primeiroDaLinha->W->height());
-        const int folga = std::max(6, menor / 2);
-        if (item.P.y() - primeiroDaLinha->P.y() > folga) {
+        const int menor = std::min(item.Altura, primeiroDaLinha->Altura);
+        if (item.Meio2 - primeiroDaLinha->Meio2 > std::max(12, menor)) {
             ++linha;
             primeiroDaLinha = &item;
         }
@@ -321,7 +341,7 @@ QWidget* ProximoNaLeitura(QWidget* controle, bool adiante) {
     if (pos == itens.end()) return itens[adiante ? 0 : n - 1].W;
     const int i = static_cast<int>(pos - itens.begin());
     const int j = adiante ? (i + 1) % n : (i + n - 1) % n;
-    return j == i ? nullptr : itens[j].W;
+    return itens[j].W;  // the control itself when it is its scope's only stop
 }
 
 }  // namespace ov

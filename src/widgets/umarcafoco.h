@@ -36,7 +36,8 @@ QWidget* ControleComMarcaFoco();
 QRect RetanguloMarcaFoco();
 
 // The control Tab (adiante) or Shift+Tab would give the focus to from controle, in reading order
-// within its page, drawer or dialog; nullptr when there is none.
+// within its page, drawer or dialog (controle itself when it is the only one there, so that Tab
+// never leaves an open drawer); nullptr when there is none.
 QWidget* ProximoNaLeitura(QWidget* controle, bool adiante);
 
 }  // namespace ov

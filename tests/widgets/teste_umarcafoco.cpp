@@ -6,6 +6,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udialogo.h"
 #include "widgets/uinterruptor.h"
+#include "widgets/upagina.h"
 
 #include "ambiente.h"
 
@@ -306,6 +307,23 @@ TEST_F(ControlesDoKit, EnterOnAFocusedDialogButtonPressesThatButton) {
         Tecla(Qt::Key_Return);
         EXPECT_EQ(dialogo->result(), caso.Resultado);
     }
+}
+
+// A page (or drawer) whose only stop is one button keeps the focus there: Tab does not wander
+// to the window's other controls, and now shows the ring.
+TEST_F(ControlesDoKit, TheOnlyStopOfAPageKeepsTheFocus) {
+    auto* pagina = new TPagina(Janela.get());
+    pagina->setGeometry(0, 220, 520, 100);
+    TBotaoHover* unico = CriarBotao(pagina, 10, 10, 120, 36, QStringLiteral("Fechar"), Qt::white,
+                                    Qt::black, [](TPainel*) {});
+    pagina->show();
+    unico->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(ControleComMarcaFoco(), nullptr);
+    Tab();
+    EXPECT_EQ(QApplication::focusWidget(), unico);
+    EXPECT_EQ(ControleComMarcaFoco(), unico);
+    Tab(false);
+    EXPECT_EQ(QApplication::focusWidget(), unico);
 }
 
 // A control the scroll area has scrolled out of view comes into view when Tab reaches it.
