@@ -94,7 +94,6 @@ protected:
     }
 };
 
-class TMarcaFoco : public QObject {
 // Scrolls every scroll area and sheet the control sits in so that it shows (Qt's own Tab does
 // so in a scroll area; the reading-order walk goes past it). A sheet moves its child controls
 // with its scroll.
@@ -116,6 +115,7 @@ void MostrarNaRolagem(QWidget* controle) {
     }
 }
 
+class TMarcaFoco : public QObject {
 public:
     bool PeloTeclado = false;
     QPointer<QWidget> Alvo;
