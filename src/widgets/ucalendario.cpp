@@ -3,6 +3,7 @@
 #include "core/udatahora.h"
 #include "core/utexto.h"
 #include "widgets/udesenho.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
@@ -261,6 +262,7 @@ TBotaoCalendario::TBotaoCalendario(TCampoData* campo, QWidget* pai) : QWidget(pa
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Escolher no calendário (ou digite a data)"));
     setAttribute(Qt::WA_OpaquePaintEvent, true);
+    DeclararParadaTab(this);
 }
 
 void TBotaoCalendario::paintEvent(QPaintEvent*) {
@@ -293,6 +295,15 @@ void TBotaoCalendario::mouseReleaseEvent(QMouseEvent* evento) {
     if (evento->button() == Qt::LeftButton) FPressionado = false;
     QWidget::mouseReleaseEvent(evento);
     if (clicou && FCampo) FCampo->MostrarCalendario();
+}
+
+void TBotaoCalendario::keyPressEvent(QKeyEvent* evento) {
+    if (!TeclaDeClique(evento) || !FCampo) {
+        QWidget::keyPressEvent(evento);
+        return;
+    }
+    evento->accept();
+    FCampo->MostrarCalendario();
 }
 
 void TBotaoCalendario::enterEvent(QEnterEvent* evento) {

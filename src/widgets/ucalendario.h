@@ -98,6 +98,8 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
+    // Space or Enter, while it has the keyboard focus, opens the month as a click does.
+    void keyPressEvent(QKeyEvent* evento) override;
     void enterEvent(QEnterEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
 

@@ -1,6 +1,7 @@
 #include "widgets/ucombo.h"
 
 #include "widgets/ulistamod.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
@@ -136,6 +137,7 @@ TComboModerno::TComboModerno(QWidget* pai) : TPainel(pai) {
     setCursor(Qt::PointingHandCursor);
     setFont(FonteKit(16));
     setAttribute(Qt::WA_Hover, true);
+    DeclararParadaTab(this);
 }
 
 TComboModerno::~TComboModerno() {
@@ -223,6 +225,18 @@ void TComboModerno::mouseReleaseEvent(QMouseEvent* evento) {
     FPressionado = false;
     QWidget::mouseReleaseEvent(evento);
     if (clicou) AlternarLista();
+}
+
+void TComboModerno::keyPressEvent(QKeyEvent* evento) {
+    const bool abrir = (evento->key() == Qt::Key_Space && TeclaDeClique(evento)) ||
+                       (evento->key() == Qt::Key_F4 && evento->modifiers() == Qt::NoModifier) ||
+                       (evento->key() == Qt::Key_Down && evento->modifiers() == Qt::AltModifier);
+    if (!abrir) {
+        TPainel::keyPressEvent(evento);
+        return;
+    }
+    evento->accept();
+    if (!FPopup) AbrirLista();
 }
 
 void TComboModerno::enterEvent(QEnterEvent* evento) {

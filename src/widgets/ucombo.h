@@ -89,6 +89,8 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
+    // Space, Alt+Down or F4, while it has the keyboard focus, opens the list.
+    void keyPressEvent(QKeyEvent* evento) override;
     void enterEvent(QEnterEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
 

@@ -8,6 +8,7 @@
 
 #include <QEnterEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -204,7 +205,17 @@ void TAvisoRede::DefinirTexto(const QString& texto) {
 void TAvisoRede::DefinirClicavel(int modo) {
     if (modo == FModo) return;
     FModo = modo;
+    DeclararParadaTab(this, FModo == 1);
     update();
+}
+
+void TAvisoRede::keyPressEvent(QKeyEvent* evento) {
+    if (FModo != 1 || !AoClicar || !TeclaDeClique(evento)) {
+        QWidget::keyPressEvent(evento);
+        return;
+    }
+    evento->accept();
+    AoClicar(this);
 }
 
 void TAvisoRede::mouseReleaseEvent(QMouseEvent* evento) {

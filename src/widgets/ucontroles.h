@@ -105,6 +105,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
+    // In mode 1 Tab stops at the pill, and Space or Enter acts as a click.
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     QString FTexto;

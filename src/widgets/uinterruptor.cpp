@@ -1,10 +1,13 @@
 #include "widgets/uinterruptor.h"
 
 #include "widgets/udesenho.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/umarcar.h"
+#include "widgets/upainel.h"
 #include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,6 +17,7 @@ TInterruptor::TInterruptor(QWidget* pai) : QWidget(pai) {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setCursor(Qt::PointingHandCursor);
     resize(width(), 36);
+    DeclararParadaTab(this);
 }
 
 void TInterruptor::DefinirLigado(bool valor) {
@@ -67,6 +71,16 @@ void TInterruptor::mouseReleaseEvent(QMouseEvent* evento) {
     if (evento->button() == Qt::LeftButton) FPressionado = false;
     QWidget::mouseReleaseEvent(evento);
     if (clicou) Click();
+}
+
+void TInterruptor::keyPressEvent(QKeyEvent* evento) {
+    // Enter stays the page's or dialog's, as on a check box.
+    if (evento->key() != Qt::Key_Space || !TeclaDeClique(evento)) {
+        QWidget::keyPressEvent(evento);
+        return;
+    }
+    evento->accept();
+    Click();
 }
 
 void TInterruptor::enterEvent(QEnterEvent* evento) {

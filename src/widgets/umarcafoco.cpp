@@ -1,6 +1,7 @@
 #include "widgets/umarcafoco.h"
 
 #include "widgets/udesenho.h"
+#include "widgets/ufolha.h"
 #include "widgets/upagina.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRect>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -25,6 +27,7 @@ namespace ov {
 namespace umarcafoco {
 
 constexpr const char* kFocoProprio = "ovFocoProprio";
+constexpr const char* kParadaTab = "ovParadaTab";
 constexpr int kFolga = 2;      // the ring stands this far outside the control
 constexpr int kEspessura = 2;  // pixels
 
@@ -40,9 +43,18 @@ QWidget* EscopoTab(QWidget* w) {
     return w->window();
 }
 
+// Qt's own focus chain, or one of the kit's click controls: a panel with a click action, or a
+// control declared a stop. These keep Qt::NoFocus, so that a click leaves the focus where the
+// user was typing and a window that opens does not hand them its first focus.
+bool ParadaDeTab(const QWidget* w) {
+    if (w->focusPolicy() & Qt::TabFocus) return true;
+    if (w->property(kParadaTab).toBool()) return true;
+    const auto* painel = qobject_cast<const TPainel*>(w);
+    return painel && painel->AoClicar;
+}
+
 bool Tabulavel(QWidget* w, QWidget* escopo) {
-    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(escopo))
-        return false;
+    if (!ParadaDeTab(w) || !w->isEnabled() || !w->isVisibleTo(escopo)) return false;
     if (w->focusProxy()) return false;  // the proxy itself is in the list
     return EscopoTab(w) == escopo;
 }
@@ -81,6 +93,27 @@ protected:
         p.drawRoundedRect(r, 5, 5);
     }
 };
+
+// Scrolls every scroll area and sheet the control sits in so that it shows (Qt's own Tab does
+// so in a scroll area; the reading-order walk goes past it). A sheet moves its child controls
+// with its scroll.
+void MostrarNaRolagem(QWidget* controle) {
+    constexpr int kMargem = 8;
+    for (QWidget* w = controle->parentWidget(); w;
+         w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            if (area->widget() && area->widget()->isAncestorOf(controle))
+                area->ensureWidgetVisible(controle, kMargem, kMargem);
+        } else if (auto* folha = qobject_cast<TFolha*>(w)) {
+            const QRect r(controle->mapTo(folha, QPoint(0, 0)), controle->size());
+            if (r.top() < 0)
+                folha->DefinirRolagem(folha->Rolagem() + r.top() - kMargem);
+            else if (r.bottom() >= folha->height())
+                folha->DefinirRolagem(folha->Rolagem() + r.bottom() + 1 - folha->height() +
+                                      kMargem);
+        }
+    }
+}
 
 class TMarcaFoco : public QObject {
 public:
@@ -170,7 +203,11 @@ protected:
                                      !(tecla->modifiers() & Qt::ShiftModifier);
                 if (QWidget* proximo = ProximoNaLeitura(atual, adiante)) {
                     PeloTeclado = true;
-                    proximo->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    MostrarNaRolagem(proximo);
+                    if (proximo == atual)
+                        Atualizar();  // the only stop: the focus stays, and now shows
+                    else
+                        proximo->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
                     return true;
                 }
             }
@@ -237,6 +274,14 @@ void DeclararFocoProprio(QWidget* controle) {
     if (controle) controle->setProperty(kFocoProprio, true);
 }
 
+void DeclararParadaTab(QWidget* controle, bool parada) {
+    if (controle) controle->setProperty(kParadaTab, parada);
+}
+
+bool EParadaTab(const QWidget* controle) {
+    return controle && ParadaDeTab(controle);
+}
+
 QWidget* ControleComMarcaFoco() {
     if (!gMarca || gMarca->Retangulo().isEmpty()) return nullptr;
     return gMarca->Alvo;
@@ -253,25 +298,36 @@ QWidget* ProximoNaLeitura(QWidget* controle, bool adiante) {
     for (QWidget* w : escopo->findChildren<QWidget*>())
         if (Tabulavel(w, escopo)) lista.push_back(w);
     if (lista.empty()) return nullptr;
-    // Reading order: by line, then from the left. A control whose top lies within a few pixels
-    // of the first control of a line stands on that line (a field and the button beside it).
+    // Reading order: by line, then from the left. Lines go by the middle of each control's
+    // first line (its middle, or for a control taller than a line, such as a list, the middle
+    // of its top kAlturaLinha pixels): a control stands on the line of the line's first
+    // control when that middle lies within a few pixels of the first control's, or within half
+    // the smaller of the two heights (an edit in its field frame and the round button beside
+    // it; the edit and the calendar button of a date field).
+    constexpr int kAlturaLinha = 44;
     struct TItem {
         QWidget* W;
         QPoint P;
+        int Altura = 0;  // the height of its first line
+        int Meio2 = 0;   // twice the y of that line's middle, in whole pixels
         int Linha = 0;
     };
     std::vector<TItem> itens;
     itens.reserve(lista.size());
-    for (QWidget* w : lista)
-        itens.push_back({w, w->mapTo(escopo, QPoint(0, 0))});
+    for (QWidget* w : lista) {
+        const QPoint p = w->mapTo(escopo, QPoint(0, 0));
+        const int altura = std::min(w->height(), kAlturaLinha);
+        itens.push_back({w, p, altura, 2 * p.y() + altura});
+    }
     std::stable_sort(itens.begin(), itens.end(),
-                     [](const TItem& a, const TItem& b) { return a.P.y() < b.P.y(); });
-    int topoLinha = itens.front().P.y();
+                     [](const TItem& a, const TItem& b) { return a.Meio2 < b.Meio2; });
+    const TItem* primeiroDaLinha = &itens.front();
     int linha = 0;
     for (TItem& item : itens) {
-        if (item.P.y() - topoLinha > 6) {
+        const int menor = std::min(item.Altura, primeiroDaLinha->Altura);
+        if (item.Meio2 - primeiroDaLinha->Meio2 > std::max(12, menor)) {
             ++linha;
-            topoLinha = item.P.y();
+            primeiroDaLinha = &item;
         }
         item.Linha = linha;
     }
@@ -285,7 +341,7 @@ QWidget* ProximoNaLeitura(QWidget* controle, bool adiante) {
     if (pos == itens.end()) return itens[adiante ? 0 : n - 1].W;
     const int i = static_cast<int>(pos - itens.begin());
     const int j = adiante ? (i + 1) % n : (i + n - 1) % n;
-    return j == i ? nullptr : itens[j].W;
+    return itens[j].W;  // the control itself when it is its scope's only stop
 }
 
 }  // namespace ov

@@ -3,6 +3,7 @@
 #include "widgets/udesenho.h"
 #include "widgets/uraio.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -59,6 +60,24 @@ void TPainel::mouseReleaseEvent(QMouseEvent* evento) {
     FPressionado = false;
     QWidget::mouseReleaseEvent(evento);
     if (clicou && AoClicar) AoClicar(this);
+}
+
+bool TeclaDeClique(const QKeyEvent* tecla) {
+    if (tecla->isAutoRepeat() || (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    return tecla->key() == Qt::Key_Space || tecla->key() == Qt::Key_Return ||
+           tecla->key() == Qt::Key_Enter;
+}
+
+void TPainel::keyPressEvent(QKeyEvent* evento) {
+    // Other keys, these on a panel that is no control, and keys a child let through (Enter in
+    // a field on a clickable card) go on to the parent: the page's or dialog's Enter and Esc.
+    if (!AoClicar || !hasFocus() || !isEnabled() || !TeclaDeClique(evento)) {
+        QWidget::keyPressEvent(evento);
+        return;
+    }
+    evento->accept();
+    AoClicar(this);  // may delete the panel: nothing after it
 }
 
 }  // namespace ov

@@ -11,7 +11,13 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 namespace ov {
+
+// Space, or Enter, pressed alone (not held down): the keys that act as a click on a kit control
+// that has the keyboard focus.
+bool TeclaDeClique(const QKeyEvent* tecla);
 
 class TPainel : public QWidget {
     Q_OBJECT
@@ -31,11 +37,14 @@ public:
     const QColor& CorFonte() const { return FCorFonte; }
     void DefinirCorFonte(const QColor& cor);
 
-    // Called after a click (press and release of the left button inside the panel).
+    // Called after a click (press and release of the left button inside the panel). A panel
+    // that has one is a control: Tab stops at it (widgets/umarcafoco.h) and, while it has the
+    // keyboard focus, Space or Enter acts as the click.
     std::function<void(TPainel*)> AoClicar;
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
 

@@ -1,19 +1,30 @@
 // The keyboard focus mark and reading-order Tab, on real widgets offscreen.
 #include "widgets/umarcafoco.h"
 
+#include "widgets/ucalendario.h"
+#include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
+#include "widgets/udialogo.h"
+#include "widgets/uinterruptor.h"
+#include "widgets/upagina.h"
 
 #include "ambiente.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace teste_umarcafoco {
 
@@ -113,6 +124,226 @@ TEST_F(MarcaFoco, ATextBoxThatTakesTabKeepsIt) {
     Tab();
     EXPECT_EQ(QApplication::focusWidget(), texto);
     EXPECT_EQ(texto->toPlainText(), QStringLiteral("\t"));
+}
+
+// The kit's click controls on one window, created in an order of their own: a field on top,
+// then a row with a pill button, the round "+" and a tab, a row with a switch and the status
+// pill, the combo box and the date field with its calendar button.
+class ControlesDoKit : public ov::teste::TTesteComAplicacao {
+protected:
+    void SetUp() override {
+        TTesteComAplicacao::SetUp();
+        LigarMarcaFoco();
+        Janela = std::make_unique<QWidget>();
+        Janela->resize(520, 320);
+        Switch = new TInterruptor(Janela.get());
+        Switch->setGeometry(10, 110, 220, 36);
+        Switch->AoClicar = [this](TInterruptor*) { ++Cliques["switch"]; };
+        Pilula = new TAvisoRede(Janela.get());
+        Pilula->setGeometry(250, 114, 240, 28);
+        Pilula->DefinirClicavel(1);
+        Pilula->AoClicar = [this](TAvisoRede*) { ++Cliques["pilula"]; };
+        Aba = new TPainel(Janela.get());
+        Aba->setGeometry(320, 60, 120, 36);
+        Aba->DefinirLegenda(QStringLiteral("Aba"));
+        Aba->AoClicar = [this](TPainel*) { ++Cliques["aba"]; };
+        Botao = CriarBotao(Janela.get(), 10, 60, 160, 36, QStringLiteral("Salvar"), Qt::white,
+                           Qt::black, [this](TPainel*) { ++Cliques["botao"]; });
+        Novo = CriarBotaoNovo(Janela.get(), 250, 60, 36, QStringLiteral("Novo"),
+                              [this](TPainel*) { ++Cliques["novo"]; });
+        Combo = new TComboModerno(Janela.get());
+        Combo->setGeometry(10, 170, 200, 38);
+        Combo->Items.Add(QStringLiteral("Um"));
+        Combo->Items.Add(QStringLiteral("Dois"));
+        Data = new TCampoData(Janela.get(), Janela.get(), 250, 170);
+        Campo = CriarCampo(Janela.get(), 10, 8, 200, false);
+        Janela->show();
+        Janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TCalendarioPop*>(w)) delete w;
+        Janela.reset();
+        DesligarMarcaFoco();
+        TTesteComAplicacao::TearDown();
+    }
+    static void Tab(bool adiante = true) {
+        QTest::keyClick(QApplication::focusWidget(), adiante ? Qt::Key_Tab : Qt::Key_Backtab,
+                        adiante ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+    static void Tecla(Qt::Key tecla) { QTest::keyClick(QApplication::focusWidget(), tecla); }
+
+    std::unique_ptr<QWidget> Janela;
+    QLineEdit* Campo = nullptr;
+    TBotaoHover* Botao = nullptr;
+    TBotaoNovo* Novo = nullptr;
+    TPainel* Aba = nullptr;
+    TInterruptor* Switch = nullptr;
+    TAvisoRede* Pilula = nullptr;
+    TComboModerno* Combo = nullptr;
+    TCampoData* Data = nullptr;
+    std::map<std::string, int> Cliques;
+};
+
+TEST_F(ControlesDoKit, TabReachesEveryClickControlInReadingOrderWithTheRing) {
+    Campo->setFocus(Qt::MouseFocusReason);
+    const std::vector<QWidget*> ordem = {
+        Botao, Novo, Aba, Switch, Pilula, Combo, Data->Edicao(), Data->BotaoCalendario(), Campo};
+    for (QWidget* esperado : ordem) {
+        Tab();
+        ASSERT_EQ(QApplication::focusWidget(), esperado) << esperado->metaObject()->className();
+        if (esperado != Campo && esperado != Data->Edicao()) {
+            EXPECT_EQ(ControleComMarcaFoco(), esperado) << esperado->metaObject()->className();
+            EXPECT_EQ(RetanguloMarcaFoco(),
+                      QRect(esperado->mapTo(Janela.get(), QPoint(0, 0)), esperado->size())
+                          .adjusted(-2, -2, 2, 2));
+        }
+    }
+    Tab(false);
+    EXPECT_EQ(QApplication::focusWidget(), Data->BotaoCalendario());
+    EXPECT_TRUE(Cliques.empty()) << "Tab alone acts on nothing";
+}
+
+TEST_F(ControlesDoKit, SpaceActsOnTheFocusedControlAndEnterOnButtonsOnly) {
+    struct TCaso {
+        std::function<QWidget*()> Controle;
+        std::string Nome;
+        bool EnterAge;
+    };
+    const TCaso casos[] = {
+        {[this] { return Botao; }, "botao", true},   {[this] { return Novo; }, "novo", true},
+        {[this] { return Aba; }, "aba", true},       {[this] { return Switch; }, "switch", false},
+        {[this] { return Pilula; }, "pilula", true},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        Cliques.clear();
+        QWidget* controle = caso.Controle();
+        controle->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), controle);
+        Tecla(Qt::Key_Space);
+        EXPECT_EQ(Cliques[caso.Nome], 1);
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Cliques[caso.Nome], caso.EnterAge ? 2 : 1);
+        // A key held down does not click again and again.
+        QKeyEvent repetida(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                           true);
+        QApplication::sendEvent(controle, &repetida);
+        EXPECT_EQ(Cliques[caso.Nome], caso.EnterAge ? 2 : 1);
+    }
+    EXPECT_TRUE(Switch->Ligado()) << "Space toggled it once";
+
+    Combo->setFocus(Qt::TabFocusReason);
+    Tecla(Qt::Key_Space);
+    EXPECT_TRUE(Combo->ListaAberta());
+    Combo->FecharLista();
+
+    Data->BotaoCalendario()->setFocus(Qt::TabFocusReason);
+    Tecla(Qt::Key_Space);
+    TCalendarioPop* calendario = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<TCalendarioPop*>(w); c && c->isVisible()) calendario = c;
+    EXPECT_NE(calendario, nullptr) << "Space opens the month";
+}
+
+TEST_F(ControlesDoKit, AClickActsWithoutTakingTheFocusOrShowingARing) {
+    Campo->setFocus(Qt::MouseFocusReason);
+    Tab();
+    ASSERT_EQ(ControleComMarcaFoco(), Botao);
+    Campo->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(Novo, Qt::LeftButton);
+    EXPECT_EQ(Cliques["novo"], 1);
+    EXPECT_EQ(QApplication::focusWidget(), Campo) << "the field keeps the typing focus";
+    EXPECT_EQ(ControleComMarcaFoco(), nullptr);
+
+    // A window that opens gives its first focus to a field, not to a button made before it.
+    QWidget outra;
+    outra.resize(300, 120);
+    CriarBotao(&outra, 10, 10, 100, 36, QStringLiteral("Fechar"), Qt::white, Qt::black, {});
+    QLineEdit* campo = CriarCampo(&outra, 10, 60, 200, false);
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    EXPECT_EQ(QApplication::focusWidget(), campo);
+}
+
+TEST_F(ControlesDoKit, DisabledHiddenAndIdleControlsAreSkipped) {
+    Botao->setEnabled(false);
+    Novo->hide();
+    Aba->AoClicar = nullptr;  // a control with nothing to do at the moment
+    Pilula->DefinirClicavel(0);
+    Switch->setEnabled(false);
+    Campo->setFocus(Qt::MouseFocusReason);
+    Tab();
+    EXPECT_EQ(QApplication::focusWidget(), Combo);
+    Tab(false);
+    EXPECT_EQ(QApplication::focusWidget(), Campo);
+}
+
+TEST_F(ControlesDoKit, EnterOnAFocusedDialogButtonPressesThatButton) {
+    struct TCaso {
+        bool NoCancelar;
+        QDialog::DialogCode Resultado;
+    };
+    for (const TCaso caso : {TCaso{false, QDialog::Accepted}, TCaso{true, QDialog::Rejected}}) {
+        SCOPED_TRACE(caso.NoCancelar ? "Cancelar" : "campo");
+        std::unique_ptr<TFormDialogo> dialogo(
+            TFormDialogo::CriarSimples(QStringLiteral("Nome"), true, QStringLiteral("Cancelar"),
+                                       QStringLiteral("OK"), QString(), QStringLiteral("Nome")));
+        dialogo->show();
+        dialogo->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialogo.get()));
+        QLineEdit* campo = PrimeiroCampo(dialogo.get());
+        ASSERT_NE(campo, nullptr);
+        campo->setFocus(Qt::MouseFocusReason);
+        // The field, then the two buttons below it, Cancelar at the left.
+        if (caso.NoCancelar) {
+            Tab();
+            auto* botao = qobject_cast<TPainel*>(QApplication::focusWidget());
+            ASSERT_NE(botao, nullptr);
+            ASSERT_EQ(botao->Legenda(), QStringLiteral("Cancelar"));
+        }
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(dialogo->result(), caso.Resultado);
+    }
+}
+
+// A page (or drawer) whose only stop is one button keeps the focus there: Tab does not wander
+// to the window's other controls, and now shows the ring.
+TEST_F(ControlesDoKit, TheOnlyStopOfAPageKeepsTheFocus) {
+    auto* pagina = new TPagina(Janela.get());
+    pagina->setGeometry(0, 220, 520, 100);
+    TBotaoHover* unico = CriarBotao(pagina, 10, 10, 120, 36, QStringLiteral("Fechar"), Qt::white,
+                                    Qt::black, [](TPainel*) {});
+    pagina->show();
+    unico->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(ControleComMarcaFoco(), nullptr);
+    Tab();
+    EXPECT_EQ(QApplication::focusWidget(), unico);
+    EXPECT_EQ(ControleComMarcaFoco(), unico);
+    Tab(false);
+    EXPECT_EQ(QApplication::focusWidget(), unico);
+}
+
+// A control the scroll area has scrolled out of view comes into view when Tab reaches it.
+TEST_F(ControlesDoKit, TabScrollsTheControlIntoView) {
+    QScrollArea area;
+    area.resize(300, 120);
+    auto* conteudo = new QWidget;
+    conteudo->resize(280, 600);
+    QLineEdit* topo = CriarCampo(conteudo, 10, 10, 200, false);
+    TBotaoHover* fundo = CriarBotao(conteudo, 10, 540, 120, 36, QStringLiteral("Salvar"), Qt::white,
+                                    Qt::black, [](TPainel*) {});
+    area.setWidget(conteudo);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    topo->setFocus(Qt::MouseFocusReason);
+    Tab();
+    ASSERT_EQ(QApplication::focusWidget(), fundo);
+    EXPECT_GT(area.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(ControleComMarcaFoco(), fundo) << "its ring shows";
 }
 
 }  // namespace teste_umarcafoco
