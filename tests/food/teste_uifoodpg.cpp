@@ -838,7 +838,21 @@ TEST_F(PaginaFood, HeaderStaysInsideThePageAtEverySize) {
             }
         EXPECT_GE(Pagina->AbaCardapio->y(), fundo) << nome;
         EXPECT_LE(Pagina->AbaCardapio->width(), visivel) << nome;
+        // The search box's hint is drawn whole, or shortened with "…", never cut.
+        const QString dica = DicaMostrada(Pagina->CampoBusca);
+        EXPECT_LE(QFontMetrics(Pagina->CampoBusca->font()).horizontalAdvance(dica),
+                  Pagina->CampoBusca->width() - 25)
+            << nome;
+        EXPECT_TRUE(dica == QStringLiteral("Buscar item pelo nome ou código") ||
+                    (dica.endsWith(QChar(0x2026)) && dica.size() > 1))
+            << nome << " " << dica.toStdString();
     }
+    // At the reference width the whole hint shows.
+    Pagina->DefinirMargemDireita(0);
+    if (Pagina->Gaveta->EstaAberto()) Pagina->AlternarConfiguracoes();
+    Pagina->resize(1156, 712);
+    Pagina->Arrumar();
+    EXPECT_EQ(DicaMostrada(Pagina->CampoBusca), QStringLiteral("Buscar item pelo nome ou código"));
     // Wide again, the header is one row.
     Pagina->DefinirMargemDireita(0);
     if (Pagina->Gaveta->EstaAberto()) Pagina->AlternarConfiguracoes();
