@@ -478,7 +478,7 @@ void TPainelLigar::MostrarStatus(const QString& texto, bool erro) {
 }
 
 void TPainelLigar::Carregar() {
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         const char* nomes[6] = {"Banana prata kg",    "Maçã gala kg",   "Alface crespa",
                                 "Tomate italiano kg", "Couve manteiga", "Cebolinha maço"};
         const char* produtos[6] = {"BANANA PRATA",    "MACA GALA", "ALFACE CRESPA HIDROP.",
@@ -573,7 +573,7 @@ void TPainelLigar::ExecutarAcao(int linha, int acao) {
         return;
     }
     const int estado = acao == 2 ? 1 : acao == 3 ? 2 : 0;
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         l.estado = estado;
         AplicarFiltro();
         return;
@@ -602,7 +602,7 @@ void TPainelLigar::AoTimerBusca() {
     }
     if (Ocupado()) return;  // tried again on the next tick
     TimerBusca->stop();
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         const std::string maiusculo = ParaUtf8(ParaQString(texto).toUpper());
         Resultados.clear();
         TProdLig a{"d1", "2001", maiusculo + " (exemplo)", 5.49, false, true};
@@ -658,7 +658,7 @@ void TPainelLigar::LigarTodosCertos() {
         Escolhas.clear();
         return;
     }
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         for (int i : Escolhas)
             Linhas[static_cast<size_t>(i)].estado = 1;
         Escolhas.clear();
@@ -684,7 +684,7 @@ bool TPainelLigar::IniciarTrabalho(int tipo, const std::string& corpo,
         return false;
     }
     // Nothing of this panel reaches the backend in demo mode.
-    if (EmModoDemo()) return false;
+    if (!FoodExtraEnviaAcoes()) return false;
     auto trabalho = std::make_unique<TTrabSite>();
     trabalho->Caminho = "/api/pdv/ifood";
     trabalho->Corpo = corpo;

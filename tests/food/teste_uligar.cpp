@@ -434,6 +434,9 @@ TEST_F(Ligar, TheResultsListShowsWholeRowsAndPicksTheRowPressed) {
     EXPECT_EQ(lista->AlturaConteudo(), 4 * kAlturaLinhaRes);
     EXPECT_EQ(lista->LinhaEm(kAlturaLinhaRes + 5), 1);
     EXPECT_EQ(lista->LinhaEm(4 * kAlturaLinhaRes + 5), -1);
+    // Two moves: the pointer may already stand where the second one goes.
+    QTest::mouseMove(lista, QPoint(60, 5));
+    EXPECT_EQ(lista->LinhaSobMouse(), 0);
     QTest::mouseMove(lista, QPoint(60, kAlturaLinhaRes + 5));
     EXPECT_EQ(lista->LinhaSobMouse(), 1);
     EXPECT_EQ(lista->cursor().shape(), Qt::PointingHandCursor);
