@@ -2,11 +2,12 @@
 
 // The Food page (page 12): the shop's stores on iFood and 99Food. On iFood it has three tabs,
 // "Cardápio" (the platform's menu in TListaIfood), "Loja" (store state, pauses and the week's
-// opening hours) and "Ligar itens"; on 99Food it shows the 99Food panel. While the shop has no
-// iFood store code, or the platform has not authorised it yet, a connect card replaces the
-// tabs. Every iFood action runs on one of two job slots (the store refresh has its own, so a
-// slow menu never holds the status back) polled every 150 ms; one handler takes every result
-// by its kind. The settings drawer holds the automatic acceptance card of each platform.
+// opening hours, TAbaLojaIfood) and "Ligar itens"; on 99Food it shows the 99Food panel. While
+// the shop has no iFood store code, or the platform has not authorised it yet, the connect
+// card (TConexaoIfood) replaces the tabs. Every iFood action runs on one of two job slots (the
+// store refresh has its own, so a slow menu never holds the status back) polled every 150 ms; one
+// handler takes every result by its kind. The settings drawer holds the automatic acceptance card
+// of each platform.
 //
 // The page reaches the product page's price table only through the three callbacks the
 // window hands it (AoAlternarTabelaFood, AoAbrirPainel, AoMudarPlataforma).
