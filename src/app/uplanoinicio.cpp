@@ -206,6 +206,10 @@ TPlanoInicio PlanejarInicio(const std::vector<std::string>& parametros,
     p.AjustesDemo.ConfigIfood = ContemChave(parametros, "--demo-config-ifood");
     p.AjustesDemo.ConfigCartoes = ContemChave(parametros, "--demo-config-cartoes");
     p.AjustesDemo.ConfigAvisos = ContemChave(parametros, "--demo-avisos");
+    // The product form's add-on groups follow this scene's switch written whole, in any case.
+    for (const std::string& parametro : parametros)
+        if (MinusculasInicio(parametro) == "--demo-ficha-complementos")
+            p.AjustesDemo.FichaComplementos = true;
     return p;
 }
 

@@ -30,6 +30,8 @@ struct TAjustesDemo {
     bool ConfigIfood = false;    // "--demo-config-ifood": the Food sections may be edited
     bool ConfigCartoes = false;  // "--demo-config-cartoes": the card sections with samples
     bool ConfigAvisos = false;   // "--demo-avisos": the settings' result cards
+    // "--demo-ficha-complementos": the product form offers the add-on groups.
+    bool FichaComplementos = false;
 };
 
 // The settings in force (all empty at start).

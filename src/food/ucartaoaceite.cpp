@@ -118,7 +118,7 @@ void TCartaoAceite::Iniciar(int tipo, const std::string& corpo) {
 }
 
 void TCartaoAceite::Atualizar() {
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         DefinirChave(FCanal.empty());
         return;
     }
@@ -130,7 +130,7 @@ void TCartaoAceite::Atualizar() {
 void TCartaoAceite::MudarAceite() {
     if (Preenchendo) return;
     Resultado->clear();
-    if (EmModoDemo()) return;
+    if (!FoodExtraEnviaAcoes()) return;
     if (FTrabalho.Ocupada()) {
         DefinirChave(!Chave->Ligado());
         MostrarResultado(QStringLiteral("Aguarde um instante e tente de novo."), true);
@@ -143,7 +143,7 @@ void TCartaoAceite::MudarAceite() {
 }
 
 void TCartaoAceite::EscolherProntoAuto(int minutos) {
-    if (minutos == ProntoMinutos || EmModoDemo()) {
+    if (minutos == ProntoMinutos || !FoodExtraEnviaAcoes()) {
         ProntoMinutos = minutos;
         AtualizarPronto();
         return;

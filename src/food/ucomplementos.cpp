@@ -1,5 +1,6 @@
 #include "food/ucomplementos.h"
 
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "core/ujson.h"
 #include "core/uprograma.h"
@@ -186,14 +187,13 @@ void TTrabComp::Executar() {
 bool TemOpcaoComplementos(const std::vector<std::string>& parametros) {
     for (const std::string& parametro : parametros) {
         const QString p = QString::fromStdString(parametro).toLower();
-        if (p == QLatin1String("--complementos") || p == QLatin1String("--demo-ficha-complementos"))
-            return true;
+        if (p == QLatin1String("--complementos")) return true;
     }
     return false;
 }
 
 bool TemOpcaoComplementos() {
-    return TemOpcaoComplementos(ObterParametrosPrograma());
+    return AjustesDemo().FichaComplementos || TemOpcaoComplementos(ObterParametrosPrograma());
 }
 
 // ---- the panel ----
@@ -294,9 +294,7 @@ void TPainelComplementos::IniciarTrabalho(int tipo, const std::string& corpo) {
 }
 
 void TPainelComplementos::CarregarComplementos() {
-    if (EmModoDemo()) {
-        Grupos = {{"Borda", "adicional", 0, 1, {{"Catupiry", 8.0}, {"Cheddar", 8.0}}},
-                  {"Ingredientes", "ingrediente", 0, -1, {{"Cebola", 0}, {"Azeitona", 0}}}};
+    if (GruposDeExemploComplementos(Grupos)) {
         GruposLidos = true;
         MontarEditor();
         return;
@@ -321,7 +319,7 @@ void TPainelComplementos::SalvarComplementos() {
         MostrarStatus(ParaQString(erro), true);
         return;
     }
-    if (EmModoDemo()) {
+    if (!ComplementosEnviam()) {
         MostrarStatus(QStringLiteral("Complementos salvos. (exemplo)"), false);
         return;
     }

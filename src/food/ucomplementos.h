@@ -79,6 +79,12 @@ QString ReformatarPrecoComplementos(const QString& texto);
 // the site envelope); on success resposta is the whole reply text.
 bool ChamarAcaoComplementos(const std::string& corpo, std::string& resposta, std::string& erro);
 
+// Whether a save reaches the site; in demo mode nothing is sent and the panel says the sample
+// was saved.
+bool ComplementosEnviam();
+// The sample groups, answered at once in demo mode; false (nothing written) otherwise.
+bool GruposDeExemploComplementos(TGruposComp& grupos);
+
 // One add-on groups request off the interface thread (run through TVagaTrabalho). Tipo 1 reads,
 // 2 saves; ProdutoId names the product the request is for.
 struct TTrabComp {
@@ -88,8 +94,9 @@ struct TTrabComp {
     void Executar();
 };
 
-// The add-on groups option: a command-line parameter "--complementos" or
-// "--demo-ficha-complementos" (any case) turns it on. The second form reads the given list.
+// The add-on groups option: the command-line parameter "--complementos" (any case), or the
+// demo's add-on groups scene, which the start-up plan hands down (AjustesDemo). The second
+// form reads the given list for the parameter alone.
 bool TemOpcaoComplementos();
 bool TemOpcaoComplementos(const std::vector<std::string>& parametros);
 

@@ -30,6 +30,11 @@ inline constexpr const char* kSemInternetFoodExtra =
 bool ChamarAcaoFoodExtra(const std::string& caminho, const std::string& corpo,
                          std::string& resposta, std::string& erro);
 
+// Whether the delivery panels' actions reach the site (linking, automatic acceptance, the 99Food
+// store, the price table). In demo mode nothing is sent: each panel shows its sample rows and
+// takes an action's sample outcome at once.
+bool FoodExtraEnviaAcoes();
+
 // One panel action off the interface thread (run through TVagaTrabalho); the path travels with
 // the job. Mensagem and Tipo are the owner's.
 struct TTrabSite {

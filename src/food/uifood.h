@@ -105,6 +105,13 @@ std::string LerTextoJsonIfood(const TElementoJson& objeto, std::string_view nome
 // False only when the member "status" is exactly "UNAVAILABLE".
 bool EstaDisponivelIfood(const TElementoJson& objeto);
 
+// Whether the iFood actions reach the site. In demo mode nothing is sent: the Food page takes
+// each action's sample outcome at once, and the menu and the store come from the fixtures.
+bool IfoodEnviaAcoes();
+// The sample menu and store, answered at once in demo mode; false (nothing written) otherwise.
+bool CardapioDeExemploIfood(TCategoriasIf& categorias, TProdutosIf& produtos);
+bool LojaDeExemploIfood(TLojaIf& loja);
+
 // Demo fixtures of the Food page.
 void MontarCardapioDemoIfood(TCategoriasIf& categorias, TProdutosIf& produtos);
 void MontarLojaDemoIfood(TLojaIf& loja);

@@ -2,7 +2,25 @@
 
 #include "food/uifood.h"
 
+#include "core/uapi.h"
+
 namespace ov {
+
+bool IfoodEnviaAcoes() {
+    return !EmModoDemo();
+}
+
+bool CardapioDeExemploIfood(TCategoriasIf& categorias, TProdutosIf& produtos) {
+    if (!EmModoDemo()) return false;
+    MontarCardapioDemoIfood(categorias, produtos);
+    return true;
+}
+
+bool LojaDeExemploIfood(TLojaIf& loja) {
+    if (!EmModoDemo()) return false;
+    MontarLojaDemoIfood(loja);
+    return true;
+}
 
 void PreencherItemDemoIfood(TItemIf& item, const std::string& id, const std::string& nome,
                             const std::string& codigo, double preco, bool disponivel) {

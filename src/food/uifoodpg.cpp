@@ -4,6 +4,8 @@
 #include "core/uapi.h"
 #include "core/utexto.h"
 #include "food/ucartaoaceite.h"
+#include "food/uconexaoifood.h"
+#include "food/ucontrolesfood.h"
 #include "food/ufoodextra.h"
 #include "food/uligar.h"
 #include "food/upainel99.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -28,70 +31,6 @@
 #include <memory>
 
 namespace ov {
-
-namespace uifoodpg {
-
-void CorTextoFood(QLabel* rotulo, const QColor& cor) {
-    QPalette paleta = rotulo->palette();
-    paleta.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(paleta);
-}
-
-TBotaoHover* BotaoFood(QWidget* pai, const QString& legenda, int largura, int altura,
-                       const QColor& fundo, const QColor& texto, int fonte,
-                       std::function<void(TPainel*)> aoClicar) {
-    TBotaoHover* b =
-        CriarBotao(pai, 0, 0, largura, altura, legenda, fundo, texto, std::move(aoClicar));
-    b->DefinirCor(fundo);
-    b->setFont(FonteKit(fonte, 2));
-    return b;
-}
-
-void PintarEscolhaFood(TBotaoHover* b, bool escolhido) {
-    b->DefinirCor(escolhido ? CorRGB(paleta::Azul) : CorRGB(paleta::AzulPalido));
-    b->DefinirCorFonte(escolhido ? QColor(Qt::white) : CorRGB(paleta::Azul));
-}
-
-// A field's frame and its edit in one move.
-void PosicionarCampoFood(QLineEdit* campo, int x, int y, int largura) {
-    campo->parentWidget()->setGeometry(x, y, std::max(40, largura), 38);
-    campo->setGeometry(12, campo->y(), std::max(16, largura - 24), campo->height());
-}
-
-}  // namespace uifoodpg
-
-// The three numbered steps of the connect card; the first Feitos are drawn done.
-class TPassosConexao : public QWidget {
-public:
-    explicit TPassosConexao(QWidget* pai) : QWidget(pai) {}
-    int Feitos = 0;
-    static constexpr const char* kTextos[3] = {
-        "Cole o ID da loja e clique em Conectar. Ele fica no Portal do Parceiro do iFood › "
-        "Perfil da loja.",
-        "A gente manda o pedido de autorização para o iFood (em até 1 dia útil).",
-        "Você clica em Autorizar no Portal do Parceiro › Integrações › orvalis. Pronto: pedidos e "
-        "cardápio aqui."};
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        for (int i = 0; i < 3; ++i) {
-            const int y = i * 48;
-            const bool feito = i < Feitos;
-            p.setPen(Qt::NoPen);
-            p.setBrush(feito ? CorRGB(paleta::VerdeDestaque) : CorRGB(paleta::Azul));
-            p.drawEllipse(QRectF(0, y, 28, 28));
-            UsarFonte(p, 14, 2, Qt::white);
-            p.drawText(QRect(0, y, 28, 28), Qt::AlignCenter,
-                       feito ? QStringLiteral("✓") : QString::number(i + 1));
-            UsarFonte(p, 13, 0, feito ? CorRGB(paleta::TextoSuave) : CorRGB(paleta::Texto));
-            p.drawText(QRect(40, y, width() - 40, 44),
-                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                       QString::fromUtf8(kTextos[i]));
-        }
-    }
-};
 
 TPainelFoodProvisorio::TPainelFoodProvisorio(QWidget* pai) : TPainel(pai) {
     DefinirCor(Qt::white);
@@ -119,18 +58,11 @@ TPaginaIfood::TPaginaIfood(QWidget* pai) : TPagina(pai) {
     TimerTrabalhos = new QTimer(this);
     TimerTrabalhos->setInterval(150);
     connect(TimerTrabalhos, &QTimer::timeout, this, [this] { AoVerificarTrabalhos(); });
-    TimerLoja = new QTimer(this);
-    TimerLoja->setInterval(30000);
-    connect(TimerLoja, &QTimer::timeout, this, [this] { AoTimerLoja(); });
-    TimerRecheque = new QTimer(this);
-    TimerRecheque->setInterval(5000);
-    connect(TimerRecheque, &QTimer::timeout, this, [this] { AoRechecarLoja(); });
 }
 
 TPaginaIfood::~TPaginaIfood() {
     TimerTrabalhos->stop();
-    TimerLoja->stop();
-    TimerRecheque->stop();
+    AbaDaLoja->Parar();
     // The drawer may sit on the window (docking moves it there): it goes with the page.
     delete FGavetaViva.data();
     Gaveta = nullptr;
@@ -143,7 +75,6 @@ TDateTime TPaginaIfood::AgoraServidor() const {
 }
 
 void TPaginaIfood::MontarTela() {
-    using namespace uifoodpg;
     // 1. Top bar.
     RotuloTitulo = CriarRotuloFoodExtra(this, this, 32, 22, 80, 34, 26, true, Qt::black);
     RotuloTitulo->setWordWrap(false);
@@ -191,33 +122,31 @@ void TPaginaIfood::MontarTela() {
     Titulos->AdicionarBotao(Pilulas[2], 120);
 
     // 2 and 3. Not connected, with the connect card.
-    PainelNaoConectado = CriarPainelFoodExtra(this, this, Qt::white);
-    TituloNaoConectado =
-        CriarRotuloFoodExtra(this, PainelNaoConectado, 32, 20, 600, 28, 20, true, Qt::black);
-    TextoNaoConectado = CriarRotuloFoodExtra(this, PainelNaoConectado, 32, 56, 600, 44, 14, false,
-                                             CorRGB(paleta::TextoSuave));
-    BotaoAbrirTabela = BotaoFood(PainelNaoConectado, QStringLiteral("Abrir a Vovoru Ridi"), 200, 40,
-                                 CorRGB(paleta::Azul), Qt::white, 15, [this](TPainel*) {
-                                     if (AoAlternarTabelaFood) AoAlternarTabelaFood();
-                                 });
-    CartaoConexao = CriarPainelFoodExtra(this, PainelNaoConectado, QColor(255, 241, 241));
-    TituloConexao = CriarRotuloFoodExtra(this, CartaoConexao, 24, 20, 560, 28, 20, true, Qt::black);
-    TextoConexao = CriarRotuloFoodExtra(this, CartaoConexao, 24, 54, 560, 40, 14, false,
-                                        CorRGB(paleta::Texto));
-    RotuloCodigo = CriarRotulo(CartaoConexao, 24, 100, 400,
-                               QStringLiteral("Código da loja no iFood (ID da loja)"));
-    CampoCodigo = CriarCampo(CartaoConexao, 24, 124, 300, false);
-    DefinirDica(CampoCodigo, QStringLiteral("ex: 12345678-aaaa-bbbb-cccc-1234567890ab"));
-    connect(CampoCodigo, &QLineEdit::returnPressed, this, [this] { Conectar(); });
-    BotaoConectar =
-        BotaoFood(CartaoConexao, QStringLiteral("Conectar"), 140, 38, CorRGB(paleta::Azul),
-                  Qt::white, 15, [this](TPainel*) { Conectar(); });
-    BotaoConferir =
-        BotaoFood(CartaoConexao, QStringLiteral("Já autorizei, conferir"), 220, 40,
-                  CorRGB(paleta::Azul), Qt::white, 15, [this](TPainel*) { ConferirAutorizacao(); });
-    MensagemConexao = CriarRotuloFoodExtra(this, CartaoConexao, 24, 0, 560, 40, 13, true,
-                                           CorRGB(paleta::Vermelho));
-    Passos = new TPassosConexao(CartaoConexao);
+    Conexao = new TConexaoIfood(this);
+    Conexao->AoAbrirTabela = [this] {
+        if (AoAlternarTabelaFood) AoAlternarTabelaFood();
+    };
+    Conexao->AoMudar = [this] { Arrumar(); };
+    Conexao->AoConectar = [this](bool autorizado) {
+        Conectado = true;
+        Autorizado = autorizado ? 1 : 0;
+        // The rest of the program (settings page, menu probe) sees the same connection.
+        IfoodConectado = true;
+        IfoodAutorizado = Autorizado;
+        FPlataforma = 0;
+        Aba = 0;
+        MostrarEstado();
+        if (!AguardandoAutorizacao()) CarregarCardapio(false);
+    };
+    Conexao->AoConferir = [this](bool conectado) {
+        Conectado = conectado;
+        Autorizado = IfoodAutorizado;
+        return AguardandoAutorizacao();
+    };
+    Conexao->AoAutorizado = [this] {
+        MostrarEstado();
+        Ativar();
+    };
 
     // 4. The menu tab.
     AbaCardapio = CriarPainelFoodExtra(this, this, Qt::white);
@@ -259,7 +188,7 @@ void TPaginaIfood::MontarTela() {
     PainelErro->hide();
 
     // 5. The store tab and the drawer.
-    MontarAbaLoja();
+    AbaDaLoja = new TAbaLojaIfood(*this, this);
     Gaveta = new TPainelLateral(this, 460);
     FGavetaViva = Gaveta;
     Gaveta->AoMudar = [this](TPainelLateral*) {
@@ -277,8 +206,6 @@ void TPaginaIfood::MontarTela() {
     Painel99 = new TPainel99(this);
     Painel99->hide();
     AbaCardapio->hide();
-    MostrarAbaLoja(false);
-    PainelNaoConectado->hide();
 }
 
 void TPaginaIfood::MontarConfiguracoes() {
@@ -318,10 +245,10 @@ void TPaginaIfood::DefinirEstadoFood(bool conectado, bool conectado99, bool pode
 
 void TPaginaIfood::PintarBotoesTopo() {
     for (int i = 0; i < 2; ++i)
-        uifoodpg::PintarEscolhaFood(BotoesPlataforma[i], FPlataforma == i);
+        PintarEscolhaFood(BotoesPlataforma[i], FPlataforma == i);
     const int aba = FPlataforma == 1 ? Aba99 : Aba;
     for (int i = 0; i < 3; ++i)
-        uifoodpg::PintarEscolhaFood(Pilulas[i], aba == i);
+        PintarEscolhaFood(Pilulas[i], aba == i);
 }
 
 void TPaginaIfood::MostrarEstado() {
@@ -334,124 +261,12 @@ void TPaginaIfood::MostrarEstado() {
     Painel99->Vista = Aba99;
     Painel99->setVisible(!ifood);
     AbaCardapio->setVisible(ifood && abas && Aba == 0);
-    MostrarAbaLoja(ifood && abas && Aba == 1);
+    AbaDaLoja->Mostrar(ifood && abas && Aba == 1);
     PainelLigar->setVisible(ifood && abas && Aba == 2);
-    PainelNaoConectado->setVisible(ifood && !abas);
-    AtualizarPainelConexao();
-    if (ifood && abas && Aba == 1 && isVisible()) {
-        if (!TimerLoja->isActive()) TimerLoja->start();
-    } else {
-        TimerLoja->stop();
-    }
+    Conexao->PainelNaoConectado->setVisible(ifood && !abas);
+    Conexao->Atualizar(Conectado, Conectado99, PodeConfigurar, AguardandoAutorizacao());
+    AbaDaLoja->LigarAtualizacao(ifood && abas && Aba == 1 && isVisible());
     Arrumar();
-}
-
-void TPaginaIfood::AtualizarPainelConexao() {
-    const bool esperando = AguardandoAutorizacao();
-    const bool cartao = esperando || (!Conectado && PodeConfigurar);
-    CartaoConexao->setVisible(cartao);
-    TituloNaoConectado->setVisible(!cartao);
-    TextoNaoConectado->setVisible(!cartao);
-    BotaoAbrirTabela->setVisible(Conectado99);
-    if (!cartao) {
-        TituloNaoConectado->setText(QStringLiteral("iFood não conectado"));
-        TextoNaoConectado->setText(
-            QStringLiteral("Esta loja ainda não está ligada ao iFood. Quem conecta é o dono ou o "
-                           "gerente, aqui mesmo no menu Food."));
-        return;
-    }
-    if (esperando) {
-        CartaoConexao->DefinirCor(QColor(255, 246, 224));
-        TituloConexao->setText(QStringLiteral("Falta autorizar no iFood"));
-        TextoConexao->setText(QStringLiteral(
-            "O código da loja já está salvo. Falta a loja clicar em Autorizar no orvalis, lá no "
-            "Portal do Parceiro do iFood. Sem isso, o iFood não deixa ver o cardápio nem receber "
-            "os pedidos."));
-        Passos->Feitos = 2;
-    } else {
-        CartaoConexao->DefinirCor(QColor(255, 241, 241));
-        TituloConexao->setText(QStringLiteral("Conectar o iFood"));
-        TextoConexao->setText(
-            QStringLiteral("Ligue a loja ao iFood: os pedidos entram aqui sozinhos e o cardápio, "
-                           "os preços e a loja ficam neste menu."));
-        Passos->Feitos = 0;
-    }
-    RotuloCodigo->setVisible(!esperando);
-    CampoCodigo->parentWidget()->setVisible(!esperando);
-    BotaoConectar->setVisible(!esperando);
-    BotaoConferir->setVisible(esperando);
-    Passos->update();
-}
-
-// --- connecting --------------------------------------------------------------------------------
-
-void TPaginaIfood::Conectar() {
-    const std::string codigo(Aparar(ParaUtf8(CampoCodigo->text())));
-    if (codigo.empty()) {
-        uifoodpg::CorTextoFood(MensagemConexao, CorRGB(paleta::Vermelho));
-        MensagemConexao->setText(QStringLiteral("Cole o código da loja (ID da loja no iFood)."));
-        Arrumar();
-        return;
-    }
-    BotaoConectar->DefinirLegenda(QStringLiteral("Conectando…"));
-    MensagemConexao->clear();
-    Arrumar();
-    repaint();
-    bool ok = false, autorizado = false;
-    std::string aviso, erro;
-    {
-        TCursorEspera espera;
-        ok = ConectarLojaIfood(codigo, autorizado, aviso, erro);
-    }
-    BotaoConectar->DefinirLegenda(QStringLiteral("Conectar"));
-    if (!ok) {
-        uifoodpg::CorTextoFood(MensagemConexao, CorRGB(paleta::Vermelho));
-        MensagemConexao->setText(ParaQString(erro));
-        Arrumar();
-        return;
-    }
-    CampoCodigo->clear();
-    Conectado = true;
-    Autorizado = autorizado ? 1 : 0;
-    // The rest of the program (settings page, menu probe) sees the same connection.
-    IfoodConectado = true;
-    IfoodAutorizado = Autorizado;
-    uifoodpg::CorTextoFood(MensagemConexao, CorRGB(paleta::Azul));
-    MensagemConexao->setText(ParaQString(aviso));
-    FPlataforma = 0;
-    Aba = 0;
-    MostrarEstado();
-    if (!AguardandoAutorizacao()) CarregarCardapio(false);
-}
-
-void TPaginaIfood::ConferirAutorizacao() {
-    BotaoConferir->DefinirLegenda(QStringLiteral("Conferindo…"));
-    repaint();
-    bool ok = false, conectado = false, podeEditar = false, tabela = false;
-    {
-        TCursorEspera espera;
-        ok = LerResumoIfood(conectado, podeEditar, tabela);
-    }
-    BotaoConferir->DefinirLegenda(QStringLiteral("Já autorizei, conferir"));
-    uifoodpg::CorTextoFood(MensagemConexao, CorRGB(paleta::Vermelho));
-    if (!ok) {
-        MensagemConexao->setText(
-            QStringLiteral("Não consegui falar com o servidor. Tente de novo."));
-        Arrumar();
-        return;
-    }
-    Conectado = conectado;
-    Autorizado = IfoodAutorizado;
-    if (AguardandoAutorizacao()) {
-        MensagemConexao->setText(
-            QStringLiteral("O iFood ainda não mostra a autorização. Ela pode levar alguns minutos "
-                           "depois do clique em Autorizar."));
-        Arrumar();
-        return;
-    }
-    MensagemConexao->clear();
-    MostrarEstado();
-    Ativar();
 }
 
 // --- showing -----------------------------------------------------------------------------------
@@ -478,17 +293,17 @@ void TPaginaIfood::Ativar() {
     if (Aba == 2)
         PainelLigar->Ativar();
     else if (Aba == 1)
-        ConsultarLoja();
+        AbaDaLoja->ConsultarLoja();
     else if (!CardapioCarregado)
         CarregarCardapio(false);
 }
 
 void TPaginaIfood::PassoDaAba() {
     if (Aba == 1) {
-        if (LojaCarregada)
-            MostrarLoja();
+        if (AbaDaLoja->LojaCarregada)
+            AbaDaLoja->MostrarLoja();
         else
-            ConsultarLoja();
+            AbaDaLoja->ConsultarLoja();
     } else if (Aba == 2) {
         PainelLigar->Ativar();
     } else if (!CardapioCarregado) {
@@ -550,18 +365,17 @@ bool TPaginaIfood::FecharPainel() {
 }
 
 void TPaginaIfood::PararAtualizacoes() {
-    TimerLoja->stop();
-    TimerRecheque->stop();
+    AbaDaLoja->Parar();
 }
 
 void TPaginaIfood::MostrarMensagem(const QString& texto, bool erro) {
-    QLabel* rotulo = Aba == 1 ? MensagemLoja : MensagemCardapio;
-    uifoodpg::CorTextoFood(rotulo, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
+    QLabel* rotulo = Aba == 1 ? AbaDaLoja->MensagemLoja : MensagemCardapio;
+    CorTextoFood(rotulo, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     rotulo->setText(texto);
 }
 
 void TPaginaIfood::MostrarMensagemEditor(const QString& texto, bool erro) {
-    uifoodpg::CorTextoFood(MensagemEditor, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
+    CorTextoFood(MensagemEditor, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     MensagemEditor->setText(texto);
 }
 
@@ -569,7 +383,7 @@ void TPaginaIfood::MostrarMensagemEditor(const QString& texto, bool erro) {
 
 bool TPaginaIfood::IniciarTrabalho(int tipo, const std::string& corpo, const std::string& extra) {
     // Nothing of this page reaches the backend in demo mode.
-    if (EmModoDemo()) return false;
+    if (!IfoodEnviaAcoes()) return false;
     TVagaTrabalho<TTrabIfood>& vaga = tipo == ttLoja ? FTrabLoja : FTrabPrincipal;
     if (vaga.Ocupada()) return false;
     auto trabalho = std::make_unique<TTrabIfood>();
@@ -601,16 +415,10 @@ void TPaginaIfood::TratarResultado(TTrabIfood& t) {
             TratarCardapio(t);
             break;
         case ttLoja:
-            TratarLoja(t);
-            break;
         case ttPausar:
-            TratarPausar(t);
-            break;
         case ttReabrir:
-            TratarReabrir(t);
-            break;
         case ttHorarios:
-            TratarHorarios(t);
+            AbaDaLoja->Tratar(t);
             break;
         case ttStatusItem:
         case ttStatusOpcao:
@@ -678,8 +486,7 @@ bool TPaginaIfood::AcharOpcao(const std::string& idOpcao, int& categoria, int& i
 // --- the menu ----------------------------------------------------------------------------------
 
 void TPaginaIfood::CarregarCardapio(bool silencioso) {
-    if (EmModoDemo()) {
-        MontarCardapioDemoIfood(FCategorias, Produtos);
+    if (CardapioDeExemploIfood(FCategorias, Produtos)) {
         CardapioCarregado = true;
         LojaTeste = false;
         RotuloTeste->hide();
@@ -830,15 +637,16 @@ void TPaginaIfood::Arrumar() {
     ArrumarSubtitulo(c);
     const int topo = segunda ? Titulos->FundoAcoes() + 8 : 96;
     const int altura = std::max(0, h - topo);
-    for (QWidget* painel : {static_cast<QWidget*>(PainelNaoConectado),
-                            static_cast<QWidget*>(AbaCardapio), static_cast<QWidget*>(RolagemLoja),
-                            static_cast<QWidget*>(PainelLigar), static_cast<QWidget*>(Painel99)})
+    for (QWidget* painel :
+         {static_cast<QWidget*>(Conexao->PainelNaoConectado), static_cast<QWidget*>(AbaCardapio),
+          static_cast<QWidget*>(AbaDaLoja->RolagemLoja), static_cast<QWidget*>(PainelLigar),
+          static_cast<QWidget*>(Painel99)})
         painel->setGeometry(0, topo, std::max(0, w), altura);
-    AbaLoja->resize(std::max(0, w), std::max(AbaLoja->height(), altura));
-    ArrumarConexao(c);
+    AbaDaLoja->AbaLoja->resize(std::max(0, w), std::max(AbaDaLoja->AbaLoja->height(), altura));
+    Conexao->Arrumar(c, AguardandoAutorizacao());
     ArrumarCardapio(c);
     // 6. Store tab and the panels of other parts; the drawer.
-    if (AbaLoja->isVisible()) ArrumarAbaLoja(w);
+    if (AbaDaLoja->AbaLoja->isVisible()) AbaDaLoja->Arrumar(w);
     if (PainelLigar->isVisible()) PainelLigar->Reajustar(w);
     if (Painel99->isVisible()) Painel99->Reajustar(w);
     if (Gaveta->EstaAberto()) {
@@ -873,45 +681,6 @@ void TPaginaIfood::ArrumarSubtitulo(int c) {
     if (encurtado) RotuloSubtitulo->setMinimumWidth(largura);
 }
 
-void TPaginaIfood::ArrumarConexao(int c) {
-    const int l = std::min(std::max(c, 200), 640);
-    if (CartaoConexao->isVisibleTo(PainelNaoConectado)) {
-        const int interna = l - 48;
-        TituloConexao->setGeometry(24, 20, interna, 28);
-        int alturaTexto = TextoConexao->heightForWidth(interna);
-        if (alturaTexto <= 0) alturaTexto = 40;
-        TextoConexao->setGeometry(24, 54, interna, alturaTexto);
-        int y = 54 + alturaTexto + 14;
-        if (AguardandoAutorizacao()) {
-            BotaoConferir->setGeometry(24, y, 220, 40);
-            y += 52;
-        } else {
-            RotuloCodigo->setGeometry(24, y, interna, 18);
-            y += 24;
-            uifoodpg::PosicionarCampoFood(CampoCodigo, 24, y, l - 198);
-            BotaoConectar->setGeometry(l - 164, y, 140, 38);
-            y += 50;
-        }
-        const bool mensagem = !MensagemConexao->text().isEmpty();
-        MensagemConexao->setVisible(mensagem);
-        if (mensagem) {
-            MensagemConexao->setGeometry(24, y, interna, 40);
-            y += 44;
-        }
-        Passos->setGeometry(24, y, interna, 3 * 48);
-        y += 3 * 48 + 4;
-        CartaoConexao->setGeometry(32, 20, l, y);
-        BotaoAbrirTabela->setGeometry(32, 20 + y + 20, 200, 40);
-    } else {
-        const int largura = std::min(std::max(c, 200), 760);
-        TituloNaoConectado->setGeometry(32, 20, largura, 28);
-        // Two lines at the usual widths; more beside the settings drawer.
-        const int alturaTexto = std::max(44, TextoNaoConectado->heightForWidth(largura));
-        TextoNaoConectado->setGeometry(32, 56, largura, alturaTexto);
-        BotaoAbrirTabela->setGeometry(32, 56 + alturaTexto + 12, 200, 40);
-    }
-}
-
 void TPaginaIfood::ArrumarCardapio(int c) {
     int larguraBusca = std::min(c >= 780 ? c - 600 : 180, 340);
     // The count of categories and items keeps its whole text at the right: the search gives
@@ -927,7 +696,7 @@ void TPaginaIfood::ArrumarCardapio(int c) {
     if (compacto)
         larguraBusca = std::clamp(c - 10 - botoesCompactos - 4 - contagem, 120, larguraBusca);
     const int l = TBotaoHover::kLarguraSoIcone;
-    uifoodpg::PosicionarCampoFood(CampoBusca, 32, 8, larguraBusca);
+    PosicionarCampoFood(CampoBusca, 32, 8, larguraBusca);
     int x = 32 + larguraBusca + 10;
     BotaoNovoItem->setVisible(PodeEditar());
     BotaoNovaCategoria->setVisible(PodeEditar());
@@ -959,10 +728,7 @@ void TPaginaIfood::AplicarRaios() {
         DefinirRaio(b, 17);
     DefinirRaio(BotaoTabela, 18);
     DefinirRaio(BotaoConfiguracoes, 18);
-    DefinirRaio(BotaoAbrirTabela, 20);
-    DefinirRaio(CartaoConexao, 16);
-    DefinirRaio(BotaoConectar, 19);
-    DefinirRaio(BotaoConferir, 20);
+    Conexao->ArredondarCantos();
     DefinirRaio(BotaoAtualizarCardapio, 19);
     DefinirRaio(BotaoNovoItem, 19);
     DefinirRaio(BotaoNovaCategoria, 19);
@@ -974,13 +740,7 @@ void TPaginaIfood::AplicarRaios() {
     DefinirRaio(BotaoFoto, 19);
     for (TCartaoAceite* c : {CartaoAceiteIfood, CartaoAceite99})
         DefinirRaio(c, 16);
-    for (TPainel* c : {CartaoLoja, CartaoPausa, CartaoHorarios})
-        DefinirRaio(c, 16);
-    DefinirRaio(BotaoAtualizarLoja, 18);
-    DefinirRaio(BotaoPausar, 20);
-    DefinirRaio(BotaoSalvarHorarios, 20);
-    for (TBotaoHover* b : BotoesReabrir)
-        DefinirRaio(b, 17);
+    AbaDaLoja->ArredondarCantos();
 }
 
 // --- demo --------------------------------------------------------------------------------------
@@ -991,7 +751,7 @@ void TPaginaIfood::MostrarCenaDemo(int cena) {
             Aba = 1;
             FecharGaveta();
             MostrarEstado();
-            ConsultarLoja();
+            AbaDaLoja->ConsultarLoja();
             return;
         case 3:
         case 4:

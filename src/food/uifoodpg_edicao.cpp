@@ -5,6 +5,7 @@
 #include "core/ujson.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
+#include "food/ucontrolesfood.h"
 #include "food/ufoodextra.h"
 #include "food/uifoodpg.h"
 #include "widgets/ubarrarolagem.h"
@@ -81,11 +82,6 @@ protected:
 private:
     TPaginaIfood& FPagina;
 };
-
-void PosicionarCampoEdicao(QLineEdit* campo, int x, int y, int largura) {
-    campo->parentWidget()->setGeometry(x, y, std::max(40, largura), 38);
-    campo->setGeometry(12, campo->y(), std::max(16, largura - 24), campo->height());
-}
 
 }  // namespace uifoodpg_edicao
 
@@ -427,7 +423,7 @@ void TPaginaIfood::MudarStatus(int linha, bool opcao) {
     }
     const bool disponivel = opcao ? op->Disponivel : item->Disponivel;
     const std::string status = disponivel ? "UNAVAILABLE" : "AVAILABLE";
-    if (EmModoDemo()) {
+    if (!IfoodEnviaAcoes()) {
         if (opcao) {
             op->Disponivel = !op->Disponivel;
         } else {
@@ -513,7 +509,7 @@ void TPaginaIfood::SalvarPrecoOpcao() {
     }
     if (std::fabs(valor - op.Preco) < 0.005) return;
     if (Ocupado()) return;
-    if (EmModoDemo()) {
+    if (!IfoodEnviaAcoes()) {
         op.Preco = valor;
         MostrarMensagem(QStringLiteral("Preço de ") + Aspas(op.Nome) +
                             QStringLiteral(" alterado para ") + ParaQString(FormatarReais(valor)) +
@@ -660,7 +656,7 @@ void TPaginaIfood::EnviarFoto(const QString& arquivo) {
     }
     PreviaFoto->setPixmap(
         QPixmap::fromImage(imagem.scaled(52, 52, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    if (EmModoDemo()) {
+    if (!IfoodEnviaAcoes()) {
         ImagemEnviada = "demo.jpg";
         TextoFoto->setText(QString::fromUtf8(kFotoEnviadaEdicao));
         return;
@@ -692,7 +688,7 @@ void TPaginaIfood::SalvarItem() {
     const std::string categoria = ObterIdCategoriaIf(FCategorias, ComboCategoriaItem->ItemIndex());
     if (categoria.empty()) return erro("Escolha a categoria do item.");
     const std::string status = ChaveItem->Ligado() ? "AVAILABLE" : "UNAVAILABLE";
-    if (EmModoDemo()) {
+    if (!IfoodEnviaAcoes()) {
         int c = -1, i = -1;
         if (!ItemEmEdicao.empty() && AcharItem(ItemEmEdicao, c, i)) {
             TItemIf& item = FCategorias[static_cast<size_t>(c)].Itens[static_cast<size_t>(i)];
@@ -756,7 +752,7 @@ void TPaginaIfood::SalvarCategoria() {
         return;
     }
     const bool disponivel = ChaveCategoria->Ligado();
-    if (EmModoDemo()) {
+    if (!IfoodEnviaAcoes()) {
         auto it =
             std::find_if(FCategorias.begin(), FCategorias.end(), [this](const TCategoriaIf& c) {
                 return !CategoriaEmEdicao.empty() && c.Id == CategoriaEmEdicao;

@@ -285,21 +285,19 @@ void TListaLigar::PintarLinha(QPainter& p, int visivel, int T) const {
 
 // --- the results list ---------------------------------------------------------------------------
 
-TListaRes::TListaRes(TPainelLigar& painel, QWidget* pai) : QWidget(pai), FPainel(painel) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-}
+// One result: the name at the left, the code and price right-aligned; the row under the
+// pointer on a pale rounded band.
+class TPintorResultadoLig : public TPintorLinha {
+public:
+    explicit TPintorResultadoLig(const TProdsLig& resultados) : FResultados(resultados) {}
 
-void TListaRes::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.fillRect(rect(), Qt::white);
-    const int W = width();
-    for (size_t i = 0; i < FPainel.Resultados.size(); ++i) {
-        const int topo = static_cast<int>(i) * kAlturaLinhaRes;
-        if (topo + kAlturaLinhaRes > height()) break;
-        const TProdLig& r = FPainel.Resultados[i];
-        if (static_cast<int>(i) == LinhaSobre) {
+    void Pintar(QPainter& p, const TLinhaPintada& l) const override {
+        if (l.Linha >= static_cast<int>(FResultados.size())) return;
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const int W = l.Lista.width();
+        const int topo = l.Topo;
+        const TProdLig& r = FResultados[static_cast<size_t>(l.Linha)];
+        if (l.Linha == l.Lista.LinhaSobMouse()) {
             p.setPen(Qt::NoPen);
             p.setBrush(CorRGB(paleta::AzulPalido));
             p.drawRoundedRect(QRectF(0, topo + 1, W, 32), 10, 10);
@@ -317,26 +315,34 @@ void TListaRes::paintEvent(QPaintEvent*) {
                                            QStringLiteral(" · ") + ParaQString(TextoPrecoLig(r)),
                                        Qt::ElideRight, preco.width()));
     }
+
+    int ZonaEm(const TLinhaPintada&, const QPoint&) const override { return 1; }
+
+private:
+    const TProdsLig& FResultados;
+};
+
+TListaRes::TListaRes(TPainelLigar& painel, QWidget* pai) : TListaLinhas(pai), FPainel(painel) {
+    PassoRoda = kAlturaLinhaRes;
+    DefinirPintor(0, std::make_shared<TPintorResultadoLig>(FPainel.Resultados));
+    AoClicarZona = [this](int linha, int) { FPainel.EscolherResultado(linha); };
 }
 
-void TListaRes::mousePressEvent(QMouseEvent* evento) {
-    if (evento->button() != Qt::LeftButton) return;
-    FPainel.EscolherResultado(static_cast<int>(evento->position().y()) / kAlturaLinhaRes);
+int TListaRes::QuantidadeLinhas() const {
+    // The rows that fit whole: the box shows no part of a row and never scrolls.
+    return std::min(static_cast<int>(FPainel.Resultados.size()), height() / kAlturaLinhaRes);
 }
 
-void TListaRes::mouseMoveEvent(QMouseEvent* evento) {
-    int linha = static_cast<int>(evento->position().y()) / kAlturaLinhaRes;
-    if (linha >= static_cast<int>(FPainel.Resultados.size())) linha = -1;
-    setCursor(linha >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (linha != LinhaSobre) {
-        LinhaSobre = linha;
-        update();
-    }
+int TListaRes::TopoLinha(int linha) const {
+    return linha * kAlturaLinhaRes;
 }
 
-void TListaRes::leaveEvent(QEvent*) {
-    LinhaSobre = -1;
-    update();
+int TListaRes::AlturaDaLinha(int) const {
+    return kAlturaLinhaRes;
+}
+
+int TListaRes::AlturaConteudo() const {
+    return QuantidadeLinhas() * kAlturaLinhaRes;
 }
 
 // --- the panel
@@ -472,7 +478,7 @@ void TPainelLigar::MostrarStatus(const QString& texto, bool erro) {
 }
 
 void TPainelLigar::Carregar() {
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         const char* nomes[6] = {"Banana prata kg",    "Maçã gala kg",   "Alface crespa",
                                 "Tomate italiano kg", "Couve manteiga", "Cebolinha maço"};
         const char* produtos[6] = {"BANANA PRATA",    "MACA GALA", "ALFACE CRESPA HIDROP.",
@@ -567,7 +573,7 @@ void TPainelLigar::ExecutarAcao(int linha, int acao) {
         return;
     }
     const int estado = acao == 2 ? 1 : acao == 3 ? 2 : 0;
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         l.estado = estado;
         AplicarFiltro();
         return;
@@ -596,7 +602,7 @@ void TPainelLigar::AoTimerBusca() {
     }
     if (Ocupado()) return;  // tried again on the next tick
     TimerBusca->stop();
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         const std::string maiusculo = ParaUtf8(ParaQString(texto).toUpper());
         Resultados.clear();
         TProdLig a{"d1", "2001", maiusculo + " (exemplo)", 5.49, false, true};
@@ -652,7 +658,7 @@ void TPainelLigar::LigarTodosCertos() {
         Escolhas.clear();
         return;
     }
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         for (int i : Escolhas)
             Linhas[static_cast<size_t>(i)].estado = 1;
         Escolhas.clear();
@@ -678,7 +684,7 @@ bool TPainelLigar::IniciarTrabalho(int tipo, const std::string& corpo,
         return false;
     }
     // Nothing of this panel reaches the backend in demo mode.
-    if (EmModoDemo()) return false;
+    if (!FoodExtraEnviaAcoes()) return false;
     auto trabalho = std::make_unique<TTrabSite>();
     trabalho->Caminho = "/api/pdv/ifood";
     trabalho->Corpo = corpo;

@@ -91,16 +91,16 @@ private:
     TPainelLigar& FPainel;
 };
 
-class TListaRes : public QWidget {
+// The product search's results, one row of kAlturaLinhaRes per product that fits whole in the
+// list; a row is one zone, and a press on it picks the product.
+class TListaRes : public TListaLinhas {
 public:
     explicit TListaRes(TPainelLigar& painel, QWidget* pai);
-    int LinhaSobre = -1;
 
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-    void mousePressEvent(QMouseEvent* evento) override;
-    void mouseMoveEvent(QMouseEvent* evento) override;
-    void leaveEvent(QEvent* evento) override;
+    int QuantidadeLinhas() const override;
+    int TopoLinha(int linha) const override;
+    int AlturaDaLinha(int linha) const override;
+    int AlturaConteudo() const override;
 
 private:
     TPainelLigar& FPainel;

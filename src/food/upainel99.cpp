@@ -378,7 +378,7 @@ void TPainel99::Ativar() {
         ReaplicarEstilos(this);
     }
     Reajustar(width());
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         MostrarDemo();
         return;
     }
@@ -429,7 +429,7 @@ void TPainel99::PausarLoja99(int minutos) {
                        QStringLiteral("? Ela para de receber pedidos."),
                    QStringLiteral("Pausar"), QStringLiteral("Voltar")))
         return;
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         LinhaEstado->setText(QStringLiteral("Loja pausada"));
         return;
     }
@@ -444,7 +444,7 @@ void TPainel99::PausarLoja99(int minutos) {
 }
 
 void TPainel99::ReabrirLoja99() {
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         LinhaEstado->setText(QStringLiteral("Loja aberta, recebendo pedidos"));
         return;
     }
@@ -459,7 +459,7 @@ void TPainel99::AtualizarLoja99() {
     ItensCarregados = false;
     LinhaResultado->clear();
     // Demo mode never sends: the demo store is shown again.
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         MostrarDemo();
         return;
     }
@@ -471,7 +471,7 @@ void TPainel99::PausarItem99(int linha) {
     const int indice = Visiveis[static_cast<std::size_t>(linha)];
     TItem99& item = Itens[static_cast<std::size_t>(indice)];
     if (item.enviando) return;
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         item.pausado = !item.pausado;
         Lista->update();
         return;

@@ -1,6 +1,7 @@
 #include "food/ureservaspg.h"
 
 #include "core/uapi.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
@@ -189,6 +190,14 @@ void TPaginaReservas::MontarPaginaReservas() {
     BotaoNova = CriarBotao(Barra, 818, 76, 150, 38, QStringLiteral("Nova reserva"), azul, branco,
                            [this](TPainel*) { NovaReserva(); });
     BotaoNova->setFont(FonteKit(14, 2));
+    Cabecalho = new TCabecalhoPagina(this, RotuloTitulo, RotuloResumo);
+    Cabecalho->TopoAcoes = 76;
+    Cabecalho->AlturaAcoes = 38;
+    Cabecalho->TopoSegundaLinha = 76;
+    for (QWidget* w : {static_cast<QWidget*>(BotaoDiaAnterior), static_cast<QWidget*>(RotuloDia),
+                       static_cast<QWidget*>(BotaoProximoDia), static_cast<QWidget*>(BotaoHoje)})
+        Cabecalho->ProtegerControle(w);
+    Cabecalho->AdicionarBotao(BotaoNova, 150);
     // On the page, not on the bar: its line reaches below the bar's bottom edge.
     RotuloStatus = CriarRotuloReservas(this, 32, CorRGB(paleta::Verde), true, 14, 18, 700, 118);
 
@@ -523,7 +532,7 @@ void TPaginaReservas::DistribuirReservas() {
     const bool aberto = Painel->EstaAberto();
     const int A = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinimaReservas);
     Barra->setGeometry(0, 0, A, kAlturaBarraReservas);
-    BotaoNova->setGeometry(A - 182, 76, 150, 38);
+    Cabecalho->Dispor(32, A - 32);
     RotuloStatus->setGeometry(32, 118, A - 64, 18);
     Lista->setGeometry(32, kAlturaBarraReservas + 8, A - 64,
                        std::max(height() - kAlturaBarraReservas - 32, 0));

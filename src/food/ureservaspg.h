@@ -21,6 +21,7 @@ class QResizeEvent;
 namespace ov {
 
 class TBotaoHover;
+class TCabecalhoPagina;
 class TListView;
 class TPainel;
 class TPainelLateral;
@@ -80,6 +81,8 @@ public:
 
     // Controls (read by tests).
     TPainel* Barra = nullptr;
+    // The title with its summary, and "Nova reserva" right-aligned on the day row.
+    TCabecalhoPagina* Cabecalho = nullptr;
     QLabel* RotuloTitulo = nullptr;
     QLabel* RotuloResumo = nullptr;
     TBotaoHover* BotaoDiaAnterior = nullptr;

@@ -596,7 +596,7 @@ void TPainelTabelaFood::PreencherConfig(const TConfigFood& config) {
 // ---------------------------------------------------------------------------
 
 void TPainelTabelaFood::Carregar() {
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         using utabelafood::ProdutoDemoFood;
         Produtos = {
             ProdutoDemoFood("p1", "1001", "X-burguer da casa", 24.90, false, 0),
@@ -654,7 +654,7 @@ void TPainelTabelaFood::SalvarConfig() {
     const std::string corpo = MontarCorpoConfigFood(
         ChaveAtivo->Ligado(), ParaUtf8(CampoPctIfood->text()), ParaUtf8(CampoPct99->text()),
         ChaveTerminar9->Ligado(), ChaveFracionar->Ligado());
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         MostrarStatusConfig(QStringLiteral("Configuração salva. (exemplo)"), false);
         return;
     }
@@ -737,7 +737,7 @@ void TPainelTabelaFood::SalvarEdicao() {
     if (corpos.empty()) return;
     const std::string extra =
         prod.id + "|" + FormatarNumeroPonto(ifood) + "|" + FormatarNumeroPonto(n99);
-    if (EmModoDemo()) {
+    if (!FoodExtraEnviaAcoes()) {
         prod.fixoIfood = ifood;
         prod.fixo99 = n99;
         MostrarStatus(QStringLiteral("Preço de “") + ParaQString(prod.nome) +

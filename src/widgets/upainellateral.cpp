@@ -214,7 +214,7 @@ bool TDicaTexto::eventFilter(QObject* objeto, QEvent* evento) {
         const int y = TopoNoPai(*edit, fm.height());
         const int x = ComLupa ? 25 : 1;
         p.drawText(QRect(x, y, std::max(0, edit->width() - x), fm.height()),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Texto);
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, DicaMostrada(edit));
     }
     return true;
 }
@@ -222,6 +222,14 @@ bool TDicaTexto::eventFilter(QObject* objeto, QEvent* evento) {
 TDicaTexto* ObterDica(const QLineEdit* edit) {
     if (!edit) return nullptr;
     return edit->findChild<TDicaTexto*>(QLatin1String(kNomeDica), Qt::FindDirectChildrenOnly);
+}
+
+QString DicaMostrada(const QLineEdit* edit) {
+    const TDicaTexto* dica = ObterDica(edit);
+    if (!dica) return {};
+    const int x = dica->ComLupa ? 25 : 1;
+    return QFontMetrics(edit->font())
+        .elidedText(dica->Texto, Qt::ElideRight, std::max(0, edit->width() - x));
 }
 
 namespace {

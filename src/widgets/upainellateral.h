@@ -80,6 +80,9 @@ QString EncurtarTitulo(const QString& texto, const QFont& fonte, int maxLargura)
 
 // The edit's TDicaTexto, or nullptr.
 TDicaTexto* ObterDica(const QLineEdit* edit);
+// The hint as the edit draws it: whole when it fits the edit, else shortened with "…"; empty
+// when the edit has no hint.
+QString DicaMostrada(const QLineEdit* edit);
 
 // Gives the edit a grey hint shown while it is empty; calling it again changes the text.
 void DefinirDica(QLineEdit* edit, const QString& texto);

@@ -168,6 +168,13 @@ TEST(PlanoInicio, TheDemoSettingsComeFromTheEnvironmentAndTheSwitches) {
     EXPECT_FALSE(c.AjustesDemo.ConfigIfood);
     EXPECT_TRUE(PlanejarInicio({"--demo-config-ifood"}, semAmbiente).AjustesDemo.ConfigIfood);
     EXPECT_FALSE(c.AjustesDemo.Venda);
+
+    // The product form's add-on groups: that scene's switch written whole, in any case.
+    EXPECT_FALSE(p.AjustesDemo.FichaComplementos);
+    EXPECT_TRUE(
+        PlanejarInicio({"--Demo-Ficha-Complementos"}, semAmbiente).AjustesDemo.FichaComplementos);
+    EXPECT_FALSE(
+        PlanejarInicio({"--demo-ficha-complementos=1"}, semAmbiente).AjustesDemo.FichaComplementos);
 }
 
 }  // namespace teste_uplanoinicio

@@ -4,6 +4,7 @@
 // its host uses it, and demo mode sending nothing.
 #include "ambiente.h"
 #include "backend_teste.h"
+#include "core/uajustesdemo.h"
 #include "food/ucomplementos.h"
 #include "modo_demo_teste.h"
 #include "widgets/ubarrarolagem.h"
@@ -78,8 +79,14 @@ protected:
 
 TEST(RegrasComplementos, OptionNamesPricesAndTheUnnamedGroupRule) {
     EXPECT_TRUE(TemOpcaoComplementos({"orvalis", "--COMPLEMENTOS"}));
-    EXPECT_TRUE(TemOpcaoComplementos({"--demo-ficha-complementos"}));
+    // The demo scene's switch is the start-up plan's to read: it comes down in AjustesDemo.
+    EXPECT_FALSE(TemOpcaoComplementos({"--demo-ficha-complementos"}));
     EXPECT_FALSE(TemOpcaoComplementos({"--complementos=1", "complementos"}));
+    const bool antes = TemOpcaoComplementos();
+    AlterarAjustesDemo([](TAjustesDemo& a) { a.FichaComplementos = true; });
+    EXPECT_TRUE(TemOpcaoComplementos());
+    AlterarAjustesDemo([](TAjustesDemo& a) { a.FichaComplementos = false; });
+    EXPECT_EQ(TemOpcaoComplementos(), antes);
 
     EXPECT_EQ(FormatarNumeroJsonComplementos(8), "8.00");
     EXPECT_EQ(FormatarNumeroJsonComplementos(1234.5), "1234.50");

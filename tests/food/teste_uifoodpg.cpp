@@ -4,6 +4,8 @@
 // hours, and the pure rules behind them. The server clock is the page's injected Agora.
 #include "ambiente.h"
 #include "backend_teste.h"
+#include "food/ucartaoaceite.h"
+#include "food/uconexaoifood.h"
 #include "food/uifoodpg.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucombo.h"
@@ -284,7 +286,7 @@ protected:
     }
     std::vector<std::string> IdsPausas() const {
         std::vector<std::string> ids;
-        for (const TPausaIf& p : Pagina->Loja.Pausas)
+        for (const TPausaIf& p : Pagina->AbaDaLoja->Loja.Pausas)
             ids.push_back(p.Id);
         return ids;
     }
@@ -301,32 +303,32 @@ TEST_F(PaginaFood, ConnectCardStates) {
     // Nothing written by the window yet: the globals count.
     IfoodPodeEditar = true;
     Pagina->Ativar();
-    EXPECT_TRUE(Pagina->PainelNaoConectado->isVisible());
-    EXPECT_TRUE(Pagina->CartaoConexao->isVisible());
-    EXPECT_EQ(Pagina->TituloConexao->text(), QStringLiteral("Conectar o iFood"));
-    EXPECT_TRUE(Pagina->CampoCodigo->isVisible());
-    EXPECT_TRUE(Pagina->BotaoConectar->isVisible());
-    EXPECT_FALSE(Pagina->BotaoConferir->isVisible());
+    EXPECT_TRUE(Pagina->Conexao->PainelNaoConectado->isVisible());
+    EXPECT_TRUE(Pagina->Conexao->CartaoConexao->isVisible());
+    EXPECT_EQ(Pagina->Conexao->TituloConexao->text(), QStringLiteral("Conectar o iFood"));
+    EXPECT_TRUE(Pagina->Conexao->CampoCodigo->isVisible());
+    EXPECT_TRUE(Pagina->Conexao->BotaoConectar->isVisible());
+    EXPECT_FALSE(Pagina->Conexao->BotaoConferir->isVisible());
     EXPECT_FALSE(Pagina->Pilulas[0]->isVisible());
     EXPECT_FALSE(Pagina->BotaoConfiguracoes->isVisible());
 
     // Waiting for the platform's authorisation.
     Pagina->DefinirEstadoFood(true, false, true, 0);
     Pagina->Ativar();
-    EXPECT_TRUE(Pagina->CartaoConexao->isVisible());
-    EXPECT_EQ(Pagina->TituloConexao->text(), QStringLiteral("Falta autorizar no iFood"));
-    EXPECT_FALSE(Pagina->CampoCodigo->isVisible());
-    EXPECT_FALSE(Pagina->BotaoConectar->isVisible());
-    EXPECT_TRUE(Pagina->BotaoConferir->isVisible());
+    EXPECT_TRUE(Pagina->Conexao->CartaoConexao->isVisible());
+    EXPECT_EQ(Pagina->Conexao->TituloConexao->text(), QStringLiteral("Falta autorizar no iFood"));
+    EXPECT_FALSE(Pagina->Conexao->CampoCodigo->isVisible());
+    EXPECT_FALSE(Pagina->Conexao->BotaoConectar->isVisible());
+    EXPECT_TRUE(Pagina->Conexao->BotaoConferir->isVisible());
     EXPECT_FALSE(Pagina->AbaCardapio->isVisible());
 
     // A user who may not connect: no code field.
     Pagina->DefinirEstadoFood(false, false, false, -1);
     Pagina->Ativar();
-    EXPECT_FALSE(Pagina->CartaoConexao->isVisible());
-    EXPECT_EQ(Pagina->TituloNaoConectado->text(), QStringLiteral("iFood não conectado"));
-    EXPECT_TRUE(Pagina->TituloNaoConectado->isVisible());
-    EXPECT_FALSE(Pagina->BotaoAbrirTabela->isVisible());
+    EXPECT_FALSE(Pagina->Conexao->CartaoConexao->isVisible());
+    EXPECT_EQ(Pagina->Conexao->TituloNaoConectado->text(), QStringLiteral("iFood não conectado"));
+    EXPECT_TRUE(Pagina->Conexao->TituloNaoConectado->isVisible());
+    EXPECT_FALSE(Pagina->Conexao->BotaoAbrirTabela->isVisible());
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
 }
 
@@ -334,15 +336,15 @@ TEST_F(PaginaFood, ConnectCardStates) {
 TEST_F(PaginaFood, AConnectionStateThatChangesWhileShownIsShownAtOnce) {
     IfoodPodeEditar = true;
     Pagina->Ativar();
-    ASSERT_TRUE(Pagina->PainelNaoConectado->isVisible());
-    ASSERT_EQ(Pagina->TituloConexao->text(), QStringLiteral("Conectar o iFood"));
+    ASSERT_TRUE(Pagina->Conexao->PainelNaoConectado->isVisible());
+    ASSERT_EQ(Pagina->Conexao->TituloConexao->text(), QStringLiteral("Conectar o iFood"));
 
     Pagina->DefinirEstadoFood(true, false, true, 0);
-    EXPECT_EQ(Pagina->TituloConexao->text(), QStringLiteral("Falta autorizar no iFood"));
-    EXPECT_TRUE(Pagina->BotaoConferir->isVisible());
+    EXPECT_EQ(Pagina->Conexao->TituloConexao->text(), QStringLiteral("Falta autorizar no iFood"));
+    EXPECT_TRUE(Pagina->Conexao->BotaoConferir->isVisible());
 
     Pagina->DefinirEstadoFood(true, false, true, 1);
-    EXPECT_FALSE(Pagina->PainelNaoConectado->isVisible());
+    EXPECT_FALSE(Pagina->Conexao->PainelNaoConectado->isVisible());
     EXPECT_TRUE(Pagina->AbaCardapio->isVisible());
     EXPECT_TRUE(Pagina->Pilulas[0]->isVisible());
     // And the menu the tab shows is asked for.
@@ -361,32 +363,32 @@ TEST_F(PaginaFood, AConnectionStateThatChangesWhileShownIsShownAtOnce) {
 TEST_F(PaginaFood, ConnectingAndCheckingTheAuthorisation) {
     Pagina->DefinirEstadoFood(false, false, true, -1);
     Pagina->Ativar();
-    Pagina->Conectar();
-    EXPECT_EQ(Pagina->MensagemConexao->text(),
+    Pagina->Conexao->Conectar();
+    EXPECT_EQ(Pagina->Conexao->MensagemConexao->text(),
               QStringLiteral("Cole o código da loja (ID da loja no iFood)."));
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
 
     Definir("conectar", 200, R"({"ok":true,"autorizado":false,"aviso":"Pedido enviado."})");
-    Pagina->CampoCodigo->setText(QStringLiteral("  loja-1 "));
-    emit Pagina->CampoCodigo->returnPressed();
+    Pagina->Conexao->CampoCodigo->setText(QStringLiteral("  loja-1 "));
+    emit Pagina->Conexao->CampoCodigo->returnPressed();
     ASSERT_EQ(Corpos("conectar").size(), 1u);
     EXPECT_EQ(Corpos("conectar")[0], R"({"acao":"conectar","merchantId":"loja-1"})");
-    EXPECT_TRUE(Pagina->CampoCodigo->text().isEmpty());
-    EXPECT_EQ(Pagina->MensagemConexao->text(), QStringLiteral("Pedido enviado."));
-    EXPECT_EQ(Pagina->BotaoConectar->Legenda(), QStringLiteral("Conectar"));
+    EXPECT_TRUE(Pagina->Conexao->CampoCodigo->text().isEmpty());
+    EXPECT_EQ(Pagina->Conexao->MensagemConexao->text(), QStringLiteral("Pedido enviado."));
+    EXPECT_EQ(Pagina->Conexao->BotaoConectar->Legenda(), QStringLiteral("Conectar"));
     EXPECT_TRUE(Pagina->AguardandoAutorizacao());
-    EXPECT_TRUE(Pagina->BotaoConferir->isVisible());
+    EXPECT_TRUE(Pagina->Conexao->BotaoConferir->isVisible());
     EXPECT_TRUE(Corpos("cardapio").empty());
 
     // Still not authorised, then authorised: the tabs show and the menu loads.
     Definir("resumo", 200, R"({"ok":true,"conectado":true,"autorizado":false})");
-    Pagina->ConferirAutorizacao();
-    EXPECT_EQ(Pagina->MensagemConexao->text(),
+    Pagina->Conexao->ConferirAutorizacao();
+    EXPECT_EQ(Pagina->Conexao->MensagemConexao->text(),
               QStringLiteral("O iFood ainda não mostra a autorização. Ela pode levar alguns "
                              "minutos depois do clique em Autorizar."));
     Definir("resumo", 200, R"({"ok":true,"conectado":true,"autorizado":true})");
-    Pagina->ConferirAutorizacao();
-    EXPECT_EQ(Pagina->BotaoConferir->Legenda(), QStringLiteral("Já autorizei, conferir"));
+    Pagina->Conexao->ConferirAutorizacao();
+    EXPECT_EQ(Pagina->Conexao->BotaoConferir->Legenda(), QStringLiteral("Já autorizei, conferir"));
     EXPECT_EQ(Pagina->Autorizado, 1);
     EXPECT_TRUE(Pagina->AbaCardapio->isVisible());
     Esperar();
@@ -396,8 +398,8 @@ TEST_F(PaginaFood, ConnectingAndCheckingTheAuthorisation) {
     Definir("resumo", 500, R"({"ok":false,"erro":"x"})");
     Pagina->DefinirEstadoFood(true, false, true, 0);
     Pagina->Ativar();
-    Pagina->ConferirAutorizacao();
-    EXPECT_EQ(Pagina->MensagemConexao->text(),
+    Pagina->Conexao->ConferirAutorizacao();
+    EXPECT_EQ(Pagina->Conexao->MensagemConexao->text(),
               QStringLiteral("Não consegui falar com o servidor. Tente de novo."));
 }
 
@@ -407,7 +409,7 @@ TEST_F(PaginaFood, PlatformsTabsAndTheMenu) {
     Pagina->Ativar();
     EXPECT_EQ(Pagina->Plataforma(), 2);
     EXPECT_TRUE(Pagina->Painel99->isVisible());
-    EXPECT_FALSE(Pagina->PainelNaoConectado->isVisible());
+    EXPECT_FALSE(Pagina->Conexao->PainelNaoConectado->isVisible());
     EXPECT_TRUE(Pagina->Pilulas[1]->isVisible());
     EXPECT_FALSE(Pagina->Pilulas[2]->isVisible());
     int mudancas = 0;
@@ -415,8 +417,8 @@ TEST_F(PaginaFood, PlatformsTabsAndTheMenu) {
     Pagina->EscolherPlataforma(0);
     EXPECT_EQ(mudancas, 1);
     EXPECT_EQ(Pagina->Plataforma(), 1);
-    EXPECT_TRUE(Pagina->PainelNaoConectado->isVisible());
-    EXPECT_TRUE(Pagina->BotaoAbrirTabela->isVisible());
+    EXPECT_TRUE(Pagina->Conexao->PainelNaoConectado->isVisible());
+    EXPECT_TRUE(Pagina->Conexao->BotaoAbrirTabela->isVisible());
 
     // An unknown authorisation counts as authorised: the tabs show and the menu loads once.
     Pagina->DefinirEstadoFood(true, false, true, -1);
@@ -517,18 +519,18 @@ TEST_F(PaginaFood, MarginsDrawerAndTheStoreTimer) {
     Pagina->DefinirMargemDireita(0);
 
     // The 30-second refresh runs only on the store tab of a shown page.
-    EXPECT_FALSE(Pagina->TimerLoja->isActive());
+    EXPECT_FALSE(Pagina->AbaDaLoja->TimerLoja->isActive());
     QTest::mouseClick(Pagina->Pilulas[1], Qt::LeftButton);
     EXPECT_EQ(Pagina->Aba, 1);
-    EXPECT_TRUE(Pagina->AbaLoja->isVisible());
-    EXPECT_TRUE(Pagina->TimerLoja->isActive());
-    EXPECT_EQ(Pagina->TimerLoja->interval(), 30000);
+    EXPECT_TRUE(Pagina->AbaDaLoja->AbaLoja->isVisible());
+    EXPECT_TRUE(Pagina->AbaDaLoja->TimerLoja->isActive());
+    EXPECT_EQ(Pagina->AbaDaLoja->TimerLoja->interval(), 30000);
     Pagina->PararAtualizacoes();
-    EXPECT_FALSE(Pagina->TimerLoja->isActive());
+    EXPECT_FALSE(Pagina->AbaDaLoja->TimerLoja->isActive());
     Pagina->Ativar();
-    EXPECT_TRUE(Pagina->TimerLoja->isActive());
+    EXPECT_TRUE(Pagina->AbaDaLoja->TimerLoja->isActive());
     Pagina->EscolherAba(0);
-    EXPECT_FALSE(Pagina->TimerLoja->isActive());
+    EXPECT_FALSE(Pagina->AbaDaLoja->TimerLoja->isActive());
 }
 
 TEST_F(PaginaFood, StoreShowsItsStateAndPauses) {
@@ -540,44 +542,44 @@ TEST_F(PaginaFood, StoreShowsItsStateAndPauses) {
     const auto corpos = Corpos("loja");
     ASSERT_EQ(corpos.size(), 1u);
     EXPECT_EQ(corpos[0], R"({"acao":"loja"})");
-    EXPECT_EQ(Pagina->TituloLoja->text(), QStringLiteral("Lanchonete"));
-    EXPECT_EQ(Pagina->SubtituloLoja->text(), QStringLiteral("Rua A, 1"));
+    EXPECT_EQ(Pagina->AbaDaLoja->TituloLoja->text(), QStringLiteral("Lanchonete"));
+    EXPECT_EQ(Pagina->AbaDaLoja->SubtituloLoja->text(), QStringLiteral("Rua A, 1"));
     // Four pauses: three lines.
     int linhas = 0;
-    for (QLabel* l : Pagina->LinhasPausa)
+    for (QLabel* l : Pagina->AbaDaLoja->LinhasPausa)
         linhas += l->isVisible();
     EXPECT_EQ(linhas, 3);
-    EXPECT_EQ(Pagina->LinhasPausa[0]->text(),
+    EXPECT_EQ(Pagina->AbaDaLoja->LinhasPausa[0]->text(),
               QStringLiteral("Pausada de 14/12 10:00 até 14/12 11:00\nChuva"));
-    EXPECT_EQ(Pagina->CartaoPausa->height(), 3 * 46 + 218);
-    EXPECT_EQ(Pagina->AreaStatus->height(), 64);
+    EXPECT_EQ(Pagina->AbaDaLoja->CartaoPausa->height(), 3 * 46 + 218);
+    EXPECT_EQ(Pagina->AbaDaLoja->AreaStatus->height(), 64);
     // The "OK" pill in its green, the area's own fill beside it.
-    const QImage status = Pagina->AreaStatus->grab().toImage();
+    const QImage status = Pagina->AbaDaLoja->AreaStatus->grab().toImage();
     EXPECT_EQ(status.pixelColor(5, 14), CorRGB(0xE3F6EC));
     EXPECT_EQ(status.pixelColor(status.width() - 3, 60), CorRGB(0xE6F1FA));
-    EXPECT_EQ(Pagina->CamposDia[0]->text(), QStringLiteral("09:00-11:00"));
-    EXPECT_FALSE(Pagina->BotaoSalvarHorarios->isEnabled());
-    EXPECT_TRUE(Pagina->CartaoHorarios->isVisible());
+    EXPECT_EQ(Pagina->AbaDaLoja->CamposDia[0]->text(), QStringLiteral("09:00-11:00"));
+    EXPECT_FALSE(Pagina->AbaDaLoja->BotaoSalvarHorarios->isEnabled());
+    EXPECT_TRUE(Pagina->AbaDaLoja->CartaoHorarios->isVisible());
 
     // "Atualizar" while the store request runs does nothing; a failed refresh keeps the store.
     Definir("loja", 500, R"({"ok":false,"erro":"iFood fora do ar."})");
-    Pagina->AtualizarLoja();
-    EXPECT_EQ(Pagina->NotaLoja->text(), QStringLiteral("Atualizando…"));
-    Pagina->AtualizarLoja();
+    Pagina->AbaDaLoja->AtualizarLoja();
+    EXPECT_EQ(Pagina->AbaDaLoja->NotaLoja->text(), QStringLiteral("Atualizando…"));
+    Pagina->AbaDaLoja->AtualizarLoja();
     Esperar();
     EXPECT_EQ(Corpos("loja").size(), 2u);
-    EXPECT_EQ(Pagina->NotaLoja->text(),
+    EXPECT_EQ(Pagina->AbaDaLoja->NotaLoja->text(),
               QStringLiteral("O status se atualiza sozinho a cada 30 segundos."));
-    EXPECT_EQ(Pagina->TituloLoja->text(), QStringLiteral("Lanchonete"));
+    EXPECT_EQ(Pagina->AbaDaLoja->TituloLoja->text(), QStringLiteral("Lanchonete"));
 }
 
 TEST_F(PaginaFood, AFirstStoreFailureSaysSo) {
     Definir("loja", 500, R"({"ok":false,"erro":"iFood fora do ar."})");
     AbrirLoja();
-    EXPECT_EQ(Pagina->TituloLoja->text(),
+    EXPECT_EQ(Pagina->AbaDaLoja->TituloLoja->text(),
               QStringLiteral("Não consegui consultar a loja no iFood."));
-    EXPECT_EQ(Pagina->MensagemLoja->text(), QStringLiteral("iFood fora do ar."));
-    EXPECT_FALSE(Pagina->LojaCarregada);
+    EXPECT_EQ(Pagina->AbaDaLoja->MensagemLoja->text(), QStringLiteral("iFood fora do ar."));
+    EXPECT_FALSE(Pagina->AbaDaLoja->LojaCarregada);
 }
 
 TEST_F(PaginaFood, OwnPausesStayForTwoMinutesAndRechecksFollow) {
@@ -585,53 +587,53 @@ TEST_F(PaginaFood, OwnPausesStayForTwoMinutesAndRechecksFollow) {
     Definir(
         "pausar", 200,
         R"({"ok":true,"pausa":{"id":"p1","start":"2026-12-14T15:00:00","end":"2026-12-14T15:30:00"}})");
-    Pagina->CampoMotivo->setText(QStringLiteral("  Muito \"movimento\" "));
-    Pagina->PausarLoja();
-    EXPECT_EQ(Pagina->MensagemLoja->text(), QStringLiteral("Pausando a loja no iFood…"));
+    Pagina->AbaDaLoja->CampoMotivo->setText(QStringLiteral("  Muito \"movimento\" "));
+    Pagina->AbaDaLoja->PausarLoja();
+    EXPECT_EQ(Pagina->AbaDaLoja->MensagemLoja->text(), QStringLiteral("Pausando a loja no iFood…"));
     Esperar();
     ASSERT_EQ(Corpos("pausar").size(), 1u);
     EXPECT_EQ(Corpos("pausar")[0],
               R"({"acao":"pausar","minutos":30,"motivo":"Muito \"movimento\""})");
-    EXPECT_EQ(Pagina->MensagemLoja->text(),
+    EXPECT_EQ(Pagina->AbaDaLoja->MensagemLoja->text(),
               QStringLiteral("Loja pausada no iFood até 14/12 15:30."));
-    EXPECT_TRUE(Pagina->CampoMotivo->text().isEmpty());
+    EXPECT_TRUE(Pagina->AbaDaLoja->CampoMotivo->text().isEmpty());
     // The refresh right after did not list it yet: it still shows.
     EXPECT_EQ(Corpos("loja").size(), 2u);
     EXPECT_EQ(IdsPausas(), std::vector<std::string>{"p1"});
-    EXPECT_EQ(Pagina->Rechecagens, 2);
-    EXPECT_TRUE(Pagina->TimerRecheque->isActive());
-    EXPECT_EQ(Pagina->TimerRecheque->interval(), 5000);
+    EXPECT_EQ(Pagina->AbaDaLoja->Rechecagens, 2);
+    EXPECT_TRUE(Pagina->AbaDaLoja->TimerRecheque->isActive());
+    EXPECT_EQ(Pagina->AbaDaLoja->TimerRecheque->interval(), 5000);
     // Re-checks: 5 s, then 7 s later, then the timer stops.
-    Pagina->AoRechecarLoja();
-    EXPECT_EQ(Pagina->Rechecagens, 1);
-    EXPECT_EQ(Pagina->TimerRecheque->interval(), 7000);
+    Pagina->AbaDaLoja->AoRechecarLoja();
+    EXPECT_EQ(Pagina->AbaDaLoja->Rechecagens, 1);
+    EXPECT_EQ(Pagina->AbaDaLoja->TimerRecheque->interval(), 7000);
     Esperar();
-    Pagina->AoRechecarLoja();
+    Pagina->AbaDaLoja->AoRechecarLoja();
     Esperar();
-    EXPECT_EQ(Pagina->Rechecagens, 0);
-    Pagina->AoRechecarLoja();
-    EXPECT_FALSE(Pagina->TimerRecheque->isActive());
+    EXPECT_EQ(Pagina->AbaDaLoja->Rechecagens, 0);
+    Pagina->AbaDaLoja->AoRechecarLoja();
+    EXPECT_FALSE(Pagina->AbaDaLoja->TimerRecheque->isActive());
     EXPECT_EQ(Corpos("loja").size(), 4u);
     EXPECT_EQ(IdsPausas(), std::vector<std::string>{"p1"});
     // After two minutes only the platform's list counts.
     FAgora += 3.0 / 1440;
-    Pagina->ConsultarLoja();
+    Pagina->AbaDaLoja->ConsultarLoja();
     Esperar();
     EXPECT_TRUE(IdsPausas().empty());
 
     // Another duration, and a reply without the pause.
     Definir("pausar", 200, R"({"ok":true})");
-    Pagina->ComboDuracao->DefinirIndice(6);
-    Pagina->PausarLoja();
+    Pagina->AbaDaLoja->ComboDuracao->DefinirIndice(6);
+    Pagina->AbaDaLoja->PausarLoja();
     Esperar();
     EXPECT_EQ(Corpos("pausar")[1], R"({"acao":"pausar","minutos":1440,"motivo":""})");
-    EXPECT_EQ(Pagina->MensagemLoja->text(), QStringLiteral("Loja pausada no iFood."));
+    EXPECT_EQ(Pagina->AbaDaLoja->MensagemLoja->text(), QStringLiteral("Loja pausada no iFood."));
     // A refusal shows the error and changes nothing.
     Definir("pausar", 400, R"({"ok":false,"erro":"Loja já pausada."})");
-    Pagina->PausarLoja();
+    Pagina->AbaDaLoja->PausarLoja();
     Esperar();
-    EXPECT_EQ(Pagina->MensagemLoja->text(), QStringLiteral("Loja já pausada."));
-    EXPECT_TRUE(Pagina->PausasProprias.empty());
+    EXPECT_EQ(Pagina->AbaDaLoja->MensagemLoja->text(), QStringLiteral("Loja já pausada."));
+    EXPECT_TRUE(Pagina->AbaDaLoja->PausasProprias.empty());
 }
 
 TEST_F(PaginaFood, ReopenedPausesStayHiddenForTwoMinutes) {
@@ -640,27 +642,29 @@ TEST_F(PaginaFood, ReopenedPausesStayHiddenForTwoMinutes) {
                          kHorariosVelhos));
     AbrirLoja();
     ASSERT_EQ(IdsPausas(), std::vector<std::string>{"p9"});
-    Pagina->BotoesReabrir[0]->AoClicar(Pagina->BotoesReabrir[0]);
-    EXPECT_EQ(Pagina->MensagemLoja->text(), QStringLiteral("Reabrindo a loja no iFood…"));
+    Pagina->AbaDaLoja->BotoesReabrir[0]->AoClicar(Pagina->AbaDaLoja->BotoesReabrir[0]);
+    EXPECT_EQ(Pagina->AbaDaLoja->MensagemLoja->text(),
+              QStringLiteral("Reabrindo a loja no iFood…"));
     Esperar();
     ASSERT_EQ(Corpos("reabrir").size(), 1u);
     EXPECT_EQ(Corpos("reabrir")[0], R"({"acao":"reabrir","pausaId":"p9"})");
-    EXPECT_EQ(Pagina->MensagemLoja->text(),
+    EXPECT_EQ(Pagina->AbaDaLoja->MensagemLoja->text(),
               QStringLiteral("Pausa removida. A loja voltou a receber pedidos."));
     // The refresh right after still lists it: hidden.
     EXPECT_EQ(Corpos("loja").size(), 2u);
     EXPECT_TRUE(IdsPausas().empty());
-    EXPECT_FALSE(Pagina->LinhasPausa[0]->isVisible());
-    EXPECT_EQ(Pagina->Rechecagens, 2);
+    EXPECT_FALSE(Pagina->AbaDaLoja->LinhasPausa[0]->isVisible());
+    EXPECT_EQ(Pagina->AbaDaLoja->Rechecagens, 2);
     FAgora += 3.0 / 1440;
-    Pagina->ConsultarLoja();
+    Pagina->AbaDaLoja->ConsultarLoja();
     Esperar();
     EXPECT_EQ(IdsPausas(), std::vector<std::string>{"p9"});
     // A busy main slot refuses with its message.
     Definir("cardapio", 200, kCardapioResposta);
     Pagina->CarregarCardapio(true);
-    Pagina->ReabrirLoja(0);
-    EXPECT_EQ(Pagina->MensagemLoja->text(), QStringLiteral("Aguarde: ainda falando com o iFood…"));
+    Pagina->AbaDaLoja->ReabrirLoja(0);
+    EXPECT_EQ(Pagina->AbaDaLoja->MensagemLoja->text(),
+              QStringLiteral("Aguarde: ainda falando com o iFood…"));
     Esperar();
     EXPECT_EQ(Corpos("reabrir").size(), 1u);
 }
@@ -668,40 +672,42 @@ TEST_F(PaginaFood, ReopenedPausesStayHiddenForTwoMinutes) {
 TEST_F(PaginaFood, HoursSavedHereWinForTwoMinutes) {
     AbrirLoja();
     // Edited fields are never overwritten by a refresh.
-    Pagina->CamposDia[0]->setText(QStringLiteral("11:00-15:00; 18h-23h"));
-    Pagina->CamposDia[4]->setText(QStringLiteral("22:00-01:00"));
-    EXPECT_TRUE(Pagina->HorariosAlterados);
-    EXPECT_TRUE(Pagina->BotaoSalvarHorarios->isEnabled());
-    Pagina->ConsultarLoja();
+    Pagina->AbaDaLoja->CamposDia[0]->setText(QStringLiteral("11:00-15:00; 18h-23h"));
+    Pagina->AbaDaLoja->CamposDia[4]->setText(QStringLiteral("22:00-01:00"));
+    EXPECT_TRUE(Pagina->AbaDaLoja->HorariosAlterados);
+    EXPECT_TRUE(Pagina->AbaDaLoja->BotaoSalvarHorarios->isEnabled());
+    Pagina->AbaDaLoja->ConsultarLoja();
     Esperar();
-    EXPECT_EQ(Pagina->CamposDia[0]->text(), QStringLiteral("11:00-15:00; 18h-23h"));
-    ASSERT_EQ(Pagina->Loja.Turnos.size(), 1u);
+    EXPECT_EQ(Pagina->AbaDaLoja->CamposDia[0]->text(), QStringLiteral("11:00-15:00; 18h-23h"));
+    ASSERT_EQ(Pagina->AbaDaLoja->Loja.Turnos.size(), 1u);
 
-    Pagina->SalvarHorarios();
-    EXPECT_EQ(Pagina->BotaoSalvarHorarios->Legenda(), QStringLiteral("Gravando…"));
+    Pagina->AbaDaLoja->SalvarHorarios();
+    EXPECT_EQ(Pagina->AbaDaLoja->BotaoSalvarHorarios->Legenda(), QStringLiteral("Gravando…"));
     Esperar();
     ASSERT_EQ(Corpos("horarios").size(), 1u);
     EXPECT_EQ(Corpos("horarios")[0],
               R"({"acao":"horarios","turnos":[{"dia":"MONDAY","abre":"11:00","fecha":"15:00"},)"
               R"({"dia":"MONDAY","abre":"18:00","fecha":"23:00"},)"
               R"({"dia":"FRIDAY","abre":"22:00","fecha":"01:00"}]})");
-    EXPECT_EQ(Pagina->MensagemLoja->text(), QStringLiteral("Horários gravados no iFood."));
-    EXPECT_EQ(Pagina->BotaoSalvarHorarios->Legenda(), QStringLiteral("Salvar horários no iFood"));
-    EXPECT_FALSE(Pagina->HorariosAlterados);
-    EXPECT_EQ(Pagina->CamposDia[0]->text(), QStringLiteral("11:00-15:00, 18:00-23:00"));
-    EXPECT_EQ(Pagina->CamposDia[4]->text(), QStringLiteral("22:00-01:00"));
+    EXPECT_EQ(Pagina->AbaDaLoja->MensagemLoja->text(),
+              QStringLiteral("Horários gravados no iFood."));
+    EXPECT_EQ(Pagina->AbaDaLoja->BotaoSalvarHorarios->Legenda(),
+              QStringLiteral("Salvar horários no iFood"));
+    EXPECT_FALSE(Pagina->AbaDaLoja->HorariosAlterados);
+    EXPECT_EQ(Pagina->AbaDaLoja->CamposDia[0]->text(), QStringLiteral("11:00-15:00, 18:00-23:00"));
+    EXPECT_EQ(Pagina->AbaDaLoja->CamposDia[4]->text(), QStringLiteral("22:00-01:00"));
 
     // The automatic refresh still brings the old hours: ours stay.
     FAgora += 60 * kSegundo;
-    Pagina->AoTimerLoja();
+    Pagina->AbaDaLoja->AoTimerLoja();
     Esperar();
-    EXPECT_EQ(Pagina->Loja.Turnos.size(), 3u);
+    EXPECT_EQ(Pagina->AbaDaLoja->Loja.Turnos.size(), 3u);
     // "Atualizar" within 3 s of the save would keep them too; later it shows the platform's.
-    Pagina->AtualizarLoja();
+    Pagina->AbaDaLoja->AtualizarLoja();
     Esperar();
-    ASSERT_EQ(Pagina->Loja.Turnos.size(), 1u);
-    EXPECT_EQ(Pagina->CamposDia[0]->text(), QStringLiteral("09:00-11:00"));
-    EXPECT_TRUE(Pagina->CamposDia[4]->text().isEmpty());
+    ASSERT_EQ(Pagina->AbaDaLoja->Loja.Turnos.size(), 1u);
+    EXPECT_EQ(Pagina->AbaDaLoja->CamposDia[0]->text(), QStringLiteral("09:00-11:00"));
+    EXPECT_TRUE(Pagina->AbaDaLoja->CamposDia[4]->text().isEmpty());
 }
 
 TEST_F(PaginaFood, AnUpdateRightAfterTheSaveKeepsTheSavedHours) {
@@ -709,53 +715,55 @@ TEST_F(PaginaFood, AnUpdateRightAfterTheSaveKeepsTheSavedHours) {
     Definir(
         "horarios", 200,
         R"({"ok":true,"horarios":[{"dayOfWeek":"TUESDAY","start":"08:00:00","duration":240}]})");
-    Pagina->CamposDia[1]->setText(QStringLiteral("8-12"));
-    Pagina->SalvarHorarios();
+    Pagina->AbaDaLoja->CamposDia[1]->setText(QStringLiteral("8-12"));
+    Pagina->AbaDaLoja->SalvarHorarios();
     Esperar();
     // The reply's own list replaces what was sent.
-    EXPECT_EQ(Pagina->CamposDia[1]->text(), QStringLiteral("08:00-12:00"));
-    EXPECT_TRUE(Pagina->CamposDia[0]->text().isEmpty());
+    EXPECT_EQ(Pagina->AbaDaLoja->CamposDia[1]->text(), QStringLiteral("08:00-12:00"));
+    EXPECT_TRUE(Pagina->AbaDaLoja->CamposDia[0]->text().isEmpty());
     FAgora += 2 * kSegundo;
-    Pagina->AtualizarLoja();
+    Pagina->AbaDaLoja->AtualizarLoja();
     Esperar();
-    EXPECT_EQ(Pagina->CamposDia[1]->text(), QStringLiteral("08:00-12:00"));
+    EXPECT_EQ(Pagina->AbaDaLoja->CamposDia[1]->text(), QStringLiteral("08:00-12:00"));
     // After two minutes even the automatic refresh shows the platform's.
     FAgora += 2.0 / 1440;
-    Pagina->ConsultarLoja();
+    Pagina->AbaDaLoja->ConsultarLoja();
     Esperar();
-    EXPECT_EQ(Pagina->CamposDia[0]->text(), QStringLiteral("09:00-11:00"));
+    EXPECT_EQ(Pagina->AbaDaLoja->CamposDia[0]->text(), QStringLiteral("09:00-11:00"));
 }
 
 TEST_F(PaginaFood, ARefusedOrInvalidWeekChangesNothing) {
     AbrirLoja();
     // Text after the minutes: the day's message, nothing sent, nothing changed.
-    Pagina->CamposDia[0]->setText(QStringLiteral("11:00-15:00 18:00-23:00"));
-    Pagina->SalvarHorarios();
-    EXPECT_EQ(Pagina->MensagemLoja->text(),
+    Pagina->AbaDaLoja->CamposDia[0]->setText(QStringLiteral("11:00-15:00 18:00-23:00"));
+    Pagina->AbaDaLoja->SalvarHorarios();
+    EXPECT_EQ(Pagina->AbaDaLoja->MensagemLoja->text(),
               QStringLiteral("Segunda: escreva os turnos assim: 08:00-12:00, 14:00-22:00."));
     EXPECT_TRUE(Corpos("horarios").empty());
-    ASSERT_EQ(Pagina->Loja.Turnos.size(), 1u);
-    EXPECT_EQ(Pagina->Loja.Turnos[0].Abre, "09:00");
-    EXPECT_TRUE(Pagina->HorariosAlterados);
+    ASSERT_EQ(Pagina->AbaDaLoja->Loja.Turnos.size(), 1u);
+    EXPECT_EQ(Pagina->AbaDaLoja->Loja.Turnos[0].Abre, "09:00");
+    EXPECT_TRUE(Pagina->AbaDaLoja->HorariosAlterados);
     // An empty week.
-    for (QLineEdit* c : Pagina->CamposDia)
+    for (QLineEdit* c : Pagina->AbaDaLoja->CamposDia)
         c->clear();
-    Pagina->SalvarHorarios();
-    EXPECT_EQ(Pagina->MensagemLoja->text(),
+    Pagina->AbaDaLoja->SalvarHorarios();
+    EXPECT_EQ(Pagina->AbaDaLoja->MensagemLoja->text(),
               QStringLiteral("Informe pelo menos um horário. Pra fechar a loja por um tempo, use a "
                              "pausa."));
-    EXPECT_EQ(Pagina->Loja.Turnos.size(), 1u);
+    EXPECT_EQ(Pagina->AbaDaLoja->Loja.Turnos.size(), 1u);
     // The platform refuses: fields and list stay.
     Definir("horarios", 422, R"({"ok":false,"erro":"Horário inválido no iFood."})");
-    Pagina->CamposDia[2]->setText(QStringLiteral("10-14"));
-    Pagina->SalvarHorarios();
+    Pagina->AbaDaLoja->CamposDia[2]->setText(QStringLiteral("10-14"));
+    Pagina->AbaDaLoja->SalvarHorarios();
     Esperar();
-    EXPECT_EQ(Pagina->MensagemLoja->text(), QStringLiteral("Horário inválido no iFood."));
-    EXPECT_EQ(Pagina->CamposDia[2]->text(), QStringLiteral("10-14"));
-    EXPECT_TRUE(Pagina->HorariosAlterados);
-    ASSERT_EQ(Pagina->Loja.Turnos.size(), 1u);
-    EXPECT_EQ(Pagina->Loja.Turnos[0].Dia, "MONDAY");
-    EXPECT_EQ(Pagina->BotaoSalvarHorarios->Legenda(), QStringLiteral("Salvar horários no iFood"));
+    EXPECT_EQ(Pagina->AbaDaLoja->MensagemLoja->text(),
+              QStringLiteral("Horário inválido no iFood."));
+    EXPECT_EQ(Pagina->AbaDaLoja->CamposDia[2]->text(), QStringLiteral("10-14"));
+    EXPECT_TRUE(Pagina->AbaDaLoja->HorariosAlterados);
+    ASSERT_EQ(Pagina->AbaDaLoja->Loja.Turnos.size(), 1u);
+    EXPECT_EQ(Pagina->AbaDaLoja->Loja.Turnos[0].Dia, "MONDAY");
+    EXPECT_EQ(Pagina->AbaDaLoja->BotaoSalvarHorarios->Legenda(),
+              QStringLiteral("Salvar horários no iFood"));
 }
 
 TEST_F(PaginaFood, JobSlotsRefuseWhileBusy) {
@@ -777,14 +785,14 @@ TEST_F(PaginaFood, AShopThatMayNotEditSeesNoHoursCard) {
     Definir("loja", 200, R"({"ok":true,"painel":{"nome":""}})");
     AbrirLoja();
     EXPECT_FALSE(Pagina->MenuEditavel());
-    EXPECT_FALSE(Pagina->CartaoHorarios->isVisible());
-    EXPECT_EQ(Pagina->CartaoLoja->width(), 620);
-    EXPECT_EQ(Pagina->TituloLoja->text(), QStringLiteral("Loja no iFood"));
+    EXPECT_FALSE(Pagina->AbaDaLoja->CartaoHorarios->isVisible());
+    EXPECT_EQ(Pagina->AbaDaLoja->CartaoLoja->width(), 620);
+    EXPECT_EQ(Pagina->AbaDaLoja->TituloLoja->text(), QStringLiteral("Loja no iFood"));
     // No status line: the status area keeps 120 pixels for its one sentence.
-    EXPECT_EQ(Pagina->AreaStatus->height(), 120);
-    EXPECT_EQ(Pagina->CartaoLoja->height(), 222);
-    EXPECT_EQ(Pagina->CartaoPausa->height(), 218);
-    EXPECT_EQ(Pagina->CartaoPausa->y(), 30 + 222 + 20);
+    EXPECT_EQ(Pagina->AbaDaLoja->AreaStatus->height(), 120);
+    EXPECT_EQ(Pagina->AbaDaLoja->CartaoLoja->height(), 222);
+    EXPECT_EQ(Pagina->AbaDaLoja->CartaoPausa->height(), 218);
+    EXPECT_EQ(Pagina->AbaDaLoja->CartaoPausa->y(), 30 + 222 + 20);
 }
 
 // The header at the page sizes of a 1024, 1366 and 1920 window, with the settings drawer or
@@ -838,7 +846,21 @@ TEST_F(PaginaFood, HeaderStaysInsideThePageAtEverySize) {
             }
         EXPECT_GE(Pagina->AbaCardapio->y(), fundo) << nome;
         EXPECT_LE(Pagina->AbaCardapio->width(), visivel) << nome;
+        // The search box's hint is drawn whole, or shortened with "…", never cut.
+        const QString dica = DicaMostrada(Pagina->CampoBusca);
+        EXPECT_LE(QFontMetrics(Pagina->CampoBusca->font()).horizontalAdvance(dica),
+                  Pagina->CampoBusca->width() - 25)
+            << nome;
+        EXPECT_TRUE(dica == QStringLiteral("Buscar item pelo nome ou código") ||
+                    (dica.endsWith(QChar(0x2026)) && dica.size() > 1))
+            << nome << " " << dica.toStdString();
     }
+    // At the reference width the whole hint shows.
+    Pagina->DefinirMargemDireita(0);
+    if (Pagina->Gaveta->EstaAberto()) Pagina->AlternarConfiguracoes();
+    Pagina->resize(1156, 712);
+    Pagina->Arrumar();
+    EXPECT_EQ(DicaMostrada(Pagina->CampoBusca), QStringLiteral("Buscar item pelo nome ou código"));
     // Wide again, the header is one row.
     Pagina->DefinirMargemDireita(0);
     if (Pagina->Gaveta->EstaAberto()) Pagina->AlternarConfiguracoes();

@@ -418,6 +418,37 @@ TEST_F(Ligar, ProductSearch) {
     EXPECT_EQ(Painel->Lista->y(), 118 + 68);
 }
 
+TEST_F(Ligar, TheResultsListShowsWholeRowsAndPicksTheRowPressed) {
+    Carregado();
+    Painel->ExecutarAcao(2, 1);
+    ASSERT_TRUE(Painel->Caixa->isVisible());
+    Painel->Resultados.clear();
+    for (int i = 0; i < 6; ++i)
+        Painel->Resultados.push_back({"r" + std::to_string(i), std::to_string(100 + i),
+                                      "PRODUTO " + std::to_string(i), 2.5, false, true});
+    TListaRes* lista = Painel->ListaRes;
+    lista->update();
+    // 150 px hold four whole rows of 34; the rest is not drawn and the box does not scroll.
+    ASSERT_EQ(lista->height(), 150);
+    EXPECT_EQ(lista->QuantidadeLinhas(), 4);
+    EXPECT_EQ(lista->AlturaConteudo(), 4 * kAlturaLinhaRes);
+    EXPECT_EQ(lista->LinhaEm(kAlturaLinhaRes + 5), 1);
+    EXPECT_EQ(lista->LinhaEm(4 * kAlturaLinhaRes + 5), -1);
+    // Two moves: the pointer may already stand where the second one goes.
+    QTest::mouseMove(lista, QPoint(60, 5));
+    EXPECT_EQ(lista->LinhaSobMouse(), 0);
+    QTest::mouseMove(lista, QPoint(60, kAlturaLinhaRes + 5));
+    EXPECT_EQ(lista->LinhaSobMouse(), 1);
+    EXPECT_EQ(lista->cursor().shape(), Qt::PointingHandCursor);
+
+    Site->EsquecerRequisicoes();
+    QTest::mouseClick(lista, Qt::LeftButton, {}, QPoint(60, kAlturaLinhaRes + 5));
+    EXPECT_EQ(Painel->LinhaProcura, -1);
+    Esperar();
+    ASSERT_EQ(Corpos().size(), 1u);
+    EXPECT_NE(Corpos()[0].find(R"("produtoId":"r1")"), std::string::npos);
+}
+
 TEST_F(Ligar, RowButtonsByMouse) {
     Carregado();
     // Row 0 ("Banana") is the first row of "Certos": its "Novo" button is the rightmost.

@@ -590,7 +590,8 @@ TEST_F(FichaProduto, TheSharedBaseRequestAndThePriceEndingOption) {
 
 TEST(RotinasFicha, TheAddOnGroupsOptionComesFromTheCommandLine) {
     EXPECT_TRUE(TemOpcaoComplementos({"--demo", "--COMPLEMENTOS"}));
-    EXPECT_TRUE(TemOpcaoComplementos({"--Demo-Ficha-Complementos"}));
+    // The demo scene's switch is the start-up plan's to read; it comes down in AjustesDemo.
+    EXPECT_FALSE(TemOpcaoComplementos({"--Demo-Ficha-Complementos"}));
     EXPECT_FALSE(TemOpcaoComplementos({"--complementos=1", "complementos", "--demo"}));
     EXPECT_FALSE(TemOpcaoComplementos(std::vector<std::string>{}));
 }

@@ -1,14 +1,10 @@
-// The "Loja" tab of the Food page: the store's name, address and state per operation, pauses
-// (create and reopen) and the week's opening hours. The platform takes a while to show a
-// change, so the page keeps its own recent changes visible for two minutes against older
-// answers of the automatic refresh.
+#include "food/ulojaifood.h"
 
-#include "core/uapi.h"
 #include "core/udatahora.h"
 #include "core/ujson.h"
 #include "core/utexto.h"
+#include "food/ucontrolesfood.h"
 #include "food/ufoodextra.h"
-#include "food/uifoodpg.h"
 #include "widgets/ubarrarolagem.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -16,6 +12,7 @@
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
 #include "widgets/upintores.h"
+#include "widgets/uraio.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -28,7 +25,7 @@
 
 namespace ov {
 
-namespace uifoodpg_loja {
+namespace ulojaifood {
 
 struct TDuracaoPausa {
     const char* Texto;
@@ -40,12 +37,6 @@ constexpr TDuracaoPausa kDuracoesPausa[] = {
 
 constexpr const char* kNotaLoja = "O status se atualiza sozinho a cada 30 segundos.";
 
-void CorTextoLoja(QLabel* rotulo, const QColor& cor) {
-    QPalette paleta = rotulo->palette();
-    paleta.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(paleta);
-}
-
 TBotaoHover* BotaoLoja(QWidget* pai, const QString& legenda, int largura, int altura,
                        std::function<void(TPainel*)> aoClicar) {
     TBotaoHover* b = CriarBotao(pai, 0, 0, largura, altura, legenda, CorRGB(paleta::Azul),
@@ -54,23 +45,18 @@ TBotaoHover* BotaoLoja(QWidget* pai, const QString& legenda, int largura, int al
     return b;
 }
 
-void PosicionarCampoLoja(QLineEdit* campo, int x, int y, int largura) {
-    campo->parentWidget()->setGeometry(x, y, std::max(40, largura), 38);
-    campo->setGeometry(12, campo->y(), std::max(16, largura - 24), campo->height());
-}
-
 // The date-time of a pause as the platform writes it, from a server time.
 std::string TextoDataPausa(TDateTime quando) {
     return FormatarDataHora(quando, "yyyy-mm-dd\"T\"hh:nn:ss");
 }
 
-}  // namespace uifoodpg_loja
+}  // namespace ulojaifood
 
 void TAreaStatusLoja::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), CorRGB(paleta::AzulPalido));
-    const TLojaIf& loja = FPagina.Loja;
-    if (!FPagina.LojaCarregada || loja.Status.empty()) {
+    const TLojaIf& loja = FAba.Loja;
+    if (!FAba.LojaCarregada || loja.Status.empty()) {
         UsarFonte(p, 13, 0, CorRGB(paleta::TextoSuave));
         p.drawText(QRect(0, 6, width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("O iFood não informou o status desta loja."));
@@ -117,16 +103,28 @@ void TAreaStatusLoja::paintEvent(QPaintEvent*) {
     }
 }
 
-void TPaginaIfood::MontarAbaLoja() {
-    using namespace uifoodpg_loja;
-    RolagemLoja = new QScrollArea(this);
+TAbaLojaIfood::TAbaLojaIfood(IHospedeLojaIfood& hospede, QWidget* pagina)
+    : QObject(pagina), FHospede(hospede) {
+    Montar(pagina);
+    TimerLoja = new QTimer(this);
+    TimerLoja->setInterval(30000);
+    connect(TimerLoja, &QTimer::timeout, this, [this] { AoTimerLoja(); });
+    TimerRecheque = new QTimer(this);
+    TimerRecheque->setInterval(5000);
+    connect(TimerRecheque, &QTimer::timeout, this, [this] { AoRechecarLoja(); });
+    Mostrar(false);
+}
+
+void TAbaLojaIfood::Montar(QWidget* pagina) {
+    using namespace ulojaifood;
+    RolagemLoja = new QScrollArea(pagina);
     RolagemLoja->setFrameShape(QFrame::NoFrame);
     RolagemLoja->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RolagemLoja->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the kit's bar instead
     RolagemLoja->setWidgetResizable(false);
-    AbaLoja = CriarPainelFoodExtra(this, this, Qt::white);
+    AbaLoja = CriarPainelFoodExtra(this, pagina, Qt::white);
     RolagemLoja->setWidget(AbaLoja);
-    BarraLoja = new TBarraRolagem(this, RolagemLoja);
+    BarraLoja = new TBarraRolagem(pagina, RolagemLoja);
     MensagemLoja =
         CriarRotuloFoodExtra(this, AbaLoja, 32, 4, 600, 20, 13, true, CorRGB(paleta::Vermelho));
     MensagemLoja->setWordWrap(false);
@@ -209,24 +207,22 @@ void TPaginaIfood::MontarAbaLoja() {
     DefinirCorSalvarHorarios();
 }
 
-void TPaginaIfood::MostrarAbaLoja(bool mostrar) {
+void TAbaLojaIfood::Mostrar(bool mostrar) {
     RolagemLoja->setVisible(mostrar);
     BarraLoja->setVisible(mostrar);
     AbaLoja->setVisible(mostrar);
 }
 
-// The tab has the page's width and the height of its cards; the scroll box around it has the
-// room below the header.
-void TPaginaIfood::ArrumarAbaLoja(int largura) {
+void TAbaLojaIfood::Arrumar(int largura) {
     const int w = largura;
     MensagemLoja->setGeometry(32, 4, std::max(0, w - 64), 20);
     const int d = AlturaStatusLoja(Loja);
     int k = 0;
     for (QLabel* l : LinhasPausa)
         if (!l->isHidden()) ++k;
-    const TLayoutAbaLoja l = CalcularLayoutAbaLoja(w, FPodeEditar, d, k);
+    const TLayoutAbaLoja l = CalcularLayoutAbaLoja(w, FHospede.PodeEditarLoja(), d, k);
     const int b = l.Esquerda;
-    CartaoHorarios->setVisible(FPodeEditar);
+    CartaoHorarios->setVisible(FHospede.PodeEditarLoja());
     // 4. Store card.
     CartaoLoja->setGeometry(32, 30, std::max(0, b), l.AlturaLoja);
     TituloLoja->setGeometry(20, 16, std::max(0, b - 160), 24);
@@ -253,12 +249,12 @@ void TPaginaIfood::ArrumarAbaLoja(int largura) {
     const int xMotivo = motivoAbaixo ? 20 : 206;
     const int yMotivo = k * 46 + (motivoAbaixo ? 158 : 90);
     RotuloMotivo->setGeometry(xMotivo, yMotivo, std::max(0, b - xMotivo - 20), 18);
-    uifoodpg_loja::PosicionarCampoLoja(CampoMotivo, xMotivo, yMotivo + 20, b - xMotivo - 20);
+    PosicionarCampoFood(CampoMotivo, xMotivo, yMotivo + 20, b - xMotivo - 20);
     const int descida = motivoAbaixo ? 68 : 0;
     BotaoPausar->setGeometry(20, k * 46 + 162 + descida, 160, 40);
     CartaoPausa->resize(CartaoPausa->width(), l.AlturaPausa + descida);
     // 6. Hours card.
-    if (FPodeEditar) {
+    if (FHospede.PodeEditarLoja()) {
         const int c = l.Horarios;
         CartaoHorarios->setGeometry(b + 52, 30, std::max(0, c), 490);
         if (auto* titulo = CartaoHorarios->findChild<QLabel*>(QStringLiteral("tituloHorarios")))
@@ -267,21 +263,62 @@ void TPaginaIfood::ArrumarAbaLoja(int largura) {
             nota->setGeometry(20, 42, std::max(0, c - 40), 52);
         for (int j = 0; j < 7; ++j) {
             RotulosDia[j]->setGeometry(20, 106 + 46 * j, 76, 22);
-            uifoodpg_loja::PosicionarCampoLoja(CamposDia[j], 96, 98 + 46 * j, c - 116);
+            PosicionarCampoFood(CamposDia[j], 96, 98 + 46 * j, c - 116);
         }
         BotaoSalvarHorarios->setGeometry(20, 430, std::max(0, std::min(c - 40, 260)), 40);
     }
     int fundo = CartaoPausa->geometry().bottom() + 1;
-    if (FPodeEditar) fundo = std::max(fundo, CartaoHorarios->geometry().bottom() + 1);
+    if (FHospede.PodeEditarLoja()) fundo = std::max(fundo, CartaoHorarios->geometry().bottom() + 1);
     AbaLoja->resize(w, std::max(RolagemLoja->height(), fundo + 20));
     BarraLoja->setGeometry(w - kLarguraBarraRolagem, RolagemLoja->y(), kLarguraBarraRolagem,
                            RolagemLoja->height());
     BarraLoja->raise();
 }
 
+void TAbaLojaIfood::ArredondarCantos() {
+    for (TPainel* c : {CartaoLoja, CartaoPausa, CartaoHorarios})
+        DefinirRaio(c, 16);
+    DefinirRaio(BotaoAtualizarLoja, 18);
+    DefinirRaio(BotaoPausar, 20);
+    DefinirRaio(BotaoSalvarHorarios, 20);
+    for (TBotaoHover* b : BotoesReabrir)
+        DefinirRaio(b, 17);
+}
+
+void TAbaLojaIfood::LigarAtualizacao(bool ligar) {
+    if (!ligar)
+        TimerLoja->stop();
+    else if (!TimerLoja->isActive())
+        TimerLoja->start();
+}
+
+void TAbaLojaIfood::Parar() {
+    TimerLoja->stop();
+    TimerRecheque->stop();
+}
+
+void TAbaLojaIfood::Tratar(TTrabIfood& t) {
+    switch (t.Tipo) {
+        case ttLoja:
+            TratarLoja(t);
+            break;
+        case ttPausar:
+            TratarPausar(t);
+            break;
+        case ttReabrir:
+            TratarReabrir(t);
+            break;
+        case ttHorarios:
+            TratarHorarios(t);
+            break;
+        default:
+            break;
+    }
+}
+
 // --- showing -----------------------------------------------------------------------------------
 
-void TPaginaIfood::MostrarLoja() {
+void TAbaLojaIfood::MostrarLoja() {
     TituloLoja->setText(Loja.Nome.empty() ? QStringLiteral("Loja no iFood")
                                           : ParaQString(Loja.Nome));
     SubtituloLoja->setText(ParaQString(Loja.Endereco));
@@ -298,24 +335,24 @@ void TPaginaIfood::MostrarLoja() {
         LinhasPausa[j]->setText(texto);
     }
     if (!HorariosAlterados) PreencherHorarios();
-    if (AbaLoja->isVisible()) ArrumarAbaLoja(AbaLoja->width());
+    if (AbaLoja->isVisible()) Arrumar(AbaLoja->width());
     AreaStatus->update();
 }
 
-std::array<std::string, 7> TPaginaIfood::TextosDias() const {
+std::array<std::string, 7> TAbaLojaIfood::TextosDias() const {
     std::array<std::string, 7> textos;
     for (size_t j = 0; j < 7; ++j)
         textos[j] = ParaUtf8(CamposDia[j]->text());
     return textos;
 }
 
-void TPaginaIfood::DefinirCorSalvarHorarios() {
+void TAbaLojaIfood::DefinirCorSalvarHorarios() {
     BotaoSalvarHorarios->setEnabled(HorariosAlterados);
     BotaoSalvarHorarios->DefinirCor(HorariosAlterados ? CorRGB(paleta::Azul)
                                                       : ClarearCor(CorRGB(paleta::Azul), 0.45));
 }
 
-void TPaginaIfood::PreencherHorarios() {
+void TAbaLojaIfood::PreencherHorarios() {
     PreenchendoHorarios = true;
     for (size_t j = 0; j < 7; ++j)
         CamposDia[j]->setText(ParaQString(TextoTurnosDia(Loja.Turnos, kDiasIfood[j])));
@@ -323,7 +360,7 @@ void TPaginaIfood::PreencherHorarios() {
     DefinirCorSalvarHorarios();
 }
 
-void TPaginaIfood::AoMudarHorario() {
+void TAbaLojaIfood::AoMudarHorario() {
     if (PreenchendoHorarios) return;
     HorariosAlterados = true;
     DefinirCorSalvarHorarios();
@@ -331,36 +368,36 @@ void TPaginaIfood::AoMudarHorario() {
 
 // --- refreshing --------------------------------------------------------------------------------
 
-void TPaginaIfood::ConsultarLoja() {
-    if (EmModoDemo()) {
-        MontarLojaDemoIfood(Loja);
+void TAbaLojaIfood::ConsultarLoja() {
+    if (LojaDeExemploIfood(Loja)) {
         LojaCarregada = true;
         MostrarLoja();
         return;
     }
-    if (FTrabLoja.Ocupada()) return;
+    if (FHospede.TrabalhoLojaOcupado()) return;
     if (!LojaCarregada) {
         TituloLoja->setText(QStringLiteral("Consultando o iFood…"));
         SubtituloLoja->clear();
     }
-    IniciarTrabalho(ttLoja, R"({"acao":"loja"})", std::string());
+    FHospede.IniciarTrabalho(ttLoja, R"({"acao":"loja"})", std::string());
 }
 
-void TPaginaIfood::AtualizarLoja() {
-    if (FTrabLoja.Ocupada()) return;
-    if (EmModoDemo()) {
+void TAbaLojaIfood::AtualizarLoja() {
+    if (FHospede.TrabalhoLojaOcupado()) return;
+    if (!IfoodEnviaAcoes()) {
         ConsultarLoja();
         return;
     }
     NotaLoja->setText(QStringLiteral("Atualizando…"));
-    IniciarTrabalho(ttLoja, R"({"acao":"loja"})", "pedido");
+    FHospede.IniciarTrabalho(ttLoja, R"({"acao":"loja"})", "pedido");
 }
 
-void TPaginaIfood::AoTimerLoja() {
-    if (isVisible() && Aba == 1 && FTrabLoja.Livre() && !EmModoDemo()) ConsultarLoja();
+void TAbaLojaIfood::AoTimerLoja() {
+    if (FHospede.LojaEmVista() && !FHospede.TrabalhoLojaOcupado() && IfoodEnviaAcoes())
+        ConsultarLoja();
 }
 
-void TPaginaIfood::AoRechecarLoja() {
+void TAbaLojaIfood::AoRechecarLoja() {
     if (Rechecagens <= 0) {
         TimerRecheque->stop();
         return;
@@ -370,26 +407,26 @@ void TPaginaIfood::AoRechecarLoja() {
     ConsultarLoja();
 }
 
-void TPaginaIfood::ArmarRecheque() {
+void TAbaLojaIfood::ArmarRecheque() {
     Rechecagens = 2;
     TimerRecheque->setInterval(5000);
     TimerRecheque->start();
 }
 
-void TPaginaIfood::TratarLoja(TTrabIfood& t) {
-    NotaLoja->setText(QString::fromUtf8(uifoodpg_loja::kNotaLoja));
+void TAbaLojaIfood::TratarLoja(TTrabIfood& t) {
+    NotaLoja->setText(QString::fromUtf8(ulojaifood::kNotaLoja));
     if (!t.Ok) {
         if (!LojaCarregada) {
             TituloLoja->setText(QStringLiteral("Não consegui consultar a loja no iFood."));
             SubtituloLoja->clear();
-            uifoodpg_loja::CorTextoLoja(MensagemLoja, CorRGB(paleta::Vermelho));
+            CorTextoFood(MensagemLoja, CorRGB(paleta::Vermelho));
             MensagemLoja->setText(ParaQString(t.Erro));
         }
         return;
     }
     TLojaIf nova;
     if (!LerLojaIfood(t.Resposta, nova)) return;
-    const TDateTime agora = AgoraServidor();
+    const TDateTime agora = FHospede.AgoraServidor();
     JuntarPausasLoja(nova, PausasProprias, VencimentosPausas, PausasRemovidas, agora);
     if (ManterHorariosLoja(HorariosAlterados, agora, HorariosAte, t.Extra == "pedido"))
         nova.Turnos = Loja.Turnos;
@@ -400,40 +437,40 @@ void TPaginaIfood::TratarLoja(TTrabIfood& t) {
 
 // --- pauses ------------------------------------------------------------------------------------
 
-void TPaginaIfood::PausarLoja() {
-    using namespace uifoodpg_loja;
-    if (Ocupado()) return;
+void TAbaLojaIfood::PausarLoja() {
+    using namespace ulojaifood;
+    if (FHospede.Ocupado()) return;
     const int indice = ComboDuracao->ItemIndex();
     const int minutos = indice >= 0 && indice < static_cast<int>(std::size(kDuracoesPausa))
                             ? kDuracoesPausa[indice].Minutos
                             : 30;
     const std::string motivo(Aparar(ParaUtf8(CampoMotivo->text())));
-    if (EmModoDemo()) {
-        const TDateTime agora = AgoraServidor();
+    if (!IfoodEnviaAcoes()) {
+        const TDateTime agora = FHospede.AgoraServidor();
         TPausaIf pausa;
         pausa.Id = "demo" + std::to_string(Loja.Pausas.size());
         pausa.Descricao = motivo;
         pausa.Inicio = TextoDataPausa(agora);
         pausa.Fim = TextoDataPausa(agora + minutos / 1440.0);
         Loja.Pausas.push_back(pausa);
-        MostrarMensagem(QStringLiteral("Loja pausada no iFood até ") +
-                            ParaQString(FormatarDiaMesHora(pausa.Fim)) +
-                            QStringLiteral(". (exemplo)"),
-                        false);
+        FHospede.MostrarMensagem(QStringLiteral("Loja pausada no iFood até ") +
+                                     ParaQString(FormatarDiaMesHora(pausa.Fim)) +
+                                     QStringLiteral(". (exemplo)"),
+                                 false);
         CampoMotivo->clear();
         MostrarLoja();
         return;
     }
-    MostrarMensagem(QStringLiteral("Pausando a loja no iFood…"), false);
-    IniciarTrabalho(ttPausar,
-                    R"({"acao":"pausar","minutos":)" + std::to_string(minutos) + R"(,"motivo":)" +
-                        FormatarTextoJson(motivo) + "}",
-                    std::string());
+    FHospede.MostrarMensagem(QStringLiteral("Pausando a loja no iFood…"), false);
+    FHospede.IniciarTrabalho(ttPausar,
+                             R"({"acao":"pausar","minutos":)" + std::to_string(minutos) +
+                                 R"(,"motivo":)" + FormatarTextoJson(motivo) + "}",
+                             std::string());
 }
 
-void TPaginaIfood::TratarPausar(TTrabIfood& t) {
+void TAbaLojaIfood::TratarPausar(TTrabIfood& t) {
     if (!t.Ok) {
-        MostrarMensagem(ParaQString(t.Erro), true);
+        FHospede.MostrarMensagem(ParaQString(t.Erro), true);
         return;
     }
     TDocumentoJson documento;
@@ -447,13 +484,14 @@ void TPaginaIfood::TratarPausar(TTrabIfood& t) {
     pausa.Fim = LerTextoJsonIfood(pausaJson, "end");
     if (!pausa.Id.empty() && !pausa.Inicio.empty() && !pausa.Fim.empty()) {
         PausasProprias.push_back(pausa);
-        VencimentosPausas.push_back(AgoraServidor() + kDoisMinutosIfood);
+        VencimentosPausas.push_back(FHospede.AgoraServidor() + kDoisMinutosIfood);
         Loja.Pausas.push_back(pausa);
-        MostrarMensagem(QStringLiteral("Loja pausada no iFood até ") +
-                            ParaQString(FormatarDiaMesHora(pausa.Fim)) + QStringLiteral("."),
-                        false);
+        FHospede.MostrarMensagem(QStringLiteral("Loja pausada no iFood até ") +
+                                     ParaQString(FormatarDiaMesHora(pausa.Fim)) +
+                                     QStringLiteral("."),
+                                 false);
     } else {
-        MostrarMensagem(QStringLiteral("Loja pausada no iFood."), false);
+        FHospede.MostrarMensagem(QStringLiteral("Loja pausada no iFood."), false);
     }
     CampoMotivo->clear();
     MostrarLoja();
@@ -461,34 +499,36 @@ void TPaginaIfood::TratarPausar(TTrabIfood& t) {
     ConsultarLoja();
 }
 
-void TPaginaIfood::ReabrirLoja(int linha) {
+void TAbaLojaIfood::ReabrirLoja(int linha) {
     if (linha < 0 || linha >= 3 || linha >= static_cast<int>(Loja.Pausas.size())) return;
-    if (Ocupado()) return;
+    if (FHospede.Ocupado()) return;
     const std::string id = Loja.Pausas[static_cast<size_t>(linha)].Id;
-    if (EmModoDemo()) {
+    if (!IfoodEnviaAcoes()) {
         Loja.Pausas.erase(Loja.Pausas.begin() + linha);
-        MostrarMensagem(
+        FHospede.MostrarMensagem(
             QStringLiteral("Pausa removida. A loja voltou a receber pedidos. (exemplo)"), false);
         MostrarLoja();
         return;
     }
-    MostrarMensagem(QStringLiteral("Reabrindo a loja no iFood…"), false);
-    IniciarTrabalho(ttReabrir, R"({"acao":"reabrir","pausaId":)" + FormatarTextoJson(id) + "}", id);
+    FHospede.MostrarMensagem(QStringLiteral("Reabrindo a loja no iFood…"), false);
+    FHospede.IniciarTrabalho(ttReabrir,
+                             R"({"acao":"reabrir","pausaId":)" + FormatarTextoJson(id) + "}", id);
 }
 
-void TPaginaIfood::TratarReabrir(TTrabIfood& t) {
+void TAbaLojaIfood::TratarReabrir(TTrabIfood& t) {
     if (!t.Ok) {
-        MostrarMensagem(ParaQString(t.Erro), true);
+        FHospede.MostrarMensagem(ParaQString(t.Erro), true);
         return;
     }
-    const TDateTime agora = AgoraServidor();
+    const TDateTime agora = FHospede.AgoraServidor();
     const std::string& id = t.Extra;
     PausasRemovidas.push_back({id, agora + kDoisMinutosIfood});
     VencimentosPausas.resize(PausasProprias.size(), 0);
     for (size_t i = 0; i < PausasProprias.size(); ++i)
         if (PausasProprias[i].Id == id) VencimentosPausas[i] = 0;
     std::erase_if(Loja.Pausas, [&id](const TPausaIf& p) { return p.Id == id; });
-    MostrarMensagem(QStringLiteral("Pausa removida. A loja voltou a receber pedidos."), false);
+    FHospede.MostrarMensagem(QStringLiteral("Pausa removida. A loja voltou a receber pedidos."),
+                             false);
     MostrarLoja();
     ArmarRecheque();
     ConsultarLoja();
@@ -496,36 +536,37 @@ void TPaginaIfood::TratarReabrir(TTrabIfood& t) {
 
 // --- hours -------------------------------------------------------------------------------------
 
-void TPaginaIfood::SalvarHorarios() {
-    if (Ocupado()) return;
+void TAbaLojaIfood::SalvarHorarios() {
+    if (FHospede.Ocupado()) return;
     std::vector<TTurnoIf> turnos;
     std::string corpo, erro;
     // The week is read whole first: a refused week changes nothing on screen or in Loja.
     if (!LerSemanaIfood(TextosDias(), turnos, corpo, erro)) {
-        MostrarMensagem(ParaQString(erro), true);
+        FHospede.MostrarMensagem(ParaQString(erro), true);
         return;
     }
-    if (EmModoDemo()) {
+    if (!IfoodEnviaAcoes()) {
         Loja.Turnos = std::move(turnos);
         HorariosAlterados = false;
         PreencherHorarios();
-        MostrarMensagem(QStringLiteral("Horários gravados no iFood. (exemplo)"), false);
+        FHospede.MostrarMensagem(QStringLiteral("Horários gravados no iFood. (exemplo)"), false);
         return;
     }
     FTurnosEmEnvio = std::move(turnos);
     BotaoSalvarHorarios->DefinirLegenda(QStringLiteral("Gravando…"));
-    MostrarMensagem(QStringLiteral("Gravando os horários no iFood…"), false);
-    IniciarTrabalho(ttHorarios, R"({"acao":"horarios","turnos":)" + corpo + "}", std::string());
+    FHospede.MostrarMensagem(QStringLiteral("Gravando os horários no iFood…"), false);
+    FHospede.IniciarTrabalho(ttHorarios, R"({"acao":"horarios","turnos":)" + corpo + "}",
+                             std::string());
 }
 
-void TPaginaIfood::TratarHorarios(TTrabIfood& t) {
+void TAbaLojaIfood::TratarHorarios(TTrabIfood& t) {
     BotaoSalvarHorarios->DefinirLegenda(QStringLiteral("Salvar horários no iFood"));
     if (!t.Ok) {
         FTurnosEmEnvio.clear();
-        MostrarMensagem(ParaQString(t.Erro), true);
+        FHospede.MostrarMensagem(ParaQString(t.Erro), true);
         return;
     }
-    HorariosAte = AgoraServidor() + kDoisMinutosIfood;
+    HorariosAte = FHospede.AgoraServidor() + kDoisMinutosIfood;
     // What was sent is what the store now has; the reply's own list wins when it has one.
     Loja.Turnos = std::move(FTurnosEmEnvio);
     FTurnosEmEnvio.clear();
@@ -541,7 +582,7 @@ void TPaginaIfood::TratarHorarios(TTrabIfood& t) {
     }
     HorariosAlterados = false;
     PreencherHorarios();
-    MostrarMensagem(QStringLiteral("Horários gravados no iFood."), false);
+    FHospede.MostrarMensagem(QStringLiteral("Horários gravados no iFood."), false);
 }
 
 }  // namespace ov

@@ -1,12 +1,16 @@
 // The Food page's rules that need no widget: typed hours, the keep rules of the store refresh,
 // the list of categories to re-read, the reply time and the store tab's measures.
 
+#include "food/uregrasifood.h"
 #include "core/ujson.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
-#include "food/uifoodpg.h"
 #include "widgets/udesenho.h"
 #include "widgets/upaleta.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +22,7 @@ const std::array<const char*, 7> kDiasIfood = {"MONDAY", "TUESDAY",  "WEDNESDAY"
 const std::array<const char*, 7> kNomesDiasIfood = {"Segunda", "Terça",  "Quarta", "Quinta",
                                                     "Sexta",   "Sábado", "Domingo"};
 
-namespace uifoodpg_regras {
+namespace uregrasifood {
 
 // A non-negative whole number written with digits only; -1 otherwise.
 int LerInteiroHora(std::string_view texto) {
@@ -36,7 +40,7 @@ int MinutoDoDia(const std::string& hora) {
     return (hora[0] - '0') * 600 + (hora[1] - '0') * 60 + (hora[3] - '0') * 10 + (hora[4] - '0');
 }
 
-}  // namespace uifoodpg_regras
+}  // namespace uregrasifood
 
 bool LerHora(std::string_view texto, std::string& hora) {
     std::string t(Aparar(texto));
@@ -46,13 +50,13 @@ bool LerHora(std::string_view texto, std::string& hora) {
     int horas = -1, minutos = -1;
     const size_t p = t.find(':');
     if (p == std::string::npos) {
-        horas = uifoodpg_regras::LerInteiroHora(t);
+        horas = uregrasifood::LerInteiroHora(t);
         minutos = 0;
     } else {
-        horas = uifoodpg_regras::LerInteiroHora(std::string_view(t).substr(0, p));
+        horas = uregrasifood::LerInteiroHora(std::string_view(t).substr(0, p));
         // The minutes are all that follows: "15:00 18:00" is no time.
         const std::string_view resto = Aparar(std::string_view(t).substr(p + 1));
-        minutos = resto.size() <= 2 ? uifoodpg_regras::LerInteiroHora(resto) : -1;
+        minutos = resto.size() <= 2 ? uregrasifood::LerInteiroHora(resto) : -1;
     }
     if (horas < 0 || horas > 23 || minutos < 0 || minutos > 59) return false;
     char saida[8];
@@ -88,8 +92,8 @@ bool LerSemanaIfood(const std::array<std::string, 7>& campos, std::vector<TTurno
             turno.Dia = kDiasIfood[d];
             turno.Abre = abre;
             turno.Fecha = fecha;
-            const int minutoAbre = uifoodpg_regras::MinutoDoDia(abre);
-            int minutoFecha = uifoodpg_regras::MinutoDoDia(fecha);
+            const int minutoAbre = uregrasifood::MinutoDoDia(abre);
+            int minutoFecha = uregrasifood::MinutoDoDia(fecha);
             // A closing time not after the opening one is on the next day.
             if (minutoFecha <= minutoAbre) minutoFecha += 1440;
             turno.MinutoFecha = minutoFecha;
