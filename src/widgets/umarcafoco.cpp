@@ -291,39 +291,74 @@ QRect RetanguloMarcaFoco() {
     return gMarca ? gMarca->Retangulo() : QRect();
 }
 
-QWidget* ProximoNaLeitura(QWidget* controle, bool adiante) {
-    if (!controle) return nullptr;
-    QWidget* escopo = EscopoTab(controle);
-    std::vector<QWidget*> lista;
-    for (QWidget* w : escopo->findChildren<QWidget*>())
-        if (Tabulavel(w, escopo)) lista.push_back(w);
-    if (lista.empty()) return nullptr;
-    // Reading order: by line, then from the left. Lines go by the middle of each control's
-    // first line (its middle, or for a control taller than a line, such as a list, the middle
-    // of its top kAlturaLinha pixels): a control stands on the line of the line's first
-    // control when that middle lies within a few pixels of the first control's, or within half
-    // the smaller of the two heights (an edit in its field frame and the round button beside
-    // it; the edit and the calendar button of a date field).
+namespace umarcafoco {
+
+// A control as reading order sees it: where it stands in the coordinates of the block being
+// ordered, and, for a scrolling area, the controls inside it.
+struct TItemLeitura {
+    QWidget* W = nullptr;
+    bool Parada = false;             // the control itself is a Tab stop
+    QScrollArea* Area = nullptr;     // a scrolling area with stops inside it
+    QPoint P;
+    int Altura = 0;  // the height of its first line
+    int Meio2 = 0;   // twice the y of that line's middle, in whole pixels
+    int Linha = 0;
+};
+
+// The nearest scrolling area between the control and the root whose content holds it.
+QScrollArea* AreaQueRola(QWidget* w, QWidget* raiz) {
+    for (QWidget* p = w->parentWidget(); p && p != raiz; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p))
+            if (area->widget() && area->widget()->isAncestorOf(w)) return area;
+    return nullptr;
+}
+
+// Reading order: by line, then from the left. Lines go by the middle of each control's first
+// line (its middle, or for a control taller than a line, such as a list, the middle of its top
+// kAlturaLinha pixels): a control stands on the line of the line's first control when that
+// middle lies within a few pixels of the first control's, or within half the smaller of the
+// two heights (an edit in its field frame and the round button beside it; the edit and the
+// calendar button of a date field). A scrolling area is read where it stands, as one block,
+// and its controls in the order of its content, wherever it is scrolled: a field below the
+// visible part still comes before the button under the area.
+void OrdenarLeitura(QWidget* raiz, const std::vector<QWidget*>& paradas,
+                    std::vector<QWidget*>& saida) {
     constexpr int kAlturaLinha = 44;
-    struct TItem {
-        QWidget* W;
-        QPoint P;
-        int Altura = 0;  // the height of its first line
-        int Meio2 = 0;   // twice the y of that line's middle, in whole pixels
-        int Linha = 0;
-    };
-    std::vector<TItem> itens;
-    itens.reserve(lista.size());
-    for (QWidget* w : lista) {
-        const QPoint p = w->mapTo(escopo, QPoint(0, 0));
+    std::vector<std::pair<QScrollArea*, std::vector<QWidget*>>> grupos;
+    std::vector<TItemLeitura> itens;
+    const auto acrescentar = [&](QWidget* w, bool parada, QScrollArea* area) {
+        for (TItemLeitura& i : itens)
+            if (i.W == w) {
+                i.Parada = i.Parada || parada;
+                if (area) i.Area = area;
+                return;
+            }
+        const QPoint p = w->mapTo(raiz, QPoint(0, 0));
         const int altura = std::min(w->height(), kAlturaLinha);
-        itens.push_back({w, p, altura, 2 * p.y() + altura});
+        itens.push_back({w, parada, area, p, altura, 2 * p.y() + altura, 0});
+    };
+    for (QWidget* w : paradas) {
+        QScrollArea* area = AreaQueRola(w, raiz);
+        if (!area) {
+            acrescentar(w, true, nullptr);
+            continue;
+        }
+        auto g = std::find_if(grupos.begin(), grupos.end(),
+                              [area](const auto& par) { return par.first == area; });
+        if (g == grupos.end()) {
+            grupos.push_back({area, {}});
+            g = grupos.end() - 1;
+        }
+        g->second.push_back(w);
+        acrescentar(area, false, area);
     }
-    std::stable_sort(itens.begin(), itens.end(),
-                     [](const TItem& a, const TItem& b) { return a.Meio2 < b.Meio2; });
-    const TItem* primeiroDaLinha = &itens.front();
+    if (itens.empty()) return;
+    std::stable_sort(itens.begin(), itens.end(), [](const TItemLeitura& a, const TItemLeitura& b) {
+        return a.Meio2 < b.Meio2;
+    });
+    const TItemLeitura* primeiroDaLinha = &itens.front();
     int linha = 0;
-    for (TItem& item : itens) {
+    for (TItemLeitura& item : itens) {
         const int menor = std::min(item.Altura, primeiroDaLinha->Altura);
         if (item.Meio2 - primeiroDaLinha->Meio2 > std::max(12, menor)) {
             ++linha;
@@ -331,17 +366,37 @@ QWidget* ProximoNaLeitura(QWidget* controle, bool adiante) {
         }
         item.Linha = linha;
     }
-    std::stable_sort(itens.begin(), itens.end(), [](const TItem& a, const TItem& b) {
+    std::stable_sort(itens.begin(), itens.end(), [](const TItemLeitura& a, const TItemLeitura& b) {
         return a.Linha != b.Linha ? a.Linha < b.Linha : a.P.x() < b.P.x();
     });
+    for (const TItemLeitura& item : itens) {
+        if (item.Parada) saida.push_back(item.W);
+        if (!item.Area) continue;
+        auto g = std::find_if(grupos.begin(), grupos.end(),
+                              [&item](const auto& par) { return par.first == item.Area; });
+        if (g != grupos.end()) OrdenarLeitura(item.Area->widget(), g->second, saida);
+    }
+}
+
+}  // namespace umarcafoco
+
+QWidget* ProximoNaLeitura(QWidget* controle, bool adiante) {
+    if (!controle) return nullptr;
+    QWidget* escopo = EscopoTab(controle);
+    std::vector<QWidget*> lista;
+    for (QWidget* w : escopo->findChildren<QWidget*>())
+        if (Tabulavel(w, escopo)) lista.push_back(w);
+    if (lista.empty()) return nullptr;
+    std::vector<QWidget*> ordem;
+    ordem.reserve(lista.size());
+    OrdenarLeitura(escopo, lista, ordem);
     QWidget* atual = controle->focusProxy() ? controle->focusProxy() : controle;
-    auto pos = std::find_if(itens.begin(), itens.end(),
-                            [atual](const TItem& i) { return i.W == atual; });
-    const int n = static_cast<int>(itens.size());
-    if (pos == itens.end()) return itens[adiante ? 0 : n - 1].W;
-    const int i = static_cast<int>(pos - itens.begin());
+    auto pos = std::find(ordem.begin(), ordem.end(), atual);
+    const int n = static_cast<int>(ordem.size());
+    if (pos == ordem.end()) return ordem[adiante ? 0 : n - 1];
+    const int i = static_cast<int>(pos - ordem.begin());
     const int j = adiante ? (i + 1) % n : (i + n - 1) % n;
-    return itens[j].W;  // the control itself when it is its scope's only stop
+    return ordem[j];  // the control itself when it is its scope's only stop
 }
 
 }  // namespace ov

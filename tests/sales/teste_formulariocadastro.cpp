@@ -241,8 +241,22 @@ TEST_F(FormularioCadastro, TabWalksTheFieldsScrolledOrNot) {
         barra->setValue(posicao);
         EXPECT_EQ(ProximoNaLeitura(Clientes->CampoComplemento, true), Clientes->CampoLimite);
         EXPECT_EQ(ProximoNaLeitura(Clientes->CampoLimite, true), Clientes->MarcaAtivo);
-        EXPECT_EQ(ProximoNaLeitura(Clientes->MarcaAtivo, true), Clientes->CampoCpfCnpj);
-        EXPECT_EQ(ProximoNaLeitura(Clientes->CampoCpfCnpj, false), Clientes->MarcaAtivo);
+        // After the last field, the buttons under the field area ("Salvar" among them) and
+        // the drawer's close button, then round to the first field; the same way back.
+        std::vector<QWidget*> depois;
+        for (QWidget* w = ProximoNaLeitura(Clientes->MarcaAtivo, true);
+             w && w != Clientes->CampoCpfCnpj && depois.size() < 10;
+             w = ProximoNaLeitura(w, true))
+            depois.push_back(w);
+        EXPECT_LT(depois.size(), 10u);
+        EXPECT_NE(std::find(depois.begin(), depois.end(), Pagina->BotaoSalvar), depois.end());
+        for (QWidget* w : depois) EXPECT_EQ(qobject_cast<QLineEdit*>(w), nullptr);
+        QWidget* volta = Clientes->CampoCpfCnpj;
+        for (auto i = depois.rbegin(); i != depois.rend(); ++i) {
+            volta = ProximoNaLeitura(volta, false);
+            EXPECT_EQ(volta, *i);
+        }
+        EXPECT_EQ(ProximoNaLeitura(volta, false), Clientes->MarcaAtivo);
     }
 }
 
