@@ -87,7 +87,8 @@ TFichaProduto::TFichaProduto(TServicosProdutos& pagina)
 
 void TFichaProduto::Montar(TPainelLateral* gaveta) {
     GavetaFicha = gaveta;
-    GavetaFicha->Corpo->installEventFilter(this);
+    CorpoGavetaFicha = GavetaFicha->Corpo;
+    CorpoGavetaFicha->installEventFilter(this);
     MontarRolagem();
     MontarIdentificacao();
     MontarCaixaPreco();
@@ -367,7 +368,9 @@ bool TFichaProduto::eventFilter(QObject* objeto, QEvent* evento) {
         auto* campo = qobject_cast<QLineEdit*>(objeto);
         if (campo && FiltrarTeclaFicha(campo, static_cast<QKeyEvent*>(evento))) return true;
     }
-    if (objeto == GavetaFicha->Corpo && evento->type() == QEvent::Resize) ArrumarFicha();
+    // The drawer is compared by the body kept at install time: while the drawer is being
+    // destroyed its fields still send events here, and the drawer may no longer be read.
+    if (evento->type() == QEvent::Resize && objeto == CorpoGavetaFicha) ArrumarFicha();
     return QObject::eventFilter(objeto, evento);
 }
 

@@ -144,6 +144,7 @@ public:
 
     // --- the controls
     TPainelLateral* GavetaFicha = nullptr;
+    QObject* CorpoGavetaFicha = nullptr;  // the drawer's body, whose resizes this form follows
     QScrollArea* RolagemFicha = nullptr;
     TPainel* ConteudoFicha = nullptr;
     TBarraRolagem* BarraFicha = nullptr;
