@@ -182,8 +182,8 @@ TBotaoHover* CriarBotao(QWidget* pai, int esquerda, int topo, int largura, int a
 TBotaoNovo* CriarBotaoNovo(QWidget* pai, int esquerda, int topo, int tamanho, const QString& texto,
                            std::function<void(TPainel*)> aoClicar);
 
-// Hover shade: light colours (channel average above 200) move 22% toward $2E9CDB, the others
-// become 20% darker.
+// Hover shade: light colours (channel average above 200) move 22% toward the brand blue, the
+// others become 20% darker.
 QColor CalcularCorHover(const QColor& cor);
 
 // The icon path (24-unit box) of a button caption, or empty when none fits.
