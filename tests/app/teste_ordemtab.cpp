@@ -4,6 +4,7 @@
 // see (with the focus mark showing, or the control's own), never leaves the page, drawer or
 // dialog it started in, and comes back round to where it started.
 
+#include "apoio_telas.h"
 #include "app/uplanoinicio.h"
 #include "modo_demo_teste.h"
 #include "shell/upaginas.h"
@@ -37,17 +38,10 @@ constexpr std::string_view kCenas[] = {
     "--demo-ficha",     "--demo-etiq",      "--demo-contas-nova",
 };
 
-// A page row (Pagina >= 0) or one of the scenes above.
-struct TAlvo {
-    std::string Nome;
-    int Pagina = -1;
-    TChaveDemo Chave;
-};
+using TAlvo = teste::TAlvoTela;
 
 std::vector<TAlvo> Alvos() {
-    std::vector<TAlvo> alvos;
-    for (const TDescricaoPagina& d : TabelaPaginas())
-        if (d.Destino == TDestino::Pagina && d.Indice >= 0) alvos.push_back({d.Nome, d.Indice, {}});
+    std::vector<TAlvo> alvos = teste::AlvosDasPaginas();
     for (const TChaveDemo& c : ChavesDemo())
         for (std::string_view cena : kCenas)
             if (c.Nome == cena) alvos.push_back({std::string(c.Nome), -1, c});
@@ -57,24 +51,6 @@ std::vector<TAlvo> Alvos() {
 const std::vector<TAlvo>& TodosAlvos() {
     static const std::vector<TAlvo> alvos = Alvos();
     return alvos;
-}
-
-// The case's name: ASCII letters and digits, other runs as one '_'.
-std::string NomeDoCaso(const std::string& nome) {
-    const QString decomposto =
-        QString::fromStdString(nome).normalized(QString::NormalizationForm_D);
-    std::string r;
-    for (const QChar c : decomposto) {
-        if (c.category() == QChar::Mark_NonSpacing) continue;
-        const char16_t u = c.unicode();
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
-            r += static_cast<char>(u);
-        else if (!r.empty() && r.back() != '_')
-            r += '_';
-    }
-    while (!r.empty() && r.back() == '_')
-        r.pop_back();
-    return r;
 }
 
 // What of the control shows in its window: its rectangle clipped by every container.
@@ -118,26 +94,9 @@ protected:
 
     void CriarJanela() {
         const QRect tela(0, 0, 1366, 768);
-        Janela = std::make_unique<TFormPrincipal>(TFabricaPaginas{}, tela, tela);
+        Janela = teste::CriarJanelaDeTeste(
+            tela, [this](TFormDialogo* d) { Dialogo(d); }, Gavetas);
         TFormPrincipal& j = *Janela;
-        for (QTimer* timer : {j.TimerStatus(), j.TimerOcioso(), j.TimerMenuOpcional()})
-            timer->stop();
-        // The showcase's input dialogs open without their modal loop.
-        j.PedirCamposDemo = [this](const QString& titulo, const QString& ok,
-                                   const std::vector<QString>& rotulos,
-                                   const std::vector<bool>& senhas) {
-            Dialogo(new TFormDialogo(titulo, senhas, std::vector<QString>(rotulos.size()), rotulos,
-                                     QStringLiteral("Cancelar"), ok, QString()));
-        };
-        j.PedirTextoDemo = [this](const QString& titulo, const QString& rotulo) {
-            Dialogo(TFormDialogo::CriarSimples(titulo, true, QStringLiteral("Cancelar"),
-                                               QStringLiteral("OK"), QString(), rotulo));
-        };
-        Gavetas.assign(kQtdPaginas, {});
-        for (int i = 0; i < kQtdPaginas; ++i)
-            if (QWidget* p = j.Pagina(i))
-                for (TPainelLateral* g : p->findChildren<TPainelLateral*>())
-                    Gavetas[static_cast<size_t>(i)].push_back(g);
         j.show();
         j.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
@@ -276,7 +235,7 @@ TEST_P(TabInReadingOrder, RoundThePageAndEachOpenDrawer) {
 
 INSTANTIATE_TEST_SUITE_P(Telas, TabInReadingOrder, ::testing::Range<size_t>(0, TodosAlvos().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                             return NomeDoCaso(TodosAlvos()[info.param].Nome);
+                             return teste::NomeDoCasoTela(TodosAlvos()[info.param].Nome);
                          });
 
 }  // namespace teste_ordemtab

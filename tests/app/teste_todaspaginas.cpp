@@ -5,6 +5,7 @@
 // size, the drawer's state and the controls.
 
 #include "analytics/usondalojas.h"
+#include "apoio_telas.h"
 #include "app/uplanoinicio.h"
 #include "food/usondasfood.h"
 #include "modo_demo_teste.h"
@@ -35,41 +36,16 @@ struct TTamanho {
 };
 constexpr TTamanho kTamanhos[] = {{1024, 600}, {1366, 768}, {1920, 1080}};
 
-// A page row (Pagina >= 0) or a demo switch.
-struct TAlvo {
-    std::string Nome;
-    int Pagina = -1;
-    TChaveDemo Chave;
-};
+using TAlvo = teste::TAlvoTela;
 
 std::vector<TAlvo> Alvos() {
-    std::vector<TAlvo> alvos;
-    for (const TDescricaoPagina& d : TabelaPaginas())
-        if (d.Destino == TDestino::Pagina && d.Indice >= 0) alvos.push_back({d.Nome, d.Indice, {}});
+    std::vector<TAlvo> alvos = teste::AlvosDasPaginas();
     for (const TChaveDemo& c : ChavesDemo()) {
         // Both only change how the window starts, not what it shows.
         if (c.Nome == "--demo-semrede" || c.Nome == "--demo-subir") continue;
         alvos.push_back({std::string(c.Nome), -1, c});
     }
     return alvos;
-}
-
-// The case's name: the letters without their accents and the digits, other runs as one '_'.
-std::string NomeDoCaso(const std::string& nome) {
-    const QString decomposto =
-        QString::fromStdString(nome).normalized(QString::NormalizationForm_D);
-    std::string r;
-    for (const QChar c : decomposto) {
-        if (c.category() == QChar::Mark_NonSpacing) continue;
-        const char16_t u = c.unicode();
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
-            r += static_cast<char>(u);
-        else if (!r.empty() && r.back() != '_')
-            r += '_';
-    }
-    while (!r.empty() && r.back() == '_')
-        r.pop_back();
-    return r;
 }
 
 class EveryPageAtEverySize : public teste::TTesteModoDemo,
@@ -97,27 +73,9 @@ protected:
         FDialogos.clear();
         Janela.reset();
         const QRect tela(0, 0, t.Largura, t.Altura);
-        Janela = std::make_unique<TFormPrincipal>(TFabricaPaginas{}, tela, tela);
+        Janela = teste::CriarJanelaDeTeste(
+            tela, [this](TFormDialogo* d) { Dialogo(d); }, Gavetas);
         TFormPrincipal& j = *Janela;
-        for (QTimer* timer : {j.TimerStatus(), j.TimerOcioso(), j.TimerMenuOpcional()})
-            timer->stop();
-        // The showcase's input dialogs open without their modal loop, to be checked.
-        j.PedirCamposDemo = [this](const QString& titulo, const QString& ok,
-                                   const std::vector<QString>& rotulos,
-                                   const std::vector<bool>& senhas) {
-            Dialogo(new TFormDialogo(titulo, senhas, std::vector<QString>(rotulos.size()), rotulos,
-                                     QStringLiteral("Cancelar"), ok, QString()));
-        };
-        j.PedirTextoDemo = [this](const QString& titulo, const QString& rotulo) {
-            Dialogo(TFormDialogo::CriarSimples(titulo, true, QStringLiteral("Cancelar"),
-                                               QStringLiteral("OK"), QString(), rotulo));
-        };
-        // The drawers each page made for itself, before any of them docks to the window.
-        Gavetas.assign(kQtdPaginas, {});
-        for (int i = 0; i < kQtdPaginas; ++i)
-            if (QWidget* p = j.Pagina(i))
-                for (TPainelLateral* g : p->findChildren<TPainelLateral*>())
-                    Gavetas[static_cast<size_t>(i)].push_back(g);
         j.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
         j.AoEntrar();
@@ -223,7 +181,7 @@ TEST_P(EveryPageAtEverySize, CleanLayoutWithTheDrawerClosedAndOpen) {
 INSTANTIATE_TEST_SUITE_P(Telas, EveryPageAtEverySize,
                          ::testing::Range<size_t>(0, TodosAlvos().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                             return NomeDoCaso(TodosAlvos()[info.param].Nome);
+                             return teste::NomeDoCasoTela(TodosAlvos()[info.param].Nome);
                          });
 
 }  // namespace teste_todaspaginas
