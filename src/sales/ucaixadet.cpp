@@ -92,6 +92,25 @@ void LinhaHorizontal(QPainter& p, int x1, int x2, int y, const QColor& cor) {
     p.fillRect(QRect(x1, y, x2 - x1, 1), cor);
 }
 
+// The rows of a list under its heading, a rule between two: rows outside the clip only move
+// the cursor's y by alturaDe(row); the others are painted by pintar(row) from it.
+template <typename TCursor, typename TLinha, typename FAltura, typename FPintar>
+void DesenharLinhasRecortadas(TCursor& c, const std::vector<TLinha>& linhas, FAltura alturaDe,
+                              FPintar pintar) {
+    bool primeira = true;
+    for (const TLinha& linha : linhas) {
+        const int altura = alturaDe(linha);
+        if (!FaixaVisivel(c.p, c.y, c.y + altura)) {
+            primeira = false;
+            c.y += altura;
+            continue;
+        }
+        if (!primeira) LinhaHorizontal(c.p, c.x, c.x + c.w, c.y, kCorLinha);
+        primeira = false;
+        pintar(linha);
+    }
+}
+
 }  // namespace ucaixadet
 
 // ---- data ---------------------------------------------------------------------------------------
@@ -551,24 +570,14 @@ void TFolhaCaixa::DesenharCartoesCancelamentos(TCursorFolha& c, const TSomasCanc
     c.y += 22;
 }
 
-// The cancelled sales under their heading, a rule between two; only the ones in the clip
-// are painted, the others only move y.
+// The cancelled sales under their heading.
 void TFolhaCaixa::DesenharVendasCanceladas(TCursorFolha& c, const TSomasCancelamento& s) {
     DesenharCabecalhoSecao(
         c.p, c.x, c.y, c.w, QStringLiteral("Vendas canceladas"),
         ucaixadet::Q(FormatarInteiro(s.qtdVendas) + " · " + FormatarReaisFolha(s.somaVendas)));
-    bool primeira = true;
-    for (const TCxVendaCanc& v : Detalhe.vendas) {
-        const int altura = ucaixadet::AlturaVendaCancelada(v);
-        if (!ucaixadet::FaixaVisivel(c.p, c.y, c.y + altura)) {
-            primeira = false;
-            c.y += altura;
-            continue;
-        }
-        if (!primeira) ucaixadet::LinhaHorizontal(c.p, c.x, c.x + c.w, c.y, ucaixadet::kCorLinha);
-        primeira = false;
-        DesenharVendaCancelada(c, v);
-    }
+    ucaixadet::DesenharLinhasRecortadas(
+        c, Detalhe.vendas, ucaixadet::AlturaVendaCancelada,
+        [&](const TCxVendaCanc& v) { DesenharVendaCancelada(c, v); });
     c.y += 14;
 }
 
@@ -655,17 +664,9 @@ void TFolhaCaixa::DesenharItensCancelados(TCursorFolha& c, const TSomasCancelame
     DesenharCabecalhoSecao(
         c.p, c.x, c.y, c.w, QStringLiteral("Itens cancelados"),
         ucaixadet::Q(FormatarInteiro(s.qtdItens) + " · " + FormatarReaisFolha(s.somaItens)));
-    bool primeiro = true;
-    for (const TCxItemCanc& i : Detalhe.itens) {
-        if (!ucaixadet::FaixaVisivel(c.p, c.y, c.y + 36)) {
-            primeiro = false;
-            c.y += 36;
-            continue;
-        }
-        if (!primeiro) ucaixadet::LinhaHorizontal(c.p, c.x, c.x + c.w, c.y, ucaixadet::kCorLinha);
-        primeiro = false;
-        DesenharItemCancelado(c, i);
-    }
+    ucaixadet::DesenharLinhasRecortadas(
+        c, Detalhe.itens, [](const TCxItemCanc&) { return 36; },
+        [&](const TCxItemCanc& i) { DesenharItemCancelado(c, i); });
 }
 
 void TFolhaCaixa::DesenharItemCancelado(TCursorFolha& c, const TCxItemCanc& i) {
