@@ -626,4 +626,24 @@ void DesenharPilulaComBorda(QPainter& p, const TRetangulo& r, const QString& tex
                         texto);
 }
 
+int DesenharCarregandoOuErro(TFolha& folha, QPainter& p, int x, int w, int y,
+                             const std::string& erro, int idTentar) {
+    constexpr unsigned kTextoEspera = 0x46534B;
+    if (erro.empty()) {
+        UsarFonte(p, 14, 0, CorRGB(kTextoEspera));
+        EscreverTextoEsquerda(p, x, y, QStringLiteral("Carregando…"));
+        return y + 24 + 32;
+    }
+    UsarFonte(p, 14, 1, CorRGB(paleta::VermelhoForte));
+    const QString t = ParaQString(erro);
+    const int h = MedirAlturaTextoQuebrado(p, t, w);
+    EscreverTextoQuebrado(p, {x, y, x + w, y + h}, t, false);
+    y += h + 14;
+    const TRetangulo r{x, y, x + 160, y + 40};
+    DesenharPilulaComBorda(p, r, QStringLiteral("Tentar de novo"), CorRGB(paleta::Azul),
+                           CorRGB(paleta::Branco), folha.CorFundo(), 14, clNone);
+    folha.AdicionarAlvo(r, idTentar);
+    return r.Baixo + 32;
+}
+
 }  // namespace ov

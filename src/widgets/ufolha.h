@@ -240,4 +240,10 @@ void DesenharPilulaComBorda(QPainter& p, const TRetangulo& r, const QString& tex
                             const QColor& preenchimento, const QColor& corTexto,
                             const QColor& atras, int tamanhoFonte, const QColor& borda);
 
+// What a sheet shows at x, y (w wide) before its first good load: "Carregando…" while no
+// failure is known, else the failure wrapped in red with a "Tentar de novo" pill under it,
+// registered as the click target idTentar. The content y below the block.
+int DesenharCarregandoOuErro(TFolha& folha, QPainter& p, int x, int w, int y,
+                             const std::string& erro, int idTentar);
+
 }  // namespace ov
