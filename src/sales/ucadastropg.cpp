@@ -31,6 +31,9 @@ constexpr int kAlturaCabecalho = 144;
 constexpr int kLinhasPerto = 12;
 constexpr int kTopoBusca = 76;  // the row of the search box and "+"
 constexpr int kLadoNovo = 38;
+// Narrower than this beside the open drawer, the page keeps its width under the drawer: the
+// search box, "+" and a list of the name with the amount owed no longer fit side by side.
+constexpr int kLarguraMinima = 360;
 // Below the field area: 6 px, the message line (while it speaks), 6 px, "Salvar" (40 px) and
 // 6 px to the drawer's bottom.
 constexpr int kRodapeFormulario = 52;
@@ -75,8 +78,8 @@ std::vector<TDefColuna> DeclararColunasCadastro(const TColunasCadastro& c) {
     };
     constexpr auto E = TAlinhamento::Esquerda;
     return {coluna(c.Nome, E, 0),
-            coluna(c.Identidade, E, 0),
-            coluna(c.Contato, E, 0),
+            coluna(c.Identidade, E, 3),
+            coluna(c.Contato, E, 4),
             coluna(c.Situacao, E, 2),
             coluna(c.Valor, TAlinhamento::Direita, 0),
             coluna(c.Cadastro, TAlinhamento::Centro, 1)};
@@ -322,8 +325,7 @@ void TPaginaCadastro::AoClicarLista() {
 void TPaginaCadastro::Relayout() {
     if (!Lista || !Painel) return;
     if (width() < 700) return;
-    const bool aberto = Painel->EstaAberto();
-    const int w = width() - (aberto ? Painel->Largura : 0);
+    const int w = LarguraAoLadoDaGaveta(width(), Painel, ucadastropg::kLarguraMinima);
     Titulos->Dispor(32, w - 32);
     QWidget* anel = CampoBusca->parentWidget();
     anel->setGeometry(32, ucadastropg::kTopoBusca, Titulos->InicioAcoes() - 16 - 32, 38);

@@ -5,7 +5,9 @@
 // box taking the width left of "+"); a list fed 50 rows at a time that asks for the next
 // rows when scrolled within 12 rows of its end; a 350 ms search debounce (Enter searches at
 // once, Down moves into the list); and a right-hand side form whose Enter key walks the fields
-// and saves from the last one, guarded by the unsaved-changes question.
+// and saves from the last one, guarded by the unsaved-changes question. While the form is open
+// the header and the list take the room beside it (LarguraAoLadoDaGaveta), the list's columns
+// giving way by their rules.
 //
 // The side form: the page's fields scroll (with the kit's scroll bar) above the form's message
 // line and the "Salvar" button, which stay at the bottom of the drawer; the field area ends
@@ -61,8 +63,10 @@ struct TColunaCadastro {
 };
 
 // The six columns of every register list, left to right. The name and the two identity
-// columns take the spare width and never leave; on a narrow list the date leaves first, then
-// the state; the money figure stands right-aligned, the date centred.
+// columns take the spare width; on a narrow list the date leaves first, then the state, and
+// beside the open drawer of a small window the document or role and then the phone number, so
+// that the name and what the record owes always show whole (those two never leave). The money
+// figure stands right-aligned, the date centred.
 struct TColunasCadastro {
     TColunaCadastro Nome;
     TColunaCadastro Identidade;  // a document or a role
