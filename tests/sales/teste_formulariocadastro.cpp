@@ -276,7 +276,9 @@ TEST_F(FormularioCadastro, TheListKeepsBesideTheDrawerAndItsColumnsInside) {
                 if (!aberto) Pagina->FecharPainel();
                 ASSERT_EQ(Pagina->Painel->EstaAberto(), aberto);
                 TListView* l = Pagina->Lista;
-                if (aberto) EXPECT_LE(l->geometry().right() + 1, Pagina->Painel->x());
+                if (aberto) {
+                    EXPECT_LE(l->geometry().right() + 1, Pagina->Painel->x());
+                }
                 // The span each column is painted in (the list's last column ends at the
                 // viewport's edge).
                 for (int c = 0; c < l->Columns.Count(); ++c) {
@@ -290,8 +292,9 @@ TEST_F(FormularioCadastro, TheListKeepsBesideTheDrawerAndItsColumnsInside) {
                     EXPECT_GT(l->Columns[c]->Width(), 0) << c;
                 for (int linha = 0; linha < l->Items.Count(); ++linha)
                     for (int c = 1; c < l->Columns.Count(); ++c)
-                        if (l->Columns[c]->Width() > 0)
+                        if (l->Columns[c]->Width() > 0) {
                             EXPECT_FALSE(l->TextoCortado(linha, c)) << linha << " " << c;
+                        }
             }
 }
 
