@@ -301,6 +301,17 @@ void TPaginaCadastro::DisporFormulario() {
     }
 }
 
+bool TPaginaCadastro::LinhaJaAberta(int linha) const {
+    return IdDaLinha(linha) == IdAberto();
+}
+
+int TPaginaCadastro::LinhaDoAberto() const {
+    if (Novo || !Painel->EstaAberto()) return -1;
+    for (int i = 0; i < QuantidadeResultados(); ++i)
+        if (IdDaLinha(i) == IdAberto()) return i;
+    return -1;
+}
+
 void TPaginaCadastro::AoSelecionarLinha(int linha) {
     if (Ocupado || linha < 0 || linha >= QuantidadeResultados()) return;
     if (Painel->EstaAberto() && !Novo && LinhaJaAberta(linha)) return;

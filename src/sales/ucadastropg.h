@@ -21,6 +21,7 @@
 #include "widgets/upagina.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -156,14 +157,14 @@ protected:
     virtual bool ConsultarPagina(const std::string& consulta, int inicio, bool& temMais,
                                  std::string& erro) = 0;
     virtual void LimparResultados() = 0;
-    // Appends the pending rows to the results and the list; the number appended.
+    // Appends the pending rows to the results and the list (AnexarRegistros); the number
+    // appended.
     virtual int AnexarPendentes() = 0;
     virtual int QuantidadeResultados() const = 0;
     virtual QString TextoContagem(int linhas, bool temMais) const = 0;
-    // The side form holds the row's record (same id).
-    virtual bool LinhaJaAberta(int linha) const = 0;
-    // The row of the record open in the side form; -1 when none.
-    virtual int LinhaDoAberto() const = 0;
+    // The id of the record of row linha, and of the record in the side form.
+    virtual const std::string& IdDaLinha(int linha) const = 0;
+    virtual const std::string& IdAberto() const = 0;
     // Loads the row's record into the side form and opens it; porClique: reopened by a click
     // on the list while the side form was closed.
     virtual void AbrirLinha(int linha, bool porClique) = 0;
@@ -191,7 +192,30 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+    // Appends the pending records to the results and their rows to the list (a row's Tag is
+    // its record's index in the results) and empties pendentes; the number appended. celulas
+    // gives a record's row: its caption, then the texts of the other five columns.
+    template <class TRegistro, class TCelulas>
+    int AnexarRegistros(std::vector<TRegistro>& pendentes, std::vector<TRegistro>& resultados,
+                        TCelulas celulas) {
+        for (TRegistro& r : pendentes) {
+            TListItem* it = Lista->Items.Add();
+            it->Tag = static_cast<qintptr>(resultados.size());
+            const QStringList textos = celulas(r);
+            it->Caption = textos.value(0);
+            it->SubItems = textos.mid(1);
+            resultados.push_back(std::move(r));
+        }
+        const int n = static_cast<int>(pendentes.size());
+        pendentes.clear();
+        return n;
+    }
+
 private:
+    // The side form holds the row's record (same id).
+    bool LinhaJaAberta(int linha) const;
+    // The row of the record open in the side form; -1 when none.
+    int LinhaDoAberto() const;
     void AoSelecionarLinha(int linha);
     void AoClicarLista();
     bool TeclaBusca(int tecla);
