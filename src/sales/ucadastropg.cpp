@@ -1,5 +1,6 @@
 #include "sales/ucadastropg.h"
 
+#include "core/uapi.h"
 #include "core/utexto.h"
 #include "sales/ulinhacli.h"
 #include "widgets/ubarrarolagem.h"
@@ -239,6 +240,17 @@ void TPaginaCadastro::MostrarMensagem(const QString& texto, bool erro) {
     if (alvo == MensagemFormulario) DisporFormulario();
     // The line paints now, before the slow call that usually follows.
     alvo->repaint();
+}
+
+void TPaginaCadastro::AvisarSalvo(const QString& nome, bool ficouNaFila) {
+    if (ficouNaFila && (SemConexao || ModoSemInternet)) {
+        MostrarMensagem(QStringLiteral("Sem internet: \"") + nome +
+                            QStringLiteral("\" ficou salvo NESTE computador e vai para o "
+                                           "servidor quando a internet voltar."),
+                        false);
+    } else {
+        MostrarMensagem(QStringLiteral("Salvo: ") + nome, false);
+    }
 }
 
 bool TPaginaCadastro::PodeDescartar() {

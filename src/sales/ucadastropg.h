@@ -118,6 +118,9 @@ public:
     void Buscar(bool proximaPagina);
     // On the form line while the side form is open, else on the page line.
     void MostrarMensagem(const QString& texto, bool erro);
+    // After a save, on the page line: saved, or kept on this computer until the internet
+    // comes back (the record went into the offline queue while offline).
+    void AvisarSalvo(const QString& nome, bool ficouNaFila);
     // True when nothing unsaved would be lost, or the user chose to discard it.
     bool PodeDescartar();
     void Relayout();

@@ -75,17 +75,20 @@ void TVistaPessoaCaderneta::MontarFiltro() {
     TituloCompras->setText(QStringLiteral("Compras (em aberto e pagas)"));
     TituloCompras->setGeometry(24, 180, 260, 20);
 
-    DataDe = new TCampoData(this, secao, 24, 204, [this](TCampoData*) { MarcarPorData(); });
-    DataDe->PainelCampo()->resize(122, DataDe->PainelCampo()->height());
-    DataDe->Posicionar();
-    DefinirDica(DataDe->Edicao(), QStringLiteral("Início"));
+    // The two dates of the filter: 122 px wide, a change marks by the dates.
+    auto campoData = [this, secao](int esquerda, const QString& dica) {
+        auto* campo =
+            new TCampoData(this, secao, esquerda, 204, [this](TCampoData*) { MarcarPorData(); });
+        campo->PainelCampo()->resize(122, campo->PainelCampo()->height());
+        campo->Posicionar();
+        DefinirDica(campo->Edicao(), dica);
+        return campo;
+    };
+    DataDe = campoData(24, QStringLiteral("Início"));
     RotuloAte = CriarTextoLivre(secao, 13, true, CorRGB(paleta::Texto), false);
     RotuloAte->setText(QStringLiteral("até"));
     RotuloAte->setGeometry(151, 214, 26, 18);
-    DataAte = new TCampoData(this, secao, 176, 204, [this](TCampoData*) { MarcarPorData(); });
-    DataAte->PainelCampo()->resize(122, DataAte->PainelCampo()->height());
-    DataAte->Posicionar();
-    DefinirDica(DataAte->Edicao(), QStringLiteral("Fim"));
+    DataAte = campoData(176, QStringLiteral("Fim"));
     BotaoMarcarTudo =
         CriarBotao(secao, 302, 204, 134, 38, QStringLiteral("Marcar tudo"), CorRGB(paleta::Azul),
                    Qt::white, [this](TPainel*) { MarcarTudo(); });

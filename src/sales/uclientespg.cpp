@@ -275,14 +275,7 @@ void TPaginaClientes::Salvar() {
     Sujo = false;
     Painel->Fechar();
     Buscar(false);
-    if (ClienteFicouNaFila() && (SemConexao || ModoSemInternet)) {
-        MostrarMensagem(QStringLiteral("Sem internet: \"") + nome +
-                            QStringLiteral("\" ficou salvo NESTE computador e vai para o "
-                                           "servidor quando a internet voltar."),
-                        false);
-    } else {
-        MostrarMensagem(QStringLiteral("Salvo: ") + nome, false);
-    }
+    AvisarSalvo(nome, ClienteFicouNaFila());
 }
 
 void TPaginaClientes::AoMudarCnpj() {

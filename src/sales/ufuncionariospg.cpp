@@ -374,14 +374,7 @@ void TPaginaFuncionarios::Salvar() {
     Sujo = false;
     Painel->Fechar();
     Buscar(false);
-    if (FuncionarioFicouNaFila() && (SemConexao || ModoSemInternet)) {
-        MostrarMensagem(QStringLiteral("Sem internet: \"") + nome +
-                            QStringLiteral("\" ficou salvo NESTE computador e vai para o "
-                                           "servidor quando a internet voltar."),
-                        false);
-    } else {
-        MostrarMensagem(QStringLiteral("Salvo: ") + nome, false);
-    }
+    AvisarSalvo(nome, FuncionarioFicouNaFila());
 }
 
 void TPaginaFuncionarios::AbrirCarteira() {
