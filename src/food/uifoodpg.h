@@ -14,6 +14,7 @@
 
 #include "core/udatahora.h"
 #include "core/uvagatrabalho.h"
+#include "food/ueditorcategoriaifood.h"
 #include "food/uifood.h"
 #include "food/ulistaifood.h"
 #include "food/ulojaifood.h"
@@ -27,6 +28,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,7 +89,10 @@ private:
     TPaginaIfood& FPagina;
 };
 
-class TPaginaIfood : public TPagina, public IPaginaListaIfood, public IHospedeLojaIfood {
+class TPaginaIfood : public TPagina,
+                     public IPaginaListaIfood,
+                     public IHospedeLojaIfood,
+                     public IHospedeEditorCategoriaIfood {
     Q_OBJECT
 public:
     explicit TPaginaIfood(QWidget* pai = nullptr);
@@ -100,8 +105,7 @@ public:
     void Reajustar() override { Arrumar(); }
     // 1 iFood, 2 99Food.
     int Plataforma() const { return FPlataforma + 1; }
-    void DefinirEstadoFood(bool conectado, bool conectado99, bool podeConfigurar,
-                           int autorizado);
+    void DefinirEstadoFood(bool conectado, bool conectado99, bool podeConfigurar, int autorizado);
     void MostrarCenaDemo(int cena) override;
 
     // The window's callbacks: "Vovoru Ridi" toggles the price table; the editor drawer
@@ -167,7 +171,7 @@ public:
     // The 150 ms poll: hands finished jobs to TratarResultado, main slot first.
     void AoVerificarTrabalhos();
     void MostrarMensagem(const QString& texto, bool erro) override;
-    void MostrarMensagemEditor(const QString& texto, bool erro);
+    void MostrarMensagemEditor(const QString& texto, bool erro) override;
     void MarcarConferir(const std::string& idCategoria);
     // Where an item or an option of the menu shown is; false (indices -1) when it is not.
     bool AcharItem(const std::string& idItem, int& categoria, int& item) const;
@@ -186,22 +190,24 @@ public:
     std::string ImagemEnviada;
     std::string GruposProduto;
     int QtdGruposProduto = 0;
-    std::string CategoriaEmEdicao;
-    std::string CodigoExternoCategoria;
-    int IndiceCategoria = 0;
     std::vector<int> ResultadosProduto;
     void NovoItem();
     // The editor filled from an existing item (a press on the item's name).
     void EditarItem(int categoria, int item);
     void NovaCategoria();
     void EditarCategoria(int categoria);
+    // --- IHospedeEditorCategoriaIfood
+    void AbrirEditorCategoria(const QString& titulo) override { AbrirEditor(titulo, false); }
+    void GuardarCategoriaLocal(const std::string& id, const std::string& nome,
+                               bool disponivel) override;
+    void CategoriaSalva(const std::string& idResposta, const std::string& nome,
+                        bool criada) override;
     void AoBuscarProduto();
     void AoEscolherProduto(int resultado);
     void EscolherFoto();
     // The photo of a chosen file: prepares it and sends it (demo: only takes it).
     void EnviarFoto(const QString& arquivo);
     void SalvarItem();
-    void SalvarCategoria();
     void AbrirEditorPreco(int linha);
     void SalvarPrecoOpcao();
     void CancelarPrecoOpcao();
@@ -267,11 +273,8 @@ public:
     QLabel* TextoFoto = nullptr;
     QLabel* NotaItem = nullptr;
     TBotaoHover* BotaoSalvarItem = nullptr;
-    // category editor
-    TPainel* EditorCategoria = nullptr;
-    QLineEdit* CampoNomeCategoria = nullptr;
-    TInterruptor* ChaveCategoria = nullptr;
-    TBotaoHover* BotaoSalvarCategoria = nullptr;
+    // The category editor, in the drawer.
+    std::unique_ptr<TEditorCategoriaIfood> EditorCategoria;
     // in-place option price
     QLineEdit* EditorPreco = nullptr;
     TGuardaEscEdicao* FEscPreco = nullptr;
@@ -285,18 +288,21 @@ protected:
 
 private:
     void MontarTela();
+    void MontarTopo();
+    void MontarConexao();
+    void MontarAbaCardapio();
+    void MontarGaveta();
     void MontarConfiguracoes();
     void PintarBotoesTopo();
     void DefinirSubtitulo(const QString& texto);
     void ArrumarSubtitulo(int largura);
-    void ArrumarCardapio(int largura);
+    void ArrumarCardapio(int largura, int larguraLista);
     void AplicarRaios();
     void PassoDaAba();  // the per-tab step after a platform or tab change
     void TratarResultado(TTrabIfood& trabalho);
     void TratarCardapio(TTrabIfood& trabalho);
     void TratarStatus(TTrabIfood& trabalho);
     void TratarPrecoOpcao(TTrabIfood& trabalho);
-    void TratarCategoria(TTrabIfood& trabalho);
     void TratarFoto(TTrabIfood& trabalho);
     void TratarItem(TTrabIfood& trabalho);
     void MontarEditores();

@@ -283,21 +283,7 @@ void TPaginaIfood::MontarEditores() {
     MostrarEditorItem(false);
 
     // Category editor.
-    EditorCategoria = CriarPainelFoodExtra(this, corpo, fundoCorpo);
-    CriarRotulo(EditorCategoria, 24, 16, 412, QStringLiteral("Nome da categoria"));
-    CampoNomeCategoria = CriarCampo(EditorCategoria, 24, 40, 412, false);
-    CampoNomeCategoria->setMaxLength(100);
-    DefinirDica(CampoNomeCategoria, QStringLiteral("Ex.: Lanches, Bebidas, Frutas"));
-    ChaveCategoria = new TInterruptor(EditorCategoria);
-    ChaveCategoria->setGeometry(24, 94, 412, 48);
-    ChaveCategoria->DefinirTitulo(QStringLiteral("Disponível"));
-    ChaveCategoria->DefinirDica(
-        QStringLiteral("Pausada, a categoria inteira some para o cliente."));
-    BotaoSalvarCategoria =
-        CriarBotao(EditorCategoria, 24, 160, 412, 44, QStringLiteral("Salvar no iFood"),
-                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { SalvarCategoria(); });
-    BotaoSalvarCategoria->Tag = 22;
-    EditorCategoria->hide();
+    EditorCategoria = std::make_unique<TEditorCategoriaIfood>(this, corpo, *this);
 
     // The in-place option price, inside the list.
     EditorPreco = CriarCampo(Lista, 0, 0, 110, true);
@@ -325,7 +311,7 @@ void TPaginaIfood::ArrumarEditores() {
     BarraItem->setGeometry(corpo->width() - kLarguraBarraRolagem, 0, kLarguraBarraRolagem,
                            corpo->height());
     BarraItem->raise();
-    EditorCategoria->setGeometry(0, 0, corpo->width(), corpo->height());
+    EditorCategoria->Arrumar(corpo->width(), corpo->height());
     const int n = std::min(static_cast<int>(ResultadosProduto.size()), 5);
     ResultadosBusca->setGeometry(24, 80, 412, n * 44 + 4);
 }
@@ -340,7 +326,7 @@ void TPaginaIfood::MostrarEditorItem(bool mostrar) {
 void TPaginaIfood::AbrirEditor(const QString& titulo, bool item) {
     PainelConfig->hide();
     MostrarEditorItem(item);
-    EditorCategoria->setVisible(!item);
+    EditorCategoria->Painel->setVisible(!item);
     Gaveta->Abrir(titulo);
     MensagemEditor->raise();
     Arrumar();
@@ -722,70 +708,45 @@ void TPaginaIfood::SalvarItem() {
 // --------------------------------------------------------------------------------
 
 void TPaginaIfood::NovaCategoria() {
-    CategoriaEmEdicao.clear();
-    CodigoExternoCategoria.clear();
-    IndiceCategoria = static_cast<int>(FCategorias.size());
-    CampoNomeCategoria->clear();
-    ChaveCategoria->DefinirLigado(true);
-    MostrarMensagemEditor(QString(), false);
-    AbrirEditor(QStringLiteral("Nova categoria no iFood"), false);
-    CampoNomeCategoria->setFocus();
+    EditorCategoria->Nova(static_cast<int>(FCategorias.size()));
 }
 
 void TPaginaIfood::EditarCategoria(int categoria) {
-    const TCategoriaIf& c = FCategorias[static_cast<size_t>(categoria)];
-    CategoriaEmEdicao = c.Id;
-    CodigoExternoCategoria = c.CodigoExterno;
-    IndiceCategoria = c.Indice;
-    CampoNomeCategoria->setText(ParaQString(c.Nome));
-    ChaveCategoria->DefinirLigado(c.Disponivel);
-    MostrarMensagemEditor(QString(), false);
-    AbrirEditor(QStringLiteral("Editar categoria"), false);
-    CampoNomeCategoria->setFocus();
+    EditorCategoria->Editar(FCategorias[static_cast<size_t>(categoria)]);
 }
 
-void TPaginaIfood::SalvarCategoria() {
-    if (Ocupado()) return;
-    const std::string nome = LerTextoCampo(CampoNomeCategoria);
-    if (nome.empty()) {
-        MostrarMensagemEditor(QStringLiteral("Dê um nome à categoria."), true);
-        return;
+void TPaginaIfood::GuardarCategoriaLocal(const std::string& id, const std::string& nome,
+                                         bool disponivel) {
+    auto it = std::find_if(FCategorias.begin(), FCategorias.end(),
+                           [&id](const TCategoriaIf& c) { return !id.empty() && c.Id == id; });
+    if (it == FCategorias.end()) {
+        TCategoriaIf nova;
+        nova.Id = "nova" + std::to_string(FCategorias.size() + 1);
+        nova.Indice = static_cast<int>(FCategorias.size());
+        FCategorias.push_back(nova);
+        it = FCategorias.end() - 1;
     }
-    const bool disponivel = ChaveCategoria->Ligado();
-    if (!IfoodEnviaAcoes()) {
-        auto it =
-            std::find_if(FCategorias.begin(), FCategorias.end(), [this](const TCategoriaIf& c) {
-                return !CategoriaEmEdicao.empty() && c.Id == CategoriaEmEdicao;
-            });
-        if (it == FCategorias.end()) {
-            TCategoriaIf nova;
-            nova.Id = "nova" + std::to_string(FCategorias.size() + 1);
-            nova.Indice = static_cast<int>(FCategorias.size());
-            FCategorias.push_back(nova);
-            it = FCategorias.end() - 1;
-        }
-        it->Nome = nome;
-        it->Disponivel = disponivel;
-        FecharGaveta();
-        MostrarMensagem(QStringLiteral("Categoria ") + Aspas(nome) +
-                            QStringLiteral(" salva no iFood. (exemplo)"),
-                        false);
-        CancelarPrecoOpcao();
-        Lista->CardapioLido();
-        AtualizarContagem();
-        AtualizarVazio();
-        return;
-    }
-    std::string corpo = R"({"acao":"categoria_salvar","id":)" +
-                        FormatarTextoJson(CategoriaEmEdicao) + R"(,"nome":)" +
-                        FormatarTextoJson(nome) + R"(,"status":")" +
-                        (disponivel ? "AVAILABLE" : "UNAVAILABLE") + R"(","index":)" +
-                        std::to_string(IndiceCategoria);
-    if (!CodigoExternoCategoria.empty())
-        corpo += R"(,"externalCode":)" + FormatarTextoJson(CodigoExternoCategoria);
-    corpo += "}";
-    if (!IniciarTrabalho(ttCategoria, corpo, CategoriaEmEdicao)) return;
-    MostrarMensagemEditor(QStringLiteral("Enviando ao iFood…"), false);
+    it->Nome = nome;
+    it->Disponivel = disponivel;
+    FecharGaveta();
+    MostrarMensagem(
+        QStringLiteral("Categoria ") + Aspas(nome) + QStringLiteral(" salva no iFood. (exemplo)"),
+        false);
+    CancelarPrecoOpcao();
+    Lista->CardapioLido();
+    AtualizarContagem();
+    AtualizarVazio();
+}
+
+void TPaginaIfood::CategoriaSalva(const std::string& idResposta, const std::string& nome,
+                                  bool criada) {
+    if (!idResposta.empty()) MarcarConferir(idResposta);
+    FecharGaveta();
+    MostrarMensagem(QStringLiteral("Categoria ") + Aspas(nome) +
+                        (criada ? QStringLiteral(" criada no iFood.")
+                                : QStringLiteral(" atualizada no iFood.")),
+                    false);
+    CarregarCardapio(true);
 }
 
 // --- results
@@ -853,25 +814,6 @@ void TPaginaIfood::TratarPrecoOpcao(TTrabIfood& t) {
                         false);
     }
     Lista->update();
-}
-
-void TPaginaIfood::TratarCategoria(TTrabIfood& t) {
-    if (!t.Ok) {
-        MostrarMensagemEditor(ParaQString(t.Erro), true);
-        return;
-    }
-    TDocumentoJson documento;
-    if (documento.Analisar(t.Resposta) && documento.EhObjeto()) {
-        const std::string id = LerTextoJsonIfood(documento.Raiz(), "id");
-        if (!id.empty()) MarcarConferir(id);
-    }
-    const std::string nome = LerTextoCampo(CampoNomeCategoria);
-    FecharGaveta();
-    MostrarMensagem(QStringLiteral("Categoria ") + Aspas(nome) +
-                        (t.Extra.empty() ? QStringLiteral(" criada no iFood.")
-                                         : QStringLiteral(" atualizada no iFood.")),
-                    false);
-    CarregarCardapio(true);
 }
 
 void TPaginaIfood::TratarFoto(TTrabIfood& t) {

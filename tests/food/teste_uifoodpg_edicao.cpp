@@ -212,9 +212,9 @@ TEST_F(EdicaoFood, MenuBodies) {
         {"nova categoria",
          [&] {
              Pagina->NovaCategoria();
-             Pagina->CampoNomeCategoria->setText(QStringLiteral("  Doces "));
-             Pagina->ChaveCategoria->DefinirLigado(false);
-             Pagina->SalvarCategoria();
+             Pagina->EditorCategoria->CampoNome->setText(QStringLiteral("  Doces "));
+             Pagina->EditorCategoria->Chave->DefinirLigado(false);
+             Pagina->EditorCategoria->Salvar();
          },
          R"({"acao":"categoria_salvar","id":"","nome":"Doces","status":"UNAVAILABLE","index":2})",
          QStringLiteral("Categoria “Doces” criada no iFood."),
@@ -226,14 +226,14 @@ TEST_F(EdicaoFood, MenuBodies) {
         {"editar categoria com código",
          [&] {
              Pagina->ClicarZona(Linha(0, 0), 5);
-             Pagina->SalvarCategoria();
+             Pagina->EditorCategoria->Salvar();
          },
          R"({"acao":"categoria_salvar","id":"c1","nome":"Lanches","status":"AVAILABLE","index":0,"externalCode":"L1"})",
          QStringLiteral("Categoria “Lanches” atualizada no iFood.")},
         {"editar categoria sem código",
          [&] {
              Pagina->ClicarZona(Linha(0, 1), 5);
-             Pagina->SalvarCategoria();
+             Pagina->EditorCategoria->Salvar();
          },
          R"({"acao":"categoria_salvar","id":"c2","nome":"Bebidas","status":"AVAILABLE","index":1})",
          QStringLiteral("Categoria “Bebidas” atualizada no iFood.")},
@@ -366,8 +366,8 @@ TEST_F(EdicaoFood, ItemChecksInOrder) {
 
     // Category name; a menu without categories.
     Pagina->NovaCategoria();
-    Pagina->CampoNomeCategoria->setText(QStringLiteral("   "));
-    Pagina->SalvarCategoria();
+    Pagina->EditorCategoria->CampoNome->setText(QStringLiteral("   "));
+    Pagina->EditorCategoria->Salvar();
     EXPECT_EQ(MensagemEditor(), QStringLiteral("Dê um nome à categoria."));
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
 }
@@ -471,8 +471,8 @@ TEST_F(EdicaoFood, FailuresKeepTheMenu) {
 
     Definir("categoria_salvar", 422, R"({"ok":false,"erro":"Nome repetido."})");
     Pagina->NovaCategoria();
-    Pagina->CampoNomeCategoria->setText(QStringLiteral("Lanches"));
-    Pagina->SalvarCategoria();
+    Pagina->EditorCategoria->CampoNome->setText(QStringLiteral("Lanches"));
+    Pagina->EditorCategoria->Salvar();
     EXPECT_EQ(MensagemEditor(), QStringLiteral("Enviando ao iFood…"));
     Esperar();
     EXPECT_EQ(MensagemEditor(), QStringLiteral("Nome repetido."));
@@ -544,7 +544,7 @@ TEST_F(EdicaoFood, AReloadEmptiesTheProductResults) {
 TEST_F(EdicaoFood, ZonesOpenTheEditors) {
     Pagina->ClicarZona(Linha(0, 1), 4);
     EXPECT_TRUE(Pagina->EditorItem->isVisible());
-    EXPECT_FALSE(Pagina->EditorCategoria->isVisible());
+    EXPECT_FALSE(Pagina->EditorCategoria->Painel->isVisible());
     EXPECT_EQ(Pagina->Gaveta->Titulo->text(), QStringLiteral("Novo item no iFood"));
     EXPECT_EQ(Pagina->ComboCategoriaItem->ItemIndex(), 1);
     EXPECT_TRUE(Pagina->ChaveItem->Ligado());
@@ -554,9 +554,9 @@ TEST_F(EdicaoFood, ZonesOpenTheEditors) {
 
     Pagina->ClicarZona(Linha(0, 0), 5);
     EXPECT_FALSE(Pagina->EditorItem->isVisible());
-    EXPECT_TRUE(Pagina->EditorCategoria->isVisible());
+    EXPECT_TRUE(Pagina->EditorCategoria->Painel->isVisible());
     EXPECT_EQ(Pagina->Gaveta->Titulo->text(), QStringLiteral("Editar categoria"));
-    EXPECT_EQ(Pagina->CampoNomeCategoria->text(), QStringLiteral("Lanches"));
+    EXPECT_EQ(Pagina->EditorCategoria->CampoNome->text(), QStringLiteral("Lanches"));
 
     // A press on an item's name opens the existing-item editor; its save message.
     Pagina->FecharGaveta();
@@ -584,7 +584,7 @@ TEST_F(EdicaoFood, ZonesOpenTheEditors) {
     // Settings hide both editors.
     Pagina->AlternarConfiguracoes();
     EXPECT_FALSE(Pagina->EditorItem->isVisible());
-    EXPECT_FALSE(Pagina->EditorCategoria->isVisible());
+    EXPECT_FALSE(Pagina->EditorCategoria->Painel->isVisible());
     EXPECT_TRUE(Pagina->PainelConfig->isVisible());
 }
 
