@@ -559,8 +559,8 @@ TEST_F(LigarDemo, MenuEditingAndLinkingStayLocal) {
         QStringLiteral("Preço de “Bacon” alterado para R$ 6,50 no iFood em 0,4 s. (exemplo)"));
     // A new category.
     pagina.NovaCategoria();
-    pagina.CampoNomeCategoria->setText(QStringLiteral("Doces"));
-    pagina.SalvarCategoria();
+    pagina.EditorCategoria->CampoNome->setText(QStringLiteral("Doces"));
+    pagina.EditorCategoria->Salvar();
     ASSERT_EQ(pagina.Categorias().size(), 4u);
     EXPECT_EQ(pagina.Categorias()[3].Id, "nova4");
     EXPECT_EQ(pagina.MensagemCardapio->text(),
