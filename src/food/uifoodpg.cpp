@@ -359,7 +359,7 @@ void TPaginaIfood::AlternarConfiguracoes() {
             : QStringLiteral("O que vale só pro iFood. Os preços ficam na Vovoru Ridi."));
     CartaoAceiteIfood->setVisible(!n99);
     CartaoAceite99->setVisible(n99);
-    MostrarEditorItem(false);
+    EditorItem->Mostrar(false);
     EditorCategoria->Painel->hide();
     NotaConfig->move(24, n99 ? 308 : 200);
     PainelConfig->show();
@@ -444,10 +444,10 @@ void TPaginaIfood::TratarResultado(TTrabIfood& t) {
             EditorCategoria->Tratar(t);
             break;
         case ttFoto:
-            TratarFoto(t);
+            EditorItem->TratarFoto(t);
             break;
         case ttItem:
-            TratarItem(t);
+            EditorItem->TratarItem(t);
             break;
         default:
             if (Lista) Lista->update();
@@ -505,8 +505,7 @@ void TPaginaIfood::CarregarCardapio(bool silencioso) {
         RotuloTeste->hide();
         RotuloVazio->hide();
         CancelarPrecoOpcao();
-        ResultadosProduto.clear();
-        ResultadosBusca->hide();
+        EditorItem->EsquecerResultados();
         Lista->CardapioLido();
         AtualizarContagem();
         return;
@@ -563,8 +562,7 @@ void TPaginaIfood::TratarCardapio(TTrabIfood& t) {
     }
     // The open price editor and the product results point into the menu being replaced.
     CancelarPrecoOpcao();
-    ResultadosProduto.clear();
-    ResultadosBusca->hide();
+    EditorItem->EsquecerResultados();
     FCategorias = std::move(categorias);
     Produtos = std::move(produtos);
     LojaTeste = lojaTeste;
@@ -751,10 +749,10 @@ void TPaginaIfood::AplicarRaios() {
     DefinirRaio(BotaoNovaCategoria, 19);
     DefinirRaio(PainelErro, 16);
     DefinirRaio(BotaoTentarDeNovo, 20);
-    DefinirRaio(CampoBuscaProduto->parentWidget(), 19);
-    DefinirRaio(BotaoSalvarItem, 22);
+    DefinirRaio(EditorItem->CampoBuscaProduto->parentWidget(), 19);
+    DefinirRaio(EditorItem->BotaoSalvarItem, 22);
     DefinirRaio(EditorCategoria->BotaoSalvar, 22);
-    DefinirRaio(BotaoFoto, 19);
+    DefinirRaio(EditorItem->BotaoFoto, 19);
     for (TCartaoAceite* c : {CartaoAceiteIfood, CartaoAceite99})
         DefinirRaio(c, 16);
     AbaDaLoja->ArredondarCantos();
@@ -814,7 +812,7 @@ void TPaginaIfood::MostrarCenaDemo(int cena) {
         }
         case 1:
             NovoItem();
-            if (EditorItem->isVisible()) CampoBuscaProduto->setText(QStringLiteral("x-"));
+            if (EditorItem->Visivel()) EditorItem->CampoBuscaProduto->setText(QStringLiteral("x-"));
             return;
         default:
             return;

@@ -532,10 +532,10 @@ TEST_F(LigarDemo, MenuEditingAndLinkingStayLocal) {
     // Scene 1: the new-item editor with "x-" typed into the product search.
     pagina.MostrarCenaDemo(1);
     EXPECT_TRUE(pagina.Gaveta->EstaAberto());
-    EXPECT_EQ(pagina.CampoBuscaProduto->text(), QStringLiteral("x-"));
-    EXPECT_EQ(pagina.ResultadosProduto.size(), 2u);
-    pagina.AoEscolherProduto(0);
-    pagina.SalvarItem();
+    EXPECT_EQ(pagina.EditorItem->CampoBuscaProduto->text(), QStringLiteral("x-"));
+    EXPECT_EQ(pagina.EditorItem->ResultadosProduto.size(), 2u);
+    pagina.EditorItem->AoEscolherProduto(0);
+    pagina.EditorItem->SalvarItem();
     EXPECT_FALSE(pagina.Gaveta->EstaAberto());
     EXPECT_EQ(pagina.MensagemCardapio->text(),
               QStringLiteral("“X-Burguer da casa” salvo no iFood. (exemplo)"));
