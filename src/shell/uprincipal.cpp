@@ -19,9 +19,9 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
-#include "widgets/umarcafoco.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
