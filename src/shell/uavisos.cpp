@@ -4,6 +4,7 @@
 #include "core/uapi.h"
 #include "core/udatahora.h"
 #include "widgets/uiconesvg.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -11,6 +12,7 @@
 
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -181,6 +183,7 @@ TSinoAvisos::TSinoAvisos(QWidget* pai) : QWidget(pai) {
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Avisos"));
     setAttribute(Qt::WA_Hover, true);
+    DeclararParadaTab(this);
 }
 
 void TSinoAvisos::DefinirContagem(int numero) {
@@ -213,6 +216,16 @@ void TSinoAvisos::mouseReleaseEvent(QMouseEvent* evento) {
     if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()) &&
         AoClicar)
         AoClicar();
+}
+
+void TSinoAvisos::keyPressEvent(QKeyEvent* evento) {
+    // Focused by Tab, Space or Enter opens the notices as a click does.
+    if (hasFocus() && AoClicar && TeclaDeClique(evento)) {
+        evento->accept();
+        AoClicar();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 void TSinoAvisos::paintEvent(QPaintEvent*) {

@@ -98,6 +98,7 @@ TRetangulo RetanguloEmblema(int larguraSino, int larguraTexto);
 // ---------------------------------------------------------------------------------------------
 
 // The bell: 48 x 44, a lighter circle on the top bar's colour, a white bell and a red badge.
+// A Tab stop: Space or Enter opens the notices as a click does.
 class TSinoAvisos : public QWidget {
     Q_OBJECT
 public:
@@ -115,6 +116,7 @@ protected:
     void leaveEvent(QEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
 };
 

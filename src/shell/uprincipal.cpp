@@ -19,6 +19,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -82,7 +83,8 @@ bool CarregarImagemArquivo(QLabel* imagem, const QString& nome) {
 }
 
 // The logo and the name: a label that takes the press, so its release comes back to it and
-// makes a click (the title bar's drag filter still sees the press first).
+// makes a click (the title bar's drag filter still sees the press first). Declared a Tab stop,
+// it takes Space and Enter as the click.
 class TMarcaClicavel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -99,6 +101,14 @@ protected:
         if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()) &&
             AoClicar)
             AoClicar();
+    }
+    void keyPressEvent(QKeyEvent* evento) override {
+        if (hasFocus() && AoClicar && TeclaDeClique(evento)) {
+            evento->accept();
+            AoClicar();
+            return;
+        }
+        QLabel::keyPressEvent(evento);
     }
 };
 
@@ -290,6 +300,8 @@ void TFormPrincipal::MontarTopo() {
     // The logo and the name go to the start page.
     for (QLabel* marca : {FLogo, FRotuloNome, FImagemNome})
         static_cast<TMarcaClicavel*>(marca)->AoClicar = [this] { AoClicarLogo(); };
+    // One stop for the three: the logo (the name beside it does the same).
+    DeclararParadaTab(FLogo);
 }
 
 void TFormPrincipal::MontarRodape() {
