@@ -1,7 +1,6 @@
 #include "fiscal/uconfigfiscal.h"
 
 #include "core/uajustesdemo.h"
-#include "core/uapi.h"
 #include "core/udatahora.h"
 #include "widgets/ucartaoaviso.h"
 #include "widgets/ucontroles.h"
@@ -84,7 +83,7 @@ void TSecaoFiscal::Ativar() {
     const bool podeEditar = FPodeEditar && FPodeEditar();
     setVisible(cartoes || podeEditar);
     // Demo mode never sends: the card shows the sample texts instead.
-    const bool exemplo = cartoes || EmModoDemo();
+    const bool exemplo = SoExemplo();
     if (!exemplo && podeEditar) {
         std::string erro;
         // A failed read keeps what the labels showed.
@@ -113,6 +112,10 @@ void TSecaoFiscal::MostrarExemplo() {
         tcCompacto, QStringLiteral("Como fazer"),
         QStringLiteral("Ponha o pendrive no computador, clique em Subir certificado e escolha o "
                        "arquivo .pfx. O CSC vem do site da Sefaz (Gerenciar Cód. Segurança)."));
+}
+
+bool TSecaoFiscal::SoExemplo() const {
+    return AjustesDemo().ConfigCartoes || !ConfiguracoesEnviam();
 }
 
 void TSecaoFiscal::Reajustar(int c, int d) {
@@ -159,7 +162,7 @@ void TSecaoFiscal::MostrarResumoFiscal() {
 }
 
 void TSecaoFiscal::SubirCertificado() {
-    if (AjustesDemo().ConfigCartoes || EmModoDemo()) return;
+    if (SoExemplo()) return;
     const QString arquivo = DialogosConfigurar().EscolherArquivo(
         QStringLiteral("Escolha o certificado digital (.pfx)"), FiltroCertificado());
     if (arquivo.isEmpty()) return;
@@ -189,7 +192,7 @@ void TSecaoFiscal::SubirCertificado() {
 }
 
 void TSecaoFiscal::ColocarCsc() {
-    if (AjustesDemo().ConfigCartoes || EmModoDemo()) return;
+    if (SoExemplo()) return;
     std::vector<QString> valores(2);
     if (!DialogosConfigurar().PedirCampos(
             QStringLiteral("CSC da Sefaz"), QStringLiteral("Guardar"),

@@ -48,6 +48,9 @@ public:
 private:
     void MostrarResumoFiscal();
     void MostrarExemplo();
+    // The card shows its sample and sends nothing: demo mode (the client says so) or the
+    // cards scene.
+    bool SoExemplo() const;
 
     std::function<bool()> FPodeEditar;
     bool FFiscalCarregado = false;

@@ -1,7 +1,6 @@
 #include "food/uconfigifood.h"
 
 #include "core/uajustesdemo.h"
-#include "core/uapi.h"
 #include "core/utexto.h"
 #include "food/uifood.h"
 #include "widgets/ucartaoaviso.h"
@@ -118,7 +117,7 @@ void TSecaoIfood::MostrarEstadoIfood() {
 }
 
 void TSecaoIfood::ConectarIfood() {
-    if (EmModoDemo()) {
+    if (!IfoodEnviaAcoes()) {
         FCartaoIfood->Mostrar(tcInformacao, QStringLiteral("Modo de exemplo"),
                               QStringLiteral("No modo de exemplo nada é enviado ao iFood."));
         return;

@@ -1,7 +1,6 @@
 #include "sales/uconfigmaquininhas.h"
 
 #include "core/uajustesdemo.h"
-#include "core/uapi.h"
 #include "fiscal/uconfigfiscal.h"
 #include "widgets/ucartaoaviso.h"
 #include "widgets/ucontroles.h"
@@ -63,7 +62,7 @@ void TSecaoMaquininhas::Ativar() {
     const bool podeEditar = FPodeEditar && FPodeEditar();
     setVisible(cartoes || podeEditar);
     // Demo mode never sends: the card shows the sample texts instead.
-    const bool exemplo = cartoes || EmModoDemo();
+    const bool exemplo = SoExemplo();
     if (!exemplo && podeEditar) {
         std::string erro, aviso;
         TMaqResumo lido;
@@ -87,6 +86,10 @@ void TSecaoMaquininhas::MostrarExemplo() {
     FBotaoMaq[0]->DefinirLegenda(QStringLiteral("Ver"));
     FCartaoMaq->Mostrar(tcCompacto, QString(),
                         QStringLiteral("Cada caixa escolhe a sua maquininha."));
+}
+
+bool TSecaoMaquininhas::SoExemplo() const {
+    return AjustesDemo().ConfigCartoes || !ConfiguracoesEnviam();
 }
 
 void TSecaoMaquininhas::Reajustar(int c, int d) {
@@ -166,7 +169,7 @@ bool TSecaoMaquininhas::ExecutarAcaoMaquininha(const std::string& acao, const st
 }
 
 void TSecaoMaquininhas::ConfigurarStone() {
-    if (AjustesDemo().ConfigCartoes || EmModoDemo()) return;
+    if (SoExemplo()) return;
     TDialogosConfigurar& dlg = DialogosConfigurar();
     const bool estavaLigada = FResumoMaq.StoneAtiva;
     if (estavaLigada) {
@@ -211,7 +214,7 @@ void TSecaoMaquininhas::ConfigurarStone() {
 }
 
 void TSecaoMaquininhas::ConfigurarMercadoPago() {
-    if (AjustesDemo().ConfigCartoes || EmModoDemo()) return;
+    if (SoExemplo()) return;
     TDialogosConfigurar& dlg = DialogosConfigurar();
     if (FResumoMaq.MpAtivo &&
         !dlg.Confirmar(QStringLiteral("Mercado Pago"),
@@ -275,7 +278,7 @@ void TSecaoMaquininhas::ConfigurarMercadoPago() {
 }
 
 void TSecaoMaquininhas::ConfigurarSantander() {
-    if (AjustesDemo().ConfigCartoes || EmModoDemo()) return;
+    if (SoExemplo()) return;
     TDialogosConfigurar& dlg = DialogosConfigurar();
     if (FResumoMaq.SantAtivo) {
         if (dlg.Confirmar(QStringLiteral("Pix Santander"),

@@ -39,6 +39,9 @@ public:
 private:
     void MostrarMaquininhas();
     void MostrarExemplo();
+    // The card shows its sample and sends nothing: demo mode (the client says so) or the
+    // cards scene.
+    bool SoExemplo() const;
     bool ExecutarAcaoMaquininha(const std::string& acao, const std::string& extra,
                                 std::vector<std::string>* dispositivos = nullptr);
 
