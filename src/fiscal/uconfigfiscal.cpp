@@ -16,15 +16,6 @@
 
 namespace ov {
 
-namespace uconfigfiscal {
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string S(const QString& s) {
-    return s.toStdString();
-}
-}  // namespace uconfigfiscal
-
 void RegistrarSecaoFiscal(std::function<bool()> podeEditar) {
     RegistrarSecaoConfig({40, QStringLiteral("Fiscal (NFC-e)"),
                           [podeEditar = std::move(podeEditar)](
@@ -40,11 +31,11 @@ QString FiltroCertificado() {
 TLinhaFiscal LinhaCertificado(const TFiscalResumo& r, int anoHoje, int mesHoje, int diaHoje) {
     if (!r.temCertificado)
         return {QStringLiteral("Certificado digital: falta subir"), kAmareloConfig};
-    const QString data = uconfigfiscal::Q(DataIsoParaBr(r.certificadoExpiraEm));
+    const QString data = ParaQString(DataIsoParaBr(r.certificadoExpiraEm));
     int dias = 999;
     if (r.certificadoExpiraEm.size() >= 10) {
         const QDate vence =
-            QDate::fromString(uconfigfiscal::Q(r.certificadoExpiraEm.substr(0, 10)), "yyyy-MM-dd");
+            QDate::fromString(ParaQString(r.certificadoExpiraEm.substr(0, 10)), "yyyy-MM-dd");
         if (vence.isValid())
             dias = static_cast<int>(QDate(anoHoje, mesHoje, diaHoje).daysTo(vence));
     }
@@ -93,7 +84,7 @@ void TSecaoFiscal::Ativar() {
             FFiscalCarregado = true;
         } else {
             FCartaoFiscal->Mostrar(tcErro, QStringLiteral("Não consegui ler a situação fiscal"),
-                                   uconfigfiscal::Q(erro));
+                                   ParaQString(erro));
         }
         MostrarResumoFiscal();
     } else if (exemplo && (cartoes || podeEditar)) {
@@ -177,17 +168,16 @@ void TSecaoFiscal::SubirCertificado() {
                            QStringLiteral("Conferindo se é o certificado desta loja."));
     FCartaoFiscal->repaint();
     std::string erro, aviso;
-    const bool ok = EnviarCertificado(uconfigfiscal::S(arquivo), uconfigfiscal::S(senha),
-                                      FResumoFiscal, erro, aviso);
+    const bool ok =
+        EnviarCertificado(arquivo.toStdString(), senha.toStdString(), FResumoFiscal, erro, aviso);
     espera.reset();
     if (ok) {
         FFiscalCarregado = true;
         MostrarResumoFiscal();
         FCartaoFiscal->Mostrar(tcSucesso, QStringLiteral("Certificado guardado"),
-                               uconfigfiscal::Q(aviso));
+                               ParaQString(aviso));
     } else {
-        FCartaoFiscal->Mostrar(tcErro, QStringLiteral("Não deu para guardar"),
-                               uconfigfiscal::Q(erro));
+        FCartaoFiscal->Mostrar(tcErro, QStringLiteral("Não deu para guardar"), ParaQString(erro));
     }
 }
 
@@ -202,16 +192,15 @@ void TSecaoFiscal::ColocarCsc() {
         return;
     std::optional<TCursorEspera> espera(std::in_place);
     std::string erro, aviso;
-    const bool ok = SalvarCsc(uconfigfiscal::S(valores[0]), uconfigfiscal::S(valores[1]),
-                              FResumoFiscal, erro, aviso);
+    const bool ok =
+        SalvarCsc(valores[0].toStdString(), valores[1].toStdString(), FResumoFiscal, erro, aviso);
     espera.reset();
     if (ok) {
         FFiscalCarregado = true;
         MostrarResumoFiscal();
-        FCartaoFiscal->Mostrar(tcSucesso, QStringLiteral("CSC guardado"), uconfigfiscal::Q(aviso));
+        FCartaoFiscal->Mostrar(tcSucesso, QStringLiteral("CSC guardado"), ParaQString(aviso));
     } else {
-        FCartaoFiscal->Mostrar(tcErro, QStringLiteral("Não deu para guardar"),
-                               uconfigfiscal::Q(erro));
+        FCartaoFiscal->Mostrar(tcErro, QStringLiteral("Não deu para guardar"), ParaQString(erro));
     }
 }
 }  // namespace ov

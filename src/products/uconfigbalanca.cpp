@@ -22,12 +22,6 @@
 
 namespace ov {
 
-namespace uconfigbalanca {
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-}  // namespace uconfigbalanca
-
 void RegistrarSecaoBalanca() {
     RegistrarSecaoConfig(
         {20, QStringLiteral("Balança"), [](QWidget* pai, const QString& titulo) -> TSecaoConfig* {
@@ -85,7 +79,7 @@ TSecaoBalanca::TSecaoBalanca(QWidget* pai, const QString& titulo)
     CriarRotulo(this, 20, 204, 320,
                 QStringLiteral("Pasta onde o programa da balança lê o arquivo"));
     FCampoPasta = CriarCampo(this, 20, 226, 216, false);
-    FCampoPasta->setText(uconfigbalanca::Q(PastaBalanca()));
+    FCampoPasta->setText(ParaQString(PastaBalanca()));
     connect(FCampoPasta, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (FPreenchendo) return;
         DefinirPastaBalanca(CopiarAparado(t.toStdString()));
@@ -108,8 +102,8 @@ void TSecaoBalanca::Ativar() {
     if (AjustesDemo().ConfigAvisos)
         FCartaoBalanca->Mostrar(
             tcSucesso, QStringLiteral("12 produtos enviados para a balança"),
-            uconfigbalanca::Q(ResumoEnvioBalanca({"PÃO DE QUEIJO: sem código"},
-                                                 FormatarDataHora(ObterAgoraServidor(), "hh:nn"))));
+            ParaQString(ResumoEnvioBalanca({"PÃO DE QUEIJO: sem código"},
+                                           FormatarDataHora(ObterAgoraServidor(), "hh:nn"))));
 }
 
 void TSecaoBalanca::Reajustar(int c, int d) {
@@ -143,13 +137,13 @@ void TSecaoBalanca::MostrarEstadoBalanca() {
         pal.setColor(QPalette::WindowText, Qt::black);
         FEstadoBalanca->setText(
             QStringLiteral("Última sincronização: ") +
-            (ultimo.empty() ? QStringLiteral("ainda não enviou") : uconfigbalanca::Q(ultimo)) +
+            (ultimo.empty() ? QStringLiteral("ainda não enviou") : ParaQString(ultimo)) +
             QStringLiteral("   ·   ") + QString::number(aguardando) +
             QStringLiteral(" com preço mudado"));
     } else {
         pal.setColor(QPalette::WindowText, CorRGB(paleta::Vermelho));
         FEstadoBalanca->setText(QStringLiteral("Não consegui consultar o servidor: ") +
-                                uconfigbalanca::Q(erro));
+                                ParaQString(erro));
     }
     FEstadoBalanca->setPalette(pal);
     FPreenchendo = false;
@@ -159,7 +153,7 @@ void TSecaoBalanca::AoMudarAuto(bool ligado) {
     std::string erro;
     if (!SalvarBalancaAuto(ligado, erro)) {
         FCartaoBalanca->Mostrar(tcErro, QStringLiteral("Não consegui mudar o envio automático"),
-                                uconfigbalanca::Q(erro));
+                                ParaQString(erro));
         MarcarSemAviso(FCaixaAuto, !ligado);
         return;
     }
@@ -201,13 +195,12 @@ void TSecaoBalanca::EnviarBalancaAgora() {
             linhas == 1
                 ? QStringLiteral("1 produto enviado para a balança")
                 : QString::number(linhas) + QStringLiteral(" produtos enviados para a balança"),
-            uconfigbalanca::Q(
+            ParaQString(
                 ResumoEnvioBalanca(avisos, FormatarDataHora(ObterAgoraServidor(), "hh:nn"))));
         espera.reset();
         MostrarEstadoBalanca();
     } else {
-        FCartaoBalanca->Mostrar(tcErro, QStringLiteral("Não deu para enviar"),
-                                uconfigbalanca::Q(erro));
+        FCartaoBalanca->Mostrar(tcErro, QStringLiteral("Não deu para enviar"), ParaQString(erro));
         espera.reset();
     }
 }

@@ -20,12 +20,6 @@
 
 namespace ov {
 
-namespace uconfigimpressora {
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-}  // namespace uconfigimpressora
-
 void RegistrarSecaoImpressora() {
     RegistrarSecaoConfig({10, QStringLiteral("Impressora de etiquetas"),
                           [](QWidget* pai, const QString& titulo) -> TSecaoConfig* {
@@ -182,11 +176,11 @@ void TSecaoImpressora::MostrarListaImpressoras() {
     FPreenchendo = true;
     QStringList itens{QStringLiteral("Padrão do sistema")};
     int indice = 0;
-    const QString atual = uconfigimpressora::Q(ImpressoraConfigurada());
+    const QString atual = ParaQString(ImpressoraConfigurada());
     for (size_t i = 0; i < FNomesImpressoras.size(); ++i) {
-        itens << uconfigimpressora::Q(FNomesImpressoras[i]);
+        itens << ParaQString(FNomesImpressoras[i]);
         if (!atual.isEmpty() &&
-            uconfigimpressora::Q(FNomesImpressoras[i]).compare(atual, Qt::CaseInsensitive) == 0)
+            ParaQString(FNomesImpressoras[i]).compare(atual, Qt::CaseInsensitive) == 0)
             indice = static_cast<int>(i) + 1;
     }
     if (FComboImpressora->Items.Textos() != itens) FComboImpressora->Items.Assign(itens);
@@ -248,7 +242,7 @@ void TSecaoImpressora::AplicarLeitura(const TLeituraImpressoras& leitura) {
 }
 
 void TSecaoImpressora::MostrarSituacao(bool pronta, const std::string& mensagem) {
-    FSituacao->setText(uconfigimpressora::Q(mensagem));
+    FSituacao->setText(ParaQString(mensagem));
     FCorPonto = pronta ? CorRGB(paleta::VerdeDestaque) : CorRGB(paleta::Vermelho);
     FPonto->DefinirCor(FCorPonto);
 }
@@ -287,7 +281,7 @@ void TSecaoImpressora::ImprimirEtiquetaTeste() {
             QStringLiteral("Não saiu? Confira o tipo de etiqueta e o papel."));
     else
         FCartaoImpressora->Mostrar(tcErro, QStringLiteral("A impressora não imprimiu"),
-                                   uconfigimpressora::Q(erro));
+                                   ParaQString(erro));
     AtualizarSituacaoImpressora();
 }
 

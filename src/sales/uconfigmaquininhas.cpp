@@ -15,15 +15,6 @@
 
 namespace ov {
 
-namespace uconfigmaquininhas {
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string S(const QString& s) {
-    return s.toStdString();
-}
-}  // namespace uconfigmaquininhas
-
 void RegistrarSecaoMaquininhas(std::function<bool()> podeEditar) {
     RegistrarSecaoConfig({50, QStringLiteral("Maquininha"),
                           [podeEditar = std::move(podeEditar)](
@@ -71,7 +62,7 @@ void TSecaoMaquininhas::Ativar() {
             FMaquininhasCarregadas = true;
         } else {
             FCartaoMaq->Mostrar(tcErro, QStringLiteral("Não consegui ler as maquininhas"),
-                                uconfigmaquininhas::Q(erro));
+                                ParaQString(erro));
         }
         MostrarMaquininhas();
     } else if (exemplo && (cartoes || podeEditar)) {
@@ -117,8 +108,7 @@ void TSecaoMaquininhas::MostrarMaquininhas() {
         for (QString& t : textos)
             t = QStringLiteral("—");
     } else {
-        textos[0] = r.StoneAtiva
-                        ? QStringLiteral("Ligada · ") + uconfigmaquininhas::Q(r.StoneTerminais)
+        textos[0] = r.StoneAtiva      ? QStringLiteral("Ligada · ") + ParaQString(r.StoneTerminais)
                     : r.StoneTemChave ? QStringLiteral("Configurada, desligada")
                                       : QStringLiteral("Não conectada");
         textos[1] = r.MpAtivo ? QStringLiteral("Ligado · ") + QString::number(r.MpQtdCaixas) +
@@ -140,7 +130,7 @@ void TSecaoMaquininhas::MostrarMaquininhas() {
     }
     FCartaoMaq->Mostrar(tcCompacto, QString(),
                         !r.Caixas.empty()
-                            ? QStringLiteral("Caixas da loja: ") + uconfigmaquininhas::Q(r.Caixas) +
+                            ? QStringLiteral("Caixas da loja: ") + ParaQString(r.Caixas) +
                                   QStringLiteral(". Cada caixa liga a sua maquininha no F7.")
                             : QStringLiteral("Cada caixa liga a sua maquininha no F7 do Quavira."));
 }
@@ -157,14 +147,14 @@ bool TSecaoMaquininhas::ExecutarAcaoMaquininha(const std::string& acao, const st
     espera.reset();
     if (!ok) {
         // The last good summary stays, so the next flow does not ask again for what is stored.
-        FCartaoMaq->Mostrar(tcErro, QStringLiteral("Não deu certo"), uconfigmaquininhas::Q(erro));
+        FCartaoMaq->Mostrar(tcErro, QStringLiteral("Não deu certo"), ParaQString(erro));
         return false;
     }
     FResumoMaq = lido;
     FMaquininhasCarregadas = true;
     MostrarMaquininhas();
     if (!aviso.empty())
-        FCartaoMaq->Mostrar(tcSucesso, QStringLiteral("Pronto"), uconfigmaquininhas::Q(aviso));
+        FCartaoMaq->Mostrar(tcSucesso, QStringLiteral("Pronto"), ParaQString(aviso));
     return true;
 }
 
@@ -173,12 +163,11 @@ void TSecaoMaquininhas::ConfigurarStone() {
     TDialogosConfigurar& dlg = DialogosConfigurar();
     const bool estavaLigada = FResumoMaq.StoneAtiva;
     if (estavaLigada) {
-        if (!dlg.Confirmar(QStringLiteral("Stone"),
-                           QStringLiteral("A Stone está ligada (") +
-                               uconfigmaquininhas::Q(FResumoMaq.StoneTerminais) +
-                               QStringLiteral("). O que você quer fazer?"),
-                           QStringLiteral("Pôr outra maquininha"),
-                           QStringLiteral("Desligar a Stone"))) {
+        if (!dlg.Confirmar(
+                QStringLiteral("Stone"),
+                QStringLiteral("A Stone está ligada (") + ParaQString(FResumoMaq.StoneTerminais) +
+                    QStringLiteral("). O que você quer fazer?"),
+                QStringLiteral("Pôr outra maquininha"), QStringLiteral("Desligar a Stone"))) {
             if (dlg.Confirmar(QStringLiteral("Desligar a Stone"),
                               QStringLiteral("Os caixas param de mandar o valor pra maquininha da "
                                              "Stone. Desligar?"),
@@ -193,8 +182,8 @@ void TSecaoMaquininhas::ConfigurarStone() {
                               QStringLiteral("ServiceRefererName (Partner Hub)")},
                              v, {true, false}))
             return;
-        if (!ExecutarAcaoMaquininha("stone_chave", ExtraStoneChave(uconfigmaquininhas::S(v[0]),
-                                                                   uconfigmaquininhas::S(v[1]))))
+        if (!ExecutarAcaoMaquininha("stone_chave",
+                                    ExtraStoneChave(v[0].toStdString(), v[1].toStdString())))
             return;
     }
     std::vector<QString> t(2);
@@ -203,8 +192,8 @@ void TSecaoMaquininhas::ConfigurarStone() {
                           QStringLiteral("Número de série (etiqueta atrás da maquininha)")},
                          t, {false, false}))
         return;
-    if (!ExecutarAcaoMaquininha("stone_terminal", ExtraStoneTerminal(uconfigmaquininhas::S(t[0]),
-                                                                     uconfigmaquininhas::S(t[1]))))
+    if (!ExecutarAcaoMaquininha("stone_terminal",
+                                ExtraStoneTerminal(t[0].toStdString(), t[1].toStdString())))
         return;
     if (!FResumoMaq.StoneAtiva &&
         dlg.Confirmar(QStringLiteral("Ligar a Stone"),
@@ -237,8 +226,7 @@ void TSecaoMaquininhas::ConfigurarMercadoPago() {
                                            "Pago)"),
                             QStringLiteral("Testar e guardar"), token))
             return;
-        if (!ExecutarAcaoMaquininha("mp_token", ExtraMpToken(uconfigmaquininhas::S(token)),
-                                    &dispositivos))
+        if (!ExecutarAcaoMaquininha("mp_token", ExtraMpToken(token.toStdString()), &dispositivos))
             return;
     } else if (!ExecutarAcaoMaquininha("mp_dispositivos", "", &dispositivos)) {
         return;
@@ -258,8 +246,8 @@ void TSecaoMaquininhas::ConfigurarMercadoPago() {
     if (dispositivos.size() > 1) {
         QString rotulo = QStringLiteral("Digite o número: ");
         for (size_t i = 0; i < dispositivos.size(); ++i)
-            rotulo += QString::number(i + 1) + QStringLiteral(") ") +
-                      uconfigmaquininhas::Q(dispositivos[i]) + QStringLiteral("   ");
+            rotulo += QString::number(i + 1) + QStringLiteral(") ") + ParaQString(dispositivos[i]) +
+                      QStringLiteral("   ");
         QString resposta;
         if (!dlg.PedirTexto(QStringLiteral("Qual maquininha?"), rotulo, resposta)) return;
         bool numero = false;
@@ -274,7 +262,7 @@ void TSecaoMaquininhas::ConfigurarMercadoPago() {
         }
         escolhido = dispositivos[static_cast<size_t>(n - 1)];
     }
-    ExecutarAcaoMaquininha("mp_caixa", ExtraMpCaixa(escolhido, uconfigmaquininhas::S(caixa)));
+    ExecutarAcaoMaquininha("mp_caixa", ExtraMpCaixa(escolhido, caixa.toStdString()));
 }
 
 void TSecaoMaquininhas::ConfigurarSantander() {
@@ -296,9 +284,9 @@ void TSecaoMaquininhas::ConfigurarSantander() {
                  QStringLiteral("Client Secret"), QStringLiteral("Chave Pix da conta que recebe")},
                 v, {false, true, false}))
             return;
-        if (!ExecutarAcaoMaquininha("sant_salvar", ExtraSantSalvar(uconfigmaquininhas::S(v[0]),
-                                                                   uconfigmaquininhas::S(v[1]),
-                                                                   uconfigmaquininhas::S(v[2]))))
+        if (!ExecutarAcaoMaquininha(
+                "sant_salvar",
+                ExtraSantSalvar(v[0].toStdString(), v[1].toStdString(), v[2].toStdString())))
             return;
     }
     if (FResumoMaq.SantCertificado == "nenhum") {
@@ -316,15 +304,14 @@ void TSecaoMaquininhas::ConfigurarSantander() {
                             QStringLiteral("Enviar"), senha))
             return;
         std::string base64;
-        std::string erro = LerArquivoBase64(uconfigmaquininhas::S(arquivo), base64);
+        std::string erro = LerArquivoBase64(arquivo.toStdString(), base64);
         if (base64.empty()) {
-            FCartaoMaq->Mostrar(tcErro, QStringLiteral("Não deu para ler o arquivo"),
-                                erro.empty() ? QStringLiteral("O arquivo está vazio.")
-                                             : uconfigmaquininhas::Q(erro));
+            FCartaoMaq->Mostrar(
+                tcErro, QStringLiteral("Não deu para ler o arquivo"),
+                erro.empty() ? QStringLiteral("O arquivo está vazio.") : ParaQString(erro));
             return;
         }
-        if (!ExecutarAcaoMaquininha("sant_cert",
-                                    ExtraSantCert(base64, uconfigmaquininhas::S(senha))))
+        if (!ExecutarAcaoMaquininha("sant_cert", ExtraSantCert(base64, senha.toStdString())))
             return;
     }
     if (dlg.Confirmar(QStringLiteral("Testar e ligar"),
