@@ -12,12 +12,18 @@
 #include "core/uinicializacao.h"
 #include "core/uprod.h"
 #include "core/usessaolocal.h"
+#include "fiscal/uconfigfiscal.h"
 #include "fiscal/ufiscal.h"
+#include "food/uconfigifood.h"
+#include "food/uifood.h"
 #include "food/usondasfood.h"
 #include "products/ubalancaenv.h"
+#include "products/uconfigbalanca.h"
+#include "products/uconfigimpressora.h"
 #include "products/uetiqcel.h"
 #include "products/uimpressao.h"
 #include "sales/ucadastropg.h"
+#include "sales/uconfigmaquininhas.h"
 #include "shell/ulogincad.h"
 #include "shell/uprincipal.h"
 #include "widgets/ubarrajanela.h"
@@ -42,6 +48,13 @@ TAplicacao::TAplicacao() {
     // The status polls of the optional menu entries belong to their subsystems.
     RegistrarSondaLojas();
     RegistrarSondasFood();
+    // So do the sections of the settings page; the shop's own settings (fiscal, card
+    // machines) show to the users who may change the delivery settings.
+    RegistrarSecaoImpressora();
+    RegistrarSecaoBalanca();
+    RegistrarSecaoIfood();
+    RegistrarSecaoFiscal([] { return IfoodPodeEditar.load(); });
+    RegistrarSecaoMaquininhas([] { return IfoodPodeEditar.load(); });
     // "Today" of the calendar and of the seasonal pictures is the server's, like every "now".
     DefinirFonteHoje([] { return ObterHojeServidor(); });
     DefinirRelogioHoje([] { return ParaQDate(ObterHojeServidor()); });

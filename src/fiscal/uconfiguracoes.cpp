@@ -1,4 +1,4 @@
-#include "shell/uconfiguracoes.h"
+#include "fiscal/uconfiguracoes.h"
 
 #include "core/uacaosite.h"
 #include "core/uapi.h"
