@@ -12,6 +12,7 @@
 // the interface thread during its show. It gives the figures to hold the current ones against.
 #include "analytics/ucurvaabcpg.h"
 #include "analytics/uestatpg.h"
+#include "app/uplanoinicio.h"
 #include "core/uapi.h"
 #include "core/uinicializacao.h"
 #include "products/uimpressao.h"
@@ -83,6 +84,7 @@ std::unique_ptr<TFormPrincipal> CriarJanela() {
     if (ComoAntes())
         for (int indice : {pgEstat, pgCurvaAbc})
             FolhaDaPagina(*janela, indice)->DefinirPintarSoVisivel(false);
+    janela->DefinirEscolhas(ov::EscolhasJanela(true));
     janela->show();
     janela->AoEntrar();
     for (int i = 0; i < 200 && !(janela->windowHandle() && janela->windowHandle()->isExposed());

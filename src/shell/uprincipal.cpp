@@ -11,6 +11,7 @@
 #include "products/upaginaprodutos.h"
 #include "shell/uavisos.h"
 #include "shell/ucargascadastros.h"
+#include "shell/uenviosjanela.h"
 #include "shell/uinicio.h"
 #include "shell/upopatualiza.h"
 #include "shell/usidebar.h"
@@ -176,8 +177,7 @@ TFormPrincipal::TFormPrincipal(TFabricaPaginas fabrica, QRect tela, QRect areaTr
     JanelaAtiva = [this] { return isActiveWindow(); };
     AplicacaoAtiva = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     IniciarServicos = [] {
-        // Not in demo mode; the update checker not while working offline either.
-        if (EmModoDemo()) return;
+        // The update checker not while working offline.
         if (!ModoSemInternet) IniciarConferidor(ObterVersao().toStdString());
         IniciarConfComandos(LerIdAparelho());
     };
@@ -595,8 +595,8 @@ void TFormPrincipal::MostrarAviso(const QString& texto, bool erro) {
 }
 
 void TFormPrincipal::AbrirPortal(const std::string& caminho) {
-    if (EmModoDemo()) {
-        MostrarAviso(QStringLiteral("No modo de exemplo o Portal não abre o site."), false);
+    if (const std::string semEnvio = PortalSemEnvio(); !semEnvio.empty()) {
+        MostrarAviso(ParaQString(semEnvio), false);
         return;
     }
     if (RenovarSessao) RenovarSessao();
@@ -636,8 +636,8 @@ void TFormPrincipal::Sair() {
 }
 
 void TFormPrincipal::AoClicarAtualizar() {
-    if (EmModoDemo()) {
-        MostrarAviso(QStringLiteral("No modo de exemplo o Orvalis não se atualiza."), false);
+    if (const std::string semEnvio = AtualizacaoSemEnvio(); !semEnvio.empty()) {
+        MostrarAviso(ParaQString(semEnvio), false);
         return;
     }
     // The form's changes are still on screen when the swap fails: they stay unsaved then.
