@@ -22,14 +22,14 @@ std::string CaminhoMenuOpcional(const std::string& empresa) {
     return CaminhoNaPastaDados("menu-" + empresa + ".ini");
 }
 
-std::vector<std::pair<int, bool>> LerMenuOpcional(const std::string& empresa, int primeira,
-                                                  int ultima) {
+std::vector<std::pair<int, bool>> LerMenuOpcional(const std::string& empresa,
+                                                  const std::vector<int>& posicoes) {
     std::vector<std::pair<int, bool>> itens;
     if (!MenuOpcionalLembrado()) return itens;
     const std::string arquivo = CaminhoMenuOpcional(empresa);
     if (arquivo.empty()) return itens;
     const TArquivoIni ini(LerArquivoTexto(arquivo));
-    for (int posicao = primeira; posicao <= ultima; ++posicao) {
+    for (int posicao : posicoes) {
         const std::string chave = umenuopcional::ChaveItem(posicao);
         if (ini.TemChave("menu", chave))
             itens.emplace_back(posicao, ini.LerLogico("menu", chave, false));

@@ -19,10 +19,10 @@ bool MenuOpcionalLembrado();
 // server: a uuid is one, a path never).
 std::string CaminhoMenuOpcional(const std::string& empresa);
 
-// The remembered entries among positions primeira..ultima: (position, shown), in position
-// order; those never remembered are left out.
-std::vector<std::pair<int, bool>> LerMenuOpcional(const std::string& empresa, int primeira,
-                                                  int ultima);
+// The remembered entries among the given positions: (position, shown), in the order given;
+// those never remembered are left out.
+std::vector<std::pair<int, bool>> LerMenuOpcional(const std::string& empresa,
+                                                  const std::vector<int>& posicoes);
 // Remembers whether the entry at posicao shows.
 void LembrarItemMenuOpcional(const std::string& empresa, int posicao, bool mostrar);
 

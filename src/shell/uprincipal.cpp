@@ -136,6 +136,17 @@ int PosicaoMenuDaPagina(int pagina) {
     return d && d->PosicaoMenu >= 0 ? d->PosicaoMenu : pagina;
 }
 
+const std::vector<int>& PosicoesMenuOpcional() {
+    static const std::vector<int> posicoes = [] {
+        std::vector<int> p;
+        for (const TDescricaoPagina& d : TabelaPaginas())
+            if (d.Regra == TRegraPapel::Opcional && d.PosicaoMenu >= 0) p.push_back(d.PosicaoMenu);
+        std::sort(p.begin(), p.end());
+        return p;
+    }();
+    return posicoes;
+}
+
 QRect CalcularGeometriaInicial(const QRect& tela, const QRect& areaTrabalho) {
     int largura = 1340, altura = 740;
     int esquerda = tela.x() + (tela.width() - largura) / 2;
@@ -432,7 +443,7 @@ TGanchosPagina& TFormPrincipal::Ganchos(int indice) {
 }
 
 bool TFormPrincipal::PaginaVisitada(int indice) const {
-    return indice >= 0 && indice < 16 && FVisitadas[indice];
+    return indice >= 0 && indice < kQtdPaginas && FVisitadas[indice];
 }
 
 bool TFormPrincipal::FichaAlterada() const {
@@ -487,7 +498,7 @@ void TFormPrincipal::MostrarPagina(int p) {
         if (jaVisitada && descricao->RecarregaNaVolta) FPaginas[p]->Recarregar();
     }
     // 7 and 8. A page activated after its visit always finds itself visited.
-    if (p >= 0 && p < pgInicio) FVisitadas[p] = true;
+    if (p >= 0 && p != pgInicio) FVisitadas[p] = true;
     if (regras.Ativacao == TAtivacao::DepoisDaVisita) FPaginas[p]->Ativar();
     // 9 and 10.
     FPaginaAtual = p;

@@ -62,11 +62,11 @@ inline constexpr int kAlturaTopo = 56;
 inline constexpr int kAlturaRodape = 52;
 inline constexpr int kMargemTabelaFood = 440;
 
-// The optional side-menu entries (notes radar, consolidated view, reservations, Food): shown
-// only for shops that use them (as the registered status polls find), remembered per company
-// in "menu-<empresa>.ini".
-inline constexpr int kPrimeiroItemOpcional = 11;
-inline constexpr int kUltimoItemOpcional = 14;
+// The menu positions of the optional side-menu entries, in order: the page table's rows whose
+// entry their part of the program reveals (TRegraPapel::Opcional: notes radar, consolidated
+// view, reservations, Food). They show only for shops that use them (as the registered status
+// polls find) and are remembered per company, by position, in "menu-<empresa>.ini".
+const std::vector<int>& PosicoesMenuOpcional();
 // Attempts each optional-entry probe makes per run of the program.
 inline constexpr int kTentativasSonda = 4;
 // Ten minutes without input: the idle return and the automatic update.
@@ -274,8 +274,8 @@ private:
     TCargasCadastros* FCargas = nullptr;
     std::array<TPagina*, kQtdPaginas> FPaginas{};  // 0 and 16 point at the two above
     std::array<TGanchosPagina, kQtdPaginas> FGanchos;
-    TGanchosPagina FSemGanchos;  // what Ganchos answers outside the pages
-    std::array<bool, 16> FVisitadas{};
+    TGanchosPagina FSemGanchos;                  // what Ganchos answers outside the pages
+    std::array<bool, kQtdPaginas> FVisitadas{};  // never the start page
     int FPaginaAtual = 0;
     std::int32_t FTravas = 0;
     QRect FGeometriaInicial;

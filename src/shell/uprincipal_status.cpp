@@ -155,7 +155,7 @@ void TFormPrincipal::RegistrarAtividade() {
 // Another company signed in: what the probes learnt belongs to the one before.
 void TFormPrincipal::EsquecerEmpresaAnterior() {
     FSondas.clear();
-    for (int posicao = kPrimeiroItemOpcional; posicao <= kUltimoItemOpcional; ++posicao)
+    for (int posicao : PosicoesMenuOpcional())
         FMenu->DefinirOculto(posicao, true);
     for (const TSondaStatus& sonda : SondasStatus())
         if (sonda.Esquecer) sonda.Esquecer();
@@ -413,8 +413,7 @@ void TFormPrincipal::DefinirItemOpcional(int posicao, bool oculto) {
 
 void TFormPrincipal::AplicarMenuSalvo() {
     FEmpresaMenu = EmpresaId();
-    for (const auto& [posicao, mostrar] :
-         LerMenuOpcional(FEmpresaMenu, kPrimeiroItemOpcional, kUltimoItemOpcional))
+    for (const auto& [posicao, mostrar] : LerMenuOpcional(FEmpresaMenu, PosicoesMenuOpcional()))
         FMenu->DefinirOculto(posicao, !mostrar);
 }
 
