@@ -14,6 +14,7 @@
 #include "analytics/ucurvaabcpg.h"
 #include "analytics/uestatpg.h"
 #include "analytics/usondalojas.h"
+#include "app/uplanoinicio.h"
 #include "core/uapi.h"
 #include "core/uinicializacao.h"
 #include "food/usondasfood.h"
@@ -86,6 +87,7 @@ std::unique_ptr<TFormPrincipal> CriarJanela() {
     if (ComoAntes())
         for (int indice : {pgEstat, pgCurvaAbc})
             FolhaDaPagina(*janela, indice)->DefinirPintarSoVisivel(false);
+    janela->DefinirEscolhas(ov::EscolhasJanela(true));
     janela->show();
     janela->AoEntrar();
     for (int i = 0; i < 200 && !(janela->windowHandle() && janela->windowHandle()->isExposed());

@@ -112,7 +112,7 @@ void TAplicacao::PararServicos() {
     DefinirImpressoraCupom(nullptr, nullptr);
 }
 
-void TAplicacao::AbrirPrincipal() {
+void TAplicacao::AbrirPrincipal(const TEscolhasJanela& escolhas) {
     if (!JanelaPrincipal) {
         JanelaPrincipal = new TFormPrincipal();
         JanelaPrincipal->AoSair = [this](TFormPrincipal*) { Sair(); };
@@ -122,6 +122,7 @@ void TAplicacao::AbrirPrincipal() {
         };
         if (FServicosParados) JanelaPrincipal->PararServicos();
     }
+    JanelaPrincipal->DefinirEscolhas(escolhas);
     // One repaint of the whole window once it is in place, not one per control on the way.
     JanelaPrincipal->TravarDesenho();
     try {
@@ -138,7 +139,7 @@ void TAplicacao::AbrirPrincipal() {
 }
 
 void TAplicacao::AbrirDemonstracao(const TChaveDemo& chave) {
-    AbrirPrincipal();
+    AbrirPrincipal(EscolhasJanela(true));
     if (chave.ListaCategorias)
         JanelaPrincipal->DemoAbrirListaCategorias();
     else if (chave.Cena >= 0)

@@ -1,4 +1,5 @@
-// The settings client in demo mode: nothing is sent, and the settings cards show their samples.
+// The settings client in demo mode: nothing is sent, the action says so, and the settings cards
+// show their samples.
 
 #include "fiscal/uconfiguracoes.h"
 
@@ -8,6 +9,10 @@ namespace ov {
 
 bool ConfiguracoesEnviam() {
     return !EmModoDemo();
+}
+
+std::string ConfiguracoesSemEnvio() {
+    return EmModoDemo() ? std::string(kDemoConfiguracoes) : std::string();
 }
 
 }  // namespace ov

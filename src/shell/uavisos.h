@@ -60,6 +60,9 @@ bool LerRespostaAvisos(std::string_view corpo, TAvisos& avisos);
 
 // The five notices of the demo.
 TAvisos AvisosDemo();
+// In demo mode: true, with the demo's notices in avisos (the list is never fetched then);
+// otherwise false and avisos untouched.
+bool AvisosDeExemplo(TAvisos& avisos);
 
 // The colour of a notice's "cor" and the icon paths of a "chave" and a button's "destino".
 QColor CorDoAviso(const std::string& cor);
@@ -191,7 +194,8 @@ public:
     // Closes the drawer and hands the notice's destination to AoAbrirDestino.
     void AbrirDestino(int indice);
 
-    // Starts a fetch unless in demo mode, offline, without a company or while one runs.
+    // Starts a fetch unless the list is the demo's, offline, without a company or while one
+    // runs.
     void IniciarBusca();
     // The 1-second tick: takes a finished fetch, or starts one when due.
     void AoTimer();
@@ -203,7 +207,8 @@ private:
     // The company of the list shown (or being fetched); empty = none yet.
     std::string FEmpresaLista;
     bool FSinoPosicionado = false;
-    TFioAvisos FFio;  // last: joined before the fields above go
+    bool FListaDeExemplo = false;  // the demo's list, loaded at creation
+    TFioAvisos FFio;               // last: joined before the fields above go
 };
 
 }  // namespace ov

@@ -2,6 +2,7 @@
 
 #include "core/ulogin.h"
 #include "widgets/ubarrajanela.h"
+#include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
