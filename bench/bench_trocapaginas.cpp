@@ -3,7 +3,8 @@
 // table: its first show (a fresh window, each page not visited yet), a later show (coming from
 // the start page after a first visit) and a click on the page already shown. Every figure is
 // also given as a multiple of the start page's own show measured at the start of the same run
-// ("xInicio"); the aim is the slowest page within 3 times the start page.
+// ("xInicio"); the aim is the slowest page within 3 times the start page. The window runs the
+// status polls the program registers at start-up.
 //
 // OV_BENCH_COMO_ANTES=1 puts back, in the same program, the work the switches did before the
 // statistics and ABC sheets kept one screen and the settings page read the printers on a
@@ -12,8 +13,11 @@
 // the interface thread during its show. It gives the figures to hold the current ones against.
 #include "analytics/ucurvaabcpg.h"
 #include "analytics/uestatpg.h"
+#include "analytics/usondalojas.h"
+#include "app/uplanoinicio.h"
 #include "core/uapi.h"
 #include "core/uinicializacao.h"
+#include "food/usondasfood.h"
 #include "products/uimpressao.h"
 #include "shell/uprincipal.h"
 
@@ -83,6 +87,7 @@ std::unique_ptr<TFormPrincipal> CriarJanela() {
     if (ComoAntes())
         for (int indice : {pgEstat, pgCurvaAbc})
             FolhaDaPagina(*janela, indice)->DefinirPintarSoVisivel(false);
+    janela->DefinirEscolhas(ov::EscolhasJanela(true));
     janela->show();
     janela->AoEntrar();
     for (int i = 0; i < 200 && !(janela->windowHandle() && janela->windowHandle()->isExposed());
@@ -237,6 +242,10 @@ int main(int argc, char** argv) {
     ov::DefinirModoDemo(true);
     ov::DefinirEmpresaNome(ov::kEmpresaNomeDemo);
     ov::DefinirPapelUsuario("dono");
+    // The status polls the program registers at start-up, so that the window runs what it
+    // runs for a user.
+    ov::RegistrarSondaLojas();
+    ov::RegistrarSondasFood();
     bench_trocapaginas::Registrar();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

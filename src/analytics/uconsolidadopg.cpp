@@ -318,6 +318,20 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
+    CriarCabecalho();
+    CriarListas();
+    Painel = new TPainelLateral(this, kLarguraPainelConsol);
+    Painel->AoMudar = [this](TPainelLateral*) { Reajustar(); };
+    CriarVistaCaixas();
+    CriarVistaHistorico();
+    VistaCaixas->hide();
+    VistaHistorico->hide();
+
+    PintarChips();
+}
+
+// Title and status, the period bar, the error line and the three cards.
+void TPaginaConsolidado::CriarCabecalho() {
     Cabecalho = NovoPainelConsol(this, paleta::Branco);
     Cabecalho->setGeometry(0, 0, 1000, kAlturaCabecalhoConsol);
     RotuloTitulo = CriarRotuloConsolidado(Cabecalho, 32, 22, 300, 26, true, Qt::black);
@@ -354,7 +368,11 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
         LegendasCartao[i] = Faixa->Legenda(static_cast<int>(i));
         ValoresCartao[i] = Faixa->Valor(static_cast<int>(i));
     }
+}
 
+// "Vendas por loja" and "Comparativo por loja": titles, hints and the two lists, each opening
+// its view of the drawer.
+void TPaginaConsolidado::CriarListas() {
     TituloLojas = CriarRotuloConsolidado(this, 32, 230, 300, 16, true, Qt::black);
     TituloLojas->setText(QStringLiteral("Vendas por loja"));
     DicaLojas = CriarRotuloConsolidado(this, 32, 252, 300, 13, false, CorRGB(paleta::TextoLegenda));
@@ -389,10 +407,10 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
         if (l->ItemIndex() >= 0 && (!Painel->EstaAberto() || !VistaCaixas->isHidden()))
             AbrirHistoricoLoja(l->ItemIndex());
     };
+}
 
-    Painel = new TPainelLateral(this, kLarguraPainelConsol);
-    Painel->AoMudar = [this](TPainelLateral*) { Reajustar(); };
-
+// The drawer's view of one store's registers: the summary card and the list of registers.
+void TPaginaConsolidado::CriarVistaCaixas() {
     VistaCaixas = NovoPainelConsol(Painel->Corpo, paleta::FundoAzul);
     CartaoCaixas = NovoPainelConsol(VistaCaixas, paleta::AzulPalido);
     CartaoCaixas->setGeometry(24, 16, 412, 126);
@@ -406,7 +424,10 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
                                                 {"Vendido", 90, TAlinhamento::Direita},
                                                 {"Quebra", 74, TAlinhamento::Direita}});
     ListaCaixas->setGeometry(24, 178, 412, 300);
+}
 
+// The drawer's view of one store's months: the summary, the chart and the month list.
+void TPaginaConsolidado::CriarVistaHistorico() {
     VistaHistorico = NovoPainelConsol(Painel->Corpo, paleta::FundoAzul);
     CartaoHistorico = NovoPainelConsol(VistaHistorico, paleta::AzulPalido);
     CartaoHistorico->setGeometry(24, 16, 412, 58);
@@ -423,10 +444,6 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
                                                   {"Variação", 72, TAlinhamento::Direita},
                                                   {"Situação", 120, TAlinhamento::Direita}});
     ListaMeses->setGeometry(24, 322, 412, 200);
-    VistaCaixas->hide();
-    VistaHistorico->hide();
-
-    PintarChips();
 }
 
 void TPaginaConsolidado::resizeEvent(QResizeEvent* evento) {

@@ -182,6 +182,11 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    // The constructor's parts, in the order the widgets stack.
+    void CriarCabecalho();
+    void CriarListas();
+    void CriarVistaCaixas();
+    void CriarVistaHistorico();
     void PintarChips();
     void AjustarValores();
     void PreencherListas(double& vendas, int64_t& pedidos);

@@ -273,27 +273,18 @@ void TFolhaCurvaAbc::DesenharConteudo(QPainter& p, int largura, int& altura) {
     FEsquerdaTitulo = L;
     y += 80;
     UsarFonte(p, 14, 0, CorRGB(kTextoSecundarioAbc));
-
     if (!carregado) {
-        if (!erro.empty()) {
-            UsarFonte(p, 14, 1, CorRGB(kVermelhoAbc));
-            const QString t = ParaQString(erro);
-            const int h = MedirAlturaTextoQuebrado(p, t, s);
-            EscreverTextoQuebrado(p, {L, y, L + s, y + h}, t, false);
-            y += h + 14;
-            const TRetangulo r{L, y, L + 160, y + 40};
-            DesenharPilulaComBorda(p, r, QStringLiteral("Tentar de novo"), CorRGB(paleta::Azul),
-                                   CorRGB(paleta::Branco), CorFundo(), 14, clNone);
-            AdicionarAlvo(r, kAlvoTentar);
-            altura = r.Baixo + 32;
-        } else {
-            EscreverTextoEsquerda(p, L, y, QStringLiteral("Carregando…"));
-            altura = y + 24 + 32;
-        }
+        altura = DesenharCarregandoOuErro(*this, p, L, s, y, erro, kAlvoTentar);
         return;
     }
+    DesenharCartoesAbc(p, L, s, y);
+    DesenharClasseA(p, L, s, y);
+    DesenharClassesBC(p, L, s, y);
+    DesenharNotaAbc(p, L, s, y);
+    altura = y + 40;
+}
 
-    // Figure cards.
+void TFolhaCurvaAbc::DesenharCartoesAbc(QPainter& p, int L, int s, int& y) {
     const int cw = (s - 24) / 3;
     const QString legendas[3] = {QStringLiteral("Seguram 80% das suas vendas"),
                                  QStringLiteral("Não venderam nada no período"),
@@ -320,68 +311,69 @@ void TFolhaCurvaAbc::DesenharConteudo(QPainter& p, int largura, int& altura) {
         EscreverTextoEsquerda(p, esq + 18, y + 76, CortarTexto(p, notas[i], dir - esq - 30));
     }
     y += 120;
+}
 
-    // Class A: the card is as tall as the list, so the list is measured before it is drawn.
-    {
-        const int T = y;
-        int fim = T + 68;
+void TFolhaCurvaAbc::DesenharClasseA(QPainter& p, int L, int s, int& y) {
+    // The card is as tall as the list, so the list is measured before it is drawn.
+    const int T = y;
+    int fim = T + 68;
+    if (!MedindoFolha) {
+        {
+            TMedicaoFolha medicao;
+            DesenharListaAbc(p, L, s, fim, FIndicesA, static_cast<int>(FIndicesA.size()));
+        }
+        DesenharCaixaArredondada(p, {L, T, L + s, fim + 8}, 16, CorRGB(paleta::Branco), CorFundo(),
+                                 clNone, 0);
+    }
+    UsarFonte(p, 14, 2, CorRGB(kTextoForteAbc));
+    const QString titulo = QStringLiteral("Classe A — os que seguram a loja ");
+    EscreverTextoEsquerda(p, L + 16, T + 16, titulo);
+    const int depois = L + 16 + LarguraTextoAbc(p, titulo);
+    UsarFonte(p, 14, 1, CorRGB(kTextoSecundarioAbc));
+    EscreverTextoEsquerda(p, depois, T + 16,
+                          QStringLiteral("(") + ParaQString(curva.periodo) + QStringLiteral(")"));
+    UsarFonte(p, 12, 0, CorRGB(kTextoSecundarioAbc));
+    EscreverTextoEsquerda(p, L + 16, T + 40,
+                          QStringLiteral("Estes não podem faltar. Somados, fazem 80% do que a "
+                                         "loja vendeu no período."));
+    int yy = T + 68;
+    DesenharListaAbc(p, L, s, yy, FIndicesA, static_cast<int>(FIndicesA.size()));
+    y = yy + 24;
+}
+
+void TFolhaCurvaAbc::DesenharClassesBC(QPainter& p, int L, int s, int& y) {
+    // Collapsed to its band unless opened.
+    const int T = y;
+    if (mostrarBC) {
+        int fim = T + 50;
         if (!MedindoFolha) {
             {
                 TMedicaoFolha medicao;
-                DesenharListaAbc(p, L, s, fim, FIndicesA, static_cast<int>(FIndicesA.size()));
+                DesenharListaAbc(p, L, s, fim, FIndicesBC, kMaxLinhasBC);
             }
             DesenharCaixaArredondada(p, {L, T, L + s, fim + 8}, 16, CorRGB(paleta::Branco),
                                      CorFundo(), clNone, 0);
         }
-        UsarFonte(p, 14, 2, CorRGB(kTextoForteAbc));
-        const QString titulo = QStringLiteral("Classe A — os que seguram a loja ");
-        EscreverTextoEsquerda(p, L + 16, T + 16, titulo);
-        const int depois = L + 16 + LarguraTextoAbc(p, titulo);
-        UsarFonte(p, 14, 1, CorRGB(kTextoSecundarioAbc));
-        EscreverTextoEsquerda(
-            p, depois, T + 16,
-            QStringLiteral("(") + ParaQString(curva.periodo) + QStringLiteral(")"));
-        UsarFonte(p, 12, 0, CorRGB(kTextoSecundarioAbc));
-        EscreverTextoEsquerda(p, L + 16, T + 40,
-                              QStringLiteral("Estes não podem faltar. Somados, fazem 80% do que a "
-                                             "loja vendeu no período."));
-        int yy = T + 68;
-        DesenharListaAbc(p, L, s, yy, FIndicesA, static_cast<int>(FIndicesA.size()));
-        y = yy + 24;
+        int yy = T + 50;
+        DesenharListaAbc(p, L, s, yy, FIndicesBC, kMaxLinhasBC);
+        y = yy + 8;
+    } else {
+        DesenharCaixaArredondada(p, {L, T, L + s, T + 50}, 16, CorRGB(paleta::Branco), CorFundo(),
+                                 clNone, 0);
+        y = T + 50;
     }
+    UsarFonte(p, 14, 2, CorRGB(kTextoForteAbc));
+    EscreverTextoEsquerda(p, L + 16, TopoCentrado(p, T, 50),
+                          QStringLiteral("Classes B e C — ") +
+                              ParaQString(FormatarInteiro(FContagem.ClassesBC)) +
+                              QStringLiteral(" produtos"));
+    UsarFonte(p, 13, 0, CorRGB(kTextoSecundarioAbc));
+    EscreverTextoDireita(p, L + s - 16, TopoCentrado(p, T, 50),
+                         mostrarBC ? QStringLiteral("esconder") : QStringLiteral("ver"));
+    AdicionarAlvo({L, T, L + s, T + 50}, kAlvoClassesBC);
+}
 
-    // Classes B and C, collapsed to their band unless opened.
-    {
-        const int T = y;
-        if (mostrarBC) {
-            int fim = T + 50;
-            if (!MedindoFolha) {
-                {
-                    TMedicaoFolha medicao;
-                    DesenharListaAbc(p, L, s, fim, FIndicesBC, kMaxLinhasBC);
-                }
-                DesenharCaixaArredondada(p, {L, T, L + s, fim + 8}, 16, CorRGB(paleta::Branco),
-                                         CorFundo(), clNone, 0);
-            }
-            int yy = T + 50;
-            DesenharListaAbc(p, L, s, yy, FIndicesBC, kMaxLinhasBC);
-            y = yy + 8;
-        } else {
-            DesenharCaixaArredondada(p, {L, T, L + s, T + 50}, 16, CorRGB(paleta::Branco),
-                                     CorFundo(), clNone, 0);
-            y = T + 50;
-        }
-        UsarFonte(p, 14, 2, CorRGB(kTextoForteAbc));
-        EscreverTextoEsquerda(p, L + 16, TopoCentrado(p, T, 50),
-                              QStringLiteral("Classes B e C — ") +
-                                  ParaQString(FormatarInteiro(FContagem.ClassesBC)) +
-                                  QStringLiteral(" produtos"));
-        UsarFonte(p, 13, 0, CorRGB(kTextoSecundarioAbc));
-        EscreverTextoDireita(p, L + s - 16, TopoCentrado(p, T, 50),
-                             mostrarBC ? QStringLiteral("esconder") : QStringLiteral("ver"));
-        AdicionarAlvo({L, T, L + s, T + 50}, kAlvoClassesBC);
-    }
-
+void TFolhaCurvaAbc::DesenharNotaAbc(QPainter& p, int L, int s, int& y) {
     y += 16;
     UsarFonte(p, 12, 0, CorRGB(kTextoSecundarioAbc));
     const QString nota = QStringLiteral(
@@ -390,7 +382,6 @@ void TFolhaCurvaAbc::DesenharConteudo(QPainter& p, int largura, int& altura) {
     const int h = MedirAlturaTextoQuebrado(p, nota, s);
     EscreverTextoQuebrado(p, {L, y, L + s, y + h}, nota, false);
     y += h;
-    altura = y + 40;
 }
 
 // ---- the page ----

@@ -90,6 +90,11 @@ private:
     void DesenharListaAbc(QPainter& p, int x, int largura, int& y, const std::vector<int>& linhas,
                           int maxLinhas);
     void DesenharIconeAbc(QPainter& p, int x, int y);
+    // The sections of a loaded curve, from y down (x and largura: the content column).
+    void DesenharCartoesAbc(QPainter& p, int x, int largura, int& y);
+    void DesenharClasseA(QPainter& p, int x, int largura, int& y);
+    void DesenharClassesBC(QPainter& p, int x, int largura, int& y);
+    void DesenharNotaAbc(QPainter& p, int x, int largura, int& y);
 
     TContagemAbc FContagem;
     std::vector<int> FIndicesA;

@@ -31,6 +31,8 @@ constexpr unsigned kTextoSecundario = 0x46534B;
 constexpr unsigned kBorda = 0xCDD4CD;
 constexpr unsigned kVermelho = paleta::VermelhoForte;
 constexpr unsigned kVerde = paleta::VerdeForte;
+// The click target of "Tentar de novo" after a failed first load.
+constexpr int kAlvoTentarEstat = 300;
 
 int AlturaLinhaEstat(QPainter& p) {
     return QFontMetrics(p.font()).height();
@@ -581,7 +583,8 @@ void TFolhaEstat::DesenharConteudo(QPainter& p, int largura, int& altura) {
     retanguloProduto = {};
     DesenharTitulo(area.Esquerda, y);
     if (!carregado) {
-        altura = DesenharSemDados(p, area.Esquerda, area.Largura, y);
+        altura = DesenharCarregandoOuErro(*this, p, area.Esquerda, area.Largura, y, erro,
+                                          kAlvoTentarEstat);
         return;
     }
     DesenharResumo(p, area.Esquerda, area.Largura, y);
@@ -598,24 +601,6 @@ void TFolhaEstat::DesenharTitulo(int x, int& y) {
     FTopoTitulo = y;
     FEsquerdaTitulo = x;
     y += 80;
-}
-
-int TFolhaEstat::DesenharSemDados(QPainter& p, int x, int w, int y) {
-    if (erro.empty()) {
-        UsarFonte(p, 14, 0, CorRGB(kTextoSecundario));
-        EscreverTextoEsquerda(p, x, y, QStringLiteral("Carregando…"));
-        return y + 24 + 32;
-    }
-    UsarFonte(p, 14, 1, CorRGB(kVermelho));
-    const QString t = ParaQString(erro);
-    const int h = MedirAlturaTextoQuebrado(p, t, w);
-    EscreverTextoQuebrado(p, {x, y, x + w, y + h}, t, false);
-    y += h + 14;
-    const TRetangulo r{x, y, x + 160, y + 40};
-    DesenharPilulaComBorda(p, r, QStringLiteral("Tentar de novo"), CorRGB(paleta::Azul),
-                           CorRGB(paleta::Branco), CorFundo(), 14, clNone);
-    AdicionarAlvo(r, 300);
-    return r.Baixo + 32;
 }
 
 void TFolhaEstat::DesenharResumo(QPainter& p, int x, int w, int& y) {
@@ -799,6 +784,14 @@ void TFolhaEstat::DesenharComissoes(QPainter& c, int x, int w, int& y) {
 }
 
 void TFolhaEstat::DesenharFormas(QPainter& p, int x, int& y, int w) {
+    DesenharCabecalhoFormas(p, x, y, w);
+    DesenharErroBloco(p, x, y, w, erroFormas);
+    if (!DesenharListaFormas(p, x, y, w)) return;
+    if (formaSelecionada < 0 || formaSelecionada >= static_cast<int>(formas.formas.size())) return;
+    DesenharDiasForma(p, x, y, w);
+}
+
+void TFolhaEstat::DesenharCabecalhoFormas(QPainter& p, int x, int& y, int w) {
     UsarFonte(p, 16, 2, CorRGB(kTextoForte));
     EscreverTextoEsquerda(p, x, y, QStringLiteral("Formas de pagamento"));
     UsarFonte(p, 12, 0, CorRGB(kTextoSecundario));
@@ -816,13 +809,18 @@ void TFolhaEstat::DesenharFormas(QPainter& p, int x, int& y, int w) {
     DesenharBotaoSeta(p, ant, true, false);
     AdicionarAlvo(ant, 210);
     y += 62;
-    if (!erroFormas.empty()) {
-        UsarFonte(p, 13, 0, CorRGB(kVermelho));
-        const QString t = ParaQString(erroFormas);
-        const int h = MedirAlturaTextoQuebrado(p, t, w);
-        EscreverTextoQuebrado(p, {x, y, x + w, y + h}, t, false);
-        y += h + 8;
-    }
+}
+
+void TFolhaEstat::DesenharErroBloco(QPainter& p, int x, int& y, int w, const std::string& texto) {
+    if (texto.empty()) return;
+    UsarFonte(p, 13, 0, CorRGB(kVermelho));
+    const QString t = ParaQString(texto);
+    const int h = MedirAlturaTextoQuebrado(p, t, w);
+    EscreverTextoQuebrado(p, {x, y, x + w, y + h}, t, false);
+    y += h + 8;
+}
+
+bool TFolhaEstat::DesenharListaFormas(QPainter& p, int x, int& y, int w) {
     UsarFonte(p, 11, 1, CorRGB(kTextoSecundario));
     EscreverTextoEsquerda(p, x + 12, y + 6, QStringLiteral("FORMA"));
     EscreverTextoDireita(p, x + w - 200, y + 6, QStringLiteral("VENDAS"));
@@ -834,7 +832,7 @@ void TFolhaEstat::DesenharFormas(QPainter& p, int x, int& y, int w) {
                             formasCarregadas ? QStringLiteral("Nenhuma venda nesse mês.")
                                              : QStringLiteral("Carregando…"));
         y += 56;
-        return;
+        return false;
     }
     int somaQtd = 0;
     for (std::size_t i = 0; i < formas.formas.size(); ++i) {
@@ -867,7 +865,10 @@ void TFolhaEstat::DesenharFormas(QPainter& p, int x, int& y, int w) {
     UsarFonte(p, 15, 2, CorDestaque());
     EscreverTextoDireita(p, x + w - 12, y + (44 - AlturaLinhaEstat(p)) / 2, Dinheiro(formas.total));
     y += 44;
-    if (formaSelecionada < 0 || formaSelecionada >= static_cast<int>(formas.formas.size())) return;
+    return true;
+}
+
+void TFolhaEstat::DesenharDiasForma(QPainter& p, int x, int& y, int w) {
     y += 14;
     UsarFonte(p, 13, 2, CorRGB(kTextoForte));
     EscreverTextoEsquerda(p, x, y,
@@ -905,13 +906,24 @@ void TFolhaEstat::DesenharFormas(QPainter& p, int x, int& y, int w) {
 }
 
 void TFolhaEstat::DesenharMovimento(QPainter& p, int x, int& y, int w) {
+    const TDateTime hoje = SoData(ObterHojeServidor());
+    const TDateTime dia = SoData(diaMovimento);
+    DesenharCabecalhoMovimento(p, x, y, w, dia, hoje);
+    // The notice speaks of the record only when a load said so (a failed load says nothing).
+    if (movimentoCarregado && erroMovimento.empty() && !movimento.entradaLigada)
+        DesenharAvisoEntrada(p, x, y, w);
+    DesenharErroBloco(p, x, y, w, erroMovimento);
+    if (!movimento.linhas.empty()) DesenharTotaisMovimento(p, x, y, w, RotuloDiaMov(dia, hoje));
+    DesenharLinhasMovimento(p, x, y, w);
+}
+
+void TFolhaEstat::DesenharCabecalhoMovimento(QPainter& p, int x, int& y, int w, TDateTime dia,
+                                             TDateTime hoje) {
     UsarFonte(p, 16, 2, CorRGB(kTextoForte));
     EscreverTextoEsquerda(p, x, y, QStringLiteral("Entrada e saída do dia"));
     UsarFonte(p, 12, 0, CorRGB(kTextoSecundario));
     EscreverTextoEsquerda(
         p, x, y + 26, QStringLiteral("Quanto entrou e saiu de cada produto — e quanto ainda tem."));
-    const TDateTime hoje = SoData(ObterHojeServidor());
-    const TDateTime dia = SoData(diaMovimento);
     const TRetangulo prox{x + w - 36, y + 2, x + w, y + 38};
     const bool semProximo = !(dia < hoje);
     DesenharBotaoSeta(p, prox, false, semProximo);
@@ -920,27 +932,7 @@ void TFolhaEstat::DesenharMovimento(QPainter& p, int x, int& y, int w) {
     const QString data = ParaQString(FormatarDataHora(dia, "dd/mm/yyyy"));
     const int tw = LarguraTextoEstat(p, data);
     const TRetangulo pilula{prox.Esquerda - 6 - (tw + 50), y + 2, prox.Esquerda - 6, y + 38};
-    DesenharCaixaArredondada(p, pilula, 18, CorRGB(paleta::AzulPalido), CorRGB(paleta::Branco),
-                             clNone, 0);
-    UsarFonte(p, 14, 0, CorRGB(kTextoForte));
-    EscreverTextoEsquerda(p, pilula.Esquerda + 14, pilula.Topo + (36 - AlturaLinhaEstat(p)) / 2,
-                          data);
-    if (!MedindoFolha) {
-        const TRetangulo ic{pilula.Direita - 30, pilula.Topo + 9, pilula.Direita - 12,
-                            pilula.Topo + 27};
-        auto sup = CriarSuperficie4x(ic, CorRGB(paleta::AzulPalido));
-        QPainter& c = sup->Canvas();
-        c.setRenderHint(QPainter::Antialiasing);
-        c.setPen(QPen(CorRGB(paleta::Azul), 2));
-        c.setBrush(Qt::NoBrush);
-        c.drawRoundedRect(QRect(ic.Esquerda + 1, ic.Topo + 3, ic.Largura() - 2, ic.Altura() - 4), 4,
-                          4);
-        c.drawLine(ic.Esquerda + 1, ic.Topo + 7, ic.Direita - 1, ic.Topo + 7);
-        c.drawLine(ic.Esquerda + 5, ic.Topo + 1, ic.Esquerda + 5, ic.Topo + 4);
-        c.drawLine(ic.Direita - 5, ic.Topo + 1, ic.Direita - 5, ic.Topo + 4);
-        AplicarSuperficie4x(std::move(sup), p, ic);
-        retanguloData = pilula;
-    }
+    DesenharPilulaData(p, pilula, data);
     AdicionarAlvo(pilula, 202);
     UsarFonte(p, 13, 2, CorRGB(paleta::Azul));
     const int th = LarguraTextoEstat(p, QStringLiteral("Hoje"));
@@ -954,55 +946,75 @@ void TFolhaEstat::DesenharMovimento(QPainter& p, int x, int& y, int w) {
     DesenharBotaoSeta(p, ant, true, false);
     AdicionarAlvo(ant, 200);
     y += 62;
-    // The notice speaks of the record only when a load said so (a failed load says nothing).
-    if (movimentoCarregado && erroMovimento.empty() && !movimento.entradaLigada) {
-        UsarFonte(p, 12, 0, CorRGB(kVermelho));
-        const QString t = QStringLiteral(
-            "O registro de entrada ainda não está ativo — por enquanto aparece só o que saiu.");
-        const int h = MedirAlturaTextoQuebrado(p, t, w - 24);
-        DesenharCaixaArredondada(p, {x, y, x + w, y + h + 16}, 10, CorRGB(0xFDECEC),
-                                 CorRGB(paleta::Branco), clNone, 0);
-        UsarFonte(p, 12, 0, CorRGB(kVermelho));
-        EscreverTextoQuebrado(p, {x + 12, y + 8, x + w - 12, y + 8 + h}, t, false);
-        y += h + 28;
+}
+
+void TFolhaEstat::DesenharPilulaData(QPainter& p, const TRetangulo& pilula, const QString& data) {
+    DesenharCaixaArredondada(p, pilula, 18, CorRGB(paleta::AzulPalido), CorRGB(paleta::Branco),
+                             clNone, 0);
+    UsarFonte(p, 14, 0, CorRGB(kTextoForte));
+    EscreverTextoEsquerda(p, pilula.Esquerda + 14, pilula.Topo + (36 - AlturaLinhaEstat(p)) / 2,
+                          data);
+    if (MedindoFolha) return;
+    // The calendar icon, drawn at four times the size for its thin lines.
+    const TRetangulo ic{pilula.Direita - 30, pilula.Topo + 9, pilula.Direita - 12,
+                        pilula.Topo + 27};
+    auto sup = CriarSuperficie4x(ic, CorRGB(paleta::AzulPalido));
+    QPainter& c = sup->Canvas();
+    c.setRenderHint(QPainter::Antialiasing);
+    c.setPen(QPen(CorRGB(paleta::Azul), 2));
+    c.setBrush(Qt::NoBrush);
+    c.drawRoundedRect(QRect(ic.Esquerda + 1, ic.Topo + 3, ic.Largura() - 2, ic.Altura() - 4), 4, 4);
+    c.drawLine(ic.Esquerda + 1, ic.Topo + 7, ic.Direita - 1, ic.Topo + 7);
+    c.drawLine(ic.Esquerda + 5, ic.Topo + 1, ic.Esquerda + 5, ic.Topo + 4);
+    c.drawLine(ic.Direita - 5, ic.Topo + 1, ic.Direita - 5, ic.Topo + 4);
+    AplicarSuperficie4x(std::move(sup), p, ic);
+    retanguloData = pilula;
+}
+
+void TFolhaEstat::DesenharAvisoEntrada(QPainter& p, int x, int& y, int w) {
+    UsarFonte(p, 12, 0, CorRGB(kVermelho));
+    const QString t = QStringLiteral(
+        "O registro de entrada ainda não está ativo — por enquanto aparece só o que saiu.");
+    const int h = MedirAlturaTextoQuebrado(p, t, w - 24);
+    DesenharCaixaArredondada(p, {x, y, x + w, y + h + 16}, 10, CorRGB(0xFDECEC),
+                             CorRGB(paleta::Branco), clNone, 0);
+    UsarFonte(p, 12, 0, CorRGB(kVermelho));
+    EscreverTextoQuebrado(p, {x + 12, y + 8, x + w - 12, y + 8 + h}, t, false);
+    y += h + 28;
+}
+
+void TFolhaEstat::DesenharTotaisMovimento(QPainter& p, int x, int& y, int w,
+                                          const QString& rotulo) {
+    double entrou = 0;
+    double saiu = 0;
+    for (const auto& l : movimento.linhas) {
+        entrou += l.entrou;
+        saiu += l.saiu;
     }
-    if (!erroMovimento.empty()) {
-        UsarFonte(p, 13, 0, CorRGB(kVermelho));
-        const QString t = ParaQString(erroMovimento);
-        const int h = MedirAlturaTextoQuebrado(p, t, w);
-        EscreverTextoQuebrado(p, {x, y, x + w, y + h}, t, false);
-        y += h + 8;
-    }
+    entrou = std::round(entrou * 1000) / 1000;
+    saiu = std::round(saiu * 1000) / 1000;
+    const int bw = (w - 8) / 2;
+    const TRetangulo e{x, y, x + bw, y + 56};
+    const TRetangulo s{x + w - bw, y, x + w, y + 56};
+    DesenharCaixaArredondada(p, e, 12, CorRGB(paleta::FundoVerde), CorRGB(paleta::Branco), clNone,
+                             0);
+    DesenharCaixaArredondada(p, s, 12, CorRGB(paleta::AzulPalido), CorRGB(paleta::Branco), clNone,
+                             0);
+    UsarFonte(p, 11, 1, CorRGB(kTextoSecundario));
+    EscreverTextoCentro(p, (e.Esquerda + e.Direita) / 2, y + 8,
+                        (QStringLiteral("Entrou ") + rotulo).toUpper());
+    EscreverTextoCentro(p, (s.Esquerda + s.Direita) / 2, y + 8, QStringLiteral("SAIU"));
+    UsarFonte(p, 17, 2, CorRGB(kVerde));
+    EscreverTextoCentro(p, (e.Esquerda + e.Direita) / 2, y + 26,
+                        ParaQString(FormatarQuantidadeMov(entrou)));
+    UsarFonte(p, 17, 2, CorRGB(kTextoForte));
+    EscreverTextoCentro(p, (s.Esquerda + s.Direita) / 2, y + 26,
+                        ParaQString(FormatarQuantidadeMov(saiu)));
+    y += 68;
+}
+
+void TFolhaEstat::DesenharLinhasMovimento(QPainter& p, int x, int& y, int w) {
     const auto& linhas = movimento.linhas;
-    if (!linhas.empty()) {
-        double entrou = 0;
-        double saiu = 0;
-        for (const auto& l : linhas) {
-            entrou += l.entrou;
-            saiu += l.saiu;
-        }
-        entrou = std::round(entrou * 1000) / 1000;
-        saiu = std::round(saiu * 1000) / 1000;
-        const int bw = (w - 8) / 2;
-        const QString rotulo = RotuloDiaMov(dia, hoje);
-        const TRetangulo e{x, y, x + bw, y + 56};
-        const TRetangulo s{x + w - bw, y, x + w, y + 56};
-        DesenharCaixaArredondada(p, e, 12, CorRGB(paleta::FundoVerde), CorRGB(paleta::Branco),
-                                 clNone, 0);
-        DesenharCaixaArredondada(p, s, 12, CorRGB(paleta::AzulPalido), CorRGB(paleta::Branco),
-                                 clNone, 0);
-        UsarFonte(p, 11, 1, CorRGB(kTextoSecundario));
-        EscreverTextoCentro(p, (e.Esquerda + e.Direita) / 2, y + 8,
-                            (QStringLiteral("Entrou ") + rotulo).toUpper());
-        EscreverTextoCentro(p, (s.Esquerda + s.Direita) / 2, y + 8, QStringLiteral("SAIU"));
-        UsarFonte(p, 17, 2, CorRGB(kVerde));
-        EscreverTextoCentro(p, (e.Esquerda + e.Direita) / 2, y + 26,
-                            ParaQString(FormatarQuantidadeMov(entrou)));
-        UsarFonte(p, 17, 2, CorRGB(kTextoForte));
-        EscreverTextoCentro(p, (s.Esquerda + s.Direita) / 2, y + 26,
-                            ParaQString(FormatarQuantidadeMov(saiu)));
-        y += 68;
-    }
     UsarFonte(p, 11, 1, CorRGB(kTextoSecundario));
     EscreverTextoEsquerda(p, x, y + 6, QStringLiteral("PRODUTO"));
     EscreverTextoDireita(p, x + w - 230, y + 6, QStringLiteral("ENTROU"));
@@ -1255,7 +1267,7 @@ void TFolhaEstat::AoClicarAlvo(int id) {
             CarregarFormas();
         }
         return;
-    } else if (id == 300) {
+    } else if (id == kAlvoTentarEstat) {
         Carregar();
         return;
     } else if (id >= 400 && id <= 499) {

@@ -184,9 +184,21 @@ private:
     void AoEscolherProduto();
     // The room of the header (title and subtitle) at the top of the content.
     void DesenharTitulo(int x, int& y);
-    // Before the first good load: "Carregando…", or the failure with "Tentar de novo"; the
-    // content's height.
-    int DesenharSemDados(QPainter& p, int x, int w, int y);
+    // The parts of the takings block: the title with the month's arrows, the forms with their
+    // total (false when there is none to list) and the chosen form's days.
+    void DesenharCabecalhoFormas(QPainter& p, int x, int& y, int w);
+    bool DesenharListaFormas(QPainter& p, int x, int& y, int w);
+    void DesenharDiasForma(QPainter& p, int x, int& y, int w);
+    // The parts of the movement block: the title with the day's pills, the notice that the
+    // incoming record is off, the day's totals and the products' rows.
+    void DesenharCabecalhoMovimento(QPainter& p, int x, int& y, int w, TDateTime dia,
+                                    TDateTime hoje);
+    void DesenharPilulaData(QPainter& p, const TRetangulo& pilula, const QString& data);
+    void DesenharAvisoEntrada(QPainter& p, int x, int& y, int w);
+    void DesenharTotaisMovimento(QPainter& p, int x, int& y, int w, const QString& rotuloDia);
+    void DesenharLinhasMovimento(QPainter& p, int x, int& y, int w);
+    // A block's failed load, wrapped in red (nothing when texto is empty).
+    void DesenharErroBloco(QPainter& p, int x, int& y, int w, const std::string& texto);
     // The day's and month's figure cards, then the takings and movement blocks.
     void DesenharResumo(QPainter& p, int x, int w, int& y);
     void DesenharBlocoCartao(QPainter& p, int esquerda, int largura, int& y, bool formasBloco);

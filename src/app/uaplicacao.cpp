@@ -12,12 +12,18 @@
 #include "core/uinicializacao.h"
 #include "core/uprod.h"
 #include "core/usessaolocal.h"
+#include "fiscal/uconfigfiscal.h"
 #include "fiscal/ufiscal.h"
+#include "food/uconfigifood.h"
+#include "food/uifood.h"
 #include "food/usondasfood.h"
 #include "products/ubalancaenv.h"
+#include "products/uconfigbalanca.h"
+#include "products/uconfigimpressora.h"
 #include "products/uetiqcel.h"
 #include "products/uimpressao.h"
 #include "sales/ucadastropg.h"
+#include "sales/uconfigmaquininhas.h"
 #include "shell/ulogincad.h"
 #include "shell/uprincipal.h"
 #include "widgets/ubarrajanela.h"
@@ -42,6 +48,13 @@ TAplicacao::TAplicacao() {
     // The status polls of the optional menu entries belong to their subsystems.
     RegistrarSondaLojas();
     RegistrarSondasFood();
+    // So do the sections of the settings page; the shop's own settings (fiscal, card
+    // machines) show to the users who may change the delivery settings.
+    RegistrarSecaoImpressora();
+    RegistrarSecaoBalanca();
+    RegistrarSecaoIfood();
+    RegistrarSecaoFiscal([] { return IfoodPodeEditar.load(); });
+    RegistrarSecaoMaquininhas([] { return IfoodPodeEditar.load(); });
     // "Today" of the calendar and of the seasonal pictures is the server's, like every "now".
     DefinirFonteHoje([] { return ObterHojeServidor(); });
     DefinirRelogioHoje([] { return ParaQDate(ObterHojeServidor()); });
@@ -99,7 +112,7 @@ void TAplicacao::PararServicos() {
     DefinirImpressoraCupom(nullptr, nullptr);
 }
 
-void TAplicacao::AbrirPrincipal() {
+void TAplicacao::AbrirPrincipal(const TEscolhasJanela& escolhas) {
     if (!JanelaPrincipal) {
         JanelaPrincipal = new TFormPrincipal();
         JanelaPrincipal->AoSair = [this](TFormPrincipal*) { Sair(); };
@@ -109,6 +122,7 @@ void TAplicacao::AbrirPrincipal() {
         };
         if (FServicosParados) JanelaPrincipal->PararServicos();
     }
+    JanelaPrincipal->DefinirEscolhas(escolhas);
     // One repaint of the whole window once it is in place, not one per control on the way.
     JanelaPrincipal->TravarDesenho();
     try {
@@ -125,7 +139,7 @@ void TAplicacao::AbrirPrincipal() {
 }
 
 void TAplicacao::AbrirDemonstracao(const TChaveDemo& chave) {
-    AbrirPrincipal();
+    AbrirPrincipal(EscolhasJanela(true));
     if (chave.ListaCategorias)
         JanelaPrincipal->DemoAbrirListaCategorias();
     else if (chave.Cena >= 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/uescolhasjanela.h"
+
 #include <QApplication>
 
 #include <functional>
@@ -30,7 +32,9 @@ public:
     TFormLoginCad* JanelaLogin = nullptr;
     TFormPrincipal* JanelaPrincipal = nullptr;  // empty until the first AbrirPrincipal
 
-    void AbrirPrincipal();
+    // After a sign-in (or a resumed session): the main window opens as escolhas say (a
+    // sign-in's by default, EscolhasJanela).
+    void AbrirPrincipal(const TEscolhasJanela& escolhas = {});
     // A demo switch: the main window opens (on the product page) and shows the switch's scene,
     // or the product form's category list.
     void AbrirDemonstracao(const TChaveDemo& chave);

@@ -183,6 +183,16 @@ std::optional<int> LerAberturaDemo(std::string_view parametro) {
     return negativo ? -valor : valor;
 }
 
+TEscolhasJanela EscolhasJanela(bool demo) {
+    TEscolhasJanela e;
+    if (!demo) return e;
+    e.PaginaInicial = pgProdutos;
+    e.FocoNaBusca = true;
+    e.IniciarServicos = false;
+    e.VoltaAoInicio = false;
+    return e;
+}
+
 TPlanoInicio PlanejarInicio(const std::vector<std::string>& parametros,
                             const TLerVariavel& lerVariavel) {
     using namespace uplanoinicio;

@@ -7,6 +7,7 @@
 // application controller opens the scenes.
 
 #include "core/uajustesdemo.h"
+#include "shell/uescolhasjanela.h"
 
 #include <functional>
 #include <optional>
@@ -52,6 +53,12 @@ struct TPlanoInicio {
     TAjustesDemo AjustesDemo;              // handed down before any window opens
     bool ModoDemo() const { return !Demos.empty(); }
 };
+// How the main window starts after a sign-in (demo false) or a demo switch (demo true): a
+// sign-in shows the start page, starts the update checker and the command poller and returns
+// to the start page after ten idle minutes; the demo shows the product page with its search in
+// focus (the switch's scene follows), starts no service and stays on the scene.
+TEscolhasJanela EscolhasJanela(bool demo);
+
 // lerVariavel reads one environment variable (nullptr when unset); std::getenv by default.
 using TLerVariavel = std::function<const char*(const char*)>;
 TPlanoInicio PlanejarInicio(const std::vector<std::string>& parametros,

@@ -80,7 +80,7 @@ TTextoLista MontarListaJson(size_t quantidade,
                             const std::function<void(size_t, std::string&)>& escrever) {
     // Parts of this many elements or more are written on threads of their own.
     constexpr size_t kMinimoPorParte = 8192;
-    const size_t nucleos = std::max<size_t>(1, std::thread::hardware_concurrency());
+    const size_t nucleos = NucleosDisponiveis();
     const size_t partes =
         std::max<size_t>(1, std::min({nucleos, kMaximoFiosLeitura, quantidade / kMinimoPorParte}));
     // Each part is written on its own, then copied into its place in the one buffer, the parts
@@ -431,8 +431,7 @@ bool LerLotes(const std::vector<TLoteJson>& lotes,
             throw;
         }
     };
-    const size_t fios = std::min({kMaximoFiosLeitura, quantosLotes,
-                                  std::max<size_t>(1, std::thread::hardware_concurrency())});
+    const size_t fios = std::min({kMaximoFiosLeitura, quantosLotes, NucleosDisponiveis()});
     RodarEmPartes(fios, trabalhar);
     return !falhou;
 }

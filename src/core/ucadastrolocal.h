@@ -50,7 +50,6 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -606,12 +605,9 @@ private:
     friend class TCargaCadastro<TTracos>;
 
     // The store's thread is the first that used it; only that one may use it again.
-    bool NaLinhaDoDono() {
-        if (FDono == std::thread::id()) FDono = std::this_thread::get_id();
-        return FDono == std::this_thread::get_id();
-    }
+    bool NaLinhaDoDono() { return FDono.NoFioDono(); }
 
-    std::thread::id FDono;
+    TFioDono FDono;
     std::string FEmpresa;  // the company the list belongs to
     TRegistros FRegistros;
     TIndiceBusca FIndice;  // one search text per record, same order

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <exception>
 #include <ostream>
-#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -85,7 +84,7 @@ constexpr size_t kMinimoPorParte = 8192;
 constexpr size_t kMaximoPartes = 4;
 
 size_t QuantasPartes(size_t quantidade) {
-    const size_t nucleos = std::max<size_t>(1, std::thread::hardware_concurrency());
+    const size_t nucleos = NucleosDisponiveis();
     return std::max<size_t>(1, std::min({nucleos, kMaximoPartes, quantidade / kMinimoPorParte}));
 }
 

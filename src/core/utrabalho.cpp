@@ -1,9 +1,14 @@
 #include "core/utrabalho.h"
 
+#include <algorithm>
 #include <system_error>
 #include <vector>
 
 namespace ov {
+
+size_t NucleosDisponiveis() {
+    return std::max<size_t>(1, std::thread::hardware_concurrency());
+}
 
 void RodarEmPartes(size_t partes, const std::function<void(size_t)>& fazer) {
     if (partes == 0) return;

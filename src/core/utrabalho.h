@@ -153,11 +153,6 @@ private:
     std::jthread FFio;     // last: destroyed (joined) before the fields the job writes
 };
 
-// A function run periodically on its own thread. The thread first waits Inicial, then runs the
-// function and waits the interval it returns (or the fixed interval), and so on. Every wait
-// ends early on Acordar (the function then runs at once) or on a stop request (the thread
-// then ends without another run). An exception from the function is dropped and counts as a
-// run: the thread goes on after the fixed interval.
 // Runs fazer(0) … fazer(partes - 1) side by side: part 0 on the calling thread, every other on
 // a thread of its own. Returns once all ended; an exception thrown by a part is thrown again
 // here (the first part's in order) after every thread was joined.
@@ -167,6 +162,29 @@ void RodarEmPartes(size_t partes, const std::function<void(size_t)>& fazer);
 // other thread.
 std::stop_token ParadaDoFioAtual();
 
+// The cores this machine offers, at least 1: how many parts a job split with RodarEmPartes
+// may usefully have.
+size_t NucleosDisponiveis();
+
+// The thread that owns something used from one thread only (a local store): the first
+// thread that asks becomes the owner.
+class TFioDono {
+public:
+    // True on the owner's thread; the first call makes its thread the owner.
+    bool NoFioDono() {
+        if (FDono == std::thread::id()) FDono = std::this_thread::get_id();
+        return FDono == std::this_thread::get_id();
+    }
+
+private:
+    std::thread::id FDono;
+};
+
+// A function run periodically on its own thread. The thread first waits Inicial, then runs the
+// function and waits the interval it returns (or the fixed interval), and so on. Every wait
+// ends early on Acordar (the function then runs at once) or on a stop request (the thread
+// then ends without another run). An exception from the function is dropped and counts as a
+// run: the thread goes on after the fixed interval.
 class TFioPeriodico {
 public:
     using TTarefa = std::function<void(std::stop_token)>;

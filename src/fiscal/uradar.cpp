@@ -213,7 +213,8 @@ void LerNotaEm(const TElementoJson& e, TLerData&& lerData, TNotaRadar& n) {
                 n.status = InteiroDeValor(valor);
                 break;
             case kValor:
-                n.valor = NumeroJson(valor);
+                // Any JSON number (integer or not) as a double, anything else 0, in one call.
+                if (valor.get_double().get(n.valor) != simdjson::SUCCESS) n.valor = 0;
                 break;
             case kData:
                 if (valor.get_string().get(texto) == simdjson::SUCCESS)

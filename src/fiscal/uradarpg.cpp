@@ -53,8 +53,8 @@ QString ReaisRadar(double v) {
 
 // The texts of the list's columns, each made once per distinct value while the list is
 // filled and shared by every row that shows it: a supplier's name and CNPJ, a day, an amount
-// repeat over many notes. The names are looked up by the notes' own strings, which outlive
-// the filling.
+// repeat over many notes. The names are looked up by views of the notes' own texts (never of
+// a copy), which outlive the filling.
 class TTextosListaRadar {
 public:
     // Room for the distinct values of that many notes made at once, not grown step by step.
@@ -64,7 +64,7 @@ public:
         FReais.reserve(notas);
     }
 
-    const QString& Texto(const std::string& valor) {
+    const QString& Texto(std::string_view valor) {
         if (valor.empty()) return FNenhum;
         auto [posicao, novo] = FTextos.try_emplace(valor);
         if (novo) posicao->second = ParaQString(valor);
@@ -430,6 +430,19 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+    CriarDialogos();
+    CriarCabecalho();
+    CriarBarraPeriodo();
+    CriarCartoes();
+    CriarLista();
+    CriarPainelNota();
+    Imposto = new TVistaImposto(this);
+    Imposto->hide();
+    PintarAbasEChips();
+}
+
+// The desktop's browser for the DANFE and the save dialog for the XML (tests put their own).
+void TPaginaRadar::CriarDialogos() {
     AbrirArquivo = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     EscolherArquivoXml = [this](const QString& titulo, const QString& proposto) {
         QFileDialog dialogo(this, titulo, proposto, QStringLiteral("Arquivo XML (*.xml)"));
@@ -440,7 +453,10 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
             return QString();
         return dialogo.selectedFiles().constFirst();
     };
+}
 
+// The title, the count beside it and the three tabs as the title's actions.
+void TPaginaRadar::CriarCabecalho() {
     Cabecalho = NovoPainelRadar(this, paleta::Branco);
     Cabecalho->setGeometry(0, 0, 1000, kAlturaCabecalhoRadar);
     RotuloTitulo = CriarRotuloRadar(Cabecalho, 32, 22, 300, 26, true, Qt::black);
@@ -460,6 +476,10 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
     Titulos->TopoSegundaLinha = kTopoSegundaLinhaRadar;
     for (std::size_t i = 0; i < Abas.size(); ++i)
         Titulos->AdicionarAcao({Abas[i], 104, 0, {}, i + 1 < Abas.size() ? 8 : 0, 0, 36});
+}
+
+// The period pills, the typed dates with "Buscar", and the message line under them.
+void TPaginaRadar::CriarBarraPeriodo() {
     TOpcoesBarraPeriodo opcoes;
     opcoes.Pilulas = {QStringLiteral("Hoje"), QStringLiteral("7 dias"), QStringLiteral("30 dias"),
                       QStringLiteral("Este mês")};
@@ -480,7 +500,10 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
         }
     }
     RotuloMensagem = CriarRotuloRadar(Cabecalho, 32, 116, 600, 14, true, CorRGB(paleta::Vermelho));
+}
 
+// The three figure cards of the list's totals.
+void TPaginaRadar::CriarCartoes() {
     TOpcoesFaixaCartoes cartoes;
     cartoes.Topo = 132;
     cartoes.LegendaNegrito = false;
@@ -494,7 +517,10 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
         LegendasCartao[i] = Faixa->Legenda(static_cast<int>(i));
         ValoresCartao[i] = Faixa->Valor(static_cast<int>(i));
     }
+}
 
+// The server's note, the list of documents and the text shown when it is empty.
+void TPaginaRadar::CriarLista() {
     RotuloInfo = CriarRotuloRadar(this, 32, 242, 600, 13, false, CorRGB(paleta::TextoLegenda));
     Lista = new TListView(this);
     Lista->setFont(FonteKit(14));
@@ -517,7 +543,10 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
     RotuloVazio->setWordWrap(true);
     RotuloVazio->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     RotuloVazio->hide();
+}
 
+// The drawer with one document: its card, the DANFE and XML buttons and their notes.
+void TPaginaRadar::CriarPainelNota() {
     Painel = new TPainelLateral(this, kLarguraPainelRadar);
     Painel->AoMudar = [this](TPainelLateral*) { Reajustar(); };
     CartaoNota = NovoPainelRadar(Painel->Corpo, paleta::AzulPalido);
@@ -542,10 +571,6 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
     RotuloNotaPainel->setFixedHeight(48);
     RotuloNotaPainel->setWordWrap(true);
     RotuloNotaPainel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    Imposto = new TVistaImposto(this);
-    Imposto->hide();
-    PintarAbasEChips();
 }
 
 void TPaginaRadar::PintarAbasEChips() {
@@ -671,7 +696,7 @@ void TPaginaRadar::PreencherNotas() {
     for (const TNotaRadar& n : notas) {
         TListItem* item = Lista->Items.Add();
         item->Caption = textos.Texto(n.nomeEmissor);
-        item->Subtitulo = n.cnpjEmissor.empty() ? QString() : textos.Texto(n.cnpjEmissor);
+        item->Subtitulo = n.cnpjEmissor.empty() ? QString() : textos.Texto(n.cnpjEmissor.view());
         item->SubItems.reserve(5);
         item->SubItems << (n.numero.empty() ? QStringLiteral("—") : ParaQString(n.numero))
                        << TextoModelo(n.modelo) << textos.Data(n.dataEmissao)

@@ -171,6 +171,13 @@ public:
     TVistaImposto* Imposto = nullptr;
 
 private:
+    // The constructor's parts, one per area of the page.
+    void CriarDialogos();
+    void CriarCabecalho();
+    void CriarBarraPeriodo();
+    void CriarCartoes();
+    void CriarLista();
+    void CriarPainelNota();
     void PintarAbasEChips();
     void MostrarVistasDaAba();
     void AjustarValores();

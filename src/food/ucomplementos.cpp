@@ -458,97 +458,21 @@ void TPainelComplementos::MontarEditor() {
     CamposOpcao.assign(n, {});
     CamposPreco.assign(n, {});
     BotoesTipo.assign(n, {});
-    const QColor azul = CorRGB(paleta::Azul), cinza = CorRGB(paleta::TextoSuave);
-    const QRegularExpression soDigitos(QStringLiteral("[0-9]{0,2}"));
-    const QRegularExpression precoDigitado(QStringLiteral("[0-9.,]*"));
     int y = 0;
     for (size_t i = 0; i < n; ++i) {
-        const TGrupoComp& g = Grupos[i];
-        const int gi = static_cast<int>(i);
         auto* painel = new TPainel(PainelGrupos);
         painel->DefinirCor(CorRGB(paleta::LinhaAzul));
         DefinirRaio(painel, 14);
-        QLineEdit* nome = CampoComp(painel, 12, 12, 284, false, 60);
-        DefinirDica(nome, QStringLiteral("Nome do grupo (ex.: Bordas)"));
-        nome->setText(ParaQString(g.Nome));
-        CamposNome[i] = nome;
-        auto* remover = new TRotuloAcaoComp(painel, [this, gi] { RemoverGrupo(gi); });
-        RotuloComp(remover, 304, 22, 76, 18, 12, true, CorRGB(paleta::Vermelho));
-        remover->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        remover->setText(QStringLiteral("Remover"));
-        int x = 12;
-        for (int t = 0; t < 3; ++t) {
-            const bool este = g.Tipo == kTiposComp[t].Codigo;
-            TBotaoHover* b = CriarBotao(
-                painel, x, 58, kTiposComp[t].Largura, 30, QString::fromUtf8(kTiposComp[t].Legenda),
-                este ? azul : QColor(Qt::white), este ? QColor(Qt::white) : azul,
-                [this, gi, t](TPainel*) { MudarTipo(gi, t); });
-            b->setFont(FonteKit(12, 2));
-            BotoesTipo[i].push_back(b);
-            x += kTiposComp[t].Largura + 6;
-        }
-        RotuloComp(new QLabel(QStringLiteral("Cliente escolhe:"), painel), 12, 106, 112, 18, 12,
-                   true, CorRGB(paleta::Texto));
-        RotuloComp(new QLabel(QStringLiteral("mín"), painel), 124, 106, 28, 18, 12, false, cinza);
-        QLineEdit* minimo = CampoComp(painel, 152, 96, 56, true, 2);
-        minimo->setValidator(new QRegularExpressionValidator(soDigitos, minimo));
-        minimo->setText(QString::number(g.Minimo));
-        CamposMin[i] = minimo;
-        RotuloComp(new QLabel(QStringLiteral("máx"), painel), 218, 106, 30, 18, 12, false, cinza);
-        QLineEdit* maximo = CampoComp(painel, 248, 96, 56, true, 2);
-        maximo->setValidator(new QRegularExpressionValidator(soDigitos, maximo));
-        DefinirDica(maximo, QStringLiteral("—"));
-        if (g.Maximo >= 0) maximo->setText(QString::number(g.Maximo));
-        CamposMax[i] = maximo;
-        RotuloComp(
-            new QLabel(QStringLiteral("mínimo 0 = opcional  ·  máximo vazio = sem limite"), painel),
-            12, 138, 368, 16, 11, false, cinza);
-        const bool comPreco = TipoMostraPreco(g.Tipo);
-        const QString dica = g.Tipo == "ingrediente" ? QStringLiteral("Ingrediente (ex.: Cebola)")
-                             : g.Tipo == "sabor"     ? QStringLiteral("Sabor (ex.: Calabresa)")
-                                                     : QStringLiteral("Opção (ex.: Catupiry)");
-        int y2 = 160;
-        for (size_t j = 0; j < g.Opcoes.size(); ++j) {
-            const int oj = static_cast<int>(j);
-            QLineEdit* opcao = CampoComp(painel, 12, y2, comPreco ? 220 : 330, false, 60);
-            DefinirDica(opcao, dica);
-            opcao->setText(ParaQString(g.Opcoes[j].Nome));
-            CamposOpcao[i].push_back(opcao);
-            QLineEdit* preco = nullptr;
-            if (comPreco) {
-                RotuloComp(new QLabel(QStringLiteral("+R$"), painel), 240, y2 + 10, 30, 18, 13,
-                           true, QColor(128, 128, 128));
-                preco = CampoComp(painel, 270, y2, 82, true, 0);
-                DefinirDica(preco, QStringLiteral("0,00"));
-                preco->setValidator(new QRegularExpressionValidator(precoDigitado, preco));
-                if (g.Opcoes[j].Preco > 0)
-                    preco->setText(ParaQString(FormatarMoeda(g.Opcoes[j].Preco)));
-                connect(preco, &QLineEdit::textChanged, this, [this, preco](const QString& texto) {
-                    if (Montando) return;
-                    const QString novo = ReformatarPrecoComplementos(texto);
-                    if (novo == texto) return;
-                    Montando = true;
-                    preco->setText(novo);
-                    preco->setCursorPosition(static_cast<int>(novo.size()));
-                    Montando = false;
-                });
-            }
-            CamposPreco[i].push_back(preco);
-            auto* tirar = new TRotuloAcaoComp(painel, [this, gi, oj] { RemoverOpcao(gi, oj); });
-            RotuloComp(tirar, 356, y2 + 6, 24, 26, 20, true, CorRGB(paleta::Vermelho));
-            tirar->setAlignment(Qt::AlignCenter);
-            tirar->setText(QStringLiteral("×"));
-            y2 += 46;
-        }
-        auto* mais = new TRotuloAcaoComp(painel, [this, gi] { NovaOpcao(gi); });
-        RotuloComp(mais, 12, y2 + 2, 200, 20, 13, true, CorRGB(0x007A55));
-        mais->setText(QStringLiteral("+ Opção"));
-        painel->setGeometry(24, y, 392, y2 + 32);
-        y += y2 + 32 + 12;
+        const int gi = static_cast<int>(i);
+        MontarCabecalhoGrupo(painel, gi);
+        MontarLimitesGrupo(painel, gi);
+        const int altura = MontarOpcoesGrupo(painel, gi);
+        painel->setGeometry(24, y, 392, altura);
+        y += altura + 12;
     }
     BotaoNovoGrupo =
-        CriarBotao(PainelGrupos, 24, y, 392, 38, QStringLiteral("+ Grupo de complementos"), azul,
-                   Qt::white, [this](TPainel*) { NovoGrupo(); });
+        CriarBotao(PainelGrupos, 24, y, 392, 38, QStringLiteral("+ Grupo de complementos"),
+                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { NovoGrupo(); });
     BotaoNovoGrupo->setFont(FonteKit(14, 2));
     DefinirRaio(BotaoNovoGrupo, 19);
     PainelGrupos->resize(424, y + 54);
@@ -556,6 +480,103 @@ void TPainelComplementos::MontarEditor() {
         filho->show();
     if (isVisible()) ReaplicarEstilos(PainelGrupos);
     Montando = false;
+}
+
+// The group's name, "Remover" and its three type buttons.
+void TPainelComplementos::MontarCabecalhoGrupo(TPainel* painel, int gi) {
+    const TGrupoComp& g = Grupos[static_cast<size_t>(gi)];
+    const QColor azul = CorRGB(paleta::Azul);
+    QLineEdit* nome = CampoComp(painel, 12, 12, 284, false, 60);
+    DefinirDica(nome, QStringLiteral("Nome do grupo (ex.: Bordas)"));
+    nome->setText(ParaQString(g.Nome));
+    CamposNome[static_cast<size_t>(gi)] = nome;
+    auto* remover = new TRotuloAcaoComp(painel, [this, gi] { RemoverGrupo(gi); });
+    RotuloComp(remover, 304, 22, 76, 18, 12, true, CorRGB(paleta::Vermelho));
+    remover->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    remover->setText(QStringLiteral("Remover"));
+    int x = 12;
+    for (int t = 0; t < 3; ++t) {
+        const bool este = g.Tipo == kTiposComp[t].Codigo;
+        TBotaoHover* b = CriarBotao(
+            painel, x, 58, kTiposComp[t].Largura, 30, QString::fromUtf8(kTiposComp[t].Legenda),
+            este ? azul : QColor(Qt::white), este ? QColor(Qt::white) : azul,
+            [this, gi, t](TPainel*) { MudarTipo(gi, t); });
+        b->setFont(FonteKit(12, 2));
+        BotoesTipo[static_cast<size_t>(gi)].push_back(b);
+        x += kTiposComp[t].Largura + 6;
+    }
+}
+
+// "Cliente escolhe:" with the minimum and the maximum, and the note under them.
+void TPainelComplementos::MontarLimitesGrupo(TPainel* painel, int gi) {
+    const TGrupoComp& g = Grupos[static_cast<size_t>(gi)];
+    const QColor cinza = CorRGB(paleta::TextoSuave);
+    const QRegularExpression soDigitos(QStringLiteral("[0-9]{0,2}"));
+    RotuloComp(new QLabel(QStringLiteral("Cliente escolhe:"), painel), 12, 106, 112, 18, 12, true,
+               CorRGB(paleta::Texto));
+    RotuloComp(new QLabel(QStringLiteral("mín"), painel), 124, 106, 28, 18, 12, false, cinza);
+    QLineEdit* minimo = CampoComp(painel, 152, 96, 56, true, 2);
+    minimo->setValidator(new QRegularExpressionValidator(soDigitos, minimo));
+    minimo->setText(QString::number(g.Minimo));
+    CamposMin[static_cast<size_t>(gi)] = minimo;
+    RotuloComp(new QLabel(QStringLiteral("máx"), painel), 218, 106, 30, 18, 12, false, cinza);
+    QLineEdit* maximo = CampoComp(painel, 248, 96, 56, true, 2);
+    maximo->setValidator(new QRegularExpressionValidator(soDigitos, maximo));
+    DefinirDica(maximo, QStringLiteral("—"));
+    if (g.Maximo >= 0) maximo->setText(QString::number(g.Maximo));
+    CamposMax[static_cast<size_t>(gi)] = maximo;
+    RotuloComp(
+        new QLabel(QStringLiteral("mínimo 0 = opcional  ·  máximo vazio = sem limite"), painel), 12,
+        138, 368, 16, 11, false, cinza);
+}
+
+// One row per option (its name, its price where the type has one, "×") and "+ Opção"; returns
+// the card's height.
+int TPainelComplementos::MontarOpcoesGrupo(TPainel* painel, int gi) {
+    const size_t i = static_cast<size_t>(gi);
+    const TGrupoComp& g = Grupos[i];
+    const QRegularExpression precoDigitado(QStringLiteral("[0-9.,]*"));
+    const bool comPreco = TipoMostraPreco(g.Tipo);
+    const QString dica = g.Tipo == "ingrediente" ? QStringLiteral("Ingrediente (ex.: Cebola)")
+                         : g.Tipo == "sabor"     ? QStringLiteral("Sabor (ex.: Calabresa)")
+                                                 : QStringLiteral("Opção (ex.: Catupiry)");
+    int y2 = 160;
+    for (size_t j = 0; j < g.Opcoes.size(); ++j) {
+        const int oj = static_cast<int>(j);
+        QLineEdit* opcao = CampoComp(painel, 12, y2, comPreco ? 220 : 330, false, 60);
+        DefinirDica(opcao, dica);
+        opcao->setText(ParaQString(g.Opcoes[j].Nome));
+        CamposOpcao[i].push_back(opcao);
+        QLineEdit* preco = nullptr;
+        if (comPreco) {
+            RotuloComp(new QLabel(QStringLiteral("+R$"), painel), 240, y2 + 10, 30, 18, 13, true,
+                       QColor(128, 128, 128));
+            preco = CampoComp(painel, 270, y2, 82, true, 0);
+            DefinirDica(preco, QStringLiteral("0,00"));
+            preco->setValidator(new QRegularExpressionValidator(precoDigitado, preco));
+            if (g.Opcoes[j].Preco > 0)
+                preco->setText(ParaQString(FormatarMoeda(g.Opcoes[j].Preco)));
+            connect(preco, &QLineEdit::textChanged, this, [this, preco](const QString& texto) {
+                if (Montando) return;
+                const QString novo = ReformatarPrecoComplementos(texto);
+                if (novo == texto) return;
+                Montando = true;
+                preco->setText(novo);
+                preco->setCursorPosition(static_cast<int>(novo.size()));
+                Montando = false;
+            });
+        }
+        CamposPreco[i].push_back(preco);
+        auto* tirar = new TRotuloAcaoComp(painel, [this, gi, oj] { RemoverOpcao(gi, oj); });
+        RotuloComp(tirar, 356, y2 + 6, 24, 26, 20, true, CorRGB(paleta::Vermelho));
+        tirar->setAlignment(Qt::AlignCenter);
+        tirar->setText(QStringLiteral("×"));
+        y2 += 46;
+    }
+    auto* mais = new TRotuloAcaoComp(painel, [this, gi] { NovaOpcao(gi); });
+    RotuloComp(mais, 12, y2 + 2, 200, 20, 13, true, CorRGB(0x007A55));
+    mais->setText(QStringLiteral("+ Opção"));
+    return y2 + 32;
 }
 
 }  // namespace ov

@@ -122,6 +122,9 @@ public:
     // Reads the edits back into Grupos.
     void ColetarEdicao();
     void MontarEditor();
+    void MontarCabecalhoGrupo(TPainel* painel, int grupo);
+    void MontarLimitesGrupo(TPainel* painel, int grupo);
+    int MontarOpcoesGrupo(TPainel* painel, int grupo);
     // Structure edits: each reads the edits back, changes Grupos and queues the rebuild.
     void NovoGrupo();
     void RemoverGrupo(int grupo);

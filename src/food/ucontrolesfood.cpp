@@ -37,4 +37,8 @@ void PosicionarCampoFood(QLineEdit* campo, int x, int y, int largura) {
     campo->setGeometry(12, campo->y(), std::max(16, largura - 24), campo->height());
 }
 
+QString AspasFood(const std::string& nome) {
+    return QStringLiteral("“") + QString::fromStdString(nome) + QStringLiteral("”");
+}
+
 }  // namespace ov

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class QColor;
 class QLabel;
@@ -24,6 +25,8 @@ TBotaoHover* BotaoFood(QWidget* pai, const QString& legenda, int largura, int al
                        std::function<void(TPainel*)> aoClicar);
 // A platform or tab pill: brand blue with white text when chosen, pale otherwise.
 void PintarEscolhaFood(TBotaoHover* b, bool escolhido);
+// A name between curly quotes, as the Food messages quote it.
+QString AspasFood(const std::string& nome);
 // A field's frame and its edit in one move.
 void PosicionarCampoFood(QLineEdit* campo, int x, int y, int largura);
 

@@ -53,6 +53,56 @@ struct TProdLig {
 };
 using TProdsLig = std::vector<TProdLig>;
 
+// One item on 99.
+struct TItem99 {
+    std::string produtoId, nome;
+    std::string no99;  // the state on 99 as the server words it; "nunca": never sent
+    std::string categoria, codigo;
+    double preco = 0;
+    bool pausado = false, semEstoque = false, aguardandoEnvio = false;
+    bool enviando = false;  // a pause or resume request for it is running
+};
+
+// One catalogue item as the list action returns it. A fixed price of 0 means none (the item
+// follows the platform's percentage).
+struct TProdFood {
+    std::string id, codigo, nome;
+    double preco = 0;
+    bool porPeso = false;
+    double fixoIfood = 0;
+    double fixo99 = 0;
+};
+
+// The settings as the list action returns them; a percentage is the field's text ("12,5"),
+// empty when the server holds none.
+struct TConfigFood {
+    bool Ativo = false;
+    std::string PctIfood, Pct99;
+    bool Terminar9 = false;
+    bool Fracionar500g = false;
+};
+
+// One iFood menu item of the linking tab.
+struct TLinhaLig {
+    std::string nomeIfood, itemId, categoria, imagem, ean;
+    double preco = 0;
+    bool peloCodigo = false;  // tied through the product code: left out everywhere here
+    bool exata = false;       // the proposed product matches in everything
+    TProdLig produto;         // the tied product, else the suggestion
+    int estado = 0;           // 0 not tied, 1 tied, 2 created and tied
+    bool salvando = false;
+    std::string erro;
+};
+using TLinhasLig = std::vector<TLinhaLig>;
+
+// Sample answers of demo mode (the panels' actions send nothing there): the 99Food store's items,
+// the price table's catalogue items with its settings, the linking tab's rows and its product
+// search for texto.
+std::vector<TItem99> ItensDemo99();
+void TabelaFoodDemo(std::vector<TProdFood>& produtos, TConfigFood& config);
+TLinhasLig LinhasDemoLigar();
+TProdsLig ProdutosDemoLigar(const std::string& texto);
+
 // A string or number member as text (a number as its shortest text with a point); else empty.
 std::string LerTextoJsonFoodExtra(const TElementoJson& objeto, std::string_view nome);
 // All empty when valor is absent or not an object.

@@ -75,7 +75,21 @@ TDateTime TPaginaIfood::AgoraServidor() const {
 }
 
 void TPaginaIfood::MontarTela() {
-    // 1. Top bar.
+    MontarTopo();
+    MontarConexao();
+    MontarAbaCardapio();
+    MontarGaveta();
+    // The panels of other parts, hidden.
+    PainelLigar = new TPainelLigar(this);
+    PainelLigar->hide();
+    Painel99 = new TPainel99(this);
+    Painel99->hide();
+    AbaCardapio->hide();
+}
+
+// The title with the platform buttons, the subtitle, and the settings, the price table and the
+// tab pills on the page header.
+void TPaginaIfood::MontarTopo() {
     RotuloTitulo = CriarRotuloFoodExtra(this, this, 32, 22, 80, 34, 26, true, Qt::black);
     RotuloTitulo->setWordWrap(false);
     RotuloTitulo->setText(QStringLiteral("Food"));
@@ -120,8 +134,10 @@ void TPaginaIfood::MontarTela() {
     Titulos->AdicionarBotao(Pilulas[0], 112, 8);
     Titulos->AdicionarBotao(Pilulas[1], 112, 8);
     Titulos->AdicionarBotao(Pilulas[2], 120);
+}
 
-    // 2 and 3. Not connected, with the connect card.
+// Not connected (or not authorised yet): the connect card.
+void TPaginaIfood::MontarConexao() {
     Conexao = new TConexaoIfood(this);
     Conexao->AoAbrirTabela = [this] {
         if (AoAlternarTabelaFood) AoAlternarTabelaFood();
@@ -147,8 +163,10 @@ void TPaginaIfood::MontarTela() {
         MostrarEstado();
         Ativar();
     };
+}
 
-    // 4. The menu tab.
+// The menu tab: the search row, the list, the empty note and the error card.
+void TPaginaIfood::MontarAbaCardapio() {
     AbaCardapio = CriarPainelFoodExtra(this, this, Qt::white);
     CampoBusca = CriarCampo(AbaCardapio, 32, 8, 300, false);
     DefinirDicaBusca(CampoBusca, QStringLiteral("Buscar item pelo nome ou código"));
@@ -186,8 +204,10 @@ void TPaginaIfood::MontarTela() {
                                       CarregarCardapio(false);
                                   });
     PainelErro->hide();
+}
 
-    // 5. The store tab and the drawer.
+// The store tab, and the drawer with the editors and the settings.
+void TPaginaIfood::MontarGaveta() {
     AbaDaLoja = new TAbaLojaIfood(*this, this);
     Gaveta = new TPainelLateral(this, 460);
     FGavetaViva = Gaveta;
@@ -198,14 +218,7 @@ void TPaginaIfood::MontarTela() {
     MensagemEditor = CriarRotuloFoodExtra(this, Gaveta->Corpo, 24, 0, 412, 52, 13, true,
                                           CorRGB(paleta::Vermelho));
     MontarEditores();
-    // 6. The settings panel.
     MontarConfiguracoes();
-    // 7. The panels of other parts, hidden.
-    PainelLigar = new TPainelLigar(this);
-    PainelLigar->hide();
-    Painel99 = new TPainel99(this);
-    Painel99->hide();
-    AbaCardapio->hide();
 }
 
 void TPaginaIfood::MontarConfiguracoes() {
@@ -346,8 +359,8 @@ void TPaginaIfood::AlternarConfiguracoes() {
             : QStringLiteral("O que vale só pro iFood. Os preços ficam na Vovoru Ridi."));
     CartaoAceiteIfood->setVisible(!n99);
     CartaoAceite99->setVisible(n99);
-    MostrarEditorItem(false);
-    EditorCategoria->hide();
+    EditorItem->Mostrar(false);
+    EditorCategoria->Painel->hide();
     NotaConfig->move(24, n99 ? 308 : 200);
     PainelConfig->show();
     Gaveta->Abrir(n99 ? QStringLiteral("Configurações · 99Food")
@@ -428,13 +441,13 @@ void TPaginaIfood::TratarResultado(TTrabIfood& t) {
             TratarPrecoOpcao(t);
             break;
         case ttCategoria:
-            TratarCategoria(t);
+            EditorCategoria->Tratar(t);
             break;
         case ttFoto:
-            TratarFoto(t);
+            EditorItem->TratarFoto(t);
             break;
         case ttItem:
-            TratarItem(t);
+            EditorItem->TratarItem(t);
             break;
         default:
             if (Lista) Lista->update();
@@ -492,8 +505,7 @@ void TPaginaIfood::CarregarCardapio(bool silencioso) {
         RotuloTeste->hide();
         RotuloVazio->hide();
         CancelarPrecoOpcao();
-        ResultadosProduto.clear();
-        ResultadosBusca->hide();
+        EditorItem->EsquecerResultados();
         Lista->CardapioLido();
         AtualizarContagem();
         return;
@@ -550,8 +562,7 @@ void TPaginaIfood::TratarCardapio(TTrabIfood& t) {
     }
     // The open price editor and the product results point into the menu being replaced.
     CancelarPrecoOpcao();
-    ResultadosProduto.clear();
-    ResultadosBusca->hide();
+    EditorItem->EsquecerResultados();
     FCategorias = std::move(categorias);
     Produtos = std::move(produtos);
     LojaTeste = lojaTeste;
@@ -637,14 +648,18 @@ void TPaginaIfood::Arrumar() {
     ArrumarSubtitulo(c);
     const int topo = segunda ? Titulos->FundoAcoes() + 8 : 96;
     const int altura = std::max(0, h - topo);
-    for (QWidget* painel :
-         {static_cast<QWidget*>(Conexao->PainelNaoConectado), static_cast<QWidget*>(AbaCardapio),
-          static_cast<QWidget*>(AbaDaLoja->RolagemLoja), static_cast<QWidget*>(PainelLigar),
-          static_cast<QWidget*>(Painel99)})
+    for (QWidget* painel : {static_cast<QWidget*>(Conexao->PainelNaoConectado),
+                            static_cast<QWidget*>(AbaDaLoja->RolagemLoja),
+                            static_cast<QWidget*>(PainelLigar), static_cast<QWidget*>(Painel99)})
         painel->setGeometry(0, topo, std::max(0, w), altura);
+    // The menu list keeps its minimum width: beside the drawer or the price table (as
+    // LarguraAoLadoDaGaveta) while that leaves it its minimum, else the menu tab takes the
+    // page's whole width and they cover the list's right part.
+    const int larguraCardapio = w - 44 >= TListaIfood::kLarguraMinima ? w : width();
+    AbaCardapio->setGeometry(0, topo, std::max(0, larguraCardapio), altura);
     AbaDaLoja->AbaLoja->resize(std::max(0, w), std::max(AbaDaLoja->AbaLoja->height(), altura));
     Conexao->Arrumar(c, AguardandoAutorizacao());
-    ArrumarCardapio(c);
+    ArrumarCardapio(c, larguraCardapio - 44);
     // 6. Store tab and the panels of other parts; the drawer.
     if (AbaDaLoja->AbaLoja->isVisible()) AbaDaLoja->Arrumar(w);
     if (PainelLigar->isVisible()) PainelLigar->Reajustar(w);
@@ -681,7 +696,7 @@ void TPaginaIfood::ArrumarSubtitulo(int c) {
     if (encurtado) RotuloSubtitulo->setMinimumWidth(largura);
 }
 
-void TPaginaIfood::ArrumarCardapio(int c) {
+void TPaginaIfood::ArrumarCardapio(int c, int larguraLista) {
     int larguraBusca = std::min(c >= 780 ? c - 600 : 180, 340);
     // The count of categories and items keeps its whole text at the right: the search gives
     // way to it first (down to 180), then the buttons show their icons alone and the search
@@ -714,7 +729,7 @@ void TPaginaIfood::ArrumarCardapio(int c) {
     RotuloContagem->setVisible(RotuloContagem->width() >= contagem);
     MensagemCardapio->setGeometry(32, 54, std::max(0, c), 20);
     const int altura = AbaCardapio->height();
-    Lista->setGeometry(24, 80, std::max(0, c + 20), std::max(0, altura - 80 - 12));
+    Lista->setGeometry(24, 80, std::max(0, larguraLista), std::max(0, altura - 80 - 12));
     RotuloVazio->setGeometry(72, 150, std::max(0, c - 80), 80);
     PainelErro->setGeometry(32, 80, std::max(0, c), 124);
     TextoErro->setGeometry(24, 20, std::max(0, c - 48), 40);
@@ -734,10 +749,10 @@ void TPaginaIfood::AplicarRaios() {
     DefinirRaio(BotaoNovaCategoria, 19);
     DefinirRaio(PainelErro, 16);
     DefinirRaio(BotaoTentarDeNovo, 20);
-    DefinirRaio(CampoBuscaProduto->parentWidget(), 19);
-    DefinirRaio(BotaoSalvarItem, 22);
-    DefinirRaio(BotaoSalvarCategoria, 22);
-    DefinirRaio(BotaoFoto, 19);
+    DefinirRaio(EditorItem->CampoBuscaProduto->parentWidget(), 19);
+    DefinirRaio(EditorItem->BotaoSalvarItem, 22);
+    DefinirRaio(EditorCategoria->BotaoSalvar, 22);
+    DefinirRaio(EditorItem->BotaoFoto, 19);
     for (TCartaoAceite* c : {CartaoAceiteIfood, CartaoAceite99})
         DefinirRaio(c, 16);
     AbaDaLoja->ArredondarCantos();
@@ -797,7 +812,7 @@ void TPaginaIfood::MostrarCenaDemo(int cena) {
         }
         case 1:
             NovoItem();
-            if (EditorItem->isVisible()) CampoBuscaProduto->setText(QStringLiteral("x-"));
+            if (EditorItem->Visivel()) EditorItem->CampoBuscaProduto->setText(QStringLiteral("x-"));
             return;
         default:
             return;

@@ -14,6 +14,8 @@
 
 #include "core/udatahora.h"
 #include "core/uvagatrabalho.h"
+#include "food/ueditorcategoriaifood.h"
+#include "food/ueditoritemifood.h"
 #include "food/uifood.h"
 #include "food/ulistaifood.h"
 #include "food/ulojaifood.h"
@@ -27,6 +29,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +54,6 @@ class TGuardaEscEdicao;
 class TInterruptor;
 class TPainelLigar;
 class TPainelLateral;
-class TResultadosProdutoIf;
 
 // A full-page panel of the Food page that another part of the program provides (the 99Food
 // store). Until it is built the page shows this base, which only says so.
@@ -70,24 +72,11 @@ protected:
 
 class TPaginaIfood;
 
-// The product search results of the item editor: rows of 44 px with the name and code on the
-// left ("Produto", 290) and the platform price right-aligned ("Preço", 118); a click picks one.
-class TResultadosProdutoIf : public QWidget {
-public:
-    TResultadosProdutoIf(QWidget* pai, TPaginaIfood& pagina);
-    int LinhaSobre = -1;
-
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-    void mousePressEvent(QMouseEvent* evento) override;
-    void mouseMoveEvent(QMouseEvent* evento) override;
-    void leaveEvent(QEvent* evento) override;
-
-private:
-    TPaginaIfood& FPagina;
-};
-
-class TPaginaIfood : public TPagina, public IPaginaListaIfood, public IHospedeLojaIfood {
+class TPaginaIfood : public TPagina,
+                     public IPaginaListaIfood,
+                     public IHospedeLojaIfood,
+                     public IHospedeEditorCategoriaIfood,
+                     public IHospedeEditorItemIfood {
     Q_OBJECT
 public:
     explicit TPaginaIfood(QWidget* pai = nullptr);
@@ -100,8 +89,7 @@ public:
     void Reajustar() override { Arrumar(); }
     // 1 iFood, 2 99Food.
     int Plataforma() const { return FPlataforma + 1; }
-    void DefinirEstadoFood(bool conectado, bool conectado99, bool podeConfigurar,
-                           int autorizado);
+    void DefinirEstadoFood(bool conectado, bool conectado99, bool podeConfigurar, int autorizado);
     void MostrarCenaDemo(int cena) override;
 
     // The window's callbacks: "Vovoru Ridi" toggles the price table; the editor drawer
@@ -167,7 +155,7 @@ public:
     // The 150 ms poll: hands finished jobs to TratarResultado, main slot first.
     void AoVerificarTrabalhos();
     void MostrarMensagem(const QString& texto, bool erro) override;
-    void MostrarMensagemEditor(const QString& texto, bool erro);
+    void MostrarMensagemEditor(const QString& texto, bool erro) override;
     void MarcarConferir(const std::string& idCategoria);
     // Where an item or an option of the menu shown is; false (indices -1) when it is not.
     bool AcharItem(const std::string& idItem, int& categoria, int& item) const;
@@ -181,34 +169,28 @@ public:
     // The option whose price is being edited: a rebuild closes the editor, a save checks the
     // row still shows this option.
     std::string OpcaoEmEdicao;
-    std::string ItemEmEdicao;
-    std::string CategoriaOriginal;
-    std::string ImagemEnviada;
-    std::string GruposProduto;
-    int QtdGruposProduto = 0;
-    std::string CategoriaEmEdicao;
-    std::string CodigoExternoCategoria;
-    int IndiceCategoria = 0;
-    std::vector<int> ResultadosProduto;
     void NovoItem();
     // The editor filled from an existing item (a press on the item's name).
     void EditarItem(int categoria, int item);
     void NovaCategoria();
     void EditarCategoria(int categoria);
-    void AoBuscarProduto();
-    void AoEscolherProduto(int resultado);
-    void EscolherFoto();
-    // The photo of a chosen file: prepares it and sends it (demo: only takes it).
-    void EnviarFoto(const QString& arquivo);
-    void SalvarItem();
-    void SalvarCategoria();
+    // --- IHospedeEditorItemIfood
+    const TProdutosIf& ProdutosDaLoja() const override { return Produtos; }
+    void AbrirEditorItem(const QString& titulo) override { AbrirEditor(titulo, true); }
+    void GuardarItemLocal(const std::string& idItem, const std::string& nome, double preco,
+                          bool disponivel) override;
+    void ItemSalvo(const std::vector<std::string>& categorias, const QString& mensagem) override;
+    // --- IHospedeEditorCategoriaIfood
+    void AbrirEditorCategoria(const QString& titulo) override { AbrirEditor(titulo, false); }
+    void GuardarCategoriaLocal(const std::string& id, const std::string& nome,
+                               bool disponivel) override;
+    void CategoriaSalva(const std::string& idResposta, const std::string& nome,
+                        bool criada) override;
     void AbrirEditorPreco(int linha);
     void SalvarPrecoOpcao();
     void CancelarPrecoOpcao();
     // Rebuilds the list rows; an open price editor closes without saving.
     void RemontarLista();
-    // Replaceable file dialog of "Escolher foto…" (tests): the chosen file, empty when none.
-    std::function<QString()> PerguntarFoto;
 
     // --- controls
     QLabel* RotuloTitulo = nullptr;
@@ -247,31 +229,10 @@ public:
     TCartaoAceite* CartaoAceiteIfood = nullptr;
     TCartaoAceite* CartaoAceite99 = nullptr;
     QLabel* NotaConfig = nullptr;
-    // item editor: it scrolls in the drawer's body when the window is short
-    QScrollArea* RolagemItem = nullptr;
-    TBarraRolagem* BarraItem = nullptr;
-    TPainel* EditorItem = nullptr;
-    QLabel* RotuloBuscaProduto = nullptr;
-    QLineEdit* CampoBuscaProduto = nullptr;
-    TResultadosProdutoIf* ResultadosBusca = nullptr;
-    QLabel* AjudaItem = nullptr;
-    QLineEdit* CampoNomeItem = nullptr;
-    QLineEdit* CampoDescricaoItem = nullptr;
-    QLineEdit* CampoCodigoPdv = nullptr;
-    QLineEdit* CampoPrecoItem = nullptr;
-    QLineEdit* CampoPrecoRiscado = nullptr;
-    TComboModerno* ComboCategoriaItem = nullptr;
-    TInterruptor* ChaveItem = nullptr;
-    TBotaoHover* BotaoFoto = nullptr;
-    QLabel* PreviaFoto = nullptr;
-    QLabel* TextoFoto = nullptr;
-    QLabel* NotaItem = nullptr;
-    TBotaoHover* BotaoSalvarItem = nullptr;
-    // category editor
-    TPainel* EditorCategoria = nullptr;
-    QLineEdit* CampoNomeCategoria = nullptr;
-    TInterruptor* ChaveCategoria = nullptr;
-    TBotaoHover* BotaoSalvarCategoria = nullptr;
+    // The item editor, in the drawer.
+    std::unique_ptr<TEditorItemIfood> EditorItem;
+    // The category editor, in the drawer.
+    std::unique_ptr<TEditorCategoriaIfood> EditorCategoria;
     // in-place option price
     QLineEdit* EditorPreco = nullptr;
     TGuardaEscEdicao* FEscPreco = nullptr;
@@ -285,26 +246,25 @@ protected:
 
 private:
     void MontarTela();
+    void MontarTopo();
+    void MontarConexao();
+    void MontarAbaCardapio();
+    void MontarGaveta();
     void MontarConfiguracoes();
     void PintarBotoesTopo();
     void DefinirSubtitulo(const QString& texto);
     void ArrumarSubtitulo(int largura);
-    void ArrumarCardapio(int largura);
+    void ArrumarCardapio(int largura, int larguraLista);
     void AplicarRaios();
     void PassoDaAba();  // the per-tab step after a platform or tab change
     void TratarResultado(TTrabIfood& trabalho);
     void TratarCardapio(TTrabIfood& trabalho);
     void TratarStatus(TTrabIfood& trabalho);
     void TratarPrecoOpcao(TTrabIfood& trabalho);
-    void TratarCategoria(TTrabIfood& trabalho);
-    void TratarFoto(TTrabIfood& trabalho);
-    void TratarItem(TTrabIfood& trabalho);
     void MontarEditores();
     void ArrumarEditores();
-    void MostrarEditorItem(bool mostrar);
     void AbrirEditor(const QString& titulo, bool item);
     void MudarStatus(int linha, bool opcao);
-    void PreencherCategoriasEditor(int escolhida);
     void AtualizarContagem();
     void AtualizarVazio();
 

@@ -479,29 +479,7 @@ void TPainelLigar::MostrarStatus(const QString& texto, bool erro) {
 
 void TPainelLigar::Carregar() {
     if (!FoodExtraEnviaAcoes()) {
-        const char* nomes[6] = {"Banana prata kg",    "Maçã gala kg",   "Alface crespa",
-                                "Tomate italiano kg", "Couve manteiga", "Cebolinha maço"};
-        const char* produtos[6] = {"BANANA PRATA",    "MACA GALA", "ALFACE CRESPA HIDROP.",
-                                   "TOMATE ITALIANO", "",          "CEBOLINHA"};
-        Linhas.clear();
-        for (int i = 0; i < 6; ++i) {
-            TLinhaLig l;
-            l.nomeIfood = nomes[i];
-            l.itemId = "i" + std::to_string(i);
-            l.categoria = i < 2 ? "Frutas" : "Verduras";
-            l.preco = 4.99 + i;
-            l.exata = i == 0 || i == 1 || i == 5;
-            if (i != 4) {
-                l.produto.id = "p" + std::to_string(i);
-                l.produto.codigo = std::to_string(1000 + i);
-                l.produto.nome = produtos[i];
-                l.produto.preco = 3.99 + i;
-                l.produto.peso = i == 0 || i == 2;
-                l.produto.existe = true;
-            }
-            if (i == 3) l.estado = 1;
-            Linhas.push_back(std::move(l));
-        }
+        Linhas = LinhasDemoLigar();
         Carregado = true;
         Aba = 0;
         AplicarFiltro();
@@ -603,11 +581,7 @@ void TPainelLigar::AoTimerBusca() {
     if (Ocupado()) return;  // tried again on the next tick
     TimerBusca->stop();
     if (!FoodExtraEnviaAcoes()) {
-        const std::string maiusculo = ParaUtf8(ParaQString(texto).toUpper());
-        Resultados.clear();
-        TProdLig a{"d1", "2001", maiusculo + " (exemplo)", 5.49, false, true};
-        TProdLig b{"d2", "2002", maiusculo + " ORGANICO", 7.99, false, true};
-        Resultados = {a, b};
+        Resultados = ProdutosDemoLigar(texto);
         DicaProcura->setText(QStringLiteral("2 produtos. Clique no certo."));
         ListaRes->update();
         return;
@@ -702,114 +676,129 @@ void TPainelLigar::AoVerificarTrabalho() {
 
 void TPainelLigar::TratarResultado(TTrabSite& t) {
     switch (t.Tipo) {
-        case tlLista: {
-            if (!t.Ok) {
-                MostrarStatus(ParaQString(t.Erro), true);
-                return;
-            }
-            TLinhasLig linhas;
-            if (!LerLinhasLig(t.Resposta, linhas)) {
-                MostrarStatus(QStringLiteral("Resposta inesperada do servidor."), true);
-                return;
-            }
-            Linhas = std::move(linhas);
-            Carregado = true;
-            Aba = std::any_of(Linhas.begin(), Linhas.end(),
-                              [](const TLinhaLig& l) { return PassaNaAbaLig(l, 0); })
-                      ? 0
-                      : 1;
-            Status->clear();
-            AplicarFiltro();
+        case tlLista:
+            TratarLista(t);
             return;
-        }
-        case tlUma: {
-            const size_t dois = t.Mensagem.find(':');
-            bool ok = false;
-            int linha = -1, estado = 0;
-            if (dois != std::string::npos) {
-                linha = ParaQString(t.Mensagem.substr(0, dois)).toInt(&ok);
-                if (!ok) linha = -1;
-                estado = ParaQString(t.Mensagem.substr(dois + 1, 5)).toInt(&ok);
-                if (!ok) estado = 0;
-            }
-            if (linha < 0 || linha >= static_cast<int>(Linhas.size())) {
-                AplicarFiltro();
-                return;
-            }
-            TLinhaLig& l = Linhas[static_cast<size_t>(linha)];
-            l.salvando = false;
-            if (!t.Ok) {
-                l.erro = t.Erro;
-                AplicarFiltro();
-                return;
-            }
-            TDocumentoJson documento;
-            double criados = 0;
-            std::string falha;
-            if (documento.Analisar(t.Resposta) && documento.EhObjeto()) {
-                criados = LerNumeroJson(documento.Raiz(), "criados");
-                TListaElementosJson falhas;
-                if (LerListaJson(documento.Raiz(), "falhas", falhas))
-                    for (const TElementoJson& f : falhas) {
-                        falha = f.is_string() ? TextoJson(f) : EscreverJson(f);
-                        break;
-                    }
-            }
-            if (estado != 2 || criados != 0) {
-                l.estado = estado;
-                l.erro.clear();
-                MostrarStatus(
-                    AspasLig(l.nomeIfood) + (estado == 1   ? QStringLiteral(" ligado.")
-                                             : estado == 2 ? QStringLiteral(" cadastrado e ligado.")
-                                                           : QStringLiteral(" desligado.")),
-                    false);
-            } else {
-                l.erro = falha.empty() ? std::string("Não cadastrou.") : falha;
-            }
-            AplicarFiltro();
+        case tlUma:
+            TratarUma(t);
             return;
-        }
-        case tlTodas: {
-            for (int i : Escolhas) {
-                if (i < 0 || i >= static_cast<int>(Linhas.size())) continue;
-                TLinhaLig& l = Linhas[static_cast<size_t>(i)];
-                l.salvando = false;
-                if (t.Ok) l.estado = 1;
-            }
-            if (t.Ok)
-                MostrarStatus(QString::number(Escolhas.size()) + QStringLiteral(" itens ligados."),
-                              false);
-            else
-                MostrarStatus(ParaQString(t.Erro), true);
-            Escolhas.clear();
-            AplicarFiltro();
+        case tlTodas:
+            TratarTodas(t);
             return;
-        }
-        case tlBusca: {
-            if (LinhaProcura < 0) return;
-            const std::string texto(Aparar(ParaUtf8(CampoProduto->text())));
-            if (texto != t.Mensagem) {
-                TimerBusca->start();
-                return;
-            }
-            Resultados.clear();
-            if (t.Ok) {
-                TDocumentoJson documento;
-                TListaElementosJson produtos;
-                if (documento.Analisar(t.Resposta) && documento.EhObjeto() &&
-                    LerListaJson(documento.Raiz(), "produtos", produtos))
-                    for (const TElementoJson& p : produtos)
-                        Resultados.push_back(LerProdLig(p));
-                DicaProcura->setText(DicaResultadosLig(Resultados.size()));
-            } else {
-                DicaProcura->setText(ParaQString(t.Erro));
-            }
-            ListaRes->update();
+        case tlBusca:
+            TratarBusca(t);
             return;
-        }
         default:
             return;
     }
+}
+
+// The rows to link: the tab opens on "to link" while any row waits there.
+void TPainelLigar::TratarLista(TTrabSite& t) {
+    if (!t.Ok) {
+        MostrarStatus(ParaQString(t.Erro), true);
+        return;
+    }
+    TLinhasLig linhas;
+    if (!LerLinhasLig(t.Resposta, linhas)) {
+        MostrarStatus(QStringLiteral("Resposta inesperada do servidor."), true);
+        return;
+    }
+    Linhas = std::move(linhas);
+    Carregado = true;
+    Aba = std::any_of(Linhas.begin(), Linhas.end(),
+                      [](const TLinhaLig& l) { return PassaNaAbaLig(l, 0); })
+              ? 0
+              : 1;
+    Status->clear();
+    AplicarFiltro();
+}
+
+// One row linked, created or unlinked: its "linha:estado" comes back in the job's message.
+void TPainelLigar::TratarUma(TTrabSite& t) {
+    const size_t dois = t.Mensagem.find(':');
+    bool ok = false;
+    int linha = -1, estado = 0;
+    if (dois != std::string::npos) {
+        linha = ParaQString(t.Mensagem.substr(0, dois)).toInt(&ok);
+        if (!ok) linha = -1;
+        estado = ParaQString(t.Mensagem.substr(dois + 1, 5)).toInt(&ok);
+        if (!ok) estado = 0;
+    }
+    if (linha < 0 || linha >= static_cast<int>(Linhas.size())) {
+        AplicarFiltro();
+        return;
+    }
+    TLinhaLig& l = Linhas[static_cast<size_t>(linha)];
+    l.salvando = false;
+    if (!t.Ok) {
+        l.erro = t.Erro;
+        AplicarFiltro();
+        return;
+    }
+    TDocumentoJson documento;
+    double criados = 0;
+    std::string falha;
+    if (documento.Analisar(t.Resposta) && documento.EhObjeto()) {
+        criados = LerNumeroJson(documento.Raiz(), "criados");
+        TListaElementosJson falhas;
+        if (LerListaJson(documento.Raiz(), "falhas", falhas))
+            for (const TElementoJson& f : falhas) {
+                falha = f.is_string() ? TextoJson(f) : EscreverJson(f);
+                break;
+            }
+    }
+    if (estado != 2 || criados != 0) {
+        l.estado = estado;
+        l.erro.clear();
+        MostrarStatus(
+            AspasLig(l.nomeIfood) + (estado == 1   ? QStringLiteral(" ligado.")
+                                     : estado == 2 ? QStringLiteral(" cadastrado e ligado.")
+                                                   : QStringLiteral(" desligado.")),
+            false);
+    } else {
+        l.erro = falha.empty() ? std::string("Não cadastrou.") : falha;
+    }
+    AplicarFiltro();
+}
+
+// "Ligar todos" for the chosen rows.
+void TPainelLigar::TratarTodas(TTrabSite& t) {
+    for (int i : Escolhas) {
+        if (i < 0 || i >= static_cast<int>(Linhas.size())) continue;
+        TLinhaLig& l = Linhas[static_cast<size_t>(i)];
+        l.salvando = false;
+        if (t.Ok) l.estado = 1;
+    }
+    if (t.Ok)
+        MostrarStatus(QString::number(Escolhas.size()) + QStringLiteral(" itens ligados."), false);
+    else
+        MostrarStatus(ParaQString(t.Erro), true);
+    Escolhas.clear();
+    AplicarFiltro();
+}
+
+// The product search of the row being linked; an answer for an older text searches again.
+void TPainelLigar::TratarBusca(TTrabSite& t) {
+    if (LinhaProcura < 0) return;
+    const std::string texto(Aparar(ParaUtf8(CampoProduto->text())));
+    if (texto != t.Mensagem) {
+        TimerBusca->start();
+        return;
+    }
+    Resultados.clear();
+    if (t.Ok) {
+        TDocumentoJson documento;
+        TListaElementosJson produtos;
+        if (documento.Analisar(t.Resposta) && documento.EhObjeto() &&
+            LerListaJson(documento.Raiz(), "produtos", produtos))
+            for (const TElementoJson& p : produtos)
+                Resultados.push_back(LerProdLig(p));
+        DicaProcura->setText(DicaResultadosLig(Resultados.size()));
+    } else {
+        DicaProcura->setText(ParaQString(t.Erro));
+    }
+    ListaRes->update();
 }
 
 }  // namespace ov

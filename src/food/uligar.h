@@ -28,19 +28,6 @@ namespace ov {
 
 class TBotaoHover;
 
-// One iFood menu item.
-struct TLinhaLig {
-    std::string nomeIfood, itemId, categoria, imagem, ean;
-    double preco = 0;
-    bool peloCodigo = false;  // tied through the product code: left out everywhere here
-    bool exata = false;       // the proposed product matches in everything
-    TProdLig produto;         // the tied product, else the suggestion
-    int estado = 0;           // 0 not tied, 1 tied, 2 created and tied
-    bool salvando = false;
-    std::string erro;
-};
-using TLinhasLig = std::vector<TLinhaLig>;
-
 // One action button of a row: 1 search or change, 2 tie, 3 new, 4 untie.
 struct TBotaoLig {
     TRetangulo Retangulo;
@@ -160,6 +147,10 @@ public:
 
 private:
     void TratarResultado(TTrabSite& trabalho);
+    void TratarLista(TTrabSite& trabalho);
+    void TratarUma(TTrabSite& trabalho);
+    void TratarTodas(TTrabSite& trabalho);
+    void TratarBusca(TTrabSite& trabalho);
     void AplicarRaiosLig();
     TVagaTrabalho<TTrabSite> FTrabalho;
 };

@@ -40,6 +40,10 @@ int LarguraFonteIf(int pixels, int tipo, const QString& texto) {
     return QFontMetrics(FonteKit(pixels, tipo)).horizontalAdvance(texto);
 }
 
+QString TextoItensIf(size_t n) {
+    return n == 1 ? QStringLiteral("1 item") : QString::number(n) + QStringLiteral(" itens");
+}
+
 }  // namespace ulistaifood
 
 using namespace ulistaifood;
@@ -100,6 +104,45 @@ void TListaIfood::CalcularChaves() {
             FChaves[c].push_back(
                 {MontarChaveBusca(item.Nome), MontarChaveBusca(item.CodigoExterno)});
     }
+}
+
+TColunasItemIf TListaIfood::ColunasItem(int largura) {
+    const int chave = largura - 202, pilula = chave - 102;
+    // The status pill says what the switch says: it leaves before the name goes below its
+    // minimum, and the name then runs up to the switch.
+    if (pilula - 12 - (kMargemEsquerdaIf + 16) >= kLarguraMinimaNome)
+        return {pilula, chave, pilula - 12};
+    return {-1, chave, chave - 12};
+}
+
+TCabecalhoCategoriaIf TListaIfood::CabecalhoCategoria(int largura, const TCategoriaIf& cat,
+                                                      bool editar) {
+    const int l = kMargemEsquerdaIf, r = largura - 18;
+    const int inicio = l + 18;
+    const int larguraNome = LarguraFonteIf(16, 2, ParaQString(cat.Nome));
+    const int larguraPilula = cat.Disponivel ? 88 : 76;
+    TCabecalhoCategoriaIf c;
+    // Wide enough for the whole name: the figures the card always had (the count in a box of
+    // 80 after the pill).
+    if (r - l >= 600 && larguraNome <= r - l - 520) {
+        c.NomeDireita = inicio + larguraNome;
+        c.Pilula = c.NomeDireita + 12;
+        c.LarguraPilula = larguraPilula;
+        c.Contagem = {c.Pilula + 100, 0, c.Pilula + 180, 0};
+        return c;
+    }
+    // Narrower, the name keeps its whole text while it can: the item count leaves first, then
+    // the pill; only then is the name shortened, in the room left of the category's buttons.
+    const int fim = editar ? largura - 282 - 12 : r - 16;
+    const int espaco = std::max(0, fim - inicio);
+    const int larguraContagem = LarguraFonteIf(12, 0, TextoItensIf(cat.Itens.size()));
+    c.NomeDireita = inicio + std::min(larguraNome, espaco);
+    if (larguraNome + 12 + larguraPilula > espaco) return c;
+    c.Pilula = c.NomeDireita + 12;
+    c.LarguraPilula = larguraPilula;
+    if (larguraNome + 12 + 100 + larguraContagem <= espaco)
+        c.Contagem = {c.Pilula + 100, 0, c.Pilula + 100 + larguraContagem, 0};
+    return c;
 }
 
 void TListaIfood::CardapioLido() {
@@ -222,7 +265,7 @@ bool TListaIfood::RetanguloZona(int linha, int zona, int t, TRetangulo& r) const
                 const TItemIf* item = ItemDe(FLinhas[linha]);
                 if (!item) return false;
                 const int esquerda = kMargemEsquerdaIf + 16;
-                const int fim = w - 202 - 102 - 12;
+                const int fim = ColunasItem(w).NomeDireita;
                 r = {esquerda, t + 6,
                      std::min(fim, esquerda + LarguraFonteIf(17, 2, ParaQString(item->Nome))),
                      t + 32};
@@ -323,6 +366,7 @@ void TListaIfood::AcharZona(int x, int y, int& linha, int& zona) const {
 // Painting
 
 void TListaIfood::PintarFundo(QPainter& p) {
+    FNomesPintados.clear();
     const int hc = height();
     p.setRenderHint(QPainter::Antialiasing, true);
     // The category cards that reach into view; the rows of every other kind go over them.
@@ -371,27 +415,27 @@ void TListaIfood::PintarCabecalho(QPainter& p, int linha, int t) {
     p.fillRect(RetanguloGdi({l + 1, t + 54, r - 1, t + 54 + 15}), Qt::white);
     p.fillRect(RetanguloGdi({l + 1, t + 53, r - 1, t + 54}), CorRGB(paleta::BordaAzul));
 
-    const int larguraMax = (r - l >= 600) ? r - l - 520 : 80;
+    const TCabecalhoCategoriaIf g = CabecalhoCategoria(w, *cat, FPagina && FPagina->PodeEditar());
     UsarFonte(p, 16, 2, Qt::black);
     const QString nome = ParaQString(cat->Nome);
-    const int larguraNome = std::min(LarguraTexto(p, nome), larguraMax);
-    EscreverTextoAlinhado(p, {l + 18, t, l + 18 + larguraNome, t + 54}, nome,
-                          TAlinhamento::Esquerda, false);
-    const int xPilula = l + 18 + larguraNome + 12;
-    if (cat->Disponivel)
-        DesenharPilula(p, {xPilula, t + 16, xPilula + 88, t + 38}, QStringLiteral("Disponível"),
-                       CorRGB(paleta::FundoVerde), CorRGB(paleta::VerdeEscuro),
+    const TRetangulo caixaNome = {l + 18, t, g.NomeDireita, t + 54};
+    const bool encurtado = LarguraTexto(p, nome) > caixaNome.Largura();
+    EscreverTextoAlinhado(p, caixaNome, nome, TAlinhamento::Esquerda, encurtado);
+    FNomesPintados.push_back({linha, caixaNome, encurtado});
+    const int xPilula = g.Pilula;
+    if (xPilula >= 0 && cat->Disponivel)
+        DesenharPilula(p, {xPilula, t + 16, xPilula + g.LarguraPilula, t + 38},
+                       QStringLiteral("Disponível"), CorRGB(paleta::FundoVerde),
+                       CorRGB(paleta::VerdeEscuro), CorRGB(paleta::AzulPalido), 11);
+    else if (xPilula >= 0)
+        DesenharPilula(p, {xPilula, t + 16, xPilula + g.LarguraPilula, t + 38},
+                       QStringLiteral("Pausada"), CorRGB(0xFDE8EA), CorRGB(paleta::VermelhoEscuro),
                        CorRGB(paleta::AzulPalido), 11);
-    else
-        DesenharPilula(p, {xPilula, t + 16, xPilula + 76, t + 38}, QStringLiteral("Pausada"),
-                       CorRGB(0xFDE8EA), CorRGB(paleta::VermelhoEscuro), CorRGB(paleta::AzulPalido),
-                       11);
-    const size_t n = cat->Itens.size();
-    UsarFonte(p, 12, 0, CorRGB(paleta::TextoSuave));
-    EscreverTextoAlinhado(
-        p, {xPilula + 100, t, xPilula + 180, t + 54},
-        n == 1 ? QStringLiteral("1 item") : QString::number(n) + QStringLiteral(" itens"),
-        TAlinhamento::Esquerda, false);
+    if (g.Contagem.Direita > g.Contagem.Esquerda) {
+        UsarFonte(p, 12, 0, CorRGB(paleta::TextoSuave));
+        EscreverTextoAlinhado(p, {g.Contagem.Esquerda, t, g.Contagem.Direita, t + 54},
+                              TextoItensIf(cat->Itens.size()), TAlinhamento::Esquerda, false);
+    }
     if (FPagina && FPagina->PodeEditar()) {
         TRetangulo z;
         RetanguloZona(linha, 4, t, z);
@@ -411,16 +455,20 @@ void TListaIfood::PintarItem(QPainter& p, int linha, int t) {
     if (!item) return;
     const int w = width();
     const int l = kMargemEsquerdaIf, r = w - 18;
-    const int s = w - 202, pp = s - 102;
+    const TColunasItemIf colunas = ColunasItem(w);
+    const int s = colunas.Chave, pp = colunas.Pilula;
     if (ln.Item > 0) p.fillRect(RetanguloGdi({l + 1, t, r - 1, t + 1}), CorRGB(paleta::LinhaAzul));
 
     UsarFonte(p, 17, 2, Qt::black);
-    EscreverTextoAlinhado(p, {l + 16, t + 6, pp - 12, t + 32}, ParaQString(item->Nome),
-                          TAlinhamento::Esquerda, false);
+    const QString nome = ParaQString(item->Nome);
+    const TRetangulo caixaNome = {l + 16, t + 6, colunas.NomeDireita, t + 32};
+    const bool encurtado = LarguraTexto(p, nome) > caixaNome.Largura();
+    EscreverTextoAlinhado(p, caixaNome, nome, TAlinhamento::Esquerda, encurtado);
+    FNomesPintados.push_back({linha, caixaNome, encurtado});
 
-    // Code, groups link and notes on one line, cut at P-12.
+    // Code, groups link and notes on one line, cut where the name ends.
     p.save();
-    RecortarRetangulo(p, l + 16, t + 32, pp - 12, t + 52);
+    RecortarRetangulo(p, l + 16, t + 32, colunas.NomeDireita, t + 52);
     int x = l + 16;
     auto escrever = [&](const QString& texto, int tamanho, int tipo, const QColor& cor,
                         bool sublinhado = false) {
@@ -456,7 +504,9 @@ void TListaIfood::PintarItem(QPainter& p, int linha, int t) {
     if (!notas.isEmpty()) escrever(notas, 12, 0, CorRGB(paleta::TextoSuave));
     p.restore();
 
-    if (item->Disponivel)
+    if (pp < 0) {
+        // No pill at this width.
+    } else if (item->Disponivel)
         DesenharPilula(p, {pp, t + 20, pp + 92, t + 42}, QStringLiteral("Disponível"),
                        CorRGB(paleta::FundoVerde), CorRGB(paleta::VerdeEscuro), Qt::white, 11);
     else
@@ -477,6 +527,8 @@ void TListaIfood::PintarGrupo(QPainter& p, int linha, int t) {
     const TGrupoIf& g = item->Grupos[FLinhas[linha].Grupo];
     const int l = kMargemEsquerdaIf, r = width() - 18;
     p.fillRect(RetanguloGdi({l + 44, t, r - 16, t + 30}), CorRGB(paleta::AzulPalido));
+    p.save();
+    RecortarRetangulo(p, l + 44, t, r - 16, t + 30);
     UsarFonte(p, 13, 2, Qt::black);
     const QString nome = ParaQString(g.Nome);
     p.drawText(QRect(l + 58, t + 7, 10000, 20), Qt::AlignLeft | Qt::AlignTop, nome);
@@ -485,6 +537,7 @@ void TListaIfood::PintarGrupo(QPainter& p, int linha, int t) {
     p.drawText(QRect(x, t + 8, 10000, 20), Qt::AlignLeft | Qt::AlignTop,
                QString::fromUtf8("   ·   mínimo ") + QString::number(g.Minimo) +
                    QStringLiteral(", máximo ") + QString::number(g.Maximo));
+    p.restore();
 }
 
 void TListaIfood::PintarOpcao(QPainter& p, int linha, int t) {
@@ -492,13 +545,17 @@ void TListaIfood::PintarOpcao(QPainter& p, int linha, int t) {
     if (!opcao) return;
     const int w = width();
     const int l = kMargemEsquerdaIf, r = w - 18;
-    const int s = w - 202, pp = s - 102;
+    const TColunasItemIf colunas = ColunasItem(w);
+    const int s = colunas.Chave, pp = colunas.Pilula;
     const bool editar = FPagina->PodeEditar();
     p.fillRect(RetanguloGdi({l + 44, t, r - 16, t + 32}), CorRGB(paleta::AzulPalido));
     UsarFonte(p, 15, 0, Qt::black);
-    EscreverTextoAlinhado(p, {l + 58, t, pp - 8, t + 32}, ParaQString(opcao->Nome),
-                          TAlinhamento::Esquerda, false);
-    if (!opcao->Disponivel) {
+    const QString nome = ParaQString(opcao->Nome);
+    const TRetangulo caixaNome = {l + 58, t, colunas.NomeDireita + 4, t + 32};
+    const bool encurtado = LarguraTexto(p, nome) > caixaNome.Largura();
+    EscreverTextoAlinhado(p, caixaNome, nome, TAlinhamento::Esquerda, encurtado);
+    FNomesPintados.push_back({linha, caixaNome, encurtado});
+    if (!opcao->Disponivel && pp >= 0) {
         UsarFonte(p, 11, 2, CorRGB(paleta::VermelhoEscuro));
         EscreverTextoAlinhado(p, {pp, t, pp + 92, t + 32}, QStringLiteral("Pausado"),
                               TAlinhamento::Direita, false);

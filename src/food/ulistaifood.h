@@ -48,6 +48,29 @@ struct TLinhaIf {
     int Altura = 0;
 };
 
+// Where an item row's pieces stand at a list width (an option row uses the same columns).
+struct TColunasItemIf {
+    int Pilula = -1;  // left of the status pill; -1 when the pill has left
+    int Chave = 0;    // left of the switch
+    int NomeDireita = 0;
+};
+
+// Where a category header's pieces stand: the name ends at NomeDireita; the pill (-1 when it
+// has left) and the item count (empty when it has left) follow it.
+struct TCabecalhoCategoriaIf {
+    int NomeDireita = 0;
+    int Pilula = -1;
+    int LarguraPilula = 0;
+    TRetangulo Contagem;  // only its left and right
+};
+
+// A name as the last paint drew it: its row, its box and whether it ends in "…".
+struct TNomePintadoIf {
+    int Linha = -1;
+    TRetangulo Caixa;
+    bool Encurtado = false;
+};
+
 // Zones: 1 item price (drawing only), 2 item switch, 3 the item's name (opens its editor), 4 "+
 // Item", 5 "Editar categoria", 6 open or close an item's groups, 7 option price, 8 option switch, 9
 // pencil. Items, groups, options and the empty note have registered painters; the category
@@ -56,6 +79,16 @@ struct TLinhaIf {
 class TListaIfood : public TListaLinhas {
 public:
     explicit TListaIfood(QWidget* pai = nullptr);
+
+    // An item's or category's name is never given less than this while the list has its
+    // minimum width; narrower than that the page lets the drawer cover the list's right part.
+    static constexpr int kLarguraMinimaNome = 200;
+    static constexpr int kLarguraMinima = 460;
+    static TColunasItemIf ColunasItem(int largura);
+    static TCabecalhoCategoriaIf CabecalhoCategoria(int largura, const TCategoriaIf& cat,
+                                                    bool editar);
+    // The names of items, options and categories the last paint drew (for the layout tests).
+    const std::vector<TNomePintadoIf>& NomesPintados() const { return FNomesPintados; }
 
     int QuantidadeLinhas() const override { return static_cast<int>(FLinhas.size()); }
     int TopoLinha(int linha) const override { return FLinhas[linha].Topo; }
@@ -119,6 +152,7 @@ private:
 
     IPaginaListaIfood* FPagina = nullptr;
     std::vector<TLinhaIf> FLinhas;
+    std::vector<TNomePintadoIf> FNomesPintados;
     std::vector<int> FFimBloco;  // per row: content bottom of its category's last non-gap row
     std::vector<std::vector<TChavesItem>> FChaves;  // per category and item
     int FAlturaTotal = 24;

@@ -49,20 +49,6 @@ TBotaoHover* BotaoAzul99(QWidget* pai, const QString& texto, std::function<void(
     return b;
 }
 
-TItem99 ItemDemo99(const char* id, const char* nome, const char* categoria, const char* codigo,
-                   double preco, bool pausado, bool semEstoque) {
-    TItem99 i;
-    i.produtoId = id;
-    i.nome = nome;
-    i.categoria = categoria;
-    i.codigo = codigo;
-    i.preco = preco;
-    i.pausado = pausado;
-    i.semEstoque = semEstoque;
-    i.no99 = "ativo";
-    return i;
-}
-
 }  // namespace upainel99
 
 // --- rules --------------------------------------------------------------------------------------
@@ -359,13 +345,7 @@ void TPainel99::MostrarDemo() {
     AplicarVisibilidade();
     LinhaEstado->setText(QStringLiteral("Loja aberta, recebendo pedidos"));
     if (!ItensCarregados) {
-        using upainel99::ItemDemo99;
-        Itens = {
-            ItemDemo99("p1", "X-burguer da casa", "Lanches", "1001", 27.59, false, false),
-            ItemDemo99("p2", "Misto quente", "Lanches", "1007", 12.09, false, false),
-            ItemDemo99("p3", "Batata frita média", "Porções", "1002", 7.99, true, false),
-            ItemDemo99("p4", "Refrigerante lata 350 ml", "Bebidas", "1004", 6.59, false, true),
-        };
+        Itens = ItensDemo99();
         ItensCarregados = true;
         FChaves.clear();
         AplicarFiltro();

@@ -28,16 +28,6 @@ namespace ov {
 class TBotaoHover;
 class TPainel;
 
-// One item on 99.
-struct TItem99 {
-    std::string produtoId, nome;
-    std::string no99;  // the state on 99 as the server words it; "nunca": never sent
-    std::string categoria, codigo;
-    double preco = 0;
-    bool pausado = false, semEstoque = false, aguardandoEnvio = false;
-    bool enviando = false;  // a pause or resume request for it is running
-};
-
 // One category section of the list (list pixels).
 struct TBloco99 {
     std::string nome;

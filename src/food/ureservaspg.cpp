@@ -168,6 +168,22 @@ TPaginaReservas::TPaginaReservas(QWidget* pai) : TPagina(pai) {
 }
 
 void TPaginaReservas::MontarPaginaReservas() {
+    MontarBarraReservas();
+    MontarListaReservas();
+    Painel = new TPainelLateral(this, kLarguraPainelReservas);
+    Painel->AoMudar = [this](TPainelLateral*) { DistribuirReservas(); };
+    MontarDetalheReserva();
+    MontarFormReserva();
+    AvisoLateral =
+        CriarRotuloReservas(Painel->Corpo, 24, CorRGB(paleta::Verde), true, 14, 40, 392, 400, true);
+    AvisoLateral->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PaginaDetalhe->hide();
+    PaginaForm->hide();
+}
+
+// The bar: title, the day's summary, the day's arrows, "Hoje" and "Nova reserva"; the status
+// line under it.
+void TPaginaReservas::MontarBarraReservas() {
     const QColor branco(Qt::white), azul = CorRGB(paleta::Azul);
     Barra = new TPainel(this);
     Barra->DefinirCor(branco);
@@ -200,7 +216,10 @@ void TPaginaReservas::MontarPaginaReservas() {
     Cabecalho->AdicionarBotao(BotaoNova, 150);
     // On the page, not on the bar: its line reaches below the bar's bottom edge.
     RotuloStatus = CriarRotuloReservas(this, 32, CorRGB(paleta::Verde), true, 14, 18, 700, 118);
+}
 
+// The day's reservations; a click shows one in the drawer.
+void TPaginaReservas::MontarListaReservas() {
     Lista = new TListView(this);
     Lista->AlturaLinha = 56;
     Lista->setFont(FonteKit(15));
@@ -213,11 +232,11 @@ void TPaginaReservas::MontarPaginaReservas() {
         const int linha = l->ItemIndex();
         if (linha >= 0 && linha < static_cast<int>(Reservas.size())) MostrarReserva(linha);
     };
+}
 
-    Painel = new TPainelLateral(this, kLarguraPainelReservas);
-    Painel->AoMudar = [this](TPainelLateral*) { DistribuirReservas(); };
-
-    // Detail page.
+// The drawer's detail page: who, when, the state and its actions, and the table choice.
+void TPaginaReservas::MontarDetalheReserva() {
+    const QColor branco(Qt::white), azul = CorRGB(paleta::Azul);
     PaginaDetalhe = new TPainel(Painel->Corpo);
     PaginaDetalhe->DefinirCor(Painel->Corpo->Cor());
     RotuloNome = CriarRotuloReservas(PaginaDetalhe, 24, Qt::black, true, 20, 28, 392, 18);
@@ -251,8 +270,11 @@ void TPaginaReservas::MontarPaginaReservas() {
                                 [this](TPainel*) { AbrirMesaReserva(); });
     BotaoAbrirMesa->setFont(FonteKit(15, 2));
     EscolhaMesa->hide();
+}
 
-    // Form page.
+// The drawer's form of a new reservation.
+void TPaginaReservas::MontarFormReserva() {
+    const QColor branco(Qt::white), azul = CorRGB(paleta::Azul);
     PaginaForm = new TPainel(Painel->Corpo);
     PaginaForm->DefinirCor(Painel->Corpo->Cor());
     CampoNome = CriarRotuloCampoReservas(PaginaForm, 24, 16, 392, QStringLiteral("Nome"));
@@ -266,12 +288,6 @@ void TPaginaReservas::MontarPaginaReservas() {
     BotaoSalvar = CriarBotao(PaginaForm, 24, 300, 392, 42, QStringLiteral("Salvar reserva"), azul,
                              branco, [this](TPainel*) { SalvarReserva(); });
     BotaoSalvar->setFont(FonteKit(15, 2));
-
-    AvisoLateral =
-        CriarRotuloReservas(Painel->Corpo, 24, CorRGB(paleta::Verde), true, 14, 40, 392, 400, true);
-    AvisoLateral->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PaginaDetalhe->hide();
-    PaginaForm->hide();
 }
 
 void TPaginaReservas::Ativar() {

@@ -121,6 +121,10 @@ protected:
 
 private:
     void MontarPaginaReservas();
+    void MontarBarraReservas();
+    void MontarListaReservas();
+    void MontarDetalheReserva();
+    void MontarFormReserva();
     void PintarBotaoAbrirMesa(bool escolhida);
 };
 

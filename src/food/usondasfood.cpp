@@ -1,6 +1,5 @@
 #include "food/usondasfood.h"
 
-#include "core/uapi.h"
 #include "food/uifood.h"
 #include "food/uifoodpg.h"
 #include "food/ureservas.h"
@@ -22,8 +21,8 @@ TRespostaSonda SondarReservas() {
 
 TRespostaSonda SondarFood() {
     TRespostaSonda resposta;
-    // The demo's Food scenes set the page's state themselves.
-    if (EmModoDemo()) {
+    // Nothing is sent in demo mode: the demo's Food scenes set the page's state themselves.
+    if (!IfoodEnviaAcoes()) {
         resposta.Estado = TEstadoSonda::Dispensada;
         return resposta;
     }

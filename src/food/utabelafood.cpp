@@ -115,18 +115,6 @@ std::vector<std::string> SepararExtraFood(const std::string& extra) {
     }
 }
 
-TProdFood ProdutoDemoFood(const char* id, const char* codigo, const char* nome, double preco,
-                          bool porPeso, double fixoIfood) {
-    TProdFood p;
-    p.id = id;
-    p.codigo = codigo;
-    p.nome = nome;
-    p.preco = preco;
-    p.porPeso = porPeso;
-    p.fixoIfood = fixoIfood;
-    return p;
-}
-
 }  // namespace utabelafood
 
 // --- request and worker -------------------------------------------------------------------------
@@ -597,21 +585,8 @@ void TPainelTabelaFood::PreencherConfig(const TConfigFood& config) {
 
 void TPainelTabelaFood::Carregar() {
     if (!FoodExtraEnviaAcoes()) {
-        using utabelafood::ProdutoDemoFood;
-        Produtos = {
-            ProdutoDemoFood("p1", "1001", "X-burguer da casa", 24.90, false, 0),
-            ProdutoDemoFood("p2", "1002", "Batata frita média", 14.00, false, 7.99),
-            ProdutoDemoFood("p3", "1003", "Costela assada (kg)", 89.90, true, 0),
-            ProdutoDemoFood("p4", "1004", "Refrigerante lata 350 ml", 6.00, false, 0),
-            ProdutoDemoFood("p5", "1005", "Açaí 500 ml", 19.50, false, 0),
-            ProdutoDemoFood("p6", "1006", "Queijo coalho (kg)", 54.00, true, 0),
-        };
         TConfigFood config;
-        config.Ativo = true;
-        config.PctIfood = "15";
-        config.Pct99 = "10";
-        config.Terminar9 = true;
-        config.Fracionar500g = true;
+        TabelaFoodDemo(Produtos, config);
         PreencherConfig(config);
         Carregado = true;
         FChavesNome.clear();

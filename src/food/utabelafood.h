@@ -7,6 +7,7 @@
 // time on a job slot polled every 150 ms.
 
 #include "core/uvagatrabalho.h"
+#include "food/ufoodextra.h"
 #include "widgets/ufolhalateral.h"
 #include "widgets/ulistalinhas.h"
 
@@ -48,25 +49,6 @@ struct TTrabFood {
     int Enviados = 0;
     bool Ok = false;
     void Executar();
-};
-
-// One catalogue item as the list action returns it. A fixed price of 0 means none (the item
-// follows the platform's percentage).
-struct TProdFood {
-    std::string id, codigo, nome;
-    double preco = 0;
-    bool porPeso = false;
-    double fixoIfood = 0;
-    double fixo99 = 0;
-};
-
-// The settings as the list action returns them; a percentage is the field's text ("12,5"),
-// empty when the server holds none.
-struct TConfigFood {
-    bool Ativo = false;
-    std::string PctIfood, Pct99;
-    bool Terminar9 = false;
-    bool Fracionar500g = false;
 };
 
 // --- rules, free of widgets -------------------------------------------------------------------

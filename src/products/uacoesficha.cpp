@@ -201,7 +201,7 @@ void TAcoesFicha::CarregarExtrasFicha() {
     FFicha.IndicePassoVenda = ItemDoPassoVenda(extra.passo_venda);
     FFicha.ComboPasso->DefinirIndice(FFicha.IndicePassoVenda);
     const bool passoVisivel = FFicha.MarcaPeso->Checked() && cadastro;
-    FFicha.ComboPasso->setVisible(passoVisivel);
+    FFicha.MostrarPassoVenda(passoVisivel);
     FFicha.ComboPasso->setEnabled(passoVisivel);
     FFicha.Preenchendo = antes;
 }

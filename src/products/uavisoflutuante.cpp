@@ -4,6 +4,7 @@
 #include "widgets/udesenho.h"
 #include "widgets/upaleta.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -27,6 +28,28 @@ void TAvisoFlutuante::MostrarPilula(const QString& texto, bool erro) {
     Mostrar(texto.trimmed().isEmpty() ? QString() : texto, erro);
 }
 
+namespace uavisoflutuante {
+
+constexpr int kLinhasMaximas = 3;
+
+// The room of the text beside the disc.
+QRect AreaTexto(int largura, int altura) {
+    return {46, 0, largura - 58, altura};
+}
+
+}  // namespace uavisoflutuante
+
+int TAvisoFlutuante::AlturaPara(int largura) const {
+    const QFontMetrics medidas(FonteKit(14, 1));
+    const int area = uavisoflutuante::AreaTexto(largura, kAlturaAvisoTela).width();
+    if (area <= 0 || medidas.horizontalAdvance(Texto()) <= area) return kAlturaAvisoTela;
+    const QRect ocupado =
+        medidas.boundingRect(QRect(0, 0, area, 100000), Qt::TextWordWrap, Texto());
+    const int linhas = std::clamp(ocupado.height() / std::max(1, medidas.lineSpacing()), 1,
+                                  uavisoflutuante::kLinhasMaximas);
+    return kAlturaAvisoTela + (linhas - 1) * medidas.lineSpacing();
+}
+
 void TAvisoFlutuante::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -37,8 +60,8 @@ void TAvisoFlutuante::paintEvent(QPaintEvent*) {
     p.setBrush(fundo);
     const qreal raio = std::min<qreal>(12, height() / 2.0);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), raio, raio);
-    // The icon: a 22 x 22 disc at (14, 13) with a tick or "!".
-    const QRectF disco(14, 13, 22, 22);
+    // The icon: a 22 x 22 disc at (14, 13) with a tick or "!", in the middle of a taller pill.
+    const QRectF disco(14, (height() - 22) / 2, 22, 22);
     p.setPen(Qt::NoPen);
     p.setBrush(erro ? CorRGB(paleta::Vermelho) : QColor(34, 160, 85));
     p.drawEllipse(disco);
@@ -56,7 +79,12 @@ void TAvisoFlutuante::paintEvent(QPaintEvent*) {
         p.drawPath(marca);
     }
     UsarFonte(p, 14, 1, erro ? QColor(138, 28, 28) : CorRGB(paleta::Texto));
-    const QRect areaTexto(46, 0, width() - 58, height());
+    const QRect areaTexto = uavisoflutuante::AreaTexto(width(), height());
+    if (height() > kAlturaAvisoTela) {
+        p.setClipRect(rect());
+        p.drawText(areaTexto, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, Texto());
+        return;
+    }
     p.drawText(areaTexto, Qt::AlignVCenter | Qt::AlignLeft,
                p.fontMetrics().elidedText(Texto(), Qt::ElideRight, areaTexto.width()));
 }

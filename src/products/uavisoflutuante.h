@@ -20,6 +20,9 @@ public:
     static int PrazoAtual();
     // Shows the notice (a blank text hides it), with the time read now from the environment.
     void MostrarPilula(const QString& texto, bool erro);
+    // The pill's height at that width: 48 while the text fits one line; a text of several
+    // words wraps onto up to three lines and the pill grows by theirs.
+    int AlturaPara(int largura) const;
 
 protected:
     void paintEvent(QPaintEvent* evento) override;

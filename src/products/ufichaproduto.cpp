@@ -226,14 +226,20 @@ void TFichaProduto::MontarMarcas() {
     ChaveCatalogo->DefinirTitulo(QStringLiteral("No catálogo"));
     ChaveCatalogo->DefinirHabilitado(false);
 
-    CriarRotulo(c, 24, 696, 392,
-                QStringLiteral("Vender no catálogo de quanto em quanto (produto de peso)"));
+    RotuloPasso =
+        CriarRotulo(c, 24, 696, 392,
+                    QStringLiteral("Vender no catálogo de quanto em quanto (produto de peso)"));
     ComboPasso =
         CriarComboFicha(c, 24, 718, 188,
                         {QStringLiteral("500 g (padrão)"), QStringLiteral("100 g"),
                          QStringLiteral("200 g"), QStringLiteral("250 g"), QStringLiteral("1 kg")});
     ComboPasso->DefinirIndice(0);
     ComboPasso->setEnabled(false);
+}
+
+void TFichaProduto::MostrarPassoVenda(bool visivel) {
+    RotuloPasso->setVisible(visivel);
+    ComboPasso->setVisible(visivel);
 }
 
 void TFichaProduto::MontarEtiqueta() {
@@ -556,7 +562,7 @@ void TFichaProduto::CarregarFicha(const TProd& produto, bool nova) {
         ChaveCatalogo->DefinirLigado(false);
         ChaveCatalogo->DefinirHabilitado(false);
         ComboPasso->DefinirIndice(0);
-        ComboPasso->hide();
+        MostrarPassoVenda(false);
         IndicePassoVenda = 0;
         FotoProduto->hide();
         FotoCarregada = false;
@@ -642,7 +648,7 @@ void TFichaProduto::CarregarNovo() {
 void TFichaProduto::AoMudarFicha(QObject* origem) {
     if (!Preenchendo) FichaAlterada = true;
     if (origem == MarcaPeso)
-        ComboPasso->setVisible(MarcaPeso->Checked() && !FichaNova && !ProdutoFicha.id.empty());
+        MostrarPassoVenda(MarcaPeso->Checked() && !FichaNova && !ProdutoFicha.id.empty());
     if (Preenchendo) return;
     const QString u = ComboUnidade->ObterTexto().trimmed().toUpper();
     if (origem == ComboUnidade) {

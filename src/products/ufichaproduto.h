@@ -103,6 +103,8 @@ public:
     void AoMudarCategorias(const std::string& categoriaId);
     // Reads the company's option that computed prices end in 9.
     void CarregarPrecoTerminar9();
+    // Shows or hides the catalogue's sale step with its caption (never a caption alone).
+    void MostrarPassoVenda(bool visivel);
 
     // --- the handlers (a user's edit; texts written by code never reach them)
     void RecalcularMargem();
@@ -178,6 +180,7 @@ public:
     TCheckBox* MarcaBalanca = nullptr;
     TCheckBox* MarcaPrecoNoCaixa = nullptr;
     TInterruptor* ChaveCatalogo = nullptr;
+    QLabel* RotuloPasso = nullptr;
     TComboModerno* ComboPasso = nullptr;
     QLineEdit* CampoCopias = nullptr;
     QLineEdit* CampoDiasValidade = nullptr;

@@ -10,7 +10,7 @@ TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e) {
     const int W = e.Largura - std::max(0, e.LarguraFolhas);
     const int H = e.Altura;
     r.W = W;
-    if (W < 300 || H < 250) return r;
+    if (W < kLarguraMinimaListaProdutos || H < 250) return r;
     r.Aplicar = true;
 
     // Header, right to left: the label icon, then "Estoque" centred on it.
@@ -67,12 +67,13 @@ TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e) {
 const std::vector<TDefColuna>& ColunasListaProdutos() {
     static const std::vector<TDefColuna> colunas = {
         {"Código", 150, TAlinhamento::Esquerda, 0, 0, 0},
-        // The name gives first, down to 120; then the catalogue pill leaves, the price, the
-        // stock; the name shrinks below its minimum only when nothing else can leave.
-        {"Produto", 360, TAlinhamento::Esquerda, 1, 0, 120, true},
+        // The name gives first, down to 100; then the catalogue pill leaves, the stock, the
+        // price (a list beside the form still shows what each product costs); the name
+        // shrinks below its minimum only when nothing else can leave.
+        {"Produto", 360, TAlinhamento::Esquerda, 1, 0, 100, true},
         {"Catálogo", 70, TAlinhamento::Centro, 0, 1, 170},
-        {"Estoque", 100, TAlinhamento::Direita, 0, 3, 124},
-        {"Preço", 168, TAlinhamento::Centro, 0, 2, 150},
+        {"Estoque", 100, TAlinhamento::Direita, 0, 2, 124},
+        {"Preço", 168, TAlinhamento::Centro, 0, 3, 150},
         {"", 56, TAlinhamento::Centro},
     };
     return colunas;

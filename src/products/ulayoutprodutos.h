@@ -64,6 +64,8 @@ struct TLayoutProdutos {
 
 inline constexpr int kLimiteBotoesCabecalho = 340;  // header buttons never start left of this
 inline constexpr int kLarguraCompacta = 44;
+// The page beside its open sheets is laid out only from this width on.
+inline constexpr int kLarguraMinimaListaProdutos = 300;
 
 TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e);
 

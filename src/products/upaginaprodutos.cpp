@@ -356,11 +356,15 @@ void TPaginaProdutos::MostrarAvisoFlutuante(const QString& texto, bool erro) {
 }
 
 void TPaginaProdutos::PosicionarAvisoFlutuante() {
-    // The pill lies on the inner panel, which covers the page.
-    const int w = width();
+    // The pill lies on the inner panel, which covers the page. It keeps to the part the open
+    // sheets leave, as the list does, so that no sheet cuts it; a long text there wraps.
+    int w = width();
     if (FAviso->isHidden() || w < 200) return;
+    const int livre = w - LarguraFolhasAbertas();
+    if (livre >= kLarguraMinimaListaProdutos) w = livre;
     const int largura = std::min(FAviso->LarguraIdeal(), w - 96);
-    FAviso->setGeometry((w - largura) / 2, height() - 48 - 76, largura, 48);
+    const int altura = FAviso->AlturaPara(largura);
+    FAviso->setGeometry((w - largura) / 2, height() - altura - 76, largura, altura);
 }
 
 // --- the list ----------------------------------------------------------------------------------

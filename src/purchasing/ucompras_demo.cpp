@@ -153,13 +153,8 @@ TItemSug ItemSug(const char* nome, const char* unidade, const char* embalagem, b
     return i;
 }
 
-void Semear() {
-    TLoja& loja = Loja();
-    if (loja.Semeada) return;
-    loja = TLoja{};
-    loja.Semeada = true;
-    const TDateTime hoje = ObterHojeServidor();
-
+// The suppliers and the products the search finds, each with its packages and last price.
+void SemearCadastro(TLoja& loja, TDateTime hoje) {
     loja.Fornecedores = {
         {"f0", "Hortifruti Boa Safra", "12.345.678/0001-95", "(11) 98765-4321"},
         {"f1", "Distribuidora Central", "", "(11) 3456-7890"},
@@ -196,7 +191,10 @@ void Semear() {
         loja.Produtos.push_back(std::move(prod));
         ++p;
     }
+}
 
+// The purchases of the history: one open, three closed, one cancelled.
+void SemearCompras(TDateTime hoje) {
     // Started today, before now: a purchase started later in the run is always newer.
     SemearCompra("f0", "aberta", "", std::max(hoje, ObterAgoraServidor() - 1.0 / 24),
                  {{0, 0, 2, 74}, {1, 0, 1, 96}, {2, 0, 1, 62}, {3, -1, 12, 4.6}, {4, 0, 2, 18}});
@@ -206,7 +204,10 @@ void Semear() {
                  {{0, 1, 3, 41}, {4, 0, 1, 17.5}, {6, -1, 20, 1.5}});
     SemearCompra("f0", "finalizada", "dinheiro", hoje - 6 + 9.0 / 24, {{2, 0, 1, 64}});
     SemearCompra("", "cancelada", "", hoje - 9 + 10.0 / 24, {{3, -1, 8, 4.5}});
+}
 
+// The price timeline of a product.
+void SemearHistorico(TLoja& loja, TDateTime hoje) {
     const struct {
         int Dias;
         const char* Fornecedor;
@@ -232,7 +233,10 @@ void Semear() {
         ponto.Conteudo = s.Conteudo;
         loja.Historico.push_back(std::move(ponto));
     }
+}
 
+// The restock suggestion: three supplier groups.
+void SemearSugestao(TLoja& loja) {
     loja.Sugestao.EstoqueConfiavel = true;
     loja.Sugestao.JanelaDias = 14;
     TGrupoSug g0{"f0", "Hortifruti Boa Safra", "(11) 98765-4321", {}};
@@ -255,6 +259,18 @@ void Semear() {
         ItemSug("Cheiro-verde", "UN", "", false, 8, 3, 1, 1.8),
     };
     loja.Sugestao.Grupos = {std::move(g0), std::move(g1), std::move(g2)};
+}
+
+void Semear() {
+    TLoja& loja = Loja();
+    if (loja.Semeada) return;
+    loja = TLoja{};
+    loja.Semeada = true;
+    const TDateTime hoje = ObterHojeServidor();
+    SemearCadastro(loja, hoje);
+    SemearCompras(hoje);
+    SemearHistorico(loja, hoje);
+    SemearSugestao(loja);
 }
 
 }  // namespace ucompras_demo

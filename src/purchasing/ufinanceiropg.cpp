@@ -172,6 +172,19 @@ TPaginaFinanceiro::TPaginaFinanceiro(QWidget* pai) : TPagina(pai) {
 TPaginaFinanceiro::~TPaginaFinanceiro() = default;
 
 void TPaginaFinanceiro::MontarTela() {
+    MontarCabecalho();
+    MontarListaContas();
+    MontarPrevisao();
+    MontarDevedores();
+    for (QWidget* w : {static_cast<QWidget*>(TituloPrevisao), static_cast<QWidget*>(DicaPrevisao),
+                       static_cast<QWidget*>(ListaPrevisao), static_cast<QWidget*>(TituloDevedores),
+                       static_cast<QWidget*>(DicaDevedores), static_cast<QWidget*>(ListaDevedores)})
+        w->hide();
+    PintarAbas();
+}
+
+// Title and count, the two tabs, the search, "Nova conta", the message line and the cards.
+void TPaginaFinanceiro::MontarCabecalho() {
     Cabecalho = new TPainel(this);
     Cabecalho->DefinirCor(Qt::white);
     RotuloTitulo = CriarTextoLivre(Cabecalho, 26, true, CorRGB(0x000000), false);
@@ -213,7 +226,10 @@ void TPaginaFinanceiro::MontarTela() {
         TitulosCartao[i] = Faixa->Legenda(i);
         ValoresCartao[i] = Faixa->Valor(i);
     }
+}
 
+// The entries: title, hint, the list and the link between open and paid ones.
+void TPaginaFinanceiro::MontarListaContas() {
     TituloLista = CriarTextoLivre(this, 16, true, CorRGB(0x000000), false);
     DicaLista = ufinanceiropg::NovaDica(this);
     ListaContas = ufinanceiropg::NovaLista(this, {{QStringLiteral("Descrição"), false},
@@ -242,7 +258,10 @@ void TPaginaFinanceiro::MontarTela() {
     LinkVerPagas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LinkVerPagas->setCursor(Qt::PointingHandCursor);
     LinkVerPagas->installEventFilter(this);
+}
 
+// The expected income of the sales per day (the receivables tab).
+void TPaginaFinanceiro::MontarPrevisao() {
     TituloPrevisao = CriarTextoLivre(this, 16, true, CorRGB(0x000000), false);
     TituloPrevisao->setText(QStringLiteral("Previsto das vendas (estimativa)"));
     DicaPrevisao = ufinanceiropg::NovaDica(this);
@@ -251,7 +270,10 @@ void TPaginaFinanceiro::MontarTela() {
     ListaPrevisao = ufinanceiropg::NovaLista(this, {{QStringLiteral("Dia"), false},
                                                     {QStringLiteral("Vendas"), true},
                                                     {QStringLiteral("Valor"), true}});
+}
 
+// Who owes on credit (the receivables tab).
+void TPaginaFinanceiro::MontarDevedores() {
     TituloDevedores = CriarTextoLivre(this, 16, true, CorRGB(0x000000), false);
     DicaDevedores = ufinanceiropg::NovaDica(this);
     ListaDevedores = ufinanceiropg::NovaLista(this, {{QStringLiteral("Quem deve"), false},
@@ -265,11 +287,6 @@ void TPaginaFinanceiro::MontarTela() {
         if (FPreenchendo || !selecionado || !item) return;
         AoSelecionarDevedor(item->GetIndex());
     };
-    for (QWidget* w : {static_cast<QWidget*>(TituloPrevisao), static_cast<QWidget*>(DicaPrevisao),
-                       static_cast<QWidget*>(ListaPrevisao), static_cast<QWidget*>(TituloDevedores),
-                       static_cast<QWidget*>(DicaDevedores), static_cast<QWidget*>(ListaDevedores)})
-        w->hide();
-    PintarAbas();
 }
 
 void TPaginaFinanceiro::MontarPainel() {
@@ -439,14 +456,35 @@ bool TPaginaFinanceiro::Carregar() {
 }
 
 void TPaginaFinanceiro::Preencher() {
+    const TContagemContas n = FiltrarContas();
+    RotuloTitulo->setText(Aba == 1 ? QStringLiteral("Contas a receber")
+                                   : QStringLiteral("Contas a pagar"));
+
+    FPreenchendo = true;
+    PreencherDevedores();
+    PreencherTitulosContas(n);
+    PreencherContas();
+    const double somaPrevisao = PreencherPrevisao();
+    FPreenchendo = false;
+    TituloPrevisao->setText(
+        Previsao.empty()
+            ? QStringLiteral("Previsto das vendas (estimativa)")
+            : QStringLiteral("Previsto das vendas: ") +
+                  ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(somaPrevisao)));
+    Dispor();
+}
+
+// The entries of the tab that pass the paid/open switch and the search, into Visiveis; the
+// tab's open and paid entries counted.
+TPaginaFinanceiro::TContagemContas TPaginaFinanceiro::FiltrarContas() {
+    TContagemContas n;
     const std::string tipo = Aba == 1 ? "receber" : "pagar";
-    int abertas = 0, pagas = 0;
     const QString busca = CampoBusca->text().trimmed().toLower();
     Visiveis.clear();
     for (size_t i = 0; i < Contas.size(); ++i) {
         const TConta& c = Contas[i];
         if (c.tipo != tipo) continue;
-        (c.pago ? pagas : abertas)++;
+        (c.pago ? n.pagas : n.abertas)++;
         if (c.pago != VerPagas) continue;
         if (!busca.isEmpty()) {
             const QString onde = ParaQString(c.descricao + " " + c.fornecedorNome).toLower();
@@ -454,10 +492,11 @@ void TPaginaFinanceiro::Preencher() {
         }
         Visiveis.push_back(static_cast<int>(i));
     }
-    RotuloTitulo->setText(Aba == 1 ? QStringLiteral("Contas a receber")
-                                   : QStringLiteral("Contas a pagar"));
+    return n;
+}
 
-    FPreenchendo = true;
+// "Caderneta": who owes, most first, with its title and hint.
+void TPaginaFinanceiro::PreencherDevedores() {
     ListaDevedores->Items.BeginUpdate();
     ListaDevedores->Items.Clear();
     for (const TDevedor& d : Devedores) {
@@ -483,7 +522,10 @@ void TPaginaFinanceiro::Preencher() {
                                : QStringLiteral(" pessoas devendo")) +
         QStringLiteral(", de quem deve mais para quem deve menos. Clique na pessoa para ver as "
                        "compras (e o que já pagou), cobrar ou dar baixa."));
+}
 
+// The entries' title, hint, count and the link between open and paid ones.
+void TPaginaFinanceiro::PreencherTitulosContas(const TContagemContas& n) {
     QString titulo;
     if (Aba == 1) {
         titulo = QStringLiteral("Contas a receber");
@@ -497,14 +539,17 @@ void TPaginaFinanceiro::Preencher() {
     RotuloSubtitulo->setText(QString::number(Visiveis.size()) + QStringLiteral(" conta(s)"));
     if (VerPagas) {
         titulo += Aba == 1 ? QStringLiteral(" (recebidas)") : QStringLiteral(" (pagas)");
-        LinkVerPagas->setText(QStringLiteral("Ver em aberto (%1)").arg(abertas));
+        LinkVerPagas->setText(QStringLiteral("Ver em aberto (%1)").arg(n.abertas));
     } else {
         LinkVerPagas->setText(
             (Aba == 1 ? QStringLiteral("Ver recebidas (%1)") : QStringLiteral("Ver pagas (%1)"))
-                .arg(pagas));
+                .arg(n.pagas));
     }
     TituloLista->setText(titulo);
+}
 
+// The entries of the tab, coloured by their due date.
+void TPaginaFinanceiro::PreencherContas() {
     ListaContas->Items.BeginUpdate();
     ListaContas->Items.Clear();
     for (int i : Visiveis) {
@@ -522,7 +567,10 @@ void TPaginaFinanceiro::Preencher() {
             CorRGB(c.pago ? paleta::Verde : (urgente ? paleta::Vermelho : paleta::TextoLegenda));
     }
     ListaContas->Items.EndUpdate();
+}
 
+// The expected income of the sales per day; gives its sum.
+double TPaginaFinanceiro::PreencherPrevisao() {
     ListaPrevisao->Items.BeginUpdate();
     ListaPrevisao->Items.Clear();
     double somaPrevisao = 0;
@@ -534,13 +582,7 @@ void TPaginaFinanceiro::Preencher() {
         somaPrevisao += p.valor;
     }
     ListaPrevisao->Items.EndUpdate();
-    FPreenchendo = false;
-    TituloPrevisao->setText(
-        Previsao.empty()
-            ? QStringLiteral("Previsto das vendas (estimativa)")
-            : QStringLiteral("Previsto das vendas: ") +
-                  ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(somaPrevisao)));
-    Dispor();
+    return somaPrevisao;
 }
 
 void TPaginaFinanceiro::AtualizarTotais() {

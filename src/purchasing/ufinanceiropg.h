@@ -144,7 +144,23 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // Open and paid entries of the tab shown.
+    struct TContagemContas {
+        int abertas = 0;
+        int pagas = 0;
+    };
+    // Preencher's parts, one per block of the page.
+    TContagemContas FiltrarContas();
+    void PreencherDevedores();
+    void PreencherTitulosContas(const TContagemContas& n);
+    void PreencherContas();
+    double PreencherPrevisao();
     void MontarTela();
+    // MontarTela's parts, in the order the widgets stack.
+    void MontarCabecalho();
+    void MontarListaContas();
+    void MontarPrevisao();
+    void MontarDevedores();
     void MontarPainel();
     void PintarAbas();
     bool SelecaoValida() const;

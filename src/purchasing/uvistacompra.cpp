@@ -120,15 +120,15 @@ void ParaCadaContada(const TGrupoSug& grupo, int dias, F&& f) {
 // =============================================================================================
 // Geometry
 
-TGeometriaVista MontarGeometriaVista(const TEstadoListaCompra& e, int larguraControle) {
-    using namespace uvistacompra;
-    TGeometriaVista g;
-    g.Modo = e.Modo;
-    g.X0 = e.MargemListaCompra;
-    g.W = std::min(larguraControle - e.MargemListaCompra - 10, e.LarguraListaCompra);
-    g.R = g.X0 + g.W;
+namespace uvistacompra {
+
+// The column being laid out: the geometry and the running top of the next piece.
+struct TMontagemVista {
+    TGeometriaVista& g;
     int y = 4;
-    auto juntar = [&](TPecaVista tipo, int altura, int indice = -1, int sub = -1) -> TPecaLc& {
+
+    // Appends a piece of that height at the running top and moves past it.
+    TPecaLc& Juntar(TPecaVista tipo, int altura, int indice = -1, int sub = -1) {
         TPecaLc peca;
         peca.Tipo = tipo;
         peca.Topo = y;
@@ -138,104 +138,138 @@ TGeometriaVista MontarGeometriaVista(const TEstadoListaCompra& e, int larguraCon
         g.Pecas.push_back(peca);
         y += altura;
         return g.Pecas.back();
-    };
-
-    if (e.Modo == 0) {
-        if (e.Compras.empty()) {
-            juntar(TPecaVista::CartaoVazio, 120);
-            y += 20;
-        } else {
-            for (int secao = 0; secao < 2; ++secao) {
-                std::vector<int> lista;
-                for (int pos : e.Filtradas) {
-                    if (pos < 0 || pos >= static_cast<int>(e.Compras.size())) continue;
-                    if ((e.Compras[pos].Status == "aberta") == (secao == 0)) lista.push_back(pos);
-                }
-                if (lista.empty()) continue;
-                juntar(TPecaVista::TituloSecao, 30).Secao = secao;
-                const int topo = y;
-                const int baixo = y + kAlturaLinhaHistorico * static_cast<int>(lista.size());
-                g.Cartoes.push_back({g.X0, topo, g.R, baixo});
-                for (std::size_t k = 0; k < lista.size(); ++k) {
-                    TPecaLc& linha = juntar(TPecaVista::LinhaHistorico, kAlturaLinhaHistorico,
-                                            lista[k], static_cast<int>(k));
-                    linha.Primeira = k == 0;
-                    linha.Ultima = k + 1 == lista.size();
-                    linha.TopoCartao = topo;
-                    linha.BaixoCartao = baixo;
-                }
-                y += 26;
-            }
-        }
-    } else if (e.Modo == 2) {
-        const int dias = e.DiasSugestao;
-        int linhas = 0;
-        double estimativa = 0;
-        std::vector<int> contadas(e.Sugestao.Grupos.size(), 0);
-        for (std::size_t gi = 0; gi < e.Sugestao.Grupos.size(); ++gi) {
-            const TGrupoSug& grupo = e.Sugestao.Grupos[gi];
-            ParaCadaContada(grupo, dias, [&](int i) {
-                ++contadas[gi];
-                estimativa += grupo.Itens[i].Preco * grupo.Itens[i].Quantidade;
-            });
-            linhas += contadas[gi];
-            if (contadas[gi] > 0) ++g.GruposContados;
-        }
-        if (linhas == 0) {
-            juntar(TPecaVista::CartaoVazio, 120);
-            y += 20;
-        } else {
-            TPecaLc& resumo = juntar(TPecaVista::Resumo, 84);
-            resumo.Contadas = linhas;
-            resumo.Valor = EmCentavos(estimativa);
-            if (!e.Sugestao.EstoqueConfiavel) juntar(TPecaVista::AvisoEstoque, 66);
-            for (std::size_t gi = 0; gi < e.Sugestao.Grupos.size(); ++gi) {
-                const int m = contadas[gi];
-                if (m == 0) continue;
-                const int grupo = static_cast<int>(gi);
-                g.Cartoes.push_back({g.X0, y, g.R, y + 160 + kAlturaLinhaSugestao * m});
-                double estimativaGrupo = 0;
-                const TGrupoSug& dados = e.Sugestao.Grupos[gi];
-                ParaCadaContada(dados, dias, [&](int i) {
-                    estimativaGrupo += dados.Itens[i].Preco * dados.Itens[i].Quantidade;
-                });
-                TPecaLc& cabecalho =
-                    juntar(TPecaVista::CabecalhoGrupo, kAlturaCabecalhoGrupo, grupo);
-                cabecalho.Contadas = m;
-                cabecalho.Valor = EmCentavos(estimativaGrupo);
-                juntar(TPecaVista::ColunasGrupo, kAlturaColunasGrupo, grupo);
-                int k = 0;
-                ParaCadaContada(dados, dias, [&](int i) {
-                    TPecaLc& linha =
-                        juntar(TPecaVista::LinhaSugestao, kAlturaLinhaSugestao, grupo, i);
-                    linha.Primeira = k == 0;
-                    linha.Ultima = ++k == m;
-                });
-                juntar(TPecaVista::RodapeGrupo, kAlturaRodapeGrupo, grupo);
-                y += 22;
-            }
-            juntar(TPecaVista::NotaRodape, 36);
-        }
-    } else {
-        const int n = static_cast<int>(e.Compra.Itens.size());
-        if (n == 0) {
-            juntar(TPecaVista::CartaoVazio, 110);
-            y += 20;
-        } else {
-            const int topo = y;
-            const int baixo = y + kAlturaLinhaCompra * n;
-            g.Cartoes.push_back({g.X0, topo, g.R, baixo});
-            for (int i = 0; i < n; ++i) {
-                TPecaLc& linha = juntar(TPecaVista::LinhaCompra, kAlturaLinhaCompra, i);
-                linha.Primeira = i == 0;
-                linha.Ultima = i + 1 == n;
-                linha.TopoCartao = topo;
-                linha.BaixoCartao = baixo;
-            }
-            y += 24;
-        }
     }
-    g.Altura = y;
+
+    void CartaoVazio(int altura) {
+        Juntar(TPecaVista::CartaoVazio, altura);
+        y += 20;
+    }
+};
+
+// Mode 0: the purchases passing the filter, the open ones under "Em andamento" and the others
+// under "Histórico", each section one card of rows.
+void MontarHistorico(TMontagemVista& m, const TEstadoListaCompra& e) {
+    TGeometriaVista& g = m.g;
+    if (e.Compras.empty()) {
+        m.CartaoVazio(120);
+        return;
+    }
+    for (int secao = 0; secao < 2; ++secao) {
+        std::vector<int> lista;
+        for (int pos : e.Filtradas) {
+            if (pos < 0 || pos >= static_cast<int>(e.Compras.size())) continue;
+            if ((e.Compras[pos].Status == "aberta") == (secao == 0)) lista.push_back(pos);
+        }
+        if (lista.empty()) continue;
+        m.Juntar(TPecaVista::TituloSecao, 30).Secao = secao;
+        const int topo = m.y;
+        const int baixo = m.y + kAlturaLinhaHistorico * static_cast<int>(lista.size());
+        g.Cartoes.push_back({g.X0, topo, g.R, baixo});
+        for (std::size_t k = 0; k < lista.size(); ++k) {
+            TPecaLc& linha = m.Juntar(TPecaVista::LinhaHistorico, kAlturaLinhaHistorico, lista[k],
+                                      static_cast<int>(k));
+            linha.Primeira = k == 0;
+            linha.Ultima = k + 1 == lista.size();
+            linha.TopoCartao = topo;
+            linha.BaixoCartao = baixo;
+        }
+        m.y += 26;
+    }
+}
+
+// One supplier group of the suggestion as a card: header, column titles, its n lines with
+// something to buy, footer.
+void MontarGrupoSugestao(TMontagemVista& m, const TEstadoListaCompra& e, int grupo, int n) {
+    TGeometriaVista& g = m.g;
+    const int dias = e.DiasSugestao;
+    g.Cartoes.push_back({g.X0, m.y, g.R, m.y + 160 + kAlturaLinhaSugestao * n});
+    double estimativaGrupo = 0;
+    const TGrupoSug& dados = e.Sugestao.Grupos[static_cast<std::size_t>(grupo)];
+    ParaCadaContada(dados, dias, [&](int i) {
+        estimativaGrupo += dados.Itens[i].Preco * dados.Itens[i].Quantidade;
+    });
+    TPecaLc& cabecalho = m.Juntar(TPecaVista::CabecalhoGrupo, kAlturaCabecalhoGrupo, grupo);
+    cabecalho.Contadas = n;
+    cabecalho.Valor = EmCentavos(estimativaGrupo);
+    m.Juntar(TPecaVista::ColunasGrupo, kAlturaColunasGrupo, grupo);
+    int k = 0;
+    ParaCadaContada(dados, dias, [&](int i) {
+        TPecaLc& linha = m.Juntar(TPecaVista::LinhaSugestao, kAlturaLinhaSugestao, grupo, i);
+        linha.Primeira = k == 0;
+        linha.Ultima = ++k == n;
+    });
+    m.Juntar(TPecaVista::RodapeGrupo, kAlturaRodapeGrupo, grupo);
+    m.y += 22;
+}
+
+// Mode 2: the summary cards, the stock notice when the figures cannot be trusted, one card per
+// group with something to buy and the footnote.
+void MontarSugestao(TMontagemVista& m, const TEstadoListaCompra& e) {
+    TGeometriaVista& g = m.g;
+    const int dias = e.DiasSugestao;
+    int linhas = 0;
+    double estimativa = 0;
+    std::vector<int> contadas(e.Sugestao.Grupos.size(), 0);
+    for (std::size_t gi = 0; gi < e.Sugestao.Grupos.size(); ++gi) {
+        const TGrupoSug& grupo = e.Sugestao.Grupos[gi];
+        ParaCadaContada(grupo, dias, [&](int i) {
+            ++contadas[gi];
+            estimativa += grupo.Itens[i].Preco * grupo.Itens[i].Quantidade;
+        });
+        linhas += contadas[gi];
+        if (contadas[gi] > 0) ++g.GruposContados;
+    }
+    if (linhas == 0) {
+        m.CartaoVazio(120);
+        return;
+    }
+    TPecaLc& resumo = m.Juntar(TPecaVista::Resumo, 84);
+    resumo.Contadas = linhas;
+    resumo.Valor = EmCentavos(estimativa);
+    if (!e.Sugestao.EstoqueConfiavel) m.Juntar(TPecaVista::AvisoEstoque, 66);
+    for (std::size_t gi = 0; gi < e.Sugestao.Grupos.size(); ++gi)
+        if (contadas[gi] > 0) MontarGrupoSugestao(m, e, static_cast<int>(gi), contadas[gi]);
+    m.Juntar(TPecaVista::NotaRodape, 36);
+}
+
+// Mode 1: the purchase's lines, one card.
+void MontarCompra(TMontagemVista& m, const TEstadoListaCompra& e) {
+    TGeometriaVista& g = m.g;
+    const int n = static_cast<int>(e.Compra.Itens.size());
+    if (n == 0) {
+        m.CartaoVazio(110);
+        return;
+    }
+    const int topo = m.y;
+    const int baixo = m.y + kAlturaLinhaCompra * n;
+    g.Cartoes.push_back({g.X0, topo, g.R, baixo});
+    for (int i = 0; i < n; ++i) {
+        TPecaLc& linha = m.Juntar(TPecaVista::LinhaCompra, kAlturaLinhaCompra, i);
+        linha.Primeira = i == 0;
+        linha.Ultima = i + 1 == n;
+        linha.TopoCartao = topo;
+        linha.BaixoCartao = baixo;
+    }
+    m.y += 24;
+}
+
+}  // namespace uvistacompra
+
+TGeometriaVista MontarGeometriaVista(const TEstadoListaCompra& e, int larguraControle) {
+    using namespace uvistacompra;
+    TGeometriaVista g;
+    g.Modo = e.Modo;
+    g.X0 = e.MargemListaCompra;
+    g.W = std::min(larguraControle - e.MargemListaCompra - 10, e.LarguraListaCompra);
+    g.R = g.X0 + g.W;
+    TMontagemVista m{g};
+    if (e.Modo == 0)
+        MontarHistorico(m, e);
+    else if (e.Modo == 2)
+        MontarSugestao(m, e);
+    else
+        MontarCompra(m, e);
+    g.Altura = m.y;
     return g;
 }
 
@@ -418,20 +452,47 @@ void PintarLinhaHistorico(TPintura& t, const TPecaLc& peca) {
     DesenharSeloCompra(p, R - 18, y + 36, 11, c);
 }
 
-void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
-    QPainter& p = t.P;
-    const int x0 = t.G.X0;
-    const int W = t.G.W;
-    const int R = t.G.R;
-    const int y = peca.Topo;
-    const int i = peca.Indice;
-    const TItemCompra& item = t.E.Compra.Itens[i];
-    const std::string u = NormalizarUnidadeCompra(item.Unidade);
-    const bool editavel = t.E.CompraAberta();
-    const bool comEmbalagem = !item.EmbalagemNome.empty();
-    const int xr = x0 + W - 18;
-    if (!peca.Primeira) LinhaHorizontal(p, x0 + 1, R - 1, y, paleta::LinhaAzul);
+// What the painters of one purchase line share: the line, its place and how it is shown.
+struct TLinhaItem {
+    TLinhaItem(TPintura& pintura, const TPecaLc& peca)
+        : t(pintura),
+          p(pintura.P),
+          item(pintura.E.Compra.Itens[peca.Indice]),
+          i(peca.Indice),
+          x0(pintura.G.X0),
+          W(pintura.G.W),
+          y(peca.Topo),
+          u(NormalizarUnidadeCompra(item.Unidade)),
+          editavel(pintura.E.CompraAberta()),
+          comEmbalagem(!item.EmbalagemNome.empty()),
+          xq(x0 + 18),
+          xp(editavel ? xq + 172 : xq + 140),
+          xr(x0 + W - 18) {}
 
+    TPintura& t;
+    QPainter& p;
+    const TItemCompra& item;
+    const int i;          // the line's position in the purchase
+    const int x0, W;      // the content column
+    const int y;          // the row's top
+    const std::string u;  // the unit, normalised
+    const bool editavel;
+    const bool comEmbalagem;  // bought by the package
+    const int xq;             // left of the quantity field
+    const int xp;             // left of the price field
+    const int xr;             // right of the figures column
+
+    // One painter per block of the row, left to right.
+    void PintarNome() const;
+    void PintarAcoes() const;
+    void PintarQuantidade() const;
+    void PintarPreco() const;
+    void PintarConteudo() const;
+    void PintarTotais() const;
+};
+
+// The product's name with its packaging chip, and the last purchase (or that it is the first).
+void TLinhaItem::PintarNome() const {
     UsarFonte(p, 15, 2, Cor(kPreto));
     const int c = std::min(LarguraTextoUtf8(p, item.Nome) + 8, W - 260);
     Escrever(p, {x0 + 18, y + 12, x0 + 18 + c, y + 34}, item.Nome, TAlinhamento::Esquerda, true);
@@ -457,7 +518,10 @@ void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
         Escrever(p, {x0 + 18, y + 36, x0 + W - 110, y + 56}, "Primeira compra desse produto",
                  TAlinhamento::Esquerda, true);
     }
+}
 
+// Remove (open purchase only) and the price timeline (lines of a registered product).
+void TLinhaItem::PintarAcoes() const {
     if (editavel)
         DesenharBotaoIcone(p, {x0 + W - 46, y + 10, x0 + W - 14, y + 42}, "M6 6l12 12M18 6 6 18",
                            paleta::TextoSuave, false, t.Sobre(kZonaTirarItem, i));
@@ -467,8 +531,10 @@ void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
                            "M21 12a9 9 0 1 1-18 0a9 9 0 1 1 18 0zM12 7v5l3 2", paleta::TextoSuave,
                            true, t.Sobre(kZonaLinhaDoTempo, i));
     }
+}
 
-    const int xq = x0 + 18;
+// The quantity: label, and - box + on an open purchase or the plain figure.
+void TLinhaItem::PintarQuantidade() const {
     UsarFonte(p, 11, 2, Cor(paleta::TextoSuave));
     Escrever(p, {xq, y + 64, xq + 160, y + 80},
              comEmbalagem ? std::string("Quantas") : "Quantidade (" + u + ")",
@@ -489,8 +555,11 @@ void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
         UsarFonte(p, 14, 2, Cor(kPreto));
         Escrever(p, {xq, y + 86, xq + 120, y + 110}, quantidade);
     }
+}
 
-    const int xp = editavel ? xq + 172 : xq + 140;
+// The price of each: label, and the box (with the last price as a hint while empty) or the
+// plain figure.
+void TLinhaItem::PintarPreco() const {
     UsarFonte(p, 11, 2, Cor(paleta::TextoSuave));
     Escrever(p, {xp, y + 64, xp + 160, y + 80},
              comEmbalagem ? std::string("Valor de cada uma") : "Valor do " + u,
@@ -517,26 +586,31 @@ void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
         UsarFonte(p, 14, 2, Cor(kPreto));
         Escrever(p, {xp, y + 86, xp + 130, y + 110}, FormatarReais(item.Preco));
     }
+}
 
-    if (comEmbalagem) {
-        const int xc = xp + 148;
-        UsarFonte(p, 11, 2, Cor(paleta::TextoSuave));
-        Escrever(p, {xc, y + 64, xc + 120, y + 80}, "Veio com (" + u + ")", TAlinhamento::Esquerda,
-                 true);
-        const std::string conteudo = FormatarQuantidadeListaCompra(item.Conteudo);
-        if (editavel) {
-            const TRetangulo caixa{xc, y + 82, xc + 76, y + 116};
-            DesenharCaixaSuave(
-                p, caixa, Cor(t.Sobre(kZonaConteudo, i) ? paleta::AzulSelecao : paleta::AzulPalido),
-                clNone);
-            UsarFonte(p, 14, 2, Cor(kPreto));
-            Escrever(p, caixa, conteudo, TAlinhamento::Centro);
-        } else {
-            UsarFonte(p, 14, 2, Cor(kPreto));
-            Escrever(p, {xc, y + 86, xc + 76, y + 110}, conteudo);
-        }
+// What a package came with, for lines bought by the package.
+void TLinhaItem::PintarConteudo() const {
+    const int xc = xp + 148;
+    UsarFonte(p, 11, 2, Cor(paleta::TextoSuave));
+    Escrever(p, {xc, y + 64, xc + 120, y + 80}, "Veio com (" + u + ")", TAlinhamento::Esquerda,
+             true);
+    const std::string conteudo = FormatarQuantidadeListaCompra(item.Conteudo);
+    if (editavel) {
+        const TRetangulo caixa{xc, y + 82, xc + 76, y + 116};
+        DesenharCaixaSuave(
+            p, caixa, Cor(t.Sobre(kZonaConteudo, i) ? paleta::AzulSelecao : paleta::AzulPalido),
+            clNone);
+        UsarFonte(p, 14, 2, Cor(kPreto));
+        Escrever(p, caixa, conteudo, TAlinhamento::Centro);
+    } else {
+        UsarFonte(p, 14, 2, Cor(kPreto));
+        Escrever(p, {xc, y + 86, xc + 76, y + 110}, conteudo);
     }
+}
 
+// The right column: change against the last price, the price per unit of a package and the
+// line's total.
+void TLinhaItem::PintarTotais() const {
     if (item.Ultima.Tem && item.Ultima.Preco > 0 && item.Preco > 0) {
         const double agora = CalcularPrecoPorConteudo(item.Preco, item.Conteudo);
         const double antes = CalcularPrecoPorConteudo(item.Ultima.Preco, item.Ultima.Conteudo);
@@ -562,6 +636,17 @@ void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
     UsarFonte(p, 16, 2, Cor(kPreto));
     Escrever(p, {xr - 200, y + 96, xr, y + 120},
              FormatarReais(EmCentavos(item.Preco * item.Quantidade)), TAlinhamento::Direita);
+}
+
+void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
+    const TLinhaItem l(t, peca);
+    if (!peca.Primeira) LinhaHorizontal(t.P, t.G.X0 + 1, t.G.R - 1, peca.Topo, paleta::LinhaAzul);
+    l.PintarNome();
+    l.PintarAcoes();
+    l.PintarQuantidade();
+    l.PintarPreco();
+    if (l.comEmbalagem) l.PintarConteudo();
+    l.PintarTotais();
 }
 
 void PintarResumoSugestao(TPintura& t, const TPecaLc& peca) {

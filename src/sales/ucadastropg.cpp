@@ -1,5 +1,6 @@
 #include "sales/ucadastropg.h"
 
+#include "core/uapi.h"
 #include "core/utexto.h"
 #include "sales/ulinhacli.h"
 #include "widgets/ubarrarolagem.h"
@@ -31,6 +32,9 @@ constexpr int kAlturaCabecalho = 144;
 constexpr int kLinhasPerto = 12;
 constexpr int kTopoBusca = 76;  // the row of the search box and "+"
 constexpr int kLadoNovo = 38;
+// Narrower than this beside the open drawer, the page keeps its width under the drawer: the
+// search box, "+" and a list of the name with the amount owed no longer fit side by side.
+constexpr int kLarguraMinima = 360;
 // Below the field area: 6 px, the message line (while it speaks), 6 px, "Salvar" (40 px) and
 // 6 px to the drawer's bottom.
 constexpr int kRodapeFormulario = 52;
@@ -75,8 +79,8 @@ std::vector<TDefColuna> DeclararColunasCadastro(const TColunasCadastro& c) {
     };
     constexpr auto E = TAlinhamento::Esquerda;
     return {coluna(c.Nome, E, 0),
-            coluna(c.Identidade, E, 0),
-            coluna(c.Contato, E, 0),
+            coluna(c.Identidade, E, 3),
+            coluna(c.Contato, E, 4),
             coluna(c.Situacao, E, 2),
             coluna(c.Valor, TAlinhamento::Direita, 0),
             coluna(c.Cadastro, TAlinhamento::Centro, 1)};
@@ -238,6 +242,17 @@ void TPaginaCadastro::MostrarMensagem(const QString& texto, bool erro) {
     alvo->repaint();
 }
 
+void TPaginaCadastro::AvisarSalvo(const QString& nome, bool ficouNaFila) {
+    if (ficouNaFila && (SemConexao || ModoSemInternet)) {
+        MostrarMensagem(QStringLiteral("Sem internet: \"") + nome +
+                            QStringLiteral("\" ficou salvo NESTE computador e vai para o "
+                                           "servidor quando a internet voltar."),
+                        false);
+    } else {
+        MostrarMensagem(QStringLiteral("Salvo: ") + nome, false);
+    }
+}
+
 bool TPaginaCadastro::PodeDescartar() {
     if (!Sujo || !Painel->EstaAberto()) return true;
     const bool descartar =
@@ -298,6 +313,17 @@ void TPaginaCadastro::DisporFormulario() {
     }
 }
 
+bool TPaginaCadastro::LinhaJaAberta(int linha) const {
+    return IdDaLinha(linha) == IdAberto();
+}
+
+int TPaginaCadastro::LinhaDoAberto() const {
+    if (Novo || !Painel->EstaAberto()) return -1;
+    for (int i = 0; i < QuantidadeResultados(); ++i)
+        if (IdDaLinha(i) == IdAberto()) return i;
+    return -1;
+}
+
 void TPaginaCadastro::AoSelecionarLinha(int linha) {
     if (Ocupado || linha < 0 || linha >= QuantidadeResultados()) return;
     if (Painel->EstaAberto() && !Novo && LinhaJaAberta(linha)) return;
@@ -322,8 +348,7 @@ void TPaginaCadastro::AoClicarLista() {
 void TPaginaCadastro::Relayout() {
     if (!Lista || !Painel) return;
     if (width() < 700) return;
-    const bool aberto = Painel->EstaAberto();
-    const int w = width() - (aberto ? Painel->Largura : 0);
+    const int w = LarguraAoLadoDaGaveta(width(), Painel, ucadastropg::kLarguraMinima);
     Titulos->Dispor(32, w - 32);
     QWidget* anel = CampoBusca->parentWidget();
     anel->setGeometry(32, ucadastropg::kTopoBusca, Titulos->InicioAcoes() - 16 - 32, 38);

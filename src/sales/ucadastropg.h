@@ -5,7 +5,9 @@
 // box taking the width left of "+"); a list fed 50 rows at a time that asks for the next
 // rows when scrolled within 12 rows of its end; a 350 ms search debounce (Enter searches at
 // once, Down moves into the list); and a right-hand side form whose Enter key walks the fields
-// and saves from the last one, guarded by the unsaved-changes question.
+// and saves from the last one, guarded by the unsaved-changes question. While the form is open
+// the header and the list take the room beside it (LarguraAoLadoDaGaveta), the list's columns
+// giving way by their rules.
 //
 // The side form: the page's fields scroll (with the kit's scroll bar) above the form's message
 // line and the "Salvar" button, which stay at the bottom of the drawer; the field area ends
@@ -19,6 +21,7 @@
 #include "widgets/upagina.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -61,8 +64,10 @@ struct TColunaCadastro {
 };
 
 // The six columns of every register list, left to right. The name and the two identity
-// columns take the spare width and never leave; on a narrow list the date leaves first, then
-// the state; the money figure stands right-aligned, the date centred.
+// columns take the spare width; on a narrow list the date leaves first, then the state, and
+// beside the open drawer of a small window the document or role and then the phone number, so
+// that the name and what the record owes always show whole (those two never leave). The money
+// figure stands right-aligned, the date centred.
 struct TColunasCadastro {
     TColunaCadastro Nome;
     TColunaCadastro Identidade;  // a document or a role
@@ -113,6 +118,9 @@ public:
     void Buscar(bool proximaPagina);
     // On the form line while the side form is open, else on the page line.
     void MostrarMensagem(const QString& texto, bool erro);
+    // After a save, on the page line: saved, or kept on this computer until the internet
+    // comes back (the record went into the offline queue while offline).
+    void AvisarSalvo(const QString& nome, bool ficouNaFila);
     // True when nothing unsaved would be lost, or the user chose to discard it.
     bool PodeDescartar();
     void Relayout();
@@ -152,14 +160,14 @@ protected:
     virtual bool ConsultarPagina(const std::string& consulta, int inicio, bool& temMais,
                                  std::string& erro) = 0;
     virtual void LimparResultados() = 0;
-    // Appends the pending rows to the results and the list; the number appended.
+    // Appends the pending rows to the results and the list (AnexarRegistros); the number
+    // appended.
     virtual int AnexarPendentes() = 0;
     virtual int QuantidadeResultados() const = 0;
     virtual QString TextoContagem(int linhas, bool temMais) const = 0;
-    // The side form holds the row's record (same id).
-    virtual bool LinhaJaAberta(int linha) const = 0;
-    // The row of the record open in the side form; -1 when none.
-    virtual int LinhaDoAberto() const = 0;
+    // The id of the record of row linha, and of the record in the side form.
+    virtual const std::string& IdDaLinha(int linha) const = 0;
+    virtual const std::string& IdAberto() const = 0;
     // Loads the row's record into the side form and opens it; porClique: reopened by a click
     // on the list while the side form was closed.
     virtual void AbrirLinha(int linha, bool porClique) = 0;
@@ -187,7 +195,30 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+    // Appends the pending records to the results and their rows to the list (a row's Tag is
+    // its record's index in the results) and empties pendentes; the number appended. celulas
+    // gives a record's row: its caption, then the texts of the other five columns.
+    template <class TRegistro, class TCelulas>
+    int AnexarRegistros(std::vector<TRegistro>& pendentes, std::vector<TRegistro>& resultados,
+                        TCelulas celulas) {
+        for (TRegistro& r : pendentes) {
+            TListItem* it = Lista->Items.Add();
+            it->Tag = static_cast<qintptr>(resultados.size());
+            const QStringList textos = celulas(r);
+            it->Caption = textos.value(0);
+            it->SubItems = textos.mid(1);
+            resultados.push_back(std::move(r));
+        }
+        const int n = static_cast<int>(pendentes.size());
+        pendentes.clear();
+        return n;
+    }
+
 private:
+    // The side form holds the row's record (same id).
+    bool LinhaJaAberta(int linha) const;
+    // The row of the record open in the side form; -1 when none.
+    int LinhaDoAberto() const;
     void AoSelecionarLinha(int linha);
     void AoClicarLista();
     bool TeclaBusca(int tecla);

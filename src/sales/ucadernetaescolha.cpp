@@ -13,8 +13,32 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace ov {
+
+namespace ucadernetaescolha {
+
+// The active records of a customer or staff search as picker rows of the kind tipo, with the
+// record's limit and what it owes (a customer's credit, a member's wallet) and a member's role.
+template <class TRegistro>
+void AnexarAtivos(const std::vector<TRegistro>& registros, const char* tipo,
+                  double TRegistro::*limite, double TRegistro::*usado, TDevedores& escolhas) {
+    for (const TRegistro& r : registros) {
+        if (!r.ativo) continue;
+        TDevedor d;
+        d.tipo = tipo;
+        d.id = r.id;
+        d.nome = r.nome;
+        d.contato = r.contato;
+        if constexpr (requires { r.funcao; }) d.funcao = r.funcao;
+        d.limite = r.*limite;
+        d.total = r.*usado;
+        escolhas.push_back(std::move(d));
+    }
+}
+
+}  // namespace ucadernetaescolha
 
 TEscolhaPessoaCaderneta::TEscolhaPessoaCaderneta(QWidget* corpo) : TPainel(corpo) {
     DefinirCor(CorRGB(paleta::FundoAzul));
@@ -77,31 +101,12 @@ void TEscolhaPessoaCaderneta::BuscarPessoas() {
         bool temMais = false;
         std::string erro;
         if (BuscarClientes(consulta, 0, clientes, temMais, erro))
-            for (const TCli& c : clientes) {
-                if (!c.ativo) continue;
-                TDevedor d;
-                d.tipo = "cliente";
-                d.id = c.id;
-                d.nome = c.nome;
-                d.contato = c.contato;
-                d.limite = c.limite_credito;
-                d.total = c.credito_usado;
-                Escolhas.push_back(std::move(d));
-            }
+            ucadernetaescolha::AnexarAtivos(clientes, "cliente", &TCli::limite_credito,
+                                            &TCli::credito_usado, Escolhas);
         TFuncs funcionarios;
         if (BuscarFuncionarios(consulta, 0, funcionarios, temMais, erro))
-            for (const TFunc& f : funcionarios) {
-                if (!f.ativo) continue;
-                TDevedor d;
-                d.tipo = "funcionario";
-                d.id = f.id;
-                d.nome = f.nome;
-                d.contato = f.contato;
-                d.funcao = f.funcao;
-                d.limite = f.limite_carteira;
-                d.total = f.carteira_usado;
-                Escolhas.push_back(std::move(d));
-            }
+            ucadernetaescolha::AnexarAtivos(funcionarios, "funcionario", &TFunc::limite_carteira,
+                                            &TFunc::carteira_usado, Escolhas);
     }
     ListaEscolha->Items.BeginUpdate();
     for (const TDevedor& d : Escolhas) {

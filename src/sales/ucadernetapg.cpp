@@ -6,19 +6,16 @@
 #include "core/unumeros.h"
 #include "core/utexto.h"
 #include "sales/ucadernetacobranca.h"
+#include "sales/ucadernetacomum.h"
 #include "sales/ucadernetaescolha.h"
+#include "sales/ucadernetalancamento.h"
+#include "sales/ucadernetapessoa.h"
 #include "sales/ucadernetavenda.h"
-#include "sales/ucaixarel.h"
 #include "widgets/ucabecalhopg.h"
-#include "widgets/ucalendario.h"
-#include "widgets/ucartaoaviso.h"
-#include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
-#include "widgets/uiconesvg.h"
 #include "widgets/ulistamod.h"
-#include "widgets/umascara.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
@@ -29,7 +26,6 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <cmath>
 
 namespace ov {
 
@@ -79,34 +75,6 @@ void PrepararLinhasCaderneta(const TDevedores& lista, std::vector<std::string>& 
     }
 }
 
-// The icon paths of the panel's buttons.
-std::string CaminhoBaixa() {
-    return MontarCirculoSvg(12, 12, 9) + "M8 12l3 3 5-6";
-}
-std::string CaminhoImprimir() {
-    return "M6 9V3h12v6M6 18H4a2 2 0 0 1-2-2v-5a2 2 0 0 1 2-2h16a2 2 0 0 1 2 2v5a2 2 0 0 1-2 "
-           "2h-2" +
-           MontarRetanguloSvg(6, 14, 12, 7, 0);
-}
-constexpr const char* kCaminhoVale = "M12 5v14M5 12h14";
-constexpr const char* kCaminhoPix =
-    "M12 3l4 4-4 4-4-4zM12 13l4 4-4 4-4-4zM3 12l4-4 4 4-4 4zM13 12l4-4 4 4-4 4z";
-constexpr const char* kCaminhoPdf =
-    "M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8zM14 3v5h5M9 13h6M9 17h4";
-constexpr const char* kCaminhoPagamentos = "M3 12a9 9 0 1 0 3-6.7L3 8M3 3v5h5M12 7v5l3 2";
-
-// A settlement or an entry whose request went out without an answer may have been recorded
-// all the same: the error says so, so that nobody sends it twice unnoticed. Nothing went out
-// when working offline, without an address, or when no connection was made.
-QString TextoFalhaEnvio(const std::string& erro, int status) {
-    QString texto = ParaQString(erro);
-    if (status != 0 || erro.empty()) return texto;
-    for (const char* semEnvio : {"Modo sem internet.", "EDemo:", "EInvalidAddress:",
-                                 "EHostNotFound:", "EConnectionFailed:"})
-        if (erro.rfind(semEnvio, 0) == 0) return texto;
-    return texto + QStringLiteral(" Pode ter entrado: confira as compras antes de tentar de novo.");
-}
-
 }  // namespace ucadernetapg
 
 // ---- the page --------------------------------------------------------------------------------
@@ -118,23 +86,10 @@ TPaginaCaderneta::TPaginaCaderneta(QWidget* pai) : TPagina(pai) {
     setPalette(pal);
     setAutoFillBackground(true);
     MontarTopo();
-    MontarPainel();
-    VistaVenda = new TVistaVendaCaderneta(Painel->Corpo);
-    VistaVenda->AoFechar = [this] { FecharVenda(); };
-    MontarDialogo();
-    Escolha = new TEscolhaPessoaCaderneta(Painel->Corpo);
-    Escolha->AoEscolher = [this](const TDevedor& pessoa) { EscolherPessoa(pessoa); };
-    Cobranca = new TVistasCobrancaCaderneta(this, Painel->Corpo);
-    Cobranca->ComprasDaBaixa = [this](double& soma) { return ComprasDaBaixa(soma); };
-    Cobranca->AoFecharComCobranca = [this] {
-        if (PessoaAberta) AbrirPessoa(TDevedor(Pessoa));
-    };
-    for (QWidget* vista :
-         {static_cast<QWidget*>(VistaVenda), static_cast<QWidget*>(PainelDialogo),
-          static_cast<QWidget*>(Escolha), static_cast<QWidget*>(Cobranca->PainelPagamentos),
-          static_cast<QWidget*>(Cobranca->PainelCobranca)})
-        vista->installEventFilter(this);
-    Painel->Corpo->installEventFilter(this);
+    MontarLista();
+    Painel = new TPainelLateral(this, ucadernetapg::kLarguraPainel);
+    Painel->AoMudar = [this](TPainelLateral*) { Reajustar(); };
+    MontarVistas();
     AtualizarVistaPessoa();
 }
 
@@ -195,7 +150,10 @@ void TPaginaCaderneta::MontarTopo() {
     // hides a card's caption.
     RotuloMensagem = CriarTextoLivre(AreaTopo, 14, true, CorRGB(paleta::Vermelho), false);
     RotuloMensagem->setGeometry(32, 204, 636, 20);
+    PintarAbas();
+}
 
+void TPaginaCaderneta::MontarLista() {
     ListaDevedores = new TListView(this);
     ListaDevedores->setFont(FonteKit(15));
     ListaDevedores->AlturaCabecalho = 50;
@@ -227,99 +185,39 @@ void TPaginaCaderneta::MontarTopo() {
         if (linha < 0 || linha >= static_cast<int>(Mostrados.size())) return;
         if (!Painel->EstaAberto()) AbrirPessoa(TDevedor(Mostrados[static_cast<size_t>(linha)]));
     };
-    PintarAbas();
 }
 
-void TPaginaCaderneta::MontarPainel() {
-    Painel = new TPainelLateral(this, ucadernetapg::kLarguraPainel);
-    Painel->AoMudar = [this](TPainelLateral*) { Reajustar(); };
+// The views on the panel's body, in the order they stack: the person view at the bottom, then
+// the sale, the settlement dialog, the picker, and the payments and the charge.
+void TPaginaCaderneta::MontarVistas() {
     TPainel* corpo = Painel->Corpo;
-    VistaPessoa = new QWidget(corpo);
-    VistaPessoa->setGeometry(corpo->rect());
-    QWidget* const secao = SecaoCompras = new QWidget(VistaPessoa);
-    SecaoCompras->setGeometry(VistaPessoa->rect());
-
-    // Made after the section, so that it stays on top of the section's (transparent) box.
-    CartaoPessoa = new TPainel(VistaPessoa);
-    CartaoPessoa->DefinirCor(CorRGB(paleta::AzulPalido));
-    CartaoPessoa->Tag = 14;
-    CartaoPessoa->setGeometry(24, 16, 412, 148);
-    for (int i = 0; i < 6; ++i) {
-        LinhasPessoa[i] = CriarTextoLivre(CartaoPessoa, 14, i == 5, CorRGB(paleta::Texto), false);
-        LinhasPessoa[i]->setGeometry(16, 10 + 22 * i, 380, 20);
-    }
-
-    TituloCompras = CriarTextoLivre(secao, 14, true, CorRGB(paleta::Texto), false);
-    TituloCompras->setText(QStringLiteral("Compras (em aberto e pagas)"));
-    TituloCompras->setGeometry(24, 180, 260, 20);
-
-    DataDe = new TCampoData(this, secao, 24, 204, [this](TCampoData*) { MarcarPorData(); });
-    DataDe->PainelCampo()->resize(122, DataDe->PainelCampo()->height());
-    DataDe->Posicionar();
-    DefinirDica(DataDe->Edicao(), QStringLiteral("Início"));
-    RotuloAte = CriarTextoLivre(secao, 13, true, CorRGB(paleta::Texto), false);
-    RotuloAte->setText(QStringLiteral("até"));
-    RotuloAte->setGeometry(151, 214, 26, 18);
-    DataAte = new TCampoData(this, secao, 176, 204, [this](TCampoData*) { MarcarPorData(); });
-    DataAte->PainelCampo()->resize(122, DataAte->PainelCampo()->height());
-    DataAte->Posicionar();
-    DefinirDica(DataAte->Edicao(), QStringLiteral("Fim"));
-    BotaoMarcarTudo =
-        CriarBotao(secao, 302, 204, 134, 38, QStringLiteral("Marcar tudo"), CorRGB(paleta::Azul),
-                   Qt::white, [this](TPainel*) { MarcarTudo(); });
-    BotaoMarcarTudo->setFont(FonteKit(13, 2));
-
-    ListaCompras = new TListView(secao);
-    ListaCompras->setFont(FonteKit(14));
-    ListaCompras->Moldura = true;
-    ListaCompras->AlturaLinha = 52;
-    ListaCompras->ColunaMarca = 0;
-    ListaCompras->ColunaPrincipal = 1;
-    ListaCompras->LinhasComQuebra = true;
-    // The marks, the purchase's free text (it takes what the amounts leave), and two amounts
-    // of fixed width. The marks column is as wide as its boxes only while a purchase can be
-    // marked (AjustarColunasCompras).
-    ListaCompras->Columns.Adicionar({{"", 40},
-                                     {"Compra", 224, TAlinhamento::Esquerda, 1, 0, 160},
-                                     {"Total", 72, TAlinhamento::Direita},
-                                     {"Saldo", 76, TAlinhamento::Direita}});
-    ListaCompras->setGeometry(24, 252, 412, 250);
-    ListaCompras->AoMudarMarcas = [this](TCustomListView*) { AtualizarMarcadas(); };
-    ListaCompras->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
-        if (FPreenchendo || !selecionado || !item || ModoDialogo != 0) return;
-        AbrirVenda(item->GetIndex());
+    VistaPessoa = new TVistaPessoaCaderneta(corpo);
+    VistaPessoa->AoClicarCompra = [this](int indice) {
+        if (Lancamento->Modo == 0) AbrirVenda(indice);
     };
-
-    RotuloDica = CriarTextoLivre(secao, 12, false, CorRGB(paleta::TextoLegenda), false);
-    RotuloDica->setWordWrap(true);
-    RotuloDica->setGeometry(24, 470, 412, 34);
-    RotuloDica->setText(
-        QStringLiteral("Marque na caixinha as compras que vão ter baixa; sem marcar nenhuma, vale "
-                       "para todas. Clique na compra para ver os itens."));
-    Aviso = new TCartaoAviso(secao);
-    Aviso->setGeometry(24, 470, 412, 62);
-    Aviso->DefinirCorEntorno(corpo->Cor());
-    Aviso->hide();
-
-    BotaoBaixa = CriarBotaoIcone(
-        secao, QStringLiteral("Baixa"), [this](TPainel*) { AbrirLancamento(1); },
-        ucadernetapg::CaminhoBaixa());
-    BotaoVale = CriarBotaoIcone(
-        secao, QStringLiteral("Vale"), [this](TPainel*) { AbrirLancamento(2); },
-        ucadernetapg::kCaminhoVale);
-    BotaoPix = CriarBotaoIcone(
-        secao, QStringLiteral("Pix"), [this](TPainel*) { Cobranca->AbrirCobranca(); },
-        ucadernetapg::kCaminhoPix);
-    BotaoPdf = CriarBotaoIcone(
-        secao, QStringLiteral("PDF"), [this](TPainel*) { ExtratoEmPdf(); },
-        ucadernetapg::kCaminhoPdf);
-    BotaoImprimir = CriarBotaoIcone(
-        secao, QStringLiteral("Imprimir"), [this](TPainel*) { ImprimirExtrato(); },
-        ucadernetapg::CaminhoImprimir());
-    BotaoPagamentos = CriarBotaoIcone(
-        secao, QStringLiteral("Pagamentos"), [this](TPainel*) { Cobranca->AbrirPagamentos(); },
-        ucadernetapg::kCaminhoPagamentos);
-    ArrumarBotoes();
+    VistaPessoa->AoAbrirLancamento = [this](int modo) { AbrirLancamento(modo); };
+    VistaPessoa->AoAbrirCobranca = [this] { Cobranca->AbrirCobranca(); };
+    VistaPessoa->AoAbrirPagamentos = [this] { Cobranca->AbrirPagamentos(); };
+    VistaVenda = new TVistaVendaCaderneta(corpo);
+    VistaVenda->AoFechar = [this] { FecharVenda(); };
+    Lancamento = new TLancamentoCaderneta(corpo);
+    Lancamento->ComprasDaBaixa = [this](double& soma) { return VistaPessoa->ComprasDaBaixa(soma); };
+    Lancamento->AoAvisar = [this](const QString& mensagem) {
+        VistaPessoa->MostrarAviso(1, mensagem);
+    };
+    Lancamento->AoLancar = [this](const QString& mensagem) { ReabrirPessoa(mensagem); };
+    Escolha = new TEscolhaPessoaCaderneta(corpo);
+    Escolha->AoEscolher = [this](const TDevedor& pessoa) { EscolherPessoa(pessoa); };
+    Cobranca = new TVistasCobrancaCaderneta(this, corpo);
+    Cobranca->ComprasDaBaixa = [this](double& soma) { return VistaPessoa->ComprasDaBaixa(soma); };
+    Cobranca->AoFecharComCobranca = [this] {
+        if (VistaPessoa->PessoaAberta) AbrirPessoa(TDevedor(VistaPessoa->Pessoa));
+    };
+    for (QWidget* vista :
+         {static_cast<QWidget*>(VistaVenda), static_cast<QWidget*>(Lancamento),
+          static_cast<QWidget*>(Escolha), static_cast<QWidget*>(Cobranca->PainelPagamentos),
+          static_cast<QWidget*>(Cobranca->PainelCobranca)})
+        vista->installEventFilter(this);
 }
 
 void TPaginaCaderneta::PintarAbas() {
@@ -507,7 +405,7 @@ void TPaginaCaderneta::AjustarValoresCartoes() {
 }
 
 void TPaginaCaderneta::Reajustar() {
-    if (!ListaDevedores || !Painel) return;
+    if (!ListaDevedores || !Painel || !VistaPessoa) return;
     AreaTopo->setGeometry(0, 0, width(), ucadernetapg::kAlturaTopo);
     if (width() < 700) return;
     const bool aberto = Painel->EstaAberto();
@@ -542,7 +440,10 @@ void TPaginaCaderneta::Reajustar() {
     ListaDevedores->AjustarColunas(cw - 4);
 
     if (aberto) Painel->Posicionar();
-    if (Painel->Corpo->height() > 420) DisporPainel();
+    if (Painel->Corpo->height() > 420) {
+        VistaPessoa->Dispor();
+        DisporVistas();
+    }
     if (Estilizada) {
         for (TPainel* c : Cartoes)
             DefinirRaio(c, 14);
@@ -550,41 +451,6 @@ void TPaginaCaderneta::Reajustar() {
             DefinirRaio(a, 19);
         if (QWidget* anel = CampoBusca->parentWidget()) DefinirRaio(anel, anel->height() / 2);
         if (aberto) Painel->raise();
-    }
-}
-
-void TPaginaCaderneta::AjustarColunasCompras() {
-    // Without an open purchase there is nothing to mark: the marks column keeps only its edge.
-    ListaCompras->Columns[0]->Regra.Minima = ContarEmAberto() > 0 ? 40 : 4;
-    ListaCompras->AjustarColunas(ListaCompras->width());
-}
-
-void TPaginaCaderneta::DisporPainel() {
-    const int bh = Painel->Corpo->height();
-    ListaCompras->setGeometry(24, 252, 412, std::max(0, bh - 448));
-    AjustarColunasCompras();
-    RotuloDica->setGeometry(24, bh - 186, 412, 34);
-    Aviso->setGeometry(24, bh - 188, 412, 62);
-    ArrumarBotoes();
-    DisporVistas();
-}
-
-void TPaginaCaderneta::ArrumarBotoes() {
-    std::vector<TBotaoIcone*> visiveis;
-    for (TBotaoIcone* b :
-         {BotaoBaixa, BotaoVale, BotaoPix, BotaoPdf, BotaoImprimir, BotaoPagamentos})
-        if (!b->isHidden()) visiveis.push_back(b);
-    if (visiveis.empty()) return;
-    const int n = static_cast<int>(visiveis.size());
-    const int colunas = n <= 4 ? 2 : 3;
-    const int largura = (412 - (colunas - 1) * 8) / colunas;
-    const int linhas = (n + colunas - 1) / colunas;
-    const int bh = Painel->Corpo->height();
-    const int inicio = bh > 420 ? bh - linhas * 50 - 14 : 550;
-    for (int i = 0; i < n; ++i) {
-        const int c = i % colunas, l = i / colunas;
-        visiveis[static_cast<size_t>(i)]->setGeometry(24 + c * (largura + 8), inicio + l * 50,
-                                                      largura, 40);
     }
 }
 
@@ -619,494 +485,42 @@ bool TPaginaCaderneta::AbrirPessoaPorId(const std::string& id, const std::string
 
 void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
     const TDevedor pessoa = p;  // p may live in a list this opening refills
-    const bool funcionario = pessoa.tipo == "funcionario";
-    QString l1 = funcionario ? QStringLiteral("Funcionário") : QStringLiteral("Cliente");
-    if (funcionario && !pessoa.funcao.empty())
-        l1 += QStringLiteral(" · ") + ParaQString(pessoa.funcao);
-    LinhasPessoa[0]->setText(l1);
-    const std::string digitos = SoDigitos(pessoa.contato);
-    LinhasPessoa[1]->setText(
-        QStringLiteral("Celular: ") +
-        (digitos.empty() ? QStringLiteral("—") : ParaQString(FormatarTelefone(digitos))));
-    LinhasPessoa[2]->setText(QStringLiteral("Limite: ") +
-                             (pessoa.limite > 0 ? caderneta::ReaisCaderneta(pessoa.limite)
-                                                : QStringLiteral("sem limite cadastrado")));
-    if (pessoa.quitado) {
-        LinhasPessoa[3]->setText(QStringLiteral("Compras no fiado: ") +
-                                 QString::number(pessoa.qtdPedidos) + QStringLiteral("  ·  ") +
-                                 caderneta::ReaisCaderneta(pessoa.total));
-        LinhasPessoa[4]->setText(QStringLiteral("Quitou em: ") +
-                                 (pessoa.ultimoPagamento > 0
-                                      ? caderneta::DiaCaderneta(pessoa.ultimoPagamento)
-                                      : QStringLiteral("—")));
-        LinhasPessoa[5]->setText(QStringLiteral("Em aberto: R$ 0,00 — tudo pago"));
-        DefinirCorTexto(LinhasPessoa[5], CorRGB(paleta::Verde));
-    } else {
-        LinhasPessoa[3]->setText(QStringLiteral("Compras em aberto: ") +
-                                 QString::number(pessoa.qtdPedidos));
-        LinhasPessoa[4]->setText(
-            QStringLiteral("Mais antiga: ") + caderneta::DiaCaderneta(pessoa.maisAntigo) +
-            QStringLiteral("  (") + QString::number(caderneta::DiasDesde(pessoa.maisAntigo)) +
-            QStringLiteral(" dias)"));
-        LinhasPessoa[5]->setText(QStringLiteral("Em aberto: ") +
-                                 caderneta::ReaisCaderneta(pessoa.total));
-        DefinirCorTexto(LinhasPessoa[5],
-                        CorRGB(pessoa.limite > 0 && pessoa.total > pessoa.limite ? paleta::Vermelho
-                                                                                 : 0x000000));
-    }
-
-    FecharLancamento();
+    Lancamento->Fechar();
     VistaVenda->Fechar();
     Escolha->Fechar();
     Cobranca->Reiniciar(pessoa);
-
-    BotaoPix->setVisible(!funcionario);
-    BotaoPagamentos->setVisible(!funcionario);
-    ArrumarBotoes();
-    MostrarAviso(0, QString());
-
-    Pessoa = pessoa;
-    PessoaAberta = true;
+    VistaPessoa->Mostrar(pessoa);
     Painel->Abrir(ParaQString(pessoa.nome));
-
-    FPreenchendo = true;
-    ListaCompras->DesmarcarTodos();
-    ListaCompras->Items.Clear();
-    FPreenchendo = false;
-    Compras.clear();
-    DataDe->Edicao()->clear();
-    DataAte->Edicao()->clear();
-    AtualizarMarcadas();
-
-    TCompras recebidas;
     std::string erro;
-    bool ok = false;
-    {
-        TCursorEspera ampulheta;
-        ok = CarregarComprasDevedor(pessoa.id, pessoa.tipo, true, recebidas, erro);
-    }
-    if (!ok) {
+    if (!VistaPessoa->CarregarCompras(erro))
         RotuloMensagem->setText(QStringLiteral("Não consegui carregar as compras: ") +
                                 ParaQString(erro));
-        return;
-    }
-    for (const TCompra& c : recebidas)
-        if (caderneta::EmAberto(c)) Compras.push_back(c);
-    for (auto it = recebidas.rbegin(); it != recebidas.rend(); ++it)
-        if (!caderneta::EmAberto(*it)) Compras.push_back(*it);
-
-    AjustarColunasCompras();
-
-    FPreenchendo = true;
-    ListaCompras->Items.BeginUpdate();
-    for (const TCompra& c : Compras) {
-        TListItem* item = ListaCompras->Items.Add();
-        item->SubItems << ParaQString(FormatarDataHora(c.criadoEm, "dd/mm/yyyy hh:nn")) +
-                              QStringLiteral("  ·  #") + ParaQString(CortarCaracteres(c.codigo, 8));
-        item->DefinirLinhasExtras(ParaQString(c.recebimentos));
-        if (caderneta::EmAberto(c)) {
-            item->Subtitulo =
-                c.pago > caderneta::kAberto
-                    ? QStringLiteral("já pagou R$ ") + ParaQString(FormatarMoeda(c.pago))
-                    : QStringLiteral("há ") + QString::number(caderneta::DiasDesde(c.criadoEm)) +
-                          QStringLiteral(" dias · sem pagamento");
-            item->SubItems << ParaQString(FormatarMoeda(c.total))
-                           << ParaQString(FormatarMoeda(c.saldo));
-            if (c.pago > caderneta::kAberto) {
-                item->ColunaCor = 3;
-                item->CorTexto = CorRGB(paleta::Verde);
-            }
-        } else {
-            item->Travado = true;
-            item->Subtitulo = QStringLiteral("PAGA");
-            if (c.pagoEm > 0)
-                item->Subtitulo += QStringLiteral(" em ") + caderneta::DiaCaderneta(c.pagoEm);
-            item->SubItems << ParaQString(FormatarMoeda(c.total)) << QStringLiteral("pago");
-            item->ColunaCor = 3;
-            item->CorTexto = CorRGB(paleta::Verde);
-        }
-    }
-    ListaCompras->Items.EndUpdate();
-    FPreenchendo = false;
 }
-
-// ---- marks -----------------------------------------------------------------------------------
-
-int TPaginaCaderneta::ContarEmAberto() const {
-    return static_cast<int>(std::count_if(Compras.begin(), Compras.end(), caderneta::EmAberto));
-}
-
-TCompras TPaginaCaderneta::ComprasEmAberto() const {
-    TCompras r;
-    for (const TCompra& c : Compras)
-        if (caderneta::EmAberto(c)) r.push_back(c);
-    return r;
-}
-
-void TPaginaCaderneta::AtualizarMarcadas() {
-    Aviso->Esconder();
-    RotuloDica->show();
-    int n = 0;
-    double soma = 0;
-    for (int i = 0; i < ListaCompras->Items.Count() && i < static_cast<int>(Compras.size()); ++i)
-        if (ListaCompras->EstaMarcado(i)) {
-            ++n;
-            soma += Compras[static_cast<size_t>(i)].saldo;
-        }
-    BotaoMarcarTudo->DefinirLegenda(n > 0 && n == ContarEmAberto()
-                                        ? QStringLiteral("Desmarcar tudo")
-                                        : QStringLiteral("Marcar tudo"));
-    if (n == 0) {
-        RotuloDica->setFont(FonteKit(12));
-        DefinirCorTexto(RotuloDica, CorRGB(paleta::TextoLegenda));
-        RotuloDica->setText(
-            QStringLiteral("Marque na caixinha ou por data as compras da baixa; sem marcar, vale "
-                           "para todas. Clique na compra para ver os itens."));
-    } else {
-        RotuloDica->setFont(FonteKit(12, 2));
-        DefinirCorTexto(RotuloDica, CorRGB(paleta::Azul));
-        RotuloDica->setText(QString::number(n) + QStringLiteral(" compra(s) marcada(s)  ·  ") +
-                            caderneta::ReaisCaderneta(soma) + QStringLiteral(" para dar baixa"));
-    }
-}
-
-void TPaginaCaderneta::MarcarTudo() {
-    const int abertas = ContarEmAberto();
-    if (abertas == 0) return;
-    FPreenchendo = true;
-    if (ListaCompras->ContarMarcados() == abertas) {
-        ListaCompras->DesmarcarTodos();
-    } else {
-        for (int i = 0; i < ListaCompras->Items.Count(); ++i)
-            if (!ListaCompras->Items[i]->Travado) ListaCompras->Marcar(i, true);
-    }
-    FPreenchendo = false;
-    AtualizarMarcadas();
-}
-
-void TPaginaCaderneta::MarcarPorData() {
-    if (Compras.empty()) return;
-    double de = 0, ate = 0;
-    const QString textoDe = DataDe->Edicao()->text().trimmed();
-    if (!textoDe.isEmpty() && !LerDataDigitada(textoDe, de)) {
-        MostrarAviso(1, QStringLiteral("A data \"de\" não é válida. Use dd/mm/aaaa."));
-        return;
-    }
-    const QString textoAte = DataAte->Edicao()->text().trimmed();
-    if (textoAte.isEmpty())
-        ate = ObterHojeServidor();
-    else if (!LerDataDigitada(textoAte, ate)) {
-        MostrarAviso(1, QStringLiteral("A data \"até\" não é válida. Use dd/mm/aaaa."));
-        return;
-    }
-    const double diaDe = std::trunc(de), diaAte = std::trunc(ate);
-    if (diaAte < diaDe) {
-        MostrarAviso(1, QStringLiteral("A data \"até\" não pode ser antes da \"de\"."));
-        return;
-    }
-    int marcadas = 0;
-    for (int i = 0; i < ListaCompras->Items.Count() && i < static_cast<int>(Compras.size()); ++i) {
-        const TCompra& c = Compras[static_cast<size_t>(i)];
-        const double dia = std::trunc(c.criadoEm);
-        const bool marcar = caderneta::EmAberto(c) && dia >= diaDe && dia <= diaAte;
-        ListaCompras->Marcar(i, marcar);
-        if (marcar) ++marcadas;
-    }
-    AtualizarMarcadas();
-    if (marcadas == 0) MostrarAviso(1, QStringLiteral("Nenhuma compra em aberto nesse período."));
-}
-
-void TPaginaCaderneta::MostrarAviso(int tipo, const QString& mensagem) {
-    if (mensagem.isEmpty()) {
-        Aviso->Esconder();
-        RotuloDica->show();
-        return;
-    }
-    QString titulo, texto = mensagem;
-    // Positions count characters, not bytes nor UTF-16 units: "Lançado: " has its ": " at
-    // character 8.
-    const QList<uint> letras = mensagem.toUcs4();
-    qsizetype p = -1;
-    for (qsizetype i = 0; i + 1 < letras.size() && i <= 28; ++i)
-        if (letras[i] == ':' && letras[i + 1] == ' ') {
-            p = i;
-            break;
-        }
-    if (tipo == 0 && p >= 0) {
-        titulo = QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData()), p);
-        texto = QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData()) + p + 2,
-                                  letras.size() - p - 2);
-    } else {
-        titulo = tipo == 0   ? QStringLiteral("Pronto")
-                 : tipo == 1 ? QStringLiteral("Atenção")
-                             : QStringLiteral("Aguarde");
-    }
-    RotuloDica->hide();
-    Aviso->Mostrar(tipo, titulo, texto);
-    Aviso->raise();
-}
-
-// ---- the sale behind a purchase --------------------------------------------------------------
 
 // ---- the sale behind a purchase --------------------------------------------------------------
 
 void TPaginaCaderneta::AbrirVenda(int indice) {
-    if (indice < 0 || indice >= static_cast<int>(Compras.size())) return;
+    const TCompras& compras = VistaPessoa->Compras;
+    if (indice < 0 || indice >= static_cast<int>(compras.size())) return;
     DisporVistas();
-    VistaVenda->Abrir(indice, Compras[static_cast<size_t>(indice)], Pessoa.nome);
+    VistaVenda->Abrir(indice, compras[static_cast<size_t>(indice)], VistaPessoa->Pessoa.nome);
 }
 
 void TPaginaCaderneta::FecharVenda() {
     VistaVenda->Fechar();
-    FPreenchendo = true;
-    ListaCompras->SetItemIndex(-1);
-    FPreenchendo = false;
-}
-
-// ---- the statement ---------------------------------------------------------------------------
-
-void TPaginaCaderneta::ExtratoEmPdf() {
-    if (!PessoaAberta) return;
-    MostrarAviso(2, QStringLiteral("Preparando o extrato…"));
-    Aviso->repaint();
-    std::string erro;
-    bool ok = false;
-    {
-        TCursorEspera ampulheta;
-        ok = AbrirPdfExtrato(Pessoa, ComprasEmAberto(), erro);
-    }
-    if (ok) {
-        MostrarAviso(0, QStringLiteral("PDF aberto. Escolha a impressora no leitor de PDF."));
-        return;
-    }
-    if (erro.find("leitor de PDF") == std::string::npos) {
-        MostrarAviso(1, ParaQString(erro));
-        return;
-    }
-    // No program opens PDFs here: the statement goes to the printer instead.
-    MostrarAviso(2, ParaQString(erro) + QStringLiteral(" Abrindo a impressão do sistema…"));
-    Aviso->repaint();
-    erro.clear();
-    {
-        TCursorEspera ampulheta;
-        ok = ::ov::ImprimirExtrato(Pessoa, ComprasEmAberto(), erro);
-    }
-    if (ok)
-        MostrarAviso(0, QStringLiteral("Extrato enviado para a impressora."));
-    else if (!erro.empty())
-        MostrarAviso(1, ParaQString(erro));
-    else
-        MostrarAviso(0, QString());
-}
-
-void TPaginaCaderneta::ImprimirExtrato() {
-    if (!PessoaAberta) return;
-    std::string erro;
-    bool ok = false;
-    {
-        TCursorEspera ampulheta;
-        ok = ::ov::ImprimirExtrato(Pessoa, ComprasEmAberto(), erro);
-    }
-    if (ok)
-        MostrarAviso(0, QStringLiteral("Extrato enviado para a impressora."));
-    else if (!erro.empty())
-        MostrarAviso(1, ParaQString(erro));
+    VistaPessoa->LimparSelecao();
 }
 
 // ---- the settlement and entry dialog --------------------------------------------------------
 
-void TPaginaCaderneta::MontarDialogo() {
-    TPainel* corpo = Painel->Corpo;
-    PainelDialogo = new TPainel(corpo);
-    PainelDialogo->DefinirCor(CorRGB(paleta::FundoAzul));
-    PainelDialogo->setGeometry(0, 176, ucadernetapg::kLarguraPainel, 400);
-
-    TituloDialogo = CriarTextoLivre(PainelDialogo, 18, true, CorRGB(0x000000), false);
-    TituloDialogo->setGeometry(24, 0, 412, 28);
-    SubtituloDialogo = CriarTextoLivre(PainelDialogo, 13, false, CorRGB(paleta::Texto), false);
-    SubtituloDialogo->setWordWrap(true);
-    SubtituloDialogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SubtituloDialogo->setGeometry(24, 34, 412, 40);
-    RotuloValor = CriarRotulo(PainelDialogo, 24, 86, 412, QString());
-    CampoValor = CriarCampo(PainelDialogo, 24, 106, 412, true);
-    new TMascarador(this, tmMoeda, CampoValor);
-    caderneta::FiltrarTeclasValor(CampoValor);
-    RotuloSegundo = CriarRotulo(PainelDialogo, 24, 162, 412, QString());
-    CampoDescricao = CriarCampo(PainelDialogo, 24, 182, 412, false);
-    ComboForma = new TComboModerno(PainelDialogo);
-    ComboForma->setGeometry(24, 182, 412, 38);
-    DefinirRaio(ComboForma, 19);
-    ComboForma->Items.Assign(
-        {QStringLiteral("Dinheiro"), QStringLiteral("Pix"), QStringLiteral("Cartão de débito"),
-         QStringLiteral("Cartão de crédito"), QStringLiteral("Transferência")});
-    ComboForma->DefinirIndice(0);
-    ErroDialogo = CriarTextoLivre(PainelDialogo, 13, true, CorRGB(paleta::Vermelho), false);
-    ErroDialogo->setWordWrap(true);
-    ErroDialogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ErroDialogo->setGeometry(24, 236, 412, 40);
-    BotaoConfirmar = CriarBotao(PainelDialogo, 24, 290, 202, 44, QString(), CorRGB(paleta::Azul),
-                                Qt::white, [this](TPainel*) { ConfirmarLancamento(); });
-    BotaoCancelar =
-        CriarBotao(PainelDialogo, 234, 290, 202, 44, QStringLiteral("Cancelar"),
-                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { FecharLancamento(); });
-    PainelDialogo->hide();
-}
-
-void TPaginaCaderneta::MostrarErroDialogo(const QString& texto, unsigned cor) {
-    DefinirCorTexto(ErroDialogo, CorRGB(cor));
-    ErroDialogo->setText(texto);
-}
-
-TCompras TPaginaCaderneta::ComprasDaBaixa(double& soma) const {
-    TCompras marcadas, abertas;
-    for (size_t i = 0; i < Compras.size(); ++i) {
-        const TCompra& c = Compras[i];
-        if (!caderneta::EmAberto(c)) continue;
-        abertas.push_back(c);
-        if (ListaCompras->EstaMarcado(static_cast<int>(i))) marcadas.push_back(c);
-    }
-    TCompras r = marcadas.empty() ? std::move(abertas) : std::move(marcadas);
-    soma = 0;
-    for (const TCompra& c : r)
-        soma += c.saldo;
-    return r;
-}
-
 void TPaginaCaderneta::AbrirLancamento(int modo) {
-    if (!PessoaAberta || (modo != 1 && modo != 2)) return;
-    ErroDialogo->clear();
-    const bool funcionario = Pessoa.tipo == "funcionario";
-    if (modo == 1) {
-        double soma = 0;
-        const TCompras cobertas = ComprasDaBaixa(soma);
-        if (cobertas.empty()) {
-            MostrarAviso(1, QStringLiteral("Nada em aberto para dar baixa."));
-            return;
-        }
-        TituloDialogo->setText(QStringLiteral("Dar baixa"));
-        SubtituloDialogo->setText(
-            QString::number(cobertas.size()) + QStringLiteral(" compra(s) · saldo R$ ") +
-            ParaQString(FormatarMoeda(soma)) + QStringLiteral(".") +
-            (funcionario ? QStringLiteral(" O vale é quitado por inteiro.")
-                         : QStringLiteral(" Pode receber só uma parte: entra da compra mais "
-                                          "antiga para a mais nova.")));
-        RotuloValor->setText(QStringLiteral("Valor recebido (R$)"));
-        CampoValor->setText(ParaQString(FormatarMoeda(soma)));
-        CampoValor->setReadOnly(funcionario);
-        RotuloSegundo->setText(QStringLiteral("Forma de pagamento"));
-        RotuloSegundo->setVisible(!funcionario);
-        ComboForma->setVisible(!funcionario);
-        CampoDescricao->parentWidget()->hide();
-        BotaoConfirmar->DefinirLegenda(QStringLiteral("Confirmar baixa"));
-    } else {
-        const QString nome = ParaQString(Pessoa.nome);
-        TituloDialogo->setText(funcionario ? QStringLiteral("Lançar vale")
-                                           : QStringLiteral("Lançar débito no fiado"));
-        SubtituloDialogo->setText(
-            nome + (funcionario ? QStringLiteral(": o valor entra na carteira dele.")
-                                : QStringLiteral(": o valor entra na caderneta dele.")));
-        RotuloValor->setText(QStringLiteral("Valor (R$)"));
-        CampoValor->setReadOnly(false);
-        CampoValor->clear();
-        RotuloSegundo->setText(
-            funcionario ? QStringLiteral("Descrição (obrigatória: ex. adiantamento, vale gasolina)")
-                        : QStringLiteral("Descrição (opcional)"));
-        RotuloSegundo->show();
-        ComboForma->hide();
-        CampoDescricao->clear();
-        CampoDescricao->parentWidget()->show();
-        BotaoConfirmar->DefinirLegenda(QStringLiteral("Lançar"));
-    }
-    ModoDialogo = modo;
-    DisporVistas();
-    PainelDialogo->show();
-    PainelDialogo->raise();
-    CampoValor->setFocus();
-}
-
-void TPaginaCaderneta::FecharLancamento() {
-    ModoDialogo = 0;
-    PainelDialogo->hide();
-}
-
-void TPaginaCaderneta::ConfirmarLancamento() {
-    if (ModoDialogo == 0 || !PessoaAberta) return;
-    double valor = 0;
-    if (!LerNumero(ParaUtf8(CampoValor->text()), valor) || !(valor > 0)) {
-        MostrarErroDialogo(QStringLiteral("Digite o valor, por exemplo 50,00."), paleta::Vermelho);
-        return;
-    }
-    const bool funcionario = Pessoa.tipo == "funcionario";
-    const QString nome = ParaQString(Pessoa.nome);
-    std::string erro;
-    int status = 0;
-    if (ModoDialogo == 2) {
-        const std::string descricao = ParaUtf8(CampoDescricao->text().trimmed());
-        if (funcionario && descricao.empty()) {
-            MostrarErroDialogo(
-                QStringLiteral("Descreva o vale (ex.: adiantamento, vale gasolina)."),
-                paleta::Vermelho);
-            return;
-        }
-        MostrarErroDialogo(QStringLiteral("Lançando…"), paleta::Texto);
-        ErroDialogo->repaint();
-        bool ok = false;
-        {
-            TCursorEspera ampulheta;
-            ok = LancarNaCaderneta(Pessoa.tipo, Pessoa.id, valor, descricao, erro, &status);
-        }
-        if (ok) {
-            ReabrirPessoa(QStringLiteral("Lançado: R$ ") + ParaQString(FormatarMoeda(valor)) +
-                          QStringLiteral(" para ") + nome + QStringLiteral("."));
-            return;
-        }
-        MostrarErroDialogo(
-            QStringLiteral("Não lançou: ") + ucadernetapg::TextoFalhaEnvio(erro, status),
-            paleta::Vermelho);
-        return;
-    }
-    double soma = 0;
-    const TCompras cobertas = ComprasDaBaixa(soma);
-    if (cobertas.empty()) {
-        MostrarErroDialogo(QStringLiteral("Nada em aberto para dar baixa."), paleta::Vermelho);
-        return;
-    }
-    if (funcionario) valor = soma;
-    if (valor > soma + caderneta::kAberto) {
-        MostrarErroDialogo(QStringLiteral("O valor passa do saldo (R$ ") +
-                               ParaQString(FormatarMoeda(soma)) + QStringLiteral(")."),
-                           paleta::Vermelho);
-        return;
-    }
-    MostrarErroDialogo(QStringLiteral("Registrando a baixa…"), paleta::Texto);
-    ErroDialogo->repaint();
-    std::vector<std::string> ids;
-    for (const TCompra& c : cobertas)
-        ids.push_back(c.id);
-    // A staff settlement sends no payment form: the combo box is hidden for staff, and its
-    // caption is what the server maps.
-    const std::string forma = ParaUtf8(ComboForma->ObterTexto());
-    double aplicado = 0;
-    bool ok = false;
-    {
-        TCursorEspera ampulheta;
-        ok = ReceberNaCaderneta(Pessoa.tipo, Pessoa.id, ids, valor, forma, "", aplicado, erro,
-                                &status);
-    }
-    if (ok) {
-        ReabrirPessoa(QStringLiteral("Baixa registrada: R$ ") +
-                      ParaQString(FormatarMoeda(aplicado)) + QStringLiteral(" de ") + nome +
-                      QStringLiteral("."));
-        return;
-    }
-    MostrarErroDialogo(
-        QStringLiteral("Não deu baixa: ") + ucadernetapg::TextoFalhaEnvio(erro, status),
-        paleta::Vermelho);
+    if (!VistaPessoa->PessoaAberta) return;
+    Lancamento->Abrir(modo, VistaPessoa->Pessoa);
 }
 
 void TPaginaCaderneta::ReabrirPessoa(const QString& mensagem) {
-    TDevedor pessoa = Pessoa;
-    FecharLancamento();
+    TDevedor pessoa = VistaPessoa->Pessoa;
+    Lancamento->Fechar();
     TDevedores novos;
     std::string erro;
     bool ok = false;
@@ -1128,14 +542,14 @@ void TPaginaCaderneta::ReabrirPessoa(const QString& mensagem) {
         pessoa.qtdPedidos = 0;
     }
     AbrirPessoa(pessoa);
-    MostrarAviso(0, mensagem);
+    VistaPessoa->MostrarAviso(0, mensagem);
 }
 
 // ---- the person picker -----------------------------------------------------------------------
 
 void TPaginaCaderneta::AbrirEscolhaPessoa() {
-    PessoaAberta = false;
-    FecharLancamento();
+    VistaPessoa->PessoaAberta = false;
+    Lancamento->Fechar();
     VistaVenda->Fechar();
     Cobranca->Fechar();
     Painel->Abrir(QStringLiteral("Lançar na caderneta"));
@@ -1165,19 +579,12 @@ void TPaginaCaderneta::AtualizarVistaPessoa() {
                          !Cobranca->PainelPagamentos->isHidden() ||
                          !Cobranca->PainelCobranca->isHidden();
     VistaPessoa->setVisible(!coberta);
-    SecaoCompras->setVisible(PainelDialogo->isHidden());
+    VistaPessoa->MostrarCompras(Lancamento->isHidden());
 }
 
 bool TPaginaCaderneta::eventFilter(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
-    if (Painel && objeto == Painel->Corpo) {
-        if (tipo == QEvent::Resize && VistaPessoa) {
-            VistaPessoa->setGeometry(Painel->Corpo->rect());
-            SecaoCompras->setGeometry(VistaPessoa->rect());
-        }
-    } else if (tipo == QEvent::ShowToParent || tipo == QEvent::HideToParent) {
-        AtualizarVistaPessoa();
-    }
+    if (tipo == QEvent::ShowToParent || tipo == QEvent::HideToParent) AtualizarVistaPessoa();
     return TPagina::eventFilter(objeto, evento);
 }
 
@@ -1186,7 +593,7 @@ void TPaginaCaderneta::DisporVistas() {
     TPainel* corpo = Painel->Corpo;
     const int w = corpo->width(), h = corpo->height();
     VistaVenda->Dispor(w, h);
-    PainelDialogo->setGeometry(0, 176, w, std::max(0, h - 176));
+    Lancamento->Dispor(w, h);
     Escolha->Dispor(w, h);
     Cobranca->Dispor();
 }
@@ -1215,7 +622,7 @@ void TPaginaCaderneta::DemoPasso(int passo) {
     AbrirPessoa(TDevedor(Mostrados[0]));
     switch (passo) {
         case 1:
-            MarcarTudo();
+            VistaPessoa->MarcarTudo();
             break;
         case 2:
             AbrirVenda(0);

@@ -2,28 +2,27 @@
 
 // The credit-book page (page 5): everybody who owes the shop (customers who bought on credit
 // and staff who took a vale), a second view of the people who paid everything, three summary
-// cards and an instant name search. A person opens the 460-px side panel with the person's
-// card, every purchase on credit (open and paid) with marks by box, "Marcar tudo" or a date
-// range, the statement as PDF or on paper, and the sale behind one purchase with its receipt.
+// cards and an instant name search. A person opens the 460-px side panel on the person view
+// (TVistaPessoaCaderneta, ucadernetapessoa.h): the person's card, every purchase on credit
+// (open and paid) with marks by box, "Marcar tudo" or a date range, and the statement as PDF
+// or on paper.
 //
-// Over the panel's body open the settlement and manual-entry dialog, the person picker of the
-// page's "+" (TEscolhaPessoaCaderneta, ucadernetaescolha.h), the sale behind a purchase
-// (TVistaVendaCaderneta, ucadernetavenda.h) and the customer's payments and charge by Pix or
-// bank slip (TVistasCobrancaCaderneta, ucadernetacobranca.h).
+// Over the person view's purchases opens the settlement and manual-entry dialog
+// (TLancamentoCaderneta, ucadernetalancamento.h); over the panel's whole body open the person
+// picker of the page's "+" (TEscolhaPessoaCaderneta, ucadernetaescolha.h), the sale behind a
+// purchase (TVistaVendaCaderneta, ucadernetavenda.h) and the customer's payments and charge by
+// Pix or bank slip (TVistasCobrancaCaderneta, ucadernetacobranca.h). The page opens and closes
+// them and hands each what it needs of the others; none includes the page.
 //
 // Every server call runs on the interface thread under the wait cursor, as the shop expects of
 // these short requests; the page keeps what it last loaded when a load fails.
 
 #include "core/ucaderneta.h"
-#include "sales/ucadernetacomum.h"
-#include "widgets/ucontroles.h"
 #include "widgets/upagina.h"
 
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,15 +31,15 @@ class QLineEdit;
 
 namespace ov {
 
+class TBotaoHover;
 class TBotaoNovo;
 class TCabecalhoPagina;
-class TCampoData;
-class TCartaoAviso;
-class TComboModerno;
+class TEscolhaPessoaCaderneta;
+class TLancamentoCaderneta;
 class TListView;
 class TPainel;
-class TEscolhaPessoaCaderneta;
 class TPainelLateral;
+class TVistaPessoaCaderneta;
 class TVistaVendaCaderneta;
 class TVistasCobrancaCaderneta;
 
@@ -79,30 +78,15 @@ public:
     void AtualizarResumo();
     void AoClicarAba(int aba);
 
-    // --- the person panel
+    // --- the person view: the person opened from the list, the window or the picker
     void AbrirPessoa(const TDevedor& pessoa);
-    // kind 0 success, 1 error, 2 information; an empty message hides the card.
-    void MostrarAviso(int tipo, const QString& mensagem);
-    void AtualizarMarcadas();
-    int ContarEmAberto() const;
-    TCompras ComprasEmAberto() const;
-    void ArrumarBotoes();
-    void MarcarTudo();
-    void MarcarPorData();
 
-    // --- the sale behind a purchase (its view) and the printed statement
+    // --- the sale behind a purchase (its view)
     void AbrirVenda(int indice);
     void FecharVenda();
-    void ExtratoEmPdf();
-    void ImprimirExtrato();
 
-    // --- settlement (mode 1) and manual entry (mode 2)
+    // --- settlement (mode 1) and manual entry (mode 2) for the open person
     void AbrirLancamento(int modo);
-    void FecharLancamento();
-    void ConfirmarLancamento();
-    // The open purchases a settlement covers (the marked ones, or all when none is marked)
-    // and their balance.
-    TCompras ComprasDaBaixa(double& soma) const;
     // After a successful settlement or entry: the debtors again, the person again, the notice.
     void ReabrirPessoa(const QString& mensagem);
 
@@ -124,11 +108,6 @@ public:
     bool Estilizada = false;
     bool Carregada = false;
 
-    TDevedor Pessoa;
-    bool PessoaAberta = false;
-    TCompras Compras;
-    int ModoDialogo = 0;  // 0 none, 1 settle, 2 entry
-
     // --- controls of the page
     TPainel* AreaTopo = nullptr;
     QLabel* RotuloTitulo = nullptr;
@@ -144,42 +123,13 @@ public:
     QLabel* ValoresCartao[3] = {};
     TListView* ListaDevedores = nullptr;
 
-    // --- controls of the person panel
+    // --- the panel and its views
     TPainelLateral* Painel = nullptr;
-    // The person view fills the panel's body: the person's card and the purchases section
-    // below it. A view opened over the whole body (sale, picker, payments, charge) hides it;
-    // the settlement and entry dialog hides the purchases section, leaving the card in sight.
-    QWidget* VistaPessoa = nullptr;
-    QWidget* SecaoCompras = nullptr;
-    TPainel* CartaoPessoa = nullptr;
-    QLabel* LinhasPessoa[6] = {};
-    QLabel* TituloCompras = nullptr;
-    TCampoData* DataDe = nullptr;
-    QLabel* RotuloAte = nullptr;
-    TCampoData* DataAte = nullptr;
-    TBotaoHover* BotaoMarcarTudo = nullptr;
-    TListView* ListaCompras = nullptr;
-    QLabel* RotuloDica = nullptr;
-    TCartaoAviso* Aviso = nullptr;
-    TBotaoIcone* BotaoBaixa = nullptr;
-    TBotaoIcone* BotaoVale = nullptr;
-    TBotaoIcone* BotaoPix = nullptr;
-    TBotaoIcone* BotaoPdf = nullptr;
-    TBotaoIcone* BotaoImprimir = nullptr;
-    TBotaoIcone* BotaoPagamentos = nullptr;
-
-    // --- controls of the settlement and entry dialog
-    TPainel* PainelDialogo = nullptr;
-    QLabel* TituloDialogo = nullptr;
-    QLabel* SubtituloDialogo = nullptr;
-    QLabel* RotuloValor = nullptr;
-    QLineEdit* CampoValor = nullptr;
-    QLabel* RotuloSegundo = nullptr;
-    QLineEdit* CampoDescricao = nullptr;
-    TComboModerno* ComboForma = nullptr;
-    QLabel* ErroDialogo = nullptr;
-    TBotaoHover* BotaoConfirmar = nullptr;
-    TBotaoHover* BotaoCancelar = nullptr;
+    // Fills the panel's body; a view opened over the whole body (sale, picker, payments,
+    // charge) hides it, and the settlement dialog hides its purchases, leaving the card in
+    // sight.
+    TVistaPessoaCaderneta* VistaPessoa = nullptr;
+    TLancamentoCaderneta* Lancamento = nullptr;
 
     // --- the person picker
     TEscolhaPessoaCaderneta* Escolha = nullptr;
@@ -190,23 +140,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
-    // Follows the views over the panel's body as they show and hide, and the body's size.
+    // Follows the views over the panel's body as they show and hide.
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void MontarTopo();
-    void MontarPainel();
-    void MontarDialogo();
+    void MontarLista();
+    void MontarVistas();
     // Sizes the views over the panel's body to it.
     void DisporVistas();
     // Shows the person view and its purchases section unless a view covers them.
     void AtualizarVistaPessoa();
-    void MostrarErroDialogo(const QString& texto, unsigned cor);
     void AjustarValoresCartoes();
     void PintarAbas();
-    void DisporPainel();
-    // The purchases list's columns by their rules, for whether a purchase can be marked.
-    void AjustarColunasCompras();
     // The refill; the search's refill passes false, so that typing never asks the server.
     void Preencher(bool carregarQuitados);
     // Loads the paid list and prepares it for the search; false with the client's text.

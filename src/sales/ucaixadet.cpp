@@ -92,6 +92,25 @@ void LinhaHorizontal(QPainter& p, int x1, int x2, int y, const QColor& cor) {
     p.fillRect(QRect(x1, y, x2 - x1, 1), cor);
 }
 
+// The rows of a list under its heading, a rule between two: rows outside the clip only move
+// the cursor's y by alturaDe(row); the others are painted by pintar(row) from it.
+template <typename TCursor, typename TLinha, typename FAltura, typename FPintar>
+void DesenharLinhasRecortadas(TCursor& c, const std::vector<TLinha>& linhas, FAltura alturaDe,
+                              FPintar pintar) {
+    bool primeira = true;
+    for (const TLinha& linha : linhas) {
+        const int altura = alturaDe(linha);
+        if (!FaixaVisivel(c.p, c.y, c.y + altura)) {
+            primeira = false;
+            c.y += altura;
+            continue;
+        }
+        if (!primeira) LinhaHorizontal(c.p, c.x, c.x + c.w, c.y, kCorLinha);
+        primeira = false;
+        pintar(linha);
+    }
+}
+
 }  // namespace ucaixadet
 
 // ---- data ---------------------------------------------------------------------------------------
@@ -340,9 +359,34 @@ void TFolhaCaixa::PintarConteudo(QPainter& p, int largura, int& altura) {
     altura = y + 16;
 }
 
-void TFolhaCaixa::DesenharAbaCaixa(QPainter& p, int x, int& y, int w) {
-    const TCxDet& d = Detalhe;
+struct TFolhaCaixa::TCursorFolha {
+    QPainter& p;
+    const int x;
+    int y;
+    const int w;
+};
 
+struct TFolhaCaixa::TSomasCancelamento {
+    double somaVendas = 0;
+    double somaItens = 0;
+    int64_t qtdVendas = 0;
+    int64_t qtdItens = 0;
+};
+
+void TFolhaCaixa::DesenharAbaCaixa(QPainter& p, int x, int& y, int w) {
+    TCursorFolha c{p, x, y, w};
+    DesenharConferencia(c);
+    DesenharTabelaSessao(c);
+    DesenharTabelaFormas(c);
+    DesenharTabelaMovimentosCancelamentos(c);
+    if (!Detalhe.linhasFechamento.empty()) DesenharFechamentoPorForma(c);
+    if (!Movimentos.empty()) DesenharMovimentacoes(c);
+    y = c.y;
+}
+
+// Expected, counted and their difference, and the note of a session still open.
+void TFolhaCaixa::DesenharConferencia(TCursorFolha& c) {
+    const TCxDet& d = Detalhe;
     QString diferenca = ucaixadet::kTraco;
     QColor corDiferenca = ucaixadet::kCorTexto;
     if (d.temEsperado && d.temInformado) {
@@ -353,25 +397,28 @@ void TFolhaCaixa::DesenharAbaCaixa(QPainter& p, int x, int& y, int w) {
                            : (dif > 0 ? ucaixadet::kCorAzul : ucaixadet::kCorVermelho);
     }
     DesenharLinhaCartoes(
-        p, x, y, w,
+        c.p, c.x, c.y, c.w,
         {QStringLiteral("Esperado"), QStringLiteral("Contado"), QStringLiteral("Diferença")},
         {d.temEsperado ? ucaixadet::Reais(d.esperado) : ucaixadet::kTraco,
          d.temInformado ? ucaixadet::Reais(d.informado) : ucaixadet::kTraco, diferenca},
         {}, {ucaixadet::kCorTexto, ucaixadet::kCorTexto, corDiferenca});
 
-    y += 10;
+    c.y += 10;
     if (d.aberto) {
-        UsarFonte(p, 12, 0, ucaixadet::kCorSuave);
+        UsarFonte(c.p, 12, 0, ucaixadet::kCorSuave);
         EscreverTextoEsquerda(
-            p, x, y,
+            c.p, c.x, c.y,
             QStringLiteral("Caixa em andamento: os valores mudam a cada venda até fechar."));
-        y += 24;
+        c.y += 24;
     } else {
-        y += 8;
+        c.y += 8;
     }
+}
 
+void TFolhaCaixa::DesenharTabelaSessao(TCursorFolha& c) {
+    const TCxDet& d = Detalhe;
     DesenharTabelaTitulada(
-        p, x, y, w, QStringLiteral("Caixa"),
+        c.p, c.x, c.y, c.w, QStringLiteral("Caixa"),
         {QStringLiteral("Status"), QStringLiteral("Abertura"), QStringLiteral("Fechamento"),
          QStringLiteral("Fundo (troco inicial)"), QStringLiteral("Vendas")},
         {d.aberto ? QStringLiteral("Aberto") : QStringLiteral("Fechado"),
@@ -381,9 +428,12 @@ void TFolhaCaixa::DesenharAbaCaixa(QPainter& p, int x, int& y, int w) {
          ucaixadet::Q(FormatarInteiro(d.qtdVendas) + " · " + FormatarReaisFolha(d.valorVendas))},
         {d.aberto ? ucaixadet::kCorVerde : ucaixadet::kCorTexto, ucaixadet::kCorTexto,
          ucaixadet::kCorTexto, ucaixadet::kCorTexto, ucaixadet::kCorTexto});
+}
 
+void TFolhaCaixa::DesenharTabelaFormas(TCursorFolha& c) {
+    const TCxDet& d = Detalhe;
     DesenharTabelaTitulada(
-        p, x, y, w, QStringLiteral("Por forma de pagamento"),
+        c.p, c.x, c.y, c.w, QStringLiteral("Por forma de pagamento"),
         {QStringLiteral("Dinheiro"), QStringLiteral("Cartão débito"),
          QStringLiteral("Cartão crédito"), QStringLiteral("Pix"), QStringLiteral("Voucher"),
          QStringLiteral("Boleto"), QStringLiteral("Caderneta (fiado)"),
@@ -397,9 +447,12 @@ void TFolhaCaixa::DesenharAbaCaixa(QPainter& p, int x, int& y, int w) {
          ucaixadet::Q(FormatarValorOuTraco(d.totalCaderneta)),
          ucaixadet::Q(FormatarValorOuTraco(d.totalCarteira))},
         std::vector<QColor>(8, ucaixadet::kCorTexto));
+}
 
+void TFolhaCaixa::DesenharTabelaMovimentosCancelamentos(TCursorFolha& c) {
+    const TCxDet& d = Detalhe;
     DesenharTabelaTitulada(
-        p, x, y, w, QStringLiteral("Movimentos e cancelamentos"),
+        c.p, c.x, c.y, c.w, QStringLiteral("Movimentos e cancelamentos"),
         {QStringLiteral("Sangrias"), QStringLiteral("Reforços"), QStringLiteral("Despesas"),
          QStringLiteral("Estornos"), QStringLiteral("Itens cancelados"),
          QStringLiteral("Vendas canceladas"), QStringLiteral("% cancelado")},
@@ -415,220 +468,225 @@ void TFolhaCaixa::DesenharAbaCaixa(QPainter& p, int x, int& y, int w) {
          d.itensCanceladosQtd > 0 ? ucaixadet::kCorVermelho : ucaixadet::kCorTexto,
          d.vendasCanceladasQtd > 0 ? ucaixadet::kCorVermelho : ucaixadet::kCorTexto,
          d.pctCancelamento >= 20 ? ucaixadet::kCorVermelho : ucaixadet::kCorTexto});
+}
 
-    if (!d.linhasFechamento.empty()) {
-        QStringList rotulos, valores;
-        std::vector<QColor> cores;
-        auto linha = [&](const QString& rotulo, double esperado, double informado, double dif) {
-            QString valor =
-                ucaixadet::Reais(esperado) + QStringLiteral("  →  ") + ucaixadet::Reais(informado);
-            QColor cor = ucaixadet::kCorTexto;
-            if (std::fabs(dif) >= 0.005) {
-                if (dif > 0) {
-                    valor += QStringLiteral("  (+") + ucaixadet::Reais(dif) + QStringLiteral(")");
-                    cor = ucaixadet::kCorAzul;
-                } else {
-                    valor += QStringLiteral("  (") + ucaixadet::Reais(dif) + QStringLiteral(")");
-                    cor = ucaixadet::kCorVermelho;
-                }
+// Expected against counted per payment form, with a total row from two forms on.
+void TFolhaCaixa::DesenharFechamentoPorForma(TCursorFolha& c) {
+    QStringList rotulos, valores;
+    std::vector<QColor> cores;
+    auto linha = [&](const QString& rotulo, double esperado, double informado, double dif) {
+        QString valor =
+            ucaixadet::Reais(esperado) + QStringLiteral("  →  ") + ucaixadet::Reais(informado);
+        QColor cor = ucaixadet::kCorTexto;
+        if (std::fabs(dif) >= 0.005) {
+            if (dif > 0) {
+                valor += QStringLiteral("  (+") + ucaixadet::Reais(dif) + QStringLiteral(")");
+                cor = ucaixadet::kCorAzul;
+            } else {
+                valor += QStringLiteral("  (") + ucaixadet::Reais(dif) + QStringLiteral(")");
+                cor = ucaixadet::kCorVermelho;
             }
-            rotulos << rotulo;
-            valores << valor;
-            cores.push_back(cor);
-        };
-        double somaEsperado = 0, somaInformado = 0;
-        for (const TCxLinhaFech& l : d.linhasFechamento) {
-            linha(ucaixadet::Q(l.forma), l.esperado, l.informado, l.diferenca);
-            somaEsperado += l.esperado;
-            somaInformado += l.informado;
         }
-        if (d.linhasFechamento.size() >= 2)
-            linha(QStringLiteral("Total"), somaEsperado, somaInformado,
-                  ucaixadet::Centavos(somaInformado - somaEsperado));
-        DesenharTabelaTitulada(p, x, y, w,
-                               QStringLiteral("Fechamento por forma (esperado → contado)"), rotulos,
-                               valores, cores);
+        rotulos << rotulo;
+        valores << valor;
+        cores.push_back(cor);
+    };
+    double somaEsperado = 0, somaInformado = 0;
+    for (const TCxLinhaFech& l : Detalhe.linhasFechamento) {
+        linha(ucaixadet::Q(l.forma), l.esperado, l.informado, l.diferenca);
+        somaEsperado += l.esperado;
+        somaInformado += l.informado;
     }
+    if (Detalhe.linhasFechamento.size() >= 2)
+        linha(QStringLiteral("Total"), somaEsperado, somaInformado,
+              ucaixadet::Centavos(somaInformado - somaEsperado));
+    DesenharTabelaTitulada(c.p, c.x, c.y, c.w,
+                           QStringLiteral("Fechamento por forma (esperado → contado)"), rotulos,
+                           valores, cores);
+}
 
-    if (!Movimentos.empty()) {
-        QStringList rotulos, valores;
-        UsarFonte(p, 13, 0, ucaixadet::kCorSuave);
-        for (const TMovCaixa& m : Movimentos) {
-            QString rotulo;
-            if (m.tipo == "sangria")
-                rotulo = QStringLiteral("Sangria");
-            else if (m.tipo == "reforco")
-                rotulo = QStringLiteral("Reforço");
-            else if (m.tipo == "despesa")
-                rotulo = QStringLiteral("Despesa");
-            else if (m.tipo == "estorno")
-                rotulo = QStringLiteral("Estorno");
-            else
-                rotulo = ucaixadet::Q(m.tipo);
-            const QString motivo = ucaixadet::Q(m.motivo).trimmed();
-            if (!motivo.isEmpty()) rotulo += QStringLiteral(" · ") + motivo;
-            rotulos << CortarTexto(p, rotulo, w - 150);
-            valores << ucaixadet::Reais(m.valor);
-        }
-        DesenharTabelaTitulada(p, x, y, w, QStringLiteral("Movimentações do caixa"), rotulos,
-                               valores,
-                               std::vector<QColor>(Movimentos.size(), ucaixadet::kCorTexto));
+// The session's withdrawals, top-ups, expenses and refunds, each with its reason.
+void TFolhaCaixa::DesenharMovimentacoes(TCursorFolha& c) {
+    QStringList rotulos, valores;
+    UsarFonte(c.p, 13, 0, ucaixadet::kCorSuave);
+    for (const TMovCaixa& m : Movimentos) {
+        QString rotulo;
+        if (m.tipo == "sangria")
+            rotulo = QStringLiteral("Sangria");
+        else if (m.tipo == "reforco")
+            rotulo = QStringLiteral("Reforço");
+        else if (m.tipo == "despesa")
+            rotulo = QStringLiteral("Despesa");
+        else if (m.tipo == "estorno")
+            rotulo = QStringLiteral("Estorno");
+        else
+            rotulo = ucaixadet::Q(m.tipo);
+        const QString motivo = ucaixadet::Q(m.motivo).trimmed();
+        if (!motivo.isEmpty()) rotulo += QStringLiteral(" · ") + motivo;
+        rotulos << CortarTexto(c.p, rotulo, c.w - 150);
+        valores << ucaixadet::Reais(m.valor);
     }
+    DesenharTabelaTitulada(c.p, c.x, c.y, c.w, QStringLiteral("Movimentações do caixa"), rotulos,
+                           valores, std::vector<QColor>(Movimentos.size(), ucaixadet::kCorTexto));
 }
 
 void TFolhaCaixa::DesenharAbaVendas(QPainter& p, int x, int& y, int w) {
     const TCxDet& d = Detalhe;
-    double somaVendas = 0, somaItens = 0;
+    TSomasCancelamento s;
     for (const TCxVendaCanc& v : d.vendas)
-        somaVendas += v.valor;
+        s.somaVendas += v.valor;
     for (const TCxItemCanc& i : d.itens)
-        somaItens += i.valor;
-    const auto qtdVendas = static_cast<int64_t>(d.vendas.size());
-    const auto qtdItens = static_cast<int64_t>(d.itens.size());
+        s.somaItens += i.valor;
+    s.qtdVendas = static_cast<int64_t>(d.vendas.size());
+    s.qtdItens = static_cast<int64_t>(d.itens.size());
 
-    DesenharLinhaCartoes(
-        p, x, y, w,
-        {QStringLiteral("Vendas"), QStringLiteral("Vendas canceladas"),
-         QStringLiteral("Itens cancelados")},
-        {ucaixadet::Q(FormatarInteiro(d.qtdVendas)), ucaixadet::Q(FormatarInteiro(qtdVendas)),
-         ucaixadet::Q(FormatarInteiro(qtdItens))},
-        {ucaixadet::Reais(d.valorVendas), ucaixadet::Reais(somaVendas),
-         ucaixadet::Reais(somaItens)},
-        {ucaixadet::kCorTexto, qtdVendas > 0 ? ucaixadet::kCorVermelho : ucaixadet::kCorTexto,
-         qtdItens > 0 ? ucaixadet::kCorVermelho : ucaixadet::kCorTexto});
-    y += 22;
-
+    TCursorFolha c{p, x, y, w};
+    DesenharCartoesCancelamentos(c, s);
     if (d.vendas.empty() && d.itens.empty()) {
         UsarFonte(p, 13, 0, ucaixadet::kCorSuave);
-        EscreverTextoCentro(p, x + w / 2, y + 16,
+        EscreverTextoCentro(p, x + w / 2, c.y + 16,
                             QStringLiteral("Nenhum cancelamento neste caixa."));
-        y += 50;
+        y = c.y + 50;
         return;
     }
+    if (!d.vendas.empty()) DesenharVendasCanceladas(c, s);
+    if (!d.itens.empty()) DesenharItensCancelados(c, s);
+    y = c.y;
+}
 
-    if (!d.vendas.empty()) {
-        DesenharCabecalhoSecao(
-            p, x, y, w, QStringLiteral("Vendas canceladas"),
-            ucaixadet::Q(FormatarInteiro(qtdVendas) + " · " + FormatarReaisFolha(somaVendas)));
-        bool primeira = true;
-        for (const TCxVendaCanc& v : d.vendas) {
-            const int altura = ucaixadet::AlturaVendaCancelada(v);
-            if (!ucaixadet::FaixaVisivel(p, y, y + altura)) {
-                primeira = false;
-                y += altura;
-                continue;
-            }
-            if (!primeira) ucaixadet::LinhaHorizontal(p, x, x + w, y, ucaixadet::kCorLinha);
-            primeira = false;
-            y += 10;
-            UsarFonte(p, 13, 2, ucaixadet::kCorVermelho);
-            const QString valor = ucaixadet::Reais(v.valor);
-            const int larguraValor = LarguraTexto(p, valor);
-            EscreverTextoDireita(p, x + w, y, valor);
-            UsarFonte(p, 13, 0, ucaixadet::kCorSuave);
-            const QString hora =
-                ucaixadet::Q(FormatarHoraFolhaCaixa(v.quando)) + QStringLiteral("  ");
-            const int larguraHora = LarguraTexto(p, hora);
-            EscreverTextoEsquerda(p, x, y, hora);
-            QString tipo;
-            if (v.tipo == "concluida")
-                tipo = QStringLiteral("Venda fechada, cancelada depois");
-            else if (v.tipo == "abortada")
-                tipo = QStringLiteral("Carrinho esvaziado item a item");
-            else
-                tipo = QStringLiteral("Venda largada antes de fechar");
-            UsarFonte(p, 13, 1, ucaixadet::kCorTexto);
-            EscreverTextoEsquerda(p, x + larguraHora, y,
-                                  CortarTexto(p, tipo, w - larguraHora - larguraValor - 12));
-            y += 22;
+// Sales, cancelled sales and items taken out, count and amount each.
+void TFolhaCaixa::DesenharCartoesCancelamentos(TCursorFolha& c, const TSomasCancelamento& s) {
+    const TCxDet& d = Detalhe;
+    DesenharLinhaCartoes(
+        c.p, c.x, c.y, c.w,
+        {QStringLiteral("Vendas"), QStringLiteral("Vendas canceladas"),
+         QStringLiteral("Itens cancelados")},
+        {ucaixadet::Q(FormatarInteiro(d.qtdVendas)), ucaixadet::Q(FormatarInteiro(s.qtdVendas)),
+         ucaixadet::Q(FormatarInteiro(s.qtdItens))},
+        {ucaixadet::Reais(d.valorVendas), ucaixadet::Reais(s.somaVendas),
+         ucaixadet::Reais(s.somaItens)},
+        {ucaixadet::kCorTexto, s.qtdVendas > 0 ? ucaixadet::kCorVermelho : ucaixadet::kCorTexto,
+         s.qtdItens > 0 ? ucaixadet::kCorVermelho : ucaixadet::kCorTexto});
+    c.y += 22;
+}
+
+// The cancelled sales under their heading.
+void TFolhaCaixa::DesenharVendasCanceladas(TCursorFolha& c, const TSomasCancelamento& s) {
+    DesenharCabecalhoSecao(
+        c.p, c.x, c.y, c.w, QStringLiteral("Vendas canceladas"),
+        ucaixadet::Q(FormatarInteiro(s.qtdVendas) + " · " + FormatarReaisFolha(s.somaVendas)));
+    ucaixadet::DesenharLinhasRecortadas(
+        c, Detalhe.vendas, ucaixadet::AlturaVendaCancelada,
+        [&](const TCxVendaCanc& v) { DesenharVendaCancelada(c, v); });
+    c.y += 14;
+}
+
+// One cancelled sale: time, kind and amount; then how it ended, the reason and its items
+// (a cart left before closing has only the summary of its items).
+void TFolhaCaixa::DesenharVendaCancelada(TCursorFolha& c, const TCxVendaCanc& v) {
+    QPainter& p = c.p;
+    const int x = c.x, w = c.w;
+    int& y = c.y;
+    y += 10;
+    UsarFonte(p, 13, 2, ucaixadet::kCorVermelho);
+    const QString valor = ucaixadet::Reais(v.valor);
+    const int larguraValor = LarguraTexto(p, valor);
+    EscreverTextoDireita(p, x + w, y, valor);
+    UsarFonte(p, 13, 0, ucaixadet::kCorSuave);
+    const QString hora = ucaixadet::Q(FormatarHoraFolhaCaixa(v.quando)) + QStringLiteral("  ");
+    const int larguraHora = LarguraTexto(p, hora);
+    EscreverTextoEsquerda(p, x, y, hora);
+    QString tipo;
+    if (v.tipo == "concluida")
+        tipo = QStringLiteral("Venda fechada, cancelada depois");
+    else if (v.tipo == "abortada")
+        tipo = QStringLiteral("Carrinho esvaziado item a item");
+    else
+        tipo = QStringLiteral("Venda largada antes de fechar");
+    UsarFonte(p, 13, 1, ucaixadet::kCorTexto);
+    EscreverTextoEsquerda(p, x + larguraHora, y,
+                          CortarTexto(p, tipo, w - larguraHora - larguraValor - 12));
+    y += 22;
+    UsarFonte(p, 12, 0, ucaixadet::kCorSuave);
+    if (v.tipo == "carrinho") {
+        const QString resumo = ucaixadet::Q(v.resumoItens).trimmed();
+        EscreverTextoEsquerda(
+            p, x, y,
+            CortarTexto(p,
+                        resumo.isEmpty() ? QStringLiteral("Carrinho apagado no caixa")
+                                         : resumo + QStringLiteral(" no carrinho"),
+                        w));
+        y += 19;
+    } else {
+        QString linha;
+        if (!v.formaPagamento.empty())
+            linha = ucaixadet::Q(ucaixadet::NomeForma(v.formaPagamento)) + QStringLiteral(" · ");
+        if (v.canceladaEm > 0)
+            linha += QStringLiteral("cancelada às ") +
+                     ucaixadet::Q(FormatarHoraFolhaCaixa(v.canceladaEm));
+        else
+            linha += QStringLiteral("cancelada");
+        EscreverTextoEsquerda(p, x, y, CortarTexto(p, linha, w));
+        y += 19;
+        const QString rotuloMotivo = QStringLiteral("Motivo: ");
+        const int larguraMotivo = LarguraTexto(p, rotuloMotivo);
+        EscreverTextoEsquerda(p, x, y, rotuloMotivo);
+        const QString motivo = ucaixadet::Q(v.motivo).trimmed();
+        if (motivo.isEmpty()) {
+            EscreverTextoEsquerda(p, x + larguraMotivo, y, QStringLiteral("não informado"));
+        } else {
+            UsarFonte(p, 12, 0, ucaixadet::kCorTexto);
+            EscreverTextoEsquerda(p, x + larguraMotivo, y,
+                                  CortarTexto(p, motivo, w - larguraMotivo));
+        }
+        y += 20;
+        if (!v.itens.empty()) {
+            if (!MedindoFolha)
+                p.fillRect(QRect(x + 1, y, 2, 18 * static_cast<int>(v.itens.size())),
+                           ucaixadet::kCorLinha);
             UsarFonte(p, 12, 0, ucaixadet::kCorSuave);
-            if (v.tipo == "carrinho") {
-                const QString resumo = ucaixadet::Q(v.resumoItens).trimmed();
-                EscreverTextoEsquerda(
-                    p, x, y,
-                    CortarTexto(p,
-                                resumo.isEmpty() ? QStringLiteral("Carrinho apagado no caixa")
-                                                 : resumo + QStringLiteral(" no carrinho"),
-                                w));
-                y += 19;
-            } else {
-                QString linha;
-                if (!v.formaPagamento.empty())
-                    linha = ucaixadet::Q(ucaixadet::NomeForma(v.formaPagamento)) +
-                            QStringLiteral(" · ");
-                if (v.canceladaEm > 0)
-                    linha += QStringLiteral("cancelada às ") +
-                             ucaixadet::Q(FormatarHoraFolhaCaixa(v.canceladaEm));
-                else
-                    linha += QStringLiteral("cancelada");
-                EscreverTextoEsquerda(p, x, y, CortarTexto(p, linha, w));
-                y += 19;
-                const QString rotuloMotivo = QStringLiteral("Motivo: ");
-                const int larguraMotivo = LarguraTexto(p, rotuloMotivo);
-                EscreverTextoEsquerda(p, x, y, rotuloMotivo);
-                const QString motivo = ucaixadet::Q(v.motivo).trimmed();
-                if (motivo.isEmpty()) {
-                    EscreverTextoEsquerda(p, x + larguraMotivo, y, QStringLiteral("não informado"));
-                } else {
-                    UsarFonte(p, 12, 0, ucaixadet::kCorTexto);
-                    EscreverTextoEsquerda(p, x + larguraMotivo, y,
-                                          CortarTexto(p, motivo, w - larguraMotivo));
-                }
-                y += 20;
-                if (!v.itens.empty()) {
-                    if (!MedindoFolha)
-                        p.fillRect(QRect(x + 1, y, 2, 18 * static_cast<int>(v.itens.size())),
-                                   ucaixadet::kCorLinha);
-                    UsarFonte(p, 12, 0, ucaixadet::kCorSuave);
-                    for (const TCxItemVenda& item : v.itens) {
-                        const QString total = ucaixadet::Reais(item.preco * item.quantidade);
-                        const int larguraTotal = LarguraTexto(p, total);
-                        EscreverTextoDireita(p, x + w, y, total);
-                        const QString nome = ucaixadet::Q(FormatarDecimal(item.quantidade, 3)) +
-                                             QStringLiteral("× ") + ucaixadet::Q(item.nome);
-                        EscreverTextoEsquerda(p, x + 10, y,
-                                              CortarTexto(p, nome, w - larguraTotal - 22));
-                        y += 18;
-                    }
-                }
+            for (const TCxItemVenda& item : v.itens) {
+                const QString total = ucaixadet::Reais(item.preco * item.quantidade);
+                const int larguraTotal = LarguraTexto(p, total);
+                EscreverTextoDireita(p, x + w, y, total);
+                const QString nome = ucaixadet::Q(FormatarDecimal(item.quantidade, 3)) +
+                                     QStringLiteral("× ") + ucaixadet::Q(item.nome);
+                EscreverTextoEsquerda(p, x + 10, y, CortarTexto(p, nome, w - larguraTotal - 22));
+                y += 18;
             }
-            y += 8;
         }
-        y += 14;
     }
+    y += 8;
+}
 
-    if (!d.itens.empty()) {
-        DesenharCabecalhoSecao(
-            p, x, y, w, QStringLiteral("Itens cancelados"),
-            ucaixadet::Q(FormatarInteiro(qtdItens) + " · " + FormatarReaisFolha(somaItens)));
-        bool primeiro = true;
-        for (const TCxItemCanc& i : d.itens) {
-            if (!ucaixadet::FaixaVisivel(p, y, y + 36)) {
-                primeiro = false;
-                y += 36;
-                continue;
-            }
-            if (!primeiro) ucaixadet::LinhaHorizontal(p, x, x + w, y, ucaixadet::kCorLinha);
-            primeiro = false;
-            y += 9;
-            UsarFonte(p, 13, 2, ucaixadet::kCorVermelho);
-            const QString valor = ucaixadet::Reais(i.valor);
-            const int larguraValor = LarguraTexto(p, valor);
-            EscreverTextoDireita(p, x + w, y, valor);
-            UsarFonte(p, 13, 0, ucaixadet::kCorSuave);
-            const QString hora =
-                ucaixadet::Q(FormatarHoraFolhaCaixa(i.quando)) + QStringLiteral("  ");
-            const int larguraHora = LarguraTexto(p, hora);
-            EscreverTextoEsquerda(p, x, y, hora);
-            QString nome = ucaixadet::Q(i.produto);
-            if (i.temQuantidade && std::fabs(i.quantidade - 1) > 0.0005)
-                nome = ucaixadet::Q(FormatarDecimal(i.quantidade, 3)) + QStringLiteral("× ") + nome;
-            UsarFonte(p, 13, 1, ucaixadet::kCorTexto);
-            EscreverTextoEsquerda(p, x + larguraHora, y,
-                                  CortarTexto(p, nome, w - larguraHora - larguraValor - 12));
-            y += 27;
-        }
-    }
+// The items taken out of carts under their heading, painted like the sales.
+void TFolhaCaixa::DesenharItensCancelados(TCursorFolha& c, const TSomasCancelamento& s) {
+    DesenharCabecalhoSecao(
+        c.p, c.x, c.y, c.w, QStringLiteral("Itens cancelados"),
+        ucaixadet::Q(FormatarInteiro(s.qtdItens) + " · " + FormatarReaisFolha(s.somaItens)));
+    ucaixadet::DesenharLinhasRecortadas(
+        c, Detalhe.itens, [](const TCxItemCanc&) { return 36; },
+        [&](const TCxItemCanc& i) { DesenharItemCancelado(c, i); });
+}
+
+void TFolhaCaixa::DesenharItemCancelado(TCursorFolha& c, const TCxItemCanc& i) {
+    QPainter& p = c.p;
+    c.y += 9;
+    UsarFonte(p, 13, 2, ucaixadet::kCorVermelho);
+    const QString valor = ucaixadet::Reais(i.valor);
+    const int larguraValor = LarguraTexto(p, valor);
+    EscreverTextoDireita(p, c.x + c.w, c.y, valor);
+    UsarFonte(p, 13, 0, ucaixadet::kCorSuave);
+    const QString hora = ucaixadet::Q(FormatarHoraFolhaCaixa(i.quando)) + QStringLiteral("  ");
+    const int larguraHora = LarguraTexto(p, hora);
+    EscreverTextoEsquerda(p, c.x, c.y, hora);
+    QString nome = ucaixadet::Q(i.produto);
+    if (i.temQuantidade && std::fabs(i.quantidade - 1) > 0.0005)
+        nome = ucaixadet::Q(FormatarDecimal(i.quantidade, 3)) + QStringLiteral("× ") + nome;
+    UsarFonte(p, 13, 1, ucaixadet::kCorTexto);
+    EscreverTextoEsquerda(p, c.x + larguraHora, c.y,
+                          CortarTexto(p, nome, c.w - larguraHora - larguraValor - 12));
+    c.y += 27;
 }
 
 void TFolhaCaixa::DesenharLinhaCartoes(QPainter& p, int x, int& y, int w,

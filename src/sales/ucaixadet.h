@@ -179,8 +179,28 @@ protected:
     void AoClicarAlvo(int id) override;
 
 private:
+    // Where a tab's sections draw: the painter, left x, width and the running top.
+    struct TCursorFolha;
+    // Counts and sums of the cancellations the second tab lists.
+    struct TSomasCancelamento;
+
     void DesenharAbaCaixa(QPainter& p, int x, int& y, int w);
     void DesenharAbaVendas(QPainter& p, int x, int& y, int w);
+
+    // Tab "Caixa", one painter per block, top to bottom.
+    void DesenharConferencia(TCursorFolha& c);
+    void DesenharTabelaSessao(TCursorFolha& c);
+    void DesenharTabelaFormas(TCursorFolha& c);
+    void DesenharTabelaMovimentosCancelamentos(TCursorFolha& c);
+    void DesenharFechamentoPorForma(TCursorFolha& c);
+    void DesenharMovimentacoes(TCursorFolha& c);
+
+    // Tab "Vendas e cancelamentos", one painter per block, top to bottom.
+    void DesenharCartoesCancelamentos(TCursorFolha& c, const TSomasCancelamento& s);
+    void DesenharVendasCanceladas(TCursorFolha& c, const TSomasCancelamento& s);
+    void DesenharVendaCancelada(TCursorFolha& c, const TCxVendaCanc& v);
+    void DesenharItensCancelados(TCursorFolha& c, const TSomasCancelamento& s);
+    void DesenharItemCancelado(TCursorFolha& c, const TCxItemCanc& i);
 };
 
 }  // namespace ov

@@ -82,6 +82,15 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     setPalette(pal);
     RelogioMs = TiquesMs;
 
+    CriarCabecalho();
+    CriarPainelAlertas();
+    CriarLista();
+    CriarGaveta();
+    PintarBotoesPeriodo();
+}
+
+// Title and period, the period bar, the message line and the three cards.
+void TPaginaCaixa::CriarCabecalho() {
     Cabecalho = new TPainel(this);
     Cabecalho->DefinirCor(Qt::white);
     Cabecalho->setGeometry(0, 0, 1000, ucaixapg::kAlturaCabecalhoCaixa);
@@ -113,7 +122,10 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
         CartaoRotulo[i] = Faixa->Legenda(static_cast<int>(i));
         CartaoValor[i] = Faixa->Valor(static_cast<int>(i));
     }
+}
 
+// The falling-ticket panel: title, the alerts and the hint under them.
+void TPaginaCaixa::CriarPainelAlertas() {
     PainelAlertas = new TPainel(this);
     PainelAlertas->DefinirCor(CorRGB(0xFDECEC));
     PainelAlertas->hide();
@@ -130,7 +142,10 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
         13, false, CorRGB(paleta::TextoSuave));
     LblAlertaDica->setWordWrap(true);
     LblAlertaDica->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
 
+// The list of sessions: columns, opening a row, the PDF action and the row colours.
+void TPaginaCaixa::CriarLista() {
     Lista = new TListView(this);
     Lista->AlturaLinha = 50;
     Lista->PermiteMarcar = false;
@@ -175,7 +190,10 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
         else if (t.tem_informado && dif > 0.005)
             corTexto = CorRGB(paleta::Azul);
     };
+}
 
+// The drawer: the session's sheet over a bar with the PDF and print buttons.
+void TPaginaCaixa::CriarGaveta() {
     Gaveta = new TPainelLateral(this, ucaixapg::kLarguraGavetaCaixa);
     Gaveta->AoMudar = [this](TPainelLateral*) { Reajustar(); };
     Folha = new TFolhaCaixa(Gaveta->Corpo);
@@ -196,8 +214,6 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
         CriarBotao(BarraGaveta, 298, 16, 138, 44, QStringLiteral("Imprimir…"), CorRGB(paleta::Azul),
                    Qt::white, [this](TPainel*) { ImprimirRelatorio(); });
     BtnImprimir->setFont(FonteKit(16, 2));
-
-    PintarBotoesPeriodo();
 }
 
 TPaginaCaixa::~TPaginaCaixa() {

@@ -97,6 +97,11 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    // The constructor's parts, in the order the widgets stack.
+    void CriarCabecalho();
+    void CriarPainelAlertas();
+    void CriarLista();
+    void CriarGaveta();
     void PintarBotoesPeriodo();
     void MostrarAviso(const QString& texto);
     void AbrirLinha(int linha);

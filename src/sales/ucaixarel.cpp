@@ -507,14 +507,33 @@ bool SomarFechamentoForma(const TTurno& turno, int indice, double& informado, do
     return achou;
 }
 
-void ComporRelatorioCaixaMovs(TRelatorio& rel, const TTurno& turno, const TMovs& movs) {
+namespace ucaixarel {
+
+// What every section of the cash report writes from: the report, the session and its
+// movements.
+struct TRelCaixa {
+    TRelatorio& rel;
+    const TTurno& turno;
+    const TMovs& movs;
+};
+
+// The title band: report name, the register's number and the session's date.
+void ComporCabecalhoCaixa(const TRelCaixa& c) {
+    TRelatorio& rel = c.rel;
+    const TTurno& turno = c.turno;
     CabecalhoComum(rel, "Relatório de caixa", "CAIXA", turno.caixa_numero, 22);
     rel.PosicaoY = 27;
     rel.AdicionarTexto(FormatarDataHora(turno.aberto_em, "dd/mm/yyyy"), 9, false, kMargemDireita, 1,
                        0);
     rel.AdicionarLinha(kCorAzulRel, 33, 0.9);
     rel.PosicaoY = 40;
+}
 
+// "RESUMO DO CAIXA": operator, times, opening float, sales and cancellations.
+void ComporResumoCaixa(const TRelCaixa& c) {
+    TRelatorio& rel = c.rel;
+    const TTurno& turno = c.turno;
+    const TMovs& movs = c.movs;
     rel.TituloBloco("RESUMO DO CAIXA");
     rel.LinhaRotuloValor("Operador", turno.vendedor_nome, false);
     rel.LinhaRotuloValor("Abertura", FormatarDataHora(turno.aberto_em, "dd/mm/yyyy hh:nn"), false);
@@ -538,34 +557,44 @@ void ComporRelatorioCaixaMovs(TRelatorio& rel, const TTurno& turno, const TMovs&
     rel.LinhaRotuloValor("Atendimentos (vendas)", std::to_string(turno.qtd_vendas), false);
     if (turno.qtd_vendas > 0)
         rel.LinhaRotuloValor("Ticket médio", Reais(turno.total_vendas / turno.qtd_vendas), false);
+}
 
-    for (const TTipoMovimento& tipo : kTiposMovimento) {
-        const bool temAlgum = std::any_of(movs.begin(), movs.end(),
-                                          [&](const TMovCaixa& m) { return m.tipo == tipo.tipo; });
-        if (!tipo.sempre && !temAlgum) continue;
-        rel.TituloBloco(tipo.titulo);
-        double soma = 0;
-        if (!temAlgum) {
-            rel.GarantirEspaco(7);
-            rel.AdicionarTexto(tipo.nenhum, 10, false, kMargemEsquerda, 0, 0);
-            rel.FioLinha();
-        }
-        for (const TMovCaixa& m : movs) {
-            if (m.tipo != tipo.tipo) continue;
-            rel.GarantirEspaco(7);
-            std::string texto;
-            if (m.criado_em > 0) texto = FormatarDataHora(m.criado_em, "hh:nn") + "   ";
-            texto += Aparar(m.motivo).empty() ? std::string("sem motivo")
-                                              : CortarCaracteres(m.motivo, 70);
-            rel.AdicionarTexto(texto, 10, false, kMargemEsquerda, 0, 0);
-            rel.AdicionarTexto(std::string(tipo.sinal) + Reais(m.valor), 10, false, kMargemDireita,
-                               1, 0);
-            rel.FioLinha();
-            soma += m.valor;
-        }
-        rel.LinhaRotuloValor(tipo.rotuloTotal, std::string(tipo.sinal) + Reais(soma), true);
+// One block per kind of movement: every movement with its time and reason, then the total;
+// a kind that always shows says so when it has none.
+void ComporBlocoMovimento(const TRelCaixa& c, const TTipoMovimento& tipo) {
+    TRelatorio& rel = c.rel;
+    const TMovs& movs = c.movs;
+    const bool temAlgum = std::any_of(movs.begin(), movs.end(),
+                                      [&](const TMovCaixa& m) { return m.tipo == tipo.tipo; });
+    if (!tipo.sempre && !temAlgum) return;
+    rel.TituloBloco(tipo.titulo);
+    double soma = 0;
+    if (!temAlgum) {
+        rel.GarantirEspaco(7);
+        rel.AdicionarTexto(tipo.nenhum, 10, false, kMargemEsquerda, 0, 0);
+        rel.FioLinha();
     }
+    for (const TMovCaixa& m : movs) {
+        if (m.tipo != tipo.tipo) continue;
+        rel.GarantirEspaco(7);
+        std::string texto;
+        if (m.criado_em > 0) texto = FormatarDataHora(m.criado_em, "hh:nn") + "   ";
+        texto +=
+            Aparar(m.motivo).empty() ? std::string("sem motivo") : CortarCaracteres(m.motivo, 70);
+        rel.AdicionarTexto(texto, 10, false, kMargemEsquerda, 0, 0);
+        rel.AdicionarTexto(std::string(tipo.sinal) + Reais(m.valor), 10, false, kMargemDireita, 1,
+                           0);
+        rel.FioLinha();
+        soma += m.valor;
+    }
+    rel.LinhaRotuloValor(tipo.rotuloTotal, std::string(tipo.sinal) + Reais(soma), true);
+}
 
+// "FECHAMENTO": counted against expected per payment form, the difference and the totals,
+// or the note of a session still open; then the credit sales.
+void ComporFechamentoCaixa(const TRelCaixa& c) {
+    TRelatorio& rel = c.rel;
+    const TTurno& turno = c.turno;
     rel.TituloBloco("FECHAMENTO");
     if (turno.tem_informado) {
         rel.CabecalhoColuna("FORMA", 0, 20);
@@ -617,7 +646,12 @@ void ComporRelatorioCaixaMovs(TRelatorio& rel, const TTurno& turno, const TMovs&
     rel.LinhaRotuloValor(
         "Caderneta (fiado)",
         Reais(SomarVendasForma(turno, "caderneta") + SomarVendasForma(turno, "fiado")), false);
+}
 
+// The closing line: number of sales and the session's total.
+void ComporTotalCaixa(const TRelCaixa& c) {
+    TRelatorio& rel = c.rel;
+    const TTurno& turno = c.turno;
     rel.GarantirEspaco(18);
     rel.PosicaoY += 4;
     rel.AdicionarLinha(0, rel.PosicaoY, 0.4);
@@ -627,7 +661,18 @@ void ComporRelatorioCaixaMovs(TRelatorio& rel, const TTurno& turno, const TMovs&
     rel.AdicionarTexto("VENDA TOTAL DO CAIXA", 9, true, 135, 1, 0);
     rel.AdicionarTexto(Reais(turno.total_vendas), 14, true, kMargemDireita, 1, kCorAzulRel);
     rel.PosicaoY += 9;
+}
 
+}  // namespace ucaixarel
+
+void ComporRelatorioCaixaMovs(TRelatorio& rel, const TTurno& turno, const TMovs& movs) {
+    const TRelCaixa c{rel, turno, movs};
+    ComporCabecalhoCaixa(c);
+    ComporResumoCaixa(c);
+    for (const TTipoMovimento& tipo : kTiposMovimento)
+        ComporBlocoMovimento(c, tipo);
+    ComporFechamentoCaixa(c);
+    ComporTotalCaixa(c);
     FimComum(rel, "Conferência de caixa - não é documento fiscal  ·  Gerado em ");
 }
 

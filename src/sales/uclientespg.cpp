@@ -49,7 +49,8 @@ TModeloCadastro ModeloClientes() {
     m.PerguntaDescartar =
         QStringLiteral("Você alterou este cliente e não salvou. Descartar as alterações?");
     // Starting width, share of the spare width and least width. A CNPJ and a phone number are
-    // never shortened: on a narrow list "Cadastro" and "Situação" leave first.
+    // never shortened: on a narrow list "Cadastro" and "Situação" leave first, and beside the
+    // drawer of a small window the two leave whole.
     m.Colunas = {{"Nome", 240, 60, 170}, {"CPF / CNPJ", 150, 20},    {"Celular", 130, 20},
                  {"Situação", 110},      {"Em aberto", 100, 0, 120}, {"Cadastro", 110}};
     return m;
@@ -139,39 +140,21 @@ bool TPaginaClientes::ConsultarPagina(const std::string& consulta, int inicio, b
 }
 
 int TPaginaClientes::AnexarPendentes() {
-    for (TCli& c : FPendentes) {
-        TListItem* it = Lista->Items.Add();
-        it->Tag = static_cast<qintptr>(Resultados.size());
-        it->Caption =
-            ParaQString(c.nome_fantasia.empty() ? c.nome : c.nome + "  (" + c.nome_fantasia + ")");
-        it->SubItems << ParaQString(FormatarCpfCnpj(SoDigitos(c.cpf_cnpj)))
-                     << ParaQString(FormatarTelefone(SoDigitos(c.contato)))
-                     << (c.ativo ? QStringLiteral("Ativo") : QStringLiteral("Desativado"))
-                     << (c.credito_usado > 0 ? ParaQString(FormatarMoeda(c.credito_usado))
-                                             : QString())
-                     << DataCadastroBr(c.criado_em);
-        Resultados.push_back(std::move(c));
-    }
-    const int n = static_cast<int>(FPendentes.size());
-    FPendentes.clear();
-    return n;
+    return AnexarRegistros(FPendentes, Resultados, [](const TCli& c) {
+        return QStringList{
+            ParaQString(c.nome_fantasia.empty() ? c.nome : c.nome + "  (" + c.nome_fantasia + ")"),
+            ParaQString(FormatarCpfCnpj(SoDigitos(c.cpf_cnpj))),
+            ParaQString(FormatarTelefone(SoDigitos(c.contato))),
+            c.ativo ? QStringLiteral("Ativo") : QStringLiteral("Desativado"),
+            c.credito_usado > 0 ? ParaQString(FormatarMoeda(c.credito_usado)) : QString(),
+            DataCadastroBr(c.criado_em)};
+    });
 }
 
 QString TPaginaClientes::TextoContagem(int linhas, bool temMais) const {
     if (linhas == 0) return QStringLiteral("nenhum cliente");
     return QString::number(linhas) +
            (temMais ? QStringLiteral(" clientes (tem mais)") : QStringLiteral(" cliente(s)"));
-}
-
-bool TPaginaClientes::LinhaJaAberta(int linha) const {
-    return Resultados[static_cast<size_t>(linha)].id == Atual.id;
-}
-
-int TPaginaClientes::LinhaDoAberto() const {
-    if (Novo || !Painel->EstaAberto()) return -1;
-    for (size_t i = 0; i < Resultados.size(); ++i)
-        if (Resultados[i].id == Atual.id) return static_cast<int>(i);
-    return -1;
 }
 
 void TPaginaClientes::AbrirLinha(int linha, bool porClique) {
@@ -292,14 +275,7 @@ void TPaginaClientes::Salvar() {
     Sujo = false;
     Painel->Fechar();
     Buscar(false);
-    if (ClienteFicouNaFila() && (SemConexao || ModoSemInternet)) {
-        MostrarMensagem(QStringLiteral("Sem internet: \"") + nome +
-                            QStringLiteral("\" ficou salvo NESTE computador e vai para o "
-                                           "servidor quando a internet voltar."),
-                        false);
-    } else {
-        MostrarMensagem(QStringLiteral("Salvo: ") + nome, false);
-    }
+    AvisarSalvo(nome, ClienteFicouNaFila());
 }
 
 void TPaginaClientes::AoMudarCnpj() {

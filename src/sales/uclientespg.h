@@ -70,8 +70,10 @@ protected:
     int AnexarPendentes() override;
     int QuantidadeResultados() const override { return static_cast<int>(Resultados.size()); }
     QString TextoContagem(int linhas, bool temMais) const override;
-    bool LinhaJaAberta(int linha) const override;
-    int LinhaDoAberto() const override;
+    const std::string& IdDaLinha(int linha) const override {
+        return Resultados[static_cast<size_t>(linha)].id;
+    }
+    const std::string& IdAberto() const override { return Atual.id; }
     void AbrirLinha(int linha, bool porClique) override;
     void Criar() override { NovoCliente(); }
     void ReajustarFormulario(int alturaCorpo) override;

@@ -192,37 +192,21 @@ bool TPaginaFuncionarios::ConsultarPagina(const std::string& consulta, int inici
 }
 
 int TPaginaFuncionarios::AnexarPendentes() {
-    for (TFunc& f : FPendentes) {
-        TListItem* it = Lista->Items.Add();
-        it->Tag = static_cast<qintptr>(Resultados.size());
-        it->Caption = ParaQString(f.nome);
-        it->SubItems << ParaQString(f.funcao) << ParaQString(FormatarTelefone(SoDigitos(f.contato)))
-                     << (f.ativo ? QStringLiteral("Ativo") : QStringLiteral("Inativo"))
-                     << (f.carteira_usado > 0 ? ParaQString(FormatarMoeda(f.carteira_usado))
-                                              : QString())
-                     << DataCadastroBr(f.criado_em);
-        Resultados.push_back(std::move(f));
-    }
-    const int n = static_cast<int>(FPendentes.size());
-    FPendentes.clear();
-    return n;
+    return AnexarRegistros(FPendentes, Resultados, [](const TFunc& f) {
+        return QStringList{
+            ParaQString(f.nome),
+            ParaQString(f.funcao),
+            ParaQString(FormatarTelefone(SoDigitos(f.contato))),
+            f.ativo ? QStringLiteral("Ativo") : QStringLiteral("Inativo"),
+            f.carteira_usado > 0 ? ParaQString(FormatarMoeda(f.carteira_usado)) : QString(),
+            DataCadastroBr(f.criado_em)};
+    });
 }
 
 QString TPaginaFuncionarios::TextoContagem(int linhas, bool temMais) const {
     if (linhas == 0) return QStringLiteral("nenhum funcionário");
     return QString::number(linhas) + (temMais ? QStringLiteral(" funcionários (tem mais)")
                                               : QStringLiteral(" funcionário(s)"));
-}
-
-bool TPaginaFuncionarios::LinhaJaAberta(int linha) const {
-    return Resultados[static_cast<size_t>(linha)].id == Atual.id;
-}
-
-int TPaginaFuncionarios::LinhaDoAberto() const {
-    if (Novo || !Painel->EstaAberto()) return -1;
-    for (size_t i = 0; i < Resultados.size(); ++i)
-        if (Resultados[i].id == Atual.id) return static_cast<int>(i);
-    return -1;
 }
 
 void TPaginaFuncionarios::AbrirLinha(int linha, bool) {
@@ -390,14 +374,7 @@ void TPaginaFuncionarios::Salvar() {
     Sujo = false;
     Painel->Fechar();
     Buscar(false);
-    if (FuncionarioFicouNaFila() && (SemConexao || ModoSemInternet)) {
-        MostrarMensagem(QStringLiteral("Sem internet: \"") + nome +
-                            QStringLiteral("\" ficou salvo NESTE computador e vai para o "
-                                           "servidor quando a internet voltar."),
-                        false);
-    } else {
-        MostrarMensagem(QStringLiteral("Salvo: ") + nome, false);
-    }
+    AvisarSalvo(nome, FuncionarioFicouNaFila());
 }
 
 void TPaginaFuncionarios::AbrirCarteira() {

@@ -213,6 +213,16 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
     Fiscal.ImprimirCupom = ImprimirCupomFiscal;
     Fiscal.BaixarPdf = BaixarPdfNotaPedido;
 
+    CriarCabecalho();
+    CriarLista();
+    CriarNotas();
+    CriarPainel();
+    PintarBotoesPeriodo();
+}
+
+// Title and period, the period bar, the channel filter, "Notas", the message line and the
+// three cards.
+void TPaginaVendas::CriarCabecalho() {
     Cabecalho = new TPainel(this);
     Cabecalho->DefinirCor(Qt::white);
     Cabecalho->setGeometry(0, 0, 1000, kAlturaCabecalho);
@@ -260,7 +270,10 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
         CartaoRotulo[i] = Faixa->Legenda(static_cast<int>(i));
         CartaoValor[i] = Faixa->Valor(static_cast<int>(i));
     }
+}
 
+// The list of sales: columns, opening a row, loading more on scroll and the row colours.
+void TPaginaVendas::CriarLista() {
     Lista = new TListView(this);
     Lista->AlturaLinha = 50;
     Lista->PermiteMarcar = false;
@@ -293,14 +306,14 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
         else if (v.pendente)
             corTexto = QColor(180, 106, 0);
     };
+}
 
+// The invoices page that "Notas" opens over the list.
+void TPaginaVendas::CriarNotas() {
     Notas = new TPaginaNotas(this);
     Notas->hide();
     Notas->AoVoltar = [this] { Dispor(); };
     Notas->AoMudarPainel = [this] { Dispor(); };
-
-    CriarPainel();
-    PintarBotoesPeriodo();
 }
 
 TPaginaVendas::~TPaginaVendas() {

@@ -133,6 +133,10 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    // The constructor's parts, in the order the widgets stack.
+    void CriarCabecalho();
+    void CriarLista();
+    void CriarNotas();
     void CriarPainel();
     void DisporPainel();
     void LimparPainel();

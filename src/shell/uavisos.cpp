@@ -4,6 +4,7 @@
 #include "core/uapi.h"
 #include "core/udatahora.h"
 #include "widgets/uiconesvg.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -11,6 +12,7 @@
 
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -65,21 +67,6 @@ bool LerRespostaAvisos(std::string_view corpo, TAvisos& avisos) {
     }
     avisos = std::move(lista);
     return true;
-}
-
-TAvisos AvisosDemo() {
-    return {
-        {"fiado", "Fiado há mais de 30 dias", "4 clientes devem há mais de um mês", "R$ 1.284,50",
-         "laranja", "Ver caderneta", "caderneta", 7},
-        {"contas", "Contas vencendo hoje", "Energia, aluguel e um boleto de fornecedor",
-         "R$ 3.910,00", "vermelho", "Ver contas", "contas", 3},
-        {"acabando", "Acabando", "Produtos abaixo do estoque mínimo", "5", "azul",
-         "Sugestão de compra", "sugestao", 5},
-        {"notas", "Notas chegando", "Notas de fornecedores emitidas para o seu CNPJ", "R$ 2.147,30",
-         "roxo", "Ver notas", "radar", 2},
-        {"cancelados", "Vendas canceladas hoje", "Confira quem cancelou e por quê", "R$ 86,90",
-         "cinza", "Ver vendas", "vendas", 2},
-    };
 }
 
 QColor CorDoAviso(const std::string& cor) {
@@ -181,6 +168,7 @@ TSinoAvisos::TSinoAvisos(QWidget* pai) : QWidget(pai) {
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Avisos"));
     setAttribute(Qt::WA_Hover, true);
+    DeclararParadaTab(this);
 }
 
 void TSinoAvisos::DefinirContagem(int numero) {
@@ -213,6 +201,16 @@ void TSinoAvisos::mouseReleaseEvent(QMouseEvent* evento) {
     if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()) &&
         AoClicar)
         AoClicar();
+}
+
+void TSinoAvisos::keyPressEvent(QKeyEvent* evento) {
+    // Focused by Tab, Space or Enter opens the notices as a click does.
+    if (hasFocus() && AoClicar && TeclaDeClique(evento)) {
+        evento->accept();
+        AoClicar();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 void TSinoAvisos::paintEvent(QPaintEvent*) {
@@ -375,8 +373,9 @@ TPainelAvisos::TPainelAvisos(QWidget* janela, QWidget* barra) : QObject(janela) 
     connect(TimerAvisos, &QTimer::timeout, this, [this] { AoTimer(); });
     TimerAvisos->start();
 
-    if (EmModoDemo()) {
-        Avisos = AvisosDemo();
+    // The showcase's list stands for the site's: it is there at once and never fetched.
+    if (AvisosDeExemplo(Avisos)) {
+        FListaDeExemplo = true;
         Carregado = true;
         Sino->DefinirContagem(static_cast<int>(Avisos.size()));
     }
@@ -427,7 +426,7 @@ void TPainelAvisos::AbrirDestino(int indice) {
 }
 
 void TPainelAvisos::IniciarBusca() {
-    if (EmModoDemo() || FFio.EmAndamento() || ModoSemInternet.load()) return;
+    if (FListaDeExemplo || FFio.EmAndamento() || ModoSemInternet.load()) return;
     const std::string empresa = EmpresaId();
     if (empresa.empty()) return;
     UltimaBusca = Relogio();
@@ -458,7 +457,7 @@ void TPainelAvisos::LimparLista() {
 void TPainelAvisos::AoTimer() {
     // Another company (or none) since the list was fetched: nothing of the old shop stays in
     // sight. The new company's fetch starts at the next tick.
-    if (!EmModoDemo() && !FEmpresaLista.empty() && EmpresaId() != FEmpresaLista) {
+    if (!FListaDeExemplo && !FEmpresaLista.empty() && EmpresaId() != FEmpresaLista) {
         FEmpresaLista.clear();
         LimparLista();
         return;
@@ -490,7 +489,7 @@ void TPainelAvisos::AoTimer() {
         return;
     }
 
-    if (EmModoDemo() && !DemoAberto) {
+    if (FListaDeExemplo && !DemoAberto) {
         QWidget* barra = Sino->parentWidget();
         if (AjustesDemo().Avisos == "1" && barra && barra->isVisible() && FSinoPosicionado) {
             DemoAberto = true;

@@ -60,6 +60,9 @@ bool LerRespostaAvisos(std::string_view corpo, TAvisos& avisos);
 
 // The five notices of the demo.
 TAvisos AvisosDemo();
+// In demo mode: true, with the demo's notices in avisos (the list is never fetched then);
+// otherwise false and avisos untouched.
+bool AvisosDeExemplo(TAvisos& avisos);
 
 // The colour of a notice's "cor" and the icon paths of a "chave" and a button's "destino".
 QColor CorDoAviso(const std::string& cor);
@@ -98,6 +101,7 @@ TRetangulo RetanguloEmblema(int larguraSino, int larguraTexto);
 // ---------------------------------------------------------------------------------------------
 
 // The bell: 48 x 44, a lighter circle on the top bar's colour, a white bell and a red badge.
+// A Tab stop: Space or Enter opens the notices as a click does.
 class TSinoAvisos : public QWidget {
     Q_OBJECT
 public:
@@ -115,6 +119,7 @@ protected:
     void leaveEvent(QEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
 };
 
@@ -189,7 +194,8 @@ public:
     // Closes the drawer and hands the notice's destination to AoAbrirDestino.
     void AbrirDestino(int indice);
 
-    // Starts a fetch unless in demo mode, offline, without a company or while one runs.
+    // Starts a fetch unless the list is the demo's, offline, without a company or while one
+    // runs.
     void IniciarBusca();
     // The 1-second tick: takes a finished fetch, or starts one when due.
     void AoTimer();
@@ -201,7 +207,8 @@ private:
     // The company of the list shown (or being fetched); empty = none yet.
     std::string FEmpresaLista;
     bool FSinoPosicionado = false;
-    TFioAvisos FFio;  // last: joined before the fields above go
+    bool FListaDeExemplo = false;  // the demo's list, loaded at creation
+    TFioAvisos FFio;               // last: joined before the fields above go
 };
 
 }  // namespace ov

@@ -48,7 +48,7 @@ TCargasCadastros::~TCargasCadastros() {
 }
 
 void TCargasCadastros::Iniciar() {
-    if (EmModoDemo() || EmpresaId().empty()) return;
+    if (!CargasCadastrosNoServidor() || EmpresaId().empty()) return;
     ucargascadastros::IniciarCarga(FProdutos);
     ucargascadastros::IniciarCarga(FClientes);
     ucargascadastros::IniciarCarga(FFuncionarios);

@@ -16,6 +16,10 @@ class QTimer;
 
 namespace ov {
 
+// Whether the stores load from the server: not in demo mode, whose stores answer from their
+// samples (ucargascadastros_demo.cpp).
+bool CargasCadastrosNoServidor();
+
 class TCargasCadastros : public QObject {
     Q_OBJECT
 public:

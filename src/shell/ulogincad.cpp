@@ -2,7 +2,9 @@
 
 #include "core/ulogin.h"
 #include "widgets/ubarrajanela.h"
+#include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
@@ -62,10 +64,11 @@ QStyle* EstiloSenhaLogin() {
     return estilo;
 }
 
-// A box that its owner paints and that answers a click of the left button.
+// A box that its owner paints and that answers a click of the left button, and, as a Tab stop,
+// Space and Enter while it has the keyboard focus.
 class TCaixaPintura : public QWidget {
 public:
-    explicit TCaixaPintura(QWidget* pai) : QWidget(pai) {}
+    explicit TCaixaPintura(QWidget* pai) : QWidget(pai) { DeclararParadaTab(this); }
 
     std::function<void(QPainter&)> AoPintar;
     std::function<void()> AoClicar;
@@ -83,6 +86,14 @@ protected:
                             rect().contains(evento->position().toPoint());
         FPressionado = false;
         if (clicou && AoClicar) AoClicar();
+    }
+    void keyPressEvent(QKeyEvent* evento) override {
+        if (hasFocus() && AoClicar && TeclaDeClique(evento)) {
+            evento->accept();
+            AoClicar();
+            return;
+        }
+        QWidget::keyPressEvent(evento);
     }
 
 private:

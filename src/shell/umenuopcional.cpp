@@ -1,6 +1,5 @@
 #include "shell/umenuopcional.h"
 
-#include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "platform/uini.h"
 
@@ -23,15 +22,14 @@ std::string CaminhoMenuOpcional(const std::string& empresa) {
     return CaminhoNaPastaDados("menu-" + empresa + ".ini");
 }
 
-std::vector<std::pair<int, bool>> LerMenuOpcional(const std::string& empresa, int primeira,
-                                                  int ultima) {
+std::vector<std::pair<int, bool>> LerMenuOpcional(const std::string& empresa,
+                                                  const std::vector<int>& posicoes) {
     std::vector<std::pair<int, bool>> itens;
-    // The demo's entries follow its scenes, never a remembered shop.
-    if (EmModoDemo()) return itens;
+    if (!MenuOpcionalLembrado()) return itens;
     const std::string arquivo = CaminhoMenuOpcional(empresa);
     if (arquivo.empty()) return itens;
     const TArquivoIni ini(LerArquivoTexto(arquivo));
-    for (int posicao = primeira; posicao <= ultima; ++posicao) {
+    for (int posicao : posicoes) {
         const std::string chave = umenuopcional::ChaveItem(posicao);
         if (ini.TemChave("menu", chave))
             itens.emplace_back(posicao, ini.LerLogico("menu", chave, false));
@@ -40,7 +38,7 @@ std::vector<std::pair<int, bool>> LerMenuOpcional(const std::string& empresa, in
 }
 
 void LembrarItemMenuOpcional(const std::string& empresa, int posicao, bool mostrar) {
-    if (EmModoDemo()) return;
+    if (!MenuOpcionalLembrado()) return;
     const std::string arquivo = CaminhoMenuOpcional(empresa);
     if (arquivo.empty()) return;
     TArquivoIni ini(LerArquivoTexto(arquivo));

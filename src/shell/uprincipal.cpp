@@ -11,6 +11,7 @@
 #include "products/upaginaprodutos.h"
 #include "shell/uavisos.h"
 #include "shell/ucargascadastros.h"
+#include "shell/uenviosjanela.h"
 #include "shell/uinicio.h"
 #include "shell/upopatualiza.h"
 #include "shell/usidebar.h"
@@ -19,6 +20,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -82,7 +84,8 @@ bool CarregarImagemArquivo(QLabel* imagem, const QString& nome) {
 }
 
 // The logo and the name: a label that takes the press, so its release comes back to it and
-// makes a click (the title bar's drag filter still sees the press first).
+// makes a click (the title bar's drag filter still sees the press first). Declared a Tab stop,
+// it takes Space and Enter as the click.
 class TMarcaClicavel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -99,6 +102,14 @@ protected:
         if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()) &&
             AoClicar)
             AoClicar();
+    }
+    void keyPressEvent(QKeyEvent* evento) override {
+        if (hasFocus() && AoClicar && TeclaDeClique(evento)) {
+            evento->accept();
+            AoClicar();
+            return;
+        }
+        QLabel::keyPressEvent(evento);
     }
 };
 
@@ -133,6 +144,17 @@ int PaginaDaPosicaoMenu(int posicao) {
 int PosicaoMenuDaPagina(int pagina) {
     const TDescricaoPagina* d = DescricaoPagina(pagina);
     return d && d->PosicaoMenu >= 0 ? d->PosicaoMenu : pagina;
+}
+
+const std::vector<int>& PosicoesMenuOpcional() {
+    static const std::vector<int> posicoes = [] {
+        std::vector<int> p;
+        for (const TDescricaoPagina& d : TabelaPaginas())
+            if (d.Regra == TRegraPapel::Opcional && d.PosicaoMenu >= 0) p.push_back(d.PosicaoMenu);
+        std::sort(p.begin(), p.end());
+        return p;
+    }();
+    return posicoes;
 }
 
 QRect CalcularGeometriaInicial(const QRect& tela, const QRect& areaTrabalho) {
@@ -176,8 +198,7 @@ TFormPrincipal::TFormPrincipal(TFabricaPaginas fabrica, QRect tela, QRect areaTr
     JanelaAtiva = [this] { return isActiveWindow(); };
     AplicacaoAtiva = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     IniciarServicos = [] {
-        // Not in demo mode; the update checker not while working offline either.
-        if (EmModoDemo()) return;
+        // The update checker not while working offline.
         if (!ModoSemInternet) IniciarConferidor(ObterVersao().toStdString());
         IniciarConfComandos(LerIdAparelho());
     };
@@ -290,6 +311,8 @@ void TFormPrincipal::MontarTopo() {
     // The logo and the name go to the start page.
     for (QLabel* marca : {FLogo, FRotuloNome, FImagemNome})
         static_cast<TMarcaClicavel*>(marca)->AoClicar = [this] { AoClicarLogo(); };
+    // One stop for the three: the logo (the name beside it does the same).
+    DeclararParadaTab(FLogo);
 }
 
 void TFormPrincipal::MontarRodape() {
@@ -432,7 +455,7 @@ TGanchosPagina& TFormPrincipal::Ganchos(int indice) {
 }
 
 bool TFormPrincipal::PaginaVisitada(int indice) const {
-    return indice >= 0 && indice < 16 && FVisitadas[indice];
+    return indice >= 0 && indice < kQtdPaginas && FVisitadas[indice];
 }
 
 bool TFormPrincipal::FichaAlterada() const {
@@ -487,7 +510,7 @@ void TFormPrincipal::MostrarPagina(int p) {
         if (jaVisitada && descricao->RecarregaNaVolta) FPaginas[p]->Recarregar();
     }
     // 7 and 8. A page activated after its visit always finds itself visited.
-    if (p >= 0 && p < pgInicio) FVisitadas[p] = true;
+    if (p >= 0 && p != pgInicio) FVisitadas[p] = true;
     if (regras.Ativacao == TAtivacao::DepoisDaVisita) FPaginas[p]->Ativar();
     // 9 and 10.
     FPaginaAtual = p;
@@ -595,8 +618,8 @@ void TFormPrincipal::MostrarAviso(const QString& texto, bool erro) {
 }
 
 void TFormPrincipal::AbrirPortal(const std::string& caminho) {
-    if (EmModoDemo()) {
-        MostrarAviso(QStringLiteral("No modo de exemplo o Portal não abre o site."), false);
+    if (const std::string semEnvio = PortalSemEnvio(); !semEnvio.empty()) {
+        MostrarAviso(ParaQString(semEnvio), false);
         return;
     }
     if (RenovarSessao) RenovarSessao();
@@ -636,8 +659,8 @@ void TFormPrincipal::Sair() {
 }
 
 void TFormPrincipal::AoClicarAtualizar() {
-    if (EmModoDemo()) {
-        MostrarAviso(QStringLiteral("No modo de exemplo o Orvalis não se atualiza."), false);
+    if (const std::string semEnvio = AtualizacaoSemEnvio(); !semEnvio.empty()) {
+        MostrarAviso(ParaQString(semEnvio), false);
         return;
     }
     // The form's changes are still on screen when the swap fails: they stay unsaved then.

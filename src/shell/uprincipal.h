@@ -7,6 +7,7 @@
 // the page protocol (TPagina). The window also handles Esc and Ctrl+S/N/F for the whole
 // window, opens the web portal and leaves the program.
 
+#include "shell/uescolhasjanela.h"
 #include "shell/upaginas.h"
 
 #include <QObject>
@@ -61,11 +62,11 @@ inline constexpr int kAlturaTopo = 56;
 inline constexpr int kAlturaRodape = 52;
 inline constexpr int kMargemTabelaFood = 440;
 
-// The optional side-menu entries (notes radar, consolidated view, reservations, Food): shown
-// only for shops that use them (as the registered status polls find), remembered per company
-// in "menu-<empresa>.ini".
-inline constexpr int kPrimeiroItemOpcional = 11;
-inline constexpr int kUltimoItemOpcional = 14;
+// The menu positions of the optional side-menu entries, in order: the page table's rows whose
+// entry their part of the program reveals (TRegraPapel::Opcional: notes radar, consolidated
+// view, reservations, Food). They show only for shops that use them (as the registered status
+// polls find) and are remembered per company, by position, in "menu-<empresa>.ini".
+const std::vector<int>& PosicoesMenuOpcional();
 // Attempts each optional-entry probe makes per run of the program.
 inline constexpr int kTentativasSonda = 4;
 // Ten minutes without input: the idle return and the automatic update.
@@ -147,7 +148,7 @@ public:
     std::function<bool()> JanelaAtiva;
     std::function<bool()> AplicacaoAtiva;
     // Starts the update checker and the remote-command poller (each starts once per run);
-    // AoEntrar runs it unless the services were stopped.
+    // AoEntrar runs it unless the services were stopped or the way in starts none.
     std::function<void()> IniciarServicos;
     // The update checker's state (0 none, 1 downloading, 2 ready) and version, and a remote
     // restart request (taken when read): the background threads' accessors by default.
@@ -168,6 +169,9 @@ public:
         PedirCamposDemo;
     std::function<void(const QString& titulo, const QString& rotulo)> PedirTextoDemo;
 
+    // How the window was entered; kept until the next call (a sign-in's until the first).
+    void DefinirEscolhas(const TEscolhasJanela& escolhas) { FEscolhas = escolhas; }
+    const TEscolhasJanela& Escolhas() const { return FEscolhas; }
     // After each sign-in (and each demo switch): the window starts for the signed-in company.
     void AoEntrar();
     // Every keyboard and mouse input of the application.
@@ -270,8 +274,8 @@ private:
     TCargasCadastros* FCargas = nullptr;
     std::array<TPagina*, kQtdPaginas> FPaginas{};  // 0 and 16 point at the two above
     std::array<TGanchosPagina, kQtdPaginas> FGanchos;
-    TGanchosPagina FSemGanchos;  // what Ganchos answers outside the pages
-    std::array<bool, 16> FVisitadas{};
+    TGanchosPagina FSemGanchos;                  // what Ganchos answers outside the pages
+    std::array<bool, kQtdPaginas> FVisitadas{};  // never the start page
     int FPaginaAtual = 0;
     std::int32_t FTravas = 0;
     QRect FGeometriaInicial;
@@ -287,6 +291,7 @@ private:
     bool FEmTick = false;  // a status, idle or minute tick is running (a dialog may be up)
     bool FServicosParados = false;
     bool FEntrou = false;
+    TEscolhasJanela FEscolhas;
     bool FInicioFixo = false;  // the demo's fixed small-screen start page keeps its bounds
     std::string FEmpresaMenu;  // the company whose remembered entries are applied
     std::map<std::string, TSonda> FSondas;  // by poll name

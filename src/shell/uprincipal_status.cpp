@@ -20,6 +20,7 @@
 #include "core/uprod.h"
 #include "products/upaginaprodutos.h"
 #include "shell/ucargascadastros.h"
+#include "shell/uenviosjanela.h"
 #include "shell/uinicio.h"
 #include "shell/umenuopcional.h"
 #include "shell/upopatualiza.h"
@@ -154,7 +155,7 @@ void TFormPrincipal::RegistrarAtividade() {
 // Another company signed in: what the probes learnt belongs to the one before.
 void TFormPrincipal::EsquecerEmpresaAnterior() {
     FSondas.clear();
-    for (int posicao = kPrimeiroItemOpcional; posicao <= kUltimoItemOpcional; ++posicao)
+    for (int posicao : PosicoesMenuOpcional())
         FMenu->DefinirOculto(posicao, true);
     for (const TSondaStatus& sonda : SondasStatus())
         if (sonda.Esquecer) sonda.Esquecer();
@@ -168,7 +169,7 @@ void TFormPrincipal::AoEntrar() {
     // 1. The company's price option.
     FProdutos->CarregarPrecoTerminar9();
     // 2 and 4. The update checker and the remote-command poller (each starts once per run).
-    if (!FServicosParados && IniciarServicos) IniciarServicos();
+    if (!FServicosParados && FEscolhas.IniciarServicos && IniciarServicos) IniciarServicos();
     // 3. Input counts from now.
     FUltimaAtividade = Agora();
     // 5. The minute's work, also on every activation of the program.
@@ -204,14 +205,11 @@ void TFormPrincipal::AoEntrar() {
     FProdutos->AbrirFichaProduto(vazio, true);
     FProdutos->FichaAlterada = false;
     FProdutos->AtualizarContagemEtiquetas();
-    // 8. The demo shows the product page (its switch then opens its scene); a sign-in the
-    // start page.
-    if (EmModoDemo()) {
-        MostrarPagina(pgProdutos);
+    // 8. The page the way in chose: the start page after a sign-in; the demo shows the product
+    // page with its search in focus (its switch then opens its scene).
+    MostrarPagina(FEscolhas.PaginaInicial);
+    if (FEscolhas.FocoNaBusca)
         if (QLineEdit* busca = FProdutos->CampoBusca()) busca->setFocus();
-    } else {
-        MostrarPagina(pgInicio);
-    }
 }
 
 // --- the status check ------------------------------------------------------------------------
@@ -224,7 +222,7 @@ bool TFormPrincipal::PodeAtualizarAgora() {
 }
 
 void TFormPrincipal::InstalarAtualizacao() {
-    if (EmModoDemo()) return;
+    if (!AtualizacaoSemEnvio().empty()) return;
     if (EstadoAtualizacao && EstadoAtualizacao() == 2 && AplicarAtualizacao &&
         AplicarAtualizacao()) {
         if (Terminar) Terminar();
@@ -236,11 +234,11 @@ void TFormPrincipal::InstalarAtualizacao() {
 void TFormPrincipal::AoTimerStatus() {
     uprincipal_status::TGuardaTick guarda(FEmTick);
     if (!guarda.Livre() || FServicosParados) return;
-    const bool demo = EmModoDemo();
+    const bool envia = ServicosJanelaEnviam();
     // 1. The window stays on screen.
     if (isVisible()) FBarraJanela->ManterNaTela();
     // 2. The device report, once a company is signed in.
-    if (!demo && !EmpresaId().empty() && !TokenAcesso().empty())
+    if (envia && !EmpresaId().empty() && !TokenAcesso().empty())
         IniciarFioAparelho(ObterVersao().toStdString());
     // 3. Creations the server refused go to their tables' owners (a refused product leaves
     // the local list).
@@ -253,7 +251,7 @@ void TFormPrincipal::AoTimerStatus() {
             QString::fromStdString(avisos) + QStringLiteral("Confira o cadastro e salve de novo."));
     // 5. A downloaded update: announced once, then the top-bar button; installed at a quiet
     // moment.
-    if (!demo && EstadoAtualizacao && EstadoAtualizacao() == 2) {
+    if (envia && EstadoAtualizacao && EstadoAtualizacao() == 2) {
         const QString versao =
             QString::fromStdString(VersaoBaixada ? VersaoBaixada() : std::string());
         FBotaoAtualizar->DefinirLegenda(TextoBotaoAtualizar(versao));
@@ -282,7 +280,7 @@ void TFormPrincipal::AoTimerStatus() {
         FBotaoAtualizar->hide();
     }
     // 6. A remote restart waits for a quiet moment.
-    if (!demo && PedidoReiniciar && PedidoReiniciar()) FReiniciarPendente = true;
+    if (envia && PedidoReiniciar && PedidoReiniciar()) FReiniciarPendente = true;
     if (FReiniciarPendente && (PodeAtualizarAgora() || (uprincipal_status::DecorridoMaisQue(
                                                             Agora(), FUltimaAtividade, 60000) &&
                                                         !FProdutos->FichaAlterada))) {
@@ -368,7 +366,7 @@ bool TFormPrincipal::PodeVoltarAoInicio() {
 void TFormPrincipal::AoTimerOcioso() {
     uprincipal_status::TGuardaTick guarda(FEmTick);
     if (!guarda.Livre() || FServicosParados) return;
-    if (EmModoDemo() || !isVisible() || FPaginaAtual == pgInicio) return;
+    if (!FEscolhas.VoltaAoInicio || !isVisible() || FPaginaAtual == pgInicio) return;
     if (uprincipal_status::DecorridoMaisQue(Agora(), FUltimaAtividade, kOciosoMs) &&
         PodeVoltarAoInicio())
         MostrarPagina(pgInicio);
@@ -379,9 +377,9 @@ void TFormPrincipal::AoTimerOcioso() {
 void TFormPrincipal::AoTimerMinuto() {
     uprincipal_status::TGuardaTick guarda(FEmTick);
     if (!guarda.Livre() || FServicosParados) return;
-    const bool demo = EmModoDemo();
+    const bool envia = ServicosJanelaEnviam();
     // 1 and 2. Connectivity recovery (no request at all in demo mode).
-    if (!demo) {
+    if (envia) {
         if (ModoSemInternet) {
             if (RenovarToken()) ModoSemInternet = false;
         } else if (SemConexao && !EmpresaId().empty()) {
@@ -392,7 +390,7 @@ void TFormPrincipal::AoTimerMinuto() {
     }
     // 3. Only while the user can see the window.
     if (!isVisible() || !AplicacaoAtiva || !AplicacaoAtiva()) return;
-    if (!demo) IniciarEnvioFila();
+    if (envia) IniciarEnvioFila();
     SondarTodas();
     AplicarPapelNoMenu();
     FProdutos->SincronizarBalanca();
@@ -415,8 +413,7 @@ void TFormPrincipal::DefinirItemOpcional(int posicao, bool oculto) {
 
 void TFormPrincipal::AplicarMenuSalvo() {
     FEmpresaMenu = EmpresaId();
-    for (const auto& [posicao, mostrar] :
-         LerMenuOpcional(FEmpresaMenu, kPrimeiroItemOpcional, kUltimoItemOpcional))
+    for (const auto& [posicao, mostrar] : LerMenuOpcional(FEmpresaMenu, PosicoesMenuOpcional()))
         FMenu->DefinirOculto(posicao, !mostrar);
 }
 

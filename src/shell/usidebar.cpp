@@ -2,13 +2,16 @@
 
 #include "core/uarquivos.h"
 #include "widgets/uiconesvg.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upaleta.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QResizeEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -223,6 +226,7 @@ TBarraLateral::TBarraLateral(QWidget* pai) : TPainel(pai) {
     std::error_code ec;
     FRecolhido = std::filesystem::exists(CaminhoMenuRecolhido(), ec) && !ec;
     if (FRecolhido) setFixedWidth(kLarguraMenuRecolhido);
+    DeclararParadaTab(this);
 }
 
 void TBarraLateral::AdicionarItem(const QString& legenda, int icone, int grupo) {
@@ -309,6 +313,7 @@ void TBarraLateral::DesenharChevron(QPainter& p, const QPoint (&pontos)[3], cons
 
 void TBarraLateral::paintEvent(QPaintEvent*) {
     CalcularLayout();
+    if (FMarcaTeclado != -1) AtualizarAreaTeclado();
     const int W = width(), H = height();
     QPainter p(this);
     p.fillRect(rect(), CorRGB(paleta::Branco));
@@ -461,6 +466,102 @@ void TBarraLateral::Clicar(const QPoint& pt) {
         const int indice = ItemEmLayout(FLayout, pt.x(), pt.y());
         if (indice >= 0 && AoEscolher) AoEscolher(this, indice);
     }
+}
+
+// --- keyboard -----------------------------------------------------------------------------------
+
+std::vector<int> TBarraLateral::OrdemTeclado() const {
+    std::vector<int> ordem;
+    for (std::size_t i = 0; i < FItens.size(); ++i)
+        if (!FItens[i].Oculto && i < FLayout.Retangulos.size())
+            ordem.push_back(static_cast<int>(i));
+    std::stable_sort(ordem.begin(), ordem.end(), [this](int a, int b) {
+        return FLayout.Retangulos[static_cast<std::size_t>(a)].Topo <
+               FLayout.Retangulos[static_cast<std::size_t>(b)].Topo;
+    });
+    ordem.push_back(kMarcaRodape);
+    return ordem;
+}
+
+void TBarraLateral::MarcarTeclado(int marca) {
+    FMarcaTeclado = marca;
+    CalcularLayout();
+    if (marca >= 0 && FLayout.PrecisaRolar) {
+        // An entry in the part out of view: the list shows the other part, as the strip does.
+        const TRetangulo& r = FLayout.Retangulos[static_cast<std::size_t>(marca)];
+        if (r.Topo < 0 || r.Baixo > FLayout.Faixa.Topo) {
+            FRolado = !FRolado;
+            CalcularLayout();
+        }
+    }
+    AtualizarAreaTeclado();
+    MostrarMarcaFoco();
+    update();
+}
+
+void TBarraLateral::AtualizarAreaTeclado() {
+    QRect area;
+    if (FMarcaTeclado == kMarcaRodape)
+        area = FLayout.Rodape.ParaQRect().adjusted(4, 4, -4, -4);
+    else if (FMarcaTeclado >= 0 && !EstaOculto(FMarcaTeclado) &&
+             FMarcaTeclado < static_cast<int>(FLayout.Retangulos.size()))
+        area = FLayout.Retangulos[static_cast<std::size_t>(FMarcaTeclado)].ParaQRect();
+    else
+        FMarcaTeclado = -1;
+    DefinirAreaMarcaFoco(this, area);
+}
+
+void TBarraLateral::focusInEvent(QFocusEvent* evento) {
+    TPainel::focusInEvent(evento);
+    // As in a list, the keyboard starts at the current entry.
+    if (FMarcaTeclado == -1 && !EstaOculto(FSelecionado)) {
+        FMarcaTeclado = FSelecionado;
+        CalcularLayout();
+        AtualizarAreaTeclado();
+    }
+}
+
+void TBarraLateral::focusOutEvent(QFocusEvent* evento) {
+    TPainel::focusOutEvent(evento);
+    if (evento->reason() == Qt::PopupFocusReason || evento->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    FMarcaTeclado = -1;
+    DefinirAreaMarcaFoco(this, QRect());
+}
+
+void TBarraLateral::keyPressEvent(QKeyEvent* evento) {
+    const Qt::KeyboardModifiers outros = evento->modifiers() & ~Qt::KeypadModifier;
+    const int tecla = evento->key();
+    if (outros == Qt::NoModifier && (tecla == Qt::Key_Down || tecla == Qt::Key_Up ||
+                                     tecla == Qt::Key_Home || tecla == Qt::Key_End)) {
+        CalcularLayout();
+        const std::vector<int> ordem = OrdemTeclado();
+        const auto atual = std::find(ordem.begin(), ordem.end(), FMarcaTeclado);
+        const int n = static_cast<int>(ordem.size());
+        int i = atual == ordem.end() ? -1 : static_cast<int>(atual - ordem.begin());
+        if (tecla == Qt::Key_Home)
+            i = 0;
+        else if (tecla == Qt::Key_End)
+            i = n - 1;
+        else if (i < 0)
+            i = tecla == Qt::Key_Down ? 0 : n - 1;
+        else
+            i = std::clamp(i + (tecla == Qt::Key_Down ? 1 : -1), 0, n - 1);
+        MarcarTeclado(ordem[static_cast<std::size_t>(i)]);
+        evento->accept();
+        return;
+    }
+    if (FMarcaTeclado != -1 && hasFocus() && TeclaDeClique(evento)) {
+        evento->accept();
+        if (FMarcaTeclado == kMarcaRodape) {
+            DefinirRecolhido(!FRecolhido);
+            AtualizarAreaTeclado();
+        } else if (AoEscolher) {
+            AoEscolher(this, FMarcaTeclado);  // may move the focus to the new page
+        }
+        return;
+    }
+    TPainel::keyPressEvent(evento);
 }
 
 }  // namespace ov

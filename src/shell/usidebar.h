@@ -5,6 +5,10 @@
 // the entries do not fit the height, a scroll strip above the footer switches between the
 // start and the end of the list. The collapsed state survives restarts through a marker file
 // in the data folder.
+//
+// The menu is one Tab stop and moves like a list: while it has the keyboard focus, Down and Up
+// (Home, End) move a mark (the kit's focus ring) over the entries and the footer, starting at
+// the selected entry; the list scrolls to the marked entry; Space or Enter acts as a click.
 
 #include "widgets/udesenho.h"
 #include "widgets/upainel.h"
@@ -99,6 +103,10 @@ public:
     // The layout of the last paint or pointer event (entry rectangles, footer, strip).
     const TLayoutMenu& Layout() const { return FLayout; }
 
+    // What the keyboard marked: an entry, kMarcaRodape (the footer) or -1 (nothing).
+    static constexpr int kMarcaRodape = -2;
+    int MarcaTeclado() const { return FMarcaTeclado; }
+
     // An entry was clicked; the menu does not change its selection itself.
     std::function<void(TBarraLateral*, int)> AoEscolher;
 
@@ -109,8 +117,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
 
 private:
+    // The entries shown and then the footer, top to bottom: what the keyboard walks.
+    std::vector<int> OrdemTeclado() const;
+    // Marks an entry or the footer, scrolling the list to it, and moves the focus ring there.
+    void MarcarTeclado(int marca);
+    void AtualizarAreaTeclado();
     void CalcularLayout();
     void Clicar(const QPoint& ponto);
     void DesenharChevron(QPainter& p, const QPoint (&pontos)[3], const QColor& cor);
@@ -127,6 +143,7 @@ private:
     bool FMostrarSelecionado = false;
     bool FRecolhido = false;
     bool FPressionado = false;
+    int FMarcaTeclado = -1;
 };
 
 }  // namespace ov

@@ -1,11 +1,15 @@
 #include "widgets/ufolha.h"
 
 #include "widgets/uconferelayout.h"
+#include "widgets/umarcafoco.h"
+#include "widgets/upainel.h"
 #include "widgets/upaleta.h"
 
 #include "core/utexto.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
@@ -27,6 +31,8 @@ bool MedindoFolha = false;
 namespace {
 
 constexpr int kNotchRoda = 120;
+constexpr int kPassoTecla = 40;  // pixels an arrow key scrolls when no target is left
+constexpr int kMargemTecla = 8;  // a marked target is scrolled this far into view
 
 }  // namespace
 
@@ -76,6 +82,7 @@ void TFolha::DefinirRolagem(int y) {
     if (y == FRolagem) return;
     FRolagem = y;
     AoMudarRolagem();
+    AtualizarAlvoTeclado();
     update();
 }
 
@@ -246,6 +253,7 @@ void TFolha::MontarLayout() {
     FRolagem = std::min(FRolagem, RolagemMaxima());
     FRolagem = std::max(FRolagem, 0);
     AoMudarRolagem();
+    AtualizarAlvoTeclado();
 }
 
 void TFolha::GarantirFatiaVisivel() {
@@ -366,6 +374,150 @@ void TFolha::wheelEvent(QWheelEvent* evento) {
     FRestoRoda -= notches * kNotchRoda;
     if (notches != 0) DefinirRolagem(FRolagem - notches * kNotchRoda);
     evento->accept();
+}
+
+std::vector<int> TFolha::AlvosEmOrdem() const {
+    std::vector<QRect> retangulos;
+    std::vector<int> indices;
+    for (int i = 0; i < FQtdAlvos; ++i) {
+        const TAlvo& a = FAlvos[static_cast<std::size_t>(i)];
+        if (a.R.Largura() <= 0 || a.R.Altura() <= 0) continue;
+        const bool repetido = std::any_of(indices.begin(), indices.end(), [&](int j) {
+            const TAlvo& b = FAlvos[static_cast<std::size_t>(j)];
+            return b.Id == a.Id && b.R == a.R;
+        });
+        if (repetido) continue;
+        retangulos.push_back(a.R.ParaQRect());
+        indices.push_back(i);
+    }
+    std::vector<int> ordem = OrdemDeLeitura(retangulos);
+    for (int& i : ordem)
+        i = indices[static_cast<std::size_t>(i)];
+    return ordem;
+}
+
+bool TFolha::MoverAlvoTeclado(bool adiante) {
+    if (LayoutPendente()) MontarLayout();
+    GarantirFatiaVisivel();
+    const std::vector<int> ordem = AlvosEmOrdem();
+    const int n = static_cast<int>(ordem.size());
+    const auto alvo = [&](int k) -> const TAlvo& {
+        return FAlvos[static_cast<std::size_t>(ordem[static_cast<std::size_t>(k)])];
+    };
+    const auto emVista = [&](const TRetangulo& r) {
+        return r.Baixo > FRolagem && r.Topo < FRolagem + height();
+    };
+    // The marked target counts while it shows; scrolled away, the walk starts from the view.
+    int atual = -1;
+    if (FIdTeclado >= 0 && emVista(FRetTeclado))
+        for (int k = 0; k < n; ++k)
+            if (alvo(k).Id == FIdTeclado && alvo(k).R == FRetTeclado) atual = k;
+    int proximo = -1;
+    if (atual >= 0) {
+        proximo = adiante ? atual + 1 : atual - 1;
+    } else if (adiante) {
+        for (int k = 0; k < n && proximo < 0; ++k)
+            if (alvo(k).R.Baixo > FRolagem) proximo = k;
+    } else {
+        for (int k = n - 1; k >= 0 && proximo < 0; --k)
+            if (alvo(k).R.Topo < FRolagem + height()) proximo = k;
+    }
+    if (proximo < 0 || proximo >= n) {
+        const int antes = FRolagem;
+        DefinirRolagem(FRolagem + (adiante ? kPassoTecla : -kPassoTecla));
+        return FRolagem != antes;
+    }
+    const TAlvo escolhido = alvo(proximo);
+    FIdTeclado = escolhido.Id;
+    FRetTeclado = escolhido.R;
+    if (escolhido.R.Topo < FRolagem || escolhido.R.Altura() > height())
+        DefinirRolagem(escolhido.R.Topo - kMargemTecla);
+    else if (escolhido.R.Baixo > FRolagem + height())
+        DefinirRolagem(escolhido.R.Baixo - height() + kMargemTecla);
+    AtualizarAlvoTeclado();
+    MostrarMarcaFoco();
+    return true;
+}
+
+void TFolha::AtualizarAlvoTeclado() {
+    if (FIdTeclado >= 0) {
+        // The same target, or the nearest with its id when the layout moved it.
+        int melhor = -1;
+        long long distancia = 0;
+        for (int i = 0; i < FQtdAlvos; ++i) {
+            const TAlvo& a = FAlvos[static_cast<std::size_t>(i)];
+            if (a.Id != FIdTeclado) continue;
+            const long long dx = a.R.Esquerda - FRetTeclado.Esquerda;
+            const long long dy = a.R.Topo - FRetTeclado.Topo;
+            const long long d = dx * dx + dy * dy;
+            if (melhor < 0 || d < distancia) {
+                melhor = i;
+                distancia = d;
+            }
+        }
+        // Rows the image does not hold have no targets now: the mark stays where it was.
+        const bool foraDaImagem =
+            FRetTeclado.Baixo <= FTopoImagem || FRetTeclado.Topo >= FTopoImagem + FAlturaImagem;
+        if (melhor >= 0)
+            FRetTeclado = FAlvos[static_cast<std::size_t>(melhor)].R;
+        else if (!foraDaImagem)
+            FIdTeclado = -1;
+    }
+    if (FIdTeclado < 0) {
+        FRetTeclado = {};
+        DefinirAreaMarcaFoco(this, QRect());
+        return;
+    }
+    DefinirAreaMarcaFoco(this, FRetTeclado.ParaQRect().translated(0, -FRolagem));
+}
+
+void TFolha::EsquecerAlvoTeclado() {
+    FIdTeclado = -1;
+    AtualizarAlvoTeclado();
+}
+
+void TFolha::keyPressEvent(QKeyEvent* evento) {
+    const Qt::KeyboardModifiers outros = evento->modifiers() & ~Qt::KeypadModifier;
+    if (outros == Qt::NoModifier) {
+        switch (evento->key()) {
+            case Qt::Key_Down:
+            case Qt::Key_Right:
+                MoverAlvoTeclado(true);
+                evento->accept();
+                return;
+            case Qt::Key_Up:
+            case Qt::Key_Left:
+                MoverAlvoTeclado(false);
+                evento->accept();
+                return;
+            case Qt::Key_PageDown:
+            case Qt::Key_PageUp:
+                DefinirRolagem(FRolagem + (evento->key() == Qt::Key_PageDown ? 1 : -1) *
+                                              std::max(height() - kPassoTecla, kPassoTecla));
+                evento->accept();
+                return;
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                DefinirRolagem(evento->key() == Qt::Key_Home ? 0 : RolagemMaxima());
+                evento->accept();
+                return;
+            default:
+                break;
+        }
+    }
+    if (FIdTeclado >= 0 && TeclaDeClique(evento)) {
+        evento->accept();
+        AoClicarAlvo(FIdTeclado);  // may rebuild the sheet: nothing after it
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+void TFolha::focusOutEvent(QFocusEvent* evento) {
+    QWidget::focusOutEvent(evento);
+    // A pop-up the target opened keeps the mark for when the focus comes back.
+    if (evento->reason() != Qt::PopupFocusReason && evento->reason() != Qt::ActiveWindowFocusReason)
+        EsquecerAlvoTeclado();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -624,6 +776,26 @@ void DesenharPilulaComBorda(QPainter& p, const TRetangulo& r, const QString& tex
     UsarFonte(p, tamanhoFonte, 2, corTexto);
     EscreverTextoCentro(p, (r.Esquerda + r.Direita) / 2, (r.Topo + r.Baixo - AlturaTexto(p)) / 2,
                         texto);
+}
+
+int DesenharCarregandoOuErro(TFolha& folha, QPainter& p, int x, int w, int y,
+                             const std::string& erro, int idTentar) {
+    constexpr unsigned kTextoEspera = 0x46534B;
+    if (erro.empty()) {
+        UsarFonte(p, 14, 0, CorRGB(kTextoEspera));
+        EscreverTextoEsquerda(p, x, y, QStringLiteral("Carregando…"));
+        return y + 24 + 32;
+    }
+    UsarFonte(p, 14, 1, CorRGB(paleta::VermelhoForte));
+    const QString t = ParaQString(erro);
+    const int h = MedirAlturaTextoQuebrado(p, t, w);
+    EscreverTextoQuebrado(p, {x, y, x + w, y + h}, t, false);
+    y += h + 14;
+    const TRetangulo r{x, y, x + 160, y + 40};
+    DesenharPilulaComBorda(p, r, QStringLiteral("Tentar de novo"), CorRGB(paleta::Azul),
+                           CorRGB(paleta::Branco), folha.CorFundo(), 14, clNone);
+    folha.AdicionarAlvo(r, idTentar);
+    return r.Baixo + 32;
 }
 
 }  // namespace ov

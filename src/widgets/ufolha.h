@@ -13,6 +13,13 @@
 // The image stays until the layout is redone or the size changes. Rectangles the painter registers
 // with AdicionarAlvo become click targets reported to AoClicarAlvo (those of the rows the image
 // holds).
+//
+// The sheet is one Tab stop. While it has the keyboard focus, the arrow keys move a mark (the
+// kit's focus ring, widgets/umarcafoco.h) over its click targets in reading order: Down and
+// Right to the next, Up and Left to the one before, starting from the first or last in view;
+// past the last one the sheet scrolls on. Space or Enter then acts as a click on the marked
+// target; with none marked they, and Esc, go on to the page or dialog as before. Page Up, Page
+// Down, Home and End scroll.
 
 #include "widgets/udesenho.h"
 
@@ -105,6 +112,10 @@ public:
     // Content rows held by the off-screen image: from TopoImagem, AlturaImagem of them.
     int TopoImagem() const { return FTopoImagem; }
     int AlturaImagem() const { return FAlturaImagem; }
+    // The id of the target the arrow keys marked; -1 for none.
+    int AlvoDoTeclado() const { return FIdTeclado; }
+    // Its rectangle in content coordinates (empty when none is marked).
+    const TRetangulo& RetanguloAlvoDoTeclado() const { return FRetTeclado; }
 
     // Largest image kept of the content, in device pixels; taller content is painted in
     // slices.
@@ -130,8 +141,19 @@ protected:
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void wheelEvent(QWheelEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
 
 private:
+    // The indices in the target list of the distinct targets, in reading order.
+    std::vector<int> AlvosEmOrdem() const;
+    // Marks the next target (or the one before) for the keyboard, or scrolls on when there is
+    // none; false when nothing moved.
+    bool MoverAlvoTeclado(bool adiante);
+    // Finds the marked target again after a layout (it may have moved or gone) and hands its
+    // place on screen to the focus ring.
+    void AtualizarAlvoTeclado();
+    void EsquecerAlvoTeclado();
     // Paints the content rows from topo into the image (the whole content, clipped to them),
     // recording the click targets again.
     void PintarImagem(int largura, int topo, int alturaImagem);
@@ -168,6 +190,8 @@ private:
     bool FSoFaixa = false;
     int FFaixaDe = 0;
     int FFaixaAte = 0;
+    int FIdTeclado = -1;
+    TRetangulo FRetTeclado;
 };
 
 // Number and money texts of the sheets: "." between thousands and "," before decimals,
@@ -239,5 +263,11 @@ int RaioCaixa(int raio, int largura, int altura);
 void DesenharPilulaComBorda(QPainter& p, const TRetangulo& r, const QString& texto,
                             const QColor& preenchimento, const QColor& corTexto,
                             const QColor& atras, int tamanhoFonte, const QColor& borda);
+
+// What a sheet shows at x, y (w wide) before its first good load: "Carregando…" while no
+// failure is known, else the failure wrapped in red with a "Tentar de novo" pill under it,
+// registered as the click target idTentar. The content y below the block.
+int DesenharCarregandoOuErro(TFolha& folha, QPainter& p, int x, int w, int y,
+                             const std::string& erro, int idTentar);
 
 }  // namespace ov

@@ -10,7 +10,16 @@
 // a zone), jumps in proportion on a press in the 10 px track at the right, scrolls PassoRoda
 // pixels per wheel notch, and hands a left press on a zone to AoClicarZona. A subclass with
 // its own pointer rules replaces the mouse events and keeps the state with DefinirSobMouse.
+//
+// A list that acts on clicks (AoClicarZona, or TemZonasTeclado overridden) is one Tab stop.
+// While it has the keyboard focus, the arrow keys move a mark (the kit's focus ring) over the
+// zones of its rows: Right and Left to the next and previous zone in reading order, Down and
+// Up to the nearest zone of the next and previous row that has one, starting from the rows in
+// view; past the last zone the list scrolls on. Space or Enter then acts as a click on the
+// marked zone (AcionarZona); with none marked they, and Esc, go on to the page as before. Page
+// Up, Page Down, Home and End scroll.
 
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +47,12 @@ public:
     virtual void Pintar(QPainter& p, const TLinhaPintada& l) const = 0;
     // The zone of the row under ponto (client coordinates): 1 and up, 0 for none.
     virtual int ZonaEm(const TLinhaPintada& l, const QPoint& ponto) const;
+};
+
+// A zone of a row and its rectangle, in client coordinates.
+struct TZonaLinha {
+    int Zona = 0;
+    QRect R;
 };
 
 // A painter made of two routines, for owners that paint with their own state.
@@ -86,6 +101,19 @@ public:
     // A left press on a zone of a row.
     std::function<void(int linha, int zona)> AoClicarZona;
 
+    // Whether the list has zones the keyboard reaches (and so is a Tab stop): it has an
+    // AoClicarZona. A list with its own pointer rules that overrides ZonasDaLinha and
+    // AcionarZona says so here.
+    virtual bool TemZonasTeclado() const;
+    // The zones of a row, each once with the rectangle that holds it, in client coordinates;
+    // found by asking the row's painter (ZonaEm) over the row.
+    virtual std::vector<TZonaLinha> ZonasDaLinha(int linha) const;
+    // What a click on the zone does: AoClicarZona.
+    virtual void AcionarZona(int linha, int zona);
+    // The row and zone the arrow keys marked; -1 and 0 for none.
+    int LinhaDoTeclado() const { return FLinhaTeclado; }
+    int ZonaDoTeclado() const { return FZonaTeclado; }
+
 protected:
     // Around the rows: after the white fill and after the rows (the thumb goes there).
     virtual void PintarFundo(QPainter& p);
@@ -103,13 +131,25 @@ protected:
     void leaveEvent(QEvent* evento) override;
     void wheelEvent(QWheelEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
 
 private:
     TLinhaPintada LinhaNaTela(int linha) const;
+    // The first row whose bottom is below the offset (QuantidadeLinhas when none).
+    int PrimeiraLinhaEmVista() const;
+    // The keyboard's moves (see the class comment); false when nothing moved.
+    bool MoverNaLinha(bool adiante);
+    bool MoverDeLinha(bool adiante);
+    void MarcarZona(int linha, const TZonaLinha& zona);
+    // Hands the marked zone's place on screen to the focus ring (none when it is gone).
+    void AtualizarZonaTeclado();
 
     int FRolagem = 0;
     int FLinhaSobMouse = -1;
     int FZonaSobMouse = 0;
+    int FLinhaTeclado = -1;
+    int FZonaTeclado = 0;
     std::vector<std::shared_ptr<const TPintorLinha>> FPintores;
 };
 

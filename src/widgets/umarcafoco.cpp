@@ -2,6 +2,7 @@
 
 #include "widgets/udesenho.h"
 #include "widgets/ufolha.h"
+#include "widgets/ulistalinhas.h"
 #include "widgets/upagina.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -28,6 +29,7 @@ namespace umarcafoco {
 
 constexpr const char* kFocoProprio = "ovFocoProprio";
 constexpr const char* kParadaTab = "ovParadaTab";
+constexpr const char* kAreaFoco = "ovAreaFoco";
 constexpr int kFolga = 2;      // the ring stands this far outside the control
 constexpr int kEspessura = 2;  // pixels
 
@@ -35,22 +37,26 @@ bool TemFocoProprio(const QWidget* w) {
     return w->property(kFocoProprio).toBool();
 }
 
-// The page, drawer or dialog whose controls Tab walks through.
+// The drawer or window whose controls Tab walks through. A page is no scope of its own: it is
+// read as one block of its window, after the top bar and beside the side menu.
 QWidget* EscopoTab(QWidget* w) {
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (qobject_cast<TPainelLateral*>(p) || qobject_cast<TPagina*>(p) || p->isWindow()) return p;
+        if (qobject_cast<TPainelLateral*>(p) || p->isWindow()) return p;
     }
     return w->window();
 }
 
-// Qt's own focus chain, or one of the kit's click controls: a panel with a click action, or a
-// control declared a stop. These keep Qt::NoFocus, so that a click leaves the focus where the
-// user was typing and a window that opens does not hand them its first focus.
+// Qt's own focus chain, or one of the kit's click controls: a panel with a click action, a row
+// list with zones to click, or a control declared a stop. These keep Qt::NoFocus, so that a click
+// leaves the focus where the user was typing and a window that opens does not hand them its first
+// focus.
 bool ParadaDeTab(const QWidget* w) {
     if (w->focusPolicy() & Qt::TabFocus) return true;
     if (w->property(kParadaTab).toBool()) return true;
-    const auto* painel = qobject_cast<const TPainel*>(w);
-    return painel && painel->AoClicar;
+    if (const auto* painel = qobject_cast<const TPainel*>(w))
+        return static_cast<bool>(painel->AoClicar);
+    const auto* lista = dynamic_cast<const TListaLinhas*>(w);
+    return lista && lista->TemZonasTeclado();
 }
 
 bool Tabulavel(QWidget* w, QWidget* escopo) {
@@ -164,11 +170,17 @@ public:
             delete Anel.data();
             Anel = new TAnelFoco(janela);
         }
-        // What of the control shows: clipped by every container on the way to the window.
+        // What of the control shows: clipped by every container on the way to the window. A
+        // control that marks a part of itself (DefinirAreaMarcaFoco) also clips the ring.
         QRect visivel = janela->rect();
         for (QWidget* w = alvo->parentWidget(); w && w != janela; w = w->parentWidget())
             visivel &= QRect(w->mapTo(janela, QPoint(0, 0)), w->size());
-        const QRect controle(alvo->mapTo(janela, QPoint(0, 0)), alvo->size());
+        QRect area = alvo->property(kAreaFoco).toRect();
+        if (area.isValid())
+            visivel &= QRect(alvo->mapTo(janela, QPoint(0, 0)), alvo->size());
+        else
+            area = alvo->rect();
+        const QRect controle(alvo->mapTo(janela, area.topLeft()), area.size());
         const QRect anel = controle.adjusted(-kFolga, -kFolga, kFolga, kFolga);
         const QRect mostrado = anel & visivel.adjusted(-kFolga, -kFolga, kFolga, kFolga);
         if (mostrado.isEmpty() || (controle & visivel).isEmpty()) {
@@ -191,62 +203,63 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         switch (evento->type()) {
-        case QEvent::KeyPress: {
-            const auto* tecla = static_cast<QKeyEvent*>(evento);
-            const bool tab = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab;
-            const Qt::KeyboardModifiers outros =
-                tecla->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-            if (tab && outros == Qt::NoModifier && objeto == QApplication::focusWidget() &&
-                !UsaTab(static_cast<QWidget*>(objeto))) {
-                auto* atual = static_cast<QWidget*>(objeto);
-                const bool adiante = tecla->key() == Qt::Key_Tab &&
-                                     !(tecla->modifiers() & Qt::ShiftModifier);
-                if (QWidget* proximo = ProximoNaLeitura(atual, adiante)) {
-                    PeloTeclado = true;
-                    MostrarNaRolagem(proximo);
-                    if (proximo == atual)
-                        Atualizar();  // the only stop: the focus stays, and now shows
-                    else
-                        proximo->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-                    return true;
+            case QEvent::KeyPress: {
+                const auto* tecla = static_cast<QKeyEvent*>(evento);
+                const bool tab = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab;
+                const Qt::KeyboardModifiers outros =
+                    tecla->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+                if (tab && outros == Qt::NoModifier && objeto == QApplication::focusWidget() &&
+                    !UsaTab(static_cast<QWidget*>(objeto))) {
+                    auto* atual = static_cast<QWidget*>(objeto);
+                    const bool adiante =
+                        tecla->key() == Qt::Key_Tab && !(tecla->modifiers() & Qt::ShiftModifier);
+                    if (QWidget* proximo = ProximoNaLeitura(atual, adiante)) {
+                        PeloTeclado = true;
+                        MostrarNaRolagem(proximo);
+                        if (proximo == atual)
+                            Atualizar();  // the only stop: the focus stays, and now shows
+                        else
+                            proximo->setFocus(adiante ? Qt::TabFocusReason
+                                                      : Qt::BacktabFocusReason);
+                        return true;
+                    }
                 }
+                break;
             }
-            break;
-        }
-        case QEvent::FocusIn: {
-            if (objeto != QApplication::focusWidget()) break;
-            const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
-            if (razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason ||
-                razao == Qt::ShortcutFocusReason)
-                PeloTeclado = true;
-            else if (razao == Qt::MouseFocusReason)
-                PeloTeclado = false;
-            Marcar(static_cast<QWidget*>(objeto));
-            break;
-        }
-        case QEvent::MouseButtonPress:
-            if (PeloTeclado) {
-                PeloTeclado = false;
-                Esconder();
+            case QEvent::FocusIn: {
+                if (objeto != QApplication::focusWidget()) break;
+                const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
+                if (razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason ||
+                    razao == Qt::ShortcutFocusReason)
+                    PeloTeclado = true;
+                else if (razao == Qt::MouseFocusReason)
+                    PeloTeclado = false;
+                Marcar(static_cast<QWidget*>(objeto));
+                break;
             }
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
-            if (Alvo && objeto->isWidgetType() &&
-                std::any_of(Vigiados.begin(), Vigiados.end(),
-                            [objeto](const QPointer<QWidget>& w) { return w == objeto; }))
-                Atualizar();
-            break;
-        case QEvent::FocusOut:
-            if (objeto == Alvo && QApplication::focusWidget() != Alvo) {
-                Soltar();
-                Esconder();
-            }
-            break;
-        default:
-            break;
+            case QEvent::MouseButtonPress:
+                if (PeloTeclado) {
+                    PeloTeclado = false;
+                    Esconder();
+                }
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+                if (Alvo && objeto->isWidgetType() &&
+                    std::any_of(Vigiados.begin(), Vigiados.end(),
+                                [objeto](const QPointer<QWidget>& w) { return w == objeto; }))
+                    Atualizar();
+                break;
+            case QEvent::FocusOut:
+                if (objeto == Alvo && QApplication::focusWidget() != Alvo) {
+                    Soltar();
+                    Esconder();
+                }
+                break;
+            default:
+                break;
         }
         return false;
     }
@@ -282,6 +295,29 @@ bool EParadaTab(const QWidget* controle) {
     return controle && ParadaDeTab(controle);
 }
 
+void DefinirAreaMarcaFoco(QWidget* controle, const QRect& area) {
+    if (!controle) return;
+    const QRect antes = controle->property(kAreaFoco).toRect();
+    const QRect nova = area.isValid() ? area : QRect();
+    if (antes == nova) return;
+    controle->setProperty(kAreaFoco, nova);
+    if (gMarca && gMarca->Alvo == controle) gMarca->Atualizar();
+}
+
+bool MarcaFocoPeloTeclado() {
+    return gMarca && gMarca->PeloTeclado;
+}
+
+void MostrarMarcaFoco() {
+    if (!gMarca) return;
+    gMarca->PeloTeclado = true;
+    QWidget* foco = QApplication::focusWidget();
+    if (gMarca->Alvo != foco)
+        gMarca->Marcar(foco);
+    else
+        gMarca->Atualizar();
+}
+
 QWidget* ControleComMarcaFoco() {
     if (!gMarca || gMarca->Retangulo().isEmpty()) return nullptr;
     return gMarca->Alvo;
@@ -294,64 +330,39 @@ QRect RetanguloMarcaFoco() {
 namespace umarcafoco {
 
 // A control as reading order sees it: where it stands in the coordinates of the block being
-// ordered, and, for a scrolling area, the controls inside it.
+// ordered, and, for a block read as one (a scrolling area, a page), the controls inside it.
 struct TItemLeitura {
     QWidget* W = nullptr;
-    bool Parada = false;             // the control itself is a Tab stop
-    QScrollArea* Area = nullptr;     // a scrolling area with stops inside it
+    bool Parada = false;          // the control itself is a Tab stop
+    QWidget* Conteudo = nullptr;  // a block with stops inside it: what its controls sit on
     QPoint P;
     int Altura = 0;  // the height of its first line
     int Meio2 = 0;   // twice the y of that line's middle, in whole pixels
     int Linha = 0;
+    int Indice = 0;  // for rectangles: their place in the list given
 };
 
-// The nearest scrolling area between the control and the root whose content holds it.
-QScrollArea* AreaQueRola(QWidget* w, QWidget* raiz) {
-    for (QWidget* p = w->parentWidget(); p && p != raiz; p = p->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(p))
-            if (area->widget() && area->widget()->isAncestorOf(w)) return area;
-    return nullptr;
+// The outermost block between the control and the root that is read as one, and the widget
+// its controls are ordered in: a scrolling area whose content holds the control (the
+// content), or a page (the page itself). nullptr when the control stands on the root itself.
+QWidget* BlocoDeLeitura(QWidget* w, QWidget* raiz, QWidget*& conteudo) {
+    QWidget* bloco = nullptr;
+    for (QWidget* p = w->parentWidget(); p && p != raiz; p = p->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(p)) {
+            if (area->widget() && area->widget()->isAncestorOf(w)) {
+                bloco = area;
+                conteudo = area->widget();
+            }
+        } else if (qobject_cast<TPagina*>(p)) {
+            bloco = p;
+            conteudo = p;
+        }
+    }
+    return bloco;
 }
 
-// Reading order: by line, then from the left. Lines go by the middle of each control's first
-// line (its middle, or for a control taller than a line, such as a list, the middle of its top
-// kAlturaLinha pixels): a control stands on the line of the line's first control when that
-// middle lies within a few pixels of the first control's, or within half the smaller of the
-// two heights (an edit in its field frame and the round button beside it; the edit and the
-// calendar button of a date field). A scrolling area is read where it stands, as one block,
-// and its controls in the order of its content, wherever it is scrolled: a field below the
-// visible part still comes before the button under the area.
-void OrdenarLeitura(QWidget* raiz, const std::vector<QWidget*>& paradas,
-                    std::vector<QWidget*>& saida) {
-    constexpr int kAlturaLinha = 44;
-    std::vector<std::pair<QScrollArea*, std::vector<QWidget*>>> grupos;
-    std::vector<TItemLeitura> itens;
-    const auto acrescentar = [&](QWidget* w, bool parada, QScrollArea* area) {
-        for (TItemLeitura& i : itens)
-            if (i.W == w) {
-                i.Parada = i.Parada || parada;
-                if (area) i.Area = area;
-                return;
-            }
-        const QPoint p = w->mapTo(raiz, QPoint(0, 0));
-        const int altura = std::min(w->height(), kAlturaLinha);
-        itens.push_back({w, parada, area, p, altura, 2 * p.y() + altura, 0});
-    };
-    for (QWidget* w : paradas) {
-        QScrollArea* area = AreaQueRola(w, raiz);
-        if (!area) {
-            acrescentar(w, true, nullptr);
-            continue;
-        }
-        auto g = std::find_if(grupos.begin(), grupos.end(),
-                              [area](const auto& par) { return par.first == area; });
-        if (g == grupos.end()) {
-            grupos.push_back({area, {}});
-            g = grupos.end() - 1;
-        }
-        g->second.push_back(w);
-        acrescentar(area, false, area);
-    }
+// Sorts by line, then from the left (see OrdenarLeitura).
+void OrdenarPorLinhas(std::vector<TItemLeitura>& itens) {
     if (itens.empty()) return;
     std::stable_sort(itens.begin(), itens.end(), [](const TItemLeitura& a, const TItemLeitura& b) {
         return a.Meio2 < b.Meio2;
@@ -369,16 +380,77 @@ void OrdenarLeitura(QWidget* raiz, const std::vector<QWidget*>& paradas,
     std::stable_sort(itens.begin(), itens.end(), [](const TItemLeitura& a, const TItemLeitura& b) {
         return a.Linha != b.Linha ? a.Linha < b.Linha : a.P.x() < b.P.x();
     });
+}
+
+// Reading order: by line, then from the left. Lines go by the middle of each control's first
+// line (its middle, or for a control taller than a line, such as a list, the middle of its top
+// kAlturaLinha pixels): a control stands on the line of the line's first control when that
+// middle lies within a few pixels of the first control's, or within half the smaller of the
+// two heights (an edit in its field frame and the round button beside it; the edit and the
+// calendar button of a date field). A scrolling area or a page is read where it stands, as one
+// block, and its controls in the order of its content, wherever it is scrolled: a field below
+// the visible part still comes before the button under the area.
+void OrdenarLeitura(QWidget* raiz, const std::vector<QWidget*>& paradas,
+                    std::vector<QWidget*>& saida) {
+    constexpr int kAlturaLinha = 44;
+    std::vector<std::pair<QWidget*, std::vector<QWidget*>>> grupos;
+    std::vector<TItemLeitura> itens;
+    const auto acrescentar = [&](QWidget* w, bool parada, QWidget* conteudo) {
+        for (TItemLeitura& i : itens)
+            if (i.W == w) {
+                i.Parada = i.Parada || parada;
+                if (conteudo) i.Conteudo = conteudo;
+                return;
+            }
+        const QPoint p = w->mapTo(raiz, QPoint(0, 0));
+        const int altura = std::min(w->height(), kAlturaLinha);
+        itens.push_back({w, parada, conteudo, p, altura, 2 * p.y() + altura, 0, 0});
+    };
+    for (QWidget* w : paradas) {
+        QWidget* conteudo = nullptr;
+        QWidget* bloco = BlocoDeLeitura(w, raiz, conteudo);
+        if (!bloco) {
+            acrescentar(w, true, nullptr);
+            continue;
+        }
+        auto g = std::find_if(grupos.begin(), grupos.end(),
+                              [conteudo](const auto& par) { return par.first == conteudo; });
+        if (g == grupos.end()) {
+            grupos.push_back({conteudo, {}});
+            g = grupos.end() - 1;
+        }
+        g->second.push_back(w);
+        acrescentar(bloco, false, conteudo);
+    }
+    OrdenarPorLinhas(itens);
     for (const TItemLeitura& item : itens) {
         if (item.Parada) saida.push_back(item.W);
-        if (!item.Area) continue;
+        if (!item.Conteudo) continue;
         auto g = std::find_if(grupos.begin(), grupos.end(),
-                              [&item](const auto& par) { return par.first == item.Area; });
-        if (g != grupos.end()) OrdenarLeitura(item.Area->widget(), g->second, saida);
+                              [&item](const auto& par) { return par.first == item.Conteudo; });
+        if (g != grupos.end()) OrdenarLeitura(item.Conteudo, g->second, saida);
     }
 }
 
 }  // namespace umarcafoco
+
+std::vector<int> OrdemDeLeitura(const std::vector<QRect>& retangulos) {
+    constexpr int kAlturaLinha = 44;
+    std::vector<TItemLeitura> itens;
+    itens.reserve(retangulos.size());
+    for (std::size_t i = 0; i < retangulos.size(); ++i) {
+        const QRect& r = retangulos[i];
+        const int altura = std::min(r.height(), kAlturaLinha);
+        itens.push_back({nullptr, true, nullptr, r.topLeft(), altura, 2 * r.y() + altura, 0,
+                         static_cast<int>(i)});
+    }
+    OrdenarPorLinhas(itens);
+    std::vector<int> ordem;
+    ordem.reserve(itens.size());
+    for (const TItemLeitura& item : itens)
+        ordem.push_back(item.Indice);
+    return ordem;
+}
 
 QWidget* ProximoNaLeitura(QWidget* controle, bool adiante) {
     if (!controle) return nullptr;

@@ -5,11 +5,14 @@
 // Tab, Shift+Tab or a shortcut moved the focus; a mouse click hides it again, as a pointer user
 // sees the caret or the selection instead). Controls that draw their own focus (a field inside
 // its ring, the check box) are left to do so. Tab and Shift+Tab move through the focusable
-// controls of the page, drawer or dialog that has the focus in reading order (top to bottom,
-// left to right), whatever order the controls were created in. Besides Qt's focusable controls
+// controls of the drawer or window that has the focus in reading order (top to bottom, left
+// to right), whatever order the controls were created in; a page or a scroll area is read as
+// one block where it stands. Besides Qt's focusable controls
 // Tab stops at the kit's click controls (a panel with a click action, or one declared with
 // DeclararParadaTab): they act on Space and Enter while focused, but a click does not focus
 // them, and a window that opens gives its first focus to a field as before.
+
+#include <vector>
 
 class QRect;
 class QWidget;
@@ -30,13 +33,27 @@ void DeclararParadaTab(QWidget* controle, bool parada = true);
 // Whether Tab stops at the control when it is enabled and shown.
 bool EParadaTab(const QWidget* controle);
 
+// The part of the control the ring goes round while the control has the keyboard focus, in its
+// own coordinates: a sheet or a row list marks the click area the arrow keys chose in it. An
+// empty rectangle marks the whole control again.
+void DefinirAreaMarcaFoco(QWidget* controle, const QRect& area);
+// Whether the focus came by the keyboard (the ring shows); a click ends it.
+bool MarcaFocoPeloTeclado();
+// The keyboard moved inside the focused control (the arrow keys in a sheet or a list): the
+// ring shows again, also after a click had hidden it.
+void MostrarMarcaFoco();
+
+// The indices of the rectangles in reading order: by line, then from the left, the lines
+// grouped as Tab groups controls. For click areas painted inside one control.
+std::vector<int> OrdemDeLeitura(const std::vector<QRect>& retangulos);
+
 // The control the ring is drawn around now, and the ring's place in that control's window;
 // nullptr and an empty rectangle when no ring shows.
 QWidget* ControleComMarcaFoco();
 QRect RetanguloMarcaFoco();
 
 // The control Tab (adiante) or Shift+Tab would give the focus to from controle, in reading order
-// within its page, drawer or dialog (controle itself when it is the only one there, so that Tab
+// within its drawer or window (controle itself when it is the only one there, so that Tab
 // never leaves an open drawer); nullptr when there is none.
 QWidget* ProximoNaLeitura(QWidget* controle, bool adiante);
 

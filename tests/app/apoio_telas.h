@@ -61,6 +61,7 @@ inline std::unique_ptr<TFormPrincipal> CriarJanelaDeTeste(
     std::vector<std::vector<TPainelLateral*>>& gavetas) {
     auto janela = std::make_unique<TFormPrincipal>(TFabricaPaginas{}, tela, tela);
     TFormPrincipal& j = *janela;
+    j.DefinirEscolhas(EscolhasJanela(true));
     for (QTimer* timer : {j.TimerStatus(), j.TimerOcioso(), j.TimerMenuOpcional()})
         timer->stop();
     j.PedirCamposDemo = [abrirDialogo](const QString& titulo, const QString& ok,

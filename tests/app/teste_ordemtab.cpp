@@ -1,14 +1,20 @@
 // Tab through every page of the page table and through a few scenes with a drawer, sheet or
 // dialog open, in the real window on the demo fixtures at the reference size: the keyboard
-// focus goes top to bottom and left to right by rows, lands only on controls the user can
-// see (with the focus mark showing, or the control's own), never leaves the page, drawer or
-// dialog it started in, and comes back round to where it started.
+// focus goes top to bottom and left to right by rows (the top bar, then the side menu, then
+// the page as one block), lands only on controls the user can see (with the focus mark
+// showing, or the control's own), never leaves the window, drawer or dialog it started in,
+// and comes back round to where it started. The shell's own stops (the logo, the notices
+// bell, the side menu, the login's password eye) act on their keys, and Esc still closes.
 
 #include "apoio_telas.h"
 #include "app/uplanoinicio.h"
 #include "modo_demo_teste.h"
+#include "shell/uavisos.h"
+#include "shell/ulogincad.h"
 #include "shell/upaginas.h"
 #include "shell/uprincipal.h"
+#include "shell/usidebar.h"
+#include "widgets/ubarrajanela.h"
 #include "widgets/udialogo.h"
 #include "widgets/umarcafoco.h"
 #include "widgets/upainellateral.h"
@@ -75,8 +81,7 @@ std::string Nome(const QWidget* w) {
     return texto.toStdString();
 }
 
-class TabInReadingOrder : public teste::TTesteModoDemo,
-                          public ::testing::WithParamInterface<size_t> {
+class TJanelaTab : public teste::TTesteModoDemo {
 protected:
     void SetUp() override {
         TTesteModoDemo::SetUp();
@@ -119,9 +124,11 @@ protected:
         }
     }
 
-    // Tabs from the first control of escopo (a page, drawer or dialog) round to it again.
+    // Tabs from the first control of escopo (a window, drawer or dialog) round to it again;
+    // Caminho gets the controls on the way, the first one first.
     void Percorrer(QWidget* escopo, const std::string& onde) {
         SCOPED_TRACE(onde);
+        Caminho.clear();
         if (escopo->isWindow() && !escopo->isActiveWindow()) {
             escopo->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(escopo));
@@ -136,6 +143,7 @@ protected:
         if (!primeiro) return;  // nothing to walk
         primeiro->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), primeiro) << Nome(primeiro);
+        Caminho.push_back(primeiro);
         QWidget* anterior = primeiro;
         std::vector<std::string> caminho{Nome(primeiro)};
         constexpr int kLimite = 250;
@@ -156,9 +164,15 @@ protected:
             ASSERT_NE(foco, nullptr) << "the focus went nowhere after " << Nome(anterior);
             if (foco == primeiro) return;
             caminho.push_back(Nome(foco));
+            Caminho.push_back(foco);
             ASSERT_NE(foco, anterior) << "Tab does not leave " << Nome(anterior);
             ASSERT_TRUE(escopo->isAncestorOf(foco)) << "the focus left " << onde << " for "
                                                     << Nome(foco) << " after " << Nome(anterior);
+            // A walk of the window never goes into a drawer (each keeps its own round).
+            if (escopo->isWindow())
+                for (QWidget* p = foco->parentWidget(); p && p != escopo; p = p->parentWidget())
+                    ASSERT_EQ(qobject_cast<TPainelLateral*>(p), nullptr)
+                        << "the window's round went into a drawer: " << Nome(foco);
             EXPECT_TRUE(foco->isVisible() && !PartVisivel(foco).isEmpty())
                 << "the focus landed on a control nobody sees: " << Nome(foco);
             EXPECT_TRUE(ControleComMarcaFoco() == foco || foco->property("ovFocoProprio").toBool())
@@ -186,6 +200,7 @@ protected:
 
     std::unique_ptr<TFormPrincipal> Janela;
     std::vector<std::vector<TPainelLateral*>> Gavetas;
+    std::vector<QWidget*> Caminho;
 
 private:
     std::vector<QPointer<TFormDialogo>> FDialogos;
@@ -194,13 +209,31 @@ public:
     const std::vector<QPointer<TFormDialogo>>& Dialogos() const { return FDialogos; }
 };
 
+class TabInReadingOrder : public TJanelaTab, public ::testing::WithParamInterface<size_t> {};
+
+// Where a control stands in the last walk; the walk's length when it was not reached.
+size_t PosicaoNoCaminho(const std::vector<QWidget*>& caminho, const QWidget* w) {
+    return static_cast<size_t>(std::find(caminho.begin(), caminho.end(), w) - caminho.begin());
+}
+
 TEST_P(TabInReadingOrder, RoundThePageAndEachOpenDrawer) {
     const TAlvo& alvo = TodosAlvos()[GetParam()];
     CriarJanela();
     if (alvo.Pagina >= 0) {
         Janela->MostrarPagina(alvo.Pagina);
         Assentar();
-        Percorrer(Janela->Pagina(alvo.Pagina), alvo.Nome);
+        // The window's round: the top bar, the side menu, then every stop of the page.
+        Percorrer(Janela.get(), alvo.Nome);
+        if (HasFatalFailure()) return;
+        const size_t menu = PosicaoNoCaminho(Caminho, Janela->Menu());
+        if (Janela->Menu()->isVisible()) {
+            ASSERT_LT(menu, Caminho.size()) << "Tab never reached the side menu";
+            for (size_t i = 0; i < Caminho.size(); ++i)
+                if (Janela->Pagina(alvo.Pagina)->isAncestorOf(Caminho[i]))
+                    EXPECT_GT(i, menu) << Nome(Caminho[i]) << " comes before the side menu";
+                else if (Janela->Topo()->isAncestorOf(Caminho[i]))
+                    EXPECT_LT(i, menu) << Nome(Caminho[i]) << " comes after the side menu";
+        }
         for (TPainelLateral* g : Gavetas[static_cast<size_t>(alvo.Pagina)]) {
             const QString titulo = g->Titulo ? g->Titulo->text() : QString();
             g->Abrir(titulo.isEmpty() ? QString::fromStdString(alvo.Nome) : titulo);
@@ -230,12 +263,130 @@ TEST_P(TabInReadingOrder, RoundThePageAndEachOpenDrawer) {
     // A sheet that is part of its page (the product form) goes with the page.
     if (!algum)
         for (int i = 0; i < kQtdPaginas; ++i)
-            if (QWidget* p = Janela->Pagina(i); p && p->isVisible()) Percorrer(p, alvo.Nome);
+            if (QWidget* p = Janela->Pagina(i); p && p->isVisible()) {
+                Percorrer(Janela.get(), alvo.Nome);
+                break;
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Telas, TabInReadingOrder, ::testing::Range<size_t>(0, TodosAlvos().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return teste::NomeDoCasoTela(TodosAlvos()[info.param].Nome);
                          });
+
+class ParadasDoShell : public TJanelaTab {
+protected:
+    static void Tecla(QWidget* w, Qt::Key tecla) {
+        QTest::keyClick(w, tecla);
+        Assentar();
+    }
+};
+
+// From the window's first stop: the logo, the bell before the window's buttons, the side menu
+// after the top bar; each with the ring, and each acting on its keys as on a click.
+TEST_F(ParadasDoShell, LogoBellAndSideMenuInReadingOrderActOnTheirKeys) {
+    CriarJanela();
+    TFormPrincipal& j = *Janela;
+    j.MostrarPagina(pgCaderneta);
+    Assentar();
+    QWidget* logo = j.Logo();
+    QWidget* sino = j.PainelAvisos()->Sino;
+    TBarraLateral* menu = j.Menu();
+    Percorrer(&j, "janela");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(Caminho.empty());
+    EXPECT_EQ(Caminho.front(), logo);
+    const size_t noSino = PosicaoNoCaminho(Caminho, sino);
+    const size_t noMenu = PosicaoNoCaminho(Caminho, menu);
+    ASSERT_LT(noSino, Caminho.size());
+    ASSERT_LT(noMenu, Caminho.size());
+    EXPECT_LT(noSino, noMenu);
+    for (int b : {TBarraJanela::tbMinimizar, TBarraJanela::tbMaximizar, TBarraJanela::tbFechar}) {
+        QWidget* botao = j.BarraJanela()->Botao(b);
+        if (botao && botao->isVisible()) {
+            EXPECT_LT(noSino, PosicaoNoCaminho(Caminho, botao)) << Nome(botao);
+        }
+    }
+
+    // The side menu moves like a list: focused, it marks the current entry; Down marks the
+    // next entry shown, with the ring round it; Enter chooses it.
+    menu->setFocus(Qt::TabFocusReason);
+    Assentar();
+    ASSERT_EQ(menu->MarcaTeclado(), menu->Selecionado());
+    const auto anelDe = [menu](int entrada) {
+        const QRect r = menu->Layout().Retangulos[static_cast<size_t>(entrada)].ParaQRect();
+        return QRect(menu->mapTo(menu->window(), r.topLeft()), r.size()).adjusted(-2, -2, 2, 2);
+    };
+    EXPECT_EQ(RetanguloMarcaFoco(), anelDe(menu->Selecionado()));
+    Tecla(menu, Qt::Key_Down);
+    const int marcada = menu->MarcaTeclado();
+    ASSERT_GE(marcada, 0);
+    EXPECT_NE(marcada, menu->Selecionado());
+    EXPECT_EQ(ControleComMarcaFoco(), menu);
+    EXPECT_EQ(RetanguloMarcaFoco(), anelDe(marcada));
+    Tecla(menu, Qt::Key_Return);
+    EXPECT_EQ(menu->Selecionado(), marcada);
+    EXPECT_NE(j.PaginaAtual(), pgCaderneta);
+    // End marks the footer; Space collapses the menu and Space again expands it.
+    menu->setFocus(Qt::TabFocusReason);
+    Tecla(menu, Qt::Key_End);
+    EXPECT_EQ(menu->MarcaTeclado(), TBarraLateral::kMarcaRodape);
+    const bool recolhido = menu->Recolhido();
+    Tecla(menu, Qt::Key_Space);
+    EXPECT_NE(menu->Recolhido(), recolhido);
+    Tecla(menu, Qt::Key_Space);
+    EXPECT_EQ(menu->Recolhido(), recolhido);
+
+    // The bell: Space opens the notices.
+    sino->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ControleComMarcaFoco(), sino);
+    Tecla(sino, Qt::Key_Space);
+    EXPECT_TRUE(j.PainelAvisos()->EstaAberto());
+    j.PainelAvisos()->Fechar();
+    Assentar();
+
+    // The logo: Enter goes to the start page.
+    logo->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ControleComMarcaFoco(), logo);
+    Tecla(logo, Qt::Key_Return);
+    EXPECT_EQ(j.PaginaAtual(), pgInicio);
+
+    // Esc still closes a page's open drawer while the focus is on a shell stop.
+    for (int pagina = 0; pagina < kQtdPaginas; ++pagina) {
+        if (Gavetas[static_cast<size_t>(pagina)].empty()) continue;
+        j.MostrarPagina(pagina);
+        Assentar();
+        if (j.PaginaAtual() != pagina) continue;
+        TPainelLateral* gaveta = Gavetas[static_cast<size_t>(pagina)].front();
+        gaveta->Abrir(QStringLiteral("Gaveta"));
+        Assentar();
+        ASSERT_TRUE(gaveta->EstaAberto());
+        menu->setFocus(Qt::TabFocusReason);
+        Tecla(menu, Qt::Key_Escape);
+        EXPECT_FALSE(gaveta->EstaAberto()) << "Esc left the drawer of page " << pagina << " open";
+        break;
+    }
+}
+
+// The login window: after the password, Tab reaches the eye, whose Space and Enter show and
+// hide the password as its click does (the focus then goes back to the password).
+TEST_F(ParadasDoShell, TheLoginEyeIsAStopAfterThePassword) {
+    TFormLoginCad login;
+    login.show();
+    login.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    login.CampoSenha()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(login.CampoSenha(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), login.OlhoSenha());
+    EXPECT_EQ(ControleComMarcaFoco(), login.OlhoSenha());
+    EXPECT_FALSE(login.SenhaVisivel());
+    Tecla(login.OlhoSenha(), Qt::Key_Space);
+    EXPECT_TRUE(login.SenhaVisivel());
+    EXPECT_EQ(QApplication::focusWidget(), login.CampoSenha());
+    QTest::keyClick(login.CampoSenha(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), login.OlhoSenha());
+    Tecla(login.OlhoSenha(), Qt::Key_Return);
+    EXPECT_FALSE(login.SenhaVisivel());
+}
 
 }  // namespace teste_ordemtab

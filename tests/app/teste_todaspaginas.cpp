@@ -7,8 +7,14 @@
 #include "analytics/usondalojas.h"
 #include "apoio_telas.h"
 #include "app/uplanoinicio.h"
+#include "fiscal/uconfigfiscal.h"
+#include "food/uconfigifood.h"
+#include "food/uifood.h"
 #include "food/usondasfood.h"
 #include "modo_demo_teste.h"
+#include "products/uconfigbalanca.h"
+#include "products/uconfigimpressora.h"
+#include "sales/uconfigmaquininhas.h"
 #include "shell/uavisos.h"
 #include "shell/upaginas.h"
 #include "shell/uprincipal.h"
@@ -58,6 +64,12 @@ protected:
         // its menu entry in demo mode).
         RegistrarSondaLojas();
         RegistrarSondasFood();
+        // And the sections of the settings page.
+        RegistrarSecaoImpressora();
+        RegistrarSecaoBalanca();
+        RegistrarSecaoIfood();
+        RegistrarSecaoFiscal([] { return IfoodPodeEditar.load(); });
+        RegistrarSecaoMaquininhas([] { return IfoodPodeEditar.load(); });
     }
     void TearDown() override {
         for (const QPointer<TFormDialogo>& d : FDialogos)

@@ -119,6 +119,26 @@ TEST(PlanoInicio, OnlyAStartWithoutParametersRunsTheGuardsAndTheResume) {
     EXPECT_FALSE(PlanejarInicio({"--demo-abertura=800"}).ModoDemo());
 }
 
+// The window starts as the way in asks: a sign-in on the start page with its services and the
+// idle return; the demo on the product page, its search in focus, with neither.
+TEST(PlanoInicio, TheWindowStartsAsASignInOrAsTheDemo) {
+    const struct {
+        bool Demo;
+        int Pagina;
+        bool Foco, Servicos, VoltaAoInicio;
+    } casos[] = {
+        {false, pgInicio, false, true, true},
+        {true, pgProdutos, true, false, false},
+    };
+    for (const auto& c : casos) {
+        const TEscolhasJanela e = EscolhasJanela(c.Demo);
+        EXPECT_EQ(e.PaginaInicial, c.Pagina) << c.Demo;
+        EXPECT_EQ(e.FocoNaBusca, c.Foco) << c.Demo;
+        EXPECT_EQ(e.IniciarServicos, c.Servicos) << c.Demo;
+        EXPECT_EQ(e.VoltaAoInicio, c.VoltaAoInicio) << c.Demo;
+    }
+}
+
 // The frozen opening is read by the plan alone: the window only receives the millisecond.
 TEST(AberturaDemo, TheFrozenMillisecondOfTheOpeningWindow) {
     struct Caso {

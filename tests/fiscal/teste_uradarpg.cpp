@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -253,6 +254,29 @@ TEST_F(PaginaRadar, FirstShowSearchesThisMonthAndFillsListAndCards) {
     p.EscolherPeriodo(1);
     EXPECT_NE(CorposDe("listar").back().find(R"("de":"2026-03-04","ate":"2026-03-10")"),
               std::string::npos);
+}
+
+// The list shares one text per distinct supplier and CNPJ: every row still shows its own,
+// also when many differ (each made and looked up while the others are being made).
+TEST_F(PaginaRadar, EveryRowShowsItsOwnSupplierAndCnpj) {
+    TPaginaRadar p;
+    p.resize(1280, 800);
+    for (int i = 0; i < 400; ++i) {
+        TNotaRadar& n = p.notas.emplace_back();
+        char cnpj[32];
+        std::snprintf(cnpj, sizeof cnpj, "12.345.%03d/0001-%02d", i % 150, i % 97);
+        n.cnpjEmissor = cnpj;
+        n.nomeEmissor = "Fornecedor com nome comprido " + std::to_string(i % 150);
+        n.numero = std::to_string(i);
+        n.status = 1;
+    }
+    p.PreencherNotas();
+    ASSERT_EQ(p.Lista->Items.Count(), 400);
+    for (int i = 0; i < 400; ++i) {
+        const TNotaRadar& n = p.notas[static_cast<std::size_t>(i)];
+        EXPECT_EQ(p.Lista->Items[i]->Subtitulo, ParaQString(n.cnpjEmissor.view())) << i;
+        EXPECT_EQ(p.Lista->Items[i]->Caption, ParaQString(n.nomeEmissor)) << i;
+    }
 }
 
 TEST_F(PaginaRadar, FailedSearchShowsTheReasonAndTheEmptyStateTogether) {

@@ -845,7 +845,14 @@ TEST_F(PaginaFood, HeaderStaysInsideThePageAtEverySize) {
                 EXPECT_LE(b->geometry().right() + 1, visivel - 32) << nome;
             }
         EXPECT_GE(Pagina->AbaCardapio->y(), fundo) << nome;
-        EXPECT_LE(Pagina->AbaCardapio->width(), visivel) << nome;
+        // The menu tab stays beside the drawer or the price table while that leaves the list
+        // its minimum; else it takes the whole page and they cover the list's right part.
+        if (visivel - 44 >= TListaIfood::kLarguraMinima) {
+            EXPECT_LE(Pagina->AbaCardapio->width(), visivel) << nome;
+        } else {
+            EXPECT_EQ(Pagina->AbaCardapio->width(), c.Largura) << nome;
+        }
+        EXPECT_GE(Pagina->Lista->width(), TListaIfood::kLarguraMinima) << nome;
         // The search box's hint is drawn whole, or shortened with "…", never cut.
         const QString dica = DicaMostrada(Pagina->CampoBusca);
         EXPECT_LE(QFontMetrics(Pagina->CampoBusca->font()).horizontalAdvance(dica),

@@ -212,9 +212,9 @@ TEST_F(EdicaoFood, MenuBodies) {
         {"nova categoria",
          [&] {
              Pagina->NovaCategoria();
-             Pagina->CampoNomeCategoria->setText(QStringLiteral("  Doces "));
-             Pagina->ChaveCategoria->DefinirLigado(false);
-             Pagina->SalvarCategoria();
+             Pagina->EditorCategoria->CampoNome->setText(QStringLiteral("  Doces "));
+             Pagina->EditorCategoria->Chave->DefinirLigado(false);
+             Pagina->EditorCategoria->Salvar();
          },
          R"({"acao":"categoria_salvar","id":"","nome":"Doces","status":"UNAVAILABLE","index":2})",
          QStringLiteral("Categoria “Doces” criada no iFood."),
@@ -226,14 +226,14 @@ TEST_F(EdicaoFood, MenuBodies) {
         {"editar categoria com código",
          [&] {
              Pagina->ClicarZona(Linha(0, 0), 5);
-             Pagina->SalvarCategoria();
+             Pagina->EditorCategoria->Salvar();
          },
          R"({"acao":"categoria_salvar","id":"c1","nome":"Lanches","status":"AVAILABLE","index":0,"externalCode":"L1"})",
          QStringLiteral("Categoria “Lanches” atualizada no iFood.")},
         {"editar categoria sem código",
          [&] {
              Pagina->ClicarZona(Linha(0, 1), 5);
-             Pagina->SalvarCategoria();
+             Pagina->EditorCategoria->Salvar();
          },
          R"({"acao":"categoria_salvar","id":"c2","nome":"Bebidas","status":"AVAILABLE","index":1})",
          QStringLiteral("Categoria “Bebidas” atualizada no iFood.")},
@@ -262,56 +262,57 @@ TEST_F(EdicaoFood, NewItemBodies) {
     const std::vector<TCaso> casos = {
         {"de um produto com grupos e foto",
          [&] {
-             Pagina->CampoBuscaProduto->setText(QStringLiteral("pao"));
-             ASSERT_EQ(Pagina->ResultadosProduto.size(), 8u);
-             Pagina->AoEscolherProduto(1);
-             EXPECT_EQ(Pagina->NotaItem->text(),
+             Pagina->EditorItem->CampoBuscaProduto->setText(QStringLiteral("pao"));
+             ASSERT_EQ(Pagina->EditorItem->ResultadosProduto.size(), 8u);
+             Pagina->EditorItem->AoEscolherProduto(1);
+             EXPECT_EQ(Pagina->EditorItem->NotaItem->text(),
                        QStringLiteral("Vai com 2 grupos de complementos, puxados do produto."));
-             Pagina->CampoPrecoRiscado->setText(QStringLiteral("3,50"));
-             Pagina->ComboCategoriaItem->DefinirIndice(1);
-             Pagina->EnviarFoto(QString::fromStdString(Foto(40, 30, "f.png")));
+             Pagina->EditorItem->CampoPrecoRiscado->setText(QStringLiteral("3,50"));
+             Pagina->EditorItem->ComboCategoriaItem->DefinirIndice(1);
+             Pagina->EditorItem->EnviarFoto(QString::fromStdString(Foto(40, 30, "f.png")));
              Esperar();
              ASSERT_EQ(Corpos().size(), 1u);
              EXPECT_EQ(Corpos()[0].rfind(R"({"acao":"foto","dataUri":"data:image/jpeg;base64,)", 0),
                        0u);
              Esperar();
-             EXPECT_EQ(Pagina->ImagemEnviada, "fotos/1.jpg");
-             EXPECT_EQ(Pagina->TextoFoto->text(),
+             EXPECT_EQ(Pagina->EditorItem->ImagemEnviada, "fotos/1.jpg");
+             EXPECT_EQ(Pagina->EditorItem->TextoFoto->text(),
                        QStringLiteral("Foto enviada ao iFood. Vai junto ao salvar."));
              Site->EsquecerRequisicoes();
          },
          R"({"acao":"item_salvar","item":{"id":"","categoriaId":"c2","nome":"Pão 2","descricao":"Pão da casa","codigoPdv":"702","preco":2.50,"precoOriginal":3.50,"status":"AVAILABLE","imagePath":"fotos/1.jpg"},"gruposDoProduto":[{"nome":"Molhos"},{"nome":"Extras"}]})"},
         {"sem grupos, riscado zero, indisponível",
          [&] {
-             Pagina->CampoBuscaProduto->setText(QStringLiteral("pão 3"));
-             ASSERT_EQ(Pagina->ResultadosProduto.size(), 1u);
-             Pagina->AoEscolherProduto(0);
-             Pagina->CampoPrecoRiscado->setText(QStringLiteral("0"));
-             Pagina->ChaveItem->DefinirLigado(false);
+             Pagina->EditorItem->CampoBuscaProduto->setText(QStringLiteral("pão 3"));
+             ASSERT_EQ(Pagina->EditorItem->ResultadosProduto.size(), 1u);
+             Pagina->EditorItem->AoEscolherProduto(0);
+             Pagina->EditorItem->CampoPrecoRiscado->setText(QStringLiteral("0"));
+             Pagina->EditorItem->ChaveItem->DefinirLigado(false);
          },
          R"({"acao":"item_salvar","item":{"id":"","categoriaId":"c1","nome":"Pão 3","descricao":"Pão da casa","codigoPdv":"703","preco":3.50,"status":"UNAVAILABLE"},"gruposDoProduto":[]})"},
         {"riscado igual ao preço",
          [&] {
-             Pagina->CampoNomeItem->setText(QStringLiteral("Pastel \"grande\""));
-             Pagina->CampoCodigoPdv->setText(QStringLiteral(" 55 "));
-             Pagina->CampoPrecoItem->setText(QStringLiteral("8,00"));
-             Pagina->CampoPrecoRiscado->setText(QStringLiteral("8"));
+             Pagina->EditorItem->CampoNomeItem->setText(QStringLiteral("Pastel \"grande\""));
+             Pagina->EditorItem->CampoCodigoPdv->setText(QStringLiteral(" 55 "));
+             Pagina->EditorItem->CampoPrecoItem->setText(QStringLiteral("8,00"));
+             Pagina->EditorItem->CampoPrecoRiscado->setText(QStringLiteral("8"));
          },
          R"({"acao":"item_salvar","item":{"id":"","categoriaId":"c1","nome":"Pastel \"grande\"","descricao":"","codigoPdv":"55","preco":8.00,"precoOriginal":8.00,"status":"AVAILABLE"}})"},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.Nome);
         Pagina->NovoItem();
-        ASSERT_TRUE(Pagina->EditorItem->isVisible());
+        ASSERT_TRUE(Pagina->EditorItem->Painel->isVisible());
         Site->EsquecerRequisicoes();
         c.Preparar();
-        Pagina->SalvarItem();
-        EXPECT_EQ(Pagina->BotaoSalvarItem->Legenda(), QStringLiteral("Enviando ao iFood…"));
+        Pagina->EditorItem->SalvarItem();
+        EXPECT_EQ(Pagina->EditorItem->BotaoSalvarItem->Legenda(),
+                  QStringLiteral("Enviando ao iFood…"));
         Esperar();
         ASSERT_GE(Corpos().size(), 1u) << MensagemEditor().toStdString();
         EXPECT_EQ(Corpos()[0], c.Corpo);
         EXPECT_FALSE(Pagina->Gaveta->EstaAberto());
-        EXPECT_EQ(Pagina->BotaoSalvarItem->Legenda(), QStringLiteral("Criar no iFood"));
+        EXPECT_EQ(Pagina->EditorItem->BotaoSalvarItem->Legenda(), QStringLiteral("Criar no iFood"));
         EXPECT_TRUE(Mensagem().endsWith(QStringLiteral(" criado no iFood em 0,4 s.")))
             << Mensagem().toStdString();
         // The new item's category goes with the silent reload that follows.
@@ -343,12 +344,12 @@ TEST_F(EdicaoFood, ItemChecksInOrder) {
         {"A", "1", "5", "", -1, "Escolha a categoria do item."},
     };
     for (const auto& c : casos) {
-        Pagina->CampoNomeItem->setText(QString::fromUtf8(c.Nome));
-        Pagina->CampoCodigoPdv->setText(QString::fromUtf8(c.Codigo));
-        Pagina->CampoPrecoItem->setText(QString::fromUtf8(c.Preco));
-        Pagina->CampoPrecoRiscado->setText(QString::fromUtf8(c.Riscado));
-        Pagina->ComboCategoriaItem->DefinirIndice(c.Categoria);
-        Pagina->SalvarItem();
+        Pagina->EditorItem->CampoNomeItem->setText(QString::fromUtf8(c.Nome));
+        Pagina->EditorItem->CampoCodigoPdv->setText(QString::fromUtf8(c.Codigo));
+        Pagina->EditorItem->CampoPrecoItem->setText(QString::fromUtf8(c.Preco));
+        Pagina->EditorItem->CampoPrecoRiscado->setText(QString::fromUtf8(c.Riscado));
+        Pagina->EditorItem->ComboCategoriaItem->DefinirIndice(c.Categoria);
+        Pagina->EditorItem->SalvarItem();
         EXPECT_EQ(MensagemEditor(), QString::fromUtf8(c.Erro)) << c.Nome << c.Preco;
         EXPECT_TRUE(Vermelho(Pagina->MensagemEditor));
     }
@@ -356,18 +357,18 @@ TEST_F(EdicaoFood, ItemChecksInOrder) {
 
     // A product without a platform price leaves the price empty.
     Pagina->NovoItem();
-    Pagina->CampoBuscaProduto->setText(QStringLiteral("bolo"));
-    Pagina->AoEscolherProduto(0);
-    EXPECT_TRUE(Pagina->CampoPrecoItem->text().isEmpty());
-    EXPECT_EQ(Pagina->CampoCodigoPdv->text(), QStringLiteral("p99"));
-    Pagina->SalvarItem();
+    Pagina->EditorItem->CampoBuscaProduto->setText(QStringLiteral("bolo"));
+    Pagina->EditorItem->AoEscolherProduto(0);
+    EXPECT_TRUE(Pagina->EditorItem->CampoPrecoItem->text().isEmpty());
+    EXPECT_EQ(Pagina->EditorItem->CampoCodigoPdv->text(), QStringLiteral("p99"));
+    Pagina->EditorItem->SalvarItem();
     EXPECT_EQ(MensagemEditor(), QStringLiteral("Este produto está sem preço na Vovoru Ridi. "
                                                "Defina o preço lá primeiro."));
 
     // Category name; a menu without categories.
     Pagina->NovaCategoria();
-    Pagina->CampoNomeCategoria->setText(QStringLiteral("   "));
-    Pagina->SalvarCategoria();
+    Pagina->EditorCategoria->CampoNome->setText(QStringLiteral("   "));
+    Pagina->EditorCategoria->Salvar();
     EXPECT_EQ(MensagemEditor(), QStringLiteral("Dê um nome à categoria."));
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
 }
@@ -417,8 +418,8 @@ TEST_F(EdicaoFood, OptionPriceEdgesAndBusySlot) {
     Pagina->ClicarZona(linha, 7);
     EXPECT_FALSE(Pagina->EditorPreco->parentWidget()->isVisible());
     Pagina->NovoItem();
-    Pagina->CampoNomeItem->setText(QStringLiteral("A"));
-    Pagina->SalvarItem();
+    Pagina->EditorItem->CampoNomeItem->setText(QStringLiteral("A"));
+    Pagina->EditorItem->SalvarItem();
     EXPECT_EQ(Mensagem(), QStringLiteral("Aguarde: ainda falando com o iFood…"));
     Esperar();
     EXPECT_EQ(Site->ContarRequisicoes(), 1u);
@@ -471,8 +472,8 @@ TEST_F(EdicaoFood, FailuresKeepTheMenu) {
 
     Definir("categoria_salvar", 422, R"({"ok":false,"erro":"Nome repetido."})");
     Pagina->NovaCategoria();
-    Pagina->CampoNomeCategoria->setText(QStringLiteral("Lanches"));
-    Pagina->SalvarCategoria();
+    Pagina->EditorCategoria->CampoNome->setText(QStringLiteral("Lanches"));
+    Pagina->EditorCategoria->Salvar();
     EXPECT_EQ(MensagemEditor(), QStringLiteral("Enviando ao iFood…"));
     Esperar();
     EXPECT_EQ(MensagemEditor(), QStringLiteral("Nome repetido."));
@@ -480,23 +481,23 @@ TEST_F(EdicaoFood, FailuresKeepTheMenu) {
 
     Definir("foto", 422, R"({"ok":false,"erro":"Foto recusada."})");
     Pagina->NovoItem();
-    Pagina->EnviarFoto(QString::fromStdString(Foto(20, 20, "g.png")));
-    EXPECT_EQ(Pagina->BotaoFoto->Legenda(), QStringLiteral("Enviando…"));
-    EXPECT_EQ(Pagina->TextoFoto->text(), QStringLiteral("Enviando a foto ao iFood…"));
+    Pagina->EditorItem->EnviarFoto(QString::fromStdString(Foto(20, 20, "g.png")));
+    EXPECT_EQ(Pagina->EditorItem->BotaoFoto->Legenda(), QStringLiteral("Enviando…"));
+    EXPECT_EQ(Pagina->EditorItem->TextoFoto->text(), QStringLiteral("Enviando a foto ao iFood…"));
     Esperar();
-    EXPECT_EQ(Pagina->BotaoFoto->Legenda(), QStringLiteral("Escolher foto…"));
-    EXPECT_TRUE(Pagina->TextoFoto->text().isEmpty());
+    EXPECT_EQ(Pagina->EditorItem->BotaoFoto->Legenda(), QStringLiteral("Escolher foto…"));
+    EXPECT_TRUE(Pagina->EditorItem->TextoFoto->text().isEmpty());
     EXPECT_EQ(MensagemEditor(), QStringLiteral("Foto recusada."));
-    EXPECT_TRUE(Pagina->ImagemEnviada.empty());
+    EXPECT_TRUE(Pagina->EditorItem->ImagemEnviada.empty());
 
     Definir("item_salvar", 422, R"({"ok":false,"erro":"Código repetido."})");
-    Pagina->CampoNomeItem->setText(QStringLiteral("A"));
-    Pagina->CampoCodigoPdv->setText(QStringLiteral("1"));
-    Pagina->CampoPrecoItem->setText(QStringLiteral("5"));
-    Pagina->SalvarItem();
+    Pagina->EditorItem->CampoNomeItem->setText(QStringLiteral("A"));
+    Pagina->EditorItem->CampoCodigoPdv->setText(QStringLiteral("1"));
+    Pagina->EditorItem->CampoPrecoItem->setText(QStringLiteral("5"));
+    Pagina->EditorItem->SalvarItem();
     Esperar();
     EXPECT_EQ(MensagemEditor(), QStringLiteral("Código repetido."));
-    EXPECT_EQ(Pagina->BotaoSalvarItem->Legenda(), QStringLiteral("Criar no iFood"));
+    EXPECT_EQ(Pagina->EditorItem->BotaoSalvarItem->Legenda(), QStringLiteral("Criar no iFood"));
     EXPECT_TRUE(Pagina->Gaveta->EstaAberto());
 
     // A failed reload after a first menu: the red line, the menu stays.
@@ -529,50 +530,50 @@ TEST_F(EdicaoFood, ErrorPanelBeforeAFirstMenu) {
 
 TEST_F(EdicaoFood, AReloadEmptiesTheProductResults) {
     Pagina->NovoItem();
-    Pagina->CampoBuscaProduto->setText(QStringLiteral("pão"));
-    EXPECT_EQ(Pagina->ResultadosProduto.size(), 8u);
-    EXPECT_TRUE(Pagina->ResultadosBusca->isVisible());
-    EXPECT_EQ(Pagina->ResultadosBusca->height(), 5 * 44 + 4);
+    Pagina->EditorItem->CampoBuscaProduto->setText(QStringLiteral("pão"));
+    EXPECT_EQ(Pagina->EditorItem->ResultadosProduto.size(), 8u);
+    EXPECT_TRUE(Pagina->EditorItem->ResultadosBusca->isVisible());
+    EXPECT_EQ(Pagina->EditorItem->ResultadosBusca->height(), 5 * 44 + 4);
     Pagina->CarregarCardapio(true);
     Esperar();
-    EXPECT_TRUE(Pagina->ResultadosProduto.empty());
-    EXPECT_FALSE(Pagina->ResultadosBusca->isVisible());
-    Pagina->AoEscolherProduto(0);
-    EXPECT_TRUE(Pagina->CampoNomeItem->text().isEmpty());
+    EXPECT_TRUE(Pagina->EditorItem->ResultadosProduto.empty());
+    EXPECT_FALSE(Pagina->EditorItem->ResultadosBusca->isVisible());
+    Pagina->EditorItem->AoEscolherProduto(0);
+    EXPECT_TRUE(Pagina->EditorItem->CampoNomeItem->text().isEmpty());
 }
 
 TEST_F(EdicaoFood, ZonesOpenTheEditors) {
     Pagina->ClicarZona(Linha(0, 1), 4);
-    EXPECT_TRUE(Pagina->EditorItem->isVisible());
-    EXPECT_FALSE(Pagina->EditorCategoria->isVisible());
+    EXPECT_TRUE(Pagina->EditorItem->Painel->isVisible());
+    EXPECT_FALSE(Pagina->EditorCategoria->Painel->isVisible());
     EXPECT_EQ(Pagina->Gaveta->Titulo->text(), QStringLiteral("Novo item no iFood"));
-    EXPECT_EQ(Pagina->ComboCategoriaItem->ItemIndex(), 1);
-    EXPECT_TRUE(Pagina->ChaveItem->Ligado());
-    EXPECT_EQ(Pagina->TextoFoto->text(),
+    EXPECT_EQ(Pagina->EditorItem->ComboCategoriaItem->ItemIndex(), 1);
+    EXPECT_TRUE(Pagina->EditorItem->ChaveItem->Ligado());
+    EXPECT_EQ(Pagina->EditorItem->TextoFoto->text(),
               QStringLiteral("Sem foto. O iFood mostra melhor o item com foto."));
-    EXPECT_EQ(Pagina->BotaoSalvarItem->Legenda(), QStringLiteral("Criar no iFood"));
+    EXPECT_EQ(Pagina->EditorItem->BotaoSalvarItem->Legenda(), QStringLiteral("Criar no iFood"));
 
     Pagina->ClicarZona(Linha(0, 0), 5);
-    EXPECT_FALSE(Pagina->EditorItem->isVisible());
-    EXPECT_TRUE(Pagina->EditorCategoria->isVisible());
+    EXPECT_FALSE(Pagina->EditorItem->Painel->isVisible());
+    EXPECT_TRUE(Pagina->EditorCategoria->Painel->isVisible());
     EXPECT_EQ(Pagina->Gaveta->Titulo->text(), QStringLiteral("Editar categoria"));
-    EXPECT_EQ(Pagina->CampoNomeCategoria->text(), QStringLiteral("Lanches"));
+    EXPECT_EQ(Pagina->EditorCategoria->CampoNome->text(), QStringLiteral("Lanches"));
 
     // A press on an item's name opens the existing-item editor; its save message.
     Pagina->FecharGaveta();
     const TLinhaIf& l = Pagina->Lista->Linhas()[static_cast<size_t>(Linha(1, 0, 0))];
     QTest::mouseClick(Pagina->Lista, Qt::LeftButton, {}, QPoint(30, l.Topo + 18));
     EXPECT_TRUE(Pagina->Gaveta->EstaAberto());
-    EXPECT_EQ(Pagina->ItemEmEdicao, "i1");
-    EXPECT_EQ(Pagina->CategoriaOriginal, "c1");
+    EXPECT_EQ(Pagina->EditorItem->ItemEmEdicao, "i1");
+    EXPECT_EQ(Pagina->EditorItem->CategoriaOriginal, "c1");
     EXPECT_EQ(Pagina->Gaveta->Titulo->text(), QStringLiteral("Editar item do iFood"));
-    EXPECT_FALSE(Pagina->CampoBuscaProduto->isVisible());
-    EXPECT_EQ(Pagina->CampoPrecoItem->text(), QStringLiteral("20,00"));
-    EXPECT_EQ(Pagina->NotaItem->text(),
+    EXPECT_FALSE(Pagina->EditorItem->CampoBuscaProduto->isVisible());
+    EXPECT_EQ(Pagina->EditorItem->CampoPrecoItem->text(), QStringLiteral("20,00"));
+    EXPECT_EQ(Pagina->EditorItem->NotaItem->text(),
               QStringLiteral("1 grupo de complementos (fica como está; preço e pausa de cada "
                              "complemento mudam direto na lista)."));
-    Pagina->ComboCategoriaItem->DefinirIndice(1);
-    Pagina->SalvarItem();
+    Pagina->EditorItem->ComboCategoriaItem->DefinirIndice(1);
+    Pagina->EditorItem->SalvarItem();
     Esperar();
     ASSERT_FALSE(Corpos().empty());
     EXPECT_EQ(
@@ -583,8 +584,8 @@ TEST_F(EdicaoFood, ZonesOpenTheEditors) {
 
     // Settings hide both editors.
     Pagina->AlternarConfiguracoes();
-    EXPECT_FALSE(Pagina->EditorItem->isVisible());
-    EXPECT_FALSE(Pagina->EditorCategoria->isVisible());
+    EXPECT_FALSE(Pagina->EditorItem->Painel->isVisible());
+    EXPECT_FALSE(Pagina->EditorCategoria->Painel->isVisible());
     EXPECT_TRUE(Pagina->PainelConfig->isVisible());
 }
 
@@ -636,13 +637,13 @@ TEST_F(EdicaoFood, PhotoSizesAndFailures) {
 
     // Through the editor: the message in red, nothing sent.
     Pagina->NovoItem();
-    Pagina->PerguntarFoto = [&] { return QString::fromStdString(lixo); };
-    Pagina->EscolherFoto();
+    Pagina->EditorItem->PerguntarFoto = [&] { return QString::fromStdString(lixo); };
+    Pagina->EditorItem->EscolherFoto();
     EXPECT_EQ(MensagemEditor(),
               QStringLiteral("Não consegui ler essa foto. Tente outra, em JPG ou PNG."));
     EXPECT_TRUE(Vermelho(Pagina->MensagemEditor));
-    Pagina->PerguntarFoto = [] { return QString(); };
-    Pagina->EscolherFoto();
+    Pagina->EditorItem->PerguntarFoto = [] { return QString(); };
+    Pagina->EditorItem->EscolherFoto();
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
     // Qt scales big pictures on its shared thread pool: its idle threads end here, not while
     // the leak checker stops the process at exit.

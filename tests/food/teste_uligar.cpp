@@ -532,10 +532,10 @@ TEST_F(LigarDemo, MenuEditingAndLinkingStayLocal) {
     // Scene 1: the new-item editor with "x-" typed into the product search.
     pagina.MostrarCenaDemo(1);
     EXPECT_TRUE(pagina.Gaveta->EstaAberto());
-    EXPECT_EQ(pagina.CampoBuscaProduto->text(), QStringLiteral("x-"));
-    EXPECT_EQ(pagina.ResultadosProduto.size(), 2u);
-    pagina.AoEscolherProduto(0);
-    pagina.SalvarItem();
+    EXPECT_EQ(pagina.EditorItem->CampoBuscaProduto->text(), QStringLiteral("x-"));
+    EXPECT_EQ(pagina.EditorItem->ResultadosProduto.size(), 2u);
+    pagina.EditorItem->AoEscolherProduto(0);
+    pagina.EditorItem->SalvarItem();
     EXPECT_FALSE(pagina.Gaveta->EstaAberto());
     EXPECT_EQ(pagina.MensagemCardapio->text(),
               QStringLiteral("“X-Burguer da casa” salvo no iFood. (exemplo)"));
@@ -559,8 +559,8 @@ TEST_F(LigarDemo, MenuEditingAndLinkingStayLocal) {
         QStringLiteral("Preço de “Bacon” alterado para R$ 6,50 no iFood em 0,4 s. (exemplo)"));
     // A new category.
     pagina.NovaCategoria();
-    pagina.CampoNomeCategoria->setText(QStringLiteral("Doces"));
-    pagina.SalvarCategoria();
+    pagina.EditorCategoria->CampoNome->setText(QStringLiteral("Doces"));
+    pagina.EditorCategoria->Salvar();
     ASSERT_EQ(pagina.Categorias().size(), 4u);
     EXPECT_EQ(pagina.Categorias()[3].Id, "nova4");
     EXPECT_EQ(pagina.MensagemCardapio->text(),

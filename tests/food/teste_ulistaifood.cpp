@@ -266,6 +266,82 @@ TEST_F(ListaIfood, PixelsOfABandAndOfASwitch) {
     EXPECT_EQ(img.pixelColor(s + 4 + 8, t + 62 + 21 + 10), CorTrilhoChave(true, false, true));
 }
 
+// Narrower lists keep the names: the pill and the count leave before a name is shortened, and
+// an item's name is never boxed below its minimum. At the wide width the old figures hold.
+TEST_F(ListaIfood, NamesKeepTheirRoomAtNarrowWidths) {
+    TCategoriaIf cat = Categoria("a", 2);
+    cat.Nome = "Pizzas doces e salgadas da casa";
+    cat.Itens[0].Nome = "Pizza grande de calabresa com borda recheada de catupiry";
+    cat.Itens[1].Nome = "Suco";
+    TItemIf& item = cat.Itens[0];
+    item.Grupos.resize(1);
+    item.Grupos[0].Nome = "Borda";
+    item.Grupos[0].Opcoes.resize(1);
+    item.Grupos[0].Opcoes[0].Id = "o1";
+    item.Grupos[0].Opcoes[0].Nome = "Catupiry cremoso da casa com um nome comprido";
+    Pagina.Cats = {cat};
+    Pagina.Abertos.insert(item.Id);
+    Lista->CardapioLido();
+    for (const bool editar : {true, false}) {
+        Pagina.Editar = editar;
+        for (const int w : {TListaIfood::kLarguraMinima, 520, 640, 800, 1000}) {
+            SCOPED_TRACE(testing::Message() << "largura " << w << " editar " << editar);
+            Lista->resize(w, 700);
+            (void)Lista->grab();
+            const TColunasItemIf colunas = TListaIfood::ColunasItem(w);
+            const TCabecalhoCategoriaIf cabecalho = TListaIfood::CabecalhoCategoria(w, cat, editar);
+            std::set<int> tipos;
+            for (const TNomePintadoIf& n : Lista->NomesPintados()) {
+                const int tipo = Lista->Linhas()[static_cast<size_t>(n.Linha)].Tipo;
+                tipos.insert(tipo);
+                EXPECT_GT(n.Caixa.Largura(), 0) << "linha " << n.Linha;
+                if (tipo == 1) {
+                    EXPECT_GE(n.Caixa.Largura(), TListaIfood::kLarguraMinimaNome);
+                }
+                // A shortened name: nothing secondary is left beside it.
+                if (n.Encurtado && tipo == 0) {
+                    EXPECT_LT(cabecalho.Pilula, 0);
+                    EXPECT_GE(cabecalho.Contagem.Esquerda, cabecalho.Contagem.Direita);
+                }
+                // The name ends before the pill or the switch and, with editing, before
+                // "+ Item".
+                if (tipo != 0) {
+                    EXPECT_LE(n.Caixa.Direita,
+                              colunas.Pilula >= 0 ? colunas.Pilula : colunas.Chave);
+                }
+                if (tipo == 0 && editar) {
+                    EXPECT_LE(n.Caixa.Direita, w - 282);
+                }
+            }
+            EXPECT_EQ(tipos, (std::set<int>{0, 1, 3}));
+            // The item's pill stays only while the name keeps its minimum beside it.
+            EXPECT_EQ(colunas.Pilula >= 0, w - 304 - 12 - 24 >= TListaIfood::kLarguraMinimaNome);
+            // The pieces after the header's name end before its buttons.
+            if (editar && cabecalho.Pilula >= 0) {
+                EXPECT_LE(std::max(cabecalho.Pilula + cabecalho.LarguraPilula,
+                                   cabecalho.Contagem.Direita),
+                          w - 282);
+            }
+        }
+    }
+    // The wide list: the pill at its old place, and the name before it whole.
+    EXPECT_EQ(TListaIfood::ColunasItem(1000).Pilula, 1000 - 304);
+    EXPECT_EQ(TListaIfood::ColunasItem(1000).NomeDireita, 1000 - 316);
+    for (const TNomePintadoIf& n : Lista->NomesPintados())
+        if (Lista->Linhas()[static_cast<size_t>(n.Linha)].Tipo == 1) {
+            EXPECT_FALSE(n.Encurtado);
+        }
+    // A short name keeps the card's old figures: pill 12 px after it, the count 100 after that.
+    TCategoriaIf curta = Categoria("b", 1);
+    const TCabecalhoCategoriaIf c = TListaIfood::CabecalhoCategoria(1000, curta, true);
+    const int largura =
+        QFontMetrics(FonteKit(16, 2)).horizontalAdvance(QString::fromStdString(curta.Nome));
+    EXPECT_EQ(c.NomeDireita, 8 + 18 + largura);
+    EXPECT_EQ(c.Pilula, c.NomeDireita + 12);
+    EXPECT_EQ(c.Contagem.Esquerda, c.Pilula + 100);
+    EXPECT_EQ(c.Contagem.Direita, c.Pilula + 180);
+}
+
 TEST_F(ListaIfood, ThePanelsPillAndThumb) {
     QImage img(200, 300, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);

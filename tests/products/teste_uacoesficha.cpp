@@ -410,6 +410,7 @@ TEST_F(AcoesFicha, TheSaleStepOfAWeighedProduct) {
     Extra = R"([{"visivel_catalogo":false,"passo_venda":0.25}])";
     Abrir("p2");
     EXPECT_FALSE(FPagina->Ficha().ComboPasso->isHidden());
+    EXPECT_FALSE(FPagina->Ficha().RotuloPasso->isHidden());
     EXPECT_TRUE(FPagina->Ficha().ComboPasso->isEnabled());
     EXPECT_EQ(FPagina->Ficha().ComboPasso->ObterTexto(), QStringLiteral("250 g"));
     EXPECT_EQ(FPagina->Ficha().IndicePassoVenda, 3);
@@ -442,12 +443,14 @@ TEST_F(AcoesFicha, TheSaleStepOfAWeighedProduct) {
     EXPECT_EQ(CorposPatch().size(), 1u);
     EXPECT_TRUE(Aviso().startsWith(QStringLiteral("Não mudou o passo de venda: ")));
 
-    // Not a weighed product, or a seller: no step.
+    // Not a weighed product, or a seller: no step, and no caption left over it.
     Abrir("p1");
     EXPECT_TRUE(FPagina->Ficha().ComboPasso->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().RotuloPasso->isHidden());
     DefinirPapelUsuario("vendedor");
     Abrir("p2");
     EXPECT_TRUE(FPagina->Ficha().ComboPasso->isHidden());
+    EXPECT_TRUE(FPagina->Ficha().RotuloPasso->isHidden());
 }
 
 TEST_F(AcoesFicha, ChoosingAndRemovingThePhoto) {

@@ -5,10 +5,12 @@
 #include "products/uavisoflutuante.h"
 #include "products/ufichaproduto.h"
 #include "products/upaginaprodutos.h"
+#include "widgets/udesenho.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 #include "widgets/uraio.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -138,6 +140,37 @@ TEST_F(AvisosProdutos, PillWidthsPlacesAndTimes) {
     FPagina->MostrarAvisoFlutuante(QStringLiteral(" "), false);
     EXPECT_TRUE(pilula->isHidden());
     EXPECT_FALSE(pilula->Timer()->isActive());
+}
+
+// A notice of the list while a sheet is open (the catalogue switch beside the form) keeps to
+// the part of the page the sheet leaves, wrapping a long text, and goes back to the middle of
+// the page when the sheet closes.
+TEST_F(AvisosProdutos, PillKeepsClearOfAnOpenSheet) {
+    TAvisoFlutuante* pilula = FPagina->AvisoFlutuante();
+    FPagina->NovoProduto();
+    ASSERT_TRUE(FPagina->GavetaFicha->EstaAberto());
+    const int livre = FPagina->ListaProdutos->width() + 64;
+    ASSERT_LT(livre, 990);
+    const QString texto = QStringLiteral(
+        "Não mudou o catálogo: sem internet. Tente de novo quando a conexão voltar.");
+    FPagina->MostrarAvisoFlutuante(texto, true);
+    ASSERT_TRUE(pilula->isVisible());
+    EXPECT_EQ(pilula->width(), livre - 96);
+    EXPECT_EQ(pilula->x(), 48);
+    EXPECT_GT(pilula->height(), kAlturaAvisoTela);
+    EXPECT_EQ(pilula->geometry().bottom() + 1, 592 - 76);
+    // Every line of the wrapped text inside the pill, beside the disc.
+    const QFontMetrics medidas(FonteKit(14, 1));
+    EXPECT_LE(medidas.boundingRect(QRect(0, 0, pilula->width() - 58, 1000), Qt::TextWordWrap, texto)
+                  .height(),
+              pilula->height());
+
+    FPagina->FecharFolha(fpFicha);
+    ASSERT_FALSE(FPagina->GavetaFicha->EstaAberto());
+    FPagina->ArrumarPaginaProdutos();
+    EXPECT_EQ(pilula->height(), kAlturaAvisoTela);
+    EXPECT_EQ(pilula->geometry(),
+              QRect((990 - pilula->width()) / 2, 592 - 48 - 76, pilula->width(), 48));
 }
 
 }  // namespace teste_uavisoflutuante

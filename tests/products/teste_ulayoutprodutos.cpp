@@ -138,14 +138,17 @@ TEST(LayoutProdutos, SheetsAndTooSmall) {
     };
     const TCaso casos[] = {
         {1000, 700, 440, true, 560, 496, 166},  // a sheet open: the catalogue pill has left
-        {1000, 700, 520, true, 480, 416, 236},  // the stock sheet is wider: the price too
-        {1164, 700, 440, true, 724, 660, 160},  // the list at 660: the name has 40 to spare
-        {1124, 700, 440, true, 684, 620, 120},  // the list at 620: every column at its minimum
-        {1123, 700, 440, true, 683, 619, 289},  // one less: the pill leaves, the name takes it
+        {1000, 700, 520, true, 480, 416, 210},  // the stock sheet is wider: the stock too
+        {1164, 700, 440, true, 724, 660, 160},  // the list at 660: the name has 60 to spare
+        {1104, 700, 440, true, 664, 600, 100},  // the list at 600: every column at its minimum
+        {1103, 700, 440, true, 663, 599, 269},  // one less: the pill leaves, the name takes it
         {1200, 700, 440, true, 760, 696, 196},
-        {739, 700, 440, false, 299, 0, 0},     // under 300 left
-        {740, 700, 440, true, 300, 236, 180},  // the stock leaves last    {1000, 249, 0, false,
-                                               // 1000, 0, 0},
+        // A 1024-px window with the form open: the name, the price and the pencil.
+        {1024 - 210, 700, 440, true, 374, 310, 104},
+        {1024 - 210 - 5, 700, 440, true, 369, 305, 249},  // the price leaves last
+        {739, 700, 440, false, 299, 0, 0},                // under 300 left
+        {740, 700, 440, true, 300, 236, 180},
+        {1000, 249, 0, false, 1000, 0, 0},
         {1000, 250, 0, true, 1000, 936, 436},
     };
     for (const TCaso& c : casos) {

@@ -394,7 +394,7 @@ TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
     FPagina->NovoProduto();
     ASSERT_TRUE(FPagina->GavetaFicha->isVisible());
     EXPECT_EQ(FPagina->ListaProdutos->width(), 990 - 440 - 64);
-    // The catalogue pill has left (the name would go under 120 for it); the price stays and
+    // The catalogue pill has left (the name would go under 100 for it); the price stays and
     // the rest fits the list.
     EXPECT_EQ(FPagina->ListaProdutos->Columns[1]->Width(), 156);
     EXPECT_EQ(FPagina->ListaProdutos->Columns[2]->Width(), 0);

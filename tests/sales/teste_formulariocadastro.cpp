@@ -260,4 +260,42 @@ TEST_F(FormularioCadastro, TabWalksTheFieldsScrolledOrNot) {
     }
 }
 
+// The list keeps to the room the drawer leaves and its columns give way by their rules: every
+// column still shown ends inside the list's viewport, the list ends left of the open drawer,
+// the name and what the record owes always show, and a document or phone number still shown
+// is never shortened. The widths are the page's beside the side menu in windows of 1024, 1366
+// and 1920 px, and the page as a window of those sizes.
+TEST_F(FormularioCadastro, TheListKeepsBesideTheDrawerAndItsColumnsInside) {
+    const TTamanho tamanhos[] = {{814, 600},  {1024, 600},  {1156, 768},
+                                 {1366, 768}, {1710, 1080}, {1920, 1080}};
+    for (const TCaso& caso : {kCasos[0], kCasos[4]})
+        for (const TTamanho& t : tamanhos)
+            for (const bool aberto : {true, false}) {
+                SCOPED_TRACE(Nome(caso, t) + (aberto ? " aberto" : " fechado"));
+                Abrir(caso, t);
+                if (!aberto) Pagina->FecharPainel();
+                ASSERT_EQ(Pagina->Painel->EstaAberto(), aberto);
+                TListView* l = Pagina->Lista;
+                if (aberto) {
+                    EXPECT_LE(l->geometry().right() + 1, Pagina->Painel->x());
+                }
+                // The span each column is painted in (the list's last column ends at the
+                // viewport's edge).
+                for (int c = 0; c < l->Columns.Count(); ++c) {
+                    if (l->Columns[c]->Width() <= 0) continue;
+                    int x = 0, w = 0;
+                    l->PosicaoColuna(c, x, w);
+                    EXPECT_GT(w, 0) << c;
+                    EXPECT_LE(x + w, l->LarguraConteudo()) << c;
+                }
+                for (const int c : {0, 4})
+                    EXPECT_GT(l->Columns[c]->Width(), 0) << c;
+                for (int linha = 0; linha < l->Items.Count(); ++linha)
+                    for (int c = 1; c < l->Columns.Count(); ++c)
+                        if (l->Columns[c]->Width() > 0) {
+                            EXPECT_FALSE(l->TextoCortado(linha, c)) << linha << " " << c;
+                        }
+            }
+}
+
 }  // namespace teste_formulariocadastro

@@ -7,6 +7,7 @@
 #include "core/udatahora.h"
 #include "core/ufila.h"
 #include "core/ujson.h"
+#include "sales/ucadernetapessoa.h"
 #include "sales/ucadernetapg.h"
 #include "sales/ucadernetavenda.h"
 #include "sales/ufuncionarios.h"
@@ -167,7 +168,7 @@ TEST_F(TextosServidor, CreditBookPersonAndSaleLabels) {
     pagina->Ativar();
     ASSERT_EQ(pagina->Devedores.size(), 1u);
     pagina->AbrirPessoa(pagina->Devedores[0]);
-    ASSERT_EQ(pagina->ListaCompras->Items.Count(), 1);
+    ASSERT_EQ(pagina->VistaPessoa->ListaCompras->Items.Count(), 1);
     pagina->AbrirVenda(0);
     ASSERT_TRUE(pagina->VistaVenda->VendaCarregada);
     ConferirRotulos(pagina.get(), "caderneta");

@@ -5,6 +5,8 @@
 // to printing.
 #include "backend_teste.h"
 #include "core/udatahora.h"
+#include "sales/ucadernetacomum.h"
+#include "sales/ucadernetapessoa.h"
 #include "sales/ucadernetapg.h"
 #include "sales/ucadernetavenda.h"
 #include "sales/ucaixarel.h"
@@ -222,8 +224,8 @@ TEST_F(PaginaCaderneta, FailureTextsAndWhatStays) {
     EXPECT_TRUE(Pagina->RotuloMensagem->text().startsWith(
         QStringLiteral("Não consegui carregar as compras: ")));
     EXPECT_TRUE(Pagina->Painel->EstaAberto());
-    EXPECT_EQ(Pagina->LinhasPessoa[0]->text(), QStringLiteral("Cliente"));
-    EXPECT_EQ(Pagina->ListaCompras->Items.Count(), 0);
+    EXPECT_EQ(Pagina->VistaPessoa->LinhasPessoa[0]->text(), QStringLiteral("Cliente"));
+    EXPECT_EQ(Pagina->VistaPessoa->ListaCompras->Items.Count(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -407,15 +409,15 @@ TEST_F(PaginaCaderneta, OpenById) {
     EXPECT_TRUE(Pagina->AbrirPessoaPorId("f1", "funcionario"));
     EXPECT_EQ(Pagina->Aba, 0);
     EXPECT_EQ(Nomes().size(), 5);
-    EXPECT_EQ(Pagina->Pessoa.id, "f1");
+    EXPECT_EQ(Pagina->VistaPessoa->Pessoa.id, "f1");
     EXPECT_TRUE(Pagina->Painel->EstaAberto());
 
     const size_t antes = ContarCom("?quitados=1");
     EXPECT_TRUE(Pagina->AbrirPessoaPorId("c9", "cliente"));
     EXPECT_EQ(Pagina->Aba, 3);
     EXPECT_EQ(Nomes(), (QStringList{"Paula Dias", "Rui Nunes"}));
-    EXPECT_EQ(Pagina->Pessoa.nome, "Paula Dias");
-    EXPECT_TRUE(Pagina->Pessoa.quitado);
+    EXPECT_EQ(Pagina->VistaPessoa->Pessoa.nome, "Paula Dias");
+    EXPECT_TRUE(Pagina->VistaPessoa->Pessoa.quitado);
     EXPECT_EQ(ContarCom("?quitados=1"), antes) << "the paid list was already loaded";
 }
 
@@ -472,29 +474,32 @@ TEST_F(PaginaCaderneta, PersonCardLines) {
     for (const TCaso& c : casos) {
         Pagina->AbrirPessoa(c.indice < 0 ? paga : Pagina->Devedores[static_cast<size_t>(c.indice)]);
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(Pagina->LinhasPessoa[i]->text(), c.linhas[static_cast<size_t>(i)])
+            EXPECT_EQ(Pagina->VistaPessoa->LinhasPessoa[i]->text(),
+                      c.linhas[static_cast<size_t>(i)])
                 << c.indice << " " << i;
-        EXPECT_EQ(Cor(Pagina->LinhasPessoa[5]), QString::fromUtf8(c.corSaldo)) << c.indice;
+        EXPECT_EQ(Cor(Pagina->VistaPessoa->LinhasPessoa[5]), QString::fromUtf8(c.corSaldo))
+            << c.indice;
         EXPECT_EQ(Pagina->Painel->Titulo->text().isEmpty(), false);
     }
     // Days are not clamped: a date in the future gives a negative count.
     TDevedor futuro = Pagina->Devedores[0];
     futuro.maisAntigo = std::trunc(ObterHojeServidor()) + 2;
     Pagina->AbrirPessoa(futuro);
-    EXPECT_TRUE(Pagina->LinhasPessoa[4]->text().endsWith(QStringLiteral("  (-2 dias)")));
+    EXPECT_TRUE(
+        Pagina->VistaPessoa->LinhasPessoa[4]->text().endsWith(QStringLiteral("  (-2 dias)")));
 }
 
 TEST_F(PaginaCaderneta, PurchasesOrderCellsAndWidths) {
     AbrirAna();
-    TListView* l = Pagina->ListaCompras;
+    TListView* l = Pagina->VistaPessoa->ListaCompras;
     ASSERT_EQ(l->Items.Count(), 5);
     std::vector<std::string> ids;
-    for (const TCompra& c : Pagina->Compras)
+    for (const TCompra& c : Pagina->VistaPessoa->Compras)
         ids.push_back(c.id);
     // Open ones as received (0,005 is open), then the paid ones reversed (0,004 is paid).
     EXPECT_EQ(ids, (std::vector<std::string>{"v1", "v2", "v5", "v4", "v3"}));
-    EXPECT_EQ(Pagina->ContarEmAberto(), 3);
-    EXPECT_EQ(Pagina->ComprasEmAberto().size(), 3u);
+    EXPECT_EQ(Pagina->VistaPessoa->ContarEmAberto(), 3);
+    EXPECT_EQ(Pagina->VistaPessoa->ComprasEmAberto().size(), 3u);
     EXPECT_TRUE(l->TextoCelula(0, 1).endsWith(QStringLiteral("  ·  #abcdef12")));
     EXPECT_EQ(l->Items[0]->Subtitulo, QStringLiteral("já pagou R$ 40,00"));
     EXPECT_EQ(l->Items[0]->ColunaCor, 3);
@@ -553,9 +558,10 @@ TEST_F(PaginaCaderneta, ButtonGridForCustomerAndStaff) {
         Pagina->show();
         ASSERT_TRUE(Pagina->AbrirPessoaPorId(c.id, c.id[0] == 'c' ? "cliente" : "funcionario"));
         ASSERT_EQ(Pagina->Painel->Corpo->height(), c.altura);
-        const TBotaoIcone* botoes[] = {Pagina->BotaoBaixa,    Pagina->BotaoVale,
-                                       Pagina->BotaoPix,      Pagina->BotaoPdf,
-                                       Pagina->BotaoImprimir, Pagina->BotaoPagamentos};
+        const TBotaoIcone* botoes[] = {
+            Pagina->VistaPessoa->BotaoBaixa,    Pagina->VistaPessoa->BotaoVale,
+            Pagina->VistaPessoa->BotaoPix,      Pagina->VistaPessoa->BotaoPdf,
+            Pagina->VistaPessoa->BotaoImprimir, Pagina->VistaPessoa->BotaoPagamentos};
         for (size_t i = 0; i < 6; ++i) {
             const bool visivel = !c.botoes[i].isNull();
             EXPECT_EQ(!botoes[i]->isHidden(), visivel) << c.altura << c.id << i;
@@ -564,42 +570,45 @@ TEST_F(PaginaCaderneta, ButtonGridForCustomerAndStaff) {
             }
         }
         if (c.altura > 420) {
-            EXPECT_EQ(Pagina->ListaCompras->geometry(), QRect(24, 252, 412, c.altura - 448));
-            EXPECT_EQ(Pagina->RotuloDica->geometry().top(), c.altura - 186);
+            EXPECT_EQ(Pagina->VistaPessoa->ListaCompras->geometry(),
+                      QRect(24, 252, 412, c.altura - 448));
+            EXPECT_EQ(Pagina->VistaPessoa->RotuloDica->geometry().top(), c.altura - 186);
         } else {
-            EXPECT_EQ(Pagina->ListaCompras->geometry(), QRect(24, 252, 412, 250));
-            EXPECT_EQ(Pagina->RotuloDica->geometry().top(), 470);
+            EXPECT_EQ(Pagina->VistaPessoa->ListaCompras->geometry(), QRect(24, 252, 412, 250));
+            EXPECT_EQ(Pagina->VistaPessoa->RotuloDica->geometry().top(), 470);
         }
     }
 }
 
 TEST_F(PaginaCaderneta, MarksSummaryAndMarkAll) {
-    EXPECT_TRUE(Pagina->RotuloDica->text().startsWith(QStringLiteral("Marque na caixinha as")));
+    EXPECT_TRUE(Pagina->VistaPessoa->RotuloDica->text().startsWith(
+        QStringLiteral("Marque na caixinha as")));
     AbrirAna();
-    TListView* l = Pagina->ListaCompras;
-    EXPECT_TRUE(Pagina->RotuloDica->text().startsWith(QStringLiteral("Marque na caixinha ou")));
-    EXPECT_EQ(Cor(Pagina->RotuloDica), QStringLiteral("#666666"));
-    EXPECT_EQ(Pagina->BotaoMarcarTudo->Legenda(), QStringLiteral("Marcar tudo"));
+    TListView* l = Pagina->VistaPessoa->ListaCompras;
+    EXPECT_TRUE(Pagina->VistaPessoa->RotuloDica->text().startsWith(
+        QStringLiteral("Marque na caixinha ou")));
+    EXPECT_EQ(Cor(Pagina->VistaPessoa->RotuloDica), QStringLiteral("#666666"));
+    EXPECT_EQ(Pagina->VistaPessoa->BotaoMarcarTudo->Legenda(), QStringLiteral("Marcar tudo"));
 
     l->Marcar(1, true);
     l->AoMudarMarcas(l);
-    EXPECT_EQ(Pagina->RotuloDica->text(),
+    EXPECT_EQ(Pagina->VistaPessoa->RotuloDica->text(),
               QStringLiteral("1 compra(s) marcada(s)  ·  R$ 63,35 para dar baixa"));
-    EXPECT_EQ(Cor(Pagina->RotuloDica), QStringLiteral("#2e9cdb"));
-    EXPECT_TRUE(Pagina->RotuloDica->font().bold());
+    EXPECT_EQ(Cor(Pagina->VistaPessoa->RotuloDica), QStringLiteral("#2e9cdb"));
+    EXPECT_TRUE(Pagina->VistaPessoa->RotuloDica->font().bold());
 
-    Pagina->MarcarTudo();
+    Pagina->VistaPessoa->MarcarTudo();
     EXPECT_EQ(l->ContarMarcados(), 3) << "paid rows are never marked";
     EXPECT_FALSE(l->EstaMarcado(3));
-    EXPECT_EQ(Pagina->BotaoMarcarTudo->Legenda(), QStringLiteral("Desmarcar tudo"));
-    EXPECT_EQ(Pagina->RotuloDica->text(),
+    EXPECT_EQ(Pagina->VistaPessoa->BotaoMarcarTudo->Legenda(), QStringLiteral("Desmarcar tudo"));
+    EXPECT_EQ(Pagina->VistaPessoa->RotuloDica->text(),
               QStringLiteral("3 compra(s) marcada(s)  ·  R$ 123,35 para dar baixa"));
-    Pagina->MarcarTudo();
+    Pagina->VistaPessoa->MarcarTudo();
     EXPECT_EQ(l->ContarMarcados(), 0);
-    EXPECT_EQ(Pagina->BotaoMarcarTudo->Legenda(), QStringLiteral("Marcar tudo"));
+    EXPECT_EQ(Pagina->VistaPessoa->BotaoMarcarTudo->Legenda(), QStringLiteral("Marcar tudo"));
 
     // Reopening forgets the marks.
-    Pagina->MarcarTudo();
+    Pagina->VistaPessoa->MarcarTudo();
     AbrirAna();
     EXPECT_EQ(l->ContarMarcados(), 0);
 
@@ -608,9 +617,9 @@ TEST_F(PaginaCaderneta, MarksSummaryAndMarkAll) {
         ComprasJson = R"({"ok":true,"compras":[{"id":"x","codigo":"1","total":2,"saldo":0}]})";
     });
     AbrirAna();
-    Pagina->MarcarTudo();
+    Pagina->VistaPessoa->MarcarTudo();
     EXPECT_EQ(l->ContarMarcados(), 0);
-    EXPECT_EQ(Pagina->BotaoMarcarTudo->Legenda(), QStringLiteral("Marcar tudo"));
+    EXPECT_EQ(Pagina->VistaPessoa->BotaoMarcarTudo->Legenda(), QStringLiteral("Marcar tudo"));
 }
 
 TEST_F(PaginaCaderneta, DateFilter) {
@@ -624,12 +633,12 @@ TEST_F(PaginaCaderneta, DateFilter) {
                       DataUtc(2025, 3, 10) + R"(","total":30,"saldo":30}]})";
     });
     AbrirAna();
-    TListView* l = Pagina->ListaCompras;
+    TListView* l = Pagina->VistaPessoa->ListaCompras;
     ASSERT_EQ(l->Items.Count(), 4);  // a, b, d open; c paid
     auto marcadas = [&] {
         std::string r;
         for (int i = 0; i < l->Items.Count(); ++i)
-            if (l->EstaMarcado(i)) r += Pagina->Compras[static_cast<size_t>(i)].id;
+            if (l->EstaMarcado(i)) r += Pagina->VistaPessoa->Compras[static_cast<size_t>(i)].id;
         return r;
     };
     struct TCaso {
@@ -652,19 +661,19 @@ TEST_F(PaginaCaderneta, DateFilter) {
     std::string antes;
     for (const TCaso& c : casos) {
         antes = marcadas();
-        Pagina->DataDe->Edicao()->setText(QString::fromUtf8(c.de));
-        Pagina->DataAte->Edicao()->setText(QString::fromUtf8(c.ate));
-        QTest::keyClick(Pagina->DataDe->Edicao(), Qt::Key_Return);
+        Pagina->VistaPessoa->DataDe->Edicao()->setText(QString::fromUtf8(c.de));
+        Pagina->VistaPessoa->DataAte->Edicao()->setText(QString::fromUtf8(c.ate));
+        QTest::keyClick(Pagina->VistaPessoa->DataDe->Edicao(), Qt::Key_Return);
         const std::string esperado = std::string(c.marcadas) == "=" ? antes : c.marcadas;
         EXPECT_EQ(marcadas(), esperado) << c.de << " " << c.ate;
         if (*c.aviso) {
-            EXPECT_FALSE(Pagina->Aviso->isHidden()) << c.de << " " << c.ate;
-            EXPECT_EQ(Pagina->Aviso->TituloCartao(), QStringLiteral("Atenção"));
-            EXPECT_EQ(Pagina->Aviso->TextoCartao(), QString::fromUtf8(c.aviso));
-            EXPECT_TRUE(Pagina->RotuloDica->isHidden());
+            EXPECT_FALSE(Pagina->VistaPessoa->Aviso->isHidden()) << c.de << " " << c.ate;
+            EXPECT_EQ(Pagina->VistaPessoa->Aviso->TituloCartao(), QStringLiteral("Atenção"));
+            EXPECT_EQ(Pagina->VistaPessoa->Aviso->TextoCartao(), QString::fromUtf8(c.aviso));
+            EXPECT_TRUE(Pagina->VistaPessoa->RotuloDica->isHidden());
         } else {
-            EXPECT_TRUE(Pagina->Aviso->isHidden()) << c.de << " " << c.ate;
-            EXPECT_FALSE(Pagina->RotuloDica->isHidden());
+            EXPECT_TRUE(Pagina->VistaPessoa->Aviso->isHidden()) << c.de << " " << c.ate;
+            EXPECT_FALSE(Pagina->VistaPessoa->RotuloDica->isHidden());
         }
     }
 }
@@ -722,16 +731,16 @@ TEST_F(PaginaCaderneta, NoticeTitles) {
         {0, risos + ": fim", risos, "fim"},
     };
     for (const TCaso& c : casos) {
-        Pagina->MostrarAviso(c.tipo, c.mensagem);
-        EXPECT_FALSE(Pagina->Aviso->isHidden());
-        EXPECT_TRUE(Pagina->RotuloDica->isHidden());
-        EXPECT_EQ(Pagina->Aviso->TipoCartao(), c.tipo);
-        EXPECT_EQ(Pagina->Aviso->TituloCartao(), c.titulo) << c.mensagem.toStdString();
-        EXPECT_EQ(Pagina->Aviso->TextoCartao(), c.texto) << c.mensagem.toStdString();
+        Pagina->VistaPessoa->MostrarAviso(c.tipo, c.mensagem);
+        EXPECT_FALSE(Pagina->VistaPessoa->Aviso->isHidden());
+        EXPECT_TRUE(Pagina->VistaPessoa->RotuloDica->isHidden());
+        EXPECT_EQ(Pagina->VistaPessoa->Aviso->TipoCartao(), c.tipo);
+        EXPECT_EQ(Pagina->VistaPessoa->Aviso->TituloCartao(), c.titulo) << c.mensagem.toStdString();
+        EXPECT_EQ(Pagina->VistaPessoa->Aviso->TextoCartao(), c.texto) << c.mensagem.toStdString();
     }
-    Pagina->MostrarAviso(0, QString());
-    EXPECT_TRUE(Pagina->Aviso->isHidden());
-    EXPECT_FALSE(Pagina->RotuloDica->isHidden());
+    Pagina->VistaPessoa->MostrarAviso(0, QString());
+    EXPECT_TRUE(Pagina->VistaPessoa->Aviso->isHidden());
+    EXPECT_FALSE(Pagina->VistaPessoa->RotuloDica->isHidden());
 }
 
 TEST_F(PaginaCaderneta, NoTimerReloadWhileThePanelIsOpen) {
@@ -755,13 +764,13 @@ TEST_F(PaginaCaderneta, ListClickOpensThePerson) {
     Pagina->Ativar();
     Pagina->ListaDevedores->SetItemIndex(1);
     EXPECT_TRUE(Pagina->Painel->EstaAberto());
-    EXPECT_EQ(Pagina->Pessoa.id, "c2");
+    EXPECT_EQ(Pagina->VistaPessoa->Pessoa.id, "c2");
     Pagina->FecharPainel();
     // Clicking the same row again reopens it.
     const QRect r = Pagina->ListaDevedores->CalcularRetanguloCelula(1, 0).ParaQRect();
     QTest::mouseClick(Pagina->ListaDevedores, Qt::LeftButton, {}, r.center());
     EXPECT_TRUE(Pagina->Painel->EstaAberto());
-    EXPECT_EQ(Pagina->Pessoa.id, "c2");
+    EXPECT_EQ(Pagina->VistaPessoa->Pessoa.id, "c2");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -821,7 +830,7 @@ protected:
 
 TEST_F(VendaCaderneta, SaleLinesItemsAndHeight) {
     AbrirAna();
-    Pagina->ListaCompras->SetItemIndex(0);  // the list's selection opens it
+    Pagina->VistaPessoa->ListaCompras->SetItemIndex(0);  // the list's selection opens it
     ASSERT_FALSE(Pagina->VistaVenda->isHidden());
     ASSERT_TRUE(Pagina->VistaVenda->VendaCarregada);
     EXPECT_EQ(Pagina->VistaVenda->TituloVenda->text(), QStringLiteral("Venda ABCDEF123456"));
@@ -851,7 +860,7 @@ TEST_F(VendaCaderneta, SaleLinesItemsAndHeight) {
         Pagina->AbrirVenda(c.linha);
         EXPECT_EQ(Pagina->VistaVenda->LinhasVenda[2]->text(), c.linha3) << c.linha;
     }
-    Pagina->Compras[3].pagoEm = 0;
+    Pagina->VistaPessoa->Compras[3].pagoEm = 0;
     Pagina->AbrirVenda(3);
     EXPECT_EQ(Pagina->VistaVenda->LinhasVenda[2]->text(),
               QStringLiteral("PAGA   ·   05/03/2026 10:00 · Pix · R$ 45,60"));
@@ -859,8 +868,8 @@ TEST_F(VendaCaderneta, SaleLinesItemsAndHeight) {
     Pagina->FecharVenda();
     EXPECT_TRUE(Pagina->VistaVenda->isHidden());
     EXPECT_FALSE(Pagina->VistaVenda->VendaCarregada);
-    EXPECT_EQ(Pagina->ListaCompras->ItemIndex(), -1);
-    Pagina->ListaCompras->SetItemIndex(0);
+    EXPECT_EQ(Pagina->VistaPessoa->ListaCompras->ItemIndex(), -1);
+    Pagina->VistaPessoa->ListaCompras->SetItemIndex(0);
     EXPECT_FALSE(Pagina->VistaVenda->isHidden()) << "the same purchase opens again";
 
     // A short body: the view fits it, the list of items gives way, and the total, the
@@ -925,36 +934,38 @@ TEST_F(VendaCaderneta, SaleLoadFailureAndReceipts) {
 
 TEST_F(VendaCaderneta, StatementFallsBackToPrinting) {
     // Nothing happens before a person is open.
-    Pagina->ExtratoEmPdf();
-    Pagina->ImprimirExtrato();
+    Pagina->VistaPessoa->ExtratoEmPdf();
+    Pagina->VistaPessoa->ImprimirExtrato();
     EXPECT_TRUE(Abertos.empty());
     EXPECT_EQ(Dialogos, 0);
 
     AbrirAna();
-    Pagina->ExtratoEmPdf();
+    Pagina->VistaPessoa->ExtratoEmPdf();
     ASSERT_EQ(Abertos.size(), 1u);
-    EXPECT_EQ(Pagina->Aviso->TituloCartao(), QStringLiteral("Pronto"));
-    EXPECT_EQ(Pagina->Aviso->TextoCartao(),
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TituloCartao(), QStringLiteral("Pronto"));
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TextoCartao(),
               QStringLiteral("PDF aberto. Escolha a impressora no leitor de PDF."));
 
     TemLeitor = false;
-    Pagina->ExtratoEmPdf();
+    Pagina->VistaPessoa->ExtratoEmPdf();
     EXPECT_EQ(Dialogos, 1);
-    EXPECT_EQ(Pagina->Aviso->TipoCartao(), tcSucesso);
-    EXPECT_EQ(Pagina->Aviso->TextoCartao(), QStringLiteral("Extrato enviado para a impressora."));
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TipoCartao(), tcSucesso);
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TextoCartao(),
+              QStringLiteral("Extrato enviado para a impressora."));
 
     AceitaImpressao = false;
-    Pagina->ExtratoEmPdf();
+    Pagina->VistaPessoa->ExtratoEmPdf();
     EXPECT_EQ(Dialogos, 2);
-    EXPECT_TRUE(Pagina->Aviso->isHidden()) << "cancelled: the notice goes away";
+    EXPECT_TRUE(Pagina->VistaPessoa->Aviso->isHidden()) << "cancelled: the notice goes away";
 
-    Pagina->MostrarAviso(2, QStringLiteral("antes"));
-    Pagina->ImprimirExtrato();
+    Pagina->VistaPessoa->MostrarAviso(2, QStringLiteral("antes"));
+    Pagina->VistaPessoa->ImprimirExtrato();
     EXPECT_EQ(Dialogos, 3);
-    EXPECT_EQ(Pagina->Aviso->TextoCartao(), QStringLiteral("antes")) << "cancelled";
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TextoCartao(), QStringLiteral("antes")) << "cancelled";
     AceitaImpressao = true;
-    Pagina->ImprimirExtrato();
-    EXPECT_EQ(Pagina->Aviso->TextoCartao(), QStringLiteral("Extrato enviado para a impressora."));
+    Pagina->VistaPessoa->ImprimirExtrato();
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TextoCartao(),
+              QStringLiteral("Extrato enviado para a impressora."));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1019,14 +1030,14 @@ TEST_F(PaginaCaderneta, DemoSteps) {
     Pagina->Ativar();
     Pagina->DemoPasso(1);
     EXPECT_TRUE(Pagina->Painel->EstaAberto());
-    EXPECT_EQ(Pagina->ListaCompras->ContarMarcados(), 3);
+    EXPECT_EQ(Pagina->VistaPessoa->ListaCompras->ContarMarcados(), 3);
     Pagina->DemoPasso(5);
     EXPECT_EQ(Pagina->Aba, 3);
-    EXPECT_EQ(Pagina->Pessoa.nome, "Paula Dias");
+    EXPECT_EQ(Pagina->VistaPessoa->Pessoa.nome, "Paula Dias");
     Pagina->FecharPainel();
     Pagina->AoClicarAba(0);
     Pagina->DemoSelecionarPessoa();
-    EXPECT_EQ(Pagina->Pessoa.nome, "Ana Souza");
+    EXPECT_EQ(Pagina->VistaPessoa->Pessoa.nome, "Ana Souza");
     EXPECT_TRUE(Pagina->Painel->EstaAberto());
 }
 

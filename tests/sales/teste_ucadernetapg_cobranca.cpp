@@ -7,6 +7,8 @@
 #include "core/ujson.h"
 #include "modo_demo_teste.h"
 #include "sales/ucadernetacobranca.h"
+#include "sales/ucadernetalancamento.h"
+#include "sales/ucadernetapessoa.h"
 #include "sales/ucadernetapg.h"
 #include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
@@ -331,7 +333,7 @@ TEST_F(CobrancaCaderneta, SummaryTable) {
     for (const TCaso& c : casos) {
         Pagina->AbrirPessoa(Pagina->Devedores.at(0));
         for (int i : c.marcadas)
-            Pagina->ListaCompras->Marcar(i, true);
+            Pagina->VistaPessoa->ListaCompras->Marcar(i, true);
         Mudar([&] { CobrancaJson = Cobranca(c.esperando, c.asaas, c.cpf); });
         Pagina->Cobranca->AbrirCobranca();
         EXPECT_EQ(Pagina->Cobranca->ResumoCobranca->text(), c.resumo) << c.resumo.toStdString();
@@ -347,7 +349,7 @@ TEST_F(CobrancaCaderneta, SummaryTable) {
         }
     }
     // Nothing open at all.
-    Pagina->Compras.clear();
+    Pagina->VistaPessoa->Compras.clear();
     Mudar([&] { CobrancaJson = Cobranca({}); });
     Pagina->Cobranca->AbrirCobranca();
     EXPECT_EQ(Pagina->Cobranca->ResumoCobranca->text(),
@@ -690,9 +692,9 @@ TEST_F(CobrancaDemoCaderneta, StepsAndButtonsChargeNothing) {
     // Settlement and entry answer from the demo without a request as well.
     Pagina->AbrirPessoa(Pagina->Devedores.at(0));
     Pagina->AbrirLancamento(2);
-    Pagina->CampoValor->setText(QStringLiteral("5,00"));
-    Pagina->ConfirmarLancamento();
-    EXPECT_EQ(Pagina->Aviso->TituloCartao(), QStringLiteral("Lançado"));
+    Pagina->Lancamento->CampoValor->setText(QStringLiteral("5,00"));
+    Pagina->Lancamento->Confirmar();
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TituloCartao(), QStringLiteral("Lançado"));
 }
 
 }  // namespace teste_ucadernetapg_cobranca

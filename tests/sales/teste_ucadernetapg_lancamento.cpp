@@ -7,6 +7,8 @@
 #include "core/udatahora.h"
 #include "core/ujson.h"
 #include "sales/ucadernetaescolha.h"
+#include "sales/ucadernetalancamento.h"
+#include "sales/ucadernetapessoa.h"
 #include "sales/ucadernetapg.h"
 #include "sales/ucadernetavenda.h"
 #include "sales/ufuncionarios.h"
@@ -123,7 +125,7 @@ protected:
             if (q.Metodo == "POST" && q.Caminho == kAcao) r.push_back(q.Corpo);
         return r;
     }
-    QString Erro() const { return Pagina->ErroDialogo->text(); }
+    QString Erro() const { return Pagina->Lancamento->Erro->text(); }
 
     std::unique_ptr<TPaginaCaderneta> Pagina;
     std::mutex FTrava;
@@ -137,40 +139,40 @@ protected:
 TEST_F(LancamentoCaderneta, SettlementOfThreePurchasesSendsTheExactBody) {
     Abrir("c1");
     Pagina->AbrirLancamento(1);
-    ASSERT_EQ(Pagina->ModoDialogo, 1);
-    EXPECT_FALSE(Pagina->PainelDialogo->isHidden());
-    EXPECT_EQ(Pagina->PainelDialogo->geometry().top(), 176);
-    EXPECT_EQ(Pagina->TituloDialogo->text(), QStringLiteral("Dar baixa"));
-    EXPECT_EQ(Pagina->SubtituloDialogo->text(),
+    ASSERT_EQ(Pagina->Lancamento->Modo, 1);
+    EXPECT_FALSE(Pagina->Lancamento->isHidden());
+    EXPECT_EQ(Pagina->Lancamento->geometry().top(), 176);
+    EXPECT_EQ(Pagina->Lancamento->Titulo->text(), QStringLiteral("Dar baixa"));
+    EXPECT_EQ(Pagina->Lancamento->Subtitulo->text(),
               QStringLiteral("3 compra(s) · saldo R$ 100,00. Pode receber só uma parte: entra da "
                              "compra mais antiga para a mais nova."));
-    EXPECT_EQ(Pagina->RotuloValor->text(), QStringLiteral("Valor recebido (R$)"));
-    EXPECT_EQ(Pagina->CampoValor->text(), QStringLiteral("100,00"));
-    EXPECT_FALSE(Pagina->CampoValor->isReadOnly());
-    EXPECT_FALSE(Pagina->ComboForma->isHidden());
-    EXPECT_TRUE(Pagina->CampoDescricao->parentWidget()->isHidden());
-    EXPECT_EQ(Pagina->BotaoConfirmar->Legenda(), QStringLiteral("Confirmar baixa"));
-    EXPECT_EQ(Pagina->ComboForma->ObterTexto(), QStringLiteral("Dinheiro"));
+    EXPECT_EQ(Pagina->Lancamento->RotuloValor->text(), QStringLiteral("Valor recebido (R$)"));
+    EXPECT_EQ(Pagina->Lancamento->CampoValor->text(), QStringLiteral("100,00"));
+    EXPECT_FALSE(Pagina->Lancamento->CampoValor->isReadOnly());
+    EXPECT_FALSE(Pagina->Lancamento->ComboForma->isHidden());
+    EXPECT_TRUE(Pagina->Lancamento->CampoDescricao->parentWidget()->isHidden());
+    EXPECT_EQ(Pagina->Lancamento->BotaoConfirmar->Legenda(), QStringLiteral("Confirmar baixa"));
+    EXPECT_EQ(Pagina->Lancamento->ComboForma->ObterTexto(), QStringLiteral("Dinheiro"));
 
-    Pagina->ComboForma->DefinirIndice(1);
-    Pagina->CampoValor->setText(QStringLiteral("10,00"));
+    Pagina->Lancamento->ComboForma->DefinirIndice(1);
+    Pagina->Lancamento->CampoValor->setText(QStringLiteral("10,00"));
     Mudar([&] { DevedoresJson = ListaDevedores(); });
-    Pagina->ConfirmarLancamento();
+    Pagina->Lancamento->Confirmar();
     ASSERT_EQ(CorposAcao().size(), 1u);
     EXPECT_EQ(CorposAcao()[0],
               R"({"acao":"receber","tipo":"cliente","id":"c1","pedidoIds":["v1","v2","v3"],)"
               R"("valor":10.00,"forma":"Pix","observacao":""})");
-    EXPECT_EQ(Pagina->ModoDialogo, 0);
-    EXPECT_TRUE(Pagina->PainelDialogo->isHidden());
-    EXPECT_FALSE(Pagina->Aviso->isHidden());
-    EXPECT_EQ(Pagina->Aviso->TituloCartao(), QStringLiteral("Baixa registrada"));
-    EXPECT_EQ(Pagina->Aviso->TextoCartao(), QStringLiteral("R$ 10,00 de Ana Souza."));
-    EXPECT_TRUE(Pagina->PessoaAberta);
-    EXPECT_EQ(Pagina->Pessoa.id, "c1");
+    EXPECT_EQ(Pagina->Lancamento->Modo, 0);
+    EXPECT_TRUE(Pagina->Lancamento->isHidden());
+    EXPECT_FALSE(Pagina->VistaPessoa->Aviso->isHidden());
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TituloCartao(), QStringLiteral("Baixa registrada"));
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TextoCartao(), QStringLiteral("R$ 10,00 de Ana Souza."));
+    EXPECT_TRUE(Pagina->VistaPessoa->PessoaAberta);
+    EXPECT_EQ(Pagina->VistaPessoa->Pessoa.id, "c1");
 
     // The payment form keeps its choice for the next opening.
     Pagina->AbrirLancamento(1);
-    EXPECT_EQ(Pagina->ComboForma->ObterTexto(), QStringLiteral("Pix"));
+    EXPECT_EQ(Pagina->Lancamento->ComboForma->ObterTexto(), QStringLiteral("Pix"));
 }
 
 TEST_F(LancamentoCaderneta, ValuesAgainstABalanceOf100) {
@@ -188,12 +190,12 @@ TEST_F(LancamentoCaderneta, ValuesAgainstABalanceOf100) {
     };
     for (const TCaso& c : casos) {
         Pagina->AbrirLancamento(1);
-        Pagina->CampoValor->setText(QString::fromUtf8(c.digitado));
-        Pagina->ConfirmarLancamento();
+        Pagina->Lancamento->CampoValor->setText(QString::fromUtf8(c.digitado));
+        Pagina->Lancamento->Confirmar();
         if (*c.erro) {
             EXPECT_EQ(Erro(), QString::fromUtf8(c.erro)) << c.digitado;
             EXPECT_TRUE(CorposAcao().empty()) << c.digitado;
-            EXPECT_EQ(Pagina->ModoDialogo, 1) << "the dialog stays: " << c.digitado;
+            EXPECT_EQ(Pagina->Lancamento->Modo, 1) << "the dialog stays: " << c.digitado;
         } else {
             ASSERT_EQ(CorposAcao().size(), 1u);
             EXPECT_NE(CorposAcao()[0].find(R"("valor":100.00)"), std::string::npos);
@@ -205,14 +207,14 @@ TEST_F(LancamentoCaderneta, StaffSettlementSendsTheWholeBalance) {
     Mudar([&] { ComprasJson = Compras({40, 24.9}); });
     Abrir("f1");
     Pagina->AbrirLancamento(1);
-    EXPECT_EQ(Pagina->SubtituloDialogo->text(),
+    EXPECT_EQ(Pagina->Lancamento->Subtitulo->text(),
               QStringLiteral("2 compra(s) · saldo R$ 64,90. O vale é quitado por inteiro."));
-    EXPECT_TRUE(Pagina->CampoValor->isReadOnly());
-    EXPECT_TRUE(Pagina->ComboForma->isHidden());
-    EXPECT_TRUE(Pagina->RotuloSegundo->isHidden());
+    EXPECT_TRUE(Pagina->Lancamento->CampoValor->isReadOnly());
+    EXPECT_TRUE(Pagina->Lancamento->ComboForma->isHidden());
+    EXPECT_TRUE(Pagina->Lancamento->RotuloSegundo->isHidden());
     // Changed by other means: the balance goes all the same.
-    Pagina->CampoValor->setText(QStringLiteral("1,00"));
-    Pagina->ConfirmarLancamento();
+    Pagina->Lancamento->CampoValor->setText(QStringLiteral("1,00"));
+    Pagina->Lancamento->Confirmar();
     ASSERT_EQ(CorposAcao().size(), 1u);
     EXPECT_EQ(CorposAcao()[0],
               R"({"acao":"receber","tipo":"funcionario","id":"f1","pedidoIds":["v1","v2"],)"
@@ -222,21 +224,21 @@ TEST_F(LancamentoCaderneta, StaffSettlementSendsTheWholeBalance) {
 TEST_F(LancamentoCaderneta, MarkedPurchasesAreTheOnesCovered) {
     Mudar([&] { ComprasJson = Compras({10, 20, 30, 40, 50}); });
     Abrir("c1");
-    Pagina->ListaCompras->Marcar(1, true);
-    Pagina->ListaCompras->Marcar(3, true);
+    Pagina->VistaPessoa->ListaCompras->Marcar(1, true);
+    Pagina->VistaPessoa->ListaCompras->Marcar(3, true);
     double soma = 0;
-    TCompras cobertas = Pagina->ComprasDaBaixa(soma);
+    TCompras cobertas = Pagina->VistaPessoa->ComprasDaBaixa(soma);
     ASSERT_EQ(cobertas.size(), 2u);
     EXPECT_DOUBLE_EQ(soma, 60);
     Pagina->AbrirLancamento(1);
-    EXPECT_EQ(Pagina->CampoValor->text(), QStringLiteral("60,00"));
-    Pagina->ConfirmarLancamento();
+    EXPECT_EQ(Pagina->Lancamento->CampoValor->text(), QStringLiteral("60,00"));
+    Pagina->Lancamento->Confirmar();
     ASSERT_EQ(CorposAcao().size(), 1u);
     EXPECT_NE(CorposAcao()[0].find(R"("pedidoIds":["v2","v4"],"valor":60.00)"), std::string::npos)
         << CorposAcao()[0];
 
-    Pagina->ListaCompras->DesmarcarTodos();
-    cobertas = Pagina->ComprasDaBaixa(soma);
+    Pagina->VistaPessoa->ListaCompras->DesmarcarTodos();
+    cobertas = Pagina->VistaPessoa->ComprasDaBaixa(soma);
     EXPECT_EQ(cobertas.size(), 5u);
     EXPECT_DOUBLE_EQ(soma, 150);
 }
@@ -245,19 +247,20 @@ TEST_F(LancamentoCaderneta, NothingOpen) {
     Mudar([&] { ComprasJson = Compras({}); });
     Abrir("c1");
     Pagina->AbrirLancamento(1);
-    EXPECT_EQ(Pagina->ModoDialogo, 0);
-    EXPECT_TRUE(Pagina->PainelDialogo->isHidden());
-    EXPECT_EQ(Pagina->Aviso->TituloCartao(), QStringLiteral("Atenção"));
-    EXPECT_EQ(Pagina->Aviso->TextoCartao(), QStringLiteral("Nada em aberto para dar baixa."));
+    EXPECT_EQ(Pagina->Lancamento->Modo, 0);
+    EXPECT_TRUE(Pagina->Lancamento->isHidden());
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TituloCartao(), QStringLiteral("Atenção"));
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TextoCartao(),
+              QStringLiteral("Nada em aberto para dar baixa."));
 
     // Open when the dialog opens, nothing open any more at confirmation.
     Mudar([&] { ComprasJson = Compras({12}); });
     Abrir("c1");
     Pagina->AbrirLancamento(1);
-    ASSERT_EQ(Pagina->ModoDialogo, 1);
-    for (TCompra& c : Pagina->Compras)
+    ASSERT_EQ(Pagina->Lancamento->Modo, 1);
+    for (TCompra& c : Pagina->VistaPessoa->Compras)
         c.saldo = 0.004;
-    Pagina->ConfirmarLancamento();
+    Pagina->Lancamento->Confirmar();
     EXPECT_EQ(Erro(), QStringLiteral("Nada em aberto para dar baixa."));
     EXPECT_TRUE(CorposAcao().empty());
 }
@@ -268,38 +271,39 @@ TEST_F(LancamentoCaderneta, NothingOpen) {
 TEST_F(LancamentoCaderneta, EntriesForStaffAndCustomers) {
     Abrir("f1");
     Pagina->AbrirLancamento(2);
-    EXPECT_EQ(Pagina->TituloDialogo->text(), QStringLiteral("Lançar vale"));
-    EXPECT_EQ(Pagina->SubtituloDialogo->text(),
+    EXPECT_EQ(Pagina->Lancamento->Titulo->text(), QStringLiteral("Lançar vale"));
+    EXPECT_EQ(Pagina->Lancamento->Subtitulo->text(),
               QStringLiteral("Marcos Pereira: o valor entra na carteira dele."));
-    EXPECT_EQ(Pagina->RotuloValor->text(), QStringLiteral("Valor (R$)"));
-    EXPECT_TRUE(Pagina->CampoValor->text().isEmpty());
-    EXPECT_EQ(Pagina->RotuloSegundo->text(),
+    EXPECT_EQ(Pagina->Lancamento->RotuloValor->text(), QStringLiteral("Valor (R$)"));
+    EXPECT_TRUE(Pagina->Lancamento->CampoValor->text().isEmpty());
+    EXPECT_EQ(Pagina->Lancamento->RotuloSegundo->text(),
               QStringLiteral("Descrição (obrigatória: ex. adiantamento, vale gasolina)"));
-    EXPECT_FALSE(Pagina->CampoDescricao->parentWidget()->isHidden());
-    EXPECT_TRUE(Pagina->ComboForma->isHidden());
-    EXPECT_EQ(Pagina->BotaoConfirmar->Legenda(), QStringLiteral("Lançar"));
+    EXPECT_FALSE(Pagina->Lancamento->CampoDescricao->parentWidget()->isHidden());
+    EXPECT_TRUE(Pagina->Lancamento->ComboForma->isHidden());
+    EXPECT_EQ(Pagina->Lancamento->BotaoConfirmar->Legenda(), QStringLiteral("Lançar"));
 
-    Pagina->CampoValor->setText(QStringLiteral("25,50"));
-    Pagina->CampoDescricao->setText(QStringLiteral("   "));
-    Pagina->ConfirmarLancamento();
+    Pagina->Lancamento->CampoValor->setText(QStringLiteral("25,50"));
+    Pagina->Lancamento->CampoDescricao->setText(QStringLiteral("   "));
+    Pagina->Lancamento->Confirmar();
     EXPECT_EQ(Erro(), QStringLiteral("Descreva o vale (ex.: adiantamento, vale gasolina)."));
     EXPECT_TRUE(CorposAcao().empty());
-    Pagina->CampoDescricao->setText(QStringLiteral(" adiantamento "));
-    Pagina->ConfirmarLancamento();
+    Pagina->Lancamento->CampoDescricao->setText(QStringLiteral(" adiantamento "));
+    Pagina->Lancamento->Confirmar();
     ASSERT_EQ(CorposAcao().size(), 1u);
     EXPECT_EQ(CorposAcao()[0], R"({"acao":"lancar","tipo":"funcionario","id":"f1",)"
                                R"("valor":25.50,"descricao":"adiantamento"})");
-    EXPECT_EQ(Pagina->Aviso->TituloCartao(), QStringLiteral("Lançado"));
-    EXPECT_EQ(Pagina->Aviso->TextoCartao(), QStringLiteral("R$ 25,50 para Marcos Pereira."));
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TituloCartao(), QStringLiteral("Lançado"));
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TextoCartao(),
+              QStringLiteral("R$ 25,50 para Marcos Pereira."));
 
     Abrir("c1");
     Pagina->AbrirLancamento(2);
-    EXPECT_EQ(Pagina->TituloDialogo->text(), QStringLiteral("Lançar débito no fiado"));
-    EXPECT_EQ(Pagina->SubtituloDialogo->text(),
+    EXPECT_EQ(Pagina->Lancamento->Titulo->text(), QStringLiteral("Lançar débito no fiado"));
+    EXPECT_EQ(Pagina->Lancamento->Subtitulo->text(),
               QStringLiteral("Ana Souza: o valor entra na caderneta dele."));
-    EXPECT_EQ(Pagina->RotuloSegundo->text(), QStringLiteral("Descrição (opcional)"));
-    Pagina->CampoValor->setText(QStringLiteral("7,00"));
-    Pagina->ConfirmarLancamento();
+    EXPECT_EQ(Pagina->Lancamento->RotuloSegundo->text(), QStringLiteral("Descrição (opcional)"));
+    Pagina->Lancamento->CampoValor->setText(QStringLiteral("7,00"));
+    Pagina->Lancamento->Confirmar();
     ASSERT_EQ(CorposAcao().size(), 2u);
     EXPECT_EQ(CorposAcao()[1],
               R"({"acao":"lancar","tipo":"cliente","id":"c1","valor":7.00,"descricao":""})");
@@ -330,17 +334,18 @@ TEST_F(LancamentoCaderneta, FailureLinesKeepTheDialogAndItsValues) {
         ModoSemInternet = false;
         Abrir(c.pessoa);
         Pagina->AbrirLancamento(c.modo);
-        Pagina->CampoValor->setText(QStringLiteral("5,00"));
-        Pagina->CampoDescricao->setText(QStringLiteral("gasolina"));
+        Pagina->Lancamento->CampoValor->setText(QStringLiteral("5,00"));
+        Pagina->Lancamento->CampoDescricao->setText(QStringLiteral("gasolina"));
         ModoSemInternet = c.semInternet;
-        Pagina->ConfirmarLancamento();
+        Pagina->Lancamento->Confirmar();
         const QString e = Erro();
         EXPECT_TRUE(e.startsWith(QString::fromUtf8(c.inicio))) << e.toStdString();
         EXPECT_EQ(e.endsWith(frase), c.avisoDeEnvio) << e.toStdString();
-        EXPECT_EQ(Pagina->ErroDialogo->palette().color(QPalette::WindowText), CorRGB(0xE7000B));
-        EXPECT_EQ(Pagina->ModoDialogo, c.modo);
-        EXPECT_FALSE(Pagina->PainelDialogo->isHidden());
-        EXPECT_EQ(Pagina->CampoValor->text(), QStringLiteral("5,00"));
+        EXPECT_EQ(Pagina->Lancamento->Erro->palette().color(QPalette::WindowText),
+                  CorRGB(0xE7000B));
+        EXPECT_EQ(Pagina->Lancamento->Modo, c.modo);
+        EXPECT_FALSE(Pagina->Lancamento->isHidden());
+        EXPECT_EQ(Pagina->Lancamento->CampoValor->text(), QStringLiteral("5,00"));
     }
     ModoSemInternet = false;
 }
@@ -353,53 +358,53 @@ TEST_F(LancamentoCaderneta, APersonWhoPaidEverythingReopensWithZero) {
         ComprasJson = Compras({});
         RespostaAcao = Resposta(200, R"({"ok":true,"aplicado":100})");
     });
-    Pagina->ConfirmarLancamento();
+    Pagina->Lancamento->Confirmar();
     EXPECT_EQ(Pagina->Devedores.size(), 1u) << "the debtors were loaded again";
     EXPECT_EQ(Pagina->ListaDevedores->Items.Count(), 1);
-    EXPECT_EQ(Pagina->Pessoa.id, "c1");
-    EXPECT_EQ(Pagina->LinhasPessoa[3]->text(), QStringLiteral("Compras em aberto: 0"));
-    EXPECT_EQ(Pagina->LinhasPessoa[5]->text(), QStringLiteral("Em aberto: R$ 0,00"));
-    EXPECT_EQ(Pagina->Aviso->TextoCartao(), QStringLiteral("R$ 100,00 de Ana Souza."));
+    EXPECT_EQ(Pagina->VistaPessoa->Pessoa.id, "c1");
+    EXPECT_EQ(Pagina->VistaPessoa->LinhasPessoa[3]->text(), QStringLiteral("Compras em aberto: 0"));
+    EXPECT_EQ(Pagina->VistaPessoa->LinhasPessoa[5]->text(), QStringLiteral("Em aberto: R$ 0,00"));
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TextoCartao(), QStringLiteral("R$ 100,00 de Ana Souza."));
 }
 
 TEST_F(LancamentoCaderneta, AFailedReloadAfterSuccessNeverShowsAFalseZero) {
     Abrir("c1");
     Pagina->AbrirLancamento(1);
-    Pagina->CampoValor->setText(QStringLiteral("10,00"));
+    Pagina->Lancamento->CampoValor->setText(QStringLiteral("10,00"));
     Mudar([&] { DevedoresJson = R"({"ok":false,"erro":"Sem acesso."})"; });
-    Pagina->ConfirmarLancamento();
-    EXPECT_EQ(Pagina->ModoDialogo, 0);
-    EXPECT_EQ(Pagina->Pessoa.id, "c1");
+    Pagina->Lancamento->Confirmar();
+    EXPECT_EQ(Pagina->Lancamento->Modo, 0);
+    EXPECT_EQ(Pagina->VistaPessoa->Pessoa.id, "c1");
     // The debtors could not be read again: the person keeps what was known, not "paid all".
-    EXPECT_EQ(Pagina->LinhasPessoa[5]->text(), QStringLiteral("Em aberto: R$ 100,00"));
-    EXPECT_EQ(Pagina->Aviso->TituloCartao(), QStringLiteral("Baixa registrada"));
+    EXPECT_EQ(Pagina->VistaPessoa->LinhasPessoa[5]->text(), QStringLiteral("Em aberto: R$ 100,00"));
+    EXPECT_EQ(Pagina->VistaPessoa->Aviso->TituloCartao(), QStringLiteral("Baixa registrada"));
     EXPECT_EQ(Pagina->ListaDevedores->Items.Count(), 2) << "the rows on screen stay";
 }
 
 TEST_F(LancamentoCaderneta, CancelAndOpeningAPersonCloseTheDialog) {
     Abrir("c1");
     Pagina->AbrirLancamento(2);
-    EXPECT_EQ(Pagina->ModoDialogo, 2);
+    EXPECT_EQ(Pagina->Lancamento->Modo, 2);
     // While the dialog is open, a purchase does not open its sale.
-    Pagina->ListaCompras->SetItemIndex(0);
+    Pagina->VistaPessoa->ListaCompras->SetItemIndex(0);
     EXPECT_TRUE(Pagina->VistaVenda->isHidden());
-    QTest::mouseClick(Pagina->BotaoCancelar, Qt::LeftButton);
-    EXPECT_EQ(Pagina->ModoDialogo, 0);
-    EXPECT_TRUE(Pagina->PainelDialogo->isHidden());
+    QTest::mouseClick(Pagina->Lancamento->BotaoCancelar, Qt::LeftButton);
+    EXPECT_EQ(Pagina->Lancamento->Modo, 0);
+    EXPECT_TRUE(Pagina->Lancamento->isHidden());
     Pagina->AbrirLancamento(2);
     Abrir("f1");
-    EXPECT_EQ(Pagina->ModoDialogo, 0);
-    EXPECT_TRUE(Pagina->PainelDialogo->isHidden());
+    EXPECT_EQ(Pagina->Lancamento->Modo, 0);
+    EXPECT_TRUE(Pagina->Lancamento->isHidden());
 }
 
 TEST_F(LancamentoCaderneta, TheValueFieldTakesOnlyDigitsAndSeparators) {
     Abrir("c1");
     Pagina->AbrirLancamento(2);
-    Pagina->CampoValor->setFocus();
-    QTest::keyClicks(Pagina->CampoValor, QStringLiteral("1a2-3 4"));
-    EXPECT_EQ(Pagina->CampoValor->text(), QStringLiteral("12,34"));
-    QTest::keyClick(Pagina->CampoValor, Qt::Key_Backspace);
-    EXPECT_EQ(Pagina->CampoValor->text(), QStringLiteral("1,23"));
+    Pagina->Lancamento->CampoValor->setFocus();
+    QTest::keyClicks(Pagina->Lancamento->CampoValor, QStringLiteral("1a2-3 4"));
+    EXPECT_EQ(Pagina->Lancamento->CampoValor->text(), QStringLiteral("12,34"));
+    QTest::keyClick(Pagina->Lancamento->CampoValor, Qt::Key_Backspace);
+    EXPECT_EQ(Pagina->Lancamento->CampoValor->text(), QStringLiteral("1,23"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -458,8 +463,8 @@ TEST_F(EscolhaCaderneta, OneSearch300msAfterTypingAndOnlyActivePeople) {
     Abrir("c1");
     Pagina->AbrirLancamento(2);
     QTest::mouseClick(Pagina->BotaoNovo, Qt::LeftButton);
-    EXPECT_FALSE(Pagina->PessoaAberta);
-    EXPECT_EQ(Pagina->ModoDialogo, 0);
+    EXPECT_FALSE(Pagina->VistaPessoa->PessoaAberta);
+    EXPECT_EQ(Pagina->Lancamento->Modo, 0);
     EXPECT_TRUE(Pagina->Painel->EstaAberto());
     EXPECT_EQ(Pagina->Painel->Titulo->text(), QStringLiteral("Lançar na caderneta"));
     EXPECT_FALSE(Pagina->Escolha->isHidden());
@@ -500,22 +505,22 @@ TEST_F(EscolhaCaderneta, ACustomerOwingNothingOpensTheEntry) {
     const QRect r = Pagina->Escolha->ListaEscolha->CalcularRetanguloCelula(0, 0).ParaQRect();
     QTest::mouseClick(Pagina->Escolha->ListaEscolha, Qt::LeftButton, {}, r.center());
     EXPECT_TRUE(Pagina->Escolha->isHidden());
-    EXPECT_TRUE(Pagina->PessoaAberta);
-    EXPECT_EQ(Pagina->Pessoa.id, "c7");
-    EXPECT_EQ(Pagina->LinhasPessoa[3]->text(), QStringLiteral("Compras em aberto: 0"));
-    EXPECT_TRUE(Pagina->LinhasPessoa[4]->text().endsWith(QStringLiteral("(0 dias)")))
-        << Pagina->LinhasPessoa[4]->text().toStdString();
-    EXPECT_EQ(Pagina->ModoDialogo, 2);
-    EXPECT_EQ(Pagina->TituloDialogo->text(), QStringLiteral("Lançar débito no fiado"));
+    EXPECT_TRUE(Pagina->VistaPessoa->PessoaAberta);
+    EXPECT_EQ(Pagina->VistaPessoa->Pessoa.id, "c7");
+    EXPECT_EQ(Pagina->VistaPessoa->LinhasPessoa[3]->text(), QStringLiteral("Compras em aberto: 0"));
+    EXPECT_TRUE(Pagina->VistaPessoa->LinhasPessoa[4]->text().endsWith(QStringLiteral("(0 dias)")))
+        << Pagina->VistaPessoa->LinhasPessoa[4]->text().toStdString();
+    EXPECT_EQ(Pagina->Lancamento->Modo, 2);
+    EXPECT_EQ(Pagina->Lancamento->Titulo->text(), QStringLiteral("Lançar débito no fiado"));
 
     // A debtor found in the picker opens as the debtors list has them.
     Pagina->AbrirEscolhaPessoa();
     Pagina->Escolha->CampoEscolha->setText(QStringLiteral("souza"));
     Pagina->Escolha->BuscarPessoas();
     Pagina->Escolha->EscolherPessoa(0);
-    EXPECT_EQ(Pagina->Pessoa.qtdPedidos, 3);
-    EXPECT_EQ(Pagina->Pessoa.total, 100);
-    EXPECT_EQ(Pagina->TituloDialogo->text(), QStringLiteral("Lançar débito no fiado"));
+    EXPECT_EQ(Pagina->VistaPessoa->Pessoa.qtdPedidos, 3);
+    EXPECT_EQ(Pagina->VistaPessoa->Pessoa.total, 100);
+    EXPECT_EQ(Pagina->Lancamento->Titulo->text(), QStringLiteral("Lançar débito no fiado"));
 }
 
 }  // namespace teste_ucadernetapg_lancamento

@@ -5,6 +5,8 @@
 #include "modo_demo_teste.h"
 #include "sales/ucadernetacobranca.h"
 #include "sales/ucadernetaescolha.h"
+#include "sales/ucadernetalancamento.h"
+#include "sales/ucadernetapessoa.h"
 #include "sales/ucadernetapg.h"
 #include "sales/ucadernetavenda.h"
 #include "widgets/ucabecalhopg.h"
@@ -68,7 +70,7 @@ TEST_F(LayoutCaderneta, EveryDrawerViewIsCleanAtEverySize) {
              p.DemoPasso(0);
              p.AbrirLancamento(1);
          },
-         [](TPaginaCaderneta& p) -> QWidget* { return p.PainelDialogo; }},
+         [](TPaginaCaderneta& p) -> QWidget* { return p.Lancamento; }},
         {"escolha", [](TPaginaCaderneta& p) { p.AbrirEscolhaPessoa(); },
          [](TPaginaCaderneta& p) -> QWidget* { return p.Escolha; }},
     };
@@ -86,11 +88,11 @@ TEST_F(LayoutCaderneta, EveryDrawerViewIsCleanAtEverySize) {
             EXPECT_TRUE(vista->isVisible()) << caso;
             // Only the views that cover the body hide the person view; the dialog leaves the
             // person's card in sight.
-            const bool cobreTudo = vista != Pagina->VistaPessoa && vista != Pagina->PainelDialogo;
+            const bool cobreTudo = vista != Pagina->VistaPessoa && vista != Pagina->Lancamento;
             EXPECT_EQ(Pagina->VistaPessoa->isVisible(), !cobreTudo) << caso;
-            if (vista == Pagina->PainelDialogo) {
-                EXPECT_TRUE(Pagina->CartaoPessoa->isVisible()) << caso;
-                EXPECT_FALSE(Pagina->SecaoCompras->isVisible()) << caso;
+            if (vista == Pagina->Lancamento) {
+                EXPECT_TRUE(Pagina->VistaPessoa->CartaoPessoa->isVisible()) << caso;
+                EXPECT_FALSE(Pagina->VistaPessoa->SecaoCompras->isVisible()) << caso;
             }
             const QStringList defeitos = ConferirLayoutTextos(Pagina.get());
             EXPECT_TRUE(defeitos.isEmpty())
@@ -107,13 +109,13 @@ TEST_F(LayoutCaderneta, ClosingAViewShowsThePersonAgain) {
     EXPECT_FALSE(Pagina->VistaPessoa->isVisible());
     Pagina->FecharVenda();
     EXPECT_TRUE(Pagina->VistaPessoa->isVisible());
-    EXPECT_TRUE(Pagina->ListaCompras->isVisible());
+    EXPECT_TRUE(Pagina->VistaPessoa->ListaCompras->isVisible());
 
     Pagina->AbrirLancamento(2);
-    EXPECT_FALSE(Pagina->ListaCompras->isVisible());
-    EXPECT_TRUE(Pagina->CartaoPessoa->isVisible());
-    Pagina->FecharLancamento();
-    EXPECT_TRUE(Pagina->ListaCompras->isVisible());
+    EXPECT_FALSE(Pagina->VistaPessoa->ListaCompras->isVisible());
+    EXPECT_TRUE(Pagina->VistaPessoa->CartaoPessoa->isVisible());
+    Pagina->Lancamento->Fechar();
+    EXPECT_TRUE(Pagina->VistaPessoa->ListaCompras->isVisible());
 
     Pagina->Cobranca->AbrirPagamentos();
     EXPECT_FALSE(Pagina->VistaPessoa->isVisible());

@@ -3,6 +3,7 @@
 
 #include "modo_demo_teste.h"
 #include "purchasing/ufinanceiropg.h"
+#include "sales/ucadernetapessoa.h"
 #include "sales/ucadernetapg.h"
 #include "sales/ucadernetavenda.h"
 #include "shell/upaginas.h"
@@ -51,13 +52,13 @@ TEST_F(CadernetaNaJanela, ThePayablesPageOpensAPersonInTheCreditBook) {
     EXPECT_EQ(Janela->PaginaAtual(), pgCaderneta);
     TPaginaCaderneta* c = Caderneta();
     EXPECT_TRUE(c->Painel->EstaAberto());
-    EXPECT_EQ(c->Pessoa.id, financeiro->Devedores[2].id);
-    EXPECT_FALSE(c->Compras.empty());
+    EXPECT_EQ(c->VistaPessoa->Pessoa.id, financeiro->Devedores[2].id);
+    EXPECT_FALSE(c->VistaPessoa->Compras.empty());
 
     // A person who paid everything, and one who is in neither list.
     EXPECT_TRUE(Janela->AbrirCadernetaDe("q-d3m0-cli-5", "cliente"));
     EXPECT_EQ(c->Aba, 3);
-    EXPECT_EQ(c->Pessoa.nome, "Fernanda Dias");
+    EXPECT_EQ(c->VistaPessoa->Pessoa.nome, "Fernanda Dias");
     EXPECT_FALSE(Janela->AbrirCadernetaDe("ninguem", "cliente"));
 }
 
@@ -69,8 +70,8 @@ TEST_F(CadernetaNaJanela, ShowcaseScenes) {
     EXPECT_EQ(c->ListaDevedores->ItemIndex(), 0);
 
     Janela->ExecutarDemonstracao(56);
-    EXPECT_EQ(c->ListaCompras->ContarMarcados(), c->ContarEmAberto());
-    EXPECT_GT(c->ContarEmAberto(), 0);
+    EXPECT_EQ(c->VistaPessoa->ListaCompras->ContarMarcados(), c->VistaPessoa->ContarEmAberto());
+    EXPECT_GT(c->VistaPessoa->ContarEmAberto(), 0);
     Janela->ExecutarDemonstracao(57);
     EXPECT_FALSE(c->VistaVenda->isHidden());
     EXPECT_TRUE(c->VistaVenda->VendaCarregada);
@@ -79,7 +80,7 @@ TEST_F(CadernetaNaJanela, ShowcaseScenes) {
     EXPECT_TRUE(c->Painel->EstaAberto());
     Janela->ExecutarDemonstracao(60);
     EXPECT_EQ(c->Aba, 3);
-    EXPECT_TRUE(c->Pessoa.quitado);
+    EXPECT_TRUE(c->VistaPessoa->Pessoa.quitado);
     EXPECT_TRUE(c->Painel->EstaAberto());
 }
 

@@ -86,6 +86,8 @@ protected:
         TFormPrincipal& j = *Janela;
         for (QTimer* t : {j.TimerStatus(), j.TimerOcioso(), j.TimerMenuOpcional()})
             t->stop();
+        // As a demo switch enters: on the product page, no service started.
+        j.DefinirEscolhas({pgProdutos, true, false, false});
         auto* food = static_cast<TPaginaCenas*>(j.PaginaProtocolo(pgIfood));
         j.Ganchos(pgIfood).DefinirEstadoFood = [food](bool conectado, bool, bool podeEditar,
                                                       int autorizado) {

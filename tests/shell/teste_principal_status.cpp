@@ -420,10 +420,10 @@ TEST_F(PrincipalStatus, TenIdleMinutesLeadBackToTheStartPageFromSomePagesOnly) {
     j.AoTimerOcioso();
     EXPECT_EQ(j.PaginaAtual(), pgProdutos);
     Ativa = true;
-    DefinirModoDemo(true);
+    j.DefinirEscolhas({pgProdutos, true, false, false});  // as the demo enters
     j.AoTimerOcioso();
     EXPECT_EQ(j.PaginaAtual(), pgProdutos);
-    DefinirModoDemo(false);
+    j.DefinirEscolhas({});
     j.AoTimerOcioso();
     EXPECT_EQ(j.PaginaAtual(), pgInicio);
 }
@@ -456,11 +456,15 @@ TEST_F(PrincipalStatus, EnteringGreetsTheShopAndShowsTheStartPage) {
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     EXPECT_EQ(j.TentativasSonda("reservas"), antes + 1);
 
-    // In demo mode the product page shows (the switch's scene follows).
+    // Entered as the demo enters, the product page shows (the switch's scene follows) and no
+    // service starts.
     DefinirModoDemo(true);
+    j.DefinirEscolhas({pgProdutos, true, false, false});
+    const int servicos = Servicos;
     j.AoEntrar();
     EXPECT_EQ(j.PaginaAtual(), pgProdutos);
     EXPECT_TRUE(j.PaginaProdutos()->isVisible());
+    EXPECT_EQ(Servicos, servicos);
 }
 
 // Signing in starts the loads of the three stores the pages search on workers; each is

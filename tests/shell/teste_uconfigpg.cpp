@@ -5,10 +5,15 @@
 
 #include "backend_teste.h"
 #include "core/uapi.h"
+#include "fiscal/uconfigfiscal.h"
+#include "food/uconfigifood.h"
 #include "food/uifood.h"
 #include "products/ubalancaenv.h"
+#include "products/uconfigbalanca.h"
+#include "products/uconfigimpressora.h"
 #include "products/uetiqueta.h"
 #include "products/uimpressao.h"
+#include "sales/uconfigmaquininhas.h"
 #include "widgets/ubarrarolagem.h"
 #include "widgets/ucartaoaviso.h"
 #include "widgets/ucombo.h"
@@ -73,10 +78,12 @@ TEST(ConfigurarLayout, ColumnWidthColumnsAndButtons) {
         EXPECT_EQ(l.C, c.C) << c.Largura;
         EXPECT_EQ(l.D, c.C - 40);
         EXPECT_EQ(l.Colunas, c.Colunas) << c.Largura;
-        EXPECT_EQ(l.LarguraTeste, c.TesteL);
-        EXPECT_EQ(l.EsquerdaTeste, c.TesteX);
-        EXPECT_EQ(l.LarguraLista, c.ListaL);
-        EXPECT_EQ(l.EsquerdaLista, c.ListaX);
+        // The printer card's two buttons in a card of that width.
+        const TBotoesImpressoraGeo b = GeometriaBotoesImpressora(l.C);
+        EXPECT_EQ(b.LarguraTeste, c.TesteL);
+        EXPECT_EQ(b.EsquerdaTeste, c.TesteX);
+        EXPECT_EQ(b.LarguraLista, c.ListaL);
+        EXPECT_EQ(b.EsquerdaLista, c.ListaX);
         EXPECT_EQ(l.Posicoes, c.Pos) << c.Largura;
     }
     // Exactly 2(w + 16) + 16 gives two columns, one pixel less gives one.
@@ -193,6 +200,12 @@ protected:
         Impressoras = std::make_shared<TImpressorasConfig>();
         DefinirImpressorasSistema(Impressoras);
         LimparEstadoIfood();
+        // The sections the program registers at start-up.
+        RegistrarSecaoImpressora();
+        RegistrarSecaoBalanca();
+        RegistrarSecaoIfood();
+        RegistrarSecaoFiscal([] { return IfoodPodeEditar.load(); });
+        RegistrarSecaoMaquininhas([] { return IfoodPodeEditar.load(); });
         TDialogosConfigurar& d = DialogosConfigurar();
         d.Confirmar = [this](const QString& t, const QString&, const QString&, const QString&) {
             R.Perguntas.push_back(t);
@@ -236,6 +249,7 @@ protected:
     }
     void TearDown() override {
         Pagina.reset();
+        LimparSecoesConfig();
         RestaurarDialogosConfigurar();
         DefinirImpressorasSistema(nullptr);
         DefinirConfigImpressora({});
@@ -265,12 +279,18 @@ protected:
     }
     // Waits for the printer reads in flight to be put on the page.
     bool EsperarImpressoras() {
-        return QTest::qWaitFor([this] { return !Pagina->LendoImpressoras(); }, 10000);
+        return QTest::qWaitFor([this] { return !Imp()->LendoImpressoras(); }, 10000);
     }
     std::string Ini() const {
         std::ifstream f(PastaDados() + "impressora.ini");
         return std::string(std::istreambuf_iterator<char>(f), {});
     }
+    // The page's sections.
+    TSecaoImpressora* Imp() const { return Pagina->SecaoDo<TSecaoImpressora>(); }
+    TSecaoBalanca* Bal() const { return Pagina->SecaoDo<TSecaoBalanca>(); }
+    TSecaoIfood* Ifd() const { return Pagina->SecaoDo<TSecaoIfood>(); }
+    TSecaoFiscal* Fis() const { return Pagina->SecaoDo<TSecaoFiscal>(); }
+    TSecaoMaquininhas* Maq() const { return Pagina->SecaoDo<TSecaoMaquininhas>(); }
     std::shared_ptr<TImpressorasConfig> Impressoras;
     std::unique_ptr<TPaginaConfigurar> Pagina;
     TRoteiroDialogos R;
@@ -279,22 +299,22 @@ protected:
 TEST_F(PaginaConfigurar, PrinterWithoutPrinters) {
     Abrir();
     ASSERT_TRUE(EsperarImpressoras());
-    EXPECT_EQ(Pagina->ComboImpressora()->Items.Textos(), QStringList{"Padrão do sistema"});
-    EXPECT_EQ(Pagina->ComboImpressora()->ItemIndex(), 0);
+    EXPECT_EQ(Imp()->ComboImpressora()->Items.Textos(), QStringList{"Padrão do sistema"});
+    EXPECT_EQ(Imp()->ComboImpressora()->ItemIndex(), 0);
     bool pronta = true;
     std::string msg;
     SituacaoImpressora(pronta, msg);
     EXPECT_FALSE(pronta);
-    EXPECT_EQ(Pagina->SituacaoImpressoraRotulo()->text().toStdString(), msg);
-    EXPECT_EQ(Pagina->CorPonto(), QColor(0xE7, 0x00, 0x0B));
-    Pagina->AtualizarLista();
+    EXPECT_EQ(Imp()->SituacaoImpressoraRotulo()->text().toStdString(), msg);
+    EXPECT_EQ(Imp()->CorPonto(), QColor(0xE7, 0x00, 0x0B));
+    Imp()->AtualizarLista();
     ASSERT_TRUE(EsperarImpressoras());
-    EXPECT_EQ(Pagina->CartaoImpressora()->TipoCartao(), tcInformacao);
-    EXPECT_EQ(Pagina->CartaoImpressora()->TextoCartao(),
+    EXPECT_EQ(Imp()->CartaoImpressora()->TipoCartao(), tcInformacao);
+    EXPECT_EQ(Imp()->CartaoImpressora()->TextoCartao(),
               "0 impressoras encontradas neste computador.");
     // Only the three sections of a user who may not edit, with the iFood explanation.
     EXPECT_FALSE(Pagina->Secao(3)->isVisibleTo(Pagina.get()));
-    EXPECT_EQ(Pagina->CartaoIfood()->TextoCartao(),
+    EXPECT_EQ(Ifd()->CartaoIfood()->TextoCartao(),
               "Quem conecta é o dono ou o gerente, aqui mesmo em Configurar.");
     EXPECT_TRUE(Corpos().empty());
 }
@@ -308,45 +328,45 @@ TEST_F(PaginaConfigurar, PrinterChoicesAreStoredAtOnce) {
     Abrir();
     ASSERT_TRUE(EsperarImpressoras());
     // A configured printer that is gone: the default is selected, the name kept.
-    EXPECT_EQ(Pagina->ComboImpressora()->ItemIndex(), 0);
+    EXPECT_EQ(Imp()->ComboImpressora()->ItemIndex(), 0);
     EXPECT_EQ(ImpressoraConfigurada(), "Sumiu");
-    EXPECT_EQ(Pagina->ComboImpressora()->Items.Count(), 3);
+    EXPECT_EQ(Imp()->ComboImpressora()->Items.Count(), 3);
     // Thermal shows the roll row, the others hide it.
-    EXPECT_FALSE(Pagina->RotuloRolo()->isHidden());
-    Pagina->ComboModo()->DefinirIndice(1);
-    Pagina->ComboModo()->AoMudar(Pagina->ComboModo());
-    EXPECT_TRUE(Pagina->RotuloRolo()->isHidden());
-    EXPECT_TRUE(Pagina->ComboRolo()->isHidden());
+    EXPECT_FALSE(Imp()->RotuloRolo()->isHidden());
+    Imp()->ComboModo()->DefinirIndice(1);
+    Imp()->ComboModo()->AoMudar(Imp()->ComboModo());
+    EXPECT_TRUE(Imp()->RotuloRolo()->isHidden());
+    EXPECT_TRUE(Imp()->ComboRolo()->isHidden());
     EXPECT_NE(Ini().find("modo=1"), std::string::npos) << Ini();
-    Pagina->ComboImpressora()->DefinirIndice(2);
-    Pagina->ComboImpressora()->AoMudar(Pagina->ComboImpressora());
+    Imp()->ComboImpressora()->DefinirIndice(2);
+    Imp()->ComboImpressora()->AoMudar(Imp()->ComboImpressora());
     EXPECT_EQ(ImpressoraConfigurada(), "Termica");
     EXPECT_NE(Ini().find("impressora=Termica"), std::string::npos) << Ini();
-    EXPECT_EQ(Pagina->CorPonto(), QColor(0x00, 0xBC, 0x7D));
+    EXPECT_EQ(Imp()->CorPonto(), QColor(0x00, 0xBC, 0x7D));
     // PPLA test label of the test product.
-    Pagina->ImprimirEtiquetaTeste();
+    Imp()->ImprimirEtiquetaTeste();
     ASSERT_EQ(Impressoras->Jobs.size(), 1u);
     TProd p;
     p.codigo = "123456";
     p.nome = "TESTE ORVALIS";
     p.preco = 9.99;
     EXPECT_EQ(Impressoras->Jobs[0], MontarEtiqueta(p, 1, meArgox));
-    EXPECT_EQ(Pagina->CartaoImpressora()->TituloCartao(), "Etiqueta de teste enviada");
+    EXPECT_EQ(Imp()->CartaoImpressora()->TituloCartao(), "Etiqueta de teste enviada");
     // Back to thermal: the roll row returns, 80 mm is stored, the test job is the thermal one.
-    Pagina->ComboModo()->DefinirIndice(0);
-    Pagina->ComboModo()->AoMudar(Pagina->ComboModo());
-    EXPECT_FALSE(Pagina->RotuloRolo()->isHidden());
-    Pagina->ComboRolo()->DefinirIndice(1);
-    Pagina->ComboRolo()->AoMudar(Pagina->ComboRolo());
+    Imp()->ComboModo()->DefinirIndice(0);
+    Imp()->ComboModo()->AoMudar(Imp()->ComboModo());
+    EXPECT_FALSE(Imp()->RotuloRolo()->isHidden());
+    Imp()->ComboRolo()->DefinirIndice(1);
+    Imp()->ComboRolo()->AoMudar(Imp()->ComboRolo());
     EXPECT_NE(Ini().find("largura=80"), std::string::npos) << Ini();
-    Pagina->ImprimirEtiquetaTeste();
+    Imp()->ImprimirEtiquetaTeste();
     ASSERT_EQ(Impressoras->Jobs.size(), 2u);
     EXPECT_EQ(Impressoras->Jobs[1], TextoTeste(meTermica));
     // Phone printing switch writes and removes the marker.
-    ASSERT_TRUE(Pagina->CaixaCelular()->Checked());
-    QTest::mouseClick(Pagina->CaixaCelular(), Qt::LeftButton, {}, QPoint(10, 12));
+    ASSERT_TRUE(Imp()->CaixaCelular()->Checked());
+    QTest::mouseClick(Imp()->CaixaCelular(), Qt::LeftButton, {}, QPoint(10, 12));
     EXPECT_FALSE(ImprimirDoCelularLigado());
-    QTest::mouseClick(Pagina->CaixaCelular(), Qt::LeftButton, {}, QPoint(10, 12));
+    QTest::mouseClick(Imp()->CaixaCelular(), Qt::LeftButton, {}, QPoint(10, 12));
     EXPECT_TRUE(ImprimirDoCelularLigado());
 }
 
@@ -391,7 +411,7 @@ TEST_F(PaginaConfigurar, KeptPrinterListShowsAtOnceAndIsReadAgainInTheBackground
     Impressoras->Nomes = {"Argox"};
     Abrir();
     ASSERT_TRUE(EsperarImpressoras());
-    EXPECT_EQ(Pagina->ComboImpressora()->Items.Textos(),
+    EXPECT_EQ(Imp()->ComboImpressora()->Items.Textos(),
               (QStringList{"Padrão do sistema", "Argox"}));
 
     // The printing system is slow now: the next show still has the kept list at once.
@@ -401,32 +421,32 @@ TEST_F(PaginaConfigurar, KeptPrinterListShowsAtOnceAndIsReadAgainInTheBackground
     Pagina->hide();
     Pagina->show();
     Pagina->Ativar();
-    EXPECT_EQ(Pagina->ComboImpressora()->Items.Textos(),
+    EXPECT_EQ(Imp()->ComboImpressora()->Items.Textos(),
               (QStringList{"Padrão do sistema", "Argox"}));
-    EXPECT_TRUE(Pagina->LendoImpressoras());
+    EXPECT_TRUE(Imp()->LendoImpressoras());
     EXPECT_TRUE(QTest::qWaitFor([&] { return lentas->QtdListagens() == 1; }, 10000));
     lentas->Liberar();
     ASSERT_TRUE(EsperarImpressoras());
-    EXPECT_EQ(Pagina->ComboImpressora()->Items.Textos(),
+    EXPECT_EQ(Imp()->ComboImpressora()->Items.Textos(),
               (QStringList{"Padrão do sistema", "Argox", "Zebra"}));
-    EXPECT_EQ(Pagina->NomesImpressoras(), (std::vector<std::string>{"Argox", "Zebra"}));
+    EXPECT_EQ(Imp()->NomesImpressoras(), (std::vector<std::string>{"Argox", "Zebra"}));
 
     // "Atualizar lista" reads again and tells the count once the read is in.
     lentas->Acrescentar("Epson");
-    QTest::mouseClick(Pagina->BotaoLista(), Qt::LeftButton);
-    EXPECT_TRUE(Pagina->LendoImpressoras());
+    QTest::mouseClick(Imp()->BotaoLista(), Qt::LeftButton);
+    EXPECT_TRUE(Imp()->LendoImpressoras());
     ASSERT_TRUE(EsperarImpressoras());
     EXPECT_EQ(lentas->QtdListagens(), 2);
-    EXPECT_EQ(Pagina->ComboImpressora()->Items.Count(), 4);
-    EXPECT_EQ(Pagina->CartaoImpressora()->TituloCartao(), "Lista atualizada");
-    EXPECT_EQ(Pagina->CartaoImpressora()->TextoCartao(),
+    EXPECT_EQ(Imp()->ComboImpressora()->Items.Count(), 4);
+    EXPECT_EQ(Imp()->CartaoImpressora()->TituloCartao(), "Lista atualizada");
+    EXPECT_EQ(Imp()->CartaoImpressora()->TextoCartao(),
               "3 impressoras encontradas neste computador.");
     // The configured printer stays selected when the list comes back.
-    Pagina->ComboImpressora()->DefinirIndice(2);
-    Pagina->ComboImpressora()->AoMudar(Pagina->ComboImpressora());
-    Pagina->AtualizarLista();
+    Imp()->ComboImpressora()->DefinirIndice(2);
+    Imp()->ComboImpressora()->AoMudar(Imp()->ComboImpressora());
+    Imp()->AtualizarLista();
     ASSERT_TRUE(EsperarImpressoras());
-    EXPECT_EQ(Pagina->ComboImpressora()->ItemIndex(), 2);
+    EXPECT_EQ(Imp()->ComboImpressora()->ItemIndex(), 2);
     EXPECT_EQ(ImpressoraConfigurada(), "Zebra");
 }
 
@@ -434,17 +454,17 @@ TEST_F(PaginaConfigurar, ScaleStateOfflineAndFolder) {
     // No scripted answer: the state read fails, the automatic box goes back with its card.
     Abrir();
     EXPECT_TRUE(
-        Pagina->EstadoBalancaRotulo()->text().startsWith("Não consegui consultar o servidor: "));
-    ASSERT_FALSE(Pagina->CaixaAuto()->Checked());
-    QTest::mouseClick(Pagina->CaixaAuto(), Qt::LeftButton, {}, QPoint(10, 12));
-    EXPECT_FALSE(Pagina->CaixaAuto()->Checked());
-    EXPECT_EQ(Pagina->CartaoBalanca()->TipoCartao(), tcErro);
-    EXPECT_EQ(Pagina->CartaoBalanca()->TituloCartao(), "Não consegui mudar o envio automático");
-    Pagina->EscolherPastaBalanca();
-    EXPECT_EQ(Pagina->CampoPasta()->text().toStdString(), PastaDados() + "bal/");
+        Bal()->EstadoBalancaRotulo()->text().startsWith("Não consegui consultar o servidor: "));
+    ASSERT_FALSE(Bal()->CaixaAuto()->Checked());
+    QTest::mouseClick(Bal()->CaixaAuto(), Qt::LeftButton, {}, QPoint(10, 12));
+    EXPECT_FALSE(Bal()->CaixaAuto()->Checked());
+    EXPECT_EQ(Bal()->CartaoBalanca()->TipoCartao(), tcErro);
+    EXPECT_EQ(Bal()->CartaoBalanca()->TituloCartao(), "Não consegui mudar o envio automático");
+    Bal()->EscolherPastaBalanca();
+    EXPECT_EQ(Bal()->CampoPasta()->text().toStdString(), PastaDados() + "bal/");
     EXPECT_EQ(PastaBalanca(), PastaDados() + "bal/");
     EXPECT_NE(Ini().find("pasta=" + PastaDados() + "bal/"), std::string::npos) << Ini();
-    Pagina->CampoPasta()->setText("  /srv/balanca/ \t");
+    Bal()->CampoPasta()->setText("  /srv/balanca/ \t");
     EXPECT_EQ(PastaBalanca(), "/srv/balanca/");
 }
 
@@ -456,7 +476,7 @@ TEST_F(PaginaConfigurar, KitFaceCheckBoxesAndScrollBarAtEverySize) {
                    R"([{"balanca_auto":false,"balanca_sincronizado_em":"2026-12-14T13:40:00Z"}])");
     Api->Responder("GET", "/rest/v1/produtos", 200, "[{},{},{}]");
     Abrir();
-    ASSERT_TRUE(Pagina->EstadoBalancaRotulo()->text().startsWith("Última sincronização: "));
+    ASSERT_TRUE(Bal()->EstadoBalancaRotulo()->text().startsWith("Última sincronização: "));
     const QString face = FonteKit(14).family();
     const QSize tamanhos[] = {{814, 536}, {1156, 704}, {1710, 1016}};
     for (const QSize& t : tamanhos) {
@@ -465,16 +485,16 @@ TEST_F(PaginaConfigurar, KitFaceCheckBoxesAndScrollBarAtEverySize) {
         Pagina->Reajustar();
         for (const QLabel* r : Pagina->findChildren<QLabel*>())
             EXPECT_EQ(r->font().family(), face) << nome << " " << r->text().toStdString();
-        for (const TCheckBox* c : {Pagina->CaixaCelular(), Pagina->CaixaAuto()})
+        for (const TCheckBox* c : {Imp()->CaixaCelular(), Bal()->CaixaAuto()})
             EXPECT_EQ(c->font().family(), face) << nome;
         for (const QScrollBar* b : Pagina->findChildren<QScrollBar*>())
             EXPECT_FALSE(b->isVisible()) << nome;
         ASSERT_TRUE(Pagina->Barra()->isVisible()) << nome;
         EXPECT_EQ(Pagina->Barra()->geometry().right() + 1, t.width()) << nome;
         EXPECT_TRUE(Pagina->Barra()->TemPolegar()) << nome;
-        const QLabel* desc = Pagina->DescricaoImpressora();
+        const QLabel* desc = Imp()->DescricaoImpressora();
         EXPECT_LE(desc->fontMetrics().horizontalAdvance(desc->text()), desc->width()) << nome;
-        const QLabel* estado = Pagina->EstadoBalancaRotulo();
+        const QLabel* estado = Bal()->EstadoBalancaRotulo();
         EXPECT_LE(estado->heightForWidth(estado->width()), estado->height()) << nome;
         EXPECT_LE(estado->geometry().bottom() + 1, 128 - 4) << nome;
     }
@@ -505,24 +525,24 @@ TEST_F(PaginaConfigurar, IfoodStates) {
         IfoodConectado = c.Conectado;
         IfoodPodeEditar = c.PodeEditar;
         IfoodAutorizado = c.Autorizado;
-        Pagina->MostrarEstadoIfood();
+        Ifd()->MostrarEstadoIfood();
         EXPECT_EQ(Pagina->Secao(2)->palette().color(QPalette::Window), c.Cor) << c.Autorizado;
-        EXPECT_EQ(Pagina->CartaoIfood()->CorEntorno(), c.Cor);
-        EXPECT_EQ(!Pagina->CampoIfood()->isHidden(), c.Campo);
-        EXPECT_EQ(!Pagina->BotaoIfood()->isHidden(), c.Botao);
-        EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), c.Titulo);
+        EXPECT_EQ(Ifd()->CartaoIfood()->CorEntorno(), c.Cor);
+        EXPECT_EQ(!Ifd()->CampoIfood()->isHidden(), c.Campo);
+        EXPECT_EQ(!Ifd()->BotaoIfood()->isHidden(), c.Botao);
+        EXPECT_EQ(Ifd()->CartaoIfood()->TituloCartao(), c.Titulo);
     }
     IfoodConectado = true;
     IfoodAutorizado = 0;
-    Pagina->MostrarEstadoIfood();
-    EXPECT_EQ(Pagina->BotaoIfood()->width(), 220);
-    EXPECT_EQ(Pagina->BotaoIfood()->Legenda(), "Já autorizei, conferir");
+    Ifd()->MostrarEstadoIfood();
+    EXPECT_EQ(Ifd()->BotaoIfood()->width(), 220);
+    EXPECT_EQ(Ifd()->BotaoIfood()->Legenda(), "Já autorizei, conferir");
     // Not linked and empty field: asks for the code, sends nothing.
     IfoodConectado = false;
     IfoodPodeEditar = true;
-    Pagina->MostrarEstadoIfood();
-    Pagina->ConectarIfood();
-    EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "Falta o código");
+    Ifd()->MostrarEstadoIfood();
+    Ifd()->ConectarIfood();
+    EXPECT_EQ(Ifd()->CartaoIfood()->TituloCartao(), "Falta o código");
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
 }
 
@@ -538,18 +558,18 @@ TEST_F(PaginaConfigurar, LayoutFollowsTheWidth) {
         Pagina->Reajustar();
         EXPECT_EQ(Pagina->Secao(0)->width(), c.C) << c.Largura;
         EXPECT_EQ(Pagina->Secao(0)->height(), 614);
-        EXPECT_EQ(Pagina->BotaoTeste()->width(), c.Teste);
-        EXPECT_EQ(Pagina->BotaoLista()->width(), c.Lista);
-        EXPECT_EQ(Pagina->BotaoLista()->x(), Pagina->BotaoTeste()->x() + c.Teste + 12);
+        EXPECT_EQ(Imp()->BotaoTeste()->width(), c.Teste);
+        EXPECT_EQ(Imp()->BotaoLista()->width(), c.Lista);
+        EXPECT_EQ(Imp()->BotaoLista()->x(), Imp()->BotaoTeste()->x() + c.Teste + 12);
         EXPECT_EQ(Pagina->Secao(1)->y() == Pagina->Secao(0)->y(), c.DuasColunas) << c.Largura;
     }
 }
 
 TEST_F(PaginaConfigurar, ScaleSendFailsOffline) {
     Abrir();
-    Pagina->EnviarBalancaAgora();
-    EXPECT_EQ(Pagina->CartaoBalanca()->TipoCartao(), tcErro);
-    EXPECT_EQ(Pagina->CartaoBalanca()->TituloCartao(), "Não deu para enviar");
+    Bal()->EnviarBalancaAgora();
+    EXPECT_EQ(Bal()->CartaoBalanca()->TipoCartao(), tcErro);
+    EXPECT_EQ(Bal()->CartaoBalanca()->TituloCartao(), "Não deu para enviar");
 }
 
 TEST_F(PaginaConfigurar, IfoodCheckStillNotAuthorised) {
@@ -558,12 +578,12 @@ TEST_F(PaginaConfigurar, IfoodCheckStillNotAuthorised) {
     Site->Responder("POST", "/api/pdv/ifood", 200,
                     R"({"ok":true,"conectado":true,"podeEditar":true,"autorizado":false})");
     Abrir();
-    Pagina->ConectarIfood();
-    EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "Ainda não autorizado");
+    Ifd()->ConectarIfood();
+    EXPECT_EQ(Ifd()->CartaoIfood()->TituloCartao(), "Ainda não autorizado");
     Site->Responder("POST", "/api/pdv/ifood", 200,
                     R"({"ok":true,"conectado":true,"podeEditar":true,"autorizado":true})");
-    Pagina->ConectarIfood();
-    EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "iFood conectado");
+    Ifd()->ConectarIfood();
+    EXPECT_EQ(Ifd()->CartaoIfood()->TituloCartao(), "iFood conectado");
 }
 
 TEST_F(PaginaConfigurar, IfoodLinkSavesTheCodeOrSaysWhyNot) {
@@ -573,10 +593,10 @@ TEST_F(PaginaConfigurar, IfoodLinkSavesTheCodeOrSaysWhyNot) {
     Abrir();
     // Refused: the server's message, nothing changes.
     Site->Responder("POST", "/api/pdv/ifood", 200, R"({"ok":false,"erro":"Loja não encontrada."})");
-    Pagina->CampoIfood()->setText(QStringLiteral("  abc-123 \t"));
-    Pagina->ConectarIfood();
-    EXPECT_EQ(Pagina->CartaoIfood()->TipoCartao(), tcErro);
-    EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "Não deu para conectar");
+    Ifd()->CampoIfood()->setText(QStringLiteral("  abc-123 \t"));
+    Ifd()->ConectarIfood();
+    EXPECT_EQ(Ifd()->CartaoIfood()->TipoCartao(), tcErro);
+    EXPECT_EQ(Ifd()->CartaoIfood()->TituloCartao(), "Não deu para conectar");
     EXPECT_FALSE(IfoodConectado);
     ASSERT_EQ(Site->ContarRequisicoes("POST", "/api/pdv/ifood"), 1u);
     for (const auto& r : Site->Requisicoes()) {
@@ -587,13 +607,13 @@ TEST_F(PaginaConfigurar, IfoodLinkSavesTheCodeOrSaysWhyNot) {
     // Accepted: the field empties, the store counts as linked and not yet authorised.
     Site->Responder("POST", "/api/pdv/ifood", 200,
                     R"({"ok":true,"autorizado":false,"aviso":"Agora autorize no Portal."})");
-    Pagina->ConectarIfood();
-    EXPECT_EQ(Pagina->CartaoIfood()->TipoCartao(), tcSucesso);
-    EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "Código salvo");
-    EXPECT_TRUE(Pagina->CampoIfood()->text().isEmpty());
+    Ifd()->ConectarIfood();
+    EXPECT_EQ(Ifd()->CartaoIfood()->TipoCartao(), tcSucesso);
+    EXPECT_EQ(Ifd()->CartaoIfood()->TituloCartao(), "Código salvo");
+    EXPECT_TRUE(Ifd()->CampoIfood()->text().isEmpty());
     EXPECT_TRUE(IfoodConectado);
     EXPECT_EQ(IfoodAutorizado.load(), 0);
-    EXPECT_EQ(Pagina->BotaoIfood()->Legenda(), "Já autorizei, conferir");
+    EXPECT_EQ(Ifd()->BotaoIfood()->Legenda(), "Já autorizei, conferir");
     IfoodConectado = false;
     IfoodAutorizado = -1;
 }
@@ -609,13 +629,13 @@ TEST_F(PaginaConfigurar, FiscalAndMachinesOnShow) {
            {"maq", kMaqStoneLigada}});
     Abrir();
     EXPECT_TRUE(Pagina->Secao(3)->isVisibleTo(Pagina.get()));
-    EXPECT_EQ(Pagina->RotuloCertificado()->text(), "Certificado digital: vence em 01/01/2099");
-    EXPECT_EQ(Pagina->CorCertificado(), QColor(0x00, 0xBC, 0x7D));
-    EXPECT_EQ(Pagina->CartaoFiscal()->TituloCartao(), "Fiscal pronto");
-    EXPECT_EQ(Pagina->EstadoMaquininha(0)->text(), "Ligada · Caixa 1 · A1");
-    EXPECT_EQ(Pagina->BotaoMaquininha(0)->Legenda(), "Ver");
-    EXPECT_EQ(Pagina->EstadoMaquininha(1)->text(), "Não conectado");
-    EXPECT_EQ(Pagina->CartaoMaquininhas()->TextoCartao(),
+    EXPECT_EQ(Fis()->RotuloCertificado()->text(), "Certificado digital: vence em 01/01/2099");
+    EXPECT_EQ(Fis()->CorCertificado(), QColor(0x00, 0xBC, 0x7D));
+    EXPECT_EQ(Fis()->CartaoFiscal()->TituloCartao(), "Fiscal pronto");
+    EXPECT_EQ(Maq()->EstadoMaquininha(0)->text(), "Ligada · Caixa 1 · A1");
+    EXPECT_EQ(Maq()->BotaoMaquininha(0)->Legenda(), "Ver");
+    EXPECT_EQ(Maq()->EstadoMaquininha(1)->text(), "Não conectado");
+    EXPECT_EQ(Maq()->CartaoMaquininhas()->TextoCartao(),
               "Caixas da loja: 1, 2. Cada caixa liga a sua maquininha no F7.");
     EXPECT_EQ(Corpos(), (std::vector<std::string>{R"({"acao":"fiscal"})", R"({"acao":"maq"})"}));
 }
@@ -627,7 +647,7 @@ TEST_F(PaginaConfigurar, StoneOnAddsAnotherTerminal) {
     Site->EsquecerRequisicoes();
     R.Confirmacoes = {true};
     R.Campos = {{"2", "SN-9"}};
-    Pagina->ConfigurarStone();
+    Maq()->ConfigurarStone();
     EXPECT_EQ(R.Perguntas, (std::vector<QString>{"Stone", "Maquininha da Stone"}));
     EXPECT_EQ(Corpos(),
               (std::vector<std::string>{R"({"acao":"stone_terminal","caixa":"2","serial":"SN-9",)"
@@ -638,7 +658,7 @@ TEST_F(PaginaConfigurar, StoneOnAddsAnotherTerminal) {
     Site->EsquecerRequisicoes();
     R.Perguntas.clear();
     R.Campos = {{"sk", "ref"}, {}};
-    Pagina->ConfigurarStone();
+    Maq()->ConfigurarStone();
     EXPECT_EQ(R.Perguntas, (std::vector<QString>{"Chave da Stone", "Maquininha da Stone"}));
     EXPECT_EQ(
         Corpos(),
@@ -680,7 +700,7 @@ TEST_F(PaginaConfigurar, MercadoPagoDevices) {
         Site->EsquecerRequisicoes();
         R.Perguntas.clear();
         R.Textos.assign(c.Respostas.begin(), c.Respostas.end());
-        Pagina->ConfigurarMercadoPago();
+        Maq()->ConfigurarMercadoPago();
         ASSERT_FALSE(Corpos().empty());
         EXPECT_EQ(Corpos().back(), c.UltimoCorpo) << c.Dispositivos;
         const size_t perguntas = c.Dispositivos == R"(["PAX_1"])" ? 1u
@@ -688,9 +708,9 @@ TEST_F(PaginaConfigurar, MercadoPagoDevices) {
                                                                   : 2u;
         EXPECT_EQ(R.Perguntas.size(), perguntas) << c.Dispositivos;
         if (!c.Titulo.isEmpty()) {
-            EXPECT_EQ(Pagina->CartaoMaquininhas()->TituloCartao(), c.Titulo);
+            EXPECT_EQ(Maq()->CartaoMaquininhas()->TituloCartao(), c.Titulo);
             if (!c.Texto.isEmpty()) {
-                EXPECT_EQ(Pagina->CartaoMaquininhas()->TextoCartao(), c.Texto);
+                EXPECT_EQ(Maq()->CartaoMaquininhas()->TextoCartao(), c.Texto);
             }
         }
     }
@@ -712,7 +732,7 @@ TEST_F(PaginaConfigurar, SantanderFromCredentialsToSwitchOn) {
     R.Confirmacoes = {true, true};
     R.Arquivos = {QString::fromStdString(pfx)};
     R.Textos = {"senha"};
-    Pagina->ConfigurarSantander();
+    Maq()->ConfigurarSantander();
     EXPECT_EQ(Corpos(), (std::vector<std::string>{
                             R"({"acao":"sant_salvar","clientId":"cid","clientSecret":"segredo",)"
                             R"("chavePix":"a@b.c"})",
@@ -726,10 +746,10 @@ TEST_F(PaginaConfigurar, SantanderFromCredentialsToSwitchOn) {
     R.Confirmacoes = {true};
     R.Arquivos = {QString::fromStdString(pfx)};
     R.Textos = {"senha"};
-    Pagina->ConfigurarSantander();
+    Maq()->ConfigurarSantander();
     EXPECT_TRUE(Corpos().empty());
-    EXPECT_EQ(Pagina->CartaoMaquininhas()->TituloCartao(), "Não deu para ler o arquivo");
-    EXPECT_EQ(Pagina->CartaoMaquininhas()->TextoCartao(), "O arquivo está vazio.");
+    EXPECT_EQ(Maq()->CartaoMaquininhas()->TituloCartao(), "Não deu para ler o arquivo");
+    EXPECT_EQ(Maq()->CartaoMaquininhas()->TextoCartao(), "O arquivo está vazio.");
 }
 
 TEST_F(PaginaConfigurar, FailedActionKeepsTheLastSummary) {
@@ -738,13 +758,13 @@ TEST_F(PaginaConfigurar, FailedActionKeepsTheLastSummary) {
            {"stone_terminal", R"({"ok":false,"erro":"Série desconhecida"})"}});
     Abrir();
     R.Campos = {{"1", "X"}};
-    Pagina->ConfigurarStone();
-    EXPECT_EQ(Pagina->CartaoMaquininhas()->TituloCartao(), "Não deu certo");
-    EXPECT_TRUE(Pagina->ResumoMaquininhas().StoneTemChave);
+    Maq()->ConfigurarStone();
+    EXPECT_EQ(Maq()->CartaoMaquininhas()->TituloCartao(), "Não deu certo");
+    EXPECT_TRUE(Maq()->ResumoMaquininhas().StoneTemChave);
     // The next flow does not ask for the stored key again.
     R.Perguntas.clear();
     R.Campos = {{}};
-    Pagina->ConfigurarStone();
+    Maq()->ConfigurarStone();
     EXPECT_EQ(R.Perguntas, (std::vector<QString>{"Maquininha da Stone"}));
 }
 
@@ -755,18 +775,66 @@ TEST_F(PaginaConfigurar, DemoSendsNothing) {
     R.Confirmacoes = {true, true, true};
     R.Campos = {{"a", "b"}, {"a", "b"}, {"a", "b", "c"}};
     R.Textos = {"1", "1"};
-    Pagina->ConfigurarStone();
-    Pagina->ConfigurarMercadoPago();
-    Pagina->ConfigurarSantander();
-    Pagina->SubirCertificado();
-    Pagina->ColocarCsc();
-    Pagina->CampoIfood()->setText("123");
-    Pagina->ConectarIfood();
-    EXPECT_EQ(Pagina->CartaoIfood()->TituloCartao(), "Modo de exemplo");
-    EXPECT_EQ(Pagina->CartaoIfood()->TextoCartao(), "No modo de exemplo nada é enviado ao iFood.");
+    Maq()->ConfigurarStone();
+    Maq()->ConfigurarMercadoPago();
+    Maq()->ConfigurarSantander();
+    Fis()->SubirCertificado();
+    Fis()->ColocarCsc();
+    Ifd()->CampoIfood()->setText("123");
+    Ifd()->ConectarIfood();
+    EXPECT_EQ(Ifd()->CartaoIfood()->TituloCartao(), "Modo de exemplo");
+    EXPECT_EQ(Ifd()->CartaoIfood()->TextoCartao(), "No modo de exemplo nada é enviado ao iFood.");
     EXPECT_TRUE(R.Perguntas.empty());
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
-    EXPECT_EQ(Pagina->EstadoMaquininha(0)->text(), "Conectada · caixa 1 e caixa 2");
+    EXPECT_EQ(Maq()->EstadoMaquininha(0)->text(), "Conectada · caixa 1 e caixa 2");
+}
+
+// A section registered by another subsystem: the page builds it in its order, a second
+// registration of a title replaces the first, and a section that hides itself leaves no gap.
+class TSecaoTeste : public TSecaoConfig {
+public:
+    TSecaoTeste(QWidget* pai, const QString& titulo, bool mostra)
+        : TSecaoConfig(pai, titulo, Qt::white), Mostra(mostra) {}
+    void Ativar() override {
+        ++Ativacoes;
+        setVisible(Mostra);
+    }
+    void Reajustar(int c, int d) override {
+        TSecaoConfig::Reajustar(c, d);
+        Largura = c;
+    }
+    bool Mostra;
+    int Ativacoes = 0, Largura = 0;
+};
+
+TEST_F(PaginaConfigurar, RegisteredSectionsInTheirOrder) {
+    auto teste = [](int ordem, const QString& titulo, bool mostra) {
+        RegistrarSecaoConfig({ordem, titulo, [mostra](QWidget* pai, const QString& t) {
+                                  return new TSecaoTeste(pai, t, mostra);
+                              }});
+    };
+    teste(5, "Primeira", false);
+    teste(15, "Entre", true);
+    teste(1, "Primeira", true);  // replaces the hidden one, now first
+    Abrir();
+    ASSERT_EQ(Pagina->QtdSecoes(), 7);
+    auto* primeira = dynamic_cast<TSecaoTeste*>(Pagina->Secao(0));
+    auto* entre = dynamic_cast<TSecaoTeste*>(Pagina->Secao(2));
+    ASSERT_TRUE(primeira && entre);
+    EXPECT_EQ(Pagina->Secao(1), Imp());
+    EXPECT_EQ(Pagina->Secao(3), Bal());
+    EXPECT_EQ(primeira->Ativacoes, 1);
+    EXPECT_EQ(entre->Largura, Imp()->width());
+    // Two columns at 1200: the first row holds the first two, the third starts the next.
+    EXPECT_EQ(primeira->y(), Imp()->y());
+    EXPECT_LT(primeira->x(), Imp()->x());
+    EXPECT_EQ(entre->pos(), QPoint(primeira->x(), primeira->y() + kAlturaSecaoConfig + 16));
+    // A section that hides itself on show: the next one takes its place.
+    entre->Mostra = false;
+    Pagina->Ativar();
+    EXPECT_EQ(entre->Ativacoes, 2);
+    EXPECT_TRUE(entre->isHidden());
+    EXPECT_EQ(Bal()->pos(), QPoint(primeira->x(), primeira->y() + kAlturaSecaoConfig + 16));
 }
 
 }  // namespace teste_uconfigpg

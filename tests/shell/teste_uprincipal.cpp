@@ -197,6 +197,16 @@ TEST(TabelasPrincipal, MenuPositionsAndPages) {
     }
 }
 
+// The optional entries come from the rows their subsystems reveal; a company's menu file keeps
+// them by position, so each position must go on naming the page it named when it was written.
+TEST(TabelasPrincipal, OptionalEntriesKeepThePositionsTheMenuFileUses) {
+    const std::vector<int> esperadas = {11, 12, 13, 14};
+    EXPECT_EQ(PosicoesMenuOpcional(), esperadas);
+    const int paginas[] = {pgRadar, pgConsolidado, pgReservas, pgIfood};
+    for (std::size_t i = 0; i < esperadas.size(); ++i)
+        EXPECT_EQ(PaginaDaPosicaoMenu(esperadas[i]), paginas[i]) << esperadas[i];
+}
+
 TEST(TabelasPrincipal, EveryPageHasOneRowInIndexOrder) {
     const auto tabela = TabelaPaginas();
     ASSERT_GE(tabela.size(), static_cast<std::size_t>(kQtdPaginas));

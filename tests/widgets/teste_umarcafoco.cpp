@@ -7,6 +7,7 @@
 #include "widgets/udialogo.h"
 #include "widgets/uinterruptor.h"
 #include "widgets/upagina.h"
+#include "widgets/upainellateral.h"
 
 #include "ambiente.h"
 
@@ -309,21 +310,53 @@ TEST_F(ControlesDoKit, EnterOnAFocusedDialogButtonPressesThatButton) {
     }
 }
 
-// A page (or drawer) whose only stop is one button keeps the focus there: Tab does not wander
-// to the window's other controls, and now shows the ring.
-TEST_F(ControlesDoKit, TheOnlyStopOfAPageKeepsTheFocus) {
+// A page is no closed scope: it is read as one block of its window where it stands (here
+// beside a menu button at its left), its controls in its own reading order, and Tab goes on
+// from its last control to the window's first.
+TEST_F(ControlesDoKit, APageIsReadAsOneBlockOfItsWindow) {
+    TBotaoHover* menu = CriarBotao(Janela.get(), 10, 220, 150, 90, QStringLiteral("Menu"),
+                                   Qt::white, Qt::black, [](TPainel*) {});
     auto* pagina = new TPagina(Janela.get());
-    pagina->setGeometry(0, 220, 520, 100);
-    TBotaoHover* unico = CriarBotao(pagina, 10, 10, 120, 36, QStringLiteral("Fechar"), Qt::white,
-                                    Qt::black, [](TPainel*) {});
+    pagina->setGeometry(200, 220, 300, 90);
+    TBotaoHover* dois = CriarBotao(pagina, 10, 50, 120, 36, QStringLiteral("Dois"), Qt::white,
+                                   Qt::black, [](TPainel*) {});
+    TBotaoHover* um = CriarBotao(pagina, 140, 4, 120, 36, QStringLiteral("Um"), Qt::white,
+                                 Qt::black, [](TPainel*) {});
+    menu->show();
     pagina->show();
-    unico->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(ControleComMarcaFoco(), nullptr);
-    Tab();
-    EXPECT_EQ(QApplication::focusWidget(), unico);
-    EXPECT_EQ(ControleComMarcaFoco(), unico);
+    Data->BotaoCalendario()->setFocus(Qt::MouseFocusReason);
+    for (QWidget* esperado : {static_cast<QWidget*>(menu), static_cast<QWidget*>(um),
+                              static_cast<QWidget*>(dois), static_cast<QWidget*>(Campo)}) {
+        Tab();
+        ASSERT_EQ(QApplication::focusWidget(), esperado)
+            << static_cast<TPainel*>(esperado)->Legenda().toStdString();
+    }
     Tab(false);
-    EXPECT_EQ(QApplication::focusWidget(), unico);
+    EXPECT_EQ(QApplication::focusWidget(), dois);
+}
+
+// An open drawer keeps Tab inside it, both ways: from its last stop back to its first, never
+// to the page or window behind it.
+TEST_F(ControlesDoKit, TabStaysInsideAnOpenDrawer) {
+    auto* pagina = new TPagina(Janela.get());
+    pagina->setGeometry(0, 0, 520, 320);
+    pagina->show();
+    auto* gaveta = new TPainelLateral(pagina, 300);
+    gaveta->Abrir(QStringLiteral("Gaveta"));
+    QLineEdit* campo = CriarCampo(gaveta->Corpo, 10, 10, 200, false);
+    campo->show();
+    QApplication::processEvents();
+    campo->setFocus(Qt::MouseFocusReason);
+    std::vector<QWidget*> visitados;
+    for (int i = 0; i < 4; ++i) {
+        Tab();
+        visitados.push_back(QApplication::focusWidget());
+        EXPECT_TRUE(gaveta->isAncestorOf(visitados.back()));
+    }
+    EXPECT_EQ(visitados[0], gaveta->BotaoFechar);
+    EXPECT_EQ(visitados[1], campo);
+    Tab(false);
+    EXPECT_EQ(QApplication::focusWidget(), gaveta->BotaoFechar);
 }
 
 // A control the scroll area has scrolled out of view comes into view when Tab reaches it.

@@ -1,4 +1,4 @@
-#include "shell/uconfiguracoes.h"
+#include "fiscal/uconfiguracoes.h"
 
 #include "core/uacaosite.h"
 #include "core/uapi.h"
@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 namespace ov {
 
@@ -73,9 +74,9 @@ bool EnviarFiscal(const std::string& corpo, TFiscalResumo& resumo, std::string& 
 }  // namespace uconfiguracoes
 
 bool ChamarAcaoConfiguracoes(const std::string& corpo, TDocumentoJson& objeto, std::string& erro) {
-    if (EmModoDemo()) {
+    if (std::string semEnvio = ConfiguracoesSemEnvio(); !semEnvio.empty()) {
         objeto = TDocumentoJson{};
-        erro = kDemoConfiguracoes;
+        erro = std::move(semEnvio);
         return false;
     }
     return ChamarAcaoSite("POST", kCaminhoConfiguracoes, corpo, kTempoConfiguracoesMs,
@@ -163,10 +164,10 @@ bool CarregarResumoFiscal(TFiscalResumo& resumo, std::string& erro) {
 bool EnviarCertificado(const std::string& caminho, const std::string& senha, TFiscalResumo& resumo,
                        std::string& erro, std::string& aviso) {
     aviso.clear();
-    if (EmModoDemo()) {
+    if (std::string semEnvio = ConfiguracoesSemEnvio(); !semEnvio.empty()) {
         resumo.certificadoExpiraEm.clear();
         resumo.ambiente.clear();
-        erro = kDemoConfiguracoes;
+        erro = std::move(semEnvio);
         return false;
     }
     std::string bytes;

@@ -53,6 +53,14 @@ inline constexpr const char* kCertificadoGrande = "Arquivo grande demais pra um 
 inline constexpr size_t kLimiteCertificado = 5242880;
 inline constexpr size_t kLimiteCertificadoBanco = 3145728;
 
+// Whether the settings actions reach the server in this run. In demo mode they do not: the
+// settings cards show their samples and open no dialog.
+bool ConfiguracoesEnviam();
+
+// Why nothing is sent to the settings action: kDemoConfiguracoes in demo mode
+// (uconfiguracoes_demo.cpp), empty when requests go out.
+std::string ConfiguracoesSemEnvio();
+
 // POST of the body to the settings action (60000 ms), with the site-action envelope: one
 // renewal and repeat after a 401; no answer gives kSemInternetConfiguracoes. On success objeto
 // holds the parsed reply. In demo mode nothing is sent: false and kDemoConfiguracoes.

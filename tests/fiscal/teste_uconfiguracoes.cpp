@@ -1,7 +1,7 @@
 // The settings client over the site stand-in: the exact bodies, the envelope's texts, the
 // single renewal, the certificate size limits and file checks, the two summary readers and
 // the date helper.
-#include "shell/uconfiguracoes.h"
+#include "fiscal/uconfiguracoes.h"
 
 #include "backend_teste.h"
 #include "core/uapi.h"
