@@ -2,6 +2,7 @@
 
 #include "core/utexto.h"
 #include "food/uifood.h"
+#include "widgets/ucontroles.h"
 #include "widgets/upainel.h"
 #include "widgets/upaleta.h"
 

@@ -270,9 +270,9 @@ bool TListaLinhas::MoverNaLinha(bool adiante) {
     const auto atual = std::find_if(zonas.begin(), zonas.end(),
                                     [this](const TZonaLinha& z) { return z.Zona == FZonaTeclado; });
     if (atual != zonas.end()) {
-        const auto i = atual - zonas.begin();
-        const auto j = adiante ? i + 1 : i - 1;
-        if (j >= 0 && j < static_cast<decltype(j)>(zonas.size())) {
+        const std::ptrdiff_t i = atual - zonas.begin();
+        const std::ptrdiff_t j = adiante ? i + 1 : i - 1;
+        if (j >= 0 && j < static_cast<std::ptrdiff_t>(zonas.size())) {
             MarcarZona(FLinhaTeclado, zonas[static_cast<std::size_t>(j)]);
             return true;
         }

@@ -169,10 +169,12 @@ protected:
             ASSERT_TRUE(escopo->isAncestorOf(foco)) << "the focus left " << onde << " for "
                                                     << Nome(foco) << " after " << Nome(anterior);
             // A walk of the window never goes into a drawer (each keeps its own round).
-            if (escopo->isWindow())
-                for (QWidget* p = foco->parentWidget(); p && p != escopo; p = p->parentWidget())
+            if (escopo->isWindow()) {
+                for (QWidget* p = foco->parentWidget(); p && p != escopo; p = p->parentWidget()) {
                     ASSERT_EQ(qobject_cast<TPainelLateral*>(p), nullptr)
                         << "the window's round went into a drawer: " << Nome(foco);
+                }
+            }
             EXPECT_TRUE(foco->isVisible() && !PartVisivel(foco).isEmpty())
                 << "the focus landed on a control nobody sees: " << Nome(foco);
             EXPECT_TRUE(ControleComMarcaFoco() == foco || foco->property("ovFocoProprio").toBool())
@@ -228,11 +230,13 @@ TEST_P(TabInReadingOrder, RoundThePageAndEachOpenDrawer) {
         const size_t menu = PosicaoNoCaminho(Caminho, Janela->Menu());
         if (Janela->Menu()->isVisible()) {
             ASSERT_LT(menu, Caminho.size()) << "Tab never reached the side menu";
-            for (size_t i = 0; i < Caminho.size(); ++i)
-                if (Janela->Pagina(alvo.Pagina)->isAncestorOf(Caminho[i]))
+            for (size_t i = 0; i < Caminho.size(); ++i) {
+                if (Janela->Pagina(alvo.Pagina)->isAncestorOf(Caminho[i])) {
                     EXPECT_GT(i, menu) << Nome(Caminho[i]) << " comes before the side menu";
-                else if (Janela->Topo()->isAncestorOf(Caminho[i]))
+                } else if (Janela->Topo()->isAncestorOf(Caminho[i])) {
                     EXPECT_LT(i, menu) << Nome(Caminho[i]) << " comes after the side menu";
+                }
+            }
         }
         for (TPainelLateral* g : Gavetas[static_cast<size_t>(alvo.Pagina)]) {
             const QString titulo = g->Titulo ? g->Titulo->text() : QString();
