@@ -650,20 +650,21 @@ void TPaginaIfood::Arrumar() {
     const int altura = std::max(0, h - topo);
     for (QWidget* painel : {static_cast<QWidget*>(Conexao->PainelNaoConectado),
                             static_cast<QWidget*>(AbaDaLoja->RolagemLoja),
-                            static_cast<QWidget*>(PainelLigar), static_cast<QWidget*>(Painel99)})
+                            static_cast<QWidget*>(PainelLigar)})
         painel->setGeometry(0, topo, std::max(0, w), altura);
-    // The menu list keeps its minimum width: beside the drawer or the price table (as
-    // LarguraAoLadoDaGaveta) while that leaves it its minimum, else the menu tab takes the
-    // page's whole width and they cover the list's right part.
+    // The menu lists (iFood's and 99Food's) keep their minimum width: beside the drawer or the
+    // price table (as LarguraAoLadoDaGaveta) while that leaves it, else they take the page's
+    // whole width and the drawer covers their right part.
     const int larguraCardapio = w - 44 >= TListaIfood::kLarguraMinima ? w : width();
     AbaCardapio->setGeometry(0, topo, std::max(0, larguraCardapio), altura);
+    Painel99->setGeometry(0, topo, std::max(0, larguraCardapio), altura);
     AbaDaLoja->AbaLoja->resize(std::max(0, w), std::max(AbaDaLoja->AbaLoja->height(), altura));
     Conexao->Arrumar(c, AguardandoAutorizacao());
     ArrumarCardapio(c, larguraCardapio - 44);
     // 6. Store tab and the panels of other parts; the drawer.
     if (AbaDaLoja->AbaLoja->isVisible()) AbaDaLoja->Arrumar(w);
     if (PainelLigar->isVisible()) PainelLigar->Reajustar(w);
-    if (Painel99->isVisible()) Painel99->Reajustar(w);
+    if (Painel99->isVisible()) Painel99->Reajustar(larguraCardapio);
     if (Gaveta->EstaAberto()) {
         Gaveta->Posicionar();
         QWidget* corpo = Gaveta->Corpo;
