@@ -80,9 +80,9 @@ QString TextoAvisoFila(int pendentes, bool semInternet);
 class TFormPrincipal : public QWidget {
     Q_OBJECT
 public:
-    // fabrica creates pages 1..15 (and may create page 0 as a TPaginaProdutos); without it
-    // CriarPagina. The screen and work area of the start geometry are the primary screen's
-    // unless given.
+    // fabrica creates pages 1 to kQtdPaginas - 1 (and may create page 0 as a TPaginaProdutos);
+    // without it CriarPagina. The screen and work area of the start geometry are the primary
+    // screen's unless given.
     explicit TFormPrincipal(TFabricaPaginas fabrica = {}, QRect tela = {}, QRect areaTrabalho = {});
     ~TFormPrincipal() override;
 
