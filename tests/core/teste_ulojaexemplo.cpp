@@ -1,0 +1,146 @@
+// The sample shop of demo mode tells one consistent story: every date lies in the past of the
+// server's now, codes differ and look real, every sale's payments add up to its items, each
+// sale falls inside its shift, and the credit book's balances are what the payments leave open.
+#include "core/ulojaexemplo.h"
+
+#include "core/ubusca.h"
+#include "core/udatahora.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace teste_ulojaexemplo {
+
+using namespace ov;
+
+TDateTime Momento(int ano, int mes, int dia, int hora, int minuto) {
+    TDateTime t = 0;
+    EXPECT_TRUE(CodificarDataHora(ano, mes, dia, hora, minuto, 0, 0, t));
+    return t;
+}
+
+bool CpfValido(const std::string& cpf) {
+    if (cpf.size() != 11) return false;
+    for (int passo = 0; passo < 2; ++passo) {
+        const int n = 9 + passo;
+        int soma = 0;
+        for (int i = 0; i < n; ++i)
+            soma += (cpf[static_cast<size_t>(i)] - '0') * (n + 1 - i);
+        const int resto = soma % 11;
+        if (cpf[static_cast<size_t>(n)] - '0' != (resto < 2 ? 0 : 11 - resto)) return false;
+    }
+    return true;
+}
+
+// Three moments of one day: before the shop opens, mid-morning and at night.
+class LojaExemplo : public ::testing::TestWithParam<int> {};
+
+TEST_P(LojaExemplo, TellsOneStoryInThePast) {
+    const TDateTime agora = Momento(2026, 12, 15, GetParam(), 37);
+    const TLojaExemplo loja = GerarLojaExemplo(agora);
+    ASSERT_GT(loja.vendas.size(), 1000u);
+
+    std::set<std::string> ids, numeros;
+    for (const TVendaExemplo& v : loja.vendas) {
+        EXPECT_LE(v.quando, agora) << v.numero;
+        EXPECT_TRUE(ids.insert(v.id).second) << v.id;
+        EXPECT_TRUE(numeros.insert(v.numero).second) << v.numero;
+        EXPECT_EQ(v.id.size(), 36u);
+        double pago = 0;
+        for (const TPagamentoExemplo& p : v.pagamentos)
+            pago += p.valor;
+        EXPECT_NEAR(pago, v.Total(), 0.005) << v.numero;
+        EXPECT_GE(v.recebido + 0.005, v.PagoCom("Dinheiro")) << v.numero;
+        if (v.NaCaderneta()) {
+            EXPECT_FALSE(v.cliente_id.empty()) << v.numero;
+        }
+        const TTurnoExemplo* turno = loja.Turno(v.turno_id);
+        ASSERT_NE(turno, nullptr) << v.numero;
+        EXPECT_GE(v.quando, turno->aberto_em) << v.numero;
+        if (!turno->Aberto()) {
+            EXPECT_LE(v.quando, turno->fechado_em) << v.numero;
+        }
+        EXPECT_EQ(v.vendedor_id, turno->vendedor_id);
+        for (const TItemExemplo& i : v.itens)
+            EXPECT_NE(loja.Produto(i.produto_id), nullptr) << i.nome;
+    }
+    int abertos = 0;
+    for (const TTurnoExemplo& t : loja.turnos) {
+        EXPECT_LE(t.aberto_em, agora);
+        EXPECT_LE(t.fechado_em, agora);
+        abertos += t.Aberto();
+    }
+    EXPECT_LE(abertos, 1);
+    for (const TMovExemplo& m : loja.movimentos)
+        EXPECT_LE(m.quando, agora);
+    for (const TRecebimentoExemplo& r : loja.recebimentos)
+        EXPECT_LE(r.quando, agora);
+    for (const TCompraExemplo& c : loja.compras) {
+        EXPECT_LE(c.emitida, agora);
+        ASSERT_EQ(c.chave.size(), 44u);
+        EXPECT_EQ(c.chave.back(), DigitoChaveAcesso(std::string_view(c.chave).substr(0, 43)));
+    }
+}
+
+TEST_P(LojaExemplo, CreditBookBalancesAreWhatPaymentsLeaveOpen) {
+    const TLojaExemplo loja = GerarLojaExemplo(Momento(2026, 12, 15, GetParam(), 37));
+    int comSaldo = 0;
+    for (const TCli& c : loja.clientes) {
+        double comprado = 0, recebido = 0;
+        for (const TVendaExemplo& v : loja.vendas)
+            if (v.cliente_id == c.id && !v.cancelada) comprado += v.PagoCom(kFormaCaderneta);
+        for (const TRecebimentoExemplo& r : loja.recebimentos)
+            if (r.pessoa_id == c.id) recebido += r.valor;
+        EXPECT_NEAR(c.credito_usado, comprado - recebido, 0.01) << c.nome;
+        EXPECT_GE(c.credito_usado, -0.001) << c.nome;
+        for (const auto& d : loja.Caderneta(c.id)) {
+            EXPECT_LE(d.pago, d.valor + 0.001);
+            EXPECT_EQ(d.pago_em != 0, d.Saldo() < 0.005);
+        }
+        comSaldo += c.credito_usado > 0;
+    }
+    EXPECT_GE(comSaldo, 2);
+    // The settled customers owe nothing.
+    EXPECT_NEAR(loja.SaldoCaderneta("cli-06"), 0, 0.001);
+    EXPECT_NEAR(loja.SaldoCaderneta("cli-07"), 0, 0.001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Horas, LojaExemplo, ::testing::Values(5, 10, 22));
+
+TEST(LojaExemploGerador, SameNowSameStoryAndPeopleDocumentsAreValid) {
+    const TDateTime agora = Momento(2026, 12, 15, 16, 5);
+    const TLojaExemplo a = GerarLojaExemplo(agora), b = GerarLojaExemplo(agora);
+    ASSERT_EQ(a.vendas.size(), b.vendas.size());
+    EXPECT_EQ(a.vendas.back().id, b.vendas.back().id);
+    EXPECT_DOUBLE_EQ(a.vendas.back().Total(), b.vendas.back().Total());
+    for (const TCli& c : a.clientes)
+        if (c.cpf_cnpj.size() == 11) {
+            EXPECT_TRUE(CpfValido(c.cpf_cnpj)) << c.nome;
+        }
+    EXPECT_EQ(a.clientes[0].cpf_cnpj, "52998224725");
+    EXPECT_EQ(a.clientes[2].cpf_cnpj, "11222333000181");
+}
+
+TEST(LojaExemploGerador, SearchMatchesAsTheRealSearchDoes) {
+    EXPECT_TRUE(CasaBuscaExemplo("acucar", {"Açúcar Refinado 1kg", "7896006711131"}));
+    EXPECT_TRUE(CasaBuscaExemplo("refinado ACUC", {"Açúcar Refinado 1kg"}));
+    EXPECT_TRUE(CasaBuscaExemplo("", {"Açúcar Refinado 1kg"}));
+    EXPECT_FALSE(CasaBuscaExemplo("cafe", {"Açúcar Refinado 1kg", "7896006711131"}));
+    EXPECT_TRUE(CasaBuscaExemplo("7896006711131", {"Açúcar Refinado 1kg", "7896006711131"}));
+}
+
+TEST(LojaExemploGerador, EditsStayForTheRunUntilRestarted) {
+    ReiniciarLojaExemplo();
+    AlterarLojaExemplo([](TLojaExemplo& loja) { loja.produtos[0].preco = 1.23; });
+    double preco = 0;
+    LerLojaExemplo([&](const TLojaExemplo& loja) { preco = loja.produtos[0].preco; });
+    EXPECT_DOUBLE_EQ(preco, 1.23);
+    ReiniciarLojaExemplo();
+    LerLojaExemplo([&](const TLojaExemplo& loja) { preco = loja.produtos[0].preco; });
+    EXPECT_NE(preco, 1.23);
+}
+
+}  // namespace teste_ulojaexemplo
