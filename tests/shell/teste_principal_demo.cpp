@@ -162,6 +162,29 @@ TEST_F(PrincipalDemo, PageScenesOpenTheirPageAndHandItItsOwnScene) {
         {222, pgFuncionarios, "2:cena 222", -1},
         {3, pgVendas, "3:cena 3", -1},
         {5, pgCaderneta, "5:cena 5", -1},
+        {1, pgClientes, "1:cena 1", -1},
+        {11, pgClientes, "", -1},
+        {2, pgFuncionarios, "2:cena 2", -1},
+        {22, pgFuncionarios, "", -1},
+        {23, pgFuncionarios, "2:cena 23", -1},
+        {4, pgCaixa, "4:cena 4", -1},
+        {6, pgConfigurar, "", -1},
+        {55, pgCaderneta, "", -1},
+        {56, pgCaderneta, "5:cena 1", -1},
+        {57, pgCaderneta, "5:cena 2", -1},
+        {59, pgCaderneta, "5:cena 4", -1},
+        {91, pgConsolidado, "7:cena 1", 12},
+        {93, pgFinanceiro, "8:cena 1", -1},
+        {94, pgFinanceiro, "8:cena 2", -1},
+        {98, pgRadar, "9:cena 2", 11},
+        {109, pgIfood, "", 14},
+        {110, pgIfood, "12:cena 1", 14},
+        {111, pgIfood, "12:cena 2", 14},
+        {113, pgIfood, "12:cena 4", 14},
+        {150, pgIfood, "12:cena 5", 14},
+        {152, pgIfood, "12:cena 7", 14},
+        {140, pgListaCompra, "", -1},
+        {142, pgListaCompra, "15:cena 142", -1},
     };
     TFormPrincipal& j = Criar();
     for (const TCaso& c : casos) {
@@ -346,6 +369,7 @@ TEST_F(CenasDaFicha, EachFormSceneOpensItsProductAndWhatItNames) {
         {102, 2, true, false, false, false},  {103, 2, true, true, false, false},
         {104, 2, true, false, true, false},   {79, 3, false, false, false, false},
         {117, 4, false, false, false, false}, {118, 4, false, false, false, true},
+        {0, 2, false, false, false, false},  // the page's own scene: its 3rd row selected
     };
     const QDate vence = ParaQDate(ObterHojeServidor()).addDays(3);
     for (const TCaso& c : casos) {
