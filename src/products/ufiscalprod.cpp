@@ -23,6 +23,10 @@ namespace ov {
 
 namespace ufiscalprod {
 
+// The least height at which the status line and the save button still fit at the foot, below
+// the production switch.
+constexpr int kAlturaColuna = 626;
+
 struct TClasseTrib {
     const char* Codigo;
     const char* Legenda;
@@ -238,8 +242,20 @@ void TPainelFiscalProd::resizeEvent(QResizeEvent* evento) {
 
 void TPainelFiscalProd::Reajustar() {
     if (height() < 500) return;
-    BotaoSalvar->setGeometry(24, height() - 52, 392, 40);
-    RotuloStatus->setGeometry(24, height() - 98, 392, 40);
+    // Shorter than that (a 600-pixel screen), the two hints give way and the save button goes
+    // up beside "Voltar", so that nothing overlaps.
+    const bool curto = height() < ufiscalprod::kAlturaColuna;
+    RotuloDicaClasse->setVisible(!curto);
+    RotuloNota->setVisible(!curto);
+    if (curto) {
+        ChaveProducao->move(24, 432);
+        RotuloStatus->setGeometry(24, 480, 392, 40);
+        BotaoSalvar->setGeometry(236, 14, 180, 34);
+    } else {
+        ChaveProducao->move(24, 484);
+        RotuloStatus->setGeometry(24, height() - 98, 392, 40);
+        BotaoSalvar->setGeometry(24, height() - 52, 392, 40);
+    }
     DefinirRaio(BotaoVoltar, BotaoVoltar->height() / 2);
     DefinirRaio(BotaoSalvar, BotaoSalvar->height() / 2);
 }

@@ -1,6 +1,7 @@
 #include "products/upaginaprodutos.h"
 
 #include "core/uapi.h"
+#include "core/udatahora.h"
 #include "food/ucomplementos.h"
 #include "food/utabelafood.h"
 #include "products/uacoesficha.h"
@@ -656,12 +657,20 @@ void TPaginaProdutos::MostrarCenaDemo(int cena) {
         if (FTabelaFood->EstaAberto()) FTabelaFood->MostrarEdicaoDemo();
         return;
     }
-    // The form scenes: the 4th product (79) or the 5th (117 to 119) in the form; 118 then
-    // opens its add-on groups.
-    if (cena == 79 || (cena >= 117 && cena <= 119)) {
-        const int linha = cena == 79 ? 3 : 4;
-        if (linha >= static_cast<int>(FBuscaProdutos->ResultadosBusca.size())) return;
+    // The form scenes: the 3rd product (102 to 104, due in three days), the 4th (79) or the 5th
+    // (117 to 119) in the form; then 103 opens its timeline, 104 its fiscal panel and 118 its
+    // add-on groups. With a shorter list the page shows alone.
+    const bool venceLogo = cena >= 102 && cena <= 104;
+    if (cena == 79 || venceLogo || (cena >= 117 && cena <= 119)) {
+        const int linha = cena == 79 ? 3 : venceLogo ? 2 : 4;
+        TProds& lista = FBuscaProdutos->ResultadosBusca;
+        if (linha >= static_cast<int>(lista.size())) return;
+        if (venceLogo)
+            lista[static_cast<size_t>(linha)].validade =
+                FormatarDataHora(ObterHojeServidor() + 3, "yyyy-mm-dd");
         FEdicao->AbrirLinhaNaFicha(linha);
+        if (cena == 103) AbrirLinhaDoTempo();
+        if (cena == 104) AbrirFiscalProduto();
         if (cena == 118) AbrirComplementosProduto();
         return;
     }

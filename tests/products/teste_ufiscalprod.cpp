@@ -201,6 +201,26 @@ TEST_F(FiscalProduto, LoadsTheColumnsAndSavesWhatWasTyped) {
     EXPECT_EQ(fechou, 1);
 }
 
+TEST_F(FiscalProduto, OnAShortScreenTheHintsGiveWayAndNothingOverlaps) {
+    FPainel->Carregar(FProduto);
+    // A 600-pixel screen's drawer: the save button beside "Voltar", the status below the
+    // switch; back at a taller drawer, the bottom controls and the hints return.
+    FPainel->setGeometry(0, 0, 440, 544);
+    FPainel->Reajustar();
+    EXPECT_TRUE(FPainel->RotuloDicaClasse->isHidden());
+    EXPECT_TRUE(FPainel->RotuloNota->isHidden());
+    EXPECT_EQ(FPainel->BotaoSalvar->y(), FPainel->BotaoVoltar->y());
+    EXPECT_FALSE(FPainel->BotaoSalvar->geometry().intersects(FPainel->BotaoVoltar->geometry()));
+    EXPECT_FALSE(FPainel->ChaveProducao->geometry().intersects(FPainel->ComboClasse->geometry()));
+    EXPECT_FALSE(FPainel->ChaveProducao->geometry().intersects(FPainel->RotuloStatus->geometry()));
+    EXPECT_LE(FPainel->RotuloStatus->geometry().bottom(), 544 - 16);
+    FPainel->setGeometry(0, 0, 440, 644);
+    FPainel->Reajustar();
+    EXPECT_FALSE(FPainel->RotuloDicaClasse->isHidden());
+    EXPECT_FALSE(FPainel->RotuloNota->isHidden());
+    EXPECT_EQ(FPainel->BotaoSalvar->geometry(), QRect(24, 644 - 52, 392, 40));
+}
+
 TEST_F(FiscalProduto, AWrongCodeIsShownFocusedAndNotSent) {
     FPai->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FPai.get()));

@@ -4,7 +4,14 @@
 #include "ambiente.h"
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
+#include "core/udatahora.h"
 #include "core/uinicializacao.h"
+#include "food/ucomplementos.h"
+#include "modo_demo_teste.h"
+#include "products/ubuscaprodutos.h"
+#include "products/ufichaproduto.h"
+#include "products/ufiscalprod.h"
+#include "products/ulinhaprod.h"
 #include "products/upaginaprodutos.h"
 #include "shell/uinicio.h"
 #include "shell/upopatualiza.h"
@@ -12,7 +19,10 @@
 #include "shell/usidebar.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"
+#include "widgets/ulistamod.h"
 
+#include <QDate>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -152,6 +162,29 @@ TEST_F(PrincipalDemo, PageScenesOpenTheirPageAndHandItItsOwnScene) {
         {222, pgFuncionarios, "2:cena 222", -1},
         {3, pgVendas, "3:cena 3", -1},
         {5, pgCaderneta, "5:cena 5", -1},
+        {1, pgClientes, "1:cena 1", -1},
+        {11, pgClientes, "", -1},
+        {2, pgFuncionarios, "2:cena 2", -1},
+        {22, pgFuncionarios, "", -1},
+        {23, pgFuncionarios, "2:cena 23", -1},
+        {4, pgCaixa, "4:cena 4", -1},
+        {6, pgConfigurar, "", -1},
+        {55, pgCaderneta, "", -1},
+        {56, pgCaderneta, "5:cena 1", -1},
+        {57, pgCaderneta, "5:cena 2", -1},
+        {59, pgCaderneta, "5:cena 4", -1},
+        {91, pgConsolidado, "7:cena 1", 12},
+        {93, pgFinanceiro, "8:cena 1", -1},
+        {94, pgFinanceiro, "8:cena 2", -1},
+        {98, pgRadar, "9:cena 2", 11},
+        {109, pgIfood, "", 14},
+        {110, pgIfood, "12:cena 1", 14},
+        {111, pgIfood, "12:cena 2", 14},
+        {113, pgIfood, "12:cena 4", 14},
+        {150, pgIfood, "12:cena 5", 14},
+        {152, pgIfood, "12:cena 7", 14},
+        {140, pgListaCompra, "", -1},
+        {142, pgListaCompra, "15:cena 142", -1},
     };
     TFormPrincipal& j = Criar();
     for (const TCaso& c : casos) {
@@ -205,11 +238,15 @@ TEST_F(PrincipalDemo, ProductSheetsAndDialogsOfTheProductScenes) {
     EXPECT_EQ(std::count(Registro.begin(), Registro.end(), "0:vencimento"), 1);
     EXPECT_EQ(std::count(Registro.begin(), Registro.end(), "0:semncm"), 1);
 
-    // Scene 104 (with too few products the page opens nothing else): the page's own scene.
-    Registro.clear();
-    j.ExecutarDemonstracao(104);
-    EXPECT_EQ(Registro, (TRegistro{"0:cena 104"}));
-    EXPECT_FALSE(p->FolhaAberta(fpFicha));
+    // The form scenes are the product page's own: the window opens no sheet for them (what the
+    // page opens is below, in the real window).
+    for (int cena : {102, 103, 104, 79, 117}) {
+        Registro.clear();
+        j.ExecutarDemonstracao(cena);
+        EXPECT_EQ(j.PaginaAtual(), pgProdutos) << cena;
+        EXPECT_EQ(Registro, (TRegistro{"0:cena " + std::to_string(cena)})) << cena;
+        EXPECT_FALSE(p->FolhaAberta(fpFicha)) << cena;
+    }
 
     // The categories switch and the fields-dialog switch open different screens.
     Registro.clear();
@@ -286,6 +323,104 @@ TEST_F(PrincipalDemo, TheCategoryListOpensUnderItsComboInAnEmptyForm) {
     EXPECT_EQ(combo->ItemIndex(), 1);
     EXPECT_TRUE(combo->ListaAberta());
     combo->FecharLista();
+}
+
+// The form scenes in the real window on the demo fixtures.
+class CenasDaFicha : public ov::teste::TTesteModoDemo {
+protected:
+    void SetUp() override {
+        TTesteModoDemo::SetUp();
+        ov::teste::GarantirAplicacao();
+    }
+    void TearDown() override {
+        Janela.reset();
+        TTesteModoDemo::TearDown();
+    }
+
+    // A fresh window as a demo switch enters it: on the product page, its list filled.
+    TFormPrincipal& Criar() {
+        Janela.reset();
+        Janela = std::make_unique<TFormPrincipal>(TFabricaPaginas{}, QRect(0, 0, 1366, 768),
+                                                  QRect(0, 0, 1366, 768));
+        TFormPrincipal& j = *Janela;
+        j.DefinirEscolhas({pgProdutos, true, false, false});
+        for (QTimer* t : {j.TimerStatus(), j.TimerOcioso(), j.TimerMenuOpcional()})
+            t->stop();
+        j.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&j));
+        j.AoEntrar();
+        if (j.TimerMinuto()) j.TimerMinuto()->stop();
+        return j;
+    }
+
+    std::unique_ptr<TFormPrincipal> Janela;
+};
+
+TEST_F(CenasDaFicha, EachFormSceneOpensItsProductAndWhatItNames) {
+    struct TCaso {
+        int cena;
+        int linha;          // the product's row in the list, from 0
+        bool venceEm3Dias;  // its expiry set to the server's today + 3
+        bool linhaDoTempo;  // the timeline open over the form
+        bool fiscal;        // the fiscal panel open over the form
+        bool complementos;  // the add-on groups open over the form
+    };
+    const TCaso casos[] = {
+        {102, 2, true, false, false, false},  {103, 2, true, true, false, false},
+        {104, 2, true, false, true, false},   {79, 3, false, false, false, false},
+        {117, 4, false, false, false, false}, {118, 4, false, false, false, true},
+        {0, 2, false, false, false, false},  // the page's own scene: its 3rd row selected
+    };
+    const QDate vence = ParaQDate(ObterHojeServidor()).addDays(3);
+    for (const TCaso& c : casos) {
+        TFormPrincipal& j = Criar();
+        TPaginaProdutos* p = j.PaginaProdutos();
+        ASSERT_GE(p->Busca().ResultadosBusca.size(), 5u) << "the demo list has a sample";
+        const TProd antes = p->Busca().ResultadosBusca[static_cast<size_t>(c.linha)];
+        j.ExecutarDemonstracao(c.cena);
+        EXPECT_EQ(j.PaginaAtual(), pgProdutos) << c.cena;
+        EXPECT_TRUE(p->FolhaAberta(fpFicha)) << c.cena;
+        EXPECT_EQ(p->ListaProdutos->ItemIndex(), c.linha) << c.cena;
+        const TFichaProduto& f = p->Ficha();
+        EXPECT_FALSE(f.FichaNova) << c.cena;
+        EXPECT_EQ(f.ProdutoFicha.id, antes.id) << c.cena;
+        if (c.venceEm3Dias) {
+            EXPECT_EQ(f.ProdutoFicha.validade, vence.toString(u"yyyy-MM-dd").toStdString())
+                << c.cena;
+            EXPECT_EQ(p->Busca().ResultadosBusca[static_cast<size_t>(c.linha)].validade,
+                      f.ProdutoFicha.validade)
+                << c.cena;
+            EXPECT_EQ(f.CampoValidade->text(), vence.toString(u"dd/MM/yyyy")) << c.cena;
+        } else {
+            // Only the expiry scenes touch the expiry.
+            EXPECT_EQ(f.ProdutoFicha.validade, antes.validade) << c.cena;
+        }
+        EXPECT_EQ(f.PainelLinhaProd->isVisible(), c.linhaDoTempo) << c.cena;
+        EXPECT_EQ(f.PainelFiscalProd->isVisible(), c.fiscal) << c.cena;
+        EXPECT_EQ(f.PainelComplementos->isVisible(), c.complementos) << c.cena;
+    }
+}
+
+TEST_F(CenasDaFicha, WithTooFewProductsOnlyTheProductPageShows) {
+    TFormPrincipal& j = Criar();
+    TPaginaProdutos* p = j.PaginaProdutos();
+    const TFichaProduto& f = p->Ficha();
+    // Two products: no 3rd for 102 to 104, no 4th or 5th for the others.
+    p->Busca().ResultadosBusca.resize(2);
+    const TProds antes = p->Busca().ResultadosBusca;
+    for (int cena : {104, 103, 102, 79, 117}) {
+        j.ExecutarDemonstracao(cena);
+        EXPECT_EQ(j.PaginaAtual(), pgProdutos) << cena;
+        EXPECT_TRUE(p->isVisible()) << cena;
+        for (int folha = 0; folha < kQtdFolhasProduto; ++folha)
+            EXPECT_FALSE(p->FolhaAberta(folha)) << cena << " " << folha;
+        EXPECT_TRUE(f.FichaNova) << cena;
+        EXPECT_FALSE(f.PainelLinhaProd->isVisible()) << cena;
+        EXPECT_FALSE(f.PainelFiscalProd->isVisible()) << cena;
+        EXPECT_EQ(p->Busca().ResultadosBusca.size(), 2u);
+        for (size_t i = 0; i < antes.size(); ++i)
+            EXPECT_EQ(p->Busca().ResultadosBusca[i].validade, antes[i].validade) << cena;
+    }
 }
 
 }  // namespace teste_principal_demo
