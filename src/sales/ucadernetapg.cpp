@@ -161,9 +161,15 @@ void TPaginaCaderneta::MontarLista() {
     ListaDevedores->RealceNoCartao = true;
     ListaDevedores->PermiteMarcar = false;
     // Too narrow for every minimum (the page beside the drawer at its least), "Tipo" leaves
-    // first: the amounts and the dates keep their widths.
-    ListaDevedores->Columns.Adicionar({{"Nome", 190, TAlinhamento::Esquerda, 70},
-                                       {"Tipo", 90, TAlinhamento::Esquerda, 30, 1},
+    // first: the amounts and the dates keep their widths. While it shows, "Tipo" keeps the room
+    // of its longer kind (even in bold, on the current row); the name gives that room, so the
+    // minimums add up as before.
+    QFont negrito = ListaDevedores->font();
+    negrito.setBold(true);
+    const int tipo = std::max(
+        90, QFontMetrics(negrito).horizontalAdvance(QStringLiteral("Funcionário")) + 2 * 8 + 2);
+    ListaDevedores->Columns.Adicionar({{"Nome", 190 + 90 - tipo, TAlinhamento::Esquerda, 70},
+                                       {"Tipo", tipo, TAlinhamento::Esquerda, 30, 1},
                                        {"Qtd", 60, TAlinhamento::Direita},
                                        {"Mais antiga", 110},
                                        {"Limite", 80, TAlinhamento::Direita},
