@@ -390,9 +390,22 @@ void TPaginaNotas::DisporCabecalho() {
     // Below 700 px the header keeps its places. With the dates on a row of their own the
     // header grows by that row and the list goes down.
     const int w = width();
+    // A drawer that covers the sub-page (too narrow to share) leaves it the part beside it:
+    // the format combo takes a row of its own there and the dates wrap below it.
+    const TPainelLateral* aberta = GavetaEmissao && GavetaEmissao->EstaAberto() ? GavetaEmissao
+                                   : GavetaNota && GavetaNota->EstaAberto()     ? GavetaNota
+                                                                                : nullptr;
+    const bool coberta = aberta && ObterLarguraPainel() == 0;
+    const int visivel = coberta ? w - aberta->Largura : w;
+    const bool comboAbaixo = w >= 700 && coberta && 356 + 230 > visivel - 16;
+    CbModelo->move(comboAbaixo ? 32 : 356, comboAbaixo ? 136 : 90);
+    const int topoDatas = comboAbaixo ? 136 + 46 : 136;
+    Titulos->TopoSegundaLinha = topoDatas;
+    Titulos->QuebrarLinhas = coberta;
     if (w >= 700)
-        AlturaCabecalho =
-            Titulos->Dispor(32, w - 48) == TFormaCabecalho::SegundaLinha ? 136 + 48 : 136;
+        AlturaCabecalho = Titulos->Dispor(32, visivel - 48) == TFormaCabecalho::SegundaLinha
+                              ? Titulos->FundoAcoes() + 10
+                              : topoDatas;
     Cabecalho->setGeometry(0, 0, w, AlturaCabecalho);
     // The lines under the title end where the header does.
     LblSubtitulo->setGeometry(32, 62, std::clamp(w - 64, 0, 900), 22);
@@ -434,6 +447,9 @@ bool TPaginaNotas::eventFilter(QObject* objeto, QEvent* evento) {
 
 void TPaginaNotas::MudouGaveta() {
     if (AoMudarPainel) AoMudarPainel();
+    // A drawer over the whole sub-page leaves its size alone but not the header's room.
+    DisporCabecalho();
+    DisporLista();
 }
 
 bool TPaginaNotas::Confirmacao(const QString& titulo, const QString& mensagem, const QString& ok,
@@ -627,6 +643,9 @@ void TPaginaNotas::DisporNota() {
     ConteudoNota->resize(corpo->width(), std::max(corpo->height(), unotaspg::kAlturaConteudoNota));
     BarraNota->setGeometry(corpo->width() - kLarguraBarraRolagem, 0, kLarguraBarraRolagem,
                            corpo->height());
+    // Its strip has the body's colour, not the white note's: it shows only while there is
+    // something to scroll, so the note meets the window's edge.
+    BarraNota->setVisible(ConteudoNota->height() > corpo->height());
     BarraNota->raise();
     const int h = ConteudoNota->height();
     LblTipoNota->setGeometry(24, 18, 392, 18);

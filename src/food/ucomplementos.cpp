@@ -503,7 +503,7 @@ void TPainelComplementos::MontarCabecalhoGrupo(TPainel* painel, int gi) {
             [this, gi, t](TPainel*) { MudarTipo(gi, t); });
         b->setFont(FonteKit(12, 2));
         BotoesTipo[static_cast<size_t>(gi)].push_back(b);
-        x += kTiposComp[t].Largura + 6;
+        x += kTiposComp[t].Largura + kEspacoTiposComp;
     }
 }
 

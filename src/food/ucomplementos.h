@@ -55,9 +55,11 @@ struct TTipoComp {
     int Largura;
     bool MostraPreco;
 };
-inline constexpr TTipoComp kTiposComp[] = {{"adicional", "Adicional (+R$)", 128, true},
-                                           {"ingrediente", "Ingrediente (tirar)", 136, false},
-                                           {"sabor", "Meio a meio", 104, true}};
+// With the kit's 8 px between them they end where the card's 12 px margin starts.
+inline constexpr TTipoComp kTiposComp[] = {{"adicional", "Adicional (+R$)", 122, true},
+                                           {"ingrediente", "Ingrediente (tirar)", 132, false},
+                                           {"sabor", "Meio a meio", 98, true}};
+inline constexpr int kEspacoTiposComp = 8;
 bool TipoMostraPreco(const std::string& tipo);
 
 // A price in a body: "0.00" with a dot (8 gives 8.00).

@@ -664,6 +664,7 @@ void TPaginaIfood::Arrumar() {
     // 6. Store tab and the panels of other parts; the drawer.
     if (AbaDaLoja->AbaLoja->isVisible()) AbaDaLoja->Arrumar(w);
     if (PainelLigar->isVisible()) PainelLigar->Reajustar(w);
+    Painel99->LarguraVisivel = w;
     if (Painel99->isVisible()) Painel99->Reajustar(larguraCardapio);
     if (Gaveta->EstaAberto()) {
         Gaveta->Posicionar();

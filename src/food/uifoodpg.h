@@ -65,6 +65,9 @@ public:
     virtual void Reajustar(int largura) { (void)largura; }
     // The 99Food panel's view: 0 menu, 1 store.
     int Vista = 0;
+    // How much of the panel's width shows beside the page's drawer (0: all of it): what must
+    // stay reachable (the 99Food search) keeps to it.
+    int LarguraVisivel = 0;
 
 protected:
     void paintEvent(QPaintEvent* evento) override;

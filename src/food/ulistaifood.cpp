@@ -1,6 +1,7 @@
 #include "food/ulistaifood.h"
 
 #include "core/utexto.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 
@@ -604,18 +605,60 @@ void TListaIfood::mousePressEvent(QMouseEvent* evento) {
     }
     int linha = -1, zona = 0;
     AcharZona(x, y, linha, zona);
-    if (zona == 0 || !FPagina) return;
-    // A switch drawn disabled (its change is being sent) takes no click.
-    if (zona == 2 || zona == 8) {
-        const TLinhaIf& l = FLinhas[linha];
-        const std::string* id = nullptr;
-        if (zona == 2) {
-            if (const TItemIf* item = ItemDe(l)) id = &item->Id;
-        } else if (const TOpcaoIf* opcao = OpcaoDe(l)) {
-            id = &opcao->Id;
-        }
-        if (id && !FPagina->IdEmEnvio().empty() && *id == FPagina->IdEmEnvio()) return;
+    if (zona == 0 || !FPagina || ChaveEmEnvio(linha, zona)) return;
+    FPagina->ClicarZona(linha, zona);
+}
+
+bool TListaIfood::ChaveEmEnvio(int linha, int zona) const {
+    if ((zona != 2 && zona != 8) || linha < 0 || linha >= static_cast<int>(FLinhas.size()))
+        return false;
+    const TLinhaIf& l = FLinhas[static_cast<size_t>(linha)];
+    const std::string* id = nullptr;
+    if (zona == 2) {
+        if (const TItemIf* item = ItemDe(l)) id = &item->Id;
+    } else if (const TOpcaoIf* opcao = OpcaoDe(l)) {
+        id = &opcao->Id;
     }
+    return id && !FPagina->IdEmEnvio().empty() && *id == FPagina->IdEmEnvio();
+}
+
+std::vector<int> TListaIfood::ZonasAtivas(const TLinhaIf& l) const {
+    const bool editar = FPagina && FPagina->PodeEditar();
+    switch (l.Tipo) {
+        case 0:
+            return editar ? std::vector<int>{4, 5} : std::vector<int>{};
+        case 1:
+            return editar ? std::vector<int>{2, 6, 3} : std::vector<int>{2, 6};
+        case 3:
+            return editar ? std::vector<int>{8, 9, 7} : std::vector<int>{8};
+        default:
+            return {};
+    }
+}
+
+std::vector<TZonaLinha> TListaIfood::ZonasDaLinha(int linha) const {
+    std::vector<TZonaLinha> zonas;
+    if (!FPagina || linha < 0 || linha >= static_cast<int>(FLinhas.size())) return zonas;
+    const TLinhaIf& l = FLinhas[static_cast<size_t>(linha)];
+    const int topo = l.Topo - Rolagem();
+    for (int z : ZonasAtivas(l)) {
+        TRetangulo r;
+        if (RetanguloZona(linha, z, topo, r)) zonas.push_back({z, r.ParaQRect()});
+    }
+    std::vector<QRect> retangulos;
+    for (const TZonaLinha& z : zonas)
+        retangulos.push_back(z.R);
+    std::vector<TZonaLinha> ordem;
+    for (int i : OrdemDeLeitura(retangulos))
+        ordem.push_back(zonas[static_cast<size_t>(i)]);
+    return ordem;
+}
+
+void TListaIfood::AcionarZona(int linha, int zona) {
+    if (!FPagina || linha < 0 || linha >= static_cast<int>(FLinhas.size())) return;
+    const std::vector<int> ativas = ZonasAtivas(FLinhas[static_cast<size_t>(linha)]);
+    if (std::find(ativas.begin(), ativas.end(), zona) == ativas.end()) return;
+    if (ChaveEmEnvio(linha, zona)) return;
     FPagina->ClicarZona(linha, zona);
 }
 

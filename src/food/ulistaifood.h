@@ -113,6 +113,10 @@ public:
     // The zone's rectangle for a row whose screen top is topo; false when the row has no such
     // zone.
     bool RetanguloZona(int linha, int zona, int topo, TRetangulo& r) const;
+    // The keyboard reaches the zones a click reaches (see AcharZona), the page acting on them.
+    bool TemZonasTeclado() const override { return FPagina != nullptr; }
+    std::vector<TZonaLinha> ZonasDaLinha(int linha) const override;
+    void AcionarZona(int linha, int zona) override;
     // The pinned header: false when none; else its row and screen top (0 or above).
     bool AcharCabecalhoFixo(int& linha, int& deslocamento) const;
     // The thumb's height and top; false when there is no scrollbar.
@@ -139,6 +143,10 @@ private:
     const TItemIf* ItemDe(const TLinhaIf& l) const;
     const TOpcaoIf* OpcaoDe(const TLinhaIf& l) const;
     bool ChavesValidas() const;
+    // The zones a row offers now, in the order a click looks for them.
+    std::vector<int> ZonasAtivas(const TLinhaIf& l) const;
+    // A switch drawn disabled (its change is being sent) takes no click.
+    bool ChaveEmEnvio(int linha, int zona) const;
     void CalcularChaves();
     int PrimeiraLinhaEm(int y) const;  // first row whose bottom is below content y
     void PintarCabecalho(QPainter& p, int linha, int topo);

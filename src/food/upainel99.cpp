@@ -317,11 +317,12 @@ void TPainel99::Reajustar(int a) {
     LinhaResultado->setGeometry(20, 188, m - 40, 40);
     const int alturaItens = std::max(200, height() - 16);
     CaixaItens->setGeometry(32, 4, w, alturaItens);
-    // Beside a drawer the search goes below the count line, over the whole width.
-    const bool empilhado = w < 560;
-    const int larguraBusca = empilhado ? w : 260;
-    LinhaItens->setGeometry(4, 10, empilhado ? w - 8 : w - 280, 20);
-    CampoBusca->parentWidget()->setGeometry(w - larguraBusca, empilhado ? 36 : 0, larguraBusca, 38);
+    // Beside a drawer the search goes below the count line, over the width that shows.
+    const int v = LarguraVisivel > 0 ? std::clamp(LarguraVisivel - 64, 200, w) : w;
+    const bool empilhado = v < 560;
+    const int larguraBusca = empilhado ? v : 260;
+    LinhaItens->setGeometry(4, 10, empilhado ? v - 8 : v - 280, 20);
+    CampoBusca->parentWidget()->setGeometry(v - larguraBusca, empilhado ? 36 : 0, larguraBusca, 38);
     CampoBusca->setGeometry(12, 9, larguraBusca - 24, 22);
     const int topoLista = empilhado ? 86 : 50;
     Lista->setGeometry(0, topoLista, w, std::max(80, alturaItens - topoLista));

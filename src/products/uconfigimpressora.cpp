@@ -101,10 +101,9 @@ void TSecaoImpressora::CriarControles() {
                             [this] { ImprimirEtiquetaTeste(); });
     FBotaoLista = NovoBotao(264, 364, 96, 48, QStringLiteral("Atualizar lista"),
                             [this] { AtualizarLista(); });
-    FCaixaBranca = NovaCaixaBranca(this);
-    FCaixaBranca->setGeometry(20, 428, 320, 44);
-    FCaixaCelular = NovaCaixa(FCaixaBranca, QStringLiteral("Imprimir as etiquetas do celular"));
-    FCaixaCelular->setGeometry(16, 10, 288, 24);
+    // On the card itself, as the scale's check box.
+    FCaixaCelular = NovaCaixa(this, QStringLiteral("Imprimir as etiquetas do celular"));
+    FCaixaCelular->setGeometry(20, 438, 320, 24);
     FCaixaCelular->AoClicar = [this](TCheckBox* c) {
         if (!FPreenchendo) DefinirImprimirDoCelular(c->Checked());
     };
@@ -158,8 +157,7 @@ void TSecaoImpressora::Reajustar(int c, int d) {
     const TBotoesImpressoraGeo g = GeometriaBotoesImpressora(c);
     FBotaoTeste->setGeometry(g.EsquerdaTeste, 364, g.LarguraTeste, 48);
     FBotaoLista->setGeometry(g.EsquerdaLista, 364, g.LarguraLista, 48);
-    FCaixaBranca->resize(d, 44);
-    FCaixaCelular->resize(c - 72, 24);
+    FCaixaCelular->resize(d, 24);
     FCartaoImpressora->resize(d, 60);
     FCartaoDica->resize(d, 50);
 }
@@ -167,7 +165,6 @@ void TSecaoImpressora::Reajustar(int c, int d) {
 void TSecaoImpressora::AplicarRaios() {
     TSecaoConfig::AplicarRaios();
     AplicarRaio(FPonto, 7);
-    AplicarRaio(FCaixaBranca, 14);
     for (QWidget* w : std::initializer_list<QWidget*>{FComboImpressora, FComboModo, FComboRolo})
         AplicarRaio(w, w->height() / 2);
 }

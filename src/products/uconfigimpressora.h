@@ -90,7 +90,6 @@ private:
     TComboModerno* FComboRolo = nullptr;
     TBotaoHover* FBotaoTeste = nullptr;
     TBotaoHover* FBotaoLista = nullptr;
-    QWidget* FCaixaBranca = nullptr;
     TCheckBox* FCaixaCelular = nullptr;
     TCartaoAviso* FCartaoImpressora = nullptr;
     TCartaoAviso* FCartaoDica = nullptr;

@@ -346,7 +346,8 @@ TPainelEstoque::TPainelEstoque(QWidget* dono) : TFolhaGaveta(dono, 520, QStringL
     // Clicks on the list must not take the focus from the quantity field: the click itself
     // decides what the typed quantity becomes.
     Lista->setFocusPolicy(Qt::NoFocus);
-    // The name takes what the scroll bar leaves; the stock and the entry keep their widths.
+    // The name takes what the scroll bar leaves (see Arrumar); the stock and the entry keep
+    // their widths.
     Lista->Columns.Adicionar({{"Produto", 196, TAlinhamento::Esquerda, 1, 0, 120, true},
                               {"Estoque atual", 106, TAlinhamento::Direita},
                               {"Entrada", 186, TAlinhamento::Centro}});
@@ -416,6 +417,11 @@ void TPainelEstoque::Arrumar() {
     const int g = Cartao->isHidden() ? 16 : 88;
     Lista->setGeometry(16, 66, 488, h - 66 - g);
     Cartao->setGeometry(16, h - 76, 488, 60);
+    // The sheet never grows: the name has what the stock and the entry leave it, and that is
+    // its minimum; a longer name is shortened there.
+    TListColumn* nome = Lista->Columns[0];
+    nome->Regra.Minima = std::max(
+        120, Lista->LarguraConteudo() - Lista->Columns[1]->Width() - Lista->Columns[2]->Width());
     Lista->AjustarColunas(Lista->LarguraConteudo());
 }
 

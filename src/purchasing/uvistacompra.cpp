@@ -4,9 +4,11 @@
 #include "core/utexto.h"
 #include "purchasing/ulistacompra_regras.h"
 #include "widgets/uiconesvg.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upaleta.h"
 #include "widgets/upintores.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -935,6 +937,35 @@ bool TVistaCompra::AcharZona(int tipo, int indice, TRetangulo& retangulo) {
     return AcharZonaNaGeometria(FGeometria, *Pagina, tipo, indice, retangulo);
 }
 
+std::vector<TZonaLc> TVistaCompra::ZonasDaPecaAtual(int linha) const {
+    std::vector<TZonaLc> zonas;
+    if (const TPecaLc* peca = Pagina ? Peca(linha) : nullptr)
+        ZonasDaPeca(FGeometria, *peca, *Pagina, zonas);
+    return zonas;
+}
+
+std::vector<TZonaLinha> TVistaCompra::ZonasDaLinha(int linha) const {
+    const std::vector<TZonaLc> daPeca = ZonasDaPecaAtual(linha);
+    std::vector<TZonaLinha> zonas;
+    std::vector<QRect> retangulos;
+    for (size_t i = 0; i < daPeca.size(); ++i) {
+        const QRect r = daPeca[i].Retangulo.ParaQRect().translated(0, -Rolagem());
+        zonas.push_back({static_cast<int>(i) + 1, r});
+        retangulos.push_back(r);
+    }
+    std::vector<TZonaLinha> ordem;
+    for (int i : OrdemDeLeitura(retangulos))
+        ordem.push_back(zonas[static_cast<size_t>(i)]);
+    return ordem;
+}
+
+void TVistaCompra::AcionarZona(int linha, int zona) {
+    const std::vector<TZonaLc> zonas = ZonasDaPecaAtual(linha);
+    if (zona < 1 || zona > static_cast<int>(zonas.size())) return;
+    const TZonaLc z = zonas[static_cast<size_t>(zona - 1)];
+    Pagina->TratarCliqueVista(z.Tipo, z.Indice);
+}
+
 const TZonaLc* TVistaCompra::ZonaNoPonto(int x, int y) const {
     // Zones painted later lie on top.
     for (auto z = Zonas.rbegin(); z != Zonas.rend(); ++z) {
@@ -1008,6 +1039,11 @@ void TVistaCompra::mousePressEvent(QMouseEvent* evento) {
         const int indice = zona->Indice;
         Pagina->TratarCliqueVista(tipo, indice);
     }
+}
+
+void TVistaCompra::keyPressEvent(QKeyEvent* evento) {
+    AtualizarGeometria();
+    TListaLinhas::keyPressEvent(evento);
 }
 
 void TVistaCompra::mouseMoveEvent(QMouseEvent* evento) {

@@ -175,6 +175,12 @@ public:
     bool AcharZona(int tipo, int indice, TRetangulo& retangulo);
     bool RetanguloBarra(TRetangulo& r) const;
 
+    // The keyboard reaches every zone of a piece (numbered 1 and up in the order the piece
+    // gives them), acting as a click on it.
+    bool TemZonasTeclado() const override { return Pagina != nullptr; }
+    std::vector<TZonaLinha> ZonasDaLinha(int linha) const override;
+    void AcionarZona(int linha, int zona) override;
+
 protected:
     void PintarFundo(QPainter& p) override;
     void PintarFrente(QPainter& p) override;
@@ -183,6 +189,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
     void wheelEvent(QWheelEvent* evento) override;
+    // The keys walk the zones of the state as it is now, painted or not.
+    void keyPressEvent(QKeyEvent* evento) override;
     // A resize leaves the offset alone: a position past the end comes back after the paint.
     void resizeEvent(QResizeEvent* evento) override;
 
@@ -190,6 +198,8 @@ private:
     void AtualizarGeometria();
     const TZonaLc* ZonaNoPonto(int x, int y) const;
     const TPecaLc* Peca(int linha) const;
+    // The zones of one piece, content coordinates.
+    std::vector<TZonaLc> ZonasDaPecaAtual(int linha) const;
 
     TGeometriaVista FGeometria;
     TAcumuladorRoda FRoda;

@@ -378,19 +378,27 @@ void TPaginaCaixa::Reajustar() {
     const bool aberta = Gaveta->EstaAberto();
     const int avail = LarguraAoLadoDaGaveta(largura, Gaveta, ucaixapg::kLarguraMinima);
     const int inner = avail - 64;
+    // A drawer that covers the page (too narrow to share) leaves the dates the part beside it,
+    // where they wrap onto more rows.
+    const bool coberta = aberta && avail == largura;
+    const int visivel = coberta ? largura - Gaveta->Largura : avail;
+    Titulos->QuebrarLinhas = coberta;
 
     // The dates stand right of the title, or on a row of their own when the title leaves them no
     // room; the pills, the message and the cards then move down by that row.
-    const bool segunda = Titulos->Dispor(32, avail - 32) == TFormaCabecalho::SegundaLinha;
-    const int linha = segunda ? ucaixapg::kAlturaSegundaLinha : 0;
+    const bool segunda = Titulos->Dispor(32, visivel - 32) == TFormaCabecalho::SegundaLinha;
+    const int linha = segunda ? Titulos->FundoAcoes() - (ucaixapg::kTopoSegundaLinha + 38) +
+                                    ucaixapg::kAlturaSegundaLinha
+                              : 0;
     const TOpcoesBarraPeriodo padrao;
     Barra->DefinirTopos(padrao.TopoPilulas + linha,
                         segunda ? ucaixapg::kTopoSegundaLinha : padrao.TopoDatas);
     Barra->Dispor(std::max(32, Titulos->InicioAcoes()));
+    if (segunda && coberta) Titulos->Dispor(32, visivel - 32);  // the bar made them one row
     const int altura = ucaixapg::kAlturaCabecalhoCaixa + linha;
     Cabecalho->setGeometry(0, 0, largura, altura);
-    LblMensagem->setGeometry(448, 82 + linha, avail - 480, 24);
-    Aviso->setGeometry(448, 80 + linha, avail - 480, 26);
+    LblMensagem->setGeometry(448, 82 + linha, std::max(0, visivel - 480), 24);
+    Aviso->setGeometry(448, 80 + linha, std::max(0, visivel - 480), 26);
 
     Faixa->DefinirTopo(TOpcoesFaixaCartoes().Topo + linha);
     Faixa->Dispor(32, inner);

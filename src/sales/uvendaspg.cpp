@@ -454,10 +454,21 @@ void TPaginaVendas::Dispor() {
     const bool painel = PainelVisivel();
     // Beside the open panel while that leaves the page its minimum; otherwise the panel covers
     // the page, which keeps its whole width.
-    const int avail = painel && w - kLarguraPainel >= kLarguraMinima ? w - kLarguraPainel : w;
+    const bool coberta = painel && w - kLarguraPainel < kLarguraMinima;
+    const int avail = painel && !coberta ? w - kLarguraPainel : w;
     const int conteudo = avail - 64;
-    const bool segunda = Titulos->Dispor(32, avail - 32) == TFormaCabecalho::SegundaLinha;
-    const int linha = segunda ? kAlturaSegundaLinha : 0;
+    // Under the panel the dates, "Notas" and the channel stay in the part that shows: the
+    // dates wrap onto more rows there and the channel goes left of "Notas" when that has a row
+    // of its own, else on a row of its own below the pills.
+    const int visivel = coberta ? w - kLarguraPainel : avail;
+    Titulos->QuebrarLinhas = coberta;
+    const bool segunda = Titulos->Dispor(32, visivel - 32) == TFormaCabecalho::SegundaLinha;
+    const int linhaDatas =
+        segunda ? Titulos->FundoAcoes() - (kTopoSegundaLinha + 38) + kAlturaSegundaLinha : 0;
+    const bool canalAoLadoDeNotas = coberta && segunda && BtnNotas->y() > kTopoSegundaLinha &&
+                                    BtnNotas->x() - 12 - 32 >= CbCanal->width();
+    const int linhaCanal = coberta && !canalAoLadoDeNotas ? 44 : 0;
+    const int linha = linhaDatas + linhaCanal;
     const int altura = kAlturaCabecalho + linha;
     Cabecalho->setGeometry(0, 0, w, altura);
 
@@ -466,16 +477,24 @@ void TPaginaVendas::Dispor() {
 
     // "Notas" follows "Buscar" at the end of the row of dates.
     const TOpcoesBarraPeriodo padrao;
-    Barra->DefinirTopos(padrao.TopoPilulas + linha, segunda ? kTopoSegundaLinha : padrao.TopoDatas);
+    Barra->DefinirTopos(padrao.TopoPilulas + linhaDatas,
+                        segunda ? kTopoSegundaLinha : padrao.TopoDatas);
     const int d = std::max(32, Titulos->InicioAcoes());
     Barra->Dispor(d);
-    BtnNotas->setGeometry(d + Barra->LarguraDatas() + 10, Barra->Opcoes().TopoDatas, 106, 38);
-    CbCanal->move(432, 74 + linha);
+    if (segunda && coberta)
+        Titulos->Dispor(32, visivel - 32);  // the bar put the dates back on one row
+    else
+        BtnNotas->setGeometry(d + Barra->LarguraDatas() + 10, Barra->Opcoes().TopoDatas, 106, 38);
+    const int xCanal = coberta ? 32 : 432;
+    const int yCanal = canalAoLadoDeNotas ? BtnNotas->y() + 2 : 74 + linha;
+    CbCanal->move(xCanal, yCanal);
 
-    // Right of the channel combo up to the page's margin, never past the header.
-    const int g = std::max(0, avail - 670);
-    LblMensagem->setGeometry(638, 82 + linha, g, 24);
-    AvisoVazio->setGeometry(638, 80 + linha, g, 26);
+    // Right of the channel combo up to the page's margin (or "Notas"), never past the header.
+    const int xMensagem = xCanal + 206;
+    const int fimMensagem = canalAoLadoDeNotas ? BtnNotas->x() - 12 : visivel - 32;
+    const int g = std::max(0, fimMensagem - xMensagem);
+    LblMensagem->setGeometry(xMensagem, yCanal + 8, g, 24);
+    AvisoVazio->setGeometry(xMensagem, yCanal + 6, g, 26);
 
     const int topo = altura + 4;
     Lista->setGeometry(32, topo, conteudo, std::max(0, h - topo - 24));

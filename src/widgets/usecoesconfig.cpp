@@ -167,12 +167,6 @@ void TSecaoConfig::MarcarSemAviso(TCheckBox* caixa, bool marcado) {
     caixa->SetChecked(marcado);
 }
 
-QWidget* NovaCaixaBranca(QWidget* pai) {
-    auto* w = new QWidget(pai);
-    usecoesconfig::PintarFundo(w, Qt::white);
-    return w;
-}
-
 void LarguraCampoConfig(QLineEdit* campo, int largura) {
     campo->parentWidget()->resize(largura, 38);
     campo->resize(largura - 24, campo->height());

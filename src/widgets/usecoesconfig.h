@@ -103,8 +103,6 @@ private:
     std::vector<QLabel*> FDescricoes;
 };
 
-// A white box (rounded by its owner) inside a card.
-QWidget* NovaCaixaBranca(QWidget* pai);
 // The width of a kit field: its ring and the edit inside.
 void LarguraCampoConfig(QLineEdit* campo, int largura);
 

@@ -4,12 +4,14 @@
 #include "food/ufoodextra.h"
 #include "food/uifood.h"
 #include "food/ulistaifood.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upintores.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -245,6 +247,68 @@ TEST_F(ListaIfood, ZonesWithAndWithoutEditing) {
     EXPECT_EQ(Lista->LinhaSobMouse(), 0);
     EXPECT_EQ(Lista->ZonaSobMouse(), 5);
     EXPECT_EQ(Lista->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// The keyboard reaches what a click reaches: Tab gives the list the focus, the arrows mark its
+// zones, Enter and Space act on the marked one through the page (a switch in flight does not).
+TEST_F(ListaIfood, TabReachesTheZonesAndEnterOrSpaceActs) {
+    TProdutosIf prods;
+    MontarCardapioDemoIfood(Pagina.Cats, prods);
+    Pagina.Abertos.insert(Pagina.Cats[0].Itens[0].Id);
+    LigarMarcaFoco();
+    struct TDesligar {
+        ~TDesligar() { DesligarMarcaFoco(); }
+    } desligar;
+    QWidget janela;
+    janela.resize(1000, 760);
+    auto* campo = new QLineEdit(&janela);
+    campo->setGeometry(10, 10, 200, 26);
+    auto* lista = new TListaIfood(&janela);
+    lista->DefinirPagina(&Pagina);
+    lista->setGeometry(0, 50, 1000, 700);
+    lista->CardapioLido();
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    campo->setFocus(Qt::MouseFocusReason);
+    const auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+
+    EXPECT_TRUE(lista->TemZonasTeclado());
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), lista);
+    EXPECT_EQ(ControleComMarcaFoco(), lista);
+    // The header's "+ Item" first, then "Editar categoria"; Enter acts on it.
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(lista->LinhaDoTeclado(), 0);
+    EXPECT_EQ(lista->ZonaDoTeclado(), 4);
+    tecla(Qt::Key_Right);
+    EXPECT_EQ(lista->ZonaDoTeclado(), 5);
+    tecla(Qt::Key_Return);
+    // Down keeps the column: the item's switch; Space acts on it.
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(lista->LinhaDoTeclado(), 1);
+    EXPECT_EQ(lista->ZonaDoTeclado(), 2);
+    tecla(Qt::Key_Space);
+    // Its change in flight: the key does nothing, as a click would not.
+    Pagina.EmEnvio = Pagina.Cats[0].Itens[0].Id;
+    tecla(Qt::Key_Space);
+    Pagina.EmEnvio.clear();
+    EXPECT_EQ(Pagina.Cliques, (std::vector<std::pair<int, int>>{{0, 5}, {1, 2}}));
+
+    // Each row offers the zones a click finds: every one while editing, the switches only
+    // otherwise.
+    std::set<int> item;
+    for (const TZonaLinha& z : lista->ZonasDaLinha(1))
+        item.insert(z.Zona);
+    EXPECT_EQ(item, (std::set<int>{2, 3, 6}));
+    EXPECT_EQ(lista->ZonasDaLinha(2).size(), 0u) << "a group row has no zone";
+    Pagina.Editar = false;
+    EXPECT_TRUE(lista->ZonasDaLinha(0).empty());
+    const std::vector<TZonaLinha> opcao = lista->ZonasDaLinha(3);
+    ASSERT_EQ(opcao.size(), 1u);
+    EXPECT_EQ(opcao[0].Zona, 8);
+    lista->AcionarZona(3, 9);  // the pencil is not offered: nothing happens
+    EXPECT_EQ(Pagina.Cliques.size(), 2u);
 }
 
 TEST_F(ListaIfood, PixelsOfABandAndOfASwitch) {

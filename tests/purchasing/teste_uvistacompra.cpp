@@ -6,9 +6,11 @@
 #include "purchasing/ulistacomprapg.h"
 #include "purchasing/uvistacompra.h"
 #include "widgets/udesenho.h"
+#include "widgets/umarcafoco.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -406,6 +408,55 @@ TEST_F(VistaCompra, CliqueChegaAPaginaComTipoEIndice) {
     TRetangulo r;
     ASSERT_TRUE(Vista->AcharZona(kZonaPreco, 19, r));
     EXPECT_EQ(r.Topo, 4 + 19 * 128 + 82);
+}
+
+// The keyboard reaches what a click reaches: Tab gives the view the focus, the arrows mark the
+// zones in reading order, Enter and Space act on the marked one as a click.
+TEST_F(VistaCompra, TabChegaAsZonasEEnterOuEspacoAgem) {
+    LigarMarcaFoco();
+    struct TDesligar {
+        ~TDesligar() { DesligarMarcaFoco(); }
+    } desligar;
+    QWidget janela;
+    janela.resize(kLargura, kAltura + 40);
+    auto* campo = new QLineEdit(&janela);
+    campo->setGeometry(10, 5, 200, 26);
+    auto* vista = new TVistaCompra(&janela);
+    vista->Pagina = &Pagina;
+    vista->setGeometry(0, 40, kLargura, kAltura);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    campo->setFocus(Qt::MouseFocusReason);
+    const auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), vista);
+    EXPECT_EQ(ControleComMarcaFoco(), vista);
+    // Line 0 in reading order: the timeline and "remove" at the top, then the boxes.
+    const std::vector<TZonaLinha> zonas = vista->ZonasDaLinha(0);
+    ASSERT_EQ(zonas.size(), 7u);
+    EXPECT_EQ(zonas[0].R, QRect(948, 14, 32, 32));
+    EXPECT_EQ(zonas[1].R, QRect(986, 14, 32, 32));
+    EXPECT_EQ(zonas[2].R, QRect(50, 86, 34, 34));
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(vista->LinhaDoTeclado(), 0);
+    EXPECT_EQ(vista->ZonaDoTeclado(), zonas[0].Zona);
+    tecla(Qt::Key_Right);
+    tecla(Qt::Key_Return);  // remove line 0
+    tecla(Qt::Key_Right);
+    tecla(Qt::Key_Space);  // quantity - 1 on line 0
+    // Down keeps the column: line 1's "-".
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(vista->LinhaDoTeclado(), 1);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(Pagina.Cliques, (std::vector<std::pair<int, int>>{
+                                  {kZonaTirarItem, 0}, {kZonaMenos, 0}, {kZonaMenos, 1}}));
+    // Scrolled, the rectangles follow the screen.
+    vista->DefinirRolagem(72);
+    EXPECT_EQ(vista->ZonasDaLinha(1)[0].R.top(), 142 - 72);
+    vista->AcionarZona(1, 99);  // no such zone: nothing
+    EXPECT_EQ(Pagina.Cliques.size(), 3u);
 }
 
 TEST_F(VistaCompra, RealceRepintaSoNaTrocaDeZona) {

@@ -369,8 +369,9 @@ TEST_F(PaginaCaderneta, RelayoutWithAndWithoutThePanel) {
 }
 
 // The dates of "Mais antiga" (and every other fixed column) are never shortened while a
-// column with a weight has width to give: at the page widths of 1024, 1366 and 1920 px windows
-// and the tests' 1280, with the panel closed and open.
+// column with a weight has width to give, nor is "Funcionário" under "Tipo" while the names
+// have room: at the page widths of 1024, 1366 and 1920 px windows and the tests' 1280, with the
+// panel closed and open.
 TEST_F(PaginaCaderneta, DatesAreNeverShortenedWhileOthersHaveRoom) {
     Pagina->Ativar();
     TListView* l = Pagina->ListaDevedores;
@@ -388,7 +389,7 @@ TEST_F(PaginaCaderneta, DatesAreNeverShortenedWhileOthersHaveRoom) {
         else
             Pagina->FecharPainel();
         for (int linha = 0; linha < l->Items.Count(); ++linha)
-            for (int coluna = 2; coluna < l->Columns.Count(); ++coluna)
+            for (int coluna = 1; coluna < l->Columns.Count(); ++coluna)
                 EXPECT_FALSE(l->TextoCortado(linha, coluna))
                     << nome << " " << linha << " " << coluna;
         for (int coluna = 0; coluna < l->Columns.Count(); ++coluna)

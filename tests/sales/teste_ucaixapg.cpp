@@ -546,9 +546,11 @@ TEST_F(PaginaCaixa, EverySizeKeepsAlertsAndDatesClear) {
                 EXPECT_FALSE(Pagina->Barra->Pilula(i)->geometry().intersects(w->geometry()))
                     << nome;
         EXPECT_GT(Pagina->Cartoes[0]->y(), Pagina->Barra->Pilula(0)->geometry().bottom()) << nome;
-        // Below that the drawer leaves the page too little to show the dates or the columns.
+        // The dates stay clear of the drawer, also where it covers the page (they wrap there).
+        for (const QWidget* w : datas)
+            EXPECT_LE(w->geometry().right(), util - 32) << nome;
+        // Below that the drawer leaves the page too little to show the columns.
         if (util < 64 + Pagina->Barra->LarguraDatas()) continue;
-        EXPECT_LE(Pagina->Barra->BotaoBuscar()->geometry().right(), util - 32) << nome;
         ConferirColunasCabem(*Pagina->Lista, nome);
     }
 }

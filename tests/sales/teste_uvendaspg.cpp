@@ -292,9 +292,13 @@ TEST_F(PaginaVendas, EverySizeKeepsTheDatesAndNotasClear) {
         }
         EXPECT_GT(Pagina->Cartoes[0]->y(), Pagina->CbCanal->geometry().bottom()) << nome;
         EXPECT_GT(Pagina->Lista->y(), Pagina->Cartoes[0]->geometry().bottom()) << nome;
-        // Below that the panel leaves the page too little to show the dates or the columns.
+        // The dates, "Notas" and the channel stay clear of the panel, also where it covers
+        // the page (they wrap there).
+        for (const QWidget* w : datas)
+            EXPECT_LE(w->geometry().right(), util - 32) << nome;
+        EXPECT_LE(Pagina->CbCanal->geometry().right(), util - 32) << nome;
+        // Below that the panel leaves the page too little to show the columns.
         if (util < 64 + Pagina->Barra->LarguraDatas() + 116) continue;
-        EXPECT_LE(Pagina->BtnNotas->geometry().right(), util - 32) << nome;
         ConferirColunasCabem(*Pagina->Lista, nome);
     }
 }
