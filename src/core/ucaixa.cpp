@@ -118,7 +118,7 @@ bool CarregarTurnos(TDateTime inicio, TDateTime fim, TTurnos& turnos, std::strin
     turnos.clear();
     erro.clear();
     if (EmModoDemo()) {
-        turnos = TurnosDemo();
+        turnos = TurnosDemo(inicio, fim);
         return true;
     }
     const std::string empresa = CodificarUrl(EmpresaId());
@@ -199,7 +199,7 @@ bool CarregarMovimentosCaixa(const std::string& sessaoId, TMovs& movs, std::stri
     movs.clear();
     erro.clear();
     if (EmModoDemo()) {
-        movs = MovimentosDemo();
+        movs = MovimentosDemo(sessaoId);
         return true;
     }
     const std::string caminho =

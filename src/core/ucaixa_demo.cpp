@@ -1,96 +1,127 @@
-// The cash sessions of demo mode: one open shift and one closed today, two closed yesterday.
+// The cash shifts of demo mode, added up from the sample shop's sales and movements.
 
 #include "core/ucaixa_demo.h"
 
-#include "core/uapi.h"
+#include "core/unumeros.h"
+
+#include <algorithm>
 
 namespace ov {
 
 namespace ucaixa_demo {
 
-TTurno TurnoDemo(const std::string& id, const std::string& vendedorId, const std::string& nome,
-                 const std::string& caixa, TDateTime aberto, TDateTime fechado, double abertura) {
-    TTurno t;
-    t.id = id;
-    t.vendedor_id = vendedorId;
-    t.vendedor_nome = nome;
-    t.caixa_numero = caixa;
-    t.aberto_em = aberto;
-    t.fechado_em = fechado;
-    t.aberto = fechado == 0;
-    t.valor_abertura = abertura;
-    return t;
+double Centavos(double v) {
+    return Arredondar(v * 100) / 100;
+}
+
+// The forms a closing counts, in the order its lines show them; what went on the credit book
+// is no money in the drawer.
+constexpr const char* kFormasFechamento[] = {"Dinheiro", "Pix", "Cartão de débito",
+                                             "Cartão de crédito"};
+
+double SomaForma(const TTurno& turno, std::string_view forma) {
+    for (const TFormaSoma& f : turno.formas)
+        if (f.forma == forma) return f.total;
+    return 0;
+}
+
+double DiferencaForma(const TTurnoExemplo& turno, std::string_view forma) {
+    double soma = 0;
+    for (const TPagamentoExemplo& d : turno.diferencas)
+        if (d.forma == forma) soma += d.valor;
+    return soma;
 }
 
 }  // namespace ucaixa_demo
 
-TTurnos TurnosDemo() {
-    const TDateTime hoje = ObterHojeServidor();
-    const TDateTime ontem = hoje - 1;
-    const double h = 1.0 / 24;
-    TTurnos turnos;
+bool NaCarteiraExemplo(const TLojaExemplo& loja, const TVendaExemplo& venda) {
+    return venda.NaCaderneta() && loja.Membro(venda.cliente_id) != nullptr;
+}
 
-    TTurno aberto = ucaixa_demo::TurnoDemo("d3m0-turno-1", "d3m0-vend-1", "Juliana", "1",
-                                           hoje + 13 * h, 0, 150);
-    SomarVendaNaForma(aberto, "Dinheiro", 186.40);
-    SomarVendaNaForma(aberto, "Pix", 92.15);
-    SomarVendaNaForma(aberto, "Cartão de crédito", 240.00);
-    SomarVendaNaForma(aberto, "Pix", 37.80);
-    SomarVendaNaForma(aberto, "Dinheiro", 54.25);
-    for (const TFormaSoma& f : aberto.formas) {
-        aberto.qtd_vendas += f.quantidade;
-        aberto.total_vendas += f.total;
+TMovs MovimentosTurnoExemplo(const TLojaExemplo& loja, const std::string& turnoId) {
+    TMovs movs;
+    for (const TMovExemplo& m : loja.movimentos)
+        if (m.turno_id == turnoId) movs.push_back({m.tipo, m.motivo, m.valor, m.quando});
+    for (const TVendaExemplo* v : loja.VendasDoTurno(turnoId))
+        for (const TItemExemplo& i : v->itens)
+            if (i.cancelado)
+                movs.push_back({"cancelamento_item", i.nome, i.Total(), i.cancelado_em});
+    std::stable_sort(movs.begin(), movs.end(), [](const TMovCaixa& a, const TMovCaixa& b) {
+        return a.criado_em < b.criado_em;
+    });
+    return movs;
+}
+
+TTurno ConverterTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turno) {
+    TTurno t;
+    t.id = turno.id;
+    t.vendedor_id = turno.vendedor_id;
+    if (const TEquipeExemplo* m = loja.Membro(turno.vendedor_id)) t.vendedor_nome = m->nome;
+    t.caixa_numero = turno.caixa;
+    t.aberto_em = turno.aberto_em;
+    t.fechado_em = turno.fechado_em;
+    t.aberto = turno.Aberto();
+    t.valor_abertura = turno.abertura;
+
+    for (const TVendaExemplo* v : loja.VendasDoTurno(turno.id)) {
+        const double total = v->Total();
+        if (v->cancelada) {
+            ++t.qtd_canceladas;
+            t.valor_canceladas = ucaixa_demo::Centavos(t.valor_canceladas + total);
+            continue;
+        }
+        ++t.qtd_vendas;
+        t.total_vendas = ucaixa_demo::Centavos(t.total_vendas + total);
+        for (const TPagamentoExemplo& p : v->pagamentos)
+            SomarVendaNaForma(t, p.forma, p.valor);
     }
-    turnos.push_back(aberto);
+    for (TFormaSoma& f : t.formas)
+        f.total = ucaixa_demo::Centavos(f.total);
 
-    TTurno curto = ucaixa_demo::TurnoDemo("d3m0-turno-2", "d3m0-vend-2", "Marcos", "2",
-                                          hoje + 7 * h, hoje + 12.5 * h, 100);
-    SomarVendaNaForma(curto, "Dinheiro", 412.30);
-    SomarVendaNaForma(curto, "Cartão de débito", 268.90);
-    SomarVendaNaForma(curto, "Pix", 155.00);
-    curto.qtd_vendas = 3;
-    curto.total_vendas = 412.30 + 268.90 + 155.00;
-    curto.valor_fechamento_esperado = 512.30;
-    curto.valor_fechamento_informado = 502.30;
-    curto.tem_informado = true;
-    curto.linhas = {{"Dinheiro", 512.30, 502.30, -10.00},
-                    {"Cartão de débito", 268.90, 268.90, 0},
-                    {"Pix", 155.00, 155.00, 0}};
-    curto.qtd_canceladas = 2;
-    curto.valor_canceladas = 47.80;
-    turnos.push_back(curto);
+    double dinheiro = turno.abertura + ucaixa_demo::SomaForma(t, "Dinheiro");
+    for (const TMovExemplo& m : loja.movimentos) {
+        if (m.turno_id != turno.id) continue;
+        if (m.tipo == "reforco")
+            dinheiro += m.valor;
+        else if (m.tipo == "sangria" || m.tipo == "despesa")
+            dinheiro -= m.valor;
+    }
+    t.valor_fechamento_esperado = ucaixa_demo::Centavos(dinheiro);
+    if (t.aberto) return t;
 
-    TTurno exato = ucaixa_demo::TurnoDemo("d3m0-turno-3", "d3m0-vend-1", "Juliana", "1",
-                                          ontem + 13 * h, ontem + 21 * h, 150);
-    SomarVendaNaForma(exato, "Dinheiro", 630.00);
-    SomarVendaNaForma(exato, "Pix", 318.45);
-    exato.qtd_vendas = 2;
-    exato.total_vendas = 948.45;
-    exato.valor_fechamento_esperado = 780.00;
-    exato.valor_fechamento_informado = 780.00;
-    exato.tem_informado = true;
-    exato.linhas = {{"Dinheiro", 780.00, 780.00, 0}, {"Pix", 318.45, 318.45, 0}};
-    turnos.push_back(exato);
+    double diferencas = 0;
+    for (const char* forma : ucaixa_demo::kFormasFechamento) {
+        const double esperado = std::string_view(forma) == "Dinheiro"
+                                    ? t.valor_fechamento_esperado
+                                    : ucaixa_demo::SomaForma(t, forma);
+        const double diferenca = ucaixa_demo::DiferencaForma(turno, forma);
+        if (std::string_view(forma) != "Dinheiro" && esperado < 0.005 && diferenca == 0) continue;
+        const double informado = ucaixa_demo::Centavos(esperado + diferenca);
+        t.linhas.push_back(
+            {forma, esperado, informado, ucaixa_demo::Centavos(informado - esperado)});
+        diferencas += diferenca;
+    }
+    t.valor_fechamento_informado = ucaixa_demo::Centavos(t.valor_fechamento_esperado + diferencas);
+    t.tem_informado = true;
+    return t;
+}
 
-    TTurno sobra = ucaixa_demo::TurnoDemo("d3m0-turno-4", "d3m0-vend-3", "Paulo", "2",
-                                          ontem + 7 * h, ontem + 13 * h, 100);
-    SomarVendaNaForma(sobra, "Dinheiro", 295.60);
-    SomarVendaNaForma(sobra, "Cartão de crédito", 189.90);
-    sobra.qtd_vendas = 2;
-    sobra.total_vendas = 485.50;
-    sobra.valor_fechamento_esperado = 395.60;
-    sobra.valor_fechamento_informado = 410.60;
-    sobra.tem_informado = true;
-    sobra.linhas = {{"Dinheiro", 395.60, 410.60, 15.00}, {"Cartão de crédito", 189.90, 189.90, 0}};
-    turnos.push_back(sobra);
+TTurnos TurnosDemo(TDateTime inicio, TDateTime fim) {
+    TTurnos turnos;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        // The shop keeps them oldest first; the page lists the newest opening first.
+        for (auto t = loja.turnos.rbegin(); t != loja.turnos.rend(); ++t)
+            if (t->aberto_em >= inicio && t->aberto_em < fim)
+                turnos.push_back(ConverterTurnoExemplo(loja, *t));
+    });
     return turnos;
 }
 
-TMovs MovimentosDemo() {
-    const TDateTime hoje = ObterHojeServidor();
-    return {{"sangria", "Depósito no banco", 200.00, hoje + 10.5 / 24},
-            {"reforco", "Troco para o caixa", 50.00, hoje + 11.25 / 24},
-            {"despesa", "Compra de gelo", 18.00, hoje + 12 / 24.0}};
+TMovs MovimentosDemo(const std::string& sessaoId) {
+    TMovs movs;
+    LerLojaExemplo(
+        [&](const TLojaExemplo& loja) { movs = MovimentosTurnoExemplo(loja, sessaoId); });
+    return movs;
 }
 
 }  // namespace ov

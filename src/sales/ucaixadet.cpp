@@ -222,7 +222,8 @@ void LerAlertasCaixaJson(const TElementoJson& resposta, TCxAlertas& alertas) {
 bool CarregarDetalheCaixa(const std::string& sessaoId, TCxDet& detalhe, std::string& mensagem) {
     detalhe = TCxDet{};
     mensagem.clear();
-    if (ResponderDetalheCaixaDemo(detalhe)) return true;
+    bool ok = false;
+    if (ResponderDetalheCaixaDemo(sessaoId, detalhe, ok, mensagem)) return ok;
     TDocumentoJson resposta;
     if (!ChamarAcaoSite("POST", "/api/pdv/caixa-detalhe", MontarCorpoDetalheCaixa(sessaoId),
                         kTempoDetalheCaixaMs, kSemInternetDetalheCaixa, resposta, mensagem))
@@ -233,7 +234,7 @@ bool CarregarDetalheCaixa(const std::string& sessaoId, TCxDet& detalhe, std::str
 
 bool CarregarMovimentosDetalhe(const std::string& sessaoId, TMovs& movs, std::string& erro) {
     erro.clear();
-    if (ResponderMovimentosDetalheDemo(movs)) return true;
+    if (ResponderMovimentosDetalheDemo(sessaoId, movs)) return true;
     return CarregarMovimentosCaixa(sessaoId, movs, erro);
 }
 

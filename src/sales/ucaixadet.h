@@ -122,13 +122,14 @@ void LerDetalheCaixaJson(const TElementoJson& resposta, TCxDet& detalhe);
 // The alerts of a reply object: every object element of "alertas", in order.
 void LerAlertasCaixaJson(const TElementoJson& resposta, TCxAlertas& alertas);
 
-// Reads one session's detail. In demo mode the sample detail. Failure: false and the
+// Reads one session's detail. In demo mode the sample shift's, worked out from its sales and
+// movements ("Caixa não encontrado." for an id the sample has not). Failure: false and the
 // Portuguese message.
 bool CarregarDetalheCaixa(const std::string& sessaoId, TCxDet& detalhe, std::string& mensagem);
 // Reads the falling-ticket alerts; false on any failure (there is no message).
 bool BuscarAlertasCaixa(TCxAlertas& alertas);
-// The cash movements of a session for the sheet (CarregarMovimentosCaixa); the sample session
-// of demo mode has none.
+// The cash movements of a session for the sheet (CarregarMovimentosCaixa); in demo mode the
+// sample shift's withdrawals, top-ups and expenses.
 bool CarregarMovimentosDetalhe(const std::string& sessaoId, TMovs& movs, std::string& erro);
 
 // Texts of the sheet.

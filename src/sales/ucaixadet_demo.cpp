@@ -1,96 +1,207 @@
+// The shift detail and the falling-ticket alerts of demo mode, from the sample shop.
+
 #include "sales/ucaixadet_demo.h"
 
 #include "core/uapi.h"
+#include "core/ucaixa_demo.h"
+#include "core/unumeros.h"
+
+#include <cmath>
 
 namespace ov {
 
-TCxDet DemoDetalheCaixa() {
-    const TDateTime hoje = ObterHojeServidor();
-    const double hora = 1.0 / 24, minuto = hora / 60;
+namespace ucaixadet_demo {
+
+double Centavos(double v) {
+    return Arredondar(v * 100) / 100;
+}
+
+// The part of a sale that went to the detail's totals per payment form.
+void SomarFormaDetalhe(TCxDet& d, const std::string& forma, double valor, bool carteira) {
+    if (forma == "Dinheiro")
+        d.totalDinheiro += valor;
+    else if (forma == "Pix")
+        d.totalPix += valor;
+    else if (forma == "Cartão de crédito")
+        d.totalCartaoCredito += valor;
+    else if (forma == "Cartão de débito")
+        d.totalCartaoDebito += valor;
+    else if (forma == kFormaCaderneta)
+        (carteira ? d.totalCarteira : d.totalCaderneta) += valor;
+    else
+        d.totalVoucher += valor;
+}
+
+// The sales of one person (or of the whole shop, for an empty id) that closed in [inicio, fim):
+// how many, their total, how many had a card part and what the card took.
+struct TTicket {
+    int vendas = 0;
+    double total = 0;
+    int noCartao = 0;
+    double cartao = 0;
+
+    double Medio() const { return vendas ? total / vendas : 0; }
+    double MedioCartao() const { return noCartao ? cartao / noCartao : 0; }
+};
+
+TTicket Ticket(const TLojaExemplo& loja, const std::string& vendedorId, TDateTime inicio,
+               TDateTime fim) {
+    TTicket t;
+    for (const TVendaExemplo* v : loja.VendasEntre(inicio, fim)) {
+        if (v->cancelada || (!vendedorId.empty() && v->vendedor_id != vendedorId)) continue;
+        ++t.vendas;
+        t.total += v->Total();
+        const double cartao = v->PagoCom("Cartão de débito") + v->PagoCom("Cartão de crédito");
+        if (cartao > 0) {
+            ++t.noCartao;
+            t.cartao += cartao;
+        }
+    }
+    return t;
+}
+
+// How much of the person's change is a fall beyond the shop's own: 0 when it did not fall.
+int QuedaPct(double antes, double agora, double fatorLoja) {
+    if (antes <= 0 || agora <= 0 || fatorLoja <= 0) return 0;
+    const double queda = 100 * (1 - agora / antes / fatorLoja);
+    return queda > 0 ? static_cast<int>(Arredondar(queda)) : 0;
+}
+
+// From these drops on the cash page calls a ticket falling.
+constexpr int kQuedaTicketAlerta = 10;
+constexpr int kQuedaCartaoAlerta = 15;
+
+}  // namespace ucaixadet_demo
+
+TCxDet DetalheTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turno) {
+    // The figures the cash list shows come from the same conversion.
+    const TTurno t = ConverterTurnoExemplo(loja, turno);
     TCxDet d;
-    d.vendedorNome = "Marina Souza";
-    d.caixaNumero = "2";
-    d.abertoEm = hoje + 8 * hora;
-    d.fechadoEm = hoje + 16 * hora + 30 * minuto;
-    d.aberto = false;
+    d.vendedorNome = t.vendedor_nome;
+    d.caixaNumero = t.caixa_numero;
+    d.abertoEm = t.aberto_em;
+    d.fechadoEm = t.fechado_em;
+    d.aberto = t.aberto;
+    d.valorAbertura = t.valor_abertura;
     d.temEsperado = true;
-    d.temInformado = true;
-    d.valorAbertura = 150;
-    d.esperado = 1840.50;
-    d.informado = 1832.30;
-    d.qtdVendas = 51;
-    d.valorVendas = 2986.40;
-    d.itensCanceladosQtd = 2;
-    d.itensCanceladosValor = 17.48;
-    d.vendasCanceladasQtd = 2;
-    d.vendasCanceladasValor = 64.70;
-    d.pctCancelamento = 2.7;
-    d.totalSangrias = 600;
-    d.totalReforcos = 100;
-    d.totalDinheiro = 1290.50;
-    d.totalCartaoDebito = 712.30;
-    d.totalCartaoCredito = 498.60;
-    d.totalPix = 485;
-    d.linhasFechamento = {
-        {"Dinheiro", 840.50, 832.30, -8.20}, {"Cartão", 1210.90, 1210.90, 0}, {"Pix", 485, 485, 0}};
-    TCxVendaCanc concluida;
-    concluida.tipo = "concluida";
-    concluida.quando = hoje + 10 * hora + 12 * minuto;
-    concluida.canceladaEm = hoje + 10 * hora + 20 * minuto;
-    concluida.valor = 42.90;
-    concluida.motivo = "Cliente desistiu da compra";
-    concluida.formaPagamento = "Cartao";
-    concluida.itens = {{"Café torrado 500 g", 1, 24.90}, {"Pão de forma", 2, 9}};
-    TCxVendaCanc carrinho;
-    carrinho.tipo = "carrinho";
-    carrinho.quando = hoje + 14 * hora + 5 * minuto;
-    carrinho.valor = 21.80;
-    carrinho.resumoItens = "3 itens";
-    d.vendas = {concluida, carrinho};
-    TCxItemCanc queijo;
-    queijo.quando = hoje + 11 * hora + 41 * minuto;
-    queijo.produto = "Queijo muçarela";
-    queijo.temQuantidade = true;
-    queijo.quantidade = 0.352;
-    queijo.valor = 12.49;
-    TCxItemCanc refri;
-    refri.quando = hoje + 15 * hora + 3 * minuto;
-    refri.produto = "Refrigerante lata";
-    refri.temQuantidade = true;
-    refri.quantidade = 1;
-    refri.valor = 4.99;
-    d.itens = {queijo, refri};
+    d.esperado = t.valor_fechamento_esperado;
+    d.temInformado = t.tem_informado;
+    d.informado = t.valor_fechamento_informado;
+    d.qtdVendas = t.qtd_vendas;
+    d.valorVendas = t.total_vendas;
+    d.vendasCanceladasQtd = t.qtd_canceladas;
+    d.vendasCanceladasValor = t.valor_canceladas;
+    for (const TLinhaFech& l : t.linhas)
+        d.linhasFechamento.push_back({l.forma, l.esperado, l.informado, l.diferenca});
+
+    for (const TMovCaixa& m : MovimentosTurnoExemplo(loja, turno.id)) {
+        if (m.tipo == "sangria") d.totalSangrias += m.valor;
+        if (m.tipo == "reforco") d.totalReforcos += m.valor;
+        if (m.tipo == "despesa") d.totalDespesas += m.valor;
+        if (m.tipo == "estorno") d.totalEstornos += m.valor;
+    }
+
+    for (const TVendaExemplo* v : loja.VendasDoTurno(turno.id)) {
+        for (const TItemExemplo& i : v->itens) {
+            if (!i.cancelado) continue;
+            TCxItemCanc item;
+            item.quando = i.cancelado_em;
+            item.produto = i.nome;
+            item.temQuantidade = true;
+            item.quantidade = i.quantidade;
+            item.valor = i.Total();
+            d.itens.push_back(std::move(item));
+            ++d.itensCanceladosQtd;
+            d.itensCanceladosValor = ucaixadet_demo::Centavos(d.itensCanceladosValor + i.Total());
+        }
+        if (v->cancelada) {
+            TCxVendaCanc c;
+            c.tipo = "concluida";
+            c.quando = v->quando;
+            c.canceladaEm = v->cancelada_em;
+            c.valor = v->Total();
+            c.motivo = v->motivo_cancelamento;
+            c.formaPagamento = v->FormaPrincipal();
+            for (const TItemExemplo& i : v->itens)
+                if (!i.cancelado) c.itens.push_back({i.nome, i.quantidade, i.preco});
+            d.vendas.push_back(std::move(c));
+            continue;
+        }
+        const bool carteira = NaCarteiraExemplo(loja, *v);
+        for (const TPagamentoExemplo& p : v->pagamentos)
+            ucaixadet_demo::SomarFormaDetalhe(d, p.forma, p.valor, carteira);
+    }
+    for (double* total :
+         {&d.totalDinheiro, &d.totalPix, &d.totalCartaoCredito, &d.totalCartaoDebito,
+          &d.totalCaderneta, &d.totalCarteira, &d.totalVoucher})
+        *total = ucaixadet_demo::Centavos(*total);
+
+    // The share of what was rung up that was cancelled: whole sales and items taken off.
+    const double cancelado = d.vendasCanceladasValor + d.itensCanceladosValor;
+    const double registrado = d.valorVendas + cancelado;
+    if (registrado > 0) d.pctCancelamento = Arredondar(1000 * cancelado / registrado) / 10;
     return d;
 }
 
-TCxAlertas DemoAlertasCaixa() {
-    TCxAlerta a;
-    a.vendedorNome = "Rafael Lima";
-    a.caixa = "1";
-    a.ticketAntes = 48.20;
-    a.ticketAgora = 36.63;
-    a.cartaoTicketAntes = 61.40;
-    a.cartaoTicketAgora = 42.98;
-    a.quedaTicketPct = 24;
-    a.quedaCartaoPct = 30;
-    return {a};
+TCxAlertas AlertasExemplo(const TLojaExemplo& loja, TDateTime hoje) {
+    using ucaixadet_demo::Ticket;
+    const TDateTime agoraDe = hoje - 6, antesDe = agoraDe - 30, fim = hoje + 1;
+    const ucaixadet_demo::TTicket lojaAntes = Ticket(loja, {}, antesDe, agoraDe);
+    const ucaixadet_demo::TTicket lojaAgora = Ticket(loja, {}, agoraDe, fim);
+    const double fatorTicket = lojaAntes.Medio() > 0 ? lojaAgora.Medio() / lojaAntes.Medio() : 0;
+    const double fatorCartao =
+        lojaAntes.MedioCartao() > 0 ? lojaAgora.MedioCartao() / lojaAntes.MedioCartao() : 0;
+    TCxAlertas alertas;
+    for (const TEquipeExemplo& m : loja.equipe) {
+        const ucaixadet_demo::TTicket antes = Ticket(loja, m.id, antesDe, agoraDe);
+        const ucaixadet_demo::TTicket agora = Ticket(loja, m.id, agoraDe, fim);
+        TCxAlerta a;
+        a.vendedorNome = m.nome;
+        a.ticketAntes = ucaixadet_demo::Centavos(antes.Medio());
+        a.ticketAgora = ucaixadet_demo::Centavos(agora.Medio());
+        a.cartaoTicketAntes = ucaixadet_demo::Centavos(antes.MedioCartao());
+        a.cartaoTicketAgora = ucaixadet_demo::Centavos(agora.MedioCartao());
+        a.quedaTicketPct = ucaixadet_demo::QuedaPct(antes.Medio(), agora.Medio(), fatorTicket);
+        a.quedaCartaoPct =
+            ucaixadet_demo::QuedaPct(antes.MedioCartao(), agora.MedioCartao(), fatorCartao);
+        if (a.quedaTicketPct < ucaixadet_demo::kQuedaTicketAlerta &&
+            a.quedaCartaoPct < ucaixadet_demo::kQuedaCartaoAlerta)
+            continue;
+        // The checkout of the person's latest shift.
+        for (const TTurnoExemplo& t : loja.turnos)
+            if (t.vendedor_id == m.id) a.caixa = t.caixa;
+        alertas.push_back(std::move(a));
+    }
+    return alertas;
 }
 
-bool ResponderDetalheCaixaDemo(TCxDet& detalhe) {
+bool ResponderDetalheCaixaDemo(const std::string& sessaoId, TCxDet& detalhe, bool& ok,
+                               std::string& mensagem) {
     if (!EmModoDemo()) return false;
-    detalhe = DemoDetalheCaixa();
+    ok = false;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        if (const TTurnoExemplo* t = loja.Turno(sessaoId)) {
+            detalhe = DetalheTurnoExemplo(loja, *t);
+            ok = true;
+        }
+    });
+    if (!ok) mensagem = "Caixa não encontrado.";
     return true;
 }
 
 bool ResponderAlertasCaixaDemo(TCxAlertas& alertas) {
     if (!EmModoDemo()) return false;
-    alertas = DemoAlertasCaixa();
+    const TDateTime hoje = ObterHojeServidor();
+    LerLojaExemplo([&](const TLojaExemplo& loja) { alertas = AlertasExemplo(loja, hoje); });
     return true;
 }
 
-bool ResponderMovimentosDetalheDemo(TMovs& movs) {
+bool ResponderMovimentosDetalheDemo(const std::string& sessaoId, TMovs& movs) {
     if (!EmModoDemo()) return false;
     movs.clear();
+    // The sheet lists the drawer's movements; the items taken off carts it shows on its own tab.
+    for (TMovCaixa& m : MovimentosDemo(sessaoId))
+        if (m.tipo != "cancelamento_item") movs.push_back(std::move(m));
     return true;
 }
 

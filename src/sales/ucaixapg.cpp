@@ -259,6 +259,11 @@ void TPaginaCaixa::DemoMostrarVazio() {
 }
 
 void TPaginaCaixa::DemoAbrirSegundo() {
+    // Early in the day today may have one shift only: the scene then shows the last 7 days.
+    if (Lista->Items.Count() <= 1 && Periodo != 2) {
+        Periodo = 2;
+        Carregar();
+    }
     if (Lista->Items.Count() <= 1) return;
     if (Lista->ItemIndex() == 1)
         AbrirLinha(1);

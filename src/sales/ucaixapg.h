@@ -41,7 +41,8 @@ public:
     void AtualizarSozinho();
     bool FecharPainel() override;
     void Reajustar() override;
-    // 88: DemoMostrarVazio; any other scene: DemoAbrirSegundo.
+    // 88: DemoMostrarVazio; any other scene: DemoAbrirSegundo (which shows the last 7 days
+    // when the period has fewer than two shifts).
     void MostrarCenaDemo(int cena) override;
     void DemoMostrarVazio();
     void DemoAbrirSegundo();

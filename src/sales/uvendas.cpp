@@ -107,7 +107,7 @@ bool CarregarVendas(TDateTime inicio, TDateTime fim, TVendas& vendas, std::strin
     vendas.clear();
     erro.clear();
     if (EmModoDemo()) {
-        vendas = VendasDemo(inicio);
+        vendas = VendasDemo(inicio, fim);
         return true;
     }
     const std::string base =
@@ -134,8 +134,9 @@ bool CarregarVenda(const std::string& id, TVenda& venda, std::string& erro) {
     venda = TVenda{};
     erro.clear();
     if (EmModoDemo()) {
-        venda = VendaDemo(id);
-        return true;
+        if (VendaDemo(id, venda)) return true;
+        erro = "Venda não encontrada.";
+        return false;
     }
     // Without an id there is nothing to ask for; showing sample data here would pass it off as
     // a real sale.

@@ -1,72 +1,56 @@
-// The sales of demo mode: nine sales of the asked day and one sale opened by id.
+// The sales of demo mode, converted from the sample shop's sales.
 
 #include "sales/uvendas_demo.h"
 
-#include "core/uapi.h"
+#include "core/utexto.h"
 
 namespace ov {
 
-namespace uvendas_demo {
-
-void AcrescentarItensVendaDemo(TVenda& v) {
-    v.itens = {{"Arroz tipo 1 5kg", 1, 27.90},
-               {"Feijão carioca 1kg", 2, 8.49},
-               {"Café torrado 500g", 1, 18.90}};
-}
-
-}  // namespace uvendas_demo
-
-TVendas VendasDemo(TDateTime inicio) {
-    static const char* kFormas[] = {"Dinheiro", "Pix", "Cartão de débito"};
-    static const char* kClientes[] = {"", "Ana Souza",    "", "Carlos Lima", "", "Beatriz Rocha",
-                                      "", "Daniel Alves", ""};
-    const TDateTime dia = SoData(inicio);
-    TVendas vendas;
-    for (int i = 0; i < 9; ++i) {
-        TVenda v;
-        v.id = "d3m0v3nd4-0000-4000-8000-00000000000" + std::to_string(i + 1);
-        v.id_curto = v.id.substr(0, 8);
-        v.cliente_nome = kClientes[i];
-        v.forma_pagamento = kFormas[i % 3];
-        v.vendedor_nome = i % 2 ? "Marcos" : "Juliana";
-        v.criado_em = dia + (8 + i) / 24.0 + (5 + 3 * i) / 1440.0;
-        uvendas_demo::AcrescentarItensVendaDemo(v);
-        v.subtotal = 27.90 + 2 * 8.49 + 18.90;
-        v.total = v.subtotal;
-        if (i % 3 == 0) {  // cash, with change
-            v.valor_recebido = 70;
-            v.troco = v.valor_recebido - v.total;
-        }
-        v.status_texto = "Concluída";
-        if (i == 2) v.nfce_texto = "NFC-e autorizada";
-        if (i == 3) v.canal = "ifood";
-        if (i == 5) v.canal = "whatsapp";
-        if (i == 6) v.origem = "catalogo";
-        if (i == 7) v.canal = "99";
-        if (i == 4) {
-            v.status_texto = "Cancelada";
-            v.cancelado = true;
-            v.motivo_cancelamento = "Cliente desistiu da compra";
-        }
-        vendas.push_back(std::move(v));
-    }
-    // Newest first, as the backend lists them.
-    return TVendas(vendas.rbegin(), vendas.rend());
-}
-
-TVenda VendaDemo(const std::string& id) {
+TVenda ConverterVendaExemplo(const TLojaExemplo& loja, const TVendaExemplo& venda) {
     TVenda v;
-    v.id = id;
-    v.id_curto = id.substr(0, 8);
-    v.cliente_nome = "Maria Oliveira";
-    v.forma_pagamento = "Caderneta";
-    v.vendedor_nome = "Juliana";
-    v.status_texto = "Concluída";
-    v.criado_em = ObterHojeServidor() - 12 + 15.5 / 24.0;
-    uvendas_demo::AcrescentarItensVendaDemo(v);
-    v.subtotal = 27.90 + 2 * 8.49 + 18.90;
+    v.id = venda.id;
+    v.id_curto = CortarUtf8(v.id, 8);
+    v.cliente_nome = loja.NomePessoa(venda.cliente_id);
+    // A sale paid two ways reads as the terminal writes it: both forms, the first one first.
+    for (const TPagamentoExemplo& p : venda.pagamentos)
+        v.forma_pagamento += (v.forma_pagamento.empty() ? "" : " + ") + p.forma;
+    if (const TEquipeExemplo* m = loja.Membro(venda.vendedor_id)) v.vendedor_nome = m->nome;
+    v.status_texto = venda.cancelada ? "Cancelada" : "Concluída";
+    v.cancelado = venda.cancelada;
+    v.motivo_cancelamento = venda.motivo_cancelamento;
+    v.canal = venda.canal;
+    v.origem = venda.origem;
+    if (venda.nfce > 0) v.nfce_texto = "NFC-e autorizada";
+    v.criado_em = venda.quando;
+    // An item taken off the cart before the sale closed is no line of the sale.
+    for (const TItemExemplo& i : venda.itens)
+        if (!i.cancelado) v.itens.push_back({i.nome, i.quantidade, i.preco});
+    v.subtotal = venda.Total();
     v.total = v.subtotal;
+    v.valor_recebido = venda.recebido;
+    v.troco = venda.Troco();
     return v;
+}
+
+TVendas VendasDemo(TDateTime inicio, TDateTime fim) {
+    TVendas vendas;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        const std::vector<const TVendaExemplo*> doPeriodo = loja.VendasEntre(inicio, fim);
+        for (auto v = doPeriodo.rbegin(); v != doPeriodo.rend(); ++v)
+            vendas.push_back(ConverterVendaExemplo(loja, **v));
+    });
+    return vendas;
+}
+
+bool VendaDemo(const std::string& id, TVenda& venda) {
+    bool achou = false;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        if (const TVendaExemplo* v = loja.Venda(id)) {
+            venda = ConverterVendaExemplo(loja, *v);
+            achou = true;
+        }
+    });
+    return achou;
 }
 
 }  // namespace ov

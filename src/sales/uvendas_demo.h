@@ -1,16 +1,21 @@
 #pragma once
 
-// The fixtures the sales data answers with in demo mode (uvendas_demo.cpp).
+// The sales of demo mode (uvendas_demo.cpp): the sample shop's sales as the terminals would
+// have written them.
 
+#include "core/ulojaexemplo.h"
 #include "sales/uvendas.h"
 
 #include <string>
 
 namespace ov {
 
-// Nine sales of the day of inicio, newest first; the fifth is cancelled.
-TVendas VendasDemo(TDateTime inicio);
-// One sale with that id, twelve days ago.
-TVenda VendaDemo(const std::string& id);
+// One sample sale as the sales history reads it: its lines (the ones still in the cart), the
+// form or forms it was paid with, cash received and change, channel, NFC-e and cancellation.
+TVenda ConverterVendaExemplo(const TLojaExemplo& loja, const TVendaExemplo& venda);
+// The sample sales made in [inicio, fim), newest first, as the backend lists them.
+TVendas VendasDemo(TDateTime inicio, TDateTime fim);
+// The sample sale with that id; false when the shop has none.
+bool VendaDemo(const std::string& id, TVenda& venda);
 
 }  // namespace ov

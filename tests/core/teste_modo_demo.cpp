@@ -153,10 +153,11 @@ TEST_F(ModoDemo, CashAndTheCreditBookAnswerFromTheirFixtures) {
     const TDateTime hoje = ObterHojeServidor();
     TTurnos turnos;
     ASSERT_TRUE(CarregarTurnos(hoje - 1, hoje + 1, turnos, erro));
-    EXPECT_EQ(Ids(turnos), Ids(TurnosDemo()));
+    EXPECT_EQ(Ids(turnos), Ids(TurnosDemo(hoje - 1, hoje + 1)));
+    ASSERT_FALSE(turnos.empty());
     TMovs movs;
-    ASSERT_TRUE(CarregarMovimentosCaixa("d3m0-turno-1", movs, erro));
-    EXPECT_EQ(movs.size(), MovimentosDemo().size());
+    ASSERT_TRUE(CarregarMovimentosCaixa(turnos.back().id, movs, erro));
+    EXPECT_EQ(movs.size(), MovimentosDemo(turnos.back().id).size());
 
     TDevedores devedores;
     ASSERT_TRUE(CarregarDevedores(devedores, erro));

@@ -1,10 +1,12 @@
 // Cash sessions: paging, sales attributed to sessions, closing summaries and movements.
 #include "backend_teste.h"
 #include "core/ucaixa.h"
+#include "core/ulojaexemplo.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -356,23 +358,64 @@ TEST_F(Caixa, MovementsOfOneSession) {
 
 TEST_F(Caixa, DemoModeAnswersWithoutTheBackend) {
     DefinirModoDemo(true);
+    const TLojaExemplo loja = CopiaLojaExemplo();
+    const TDateTime hoje = ObterHojeServidor();
     TTurnos t;
-    TMovs movs;
     std::string erro;
-    ASSERT_TRUE(CarregarTurnos(1, 2, t, erro));
-    ASSERT_EQ(t.size(), 4u);
-    EXPECT_TRUE(t[0].aberto);
-    EXPECT_EQ(t[0].formas.size(), 3u);
-    EXPECT_DOUBLE_EQ(CalcularDiferencaTurno(t[1]), -10);
-    EXPECT_EQ(t[1].qtd_canceladas, 2);
-    EXPECT_FALSE(t[1].linhas.empty());
-    EXPECT_DOUBLE_EQ(CalcularDiferencaTurno(t[2]), 0);
-    EXPECT_DOUBLE_EQ(CalcularDiferencaTurno(t[3]), 15);
+    EXPECT_TRUE(CarregarTurnos(1, 2, t, erro));
+    EXPECT_TRUE(t.empty());  // long before the shop's first shift
+    ASSERT_TRUE(CarregarTurnos(hoje - 6, hoje + 1, t, erro));
+    std::vector<const TTurnoExemplo*> daSemana;
+    for (const TTurnoExemplo& turno : loja.turnos)
+        if (turno.aberto_em >= hoje - 6) daSemana.insert(daSemana.begin(), &turno);
+    ASSERT_EQ(t.size(), daSemana.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        const TTurno& turno = t[i];
+        const TTurnoExemplo& amostra = *daSemana[i];
+        EXPECT_EQ(turno.id, amostra.id);
+        EXPECT_EQ(turno.aberto, amostra.Aberto());
+        EXPECT_DOUBLE_EQ(turno.valor_abertura, amostra.abertura);
+        // The shift's figures are its own sales'.
+        int vendas = 0, canceladas = 0;
+        double total = 0, dinheiro = 0;
+        for (const TVendaExemplo* v : loja.VendasDoTurno(amostra.id)) {
+            canceladas += v->cancelada;
+            if (v->cancelada) continue;
+            ++vendas;
+            total += v->Total();
+            dinheiro += v->PagoCom("Dinheiro");
+        }
+        EXPECT_EQ(turno.qtd_vendas, vendas);
+        EXPECT_EQ(turno.qtd_canceladas, canceladas);
+        EXPECT_NEAR(turno.total_vendas, total, 0.005);
+        double formas = 0;
+        for (const TFormaSoma& f : turno.formas)
+            formas += f.total;
+        EXPECT_NEAR(formas, turno.total_vendas, 0.005);
+        // Expected cash: float plus cash sales, less withdrawals, plus top-ups, less expenses.
+        TMovs movs;
+        ASSERT_TRUE(CarregarMovimentosCaixa(amostra.id, movs, erro));
+        double esperado = amostra.abertura + dinheiro;
+        for (const TMovCaixa& m : movs) {
+            if (m.tipo == "sangria" || m.tipo == "despesa") esperado -= m.valor;
+            if (m.tipo == "reforco") esperado += m.valor;
+        }
+        for (size_t k = 1; k < movs.size(); ++k)
+            EXPECT_LE(movs[k - 1].criado_em, movs[k].criado_em);
+        EXPECT_NEAR(turno.valor_fechamento_esperado, esperado, 0.005);
+        double diferenca = 0;
+        for (const TPagamentoExemplo& d : amostra.diferencas)
+            diferenca += d.valor;
+        EXPECT_EQ(turno.tem_informado, !amostra.Aberto());
+        EXPECT_NEAR(CalcularDiferencaTurno(turno), amostra.Aberto() ? 0 : diferenca, 0.005);
+        double linhas = 0;
+        for (const TLinhaFech& l : turno.linhas)
+            linhas += l.diferenca;
+        EXPECT_NEAR(linhas, amostra.Aberto() ? 0 : diferenca, 0.005);
+    }
+    TMovs movs;
     ASSERT_TRUE(CarregarMovimentosCaixa("x", movs, erro));
-    ASSERT_EQ(movs.size(), 3u);
-    EXPECT_EQ(movs[0].tipo, "sangria");
-    EXPECT_EQ(movs[1].tipo, "reforco");
-    EXPECT_EQ(movs[2].tipo, "despesa");
+    EXPECT_TRUE(movs.empty());
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 }
 

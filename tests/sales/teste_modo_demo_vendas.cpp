@@ -18,12 +18,13 @@ class ModoDemoVendas : public TTesteModoDemo {};
 TEST_F(ModoDemoVendas, SalesAnswerFromTheirFixtures) {
     const TDateTime hoje = ObterHojeServidor();
     TVendas vendas;
-    ASSERT_TRUE(CarregarVendas(hoje, hoje + 1, vendas, erro));
-    EXPECT_EQ(Ids(vendas), Ids(VendasDemo(hoje)));
+    ASSERT_TRUE(CarregarVendas(hoje - 1, hoje + 1, vendas, erro));
+    EXPECT_EQ(Ids(vendas), Ids(VendasDemo(hoje - 1, hoje + 1)));
+    ASSERT_FALSE(vendas.empty());
     TVenda venda;
-    ASSERT_TRUE(CarregarVenda("abc", venda, erro));
-    EXPECT_EQ(venda.id, "abc");
-    EXPECT_EQ(venda.itens.size(), VendaDemo("abc").itens.size());
+    ASSERT_TRUE(CarregarVenda(vendas.back().id, venda, erro));
+    EXPECT_EQ(venda.id, vendas.back().id);
+    EXPECT_EQ(venda.itens.size(), vendas.back().itens.size());
 }
 
 TEST_F(ModoDemoVendas, StaffAnswersFromItsFixtures) {

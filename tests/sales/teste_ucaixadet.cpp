@@ -1,6 +1,7 @@
 // The shift detail and falling-ticket clients over the site stand-in, their member rules, and
 // the detail sheet painted offscreen (its texts recorded by a paint engine of the test).
 #include "backend_teste.h"
+#include "core/ulojaexemplo.h"
 #include "modo_demo_teste.h"
 #include "sales/ucaixadet.h"
 #include "sales/ucaixadet_demo.h"
@@ -754,32 +755,54 @@ TEST_F(FolhaCaixaBackend, DetailThenMovementsAndSilentMovementFailure) {
 
 class ModoDemoCaixaDet : public TTesteModoDemo {};
 
-TEST_F(ModoDemoCaixaDet, SamplesWithoutRequestsAndNoMovementsTable) {
+TEST_F(ModoDemoCaixaDet, EachShiftOpensItsOwnDetailWithoutRequests) {
     GarantirAplicacao();
     TCxDet d;
     std::string msg;
-    ASSERT_TRUE(CarregarDetalheCaixa("qualquer", d, msg));
-    EXPECT_EQ(d.caixaNumero, "2");
-    EXPECT_FALSE(d.aberto);
-    EXPECT_EQ(d.linhasFechamento.size(), 3u);
-    EXPECT_EQ(d.vendas.size(), 2u);
-    EXPECT_EQ(d.itens.size(), 2u);
-    EXPECT_LT(d.informado - d.esperado, 0);
-    TCxAlertas alertas;
-    ASSERT_TRUE(BuscarAlertasCaixa(alertas));
-    ASSERT_EQ(alertas.size(), 1u);
-    EXPECT_EQ(alertas[0].caixa, "1");
+    EXPECT_FALSE(CarregarDetalheCaixa("qualquer", d, msg));
+    EXPECT_EQ(msg, "Caixa não encontrado.");
+
+    // The newest closed shift with a withdrawal, a top-up or an expense: its sheet shows them.
+    const TDateTime hoje = ObterHojeServidor();
+    TTurnos turnos;
+    ASSERT_TRUE(CarregarTurnos(hoje - 30, hoje + 1, turnos, erro));
+    const TTurno* escolhido = nullptr;
+    TMovs movs;
+    for (const TTurno& t : turnos) {
+        if (t.aberto || !CarregarMovimentosDetalhe(t.id, movs, erro) || movs.empty()) continue;
+        escolhido = &t;
+        break;
+    }
+    ASSERT_NE(escolhido, nullptr);
+    for (const TMovCaixa& m : movs)
+        EXPECT_NE(m.tipo, "cancelamento_item");
 
     TFolhaCaixa folha;
     folha.resize(460, 600);
-    TTurno turno;
-    turno.id = "s1";
-    folha.AbrirSessao(turno);
-    EXPECT_EQ(folha.Estado, 1);
-    EXPECT_TRUE(folha.Movimentos.empty());
+    folha.AbrirSessao(*escolhido);
+    ASSERT_EQ(folha.Estado, 1);
+    EXPECT_EQ(folha.Detalhe.caixaNumero, escolhido->caixa_numero);
+    EXPECT_EQ(folha.Detalhe.vendedorNome, escolhido->vendedor_nome);
+    EXPECT_EQ(folha.Detalhe.qtdVendas, escolhido->qtd_vendas);
+    EXPECT_DOUBLE_EQ(folha.Detalhe.valorVendas, escolhido->total_vendas);
+    EXPECT_DOUBLE_EQ(folha.Detalhe.informado - folha.Detalhe.esperado,
+                     escolhido->valor_fechamento_informado - escolhido->valor_fechamento_esperado);
+    EXPECT_EQ(folha.Movimentos.size(), movs.size());
     const TDesenho desenho = Desenhar(folha);
-    EXPECT_FALSE(desenho.Tem(QStringLiteral("MOVIMENTAÇÕES DO CAIXA")));
+    EXPECT_TRUE(desenho.Tem(QStringLiteral("MOVIMENTAÇÕES DO CAIXA")));
     EXPECT_TRUE(desenho.Tem(QStringLiteral("FECHAMENTO POR FORMA (ESPERADO → CONTADO)")));
+
+    // The alerts name staff members whose ticket or card purchase fell.
+    TCxAlertas alertas;
+    ASSERT_TRUE(BuscarAlertasCaixa(alertas));
+    const TLojaExemplo loja = CopiaLojaExemplo();
+    for (const TCxAlerta& a : alertas) {
+        EXPECT_TRUE(std::any_of(loja.equipe.begin(), loja.equipe.end(),
+                                [&](const TEquipeExemplo& m) { return m.nome == a.vendedorNome; }))
+            << a.vendedorNome;
+        EXPECT_FALSE(a.caixa.empty());
+        EXPECT_TRUE(a.quedaTicketPct > 0 || a.quedaCartaoPct > 0) << a.vendedorNome;
+    }
 }
 
 }  // namespace teste_ucaixadet

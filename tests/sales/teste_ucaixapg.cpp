@@ -674,7 +674,11 @@ TEST_F(PaginaCaixa, DemoHooks) {
     Servir({kDois[0]});
     Site->Responder("POST", kDetalhe, 200, R"({"ok":true,"caixa":{}})");
     Pagina->Carregar();
+    const size_t pedidos = Api->ContarRequisicoes("GET", kSessoes);
     Pagina->MostrarCenaDemo(4);
+    // One shift today: the scene looks at the last 7 days, which have one shift too.
+    EXPECT_EQ(Pagina->Periodo, 2);
+    EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), pedidos + 1);
     EXPECT_FALSE(Pagina->Gaveta->EstaAberto());
     Servir(kDois);
     Pagina->Carregar();

@@ -1,10 +1,13 @@
 // Sales of a period and single sales over the backend stand-in.
 #include "backend_teste.h"
+#include "core/ulojaexemplo.h"
 #include "sales/uvendas.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -275,33 +278,51 @@ TEST_F(Vendas, DemoModeAnswersWithoutTheBackend) {
     TVenda venda;
     std::string erro;
     DefinirModoDemo(true);
-    ASSERT_TRUE(CarregarVenda("", venda, erro));
-    ASSERT_TRUE(CarregarVenda("demo-1", venda, erro));
-    EXPECT_EQ(venda.id, "demo-1");
-    EXPECT_EQ(venda.itens.size(), 3u);
-    EXPECT_FALSE(venda.cliente_nome.empty());
-    EXPECT_FALSE(venda.vendedor_nome.empty());
-    EXPECT_NEAR(venda.criado_em, ObterHojeServidor() - 12, 1);
+    EXPECT_FALSE(CarregarVenda("", venda, erro));
+    EXPECT_EQ(erro, "Venda não encontrada.");
+    EXPECT_FALSE(CarregarVenda("demo-1", venda, erro));
 
-    DefinirModoDemo(true);
+    // A day of the sample shop: every sale of it, newest first, each one opening as itself.
+    const TLojaExemplo loja = CopiaLojaExemplo();
+    const TDateTime dia = ObterHojeServidor() - 3;
+    const std::vector<const TVendaExemplo*> doDia = loja.VendasEntre(dia, dia + 1);
+    ASSERT_FALSE(doDia.empty());
     TVendas vendas;
-    const TDateTime dia = Local(2026, 11, 9);
     ASSERT_TRUE(CarregarVendas(dia, dia + 1, vendas, erro));
-    ASSERT_EQ(vendas.size(), 9u);
-    int canceladas = 0, autorizadas = 0, canais = 0;
+    ASSERT_EQ(vendas.size(), doDia.size());
+    std::set<std::string> ids;
     for (size_t i = 0; i < vendas.size(); ++i) {
-        EXPECT_EQ(SoData(vendas[i].criado_em), dia);
+        const TVenda& v = vendas[i];
+        const TVendaExemplo& amostra = *doDia[doDia.size() - 1 - i];
+        EXPECT_EQ(v.id, amostra.id);
+        EXPECT_EQ(v.id_curto, amostra.id.substr(0, 8));
+        EXPECT_TRUE(ids.insert(v.id_curto).second) << v.id_curto;
+        EXPECT_EQ(SoData(v.criado_em), dia);
         if (i) {
-            EXPECT_GT(vendas[i - 1].criado_em, vendas[i].criado_em);  // newest first
+            EXPECT_GT(vendas[i - 1].criado_em, v.criado_em);  // newest first
         }
-        EXPECT_EQ(vendas[i].itens.size(), 3u);
-        canceladas += vendas[i].cancelado;
-        autorizadas += vendas[i].nfce_texto == "NFC-e autorizada";
-        canais += NomearCanalVenda(vendas[i]) != "Balcão";
+        EXPECT_EQ(v.cancelado, amostra.cancelada);
+        EXPECT_EQ(v.status_texto, amostra.cancelada ? "Cancelada" : "Concluída");
+        EXPECT_EQ(v.motivo_cancelamento, amostra.motivo_cancelamento);
+        EXPECT_EQ(v.nfce_texto.empty(), amostra.nfce == 0);
+        EXPECT_EQ(v.cliente_nome, loja.NomePessoa(amostra.cliente_id));
+        EXPECT_EQ(v.vendedor_nome, loja.Membro(amostra.vendedor_id)->nome);
+        EXPECT_EQ(v.forma_pagamento.rfind(amostra.FormaPrincipal(), 0), 0u) << v.forma_pagamento;
+        double itens = 0;
+        for (const TItemVenda& item : v.itens)
+            itens += item.quantidade * item.preco;
+        EXPECT_NEAR(itens, v.total, 0.011 * static_cast<double>(v.itens.size())) << v.id;
+        EXPECT_NEAR(v.total, amostra.Total(), 0.001);
+        EXPECT_NEAR(v.troco,
+                    v.valor_recebido > 0 ? v.valor_recebido - amostra.PagoCom("Dinheiro") : 0,
+                    0.001);
+
+        ASSERT_TRUE(CarregarVenda(v.id, venda, erro)) << erro;
+        EXPECT_EQ(venda.id, v.id);
+        EXPECT_EQ(venda.criado_em, v.criado_em);
+        EXPECT_EQ(venda.itens.size(), v.itens.size());
+        EXPECT_DOUBLE_EQ(venda.total, v.total);
     }
-    EXPECT_EQ(canceladas, 1);
-    EXPECT_EQ(autorizadas, 1);
-    EXPECT_EQ(canais, 4);
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 }
 
