@@ -34,25 +34,6 @@ double Centavos(double valor) {
     return Arredondar(valor * 100) / 100;
 }
 
-// An id shaped like the backend's UUIDs, the same for the same shop in every run (FNV-1a).
-std::string IdLoja(const std::string& cnpj, size_t indice) {
-    auto fnv = [](const std::string& texto) {
-        uint64_t h = 0xcbf29ce484222325ull;
-        for (unsigned char c : texto)
-            h = (h ^ c) * 0x100000001b3ull;
-        return h;
-    };
-    const uint64_t a = fnv("empresa|" + cnpj + "|" + std::to_string(indice));
-    const uint64_t b = fnv("filial|" + std::to_string(indice) + "|" + cnpj);
-    char texto[40];
-    std::snprintf(texto, sizeof texto, "%08x-%04x-4%03x-%04x-%012llx",
-                  static_cast<unsigned>(a >> 32), static_cast<unsigned>((a >> 16) & 0xFFFF),
-                  static_cast<unsigned>(a & 0xFFF),
-                  static_cast<unsigned>(0x8000 | ((b >> 48) & 0x3FFF)),
-                  static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
-    return texto;
-}
-
 // One shop's shift with what it sold.
 struct TTurnoLoja {
     TCaixaLoja caixa;
@@ -72,7 +53,7 @@ std::vector<TLojaDemo> Lojas() {
         for (size_t k = 0; k < kLojas.size(); ++k) {
             const TFilial& f = kLojas[k];
             TLojaDemo l;
-            l.id = IdLoja(loja.cnpj, k);
+            l.id = UuidDeExemplo("empresa|" + loja.cnpj + "|" + std::to_string(k));
             l.nome = *f.bairro ? loja.nome + " - " + f.bairro : loja.nome;
             const double atraso = f.atrasoMinutos / 1440.0;
             for (const TTurnoExemplo& t : loja.turnos) {

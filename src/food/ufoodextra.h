@@ -108,6 +108,12 @@ TProdsLig ProdutosDemoLigar(const std::string& texto);
 TConfigFood ConfigFoodDemo();
 // A catalogue product's price on plataforma (1 iFood, 2 99Food) in demo mode.
 double PrecoFoodDemo(const TProd& produto, int plataforma);
+// A catalogue product as the demo's iFood menu names it: what is weighed "kg" after the name;
+// the bread by weight is sold there in packs of six (PacoteIfoodDemo), an item no catalogue
+// product stands for. And its menu item's id.
+std::string NomeIfoodDemo(const TProd& produto);
+bool PacoteIfoodDemo(const TProd& produto);
+std::string IdItemIfoodDemo(const TProd& produto);
 
 // A string or number member as text (a number as its shortest text with a point); else empty.
 std::string LerTextoJsonFoodExtra(const TElementoJson& objeto, std::string_view nome);

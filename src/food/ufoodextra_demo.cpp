@@ -18,23 +18,6 @@ bool FoodExtraEnviaAcoes() {
 
 namespace ufoodextra_demo {
 
-// An id shaped like the platforms' UUIDs, the same for the same text in every run (FNV-1a).
-std::string IdFood(const std::string& texto) {
-    auto fnv = [](const std::string& t) {
-        uint64_t h = 0xcbf29ce484222325ull;
-        for (unsigned char c : t)
-            h = (h ^ c) * 0x100000001b3ull;
-        return h;
-    };
-    const uint64_t a = fnv("ifood|" + texto), b = fnv(texto + "|item");
-    char id[40];
-    std::snprintf(id, sizeof id, "%08x-%04x-4%03x-%04x-%012llx", static_cast<unsigned>(a >> 32),
-                  static_cast<unsigned>((a >> 16) & 0xFFFF), static_cast<unsigned>(a & 0xFFF),
-                  static_cast<unsigned>(0x8000 | ((b >> 48) & 0x3FFF)),
-                  static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
-    return id;
-}
-
 std::string NomeCategoria(const TLojaExemplo& loja, const std::string& id) {
     for (const TCat& c : loja.categorias)
         if (c.id == id) return c.nome;
@@ -65,6 +48,20 @@ void ProdutosDoCardapio(const TLojaExemplo& loja, F&& f) {
 }
 
 }  // namespace ufoodextra_demo
+
+bool PacoteIfoodDemo(const TProd& produto) {
+    return produto.vendido_por_peso && produto.categoria_id == "c4";
+}
+
+std::string NomeIfoodDemo(const TProd& produto) {
+    if (PacoteIfoodDemo(produto)) return produto.nome + " (6 unidades)";
+    if (produto.vendido_por_peso) return produto.nome + " kg";
+    return produto.nome;
+}
+
+std::string IdItemIfoodDemo(const TProd& produto) {
+    return UuidDeExemplo("item-ifood|" + produto.id);
+}
 
 TConfigFood ConfigFoodDemo() {
     TConfigFood config;
@@ -119,17 +116,15 @@ TLinhasLig LinhasDemoLigar() {
     using namespace ufoodextra_demo;
     TLinhasLig linhas;
     LerLojaExemplo([&](const TLojaExemplo& loja) {
-        // The iFood menu's produce and bakery, as the platform names them: produce by the kilo
-        // with "kg" after the name, the bread in packs the catalogue does not sell.
+        // The iFood menu's produce and bakery (NomeIfoodDemo: what is sold by the kilo is
+        // named otherwise there, the bread in packs the catalogue does not sell).
         bool ligou = false;
         ProdutosDoCardapio(loja, [&](const TProd& p) {
             if (p.categoria_id != "c1" && p.categoria_id != "c4") return;
             TLinhaLig l;
-            const bool pacote = p.vendido_por_peso && p.categoria_id == "c4";
-            l.nomeIfood = pacote               ? p.nome + " (6 unidades)"
-                          : p.vendido_por_peso ? p.nome + " kg"
-                                               : p.nome;
-            l.itemId = IdFood(p.id);
+            const bool pacote = PacoteIfoodDemo(p);
+            l.nomeIfood = NomeIfoodDemo(p);
+            l.itemId = IdItemIfoodDemo(p);
             l.categoria = NomeCategoria(loja, p.categoria_id);
             l.preco = PrecoFoodDemo(p, 1);
             if (!pacote) {

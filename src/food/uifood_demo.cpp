@@ -53,23 +53,6 @@ void PreencherOpcaoDemoIfood(TOpcaoIf& opcao, const std::string& id, const std::
 
 namespace uifood_demo {
 
-// An id shaped like iFood's UUIDs, the same for the same text in every run (FNV-1a).
-std::string IdIfood(const std::string& texto) {
-    auto fnv = [](const std::string& t) {
-        uint64_t h = 0xcbf29ce484222325ull;
-        for (unsigned char c : t)
-            h = (h ^ c) * 0x100000001b3ull;
-        return h;
-    };
-    const uint64_t a = fnv("cardapio|" + texto), b = fnv(texto + "|ifood");
-    char id[40];
-    std::snprintf(id, sizeof id, "%08x-%04x-4%03x-%04x-%012llx", static_cast<unsigned>(a >> 32),
-                  static_cast<unsigned>((a >> 16) & 0xFFFF), static_cast<unsigned>(a & 0xFFF),
-                  static_cast<unsigned>(0x8000 | ((b >> 48) & 0x3FFF)),
-                  static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
-    return id;
-}
-
 // On sale on iFood: in stock and not past its date.
 bool Disponivel(const TProd& p, const std::string& hoje) {
     const bool vencido = !p.validade.empty() && p.validade != "?" && p.validade < hoje;
@@ -98,7 +81,7 @@ void MontarCardapioDemoIfood(TCategoriasIf& categorias, TProdutosIf& produtos) {
             if (c.id != d::kPrimeira) ordem.push_back(&c);
         // The add-on group of the menu's first item, and the same as the catalogue lists it.
         TGrupoIf grupo;
-        grupo.Id = d::IdIfood("grupo|acompanhamentos");
+        grupo.Id = UuidDeExemplo("grupo|acompanhamentos");
         grupo.Nome = "Acompanhamentos";
         grupo.Minimo = 0;
         grupo.Maximo = 2;
@@ -107,7 +90,7 @@ void MontarCardapioDemoIfood(TCategoriasIf& categorias, TProdutosIf& produtos) {
             for (const TProd& p : loja.produtos)
                 if (p.nome == nome) {
                     TOpcaoIf opcao;
-                    PreencherOpcaoDemoIfood(opcao, d::IdIfood("opcao|" + p.id), p.nome,
+                    PreencherOpcaoDemoIfood(opcao, UuidDeExemplo("opcao|" + p.id), p.nome,
                                             PrecoFoodDemo(p, 1), d::Disponivel(p, hoje));
                     if (!grupo.Opcoes.empty()) gruposJson += ",";
                     gruposJson += "{\"nome\":" + FormatarTextoJson(p.nome) +
@@ -115,9 +98,10 @@ void MontarCardapioDemoIfood(TCategoriasIf& categorias, TProdutosIf& produtos) {
                     grupo.Opcoes.push_back(std::move(opcao));
                 }
         gruposJson += "]}]";
+        std::string gruposDe;  // the product whose item carries the group
         for (const TCat* c : ordem) {
             TCategoriaIf cat;
-            cat.Id = d::IdIfood("categoria|" + c->id);
+            cat.Id = UuidDeExemplo("categoria|" + c->id);
             cat.Nome = c->nome;
             cat.CodigoExterno = c->id;
             cat.Indice = static_cast<int>(categorias.size());
@@ -125,36 +109,39 @@ void MontarCardapioDemoIfood(TCategoriasIf& categorias, TProdutosIf& produtos) {
             for (const TProd& p : loja.produtos) {
                 if (p.categoria_id != c->id || p.visivel_catalogo == 0) continue;
                 TItemIf item;
-                PreencherItemDemoIfood(item, d::IdIfood("item|" + p.id), p.nome, p.codigo,
+                // The pack of bread has no catalogue code: nothing at the counter is it.
+                PreencherItemDemoIfood(item, IdItemIfoodDemo(p), NomeIfoodDemo(p),
+                                       PacoteIfoodDemo(p) ? std::string() : p.codigo,
                                        PrecoFoodDemo(p, 1), d::Disponivel(p, hoje));
                 // A product with a bar code has the maker's photo; what is weighed has none.
                 if (p.codigo.size() == 13) item.CaminhoImagem = "fotos/" + p.codigo + ".jpg";
                 // Fresh bread goes out only while the oven works.
-                item.TemHorario = c->id == d::kPrimeira && p.vendido_por_peso;
+                item.TemHorario = PacoteIfoodDemo(p);
                 if (cat.Itens.empty() && c->id == d::kPrimeira) {
-                    item.Descricao = "Saído do forno, vendido em porções de 500 g.";
+                    item.Descricao = "Seis pães franceses saídos do forno.";
                     item.Grupos.push_back(grupo);
+                    gruposDe = p.id;
                 }
                 cat.Itens.push_back(std::move(item));
             }
             if (!cat.Itens.empty()) categorias.push_back(std::move(cat));
         }
-        // The catalogue as the menu editor searches it: every product, its iFood price.
-        for (const TCategoriaIf& cat : categorias)
-            for (const TItemIf& item : cat.Itens)
-                for (const TProd& p : loja.produtos)
-                    if (p.codigo == item.CodigoExterno) {
-                        TProdutoIf x;
-                        x.Id = p.id;
-                        x.Codigo = p.codigo;
-                        x.Nome = p.nome;
-                        x.Descricao = item.Descricao;
-                        x.PrecoIfood = item.Preco;
-                        x.TemPrecoIfood = true;
-                        x.QtdGrupos = static_cast<int>(item.Grupos.size());
-                        if (!item.Grupos.empty()) x.GruposJson = gruposJson;
-                        produtos.push_back(std::move(x));
-                    }
+        // The catalogue as the menu editor searches it: every product the menu offers, its
+        // iFood price.
+        for (const TProd& p : loja.produtos) {
+            if (p.visivel_catalogo == 0) continue;
+            TProdutoIf x;
+            x.Id = p.id;
+            x.Codigo = p.codigo;
+            x.Nome = p.nome;
+            x.PrecoIfood = PrecoFoodDemo(p, 1);
+            x.TemPrecoIfood = true;
+            if (p.id == gruposDe) {
+                x.QtdGrupos = 1;
+                x.GruposJson = gruposJson;
+            }
+            produtos.push_back(std::move(x));
+        }
     });
 }
 

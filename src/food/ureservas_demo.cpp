@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace ov {
 
@@ -20,20 +19,6 @@ std::string StatusDoCliente(const std::string& situacao) {
 
 std::string SituacaoDaLoja(const std::string& status) {
     return status == "chegou" ? std::string("concluida") : status;
-}
-
-// An id shaped like the backend's UUIDs, from what the reservation is (the same reservation
-// made twice in a run gets a number of its own from the count).
-std::string IdReserva(const std::string& semente, size_t contagem) {
-    const size_t a = std::hash<std::string>{}(semente);
-    const size_t b = std::hash<std::string>{}(semente + "#" + std::to_string(contagem));
-    char texto[40];
-    std::snprintf(texto, sizeof texto, "%08x-%04x-4%03x-%04x-%012llx",
-                  static_cast<unsigned>(a & 0xFFFFFFFFu), static_cast<unsigned>((a >> 32) & 0xFFFF),
-                  static_cast<unsigned>((a >> 48) & 0xFFF),
-                  static_cast<unsigned>(0x8000 | (b & 0x3FFF)),
-                  static_cast<unsigned long long>((b >> 14) & 0xFFFFFFFFFFFFull));
-    return texto;
 }
 
 }  // namespace ureservas_demo
@@ -74,8 +59,9 @@ void CriarReservaDemo(const std::string& nome, const std::string& telefone, int 
         r.pessoas = pessoas;
         r.situacao = "confirmada";
         r.obs = std::string(Aparar(observacao));
-        r.id = ureservas_demo::IdReserva(nome + "|" + FormatarDataHora(r.quando, "yyyymmddhhnn"),
-                                         loja.reservas.size());
+        // The count keeps apart the same reservation made twice.
+        r.id = UuidDeExemplo("reserva|" + nome + "|" + FormatarDataHora(r.quando, "yyyymmddhhnn") +
+                             "|" + std::to_string(loja.reservas.size()));
         loja.reservas.push_back(std::move(r));
     });
 }

@@ -84,7 +84,9 @@ TEST_F(FoodAmostra, EveryRowIsTheShops) {
                               static_cast<double>(daLoja)});
                  itens += cat.Itens.size();
                  for (const TItemIf& item : cat.Itens) {
-                     const TProd* p = t.PorCodigo(item.CodigoExterno);
+                     const TProd* p = nullptr;
+                     for (const TProd& x : loja.produtos)
+                         if (IdItemIfoodDemo(x) == item.Id) p = &x;
                      c.push_back({item.Nome, item.Preco, p ? PrecoFoodDemo(*p, 1) : -1});
                  }
              }
@@ -92,6 +94,23 @@ TEST_F(FoodAmostra, EveryRowIsTheShops) {
                  {"itens", static_cast<double>(itens), static_cast<double>(t.NoCardapio())});
              c.push_back(
                  {"produtos", static_cast<double>(prods.size()), static_cast<double>(itens)});
+             return c;
+         }},
+        {"the linking tab's rows are the iFood menu's items: their ids, names and prices",
+         [](const FoodAmostra&, const TLojaExemplo&, TDateTime) {
+             TCategoriasIf cats;
+             TProdutosIf prods;
+             MontarCardapioDemoIfood(cats, prods);
+             TConferencias c;
+             for (const TLinhaLig& l : LinhasDemoLigar()) {
+                 const TItemIf* achado = nullptr;
+                 for (const TCategoriaIf& cat : cats)
+                     for (const TItemIf& item : cat.Itens)
+                         if (item.Id == l.itemId) achado = &item;
+                 c.push_back({l.nomeIfood, l.preco, achado ? achado->Preco : -1});
+                 c.push_back(
+                     {l.nomeIfood + " nome", achado && achado->Nome == l.nomeIfood ? 1.0 : 0.0, 1});
+             }
              return c;
          }},
         {"the 99Food items: the catalogue's products at the 99 price",

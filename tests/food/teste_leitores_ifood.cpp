@@ -202,9 +202,13 @@ TEST(LeitoresIfood, DemoFixturesComeFromTheSampleShop) {
             EXPECT_TRUE(ids.insert(item.Id).second);
             const TProd* produto = nullptr;
             for (const TProd& p : loja.produtos)
-                if (p.codigo == item.CodigoExterno) produto = &p;
+                if (IdItemIfoodDemo(p) == item.Id) produto = &p;
             ASSERT_NE(produto, nullptr) << item.Nome;
-            EXPECT_EQ(item.Nome, produto->nome);
+            // The catalogue's name, as iFood spells what is weighed; its code, but for the
+            // pack of bread no catalogue product stands for.
+            EXPECT_EQ(item.Nome, NomeIfoodDemo(*produto));
+            EXPECT_EQ(item.Nome.rfind(produto->nome, 0), 0u);
+            EXPECT_EQ(item.CodigoExterno, PacoteIfoodDemo(*produto) ? "" : produto->codigo);
             EXPECT_EQ(produto->visivel_catalogo, 1);
             EXPECT_DOUBLE_EQ(item.Preco, PrecoFoodDemo(*produto, 1));
             // The Food price is the counter's plus the platform's share, never below it
@@ -221,11 +225,18 @@ TEST(LeitoresIfood, DemoFixturesComeFromTheSampleShop) {
     ASSERT_EQ(grupo.Opcoes.size(), 3u);
     // The coffee has no stock: its option is off.
     EXPECT_FALSE(grupo.Opcoes[2].Disponivel);
-    EXPECT_EQ(prods[0].QtdGrupos, 1);
-    TDocumentoJson grupos;
-    EXPECT_TRUE(grupos.Analisar(prods[0].GruposJson) && grupos.EhLista());
-    for (const TProdutoIf& p : prods)
+    // The product of the first item lists the same group.
+    int comGrupos = 0;
+    for (const TProdutoIf& p : prods) {
         EXPECT_TRUE(p.TemPrecoIfood);
+        EXPECT_NE(loja.Produto(p.Id), nullptr) << p.Id;
+        if (p.QtdGrupos == 0) continue;
+        ++comGrupos;
+        EXPECT_EQ(IdItemIfoodDemo(*loja.Produto(p.Id)), cats[0].Itens[0].Id);
+        TDocumentoJson grupos;
+        EXPECT_TRUE(grupos.Analisar(p.GruposJson) && grupos.EhLista());
+    }
+    EXPECT_EQ(comGrupos, 1);
 
     TLojaIf lojaIf;
     MontarLojaDemoIfood(lojaIf);
