@@ -17,17 +17,18 @@ namespace ov {
 namespace uconsolidado_demo {
 
 struct TFilial {
-    const char* bairro;                     // "" for the sample shop itself
-    double fator;                           // its sales against the sample shop's
+    const char* nome;                       // "" for the sample shop itself (its own name)
+    double fator;                           // its sales against the sample shop's, today
+    double crescimento;                     // how much more fator is each 30 days
     int abertaHaDias;                       // 0: as old as the sample shop
     int atrasoMinutos;                      // its shifts open and close this much earlier
     std::array<const char*, 3> operadores;  // who works its tills, by the shop's staff order
 };
 
 constexpr std::array<TFilial, 3> kLojas = {{
-    {"", 1, 0, 0, {"", "", ""}},
-    {"Jardim Aeroporto", 0.68, 0, 6, {"Patrícia Lopes", "Thiago Ramos", "Sandra Vieira"}},
-    {"Vila Guarani", 0.37, 30, 12, {"Lucas Barbosa", "Camila Rocha", "Vera Lúcia Prado"}},
+    {"", 1, 0, 0, 0, {"", "", ""}},
+    {"Bom Dia Jardim", 0.68, 0.05, 0, 6, {"Patrícia Lopes", "Thiago Ramos", "Sandra Vieira"}},
+    {"Bom Dia Vila Guarani", 0.37, 0, 30, 12, {"Lucas Barbosa", "Camila Rocha", "Vera Prado"}},
 }};
 
 double Centavos(double valor) {
@@ -54,7 +55,7 @@ std::vector<TLojaDemo> Lojas() {
             const TFilial& f = kLojas[k];
             TLojaDemo l;
             l.id = UuidDeExemplo("empresa|" + loja.cnpj + "|" + std::to_string(k));
-            l.nome = *f.bairro ? loja.nome + " - " + f.bairro : loja.nome;
+            l.nome = *f.nome ? std::string(f.nome) : loja.nome;
             const double atraso = f.atrasoMinutos / 1440.0;
             for (const TTurnoExemplo& t : loja.turnos) {
                 if (f.abertaHaDias > 0 && t.aberto_em < hoje - (f.abertaHaDias - 1)) continue;
@@ -73,9 +74,11 @@ std::vector<TLojaDemo> Lojas() {
                 x.caixa.abertoEm = t.aberto_em - atraso;
                 x.caixa.aberto = t.Aberto();
                 x.caixa.fechadoEm = t.Aberto() ? 0 : t.fechado_em - atraso;
-                x.caixa.valorVendido = Centavos(vendido * f.fator);
-                x.caixa.quebra = x.caixa.aberto ? 0 : Centavos(quebra * f.fator);
-                x.pedidos = static_cast<int32_t>(std::lround(pedidos * f.fator));
+                const double fator =
+                    f.fator * (1 + f.crescimento * (SoData(t.aberto_em) - hoje) / 30);
+                x.caixa.valorVendido = Centavos(vendido * fator);
+                x.caixa.quebra = x.caixa.aberto ? 0 : Centavos(quebra * fator);
+                x.pedidos = static_cast<int32_t>(std::lround(pedidos * fator));
                 if (k == 0) {
                     x.caixa.vendedorNome = loja.NomePessoa(t.vendedor_id);
                 } else {

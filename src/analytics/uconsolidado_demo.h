@@ -2,9 +2,9 @@
 
 // The consolidated view's answers in demo mode (uconsolidado_demo.cpp). The owner's own shop
 // is the sample shop (core/ulojaexemplo.h): its cash shifts and their sales. The group's two
-// other shops are derived from it, shift by shift (its amounts scaled, its operators renamed;
-// the newest shop opened 30 days ago), so every figure of every shop is a sum of shift rows:
-// a day of the history is the sum of that day's shifts, a period the sum of its days.
+// other shops are derived from it, shift by shift (its amounts scaled, one of them growing, its
+// operators renamed; the newest shop opened 30 days ago), so every figure of every shop is a sum of
+// shift rows: a day of the history is the sum of that day's shifts, a period the sum of its days.
 
 #include "analytics/uconsolidado.h"
 

@@ -196,12 +196,12 @@ TEST_F(ModoDemoAnalise, ConsolidatedShops) {
     TLojasComp resumo;
     ASSERT_TRUE(CarregarResumoLojas(resumo, erro));
     ASSERT_EQ(resumo.size(), 3u);
-    std::set<std::string> ids;
+    std::set<std::string> ids, nomes;
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(resumo[i].empresaId.size(), 36u);
         EXPECT_TRUE(ids.insert(resumo[i].empresaId).second);
         EXPECT_EQ(resumo[i].ehPropria, i == 0);
-        EXPECT_EQ(resumo[i].nome.rfind(loja.nome, 0), 0u) << resumo[i].nome;
+        EXPECT_TRUE(nomes.insert(resumo[i].nome).second) << resumo[i].nome;
         EXPECT_GT(resumo[i].vendas30, 0);
         EXPECT_EQ(resumo[i].temVariacao, resumo[i].vendasMesAnterior > 0);
         if (resumo[i].temVariacao)
