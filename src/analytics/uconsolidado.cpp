@@ -84,7 +84,7 @@ bool CarregarPeriodoLojas(TDateTime de, TDateTime ate, TLojasVenda& lojas, std::
     lojas.clear();
     erro.clear();
     if (EmModoDemo()) {
-        lojas = PeriodoLojasDemo();
+        lojas = PeriodoLojasDemo(de, ate);
         return true;
     }
     TDocumentoJson resposta;
@@ -114,7 +114,7 @@ bool CarregarCaixasLoja(const std::string& empresaId, TDateTime de, TDateTime at
     caixas = TCaixasLoja{};
     erro.clear();
     if (EmModoDemo()) {
-        caixas = CaixasLojaDemo();
+        caixas = CaixasLojaDemo(empresaId, de, ate);
         return true;
     }
     TDocumentoJson resposta;
@@ -155,7 +155,7 @@ bool CarregarHistoricoLoja(const std::string& empresaId, TDiasVenda& dias, std::
     erro.clear();
     hoje = FormatarDataIsoConsolidado(ObterHojeServidor());
     if (EmModoDemo()) {
-        dias = HistoricoLojaDemo();
+        dias = HistoricoLojaDemo(empresaId);
         return true;
     }
     TDocumentoJson resposta;

@@ -1,47 +1,154 @@
-// The owner's shops of demo mode: three shops of one small chain, made up.
+// The owner's shops of demo mode: the sample shop and two branches derived from it.
 
 #include "analytics/uconsolidado_demo.h"
 
 #include "core/uapi.h"
+#include "core/ulojaexemplo.h"
+#include "core/unumeros.h"
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
 
 namespace ov {
 
 namespace uconsolidado_demo {
 
-struct TLojaFixa {
-    const char* nome;
-    double vendas30;
-    double vendasAnterior;
-    double vendasPeriodo;
-    int32_t pedidosPeriodo;
+struct TFilial {
+    const char* nome;                       // "" for the sample shop itself (its own name)
+    double fator;                           // its sales against the sample shop's, today
+    double crescimento;                     // how much more fator is each 30 days
+    int abertaHaDias;                       // 0: as old as the sample shop
+    int atrasoMinutos;                      // its shifts open and close this much earlier
+    std::array<const char*, 3> operadores;  // who works its tills, by the shop's staff order
 };
 
-constexpr std::array<TLojaFixa, 3> kLojas = {{
-    {"Mercado Orvalho - Centro", 148230.55, 139870.1, 51240.3, 1284},
-    {"Mercado Orvalho - Jardim", 96410.2, 101250.75, 33115.9, 902},
-    {"Mercado Orvalho - Vila Nova", 38120.4, 0, 12980.45, 377},
+constexpr std::array<TFilial, 3> kLojas = {{
+    {"", 1, 0, 0, 0, {"", "", ""}},
+    {"Bom Dia Jardim", 0.68, 0.05, 0, 6, {"Patrícia Lopes", "Thiago Ramos", "Sandra Vieira"}},
+    {"Bom Dia Vila Guarani", 0.37, 0, 30, 12, {"Lucas Barbosa", "Camila Rocha", "Vera Prado"}},
 }};
 
-TDateTime Hora(TDateTime dia, int hora, int minuto) {
-    return dia + (hora * 60 + minuto) / 1440.0;
+double Centavos(double valor) {
+    return Arredondar(valor * 100) / 100;
+}
+
+// One shop's shift with what it sold.
+struct TTurnoLoja {
+    TCaixaLoja caixa;
+    int32_t pedidos = 0;
+};
+
+struct TLojaDemo {
+    std::string id;
+    std::string nome;
+    std::vector<TTurnoLoja> turnos;  // oldest first
+};
+
+std::vector<TLojaDemo> Lojas() {
+    std::vector<TLojaDemo> lojas;
+    const TDateTime hoje = ObterHojeServidor();
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        for (size_t k = 0; k < kLojas.size(); ++k) {
+            const TFilial& f = kLojas[k];
+            TLojaDemo l;
+            l.id = UuidDeExemplo("empresa|" + loja.cnpj + "|" + std::to_string(k));
+            l.nome = *f.nome ? std::string(f.nome) : loja.nome;
+            const double atraso = f.atrasoMinutos / 1440.0;
+            for (const TTurnoExemplo& t : loja.turnos) {
+                if (f.abertaHaDias > 0 && t.aberto_em < hoje - (f.abertaHaDias - 1)) continue;
+                double vendido = 0;
+                int32_t pedidos = 0;
+                for (const TVendaExemplo* v : loja.VendasDoTurno(t.id))
+                    if (!v->cancelada) {
+                        vendido += v->Total();
+                        ++pedidos;
+                    }
+                double quebra = 0;
+                for (const TPagamentoExemplo& d : t.diferencas)
+                    quebra += d.valor;
+                TTurnoLoja x;
+                x.caixa.caixaNumero = t.caixa;
+                x.caixa.abertoEm = t.aberto_em - atraso;
+                x.caixa.aberto = t.Aberto();
+                x.caixa.fechadoEm = t.Aberto() ? 0 : t.fechado_em - atraso;
+                const double fator =
+                    f.fator * (1 + f.crescimento * (SoData(t.aberto_em) - hoje) / 30);
+                x.caixa.valorVendido = Centavos(vendido * fator);
+                x.caixa.quebra = x.caixa.aberto ? 0 : Centavos(quebra * fator);
+                x.pedidos = static_cast<int32_t>(std::lround(pedidos * fator));
+                if (k == 0) {
+                    x.caixa.vendedorNome = loja.NomePessoa(t.vendedor_id);
+                } else {
+                    size_t indice = 0;
+                    while (indice < loja.equipe.size() && loja.equipe[indice].id != t.vendedor_id)
+                        ++indice;
+                    x.caixa.vendedorNome = f.operadores[std::min(indice, f.operadores.size() - 1)];
+                }
+                l.turnos.push_back(std::move(x));
+            }
+            lojas.push_back(std::move(l));
+        }
+    });
+    return lojas;
+}
+
+// The shifts opened from de to ate, both days included.
+std::vector<const TTurnoLoja*> Turnos(const TLojaDemo& loja, TDateTime de, TDateTime ate) {
+    std::vector<const TTurnoLoja*> lista;
+    for (const TTurnoLoja& t : loja.turnos)
+        if (t.caixa.abertoEm >= SoData(de) && t.caixa.abertoEm < SoData(ate) + 1)
+            lista.push_back(&t);
+    return lista;
+}
+
+// The shop's days (the sum of each day's shifts), oldest first.
+TDiasVenda Dias(const TLojaDemo& loja) {
+    std::map<TDateTime, TDiaVenda> porDia;
+    for (const TTurnoLoja& t : loja.turnos) {
+        TDiaVenda& d = porDia[SoData(t.caixa.abertoEm)];
+        d.vendas += t.caixa.valorVendido;
+        d.pedidos += t.pedidos;
+    }
+    TDiasVenda dias;
+    for (auto& [dia, d] : porDia) {
+        d.dia = FormatarDataIsoConsolidado(dia);
+        d.vendas = Centavos(d.vendas);
+        dias.push_back(std::move(d));
+    }
+    return dias;
+}
+
+// The sum of the days from de to ate, both included.
+TDiaVenda SomaDias(const TDiasVenda& dias, TDateTime de, TDateTime ate) {
+    const std::string a = FormatarDataIsoConsolidado(de), b = FormatarDataIsoConsolidado(ate);
+    TDiaVenda soma;
+    for (const TDiaVenda& d : dias)
+        if (d.dia >= a && d.dia <= b) {
+            soma.vendas += d.vendas;
+            soma.pedidos += d.pedidos;
+        }
+    soma.vendas = Centavos(soma.vendas);
+    return soma;
 }
 
 }  // namespace uconsolidado_demo
 
 TLojasComp ResumoLojasDemo() {
+    namespace d = uconsolidado_demo;
+    const TDateTime hoje = ObterHojeServidor();
     TLojasComp lojas;
-    for (size_t i = 0; i < uconsolidado_demo::kLojas.size(); ++i) {
-        const auto& fixa = uconsolidado_demo::kLojas[i];
+    for (const d::TLojaDemo& loja : d::Lojas()) {
+        const TDiasVenda dias = d::Dias(loja);
         TLojaComp l;
-        l.empresaId = "demo" + std::to_string(i);
-        l.nome = fixa.nome;
-        l.ehPropria = i == 0;
-        l.vendas30 = fixa.vendas30;
-        l.vendasMesAnterior = fixa.vendasAnterior;
-        l.temVariacao = fixa.vendasAnterior > 0;
+        l.empresaId = loja.id;
+        l.nome = loja.nome;
+        l.ehPropria = lojas.empty();
+        l.vendas30 = d::SomaDias(dias, hoje - 29, hoje).vendas;
+        l.vendasMesAnterior = d::SomaDias(dias, hoje - 59, hoje - 30).vendas;
+        l.temVariacao = l.vendasMesAnterior > 0;
         if (l.temVariacao)
             l.variacaoPct = (l.vendas30 - l.vendasMesAnterior) / l.vendasMesAnterior * 100;
         lojas.push_back(std::move(l));
@@ -49,68 +156,43 @@ TLojasComp ResumoLojasDemo() {
     return lojas;
 }
 
-TLojasVenda PeriodoLojasDemo() {
+TLojasVenda PeriodoLojasDemo(TDateTime de, TDateTime ate) {
+    namespace d = uconsolidado_demo;
     TLojasVenda lojas;
-    for (size_t i = 0; i < uconsolidado_demo::kLojas.size(); ++i) {
-        const auto& fixa = uconsolidado_demo::kLojas[i];
-        lojas.push_back({"demo" + std::to_string(i), fixa.nome, i == 0, fixa.vendasPeriodo,
-                         fixa.pedidosPeriodo});
+    for (const d::TLojaDemo& loja : d::Lojas()) {
+        const TDiaVenda soma = d::SomaDias(d::Dias(loja), de, ate);
+        lojas.push_back({loja.id, loja.nome, lojas.empty(), soma.vendas, soma.pedidos});
     }
     return lojas;
 }
 
-TCaixasLoja CaixasLojaDemo() {
-    using uconsolidado_demo::Hora;
-    const TDateTime hoje = ObterHojeServidor();
+TCaixasLoja CaixasLojaDemo(const std::string& empresaId, TDateTime de, TDateTime ate) {
+    namespace d = uconsolidado_demo;
     TCaixasLoja c;
-    c.carregado = true;
-    c.caixasFechados = 2;
-    c.caixasAbertos = 1;
-
-    TCaixaLoja manha1;
-    manha1.vendedorNome = "Ana Paula";
-    manha1.caixaNumero = "1";
-    manha1.abertoEm = Hora(hoje, 7, 2);
-    manha1.fechadoEm = Hora(hoje, 13, 48);
-    manha1.valorVendido = 3120.45;
-    manha1.quebra = -4.5;
-
-    TCaixaLoja manha2;
-    manha2.vendedorNome = "Carlos Lima";
-    manha2.caixaNumero = "2";
-    manha2.abertoEm = Hora(hoje, 8, 15);
-    manha2.fechadoEm = Hora(hoje, 14, 5);
-    manha2.valorVendido = 2480.1;
-
-    TCaixaLoja tarde;
-    tarde.vendedorNome = "Ana Paula";
-    tarde.caixaNumero = "1";
-    tarde.abertoEm = Hora(hoje, 14, 10);
-    tarde.aberto = true;
-    tarde.valorVendido = 1215.8;
-
-    c.caixas = {manha1, manha2, tarde};
-    c.totalVendidoDia = manha1.valorVendido + manha2.valorVendido + tarde.valorVendido;
-    c.quebraDia = manha1.quebra + manha2.quebra;
+    for (const d::TLojaDemo& loja : d::Lojas()) {
+        if (loja.id != empresaId) continue;
+        c.carregado = true;
+        for (const d::TTurnoLoja* t : d::Turnos(loja, de, ate)) {
+            c.caixas.push_back(t->caixa);
+            c.totalVendidoDia += t->caixa.valorVendido;
+            if (t->caixa.aberto) {
+                ++c.caixasAbertos;
+            } else {
+                ++c.caixasFechados;
+                c.quebraDia += t->caixa.quebra;
+            }
+        }
+        c.totalVendidoDia = d::Centavos(c.totalVendidoDia);
+        c.quebraDia = d::Centavos(c.quebraDia);
+    }
     return c;
 }
 
-TDiasVenda HistoricoLojaDemo() {
-    const TDateTime hoje = ObterHojeServidor();
-    TDiasVenda dias;
-    dias.reserve(101);
-    for (int i = 100; i >= 0; --i) {
-        const TDateTime dia = hoje - i;
-        // Made-up figures that only depend on the date: the same day reads the same each run.
-        const auto n = static_cast<int64_t>(std::llround(dia));
-        const int64_t mistura = (n * 7919) % 100003;
-        TDiaVenda d;
-        d.dia = FormatarDataIsoConsolidado(dia);
-        d.vendas = 4200 + static_cast<double>(mistura % 1800);
-        d.pedidos = 120 + static_cast<int32_t>((mistura / 7) % 40);
-        dias.push_back(std::move(d));
-    }
-    return dias;
+TDiasVenda HistoricoLojaDemo(const std::string& empresaId) {
+    namespace d = uconsolidado_demo;
+    for (const d::TLojaDemo& loja : d::Lojas())
+        if (loja.id == empresaId) return d::Dias(loja);
+    return {};
 }
 
 }  // namespace ov

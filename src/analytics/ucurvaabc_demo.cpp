@@ -1,44 +1,15 @@
-// The ABC curve of demo mode: sixteen products of a small market's last 30 days.
+// The ABC curve of demo mode: the sample shop's sale items of the last 30 days.
 
 #include "analytics/ucurvaabc_demo.h"
 
 #include "core/uapi.h"
+#include "core/ulojaexemplo.h"
 #include "core/unumeros.h"
 
-#include <array>
+#include <algorithm>
+#include <map>
 
 namespace ov {
-
-namespace ucurvaabc_demo {
-
-struct TItemFixo {
-    const char* nome;
-    const char* categoria;
-    double faturamento;
-    bool porPeso;
-};
-
-// Revenues in descending order, as the backend ranks them.
-constexpr std::array<TItemFixo, 16> kItens = {{
-    {"Pão francês", "Padaria", 6187.5, true},
-    {"Queijo muçarela", "Frios", 4120.8, true},
-    {"Leite integral 1 L", "Laticínios", 3534, false},
-    {"Café torrado 500 g", "Mercearia", 3401, false},
-    {"Presunto cozido", "Frios", 2890.35, true},
-    {"Arroz tipo 1 5 kg", "Mercearia", 2678.4, false},
-    {"Refrigerante cola 2 L", "Bebidas", 2256, false},
-    {"Feijão carioca 1 kg", "Mercearia", 1869, false},
-    {"Banana prata", "Hortifrúti", 1410.6, true},
-    {"Água mineral 500 ml", "Bebidas", 1325, false},
-    {"Bolo de fubá", "Padaria", 1232, false},
-    {"Iogurte natural", "Laticínios", 1102.5, false},
-    {"Tomate", "Hortifrúti", 780.45, true},
-    {"Manteiga 200 g", "Laticínios", 642, false},
-    {"Açúcar refinado 1 kg", "Mercearia", 418.5, false},
-    {"Sal refinado 1 kg", "Mercearia", 96.3, false},
-}};
-
-}  // namespace ucurvaabc_demo
 
 char ClasseCurvaAbcDemo(double acumuladoPct) {
     if (acumuladoPct <= 80.5) return 'A';
@@ -61,25 +32,44 @@ void ClassificarCurvaAbcDemo(std::vector<TItemAbc>& itens) {
 void PreencherCurvaAbcDemo(TCurvaAbc& curva) {
     curva = TCurvaAbc{};
     const TDateTime hoje = ObterHojeServidor();
+    const TDateTime inicio = hoje - 29;
     curva.periodo =
-        FormatarDataHora(hoje - 29, "dd/mm/yyyy") + " a " + FormatarDataHora(hoje, "dd/mm/yyyy");
-    curva.itens_vendidos = 16;
-    curva.catalogo = 74;
-    curva.semNomeVendas = 38;
-    curva.semNomeValor = 512.7;
-    size_t i = 0;
-    for (const auto& fixo : ucurvaabc_demo::kItens) {
-        TItemAbc item;
-        item.produto_id = "demo" + std::to_string(i++);
-        item.nome = fixo.nome;
-        item.categoria = fixo.categoria;
-        item.faturamento = fixo.faturamento;
-        item.por_peso = fixo.porPeso;
-        item.quantidade = fixo.porPeso ? Arredondar(fixo.faturamento / 6.9 * 1000) / 1000
-                                       : Arredondar(fixo.faturamento / 4.5);
-        item.cupons = static_cast<int32_t>(Arredondar(fixo.faturamento / 9.3)) + 1;
-        curva.itens.push_back(std::move(item));
-    }
+        FormatarDataHora(inicio, "dd/mm/yyyy") + " a " + FormatarDataHora(hoje, "dd/mm/yyyy");
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        curva.catalogo = static_cast<int32_t>(loja.produtos.size());
+        // Every item of the shop is a catalogue product: nothing sold without a name.
+        std::map<std::string, TItemAbc> porProduto;
+        for (const TVendaExemplo* v : loja.VendasEntre(inicio, hoje + 1)) {
+            if (v->cancelada) continue;
+            for (const TItemExemplo& i : v->itens) {
+                if (i.cancelado) continue;
+                TItemAbc& item = porProduto[i.produto_id];
+                if (item.produto_id.empty()) {
+                    item.produto_id = i.produto_id;
+                    item.nome = i.nome;
+                    if (const TProd* p = loja.Produto(i.produto_id)) {
+                        item.por_peso = p->vendido_por_peso;
+                        for (const TCat& c : loja.categorias)
+                            if (c.id == p->categoria_id) item.categoria = c.nome;
+                    }
+                }
+                item.faturamento += i.Total();
+                item.quantidade += i.quantidade;
+                item.cupons += 1;  // a product is on one line of a sale at most
+            }
+        }
+        for (auto& [id, item] : porProduto) {
+            item.faturamento = Arredondar(item.faturamento * 100) / 100;
+            item.quantidade = Arredondar(item.quantidade * 1000) / 1000;
+            curva.itens.push_back(std::move(item));
+        }
+    });
+    // Highest revenue first, as the backend ranks them; equal revenues by name.
+    std::sort(curva.itens.begin(), curva.itens.end(), [](const TItemAbc& a, const TItemAbc& b) {
+        if (a.faturamento != b.faturamento) return a.faturamento > b.faturamento;
+        return a.nome < b.nome;
+    });
+    curva.itens_vendidos = static_cast<int32_t>(curva.itens.size());
     ClassificarCurvaAbcDemo(curva.itens);
 }
 

@@ -153,7 +153,7 @@ bool CarregarMovimentoDia(const std::string& dia, TMovDia& m, std::string& erro)
     m = TMovDia{};
     erro.clear();
     if (EmModoDemo()) {
-        m = MovimentoDiaDemo();
+        m = MovimentoDiaDemo(dia);
         return true;
     }
     TDocumentoJson resposta;

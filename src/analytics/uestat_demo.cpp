@@ -1,13 +1,18 @@
-// The statistics of demo mode: a small market's month, made up.
+// The statistics of demo mode, computed from the sample shop's sales.
 
 #include "analytics/uestat_demo.h"
 
 #include "core/uapi.h"
+#include "core/ulojaexemplo.h"
 #include "core/unumeros.h"
 
 #include <QDate>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <functional>
+#include <map>
 
 namespace ov {
 
@@ -17,83 +22,129 @@ double Centavos(double valor) {
     return Arredondar(valor * 100) / 100;
 }
 
-TNomeTotal NomeTotal(const char* nome, double total) {
-    return {true, nome, total};
+using TVendas = std::vector<const TVendaExemplo*>;
+
+// The sales of [inicio, fim) that count: a cancelled sale sold nothing.
+TVendas Validas(const TLojaExemplo& loja, TDateTime inicio, TDateTime fim) {
+    TVendas lista;
+    for (const TVendaExemplo* v : loja.VendasEntre(inicio, fim))
+        if (!v->cancelada) lista.push_back(v);
+    return lista;
 }
 
-TLinhaQT Linha(std::string id, std::string nome, std::string qtd, double total) {
-    return {std::move(id), std::move(nome), std::move(qtd), total};
+double Soma(const TVendas& vendas) {
+    double soma = 0;
+    for (const TVendaExemplo* v : vendas)
+        soma += v->Total();
+    return Centavos(soma);
 }
 
-struct TProdutoBase {
-    const char* nome;
-    int categoria;  // index in kCategorias
-    double quantidade;
-    double total;
-    double custoPct;  // 0: no cost registered
+// The start of each period of the rankings: today, the month, the year, all the sales.
+std::array<TDateTime, kPeriodosEstat> InicioPeriodos(TDateTime hoje) {
+    const TDataHoraCivil h = DecodificarDataHora(hoje);
+    TDateTime mes = hoje, ano = hoje;
+    CodificarData(h.Ano, h.Mes, 1, mes);
+    CodificarData(h.Ano, 1, 1, ano);
+    return {hoje, mes, ano, 0};
+}
+
+// What one product (or one person) sold in a set of sales.
+struct TSoma {
+    std::string id;
+    std::string nome;
+    double quantidade = 0;
+    double total = 0;
+    int32_t vendas = 0;
 };
 
-// The month's best sellers; the other periods scale it.
-constexpr std::array<TProdutoBase, 10> kProdutos = {{
-    {"Pão francês (kg)", 0, 412.5, 6187.5, 0.48},
-    {"Leite integral 1 L", 1, 620, 3534, 0.71},
-    {"Café torrado 500 g", 2, 190, 3401, 0.64},
-    {"Arroz tipo 1 5 kg", 2, 96, 2678.4, 0.78},
-    {"Refrigerante cola 2 L", 3, 240, 2256, 0.6},
-    {"Queijo muçarela (kg)", 1, 58.75, 2761.25, 0},
-    {"Feijão carioca 1 kg", 2, 210, 1869, 0.74},
-    {"Água mineral 500 ml", 3, 530, 1325, 0.41},
-    {"Bolo de fubá", 0, 88, 1232, 0.35},
-    {"Iogurte natural", 1, 175, 1102.5, 0.66},
-}};
-constexpr std::array<const char*, 4> kCategorias = {"Padaria", "Laticínios", "Mercearia",
-                                                    "Bebidas"};
-constexpr std::array<double, kPeriodosEstat> kFatores = {0.07, 1, 9.4, 21};
-constexpr std::array<const char*, 3> kVendedores = {"Ana Paula", "Carlos Lima", "Júlia Rocha"};
-
-std::string IdProduto(size_t i) {
-    return "p" + std::to_string(i + 1);
+// Highest total first; equal totals by name, so the order never depends on the map.
+std::vector<TSoma> Ordenar(std::map<std::string, TSoma> porId) {
+    std::vector<TSoma> lista;
+    for (auto& [id, s] : porId) {
+        s.total = Centavos(s.total);
+        s.quantidade = Arredondar(s.quantidade * 1000) / 1000;
+        lista.push_back(std::move(s));
+    }
+    std::sort(lista.begin(), lista.end(), [](const TSoma& a, const TSoma& b) {
+        if (a.total != b.total) return a.total > b.total;
+        return a.nome < b.nome;
+    });
+    return lista;
 }
 
-TLinhasQT MaisVendidos(double fator) {
-    TLinhasQT linhas;
-    for (size_t i = 0; i < kProdutos.size(); ++i)
-        linhas.push_back(Linha(IdProduto(i), kProdutos[i].nome,
-                               FormatarQuantidadeEstatisticas(kProdutos[i].quantidade * fator),
-                               Centavos(kProdutos[i].total * fator)));
-    return linhas;
-}
-
-void Categorias(double fator, TLinhasQT& categorias, std::vector<TLinhasQT>& produtos) {
-    for (size_t c = 0; c < kCategorias.size(); ++c) {
-        TLinhasQT daCategoria;
-        double quantidade = 0;
-        double total = 0;
-        for (size_t i = 0; i < kProdutos.size(); ++i) {
-            if (kProdutos[i].categoria != static_cast<int>(c)) continue;
-            quantidade += kProdutos[i].quantidade * fator;
-            total += kProdutos[i].total * fator;
-            daCategoria.push_back(
-                Linha(IdProduto(i), kProdutos[i].nome,
-                      FormatarQuantidadeEstatisticas(kProdutos[i].quantidade * fator),
-                      Centavos(kProdutos[i].total * fator)));
+// The items sold, per product; only the products passing filtro (all when empty).
+std::vector<TSoma> PorProduto(const TVendas& vendas,
+                              const std::function<bool(const TVendaExemplo&)>& filtro = {}) {
+    std::map<std::string, TSoma> porId;
+    for (const TVendaExemplo* v : vendas) {
+        if (filtro && !filtro(*v)) continue;
+        for (const TItemExemplo& i : v->itens) {
+            if (i.cancelado) continue;
+            TSoma& s = porId[i.produto_id];
+            s.id = i.produto_id;
+            s.nome = i.nome;
+            s.quantidade += i.quantidade;
+            s.total += i.Total();
+            s.vendas += 1;
         }
-        categorias.push_back(Linha("c" + std::to_string(c + 1), kCategorias[c],
-                                   FormatarQuantidadeEstatisticas(quantidade), Centavos(total)));
-        produtos.push_back(std::move(daCategoria));
+    }
+    return Ordenar(std::move(porId));
+}
+
+// The sales per buyer (customers only: a staff wallet is no customer) or per seller.
+std::vector<TSoma> PorPessoa(const TLojaExemplo& loja, const TVendas& vendas, bool vendedor) {
+    std::map<std::string, TSoma> porId;
+    for (const TVendaExemplo* v : vendas) {
+        const std::string& id = vendedor ? v->vendedor_id : v->cliente_id;
+        if (id.empty() || (!vendedor && !loja.Cliente(id))) continue;
+        TSoma& s = porId[id];
+        s.id = id;
+        s.nome = loja.NomePessoa(id);
+        s.total += v->Total();
+        s.vendas += 1;
+    }
+    return Ordenar(std::move(porId));
+}
+
+TLinhaQT Linha(const TSoma& s) {
+    return {s.id, s.nome, FormatarQuantidadeEstatisticas(s.quantidade), s.total};
+}
+
+TNomeTotal Primeiro(const std::vector<TSoma>& lista) {
+    if (lista.empty()) return {};
+    return {true, lista.front().nome, lista.front().total};
+}
+
+void Categorias(const TLojaExemplo& loja, const std::vector<TSoma>& produtos, TLinhasQT& categorias,
+                std::vector<TLinhasQT>& porCategoria) {
+    for (const TCat& c : loja.categorias) {
+        TLinhasQT daCategoria;
+        double quantidade = 0, total = 0;
+        for (const TSoma& s : produtos) {
+            const TProd* p = loja.Produto(s.id);
+            if (!p || p->categoria_id != c.id) continue;
+            quantidade += s.quantidade;
+            total += s.total;
+            daCategoria.push_back(Linha(s));
+        }
+        if (daCategoria.empty()) continue;
+        categorias.push_back({c.id, c.nome,
+                              FormatarQuantidadeEstatisticas(Arredondar(quantidade * 1000) / 1000),
+                              Centavos(total)});
+        porCategoria.push_back(std::move(daCategoria));
     }
 }
 
-TLucroPer Lucro(double fator) {
+TLucroPer Lucro(const TLojaExemplo& loja, const std::vector<TSoma>& produtos) {
     TLucroPer p;
-    for (size_t i = 0; i < 6; ++i) {
-        const TProdutoBase& b = kProdutos[i];
+    for (const TSoma& s : produtos) {
+        const TProd* prod = loja.Produto(s.id);
         TLinhaLucro l;
-        l.nome = b.nome;
-        l.quantidade = FormatarQuantidadeEstatisticas(b.quantidade * fator);
-        l.receita = Centavos(b.total * fator);
-        l.temCusto = b.custoPct > 0;
-        l.custo = l.temCusto ? Centavos(l.receita * b.custoPct) : 0;
+        l.nome = s.nome;
+        l.quantidade = FormatarQuantidadeEstatisticas(s.quantidade);
+        l.receita = s.total;
+        l.temCusto = prod && prod->tem_custo;
+        l.custo = l.temCusto ? Centavos(s.quantidade * prod->custo) : 0;
         l.lucro = l.temCusto ? Centavos(l.receita - l.custo) : 0;
         p.receita += l.receita;
         p.custoTotal += l.custo;
@@ -110,150 +161,253 @@ TLucroPer Lucro(double fator) {
     return p;
 }
 
-TLinhasCom Comissoes(double fator) {
-    constexpr std::array<double, 3> kTotais = {18450.3, 15210.9, 9875.4};
-    constexpr std::array<int, 3> kPedidos = {352, 298, 187};
-    constexpr std::array<double, 3> kPct = {3, 2.5, 2};
+TLinhasCom Comissoes(const TLojaExemplo& loja, const TVendas& vendas) {
     TLinhasCom linhas;
-    for (size_t i = 0; i < kVendedores.size(); ++i) {
+    for (const TSoma& s : PorPessoa(loja, vendas, true)) {
+        const TEquipeExemplo* m = loja.Membro(s.id);
+        const double pct = m ? m->comissao_pct : 0;
         TLinhaCom l;
-        l.nome = kVendedores[i];
-        l.comissaoPct = FormatarNumero(kPct[i], "0.#", FormatoVirgula) + "%";
-        l.pedidos = std::to_string(static_cast<int>(Arredondar(kPedidos[i] * fator)));
-        l.total = Centavos(kTotais[i] * fator);
-        l.comissao = Centavos(l.total * kPct[i] / 100);
+        l.nome = s.nome;
+        l.comissaoPct = FormatarNumero(pct, "0.#", FormatoVirgula) + "%";
+        l.pedidos = std::to_string(s.vendas);
+        l.total = s.total;
+        l.comissao = Centavos(s.total * pct / 100);
         linhas.push_back(std::move(l));
     }
     return linhas;
 }
+
+// "yyyy-mm-dd" or "yyyy-mm" (day 1) as a date; false for anything else.
+bool LerDia(const std::string& texto, TDateTime& dia) {
+    int ano = 0, mes = 0, d = 1;
+    const int lidos = std::sscanf(texto.c_str(), "%4d-%2d-%2d", &ano, &mes, &d);
+    if (lidos < 2) return false;
+    return CodificarData(ano, mes, lidos == 3 ? d : 1, dia);
+}
+
+// The payment forms in the order the month's table lists them.
+constexpr std::array<const char*, 5> kFormas = {"Dinheiro", "Pix", "Cartão de débito",
+                                                "Cartão de crédito", "Caderneta"};
 
 }  // namespace uestat_demo
 
 void PreencherEstatisticasDemo(TEstat& e) {
     namespace d = uestat_demo;
     e = TEstat{};
-    e.totalHoje = 1843.7;
-    e.pedidosHoje = 37;
-    e.totalMes = 48210.35;
-    e.pedidosMes = 912;
-    e.ticketMedioMes = e.totalMes / e.pedidosMes;
-    e.pedidosTotal = 10452;
-    e.pendentes = 3;
-    e.mesQtd = 912;
-    e.mesTotal = 48210.35;
-    e.geralQtd = 10452;
-    e.geralTotal = 512340.8;
-    e.cancelados = 14;
-
     const TDateTime hoje = ObterHojeServidor();
-    constexpr std::array<const char*, 7> kDias = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sáb", "Dom"};
-    constexpr std::array<double, 7> kTotaisDia = {1620.4, 1488.9,  1710.25, 1395.6,
-                                                  2104.8, 2560.15, 1843.7};
-    for (int i = 6; i >= 0; --i) {
-        const int semana = ParaQDate(hoje - i).dayOfWeek();  // 1 Monday .. 7 Sunday
-        e.dias7.push_back({kDias[static_cast<size_t>((semana + 6) % 7)],
-                           kTotaisDia[static_cast<size_t>(6 - i)], i == 0});
-    }
-    constexpr std::array<const char*, 12> kMeses = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
-                                                    "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
-    constexpr std::array<double, 6> kTotaisMes = {41230.5, 39870.1, 44015.75,
-                                                  46320.4, 45110.9, 48210.35};
-    const int mesAtual = DecodificarDataHora(hoje).Mes;  // 1..12
-    for (int i = 5; i >= 0; --i) {
-        const int mes = ((mesAtual - 1 - i) % 12 + 12) % 12;
-        e.meses6.push_back(
-            {kMeses[static_cast<size_t>(mes)], kTotaisMes[static_cast<size_t>(5 - i)], i == 0});
-    }
+    const TDateTime fim = hoje + 1;
+    const auto inicios = d::InicioPeriodos(hoje);
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        const d::TVendas doDia = d::Validas(loja, hoje, fim);
+        const d::TVendas doMes = d::Validas(loja, inicios[1], fim);
+        const d::TVendas doAno = d::Validas(loja, inicios[2], fim);
+        const d::TVendas todas = d::Validas(loja, 0, fim);
+        e.totalHoje = d::Soma(doDia);
+        e.pedidosHoje = static_cast<int32_t>(doDia.size());
+        e.totalMes = d::Soma(doMes);
+        e.pedidosMes = static_cast<int32_t>(doMes.size());
+        e.ticketMedioMes = e.pedidosMes > 0 ? e.totalMes / e.pedidosMes : 0;
+        e.pedidosTotal = static_cast<int32_t>(todas.size());
 
-    e.clienteDoMes = d::NomeTotal("Mariana Alves", 1284.6);
-    e.clienteDoAno = d::NomeTotal("Roberto Nunes", 11920.3);
-    e.melhorPagador = d::NomeTotal("Helena Prado", 350);
-    e.topClientes = {
-        d::Linha("cli1", "Mariana Alves", "42", 1284.6),
-        d::Linha("cli2", "Roberto Nunes", "38", 1102.35),
-        d::Linha("cli3", "Helena Prado", "31", 948.1),
-        d::Linha("cli4", "Padaria do Bairro", "12", 876.4),
-        d::Linha("cli5", "José Carvalho", "27", 655.9),
-    };
-    e.vendedorDoMes = d::NomeTotal(d::kVendedores[0], 18450.3);
-    e.vendedorDoAno = d::NomeTotal(d::kVendedores[1], 171230.8);
-    e.melhorVendedorGeral = d::NomeTotal(d::kVendedores[0], 402115.6);
+        // The online catalogue's orders; the shop has none waiting to be accepted.
+        auto doCatalogo = [](const d::TVendas& vendas) {
+            d::TVendas lista;
+            for (const TVendaExemplo* v : vendas)
+                if (v->origem == "catalogo") lista.push_back(v);
+            return lista;
+        };
+        const d::TVendas catalogoMes = doCatalogo(doMes);
+        const d::TVendas catalogoGeral = doCatalogo(todas);
+        e.mesQtd = static_cast<int32_t>(catalogoMes.size());
+        e.mesTotal = d::Soma(catalogoMes);
+        e.geralQtd = static_cast<int32_t>(catalogoGeral.size());
+        e.geralTotal = d::Soma(catalogoGeral);
+        for (const TVendaExemplo& v : loja.vendas)
+            if (v.cancelada && v.origem == "catalogo") e.cancelados += 1;
 
-    for (int p = 0; p < kPeriodosEstat; ++p) {
-        const double fator = d::kFatores[static_cast<size_t>(p)];
-        e.maisVendidos[p] = d::MaisVendidos(fator);
-        d::Categorias(fator, e.categorias[p], e.produtosCategoria[p]);
-        e.lucro[p] = d::Lucro(fator);
-    }
+        constexpr std::array<const char*, 7> kDias = {"Seg", "Ter", "Qua", "Qui",
+                                                      "Sex", "Sáb", "Dom"};
+        for (int i = 6; i >= 0; --i) {
+            const TDateTime dia = hoje - i;
+            const int semana = ParaQDate(dia).dayOfWeek();  // 1 Monday .. 7 Sunday
+            e.dias7.push_back({kDias[static_cast<size_t>(semana - 1)],
+                               d::Soma(d::Validas(loja, dia, dia + 1)), i == 0});
+        }
+        constexpr std::array<const char*, 12> kMeses = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
+                                                        "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
+        const TDataHoraCivil h = DecodificarDataHora(hoje);
+        for (int i = 5; i >= 0; --i) {
+            int ano = h.Ano, mes = h.Mes - i;
+            if (mes < 1) {
+                mes += 12;
+                --ano;
+            }
+            TDateTime de = 0, ate = 0;
+            CodificarData(ano, mes, 1, de);
+            ate = de + DiasNoMes(ano, mes);
+            e.meses6.push_back({kMeses[static_cast<size_t>(mes - 1)],
+                                d::Soma(d::Validas(loja, de, std::min(ate, fim))), i == 0});
+        }
 
-    for (size_t i = 0; i < d::kProdutos.size(); ++i)
-        e.produtos.push_back(d::Linha(d::IdProduto(i), d::kProdutos[i].nome,
-                                      FormatarQuantidadeEstatisticas(d::kProdutos[i].quantidade),
-                                      d::kProdutos[i].total));
+        const std::vector<d::TSoma> clientesMes = d::PorPessoa(loja, doMes, false);
+        e.clienteDoMes = d::Primeiro(clientesMes);
+        e.clienteDoAno = d::Primeiro(d::PorPessoa(loja, doAno, false));
+        for (size_t i = 0; i < clientesMes.size() && i < 5; ++i) {
+            const d::TSoma& s = clientesMes[i];
+            e.topClientes.push_back({s.id, s.nome, std::to_string(s.vendas), s.total});
+        }
+        // The best payer: of the customers who buy on the credit book, the one with the most
+        // of their limit still free.
+        for (const TCli& c : loja.clientes) {
+            if (!c.ativo || c.limite_credito <= 0) continue;
+            const double livre =
+                uestat_demo::Centavos(c.limite_credito - loja.SaldoCaderneta(c.id));
+            if (!e.melhorPagador.tem || livre > e.melhorPagador.total)
+                e.melhorPagador = {true, c.nome, livre};
+        }
+        e.vendedorDoMes = d::Primeiro(d::PorPessoa(loja, doMes, true));
+        e.vendedorDoAno = d::Primeiro(d::PorPessoa(loja, doAno, true));
+        e.melhorVendedorGeral = d::Primeiro(d::PorPessoa(loja, todas, true));
 
-    for (size_t i = 0; i < d::kProdutos.size(); ++i) {
-        TVendProd v;
-        v.produto = d::IdProduto(i);
-        const double q = d::kProdutos[i].quantidade;
-        const double t = d::kProdutos[i].total;
-        constexpr std::array<double, 3> kPartes = {0.45, 0.35, 0.2};
-        for (size_t s = 0; s < d::kVendedores.size(); ++s)
-            v.linhas.push_back(d::Linha("v" + std::to_string(s + 1), d::kVendedores[s],
-                                        FormatarQuantidadeEstatisticas(q * kPartes[s]),
-                                        d::Centavos(t * kPartes[s])));
-        e.vendedoresPorProduto.push_back(std::move(v));
-    }
+        const std::array<const d::TVendas*, kPeriodosEstat> periodos = {&doDia, &doMes, &doAno,
+                                                                        &todas};
+        for (int p = 0; p < kPeriodosEstat; ++p) {
+            const std::vector<d::TSoma> produtos = d::PorProduto(*periodos[p]);
+            for (size_t i = 0; i < produtos.size() && i < 10; ++i)
+                e.maisVendidos[p].push_back(d::Linha(produtos[i]));
+            d::Categorias(loja, produtos, e.categorias[p], e.produtosCategoria[p]);
+            e.lucro[p] = d::Lucro(loja, produtos);
+        }
 
-    constexpr std::array<double, kPeriodosComissao> kFatoresComissao = {0.04, 1, 23};
-    for (int p = 0; p < kPeriodosComissao; ++p)
-        e.comissoes[p] = d::Comissoes(kFatoresComissao[static_cast<size_t>(p)]);
+        // Every product ever sold, and who sold how much of it.
+        for (const d::TSoma& s : d::PorProduto(todas)) {
+            e.produtos.push_back(d::Linha(s));
+            TVendProd v;
+            v.produto = s.id;
+            std::map<std::string, d::TSoma> porVendedor;
+            for (const TVendaExemplo* venda : todas)
+                for (const TItemExemplo& i : venda->itens) {
+                    if (i.cancelado || i.produto_id != s.id) continue;
+                    d::TSoma& x = porVendedor[venda->vendedor_id];
+                    x.id = venda->vendedor_id;
+                    x.nome = loja.NomePessoa(venda->vendedor_id);
+                    x.quantidade += i.quantidade;
+                    x.total += i.Total();
+                }
+            for (const d::TSoma& x : d::Ordenar(std::move(porVendedor)))
+                v.linhas.push_back(d::Linha(x));
+            e.vendedoresPorProduto.push_back(std::move(v));
+        }
+
+        const std::array<const d::TVendas*, kPeriodosComissao> comissao = {&doDia, &doMes, &todas};
+        for (int p = 0; p < kPeriodosComissao; ++p)
+            e.comissoes[p] = d::Comissoes(loja, *comissao[p]);
+    });
 }
 
-TMovDia MovimentoDiaDemo() {
-    constexpr std::array<const char*, 12> kNomes = {
-        "Pão francês (kg)",    "Leite integral 1 L",    "Café torrado 500 g",
-        "Arroz tipo 1 5 kg",   "Refrigerante cola 2 L", "Queijo muçarela (kg)",
-        "Feijão carioca 1 kg", "Água mineral 500 ml",   "Bolo de fubá",
-        "Iogurte natural",     "Manteiga 200 g",        "Açúcar refinado 1 kg"};
+TMovDia MovimentoDiaDemo(const std::string& dia) {
     TMovDia m;
     m.entradaLigada = true;
-    for (size_t i = 0; i < kNomes.size(); ++i) {
-        TMovLinha l;
-        l.nome = kNomes[i];
-        l.entrou = i % 3 == 0 ? static_cast<double>(48 - 4 * i) : 0;
-        l.saiu = static_cast<double>(36 - 2 * i);
-        l.estoque = static_cast<double>(150 - 11 * i);
-        m.linhas.push_back(std::move(l));
-    }
+    TDateTime inicio = 0;
+    if (!uestat_demo::LerDia(dia, inicio)) return m;
+    const TDateTime fim = inicio + 1;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        struct TMov {
+            double entrou = 0, saiu = 0, depois = 0;  // depois: the net change after the day
+        };
+        std::map<std::string, TMov> porProduto;
+        for (const TVendaExemplo& v : loja.vendas) {
+            if (v.cancelada || v.quando < inicio) continue;
+            for (const TItemExemplo& i : v.itens) {
+                if (i.cancelado) continue;
+                TMov& x = porProduto[i.produto_id];
+                if (v.quando < fim)
+                    x.saiu += i.quantidade;
+                else
+                    x.depois -= i.quantidade;
+            }
+        }
+        for (const TCompraExemplo& c : loja.compras) {
+            if (c.entrada == 0 || c.entrada < inicio) continue;
+            for (const TItemCompraExemplo& i : c.itens) {
+                TMov& x = porProduto[i.produto_id];
+                if (c.entrada < fim)
+                    x.entrou += i.quantidade;
+                else
+                    x.depois += i.quantidade;
+            }
+        }
+        for (const TProd& p : loja.produtos) {
+            auto achou = porProduto.find(p.id);
+            if (achou == porProduto.end()) continue;
+            const TMov& x = achou->second;
+            if (x.entrou == 0 && x.saiu == 0) continue;
+            TMovLinha l;
+            l.nome = p.nome;
+            l.entrou = Arredondar(x.entrou * 1000) / 1000;
+            l.saiu = Arredondar(x.saiu * 1000) / 1000;
+            // Today's stock is the catalogue's; a past day's is it less what changed since.
+            l.estoque = Arredondar((p.estoque - x.depois) * 1000) / 1000;
+            m.linhas.push_back(std::move(l));
+        }
+    });
+    std::stable_sort(m.linhas.begin(), m.linhas.end(), [](const TMovLinha& a, const TMovLinha& b) {
+        if (a.saiu != b.saiu) return a.saiu > b.saiu;
+        return a.nome < b.nome;
+    });
     return m;
 }
 
 TFormasMes FormasMesDemo(const std::string& mes) {
-    struct TFormaFixa {
-        const char* forma;
-        int32_t qtd;
-        double total;
-    };
-    constexpr std::array<TFormaFixa, 6> kFormas = {{
-        {"Dinheiro", 214, 9870.4},
-        {"Débito", 305, 14210.75},
-        {"Crédito", 188, 12034.9},
-        {"Pix", 162, 8950.3},
-        {"Voucher", 21, 1240},
-        {"Caderneta", 22, 1904},
-    }};
+    namespace d = uestat_demo;
     TFormasMes f;
-    for (const TFormaFixa& forma : kFormas) {
-        f.formas.push_back({forma.forma, forma.qtd, forma.total});
-        f.total += forma.total;
-    }
-    for (int k = 2; k <= 19; ++k) {
-        TFormaDia d;
-        d.dia = mes + "-" + (k < 10 ? "0" : "") + std::to_string(k);
-        for (const TFormaFixa& forma : kFormas)
-            d.valores.push_back(uestat_demo::Centavos((0.7 + 0.15 * (k % 5)) * forma.total / 18));
-        f.dias.push_back(std::move(d));
-    }
+    TDateTime inicio = 0;
+    if (!d::LerDia(mes, inicio)) return f;
+    const TDataHoraCivil c = DecodificarDataHora(inicio);
+    // Only the days up to today: the month's days still to come sold nothing yet.
+    const TDateTime fim = std::min(inicio + DiasNoMes(c.Ano, c.Mes), ObterHojeServidor() + 1);
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        const d::TVendas vendas = d::Validas(loja, inicio, fim);
+        std::array<TFormaLin, d::kFormas.size()> formas;
+        std::map<int, std::array<double, d::kFormas.size()>> porDia;
+        for (const TVendaExemplo* v : vendas) {
+            const int dia = static_cast<int>(SoData(v->quando) - inicio);
+            auto& valores = porDia[dia];
+            for (size_t j = 0; j < d::kFormas.size(); ++j) {
+                const double parte = v->PagoCom(d::kFormas[j]);
+                if (parte <= 0) continue;
+                formas[j].qtd += 1;
+                formas[j].total += parte;
+                valores[j] += parte;
+            }
+        }
+        // The forms the month used; each day lists its value of each of them.
+        std::vector<size_t> usadas;
+        for (size_t j = 0; j < d::kFormas.size(); ++j) {
+            if (formas[j].qtd == 0) continue;
+            usadas.push_back(j);
+            formas[j].forma = d::kFormas[j];
+        }
+        for (const auto& [dia, valores] : porDia) {
+            TFormaDia linha;
+            linha.dia = FormatarDataHora(inicio + dia, "yyyy-mm-dd");
+            for (size_t j : usadas) {
+                linha.valores.push_back(d::Centavos(valores[j]));
+            }
+            f.dias.push_back(std::move(linha));
+        }
+        // A form's total is the sum of its days, the month's the sum of its forms.
+        for (size_t k = 0; k < usadas.size(); ++k) {
+            TFormaLin l = formas[usadas[k]];
+            l.total = 0;
+            for (const TFormaDia& linha : f.dias)
+                l.total += linha.valores[k];
+            l.total = d::Centavos(l.total);
+            f.total += l.total;
+            f.formas.push_back(std::move(l));
+        }
+        f.total = d::Centavos(f.total);
+    });
     return f;
 }
 

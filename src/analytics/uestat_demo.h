@@ -1,7 +1,8 @@
 #pragma once
 
-// The fixtures the statistics client answers with in demo mode (uestat_demo.cpp). Dates come
-// from the server clock.
+// The statistics client's answers in demo mode (uestat_demo.cpp), all computed from the sample
+// shop's sales (core/ulojaexemplo.h): a card is the sum of the rows behind it, a category the
+// sum of its products, a month's forms the sum of its days. Dates come from the server clock.
 
 #include "analytics/uestat.h"
 
@@ -10,12 +11,14 @@
 namespace ov {
 
 // The dashboard: cards, 7 day bars and 6 month bars ending today, the highlighted people,
-// rankings for every period scaled from one base list, profit, products, sellers per product
-// and commissions.
+// rankings, categories and profit for today, the month, the year and all the shop's sales,
+// sellers per product and commissions.
 void PreencherEstatisticasDemo(TEstat& e);
-// A day's movement: entries switched on, 12 products, an entry on every third one.
-TMovDia MovimentoDiaDemo();
-// Six payment forms over 18 days of the month mes ("yyyy-mm"), days 02 to 19.
+// A day's movement (dia "yyyy-mm-dd"): what each product sold and what came in with the
+// purchases entered that day, and its stock at the day's end.
+TMovDia MovimentoDiaDemo(const std::string& dia);
+// The takings per payment form of the month mes ("yyyy-mm"), and day by day the days that
+// sold something, up to today.
 TFormasMes FormasMesDemo(const std::string& mes);
 
 }  // namespace ov

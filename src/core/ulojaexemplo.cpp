@@ -921,4 +921,21 @@ char DigitoChaveAcesso(std::string_view chave43) {
     return static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
 }
 
+std::string UuidDeExemplo(std::string_view texto) {
+    // Two FNV-1a hashes of the text, salted differently, fill the 122 free bits.
+    auto fnv = [&](char sal) {
+        uint64_t h = (0xcbf29ce484222325ull ^ static_cast<unsigned char>(sal)) * 0x100000001b3ull;
+        for (unsigned char c : texto)
+            h = (h ^ c) * 0x100000001b3ull;
+        return h;
+    };
+    const uint64_t a = fnv('a'), b = fnv('b');
+    char id[40];
+    std::snprintf(id, sizeof id, "%08x-%04x-4%03x-%04x-%012llx", static_cast<unsigned>(a >> 32),
+                  static_cast<unsigned>((a >> 16) & 0xFFFF), static_cast<unsigned>(a & 0xFFF),
+                  static_cast<unsigned>(0x8000 | ((b >> 48) & 0x3FFF)),
+                  static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
+    return id;
+}
+
 }  // namespace ov

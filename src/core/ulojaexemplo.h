@@ -264,4 +264,9 @@ bool CasaBuscaExemplo(std::string_view consulta, std::initializer_list<std::stri
 // The check digit of a 43-digit access key (modulo 11, weights 2 to 9 from the right).
 char DigitoChaveAcesso(std::string_view chave43);
 
+// An id shaped like the backend's UUIDs for a sample row a demo answer adds or derives (a
+// reservation made in demo, a derived shop, an online-menu item): the same text gives the same
+// id in every run, different texts different ids.
+std::string UuidDeExemplo(std::string_view texto);
+
 }  // namespace ov

@@ -1,8 +1,12 @@
-// The add-on groups in demo mode: a sample product's groups, and nothing is sent.
+// The add-on groups in demo mode: groups made of the sample shop's catalogue (its names and
+// counter prices), and nothing is sent.
 
 #include "food/ucomplementos.h"
 
 #include "core/uapi.h"
+#include "core/ulojaexemplo.h"
+
+#include <initializer_list>
 
 namespace ov {
 
@@ -12,8 +16,21 @@ bool ComplementosEnviam() {
 
 bool GruposDeExemploComplementos(TGruposComp& grupos) {
     if (!EmModoDemo()) return false;
-    grupos = {{"Borda", "adicional", 0, 1, {{"Catupiry", 8.0}, {"Cheddar", 8.0}}},
-              {"Ingredientes", "ingrediente", 0, -1, {{"Cebola", 0}, {"Azeitona", 0}}}};
+    // A breakfast from the bakery counter: something to spread, at the catalogue's price, and
+    // what goes in the sandwich, at no charge.
+    TGrupoComp acompanha{"Acompanhamentos", "adicional", 0, 1, {}};
+    TGrupoComp recheio{"Recheio", "ingrediente", 0, -1, {}};
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        auto opcoes = [&](TGrupoComp& grupo, std::initializer_list<const char*> nomes) {
+            for (const char* nome : nomes)
+                for (const TProd& p : loja.produtos)
+                    if (p.nome == nome)
+                        grupo.Opcoes.push_back({p.nome, grupo.Tipo == "adicional" ? p.preco : 0});
+        };
+        opcoes(acompanha, {"Manteiga com Sal 200g", "Iogurte Natural 170g", "Leite Integral 1L"});
+        opcoes(recheio, {"Queijo Muçarela", "Tomate Italiano", "Alface Crespa"});
+    });
+    grupos = {acompanha, recheio};
     return true;
 }
 

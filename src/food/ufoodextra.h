@@ -21,6 +21,7 @@ class QWidget;
 namespace ov {
 
 class TPainel;
+struct TProd;
 
 inline constexpr const char* kSemInternetFoodExtra =
     "Sem internet. Esta parte só funciona com internet.";
@@ -97,11 +98,22 @@ using TLinhasLig = std::vector<TLinhaLig>;
 
 // Sample answers of demo mode (the panels' actions send nothing there): the 99Food store's items,
 // the price table's catalogue items with its settings, the linking tab's rows and its product
-// search for texto.
+// search for texto (the sample catalogue matched as the real search matches). All come from
+// the sample shop's catalogue (core/ulojaexemplo.h), priced by the price table's rule with the
+// sample settings (ConfigFoodDemo).
 std::vector<TItem99> ItensDemo99();
 void TabelaFoodDemo(std::vector<TProdFood>& produtos, TConfigFood& config);
 TLinhasLig LinhasDemoLigar();
 TProdsLig ProdutosDemoLigar(const std::string& texto);
+TConfigFood ConfigFoodDemo();
+// A catalogue product's price on plataforma (1 iFood, 2 99Food) in demo mode.
+double PrecoFoodDemo(const TProd& produto, int plataforma);
+// A catalogue product as the demo's iFood menu names it: what is weighed "kg" after the name;
+// the bread by weight is sold there in packs of six (PacoteIfoodDemo), an item no catalogue
+// product stands for. And its menu item's id.
+std::string NomeIfoodDemo(const TProd& produto);
+bool PacoteIfoodDemo(const TProd& produto);
+std::string IdItemIfoodDemo(const TProd& produto);
 
 // A string or number member as text (a number as its shortest text with a point); else empty.
 std::string LerTextoJsonFoodExtra(const TElementoJson& objeto, std::string_view nome);

@@ -1,10 +1,14 @@
-// The delivery panels in demo mode: nothing is sent.
+// The delivery panels in demo mode: nothing is sent, and every row is the sample shop's
+// catalogue (core/ulojaexemplo.h) priced by the price table's rule with its sample settings.
 
 #include "food/ufoodextra.h"
 
 #include "core/uapi.h"
+#include "core/ulojaexemplo.h"
+#include "food/utabelafood.h"
 
-#include <QString>
+#include <cstdint>
+#include <cstdio>
 
 namespace ov {
 
@@ -14,93 +18,138 @@ bool FoodExtraEnviaAcoes() {
 
 namespace ufoodextra_demo {
 
-TItem99 ItemDemo99(const char* id, const char* nome, const char* categoria, const char* codigo,
-                   double preco, bool pausado, bool semEstoque) {
-    TItem99 i;
-    i.produtoId = id;
-    i.nome = nome;
-    i.categoria = categoria;
-    i.codigo = codigo;
-    i.preco = preco;
-    i.pausado = pausado;
-    i.semEstoque = semEstoque;
-    i.no99 = "ativo";
-    return i;
+std::string NomeCategoria(const TLojaExemplo& loja, const std::string& id) {
+    for (const TCat& c : loja.categorias)
+        if (c.id == id) return c.nome;
+    return {};
 }
 
-TProdFood ProdutoDemoFood(const char* id, const char* codigo, const char* nome, double preco,
-                          bool porPeso, double fixoIfood) {
-    TProdFood p;
-    p.id = id;
-    p.codigo = codigo;
-    p.nome = nome;
-    p.preco = preco;
-    p.porPeso = porPeso;
-    p.fixoIfood = fixoIfood;
-    return p;
+TProdFood ProdutoFood(const TProd& p) {
+    TProdFood f;
+    f.id = p.id;
+    f.codigo = p.codigo;
+    f.nome = p.nome;
+    f.preco = p.preco;
+    f.porPeso = p.vendido_por_peso;
+    // A product on sale keeps its sale price on iFood instead of the percentage.
+    if (p.preco_original > p.preco) f.fixoIfood = p.preco;
+    return f;
+}
+
+TProdLig ProdutoLigado(const TProd& p) {
+    return {p.id, p.codigo, p.nome, p.preco, p.vendido_por_peso, true};
+}
+
+// The products the online menus offer: those the catalogue shows.
+template <class F>
+void ProdutosDoCardapio(const TLojaExemplo& loja, F&& f) {
+    for (const TProd& p : loja.produtos)
+        if (p.visivel_catalogo != 0) f(p);
 }
 
 }  // namespace ufoodextra_demo
 
-std::vector<TItem99> ItensDemo99() {
-    using ufoodextra_demo::ItemDemo99;
-    return {
-        ItemDemo99("p1", "X-burguer da casa", "Lanches", "1001", 27.59, false, false),
-        ItemDemo99("p2", "Misto quente", "Lanches", "1007", 12.09, false, false),
-        ItemDemo99("p3", "Batata frita média", "Porções", "1002", 7.99, true, false),
-        ItemDemo99("p4", "Refrigerante lata 350 ml", "Bebidas", "1004", 6.59, false, true),
-    };
+bool PacoteIfoodDemo(const TProd& produto) {
+    return produto.vendido_por_peso && produto.categoria_id == "c4";
 }
 
-void TabelaFoodDemo(std::vector<TProdFood>& produtos, TConfigFood& config) {
-    using ufoodextra_demo::ProdutoDemoFood;
-    produtos = {
-        ProdutoDemoFood("p1", "1001", "X-burguer da casa", 24.90, false, 0),
-        ProdutoDemoFood("p2", "1002", "Batata frita média", 14.00, false, 7.99),
-        ProdutoDemoFood("p3", "1003", "Costela assada (kg)", 89.90, true, 0),
-        ProdutoDemoFood("p4", "1004", "Refrigerante lata 350 ml", 6.00, false, 0),
-        ProdutoDemoFood("p5", "1005", "Açaí 500 ml", 19.50, false, 0),
-        ProdutoDemoFood("p6", "1006", "Queijo coalho (kg)", 54.00, true, 0),
-    };
-    config = TConfigFood();
+std::string NomeIfoodDemo(const TProd& produto) {
+    if (PacoteIfoodDemo(produto)) return produto.nome + " (6 unidades)";
+    if (produto.vendido_por_peso) return produto.nome + " kg";
+    return produto.nome;
+}
+
+std::string IdItemIfoodDemo(const TProd& produto) {
+    return UuidDeExemplo("item-ifood|" + produto.id);
+}
+
+TConfigFood ConfigFoodDemo() {
+    TConfigFood config;
     config.Ativo = true;
     config.PctIfood = "15";
     config.Pct99 = "10";
     config.Terminar9 = true;
     config.Fracionar500g = true;
+    return config;
+}
+
+double PrecoFoodDemo(const TProd& produto, int plataforma) {
+    const TConfigFood config = ConfigFoodDemo();
+    bool metade = false;
+    return CalcularPrecoFood(ufoodextra_demo::ProdutoFood(produto), plataforma,
+                             plataforma == 2 ? config.Pct99 : config.PctIfood, config.Terminar9,
+                             config.Fracionar500g, metade);
+}
+
+std::vector<TItem99> ItensDemo99() {
+    using namespace ufoodextra_demo;
+    std::vector<TItem99> itens;
+    const std::string hoje = FormatarDataHora(ObterHojeServidor(), "yyyy-mm-dd");
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        ProdutosDoCardapio(loja, [&](const TProd& p) {
+            TItem99 i;
+            i.produtoId = p.id;
+            i.nome = p.nome;
+            i.categoria = NomeCategoria(loja, p.categoria_id);
+            i.codigo = p.codigo;
+            i.preco = PrecoFoodDemo(p, 2);
+            // Past its date it is paused; without stock the platform shows it sold out.
+            i.pausado = !p.validade.empty() && p.validade < hoje;
+            i.semEstoque = p.estoque <= 0;
+            i.no99 = "ativo";
+            itens.push_back(std::move(i));
+        });
+    });
+    return itens;
+}
+
+void TabelaFoodDemo(std::vector<TProdFood>& produtos, TConfigFood& config) {
+    produtos.clear();
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        ufoodextra_demo::ProdutosDoCardapio(
+            loja, [&](const TProd& p) { produtos.push_back(ufoodextra_demo::ProdutoFood(p)); });
+    });
+    config = ConfigFoodDemo();
 }
 
 TLinhasLig LinhasDemoLigar() {
-    const char* nomes[6] = {"Banana prata kg",    "Maçã gala kg",   "Alface crespa",
-                            "Tomate italiano kg", "Couve manteiga", "Cebolinha maço"};
-    const char* produtos[6] = {"BANANA PRATA",    "MACA GALA", "ALFACE CRESPA HIDROP.",
-                               "TOMATE ITALIANO", "",          "CEBOLINHA"};
+    using namespace ufoodextra_demo;
     TLinhasLig linhas;
-    for (int i = 0; i < 6; ++i) {
-        TLinhaLig l;
-        l.nomeIfood = nomes[i];
-        l.itemId = "i" + std::to_string(i);
-        l.categoria = i < 2 ? "Frutas" : "Verduras";
-        l.preco = 4.99 + i;
-        l.exata = i == 0 || i == 1 || i == 5;
-        if (i != 4) {
-            l.produto.id = "p" + std::to_string(i);
-            l.produto.codigo = std::to_string(1000 + i);
-            l.produto.nome = produtos[i];
-            l.produto.preco = 3.99 + i;
-            l.produto.peso = i == 0 || i == 2;
-            l.produto.existe = true;
-        }
-        if (i == 3) l.estado = 1;
-        linhas.push_back(std::move(l));
-    }
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        // The iFood menu's produce and bakery (NomeIfoodDemo: what is sold by the kilo is
+        // named otherwise there, the bread in packs the catalogue does not sell).
+        bool ligou = false;
+        ProdutosDoCardapio(loja, [&](const TProd& p) {
+            if (p.categoria_id != "c1" && p.categoria_id != "c4") return;
+            TLinhaLig l;
+            const bool pacote = PacoteIfoodDemo(p);
+            l.nomeIfood = NomeIfoodDemo(p);
+            l.itemId = IdItemIfoodDemo(p);
+            l.categoria = NomeCategoria(loja, p.categoria_id);
+            l.preco = PrecoFoodDemo(p, 1);
+            if (!pacote) {
+                l.produto = ProdutoLigado(p);
+                l.exata = l.nomeIfood == p.nome;
+            }
+            // The first exact one is tied already.
+            if (l.exata && !ligou) {
+                l.estado = 1;
+                ligou = true;
+            }
+            linhas.push_back(std::move(l));
+        });
+    });
     return linhas;
 }
 
 TProdsLig ProdutosDemoLigar(const std::string& texto) {
-    const std::string maiusculo = QString::fromStdString(texto).toUpper().toStdString();
-    return {{"d1", "2001", maiusculo + " (exemplo)", 5.49, false, true},
-            {"d2", "2002", maiusculo + " ORGANICO", 7.99, false, true}};
+    TProdsLig achados;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        for (const TProd& p : loja.produtos)
+            if (CasaBuscaExemplo(texto, {p.nome, p.codigo}))
+                achados.push_back(ufoodextra_demo::ProdutoLigado(p));
+    });
+    return achados;
 }
 
 }  // namespace ov

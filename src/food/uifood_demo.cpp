@@ -1,8 +1,18 @@
-// The Food page's demo menu and store (no request is made in demo mode).
+// The Food page's demo menu and store (no request is made in demo mode): the sample shop's
+// catalogue (core/ulojaexemplo.h) as its iFood menu, priced by the price table's rule with the
+// sample settings (PrecoFoodDemo), and its opening hours as the store's.
 
 #include "food/uifood.h"
 
 #include "core/uapi.h"
+#include "core/ulojaexemplo.h"
+#include "food/ufoodextra.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 namespace ov {
 
@@ -41,81 +51,102 @@ void PreencherOpcaoDemoIfood(TOpcaoIf& opcao, const std::string& id, const std::
     opcao.Disponivel = disponivel;
 }
 
+namespace uifood_demo {
+
+// On sale on iFood: in stock and not past its date.
+bool Disponivel(const TProd& p, const std::string& hoje) {
+    const bool vencido = !p.validade.empty() && p.validade != "?" && p.validade < hoje;
+    return p.estoque > 0 && !vencido;
+}
+
+// The bakery leads the delivery menu; the cleaning shelf is on it but paused.
+constexpr const char* kPrimeira = "c4";
+constexpr const char* kPausada = "c6";
+// What the first bakery item offers with it, by catalogue name.
+constexpr std::array<const char*, 3> kAcompanhamentos = {
+    "Manteiga com Sal 200g", "Queijo Minas Frescal 500g", "Café Torrado e Moído 500g"};
+
+}  // namespace uifood_demo
+
 void MontarCardapioDemoIfood(TCategoriasIf& categorias, TProdutosIf& produtos) {
-    categorias.assign(3, TCategoriaIf{});
-    produtos.assign(3, TProdutoIf{});
-
-    TCategoriaIf& lanches = categorias[0];
-    lanches.Id = "demo-cat-1";
-    lanches.Nome = "Lanches";
-    lanches.CodigoExterno = "LANCHES";
-    lanches.Indice = 0;
-    lanches.Disponivel = true;
-    lanches.Itens.resize(3);
-    PreencherItemDemoIfood(lanches.Itens[0], "demo-item-1", "X-Burguer da casa", "101", 28.9, true);
-    lanches.Itens[0].Descricao = "Pão brioche, hambúrguer de 160 g, queijo e salada.";
-    lanches.Itens[0].CaminhoImagem = "demo/x-burguer.jpg";
-    TGrupoIf adicionais;
-    adicionais.Id = "demo-grupo-1";
-    adicionais.Nome = "Adicionais";
-    adicionais.Minimo = 0;
-    adicionais.Maximo = 3;
-    adicionais.Opcoes.resize(3);
-    PreencherOpcaoDemoIfood(adicionais.Opcoes[0], "demo-op-1", "Bacon", 5.0, true);
-    PreencherOpcaoDemoIfood(adicionais.Opcoes[1], "demo-op-2", "Queijo extra", 4.0, true);
-    PreencherOpcaoDemoIfood(adicionais.Opcoes[2], "demo-op-3", "Ovo", 3.0, false);
-    lanches.Itens[0].Grupos.push_back(adicionais);
-    PreencherItemDemoIfood(lanches.Itens[1], "demo-item-2", "X-Salada", "102", 24.5, true);
-    PreencherItemDemoIfood(lanches.Itens[2], "demo-item-3", "Misto quente", "", 14.0, false);
-
-    TCategoriaIf& bebidas = categorias[1];
-    bebidas.Id = "demo-cat-2";
-    bebidas.Nome = "Bebidas";
-    bebidas.CodigoExterno = "BEBIDAS";
-    bebidas.Indice = 1;
-    bebidas.Disponivel = true;
-    bebidas.Itens.resize(3);
-    PreencherItemDemoIfood(bebidas.Itens[0], "demo-item-4", "Refrigerante lata 350 ml", "201", 6.5,
-                           true);
-    PreencherItemDemoIfood(bebidas.Itens[1], "demo-item-5", "Suco natural 500 ml", "202", 9.9,
-                           true);
-    bebidas.Itens[1].TemHorario = true;
-    PreencherItemDemoIfood(bebidas.Itens[2], "demo-item-6", "Água mineral 500 ml", "203", 4.0,
-                           true);
-
-    TCategoriaIf& sobremesas = categorias[2];
-    sobremesas.Id = "demo-cat-3";
-    sobremesas.Nome = "Sobremesas";
-    sobremesas.CodigoExterno = "SOBREMESAS";
-    sobremesas.Indice = 2;
-    sobremesas.Disponivel = false;
-    sobremesas.Itens.resize(1);
-    PreencherItemDemoIfood(sobremesas.Itens[0], "demo-item-7", "Pudim de leite", "301", 11.0, true);
-
-    produtos[0].Id = "demo-prod-1";
-    produtos[0].Codigo = "101";
-    produtos[0].Nome = "X-Burguer da casa";
-    produtos[0].Descricao = "Pão brioche, hambúrguer de 160 g, queijo e salada.";
-    produtos[0].PrecoIfood = 28.9;
-    produtos[0].TemPrecoIfood = true;
-    produtos[0].QtdGrupos = 1;
-    produtos[0].GruposJson =
-        R"([{"nome":"Adicionais","minimo":0,"maximo":3,"opcoes":[{"nome":"Bacon","preco":5},)"
-        R"({"nome":"Queijo extra","preco":4}]}])";
-    produtos[1].Id = "demo-prod-2";
-    produtos[1].Codigo = "102";
-    produtos[1].Nome = "X-Salada";
-    produtos[1].PrecoIfood = 24.5;
-    produtos[1].TemPrecoIfood = true;
-    produtos[2].Id = "demo-prod-3";
-    produtos[2].Codigo = "150";
-    produtos[2].Nome = "Batata frita média";
+    namespace d = uifood_demo;
+    categorias.clear();
+    produtos.clear();
+    const std::string hoje = FormatarDataHora(ObterHojeServidor(), "yyyy-mm-dd");
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        std::vector<const TCat*> ordem;
+        for (const TCat& c : loja.categorias)
+            if (c.id == d::kPrimeira) ordem.push_back(&c);
+        for (const TCat& c : loja.categorias)
+            if (c.id != d::kPrimeira) ordem.push_back(&c);
+        // The add-on group of the menu's first item, and the same as the catalogue lists it.
+        TGrupoIf grupo;
+        grupo.Id = UuidDeExemplo("grupo|acompanhamentos");
+        grupo.Nome = "Acompanhamentos";
+        grupo.Minimo = 0;
+        grupo.Maximo = 2;
+        std::string gruposJson = R"([{"nome":"Acompanhamentos","minimo":0,"maximo":2,"opcoes":[)";
+        for (const char* nome : d::kAcompanhamentos)
+            for (const TProd& p : loja.produtos)
+                if (p.nome == nome) {
+                    TOpcaoIf opcao;
+                    PreencherOpcaoDemoIfood(opcao, UuidDeExemplo("opcao|" + p.id), p.nome,
+                                            PrecoFoodDemo(p, 1), d::Disponivel(p, hoje));
+                    if (!grupo.Opcoes.empty()) gruposJson += ",";
+                    gruposJson += "{\"nome\":" + FormatarTextoJson(p.nome) +
+                                  ",\"preco\":" + FormatarNumeroJson(opcao.Preco) + "}";
+                    grupo.Opcoes.push_back(std::move(opcao));
+                }
+        gruposJson += "]}]";
+        std::string gruposDe;  // the product whose item carries the group
+        for (const TCat* c : ordem) {
+            TCategoriaIf cat;
+            cat.Id = UuidDeExemplo("categoria|" + c->id);
+            cat.Nome = c->nome;
+            cat.CodigoExterno = c->id;
+            cat.Indice = static_cast<int>(categorias.size());
+            cat.Disponivel = c->id != d::kPausada;
+            for (const TProd& p : loja.produtos) {
+                if (p.categoria_id != c->id || p.visivel_catalogo == 0) continue;
+                TItemIf item;
+                // The pack of bread has no catalogue code: nothing at the counter is it.
+                PreencherItemDemoIfood(item, IdItemIfoodDemo(p), NomeIfoodDemo(p),
+                                       PacoteIfoodDemo(p) ? std::string() : p.codigo,
+                                       PrecoFoodDemo(p, 1), d::Disponivel(p, hoje));
+                // A product with a bar code has the maker's photo; what is weighed has none.
+                if (p.codigo.size() == 13) item.CaminhoImagem = "fotos/" + p.codigo + ".jpg";
+                // Fresh bread goes out only while the oven works.
+                item.TemHorario = PacoteIfoodDemo(p);
+                if (cat.Itens.empty() && c->id == d::kPrimeira) {
+                    item.Descricao = "Seis pães franceses saídos do forno.";
+                    item.Grupos.push_back(grupo);
+                    gruposDe = p.id;
+                }
+                cat.Itens.push_back(std::move(item));
+            }
+            if (!cat.Itens.empty()) categorias.push_back(std::move(cat));
+        }
+        // The catalogue as the menu editor searches it: every product the menu offers, its
+        // iFood price.
+        for (const TProd& p : loja.produtos) {
+            if (p.visivel_catalogo == 0) continue;
+            TProdutoIf x;
+            x.Id = p.id;
+            x.Codigo = p.codigo;
+            x.Nome = p.nome;
+            x.PrecoIfood = PrecoFoodDemo(p, 1);
+            x.TemPrecoIfood = true;
+            if (p.id == gruposDe) {
+                x.QtdGrupos = 1;
+                x.GruposJson = gruposJson;
+            }
+            produtos.push_back(std::move(x));
+        }
+    });
 }
 
 void MontarLojaDemoIfood(TLojaIf& loja) {
     loja = TLojaIf{};
-    loja.Nome = "Lanchonete Demonstração";
-    loja.Endereco = "Rua das Flores, 120 - Centro";
     TStatusIf status;
     status.Operacao = "delivery";
     status.Estado = "OK";
@@ -123,12 +154,37 @@ void MontarLojaDemoIfood(TLojaIf& loja) {
     status.Validacoes = {{true, "Loja conectada", "Recebendo pedidos normalmente."},
                          {true, "Horário de funcionamento", "Dentro do horário cadastrado."}};
     loja.Status.push_back(status);
-    static const char* const kDiasDemoIfood[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
-                                                 "FRIDAY", "SATURDAY", "SUNDAY"};
-    for (const char* dia : kDiasDemoIfood) {
-        loja.Turnos.push_back({dia, "11:00", "15:00", 15 * 60});
-        if (std::string(dia) == "FRIDAY") loja.Turnos.push_back({dia, "18:00", "23:00", 23 * 60});
-    }
+    // Delivery runs while the tills do: each weekday from the earliest opening of its shifts
+    // to the latest closing, on the hour.
+    static const char* const kDias[] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
+                                        "THURSDAY", "FRIDAY", "SATURDAY"};
+    LerLojaExemplo([&](const TLojaExemplo& l) {
+        loja.Nome = l.nome;
+        loja.Endereco = "Rua Vergueiro, 2145 - " + l.cidade + " - " + l.uf;
+        std::array<int, 7> abre, fecha;
+        abre.fill(24 * 60);
+        fecha.fill(-1);
+        for (const TTurnoExemplo& t : l.turnos) {
+            if (t.Aberto()) continue;
+            const int dia = static_cast<int>((static_cast<int64_t>(std::floor(t.aberto_em)) - 1) %
+                                             7);  // 0 Sunday
+            const int a = static_cast<int>((t.aberto_em - std::floor(t.aberto_em)) * 24) * 60;
+            const int f = static_cast<int>((t.fechado_em - std::floor(t.aberto_em)) * 24) * 60;
+            abre[static_cast<size_t>(dia)] = std::min(abre[static_cast<size_t>(dia)], a);
+            fecha[static_cast<size_t>(dia)] = std::max(fecha[static_cast<size_t>(dia)], f);
+        }
+        auto hora = [](int minutos) {
+            char texto[16];
+            std::snprintf(texto, sizeof texto, "%02d:%02d", minutos / 60, minutos % 60);
+            return std::string(texto);
+        };
+        // Monday first, as the store's week reads.
+        for (int k = 1; k <= 7; ++k) {
+            const size_t dia = static_cast<size_t>(k % 7);
+            if (fecha[dia] <= abre[dia]) continue;
+            loja.Turnos.push_back({kDias[dia], hora(abre[dia]), hora(fecha[dia]), fecha[dia]});
+        }
+    });
 }
 
 }  // namespace ov

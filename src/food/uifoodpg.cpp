@@ -814,7 +814,8 @@ void TPaginaIfood::MostrarCenaDemo(int cena) {
         }
         case 1:
             NovoItem();
-            if (EditorItem->Visivel()) EditorItem->CampoBuscaProduto->setText(QStringLiteral("x-"));
+            if (EditorItem->Visivel())
+                EditorItem->CampoBuscaProduto->setText(QStringLiteral("pão"));
             return;
         default:
             return;

@@ -138,7 +138,10 @@ bool CriarReserva(const std::string& nome, const std::string& telefone, int pess
                   std::string& erro, const std::string& observacao, const std::string& hora,
                   TDateTime dia) {
     erro.clear();
-    if (EmModoDemo()) return true;
+    if (EmModoDemo()) {
+        CriarReservaDemo(nome, telefone, pessoas, observacao, hora, dia);
+        return true;
+    }
     const std::string digitos = SoDigitosReservas(telefone);
     const std::string obs(Aparar(observacao));
     const std::string corpo =
@@ -157,7 +160,11 @@ bool CriarReserva(const std::string& nome, const std::string& telefone, int pess
 bool AtualizarSituacaoReserva(const std::string& id, const std::string& status,
                               const std::string& contaId, std::string& erro) {
     erro.clear();
-    if (EmModoDemo()) return true;
+    if (EmModoDemo()) {
+        // Like the backend's update, an id it does not have changes nothing and is no error.
+        AtualizarSituacaoReservaDemo(id, status);
+        return true;
+    }
     std::string corpo = "{\"status\":" + FormatarTextoJson(status) + ",\"atualizado_em\":" +
                         FormatarTextoJson(FormatarAgoraUtcReservas(ObterAgoraServidorUtc()));
     if (!contaId.empty()) corpo += ",\"conta_id\":" + FormatarTextoJson(contaId);
@@ -171,7 +178,10 @@ bool AtualizarSituacaoReserva(const std::string& id, const std::string& status,
 
 bool SentarReserva(const TReserva& reserva, int mesa, std::string& erro) {
     erro.clear();
-    if (EmModoDemo()) return true;
+    if (EmModoDemo()) {
+        SentarReservaDemo(reserva.Id, mesa);
+        return true;
+    }
     const std::string numero = std::to_string(mesa);
     const std::string empresa = CodificarUrl(EmpresaId());
     // Only a fresh, readable "no open bill" lets a new bill be opened: anything else could put

@@ -1,11 +1,12 @@
-// The analytics clients in demo mode: each answers from its fixtures, dated by the server clock,
-// and not one request reaches the backend stand-ins.
+// The analytics clients in demo mode: each answers from the sample shop, dated by the server
+// clock, and not one request reaches the backend stand-ins.
 #include "analytics/uconsolidado.h"
 #include "analytics/uconsolidado_demo.h"
 #include "analytics/ucurvaabc.h"
 #include "analytics/ucurvaabc_demo.h"
 #include "analytics/uestat.h"
 #include "analytics/uestat_demo.h"
+#include "core/ulojaexemplo.h"
 #include "core/unumeros.h"
 #include "modo_demo_teste.h"
 
@@ -25,8 +26,14 @@ class ModoDemoAnalise : public TTesteModoDemo {
 protected:
     void SetUp() override {
         TTesteModoDemo::SetUp();
-        // A server clock far from the computer's: the fixtures must follow the server.
+        // A server clock far from the computer's: the sample shop must follow the server.
         DiferencaRelogioServidor = 45.5;
+        ReiniciarLojaExemplo();
+    }
+
+    void TearDown() override {
+        TTesteModoDemo::TearDown();
+        ReiniciarLojaExemplo();
     }
 };
 
@@ -55,101 +62,123 @@ TEST_F(ModoDemoAnalise, StatisticsDashboard) {
     EXPECT_TRUE(e.meses6.back().isToday);
     EXPECT_FALSE(e.meses6.front().isToday);
 
-    for (const TNomeTotal* n : {&e.clienteDoMes, &e.clienteDoAno, &e.melhorPagador,
-                                &e.vendedorDoMes, &e.vendedorDoAno, &e.melhorVendedorGeral})
+    // Today's bar is today's card, this month's bar the month's card.
+    EXPECT_DOUBLE_EQ(e.dias7.back().total, e.totalHoje);
+    EXPECT_DOUBLE_EQ(e.meses6.back().total, e.totalMes);
+
+    const TLojaExemplo loja = CopiaLojaExemplo();
+    for (const TNomeTotal* n :
+         {&e.vendedorDoMes, &e.vendedorDoAno, &e.melhorVendedorGeral, &e.melhorPagador})
         EXPECT_TRUE(n->tem && !n->nome.empty());
-    EXPECT_EQ(e.topClientes.size(), 5u);
+    EXPECT_LE(e.topClientes.size(), 5u);
+    if (!e.topClientes.empty()) {
+        EXPECT_EQ(e.clienteDoMes.nome, e.topClientes.front().nome);
+        EXPECT_DOUBLE_EQ(e.clienteDoMes.total, e.topClientes.front().total);
+    }
+    for (const TLinhaQT& c : e.topClientes)
+        EXPECT_NE(loja.Cliente(c.id), nullptr) << c.id;
 
     for (int p = 0; p < kPeriodosEstat; ++p) {
-        ASSERT_EQ(e.maisVendidos[p].size(), 10u) << p;
-        for (size_t i = 0; i < 10; ++i) {
-            EXPECT_EQ(e.maisVendidos[p][i].id, "p" + std::to_string(i + 1));
+        EXPECT_LE(e.maisVendidos[p].size(), 10u) << p;
+        for (size_t i = 0; i < e.maisVendidos[p].size(); ++i) {
+            const TLinhaQT& l = e.maisVendidos[p][i];
+            const TProd* produto = loja.Produto(l.id);
+            ASSERT_NE(produto, nullptr) << l.id;
+            EXPECT_EQ(l.nome, produto->nome);
             double q = -1;
-            EXPECT_TRUE(LerNumeroTexto(e.maisVendidos[p][i].qtd, FormatoPonto, q))
-                << e.maisVendidos[p][i].qtd;
+            EXPECT_TRUE(LerNumeroTexto(l.qtd, FormatoPonto, q)) << l.qtd;
+            if (i > 0) {
+                EXPECT_LE(l.total, e.maisVendidos[p][i - 1].total);
+            }
         }
-        ASSERT_EQ(e.categorias[p].size(), 4u) << p;
-        ASSERT_EQ(e.produtosCategoria[p].size(), 4u) << p;
-        size_t produtos = 0;
-        for (const auto& linhas : e.produtosCategoria[p])
-            produtos += linhas.size();
-        EXPECT_EQ(produtos, 10u);
-        EXPECT_EQ(e.lucro[p].produtos.size(), 6u) << p;
+        EXPECT_EQ(e.produtosCategoria[p].size(), e.categorias[p].size()) << p;
     }
-    // The periods scale one list: today below the month, the year and all above it.
-    EXPECT_LT(e.maisVendidos[0][0].total, e.maisVendidos[1][0].total);
-    EXPECT_LT(e.maisVendidos[1][0].total, e.maisVendidos[2][0].total);
-    EXPECT_LT(e.maisVendidos[2][0].total, e.maisVendidos[3][0].total);
-
-    EXPECT_EQ(e.produtos.size(), 10u);
-    ASSERT_EQ(e.vendedoresPorProduto.size(), 10u);
-    for (const auto& v : e.vendedoresPorProduto)
-        EXPECT_EQ(v.linhas.size(), 3u);
-    for (int p = 0; p < kPeriodosComissao; ++p) {
-        ASSERT_EQ(e.comissoes[p].size(), 3u);
+    // The year and all the shop's sales hold the month; the month holds today.
+    EXPECT_LE(e.totalHoje, e.totalMes);
+    EXPECT_GE(e.pedidosTotal, e.pedidosMes);
+    EXPECT_FALSE(e.maisVendidos[3].empty());
+    EXPECT_FALSE(e.produtos.empty());
+    EXPECT_EQ(e.vendedoresPorProduto.size(), e.produtos.size());
+    for (int p = 0; p < kPeriodosComissao; ++p)
         for (const auto& c : e.comissoes[p])
             EXPECT_EQ(c.comissaoPct.back(), '%') << c.comissaoPct;
-    }
 }
 
 TEST_F(ModoDemoAnalise, StatisticsMovementAndForms) {
+    const TDateTime hoje = ObterHojeServidor();
+    const TLojaExemplo loja = CopiaLojaExemplo();
+    // Yesterday's movement: what each product sold that day, none of it made up.
     TMovDia m;
-    ASSERT_TRUE(CarregarMovimentoDia("2026-03-05", m, erro));
+    ASSERT_TRUE(CarregarMovimentoDia(FormatarDataHora(hoje - 1, "yyyy-mm-dd"), m, erro));
     EXPECT_TRUE(m.entradaLigada);
-    ASSERT_EQ(m.linhas.size(), 12u);
-    for (size_t i = 0; i < m.linhas.size(); ++i) {
-        EXPECT_EQ(m.linhas[i].entrou > 0, i % 3 == 0) << i;
-        if (i > 0) {
-            EXPECT_LT(m.linhas[i].saiu, m.linhas[i - 1].saiu);
-            EXPECT_LT(m.linhas[i].estoque, m.linhas[i - 1].estoque);
-        }
-    }
+    ASSERT_FALSE(m.linhas.empty());
+    double saiu = 0;
+    for (const TMovLinha& l : m.linhas)
+        saiu += l.saiu;
+    double vendido = 0;
+    for (const TVendaExemplo* v : loja.VendasEntre(hoje - 1, hoje))
+        if (!v->cancelada)
+            for (const TItemExemplo& i : v->itens)
+                if (!i.cancelado) vendido += i.quantidade;
+    EXPECT_NEAR(saiu, vendido, 0.01);
+    // A day before the shop's first sale moved nothing.
+    ASSERT_TRUE(CarregarMovimentoDia(FormatarDataHora(hoje - 90, "yyyy-mm-dd"), m, erro));
+    EXPECT_TRUE(m.linhas.empty());
 
+    // This month lists no day still to come.
     TFormasMes f;
-    ASSERT_TRUE(CarregarFormasMes("2026-03", f, erro));
-    ASSERT_EQ(f.formas.size(), 6u);
-    const std::string nomes[] = {"Dinheiro", "Débito", "Crédito", "Pix", "Voucher", "Caderneta"};
+    ASSERT_TRUE(CarregarFormasMes(FormatarDataHora(hoje, "yyyy-mm"), f, erro));
+    for (const TFormaDia& d : f.dias) {
+        EXPECT_LE(d.dia, FormatarDataHora(hoje, "yyyy-mm-dd"));
+        EXPECT_EQ(d.dia.substr(0, 7), FormatarDataHora(hoje, "yyyy-mm"));
+    }
+    // Yesterday's month: its days add up to its forms, its forms to its total.
+    ASSERT_TRUE(CarregarFormasMes(FormatarDataHora(hoje - 1, "yyyy-mm"), f, erro));
+    ASSERT_FALSE(f.formas.empty());
+    ASSERT_FALSE(f.dias.empty());
     double soma = 0;
-    for (size_t j = 0; j < 6; ++j) {
-        EXPECT_EQ(f.formas[j].forma, nomes[j]);
-        soma += f.formas[j].total;
+    for (const TFormaLin& forma : f.formas)
+        soma += forma.total;
+    EXPECT_NEAR(f.total, soma, 0.005);
+    for (const TFormaDia& d : f.dias)
+        ASSERT_EQ(d.valores.size(), f.formas.size());
+    for (size_t j = 0; j < f.formas.size(); ++j) {
+        double doDia = 0;
+        for (const TFormaDia& d : f.dias)
+            doDia += d.valores[j];
+        EXPECT_NEAR(doDia, f.formas[j].total, 0.005) << f.formas[j].forma;
     }
-    EXPECT_DOUBLE_EQ(f.total, soma);
-    ASSERT_EQ(f.dias.size(), 18u);
-    EXPECT_EQ(f.dias.front().dia, "2026-03-02");
-    EXPECT_EQ(f.dias.back().dia, "2026-03-19");
-    for (size_t k = 0; k < f.dias.size(); ++k) {
-        ASSERT_EQ(f.dias[k].valores.size(), 6u);
-        const int dia = static_cast<int>(k) + 2;
-        for (size_t j = 0; j < 6; ++j)
-            EXPECT_DOUBLE_EQ(
-                f.dias[k].valores[j],
-                Arredondar((0.7 + 0.15 * (dia % 5)) * f.formas[j].total / 18 * 100) / 100);
-    }
+    // A month the shop did not trade in has nothing.
+    ASSERT_TRUE(CarregarFormasMes(FormatarDataHora(hoje - 120, "yyyy-mm"), f, erro));
+    EXPECT_TRUE(f.formas.empty());
+    EXPECT_EQ(f.total, 0);
 }
 
 TEST_F(ModoDemoAnalise, AbcCurve) {
     TCurvaAbc c;
     ASSERT_TRUE(CarregarCurvaAbc(c, erro));
     const TDateTime hoje = ObterHojeServidor();
+    const TLojaExemplo loja = CopiaLojaExemplo();
     EXPECT_EQ(c.periodo, FormatarDataHora(hoje - 29, "dd/mm/yyyy") + " a " +
                              FormatarDataHora(hoje, "dd/mm/yyyy"));
-    EXPECT_EQ(c.itens_vendidos, 16);
-    EXPECT_EQ(c.catalogo, 74);
-    EXPECT_EQ(c.semNomeVendas, 38);
-    ASSERT_EQ(c.itens.size(), 16u);
+    EXPECT_EQ(c.catalogo, static_cast<int32_t>(loja.produtos.size()));
+    EXPECT_EQ(c.semNomeVendas, 0);
+    EXPECT_EQ(c.itens_vendidos, static_cast<int32_t>(c.itens.size()));
+    ASSERT_GT(c.itens.size(), 10u);
     std::string classes;
+    std::set<std::string> ids;
     for (size_t i = 0; i < c.itens.size(); ++i) {
         const TItemAbc& item = c.itens[i];
-        EXPECT_EQ(item.produto_id, "demo" + std::to_string(i));
+        const TProd* produto = loja.Produto(item.produto_id);
+        ASSERT_NE(produto, nullptr) << item.produto_id;
+        EXPECT_TRUE(ids.insert(item.produto_id).second);
+        EXPECT_EQ(item.nome, produto->nome);
+        EXPECT_EQ(item.por_peso, produto->vendido_por_peso);
+        EXPECT_GT(item.cupons, 0);
         if (i > 0) {
             EXPECT_LE(item.faturamento, c.itens[i - 1].faturamento);
             EXPECT_GE(item.acumulado_pct, c.itens[i - 1].acumulado_pct);
         }
-        EXPECT_EQ(item.cupons, static_cast<int32_t>(Arredondar(item.faturamento / 9.3)) + 1);
-        EXPECT_DOUBLE_EQ(item.quantidade, item.por_peso
-                                              ? Arredondar(item.faturamento / 6.9 * 1000) / 1000
-                                              : Arredondar(item.faturamento / 4.5));
         EXPECT_EQ(item.classe, ClasseCurvaAbcDemo(item.acumulado_pct));
         classes += item.classe;
     }
@@ -163,12 +192,17 @@ TEST_F(ModoDemoAnalise, AbcCurve) {
 }
 
 TEST_F(ModoDemoAnalise, ConsolidatedShops) {
+    const TLojaExemplo loja = CopiaLojaExemplo();
     TLojasComp resumo;
     ASSERT_TRUE(CarregarResumoLojas(resumo, erro));
     ASSERT_EQ(resumo.size(), 3u);
+    std::set<std::string> ids, nomes;
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(resumo[i].empresaId, "demo" + std::to_string(i));
+        EXPECT_EQ(resumo[i].empresaId.size(), 36u);
+        EXPECT_TRUE(ids.insert(resumo[i].empresaId).second);
         EXPECT_EQ(resumo[i].ehPropria, i == 0);
+        EXPECT_TRUE(nomes.insert(resumo[i].nome).second) << resumo[i].nome;
+        EXPECT_GT(resumo[i].vendas30, 0);
         EXPECT_EQ(resumo[i].temVariacao, resumo[i].vendasMesAnterior > 0);
         if (resumo[i].temVariacao)
             EXPECT_DOUBLE_EQ(resumo[i].variacaoPct,
@@ -177,65 +211,63 @@ TEST_F(ModoDemoAnalise, ConsolidatedShops) {
         else
             EXPECT_EQ(resumo[i].variacaoPct, 0);
     }
+    EXPECT_EQ(resumo[0].nome, loja.nome);
+    // The newest shop has no 30 days before to compare with.
+    EXPECT_FALSE(resumo[2].temVariacao);
 
     TLojasVenda periodo;
-    ASSERT_TRUE(CarregarPeriodoLojas(0, 1e9, periodo, erro));
+    const TDateTime hoje = ObterHojeServidor();
+    ASSERT_TRUE(CarregarPeriodoLojas(hoje - 29, hoje, periodo, erro));
     ASSERT_EQ(periodo.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(periodo[i].empresaId, "demo" + std::to_string(i));
+        EXPECT_EQ(periodo[i].empresaId, resumo[i].empresaId);
         EXPECT_EQ(periodo[i].ehPropria, i == 0);
         EXPECT_GT(periodo[i].pedidos, 0);
+        EXPECT_DOUBLE_EQ(periodo[i].vendas, resumo[i].vendas30);
     }
 
-    const TDateTime hoje = ObterHojeServidor();
+    // Yesterday's shifts of the own shop are the sample shop's, with its sales.
     TCaixasLoja caixas;
-    ASSERT_TRUE(CarregarCaixasLoja("demo1", hoje, hoje, caixas, erro));
+    ASSERT_TRUE(CarregarCaixasLoja(resumo[0].empresaId, hoje - 1, hoje - 1, caixas, erro));
     EXPECT_TRUE(caixas.carregado);
-    EXPECT_EQ(caixas.caixasFechados, 2);
-    EXPECT_EQ(caixas.caixasAbertos, 1);
-    EXPECT_LT(caixas.quebraDia, 0);
-    ASSERT_EQ(caixas.caixas.size(), 3u);
-    std::set<std::string> operadores;
+    size_t turnos = 0;
+    for (const TTurnoExemplo& t : loja.turnos)
+        if (SoData(t.aberto_em) == hoje - 1) ++turnos;
+    ASSERT_EQ(caixas.caixas.size(), turnos);
+    EXPECT_EQ(caixas.caixasFechados + caixas.caixasAbertos, static_cast<int32_t>(turnos));
     double vendido = 0;
     for (const TCaixaLoja& c : caixas.caixas) {
-        operadores.insert(c.vendedorNome);
         vendido += c.valorVendido;
-        EXPECT_EQ(SoData(c.abertoEm), hoje);
+        EXPECT_EQ(SoData(c.abertoEm), hoje - 1);
         EXPECT_EQ(c.aberto, c.fechadoEm == 0);
-        if (!c.aberto) {
-            EXPECT_LT(c.abertoEm - hoje, 0.5);  // opened in the morning
-            EXPECT_EQ(SoData(c.fechadoEm), hoje);
-            EXPECT_GT(c.fechadoEm - hoje, 0.5);  // closed in the early afternoon
-        } else {
-            EXPECT_GT(c.abertoEm - hoje, 0.5);
-        }
+        EXPECT_FALSE(c.vendedorNome.empty());
     }
-    EXPECT_EQ(operadores.size(), 2u);
-    EXPECT_DOUBLE_EQ(caixas.totalVendidoDia, vendido);
-    EXPECT_TRUE(caixas.caixas[2].aberto);
+    EXPECT_NEAR(caixas.totalVendidoDia, vendido, 0.005);
+
+    ASSERT_TRUE(CarregarCaixasLoja("outra", hoje, hoje, caixas, erro));
+    EXPECT_FALSE(caixas.carregado);
 }
 
 TEST_F(ModoDemoAnalise, ConsolidatedHistoryEndsToday) {
+    TLojasComp resumo;
+    ASSERT_TRUE(CarregarResumoLojas(resumo, erro));
+    ASSERT_EQ(resumo.size(), 3u);
     TDiasVenda dias;
     std::string hoje;
-    ASSERT_TRUE(CarregarHistoricoLoja("demo0", dias, hoje, erro));
+    ASSERT_TRUE(CarregarHistoricoLoja(resumo[0].empresaId, dias, hoje, erro));
     const TDateTime hojeServidor = ObterHojeServidor();
     EXPECT_EQ(hoje, FormatarDataIsoConsolidado(hojeServidor));
-    ASSERT_EQ(dias.size(), 101u);
-    for (size_t i = 0; i < dias.size(); ++i) {
-        EXPECT_EQ(dias[i].dia,
-                  FormatarDataIsoConsolidado(hojeServidor - 100 + static_cast<double>(i)));
-        EXPECT_GE(dias[i].vendas, 4200);
-        EXPECT_LE(dias[i].vendas, 5999);
-        EXPECT_GE(dias[i].pedidos, 120);
-        EXPECT_LE(dias[i].pedidos, 159);
-    }
-    EXPECT_EQ(dias.back().dia, hoje);
-    // Derived from the date: the same days give the same figures.
-    TDiasVenda deNovo;
-    ASSERT_TRUE(CarregarHistoricoLoja("demo2", deNovo, hoje, erro));
-    EXPECT_EQ(deNovo.back().vendas, dias.back().vendas);
-    EXPECT_EQ(deNovo.back().pedidos, dias.back().pedidos);
+    ASSERT_GE(dias.size(), 50u);
+    for (size_t i = 1; i < dias.size(); ++i)
+        EXPECT_LT(dias[i - 1].dia, dias[i].dia);
+    EXPECT_LE(dias.back().dia, hoje);
+    EXPECT_GE(dias.front().dia, FormatarDataIsoConsolidado(hojeServidor - 60));
+    // The derived shops tell the same days, smaller; the newest only its last 30 days.
+    TDiasVenda filial;
+    ASSERT_TRUE(CarregarHistoricoLoja(resumo[2].empresaId, filial, hoje, erro));
+    ASSERT_FALSE(filial.empty());
+    EXPECT_GE(filial.front().dia, FormatarDataIsoConsolidado(hojeServidor - 29));
+    EXPECT_LT(filial.back().vendas, dias.back().vendas + 0.005);
 }
 
 TEST_F(ModoDemoAnalise, TheActionCallsThemselvesSendNothing) {

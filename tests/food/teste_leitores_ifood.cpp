@@ -1,8 +1,11 @@
 // The readers of the menu and store replies, the JSON helpers and the demo fixtures.
+#include "core/ulojaexemplo.h"
 #include "food/ufoodextra.h"
 #include "food/uifood.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace teste_leitores_ifood {
 
@@ -179,32 +182,74 @@ TEST(LeitoresIfood, LinkedProducts) {
     EXPECT_EQ(lidos[2].nome, "");
 }
 
-TEST(LeitoresIfood, DemoFixtures) {
+// The demo menu is the sample shop's catalogue: its categories (the bakery first, the cleaning
+// shelf paused), the products it shows with their Food prices, and its opening hours.
+TEST(LeitoresIfood, DemoFixturesComeFromTheSampleShop) {
+    ReiniciarLojaExemplo();
+    const TLojaExemplo loja = CopiaLojaExemplo();
     TCategoriasIf cats;
     TProdutosIf prods;
     MontarCardapioDemoIfood(cats, prods);
-    ASSERT_EQ(cats.size(), 3u);
-    EXPECT_EQ(cats[0].Itens.size(), 3u);
-    EXPECT_EQ(cats[1].Itens.size(), 3u);
-    EXPECT_EQ(cats[2].Itens.size(), 1u);
-    EXPECT_FALSE(cats[2].Disponivel);
+    ASSERT_EQ(cats.size(), loja.categorias.size());
+    EXPECT_EQ(cats[0].Nome, "Padaria");
+    size_t itens = 0;
+    std::set<std::string> ids;
+    for (const TCategoriaIf& c : cats) {
+        EXPECT_EQ(c.Disponivel, c.Nome != "Limpeza") << c.Nome;
+        for (const TItemIf& item : c.Itens) {
+            ++itens;
+            EXPECT_EQ(item.Id.size(), 36u);
+            EXPECT_TRUE(ids.insert(item.Id).second);
+            const TProd* produto = nullptr;
+            for (const TProd& p : loja.produtos)
+                if (IdItemIfoodDemo(p) == item.Id) produto = &p;
+            ASSERT_NE(produto, nullptr) << item.Nome;
+            // The catalogue's name, as iFood spells what is weighed; its code, but for the
+            // pack of bread no catalogue product stands for.
+            EXPECT_EQ(item.Nome, NomeIfoodDemo(*produto));
+            EXPECT_EQ(item.Nome.rfind(produto->nome, 0), 0u);
+            EXPECT_EQ(item.CodigoExterno, PacoteIfoodDemo(*produto) ? "" : produto->codigo);
+            EXPECT_EQ(produto->visivel_catalogo, 1);
+            EXPECT_DOUBLE_EQ(item.Preco, PrecoFoodDemo(*produto, 1));
+            // The Food price is the counter's plus the platform's share, never below it
+            // (a product by weight is priced by its 500 g half).
+            EXPECT_GE(item.Preco, produto->preco * (produto->vendido_por_peso ? 0.5 : 1) - 0.005);
+            if (produto->estoque <= 0) {
+                EXPECT_FALSE(item.Disponivel) << item.Nome;
+            }
+        }
+    }
+    EXPECT_EQ(prods.size(), itens);
     ASSERT_EQ(cats[0].Itens[0].Grupos.size(), 1u);
-    EXPECT_FALSE(cats[0].Itens[0].CaminhoImagem.empty());
-    EXPECT_EQ(cats[0].Itens[0].Grupos[0].Maximo, 3);
-    EXPECT_FALSE(cats[0].Itens[0].Grupos[0].Opcoes[2].Disponivel);
-    ASSERT_EQ(prods.size(), 3u);
-    EXPECT_TRUE(prods[0].TemPrecoIfood);
-    EXPECT_EQ(prods[0].QtdGrupos, 1);
-    TDocumentoJson grupos;
-    EXPECT_TRUE(grupos.Analisar(prods[0].GruposJson) && grupos.EhLista());
-    EXPECT_TRUE(prods[1].TemPrecoIfood);
-    EXPECT_FALSE(prods[2].TemPrecoIfood);
-    TLojaIf loja;
-    MontarLojaDemoIfood(loja);
-    ASSERT_EQ(loja.Status.size(), 1u);
-    EXPECT_EQ(loja.Status[0].Validacoes.size(), 2u);
-    EXPECT_TRUE(loja.Pausas.empty());
-    EXPECT_EQ(loja.Turnos.size(), 8u);
+    const TGrupoIf& grupo = cats[0].Itens[0].Grupos[0];
+    ASSERT_EQ(grupo.Opcoes.size(), 3u);
+    // The coffee has no stock: its option is off.
+    EXPECT_FALSE(grupo.Opcoes[2].Disponivel);
+    // The product of the first item lists the same group.
+    int comGrupos = 0;
+    for (const TProdutoIf& p : prods) {
+        EXPECT_TRUE(p.TemPrecoIfood);
+        EXPECT_NE(loja.Produto(p.Id), nullptr) << p.Id;
+        if (p.QtdGrupos == 0) continue;
+        ++comGrupos;
+        EXPECT_EQ(IdItemIfoodDemo(*loja.Produto(p.Id)), cats[0].Itens[0].Id);
+        TDocumentoJson grupos;
+        EXPECT_TRUE(grupos.Analisar(p.GruposJson) && grupos.EhLista());
+    }
+    EXPECT_EQ(comGrupos, 1);
+
+    TLojaIf lojaIf;
+    MontarLojaDemoIfood(lojaIf);
+    EXPECT_EQ(lojaIf.Nome, loja.nome);
+    ASSERT_EQ(lojaIf.Status.size(), 1u);
+    EXPECT_EQ(lojaIf.Status[0].Validacoes.size(), 2u);
+    EXPECT_TRUE(lojaIf.Pausas.empty());
+    // Every day of the week the shop's tills open, Monday first.
+    ASSERT_EQ(lojaIf.Turnos.size(), 7u);
+    EXPECT_EQ(lojaIf.Turnos.front().Dia, "MONDAY");
+    EXPECT_EQ(lojaIf.Turnos.back().Dia, "SUNDAY");
+    for (const TTurnoIf& t : lojaIf.Turnos)
+        EXPECT_LT(t.Abre, t.Fecha) << t.Dia;
 }
 
 }  // namespace teste_leitores_ifood

@@ -192,20 +192,38 @@ TEST_F(FoodDemo, NothingIsSent) {
     pagina.show();
     pagina.DefinirEstadoFood(true, true, true, -1);
     pagina.Ativar();
-    EXPECT_EQ(pagina.RotuloContagem->text(), QStringLiteral("3 categorias · 7 itens"));
+    TCategoriasIf menu;
+    TProdutosIf produtos;
+    MontarCardapioDemoIfood(menu, produtos);
+    size_t itens = 0;
+    for (const TCategoriaIf& cat : menu)
+        itens += cat.Itens.size();
+    EXPECT_EQ(pagina.RotuloContagem->text(), QString::number(menu.size()) +
+                                                 QStringLiteral(" categorias · ") +
+                                                 QString::number(itens) + QStringLiteral(" itens"));
     // Finding items and options of the menu shown.
+    ASSERT_GE(menu.size(), 2u);
+    ASSERT_GE(menu[1].Itens.size(), 2u);
     int c = 0, i = 0, g = 0, o = 0;
-    EXPECT_TRUE(pagina.AcharItem("demo-item-5", c, i));
+    EXPECT_TRUE(pagina.AcharItem(menu[1].Itens[1].Id, c, i));
     EXPECT_EQ(std::make_pair(c, i), std::make_pair(1, 1));
     EXPECT_FALSE(pagina.AcharItem("nada", c, i));
     EXPECT_EQ(std::make_pair(c, i), std::make_pair(-1, -1));
-    EXPECT_TRUE(pagina.AcharOpcao("demo-op-3", c, i, g, o));
+    EXPECT_TRUE(pagina.AcharOpcao(menu[0].Itens[0].Grupos[0].Opcoes[2].Id, c, i, g, o));
     EXPECT_EQ((std::vector<int>{c, i, g, o}), (std::vector<int>{0, 0, 0, 2}));
-    EXPECT_FALSE(pagina.AcharOpcao("demo-item-1", c, i, g, o));
+    EXPECT_FALSE(pagina.AcharOpcao(menu[0].Itens[0].Id, c, i, g, o));
     EXPECT_EQ(o, -1);
     pagina.MostrarCenaDemo(2);
-    EXPECT_EQ(pagina.AbaDaLoja->TituloLoja->text(), QStringLiteral("Lanchonete Demonstração"));
-    EXPECT_EQ(pagina.AbaDaLoja->CamposDia[4]->text(), QStringLiteral("11:00-15:00, 18:00-23:00"));
+    TLojaIf loja;
+    MontarLojaDemoIfood(loja);
+    EXPECT_EQ(pagina.AbaDaLoja->TituloLoja->text(), QString::fromStdString(loja.Nome));
+    // Friday's hours are the shop's: its tills' first opening to their last closing.
+    for (const TTurnoIf& t : loja.Turnos) {
+        if (t.Dia == "FRIDAY") {
+            EXPECT_EQ(pagina.AbaDaLoja->CamposDia[4]->text(),
+                      QString::fromStdString(t.Abre + "-" + t.Fecha));
+        }
+    }
     pagina.AbaDaLoja->CampoMotivo->setText(QStringLiteral("Teste"));
     pagina.AbaDaLoja->PausarLoja();
     ASSERT_EQ(pagina.AbaDaLoja->Loja.Pausas.size(), 1u);

@@ -5,6 +5,8 @@
 #include "ambiente.h"
 #include "backend_teste.h"
 #include "core/uajustesdemo.h"
+#include "core/ulojaexemplo.h"
+#include "core/unumeros.h"
 #include "food/ucomplementos.h"
 #include "modo_demo_teste.h"
 #include "widgets/ubarrarolagem.h"
@@ -351,10 +353,26 @@ TEST_F(DemoComplementos, TwoExampleGroupsAndASaveThatSendsNothing) {
     host.resize(440, 700);
     TPainelComplementos p(&host);
     p.Abrir("p-1", "Pizza");
+    // Two groups made of the sample catalogue: the options' names and counter prices.
+    TGruposComp amostra;
+    ASSERT_TRUE(GruposDeExemploComplementos(amostra));
     ASSERT_EQ(p.Grupos.size(), 2u);
-    EXPECT_EQ(p.Grupos[0].Nome, "Borda");
+    EXPECT_EQ(p.Grupos[0].Nome, amostra[0].Nome);
     EXPECT_EQ(p.Grupos[0].Maximo, 1);
-    EXPECT_EQ(p.CamposPreco[0][1]->text(), QStringLiteral("8,00"));
+    ASSERT_GE(amostra[0].Opcoes.size(), 2u);
+    const TLojaExemplo loja = CopiaLojaExemplo();
+    for (const TOpcaoComp& o : amostra[0].Opcoes) {
+        bool achou = false;
+        for (const TProd& produto : loja.produtos)
+            if (produto.nome == o.Nome) {
+                achou = true;
+                EXPECT_DOUBLE_EQ(o.Preco, produto.preco) << o.Nome;
+            }
+        EXPECT_TRUE(achou) << o.Nome;
+    }
+    EXPECT_EQ(
+        p.CamposPreco[0][1]->text(),
+        QString::fromStdString(FormatarNumero(amostra[0].Opcoes[1].Preco, "0.00", FormatoVirgula)));
     // The groups scroll with the kit's bar at the right edge; no native bar shows.
     host.show();
     p.resize(440, 400);

@@ -523,71 +523,98 @@ class LigarDemo : public TTesteModoDemo {};
 
 TEST_F(LigarDemo, MenuEditingAndLinkingStayLocal) {
     GarantirAplicacao();
+    TCategoriasIf menu;
+    TProdutosIf produtos;
+    MontarCardapioDemoIfood(menu, produtos);
     TPaginaIfood pagina;
     pagina.resize(1300, 800);
     pagina.show();
     pagina.DefinirEstadoFood(true, false, true, 1);
     pagina.Ativar();
-    ASSERT_EQ(pagina.Categorias().size(), 3u);
-    // Scene 1: the new-item editor with "x-" typed into the product search.
+    ASSERT_EQ(pagina.Categorias().size(), menu.size());
+    // Scene 1: the new-item editor with "pão" typed into the product search: the catalogue's
+    // two breads.
     pagina.MostrarCenaDemo(1);
     EXPECT_TRUE(pagina.Gaveta->EstaAberto());
-    EXPECT_EQ(pagina.EditorItem->CampoBuscaProduto->text(), QStringLiteral("x-"));
-    EXPECT_EQ(pagina.EditorItem->ResultadosProduto.size(), 2u);
+    EXPECT_EQ(pagina.EditorItem->CampoBuscaProduto->text(), QStringLiteral("pão"));
+    ASSERT_EQ(pagina.EditorItem->ResultadosProduto.size(), 2u);
+    const std::string escolhido =
+        produtos[static_cast<size_t>(pagina.EditorItem->ResultadosProduto[0])].Nome;
+    EXPECT_EQ(escolhido.rfind("Pão", 0), 0u) << escolhido;
     pagina.EditorItem->AoEscolherProduto(0);
     pagina.EditorItem->SalvarItem();
     EXPECT_FALSE(pagina.Gaveta->EstaAberto());
-    EXPECT_EQ(pagina.MensagemCardapio->text(),
-              QStringLiteral("“X-Burguer da casa” salvo no iFood. (exemplo)"));
+    EXPECT_EQ(pagina.MensagemCardapio->text(), QStringLiteral("“") +
+                                                   QString::fromStdString(escolhido) +
+                                                   QStringLiteral("” salvo no iFood. (exemplo)"));
     // The item switch flips at once.
     const auto& linhas = pagina.Lista->Linhas();
     int item = -1;
     for (size_t i = 0; i < linhas.size(); ++i)
         if (linhas[i].Tipo == 1 && item < 0) item = static_cast<int>(i);
+    const TItemIf primeiro = pagina.Categorias()[0].Itens[0];
+    ASSERT_TRUE(primeiro.Disponivel);
     pagina.ClicarZona(item, 2);
     EXPECT_FALSE(pagina.Categorias()[0].Itens[0].Disponivel);
     EXPECT_EQ(pagina.MensagemCardapio->text(),
-              QStringLiteral("“X-Burguer da casa” pausado no iFood em 0,4 s. (exemplo)"));
+              QStringLiteral("“") + QString::fromStdString(primeiro.Nome) +
+                  QStringLiteral("” pausado no iFood em 0,4 s. (exemplo)"));
     // An option price.
+    ASSERT_FALSE(primeiro.Grupos.empty());
     pagina.ClicarZona(item, 6);
     pagina.ClicarZona(item + 2, 7);
     pagina.EditorPreco->setText(QStringLiteral("6,5"));
     pagina.SalvarPrecoOpcao();
     EXPECT_DOUBLE_EQ(pagina.Categorias()[0].Itens[0].Grupos[0].Opcoes[0].Preco, 6.5);
-    EXPECT_EQ(
-        pagina.MensagemCardapio->text(),
-        QStringLiteral("Preço de “Bacon” alterado para R$ 6,50 no iFood em 0,4 s. (exemplo)"));
+    EXPECT_EQ(pagina.MensagemCardapio->text(),
+              QStringLiteral("Preço de “") +
+                  QString::fromStdString(primeiro.Grupos[0].Opcoes[0].Nome) +
+                  QStringLiteral("” alterado para R$ 6,50 no iFood em 0,4 s. (exemplo)"));
     // A new category.
     pagina.NovaCategoria();
     pagina.EditorCategoria->CampoNome->setText(QStringLiteral("Doces"));
     pagina.EditorCategoria->Salvar();
-    ASSERT_EQ(pagina.Categorias().size(), 4u);
-    EXPECT_EQ(pagina.Categorias()[3].Id, "nova4");
+    ASSERT_EQ(pagina.Categorias().size(), menu.size() + 1);
+    EXPECT_EQ(pagina.Categorias().back().Id, "nova" + std::to_string(menu.size() + 1));
     EXPECT_EQ(pagina.MensagemCardapio->text(),
               QStringLiteral("Categoria “Doces” salva no iFood. (exemplo)"));
 
-    // Linking: the six sample rows, a tie, a search and the bulk tie.
+    // Linking: the sample rows, a tie, a search and the bulk tie.
+    const TLinhasLig amostra = LinhasDemoLigar();
+    int certos = 0, semProduto = -1, palpite = -1;
+    for (size_t i = 0; i < amostra.size(); ++i) {
+        if (PassaNaAbaLig(amostra[i], 0)) ++certos;
+        if (!amostra[i].produto.existe && semProduto < 0) semProduto = static_cast<int>(i);
+        if (PassaNaAbaLig(amostra[i], 1) && amostra[i].produto.existe && palpite < 0)
+            palpite = static_cast<int>(i);
+    }
+    ASSERT_GE(certos, 2);
+    ASSERT_GE(semProduto, 0);
+    ASSERT_GE(palpite, 0);
     pagina.MostrarCenaDemo(5);
     TPainelLigar& ligar = *pagina.PainelLigar;
     EXPECT_TRUE(ligar.isVisible());
-    ASSERT_EQ(ligar.Linhas.size(), 6u);
-    EXPECT_EQ(ligar.Abas[0]->Legenda(), QStringLiteral("Certos · 3"));
-    EXPECT_EQ(ligar.Linhas[3].estado, 1);
-    EXPECT_FALSE(ligar.Linhas[4].produto.existe);
-    ligar.ExecutarAcao(1, 1);
-    ligar.CampoProduto->setText(QStringLiteral("maç"));
+    ASSERT_EQ(ligar.Linhas.size(), amostra.size());
+    EXPECT_EQ(ligar.Abas[0]->Legenda(), QStringLiteral("Certos · ") + QString::number(certos));
+    // The search filters the sample catalogue by what was typed.
+    ligar.ExecutarAcao(palpite, 1);
+    ligar.CampoProduto->setText(QStringLiteral("queijo"));
     ligar.AoTimerBusca();
     ASSERT_EQ(ligar.Resultados.size(), 2u);
-    EXPECT_EQ(ligar.Resultados[0].nome, "MAÇ (exemplo)");
+    for (const TProdLig& r : ligar.Resultados)
+        EXPECT_EQ(r.nome.rfind("Queijo", 0), 0u) << r.nome;
     EXPECT_EQ(ligar.DicaProcura->text(), QStringLiteral("2 produtos. Clique no certo."));
+    const std::string id = ligar.Resultados[1].id;
     ligar.EscolherResultado(1);
-    EXPECT_EQ(ligar.Linhas[1].estado, 1);
-    EXPECT_EQ(ligar.Linhas[1].produto.id, "d2");
-    ligar.PerguntarLigarTodos = [](int n) { return n == 2; };
+    EXPECT_EQ(ligar.Linhas[static_cast<size_t>(palpite)].estado, 1);
+    EXPECT_EQ(ligar.Linhas[static_cast<size_t>(palpite)].produto.id, id);
+    ligar.PerguntarLigarTodos = [certos](int n) { return n == certos; };
     ligar.LigarTodosCertos();
-    EXPECT_EQ(ligar.Status->text(), QStringLiteral("2 itens ligados."));
-    EXPECT_EQ(ligar.Linhas[0].estado, 1);
-    EXPECT_EQ(ligar.Linhas[5].estado, 1);
+    EXPECT_EQ(ligar.Status->text(), QString::number(certos) + QStringLiteral(" itens ligados."));
+    for (size_t i = 0; i < amostra.size(); ++i)
+        if (PassaNaAbaLig(amostra[i], 0)) {
+            EXPECT_EQ(ligar.Linhas[i].estado, 1) << i;
+        }
 }
 
 }  // namespace teste_uligar

@@ -60,6 +60,52 @@ TCategoriaIf Categoria(const std::string& id, int itens) {
     return c;
 }
 
+// A small snack bar's menu, the shape the layout cases count on: Lanches (an item with one
+// group of three options, two more items), Bebidas (three items) and Sobremesas (paused, one).
+TCategoriasIf CardapioFixo() {
+    TCategoriasIf cats(3);
+    const char* nomes[3] = {"Lanches", "Bebidas", "Sobremesas"};
+    for (size_t c = 0; c < 3; ++c) {
+        cats[c].Id = "cat-" + std::to_string(c + 1);
+        cats[c].Nome = nomes[c];
+        cats[c].Indice = static_cast<int>(c);
+        cats[c].Disponivel = c != 2;
+    }
+    struct TItemFixo {
+        size_t cat;
+        const char *id, *nome, *codigo;
+        double preco;
+        bool disponivel;
+    };
+    const TItemFixo itens[] = {
+        {0, "item-1", "X-Burguer da casa", "101", 28.9, true},
+        {0, "item-2", "X-Salada", "102", 24.5, true},
+        {0, "item-3", "Misto quente", "", 14.0, false},
+        {1, "item-4", "Refrigerante lata 350 ml", "201", 6.5, true},
+        {1, "item-5", "Suco natural 500 ml", "202", 9.9, true},
+        {1, "item-6", "Água mineral 500 ml", "203", 4.0, true},
+        {2, "item-7", "Pudim de leite", "301", 11.0, true},
+    };
+    for (const TItemFixo& f : itens) {
+        TItemIf item;
+        PreencherItemDemoIfood(item, f.id, f.nome, f.codigo, f.preco, f.disponivel);
+        cats[f.cat].Itens.push_back(item);
+    }
+    TGrupoIf adicionais;
+    adicionais.Id = "grupo-1";
+    adicionais.Nome = "Adicionais";
+    adicionais.Maximo = 3;
+    adicionais.Opcoes.resize(3);
+    PreencherOpcaoDemoIfood(adicionais.Opcoes[0], "op-1", "Bacon", 5.0, true);
+    PreencherOpcaoDemoIfood(adicionais.Opcoes[1], "op-2", "Queijo extra", 4.0, true);
+    PreencherOpcaoDemoIfood(adicionais.Opcoes[2], "op-3", "Ovo", 3.0, false);
+    cats[0].Itens[0].Grupos.push_back(adicionais);
+    cats[0].Itens[0].Descricao = "Pão brioche, hambúrguer de 160 g, queijo e salada.";
+    cats[0].Itens[0].CaminhoImagem = "fotos/x-burguer.jpg";
+    cats[1].Itens[1].TemHorario = true;
+    return cats;
+}
+
 class ListaIfood : public ov::teste::TTesteComAplicacao {
 protected:
     void SetUp() override {
@@ -85,8 +131,7 @@ TEST_F(ListaIfood, RowsHeightsAndSearch) {
     int altura = 0, topo = 0;
     EXPECT_FALSE(Lista->Polegar(altura, topo));
 
-    TProdutosIf prods;
-    MontarCardapioDemoIfood(Pagina.Cats, prods);
+    Pagina.Cats = CardapioFixo();
     Pagina.Cats.push_back(Categoria("vazia", 0));
     Pagina.Abertos.insert(Pagina.Cats[0].Itens[0].Id);
     Lista->CardapioLido();
@@ -186,8 +231,7 @@ TEST_F(ListaIfood, ThumbWheelAndScrollHidesTheEditor) {
 }
 
 TEST_F(ListaIfood, ZonesWithAndWithoutEditing) {
-    TProdutosIf prods;
-    MontarCardapioDemoIfood(Pagina.Cats, prods);
+    Pagina.Cats = CardapioFixo();
     Pagina.Abertos.insert(Pagina.Cats[0].Itens[0].Id);
     Lista->CardapioLido();
     const int w = 1000;

@@ -312,9 +312,21 @@ TEST_F(Painel99Teste, DemoModeSendsNothingAndAtualizarShowsTheDemoAgain) {
     Ativar(1);
     EXPECT_TRUE(Painel->Conectado);
     EXPECT_EQ(Painel->LinhaEstado->text(), "Loja aberta, recebendo pedidos");
-    ASSERT_EQ(Painel->Itens.size(), 4u);
-    EXPECT_TRUE(Painel->Itens[2].pausado);
-    EXPECT_TRUE(Painel->Itens[3].semEstoque);
+    // The sample catalogue's products: what is past its date paused, what has no stock
+    // sold out.
+    const std::vector<TItem99> amostra = ItensDemo99();
+    ASSERT_EQ(Painel->Itens.size(), amostra.size());
+    ASSERT_GT(amostra.size(), 1u);
+    bool pausado = false, semEstoque = false;
+    for (size_t i = 0; i < amostra.size(); ++i) {
+        EXPECT_EQ(Painel->Itens[i].nome, amostra[i].nome);
+        EXPECT_EQ(Painel->Itens[i].pausado, amostra[i].pausado);
+        pausado = pausado || amostra[i].pausado;
+        semEstoque = semEstoque || amostra[i].semEstoque;
+    }
+    EXPECT_TRUE(pausado);
+    EXPECT_TRUE(semEstoque);
+    ASSERT_FALSE(Painel->Itens[0].pausado);
     Painel->PausarLoja99(20);
     EXPECT_EQ(Painel->LinhaEstado->text(), "Loja pausada");
     Painel->PausarItem99(0);

@@ -5,6 +5,7 @@
 #include "ambiente.h"
 #include "backend_teste.h"
 #include "core/ucopias.h"
+#include "core/ulojaexemplo.h"
 #include "food/ureservaspg.h"
 #include "modo_demo_teste.h"
 #include "widgets/ucontroles.h"
@@ -531,33 +532,84 @@ TEST_F(Reservas, NoTablesAndTheNewReservationForm) {
 
 // ---- demo ---------------------------------------------------------------------------------------
 
-using DemoReservas = TTesteModoDemo;
+class DemoReservas : public TTesteModoDemo {
+protected:
+    void SetUp() override {
+        TTesteModoDemo::SetUp();
+        ReiniciarLojaExemplo();
+    }
+    void TearDown() override {
+        TTesteModoDemo::TearDown();
+        ReiniciarLojaExemplo();
+    }
 
-TEST_F(DemoReservas, TheDemoDaySeatsAndSavesWithoutSendingAnything) {
+    // The sample shop's reservation of that id.
+    static TReservaExemplo DaLoja(const std::string& id) {
+        TReservaExemplo achada;
+        LerLojaExemplo([&](const TLojaExemplo& loja) {
+            for (const TReservaExemplo& r : loja.reservas)
+                if (r.id == id) achada = r;
+        });
+        return achada;
+    }
+};
+
+TEST_F(DemoReservas, TheDemoDayIsTheSampleShopsAndItsChangesStay) {
     GarantirAplicacao();
+    const TDateTime hoje = ObterHojeServidor();
+    int doDia = 0, abertas = 0, pessoas = 0;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        for (const TReservaExemplo& r : loja.reservas)
+            if (SoData(r.quando) == hoje) {
+                ++doDia;
+                if (r.situacao == "pendente" || r.situacao == "confirmada") {
+                    ++abertas;
+                    pessoas += r.pessoas;
+                }
+            }
+    });
+    ASSERT_GE(abertas, 2);
     TPaginaReservas p;
     p.resize(1280, 800);
     p.show();
     p.Ativar();
     EXPECT_EQ(p.QtdMesas, 12);
-    ASSERT_EQ(p.Lista->Items.Count(), 5);
-    EXPECT_EQ(p.RotuloResumo->text(), QStringLiteral("3 reservas · 9 pessoas esperadas"));
-    EXPECT_EQ(p.Lista->Items[3]->SubItems.at(2), QStringLiteral("na mesa"));
+    ASSERT_EQ(p.Lista->Items.Count(), doDia);
+    EXPECT_EQ(p.RotuloResumo->text(), QString::number(abertas) + QStringLiteral(" reservas · ") +
+                                          QString::number(pessoas) +
+                                          QStringLiteral(" pessoas esperadas"));
+    // The open ones come first: seat the first party at table 12.
+    const std::string sentada = p.Reservas[0].Id;
+    const std::string nome = p.Reservas[0].Nome;
     p.MostrarReserva(0);
     p.EscolherMesa();
     ASSERT_EQ(p.BotoesMesas.size(), 12u);
     p.MarcarMesa(12);
     p.AbrirMesaReserva();
-    EXPECT_TRUE(
-        p.RotuloStatus->text().endsWith(QStringLiteral(" na mesa 12. A conta já está "
-                                                       "aberta no salão.")));
+    EXPECT_EQ(p.RotuloStatus->text(),
+              QString::fromStdString(nome) + QStringLiteral(" na mesa 12. A conta já está "
+                                                            "aberta no salão."));
+    EXPECT_EQ(DaLoja(sentada).situacao, "concluida");
+    EXPECT_EQ(DaLoja(sentada).mesa, "12");
+    // The page read the day again: the party reads "na mesa" now.
+    for (int i = 0; i < p.Lista->Items.Count(); ++i)
+        if (p.Reservas[static_cast<size_t>(i)].Id == sentada) {
+            EXPECT_EQ(p.Lista->Items[i]->SubItems.at(2), QStringLiteral("na mesa"));
+        }
+
     p.NovaReserva();
     p.CampoNome->setText(QStringLiteral("Rita"));
     p.SalvarReserva();
     EXPECT_EQ(p.RotuloStatus->text(), QStringLiteral("Reserva de Rita salva."));
-    p.MostrarReserva(1);
+    EXPECT_EQ(p.Lista->Items.Count(), doDia + 1);
+
+    // Cancelling the other open party changes the shop too.
+    ASSERT_TRUE(ReservaEmAberto(p.Reservas[0]));
+    const std::string cancelada = p.Reservas[0].Id;
+    p.MostrarReserva(0);
     p.MudarSituacaoReserva("cancelada");
     EXPECT_FALSE(p.Painel->EstaAberto());
+    EXPECT_EQ(DaLoja(cancelada).situacao, "cancelada");
 }
 
 }  // namespace teste_ureservaspg

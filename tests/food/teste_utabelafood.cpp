@@ -508,10 +508,24 @@ TEST_F(TabelaFood, ASecondBodyFailingKeepsTheFirstPlatformSaved) {
 TEST_F(TabelaFood, DemoModeSendsNothing) {
     DefinirModoDemo(true);
     Abrir();
-    ASSERT_EQ(Painel->Produtos.size(), 6u);
-    EXPECT_EQ(Painel->Produtos[1].fixoIfood, 7.99);
-    EXPECT_TRUE(Painel->Produtos[2].porPeso);
-    EXPECT_TRUE(Painel->Produtos[5].porPeso);
+    // The sample catalogue as the online menus offer it; the product on sale keeps its sale
+    // price on iFood.
+    std::vector<TProdFood> amostra;
+    TConfigFood config;
+    TabelaFoodDemo(amostra, config);
+    ASSERT_EQ(Painel->Produtos.size(), amostra.size());
+    ASSERT_GE(amostra.size(), 2u);
+    int porPeso = 0, fixos = 0;
+    for (size_t i = 0; i < amostra.size(); ++i) {
+        EXPECT_EQ(Painel->Produtos[i].nome, amostra[i].nome);
+        porPeso += amostra[i].porPeso ? 1 : 0;
+        if (amostra[i].fixoIfood > 0) {
+            ++fixos;
+            EXPECT_DOUBLE_EQ(amostra[i].fixoIfood, amostra[i].preco);
+        }
+    }
+    EXPECT_GT(porPeso, 0);
+    EXPECT_EQ(fixos, 1);
     EXPECT_EQ(Painel->CampoPctIfood->text(), "15");
     Painel->MostrarEdicaoDemo();
     EXPECT_EQ(Painel->LinhaEditada, 1);
