@@ -14,7 +14,7 @@ namespace ov {
 // The scene of the categories showcase ("--demo-categorias"): a number no other scene uses.
 inline constexpr int kCenaCategorias = 170;
 // The shop name shown in demo mode.
-inline constexpr const char* kEmpresaNomeDemo = "Mercearia Boa Vista";
+inline constexpr const char* kEmpresaNomeDemo = "Mercadinho Bom Dia";
 
 // An exception's class name (demangled: "std::runtime_error") and message.
 struct TDescricaoErro {

@@ -5,6 +5,7 @@
 
 #include "core/uapi.h"
 #include "core/ubusca.h"
+#include "core/uinicializacao.h"
 #include "core/unumeros.h"
 
 #include <algorithm>
@@ -828,7 +829,7 @@ double TLojaExemplo::SaldoCaderneta(std::string_view pessoaId) const {
 
 TLojaExemplo GerarLojaExemplo(TDateTime agoraServidor) {
     TLojaExemplo loja;
-    loja.nome = "Mercadinho Bom Dia";
+    loja.nome = kEmpresaNomeDemo;
     loja.razao_social = "Mercadinho Bom Dia Comércio de Alimentos Ltda";
     loja.cnpj = ulojaexemplo::ComDigitos("384215670001");
     loja.cidade = "São Paulo";
