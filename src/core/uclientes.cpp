@@ -259,7 +259,7 @@ bool BuscarClientes(const std::string& consulta, int inicio, TClis& lista, bool&
     temMais = false;
     erro.clear();
     if (EmModoDemo()) {
-        lista = ClientesDemo();
+        PaginaDoExemplo(ClientesDemo(consulta), inicio, lista, temMais);
         return true;
     }
     TCadastroClientes& cadastro = CadastroClientes();
@@ -292,7 +292,6 @@ bool ClienteFicouNaFila() {
 bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
     erro.clear();
     gClienteFicouNaFila = false;
-    if (EmModoDemo()) return true;
     TCadastroClientes& cadastro = CadastroClientes();
 
     if (Aparar(cliente.nome).empty()) {
@@ -321,6 +320,12 @@ bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
                           {"Crédito usado", cliente.credito_usado}},
                          erro))
         return false;
+    if (EmModoDemo()) {
+        // Checked as any save; the sample shop keeps it for the rest of the run, nothing is sent.
+        cliente = Normalizar(cliente);
+        SalvarClienteDemo(cliente, novo);
+        return true;
+    }
 
     const std::string campos = CamposCliente(cliente);
 
