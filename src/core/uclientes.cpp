@@ -240,9 +240,11 @@ void RegistrarAposEnvioClientes() {
 // ---------------------------------------------------------------------------------------------
 // Loading and searching
 
-namespace {
+bool CasaDocumentoCliente(const TCli& cliente, const std::string& digitos) {
+    return cliente.cpf_cnpj.find(digitos) != std::string::npos ||
+           SoDigitos(cliente.contato).find(digitos) != std::string::npos;
+}
 
-// Digits and the separators of a written document only.
 bool EhConsultaDocumento(std::string_view q, const std::string& digitos) {
     if (digitos.empty()) return false;
     size_t resto = 0;
@@ -250,8 +252,6 @@ bool EhConsultaDocumento(std::string_view q, const std::string& digitos) {
         if (c != '.' && c != '-' && c != '/' && c != ' ') ++resto;
     return resto == digitos.size();
 }
-
-}  // namespace
 
 bool BuscarClientes(const std::string& consulta, int inicio, TClis& lista, bool& temMais,
                     std::string& erro) {
@@ -272,9 +272,7 @@ bool BuscarClientes(const std::string& consulta, int inicio, TClis& lista, bool&
     if (EhConsultaDocumento(q, d)) {
         const TClis& clientes = cadastro.Registros();
         for (size_t i = 0; i < clientes.size(); ++i)
-            if (clientes[i].cpf_cnpj.find(d) != std::string::npos ||
-                SoDigitos(clientes[i].contato).find(d) != std::string::npos)
-                achados.push_back(i);
+            if (CasaDocumentoCliente(clientes[i], d)) achados.push_back(i);
     } else {
         achados = cadastro.BuscarIndices(q);
     }

@@ -14,15 +14,6 @@ namespace ov {
 
 namespace uclientes_demo {
 
-// Digits and the separators of a written document only (the real search's document query).
-bool SoDocumento(std::string_view consulta, const std::string& digitos) {
-    if (digitos.empty()) return false;
-    size_t resto = 0;
-    for (char c : consulta)
-        if (c != '.' && c != '-' && c != '/' && c != ' ') ++resto;
-    return resto == digitos.size();
-}
-
 // The next free "cli-NN".
 std::string ProximoId(const TClis& clientes) {
     int maior = 0;
@@ -37,14 +28,12 @@ std::string ProximoId(const TClis& clientes) {
 TClis ClientesDemo(const std::string& consulta) {
     const std::string_view q = Aparar(consulta);
     const std::string digitos = SoDigitos(q);
-    const bool documento = uclientes_demo::SoDocumento(q, digitos);
+    const bool documento = EhConsultaDocumento(q, digitos);
     TClis lista;
     LerLojaExemplo([&](const TLojaExemplo& loja) {
         for (const TCli& c : loja.clientes) {
-            const bool casa = documento
-                                  ? c.cpf_cnpj.find(digitos) != std::string::npos ||
-                                        SoDigitos(c.contato).find(digitos) != std::string::npos
-                                  : CasaBuscaExemplo(q, {c.nome, c.nome_fantasia});
+            const bool casa = documento ? CasaDocumentoCliente(c, digitos)
+                                        : CasaBuscaExemplo(q, {c.nome, c.nome_fantasia});
             if (!casa) continue;
             lista.push_back(c);
             lista.back().credito_usado = loja.SaldoCaderneta(c.id);

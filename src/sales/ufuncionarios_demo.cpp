@@ -35,6 +35,18 @@ TFunc Funcionario(const TLojaExemplo& loja, const TEquipeExemplo& m) {
     return f;
 }
 
+// What an edit sends, as the shop keeps it: the name trimmed, the phone's digits.
+void CopiarEdicao(const TFunc& f, TEquipeExemplo& m) {
+    m.nome = CopiarAparado(f.nome);
+    m.contato = SoDigitos(f.contato);
+    m.comissao_pct = f.comissao_pct;
+    m.limite_desconto_pct = f.limite_desconto_pct;
+    m.meta_mensal = f.meta_mensal;
+    m.limite_carteira = f.limite_carteira;
+    m.autoriza_cancelamento = f.autoriza_cancelamento;
+    m.externo = f.externo;
+}
+
 // The roles whose staff sign in on the terminals.
 bool FuncaoComLogin(const std::string& funcao) {
     for (const char* f : {"Caixa", "Vendedor", "Gerente", "Garçom", "Cozinha", "Delivery"})
@@ -60,17 +72,8 @@ TFuncs FuncionariosDemo(const std::string& consulta) {
 
 void SalvarFuncionarioDemo(const TFunc& f) {
     AlterarLojaExemplo([&](TLojaExemplo& loja) {
-        for (TEquipeExemplo& m : loja.equipe) {
-            if (m.id != f.id) continue;
-            m.nome = CopiarAparado(f.nome);
-            m.contato = SoDigitos(f.contato);
-            m.comissao_pct = f.comissao_pct;
-            m.limite_desconto_pct = f.limite_desconto_pct;
-            m.meta_mensal = f.meta_mensal;
-            m.limite_carteira = f.limite_carteira;
-            m.autoriza_cancelamento = f.autoriza_cancelamento;
-            m.externo = f.externo;
-        }
+        for (TEquipeExemplo& m : loja.equipe)
+            if (m.id == f.id) ufuncionarios_demo::CopiarEdicao(f, m);
     });
 }
 
@@ -82,17 +85,10 @@ void CriarFuncionarioDemo(const TFunc& f) {
         const std::string numero = std::to_string(maior + 1);
         TEquipeExemplo m;
         m.id = (numero.size() < 2 ? "func-0" : "func-") + numero;
-        m.nome = CopiarAparado(f.nome);
+        ufuncionarios_demo::CopiarEdicao(f, m);
         m.funcao = f.funcao;
-        m.contato = SoDigitos(f.contato);
         m.email = CopiarAparado(f.email);
         m.cpf = SoDigitos(f.cpf_cnpj);
-        m.comissao_pct = f.comissao_pct;
-        m.limite_desconto_pct = f.limite_desconto_pct;
-        m.meta_mensal = f.meta_mensal;
-        m.limite_carteira = f.limite_carteira;
-        m.autoriza_cancelamento = f.autoriza_cancelamento;
-        m.externo = f.externo;
         m.tem_login = ufuncionarios_demo::FuncaoComLogin(f.funcao);
         m.ativo = true;
         m.criado_em = FormatarDataHora(ObterHojeServidor(), "yyyy-mm-dd");
