@@ -176,8 +176,8 @@ bool ReceberNaCaderneta(const std::string& tipo, const std::string& id,
     erro.clear();
     if (status) *status = 0;
     if (EmModoDemo()) {
-        aplicado = valor;
-        return true;
+        aplicado = ReceberDemo(id, pedidoIds, valor, forma, observacao, erro);
+        return erro.empty();
     }
     const std::string corpo = TObjetoJson()
                                   .Texto("acao", "receber")
@@ -200,7 +200,7 @@ bool CarregarCobranca(const std::string& clienteId, TPagamentos& pagamentos, TCo
     info = TCobrancaInfo{};
     erro.clear();
     if (EmModoDemo()) {
-        CobrancaDemo(pagamentos, info);
+        CobrancaDemo(clienteId, pagamentos, info);
         return true;
     }
     const std::string corpo =
@@ -272,9 +272,9 @@ bool GerarBoletoCaderneta(const std::string& clienteId, const std::vector<std::s
     return true;
 }
 
-bool PixDoExemplo(TPixGerado& pix) {
+bool PixDoExemplo(double valor, int32_t quantas, TPixGerado& pix) {
     if (!EmModoDemo()) return false;
-    pix = PixDemo();
+    pix = PixDemo(valor, quantas);
     return true;
 }
 

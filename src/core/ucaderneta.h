@@ -109,10 +109,10 @@ bool GerarPixCaderneta(const std::string& clienteId, const std::vector<std::stri
                        double valor, TPixGerado& pix, std::string& erro);
 bool GerarBoletoCaderneta(const std::string& clienteId, const std::vector<std::string>& pedidoIds,
                           int dias, TBoletoGerado& boleto, std::string& erro);
-// In demo mode, where nothing is charged, fills in the sample Pix the page shows in place of
-// one (plainly not a charge anybody could pay) and returns true; false otherwise, when a Pix is
-// asked of the server (GerarPixCaderneta).
-bool PixDoExemplo(TPixGerado& pix);
+// In demo mode, where nothing is charged, fills in the sample Pix of that amount for that many
+// purchases the page shows in place of one (plainly not a charge anybody could pay) and returns
+// true; false otherwise, when a Pix is asked of the server (GerarPixCaderneta).
+bool PixDoExemplo(double valor, int32_t quantas, TPixGerado& pix);
 // Empty when a bank slip or a WhatsApp message really goes out; in demo mode, where nothing is
 // charged, the notice the page shows instead of making one.
 std::string CobrancaSemEnvio();

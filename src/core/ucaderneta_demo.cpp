@@ -1,79 +1,248 @@
-// The credit book of demo mode: six open accounts, three settled ones, their purchases and
-// the payments of one customer.
+// The credit book of demo mode, read from the sample shop: who owes, who paid it all, each
+// person's purchases on credit with the payments under them, and the payments received.
 
 #include "core/ucaderneta_demo.h"
 
 #include "core/uapi.h"
+#include "core/ulojaexemplo.h"
+#include "core/unumeros.h"
+#include "core/utexto.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <map>
 
 namespace ov {
 
-TDevedores DevedoresDemo() {
-    const TDateTime agora = ObterAgoraServidor();
-    return {
-        {"d3m0-cli-1", "cliente", "Ana Souza", "11987654321", "", 186.40, 500, 4, agora - 18, false,
-         0},
-        {"d3m0-cli-2", "cliente", "Carlos Lima", "11976543210", "", 92.15, 300, 2, agora - 9, false,
-         0},
-        {"d3m0-cli-3", "cliente", "Beatriz Rocha", "11965432109", "", 412.80, 600, 7, agora - 33,
-         false, 0},
-        {"d3m0-cli-4", "cliente", "Daniel Alves", "11954321098", "", 37.50, 200, 1, agora - 3,
-         false, 0},
-        {"d3m0-func-1", "funcionario", "Marcos Pereira", "11943210987", "Repositor", 64.90, 250, 3,
-         agora - 12, false, 0},
-        {"d3m0-func-2", "funcionario", "Juliana Costa", "11932109876", "Operadora de caixa", 28.00,
-         250, 1, agora - 5, false, 0},
+namespace ucaderneta_demo {
+
+constexpr double kCentavo = 0.005;
+
+double Centavos(double valor) {
+    return std::round(valor * 100) / 100;
+}
+
+// A person of the shop as the credit book lists them; false for an unknown id.
+bool Pessoa(const TLojaExemplo& loja, const std::string& id, TDevedor& d) {
+    d = TDevedor{};
+    d.id = id;
+    if (const TCli* c = loja.Cliente(id)) {
+        d.tipo = "cliente";
+        d.nome = c->nome;
+        d.contato = c->contato;
+        d.limite = c->limite_credito;
+        return true;
+    }
+    if (const TEquipeExemplo* m = loja.Membro(id)) {
+        d.tipo = "funcionario";
+        d.nome = m->nome;
+        d.contato = m->contato;
+        d.funcao = m->funcao;
+        d.limite = m->limite_carteira;
+        return true;
+    }
+    return false;
+}
+
+// Everyone who can buy on credit: the customers, then the staff.
+std::vector<std::string> Pessoas(const TLojaExemplo& loja) {
+    std::vector<std::string> ids;
+    for (const TCli& c : loja.clientes)
+        ids.push_back(c.id);
+    for (const TEquipeExemplo& m : loja.equipe)
+        ids.push_back(m.id);
+    return ids;
+}
+
+// A fresh id in the shape of the shop's (a UUID), different on every call of the run.
+std::string NovoUuid() {
+    static std::atomic<uint64_t> contador{0x5EED0C4DE27A11ull};
+    auto misturar = [](uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
     };
+    const uint64_t a = misturar(contador += 0x9E3779B97F4A7C15ull);
+    const uint64_t b = misturar(contador += 0x9E3779B97F4A7C15ull);
+    char texto[40];
+    std::snprintf(texto, sizeof texto, "%08x-%04x-4%03x-%04x-%012llx",
+                  static_cast<unsigned>(a >> 32), static_cast<unsigned>((a >> 16) & 0xFFFF),
+                  static_cast<unsigned>(a & 0xFFF),
+                  static_cast<unsigned>(0x8000 | ((b >> 48) & 0x3FFF)),
+                  static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
+    return texto;
+}
+
+// Who takes a payment at the counter: the shop's manager.
+std::string QuemRecebe(const TLojaExemplo& loja) {
+    for (const TEquipeExemplo& m : loja.equipe)
+        if (m.ativo && m.funcao == "Gerente") return m.nome;
+    return loja.equipe.empty() ? std::string() : loja.equipe.front().nome;
+}
+
+}  // namespace ucaderneta_demo
+
+using namespace ucaderneta_demo;
+
+TDevedores DevedoresDemo() {
+    TDevedores lista;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        for (const std::string& id : Pessoas(loja)) {
+            TDevedor d;
+            Pessoa(loja, id, d);
+            double aberto = 0;
+            for (const TLojaExemplo::TDividaExemplo& divida : loja.Caderneta(id)) {
+                if (divida.Saldo() < kCentavo) continue;
+                aberto += divida.Saldo();
+                ++d.qtdPedidos;
+                if (d.maisAntigo == 0) d.maisAntigo = divida.venda->quando;
+            }
+            if (d.qtdPedidos == 0) continue;
+            d.total = Centavos(aberto);
+            lista.push_back(std::move(d));
+        }
+    });
+    std::stable_sort(lista.begin(), lista.end(),
+                     [](const TDevedor& a, const TDevedor& b) { return a.total > b.total; });
+    return lista;
 }
 
 TDevedores QuitadosDemo() {
-    const TDateTime agora = ObterAgoraServidor();
-    return {
-        {"q-d3m0-cli-5", "cliente", "Fernanda Dias", "11921098765", "", 245.30, 400, 5, agora - 20,
-         true, agora - 6},
-        {"q-d3m0-cli-6", "cliente", "Gustavo Nunes", "11910987654", "", 88.00, 300, 2, agora - 15,
-         true, agora - 2},
-        {"q-d3m0-func-3", "funcionario", "Paulo Ramos", "11909876543", "Entregador", 52.40, 250, 2,
-         agora - 11, true, agora - 1},
-    };
+    TDevedores lista;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        for (const std::string& id : Pessoas(loja)) {
+            const auto dividas = loja.Caderneta(id);
+            if (dividas.empty()) continue;
+            if (std::any_of(dividas.begin(), dividas.end(),
+                            [](const auto& divida) { return divida.Saldo() >= kCentavo; }))
+                continue;
+            TDevedor d;
+            Pessoa(loja, id, d);
+            d.quitado = true;
+            double comprado = 0;
+            for (const TLojaExemplo::TDividaExemplo& divida : dividas) {
+                comprado += divida.valor;
+                d.maisAntigo = std::max(d.maisAntigo, divida.venda->quando);
+                d.ultimoPagamento = std::max(d.ultimoPagamento, divida.pago_em);
+            }
+            d.total = Centavos(comprado);
+            d.qtdPedidos = static_cast<int32_t>(dividas.size());
+            lista.push_back(std::move(d));
+        }
+    });
+    std::stable_sort(lista.begin(), lista.end(), [](const TDevedor& a, const TDevedor& b) {
+        return a.ultimoPagamento > b.ultimoPagamento;
+    });
+    return lista;
 }
 
 TCompras ComprasDemo(const std::string& id, bool todas) {
-    const TDateTime agora = ObterAgoraServidor();
-    TCompras abertas = {
-        {"d3m0-compra-1", "1042", "Caderneta", agora - 18, 84.90, 0, 84.90, 0, ""},
-        {"d3m0-compra-2", "1077", "Caderneta", agora - 11, 63.35, 0, 63.35, 0, ""},
-        {"d3m0-compra-3", "1103", "Caderneta", agora - 4, 38.15, 0, 38.15, 0, ""},
-    };
-    TCompras pagas = {
-        {"d3m0-compra-4", "0981", "Caderneta", agora - 40, 120.00, 120.00, 0, agora - 30,
-         LinhaRecebimento(agora - 35, "Dinheiro", 50.00) + "\n" +
-             LinhaRecebimento(agora - 30, "Pix (cobrança do sistema)", 70.00)},
-        {"d3m0-compra-5", "1008", "Caderneta", agora - 28, 45.60, 45.60, 0, agora - 21,
-         LinhaRecebimento(agora - 21, "Cartão de débito", 45.60)},
-    };
-    if (!id.empty() && id[0] == 'q') return pagas;
-    if (todas) abertas.insert(abertas.end(), pagas.begin(), pagas.end());
-    return abertas;
+    TCompras compras;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        for (const TLojaExemplo::TDividaExemplo& divida : loja.Caderneta(id)) {
+            const bool aberta = divida.Saldo() >= kCentavo;
+            if (!aberta && !todas) continue;
+            TCompra c;
+            c.id = divida.venda->id;
+            c.codigo = divida.venda->numero;
+            c.forma = std::string(kFormaCaderneta);
+            c.criadoEm = divida.venda->quando;
+            c.total = divida.valor;
+            c.pago = divida.pago;
+            c.saldo = aberta ? Centavos(divida.Saldo()) : 0;
+            c.pagoEm = divida.pago_em;
+            for (const auto& [recebimento, parte] : divida.partes) {
+                if (!c.recebimentos.empty()) c.recebimentos += "\n";
+                c.recebimentos += LinhaRecebimento(recebimento->quando, recebimento->forma, parte);
+            }
+            compras.push_back(std::move(c));
+        }
+    });
+    return compras;
 }
 
-void CobrancaDemo(TPagamentos& pagamentos, TCobrancaInfo& info) {
-    const TDateTime agora = ObterAgoraServidor();
-    pagamentos = {{agora - 1, 50.00, "Pix", "Juliana", "Venda 1042", ""},
-                  {agora - 6, 35.00, "Dinheiro", "Marcos", "Venda 0981", "Pagou no balcão"}};
+void CobrancaDemo(const std::string& clienteId, TPagamentos& pagamentos, TCobrancaInfo& info) {
+    pagamentos.clear();
     info = TCobrancaInfo{};
-    info.pago = 85.00;
     info.temAsaas = true;
-    info.cpfOk = true;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        if (const TCli* c = loja.Cliente(clienteId)) {
+            const size_t digitos = SoDigitos(c->cpf_cnpj).size();
+            info.cpfOk = digitos == 11 || digitos == 14;
+            info.contato = c->contato;
+        }
+        // The sales each payment went to, as the purchase column names them.
+        std::map<const TRecebimentoExemplo*, std::vector<std::string>> vendas;
+        for (const TLojaExemplo::TDividaExemplo& divida : loja.Caderneta(clienteId))
+            for (const auto& parte : divida.partes)
+                vendas[parte.first].push_back(divida.venda->numero);
+        for (auto r = loja.recebimentos.rbegin(); r != loja.recebimentos.rend(); ++r) {
+            if (r->pessoa_id != clienteId) continue;
+            std::string compra;
+            const std::vector<std::string>& numeros = vendas[&*r];
+            for (const std::string& numero : numeros)
+                compra += (compra.empty() ? "" : ", ") + numero;
+            if (!compra.empty()) compra = (numeros.size() == 1 ? "Venda " : "Vendas ") + compra;
+            pagamentos.push_back({r->quando, r->valor, r->forma, r->quem, compra, r->obs});
+            info.pago += r->valor;
+        }
+    });
+    info.pago = Centavos(info.pago);
 }
 
-TPixGerado PixDemo() {
+double ReceberDemo(const std::string& id, const std::vector<std::string>& pedidoIds, double valor,
+                   const std::string& forma, const std::string& observacao, std::string& erro) {
+    erro.clear();
+    if (!(valor >= kCentavo)) {
+        erro = "Digite um valor maior que zero.";
+        return 0;
+    }
+    double aplicado = 0;
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        std::vector<std::string> vendas;
+        double aberto = 0;
+        for (const TLojaExemplo::TDividaExemplo& divida : loja.Caderneta(id)) {
+            if (divida.Saldo() < kCentavo) continue;
+            const bool pedida =
+                std::find(pedidoIds.begin(), pedidoIds.end(), divida.venda->id) != pedidoIds.end();
+            if (!pedidoIds.empty() && !pedida) continue;
+            vendas.push_back(divida.venda->id);
+            aberto += divida.Saldo();
+        }
+        if (aberto < kCentavo) return;
+        aplicado = Centavos(std::min(valor, aberto));
+        TRecebimentoExemplo r;
+        r.id = NovoUuid();
+        r.pessoa_id = id;
+        r.quando = std::max(ObterAgoraServidor(),
+                            loja.recebimentos.empty() ? 0 : loja.recebimentos.back().quando);
+        r.forma = forma;
+        r.valor = aplicado;
+        r.quem = QuemRecebe(loja);
+        r.obs = observacao;
+        r.vendas = std::move(vendas);
+        loja.recebimentos.push_back(std::move(r));
+        for (TCli& c : loja.clientes)
+            if (c.id == id) c.credito_usado = loja.SaldoCaderneta(id);
+    });
+    if (aplicado < kCentavo) erro = "Nada em aberto para dar baixa.";
+    return aplicado;
+}
+
+TPixGerado PixDemo(double valor, int32_t quantas) {
     TPixGerado pix;
-    pix.valor = 450;
-    pix.quantas = 1;
-    pix.vencimento = "31/12/2026";
-    pix.copiaECola =
-        "00020126360014br.gov.bcb.pix0114EXEMPLO-ORVALIS5204000053039865406450.005802BR5912LOJA "
-        "EXEMPLO6009SAO PAULO62140510DEMONAOPAG6304ABCD";
+    pix.valor = Centavos(valor);
+    pix.quantas = quantas;
+    pix.vencimento = FormatarDataHora(ObterHojeServidor() + 1, "dd/mm/yyyy");
+    char quantia[24];
+    std::snprintf(quantia, sizeof quantia, "%.2f", pix.valor);
+    const std::string campo = quantia;
+    pix.copiaECola = "00020126360014br.gov.bcb.pix0114EXEMPLO-ORVALIS520400005303986" +
+                     std::string("54") + (campo.size() < 10 ? "0" : "") +
+                     std::to_string(campo.size()) + campo +
+                     "5802BR5912LOJA EXEMPLO6009SAO PAULO62140510DEMONAOPAG6304ABCD";
     return pix;
 }
 

@@ -240,9 +240,11 @@ void RegistrarAposEnvioClientes() {
 // ---------------------------------------------------------------------------------------------
 // Loading and searching
 
-namespace {
+bool CasaDocumentoCliente(const TCli& cliente, const std::string& digitos) {
+    return cliente.cpf_cnpj.find(digitos) != std::string::npos ||
+           SoDigitos(cliente.contato).find(digitos) != std::string::npos;
+}
 
-// Digits and the separators of a written document only.
 bool EhConsultaDocumento(std::string_view q, const std::string& digitos) {
     if (digitos.empty()) return false;
     size_t resto = 0;
@@ -251,15 +253,13 @@ bool EhConsultaDocumento(std::string_view q, const std::string& digitos) {
     return resto == digitos.size();
 }
 
-}  // namespace
-
 bool BuscarClientes(const std::string& consulta, int inicio, TClis& lista, bool& temMais,
                     std::string& erro) {
     lista.clear();
     temMais = false;
     erro.clear();
     if (EmModoDemo()) {
-        lista = ClientesDemo();
+        PaginaDoExemplo(ClientesDemo(consulta), inicio, lista, temMais);
         return true;
     }
     TCadastroClientes& cadastro = CadastroClientes();
@@ -272,9 +272,7 @@ bool BuscarClientes(const std::string& consulta, int inicio, TClis& lista, bool&
     if (EhConsultaDocumento(q, d)) {
         const TClis& clientes = cadastro.Registros();
         for (size_t i = 0; i < clientes.size(); ++i)
-            if (clientes[i].cpf_cnpj.find(d) != std::string::npos ||
-                SoDigitos(clientes[i].contato).find(d) != std::string::npos)
-                achados.push_back(i);
+            if (CasaDocumentoCliente(clientes[i], d)) achados.push_back(i);
     } else {
         achados = cadastro.BuscarIndices(q);
     }
@@ -292,7 +290,6 @@ bool ClienteFicouNaFila() {
 bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
     erro.clear();
     gClienteFicouNaFila = false;
-    if (EmModoDemo()) return true;
     TCadastroClientes& cadastro = CadastroClientes();
 
     if (Aparar(cliente.nome).empty()) {
@@ -321,6 +318,12 @@ bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
                           {"Crédito usado", cliente.credito_usado}},
                          erro))
         return false;
+    if (EmModoDemo()) {
+        // Checked as any save; the sample shop keeps it for the rest of the run, nothing is sent.
+        cliente = Normalizar(cliente);
+        SalvarClienteDemo(cliente, novo);
+        return true;
+    }
 
     const std::string campos = CamposCliente(cliente);
 

@@ -92,6 +92,11 @@ void RegistrarAposEnvioClientes();
 // still say why the server could not be read.
 bool BuscarClientes(const std::string& consulta, int inicio, TClis& lista, bool& temMais,
                     std::string& erro);
+// Whether a (trimmed) query is a document query: its digits (SoDigitos of it) and the
+// separators ". - /" and blanks only.
+bool EhConsultaDocumento(std::string_view consulta, const std::string& digitos);
+// Whether a document query's digits are inside the customer's CPF/CNPJ or phone.
+bool CasaDocumentoCliente(const TCli& cliente, const std::string& digitos);
 
 // Validates and saves a customer. Once the list is in memory, every save goes through the
 // offline write queue and into the list at once (a new customer gets a local id); before

@@ -1,47 +1,68 @@
-// The customers of demo mode, and the answers of the postcode and company lookups.
+// The customers of demo mode, read from and saved into the sample shop, and the answers of the
+// postcode and company lookups.
 
 #include "core/uclientes_demo.h"
+
+#include "core/uapi.h"
+#include "core/ulojaexemplo.h"
+#include "core/utexto.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace ov {
 
 namespace uclientes_demo {
 
-TCli ClienteFixo(const char* id, const char* nome, const char* fantasia, const char* contato,
-                 const char* documento, const char* cidade, double limite, double usado,
-                 bool ativo) {
-    TCli c;
-    c.id = id;
-    c.nome = nome;
-    c.nome_fantasia = fantasia;
-    c.contato = contato;
-    c.cpf_cnpj = documento;
-    c.cidade = cidade;
-    c.uf = "SP";
-    c.limite_credito = limite;
-    c.credito_usado = usado;
-    c.ativo = ativo;
-    c.criado_em = "2026-01-05T13:00:00+00:00";
-    return c;
+// The next free "cli-NN".
+std::string ProximoId(const TClis& clientes) {
+    int maior = 0;
+    for (const TCli& c : clientes)
+        if (c.id.rfind("cli-", 0) == 0) maior = std::max(maior, std::atoi(c.id.c_str() + 4));
+    const std::string numero = std::to_string(maior + 1);
+    return (numero.size() < 2 ? "cli-0" : "cli-") + numero;
 }
 
 }  // namespace uclientes_demo
 
-TClis ClientesDemo() {
-    return {
-        uclientes_demo::ClienteFixo("demo-cli-1", "Ana Paula Ribeiro", "", "11987654321",
-                                    "52998224725", "São Paulo", 300, 120.5, true),
-        uclientes_demo::ClienteFixo("demo-cli-2", "Carlos Eduardo Lima", "", "11976543210",
-                                    "15350946056", "Campinas", 200, 245.9, true),
-        uclientes_demo::ClienteFixo("demo-cli-3", "Mercearia Boa Vista Ltda",
-                                    "Mercadinho Boa Vista", "1134567890", "11222333000181",
-                                    "São Paulo", 1500, 380, true),
-        uclientes_demo::ClienteFixo("demo-cli-4", "Juliana Souza Martins", "", "11965432109", "",
-                                    "Santo André", 0, 0, true),
-        uclientes_demo::ClienteFixo("demo-cli-5", "Padaria Pão Quente ME", "Pão Quente",
-                                    "1145678901", "45723174000110", "Osasco", 800, 0, true),
-        uclientes_demo::ClienteFixo("demo-cli-6", "Roberto Alves Pereira", "", "11954321098", "",
-                                    "Guarulhos", 100, 0, false),
-    };
+TClis ClientesDemo(const std::string& consulta) {
+    const std::string_view q = Aparar(consulta);
+    const std::string digitos = SoDigitos(q);
+    const bool documento = EhConsultaDocumento(q, digitos);
+    TClis lista;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        for (const TCli& c : loja.clientes) {
+            const bool casa = documento ? CasaDocumentoCliente(c, digitos)
+                                        : CasaBuscaExemplo(q, {c.nome, c.nome_fantasia});
+            if (!casa) continue;
+            lista.push_back(c);
+            lista.back().credito_usado = loja.SaldoCaderneta(c.id);
+        }
+    });
+    std::stable_sort(lista.begin(), lista.end(), [](const TCli& a, const TCli& b) {
+        if (a.ativo != b.ativo) return a.ativo;
+        return a.nome < b.nome;
+    });
+    return lista;
+}
+
+void SalvarClienteDemo(TCli& cliente, bool novo) {
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        if (!novo) {
+            // As on the server, an edit of an id the shop does not know changes nothing.
+            for (TCli& c : loja.clientes) {
+                if (c.id != cliente.id) continue;
+                cliente.criado_em = c.criado_em;
+                cliente.credito_usado = c.credito_usado;
+                c = cliente;
+            }
+            return;
+        }
+        cliente.id = uclientes_demo::ProximoId(loja.clientes);
+        cliente.criado_em = FormatarDataHoraUtc(ObterAgoraServidor());
+        cliente.credito_usado = 0;
+        loja.clientes.push_back(cliente);
+    });
 }
 
 void CepDemo(std::string& logradouro, std::string& bairro, std::string& cidade, std::string& uf) {

@@ -798,22 +798,24 @@ std::vector<TLojaExemplo::TDividaExemplo> TLojaExemplo::Caderneta(std::string_vi
     for (const TVendaExemplo& v : vendas)
         if (v.cliente_id == pessoaId && !v.cancelada && v.NaCaderneta())
             dividas.push_back({&v, v.PagoCom(kFormaCaderneta), 0, 0, {}});
-    // Each payment pays the oldest purchases still open.
-    size_t aberta = 0;
+    // Each payment pays the purchases it names, then the oldest purchases still open.
+    auto pagar = [](TDividaExemplo& d, const TRecebimentoExemplo& r, double& resta) {
+        const double parte = std::min(resta, ulojaexemplo::Centavos(d.valor - d.pago));
+        if (parte < 0.005) return;
+        d.pago = ulojaexemplo::Centavos(d.pago + parte);
+        d.partes.emplace_back(&r, parte);
+        resta = ulojaexemplo::Centavos(resta - parte);
+        if (d.Saldo() < 0.005) d.pago_em = r.quando;
+    };
     for (const TRecebimentoExemplo& r : recebimentos) {
         if (r.pessoa_id != pessoaId) continue;
         double resta = r.valor;
-        while (resta > 0.004 && aberta < dividas.size()) {
-            TDividaExemplo& d = dividas[aberta];
-            const double parte = std::min(resta, ulojaexemplo::Centavos(d.valor - d.pago));
-            d.pago = ulojaexemplo::Centavos(d.pago + parte);
-            d.partes.emplace_back(&r, parte);
-            resta = ulojaexemplo::Centavos(resta - parte);
-            if (d.Saldo() < 0.005) {
-                d.pago_em = r.quando;
-                ++aberta;
-            }
-        }
+        for (TDividaExemplo& d : dividas)
+            if (resta > 0.004 &&
+                std::find(r.vendas.begin(), r.vendas.end(), d.venda->id) != r.vendas.end())
+                pagar(d, r, resta);
+        for (TDividaExemplo& d : dividas)
+            if (resta > 0.004) pagar(d, r, resta);
     }
     return dividas;
 }

@@ -118,7 +118,8 @@ struct TTurnoExemplo {
     bool Aberto() const { return fechado_em == 0; }
 };
 
-// A payment received on the credit book: it pays the person's oldest open purchases first.
+// A payment received on the credit book: it pays the purchases it names, then the person's
+// oldest open purchases.
 struct TRecebimentoExemplo {
     std::string id;
     std::string pessoa_id;  // customer or staff member
@@ -127,6 +128,9 @@ struct TRecebimentoExemplo {
     double valor = 0;
     std::string quem;  // the staff member who took it
     std::string obs;
+    // The purchases (sale ids) it was given for, paid oldest first before anything else; none:
+    // it pays the oldest open purchases.
+    std::vector<std::string> vendas;
 };
 
 struct TFornecedorExemplo {
@@ -230,7 +234,7 @@ struct TLojaExemplo {
     std::vector<const TVendaExemplo*> VendasEntre(TDateTime inicio, TDateTime fim) const;
 
     // The credit book of one person: each purchase on credit that was not cancelled, with what
-    // the payments received (oldest purchase first) covered of it.
+    // the payments received covered of it (the purchases a payment names, then the oldest).
     struct TDividaExemplo {
         const TVendaExemplo* venda = nullptr;
         double valor = 0;  // the part bought on credit

@@ -399,7 +399,7 @@ void TVistasCobrancaCaderneta::GerarPix() {
     MostrarMensagemCobranca(QStringLiteral("Gerando o Pix…"), false);
     EsconderResultadoCobranca();
     PainelCobranca->repaint();
-    if (PixDoExemplo(Pix)) {
+    if (PixDoExemplo(valor, static_cast<int32_t>(ids.size()), Pix)) {
         MostrarPixGerado();
         return;
     }

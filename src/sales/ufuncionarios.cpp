@@ -3,6 +3,7 @@
 #include "sales/ufuncionarios_demo.h"
 
 #include "core/uacaosite.h"
+#include "core/uclientes_demo.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
 
@@ -148,7 +149,7 @@ bool BuscarFuncionarios(const std::string& consulta, int inicio, TFuncs& lista, 
     temMais = false;
     erro.clear();
     if (EmModoDemo()) {
-        lista = FuncionariosDemo();
+        PaginaDoExemplo(FuncionariosDemo(consulta), inicio, lista, temMais);
         return true;
     }
     TCadastroFuncionarios& cadastro = CadastroFuncionarios();
@@ -168,7 +169,6 @@ bool FuncionarioFicouNaFila() {
 bool SalvarFuncionario(const TFunc& funcionario, std::string& erro) {
     erro.clear();
     gFuncionarioFicouNaFila = false;
-    if (EmModoDemo()) return true;
 
     if (Aparar(funcionario.nome).empty()) {
         erro = "Digite o nome do funcionário.";
@@ -188,6 +188,11 @@ bool SalvarFuncionario(const TFunc& funcionario, std::string& erro) {
                           {"Carteira usada", funcionario.carteira_usado}},
                          erro))
         return false;
+    if (EmModoDemo()) {
+        // Checked as any edit; the sample shop keeps it for the rest of the run.
+        SalvarFuncionarioDemo(funcionario);
+        return true;
+    }
 
     const std::string corpo = CorpoEdicao(funcionario).Json();
     TCadastroFuncionarios& cadastro = CadastroFuncionarios();
@@ -216,7 +221,6 @@ bool CriarFuncionario(const TFunc& funcionario, std::string& aviso, std::string&
     aviso.clear();
     erro.clear();
     CadastroFuncionarios().Invalidar();
-    if (EmModoDemo()) return true;
 
     if (Aparar(funcionario.nome).empty()) {
         erro = "Digite o nome do funcionário.";
@@ -232,6 +236,11 @@ bool CriarFuncionario(const TFunc& funcionario, std::string& aviso, std::string&
                           {"Limite da carteira", funcionario.limite_carteira}},
                          erro))
         return false;
+    if (EmModoDemo()) {
+        // Checked as any creation; the sample shop keeps it, no login is made anywhere.
+        CriarFuncionarioDemo(funcionario);
+        return true;
+    }
 
     const std::string corpo =
         TObjetoJson()

@@ -71,6 +71,18 @@ size_t CorteDaPagina(const TEventosCli& ordenados) {
     return fim;
 }
 
+// A demo page: all the events older than the cursor (newest first) cut as a page of the
+// backend is; proximo stays empty when nothing is left after it.
+void AcrescentarPaginaDemo(TEventosCli pagina, TEventosCli& eventos, std::string& proximo,
+                           std::string& mensagem) {
+    const size_t fim = CorteDaPagina(pagina);
+    if (fim < pagina.size()) proximo = pagina[fim - 1].criadoEm;
+    pagina.resize(fim);
+    eventos.insert(eventos.end(), std::make_move_iterator(pagina.begin()),
+                   std::make_move_iterator(pagina.end()));
+    mensagem.clear();
+}
+
 bool Resumir(const std::string& filtro, TResumoLinha& resumo, std::string& mensagem) {
     resumo = TResumoLinha{};
     std::string cursor;
@@ -168,9 +180,7 @@ bool CarregarEventosCliente(const std::string& clienteId, const std::string& cur
     const std::string cursor = cursorPedido;  // the caller may pass proximo itself
     proximo.clear();
     if (EmModoDemo()) {
-        const TEventosCli demo = EventosDemoCliente();
-        eventos.insert(eventos.end(), demo.begin(), demo.end());
-        mensagem.clear();
+        AcrescentarPaginaDemo(EventosDemoCliente(clienteId, cursor), eventos, proximo, mensagem);
         return true;
     }
     const std::string filtro = FiltroCliente(clienteId) + "&order=criado_em.desc&limit=" +
@@ -245,9 +255,8 @@ bool CarregarCarteiraFuncionario(const std::string& funcionarioId, const std::st
     const std::string cursor = cursorPedido;  // the caller may pass proximo itself
     proximo.clear();
     if (EmModoDemo()) {
-        const TEventosCli demo = EventosDemoCarteira();
-        eventos.insert(eventos.end(), demo.begin(), demo.end());
-        mensagem.clear();
+        AcrescentarPaginaDemo(EventosDemoCarteira(funcionarioId, cursor), eventos, proximo,
+                              mensagem);
         return true;
     }
     TDocumentoJson doc;
@@ -305,7 +314,7 @@ bool CarregarCarteiraFuncionario(const std::string& funcionarioId, const std::st
 bool ResumirComprasCliente(const std::string& clienteId, TResumoLinha& resumo,
                            std::string& mensagem) {
     if (EmModoDemo()) {
-        resumo = ResumoDemoCliente();
+        resumo = ResumoDemoCliente(clienteId);
         mensagem.clear();
         return true;
     }
@@ -315,7 +324,7 @@ bool ResumirComprasCliente(const std::string& clienteId, TResumoLinha& resumo,
 bool ResumirCarteiraFuncionario(const std::string& funcionarioId, TResumoLinha& resumo,
                                 std::string& mensagem) {
     if (EmModoDemo()) {
-        resumo = ResumoDemoCarteira();
+        resumo = ResumoDemoCarteira(funcionarioId);
         mensagem.clear();
         return true;
     }

@@ -1,17 +1,23 @@
 #pragma once
 
-// The samples the history client answers with in demo mode, relative to the
-// server's clock: nine events one every 1.7 days back from now, and fixed summaries.
+// What the history client answers in demo mode (uhistoricocli_demo.cpp): a person's sales,
+// credit-book payments and staff-wallet purchases from the sample shop (core/ulojaexemplo.h),
+// and the summaries computed from the same rows.
 
 #include "sales/uhistoricocli.h"
 
+#include <string>
+
 namespace ov {
 
-// Purchases with rotating forms and items; the fourth a credit-book payment, the sixth cancelled.
-TEventosCli EventosDemoCliente();
-// The same nine as wallet orders: the four newest open, the seventh cancelled, the rest paid.
-TEventosCli EventosDemoCarteira();
-TResumoLinha ResumoDemoCliente();
-TResumoLinha ResumoDemoCarteira();
+// A customer's sales (cancelled ones marked) and credit-book payments older than the cursor
+// (all with an empty one), newest first.
+TEventosCli EventosDemoCliente(const std::string& clienteId, const std::string& cursor);
+// A staff member's wallet purchases older than the cursor, newest first: the open ones at what
+// they still owe, the paid ones with the day they were paid.
+TEventosCli EventosDemoCarteira(const std::string& funcionarioId, const std::string& cursor);
+// The summaries of the same sales: count, cancelled, sum, first and last.
+TResumoLinha ResumoDemoCliente(const std::string& clienteId);
+TResumoLinha ResumoDemoCarteira(const std::string& funcionarioId);
 
 }  // namespace ov

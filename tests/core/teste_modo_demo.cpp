@@ -10,6 +10,7 @@
 #include "core/uclientes_demo.h"
 #include "core/uinicializacao.h"
 #include "core/ulogin.h"
+#include "core/ulojaexemplo.h"
 #include "core/uprod.h"
 #include "core/uprod_demo.h"
 #include "core/usessaolocal.h"
@@ -130,13 +131,15 @@ TEST_F(ModoDemo, CustomersAndTheLookupsAnswerFromTheirFixtures) {
     TClis clientes;
     bool temMais = true;
     ASSERT_TRUE(BuscarClientes("ana", 0, clientes, temMais, erro));
-    EXPECT_EQ(Ids(clientes), Ids(ClientesDemo()));
+    EXPECT_FALSE(clientes.empty());
+    EXPECT_EQ(Ids(clientes), Ids(ClientesDemo("ana")));
     TCli cliente;
     cliente.nome = "Cliente Novo";
     EXPECT_TRUE(SalvarCliente(cliente, true, erro));
     EXPECT_FALSE(ClienteFicouNaFila());
     cliente = ClientesDemo().at(0);
     EXPECT_TRUE(SalvarCliente(cliente, false, erro));
+    ReiniciarLojaExemplo();
 
     std::string rua, bairro, cidade, uf;
     ASSERT_TRUE(BuscarCep("01310-100", rua, bairro, cidade, uf));
@@ -164,18 +167,23 @@ TEST_F(ModoDemo, CashAndTheCreditBookAnswerFromTheirFixtures) {
     EXPECT_EQ(Ids(devedores), Ids(DevedoresDemo()));
     ASSERT_TRUE(CarregarQuitados(devedores, erro));
     EXPECT_EQ(Ids(devedores), Ids(QuitadosDemo()));
+    ASSERT_TRUE(CarregarDevedores(devedores, erro));
+    ASSERT_FALSE(devedores.empty());
+    const TDevedor devedor = devedores.front();
     TCompras compras;
-    ASSERT_TRUE(CarregarComprasDevedor("d3m0-cli-1", "cliente", true, compras, erro));
-    EXPECT_EQ(Ids(compras), Ids(ComprasDemo("d3m0-cli-1", true)));
+    ASSERT_TRUE(CarregarComprasDevedor(devedor.id, devedor.tipo, true, compras, erro));
+    EXPECT_FALSE(compras.empty());
+    EXPECT_EQ(Ids(compras), Ids(ComprasDemo(devedor.id, true)));
     TPagamentos pagamentos;
     TCobrancaInfo info;
-    ASSERT_TRUE(CarregarCobranca("d3m0-cli-1", pagamentos, info, erro));
-    EXPECT_EQ(pagamentos.size(), 2u);
-    EXPECT_TRUE(LancarNaCaderneta("cliente", "d3m0-cli-1", 10, "Pão", erro));
+    ASSERT_TRUE(CarregarCobranca("cli-01", pagamentos, info, erro));
+    EXPECT_FALSE(pagamentos.empty());
+    EXPECT_TRUE(LancarNaCaderneta(devedor.tipo, devedor.id, 10, "Pão", erro));
     double aplicado = 0;
-    EXPECT_TRUE(ReceberNaCaderneta("cliente", "d3m0-cli-1", {}, 20, "Pix", "", aplicado, erro));
+    EXPECT_TRUE(ReceberNaCaderneta(devedor.tipo, devedor.id, {}, 20, "Pix", "", aplicado, erro));
     EXPECT_DOUBLE_EQ(aplicado, 20);
     EXPECT_TRUE(erro.empty());
+    ReiniciarLojaExemplo();
 
     // The charges and the other site actions have no fixtures: they fail with the client's
     // demo text instead of reaching the site.

@@ -1,6 +1,7 @@
 // The credit-book client: request bodies, replies read into records, and demo mode.
 #include "backend_teste.h"
 #include "core/ucaderneta.h"
+#include "core/ulojaexemplo.h"
 
 #include <gtest/gtest.h>
 
@@ -318,9 +319,10 @@ TEST_F(Caderneta, DemoModeAnswersWithoutTheBackend) {
     std::string erro;
     const TDateTime agora = ObterAgoraServidor();
 
+    ReiniciarLojaExemplo();
     TDevedores d;
     ASSERT_TRUE(CarregarDevedores(d, erro));
-    ASSERT_EQ(d.size(), 6u);
+    ASSERT_GE(d.size(), 3u);
     int clientes = 0;
     for (const TDevedor& x : d) {
         clientes += x.tipo == "cliente";
@@ -329,37 +331,44 @@ TEST_F(Caderneta, DemoModeAnswersWithoutTheBackend) {
         }
         EXPECT_FALSE(x.contato.empty());
         EXPECT_LT(x.maisAntigo, agora);
+        EXPECT_GT(x.total, 0);
     }
-    EXPECT_EQ(clientes, 4);
+    EXPECT_GE(clientes, 2);
+    const TDevedor devedor = d.front();
 
     ASSERT_TRUE(CarregarQuitados(d, erro));
-    ASSERT_EQ(d.size(), 3u);
+    ASSERT_GE(d.size(), 1u);
     for (const TDevedor& x : d) {
         EXPECT_TRUE(x.quitado);
         EXPECT_LT(x.ultimoPagamento, agora);
     }
 
     TCompras c;
-    ASSERT_TRUE(CarregarComprasDevedor("d3m0-cli-1", "cliente", false, c, erro));
-    EXPECT_EQ(c.size(), 3u);
-    ASSERT_TRUE(CarregarComprasDevedor("d3m0-cli-1", "cliente", true, c, erro));
-    ASSERT_EQ(c.size(), 5u);
-    EXPECT_FALSE(c[4].recebimentos.empty());
-    ASSERT_TRUE(CarregarComprasDevedor(d[0].id, "cliente", false, c, erro));
-    EXPECT_EQ(c.size(), 2u);  // a paid-off account has only paid purchases
+    ASSERT_TRUE(CarregarComprasDevedor(devedor.id, devedor.tipo, false, c, erro));
+    EXPECT_EQ(c.size(), static_cast<size_t>(devedor.qtdPedidos));
+    const size_t abertas = c.size();
+    ASSERT_TRUE(CarregarComprasDevedor(devedor.id, devedor.tipo, true, c, erro));
+    ASSERT_GT(c.size(), abertas) << "the paid purchases come too";
+    EXPECT_FALSE(c.front().recebimentos.empty()) << "the oldest purchase was paid";
+    ASSERT_TRUE(CarregarComprasDevedor(d[0].id, d[0].tipo, false, c, erro));
+    EXPECT_TRUE(c.empty());  // a paid-off account has only paid purchases
 
     TPagamentos p;
     TCobrancaInfo info;
-    ASSERT_TRUE(CarregarCobranca("c1", p, info, erro));
-    ASSERT_EQ(p.size(), 2u);
-    EXPECT_DOUBLE_EQ(info.pago, p[0].valor + p[1].valor);
+    ASSERT_TRUE(CarregarCobranca("cli-01", p, info, erro));
+    ASSERT_GE(p.size(), 2u);
+    double pago = 0;
+    for (const TPagamento& x : p)
+        pago += x.valor;
+    EXPECT_NEAR(info.pago, pago, 0.005);
     EXPECT_TRUE(info.temAsaas && info.cpfOk);
     EXPECT_TRUE(info.comCobranca.empty());
 
-    EXPECT_TRUE(LancarNaCaderneta("cliente", "c1", 5, "x", erro));
+    EXPECT_TRUE(LancarNaCaderneta("cliente", "cli-01", 5, "x", erro));
     double aplicado = 0;
-    EXPECT_TRUE(ReceberNaCaderneta("cliente", "c1", {}, 33.3, "Pix", "", aplicado, erro));
+    EXPECT_TRUE(ReceberNaCaderneta(devedor.tipo, devedor.id, {}, 33.3, "Pix", "", aplicado, erro));
     EXPECT_DOUBLE_EQ(aplicado, 33.3);
+    ReiniciarLojaExemplo();
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
 
     // Charges have no fixtures: in demo mode the HTTP client refuses them without sending.

@@ -3,6 +3,7 @@
 // check digits.
 #include "backend_teste.h"
 #include "core/uclientes.h"
+#include "core/ulojaexemplo.h"
 #include "core/utexto.h"
 
 #include <gtest/gtest.h>
@@ -678,12 +679,19 @@ TEST_F(LojaClientes, AnotherCompanyEmptiesTheListAndNeverGetsItsCopy) {
 
 TEST_F(LojaClientes, DemoModeAnswersWithFixturesAndSendsNothing) {
     DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
     bool mais = true;
-    EXPECT_EQ(Buscar("qualquer coisa", 30, &mais).size(), 6u);
+    EXPECT_TRUE(Buscar("qualquer coisa", 0, &mais).empty());
     EXPECT_FALSE(mais);
-    TCli c = Cliente("");
+    EXPECT_EQ(Buscar("", 0, &mais).size(), 8u);
+    EXPECT_TRUE(Buscar("", 30, &mais).empty());
+    TCli c = Cliente("Cliente Novo");
     std::string erro;
     EXPECT_TRUE(SalvarCliente(c, true, erro));
+    EXPECT_EQ(Buscar("", 0, &mais).size(), 9u);
+    TCli semNome = Cliente("");
+    EXPECT_FALSE(SalvarCliente(semNome, true, erro)) << "checked as the real save";
+    ReiniciarLojaExemplo();
     std::string rua, bairro, cidade, uf;
     EXPECT_TRUE(BuscarCep("01310-100", rua, bairro, cidade, uf));
     TCnpjDados dados;

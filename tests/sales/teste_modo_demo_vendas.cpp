@@ -1,5 +1,6 @@
 // The sales and staff clients in demo mode: each answers from its fixtures and not one request
 // reaches the backend stand-ins.
+#include "core/ulojaexemplo.h"
 #include "modo_demo_teste.h"
 #include "sales/ufuncionarios.h"
 #include "sales/ufuncionarios_demo.h"
@@ -31,6 +32,7 @@ TEST_F(ModoDemoVendas, StaffAnswersFromItsFixtures) {
     bool temMais = true;
     TFuncs funcionarios;
     ASSERT_TRUE(BuscarFuncionarios("", 0, funcionarios, temMais, erro));
+    EXPECT_FALSE(funcionarios.empty());
     EXPECT_EQ(Ids(funcionarios), Ids(FuncionariosDemo()));
     EXPECT_TRUE(SalvarFuncionario(FuncionariosDemo().at(0), erro));
     EXPECT_FALSE(FuncionarioFicouNaFila());
@@ -41,6 +43,7 @@ TEST_F(ModoDemoVendas, StaffAnswersFromItsFixtures) {
     EXPECT_TRUE(CriarFuncionario(novo, aviso, erro));
     EXPECT_TRUE(aviso.empty());
     EXPECT_TRUE(erro.empty());
+    ReiniciarLojaExemplo();
 }
 
 }  // namespace teste_modo_demo_vendas

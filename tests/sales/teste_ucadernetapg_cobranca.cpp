@@ -5,6 +5,8 @@
 #include "backend_teste.h"
 #include "core/udatahora.h"
 #include "core/ujson.h"
+#include "core/ulojaexemplo.h"
+#include "core/utexto.h"
 #include "modo_demo_teste.h"
 #include "sales/ucadernetacobranca.h"
 #include "sales/ucadernetalancamento.h"
@@ -12,6 +14,7 @@
 #include "sales/ucadernetapg.h"
 #include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
@@ -639,6 +642,7 @@ class CobrancaDemoCaderneta : public TTesteModoDemo {
 protected:
     void SetUp() override {
         TTesteModoDemo::SetUp();
+        ReiniciarLojaExemplo();
         GarantirAplicacao();
         Pagina = std::make_unique<TPaginaCaderneta>();
         Pagina->resize(1280, 800);
@@ -666,8 +670,17 @@ TEST_F(CobrancaDemoCaderneta, StepsAndButtonsChargeNothing) {
     EXPECT_TRUE(Pagina->Cobranca->PainelPagamentos->isHidden());
     EXPECT_FALSE(Pagina->Cobranca->PainelCobranca->isHidden());
     EXPECT_EQ(Pagina->Cobranca->Gerado, 1);
+    // The sample Pix asks what the person's open purchases leave open.
+    const TCompras abertas = Pagina->VistaPessoa->ComprasEmAberto();
+    ASSERT_GT(abertas.size(), 1u);
+    double aberto = 0;
+    for (const TCompra& c : abertas)
+        aberto += c.saldo;
     EXPECT_EQ(Pagina->Cobranca->TextoResultado->text(),
-              QStringLiteral("Pix de R$ 450,00\r\n1 compra\r\nVale até 31/12/2026"));
+              QStringLiteral("Pix de R$ ") + ParaQString(FormatarMoeda(aberto)) +
+                  QStringLiteral("\r\n") + QString::number(abertas.size()) +
+                  QStringLiteral(" compras\r\nVale até ") +
+                  ParaQString(FormatarDataHora(ObterHojeServidor() + 1, "dd/mm/yyyy")));
     EXPECT_TRUE(Pagina->Cobranca->ImagemQr->isHidden());
     EXPECT_FALSE(Pagina->Cobranca->CampoCodigo->parentWidget()->isHidden());
     EXPECT_FALSE(Pagina->Cobranca->CampoCodigo->text().isEmpty());
@@ -684,7 +697,7 @@ TEST_F(CobrancaDemoCaderneta, StepsAndButtonsChargeNothing) {
     Pagina->Cobranca->GerarPix();
     EXPECT_EQ(Pagina->Cobranca->Gerado, 1);
     EXPECT_TRUE(
-        Pagina->Cobranca->TextoResultado->text().startsWith(QStringLiteral("Pix de R$ 450,00")));
+        Pagina->Cobranca->TextoResultado->text().startsWith(QStringLiteral("Pix de R$ 12,00")));
     Pagina->Cobranca->GerarBoleto();
     EXPECT_EQ(Pagina->Cobranca->MensagemCobranca->text(), exemplo);
     EXPECT_EQ(Pagina->Cobranca->Gerado, 1);

@@ -8,6 +8,7 @@
 #include "core/uclientes.h"
 #include "core/ufila.h"
 #include "core/ujson.h"
+#include "core/ulojaexemplo.h"
 #include "core/utexto.h"
 #include "modo_demo_teste.h"
 #include "sales/uclientespg.h"
@@ -597,9 +598,11 @@ protected:
         TTesteModoDemo::SetUp();
         GarantirAplicacao();
         CadastroClientes().Limpar();
+        ReiniciarLojaExemplo();
     }
     void TearDown() override {
         CadastroClientes().Limpar();
+        ReiniciarLojaExemplo();
         TTesteModoDemo::TearDown();
     }
 };

@@ -1,6 +1,7 @@
 // The staff store over the backend stand-in: the record and its copy, the search, the edit
 // (direct or queued) and the creation through the site with its renewals.
 #include "backend_teste.h"
+#include "core/ulojaexemplo.h"
 #include "sales/ufuncionarios.h"
 
 #include <gtest/gtest.h>
@@ -449,10 +450,20 @@ TEST_F(LojaFuncionarios, AnotherCompanyEmptiesTheList) {
 
 TEST_F(LojaFuncionarios, DemoModeSendsNothing) {
     DefinirModoDemo(true);
-    EXPECT_EQ(Buscar("zzz").size(), 5u);
+    ReiniciarLojaExemplo();
+    EXPECT_TRUE(Buscar("zzz").empty());
+    EXPECT_EQ(Buscar("").size(), 5u);
     std::string aviso, erro;
-    EXPECT_TRUE(CriarFuncionario(TFunc{}, aviso, erro));
-    EXPECT_TRUE(SalvarFuncionario(TFunc{}, erro));
+    TFunc novo;
+    novo.nome = "Funcionário Novo";
+    novo.funcao = "Caixa";
+    EXPECT_TRUE(CriarFuncionario(novo, aviso, erro));
+    EXPECT_EQ(Buscar("").size(), 6u);
+    EXPECT_TRUE(SalvarFuncionario(Buscar("novo").at(0), erro));
+    // Demo checks as the real save does.
+    EXPECT_FALSE(CriarFuncionario(TFunc{}, aviso, erro));
+    EXPECT_FALSE(SalvarFuncionario(TFunc{}, erro));
+    ReiniciarLojaExemplo();
     DefinirModoDemo(false);
     EXPECT_EQ(Api->ContarRequisicoes() + Site->ContarRequisicoes(), 0u);
 }

@@ -6,6 +6,7 @@
 #include "backend_teste.h"
 #include "core/ufila.h"
 #include "core/ujson.h"
+#include "core/ulojaexemplo.h"
 #include "modo_demo_teste.h"
 #include "sales/ufuncionarios.h"
 #include "sales/ufuncionariospg.h"
@@ -379,9 +380,11 @@ protected:
         TTesteModoDemo::SetUp();
         GarantirAplicacao();
         CadastroFuncionarios().Limpar();
+        ReiniciarLojaExemplo();
     }
     void TearDown() override {
         CadastroFuncionarios().Limpar();
+        ReiniciarLojaExemplo();
         TTesteModoDemo::TearDown();
     }
 };

@@ -2,9 +2,12 @@
 // timestamp, ties, renewal, failures, summaries, demo) and the panel built offscreen.
 #include "backend_teste.h"
 #include "core/uclientes.h"
+#include "core/ulojaexemplo.h"
+#include "core/utexto.h"
 #include "sales/ufuncionarios.h"
 #include "sales/ulinhacli.h"
 #include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 
 #include <QApplication>
@@ -385,31 +388,61 @@ TEST_F(LinhaCli, ResumoPaginaPorMil) {
 
 TEST_F(LinhaCli, DemoSemRequisicoes) {
     DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
+    // What the sample shop holds for one customer and for the staff wallets.
+    const TLojaExemplo loja = CopiaLojaExemplo();
+    size_t vendas = 0, pagamentos = 0;
+    int32_t concluidas = 0;
+    TDateTime ultimo = 0;
+    for (const TVendaExemplo& v : loja.vendas)
+        if (v.cliente_id == "cli-01") {
+            ++vendas;
+            concluidas += !v.cancelada;
+            ultimo = std::max(ultimo, v.quando);
+        }
+    for (const TRecebimentoExemplo& r : loja.recebimentos)
+        if (r.pessoa_id == "cli-01") {
+            ++pagamentos;
+            ultimo = std::max(ultimo, r.quando);
+        }
+    ASSERT_GT(vendas + pagamentos, static_cast<size_t>(kEventosPorPagina));
+
     TEventosCli ev;
     std::string proximo = "x";
     std::string msg;
-    ASSERT_TRUE(CarregarEventosCliente("c1", "", ev, proximo, msg));
-    ASSERT_EQ(ev.size(), 9u);
+    ASSERT_TRUE(CarregarEventosCliente("cli-01", "", ev, proximo, msg));
+    ASSERT_GE(ev.size(), static_cast<size_t>(kEventosPorPagina));
+    EXPECT_FALSE(proximo.empty()) << "more than a page";
+    EXPECT_EQ(proximo, ev.back().criadoEm);
+    EXPECT_EQ(ev[0].quando, ultimo);
+    // The next pages follow the cursor to the end, without repeating a row.
+    for (int pagina = 0; !proximo.empty() && pagina < 20; ++pagina)
+        ASSERT_TRUE(CarregarEventosCliente("cli-01", proximo, ev, proximo, msg));
     EXPECT_TRUE(proximo.empty());
-    EXPECT_EQ(ev[3].tipo, "pagamento");
-    EXPECT_EQ(ev[3].rotulo, "Pagou o fiado · Pix");
-    EXPECT_EQ(ev[3].valor, 120);
-    EXPECT_EQ(ev[5].tipo, "cancelada");
-    EXPECT_NEAR(ev[0].quando, ObterAgoraServidor() - 0.1, 0.01);
-    TEventosCli carteira;
-    ASSERT_TRUE(CarregarCarteiraFuncionario("f1", "", carteira, proximo, msg));
-    ASSERT_EQ(carteira.size(), 9u);
-    EXPECT_EQ(std::count_if(carteira.begin(), carteira.end(),
-                            [](const TEventoCli& e) { return e.tipo == "carteira_aberta"; }),
-              4);
-    EXPECT_EQ(carteira[6].tipo, "cancelada");
-    EXPECT_EQ(carteira[4].detalhe.rfind("Pago em ", 0), 0u);
+    EXPECT_EQ(ev.size(), vendas + pagamentos);
+    const auto pagos = std::count_if(ev.begin(), ev.end(), [](const TEventoCli& e) {
+        return e.tipo == "pagamento" && e.rotulo.rfind("Pagou o fiado · ", 0) == 0;
+    });
+    EXPECT_EQ(static_cast<size_t>(pagos), pagamentos);
     TResumoLinha resumo;
-    ASSERT_TRUE(ResumirComprasCliente("c1", resumo, msg));
-    EXPECT_EQ(resumo.compras, 47);
-    EXPECT_EQ(resumo.canceladas, 1);
-    ASSERT_TRUE(ResumirCarteiraFuncionario("f1", resumo, msg));
-    EXPECT_EQ(resumo.compras, 23);
+    ASSERT_TRUE(ResumirComprasCliente("cli-01", resumo, msg));
+    EXPECT_EQ(resumo.compras, concluidas);
+
+    for (const TEquipeExemplo& m : loja.equipe) {
+        TEventosCli carteira;
+        ASSERT_TRUE(CarregarCarteiraFuncionario(m.id, "", carteira, proximo, msg));
+        ASSERT_TRUE(ResumirCarteiraFuncionario(m.id, resumo, msg));
+        EXPECT_EQ(static_cast<size_t>(resumo.compras), carteira.size()) << m.nome;
+        double devendo = 0;
+        for (const TEventoCli& e : carteira) {
+            EXPECT_TRUE(e.tipo == "carteira_aberta" || e.tipo == "carteira_paga") << e.tipo;
+            if (e.tipo == "carteira_aberta") devendo += e.valor;
+            if (e.tipo == "carteira_paga") {
+                EXPECT_EQ(e.detalhe.rfind("Pago em ", 0), 0u);
+            }
+        }
+        EXPECT_NEAR(devendo, loja.SaldoCaderneta(m.id), 0.005) << m.nome;
+    }
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 }
 
@@ -587,13 +620,26 @@ TEST_F(PainelLinhaCli, ProximaPaginaPertoDoFim) {
 
 TEST_F(PainelLinhaCli, DemoNaoPedeNada) {
     DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
     TCli cli;
-    cli.id = "c1";
+    cli.id = "cli-03";
     cli.nome = "Demo";
     Painel->AbrirCliente(cli);
-    EXPECT_EQ(Painel->Lista()->Items.Count(), 9);
-    EXPECT_EQ(Painel->CartaoValor()->text(), "47 compras · R$ 3.874,35");
-    EXPECT_TRUE(Painel->CartaoLinha2()->text().endsWith("  ·  1 cancelada"));
+    // The card sums the sample shop's sales of the customer; the list shows its first page.
+    int32_t compras = 0;
+    double soma = 0;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        for (const TVendaExemplo& v : loja.vendas)
+            if (v.cliente_id == cli.id && !v.cancelada) {
+                ++compras;
+                soma += v.Total();
+            }
+    });
+    ASSERT_GT(compras, 1);
+    EXPECT_GE(Painel->Lista()->Items.Count(), kEventosPorPagina);
+    EXPECT_EQ(Painel->CartaoValor()->text(), QString::number(compras) +
+                                                 QStringLiteral(" compras · R$ ") +
+                                                 ParaQString(FormatarMoeda(soma)));
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 }
 

@@ -1,6 +1,7 @@
-// The credit book inside the real window, on the demo fixtures: the payables page opens a
+// The credit book inside the real window, on the sample shop: the payables page opens a
 // person there through the window's service, and the credit-book scenes of the showcase.
 
+#include "core/ucaderneta.h"
 #include "modo_demo_teste.h"
 #include "purchasing/ufinanceiropg.h"
 #include "sales/ucadernetapessoa.h"
@@ -56,9 +57,13 @@ TEST_F(CadernetaNaJanela, ThePayablesPageOpensAPersonInTheCreditBook) {
     EXPECT_FALSE(c->VistaPessoa->Compras.empty());
 
     // A person who paid everything, and one who is in neither list.
-    EXPECT_TRUE(Janela->AbrirCadernetaDe("q-d3m0-cli-5", "cliente"));
+    TDevedores quitados;
+    std::string erro;
+    ASSERT_TRUE(CarregarQuitados(quitados, erro));
+    ASSERT_FALSE(quitados.empty());
+    EXPECT_TRUE(Janela->AbrirCadernetaDe(quitados[0].id, quitados[0].tipo));
     EXPECT_EQ(c->Aba, 3);
-    EXPECT_EQ(c->VistaPessoa->Pessoa.nome, "Fernanda Dias");
+    EXPECT_EQ(c->VistaPessoa->Pessoa.nome, quitados[0].nome);
     EXPECT_FALSE(Janela->AbrirCadernetaDe("ninguem", "cliente"));
 }
 
