@@ -397,7 +397,9 @@ struct TGerador {
                 const TEquipeExemplo& m = Loja.equipe[Sorte.Proximo() % 4];
                 v.cliente_id = m.id;
             }
-            Pagar(v, !v.cliente_id.empty());
+            // Only a customer with a credit limit may leave a purchase on the credit book.
+            const TCli* cliente = comCliente ? Loja.Cliente(v.cliente_id) : nullptr;
+            Pagar(v, cliente && cliente->limite_credito > 0);
             if (carteira) {
                 v.pagamentos = {{std::string(kFormaCaderneta), v.Total()}};
                 v.recebido = 0;

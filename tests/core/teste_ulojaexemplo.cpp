@@ -96,6 +96,10 @@ TEST_P(LojaExemplo, CreditBookBalancesAreWhatPaymentsLeaveOpen) {
             if (r.pessoa_id == c.id) recebido += r.valor;
         EXPECT_NEAR(c.credito_usado, comprado - recebido, 0.01) << c.nome;
         EXPECT_GE(c.credito_usado, -0.001) << c.nome;
+        // Without a credit limit nobody buys on the credit book.
+        if (c.limite_credito <= 0) {
+            EXPECT_EQ(comprado, 0) << c.nome;
+        }
         for (const auto& d : loja.Caderneta(c.id)) {
             EXPECT_LE(d.pago, d.valor + 0.001);
             EXPECT_EQ(d.pago_em != 0, d.Saldo() < 0.005);

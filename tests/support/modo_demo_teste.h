@@ -6,6 +6,7 @@
 
 #include "backend_teste.h"
 #include "core/uinicializacao.h"
+#include "core/ulojaexemplo.h"
 #include "core/uprod.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,9 @@ protected:
         TTesteBackend::SetUp();  // reloads the configuration with all three addresses
         // What a demo switch sets at start ("--demo-subir" also names the company "demo").
         DefinirModoDemo(true);
+        // Every case starts from the sample shop as generated: an edit another case made in
+        // demo stays out of this one.
+        ReiniciarLojaExemplo();
         AlterarSessao([](TSessao& s) {
             s.EmpresaId = "demo";
             s.EmpresaNome = kEmpresaNomeDemo;
