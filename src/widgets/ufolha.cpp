@@ -35,15 +35,16 @@ constexpr int kPassoTecla = 40;  // pixels an arrow key scrolls when no target i
 constexpr int kMargemTecla = 8;  // a marked target is scrolled this far into view
 
 // The sheets that keep only the rows in view and hold a screen image, and the images such
-// sheets left when they went (at most kImagensLivres, the newest).
+// sheets left when they went (at most kImagensLivres, the newest). Never destroyed: a sheet
+// that outlives them (a static one) still finds them in its destructor.
 std::vector<TFolha*>& FolhasComImagemTela() {
-    static std::vector<TFolha*> folhas;
-    return folhas;
+    static auto* folhas = new std::vector<TFolha*>;
+    return *folhas;
 }
 constexpr std::size_t kImagensLivres = 2;
 std::vector<QImage>& ImagensTelaLivres() {
-    static std::vector<QImage> imagens;
-    return imagens;
+    static auto* imagens = new std::vector<QImage>;
+    return *imagens;
 }
 
 void EsquecerFolhaComImagem(TFolha* folha) {
