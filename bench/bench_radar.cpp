@@ -51,15 +51,12 @@ const std::string& Texto() {
     return t;
 }
 
-// As ListarNotasRadar reads a reply: one reader of times for the whole list.
+// As ListarNotasRadar reads a reply.
 void LerNotas(const TDocumentoJson& doc, TNotasRadar& notas) {
     TListaElementosJson lista;
     LerListaJson(doc.Raiz(), "notas", lista);
     notas.clear();
-    notas.reserve(lista.size());
-    TLeitorDatasRadar datas;
-    for (TElementoJson e : lista)
-        LerNotaRadar(e, datas, notas.emplace_back());
+    LerNotasRadar(lista, notas);
 }
 
 // Every member's name and every text value touched, nothing kept.

@@ -274,13 +274,23 @@ TFolhaEstat::TFolhaEstat(QWidget* pai) : TFolha(pai) {
 
 TFolhaEstat::~TFolhaEstat() = default;
 
+const TFolhaEstat::TMedidaBloco* TFolhaEstat::MedidaGuardada() {
+    if (FUsoMedidas != TUsoMedidas::Usar || FIndiceMedida >= FMedidas.size()) return nullptr;
+    return &FMedidas[FIndiceMedida++];
+}
+
 void TFolhaEstat::DesenharSecao(QPainter& p, int x, int largura, int& y, const QString& titulo,
                                 const TConteudo& conteudo) {
     if (!MedindoFolha) {
         // The card's height comes from a measuring run of the content, which also records the
-        // section's click targets; a section out of the painted rows paints nothing more.
+        // section's click targets (or from the layout's measure of it); a section out of the
+        // painted rows paints nothing more.
         int e = y + 58;
-        {
+        if (const TMedidaBloco* medida = MedidaGuardada()) {
+            e += medida->Altura;
+            for (const TAlvo& alvo : medida->Alvos)
+                AdicionarAlvo(alvo.R, alvo.Id);
+        } else {
             TMedicaoFolha medir;
             FAlvosAoMedir = true;
             try {
@@ -302,17 +312,26 @@ void TFolhaEstat::DesenharSecao(QPainter& p, int x, int largura, int& y, const Q
     UsarFonte(p, 16, 2, CorRGB(kTextoForte));
     EscreverTextoEsquerda(p, x + 22, y + 20, titulo);
     y += 58;
+    // The layout's measuring pass records the content's height and click targets.
+    TMedidaBloco* gravar =
+        MedindoFolha && FUsoMedidas == TUsoMedidas::Gravar ? &FMedidas.emplace_back() : nullptr;
+    const int inicio = y;
+    FGravandoAlvos = gravar;
     try {
         conteudo(p, x + 22, largura - 44, y);
     } catch (...) {
         FSemAlvos = false;
+        FGravandoAlvos = nullptr;
         throw;
     }
     FSemAlvos = false;
+    FGravandoAlvos = nullptr;
+    if (gravar) gravar->Altura = y - inicio;
     y += 42;
 }
 
 void TFolhaEstat::RegistrarAlvo(const TRetangulo& r, int id) {
+    if (FGravandoAlvos && MedindoFolha) FGravandoAlvos->Alvos.push_back({r, id});
     if (FSemAlvos) return;
     if (FAlvosAoMedir && MedindoFolha) {
         MedindoFolha = false;
@@ -526,7 +545,9 @@ void TFolhaEstat::DesenharBlocoCartao(QPainter& p, int esquerda, int largura, in
     };
     if (!MedindoFolha) {
         int e = topo + 20;
-        {
+        if (const TMedidaBloco* medida = MedidaGuardada()) {
+            e += medida->Altura;
+        } else {
             TMedicaoFolha medir;
             bloco(e);
         }
@@ -535,6 +556,8 @@ void TFolhaEstat::DesenharBlocoCartao(QPainter& p, int esquerda, int largura, in
     }
     int yy = topo + 20;
     bloco(yy);
+    if (MedindoFolha && FUsoMedidas == TUsoMedidas::Gravar)
+        FMedidas.push_back({yy - (topo + 20), {}});
     y = yy + 44;
 }
 
@@ -578,9 +601,25 @@ constexpr TSecaoEstat kSecoesEstat[] = {
 void TFolhaEstat::DesenharConteudo(QPainter& p, int largura, int& altura) {
     const TAreaEstat area = AreaConteudoEstat(largura);
     int y = 24;
-    // A measuring pass of the whole sheet starts a layout: the tables measure their texts again.
-    if (MedindoFolha) FLargurasTabelas.clear();
-    retanguloProduto = {};
+    // A measuring pass of the whole sheet starts a layout: the tables measure their texts again
+    // and the blocks and sections record their measures for the painting passes.
+    const bool medindo = MedindoFolha;
+    if (medindo) {
+        FLargurasTabelas.clear();
+        FMedidas.clear();
+        FLarguraMedidas = -1;
+    }
+    FUsoMedidas = medindo                      ? TUsoMedidas::Gravar
+                  : FLarguraMedidas == largura ? TUsoMedidas::Usar
+                                               : TUsoMedidas::Nenhum;
+    FIndiceMedida = 0;
+    struct TFimPasso {
+        TFolhaEstat& Folha;
+        ~TFimPasso() { Folha.FUsoMedidas = TUsoMedidas::Nenhum; }
+    } fimPasso{*this};
+    // The product choice's place is set by its section's content, which a painting pass of
+    // the measured layout does not run when the section is out of view: the measure's stays.
+    if (FUsoMedidas != TUsoMedidas::Usar) retanguloProduto = {};
     DesenharTitulo(area.Esquerda, y);
     if (!carregado) {
         altura = DesenharCarregandoOuErro(*this, p, area.Esquerda, area.Largura, y, erro,
@@ -594,6 +633,7 @@ void TFolhaEstat::DesenharConteudo(QPainter& p, int largura, int& altura) {
                           (this->*secao.Pintor)(c, x, w, yy);
                       });
     altura = y + 40;
+    if (medindo) FLarguraMedidas = largura;
 }
 
 void TFolhaEstat::DesenharTitulo(int x, int& y) {

@@ -213,6 +213,23 @@ private:
     int FEsquerdaTitulo = 0;
     // Natural column widths of each table of the current layout, by its top-left corner.
     std::map<std::pair<int, int>, std::vector<int>> FLargurasTabelas;
+
+    // What the measuring pass of the layout found for each block and section, in page order:
+    // the height of its content and (sections) its click targets. The painting passes of that
+    // layout take them instead of measuring every block and section again.
+    struct TMedidaBloco {
+        int Altura = 0;
+        std::vector<TAlvo> Alvos;
+    };
+    enum class TUsoMedidas { Nenhum, Gravar, Usar };
+    // The next block's or section's measure in a painting pass of the measured layout; null
+    // outside one (or past the measures recorded).
+    const TMedidaBloco* MedidaGuardada();
+    std::vector<TMedidaBloco> FMedidas;
+    int FLarguraMedidas = -1;  // the width of a complete measuring pass; -1 for none
+    TUsoMedidas FUsoMedidas = TUsoMedidas::Nenhum;
+    std::size_t FIndiceMedida = 0;
+    TMedidaBloco* FGravandoAlvos = nullptr;  // the section whose targets are being recorded
 };
 
 // The drawer's sheet: the best sellers of the selected category.

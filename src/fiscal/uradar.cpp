@@ -14,6 +14,11 @@ namespace ov {
 
 namespace uradar {
 
+// The helpers below have internal linkage: in a position-independent build a function other
+// units could replace is never inlined, and the list reader runs them for every member of
+// thousands of notes.
+namespace {
+
 const std::string kCaminhoRadar = "/api/pdv/radar";
 constexpr int kTempoRadarMs = 120000;
 const std::string kSemInternetRadar = "Sem internet. O Radar de notas só funciona com internet.";
@@ -30,12 +35,8 @@ int32_t InteiroDeTexto(std::string_view texto) {
     return v;
 }
 
-// A value taken as a whole number: a JSON integer directly, a string of digits, anything
-// else 0.
-int32_t InteiroDeValor(const TElementoJson& valor) {
-    int64_t inteiro = 0;
-    if (valor.get_int64().get(inteiro) == simdjson::SUCCESS)
-        return inteiro >= INT32_MIN && inteiro <= INT32_MAX ? static_cast<int32_t>(inteiro) : 0;
+// A value that is no JSON integer taken as a whole number: a string of digits, anything else 0.
+[[gnu::noinline]] int32_t InteiroDeOutroValor(const TElementoJson& valor) {
     if (valor.is_number())
         return InteiroDeTexto(FormatarNumero(NumeroJson(valor), "0.####", FormatoPonto));
     std::string_view texto;
@@ -43,8 +44,17 @@ int32_t InteiroDeValor(const TElementoJson& valor) {
     return 0;
 }
 
+// A value taken as a whole number: a JSON integer directly, a string of digits, anything
+// else 0.
+int32_t InteiroDeValor(const TElementoJson& valor) {
+    int64_t inteiro = 0;
+    if (valor.get_int64().get(inteiro) == simdjson::SUCCESS) [[likely]]
+        return inteiro >= INT32_MIN && inteiro <= INT32_MAX ? static_cast<int32_t>(inteiro) : 0;
+    return InteiroDeOutroValor(valor);
+}
+
 // A value as text: a string as it is, a number as its text, anything else empty.
-std::string TextoDeValor(const TElementoJson& valor) {
+[[gnu::noinline]] std::string TextoDeValor(const TElementoJson& valor) {
     std::string_view texto;
     if (valor.get_string().get(texto) == simdjson::SUCCESS) return std::string(texto);
     if (valor.is_number()) return FormatarNumero(NumeroJson(valor), "0.####", FormatoPonto);
@@ -53,7 +63,7 @@ std::string TextoDeValor(const TElementoJson& valor) {
 // The same written into a field.
 void LerTextoDeValor(const TElementoJson& valor, std::string& campo) {
     std::string_view texto;
-    if (valor.get_string().get(texto) == simdjson::SUCCESS)
+    if (valor.get_string().get(texto) == simdjson::SUCCESS) [[likely]]
         campo.assign(texto);
     else
         campo = TextoDeValor(valor);
@@ -63,7 +73,7 @@ void LerTextoDeValor(const TElementoJson& valor, std::string& campo) {
 template <std::size_t N>
 void LerTextoDeValor(const TElementoJson& valor, TTextoNota<N>& campo) {
     std::string_view texto;
-    if (valor.get_string().get(texto) == simdjson::SUCCESS)
+    if (valor.get_string().get(texto) == simdjson::SUCCESS) [[likely]]
         campo.assign(texto);
     else
         campo = TextoDeValor(valor);
@@ -79,6 +89,7 @@ int DigitosRadar(std::string_view t, std::size_t inicio, std::size_t n) {
     return v;
 }
 
+}  // namespace
 }  // namespace uradar
 
 bool ChamarAcaoRadar(const std::string& corpo, TDocumentoJson& resposta, std::string& erro) {
@@ -110,18 +121,29 @@ TDateTime LerDataIsoRadar(std::string_view texto) {
 }
 
 namespace uradar {
+namespace {
 
-// Two digits at i as a number; 0 when one is not a digit (as the date-time reader takes a part).
-int DoisDigitosOuZero(std::string_view t, std::size_t i) {
-    const unsigned a = static_cast<unsigned char>(t[i]) - '0';
-    const unsigned b = static_cast<unsigned char>(t[i + 1]) - '0';
-    return a <= 9 && b <= 9 ? static_cast<int>(a * 10 + b) : 0;
+// The bytes at p as one word (of 2, 4 or 8 bytes), for comparing names without a call.
+template <typename TPalavra>
+TPalavra Palavra(const char* p) {
+    TPalavra v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
 
-// Whether nome is the literal: its length and bytes, compared without a call.
+// Whether the name (of the literal's length) is the literal: one or two word compares.
 template <std::size_t N>
-bool NomeIgual(std::string_view nome, const char (&literal)[N]) {
-    return nome.size() == N - 1 && std::memcmp(nome.data(), literal, N - 1) == 0;
+bool NomeIgual(const char* nome, const char (&literal)[N]) {
+    static_assert(N - 1 == 5 || N - 1 == 6 || N - 1 == 11);
+    if constexpr (N - 1 == 5)
+        return Palavra<std::uint32_t>(nome) == Palavra<std::uint32_t>(literal) &&
+               nome[4] == literal[4];
+    else if constexpr (N - 1 == 6)
+        return Palavra<std::uint32_t>(nome) == Palavra<std::uint32_t>(literal) &&
+               Palavra<std::uint16_t>(nome + 4) == Palavra<std::uint16_t>(literal + 4);
+    else
+        return Palavra<std::uint64_t>(nome) == Palavra<std::uint64_t>(literal) &&
+               Palavra<std::uint32_t>(nome + 7) == Palavra<std::uint32_t>(literal + 7);
 }
 
 // The member names of a note, found by their length and first letter.
@@ -139,12 +161,11 @@ enum TCampoNota : unsigned {
     kXml = 512,
 };
 
-TCampoNota CampoDaNota(std::string_view nome) {
-    switch (nome.size()) {
+TCampoNota CampoDaNota(std::string_view texto) {
+    const char* nome = texto.data();
+    switch (texto.size()) {
         case 5:
-            if (nome[0] == 'c') return NomeIgual(nome, "chave") ? kChave : kNenhum;
-            if (nome[0] == 'v') return NomeIgual(nome, "valor") ? kValor : kNenhum;
-            return kNenhum;
+            return NomeIgual(nome, "chave") ? kChave : NomeIgual(nome, "valor") ? kValor : kNenhum;
         case 6:
             switch (nome[0]) {
                 case 'n':
@@ -161,19 +182,19 @@ TCampoNota CampoDaNota(std::string_view nome) {
                     return kNenhum;
             }
         case 11:
-            switch (nome[0]) {
-                case 'c':
-                    return NomeIgual(nome, "cnpjEmissor") ? kCnpj : kNenhum;
-                case 'n':
-                    return NomeIgual(nome, "nomeEmissor") ? kNome : kNenhum;
-                case 'd':
-                    return NomeIgual(nome, "dataEmissao") ? kData : kNenhum;
-                default:
-                    return kNenhum;
-            }
+            return NomeIgual(nome, "cnpjEmissor")   ? kCnpj
+                   : NomeIgual(nome, "nomeEmissor") ? kNome
+                   : NomeIgual(nome, "dataEmissao") ? kData
+                                                    : kNenhum;
         default:
             return kNenhum;
     }
+}
+
+// A JSON false is false; anything else (absent, null, a text) true.
+bool SalvoFalso(const TElementoJson& valor) {
+    bool logico = false;
+    return valor.get_bool().get(logico) != simdjson::SUCCESS || logico;
 }
 
 // One note into n, its time read by lerData(text).
@@ -221,10 +242,10 @@ void LerNotaEm(const TElementoJson& e, TLerData&& lerData, TNotaRadar& n) {
                     n.dataEmissao = lerData(texto);
                 break;
             case kPdf:
-                n.temPdf = LogicoJson(valor, true);
+                n.temPdf = SalvoFalso(valor);
                 break;
             case kXml:
-                n.temXml = LogicoJson(valor, true);
+                n.temXml = SalvoFalso(valor);
                 break;
             default:
                 break;
@@ -232,9 +253,10 @@ void LerNotaEm(const TElementoJson& e, TLerData&& lerData, TNotaRadar& n) {
     }
 }
 
+}  // namespace
 }  // namespace uradar
 
-TDateTime TLeitorDatasRadar::Ler(std::string_view texto) {
+TDateTime TLeitorDatasRadar::LerOutroDia(std::string_view texto) {
     // Only a full date-time of a usual day from 1971 on takes the quick way (older days had
     // offsets the C library gives in odd ways); anything else is read as LerDataIsoRadar
     // reads it.
@@ -242,15 +264,16 @@ TDateTime TLeitorDatasRadar::Ler(std::string_view texto) {
     const int ano = uradar::DigitosRadar(texto, 0, 4);
     const int mes = uradar::DigitosRadar(texto, 5, 2);
     const int dia = uradar::DigitosRadar(texto, 8, 2);
-    const int hora = uradar::DoisDigitosOuZero(texto, 11);
-    const int minuto = uradar::DoisDigitosOuZero(texto, 14);
-    const int segundo = uradar::DoisDigitosOuZero(texto, 17);
+    const int hora = DoisDigitos(texto.data() + 11);
+    const int minuto = DoisDigitos(texto.data() + 14);
+    const int segundo = DoisDigitos(texto.data() + 17);
     if (ano < 1971 || mes <= 0 || dia <= 0 || hora > 23 || minuto > 59 || segundo > 59)
         return LerDataIsoRadar(texto, FConversor);
     if (ano != FAno || mes != FMes || dia != FDia) {
         FAno = ano;
         FMes = mes;
         FDia = dia;
+        std::memcpy(FTextoDia, texto.data(), sizeof FTextoDia);
         FFixo = false;
         TDateTime utc = 0;
         if (!CodificarData(ano, mes, dia, utc)) return 0;
@@ -267,14 +290,7 @@ TDateTime TLeitorDatasRadar::Ler(std::string_view texto) {
         }
     }
     if (!FFixo) return LerDataIsoRadar(texto, FConversor);
-    // As the converter turns local seconds into a date-time.
-    const long long local = FBase + (hora * 60LL + minuto) * 60 + segundo;
-    const long long dias = local / 86400;  // a day after 1970: never negative
-    if (dias > 2932896) return 0;          // past 9999-12-31
-    const double data = static_cast<double>(dias + 25569);
-    const double hora24 =
-        static_cast<double>((local - dias * 86400) * 1000) / static_cast<double>(86400000);
-    return data + hora24;
+    return DeSegundosLocais(FBase + (hora * 60LL + minuto) * 60 + segundo);
 }
 
 TNotaRadar LerNotaRadar(const TElementoJson& e, TConversorUtcLocal& conversor) {
@@ -287,6 +303,16 @@ TNotaRadar LerNotaRadar(const TElementoJson& e, TConversorUtcLocal& conversor) {
 void LerNotaRadar(const TElementoJson& e, TLeitorDatasRadar& datas, TNotaRadar& nota) {
     uradar::LerNotaEm(
         e, [&datas](std::string_view t) { return datas.Ler(t); }, nota);
+}
+
+// Flattened: the member walk, the value getters and the quick way of the times run inline for
+// every note (the slow ways are kept out of line).
+[[gnu::flatten]] void LerNotasRadar(const TListaElementosJson& lista, TNotasRadar& notas) {
+    notas.reserve(notas.size() + lista.size());
+    TLeitorDatasRadar datas;
+    for (TElementoJson e : lista)
+        uradar::LerNotaEm(
+            e, [&datas](std::string_view t) { return datas.Ler(t); }, notas.emplace_back());
 }
 
 TNotaRadar LerNotaRadar(const TElementoJson& e) {
@@ -315,10 +341,7 @@ bool ListarNotasRadar(int documento, TDateTime de, TDateTime ate, TNotasRadar& n
     info = LerTextoJsonRadar(raiz, "info");
     TListaElementosJson lista;
     LerListaJson(raiz, "notas", lista);
-    notas.reserve(lista.size());
-    TLeitorDatasRadar datas;
-    for (TElementoJson e : lista)
-        LerNotaRadar(e, datas, notas.emplace_back());
+    LerNotasRadar(lista, notas);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -142,15 +143,53 @@ TDateTime LerDataIsoRadar(std::string_view texto, TConversorUtcLocal& conversor)
 // a sum; a day on which the offset changes asks the converter for every time.
 class TLeitorDatasRadar {
 public:
-    TDateTime Ler(std::string_view texto);
+    TDateTime Ler(std::string_view texto) {
+        // A time of the day read last (a list holds runs of the same day): its date part is
+        // compared as it is and only the clock is read.
+        if (FFixo && texto.size() >= 19 && MesmoTextoDia(texto.data())) {
+            const int hora = DoisDigitos(texto.data() + 11);
+            const int minuto = DoisDigitos(texto.data() + 14);
+            const int segundo = DoisDigitos(texto.data() + 17);
+            if (hora <= 23 && minuto <= 59 && segundo <= 59)
+                return DeSegundosLocais(FBase + (hora * 60LL + minuto) * 60 + segundo);
+        }
+        return LerOutroDia(texto);
+    }
 
 private:
+    TDateTime LerOutroDia(std::string_view texto);
+    bool MesmoTextoDia(const char* texto) const {
+        std::uint64_t a, b;
+        std::uint16_t c, d;
+        std::memcpy(&a, texto, 8);
+        std::memcpy(&b, FTextoDia, 8);
+        std::memcpy(&c, texto + 8, 2);
+        std::memcpy(&d, FTextoDia + 8, 2);
+        return a == b && c == d;
+    }
+    // Two digits as a number; 0 when one is not a digit (as the date-time reader takes a part).
+    static int DoisDigitos(const char* t) {
+        const unsigned a = static_cast<unsigned char>(t[0]) - '0';
+        const unsigned b = static_cast<unsigned char>(t[1]) - '0';
+        return a <= 9 && b <= 9 ? static_cast<int>(a * 10 + b) : 0;
+    }
+    // Local seconds since 1970 (never negative here) as a date-time, as the converter gives them.
+    static TDateTime DeSegundosLocais(long long local) {
+        const long long dias = local / 86400;
+        if (dias > 2932896) return 0;  // past 9999-12-31
+        const double data = static_cast<double>(dias + 25569);
+        const double hora24 =
+            static_cast<double>((local - dias * 86400) * 1000) / static_cast<double>(86400000);
+        return data + hora24;
+    }
+
     TConversorUtcLocal FConversor;
     int FAno = 0;
     int FMes = 0;
     int FDia = 0;
     bool FFixo = false;
-    long long FBase = 0;  // the local seconds (since 1970) of that UTC day's first second
+    char FTextoDia[10] = {};  // the "yyyy-mm-dd" of the first time read on that day
+    long long FBase = 0;      // the local seconds (since 1970) of that UTC day's first second
 };
 
 // A member as text: a string as it is, a number as its text, anything else empty.
@@ -162,6 +201,8 @@ TNotaRadar LerNotaRadar(const TElementoJson& objeto, TConversorUtcLocal& convers
 // The same into a note already in its place (a list's new last element), with the times read
 // by one reader for the whole list.
 void LerNotaRadar(const TElementoJson& objeto, TLeitorDatasRadar& datas, TNotaRadar& nota);
+// Every note of a "listar" reply's list, appended to notas, the times read by one reader.
+void LerNotasRadar(const TListaElementosJson& lista, TNotasRadar& notas);
 // The "imposto" object of a reply.
 void LerImpostoRadar(const TElementoJson& objeto, TImpostoRadar& imposto);
 

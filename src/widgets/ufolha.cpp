@@ -34,6 +34,31 @@ constexpr int kNotchRoda = 120;
 constexpr int kPassoTecla = 40;  // pixels an arrow key scrolls when no target is left
 constexpr int kMargemTecla = 8;  // a marked target is scrolled this far into view
 
+// The sheets that keep only the rows in view and hold a screen image, and the images such
+// sheets left when they went (at most kImagensLivres, the newest). Never destroyed: a sheet
+// that outlives them (a static one) still finds them in its destructor.
+std::vector<TFolha*>& FolhasComImagemTela() {
+    static auto* folhas = new std::vector<TFolha*>;
+    return *folhas;
+}
+constexpr std::size_t kImagensLivres = 2;
+std::vector<QImage>& ImagensTelaLivres() {
+    static auto* imagens = new std::vector<QImage>;
+    return *imagens;
+}
+
+void EsquecerFolhaComImagem(TFolha* folha) {
+    auto& folhas = FolhasComImagemTela();
+    folhas.erase(std::remove(folhas.begin(), folhas.end(), folha), folhas.end());
+}
+
+void GuardarImagemLivre(QImage imagem) {
+    if (imagem.isNull()) return;
+    auto& livres = ImagensTelaLivres();
+    if (livres.size() >= kImagensLivres) livres.erase(livres.begin());
+    livres.push_back(std::move(imagem));
+}
+
 }  // namespace
 
 TFolha::TFolha(QWidget* pai) : QWidget(pai), FCorFundo(CorRGB(paleta::FundoAzul)) {
@@ -48,7 +73,33 @@ TFolha::TFolha(QWidget* pai) : QWidget(pai), FCorFundo(CorRGB(paleta::FundoAzul)
     setPalette(paleta);
 }
 
-TFolha::~TFolha() = default;
+TFolha::~TFolha() {
+    EsquecerFolhaComImagem(this);
+    if (FSoVisivel) GuardarImagemLivre(std::move(FImagem));
+}
+
+QImage TFolha::SoltarImagem() {
+    EsquecerFolhaComImagem(this);
+    FTopoImagem = 0;
+    FAlturaImagem = 0;
+    return std::move(FImagem);
+}
+
+QImage TFolha::ImagemDeTela(const QSize& tamanho) {
+    auto& livres = ImagensTelaLivres();
+    for (auto i = livres.rbegin(); i != livres.rend(); ++i) {
+        if (i->size() != tamanho) continue;
+        QImage imagem = std::move(*i);
+        livres.erase(std::next(i).base());
+        return imagem;
+    }
+    // A hidden sheet's image (not one of a sheet on screen): that sheet paints again when it
+    // shows.
+    for (TFolha* folha : FolhasComImagemTela())
+        if (folha != this && !folha->isVisible() && folha->FImagem.size() == tamanho)
+            return folha->SoltarImagem();
+    return QImage(tamanho, QImage::Format_RGB32);
+}
 
 void TFolha::DefinirCorFundo(const QColor& cor) {
     FCorFundo = cor;
@@ -128,6 +179,9 @@ int TFolha::AlvoEm(int x, int y) const {
 
 void TFolha::DefinirPintarSoVisivel(bool soVisivel) {
     if (FSoVisivel == soVisivel) return;
+    // A screen image may serve another sheet; a whole-content one goes.
+    QImage imagem = SoltarImagem();
+    if (FSoVisivel) GuardarImagemLivre(std::move(imagem));
     FSoVisivel = soVisivel;
     RefazerLayout();
 }
@@ -139,7 +193,13 @@ void TFolha::PintarImagem(int largura, int topo, int alturaImagem) {
     // The same size paints over the pixels already there: a fresh image of a tall page costs
     // more to fill (and to fault its memory in) than painting it does.
     if (FImagem.size() != tamanho || FImagem.devicePixelRatio() != dpr) {
-        FImagem = QImage(tamanho, QImage::Format_RGB32);
+        if (FSoVisivel) {
+            GuardarImagemLivre(SoltarImagem());
+            FImagem = ImagemDeTela(tamanho);
+            FolhasComImagemTela().push_back(this);
+        } else {
+            FImagem = QImage(tamanho, QImage::Format_RGB32);
+        }
         FImagem.setDevicePixelRatio(dpr);
     }
     FTopoImagem = topo;

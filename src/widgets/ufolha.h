@@ -10,7 +10,9 @@
 // tall content is kept as a slice around the visible part instead of one giant image, painted
 // again when the view leaves it; a sheet that paints only what is in view keeps just the rows
 // in view and, scrolled, paints only the rows that came into view (DefinirPintarSoVisivel).
-// The image stays until the layout is redone or the size changes. Rectangles the painter registers
+// The image stays until the layout is redone or the size changes; such a screen image is
+// handed on to the next sheet of that kind shown while its sheet is hidden (which then paints
+// again when shown) or after its sheet is gone. Rectangles the painter registers
 // with AdicionarAlvo become click targets reported to AoClicarAlvo (those of the rows the image
 // holds).
 //
@@ -166,6 +168,12 @@ private:
     void GarantirFatiaVisivel();
     // The rows the image keeps for an offset: the first one and how many.
     void CalcularFatia(int rolagem, int& topo, int& fatia) const;
+    // An image of that size for a sheet that keeps only the rows in view: one left by a sheet
+    // that is gone or taken from a hidden one, else a new one. Fresh memory costs a fault per
+    // page on its first fill, far more than painting a screen.
+    QImage ImagemDeTela(const QSize& tamanho);
+    // Gives the image up (it holds no rows any more).
+    QImage SoltarImagem();
 
     QImage FImagem;
     bool FLayoutPendente = true;

@@ -448,6 +448,56 @@ TEST_F(Folha, OnlyTheRowsInViewArePaintedAndTheScreenLooksTheSame) {
     EXPECT_EQ(FFolha->AlturaImagem(), 500);
 }
 
+// Sheets that keep only the rows in view hand a screen image on: a hidden sheet's goes to the
+// next one shown, which paints the same screen as with a new image; the hidden one paints
+// again when it shows. A sheet on screen keeps its image.
+TEST_F(Folha, AHiddenSheetsScreenImageServesTheNextSheetShown) {
+    QWidget pai;
+    pai.resize(400, 300);
+    TFolhaEspia a, b, conferencia;  // conferencia: the whole content in one image
+    a.setParent(&pai);
+    b.setParent(&pai);
+    for (TFolhaEspia* f : {&a, &b, &conferencia}) {
+        f->resize(400, 300);
+        f->Altura = 3000;
+        f->Pintor = PintarConteudoVariado;
+    }
+    a.DefinirPintarSoVisivel(true);
+    b.DefinirPintarSoVisivel(true);
+    b.hide();
+    pai.show();
+    conferencia.show();
+    a.DefinirRolagem(500);
+    const QImage telaA = a.grab().toImage();
+    conferencia.DefinirRolagem(500);
+    EXPECT_EQ(telaA, conferencia.grab().toImage());
+    const int pinturasA = a.QtdPinturasImagem();
+
+    a.hide();
+    b.show();
+    conferencia.DefinirRolagem(0);
+    EXPECT_EQ(b.grab().toImage(), conferencia.grab().toImage());
+    EXPECT_EQ(b.AlturaImagem(), 300);
+    EXPECT_EQ(a.AlturaImagem(), 0);  // given to b
+
+    b.hide();
+    a.show();
+    EXPECT_EQ(a.grab().toImage(), telaA);
+    EXPECT_GT(a.QtdPinturasImagem(), pinturasA);
+    EXPECT_EQ(a.Rolagem(), 500);
+
+    // Both on screen: each keeps its own.
+    b.show();
+    (void)a.grab();
+    (void)b.grab();
+    EXPECT_EQ(a.AlturaImagem(), 300);
+    EXPECT_EQ(b.AlturaImagem(), 300);
+    const int pinturasB = b.QtdPinturasImagem();
+    (void)a.grab();
+    (void)b.grab();
+    EXPECT_EQ(b.QtdPinturasImagem(), pinturasB);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Number texts
 
