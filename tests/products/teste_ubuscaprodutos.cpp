@@ -530,4 +530,38 @@ TEST_F(BuscaProdutosDemo, TypingFiltersTheSampleCatalogueOnTheTimer) {
               QStringLiteral("Pra aprovar: ") + QString::number(aguardandoAmostra));
 }
 
+TEST_F(BuscaProdutosDemo, SavingAProductShowsTheNewValuesInTheList) {
+    auto buscar = [&](const QString& texto) {
+        FPagina->CampoBusca()->setText(texto);
+        FPagina->Busca().TimerBusca->setInterval(0);
+        FPagina->Busca().TimerBusca->start();
+        QCoreApplication::processEvents();
+    };
+    buscar(QStringLiteral("arroz"));
+    ASSERT_EQ(FPagina->Busca().ResultadosBusca.size(), 1u);
+    const TProd arroz = FPagina->Busca().ResultadosBusca[0];
+    FPagina->AbrirFichaProduto(arroz, false);
+    FPagina->Ficha().CampoNome->setText(QStringLiteral("Arroz Parboilizado 5kg"));
+    FPagina->Ficha().CampoPreco->setText(QStringLiteral("29,90"));
+    FPagina->SalvarFichaProduto();
+    // The saved product, as the list shows it from now on.
+    buscar(QStringLiteral("parboilizado"));
+    ASSERT_EQ(FPagina->Busca().ResultadosBusca.size(), 1u);
+    EXPECT_EQ(FPagina->Busca().ResultadosBusca[0].id, arroz.id);
+    EXPECT_EQ(FPagina->Busca().ResultadosBusca[0].preco, 29.9);
+    EXPECT_EQ(FPagina->Busca().ResultadosBusca[0].nome, "Arroz Parboilizado 5kg");
+    EXPECT_EQ(FPagina->ListaProdutos->Items.Count(), 1);
+    ASSERT_NE(CopiaLojaExemplo().Produto(arroz.id), nullptr);
+    EXPECT_EQ(CopiaLojaExemplo().Produto(arroz.id)->nome, "Arroz Parboilizado 5kg");
+
+    // A new product joins the list.
+    FPagina->NovoProduto();
+    FPagina->Ficha().CampoNome->setText(QStringLiteral("Pão de Queijo Congelado 1kg"));
+    FPagina->Ficha().CampoPreco->setText(QStringLiteral("24,90"));
+    FPagina->SalvarFichaProduto();
+    buscar(QStringLiteral("pao de queijo"));
+    ASSERT_EQ(FPagina->Busca().ResultadosBusca.size(), 1u);
+    EXPECT_EQ(FPagina->Busca().ResultadosBusca[0].preco, 24.9);
+}
+
 }  // namespace teste_ubuscaprodutos
