@@ -862,6 +862,9 @@ TLojaExemplo GerarLojaExemplo(TDateTime agoraServidor) {
     // What each person owes is what their credit book leaves open.
     for (TCli& c : loja.clientes)
         c.credito_usado = loja.SaldoCaderneta(c.id);
+    // Prices that move often (sold by weight) or that just changed (on sale) wait for labels.
+    for (const TProd& p : loja.produtos)
+        if (p.vendido_por_peso || p.preco_original > 0) loja.etiquetas_pendentes.push_back(p.id);
     return loja;
 }
 

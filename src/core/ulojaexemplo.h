@@ -216,6 +216,8 @@ struct TLojaExemplo {
     std::vector<TContaExemplo> contas;
     std::vector<TOrcamentoExemplo> orcamentos;
     std::vector<TReservaExemplo> reservas;
+    // The products whose price label waits to be printed (ids, catalogue order).
+    std::vector<std::string> etiquetas_pendentes;
 
     // Lookups by id; nullptr when there is none.
     const TProd* Produto(std::string_view id) const;

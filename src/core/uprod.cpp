@@ -4,6 +4,7 @@
 
 #include "core/uavisossite.h"
 #include "core/ufila.h"
+#include "core/uprod_demo.h"
 #include "core/uprod_interno.h"
 #include "core/utexto.h"
 
@@ -231,6 +232,10 @@ void SalvarProdutosLocal() {
 
 bool ListarProdutos(TProds& lista) {
     lista.clear();
+    if (EmModoDemo()) {
+        lista = ProdutosBuscaDemo();
+        return true;
+    }
     TCadastroProdutos& cadastro = CadastroProdutos();
     if (!cadastro.GarantirLocal()) return false;
     lista = cadastro.Registros();
@@ -238,12 +243,15 @@ bool ListarProdutos(TProds& lista) {
 }
 
 void AtualizarProdutoLocal(const TProd& produto) {
+    // Demo mode writes no copy: the sample catalogue takes the product.
+    if (EmModoDemo()) return GuardarProdutoDemo(produto);
     TCadastroProdutos& cadastro = CadastroProdutos();
     if (!cadastro.GarantirLocal()) return;
     cadastro.Atualizar(produto);
 }
 
 void RemoverProdutoLocal(const std::string& id) {
+    if (EmModoDemo()) return ExcluirProdutoDemo(id);
     CadastroProdutos().Remover(id);
 }
 

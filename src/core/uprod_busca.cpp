@@ -31,14 +31,22 @@ int ParteData(std::string_view parte) {
 
 }  // namespace
 
+// The lists over a set of rows: the store's, or the sample catalogue in demo mode.
+namespace uprod_busca {
+bool PorCodigoEm(const TProds& registros, std::string_view codigo, TProd& produto);
+int SemNcmEm(const TProds& registros, TProds& lista);
+void AVencerEm(const TProds& registros, int dias, TProds& lista, int& aVencer, int& vencidos);
+int AguardandoEm(const TProds& registros);
+}  // namespace uprod_busca
+
 bool BuscarProdutos(const std::string& texto, int inicio, TProds& lista, bool& temMais,
                     std::string& erro) {
     lista.clear();
     temMais = false;
     erro.clear();
     if (EmModoDemo()) {
-        for (TProd& p : ProdutosBuscaDemo())
-            if (!FiltroAguardandoAprovacao || p.aguardando_aprovacao) lista.push_back(p);
+        BuscarProdutosDemo(texto, inicio > 0 ? static_cast<size_t>(inicio) : 0,
+                           FiltroAguardandoAprovacao, lista, temMais);
         return true;
     }
     TCadastroProdutos& cadastro = CadastroProdutos();
@@ -54,11 +62,7 @@ bool BuscarProdutos(const std::string& texto, int inicio, TProds& lista, bool& t
     const bool soAguardando = FiltroAguardandoAprovacao;
     std::vector<size_t> achados = cadastro.BuscarIndices(
         q, [soAguardando](const TProd& p) { return !soAguardando || p.aguardando_aprovacao; });
-    if (!q.empty()) {
-        const TProds& registros = cadastro.Registros();
-        std::stable_partition(achados.begin(), achados.end(),
-                              [&](size_t i) { return CodigoIgual(registros[i].codigo, q); });
-    }
+    uprod_interno::CodigoIgualPrimeiro(achados, cadastro.Registros(), q);
     cadastro.Paginar(achados, primeiro, lista, temMais);
     return true;
 }
@@ -74,11 +78,18 @@ bool BuscarProdutoPorCodigo(const std::string& codigo, TProd& produto) {
     produto = TProd();
     const std::string_view c = Aparar(codigo);
     if (c.empty()) return false;
+    if (EmModoDemo()) return uprod_busca::PorCodigoEm(ProdutosBuscaDemo(), c, produto);
     TCadastroProdutos& cadastro = CadastroProdutos();
     if (!cadastro.GarantirLocal()) return false;
+    return uprod_busca::PorCodigoEm(cadastro.Registros(), c, produto);
+}
+
+namespace uprod_busca {
+
+bool PorCodigoEm(const TProds& registros, std::string_view c, TProd& produto) {
     const std::string d = SoDigitosSemZeros(c);
     const bool porDigitos = d.size() >= 6;
-    for (const TProd& p : cadastro.Registros()) {
+    for (const TProd& p : registros) {
         if (uprod_interno::IguaisSemCaixa(Aparar(p.codigo), c) ||
             (porDigitos && SoDigitosSemZeros(p.codigo) == d)) {
             produto = p;
@@ -87,6 +98,38 @@ bool BuscarProdutoPorCodigo(const std::string& codigo, TProd& produto) {
     }
     return false;
 }
+
+int SemNcmEm(const TProds& registros, TProds& lista) {
+    for (const TProd& p : registros)
+        if (!NcmValido(p.ncm)) lista.push_back(p);
+    return static_cast<int>(lista.size());
+}
+
+void AVencerEm(const TProds& registros, int dias, TProds& lista, int& aVencer, int& vencidos) {
+    // "validade|0000012": the index keeps products of one date in list order.
+    std::vector<std::pair<std::string, int>> chaves;
+    for (size_t i = 0; i < registros.size(); ++i) {
+        int d = 0;
+        if (!CalcularDiasParaVencer(registros[i], d) || d > dias) continue;
+        char indice[32];
+        std::snprintf(indice, sizeof indice, "|%07zu", i);
+        chaves.emplace_back(registros[i].validade + indice, d);
+    }
+    std::sort(chaves.begin(), chaves.end());
+    lista.reserve(chaves.size());
+    for (const auto& [chave, d] : chaves) {
+        const size_t i = std::stoul(chave.substr(chave.rfind('|') + 1));
+        lista.push_back(registros[i]);
+        (d >= 0 ? aVencer : vencidos)++;
+    }
+}
+
+int AguardandoEm(const TProds& registros) {
+    return static_cast<int>(std::count_if(registros.begin(), registros.end(),
+                                          [](const TProd& p) { return p.aguardando_aprovacao; }));
+}
+
+}  // namespace uprod_busca
 
 bool NcmValido(std::string_view ncm) {
     const std::string digitos = SoDigitos(ncm);
@@ -97,15 +140,10 @@ bool NcmValido(std::string_view ncm) {
 
 int ListarProdutosSemNcm(TProds& lista) {
     lista.clear();
-    if (EmModoDemo()) {
-        lista = ProdutosSemNcmDemo();
-        return static_cast<int>(lista.size());
-    }
+    if (EmModoDemo()) return uprod_busca::SemNcmEm(ProdutosBuscaDemo(), lista);
     TCadastroProdutos& cadastro = CadastroProdutos();
     if (!cadastro.GarantirLocal()) return 0;
-    for (const TProd& p : cadastro.Registros())
-        if (!NcmValido(p.ncm)) lista.push_back(p);
-    return static_cast<int>(lista.size());
+    return uprod_busca::SemNcmEm(cadastro.Registros(), lista);
 }
 
 bool CalcularDiasParaVencer(const TProd& produto, int& dias) {
@@ -127,41 +165,20 @@ bool ListarProdutosAVencer(int dias, TProds& lista, int& aVencer, int& vencidos)
     aVencer = 0;
     vencidos = 0;
     if (EmModoDemo()) {
-        lista = ProdutosVencimentoDemo();
-        aVencer = 3;
-        vencidos = 1;
+        uprod_busca::AVencerEm(ProdutosBuscaDemo(), dias, lista, aVencer, vencidos);
         return true;
     }
     TCadastroProdutos& cadastro = CadastroProdutos();
     if (!cadastro.GarantirLocal()) return false;
-    const TProds& registros = cadastro.Registros();
-    // "validade|0000012": the index keeps products of one date in list order.
-    std::vector<std::pair<std::string, int>> chaves;
-    for (size_t i = 0; i < registros.size(); ++i) {
-        int d = 0;
-        if (!CalcularDiasParaVencer(registros[i], d) || d > dias) continue;
-        char indice[32];
-        std::snprintf(indice, sizeof indice, "|%07zu", i);
-        chaves.emplace_back(registros[i].validade + indice, d);
-    }
-    std::sort(chaves.begin(), chaves.end());
-    lista.reserve(chaves.size());
-    for (const auto& [chave, d] : chaves) {
-        const size_t i = std::stoul(chave.substr(chave.rfind('|') + 1));
-        lista.push_back(registros[i]);
-        (d >= 0 ? aVencer : vencidos)++;
-    }
+    uprod_busca::AVencerEm(cadastro.Registros(), dias, lista, aVencer, vencidos);
     return true;
 }
 
 int ContarAguardandoAprovacao() {
-    if (EmModoDemo()) return 1;
+    if (EmModoDemo()) return uprod_busca::AguardandoEm(ProdutosBuscaDemo());
     TCadastroProdutos& cadastro = CadastroProdutos();
     if (!cadastro.GarantirLocal()) return 0;
-    int n = 0;
-    for (const TProd& p : cadastro.Registros())
-        if (p.aguardando_aprovacao) ++n;
-    return n;
+    return uprod_busca::AguardandoEm(cadastro.Registros());
 }
 
 bool CarregarEtiquetasPendentes(TProds& lista, std::string& erro) {

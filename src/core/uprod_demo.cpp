@@ -1,114 +1,204 @@
-// The products and categories of demo mode.
+// The products and categories of demo mode, read from and kept in the sample shop.
 
 #include "core/uprod_demo.h"
 
-#include "core/uapi.h"
+#include "core/ucadastrolocal.h"
+#include "core/uindicebusca.h"
+#include "core/ulojaexemplo.h"
+#include "core/uprod_interno.h"
+#include "core/utexto.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cmath>
-#include <string>
+#include <cstdio>
 
 namespace ov {
 
 namespace uprod_demo {
 
-std::string DataDemo(int deslocamento) {
-    return FormatarDataHora(ObterHojeServidor() + deslocamento, "yyyy-mm-dd");
+TProd* PorId(TLojaExemplo& loja, std::string_view id) {
+    for (TProd& p : loja.produtos)
+        if (p.id == id) return &p;
+    return nullptr;
 }
 
-TProd ProdutoDemo(std::string id, std::string codigo, std::string nome, double preco) {
-    TProd p;
-    p.id = std::move(id);
-    p.codigo = std::move(codigo);
-    p.nome = std::move(nome);
-    p.preco = preco;
-    return p;
+// The next free number after a prefix ("prod-34", "c7"), padded to digitos digits.
+std::string ProximoId(const std::vector<std::string>& usados, const char* prefixo, int digitos) {
+    const std::string_view pre = prefixo;
+    int maior = 0;
+    for (const std::string& id : usados) {
+        if (id.rfind(pre, 0) != 0) continue;
+        int n = 0;
+        bool numero = id.size() > pre.size();
+        for (size_t i = pre.size(); i < id.size() && numero; ++i) {
+            numero = id[i] >= '0' && id[i] <= '9';
+            n = n * 10 + (id[i] - '0');
+        }
+        if (numero) maior = std::max(maior, n);
+    }
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%s%0*d", prefixo, digitos, maior + 1);
+    return texto;
+}
+
+void Etiqueta(TLojaExemplo& loja, const std::string& id, bool pendente) {
+    std::vector<std::string>& lista = loja.etiquetas_pendentes;
+    const auto achou = std::find(lista.begin(), lista.end(), id);
+    if (pendente && achou == lista.end()) lista.push_back(id);
+    if (!pendente && achou != lista.end()) lista.erase(achou);
+}
+
+bool PorNome(const TProd& a, const TProd& b) {
+    return a.nome < b.nome;
 }
 
 }  // namespace uprod_demo
 
-// The twelve groceries of the demo search.
 TProds ProdutosBuscaDemo() {
-    static const char* const kNomes[12] = {
-        "Arroz Agulhinha a Granel",    "Feijão Carioca a Granel",
-        "Açúcar Refinado 1kg",         "Café Torrado e Moído 500g",
-        "Óleo de Soja 900ml",          "Macarrão Espaguete 500g",
-        "Farinha de Trigo 1kg",        "Sal Refinado 1kg",
-        "Leite em Pó Integral 400g",   "Molho de Tomate 340g",
-        "Biscoito Cream Cracker 200g", "Achocolatado em Pó 400g"};
     TProds lista;
-    for (int i = 0; i < 12; ++i) {
-        TProd p = uprod_demo::ProdutoDemo("demo" + std::to_string(i),
-                                          "78912340" + std::to_string(1000 + i), kNomes[i],
-                                          3.49 + i * 1.25);
-        p.categoria_id = "c2";
-        p.ncm = "21069090";
-        p.tem_custo = true;
-        p.custo = std::nearbyint(p.preco * 60) / 100;
-        p.estoque = i + 20;
-        if (i < 2) {
-            p.vendido_por_peso = true;
-            p.enviar_balanca = true;
-            p.unidade_comercial = "KG";
-        }
-        p.visivel_catalogo = 1;
-        lista.push_back(std::move(p));
+    LerLojaExemplo([&](const TLojaExemplo& loja) { lista = loja.produtos; });
+    return lista;
+}
+
+void BuscarProdutosDemo(std::string_view texto, size_t inicio, bool soAguardando, TProds& lista,
+                        bool& temMais) {
+    lista.clear();
+    temMais = false;
+    const TProds catalogo = ProdutosBuscaDemo();
+    // The same index and scan the store searches with, over the sample's rows.
+    TIndiceBusca indice;
+    indice_busca::Montar(indice, catalogo.size(), [&catalogo](size_t i, std::string& saida) {
+        TTracosProduto::AcrescentarBusca(catalogo[i], saida);
+    });
+    const std::string_view q = Aparar(texto);
+    std::vector<size_t> achados = BuscarNoIndice(
+        indice, q, [&](size_t i) { return !soAguardando || catalogo[i].aguardando_aprovacao; });
+    uprod_interno::CodigoIgualPrimeiro(achados, catalogo, q);
+    size_t n = achados.size() > inicio ? achados.size() - inicio : 0;
+    if (n > kTamanhoPaginaBusca) {
+        temMais = true;
+        n = kTamanhoPaginaBusca;
     }
-    lista[3].estoque = 0;
-    lista[6].estoque = -2;
-    lista[9].estoque = 2;
-    lista[11].aguardando_aprovacao = true;
-    lista[4].preco_original = lista[4].preco + 2;
-    for (int i : {7, 8, 10})
-        lista[i].visivel_catalogo = 0;
-    return lista;
-}
-
-// Two produce items, two dairy products: expired two days ago, today, in 2 and in 6 days.
-TProds ProdutosVencimentoDemo() {
-    TProds lista = {
-        uprod_demo::ProdutoDemo("demo-v1", "2101", "Alface Crespa", 3.99),
-        uprod_demo::ProdutoDemo("demo-v2", "2102", "Tomate Italiano", 8.49),
-        uprod_demo::ProdutoDemo("demo-v3", "7891000100103", "Iogurte Natural 170g", 2.79),
-        uprod_demo::ProdutoDemo("demo-v4", "7891000100104", "Queijo Minas Frescal 500g", 21.9),
-    };
-    const int deslocamentos[4] = {-2, 0, 2, 6};
-    for (int i = 0; i < 4; ++i)
-        lista[i].validade = uprod_demo::DataDemo(deslocamentos[i]);
-    lista[1].unidade_comercial = "KG";
-    lista[1].vendido_por_peso = true;
-    return lista;
-}
-
-TProds ProdutosSemNcmDemo() {
-    TProds lista = {
-        uprod_demo::ProdutoDemo("demo-n1", "7896000200101", "Biscoito Maisena 400g", 5.49),
-        uprod_demo::ProdutoDemo("demo-n2", "7896000200102", "Farinha de Mandioca 1kg", 7.9),
-        uprod_demo::ProdutoDemo("demo-n3", "7896000200103", "Fermento em Pó 100g", 4.29),
-    };
-    lista[2].ncm = "00210030";
-    return lista;
+    for (size_t k = 0; k < n; ++k)
+        lista.push_back(catalogo[achados[inicio + k]]);
 }
 
 TProds EtiquetasDemo() {
-    TProds lista = {
-        uprod_demo::ProdutoDemo("demo-e1", "2001", "Banana Prata", 6.99),
-        uprod_demo::ProdutoDemo("demo-e2", "2002", "Tomate Italiano", 8.49),
-    };
-    for (TProd& p : lista) {
-        p.unidade_comercial = "KG";
-        p.vendido_por_peso = true;
-    }
+    TProds lista;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        for (const std::string& id : loja.etiquetas_pendentes)
+            if (const TProd* p = loja.Produto(id)) lista.push_back(*p);
+    });
+    std::stable_sort(lista.begin(), lista.end(), uprod_demo::PorNome);
     return lista;
 }
 
 TCats CategoriasDemo() {
-    return {{"c1", "Hortifrúti"}, {"c2", "Mercearia"}, {"c3", "Bebidas"}};
+    TCats lista;
+    LerLojaExemplo([&](const TLojaExemplo& loja) { lista = loja.categorias; });
+    std::stable_sort(lista.begin(), lista.end(),
+                     [](const TCat& a, const TCat& b) { return a.nome < b.nome; });
+    return lista;
 }
 
-std::string NovaCategoriaDemo() {
-    static std::atomic<int> criadas{0};
-    return "demo-cat-" + std::to_string(++criadas);
+bool SalvarProdutoDemo(TProd& produto, bool novo, bool etiqueta, std::string& erro) {
+    bool ok = true;
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        if (novo) {
+            std::vector<std::string> ids;
+            for (const TProd& p : loja.produtos)
+                ids.push_back(p.id);
+            produto.id = uprod_demo::ProximoId(ids, "prod-", 2);
+            produto.visivel_catalogo = 0;
+            loja.produtos.push_back(produto);
+        } else if (TProd* p = uprod_demo::PorId(loja, produto.id)) {
+            *p = produto;
+        } else {
+            erro = "Este produto não está mais na lista. Feche a ficha e procure ele de novo.";
+            ok = false;
+            return;
+        }
+        if (etiqueta) uprod_demo::Etiqueta(loja, produto.id, true);
+    });
+    return ok;
+}
+
+void ExcluirProdutoDemo(const std::string& id) {
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        std::erase_if(loja.produtos, [&](const TProd& p) { return p.id == id; });
+        uprod_demo::Etiqueta(loja, id, false);
+    });
+}
+
+void GuardarProdutoDemo(const TProd& produto) {
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        if (TProd* p = uprod_demo::PorId(loja, produto.id))
+            *p = produto;
+        else
+            loja.produtos.push_back(produto);
+    });
+}
+
+bool AprovarProdutoDemo(const std::string& id, std::string& erro) {
+    bool ok = true;
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        TProd* p = uprod_demo::PorId(loja, id);
+        if (!p) return;
+        if (!(p->preco > 0)) {
+            erro = "\"" + p->nome +
+                   "\" está sem preço. Defina o valor antes de aprovar: aprovado assim, ele iria "
+                   "para o caixa a R$ 0,00.";
+            ok = false;
+            return;
+        }
+        p->aguardando_aprovacao = false;
+        uprod_demo::Etiqueta(loja, id, true);
+    });
+    return ok;
+}
+
+void MarcarEtiquetaDemo(const std::string& id, bool pendente) {
+    AlterarLojaExemplo([&](TLojaExemplo& loja) { uprod_demo::Etiqueta(loja, id, pendente); });
+}
+
+bool MexerEstoqueDemo(const std::string& id, double delta, double& novoEstoque) {
+    bool achou = false;
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        if (TProd* p = uprod_demo::PorId(loja, id)) {
+            // Kept to the thousandth, as the stock is shown, so moves add up exactly.
+            p->estoque = std::round((p->estoque + delta) * 1000) / 1000;
+            novoEstoque = p->estoque;
+            achou = true;
+        }
+    });
+    return achou;
+}
+
+std::string CriarCategoriaDemo(std::string_view nome) {
+    std::string id;
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        std::vector<std::string> ids;
+        for (const TCat& c : loja.categorias)
+            ids.push_back(c.id);
+        id = uprod_demo::ProximoId(ids, "c", 1);
+        loja.categorias.push_back({id, std::string(Aparar(nome))});
+    });
+    return id;
+}
+
+void RenomearCategoriaDemo(const std::string& id, std::string_view nome) {
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        for (TCat& c : loja.categorias)
+            if (c.id == id) c.nome = std::string(Aparar(nome));
+    });
+}
+
+void ExcluirCategoriaDemo(const std::string& id) {
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        std::erase_if(loja.categorias, [&](const TCat& c) { return c.id == id; });
+        for (TProd& p : loja.produtos)
+            if (p.categoria_id == id) p.categoria_id.clear();
+    });
 }
 
 }  // namespace ov

@@ -1,25 +1,48 @@
 #pragma once
 
-// The fixtures the product data answers with in demo mode (uprod_demo.cpp).
+// What the product data answers with in demo mode (uprod_demo.cpp): the sample shop's
+// catalogue and categories (core/ulojaexemplo.h), searched with the real search's matching,
+// and the demo edits, which change the shop in memory and send nothing.
 
 #include "core/uprod.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace ov {
 
-// Twelve groceries: two sold by weight, one out of stock, one below zero, one low, one on
-// sale, three hidden from the catalogue, the last waiting for approval.
+// The sample shop's whole catalogue as it stands (demo edits included), in catalogue order.
 TProds ProdutosBuscaDemo();
-// Four products expiring two days ago, today, in 2 and in 6 days.
-TProds ProdutosVencimentoDemo();
-// Three products whose NCM is missing or invalid.
-TProds ProdutosSemNcmDemo();
-// Two products sold by weight with their price label pending.
+// One page of the demo search: the catalogue filtered by what was typed with the real
+// search's matching (name and code; a code equal to the query first), from match inicio on;
+// soAguardando keeps only the products waiting for approval.
+void BuscarProdutosDemo(std::string_view texto, size_t inicio, bool soAguardando, TProds& lista,
+                        bool& temMais);
+// The products whose price label waits to be printed, by name (as the server orders them).
 TProds EtiquetasDemo();
-// Three categories.
+// The shop's categories by name.
 TCats CategoriasDemo();
-// The id of a category created in demo mode ("demo-cat-1", "demo-cat-2"...).
-std::string NovaCategoriaDemo();
+
+// A save: the product replaces its row in the catalogue (found by id), or a new one is added
+// with the next id, hidden from the online catalogue. etiqueta puts its price label on the
+// pending list. False with a message when the product is no longer there.
+bool SalvarProdutoDemo(TProd& produto, bool novo, bool etiqueta, std::string& erro);
+// Removes the product from the catalogue.
+void ExcluirProdutoDemo(const std::string& id);
+// Puts a product into the catalogue as it is (replacing the one with its id, or appended).
+void GuardarProdutoDemo(const TProd& produto);
+// Clears the product's waiting-for-approval mark; false with a message when it has no price.
+bool AprovarProdutoDemo(const std::string& id, std::string& erro);
+// Puts the product's price label on the pending list, or takes it off.
+void MarcarEtiquetaDemo(const std::string& id, bool pendente);
+// Adds delta to the product's stock; novoEstoque is the stock after it. False when there is
+// no such product.
+bool MexerEstoqueDemo(const std::string& id, double delta, double& novoEstoque);
+// Categories: a new one gets the next id ("c7"...); a deleted one leaves its products
+// without a category.
+std::string CriarCategoriaDemo(std::string_view nome);
+void RenomearCategoriaDemo(const std::string& id, std::string_view nome);
+void ExcluirCategoriaDemo(const std::string& id);
 
 }  // namespace ov

@@ -2,10 +2,14 @@
 
 // What the parts of the product unit share (uprod.cpp, uprod_busca.cpp, uprod_mudancas.cpp).
 
+#include "core/ubusca.h"
 #include "core/ujson.h"
+#include "core/uprod.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <vector>
 
 namespace ov::uprod_interno {
 
@@ -24,6 +28,14 @@ inline bool IguaisSemCaixa(std::string_view a, std::string_view b) {
         if (std::tolower(x) != std::tolower(y)) return false;
     }
     return true;
+}
+
+// A search's order: the matches whose code equals the query first, each group in list order.
+inline void CodigoIgualPrimeiro(std::vector<size_t>& achados, const TProds& registros,
+                                std::string_view consulta) {
+    if (consulta.empty()) return;
+    std::stable_partition(achados.begin(), achados.end(),
+                          [&](size_t i) { return CodigoIgual(registros[i].codigo, consulta); });
 }
 
 // Calls ler(element) for each element of a reply that is a JSON array; false when it is not.

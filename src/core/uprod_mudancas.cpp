@@ -95,7 +95,10 @@ bool ListaComElementos(const std::string& resposta) {
 
 bool AlterarEtiquetaPendente(const std::string& id, bool pendente, std::string& erro) {
     erro.clear();
-    if (EmModoDemo()) return true;
+    if (EmModoDemo()) {
+        MarcarEtiquetaDemo(id, pendente);
+        return true;
+    }
     const std::string corpo = TObjetoJson().Logico("etiqueta_pendente", pendente).Json();
     return ConferirResposta(
         ChamarApiComRenovacao("PATCH", FiltroProduto(id), corpo, "return=minimal"), {200, 204},
@@ -131,11 +134,29 @@ std::string MembrosProduto(const TProd& p) {
 
 namespace {
 
+// No other row of registros has this code (ignoring case); else false with the message. The
+// store, when given, tells a creation still waiting in the offline queue.
+bool CodigoLivre(const TProds& registros, const std::string& id, const std::string& codigo,
+                 TCadastroProdutos* cadastro, std::string& erro) {
+    if (codigo.empty()) return true;
+    for (const TProd& outro : registros) {
+        if (outro.id == id || !uprod_interno::IguaisSemCaixa(Aparar(outro.codigo), codigo))
+            continue;
+        if (cadastro && cadastro->TemCriacaoNaFila(outro.id))
+            erro = "O produto \"" + outro.nome + "\" (código " + codigo +
+                   ") já foi salvo neste computador e ainda está subindo para o servidor. "
+                   "Procure ele na lista.";
+        else
+            erro = "Já existe um produto com o código " + codigo + " (" + outro.nome +
+                   "). Cada código precisa ser único: use outro ou deixe em branco.";
+        return false;
+    }
+    return true;
+}
+
 bool SalvarProdutoEm(TProd& produto, bool novo, const TProd& original, std::string& erro,
                      TSalvamentoProduto& salvamento) {
     erro.clear();
-    if (EmModoDemo()) return true;
-
     const std::string codigo(Aparar(produto.codigo));
     const std::string nome(Aparar(produto.nome));
     if (nome.empty()) {
@@ -153,22 +174,20 @@ bool SalvarProdutoEm(TProd& produto, bool novo, const TProd& original, std::stri
                          erro))
         return false;
 
-    TCadastroProdutos& cadastro = CadastroProdutos();
-    if (!codigo.empty() && cadastro.GarantirLocal()) {
-        for (const TProd& outro : cadastro.Registros()) {
-            if (outro.id == produto.id ||
-                !uprod_interno::IguaisSemCaixa(Aparar(outro.codigo), codigo))
-                continue;
-            if (cadastro.TemCriacaoNaFila(outro.id))
-                erro = "O produto \"" + outro.nome + "\" (código " + codigo +
-                       ") já foi salvo neste computador e ainda está subindo para o servidor. "
-                       "Procure ele na lista.";
-            else
-                erro = "Já existe um produto com o código " + codigo + " (" + outro.nome +
-                       "). Cada código precisa ser único: use outro ou deixe em branco.";
-            return false;
-        }
+    // A change of name, code or price marks the label as pending.
+    const bool etiqueta = nome != original.nome || codigo != original.codigo ||
+                          std::fabs(produto.preco - original.preco) > 0.0001;
+    if (EmModoDemo()) {
+        // The sample catalogue stands in for the store: the same checks, then the shop.
+        if (!CodigoLivre(ProdutosBuscaDemo(), produto.id, codigo, nullptr, erro)) return false;
+        if (!novo && original.aguardando_aprovacao) produto.aguardando_aprovacao = false;
+        return SalvarProdutoDemo(produto, novo, novo || etiqueta, erro);
     }
+
+    TCadastroProdutos& cadastro = CadastroProdutos();
+    if (!codigo.empty() && cadastro.GarantirLocal() &&
+        !CodigoLivre(cadastro.Registros(), produto.id, codigo, &cadastro, erro))
+        return false;
 
     const std::string membros = MembrosProduto(produto);
 
@@ -211,8 +230,6 @@ bool SalvarProdutoEm(TProd& produto, bool novo, const TProd& original, std::stri
     }
 
     std::string extras;  // what this edit adds to the members
-    const bool etiqueta = nome != original.nome || codigo != original.codigo ||
-                          std::fabs(produto.preco - original.preco) > 0.0001;
     if (original.aguardando_aprovacao) {
         AcrescentarMembro(extras, "aguardando_aprovacao", "false");
         produto.aguardando_aprovacao = false;
@@ -272,7 +289,7 @@ bool ExcluirProduto(const std::string& id, std::string& erro) {
         return false;
     }
     if (EmModoDemo()) {
-        RemoverProdutoLocal(id);
+        ExcluirProdutoDemo(id);
         return true;
     }
     const TRespostaHttp r =
@@ -299,14 +316,8 @@ bool ExcluirProduto(const std::string& id, std::string& erro) {
 
 bool AprovarProduto(const std::string& id, std::string& erro) {
     erro.clear();
+    if (EmModoDemo()) return AprovarProdutoDemo(id, erro);
     TCadastroProdutos& cadastro = CadastroProdutos();
-    if (EmModoDemo()) {
-        const TProds& registros = cadastro.Registros();
-        for (size_t i = 0; i < registros.size(); ++i)
-            if (registros[i].id == id)
-                cadastro.Alterar(i, [](TProd& p) { p.aguardando_aprovacao = false; });
-        return true;
-    }
     const char kSemInternet[] = "Sem internet. Para aprovar é preciso estar conectado.";
     const std::string filtro =
         "id=eq." + CodificarUrl(id) + "&empresa_id=eq." + CodificarUrl(EmpresaId());
@@ -379,14 +390,12 @@ bool MexerEstoque(const std::string& produtoId, bool saida, double quantidade, d
         return false;
     }
     if (!ConferirLimites({{"Quantidade", quantidade}}, erro)) return false;
-    TCadastroProdutos& cadastro = CadastroProdutos();
     if (EmModoDemo()) {
-        double atual = 0;
-        for (const TProd& p : cadastro.Registros())
-            if (p.id == produtoId) atual = p.estoque;
-        novoEstoque = saida ? atual - quantidade : atual + quantidade;
-        return true;
+        if (MexerEstoqueDemo(produtoId, saida ? -quantidade : quantidade, novoEstoque)) return true;
+        erro = "Este produto não está mais na lista.";
+        return false;
     }
+    TCadastroProdutos& cadastro = CadastroProdutos();
     const std::string caminho =
         std::string("/rest/v1/rpc/") + (saida ? "dar_saida_estoque" : "dar_entrada_estoque");
     const std::string corpo = TObjetoJson()
@@ -457,7 +466,7 @@ bool CriarCategoria(const std::string& nome, std::string& id, std::string& erro)
     id.clear();
     erro.clear();
     if (EmModoDemo()) {
-        id = NovaCategoriaDemo();
+        id = CriarCategoriaDemo(nome);
         return true;
     }
     const std::string corpo =
@@ -477,7 +486,10 @@ bool CriarCategoria(const std::string& nome, std::string& id, std::string& erro)
 
 bool RenomearCategoria(const std::string& id, const std::string& nome, std::string& erro) {
     erro.clear();
-    if (EmModoDemo()) return true;
+    if (EmModoDemo()) {
+        RenomearCategoriaDemo(id, nome);
+        return true;
+    }
     const std::string corpo = TObjetoJson().Texto("nome", Aparar(nome)).Json();
     const TRespostaHttp r =
         ChamarApiComRenovacao("PATCH", FiltroCategoria(id), corpo, "return=representation");
@@ -489,7 +501,10 @@ bool RenomearCategoria(const std::string& id, const std::string& nome, std::stri
 
 bool ExcluirCategoria(const std::string& id, std::string& erro) {
     erro.clear();
-    if (EmModoDemo()) return true;
+    if (EmModoDemo()) {
+        ExcluirCategoriaDemo(id);
+        return true;
+    }
     const TRespostaHttp r =
         ChamarApiComRenovacao("DELETE", FiltroCategoria(id), {}, "return=representation");
     if (!ConferirResposta(r, {200, 204}, erro, "Sem internet.")) return false;

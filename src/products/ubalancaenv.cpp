@@ -7,6 +7,7 @@
 #include "core/uprod.h"
 #include "core/utexto.h"
 #include "platform/uini.h"
+#include "products/ubalancaenv_demo.h"
 #include "products/uetiqueta.h"
 #include "products/uimpressao.h"
 
@@ -399,7 +400,8 @@ bool EnviarBalancaDoServidor(int& linhas, std::vector<std::string>& avisos, std:
     caminho.clear();
     erro.clear();
     if (EmModoDemo()) {
-        linhas = 12;
+        // What the file would hold; the scale's folder is left as it is.
+        linhas = LinhasBalancaDemo();
         caminho = PastaBalanca() + ArquivoBalanca();
         return true;
     }
@@ -473,8 +475,7 @@ bool CarregarEstadoBalanca(bool& automatico, std::string& ultimoEnvio, int& agua
     aguardando = 0;
     erro.clear();
     if (EmModoDemo()) {
-        ultimoEnvio = "08/11/2026 09:40";
-        aguardando = 3;
+        EstadoBalancaDemo(ultimoEnvio, aguardando);
         return true;
     }
     const std::string empresa = ubalancaenv::EmpresaCodificada();

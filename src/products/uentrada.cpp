@@ -48,10 +48,7 @@ bool MontarCorpoEntrada(const std::string& acao, const std::string& caminho, boo
 bool ConferirNota(const std::string& caminho, TEntradaInfo& info, std::string& erro) {
     info = TEntradaInfo{};
     erro.clear();
-    if (EmModoDemo()) {
-        PreencherNotaDemo(info);
-        return true;
-    }
+    if (EmModoDemo()) return PreencherNotaDemo(info, erro);
     std::string corpo;
     if (!MontarCorpoEntrada("conferir", caminho, false, erro, corpo)) return false;
     TDocumentoJson r;
@@ -73,10 +70,7 @@ bool DarEntradaNota(const std::string& caminho, bool contas, TEntradaResultado& 
                     std::string& erro) {
     resultado = TEntradaResultado{};
     erro.clear();
-    if (EmModoDemo()) {
-        PreencherEntradaDemo(resultado);
-        return true;
-    }
+    if (EmModoDemo()) return PreencherEntradaDemo(contas, resultado, erro);
     std::string corpo;
     if (!MontarCorpoEntrada("entrada", caminho, contas, erro, corpo)) return false;
     TDocumentoJson r;

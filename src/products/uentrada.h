@@ -47,7 +47,8 @@ bool ChamarAcaoEntradaNota(const std::string& corpo, TDocumentoJson& resposta, s
 bool MontarCorpoEntrada(const std::string& acao, const std::string& caminho, bool contas,
                         std::string& erro, std::string& corpo);
 
-// The check ("contas" false) and the entry; in demo mode a fixed sample, nothing read or sent.
+// The check ("contas" false) and the entry; in demo mode the sample shop's next purchase not
+// entered yet, nothing read or sent.
 bool ConferirNota(const std::string& caminho, TEntradaInfo& info, std::string& erro);
 bool DarEntradaNota(const std::string& caminho, bool contas, TEntradaResultado& resultado,
                     std::string& erro);

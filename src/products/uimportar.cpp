@@ -4,6 +4,7 @@
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "core/ubase64.h"
+#include "products/uimportar_demo.h"
 
 #include <filesystem>
 #include <system_error>
@@ -93,13 +94,7 @@ bool ChamarAcaoImportacao(const std::string& acao, const std::string& caminho,
 bool ConferirArquivo(const std::string& caminho, TImportInfo& info, std::string& erro) {
     info = TImportInfo{};
     erro.clear();
-    if (EmModoDemo()) {
-        info.formato = "lista";
-        info.produtos = 42;
-        info.ignorados = 3;
-        info.categoriasNovas = 5;
-        return true;
-    }
+    if (EmModoDemo()) return ConferirArquivoDemo(caminho, info, erro);
     TDocumentoJson r;
     if (!ChamarAcaoImportacao("conferir", caminho, r, erro)) return false;
     using uimportar::InteiroImportacao;
@@ -115,12 +110,7 @@ bool ConferirArquivo(const std::string& caminho, TImportInfo& info, std::string&
 bool ImportarArquivo(const std::string& caminho, TImportResultado& resultado, std::string& erro) {
     resultado = TImportResultado{};
     erro.clear();
-    if (EmModoDemo()) {
-        resultado.criados = 40;
-        resultado.atualizados = 2;
-        resultado.categoriasCriadas = 5;
-        return true;
-    }
+    if (EmModoDemo()) return ImportarArquivoDemo(caminho, resultado, erro);
     TDocumentoJson r;
     if (!ChamarAcaoImportacao("importar", caminho, r, erro)) return false;
     using uimportar::InteiroImportacao;

@@ -2,7 +2,7 @@
 
 // The product-file import client: it reads the chosen spreadsheet or text export, sends it
 // whole (base64) to the site's import action and reads the counts back. The server recognises
-// the format and does the import; nothing here parses the file.
+// the format and does the import; only demo mode parses the file here.
 
 #include "core/ujson.h"
 
@@ -52,7 +52,8 @@ bool LerArquivoBase64Limitado(const std::string& caminho, size_t limite,
 bool ChamarAcaoImportacao(const std::string& acao, const std::string& caminho,
                           TDocumentoJson& resposta, std::string& erro);
 
-// The two actions; in demo mode they answer a fixed example without reading or sending.
+// The two actions; in demo mode the file is read here and nothing is sent
+// (products/uimportar_demo.h).
 bool ConferirArquivo(const std::string& caminho, TImportInfo& info, std::string& erro);
 bool ImportarArquivo(const std::string& caminho, TImportResultado& resultado, std::string& erro);
 

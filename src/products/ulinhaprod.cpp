@@ -55,7 +55,7 @@ bool CarregarLinhaProduto(const std::string& id, const std::string& cursor, TEve
     eventos.clear();
     erro.clear();
     proximo.clear();
-    if (LinhaProdutoDemo(eventos)) return true;
+    if (LinhaProdutoDemo(id, cursor, eventos, proximo)) return true;
     TDocumentoJson resposta;
     if (!ChamarAcaoLinhaProduto(CorpoLinhaProduto(id, cursor), resposta, erro)) return false;
     const TElementoJson raiz = resposta.Raiz();

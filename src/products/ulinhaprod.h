@@ -44,8 +44,8 @@ using TEventosProd = std::vector<TEventoProd>;
 // site envelope; on success resposta holds the reply object.
 bool ChamarAcaoLinhaProduto(const std::string& corpo, TDocumentoJson& resposta, std::string& erro);
 // One page of the product's history: the first (empty cursor) or the one before the cursor.
-// proximo is the next page's cursor, empty when there are no more. Demo mode: eight sample
-// events, no request.
+// proximo is the next page's cursor, empty when there are no more. Demo mode: the product's
+// history in the sample shop, no request.
 bool CarregarLinhaProduto(const std::string& id, const std::string& cursor, TEventosProd& eventos,
                           std::string& erro, std::string& proximo);
 // The body of a page's request: {"produtoId":id} and "antes" only with a cursor.

@@ -2,47 +2,96 @@
 
 #include "core/uapi.h"
 #include "core/udatahora.h"
+#include "core/ulojaexemplo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace ov {
 
 namespace ulinhaprod_demo {
 
-struct TEventoDemo {
-    const char* Tipo;
-    const char* Titulo;
-    const char* Detalhe;
-    double Quantidade;
-};
+// A page as long as the server's.
+constexpr size_t kEventosPorPagina = 30;
 
-// The demo's history: one of each kind, the newest first.
-constexpr TEventoDemo kEventosDemo[] = {
-    {"venda", "Venda no caixa", "Caixa 1 · Ana", 3},
-    {"venda", "Venda no caixa", "Caixa 2 · Bruno", 1.5},
-    {"entrada_nota", "Entrada por nota", "NF 12345 · Distribuidora Central", 40},
-    {"venda_cancelada", "Venda cancelada", "Caixa 1 · devolvido ao estoque", 2},
-    {"devolucao", "Devolução de cliente", "Troca no balcão", 1},
-    {"venda", "Venda no caixa", "Caixa 1 · Ana", 12},
-    {"entrada_manual", "Entrada de estoque", "Ajuste na mão", 25},
-    {"cadastro", "Produto cadastrado", "", 0},
-};
+// The product's whole history in the shop, newest first.
+TEventosProd HistoricoDemo(const std::string& id) {
+    TEventosProd eventos;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        TDateTime primeiro = ObterAgoraServidor();
+        for (const TVendaExemplo& v : loja.vendas) {
+            double quantidade = 0;
+            for (const TItemExemplo& i : v.itens)
+                if (i.produto_id == id && !i.cancelado) quantidade += i.quantidade;
+            if (quantidade <= 0) continue;
+            const TTurnoExemplo* turno = loja.Turno(v.turno_id);
+            const TEquipeExemplo* vendedor = loja.Membro(v.vendedor_id);
+            std::string caixa = "Caixa " + (turno ? turno->caixa : std::string("1"));
+            TEventoProd e;
+            e.chave = v.id;
+            e.tipo = "venda";
+            e.titulo = "Venda no caixa";
+            e.detalhe = caixa + " · venda " + v.numero;
+            if (vendedor) e.detalhe += " · " + vendedor->nome;
+            e.quando = v.quando;
+            e.quantidade = quantidade;
+            primeiro = std::min(primeiro, v.quando);
+            eventos.push_back(e);
+            if (v.cancelada) {
+                e.chave = v.id + "-cancelada";
+                e.tipo = "venda_cancelada";
+                e.titulo = "Venda cancelada";
+                e.detalhe = caixa + " · devolvido ao estoque";
+                e.quando = v.cancelada_em != 0 ? v.cancelada_em : v.quando;
+                eventos.push_back(std::move(e));
+            }
+        }
+        for (const TCompraExemplo& c : loja.compras) {
+            if (c.entrada == 0) continue;
+            double quantidade = 0;
+            for (const TItemCompraExemplo& i : c.itens)
+                if (i.produto_id == id) quantidade += i.quantidade;
+            if (quantidade <= 0) continue;
+            const TFornecedorExemplo* f = loja.Fornecedor(c.fornecedor_id);
+            TEventoProd e;
+            e.chave = c.id;
+            e.tipo = "entrada_nota";
+            e.titulo = "Entrada por nota";
+            e.detalhe = "NF " + std::to_string(c.numero_nota) + (f ? " · " + f->nome : "");
+            e.quando = c.entrada;
+            e.quantidade = quantidade;
+            primeiro = std::min(primeiro, c.entrada);
+            eventos.push_back(std::move(e));
+        }
+        if (!loja.Produto(id)) return;
+        // Registered the day before its first movement.
+        TEventoProd cadastro;
+        cadastro.chave = id + "-cadastro";
+        cadastro.tipo = "cadastro";
+        cadastro.titulo = "Produto cadastrado";
+        cadastro.quando = std::trunc(primeiro) - 1 + 9.0 / 24;
+        eventos.push_back(std::move(cadastro));
+    });
+    std::stable_sort(
+        eventos.begin(), eventos.end(),
+        [](const TEventoProd& a, const TEventoProd& b) { return a.quando > b.quando; });
+    return eventos;
+}
 
 }  // namespace ulinhaprod_demo
 
-bool LinhaProdutoDemo(TEventosProd& eventos) {
+bool LinhaProdutoDemo(const std::string& id, const std::string& cursor, TEventosProd& eventos,
+                      std::string& proximo) {
     if (!EmModoDemo()) return false;
-    const TDateTime agora = ObterAgoraServidor();
-    int i = 0;
-    for (const ulinhaprod_demo::TEventoDemo& d : ulinhaprod_demo::kEventosDemo) {
-        TEventoProd e;
-        e.chave = "d" + std::to_string(i + 1);
-        e.tipo = d.Tipo;
-        e.titulo = d.Titulo;
-        e.detalhe = d.Detalhe;
-        e.quando = agora - 0.37 * i;
-        e.quantidade = d.Quantidade;
-        eventos.push_back(std::move(e));
-        ++i;
-    }
+    using ulinhaprod_demo::kEventosPorPagina;
+    const TEventosProd todos = ulinhaprod_demo::HistoricoDemo(id);
+    const size_t inicio =
+        std::min(todos.size(), static_cast<size_t>(std::strtoul(cursor.c_str(), nullptr, 10)));
+    const size_t fim = std::min(todos.size(), inicio + kEventosPorPagina);
+    eventos.assign(todos.begin() + static_cast<std::ptrdiff_t>(inicio),
+                   todos.begin() + static_cast<std::ptrdiff_t>(fim));
+    if (fim < todos.size()) proximo = std::to_string(fim);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/unumeros.h"
 #include "core/uprod.h"
 #include "core/utexto.h"
+#include "products/uprodextra_demo.h"
 
 #include <algorithm>
 #include <vector>
@@ -346,7 +347,7 @@ bool CarregarProdExtra(const std::string& id, TProdExtra& extra, std::string& me
     extra = TProdExtra{};
     mensagem.clear();
     if (EmModoDemo()) {
-        extra.visivel_catalogo = true;
+        extra.visivel_catalogo = VisivelCatalogoDemo(id);
         extra.cfop = "5102";
         extra.origem_mercadoria = "0";
         extra.cst_csosn = "102";
@@ -384,6 +385,11 @@ bool CarregarProdExtra(const std::string& id, TProdExtra& extra, std::string& me
 }
 
 bool SalvarVisivelCatalogo(const std::string& id, bool visivel, std::string& mensagem) {
+    if (EmModoDemo()) {
+        mensagem.clear();
+        SalvarVisivelCatalogoDemo(id, visivel);
+        return true;
+    }
     return AtualizarCamposProduto(id, TObjetoJson().Logico("visivel_catalogo", visivel).Json(),
                                   mensagem);
 }
@@ -429,13 +435,7 @@ bool DuplicarProduto(const std::string& id, TProd& novo, std::string& aviso, std
     aviso.clear();
     erro.clear();
     novo = TProd{};
-    if (EmModoDemo()) {
-        novo.id = "demo-copia";
-        novo.nome = "COPIA (demo)";
-        novo.unidade_comercial = "UN";
-        novo.validade = "";
-        return true;
-    }
+    if (EmModoDemo()) return DuplicarProdutoDemo(id, novo, erro);
     if (id.empty() || !PodeMexerNoCadastro()) {
         erro = kSemPermissaoDuplicar;
         return false;
@@ -498,7 +498,7 @@ bool DuplicarProduto(const std::string& id, TProd& novo, std::string& aviso, std
 }
 
 void CompletarPrecoOriginal(TProd& produto) {
-    if (EmModoDemo()) return;
+    if (EmModoDemo()) return CompletarPrecoOriginalDemo(produto);
     // Like every product read: the id encoded and only this company's row.
     const TRespostaHttp r = ChamarApiComRenovacao(
         "GET", "/rest/v1/produtos?id=eq." + CodificarUrl(produto.id) + "&empresa_id=eq." +

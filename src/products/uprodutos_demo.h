@@ -9,12 +9,13 @@
 
 namespace ov {
 
-// Changes to the categories stay on this screen and in the sample list: nothing is sent, so
-// no connection is needed and the editor keeps the list it shows.
+// Changes to the categories stay on this screen only (false: they go through the client,
+// which in the showcase keeps them in the sample shop, so every list shows them).
 bool CategoriasSoNaTela();
 // There is no signed-in company to ask the categories of (the showcase has its own).
 bool CategoriasSemEmpresa();
-// Stock entries and exits are worked out here from the stock shown: nothing is sent.
+// Stock entries and exits are worked out here from the stock shown (false: they go through
+// the client, which in the showcase moves the sample shop's stock).
 bool EstoqueSoNaTela();
 // The shared barcode base may be asked (online, outside the showcase).
 bool PodeProcurarNaBaseGtin();

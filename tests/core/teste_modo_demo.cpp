@@ -12,7 +12,6 @@
 #include "core/ulogin.h"
 #include "core/ulojaexemplo.h"
 #include "core/uprod.h"
-#include "core/uprod_demo.h"
 #include "core/usessaolocal.h"
 #include "modo_demo_teste.h"
 
@@ -64,29 +63,33 @@ TEST_F(ModoDemo, TheHttpClientSendsNothingAndSaysWhy) {
     AguardarAvisos();
 }
 
-TEST_F(ModoDemo, ProductsAndCategoriesAnswerFromTheirFixtures) {
+TEST_F(ModoDemo, ProductsAndCategoriesAnswerFromTheSampleShop) {
+    ReiniciarLojaExemplo();
+    const TLojaExemplo loja = CopiaLojaExemplo();
     TProds lista;
     bool temMais = true;
     ASSERT_TRUE(BuscarProdutos("", 0, lista, temMais, erro));
-    EXPECT_EQ(Ids(lista), Ids(ProdutosBuscaDemo()));
+    EXPECT_EQ(Ids(lista), Ids(loja.produtos));
     EXPECT_FALSE(temMais);
     EXPECT_TRUE(erro.empty());
     FiltroAguardandoAprovacao = true;
     ASSERT_TRUE(BuscarProdutos("", 0, lista, temMais, erro));
-    EXPECT_EQ(Ids(lista), std::vector<std::string>{"demo11"});
+    ASSERT_EQ(lista.size(), 1u);
+    const std::string aguardando = lista[0].id;
+    EXPECT_TRUE(loja.Produto(aguardando)->aguardando_aprovacao);
     FiltroAguardandoAprovacao = false;
     EXPECT_TRUE(RecarregarProdutos(erro));
 
-    EXPECT_EQ(ListarProdutosSemNcm(lista), 3);
-    EXPECT_EQ(Ids(lista), Ids(ProdutosSemNcmDemo()));
+    int semNcm = 0;
+    for (const TProd& p : loja.produtos)
+        semNcm += NcmValido(p.ncm) ? 0 : 1;
+    EXPECT_EQ(ListarProdutosSemNcm(lista), semNcm);
     int aVencer = 0, vencidos = 0;
     ASSERT_TRUE(ListarProdutosAVencer(7, lista, aVencer, vencidos));
-    EXPECT_EQ(Ids(lista), Ids(ProdutosVencimentoDemo()));
-    EXPECT_EQ(aVencer, 3);
-    EXPECT_EQ(vencidos, 1);
+    EXPECT_EQ(static_cast<int>(lista.size()), aVencer + vencidos);
     EXPECT_EQ(ContarAguardandoAprovacao(), 1);
     ASSERT_TRUE(CarregarEtiquetasPendentes(lista, erro));
-    EXPECT_EQ(Ids(lista), Ids(EtiquetasDemo()));
+    EXPECT_EQ(lista.size(), loja.etiquetas_pendentes.size());
 
     TProd novo;
     novo.nome = "Pão de Queijo";
@@ -94,37 +97,42 @@ TEST_F(ModoDemo, ProductsAndCategoriesAnswerFromTheirFixtures) {
     const TSalvamentoProduto salvamento = SalvarProduto(novo, true, TProd{}, erro);
     EXPECT_TRUE(salvamento.Ok);
     EXPECT_FALSE(salvamento.NaFila);
-    TProd editado = ProdutosBuscaDemo().at(0);
+    EXPECT_FALSE(novo.id.empty());
+    TProd editado = loja.produtos.at(0);
     const TProd original = editado;
     editado.preco += 1;
     EXPECT_TRUE(SalvarProduto(editado, false, original, erro));
-    EXPECT_TRUE(AprovarProduto("demo11", erro));
-    EXPECT_TRUE(MarcarEtiquetaPendente("demo0", erro));
-    EXPECT_TRUE(DesmarcarEtiquetaPendente("demo0", erro));
+    EXPECT_TRUE(AprovarProduto(aguardando, erro));
+    EXPECT_TRUE(MarcarEtiquetaPendente(original.id, erro));
+    EXPECT_TRUE(DesmarcarEtiquetaPendente(original.id, erro));
     bool tem = true;
-    EXPECT_TRUE(TemVariacoes("demo0", tem, erro));
+    EXPECT_TRUE(TemVariacoes(original.id, tem, erro));
     EXPECT_FALSE(tem);
-    // A demo move starts from the stock in the list and keeps nothing.
+    // A demo move starts from the stock in the sample and stays there.
     double entrada = 0, saida = 0;
-    EXPECT_TRUE(DarEntradaEstoque("demo0", 4, entrada, erro));
-    EXPECT_TRUE(MexerEstoque("demo0", true, 1.5, saida, erro));
-    EXPECT_DOUBLE_EQ(entrada - saida, 5.5);
-    EXPECT_TRUE(ExcluirProduto("demo0", erro));
+    EXPECT_TRUE(DarEntradaEstoque(original.id, 4, entrada, erro));
+    EXPECT_DOUBLE_EQ(entrada, original.estoque + 4);
+    EXPECT_TRUE(MexerEstoque(original.id, true, 1.5, saida, erro));
+    EXPECT_DOUBLE_EQ(saida, entrada - 1.5);
+    EXPECT_TRUE(ExcluirProduto(original.id, erro));
     EXPECT_TRUE(erro.empty());
+    EXPECT_EQ(CopiaLojaExemplo().Produto(original.id), nullptr);
 
     TCats cats;
     ASSERT_TRUE(CarregarCategorias(cats, erro));
-    ASSERT_EQ(cats.size(), CategoriasDemo().size());
-    EXPECT_EQ(cats[0].nome, "Hortifrúti");
+    ASSERT_EQ(cats.size(), loja.categorias.size());
+    EXPECT_EQ(cats[0].nome, "Bebidas");  // by name
     std::string id;
-    ASSERT_TRUE(CriarCategoria("Padaria", id, erro));
-    EXPECT_EQ(id.rfind("demo-cat-", 0), 0u);
+    ASSERT_TRUE(CriarCategoria("Congelados", id, erro));
     std::string outro;
     ASSERT_TRUE(CriarCategoria("Frios", outro, erro));
     EXPECT_NE(outro, id);
-    EXPECT_TRUE(RenomearCategoria(id, "Padaria e Confeitaria", erro));
+    EXPECT_TRUE(RenomearCategoria(id, "Congelados e Sorvetes", erro));
+    ASSERT_TRUE(CarregarCategorias(cats, erro));
+    EXPECT_EQ(cats.size(), loja.categorias.size() + 2);
     EXPECT_TRUE(ExcluirCategoria(id, erro));
     EXPECT_TRUE(erro.empty());
+    ReiniciarLojaExemplo();
 }
 
 TEST_F(ModoDemo, CustomersAndTheLookupsAnswerFromTheirFixtures) {

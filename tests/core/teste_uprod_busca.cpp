@@ -1,6 +1,7 @@
 // The read side of the product store: the paged search with its reload rule, the code lookup
 // and the lists of the product page, over the backend stand-in and the local copy.
 #include "backend_teste.h"
+#include "core/ulojaexemplo.h"
 #include "core/uprod.h"
 
 #include <gtest/gtest.h>
@@ -303,33 +304,47 @@ TEST_F(BuscaProdutos, PendingLabelsComeFromTheServer) {
     EXPECT_FALSE(ProdutosCarregados());  // the local list is not touched
 }
 
-TEST_F(BuscaProdutos, DemoModeAnswersFixturesWithoutTheNetwork) {
+TEST_F(BuscaProdutos, DemoModeSearchesTheSampleCatalogueWithoutTheNetwork) {
     DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
     TProds lista;
     bool temMais = true;
     std::string erro;
-    ASSERT_TRUE(BuscarProdutos("qualquer coisa", 100, lista, temMais, erro));
-    ASSERT_EQ(lista.size(), 12u);
+    // Past the last match: an empty page.
+    ASSERT_TRUE(BuscarProdutos("", 100, lista, temMais, erro));
+    EXPECT_TRUE(lista.empty());
     EXPECT_FALSE(temMais);
-    EXPECT_EQ(lista[0].id, "demo0");
-    EXPECT_EQ(lista[11].codigo, "789123401011");
-    EXPECT_EQ(lista[0].unidade_comercial, "KG");
-    EXPECT_EQ(lista[2].unidade_comercial, "UN");
+    ASSERT_TRUE(BuscarProdutos("queijo", 0, lista, temMais, erro));
+    std::vector<std::string> nomes;
+    for (const TProd& p : lista)
+        nomes.push_back(p.nome);
+    EXPECT_EQ(nomes, (std::vector<std::string>{"Queijo Minas Frescal 500g", "Queijo Muçarela"}));
     FiltroAguardandoAprovacao = true;
     ASSERT_TRUE(BuscarProdutos("", 0, lista, temMais, erro));
     ASSERT_EQ(lista.size(), 1u);
     EXPECT_TRUE(lista[0].aguardando_aprovacao);
+    FiltroAguardandoAprovacao = false;
 
+    // The expiry sheet: past or within a week, by date.
     int aVencer = 0, vencidos = 0;
     ASSERT_TRUE(ListarProdutosAVencer(7, lista, aVencer, vencidos));
-    EXPECT_EQ(lista.size(), 4u);
+    nomes.clear();
+    for (const TProd& p : lista)
+        nomes.push_back(p.nome);
+    EXPECT_EQ(nomes, (std::vector<std::string>{"Alface Crespa", "Iogurte Natural 170g",
+                                               "Queijo Minas Frescal 500g", "Pão de Forma 500g"}));
     EXPECT_EQ(aVencer, 3);
     EXPECT_EQ(vencidos, 1);
+    // No NCM, and one whose chapter 00 does not exist.
     EXPECT_EQ(ListarProdutosSemNcm(lista), 3);
     EXPECT_EQ(ContarAguardandoAprovacao(), 1);
-    ASSERT_TRUE(CarregarEtiquetasPendentes(lista, erro));
-    EXPECT_EQ(lista.size(), 2u);
+    TProd achado;
+    ASSERT_TRUE(BuscarProdutoPorCodigo("2001", achado));
+    EXPECT_EQ(achado.nome, "Banana Prata");
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+    // Nothing of it went into the store or its copy file.
+    EXPECT_FALSE(ProdutosCarregados());
+    DefinirModoDemo(false);
 }
 
 }  // namespace teste_uprod_busca

@@ -1,6 +1,8 @@
 // The write side of the product store and the categories: what each change sends to the
 // backend stand-in or leaves in the offline queue, and the texts of every outcome.
 #include "backend_teste.h"
+#include "core/uarquivos.h"
+#include "core/ulojaexemplo.h"
 #include "core/uprod.h"
 
 #include <gtest/gtest.h>
@@ -665,33 +667,47 @@ TEST_F(MudancasProdutos, StockMovesTakeTheServersBareNumber) {
     EXPECT_EQ(erro, "Sem internet. O estoque só pode ser mexido com internet.");
 }
 
-TEST_F(MudancasProdutos, DemoModeChangesNothingOnTheNetwork) {
-    Copia(R"([{"id":"p1","nome":"A","estoque":5},{"id":"p1","nome":"B","estoque":8}])");
+TEST_F(MudancasProdutos, DemoModeChangesTheSampleNotTheStoreNorTheNetwork) {
+    const char kCopia[] = R"([{"id":"p1","nome":"A","estoque":5}])";
+    Copia(kCopia);
     DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
+    const TProd primeiro = CopiaLojaExemplo().produtos.at(0);
     TProd p;
     p.nome = "Novo";
     std::string erro;
     EXPECT_TRUE(SalvarDireto(p, true, TProd(), erro));
     EXPECT_FALSE(Ultimo.NaFila);
+    EXPECT_NE(CopiaLojaExemplo().Produto(p.id), nullptr);
     double novo = 0;
-    ASSERT_TRUE(MexerEstoque("p1", true, 2, novo, erro));
-    EXPECT_EQ(novo, 6);  // the last product with that id
-    ASSERT_TRUE(DarEntradaEstoque("xx", 2, novo, erro));
-    EXPECT_EQ(novo, 2);
-    EXPECT_TRUE(MarcarEtiquetaPendente("p1", erro));
+    ASSERT_TRUE(MexerEstoque(primeiro.id, true, 2, novo, erro));
+    EXPECT_EQ(novo, primeiro.estoque - 2);
+    EXPECT_FALSE(DarEntradaEstoque("xx", 2, novo, erro));
+    EXPECT_EQ(erro, "Este produto não está mais na lista.");
+    EXPECT_TRUE(MarcarEtiquetaPendente(primeiro.id, erro));
     bool tem = true;
-    EXPECT_TRUE(TemVariacoes("p1", tem, erro));
+    EXPECT_TRUE(TemVariacoes(primeiro.id, tem, erro));
     EXPECT_FALSE(tem);
-    EXPECT_TRUE(ExcluirProduto("p1", erro));
-    EXPECT_TRUE(CadastroProdutos().Registros().empty());
+    EXPECT_TRUE(ExcluirProduto(primeiro.id, erro));
+    EXPECT_EQ(CopiaLojaExemplo().Produto(primeiro.id), nullptr);
     TCats cats;
     ASSERT_TRUE(CarregarCategorias(cats, erro));
-    ASSERT_EQ(cats.size(), 3u);
-    EXPECT_EQ(cats[0].id, "c1");
-    EXPECT_TRUE(RenomearCategoria("c1", "x", erro));
-    EXPECT_TRUE(ExcluirCategoria("c1", erro));
+    ASSERT_EQ(cats.size(), CopiaLojaExemplo().categorias.size());
+    EXPECT_TRUE(RenomearCategoria("c1", "Frutas e Verduras", erro));
+    EXPECT_TRUE(ExcluirCategoria("c2", erro));
+    ASSERT_TRUE(CarregarCategorias(cats, erro));
+    ASSERT_EQ(cats.size(), CopiaLojaExemplo().categorias.size());
+    EXPECT_EQ(cats[1].nome, "Frutas e Verduras");  // by name, after "Bebidas"
+    // The store, its copy file and the queue are left as they were.
+    DefinirModoDemo(false);
+    ASSERT_EQ(CadastroProdutos().Registros().size(), 1u);
+    EXPECT_EQ(DaLista("p1").estoque, 5);
+    std::string copia;
+    ASSERT_TRUE(LerArquivoLimitado(PastaDados() + "produtos-emp-1.json", 4096, copia).Lido());
+    EXPECT_EQ(copia, kCopia);
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
     EXPECT_TRUE(ItensFila().empty());
+    ReiniciarLojaExemplo();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "backend_teste.h"
 #include "core/uapi.h"
 #include "core/uarquivos.h"
+#include "core/ulojaexemplo.h"
 #include "core/uprod.h"
 #include "products/uestoquepainel.h"
 #include "widgets/ucontroles.h"
@@ -444,14 +445,25 @@ TEST_F(PainelEstoque, TheCardTakes72PixelsAndALowBodyKeepsTheLayout) {
     }
 }
 
-TEST_F(PainelEstoque, DemoModeMovesLocallyWithoutARequest) {
+TEST_F(PainelEstoque, DemoModeMovesTheSampleStockWithoutARequest) {
     DefinirModoDemo(true);
-    Clicar(Linha("Camiseta"));  // no variation question in demo mode
+    ReiniciarLojaExemplo();
+    Painel->Abrir();  // the sample catalogue's rows
+    const std::string cafe = "Café Torrado e Moído 500g";
+    double antes = -1;
+    for (const TProd& p : CopiaLojaExemplo().produtos)
+        if (p.nome == cafe) antes = p.estoque;
+    ASSERT_EQ(antes, 0);
+    Clicar(Linha(cafe));  // no variation question in demo mode
     QTest::keyClicks(Painel->CampoQuantidade, QStringLiteral("4"));
     Tecla(Qt::Key_Return);
-    EXPECT_EQ(Estoque("Camiseta"), QStringLiteral("4"));
+    EXPECT_EQ(Estoque(cafe), QStringLiteral("4"));
+    // The move stays in the sample: the product list shows it too.
+    for (const TProd& p : CopiaLojaExemplo().produtos)
+        if (p.nome == cafe) EXPECT_EQ(p.estoque, 4);
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
     DefinirModoDemo(false);
+    ReiniciarLojaExemplo();
 }
 
 }  // namespace teste_painelestoque

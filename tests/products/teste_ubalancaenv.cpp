@@ -4,6 +4,8 @@
 
 #include "backend_teste.h"
 #include "core/uarquivos.h"
+#include "core/udatahora.h"
+#include "core/ulojaexemplo.h"
 #include "core/uprod.h"
 #include "platform/uini.h"
 #include "products/uimpressao.h"
@@ -327,20 +329,32 @@ TEST_F(Balanca, TheMinuteCheckFollowsItsCadenceAndNeverReenters) {
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
 }
 
-TEST_F(Balanca, DemoAnswersWithoutTheServer) {
+TEST_F(Balanca, DemoAnswersFromTheSampleWithoutTheServer) {
     DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
+    const TLojaExemplo loja = CopiaLojaExemplo();
+    int naBalanca = 0, mudaram = 0;
+    for (const TProd& p : loja.produtos) {
+        naBalanca += p.enviar_balanca ? 1 : 0;
+        for (const std::string& id : loja.etiquetas_pendentes)
+            mudaram += p.enviar_balanca && id == p.id ? 1 : 0;
+    }
     ASSERT_TRUE(EnviarBalancaDoServidor(Linhas, Avisos, Caminho, Erro));
-    EXPECT_EQ(Linhas, 12);
+    EXPECT_EQ(Linhas, naBalanca);
     EXPECT_EQ(Caminho, Pasta + "TXITENS.txt");
+    EXPECT_FALSE(std::filesystem::exists(Caminho));  // the scale's folder is left alone
     bool automatico = true;
     std::string ultimo;
     int aguardando = 0;
     ASSERT_TRUE(CarregarEstadoBalanca(automatico, ultimo, aguardando, Erro));
     EXPECT_FALSE(automatico);
-    EXPECT_EQ(ultimo, "08/11/2026 09:40");
-    EXPECT_EQ(aguardando, 3);
+    // Sent when the latest shift opened.
+    EXPECT_EQ(ultimo, FormatarDataHora(loja.turnos.back().aberto_em, "dd/mm/yyyy hh:nn"));
+    EXPECT_EQ(aguardando, mudaram);
+    EXPECT_GT(aguardando, 0);
     EXPECT_TRUE(SalvarBalancaAuto(true, Erro));
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+    DefinirModoDemo(false);
 }
 
 TEST_F(Balanca, CompanyStateAndTheAutomaticFlag) {

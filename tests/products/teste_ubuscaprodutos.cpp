@@ -2,8 +2,8 @@
 // shortcut, opening a row and the approval filter, over a scripted search.
 
 #include "ambiente.h"
+#include "core/ulojaexemplo.h"
 #include "core/uprod.h"
-#include "core/uprod_demo.h"
 #include "modo_demo_teste.h"
 #include "products/ubuscaprodutos.h"
 #include "products/uedicaolista.h"
@@ -450,11 +450,12 @@ TEST_F(BuscaProdutos, SelectingRowsOpensTheirProducts) {
 }
 
 // Typing into the real page in demo mode: the search runs on the page's own timer against
-// the real product data and fills the rows from the demo fixtures; nothing leaves the program.
+// the real product data and fills the rows from the sample shop; nothing leaves the program.
 class BuscaProdutosDemo : public ov::teste::TTesteModoDemo {
 protected:
     void SetUp() override {
         TTesteModoDemo::SetUp();
+        ReiniciarLojaExemplo();
         ov::teste::GarantirAplicacao();
         FJanela = std::make_unique<QWidget>();
         FJanela->resize(1200, 700);
@@ -473,22 +474,45 @@ protected:
     TPaginaProdutos* FPagina = nullptr;
 };
 
-TEST_F(BuscaProdutosDemo, TypingListsTheCatalogueOnTheTimer) {
+TEST_F(BuscaProdutosDemo, TypingFiltersTheSampleCatalogueOnTheTimer) {
+    auto disparar = [&] {
+        // Let the timer fire at once.
+        FPagina->Busca().TimerBusca->setInterval(0);
+        FPagina->Busca().TimerBusca->start();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(FPagina->Busca().TimerBusca->isActive());
+    };
     QTest::keyClicks(FPagina->CampoBusca(), QStringLiteral("arroz"));
     ASSERT_TRUE(FPagina->Busca().TimerBusca->isActive());
     EXPECT_EQ(FPagina->Busca().TimerBusca->interval(), 350);
     EXPECT_EQ(FPagina->ListaProdutos->Items.Count(), 0);
-    // Let the timer fire at once.
-    FPagina->Busca().TimerBusca->setInterval(0);
-    FPagina->Busca().TimerBusca->start();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(FPagina->Busca().TimerBusca->isActive());
+    disparar();
+    // Only what the typed text matches.
+    ASSERT_EQ(FPagina->ListaProdutos->Items.Count(), 1);
+    EXPECT_EQ(FPagina->Busca().ResultadosBusca.at(0).nome, "Arroz Agulhinha Tipo 1 5kg");
+    EXPECT_EQ(FPagina->RotuloContagem->text(), QStringLiteral("1 produto(s)"));
 
-    const TProds demo = ProdutosBuscaDemo();
-    ASSERT_EQ(FPagina->ListaProdutos->Items.Count(), static_cast<int>(demo.size()));
-    ASSERT_EQ(FPagina->Busca().ResultadosBusca.size(), demo.size());
+    // Every word must match, in any order, accents ignored.
+    FPagina->CampoBusca()->setText(QStringLiteral("po achocolatado"));
+    disparar();
+    ASSERT_EQ(FPagina->Busca().ResultadosBusca.size(), 1u);
+    EXPECT_EQ(FPagina->Busca().ResultadosBusca[0].nome, "Achocolatado em Pó 400g");
+
+    // Cleared: the whole catalogue, with its promotions, empty stock and hidden products.
+    FPagina->CampoBusca()->clear();
+    disparar();
+    const TProds catalogo = CopiaLojaExemplo().produtos;
+    ASSERT_EQ(FPagina->ListaProdutos->Items.Count(), static_cast<int>(catalogo.size()));
+    ASSERT_EQ(FPagina->Busca().ResultadosBusca.size(), catalogo.size());
     EXPECT_EQ(FPagina->RotuloContagem->text(),
-              QString::number(demo.size()) + QStringLiteral(" produto(s)"));
+              QString::number(catalogo.size()) + QStringLiteral(" produto(s)"));
+    int promocoesAmostra = 0, semEstoqueAmostra = 0, ocultosAmostra = 0, aguardandoAmostra = 0;
+    for (const TProd& p : catalogo) {
+        promocoesAmostra += p.preco_original > 0 ? 1 : 0;
+        semEstoqueAmostra += p.estoque <= 0 ? 1 : 0;
+        ocultosAmostra += p.visivel_catalogo == 0 ? 1 : 0;
+        aguardandoAmostra += p.aguardando_aprovacao ? 1 : 0;
+    }
     int promocoes = 0, vermelhos = 0, foraDoCatalogo = 0;
     for (int i = 0; i < FPagina->ListaProdutos->Items.Count(); ++i) {
         TListItem* item = FPagina->ListaProdutos->Items[i];
@@ -496,12 +520,48 @@ TEST_F(BuscaProdutosDemo, TypingListsTheCatalogueOnTheTimer) {
         vermelhos += item->CorTexto == QColor(220, 38, 38) ? 1 : 0;
         foraDoCatalogo += item->EstadoCatalogo == 0 ? 1 : 0;
     }
-    EXPECT_EQ(promocoes, 1);
-    EXPECT_EQ(vermelhos, 2);  // out of stock and below zero
-    EXPECT_EQ(foraDoCatalogo, 3);
-    // The one product awaiting approval shows the button.
+    EXPECT_EQ(promocoes, promocoesAmostra);
+    EXPECT_EQ(vermelhos, semEstoqueAmostra);  // out of stock and below zero
+    EXPECT_EQ(foraDoCatalogo, ocultosAmostra);
+    EXPECT_GT(promocoes * vermelhos * foraDoCatalogo, 0);
+    // The product awaiting approval shows the button.
     EXPECT_TRUE(FPagina->Busca().BotaoPraAprovar->isVisible());
-    EXPECT_EQ(FPagina->Busca().BotaoPraAprovar->Legenda(), QStringLiteral("Pra aprovar: 1"));
+    EXPECT_EQ(FPagina->Busca().BotaoPraAprovar->Legenda(),
+              QStringLiteral("Pra aprovar: ") + QString::number(aguardandoAmostra));
+}
+
+TEST_F(BuscaProdutosDemo, SavingAProductShowsTheNewValuesInTheList) {
+    auto buscar = [&](const QString& texto) {
+        FPagina->CampoBusca()->setText(texto);
+        FPagina->Busca().TimerBusca->setInterval(0);
+        FPagina->Busca().TimerBusca->start();
+        QCoreApplication::processEvents();
+    };
+    buscar(QStringLiteral("arroz"));
+    ASSERT_EQ(FPagina->Busca().ResultadosBusca.size(), 1u);
+    const TProd arroz = FPagina->Busca().ResultadosBusca[0];
+    FPagina->AbrirFichaProduto(arroz, false);
+    FPagina->Ficha().CampoNome->setText(QStringLiteral("Arroz Parboilizado 5kg"));
+    FPagina->Ficha().CampoPreco->setText(QStringLiteral("29,90"));
+    FPagina->SalvarFichaProduto();
+    // The saved product, as the list shows it from now on.
+    buscar(QStringLiteral("parboilizado"));
+    ASSERT_EQ(FPagina->Busca().ResultadosBusca.size(), 1u);
+    EXPECT_EQ(FPagina->Busca().ResultadosBusca[0].id, arroz.id);
+    EXPECT_EQ(FPagina->Busca().ResultadosBusca[0].preco, 29.9);
+    EXPECT_EQ(FPagina->Busca().ResultadosBusca[0].nome, "Arroz Parboilizado 5kg");
+    EXPECT_EQ(FPagina->ListaProdutos->Items.Count(), 1);
+    ASSERT_NE(CopiaLojaExemplo().Produto(arroz.id), nullptr);
+    EXPECT_EQ(CopiaLojaExemplo().Produto(arroz.id)->nome, "Arroz Parboilizado 5kg");
+
+    // A new product joins the list.
+    FPagina->NovoProduto();
+    FPagina->Ficha().CampoNome->setText(QStringLiteral("Pão de Queijo Congelado 1kg"));
+    FPagina->Ficha().CampoPreco->setText(QStringLiteral("24,90"));
+    FPagina->SalvarFichaProduto();
+    buscar(QStringLiteral("pao de queijo"));
+    ASSERT_EQ(FPagina->Busca().ResultadosBusca.size(), 1u);
+    EXPECT_EQ(FPagina->Busca().ResultadosBusca[0].preco, 24.9);
 }
 
 }  // namespace teste_ubuscaprodutos

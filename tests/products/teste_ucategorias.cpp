@@ -2,6 +2,7 @@
 // deleting over the backend stand-in, offline and in demo mode.
 #include "backend_teste.h"
 #include "core/uapi.h"
+#include "core/ulojaexemplo.h"
 #include "esc_janela.h"
 #include "products/ucategorias.h"
 #include "widgets/ucontroles.h"
@@ -303,20 +304,25 @@ TEST_F(PainelCategorias, DeletingAsksFirstAndOfflineRefusesAfterTheQuestion) {
     EXPECT_EQ(Painel->Categorias.size(), 1u);
 }
 
-TEST_F(PainelCategorias, DemoCategoriesSurviveReloadingAndTheWheelStaysInTheContent) {
+TEST_F(PainelCategorias, DemoCategoriesStayInTheSampleAndTheWheelStaysInTheContent) {
     DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
     Painel->Abrir("");
-    ASSERT_EQ(Painel->Categorias.size(), 3u);
-    Criar(QStringLiteral("Padaria"));
+    const size_t amostra = CopiaLojaExemplo().categorias.size();
+    ASSERT_EQ(Painel->Categorias.size(), amostra);
+    Criar(QStringLiteral("Congelados"));
     Criar(QStringLiteral("Frios"));
+    // Kept in the sample shop: a reload (or any other screen) lists them, by name.
     Painel->Carregar();
-    ASSERT_EQ(Painel->Categorias.size(), 5u);
-    EXPECT_EQ(Painel->Categorias[3].id, "nova4");
-    EXPECT_EQ(Painel->Categorias[4].id, "nova5");
-    EXPECT_EQ(Painel->CategoriaProduto, "nova5");
+    ASSERT_EQ(Painel->Categorias.size(), amostra + 2);
+    EXPECT_EQ(CopiaLojaExemplo().categorias.size(), amostra + 2);
+    EXPECT_EQ(Painel->Categorias[1].nome, "Congelados");
+    EXPECT_EQ(Painel->Categorias[2].nome, "Frios");
+    EXPECT_EQ(Painel->CategoriaProduto, Painel->Categorias[2].id);
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+    ASSERT_EQ(Painel->Categorias.size(), 8u);
 
-    // A short panel: 5 rows (240) in a list of 644 - 300 - 196 = 148.
+    // A short panel: 8 rows (384) in a list of 644 - 300 - 196 = 148.
     FJanela->resize(440, 344);
     Painel->setGeometry(0, 0, 440, 344);
     ASSERT_EQ(Painel->Lista->height(), 148);
@@ -328,15 +334,16 @@ TEST_F(PainelCategorias, DemoCategoriesSurviveReloadingAndTheWheelStaysInTheCont
     };
     roda(-120);
     EXPECT_EQ(Painel->Lista->Rolagem, 48);
-    roda(-360);
-    EXPECT_EQ(Painel->Lista->Rolagem, 240 - 148);
+    roda(-480);
+    EXPECT_EQ(Painel->Lista->Rolagem, 384 - 148);
     Painel->IniciarRenomear(2);
     roda(120);
-    EXPECT_EQ(Painel->Lista->Rolagem, 240 - 148 - 48);
+    EXPECT_EQ(Painel->Lista->Rolagem, 384 - 148 - 48);
     EXPECT_EQ(Painel->LinhaRenomeando, -1);
-    roda(480);
+    roda(480 * 2);
     EXPECT_EQ(Painel->Lista->Rolagem, 0);
     DefinirModoDemo(false);
+    ReiniciarLojaExemplo();
 }
 
 TEST_F(PainelCategorias, TheListPaintsHoverTheProductsCategoryAndTheButtons) {

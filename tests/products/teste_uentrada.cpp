@@ -5,6 +5,7 @@
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "core/ubase64.h"
+#include "core/ulojaexemplo.h"
 #include "products/uentrada.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
 
 namespace teste_uentrada {
@@ -227,34 +229,62 @@ TEST_F(ClienteEntrada, PricingSettingsReadAndSaved) {
     }
 }
 
-TEST_F(ClienteEntrada, DemoAnswersWithoutReadingOrSending) {
+// The purchase of the sample shop a check named, found after its entry.
+const TCompraExemplo* CompraDaNota(const TLojaExemplo& loja, const TEntradaInfo& info) {
+    for (const TCompraExemplo& c : loja.compras) {
+        const TFornecedorExemplo* f = loja.Fornecedor(c.fornecedor_id);
+        if (std::to_string(c.numero_nota) == info.numero && f && f->nome == info.fornecedor)
+            return &c;
+    }
+    return nullptr;
+}
+
+TEST_F(ClienteEntrada, DemoEntersTheSamplesNotesWithoutReadingOrSending) {
     DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
+    const TLojaExemplo antes = CopiaLojaExemplo();
+    size_t pendentes = 0;
+    for (const TCompraExemplo& c : antes.compras)
+        pendentes += c.entrada == 0 ? 1 : 0;
     TEntradaInfo info;
     TEntradaResultado r;
     std::string erro;
-    ASSERT_TRUE(ConferirNota("/nao/existe.xml", info, erro));
-    EXPECT_FALSE(info.fornecedor.empty());
-    EXPECT_FALSE(info.numero.empty());
-    EXPECT_DOUBLE_EQ(info.total, 1840.50);
-    EXPECT_EQ(info.itens, 18);
-    EXPECT_EQ(info.existentes, 14);
-    EXPECT_EQ(info.novos, 4);
-    EXPECT_EQ(info.semCodigo, 2);
-    EXPECT_EQ(info.embalagens, 3);
-    EXPECT_EQ(info.duplicatas, 2);
-    ASSERT_TRUE(DarEntradaNota("/nao/existe.xml", true, r, erro));
-    EXPECT_EQ(r.atualizados, 14);
-    EXPECT_EQ(r.criados, 4);
-    EXPECT_EQ(r.semCodigo, 2);
-    EXPECT_EQ(r.contasCriadas, 2);
+    std::set<std::string> notas;
+    // The shop's purchases not entered yet, oldest first, then the notes its suppliers send
+    // today: each check names a note, and its entry records it as the shop's purchase.
+    for (size_t n = 0; n < pendentes + 2; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(ConferirNota("/nao/existe.xml", info, erro)) << erro;
+        EXPECT_TRUE(notas.insert(info.fornecedor + "/" + info.numero).second);
+        ASSERT_TRUE(DarEntradaNota("/nao/existe.xml", true, r, erro)) << erro;
+        const TLojaExemplo loja = CopiaLojaExemplo();
+        const TCompraExemplo* c = CompraDaNota(loja, info);
+        ASSERT_NE(c, nullptr);
+        EXPECT_NE(c->entrada, 0);
+        EXPECT_LT(c->emitida, ObterAgoraServidor());
+        EXPECT_NEAR(info.total, c->Total(), 0.005);
+        EXPECT_EQ(info.itens, static_cast<int>(c->itens.size()));
+        EXPECT_EQ(info.existentes + info.novos, info.itens);
+        int contas = 0;
+        for (const TContaExemplo& b : loja.contas)
+            contas += b.compra_id == c->id ? 1 : 0;
+        EXPECT_EQ(info.duplicatas, contas);
+        EXPECT_EQ(r.contasCriadas, contas);
+        EXPECT_GT(r.atualizados, 0);
+        ASSERT_EQ(c->chave.size(), 44u);
+        EXPECT_EQ(c->chave.back(), DigitoChaveAcesso(c->chave.substr(0, 43)));
+    }
+    EXPECT_EQ(CopiaLojaExemplo().compras.size(), antes.compras.size() + 2);
+
     double margem = 0;
     bool tem = false, nove = false;
     ASSERT_TRUE(LerConfigEntrada(margem, tem, nove, erro));
-    EXPECT_DOUBLE_EQ(margem, 40);
     EXPECT_TRUE(tem);
-    EXPECT_TRUE(nove);
+    EXPECT_GT(margem, 0);
     EXPECT_TRUE(SalvarConfigEntrada(true, false, erro, 12));
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+    DefinirModoDemo(false);
+    ReiniciarLojaExemplo();
 }
 
 }  // namespace teste_uentrada

@@ -7,7 +7,10 @@
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "core/ubase64.h"
+#include "core/ulojaexemplo.h"
+#include "core/utexto.h"
 #include "products/ubuscaprodutos.h"
+#include "products/uentrada.h"
 #include "products/uentradapainel.h"
 #include "products/uestoquepainel.h"
 #include "products/ufichaproduto.h"
@@ -29,6 +32,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -435,25 +439,58 @@ TEST_F(PainelEntrada, AtExitTheEntryIsAbortedNotAwaited) {
     IniciarClienteHttp();
 }
 
-TEST_F(PainelEntrada, DemoShowsTheSampleNoteAndSendsNothing) {
+TEST_F(PainelEntrada, DemoEntersTheSamplesNextNoteAndSendsNothing) {
     DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
+    const TLojaExemplo loja = CopiaLojaExemplo();
+    // The note the client offers (a check changes nothing).
+    TEntradaInfo info;
+    std::string erroNota;
+    ASSERT_TRUE(ConferirNota("/nao/existe.xml", info, erroNota)) << erroNota;
+
     Nota = "/nao/existe.xml";
     AbrirEsperando();
-    EXPECT_EQ(Painel->CampoMargem->text(), QStringLiteral("40"));
-    EXPECT_TRUE(Painel->CaixaTerminar9->Checked());
+    double margem = 0;
+    bool temMargem = false, terminar9 = false;
+    std::string erro;
+    ASSERT_TRUE(LerConfigEntrada(margem, temMargem, terminar9, erro));
+    EXPECT_TRUE(temMargem);
+    EXPECT_EQ(Painel->CampoMargem->text(), QString::number(margem));
+    EXPECT_EQ(Painel->CaixaTerminar9->Checked(), terminar9);
     ClicarZona();
     EsperarTudo();
-    EXPECT_TRUE(
-        Painel->Resumo->text().contains(QStringLiteral("Total 1.840,50\r\n18 itens: 14 já "
-                                                       "cadastrados e 4 novos")));
+    const QString itens = QString::number(info.itens);
+    EXPECT_TRUE(Painel->Resumo->text().startsWith(
+        QString::fromStdString(info.fornecedor) + QStringLiteral(" · nota ") +
+        QString::fromStdString(info.numero) + QStringLiteral("\r\nTotal ") +
+        QString::fromStdString(FormatarMoeda(info.total)) + QStringLiteral("\r\n") + itens +
+        QStringLiteral(" itens: ") + itens + QStringLiteral(" já cadastrados e 0 novos")))
+        << Painel->Resumo->text().toStdString();
     EXPECT_EQ(Painel->CaixaContas->Caption(),
-              QStringLiteral("Lançar as contas a pagar (2 parcela(s))"));
+              QStringLiteral("Lançar as contas a pagar (%1 parcela(s))").arg(info.duplicatas));
     QTest::mouseClick(Painel->BotaoDarEntrada, Qt::LeftButton);
     EsperarTudo();
+    // The note is the shop's purchase now, entered, its goods in the sample's stock.
+    const TLojaExemplo depois = CopiaLojaExemplo();
+    const TCompraExemplo* nota = nullptr;
+    for (const TCompraExemplo& c : depois.compras)
+        if (std::to_string(c.numero_nota) == info.numero &&
+            depois.Fornecedor(c.fornecedor_id)->nome == info.fornecedor)
+            nota = &c;
+    ASSERT_NE(nota, nullptr);
+    EXPECT_NE(nota->entrada, 0);
+    EXPECT_NEAR(nota->Total(), info.total, 0.005);
+    std::map<std::string, double> chegou;
+    for (const TItemCompraExemplo& i : nota->itens)
+        chegou[i.produto_id] += i.quantidade;
+    for (const auto& [id, quantidade] : chegou)
+        EXPECT_NEAR(depois.Produto(id)->estoque, loja.Produto(id)->estoque + quantidade, 1e-9)
+            << id;
     EXPECT_EQ(Painel->Resumo->text(),
-              QStringLiteral("4 produto(s) novo(s) e 14 atualizado(s). 2 item(ns) sem código de "
-                             "barras ficaram de fora (ligue pelo site). 2 conta(s) a pagar "
-                             "lançada(s)."));
+              QStringLiteral("0 produto(s) novo(s) e %1 atualizado(s). %2 conta(s) a pagar "
+                             "lançada(s).")
+                  .arg(chegou.size())
+                  .arg(info.duplicatas));
     EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("Entrada concluída."));
     DigitarMargem(QStringLiteral("35,5"));
     EsperarTudo();
@@ -461,6 +498,8 @@ TEST_F(PainelEntrada, DemoShowsTheSampleNoteAndSendsNothing) {
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
     EXPECT_EQ(Concluidas, 1);
+    DefinirModoDemo(false);
+    ReiniciarLojaExemplo();
 }
 
 TEST_F(PainelEntrada, LayoutFollowsTheBodyHeight) {

@@ -5,6 +5,7 @@
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "core/ubase64.h"
+#include "core/ulojaexemplo.h"
 #include "products/uimportar.h"
 
 #include <gtest/gtest.h>
@@ -172,21 +173,109 @@ TEST(NomeFormato, KnownCodesAndAnUnknownOne) {
         EXPECT_EQ(NomeFormato(codigo), QString::fromUtf8(nome)) << codigo;
 }
 
-TEST_F(ClienteImportar, DemoAnswersWithoutReadingOrSending) {
+// Demo mode reads the chosen file here: the counts are the file's own rows.
+TEST_F(ClienteImportar, DemoPreviewsTheFilesOwnRowsWithoutSending) {
     DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
+    struct TCaso {
+        const char* Nome;
+        std::string Conteudo;
+        const char* Formato;
+        int Produtos, ComVariacao, TotalVariacoes, Ignorados, CategoriasNovas;
+    };
+    const TCaso casos[] = {
+        // Two rows: two products (the one the issue found previewed as 42).
+        {"dois.csv", "codigo;descricao;preco\n7891;Pão de Mel;4,50\n7892;Broa de Milho;6,90\n",
+         "lista", 2, 0, 0, 0, 0},
+        // Quotes hold the separator; a row without a name and an inactive one are left out;
+        // a category the shop lacks will be created once, one it has is not.
+        {"mercado.csv",
+         "EAN,Descrição,Preço de venda,Departamento,Situação\r\n"
+         "7894900011517,\"Refrigerante Cola 2L, garrafa\",\"10,49\",Bebidas,Ativo\r\n"
+         "7899999000011,Sorvete de Creme 2L,24.90,Congelados,Ativo\r\n"
+         "7899999000028,Picolé de Limão,3.50,congelados,Ativo\r\n"
+         "7899999000035,,5.00,Congelados,Ativo\r\n"
+         "7899999000042,Gelo em Cubos 2kg,8.00,Congelados,Inativo\r\n",
+         "mercado", 3, 0, 0, 2, 1},
+        // The old system's TXT: no header, "|" between fields, Windows Latin-1 accents.
+        {"antigo.txt", "2001|Banana Prata|7,29\n9001|P\xE3o Caseiro|12,00\n", "txt-pipe", 2, 0, 0,
+         0, 0},
+        // Variations name their product's code.
+        {"olist.csv",
+         "Código (SKU);Descrição;Preço;Código do pai;Situação\n"
+         "CAM-1;Camiseta Básica;39,90;;Ativo\n"
+         "CAM-1-P;Camiseta Básica P;39,90;CAM-1;Ativo\n"
+         "CAM-1-M;Camiseta Básica M;39,90;CAM-1;Ativo\n"
+         "BON-1;Boné;29,90;;Ativo\n",
+         "olist", 2, 1, 2, 0, 0},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const std::string caminho = PastaDados() + c.Nome;
+        ASSERT_TRUE(GravarArquivoAtomico(caminho, c.Conteudo));
+        TImportInfo info;
+        std::string erro;
+        ASSERT_TRUE(ConferirArquivo(caminho, info, erro)) << erro;
+        EXPECT_EQ(info.formato, c.Formato);
+        EXPECT_EQ(info.produtos, c.Produtos);
+        EXPECT_EQ(info.comVariacao, c.ComVariacao);
+        EXPECT_EQ(info.totalVariacoes, c.TotalVariacoes);
+        EXPECT_EQ(info.ignorados, c.Ignorados);
+        EXPECT_EQ(info.categoriasNovas, c.CategoriasNovas);
+    }
+
+    // Files it cannot read say why, in Portuguese.
+    const struct {
+        const char* Nome;
+        std::string Conteudo;
+        const char* Erro;
+    } ruins[] = {
+        {"planilha.xlsx", std::string("PK\x03\x04 planilha", 13),
+         "No modo de demonstração só leio listas em texto (.csv ou .txt). Abra a planilha, salve "
+         "como CSV e escolha o arquivo de novo."},
+        {"colunas.csv", "a;b;c\n1;2;3\n",
+         "Não reconheci as colunas deste arquivo: a primeira linha precisa dar o nome de cada "
+         "coluna (descrição, código, preço). Se for outro formato, importe pelo site."},
+        {"brancos.csv", "\n  \n\n", "O arquivo não tem nenhuma linha de produto."},
+    };
+    for (const auto& r : ruins) {
+        SCOPED_TRACE(r.Nome);
+        const std::string caminho = PastaDados() + r.Nome;
+        ASSERT_TRUE(GravarArquivoAtomico(caminho, r.Conteudo));
+        TImportInfo info;
+        std::string erro;
+        EXPECT_FALSE(ConferirArquivo(caminho, info, erro));
+        EXPECT_EQ(erro, r.Erro);
+    }
     TImportInfo info;
-    TImportResultado r;
     std::string erro;
-    ASSERT_TRUE(ConferirArquivo("/nao/existe.csv", info, erro));
-    EXPECT_EQ(info.formato, "lista");
-    EXPECT_EQ(info.produtos, 42);
-    EXPECT_EQ(info.ignorados, 3);
-    EXPECT_EQ(info.categoriasNovas, 5);
-    ASSERT_TRUE(ImportarArquivo("/nao/existe.csv", r, erro));
-    EXPECT_EQ(r.criados, 40);
-    EXPECT_EQ(r.atualizados, 2);
-    EXPECT_EQ(r.categoriasCriadas, 5);
+    EXPECT_FALSE(ConferirArquivo(PastaDados() + "nao-existe.csv", info, erro));
+    EXPECT_EQ(erro, "Não achei o arquivo.");
+
+    // The import puts the rows into the sample: a known code is updated, a new one created.
+    const size_t antes = CopiaLojaExemplo().produtos.size();
+    const std::string mercado = PastaDados() + "mercado.csv";
+    TImportResultado r;
+    ASSERT_TRUE(ImportarArquivo(mercado, r, erro)) << erro;
+    EXPECT_EQ(r.atualizados, 1);
+    EXPECT_EQ(r.criados, 2);
+    EXPECT_EQ(r.categoriasCriadas, 1);
+    const TLojaExemplo depois = CopiaLojaExemplo();
+    EXPECT_EQ(depois.produtos.size(), antes + 2);
+    bool achou = false;
+    for (const TProd& p : depois.produtos) {
+        if (p.codigo != "7894900011517") continue;
+        achou = true;
+        EXPECT_EQ(p.nome, "Refrigerante Cola 2L, garrafa");
+        EXPECT_DOUBLE_EQ(p.preco, 10.49);
+    }
+    EXPECT_TRUE(achou);
+    // Checked again, the same file now has no category to create.
+    ASSERT_TRUE(ConferirArquivo(mercado, info, erro));
+    EXPECT_EQ(info.categoriasNovas, 0);
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+    DefinirModoDemo(false);
+    ReiniciarLojaExemplo();
 }
 
 }  // namespace teste_uimportar

@@ -4,6 +4,7 @@
 
 #include "backend_teste.h"
 #include "core/uapi.h"
+#include "core/ulojaexemplo.h"
 #include "core/uprod.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
@@ -274,21 +275,66 @@ TEST_F(LinhaProduto, TheStockCard) {
     EXPECT_EQ(FPainel->RotuloCodigo->text(), QStringLiteral("Sem código cadastrado"));
 }
 
-TEST_F(LinhaProduto, TheDemoShowsEightRowsWithoutARequest) {
+TEST_F(LinhaProduto, TheDemoShowsTheProductsSalesAndEntriesFromTheSampleWithoutARequest) {
     DefinirModoDemo(true);
-    FPainel->Abrir(FProduto);
-    ASSERT_EQ(FPainel->Lista->Items.Count(), 8);
-    for (int i = 0; i < 8; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(FPainel->Eventos()[static_cast<size_t>(i)].chave, "d" + std::to_string(i + 1));
-        EXPECT_EQ(FPainel->Lista->Items[i]->SubItems.at(0).isEmpty(), i == 7);
-        EXPECT_FALSE(FPainel->Lista->Items[i]->Subtitulo.isEmpty());
+    ReiniciarLojaExemplo();
+    const TLojaExemplo loja = CopiaLojaExemplo();
+    // The best seller: bread, sold by weight, bought from the bakery supplier.
+    const TProd* pao = nullptr;
+    for (const TProd& p : loja.produtos)
+        if (p.nome == "Pão Francês") pao = &p;
+    ASSERT_NE(pao, nullptr);
+    double vendido = 0, entrou = 0;
+    size_t vendas = 0, entradas = 0, canceladas = 0;
+    for (const TVendaExemplo& v : loja.vendas) {
+        double q = 0;
+        for (const TItemExemplo& i : v.itens)
+            if (i.produto_id == pao->id && !i.cancelado) q += i.quantidade;
+        if (q <= 0) continue;
+        ++vendas;
+        vendido += q;
+        canceladas += v.cancelada ? 1 : 0;
     }
-    EXPECT_EQ(FPainel->Eventos()[7].tipo, "cadastro");
-    EXPECT_EQ(FPainel->Cursor(), "");
+    for (const TCompraExemplo& c : loja.compras)
+        for (const TItemCompraExemplo& i : c.itens)
+            if (c.entrada != 0 && i.produto_id == pao->id) {
+                ++entradas;
+                entrou += i.quantidade;
+            }
+    ASSERT_GT(vendas, 30u);  // more than one page
+
+    // Every page, as the panel asks them.
+    TEventosProd todos, pagina;
+    std::string cursor, proximo, erro;
+    do {
+        ASSERT_TRUE(CarregarLinhaProduto(pao->id, cursor, pagina, erro, proximo));
+        todos.insert(todos.end(), pagina.begin(), pagina.end());
+        cursor = proximo;
+    } while (!cursor.empty());
+    ASSERT_EQ(todos.size(), vendas + canceladas + entradas + 1);
+    double somaVendas = 0, somaEntradas = 0;
+    for (size_t i = 0; i < todos.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) EXPECT_GE(todos[i - 1].quando, todos[i].quando);  // newest first
+        EXPECT_LT(todos[i].quando, ObterAgoraServidor());
+        if (todos[i].tipo == "venda") somaVendas += todos[i].quantidade;
+        if (todos[i].tipo == "entrada_nota") somaEntradas += todos[i].quantidade;
+    }
+    EXPECT_NEAR(somaVendas, vendido, 1e-6);
+    EXPECT_NEAR(somaEntradas, entrou, 1e-6);
+    EXPECT_EQ(todos.back().tipo, "cadastro");
+
+    // The panel shows the first page.
+    FProduto = *pao;
+    FPainel->Abrir(FProduto);
+    ASSERT_EQ(FPainel->Lista->Items.Count(), 30);
+    EXPECT_EQ(FPainel->Eventos()[0].chave, todos[0].chave);
+    EXPECT_FALSE(FPainel->Lista->Items[0]->Subtitulo.isEmpty());
+    EXPECT_EQ(FPainel->Cursor(), "30");
     EXPECT_TRUE(FPainel->RotuloStatus->isHidden());
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+    DefinirModoDemo(false);
 }
 
 }  // namespace teste_ulinhaprod

@@ -4,6 +4,7 @@
 #include "backend_teste.h"
 #include "core/uapi.h"
 #include "core/uarquivos.h"
+#include "core/ulojaexemplo.h"
 #include "core/uprod.h"
 #include "products/ubuscaprodutos.h"
 #include "products/uestoquepainel.h"
@@ -353,9 +354,13 @@ TEST_F(PainelNcm, OneProductIsSingular) {
     EsperarConclusao();
 }
 
-TEST_F(PainelNcm, DemoSendsNothing) {
+TEST_F(PainelNcm, DemoCompletesTheSampleAndSendsNothing) {
     DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
+    TProds semNcm;
+    ASSERT_EQ(ListarProdutosSemNcm(semNcm), 3);
     Abrir();
+    // The two without any NCM and with a barcode; the one typed wrong is left to the user.
     EXPECT_EQ(Painel->Completaveis(), 2);
     EXPECT_EQ(Painel->BotaoCompletar->Legenda(),
               QStringLiteral("Completar NCM de 2 produtos pelo código de barras"));
@@ -363,7 +368,11 @@ TEST_F(PainelNcm, DemoSendsNothing) {
     Painel->Completar();
     EXPECT_FALSE(Painel->Ocupado());
     EXPECT_EQ(Status(), QStringLiteral("Exemplo: 2 NCM completados."));
+    ASSERT_EQ(ListarProdutosSemNcm(semNcm), 1);
+    EXPECT_EQ(semNcm[0].nome, "Fermento em Pó 100g");
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
+    DefinirModoDemo(false);
+    ReiniciarLojaExemplo();
 }
 
 TEST_F(PainelNcm, TheHeaderToggleOpensTheSheetAndARowOpensTheForm) {

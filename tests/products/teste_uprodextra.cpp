@@ -4,6 +4,7 @@
 
 #include "backend_teste.h"
 #include "core/uarquivos.h"
+#include "core/ulojaexemplo.h"
 #include "core/uprod.h"
 #include "modo_demo_teste.h"
 
@@ -452,27 +453,41 @@ TEST_F(Duplicacao, AFailedCopyLeavesNothingLocal) {
 
 using ExtrasDemo = TTesteModoDemo;
 
-TEST_F(ExtrasDemo, EveryRoutineAnswersWithoutARequest) {
+TEST_F(ExtrasDemo, EveryRoutineAnswersFromTheSampleWithoutARequest) {
+    ReiniciarLojaExemplo();
+    const TProd origem = CopiaLojaExemplo().produtos.at(0);
+    const std::string p1 = origem.id;
     std::string mensagem;
-    EXPECT_TRUE(AtualizarCamposProduto("p1", "{}", mensagem));
-    EXPECT_TRUE(SalvarVisivelCatalogo("p1", true, mensagem));
-    EXPECT_TRUE(SalvarPassoVenda("p1", 0.5, mensagem));
-    EXPECT_TRUE(SalvarFiscalProduto("p1", TProdExtra{}, mensagem));
+    EXPECT_TRUE(AtualizarCamposProduto(p1, "{}", mensagem));
+    EXPECT_TRUE(SalvarPassoVenda(p1, 0.5, mensagem));
+    EXPECT_TRUE(SalvarFiscalProduto(p1, TProdExtra{}, mensagem));
     TProdExtra extra;
-    EXPECT_TRUE(CarregarProdExtra("p1", extra, mensagem));
+    // The catalogue switch is kept in the sample.
+    EXPECT_TRUE(SalvarVisivelCatalogo(p1, false, mensagem));
+    EXPECT_TRUE(CarregarProdExtra(p1, extra, mensagem));
+    EXPECT_FALSE(extra.visivel_catalogo);
+    EXPECT_TRUE(SalvarVisivelCatalogo(p1, true, mensagem));
+    EXPECT_TRUE(CarregarProdExtra(p1, extra, mensagem));
     EXPECT_TRUE(extra.visivel_catalogo);
     EXPECT_EQ(extra.cfop, "5102");
     EXPECT_EQ(extra.origem_mercadoria, "0");
     EXPECT_EQ(extra.cst_csosn, "102");
     EXPECT_EQ(extra.cclass_trib, "200014");
     EXPECT_EQ(extra.cest, "");
+    // The copy joins the sample's catalogue, hidden and without a code.
     TProd novo;
     std::string aviso;
-    EXPECT_TRUE(DuplicarProduto("p1", novo, aviso, erro));
-    EXPECT_EQ(novo.id, "demo-copia");
-    EXPECT_EQ(novo.nome, "COPIA (demo)");
-    EXPECT_EQ(novo.unidade_comercial, "UN");
-    EXPECT_EQ(novo.validade, "");
+    EXPECT_TRUE(DuplicarProduto(p1, novo, aviso, erro));
+    EXPECT_NE(novo.id, p1);
+    EXPECT_EQ(novo.nome, NomeDaCopia(origem.nome));
+    EXPECT_EQ(novo.codigo, "");
+    EXPECT_EQ(novo.preco, origem.preco);
+    EXPECT_EQ(novo.visivel_catalogo, 0);
+    const TLojaExemplo loja = CopiaLojaExemplo();
+    ASSERT_NE(loja.Produto(novo.id), nullptr);
+    EXPECT_EQ(loja.Produto(novo.id)->nome, novo.nome);
+    EXPECT_FALSE(DuplicarProduto("nao-existe", novo, aviso, erro));
+    ReiniciarLojaExemplo();
 }
 
 }  // namespace teste_uprodextra
