@@ -560,6 +560,8 @@ struct TGerador {
             Loja.contas.push_back(std::move(b));
             Loja.compras.push_back(std::move(c));
         }
+        // The latest delivery waits to be entered into stock, whatever day it came.
+        if (!Loja.compras.empty()) Loja.compras.back().entrada = 0;
         // One supplier's slip left overdue.
         for (TContaExemplo& b : Loja.contas)
             if (b.paga_em != 0 && b.vencimento >= Hoje - 12) {
