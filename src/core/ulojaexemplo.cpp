@@ -592,6 +592,7 @@ struct TGerador {
                 b.vencimento = vence;
                 b.valor = m == 0 ? fixa.valor : Centavos(fixa.valor * (fixa.dia == 10 ? 1 : 0.94));
                 if (vence < Hoje) b.paga_em = vence - (fixa.dia == 10 ? 1 : 0);
+                b.recorrente = true;
                 Loja.contas.push_back(std::move(b));
             }
         }
@@ -919,6 +920,14 @@ char DigitoChaveAcesso(std::string_view chave43) {
     }
     const int resto = soma % 11;
     return static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
+}
+
+std::string UuidExemplo(std::string_view semente) {
+    uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a, then the generator's mixing
+    for (unsigned char c : semente)
+        h = (h ^ c) * 0x100000001B3ull;
+    ulojaexemplo::TSorteio sorte(h);
+    return ulojaexemplo::Uuid(sorte);
 }
 
 }  // namespace ov

@@ -82,6 +82,8 @@ struct TVendaExemplo {
     std::string motivo_cancelamento;
     TDateTime cancelada_em = 0;
     int nfce = 0;  // the NFC-e number issued for it; 0 none
+    int nfe = 0;   // the NF-e number that grouped it (issued later for the customer); 0 none
+    TDateTime nfe_em = 0;
 
     // The items not cancelled, to the cent.
     double Total() const;
@@ -142,6 +144,13 @@ struct TItemCompraExemplo {
     double quantidade = 0;
     double custo = 0;  // unit cost
     double Total() const;
+    // How it was bought: the line's own id (empty on a delivered note), the packaging (empty:
+    // loose) and how many units one holds. With a packaging, quantidade counts packagings and
+    // custo is one packaging's price: quantidade × conteudo units came in.
+    std::string id;
+    std::string embalagem_id;
+    std::string embalagem;
+    double conteudo = 1;
 };
 
 // A purchase from a supplier and the NF-e it came with (an incoming note).
@@ -155,6 +164,12 @@ struct TCompraExemplo {
     TDateTime entrada = 0;  // 0: the goods were not entered into stock yet
     std::vector<TItemCompraExemplo> itens;
     double Total() const;
+    // A purchase made on the shopping list: "aberta", "finalizada" or "cancelada" (empty: a
+    // delivered note, finished), how it was paid ("dinheiro", "pix", "fiado"...) and when
+    // it was started.
+    std::string situacao;
+    std::string forma;
+    TDateTime criada = 0;
 };
 
 // A bill to pay. A supplier's bill names its purchase.
@@ -167,6 +182,9 @@ struct TContaExemplo {
     TDateTime vencimento = 0;
     double valor = 0;
     TDateTime paga_em = 0;  // 0 while open
+    // "pagar" (also when empty) or "receber"; whether it is reborn every month.
+    std::string tipo;
+    bool recorrente = false;
 };
 
 struct TOrcamentoExemplo {
@@ -179,6 +197,11 @@ struct TOrcamentoExemplo {
     std::string obs;
     std::vector<TItemExemplo> itens;
     double Total() const;
+    // A walk-in customer (no cliente_id): the name and document typed on the quote; the
+    // discount on Total().
+    std::string cliente_nome;
+    std::string cliente_documento;
+    double desconto_pct = 0;
 };
 
 struct TReservaExemplo {
@@ -263,5 +286,9 @@ bool CasaBuscaExemplo(std::string_view consulta, std::initializer_list<std::stri
 
 // The check digit of a 43-digit access key (modulo 11, weights 2 to 9 from the right).
 char DigitoChaveAcesso(std::string_view chave43);
+
+// A UUID-looking id derived from a text (the same text, the same id): a demo edit names the
+// row it creates with it, from something that differs between rows.
+std::string UuidExemplo(std::string_view semente);
 
 }  // namespace ov
