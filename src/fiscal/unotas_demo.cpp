@@ -29,6 +29,22 @@ void PreencherCliente(const TLojaExemplo& loja, const TVendaExemplo& v, TNotaHis
     }
 }
 
+// The note of one sale: its NFC-e, or the NF-e that grouped it (the group's first sale).
+TNotaHist NotaDaVenda(const TLojaExemplo& loja, const TVendaExemplo& v, int modelo) {
+    const bool nfe = modelo == 55;
+    TNotaHist n;
+    n.chave = ChaveNotaExemplo(loja, v, modelo);
+    n.id = n.chave;
+    n.numero = std::to_string(nfe ? v.nfe : v.nfce);
+    n.status = "autorizada";
+    n.serie = "1";
+    n.modelo = modelo;
+    n.criadoEm = nfe ? v.nfe_em : v.quando;
+    n.total = v.Total();
+    PreencherCliente(loja, v, n);
+    return n;
+}
+
 }  // namespace unotas_demo
 
 std::string ChaveNotaExemplo(const TLojaExemplo& loja, const TVendaExemplo& venda, int modelo) {
@@ -52,42 +68,19 @@ TNotasHist HistoricoNotasDemo(const TLojaExemplo& loja, TDateTime primeiroDia,
     TNotasHist notas;
     std::map<int, size_t> grupos;  // NF-e number -> its note in the list
     for (const TVendaExemplo& v : loja.vendas) {
-        if (v.nfce != 0 && v.quando >= inicio && v.quando < fim) {
-            TNotaHist n;
-            n.chave = ChaveNotaExemplo(loja, v, 65);
-            n.id = n.chave;
-            n.numero = std::to_string(v.nfce);
-            n.status = "autorizada";
-            n.serie = "1";
-            n.modelo = 65;
-            n.criadoEm = v.quando;
-            n.total = v.Total();
-            PreencherCliente(loja, v, n);
-            notas.push_back(std::move(n));
-        }
-        if (v.nfe != 0 && v.nfe_em >= inicio && v.nfe_em < fim) {
-            const auto grupo = grupos.find(v.nfe);
-            if (grupo != grupos.end()) {
-                TNotaHist& n = notas[grupo->second];
-                ++n.pedidos;
-                n.total = static_cast<double>(ArredondarCentavos(n.total) +
-                                              ArredondarCentavos(v.Total())) /
-                          100.0;
-                continue;
-            }
-            TNotaHist n;
-            n.chave = ChaveNotaExemplo(loja, v, 55);
-            n.id = n.chave;
-            n.numero = std::to_string(v.nfe);
-            n.status = "autorizada";
-            n.serie = "1";
-            n.modelo = 55;
-            n.criadoEm = v.nfe_em;
-            n.total = v.Total();
-            PreencherCliente(loja, v, n);
+        if (v.nfce != 0 && v.quando >= inicio && v.quando < fim)
+            notas.push_back(NotaDaVenda(loja, v, 65));
+        if (v.nfe == 0 || v.nfe_em < inicio || v.nfe_em >= fim) continue;
+        const auto grupo = grupos.find(v.nfe);
+        if (grupo == grupos.end()) {
             grupos[v.nfe] = notas.size();
-            notas.push_back(std::move(n));
+            notas.push_back(NotaDaVenda(loja, v, 55));
+            continue;
         }
+        TNotaHist& n = notas[grupo->second];
+        ++n.pedidos;
+        n.total = static_cast<double>(ArredondarCentavos(n.total) + ArredondarCentavos(v.Total())) /
+                  100.0;
     }
     std::stable_sort(notas.begin(), notas.end(), [](const TNotaHist& a, const TNotaHist& b) {
         return a.criadoEm > b.criadoEm;
