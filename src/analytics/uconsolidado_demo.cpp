@@ -54,7 +54,7 @@ std::vector<TLojaDemo> Lojas() {
         for (size_t k = 0; k < kLojas.size(); ++k) {
             const TFilial& f = kLojas[k];
             TLojaDemo l;
-            l.id = UuidDeExemplo("empresa|" + loja.cnpj + "|" + std::to_string(k));
+            l.id = UuidExemplo("empresa|" + loja.cnpj + "|" + std::to_string(k));
             l.nome = *f.nome ? std::string(f.nome) : loja.nome;
             const double atraso = f.atrasoMinutos / 1440.0;
             for (const TTurnoExemplo& t : loja.turnos) {

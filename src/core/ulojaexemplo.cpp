@@ -597,6 +597,7 @@ struct TGerador {
                 b.vencimento = vence;
                 b.valor = m == 0 ? fixa.valor : Centavos(fixa.valor * (fixa.dia == 10 ? 1 : 0.94));
                 if (vence < Hoje) b.paga_em = vence - (fixa.dia == 10 ? 1 : 0);
+                b.recorrente = true;
                 Loja.contas.push_back(std::move(b));
             }
         }
@@ -931,7 +932,7 @@ char DigitoChaveAcesso(std::string_view chave43) {
     return static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
 }
 
-std::string UuidDeExemplo(std::string_view texto) {
+std::string UuidExemplo(std::string_view texto) {
     // Two FNV-1a hashes of the text, salted differently, fill the 122 free bits.
     auto fnv = [&](char sal) {
         uint64_t h = (0xcbf29ce484222325ull ^ static_cast<unsigned char>(sal)) * 0x100000001b3ull;

@@ -82,6 +82,8 @@ struct TVendaExemplo {
     std::string motivo_cancelamento;
     TDateTime cancelada_em = 0;
     int nfce = 0;  // the NFC-e number issued for it; 0 none
+    int nfe = 0;   // the NF-e number that grouped it (issued later for the customer); 0 none
+    TDateTime nfe_em = 0;
 
     // The items not cancelled, to the cent.
     double Total() const;
@@ -146,6 +148,13 @@ struct TItemCompraExemplo {
     double quantidade = 0;
     double custo = 0;  // unit cost
     double Total() const;
+    // How it was bought: the line's own id (empty on a delivered note), the packaging (empty:
+    // loose) and how many units one holds. With a packaging, quantidade counts packagings and
+    // custo is one packaging's price: quantidade × conteudo units came in.
+    std::string id;
+    std::string embalagem_id;
+    std::string embalagem;
+    double conteudo = 1;
 };
 
 // A purchase from a supplier and the NF-e it came with (an incoming note).
@@ -159,6 +168,12 @@ struct TCompraExemplo {
     TDateTime entrada = 0;  // 0: the goods were not entered into stock yet
     std::vector<TItemCompraExemplo> itens;
     double Total() const;
+    // A purchase made on the shopping list: "aberta", "finalizada" or "cancelada" (empty: a
+    // delivered note, finished), how it was paid ("dinheiro", "pix", "fiado"...) and when
+    // it was started.
+    std::string situacao;
+    std::string forma;
+    TDateTime criada = 0;
 };
 
 // A bill to pay. A supplier's bill names its purchase.
@@ -171,6 +186,9 @@ struct TContaExemplo {
     TDateTime vencimento = 0;
     double valor = 0;
     TDateTime paga_em = 0;  // 0 while open
+    // "pagar" (also when empty) or "receber"; whether it is reborn every month.
+    std::string tipo;
+    bool recorrente = false;
 };
 
 struct TOrcamentoExemplo {
@@ -183,6 +201,11 @@ struct TOrcamentoExemplo {
     std::string obs;
     std::vector<TItemExemplo> itens;
     double Total() const;
+    // A walk-in customer (no cliente_id): the name and document typed on the quote; the
+    // discount on Total().
+    std::string cliente_nome;
+    std::string cliente_documento;
+    double desconto_pct = 0;
 };
 
 struct TReservaExemplo {
@@ -271,8 +294,8 @@ bool CasaBuscaExemplo(std::string_view consulta, std::initializer_list<std::stri
 char DigitoChaveAcesso(std::string_view chave43);
 
 // An id shaped like the backend's UUIDs for a sample row a demo answer adds or derives (a
-// reservation made in demo, a derived shop, an online-menu item): the same text gives the same
-// id in every run, different texts different ids.
-std::string UuidDeExemplo(std::string_view texto);
+// reservation, a quote or a bill made in demo, a derived shop, an online-menu item): the same
+// text gives the same id in every run, different texts different ids.
+std::string UuidExemplo(std::string_view texto);
 
 }  // namespace ov

@@ -329,7 +329,7 @@ bool CarregarHistoricoNotas(TDateTime primeiroDia, TDateTime ultimoDia, TNotasHi
     notas.clear();
     erro.clear();
     if (EmModoDemo()) {
-        notas = HistoricoNotasDemo();
+        notas = HistoricoNotasDemo(primeiroDia, ultimoDia);
         return true;
     }
     const TObjetoJson corpo = TObjetoJson()
@@ -347,7 +347,7 @@ bool CarregarPedidosNota(const std::string& clienteId, TPedsNota& pedidos, std::
     faltando.clear();
     erro.clear();
     if (EmModoDemo()) {
-        pedidos = PedidosNotaDemo();
+        pedidos = PedidosNotaDemo(clienteId, faltando);
         return true;
     }
     TDocumentoJson resposta;
@@ -376,7 +376,7 @@ bool EmitirNfeAgrupada(const std::vector<std::string>& pedidoIds, std::string& n
     erro.clear();
     email.clear();
     if (EmModoDemo()) {
-        numero = "1043";
+        if (!EmitirNfeAgrupadaDemo(pedidoIds, numero, erro)) return false;
         email = "Exemplo: nada foi enviado à SEFAZ.";
         return true;
     }

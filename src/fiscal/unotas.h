@@ -3,8 +3,9 @@
 // The fiscal-notes client: the notes the shop issued in a period, a customer's sales that can
 // go into one NF-e, issuing that NF-e, a note's PDF, cancelling a note and sending it to the
 // customer by e-mail or WhatsApp. Every operation is one action posted to "/api/pdv/nota";
-// the backend does the fiscal work. In demo mode nothing is sent: the readings answer from
-// fixtures and the other operations say that the demo cannot do them.
+// the backend does the fiscal work. In demo mode nothing is sent: the readings answer from the
+// sample shop's sales and their notes, issuing an NF-e marks the sample's sales, and the other
+// operations say that the demo cannot do them.
 
 #include "core/udatahora.h"
 #include "core/ujson.h"

@@ -326,7 +326,7 @@ bool ListarNotasRadar(int documento, TDateTime de, TDateTime ate, TNotasRadar& n
     info.clear();
     erro.clear();
     if (EmModoDemo()) {
-        PreencherNotasRadarDemo(documento, notas);
+        PreencherNotasRadarDemo(documento, de, ate, notas);
         return true;
     }
     const std::string corpo = TObjetoJson()
@@ -350,7 +350,7 @@ bool BaixarArquivoRadar(const std::string& chave, int documento, const std::stri
     conteudo.clear();
     erro.clear();
     if (EmModoDemo()) {
-        conteudo = ArquivoRadarDemo(tipo);
+        conteudo = ArquivoRadarDemo(chave, tipo);
         return true;
     }
     // The key goes in as a JSON string: a quote or backslash in it cannot change the body.

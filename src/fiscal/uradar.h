@@ -206,9 +206,10 @@ void LerNotasRadar(const TListaElementosJson& lista, TNotasRadar& notas);
 // The "imposto" object of a reply.
 void LerImpostoRadar(const TElementoJson& objeto, TImpostoRadar& imposto);
 
-// Demo fixtures (uradar_demo.cpp).
-void PreencherNotasRadarDemo(int documento, TNotasRadar& notas);
+// Demo answers, derived from the sample shop (uradar_demo.cpp): the documents of one side
+// issued from de to ate, a document's file, the estimate from the shop's own notes.
+void PreencherNotasRadarDemo(int documento, TDateTime de, TDateTime ate, TNotasRadar& notas);
 void PreencherImpostoRadarDemo(TImpostoRadar& imposto);
-std::string ArquivoRadarDemo(const std::string& tipo);
+std::string ArquivoRadarDemo(const std::string& chave, const std::string& tipo);
 
 }  // namespace ov

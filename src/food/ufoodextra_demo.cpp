@@ -60,7 +60,7 @@ std::string NomeIfoodDemo(const TProd& produto) {
 }
 
 std::string IdItemIfoodDemo(const TProd& produto) {
-    return UuidDeExemplo("item-ifood|" + produto.id);
+    return UuidExemplo("item-ifood|" + produto.id);
 }
 
 TConfigFood ConfigFoodDemo() {

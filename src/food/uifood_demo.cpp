@@ -81,7 +81,7 @@ void MontarCardapioDemoIfood(TCategoriasIf& categorias, TProdutosIf& produtos) {
             if (c.id != d::kPrimeira) ordem.push_back(&c);
         // The add-on group of the menu's first item, and the same as the catalogue lists it.
         TGrupoIf grupo;
-        grupo.Id = UuidDeExemplo("grupo|acompanhamentos");
+        grupo.Id = UuidExemplo("grupo|acompanhamentos");
         grupo.Nome = "Acompanhamentos";
         grupo.Minimo = 0;
         grupo.Maximo = 2;
@@ -90,7 +90,7 @@ void MontarCardapioDemoIfood(TCategoriasIf& categorias, TProdutosIf& produtos) {
             for (const TProd& p : loja.produtos)
                 if (p.nome == nome) {
                     TOpcaoIf opcao;
-                    PreencherOpcaoDemoIfood(opcao, UuidDeExemplo("opcao|" + p.id), p.nome,
+                    PreencherOpcaoDemoIfood(opcao, UuidExemplo("opcao|" + p.id), p.nome,
                                             PrecoFoodDemo(p, 1), d::Disponivel(p, hoje));
                     if (!grupo.Opcoes.empty()) gruposJson += ",";
                     gruposJson += "{\"nome\":" + FormatarTextoJson(p.nome) +
@@ -101,7 +101,7 @@ void MontarCardapioDemoIfood(TCategoriasIf& categorias, TProdutosIf& produtos) {
         std::string gruposDe;  // the product whose item carries the group
         for (const TCat* c : ordem) {
             TCategoriaIf cat;
-            cat.Id = UuidDeExemplo("categoria|" + c->id);
+            cat.Id = UuidExemplo("categoria|" + c->id);
             cat.Nome = c->nome;
             cat.CodigoExterno = c->id;
             cat.Indice = static_cast<int>(categorias.size());

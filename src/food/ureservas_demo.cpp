@@ -60,7 +60,7 @@ void CriarReservaDemo(const std::string& nome, const std::string& telefone, int 
         r.situacao = "confirmada";
         r.obs = std::string(Aparar(observacao));
         // The count keeps apart the same reservation made twice.
-        r.id = UuidDeExemplo("reserva|" + nome + "|" + FormatarDataHora(r.quando, "yyyymmddhhnn") +
+        r.id = UuidExemplo("reserva|" + nome + "|" + FormatarDataHora(r.quando, "yyyymmddhhnn") +
                              "|" + std::to_string(loja.reservas.size()));
         loja.reservas.push_back(std::move(r));
     });

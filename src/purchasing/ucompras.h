@@ -1,7 +1,7 @@
 #pragma once
 
 // The data client of the shopping list and purchases: the site action "/api/pdv/compras", the
-// records its replies fill, the in-memory store that answers every operation in demo mode
+// records its replies fill, the answers of every operation in demo mode from the sample shop
 // (ucompras_demo.cpp), and the small unit and price rules the pages show a purchase line with.
 // Nothing is kept on disk and nothing works offline. Every operation runs on the interface
 // thread, clears its outputs first and returns true, or false with a Portuguese message.

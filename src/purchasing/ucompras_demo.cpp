@@ -1,37 +1,35 @@
+// The purchases client in demo mode, derived from the sample shop: its suppliers, its purchases
+// (the notes its suppliers delivered, and what is put together on the shopping list), the last
+// price of each product, its price timeline and the restock suggestion from the shop's sales
+// rhythm and stock. Every edit changes the shop for the rest of the run; nothing is sent.
 #include "purchasing/ucompras_demo.h"
 
 #include "core/uapi.h"
+#include "core/ulojaexemplo.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <mutex>
 
 namespace ov {
 
 namespace ucompras_demo {
 
-struct TLoja {
-    bool Semeada = false;
-    TFornecedoresC Fornecedores;
-    TProdsBusca Produtos;
-    std::vector<TCompraDetalhe> Compras;
-    TPontosHist Historico;  // of the first product
-    TSugestao Sugestao;
-    // New records take their prefix and this counter, never reused: an id given once is never
-    // given again, even after the record it named was removed.
-    int Contador = 101;
-};
-
-TLoja& Loja() {
-    static TLoja loja;
-    return loja;
-}
-
-std::string NovoId(const char* prefixo) {
-    return prefixo + std::to_string(Loja().Contador++);
-}
+// The suggestion looks at the sales of the last two weeks and suggests a product whose stock
+// lasts less than a week of them.
+constexpr int kJanelaDias = 14;
+constexpr double kDiasCobertura = 7;
+// A product sold by the unit comes in boxes of a dozen (the shop's suppliers deliver dozens).
+constexpr double kUnidadesCaixa = 12;
 
 std::string Minusculas(std::string_view texto) {
     return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()))
@@ -39,238 +37,298 @@ std::string Minusculas(std::string_view texto) {
         .toStdString();
 }
 
-double Centavos(double valor) {
-    return Arredondar(valor * 100) / 100;
+// Ids of the rows an edit creates: a count that only grows in the run, so an id given once is
+// never given again, even after the row it named was removed.
+std::string NovoId(std::string_view tipo) {
+    static std::atomic<long> contador{0};
+    return UuidExemplo(std::string(tipo) + "|" + std::to_string(++contador) + "|" +
+                       std::to_string(ObterAgoraServidor()));
 }
 
-// Total and count of lines after a change of the lines.
-void Recalcular(TCompraDetalhe& compra) {
+// The packagings made and retired on the shopping list (the shop's records have none).
+struct TEmbalagensDemo {
+    std::mutex Trava;
+    std::map<std::string, TEmbalagens> Criadas;  // by product id
+    std::vector<std::string> Desativadas;
+};
+
+TEmbalagensDemo& EmbalagensDemo() {
+    static TEmbalagensDemo e;
+    return e;
+}
+
+TEmbalagens EmbalagensDoProduto(const TProd& p) {
+    TEmbalagens lista;
+    if (!p.vendido_por_peso)
+        lista.push_back({"emb-" + p.id + "-12", "Caixa 12 un", kUnidadesCaixa});
+    TEmbalagensDemo& e = EmbalagensDemo();
+    std::lock_guard trava(e.Trava);
+    const auto criadas = e.Criadas.find(p.id);
+    if (criadas != e.Criadas.end())
+        lista.insert(lista.end(), criadas->second.begin(), criadas->second.end());
+    std::erase_if(lista, [&](const TEmbalagem& x) {
+        return std::find(e.Desativadas.begin(), e.Desativadas.end(), x.Id) != e.Desativadas.end();
+    });
+    return lista;
+}
+
+bool Aberta(const TCompraExemplo& c) {
+    return c.situacao.empty() ? c.entrada == 0 : c.situacao == "aberta";
+}
+
+std::string Situacao(const TCompraExemplo& c) {
+    if (!c.situacao.empty()) return c.situacao;
+    return c.entrada != 0 ? "finalizada" : "aberta";
+}
+
+TDateTime Criada(const TCompraExemplo& c) {
+    return c.criada != 0 ? c.criada : c.emitida;
+}
+
+const TContaExemplo* ContaDaCompra(const TLojaExemplo& loja, const std::string& compraId) {
+    for (const TContaExemplo& b : loja.contas)
+        if (b.compra_id == compraId) return &b;
+    return nullptr;
+}
+
+std::string NomeFornecedor(const TLojaExemplo& loja, const std::string& id) {
+    const TFornecedorExemplo* f = loja.Fornecedor(id);
+    return f ? f->nome : "Sem fornecedor";
+}
+
+std::string Unidade(const TLojaExemplo& loja, const std::string& produtoId) {
+    const TProd* p = loja.Produto(produtoId);
+    return p ? p->unidade_comercial : std::string("UN");
+}
+
+// A line as the page shows it: packagings (units when loose) at one packaging's price.
+TItemCompra Linha(const TLojaExemplo& loja, const TCompraExemplo& c, const TItemCompraExemplo& i) {
+    TItemCompra l;
+    l.Id = i.id.empty() ? UuidExemplo(c.id + "|" + i.produto_id) : i.id;
+    l.ProdutoId = i.produto_id;
+    l.Nome = i.nome;
+    l.Unidade = Unidade(loja, i.produto_id);
+    l.EmbalagemId = i.embalagem_id;
+    l.EmbalagemNome = i.embalagem;
+    l.Conteudo = i.conteudo > 0 ? i.conteudo : 1;
+    l.Quantidade = i.quantidade;
+    l.Preco = i.custo;
+    return l;
+}
+
+// The purchase's total: its lines' sum, to the cent.
+double Total(const TCompraExemplo& c) {
     double soma = 0;
-    for (const TItemCompra& i : compra.Itens)
-        soma += i.Quantidade * i.Preco;
-    compra.Resumo.Total = Centavos(soma);
-    compra.Resumo.QtdItens = static_cast<int>(compra.Itens.size());
+    for (const TItemCompraExemplo& i : c.itens)
+        soma += i.quantidade * i.custo;
+    return Arredondar(soma * 100) / 100;
 }
 
-TCompraDetalhe* AcharCompra(const std::string& id) {
-    for (TCompraDetalhe& c : Loja().Compras)
-        if (c.Resumo.Id == id) return &c;
-    return nullptr;
-}
-
-const TProdBusca* AcharProduto(const std::string& id) {
-    for (const TProdBusca& p : Loja().Produtos)
-        if (p.Id == id) return &p;
-    return nullptr;
-}
-
-std::string NomeFornecedor(const std::string& id) {
-    for (const TFornecedorC& f : Loja().Fornecedores)
-        if (!id.empty() && f.Id == id) return f.Nome;
-    return "Sem fornecedor";
-}
-
-TUltimaCompra Ultima(double preco, double conteudo, const std::string& embalagem,
-                     const std::string& fornecedor, TDateTime quando) {
-    TUltimaCompra u;
-    u.Tem = true;
-    u.Preco = preco;
-    u.Conteudo = conteudo;
-    u.Embalagem = embalagem;
-    u.Fornecedor = fornecedor;
-    u.Quando = quando;
-    return u;
-}
-
-struct TProdSemente {
-    const char* Nome;
-    const char* Codigo;
-    const char* Unidade;
-    std::vector<std::pair<const char*, double>> Embalagens;
-    double Preco;  // of the last purchase, in its first packaging (or loose); 0: none
-};
-
-// A line of product p in its packaging e (-1: loose).
-TItemCompra Linha(int p, int e, double quantidade, double preco) {
-    const TProdBusca& produto = Loja().Produtos.at(p);
-    TItemCompra i;
-    i.ProdutoId = produto.Id;
-    i.Nome = produto.Nome;
-    i.Unidade = produto.Unidade;
-    if (e >= 0) {
-        const TEmbalagem& emb = produto.Embalagens.at(e);
-        i.EmbalagemId = emb.Id;
-        i.EmbalagemNome = emb.Nome;
-        i.Conteudo = emb.Conteudo > 0 ? emb.Conteudo : 1;
-    }
-    i.Quantidade = quantidade;
-    i.Preco = preco;
-    i.Ultima = UltimaCompraDaEmbalagem(produto, i.EmbalagemNome);
-    return i;
-}
-
-struct TLinhaSemente {
-    int Produto, Embalagem;
-    double Quantidade, Preco;
-};
-
-void SemearCompra(const std::string& fornecedorId, const char* status, const char* forma,
-                  TDateTime criado, std::initializer_list<TLinhaSemente> linhas) {
-    TCompraDetalhe c;
-    c.Resumo.Id = "c" + std::to_string(Loja().Compras.size());
-    c.Resumo.FornecedorId = fornecedorId;
-    c.Resumo.FornecedorNome = NomeFornecedor(fornecedorId);
-    c.Resumo.Status = status;
-    c.Resumo.Forma = forma;
-    c.Resumo.CriadoEm = criado;
-    if (c.Resumo.Status == "finalizada") c.Resumo.FinalizadaEm = criado + 1.5 / 24;
-    if (c.Resumo.Forma == "fiado") {
-        c.Resumo.Vencimento = FormatarDataHora(SoData(criado) + 7, "yyyy-mm-dd");
-        c.Resumo.Quitada = 0;
-    }
-    for (const TLinhaSemente& l : linhas) {
-        c.Itens.push_back(Linha(l.Produto, l.Embalagem, l.Quantidade, l.Preco));
-        c.Itens.back().Id = "i" + c.Resumo.Id.substr(1) + "_" + std::to_string(c.Itens.size());
-    }
-    Recalcular(c);
-    Loja().Compras.push_back(std::move(c));
-}
-
-TItemSug ItemSug(const char* nome, const char* unidade, const char* embalagem, bool porPeso,
-                 double porDia, double estoque, double conteudo, double preco) {
-    TItemSug i;
-    i.ProdutoId = NovoId("p");
-    i.Nome = nome;
-    i.Unidade = unidade;
-    i.EmbalagemNome = embalagem;
-    if (!i.EmbalagemNome.empty()) i.EmbalagemId = "e" + i.ProdutoId;
-    i.PorPeso = porPeso;
-    i.TemEstoque = true;
-    i.PorDia = porDia;
-    i.Estoque = estoque;
-    i.Conteudo = conteudo;
-    i.Preco = preco;
-    return i;
-}
-
-// The suppliers and the products the search finds, each with its packages and last price.
-void SemearCadastro(TLoja& loja, TDateTime hoje) {
-    loja.Fornecedores = {
-        {"f0", "Hortifruti Boa Safra", "12.345.678/0001-95", "(11) 98765-4321"},
-        {"f1", "Distribuidora Central", "", "(11) 3456-7890"},
-        {"f2", "Sítio Dona Rosa", "123.456.789-09", "(11) 99876-5432"},
-    };
-
-    const TProdSemente produtos[] = {
-        {"Tomate italiano", "101", "KG", {{"Caixa 18 kg", 18}, {"Caixa 10 kg", 10}}, 72},
-        {"Batata lavada", "102", "KG", {{"Saco 25 kg", 25}}, 95},
-        {"Cebola", "103", "KG", {{"Saco 20 kg", 20}}, 64},
-        {"Manga palmer", "104", "KG", {}, 4.5},
-        {"Alface crespa", "105", "UN", {{"Engradado 12 un", 12}}, 18},
-        {"Ovos brancos", "106", "UN", {{"Bandeja 30 un", 30}, {"Caixa 360 un", 360}}, 16.9},
-        {"Coentro", "107", "UN", {}, 0},
-    };
-    int p = 0;
-    for (const TProdSemente& s : produtos) {
-        TProdBusca prod;
-        prod.Id = "p" + std::to_string(p);
-        prod.Nome = s.Nome;
-        prod.Codigo = s.Codigo;
-        prod.Unidade = s.Unidade;
-        int e = 0;
-        for (const auto& [nome, conteudo] : s.Embalagens)
-            prod.Embalagens.push_back(
-                {"e" + std::to_string(p) + "_" + std::to_string(e++), nome, conteudo});
-        if (s.Preco > 0) {
-            const std::string emb = prod.Embalagens.empty() ? "" : prod.Embalagens[0].Nome;
-            const double conteudo = prod.Embalagens.empty() ? 1 : prod.Embalagens[0].Conteudo;
-            prod.Ultima = Ultima(s.Preco, conteudo, emb, loja.Fornecedores[p % 3].Nome,
-                                 hoje - 3 - p + 9.0 / 24);
-            if (!emb.empty()) prod.UltimaPorEmbalagem.push_back({Minusculas(emb), prod.Ultima});
+TCompraResumo Resumo(const TLojaExemplo& loja, const TCompraExemplo& c) {
+    TCompraResumo r;
+    r.Id = c.id;
+    if (loja.Fornecedor(c.fornecedor_id)) r.FornecedorId = c.fornecedor_id;
+    r.FornecedorNome = NomeFornecedor(loja, c.fornecedor_id);
+    r.Status = Situacao(c);
+    // A supplier's note is paid by the slip of its bill.
+    r.Forma = c.situacao.empty() ? "fiado" : c.forma;
+    if (r.Forma == "fiado") {
+        if (const TContaExemplo* b = ContaDaCompra(loja, c.id)) {
+            r.Vencimento = FormatarDataHora(b->vencimento, "yyyy-mm-dd");
+            r.Quitada = b->paga_em != 0 ? 1 : 0;
         }
-        loja.Produtos.push_back(std::move(prod));
-        ++p;
     }
+    r.Total = Total(c);
+    r.QtdItens = static_cast<int>(c.itens.size());
+    r.CriadoEm = Criada(c);
+    if (r.Status == "finalizada") r.FinalizadaEm = c.situacao.empty() ? c.emitida : c.entrada;
+    return r;
 }
 
-// The purchases of the history: one open, three closed, one cancelled.
-void SemearCompras(TDateTime hoje) {
-    // Started today, before now: a purchase started later in the run is always newer.
-    SemearCompra("f0", "aberta", "", std::max(hoje, ObterAgoraServidor() - 1.0 / 24),
-                 {{0, 0, 2, 74}, {1, 0, 1, 96}, {2, 0, 1, 62}, {3, -1, 12, 4.6}, {4, 0, 2, 18}});
-    SemearCompra("f1", "finalizada", "fiado", hoje - 2 + 8.0 / 24,
-                 {{5, 0, 10, 16.9}, {1, 0, 2, 95}});
-    SemearCompra("f2", "finalizada", "pix", hoje - 4 + 6.5 / 24,
-                 {{0, 1, 3, 41}, {4, 0, 1, 17.5}, {6, -1, 20, 1.5}});
-    SemearCompra("f0", "finalizada", "dinheiro", hoje - 6 + 9.0 / 24, {{2, 0, 1, 64}});
-    SemearCompra("", "cancelada", "", hoje - 9 + 10.0 / 24, {{3, -1, 8, 4.5}});
+// The purchases that count for prices: not cancelled, not still being put together.
+bool ContaParaPreco(const TCompraExemplo& c) {
+    return !Aberta(c) && Situacao(c) != "cancelada";
 }
 
-// The price timeline of a product.
-void SemearHistorico(TLoja& loja, TDateTime hoje) {
-    const struct {
-        int Dias;
-        const char* Fornecedor;
-        const char* Embalagem;
-        double Conteudo, Quantidade, Preco;
-    } pontos[] = {
-        // Newest first, as the server sends a timeline.
-        {6, "Hortifruti Boa Safra", "Caixa 18 kg", 18, 2, 72},
-        {13, "Sítio Dona Rosa", "Caixa 10 kg", 10, 3, 41},
-        {20, "Hortifruti Boa Safra", "Caixa 18 kg", 18, 2, 70},
-        {27, "Sítio Dona Rosa", "Caixa 10 kg", 10, 3, 39},
-        {34, "Hortifruti Boa Safra", "Caixa 18 kg", 18, 2, 68},
-    };
-    for (const auto& s : pontos) {
-        TPontoHist ponto;
-        ponto.CompraId = "h" + std::to_string(s.Dias);
-        ponto.Fornecedor = s.Fornecedor;
-        ponto.Unidade = "KG";
-        ponto.Embalagem = s.Embalagem;
-        ponto.Quando = hoje - s.Dias + 8.0 / 24;
-        ponto.Quantidade = s.Quantidade;
-        ponto.Preco = s.Preco;
-        ponto.Conteudo = s.Conteudo;
-        loja.Historico.push_back(std::move(ponto));
-    }
+// The last purchase of a product, in any packaging and in each one, newest last.
+void UltimasCompras(const TLojaExemplo& loja, const std::string& produtoId, TUltimaCompra& ultima,
+                    std::vector<TUltimaEmb>& porEmbalagem) {
+    ultima = {};
+    porEmbalagem.clear();
+    std::vector<const TCompraExemplo*> compras;
+    for (const TCompraExemplo& c : loja.compras)
+        if (ContaParaPreco(c)) compras.push_back(&c);
+    std::stable_sort(compras.begin(), compras.end(),
+                     [](const auto* a, const auto* b) { return Criada(*a) < Criada(*b); });
+    for (const TCompraExemplo* c : compras)
+        for (const TItemCompraExemplo& i : c->itens) {
+            if (i.produto_id != produtoId) continue;
+            TUltimaCompra u;
+            u.Tem = true;
+            u.Preco = i.custo;
+            u.Conteudo = i.conteudo > 0 ? i.conteudo : 1;
+            u.Embalagem = i.embalagem;
+            u.Fornecedor = NomeFornecedor(loja, c->fornecedor_id);
+            u.Quando = Criada(*c);
+            ultima = u;
+            if (i.embalagem.empty()) continue;
+            const std::string chave = Minusculas(i.embalagem);
+            const auto e = std::find_if(porEmbalagem.begin(), porEmbalagem.end(),
+                                        [&](const TUltimaEmb& x) { return x.Chave == chave; });
+            if (e != porEmbalagem.end())
+                e->Ultima = u;
+            else
+                porEmbalagem.push_back({chave, u});
+        }
 }
 
-// The restock suggestion: three supplier groups.
-void SemearSugestao(TLoja& loja) {
-    loja.Sugestao.EstoqueConfiavel = true;
-    loja.Sugestao.JanelaDias = 14;
-    TGrupoSug g0{"f0", "Hortifruti Boa Safra", "(11) 98765-4321", {}};
-    g0.Itens = {
-        ItemSug("Tomate italiano", "KG", "Caixa 18 kg", true, 6.5, 4, 18, 72),
-        ItemSug("Batata lavada", "KG", "Saco 25 kg", true, 5.2, 10, 25, 95),
-        ItemSug("Cebola", "KG", "Saco 20 kg", true, 3.8, 2.5, 20, 64),
-        ItemSug("Manga palmer", "KG", "", true, 4.1, 3, 1, 4.5),
-        ItemSug("Alface crespa", "UN", "Engradado 12 un", false, 9, 6, 12, 18),
-        ItemSug("Pimentão verde", "KG", "Caixa 10 kg", true, 1.2, 0.8, 10, 45),
-    };
-    TGrupoSug g1{"f1", "Distribuidora Central", "", {}};
-    g1.Itens = {
-        ItemSug("Ovos brancos", "UN", "Bandeja 30 un", false, 40, 90, 30, 16.9),
-        ItemSug("Leite integral 1 L", "UN", "Fardo 12 un", false, 18, 24, 12, 52.8),
-    };
-    TGrupoSug g2{"", "Sem fornecedor", "", {}};
-    g2.Itens = {
-        ItemSug("Coentro", "UN", "", false, 6, 4, 1, 1.5),
-        ItemSug("Cheiro-verde", "UN", "", false, 8, 3, 1, 1.8),
-    };
-    loja.Sugestao.Grupos = {std::move(g0), std::move(g1), std::move(g2)};
+TProdBusca ProdutoBusca(const TLojaExemplo& loja, const TProd& p) {
+    TProdBusca b;
+    b.Id = p.id;
+    b.Nome = p.nome;
+    b.Codigo = p.codigo;
+    b.Unidade = p.unidade_comercial;
+    UltimasCompras(loja, p.id, b.Ultima, b.UltimaPorEmbalagem);
+    b.Embalagens = EmbalagensDoProduto(p);
+    return b;
 }
 
-void Semear() {
-    TLoja& loja = Loja();
-    if (loja.Semeada) return;
-    loja = TLoja{};
-    loja.Semeada = true;
+// The restock suggestion: each product sold in the window whose stock lasts less than
+// kDiasCobertura days, under the supplier of its last purchase.
+TSugestao Sugestao(const TLojaExemplo& loja) {
+    TSugestao s;
+    s.EstoqueConfiavel = true;
+    s.JanelaDias = kJanelaDias;
     const TDateTime hoje = ObterHojeServidor();
-    SemearCadastro(loja, hoje);
-    SemearCompras(hoje);
-    SemearHistorico(loja, hoje);
-    SemearSugestao(loja);
+    std::map<std::string, double> vendido;
+    for (const TVendaExemplo* v : loja.VendasEntre(hoje - kJanelaDias, hoje + 1)) {
+        if (v->cancelada) continue;
+        for (const TItemExemplo& i : v->itens)
+            if (!i.cancelado) vendido[i.produto_id] += i.quantidade;
+    }
+    std::vector<TGrupoSug> grupos;
+    for (const TFornecedorExemplo& f : loja.fornecedores)
+        grupos.push_back({f.id, f.nome, f.contato.empty() ? "" : FormatarTelefone(f.contato), {}});
+    grupos.push_back({"", "Sem fornecedor", "", {}});
+    for (const TProd& p : loja.produtos) {
+        const double porDia = vendido[p.id] / kJanelaDias;
+        if (porDia <= 0 || p.estoque >= porDia * kDiasCobertura) continue;
+        TItemSug i;
+        i.ProdutoId = p.id;
+        i.Nome = p.nome;
+        i.Unidade = p.unidade_comercial;
+        i.PorPeso = p.vendido_por_peso;
+        i.TemEstoque = true;
+        i.PorDia = porDia;
+        i.Estoque = p.estoque;
+        // The last purchase names the supplier, the packaging and its cost.
+        std::string fornecedor;
+        i.Preco = p.custo;
+        for (const TCompraExemplo& c : loja.compras) {
+            if (!ContaParaPreco(c)) continue;
+            for (const TItemCompraExemplo& l : c.itens)
+                if (l.produto_id == p.id) {
+                    fornecedor = c.fornecedor_id;
+                    i.EmbalagemId = l.embalagem_id;
+                    i.EmbalagemNome = l.embalagem;
+                    i.Conteudo = l.conteudo > 0 ? l.conteudo : 1;
+                    i.Preco = l.custo;
+                }
+        }
+        const auto g = std::find_if(grupos.begin(), grupos.end() - 1, [&](const TGrupoSug& x) {
+            return x.FornecedorId == fornecedor;
+        });
+        g->Itens.push_back(std::move(i));
+    }
+    for (TGrupoSug& g : grupos)
+        if (!g.Itens.empty()) s.Grupos.push_back(std::move(g));
+    return s;
+}
+
+// What the shop is putting together on the shopping list: when it has no purchase of the list
+// yet, the first group of the suggestion, each line what the window's sales need beyond the
+// stock. Called with the shop locked for change.
+void GarantirListaEmAndamento(TLojaExemplo& loja) {
+    if (std::any_of(loja.compras.begin(), loja.compras.end(),
+                    [](const TCompraExemplo& c) { return !c.situacao.empty(); }))
+        return;
+    const TSugestao s = Sugestao(loja);
+    if (s.Grupos.empty()) return;
+    const TGrupoSug& g = s.Grupos.front();
+    TCompraExemplo c;
+    c.id = UuidExemplo("lista|" + loja.cnpj + "|" + std::to_string(ObterHojeServidor()));
+    c.fornecedor_id = g.FornecedorId;
+    c.situacao = "aberta";
+    c.criada = std::max(ObterHojeServidor(), ObterAgoraServidor() - 1.0 / 24);
+    c.emitida = c.criada;
+    for (const TItemSug& i : g.Itens) {
+        TItemCompraExemplo l;
+        l.id = UuidExemplo(c.id + "|" + i.ProdutoId);
+        l.produto_id = i.ProdutoId;
+        l.nome = i.Nome;
+        l.embalagem_id = i.EmbalagemId;
+        l.embalagem = i.EmbalagemNome;
+        l.conteudo = i.Conteudo;
+        const double falta = std::max(1.0, i.PorDia * kJanelaDias - i.Estoque) / i.Conteudo;
+        l.quantidade = std::ceil(falta);
+        l.custo = i.Preco;
+        c.itens.push_back(std::move(l));
+    }
+    loja.compras.push_back(std::move(c));
+}
+
+// Reads the shop with the shopping list's purchase in place.
+void Ler(const std::function<void(const TLojaExemplo&)>& leitor) {
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        GarantirListaEmAndamento(loja);
+        leitor(loja);
+    });
+}
+
+// Changes one purchase of the shop; false (and the message) when there is no such purchase.
+bool AlterarCompra(const std::string& id, std::string& erro,
+                   const std::function<bool(TLojaExemplo&, TCompraExemplo&)>& alteracao) {
+    bool achou = false, ok = false;
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        GarantirListaEmAndamento(loja);
+        for (TCompraExemplo& c : loja.compras)
+            if (c.id == id) {
+                achou = true;
+                ok = alteracao(loja, c);
+                // A supplier's bill follows its purchase's total.
+                for (TContaExemplo& b : loja.contas)
+                    if (b.compra_id == c.id) b.valor = Total(c);
+                break;
+            }
+    });
+    if (!achou) erro = "Compra não encontrada.";
+    return achou && ok;
+}
+
+// Changes the purchase line of that id, wherever it is.
+bool AlterarLinha(const std::string& itemId,
+                  const std::function<void(TCompraExemplo&, size_t)>& alteracao) {
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        for (TCompraExemplo& c : loja.compras)
+            for (size_t k = 0; k < c.itens.size(); ++k)
+                if (Linha(loja, c, c.itens[k]).Id == itemId) {
+                    alteracao(c, k);
+                    for (TContaExemplo& b : loja.contas)
+                        if (b.compra_id == c.id) b.valor = Total(c);
+                    return;
+                }
+    });
+    return true;
+}
+
+TCompraExemplo NovaCompra(const TLojaExemplo& loja, const std::string& fornecedorId) {
+    TCompraExemplo c;
+    c.id = NovoId("compra");
+    if (loja.Fornecedor(fornecedorId)) c.fornecedor_id = fornecedorId;
+    c.situacao = "aberta";
+    c.criada = ObterAgoraServidor();
+    c.emitida = c.criada;
+    return c;
 }
 
 }  // namespace ucompras_demo
@@ -279,9 +337,10 @@ void Semear() {
 
 bool ListarComprasDemo(TComprasResumo& compras, std::string&) {
     using namespace ucompras_demo;
-    Semear();
-    for (const TCompraDetalhe& c : Loja().Compras)
-        compras.push_back(c.Resumo);
+    Ler([&](const TLojaExemplo& loja) {
+        for (const TCompraExemplo& c : loja.compras)
+            compras.push_back(Resumo(loja, c));
+    });
     std::stable_sort(
         compras.begin(), compras.end(),
         [](const TCompraResumo& a, const TCompraResumo& b) { return a.CriadoEm > b.CriadoEm; });
@@ -289,98 +348,100 @@ bool ListarComprasDemo(TComprasResumo& compras, std::string&) {
 }
 
 bool ListarFornecedoresCompraDemo(TFornecedoresC& lista, std::string&) {
-    using namespace ucompras_demo;
-    Semear();
-    lista = Loja().Fornecedores;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        for (const TFornecedorExemplo& f : loja.fornecedores)
+            lista.push_back({f.id, f.nome, f.cnpj.empty() ? "" : FormatarCpfCnpj(f.cnpj),
+                             f.contato.size() >= 10 ? FormatarTelefone(f.contato) : f.contato});
+    });
     return true;
 }
 
 bool CriarFornecedorCompraDemo(const std::string& nome, const std::string& cpfCnpj,
                                const std::string& contato, TFornecedorC& fornecedor, std::string&) {
-    using namespace ucompras_demo;
-    Semear();
-    fornecedor = {NovoId("f"), nome, cpfCnpj, contato};
-    Loja().Fornecedores.push_back(fornecedor);
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        // The shop's suppliers are numbered: forn-01, forn-02...
+        int numero = 0;
+        for (const TFornecedorExemplo& f : loja.fornecedores)
+            if (f.id.rfind("forn-", 0) == 0) numero = std::max(numero, std::atoi(f.id.c_str() + 5));
+        char id[16];
+        std::snprintf(id, sizeof id, "forn-%02d", numero + 1);
+        loja.fornecedores.push_back({id, nome, SoDigitos(cpfCnpj), SoDigitos(contato)});
+        fornecedor = {id, nome, cpfCnpj, contato};
+    });
     return true;
 }
 
-bool IniciarCompraDemo(const std::string& fornecedorId, const std::string& fornecedorNome,
-                       std::string& compraId, std::string&) {
+bool IniciarCompraDemo(const std::string& fornecedorId, const std::string&, std::string& compraId,
+                       std::string&) {
     using namespace ucompras_demo;
-    Semear();
-    (void)fornecedorNome;  // the store names the supplier it holds under that id
-    TCompraDetalhe c;
-    // Purchases are never removed, so a position is never given twice.
-    c.Resumo.Id = "c" + std::to_string(Loja().Compras.size());
-    c.Resumo.FornecedorNome = NomeFornecedor(fornecedorId);
-    if (c.Resumo.FornecedorNome != "Sem fornecedor") c.Resumo.FornecedorId = fornecedorId;
-    c.Resumo.Status = "aberta";
-    c.Resumo.CriadoEm = ObterAgoraServidor();
-    compraId = c.Resumo.Id;
-    Loja().Compras.push_back(std::move(c));
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        GarantirListaEmAndamento(loja);
+        // The shop names the supplier it holds under that id.
+        TCompraExemplo c = NovaCompra(loja, fornecedorId);
+        compraId = c.id;
+        loja.compras.push_back(std::move(c));
+    });
     return true;
 }
 
 bool CarregarCompraDemo(const std::string& id, TCompraDetalhe& compra, std::string& erro) {
     using namespace ucompras_demo;
-    Semear();
-    const TCompraDetalhe* c = AcharCompra(id);
-    if (!c) {
-        erro = "Compra não encontrada.";
-        return false;
-    }
-    compra = *c;
-    return true;
+    bool achou = false;
+    Ler([&](const TLojaExemplo& loja) {
+        const TCompraExemplo* c = loja.Compra(id);
+        if (!c) return;
+        achou = true;
+        compra.Resumo = Resumo(loja, *c);
+        if (c->numero_nota != 0)
+            compra.Observacao =
+                "NF-e " + std::to_string(c->numero_nota) + ", série " + std::to_string(c->serie);
+        for (const TItemCompraExemplo& i : c->itens) {
+            TItemCompra l = Linha(loja, *c, i);
+            TUltimaCompra ultima;
+            std::vector<TUltimaEmb> porEmbalagem;
+            UltimasCompras(loja, i.produto_id, ultima, porEmbalagem);
+            TProdBusca p;
+            p.Ultima = ultima;
+            p.UltimaPorEmbalagem = std::move(porEmbalagem);
+            l.Ultima = UltimaCompraDaEmbalagem(p, l.EmbalagemNome);
+            compra.Itens.push_back(std::move(l));
+        }
+    });
+    if (!achou) erro = "Compra não encontrada.";
+    return achou;
 }
 
 bool BuscarProdutosCompraDemo(const std::string& termo, TProdsBusca& produtos, std::string&) {
     using namespace ucompras_demo;
-    Semear();
-    const std::string t(Aparar(termo));
-    std::vector<std::string> palavras;
-    const std::string minusculo = Minusculas(t);
-    size_t i = 0;
-    while (i < minusculo.size()) {
-        while (i < minusculo.size() && EhBranco(minusculo[i]))
-            ++i;
-        size_t fim = i;
-        while (fim < minusculo.size() && !EhBranco(minusculo[fim]))
-            ++fim;
-        if (fim > i) palavras.push_back(minusculo.substr(i, fim - i));
-        i = fim;
-    }
-    for (const TProdBusca& p : Loja().Produtos) {
-        bool acha = p.Codigo == t;
-        if (!acha && !palavras.empty()) {
-            const std::string nome = Minusculas(p.Nome);
-            acha = std::all_of(palavras.begin(), palavras.end(), [&](const std::string& w) {
-                return nome.find(w) != std::string::npos;
-            });
-        }
-        if (acha) produtos.push_back(p);
-    }
+    Ler([&](const TLojaExemplo& loja) {
+        for (const TProd& p : loja.produtos)
+            if (p.codigo == Aparar(termo) || CasaBuscaExemplo(termo, {p.nome, p.codigo}))
+                produtos.push_back(ProdutoBusca(loja, p));
+    });
     return true;
 }
 
 bool CriarEmbalagemDemo(const std::string& produtoId, const std::string& nome, double conteudo,
                         TEmbalagem& embalagem, std::string& erro) {
     using namespace ucompras_demo;
-    Semear();
-    for (TProdBusca& p : Loja().Produtos) {
-        if (p.Id != produtoId) continue;
-        embalagem = {NovoId("e"), nome, conteudo};
-        p.Embalagens.push_back(embalagem);
-        return true;
+    bool existe = false;
+    LerLojaExemplo([&](const TLojaExemplo& loja) { existe = loja.Produto(produtoId) != nullptr; });
+    if (!existe) {
+        erro = "Não consegui salvar a embalagem.";
+        return false;
     }
-    erro = "Não consegui salvar a embalagem.";
-    return false;
+    embalagem = {NovoId("embalagem"), nome, conteudo};
+    TEmbalagensDemo& e = EmbalagensDemo();
+    std::lock_guard trava(e.Trava);
+    e.Criadas[produtoId].push_back(embalagem);
+    return true;
 }
 
 bool DesativarEmbalagemDemo(const std::string& id, std::string&) {
     using namespace ucompras_demo;
-    Semear();
-    for (TProdBusca& p : Loja().Produtos)
-        std::erase_if(p.Embalagens, [&](const TEmbalagem& e) { return e.Id == id; });
+    TEmbalagensDemo& e = EmbalagensDemo();
+    std::lock_guard trava(e.Trava);
+    e.Desativadas.push_back(id);
     return true;
 }
 
@@ -388,150 +449,163 @@ bool AdicionarItemCompraDemo(const std::string& compraId, const TProdBusca& prod
                              const TEmbalagem& embalagem, double quantidade, double preco,
                              std::string& itemId, std::string& erro) {
     using namespace ucompras_demo;
-    Semear();
-    TCompraDetalhe* c = AcharCompra(compraId);
-    if (!c) {
-        erro = "Compra não encontrada.";
-        return false;
-    }
-    TItemCompra i;
-    i.Id = NovoId("i");
-    i.ProdutoId = produto.Id;
-    i.Nome = produto.Nome;
-    i.Unidade = produto.Unidade;
-    i.EmbalagemId = embalagem.Id;
-    i.EmbalagemNome = embalagem.Nome;
-    i.Conteudo = !embalagem.Id.empty() && embalagem.Conteudo > 0 ? embalagem.Conteudo : 1;
-    i.Quantidade = quantidade;
-    i.Preco = preco;
-    i.Ultima = UltimaCompraDaEmbalagem(produto, embalagem.Nome);
-    itemId = i.Id;
-    c->Itens.push_back(std::move(i));
-    Recalcular(*c);
-    return true;
+    return AlterarCompra(compraId, erro, [&](TLojaExemplo&, TCompraExemplo& c) {
+        TItemCompraExemplo i;
+        i.id = NovoId("item");
+        i.produto_id = produto.Id;
+        i.nome = produto.Nome;
+        if (!embalagem.Id.empty()) {
+            i.embalagem_id = embalagem.Id;
+            i.embalagem = embalagem.Nome;
+            i.conteudo = embalagem.Conteudo > 0 ? embalagem.Conteudo : 1;
+        }
+        i.quantidade = quantidade;
+        i.custo = preco;
+        itemId = i.id;
+        c.itens.push_back(std::move(i));
+        return true;
+    });
 }
 
 bool AtualizarItemCompraDemo(const std::string& itemId, double quantidade, double preco,
                              double conteudo, std::string&) {
     using namespace ucompras_demo;
-    Semear();
-    for (TCompraDetalhe& c : Loja().Compras) {
-        for (TItemCompra& i : c.Itens) {
-            if (i.Id != itemId) continue;
-            if (quantidade != SemMudancaCompra) i.Quantidade = std::max(quantidade, 0.0);
-            if (preco != SemMudancaCompra) i.Preco = std::max(preco, 0.0);
-            if (conteudo != SemMudancaCompra && conteudo > 0) i.Conteudo = conteudo;
-            Recalcular(c);
-            return true;
-        }
-    }
-    return true;
+    return AlterarLinha(itemId, [&](TCompraExemplo& c, size_t k) {
+        TItemCompraExemplo& i = c.itens[k];
+        if (i.id.empty()) i.id = itemId;  // a delivered line keeps the id it was shown with
+        if (quantidade != SemMudancaCompra) i.quantidade = std::max(quantidade, 0.0);
+        if (preco != SemMudancaCompra) i.custo = std::max(preco, 0.0);
+        if (conteudo != SemMudancaCompra && conteudo > 0) i.conteudo = conteudo;
+    });
 }
 
 bool TirarItemCompraDemo(const std::string& itemId, std::string&) {
     using namespace ucompras_demo;
-    Semear();
-    for (TCompraDetalhe& c : Loja().Compras) {
-        if (std::erase_if(c.Itens, [&](const TItemCompra& i) { return i.Id == itemId; }) > 0) {
-            Recalcular(c);
-            break;
-        }
-    }
-    return true;
+    return AlterarLinha(itemId, [&](TCompraExemplo& c, size_t k) {
+        c.itens.erase(c.itens.begin() + static_cast<std::ptrdiff_t>(k));
+    });
 }
 
 bool TrocarFornecedorCompraDemo(const std::string& compraId, const std::string& fornecedorId,
-                                const std::string& fornecedorNome, std::string& erro) {
+                                const std::string&, std::string& erro) {
     using namespace ucompras_demo;
-    Semear();
-    TCompraDetalhe* c = AcharCompra(compraId);
-    if (!c) {
-        erro = "Compra não encontrada.";
-        return false;
-    }
-    const std::string nome(Aparar(fornecedorNome));
-    c->Resumo.FornecedorId = fornecedorId;
-    c->Resumo.FornecedorNome = nome.empty() ? "Sem fornecedor" : nome;
-    return true;
+    return AlterarCompra(compraId, erro, [&](TLojaExemplo& loja, TCompraExemplo& c) {
+        c.fornecedor_id = loja.Fornecedor(fornecedorId) ? fornecedorId : std::string();
+        return true;
+    });
 }
 
 bool FecharCompraDemo(const std::string& compraId, const std::string& como,
                       const std::string& forma, const std::string& vencimento, std::string& erro) {
     using namespace ucompras_demo;
-    Semear();
-    TCompraDetalhe* c = AcharCompra(compraId);
-    if (!c) {
-        erro = "Compra não encontrada.";
-        return false;
-    }
-    if (como == "finalizada") {
-        if (c->Itens.empty()) {
-            erro = "Ponha pelo menos um produto antes de finalizar.";
-            return false;
+    return AlterarCompra(compraId, erro, [&](TLojaExemplo& loja, TCompraExemplo& c) {
+        if (como == "finalizada") {
+            if (c.itens.empty()) {
+                erro = "Ponha pelo menos um produto antes de finalizar.";
+                return false;
+            }
+            if (forma == "fiado" && !loja.Fornecedor(c.fornecedor_id)) {
+                erro = "Compra fiado precisa de fornecedor (toque em trocar).";
+                return false;
+            }
         }
-        if (forma == "fiado" && c->Resumo.FornecedorId.empty()) {
-            erro = "Compra fiado precisa de fornecedor (toque em trocar).";
-            return false;
+        const TDateTime agora = ObterAgoraServidor();
+        if (c.situacao.empty()) c.forma = "fiado";  // a delivered note came with its slip
+        c.situacao = como;
+        auto conta = std::find_if(loja.contas.begin(), loja.contas.end(),
+                                  [&](const TContaExemplo& b) { return b.compra_id == c.id; });
+        if (como != "finalizada") {
+            // A cancelled purchase owes nothing.
+            if (conta != loja.contas.end() && conta->paga_em == 0) loja.contas.erase(conta);
+            return true;
         }
-    }
-    c->Resumo.Status = como;
-    if (como == "finalizada") {
-        c->Resumo.Forma = forma;
-        c->Resumo.FinalizadaEm = ObterAgoraServidor();
-        if (forma == "fiado") {
-            c->Resumo.Vencimento = vencimento;
-            c->Resumo.Quitada = 0;
+        c.forma = forma;
+        c.entrada = agora;
+        if (forma != "fiado") {
+            if (conta != loja.contas.end()) conta->paga_em = agora;
+            return true;
         }
-    }
-    return true;
+        // Bought on credit: the supplier's bill goes to the payables.
+        if (conta == loja.contas.end()) {
+            TContaExemplo b;
+            b.id = NovoId("conta");
+            b.categoria = "Fornecedores";
+            b.fornecedor_id = c.fornecedor_id;
+            b.compra_id = c.id;
+            loja.contas.push_back(std::move(b));
+            conta = loja.contas.end() - 1;
+        }
+        conta->descricao = "Compra · " + NomeFornecedor(loja, c.fornecedor_id);
+        conta->valor = Total(c);
+        conta->paga_em = 0;
+        const TDateTime vence = LerDataIsoCompras(vencimento);
+        if (vence != 0) conta->vencimento = vence;
+        return true;
+    });
 }
 
 bool HistoricoProdutoCompraDemo(const std::string& produtoId, TPontosHist& pontos, std::string&) {
     using namespace ucompras_demo;
-    Semear();
-    if (!Loja().Produtos.empty() && produtoId == Loja().Produtos.front().Id)
-        pontos = Loja().Historico;
+    Ler([&](const TLojaExemplo& loja) {
+        for (const TCompraExemplo& c : loja.compras) {
+            if (!ContaParaPreco(c)) continue;
+            for (const TItemCompraExemplo& i : c.itens) {
+                if (i.produto_id != produtoId) continue;
+                TPontoHist p;
+                p.CompraId = c.id;
+                p.Fornecedor = NomeFornecedor(loja, c.fornecedor_id);
+                p.Unidade = Unidade(loja, i.produto_id);
+                p.Embalagem = i.embalagem;
+                p.Quando = Criada(c);
+                p.Quantidade = i.quantidade;
+                p.Preco = i.custo;
+                p.Conteudo = i.conteudo > 0 ? i.conteudo : 1;
+                pontos.push_back(std::move(p));
+            }
+        }
+    });
+    // Newest first, as a timeline comes.
+    std::stable_sort(pontos.begin(), pontos.end(),
+                     [](const TPontoHist& a, const TPontoHist& b) { return a.Quando > b.Quando; });
     return true;
 }
 
 bool CarregarSugestaoDemo(TSugestao& sugestao, std::string&) {
     using namespace ucompras_demo;
-    Semear();
-    sugestao = Loja().Sugestao;
+    Ler([&](const TLojaExemplo& loja) { sugestao = Sugestao(loja); });
     return true;
 }
 
-bool IniciarCompraSugestaoDemo(const TGrupoSug& grupo, std::string& compraId, std::string& erro) {
+bool IniciarCompraSugestaoDemo(const TGrupoSug& grupo, std::string& compraId, std::string&) {
     using namespace ucompras_demo;
-    Semear();
-    if (!IniciarCompraDemo(grupo.FornecedorId, grupo.FornecedorNome, compraId, erro)) return false;
-    TCompraDetalhe& c = *AcharCompra(compraId);
-    // The group names its own supplier, also one the store does not hold.
-    c.Resumo.FornecedorId = grupo.FornecedorId;
-    c.Resumo.FornecedorNome =
-        grupo.FornecedorNome.empty() ? "Sem fornecedor" : grupo.FornecedorNome;
-    for (const TItemSug& s : grupo.Itens) {
-        if (!(s.Quantidade > 0)) continue;
-        TItemCompra i;
-        i.Id = NovoId("i");
-        i.ProdutoId = s.ProdutoId;
-        i.Nome = s.Nome;
-        i.Unidade = s.Unidade;
-        if (!s.EmbalagemNome.empty()) i.EmbalagemId = "e" + s.ProdutoId;
-        i.EmbalagemNome = s.EmbalagemNome;
-        i.Conteudo = s.Conteudo > 0 ? s.Conteudo : 1;
-        i.Quantidade = s.Quantidade;
-        i.Preco = s.Preco;
-        if (const TProdBusca* p = AcharProduto(s.ProdutoId))
-            i.Ultima = UltimaCompraDaEmbalagem(*p, s.EmbalagemNome);
-        c.Itens.push_back(std::move(i));
-    }
-    Recalcular(c);
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        GarantirListaEmAndamento(loja);
+        TCompraExemplo c = NovaCompra(loja, grupo.FornecedorId);
+        for (const TItemSug& s : grupo.Itens) {
+            if (!(s.Quantidade > 0)) continue;
+            TItemCompraExemplo i;
+            i.id = NovoId("item");
+            i.produto_id = s.ProdutoId;
+            i.nome = s.Nome;
+            i.embalagem_id = s.EmbalagemNome.empty() ? std::string() : s.EmbalagemId;
+            i.embalagem = s.EmbalagemNome;
+            i.conteudo = s.Conteudo > 0 ? s.Conteudo : 1;
+            i.quantidade = s.Quantidade;
+            i.custo = s.Preco;
+            c.itens.push_back(std::move(i));
+        }
+        compraId = c.id;
+        loja.compras.push_back(std::move(c));
+    });
     return true;
 }
 
 void DescartarDemoCompras() {
-    ucompras_demo::Loja() = ucompras_demo::TLoja{};
+    ReiniciarLojaExemplo();
+    ucompras_demo::TEmbalagensDemo& e = ucompras_demo::EmbalagensDemo();
+    std::lock_guard trava(e.Trava);
+    e.Criadas.clear();
+    e.Desativadas.clear();
 }
 
 bool BaixarListaCompraImpressaDemo(std::string& corpo) {

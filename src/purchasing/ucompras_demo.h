@@ -1,7 +1,7 @@
 #pragma once
 
-// The purchases client's answers in demo mode (ucompras_demo.cpp): an in-memory store seeded
-// on the first operation that reads it and changed by the others for the rest of the run.
+// The purchases client's answers in demo mode (ucompras_demo.cpp), derived from the sample
+// shop and changing it for the rest of the run.
 // Each routine has the contract of the operation of the same name without "Demo" in
 // ucompras.h; the client has already cleared the outputs and refused invalid input.
 
@@ -38,7 +38,8 @@ bool IniciarCompraSugestaoDemo(const TGrupoSug& grupo, std::string& compraId, st
 // The demo has no site to download the printed list from.
 bool BaixarListaCompraImpressaDemo(std::string& corpo);
 
-// Forgets the store; the next operation seeds it again (a new run, for tests).
+// Forgets the demo edits: the sample shop is built again and the packagings made in the run
+// are gone (a new run, for tests).
 void DescartarDemoCompras();
 
 }  // namespace ov

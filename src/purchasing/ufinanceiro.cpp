@@ -89,7 +89,7 @@ bool CriarConta(const std::string& tipo, const std::string& descricao,
         return false;
     }
     if (EmModoDemo()) {
-        CriarContaDemo(tipo, descricao, vencimento, valor, recorrente);
+        CriarContaDemo(tipo, descricao, vencimento, valor, fornecedorId, recorrente);
         return true;
     }
     return f::ChamarSoEnvelopeFinanceiro(TObjetoJson()

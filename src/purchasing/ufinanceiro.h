@@ -4,8 +4,8 @@
 // linked to and the server's day-by-day forecast of money coming in from sales, through the
 // site action "/api/pdv/financeiro". The server keeps the entries, makes the monthly copies of
 // recurring ones and computes the forecast; nothing is cached between calls. In demo mode every
-// routine works on an in-memory store (ufinanceiro_demo.cpp) and sends nothing. Interface
-// thread only; each routine returns true, or false with a Portuguese message.
+// routine answers from and changes the sample shop (ufinanceiro_demo.cpp) and sends nothing.
+// Interface thread only; each routine returns true, or false with a Portuguese message.
 
 #include <string>
 #include <vector>

@@ -1,65 +1,79 @@
 #include "purchasing/ufinanceiro_demo.h"
 
 #include "core/uapi.h"
+#include "core/ulojaexemplo.h"
+#include "core/utexto.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <map>
 
 namespace ov {
 
 namespace ufinanceiro_demo {
 
-struct TLojaFinanceiro {
-    bool Semeada = false;
-    TContas Contas;
-    // The number of the next new entry: never reused, so an id named once never names a
-    // second entry after a deletion.
-    int Proximo = 0;
-};
+// When money from a card sale reaches the shop: a credit card about 30 days after the sale,
+// a debit card the next day.
+constexpr int kDiasCredito = 30;
+constexpr int kDiasDebito = 1;
 
-TLojaFinanceiro& LojaFinanceiro() {
-    static TLojaFinanceiro loja;
-    return loja;
+std::string Dia(TDateTime data) {
+    return data == 0 ? std::string() : FormatarDataHora(data, "yyyy-mm-dd");
 }
 
-std::string DiaFinanceiro(int deslocamento) {
-    return FormatarDataHora(ObterHojeServidor() + deslocamento, "yyyy-mm-dd");
+TDateTime LerDia(const std::string& texto) {
+    TDateTime data = 0;
+    if (texto.size() < 10) return 0;
+    const int ano = std::atoi(texto.substr(0, 4).c_str()),
+              mes = std::atoi(texto.substr(5, 2).c_str()),
+              dia = std::atoi(texto.substr(8, 2).c_str());
+    return CodificarData(ano, mes, dia, data) ? data : 0;
 }
 
-void SemearFinanceiro() {
-    TLojaFinanceiro& loja = LojaFinanceiro();
-    if (loja.Semeada) return;
-    loja = TLojaFinanceiro{};
-    loja.Semeada = true;
-    const struct {
-        const char* Tipo;
-        const char* Descricao;
-        const char* Fornecedor;
-        int Dias;
-        double Valor;
-        bool Pago, Recorrente;
-    } sementes[] = {
-        {"pagar", "Aluguel da loja", "", 3, 3500, false, true},
-        {"pagar", "Compra de hortifrúti", "Hortifruti Boa Safra", -5, 1840.5, false, false},
-        {"pagar", "Energia elétrica", "", 8, 612.37, false, true},
-        {"pagar", "Ovos e laticínios", "Distribuidora Central", -12, 980, true, false},
-        {"pagar", "Internet", "", 12, 129.9, false, true},
-        {"receber", "Encomenda do restaurante", "", 2, 6500, false, false},
-        {"receber", "Venda a prazo - Mercadinho", "", -8, 450, true, false},
-        {"receber", "Cesta de fim de ano", "", 10, 1200, false, false},
-    };
-    for (const auto& s : sementes) {
-        TConta c;
-        c.id = "demo" + std::to_string(loja.Proximo++);
-        c.tipo = s.Tipo;
-        c.descricao = s.Descricao;
-        c.fornecedorNome = s.Fornecedor;
-        if (!c.fornecedorNome.empty()) c.fornecedorId = c.fornecedorNome[0] == 'H' ? "f1" : "f2";
-        c.vencimento = DiaFinanceiro(s.Dias);
-        c.valor = s.Valor;
-        c.pago = s.Pago;
-        c.recorrente = s.Recorrente;
-        loja.Contas.push_back(std::move(c));
+TConta Conta(const TLojaExemplo& loja, const TContaExemplo& b) {
+    TConta c;
+    c.id = b.id;
+    c.tipo = b.tipo.empty() ? "pagar" : b.tipo;
+    c.descricao = b.descricao;
+    if (const TFornecedorExemplo* f = loja.Fornecedor(b.fornecedor_id)) {
+        c.fornecedorId = f->id;
+        c.fornecedorNome = f->nome;
     }
+    c.vencimento = Dia(b.vencimento);
+    c.valor = b.valor;
+    c.pago = b.paga_em != 0;
+    c.recorrente = b.recorrente;
+    return c;
+}
+
+// The card sales still to reach the shop, by the day they will.
+TPrevisaoDias Previsao(const TLojaExemplo& loja, TDateTime hoje) {
+    std::map<TDateTime, TPrevisaoDia> dias;
+    for (const TVendaExemplo& v : loja.vendas) {
+        if (v.cancelada) continue;
+        for (const auto& [forma, prazo] : {std::pair{"Cartão de crédito", kDiasCredito},
+                                           std::pair{"Cartão de débito", kDiasDebito}}) {
+            const double valor = v.PagoCom(forma);
+            const TDateTime cai = SoData(v.quando) + prazo;
+            if (valor <= 0 || cai < hoje) continue;
+            TPrevisaoDia& d = dias[cai];
+            d.dia = Dia(cai);
+            d.valor = static_cast<double>(ArredondarCentavos(d.valor) + ArredondarCentavos(valor)) /
+                      100.0;
+            ++d.quantas;
+        }
+    }
+    TPrevisaoDias previsao;
+    for (auto& [dia, d] : dias)
+        previsao.push_back(std::move(d));
+    return previsao;
+}
+
+TContaExemplo* AcharConta(TLojaExemplo& loja, const std::string& id) {
+    for (TContaExemplo& b : loja.contas)
+        if (b.id == id) return &b;
+    return nullptr;
 }
 
 }  // namespace ufinanceiro_demo
@@ -67,51 +81,58 @@ void SemearFinanceiro() {
 void ListarFinanceiroDemo(TContas& contas, TFornecedoresMini& fornecedores,
                           TPrevisaoDias& previsao) {
     using namespace ufinanceiro_demo;
-    SemearFinanceiro();
-    contas = LojaFinanceiro().Contas;
-    fornecedores = {{"f1", "Hortifruti Boa Safra"}, {"f2", "Distribuidora Central"}};
-    previsao = {{DiaFinanceiro(5), 2380.4, 14}, {DiaFinanceiro(6), 1725.9, 11}, {"", 640, 3}};
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        for (const TContaExemplo& b : loja.contas)
+            contas.push_back(Conta(loja, b));
+        for (const TFornecedorExemplo& f : loja.fornecedores)
+            fornecedores.push_back({f.id, f.nome});
+        previsao = Previsao(loja, ObterHojeServidor());
+    });
 }
 
 void CriarContaDemo(const std::string& tipo, const std::string& descricao,
-                    const std::string& vencimento, double valor, bool recorrente) {
+                    const std::string& vencimento, double valor, const std::string& fornecedorId,
+                    bool recorrente) {
     using namespace ufinanceiro_demo;
-    SemearFinanceiro();
-    TConta c;
-    c.id = "demo" + std::to_string(LojaFinanceiro().Proximo++);
-    c.tipo = tipo;
-    c.descricao = descricao;
-    c.vencimento = vencimento;
-    c.valor = valor;
-    c.recorrente = recorrente;
-    LojaFinanceiro().Contas.push_back(std::move(c));
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        // A count that only grows in the run: an id given once is never given again, even
+        // after the bill it named was deleted.
+        static std::atomic<long> criadas{0};
+        TContaExemplo b;
+        b.id = UuidExemplo("conta|" + std::to_string(++criadas) + "|" +
+                           std::to_string(ObterAgoraServidor()));
+        b.tipo = tipo;
+        b.descricao = descricao;
+        if (loja.Fornecedor(fornecedorId)) b.fornecedor_id = fornecedorId;
+        b.categoria = b.fornecedor_id.empty() ? "Outros" : "Fornecedores";
+        b.vencimento = LerDia(vencimento);
+        b.valor = valor;
+        b.recorrente = recorrente;
+        loja.contas.push_back(std::move(b));
+    });
 }
 
 void MarcarContaRecorrenteDemo(const std::string& id, bool liga) {
-    using namespace ufinanceiro_demo;
-    SemearFinanceiro();
-    for (TConta& c : LojaFinanceiro().Contas)
-        if (c.id == id) c.recorrente = liga;
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        if (TContaExemplo* b = ufinanceiro_demo::AcharConta(loja, id)) b->recorrente = liga;
+    });
 }
 
 void MarcarContaPagaDemo(const std::string& id, bool pago) {
-    using namespace ufinanceiro_demo;
-    SemearFinanceiro();
-    for (TConta& c : LojaFinanceiro().Contas)
-        if (c.id == id) c.pago = pago;
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        if (TContaExemplo* b = ufinanceiro_demo::AcharConta(loja, id))
+            b->paga_em = pago ? ObterAgoraServidor() : 0;
+    });
 }
 
 void ExcluirContaDemo(const std::string& id) {
-    using namespace ufinanceiro_demo;
-    SemearFinanceiro();
-    TContas& contas = LojaFinanceiro().Contas;
-    const auto it =
-        std::find_if(contas.begin(), contas.end(), [&](const TConta& c) { return c.id == id; });
-    if (it != contas.end()) contas.erase(it);
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        std::erase_if(loja.contas, [&](const TContaExemplo& b) { return b.id == id; });
+    });
 }
 
 void DescartarDemoFinanceiro() {
-    ufinanceiro_demo::LojaFinanceiro() = ufinanceiro_demo::TLojaFinanceiro{};
+    ReiniciarLojaExemplo();
 }
 
 }  // namespace ov

@@ -1094,7 +1094,7 @@ void TPaginaListaCompra::ExecutarCenaDemoLista(const std::string& cena) {
     auto embalagens = [this] {
         TProdsBusca achados;
         std::string erro;
-        if (BuscarProdutosCompra("manga", achados, erro) && !achados.empty())
+        if (BuscarProdutosCompra("banana", achados, erro) && !achados.empty())
             AbrirEmbalagens(achados.front());
         return Painel->EstaAberto() && TarefaLateral == 4;
     };
@@ -1121,7 +1121,7 @@ void TPaginaListaCompra::ExecutarCenaDemoLista(const std::string& cena) {
     } else if (cena == "hist") {
         AbrirLinhaDoTempo(0);
     } else if (cena == "busca") {
-        CampoBusca->setText(QStringLiteral("manga"));
+        CampoBusca->setText(QStringLiteral("banana"));
     }
 }
 

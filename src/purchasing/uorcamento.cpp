@@ -156,8 +156,9 @@ bool ObterPaginaOrcamento(const std::string& id, std::string& html, std::string&
     html.clear();
     erro.clear();
     if (EmModoDemo()) {
-        html = kPaginaOrcamentoDemo;
-        return true;
+        html = PaginaOrcamentoDemo(id);
+        if (html.empty()) erro = "O servidor não mandou a página do orçamento.";
+        return !html.empty();
     }
     TDocumentoJson resposta;
     if (!o::ChamarComIdOrcamento("pagina", id, resposta, erro)) return false;

@@ -3,9 +3,9 @@
 // The quotes client: list the shop's quotes, create one, cancel one, fetch a quote's printable
 // page and ask the server to send a quote by WhatsApp, through the site action
 // "/api/pdv/orcamento". The server numbers the quotes, computes totals and expiry, renders the
-// page and sends the message. In demo mode every routine works on an in-memory store
-// (uorcamento_demo.cpp) and sends nothing. Interface thread only; each routine returns true, or
-// false with a Portuguese message.
+// page and sends the message. In demo mode every routine answers from and changes the sample
+// shop's quotes (uorcamento_demo.cpp) and sends nothing. Interface thread only; each routine
+// returns true, or false with a Portuguese message.
 
 #include "core/udatahora.h"
 

@@ -1,7 +1,10 @@
 #include "purchasing/uorcamento_demo.h"
 
 #include "core/uapi.h"
-#include "core/unumeros.h"
+#include "core/ulojaexemplo.h"
+#include "core/utexto.h"
+
+#include <QString>
 
 #include <algorithm>
 
@@ -9,114 +12,129 @@ namespace ov {
 
 namespace uorcamento_demo {
 
-struct TLojaOrcamentos {
-    bool Semeada = false;
-    TOrcamentos Orcamentos;
-    // The index of the next new quote: its id is "demo" + index and its number index + 13.
-    // Never reused, so a cancel never lets a later quote take an id or number already given.
-    int Proximo = 0;
-};
+constexpr const char* kCancelado = "cancelado";
 
-TLojaOrcamentos& LojaOrcamentos() {
-    static TLojaOrcamentos loja;
-    return loja;
+double Centavos(double valor) {
+    return static_cast<double>(ArredondarCentavos(valor)) / 100.0;
 }
 
-double CentavosOrcamento(double valor) {
-    return Arredondar(valor * 100) / 100;
+// Who made a quote: whoever had a till open then, else the manager.
+std::string Vendedor(const TLojaExemplo& loja, TDateTime quando) {
+    for (const TTurnoExemplo& t : loja.turnos)
+        if (t.aberto_em <= quando && (t.fechado_em == 0 || quando < t.fechado_em))
+            return loja.NomePessoa(t.vendedor_id);
+    for (const TEquipeExemplo& m : loja.equipe)
+        if (m.funcao == "Gerente") return m.nome;
+    return {};
 }
 
-double SubtotalOrcamento(const TOrcItens& itens) {
-    double soma = 0;
-    for (const TOrcItem& i : itens)
-        soma += i.preco * i.quantidade;
-    return soma;
-}
-
-void SemearOrcamentos() {
-    TLojaOrcamentos& loja = LojaOrcamentos();
-    if (loja.Semeada) return;
-    loja = TLojaOrcamentos{};
-    loja.Semeada = true;
-    const TDateTime hoje = ObterHojeServidor();
-    const TOrcItens itens = {
-        {"p1", "Arroz tipo 1 5 kg", 27.9, 4},
-        {"p2", "Feijão carioca 1 kg", 8.49, 6},
-        {"p3", "Queijo muçarela", 42.9, 1.25},
-    };
-    const struct {
-        int Numero;
-        const char* Nome;
-        const char* Documento;
-        int Validade;
-    } sementes[] = {
-        {12, "Restaurante Sabor Caseiro", "12.345.678/0001-95", 2},
-        {11, "Maria Aparecida Souza", "529.982.247-25", 4},
-        {10, "Padaria Pão Quente", "11.222.333/0001-81", 1},
-        {9, "José Carlos Lima", "", -2},
-    };
-    for (const auto& s : sementes) {
-        TOrcamento o;
-        o.id = "demo" + std::to_string(loja.Proximo++);
-        o.numero = s.Numero;
-        o.clienteNome = s.Nome;
-        o.clienteCpfCnpj = s.Documento;
-        o.clienteTelefone = "(11) 98765-4321";
-        o.vendedorNome = "Ana";
-        o.observacao = "Entrega combinada para sexta de manhã.";
-        o.itens = itens;
-        o.subtotal = CentavosOrcamento(SubtotalOrcamento(itens));
-        o.total = o.subtotal;
-        o.criadoEm = hoje - 3 + 10.0 / 24;
-        o.validoAte = hoje + s.Validade;
-        o.expirado = s.Validade < 0;
-        loja.Orcamentos.push_back(std::move(o));
+TOrcamento Orcamento(const TLojaExemplo& loja, const TOrcamentoExemplo& e, TDateTime hoje) {
+    TOrcamento o;
+    o.id = e.id;
+    o.numero = e.numero;
+    if (const TCli* c = loja.Cliente(e.cliente_id)) {
+        o.clienteId = c->id;
+        o.clienteNome = c->nome;
+        o.clienteCpfCnpj = c->cpf_cnpj.empty() ? std::string() : FormatarCpfCnpj(c->cpf_cnpj);
+        o.clienteTelefone = c->contato.empty() ? std::string() : FormatarTelefone(c->contato);
+    } else {
+        o.clienteNome = e.cliente_nome;
+        o.clienteCpfCnpj = e.cliente_documento;
     }
+    o.vendedorNome = Vendedor(loja, e.criado_em);
+    o.observacao = e.obs;
+    for (const TItemExemplo& i : e.itens)
+        o.itens.push_back({i.produto_id, i.nome, i.preco, i.quantidade});
+    o.subtotal = e.Total();
+    o.descontoPct = e.desconto_pct;
+    o.total = Centavos(o.subtotal * (1 - e.desconto_pct / 100));
+    o.criadoEm = e.criado_em;
+    o.validoAte = e.validade;
+    o.expirado = e.situacao == "vencido" || e.validade < hoje;
+    return o;
 }
 
 }  // namespace uorcamento_demo
 
 void ListarOrcamentosDemo(TOrcamentos& orcamentos) {
     using namespace uorcamento_demo;
-    SemearOrcamentos();
-    orcamentos = LojaOrcamentos().Orcamentos;
+    const TDateTime hoje = ObterHojeServidor();
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        for (const TOrcamentoExemplo& e : loja.orcamentos)
+            if (e.situacao != kCancelado) orcamentos.push_back(Orcamento(loja, e, hoje));
+    });
+    // Newest first, as the shop numbers them.
+    std::stable_sort(orcamentos.begin(), orcamentos.end(),
+                     [](const TOrcamento& a, const TOrcamento& b) { return a.numero > b.numero; });
 }
 
 int CriarOrcamentoDemo(const std::string& clienteId, const std::string& clienteNome,
                        const std::string& clienteCpfCnpj, double descontoPct, int diasValidade,
                        const std::string& observacao, const TOrcItens& itens) {
-    using namespace uorcamento_demo;
-    SemearOrcamentos();
-    TLojaOrcamentos& loja = LojaOrcamentos();
-    TOrcamento o;
-    const int indice = loja.Proximo++;
-    o.id = "demo" + std::to_string(indice);
-    o.numero = indice + 13;
-    o.clienteId = clienteId;
-    o.clienteNome = clienteNome;
-    o.clienteCpfCnpj = clienteCpfCnpj;
-    o.observacao = observacao;
-    o.itens = itens;
-    o.subtotal = SubtotalOrcamento(itens);
-    o.descontoPct = descontoPct;
-    o.total = CentavosOrcamento(o.subtotal * (1 - descontoPct / 100));
-    o.criadoEm = ObterAgoraServidor();
-    o.validoAte = ObterHojeServidor() + diasValidade;
-    loja.Orcamentos.push_back(std::move(o));
-    return indice + 13;
+    int numero = 0;
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        // A cancelled quote keeps its number, so no number is ever given twice.
+        for (const TOrcamentoExemplo& e : loja.orcamentos)
+            numero = std::max(numero, e.numero);
+        ++numero;
+        TOrcamentoExemplo e;
+        e.id = UuidExemplo("orcamento|" + std::to_string(numero) + "|" +
+                           std::to_string(ObterAgoraServidor()));
+        e.numero = numero;
+        if (loja.Cliente(clienteId)) {
+            e.cliente_id = clienteId;
+        } else {
+            e.cliente_nome = clienteNome;
+            e.cliente_documento = clienteCpfCnpj;
+        }
+        e.criado_em = ObterAgoraServidor();
+        e.validade = ObterHojeServidor() + diasValidade;
+        e.situacao = "aberto";
+        e.obs = observacao;
+        e.desconto_pct = descontoPct;
+        for (const TOrcItem& i : itens) {
+            TItemExemplo item;
+            item.produto_id = i.produtoId;
+            item.nome = i.nome;
+            item.quantidade = i.quantidade;
+            item.preco = i.preco;
+            e.itens.push_back(std::move(item));
+        }
+        loja.orcamentos.push_back(std::move(e));
+    });
+    return numero;
 }
 
 void CancelarOrcamentoDemo(const std::string& id) {
-    using namespace uorcamento_demo;
-    SemearOrcamentos();
-    TOrcamentos& lista = LojaOrcamentos().Orcamentos;
-    const auto it =
-        std::find_if(lista.begin(), lista.end(), [&](const TOrcamento& o) { return o.id == id; });
-    if (it != lista.end()) lista.erase(it);
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        for (TOrcamentoExemplo& e : loja.orcamentos)
+            if (e.id == id) e.situacao = uorcamento_demo::kCancelado;
+    });
+}
+
+std::string PaginaOrcamentoDemo(const std::string& id) {
+    TOrcamentos lista;
+    ListarOrcamentosDemo(lista);
+    const auto o =
+        std::find_if(lista.begin(), lista.end(), [&](const TOrcamento& x) { return x.id == id; });
+    if (o == lista.end()) return {};
+    auto html_ = [](const std::string& t) {
+        return QString::fromStdString(t).toHtmlEscaped().toStdString();
+    };
+    std::string html = "<html><body><h2>Orçamento nº " + std::to_string(o->numero) + "</h2><p>" +
+                       html_(o->clienteNome) + "</p><table>";
+    for (const TOrcItem& i : o->itens)
+        html += "<tr><td>" + html_(i.nome) + "</td><td>" +
+                html_(FormatarNumeroPonto(i.quantidade)) + "</td><td>" + FormatarReais(i.preco) +
+                "</td><td>" + FormatarReais(uorcamento_demo::Centavos(i.preco * i.quantidade)) +
+                "</td></tr>";
+    html += "</table><p>Subtotal " + FormatarReais(o->subtotal) + "</p><p>Total " +
+            FormatarReais(o->total) + "</p></body></html>";
+    return html;
 }
 
 void DescartarDemoOrcamentos() {
-    uorcamento_demo::LojaOrcamentos() = uorcamento_demo::TLojaOrcamentos{};
+    ReiniciarLojaExemplo();
 }
 
 }  // namespace ov

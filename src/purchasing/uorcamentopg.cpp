@@ -814,9 +814,12 @@ void TPaginaOrcamentos::MostrarCenaDemo(int cena) {
             DefinirQuantidade(0, 20);
             DefinirQuantidade(1, 15);
         }
+        // A customer of the shop, typed and picked as a person would.
         Preenchendo = true;
-        CampoCliente->setText(QStringLiteral("Padaria Bom Pão"));
+        CampoCliente->setText(QStringLiteral("Padaria Pão Quente"));
         Preenchendo = false;
+        BuscarClientesEditor();
+        if (!ClientesAchados.empty()) EscolherCliente(0);
         CampoDesconto->setText(QStringLiteral("5"));
         AtualizarResumo();
     }

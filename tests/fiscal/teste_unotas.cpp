@@ -2,7 +2,9 @@
 // readers of the replies, the PDF (an address or a file of the temporary folder) and the demo
 // answers.
 #include "backend_teste.h"
+#include "core/uapi.h"
 #include "core/uarquivos.h"
+#include "core/ulojaexemplo.h"
 #include "fiscal/unotas.h"
 #include "modo_demo_teste.h"
 
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -410,48 +413,63 @@ TEST_F(ClienteNotas, AnUnwritableTemporaryFolderFailsWithItsText) {
     EXPECT_TRUE(Abertos.empty());
 }
 
-class DemoNotas : public TTesteModoDemo {};
+class DemoNotas : public TTesteModoDemo {
+protected:
+    void SetUp() override {
+        TTesteModoDemo::SetUp();
+        ReiniciarLojaExemplo();
+    }
+    void TearDown() override {
+        ReiniciarLojaExemplo();
+        TTesteModoDemo::TearDown();
+    }
+};
 
-TEST_F(DemoNotas, AnswersFromFixturesWithoutRequests) {
-    DiferencaRelogioServidor = DataHoraTeste(2025, 3, 10, 12) - AgoraLocal();
+TEST_F(DemoNotas, AnswersFromTheSampleShopWithoutRequests) {
+    const TLojaExemplo loja = CopiaLojaExemplo();
+    const TDateTime hoje = ObterHojeServidor();
     TNotasHist notas;
-    ASSERT_TRUE(CarregarHistoricoNotas(0, 1, notas, erro));
-    ASSERT_EQ(notas.size(), 3u);
-    for (const TNotaHist& n : notas)
-        EXPECT_EQ(n.modelo, 55);
-    EXPECT_EQ(notas[0].status, "autorizada");
-    EXPECT_FALSE(notas[0].cliEmail.empty());
-    EXPECT_FALSE(notas[0].cliFone.empty());
-    EXPECT_TRUE(notas[0].temZap);
-    EXPECT_GT(notas[0].emailEm, 0);
-    EXPECT_EQ(notas[0].pedidos, 4);
-    EXPECT_EQ(notas[1].status, "autorizada");
-    EXPECT_EQ(notas[1].pedidos, 2);
-    EXPECT_EQ(notas[2].status, "erro");
-    EXPECT_FALSE(notas[2].erro.empty());
-    EXPECT_EQ(notas[2].pedidos, 3);
-    EXPECT_NEAR(notas[0].criadoEm, DataHoraTeste(2025, 3, 9, 12), 1e-4);
-    EXPECT_NEAR(notas[2].criadoEm, DataHoraTeste(2025, 3, 5, 12), 1e-4);
+    ASSERT_TRUE(CarregarHistoricoNotas(hoje - 59, hoje, notas, erro));
+    size_t nfce = 0;
+    for (const TVendaExemplo& v : loja.vendas)
+        if (v.nfce != 0) ++nfce;
+    ASSERT_GT(nfce, 0u);
+    EXPECT_EQ(notas.size(), nfce);
+    for (const TNotaHist& n : notas) {
+        EXPECT_EQ(n.modelo, 65);
+        EXPECT_EQ(n.status, "autorizada");
+        EXPECT_EQ(n.pedidos, 1);
+        EXPECT_LT(n.criadoEm, ObterAgoraServidor());
+    }
+    EXPECT_TRUE(std::is_sorted(notas.begin(), notas.end(), [](const auto& a, const auto& b) {
+        return a.criadoEm > b.criadoEm;
+    }));
 
+    // Issuing marks the sales: they leave the customer's list and come back as one NF-e.
     TPedsNota pedidos;
     std::string faltando = "x";
-    ASSERT_TRUE(CarregarPedidosNota("c", pedidos, faltando, erro));
-    EXPECT_EQ(faltando, "");
-    ASSERT_EQ(pedidos.size(), 3u);
-    EXPECT_EQ(pedidos[0].numero, 300);
-    EXPECT_EQ(pedidos[2].numero, 302);
-    EXPECT_EQ(pedidos[0].qtdItens, 5);
-    EXPECT_EQ(pedidos[2].qtdItens, 7);
-    EXPECT_DOUBLE_EQ(pedidos[0].total, 120.5);
-    EXPECT_DOUBLE_EQ(pedidos[1].total, 241);
-    EXPECT_DOUBLE_EQ(pedidos[2].total, 361.5);
-    EXPECT_EQ(pedidos[1].formaPagamento, "Fiado");
-    EXPECT_FALSE(pedidos[1].pago);
-
+    ASSERT_TRUE(CarregarPedidosNota("cli-03", pedidos, faltando, erro));
+    EXPECT_EQ(faltando, "CEP, endereço");
+    ASSERT_GE(pedidos.size(), 2u);
+    const size_t antes = pedidos.size();
     std::string numero, email, para;
-    EXPECT_TRUE(EmitirNfeAgrupada({"a"}, numero, erro, email));
+    ASSERT_TRUE(EmitirNfeAgrupada({pedidos[0].id, pedidos[1].id}, numero, erro, email)) << erro;
     EXPECT_EQ(numero, "1043");
     EXPECT_EQ(email, "Exemplo: nada foi enviado à SEFAZ.");
+    ASSERT_TRUE(CarregarPedidosNota("cli-03", pedidos, faltando, erro));
+    EXPECT_EQ(pedidos.size(), antes - 2);
+    ASSERT_TRUE(CarregarHistoricoNotas(hoje, hoje, notas, erro));
+    ASSERT_FALSE(notas.empty());
+    EXPECT_EQ(notas[0].modelo, 55);
+    EXPECT_EQ(notas[0].numero, "1043");
+    EXPECT_EQ(notas[0].pedidos, 2);
+    EXPECT_EQ(notas[0].cliente, "Mercearia Boa Vista Ltda");
+    // The same sales cannot go into a second note.
+    EXPECT_FALSE(EmitirNfeAgrupada({"nenhum"}, numero, erro, email));
+    EXPECT_EQ(erro, "Nenhum dos pedidos está sem nota.");
+    ASSERT_TRUE(CarregarPedidosNota("cli-01", pedidos, faltando, erro));
+    EXPECT_EQ(faltando, "");
+
     EXPECT_FALSE(BaixarPdfNota("n", erro));
     EXPECT_EQ(erro, "No modo de exemplo não há PDF.");
     EXPECT_FALSE(CancelarNota("n", "Um motivo bem comprido", erro));

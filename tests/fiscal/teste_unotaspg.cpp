@@ -2,11 +2,14 @@
 // platform over the site stand-in, hosted in a window as the sales page hosts it.
 #include "backend_teste.h"
 #include "core/uclientes.h"
+#include "core/ulojaexemplo.h"
+#include "core/utexto.h"
 #include "fiscal/unotas.h"
 #include "fiscal/unotaspg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/uconferelayout.h"
+#include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
 
@@ -786,25 +789,48 @@ TEST_F(SubPaginaNotas, CustomersWithADocumentShowItAndMissingDataIsSaid) {
 
 TEST_F(SubPaginaNotas, IssuingInDemoModeSaysWhatTheDemoDid) {
     DefinirModoDemo(true);
+    ReiniciarLojaExemplo();  // the sample shop of this test's server clock
+    std::string Erro;
+    double de = 0, ate = 0;
+    ASSERT_TRUE(Pagina->DataInicio->LerData(de));
+    ASSERT_TRUE(Pagina->DataFim->LerData(ate));
+    TNotasHist periodo;
+    ASSERT_TRUE(CarregarHistoricoNotas(de, ate, periodo, Erro));
     Pagina->CarregarNotas();
-    ASSERT_EQ(Pagina->Lista->Items.Count(), 3);
+    ASSERT_GT(periodo.size(), 0u);
+    EXPECT_EQ(Pagina->Lista->Items.Count(), static_cast<int>(periodo.size()));
     Pagina->AbrirEmissao();
-    Pagina->ClienteId = "demo-cliente";
-    Pagina->ClienteNome = "Mercearia Boa Vista";
+    Pagina->ClienteId = "cli-01";
+    Pagina->ClienteNome = "Ana Paula Ribeiro";
+    TPedsNota pedidos;
+    std::string faltando;
+    ASSERT_TRUE(CarregarPedidosNota("cli-01", pedidos, faltando, Erro));
+    ASSERT_GT(pedidos.size(), 0u);
+    int64_t centavos = 0;
+    for (const TPedNota& p : pedidos)
+        centavos += ArredondarCentavos(p.total);
+    const QString total = QStringLiteral("R$ ") +
+                          ParaQString(FormatarValorNotas(static_cast<double>(centavos) / 100));
+    const QString n = QString::number(pedidos.size());
     Pagina->CarregarPedidosCliente();
-    ASSERT_EQ(Pagina->ListaPedidos->Items.Count(), 3);
+    ASSERT_EQ(Pagina->ListaPedidos->Items.Count(), static_cast<int>(pedidos.size()));
     Pagina->BtnMarcarTodos->AoClicar(Pagina->BtnMarcarTodos);
-    EXPECT_EQ(Pagina->LblResumo->text(), QStringLiteral("3 pedido(s) marcado(s)  ·  R$ 723,00"));
+    EXPECT_EQ(Pagina->LblResumo->text(), n + QStringLiteral(" pedido(s) marcado(s)  ·  ") + total);
     Pagina->BtnEmitirAgrupada->AoClicar(Pagina->BtnEmitirAgrupada);
     ASSERT_EQ(Perguntas.size(), 1u);
-    EXPECT_EQ(Perguntas[0], QStringLiteral("Emitir nota|Emitir UMA NF-e para Mercearia Boa Vista "
-                                           "com 3 pedido(s), total R$ 723,00?\r\nA nota vai para "
-                                           "a SEFAZ.|Emitir|Cancelar"));
+    EXPECT_EQ(Perguntas[0], QStringLiteral("Emitir nota|Emitir UMA NF-e para Ana Paula Ribeiro "
+                                           "com ") +
+                                n + QStringLiteral(" pedido(s), total ") + total +
+                                QStringLiteral("?\r\nA nota vai para a SEFAZ.|Emitir|Cancelar"));
     EXPECT_EQ(Pagina->LblMsgEmissao->text(),
               QStringLiteral("Nota emitida (nº 1043). Exemplo: nada foi enviado à SEFAZ."));
     EXPECT_EQ(Pagina->LblMsgEmissao->palette().color(QPalette::WindowText), CorRGB(0x0A8A3C));
+    // The customer's sales are in the note now.
+    ASSERT_TRUE(CarregarPedidosNota("cli-01", pedidos, faltando, Erro));
+    EXPECT_TRUE(pedidos.empty());
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+    ReiniciarLojaExemplo();
 }
 
 TEST(BotaoNotaDono, GoesWithItsOwner) {

@@ -1,12 +1,15 @@
 // The notes radar client on the wire: exact bodies, the renewal after a 401, the envelope texts,
-// the lenient readers and the demo fixtures.
+// the lenient readers and the demo answers from the sample shop.
 #include "backend_teste.h"
 #include "core/uapi.h"
+#include "core/ulojaexemplo.h"
+#include "core/utexto.h"
 #include "fiscal/uradar.h"
 #include "modo_demo_teste.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -234,27 +237,56 @@ TEST_F(Radar, TaxEstimateMembers) {
     EXPECT_EQ(imp.primeiraNota, "05/01/2026");
 }
 
-class RadarDemo : public TTesteModoDemo {};
+class RadarDemo : public TTesteModoDemo {
+protected:
+    void SetUp() override {
+        TTesteModoDemo::SetUp();
+        ReiniciarLojaExemplo();
+    }
+    void TearDown() override {
+        ReiniciarLojaExemplo();
+        TTesteModoDemo::TearDown();
+    }
+};
 
-TEST_F(RadarDemo, FixturesWithoutRequests) {
+TEST_F(RadarDemo, AnswersFromTheSampleShopWithoutRequests) {
+    const TLojaExemplo loja = CopiaLojaExemplo();
+    const TDateTime hoje = ObterHojeServidor();
     std::string erro, info;
     TNotasRadar entradas, saidas;
-    ASSERT_TRUE(ListarNotasRadar(0, 0, 0, entradas, info, erro));
-    ASSERT_TRUE(ListarNotasRadar(1, 0, 0, saidas, info, erro));
-    ASSERT_EQ(entradas.size(), 6u);
-    EXPECT_EQ(entradas[0].chave.size(), 44u);
-    EXPECT_EQ(entradas[3].status, 2);
-    EXPECT_EQ(entradas[5].modelo, 57);
-    EXPECT_FALSE(entradas[5].temPdf);
-    EXPECT_EQ(saidas[0].nomeEmissor, "CONSUMIDOR / CLIENTE 1");
+    ASSERT_TRUE(ListarNotasRadar(0, hoje - 59, hoje, entradas, info, erro));
+    ASSERT_TRUE(ListarNotasRadar(1, hoje - 59, hoje, saidas, info, erro));
+    ASSERT_EQ(entradas.size(), loja.compras.size());
+    ASSERT_FALSE(saidas.empty());
+    // An incoming note not yet entered into stock has only its summary.
+    for (const TNotaRadar& n : entradas) {
+        const auto c = std::find_if(loja.compras.begin(), loja.compras.end(),
+                                    [&](const TCompraExemplo& c) { return c.chave == n.chave; });
+        ASSERT_NE(c, loja.compras.end()) << n.chave;
+        EXPECT_EQ(n.temXml, c->entrada != 0);
+        EXPECT_EQ(n.numero, std::to_string(c->numero_nota));
+    }
+    // The shop's own notes are no supplier's.
+    for (const TNotaRadar& n : saidas) {
+        EXPECT_EQ(n.cnpjEmissor, FormatarCpfCnpj(loja.cnpj));
+        EXPECT_EQ(n.modelo, 65);
+        EXPECT_FALSE(n.temPdf);
+    }
+    // A period of no notes lists none.
+    ASSERT_TRUE(ListarNotasRadar(0, hoje - 400, hoje - 300, entradas, info, erro));
+    EXPECT_TRUE(entradas.empty());
+
     std::string arquivo;
-    ASSERT_TRUE(BaixarArquivoRadar(entradas[0].chave, 0, "xml", arquivo, erro));
-    EXPECT_EQ(arquivo, R"(<?xml version="1.0"?><nfeProc><NFe/></nfeProc>)");
+    ASSERT_TRUE(BaixarArquivoRadar(saidas[0].chave, 1, "xml", arquivo, erro));
+    EXPECT_NE(arquivo.find(std::string(saidas[0].chave)), std::string::npos);
+    EXPECT_NE(arquivo.find("<nNF>" + saidas[0].numero + "</nNF>"), std::string::npos);
     TImpostoRadar imp;
     ASSERT_TRUE(CarregarImpostoRadar(2, imp, erro));
-    EXPECT_EQ(imp.faixa, 3);
-    EXPECT_TRUE(imp.temVenceAgora);
-    EXPECT_EQ(imp.linhas.size(), 3u);
+    EXPECT_EQ(imp.faixa, 1);
+    EXPECT_TRUE(imp.faltaHistorico);
+    ASSERT_GE(imp.linhas.size(), 2u);
+    EXPECT_TRUE(imp.linhas[0].atual);
+    EXPECT_EQ(imp.linhas[0].notas, imp.notas);
 }
 
 }  // namespace teste_uradar

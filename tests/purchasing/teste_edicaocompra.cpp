@@ -7,6 +7,7 @@
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "core/udatahora.h"
+#include "core/ulojaexemplo.h"
 #include "core/utexto.h"
 #include "modo_demo_teste.h"
 #include "purchasing/ucompras_demo.h"
@@ -596,7 +597,7 @@ TEST_F(EdicaoCompra, EmbalagemEscolhidaPoeALinhaEAbreOPreco) {
     AbrirCompraTeste();
     Responder("buscar", Resposta(200, kMangas));
     Responder("adicionar", Resposta(200, R"({"ok":true,"dado":"i9"})"));
-    Pagina->CampoBusca->setText(QStringLiteral("manga"));
+    Pagina->CampoBusca->setText(QStringLiteral("banana"));
     Pagina->PesquisarProdutos();
     QTest::keyClick(Pagina->CampoBusca, Qt::Key_Return);
     ASSERT_TRUE(Pagina->Painel->EstaAberto());
@@ -677,7 +678,7 @@ TEST_F(EdicaoCompra, EmbalagemEscolhidaPoeALinhaEAbreOPreco) {
 TEST_F(EdicaoCompra, EmbalagemNovaETiradaDasOpcoes) {
     AbrirCompraTeste();
     Responder("buscar", Resposta(200, kMangas));
-    Pagina->CampoBusca->setText(QStringLiteral("manga"));
+    Pagina->CampoBusca->setText(QStringLiteral("banana"));
     Pagina->PesquisarProdutos();
     TProdBusca semEmbalagem = Pagina->Resultados[1];
     semEmbalagem.Unidade = "kg";
@@ -868,7 +869,7 @@ TEST_F(EdicaoCompra, EscFechaUmaCamadaPorVez) {
     ASSERT_TRUE(Pagina->Painel->EstaAberto());
     Pagina->EditarNoLugar(kZonaQuantidade, 0);
     QTest::keyClicks(Pagina->CampoEdicao, QStringLiteral("7"));
-    Pagina->CampoBusca->setText(QStringLiteral("manga"));
+    Pagina->CampoBusca->setText(QStringLiteral("banana"));
     Pagina->PesquisarProdutos();
     ASSERT_FALSE(Pagina->ListaResultados->isHidden());
     Site->EsquecerRequisicoes();
@@ -1024,9 +1025,28 @@ protected:
 };
 
 TEST_F(EdicaoCompraDemo, CenasDaCompraAberta) {
+    // The open purchase of the sample shop already holds bananas bought loose.
+    TComprasResumo compras;
+    std::string erro;
+    ASSERT_TRUE(ListarCompras(compras, erro));
+    ASSERT_FALSE(compras.empty());
+    ASSERT_EQ(compras.front().Status, "aberta");
+    TCompraDetalhe aberta;
+    ASSERT_TRUE(CarregarCompra(compras.front().Id, aberta, erro));
+    TProdsBusca bananas;
+    ASSERT_TRUE(BuscarProdutosCompra("banana", bananas, erro));
+    ASSERT_EQ(bananas.size(), 1u);
+    if (std::none_of(aberta.Itens.begin(), aberta.Itens.end(), [&](const TItemCompra& i) {
+            return i.ProdutoId == bananas[0].Id && i.EmbalagemNome.empty();
+        })) {
+        std::string item;
+        ASSERT_TRUE(AdicionarItemCompra(aberta.Resumo.Id, bananas[0], {}, 10, 4.2, item, erro));
+    }
+
     Cena("forn");
     EXPECT_EQ(Pagina->Painel->Titulo->text(), QStringLiteral("Trocar fornecedor"));
-    EXPECT_EQ(Pagina->FolhaFornecedor->ListaFornecedores->Items.Count(), 3);
+    EXPECT_EQ(Pagina->FolhaFornecedor->ListaFornecedores->Items.Count(),
+              static_cast<int>(CopiaLojaExemplo().fornecedores.size()));
     Cena("cad");
     EXPECT_EQ(Pagina->TarefaLateral, 1);
     EXPECT_TRUE(Pagina->FolhaFornecedor->PaginaNovoFornecedor->isVisible());
@@ -1046,10 +1066,12 @@ TEST_F(EdicaoCompraDemo, CenasDaCompraAberta) {
     EXPECT_TRUE(Pagina->FolhaPagamento->CampoVencimento->PainelCampo()->isVisible());
     Cena("hist");
     EXPECT_EQ(Pagina->TarefaLateral, 6);
-    EXPECT_EQ(Pagina->FolhaLinhaDoTempo->PontosHist.size(), 5u);
+    TPontosHist pontos;
+    ASSERT_TRUE(HistoricoProdutoCompra(Pagina->Compra.Itens[0].ProdutoId, pontos, erro));
+    EXPECT_EQ(Pagina->FolhaLinhaDoTempo->PontosHist.size(), pontos.size());
     Cena("busca");
     EXPECT_FALSE(Pagina->Painel->EstaAberto());
-    EXPECT_EQ(Pagina->CampoBusca->text(), QStringLiteral("manga"));
+    EXPECT_EQ(Pagina->CampoBusca->text(), QStringLiteral("banana"));
     EXPECT_TRUE(Pagina->TimerBusca->isActive());
     Pagina->PesquisarProdutos();
     ASSERT_EQ(Pagina->Resultados.size(), 1u);
@@ -1064,7 +1086,7 @@ TEST_F(EdicaoCompraDemo, CenasDaCompraAberta) {
     EXPECT_FALSE(Pagina->EdicaoAberta());
     // A new box of 6 kg makes a new line.
     QTest::keyClick(Pagina->CampoBusca, Qt::Key_Escape);
-    Pagina->CampoBusca->setText(QStringLiteral("manga"));
+    Pagina->CampoBusca->setText(QStringLiteral("banana"));
     Pagina->PesquisarProdutos();
     QTest::keyClick(Pagina->CampoBusca, Qt::Key_Return);
     ASSERT_FALSE(Pagina->FolhaEmbalagem->PainelNovaEmbalagem->isHidden());

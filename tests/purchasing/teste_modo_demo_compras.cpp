@@ -1,6 +1,8 @@
-// The purchases, payables and quotes clients in demo mode: each answers from its in-memory
-// store, the stores change as the pages will change them, ids and quote numbers are never
-// given twice, and not one request reaches the backend stand-ins.
+// The purchases, payables and quotes clients in demo mode: each answers from the sample shop,
+// an edit changes the shop as the pages will see it, ids and quote numbers are never given
+// twice, and not one request reaches the backend stand-ins.
+#include "core/uapi.h"
+#include "core/ulojaexemplo.h"
 #include "core/unumeros.h"
 #include "modo_demo_teste.h"
 #include "purchasing/ucompras.h"
@@ -42,36 +44,38 @@ protected:
     }
 };
 
-TEST_F(ModoDemoCompras, PurchasesAreListedNewestFirstFromTheSeed) {
+TEST_F(ModoDemoCompras, PurchasesAreTheShopsNewestFirst) {
     TComprasResumo compras;
     ASSERT_TRUE(ListarCompras(compras, erro)) << erro;
-    ASSERT_EQ(compras.size(), 5u);
+    const TLojaExemplo loja = CopiaLojaExemplo();  // with the shopping list's purchase in place
+    ASSERT_EQ(compras.size(), loja.compras.size());
     EXPECT_TRUE(std::is_sorted(
         compras.begin(), compras.end(),
         [](const TCompraResumo& a, const TCompraResumo& b) { return a.CriadoEm > b.CriadoEm; }));
+    // The list being put together is open, the delivered notes are finished on credit.
     EXPECT_EQ(compras.front().Status, "aberta");
-    EXPECT_EQ(compras.front().QtdItens, 5);
-    EXPECT_EQ(compras.back().Status, "cancelada");
-    int finalizadas = 0;
+    EXPECT_GT(compras.front().QtdItens, 0);
     for (const TCompraResumo& c : compras) {
-        if (c.Status == "finalizada") ++finalizadas;
-        if (c.Forma == "fiado") {
-            EXPECT_EQ(c.Quitada, 0);
-            EXPECT_FALSE(c.Vencimento.empty());
-        }
+        const TCompraExemplo* origem = loja.Compra(c.Id);
+        ASSERT_NE(origem, nullptr) << c.Id;
+        EXPECT_EQ(c.QtdItens, static_cast<int>(origem->itens.size()));
+        if (origem->chave.empty()) continue;
+        EXPECT_EQ(c.Forma, "fiado");
+        EXPECT_FALSE(c.Vencimento.empty());
+        EXPECT_NE(c.Quitada, -1);
+        EXPECT_EQ(c.FornecedorNome, loja.Fornecedor(origem->fornecedor_id)->nome);
+        EXPECT_EQ(c.Status, origem->entrada != 0 ? "finalizada" : "aberta");
     }
-    EXPECT_EQ(finalizadas, 3);
 
     TFornecedoresC fornecedores;
     ASSERT_TRUE(ListarFornecedoresCompra(fornecedores, erro));
-    EXPECT_EQ(fornecedores.size(), 3u);
+    ASSERT_EQ(fornecedores.size(), loja.fornecedores.size());
 
     // A new purchase is the newest one.
     std::string id;
-    ASSERT_TRUE(IniciarCompra("f1", "", id, erro)) << erro;
-    EXPECT_EQ(id, "c5");
+    ASSERT_TRUE(IniciarCompra(fornecedores[1].Id, "", id, erro)) << erro;
     ASSERT_TRUE(ListarCompras(compras, erro));
-    EXPECT_EQ(compras.front().Id, "c5");
+    EXPECT_EQ(compras.front().Id, id);
     EXPECT_EQ(compras.front().FornecedorNome, fornecedores[1].Nome);
     ASSERT_TRUE(IniciarCompra("nenhum", "X", id, erro));
     EXPECT_EQ(Carregar(id).Resumo.FornecedorNome, "Sem fornecedor");
@@ -83,19 +87,19 @@ TEST_F(ModoDemoCompras, PurchasesAreListedNewestFirstFromTheSeed) {
 
 TEST_F(ModoDemoCompras, LinesChangeTheTotalRoundedToCents) {
     std::string compra, a, b;
-    ASSERT_TRUE(IniciarCompra("f0", "", compra, erro));
+    ASSERT_TRUE(IniciarCompra("forn-03", "", compra, erro));
     TProdsBusca produtos;
-    ASSERT_TRUE(BuscarProdutosCompra("tomate", produtos, erro));
+    ASSERT_TRUE(BuscarProdutosCompra("refrigerante", produtos, erro));
     ASSERT_EQ(produtos.size(), 1u);
-    const TProdBusca tomate = produtos[0];
-    ASSERT_FALSE(tomate.Embalagens.empty());
-    ASSERT_TRUE(AdicionarItemCompra(compra, tomate, tomate.Embalagens[0], 2, 72.5, a, erro));
-    ASSERT_TRUE(AdicionarItemCompra(compra, tomate, TEmbalagem{}, 0.333, 4.5, b, erro));
+    const TProdBusca cola = produtos[0];
+    ASSERT_FALSE(cola.Embalagens.empty());
+    ASSERT_TRUE(AdicionarItemCompra(compra, cola, cola.Embalagens[0], 2, 72.5, a, erro));
+    ASSERT_TRUE(AdicionarItemCompra(compra, cola, TEmbalagem{}, 0.333, 4.5, b, erro));
     TCompraDetalhe c = Carregar(compra);
     ASSERT_EQ(c.Itens.size(), 2u);
-    EXPECT_EQ(c.Itens[0].Conteudo, tomate.Embalagens[0].Conteudo);
+    EXPECT_EQ(c.Itens[0].Conteudo, cola.Embalagens[0].Conteudo);
     EXPECT_EQ(c.Itens[1].Conteudo, 1);
-    EXPECT_TRUE(c.Itens[0].Ultima.Tem);
+    EXPECT_EQ(c.Itens[0].Ultima.Tem, cola.Ultima.Tem);  // the last purchase, in any packaging
     EXPECT_EQ(c.Resumo.QtdItens, 2);
     EXPECT_DOUBLE_EQ(c.Resumo.Total, 146.5);  // 145 + 1.4985, to cents
     // 0.125 x 1 = 0.125: half a cent goes to the even cent.
@@ -118,10 +122,11 @@ TEST_F(ModoDemoCompras, LinesChangeTheTotalRoundedToCents) {
 
 TEST_F(ModoDemoCompras, IdsAreNeverGivenTwiceAfterADeletion) {
     std::string compra;
-    ASSERT_TRUE(IniciarCompra("f0", "", compra, erro));
+    ASSERT_TRUE(IniciarCompra("forn-01", "", compra, erro));
     TProdsBusca produtos;
-    ASSERT_TRUE(BuscarProdutosCompra("101", produtos, erro));  // by code
+    ASSERT_TRUE(BuscarProdutosCompra("7896006711117", produtos, erro));  // by code
     ASSERT_EQ(produtos.size(), 1u);
+    EXPECT_EQ(produtos[0].Nome, "Arroz Agulhinha Tipo 1 5kg");
     std::set<std::string> ids;
     for (int i = 0; i < 3; ++i) {
         std::string item;
@@ -134,7 +139,7 @@ TEST_F(ModoDemoCompras, IdsAreNeverGivenTwiceAfterADeletion) {
     ASSERT_TRUE(DesativarEmbalagem(e1.Id, erro));
     ASSERT_TRUE(CriarEmbalagem(produtos[0].Id, "Fardo", 6, e2, erro));
     EXPECT_NE(e1.Id, e2.Id);
-    ASSERT_TRUE(BuscarProdutosCompra("101", produtos, erro));
+    ASSERT_TRUE(BuscarProdutosCompra("7896006711117", produtos, erro));
     EXPECT_EQ(std::count_if(produtos[0].Embalagens.begin(), produtos[0].Embalagens.end(),
                             [](const TEmbalagem& e) { return e.Nome == "Fardo"; }),
               1);
@@ -147,27 +152,29 @@ TEST_F(ModoDemoCompras, IdsAreNeverGivenTwiceAfterADeletion) {
     TFornecedoresMini fornecedores;
     TPrevisaoDias previsao;
     ASSERT_TRUE(ListarFinanceiro(contas, fornecedores, previsao, erro));
-    ASSERT_EQ(contas.size(), 8u);
-    ASSERT_TRUE(ExcluirConta("demo2", erro));
+    const size_t antes = contas.size();
+    ASSERT_TRUE(ExcluirConta(contas[2].id, erro));
     ASSERT_TRUE(CriarConta("pagar", "Gás", "", 90, "", false, erro));
-    ASSERT_TRUE(CriarConta("pagar", "Água", "", 80, "", false, erro));
+    ASSERT_TRUE(CriarConta("pagar", "Gás", "", 90, "", false, erro));
     ASSERT_TRUE(ListarFinanceiro(contas, fornecedores, previsao, erro));
     std::set<std::string> contasIds;
     for (const TConta& c : contas)
         EXPECT_TRUE(contasIds.insert(c.id).second) << c.id;
-    EXPECT_EQ(contas.size(), 9u);
+    EXPECT_EQ(contas.size(), antes + 1);
+    const auto pagas = [&] {
+        return std::count_if(contas.begin(), contas.end(), [](const TConta& c) { return c.pago; });
+    };
+    const auto pagasAntes = pagas();
     ASSERT_TRUE(MarcarContaPaga(contas.back().id, true, erro));
     ASSERT_TRUE(ListarFinanceiro(contas, fornecedores, previsao, erro));
-    EXPECT_EQ(std::count_if(contas.begin(), contas.end(), [](const TConta& c) { return c.pago; }),
-              3);
+    EXPECT_EQ(pagas(), pagasAntes + 1);
 
     // Quotes: neither an id nor a number comes back after a cancel.
     int n1 = 0, n2 = 0;
     ASSERT_TRUE(CriarOrcamento("", "Ana", "", 0, 7, "", {}, n1, erro));
     TOrcamentos orcamentos;
     ASSERT_TRUE(ListarOrcamentos(orcamentos, erro));
-    ASSERT_TRUE(CancelarOrcamento(orcamentos.back().id, erro));
-    ASSERT_TRUE(CancelarOrcamento("demo0", erro));
+    ASSERT_TRUE(CancelarOrcamento(orcamentos.front().id, erro));
     ASSERT_TRUE(CriarOrcamento("", "Bia", "", 0, 7, "", {}, n2, erro));
     EXPECT_NE(n1, n2);
     ASSERT_TRUE(ListarOrcamentos(orcamentos, erro));
@@ -181,7 +188,7 @@ TEST_F(ModoDemoCompras, IdsAreNeverGivenTwiceAfterADeletion) {
 
 TEST_F(ModoDemoCompras, FinishingRefusesAnEmptyOrUnnamedCreditPurchase) {
     std::string semLinhas, semFornecedor, item;
-    ASSERT_TRUE(IniciarCompra("f0", "", semLinhas, erro));
+    ASSERT_TRUE(IniciarCompra("forn-03", "", semLinhas, erro));
     EXPECT_FALSE(FecharCompra(semLinhas, "finalizada", "pix", "", erro));
     EXPECT_EQ(erro, "Ponha pelo menos um produto antes de finalizar.");
     EXPECT_TRUE(FecharCompra(semLinhas, "cancelada", "", "", erro)) << erro;
@@ -189,15 +196,15 @@ TEST_F(ModoDemoCompras, FinishingRefusesAnEmptyOrUnnamedCreditPurchase) {
 
     ASSERT_TRUE(IniciarCompra("", "", semFornecedor, erro));
     TProdsBusca produtos;
-    ASSERT_TRUE(BuscarProdutosCompra("cebola", produtos, erro));
+    ASSERT_TRUE(BuscarProdutosCompra("batata", produtos, erro));
     ASSERT_EQ(produtos.size(), 1u);
     ASSERT_TRUE(AdicionarItemCompra(semFornecedor, produtos[0], {}, 2, 3, item, erro));
     EXPECT_FALSE(FecharCompra(semFornecedor, "finalizada", "fiado", "2030-01-10", erro));
     EXPECT_EQ(erro, "Compra fiado precisa de fornecedor (toque em trocar).");
     EXPECT_EQ(Carregar(semFornecedor).Resumo.Status, "aberta");
-    ASSERT_TRUE(TrocarFornecedorCompra(semFornecedor, "f2", "  ", erro));
+    ASSERT_TRUE(TrocarFornecedorCompra(semFornecedor, "forn-99", "Sítio", erro));
     EXPECT_EQ(Carregar(semFornecedor).Resumo.FornecedorNome, "Sem fornecedor");
-    ASSERT_TRUE(TrocarFornecedorCompra(semFornecedor, "f2", "Sítio", erro));
+    ASSERT_TRUE(TrocarFornecedorCompra(semFornecedor, "forn-03", "", erro));
     ASSERT_TRUE(FecharCompra(semFornecedor, "finalizada", "fiado", "2030-01-10", erro)) << erro;
     const TCompraResumo r = Carregar(semFornecedor).Resumo;
     EXPECT_EQ(r.Status, "finalizada");
@@ -205,6 +212,19 @@ TEST_F(ModoDemoCompras, FinishingRefusesAnEmptyOrUnnamedCreditPurchase) {
     EXPECT_EQ(r.Vencimento, "2030-01-10");
     EXPECT_EQ(r.Quitada, 0);
     EXPECT_GT(r.FinalizadaEm, 0);
+    EXPECT_EQ(r.FornecedorNome, "Hortifrúti Ceasa Central Ltda");
+
+    // Bought on credit, it owes its total to the supplier on the payables.
+    TContas contas;
+    TFornecedoresMini fornecedores;
+    TPrevisaoDias previsao;
+    ASSERT_TRUE(ListarFinanceiro(contas, fornecedores, previsao, erro));
+    const auto conta = std::find_if(contas.begin(), contas.end(),
+                                    [](const TConta& c) { return c.vencimento == "2030-01-10"; });
+    ASSERT_NE(conta, contas.end());
+    EXPECT_EQ(conta->valor, r.Total);
+    EXPECT_EQ(conta->fornecedorId, "forn-03");
+    EXPECT_FALSE(conta->pago);
 }
 
 TEST_F(ModoDemoCompras, SuggestionTimelineSuppliersAndSearch) {
@@ -212,108 +232,138 @@ TEST_F(ModoDemoCompras, SuggestionTimelineSuppliersAndSearch) {
     ASSERT_TRUE(CarregarSugestao(s, erro));
     EXPECT_TRUE(s.EstoqueConfiavel);
     EXPECT_EQ(s.JanelaDias, 14);
-    ASSERT_EQ(s.Grupos.size(), 3u);
-    EXPECT_EQ(s.Grupos[0].Itens.size(), 6u);
-    EXPECT_FALSE(s.Grupos[0].Contato.empty());
-    EXPECT_TRUE(s.Grupos[1].Contato.empty());
-    EXPECT_EQ(s.Grupos[1].Itens.size(), 2u);
-    EXPECT_TRUE(s.Grupos[2].FornecedorId.empty());
-    EXPECT_EQ(s.Grupos[2].FornecedorNome, "Sem fornecedor");
+    ASSERT_FALSE(s.Grupos.empty());
+    const TLojaExemplo loja = CopiaLojaExemplo();
+    for (const TGrupoSug& g : s.Grupos) {
+        ASSERT_FALSE(g.Itens.empty());
+        if (const TFornecedorExemplo* f = loja.Fornecedor(g.FornecedorId)) {
+            EXPECT_EQ(g.FornecedorNome, f->nome);
+            EXPECT_FALSE(g.Contato.empty());
+        } else {
+            EXPECT_EQ(g.FornecedorNome, "Sem fornecedor");
+        }
+        // Each product's stock lasts less than a week of the window's sales.
+        for (const TItemSug& i : g.Itens) {
+            const TProd* p = loja.Produto(i.ProdutoId);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(i.Estoque, p->estoque);
+            EXPECT_GT(i.PorDia, 0);
+            EXPECT_LT(i.Estoque, i.PorDia * 7) << i.Nome;
+        }
+    }
 
     TGrupoSug g = s.Grupos[0];
     g.Itens[0].Quantidade = 2;
-    g.Itens[3].Quantidade = 1.5;  // loose
+    if (g.Itens.size() > 1) g.Itens[1].Quantidade = 3;
     std::string id;
     ASSERT_TRUE(IniciarCompraSugestao(g, id, erro)) << erro;
     const TCompraDetalhe c = Carregar(id);
-    ASSERT_EQ(c.Itens.size(), 2u);
-    EXPECT_EQ(c.Itens[0].EmbalagemId, "e" + g.Itens[0].ProdutoId);
-    EXPECT_TRUE(c.Itens[1].EmbalagemId.empty());
+    ASSERT_EQ(c.Itens.size(), g.Itens.size() > 1 ? 2u : 1u);
+    EXPECT_EQ(c.Itens[0].ProdutoId, g.Itens[0].ProdutoId);
     EXPECT_EQ(c.Resumo.FornecedorId, g.FornecedorId);
-    EXPECT_DOUBLE_EQ(c.Resumo.Total,
-                     ArredondarCentavos(2 * g.Itens[0].Preco + 1.5 * g.Itens[3].Preco) / 100.0);
+    double esperado = 2 * g.Itens[0].Preco;
+    if (g.Itens.size() > 1) esperado += 3 * g.Itens[1].Preco;
+    EXPECT_DOUBLE_EQ(c.Resumo.Total, ArredondarCentavos(esperado) / 100.0);
 
+    // The timeline holds every delivered purchase of the product, newest first.
     TPontosHist pontos;
-    TProdsBusca todos;
-    ASSERT_TRUE(BuscarProdutosCompra("a", todos, erro));
-    ASSERT_FALSE(todos.empty());
-    ASSERT_TRUE(HistoricoProdutoCompra("p0", pontos, erro));
-    EXPECT_EQ(pontos.size(), 5u);
+    ASSERT_TRUE(HistoricoProdutoCompra("prod-15", pontos, erro));  // bananas
+    size_t vezes = 0;
+    for (const TCompraExemplo& compra : loja.compras)
+        if (compra.entrada != 0)
+            for (const TItemCompraExemplo& i : compra.itens)
+                if (i.produto_id == "prod-15") ++vezes;
+    EXPECT_EQ(pontos.size(), vezes);
     for (const TPontoHist& p : pontos)
         EXPECT_EQ(p.Unidade, "KG");
-    ASSERT_TRUE(HistoricoProdutoCompra("p1", pontos, erro));
+    ASSERT_TRUE(HistoricoProdutoCompra("nenhum", pontos, erro));
     EXPECT_TRUE(pontos.empty());
 
     TFornecedorC novo;
     ASSERT_TRUE(CriarFornecedorCompra(" Feira Nova ", "", " 11 ", "nota", novo, erro));
     EXPECT_EQ(novo.Nome, "Feira Nova");
     EXPECT_EQ(novo.Contato, "11");
+    EXPECT_EQ(novo.Id, "forn-05");
     TFornecedoresC fornecedores;
     ASSERT_TRUE(ListarFornecedoresCompra(fornecedores, erro));
-    ASSERT_EQ(fornecedores.size(), 4u);
+    ASSERT_EQ(fornecedores.size(), loja.fornecedores.size() + 1);
     EXPECT_EQ(fornecedores.back().Id, novo.Id);
     EXPECT_FALSE(CriarFornecedorCompra(" ", "", "", "", novo, erro));
     EXPECT_EQ(erro, "O nome do fornecedor é obrigatório.");
 
-    // Every blank-separated word of the term, in any case.
-    ASSERT_TRUE(BuscarProdutosCompra("  TOM  ital ", todos, erro));
+    // Every word of the term, in any order and case, accents ignored.
+    TProdsBusca todos;
+    ASSERT_TRUE(BuscarProdutosCompra("  TOMATE  ital ", todos, erro));
     ASSERT_EQ(todos.size(), 1u);
-    ASSERT_TRUE(BuscarProdutosCompra("tom batata", todos, erro));
+    EXPECT_EQ(todos[0].Nome, "Tomate Italiano");
+    ASSERT_TRUE(BuscarProdutosCompra("feijao", todos, erro));
+    ASSERT_EQ(todos.size(), 1u);
+    ASSERT_TRUE(BuscarProdutosCompra("tomate batata", todos, erro));
     EXPECT_TRUE(todos.empty());
 }
 
-TEST_F(ModoDemoCompras, PayablesAndQuotesAnswerFromTheirStores) {
+TEST_F(ModoDemoCompras, PayablesAndQuotesAnswerFromTheShop) {
+    const TLojaExemplo loja = CopiaLojaExemplo();
     TContas contas;
     TFornecedoresMini fornecedores;
     TPrevisaoDias previsao;
     ASSERT_TRUE(ListarFinanceiro(contas, fornecedores, previsao, erro));
-    ASSERT_EQ(contas.size(), 8u);
-    EXPECT_EQ(std::count_if(contas.begin(), contas.end(),
-                            [](const TConta& c) { return c.tipo == "pagar"; }),
-              5);
-    EXPECT_EQ(contas[0].id, "demo0");
-    EXPECT_EQ(contas[7].id, "demo7");
-    ASSERT_EQ(fornecedores.size(), 2u);
-    EXPECT_EQ(fornecedores[0].id, "f1");
-    ASSERT_EQ(previsao.size(), 3u);
-    EXPECT_EQ(previsao[0].dia, FormatarDataHora(ObterHojeServidor() + 5, "yyyy-mm-dd"));
-    EXPECT_EQ(previsao[2].dia, "");
-    ASSERT_TRUE(CriarConta("receber", "Festa", "2030-02-01", 300, "f1", true, erro));
-    ASSERT_TRUE(MarcarContaRecorrente("demo8", false, erro));
+    ASSERT_EQ(contas.size(), loja.contas.size());
+    for (size_t i = 0; i < contas.size(); ++i) {
+        EXPECT_EQ(contas[i].id, loja.contas[i].id);
+        EXPECT_EQ(contas[i].tipo, "pagar");
+        EXPECT_EQ(contas[i].valor, loja.contas[i].valor);
+        EXPECT_EQ(contas[i].pago, loja.contas[i].paga_em != 0);
+    }
+    ASSERT_EQ(fornecedores.size(), loja.fornecedores.size());
+    EXPECT_EQ(fornecedores[0].id, "forn-01");
+    for (const TPrevisaoDia& d : previsao)
+        EXPECT_GE(d.dia, FormatarDataHora(ObterHojeServidor(), "yyyy-mm-dd"));
+    ASSERT_TRUE(CriarConta("receber", "Festa", "2030-02-01", 300, "forn-02", true, erro));
+    ASSERT_TRUE(ListarFinanceiro(contas, fornecedores, previsao, erro));
+    ASSERT_EQ(contas.size(), loja.contas.size() + 1);
+    const TConta nova = contas.back();
+    EXPECT_EQ(nova.tipo, "receber");
+    EXPECT_EQ(nova.vencimento, "2030-02-01");
+    EXPECT_EQ(nova.fornecedorId, "forn-02");
+    EXPECT_TRUE(nova.recorrente);
+    ASSERT_TRUE(MarcarContaRecorrente(nova.id, false, erro));
     ASSERT_TRUE(ExcluirConta("nenhuma", erro));
     ASSERT_TRUE(ListarFinanceiro(contas, fornecedores, previsao, erro));
-    ASSERT_EQ(contas.size(), 9u);
-    EXPECT_EQ(contas[8].id, "demo8");
-    EXPECT_EQ(contas[8].fornecedorId, "");  // no supplier in the demo store
-    EXPECT_FALSE(contas[8].recorrente);
-    EXPECT_FALSE(contas[8].pago);
+    ASSERT_EQ(contas.size(), loja.contas.size() + 1);
+    EXPECT_FALSE(contas.back().recorrente);
+    EXPECT_FALSE(contas.back().pago);
 
     TOrcamentos orcamentos;
     ASSERT_TRUE(ListarOrcamentos(orcamentos, erro));
-    ASSERT_EQ(orcamentos.size(), 4u);
-    EXPECT_EQ(orcamentos[0].numero, 12);
-    EXPECT_EQ(orcamentos[3].numero, 9);
-    EXPECT_TRUE(orcamentos[3].expirado);
-    EXPECT_FALSE(orcamentos[0].expirado);
-    EXPECT_EQ(orcamentos[0].subtotal, orcamentos[0].total);
+    ASSERT_EQ(orcamentos.size(), loja.orcamentos.size());
+    EXPECT_TRUE(std::is_sorted(
+        orcamentos.begin(), orcamentos.end(),
+        [](const TOrcamento& a, const TOrcamento& b) { return a.numero > b.numero; }));
+    for (const TOrcamento& o : orcamentos)
+        EXPECT_EQ(o.clienteNome, loja.NomePessoa(o.clienteId));
     int numero = 0;
-    const TOrcItens itens = {{"p1", "Arroz", 10.05, 1}, {"p2", "Feijão", 0.5, 1}};
+    const TOrcItens itens = {{"prod-01", "Arroz", 10.05, 1}, {"prod-02", "Feijão", 0.5, 1}};
     ASSERT_TRUE(CriarOrcamento("", "Ana", "", 5, 7, "x", itens, numero, erro));
-    EXPECT_EQ(numero, 17);
+    EXPECT_EQ(numero, orcamentos.front().numero + 1);
     ASSERT_TRUE(ListarOrcamentos(orcamentos, erro));
-    const TOrcamento& novo = orcamentos.back();
-    EXPECT_EQ(novo.id, "demo4");
+    const TOrcamento novo = orcamentos.front();
+    EXPECT_EQ(novo.numero, numero);
+    EXPECT_EQ(novo.clienteNome, "Ana");
     EXPECT_DOUBLE_EQ(novo.subtotal, 10.55);
     EXPECT_DOUBLE_EQ(novo.total, 10.02);  // 10.0225 to cents
     EXPECT_DOUBLE_EQ(novo.validoAte, ObterHojeServidor() + 7);
     std::string html;
-    ASSERT_TRUE(ObterPaginaOrcamento("demo4", html, erro));
-    EXPECT_EQ(html, "<html><body><h2>Orçamento de exemplo</h2></body></html>");
-    EXPECT_TRUE(EnviarOrcamentoZap("demo4", erro));
-    ASSERT_TRUE(CancelarOrcamento("demo1", erro));
+    ASSERT_TRUE(ObterPaginaOrcamento(novo.id, html, erro));
+    EXPECT_NE(html.find("Orçamento nº " + std::to_string(numero)), std::string::npos);
+    EXPECT_NE(html.find("R$ 10,02"), std::string::npos);
+    EXPECT_FALSE(ObterPaginaOrcamento("nenhum", html, erro));
+    EXPECT_TRUE(EnviarOrcamentoZap(novo.id, erro));
+    const std::string segundo = orcamentos[1].id;
+    ASSERT_TRUE(CancelarOrcamento(novo.id, erro));
     ASSERT_TRUE(ListarOrcamentos(orcamentos, erro));
-    ASSERT_EQ(orcamentos.size(), 4u);
-    EXPECT_EQ(orcamentos[1].id, "demo2");  // the others keep their order
+    ASSERT_EQ(orcamentos.size(), loja.orcamentos.size());
+    EXPECT_EQ(orcamentos[0].id, segundo);  // the others keep their order
 }
 
 }  // namespace teste_modo_demo_compras
