@@ -154,7 +154,10 @@ TPainelLinhaProd::TPainelLinhaProd(QWidget* pai) : TPainel(pai) {
     Lista->AlturaCabecalho = 0;
     Lista->AlturaLinha = 56;
     Lista->PermiteMarcar = false;
-    Lista->Columns.Adicionar({{"Movimento", 290}, {"Qtd", 102, TAlinhamento::Direita}});
+    // The movement is free text (a sale's number and customer, a supplier's note): it takes
+    // what the quantity leaves and is shortened there.
+    Lista->Columns.Adicionar({{"Movimento", 290, TAlinhamento::Esquerda, 1, 0, 200},
+                              {"Qtd", 102, TAlinhamento::Direita}});
     Lista->ColunaPrincipal = 0;
     Lista->AoRolar = [this](TCustomListView*) { AoRolarLista(); };
 

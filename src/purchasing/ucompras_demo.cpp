@@ -363,7 +363,7 @@ bool CriarFornecedorCompraDemo(const std::string& nome, const std::string& cpfCn
         int numero = 0;
         for (const TFornecedorExemplo& f : loja.fornecedores)
             if (f.id.rfind("forn-", 0) == 0) numero = std::max(numero, std::atoi(f.id.c_str() + 5));
-        char id[16];
+        char id[24];
         std::snprintf(id, sizeof id, "forn-%02d", numero + 1);
         loja.fornecedores.push_back({id, nome, SoDigitos(cpfCnpj), SoDigitos(contato)});
         fornecedor = {id, nome, cpfCnpj, contato};

@@ -668,6 +668,11 @@ void TPaginaFinanceiro::Dispor() {
         alturaLista = std::min(std::max(alturaLista, 124), H / 2);
     }
     ListaContas->setGeometry(32, topoLista, LW, std::max(0, alturaLista));
+    // Suppliers' names run long ("Hortifrúti Ceasa Central Ltda"): on the bills to pay the
+    // supplier takes a third of the spare width, the description two, and a name is shortened
+    // only there; the bills to receive have no supplier column.
+    ListaContas->Columns[0]->Regra.Peso = 2;
+    ListaContas->Columns[1]->Regra.Peso = Aba == 1 ? 0 : 1;
     ufinanceiropg::AjustarColunas(
         ListaContas, LW,
         Aba == 1 ? std::vector<int>{0, 110, 130, 120} : std::vector<int>{150, 110, 130, 120});

@@ -33,7 +33,9 @@ TVistaVendaCaderneta::TVistaVendaCaderneta(QWidget* corpo) : TPainel(corpo) {
     ListaItensVenda->setFont(FonteKit(14));
     ListaItensVenda->Moldura = true;
     ListaItensVenda->PermiteMarcar = false;
-    ListaItensVenda->Columns.Adicionar({{"Produto", 186},
+    // The drawer never grows: the product has what the figures leave it (see the layout), and
+    // that is its minimum; a longer name is shortened there.
+    ListaItensVenda->Columns.Adicionar({{"Produto", 186, TAlinhamento::Esquerda, 1, 0, 120, true},
                                         {"Qtd", 60, TAlinhamento::Direita},
                                         {"Preço", 78, TAlinhamento::Direita},
                                         {"Total", 84, TAlinhamento::Direita}});
@@ -133,6 +135,12 @@ void TVistaVendaCaderneta::Fechar() {
 void TVistaVendaCaderneta::Dispor(int largura, int altura) {
     setGeometry(0, 0, largura, altura);
     ListaItensVenda->setGeometry(24, 172, 412, std::max(0, altura - 352));
+    int figuras = 0;
+    for (int i = 1; i < 4; ++i)
+        figuras += ListaItensVenda->Columns[i]->Width();
+    ListaItensVenda->Columns[0]->Regra.Minima =
+        std::max(120, ListaItensVenda->LarguraConteudo() - figuras);
+    ListaItensVenda->AjustarColunas(ListaItensVenda->LarguraConteudo());
     TotalVenda->setGeometry(24, altura - 172, 412, 26);
     BotaoPdfVenda->setGeometry(24, altura - 136, 202, 44);
     BotaoImprimirVenda->setGeometry(234, altura - 136, 202, 44);

@@ -255,7 +255,13 @@ void TPaginaCaixa::MostrarCenaDemo(int cena) {
 }
 
 void TPaginaCaixa::DemoMostrarVazio() {
-    MostrarAviso(QStringLiteral("Nenhum caixa aberto neste período."));
+    // A week long before anything the shop recorded: the list is truly empty, and the page says
+    // so as it says it for any empty period (never over a list of shifts).
+    const TDateTime hoje = ObterHojeServidor();
+    Barra->CampoDe()->DefinirData(hoje - 120);
+    Barra->CampoAte()->DefinirData(hoje - 114);
+    Periodo = 4;
+    Carregar();
 }
 
 void TPaginaCaixa::DemoAbrirSegundo() {

@@ -600,18 +600,25 @@ TEST_F(PaginaFinanceiro, LayoutAndDemoScenes) {
     EXPECT_EQ(Pagina->Cartoes[2]->geometry(),
               QRect(32 + 2 * (lc + 16), 132, 1136 - 32 - 2 * lc, 84));
     EXPECT_EQ(Pagina->ListaContas->geometry(), QRect(32, 276, 1136, 800 - 276 - 24));
-    EXPECT_EQ(Pagina->ListaContas->Columns[0]->Width(), 1136 - 4 - 510);
+    // The description and the supplier share what the due date, the state and the value (360)
+    // leave; the supplier keeps at least its 150.
+    const auto descricaoEFornecedor = [this] {
+        return Pagina->ListaContas->Columns[0]->Width() + Pagina->ListaContas->Columns[1]->Width();
+    };
+    EXPECT_EQ(descricaoEFornecedor(), 1136 - 4 - 360);
+    EXPECT_GE(Pagina->ListaContas->Columns[1]->Width(), 150);
+    EXPECT_GT(Pagina->ListaContas->Columns[0]->Width(), Pagina->ListaContas->Columns[1]->Width());
     // Narrow (the side panel open): the first column keeps 110, the others share the rest in
     // proportion to their fixed widths.
     Pagina->resize(700, 800);
-    EXPECT_EQ(Pagina->ListaContas->Columns[0]->Width(), 700 - 64 - 4 - 510);
+    EXPECT_EQ(descricaoEFornecedor(), 700 - 64 - 4 - 360);
     // Beside the open drawer the page lays out in what is left while that keeps 800 px;
     // narrower, the drawer covers the page, which keeps its whole width.
     for (const int largura : {1000, 1200}) {
         Pagina->resize(largura, 800);
         Pagina->NovaConta();
         EXPECT_EQ(Pagina->ListaContas->width(), largura - 64) << largura;
-        EXPECT_EQ(Pagina->ListaContas->Columns[0]->Width(), largura - 64 - 4 - 510) << largura;
+        EXPECT_EQ(descricaoEFornecedor(), largura - 64 - 4 - 360) << largura;
         Pagina->FecharPainel();
     }
     Pagina->resize(1300, 800);

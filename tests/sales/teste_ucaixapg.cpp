@@ -688,7 +688,14 @@ TEST_F(PaginaCaixa, DemoHooks) {
     Pagina->FecharPainel();
     Pagina->DemoAbrirSegundo();
     EXPECT_TRUE(Pagina->Gaveta->EstaAberto());
+    // The empty scene asks for a week long before anything recorded, and says what it finds:
+    // no shift there, never a notice over a list of shifts.
+    Servir({});
     Pagina->MostrarCenaDemo(88);
+    EXPECT_EQ(Pagina->Periodo, 4);
+    EXPECT_EQ(Pagina->Lista->Items.Count(), 0);
+    EXPECT_EQ(Pagina->Barra->CampoDe()->Edicao()->text().toStdString(),
+              FormatarDataHora(ObterHojeServidor() - 120, "dd/mm/yyyy"));
     EXPECT_EQ(Aviso(), QStringLiteral("Nenhum caixa aberto neste período."));
 }
 
