@@ -351,8 +351,10 @@ void TPaginaVendas::CriarPainel() {
 
     ListaItens = new TListView(Painel);
     ListaItens->PermiteMarcar = false;
-    ListaItens->Columns.Adicionar(
-        {{"Item", 188}, {"Qtd", 60, TAlinhamento::Direita}, {"Valor", 100, TAlinhamento::Direita}});
+    // A product's name is free text: the item takes what the figures leave and is shortened there.
+    ListaItens->Columns.Adicionar({{"Item", 188, TAlinhamento::Esquerda, 1, 0, 120},
+                                   {"Qtd", 60, TAlinhamento::Direita},
+                                   {"Valor", 100, TAlinhamento::Direita}});
     LblTotal = Rotulo(Painel, QString(), 22, true, Qt::black);
     LblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LblStatus = Rotulo(Painel, QString(), 13, true, CorRGB(paleta::Verde));
