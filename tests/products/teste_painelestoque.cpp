@@ -459,8 +459,11 @@ TEST_F(PainelEstoque, DemoModeMovesTheSampleStockWithoutARequest) {
     Tecla(Qt::Key_Return);
     EXPECT_EQ(Estoque(cafe), QStringLiteral("4"));
     // The move stays in the sample: the product list shows it too.
-    for (const TProd& p : CopiaLojaExemplo().produtos)
-        if (p.nome == cafe) EXPECT_EQ(p.estoque, 4);
+    for (const TProd& p : CopiaLojaExemplo().produtos) {
+        if (p.nome == cafe) {
+            EXPECT_EQ(p.estoque, 4);
+        }
+    }
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);
     DefinirModoDemo(false);
     ReiniciarLojaExemplo();

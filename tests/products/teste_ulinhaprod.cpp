@@ -315,7 +315,9 @@ TEST_F(LinhaProduto, TheDemoShowsTheProductsSalesAndEntriesFromTheSampleWithoutA
     double somaVendas = 0, somaEntradas = 0;
     for (size_t i = 0; i < todos.size(); ++i) {
         SCOPED_TRACE(i);
-        if (i > 0) EXPECT_GE(todos[i - 1].quando, todos[i].quando);  // newest first
+        if (i > 0) {
+            EXPECT_GE(todos[i - 1].quando, todos[i].quando);  // newest first
+        }
         EXPECT_LT(todos[i].quando, ObterAgoraServidor());
         if (todos[i].tipo == "venda") somaVendas += todos[i].quantidade;
         if (todos[i].tipo == "entrada_nota") somaEntradas += todos[i].quantidade;

@@ -9,6 +9,7 @@
 #include "core/uavisossite.h"
 #include "core/uconfig.h"
 #include "core/ucopias.h"
+#include "core/ufila.h"
 #include "servidor_simulado.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,9 @@ protected:
 
     void TearDown() override {
         AguardarAvisos();
+        // A sender pass a case started ends with it: the next case's own pass must not find
+        // one still running (it would return at once and send nothing).
+        EncerrarFila();
         Api.reset();
         Site.reset();
         ::unsetenv("ORVALIS_API_URL");
