@@ -9,7 +9,6 @@
 #include "core/utexto.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -57,24 +56,6 @@ std::vector<std::string> Pessoas(const TLojaExemplo& loja) {
 }
 
 // A fresh id in the shape of the shop's (a UUID), different on every call of the run.
-std::string NovoUuid() {
-    static std::atomic<uint64_t> contador{0x5EED0C4DE27A11ull};
-    auto misturar = [](uint64_t z) {
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    };
-    const uint64_t a = misturar(contador += 0x9E3779B97F4A7C15ull);
-    const uint64_t b = misturar(contador += 0x9E3779B97F4A7C15ull);
-    char texto[40];
-    std::snprintf(texto, sizeof texto, "%08x-%04x-4%03x-%04x-%012llx",
-                  static_cast<unsigned>(a >> 32), static_cast<unsigned>((a >> 16) & 0xFFFF),
-                  static_cast<unsigned>(a & 0xFFF),
-                  static_cast<unsigned>(0x8000 | ((b >> 48) & 0x3FFF)),
-                  static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
-    return texto;
-}
-
 // Who takes a payment at the counter: the shop's manager.
 std::string QuemRecebe(const TLojaExemplo& loja) {
     for (const TEquipeExemplo& m : loja.equipe)
@@ -214,7 +195,8 @@ double ReceberDemo(const std::string& id, const std::vector<std::string>& pedido
         if (aberto < kCentavo) return;
         aplicado = Centavos(std::min(valor, aberto));
         TRecebimentoExemplo r;
-        r.id = NovoUuid();
+        // The shop's payment count differs after every payment received.
+        r.id = UuidExemplo("recebimento-" + id + "-" + std::to_string(loja.recebimentos.size()));
         r.pessoa_id = id;
         r.quando = std::max(ObterAgoraServidor(),
                             loja.recebimentos.empty() ? 0 : loja.recebimentos.back().quando);
