@@ -60,15 +60,6 @@ int32_t InteiroDeValor(const TElementoJson& valor) {
     if (valor.is_number()) return FormatarNumero(NumeroJson(valor), "0.####", FormatoPonto);
     return {};
 }
-// The same written into a field.
-void LerTextoDeValor(const TElementoJson& valor, std::string& campo) {
-    std::string_view texto;
-    if (valor.get_string().get(texto) == simdjson::SUCCESS) [[likely]]
-        campo.assign(texto);
-    else
-        campo = TextoDeValor(valor);
-}
-
 // The same into a text kept in the record.
 template <std::size_t N>
 void LerTextoDeValor(const TElementoJson& valor, TTextoNota<N>& campo) {

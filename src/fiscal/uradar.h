@@ -10,7 +10,6 @@
 #include "core/ujson.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -21,32 +20,54 @@
 namespace ov {
 
 // A text of a note kept inside the record itself when it has at most N bytes, as the access
-// key and the CNPJ always have: a list of thousands of notes then makes no heap block per text.
-// A longer text (a server may send anything) is kept whole, on the heap.
+// key, the number, the CNPJ and nearly every name have: a list of thousands of notes then makes
+// no heap block per text, and a text is copied in a few fixed-size moves. A longer text (a
+// server may send anything) is kept whole on the heap, its address in the record's bytes. A new
+// text's bytes are left as they are; only its length is set.
 template <std::size_t N>
 class TTextoNota {
 public:
-    TTextoNota() = default;
-    TTextoNota(std::string_view texto) { assign(texto); }
+    TTextoNota() noexcept {}
+    TTextoNota(std::string_view texto) { Iniciar(texto); }
+    TTextoNota(const TTextoNota& outro) { Iniciar(outro.view()); }
+    TTextoNota(TTextoNota&& outro) noexcept { Tomar(outro); }
+    ~TTextoNota() { delete Longo(); }
+
     TTextoNota& operator=(std::string_view texto) {
         assign(texto);
         return *this;
     }
+    TTextoNota& operator=(const TTextoNota& outro) {
+        if (this != &outro) assign(outro.view());
+        return *this;
+    }
+    TTextoNota& operator=(TTextoNota&& outro) noexcept {
+        if (this != &outro) {
+            delete Longo();
+            Tomar(outro);
+        }
+        return *this;
+    }
 
     void assign(std::string_view texto) {
-        if (texto.size() <= N) {
-            FLongo.clear();
-            std::copy(texto.begin(), texto.end(), FCurto.begin());
+        if (texto.size() <= N) [[likely]] {
+            // The text may lie in the long block it replaces: that goes only after the copy.
+            std::string* antigo = Longo();
+            CopiarCurto(FCurto, texto.data(), texto.size());
             FTamanho = static_cast<std::uint8_t>(texto.size());
+            delete antigo;
+        } else if (std::string* longo = Longo()) {
+            longo->assign(texto);
         } else {
-            FLongo.assign(texto);
+            longo = new std::string(texto);
+            std::memcpy(FCurto, &longo, sizeof longo);
             FTamanho = kLongo;
         }
     }
     void clear() { assign({}); }
     bool empty() const { return size() == 0; }
-    std::size_t size() const { return FTamanho == kLongo ? FLongo.size() : FTamanho; }
-    const char* data() const { return FTamanho == kLongo ? FLongo.data() : FCurto.data(); }
+    std::size_t size() const { return FTamanho == kLongo ? Longo()->size() : FTamanho; }
+    const char* data() const { return FTamanho == kLongo ? Longo()->data() : FCurto; }
     std::string_view view() const { return {data(), size()}; }
     operator std::string_view() const { return view(); }
     operator std::string() const { return std::string(view()); }
@@ -63,25 +84,66 @@ public:
     }
 
 private:
-    static_assert(N < 255);
+    static_assert(N >= sizeof(std::string*) && N <= 64);
     static constexpr std::uint8_t kLongo = 255;
-    std::array<char, N> FCurto{};
+
+    std::string* Longo() const {
+        if (FTamanho != kLongo) return nullptr;
+        std::string* longo;
+        std::memcpy(&longo, FCurto, sizeof longo);
+        return longo;
+    }
+    void Iniciar(std::string_view texto) {
+        FTamanho = 0;
+        assign(texto);
+    }
+    // The other's bytes as they are (a long text's address with them); the other left empty.
+    void Tomar(TTextoNota& outro) {
+        std::memcpy(FCurto, outro.FCurto, N);
+        FTamanho = outro.FTamanho;
+        outro.FTamanho = 0;
+    }
+    // n (at most N) bytes as two fixed-size moves that may overlap: both read before either
+    // is written, so a source inside the destination is copied right too.
+    static void CopiarCurto(char* destino, const char* origem, std::size_t n) {
+        const auto dois = [&]<std::size_t K>() {
+            char a[K], b[K];
+            std::memcpy(a, origem, K);
+            std::memcpy(b, origem + n - K, K);
+            std::memcpy(destino, a, K);
+            std::memcpy(destino + n - K, b, K);
+        };
+        if constexpr (N >= 32)
+            if (n >= 32) return dois.template operator()<32>();
+        if constexpr (N >= 16)
+            if (n >= 16) return dois.template operator()<16>();
+        if (n >= 8) return dois.template operator()<8>();
+        if (n >= 4) return dois.template operator()<4>();
+        if (n == 0) return;
+        const char a = origem[0], b = origem[n / 2], c = origem[n - 1];
+        destino[0] = a;
+        destino[n / 2] = b;
+        destino[n - 1] = c;
+    }
+
+    char FCurto[N];
     std::uint8_t FTamanho = 0;
-    std::string FLongo;
 };
 
-// One fiscal document.
+// One fiscal document. A new record's fields are set one by one (its texts empty, its
+// numbers 0), never cleared as a block first: a list reader fills thousands in a row.
 struct TNotaRadar {
+    TNotaRadar() noexcept {}
     TTextoNota<44> chave;  // the 44-digit access key
-    std::string numero;
+    TTextoNota<15> numero;
     TTextoNota<18> cnpjEmissor;  // "12.345.678/0001-90"
-    std::string nomeEmissor;     // for documents the shop issued: the customer's
+    TTextoNota<63> nomeEmissor;  // for documents the shop issued: the customer's
+    bool temPdf = false;         // the server can build a DANFE
+    bool temXml = false;         // the server holds the full XML, not only the summary
     int32_t modelo = 0;          // 55 NF-e, 65 NFC-e, 57 CT-e, 59 CF-e; 0 unknown
     int32_t status = 0;          // 1 authorised, 2 cancelled, 3 denied
     double valor = 0;
     TDateTime dataEmissao = 0;  // local time; 0 when missing or unreadable
-    bool temPdf = false;        // the server can build a DANFE
-    bool temXml = false;        // the server holds the full XML, not only the summary
 };
 using TNotasRadar = std::vector<TNotaRadar>;
 
