@@ -182,6 +182,99 @@ TEST(LeitorDatasRadar, KeysAndCnpjOfAnyLengthAreKeptWhole) {
     EXPECT_EQ(std::string(copia[1].chave), chave50);
 }
 
+// A text of every length up to past the room in the record survives copies, moves and being
+// set from a part of itself.
+TEST(NotasRadar, TextsOfEveryLengthSurviveCopiesAndSelfParts) {
+    std::string fonte;
+    for (int i = 0; i < 80; ++i)
+        fonte += static_cast<char>('a' + i % 26);
+    for (std::size_t tamanho = 0; tamanho <= fonte.size(); ++tamanho) {
+        const std::string texto = fonte.substr(0, tamanho);
+        TNotaRadar n;
+        n.numero = texto;
+        n.nomeEmissor = texto;
+        TNotaRadar copia = n;
+        const TNotaRadar movida = std::move(copia);
+        EXPECT_EQ(movida.numero, texto);
+        EXPECT_EQ(movida.nomeEmissor, texto);
+        copia = movida;
+        EXPECT_EQ(copia.nomeEmissor, texto);
+        n.nomeEmissor = n.nomeEmissor.view().substr(tamanho / 3);
+        n.numero = n.numero.view().substr(0, tamanho / 2);
+        EXPECT_EQ(n.nomeEmissor, texto.substr(tamanho / 3)) << tamanho;
+        EXPECT_EQ(n.numero, texto.substr(0, tamanho / 2)) << tamanho;
+        EXPECT_EQ(movida.nomeEmissor, texto);
+    }
+}
+
+// The list reader and the single reader agree on notes whose members come in any order, are
+// missing or repeated, and whose texts are longer than the record keeps inside.
+TEST(NotasRadar, NotesInAnyOrderAndOfAnyLength) {
+    const std::string nomeLongo =
+        "Distribuidora de Alimentos e Bebidas São João do Meio-Oeste Ltda";
+    const std::string numeroLongo(20, '9');
+    const struct {
+        std::string Json;
+        std::string Numero, Nome;
+        int Modelo;
+        double Valor;
+        bool TemPdf;
+    } casos[] = {
+        {R"({"chave":"k1","numero":"7","cnpjEmissor":"c","nomeEmissor":"Fornecedor","modelo":55,)"
+         R"("status":1,"valor":10.5,"dataEmissao":"2026-03-05T02:00:00","temPdf":false,)"
+         R"("temXml":true})",
+         "7", "Fornecedor", 55, 10.5, false},
+        {R"({"temXml":true,"temPdf":false,"dataEmissao":"2026-03-05T02:00:00","valor":10.5,)"
+         R"("status":1,"modelo":55,"nomeEmissor":"Fornecedor","cnpjEmissor":"c","numero":"7",)"
+         R"("chave":"k1"})",
+         "7", "Fornecedor", 55, 10.5, false},
+        {R"({"valor":3,"outro":{"numero":"x"},"numero":"8","numero":"9","modelo":65})", "8", "", 65,
+         3, true},
+        {R"({"numero":")" + numeroLongo + R"(","nomeEmissor":")" + nomeLongo + R"("})", numeroLongo,
+         nomeLongo, 0, 0, true},
+        {R"({"numero":")" + std::string(15, '1') + R"(","nomeEmissor":")" + std::string(63, 'x') +
+             R"("})",
+         std::string(15, '1'), std::string(63, 'x'), 0, 0, true},
+        {R"({"numero":")" + std::string(16, '2') + R"(","nomeEmissor":")" + std::string(64, 'y') +
+             R"("})",
+         std::string(16, '2'), std::string(64, 'y'), 0, 0, true},
+        {R"({"nomeEmissor":"Fornecedor","numero":12})", "12", "Fornecedor", 0, 0, true},
+        {R"({})", "", "", 0, 0, true},
+    };
+    std::string resposta = R"({"notas":[)";
+    for (const auto& c : casos)
+        resposta += c.Json + ",";
+    resposta.back() = ']';
+    resposta += '}';
+    TDocumentoJson doc;
+    ASSERT_TRUE(doc.Analisar(resposta));
+    TListaElementosJson lista;
+    ASSERT_TRUE(LerListaJson(doc.Raiz(), "notas", lista));
+    TNotasRadar notas;
+    LerNotasRadar(lista, notas);
+    ASSERT_EQ(notas.size(), std::size(casos));
+    std::size_t i = 0;
+    for (TElementoJson e : lista) {
+        const auto& c = casos[i];
+        const TNotaRadar& n = notas[i++];
+        const TNotaRadar s = LerNotaRadar(e);
+        EXPECT_EQ(n.numero, c.Numero) << c.Json;
+        EXPECT_EQ(n.nomeEmissor, c.Nome) << c.Json;
+        EXPECT_EQ(n.modelo, c.Modelo) << c.Json;
+        EXPECT_EQ(n.valor, c.Valor) << c.Json;
+        EXPECT_EQ(n.temPdf, c.TemPdf) << c.Json;
+        EXPECT_EQ(s.numero, n.numero);
+        EXPECT_EQ(s.nomeEmissor, n.nomeEmissor);
+        EXPECT_EQ(s.chave, n.chave);
+        EXPECT_EQ(s.cnpjEmissor, n.cnpjEmissor);
+        EXPECT_EQ(s.status, n.status);
+        EXPECT_EQ(s.dataEmissao, n.dataEmissao);
+        EXPECT_EQ(s.temXml, n.temXml);
+    }
+    EXPECT_EQ(notas[0].dataEmissao, notas[1].dataEmissao);
+    EXPECT_NE(notas[0].dataEmissao, 0);
+}
+
 TEST_F(Radar, XmlIsDecodedAndAnEmptyOrBrokenFileIsAFailure) {
     const struct {
         const char* Corpo;
@@ -279,7 +372,7 @@ TEST_F(RadarDemo, AnswersFromTheSampleShopWithoutRequests) {
     std::string arquivo;
     ASSERT_TRUE(BaixarArquivoRadar(saidas[0].chave, 1, "xml", arquivo, erro));
     EXPECT_NE(arquivo.find(std::string(saidas[0].chave)), std::string::npos);
-    EXPECT_NE(arquivo.find("<nNF>" + saidas[0].numero + "</nNF>"), std::string::npos);
+    EXPECT_NE(arquivo.find("<nNF>" + std::string(saidas[0].numero) + "</nNF>"), std::string::npos);
     TImpostoRadar imp;
     ASSERT_TRUE(CarregarImpostoRadar(2, imp, erro));
     EXPECT_EQ(imp.faixa, 1);
