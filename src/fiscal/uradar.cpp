@@ -266,6 +266,7 @@ TDateTime TLeitorDatasRadar::LerOutroDia(std::string_view texto) {
         FDia = dia;
         std::memcpy(FTextoDia, texto.data(), sizeof FTextoDia);
         FFixo = false;
+        FRapido = false;
         TDateTime utc = 0;
         if (!CodificarData(ano, mes, dia, utc)) return 0;
         // The local times of the day's first and last second, as whole seconds: 86399 apart
@@ -278,6 +279,12 @@ TDateTime TLeitorDatasRadar::LerOutroDia(std::string_view texto) {
         if (primeiro > 0 && segundos(ultimo) - segundos(primeiro) == 86399) {
             FFixo = true;
             FBase = segundos(primeiro);
+            // A time is then the local day's date plus its seconds over a day's, as
+            // DeSegundosLocais gives it (x·1000 / 86 400 000 and x / 86 400 round alike).
+            const long long dias = FBase / 86400;
+            FRapido = dias + 1 <= 2932896;
+            FResto = static_cast<int>(FBase - dias * 86400);
+            FData = static_cast<double>(dias + 25569);
         }
     }
     if (!FFixo) return LerDataIsoRadar(texto, FConversor);

@@ -10,6 +10,7 @@
 #include "core/ujson.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -207,13 +208,15 @@ class TLeitorDatasRadar {
 public:
     TDateTime Ler(std::string_view texto) {
         // A time of the day read last (a list holds runs of the same day): its date part is
-        // compared as it is and only the clock is read.
-        if (FFixo && texto.size() >= 19 && MesmoTextoDia(texto.data())) {
-            const int hora = DoisDigitos(texto.data() + 11);
-            const int minuto = DoisDigitos(texto.data() + 14);
-            const int segundo = DoisDigitos(texto.data() + 17);
-            if (hora <= 23 && minuto <= 59 && segundo <= 59)
-                return DeSegundosLocais(FBase + (hora * 60LL + minuto) * 60 + segundo);
+        // compared as it is and only the clock is read. The UTC day spans at most two local
+        // days, whose dates are kept.
+        if (FRapido && texto.size() >= 19 && MesmoTextoDia(texto.data())) {
+            const int relogio = SegundosDoRelogio(texto.data() + 11);
+            if (relogio >= 0) {
+                const int segundo = FResto + relogio;
+                return segundo < 86400 ? FData + static_cast<double>(segundo) / 86400.0
+                                       : FData + 1 + static_cast<double>(segundo - 86400) / 86400.0;
+            }
         }
         return LerOutroDia(texto);
     }
@@ -235,6 +238,31 @@ private:
         const unsigned b = static_cast<unsigned char>(t[1]) - '0';
         return a <= 9 && b <= 9 ? static_cast<int>(a * 10 + b) : 0;
     }
+    // The seconds of an "hh:mm:ss" clock (its separators not looked at, a part that is no two
+    // digits taken as 0, as DoisDigitos takes it); -1 past 23:59:59. The usual all-digit clock
+    // is read as one machine word.
+    static int SegundosDoRelogio(const char* t) {
+        static_assert(std::endian::native == std::endian::little);
+        std::uint64_t v;
+        std::memcpy(&v, t, 8);
+        const std::uint64_t digitos = v & 0x0F0F000F0F000F0FULL;
+        int hora, minuto, segundo;
+        if ((v & 0xF0F000F0F000F0F0ULL) == 0x3030003030003030ULL &&
+            ((digitos + 0x0606000606000606ULL) & 0x1010001010001010ULL) == 0) [[likely]] {
+            // Every byte a digit: each pair's tens times ten plus its units, no carry between
+            // bytes (at most 99).
+            const std::uint64_t pares = digitos * 10 + (digitos >> 8);
+            hora = static_cast<int>(pares & 0xFF);
+            minuto = static_cast<int>((pares >> 24) & 0xFF);
+            segundo = static_cast<int>((pares >> 48) & 0xFF);
+        } else {
+            hora = DoisDigitos(t);
+            minuto = DoisDigitos(t + 3);
+            segundo = DoisDigitos(t + 6);
+        }
+        if (hora > 23 || minuto > 59 || segundo > 59) return -1;
+        return (hora * 60 + minuto) * 60 + segundo;
+    }
     // Local seconds since 1970 (never negative here) as a date-time, as the converter gives them.
     static TDateTime DeSegundosLocais(long long local) {
         const long long dias = local / 86400;
@@ -252,6 +280,10 @@ private:
     bool FFixo = false;
     char FTextoDia[10] = {};  // the "yyyy-mm-dd" of the first time read on that day
     long long FBase = 0;      // the local seconds (since 1970) of that UTC day's first second
+    // The same as a local date and the seconds into it, when the quick way applies to that day.
+    bool FRapido = false;
+    int FResto = 0;
+    TDateTime FData = 0;
 };
 
 // A member as text: a string as it is, a number as its text, anything else empty.
