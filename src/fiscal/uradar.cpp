@@ -139,17 +139,17 @@ bool NomeIgual(const char* nome, const char (&literal)[N]) {
 
 // The member names of a note, found by their length and first letter.
 enum TCampoNota : unsigned {
-    kNenhum = 0,
-    kChave = 1,
-    kNumero = 2,
-    kCnpj = 4,
-    kNome = 8,
-    kModelo = 16,
-    kStatus = 32,
-    kValor = 64,
-    kData = 128,
-    kPdf = 256,
-    kXml = 512,
+    kChave,
+    kNumero,
+    kCnpj,
+    kNome,
+    kModelo,
+    kStatus,
+    kValor,
+    kData,
+    kPdf,
+    kXml,
+    kNenhum,
 };
 
 TCampoNota CampoDaNota(std::string_view texto) {
@@ -201,8 +201,8 @@ void LerNotaEm(const TElementoJson& e, TLerData&& lerData, TNotaRadar& n) {
     unsigned lidos = 0;
     for (const auto membro : objeto) {
         const TCampoNota campo = CampoDaNota(membro.key);
-        if (campo == kNenhum || (lidos & campo)) continue;
-        lidos |= campo;
+        if (campo == kNenhum || (lidos >> campo & 1)) continue;
+        lidos |= 1u << campo;
         const TElementoJson& valor = membro.value;
         std::string_view texto;
         switch (campo) {
