@@ -874,7 +874,6 @@ bool TFolhaEstat::DesenharListaFormas(QPainter& p, int x, int& y, int w) {
         y += 56;
         return false;
     }
-    int somaQtd = 0;
     for (std::size_t i = 0; i < formas.formas.size(); ++i) {
         const TFormaLin& f = formas.formas[i];
         const TRetangulo r{x, y, x + w, y + 44};
@@ -893,15 +892,14 @@ bool TFolhaEstat::DesenharListaFormas(QPainter& p, int x, int& y, int w) {
         UsarFonte(p, 14, 2, CorRGB(kTextoForte));
         EscreverTextoDireita(p, x + w - 12, y + (44 - h) / 2, Dinheiro(f.total));
         AdicionarAlvo(r, 400 + static_cast<int>(i));
-        somaQtd += f.qtd;
         y += 44;
     }
     if (!MedindoFolha) p.fillRect(QRect(x, y, w, 2), CorRGB(kTextoForte));
     UsarFonte(p, 14, 2, CorRGB(kTextoForte));
     const int h = AlturaLinhaEstat(p);
     EscreverTextoEsquerda(p, x + 12, y + (44 - h) / 2, QStringLiteral("TOTAL"));
-    UsarFonte(p, 14, 0, CorRGB(kTextoSecundario));
-    EscreverTextoDireita(p, x + w - 200, y + (44 - h) / 2, QString::number(somaQtd));
+    // A sale paid in two forms counts in both rows: the sum of the counts is not the month's
+    // number of sales (the card above says that one), so the total row gives only the amount.
     UsarFonte(p, 15, 2, CorDestaque());
     EscreverTextoDireita(p, x + w - 12, y + (44 - AlturaLinhaEstat(p)) / 2, Dinheiro(formas.total));
     y += 44;

@@ -42,6 +42,9 @@ constexpr int kLarguraGavetaNotas = 440;
 constexpr int kAlturaConteudoNota = 620;
 // Narrower than this beside an open drawer, the sub-page keeps its width under the drawer.
 constexpr int kLarguraMinimaNotas = 700;
+const QString kSubtitulo = QStringLiteral(
+    "Histórico das notas da loja. Nota agrupada: vários pedidos do mesmo cliente em uma NF-e.");
+const QString kSubtituloCurto = QStringLiteral("Histórico das notas da loja.");
 
 QLabel* RotuloNotas(QWidget* pai, const QString& texto, int pixels, bool negrito,
                     const QColor& cor) {
@@ -167,11 +170,8 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
     FTitulo =
         unotaspg::RotuloNotas(Cabecalho, QStringLiteral("Notas fiscais"), 26, true, Qt::black);
     FTitulo->setGeometry(32, 22, 240, 36);
-    LblSubtitulo =
-        unotaspg::RotuloNotas(Cabecalho,
-                              QStringLiteral("Histórico das notas da loja. Nota agrupada: vários "
-                                             "pedidos do mesmo cliente em uma NF-e."),
-                              15, false, CorRGB(paleta::TextoLegenda));
+    LblSubtitulo = unotaspg::RotuloNotas(Cabecalho, unotaspg::kSubtitulo, 15, false,
+                                         CorRGB(paleta::TextoLegenda));
     LblSubtitulo->setGeometry(32, 62, 900, 22);
     FVoltar = unotaspg::BotaoNotas(Cabecalho, QStringLiteral("‹  Vendas"), CorRGB(paleta::Azul),
                                    Qt::white, 15, [this] { Voltar(); });
@@ -407,8 +407,13 @@ void TPaginaNotas::DisporCabecalho() {
                               ? Titulos->FundoAcoes() + 10
                               : topoDatas;
     Cabecalho->setGeometry(0, 0, w, AlturaCabecalho);
-    // The lines under the title end where the header does.
-    LblSubtitulo->setGeometry(32, 62, std::clamp(w - 64, 0, 900), 22);
+    // The lines under the title end where the header does; in the part a drawer leaves, only
+    // the first sentence when the whole line would run under the drawer.
+    const int larguraSubtitulo = std::clamp(visivel - 64, 0, 900);
+    const bool subtituloCabe =
+        LblSubtitulo->fontMetrics().horizontalAdvance(unotaspg::kSubtitulo) <= larguraSubtitulo;
+    LblSubtitulo->setText(subtituloCabe ? unotaspg::kSubtitulo : unotaspg::kSubtituloCurto);
+    LblSubtitulo->setGeometry(32, 62, larguraSubtitulo, 22);
     LblMensagem->setGeometry(768, 98, std::clamp(w - 768 - 32, 0, 700), 24);
     PainelLista->setGeometry(0, AlturaCabecalho, w, std::max(0, height() - AlturaCabecalho));
 }

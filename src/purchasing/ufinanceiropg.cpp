@@ -657,16 +657,30 @@ void TPaginaFinanceiro::Dispor() {
     if (comPrevisao)
         alturaDicas =
             std::max(alturaDicas, ufinanceiropg::AlturaDica(DicaPrevisao, larguraPrevisao));
+    const int alturaDicaDevedores = ufinanceiropg::AlturaDica(DicaDevedores, LW);
+    const auto alturaReceber = [this, comDevedores](int h) {
+        if (!comDevedores) return h;
+        const int linhas = 40 * static_cast<int>(Visiveis.size()) + 44;
+        return std::min(std::max(linhas, 124), h / 2);
+    };
+    // A window too short for the debtors' header and two rows below the bills (600 px) drops
+    // the hints and lets the bills take only their rows, so that the debtors stay in reach.
+    bool compacta = false;
+    if (comDevedores) {
+        const int h = height() - (topo + 28 + alturaDicas) - 24;
+        compacta = h - alturaReceber(h) - 46 - alturaDicaDevedores < 44 + 2 * 40;
+    }
+    if (compacta) alturaDicas = 0;
     const int topoLista = topo + 28 + alturaDicas;
     const int H = height() - topoLista - 24;
     TituloLista->setGeometry(32, topo, LW - 220, 20);
     DicaLista->setGeometry(32, topo + 22, LW, ufinanceiropg::AlturaDica(DicaLista, LW));
+    DicaLista->setVisible(!compacta);
     LinkVerPagas->setGeometry(32 + LW - 220, topo, 220, 20);
-    int alturaLista = H;
-    if (comDevedores) {
-        alturaLista = 40 * static_cast<int>(Visiveis.size()) + 44;
-        alturaLista = std::min(std::max(alturaLista, 124), H / 2);
-    }
+    const int alturaLista = compacta
+                                ? std::max(44, std::min(40 * static_cast<int>(Visiveis.size()) + 44,
+                                                        H - 46 - (44 + 40)))
+                                : alturaReceber(H);
     ListaContas->setGeometry(32, topoLista, LW, std::max(0, alturaLista));
     // Suppliers' names run long ("Hortifrúti Ceasa Central Ltda"): on the bills to pay the
     // supplier takes a third of the spare width, the description two, and a name is shortened
@@ -679,7 +693,7 @@ void TPaginaFinanceiro::Dispor() {
 
     for (QWidget* w : {static_cast<QWidget*>(TituloPrevisao), static_cast<QWidget*>(DicaPrevisao),
                        static_cast<QWidget*>(ListaPrevisao)})
-        w->setVisible(comPrevisao);
+        w->setVisible(comPrevisao && !(compacta && w == DicaPrevisao));
     if (comPrevisao) {
         const int x = 32 + LW + 16, larg = larguraPrevisao;
         TituloPrevisao->setGeometry(x, topo, larg, 20);
@@ -690,10 +704,10 @@ void TPaginaFinanceiro::Dispor() {
     }
     for (QWidget* w : {static_cast<QWidget*>(TituloDevedores), static_cast<QWidget*>(DicaDevedores),
                        static_cast<QWidget*>(ListaDevedores)})
-        w->setVisible(comDevedores);
+        w->setVisible(comDevedores && !(compacta && w == DicaDevedores));
     if (comDevedores) {
         const int y = topoLista + alturaLista;
-        const int alturaDica = ufinanceiropg::AlturaDica(DicaDevedores, LW);
+        const int alturaDica = compacta ? 0 : alturaDicaDevedores;
         TituloDevedores->setGeometry(32, y + 18, LW, 20);
         DicaDevedores->setGeometry(32, y + 40, LW, alturaDica);
         ListaDevedores->setGeometry(32, y + 46 + alturaDica, LW,

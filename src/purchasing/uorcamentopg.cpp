@@ -226,7 +226,7 @@ void TPaginaOrcamentos::MontarCabecalho() {
     Lista = ListaOrc(this, 50, 56,
                      {{"Cliente", 300, TAlinhamento::Esquerda, 1, 0, 140},
                       {"Nº", 70, TAlinhamento::Direita},
-                      {"Criado em", 110, TAlinhamento::Direita},
+                      {"Criado em", 110, TAlinhamento::Direita, 0, 1},
                       {"Válido até", 110, TAlinhamento::Direita},
                       {"Situação", 110},
                       {"Total", 130, TAlinhamento::Direita}});
@@ -276,10 +276,12 @@ void TPaginaOrcamentos::MontarDetalhe() {
 
 void TPaginaOrcamentos::MontarEditor() {
     Editor = PainelOrc(Painel->Corpo, paleta::FundoAzul);
-    CriarRotulo(Editor, 24, 12, 250, QStringLiteral("Cliente"));
-    CampoCliente = CriarCampo(Editor, 24, 32, 250, false);
-    CriarRotulo(Editor, 286, 12, 130, QStringLiteral("CPF / CNPJ"));
-    CampoDocumento = CriarCampo(Editor, 286, 32, 130, false);
+    // The document field holds a whole CNPJ (14 digits, or 18 with its dots); the name gives
+    // it the room.
+    CriarRotulo(Editor, 24, 12, 206, QStringLiteral("Cliente"));
+    CampoCliente = CriarCampo(Editor, 24, 32, 206, false);
+    CriarRotulo(Editor, 242, 12, 174, QStringLiteral("CPF / CNPJ"));
+    CampoDocumento = CriarCampo(Editor, 242, 32, 174, false);
     CriarRotulo(Editor, 24, 84, 392, QStringLiteral("Produtos"));
     CampoProduto = CriarCampo(Editor, 24, 104, 392, false);
     ListaProdutos = ListaOrc(Editor, 0, 56, {{"Produto", 268}, {"Quantidade", 124}});
@@ -299,7 +301,7 @@ void TPaginaOrcamentos::MontarEditor() {
     BotaoSalvar =
         CriarBotao(Editor, 24, 528, 392, 44, QStringLiteral("Salvar orçamento"),
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { SalvarOrcamento(); });
-    Sugestoes = ListaOrc(Editor, 0, 34, {{"Cliente", 250}, {"Documento", 130}});
+    Sugestoes = ListaOrc(Editor, 0, 34, {{"Cliente", 206}, {"Documento", 174}});
     Sugestoes->setGeometry(24, 72, 392, 34);
     Sugestoes->hide();
 
@@ -773,7 +775,11 @@ void TPaginaOrcamentos::Dispor() {
         const int H = corpo.height();
         if (H > 420) {
             const int linhas = ListaItens->Items.Count();
-            const int alturaItens = std::min(H - 470, 32 * linhas + 40);
+            // In a short window the items may take what the total, the note (when there is
+            // one) and the buttons leave, up to three rows, rather than show only one.
+            const int reservaObs = RotuloObs->text().isEmpty() ? 0 : 36;
+            const int alturaItens = std::min(
+                std::max(H - 470, std::min(H - 394 - reservaObs, 32 * 3 + 40)), 32 * linhas + 40);
             ListaItens->setGeometry(24, 140, 392, std::max(alturaItens, 0));
             RotuloTotais->move(24, 140 + std::max(alturaItens, 0) + 8);
             RotuloObs->move(24, RotuloTotais->y() + 24);

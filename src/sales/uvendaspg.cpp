@@ -536,9 +536,12 @@ void TPaginaVendas::DisporPainel() {
     LblVendedor->setGeometry(60, 10, 278, 22);
     LblDetalhe->setGeometry(60, 34, 278, std::max(0, alturaDetalhe - 44));
     const int topoItens = alturaDetalhe + 86;
-    ListaItens->setGeometry(24, topoItens, 352, std::max(0, h - 194 - 8 - topoItens));
-    LblTotal->setGeometry(24, h - 194, 352, 34);
-    LblStatus->setGeometry(24, h - 154, 352, 26);
+    // Without the fiscal buttons the items and the total take their row, leaving no gap above
+    // "Baixar PDF".
+    const int fimItens = BtnCupom->isHidden() ? h - 194 + 56 : h - 194;
+    ListaItens->setGeometry(24, topoItens, 352, std::max(0, fimItens - 8 - topoItens));
+    LblTotal->setGeometry(24, fimItens, 352, 34);
+    LblStatus->setGeometry(24, fimItens + 40, 352, 26);
     BtnCupom->setGeometry(24, h - 124, 170, 44);
     BtnNfe->setGeometry(206, h - 124, 170, 44);
     BtnPdf->setGeometry(24, h - 68, 170, 44);
@@ -755,6 +758,7 @@ void TPaginaVendas::AtualizarBotoesFiscais() {
                          VendaEmiteNota(VendaAberta);
     BtnCupom->setVisible(visivel);
     BtnNfe->setVisible(visivel);
+    DisporPainel();
     if (!visivel) return;
     const bool autorizada = JaAutorizada();
     BtnCupom->DefinirLegenda(autorizada ? QStringLiteral("Imprimir cupom fiscal")

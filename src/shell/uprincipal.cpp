@@ -814,7 +814,8 @@ bool TFormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
         return false;
     }
     if (objeto == FRodape && tipo == QEvent::Resize) {
-        FAvisoRede->setGeometry(250, 12, 900, 28);
+        // Up to 900 px right of the version, never past the footer's margin.
+        FAvisoRede->setGeometry(250, 12, std::clamp(FRodape->width() - 250 - 16, 0, 900), 28);
         return false;
     }
     return QWidget::eventFilter(objeto, evento);

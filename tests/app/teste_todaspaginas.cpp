@@ -7,6 +7,7 @@
 #include "analytics/usondalojas.h"
 #include "apoio_telas.h"
 #include "app/uplanoinicio.h"
+#include "core/uapi.h"
 #include "fiscal/uconfigfiscal.h"
 #include "food/uconfigifood.h"
 #include "food/uifood.h"
@@ -19,6 +20,7 @@
 #include "shell/upaginas.h"
 #include "shell/uprincipal.h"
 #include "widgets/uconferelayout.h"
+#include "widgets/ucontroles.h"
 #include "widgets/udialogo.h"
 #include "widgets/upainellateral.h"
 
@@ -47,8 +49,8 @@ using TAlvo = teste::TAlvoTela;
 std::vector<TAlvo> Alvos() {
     std::vector<TAlvo> alvos = teste::AlvosDasPaginas();
     for (const TChaveDemo& c : ChavesDemo()) {
-        // Both only change how the window starts, not what it shows.
-        if (c.Nome == "--demo-semrede" || c.Nome == "--demo-subir") continue;
+        // It only changes how the window starts, not what it shows.
+        if (c.Nome == "--demo-subir") continue;
         alvos.push_back({std::string(c.Nome), -1, c});
     }
     return alvos;
@@ -181,12 +183,17 @@ TEST_P(EveryPageAtEverySize, CleanLayoutWithTheDrawerClosedAndOpen) {
             Janela->DemoAbrirListaCategorias();
         else if (alvo.Chave.Cena >= 0)
             Janela->ExecutarDemonstracao(alvo.Chave.Cena);
+        // Without a connection the status tick shows the offline notice in the footer.
+        SemConexao = alvo.Chave.SemConexao;
+        if (alvo.Chave.SemConexao) Janela->AoTimerStatus();
         Assentar();
         bool aberta = false;
         for (const auto& lista : Gavetas)
             for (TPainelLateral* g : lista)
                 aberta = aberta || g->EstaAberto();
+        if (alvo.Chave.SemConexao) EXPECT_TRUE(Janela->AvisoRede()->isVisibleTo(Janela.get()));
         Conferir(alvo.Nome, t, aberta);
+        SemConexao = false;
     }
 }
 

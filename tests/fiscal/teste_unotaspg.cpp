@@ -331,6 +331,16 @@ TEST_F(SubPaginaNotas, EveryWidthAndDrawerLaysOutCleanly) {
                                          std::to_string(altura) + " px, drawer " +
                                          std::to_string(gaveta);
                 EXPECT_EQ(Pagina->width(), gaveta ? caso.LarguraComGaveta : caso.Largura) << onde;
+                // The line under the title ends left of the open drawer.
+                if (gaveta) {
+                    const QLabel* sub = Pagina->LblSubtitulo;
+                    const int fimTexto = sub->mapTo(Forma.get(), QPoint(0, 0)).x() +
+                                         sub->fontMetrics().horizontalAdvance(sub->text());
+                    const QWidget* g = gaveta == 1 ? static_cast<QWidget*>(Pagina->GavetaNota)
+                                                   : static_cast<QWidget*>(Pagina->GavetaEmissao);
+                    EXPECT_LE(fimTexto, g->mapTo(Forma.get(), QPoint(0, 0)).x()) << onde;
+                    EXPECT_TRUE(sub->text().startsWith(QStringLiteral("Histórico"))) << onde;
+                }
                 const QStringList defeitos = ConferirLayoutTextos(Forma.get());
                 EXPECT_TRUE(defeitos.isEmpty()) << onde << ":\n"
                                                 << defeitos.join('\n').toStdString();

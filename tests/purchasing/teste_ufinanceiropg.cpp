@@ -304,6 +304,19 @@ TEST_F(PaginaFinanceiro, DebtorsAddToCardTwoAndOpenTheCreditBook) {
     Pagina->ListaDevedores->SetItemIndex(1);
     EXPECT_EQ(abertos, std::vector<std::string>{"u1/funcionario"});
 
+    // In the page of a 1024×600 window the hints give way and the bills take only their rows,
+    // so that the debtors' list keeps its header and a row; at 768 px the hints stay.
+    for (const auto& [altura, dicas] : {std::pair{492, false}, std::pair{660, true}}) {
+        Pagina->resize(814, altura);
+        EXPECT_EQ(!dica->isHidden(), dicas) << altura;
+        EXPECT_EQ(!Pagina->DicaLista->isHidden(), dicas) << altura;
+        const QRect devedores = Pagina->ListaDevedores->geometry();
+        EXPECT_GE(devedores.height(), 44 + 40) << altura;
+        EXPECT_LE(devedores.bottom(), altura - 24) << altura;
+        EXPECT_GE(devedores.y(), Pagina->ListaContas->geometry().bottom()) << altura;
+    }
+    Pagina->resize(1200, 800);
+
     Site->Responder("GET", kCadernetaPg, 200, R"({"ok":true,"devedores":[
         {"id":"c1","tipo":"cliente","nome":"Ana","total":6,"qtdPedidos":1}]})");
     Pagina->Carregar();

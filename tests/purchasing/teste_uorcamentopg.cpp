@@ -405,4 +405,33 @@ TEST_F(PaginaOrcamentos, EditorSearchesStepsPagesAndSaves) {
               QStringLiteral("Escolha pelo menos um produto (use o + ao lado dele)."));
 }
 
+// In a 1024×600 window (the drawer's body 544 px tall) a quote's drawer shows several of its
+// items above the total and the buttons, and the editor's document field holds a whole CNPJ.
+TEST_F(PaginaOrcamentos, ASmallWindowShowsSeveralItemsAndAWholeCnpj) {
+    Definir("listar", 200, R"({"ok":true,"orcamentos":[
+        {"id":"a7","numero":7,"clienteNome":"Mercado Sol","total":12,"validoAte":"2026-03-15",
+         "itens":[{"nome":"A","preco":2,"quantidade":1},{"nome":"B","preco":2,"quantidade":1},
+                  {"nome":"C","preco":2,"quantidade":1},{"nome":"D","preco":2,"quantidade":1},
+                  {"nome":"E","preco":2,"quantidade":1},{"nome":"F","preco":2,"quantidade":1}]}]})");
+    TPaginaOrcamentos p;
+    Abrir(p);
+    p.resize(814, 600);
+    p.MostrarCenaDemo(1);
+    ASSERT_TRUE(p.Painel->EstaAberto());
+    ASSERT_EQ(p.ListaItens->Items.Count(), 6);
+    EXPECT_GE(p.ListaItens->height(),
+              p.ListaItens->AlturaCabecalho + 3 * p.ListaItens->AlturaLinha);
+    EXPECT_LE(p.RotuloTotais->geometry().bottom(), p.BotaoImprimir->y());
+
+    p.NovoOrcamento();
+    for (const QString& doc :
+         {QStringLiteral("45723174000110"), QStringLiteral("45.723.174/0001-10")}) {
+        p.CampoDocumento->setText(doc);
+        const QRect dentro =
+            p.CampoDocumento->contentsRect().marginsRemoved(p.CampoDocumento->textMargins());
+        EXPECT_LE(p.CampoDocumento->fontMetrics().horizontalAdvance(doc) + 4, dentro.width())
+            << doc.toStdString();
+    }
+}
+
 }  // namespace teste_uorcamentopg

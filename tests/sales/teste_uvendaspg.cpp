@@ -645,6 +645,11 @@ TEST_F(PainelVenda, FiscalButtonsFollowTheSale) {
             EXPECT_EQ(Pagina->BtnCupom->Legenda(), QString::fromUtf8(c.cupom)) << c.nfce;
             EXPECT_EQ(Pagina->BtnNfe->Legenda(), QString::fromUtf8(c.nfe)) << c.nfce;
         }
+        // The total and the status line stand right above the first row of buttons shown.
+        const QRect total = Pagina->LblTotal->geometry();
+        const int topoBotoes = c.cupom ? Pagina->BtnCupom->y() : Pagina->BtnPdf->y();
+        EXPECT_EQ(topoBotoes - (total.y() + total.height()), 36) << c.id << c.nfce;
+        EXPECT_EQ(Pagina->ListaItens->geometry().bottom() + 1 + 8, total.y()) << c.id;
         DefinirModoDemo(false);
     }
 }
