@@ -137,7 +137,7 @@ TEST(LayoutProdutos, SheetsAndTooSmall) {
         int W, LarguraLista, Coluna1;
     };
     const TCaso casos[] = {
-        // Narrower than 800, the list keeps tight minimums: pill 164, stock 72, price 132,
+        // Narrower than 750, the list keeps tight minimums: pill 164, stock 72, price 132,
         // pencil 44; the pill leaves before the name goes under 260.
         {1000, 700, 440, true, 560, 496, 248},  // a sheet open: the catalogue pill has left
         {1000, 700, 520, true, 480, 416, 168},  // the stock sheet is wider: the stock stays
@@ -148,8 +148,8 @@ TEST(LayoutProdutos, SheetsAndTooSmall) {
         // A 1024-px window with the form open: the name, the price and the pencil.
         {1024 - 210, 700, 440, true, 374, 310, 134},
         {779, 700, 440, true, 339, 275, 231},  // the price leaves last
-        {864, 700, 0, true, 864, 800, 300},    // from 800 on, the minimums of a wide list
-        {863, 700, 0, true, 863, 799, 387},
+        {814, 700, 0, true, 814, 750, 250},    // from 750 on, the minimums of a wide list
+        {813, 700, 0, true, 813, 749, 337},
         {739, 700, 440, false, 299, 0, 0},  // under 300 left
         {740, 700, 440, true, 300, 236, 192},
         {1000, 249, 0, false, 1000, 0, 0},
