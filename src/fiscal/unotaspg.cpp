@@ -492,6 +492,8 @@ void TPaginaNotas::CriarGavetaNota() {
     for (int i = 0; i < 4; ++i) {
         CapNota[i] = unotaspg::RotuloNotas(CartaoNota, QString::fromUtf8(legendas[i]), 14, false,
                                            CorRGB(paleta::TextoSuave));
+        // On the value's line: both stand at the top of their boxes.
+        CapNota[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         ValNota[i] = unotaspg::RotuloNotas(CartaoNota, QString(), 14, true, Qt::black);
         ValNota[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);
         ValNota[i]->setWordWrap(true);

@@ -58,7 +58,7 @@ TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e) {
         e.EditorVisivel && (W != e.TamanhoLista.width() + 64 || H != e.TamanhoLista.height() + 156);
     r.Lista = QRect(32, 132, W - 64, H - 156);
     const int ll = r.Lista.width();
-    const std::vector<int> colunas = DistribuirLarguras(RegrasDe(ColunasListaProdutos()), ll);
+    const std::vector<int> colunas = DistribuirLarguras(RegrasColunasProdutos(ll), ll);
     std::copy_n(colunas.begin(), r.Colunas.size(), r.Colunas.begin());
     r.MostrarMais = QRect(W - 206, H - 50, 174, 34);
     return r;
@@ -77,6 +77,24 @@ const std::vector<TDefColuna>& ColunasListaProdutos() {
         {"", 56, TAlinhamento::Centro},
     };
     return colunas;
+}
+
+std::vector<TRegraColuna> RegrasColunasProdutos(int largura) {
+    std::vector<TRegraColuna> regras = RegrasDe(ColunasListaProdutos());
+    if (largura >= kLarguraFolgadaListaProdutos) return regras;
+    // A narrow list (beside a sheet, a small window) keeps for the pill and switch, the stock,
+    // the price and the pencil only what they draw, so that the name is not shortened while
+    // they have room to spare.
+    regras[2].Minima = 164;  // the pill starts 158 from the column's right edge
+    regras[3].Minima = 72;
+    regras[4].Minima = 132;  // the price and, left of it, a struck-through old price
+    regras[5].Minima = 44;   // the pencil
+    // And the pill leaves before the name goes under what a product's name usually needs.
+    int outras = 0;
+    for (std::size_t c = 2; c < regras.size(); ++c)
+        outras += regras[c].Minima;
+    if (largura < kLarguraNomeListaProdutos + outras) regras[2].Minima = 0;
+    return regras;
 }
 
 TLayoutFicha CalcularLayoutFicha(const TEntradaLayoutFicha& e) {

@@ -70,8 +70,15 @@ inline constexpr int kLarguraMinimaListaProdutos = 300;
 TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e);
 
 // The product list's columns: the code is never shown, the name takes what the others leave,
-// and on a list too narrow for them all the price leaves first.
+// and on a list too narrow for them all the catalogue pill leaves first and the price last.
 const std::vector<TDefColuna>& ColunasListaProdutos();
+// Their rules for a list of that width: below kLarguraFolgadaListaProdutos the pill, the stock,
+// the price and the pencil keep tighter minimums (what they draw), and the name gets the rest.
+// On such a list the catalogue pill leaves before the name is narrower than
+// kLarguraNomeListaProdutos.
+inline constexpr int kLarguraFolgadaListaProdutos = 750;  // the wide rules leave the name 250
+inline constexpr int kLarguraNomeListaProdutos = 260;
+std::vector<TRegraColuna> RegrasColunasProdutos(int largura);
 
 // The product form's drawer body and what shows in it.
 struct TEntradaLayoutFicha {

@@ -257,6 +257,25 @@ void MontarCompra(TMontagemVista& m, const TEstadoListaCompra& e) {
 
 }  // namespace uvistacompra
 
+TColunasSugestao ColunasSugestao(const TGeometriaVista& g) {
+    const int R = g.R;
+    TColunasSugestao c;
+    if (g.W >= kLarguraFolgadaSugestao) {
+        c.Tem = {R - 570, 0, R - 490, 0};
+        c.Vende = {R - 480, 0, R - 390, 0};
+        c.Dura = {R - 380, 0, R - 290, 0};
+        c.FimNome = R - 580;
+        c.FimNomeSemEstoque = R - 490;
+    } else {
+        c.Tem = {R - 508, 0, R - 444, 0};
+        c.Vende = {R - 440, 0, R - 368, 0};
+        c.Dura = {R - 364, 0, R - 290, 0};
+        c.FimNome = R - 518;
+        c.FimNomeSemEstoque = R - 450;
+    }
+    return c;
+}
+
 TGeometriaVista MontarGeometriaVista(const TEstadoListaCompra& e, int larguraControle) {
     using namespace uvistacompra;
     TGeometriaVista g;
@@ -711,12 +730,13 @@ void PintarColunasGrupo(TPintura& t, const TPecaLc& peca) {
     UsarFonte(p, 12, 2, Cor(paleta::TextoSuave));
     const int t0 = y + 6;
     const int t1 = y + 24;
+    const TColunasSugestao c = ColunasSugestao(t.G);
     Escrever(p, {x0 + 20, t0, x0 + 200, t1}, "Produto");
     if (t.E.Sugestao.EstoqueConfiavel) {
-        Escrever(p, {R - 570, t0, R - 490, t1}, "Tem", TAlinhamento::Direita);
-        Escrever(p, {R - 380, t0, R - 290, t1}, "Dura", TAlinhamento::Direita);
+        Escrever(p, {c.Tem.Esquerda, t0, c.Tem.Direita, t1}, "Tem", TAlinhamento::Direita);
+        Escrever(p, {c.Dura.Esquerda, t0, c.Dura.Direita, t1}, "Dura", TAlinhamento::Direita);
     }
-    Escrever(p, {R - 480, t0, R - 390, t1}, "Vende/dia", TAlinhamento::Direita);
+    Escrever(p, {c.Vende.Esquerda, t0, c.Vende.Direita, t1}, "Vende/dia", TAlinhamento::Direita);
     Escrever(p, {R - 280, t0, R - 130, t1}, "Comprar", TAlinhamento::Centro);
     Escrever(p, {R - 120, t0, R - 20, t1}, "Custo", TAlinhamento::Direita);
 }
@@ -728,7 +748,8 @@ void PintarLinhaSugestao(TPintura& t, const TPecaLc& peca) {
     const int y = peca.Topo;
     const TItemSug& item = t.E.Sugestao.Grupos[peca.Indice].Itens[peca.Sub];
     const bool confiavel = t.E.Sugestao.EstoqueConfiavel;
-    const int N = confiavel ? R - 580 : R - 490;
+    const TColunasSugestao c = ColunasSugestao(t.G);
+    const int N = confiavel ? c.FimNome : c.FimNomeSemEstoque;
     LinhaHorizontal(p, x0 + 1, R - 1, y, paleta::LinhaAzul);
     UsarFonte(p, 14, 2, Cor(kPreto));
     Escrever(p, {x0 + 20, y + 8, N, y + 28}, item.Nome, TAlinhamento::Esquerda, true);
@@ -742,16 +763,17 @@ void PintarLinhaSugestao(TPintura& t, const TPecaLc& peca) {
         UsarFonte(p, 14, zerado ? 2 : 0, Cor(zerado ? paleta::Vermelho : kPreto));
         std::string unidade = ParaUtf8(ParaQString(item.Unidade).toLower());
         if (unidade.empty()) unidade = "un";
-        Escrever(p, {R - 570, y + 16, R - 490, y + 36},
+        Escrever(p, {c.Tem.Esquerda, y + 16, c.Tem.Direita, y + 36},
                  FormatarQuantidadeListaCompra(std::max(item.Estoque, 0.0)) + " " + unidade,
                  TAlinhamento::Direita);
         unsigned cor = 0;
         const std::string dura = TextoDura(item, cor);
         UsarFonte(p, 14, 2, Cor(cor));
-        Escrever(p, {R - 380, y + 16, R - 290, y + 36}, dura, TAlinhamento::Direita);
+        Escrever(p, {c.Dura.Esquerda, y + 16, c.Dura.Direita, y + 36}, dura, TAlinhamento::Direita);
     }
     UsarFonte(p, 14, 0, Cor(kPreto));
-    Escrever(p, {R - 480, y + 16, R - 390, y + 36}, FormatarVendaDia(item), TAlinhamento::Direita);
+    Escrever(p, {c.Vende.Esquerda, y + 16, c.Vende.Direita, y + 36}, FormatarVendaDia(item),
+             TAlinhamento::Direita);
 
     const TRetangulo menos{R - 274, y + 13, R - 246, y + 41};
     DesenharCaixaSuave(p, menos, Cor(paleta::Vermelho), clNone);

@@ -119,6 +119,18 @@ struct TGeometriaVista {
     int GruposContados = 0;           // suggestion: groups with something to buy
 };
 
+// The suggestion's figure columns left of the stepper ("Tem", "Vende/dia", "Dura": left and
+// right of each) and where a product's name ends, with and without the stock columns. A card
+// narrower than kLarguraFolgadaSugestao packs them closer, so that the name keeps room; the
+// stepper and "Custo" stay where they are.
+struct TColunasSugestao {
+    TRetangulo Tem, Vende, Dura;
+    int FimNome = 0;
+    int FimNomeSemEstoque = 0;
+};
+inline constexpr int kLarguraFolgadaSugestao = 900;
+TColunasSugestao ColunasSugestao(const TGeometriaVista& g);
+
 // Lays the whole content out for a view of that width.
 TGeometriaVista MontarGeometriaVista(const TEstadoListaCompra& estado, int larguraControle);
 // The pieces [first, last) that meet the band [topo, baixo) of content coordinates.

@@ -1367,6 +1367,32 @@ TCelulaLista TCustomListView::CelulaPintada(int linha, int coluna, int topo, con
                         fundo};
 }
 
+TCustomListView::TLugarAviso TCustomListView::LugarDoAviso() const {
+    TLugarAviso aviso;
+    if (LinhaAviso < 0 || LinhaAviso >= Items.Count() || TextoAviso.isEmpty() ||
+        Columns.Count() < 2)
+        return aviso;
+    const TListItem& item = *Items.Item(LinhaAviso);
+    const TRetangulo celula = CalcularRetanguloCelula(LinhaAviso, 1);
+    const QFont fonte = FonteDaLista(font(), 12, true);
+    const QString primeiro = item.SubItems.isEmpty() ? QString() : item.SubItems.at(0);
+    aviso.Retangulo = celula;
+    aviso.Retangulo.Esquerda += Largura(FonteLinha(LinhaAviso), this, primeiro) + 32;
+    aviso.Retangulo.Direita -= 12;
+    aviso.Texto = TextoAviso;
+    if (Largura(fonte, this, TextoAviso) <= aviso.Retangulo.Largura()) return aviso;
+    // The second line, where the subtitle stands, from the title's left edge.
+    aviso.SegundaLinha = true;
+    aviso.Retangulo = {celula.Esquerda + (EstiloCartao ? 18 : 8), celula.Topo + 32,
+                       celula.Direita - 8, celula.Topo + AlturaLinha - 4};
+    QStringList partes = TextoAviso.split(QStringLiteral("  ·  "));
+    while (partes.size() > 1 &&
+           Largura(fonte, this, partes.join(QStringLiteral("  ·  "))) > aviso.Retangulo.Largura())
+        partes.removeLast();
+    aviso.Texto = partes.join(QStringLiteral("  ·  "));
+    return aviso;
+}
+
 void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
     TListItem& item = *Items.Item(linha);
     const int rh = AlturaLinha;
@@ -1414,15 +1440,17 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
             pintor->Pintar(p, CelulaPintada(linha, c, topo, corLinha, fonteLinha, fundo));
     }
 
-    // The note of LinhaAviso, after the first sub-item in column 1.
-    if (linha == LinhaAviso && !TextoAviso.isEmpty() && Columns.Count() >= 2) {
-        TRetangulo r = CalcularRetanguloCelula(linha, 1);
-        const QString primeiro = item.SubItems.isEmpty() ? QString() : item.SubItems.at(0);
-        r.Esquerda += Largura(fonteLinha, p.device(), primeiro) + 32;
-        r.Direita -= 12;
-        p.setFont(FonteDaLista(font(), 12, true));
-        p.setPen(CorRGB(paleta::Azul));
-        EscreverLinha(p, r, TextoAviso, TAlinhamento::Direita, true);
+    // The note of LinhaAviso, after the first sub-item in column 1 or under it.
+    if (linha == LinhaAviso) {
+        const TLugarAviso aviso = LugarDoAviso();
+        if (!aviso.Texto.isEmpty()) {
+            if (aviso.SegundaLinha) p.fillRect(aviso.Retangulo.ParaQRect(), fundo);
+            p.setFont(FonteDaLista(font(), 12, true));
+            p.setPen(CorRGB(paleta::Azul));
+            EscreverLinha(p, aviso.Retangulo, aviso.Texto,
+                          aviso.SegundaLinha ? TAlinhamento::Esquerda : TAlinhamento::Direita,
+                          true);
+        }
     }
 
     if (atual) ulistamod::DesenharIconeVisto(p, cw - 30, topo + (rh - 16) / 2);

@@ -353,6 +353,16 @@ public:
     bool TituloCortado(int coluna) const;
     // The cells of the rows in view whose text is cut short, as (column, row).
     std::vector<QPoint> CelulasCortadas() const;
+    // Where LinhaAviso's note is drawn and what of it: on the first line of column 1, right of
+    // the row's text; when it does not fit there, on the second line in place of the subtitle
+    // (SegundaLinha), losing its last "  ·  " parts before it is shortened. An empty Texto:
+    // no note.
+    struct TLugarAviso {
+        TRetangulo Retangulo;
+        QString Texto;
+        bool SegundaLinha = false;
+    };
+    TLugarAviso LugarDoAviso() const;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;

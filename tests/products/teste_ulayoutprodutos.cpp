@@ -137,17 +137,21 @@ TEST(LayoutProdutos, SheetsAndTooSmall) {
         int W, LarguraLista, Coluna1;
     };
     const TCaso casos[] = {
-        {1000, 700, 440, true, 560, 496, 166},  // a sheet open: the catalogue pill has left
-        {1000, 700, 520, true, 480, 416, 210},  // the stock sheet is wider: the stock too
-        {1164, 700, 440, true, 724, 660, 160},  // the list at 660: the name has 60 to spare
-        {1104, 700, 440, true, 664, 600, 100},  // the list at 600: every column at its minimum
-        {1103, 700, 440, true, 663, 599, 269},  // one less: the pill leaves, the name takes it
-        {1200, 700, 440, true, 760, 696, 196},
+        // Narrower than 750, the list keeps tight minimums: pill 164, stock 72, price 132,
+        // pencil 44; the pill leaves before the name goes under 260.
+        {1000, 700, 440, true, 560, 496, 248},  // a sheet open: the catalogue pill has left
+        {1000, 700, 520, true, 480, 416, 168},  // the stock sheet is wider: the stock stays
+        {1156, 700, 440, true, 716, 652, 404},  // a 1366-px window: the name without the pill
+        {1176, 700, 440, true, 736, 672, 260},  // the list at 672: every column
+        {1175, 700, 440, true, 735, 671, 423},  // one less: the pill leaves, the name takes it
+        {1200, 700, 440, true, 760, 696, 284},
         // A 1024-px window with the form open: the name, the price and the pencil.
-        {1024 - 210, 700, 440, true, 374, 310, 104},
-        {1024 - 210 - 5, 700, 440, true, 369, 305, 249},  // the price leaves last
-        {739, 700, 440, false, 299, 0, 0},                // under 300 left
-        {740, 700, 440, true, 300, 236, 180},
+        {1024 - 210, 700, 440, true, 374, 310, 134},
+        {779, 700, 440, true, 339, 275, 231},  // the price leaves last
+        {814, 700, 0, true, 814, 750, 250},    // from 750 on, the minimums of a wide list
+        {813, 700, 0, true, 813, 749, 337},
+        {739, 700, 440, false, 299, 0, 0},  // under 300 left
+        {740, 700, 440, true, 300, 236, 192},
         {1000, 249, 0, false, 1000, 0, 0},
         {1000, 250, 0, true, 1000, 936, 436},
     };

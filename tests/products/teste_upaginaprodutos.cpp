@@ -390,15 +390,43 @@ TEST_F(PaginaProdutosNaTela, FormHoldsEveryField) {
 }
 
 // Opening the form narrows the list by the drawer; the form scrolls with its own bar.
+// Beside the form in a 1366 x 768 window the names of the sample shop are not shortened while
+// other columns have room to spare: the pill leaves, the stock and the price stay.
+TEST_F(PaginaProdutosNaTela, BesideTheFormTheNamesAreNotShortened) {
+    FJanela->resize(1366, 768);
+    FPagina->setGeometry(210, 56, 1156, 660);
+    TListView* lista = FPagina->ListaProdutos;
+    const char* const nomes[] = {"Arroz Agulhinha Tipo 1 5kg", "Café Torrado e Moído 500g",
+                                 "Macarrão Espaguete 500g"};
+    for (const char* nome : nomes) {
+        TListItem* item = lista->Items.Add();
+        item->Caption = QStringLiteral("7896006711117");
+        item->Subtitulo = QStringLiteral("Código 7896006711117  ·  UN");
+        item->EstadoCatalogo = 1;
+        item->SubItems << QString::fromUtf8(nome) << QString() << QStringLiteral("48")
+                       << QStringLiteral("R$ 7,49") << QString();
+        item->ValorAntigo = QStringLiteral("9,49");
+    }
+    FPagina->NovoProduto();
+    ASSERT_TRUE(FPagina->GavetaFicha->isVisible());
+    ASSERT_EQ(lista->width(), 1156 - 440 - 64);
+    EXPECT_EQ(lista->Columns[2]->Width(), 0);
+    for (int c : {1, 3, 4, 5})
+        EXPECT_GT(lista->Columns[c]->Width(), 0) << c;
+    for (int linha = 0; linha < lista->Items.Count(); ++linha)
+        for (int c = 1; c <= 4; ++c)
+            EXPECT_FALSE(lista->TextoCortado(linha, c)) << nomes[linha] << " coluna " << c;
+}
+
 TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
     FPagina->NovoProduto();
     ASSERT_TRUE(FPagina->GavetaFicha->isVisible());
     EXPECT_EQ(FPagina->ListaProdutos->width(), 990 - 440 - 64);
-    // The catalogue pill has left (the name would go under 100 for it); the price stays and
-    // the rest fits the list.
-    EXPECT_EQ(FPagina->ListaProdutos->Columns[1]->Width(), 156);
+    // The catalogue pill has left (the name would go under 100 for it); the price stays at its
+    // narrow list's minimum and the rest fits the list.
+    EXPECT_EQ(FPagina->ListaProdutos->Columns[1]->Width(), 238);
     EXPECT_EQ(FPagina->ListaProdutos->Columns[2]->Width(), 0);
-    EXPECT_EQ(FPagina->ListaProdutos->Columns[4]->Width(), 150);
+    EXPECT_EQ(FPagina->ListaProdutos->Columns[4]->Width(), 132);
     int soma = 0;
     for (int c = 0; c < FPagina->ListaProdutos->Columns.Count(); ++c)
         soma += FPagina->ListaProdutos->Columns[c]->Width();

@@ -280,6 +280,36 @@ TEST(GeometriaVistaCompra, SugestaoComEstoqueConfiavelOuNao) {
     EXPECT_EQ(g.Pecas.size(), 1u);
 }
 
+// The figure columns left of the stepper: a 1000-px card keeps them where they always were; a
+// narrower card (a 1024-px window) packs them, the name gains the room and nothing meets the
+// stepper (from R - 274) or another column.
+TEST(GeometriaVistaCompra, ColunasDaSugestaoDaoLugarAoNome) {
+    struct TCaso {
+        int LarguraControle;
+        int Tem, FimNome;  // distances from R
+    };
+    const TCaso casos[] = {{1100, 570, 580}, {942, 570, 580}, {941, 508, 518}, {800, 508, 518}};
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.LarguraControle);
+        TEstadoListaCompra e;
+        e.Modo = 2;
+        e.MargemListaCompra = 32;
+        const TGeometriaVista g = MontarGeometriaVista(e, c.LarguraControle);
+        const TColunasSugestao col = ColunasSugestao(g);
+        EXPECT_EQ(g.R - col.Tem.Esquerda, c.Tem);
+        EXPECT_EQ(g.R - col.FimNome, c.FimNome);
+        EXPECT_LE(col.FimNome, col.Tem.Esquerda);
+        EXPECT_LE(col.Tem.Direita, col.Vende.Esquerda);
+        EXPECT_LE(col.Vende.Direita, col.Dura.Esquerda);
+        EXPECT_LE(col.Dura.Direita, g.R - 274);
+        EXPECT_LE(col.FimNomeSemEstoque, col.Vende.Esquerda);
+        // "Vende/dia" and a four-digit "Dura" keep their room.
+        EXPECT_GE(col.Vende.Largura(), 72);
+        EXPECT_GE(col.Dura.Largura(), 74);
+        EXPECT_GE(col.Tem.Largura(), 64);
+    }
+}
+
 TEST(GeometriaVistaCompra, BarraDeRolagem) {
     TRetangulo r;
     EXPECT_FALSE(CalcularRetanguloBarra(1000, 700, 700, 0, r));

@@ -4,6 +4,7 @@
 #include "widgets/uroda.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -239,6 +240,51 @@ TEST_F(Lista, ClearResetsScrollAndSelectionButKeepsCurrentRow) {
 }
 
 // --- Marks ----------------------------------------------------------------------------------
+
+// The note of LinhaAviso stands right of the row's text while it fits there whole; else it
+// takes the second line, dropping its last "  ·  " parts before it is shortened.
+TEST_F(Lista, TheRowNoteGoesUnderTheTextWhenItDoesNotFitBesideIt) {
+    auto l = NovaLista(3);
+    l->AlturaLinha = 60;
+    l->LinhaAviso = 1;
+    l->TextoAviso = QStringLiteral("Novo preço (agora 4,79)  ·  Enter salva  ·  Esc desiste");
+    const QFont fonte = [&] {
+        QFont f = l->font();
+        f.setPixelSize(12);
+        f.setBold(true);
+        return f;
+    }();
+    const auto largura = [&](const QString& t) {
+        return QFontMetrics(fonte, l.get()).horizontalAdvance(t);
+    };
+    struct TCaso {
+        int Coluna1;
+        bool SegundaLinha;
+        QString Texto;
+    };
+    const QString inteiro = l->TextoAviso;
+    const TCaso casos[] = {
+        {largura(inteiro) + 200, false, inteiro},
+        {largura(inteiro) + 24, true, inteiro},
+        {largura(QStringLiteral("Novo preço (agora 4,79)  ·  Enter salva")) + 20, true,
+         QStringLiteral("Novo preço (agora 4,79)  ·  Enter salva")},
+        {largura(QStringLiteral("Novo preço (agora 4,79)")) + 20, true,
+         QStringLiteral("Novo preço (agora 4,79)")},
+    };
+    for (const TCaso& c : casos) {
+        l->Columns[1]->SetWidth(c.Coluna1);
+        const TCustomListView::TLugarAviso aviso = l->LugarDoAviso();
+        SCOPED_TRACE(c.Coluna1);
+        EXPECT_EQ(aviso.SegundaLinha, c.SegundaLinha);
+        EXPECT_EQ(aviso.Texto, c.Texto);
+        const TRetangulo celula = l->CalcularRetanguloCelula(1, 1);
+        EXPECT_GE(aviso.Retangulo.Esquerda, celula.Esquerda);
+        EXPECT_LE(aviso.Retangulo.Direita, celula.Direita);
+        if (aviso.SegundaLinha) EXPECT_LE(largura(aviso.Texto), aviso.Retangulo.Largura());
+    }
+    l->LinhaAviso = -1;
+    EXPECT_TRUE(l->LugarDoAviso().Texto.isEmpty());
+}
 
 class Marcacao : public Lista {
 protected:
