@@ -248,6 +248,24 @@ private:
             if (lista->Columns.Item(c)->Width() > 0 && lista->TituloCortado(c))
                 Cortado(lista, QStringLiteral("column caption \"%1\" cut")
                                    .arg(lista->Columns.Item(c)->Caption));
+        // The columns share the content's width (the list less its scroll bar); the last one
+        // that shows ends at that edge. One before it that crosses the edge draws its cells
+        // over the frame and under the scroll bar.
+        const int conteudo = lista->LarguraConteudo();
+        int ultima = lista->Columns.Count() - 1;
+        while (ultima >= 0 && lista->Columns.Item(ultima)->Width() <= 0)
+            --ultima;
+        for (int c = 0, x = 0; c < ultima; ++c) {
+            const int w = lista->Columns.Item(c)->Width();
+            if (w > 0 && x < conteudo && x + w > conteudo)
+                Cortado(lista, QStringLiteral("column \"%1\" reaches past the content's edge "
+                                              "(%2 + %3 > %4 px)")
+                                   .arg(lista->Columns.Item(c)->Caption)
+                                   .arg(x)
+                                   .arg(w)
+                                   .arg(conteudo));
+            x += w;
+        }
         // A column that takes a share of the spare width may shorten free text; a column of
         // fixed width was sized for what it shows.
         QSet<int> ditas;

@@ -353,6 +353,10 @@ public:
     bool TituloCortado(int coluna) const;
     // The cells of the rows in view whose text is cut short, as (column, row).
     std::vector<QPoint> CelulasCortadas() const;
+    // The width that shows a column of plain text whole: its caption and every row's text
+    // with the cells' margins (a column of figures fitted to them leaves the rest to the
+    // free text beside it).
+    int LarguraTextos(int coluna) const;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
