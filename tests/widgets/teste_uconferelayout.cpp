@@ -222,6 +222,14 @@ const std::vector<Caso>& Casos() {
              lista->setGeometry(0, 0, 200, 200);
              lista->Columns.Adicionar(
                  {{"Nome", 120}, {"Valor", 100, TAlinhamento::Direita}, {"UF", 40}});
+             lista->AjustarColunas(196);  // "UF" then starts past it
+         },
+         {T::TextoCortado, T::TextoCortado}},
+        {"a list column past the content's edge is not drawn",
+         [](QWidget* j) {
+             auto* lista = new TCustomListView(j);
+             lista->setGeometry(0, 0, 200, 200);
+             lista->Columns.Adicionar({{"Nome", 200}, {"Preço", 100, TAlinhamento::Direita}});
              lista->AjustarColunas(196);
          },
          {T::TextoCortado}},
