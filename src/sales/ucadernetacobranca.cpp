@@ -31,6 +31,8 @@ namespace ucadernetacobranca {
 // The charge's result in its full arrangement ends 588 px down the body; a shorter body takes
 // the compact one (the code's buttons beside the QR).
 constexpr int kAlturaResultadoInteiro = 600;
+// The payments' amount column at its widest.
+constexpr int kLarguraValor = 110;
 
 // "1 compra" or "<n> compras".
 QString TextoQuantas(int32_t n) {
@@ -75,10 +77,17 @@ void TVistasCobrancaCaderneta::Dispor() {
     PainelPagamentos->setGeometry(0, 0, w, h);
     ListaPagamentos->setGeometry(24, 188, 412, std::max(0, h - 242));
     NotaPagamentos->setGeometry(24, h - 46, 412, 34);
-    // The list keeps 20 px for its scroll bar.
-    ListaPagamentos->AjustarColunas(ListaPagamentos->width() - 20);
+    AjustarColunasPagamentos();
     PainelCobranca->setGeometry(0, 0, w, h);
     DisporResultadoCobranca();
+}
+
+void TVistasCobrancaCaderneta::AjustarColunasPagamentos() {
+    // The amount is no wider than the amounts listed need; the payment's line takes the rest.
+    // The list keeps 20 px for its scroll bar.
+    ListaPagamentos->Columns[1]->Regra.Minima =
+        std::min(ucadernetacobranca::kLarguraValor, ListaPagamentos->LarguraTextos(1));
+    ListaPagamentos->AjustarColunas(ListaPagamentos->width() - 20);
 }
 
 void TVistasCobrancaCaderneta::MontarPagamentos() {
@@ -110,7 +119,8 @@ void TVistasCobrancaCaderneta::MontarPagamentos() {
     // The payment's line is free text (who received, the purchase, a note): it takes the
     // spare width and may be shortened; the amount keeps its width.
     ListaPagamentos->Columns.Adicionar(
-        {{"Pagamento", 282, TAlinhamento::Esquerda, 1}, {"Valor", 110, TAlinhamento::Direita}});
+        {{"Pagamento", 282, TAlinhamento::Esquerda, 1},
+         {"Valor", ucadernetacobranca::kLarguraValor, TAlinhamento::Direita}});
     NotaPagamentos = CriarTextoLivre(PainelPagamentos, 12, false, CorRGB(0x777777), false);
     NotaPagamentos->setWordWrap(true);
     NotaPagamentos->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -178,8 +188,16 @@ void TVistasCobrancaCaderneta::DisporResultadoCobranca() {
         return;
     }
     // The Pix: the QR with its lines at its right, the code below; short, the code's buttons
-    // stand under the lines, beside the QR.
+    // stand under the lines, beside the QR. Without a picture (none came, or it did not read)
+    // the lines take its place and the code with its buttons follows them, at any height.
     ImagemQr->setGeometry(24, 324, 160, 160);
+    if (ImagemQr->isHidden()) {
+        TextoResultado->setGeometry(24, 330, 412, 58);
+        anelCodigo->move(24, 394);
+        BotaoCopiar->move(24, 444);
+        BotaoZap->move(234, 444);
+        return;
+    }
     TextoResultado->setGeometry(196, 330, 240, curta ? 58 : 150);
     anelCodigo->move(24, 494);
     BotaoCopiar->move(curta ? 234 : 24, curta ? 392 : 544);
@@ -226,6 +244,7 @@ bool TVistasCobrancaCaderneta::CarregarPagamentos(std::string& erro) {
         item->CorTexto = CorRGB(paleta::Verde);
     }
     ListaPagamentos->Items.EndUpdate();
+    AjustarColunasPagamentos();
     ValorPago->setText(caderneta::ReaisCaderneta(InfoCobranca.pago));
     const size_t n = Pagamentos.size();
     StatusPago->setText(QStringLiteral("Resta ") + caderneta::ReaisCaderneta(Pessoa.total) +

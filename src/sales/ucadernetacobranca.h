@@ -107,6 +107,8 @@ public:
 private:
     void MontarPagamentos();
     void MontarCobranca();
+    // The payments' columns for the list's width and the amounts it shows.
+    void AjustarColunasPagamentos();
     // Places the charge's result (QR, texts, code and its buttons) for what was made and the
     // body's height: a short body takes the compact arrangement.
     void DisporResultadoCobranca();

@@ -49,6 +49,11 @@ TVistaPessoaCaderneta::TVistaPessoaCaderneta(TPainel* corpo) : QWidget(corpo), F
     setGeometry(corpo->rect());
     SecaoCompras = new QWidget(this);
     SecaoCompras->setGeometry(rect());
+    // The section is transparent; its colour is the body's, which the purchases list paints
+    // around its frame (beside it, the scroll bar's strip).
+    QPalette pal = SecaoCompras->palette();
+    pal.setColor(QPalette::Window, corpo->Cor());
+    SecaoCompras->setPalette(pal);
     // Made after the section, so that it stays on top of the section's (transparent) box.
     MontarCartao();
     MontarFiltro();

@@ -15,6 +15,13 @@
 
 namespace ov {
 
+namespace ucadernetavenda {
+
+// The figure columns (quantity, price, total) at their widest.
+constexpr int kLargurasFiguras[3] = {60, 78, 84};
+
+}  // namespace ucadernetavenda
+
 TVistaVendaCaderneta::TVistaVendaCaderneta(QWidget* corpo) : TPainel(corpo) {
     DefinirCor(CorRGB(paleta::FundoAzul));
     BotaoVoltarVenda = CriarBotao(this, 24, 14, 190, 36, QStringLiteral("‹  Voltar às compras"),
@@ -34,11 +41,13 @@ TVistaVendaCaderneta::TVistaVendaCaderneta(QWidget* corpo) : TPainel(corpo) {
     ListaItensVenda->Moldura = true;
     ListaItensVenda->PermiteMarcar = false;
     // The drawer never grows: the product has what the figures leave it (see the layout), and
-    // that is its minimum; a longer name is shortened there.
+    // that is its minimum; a longer name is shortened there. The figures are no wider than
+    // the sale's own figures need (AjustarColunasItens).
+    const int* figuras = ucadernetavenda::kLargurasFiguras;
     ListaItensVenda->Columns.Adicionar({{"Produto", 186, TAlinhamento::Esquerda, 1, 0, 120, true},
-                                        {"Qtd", 60, TAlinhamento::Direita},
-                                        {"Preço", 78, TAlinhamento::Direita},
-                                        {"Total", 84, TAlinhamento::Direita}});
+                                        {"Qtd", figuras[0], TAlinhamento::Direita},
+                                        {"Preço", figuras[1], TAlinhamento::Direita},
+                                        {"Total", figuras[2], TAlinhamento::Direita}});
     TotalVenda = CriarTextoLivre(this, 18, true, CorRGB(0x000000), false);
     TotalVenda->setAlignment(Qt::AlignCenter);
     BotaoPdfVenda =
@@ -123,6 +132,7 @@ void TVistaVendaCaderneta::Abrir(int indice, const TCompra& compra, const std::s
                        << ParaQString(FormatarMoeda(it.preco * it.quantidade));
     }
     ListaItensVenda->Items.EndUpdate();
+    AjustarColunasItens();
     TotalVenda->setText(QStringLiteral("Total: ") + caderneta::ReaisCaderneta(Venda.total));
 }
 
@@ -135,16 +145,24 @@ void TVistaVendaCaderneta::Fechar() {
 void TVistaVendaCaderneta::Dispor(int largura, int altura) {
     setGeometry(0, 0, largura, altura);
     ListaItensVenda->setGeometry(24, 172, 412, std::max(0, altura - 352));
-    int figuras = 0;
-    for (int i = 1; i < 4; ++i)
-        figuras += ListaItensVenda->Columns[i]->Width();
-    ListaItensVenda->Columns[0]->Regra.Minima =
-        std::max(120, ListaItensVenda->LarguraConteudo() - figuras);
-    ListaItensVenda->AjustarColunas(ListaItensVenda->LarguraConteudo());
+    AjustarColunasItens();
     TotalVenda->setGeometry(24, altura - 172, 412, 26);
     BotaoPdfVenda->setGeometry(24, altura - 136, 202, 44);
     BotaoImprimirVenda->setGeometry(234, altura - 136, 202, 44);
     MensagemVenda->setGeometry(24, altura - 84, 412, 44);
+}
+
+void TVistaVendaCaderneta::AjustarColunasItens() {
+    TListView* lista = ListaItensVenda;
+    int figuras = 0;
+    for (int i = 1; i < 4; ++i) {
+        TListColumn* coluna = lista->Columns[i];
+        coluna->Regra.Minima =
+            std::min(ucadernetavenda::kLargurasFiguras[i - 1], lista->LarguraTextos(i));
+        figuras += coluna->Regra.Minima;
+    }
+    lista->Columns[0]->Regra.Minima = std::max(120, lista->LarguraConteudo() - figuras);
+    lista->AjustarColunas(lista->LarguraConteudo());
 }
 
 void TVistaVendaCaderneta::BaixarPdfVenda() {

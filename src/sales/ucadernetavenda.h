@@ -53,6 +53,8 @@ public:
 
 private:
     void MostrarMensagemVenda(const QString& texto, unsigned cor);
+    // The figures fitted to the sale's own figures, the product taking the rest.
+    void AjustarColunasItens();
 };
 
 }  // namespace ov

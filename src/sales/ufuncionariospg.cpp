@@ -85,9 +85,10 @@ void TPaginaFuncionarios::MontarFormulario() {
     Cartao->setGeometry(24, 16, 392, 100);
     Cartao->DefinirCor(CorRGB(paleta::AzulPalido));
     DefinirRaio(Cartao, 14);
+    // The four lines stand in the middle of the card, as much room above them as below.
     for (int i = 0; i < 4; ++i)
         LinhasCartao[i] = ufuncionariospg::TextoFuncionario(
-            Cartao, 16, 10 + 22 * i, 360, 22, 14, i == 0, i == 0 ? 0x000000 : paleta::Texto);
+            Cartao, 16, 6 + 22 * i, 360, 22, 14, i == 0, i == 0 ? 0x000000 : paleta::Texto);
 
     RotuloFuncao = CriarRotulo(corpo, 24, 16, 188, QStringLiteral("Função"));
     ComboFuncao = new TComboModerno(corpo);

@@ -33,6 +33,9 @@ std::string DiaDe(TDateTime quando, TDateTime hoje) {
     return FormatarDataHora(quando, "dd/mm/yyyy");
 }
 
+// The value column at its widest (a value of six figures with its sign).
+constexpr int kLarguraValor = 110;
+
 QLabel* CriarTexto(QWidget* pai, int x, int y, int l, int a, int pixels, bool negrito,
                    unsigned cor) {
     return CriarTextoLivre(pai, QRect(x, y, l, a), pixels, negrito, CorRGB(cor), false);
@@ -64,9 +67,10 @@ TPainelLinhaCli::TPainelLinhaCli(QWidget* dono) : TPainel(dono) {
     FLista->AlturaCabecalho = 0;
     FLista->AlturaLinha = 56;
     // The purchase's items are free text: their column takes the spare width and shortens
-    // them when they run long; the value is never shortened.
+    // them when they run long; the value is never shortened, and is no wider than the widest
+    // value listed needs (AjustarColunasLista).
     FLista->Columns.Adicionar({{"Compra", 282, TAlinhamento::Esquerda, 1, 0, 160},
-                               {"Valor", 110, TAlinhamento::Direita}});
+                               {"Valor", kLarguraValor, TAlinhamento::Direita}});
     FLista->AoRolar = [this](TCustomListView*) { AoRolarLista(); };
 
     FMensagem = CriarTexto(this, 24, 300, 392, 40, 13, true, paleta::TextoLegenda);
@@ -87,9 +91,12 @@ void TPainelLinhaCli::AbrirCliente(const TCli& cliente) {
     std::string nome = cliente.nome;
     if (!cliente.nome_fantasia.empty()) nome += " (" + cliente.nome_fantasia + ")";
     FNome->setText(ParaQString(nome));
-    std::string documento = cliente.cpf_cnpj.empty() ? std::string("Sem CPF/CNPJ cadastrado")
-                                                     : "CPF/CNPJ " + cliente.cpf_cnpj;
-    if (!cliente.contato.empty()) documento += " · " + cliente.contato;
+    // The document and the phone as the list beside shows them.
+    const std::string cpfCnpj = SoDigitos(cliente.cpf_cnpj);
+    const std::string telefone = SoDigitos(cliente.contato);
+    std::string documento = cpfCnpj.empty() ? std::string("Sem CPF/CNPJ cadastrado")
+                                            : "CPF/CNPJ " + FormatarCpfCnpj(cpfCnpj);
+    if (!telefone.empty()) documento += " · " + FormatarTelefone(telefone);
     FDocumento->setText(ParaQString(documento));
     FCartaoValor->setText(QStringLiteral("…"));
     FCartaoLinha2->clear();
@@ -139,9 +146,14 @@ void TPainelLinhaCli::Reajustar() {
     if (height() < 300) return;
     FNota->setGeometry(24, height() - 48, 392, 36);
     FLista->setGeometry(24, 212, 392, height() - 266);
-    FLista->AjustarColunas(FLista->width());
+    AjustarColunasLista();
     FMensagem->move(24, 252);
     AplicarRaio(FBotaoVoltar, FBotaoVoltar->height() / 2);
+}
+
+void TPainelLinhaCli::AjustarColunasLista() {
+    FLista->Columns[1]->Regra.Minima = std::min(ulinhacli::kLarguraValor, FLista->LarguraTextos(1));
+    FLista->AjustarColunas(FLista->LarguraConteudo());
 }
 
 void TPainelLinhaCli::MostrarResumo() {
@@ -224,6 +236,7 @@ void TPainelLinhaCli::Carregar(bool proximaPagina) {
     FLista->Items.BeginUpdate();
     MostrarEventos(desde);
     FLista->Items.EndUpdate();
+    AjustarColunasLista();
     FLista->update();
     if (FEventos.empty())
         MostrarMensagem(FCarteira ? QStringLiteral("Nenhuma compra na carteira deste funcionário.")

@@ -60,6 +60,8 @@ protected:
 private:
     void Abrir();
     void Reajustar();
+    // The value column fitted to the values listed, the items' column taking the rest.
+    void AjustarColunasLista();
     void MostrarEventos(size_t desde);
     void AoRolarLista();
 

@@ -248,6 +248,32 @@ private:
             if (lista->Columns.Item(c)->Width() > 0 && lista->TituloCortado(c))
                 Cortado(lista, QStringLiteral("column caption \"%1\" cut")
                                    .arg(lista->Columns.Item(c)->Caption));
+        // The columns share the content's width (the list less its scroll bar); the last one
+        // that shows ends at that edge. One before it that crosses the edge draws its cells
+        // over the frame and under the scroll bar; one that starts past it is not drawn at
+        // all, though it did not leave by its rule.
+        const int conteudo = lista->LarguraConteudo();
+        int ultima = lista->Columns.Count() - 1;
+        while (ultima >= 0 && lista->Columns.Item(ultima)->Width() <= 0)
+            --ultima;
+        for (int c = 0, x = 0; c <= ultima; ++c) {
+            const int w = lista->Columns.Item(c)->Width();
+            const QString& titulo = lista->Columns.Item(c)->Caption;
+            if (w > 0 && x >= conteudo)
+                Cortado(lista, QStringLiteral("column \"%1\" starts past the content's edge "
+                                              "(%2 >= %3 px) and is not drawn")
+                                   .arg(titulo)
+                                   .arg(x)
+                                   .arg(conteudo));
+            else if (w > 0 && c < ultima && x + w > conteudo)
+                Cortado(lista, QStringLiteral("column \"%1\" reaches past the content's edge "
+                                              "(%2 + %3 > %4 px)")
+                                   .arg(titulo)
+                                   .arg(x)
+                                   .arg(w)
+                                   .arg(conteudo));
+            x += w;
+        }
         // A column that takes a share of the spare width may shorten free text; a column of
         // fixed width was sized for what it shows.
         QSet<int> ditas;

@@ -7,7 +7,9 @@
 //   - a control reaches past its parent (the content of a scroll area or of a container
 //     declared scrolling excepted);
 //   - a text is drawn outside its box: a label, a kit panel's caption, a check box's caption,
-//     a list's cell or column caption, or what the kit composites report (TextosCortados).
+//     a list's cell or column caption, a list's column that crosses or starts past the
+//     content's edge (the last one that shows ends there), or what the kit composites report
+//     (TextosCortados).
 //     A caption shortened with "…" counts only when its box is wider than its minimum
 //     (QWidget::minimumWidth): at its minimum, shortening is the rule. The period bar's pills
 //     are shortened only at their minimum, so their captions never count.

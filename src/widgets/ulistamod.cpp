@@ -5,6 +5,7 @@
 #include "widgets/upintores.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -12,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace ov {
@@ -336,7 +338,12 @@ void TCustomListView::PosicaoColuna(int coluna, int& x, int& largura) const {
     for (int c = 0; c < coluna; ++c)
         x += Columns.Item(c)->Width();
     largura = Columns.Item(coluna)->Width();
-    if (coluna == Columns.Count() - 1) {
+    // The last column that shows ends at the content's edge (the scroll bar beside it), also
+    // when the columns after it left the list.
+    int ultima = Columns.Count() - 1;
+    while (ultima > coluna && Columns.Item(ultima)->Width() <= 0)
+        --ultima;
+    if (coluna == ultima) {
         const int cw = LarguraConteudo();
         if (x + largura > cw) largura = std::max(0, cw - x);
     }
@@ -1454,6 +1461,28 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
     }
 
     if (atual) ulistamod::DesenharIconeVisto(p, cw - 30, topo + (rh - 16) / 2);
+}
+
+// --- Fitting a column to its texts ------------------------------------------------------
+
+int TCustomListView::LarguraTextos(int coluna) const {
+    if (coluna < 0 || coluna >= Columns.Count()) return 0;
+    // Fractional advances, rounded up: a text the rounded advance says fits may still be
+    // shortened by a fraction of a pixel.
+    auto largura = [this](const QFont& f, const QString& texto) {
+        const QFontMetricsF fm(f, const_cast<TCustomListView*>(this));
+        return static_cast<int>(std::ceil(fm.horizontalAdvance(texto)));
+    };
+    int maior = 0;
+    const QString& titulo = Columns.Item(coluna)->Caption;
+    if (AlturaCabecalho > 0 && !titulo.isEmpty())
+        maior = largura(FonteDaLista(font(), EstiloCartao ? 14 : 13, true), titulo);
+    for (int linha = 0; linha < Items.Count(); ++linha) {
+        QFont f = FonteLinha(linha);
+        if (coluna == ColunaDestaque) f.setBold(true);
+        maior = std::max(maior, largura(f, TextoCelula(linha, coluna)));
+    }
+    return maior + 16;
 }
 
 }  // namespace ov

@@ -363,6 +363,10 @@ public:
         bool SegundaLinha = false;
     };
     TLugarAviso LugarDoAviso() const;
+    // The width that shows a column of plain text whole: its caption and every row's text
+    // with the cells' margins (a column of figures fitted to them leaves the rest to the
+    // free text beside it).
+    int LarguraTextos(int coluna) const;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;

@@ -581,6 +581,20 @@ TEST_F(PaginaCaderneta, ButtonGridForCustomerAndStaff) {
     }
 }
 
+// On a 600-px window the purchases scroll: beside their frame, where the scroll bar runs, the
+// drawer's colour shows, not a white strip.
+TEST_F(PaginaCaderneta, ScrollStripOfThePurchasesShowsTheDrawer) {
+    Pagina->resize(1280, 600);
+    AbrirAna();
+    TListView* l = Pagina->VistaPessoa->ListaCompras;
+    ASSERT_GT(l->RolagemMaxima(), 0);
+    const QImage imagem = l->grab().toImage();
+    const QColor gaveta = Pagina->Painel->Corpo->Cor();
+    const int y = l->height() - 3;
+    for (int x : {l->width() - 11, l->width() - 1})
+        EXPECT_EQ(imagem.pixelColor(x, y), gaveta) << x;
+}
+
 TEST_F(PaginaCaderneta, MarksSummaryAndMarkAll) {
     EXPECT_TRUE(Pagina->VistaPessoa->RotuloDica->text().startsWith(
         QStringLiteral("Marque na caixinha as")));
@@ -846,6 +860,22 @@ TEST_F(VendaCaderneta, SaleLinesItemsAndHeight) {
     EXPECT_EQ(Coluna(Pagina->VistaVenda->ListaItensVenda, 3),
               (QStringList{"3,00", "0,25", "0,50"}));
     EXPECT_EQ(Pagina->VistaVenda->TotalVenda->text(), QStringLiteral("Total: R$ 3,75"));
+    // The figures take what their captions and values need, as painted (no caption shortened
+    // by a fraction of a pixel); the product takes the rest, more than their widest leave it.
+    TListView* itens = Pagina->VistaVenda->ListaItensVenda;
+    QFont fonteTitulo = itens->font();
+    fonteTitulo.setPixelSize(13);
+    fonteTitulo.setBold(true);
+    int figuras = 0;
+    for (int c = 1; c < 4; ++c) {
+        const QString titulo = itens->Columns[c]->Caption;
+        EXPECT_EQ(QFontMetrics(fonteTitulo, itens)
+                      .elidedText(titulo, Qt::ElideRight, itens->Columns[c]->Width() - 16),
+                  titulo);
+        figuras += itens->Columns[c]->Width();
+    }
+    EXPECT_LT(figuras, 60 + 78 + 84);
+    EXPECT_EQ(itens->Columns[0]->Width(), itens->LarguraConteudo() - figuras);
     const int h = Pagina->VistaVenda->height();
     EXPECT_EQ(h, 744);
     EXPECT_EQ(Pagina->VistaVenda->BotaoPdfVenda->geometry(), QRect(24, h - 136, 202, 44));

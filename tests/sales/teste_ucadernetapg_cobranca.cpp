@@ -406,7 +406,12 @@ TEST_F(CobrancaCaderneta, PixBodyResultAndQrForms) {
         EXPECT_TRUE(Pagina->Cobranca->BotaoAbrirBoleto->isHidden());
         EXPECT_EQ(Pagina->Cobranca->TextoResultado->text(),
                   QStringLiteral("Pix de R$ 35,00\r\n2 compras\r\nVale até 20/12/2026"));
-        EXPECT_EQ(Pagina->Cobranca->TextoResultado->geometry(), QRect(196, 330, 240, 150));
+        // Without the picture the lines and the code take its place: no hole is left.
+        EXPECT_EQ(Pagina->Cobranca->TextoResultado->geometry(),
+                  c.mostraQr ? QRect(196, 330, 240, 150) : QRect(24, 330, 412, 58))
+            << c.qr;
+        EXPECT_EQ(Pagina->Cobranca->CampoCodigo->parentWidget()->y(), c.mostraQr ? 494 : 394)
+            << c.qr;
         EXPECT_EQ(Pagina->Cobranca->CampoCodigo->text(), QStringLiteral("000201PIX"));
         EXPECT_EQ(Pagina->Cobranca->BotaoCopiar->Legenda(), QStringLiteral("Copiar código"));
         EXPECT_EQ(Mensagem(), QStringLiteral("Pix gerado. Copie o código e mande pro cliente: "
@@ -591,17 +596,20 @@ TEST_F(CobrancaCaderneta, OpeningAPersonClosesTheViews) {
     EXPECT_TRUE(Pagina->Cobranca->Pix.copiaECola.empty());
 }
 
-// The result of a Pix (with its QR) and of a slip on a tall body and on the 544-px body of a
-// 600-px window: nothing overlaps, nothing leaves the view, the full arrangement stays on the
-// tall body.
+// The result of a Pix (with its QR or without one) and of a slip on a tall body and on the
+// 544-px body of a 600-px window: nothing overlaps, nothing leaves the view, the full
+// arrangement stays on the tall body.
 TEST_F(CobrancaCaderneta, ResultFitsTallAndShortBodies) {
     struct TCaso {
         int altura;
         bool boleto;
+        bool semQr = false;
     };
-    for (const TCaso& c :
-         {TCaso{800, false}, TCaso{800, true}, TCaso{600, false}, TCaso{600, true}}) {
-        const std::string caso = std::to_string(c.altura) + (c.boleto ? " boleto" : " pix");
+    for (const TCaso& c : {TCaso{800, false}, TCaso{800, true}, TCaso{600, false}, TCaso{600, true},
+                           TCaso{800, false, true}, TCaso{600, false, true}}) {
+        const std::string caso = std::to_string(c.altura) + (c.boleto  ? " boleto"
+                                                             : c.semQr ? " pix sem QR"
+                                                                       : " pix");
         Pagina->resize(1280, c.altura);
         Pagina->AbrirPessoa(Pagina->Devedores.at(0));
         Mudar([&] {
@@ -609,7 +617,7 @@ TEST_F(CobrancaCaderneta, ResultFitsTallAndShortBodies) {
                           .Logico("ok", true)
                           .Valor("valor", 35)
                           .Inteiro("quantas", 2)
-                          .Texto("qrCodeBase64", PngBase64().toStdString())
+                          .Texto("qrCodeBase64", c.semQr ? "" : PngBase64().toStdString())
                           .Texto("copiaECola", "000201PIX")
                           .Texto("vencimento", "20/12/2026")
                           .Json();
@@ -621,14 +629,14 @@ TEST_F(CobrancaCaderneta, ResultFitsTallAndShortBodies) {
         else
             Pagina->Cobranca->GerarPix();
         ASSERT_TRUE(ResultadoVisivel()) << caso;
-        EXPECT_EQ(Pagina->Cobranca->ImagemQr->isHidden(), c.boleto) << caso;
+        EXPECT_EQ(Pagina->Cobranca->ImagemQr->isHidden(), c.boleto || c.semQr) << caso;
         const QStringList defeitos = ConferirLayoutTextos(Pagina->Cobranca->PainelCobranca);
         EXPECT_TRUE(defeitos.isEmpty())
             << caso << ":\n  " << defeitos.join(QStringLiteral("\n  ")).toStdString();
         EXPECT_LE(Pagina->Cobranca->BotaoZap->geometry().bottom(),
                   Pagina->Cobranca->PainelCobranca->height())
             << caso;
-        if (c.altura == 800) {
+        if (c.altura == 800 && !c.semQr) {
             EXPECT_EQ(Pagina->Cobranca->BotaoCopiar->pos(), QPoint(24, 544)) << caso;
             EXPECT_EQ(Pagina->Cobranca->BotaoZap->pos(), QPoint(234, 544)) << caso;
         }

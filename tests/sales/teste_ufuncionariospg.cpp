@@ -163,6 +163,9 @@ TEST_F(PaginaFuncionarios, ControlSetsCardAndNumbers) {
     EXPECT_EQ(Pagina->LinhasCartao[1]->text(), QStringLiteral("E-mail: ana@loja.com"));
     EXPECT_EQ(Pagina->LinhasCartao[2]->text(), QStringLiteral("CPF: 529.982.247-25"));
     EXPECT_EQ(Pagina->LinhasCartao[3]->text(), QStringLiteral("Acesso ao sistema: Sim"));
+    // The lines stand in the middle of the card: the last one is not crowded at its edge.
+    EXPECT_EQ(Pagina->LinhasCartao[0]->geometry().top(),
+              Pagina->Cartao->height() - 1 - Pagina->LinhasCartao[3]->geometry().bottom());
     EXPECT_EQ(Pagina->CampoComissao->text(), QStringLiteral("12,5"));
     EXPECT_EQ(Pagina->CampoMeta->text(), QStringLiteral("1500,00"));
     EXPECT_EQ(Pagina->CampoDesconto->text(), QStringLiteral("0"));

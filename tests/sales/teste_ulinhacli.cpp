@@ -507,7 +507,7 @@ TEST_F(PainelLinhaCli, ClienteComRotulosDiasECores) {
     EXPECT_TRUE(Painel->isVisible());
     EXPECT_EQ(Painel->geometry(), QRect(0, 0, 440, 700));
     EXPECT_EQ(Painel->RotuloNome()->text(), "Maria (Mercearia)");
-    EXPECT_EQ(Painel->RotuloDocumento()->text(), "Sem CPF/CNPJ cadastrado · 11987654321");
+    EXPECT_EQ(Painel->RotuloDocumento()->text(), "Sem CPF/CNPJ cadastrado · (11) 98765-4321");
     EXPECT_EQ(Painel->CartaoLegenda()->text(), "COMPRAS");
     EXPECT_EQ(Painel->CartaoValor()->text(), "1 compra · R$ 20,00");
     EXPECT_TRUE(Painel->CartaoLinha2()->text().startsWith("Última: "));
@@ -542,7 +542,7 @@ TEST_F(PainelLinhaCli, ClienteSemComprasEFalhas) {
     cli.nome = "Zé";
     cli.cpf_cnpj = "12345678901";
     Painel->AbrirCliente(cli);
-    EXPECT_EQ(Painel->RotuloDocumento()->text(), "CPF/CNPJ 12345678901");
+    EXPECT_EQ(Painel->RotuloDocumento()->text(), "CPF/CNPJ 123.456.789-01");
     EXPECT_EQ(Painel->CartaoValor()->text(), "—");
     EXPECT_EQ(Painel->CartaoLinha2()->text(),
               "Não consegui buscar o histórico (500). Tente de novo.");

@@ -216,6 +216,36 @@ const std::vector<Caso>& Casos() {
              lista->AjustarColunas(196);
          },
          {}},
+        {"a list column before the last crosses the content's edge",
+         [](QWidget* j) {
+             auto* lista = new TCustomListView(j);
+             lista->setGeometry(0, 0, 200, 200);
+             lista->Columns.Adicionar(
+                 {{"Nome", 120}, {"Valor", 100, TAlinhamento::Direita}, {"UF", 40}});
+             lista->AjustarColunas(196);  // "UF" then starts past it
+         },
+         {T::TextoCortado, T::TextoCortado}},
+        {"a list column past the content's edge is not drawn",
+         [](QWidget* j) {
+             auto* lista = new TCustomListView(j);
+             lista->setGeometry(0, 0, 200, 200);
+             lista->Columns.Adicionar({{"Nome", 200}, {"Preço", 100, TAlinhamento::Direita}});
+             lista->AjustarColunas(196);
+         },
+         {T::TextoCortado}},
+        {"the last column that shows ends at the content's edge",
+         [](QWidget* j) {
+             auto* lista = new TCustomListView(j);
+             lista->setGeometry(0, 0, 200, 200);
+             lista->Columns.Adicionar({{"Nome", 96},
+                                       {"Valor", 100, TAlinhamento::Direita},
+                                       {"Data", 90, TAlinhamento::Centro, 0, 1}});
+             for (int i = 0; i < 10; ++i)
+                 lista->Items.Add()->SubItems << "1,00"
+                                              << "01/01/2026";
+             lista->AjustarColunas(196);  // under the scroll bar's 12 px: the kit ends it there
+         },
+         {}},
         {"period pills shortened at their minimum",
          [](QWidget* j) {
              TOpcoesBarraPeriodo o;

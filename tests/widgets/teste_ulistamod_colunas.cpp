@@ -1,11 +1,14 @@
 #include "widgets/ulistamod.h"
 
 #include "ambiente.h"
+#include "widgets/udesenho.h"
 
+#include <QFontMetrics>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +126,54 @@ TEST_F(ListaColunas, ALeftColumnPaintsNothing) {
     l.AjustarColunas(250);
     ASSERT_EQ(l.Columns[1]->Width(), 0);
     EXPECT_FALSE(temTinta(190, 250));
+}
+
+// Beside the scroll bar the last column that shows ends at the content's edge, also when the
+// columns after it left: its figures keep their margin from the frame.
+TEST_F(ListaColunas, TheLastShownColumnEndsAtTheContentEdge) {
+    TListView l;
+    l.resize(200, 120);
+    l.AlturaCabecalho = 0;
+    l.Columns.Adicionar({{"Nome", 60, TAlinhamento::Esquerda, 1, 0, 60},
+                         {"Valor", 100, TAlinhamento::Direita},
+                         {"Data", 90, TAlinhamento::Centro, 0, 1}});
+    for (int i = 0; i < 10; ++i)
+        l.Items.Add()->SubItems << QStringLiteral("1.234,56") << QStringLiteral("01/01/2026");
+    ASSERT_GT(l.RolagemMaxima(), 0);
+    ASSERT_EQ(l.LarguraConteudo(), 188);
+    l.AjustarColunas(196);
+    ASSERT_EQ(l.Columns[2]->Width(), 0);
+    int x = 0, w = 0;
+    l.PosicaoColuna(1, x, w);
+    EXPECT_EQ(x, 96);
+    EXPECT_EQ(w, 188 - 96);
+    // With every column showing, the middle one keeps its width.
+    l.AjustarColunas(260);
+    l.PosicaoColuna(1, x, w);
+    EXPECT_EQ(w, 100);
+}
+
+// A column fitted to its texts: the widest of its caption and its cells, with their margins.
+TEST_F(ListaColunas, WidthOfAColumnsTexts) {
+    TListView l;
+    l.resize(400, 200);
+    l.setFont(FonteKit(14));
+    l.Columns.Adicionar({{"Produto", 200}, {"Qtd", 60, TAlinhamento::Direita}});
+    const auto largura = [](int pixels, bool negrito, const QString& texto) {
+        QFont f = FonteKit(pixels);
+        f.setBold(negrito);
+        return static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(texto))) + 16;
+    };
+    EXPECT_EQ(l.LarguraTextos(1), largura(13, true, QStringLiteral("Qtd")));
+    l.Items.Add()->SubItems << QStringLiteral("1.441,355");
+    EXPECT_EQ(l.LarguraTextos(1), largura(14, false, QStringLiteral("1.441,355")));
+    // The current row is bold; without a header only the cells count.
+    l.LinhaAtual = 0;
+    EXPECT_EQ(l.LarguraTextos(1), largura(14, true, QStringLiteral("1.441,355")));
+    l.AlturaCabecalho = 0;
+    l.Items.Item(0)->SubItems[0] = QStringLiteral("1");
+    EXPECT_EQ(l.LarguraTextos(1), largura(14, true, QStringLiteral("1")));
+    EXPECT_EQ(l.LarguraTextos(5), 0);
 }
 
 // Which texts do not fit their room, for layout checks.
