@@ -307,7 +307,9 @@ void TPainel99::Reajustar(int a) {
     if (w < 200) return;
     const int m = std::min(w, 620);
     // The result line under the buttons takes its room only while it says something.
-    CaixaLoja->setGeometry(32, 12, m, LinhaResultado->text().isEmpty() ? 192 : 236);
+    const bool comResultado = !LinhaResultado->text().isEmpty();
+    CaixaLoja->setGeometry(32, 12, m, comResultado ? 236 : 192);
+    LinhaResultado->setVisible(comResultado);
     TituloLoja->setGeometry(20, 16, m - 160, 24);
     BotaoAtualizar->setGeometry(m - 130, 14, 110, 36);
     LinhaEstado->setGeometry(20, 52, m - 40, 24);

@@ -167,6 +167,7 @@ TEST_F(Painel99Teste, FirstActivationReadsSummaryStoreAndItems) {
               "A chave pausa ou reativa no 99Food. O preço muda na Vovoru Ridi.");
     // No result to tell yet: the card ends below its buttons.
     EXPECT_EQ(Painel->CaixaLoja->geometry(), QRect(32, 12, 620, 192));
+    EXPECT_FALSE(Painel->LinhaResultado->isVisibleTo(Painel->CaixaLoja));
     // Every later activation reads the state again, not the items.
     Site->EsquecerRequisicoes();
     Ativar(0);
@@ -207,6 +208,7 @@ TEST_F(Painel99Teste, PausesAndReopeningSendTheirBodies) {
                                     QStringLiteral("|Pausar|Voltar"));
         EXPECT_EQ(Painel->LinhaResultado->text(), "Enviando a pausa…");
         EXPECT_EQ(Painel->CaixaLoja->height(), 236);
+        EXPECT_TRUE(Painel->LinhaResultado->isVisibleTo(Painel->CaixaLoja));
         EXPECT_GE(Painel->CaixaLoja->height(), Painel->LinhaResultado->geometry().bottom() + 1);
         Esperar();
         // The store state is read again after the change.
