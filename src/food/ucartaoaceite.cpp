@@ -79,22 +79,34 @@ void TCartaoAceite::Reajustar(int a) {
     const int b = a - 40;
     Titulo->setGeometry(20, 12, b, 24);
     Chave->setGeometry(20, 38, b, 44);
+    // The line under the switch takes room only while it says something; the rest moves up.
+    const bool comInformacao = !Informacao->text().isEmpty();
+    Informacao->setVisible(comInformacao);
     Informacao->setGeometry(20, 84, b, 32);
+    const int d = comInformacao ? 0 : kAlturaInformacao;
     Resultado->setGeometry(a - 280, 14, 260, 18);
-    int altura = 124;
+    int altura = 124 - d;
     if (FCanal == "99") {
-        RotuloPronto->setGeometry(20, 122, b, 22);
+        RotuloPronto->setGeometry(20, 122 - d, b, 22);
         const int largura = (a - 88) / 5;
         int x = 20;
         for (int i = 0; i < 5; ++i) {
             const int w = i == 0 ? largura + 24 : largura;
-            BotoesPronto[i]->setGeometry(x, 148, w, 34);
+            BotoesPronto[i]->setGeometry(x, 148 - d, w, 34);
             x += w + 6;
         }
-        Explicacao->setGeometry(20, 188, b, 34);
-        altura = 232;
+        Explicacao->setGeometry(20, 188 - d, b, 34);
+        altura = 232 - d;
     }
     resize(a, altura);
+}
+
+void TCartaoAceite::DefinirInformacao(const QString& texto) {
+    const bool antes = !Informacao->text().isEmpty();
+    Informacao->setText(texto);
+    if (antes == !texto.isEmpty()) return;
+    Reajustar(width());
+    if (AoMudarAltura) AoMudarAltura();
 }
 
 void TCartaoAceite::DefinirChave(bool ligado) {
@@ -123,7 +135,7 @@ void TCartaoAceite::Atualizar() {
         return;
     }
     if (FTrabalho.Ocupada()) return;
-    Informacao->setText(QStringLiteral("Vendo…"));
+    DefinirInformacao(QStringLiteral("Vendo…"));
     Iniciar(ucartaoaceite::kTipoResumoAceite, R"({"acao":"resumo"})");
 }
 
@@ -187,7 +199,7 @@ void TCartaoAceite::Tratar(TTrabSite& t) {
     switch (t.Tipo) {
         case ucartaoaceite::kTipoResumoAceite: {
             if (!t.Ok) {
-                Informacao->setText(ParaQString(t.Erro));
+                DefinirInformacao(ParaQString(t.Erro));
                 return;
             }
             TDocumentoJson documento;
@@ -204,8 +216,8 @@ void TCartaoAceite::Tratar(TTrabSite& t) {
             }
             const bool podeEditar = LerLogicoJson(raiz, "podeEditar");
             Chave->DefinirHabilitado(podeEditar);
-            Informacao->setText(
-                podeEditar ? QString() : QStringLiteral("Só o dono ou o gerente muda a chave."));
+            DefinirInformacao(podeEditar ? QString()
+                                         : QStringLiteral("Só o dono ou o gerente muda a chave."));
             return;
         }
         case ucartaoaceite::kTipoAceite:

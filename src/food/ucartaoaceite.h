@@ -10,6 +10,7 @@
 #include "food/ufoodextra.h"
 #include "widgets/upainel.h"
 
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -27,8 +28,11 @@ public:
     TCartaoAceite(QWidget* pai, const std::string& canal);
     ~TCartaoAceite() override;
 
-    // Lays the card out for a width (the Food page gives 412).
+    // Lays the card out for a width (the Food page gives 412). Its height follows the line
+    // under the switch, which takes room only while it has a text.
     void Reajustar(int largura);
+    // Called after the card's height changed by itself (that line came or went).
+    std::function<void()> AoMudarAltura;
     // Reads the channel's settings (nothing while a job runs).
     void Atualizar();
     // The user's choices (the switch and the five buttons call them).
@@ -53,11 +57,14 @@ public:
 
     // Values of the five ready-time buttons.
     static constexpr int kValoresPronto[5] = {0, 5, 10, 15, 20};
+    // The room the line under the switch takes while it shows.
+    static constexpr int kAlturaInformacao = 32;
 
 private:
     void Iniciar(int tipo, const std::string& corpo);
     void AtualizarPronto();
     void DefinirChave(bool ligado);
+    void DefinirInformacao(const QString& texto);
     void MostrarResultado(const QString& texto, bool erro);
     void Tratar(TTrabSite& trabalho);
 

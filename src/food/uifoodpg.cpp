@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace ov {
@@ -232,6 +233,7 @@ void TPaginaIfood::MontarConfiguracoes() {
         c->Reajustar(412);
         c->move(24, 60);
         c->Tag = 16;
+        c->AoMudarAltura = [this] { PosicionarNotaConfig(); };
     }
     NotaConfig = CriarRotuloFoodExtra(this, PainelConfig, 24, 200, 412, 40, 12, false,
                                       CorRGB(paleta::TextoSuave));
@@ -361,12 +363,18 @@ void TPaginaIfood::AlternarConfiguracoes() {
     CartaoAceite99->setVisible(n99);
     EditorItem->Mostrar(false);
     EditorCategoria->Painel->hide();
-    NotaConfig->move(24, n99 ? 308 : 200);
+    PosicionarNotaConfig();
     PainelConfig->show();
     Gaveta->Abrir(n99 ? QStringLiteral("Configurações · 99Food")
                       : QStringLiteral("Configurações · iFood"));
     Arrumar();
     (n99 ? CartaoAceite99 : CartaoAceiteIfood)->Atualizar();
+}
+
+// The note stands below the channel's card, whatever its height.
+void TPaginaIfood::PosicionarNotaConfig() {
+    const TCartaoAceite* cartao = FPlataforma == 1 ? CartaoAceite99 : CartaoAceiteIfood;
+    NotaConfig->move(24, cartao->y() + cartao->height() + 16);
 }
 
 void TPaginaIfood::FecharGaveta() {
@@ -643,10 +651,12 @@ void TPaginaIfood::Arrumar() {
     // 2. The settings, the price table and the tab pills that show, from the right edge; a
     //    row of their own below the subtitle when they would reach the platform buttons.
     BotaoConfiguracoes->setVisible(FPlataforma == 1 || Conectado);
+    // 3. The subtitle (on more lines when the page is narrower than its text) pushes the
+    //    second row of actions and the content area below the bar down by the lines it adds.
+    const int descida = ArrumarSubtitulo(c);
+    Titulos->TopoSegundaLinha = 92 + descida;
     const bool segunda = Titulos->Dispor(32, w - 32) == TFormaCabecalho::SegundaLinha;
-    // 3. Subtitle and the content area below the bar.
-    ArrumarSubtitulo(c);
-    const int topo = segunda ? Titulos->FundoAcoes() + 8 : 96;
+    const int topo = segunda ? Titulos->FundoAcoes() + 8 : 96 + descida;
     const int altura = std::max(0, h - topo);
     for (QWidget* painel : {static_cast<QWidget*>(Conexao->PainelNaoConectado),
                             static_cast<QWidget*>(AbaDaLoja->RolagemLoja),
@@ -682,20 +692,19 @@ void TPaginaIfood::DefinirSubtitulo(const QString& texto) {
     if (Lista && Gaveta) Arrumar();
 }
 
-// The subtitle shares no row with the actions: it may take the width its text needs, up to the
-// content width; past that it ends in "…" (the whole text in its tool tip) in a box that cannot
-// grow any more.
-void TPaginaIfood::ArrumarSubtitulo(int c) {
+// The subtitle shares no row with the actions: it takes the width its text needs, up to the
+// content width; past that it wraps onto the lines it needs (the page then moves what is below
+// it down by the height they add, which Arrumar reads from the answer).
+int TPaginaIfood::ArrumarSubtitulo(int c) {
     const QFontMetrics fm(RotuloSubtitulo->font());
     const int larguraTexto = fm.horizontalAdvance(TextoSubtitulo);
     const int largura = std::max({0, c - 260, std::min(c, larguraTexto)});
-    const bool encurtado = larguraTexto > largura;
-    RotuloSubtitulo->setMinimumWidth(0);
-    RotuloSubtitulo->setGeometry(32, 60, largura, 22);
-    RotuloSubtitulo->setText(encurtado ? fm.elidedText(TextoSubtitulo, Qt::ElideRight, largura)
-                                       : TextoSubtitulo);
-    RotuloSubtitulo->setToolTip(encurtado ? TextoSubtitulo : QString());
-    if (encurtado) RotuloSubtitulo->setMinimumWidth(largura);
+    const bool quebrado = larguraTexto > largura && largura > 0;
+    RotuloSubtitulo->setWordWrap(quebrado);
+    RotuloSubtitulo->setText(TextoSubtitulo);
+    const int altura = quebrado ? std::max(22, RotuloSubtitulo->heightForWidth(largura)) : 22;
+    RotuloSubtitulo->setGeometry(32, 60, largura, altura);
+    return altura - 22;
 }
 
 void TPaginaIfood::ArrumarCardapio(int c, int larguraLista) {
@@ -714,6 +723,14 @@ void TPaginaIfood::ArrumarCardapio(int c, int larguraLista) {
         larguraBusca = std::clamp(c - 10 - botoesCompactos - 4 - contagem, 120, larguraBusca);
     const int l = TBotaoHover::kLarguraSoIcone;
     PosicionarCampoFood(CampoBusca, 32, 8, larguraBusca);
+    // The hint says all of itself where the box is wide enough, else a shorter form of it.
+    const QFontMetrics fmBusca(CampoBusca->font());
+    const QString dicas[] = {QStringLiteral("Buscar item pelo nome ou código"),
+                             QStringLiteral("Buscar item"), QStringLiteral("Buscar")};
+    const QString* dica = std::find_if(
+        std::begin(dicas), std::end(dicas) - 1,
+        [&](const QString& d) { return fmBusca.horizontalAdvance(d) <= CampoBusca->width() - 25; });
+    DefinirDica(CampoBusca, *dica);
     int x = 32 + larguraBusca + 10;
     BotaoNovoItem->setVisible(PodeEditar());
     BotaoNovaCategoria->setVisible(PodeEditar());

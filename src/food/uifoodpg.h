@@ -199,7 +199,7 @@ public:
     QLabel* RotuloTitulo = nullptr;
     QLabel* RotuloTeste = nullptr;
     QLabel* RotuloSubtitulo = nullptr;
-    QString TextoSubtitulo;  // whole; the label shows it shortened when the page is narrower
+    QString TextoSubtitulo;  // whole; the label wraps it when the page is narrower
     TBotaoHover* BotoesPlataforma[2] = {};
     TBotaoHover* BotaoTabela = nullptr;
     TBotaoHover* BotaoConfiguracoes = nullptr;
@@ -254,9 +254,11 @@ private:
     void MontarAbaCardapio();
     void MontarGaveta();
     void MontarConfiguracoes();
+    void PosicionarNotaConfig();
     void PintarBotoesTopo();
     void DefinirSubtitulo(const QString& texto);
-    void ArrumarSubtitulo(int largura);
+    // Returns the height the subtitle takes beyond its one line.
+    int ArrumarSubtitulo(int largura);
     void ArrumarCardapio(int largura, int larguraLista);
     void AplicarRaios();
     void PassoDaAba();  // the per-tab step after a platform or tab change

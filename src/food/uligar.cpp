@@ -114,7 +114,12 @@ TBotoesLig MontarBotoesLig(const TLinhaLig& linha, int largura, int topo) {
 }
 
 int ColunaProdutoLig(int largura) {
-    return std::max(260, (largura * 38 - 380) / 100);
+    // The product column starts at 38 % of a wide list. On a narrow one it starts early
+    // enough to keep 260 px before the widest row of buttons (Procurar or Trocar, Ligar,
+    // Novo), while the item column keeps 200 px of text.
+    const int proporcional = std::max(260, (largura * 38 - 380) / 100);
+    const int botoes = 22 + 100 + 8 + 80 + 8 + 80 + 14;
+    return std::min(proporcional, std::max(228, largura - botoes - 260));
 }
 
 bool PilulaPalpiteLig(int coluna, int textoLargura, int fim, int topo, TRetangulo& r) {

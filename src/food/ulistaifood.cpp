@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -39,6 +40,16 @@ QString TextoCodigoIf(const TItemIf& item) {
 
 int LarguraFonteIf(int pixels, int tipo, const QString& texto) {
     return QFontMetrics(FonteKit(pixels, tipo)).horizontalAdvance(texto);
+}
+
+// The groups link as it fits on an item's line that ends at fim: whole, else short.
+QString TextoGruposCabeIf(const TItemIf& item, int fim) {
+    const size_t n = item.Grupos.size();
+    const QString inteiro = TextoGruposIf(n);
+    const int inicio = kMargemEsquerdaIf + 16 +
+                       LarguraFonteIf(13, 0, TextoCodigoIf(item) + QString::fromUtf8(kSeparadorIf));
+    if (inicio + LarguraFonteIf(12, 2, inteiro) + 5 + 8 <= fim) return inteiro;
+    return n == 1 ? QStringLiteral("1 grupo") : QString::number(n) + QStringLiteral(" grupos");
 }
 
 QString TextoItensIf(size_t n) {
@@ -279,9 +290,8 @@ bool TListaIfood::RetanguloZona(int linha, int zona, int t, TRetangulo& r) const
                 const int esquerda =
                     20 +
                     LarguraFonteIf(12, 0, TextoCodigoIf(*item) + QString::fromUtf8(kSeparadorIf));
-                r = {esquerda, t + 32,
-                     esquerda + LarguraFonteIf(12, 2, TextoGruposIf(item->Grupos.size())) + 22,
-                     t + 52};
+                const QString link = TextoGruposCabeIf(*item, ColunasItem(w).NomeDireita);
+                r = {esquerda, t + 32, esquerda + LarguraFonteIf(12, 2, link) + 22, t + 52};
             } else
                 return false;
             return true;
@@ -486,7 +496,8 @@ void TListaIfood::PintarItem(QPainter& p, int linha, int t) {
     if (!item->Grupos.empty()) {
         escrever(QString::fromUtf8(kSeparadorIf), 13, 0, CorRGB(paleta::TextoSuave));
         const bool aberto = FPagina->ItemAberto(item->Id);
-        escrever(TextoGruposIf(item->Grupos.size()), 12, 2, CorRGB(paleta::Azul), Sobre(linha, 6));
+        escrever(TextoGruposCabeIf(*item, colunas.NomeDireita), 12, 2, CorRGB(paleta::Azul),
+                 Sobre(linha, 6));
         x += 5;
         p.setPen(Qt::NoPen);
         p.setBrush(CorRGB(paleta::Azul));
@@ -498,11 +509,17 @@ void TListaIfood::PintarItem(QPainter& p, int linha, int t) {
         p.drawPolygon(triangulo);
         x += 8 + 9;
     }
-    QString notas;
-    if (item->TemHorario) notas += QString::fromUtf8("   ·   Horário limitado");
-    if (item->TemPrecoPorCanal) notas += QString::fromUtf8("   ·   Preço por canal");
-    if (item->CaminhoImagem.empty()) notas += QString::fromUtf8("   ·   sem foto");
-    if (!notas.isEmpty()) escrever(notas, 12, 0, CorRGB(paleta::TextoSuave));
+    // Each note shows whole or not at all: one that would be cut where the name ends leaves,
+    // and so do those after it.
+    QStringList notas;
+    if (item->TemHorario) notas << QStringLiteral("Horário limitado");
+    if (item->TemPrecoPorCanal) notas << QStringLiteral("Preço por canal");
+    if (item->CaminhoImagem.empty()) notas << QStringLiteral("sem foto");
+    for (const QString& nota : notas) {
+        const QString texto = QString::fromUtf8(kSeparadorIf) + nota;
+        if (x + LarguraFonteIf(12, 0, texto) > colunas.NomeDireita) break;
+        escrever(texto, 12, 0, CorRGB(paleta::TextoSuave));
+    }
     p.restore();
 
     if (pp < 0) {

@@ -50,6 +50,31 @@ std::string TextoDataPausa(TDateTime quando) {
     return FormatarDataHora(quando, "yyyy-mm-dd\"T\"hh:nn:ss");
 }
 
+// A check's line: its title and what the platform adds.
+QString TextoValidacaoLoja(const TValidacaoIf& v) {
+    QString linha = ParaQString(v.Titulo);
+    if (!v.Subtitulo.empty()) linha += QStringLiteral(" — ") + ParaQString(v.Subtitulo);
+    return linha;
+}
+
+// The room a check's line takes in a status area largura wide: 22 for one line, more when
+// the card is too narrow for it and it wraps.
+int AlturaValidacaoLoja(const TValidacaoIf& v, int largura) {
+    const QFontMetrics fm(FonteKit(13, 0));
+    const QRect caixa(0, 0, std::max(1, largura - 24), 10000);
+    const int altura = fm.boundingRect(caixa, Qt::TextWordWrap, TextoValidacaoLoja(v)).height();
+    return std::max(22, altura + 4);
+}
+
+// What the checks' lines add to the status area's height by wrapping.
+int AcrescimoValidacoesLoja(const TLojaIf& loja, int largura) {
+    int acrescimo = 0;
+    for (const TStatusIf& s : loja.Status)
+        for (const TValidacaoIf& v : s.Validacoes)
+            acrescimo += AlturaValidacaoLoja(v, largura) - 22;
+    return acrescimo;
+}
+
 }  // namespace ulojaifood
 
 void TAreaStatusLoja::paintEvent(QPaintEvent*) {
@@ -92,12 +117,12 @@ void TAreaStatusLoja::paintEvent(QPaintEvent*) {
                 p.drawText(QRect(6, y - 2, 16, 20), Qt::AlignLeft | Qt::AlignVCenter,
                            QStringLiteral("!"));
             }
-            QString linha = ParaQString(v.Titulo);
-            if (!v.Subtitulo.empty()) linha += QStringLiteral(" — ") + ParaQString(v.Subtitulo);
+            const int altura = ulojaifood::AlturaValidacaoLoja(v, width());
             UsarFonte(p, 13, 0, Qt::black);
-            p.drawText(QRect(24, y - 2, std::max(0, width() - 24), 20),
-                       Qt::AlignLeft | Qt::AlignVCenter, linha);
-            y += 22;
+            p.drawText(QRect(24, y - 2, std::max(0, width() - 24), altura - 2),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                       ulojaifood::TextoValidacaoLoja(v));
+            y += altura;
         }
         y += 8;
     }
@@ -216,12 +241,16 @@ void TAbaLojaIfood::Mostrar(bool mostrar) {
 void TAbaLojaIfood::Arrumar(int largura) {
     const int w = largura;
     MensagemLoja->setGeometry(32, 4, std::max(0, w - 64), 20);
-    const int d = AlturaStatusLoja(Loja);
+    int d = AlturaStatusLoja(Loja);
     int k = 0;
     for (QLabel* l : LinhasPausa)
         if (!l->isHidden()) ++k;
-    const TLayoutAbaLoja l = CalcularLayoutAbaLoja(w, FHospede.PodeEditarLoja(), d, k);
+    TLayoutAbaLoja l = CalcularLayoutAbaLoja(w, FHospede.PodeEditarLoja(), d, k);
     const int b = l.Esquerda;
+    // A check's line too long for a narrow card wraps; the card grows by the lines it adds.
+    const int acrescimo = ulojaifood::AcrescimoValidacoesLoja(Loja, std::max(0, b - 40));
+    d += acrescimo;
+    l.AlturaLoja += acrescimo;
     CartaoHorarios->setVisible(FHospede.PodeEditarLoja());
     // 4. Store card.
     CartaoLoja->setGeometry(32, 30, std::max(0, b), l.AlturaLoja);

@@ -306,7 +306,10 @@ void TPainel99::Reajustar(int a) {
     const int w = a - 64;
     if (w < 200) return;
     const int m = std::min(w, 620);
-    CaixaLoja->setGeometry(32, 12, m, 236);
+    // The result line under the buttons takes its room only while it says something.
+    const bool comResultado = !LinhaResultado->text().isEmpty();
+    CaixaLoja->setGeometry(32, 12, m, comResultado ? 236 : 192);
+    LinhaResultado->setVisible(comResultado);
     TituloLoja->setGeometry(20, 16, m - 160, 24);
     BotaoAtualizar->setGeometry(m - 130, 14, 110, 36);
     LinhaEstado->setGeometry(20, 52, m - 40, 24);
@@ -399,7 +402,9 @@ void TPainel99::CarregarItens() {
 
 void TPainel99::MostrarResultado(const QString& texto, bool erro) {
     upainel99::CorRotulo99(LinhaResultado, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
+    const bool mudou = LinhaResultado->text().isEmpty() != texto.isEmpty();
     LinhaResultado->setText(texto);
+    if (mudou) Reajustar(width());
 }
 
 void TPainel99::PausarLoja99(int minutos) {
@@ -438,7 +443,7 @@ void TPainel99::ReabrirLoja99() {
 
 void TPainel99::AtualizarLoja99() {
     ItensCarregados = false;
-    LinhaResultado->clear();
+    MostrarResultado(QString(), false);
     // Demo mode never sends: the demo store is shown again.
     if (!FoodExtraEnviaAcoes()) {
         MostrarDemo();

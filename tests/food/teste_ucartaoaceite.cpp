@@ -72,15 +72,25 @@ private:
 TEST_F(CartaoAceite, EachChannelReadsItsOwnMembers) {
     TCartaoAceite ifood(nullptr, "");
     TCartaoAceite noventa(nullptr, "99");
-    EXPECT_EQ(ifood.height(), 124);
-    EXPECT_EQ(noventa.height(), 232);
+    // The line under the switch takes its room only while it says something.
+    int mudancas = 0;
+    ifood.AoMudarAltura = [&] { ++mudancas; };
+    EXPECT_EQ(ifood.height(), 124 - TCartaoAceite::kAlturaInformacao);
+    EXPECT_EQ(noventa.height(), 232 - TCartaoAceite::kAlturaInformacao);
+    EXPECT_FALSE(noventa.Informacao->isVisibleTo(&noventa));
+    EXPECT_EQ(noventa.RotuloPronto->y(), 122 - TCartaoAceite::kAlturaInformacao);
     EXPECT_EQ(noventa.BotoesPronto[0]->width(), 64 + 24);
     EXPECT_EQ(noventa.BotoesPronto[1]->x(), 20 + 88 + 6);
     EXPECT_EQ(ifood.Resultado->geometry(), QRect(132, 14, 260, 18));
     ifood.Atualizar();
     EXPECT_EQ(ifood.Informacao->text(), QStringLiteral("Vendo…"));
+    EXPECT_TRUE(ifood.Informacao->isVisibleTo(&ifood));
+    EXPECT_EQ(ifood.height(), 124);
+    EXPECT_EQ(mudancas, 1);
     ifood.Atualizar();  // nothing while the first runs
     Esperar(ifood);
+    EXPECT_EQ(ifood.height(), 124 - TCartaoAceite::kAlturaInformacao);
+    EXPECT_EQ(mudancas, 2);
     noventa.Atualizar();
     Esperar(noventa);
     EXPECT_EQ(Corpos(), (std::vector<std::string>{R"({"acao":"resumo"})", R"({"acao":"resumo"})"}));
@@ -105,6 +115,8 @@ TEST_F(CartaoAceite, EachChannelReadsItsOwnMembers) {
         EXPECT_FALSE(noventa.Chave->Habilitado());
         EXPECT_EQ(noventa.Informacao->text(),
                   QStringLiteral("Só o dono ou o gerente muda a chave."));
+        EXPECT_EQ(noventa.height(), 232);
+        EXPECT_EQ(noventa.RotuloPronto->y(), 122);
         EXPECT_EQ(noventa.ProntoMinutos, 0);
         EXPECT_EQ(noventa.Explicacao->text(),
                   QStringLiteral("Desligado: alguém da loja marca o pronto (no Corvenza ou no app "

@@ -780,6 +780,35 @@ TEST_F(PaginaFood, JobSlotsRefuseWhileBusy) {
     EXPECT_EQ(Corpos("loja").size(), 1u);
 }
 
+// A check's line too long for the store card of a narrow page wraps instead of running past
+// the card, and the card grows by the line it adds.
+TEST_F(PaginaFood, ALongStoreCheckWrapsInANarrowCard) {
+    Definir("loja", 200,
+            R"({"ok":true,"painel":{"nome":"Lanchonete","status":[{"operation":"DELIVERY",)"
+            R"("state":"OK","message":{"title":"Tudo certo"},"validations":[{"state":"OK",)"
+            R"("message":{"title":"Horário de funcionamento",)"
+            R"("subtitle":"Dentro do horário cadastrado."}}]}]}})");
+    AbrirLoja();
+    TAbaLojaIfood& aba = *Pagina->AbaDaLoja;
+    Pagina->resize(1156, 712);
+    Pagina->Arrumar();
+    EXPECT_EQ(aba.AreaStatus->height(), 64);
+    EXPECT_EQ(aba.CartaoLoja->height(), 64 + 102);
+    Pagina->resize(814, 544);
+    Pagina->Arrumar();
+    const QString linha =
+        QStringLiteral("Horário de funcionamento — Dentro do horário cadastrado.");
+    const QFontMetrics fm(FonteKit(13, 0));
+    const int largura = aba.AreaStatus->width() - 24;
+    ASSERT_GT(fm.horizontalAdvance(linha), largura);
+    const int altura =
+        fm.boundingRect(QRect(0, 0, largura, 1000), Qt::TextWordWrap, linha).height();
+    EXPECT_GE(aba.AreaStatus->height(), 42 + altura);
+    EXPECT_EQ(aba.CartaoLoja->height(), aba.AreaStatus->height() + 102);
+    EXPECT_EQ(aba.NotaLoja->y(), aba.AreaStatus->height() + 76);
+    EXPECT_GE(aba.CartaoPausa->y(), aba.CartaoLoja->geometry().bottom() + 1);
+}
+
 TEST_F(PaginaFood, AShopThatMayNotEditSeesNoHoursCard) {
     Definir("cardapio", 200, R"({"ok":true,"podeEditar":false,"painel":{"categorias":[]}})");
     Definir("loja", 200, R"({"ok":true,"painel":{"nome":""}})");
@@ -818,8 +847,22 @@ TEST_F(PaginaFood, HeaderStaysInsideThePageAtEverySize) {
         Pagina->Arrumar();
         ASSERT_EQ(Pagina->Gaveta->EstaAberto(), c.Gaveta) << nome;
         const int visivel = c.Largura - (c.Gaveta ? Pagina->Gaveta->Largura : c.Margem);
+        // The subtitle says all of itself, on more lines where the room is short, and the
+        // actions keep off it as off the title.
+        QLabel* subtitulo = Pagina->RotuloSubtitulo;
+        EXPECT_EQ(subtitulo->text(), Pagina->TextoSubtitulo) << nome;
+        EXPECT_GE(subtitulo->height(), subtitulo->wordWrap()
+                                           ? subtitulo->heightForWidth(subtitulo->width())
+                                           : subtitulo->sizeHint().height())
+            << nome;
+        EXPECT_LE(QFontMetrics(subtitulo->font())
+                      .boundingRect(QRect(0, 0, subtitulo->width(), 1000),
+                                    subtitulo->wordWrap() ? Qt::TextWordWrap : 0, subtitulo->text())
+                      .width(),
+                  subtitulo->width())
+            << nome;
         std::vector<QWidget*> controles{Pagina->BotoesPlataforma[0], Pagina->BotoesPlataforma[1],
-                                        Pagina->BotaoTabela, Pagina->BotaoConfiguracoes};
+                                        Pagina->BotaoTabela, Pagina->BotaoConfiguracoes, subtitulo};
         for (QWidget* p : Pagina->Pilulas)
             controles.push_back(p);
         int fundo = 0;
@@ -853,13 +896,14 @@ TEST_F(PaginaFood, HeaderStaysInsideThePageAtEverySize) {
             EXPECT_EQ(Pagina->AbaCardapio->width(), c.Largura) << nome;
         }
         EXPECT_GE(Pagina->Lista->width(), TListaIfood::kLarguraMinima) << nome;
-        // The search box's hint is drawn whole, or shortened with "…", never cut.
+        // The search box's hint is drawn whole, in a shorter form where the box is narrow,
+        // never cut.
         const QString dica = DicaMostrada(Pagina->CampoBusca);
         EXPECT_LE(QFontMetrics(Pagina->CampoBusca->font()).horizontalAdvance(dica),
                   Pagina->CampoBusca->width() - 25)
             << nome;
         EXPECT_TRUE(dica == QStringLiteral("Buscar item pelo nome ou código") ||
-                    (dica.endsWith(QChar(0x2026)) && dica.size() > 1))
+                    dica == QStringLiteral("Buscar item") || dica == QStringLiteral("Buscar"))
             << nome << " " << dica.toStdString();
     }
     // At the reference width the whole hint shows.

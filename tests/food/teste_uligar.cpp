@@ -186,7 +186,11 @@ TEST(RegrasLigar, TabsButtonsAndColumns) {
     l.salvando = true;
     EXPECT_TRUE(MontarBotoesLig(l, 1000, 0).empty());
 
-    EXPECT_EQ(ColunaProdutoLig(600), 260);
+    // Narrow, the product column starts early enough to keep its 260 px before the buttons,
+    // down to the item column's 200 px of text.
+    EXPECT_EQ(ColunaProdutoLig(600), 228);
+    EXPECT_EQ(ColunaProdutoLig(766), 228);
+    EXPECT_EQ(ColunaProdutoLig(900), 328);
     EXPECT_EQ(ColunaProdutoLig(1252), 471);
     // The guess pill only where it fits before the buttons.
     TRetangulo r;

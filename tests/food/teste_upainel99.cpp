@@ -165,7 +165,9 @@ TEST_F(Painel99Teste, FirstActivationReadsSummaryStoreAndItems) {
     ASSERT_EQ(Painel->Itens.size(), 3u);
     EXPECT_EQ(Painel->LinhaItens->text(),
               "A chave pausa ou reativa no 99Food. O preço muda na Vovoru Ridi.");
-    EXPECT_EQ(Painel->CaixaLoja->geometry(), QRect(32, 12, 620, 236));
+    // No result to tell yet: the card ends below its buttons.
+    EXPECT_EQ(Painel->CaixaLoja->geometry(), QRect(32, 12, 620, 192));
+    EXPECT_FALSE(Painel->LinhaResultado->isVisibleTo(Painel->CaixaLoja));
     // Every later activation reads the state again, not the items.
     Site->EsquecerRequisicoes();
     Ativar(0);
@@ -205,6 +207,9 @@ TEST_F(Painel99Teste, PausesAndReopeningSendTheirBodies) {
         EXPECT_EQ(Perguntas[0], QStringLiteral("Pausar no 99|") + QString::fromUtf8(c.Pergunta) +
                                     QStringLiteral("|Pausar|Voltar"));
         EXPECT_EQ(Painel->LinhaResultado->text(), "Enviando a pausa…");
+        EXPECT_EQ(Painel->CaixaLoja->height(), 236);
+        EXPECT_TRUE(Painel->LinhaResultado->isVisibleTo(Painel->CaixaLoja));
+        EXPECT_GE(Painel->CaixaLoja->height(), Painel->LinhaResultado->geometry().bottom() + 1);
         Esperar();
         // The store state is read again after the change.
         EXPECT_EQ(Corpos(), (std::vector<std::string>{c.Corpo, R"({"acao":"loja99"})"}));
