@@ -872,9 +872,14 @@ void TPaginaRadar::Reajustar() {
     RotuloMensagem->setGeometry(32, 116 + linha, visivel - 64, 22);
     Faixa->DefinirTopo(132 + linha);
     Faixa->Dispor(32, I);
-    RotuloInfo->setGeometry(32, 242 + linha, I, 18);
+    // A small window whose header took many rows may have no room left for the list: what
+    // does not fit whole takes no height rather than reach past the page.
+    auto altura = [this](int topo, int desejada) {
+        return topo + desejada <= height() ? desejada : 0;
+    };
+    RotuloInfo->setGeometry(32, 242 + linha, I, altura(242 + linha, 18));
     Lista->setGeometry(32, 266 + linha, I, std::max(height() - 266 - linha - 24, 0));
-    RotuloVazio->setGeometry(72, 346 + linha, std::max(I - 80, 0), 100);
+    RotuloVazio->setGeometry(72, 346 + linha, std::max(I - 80, 0), altura(346 + linha, 100));
     Lista->AjustarColunas(I - 4);
     if (aberto) {
         Painel->Posicionar();

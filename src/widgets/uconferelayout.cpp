@@ -250,6 +250,16 @@ private:
         for (int i = 0; i < b->QuantidadePilulas(); ++i)
             controles.push_back(b->Pilula(i));
         const QWidget* janela = b->RotuloDe()->window();
+        // A bar whose page another overlay hides (a sub-page beside the drawer) is not the
+        // user's now: its pills, at the page's left, show whether it is.
+        const QWidget* ancora = b->QuantidadePilulas() > 0 && Visivel(b->Pilula(0))
+                                    ? static_cast<const QWidget*>(b->Pilula(0))
+                                    : b->RotuloDe();
+        for (const QWidget* o : janela->findChildren<const QWidget*>())
+            if (SobreposicaoPropria(o) && !qobject_cast<const TPainelLateral*>(o) &&
+                o->objectName() != QLatin1String("ovMarcaFoco") && o->isVisibleTo(janela) &&
+                !Dentro(ancora, o) && NaJanela(o).contains(NaJanela(ancora)))
+                return;
         for (const TPainelLateral* g : janela->findChildren<const TPainelLateral*>()) {
             if (!g->EstaAberto() || !g->isVisibleTo(janela) || Dentro(b->RotuloDe(), g)) continue;
             const QRect gaveta = NaJanela(g);

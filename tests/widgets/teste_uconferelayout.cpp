@@ -251,6 +251,17 @@ const std::vector<Caso>& Casos() {
              barra->Dispor(1000 - 38 - barra->LarguraDatas());  // the last pill and the dates
          },
          std::vector<TTipoDefeitoLayout>(6, T::Sobreposicao)},
+        {"a period bar under an open drawer and a sub-page over its page",
+         [](QWidget* j) {
+             auto* barra = new TBarraPeriodo(j, j, OpcoesRadar());
+             barra->Dispor(1000 - 38 - barra->LarguraDatas());
+             auto* subpagina = new TPainel(j);
+             subpagina->setGeometry(0, 0, 1000 - 640, 600);
+             DeclararSobreposicao(subpagina);
+             auto* gaveta = new TPainelLateral(j, 640);
+             gaveta->Abrir("Nota");
+         },
+         {}},
         {"a weighted column may shorten free text",
          [](QWidget* j) {
              auto* lista = new TCustomListView(j);
