@@ -686,17 +686,27 @@ void TPaginaConsolidado::Reajustar() {
     const bool aberto = Painel->EstaAberto();
     const int W = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinimaConsol);
     const TLayoutConsolidado l = CalcularLayoutConsolidado(W);
+    // A drawer that covers the page (too narrow to share) leaves the period bar the part
+    // beside it: the dates wrap onto more rows there, the pills too.
+    const bool coberta = aberto && W == width();
+    const int visivel = coberta ? W - Painel->Largura : W;
+    Titulos->QuebrarLinhas = coberta;
     // The dates end where the layout puts them while the title leaves them that room.
-    const bool segunda =
-        Titulos->Dispor(32, l.xDatas + Barra->LarguraDatas()) == TFormaCabecalho::SegundaLinha;
-    const int linha = segunda ? kAlturaSegundaLinhaConsol : 0;
-    Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoConsol + linha);
+    const int fimDatas = coberta ? visivel - 32 : l.xDatas + Barra->LarguraDatas();
+    const bool segunda = Titulos->Dispor(32, fimDatas) == TFormaCabecalho::SegundaLinha;
+    const int linhaDatas =
+        segunda ? Titulos->FundoAcoes() - (kTopoSegundaLinhaConsol + 38) + kAlturaSegundaLinhaConsol
+                : 0;
     const TOpcoesBarraPeriodo padrao;
-    Barra->DefinirTopos(padrao.TopoPilulas + linha,
+    Barra->DefinirTopos(padrao.TopoPilulas + linhaDatas,
                         segunda ? kTopoSegundaLinhaConsol : padrao.TopoDatas);
-    Barra->Dispor(std::max(32, Titulos->InicioAcoes()));
-    RotuloErro->setGeometry(448, 82 + linha, std::max(W - 480, 0), 24);
-    Atencao->setGeometry(448, 80 + linha, std::max(W - 480, 0), 26);
+    Barra->Dispor(std::max(32, Titulos->InicioAcoes()), visivel - 32);
+    if (segunda && coberta) Titulos->Dispor(32, fimDatas);  // the bar made them one row
+    const int linha = linhaDatas + Barra->FundoPilulas() -
+                      (padrao.TopoPilulas + linhaDatas + padrao.AlturaPilula);
+    Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoConsol + linha);
+    RotuloErro->setGeometry(448, 82 + linhaDatas, std::max(visivel - 480, 0), 24);
+    Atencao->setGeometry(448, 80 + linhaDatas, std::max(visivel - 480, 0), 26);
     Faixa->DefinirTopo(TOpcoesFaixaCartoes().Topo + linha);
     Faixa->Dispor(l.cartoes[0].Esquerda, l.cartoes[2].Direita - l.cartoes[0].Esquerda);
 

@@ -853,19 +853,33 @@ void TPaginaRadar::Reajustar() {
     const bool aberto = Painel->EstaAberto();
     const int W = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinimaRadar);
     const int I = W - 64;
-    const int linha =
-        Titulos->Dispor(32, W - 32) == TFormaCabecalho::SegundaLinha ? kAlturaSegundaLinhaRadar : 0;
-    Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoRadar + linha);
-    Imposto->Dispor(W, height(), 64 + linha);
+    // A drawer that covers the page (too narrow to share) leaves the tabs and the period bar
+    // the part beside it, where they wrap onto more rows.
+    const bool coberta = aberto && W == width();
+    const int visivel = coberta ? W - Painel->Largura : W;
+    Titulos->QuebrarLinhas = coberta;
+    const int linhaAbas =
+        Titulos->Dispor(32, visivel - 32) == TFormaCabecalho::SegundaLinha
+            ? Titulos->FundoAcoes() - (kTopoSegundaLinhaRadar + 36) + kAlturaSegundaLinhaRadar
+            : 0;
+    Imposto->Dispor(W, height(), 64 + linhaAbas);
     // The dates end 38 px short of the right edge; the pills give way to them.
-    Barra->DefinirTopos(76 + linha, 76 + linha);
-    Barra->Dispor(W - 38 - Barra->LarguraDatas());
-    RotuloMensagem->setGeometry(32, 116 + linha, I, 22);
+    Barra->DefinirTopos(76 + linhaAbas, 76 + linhaAbas);
+    Barra->DisporEmLinhas(32, visivel - 38);
+    // Rows the bar took below its first (the dates stand 38 px tall there).
+    const int linha = linhaAbas + Barra->FundoBarra() - (76 + linhaAbas + 38);
+    Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoRadar + linha);
+    RotuloMensagem->setGeometry(32, 116 + linha, visivel - 64, 22);
     Faixa->DefinirTopo(132 + linha);
     Faixa->Dispor(32, I);
-    RotuloInfo->setGeometry(32, 242 + linha, I, 18);
+    // A small window whose header took many rows may have no room left for the list: what
+    // does not fit whole takes no height rather than reach past the page.
+    auto altura = [this](int topo, int desejada) {
+        return topo + desejada <= height() ? desejada : 0;
+    };
+    RotuloInfo->setGeometry(32, 242 + linha, I, altura(242 + linha, 18));
     Lista->setGeometry(32, 266 + linha, I, std::max(height() - 266 - linha - 24, 0));
-    RotuloVazio->setGeometry(72, 346 + linha, std::max(I - 80, 0), 100);
+    RotuloVazio->setGeometry(72, 346 + linha, std::max(I - 80, 0), altura(346 + linha, 100));
     Lista->AjustarColunas(I - 4);
     if (aberto) {
         Painel->Posicionar();

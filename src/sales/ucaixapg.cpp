@@ -398,18 +398,21 @@ void TPaginaCaixa::Reajustar() {
     // The dates stand right of the title, or on a row of their own when the title leaves them no
     // room; the pills, the message and the cards then move down by that row.
     const bool segunda = Titulos->Dispor(32, visivel - 32) == TFormaCabecalho::SegundaLinha;
-    const int linha = segunda ? Titulos->FundoAcoes() - (ucaixapg::kTopoSegundaLinha + 38) +
-                                    ucaixapg::kAlturaSegundaLinha
-                              : 0;
+    const int linhaDatas = segunda ? Titulos->FundoAcoes() - (ucaixapg::kTopoSegundaLinha + 38) +
+                                         ucaixapg::kAlturaSegundaLinha
+                                   : 0;
     const TOpcoesBarraPeriodo padrao;
-    Barra->DefinirTopos(padrao.TopoPilulas + linha,
+    Barra->DefinirTopos(padrao.TopoPilulas + linhaDatas,
                         segunda ? ucaixapg::kTopoSegundaLinha : padrao.TopoDatas);
-    Barra->Dispor(std::max(32, Titulos->InicioAcoes()));
+    // The pills keep to the visible part too, wrapping there onto more rows.
+    Barra->Dispor(std::max(32, Titulos->InicioAcoes()), visivel - 32);
     if (segunda && coberta) Titulos->Dispor(32, visivel - 32);  // the bar made them one row
+    const int linha = linhaDatas + Barra->FundoPilulas() -
+                      (Barra->Opcoes().TopoPilulas + Barra->Opcoes().AlturaPilula);
     const int altura = ucaixapg::kAlturaCabecalhoCaixa + linha;
     Cabecalho->setGeometry(0, 0, largura, altura);
-    LblMensagem->setGeometry(448, 82 + linha, std::max(0, visivel - 480), 24);
-    Aviso->setGeometry(448, 80 + linha, std::max(0, visivel - 480), 26);
+    LblMensagem->setGeometry(448, 82 + linhaDatas, std::max(0, visivel - 480), 24);
+    Aviso->setGeometry(448, 80 + linhaDatas, std::max(0, visivel - 480), 26);
 
     Faixa->DefinirTopo(TOpcoesFaixaCartoes().Topo + linha);
     Faixa->Dispor(32, inner);

@@ -482,7 +482,7 @@ void TPaginaVendas::Dispor() {
     Barra->DefinirTopos(padrao.TopoPilulas + linhaDatas,
                         segunda ? kTopoSegundaLinha : padrao.TopoDatas);
     const int d = std::max(32, Titulos->InicioAcoes());
-    Barra->Dispor(d);
+    Barra->Dispor(d, visivel - 32);  // the pills, too, keep to the part that shows
     if (segunda && coberta)
         Titulos->Dispor(32, visivel - 32);  // the bar put the dates back on one row
     else

@@ -59,6 +59,7 @@ TBarraPeriodo::TBarraPeriodo(QObject* dono, QWidget* pai, const TOpcoesBarraPeri
         FPilulas.push_back(b);
     }
     FLarguraPilulas = o.LarguraPilula;
+    FTopoPilulas = o.TopoPilulas;
 
     FRotuloDe = CriarTextoLivre(pai, 15, true, Qt::black, false);
     FRotuloDe->setText(QStringLiteral("De"));
@@ -133,47 +134,107 @@ int TBarraPeriodo::LarguraMinimaPilula(int indice) const {
     return fm.horizontalAdvance(FOpcoes.Pilulas[indice]) + ubarraperiodo::kFolgaPilula;
 }
 
-void TBarraPeriodo::Dispor(int xDatas) {
+// The pills keep one width: the widest caption's, never more than their full width.
+int TBarraPeriodo::LarguraMinimaPilulas() const {
+    int minima = 0;
+    for (int i = 0; i < QuantidadePilulas(); ++i)
+        minima = std::max(minima, LarguraMinimaPilula(i));
+    return std::min(minima, FOpcoes.LarguraPilula);
+}
+
+int TBarraPeriodo::DisporPilulas(int direita, int topo) {
     const auto& o = FOpcoes;
     const int n = QuantidadePilulas();
-    int largura = o.LarguraPilula;
-    const bool mesmaLinha =
-        o.TopoPilulas < o.TopoDatas + 38 && o.TopoDatas < o.TopoPilulas + o.AlturaPilula;
-    if (mesmaLinha && n > 0) {
-        // First the pills give way, down to their widest caption; then their captions.
-        const int espacos = (n - 1) * o.EspacoPilulas;
-        const int espaco =
-            xDatas - ubarraperiodo::kEspacoPilulasDatas - o.EsquerdaPilulas - espacos;
-        int minima = 0;
-        for (int i = 0; i < n; ++i)
-            minima = std::max(minima, LarguraMinimaPilula(i));
-        largura = std::clamp(espaco / n, std::min(minima, o.LarguraPilula), o.LarguraPilula);
-        if (largura > espaco / n) largura = std::max(ubarraperiodo::kPisoPilula, espaco / n);
-        xDatas = std::max(
-            xDatas, o.EsquerdaPilulas + n * largura + espacos + ubarraperiodo::kEspacoPilulasDatas);
-    }
+    FTopoPilulas = topo;
+    FLinhasPilulas = 1;
+    if (n < 1) return o.EsquerdaPilulas;
+    const int espaco = direita - o.EsquerdaPilulas;
+    const int minima = LarguraMinimaPilulas();
+    // As many a row as fit at their least width, the rows then evened out (2 + 2, not 3 + 1).
+    int porLinha = n;
+    while (porLinha > 1 && porLinha * minima + (porLinha - 1) * o.EspacoPilulas > espaco)
+        --porLinha;
+    FLinhasPilulas = (n + porLinha - 1) / porLinha;
+    porLinha = (n + FLinhasPilulas - 1) / FLinhasPilulas;
+    int largura =
+        std::clamp((espaco - (porLinha - 1) * o.EspacoPilulas) / porLinha, minima, o.LarguraPilula);
+    // One pill alone wider than its row: only now does its caption give way.
+    if (largura > espaco) largura = std::max(ubarraperiodo::kPisoPilula, espaco);
     FLarguraPilulas = largura;
     for (int i = 0; i < n; ++i) {
         TBotaoHover* b = FPilulas[static_cast<size_t>(i)];
-        b->setGeometry(o.EsquerdaPilulas + (largura + o.EspacoPilulas) * i, o.TopoPilulas, largura,
+        b->setGeometry(o.EsquerdaPilulas + (largura + o.EspacoPilulas) * (i % porLinha),
+                       topo + (o.AlturaPilula + o.EspacoPilulas) * (i / porLinha), largura,
                        o.AlturaPilula);
         const QString texto = ubarraperiodo::TextoQueCabe(b->font(), o.Pilulas[i], largura - 8);
         b->DefinirLegenda(texto);
         b->setToolTip(texto == o.Pilulas[i] ? QString() : o.Pilulas[i]);
     }
+    return o.EsquerdaPilulas + porLinha * largura + (porLinha - 1) * o.EspacoPilulas;
+}
 
-    FXDatas = xDatas;
-    const int w = o.LarguraCampo;
-    const int t = o.TopoDatas;
-    FRotuloDe->setGeometry(xDatas, t + 8, 26, 22);
-    MolduraDe()->setGeometry(xDatas + 28, t, w, 38);
-    FRotuloAte->setGeometry(xDatas + 40 + w, t + 8, 32, 22);
-    MolduraAte()->setGeometry(xDatas + 74 + w, t, w, 38);
+void TBarraPeriodo::PosicionarCampos() {
     if (FCampoDe) {
         FCampoDe->Posicionar();
         FCampoAte->Posicionar();
     }
-    FBuscar->setGeometry(xDatas + 74 + 2 * w + o.EspacoBuscar, t, 96, 38);
+}
+
+void TBarraPeriodo::Dispor(int xDatas, int direitaPilulas) {
+    const auto& o = FOpcoes;
+    const bool mesmaLinha =
+        o.TopoPilulas < o.TopoDatas + 38 && o.TopoDatas < o.TopoPilulas + o.AlturaPilula;
+    const int direita = mesmaLinha
+                            ? std::min(direitaPilulas, xDatas - ubarraperiodo::kEspacoPilulasDatas)
+                            : direitaPilulas;
+    const int fim = DisporPilulas(direita, o.TopoPilulas);
+    if (mesmaLinha && QuantidadePilulas() > 0)
+        xDatas = std::max(xDatas, fim + ubarraperiodo::kEspacoPilulasDatas);
+
+    FXDatas = xDatas;
+    int x = xDatas;
+    for (const TPecaDatas& p : PecasDatas()) {
+        p.Controle->setGeometry(x, o.TopoDatas + p.DeslocamentoY, p.Largura, p.Altura);
+        x += p.Largura + p.Espaco;
+    }
+    FFundoDatas = o.TopoDatas + 38;
+    PosicionarCampos();
+}
+
+void TBarraPeriodo::DisporEmLinhas(int esquerda, int direita) {
+    const auto& o = FOpcoes;
+    const int n = QuantidadePilulas();
+    const int duas = n < 2 ? LarguraMinimaPilulas() : 2 * LarguraMinimaPilulas() + o.EspacoPilulas;
+    const int xDatas = direita - LarguraDatas();
+    if (xDatas - ubarraperiodo::kEspacoPilulasDatas - o.EsquerdaPilulas >= duas) {
+        Dispor(xDatas, direita);
+        return;
+    }
+    // Rows of "De [field]", "até [field]" and "Buscar", as many of them a row as fit,
+    // right-aligned like the single row: a header of their own, with no title, lays them out.
+    if (!FLinhasDatas) {
+        FLinhasDatas = new TCabecalhoPagina(this, nullptr);
+        FLinhasDatas->QuebrarLinhas = true;
+        FLinhasDatas->EspacoLinhas = o.EspacoPilulas;
+        AdicionarDatasAoCabecalho(*FLinhasDatas);
+    }
+    FLinhasDatas->TopoAcoes = o.TopoDatas;
+    FLinhasDatas->TopoSegundaLinha = o.TopoDatas;
+    FLinhasDatas->EspacoTitulo = esquerda;
+    FLinhasDatas->Dispor(esquerda, direita);
+    FXDatas = FLinhasDatas->InicioAcoes();
+    FFundoDatas = FLinhasDatas->FundoAcoes();
+    PosicionarCampos();
+    DisporPilulas(direita, FFundoDatas + o.EspacoPilulas);
+}
+
+int TBarraPeriodo::FundoPilulas() const {
+    return FTopoPilulas + FLinhasPilulas * FOpcoes.AlturaPilula +
+           (FLinhasPilulas - 1) * FOpcoes.EspacoPilulas;
+}
+
+int TBarraPeriodo::FundoBarra() const {
+    return std::max(FundoPilulas(), FFundoDatas);
 }
 
 void TBarraPeriodo::DefinirTopos(int topoPilulas, int topoDatas) {
@@ -181,23 +242,24 @@ void TBarraPeriodo::DefinirTopos(int topoPilulas, int topoDatas) {
     FOpcoes.TopoDatas = topoDatas;
 }
 
-void TBarraPeriodo::AdicionarDatasAoCabecalho(TCabecalhoPagina& cabecalho) const {
+std::vector<TBarraPeriodo::TPecaDatas> TBarraPeriodo::PecasDatas() const {
     const int w = FOpcoes.LarguraCampo;
-    const struct {
-        QWidget* Controle;
-        int Largura, Espaco, DeslocamentoY, Altura;
-    } acoes[] = {{FRotuloDe, 26, 2, 8, 22},
-                 {MolduraDe(), w, 12, 0, 38},
-                 {FRotuloAte, 32, 2, 8, 22},
-                 {MolduraAte(), w, FOpcoes.EspacoBuscar, 0, 38},
-                 {FBuscar, 96, 10, 0, 38}};
-    for (const auto& a : acoes) {
+    return {{FRotuloDe, 26, 2, 8, 22, true},
+            {MolduraDe(), w, 12, 0, 38, false},
+            {FRotuloAte, 32, 2, 8, 22, true},
+            {MolduraAte(), w, FOpcoes.EspacoBuscar, 0, 38, false},
+            {FBuscar, 96, 10, 0, 38, false}};
+}
+
+void TBarraPeriodo::AdicionarDatasAoCabecalho(TCabecalhoPagina& cabecalho) const {
+    for (const TPecaDatas& p : PecasDatas()) {
         TAcaoCabecalho acao;
-        acao.Controle = a.Controle;
-        acao.Largura = a.Largura;
-        acao.Espaco = a.Espaco;
-        acao.DeslocamentoY = a.DeslocamentoY;
-        acao.Altura = a.Altura;
+        acao.Controle = p.Controle;
+        acao.Largura = p.Largura;
+        acao.Espaco = p.Espaco;
+        acao.DeslocamentoY = p.DeslocamentoY;
+        acao.Altura = p.Altura;
+        acao.ComAProxima = p.ComAProxima;
         cabecalho.AdicionarAcao(acao);
     }
 }

@@ -7,8 +7,9 @@
 // parent they are given (the page's header panel) and place them there, so a page keeps one
 // header panel and its own controls beside them. At the width a page is drawn for they give the
 // figures the pages always had; narrower they give way in a fixed order: the preset pills
-// shrink to their caption, the cards share what width there is, and only then is a caption
-// shortened (with "…"), never a value.
+// shrink to their caption and then wrap onto more rows (the dates, too, take rows of their own
+// where they must), the cards share what width there is, and only then is a caption shortened
+// (with "…"), never a value.
 
 #include "widgets/udesenho.h"
 #include "widgets/upaleta.h"
@@ -92,13 +93,28 @@ public:
     int LarguraDatas() const;
     // Where the pills end at their full width.
     int FimPilulas() const;
-    // Places the row of dates with "De" at x. When that row shares the pills' height the
-    // pills shrink (down to their caption) to end 24 px before it; when even that is not
-    // enough their captions are shortened and the dates start after the pills.
-    void Dispor(int xDatas);
+    // Places the row of dates with "De" at x and the pills between their left and
+    // direitaPilulas (the part of the page a drawer leaves). When the dates share the pills'
+    // height the pills also end 24 px before them. Short of room the pills first shrink (down
+    // to their widest caption), then wrap onto more rows below the first (EspacoPilulas
+    // apart); a caption is shortened only when one pill alone is wider than its row, and the
+    // dates then start after the pills.
+    void Dispor(int xDatas, int direitaPilulas = kSemLimite);
+    // For a bar whose dates share the pills' row: the dates end at direita when that leaves
+    // the pills room for two a row beside them (as Dispor); otherwise the dates take a row of
+    // their own from TopoDatas, right-aligned and wrapping onto more rows when even that is
+    // too narrow ("De" and "até" keep to their fields), and the pills go on the rows below.
+    // Everything stays between esquerda and direita.
+    void DisporEmLinhas(int esquerda, int direita);
     int XDatas() const { return FXDatas; }
     // The width each pill got from the last Dispor.
     int LarguraPilulas() const { return FLarguraPilulas; }
+    // How many rows the pills took, and the bottom of the bar's last row (pills or dates).
+    int LinhasPilulas() const { return FLinhasPilulas; }
+    int FundoPilulas() const;
+    int FundoBarra() const;
+
+    static constexpr int kSemLimite = 1 << 20;
 
     // Moves the pills' row and the row of dates (a page whose header puts the dates on a
     // second row moves its pills below them); the next Dispor places them there.
@@ -115,7 +131,19 @@ public:
     QStringList TextosCortados() const;
 
 private:
+    // The controls of the row of dates, left to right, in the spacing they keep.
+    struct TPecaDatas {
+        QWidget* Controle;
+        int Largura, Espaco, DeslocamentoY, Altura;
+        bool ComAProxima;  // a caption: on the row of its field
+    };
+    std::vector<TPecaDatas> PecasDatas() const;
     int LarguraMinimaPilula(int indice) const;
+    int LarguraMinimaPilulas() const;
+    // Places the pills from the left edge up to direita (rows from TopoPilulas down) and
+    // returns where the first row ends.
+    int DisporPilulas(int direita, int topo);
+    void PosicionarCampos();
 
     TOpcoesBarraPeriodo FOpcoes;
     std::vector<TBotaoHover*> FPilulas;
@@ -126,8 +154,13 @@ private:
     QLineEdit* FEdicaoDe = nullptr;
     QLineEdit* FEdicaoAte = nullptr;
     TBotaoHover* FBuscar = nullptr;
+    // The rows of dates of DisporEmLinhas.
+    TCabecalhoPagina* FLinhasDatas = nullptr;
     int FXDatas = 0;
     int FLarguraPilulas = 0;
+    int FLinhasPilulas = 1;
+    int FTopoPilulas = 0;
+    int FFundoDatas = 0;
 };
 
 struct TOpcoesFaixaCartoes {

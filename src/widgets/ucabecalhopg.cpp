@@ -109,11 +109,20 @@ void TCabecalhoPagina::Posicionar(int direita, int topo, bool compacta) {
 
 void TCabecalhoPagina::PosicionarEmLinhas(int esquerda, int direita) {
     // The rows: as many compact actions as fit between esquerda and direita, in order.
+    std::vector<const TAcaoCabecalho*> visiveis;
+    for (const TAcaoCabecalho& a : FAcoes)
+        if (!ucabecalhopg::Oculto(a.Controle)) visiveis.push_back(&a);
+    auto larguraDe = [](const TAcaoCabecalho* a) {
+        return a->LarguraCompacta > 0 ? a->LarguraCompacta : a->Largura;
+    };
     std::vector<std::vector<const TAcaoCabecalho*>> linhas(1);
     int usada = 0;
-    for (const TAcaoCabecalho& a : FAcoes) {
-        if (ucabecalhopg::Oculto(a.Controle)) continue;
-        const int largura = a.LarguraCompacta > 0 ? a.LarguraCompacta : a.Largura;
+    for (size_t i = 0; i < visiveis.size();) {
+        // The actions that keep together go onto one row.
+        size_t fim = i + 1;
+        int largura = larguraDe(visiveis[i]);
+        for (; fim < visiveis.size() && visiveis[fim - 1]->ComAProxima; ++fim)
+            largura += visiveis[fim - 1]->Espaco + larguraDe(visiveis[fim]);
         const int antes = linhas.back().empty() ? 0 : linhas.back().back()->Espaco;
         if (!linhas.back().empty() && usada + antes + largura > direita - esquerda) {
             linhas.emplace_back();
@@ -121,7 +130,8 @@ void TCabecalhoPagina::PosicionarEmLinhas(int esquerda, int direita) {
         } else {
             usada += antes + largura;
         }
-        linhas.back().push_back(&a);
+        for (; i < fim; ++i)
+            linhas.back().push_back(visiveis[i]);
     }
     int topo = TopoSegundaLinha;
     FInicioAcoes = direita;

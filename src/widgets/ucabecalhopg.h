@@ -38,6 +38,8 @@ struct TAcaoCabecalho {
     int DeslocamentoY = 0;
     // Its height; 0 keeps the control's own.
     int Altura = 0;
+    // Keeps to the next action when the actions wrap onto rows (a caption and its field).
+    bool ComAProxima = false;
 };
 
 enum class TFormaCabecalho { Inteira, Compacta, SegundaLinha };

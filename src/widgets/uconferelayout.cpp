@@ -229,6 +229,7 @@ private:
             for (const QString& t : b->TextosCortados())
                 if (!b->Opcoes().Pilulas.contains(t))
                     Cortado(b->RotuloDe(), QStringLiteral("period bar text \"%1\" cut").arg(t));
+            SobAGaveta(b);
         }
         for (const TFaixaCartoes* f : FRaiz->findChildren<const TFaixaCartoes*>()) {
             if (f->Quantidade() == 0 || !Visivel(f->Cartao(0))) continue;
@@ -238,6 +239,41 @@ private:
             }
             for (const QString& t : f->TextosCortados())
                 Cortado(f->Cartao(0), QStringLiteral("card text \"%1\" cut").arg(t));
+        }
+    }
+
+    // The bar is how a user picks the period: a drawer that covers the page (an overlay,
+    // so no overlap of its own) must leave every pill and date whole beside it.
+    void SobAGaveta(const TBarraPeriodo* b) {
+        std::vector<const QWidget*> controles = {b->RotuloDe(), b->MolduraDe(), b->RotuloAte(),
+                                                 b->MolduraAte(), b->BotaoBuscar()};
+        for (int i = 0; i < b->QuantidadePilulas(); ++i)
+            controles.push_back(b->Pilula(i));
+        const QWidget* janela = b->RotuloDe()->window();
+        // A bar whose page another overlay hides (a sub-page beside the drawer) is not the
+        // user's now: its pills, at the page's left, show whether it is.
+        const QWidget* ancora = b->QuantidadePilulas() > 0 && Visivel(b->Pilula(0))
+                                    ? static_cast<const QWidget*>(b->Pilula(0))
+                                    : b->RotuloDe();
+        for (const QWidget* o : janela->findChildren<const QWidget*>())
+            if (SobreposicaoPropria(o) && !qobject_cast<const TPainelLateral*>(o) &&
+                o->objectName() != QLatin1String("ovMarcaFoco") && o->isVisibleTo(janela) &&
+                !Dentro(ancora, o) && NaJanela(o).contains(NaJanela(ancora)))
+                return;
+        for (const TPainelLateral* g : janela->findChildren<const TPainelLateral*>()) {
+            if (!g->EstaAberto() || !g->isVisibleTo(janela) || Dentro(b->RotuloDe(), g)) continue;
+            const QRect gaveta = NaJanela(g);
+            for (const QWidget* c : controles) {
+                if (!c || !Visivel(c) || !NaJanela(c).intersects(gaveta)) continue;
+                TDefeitoLayout d;
+                d.ControleA = c;
+                d.ControleB = g;
+                d.RetanguloA = NaJanela(c);
+                d.RetanguloB = gaveta;
+                d.Descricao = QStringLiteral("under the open drawer: %1 lies under %2")
+                                  .arg(DescreverControle(c), DescreverControle(g));
+                Defeitos.push_back(std::move(d));
+            }
         }
     }
 

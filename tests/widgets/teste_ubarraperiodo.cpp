@@ -76,47 +76,146 @@ TEST(BarraPeriodo, ReferenceWidthKeepsThePagesFigures) {
     EXPECT_EQ(mascarada.BotaoBuscar()->geometry(), QRect(1146, 76, 96, 38));
 }
 
-// Narrower, on a shared row: the pills shrink first, their captions go short only when the
-// pills are down to them, and the dates never come nearer the pills than 24 px.
-TEST(BarraPeriodo, PillsGiveWayBeforeTheirCaptions) {
-    Cabecalho c;
-    TBarraPeriodo barra(nullptr, c.Painel.get(), OpcoesMesmaLinha());
+// The least width of a pill: its widest caption with room around it.
+int PilulaMinima(const TBarraPeriodo& barra) {
     int maisLarga = 0;
     for (int i = 0; i < barra.QuantidadePilulas(); ++i)
         maisLarga = std::max(
             maisLarga,
             QFontMetrics(barra.Pilula(i)->font()).horizontalAdvance(barra.Opcoes().Pilulas[i]));
+    return maisLarga + 12;
+}
+
+// Every pill inside [32, direita], the pills of a row 8 px apart, the rows 8 px apart.
+void ConferirPilulas(const TBarraPeriodo& barra, int direita, const std::string& caso) {
+    const int altura = barra.Opcoes().AlturaPilula;
+    for (int i = 0; i < barra.QuantidadePilulas(); ++i) {
+        const QRect r = barra.Pilula(i)->geometry();
+        EXPECT_GE(r.x(), 32) << caso << " pill " << i;
+        EXPECT_LE(r.right() + 1, direita) << caso << " pill " << i;
+        EXPECT_EQ((r.y() - barra.Pilula(0)->y()) % (altura + 8), 0) << caso << " pill " << i;
+        if (i == 0) continue;
+        const QRect antes = barra.Pilula(i - 1)->geometry();
+        if (r.y() == antes.y())
+            EXPECT_EQ(r.x(), antes.right() + 9) << caso << " pill " << i;
+        else
+            EXPECT_EQ(r.x(), 32) << caso << " pill " << i;
+    }
+    const QRect ultima = barra.Pilula(barra.QuantidadePilulas() - 1)->geometry();
+    EXPECT_EQ(barra.FundoPilulas(), ultima.bottom() + 1) << caso;
+}
+
+// Narrower, on a shared row: the pills shrink first, then wrap onto more rows (evened out);
+// their captions go short only when one pill alone is wider than the room, and the dates never
+// come nearer the pills than 24 px.
+TEST(BarraPeriodo, PillsGiveWayBeforeTheirCaptions) {
+    Cabecalho c;
+    TBarraPeriodo barra(nullptr, c.Painel.get(), OpcoesMesmaLinha());
+    const int minima = PilulaMinima(barra);
+    ASSERT_LT(minima, 90);
     struct Caso {
         int X;
         bool Cheia;    // the pills keep 90 px
+        int Linhas;    // rows of pills
         bool Cortada;  // some caption is shortened
-    } casos[] = {{900, true, false},
-                 {440, true, false},
-                 {424, false, false},
-                 {300, false, true},
-                 {160, false, true}};
+    } casos[] = {{900, true, 1, false},
+                 {440, true, 1, false},
+                 {424, false, 1, false},
+                 {56 + 4 * minima + 24, false, 1, false},
+                 {300, true, 2, false},
+                 {56 + 2 * minima + 8, false, 2, false},
+                 {160, true, 4, false},
+                 {56 + minima, false, 4, false},
+                 {56 + minima - 10, false, 4, true}};
     for (const Caso& k : casos) {
         barra.Dispor(k.X);
         const int largura = barra.Pilula(0)->width();
-        const QRect ultima = barra.Pilula(3)->geometry();
         EXPECT_EQ(largura == 90, k.Cheia) << k.X;
+        EXPECT_EQ(barra.LinhasPilulas(), k.Linhas) << k.X;
         EXPECT_EQ(!barra.TextosCortados().isEmpty(), k.Cortada) << k.X;
         if (!k.Cortada) {
-            EXPECT_GE(largura, maisLarga) << k.X;
+            EXPECT_GE(largura, minima) << k.X;
             EXPECT_EQ(barra.XDatas(), k.X) << k.X;
+            ConferirPilulas(barra, k.X - 24, std::to_string(k.X));
         } else {
-            EXPECT_LT(largura, maisLarga + 12) << k.X;
+            EXPECT_LT(largura, minima) << k.X;
             EXPECT_FALSE(barra.Pilula(3)->toolTip().isEmpty()) << k.X;
         }
-        EXPECT_LE(ultima.right() + 1 + 24, barra.RotuloDe()->x()) << k.X;
-        for (int i = 1; i < 4; ++i)
-            EXPECT_EQ(barra.Pilula(i)->x(), barra.Pilula(i - 1)->geometry().right() + 9) << k.X;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_LE(barra.Pilula(i)->geometry().right() + 1 + 24, barra.RotuloDe()->x()) << k.X;
     }
-    // Back at full width every caption is whole again.
+    // Back at full width every caption is whole again, on one row.
     barra.Dispor(798);
     EXPECT_TRUE(barra.TextosCortados().isEmpty());
+    EXPECT_EQ(barra.LinhasPilulas(), 1);
+    EXPECT_EQ(barra.FundoPilulas(), 112);
     EXPECT_EQ(barra.Pilula(3)->Legenda(), QStringLiteral("Este mês"));
     EXPECT_TRUE(barra.Pilula(3)->toolTip().isEmpty());
+}
+
+// Beside a drawer that covers the page the pills keep to the part that shows, wherever the
+// dates stand: a narrow window's drawer leaves them about 320 px.
+TEST(BarraPeriodo, PillsKeepToThePartBesideADrawer) {
+    Cabecalho c;
+    TBarraPeriodo barra(nullptr, c.Painel.get());
+    const int minima = PilulaMinima(barra);
+    for (int direita : {1216, 416, 400, 354 - 32, 32 + 2 * minima + 8, 120}) {
+        barra.Dispor(32, direita);
+        ConferirPilulas(barra, direita, std::to_string(direita));
+        EXPECT_TRUE(barra.TextosCortados().isEmpty()) << direita;
+        EXPECT_EQ(barra.LinhasPilulas() == 1, direita >= 32 + 4 * minima + 24) << direita;
+    }
+    barra.Dispor(32, 32 + 4 * minima + 24 - 1);
+    EXPECT_EQ(barra.LinhasPilulas(), 2);
+    EXPECT_EQ(barra.FundoPilulas(), 74 + 34 + 8 + 34);
+    barra.Dispor(766);
+    EXPECT_EQ(barra.Pilula(3)->geometry(), QRect(326, 74, 90, 34));
+    EXPECT_EQ(barra.FundoPilulas(), 108);
+}
+
+// The radar's shared row beside a drawer: while the pills keep two a row beside the dates it
+// is one row; narrower the dates take rows of their own (right-aligned, "De" and "até" with
+// their fields) and the pills go below them.
+TEST(BarraPeriodo, DatesTakeRowsOfTheirOwnWhenThePillsWouldBeAlone) {
+    Cabecalho c;
+    TBarraPeriodo barra(nullptr, c.Painel.get(), OpcoesMesmaLinha());
+    const int minima = PilulaMinima(barra);
+    barra.DisporEmLinhas(32, 1242);
+    EXPECT_EQ(barra.RotuloDe()->geometry(), QRect(798, 84, 26, 22));
+    EXPECT_EQ(barra.Pilula(3)->geometry(), QRect(326, 76, 90, 36));
+    EXPECT_EQ(barra.FundoBarra(), 114);
+
+    const int umaLinha = 32 + 2 * minima + 8 + 24 + barra.LarguraDatas();
+    barra.DisporEmLinhas(32, umaLinha);
+    EXPECT_EQ(barra.MolduraDe()->y(), 76);
+    EXPECT_EQ(barra.LinhasPilulas(), 2);
+    EXPECT_EQ(barra.BotaoBuscar()->geometry().right() + 1, umaLinha);
+
+    struct Caso {
+        int Direita;
+        int LinhasDatas;
+    } casos[] = {{umaLinha - 1, 1}, {480, 1}, {336, 2}, {200, 3}};
+    for (const Caso& k : casos) {
+        barra.DisporEmLinhas(32, k.Direita);
+        const std::string nome = std::to_string(k.Direita);
+        const QWidget* datas[] = {barra.RotuloDe(), barra.MolduraDe(), barra.RotuloAte(),
+                                  barra.MolduraAte(), barra.BotaoBuscar()};
+        int fundo = 0;
+        for (const QWidget* d : datas) {
+            EXPECT_GE(d->x(), 32) << nome;
+            EXPECT_LE(d->geometry().right() + 1, k.Direita) << nome;
+            fundo = std::max(fundo, d->geometry().bottom() + 1);
+        }
+        EXPECT_EQ(fundo, 76 + 38 * k.LinhasDatas + 8 * (k.LinhasDatas - 1)) << nome;
+        // Each caption on its field's row, just before it.
+        EXPECT_EQ(barra.RotuloDe()->y(), barra.MolduraDe()->y() + 8) << nome;
+        EXPECT_EQ(barra.RotuloDe()->geometry().right() + 3, barra.MolduraDe()->x()) << nome;
+        EXPECT_EQ(barra.RotuloAte()->y(), barra.MolduraAte()->y() + 8) << nome;
+        EXPECT_EQ(barra.Pilula(0)->y(), fundo + 8) << nome;
+        ConferirPilulas(barra, k.Direita, nome);
+        EXPECT_TRUE(barra.TextosCortados().isEmpty()) << nome;
+        EXPECT_EQ(barra.FundoBarra(), barra.FundoPilulas()) << nome;
+    }
 }
 
 // Dates on their own row leave the pills alone however far left they go.

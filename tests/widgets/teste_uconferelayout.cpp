@@ -29,6 +29,16 @@ QLabel* Rotulo(QWidget* pai, const QString& texto, const QRect& lugar) {
     return l;
 }
 
+// A bar whose dates share the pills' row.
+TOpcoesBarraPeriodo OpcoesRadar() {
+    TOpcoesBarraPeriodo o;
+    o.TopoPilulas = 76;
+    o.TopoDatas = 76;
+    o.Calendario = false;
+    o.LarguraCampo = 132;
+    return o;
+}
+
 struct Caso {
     const char* Nome;
     std::function<void(QWidget*)> Montar;
@@ -253,6 +263,33 @@ const std::vector<Caso>& Casos() {
              o.TopoDatas = 74;
              auto* barra = new TBarraPeriodo(j, j, o);
              barra->Dispor(200);
+         },
+         {}},
+        {"a period bar kept beside an open drawer",
+         [](QWidget* j) {
+             auto* gaveta = new TPainelLateral(j, 640);
+             gaveta->Abrir("Nota");
+             auto* barra = new TBarraPeriodo(j, j, OpcoesRadar());
+             barra->DisporEmLinhas(32, 1000 - 640 - 38);
+         },
+         {}},
+        {"a period bar under an open drawer",
+         [](QWidget* j) {
+             auto* gaveta = new TPainelLateral(j, 640);
+             gaveta->Abrir("Nota");
+             auto* barra = new TBarraPeriodo(j, j, OpcoesRadar());
+             barra->Dispor(1000 - 38 - barra->LarguraDatas());  // the last pill and the dates
+         },
+         std::vector<TTipoDefeitoLayout>(6, T::Sobreposicao)},
+        {"a period bar under an open drawer and a sub-page over its page",
+         [](QWidget* j) {
+             auto* barra = new TBarraPeriodo(j, j, OpcoesRadar());
+             barra->Dispor(1000 - 38 - barra->LarguraDatas());
+             auto* subpagina = new TPainel(j);
+             subpagina->setGeometry(0, 0, 1000 - 640, 600);
+             DeclararSobreposicao(subpagina);
+             auto* gaveta = new TPainelLateral(j, 640);
+             gaveta->Abrir("Nota");
          },
          {}},
         {"a weighted column may shorten free text",
