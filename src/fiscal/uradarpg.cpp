@@ -412,7 +412,11 @@ void TVistaImposto::Dispor(int W, int alturaPagina, int topo) {
             l->resize(dir - esq - 32, l->height());
     }
     RotuloNota->setGeometry(32, 290, W - 64, 36);
-    Tabela->setGeometry(32, 332, W - 64, std::max(height() - 356, 0));
+    // On a short page the bottom margin gives way so that the table keeps its header and a row.
+    const int livre = std::max(height() - 332, 0);
+    Tabela->setGeometry(
+        32, 332, W - 64,
+        std::max(livre - 24, std::min(Tabela->AlturaCabecalho + Tabela->AlturaLinha, livre - 8)));
     Tabela->AjustarColunas(W - 64 - 4);
 }
 
@@ -584,14 +588,23 @@ void TPaginaRadar::PintarAbasEChips() {
     Barra->MarcarPilula(periodo);
 }
 
+// The cards and the list show on the notes' tabs where the page has room for them.
+void TPaginaRadar::MostrarCartoesELista() {
+    const bool notas = aba != 2;
+    for (TPainel* c : Cartoes)
+        c->setVisible(notas && !FSemCartoes);
+    Lista->setVisible(notas && !FListaSemLugar);
+}
+
 void TPaginaRadar::MostrarVistasDaAba() {
     const bool imposto = aba == 2;
     for (int i = 0; i < Barra->QuantidadePilulas(); ++i)
         Barra->Pilula(i)->setVisible(!imposto);
     for (QWidget* w : std::initializer_list<QWidget*>{
              Barra->RotuloDe(), Barra->RotuloAte(), Barra->MolduraDe(), Barra->MolduraAte(),
-             Barra->BotaoBuscar(), Cartoes[0], Cartoes[1], Cartoes[2], RotuloInfo, Lista})
+             Barra->BotaoBuscar(), RotuloInfo})
         w->setVisible(!imposto);
+    MostrarCartoesELista();
     if (imposto) {
         RotuloVazio->hide();
         RotuloStatus->setText(QStringLiteral("estimativa do imposto"));
@@ -872,14 +885,22 @@ void TPaginaRadar::Reajustar() {
     RotuloMensagem->setGeometry(32, 116 + linha, visivel - 64, 22);
     Faixa->DefinirTopo(132 + linha);
     Faixa->Dispor(32, I);
-    // A small window whose header took many rows may have no room left for the list: what
-    // does not fit whole takes no height rather than reach past the page.
+    // A small window whose header took many rows may have no room left for the list: the
+    // cards give way first (the list moves up to their place); then what does not fit whole
+    // takes no height rather than reach past the page, and a list with no room for a row
+    // leaves until the page has it again.
+    const int minimoLista = Lista->AlturaCabecalho + Lista->AlturaLinha;
+    FSemCartoes = height() - 266 - linha - 24 < minimoLista;
+    const int acima = linha - (FSemCartoes ? 242 - 132 : 0);
     auto altura = [this](int topo, int desejada) {
         return topo + desejada <= height() ? desejada : 0;
     };
-    RotuloInfo->setGeometry(32, 242 + linha, I, altura(242 + linha, 18));
-    Lista->setGeometry(32, 266 + linha, I, std::max(height() - 266 - linha - 24, 0));
-    RotuloVazio->setGeometry(72, 346 + linha, std::max(I - 80, 0), altura(346 + linha, 100));
+    const int alturaLista = std::max(height() - 266 - acima - 24, 0);
+    FListaSemLugar = alturaLista < minimoLista;
+    RotuloInfo->setGeometry(32, 242 + acima, I, altura(242 + acima, 18));
+    Lista->setGeometry(32, 266 + acima, I, FListaSemLugar ? 0 : alturaLista);
+    RotuloVazio->setGeometry(72, 346 + acima, std::max(I - 80, 0), altura(346 + acima, 100));
+    MostrarCartoesELista();
     Lista->AjustarColunas(I - 4);
     if (aberto) {
         Painel->Posicionar();

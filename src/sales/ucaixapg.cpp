@@ -378,7 +378,8 @@ void TPaginaCaixa::AtualizarAlertas() {
     for (const TCxAlerta& a : alertas)
         linhas << TextoAlertaCaixa(a);
     LblAlertaTexto->setText(linhas.join(QLatin1Char('\n')));
-    PainelAlertas->setVisible(!alertas.empty());
+    FComAlertas = !alertas.empty();
+    PainelAlertas->setVisible(FComAlertas);
     Reajustar();
 }
 
@@ -418,22 +419,32 @@ void TPaginaCaixa::Reajustar() {
     Faixa->Dispor(32, inner);
 
     int y = altura + 16;
-    if (!PainelAlertas->isHidden()) {
+    bool mostrarAlertas = FComAlertas;
+    if (FComAlertas) {
         // The lines wrap on a narrow page: the panel grows with them, never draws them over
-        // one another.
+        // one another. On a short page the list keeps room for its header and a row: the hint
+        // goes first, then the whole panel (it comes back when the page has the room).
         const int larguraTexto = inner - 36;
         const int linhas = static_cast<int>(LblAlertaTexto->text().count(QLatin1Char('\n'))) + 1;
         const int alturaTexto =
             std::max(22 * linhas + 2, LblAlertaTexto->heightForWidth(larguraTexto));
         const int alturaDica = std::max(34, LblAlertaDica->heightForWidth(larguraTexto));
-        AlturaAlertas = 36 + alturaTexto + 2 + alturaDica + 8;
-        PainelAlertas->setGeometry(32, y, inner, AlturaAlertas);
-        LblAlertaTitulo->setGeometry(18, 12, larguraTexto, 22);
-        LblAlertaTexto->setGeometry(18, 36, larguraTexto, alturaTexto);
-        LblAlertaDica->setGeometry(18, 38 + alturaTexto, larguraTexto, alturaDica);
-        if (Estilizado) AplicarRaio(PainelAlertas, 14);
-        y += AlturaAlertas + 16;
+        const int sobra =
+            height() - 24 - (Lista->AlturaCabecalho + Lista->AlturaLinha) - 16 - y;
+        const bool comDica = 36 + alturaTexto + 2 + alturaDica + 8 <= sobra;
+        mostrarAlertas = comDica || 36 + alturaTexto + 8 <= sobra;
+        if (mostrarAlertas) {
+            AlturaAlertas = 36 + alturaTexto + 8 + (comDica ? 2 + alturaDica : 0);
+            PainelAlertas->setGeometry(32, y, inner, AlturaAlertas);
+            LblAlertaTitulo->setGeometry(18, 12, larguraTexto, 22);
+            LblAlertaTexto->setGeometry(18, 36, larguraTexto, alturaTexto);
+            LblAlertaDica->setGeometry(18, 38 + alturaTexto, larguraTexto, alturaDica);
+            LblAlertaDica->setVisible(comDica);
+            if (Estilizado) AplicarRaio(PainelAlertas, 14);
+            y += AlturaAlertas + 16;
+        }
     }
+    PainelAlertas->setVisible(mostrarAlertas);
     Lista->setGeometry(32, y, inner, std::max(0, height() - y - 24));
 
     Lista->AjustarColunas(inner - 4);

@@ -110,6 +110,7 @@ private:
     TDateTime FInicio = 0;
     TDateTime FFim = 0;
     bool FTemBuscaAlertas = false;
+    bool FComAlertas = false;  // the last answer had alerts (the panel shows where it fits)
     int64_t FUltimaBuscaAlertasMs = 0;
 };
 

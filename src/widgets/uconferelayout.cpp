@@ -278,6 +278,11 @@ private:
     }
 
     void Lista(const TCustomListView* lista) {
+        // A list with rows but no room for one under its header shows none of them.
+        if (lista->Items.Count() > 0 &&
+            lista->height() < lista->AlturaCabecalho + lista->AlturaLinha)
+            Cortado(lista, QStringLiteral("no room for a row: %1 rows hidden")
+                               .arg(lista->Items.Count()));
         const std::vector<TRegraColuna> regras = lista->Columns.Regras();
         // A column that left the list (no width) shows nothing.
         for (int c = 0; c < lista->Columns.Count(); ++c)

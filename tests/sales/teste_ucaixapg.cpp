@@ -509,8 +509,9 @@ TEST_F(PaginaCaixa, LayoutAsNumbers) {
 
 // The page at the sizes the window takes on 1024×600, 1366×768 and 1920×1080 (the side menu
 // takes 210 px), with the drawer closed and open: the alert lines wrap without running into
-// each other or the hint, the dates stay clear of the title and of the pills, and "Buscar" ends
-// left of the drawer whenever the row of dates fits the page at all.
+// each other or the hint (on a short page the hint, then the panel, give way to the list), the
+// dates stay clear of the title and of the pills, and "Buscar" ends left of the drawer whenever
+// the row of dates fits the page at all.
 TEST_F(PaginaCaixa, EverySizeKeepsAlertsAndDatesClear) {
     Servir(kDois);
     Site->Responder("POST", kAlertas, 200, Alertas(3));
@@ -531,11 +532,21 @@ TEST_F(PaginaCaixa, EverySizeKeepsAlertsAndDatesClear) {
 
         QLabel* texto = Pagina->LblAlertaTexto;
         QLabel* dica = Pagina->LblAlertaDica;
-        EXPECT_GE(texto->height(), texto->heightForWidth(texto->width())) << nome;
-        EXPECT_GE(dica->height(), dica->heightForWidth(dica->width())) << nome;
-        EXPECT_GE(dica->y(), texto->geometry().bottom() + 1) << nome;
-        EXPECT_LE(dica->geometry().bottom(), Pagina->PainelAlertas->height() - 1) << nome;
-        EXPECT_GT(Pagina->Lista->y(), Pagina->PainelAlertas->geometry().bottom()) << nome;
+        // The list always keeps room for its header and a row; the alert gives way to it.
+        EXPECT_GE(Pagina->Lista->height(),
+                  Pagina->Lista->AlturaCabecalho + Pagina->Lista->AlturaLinha)
+            << nome;
+        if (!Pagina->PainelAlertas->isHidden()) {
+            EXPECT_GE(texto->height(), texto->heightForWidth(texto->width())) << nome;
+            if (!dica->isHidden()) {
+                EXPECT_GE(dica->height(), dica->heightForWidth(dica->width())) << nome;
+                EXPECT_GE(dica->y(), texto->geometry().bottom() + 1) << nome;
+            }
+            EXPECT_LE((dica->isHidden() ? texto : dica)->geometry().bottom(),
+                      Pagina->PainelAlertas->height() - 1)
+                << nome;
+            EXPECT_GT(Pagina->Lista->y(), Pagina->PainelAlertas->geometry().bottom()) << nome;
+        }
 
         EXPECT_FALSE(Pagina->Titulos->TituloCoberto()) << nome;
         const QWidget* datas[] = {
