@@ -23,6 +23,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -39,6 +40,8 @@ constexpr int kAlturaSegundaLinhaConsol = 54;
 constexpr int kLarguraPainelConsol = 460;
 // Narrower than this beside an open drawer, the page keeps its width under the drawer.
 constexpr int kLarguraMinimaConsol = 800;
+// The drawer's shift list: operator (takes the rest), times, sold, difference.
+constexpr std::array<int, 4> kLargurasCaixas = {116, 132, 90, 74};
 
 const char* const kNomesMeses[12] = {"janeiro",  "fevereiro", "março",    "abril",
                                      "maio",     "junho",     "julho",    "agosto",
@@ -419,10 +422,12 @@ void TPaginaConsolidado::CriarVistaCaixas() {
                                                  380, 14, i == 0, CorRGB(paleta::Texto));
     TituloCaixas = CriarRotuloConsolidado(VistaCaixas, 24, 154, 300, 14, true, Qt::black);
     TituloCaixas->setText(QStringLiteral("Caixas"));
-    ListaCaixas = NovaListaConsol(VistaCaixas, {{"Operador", 116, TAlinhamento::Esquerda, 1},
-                                                {"Horário", 132},
-                                                {"Vendido", 90, TAlinhamento::Direita},
-                                                {"Quebra", 74, TAlinhamento::Direita}});
+    const auto& larguras = uconsolidadopg::kLargurasCaixas;
+    ListaCaixas =
+        NovaListaConsol(VistaCaixas, {{"Operador", larguras[0], TAlinhamento::Esquerda, 1},
+                                      {"Horário", larguras[1]},
+                                      {"Vendido", larguras[2], TAlinhamento::Direita},
+                                      {"Quebra", larguras[3], TAlinhamento::Direita}});
     ListaCaixas->setGeometry(24, 178, 412, 300);
 }
 
@@ -629,6 +634,12 @@ void TPaginaConsolidado::AbrirCaixasLoja(int linha) {
         }
     }
     ListaCaixas->Items.EndUpdate();
+    // The times and figures take what their texts need, so the operators' names get the rest.
+    for (int c = 1; c < 4; ++c)
+        ListaCaixas->Columns[c]->Regra.Minima =
+            std::min(uconsolidadopg::kLargurasCaixas[static_cast<std::size_t>(c)],
+                     ListaCaixas->LarguraTextos(c));
+    ListaCaixas->AjustarColunas(ListaCaixas->LarguraConteudo());
     Painel->Abrir(QStringLiteral("Caixas · ") + ParaQString(loja.nome));
     Reajustar();
 }

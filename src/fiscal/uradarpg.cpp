@@ -341,11 +341,14 @@ TVistaImposto::TVistaImposto(QWidget* pai) : TPainel(pai) {
     Tabela->setFont(FonteKit(14));
     Tabela->AlturaLinha = 44;
     Tabela->PermiteMarcar = false;
-    Tabela->Columns.Adicionar({{"Mês", 200, TAlinhamento::Esquerda, 1, 0, 0},
-                               {"Notas fiscais", 170},
-                               {"Alíquota", 120},
-                               {"Imposto", 150},
-                               {"Vence em", 130}});
+    // The month keeps room for "dezembro de 2026   (atual)"; on a narrow page the figures,
+    // which need far less than their columns, give way instead.
+    constexpr auto kEsq = TAlinhamento::Esquerda;
+    Tabela->Columns.Adicionar({{"Mês", 200, kEsq, 1},
+                               {"Notas fiscais", 170, kEsq, 0, 0, -1, true},
+                               {"Alíquota", 120, kEsq, 0, 0, -1, true},
+                               {"Imposto", 150, kEsq, 0, 0, -1, true},
+                               {"Vence em", 130, kEsq, 0, 0, -1, true}});
     Tabela->setGeometry(32, 332, 770, 200);
 }
 
@@ -600,9 +603,9 @@ void TPaginaRadar::MostrarVistasDaAba() {
     const bool imposto = aba == 2;
     for (int i = 0; i < Barra->QuantidadePilulas(); ++i)
         Barra->Pilula(i)->setVisible(!imposto);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             Barra->RotuloDe(), Barra->RotuloAte(), Barra->MolduraDe(), Barra->MolduraAte(),
-             Barra->BotaoBuscar(), RotuloInfo})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Barra->RotuloDe(), Barra->RotuloAte(), Barra->MolduraDe(),
+                                         Barra->MolduraAte(), Barra->BotaoBuscar(), RotuloInfo})
         w->setVisible(!imposto);
     MostrarCartoesELista();
     if (imposto) {

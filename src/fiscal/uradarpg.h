@@ -183,7 +183,7 @@ private:
     void MostrarCartoesELista();
     void AjustarValores();
 
-    bool FVazioVisivel = false;  // the empty-state label's own visibility on the document tabs
+    bool FVazioVisivel = false;   // the empty-state label's own visibility on the document tabs
     bool FSemCartoes = false;     // a short page gave the cards' room to the list
     bool FListaSemLugar = false;  // not even that left the list room for a row
 };

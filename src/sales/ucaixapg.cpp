@@ -429,8 +429,7 @@ void TPaginaCaixa::Reajustar() {
         const int alturaTexto =
             std::max(22 * linhas + 2, LblAlertaTexto->heightForWidth(larguraTexto));
         const int alturaDica = std::max(34, LblAlertaDica->heightForWidth(larguraTexto));
-        const int sobra =
-            height() - 24 - (Lista->AlturaCabecalho + Lista->AlturaLinha) - 16 - y;
+        const int sobra = height() - 24 - (Lista->AlturaCabecalho + Lista->AlturaLinha) - 16 - y;
         const bool comDica = 36 + alturaTexto + 2 + alturaDica + 8 <= sobra;
         mostrarAlertas = comDica || 36 + alturaTexto + 8 <= sobra;
         if (mostrarAlertas) {
