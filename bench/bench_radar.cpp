@@ -1,7 +1,7 @@
 // The notes radar with a "listar" reply of 5 000 notes issued over two months: reading it into
 // records (times turned into local time) against a plain walk over every member of the same
 // parsed text (also both in turns, as one ratio), and filling the page's list and cards against
-// filling the same rows with fixed texts.
+// filling the same rows with fixed texts (also in turns, as one ratio).
 #include "core/ujson.h"
 #include "fiscal/uradar.h"
 #include "fiscal/uradarpg.h"
@@ -95,6 +95,11 @@ void BM_PercorrerMembros(benchmark::State& s) {
 }
 BENCHMARK(BM_PercorrerMembros)->Unit(benchmark::kMillisecond);
 
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
 // The reading against the bare walk, taken in turns in the same iterations so that a busy
 // machine weighs on both alike: "xPercorrer" is the reading's time over the walk's (the aim is
 // 4 or less).
@@ -114,11 +119,7 @@ void BM_LerContraPercorrer(benchmark::State& s) {
         ler.push_back(std::chrono::duration<double>(t1 - t0).count());
         percorrer.push_back(std::chrono::duration<double>(t2 - t1).count());
     }
-    const auto mediana = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    const double l = mediana(ler), w = mediana(percorrer);
+    const double l = Mediana(ler), w = Mediana(percorrer);
     s.counters["lerMs"] = l * 1e3;
     s.counters["percorrerMs"] = w * 1e3;
     s.counters["xPercorrer"] = w > 0 ? l / w : 0;
@@ -139,25 +140,62 @@ void BM_PreencherPagina(benchmark::State& s) {
 }
 BENCHMARK(BM_PreencherPagina)->Unit(benchmark::kMillisecond);
 
+// The same rows with fixed texts: what filling a list of 5 000 notes costs at the least.
+void PreencherFixo(TListView& l) {
+    l.Items.BeginUpdate();
+    l.Items.Clear();
+    for (int i = 0; i < 5000; ++i) {
+        TListItem* item = l.Items.Add();
+        item->Caption = QStringLiteral("Fornecedor");
+        item->Subtitulo = QStringLiteral("12.345.678/0001-90");
+        item->SubItems << QStringLiteral("123") << QStringLiteral("NF-e")
+                       << QStringLiteral("05/03/2026") << QStringLiteral("Autorizada")
+                       << QStringLiteral("R$ 100,50");
+    }
+    l.Items.EndUpdate();
+}
+
 void BM_PreencherFixo(benchmark::State& s) {
     TListView l;
     for (int c = 0; c < 6; ++c)
         l.Columns.Add();
-    for (auto _ : s) {
-        l.Items.BeginUpdate();
-        l.Items.Clear();
-        for (int i = 0; i < 5000; ++i) {
-            TListItem* item = l.Items.Add();
-            item->Caption = QStringLiteral("Fornecedor");
-            item->Subtitulo = QStringLiteral("12.345.678/0001-90");
-            item->SubItems << QStringLiteral("123") << QStringLiteral("NF-e")
-                           << QStringLiteral("05/03/2026") << QStringLiteral("Autorizada")
-                           << QStringLiteral("R$ 100,50");
-        }
-        l.Items.EndUpdate();
-    }
+    for (auto _ : s)
+        PreencherFixo(l);
 }
 BENCHMARK(BM_PreencherFixo)->Unit(benchmark::kMillisecond);
+
+// Filling the page against the fixed fill, taken in turns like the reading above, so that a
+// busy machine weighs on both alike: "xFixo" is the page's fill time over the fixed fill's (the
+// aim is 2 or less).
+void BM_PreencherContraFixo(benchmark::State& s) {
+    using TRelogio = std::chrono::steady_clock;
+    TPaginaRadar p;
+    p.resize(1280, 800);
+    TDocumentoJson doc;
+    doc.Analisar(Texto());
+    TListaElementosJson lista;
+    LerListaJson(doc.Raiz(), "notas", lista);
+    for (TElementoJson e : lista)
+        p.notas.push_back(LerNotaRadar(e));
+    TListView l;
+    for (int c = 0; c < 6; ++c)
+        l.Columns.Add();
+    std::vector<double> pagina, fixo;
+    for (auto _ : s) {
+        const auto t0 = TRelogio::now();
+        p.PreencherNotas();
+        const auto t1 = TRelogio::now();
+        PreencherFixo(l);
+        const auto t2 = TRelogio::now();
+        pagina.push_back(std::chrono::duration<double>(t1 - t0).count());
+        fixo.push_back(std::chrono::duration<double>(t2 - t1).count());
+    }
+    const double a = Mediana(pagina), b = Mediana(fixo);
+    s.counters["paginaMs"] = a * 1e3;
+    s.counters["fixoMs"] = b * 1e3;
+    s.counters["xFixo"] = b > 0 ? a / b : 0;
+}
+BENCHMARK(BM_PreencherContraFixo)->Unit(benchmark::kMillisecond);
 
 }  // namespace bench_radar
 
