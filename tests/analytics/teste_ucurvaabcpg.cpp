@@ -317,6 +317,27 @@ TEST_F(PaginaCurvaAbc, AShowDoesNotWaitForTheCurveAndTakesItWhenItComes) {
     }
 }
 
+// A curve asked for one company and answered after another signed in is not shown; the next
+// show asks again.
+TEST_F(PaginaCurvaAbc, ALoadOfTheCompanyBeforeIsDropped) {
+    DefinirEmpresaId("e1");
+    Segurar();
+    TPaginaCurvaAbc p;
+    p.resize(1100, 700);
+    TFolhaCurvaAbc& f = *p.Folha();
+    p.Ativar();
+    EXPECT_TRUE(EsperarAte([this] { return Pedidos() == 1; }));
+    DefinirEmpresaId("e2");
+    Soltar();
+    ASSERT_TRUE(EsperarCarga(f));
+    EXPECT_FALSE(f.carregado);
+    EXPECT_TRUE(f.erro.empty());
+    p.Ativar();
+    ASSERT_TRUE(EsperarCarga(f));
+    EXPECT_EQ(Pedidos(), 2u);
+    EXPECT_TRUE(f.carregado);
+}
+
 TEST_F(PaginaCurvaAbc, PaintingOnlyTheScreenLooksLikeTheWholePage) {
     TCurvaAbc curva;
     curva.periodo = "Últimos 30 dias";
