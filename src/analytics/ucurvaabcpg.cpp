@@ -2,6 +2,7 @@
 
 #include "analytics/uestatpg.h"
 #include "core/uajustesdemo.h"
+#include "core/uapi.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +90,9 @@ TContagemAbc ContarCurvaAbc(const TCurvaAbc& curva) {
 TFolhaCurvaAbc::TFolhaCurvaAbc(QWidget* pai) : TFolha(pai) {
     // The expanded lists make the page many screens tall: only the rows in view are painted.
     DefinirPintarSoVisivel(true);
+    FTimerCarga = new QTimer(this);
+    FTimerCarga->setInterval(10);
+    connect(FTimerCarga, &QTimer::timeout, this, [this] { AoTimerCarga(); });
     FRotuloTitulo = CriarTextoLivre(this, 26, true, CorRGB(kTextoForteAbc), false);
     FRotuloTitulo->setText(QStringLiteral("Curva ABC"));
     FRotuloSubtitulo = CriarTextoLivre(this, 14, false, CorRGB(kTextoSecundarioAbc), false);
@@ -116,23 +121,44 @@ void TFolhaCurvaAbc::DefinirCurva(TCurvaAbc nova) {
     RefazerLayout();
 }
 
+// A show never waits for the curve: the load runs on a worker and the sheet keeps painting what
+// it has (the loading state the first time) until the load ends.
+void TFolhaCurvaAbc::CarregarAoFundo() {
+    if (FCarga.EmAndamento()) return;
+    FCarga.Iniciar([empresa = EmpresaId()] {
+        TCargaAbc c;
+        c.Empresa = empresa;
+        c.Ok = CarregarCurvaAbc(c.Curva, c.Erro);
+        return c;
+    });
+    FTimerCarga->start();
+}
+
+void TFolhaCurvaAbc::AoTimerCarga() {
+    if (!FCarga.Pronto()) return;
+    FTimerCarga->stop();
+    AplicarCarga(FCarga.Pegar());
+}
+
 void TFolhaCurvaAbc::Carregar() {
-    TCurvaAbc nova;
-    std::string mensagem;
-    bool ok = false;
-    {
-        TCursorEspera espera;
-        ok = CarregarCurvaAbc(nova, mensagem);
-    }
-    if (ok) {
+    TCursorEspera espera;
+    CarregarAoFundo();
+    FTimerCarga->stop();
+    AplicarCarga(FCarga.Pegar());
+}
+
+void TFolhaCurvaAbc::AplicarCarga(TCargaAbc c) {
+    // A curve of the company signed in before is not this one's.
+    if (c.Empresa != EmpresaId()) return;
+    if (c.Ok) {
         // The same curve again (a click on the page already shown) leaves the page as painted.
-        if (carregado && erro.empty() && nova == curva) return;
-        DefinirCurva(std::move(nova));
+        if (carregado && erro.empty() && c.Curva == curva) return;
+        DefinirCurva(std::move(c.Curva));
         return;
     }
     // The last good curve stays on screen; before one, the message shows with "Tentar de novo".
-    if (erro == mensagem) return;
-    erro = mensagem;
+    if (erro == c.Erro) return;
+    erro = c.Erro;
     RefazerLayout();
 }
 
@@ -398,7 +424,7 @@ void TPaginaCurvaAbc::resizeEvent(QResizeEvent* evento) {
 void TPaginaCurvaAbc::Ativar() {
     FAcabouDeCarregar = false;
     if (!FFolha->carregado) {
-        FFolha->Carregar();
+        FFolha->CarregarAoFundo();
         FAcabouDeCarregar = true;
     }
 }
@@ -409,7 +435,7 @@ void TPaginaCurvaAbc::Recarregar() {
         FAcabouDeCarregar = false;
         return;
     }
-    FFolha->Carregar();
+    FFolha->CarregarAoFundo();
 }
 
 void TPaginaCurvaAbc::Reajustar() {
@@ -418,6 +444,8 @@ void TPaginaCurvaAbc::Reajustar() {
 
 void TPaginaCurvaAbc::MostrarCenaDemo(int cena) {
     (void)cena;
+    // A scene is a still picture: it shows the curve, not the load on its way.
+    if (FFolha->CarregandoAoFundo()) FFolha->Carregar();
     if (AjustesDemo().Ver) FFolha->MostrarClassesBC();
     if (AjustesDemo().Rolar) {
         const char* rolar = AjustesDemo().Rolar->c_str();

@@ -6,6 +6,7 @@
 // class lists are split once per load, so a paint only walks the rows it shows.
 
 #include "analytics/ucurvaabc.h"
+#include "core/utrabalho.h"
 #include "widgets/ufolha.h"
 #include "widgets/upagina.h"
 
@@ -17,6 +18,7 @@
 
 class QLabel;
 class QPainter;
+class QTimer;
 class QWidget;
 
 namespace ov {
@@ -59,7 +61,12 @@ class TFolhaCurvaAbc : public TFolha {
 public:
     explicit TFolhaCurvaAbc(QWidget* pai = nullptr);
 
-    // Loads the curve under the wait cursor: a failure keeps the last good one.
+    // Starts the curve's load on a worker unless one is running; when it ends the page takes
+    // it (a failure keeps the last good curve) and is laid out again only if it changed.
+    void CarregarAoFundo();
+    // A load started by CarregarAoFundo has not been taken yet.
+    bool CarregandoAoFundo() const { return FCarga.EmAndamento(); }
+    // Loads now under the wait cursor: the running load, or a new one, waited for and taken.
     void Carregar();
     // Takes a curve as a successful load would (the load and the benchmark use it).
     void DefinirCurva(TCurvaAbc curva);
@@ -87,6 +94,15 @@ protected:
     void AoMudarRolagem() override;
 
 private:
+    // What one load read, off the interface thread, and the company it was for.
+    struct TCargaAbc {
+        bool Ok = false;
+        TCurvaAbc Curva;
+        std::string Erro;
+        std::string Empresa;
+    };
+    void AplicarCarga(TCargaAbc carga);
+    void AoTimerCarga();
     void DesenharListaAbc(QPainter& p, int x, int largura, int& y, const std::vector<int>& linhas,
                           int maxLinhas);
     void DesenharIconeAbc(QPainter& p, int x, int y);
@@ -104,6 +120,8 @@ private:
     QLabel* FRotuloSubtitulo = nullptr;
     TCabecalhoPagina* FCabecalho = nullptr;
     int FEsquerdaTitulo = 0;
+    QTimer* FTimerCarga = nullptr;  // polls FCarga while it runs
+    TTrabalho<TCargaAbc> FCarga;    // last: joined before the fields above go
 };
 
 // The page the main window hosts: the sheet filling it, under the page protocol.
@@ -125,7 +143,7 @@ protected:
 
 private:
     TFolhaCurvaAbc* FFolha;
-    bool FAcabouDeCarregar = false;  // Ativar loaded: the reload right after it is skipped
+    bool FAcabouDeCarregar = false;  // Ativar started a load: the reload right after it is skipped
 };
 
 }  // namespace ov

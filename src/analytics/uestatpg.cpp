@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -247,6 +248,9 @@ TFolhaEstat::TFolhaEstat(QWidget* pai) : TFolha(pai) {
     DefinirPintarSoVisivel(true);
     diaMovimento = ObterHojeServidor();
     mesFormas = PrimeiroDoMes(diaMovimento);
+    FTimerCarga = new QTimer(this);
+    FTimerCarga->setInterval(10);
+    connect(FTimerCarga, &QTimer::timeout, this, [this] { AoTimerCarga(); });
     painelProduto = new TPainel(this);
     painelProduto->setAutoFillBackground(true);
     QPalette pal = painelProduto->palette();
@@ -1107,24 +1111,61 @@ void TFolhaEstat::DesenharLinhasMovimento(QPainter& p, int x, int& y, int w) {
 
 // ---- loads ----
 
+// A show never waits for the figures: the load runs on a worker and the sheet keeps painting
+// what it has (the loading state the first time) until the load ends.
+TFolhaEstat::TCargaEstat TFolhaEstat::LerCarga(const std::stop_token& parar, TDateTime mes,
+                                               TDateTime dia, std::string empresa) {
+    TCargaEstat c;
+    c.Mes = mes;
+    c.Dia = dia;
+    c.Empresa = std::move(empresa);
+    c.ComPainel = CarregarEstatisticas(c.Estat, c.Erro);
+    // Each part runs whatever the other found.
+    if (parar.stop_requested()) return c;
+    if (!CarregarFormasMes(FormatarDataHora(mes, "yyyy-mm"), c.Formas, c.ErroFormas))
+        c.Formas = TFormasMes{};
+    if (parar.stop_requested()) return c;
+    if (!CarregarMovimentoDia(FormatarDataHora(dia, "yyyy-mm-dd"), c.Movimento, c.ErroMovimento))
+        c.Movimento = TMovDia{};
+    return c;
+}
+
+void TFolhaEstat::CarregarAoFundo() {
+    if (FCarga.EmAndamento()) return;
+    FCarga.Iniciar([mes = mesFormas, dia = SoData(diaMovimento), empresa = EmpresaId()](
+                       std::stop_token parar) { return LerCarga(parar, mes, dia, empresa); });
+    FTimerCarga->start();
+}
+
+void TFolhaEstat::AoTimerCarga() {
+    if (!FCarga.Pronto()) return;
+    FTimerCarga->stop();
+    AplicarCarga(FCarga.Pegar());
+}
+
 void TFolhaEstat::Carregar() {
+    TCursorEspera espera;
+    CarregarAoFundo();
+    FTimerCarga->stop();
+    AplicarCarga(FCarga.Pegar());
+}
+
+void TFolhaEstat::AplicarCarga(TCargaEstat c) {
+    // Figures of the company signed in before are not this one's.
+    if (c.Empresa != EmpresaId()) return;
     bool mudou = false;
-    {
-        TCursorEspera espera;
-        TEstat novo;
-        std::string msg;
-        if (CarregarEstatisticas(novo, msg)) {
+    if (c.ComPainel) {
+        if (!carregado || !erro.empty() || !(c.Estat == estat)) {
+            // The category drawer lists the figures it was opened on.
             FecharPainel();
-            if (!carregado || !erro.empty() || !(novo == estat)) {
-                estat = std::move(novo);
-                mudou = true;
-            }
-            carregado = true;
-            erro.clear();
-        } else if (erro != msg) {
-            erro = msg;
+            estat = std::move(c.Estat);
             mudou = true;
         }
+        carregado = true;
+        erro.clear();
+    } else if (erro != c.Erro) {
+        erro = c.Erro;
+        mudou = true;
     }
     if (mudou) {
         QStringList nomes;
@@ -1132,26 +1173,30 @@ void TFolhaEstat::Carregar() {
             nomes << ParaQString(l.nome);
         comboProduto->Items.Assign(nomes);
     }
-    // Both run whatever the other found; the page is laid out again only when something on it
-    // changed, so a reload that brings the same figures keeps the painted page.
-    mudou = LerFormas() || mudou;
-    mudou = LerMovimento() || mudou;
+    // A month or day chosen while the load ran was read by its own click: the load's is older.
+    // The page is laid out again only when something on it changed, so a reload that brings
+    // the same figures keeps the painted page.
+    if (c.Mes == mesFormas) mudou = AplicarFormas(std::move(c.Formas), c.ErroFormas) || mudou;
+    if (c.Dia == SoData(diaMovimento))
+        mudou = AplicarMovimento(std::move(c.Movimento), c.ErroMovimento) || mudou;
     if (mudou) RefazerLayout();
 }
 
 bool TFolhaEstat::LerFormas() {
-    const bool antes = formasCarregadas;
-    const int selecionadaAntes = formaSelecionada;
-    std::string erroAntes = std::move(erroFormas);
-    erroFormas.clear();
-    formaSelecionada = -1;
     TCursorEspera espera;
     TFormasMes novas;
     std::string msg;
-    if (!CarregarFormasMes(FormatarDataHora(mesFormas, "yyyy-mm"), novas, msg)) {
-        erroFormas = msg;
+    if (!CarregarFormasMes(FormatarDataHora(mesFormas, "yyyy-mm"), novas, msg))
         novas = TFormasMes{};
-    }
+    return AplicarFormas(std::move(novas), msg);
+}
+
+bool TFolhaEstat::AplicarFormas(TFormasMes novas, const std::string& msg) {
+    const bool antes = formasCarregadas;
+    const int selecionadaAntes = formaSelecionada;
+    std::string erroAntes = std::move(erroFormas);
+    erroFormas = msg;
+    formaSelecionada = -1;
     formasCarregadas = true;
     const bool mudou =
         !antes || selecionadaAntes != -1 || erroAntes != erroFormas || !(novas == formas);
@@ -1160,18 +1205,20 @@ bool TFolhaEstat::LerFormas() {
 }
 
 bool TFolhaEstat::LerMovimento() {
+    TCursorEspera espera;
+    TMovDia novo;
+    std::string msg;
+    if (!CarregarMovimentoDia(FormatarDataHora(diaMovimento, "yyyy-mm-dd"), novo, msg))
+        novo = TMovDia{};
+    return AplicarMovimento(std::move(novo), msg);
+}
+
+bool TFolhaEstat::AplicarMovimento(TMovDia novo, const std::string& msg) {
     const bool antes = movimentoCarregado;
     const bool verMaisAntes = verMais;
     std::string erroAntes = std::move(erroMovimento);
     verMais = false;
-    erroMovimento.clear();
-    TCursorEspera espera;
-    TMovDia novo;
-    std::string msg;
-    if (!CarregarMovimentoDia(FormatarDataHora(diaMovimento, "yyyy-mm-dd"), novo, msg)) {
-        erroMovimento = msg;
-        novo = TMovDia{};
-    }
+    erroMovimento = msg;
     movimentoCarregado = true;
     const bool mudou = !antes || verMaisAntes || erroAntes != erroMovimento || !(novo == movimento);
     movimento = std::move(novo);
@@ -1384,7 +1431,7 @@ void TPaginaEstat::resizeEvent(QResizeEvent* evento) {
 void TPaginaEstat::Ativar() {
     FAcabouDeCarregar = false;
     if (!FFolha->carregado) {
-        FFolha->Carregar();
+        FFolha->CarregarAoFundo();
         FAcabouDeCarregar = true;
     }
 }
@@ -1395,7 +1442,7 @@ void TPaginaEstat::Recarregar() {
         FAcabouDeCarregar = false;
         return;
     }
-    FFolha->Carregar();
+    FFolha->CarregarAoFundo();
 }
 
 bool TPaginaEstat::FecharPainel() {
@@ -1408,6 +1455,8 @@ void TPaginaEstat::Reajustar() {
 
 void TPaginaEstat::MostrarCenaDemo(int cena) {
     (void)cena;
+    // A scene is a still picture: it shows the figures, not the load on its way.
+    if (FFolha->CarregandoAoFundo()) FFolha->Carregar();
     if (AjustesDemo().Rolar) {
         const char* rolar = AjustesDemo().Rolar->c_str();
         char* fim = nullptr;

@@ -8,6 +8,7 @@
 
 #include "analytics/uestat.h"
 #include "core/udatahora.h"
+#include "core/utrabalho.h"
 #include "widgets/udesenho.h"
 #include "widgets/ufolha.h"
 #include "widgets/upagina.h"
@@ -23,6 +24,7 @@
 
 class QLabel;
 class QPainter;
+class QTimer;
 class QWidget;
 
 namespace ov {
@@ -126,6 +128,12 @@ public:
     void DesenharVendedoresProduto(QPainter& p, int x, int w, int& y);
     void DesenharComissoes(QPainter& p, int x, int w, int& y);
 
+    // Starts the figures' load (panel, the month's forms, the day's movement) on a worker unless
+    // one is running; when it ends the page is laid out again, only if something on it changed.
+    void CarregarAoFundo();
+    // A load started by CarregarAoFundo has not been taken yet.
+    bool CarregandoAoFundo() const { return FCarga.EmAndamento(); }
+    // Loads now under the wait cursor: the running load, or a new one, waited for and taken.
     void Carregar();
     void CarregarFormas();
     void CarregarMovimento();
@@ -177,10 +185,31 @@ protected:
     void AoMudarRolagem() override;
 
 private:
+    // What one load read, off the interface thread: the month and day it asked for, and the
+    // company it was for.
+    struct TCargaEstat {
+        bool ComPainel = false;
+        TEstat Estat;
+        std::string Erro;
+        TDateTime Mes = 0;
+        TFormasMes Formas;
+        std::string ErroFormas;
+        TDateTime Dia = 0;
+        TMovDia Movimento;
+        std::string ErroMovimento;
+        std::string Empresa;
+    };
+    static TCargaEstat LerCarga(const std::stop_token& parar, TDateTime mes, TDateTime dia,
+                                std::string empresa);
+    // Takes a finished load: parts asked for another month, day or company are dropped.
+    void AplicarCarga(TCargaEstat carga);
+    void AoTimerCarga();
     // The month's forms and the day's movement read again; true when the page shows something
     // else now.
     bool LerFormas();
     bool LerMovimento();
+    bool AplicarFormas(TFormasMes novas, const std::string& msg);
+    bool AplicarMovimento(TMovDia novo, const std::string& msg);
     void AoEscolherProduto();
     // The room of the header (title and subtitle) at the top of the content.
     void DesenharTitulo(int x, int& y);
@@ -230,6 +259,9 @@ private:
     TUsoMedidas FUsoMedidas = TUsoMedidas::Nenhum;
     std::size_t FIndiceMedida = 0;
     TMedidaBloco* FGravandoAlvos = nullptr;  // the section whose targets are being recorded
+
+    QTimer* FTimerCarga = nullptr;  // polls FCarga while it runs
+    TTrabalho<TCargaEstat> FCarga;  // last: joined before the fields above go
 };
 
 // The drawer's sheet: the best sellers of the selected category.
@@ -264,7 +296,7 @@ protected:
 
 private:
     TFolhaEstat* FFolha;
-    bool FAcabouDeCarregar = false;  // Ativar loaded: the reload right after it is skipped
+    bool FAcabouDeCarregar = false;  // Ativar started a load: the reload right after it is skipped
 };
 
 }  // namespace ov

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <string>
@@ -85,11 +88,40 @@ protected:
         GarantirAplicacao();
         DefinirTokenAcesso("t1");
         Site->ResponderCom("POST", kCaminhoAbc, [this](const TRequisicaoRecebida&) {
-            std::lock_guard<std::mutex> trava(FTrava);
-            return Resposta(FStatus, FCorpo);
+            TRespostaSimulada resposta;
+            {
+                std::lock_guard<std::mutex> trava(FTrava);
+                resposta = Resposta(FStatus, FCorpo);
+            }
+            // A held answer waits for the test to let it go (at most 10 s).
+            std::unique_lock<std::mutex> trava(FTravaPorta);
+            FSinalPorta.wait_for(trava, std::chrono::seconds(10), [this] { return !FSegurar; });
+            return resposta;
         });
         Responder(200, CorpoPadrao());
     }
+
+    void TearDown() override {
+        Soltar();
+        TTesteBackend::TearDown();
+    }
+    // The answers wait (Segurar) until Soltar.
+    void Segurar() {
+        std::lock_guard<std::mutex> trava(FTravaPorta);
+        FSegurar = true;
+    }
+    void Soltar() {
+        {
+            std::lock_guard<std::mutex> trava(FTravaPorta);
+            FSegurar = false;
+        }
+        FSinalPorta.notify_all();
+    }
+    // Lets the interface thread run until the sheet took its background load.
+    static bool EsperarCarga(const TFolhaCurvaAbc& f) {
+        return QTest::qWaitFor([&f] { return !f.CarregandoAoFundo(); }, 10000);
+    }
+    size_t Pedidos() const { return Site->ContarRequisicoes("POST", kCaminhoAbc); }
 
     // The answer every later request gets.
     void Responder(int status, const std::string& corpo) {
@@ -119,6 +151,9 @@ protected:
 
 private:
     std::mutex FTrava;
+    std::mutex FTravaPorta;
+    std::condition_variable FSinalPorta;
+    bool FSegurar = false;
     int FStatus = 200;
     std::string FCorpo;
 };
@@ -194,14 +229,17 @@ TEST_F(PaginaCurvaAbc, OneLoadPerShow) {
     Responder(500, R"({"error":"x"})");
     p.Ativar();
     p.Recarregar();
-    EXPECT_EQ(Site->ContarRequisicoes("POST", kCaminhoAbc), 1u);
+    ASSERT_TRUE(EsperarCarga(*p.Folha()));
+    EXPECT_EQ(Pedidos(), 1u);
     Responder(200, CorpoPadrao());
     p.Ativar();  // nothing loaded yet: Ativar loads, the reload after it does not
     p.Recarregar();
-    EXPECT_EQ(Site->ContarRequisicoes("POST", kCaminhoAbc), 2u);
+    ASSERT_TRUE(EsperarCarga(*p.Folha()));
+    EXPECT_EQ(Pedidos(), 2u);
     p.Ativar();  // loaded: the reload refreshes
     p.Recarregar();
-    EXPECT_EQ(Site->ContarRequisicoes("POST", kCaminhoAbc), 3u);
+    ASSERT_TRUE(EsperarCarga(*p.Folha()));
+    EXPECT_EQ(Pedidos(), 3u);
     EXPECT_FALSE(p.FecharPainel());
     p.show();
     EXPECT_EQ(p.Folha()->geometry(), p.rect());
@@ -212,26 +250,92 @@ TEST_F(PaginaCurvaAbc, ARepeatedShowOfTheSameCurveKeepsThePaintedPage) {
     p.resize(1100, 700);
     p.show();
     p.Ativar();
-    (void)p.grab();
     TFolhaCurvaAbc& f = *p.Folha();
+    ASSERT_TRUE(EsperarCarga(f));
+    (void)p.grab();
     const int pinturas = f.QtdPinturasImagem();
     p.Ativar();
     p.Recarregar();  // a click on the page already shown
-    EXPECT_EQ(Site->ContarRequisicoes("POST", kCaminhoAbc), 2u);
+    ASSERT_TRUE(EsperarCarga(f));
+    EXPECT_EQ(Pedidos(), 2u);
     EXPECT_FALSE(f.LayoutPendente());
     (void)p.grab();
     EXPECT_EQ(f.QtdPinturasImagem(), pinturas);
     // The same failure twice changes nothing either; a new curve is painted.
     Responder(500, R"({"error":"x"})");
     p.Recarregar();
+    ASSERT_TRUE(EsperarCarga(f));
     (void)p.grab();
     const int depoisDaFalha = f.QtdPinturasImagem();
     p.Recarregar();
+    ASSERT_TRUE(EsperarCarga(f));
     EXPECT_FALSE(f.LayoutPendente());
+    (void)p.grab();
     EXPECT_EQ(f.QtdPinturasImagem(), depoisDaFalha);
     Responder(200, CorpoPadrao());
     p.Recarregar();
-    EXPECT_TRUE(f.LayoutPendente());
+    ASSERT_TRUE(EsperarCarga(f));
+    (void)p.grab();
+    EXPECT_GT(f.QtdPinturasImagem(), depoisDaFalha);
+}
+
+// A show returns at once with the loading state; a show while the curve is on its way does not
+// ask again; the curve, or the failure's message, is painted when the answer comes.
+TEST_F(PaginaCurvaAbc, AShowDoesNotWaitForTheCurveAndTakesItWhenItComes) {
+    const struct {
+        int Status;
+        std::string Corpo;
+        bool Carregado;
+        std::set<int> Alvos;
+    } casos[] = {
+        {200, CorpoPadrao(), true, {TFolhaCurvaAbc::kAlvoClassesBC}},
+        {500, R"({"error":"x"})", false, {TFolhaCurvaAbc::kAlvoTentar}},
+    };
+    for (const auto& c : casos) {
+        const size_t antes = Pedidos();
+        Responder(c.Status, c.Corpo);
+        Segurar();
+        TPaginaCurvaAbc p;
+        p.resize(1100, 700);
+        p.show();
+        TFolhaCurvaAbc& f = *p.Folha();
+        p.Ativar();
+        p.Recarregar();
+        EXPECT_TRUE(f.CarregandoAoFundo()) << c.Status;
+        EXPECT_TRUE(EsperarAte([&] { return Pedidos() == antes + 1; })) << c.Status;
+        p.Ativar();  // shown again while the load runs
+        p.Recarregar();
+        EXPECT_FALSE(f.carregado) << c.Status;
+        EXPECT_TRUE(f.erro.empty()) << c.Status;
+        Soltar();
+        ASSERT_TRUE(EsperarCarga(f)) << c.Status;
+        EXPECT_EQ(Pedidos(), antes + 1) << c.Status;
+        EXPECT_EQ(f.carregado, c.Carregado) << c.Status;
+        EXPECT_EQ(f.erro.empty(), c.Carregado) << c.Status;
+        Pintar(f);
+        EXPECT_EQ(Alvos(f), c.Alvos) << c.Status;
+    }
+}
+
+// A curve asked for one company and answered after another signed in is not shown; the next
+// show asks again.
+TEST_F(PaginaCurvaAbc, ALoadOfTheCompanyBeforeIsDropped) {
+    DefinirEmpresaId("e1");
+    Segurar();
+    TPaginaCurvaAbc p;
+    p.resize(1100, 700);
+    TFolhaCurvaAbc& f = *p.Folha();
+    p.Ativar();
+    EXPECT_TRUE(EsperarAte([this] { return Pedidos() == 1; }));
+    DefinirEmpresaId("e2");
+    Soltar();
+    ASSERT_TRUE(EsperarCarga(f));
+    EXPECT_FALSE(f.carregado);
+    EXPECT_TRUE(f.erro.empty());
+    p.Ativar();
+    ASSERT_TRUE(EsperarCarga(f));
+    EXPECT_EQ(Pedidos(), 2u);
+    EXPECT_TRUE(f.carregado);
 }
 
 TEST_F(PaginaCurvaAbc, PaintingOnlyTheScreenLooksLikeTheWholePage) {

@@ -15,8 +15,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QTest>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -116,14 +119,23 @@ protected:
         GarantirAplicacao();
         DefinirTokenAcesso("t1");
         Site->ResponderCom("POST", kCaminhoEstat, [this](const TRequisicaoRecebida& r) {
-            std::lock_guard<std::mutex> trava(FTrava);
             std::string acao = "carregar";
-            if (r.Corpo.find("\"movimento\"") != std::string::npos) acao = "movimento";
-            if (r.Corpo.find("\"formas\"") != std::string::npos) acao = "formas";
-            Corpos.push_back(r.Corpo);
-            ++Contagem[acao];
-            const auto& [status, corpo] = Respostas[acao];
-            return Resposta(status, corpo);
+            TRespostaSimulada resposta;
+            {
+                std::lock_guard<std::mutex> trava(FTrava);
+                if (r.Corpo.find("\"movimento\"") != std::string::npos) acao = "movimento";
+                if (r.Corpo.find("\"formas\"") != std::string::npos) acao = "formas";
+                Corpos.push_back(r.Corpo);
+                ++Contagem[acao];
+                const auto& [status, corpo] = Respostas[acao];
+                resposta = Resposta(status, corpo);
+            }
+            // A held panel answer waits for the test to let it go (at most 10 s).
+            if (acao == "carregar") {
+                std::unique_lock<std::mutex> trava(FTravaPorta);
+                FSinalPorta.wait_for(trava, std::chrono::seconds(10), [this] { return !FSegurar; });
+            }
+            return resposta;
         });
         Definir("carregar", 200, R"({"ok":true,"painel":)" + PainelPadrao() + "}");
         Definir("movimento", 200, R"({"ok":true,"entradaLigada":true,"linhas":[]})");
@@ -163,6 +175,26 @@ protected:
         Contagem.clear();
         Corpos.clear();
     }
+    // The panel's answers wait (Segurar) until Soltar.
+    void Segurar() {
+        std::lock_guard<std::mutex> trava(FTravaPorta);
+        FSegurar = true;
+    }
+    void Soltar() {
+        {
+            std::lock_guard<std::mutex> trava(FTravaPorta);
+            FSegurar = false;
+        }
+        FSinalPorta.notify_all();
+    }
+    void TearDown() override {
+        Soltar();
+        TTesteBackend::TearDown();
+    }
+    // Lets the interface thread run until the sheet took its background load.
+    static bool EsperarCarga(const TFolhaEstat& f) {
+        return QTest::qWaitFor([&f] { return !f.CarregandoAoFundo(); }, 10000);
+    }
 
     // Lays the sheet out and paints it (the click targets are recorded while painting).
     static void Pintar(TFolhaEstat& f) {
@@ -182,6 +214,9 @@ protected:
 
 private:
     std::mutex FTrava;
+    std::mutex FTravaPorta;
+    std::condition_variable FSinalPorta;
+    bool FSegurar = false;
 };
 
 TEST_F(PaginaEstat, FailedFirstLoadShowsRetryAndProductChoiceHidden) {
@@ -489,18 +524,22 @@ TEST_F(PaginaEstat, OneLoadPerShow) {
     p.resize(900, 700);
     p.Ativar();
     p.Recarregar();
+    ASSERT_TRUE(EsperarCarga(*p.Folha()));
     EXPECT_EQ(Quantas("carregar"), 1);
     EXPECT_EQ(Quantas("formas"), 1);
     p.Ativar();  // shown again after a failed load
     p.Recarregar();
+    ASSERT_TRUE(EsperarCarga(*p.Folha()));
     EXPECT_EQ(Quantas("carregar"), 2);
     EXPECT_EQ(Quantas("movimento"), 2);
     Definir("carregar", 200, R"({"ok":true,"painel":)" + PainelPadrao() + "}");
     p.Ativar();
     p.Recarregar();
+    ASSERT_TRUE(EsperarCarga(*p.Folha()));
     EXPECT_EQ(Quantas("carregar"), 3);
     p.Ativar();  // loaded: the reload refreshes
     p.Recarregar();
+    ASSERT_TRUE(EsperarCarga(*p.Folha()));
     EXPECT_EQ(Quantas("carregar"), 4);
     p.show();
     EXPECT_EQ(p.Folha()->geometry(), p.rect());
@@ -511,8 +550,9 @@ TEST_F(PaginaEstat, ARepeatedShowWithTheSameFiguresKeepsThePaintedPage) {
     p.resize(1000, 700);
     p.show();
     p.Ativar();
-    (void)p.grab();
     TFolhaEstat& f = *p.Folha();
+    ASSERT_TRUE(EsperarCarga(f));
+    (void)p.grab();
     const int pinturas = f.QtdPinturasImagem();
     EXPECT_LE(f.AlturaImagem(), 2 * 700);  // rows around the screen, not the whole page
     EXPECT_GT(f.AlturaConteudo(), 700);
@@ -520,6 +560,7 @@ TEST_F(PaginaEstat, ARepeatedShowWithTheSameFiguresKeepsThePaintedPage) {
     // A click on the page already shown: Ativar, then the reload, which finds the same figures.
     p.Ativar();
     p.Recarregar();
+    ASSERT_TRUE(EsperarCarga(f));
     EXPECT_EQ(Quantas("carregar"), 2);
     EXPECT_FALSE(f.LayoutPendente());
     (void)p.grab();
@@ -530,16 +571,91 @@ TEST_F(PaginaEstat, ARepeatedShowWithTheSameFiguresKeepsThePaintedPage) {
             R"({"ok":true,"total":10,"formas":[{"forma":"Pix","qtd":1,"total":10}],"dias":[]})");
     p.Ativar();
     p.Recarregar();
-    EXPECT_TRUE(f.LayoutPendente());
+    ASSERT_TRUE(EsperarCarga(f));
     (void)p.grab();
-    EXPECT_GT(f.QtdPinturasImagem(), pinturas);
+    const int depoisDaForma = f.QtdPinturasImagem();
+    EXPECT_GT(depoisDaForma, pinturas);
     f.Clicar(400);
     EXPECT_EQ(f.formaSelecionada, 0);
     (void)p.grab();
+    const int comForma = f.QtdPinturasImagem();
+    EXPECT_GT(comForma, depoisDaForma);
     p.Ativar();
     p.Recarregar();
+    ASSERT_TRUE(EsperarCarga(f));
     EXPECT_EQ(f.formaSelecionada, -1);
-    EXPECT_TRUE(f.LayoutPendente());
+    (void)p.grab();
+    EXPECT_GT(f.QtdPinturasImagem(), comForma);
+}
+
+// A show returns at once: the sheet paints what it has while the figures are on their way, a
+// show while they are does not ask again, and they are painted when they come.
+TEST_F(PaginaEstat, AShowDoesNotWaitForTheFiguresAndTakesThemWhenTheyCome) {
+    Segurar();
+    TPaginaEstat p;
+    p.resize(1000, 700);
+    p.show();
+    TFolhaEstat& f = *p.Folha();
+    p.Ativar();
+    p.Recarregar();
+    EXPECT_TRUE(f.CarregandoAoFundo());
+    EXPECT_FALSE(f.carregado);
+    (void)p.grab();  // the loading state
+    EXPECT_TRUE(EsperarAte([this] { return Quantas("carregar") == 1; }));
+    p.Ativar();  // shown again while the load runs
+    p.Recarregar();
+    EXPECT_FALSE(f.carregado);
+    const int pinturas = f.QtdPinturasImagem();
+    Soltar();
+    ASSERT_TRUE(EsperarCarga(f));
+    EXPECT_EQ(Quantas("carregar"), 1);
+    EXPECT_EQ(Quantas("formas"), 1);
+    EXPECT_EQ(Quantas("movimento"), 1);
+    EXPECT_TRUE(f.carregado);
+    EXPECT_EQ(f.estat.produtos.size(), 2u);
+    EXPECT_EQ(f.comboProduto->Items.Count(), 2);
+    (void)p.grab();
+    EXPECT_GT(f.QtdPinturasImagem(), pinturas);
+    EXPECT_GT(f.AlturaConteudo(), 700);
+}
+
+// A failed answer: before any figures the message with "Tentar de novo"; after them the figures
+// stay. A month chosen while the load ran keeps its own forms.
+TEST_F(PaginaEstat, AFailedBackgroundLoadShowsTheErrorAndALaterChoiceWins) {
+    Definir("carregar", 500, R"({"error":"x"})");
+    TPaginaEstat p;
+    p.resize(1000, 700);
+    TFolhaEstat& f = *p.Folha();
+    p.Ativar();
+    ASSERT_TRUE(EsperarCarga(f));
+    Pintar(f);
+    EXPECT_FALSE(f.carregado);
+    EXPECT_FALSE(f.erro.empty());
+    EXPECT_EQ(Alvos(f), (std::set<int>{300}));
+
+    Definir("carregar", 200, R"({"ok":true,"painel":)" + PainelPadrao() + "}");
+    Segurar();
+    p.Ativar();
+    EXPECT_TRUE(EsperarAte([this] { return Quantas("carregar") == 2; }));
+    // The previous month, chosen while the panel is on its way, is read on the spot.
+    Definir("formas", 200,
+            R"({"ok":true,"total":10,"formas":[{"forma":"Pix","qtd":1,"total":10}],"dias":[]})");
+    f.Clicar(210);
+    EXPECT_EQ(f.formas.formas.size(), 1u);
+    Definir("formas", 200, R"({"ok":true,"total":0,"formas":[],"dias":[]})");
+    Soltar();
+    ASSERT_TRUE(EsperarCarga(f));
+    EXPECT_TRUE(f.carregado);
+    EXPECT_TRUE(f.erro.empty());
+    EXPECT_EQ(f.formas.formas.size(), 1u);  // the load's older month is dropped
+
+    Definir("carregar", 500, R"({"error":"x"})");
+    p.Ativar();
+    p.Recarregar();
+    ASSERT_TRUE(EsperarCarga(f));
+    EXPECT_TRUE(f.carregado);
+    EXPECT_FALSE(f.erro.empty());
+    EXPECT_EQ(f.estat.produtos.size(), 2u);
 }
 
 TEST_F(PaginaEstat, PaintingOnlyTheScreenLooksLikeTheWholePage) {

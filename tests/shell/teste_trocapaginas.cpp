@@ -38,6 +38,18 @@ protected:
         if (auto* abc = dynamic_cast<TPaginaCurvaAbc*>(Janela->Pagina(indice))) return abc->Folha();
         return nullptr;
     }
+    // Lets the window run until the sheet took the figures its show asked for on a worker.
+    bool EsperarCarga(int indice) const {
+        return QTest::qWaitFor(
+            [&] {
+                if (auto* estat = dynamic_cast<TPaginaEstat*>(Janela->Pagina(indice)))
+                    return !estat->Folha()->CarregandoAoFundo();
+                if (auto* abc = dynamic_cast<TPaginaCurvaAbc*>(Janela->Pagina(indice)))
+                    return !abc->Folha()->CarregandoAoFundo();
+                return true;
+            },
+            10000);
+    }
     std::unique_ptr<TFormPrincipal> Janela;
 };
 
@@ -46,6 +58,7 @@ TEST_F(TrocaPaginas, ChoosingTheShownSheetAgainRedrawsNothing) {
         TFolha* folha = Folha(indice);
         ASSERT_NE(folha, nullptr) << indice;
         Janela->MostrarPagina(indice);
+        ASSERT_TRUE(EsperarCarga(indice)) << indice;
         const QImage primeira = Janela->Pagina(indice)->grab().toImage();
         const int pinturas = folha->QtdPinturasImagem();
         EXPECT_GT(pinturas, 0) << indice;
