@@ -41,6 +41,10 @@ std::stop_token ParadaDoFioAtual() {
     return utrabalho::ParadaDoFio;
 }
 
+void DefinirParadaDoFioAtual(std::stop_token parar) {
+    utrabalho::ParadaDoFio = std::move(parar);
+}
+
 TFioPeriodico::~TFioPeriodico() {
     Parar();
 }

@@ -308,4 +308,19 @@ TEST_F(ClienteHttp, StoppingAPeriodicWorkerCutsOffItsRequestAndLeavesTheRestAlon
     EXPECT_EQ(outro.Status, 200);
 }
 
+// A page's one-shot load (a statistics sheet going away, a company change) stops its job: the
+// request in flight is cut off at once instead of holding the page's destructor until it ends.
+TEST_F(ClienteHttp, StoppingAOneShotJobCutsOffItsRequest) {
+    DefinirEmpresaId("emp-1");
+    Api->Responder("GET", "/rest/v1/produtos?select=id", Resposta(200, "[]", 120s));
+    TTrabalho<TResultado> trabalho([&] { return Api_("GET", "/rest/v1/produtos?select=id"); });
+    ASSERT_TRUE(EsperarAte([&] { return Api->ContarRequisicoes() >= 1; }));
+    trabalho.PedirParada();
+    ASSERT_TRUE(trabalho.EsperarPor(10s));
+    const TResultado r = trabalho.Pegar();
+    EXPECT_FALSE(r.Respondeu);
+    EXPECT_EQ(r.Erro, "EAborted: Requisição cancelada.");
+    EXPECT_FALSE(SemConexao);
+}
+
 }  // namespace teste_uapi_http
