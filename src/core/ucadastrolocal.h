@@ -81,6 +81,16 @@ namespace cadastro {
 // Calls the sign of DefinirSinalEsperaCarga, when there is one.
 std::shared_ptr<void> MostrarEsperaCarga();
 
+// Takes the result of the job in hand, waiting for it when it is still running: a wait that
+// lasts past kEsperaSemAmpulheta is shown (MostrarEsperaCarga) until it ends; a shorter one
+// shows nothing.
+template <class T>
+T PegarMostrandoEspera(TTrabalho<T>& trabalho) {
+    std::shared_ptr<void> sinal;
+    if (!trabalho.EsperarPor(kEsperaSemAmpulheta)) sinal = MostrarEsperaCarga();
+    return trabalho.Pegar();
+}
+
 // The path of one page of a full load: the columns, the company's rows in the given order,
 // kTamanhoPaginaCadastro rows from offset on.
 std::string CaminhoPagina(const char* tabela, const char* colunas, const char* ordem,
@@ -419,14 +429,20 @@ public:
     }
 
     // Loads from the server; when no page got an answer and nothing is in memory yet, from the
-    // copy file instead (erro then cleared). On failure the list stays as it was.
+    // copy file instead (erro then cleared). On failure the list stays as it was. The pages
+    // come on a worker while this thread waits, so that a wait past kEsperaSemAmpulheta can be
+    // shown (PegarMostrandoEspera).
     bool CarregarOuCopia(std::string& erro) {
         ConferirEmpresa();
-        return InstalarCargaOuCopia(BuscarDoServidor(FEmpresa), erro);
+        TTrabalho<TCarga> busca([empresa = FEmpresa](std::stop_token parar) {
+            return BuscarDoServidor(empresa, std::move(parar));
+        });
+        return InstalarCargaOuCopia(cadastro::PegarMostrandoEspera(busca), erro);
     }
 
     // Before a search: reloads when the reload rule asks for it - by waiting for the load in
-    // hand on a worker, when there is one (TerminarCargaFundo), else here. False when there
+    // hand on a worker, when there is one (TerminarCargaFundo), else with one of its own
+    // (CarregarOuCopia); either wait is shown only past kEsperaSemAmpulheta. False when there
     // is no list to search (the server failed and neither memory nor the copy file has one);
     // erro may be set when true as well.
     bool PrepararBusca(std::string_view consulta, size_t inicio, std::string& erro) {
@@ -660,14 +676,12 @@ public:
         return true;
     }
 
-    // Waits for the fetch in hand (the wait shown past kEsperaSemAmpulheta) and installs it as
+    // Waits for the fetch in hand (PegarMostrandoEspera) and installs it as
     // Conferir does. False when none is in hand.
     bool Terminar(bool& ok, std::string& erro) {
         if (!FTrabalho.EmAndamento()) return false;
-        std::shared_ptr<void> sinal;
-        if (!FTrabalho.EsperarPor(kEsperaSemAmpulheta)) sinal = cadastro::MostrarEsperaCarga();
         Soltar();
-        ok = FLoja.InstalarCargaOuCopia(FTrabalho.Pegar(), erro);
+        ok = FLoja.InstalarCargaOuCopia(cadastro::PegarMostrandoEspera(FTrabalho), erro);
         return true;
     }
 

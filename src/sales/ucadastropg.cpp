@@ -6,7 +6,6 @@
 #include "widgets/ubarrarolagem.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucontroles.h"
-#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
 #include "widgets/ulistamod.h"
@@ -202,7 +201,8 @@ bool TPaginaCadastro::FecharPainel() {
 }
 
 void TPaginaCadastro::Buscar(bool proximaPagina) {
-    TCursorEspera ampulheta;
+    // No wait cursor here: the stores are usually in memory, and a search that must wait for
+    // a load shows the hourglass itself once the wait lasts.
     // A failed search keeps the rows and the paging they came with.
     const int inicio = proximaPagina ? Deslocamento : 0;
     bool temMais = false;

@@ -3,7 +3,6 @@
 #include "core/uclientes.h"
 #include "sales/ufuncionarios.h"
 #include "widgets/ucontroles.h"
-#include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upaleta.h"
@@ -96,7 +95,7 @@ void TEscolhaPessoaCaderneta::BuscarPessoas() {
     ListaEscolha->Items.Clear();
     Escolhas.clear();
     if (!consulta.empty()) {
-        TCursorEspera ampulheta;
+        // The stores show a wait for their load themselves, only once it lasts.
         TClis clientes;
         bool temMais = false;
         std::string erro;

@@ -389,6 +389,39 @@ TEST_F(LojaClientes, ASearchDuringABackgroundLoadWaitsForItInsteadOfLoadingAgain
     EXPECT_EQ(Ids(loja.Registros()), std::vector<std::string>{"b"});
 }
 
+// A search that loads the list itself (no load on a worker) shows its wait only once it
+// lasted 100 ms, and only while it lasts; one answered from memory shows nothing.
+TEST_F(LojaClientes, ASearchThatLoadsTheListItselfShowsTheWaitOnlyPastTheLimit) {
+    // Counts the signs shown and the ones taken down again.
+    struct TFimSinal {
+        explicit TFimSinal(int& fins) : Fins(fins) {}
+        ~TFimSinal() { ++Fins; }
+        int& Fins;
+    };
+    int sinais = 0, fins = 0;
+    DefinirSinalEsperaCarga([&sinais, &fins] {
+        ++sinais;
+        return std::make_shared<TFimSinal>(fins);
+    });
+    struct TSemSinal {
+        ~TSemSinal() { DefinirSinalEsperaCarga(nullptr); }
+    } semSinal;
+
+    Api->Responder("GET", kCaminhoBase + "0",
+                   Resposta(200, TListaJson().Objeto(Linha("a", "Ana")).Json(),
+                            std::chrono::milliseconds(400)));
+    EXPECT_EQ(Ids(Buscar("")), std::vector<std::string>{"a"});
+    EXPECT_EQ(sinais, 1);
+    EXPECT_EQ(fins, 1);
+    EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/clientes"), 1u);
+
+    Api->EsquecerRequisicoes();
+    EXPECT_EQ(Ids(Buscar("ana")), std::vector<std::string>{"a"});
+    EXPECT_EQ(Ids(Buscar("")), std::vector<std::string>{"a"});
+    EXPECT_EQ(sinais, 1);
+    EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+}
+
 TEST_F(LojaClientes, DocumentQueriesLookAtDocumentsAndPhoneDigitsWordQueriesAtNames) {
     Carregar(TListaJson()
                  .Objeto(Linha("ana", "Ana Ribeiro", "52998224725", "(11) 98765-4321"))

@@ -14,11 +14,14 @@
 #include "sales/uclientespg.h"
 #include "sales/ulinhacli.h"
 #include "widgets/ucontroles.h"
+#include "widgets/ucursorespera.h"
 #include "widgets/ulistamod.h"
 #include "widgets/umarcar.h"
 #include "widgets/upainellateral.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -28,8 +31,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 namespace teste_uclientespg {
@@ -44,16 +49,25 @@ const std::string kListaClientes =
 const std::string kCnpj = "/api/pdv/cnpj";
 const std::string kCep = "/ws/01310100/json/";
 
-// The page with its searches counted.
+bool HaCursorSobreposto() {
+    return QGuiApplication::overrideCursor() != nullptr;
+}
+
+// The page with its searches counted, and whether a wait cursor was up as a search began or
+// once it had its answer (outside the store's own wait).
 class TPaginaClientesContada : public TPaginaClientes {
 public:
     int Consultas = 0;
+    bool CursorForaDaEspera = false;
 
 protected:
     bool ConsultarPagina(const std::string& consulta, int inicio, bool& temMais,
                          std::string& erro) override {
         ++Consultas;
-        return TPaginaClientes::ConsultarPagina(consulta, inicio, temMais, erro);
+        CursorForaDaEspera |= HaCursorSobreposto();
+        const bool ok = TPaginaClientes::ConsultarPagina(consulta, inicio, temMais, erro);
+        CursorForaDaEspera |= HaCursorSobreposto();
+        return ok;
     }
 };
 
@@ -228,6 +242,52 @@ TEST_F(PaginaClientes, FailedSearchKeepsTheRows) {
     EXPECT_TRUE(Pagina->RotuloMensagem->text().startsWith(QStringLiteral("Não consegui buscar: ")))
         << Pagina->RotuloMensagem->text().toStdString();
     EXPECT_EQ(Rgb(Pagina->RotuloMensagem), QStringLiteral("#e7000b"));
+}
+
+// A search answered from memory shows no hourglass at all; one that must wait for the store's
+// load shows the program's hourglass once the wait passed 100 ms, and only during the wait.
+TEST_F(PaginaClientes, TheHourglassShowsOnlyWhileASearchWaitsPastTheLimit) {
+    int sinais = 0;
+    bool ampulhetaNaEspera = false;
+    DefinirSinalEsperaCarga([&sinais, &ampulhetaNaEspera] {
+        auto ampulheta = std::make_shared<TCursorEspera>();
+        ++sinais;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        ampulhetaNaEspera = cursor && cursor->shape() == Qt::WaitCursor;
+        return ampulheta;
+    });
+    struct TSemSinal {
+        ~TSemSinal() { DefinirSinalEsperaCarga(nullptr); }
+    } semSinal;
+    ASSERT_FALSE(HaCursorSobreposto());
+    Abrir(Varios(3));
+    sinais = 0;
+    Pagina->CursorForaDaEspera = false;
+    Api->EsquecerRequisicoes();
+
+    // In memory: typed queries and the empty one again.
+    QTest::keyClicks(Pagina->CampoBusca, QStringLiteral("Cliente 001"));
+    QTest::keyClick(Pagina->CampoBusca, Qt::Key_Return);
+    EXPECT_EQ(Pagina->Lista->Items.Count(), 1);
+    Pagina->CampoBusca->clear();
+    Pagina->Temporizador->stop();
+    Pagina->Buscar(false);
+    EXPECT_EQ(Pagina->Lista->Items.Count(), 3);
+    EXPECT_EQ(Pagina->Consultas, 3);
+    EXPECT_EQ(sinais, 0);
+    EXPECT_FALSE(Pagina->CursorForaDaEspera);
+    EXPECT_EQ(Api->ContarRequisicoes(), 0u);
+
+    // The list must be loaded again and the answer is slow.
+    CadastroClientes().Limpar();
+    Api->Responder("GET", kListaClientes,
+                   Resposta(200, Varios(4).Json(), std::chrono::milliseconds(400)));
+    Pagina->Buscar(false);
+    EXPECT_EQ(Pagina->Lista->Items.Count(), 4);
+    EXPECT_EQ(sinais, 1);
+    EXPECT_TRUE(ampulhetaNaEspera);
+    EXPECT_FALSE(Pagina->CursorForaDaEspera);
+    EXPECT_FALSE(HaCursorSobreposto());
 }
 
 TEST_F(PaginaClientes, RelayoutInNumbers) {
