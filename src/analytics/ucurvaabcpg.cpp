@@ -125,7 +125,9 @@ void TFolhaCurvaAbc::DefinirCurva(TCurvaAbc nova) {
 // it has (the loading state the first time) until the load ends.
 void TFolhaCurvaAbc::CarregarAoFundo() {
     if (FCarga.EmAndamento()) return;
-    FCarga.Iniciar([empresa = EmpresaId()] {
+    FCarga.Iniciar([empresa = EmpresaId()](std::stop_token parar) {
+        // The sheet going away stops the job: its request is cut off, not waited for.
+        DefinirParadaDoFioAtual(std::move(parar));
         TCargaAbc c;
         c.Empresa = empresa;
         c.Ok = CarregarCurvaAbc(c.Curva, c.Erro);

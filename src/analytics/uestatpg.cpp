@@ -1132,8 +1132,12 @@ TFolhaEstat::TCargaEstat TFolhaEstat::LerCarga(const std::stop_token& parar, TDa
 
 void TFolhaEstat::CarregarAoFundo() {
     if (FCarga.EmAndamento()) return;
-    FCarga.Iniciar([mes = mesFormas, dia = SoData(diaMovimento), empresa = EmpresaId()](
-                       std::stop_token parar) { return LerCarga(parar, mes, dia, empresa); });
+    FCarga.Iniciar([mes = mesFormas, dia = SoData(diaMovimento),
+                    empresa = EmpresaId()](std::stop_token parar) {
+        // The sheet going away stops the job: its request is cut off, not waited for.
+        DefinirParadaDoFioAtual(parar);
+        return LerCarga(parar, mes, dia, empresa);
+    });
     FTimerCarga->start();
 }
 

@@ -12,8 +12,8 @@
 //
 // Neither ever touches a widget: the work hands back plain values. While a TFioPeriodico's
 // function runs, its stop token is also the thread's (ParadaDoFioAtual), and so is a TTrabalho
-// job's: the HTTP client reads it, so a stop cuts off the request in flight instead of waiting
-// for its answer.
+// job's that says so (DefinirParadaDoFioAtual): the HTTP client reads it, so a stop cuts off the
+// request in flight instead of waiting for its answer.
 
 #include <atomic>
 #include <chrono>
@@ -32,7 +32,10 @@
 
 namespace ov {
 
-// Makes parar the calling thread's stop token (see ParadaDoFioAtual); for a worker's own thread.
+// Makes parar the calling thread's stop token (see ParadaDoFioAtual), for a TTrabalho job whose
+// stop must cut off its request in flight (a page's load the page no longer wants). A job
+// whose stop means "finish what you send" (the queue's pass, whose owner waits by stopping
+// it) does not call it.
 void DefinirParadaDoFioAtual(std::stop_token parar);
 
 // A one-shot job returning T (void allowed). Exceptions never escape the job's thread: one
@@ -125,9 +128,6 @@ private:
 
     template <class F>
     void Executar(F& funcao, std::stop_token parar) {
-        // The HTTP client reads the thread's token: asking the job to stop cuts off a request
-        // in flight instead of leaving the owner's destructor waiting for its answer.
-        DefinirParadaDoFioAtual(parar);
         try {
             if constexpr (std::is_void_v<T>) {
                 if constexpr (std::is_invocable_v<F&, std::stop_token>)
@@ -165,8 +165,8 @@ private:
 // here (the first part's in order) after every thread was joined.
 void RodarEmPartes(size_t partes, const std::function<void(size_t)>& fazer);
 
-// The stop token of the TFioPeriodico or TTrabalho whose thread this is; a token that never
-// fires on any other thread.
+// The stop token of the TFioPeriodico whose thread this is, or the one a job gave with
+// DefinirParadaDoFioAtual; a token that never fires on any other thread.
 std::stop_token ParadaDoFioAtual();
 
 // The cores this machine offers, at least 1: how many parts a job split with RodarEmPartes

@@ -6,6 +6,7 @@
 #include "analytics/ucurvaabc_demo.h"
 #include "analytics/uestat.h"
 #include "analytics/uestat_demo.h"
+#include "core/udatahora.h"
 #include "core/ulojaexemplo.h"
 #include "core/unumeros.h"
 #include "modo_demo_teste.h"
@@ -14,6 +15,7 @@
 
 #include <QDate>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -26,8 +28,10 @@ class ModoDemoAnalise : public TTesteModoDemo {
 protected:
     void SetUp() override {
         TTesteModoDemo::SetUp();
-        // A server clock far from the computer's: the sample shop must follow the server.
-        DiferencaRelogioServidor = 45.5;
+        // A server clock far from the computer's: the sample shop must follow the server. The
+        // server's hour is fixed mid-afternoon, so that today has sales whatever the hour here.
+        const TDateTime agora = AgoraLocal();
+        DiferencaRelogioServidor = 45 + 15.0 / 24 - (agora - std::floor(agora));
         ReiniciarLojaExemplo();
     }
 

@@ -308,12 +308,15 @@ TEST_F(ClienteHttp, StoppingAPeriodicWorkerCutsOffItsRequestAndLeavesTheRestAlon
     EXPECT_EQ(outro.Status, 200);
 }
 
-// A page's one-shot load (a statistics sheet going away, a company change) stops its job: the
-// request in flight is cut off at once instead of holding the page's destructor until it ends.
+// A page's one-shot load that gives its token to the thread (a statistics sheet going away) is
+// stopped with its request in flight cut off at once, not held until the answer comes.
 TEST_F(ClienteHttp, StoppingAOneShotJobCutsOffItsRequest) {
     DefinirEmpresaId("emp-1");
     Api->Responder("GET", "/rest/v1/produtos?select=id", Resposta(200, "[]", 120s));
-    TTrabalho<TResultado> trabalho([&] { return Api_("GET", "/rest/v1/produtos?select=id"); });
+    TTrabalho<TResultado> trabalho([&](std::stop_token parar) {
+        DefinirParadaDoFioAtual(std::move(parar));
+        return Api_("GET", "/rest/v1/produtos?select=id");
+    });
     ASSERT_TRUE(EsperarAte([&] { return Api->ContarRequisicoes() >= 1; }));
     trabalho.PedirParada();
     ASSERT_TRUE(trabalho.EsperarPor(10s));
