@@ -3,6 +3,8 @@
 // showcase's input dialogs opened without their modal loop.
 #pragma once
 
+#include "analytics/ucurvaabcpg.h"
+#include "analytics/uestatpg.h"
 #include "app/uplanoinicio.h"
 #include "shell/upaginas.h"
 #include "shell/uprincipal.h"
@@ -11,6 +13,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -26,6 +29,21 @@ struct TAlvoTela {
     int Pagina = -1;
     TChaveDemo Chave;
 };
+
+// Lets the window run until the page shown took the figures its show asked for on a worker (the
+// statistics and ABC sheets), so that a walk of the page meets it as the user does once loaded
+// and no late load closes a drawer under it. False when they did not come within 10 s.
+inline bool EsperarCargasDaPagina(TFormPrincipal& janela, int indice) {
+    return QTest::qWaitFor(
+        [&] {
+            if (auto* estat = dynamic_cast<TPaginaEstat*>(janela.Pagina(indice)))
+                return !estat->Folha()->CarregandoAoFundo();
+            if (auto* abc = dynamic_cast<TPaginaCurvaAbc*>(janela.Pagina(indice)))
+                return !abc->Folha()->CarregandoAoFundo();
+            return true;
+        },
+        10000);
+}
 
 // Every row of the page table that shows a page.
 inline std::vector<TAlvoTela> AlvosDasPaginas() {

@@ -223,6 +223,7 @@ TEST_P(TabInReadingOrder, RoundThePageAndEachOpenDrawer) {
     CriarJanela();
     if (alvo.Pagina >= 0) {
         Janela->MostrarPagina(alvo.Pagina);
+        ASSERT_TRUE(teste::EsperarCargasDaPagina(*Janela, alvo.Pagina));
         Assentar();
         // The window's round: the top bar, the side menu, then every stop of the page.
         Percorrer(Janela.get(), alvo.Nome);

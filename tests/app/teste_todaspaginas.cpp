@@ -152,6 +152,7 @@ TEST_P(EveryPageAtEverySize, CleanLayoutWithTheDrawerClosedAndOpen) {
         for (const TTamanho& t : kTamanhos) {
             Redimensionar(t);
             Janela->MostrarPagina(alvo.Pagina);
+            ASSERT_TRUE(teste::EsperarCargasDaPagina(*Janela, alvo.Pagina)) << t.Largura;
             Assentar();
             Conferir(alvo.Nome, t, false);
             for (TPainelLateral* g : Gavetas[static_cast<size_t>(alvo.Pagina)]) {
