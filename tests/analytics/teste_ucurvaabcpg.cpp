@@ -2,6 +2,7 @@
 // loopback stand-in, on the offscreen platform.
 #include "analytics/ucurvaabcpg.h"
 #include "backend_teste.h"
+#include "porta_resposta.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +95,7 @@ protected:
                 resposta = Resposta(FStatus, FCorpo);
             }
             // A held answer waits for the test to let it go (at most 10 s).
-            std::unique_lock<std::mutex> trava(FTravaPorta);
-            FSinalPorta.wait_for(trava, std::chrono::seconds(10), [this] { return !FSegurar; });
+            Porta.Passar();
             return resposta;
         });
         Responder(200, CorpoPadrao());
@@ -106,17 +106,8 @@ protected:
         TTesteBackend::TearDown();
     }
     // The answers wait (Segurar) until Soltar.
-    void Segurar() {
-        std::lock_guard<std::mutex> trava(FTravaPorta);
-        FSegurar = true;
-    }
-    void Soltar() {
-        {
-            std::lock_guard<std::mutex> trava(FTravaPorta);
-            FSegurar = false;
-        }
-        FSinalPorta.notify_all();
-    }
+    void Segurar() { Porta.Segurar(); }
+    void Soltar() { Porta.Soltar(); }
     // Lets the interface thread run until the sheet took its background load.
     static bool EsperarCarga(const TFolhaCurvaAbc& f) {
         return QTest::qWaitFor([&f] { return !f.CarregandoAoFundo(); }, 10000);
@@ -151,9 +142,7 @@ protected:
 
 private:
     std::mutex FTrava;
-    std::mutex FTravaPorta;
-    std::condition_variable FSinalPorta;
-    bool FSegurar = false;
+    TPortaResposta Porta;
     int FStatus = 200;
     std::string FCorpo;
 };

@@ -5,6 +5,7 @@
 #include "backend_teste.h"
 #include "core/uapi.h"
 #include "core/udatahora.h"
+#include "porta_resposta.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucombo.h"
 #include "widgets/upainel.h"
@@ -132,8 +133,7 @@ protected:
             }
             // A held panel answer waits for the test to let it go (at most 10 s).
             if (acao == "carregar") {
-                std::unique_lock<std::mutex> trava(FTravaPorta);
-                FSinalPorta.wait_for(trava, std::chrono::seconds(10), [this] { return !FSegurar; });
+                Porta.Passar();
             }
             return resposta;
         });
@@ -176,17 +176,8 @@ protected:
         Corpos.clear();
     }
     // The panel's answers wait (Segurar) until Soltar.
-    void Segurar() {
-        std::lock_guard<std::mutex> trava(FTravaPorta);
-        FSegurar = true;
-    }
-    void Soltar() {
-        {
-            std::lock_guard<std::mutex> trava(FTravaPorta);
-            FSegurar = false;
-        }
-        FSinalPorta.notify_all();
-    }
+    void Segurar() { Porta.Segurar(); }
+    void Soltar() { Porta.Soltar(); }
     void TearDown() override {
         Soltar();
         TTesteBackend::TearDown();
@@ -214,9 +205,7 @@ protected:
 
 private:
     std::mutex FTrava;
-    std::mutex FTravaPorta;
-    std::condition_variable FSinalPorta;
-    bool FSegurar = false;
+    TPortaResposta Porta;
 };
 
 TEST_F(PaginaEstat, FailedFirstLoadShowsRetryAndProductChoiceHidden) {
