@@ -100,6 +100,31 @@ double Mediana(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// Times taken in turns, under a counter's name.
+struct TTempos {
+    const char* nome;
+    const std::vector<double>& segundos;
+};
+
+// Each side's median in ms, and the first's over the second's as the ratio.
+void Contadores(benchmark::State& s, const TTempos& a, const TTempos& b, const char* razao) {
+    const double ma = Mediana(a.segundos), mb = Mediana(b.segundos);
+    s.counters[a.nome] = ma * 1e3;
+    s.counters[b.nome] = mb * 1e3;
+    s.counters[razao] = mb > 0 ? ma / mb : 0;
+}
+
+// The page with the 5 000 notes read, ready to fill its list and cards.
+void CarregarPagina(TPaginaRadar& p) {
+    p.resize(1280, 800);
+    TDocumentoJson doc;
+    doc.Analisar(Texto());
+    TListaElementosJson lista;
+    LerListaJson(doc.Raiz(), "notas", lista);
+    for (TElementoJson e : lista)
+        p.notas.push_back(LerNotaRadar(e));
+}
+
 // The reading against the bare walk, taken in turns in the same iterations so that a busy
 // machine weighs on both alike: "xPercorrer" is the reading's time over the walk's (the aim is
 // 4 or less).
@@ -119,22 +144,13 @@ void BM_LerContraPercorrer(benchmark::State& s) {
         ler.push_back(std::chrono::duration<double>(t1 - t0).count());
         percorrer.push_back(std::chrono::duration<double>(t2 - t1).count());
     }
-    const double l = Mediana(ler), w = Mediana(percorrer);
-    s.counters["lerMs"] = l * 1e3;
-    s.counters["percorrerMs"] = w * 1e3;
-    s.counters["xPercorrer"] = w > 0 ? l / w : 0;
+    Contadores(s, {"lerMs", ler}, {"percorrerMs", percorrer}, "xPercorrer");
 }
 BENCHMARK(BM_LerContraPercorrer)->Unit(benchmark::kMillisecond);
 
 void BM_PreencherPagina(benchmark::State& s) {
     TPaginaRadar p;
-    p.resize(1280, 800);
-    TDocumentoJson doc;
-    doc.Analisar(Texto());
-    TListaElementosJson lista;
-    LerListaJson(doc.Raiz(), "notas", lista);
-    for (TElementoJson e : lista)
-        p.notas.push_back(LerNotaRadar(e));
+    CarregarPagina(p);
     for (auto _ : s)
         p.PreencherNotas();
 }
@@ -170,13 +186,7 @@ BENCHMARK(BM_PreencherFixo)->Unit(benchmark::kMillisecond);
 void BM_PreencherContraFixo(benchmark::State& s) {
     using TRelogio = std::chrono::steady_clock;
     TPaginaRadar p;
-    p.resize(1280, 800);
-    TDocumentoJson doc;
-    doc.Analisar(Texto());
-    TListaElementosJson lista;
-    LerListaJson(doc.Raiz(), "notas", lista);
-    for (TElementoJson e : lista)
-        p.notas.push_back(LerNotaRadar(e));
+    CarregarPagina(p);
     TListView l;
     for (int c = 0; c < 6; ++c)
         l.Columns.Add();
@@ -190,10 +200,7 @@ void BM_PreencherContraFixo(benchmark::State& s) {
         pagina.push_back(std::chrono::duration<double>(t1 - t0).count());
         fixo.push_back(std::chrono::duration<double>(t2 - t1).count());
     }
-    const double a = Mediana(pagina), b = Mediana(fixo);
-    s.counters["paginaMs"] = a * 1e3;
-    s.counters["fixoMs"] = b * 1e3;
-    s.counters["xFixo"] = b > 0 ? a / b : 0;
+    Contadores(s, {"paginaMs", pagina}, {"fixoMs", fixo}, "xFixo");
 }
 BENCHMARK(BM_PreencherContraFixo)->Unit(benchmark::kMillisecond);
 
