@@ -4,6 +4,7 @@
 #include "shell/uconfigpg.h"
 
 #include "backend_teste.h"
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "fiscal/uconfigfiscal.h"
 #include "food/uconfigifood.h"
@@ -368,6 +369,47 @@ TEST_F(PaginaConfigurar, PrinterChoicesAreStoredAtOnce) {
     EXPECT_FALSE(ImprimirDoCelularLigado());
     QTest::mouseClick(Imp()->CaixaCelular(), Qt::LeftButton, {}, QPoint(10, 12));
     EXPECT_TRUE(ImprimirDoCelularLigado());
+}
+
+// A test label is "sent" only where a printer is: with none the card says what failed, and a
+// success card goes when the printer does; the showcase's card follows the same state.
+TEST_F(PaginaConfigurar, TestLabelIsNeverSentWithoutAPrinter) {
+    Abrir();
+    ASSERT_TRUE(EsperarImpressoras());
+    Imp()->ImprimirEtiquetaTeste();
+    EXPECT_TRUE(Impressoras->Jobs.empty());
+    EXPECT_EQ(Imp()->CartaoImpressora()->TipoCartao(), tcErro);
+    EXPECT_EQ(Imp()->CartaoImpressora()->TextoCartao(), "Nenhuma impressora encontrada.");
+
+    Impressoras->Nomes = {"Argox"};
+    Imp()->ImprimirEtiquetaTeste();
+    EXPECT_EQ(Imp()->CartaoImpressora()->TituloCartao(), "Etiqueta de teste enviada");
+    EXPECT_TRUE(Imp()->CartaoImpressora()->isVisible());
+    Impressoras->Nomes.clear();  // unplugged: the next state read takes the claim back
+    Imp()->AtualizarLista();
+    ASSERT_TRUE(EsperarImpressoras());
+    EXPECT_EQ(Imp()->SituacaoImpressoraRotulo()->text(),
+              "Nenhuma impressora instalada neste computador.");
+    EXPECT_NE(Imp()->CartaoImpressora()->TituloCartao(), "Etiqueta de teste enviada");
+
+    struct Caso {
+        std::vector<std::string> Nomes;
+        int Tipo;
+    } const casos[] = {{{}, tcErro}, {{"Argox"}, tcSucesso}};
+    AlterarAjustesDemo([](TAjustesDemo& a) { a.ConfigAvisos = true; });
+    struct TVolta {
+        ~TVolta() {
+            AlterarAjustesDemo([](TAjustesDemo& a) { a.ConfigAvisos = false; });
+        }
+    } volta;
+    for (const Caso& c : casos) {
+        Impressoras->Nomes = c.Nomes;
+        Pagina.reset();
+        Abrir();
+        ASSERT_TRUE(EsperarImpressoras());
+        EXPECT_TRUE(Imp()->CartaoImpressora()->isVisible()) << c.Nomes.size();
+        EXPECT_EQ(Imp()->CartaoImpressora()->TipoCartao(), c.Tipo) << c.Nomes.size();
+    }
 }
 
 // A printing system that answers the list only when the test lets it (or after ten seconds, so a
