@@ -111,8 +111,11 @@ void TSecaoImpressora::CriarControles() {
     FCartaoDica = NovoCartao(546, 50);
     FCartaoDica->Mostrar(
         tcCompacto, QString(),
+        // The printing system names its no-driver choice itself (CUPS: make "Raw", model
+        // "Raw Queue"): the hint quotes it as the user will find it there.
         QStringLiteral("Cada computador guarda a sua impressora. Argox: modo PPLA · Zebra: modo "
-                       "EPL. USB sem driver: instale no computador como \"Generic / Text Only\"."));
+                       "EPL. USB sem driver: instale no computador como \"Raw Queue\" (fila "
+                       "sem driver)."));
 }
 
 void TSecaoImpressora::Ativar() {
