@@ -16,13 +16,16 @@
 #include "shell/usidebar.h"
 #include "widgets/ubarrajanela.h"
 #include "widgets/udialogo.h"
+#include "widgets/uinterruptor.h"
 #include "widgets/umarcafoco.h"
 #include "widgets/upainellateral.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
