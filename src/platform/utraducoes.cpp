@@ -30,9 +30,9 @@ public:
         static const struct {
             const char* Fonte;
             const char* Texto;
-        } kTipos[] = {{"Folder", "Pasta"},       {"File Folder", "Pasta de arquivos"},
-                      {"File", "Arquivo"},       {"Drive", "Unidade"},
-                      {"Shortcut", "Atalho"},    {"Alias", "Atalho"},
+        } kTipos[] = {{"Folder", "Pasta"},        {"File Folder", "Pasta de arquivos"},
+                      {"File", "Arquivo"},        {"Drive", "Unidade"},
+                      {"Shortcut", "Atalho"},     {"Alias", "Atalho"},
                       {"Unknown", "Desconhecido"}};
         for (const auto& t : kTipos)
             if (std::strcmp(fonte, t.Fonte) == 0) return QString::fromUtf8(t.Texto);

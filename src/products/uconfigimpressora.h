@@ -97,11 +97,11 @@ private:
     TCartaoAviso* FCartaoImpressora = nullptr;
     TCartaoAviso* FCartaoDica = nullptr;
     // printer reads
-    bool FAvisarLista = false;    // "Atualizar lista" waits for the read to tell the count
-    bool FAvisoDemoTeste = false; // the showcase's test result waits for the printer's state
-    bool FRelerPedido = false;    // a read was asked while one ran
-    bool FRelerComLista = false;  // and it wanted the list
-    int FGeracaoSituacao = 0;     // counts the state reads made on the spot
+    bool FAvisarLista = false;     // "Atualizar lista" waits for the read to tell the count
+    bool FAvisoDemoTeste = false;  // the showcase's test result waits for the printer's state
+    bool FRelerPedido = false;     // a read was asked while one ran
+    bool FRelerComLista = false;   // and it wanted the list
+    int FGeracaoSituacao = 0;      // counts the state reads made on the spot
     QTimer* FTimerLeitura = nullptr;
     TTrabalho<TLeituraImpressoras> FLeitura;  // last: joined before the fields above go
 };

@@ -23,8 +23,8 @@ std::vector<QPoint> OrganizarSecoes(int larguraDisponivel, int w, const std::vec
     const int qtdSecoes = static_cast<int>(alturas.size());
     colunas = std::clamp((larguraDisponivel - 16) / (w + 16), 1, 2);
     // Centred in a wide window the cards stood far from the title; they keep its left edge.
-    const int x0 = std::min(kEsquerdaTituloConfig,
-                            (larguraDisponivel - colunas * (w + 16) + 16) / 2);
+    const int x0 =
+        std::min(kEsquerdaTituloConfig, (larguraDisponivel - colunas * (w + 16) + 16) / 2);
     int y = 12;
     for (int i = 0; i < qtdSecoes; i += colunas) {
         int x = x0;

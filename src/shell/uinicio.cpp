@@ -30,7 +30,7 @@ const QColor kPolegar = CorRGB(0xB9CCDA);
 constexpr int kIntervaloVerificacao = 1500;
 
 // The one-line tiles of a small window.
-constexpr int kMargemCompacta = 20;        // card edge to the tiles, each side
+constexpr int kMargemCompacta = 20;         // card edge to the tiles, each side
 constexpr int kColunaCompactaMinima = 180;  // icon, caption and second line side by side
 constexpr int kTopoCompacto = 12;           // above the first caption and below the last row
 constexpr int kLegendaCompacta = 22;        // a group's caption line

@@ -85,7 +85,7 @@ struct TLayoutInicio {
     int Linhas = 0;
     TRetangulo AreaBlocos;  // clipping and hit area of the tiles
     int RolagemLimite = 0;
-    int Rolagem = 0;                      // the offset asked for, kept within 0..RolagemLimite
+    int Rolagem = 0;        // the offset asked for, kept within 0..RolagemLimite
     bool Compacto = false;  // one-line tiles (icon beside the texts): the tall ones did not fit
     std::vector<TGrupoDesenhado> Grupos;  // only groups with tiles
 };

@@ -140,7 +140,8 @@ void TPopAtualiza::paintEvent(QPaintEvent*) {
     {
         const auto anel = [](int k) {
             QPainterPath caminho;
-            const QRectF r = RetanguloGdi(TRetangulo{12 - 2 * k, 14 - 2 * k, 512 + 2 * k, 314 + 2 * k});
+            const QRectF r =
+                RetanguloGdi(TRetangulo{12 - 2 * k, 14 - 2 * k, 512 + 2 * k, 314 + 2 * k});
             caminho.addRoundedRect(r, 22 + 2 * k, 22 + 2 * k);
             return caminho;
         };

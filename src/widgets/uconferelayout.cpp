@@ -439,9 +439,9 @@ private:
                     d.ControleB = p;
                     d.RetanguloA = NaJanela(w);
                     d.RetanguloB = borda;
-                    d.Descricao = QStringLiteral("cut by an edge: %1 shows only %2 inside %3")
-                                      .arg(DescreverControle(w), Retangulo(dentro),
-                                           DescreverControle(p));
+                    d.Descricao =
+                        QStringLiteral("cut by an edge: %1 shows only %2 inside %3")
+                            .arg(DescreverControle(w), Retangulo(dentro), DescreverControle(p));
                     Defeitos.push_back(std::move(d));
                     break;
                 }

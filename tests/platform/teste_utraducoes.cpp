@@ -10,15 +10,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTreeView>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTranslator>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,8 @@ TEST_F(Traducoes, TheFileChooserShowsPortugueseCaptions) {
     escolha.setOption(QFileDialog::DontUseNativeDialog);
     escolha.setFileMode(QFileDialog::ExistingFile);
     const QStringList legendas = Legendas(escolha);
-    EXPECT_TRUE(legendas.contains(QStringLiteral("Cancelar"))) << legendas.join(" | ").toStdString();
+    EXPECT_TRUE(legendas.contains(QStringLiteral("Cancelar")))
+        << legendas.join(" | ").toStdString();
     EXPECT_FALSE(legendas.contains(QStringLiteral("Cancel"))) << legendas.join(" | ").toStdString();
     EXPECT_FALSE(legendas.filter(QStringLiteral("Nome do arquivo")).isEmpty())
         << legendas.join(" | ").toStdString();
@@ -78,9 +79,10 @@ TEST_F(Traducoes, TheFileChooserListsTypesAndDatesInPortuguese) {
     auto* modelo = escolha.findChild<QFileSystemModel*>();
     ASSERT_NE(modelo, nullptr);
     QModelIndex linha;
-    QTRY_VERIFY_WITH_TIMEOUT((linha = modelo->index(pasta.path() + QStringLiteral("/notas"))).isValid() &&
-                                 !modelo->data(linha.siblingAtColumn(2)).toString().isEmpty(),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (linha = modelo->index(pasta.path() + QStringLiteral("/notas"))).isValid() &&
+            !modelo->data(linha.siblingAtColumn(2)).toString().isEmpty(),
+        5000);
     EXPECT_EQ(modelo->data(linha.siblingAtColumn(2)).toString(), QStringLiteral("Pasta"));
     const QString data = ov::TextoColunaArquivos(linha.siblingAtColumn(3));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}$"))

@@ -321,8 +321,7 @@ TEST_F(Inicio, TilePixelsAndHover) {
 TEST_F(Inicio, WheelScrollsTheCard) {
     FPagina->resize(1400, 300);  // too short even for one-line tiles
     Mostrar();
-    const int limite =
-        CalcularLayoutInicio(1400, 300, FPagina->GruposVisiveis(), 0).RolagemLimite;
+    const int limite = CalcularLayoutInicio(1400, 300, FPagina->GruposVisiveis(), 0).RolagemLimite;
     ASSERT_GT(limite, 90);
     ASSERT_EQ(FPagina->RolagemLimite(), limite);
     const TRetangulo antes = Bloco(0);
