@@ -22,6 +22,10 @@ void RegistrarSecaoIfood() {
          }});
 }
 
+int TSecaoIfood::AlturaSecao() const {
+    return kTopoCartaoIfood + 110 + 20;
+}
+
 TBotaoIfoodGeo GeometriaBotaoIfood(bool conectado, int autorizado) {
     if (conectado && autorizado == 0) return {220, 120};
     return {150, 170};
@@ -39,7 +43,7 @@ TSecaoIfood::TSecaoIfood(QWidget* pai, const QString& titulo)
     connect(FCampoIfood, &QLineEdit::returnPressed, this, [this] { ConectarIfood(); });
     FBotaoIfood =
         NovoBotao(105, 170, 150, 40, QStringLiteral("Conectar"), [this] { ConectarIfood(); });
-    FCartaoIfood = NovoCartao(484, 110);
+    FCartaoIfood = NovoCartao(kTopoCartaoIfood, 110);
 }
 
 void TSecaoIfood::Ativar() {

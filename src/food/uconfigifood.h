@@ -14,6 +14,9 @@ void RegistrarSecaoIfood();
 struct TBotaoIfoodGeo {
     int Largura = 150, Topo = 170;
 };
+// The result card stands under the lowest place of the button (170 + 40), and the section
+// ends below it: the card's few rows leave no empty block in a tall section.
+inline constexpr int kTopoCartaoIfood = 226;
 TBotaoIfoodGeo GeometriaBotaoIfood(bool conectado, int autorizado);
 
 class TSecaoIfood : public TSecaoConfig {
@@ -23,6 +26,7 @@ public:
     void Ativar() override;
     void Reajustar(int c, int d) override;
     void AplicarRaios() override;
+    int AlturaSecao() const override;
 
     // Controls, for the tests.
     QLabel* EstadoIfoodRotulo() const { return FEstadoIfood; }

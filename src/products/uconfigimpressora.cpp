@@ -111,8 +111,11 @@ void TSecaoImpressora::CriarControles() {
     FCartaoDica = NovoCartao(546, 50);
     FCartaoDica->Mostrar(
         tcCompacto, QString(),
+        // The printing system names its no-driver choice itself (CUPS: make "Raw", model
+        // "Raw Queue"): the hint quotes it as the user will find it there.
         QStringLiteral("Cada computador guarda a sua impressora. Argox: modo PPLA · Zebra: modo "
-                       "EPL. USB sem driver: instale no computador como \"Generic / Text Only\"."));
+                       "EPL. USB sem driver: instale no computador como \"Raw Queue\" (fila "
+                       "sem driver)."));
 }
 
 void TSecaoImpressora::Ativar() {
@@ -127,10 +130,8 @@ void TSecaoImpressora::Ativar() {
     FComboRolo->DefinirIndice(LarguraRoloConfigurada() == 80 ? 1 : 0);
     AjustarLargura();
     FCartaoImpressora->Esconder();
-    if (AjustesDemo().ConfigAvisos)
-        FCartaoImpressora->Mostrar(
-            tcSucesso, QStringLiteral("Etiqueta de teste enviada"),
-            QStringLiteral("Não saiu? Confira o tipo de etiqueta e o papel."));
+    // The showcase's result card says what a test print would: it waits for the state read.
+    FAvisoDemoTeste = AjustesDemo().ConfigAvisos;
     FTimerSituacao->start();
 }
 
@@ -227,6 +228,10 @@ void TSecaoImpressora::AplicarLeitura(const TLeituraImpressoras& leitura) {
     }
     // A state read on the spot since (another printer chosen, a test print) is newer.
     if (leitura.Geracao == FGeracaoSituacao) MostrarSituacao(leitura.Pronta, leitura.Mensagem);
+    if (FAvisoDemoTeste) {
+        FAvisoDemoTeste = false;
+        MostrarResultadoTeste(leitura.Pronta, leitura.Mensagem);
+    }
     if (FAvisarLista && leitura.ComLista) {
         FAvisarLista = false;
         const size_t n = FNomesImpressoras.size();
@@ -240,6 +245,10 @@ void TSecaoImpressora::AplicarLeitura(const TLeituraImpressoras& leitura) {
 
 void TSecaoImpressora::MostrarSituacao(bool pronta, const std::string& mensagem) {
     FSituacao->setText(ParaQString(mensagem));
+    // "Sent" no longer holds once the printer is gone or stopped.
+    if (!pronta && FCartaoImpressora->isVisible() &&
+        FCartaoImpressora->TituloCartao() == TextoTesteEnviado())
+        FCartaoImpressora->Esconder();
     FCorPonto = pronta ? CorRGB(paleta::VerdeDestaque) : CorRGB(paleta::Vermelho);
     FPonto->DefinirCor(FCorPonto);
 }
@@ -272,14 +281,22 @@ void TSecaoImpressora::ImprimirEtiquetaTeste() {
         p.preco = 9.99;
         ok = ImprimirBruto(MontarEtiqueta(p, 1, modo), erro);
     }
+    AtualizarSituacaoImpressora();
+    MostrarResultadoTeste(ok, erro);
+}
+
+QString TSecaoImpressora::TextoTesteEnviado() {
+    return QStringLiteral("Etiqueta de teste enviada");
+}
+
+void TSecaoImpressora::MostrarResultadoTeste(bool ok, const std::string& erro) {
     if (ok)
         FCartaoImpressora->Mostrar(
-            tcSucesso, QStringLiteral("Etiqueta de teste enviada"),
+            tcSucesso, TextoTesteEnviado(),
             QStringLiteral("Não saiu? Confira o tipo de etiqueta e o papel."));
     else
         FCartaoImpressora->Mostrar(tcErro, QStringLiteral("A impressora não imprimiu"),
                                    ParaQString(erro));
-    AtualizarSituacaoImpressora();
 }
 
 void TSecaoImpressora::AtualizarLista() {

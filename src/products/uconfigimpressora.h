@@ -56,6 +56,8 @@ public:
     // The actions behind the buttons.
     void ImprimirEtiquetaTeste();
     void AtualizarLista();
+    // The title of the result card of a test print that was sent.
+    static QString TextoTesteEnviado();
 
 private:
     // What one read of the printing system found.
@@ -68,6 +70,7 @@ private:
     };
 
     void CriarControles();
+    void MostrarResultadoTeste(bool ok, const std::string& erro);
     // The kept list in the printer choice, the configured printer selected.
     void MostrarListaImpressoras();
     // Starts a read (the list too when comLista); one asked while another runs follows it.
@@ -94,10 +97,11 @@ private:
     TCartaoAviso* FCartaoImpressora = nullptr;
     TCartaoAviso* FCartaoDica = nullptr;
     // printer reads
-    bool FAvisarLista = false;    // "Atualizar lista" waits for the read to tell the count
-    bool FRelerPedido = false;    // a read was asked while one ran
-    bool FRelerComLista = false;  // and it wanted the list
-    int FGeracaoSituacao = 0;     // counts the state reads made on the spot
+    bool FAvisarLista = false;     // "Atualizar lista" waits for the read to tell the count
+    bool FAvisoDemoTeste = false;  // the showcase's test result waits for the printer's state
+    bool FRelerPedido = false;     // a read was asked while one ran
+    bool FRelerComLista = false;   // and it wanted the list
+    int FGeracaoSituacao = 0;      // counts the state reads made on the spot
     QTimer* FTimerLeitura = nullptr;
     TTrabalho<TLeituraImpressoras> FLeitura;  // last: joined before the fields above go
 };

@@ -72,10 +72,14 @@ int LerInteiroCampo(const QLineEdit* campo, int padrao) {
     return ok ? v : padrao;
 }
 
-void PintarFundoCampo(QLineEdit* campo, const QColor& cor) {
+// The field and its rounded frame in one colour, the text in texto: a shown-only field reads as
+// a quiet box, not as a grey band inside a white field (which looked like selected text).
+void PintarFundoCampo(QLineEdit* campo, const QColor& cor, const QColor& texto) {
     QPalette pal = campo->palette();
     pal.setColor(QPalette::Base, cor);
+    pal.setColor(QPalette::Text, texto);
     campo->setPalette(pal);
+    if (auto* anel = qobject_cast<TAnelCampo*>(campo->parentWidget())) anel->DefinirCor(cor);
 }
 
 }  // namespace ufichaproduto
@@ -141,7 +145,9 @@ void TFichaProduto::MontarIdentificacao() {
     CriarRotulo(c, 24, 16, 392, QStringLiteral("Código (código de barras)"));
     CampoCodigo = CriarCampoFicha(c, 24, 36, 322, false);
     FotoProduto = new TFotoProd(c);
-    FotoProduto->setGeometry(358, 16, 58, 58);
+    // Level with the code field (not with its label), so that Tab reads the field and then the
+    // photo beside it.
+    FotoProduto->setGeometry(358, 28, 58, 58);
     FotoProduto->setToolTip(
         QStringLiteral("Foto do produto no catálogo (toque para trocar; o x tira)"));
     CriarRotulo(c, 24, 82, 392, QStringLiteral("Nome do produto"));
@@ -533,8 +539,12 @@ void TFichaProduto::CarregarFicha(const TProd& produto, bool nova) {
         CampoEstoque->setText(
             ufichaproduto::Q(FormatarNumero(produto.estoque, "0.###", FormatoVirgula)));
         CampoEstoque->setReadOnly(!nova);
-        ufichaproduto::PintarFundoCampo(CampoEstoque,
-                                        nova ? QColor(Qt::white) : QColor(211, 222, 232));
+        // A stored product's stock is only shown here (the Estoque button moves it): no Tab
+        // stop, where Tab would select its whole text as if to be typed over.
+        CampoEstoque->setFocusPolicy(nova ? Qt::StrongFocus : Qt::ClickFocus);
+        ufichaproduto::PintarFundoCampo(
+            CampoEstoque, nova ? QColor(Qt::white) : CorRGB(0xEEF1F4),
+            nova ? CorRGB(paleta::Texto) : CorRGB(paleta::TextoLegenda));
         RotuloAjudaEstoque->setText(
             nova ? QStringLiteral("Estoque inicial do produto novo.")
                  : QStringLiteral("Para dar entrada de estoque, use o botão Estoque."));

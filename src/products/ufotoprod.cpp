@@ -5,7 +5,9 @@
 #include "products/uprodextra.h"
 #include "products/uprodutos_demo.h"
 #include "widgets/udesenho.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/umarcar.h"
+#include "widgets/upainel.h"
 #include "widgets/upaleta.h"
 
 #include <QBuffer>
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -195,8 +198,26 @@ bool SalvarIconeProduto(const std::string& id, const std::string& dataUrl, std::
 TFotoProd::TFotoProd(QWidget* pai) : QWidget(pai) {
     resize(kLadoMiniaturaFoto, kLadoMiniaturaFoto);
     setCursor(Qt::PointingHandCursor);
+    // A keyboard user chooses the photo too: Tab stops here, Space or Enter chooses, Delete
+    // takes the photo off as the badge does.
+    DeclararParadaTab(this);
     FMiniatura = QImage(1, 1, QImage::Format_RGB32);
     FMiniatura.fill(Qt::white);
+}
+
+void TFotoProd::keyPressEvent(QKeyEvent* evento) {
+    if (hasFocus() && TeclaDeClique(evento) && AoEscolher) {
+        evento->accept();
+        AoEscolher(this);
+        return;
+    }
+    if (hasFocus() && FTemFoto && evento->key() == Qt::Key_Delete &&
+        evento->modifiers() == Qt::NoModifier && AoTirar) {
+        evento->accept();
+        AoTirar(this);
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 void TFotoProd::MostrarFoto(const QImage& imagem) {

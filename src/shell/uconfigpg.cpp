@@ -17,29 +17,35 @@ namespace ov {
 // ---------------------------------------------------------------------------------------------
 // Pure rules
 
-std::vector<QPoint> OrganizarSecoes(int larguraDisponivel, int w, int qtdSecoes, int& colunas,
-                                    int& alturaConteudo) {
+std::vector<QPoint> OrganizarSecoes(int larguraDisponivel, int w, const std::vector<int>& alturas,
+                                    int& colunas, int& alturaConteudo) {
     std::vector<QPoint> pos;
+    const int qtdSecoes = static_cast<int>(alturas.size());
     colunas = std::clamp((larguraDisponivel - 16) / (w + 16), 1, 2);
+    // Centred in a wide window the cards stood far from the title; they keep its left edge.
+    const int x0 =
+        std::min(kEsquerdaTituloConfig, (larguraDisponivel - colunas * (w + 16) + 16) / 2);
     int y = 12;
     for (int i = 0; i < qtdSecoes; i += colunas) {
-        int x = (larguraDisponivel - colunas * (w + 16) + 16) / 2;
+        int x = x0;
+        int alturaLinha = 0;
         for (int k = i; k < std::min(qtdSecoes, i + colunas); ++k) {
             pos.emplace_back(x, y);
             x += w + 16;
+            alturaLinha = std::max(alturaLinha, alturas[static_cast<size_t>(k)]);
         }
-        y += kAlturaSecaoConfig + 16;
+        y += alturaLinha + 16;
     }
     alturaConteudo = y + 24;
     return pos;
 }
 
-TLayoutConfigurar CalcularLayoutConfigurar(int larguraRolagem, int barra, int qtdSecoes) {
+TLayoutConfigurar CalcularLayoutConfigurar(int larguraRolagem, int barra,
+                                           const std::vector<int>& alturas) {
     TLayoutConfigurar l;
     l.C = std::clamp(larguraRolagem - barra - 32, 360, 540);
     l.D = l.C - 40;
-    l.Posicoes =
-        OrganizarSecoes(larguraRolagem - barra, l.C, qtdSecoes, l.Colunas, l.AlturaConteudo);
+    l.Posicoes = OrganizarSecoes(larguraRolagem - barra, l.C, alturas, l.Colunas, l.AlturaConteudo);
     return l;
 }
 
@@ -54,7 +60,7 @@ TPaginaConfigurar::TPaginaConfigurar(QWidget* pai) : TPagina(pai) {
     setPalette(pal);
     FTitulo = CriarTextoLivre(this, 26, true, Qt::black, false);
     FTitulo->setText(QStringLiteral("Configurar"));
-    FTitulo->move(32, 22);
+    FTitulo->move(kEsquerdaTituloConfig, 22);
     FTitulo->adjustSize();
     FRolagem = new QScrollArea(this);
     FRolagem->setFrameShape(QFrame::NoFrame);
@@ -95,12 +101,15 @@ void TPaginaConfigurar::Reajustar() {
     FBarra->setGeometry(width() - barra, 64, barra, FRolagem->height());
     FBarra->raise();
     std::vector<QWidget*> visiveis;
-    for (QWidget* s : FSecoes)
-        if (!s->isHidden()) visiveis.push_back(s);
-    const TLayoutConfigurar l =
-        CalcularLayoutConfigurar(FRolagem->width(), barra, static_cast<int>(visiveis.size()));
+    std::vector<int> alturas;
+    for (TSecaoConfig* s : FSecoes)
+        if (!s->isHidden()) {
+            visiveis.push_back(s);
+            alturas.push_back(s->AlturaSecao());
+        }
+    const TLayoutConfigurar l = CalcularLayoutConfigurar(FRolagem->width(), barra, alturas);
     for (TSecaoConfig* s : FSecoes) {
-        s->resize(l.C, kAlturaSecaoConfig);
+        s->resize(l.C, s->AlturaSecao());
         s->Reajustar(l.C, l.D);
     }
     // the flow of the visible sections

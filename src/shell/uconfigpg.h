@@ -27,11 +27,15 @@ struct TLayoutConfigurar {
     std::vector<QPoint> Posicoes;  // of the visible sections, in order
     int AlturaConteudo = 0;        // down to the bottom spacer's end
 };
-// larguraRolagem: the scroll box's width; barra: the system's vertical scroll bar width.
-TLayoutConfigurar CalcularLayoutConfigurar(int larguraRolagem, int barra, int qtdSecoes);
-// The flow layout of the visible sections of width w (each kAlturaSecaoConfig high).
-std::vector<QPoint> OrganizarSecoes(int larguraDisponivel, int w, int qtdSecoes, int& colunas,
-                                    int& alturaConteudo);
+// larguraRolagem: the scroll box's width; barra: the system's vertical scroll bar width;
+// alturas: the heights of the visible sections, in order.
+TLayoutConfigurar CalcularLayoutConfigurar(int larguraRolagem, int barra,
+                                           const std::vector<int>& alturas);
+// The flow layout of the visible sections of width w and the given heights: rows of one or
+// two, each as tall as its tallest section, starting under the page's title (its left edge)
+// unless centring leaves less.
+std::vector<QPoint> OrganizarSecoes(int larguraDisponivel, int w, const std::vector<int>& alturas,
+                                    int& colunas, int& alturaConteudo);
 
 class TPaginaConfigurar : public TPagina {
     Q_OBJECT

@@ -29,6 +29,15 @@ const QColor kPolegar = CorRGB(0xB9CCDA);
 
 constexpr int kIntervaloVerificacao = 1500;
 
+// The one-line tiles of a small window.
+constexpr int kMargemCompacta = 20;         // card edge to the tiles, each side
+constexpr int kColunaCompactaMinima = 180;  // icon, caption and second line side by side
+constexpr int kTopoCompacto = 12;           // above the first caption and below the last row
+constexpr int kLegendaCompacta = 22;        // a group's caption line
+constexpr int kEntreGruposCompacto = 6;
+constexpr int kLinhaCompactaMinima = 40;
+constexpr int kLinhaCompactaMaxima = 72;
+
 int Arred(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
@@ -133,6 +142,52 @@ TLogoMarca CalcularLogoMarca(int larguraMarca, int altura) {
     return l;
 }
 
+namespace {
+
+// Where the tall tiles would not all fit (a small window), each tile becomes one line: the icon
+// on the left, its caption and second line beside it, in more columns and shorter rows, so
+// that every screen shows without scrolling; only a card too short even for that scrolls.
+void DisporCompacto(TLayoutInicio& l, const std::vector<TGrupoBlocos>& grupos, int comBlocos,
+                    int rolagem) {
+    const TRetangulo& c = l.Cartao;
+    l.Compacto = true;
+    const int usavel = c.Largura() - 2 * kMargemCompacta;
+    l.Colunas = std::clamp(usavel / kColunaCompactaMinima, 3, 6);
+    l.LarguraColuna = usavel / l.Colunas;
+    l.Linhas = 0;
+    for (const TGrupoBlocos& g : grupos)
+        if (!g.Ids.empty()) l.Linhas += DivisaoCima(static_cast<int>(g.Ids.size()), l.Colunas);
+    const int fixo = kTopoCompacto + kLegendaCompacta * comBlocos +
+                     kEntreGruposCompacto * (comBlocos - 1) + kTopoCompacto;
+    l.AlturaLinha = std::clamp((c.Altura() - fixo) / std::max(l.Linhas, 1), kLinhaCompactaMinima,
+                               kLinhaCompactaMaxima);
+    l.Icone = std::min(l.AlturaLinha - 12, 52);
+    l.RolagemLimite = std::max(0, fixo + l.AlturaLinha * l.Linhas - c.Altura());
+    l.Rolagem = std::clamp(rolagem, 0, l.RolagemLimite);
+
+    int y = c.Topo - l.Rolagem + kTopoCompacto;
+    for (const TGrupoBlocos& g : grupos) {
+        if (g.Ids.empty()) continue;
+        TGrupoDesenhado d;
+        d.Legenda = g.Legenda;
+        d.LegendaX = c.Esquerda + kMargemCompacta + 8;
+        d.LegendaY = y;
+        y += kLegendaCompacta;
+        for (std::size_t k = 0; k < g.Ids.size(); ++k) {
+            const int i = static_cast<int>(k);
+            const int x = c.Esquerda + kMargemCompacta + (i % l.Colunas) * l.LarguraColuna;
+            const int topo = y + (i / l.Colunas) * l.AlturaLinha;
+            d.Blocos.push_back(
+                {g.Ids[k], {x, topo, x + l.LarguraColuna - 8, topo + l.AlturaLinha - 4}});
+        }
+        y += DivisaoCima(static_cast<int>(g.Ids.size()), l.Colunas) * l.AlturaLinha +
+             kEntreGruposCompacto;
+        l.Grupos.push_back(std::move(d));
+    }
+}
+
+}  // namespace
+
 TLayoutInicio CalcularLayoutInicio(int W, int H, const std::vector<TGrupoBlocos>& grupos,
                                    int rolagem) {
     TLayoutInicio l;
@@ -164,6 +219,10 @@ TLayoutInicio CalcularLayoutInicio(int W, int H, const std::vector<TGrupoBlocos>
     l.AreaBlocos = {c.Esquerda, c.Topo + 2, c.Direita, c.Baixo - 2};
     l.RolagemLimite =
         std::max(0, 40 * comBlocos + l.AlturaLinha * l.Linhas + c.Topo - c.Baixo + 40);
+    if (l.RolagemLimite > 0 && comBlocos > 0) {
+        DisporCompacto(l, grupos, comBlocos, rolagem);
+        return l;
+    }
     l.Rolagem = std::clamp(rolagem, 0, l.RolagemLimite);
 
     int y = c.Topo - l.Rolagem + 30;
@@ -250,6 +309,19 @@ TPaginaInicio::TPaginaInicio(QWidget* pai) : TPagina(pai) {
     FRelogio->setInterval(kIntervaloVerificacao);
     connect(FRelogio, &QTimer::timeout, this, [this] { AoTempo(); });
     FRelogio->start();
+    FLimiteEspera = new QTimer(this);
+    FLimiteEspera->setSingleShot(true);
+    connect(FLimiteEspera, &QTimer::timeout, this, [this] { AguardarMenu(false); });
+}
+
+void TPaginaInicio::AguardarMenu(bool aguardar) {
+    if (aguardar)
+        FLimiteEspera->start(LimiteEsperaMenu);
+    else
+        FLimiteEspera->stop();
+    if (aguardar == FAguardandoMenu) return;
+    FAguardandoMenu = aguardar;
+    update();
 }
 
 void TPaginaInicio::DefinirMenu(TBarraLateral* menu) {
@@ -332,8 +404,35 @@ void TPaginaInicio::DesenharMarca(QPainter& p, int PW, int H) {
                           saudacao, TAlinhamento::Centro, true);
 }
 
+void TPaginaInicio::DesenharBlocoCompacto(QPainter& p, const TLayoutInicio& l,
+                                          const TBlocoInicio& b, bool hover) {
+    const TRetangulo& r = b.Retangulo;
+    if (hover) DesenharFormaSuave(p, r, 12, false, CorRGB(paleta::Branco), kBlocoHover);
+    const QColor fundo = hover ? kBlocoHover : CorRGB(paleta::Branco);
+    const QColor acento = CorDoBloco(b.Id);
+    const int T = l.Icone;
+    const int x0 = r.Esquerda + 6;
+    const int y0 = r.Topo + (r.Altura() - T) / 2;
+    DesenharFormaSuave(p, {x0, y0, x0 + T, y0 + T}, T * 26 / 96, false, fundo, acento);
+    DesenharIconeSvg(p, x0 + T / 2, y0 + T / 2, 1.8, acento, CorRGB(paleta::Branco),
+                     IconeDoBloco(b.Id), T * 3 / 5);
+
+    const int xt = x0 + T + 10;
+    const int meio = r.Topo + r.Altura() / 2;
+    UsarFonte(p, 14, 1, kTextoEscuro);
+    EscreverTextoAlinhado(p, {xt, meio - 18, r.Direita - 4, meio + 1}, TituloDoBloco(b.Id),
+                          TAlinhamento::Esquerda, true);
+    UsarFonte(p, 12, 0, kTextoCinza);
+    EscreverTextoAlinhado(p, {xt, meio + 1, r.Direita - 4, meio + 17}, SubtituloDoBloco(b.Id),
+                          TAlinhamento::Esquerda, true);
+}
+
 void TPaginaInicio::DesenharBloco(QPainter& p, const TLayoutInicio& l, const TBlocoInicio& b,
                                   bool hover) {
+    if (l.Compacto) {
+        DesenharBlocoCompacto(p, l, b, hover);
+        return;
+    }
     const TRetangulo& r = b.Retangulo;
     if (hover) DesenharFormaSuave(p, r, 20, false, CorRGB(paleta::Branco), kBlocoHover);
     const QColor fundo = hover ? kBlocoHover : CorRGB(paleta::Branco);
@@ -393,6 +492,7 @@ void TPaginaInicio::paintEvent(QPaintEvent*) {
     RecortarRetangulo(p, FAreaBlocos.Esquerda, FAreaBlocos.Topo, FAreaBlocos.Direita,
                       FAreaBlocos.Baixo);
     for (const TGrupoDesenhado& g : l.Grupos) {
+        if (FAguardandoMenu) break;
         UsarFonte(p, 12, 1, kTextoCinza);
         EscreverEm(p, g.LegendaX, g.LegendaY, g.Legenda);
         for (const TBlocoInicio& b : g.Blocos) {

@@ -85,7 +85,8 @@ struct TLayoutInicio {
     int Linhas = 0;
     TRetangulo AreaBlocos;  // clipping and hit area of the tiles
     int RolagemLimite = 0;
-    int Rolagem = 0;                      // the offset asked for, kept within 0..RolagemLimite
+    int Rolagem = 0;        // the offset asked for, kept within 0..RolagemLimite
+    bool Compacto = false;  // one-line tiles (icon beside the texts): the tall ones did not fit
     std::vector<TGrupoDesenhado> Grupos;  // only groups with tiles
 };
 
@@ -141,6 +142,13 @@ public:
     // A tile was pressed with the left button.
     std::function<void(TPaginaInicio*, int)> AoClicarBloco;
 
+    // While the side menu's optional entries are still being decided (the status polls run a
+    // moment after sign-in), the card shows no tiles, so that a late entry does not push the
+    // others aside under the pointer; it shows them when told, or after LimiteEsperaMenu ms.
+    void AguardarMenu(bool aguardar);
+    bool AguardandoMenu() const { return FAguardandoMenu; }
+    int LimiteEsperaMenu = 3000;
+
     // The visible ids of each group, by the side menu.
     std::vector<TGrupoBlocos> GruposVisiveis() const;
 
@@ -167,6 +175,8 @@ private:
     void AoTempo();
     void DesenharMarca(QPainter& p, int larguraMarca, int altura);
     void DesenharBloco(QPainter& p, const TLayoutInicio& l, const TBlocoInicio& b, bool hover);
+    void DesenharBlocoCompacto(QPainter& p, const TLayoutInicio& l, const TBlocoInicio& b,
+                               bool hover);
 
     QPointer<TBarraLateral> FMenu;
     QString FNomeEmpresa;
@@ -178,6 +188,8 @@ private:
     TRetangulo FAreaBlocos;
     QString FUltimaAssinatura;
     QTimer* FRelogio = nullptr;
+    bool FAguardandoMenu = false;
+    QTimer* FLimiteEspera = nullptr;
 };
 
 }  // namespace ov

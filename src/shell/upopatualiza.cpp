@@ -3,7 +3,6 @@
 #include "widgets/uconferelayout.h"
 
 #include "core/udatahora.h"
-#include "widgets/upainel.h"
 #include "widgets/upaleta.h"
 
 #include <QMouseEvent>
@@ -76,7 +75,6 @@ using upopatualiza::EscurecerCor;
 TPopAtualiza::TPopAtualiza(QWidget* pai) : QWidget(pai) {
     Agora = TiquesMs;
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, true);
     // It floats over the page on purpose.
     DeclararSobreposicao(this);
     resize(kLarguraPopAtualiza, kAlturaPopAtualiza);
@@ -124,14 +122,6 @@ void TPopAtualiza::AoTimer() {
         update();
 }
 
-QColor TPopAtualiza::CorDoPai() const {
-    const QWidget* pai = parentWidget();
-    if (!pai) return CorRGB(paleta::Branco);
-    if (const auto* painel = qobject_cast<const TPainel*>(pai); painel && painel->Cor().isValid())
-        return painel->Cor();
-    return pai->palette().color(pai->backgroundRole());
-}
-
 void TPopAtualiza::paintEvent(QPaintEvent*) {
     FFechar = kBotaoFecharPop;
     FAtualizar = kBotaoAtualizarPop;
@@ -139,13 +129,31 @@ void TPopAtualiza::paintEvent(QPaintEvent*) {
     const double fracao = FracaoRestante(restante);
 
     QPainter p(this);
-    p.fillRect(rect(), CorDoPai());
+    // Over a page the corners and the shadow's edge show what lies beneath (list rows, a
+    // card), as the pop-up's round shape asks; only a pop-up of its own gets a white ground.
+    if (!parentWidget()) p.fillRect(rect(), CorRGB(paleta::Branco));
     p.setRenderHint(QPainter::Antialiasing, true);
 
-    // Shadow: three rings, the outer one palest.
-    for (int k = 3; k >= 1; --k) {
-        const QColor sombra = ClarearCor(CorRGB(0x1E3A4F), 0.06 / k);
-        Arredondado(p, {12 - 2 * k, 14 - 2 * k, 512 + 2 * k, 314 + 2 * k}, 22 + 2 * k, sombra);
+    // Shadow: three rings, the outer one palest. Each ring is the shadow colour let through
+    // at its strength, so that on white it is the pale tint of old and over list rows it
+    // darkens them a little instead of laying a light band across them.
+    {
+        const auto anel = [](int k) {
+            QPainterPath caminho;
+            const QRectF r =
+                RetanguloGdi(TRetangulo{12 - 2 * k, 14 - 2 * k, 512 + 2 * k, 314 + 2 * k});
+            caminho.addRoundedRect(r, 22 + 2 * k, 22 + 2 * k);
+            return caminho;
+        };
+        p.save();
+        p.setPen(Qt::NoPen);
+        for (int k = 3; k >= 1; --k) {
+            QColor sombra = CorRGB(0x1E3A4F);
+            sombra.setAlphaF(0.06 / k);
+            p.setBrush(sombra);
+            p.drawPath(k > 1 ? anel(k).subtracted(anel(k - 1)) : anel(k));
+        }
+        p.restore();
     }
     Arredondado(p, {12, 8, 512, 308}, 22, CorRGB(paleta::Branco), CorRGB(paleta::BordaAzul));
 

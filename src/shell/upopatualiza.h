@@ -78,7 +78,6 @@ protected:
 
 private:
     void AoTimer();
-    QColor CorDoPai() const;
 
     QString FVersao;
     std::int64_t FPrazo = 0;

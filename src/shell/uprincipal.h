@@ -203,6 +203,8 @@ public:
     // each in registration order; the attempts made for this company.
     void Sondar(const std::string& nome);
     void SondarTodas();
+    // Some optional entry is neither remembered for this company nor answered by its poll yet.
+    bool MenuOpcionalPorDecidir() const;
     int TentativasSonda(const std::string& nome) const;
 
     // --- demo showcase

@@ -207,6 +207,8 @@ void TFormPrincipal::AoEntrar() {
     FProdutos->AtualizarContagemEtiquetas();
     // 8. The page the way in chose: the start page after a sign-in; the demo shows the product
     // page with its search in focus (its switch then opens its scene).
+    if (FInicio && !FServicosParados && !SondasStatus().empty() && MenuOpcionalPorDecidir())
+        FInicio->AguardarMenu(true);
     MostrarPagina(FEscolhas.PaginaInicial);
     if (FEscolhas.FocoNaBusca)
         if (QLineEdit* busca = FProdutos->CampoBusca()) busca->setFocus();
@@ -434,6 +436,14 @@ void TFormPrincipal::AoTimerMenuOpcional() {
 void TFormPrincipal::SondarTodas() {
     for (const TSondaStatus& sonda : SondasStatus())
         Sondar(sonda.Nome);
+    // The optional entries are as known as they will be for now: the start page lays its
+    // tiles out once, instead of moving them as entries appear.
+    if (FInicio) FInicio->AguardarMenu(false);
+}
+
+bool TFormPrincipal::MenuOpcionalPorDecidir() const {
+    const std::vector<int>& posicoes = PosicoesMenuOpcional();
+    return LerMenuOpcional(EmpresaId(), posicoes).size() < posicoes.size();
 }
 
 int TFormPrincipal::TentativasSonda(const std::string& nome) const {

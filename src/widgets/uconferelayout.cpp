@@ -186,6 +186,7 @@ public:
         Composites();
         Percorrer(FRaiz);
         Sobreposicoes();
+        CortesPelaBorda();
         for (const QWidget* j : FJanelas) {
             TConferencia filha(j);
             filha.Conferir();
@@ -396,6 +397,58 @@ private:
                         .arg(DescreverControle(a.Controle), DescreverControle(b.Controle));
                 Defeitos.push_back(std::move(d));
             }
+    }
+
+    // --- A control cut by an ancestor's edge ---------------------------------------------------
+    // "Past its parent" compares a control with its own parent only, and lets the content of a
+    // scroll area (or of a container declared scrolling) be as large as it likes. A control may
+    // still be cut: by a container further up that its parent overflows without being past its
+    // own parent, or by the edge of a scroll area where nothing scrolls to it. Scrolling is
+    // granted only where it exists: up and down in a scroll area or a declared container (the
+    // kit's own bar scrolls those), sideways only in a scroll area whose horizontal bar is not
+    // switched off.
+    static bool RolaNaDirecao(const QWidget* recorte, bool horizontal) {
+        if (recorte->property(kPropriedadeRolavel).toBool()) return !horizontal;
+        auto* area = qobject_cast<const QAbstractScrollArea*>(recorte->parentWidget());
+        if (!area || area->viewport() != recorte) return false;
+        if (!horizontal) return true;
+        return area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    }
+
+    void CortesPelaBorda() {
+        QSet<const QWidget*> jaDitos;
+        for (const TDefeitoLayout& d : Defeitos)
+            if (d.Tipo == TTipoDefeitoLayout::ForaDoPai) jaDitos.insert(d.ControleA);
+        for (const TFolha& folha : FFolhas) {
+            const QWidget* w = folha.Controle;
+            const QRect inteiro = AreaDesenhada(w);
+            if (inteiro.isEmpty()) continue;
+            QRect r = inteiro;
+            for (const QWidget* p = w->parentWidget(); p && p != FRaiz->parentWidget();
+                 p = p->parentWidget()) {
+                // A control already said to be past its parent is not told twice.
+                if (jaDitos.contains(p) || jaDitos.contains(w)) break;
+                const QRect borda = NaJanela(p);
+                const QRect dentro = r & borda;
+                const bool lados = dentro.left() > r.left() || dentro.right() < r.right();
+                const bool altura = dentro.top() > r.top() || dentro.bottom() < r.bottom();
+                if ((lados && !RolaNaDirecao(p, true)) || (altura && !RolaNaDirecao(p, false))) {
+                    TDefeitoLayout d;
+                    d.Tipo = TTipoDefeitoLayout::ForaDoPai;
+                    d.ControleA = w;
+                    d.ControleB = p;
+                    d.RetanguloA = NaJanela(w);
+                    d.RetanguloB = borda;
+                    d.Descricao =
+                        QStringLiteral("cut by an edge: %1 shows only %2 inside %3")
+                            .arg(DescreverControle(w), Retangulo(dentro), DescreverControle(p));
+                    Defeitos.push_back(std::move(d));
+                    break;
+                }
+                r = dentro;
+                if (r.isEmpty() || p->isWindow()) break;
+            }
+        }
     }
 
     // A visible control with no visible control inside it, and the part of it that shows.

@@ -6,7 +6,9 @@
 //     declared overlay (a drawer, a pop-up, a notice, the focus ring: it covers on purpose);
 //     a drawer may cover a page, but never a pill or date of its period bar;
 //   - a control reaches past its parent (the content of a scroll area or of a container
-//     declared scrolling excepted);
+//     declared scrolling excepted), or is cut by an edge further up: a scroll area whose
+//     horizontal bar is off cuts what lies past its sides, a container declared scrolling
+//     cuts at its sides (both scroll up and down);
 //   - a text is drawn outside its box: a label, a kit panel's caption, a check box's caption,
 //     a list's cell or column caption, a list's column that crosses or starts past the
 //     content's edge (the last one that shows ends there), or what the kit composites report

@@ -999,10 +999,12 @@ public:
                 inicio = r.Direita - larguraTexto;
             else if (alinhamento == TAlinhamento::Centro)
                 inicio = r.Esquerda + (r.Largura() - larguraTexto) / 2;
-            QFont fa = FonteDaLista(l.font(), 11, false);
+            // Small beside the price, but a figure one can still read: at 11 px its digits
+            // were 8 px tall and the stroke crossed them out.
+            QFont fa = FonteDaLista(l.font(), 13, false);
             fa.setStrikeOut(true);
             p.setFont(fa);
-            p.setPen(QColor(138, 138, 138));
+            p.setPen(CorRGB(paleta::TextoLegenda));
             EscreverLinha(p, {x, c.Topo, inicio - 6, c.Topo + rh}, c.Item.ValorAntigo,
                           TAlinhamento::Direita, true);
         }

@@ -51,6 +51,10 @@ QWidget* EscopoTab(QWidget* w) {
 // leaves the focus where the user was typing and a window that opens does not hand them its first
 // focus.
 bool ParadaDeTab(const QWidget* w) {
+    // A scroll area is a block of the reading order, not a control: Qt makes it a stop, but the
+    // ring round it stands outside what shows of it (under a drawer's header and bar), and Tab
+    // scrolls its controls into view anyway.
+    if (qobject_cast<const QScrollArea*>(w)) return false;
     if (w->focusPolicy() & Qt::TabFocus) return true;
     if (w->property(kParadaTab).toBool()) return true;
     if (const auto* painel = qobject_cast<const TPainel*>(w))

@@ -47,8 +47,11 @@ TDialogosConfigurar& DialogosConfigurar();
 // Back to the kit's dialogs.
 void RestaurarDialogosConfigurar();
 
-// Every section is this high; its width follows the page (360 to 540).
+// A section is this high unless its rows end sooner (AlturaSecao); its width follows the page
+// (360 to 540).
 inline constexpr int kAlturaSecaoConfig = 614;
+// The left edge of the settings page's title, which the cards keep.
+inline constexpr int kEsquerdaTituloConfig = 32;
 // The "still to do" yellow and the "not read" grey of the state dots and lines.
 inline const QColor kAmareloConfig{0xFF, 0xB9, 0x00};
 inline const QColor kCinzaConfig{0xB9, 0xC4, 0xCC};
@@ -80,6 +83,8 @@ public:
     virtual void Reajustar(int c, int d);
     // Rounds the card and its pieces (after the first show and each re-layout).
     virtual void AplicarRaios();
+    // The card's height: kAlturaSecaoConfig, or less for a card whose rows end sooner.
+    virtual int AlturaSecao() const { return kAlturaSecaoConfig; }
 
     void DefinirFundo(const QColor& cor);
 

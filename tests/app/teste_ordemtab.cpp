@@ -9,6 +9,10 @@
 #include "apoio_telas.h"
 #include "app/uplanoinicio.h"
 #include "modo_demo_teste.h"
+#include "products/uacoesficha.h"
+#include "products/ufichaproduto.h"
+#include "products/ufotoprod.h"
+#include "products/upaginaprodutos.h"
 #include "shell/uavisos.h"
 #include "shell/ulogincad.h"
 #include "shell/upaginas.h"
@@ -16,6 +20,7 @@
 #include "shell/usidebar.h"
 #include "widgets/ubarrajanela.h"
 #include "widgets/udialogo.h"
+#include "widgets/uinterruptor.h"
 #include "widgets/umarcafoco.h"
 #include "widgets/upainellateral.h"
 
@@ -24,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -372,6 +378,51 @@ TEST_F(ParadasDoShell, LogoBellAndSideMenuInReadingOrderActOnTheirKeys) {
         EXPECT_FALSE(gaveta->EstaAberto()) << "Esc left the drawer of page " << pagina << " open";
         break;
     }
+}
+
+// The product form of a stored product in a small window: the stock it only shows is no stop
+// (Tab would select its text as if to be typed over), the photo is one, and every stop on the
+// way shows the ring where the user can see it.
+TEST_F(ParadasDoShell, TheProductFormStopsWhereTheUserActsAndMarksEachStop) {
+    CriarJanela();
+    TFormPrincipal& j = *Janela;
+    j.resize(1024, 600);
+    Assentar();
+    j.ExecutarDemonstracao(102);  // the form of a stored product
+    Assentar();
+    TPaginaProdutos& produtos = *j.PaginaProdutos();
+    TPainelLateral* gaveta = produtos.GavetaFicha;
+    ASSERT_TRUE(gaveta->EstaAberto());
+    const TFichaProduto& ficha = produtos.Ficha();
+    ASSERT_FALSE(ficha.FichaNova);
+    ASSERT_TRUE(ficha.CampoEstoque->isReadOnly());
+    // The photo shows for a product in the online catalogue.
+    if (!ficha.ChaveCatalogo->Ligado()) {
+        ficha.ChaveCatalogo->DefinirLigado(true);
+        produtos.Acoes().AtualizarFotoFicha();
+        Assentar();
+    }
+    ASSERT_TRUE(ficha.FotoProduto->isVisibleTo(gaveta));
+    ASSERT_TRUE(EParadaTab(ficha.FotoProduto));
+    Percorrer(gaveta, "product form");
+    if (HasFatalFailure()) return;
+    std::string caminho;
+    for (const QWidget* w : Caminho)
+        caminho += "\n  " + Nome(w);
+    EXPECT_EQ(PosicaoNoCaminho(Caminho, ficha.CampoEstoque), Caminho.size())
+        << "the shown-only stock is a Tab stop:" << caminho;
+    EXPECT_LT(PosicaoNoCaminho(Caminho, ficha.FotoProduto), Caminho.size())
+        << "Tab never reaches the photo:" << caminho;
+    // A scroll area is read as a block: its controls are the stops, not the area, round which
+    // the ring would stand outside the drawer's body where nobody sees it.
+    EXPECT_EQ(PosicaoNoCaminho(Caminho, ficha.RolagemFicha), Caminho.size())
+        << "the form's scroll area is a Tab stop:" << caminho;
+    // Space on the photo chooses one, as its click does.
+    int escolhas = 0;
+    ficha.FotoProduto->AoEscolher = [&](TFotoProd*) { ++escolhas; };
+    ficha.FotoProduto->setFocus(Qt::TabFocusReason);
+    Tecla(ficha.FotoProduto, Qt::Key_Space);
+    EXPECT_EQ(escolhas, 1);
 }
 
 // The login window: after the password, Tab reaches the eye, whose Space and Enter show and

@@ -369,7 +369,7 @@ TEST_F(PaginaProdutosNaTela, FormHoldsEveryField) {
     EXPECT_EQ(FPagina->Ficha().CampoDiasValidade->maxLength(), 3);
     EXPECT_EQ(FPagina->Ficha().CaixaPreco->geometry(), QRect(24, 220, 392, 162));
     EXPECT_EQ(FPagina->Ficha().CaixaPreco->Cor(), QColor(221, 243, 228));
-    EXPECT_EQ(FPagina->Ficha().FotoProduto->geometry(), QRect(358, 16, 58, 58));
+    EXPECT_EQ(FPagina->Ficha().FotoProduto->geometry(), QRect(358, 28, 58, 58));
     EXPECT_EQ(FPagina->Ficha().ComboUnidade->Items.Count(), 10);
     EXPECT_EQ(FPagina->Ficha().ComboPasso->ObterTexto(), QStringLiteral("500 g (padrão)"));
     EXPECT_FALSE(FPagina->Ficha().ComboPasso->isEnabled());

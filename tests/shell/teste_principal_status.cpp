@@ -614,6 +614,29 @@ TEST_F(PrincipalStatus, EachProbeSendsItsRequestAndTheFileRemembersTheAnswer) {
     EXPECT_FALSE(Oculto(14));
 }
 
+// After a sign-in whose optional entries this computer does not remember, the start page holds
+// its tiles until the probes' round, so that an entry found then does not move them; a company
+// whose entries are remembered shows them at once.
+TEST_F(PrincipalStatus, TheStartPageWaitsForTheProbesOnlyWhenTheMenuIsNotRemembered) {
+    TFormPrincipal& j = Criar();
+    Site->Responder("POST", "/api/pdv/consolidado", 200, kRespostaUmaLoja);
+    Site->Responder("POST", "/api/pdv/ifood", 200,
+                    R"({"ok":true,"conectado":false,"podeEditar":true,"conectado99":true,)"
+                    R"("autorizado":false})");
+    Api->Responder("GET", "/rest/v1/empresa_salao_config?select=qtd_mesas&empresa_id=eq.emp-1", 200,
+                   R"([{"qtd_mesas":8}])");
+    j.AoEntrar();
+    ASSERT_EQ(j.PaginaAtual(), pgInicio);
+    EXPECT_TRUE(j.PaginaInicio()->AguardandoMenu());
+    j.AoTimerMenuOpcional();
+    EXPECT_FALSE(j.PaginaInicio()->AguardandoMenu());
+
+    Janela.reset();
+    TFormPrincipal& outra = Criar();
+    outra.AoEntrar();
+    EXPECT_FALSE(outra.PaginaInicio()->AguardandoMenu());
+}
+
 TEST_F(PrincipalStatus, FourFailedAttemptsAndNoneWhileOffline) {
     TFormPrincipal& j = Criar();
     Site->Responder("POST", "/api/pdv/ifood", ov::teste::SemResposta());

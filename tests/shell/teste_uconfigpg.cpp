@@ -4,6 +4,7 @@
 #include "shell/uconfigpg.h"
 
 #include "backend_teste.h"
+#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "fiscal/uconfigfiscal.h"
 #include "food/uconfigifood.h"
@@ -55,13 +56,13 @@ TEST(ConfigurarLayout, ColumnWidthColumnsAndButtons) {
         int C, Colunas, TesteL, TesteX, ListaL, ListaX;
         std::vector<QPoint> Pos;
     } casos[] = {
-        // narrow: c clamped to 360, one column centred
+        // narrow: c clamped to 360, one column centred (less than the title's left edge)
         {300, 10, 3, 360, 1, 232, 20, 76, 264, {{-35, 12}, {-35, 642}, {-35, 1272}}},
         // c = 400, one column
         {442, 10, 2, 400, 1, 232, 20, 116, 264, {{16, 12}, {16, 642}}},
-        // c clamped to 540, still below 2(w + 16) + 16: one column
-        {778, 10, 3, 540, 1, 250, 39, 200, 301, {{114, 12}, {114, 642}, {114, 1272}}},
-        // wide: two columns, never three
+        // c clamped to 540, still below 2(w + 16) + 16: one column, under the title
+        {778, 10, 3, 540, 1, 250, 39, 200, 301, {{32, 12}, {32, 642}, {32, 1272}}},
+        // wide: two columns, never three, from the title's left edge
         {1800,
          10,
          5,
@@ -71,10 +72,11 @@ TEST(ConfigurarLayout, ColumnWidthColumnsAndButtons) {
          39,
          200,
          301,
-         {{347, 12}, {903, 12}, {347, 642}, {903, 642}, {347, 1272}}},
+         {{32, 12}, {588, 12}, {32, 642}, {588, 642}, {32, 1272}}},
     };
     for (const auto& c : casos) {
-        const TLayoutConfigurar l = CalcularLayoutConfigurar(c.Largura, c.Barra, c.Secoes);
+        const TLayoutConfigurar l = CalcularLayoutConfigurar(
+            c.Largura, c.Barra, std::vector<int>(static_cast<size_t>(c.Secoes), 614));
         EXPECT_EQ(l.C, c.C) << c.Largura;
         EXPECT_EQ(l.D, c.C - 40);
         EXPECT_EQ(l.Colunas, c.Colunas) << c.Largura;
@@ -88,11 +90,18 @@ TEST(ConfigurarLayout, ColumnWidthColumnsAndButtons) {
     }
     // Exactly 2(w + 16) + 16 gives two columns, one pixel less gives one.
     int colunas = 0, altura = 0;
-    OrganizarSecoes(768, 360, 2, colunas, altura);
+    OrganizarSecoes(768, 360, {614, 614}, colunas, altura);
     EXPECT_EQ(colunas, 2);
     EXPECT_EQ(altura, 12 + 630 + 24);
-    OrganizarSecoes(767, 360, 2, colunas, altura);
+    OrganizarSecoes(767, 360, {614, 614}, colunas, altura);
     EXPECT_EQ(colunas, 1);
+    // A shorter section takes its own height alone in a row, its row's tallest beside another.
+    EXPECT_EQ(OrganizarSecoes(767, 360, {614, 356, 614}, colunas, altura),
+              (std::vector<QPoint>{{32, 12}, {32, 642}, {32, 1014}}));
+    EXPECT_EQ(altura, 1014 + 630 + 24);
+    EXPECT_EQ(OrganizarSecoes(1200, 360, {614, 614, 356, 614}, colunas, altura),
+              (std::vector<QPoint>{{32, 12}, {408, 12}, {32, 642}, {408, 642}}));
+    EXPECT_EQ(altura, 642 + 630 + 24);
 }
 
 TEST(ConfigurarLayout, IfoodButton) {
@@ -296,6 +305,17 @@ protected:
     TRoteiroDialogos R;
 };
 
+// The iFood section ends under its result card: no empty block between its rows and the card.
+TEST_F(PaginaConfigurar, IfoodSectionEndsUnderItsCard) {
+    Abrir();
+    ASSERT_TRUE(EsperarImpressoras());
+    TSecaoIfood* ifood = Ifd();
+    EXPECT_EQ(ifood->height(), ifood->CartaoIfood()->geometry().bottom() + 1 + 20);
+    EXPECT_LE(ifood->CartaoIfood()->y() - (ifood->BotaoIfood()->geometry().bottom() + 1), 16);
+    // Under the title, not centred away from it.
+    EXPECT_EQ(Pagina->Secao(0)->x(), Pagina->Titulo()->x());
+}
+
 TEST_F(PaginaConfigurar, PrinterWithoutPrinters) {
     Abrir();
     ASSERT_TRUE(EsperarImpressoras());
@@ -368,6 +388,47 @@ TEST_F(PaginaConfigurar, PrinterChoicesAreStoredAtOnce) {
     EXPECT_FALSE(ImprimirDoCelularLigado());
     QTest::mouseClick(Imp()->CaixaCelular(), Qt::LeftButton, {}, QPoint(10, 12));
     EXPECT_TRUE(ImprimirDoCelularLigado());
+}
+
+// A test label is "sent" only where a printer is: with none the card says what failed, and a
+// success card goes when the printer does; the showcase's card follows the same state.
+TEST_F(PaginaConfigurar, TestLabelIsNeverSentWithoutAPrinter) {
+    Abrir();
+    ASSERT_TRUE(EsperarImpressoras());
+    Imp()->ImprimirEtiquetaTeste();
+    EXPECT_TRUE(Impressoras->Jobs.empty());
+    EXPECT_EQ(Imp()->CartaoImpressora()->TipoCartao(), tcErro);
+    EXPECT_EQ(Imp()->CartaoImpressora()->TextoCartao(), "Nenhuma impressora encontrada.");
+
+    Impressoras->Nomes = {"Argox"};
+    Imp()->ImprimirEtiquetaTeste();
+    EXPECT_EQ(Imp()->CartaoImpressora()->TituloCartao(), "Etiqueta de teste enviada");
+    EXPECT_TRUE(Imp()->CartaoImpressora()->isVisible());
+    Impressoras->Nomes.clear();  // unplugged: the next state read takes the claim back
+    Imp()->AtualizarLista();
+    ASSERT_TRUE(EsperarImpressoras());
+    EXPECT_EQ(Imp()->SituacaoImpressoraRotulo()->text(),
+              "Nenhuma impressora instalada neste computador.");
+    EXPECT_NE(Imp()->CartaoImpressora()->TituloCartao(), "Etiqueta de teste enviada");
+
+    struct Caso {
+        std::vector<std::string> Nomes;
+        int Tipo;
+    } const casos[] = {{{}, tcErro}, {{"Argox"}, tcSucesso}};
+    AlterarAjustesDemo([](TAjustesDemo& a) { a.ConfigAvisos = true; });
+    struct TVolta {
+        ~TVolta() {
+            AlterarAjustesDemo([](TAjustesDemo& a) { a.ConfigAvisos = false; });
+        }
+    } volta;
+    for (const Caso& c : casos) {
+        Impressoras->Nomes = c.Nomes;
+        Pagina.reset();
+        Abrir();
+        ASSERT_TRUE(EsperarImpressoras());
+        EXPECT_TRUE(Imp()->CartaoImpressora()->isVisible()) << c.Nomes.size();
+        EXPECT_EQ(Imp()->CartaoImpressora()->TipoCartao(), c.Tipo) << c.Nomes.size();
+    }
 }
 
 // A printing system that answers the list only when the test lets it (or after ten seconds, so a

@@ -89,7 +89,8 @@ TEST(LayoutInicio, ColumnsFromThreeToSix) {
         int Largura, Colunas;
     } const casos[] = {{600, 3}, {800, 3}, {1400, 4}, {1800, 5}, {2400, 6}, {4000, 6}};
     for (const Caso& c : casos) {
-        const TLayoutInicio l = CalcularLayoutInicio(c.Largura, 900, grupos, 0);
+        const TLayoutInicio l = CalcularLayoutInicio(c.Largura, 2000, grupos, 0);
+        EXPECT_FALSE(l.Compacto) << c.Largura;
         EXPECT_EQ(l.Colunas, c.Colunas) << c.Largura;
         EXPECT_GE(l.Icone, 72);
         EXPECT_LE(l.Icone, 96);
@@ -107,32 +108,68 @@ TEST(LayoutInicio, ColumnsFromThreeToSix) {
 }
 
 TEST(LayoutInicio, CardAndGridOfAWindow) {
-    const TLayoutInicio l = CalcularLayoutInicio(1400, 900, GruposCom({}), 0);
+    const TLayoutInicio l = CalcularLayoutInicio(1400, 1300, GruposCom({}), 0);
     EXPECT_EQ(l.LarguraMarca, 462);
     EXPECT_EQ(l.X0, 462 + 42);
-    EXPECT_EQ(l.TopoTitulo, 40);
-    EXPECT_EQ(l.Cartao, (TRetangulo{504, 102, 1358, 875}));
+    EXPECT_EQ(l.TopoTitulo, 46);
+    EXPECT_EQ(l.Cartao, (TRetangulo{504, 112, 1358, 1270}));
+    EXPECT_FALSE(l.Compacto);
     EXPECT_EQ(l.LarguraColuna, 198);
-    EXPECT_EQ(l.Linhas, 6);           // 6, 7 and 5 tiles in four columns
-    EXPECT_EQ(l.Icone, 72);           // the rows do not fit: the smallest icon
-    EXPECT_EQ(l.RolagemLimite, 263);  // and the card scrolls
+    EXPECT_EQ(l.Linhas, 6);  // 6, 7 and 5 tiles in four columns
+    EXPECT_EQ(l.Icone, 90);
+    EXPECT_EQ(l.RolagemLimite, 0);
     ASSERT_EQ(l.Grupos.size(), 3u);
-    EXPECT_EQ(l.Grupos[0].LegendaY, 132);
-    EXPECT_EQ(l.Grupos[0].Blocos[0].Retangulo, (TRetangulo{534, 162, 724, 300}));
-    EXPECT_EQ(l.Grupos[0].Blocos[5].Retangulo.Topo, 162 + 146);
-    EXPECT_EQ(l.Grupos[1].LegendaY, 162 + 2 * 146 + 10);
-    EXPECT_EQ(l.AreaBlocos, (TRetangulo{504, 104, 1358, 873}));
-
-    // The offset is kept within its range and moves everything up.
-    EXPECT_EQ(CalcularLayoutInicio(1400, 900, GruposCom({}), 9999).Rolagem, 263);
-    EXPECT_EQ(CalcularLayoutInicio(1400, 900, GruposCom({}), -5).Rolagem, 0);
-    EXPECT_EQ(CalcularLayoutInicio(1400, 900, GruposCom({}), 100).Grupos[0].LegendaY, 32);
+    EXPECT_EQ(l.Grupos[0].LegendaY, 142);
+    EXPECT_EQ(l.Grupos[0].Blocos[0].Retangulo, (TRetangulo{534, 172, 724, 328}));
+    EXPECT_EQ(l.Grupos[0].Blocos[5].Retangulo.Topo, 172 + 164);
+    EXPECT_EQ(l.Grupos[1].LegendaY, 172 + 2 * 164 + 10);
+    EXPECT_EQ(l.AreaBlocos, (TRetangulo{504, 114, 1358, 1268}));
 
     // A tall window fits everything at the largest icon.
     const TLayoutInicio alta = CalcularLayoutInicio(1400, 2000, GruposCom({}), 50);
     EXPECT_EQ(alta.Icone, 96);
     EXPECT_EQ(alta.RolagemLimite, 0);
     EXPECT_EQ(alta.Rolagem, 0);
+}
+
+// Where the tall tiles would need scrolling (the start page of a 1024 x 600 or 1366 x 768
+// window), every tile still shows: one line each, the icon beside the texts, in the card.
+TEST(LayoutInicio, SmallWindowsShowEveryTile) {
+    const auto grupos = GruposCom({});
+    for (const auto& [largura, altura] : {std::pair{1024, 492}, {1366, 660}, {1920, 972}}) {
+        const TLayoutInicio l = CalcularLayoutInicio(largura, altura, grupos, 0);
+        EXPECT_EQ(l.Compacto, largura < 1920) << largura;
+        EXPECT_EQ(l.RolagemLimite, 0) << largura;
+        std::vector<TRetangulo> blocos;
+        for (const TGrupoDesenhado& g : l.Grupos) {
+            ASSERT_FALSE(g.Blocos.empty());
+            // The caption stands above its group's first row.
+            EXPECT_LE(g.LegendaY + 14, g.Blocos[0].Retangulo.Topo) << largura;
+            for (const TBlocoInicio& b : g.Blocos) {
+                const TRetangulo& r = b.Retangulo;
+                EXPECT_GE(r.Esquerda, l.AreaBlocos.Esquerda) << largura << " " << b.Id;
+                EXPECT_LE(r.Direita, l.AreaBlocos.Direita) << largura << " " << b.Id;
+                EXPECT_GE(r.Topo, l.AreaBlocos.Topo) << largura << " " << b.Id;
+                EXPECT_LE(r.Baixo, l.AreaBlocos.Baixo) << largura << " " << b.Id;
+                for (const TRetangulo& o : blocos)
+                    EXPECT_FALSE(r.Esquerda < o.Direita && o.Esquerda < r.Direita &&
+                                 r.Topo < o.Baixo && o.Topo < r.Baixo)
+                        << largura << " " << b.Id;
+                blocos.push_back(r);
+            }
+        }
+        EXPECT_EQ(blocos.size(), 18u);
+        if (l.Compacto) {
+            // Room for a caption beside the icon, and a readable icon.
+            EXPECT_GE(l.LarguraColuna - 8 - l.Icone - 16, 120) << largura;
+            EXPECT_GE(l.Icone, 28) << largura;
+        }
+    }
+    // A card too short even for one-line tiles scrolls them.
+    const TLayoutInicio baixa = CalcularLayoutInicio(1400, 300, grupos, 9999);
+    EXPECT_TRUE(baixa.Compacto);
+    EXPECT_GT(baixa.RolagemLimite, 0);
+    EXPECT_EQ(baixa.Rolagem, baixa.RolagemLimite);
 }
 
 TEST(LayoutInicio, EmptyGroupsDisappear) {
@@ -167,7 +204,7 @@ protected:
         FMenu = std::make_unique<TBarraLateral>();
         PreencherMenu(*FMenu);
         FPagina = std::make_unique<TPaginaInicio>();
-        FPagina->resize(1400, 900);
+        FPagina->resize(1400, 2000);
         FPagina->AoClicarBloco = [this](TPaginaInicio* p, int id) {
             EXPECT_EQ(p, FPagina.get());
             FCliques.push_back(id);
@@ -282,10 +319,13 @@ TEST_F(Inicio, TilePixelsAndHover) {
 }
 
 TEST_F(Inicio, WheelScrollsTheCard) {
+    FPagina->resize(1400, 300);  // too short even for one-line tiles
     Mostrar();
-    ASSERT_EQ(FPagina->RolagemLimite(), 263);
+    const int limite = CalcularLayoutInicio(1400, 300, FPagina->GruposVisiveis(), 0).RolagemLimite;
+    ASSERT_GT(limite, 90);
+    ASSERT_EQ(FPagina->RolagemLimite(), limite);
     const TRetangulo antes = Bloco(0);
-    const QPointF ponto(900, 400);
+    const QPointF ponto(900, 200);
     const auto girar = [&](int delta) {
         QWheelEvent ev(ponto, FPagina->mapToGlobal(ponto), QPoint(), QPoint(0, delta), Qt::NoButton,
                        Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -297,7 +337,7 @@ TEST_F(Inicio, WheelScrollsTheCard) {
     EXPECT_EQ(FPagina->Rolagem(), 90);
     EXPECT_EQ(Bloco(0).Topo, antes.Topo - 90);
     girar(-1200);
-    EXPECT_EQ(FPagina->Rolagem(), 263);
+    EXPECT_EQ(FPagina->Rolagem(), limite);
     girar(120 * 10);
     EXPECT_EQ(FPagina->Rolagem(), 0);
     // A tiles card that fits takes no wheel.
@@ -305,6 +345,34 @@ TEST_F(Inicio, WheelScrollsTheCard) {
     Foto();
     girar(-120);
     EXPECT_EQ(FPagina->Rolagem(), 0);
+}
+
+// While the side menu's optional entries are being decided the card shows no tile, so that an
+// entry found a moment later (the reservations) does not move the others; then all at once.
+TEST_F(Inicio, TilesWaitForTheMenuThenShowOnce) {
+    FMenu->DefinirOculto(13, true);
+    FPagina->DefinirMenu(FMenu.get());
+    FPagina->resize(1024, 492);
+    FPagina->AguardarMenu(true);
+    Mostrar();
+    EXPECT_TRUE(FPagina->IdsBlocos().empty());
+    FMenu->DefinirOculto(13, false);  // the reservations poll answers
+    FPagina->AguardarMenu(false);
+    Foto();
+    EXPECT_EQ(IndiceDe(13), IndiceDe(100) - 1);
+    EXPECT_EQ(FPagina->IdsBlocos().size(), 18u);
+    const std::vector<TRetangulo> antes = FPagina->RetangulosBlocos();
+    Foto();
+    EXPECT_EQ(FPagina->RetangulosBlocos(), antes);
+
+    // Nobody ends the wait: the page shows its tiles after its limit anyway.
+    FPagina->LimiteEsperaMenu = 50;
+    FPagina->AguardarMenu(true);
+    Foto();
+    EXPECT_TRUE(FPagina->IdsBlocos().empty());
+    QTRY_VERIFY_WITH_TIMEOUT(!FPagina->AguardandoMenu(), 5000);
+    Foto();
+    EXPECT_EQ(FPagina->IdsBlocos().size(), 18u);
 }
 
 TEST_F(Inicio, GreetingUsesTheGivenClock) {

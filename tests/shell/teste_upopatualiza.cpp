@@ -214,6 +214,29 @@ TEST_F(Pop, Clicks) {
     EXPECT_FALSE(FPop->isVisible());
 }
 
+TEST_F(Pop, OverAPageItsCornersShowWhatLiesBeneath) {
+    // Striped rows under the card, as a list of the page below it.
+    auto* linhas = new QWidget(FJanela.get());
+    linhas->setGeometry(FJanela->rect());
+    linhas->setAutoFillBackground(true);
+    QPalette paleta = linhas->palette();
+    paleta.setColor(QPalette::Window, QColor(200, 40, 40));
+    linhas->setPalette(paleta);
+    linhas->show();
+    Mostrar();
+    FPop->raise();
+    const QImage img = FJanela->grab().toImage();
+    const QPoint o = FPop->pos();
+    // The corners outside the rounded card and its shadow, on each side.
+    for (const QPoint canto : {QPoint(1, 1), QPoint(522, 1), QPoint(1, 322), QPoint(522, 322)})
+        EXPECT_EQ(img.pixelColor(o + canto), QColor(200, 40, 40)) << canto.x() << "," << canto.y();
+    EXPECT_EQ(img.pixelColor(o + QPoint(262, 200)), CorRGB(0xFFFFFF));  // the card itself
+    // The shadow below the card darkens the rows a little; it lays no light band over them.
+    const QColor sombra = img.pixelColor(o + QPoint(262, 317));
+    EXPECT_LT(sombra.red(), 200);
+    EXPECT_LT(sombra.green(), 60);
+}
+
 TEST_F(Pop, WithoutParentTheBackgroundIsWhite) {
     TPopAtualiza solto;
     solto.Mostrar(QStringLiteral("1.0"));

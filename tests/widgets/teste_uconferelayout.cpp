@@ -303,6 +303,46 @@ const std::vector<Caso>& Casos() {
              lista->AjustarColunas(200);
          },
          {}},
+        // --- a control cut by an edge further up than its parent
+        {"a scroll area that does not scroll sideways cuts what lies past its width",
+         [](QWidget* j) {
+             auto* area = new QScrollArea(j);
+             area->setGeometry(0, 0, 300, 200);
+             area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             auto* conteudo = new QWidget;
+             conteudo->resize(600, 200);
+             Rotulo(conteudo, "Vendas", {10, 10, 80, 20});
+             Rotulo(conteudo, "Imprimir etiqueta", {250, 40, 150, 20});
+             area->setWidget(conteudo);
+         },
+         {T::ForaDoPai}},
+        {"sideways where the bar is there, and up and down, a scroll area scrolls",
+         [](QWidget* j) {
+             auto* area = new QScrollArea(j);
+             area->setGeometry(0, 0, 300, 200);
+             area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             auto* conteudo = new QWidget;
+             conteudo->resize(600, 600);
+             Rotulo(conteudo, "Imprimir etiqueta", {250, 40, 150, 20});
+             Rotulo(conteudo, "Atualizar lista", {10, 190, 150, 20});
+             Rotulo(conteudo, "Balança", {10, 400, 150, 20});
+             area->setWidget(conteudo);
+         },
+         {}},
+        {"a declared scrolling container scrolls up and down only",
+         [](QWidget* j) {
+             auto* folha = new QWidget(j);
+             folha->setGeometry(0, 0, 300, 200);
+             DeclararRolavel(folha);
+             auto* linha = new QWidget(folha);
+             linha->setGeometry(0, 150, 300, 400);
+             Rotulo(linha, "Total do mês", {10, 10, 150, 20});
+             auto* larga = new QWidget(folha);
+             larga->setGeometry(0, 0, 500, 40);
+             Rotulo(larga, "Curva ABC dos produtos", {250, 10, 200, 20});
+         },
+         {T::ForaDoPai}},
     };
     return casos;
 }

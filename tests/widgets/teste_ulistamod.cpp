@@ -642,6 +642,42 @@ TEST_F(Lista, PaintedColours) {
     EXPECT_TRUE(azul);
 }
 
+// The struck-out former price before a promotion's price is a figure one can read: its
+// digits stand at least 9 px tall (the stroke through them is not counted).
+TEST_F(Lista, StruckOutFormerPriceIsReadable) {
+    auto l = NovaLista(2);
+    l->ColunaLink = 2;
+    l->Columns[2]->Alignment = TAlinhamento::Direita;
+    l->Items[0]->SubItems[1] = QStringLiteral("R$ 7,49");
+    l->Items[0]->ValorAntigo = QStringLiteral("9,49");
+    const QImage img = l->grab().toImage();
+    const TRetangulo celula = l->CalcularRetanguloCelula(0, 2);
+    const auto tinta = [&](int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return c.red() < 170 && c.red() == c.green() && c.green() == c.blue();
+    };
+    const auto colunaComTinta = [&](int x) {
+        for (int y = celula.Topo; y < celula.Baixo; ++y)
+            if (tinta(x, y)) return true;
+        return false;
+    };
+    // The former price is the first ink in the cell; its first digit tells the height (the
+    // comma after it reaches below the line).
+    int x0 = celula.Esquerda;
+    while (x0 < celula.Direita && !colunaComTinta(x0))
+        ++x0;
+    int topo = -1, baixo = -1;
+    for (int y = celula.Topo; y < celula.Baixo; ++y)
+        for (int x = x0; x < x0 + 5; ++x)
+            if (tinta(x, y)) {
+                if (topo < 0) topo = y;
+                baixo = y;
+                break;
+            }
+    ASSERT_GE(topo, 0) << "no former price painted";
+    EXPECT_GE(baixo - topo + 1, 9);
+}
+
 TEST_F(Lista, SwitchAndPencilDrawnOverTheRowColour) {
     auto l = NovaLista(4);
     l->Columns[2]->SetWidth(200);  // last column ends at 450 > 400: cut to 400
