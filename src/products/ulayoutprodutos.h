@@ -66,6 +66,10 @@ inline constexpr int kLimiteBotoesCabecalho = 340;  // header buttons never star
 inline constexpr int kLarguraCompacta = 44;
 // The page beside its open sheets is laid out only from this width on.
 inline constexpr int kLarguraMinimaListaProdutos = 300;
+// What the page needs beside an open sheet for its search and its list's name, price and
+// pencil: the sheets tell the window (TPainelLateral::LarguraMinimaPagina), which folds its
+// side menu while one is open on a window too narrow for it.
+inline constexpr int kLarguraMinimaPaginaProdutos = 500;
 
 TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e);
 

@@ -119,6 +119,38 @@ const std::vector<Caso>& Casos() {
              gaveta->Abrir("Filtros");
          },
          {}},
+        {"a control half under an open drawer",
+         [](QWidget* j) {
+             auto* gaveta = new TPainelLateral(j, 440);
+             gaveta->Abrir("Ficha");
+             Rotulo(j, "Código de barras do produto", {500, 100, 300, 20});
+             Rotulo(j, "Nome", {20, 100, 80, 20});    // beside it
+             Rotulo(j, "Preço", {700, 100, 80, 20});  // under it whole
+             auto* fundo = new TPainel(j);            // a band that shows nothing half
+             fundo->setGeometry(0, 200, 1000, 40);
+             gaveta->raise();
+         },
+         {T::Sobreposicao}},
+        {"a drawer cuts a list's column",
+         [](QWidget* j) {
+             auto* lista = new TCustomListView(j);
+             lista->setGeometry(20, 100, 960, 300);
+             lista->Columns.Adicionar({{"Nome", 400}, {"Preço", 300}, {"Estoque", 248}});
+             lista->Items.Add()->Caption = "Arroz";
+             auto* gaveta = new TPainelLateral(j, 440);
+             gaveta->Abrir("Ficha");
+         },
+         {T::Sobreposicao}},
+        {"a list runs under a drawer from a column's edge",
+         [](QWidget* j) {
+             auto* lista = new TCustomListView(j);
+             lista->setGeometry(20, 100, 960, 300);
+             lista->Columns.Adicionar({{"Nome", 540}, {"Preço", 200}, {"Estoque", 208}});
+             lista->Items.Add()->Caption = "Arroz";
+             auto* gaveta = new TPainelLateral(j, 440);
+             gaveta->Abrir("Ficha");
+         },
+         {}},
         {"a control past its parent",
          [](QWidget* j) {
              auto* a = new TPainel(j);
