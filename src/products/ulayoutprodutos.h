@@ -78,7 +78,7 @@ TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e);
 const std::vector<TDefColuna>& ColunasListaProdutos();
 // Their rules for a list of that width: below kLarguraFolgadaListaProdutos the pill, the stock,
 // the price and the pencil keep tighter minimums (what they draw), and the name gets the rest.
-// On such a list the catalogue pill leaves before the name is narrower than
+// On such a list the catalogue pill, then the stock, leave before the name is narrower than
 // kLarguraNomeListaProdutos.
 inline constexpr int kLarguraFolgadaListaProdutos = 750;  // the wide rules leave the name 250
 inline constexpr int kLarguraNomeListaProdutos = 260;
