@@ -71,7 +71,6 @@ const std::set<std::string> kMeioSobAGavetaConhecido = {
     "--demo-consolidado-mes",
     "--demo-notas-lateral",
     "--demo-semrede",
-    "Reservas",
     "Caderneta",
     "--demo-cad",
     "--demo-cad-pessoa",
