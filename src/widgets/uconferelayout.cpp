@@ -267,14 +267,9 @@ private:
             for (const QWidget* c : controles) {
                 if (!c || !Visivel(c) || !NaJanela(c).intersects(gaveta)) continue;
                 FSobGaveta.insert(c);
-                TDefeitoLayout d;
-                d.ControleA = c;
-                d.ControleB = g;
-                d.RetanguloA = NaJanela(c);
-                d.RetanguloB = gaveta;
-                d.Descricao = QStringLiteral("under the open drawer: %1 lies under %2")
-                                  .arg(DescreverControle(c), DescreverControle(g));
-                Defeitos.push_back(std::move(d));
+                SobGaveta(c, g,
+                          QStringLiteral("under the open drawer: %1 lies under %2")
+                              .arg(DescreverControle(c), DescreverControle(g)));
             }
         }
     }
@@ -432,16 +427,22 @@ private:
                     return !Dentro(c, o) && !Dentro(o, g) && NaJanela(o).contains(fora);
                 });
                 if (encoberto) continue;
-                TDefeitoLayout d;
-                d.ControleA = c;
-                d.ControleB = g;
-                d.RetanguloA = NaJanela(c);
-                d.RetanguloB = gaveta;
-                d.Descricao = QStringLiteral("half under the open drawer: %1%2 is cut by %3")
-                                  .arg(DescreverControle(c), parte, DescreverControle(g));
-                Defeitos.push_back(std::move(d));
+                SobGaveta(c, g,
+                          QStringLiteral("half under the open drawer: %1%2 is cut by %3")
+                              .arg(DescreverControle(c), parte, DescreverControle(g)));
             }
         }
+    }
+
+    // A control an open drawer covers where it may not.
+    void SobGaveta(const QWidget* c, const TPainelLateral* g, const QString& descricao) {
+        TDefeitoLayout d;
+        d.ControleA = c;
+        d.ControleB = g;
+        d.RetanguloA = NaJanela(c);
+        d.RetanguloB = NaJanela(g);
+        d.Descricao = descricao;
+        Defeitos.push_back(std::move(d));
     }
 
     // A leaf that draws something a user reads or uses: not a bare background panel or an

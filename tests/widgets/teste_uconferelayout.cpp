@@ -39,6 +39,17 @@ TOpcoesBarraPeriodo OpcoesRadar() {
     return o;
 }
 
+// A list across the window whose first two columns have those widths, and a drawer of 440 px
+// open over its right part (the list starts 20 px in: the drawer's edge is at 540 in it).
+void ListaSobGaveta(QWidget* j, int nome, int preco) {
+    auto* lista = new TCustomListView(j);
+    lista->setGeometry(20, 100, 960, 300);
+    lista->Columns.Adicionar({{"Nome", nome}, {"Preço", preco}, {"Estoque", 948 - nome - preco}});
+    lista->Items.Add()->Caption = "Arroz";
+    auto* gaveta = new TPainelLateral(j, 440);
+    gaveta->Abrir("Ficha");
+}
+
 struct Caso {
     const char* Nome;
     std::function<void(QWidget*)> Montar;
@@ -132,24 +143,10 @@ const std::vector<Caso>& Casos() {
          },
          {T::Sobreposicao}},
         {"a drawer cuts a list's column",
-         [](QWidget* j) {
-             auto* lista = new TCustomListView(j);
-             lista->setGeometry(20, 100, 960, 300);
-             lista->Columns.Adicionar({{"Nome", 400}, {"Preço", 300}, {"Estoque", 248}});
-             lista->Items.Add()->Caption = "Arroz";
-             auto* gaveta = new TPainelLateral(j, 440);
-             gaveta->Abrir("Ficha");
-         },
+         [](QWidget* j) { ListaSobGaveta(j, 400, 300); },
          {T::Sobreposicao}},
         {"a list runs under a drawer from a column's edge",
-         [](QWidget* j) {
-             auto* lista = new TCustomListView(j);
-             lista->setGeometry(20, 100, 960, 300);
-             lista->Columns.Adicionar({{"Nome", 540}, {"Preço", 200}, {"Estoque", 208}});
-             lista->Items.Add()->Caption = "Arroz";
-             auto* gaveta = new TPainelLateral(j, 440);
-             gaveta->Abrir("Ficha");
-         },
+         [](QWidget* j) { ListaSobGaveta(j, 540, 200); },
          {}},
         {"a control past its parent",
          [](QWidget* j) {
