@@ -211,6 +211,9 @@ void TPaginaIfood::MontarAbaCardapio() {
 void TPaginaIfood::MontarGaveta() {
     AbaDaLoja = new TAbaLojaIfood(*this, this);
     Gaveta = new TPainelLateral(this, 460);
+    // The menu lists keep their minimum beside the drawer (Arrumar); narrower, the window
+    // folds its side menu while the drawer is open.
+    Gaveta->LarguraMinimaPagina = TListaIfood::kLarguraMinima + 44;
     FGavetaViva = Gaveta;
     Gaveta->AoMudar = [this](TPainelLateral*) {
         if (AoAbrirPainel) AoAbrirPainel();
@@ -658,9 +661,9 @@ void TPaginaIfood::Arrumar() {
     const bool segunda = Titulos->Dispor(32, w - 32) == TFormaCabecalho::SegundaLinha;
     const int topo = segunda ? Titulos->FundoAcoes() + 8 : 96 + descida;
     const int altura = std::max(0, h - topo);
-    for (QWidget* painel : {static_cast<QWidget*>(Conexao->PainelNaoConectado),
-                            static_cast<QWidget*>(AbaDaLoja->RolagemLoja),
-                            static_cast<QWidget*>(PainelLigar)})
+    for (QWidget* painel :
+         {static_cast<QWidget*>(Conexao->PainelNaoConectado),
+          static_cast<QWidget*>(AbaDaLoja->RolagemLoja), static_cast<QWidget*>(PainelLigar)})
         painel->setGeometry(0, topo, std::max(0, w), altura);
     // The menu lists (iFood's and 99Food's) keep their minimum width: beside the drawer or the
     // price table (as LarguraAoLadoDaGaveta) while that leaves it, else they take the page's

@@ -28,7 +28,9 @@ namespace ureservaspg {
 
 constexpr int kAlturaBarraReservas = 128;
 // Narrower than this beside an open drawer, the page keeps its width under the drawer.
-constexpr int kLarguraMinimaReservas = 700;
+constexpr int kLarguraMinimaReservas = 500;
+// Narrower than this, the day's label gives up room for the header's "Nova reserva" (as "+").
+constexpr int kLarguraDiaEstreito = 644;
 constexpr int kLarguraPainelReservas = 440;
 
 QLabel* CriarRotuloReservas(QWidget* pai, int esquerda, const QColor& cor, bool negrito, int px,
@@ -548,7 +550,15 @@ void TPaginaReservas::DistribuirReservas() {
     const bool aberto = Painel->EstaAberto();
     const int A = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinimaReservas);
     Barra->setGeometry(0, 0, A, kAlturaBarraReservas);
+    // The day's row: its label (the longest, "segunda, 21/12/2026", takes 170 px) narrows on
+    // a page beside the drawer of a small window, leaving room for the header's button.
+    const int dia = A < kLarguraDiaEstreito ? 180 : 230;
+    RotuloDia->setGeometry(80, RotuloDia->y(), dia, RotuloDia->height());
+    BotaoProximoDia->move(88 + dia, BotaoProximoDia->y());
+    BotaoHoje->move(140 + dia, BotaoHoje->y());
     Cabecalho->Dispor(32, A - 32);
+    RotuloResumo->resize(std::max(0, std::min(420, A - 32 - RotuloResumo->x())),
+                         RotuloResumo->height());
     RotuloStatus->setGeometry(32, 118, A - 64, 18);
     Lista->setGeometry(32, kAlturaBarraReservas + 8, A - 64,
                        std::max(height() - kAlturaBarraReservas - 32, 0));

@@ -89,11 +89,17 @@ std::vector<TRegraColuna> RegrasColunasProdutos(int largura) {
     regras[3].Minima = 72;
     regras[4].Minima = 132;  // the price and, left of it, a struck-through old price
     regras[5].Minima = 44;   // the pencil
-    // And the pill leaves before the name goes under what a product's name usually needs.
+    // And the pill, then the stock (beside the form, where the stock is one of its fields),
+    // leave before the name goes under what a product's name usually needs; the price and
+    // the pencil stay.
     int outras = 0;
     for (std::size_t c = 2; c < regras.size(); ++c)
         outras += regras[c].Minima;
-    if (largura < kLarguraNomeListaProdutos + outras) regras[2].Minima = 0;
+    for (std::size_t c : {std::size_t{2}, std::size_t{3}}) {
+        if (largura >= kLarguraNomeListaProdutos + outras) break;
+        outras -= regras[c].Minima;
+        regras[c].Minima = 0;
+    }
     return regras;
 }
 

@@ -66,6 +66,10 @@ inline constexpr int kLimiteBotoesCabecalho = 340;  // header buttons never star
 inline constexpr int kLarguraCompacta = 44;
 // The page beside its open sheets is laid out only from this width on.
 inline constexpr int kLarguraMinimaListaProdutos = 300;
+// What the page needs beside an open sheet for its search and its list's name, price and
+// pencil: the sheets tell the window (TPainelLateral::LarguraMinimaPagina), which folds its
+// side menu while one is open on a window too narrow for it.
+inline constexpr int kLarguraMinimaPaginaProdutos = 500;
 
 TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e);
 
@@ -74,7 +78,7 @@ TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e);
 const std::vector<TDefColuna>& ColunasListaProdutos();
 // Their rules for a list of that width: below kLarguraFolgadaListaProdutos the pill, the stock,
 // the price and the pencil keep tighter minimums (what they draw), and the name gets the rest.
-// On such a list the catalogue pill leaves before the name is narrower than
+// On such a list the catalogue pill, then the stock, leave before the name is narrower than
 // kLarguraNomeListaProdutos.
 inline constexpr int kLarguraFolgadaListaProdutos = 750;  // the wide rules leave the name 250
 inline constexpr int kLarguraNomeListaProdutos = 260;

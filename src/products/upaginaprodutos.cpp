@@ -235,6 +235,9 @@ void TPaginaProdutos::MontarFolhas(QWidget* dono) {
         FFolhasLaterais[i] = folha;
         FFolhas[i].EstaAberto = [folha] { return folha->EstaAberto(); };
         FFolhas[i].Fechar = [folha] { return folha->Fechar(); };
+        // The page always lays out beside its sheets, never under them.
+        if (TPainelLateral* gaveta = folha->Gaveta())
+            gaveta->LarguraMinimaPagina = kLarguraMinimaPaginaProdutos;
     }
     GavetaFicha = FFolhasLaterais[fpFicha]->Gaveta();
     MontarPainelCategorias();

@@ -54,7 +54,7 @@ namespace ulistacomprapg {
 constexpr unsigned kVerdeAvisoLc = 0x15803D;
 // Narrower than this beside the open drawer, the page keeps its width under the drawer: the
 // title and the header's buttons no longer fit.
-constexpr int kLarguraMinima = 640;
+constexpr int kLarguraMinima = 480;
 constexpr const char* kFalhaDownload =
     "Não consegui baixar a lista. Confira a internet e tente de novo.";
 constexpr const char* kSemQuantidade = "Nenhum produto com quantidade nesse fornecedor.";
@@ -279,7 +279,8 @@ void TPaginaListaCompra::Distribuir() {
     QWidget* anelBusca = CampoBusca->parentWidget();
     if (Modo == 0) {
         RotuloTitulo->move(M, 22);
-        RotuloSubtitulo->move(M, 60);
+        // Beside the drawer the page may be narrower than the line's usual 500 px.
+        RotuloSubtitulo->setGeometry(M, 60, std::min(500, L), RotuloSubtitulo->height());
         // A second row of buttons pushes what lies under the header down by its height.
         const int linha = Titulos->Dispor(M, M + L) == TFormaCabecalho::SegundaLinha ? 56 : 0;
         T += linha;

@@ -722,6 +722,7 @@ void TFormPrincipal::PosicionarAvisoJanela() {
 
 void TFormPrincipal::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
+    AjustarMenuAsGavetas();
     Alinhar();
     AoRedimensionar();
 }
@@ -744,6 +745,19 @@ void TFormPrincipal::AoRedimensionar() {
                                                                               : 0);
         pagina->Reajustar();
     }
+}
+
+void TFormPrincipal::AjustarMenuAsGavetas() {
+    if (!FMenu) return;
+    // Drawers dock onto the window when they open: its direct children are all there are.
+    const int aoLadoDoMenu = width() - kLarguraMenu;
+    bool pedir = false;
+    for (const TPainelLateral* gaveta :
+         findChildren<const TPainelLateral*>(Qt::FindDirectChildrenOnly))
+        if (!gaveta->isHidden() && gaveta->LarguraMinimaPagina > 0 &&
+            aoLadoDoMenu - gaveta->Largura < gaveta->LarguraMinimaPagina)
+            pedir = true;
+    FMenu->RecolherParaGaveta(pedir);
 }
 
 void TFormPrincipal::ReorganizarPaginaProdutos() {
@@ -800,6 +814,13 @@ bool TFormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
                 return true;
             }
         }
+        return false;
+    }
+    if ((tipo == QEvent::Show || tipo == QEvent::Hide) && objeto->parent() == this &&
+        qobject_cast<TPainelLateral*>(objeto)) {
+        // A drawer opened or closed: the menu makes room for the page beside it, or gives it
+        // back (the menu's resize then lays the pages out again).
+        AjustarMenuAsGavetas();
         return false;
     }
     if (objeto == FMenu &&

@@ -135,6 +135,11 @@ public:
 
     // --- layout
     void AoRedimensionar();
+    // The side menu folds to its narrow form while an open drawer would leave the page beside
+    // it (beside the expanded menu) under the page's least width, and unfolds when no drawer
+    // needs it; the user's own choice stands (TBarraLateral::RecolherParaGaveta). Runs when a
+    // drawer of the window shows or hides and when the window changes size.
+    void AjustarMenuAsGavetas();
     void TravarDesenho();
     void LiberarDesenho();
     int TravasDesenho() const { return FTravas; }

@@ -153,8 +153,10 @@ TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura,
     } else {
         l.Rolado = rolado;
         l.Faixa = {0, topoRodape - kAlturaFaixa, largura, topoRodape};
-        const int deslocamento =
-            rolado ? std::max(0, passo * (nTopo + nBaixo) + 30 - l.Faixa.Topo) : 0;
+        // The end of the list moves up by whole entries, so that the first one in view starts
+        // where the list starts and none is left cut at the menu's top edge.
+        const int falta = std::max(0, passo * (nTopo + nBaixo) + 30 - l.Faixa.Topo);
+        const int deslocamento = rolado ? (falta + passo - 1) / passo * passo : 0;
         y = 14 - deslocamento;
         posicionarGrupo(true);
         y += 10;
@@ -163,10 +165,18 @@ TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura,
     return l;
 }
 
+bool EntradaEmVista(const TLayoutMenu& layout, int indice) {
+    if (indice < 0 || indice >= static_cast<int>(layout.Retangulos.size())) return false;
+    const TRetangulo& r = layout.Retangulos[static_cast<std::size_t>(indice)];
+    if (r.Largura() <= 0) return false;
+    return !layout.PrecisaRolar || (r.Topo >= 0 && r.Topo < layout.Faixa.Topo);
+}
+
 int ItemEmLayout(const TLayoutMenu& layout, int x, int y) {
     if (layout.PrecisaRolar && (y >= layout.Faixa.Topo || y < 0)) return -1;
     for (std::size_t i = 0; i < layout.Retangulos.size(); ++i)
-        if (Contem(layout.Retangulos[i], x, y)) return static_cast<int>(i);
+        if (Contem(layout.Retangulos[i], x, y) && EntradaEmVista(layout, static_cast<int>(i)))
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -260,26 +270,42 @@ void TBarraLateral::resizeEvent(QResizeEvent* evento) {
 }
 
 void TBarraLateral::DefinirRecolhido(bool recolhido) {
-    if (recolhido == FRecolhido) return;
-    FRecolhido = recolhido;
-    setFixedWidth(recolhido ? kLarguraMenuRecolhido : kLarguraMenu);
-    // The marker only remembers the choice for the next start; failing to write or delete
-    // it must not stop the menu from changing now.
-    const std::string caminho = CaminhoMenuRecolhido();
-    std::error_code ec;
-    if (recolhido)
-        GravarArquivoAtomico(caminho, "1\n");
-    else
-        std::filesystem::remove(caminho, ec);
+    // Expanding a menu a drawer holds narrow overrides the drawer's request, not the choice.
+    if (!recolhido && RecolhidoParaGaveta()) FGavetaRecusada = true;
+    if (recolhido != FRecolhido) {
+        FRecolhido = recolhido;
+        // The marker only remembers the choice for the next start; failing to write or delete
+        // it must not stop the menu from changing now.
+        const std::string caminho = CaminhoMenuRecolhido();
+        std::error_code ec;
+        if (recolhido)
+            GravarArquivoAtomico(caminho, "1\n");
+        else
+            std::filesystem::remove(caminho, ec);
+    }
+    AplicarLargura();
+}
+
+void TBarraLateral::RecolherParaGaveta(bool pedir) {
+    if (pedir == FPedidoGaveta) return;
+    FPedidoGaveta = pedir;
+    if (!pedir) FGavetaRecusada = false;
+    AplicarLargura();
+}
+
+void TBarraLateral::AplicarLargura() {
+    const int largura = Recolhido() ? kLarguraMenuRecolhido : kLarguraMenu;
+    if (largura != width() || minimumWidth() != largura) setFixedWidth(largura);
+    FIndiceHover = -1;
     update();
 }
 
 QString TBarraLateral::TextoRecolher() const {
-    return FRecolhido ? QStringLiteral("Expandir menu") : QStringLiteral("Recolher menu");
+    return Recolhido() ? QStringLiteral("Expandir menu") : QStringLiteral("Recolher menu");
 }
 
 void TBarraLateral::CalcularLayout() {
-    FLayout = CalcularLayoutMenu(FItens, width(), height(), FRecolhido, FRolado);
+    FLayout = CalcularLayoutMenu(FItens, width(), height(), Recolhido(), FRolado);
     FRolado = FLayout.Rolado;
     if (!FMostrarSelecionado || height() <= 0) return;
     FMostrarSelecionado = false;
@@ -291,7 +317,7 @@ void TBarraLateral::CalcularLayout() {
         return r.Topo >= 0 && r.Baixo <= l.Faixa.Topo;
     };
     if (inteiro(FLayout, FSelecionado)) return;
-    TLayoutMenu outro = CalcularLayoutMenu(FItens, width(), height(), FRecolhido, !FRolado);
+    TLayoutMenu outro = CalcularLayoutMenu(FItens, width(), height(), Recolhido(), !FRolado);
     if (!inteiro(outro, FSelecionado)) return;
     FLayout = std::move(outro);
     FRolado = FLayout.Rolado;
@@ -328,7 +354,7 @@ void TBarraLateral::paintEvent(QPaintEvent*) {
         const TItemMenu& item = FItens[i];
         if (item.Oculto) continue;
         const TRetangulo& r = FLayout.Retangulos[i];
-        if (rolar && (r.Baixo <= 0 || r.Topo >= topoFaixa)) continue;
+        if (!EntradaEmVista(FLayout, static_cast<int>(i))) continue;
         const int indice = static_cast<int>(i);
         const bool selecionado = item.NoTopo && indice == FSelecionado;
         const bool hover = indice == FIndiceHover && !selecionado;
@@ -343,14 +369,14 @@ void TBarraLateral::paintEvent(QPaintEvent*) {
         }
 
         const int cy = (r.Topo + r.Baixo) / 2;
-        const int cx = FRecolhido ? (r.Esquerda + r.Direita) / 2 : r.Esquerda + 26;
+        const int cx = Recolhido() ? (r.Esquerda + r.Direita) / 2 : r.Esquerda + 26;
         if (fundo.isValid()) {
             p.save();
             p.setRenderHint(QPainter::Antialiasing, true);
             p.setPen(Qt::NoPen);
             p.setBrush(fundo);
             const QRectF geo = RetanguloGdi(r);
-            if (FRecolhido)
+            if (Recolhido())
                 p.drawEllipse(geo);
             else
                 p.drawRoundedRect(geo, r.Altura() / 2.0, r.Altura() / 2.0);
@@ -358,7 +384,7 @@ void TBarraLateral::paintEvent(QPaintEvent*) {
         }
         DesenharIconeMenu(p, item.Icone, tinta, cy, cx);
 
-        if (!FRecolhido) {
+        if (!Recolhido()) {
             UsarFonte(p, 15, 2, tinta);
             const int alturaTexto = AlturaTexto(p);
             const int x = r.Esquerda + 50;
@@ -389,7 +415,7 @@ void TBarraLateral::paintEvent(QPaintEvent*) {
         p.fillRect(QRect(0, rodape.Topo + 1, W - 1, rodape.Baixo - rodape.Topo - 1),
                    CorRGB(paleta::AzulPalido));
     const int cy = (rodape.Topo + rodape.Baixo) / 2;
-    if (FRecolhido) {
+    if (Recolhido()) {
         const int m = W / 2;
         const QPoint direita[3] = {{m - 3, cy - 6}, {m + 3, cy}, {m - 3, cy + 6}};
         DesenharChevron(p, direita, kRepouso);
@@ -422,7 +448,7 @@ void TBarraLateral::mouseMoveEvent(QMouseEvent* evento) {
     FFaixaHover = naFaixa;
 
     QString dica;
-    if (FRecolhido && indice >= 0)
+    if (Recolhido() && indice >= 0)
         dica = FItens[static_cast<std::size_t>(indice)].Legenda;
     else if (noRodape)
         dica = TextoRecolher();
@@ -457,7 +483,7 @@ void TBarraLateral::mouseReleaseEvent(QMouseEvent* evento) {
 void TBarraLateral::Clicar(const QPoint& pt) {
     CalcularLayout();
     if (Contem(FLayout.Rodape, pt.x(), pt.y())) {
-        DefinirRecolhido(!FRecolhido);
+        DefinirRecolhido(!Recolhido());
     } else if (FLayout.PrecisaRolar && Contem(FLayout.Faixa, pt.x(), pt.y())) {
         FRolado = !FRolado;
         FIndiceHover = -1;
@@ -554,7 +580,7 @@ void TBarraLateral::keyPressEvent(QKeyEvent* evento) {
     if (FMarcaTeclado != -1 && hasFocus() && TeclaDeClique(evento)) {
         evento->accept();
         if (FMarcaTeclado == kMarcaRodape) {
-            DefinirRecolhido(!FRecolhido);
+            DefinirRecolhido(!Recolhido());
             AtualizarAreaTeclado();
         } else if (AoEscolher) {
             AoEscolher(this, FMarcaTeclado);  // may move the focus to the new page

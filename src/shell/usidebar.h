@@ -52,8 +52,12 @@ struct TLayoutMenu {
 TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura, int altura,
                                bool recolhido, bool rolado);
 
+// Whether an entry is drawn: laid out and, while the list scrolls, starting inside the part
+// above the strip (an entry scrolled partly above the menu's top is left out whole).
+bool EntradaEmVista(const TLayoutMenu& layout, int indice);
+
 // The entry under the point: -1 over or below the scroll strip and above the list while it
-// scrolls; otherwise the first entry whose rectangle holds the point, else -1.
+// scrolls; otherwise the first entry in view whose rectangle holds the point, else -1.
 int ItemEmLayout(const TLayoutMenu& layout, int x, int y);
 
 // The path string of a menu icon id; empty for ids drawn as shapes (12, 16) and unknown ids.
@@ -82,9 +86,16 @@ public:
     // and the new entry lies in the part out of view, the menu shows that part, so the page
     // on screen always has its entry visible.
     void DefinirSelecionado(int indice);
-    // Changes the width and writes or deletes the marker file (errors are ignored: the
-    // menu still collapses, it just does not remember it).
+    // The user's choice (the footer): changes the width and writes or deletes the marker file
+    // (errors are ignored: the menu still collapses, it just does not remember it).
+    // Expanding while a drawer holds the menu narrow keeps it expanded until that drawer
+    // closes.
     void DefinirRecolhido(bool recolhido);
+    // The window asks for the narrow form while an open drawer needs the room of the page
+    // beside it, and gives it back when none does. Nothing is remembered: once no drawer
+    // asks, the menu is as the user left it. A drawer's request the user overrode (expanding
+    // the menu) is not made again while it lasts; the next one folds the menu again.
+    void RecolherParaGaveta(bool pedir);
 
     // The entry under a point of the menu (see ItemEmLayout), for the current size and state.
     int ItemEm(int x, int y);
@@ -95,7 +106,12 @@ public:
     const std::vector<TItemMenu>& Itens() const { return FItens; }
     int Selecionado() const { return FSelecionado; }
     int IndiceHover() const { return FIndiceHover; }
-    bool Recolhido() const { return FRecolhido; }
+    // Narrow now, by the user's choice or for a drawer.
+    bool Recolhido() const { return FRecolhido || RecolhidoParaGaveta(); }
+    // The user's choice, as the marker file keeps it.
+    bool EscolhaRecolhido() const { return FRecolhido; }
+    // Narrow for a drawer only (the user's choice is the wide menu).
+    bool RecolhidoParaGaveta() const { return !FRecolhido && FPedidoGaveta && !FGavetaRecusada; }
     bool Rolado() const { return FRolado; }
     bool PrecisaRolar() const { return FLayout.PrecisaRolar; }
     bool RodapeSobMouse() const { return FRodapeHover; }
@@ -128,6 +144,7 @@ private:
     void MarcarTeclado(int marca);
     void AtualizarAreaTeclado();
     void CalcularLayout();
+    void AplicarLargura();
     void Clicar(const QPoint& ponto);
     void DesenharChevron(QPainter& p, const QPoint (&pontos)[3], const QColor& cor);
 
@@ -141,7 +158,9 @@ private:
     // Set by a new selection or a new height: the next layout brings the selected entry into
     // view. Only then, so that the strip still lets the user look at the other part.
     bool FMostrarSelecionado = false;
-    bool FRecolhido = false;
+    bool FRecolhido = false;       // the user's choice
+    bool FPedidoGaveta = false;    // an open drawer asks for the narrow form
+    bool FGavetaRecusada = false;  // the user expanded the menu over that request
     bool FPressionado = false;
     int FMarcaTeclado = -1;
 };

@@ -187,6 +187,7 @@ public:
         Percorrer(FRaiz);
         Sobreposicoes();
         CortesPelaBorda();
+        NaBordaDaGaveta();
         for (const QWidget* j : FJanelas) {
             TConferencia filha(j);
             filha.Conferir();
@@ -266,14 +267,10 @@ private:
             const QRect gaveta = NaJanela(g);
             for (const QWidget* c : controles) {
                 if (!c || !Visivel(c) || !NaJanela(c).intersects(gaveta)) continue;
-                TDefeitoLayout d;
-                d.ControleA = c;
-                d.ControleB = g;
-                d.RetanguloA = NaJanela(c);
-                d.RetanguloB = gaveta;
-                d.Descricao = QStringLiteral("under the open drawer: %1 lies under %2")
-                                  .arg(DescreverControle(c), DescreverControle(g));
-                Defeitos.push_back(std::move(d));
+                FSobGaveta.insert(c);
+                SobGaveta(c, g,
+                          QStringLiteral("under the open drawer: %1 lies under %2")
+                              .arg(DescreverControle(c), DescreverControle(g)));
             }
         }
     }
@@ -282,8 +279,8 @@ private:
         // A list with rows but no room for one under its header shows none of them.
         if (lista->Items.Count() > 0 &&
             lista->height() < lista->AlturaCabecalho + lista->AlturaLinha)
-            Cortado(lista, QStringLiteral("no room for a row: %1 rows hidden")
-                               .arg(lista->Items.Count()));
+            Cortado(lista,
+                    QStringLiteral("no room for a row: %1 rows hidden").arg(lista->Items.Count()));
         const std::vector<TRegraColuna> regras = lista->Columns.Regras();
         // A column that left the list (no width) shows nothing.
         for (int c = 0; c < lista->Columns.Count(); ++c)
@@ -447,8 +444,85 @@ private:
                 }
                 r = dentro;
                 if (r.isEmpty() || p->isWindow()) break;
+    // A drawer that covers part of a page covers whole controls: one it cuts at its edge
+    // leaves a strip of letters, of a frame or of a list's column that nobody can use.
+    void NaBordaDaGaveta() {
+        const QWidget* janela = FRaiz->window();
+        std::vector<const TPainelLateral*> gavetas;
+        for (const TPainelLateral* g : janela->findChildren<const TPainelLateral*>())
+            if (g->EstaAberto() && g->isVisibleTo(janela)) gavetas.push_back(g);
+        if (gavetas.empty()) return;
+        // The overlays that hide what lies under them (a sub-page over its page): a control
+        // they cover is not the user's now, wherever the drawer's edge falls.
+        std::vector<const QWidget*> camadas;
+        for (const QWidget* o : janela->findChildren<const QWidget*>())
+            if (o->property(kPropriedadeSobreposicao).toBool() && o->isVisibleTo(janela))
+                camadas.push_back(o);
+        for (const TFolha& f : FFolhas) {
+            const QWidget* c = f.Controle;
+            // Inside a drawer, a screen notice or the focus ring: above the drawer or its own.
+            if (f.Sobreposicao && !f.Sobreposicao->property(kPropriedadeSobreposicao).toBool())
+                continue;
+            if (!DesenhaControle(c) || FSobGaveta.contains(c)) continue;
+            for (const TPainelLateral* g : gavetas) {
+                if (Dentro(c, g)) continue;
+                const QRect gaveta = NaJanela(g);
+                const QString parte = ParteNaBorda(c, f.Visivel, gaveta);
+                if (parte.isNull()) continue;
+                // What shows beside the drawer, when another overlay covers it, is hidden.
+                QRect fora = f.Visivel;
+                fora.setRight(gaveta.left() - 1);
+                const bool encoberto = std::any_of(camadas.begin(), camadas.end(), [&](auto* o) {
+                    return !Dentro(c, o) && !Dentro(o, g) && NaJanela(o).contains(fora);
+                });
+                if (encoberto) continue;
+                SobGaveta(c, g,
+                          QStringLiteral("half under the open drawer: %1%2 is cut by %3")
+                              .arg(DescreverControle(c), parte, DescreverControle(g)));
             }
         }
+    }
+
+    // A control an open drawer covers where it may not.
+    void SobGaveta(const QWidget* c, const TPainelLateral* g, const QString& descricao) {
+        TDefeitoLayout d;
+        d.ControleA = c;
+        d.ControleB = g;
+        d.RetanguloA = NaJanela(c);
+        d.RetanguloB = NaJanela(g);
+        d.Descricao = descricao;
+        Defeitos.push_back(std::move(d));
+    }
+
+    // A leaf that draws something a user reads or uses: not a bare background panel or an
+    // empty widget (a band or a rule cut by the drawer shows nothing half).
+    static bool DesenhaControle(const QWidget* c) {
+        if (c->metaObject() == &QWidget::staticMetaObject) return false;
+        if (auto* p = qobject_cast<const TPainel*>(c);
+            p && p->metaObject() == &TPainel::staticMetaObject)
+            return !p->Legenda().isEmpty() || static_cast<bool>(p->AoClicar);
+        return true;
+    }
+
+    // Null when the drawer leaves the control whole (beside it or under it); otherwise what
+    // it cuts: empty for the control, or the list column it cuts (a list may run under the
+    // drawer when a column ends at its edge).
+    static QString ParteNaBorda(const QWidget* c, const QRect& visivel, const QRect& gaveta) {
+        if (!visivel.intersects(gaveta) || gaveta.contains(visivel)) return {};
+        auto* lista = qobject_cast<const TCustomListView*>(c);
+        if (!lista) return QStringLiteral("");
+        const int x0 = NaJanela(lista).x();
+        const int conteudo = lista->LarguraConteudo();
+        for (int i = 0; i < lista->Columns.Count(); ++i) {
+            int x = 0, largura = 0;
+            lista->PosicaoColuna(i, x, largura);
+            largura = std::min(largura, conteudo - x);
+            if (largura <= 0) continue;
+            const QRect coluna(x0 + x, visivel.y(), largura, visivel.height());
+            if ((coluna & visivel).intersects(gaveta) && !gaveta.contains(coluna & visivel))
+                return QStringLiteral(" (column \"%1\")").arg(lista->Columns.Item(i)->Caption);
+        }
+        return {};
     }
 
     // A visible control with no visible control inside it, and the part of it that shows.
@@ -462,6 +536,7 @@ private:
     std::vector<TFolha> FFolhas;
     std::vector<const QWidget*> FJanelas;
     QSet<const QWidget*> FDoComposto;
+    QSet<const QWidget*> FSobGaveta;  // a period bar's controls already found under a drawer
 };
 
 }  // namespace uconferelayout

@@ -4,7 +4,10 @@
 // rough screen. Three kinds of defect:
 //   - two visible controls overlap (neither inside the other), unless one of them lies in a
 //     declared overlay (a drawer, a pop-up, a notice, the focus ring: it covers on purpose);
-//     a drawer may cover a page, but never a pill or date of its period bar;
+//     a drawer may cover a page, but never a pill or date of its period bar, and never only
+//     part of a control: a control it cuts at its edge (a label's text, a kit control, a
+//     list's column) leaves fragments nobody can use. A bare background panel may run under
+//     it, and so may a control another overlay hides beside it;
 //   - a control reaches past its parent (the content of a scroll area or of a container
 //     declared scrolling excepted), or is cut by an edge further up: a scroll area whose
 //     horizontal bar is off cuts what lies past its sides, a container declared scrolling

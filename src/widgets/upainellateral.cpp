@@ -101,7 +101,9 @@ void TPainelLateral::resizeEvent(QResizeEvent* evento) {
 }
 
 int LarguraAoLadoDaGaveta(int larguraPagina, const TPainelLateral* gaveta, int minima) {
-    if (!gaveta || !gaveta->EstaAberto()) return larguraPagina;
+    if (!gaveta) return larguraPagina;
+    gaveta->LarguraMinimaPagina = minima;
+    if (!gaveta->EstaAberto()) return larguraPagina;
     const int resto = larguraPagina - gaveta->Largura;
     return resto >= minima ? resto : larguraPagina;
 }

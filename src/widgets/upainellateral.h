@@ -33,6 +33,12 @@ public:
     bool EmHover = false;      // the pointer is over the close button
     TPainel* Corpo = nullptr;  // pages put their content here
     bool EstilosAplicados = false;
+    // The least width the page beside the drawer needs to lay out beside it (0: the page does
+    // not say). The main window reads it when the drawer opens: a page that would fall under
+    // it beside the expanded side menu gets the menu folded while the drawer is open.
+    // LarguraAoLadoDaGaveta keeps it as the page lays out (hence mutable: the page hands its
+    // drawer over read-only there); a page that lays out otherwise sets it itself.
+    mutable int LarguraMinimaPagina = 0;
 
     // Fired when the drawer really opens or closes (sender = the drawer).
     std::function<void(TPainelLateral*)> AoMudar;
@@ -55,7 +61,8 @@ protected:
 // The width a page lays its content out in beside its drawer: the page's width less the
 // drawer's while the drawer is open and that leaves the page at least minima pixels; otherwise
 // the whole width, and the open drawer covers the page's right part as an overlay (a page too
-// narrow to share its width is better covered than squeezed).
+// narrow to share its width is better covered than squeezed). The drawer keeps minima as its
+// LarguraMinimaPagina, so that the window can make room before the page has to be covered.
 int LarguraAoLadoDaGaveta(int larguraPagina, const TPainelLateral* gaveta, int minima);
 
 // A placeholder hint kept by its edit (child object named "ovDica"). It also draws the hint:

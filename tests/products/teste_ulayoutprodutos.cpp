@@ -138,15 +138,19 @@ TEST(LayoutProdutos, SheetsAndTooSmall) {
     };
     const TCaso casos[] = {
         // Narrower than 750, the list keeps tight minimums: pill 164, stock 72, price 132,
-        // pencil 44; the pill leaves before the name goes under 260.
-        {1000, 700, 440, true, 560, 496, 248},  // a sheet open: the catalogue pill has left
-        {1000, 700, 520, true, 480, 416, 168},  // the stock sheet is wider: the stock stays
+        // pencil 44; the pill, then the stock, leave before the name goes under 260.
+        {1000, 700, 440, true, 560, 496, 320},  // a sheet open: the pill and the stock left
+        {1000, 700, 520, true, 480, 416, 240},  // a wider sheet: the name takes the rest
         {1156, 700, 440, true, 716, 652, 404},  // a 1366-px window: the name without the pill
         {1176, 700, 440, true, 736, 672, 260},  // the list at 672: every column
         {1175, 700, 440, true, 735, 671, 423},  // one less: the pill leaves, the name takes it
         {1200, 700, 440, true, 760, 696, 284},
-        // A 1024-px window with the form open: the name, the price and the pencil.
+        // A 1024-px window with the form open: the name, the price and the pencil; beside
+        // the folded side menu, the name gets 260 and more.
         {1024 - 210, 700, 440, true, 374, 310, 134},
+        {1024 - 78, 600 - 108, 440, true, 506, 442, 266},
+        {1012, 700, 440, true, 572, 508, 260},  // the stock stays from here on
+        {1011, 700, 440, true, 571, 507, 331},
         {779, 700, 440, true, 339, 275, 231},  // the price leaves last
         {814, 700, 0, true, 814, 750, 250},    // from 750 on, the minimums of a wide list
         {813, 700, 0, true, 813, 749, 337},

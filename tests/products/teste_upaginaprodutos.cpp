@@ -422,10 +422,11 @@ TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
     FPagina->NovoProduto();
     ASSERT_TRUE(FPagina->GavetaFicha->isVisible());
     EXPECT_EQ(FPagina->ListaProdutos->width(), 990 - 440 - 64);
-    // The catalogue pill has left (the name would go under 100 for it); the price stays at its
-    // narrow list's minimum and the rest fits the list.
-    EXPECT_EQ(FPagina->ListaProdutos->Columns[1]->Width(), 238);
+    // The catalogue pill and the stock have left (the name would go under 260 for them); the
+    // price stays at its narrow list's minimum and the rest fits the list.
+    EXPECT_EQ(FPagina->ListaProdutos->Columns[1]->Width(), 310);
     EXPECT_EQ(FPagina->ListaProdutos->Columns[2]->Width(), 0);
+    EXPECT_EQ(FPagina->ListaProdutos->Columns[3]->Width(), 0);
     EXPECT_EQ(FPagina->ListaProdutos->Columns[4]->Width(), 132);
     int soma = 0;
     for (int c = 0; c < FPagina->ListaProdutos->Columns.Count(); ++c)

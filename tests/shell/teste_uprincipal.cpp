@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -650,6 +651,80 @@ TEST_F(Principal, NoticesBellAndDrawerAreWired) {
     avisos->AbrirDestino(0);
     EXPECT_EQ(Janela->PaginaAtual(), pgFinanceiro);
     EXPECT_FALSE(avisos->EstaAberto());
+}
+
+// A drawer that would leave the page beside it under its minimum folds the side menu while it
+// is open; the user's own choice stands, both ways.
+TEST_F(Principal, ANarrowWindowFoldsTheMenuWhileADrawerNeedsTheRoom) {
+    Criar();
+    Janela->resize(1024, 600);
+    Janela->MostrarPagina(pgProdutos);
+    TBarraLateral* menu = Janela->Menu();
+    TPainelLateral* ficha = Gaveta(fpFicha);
+    const auto clicarRodape = [menu] {
+        menu->ItemEm(0, 0);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->Layout().Rodape.ParaQRect().center());
+    };
+    const auto larguras = [&] {
+        return std::pair(menu->width(), Janela->PaginaProdutos()->geometry().left());
+    };
+    ASSERT_EQ(larguras(), std::pair(210, 210));
+
+    // Open, the page gets the room; closed, the menu is back.
+    ficha->Abrir(QStringLiteral("Novo produto"));
+    EXPECT_EQ(larguras(), std::pair(78, 78));
+    EXPECT_TRUE(menu->RecolhidoParaGaveta());
+    EXPECT_FALSE(menu->EscolhaRecolhido());
+    EXPECT_EQ(menu->TextoRecolher(), QStringLiteral("Expandir menu"));
+    ficha->Fechar();
+    EXPECT_EQ(larguras(), std::pair(210, 210));
+
+    // Expanded by the user while the drawer is open: it stays so until the drawer closes; the
+    // next drawer folds it again.
+    ficha->Abrir(QStringLiteral("Novo produto"));
+    clicarRodape();
+    EXPECT_EQ(larguras(), std::pair(210, 210));
+    Janela->resize(1030, 600);  // a re-layout does not fold it behind the user's back
+    EXPECT_EQ(menu->width(), 210);
+    Gaveta(fpEstoque)->Abrir(QStringLiteral("Estoque"));
+    EXPECT_EQ(menu->width(), 210);
+    Gaveta(fpEstoque)->Fechar();
+    ficha->Fechar();
+    EXPECT_EQ(menu->width(), 210);
+    ficha->Abrir(QStringLiteral("Novo produto"));
+    EXPECT_EQ(menu->width(), 78);
+
+    // Folded by the user (here while the drawer is open and the user had expanded it): closing
+    // the drawer keeps it folded, and the choice is remembered.
+    clicarRodape();
+    ASSERT_EQ(menu->width(), 210);
+    clicarRodape();
+    EXPECT_TRUE(menu->EscolhaRecolhido());
+    ficha->Fechar();
+    EXPECT_EQ(larguras(), std::pair(78, 78));
+    EXPECT_TRUE(std::filesystem::exists(CaminhoMenuRecolhido()));
+    ficha->Abrir(QStringLiteral("Novo produto"));
+    ficha->Fechar();
+    EXPECT_EQ(menu->width(), 78);
+    clicarRodape();
+    EXPECT_EQ(menu->width(), 210);
+
+    // A window wide enough for the page beside the drawer keeps the menu as it is; a drawer
+    // whose page does not ask (the notices) never folds it.
+    Janela->resize(1366, 768);
+    ficha->Abrir(QStringLiteral("Novo produto"));
+    EXPECT_EQ(menu->width(), 210);
+    ficha->Fechar();
+    Janela->resize(1024, 600);
+    Janela->PainelAvisos()->Abrir();
+    EXPECT_EQ(menu->width(), 210);
+    Janela->PainelAvisos()->Fechar();
+    // A drawer open while the window narrows folds the menu then.
+    ficha->Abrir(QStringLiteral("Novo produto"));
+    Janela->resize(1366, 768);
+    EXPECT_EQ(menu->width(), 210);
+    Janela->resize(1024, 600);
+    EXPECT_EQ(menu->width(), 78);
 }
 
 TEST_F(Principal, FoodTableStaysOnlyForTheFoodPage) {

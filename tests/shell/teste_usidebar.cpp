@@ -60,11 +60,42 @@ TEST(LayoutMenu, ShortMenuScrollsBetweenStartAndEnd) {
 
     l = CalcularLayoutMenu(itens, 210, 600, false, true);
     EXPECT_TRUE(l.Rolado);
-    const int deslocamento = 18 * 48 + 30 - 518;
-    EXPECT_EQ(l.Retangulos[0].Topo, 14 - deslocamento);
-    EXPECT_EQ(l.Retangulos[17], (TRetangulo{10, 464, 200, 508}));
+    // The end of the list needs 18 * 48 + 30 - 518 = 376 px more; the list moves up by whole
+    // entries (8), so the first one in view starts where the list starts.
+    EXPECT_EQ(l.Retangulos[0].Topo, 14 - 8 * 48);
+    EXPECT_EQ(l.Retangulos[8].Topo, 14);
+    EXPECT_EQ(l.Retangulos[17], (TRetangulo{10, 456, 200, 500}));
     EXPECT_EQ(ItemEmLayout(l, 100, 470), 17);
     EXPECT_EQ(ItemEmLayout(l, 100, -5), -1);
+    // The entry above it reaches 10 px into the menu: it is neither drawn nor clicked there.
+    EXPECT_EQ(l.Retangulos[7].Baixo, 10);
+    EXPECT_FALSE(EntradaEmVista(l, 7));
+    EXPECT_TRUE(EntradaEmVista(l, 8));
+    EXPECT_EQ(ItemEmLayout(l, 100, 5), -1);
+}
+
+// Scrolled to its end, collapsed or not and at any height, the menu shows no entry cut at its
+// top edge, under the title bar.
+TEST(LayoutMenu, ScrolledToTheEndNoEntryIsCutAtTheTop) {
+    const auto itens = ItensPadrao();
+    for (bool recolhido : {false, true})
+        for (int altura = 400; altura < 900; altura += 7) {
+            const TLayoutMenu l = CalcularLayoutMenu(itens, 210, altura, recolhido, true);
+            if (!l.PrecisaRolar) continue;
+            int primeira = -1;
+            for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
+                const TRetangulo& r = l.Retangulos[static_cast<std::size_t>(i)];
+                if (EntradaEmVista(l, i)) {
+                    EXPECT_GE(r.Topo, 0) << altura << " " << i;
+                    if (primeira < 0) primeira = i;
+                } else {
+                    EXPECT_LT(r.Topo, 0) << altura << " " << i;
+                }
+            }
+            ASSERT_GE(primeira, 0) << altura;
+            EXPECT_EQ(l.Retangulos[static_cast<std::size_t>(primeira)].Topo, 14) << altura;
+            EXPECT_LE(l.Retangulos[17].Baixo, l.Faixa.Topo) << altura;  // the end shows whole
+        }
 }
 
 TEST(LayoutMenu, HiddenEntriesTakeNoSpace) {
@@ -188,7 +219,7 @@ TEST_F(Menu, ScrollStripChevronAndHints) {
     img = Foto();
     EXPECT_TRUE(Escuro(img.pixelColor(105, cy - 3)));
     EXPECT_FALSE(Escuro(img.pixelColor(105, cy + 3)));
-    EXPECT_EQ(FMenu->Layout().Retangulos[17].Topo, 464);
+    EXPECT_EQ(FMenu->Layout().Retangulos[17].Topo, 456);
 
     MoverMouse(FMenu.get(), QPoint(100, 5));
     MoverMouse(FMenu.get(), QPoint(150, cy));

@@ -39,6 +39,17 @@ TOpcoesBarraPeriodo OpcoesRadar() {
     return o;
 }
 
+// A list across the window whose first two columns have those widths, and a drawer of 440 px
+// open over its right part (the list starts 20 px in: the drawer's edge is at 540 in it).
+void ListaSobGaveta(QWidget* j, int nome, int preco) {
+    auto* lista = new TCustomListView(j);
+    lista->setGeometry(20, 100, 960, 300);
+    lista->Columns.Adicionar({{"Nome", nome}, {"Preço", preco}, {"Estoque", 948 - nome - preco}});
+    lista->Items.Add()->Caption = "Arroz";
+    auto* gaveta = new TPainelLateral(j, 440);
+    gaveta->Abrir("Ficha");
+}
+
 struct Caso {
     const char* Nome;
     std::function<void(QWidget*)> Montar;
@@ -118,6 +129,24 @@ const std::vector<Caso>& Casos() {
              auto* gaveta = new TPainelLateral(j, 440);
              gaveta->Abrir("Filtros");
          },
+         {}},
+        {"a control half under an open drawer",
+         [](QWidget* j) {
+             auto* gaveta = new TPainelLateral(j, 440);
+             gaveta->Abrir("Ficha");
+             Rotulo(j, "Código de barras do produto", {500, 100, 300, 20});
+             Rotulo(j, "Nome", {20, 100, 80, 20});    // beside it
+             Rotulo(j, "Preço", {700, 100, 80, 20});  // under it whole
+             auto* fundo = new TPainel(j);            // a band that shows nothing half
+             fundo->setGeometry(0, 200, 1000, 40);
+             gaveta->raise();
+         },
+         {T::Sobreposicao}},
+        {"a drawer cuts a list's column",
+         [](QWidget* j) { ListaSobGaveta(j, 400, 300); },
+         {T::Sobreposicao}},
+        {"a list runs under a drawer from a column's edge",
+         [](QWidget* j) { ListaSobGaveta(j, 540, 200); },
          {}},
         {"a control past its parent",
          [](QWidget* j) {

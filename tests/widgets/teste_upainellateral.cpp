@@ -289,6 +289,10 @@ TEST_F(Gaveta, APageNarrowerThanItsMinimumKeepsItsWidthUnderTheDrawer) {
             << c.Aberta << " " << c.Pagina;
     }
     EXPECT_EQ(LarguraAoLadoDaGaveta(900, nullptr, 700), 900);
+    // The drawer keeps the page's minimum for the window, open or closed.
+    gaveta->Fechar();
+    LarguraAoLadoDaGaveta(1156, gaveta, 640);
+    EXPECT_EQ(gaveta->LarguraMinimaPagina, 640);
 }
 
 }  // namespace teste_upainellateral
