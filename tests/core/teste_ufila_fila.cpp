@@ -415,6 +415,94 @@ TEST_F(Fila, AnExpiredLoginStopsThePassAndKeepsTheChange) {
     }
 }
 
+TEST_F(Fila, AServerErrorKeepsTheChangeAndStopsThePass) {
+    struct TCaso {
+        int Status;
+        std::string Resposta;
+        std::string Erro;
+    };
+    const std::vector<TCaso> casos = {
+        {500, "erro\r\ninterno", "o servidor falhou (500): erro  interno"},
+        {502, "Bad Gateway", "o servidor falhou (502)"},
+        {503, "", "o servidor falhou (503)"},
+        {504, "", "o servidor falhou (504)"},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Status);
+        fs::remove(CaminhoFila());
+        Api->EsquecerRequisicoes();
+        SemConexao = false;
+        const std::string id = "n" + std::to_string(caso.Status);
+        const TItem criacao{"produtos", id, "POST", "\"id\":\"" + id + "\""};
+        const TItem edicao{"produtos", "b", "PATCH", "\"x\":1"};
+        Api->Responder("POST", "/rest/v1/produtos", Resposta(caso.Status, caso.Resposta));
+        Api->ResponderPadrao(Resposta(204));
+        Enfileirar(criacao);
+        Enfileirar(edicao);
+
+        int enviados = -1;
+        std::string avisos;
+        EXPECT_FALSE(Enviar(enviados, avisos));
+        EXPECT_EQ(enviados, 0);
+        EXPECT_EQ(avisos, "");
+        // Not a refusal: the creation stays queued, and the record stays in the local list.
+        EXPECT_EQ(PegarCriacoesRecusadas(), "");
+        EXPECT_EQ(Itens(), (std::vector<TItem>{criacao, edicao}));
+        EXPECT_EQ(ObterUltimoErroFila(), caso.Erro);
+        EXPECT_EQ(Api->ContarRequisicoes(), 1u);  // the pass stopped there
+    }
+}
+
+TEST_F(Fila, AChangeTheServerAlwaysFailsOnIsSetAsideOnceOthersGoThrough) {
+    const TItem falha{"produtos", "f", "POST", "\"id\":\"f\""};
+    const TItem boa{"produtos", "b", "PATCH", "\"x\":1"};
+    Api->Responder("POST", "/rest/v1/produtos", Resposta(500, "{}"));
+    Api->ResponderPadrao(Resposta(204));
+    Enfileirar(falha);
+
+    // Alone, it holds nothing up: it stays, however many passes fail on it.
+    for (int passada = 0; passada < 7; ++passada) {
+        int enviados = 0;
+        std::string avisos;
+        EXPECT_FALSE(Enviar(enviados, avisos));
+        EXPECT_EQ(avisos, "");
+    }
+    EXPECT_EQ(Itens(), std::vector<TItem>{falha});
+    EXPECT_NE(ObterUltimoErroFila().find("o servidor falhou (500)"), std::string::npos);
+
+    // Another change goes through in the same pass: the server works, this one is set aside.
+    Enfileirar(boa);
+    int enviados = 0;
+    std::string avisos;
+    Enviar(enviados, avisos);
+    EXPECT_EQ(enviados, 1);
+    EXPECT_EQ(Itens(), std::vector<TItem>{});
+    const std::string separadas = CaminhoFila() + ".separadas";
+    EXPECT_EQ(ItensDoArquivo(separadas), std::vector<TItem>{falha});
+    EXPECT_NE(avisos.find("Uma alteração (produtos) falhou no servidor (500)"), std::string::npos)
+        << avisos;
+    EXPECT_NE(avisos.find(separadas), std::string::npos) << avisos;
+    EXPECT_EQ(PegarCriacoesRecusadas(), "produtos|f;");
+}
+
+TEST_F(Fila, AServerThatFailsOnEveryChangeSetsNoneAside) {
+    const TItem a{"produtos", "a", "PATCH", "\"x\":1"};
+    const TItem b{"produtos", "b", "PATCH", "\"x\":2"};
+    Api->ResponderPadrao(Resposta(503, "", 0ms));
+    Enfileirar(a);
+    Enfileirar(b);
+    for (int passada = 0; passada < 12; ++passada) {
+        int enviados = 0;
+        std::string avisos;
+        EXPECT_FALSE(Enviar(enviados, avisos));
+        EXPECT_EQ(avisos, "");
+        SemConexao = false;
+    }
+    EXPECT_EQ(Itens(), (std::vector<TItem>{a, b}));
+    EXPECT_FALSE(fs::exists(CaminhoFila() + ".separadas"));
+    EXPECT_EQ(PegarCriacoesRecusadas(), "");
+}
+
 TEST_F(Fila, IdsAndCompanyAreEncodedInThePath) {
     DefinirEmpresaId("emp 1&x=y");
     Api->ResponderPadrao(Resposta(204));
