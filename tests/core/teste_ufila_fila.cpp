@@ -7,6 +7,7 @@
 #include "core/uclientes.h"
 #include "core/ufila.h"
 #include "core/uprod.h"
+#include "limite_arquivo.h"
 
 #include <gtest/gtest.h>
 
@@ -680,6 +681,26 @@ TEST_F(Fila, AQueueThatCannotBeWrittenStaysInMemoryUntilTheDiskTakesIt) {
                                                {"produtos", "b", "POST", "\"id\":\"b\""},
                                                {"produtos", "c", "PATCH", "\"x\":3"}}));
     }
+}
+
+TEST_F(Fila, AWriteTheDiskCutsShortKeepsTheOldQueueAndSaysWhy) {
+    Enfileirar({"produtos", "a", "PATCH", "\"x\":1"});
+    const std::string antes = LerArquivoTexto(CaminhoFila());
+    // For any user: the disk takes the first bytes of the new queue and refuses the rest.
+    const std::optional<std::string> resultado = NoFilhoComLimiteDeArquivo(antes.size() + 64, [] {
+        std::string erro;
+        const bool ok = EnfileirarAlteracao("produtos", "b", "PATCH",
+                                            "\"x\":\"" + std::string(5000, 'y') + "\"", &erro);
+        return std::string(ok ? "gravou" : "falhou") + "|" + std::to_string(ContarItensFila()) +
+               "|" + erro;
+    });
+    ASSERT_TRUE(resultado);
+    EXPECT_EQ(resultado->rfind("falhou|2|A fila de alterações não pôde ser gravada no disco.", 0),
+              0u)
+        << *resultado;
+    EXPECT_NE(resultado->find("passou do tamanho"), std::string::npos) << *resultado;
+    EXPECT_EQ(LerArquivoTexto(CaminhoFila()), antes);
+    EXPECT_FALSE(fs::exists(CaminhoFila() + ".tmp"));
 }
 
 TEST_F(Fila, TheSenderAlsoSendsWhatOnlyMemoryHolds) {

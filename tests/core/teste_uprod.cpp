@@ -2,10 +2,12 @@
 // load over the backend stand-in, the copy file and the company the list belongs to.
 #include "backend_teste.h"
 #include "core/uprod.h"
+#include "limite_arquivo.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
@@ -416,6 +418,28 @@ TEST_F(LojaProdutos, ACopyTheDiskRefusesLeavesTheOldFileAndSaysWhy) {
     SalvarProdutosLocal();
     EXPECT_EQ(CadastroProdutos().ErroArquivo(), "");
     EXPECT_EQ(LerArquivoTexto(arquivo), CadastroProdutos().TextoJson());
+}
+
+TEST_F(LojaProdutos, ACopyTheDiskCutsShortLeavesTheOldFileAndSaysWhy) {
+    Api->Responder("GET", kCaminhoBase + "0", 200, Pagina(0, 2));
+    std::string erro;
+    ASSERT_TRUE(CarregarProdutos(erro));
+    const std::string arquivo = CaminhoProdutosLocal();
+    const std::string copia = LerArquivoTexto(arquivo);
+    // For any user: the disk takes the first bytes of the new copy and refuses the rest.
+    const std::optional<std::string> resultado = NoFilhoComLimiteDeArquivo(copia.size() + 64, [] {
+        TProd p;
+        p.id = "n";
+        p.nome = std::string(5000, 'N');
+        AtualizarProdutoLocal(p);
+        return std::to_string(Quantos()) + "|" + CadastroProdutos().ErroArquivo();
+    });
+    ASSERT_TRUE(resultado);
+    EXPECT_EQ(resultado->rfind("3|Não foi possível gravar o arquivo " + arquivo, 0), 0u)
+        << *resultado;
+    EXPECT_NE(resultado->find("passou do tamanho"), std::string::npos) << *resultado;
+    EXPECT_EQ(LerArquivoTexto(arquivo), copia);
+    EXPECT_FALSE(fs::exists(arquivo + ".tmp"));
 }
 
 TEST_F(LojaProdutos, ChangesGoToTheQueueAndOutThroughTheSender) {
