@@ -17,6 +17,7 @@
 #include "widgets/uabertura.h"
 #include "widgets/umarcafoco.h"
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -46,10 +47,13 @@ int Executar(ov::TAplicacaoQt& app) {
 
     if (plano.GarantirInstancia) {
         std::string erro;
-        // The other copy was brought forward (or the lock could not be had): end quietly.
         if (!ov::GarantirInstanciaUnica(&erro)) {
-            if (!erro.empty()) std::fprintf(stderr, "orvalis: %s\n", erro.c_str());
-            return 0;
+            // The other copy was brought forward: end quietly.
+            if (erro.empty()) return 0;
+            // The guard could not be set up: the user is told why, not left without a window.
+            std::fprintf(stderr, "orvalis: %s\n", erro.c_str());
+            QMessageBox::critical(nullptr, QStringLiteral("Orvalis"), QString::fromStdString(erro));
+            return 1;
         }
     }
     if (plano.ConcluirAtualizacao && ov::ConcluirAtualizacao(ov::ObterVersao().toStdString()))
@@ -95,8 +99,9 @@ int main(int argc, char* argv[]) {
         QApplication::setApplicationName(QStringLiteral("Orvalis"));
         // The print dialog, the file chooser and Qt's message boxes speak Portuguese too.
         if (!ov::CarregarTraducoesQt())
-            std::fprintf(stderr, "orvalis: as traduções do Qt não estão instaladas; as janelas "
-                                 "de impressão e de arquivos ficarão em inglês.\n");
+            std::fprintf(stderr,
+                         "orvalis: as traduções do Qt não estão instaladas; as janelas "
+                         "de impressão e de arquivos ficarão em inglês.\n");
         // Keyboard users see where the focus is, and Tab follows the reading order.
         ov::LigarMarcaFoco();
         for (const std::string& aviso : ov::ObterConfiguracao().Avisos)

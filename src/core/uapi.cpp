@@ -251,13 +251,19 @@ bool StatusAceito(TTipoCore tipo, long status) {
 
 using TRelogio = std::chrono::steady_clock;
 
+std::atomic<size_t> gLimiteResposta{kLimiteRespostaHttp};
+
 struct TTransferencia {
     CURL* Curl = nullptr;
     std::string Corpo;
     std::string Date;
     int ConexaoMs = 0;
     int LeituraMs = 0;
-    bool Iniciada = false;  // connected (and TLS done): the read time-out counts from here
+    int TotalMs = 0;
+    size_t LimiteCorpo = kLimiteRespostaHttp;
+    bool Grande = false;         // the body passed LimiteCorpo
+    bool EstourouTotal = false;  // the whole request passed TotalMs
+    bool Iniciada = false;       // connected (and TLS done): the read time-out counts from here
     TRelogio::time_point Inicio;
     TRelogio::time_point UltimaAtividade;
     curl_off_t UltimoEnviado = 0;
@@ -272,9 +278,16 @@ struct TTransferencia {
 
 size_t ReceberCorpo(char* dados, size_t tamanho, size_t quantos, void* contexto) {
     auto* t = static_cast<TTransferencia*>(contexto);
-    t->Corpo.append(dados, tamanho * quantos);
+    const size_t n = tamanho * quantos;
+    // libcurl hands the body decompressed: a small compressed answer that expands without end
+    // stops here too. A short count ends the transfer.
+    if (n > t->LimiteCorpo - t->Corpo.size()) {
+        t->Grande = true;
+        return 0;
+    }
+    t->Corpo.append(dados, n);
     t->UltimaAtividade = TRelogio::now();
-    return tamanho * quantos;
+    return n;
 }
 
 bool ComecaCom(std::string_view texto, std::string_view prefixo) {
@@ -296,7 +309,8 @@ size_t ReceberCabecalho(char* dados, size_t tamanho, size_t quantos, void* conte
     return tamanho * quantos;
 }
 
-// The read time-out: no byte in either direction for LeituraMs once the connection is up.
+// The read time-out (no byte in either direction for LeituraMs once the connection is up) and
+// the limit of the whole request (TotalMs from the start).
 int AcompanharProgresso(void* contexto, curl_off_t, curl_off_t recebido, curl_off_t,
                         curl_off_t enviado) {
     auto* t = static_cast<TTransferencia*>(contexto);
@@ -328,6 +342,12 @@ int AcompanharProgresso(void* contexto, curl_off_t, curl_off_t recebido, curl_of
     }
     if (agora - t->UltimaAtividade > std::chrono::milliseconds(t->LeituraMs)) {
         t->EstourouLeitura = true;
+        return 1;
+    }
+    // The read time-out counts silence only: a server that trickles a byte now and then would
+    // keep the request alive for ever.
+    if (agora - t->Inicio > std::chrono::milliseconds(t->TotalMs)) {
+        t->EstourouTotal = true;
         return 1;
     }
     return 0;
@@ -380,9 +400,11 @@ using TCabecalhos = std::vector<std::string>;
 constexpr const char* kErroEncerrando = "EAborted: Requisição cancelada: o programa está fechando.";
 constexpr const char* kErroParadaFio = "EAborted: Requisição cancelada.";
 
-// Cut off by us (closing, or the worker's stop): it says nothing about the connection.
+// Cut off by us (closing, the worker's stop, an answer over the size limit): it says nothing
+// about the connection, and no copy stands in for it.
 bool FoiCancelada(const TRespostaHttp& r) {
-    return !r.Respondeu && r.Erro.rfind("EAborted:", 0) == 0;
+    return !r.Respondeu &&
+           (r.Erro.rfind("EAborted:", 0) == 0 || r.Erro.rfind(kErroRespostaGrande, 0) == 0);
 }
 
 TRespostaHttp ExecutarHttp(const std::string& url, const std::string& metodo,
@@ -419,6 +441,8 @@ TRespostaHttp ExecutarHttp(const std::string& url, const std::string& metodo,
     t.Curl = curl.get();
     t.ConexaoMs = tempos.ConexaoMs;
     t.LeituraMs = tempos.LeituraMs;
+    t.TotalMs = tempos.TotalMs;
+    t.LimiteCorpo = gLimiteResposta.load();
     t.Inicio = t.UltimaAtividade = TRelogio::now();
     t.ParadaFio = std::move(paradaFio);
     char detalhe[CURL_ERROR_SIZE] = {0};
@@ -468,7 +492,13 @@ TRespostaHttp ExecutarHttp(const std::string& url, const std::string& metodo,
         r.Date = std::move(t.Date);
         return r;
     }
-    if (codigo == CURLE_ABORTED_BY_CALLBACK && t.EstourouLeitura) {
+    if (t.Grande) {
+        r.Erro = std::string(kErroRespostaGrande) + "A resposta do servidor passou de " +
+                 std::to_string(t.LimiteCorpo >> 20) + " MB e foi descartada.";
+    } else if (codigo == CURLE_ABORTED_BY_CALLBACK && t.EstourouTotal) {
+        r.Erro = "ETimeout: A resposta do servidor não terminou em " +
+                 std::to_string(tempos.TotalMs) + " ms.";
+    } else if (codigo == CURLE_ABORTED_BY_CALLBACK && t.EstourouLeitura) {
         r.Erro = "ETimeout: Nenhuma resposta do servidor em " + std::to_string(tempos.LeituraMs) +
                  " ms.";
     } else if (codigo == CURLE_ABORTED_BY_CALLBACK && t.Abortada) {
@@ -544,7 +574,7 @@ TRespostaHttp Requisitar(TTipoCore tipo, const std::string& metodo, const std::s
                        "config.ini).";
     } else {
         r = ExecutarHttp(base + caminho, metodo, cabecalhos, corpo, tempos);
-        // Nobody waits for this answer any more: neither the connection state nor a copy.
+        // Cut off by us, or too large to take: neither the connection state nor a copy.
         if (FoiCancelada(r)) return r;
     }
 
@@ -558,6 +588,7 @@ TRespostaHttp Requisitar(TTipoCore tipo, const std::string& metodo, const std::s
     semResposta.Erro =
         r.Respondeu ? "EHTTPClient: Unexpected response status code: " + std::to_string(r.Status)
                     : r.Erro;
+    if (r.Respondeu) semResposta.StatusInesperado = r.Status;
     SemConexao.store(true);
     return usarCopia();
 }
@@ -581,7 +612,12 @@ bool ClienteHttpEncerrando() {
 TTemposRequisicao CalcularTempos(int tempoMs) {
     int t = tempoMs;
     if (SemConexao.load()) t = std::min(t, 5000);
-    return {std::min(t, 20000), t};
+    const int conexao = std::min(t, 20000);
+    return {conexao, t, conexao + 2 * t};
+}
+
+void DefinirLimiteRespostaHttp(size_t bytes) {
+    gLimiteResposta.store(bytes ? bytes : kLimiteRespostaHttp);
 }
 
 TRespostaHttp RequisitarApi(const std::string& metodo, const std::string& caminho,

@@ -114,6 +114,9 @@ struct TRespostaHttp {
     std::string Corpo;
     // Without an answer: "<kind>: <message>" or "Modo sem internet."; empty otherwise.
     std::string Erro;
+    // Without an answer because the server answered with a status outside the accepted ones
+    // (a 502 from a gateway): that status; 0 otherwise.
+    int StatusInesperado = 0;
     // The answer's Date header as received (empty for a cached copy or without the header).
     std::string Date;
 };
@@ -161,12 +164,24 @@ bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> 
 
 // The time-outs a request given tempoMs gets now: at most 5000 ms while SemConexao is set;
 // connecting never waits more than 20000 ms. The read time-out is the longest wait for the
-// next bytes of the answer.
+// next bytes of the answer; it counts silence only, so the whole request is bounded too: it
+// ends after the connection time-out plus twice the read time-out, however the bytes trickle.
 struct TTemposRequisicao {
     int ConexaoMs = 0;
     int LeituraMs = 0;
+    int TotalMs = 0;
 };
 TTemposRequisicao CalcularTempos(int tempoMs);
+
+// The most an answer's body may hold, counted after decompression: a catalogue of 100 000
+// products (about 50 MB of JSON) fits five times over. A larger answer fails the request
+// (kErroRespostaGrande names the limit) before it fills the memory; it is no answer, yet says
+// nothing of the connection, and no copy stands in for it: nothing local changes.
+inline constexpr size_t kLimiteRespostaHttp = size_t{256} << 20;
+// Tests: a smaller limit for the answers that follow (0 gives kLimiteRespostaHttp back).
+void DefinirLimiteRespostaHttp(size_t bytes);
+// The start of the error text of an answer over the limit.
+inline constexpr const char* kErroRespostaGrande = "EResponseTooLarge: ";
 
 // True from EncerrarClienteHttp until the next IniciarClienteHttp: no new transfer or
 // notifier thread starts.

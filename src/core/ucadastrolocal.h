@@ -163,6 +163,25 @@ bool LerListaJsonTexto(const std::string& texto, R&& reservar, F&& ler) {
     return true;
 }
 
+// Whether a row of a full load is a record: an object whose "id" is a non-empty text and whose
+// "nome" is a text. A row without them (or with another JSON type there) would install a
+// blank record, which no edit could ever reach.
+inline bool LinhaDeRegistro(const TElementoJson& el) {
+    if (!el.is_object()) return false;
+    simdjson::dom::element id, nome;
+    std::string_view texto;
+    return el["id"].get(id) == simdjson::SUCCESS &&
+           id.get_string().get(texto) == simdjson::SUCCESS && !texto.empty() &&
+           el["nome"].get(nome) == simdjson::SUCCESS && nome.is_string();
+}
+
+// The notice of a full load that left rows out.
+inline std::string AvisoLinhasIgnoradas(const char* tabela, size_t quantas) {
+    return "O servidor mandou " + std::to_string(quantas) + (quantas == 1 ? " linha" : " linhas") +
+           " de " + tabela + " sem identificação ou sem nome; " +
+           (quantas == 1 ? "ela ficou" : "elas ficaram") + " de fora da lista.";
+}
+
 // Asks the system to back the memory of a large buffer not yet touched with large pages
 // where it can (the whole large pages inside it); nothing changes for what it holds.
 void UsarPaginasGrandes(void* inicio, size_t bytes);
@@ -260,6 +279,9 @@ public:
     // Why the last CarregarLocal found a copy file it could not use (unreadable, not a regular
     // file, too large, damaged); empty when it read one or there was none.
     const std::string& ErroLeitura() const { return FErroLeitura; }
+    // How many rows the last installed load from the server left out, in words; empty when
+    // it left none out.
+    const std::string& AvisoCarga() const { return FAvisoCarga; }
 
     // Empties the list and its flags (also done by itself when the company changes).
     void Limpar() {
@@ -287,10 +309,12 @@ public:
         bool Ok = false;
         bool Respondeu = true;  // false: some page got no answer (Erro: the HTTP client's text)
         std::string Erro;
+        size_t Ignoradas = 0;  // rows that were no record (cadastro::LinhaDeRegistro), left out
     };
 
     // FETCH, on any thread: reads the whole register of empresa from the backend, page after
-    // page of 1000, until a shorter page. A status other than 200 or a reply that is not an
+    // page of 1000, until a shorter page. Rows that are no record (cadastro::LinhaDeRegistro)
+    // are left out and counted. A status other than 200 or a reply that is not an
     // array fails with its message. Touches no store and no file. A stop request ends it
     // between pages (not Ok, nothing answered, no message: such a load is never installed).
     static TCarga BuscarDoServidor(const std::string& empresa, std::stop_token parar = {}) {
@@ -315,8 +339,11 @@ public:
             if (!cadastro::LerListaJsonTexto(
                     resposta, [&](size_t n) { novos.reserve(novos.size() + n); },
                     [&](const TElementoJson& el) {
-                        novos.push_back(TTracos::Ler(el));
                         ++naPagina;
+                        if (cadastro::LinhaDeRegistro(el))
+                            novos.push_back(TTracos::Ler(el));
+                        else
+                            ++carga.Ignoradas;
                     })) {
                 erro = "Resposta inesperada do servidor.";
                 return carga;
@@ -328,7 +355,8 @@ public:
     }
 
     // INSTALL, on the interface thread: a successful load of the signed-in company replaces
-    // the list, rebuilds the index, stamps the time and writes the copy. Otherwise false with
+    // the list, rebuilds the index, stamps the time and writes the copy; erro then holds the
+    // notice of the rows left out (AvisoCarga), empty when none were. Otherwise false with
     // the load's message (respondeu as the load says), or - when the session changed company
     // while the pages came - with the message below; the list in memory is then left as it
     // was.
@@ -343,6 +371,10 @@ public:
             return false;
         }
         Preencher(std::move(carga.Registros), ObterAgoraServidor());
+        FAvisoCarga = carga.Ignoradas
+                          ? cadastro::AvisoLinhasIgnoradas(TTracos::Tabela, carga.Ignoradas)
+                          : std::string();
+        erro = FAvisoCarga;
         SalvarLocal();
         return true;
     }
@@ -632,6 +664,7 @@ private:
     TDateTime FCarregadosEm = 0;
     std::string FErroArquivo;
     std::string FErroLeitura;
+    std::string FAvisoCarga;
     TCargaCadastro<TTracos>* FCargaFundo = nullptr;  // the load in hand on a worker, if any
 };
 

@@ -88,6 +88,9 @@ struct TEstadoFila {
     std::string Avisos;
     std::string CriacoesRecusadas;
 
+    // Passes in a row in which the server failed (5xx) on an element, by FalhaChave.
+    std::map<std::string, int> FalhasServidor;
+
     std::atomic<bool> Enviando{false};
     std::atomic<bool> Parar{false};
 
@@ -326,6 +329,53 @@ struct TFeito {
     std::string Tabela, Id, Corpo;
 };
 
+// A server that fails (5xx) says nothing against the change: it waits for the next pass, and
+// the pass stops there as without an answer. An element the server failed on in this many
+// passes in a row no longer stops a pass: the pass goes on past it, and when another change
+// goes through in that pass the server works and this change is what it fails on. It is then
+// set aside (SepararFalhas) instead of holding the queue for ever. When nothing else goes
+// through (an outage, or nothing else is queued) it stays for the next pass.
+constexpr int kPassadasFalhaServidor = 5;
+
+std::string FalhaChave(const std::string& caminho, const TElementoFila& e) {
+    return caminho + '\n' + e.Tabela + '\n' + e.Id + '\n' + e.Corpo;
+}
+
+// The file beside the queue that keeps the changes set aside, in the queue's own element
+// format, so that nothing the server kept failing on is lost.
+std::string CaminhoSeparadas(const std::string& caminho) {
+    return caminho + ".separadas";
+}
+
+struct TFalhaServidor {
+    const TElementoFila* Elemento = nullptr;
+    int Status = 0;
+    int Vezes = 0;
+};
+
+// Appends the elements to the set-aside file (caller holds the lock). False, writing nothing,
+// when the file cannot be read or written: the elements then stay in the queue.
+bool SepararFalhas(const std::string& caminho, const std::vector<TFalhaServidor>& falhas) {
+    const std::string destino = CaminhoSeparadas(caminho);
+    const TArquivoFila atual = LerArquivoFila(destino);
+    if (atual.Estado != TEstadoArquivoFila::Lido) return false;
+    std::string texto = "[";
+    for (const TElementoFila& e : atual.Itens)
+        texto += (texto.size() > 1 ? "," : "") + e.Json;
+    for (const TFalhaServidor& f : falhas)
+        texto += (texto.size() > 1 ? "," : "") + f.Elemento->Json;
+    texto += ']';
+    return GravarArquivoAtomico(destino, texto);
+}
+
+// The reply's first 160 bytes on one line, for the last error.
+std::string LinhaDaResposta(const std::string& resposta) {
+    std::string linha = resposta;
+    for (char& c : linha)
+        if (c == '\r' || c == '\n') c = ' ';
+    return Primeiros(linha, 160);
+}
+
 // The hooks of a table, copied out so that none runs under the lock.
 TAposEnvio GanchosDe(TEstadoFila& estado, const std::string& tabela) {
     std::lock_guard<std::mutex> trava(estado.TravaGanchos);
@@ -358,6 +408,8 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
     };
 
     std::vector<TFeito> feitos;
+    // Elements the server failed on in kPassadasFalhaServidor passes or more, passed over.
+    std::vector<TFalhaServidor> falhas;
     bool parar = false;
     // The tables with an accepted element in this pass, in the order first seen.
     std::vector<std::string> aceitas;
@@ -383,6 +435,27 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
         const bool respondeu = r.Respondeu;
         const int status = r.Status;
         const std::string& resposta = r.Corpo;
+        const int falhou = respondeu ? status : r.StatusInesperado;
+        if (falhou >= 500 && falhou <= 599) {
+            std::string texto = "o servidor falhou (" + std::to_string(falhou) + ")";
+            if (!resposta.empty()) texto += ": " + LinhaDaResposta(resposta);
+            definirErro(texto);
+            int vezes = 0;
+            {
+                std::lock_guard<std::mutex> trava(estado.Trava);
+                vezes = ++estado.FalhasServidor[FalhaChave(caminho, e)];
+            }
+            if (vezes < kPassadasFalhaServidor) {
+                parar = true;
+                break;
+            }
+            falhas.push_back({&e, falhou, vezes});
+            continue;
+        }
+        {
+            std::lock_guard<std::mutex> trava(estado.Trava);
+            estado.FalhasServidor.erase(FalhaChave(caminho, e));
+        }
         if (!respondeu) {
             definirErro("sem conexão com o servidor");
             parar = true;
@@ -406,14 +479,11 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
             if (const TAposEnvio ganchos = GanchosDe(estado, e.Tabela); ganchos.AoAceitar)
                 ganchos.AoAceitar({e.Id, e.Metodo, status});
         } else {
-            std::string linha = resposta;
-            for (char& c : linha)
-                if (c == '\r' || c == '\n') c = ' ';
             const std::string st = std::to_string(status);
             {
                 std::lock_guard<std::mutex> trava(estado.Trava);
                 if (e.Metodo == "POST") estado.CriacoesRecusadas += e.Tabela + "|" + e.Id + ";";
-                estado.ErroEnvio = "o servidor recusou (" + st + "): " + Primeiros(linha, 160);
+                estado.ErroEnvio = "o servidor recusou (" + st + "): " + LinhaDaResposta(resposta);
             }
             avisos += "Uma alteração (" + e.Tabela + ") foi recusada pelo servidor (" + st +
                       ") e não foi enviada. " + Primeiros(resposta, 160) + " ";
@@ -424,6 +494,31 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
     for (const std::string& tabela : aceitas)
         if (const TAposEnvio ganchos = GanchosDe(estado, tabela); ganchos.AoTerminarPassada)
             ganchos.AoTerminarPassada();
+
+    if (!falhas.empty()) {
+        std::lock_guard<std::mutex> trava(estado.Trava);
+        // Only when another change went through: the server works, and these are what it fails
+        // on. Kept on disk before they leave the queue; a refused creation's record goes from
+        // the local list as after a refusal, since the server never had it.
+        if (enviados > 0 && SepararFalhas(caminho, falhas)) {
+            for (const TFalhaServidor& f : falhas) {
+                const TElementoFila& e = *f.Elemento;
+                estado.FalhasServidor.erase(FalhaChave(caminho, e));
+                if (e.Metodo == "POST") estado.CriacoesRecusadas += e.Tabela + "|" + e.Id + ";";
+                avisos += "Uma alteração (" + e.Tabela + ") falhou no servidor (" +
+                          std::to_string(f.Status) + ") em " + std::to_string(f.Vezes) +
+                          " tentativas seguidas e foi guardada à parte em " +
+                          CaminhoSeparadas(caminho) + "; ela não será mais enviada. ";
+                feitos.push_back({e.Tabela, e.Id, e.Corpo});
+            }
+        } else {
+            parar = true;  // they stay for the next pass
+            const TFalhaServidor& f = falhas.front();
+            std::string texto = "o servidor falhou (" + std::to_string(f.Status) + ") em " +
+                                std::to_string(f.Vezes) + " tentativas seguidas";
+            estado.ErroEnvio = texto;
+        }
+    }
 
     if (!feitos.empty()) {
         // The queue may have changed during the pass: only what was sent, with the very body

@@ -174,6 +174,34 @@ TResultadoInstancia TInstanciaInterna::TentarUmaVez(const std::string& nome) {
     return OutraAberta();
 }
 
+namespace {
+
+// A run-time folder of this user that no other user can plant anything at: "Orvalis/execucao"
+// in the user's cache folder ($XDG_CACHE_HOME, by default ~/.cache), made private as the data
+// folder is. Empty with the reason in erro when it cannot be used.
+std::string PastaExecucaoPessoal(std::string* erro) {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::string base;
+    if (cache && cache[0] == '/') {
+        base = cache;
+    } else {
+        const std::string pessoal = PastaPessoal();
+        if (!pessoal.empty()) base = pessoal + "/.cache";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    if (base.empty()) {
+        if (erro) *erro = kMsgSemPastaPessoal;
+        return {};
+    }
+    const std::string pasta = (base == "/" ? "" : base) + "/Orvalis/execucao";
+    if (!CriarPastasPrivadas(pasta, erro)) return {};
+    if (erro) erro->clear();
+    return pasta + "/";
+}
+
+}  // namespace
+
 std::string NomeServidorInstancia(std::string* erro) {
     if (erro) erro->clear();
     const std::string arquivo = "OrvalisEscritorioUnicaInstancia-" + std::to_string(::getuid());
@@ -185,9 +213,18 @@ std::string NomeServidorInstancia(std::string* erro) {
         return (pasta == "/" ? "" : pasta) + "/" + arquivo;
     }
     // A shared temporary folder would let any local user take the name first (a file, a
-    // socket or the lock) and keep the program from starting.
-    const std::string pasta = ObterPastaTemporaria(erro);
-    if (pasta.empty()) return {};
+    // socket or the lock) and keep the program from starting: the private "orvalis-<uid>"
+    // there, and when another user planted something at that name, a folder under the user's
+    // own cache folder, which nobody else can create.
+    std::string erroTemporaria;
+    std::string pasta = ObterPastaTemporaria(&erroTemporaria);
+    if (pasta.empty()) {
+        pasta = PastaExecucaoPessoal(erro);
+        if (pasta.empty()) {
+            if (erro) *erro = erroTemporaria + " " + *erro;
+            return {};
+        }
+    }
     return pasta + arquivo;
 }
 

@@ -33,9 +33,11 @@ namespace ov {
 
 // The server's full socket path: $XDG_RUNTIME_DIR (the user's private run-time folder) when it
 // is set, else the program's private temporary folder (ObterPastaTemporaria: "orvalis-<uid>",
-// mode 0700, this user's own), plus "OrvalisEscritorioUnicaInstancia-" and the user id. Never a
-// name in a folder other users can write to: empty, with the Portuguese reason in erro, when
-// the private folder cannot be used (another user's, a link, not a folder).
+// mode 0700, this user's own), plus "OrvalisEscritorioUnicaInstancia-" and the user id. When
+// another user planted something at that folder's name (a link, a file, a folder of theirs),
+// "Orvalis/execucao" in the user's own cache folder instead ($XDG_CACHE_HOME, ~/.cache), so
+// nobody else can keep the program from starting. Never a name in a folder other users can
+// write to: empty, with the Portuguese reason in erro, when neither can be used.
 std::string NomeServidorInstancia(std::string* erro = nullptr);
 
 // The first copy's side: listens while it exists; the socket file goes with it.

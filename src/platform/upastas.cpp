@@ -94,6 +94,8 @@ std::string DescreverErroArquivo(int codigo) {
             return "erro de leitura ou escrita no disco";
         case EISDIR:
             return "o caminho é uma pasta";
+        case EFBIG:
+            return "o arquivo passou do tamanho que o sistema permite";
         default:
             return "erro " + std::to_string(codigo);
     }

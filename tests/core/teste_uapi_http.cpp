@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <zlib.h>
+
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
 namespace teste_uapi_http {
@@ -184,6 +186,7 @@ TEST_F(ClienteHttp, AfterAFailureTimeOutsDropTo5000UntilAnAnswerComes) {
         const TTemposRequisicao t = CalcularTempos(c.Dado);
         EXPECT_EQ(t.ConexaoMs, c.Conexao) << c.Dado;
         EXPECT_EQ(t.LeituraMs, c.Leitura) << c.Dado;
+        EXPECT_EQ(t.TotalMs, c.Conexao + 2 * c.Leitura) << c.Dado;
     }
 
     // End to end: after a failure, a 30000 ms request gives up after 5000 ms.
@@ -205,6 +208,79 @@ TEST_F(ClienteHttp, AfterAFailureTimeOutsDropTo5000UntilAnAnswerComes) {
     EXPECT_FALSE(SemConexao);
     EXPECT_EQ(CalcularTempos(30000).ConexaoMs, 20000);
     EXPECT_EQ(CalcularTempos(30000).LeituraMs, 30000);
+}
+
+TEST_F(ClienteHttp, AServerThatTricklesCannotKeepARequestAlive) {
+    // A blank every 100 ms never lets the 300 ms read time-out fire; the whole request still
+    // ends at 300 + 2 x 300 ms.
+    Api->Responder("GET", "/rest/v1/goteja", Gotejando(100ms));
+    Site->Responder("POST", "/api/pdv/goteja", Gotejando(100ms));
+    const auto api = Api_("GET", "/rest/v1/goteja", {}, {}, 300);
+    EXPECT_FALSE(api.Respondeu);
+    EXPECT_EQ(api.Erro, "ETimeout: A resposta do servidor não terminou em 900 ms.");
+    EXPECT_TRUE(SemConexao);
+    SemConexao = false;
+    const auto site = Site_("POST", "/api/pdv/goteja", "{}", 300);
+    EXPECT_FALSE(site.Respondeu);
+    EXPECT_EQ(site.Erro, "ETimeout: A resposta do servidor não terminou em 900 ms.");
+}
+
+std::string Gzip(const std::string& texto) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY),
+              Z_OK);
+    std::string saida(deflateBound(&z, texto.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
+    z.avail_in = static_cast<uInt>(texto.size());
+    z.next_out = reinterpret_cast<Bytef*>(saida.data());
+    z.avail_out = static_cast<uInt>(saida.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    saida.resize(z.total_out);
+    deflateEnd(&z);
+    return saida;
+}
+
+TEST_F(ClienteHttp, AnAnswerOverTheSizeLimitFailsAndChangesNothing) {
+    DefinirEmpresaId("emp-1");
+    const std::string caminho = "/rest/v1/produtos?select=id";
+    Api->Responder("GET", caminho, 200, R"([{"id":"1"}])");
+    ASSERT_TRUE(Api_("GET", caminho).Respondeu);  // leaves a copy of this read
+    constexpr size_t kLimite = size_t{1} << 20;
+    DefinirLimiteRespostaHttp(kLimite);
+
+    TRespostaSimulada compactada =
+        Resposta(200, Gzip(std::string(16 * kLimite, ' ')), "application/octet-stream");
+    compactada.Cabecalhos = {{"Content-Encoding", "gzip"}};
+    ASSERT_LT(compactada.Corpo.size(), kLimite / 16);  // small on the wire, large expanded
+    struct TCaso {
+        const char* Nome;
+        TRespostaSimulada Resposta;
+    };
+    const TCaso casos[] = {
+        {"one byte over", Resposta(200, std::string(kLimite + 1, ' '))},
+        {"compressed, over once expanded", compactada},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        Api->Responder("GET", caminho, caso.Resposta);
+        SemConexao = false;
+        const auto r = Api_("GET", caminho);
+        EXPECT_FALSE(r.Respondeu);
+        EXPECT_EQ(r.Status, 0);
+        EXPECT_EQ(r.Resposta, "");
+        EXPECT_EQ(r.Erro,
+                  "EResponseTooLarge: A resposta do servidor passou de 1 MB e foi "
+                  "descartada.");
+        EXPECT_FALSE(SemConexao);  // the server is there
+    }
+    // Exactly the limit is taken.
+    Api->Responder("GET", "/rest/v1/cheia", 200, std::string(kLimite, ' '));
+    EXPECT_EQ(Api_("GET", "/rest/v1/cheia").Resposta.size(), kLimite);
+    DefinirLimiteRespostaHttp(0);
+
+    // The copy of the read is the one the good answer left.
+    ModoSemInternet = true;
+    EXPECT_EQ(Api_("GET", caminho).Resposta, R"([{"id":"1"}])");
 }
 
 TEST_F(ClienteHttp, OfflineModeMakesNoNetworkAttemptUnlessForced) {

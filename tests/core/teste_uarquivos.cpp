@@ -2,6 +2,7 @@
 
 #include "ambiente.h"
 #include "arquivos_hostis.h"
+#include "limite_arquivo.h"
 
 #include <gtest/gtest.h>
 
@@ -260,17 +261,34 @@ TEST_F(ArquivosLocais, AtomicWriteReplacesWholeFilesPrivately) {
 }
 
 TEST_F(ArquivosLocais, FailedWriteKeepsTheOldFileAndSaysWhy) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     const std::string pasta = ObterPastaDados() + "trancada";
     fs::create_directories(pasta);
     const std::string arquivo = pasta + "/fila.json";
     ASSERT_TRUE(GravarArquivoAtomico(arquivo, "antigo"));
-    ::chmod(pasta.c_str(), 0500);
-    std::string erro;
-    EXPECT_FALSE(GravarArquivoAtomico(arquivo, "novo", &erro));
-    ::chmod(pasta.c_str(), 0700);
-    EXPECT_NE(erro.find("sem permissão"), std::string::npos) << erro;
+
+    // For any user: the disk takes part of the new content, then refuses the rest. A write
+    // whose result went unchecked would put the cut file in place of the old one.
+    const std::optional<std::string> erroLimite = ov::teste::NoFilhoComLimiteDeArquivo(4096, [&] {
+        std::string erro;
+        if (GravarArquivoAtomico(arquivo, std::string(100000, 'n'), &erro)) return std::string();
+        return erro.empty() ? std::string("?") : erro;
+    });
+    ASSERT_TRUE(erroLimite);
+    EXPECT_NE(erroLimite->find("Não foi possível gravar o arquivo"), std::string::npos)
+        << *erroLimite;
+    EXPECT_NE(erroLimite->find("passou do tamanho"), std::string::npos) << *erroLimite;
     EXPECT_EQ(LerArquivoTexto(arquivo), "antigo");
+    EXPECT_FALSE(fs::exists(arquivo + ".tmp"));
+
+    // Root writes into read-only folders: this one holds only for other users.
+    if (::geteuid() != 0) {
+        ::chmod(pasta.c_str(), 0500);
+        std::string erro;
+        EXPECT_FALSE(GravarArquivoAtomico(arquivo, "novo", &erro));
+        ::chmod(pasta.c_str(), 0700);
+        EXPECT_NE(erro.find("sem permissão"), std::string::npos) << erro;
+        EXPECT_EQ(LerArquivoTexto(arquivo), "antigo");
+    }
 }
 
 TEST_F(ArquivosLocais, FailedRenameRemovesTheTemporaryFileAndLeavesTheTargetAlone) {

@@ -7,6 +7,7 @@
 #include "core/uclientes.h"
 #include "core/ufila.h"
 #include "core/uprod.h"
+#include "limite_arquivo.h"
 
 #include <gtest/gtest.h>
 
@@ -415,6 +416,94 @@ TEST_F(Fila, AnExpiredLoginStopsThePassAndKeepsTheChange) {
     }
 }
 
+TEST_F(Fila, AServerErrorKeepsTheChangeAndStopsThePass) {
+    struct TCaso {
+        int Status;
+        std::string Resposta;
+        std::string Erro;
+    };
+    const std::vector<TCaso> casos = {
+        {500, "erro\r\ninterno", "o servidor falhou (500): erro  interno"},
+        {502, "Bad Gateway", "o servidor falhou (502)"},
+        {503, "", "o servidor falhou (503)"},
+        {504, "", "o servidor falhou (504)"},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Status);
+        fs::remove(CaminhoFila());
+        Api->EsquecerRequisicoes();
+        SemConexao = false;
+        const std::string id = "n" + std::to_string(caso.Status);
+        const TItem criacao{"produtos", id, "POST", "\"id\":\"" + id + "\""};
+        const TItem edicao{"produtos", "b", "PATCH", "\"x\":1"};
+        Api->Responder("POST", "/rest/v1/produtos", Resposta(caso.Status, caso.Resposta));
+        Api->ResponderPadrao(Resposta(204));
+        Enfileirar(criacao);
+        Enfileirar(edicao);
+
+        int enviados = -1;
+        std::string avisos;
+        EXPECT_FALSE(Enviar(enviados, avisos));
+        EXPECT_EQ(enviados, 0);
+        EXPECT_EQ(avisos, "");
+        // Not a refusal: the creation stays queued, and the record stays in the local list.
+        EXPECT_EQ(PegarCriacoesRecusadas(), "");
+        EXPECT_EQ(Itens(), (std::vector<TItem>{criacao, edicao}));
+        EXPECT_EQ(ObterUltimoErroFila(), caso.Erro);
+        EXPECT_EQ(Api->ContarRequisicoes(), 1u);  // the pass stopped there
+    }
+}
+
+TEST_F(Fila, AChangeTheServerAlwaysFailsOnIsSetAsideOnceOthersGoThrough) {
+    const TItem falha{"produtos", "f", "POST", "\"id\":\"f\""};
+    const TItem boa{"produtos", "b", "PATCH", "\"x\":1"};
+    Api->Responder("POST", "/rest/v1/produtos", Resposta(500, "{}"));
+    Api->ResponderPadrao(Resposta(204));
+    Enfileirar(falha);
+
+    // Alone, it holds nothing up: it stays, however many passes fail on it.
+    for (int passada = 0; passada < 7; ++passada) {
+        int enviados = 0;
+        std::string avisos;
+        EXPECT_FALSE(Enviar(enviados, avisos));
+        EXPECT_EQ(avisos, "");
+    }
+    EXPECT_EQ(Itens(), std::vector<TItem>{falha});
+    EXPECT_NE(ObterUltimoErroFila().find("o servidor falhou (500)"), std::string::npos);
+
+    // Another change goes through in the same pass: the server works, this one is set aside.
+    Enfileirar(boa);
+    int enviados = 0;
+    std::string avisos;
+    Enviar(enviados, avisos);
+    EXPECT_EQ(enviados, 1);
+    EXPECT_EQ(Itens(), std::vector<TItem>{});
+    const std::string separadas = CaminhoFila() + ".separadas";
+    EXPECT_EQ(ItensDoArquivo(separadas), std::vector<TItem>{falha});
+    EXPECT_NE(avisos.find("Uma alteração (produtos) falhou no servidor (500)"), std::string::npos)
+        << avisos;
+    EXPECT_NE(avisos.find(separadas), std::string::npos) << avisos;
+    EXPECT_EQ(PegarCriacoesRecusadas(), "produtos|f;");
+}
+
+TEST_F(Fila, AServerThatFailsOnEveryChangeSetsNoneAside) {
+    const TItem a{"produtos", "a", "PATCH", "\"x\":1"};
+    const TItem b{"produtos", "b", "PATCH", "\"x\":2"};
+    Api->ResponderPadrao(Resposta(503, "", 0ms));
+    Enfileirar(a);
+    Enfileirar(b);
+    for (int passada = 0; passada < 12; ++passada) {
+        int enviados = 0;
+        std::string avisos;
+        EXPECT_FALSE(Enviar(enviados, avisos));
+        EXPECT_EQ(avisos, "");
+        SemConexao = false;
+    }
+    EXPECT_EQ(Itens(), (std::vector<TItem>{a, b}));
+    EXPECT_FALSE(fs::exists(CaminhoFila() + ".separadas"));
+    EXPECT_EQ(PegarCriacoesRecusadas(), "");
+}
+
 TEST_F(Fila, IdsAndCompanyAreEncodedInThePath) {
     DefinirEmpresaId("emp 1&x=y");
     Api->ResponderPadrao(Resposta(204));
@@ -592,6 +681,26 @@ TEST_F(Fila, AQueueThatCannotBeWrittenStaysInMemoryUntilTheDiskTakesIt) {
                                                {"produtos", "b", "POST", "\"id\":\"b\""},
                                                {"produtos", "c", "PATCH", "\"x\":3"}}));
     }
+}
+
+TEST_F(Fila, AWriteTheDiskCutsShortKeepsTheOldQueueAndSaysWhy) {
+    Enfileirar({"produtos", "a", "PATCH", "\"x\":1"});
+    const std::string antes = LerArquivoTexto(CaminhoFila());
+    // For any user: the disk takes the first bytes of the new queue and refuses the rest.
+    const std::optional<std::string> resultado = NoFilhoComLimiteDeArquivo(antes.size() + 64, [] {
+        std::string erro;
+        const bool ok = EnfileirarAlteracao("produtos", "b", "PATCH",
+                                            "\"x\":\"" + std::string(5000, 'y') + "\"", &erro);
+        return std::string(ok ? "gravou" : "falhou") + "|" + std::to_string(ContarItensFila()) +
+               "|" + erro;
+    });
+    ASSERT_TRUE(resultado);
+    EXPECT_EQ(resultado->rfind("falhou|2|A fila de alterações não pôde ser gravada no disco.", 0),
+              0u)
+        << *resultado;
+    EXPECT_NE(resultado->find("passou do tamanho"), std::string::npos) << *resultado;
+    EXPECT_EQ(LerArquivoTexto(CaminhoFila()), antes);
+    EXPECT_FALSE(fs::exists(CaminhoFila() + ".tmp"));
 }
 
 TEST_F(Fila, TheSenderAlsoSendsWhatOnlyMemoryHolds) {

@@ -2,10 +2,12 @@
 // load over the backend stand-in, the copy file and the company the list belongs to.
 #include "backend_teste.h"
 #include "core/uprod.h"
+#include "limite_arquivo.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
@@ -234,6 +236,38 @@ TEST_F(LojaProdutos, TheCopyIsReadOnlyWhenItIsAnArray) {
     EXPECT_FALSE(CarregarProdutosLocal());
 }
 
+TEST_F(LojaProdutos, RowsWithoutAnIdOrANameAreLeftOutAndCounted) {
+    // Each bad row is one way a row can fail to be a record; the good ones around them stay.
+    Api->Responder("GET", kCaminhoBase + "0", 200,
+                   R"([{"id":"a","nome":"Arroz","preco":5},)"
+                   R"({"nome":"Sem id"},{"id":"","nome":"Id vazio"},{"id":7,"nome":"Id número"},)"
+                   R"({"id":"c"},{"id":"d","nome":null},{"id":"e","nome":["x"]},)"
+                   R"(3,"texto",null,[],)"
+                   R"({"id":"b","nome":"","preco":2}])");
+    std::string erro;
+    ASSERT_TRUE(CarregarProdutos(erro)) << erro;
+    EXPECT_EQ(erro,
+              "O servidor mandou 10 linhas de produtos sem identificação ou sem nome; elas "
+              "ficaram de fora da lista.");
+    EXPECT_EQ(CadastroProdutos().AvisoCarga(), erro);
+    TProds lista;
+    ASSERT_TRUE(ListarProdutos(lista));
+    ASSERT_EQ(lista.size(), 2u);
+    EXPECT_EQ(lista[0].id, "a");
+    EXPECT_EQ(lista[1].id, "b");
+    // The copy holds only the records.
+    CadastroProdutos().Limpar();
+    ASSERT_TRUE(CarregarProdutosLocal());
+    ASSERT_TRUE(ListarProdutos(lista));
+    EXPECT_EQ(lista.size(), 2u);
+
+    // A clean load takes the notice away.
+    Api->Responder("GET", kCaminhoBase + "0", 200, Pagina(0, 1));
+    ASSERT_TRUE(CarregarProdutos(erro)) << erro;
+    EXPECT_EQ(erro, "");
+    EXPECT_EQ(CadastroProdutos().AvisoCarga(), "");
+}
+
 TEST_F(LojaProdutos, WhateverTheServerSendsTheCopyReadsBack) {
     // Numbers beyond what an integer literal can hold, and an expiry whose 10th byte falls
     // inside a character: the copy written from them must load again.
@@ -384,6 +418,28 @@ TEST_F(LojaProdutos, ACopyTheDiskRefusesLeavesTheOldFileAndSaysWhy) {
     SalvarProdutosLocal();
     EXPECT_EQ(CadastroProdutos().ErroArquivo(), "");
     EXPECT_EQ(LerArquivoTexto(arquivo), CadastroProdutos().TextoJson());
+}
+
+TEST_F(LojaProdutos, ACopyTheDiskCutsShortLeavesTheOldFileAndSaysWhy) {
+    Api->Responder("GET", kCaminhoBase + "0", 200, Pagina(0, 2));
+    std::string erro;
+    ASSERT_TRUE(CarregarProdutos(erro));
+    const std::string arquivo = CaminhoProdutosLocal();
+    const std::string copia = LerArquivoTexto(arquivo);
+    // For any user: the disk takes the first bytes of the new copy and refuses the rest.
+    const std::optional<std::string> resultado = NoFilhoComLimiteDeArquivo(copia.size() + 64, [] {
+        TProd p;
+        p.id = "n";
+        p.nome = std::string(5000, 'N');
+        AtualizarProdutoLocal(p);
+        return std::to_string(Quantos()) + "|" + CadastroProdutos().ErroArquivo();
+    });
+    ASSERT_TRUE(resultado);
+    EXPECT_EQ(resultado->rfind("3|Não foi possível gravar o arquivo " + arquivo, 0), 0u)
+        << *resultado;
+    EXPECT_NE(resultado->find("passou do tamanho"), std::string::npos) << *resultado;
+    EXPECT_EQ(LerArquivoTexto(arquivo), copia);
+    EXPECT_FALSE(fs::exists(arquivo + ".tmp"));
 }
 
 TEST_F(LojaProdutos, ChangesGoToTheQueueAndOutThroughTheSender) {

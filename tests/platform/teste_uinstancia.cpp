@@ -126,10 +126,19 @@ TEST_F(InstanciaUnica, WithoutARunTimeFolderTheNameIsInAPrivateFolderOfOurs) {
     r.Servidor.reset();
     std::filesystem::remove_all(pasta);
 
-    // What another user could plant at the folder's place is refused at once with the reason,
-    // whatever sits at the name: no tries to wait through, and nothing of it is touched.
+    // What another user could plant at the folder's place cannot keep the program from
+    // starting: the name moves to a folder under the user's own cache folder, which nobody
+    // else can create, and nothing of what was planted is touched.
     const std::string outra = tmp.Caminho() + "/de-outro";
     std::filesystem::create_directory(outra);
+    // A short path: a socket's full name must fit in about a hundred bytes.
+    char modelo[] = "/tmp/ovcXXXXXX";
+    ASSERT_NE(::mkdtemp(modelo), nullptr);
+    const std::string cache = std::string(modelo) + "/c";
+    const TVariavel variavelCache("XDG_CACHE_HOME", cache.c_str());
+    const std::string pessoal = cache + "/Orvalis/execucao";
+    const std::string esperadoPessoal =
+        pessoal + "/OrvalisEscritorioUnicaInstancia-" + std::to_string(::getuid());
     struct TCaso {
         const char* Nome;
         std::function<bool()> Plantar;
@@ -154,8 +163,28 @@ TEST_F(InstanciaUnica, WithoutARunTimeFolderTheNameIsInAPrivateFolderOfOurs) {
         ASSERT_TRUE(caso.Plantar());
         esperas.clear();
         erro = "antes";
+        EXPECT_EQ(NomeServidorInstancia(&erro), esperadoPessoal);
+        EXPECT_EQ(erro, "");
+        ASSERT_EQ(::lstat(pessoal.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        r = AbrirInstanciaUnica(opcoes);
+        ASSERT_EQ(r.Estado, TEstadoInstancia::Unica) << r.Erro;
+        EXPECT_EQ(r.Servidor->Nome(), esperadoPessoal);
+        EXPECT_TRUE(EhSocket(esperadoPessoal));
+        EXPECT_TRUE(esperas.empty());
+        r.Servidor.reset();
+        EXPECT_TRUE(std::filesystem::is_empty(outra));
+
+        // Only when the user's own folder cannot be used either does the start stop, with
+        // both reasons.
+        std::filesystem::remove_all(cache);
+        std::filesystem::create_directories(cache + "/Orvalis");
+        ASSERT_TRUE(static_cast<bool>(std::ofstream(pessoal) << "x"));
         EXPECT_EQ(NomeServidorInstancia(&erro), "");
         EXPECT_NE(erro.find(caso.Motivo), std::string::npos) << erro;
+        EXPECT_NE(erro.find(pessoal), std::string::npos) << erro;
         r = AbrirInstanciaUnica(opcoes);
         EXPECT_EQ(r.Estado, TEstadoInstancia::Erro);
         EXPECT_FALSE(r.Servidor);
@@ -166,9 +195,10 @@ TEST_F(InstanciaUnica, WithoutARunTimeFolderTheNameIsInAPrivateFolderOfOurs) {
         EXPECT_TRUE(esperas.empty());
         EXPECT_FALSE(GarantirInstanciaUnica(opcoes, &erro));
         EXPECT_EQ(erro, r.Erro);
-        EXPECT_TRUE(std::filesystem::is_empty(outra));
+        std::filesystem::remove_all(cache);
         std::filesystem::remove(pasta);
     }
+    std::filesystem::remove_all(modelo);
 }
 
 TEST_F(InstanciaUnica, SecondStartTriesTwentyTimesThenRaisesTheFirst) {

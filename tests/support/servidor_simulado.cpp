@@ -141,6 +141,18 @@ struct TServidorSimulado::TEstado {
         res.status = resposta.Status;
         for (const auto& [chave, valor] : resposta.Cabecalhos)
             res.set_header(chave, valor);
+        if (resposta.Gotejar.count() > 0) {
+            const auto intervalo = resposta.Gotejar;
+            res.set_chunked_content_provider(
+                resposta.TipoConteudo, [this, intervalo](size_t, httplib::DataSink& saida) {
+                    {
+                        std::unique_lock<std::mutex> trava(Trava);
+                        if (Sinal.wait_for(trava, intervalo, [&] { return Parando; })) return false;
+                    }
+                    return saida.is_writable() && saida.write(" ", 1);
+                });
+            return;
+        }
         res.set_content(resposta.Corpo, resposta.TipoConteudo);
     }
 };

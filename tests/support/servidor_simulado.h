@@ -19,7 +19,18 @@ struct TRespostaSimulada {
     TCabecalhos Cabecalhos;  // extra headers, e.g. {"Date", "Mon, 02 Jan 2023 10:00:00 GMT"}
     std::chrono::milliseconds Atraso{0};  // wait before answering
     bool Derrubar = false;                // close the connection without any answer (after Atraso)
+    // Above zero: the headers go out, then the body never ends - one blank every Gotejar, until
+    // the client leaves or the stand-in stops (a server that trickles).
+    std::chrono::milliseconds Gotejar{0};
 };
+
+// An answer that starts and never ends: a blank every intervalo.
+inline TRespostaSimulada Gotejando(std::chrono::milliseconds intervalo) {
+    TRespostaSimulada r;
+    r.Gotejar = intervalo;
+    r.TipoConteudo = "application/octet-stream";  // never compressed: each blank goes out at once
+    return r;
+}
 
 // An answer with its status and body (JSON unless tipo says otherwise), optionally after a wait.
 inline TRespostaSimulada Resposta(int status, std::string corpo = {},
