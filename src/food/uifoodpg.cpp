@@ -658,9 +658,9 @@ void TPaginaIfood::Arrumar() {
     const bool segunda = Titulos->Dispor(32, w - 32) == TFormaCabecalho::SegundaLinha;
     const int topo = segunda ? Titulos->FundoAcoes() + 8 : 96 + descida;
     const int altura = std::max(0, h - topo);
-    for (QWidget* painel : {static_cast<QWidget*>(Conexao->PainelNaoConectado),
-                            static_cast<QWidget*>(AbaDaLoja->RolagemLoja),
-                            static_cast<QWidget*>(PainelLigar)})
+    for (QWidget* painel :
+         {static_cast<QWidget*>(Conexao->PainelNaoConectado),
+          static_cast<QWidget*>(AbaDaLoja->RolagemLoja), static_cast<QWidget*>(PainelLigar)})
         painel->setGeometry(0, topo, std::max(0, w), altura);
     // The menu lists (iFood's and 99Food's) keep their minimum width: beside the drawer or the
     // price table (as LarguraAoLadoDaGaveta) while that leaves it, else they take the page's
@@ -793,6 +793,15 @@ void TPaginaIfood::MostrarCenaDemo(int cena) {
                 const std::string& id = FCategorias[0].Itens[0].Id;
                 if (!ItemAberto(id)) ItensAbertos.push_back(id);
                 RemontarLista();
+                // The pen: its first option's price open for typing.
+                if (cena == 4) {
+                    const std::vector<TLinhaIf>& linhas = Lista->Linhas();
+                    for (size_t i = 0; i < linhas.size(); ++i)
+                        if (linhas[i].Tipo == 3) {
+                            AbrirEditorPreco(static_cast<int>(i));
+                            break;
+                        }
+                }
             }
             return;
         case 5:
@@ -810,7 +819,9 @@ void TPaginaIfood::MostrarCenaDemo(int cena) {
             if (cena == 11) AlternarConfiguracoes();
             return;
         case 8:
+            // As a first reading of the menu that failed: no menu, so nothing to count.
             Lista->hide();
+            RotuloContagem->clear();
             TextoErro->setText(
                 QStringLiteral("Esta loja não liberou essa função para o orvalis no iFood."));
             PainelErro->show();

@@ -41,6 +41,9 @@ public:
 
     void Ativar() override;
     void Reajustar() override;
+    // A scene shows one section: the scene's number is the section's order (30 iFood, 40 the
+    // fiscal section before the card machines), scrolled to the top of the view from then on.
+    void MostrarCenaDemo(int cena) override;
 
     // Controls, for the tests.
     QScrollArea* Rolagem() const { return FRolagem; }
@@ -66,6 +69,8 @@ private:
     TBarraRolagem* FBarra = nullptr;
     QWidget* FConteudo = nullptr;
     std::vector<TSecaoConfig*> FSecoes;
+    std::vector<int> FOrdens;  // each section's order, as registered
+    int FOrdemCena = 0;        // the section a scene shows; 0: none
 };
 
 }  // namespace ov
