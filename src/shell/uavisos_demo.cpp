@@ -11,6 +11,7 @@
 #include "core/ulojaexemplo.h"
 #include "core/utexto.h"
 #include "purchasing/ucompras.h"
+#include "purchasing/ulistacompra_regras.h"
 
 #include <cmath>
 #include <set>
@@ -81,20 +82,22 @@ void Contas(const TLojaExemplo& loja, TDateTime hoje, TAvisos& avisos) {
                       static_cast<int64_t>(nomes.size())});
 }
 
+// What the suggestion lists when it opens: the products to buy for its first days.
 void Acabando(TAvisos& avisos) {
     TSugestao sugestao;
     std::string erro;
     if (!CarregarSugestao(sugestao, erro)) return;
     size_t produtos = 0;
     for (const TGrupoSug& g : sugestao.Grupos)
-        produtos += g.Itens.size();
+        for (const TItemSug& i : g.Itens)
+            if (CalcularQtdSugerida(i, kDiasSugestaoInicial) > 0) ++produtos;
     if (produtos == 0) return;
-    avisos.push_back(
-        {"acabando", "Acabando",
-         produtos == 1 ? "1 produto não chega a uma semana de vendas"
-                       : std::to_string(produtos) + " produtos não chegam a uma semana de vendas",
-         std::to_string(produtos), "azul", "Sugestão de compra", "sugestao",
-         static_cast<int64_t>(produtos)});
+    const std::string dias = std::to_string(kDiasSugestaoInicial) + " dias de vendas";
+    avisos.push_back({"acabando", "Acabando",
+                      produtos == 1 ? "1 produto não chega a " + dias
+                                    : std::to_string(produtos) + " produtos não chegam a " + dias,
+                      std::to_string(produtos), "azul", "Sugestão de compra", "sugestao",
+                      static_cast<int64_t>(produtos)});
 }
 
 // The notes the radar opens on: this month's, from the first day to today.
@@ -112,8 +115,7 @@ void Notas(const TLojaExemplo& loja, TDateTime hoje, TAvisos& avisos) {
     if (notas == 0) return;
     avisos.push_back(
         {"notas", "Notas chegando",
-         Contar(notas, "nota de fornecedor emitida", "notas de fornecedores emitidas") +
-             " para o seu CNPJ neste mês",
+         Contar(notas, "nota emitida", "notas emitidas") + " para o seu CNPJ neste mês",
          FormatarReais(Centavos(valor)), "roxo", "Ver notas", "radar",
          static_cast<int64_t>(notas)});
 }

@@ -15,6 +15,7 @@
 #include "modo_demo_teste.h"
 #include "purchasing/ucompras.h"
 #include "purchasing/ufinanceiro.h"
+#include "purchasing/ulistacompra_regras.h"
 #include "sales/ucaixadet.h"
 #include "sales/ufuncionarios.h"
 #include "sales/uvendas.h"
@@ -282,12 +283,13 @@ TEST_F(DemoCoerente, EveryNoticeIsWhatItsPageShows) {
     for (const TConta& c : lista)
         if (!c.pago && c.tipo != "receber" && c.vencimento == FormatarDataHora(hoje, "yyyy-mm-dd"))
             contas += c.valor;
-    // Lista de compra: the products of the suggestion.
+    // Lista de compra: the products the suggestion lists as it opens.
     TSugestao sugestao;
     EXPECT_TRUE(CarregarSugestao(sugestao, erro)) << erro;
     size_t acabando = 0;
     for (const TGrupoSug& g : sugestao.Grupos)
-        acabando += g.Itens.size();
+        for (const TItemSug& i : g.Itens)
+            if (CalcularQtdSugerida(i, kDiasSugestaoInicial) > 0) ++acabando;
     // Radar: the month's incoming notes, as it opens.
     const TDataHoraCivil h = DecodificarDataHora(hoje);
     TDateTime inicioMes = hoje;
