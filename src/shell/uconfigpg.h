@@ -41,8 +41,8 @@ public:
 
     void Ativar() override;
     void Reajustar() override;
-    // A scene shows one section: the scene's number is the section's order (30 iFood, 40 the
-    // fiscal section before the card machines), scrolled to the top of the view from then on.
+    // A scene shows one section: the scene's number is the section's order (30 iFood, 50 the
+    // card machines), scrolled to the top of the view from then on.
     void MostrarCenaDemo(int cena) override;
 
     // Controls, for the tests.

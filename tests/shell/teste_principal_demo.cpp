@@ -169,7 +169,7 @@ TEST_F(PrincipalDemo, PageScenesOpenTheirPageAndHandItItsOwnScene) {
         {23, pgFuncionarios, "2:cena 23", -1},
         {4, pgCaixa, "4:cena 4", -1},
         {171, pgConfigurar, "6:cena 30", -1},
-        {172, pgConfigurar, "6:cena 40", -1},
+        {172, pgConfigurar, "6:cena 50", -1},
         {6, pgConfigurar, "", -1},
         {55, pgCaderneta, "", -1},
         {56, pgCaderneta, "5:cena 1", -1},
