@@ -332,9 +332,9 @@ TMovDia MovimentoDiaDemo(const std::string& dia) {
             for (const TItemCompraExemplo& i : c.itens) {
                 TMov& x = porProduto[i.produto_id];
                 if (c.entrada < fim)
-                    x.entrou += i.quantidade;
+                    x.entrou += i.Unidades();
                 else
-                    x.depois += i.quantidade;
+                    x.depois += i.Unidades();
             }
         }
         for (const TProd& p : loja.produtos) {

@@ -1,7 +1,6 @@
 #include "analytics/usondalojas.h"
 
 #include "analytics/uconsolidado.h"
-#include "core/uapi.h"
 #include "widgets/usondas.h"
 
 #include <string>
@@ -12,11 +11,7 @@ namespace usondalojas {
 
 TRespostaSonda SondarLojas() {
     TRespostaSonda resposta;
-    // The demo's sample shops would show entries the scenes show themselves.
-    if (EmModoDemo()) {
-        resposta.Estado = TEstadoSonda::Dispensada;
-        return resposta;
-    }
+    // In demo mode the client answers with the sample shop and its branches, sending nothing.
     TLojasComp lojas;
     std::string erro;
     if (!CarregarResumoLojas(lojas, erro)) return resposta;

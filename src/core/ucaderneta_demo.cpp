@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -213,6 +214,29 @@ double ReceberDemo(const std::string& id, const std::vector<std::string>& pedido
     return aplicado;
 }
 
+namespace ucaderneta_demo {
+
+// One field of an EMV payload: id, two-digit length, value.
+std::string CampoPix(const char* id, const std::string& valor) {
+    char tamanho[4];
+    std::snprintf(tamanho, sizeof tamanho, "%02zu", valor.size());
+    return id + std::string(tamanho) + valor;
+}
+
+// CRC-16/CCITT-FALSE (polynomial 0x1021, start 0xFFFF), which closes a Pix payload.
+uint16_t Crc16Pix(std::string_view texto) {
+    uint16_t crc = 0xFFFF;
+    for (unsigned char c : texto) {
+        crc ^= static_cast<uint16_t>(c << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021)
+                                 : static_cast<uint16_t>(crc << 1);
+    }
+    return crc;
+}
+
+}  // namespace ucaderneta_demo
+
 TPixGerado PixDemo(double valor, int32_t quantas) {
     TPixGerado pix;
     pix.valor = Centavos(valor);
@@ -220,11 +244,17 @@ TPixGerado PixDemo(double valor, int32_t quantas) {
     pix.vencimento = FormatarDataHora(ObterHojeServidor() + 1, "dd/mm/yyyy");
     char quantia[24];
     std::snprintf(quantia, sizeof quantia, "%.2f", pix.valor);
-    const std::string campo = quantia;
-    pix.copiaECola = "00020126360014br.gov.bcb.pix0114EXEMPLO-ORVALIS520400005303986" +
-                     std::string("54") + (campo.size() < 10 ? "0" : "") +
-                     std::to_string(campo.size()) + campo +
-                     "5802BR5912LOJA EXEMPLO6009SAO PAULO62140510DEMONAOPAG6304ABCD";
+    // A static Pix "copia e cola" a bank app reads, with a key of the example domain and an
+    // identifier that says it is not to be paid.
+    std::string payload =
+        CampoPix("00", "01") +
+        CampoPix("26", CampoPix("00", "br.gov.bcb.pix") + CampoPix("01", "pix@exemplo.com.br")) +
+        CampoPix("52", "0000") + CampoPix("53", "986") + CampoPix("54", quantia) +
+        CampoPix("58", "BR") + CampoPix("59", "LOJA EXEMPLO") + CampoPix("60", "SAO PAULO") +
+        CampoPix("62", CampoPix("05", "DEMONAOPAGAR")) + "6304";
+    char crc[8];
+    std::snprintf(crc, sizeof crc, "%04X", ucaderneta_demo::Crc16Pix(payload));
+    pix.copiaECola = payload + crc;
     return pix;
 }
 

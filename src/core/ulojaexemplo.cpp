@@ -89,49 +89,56 @@ struct TProdutoBase {
     double preco;
     double estoque;
     bool peso;
+    // The tax class its kind takes: 200014 fresh produce, 200003 the national basic basket
+    // (rice, beans, milk, coffee, sugar, soybean oil, flours, pasta, salt, butter, cheeses,
+    // plain bread), 200034 the foods with the 60% cut (juices without sugar, yoghurt), 000001
+    // the rest.
+    const char* classe;
 };
 
 // The catalogue: groceries, produce and bakery by weight, dairy, drinks and cleaning.
 constexpr TProdutoBase kProdutos[] = {
-    {"Arroz Agulhinha Tipo 1 5kg", "c2", "7896006711117", "10063021", 27.90, 48, false},
-    {"Feijão Carioca 1kg", "c2", "7896006711124", "07133399", 8.49, 62, false},
-    {"Açúcar Refinado 1kg", "c2", "7896006711131", "17019900", 4.79, 75, false},
-    {"Café Torrado e Moído 500g", "c2", "7896006711148", "09012100", 18.90, 0, false},
-    {"Óleo de Soja 900ml", "c2", "7896006711155", "15079011", 7.49, 54, false},
-    {"Macarrão Espaguete 500g", "c2", "7896006711162", "19021900", 4.59, 80, false},
-    {"Farinha de Trigo 1kg", "c2", "7896006711179", "11010010", 5.29, -2, false},
-    {"Sal Refinado 1kg", "c2", "7896006711186", "25010020", 2.49, 40, false},
-    {"Molho de Tomate 340g", "c2", "7896006711193", "21032010", 3.29, 2, false},
-    {"Biscoito Cream Cracker 200g", "c2", "7896006711209", "19053100", 4.99, 36, false},
-    {"Achocolatado em Pó 400g", "c2", "7896006711216", "18069000", 9.90, 24, false},
-    {"Biscoito Maisena 400g", "c2", "7896006711223", "", 5.49, 30, false},
-    {"Farinha de Mandioca 1kg", "c2", "7896006711230", "", 7.90, 18, false},
-    {"Fermento em Pó 100g", "c2", "7896006711247", "00210030", 4.29, 15, false},
-    {"Banana Prata", "c1", "2001", "08039000", 6.99, 35.4, true},
-    {"Tomate Italiano", "c1", "2002", "07020000", 8.49, 22.8, true},
-    {"Batata Inglesa", "c1", "2003", "07019000", 5.49, 41.2, true},
-    {"Alface Crespa", "c1", "2101", "07051900", 3.99, 14, false},
-    {"Refrigerante Cola 2L", "c3", "7894900011517", "22021000", 9.99, 60, false},
-    {"Água Mineral 500ml", "c3", "7894900011524", "22011000", 2.50, 96, false},
-    {"Suco de Uva Integral 1L", "c3", "7894900011531", "20096100", 14.90, 20, false},
-    {"Cerveja Pilsen Lata 350ml", "c3", "7894900011548", "22030000", 4.29, 120, false},
-    {"Pão Francês", "c4", "2010", "19059090", 16.90, 8.5, true},
-    {"Pão de Forma 500g", "c4", "7891910000197", "19059010", 8.99, 16, false},
-    {"Bolo de Fubá", "c4", "2011", "19059090", 15.00, 6, false},
-    {"Leite Integral 1L", "c5", "7891000100011", "04012010", 5.49, 84, false},
-    {"Iogurte Natural 170g", "c5", "7891000100103", "04032000", 2.79, 28, false},
-    {"Queijo Minas Frescal 500g", "c5", "7891000100104", "04061010", 21.90, 9, false},
-    {"Queijo Muçarela", "c5", "2020", "04069030", 49.90, 6.2, true},
-    {"Manteiga com Sal 200g", "c5", "7891000100128", "04051000", 11.90, 21, false},
-    {"Detergente Líquido 500ml", "c6", "7891024134702", "34022000", 2.79, 70, false},
-    {"Sabão em Pó 1kg", "c6", "7891024134719", "34022000", 14.50, 25, false},
-    {"Papel Higiênico 12 Rolos", "c6", "7891024134726", "48181000", 21.90, 19, false},
+    {"Arroz Agulhinha Tipo 1 5kg", "c2", "7896006711117", "10063021", 27.90, 48, false, "200003"},
+    {"Feijão Carioca 1kg", "c2", "7896006711124", "07133399", 8.49, 62, false, "200003"},
+    {"Açúcar Refinado 1kg", "c2", "7896006711131", "17019900", 4.79, 75, false, "200003"},
+    {"Café Torrado e Moído 500g", "c2", "7896006711148", "09012100", 18.90, 0, false, "200003"},
+    {"Pão Francês", "c4", "2010", "19059090", 16.90, 8.5, true, "200003"},
+    {"Macarrão Espaguete 500g", "c2", "7896006711162", "19021900", 4.59, 80, false, "200003"},
+    {"Farinha de Trigo 1kg", "c2", "7896006711179", "11010010", 5.29, -2, false, "200003"},
+    {"Sal Refinado 1kg", "c2", "7896006711186", "25010020", 2.49, 40, false, "200003"},
+    {"Molho de Tomate 340g", "c2", "7896006711193", "21032010", 3.29, 2, false, "000001"},
+    {"Biscoito Cream Cracker 200g", "c2", "7896006711209", "19053100", 4.99, 36, false, "000001"},
+    {"Achocolatado em Pó 400g", "c2", "7896006711216", "18069000", 9.90, 24, false, "000001"},
+    {"Biscoito Maisena 400g", "c2", "7896006711223", "", 5.49, 30, false, "000001"},
+    {"Farinha de Mandioca 1kg", "c2", "7896006711230", "", 7.90, 18, false, "200003"},
+    // A hand-typed NCM of chapter 00 (2102.30.00 with its digits shifted): the product the
+    // "Sem NCM" sheet shows with its invalid code, as one of a real shop's would be.
+    {"Fermento em Pó 100g", "c2", "7896006711247", "00210030", 4.29, 15, false, "000001"},
+    {"Banana Prata", "c1", "2001", "08039000", 6.99, 35.4, true, "200014"},
+    {"Tomate Italiano", "c1", "2002", "07020000", 8.49, 22.8, true, "200014"},
+    {"Batata Inglesa", "c1", "2003", "07019000", 5.49, 41.2, true, "200014"},
+    {"Alface Crespa", "c1", "2101", "07051900", 3.99, 14, false, "200014"},
+    {"Refrigerante Cola 2L", "c3", "7894900011517", "22021000", 9.99, 60, false, "000001"},
+    {"Água Mineral 500ml", "c3", "7894900011524", "22011000", 2.50, 96, false, "000001"},
+    {"Suco de Uva Integral 1L", "c3", "7894900011531", "20096100", 14.90, 20, false, "200034"},
+    {"Cerveja Pilsen Lata 350ml", "c3", "7894900011548", "22030000", 4.29, 120, false, "000001"},
+    {"Óleo de Soja 900ml", "c2", "7896006711155", "15079011", 7.49, 54, false, "200003"},
+    {"Pão de Forma 500g", "c4", "7891910000197", "19059010", 8.99, 16, false, "000001"},
+    {"Bolo de Fubá", "c4", "2011", "19059090", 15.00, 6, false, "000001"},
+    {"Leite Integral 1L", "c5", "7891000100011", "04012010", 5.49, 84, false, "200003"},
+    {"Iogurte Natural 170g", "c5", "7891000100103", "04032000", 2.79, 3, false, "200034"},
+    {"Queijo Minas Frescal 500g", "c5", "7891000100141", "04061010", 21.90, 9, false, "200003"},
+    {"Queijo Muçarela", "c5", "2020", "04069030", 49.90, 6.2, true, "200003"},
+    {"Manteiga com Sal 200g", "c5", "7891000100127", "04051000", 11.90, 21, false, "200003"},
+    {"Detergente Líquido 500ml", "c6", "7891024134702", "34022000", 2.79, 70, false, "000001"},
+    {"Sabão em Pó 1kg", "c6", "7891024134719", "34022000", 14.50, 25, false, "000001"},
+    {"Papel Higiênico 12 Rolos", "c6", "7891024134726", "48181000", 21.90, 19, false, "000001"},
 };
 constexpr int kQtdProdutos = static_cast<int>(std::size(kProdutos));
 
 // How often each product sells, by position in kProdutos (bread, milk and bananas lead).
-constexpr int kPesoVenda[kQtdProdutos] = {6, 7, 6, 5, 5, 5,  4, 3, 4,  4, 3, 2, 2, 1, 8, 6, 5,
-                                          3, 6, 7, 2, 6, 12, 5, 2, 10, 4, 2, 4, 3, 4, 2, 3};
+constexpr int kPesoVenda[kQtdProdutos] = {6, 7, 6, 5, 12, 5, 4, 3, 4,  4, 3, 2, 2, 1, 8, 6, 5,
+                                          3, 6, 7, 2, 6,  5, 5, 2, 10, 4, 2, 4, 3, 4, 2, 3};
 
 TProds Catalogo(TDateTime hoje) {
     TProds lista;
@@ -178,7 +185,9 @@ TProds Catalogo(TDateTime hoje) {
     porNome("Óleo de Soja 900ml").preco_original = 9.49;  // on sale
     for (const char* nome : {"Sal Refinado 1kg", "Fermento em Pó 100g", "Papel Higiênico 12 Rolos"})
         porNome(nome).visivel_catalogo = 0;
-    porNome("Achocolatado em Pó 400g").aguardando_aprovacao = true;
+    // A price typed at the till that the owner still has to approve (the 4th row, which the
+    // approval scene opens).
+    porNome("Café Torrado e Moído 500g").aguardando_aprovacao = true;
     porNome("Bolo de Fubá").preco_no_caixa = 1;
     porNome("Bolo de Fubá").tem_custo = false;
     porNome("Bolo de Fubá").custo = 0;
@@ -462,6 +471,26 @@ struct TGerador {
             Turno(dia, 0, Loja.equipe[a], "1", 7, 13, base + Sorte.Entre(0, 6));
             Turno(dia, 1, Loja.equipe[1 - a], "2", 13, 21, base + Sorte.Entre(2, 9));
         }
+        CancelarUmaDeHoje();
+    }
+
+    // Today has its cancelled sale once the shop has been open a while: the latest sale paid
+    // at once and without a note, taken back a few minutes after.
+    void CancelarUmaDeHoje() {
+        std::vector<TVendaExemplo*> deHoje;
+        for (TVendaExemplo& v : Loja.vendas)
+            if (v.quando >= Hoje) deHoje.push_back(&v);
+        if (deHoje.size() < 3 ||
+            std::any_of(deHoje.begin(), deHoje.end(), [](const auto* v) { return v->cancelada; }))
+            return;
+        for (auto v = deHoje.rbegin(); v != deHoje.rend(); ++v) {
+            TVendaExemplo& venda = **v;
+            if (venda.nfce != 0 || venda.NaCaderneta() || !venda.canal.empty()) continue;
+            venda.cancelada = true;
+            venda.motivo_cancelamento = kMotivosCancelamento[0];
+            venda.cancelada_em = std::min(Agora, venda.quando + 4.0 / 1440);
+            return;
+        }
     }
 
     // The credit book's payments: most people pay their oldest purchases within a few weeks;
@@ -483,9 +512,14 @@ struct TGerador {
             const bool quita = quitou(pessoa);
             // Each purchase older than the person's habit is paid in full, a few days later.
             const int prazo = quita ? 3 : 18 + static_cast<int>(pessoa.back() - '0') * 2;
+            // The bakery let its latest purchase of more than a month ago go unpaid.
+            const TVendaExemplo* esquecida = nullptr;
+            if (pessoa == "cli-05")
+                for (const TVendaExemplo* v : compras)
+                    if (SoData(v->quando) < Hoje - 31) esquecida = v;
             for (const TVendaExemplo* v : compras) {
                 const TDateTime quando = SoData(v->quando) + prazo + 10.5 / 24;
-                if (quando > Agora) continue;
+                if (quando > Agora || v == esquecida) continue;
                 TRecebimentoExemplo r;
                 r.id = Uuid(Sorte);
                 r.pessoa_id = pessoa;
@@ -493,6 +527,7 @@ struct TGerador {
                 r.forma = kFormas[Sorte.Proximo() % 4];
                 r.valor = v->PagoCom(kFormaCaderneta);
                 r.quem = Loja.equipe[Sorte.Proximo() % 3].nome;
+                r.vendas = {v->id};
                 Loja.recebimentos.push_back(std::move(r));
             }
         }
@@ -914,6 +949,14 @@ void ReiniciarLojaExemplo() {
     ulojaexemplo::TEstado& estado = ulojaexemplo::Estado();
     std::unique_lock escrita(estado.Trava);
     estado.Loja.reset();
+}
+
+std::string ClasseTribExemplo(std::string_view produtoId) {
+    // The catalogue's ids are its rows' places: prod-01, prod-02...
+    if (produtoId.size() != 7 || produtoId.substr(0, 5) != "prod-") return {};
+    const int linha = (produtoId[5] - '0') * 10 + (produtoId[6] - '0');
+    if (linha < 1 || linha > ulojaexemplo::kQtdProdutos) return {};
+    return ulojaexemplo::kProdutos[linha - 1].classe;
 }
 
 bool CasaBuscaExemplo(std::string_view consulta, std::initializer_list<std::string_view> campos) {

@@ -148,6 +148,8 @@ struct TItemCompraExemplo {
     double quantidade = 0;
     double custo = 0;  // unit cost
     double Total() const;
+    // The units that came into stock: quantidade × conteudo.
+    double Unidades() const { return quantidade * conteudo; }
     // How it was bought: the line's own id (empty on a delivered note), the packaging (empty:
     // loose) and how many units one holds. With a packaging, quantidade counts packagings and
     // custo is one packaging's price: quantidade × conteudo units came in.
@@ -285,6 +287,10 @@ void ReiniciarLojaExemplo();
 
 // The shop as the generator builds it for a given server now; pure (the tests check it).
 TLojaExemplo GerarLojaExemplo(TDateTime agoraServidor);
+
+// The tax class (cClassTrib) of a catalogue product as the sample shop's rows give it; empty
+// for a product the run added (automatic by its NCM).
+std::string ClasseTribExemplo(std::string_view produtoId);
 
 // Whether a sample row's text matches what the user typed, with the real search's matching
 // (words in any order, accents and case ignored, numbers at word starts).

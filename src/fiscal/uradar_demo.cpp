@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace ov {
 
@@ -71,11 +72,20 @@ void PreencherNotasRadarDemo(int documento, TDateTime de, TDateTime ate, TNotasR
     notas.clear();
     LerLojaExemplo([&](const TLojaExemplo& loja) {
         if (documento == 1) {
+            // Each note shows its own customer's document (none for a walk-in consumer).
+            std::map<std::string, std::string> documentos;
+            for (const TVendaExemplo& v : loja.vendas) {
+                const TCli* c = v.cliente_id.empty() ? nullptr : loja.Cliente(v.cliente_id);
+                if (!c || c->cpf_cnpj.empty()) continue;
+                if (v.nfce != 0) documentos[ChaveNotaExemplo(loja, v, 65)] = c->cpf_cnpj;
+                if (v.nfe != 0) documentos[ChaveNotaExemplo(loja, v, 55)] = c->cpf_cnpj;
+            }
             for (const TNotaHist& h : HistoricoNotasDemo(loja, de, ate)) {
                 TNotaRadar n;
                 n.chave = h.chave;
                 n.numero = h.numero;
-                n.cnpjEmissor = FormatarCpfCnpj(loja.cnpj);
+                const auto doc = documentos.find(h.chave);
+                if (doc != documentos.end()) n.cnpjEmissor = FormatarCpfCnpj(doc->second);
                 n.nomeEmissor = h.cliente.empty() ? "Consumidor" : h.cliente;
                 n.modelo = h.modelo;
                 n.status = 1;

@@ -7,6 +7,7 @@
 #include "core/ulojaexemplo.h"
 #include "food/utabelafood.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -31,8 +32,9 @@ TProdFood ProdutoFood(const TProd& p) {
     f.nome = p.nome;
     f.preco = p.preco;
     f.porPeso = p.vendido_por_peso;
-    // A product on sale keeps its sale price on iFood instead of the percentage.
-    if (p.preco_original > p.preco) f.fixoIfood = p.preco;
+    // A product on sale keeps its sale price on iFood instead of the percentage, and so do the
+    // drinks, priced as at the counter to match the supermarkets' apps.
+    if (p.preco_original > p.preco || p.categoria_id == "c3") f.fixoIfood = p.preco;
     return f;
 }
 
@@ -94,8 +96,8 @@ std::vector<TItem99> ItensDemo99() {
             i.codigo = p.codigo;
             i.preco = PrecoFoodDemo(p, 2);
             // Past its date it is paused; without stock the platform shows it sold out.
-            i.pausado = !p.validade.empty() && p.validade < hoje;
             i.semEstoque = p.estoque <= 0;
+            i.pausado = (!p.validade.empty() && p.validade < hoje) || i.semEstoque;
             i.no99 = "ativo";
             itens.push_back(std::move(i));
         });
@@ -116,11 +118,11 @@ TLinhasLig LinhasDemoLigar() {
     using namespace ufoodextra_demo;
     TLinhasLig linhas;
     LerLojaExemplo([&](const TLojaExemplo& loja) {
-        // The iFood menu's produce and bakery (NomeIfoodDemo: what is sold by the kilo is
-        // named otherwise there, the bread in packs the catalogue does not sell).
+        // Every item of the iFood menu (NomeIfoodDemo: what is sold by the kilo is named
+        // otherwise there, the bread in packs the catalogue does not sell). An item matches in
+        // everything when its name and its price are the product's.
         bool ligou = false;
         ProdutosDoCardapio(loja, [&](const TProd& p) {
-            if (p.categoria_id != "c1" && p.categoria_id != "c4") return;
             TLinhaLig l;
             const bool pacote = PacoteIfoodDemo(p);
             l.nomeIfood = NomeIfoodDemo(p);
@@ -129,7 +131,7 @@ TLinhasLig LinhasDemoLigar() {
             l.preco = PrecoFoodDemo(p, 1);
             if (!pacote) {
                 l.produto = ProdutoLigado(p);
-                l.exata = l.nomeIfood == p.nome;
+                l.exata = l.nomeIfood == p.nome && std::abs(l.preco - p.preco) < 0.005;
             }
             // The first exact one is tied already.
             if (l.exata && !ligou) {

@@ -111,6 +111,9 @@ bool IfoodEnviaAcoes();
 // The sample menu and store, answered at once in demo mode; false (nothing written) otherwise.
 bool CardapioDeExemploIfood(TCategoriasIf& categorias, TProdutosIf& produtos);
 bool LojaDeExemploIfood(TLojaIf& loja);
+// In demo mode: true, with whether the sample shop sells on the delivery platforms (its sales
+// through iFood or 99); false otherwise.
+bool FoodDaLojaDeExemplo(bool& vende);
 
 // Demo fixtures of the Food page.
 void MontarCardapioDemoIfood(TCategoriasIf& categorias, TProdutosIf& produtos);

@@ -20,6 +20,17 @@ bool IfoodEnviaAcoes() {
     return !EmModoDemo();
 }
 
+bool FoodDaLojaDeExemplo(bool& vende) {
+    if (!EmModoDemo()) return false;
+    vende = false;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        vende = std::any_of(loja.vendas.begin(), loja.vendas.end(), [](const TVendaExemplo& v) {
+            return v.canal == "ifood" || v.canal == "99";
+        });
+    });
+    return true;
+}
+
 bool CardapioDeExemploIfood(TCategoriasIf& categorias, TProdutosIf& produtos) {
     if (!EmModoDemo()) return false;
     MontarCardapioDemoIfood(categorias, produtos);

@@ -796,6 +796,15 @@ void TPaginaIfood::MostrarCenaDemo(int cena) {
                 const std::string& id = FCategorias[0].Itens[0].Id;
                 if (!ItemAberto(id)) ItensAbertos.push_back(id);
                 RemontarLista();
+                // The pen: its first option's price open for typing.
+                if (cena == 4) {
+                    const std::vector<TLinhaIf>& linhas = Lista->Linhas();
+                    for (size_t i = 0; i < linhas.size(); ++i)
+                        if (linhas[i].Tipo == 3) {
+                            AbrirEditorPreco(static_cast<int>(i));
+                            break;
+                        }
+                }
             }
             return;
         case 5:
@@ -813,7 +822,9 @@ void TPaginaIfood::MostrarCenaDemo(int cena) {
             if (cena == 11) AlternarConfiguracoes();
             return;
         case 8:
+            // As a first reading of the menu that failed: no menu, so nothing to count.
             Lista->hide();
+            RotuloContagem->clear();
             TextoErro->setText(
                 QStringLiteral("Esta loja não liberou essa função para o orvalis no iFood."));
             PainelErro->show();

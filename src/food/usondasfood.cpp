@@ -21,9 +21,16 @@ TRespostaSonda SondarReservas() {
 
 TRespostaSonda SondarFood() {
     TRespostaSonda resposta;
-    // Nothing is sent in demo mode: the demo's Food scenes set the page's state themselves.
+    // Nothing is sent in demo mode: the entry shows when the sample shop sells on the delivery
+    // platforms, and the demo's Food scenes set the page's state themselves.
     if (!IfoodEnviaAcoes()) {
-        resposta.Estado = TEstadoSonda::Dispensada;
+        bool vendeNoFood = false;
+        if (!FoodDaLojaDeExemplo(vendeNoFood)) {
+            resposta.Estado = TEstadoSonda::Dispensada;
+            return resposta;
+        }
+        resposta.Estado = TEstadoSonda::Respondeu;
+        resposta.Entradas = {{"food", vendeNoFood}};
         return resposta;
     }
     bool conectado = false, podeEditar = false, tabelaFood = false;

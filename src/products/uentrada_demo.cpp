@@ -120,7 +120,7 @@ bool PreencherEntradaDemo(bool contas, TEntradaResultado& resultado, std::string
         for (const TItemCompraExemplo& i : nota.itens) {
             for (TProd& p : loja.produtos) {
                 if (p.id != i.produto_id) continue;
-                p.estoque = std::round((p.estoque + i.quantidade) * 1000) / 1000;
+                p.estoque = std::round((p.estoque + i.Unidades()) * 1000) / 1000;
                 atualizados.insert(p.id);
             }
         }

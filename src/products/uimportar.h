@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace ov {
 
@@ -24,6 +25,9 @@ struct TImportInfo {
     int totalVariacoes = 0;
     int ignorados = 0;
     int categoriasNovas = 0;
+    // The rows whose price is no amount ("abc", "-5,00"), as "linha 4 (abc)": they are not
+    // imported. Only a check that reads the file here (demo mode) fills it.
+    std::vector<std::string> precosInvalidos;
 };
 
 // What the import did.

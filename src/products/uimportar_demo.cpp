@@ -27,8 +27,10 @@ struct TLinhaImportada {
     std::string codigo;
     std::string nome;
     std::string categoria;
-    std::string pai;    // the product a variation row belongs to
-    double preco = -1;  // -1: not given
+    std::string pai;        // the product a variation row belongs to
+    double preco = -1;      // -1: not given
+    std::string precoLido;  // the price column's text, when it is no amount
+    int numero = 0;         // the row's line in the file, from 1
     bool ativo = true;
     int Preenchidos() const {
         return !codigo.empty() + !nome.empty() + !categoria.empty() + (preco >= 0);
@@ -187,7 +189,10 @@ bool LerLista(const std::string& caminho, TArquivoLido& lido, std::string& erro)
         l.nome = campo(c, nome);
         l.categoria = campo(c, categoria);
         l.pai = campo(c, pai);
-        l.preco = LerPreco(campo(c, preco));
+        const std::string textoPreco = campo(c, preco);
+        l.preco = LerPreco(textoPreco);
+        if (l.preco < 0 && !textoPreco.empty()) l.precoLido = textoPreco;
+        l.numero = static_cast<int>(i) + 1;
         l.ativo = !Inativo(campo(c, situacao));
         lido.linhas.push_back(std::move(l));
     }
@@ -198,8 +203,13 @@ bool LerLista(const std::string& caminho, TArquivoLido& lido, std::string& erro)
     return true;
 }
 
+// A row with a price that is no amount is not imported: it would come in at R$ 0,00.
+bool PrecoInvalido(const TLinhaImportada& l) {
+    return !l.precoLido.empty() && !l.nome.empty() && l.ativo;
+}
+
 bool Conta(const TLinhaImportada& l) {
-    return !l.nome.empty() && l.ativo && l.pai.empty();
+    return !l.nome.empty() && l.ativo && l.pai.empty() && l.precoLido.empty();
 }
 
 // The categories of the file the shop does not have yet, by their normalised names.
@@ -227,6 +237,9 @@ bool ConferirArquivoDemo(const std::string& caminho, TImportInfo& info, std::str
     for (const TLinhaImportada& l : lido.linhas) {
         if (Conta(l))
             ++info.produtos;
+        else if (PrecoInvalido(l))
+            info.precosInvalidos.push_back("linha " + std::to_string(l.numero) + " (" +
+                                           l.precoLido + ")");
         else if (!l.pai.empty() && !l.nome.empty() && l.ativo)
             ++variacoes[l.pai];
         else
@@ -255,6 +268,11 @@ bool ImportarArquivoDemo(const std::string& caminho, TImportResultado& resultado
     std::vector<TLinhaImportada> escolhidas;
     std::map<std::string, size_t> porCodigo;
     for (const TLinhaImportada& l : lido.linhas) {
+        if (PrecoInvalido(l)) {
+            if (!resultado.erros.empty()) resultado.erros += " | ";
+            resultado.erros += "Linha " + std::to_string(l.numero) + ", " + l.nome +
+                               ": o preço \"" + l.precoLido + "\" não é um valor";
+        }
         if (!Conta(l)) continue;
         if (l.codigo.empty()) {
             escolhidas.push_back(l);

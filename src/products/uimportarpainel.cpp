@@ -321,6 +321,14 @@ void TPainelImportar::TratarResultado(const TSaidaImportar& s) {
                           .arg(i.totalVariacoes);
         linhas << QStringLiteral("%1 ignorados (inativos ou sem descrição)").arg(i.ignorados)
                << QStringLiteral("%1 categorias novas serão criadas").arg(i.categoriasNovas);
+        if (!i.precosInvalidos.empty()) {
+            QStringList onde;
+            for (const std::string& p : i.precosInvalidos)
+                onde << QString::fromStdString(p);
+            linhas << QStringLiteral("%1 com preço errado, ficam de fora: %2")
+                          .arg(i.precosInvalidos.size())
+                          .arg(onde.join(QStringLiteral(", ")));
+        }
         Resumo->setText(linhas.join(QStringLiteral("\r\n")));
         BotaoImportar->DefinirLegenda(QStringLiteral("Importar %1 produtos").arg(i.produtos));
         BotaoImportar->show();

@@ -51,14 +51,19 @@ TEventosProd HistoricoDemo(const std::string& id) {
             if (c.entrada == 0) continue;
             double quantidade = 0;
             for (const TItemCompraExemplo& i : c.itens)
-                if (i.produto_id == id) quantidade += i.quantidade;
+                if (i.produto_id == id) quantidade += i.Unidades();
             if (quantidade <= 0) continue;
             const TFornecedorExemplo* f = loja.Fornecedor(c.fornecedor_id);
             TEventoProd e;
             e.chave = c.id;
             e.tipo = "entrada_nota";
-            e.titulo = "Entrada por nota";
-            e.detalhe = "NF " + std::to_string(c.numero_nota) + (f ? " · " + f->nome : "");
+            if (c.numero_nota != 0) {
+                e.titulo = "Entrada por nota";
+                e.detalhe = "NF " + std::to_string(c.numero_nota) + (f ? " · " + f->nome : "");
+            } else {  // a purchase of the shopping list, finished without a note
+                e.titulo = "Entrada por compra";
+                e.detalhe = f ? f->nome : "Sem fornecedor";
+            }
             e.quando = c.entrada;
             e.quantidade = quantidade;
             primeiro = std::min(primeiro, c.entrada);

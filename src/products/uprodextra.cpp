@@ -2,6 +2,7 @@
 
 #include "core/uapi.h"
 #include "core/uavisossite.h"
+#include "core/ulojaexemplo.h"
 #include "core/unumeros.h"
 #include "core/uprod.h"
 #include "core/utexto.h"
@@ -351,7 +352,7 @@ bool CarregarProdExtra(const std::string& id, TProdExtra& extra, std::string& me
         extra.cfop = "5102";
         extra.origem_mercadoria = "0";
         extra.cst_csosn = "102";
-        extra.cclass_trib = "200014";
+        extra.cclass_trib = ClasseTribExemplo(id);
         return true;
     }
     if (id.empty()) return false;

@@ -72,13 +72,16 @@ TEmbalagens EmbalagensDoProduto(const TProd& p) {
     return lista;
 }
 
+// Whether its goods are still to come into stock: a purchase of the list being put together,
+// or a delivered note not entered yet.
 bool Aberta(const TCompraExemplo& c) {
     return c.situacao.empty() ? c.entrada == 0 : c.situacao == "aberta";
 }
 
+// A delivered note is a finished purchase (its note authorised, its bill among the payables),
+// whether or not its goods were entered into stock yet.
 std::string Situacao(const TCompraExemplo& c) {
-    if (!c.situacao.empty()) return c.situacao;
-    return c.entrada != 0 ? "finalizada" : "aberta";
+    return c.situacao.empty() ? std::string("finalizada") : c.situacao;
 }
 
 TDateTime Criada(const TCompraExemplo& c) {
@@ -147,7 +150,7 @@ TCompraResumo Resumo(const TLojaExemplo& loja, const TCompraExemplo& c) {
 
 // The purchases that count for prices: not cancelled, not still being put together.
 bool ContaParaPreco(const TCompraExemplo& c) {
-    return !Aberta(c) && Situacao(c) != "cancelada";
+    return Situacao(c) == "finalizada";
 }
 
 // The last purchase of a product, in any packaging and in each one, newest last.
@@ -193,8 +196,8 @@ TProdBusca ProdutoBusca(const TLojaExemplo& loja, const TProd& p) {
     return b;
 }
 
-// The restock suggestion: each product sold in the window whose stock lasts less than
-// kDiasCobertura days, under the supplier of its last purchase.
+// The restock suggestion: each product sold in the window whose stock, with what open purchases
+// bring, lasts less than kDiasCobertura days, under the supplier of its last purchase.
 TSugestao Sugestao(const TLojaExemplo& loja) {
     TSugestao s;
     s.EstoqueConfiavel = true;
@@ -206,13 +209,20 @@ TSugestao Sugestao(const TLojaExemplo& loja) {
         for (const TItemExemplo& i : v->itens)
             if (!i.cancelado) vendido[i.produto_id] += i.quantidade;
     }
+    // What open purchases (the shopping list's, a note not entered yet) will bring counts as
+    // stock on its way: a product already ordered enough is not suggested again.
+    std::map<std::string, double> aCaminho;
+    for (const TCompraExemplo& c : loja.compras)
+        if (Aberta(c))
+            for (const TItemCompraExemplo& l : c.itens)
+                aCaminho[l.produto_id] += l.Unidades();
     std::vector<TGrupoSug> grupos;
     for (const TFornecedorExemplo& f : loja.fornecedores)
         grupos.push_back({f.id, f.nome, f.contato.empty() ? "" : FormatarTelefone(f.contato), {}});
     grupos.push_back({"", "Sem fornecedor", "", {}});
     for (const TProd& p : loja.produtos) {
         const double porDia = vendido[p.id] / kJanelaDias;
-        if (porDia <= 0 || p.estoque >= porDia * kDiasCobertura) continue;
+        if (porDia <= 0 || p.estoque + aCaminho[p.id] >= porDia * kDiasCobertura) continue;
         TItemSug i;
         i.ProdutoId = p.id;
         i.Nome = p.nome;
@@ -520,26 +530,36 @@ bool FecharCompraDemo(const std::string& compraId, const std::string& como,
             return true;
         }
         c.forma = forma;
+        // The goods come into stock once, when the purchase is finished.
+        if (c.entrada == 0)
+            for (const TItemCompraExemplo& i : c.itens)
+                for (TProd& p : loja.produtos)
+                    if (p.id == i.produto_id)
+                        p.estoque = std::round((p.estoque + i.Unidades()) * 1000) / 1000;
         c.entrada = agora;
         if (forma != "fiado") {
             if (conta != loja.contas.end()) conta->paga_em = agora;
             return true;
         }
-        // Bought on credit: the supplier's bill goes to the payables.
+        // Bought on credit: the supplier's bill goes to the payables. A delivered note's bill
+        // is its slip already: it keeps the note's number and the slip's due date.
+        const TDateTime vence = LerDataIsoCompras(vencimento);
         if (conta == loja.contas.end()) {
             TContaExemplo b;
             b.id = NovoId("conta");
             b.categoria = "Fornecedores";
             b.fornecedor_id = c.fornecedor_id;
             b.compra_id = c.id;
+            b.descricao = "Compra · " + NomeFornecedor(loja, c.fornecedor_id);
+            b.vencimento = vence != 0 ? vence : SoData(agora);
             loja.contas.push_back(std::move(b));
             conta = loja.contas.end() - 1;
+        } else if (c.numero_nota == 0) {
+            conta->descricao = "Compra · " + NomeFornecedor(loja, c.fornecedor_id);
+            if (vence != 0) conta->vencimento = vence;
         }
-        conta->descricao = "Compra · " + NomeFornecedor(loja, c.fornecedor_id);
         conta->valor = Total(c);
         conta->paga_em = 0;
-        const TDateTime vence = LerDataIsoCompras(vencimento);
-        if (vence != 0) conta->vencimento = vence;
         return true;
     });
 }

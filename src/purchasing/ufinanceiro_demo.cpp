@@ -84,6 +84,10 @@ void ListarFinanceiroDemo(TContas& contas, TFornecedoresMini& fornecedores,
     LerLojaExemplo([&](const TLojaExemplo& loja) {
         for (const TContaExemplo& b : loja.contas)
             contas.push_back(Conta(loja, b));
+        // By due date, as the server sends them, bills the run added included.
+        std::stable_sort(contas.begin(), contas.end(), [](const TConta& a, const TConta& b) {
+            return a.vencimento < b.vencimento;
+        });
         for (const TFornecedorExemplo& f : loja.fornecedores)
             fornecedores.push_back({f.id, f.nome});
         previsao = Previsao(loja, ObterHojeServidor());

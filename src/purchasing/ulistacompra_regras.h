@@ -29,6 +29,8 @@ class TPainel;
 // Packagings to buy so that the stock lasts dias days: a whole number, at least 1 when
 // anything is needed, 0 when the stock (when known) already covers it.
 double CalcularQtdSugerida(const TItemSug& item, int dias);
+// The days the suggestion buys for when it opens ("2 dias").
+inline constexpr int kDiasSugestaoInicial = 2;
 
 // How long the stock lasts ("zerado", "hoje", "amanhã", "5 dias", "—") and the RRGGBB colour
 // to draw it in.

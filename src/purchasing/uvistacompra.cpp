@@ -1,5 +1,7 @@
 #include "purchasing/uvistacompra.h"
 
+#include "core/uapi.h"
+#include "core/udatahora.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
 #include "purchasing/ulistacompra_regras.h"
@@ -858,7 +860,12 @@ int DesenharSeloCompra(QPainter& p, int direita, int topo, int tamanho,
         fundo = 0xDCFCE7;
         texto = 0x15803D;
     } else if (compra.Status == "finalizada" && compra.Forma == "fiado") {
-        rotulo = "Fiado · vence " + FormatarDiaMesIso(compra.Vencimento);
+        // A due date already past is told as such.
+        const bool venceu =
+            !compra.Vencimento.empty() &&
+            compra.Vencimento.substr(0, 10) < FormatarDataHora(ObterHojeServidor(), "yyyy-mm-dd");
+        rotulo =
+            (venceu ? "Fiado · venceu " : "Fiado · vence ") + FormatarDiaMesIso(compra.Vencimento);
         fundo = 0xFDE8EA;
         texto = paleta::VermelhoEscuro;
     } else if (compra.Status == "aberta") {

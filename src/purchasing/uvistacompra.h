@@ -11,6 +11,7 @@
 // pieces, so a purchase of thousands of lines costs what its visible rows cost.
 
 #include "purchasing/ucompras.h"
+#include "purchasing/ulistacompra_regras.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistalinhas.h"
 #include "widgets/uroda.h"
@@ -56,7 +57,7 @@ struct TEstadoListaCompra {
     std::vector<int> Filtradas;  // positions in Compras passing the supplier filter, in order
     TCompraDetalhe Compra;       // the purchase of mode 1
     TSugestao Sugestao;
-    int DiasSugestao = 2;
+    int DiasSugestao = kDiasSugestaoInicial;
     // The content column, written by the page's layout.
     int MargemListaCompra = 32;
     int LarguraListaCompra = 1000;

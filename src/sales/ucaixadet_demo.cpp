@@ -167,9 +167,9 @@ TCxAlertas AlertasExemplo(const TLojaExemplo& loja, TDateTime hoje) {
         if (a.quedaTicketPct < ucaixadet_demo::kQuedaTicketAlerta &&
             a.quedaCartaoPct < ucaixadet_demo::kQuedaCartaoAlerta)
             continue;
-        // The checkout of the person's latest shift.
+        // The checkout the person works today; none when they have no shift today.
         for (const TTurnoExemplo& t : loja.turnos)
-            if (t.vendedor_id == m.id) a.caixa = t.caixa;
+            if (t.vendedor_id == m.id && t.aberto_em >= hoje) a.caixa = t.caixa;
         alertas.push_back(std::move(a));
     }
     return alertas;

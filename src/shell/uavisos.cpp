@@ -409,6 +409,9 @@ bool TPainelAvisos::EstaAberto() const {
 }
 
 void TPainelAvisos::Abrir() {
+    // The showcase's list follows what the run changed in the shop.
+    if (FListaDeExemplo && AvisosDeExemplo(Avisos))
+        Sino->DefinirContagem(static_cast<int>(Avisos.size()));
     Gaveta->Abrir(QStringLiteral("Avisos"));
     Vista->update();
     if (UltimaBusca == 0 || Relogio() - UltimaBusca > uavisos::kIdadeAoAbrirMs) IniciarBusca();

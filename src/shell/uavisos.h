@@ -58,10 +58,12 @@ inline constexpr const char* kErroBuscarAvisos =
 // only when they are JSON strings, "numero" only when it is a JSON number).
 bool LerRespostaAvisos(std::string_view corpo, TAvisos& avisos);
 
-// The five notices of the demo.
+// The demo's notices, composed from the sample shop as it stands: the site's five kinds, each
+// left out when the shop has nothing for it.
 TAvisos AvisosDemo();
 // In demo mode: true, with the demo's notices in avisos (the list is never fetched then);
-// otherwise false and avisos untouched.
+// otherwise false and avisos untouched. Asked again on each opening of the drawer, so the
+// notices follow the run's edits.
 bool AvisosDeExemplo(TAvisos& avisos);
 
 // The colour of a notice's "cor" and the icon paths of a "chave" and a button's "destino".

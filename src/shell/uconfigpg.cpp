@@ -74,7 +74,10 @@ TPaginaConfigurar::TPaginaConfigurar(QWidget* pai) : TPagina(pai) {
     FRolagem->setWidgetResizable(false);
     FBarra = new TBarraRolagem(this, FRolagem);
     for (const TRegistroSecaoConfig& r : SecoesConfig())
-        if (r.Criar) FSecoes.push_back(r.Criar(FConteudo, r.Titulo));
+        if (r.Criar) {
+            FSecoes.push_back(r.Criar(FConteudo, r.Titulo));
+            FOrdens.push_back(r.Ordem);
+        }
     hide();
 }
 
@@ -120,6 +123,14 @@ void TPaginaConfigurar::Reajustar() {
     FConteudo->resize(FRolagem->width() - barra, l.AlturaConteudo);
     if (AjustesDemo().Fim && !AjustesDemo().Fim->empty())
         FRolagem->verticalScrollBar()->setValue(FRolagem->verticalScrollBar()->maximum());
+    for (size_t i = 0; i < FSecoes.size(); ++i)
+        if (FOrdemCena != 0 && FOrdens[i] == FOrdemCena && !FSecoes[i]->isHidden())
+            FRolagem->verticalScrollBar()->setValue(FSecoes[i]->y() - 16);
+}
+
+void TPaginaConfigurar::MostrarCenaDemo(int cena) {
+    FOrdemCena = cena;
+    Reajustar();
 }
 
 void TPaginaConfigurar::AplicarRaios() {

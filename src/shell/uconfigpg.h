@@ -45,6 +45,9 @@ public:
 
     void Ativar() override;
     void Reajustar() override;
+    // A scene shows one section: the scene's number is the section's order (30 iFood, 50 the
+    // card machines), scrolled to the top of the view from then on.
+    void MostrarCenaDemo(int cena) override;
 
     // Controls, for the tests.
     QScrollArea* Rolagem() const { return FRolagem; }
@@ -70,6 +73,8 @@ private:
     TBarraRolagem* FBarra = nullptr;
     QWidget* FConteudo = nullptr;
     std::vector<TSecaoConfig*> FSecoes;
+    std::vector<int> FOrdens;  // each section's order, as registered
+    int FOrdemCena = 0;        // the section a scene shows; 0: none
 };
 
 }  // namespace ov

@@ -1,4 +1,5 @@
-// The demo's side menu: its optional entries follow its scenes, never a remembered shop.
+// The demo's side menu: its optional entries follow what the polls find in the sample shop (and
+// the scenes), never a remembered file.
 
 #include "shell/umenuopcional.h"
 

@@ -304,6 +304,9 @@ constexpr TCenaDemo kCenas[] = {
     {.Cena = 161, .Pagina = pgInicio},
     {.Cena = 162, .Pagina = pgInicio, .Extra = InicioPequeno},
     {.Cena = 121, .Pagina = pgConfigurar, .Extra = CamposPix},
+    // Settings at one section: the scene of the page is the section's order.
+    {.Cena = 171, .Pagina = pgConfigurar, .CenaPagina = 30},
+    {.Cena = 172, .Pagina = pgConfigurar, .CenaPagina = 50},
     {.Cena = 108, .Extra = Atualizacao},
     // Quotes, payables, notes radar, all shops.
     {.Cena = 101, .Pagina = pgOrcamentos},

@@ -18,6 +18,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 
 #include <string>
 
@@ -27,6 +28,16 @@ namespace uprincipal_demo {
 
 // How long the product page's demo notice stays.
 constexpr int kPrazoAvisoDemo = 60000;
+
+// The update the demo offers: the release after the running one ("0.1.119" gives "0.1.120").
+QString VersaoSeguinte(const QString& versao) {
+    QStringList partes = versao.split(QLatin1Char('.'));
+    bool numero = false;
+    const int ultima = partes.isEmpty() ? 0 : partes.last().toInt(&numero);
+    if (!numero) return versao;
+    partes.last() = QString::number(ultima + 1);
+    return partes.join(QLatin1Char('.'));
+}
 
 }  // namespace uprincipal_demo
 
@@ -162,7 +173,7 @@ void TFormPrincipal::ExecutarDemonstracao(int cena) {
                                 {false, true, false});
             break;
         case TExtraCena::Atualizacao:
-            FPopAtualiza->Mostrar(QStringLiteral("0.1.45"));
+            FPopAtualiza->Mostrar(uprincipal_demo::VersaoSeguinte(ObterVersao()));
             break;
         case TExtraCena::Produtos:
             DemoProdutos(cena);

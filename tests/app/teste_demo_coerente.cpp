@@ -9,16 +9,23 @@
 #include "core/ucaixa.h"
 #include "core/uclientes.h"
 #include "core/ulojaexemplo.h"
+#include "core/uprod.h"
+#include "core/utexto.h"
 #include "fiscal/uradar.h"
 #include "modo_demo_teste.h"
+#include "purchasing/ucompras.h"
 #include "purchasing/ufinanceiro.h"
+#include "purchasing/ulistacompra_regras.h"
 #include "sales/ucaixadet.h"
 #include "sales/ufuncionarios.h"
 #include "sales/uvendas.h"
+#include "shell/uavisos.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -185,10 +192,16 @@ TConferencias RadarECompras() {
     lista.push_back(
         {"Radar x Compras: notas de entrada", static_cast<double>(entradas.size()), qtdCompras});
     lista.push_back({"Radar x Vendas: NFC-e emitidas", Centavos(somaSaidas), Centavos(nfce)});
-    // "Saídas" lists the shop's own notes, never the suppliers'.
-    for (const TNotaRadar& s : saidas)
+    // "Saídas" lists the shop's own notes, never the suppliers', each under its own customer's
+    // document (none for a walk-in consumer), never the shop's.
+    std::string cnpjLoja;
+    LerLojaExemplo([&](const TLojaExemplo& loja) { cnpjLoja = FormatarCpfCnpj(loja.cnpj); });
+    for (const TNotaRadar& s : saidas) {
         for (const TNotaRadar& e : entradas)
             EXPECT_NE(std::string(s.chave), std::string(e.chave));
+        EXPECT_NE(std::string(s.cnpjEmissor), cnpjLoja) << s.nomeEmissor;
+        if (std::string(s.nomeEmissor) == "Consumidor") EXPECT_TRUE(s.cnpjEmissor.empty());
+    }
     return lista;
 }
 
@@ -243,6 +256,202 @@ TEST_F(DemoCoerente, EveryTotalIsTheSumOfTheRowsBehindIt) {
         for (const TConferencia& c : conferencias)
             EXPECT_NEAR(c.mostrado, c.soma, 0.005) << c.onde;
     }
+}
+
+// The bell: each notice's figure is what the page its button opens shows for it, and a notice
+// is there exactly when that page has something for it.
+TEST_F(DemoCoerente, EveryNoticeIsWhatItsPageShows) {
+    const TDateTime hoje = ObterHojeServidor();
+    std::string erro;
+    // Caderneta: what customers owe on purchases of more than 30 days ago.
+    double fiado = 0;
+    TDevedores devedores;
+    EXPECT_TRUE(CarregarDevedores(devedores, erro)) << erro;
+    for (const TDevedor& d : devedores) {
+        if (d.tipo != "cliente") continue;
+        TCompras compras;
+        EXPECT_TRUE(CarregarComprasDevedor(d.id, d.tipo, false, compras, erro)) << erro;
+        for (const TCompra& c : compras)
+            if (SoData(c.criadoEm) < hoje - 30) fiado += c.saldo;
+    }
+    // Contas a pagar: the open bills due today.
+    double contas = 0;
+    TContas lista;
+    TFornecedoresMini fornecedores;
+    TPrevisaoDias previsao;
+    EXPECT_TRUE(ListarFinanceiro(lista, fornecedores, previsao, erro)) << erro;
+    for (const TConta& c : lista)
+        if (!c.pago && c.tipo != "receber" && c.vencimento == FormatarDataHora(hoje, "yyyy-mm-dd"))
+            contas += c.valor;
+    // Lista de compra: the products the suggestion lists as it opens.
+    TSugestao sugestao;
+    EXPECT_TRUE(CarregarSugestao(sugestao, erro)) << erro;
+    size_t acabando = 0;
+    for (const TGrupoSug& g : sugestao.Grupos)
+        for (const TItemSug& i : g.Itens)
+            if (CalcularQtdSugerida(i, kDiasSugestaoInicial) > 0) ++acabando;
+    // Radar: the month's incoming notes, as it opens.
+    const TDataHoraCivil h = DecodificarDataHora(hoje);
+    TDateTime inicioMes = hoje;
+    EXPECT_TRUE(CodificarData(h.Ano, h.Mes, 1, inicioMes));
+    TNotasRadar notas;
+    std::string info;
+    EXPECT_TRUE(ListarNotasRadar(0, inicioMes, hoje, notas, info, erro)) << erro;
+    double entradas = 0;
+    for (const TNotaRadar& n : notas)
+        entradas += n.valor;
+    // Vendas: today's cancelled sales.
+    TVendas vendas;
+    EXPECT_TRUE(CarregarVendas(hoje, hoje + 1, vendas, erro)) << erro;
+    double canceladas = 0;
+    for (const TVenda& v : vendas)
+        if (v.cancelado) canceladas += v.total;
+
+    const struct {
+        const char* chave;
+        bool tem;
+        std::string valor;
+    } esperados[] = {
+        {"fiado", fiado > 0.004, FormatarReais(Centavos(fiado))},
+        {"contas", contas > 0.004, FormatarReais(Centavos(contas))},
+        {"acabando", acabando > 0, std::to_string(acabando)},
+        {"notas", !notas.empty(), FormatarReais(Centavos(entradas))},
+        {"cancelados", canceladas > 0.004, FormatarReais(Centavos(canceladas))},
+    };
+    TAvisos avisos;
+    ASSERT_TRUE(AvisosDeExemplo(avisos));
+    size_t i = 0;
+    for (const auto& e : esperados) {
+        if (!e.tem) continue;
+        ASSERT_LT(i, avisos.size()) << e.chave;
+        EXPECT_EQ(avisos[i].chave, e.chave);
+        EXPECT_EQ(avisos[i].valor, e.valor) << e.chave;
+        ++i;
+    }
+    EXPECT_EQ(i, avisos.size());
+    // The sample shop has an old debt and a sale cancelled today to tell.
+    EXPECT_GT(fiado, 0);
+    if (vendas.size() >= 3) EXPECT_GT(canceladas, 0);
+}
+
+// Lista de compra: a delivered note is a finished purchase with its bill; finishing the list's
+// open purchase raises each product's stock by what came in (the statistics' day agrees), and
+// its bill, bought on credit, falls due when the user said, among the others in date order.
+TEST_F(DemoCoerente, AFinishedPurchaseRaisesTheStockAndBillsIt) {
+    std::string erro;
+    TComprasResumo compras;
+    ASSERT_TRUE(ListarCompras(compras, erro)) << erro;
+    for (const TCompraResumo& c : compras)
+        if (!c.Vencimento.empty()) EXPECT_EQ(c.Status, "finalizada") << c.FornecedorNome;
+    const auto nota = std::find_if(compras.begin(), compras.end(),
+                                   [](const TCompraResumo& c) { return c.Status == "aberta"; });
+    ASSERT_NE(nota, compras.end());
+    TCompraDetalhe detalhe;
+    ASSERT_TRUE(CarregarCompra(nota->Id, detalhe, erro)) << erro;
+    const TLojaExemplo antes = CopiaLojaExemplo();
+    const bool fiado = !nota->FornecedorId.empty();
+    const std::string vence = FormatarDataHora(ObterHojeServidor() + 7, "yyyy-mm-dd");
+    ASSERT_TRUE(FecharCompra(nota->Id, "finalizada", fiado ? "fiado" : "pix", vence, erro)) << erro;
+
+    const TLojaExemplo depois = CopiaLojaExemplo();
+    std::map<std::string, double> entrou;
+    for (const TItemCompra& i : detalhe.Itens)
+        entrou[i.ProdutoId] += i.Quantidade * i.Conteudo;
+    TMovDia dia;
+    ASSERT_TRUE(
+        CarregarMovimentoDia(FormatarDataHora(ObterHojeServidor(), "yyyy-mm-dd"), dia, erro))
+        << erro;
+    for (const auto& [id, quantidade] : entrou) {
+        const TProd* a = antes.Produto(id);
+        const TProd* d = depois.Produto(id);
+        ASSERT_TRUE(a && d) << id;
+        EXPECT_NEAR(d->estoque, a->estoque + quantidade, 0.0005) << a->nome;
+        const auto linha = std::find_if(dia.linhas.begin(), dia.linhas.end(),
+                                        [&](const TMovLinha& l) { return l.nome == a->nome; });
+        ASSERT_NE(linha, dia.linhas.end()) << a->nome;
+        EXPECT_NEAR(linha->entrou, quantidade, 0.0005) << a->nome;
+        EXPECT_NEAR(linha->estoque, d->estoque, 0.0005) << a->nome;
+    }
+    TContas contas;
+    TFornecedoresMini fornecedores;
+    TPrevisaoDias previsao;
+    ASSERT_TRUE(ListarFinanceiro(contas, fornecedores, previsao, erro)) << erro;
+    if (fiado) {
+        const auto conta = std::find_if(contas.begin(), contas.end(), [&](const TConta& c) {
+            return c.fornecedorId == nota->FornecedorId && c.vencimento == vence && !c.pago;
+        });
+        EXPECT_NE(conta, contas.end());
+    }
+    EXPECT_TRUE(std::is_sorted(contas.begin(), contas.end(), [](const TConta& a, const TConta& b) {
+        return a.vencimento < b.vencimento;
+    }));
+}
+
+// An EAN-8 / EAN-13 check digit (weights 3 and 1 from the right).
+bool EanCorreto(const std::string& codigo) {
+    int soma = 0;
+    for (size_t i = 0; i + 1 < codigo.size(); ++i)
+        soma += (codigo[codigo.size() - 2 - i] - '0') * (i % 2 == 0 ? 3 : 1);
+    return codigo.back() - '0' == (10 - soma % 10) % 10;
+}
+
+// CRC-16/CCITT-FALSE, written out again here so the payload is checked by another hand.
+unsigned CrcPix(const std::string& texto) {
+    unsigned crc = 0xFFFF;
+    for (unsigned char c : texto) {
+        crc ^= static_cast<unsigned>(c) << 8;
+        for (int k = 0; k < 8; ++k)
+            crc = ((crc << 1) ^ ((crc & 0x8000) ? 0x1021 : 0)) & 0xFFFF;
+    }
+    return crc;
+}
+
+// The EMV fields of a payload, in order; false when a length runs past its text.
+bool LerCamposPix(const std::string& texto,
+                  std::vector<std::pair<std::string, std::string>>& campos) {
+    for (size_t i = 0; i < texto.size();) {
+        if (i + 4 > texto.size()) return false;
+        const size_t n = static_cast<size_t>(std::stoi(texto.substr(i + 2, 2)));
+        if (i + 4 + n > texto.size()) return false;
+        campos.emplace_back(texto.substr(i, 2), texto.substr(i + 4, n));
+        i += 4 + n;
+    }
+    return true;
+}
+
+// The sample's codes are ones a real reader takes: every barcode's check digit, every NCM but
+// the one the "Sem NCM" sheet is there to show, and the Pix "copia e cola" of a charge.
+TEST_F(DemoCoerente, SampleCodesAreWellFormed) {
+    std::vector<std::string> ncmInvalidos;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        for (const TProd& p : loja.produtos) {
+            if (p.codigo.size() == 8 || p.codigo.size() == 13)
+                EXPECT_TRUE(EanCorreto(p.codigo)) << p.nome << " " << p.codigo;
+            if (!p.ncm.empty() && !NcmValido(p.ncm)) ncmInvalidos.push_back(p.nome);
+        }
+    });
+    EXPECT_EQ(ncmInvalidos, std::vector<std::string>{"Fermento em Pó 100g"});
+
+    TPixGerado pix;
+    ASSERT_TRUE(PixDoExemplo(1234.5, 2, pix));
+    const std::string& texto = pix.copiaECola;
+    ASSERT_GT(texto.size(), 8u);
+    std::vector<std::pair<std::string, std::string>> campos;
+    ASSERT_TRUE(LerCamposPix(texto, campos)) << texto;
+    ASSERT_FALSE(campos.empty());
+    EXPECT_EQ(campos.front(), (std::pair<std::string, std::string>{"00", "01"}));
+    std::map<std::string, std::string> porId(campos.begin(), campos.end());
+    std::vector<std::pair<std::string, std::string>> conta;
+    EXPECT_TRUE(LerCamposPix(porId["26"], conta)) << porId["26"];
+    ASSERT_GE(conta.size(), 2u);
+    EXPECT_EQ(conta[0].second, "br.gov.bcb.pix");
+    EXPECT_EQ(porId["54"], "1234.50");
+    EXPECT_EQ(porId["53"], "986");
+    EXPECT_EQ(campos.back().first, "63");
+    char crc[8];
+    std::snprintf(crc, sizeof crc, "%04X", CrcPix(texto.substr(0, texto.size() - 4)));
+    EXPECT_EQ(campos.back().second, crc);
+    EXPECT_EQ(CrcPix("123456789"), 0x29B1u);  // the algorithm's own check value
 }
 
 }  // namespace teste_demo_coerente

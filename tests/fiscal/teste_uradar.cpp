@@ -359,9 +359,14 @@ TEST_F(RadarDemo, AnswersFromTheSampleShopWithoutRequests) {
         EXPECT_EQ(n.temXml, c->entrada != 0);
         EXPECT_EQ(n.numero, std::to_string(c->numero_nota));
     }
-    // The shop's own notes are no supplier's.
+    // The shop's own notes are no supplier's; each shows its own customer's document (none for
+    // a walk-in consumer).
     for (const TNotaRadar& n : saidas) {
-        EXPECT_EQ(n.cnpjEmissor, FormatarCpfCnpj(loja.cnpj));
+        std::string documento;
+        for (const TCli& c : loja.clientes)
+            if (c.nome == std::string(n.nomeEmissor) && !c.cpf_cnpj.empty())
+                documento = FormatarCpfCnpj(c.cpf_cnpj);
+        EXPECT_EQ(n.cnpjEmissor, documento) << std::string(n.nomeEmissor);
         EXPECT_EQ(n.modelo, 65);
         EXPECT_FALSE(n.temPdf);
     }

@@ -508,8 +508,8 @@ TEST_F(TabelaFood, ASecondBodyFailingKeepsTheFirstPlatformSaved) {
 TEST_F(TabelaFood, DemoModeSendsNothing) {
     DefinirModoDemo(true);
     Abrir();
-    // The sample catalogue as the online menus offer it; the product on sale keeps its sale
-    // price on iFood.
+    // The sample catalogue as the online menus offer it; the product on sale and the drinks keep
+    // their counter price on iFood.
     std::vector<TProdFood> amostra;
     TConfigFood config;
     TabelaFoodDemo(amostra, config);
@@ -525,7 +525,7 @@ TEST_F(TabelaFood, DemoModeSendsNothing) {
         }
     }
     EXPECT_GT(porPeso, 0);
-    EXPECT_EQ(fixos, 1);
+    EXPECT_GE(fixos, 2);
     EXPECT_EQ(Painel->CampoPctIfood->text(), "15");
     Painel->MostrarEdicaoDemo();
     EXPECT_EQ(Painel->LinhaEditada, 1);

@@ -4,6 +4,7 @@
 
 #include "backend_teste.h"
 #include "core/uapi.h"
+#include "core/ulojaexemplo.h"
 #include "core/uprod.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -280,6 +281,9 @@ TEST_F(FiscalProduto, ASellerSeesTheFieldsButCannotSave) {
 
 TEST_F(FiscalProduto, TheDemoReadsAndSavesWithoutARequest) {
     DefinirModoDemo(true);
+    // A sample product shows the class its kind takes.
+    for (const TProd& p : CopiaLojaExemplo().produtos)
+        if (p.nome == "Banana Prata") FProduto.id = p.id;
     FPainel->Carregar(FProduto);
     EXPECT_EQ(FPainel->CampoCfop->text(), QStringLiteral("5102"));
     EXPECT_EQ(FPainel->ComboOrigem->ObterTexto(), QStringLiteral("0 - Nacional"));

@@ -273,6 +273,26 @@ TEST_F(ClienteImportar, DemoPreviewsTheFilesOwnRowsWithoutSending) {
     // Checked again, the same file now has no category to create.
     ASSERT_TRUE(ConferirArquivo(mercado, info, erro));
     EXPECT_EQ(info.categoriasNovas, 0);
+
+    // A price that is no amount shows in the check and keeps its row out of the import, instead
+    // of a product at R$ 0,00; a row without a price is still imported.
+    const std::string precos = PastaDados() + "precos.csv";
+    ASSERT_TRUE(GravarArquivoAtomico(precos,
+                                     "codigo;descricao;preco\n"
+                                     "9101;Doce de Leite;abc\n"
+                                     "9102;Goiabada;-5,00\n"
+                                     "9103;Paçoca;1,50\n"
+                                     "9104;Rapadura;\n"));
+    ASSERT_TRUE(ConferirArquivo(precos, info, erro)) << erro;
+    EXPECT_EQ(info.produtos, 2);
+    EXPECT_EQ(info.precosInvalidos, (std::vector<std::string>{"linha 2 (abc)", "linha 3 (-5,00)"}));
+    ASSERT_TRUE(ImportarArquivo(precos, r, erro)) << erro;
+    EXPECT_EQ(r.criados, 2);
+    EXPECT_EQ(r.erros,
+              "Linha 2, Doce de Leite: o preço \"abc\" não é um valor | Linha 3, Goiabada: o "
+              "preço \"-5,00\" não é um valor");
+    for (const TProd& p : CopiaLojaExemplo().produtos)
+        EXPECT_TRUE(p.codigo != "9101" && p.codigo != "9102") << p.nome;
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
     DefinirModoDemo(false);
     ReiniciarLojaExemplo();

@@ -472,8 +472,24 @@ TEST_F(ExtrasDemo, EveryRoutineAnswersFromTheSampleWithoutARequest) {
     EXPECT_EQ(extra.cfop, "5102");
     EXPECT_EQ(extra.origem_mercadoria, "0");
     EXPECT_EQ(extra.cst_csosn, "102");
-    EXPECT_EQ(extra.cclass_trib, "200014");
     EXPECT_EQ(extra.cest, "");
+    // Each product has the tax class its kind takes.
+    const struct {
+        const char* nome;
+        const char* classe;
+    } classes[] = {{"Arroz Agulhinha Tipo 1 5kg", "200003"},
+                   {"Açúcar Refinado 1kg", "200003"},
+                   {"Banana Prata", "200014"},
+                   {"Iogurte Natural 170g", "200034"},
+                   {"Refrigerante Cola 2L", "000001"}};
+    for (const auto& c : classes) {
+        std::string id;
+        for (const TProd& p : CopiaLojaExemplo().produtos)
+            if (p.nome == c.nome) id = p.id;
+        ASSERT_FALSE(id.empty()) << c.nome;
+        EXPECT_TRUE(CarregarProdExtra(id, extra, mensagem));
+        EXPECT_EQ(extra.cclass_trib, c.classe) << c.nome;
+    }
     // The copy joins the sample's catalogue, hidden and without a code.
     TProd novo;
     std::string aviso;

@@ -64,7 +64,8 @@ TEST_F(ModoDemoCompras, PurchasesAreTheShopsNewestFirst) {
         EXPECT_FALSE(c.Vencimento.empty());
         EXPECT_NE(c.Quitada, -1);
         EXPECT_EQ(c.FornecedorNome, loja.Fornecedor(origem->fornecedor_id)->nome);
-        EXPECT_EQ(c.Status, origem->entrada != 0 ? "finalizada" : "aberta");
+        // Delivered with its note and its bill: finished, its goods entered into stock or not.
+        EXPECT_EQ(c.Status, "finalizada");
     }
 
     TFornecedoresC fornecedores;

@@ -168,6 +168,8 @@ TEST_F(PrincipalDemo, PageScenesOpenTheirPageAndHandItItsOwnScene) {
         {22, pgFuncionarios, "", -1},
         {23, pgFuncionarios, "2:cena 23", -1},
         {4, pgCaixa, "4:cena 4", -1},
+        {171, pgConfigurar, "6:cena 30", -1},
+        {172, pgConfigurar, "6:cena 50", -1},
         {6, pgConfigurar, "", -1},
         {55, pgCaderneta, "", -1},
         {56, pgCaderneta, "5:cena 1", -1},
@@ -267,7 +269,11 @@ TEST_F(PrincipalDemo, ProductSheetsAndDialogsOfTheProductScenes) {
     // 108: the update pop-up for a sample version, over the product page.
     j.ExecutarDemonstracao(108);
     EXPECT_TRUE(j.PopAtualiza()->isVisible());
-    EXPECT_EQ(j.PopAtualiza()->Versao(), QStringLiteral("0.1.45"));
+    // The release after the one running, as the footer shows it.
+    const QString rodando = ObterVersao();
+    EXPECT_EQ(j.PopAtualiza()->Versao(),
+              rodando.section(QLatin1Char('.'), 0, 1) + QLatin1Char('.') +
+                  QString::number(rodando.section(QLatin1Char('.'), 2).toInt() + 1));
 }
 
 TEST_F(PrincipalDemo, Scene119ShowsTheAskedNoticeForAMinute) {
@@ -398,6 +404,8 @@ TEST_F(CenasDaFicha, EachFormSceneOpensItsProductAndWhatItNames) {
         EXPECT_EQ(f.PainelLinhaProd->isVisible(), c.linhaDoTempo) << c.cena;
         EXPECT_EQ(f.PainelFiscalProd->isVisible(), c.fiscal) << c.cena;
         EXPECT_EQ(f.PainelComplementos->isVisible(), c.complementos) << c.cena;
+        // The approval scene opens the product waiting for approval.
+        if (c.cena == 79) EXPECT_TRUE(f.ProdutoFicha.aguardando_aprovacao);
     }
 }
 

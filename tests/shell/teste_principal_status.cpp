@@ -9,6 +9,7 @@
 #include "core/uarquivos.h"
 #include "core/uclientes.h"
 #include "core/ufila.h"
+#include "core/ulojaexemplo.h"
 #include "core/uprod.h"
 #include "food/uifood.h"
 #include "food/uifoodpg.h"
@@ -668,19 +669,22 @@ TEST_F(PrincipalStatus, FourFailedAttemptsAndNoneWhileOffline) {
     EXPECT_EQ(IfoodAutorizado, -1);  // untouched by a failed call
 }
 
-TEST_F(PrincipalStatus, DemoModeTouchesNoFileAndRunsOnlyTheTablesProbe) {
-    ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "menu-emp-1.ini", "[menu]\nv2_11=1\n"));
+TEST_F(PrincipalStatus, DemoModeTouchesNoFileAndShowsWhatTheSampleShopHas) {
+    ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "menu-emp-1.ini", "[menu]\nv2_11=0\n"));
     DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
     SemConexao = false;
     TFormPrincipal& j = Criar();
     EXPECT_TRUE(Oculto(11));  // the file is not read
     j.AoTimerMenuOpcional();
     j.AoTimerMinuto();
-    EXPECT_EQ(j.TentativasSonda("lojas"), 0);
-    EXPECT_EQ(j.TentativasSonda("food"), 0);
-    EXPECT_EQ(j.TentativasSonda("reservas"), 1);
-    EXPECT_FALSE(Oculto(13));  // 12 sample tables
-    EXPECT_EQ(ArquivoMenu(), "[menu]\nv2_11=1\n");
+    // Every poll answers once from the sample: notes from suppliers, three branches, tables
+    // and sales through the delivery platforms.
+    for (const char* sonda : {"lojas", "food", "reservas"})
+        EXPECT_EQ(j.TentativasSonda(sonda), 1) << sonda;
+    for (int posicao : {11, 12, 13, 14})
+        EXPECT_FALSE(Oculto(posicao)) << posicao;
+    EXPECT_EQ(ArquivoMenu(), "[menu]\nv2_11=0\n");
     EXPECT_EQ(Site->ContarRequisicoes() + Api->ContarRequisicoes(), 0u);
 
     // Even with the connection marked lost and a company, the minute sends nothing.

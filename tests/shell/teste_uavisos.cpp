@@ -40,6 +40,20 @@ const char* const kDoisAvisos =
     R"("botao":"Ver caderneta","destino":"caderneta","numero":7},)"
     R"({"chave":"notas","titulo":"Notas","valor":"2","cor":"roxo"}]})";
 
+// The site's five kinds of notice, each with its button.
+const char* const kCincoAvisos =
+    R"({"ok":true,"avisos":[)"
+    R"({"chave":"fiado","titulo":"Fiado","valor":"R$ 10,00","cor":"laranja",)"
+    R"("botao":"Ver caderneta","destino":"caderneta"},)"
+    R"({"chave":"contas","titulo":"Contas","valor":"R$ 5,00","cor":"vermelho",)"
+    R"("botao":"Ver contas","destino":"contas"},)"
+    R"({"chave":"acabando","titulo":"Acabando","valor":"4","cor":"azul",)"
+    R"("botao":"Sugestão de compra","destino":"sugestao"},)"
+    R"({"chave":"notas","titulo":"Notas","valor":"R$ 7,00","cor":"roxo",)"
+    R"("botao":"Ver notas","destino":"radar"},)"
+    R"({"chave":"cancelados","titulo":"Canceladas","valor":"R$ 2,00","cor":"cinza",)"
+    R"("botao":"Ver vendas","destino":"vendas"}]})";
+
 int LarguraFixa(const QString&) {
     return 50;
 }
@@ -183,14 +197,6 @@ TEST(AvisosPuros, ColoursAndIcons) {
     EXPECT_STREQ(IconeDoAviso("?"), IconeDoAviso(""));
     EXPECT_STREQ(IconeDoDestino("radar"), "M5 12h14M13 6l6 6-6 6");
     EXPECT_STRNE(IconeDoDestino("sugestao"), IconeDoDestino("radar"));
-    const TAvisos demo = AvisosDemo();
-    ASSERT_EQ(demo.size(), 5u);
-    const char* destinos[] = {"caderneta", "contas", "sugestao", "radar", "vendas"};
-    const int numeros[] = {7, 3, 5, 2, 2};
-    for (size_t i = 0; i < demo.size(); ++i) {
-        EXPECT_EQ(demo[i].destino, destinos[i]);
-        EXPECT_EQ(demo[i].numero, numeros[i]);
-    }
 }
 
 // ---- the tick, over the site stand-in
@@ -317,8 +323,9 @@ TEST_F(Avisos, DemoListIsLoadedAtCreation) {
     DefinirModoDemo(true);
     Criar();
     EXPECT_TRUE(Painel->Carregado);
-    EXPECT_EQ(Painel->Avisos.size(), 5u);
-    EXPECT_EQ(Painel->Sino->Contagem, 5);
+    EXPECT_FALSE(Painel->Avisos.empty());
+    EXPECT_EQ(Painel->Avisos.size(), AvisosDemo().size());
+    EXPECT_EQ(Painel->Sino->Contagem, static_cast<int>(Painel->Avisos.size()));
     // The demo opens the drawer only when asked, and only once the bell is laid out.
     AlterarAjustesDemo([&](TAjustesDemo& a) { a.Avisos = "1"; });
     Janela->show();
@@ -516,10 +523,11 @@ TEST_F(Avisos, BellAndCardButtonsOffscreen) {
 }
 
 TEST_F(Avisos, WheelAndHoverOnTheList) {
-    DefinirModoDemo(true);  // the five demo notices, no fetch
     Criar();
     Janela->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Janela.get()));
+    ASSERT_TRUE(LerRespostaAvisos(kCincoAvisos, Painel->Avisos));
+    Painel->Carregado = true;
     Painel->Abrir();
     TVistaAvisos* vista = Painel->Vista;
     ASSERT_EQ(vista->height(), 700 - 56);
