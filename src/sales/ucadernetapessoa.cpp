@@ -7,6 +7,7 @@
 #include "sales/ucaixarel.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucartaoaviso.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
@@ -117,6 +118,7 @@ void TVistaPessoaCaderneta::MontarCompras() {
                                      {"Total", 72, TAlinhamento::Direita},
                                      {"Saldo", 76, TAlinhamento::Direita}});
     ListaCompras->setGeometry(24, 252, 412, 250);
+    DeclararListaPrincipal(ListaCompras);
     ListaCompras->AoMudarMarcas = [this](TCustomListView*) { AtualizarMarcadas(); };
     ListaCompras->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (FPreenchendo || !selecionado || !item) return;
@@ -224,6 +226,7 @@ void TVistaPessoaCaderneta::MostrarCartao(const TDevedor& pessoa) {
                         CorRGB(pessoa.limite > 0 && pessoa.total > pessoa.limite ? paleta::Vermelho
                                                                                  : 0x000000));
     }
+    if (FCurta) Dispor();  // the paired lines follow their texts
 }
 
 bool TVistaPessoaCaderneta::CarregarCompras(std::string& erro) {
@@ -307,30 +310,73 @@ void TVistaPessoaCaderneta::AjustarColunasCompras() {
 
 void TVistaPessoaCaderneta::Dispor() {
     const int bh = FCorpo->height();
-    ListaCompras->setGeometry(24, 252, 412, std::max(0, bh - 448));
+    // A drawer too short for three purchases under the full card (a 600-px window): the card's
+    // short lines pair up, the buttons close up, and the hint leaves its line to the count of
+    // marked purchases, so that the list keeps three rows in view.
+    FCurta = bh - 448 < ListaCompras->AlturaCabecalho + 3 * ListaCompras->AlturaLinha;
+    DisporCartao();
+    const int sobe = 148 - CartaoPessoa->height();
+    TituloCompras->move(24, 180 - sobe);
+    for (TCampoData* c : {DataDe, DataAte}) {
+        c->PainelCampo()->move(c->PainelCampo()->x(), 204 - sobe);
+        c->Posicionar();
+    }
+    RotuloAte->move(151, 214 - sobe);
+    BotaoMarcarTudo->move(302, 204 - sobe);
+    const int inicioBotoes = ArrumarBotoes();
+    const int topoLista = 252 - sobe;
+    const int fimLista = FCurta ? inicioBotoes - 8 - 18 - 8 : bh - 196;
+    ListaCompras->setGeometry(24, topoLista, 412, std::max(0, fimLista - topoLista));
     AjustarColunasCompras();
-    RotuloDica->setGeometry(24, bh - 186, 412, 34);
+    RotuloDica->setGeometry(24, FCurta ? fimLista + 8 : bh - 186, 412, FCurta ? 18 : 34);
+    RotuloDica->setVisible(Aviso->isHidden() && (!FCurta || FDicaMarcadas));
+    // On a short drawer the notice stands over the list's last row while it shows, as a
+    // notice does.
     Aviso->setGeometry(24, bh - 188, 412, 62);
-    ArrumarBotoes();
+    DeclararSobreposicao(Aviso, FCurta);
 }
 
-void TVistaPessoaCaderneta::ArrumarBotoes() {
+void TVistaPessoaCaderneta::DisporCartao() {
+    int y = 10;
+    const auto largura = [](const QLabel* l) {
+        return QFontMetrics(l->font()).horizontalAdvance(l->text()) + 2;
+    };
+    for (int i = 0; i < 6; ++i) {
+        QLabel* a = LinhasPessoa[i];
+        QLabel* b = i < 4 && i % 2 == 0 ? LinhasPessoa[i + 1] : nullptr;
+        const int wa = std::min(380, largura(a));
+        if (FCurta && b && 16 + wa + 24 + largura(b) <= 396) {
+            a->setGeometry(16, y, wa, 20);
+            b->setGeometry(16 + wa + 24, y, 380 - wa - 24, 20);
+            ++i;
+        } else {
+            a->setGeometry(16, y, 380, 20);
+        }
+        y += 22;
+    }
+    CartaoPessoa->setGeometry(24, 16, 412, FCurta ? y + 4 : 148);
+}
+
+int TVistaPessoaCaderneta::ArrumarBotoes() {
     std::vector<TBotaoIcone*> visiveis;
     for (TBotaoIcone* b :
          {BotaoBaixa, BotaoVale, BotaoPix, BotaoPdf, BotaoImprimir, BotaoPagamentos})
         if (!b->isHidden()) visiveis.push_back(b);
-    if (visiveis.empty()) return;
+    const int bh = FCorpo->height();
+    if (visiveis.empty()) return bh;
     const int n = static_cast<int>(visiveis.size());
     const int colunas = n <= 4 ? 2 : 3;
     const int largura = (412 - (colunas - 1) * 8) / colunas;
     const int linhas = (n + colunas - 1) / colunas;
-    const int bh = FCorpo->height();
-    const int inicio = bh > 420 ? bh - linhas * 50 - 14 : 550;
+    // Closer together on a short drawer.
+    const int passo = FCurta ? 46 : 50;
+    const int inicio = bh > 420 ? bh - linhas * passo - (FCurta ? 6 : 14) : 550;
     for (int i = 0; i < n; ++i) {
         const int c = i % colunas, l = i / colunas;
-        visiveis[static_cast<size_t>(i)]->setGeometry(24 + c * (largura + 8), inicio + l * 50,
+        visiveis[static_cast<size_t>(i)]->setGeometry(24 + c * (largura + 8), inicio + l * passo,
                                                       largura, 40);
     }
+    return inicio;
 }
 
 // ---- marks -----------------------------------------------------------------------------------
@@ -363,7 +409,6 @@ TCompras TVistaPessoaCaderneta::ComprasDaBaixa(double& soma) const {
 
 void TVistaPessoaCaderneta::AtualizarMarcadas() {
     Aviso->Esconder();
-    RotuloDica->show();
     int n = 0;
     double soma = 0;
     for (int i = 0; i < ListaCompras->Items.Count() && i < static_cast<int>(Compras.size()); ++i)
@@ -386,6 +431,8 @@ void TVistaPessoaCaderneta::AtualizarMarcadas() {
         RotuloDica->setText(QString::number(n) + QStringLiteral(" compra(s) marcada(s)  ·  ") +
                             caderneta::ReaisCaderneta(soma) + QStringLiteral(" para dar baixa"));
     }
+    FDicaMarcadas = n > 0;
+    RotuloDica->setVisible(!FCurta || FDicaMarcadas);
 }
 
 void TVistaPessoaCaderneta::MarcarTudo() {
@@ -437,7 +484,7 @@ void TVistaPessoaCaderneta::MarcarPorData() {
 void TVistaPessoaCaderneta::MostrarAviso(int tipo, const QString& mensagem) {
     if (mensagem.isEmpty()) {
         Aviso->Esconder();
-        RotuloDica->show();
+        RotuloDica->setVisible(!FCurta || FDicaMarcadas);
         return;
     }
     QString titulo, texto = mensagem;

@@ -53,7 +53,8 @@ public:
     // The open purchases a settlement or a charge covers (the marked ones, or all when none is
     // marked) and their balance.
     TCompras ComprasDaBaixa(double& soma) const;
-    void ArrumarBotoes();
+    // Places the visible buttons at the drawer's bottom; returns the top of their first row.
+    int ArrumarBotoes();
     void MarcarTudo();
     void MarcarPorData();
     // Drops the purchases list's selection without opening anything.
@@ -112,6 +113,12 @@ private:
 
     TPainel* FCorpo;
     bool FPreenchendo = false;
+    // A drawer too short for three purchases under the full card (a 600-px window).
+    bool FCurta = false;
+    // The hint line shows the count of marked purchases, not the hint.
+    bool FDicaMarcadas = false;
+    // Lays the card's lines out: one a row, or paired on a short drawer.
+    void DisporCartao();
 };
 
 }  // namespace ov

@@ -11,6 +11,7 @@
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
+#include "widgets/upaginaperiodo.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -32,6 +33,8 @@ namespace ov {
 namespace ucaixapg {
 
 constexpr int kAlturaCabecalhoCaixa = 202;
+// From the cards' bottom to what follows them (the header ends 16 px above it).
+constexpr int kEspacoAposCartoes = 16;
 // A narrow page puts the dates on a row of their own below the title; what lies below moves down
 // by that row.
 constexpr int kTopoSegundaLinha = 74;
@@ -85,6 +88,7 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     CriarCabecalho();
     CriarPainelAlertas();
     CriarLista();
+    Esqueleto = new TEsqueletoPeriodo(this, Barra, *Faixa, *Lista);
     CriarGaveta();
     PintarBotoesPeriodo();
 }
@@ -154,18 +158,19 @@ void TPaginaCaixa::CriarLista() {
     Lista->ColunaAcao = 8;
     Lista->setFont(FonteKit(15));
     // Starting widths; the relayout takes each column from its minimum. On a list too narrow
-    // for them all, "Situação" leaves first (the row's colour says it too), then "Qtd", then
-    // "Fechamento".
+    // for them all, "Situação" leaves first (the row's colour says it too), then "Qtd",
+    // "Fechamento", "Abertura", "Diferença" and the PDF icon: beside the open drawer, which
+    // shows all of that for the chosen session, the session, its operator and total stay.
     constexpr auto E = TAlinhamento::Esquerda, D = TAlinhamento::Direita;
     Lista->Columns.Adicionar({{"Caixa", 60, E, 0, 0, 64},
                               {"Operador", 130, E, 50, 0, 90},
-                              {"Abertura", 120, E, 25, 0, 130},
+                              {"Abertura", 120, E, 25, 4, 130},
                               {"Fechamento", 120, E, 25, 3, 130},
                               {"Qtd", 55, D, 0, 2, 60},
-                              {"Diferença", 90, D, 0, 0, 110},
+                              {"Diferença", 90, D, 0, 5, 110},
                               {"Situação", 90, E, 0, 1, 100},
                               {"Total", 100, D, 0, 0, 115},
-                              {"", 56, TAlinhamento::Centro}});
+                              {"", 56, TAlinhamento::Centro, 0, 6}});
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (selecionado && item) AbrirLinha(item->GetIndex());
     };
@@ -387,53 +392,57 @@ void TPaginaCaixa::Reajustar() {
     if (!Lista || !Gaveta) return;
     const int largura = width();
     if (largura < 700) return;
+    const int h = height();
     const bool aberta = Gaveta->EstaAberto();
-    const int avail = LarguraAoLadoDaGaveta(largura, Gaveta, ucaixapg::kLarguraMinima);
-    const int inner = avail - 64;
-    // A drawer that covers the page (too narrow to share) leaves the dates the part beside it,
-    // where they wrap onto more rows.
-    const bool coberta = aberta && avail == largura;
-    const int visivel = coberta ? largura - Gaveta->Largura : avail;
-    Titulos->QuebrarLinhas = coberta;
+    // A drawer that covers the page (too narrow to share) leaves the page the part beside it,
+    // where the dates wrap onto more rows and the cards and the list keep.
+    const TLargurasPeriodo l =
+        TEsqueletoPeriodo::Larguras(largura, Gaveta, ucaixapg::kLarguraMinima);
+    const int visivel = l.Visivel;
+    const int inner = visivel - 64;
+    Titulos->QuebrarLinhas = l.Coberta;
 
     // The dates stand right of the title, or on a row of their own when the title leaves them no
     // room; the pills, the message and the cards then move down by that row.
-    const bool segunda = Titulos->Dispor(32, visivel - 32) == TFormaCabecalho::SegundaLinha;
-    const int linhaDatas = segunda ? Titulos->FundoAcoes() - (ucaixapg::kTopoSegundaLinha + 38) +
+    const auto cabecalho = [&] {
+        const bool segunda = Titulos->Dispor(32, visivel - 32) == TFormaCabecalho::SegundaLinha;
+        const int linhaDatas = segunda
+                                   ? Titulos->FundoAcoes() - (ucaixapg::kTopoSegundaLinha + 38) +
                                          ucaixapg::kAlturaSegundaLinha
                                    : 0;
-    const TOpcoesBarraPeriodo padrao;
-    Barra->DefinirTopos(padrao.TopoPilulas + linhaDatas,
-                        segunda ? ucaixapg::kTopoSegundaLinha : padrao.TopoDatas);
-    // The pills keep to the visible part too, wrapping there onto more rows.
-    Barra->Dispor(std::max(32, Titulos->InicioAcoes()), visivel - 32);
-    if (segunda && coberta) Titulos->Dispor(32, visivel - 32);  // the bar made them one row
-    const int linha = linhaDatas + Barra->FundoPilulas() -
-                      (Barra->Opcoes().TopoPilulas + Barra->Opcoes().AlturaPilula);
-    const int altura = ucaixapg::kAlturaCabecalhoCaixa + linha;
-    Cabecalho->setGeometry(0, 0, largura, altura);
-    LblMensagem->setGeometry(448, 82 + linhaDatas, std::max(0, visivel - 480), 24);
-    Aviso->setGeometry(448, 80 + linhaDatas, std::max(0, visivel - 480), 26);
+        const TOpcoesBarraPeriodo padrao;
+        Barra->DefinirTopos(padrao.TopoPilulas + linhaDatas,
+                            segunda ? ucaixapg::kTopoSegundaLinha : padrao.TopoDatas);
+        // The pills keep to the visible part too, wrapping there onto more rows.
+        Barra->Dispor(std::max(32, Titulos->InicioAcoes()), visivel - 32);
+        if (segunda && l.Coberta) Titulos->Dispor(32, visivel - 32);  // the bar made them one row
+        const int linha = linhaDatas + Barra->FundoPilulas() -
+                          (Barra->Opcoes().TopoPilulas + Barra->Opcoes().AlturaPilula);
+        LblMensagem->setGeometry(448, 82 + linhaDatas, std::max(0, visivel - 480), 24);
+        Aviso->setGeometry(448, 80 + linhaDatas, std::max(0, visivel - 480), 26);
+        return TOpcoesFaixaCartoes().Topo + linha;
+    };
+    const int topoCartoes =
+        Esqueleto->DisporCabecalho(l, ucaixapg::kEspacoAposCartoes, h, cabecalho);
+    // The lines of the alerts wrap on a narrow page: the panel grows with them, never draws
+    // them over one another. The list keeps its rows: the cards fold first (a falling ticket
+    // matters more than the totals' big figures), then the hint goes, then the whole panel (it
+    // comes back when the page has the room).
+    const int larguraTexto = inner - 36;
+    const int linhas = static_cast<int>(LblAlertaTexto->text().count(QLatin1Char('\n'))) + 1;
+    const int alturaTexto = std::max(22 * linhas + 2, LblAlertaTexto->heightForWidth(larguraTexto));
+    const int alturaDica = std::max(34, LblAlertaDica->heightForWidth(larguraTexto));
+    const int semDica = 36 + alturaTexto + 8;
+    int y = Esqueleto->DisporCartoes(32, inner, topoCartoes, ucaixapg::kEspacoAposCartoes, h,
+                                     FComAlertas ? semDica + 16 : 0);
+    Cabecalho->setGeometry(0, 0, largura, std::max(y - 16, Faixa->Topo() + Faixa->AlturaAtual()));
 
-    Faixa->DefinirTopo(TOpcoesFaixaCartoes().Topo + linha);
-    Faixa->Dispor(32, inner);
-
-    int y = altura + 16;
     bool mostrarAlertas = FComAlertas;
     if (FComAlertas) {
-        // The lines wrap on a narrow page: the panel grows with them, never draws them over
-        // one another. On a short page the list keeps room for its header and a row: the hint
-        // goes first, then the whole panel (it comes back when the page has the room).
-        const int larguraTexto = inner - 36;
-        const int linhas = static_cast<int>(LblAlertaTexto->text().count(QLatin1Char('\n'))) + 1;
-        const int alturaTexto =
-            std::max(22 * linhas + 2, LblAlertaTexto->heightForWidth(larguraTexto));
-        const int alturaDica = std::max(34, LblAlertaDica->heightForWidth(larguraTexto));
-        const int sobra = height() - 24 - (Lista->AlturaCabecalho + Lista->AlturaLinha) - 16 - y;
-        const bool comDica = 36 + alturaTexto + 2 + alturaDica + 8 <= sobra;
-        mostrarAlertas = comDica || 36 + alturaTexto + 8 <= sobra;
+        const bool comDica = Esqueleto->CabeAntesDaLista(y, semDica + 2 + alturaDica, 16, h);
+        mostrarAlertas = comDica || Esqueleto->CabeAntesDaLista(y, semDica, 16, h);
         if (mostrarAlertas) {
-            AlturaAlertas = 36 + alturaTexto + 8 + (comDica ? 2 + alturaDica : 0);
+            AlturaAlertas = semDica + (comDica ? 2 + alturaDica : 0);
             PainelAlertas->setGeometry(32, y, inner, AlturaAlertas);
             LblAlertaTitulo->setGeometry(18, 12, larguraTexto, 22);
             LblAlertaTexto->setGeometry(18, 36, larguraTexto, alturaTexto);
@@ -444,7 +453,7 @@ void TPaginaCaixa::Reajustar() {
         }
     }
     PainelAlertas->setVisible(mostrarAlertas);
-    Lista->setGeometry(32, y, inner, std::max(0, height() - y - 24));
+    Esqueleto->DisporLista(32, y, inner, h);
 
     Lista->AjustarColunas(inner - 4);
 

@@ -25,6 +25,7 @@ class TBarraPeriodo;
 class TBotaoHover;
 class TCabecalhoPagina;
 class TCampoData;
+class TEsqueletoPeriodo;
 class TFaixaCartoes;
 class TListView;
 class TPainel;
@@ -78,6 +79,8 @@ public:
     TBarraPeriodo* Barra = nullptr;
     TCabecalhoPagina* Titulos = nullptr;
     TFaixaCartoes* Faixa = nullptr;
+    // The room of header, cards, alerts and list (the cards fold on a short window).
+    TEsqueletoPeriodo* Esqueleto = nullptr;
     QLabel* LblMensagem = nullptr;
     TAvisoAtencao* Aviso = nullptr;
     std::array<TPainel*, 3> Cartoes{};

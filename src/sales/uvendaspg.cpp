@@ -17,6 +17,7 @@
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
+#include "widgets/upaginaperiodo.h"
 #include "widgets/upainel.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
@@ -45,6 +46,8 @@ constexpr int kLarguraPainel = 400;
 // Narrower than this beside the open panel, the page keeps its width under the panel.
 constexpr int kLarguraMinima = 640;
 constexpr int kAlturaCabecalho = 226;
+// From the cards' bottom to the list's top (the header ends 4 px above the list).
+constexpr int kEspacoAposCartoes = 28;
 // The row the dates take below the title on a narrow page; what lies below moves down by it.
 constexpr int kTopoSegundaLinha = 74;
 constexpr int kAlturaSegundaLinha = 54;
@@ -215,6 +218,7 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
 
     CriarCabecalho();
     CriarLista();
+    Esqueleto = new TEsqueletoPeriodo(this, Barra, *Faixa, *Lista);
     CriarNotas();
     CriarPainel();
     PintarBotoesPeriodo();
@@ -278,14 +282,15 @@ void TPaginaVendas::CriarLista() {
     Lista->AlturaLinha = 50;
     Lista->PermiteMarcar = false;
     // On a list too narrow for every minimum, "Operador" leaves first, then "Canal" (the
-    // channel filter above the list says it).
+    // channel filter above the list says it), "Pagamento", "Venda" and "Situação" (the row's
+    // colour says it too): beside the open panel the time, the customer and the total stay.
     Lista->Columns.Adicionar({{"Hora", 62},
-                              {"Venda", 84, TAlinhamento::Esquerda, 0, 0, 108},
+                              {"Venda", 84, TAlinhamento::Esquerda, 0, 4, 108},
                               {"Cliente", 110, TAlinhamento::Esquerda, 35},
-                              {"Pagamento", 90, TAlinhamento::Esquerda, 15},
+                              {"Pagamento", 90, TAlinhamento::Esquerda, 15, 3},
                               {"Canal", 90, TAlinhamento::Esquerda, 10, 2},
                               {"Operador", 90, TAlinhamento::Esquerda, 15, 1},
-                              {"Situação", 100, TAlinhamento::Esquerda, 25},
+                              {"Situação", 100, TAlinhamento::Esquerda, 25, 5},
                               {"Total", 90, TAlinhamento::Direita}});
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (selecionado && item) AbrirLinha(item->GetIndex());
@@ -455,51 +460,56 @@ void TPaginaVendas::Dispor() {
     if (w < 700) return;
     const bool painel = PainelVisivel();
     // Beside the open panel while that leaves the page its minimum; otherwise the panel covers
-    // the page, which keeps its whole width.
-    const bool coberta = painel && w - kLarguraPainel < kLarguraMinima;
-    const int avail = painel && !coberta ? w - kLarguraPainel : w;
-    const int conteudo = avail - 64;
+    // the page's right part and everything keeps to the part that shows.
+    const TLargurasPeriodo l =
+        TEsqueletoPeriodo::Larguras(w, painel, kLarguraPainel, kLarguraMinima);
+    const bool coberta = l.Coberta;
+    const int visivel = l.Visivel;
+    const int conteudo = visivel - 64;
     // Under the panel the dates, "Notas" and the channel stay in the part that shows: the
     // dates wrap onto more rows there and the channel goes left of "Notas" when that has a row
     // of its own, else on a row of its own below the pills.
-    const int visivel = coberta ? w - kLarguraPainel : avail;
-    Titulos->QuebrarLinhas = coberta;
-    const bool segunda = Titulos->Dispor(32, visivel - 32) == TFormaCabecalho::SegundaLinha;
-    const int linhaDatas =
-        segunda ? Titulos->FundoAcoes() - (kTopoSegundaLinha + 38) + kAlturaSegundaLinha : 0;
-    const bool canalAoLadoDeNotas = coberta && segunda && BtnNotas->y() > kTopoSegundaLinha &&
-                                    BtnNotas->x() - 12 - 32 >= CbCanal->width();
-    const int linhaCanal = coberta && !canalAoLadoDeNotas ? 44 : 0;
-    const int linha = linhaDatas + linhaCanal;
-    const int altura = kAlturaCabecalho + linha;
-    Cabecalho->setGeometry(0, 0, w, altura);
+    const auto cabecalho = [&] {
+        Titulos->QuebrarLinhas = coberta;
+        const bool segunda = Titulos->Dispor(32, visivel - 32) == TFormaCabecalho::SegundaLinha;
+        const int linhaDatas =
+            segunda ? Titulos->FundoAcoes() - (kTopoSegundaLinha + 38) + kAlturaSegundaLinha : 0;
+        const bool canalAoLadoDeNotas = coberta && segunda && BtnNotas->y() > kTopoSegundaLinha &&
+                                        BtnNotas->x() - 12 - 32 >= CbCanal->width();
 
-    Faixa->DefinirTopo(TOpcoesFaixaCartoes().Topo + linha);
-    Faixa->Dispor(32, conteudo);
+        // "Notas" follows "Buscar" at the end of the row of dates.
+        const TOpcoesBarraPeriodo padrao;
+        Barra->DefinirTopos(padrao.TopoPilulas + linhaDatas,
+                            segunda ? kTopoSegundaLinha : padrao.TopoDatas);
+        const int d = std::max(32, Titulos->InicioAcoes());
+        Barra->Dispor(d, visivel - 32);  // the pills, too, keep to the part that shows
+        if (segunda && coberta)
+            Titulos->Dispor(32, visivel - 32);  // the bar put the dates back on one row
+        else if (Barra->DatasVisiveis())
+            BtnNotas->setGeometry(d + Barra->LarguraDatas() + 10, Barra->Opcoes().TopoDatas, 106,
+                                  38);
+        // Pills wrapped onto more rows push what follows down.
+        const int linhaPilulas =
+            Barra->FundoPilulas() - (Barra->Opcoes().TopoPilulas + Barra->Opcoes().AlturaPilula);
+        const int linhaCanal = coberta && !canalAoLadoDeNotas ? 44 : 0;
+        const int linha = linhaDatas + linhaPilulas + linhaCanal;
+        const int xCanal = coberta ? 32 : 432;
+        const int yCanal =
+            canalAoLadoDeNotas ? BtnNotas->y() + 2 : 74 + linhaDatas + linhaPilulas + linhaCanal;
+        CbCanal->move(xCanal, yCanal);
 
-    // "Notas" follows "Buscar" at the end of the row of dates.
-    const TOpcoesBarraPeriodo padrao;
-    Barra->DefinirTopos(padrao.TopoPilulas + linhaDatas,
-                        segunda ? kTopoSegundaLinha : padrao.TopoDatas);
-    const int d = std::max(32, Titulos->InicioAcoes());
-    Barra->Dispor(d, visivel - 32);  // the pills, too, keep to the part that shows
-    if (segunda && coberta)
-        Titulos->Dispor(32, visivel - 32);  // the bar put the dates back on one row
-    else
-        BtnNotas->setGeometry(d + Barra->LarguraDatas() + 10, Barra->Opcoes().TopoDatas, 106, 38);
-    const int xCanal = coberta ? 32 : 432;
-    const int yCanal = canalAoLadoDeNotas ? BtnNotas->y() + 2 : 74 + linha;
-    CbCanal->move(xCanal, yCanal);
-
-    // Right of the channel combo up to the page's margin (or "Notas"), never past the header.
-    const int xMensagem = xCanal + 206;
-    const int fimMensagem = canalAoLadoDeNotas ? BtnNotas->x() - 12 : visivel - 32;
-    const int g = std::max(0, fimMensagem - xMensagem);
-    LblMensagem->setGeometry(xMensagem, yCanal + 8, g, 24);
-    AvisoVazio->setGeometry(xMensagem, yCanal + 6, g, 26);
-
-    const int topo = altura + 4;
-    Lista->setGeometry(32, topo, conteudo, std::max(0, h - topo - 24));
+        // Right of the channel combo up to the page's margin (or "Notas"), never past the header.
+        const int xMensagem = xCanal + 206;
+        const int fimMensagem = canalAoLadoDeNotas ? BtnNotas->x() - 12 : visivel - 32;
+        const int g = std::max(0, fimMensagem - xMensagem);
+        LblMensagem->setGeometry(xMensagem, yCanal + 8, g, 24);
+        AvisoVazio->setGeometry(xMensagem, yCanal + 6, g, 26);
+        return TOpcoesFaixaCartoes().Topo + linha;
+    };
+    const int topoCartoes = Esqueleto->DisporCabecalho(l, kEspacoAposCartoes, h, cabecalho);
+    const int topo = Esqueleto->DisporCartoes(32, conteudo, topoCartoes, kEspacoAposCartoes, h);
+    Cabecalho->setGeometry(0, 0, w, std::max(topo - 4, Faixa->Topo() + Faixa->AlturaAtual()));
+    Esqueleto->DisporLista(32, topo, conteudo, h);
 
     // The side panel docks at the right edge of the window that holds the page.
     QWidget* forma = window();
@@ -518,6 +528,7 @@ void TPaginaVendas::Dispor() {
 
     if (FPrimeiraVez) {
         Faixa->AplicarRaios();
+        Barra->AplicarRaios();  // a pill the width changed keeps its round ends
         AplicarRaio(CaixaDetalhe, 14);
         for (auto* b : {BtnCupom, BtnNfe, BtnPdf, BtnImprimir})
             AplicarRaio(b, b->height() / 2);

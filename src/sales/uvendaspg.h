@@ -26,6 +26,7 @@ class TCabecalhoPagina;
 class TBotaoNota;
 class TCampoData;
 class TComboModerno;
+class TEsqueletoPeriodo;
 class TFaixaCartoes;
 class TListView;
 class TPainel;
@@ -102,6 +103,8 @@ public:
     TBarraPeriodo* Barra = nullptr;
     TCabecalhoPagina* Titulos = nullptr;
     TFaixaCartoes* Faixa = nullptr;
+    // The room of header, cards and list (the cards fold on a short window).
+    TEsqueletoPeriodo* Esqueleto = nullptr;
     TComboModerno* CbCanal = nullptr;
     TBotaoNota* BtnNotas = nullptr;
     QLabel* LblMensagem = nullptr;

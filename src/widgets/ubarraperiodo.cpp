@@ -251,6 +251,12 @@ std::vector<TBarraPeriodo::TPecaDatas> TBarraPeriodo::PecasDatas() const {
             {FBuscar, 96, 10, 0, 38, false}};
 }
 
+void TBarraPeriodo::MostrarDatas(bool mostrar) {
+    FDatasVisiveis = mostrar;
+    for (const TPecaDatas& p : PecasDatas())
+        if (p.Controle) p.Controle->setVisible(mostrar);
+}
+
 void TBarraPeriodo::AdicionarDatasAoCabecalho(TCabecalhoPagina& cabecalho) const {
     for (const TPecaDatas& p : PecasDatas()) {
         TAcaoCabecalho acao;
@@ -322,6 +328,9 @@ TFaixaCartoes::TFaixaCartoes(QObject* dono, QWidget* pai, const QStringList& leg
         FLegendas.push_back(legenda);
         FValores.push_back(valor);
     }
+    FResumo = CriarTextoLivre(pai, o.FonteResumo, true, Qt::black, false);
+    FResumo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    FResumo->hide();
 }
 
 TPainel* TFaixaCartoes::Cartao(int indice) const {
@@ -359,8 +368,89 @@ void TFaixaCartoes::Dispor(int esquerda, int largura) {
         FLegendas[static_cast<size_t>(i)]->setGeometry(16, 13, w - 32, o.AlturaLegenda);
         FValores[static_cast<size_t>(i)]->setGeometry(16, 33, w - 32, 40);
         AjustarLegenda(i);
+        FCartoes[static_cast<size_t>(i)]->show();
     }
+    FDobrada = false;
+    FResumo->hide();
     AjustarValores();
+}
+
+void TFaixaCartoes::DisporResumo(int esquerda, int largura) {
+    for (TPainel* c : FCartoes)
+        c->hide();
+    FDobrada = true;
+    FResumo->setGeometry(esquerda, FOpcoes.Topo, std::max(0, largura), AlturaResumo(largura));
+    FResumo->show();
+    AjustarResumo();
+}
+
+namespace ubarraperiodo {
+constexpr int kLinhaResumo = 20;  // each line the summary adds
+const QString kSeparadorResumo = QStringLiteral("  ·  ");
+}  // namespace ubarraperiodo
+
+QStringList TFaixaCartoes::PartesResumo() const {
+    QStringList partes;
+    for (int i = 0; i < Quantidade(); ++i) {
+        const QString valor = FValores[static_cast<size_t>(i)]->text();
+        partes << (valor.isEmpty() ? FTextosLegenda[i]
+                                   : FTextosLegenda[i] + QStringLiteral(": ") + valor);
+    }
+    return partes;
+}
+
+QString TFaixaCartoes::TextoResumo() const {
+    return PartesResumo().join(ubarraperiodo::kSeparadorResumo);
+}
+
+QStringList TFaixaCartoes::LinhasResumo(int largura) const {
+    const QFontMetrics fm(FResumo->font());
+    QStringList linhas;
+    QString atual;
+    for (const QString& parte : PartesResumo()) {
+        const QString junto =
+            atual.isEmpty() ? parte : atual + ubarraperiodo::kSeparadorResumo + parte;
+        if (atual.isEmpty() || fm.horizontalAdvance(junto) <= largura) {
+            atual = junto;
+        } else {
+            linhas << atual;
+            atual = parte;
+        }
+    }
+    if (!atual.isEmpty() || linhas.isEmpty()) linhas << atual;
+    return linhas;
+}
+
+int TFaixaCartoes::AlturaResumo(int largura) const {
+    return FOpcoes.AlturaResumo +
+           (static_cast<int>(LinhasResumo(largura).size()) - 1) * ubarraperiodo::kLinhaResumo;
+}
+
+int TFaixaCartoes::AlturaAtual() const {
+    return FDobrada ? FResumo->height() : FOpcoes.Altura;
+}
+
+bool TFaixaCartoes::ValoresCortados() const {
+    for (const QLabel* v : FValores)
+        if (!TextoCabeNoRotulo(v)) return true;
+    return false;
+}
+
+void TFaixaCartoes::AjustarResumo() {
+    if (!FDobrada) return;
+    QStringList linhas = LinhasResumo(FResumo->width());
+    FResumoCortado = false;
+    for (QString& l : linhas) {
+        const QString texto = ubarraperiodo::TextoQueCabe(FResumo->font(), l, FResumo->width());
+        FResumoCortado = FResumoCortado || texto != l;
+        l = texto;
+    }
+    // The values may have changed the number of lines: the box follows them.
+    const int altura =
+        FOpcoes.AlturaResumo + (static_cast<int>(linhas.size()) - 1) * ubarraperiodo::kLinhaResumo;
+    if (FResumo->height() != altura) FResumo->resize(FResumo->width(), altura);
+    FResumo->setText(linhas.join(QLatin1Char('\n')));
+    FResumo->setToolTip(FResumoCortado ? TextoResumo() : QString());
 }
 
 void TFaixaCartoes::DefinirLegenda(int indice, const QString& texto) {
@@ -381,6 +471,7 @@ void TFaixaCartoes::AjustarLegenda(int indice) {
 void TFaixaCartoes::AjustarValores() {
     for (QLabel* v : FValores)
         v->setFont(FonteKit(TamanhoValorCartao(v->text(), v->width(), FOpcoes), 2));
+    AjustarResumo();
 }
 
 void TFaixaCartoes::AplicarRaios() {
@@ -390,6 +481,10 @@ void TFaixaCartoes::AplicarRaios() {
 
 QStringList TFaixaCartoes::TextosCortados() const {
     QStringList r;
+    if (FDobrada) {
+        if (FResumoCortado) r << TextoResumo();
+        return r;
+    }
     for (int i = 0; i < Quantidade(); ++i) {
         if (FLegendas[static_cast<size_t>(i)]->text() != FTextosLegenda[i]) r << FTextosLegenda[i];
         if (!TextoCabeNoRotulo(FValores[static_cast<size_t>(i)]))

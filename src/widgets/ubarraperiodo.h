@@ -124,6 +124,10 @@ public:
     // Dispor gives them; a page may add its own actions after them (10 px after "Buscar").
     void AdicionarDatasAoCabecalho(TCabecalhoPagina& cabecalho) const;
 
+    // Shows or hides the row of dates ("De" to "Buscar"); a page header skips hidden actions.
+    void MostrarDatas(bool mostrar);
+    bool DatasVisiveis() const { return FDatasVisiveis; }
+
     // Rounds the pills, the fields and "Buscar" at half their height.
     void AplicarRaios();
 
@@ -161,6 +165,7 @@ private:
     int FLinhasPilulas = 1;
     int FTopoPilulas = 0;
     int FFundoDatas = 0;
+    bool FDatasVisiveis = true;
 };
 
 struct TOpcoesFaixaCartoes {
@@ -177,13 +182,18 @@ struct TOpcoesFaixaCartoes {
     int FonteValorMenor = 16;
     int FonteValorPiso = 14;
     int Raio = 14;
+    // The strip folded into one summary line (DisporResumo): its height and font.
+    int AlturaResumo = 26;
+    int FonteResumo = 15;
 };
 
 // The font height of a card value of that text in a box of that width: the largest step that
 // fits (with 4 px to spare), else the floor size.
 int TamanhoValorCartao(const QString& texto, int largura, const TOpcoesFaixaCartoes& opcoes = {});
 
-// A row of summary cards: each a pale rounded card with a caption above a large bold value.
+// A row of summary cards: each a pale rounded card with a caption above a large bold value. On a
+// page too short for them the cards fold into one line of text ("Vendas: 12 · Ticket médio:
+// R$ 9,50 · ..."), which says the same in a fraction of the height (DisporResumo).
 class TFaixaCartoes : public QObject {
     Q_OBJECT
 public:
@@ -204,9 +214,24 @@ public:
     // Moves the strip to another top; the next Dispor places it there.
     void DefinirTopo(int topo) { FOpcoes.Topo = topo; }
     int Topo() const { return FOpcoes.Topo; }
+    const TOpcoesFaixaCartoes& Opcoes() const { return FOpcoes; }
     // The cards share the width from x = esquerda: equal widths, the last one takes what the
-    // division leaves.
+    // division leaves. Shows the cards and hides the summary line.
     void Dispor(int esquerda, int largura);
+    // Folds the strip: the cards hide and the summary stands at the strip's top, from esquerda
+    // and largura wide: one line, or a line per card's part where one line is too narrow
+    // (each shortened with "…" only when even its own line is).
+    void DisporResumo(int esquerda, int largura);
+    bool Dobrada() const { return FDobrada; }
+    // The summary's height at that width.
+    int AlturaResumo(int largura) const;
+    // The strip's height as laid out: the cards', or the summary's when folded.
+    int AlturaAtual() const;
+    // A card's value too wide for its card even at the floor size.
+    bool ValoresCortados() const;
+    // The summary line (created with the strip, hidden until it folds) and its whole text.
+    QLabel* Resumo() const { return FResumo; }
+    QString TextoResumo() const;
     // Fits every value's font to its card.
     void AjustarValores();
     void AplicarRaios();
@@ -216,8 +241,14 @@ public:
 
 private:
     void AjustarLegenda(int indice);
+    void AjustarResumo();
+    QStringList PartesResumo() const;
+    QStringList LinhasResumo(int largura) const;
 
     TOpcoesFaixaCartoes FOpcoes;
+    QLabel* FResumo = nullptr;
+    bool FDobrada = false;
+    bool FResumoCortado = false;
     std::vector<TPainel*> FCartoes;
     std::vector<QLabel*> FLegendas;
     std::vector<QLabel*> FValores;

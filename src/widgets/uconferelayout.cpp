@@ -25,6 +25,10 @@ namespace uconferelayout {
 const char* const kPropriedadeSobreposicao = "ovSobreposicao";
 const char* const kPropriedadeRolavel = "ovRolavel";
 const char* const kPropriedadeLegendaOculta = "ovLegendaOculta";
+const char* const kPropriedadeListaPrincipal = "ovListaPrincipal";
+// The smallest window a screen is made for, and the rows a list keeps in view there.
+constexpr QSize kJanelaMinima{1024, 600};
+constexpr int kLinhasMinimas = 3;
 
 QString Retangulo(const QRect& r) {
     return QStringLiteral("[%1,%2 %3x%4]").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -234,13 +238,16 @@ private:
             SobAGaveta(b);
         }
         for (const TFaixaCartoes* f : FRaiz->findChildren<const TFaixaCartoes*>()) {
-            if (f->Quantidade() == 0 || !Visivel(f->Cartao(0))) continue;
+            const bool dobrada = f->Dobrada() && Visivel(f->Resumo());
+            if (f->Quantidade() == 0 || (!Visivel(f->Cartao(0)) && !dobrada)) continue;
             for (int i = 0; i < f->Quantidade(); ++i) {
                 FDoComposto.insert(f->Legenda(i));
                 FDoComposto.insert(f->Valor(i));
             }
+            FDoComposto.insert(f->Resumo());
             for (const QString& t : f->TextosCortados())
-                Cortado(f->Cartao(0), QStringLiteral("card text \"%1\" cut").arg(t));
+                Cortado(dobrada ? static_cast<const QWidget*>(f->Resumo()) : f->Cartao(0),
+                        QStringLiteral("card text \"%1\" cut").arg(t));
         }
     }
 
@@ -275,12 +282,31 @@ private:
         }
     }
 
+    // On a window of the smallest size a screen is made for, or larger, a main list with rows
+    // shows at least kLinhasMinimas of them (all, when it has fewer): a list of one row and a
+    // half is a list the user cannot read. Smaller windows (pop-ups) are not judged.
+    void PoucasLinhas(const TCustomListView* lista) {
+        if (!lista->property(kPropriedadeListaPrincipal).toBool()) return;
+        const QWidget* janela = lista->window();
+        if (!janela || janela->width() < kJanelaMinima.width() ||
+            janela->height() < kJanelaMinima.height() || lista->AlturaLinha <= 0)
+            return;
+        const int querida = std::min(kLinhasMinimas, lista->Items.Count());
+        const int cabem = (lista->height() - lista->AlturaCabecalho) / lista->AlturaLinha;
+        if (cabem < querida)
+            Cortado(
+                lista,
+                QStringLiteral("room for %1 of its rows, fewer than %2").arg(cabem).arg(querida));
+    }
+
     void Lista(const TCustomListView* lista) {
         // A list with rows but no room for one under its header shows none of them.
         if (lista->Items.Count() > 0 &&
             lista->height() < lista->AlturaCabecalho + lista->AlturaLinha)
-            Cortado(lista,
-                    QStringLiteral("no room for a row: %1 rows hidden").arg(lista->Items.Count()));
+            Cortado(lista, QStringLiteral("no room for a row: %1 rows hidden")
+                               .arg(lista->Items.Count()));
+        else
+            PoucasLinhas(lista);
         const std::vector<TRegraColuna> regras = lista->Columns.Regras();
         // A column that left the list (no width) shows nothing.
         for (int c = 0; c < lista->Columns.Count(); ++c)
@@ -547,6 +573,10 @@ void DeclararSobreposicao(QWidget* controle, bool sobreposicao) {
 
 bool EhSobreposicao(const QWidget* controle) {
     return controle && uconferelayout::SobreposicaoPropria(controle);
+}
+
+void DeclararListaPrincipal(QWidget* lista) {
+    if (lista) lista->setProperty(uconferelayout::kPropriedadeListaPrincipal, true);
 }
 
 void DeclararRolavel(QWidget* conteiner) {

@@ -19,6 +19,9 @@
 //     A caption shortened with "…" counts only when its box is wider than its minimum
 //     (QWidget::minimumWidth): at its minimum, shortening is the rule. The period bar's pills
 //     are shortened only at their minimum, so their captions never count.
+//     A list with rows is judged too: one with no room for a row under its header, and, for
+//     a screen's main list (DeclararListaPrincipal) on a window of 1024×600 or larger, one
+//     that shows fewer than three of its rows (all of them when it has fewer).
 // The texts are for developers (tests and logs): each names the controls (class, object name,
 // text) and their rectangles in their window's coordinates.
 
@@ -56,6 +59,10 @@ void DeclararRolavel(QWidget* conteiner);
 // Declares that a kit panel does not draw its caption at the moment (an icon-only button that
 // keeps the caption for its tool tip and its width rule): the caption is then not checked.
 void DeclararLegendaOculta(QWidget* controle, bool oculta = true);
+
+// Declares the list a screen is for (a dated-list page's list, the credit book's purchases):
+// on a window of 1024×600 or larger it must show at least three of its rows.
+void DeclararListaPrincipal(QWidget* lista);
 
 // The defects of raiz and everything inside it that is visible with raiz (raiz itself need
 // not be shown; child windows such as dialogs and pop-ups are checked as trees of their own).

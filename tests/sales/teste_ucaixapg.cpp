@@ -532,9 +532,10 @@ TEST_F(PaginaCaixa, EverySizeKeepsAlertsAndDatesClear) {
 
         QLabel* texto = Pagina->LblAlertaTexto;
         QLabel* dica = Pagina->LblAlertaDica;
-        // The list always keeps room for its header and a row; the alert gives way to it.
+        // The list always keeps room for its header and three rows; the cards fold and the
+        // alert gives way to it.
         EXPECT_GE(Pagina->Lista->height(),
-                  Pagina->Lista->AlturaCabecalho + Pagina->Lista->AlturaLinha)
+                  Pagina->Lista->AlturaCabecalho + 3 * Pagina->Lista->AlturaLinha)
             << nome;
         if (!Pagina->PainelAlertas->isHidden()) {
             EXPECT_GE(texto->height(), texto->heightForWidth(texto->width())) << nome;
@@ -556,10 +557,17 @@ TEST_F(PaginaCaixa, EverySizeKeepsAlertsAndDatesClear) {
             for (const QWidget* w : datas)
                 EXPECT_FALSE(Pagina->Barra->Pilula(i)->geometry().intersects(w->geometry()))
                     << nome;
-        EXPECT_GT(Pagina->Cartoes[0]->y(), Pagina->Barra->Pilula(0)->geometry().bottom()) << nome;
-        // The dates stay clear of the drawer, also where it covers the page (they wrap there).
+        const QWidget* tira = Pagina->Faixa->Dobrada()
+                                  ? static_cast<QWidget*>(Pagina->Faixa->Resumo())
+                                  : Pagina->Cartoes[0];
+        EXPECT_GT(tira->y(), Pagina->Barra->Pilula(0)->geometry().bottom()) << nome;
+        // The dates stay clear of the drawer, also where it covers the page (they wrap there,
+        // or leave the header while the drawer is open on a short window).
         for (const QWidget* w : datas)
-            EXPECT_LE(w->geometry().right(), util - 32) << nome;
+            if (!w->isHidden()) EXPECT_LE(w->geometry().right(), util - 32) << nome;
+        // The strip and the list keep to the part that shows too.
+        EXPECT_LE(Pagina->Lista->geometry().right(), util - 32) << nome;
+        EXPECT_LE(tira->geometry().right(), util - 32) << nome;
         // Below that the drawer leaves the page too little to show the columns.
         if (util < 64 + Pagina->Barra->LarguraDatas()) continue;
         ConferirColunasCabem(*Pagina->Lista, nome);

@@ -290,12 +290,21 @@ TEST_F(PaginaVendas, EverySizeKeepsTheDatesAndNotasClear) {
                     << nome;
             EXPECT_FALSE(Pagina->CbCanal->geometry().intersects(w->geometry())) << nome;
         }
-        EXPECT_GT(Pagina->Cartoes[0]->y(), Pagina->CbCanal->geometry().bottom()) << nome;
-        EXPECT_GT(Pagina->Lista->y(), Pagina->Cartoes[0]->geometry().bottom()) << nome;
-        // The dates, "Notas" and the channel stay clear of the panel, also where it covers
-        // the page (they wrap there).
+        // The cards, or their summary line on a short page, then the list with three rows.
+        const QWidget* tira = Pagina->Faixa->Dobrada()
+                                  ? static_cast<QWidget*>(Pagina->Faixa->Resumo())
+                                  : Pagina->Cartoes[0];
+        EXPECT_GT(tira->y(), Pagina->CbCanal->geometry().bottom()) << nome;
+        EXPECT_GT(Pagina->Lista->y(), tira->geometry().bottom()) << nome;
+        EXPECT_GE(Pagina->Lista->height(),
+                  Pagina->Lista->AlturaCabecalho + 3 * Pagina->Lista->AlturaLinha)
+            << nome;
+        // The dates, "Notas", the channel, the strip and the list stay clear of the panel, also
+        // where it covers the page (the dates wrap there, or leave the header on a short one).
         for (const QWidget* w : datas)
-            EXPECT_LE(w->geometry().right(), util - 32) << nome;
+            if (!w->isHidden()) EXPECT_LE(w->geometry().right(), util - 32) << nome;
+        EXPECT_LE(tira->geometry().right(), util - 32) << nome;
+        EXPECT_LE(Pagina->Lista->geometry().right(), util - 32) << nome;
         EXPECT_LE(Pagina->CbCanal->geometry().right(), util - 32) << nome;
         // Below that the panel leaves the page too little to show the columns.
         if (util < 64 + Pagina->Barra->LarguraDatas() + 116) continue;

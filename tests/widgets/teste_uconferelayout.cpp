@@ -50,6 +50,19 @@ void ListaSobGaveta(QWidget* j, int nome, int preco) {
     gaveta->Abrir("Ficha");
 }
 
+// A list of rows 50 px high on a window of that size, the screen's main list or not.
+void ListaDeVendas(QWidget* j, const QSize& janela, int linhas, int altura, bool principal = true) {
+    j->resize(janela);
+    auto* lista = new TCustomListView(j);
+    lista->AlturaLinha = 50;
+    lista->setGeometry(0, 0, 400, altura);
+    if (principal) DeclararListaPrincipal(lista);
+    lista->Columns.Adicionar({{"Hora", 80}, {"Total", 100, TAlinhamento::Direita}});
+    for (int i = 0; i < linhas; ++i)
+        lista->Items.Add()->Caption = QStringLiteral("18:%1").arg(i, 2, 10, QLatin1Char('0'));
+    lista->AjustarColunas(396);
+}
+
 struct Caso {
     const char* Nome;
     std::function<void(QWidget*)> Montar;
@@ -283,6 +296,36 @@ const std::vector<Caso>& Casos() {
                  lista->Items.Add()->SubItems << "1,00"
                                               << "01/01/2026";
              lista->AjustarColunas(196);  // under the scroll bar's 12 px: the kit ends it there
+         },
+         {}},
+        {"a main list with rows shows fewer than three on a 1024×600 window",
+         [](QWidget* j) {
+             ListaDeVendas(j, {1024, 600}, 10, 38 + 2 * 50 + 40);
+         },
+         {T::TextoCortado}},
+        {"a list shows three of its rows",
+         [](QWidget* j) {
+             ListaDeVendas(j, {1024, 600}, 10, 38 + 3 * 50);
+         },
+         {}},
+        {"a list of two rows shows both",
+         [](QWidget* j) {
+             ListaDeVendas(j, {1024, 600}, 2, 38 + 2 * 50);
+         },
+         {}},
+        {"an empty list owes no rows",
+         [](QWidget* j) {
+             ListaDeVendas(j, {1024, 600}, 0, 38 + 50);
+         },
+         {}},
+        {"a list that is not the screen's main list is not judged for three rows",
+         [](QWidget* j) {
+             ListaDeVendas(j, {1024, 600}, 10, 38 + 2 * 50, false);
+         },
+         {}},
+        {"a window smaller than 1024×600 is not judged for three rows",
+         [](QWidget* j) {
+             ListaDeVendas(j, {1000, 600}, 10, 38 + 2 * 50);
          },
          {}},
         {"period pills shortened at their minimum",
