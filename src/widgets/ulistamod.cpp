@@ -959,6 +959,13 @@ int Largura(const QFont& f, const QPaintDevice* d, const QString& texto) {
     return QFontMetrics(f, const_cast<QPaintDevice*>(d)).horizontalAdvance(texto);
 }
 
+// The advance rounded up from its fraction, for what a text needs: the end ellipsis is decided
+// on fractional advances, so a text the rounded advance says fits may still be shortened.
+int LarguraExata(const QFont& f, const QPaintDevice* d, const QString& texto) {
+    return static_cast<int>(
+        std::ceil(QFontMetricsF(f, const_cast<QPaintDevice*>(d)).horizontalAdvance(texto)));
+}
+
 }  // namespace
 
 // --- Cell painters ---------------------------------------------------------------------------
@@ -1025,10 +1032,11 @@ public:
 protected:
     // What r leaves beside the text, and beside the Variacao badge under a ColunaDestaque value.
     static int FolgaEm(const TCelulaLista& c, const TRetangulo& r) {
-        int folga = r.Largura() - Largura(FonteTexto(c), &c.Lista, c.Texto);
+        int folga = r.Largura() - LarguraExata(FonteTexto(c), &c.Lista, c.Texto);
         if (c.Coluna == c.Lista.ColunaDestaque && !c.Item.Variacao.isEmpty())
-            folga = std::min(folga, r.Largura() - Largura(FonteDaLista(c.Lista.font(), 12, true),
-                                                          &c.Lista, c.Item.Variacao));
+            folga =
+                std::min(folga, r.Largura() - LarguraExata(FonteDaLista(c.Lista.font(), 12, true),
+                                                           &c.Lista, c.Item.Variacao));
         return folga;
     }
     // The text, or the Variacao badge under a ColunaDestaque value, is wider than r.
@@ -1130,7 +1138,19 @@ public:
     bool TextoCortado(const TCelulaLista& c) const override {
         return TextoCortadoEm(c, RetanguloLink(c));
     }
-    int Folga(const TCelulaLista& c) const override { return FolgaEm(c, RetanguloLink(c)); }
+    int Folga(const TCelulaLista& c) const override {
+        const TRetangulo r = RetanguloLink(c);
+        int folga = FolgaEm(c, r);
+        // The struck-through former price stands left of the price, from the cell's edge.
+        if (c.Coluna == c.Lista.ColunaLink && !c.Item.ValorAntigo.isEmpty()) {
+            QFont fa = FonteDaLista(c.Lista.font(), 11, false);
+            fa.setStrikeOut(true);
+            folga = std::min(folga, r.Direita - c.X - 6 -
+                                        LarguraExata(FonteTexto(c), &c.Lista, c.Texto) -
+                                        LarguraExata(fa, &c.Lista, c.Item.ValorAntigo));
+        }
+        return folga;
+    }
     // The text's room: the pencil of LapisNoLink takes the right of ColunaLink.
     static TRetangulo RetanguloLink(const TCelulaLista& c) {
         TRetangulo r = RetanguloTexto(c);
@@ -1178,9 +1198,10 @@ public:
                    std::max(0, RetanguloSubtitulo(c).Largura());
     }
     int Folga(const TCelulaLista& c) const override {
-        return std::min(RetanguloTitulo(c).Largura() - Largura(FonteTitulo(c), &c.Lista, c.Texto),
-                        RetanguloSubtitulo(c).Largura() -
-                            Largura(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo));
+        return std::min(
+            RetanguloTitulo(c).Largura() - LarguraExata(FonteTitulo(c), &c.Lista, c.Texto),
+            RetanguloSubtitulo(c).Largura() -
+                LarguraExata(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo));
     }
 
 private:
@@ -1395,6 +1416,14 @@ QColor TCustomListView::CorFundoLinha(int linha) const {
         return CorRGB(paleta::AzulSelecao);
     if (linha == FLinhaSobMouse) return CorRGB(paleta::AzulPalido);
     return Qt::white;
+}
+
+void TCustomListView::changeEvent(QEvent* evento) {
+    QWidget::changeEvent(evento);
+    if (evento->type() == QEvent::FontChange && FLarguraAjustada >= 0) {
+        FPesarColunas = true;
+        update();
+    }
 }
 
 void TCustomListView::paintEvent(QPaintEvent* evento) {
@@ -1621,8 +1650,8 @@ int TCustomListView::FolgaColuna(int coluna) const {
     const QString& titulo = Columns.Item(coluna)->Caption;
     if (AlturaCabecalho > 0 && !titulo.isEmpty()) {
         const TRetangulo r = RetanguloTitulo(coluna, x, w);
-        folga =
-            r.Largura() - Largura(FonteDaLista(font(), EstiloCartao ? 14 : 13, true), this, titulo);
+        folga = r.Largura() -
+                LarguraExata(FonteDaLista(font(), EstiloCartao ? 14 : 13, true), this, titulo);
     }
     for (int linha = 0; linha < Items.Count(); ++linha) {
         const TPintorCelula* pintor = Pintor(TipoDaCelula(linha, coluna));

@@ -402,6 +402,8 @@ protected:
     void wheelEvent(QWheelEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
+    // A new font (a style applied after the layout) weighs the columns again.
+    void changeEvent(QEvent* evento) override;
 
 private:
     friend class TListItem;
