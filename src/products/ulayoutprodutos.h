@@ -120,7 +120,9 @@ struct TLayoutFicha {
     QRect Aviso;  // the notice strip, in the bottom bar
 };
 
-inline constexpr int kAlturaMinimaConteudoFicha = 982;
+// What the form's fields need (the label copies end at 824) with the two rows of secondary
+// buttons under them: no taller, so that a window that shows the fields shows the buttons too.
+inline constexpr int kAlturaMinimaConteudoFicha = 924;
 inline constexpr int kLarguraBarraFicha = kLarguraBarraRolagem;
 
 TLayoutFicha CalcularLayoutFicha(const TEntradaLayoutFicha& e);

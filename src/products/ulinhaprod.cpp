@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ov {
@@ -155,7 +156,8 @@ TPainelLinhaProd::TPainelLinhaProd(QWidget* pai) : TPainel(pai) {
     Lista->AlturaLinha = 56;
     Lista->PermiteMarcar = false;
     // The movement is free text (a sale's number and customer, a supplier's note): it takes
-    // what the quantity leaves and is shortened there.
+    // what the quantity leaves, also the room the quantity has over its figures, and is
+    // shortened only then.
     Lista->Columns.Adicionar({{"Movimento", 290, TAlinhamento::Esquerda, 1, 0, 200},
                               {"Qtd", 102, TAlinhamento::Direita}});
     Lista->ColunaPrincipal = 0;
@@ -183,7 +185,9 @@ void TPainelLinhaProd::resizeEvent(QResizeEvent* evento) {
 void TPainelLinhaProd::Reajustar() {
     if (height() < 300) return;
     RotuloRodape->setGeometry(24, height() - 48, 392, 36);
-    Lista->setGeometry(24, 192, 392, height() - 246);
+    Lista->setGeometry(24, 192, std::max(392, width() - 48), height() - 246);
+    // The quantity gives the movement what it has over its figures (AjustarColunas).
+    Lista->AjustarColunas(Lista->width());
     RotuloStatus->move(24, 232);
     DefinirRaio(BotaoVoltar, BotaoVoltar->height() / 2);
 }

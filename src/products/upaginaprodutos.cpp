@@ -624,8 +624,12 @@ void TPaginaProdutos::AplicarLayoutCabecalho(const TLayoutProdutos& l) {
 
     if (l.CancelarEdicao) FEdicao->CancelarEdicaoNaLista();
     ListaProdutos->setGeometry(l.Lista);
-    for (int i = 0; i < ListaProdutos->Columns.Count() && i < int(l.Colunas.size()); ++i)
-        ListaProdutos->Columns[i]->SetWidth(l.Colunas[i]);
+    // The rules of the list's width (l.Colunas are their widths); the list then lets a name
+    // cut short take the room the figures have over their texts, as the rows come.
+    const std::vector<TRegraColuna> regras = RegrasColunasProdutos(l.Lista.width());
+    for (int i = 0; i < ListaProdutos->Columns.Count() && i < int(regras.size()); ++i)
+        ListaProdutos->Columns[i]->Regra = regras[static_cast<std::size_t>(i)];
+    ListaProdutos->AjustarColunas(l.Lista.width());
     BotaoMostrarMais->setGeometry(l.MostrarMais);
     // Paging only: an edit that kept its size survives a re-layout.
     FBuscaProdutos->CarregarMaisSePerto();

@@ -437,8 +437,9 @@ void TPaginaCaderneta::Reajustar() {
 
     const int topo = alturaTopo + 4;
     ListaDevedores->setGeometry(32, topo, cw, std::max(0, height() - topo - 24));
+    // Near its minimum "Tipo" would shorten "Funcionário" while the name, whose texts are
+    // short, has room to spare: the list gives it that room (AjustarColunas).
     ListaDevedores->AjustarColunas(cw - 4);
-    DarLarguraAoTipo();
 
     if (aberto) Painel->Posicionar();
     if (Painel->Corpo->height() > 420) {
@@ -453,23 +454,6 @@ void TPaginaCaderneta::Reajustar() {
         if (QWidget* anel = CampoBusca->parentWidget()) DefinirRaio(anel, anel->height() / 2);
         if (aberto) Painel->raise();
     }
-}
-
-// Near its minimum "Tipo" would shorten "Funcionário" while the name, whose texts are short,
-// has room to spare: the name gives "Tipo" the room of its longer kind (in bold, as on the
-// current row), down to a floor of its own.
-void TPaginaCaderneta::DarLarguraAoTipo() {
-    TListColumn* nome = ListaDevedores->Columns[0];
-    TListColumn* tipo = ListaDevedores->Columns[1];
-    if (tipo->Width() <= 0) return;
-    QFont negrito = ListaDevedores->font();
-    negrito.setBold(true);
-    const int precisa =
-        QFontMetrics(negrito).horizontalAdvance(QStringLiteral("Funcionário")) + 2 * 8 + 2;
-    const int cede = std::min(precisa - tipo->Width(), nome->Width() - 150);
-    if (cede <= 0) return;
-    nome->SetWidth(nome->Width() - cede);
-    tipo->SetWidth(tipo->Width() + cede);
 }
 
 // ---- opening people --------------------------------------------------------------------------

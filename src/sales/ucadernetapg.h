@@ -146,8 +146,6 @@ protected:
 private:
     void MontarTopo();
     void MontarLista();
-    // After the columns' rules: "Tipo" shows "Funcionário" whole, the name giving the room.
-    void DarLarguraAoTipo();
     void MontarVistas();
     // Sizes the views over the panel's body to it.
     void DisporVistas();

@@ -48,11 +48,12 @@ TModeloCadastro ModeloClientes() {
     m.DicaBusca = QStringLiteral("Buscar por nome, CPF/CNPJ ou celular");
     m.PerguntaDescartar =
         QStringLiteral("Você alterou este cliente e não salvou. Descartar as alterações?");
-    // Starting width, share of the spare width and least width. A CNPJ and a phone number are
-    // never shortened: on a narrow list "Cadastro" and "Situação" leave first, and beside the
-    // drawer of a small window the two leave whole.
-    m.Colunas = {{"Nome", 240, 60, 170}, {"CPF / CNPJ", 150, 20},    {"Celular", 130, 20},
-                 {"Situação", 110},      {"Em aberto", 100, 0, 120}, {"Cadastro", 110}};
+    // Starting width, share of the spare width and least width. A CNPJ or a phone number
+    // longer than its column takes the room the columns beside it leave over their texts; on
+    // a narrow list "Cadastro" and "Situação" leave first, and beside the drawer of a small
+    // window the two leave whole.
+    m.Colunas = {{"Nome", 240, 60, 170}, {"CPF / CNPJ", 140, 20, 130}, {"Celular", 120, 20, 110},
+                 {"Situação", 110},      {"Em aberto", 100, 0, 120},   {"Cadastro", 110}};
     return m;
 }
 

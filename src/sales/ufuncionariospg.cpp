@@ -51,7 +51,7 @@ TModeloCadastro ModeloFuncionarios() {
     m.PerguntaDescartar =
         QStringLiteral("Você alterou este funcionário e não salvou. Descartar as alterações?");
     // Starting width, share of the spare width and least width.
-    m.Colunas = {{"Nome", 200, 60, 170}, {"Função", 110, 25, 100}, {"WhatsApp", 130, 15},
+    m.Colunas = {{"Nome", 200, 60, 170}, {"Função", 110, 25, 100}, {"WhatsApp", 130, 15, 120},
                  {"Situação", 90},       {"Carteira", 100},        {"Cadastro", 110}};
     return m;
 }

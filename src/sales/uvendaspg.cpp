@@ -551,6 +551,7 @@ void TPaginaVendas::DisporPainel() {
     // "Baixar PDF".
     const int fimItens = BtnCupom->isHidden() ? h - 194 + 56 : h - 194;
     ListaItens->setGeometry(24, topoItens, 352, std::max(0, fimItens - 8 - topoItens));
+    ListaItens->AjustarColunas(348);
     LblTotal->setGeometry(24, fimItens, 352, 34);
     LblStatus->setGeometry(24, fimItens + 40, 352, 26);
     BtnCupom->setGeometry(24, h - 124, 170, 44);

@@ -348,13 +348,35 @@ private:
             const TRegraColuna regra = c < static_cast<int>(regras.size())
                                            ? regras[static_cast<size_t>(c)]
                                            : TRegraColuna{};
-            if (regra.Peso > 0) continue;
+            if (regra.Peso > 0) {
+                // Free text is shortened only where no other column has room to spare.
+                const int doadora = ColunaComFolga(lista, c);
+                if (doadora < 0) continue;
+                ditas.insert(c);
+                Cortado(lista, QStringLiteral("cells of column \"%1\" cut (row %2) while "
+                                              "column \"%3\" has %4 px to spare")
+                                   .arg(lista->Columns.Item(c)->Caption)
+                                   .arg(celula.y())
+                                   .arg(lista->Columns.Item(doadora)->Caption)
+                                   .arg(lista->FolgaColuna(doadora)));
+                continue;
+            }
             if (regra.Encolhe && lista->Columns.Item(c)->Width() < regra.Minima) continue;
             ditas.insert(c);
             Cortado(lista, QStringLiteral("cells of column \"%1\" cut (row %2)")
                                .arg(lista->Columns.Item(c)->Caption)
                                .arg(celula.y()));
         }
+    }
+
+    // A column of the list other than exceto whose texts leave room free; -1 when none.
+    static int ColunaComFolga(const TCustomListView* lista, int exceto) {
+        for (int c = 0; c < lista->Columns.Count(); ++c) {
+            if (c == exceto) continue;
+            const int folga = lista->FolgaColuna(c);
+            if (folga != kFolgaDesconhecida && folga > 0) return c;
+        }
+        return -1;
     }
 
     void Percorrer(const QWidget* w) {

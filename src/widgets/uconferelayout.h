@@ -15,7 +15,8 @@
 //   - a text is drawn outside its box: a label, a kit panel's caption, a check box's caption,
 //     a list's cell or column caption, a list's column that crosses or starts past the
 //     content's edge (the last one that shows ends there), or what the kit composites report
-//     (TextosCortados).
+//     (TextosCortados); a list's free text shortened while another column of the list has
+//     room to spare over its own texts (TCustomListView::FolgaColuna).
 //     A caption shortened with "…" counts only when its box is wider than its minimum
 //     (QWidget::minimumWidth): at its minimum, shortening is the rule. The period bar's pills
 //     are shortened only at their minimum, so their captions never count.

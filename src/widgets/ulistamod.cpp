@@ -66,7 +66,10 @@ void TListItems::BeginUpdate() {
 
 void TListItems::EndUpdate() {
     if (FAtualizando > 0) --FAtualizando;
-    if (FAtualizando == 0) FDono->update();
+    if (FAtualizando > 0) return;
+    // The rows' texts may have changed in place: the columns are weighed again.
+    if (FDono->FLarguraAjustada >= 0) FDono->FPesarColunas = true;
+    FDono->update();
 }
 
 TListItem* TListItems::Item(int indice) const {
@@ -177,6 +180,80 @@ std::vector<int> DistribuirLarguras(const std::vector<TRegraColuna>& regras, int
     return larguras;
 }
 
+namespace {
+
+// total pixels shared over capacidades in proportion to them, none above its own (total is at
+// most their sum); the pixels the division leaves go one by one from the left.
+std::vector<int> Repartir(int total, const std::vector<int>& capacidades) {
+    std::vector<int> partes(capacidades.size(), 0);
+    long long soma = 0;
+    for (int c : capacidades)
+        soma += c;
+    if (soma <= 0 || total <= 0) return partes;
+    int dado = 0;
+    for (std::size_t i = 0; i < capacidades.size(); ++i) {
+        partes[i] = static_cast<int>(static_cast<long long>(total) * capacidades[i] / soma);
+        dado += partes[i];
+    }
+    while (dado < total) {
+        bool deu = false;
+        for (std::size_t i = 0; i < capacidades.size() && dado < total; ++i)
+            if (partes[i] < capacidades[i]) {
+                ++partes[i];
+                ++dado;
+                deu = true;
+            }
+        if (!deu) break;
+    }
+    return partes;
+}
+
+}  // namespace
+
+std::vector<int> CederFolgas(std::vector<int> larguras, const std::vector<int>& folgas) {
+    const std::size_t n = std::min(larguras.size(), folgas.size());
+    std::vector<int> faltas(larguras.size(), 0), sobras(larguras.size(), 0);
+    long long falta = 0, sobra = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (larguras[i] <= 0 || folgas[i] == kFolgaDesconhecida) continue;
+        if (folgas[i] < 0) {
+            faltas[i] = -folgas[i];
+            falta += faltas[i];
+        } else {
+            sobras[i] = folgas[i];
+            sobra += sobras[i];
+        }
+    }
+    const int cedido = static_cast<int>(std::min(falta, sobra));
+    if (cedido <= 0) return larguras;
+    // The room goes first to the texts that lack least, so that as many as it can show whole
+    // are: each short column in turn takes what it lacks, at most an equal part of what is
+    // left among those still to serve.
+    std::vector<std::size_t> ordem;
+    for (std::size_t i = 0; i < faltas.size(); ++i)
+        if (faltas[i] > 0) ordem.push_back(i);
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&faltas](std::size_t a, std::size_t b) { return faltas[a] < faltas[b]; });
+    std::vector<int> recebe(larguras.size(), 0);
+    int resta = cedido;
+    for (std::size_t k = 0; k < ordem.size(); ++k) {
+        const int parte = resta / static_cast<int>(ordem.size() - k);
+        recebe[ordem[k]] = std::min(faltas[ordem[k]], parte);
+        resta -= recebe[ordem[k]];
+    }
+    // What the equal parts' division left, a pixel at a time from the left.
+    for (std::size_t i = 0; i < recebe.size() && resta > 0; ++i)
+        if (recebe[i] < faltas[i]) {
+            const int mais = std::min(resta, faltas[i] - recebe[i]);
+            recebe[i] += mais;
+            resta -= mais;
+        }
+    const std::vector<int> da = Repartir(cedido, sobras);
+    for (std::size_t i = 0; i < larguras.size(); ++i)
+        larguras[i] += recebe[i] - da[i];
+    return larguras;
+}
+
 TListColumn* TListColumns::Item(int indice) const {
     if (indice < 0 || indice >= Count())
         throw std::out_of_range("Índice de coluna fora da lista: " + std::to_string(indice));
@@ -212,6 +289,7 @@ void TCustomListView::Invalidar() {
 
 void TCustomListView::ItensMudaram() {
     FGeometriaSuja = true;
+    if (FLarguraAjustada >= 0) FPesarColunas = true;
     Invalidar();
 }
 
@@ -321,6 +399,7 @@ int TCustomListView::LinhaEm(int y) const {
 }
 
 int TCustomListView::ColunaEm(int x) const {
+    PesarColunasSePreciso();
     if (x < 0) return -1;
     int inicio = 0;
     for (int c = 0; c < Columns.Count(); ++c) {
@@ -332,6 +411,7 @@ int TCustomListView::ColunaEm(int x) const {
 }
 
 void TCustomListView::PosicaoColuna(int coluna, int& x, int& largura) const {
+    PesarColunasSePreciso();
     x = 0;
     largura = 0;
     if (coluna < 0 || coluna >= Columns.Count()) return;
@@ -423,6 +503,10 @@ bool TPintorCelula::TextoCortado(const TCelulaLista&) const {
     return false;
 }
 
+int TPintorCelula::Folga(const TCelulaLista&) const {
+    return kFolgaDesconhecida;
+}
+
 int TCustomListView::TipoDaCelula(int linha, int coluna) const {
     if (linha < 0 || linha >= Items.Count()) return tcNada;
     if (const int proprio = TipoColuna(coluna); proprio >= 0) return proprio;
@@ -510,9 +594,36 @@ bool TCustomListView::PerguntarCelulas(
 // --- Column widths and cut texts ---------------------------------------------------------
 
 void TCustomListView::AjustarColunas(int largura) {
-    const std::vector<int> larguras = DistribuirLarguras(Columns.Regras(), largura);
-    for (int c = 0; c < Columns.Count(); ++c)
+    FPesarColunas = false;
+    const int n = Columns.Count();
+    std::vector<int> larguras = DistribuirLarguras(Columns.Regras(), largura);
+    for (int c = 0; c < n; ++c)
         Columns.Item(c)->SetWidth(larguras[static_cast<std::size_t>(c)]);
+    std::vector<int> folgas(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c)
+        folgas[static_cast<std::size_t>(c)] = FolgaColuna(c);
+    larguras = CederFolgas(std::move(larguras), folgas);
+    FLargurasAjustadas.assign(static_cast<std::size_t>(n), 0);
+    for (int c = 0; c < n; ++c) {
+        Columns.Item(c)->SetWidth(larguras[static_cast<std::size_t>(c)]);
+        FLargurasAjustadas[static_cast<std::size_t>(c)] = Columns.Item(c)->Width();
+    }
+    FLarguraAjustada = largura;
+}
+
+void TCustomListView::PesarColunasSePreciso() const {
+    if (!FPesarColunas || Items.Atualizando()) return;
+    FPesarColunas = false;
+    auto* lista = const_cast<TCustomListView*>(this);
+    // A width the page set since belongs to the page: the rule no longer moves the columns.
+    bool proprias = static_cast<int>(FLargurasAjustadas.size()) != Columns.Count();
+    for (int c = 0; !proprias && c < Columns.Count(); ++c)
+        proprias = Columns.Item(c)->Width() != FLargurasAjustadas[static_cast<std::size_t>(c)];
+    if (proprias) {
+        lista->FLarguraAjustada = -1;
+        return;
+    }
+    lista->AjustarColunas(FLarguraAjustada);
 }
 
 bool TCustomListView::TextoCortado(int linha, int coluna) const {
@@ -848,6 +959,13 @@ int Largura(const QFont& f, const QPaintDevice* d, const QString& texto) {
     return QFontMetrics(f, const_cast<QPaintDevice*>(d)).horizontalAdvance(texto);
 }
 
+// The advance rounded up from its fraction, for what a text needs: the end ellipsis is decided
+// on fractional advances, so a text the rounded advance says fits may still be shortened.
+int LarguraExata(const QFont& f, const QPaintDevice* d, const QString& texto) {
+    return static_cast<int>(
+        std::ceil(QFontMetricsF(f, const_cast<QPaintDevice*>(d)).horizontalAdvance(texto)));
+}
+
 }  // namespace
 
 // --- Cell painters ---------------------------------------------------------------------------
@@ -909,8 +1027,18 @@ public:
     bool TextoCortado(const TCelulaLista& c) const override {
         return TextoCortadoEm(c, RetanguloTexto(c));
     }
+    int Folga(const TCelulaLista& c) const override { return FolgaEm(c, RetanguloTexto(c)); }
 
 protected:
+    // What r leaves beside the text, and beside the Variacao badge under a ColunaDestaque value.
+    static int FolgaEm(const TCelulaLista& c, const TRetangulo& r) {
+        int folga = r.Largura() - LarguraExata(FonteTexto(c), &c.Lista, c.Texto);
+        if (c.Coluna == c.Lista.ColunaDestaque && !c.Item.Variacao.isEmpty())
+            folga =
+                std::min(folga, r.Largura() - LarguraExata(FonteDaLista(c.Lista.font(), 12, true),
+                                                           &c.Lista, c.Item.Variacao));
+        return folga;
+    }
     // The text, or the Variacao badge under a ColunaDestaque value, is wider than r.
     static bool TextoCortadoEm(const TCelulaLista& c, const TRetangulo& r) {
         const int cabe = std::max(0, r.Largura());
@@ -1012,6 +1140,19 @@ public:
     bool TextoCortado(const TCelulaLista& c) const override {
         return TextoCortadoEm(c, RetanguloLink(c));
     }
+    int Folga(const TCelulaLista& c) const override {
+        const TRetangulo r = RetanguloLink(c);
+        int folga = FolgaEm(c, r);
+        // The struck-through former price stands left of the price, from the cell's edge.
+        if (c.Coluna == c.Lista.ColunaLink && !c.Item.ValorAntigo.isEmpty()) {
+            QFont fa = FonteDaLista(c.Lista.font(), 11, false);
+            fa.setStrikeOut(true);
+            folga = std::min(folga, r.Direita - c.X - 6 -
+                                        LarguraExata(FonteTexto(c), &c.Lista, c.Texto) -
+                                        LarguraExata(fa, &c.Lista, c.Item.ValorAntigo));
+        }
+        return folga;
+    }
     // The text's room: the pencil of LapisNoLink takes the right of ColunaLink.
     static TRetangulo RetanguloLink(const TCelulaLista& c) {
         TRetangulo r = RetanguloTexto(c);
@@ -1057,6 +1198,12 @@ public:
                    std::max(0, RetanguloTitulo(c).Largura()) ||
                Largura(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo) >
                    std::max(0, RetanguloSubtitulo(c).Largura());
+    }
+    int Folga(const TCelulaLista& c) const override {
+        return std::min(
+            RetanguloTitulo(c).Largura() - LarguraExata(FonteTitulo(c), &c.Lista, c.Texto),
+            RetanguloSubtitulo(c).Largura() -
+                LarguraExata(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo));
     }
 
 private:
@@ -1273,7 +1420,16 @@ QColor TCustomListView::CorFundoLinha(int linha) const {
     return Qt::white;
 }
 
+void TCustomListView::changeEvent(QEvent* evento) {
+    QWidget::changeEvent(evento);
+    if (evento->type() == QEvent::FontChange && FLarguraAjustada >= 0) {
+        FPesarColunas = true;
+        update();
+    }
+}
+
 void TCustomListView::paintEvent(QPaintEvent* evento) {
+    PesarColunasSePreciso();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -1402,6 +1558,21 @@ TCustomListView::TLugarAviso TCustomListView::LugarDoAviso() const {
     return aviso;
 }
 
+int TCustomListView::FimDosTextos(int linha, int topo) const {
+    const TListItem& item = *Items.Item(linha);
+    const int rh = AlturaLinha;
+    int fim = topo + (rh + QFontMetrics(FonteLinha(linha)).height()) / 2;
+    if (ColunaPrincipal >= 0 && !item.Subtitulo.isEmpty())
+        fim = std::max(fim, topo + (EstiloCartao ? 53 : 48));
+    if (ColunaDestaque >= 0 && !item.Variacao.isEmpty()) fim = std::max(fim, topo + rh - 4);
+    return std::min(fim, topo + AlturaDaLinha(linha));
+}
+
+int TCustomListView::FundoDasLinhas() const {
+    // A card or frame draws its border on the last pixel row.
+    return (EstiloCartao || Moldura) ? height() - 1 : height();
+}
+
 void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
     TListItem& item = *Items.Item(linha);
     const int rh = AlturaLinha;
@@ -1434,6 +1605,11 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
     const bool atual = linha == LinhaAtual;
     QColor corLinha = atual ? CorRGB(paleta::Azul) : kCorTexto;
     const QFont fonteLinha = FonteLinha(linha);
+
+    // A row the list's bottom edge cuts through its texts shows only its background: cut at
+    // the baseline a figure misreads ("32,27" would show as "32.27"). Its texts show once it
+    // is scrolled into view.
+    if (topo + alt > height() && FimDosTextos(linha, topo) > FundoDasLinhas()) return;
     if (OnCustomDrawItem) {
         bool padrao = true;
         OnCustomDrawItem(this, &item, 0, padrao, corLinha);
@@ -1466,6 +1642,29 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
 }
 
 // --- Fitting a column to its texts ------------------------------------------------------
+
+int TCustomListView::FolgaColuna(int coluna) const {
+    if (coluna < 0 || coluna >= Columns.Count()) return 0;
+    int x, w;
+    PosicaoColuna(coluna, x, w);
+    if (w <= 0 || x >= LarguraConteudo()) return 0;
+    int folga = std::max(0, w - 16);  // a column with no text to show: all but its margins
+    const QString& titulo = Columns.Item(coluna)->Caption;
+    if (AlturaCabecalho > 0 && !titulo.isEmpty()) {
+        const TRetangulo r = RetanguloTitulo(coluna, x, w);
+        folga = r.Largura() -
+                LarguraExata(FonteDaLista(font(), EstiloCartao ? 14 : 13, true), this, titulo);
+    }
+    for (int linha = 0; linha < Items.Count(); ++linha) {
+        const TPintorCelula* pintor = Pintor(TipoDaCelula(linha, coluna));
+        if (!pintor) continue;
+        const int f = pintor->Folga(
+            CelulaPintada(linha, coluna, 0, QColor(), FonteLinha(linha), CorFundoLinha(linha)));
+        if (f == kFolgaDesconhecida) return kFolgaDesconhecida;
+        folga = std::min(folga, f);
+    }
+    return folga;
+}
 
 int TCustomListView::LarguraTextos(int coluna) const {
     if (coluna < 0 || coluna >= Columns.Count()) return 0;

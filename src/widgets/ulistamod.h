@@ -85,7 +85,15 @@ public:
     // Whether a text of the cell does not fit its room and is cut short. By default a cell
     // shows no text of its own.
     virtual bool TextoCortado(const TCelulaLista& c) const;
+    // The pixels the cell's texts leave free in its room: negative when they are cut short by
+    // that many. kFolgaDesconhecida for a cell whose room is not a text's (a button, an
+    // icon): its column keeps its width when texts are shortened beside it. By default a cell
+    // is of that kind.
+    virtual int Folga(const TCelulaLista& c) const;
 };
+
+// A column the spare-room rule cannot measure (TPintorCelula::Folga).
+inline constexpr int kFolgaDesconhecida = -(1 << 30);
 
 // One row.
 class TListItem {
@@ -168,6 +176,16 @@ struct TRegraColuna {
 
 // The columns' widths for a list whose columns get largura pixels.
 std::vector<int> DistribuirLarguras(const std::vector<TRegraColuna>& regras, int largura);
+
+// A text is shortened only where no column beside it has room to spare: the columns whose
+// texts are cut short (a negative folga, TPintorCelula::Folga) take the room the others leave
+// over their texts (a positive folga), each as far as it needs; when the room does not serve
+// them all, those that lack least are made whole first (as many texts whole as the room
+// allows) and the rest share what is left. The others give in proportion to what they have
+// to spare. A column that left (0
+// wide) or that cannot be measured (kFolgaDesconhecida) neither gives nor takes. Nothing
+// moves while no text is cut short, so the widths of the rules stand wherever every text fits.
+std::vector<int> CederFolgas(std::vector<int> larguras, const std::vector<int>& folgas);
 
 // One column: width, header caption and alignment of header and cells.
 class TListColumn {
@@ -344,8 +362,15 @@ public:
     void DefinirTipoColuna(int coluna, int tipo);
     int TipoColuna(int coluna) const;
 
-    // Column widths: gives the columns largura pixels by their rules (DistribuirLarguras).
+    // Column widths: gives the columns largura pixels by their rules (DistribuirLarguras),
+    // then lets a column whose texts are cut short take the room others have over theirs
+    // (CederFolgas). The widths follow the rows: a change of the rows weighs them again, as
+    // long as the page has not set a width of its own since.
     void AjustarColunas(int largura);
+    // The pixels a column's texts (its caption and the cells of every row) leave free in its
+    // present width: negative when one is cut short; kFolgaDesconhecida when a cell of it is
+    // not a text (see TPintorCelula::Folga). A column that left the list has no folga (0).
+    int FolgaColuna(int coluna) const;
     // Whether a cell's text, or a column's header caption, is cut short at the columns'
     // present widths. A cell asks its kind's painter; rows and columns outside the list and
     // columns past the content's right edge are not cut.
@@ -377,6 +402,8 @@ protected:
     void wheelEvent(QWheelEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
+    // A new font (a style applied after the layout) weighs the columns again.
+    void changeEvent(QEvent* evento) override;
 
 private:
     friend class TListItem;
@@ -388,6 +415,8 @@ private:
     void ItensMudaram();
     void AjustarMarcas();
     void AtualizarGeometria() const;
+    // AjustarColunas again when the rows changed since the widths were weighed.
+    void PesarColunasSePreciso() const;
 
     void DesenharCabecalho(QPainter& p, int cw);
     // The room of a column's header caption.
@@ -398,6 +427,10 @@ private:
                                const QFont& fonteLinha, const QColor& fundo) const;
     QFont FonteLinha(int linha) const;
     void DesenharLinha(QPainter& p, int linha, int topo, int cw);
+    // The bottom of a row's texts (client y) when its top is at topo, and the lowest y the
+    // rows show at.
+    int FimDosTextos(int linha, int topo) const;
+    int FundoDasLinhas() const;
     // The cell of the row and column as the pointer sees it.
     TCelulaLista CelulaDoPonteiro(int linha, int coluna);
     // Asks the cells under the pointer, in the order they take a press (the page's kind of
@@ -425,6 +458,12 @@ private:
     // Rows' extra lines before each row (prefix sums), for LinhasComQuebra; rebuilt lazily.
     mutable std::vector<int> FExtrasAntes;
     mutable bool FGeometriaSuja = true;
+
+    // What AjustarColunas was given and the widths it set (-1: not in use, or the page set a
+    // width of its own since); FPesarColunas: the rows changed since.
+    int FLarguraAjustada = -1;
+    std::vector<int> FLargurasAjustadas;
+    mutable bool FPesarColunas = false;
 };
 
 // What pages create.

@@ -206,14 +206,14 @@ TEST(LayoutFicha, BarScrollBoxAndOwnBar) {
         int AlturaAviso = 48;
     };
     const TCaso casos[] = {
-        {684, false, 72, 982, true},
-        {684, true, 128, 982, true},
-        {1054, false, 72, 982, false},  // the form just fits
-        {1053, false, 72, 982, true},
+        {684, false, 72, 924, true},
+        {684, true, 128, 924, true},
+        {996, false, 72, 924, false},  // the form just fits
+        {995, false, 72, 924, true},
         {1300, false, 72, 1228, false},
         {1300, true, 128, 1172, false},
-        {684, true, 142, 982, true, 62},  // a notice of three lines: the bar grows with it
-        {684, true, 128, 982, true, 30},  // never lower than 48
+        {684, true, 142, 924, true, 62},  // a notice of three lines: the bar grows with it
+        {684, true, 128, 924, true, 30},  // never lower than 48
     };
     for (const TCaso& c : casos) {
         TEntradaLayoutFicha e = Ficha(c.Altura);
@@ -270,7 +270,8 @@ TEST(LayoutFicha, SaveApproveAndTrash) {
     }
 }
 
-// The secondary buttons stack up from the content's bottom (982 at least).
+// The secondary buttons stack up from the content's bottom (924 at least), the upper row
+// 12 px under the last field.
 TEST(LayoutFicha, SecondaryButtonsUpFromTheBottom) {
     struct TCaso {
         bool Linha, Complementos, Fiscal;
@@ -278,16 +279,16 @@ TEST(LayoutFicha, SecondaryButtonsUpFromTheBottom) {
     };
     const TCaso casos[] = {
         {false, false, false, {}, {}, {}, {}},
-        {true, false, false, {24, 938, 150, 36}, {182, 938, 113, 36}, {303, 938, 113, 36}, {}},
+        {true, false, false, {24, 880, 150, 36}, {182, 880, 113, 36}, {303, 880, 113, 36}, {}},
         {true,
          true,
          true,
-         {24, 938, 150, 36},
-         {182, 938, 113, 36},
-         {303, 938, 113, 36},
-         {24, 894, 192, 36}},
-        {false, false, true, {}, {}, {24, 930, 192, 36}, {224, 930, 192, 36}},
-        {false, true, false, {}, {}, {24, 930, 192, 36}, {224, 930, 192, 36}},
+         {24, 880, 150, 36},
+         {182, 880, 113, 36},
+         {303, 880, 113, 36},
+         {24, 836, 192, 36}},
+        {false, false, true, {}, {}, {24, 872, 192, 36}, {224, 872, 192, 36}},
+        {false, true, false, {}, {}, {24, 872, 192, 36}, {224, 872, 192, 36}},
     };
     for (const TCaso& c : casos) {
         TEntradaLayoutFicha e = Ficha(684);

@@ -298,8 +298,8 @@ TEST_F(PaginaClientes, RelayoutInNumbers) {
     EXPECT_EQ(Pagina->CampoBusca->geometry(), QRect(12, 9, 1138, 22));
     EXPECT_EQ(Pagina->RotuloMensagem->geometry(), QRect(32, 120, 1216, 22));
     EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 152, 1216, 624));
-    // spare 422: 253 to "Nome", 84 to "CPF / CNPJ", 85 to "Celular"
-    const int fechado[6] = {423, 234, 215, 110, 120, 110};
+    // spare 462 over the minimums: 277 to "Nome", 92 to "CPF / CNPJ", 93 to "Celular"
+    const int fechado[6] = {447, 222, 203, 110, 120, 110};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), fechado[i]) << i;
 
@@ -308,8 +308,8 @@ TEST_F(PaginaClientes, RelayoutInNumbers) {
     EXPECT_EQ(Pagina->Painel->geometry(), QRect(840, 0, 440, 800));
     EXPECT_EQ(Pagina->BotaoNovo->geometry(), QRect(770, 76, 38, 38));
     EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 152, 776, 624));
-    // "Cadastro" leaves; spare 92: 55, 18 and 19
-    const int aberto[6] = {225, 168, 149, 110, 120, 0};
+    // Beside the form every column stays; spare 22: 13, 4 and 5
+    const int aberto[6] = {183, 134, 115, 110, 120, 110};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), aberto[i]) << i;
     EXPECT_EQ(Pagina->BotaoSalvar->geometry(), QRect(24, 698, 392, 40));

@@ -344,16 +344,16 @@ TEST_F(PaginaFuncionarios, RelayoutAndDiscard) {
     }
     Abrir(lista);
     EXPECT_EQ(Pagina->RotuloContagem->text(), QStringLiteral("50 funcionários (tem mais)"));
-    // spare 512: 307 to "Nome", 128 to "Função", 77 to "WhatsApp"
-    const int fechado[6] = {477, 228, 207, 90, 100, 110};
+    // spare 522 over the minimums: 313 to "Nome", 130 to "Função", 79 to "WhatsApp"
+    const int fechado[6] = {483, 230, 199, 90, 100, 110};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), fechado[i]) << i;
     EXPECT_EQ(Pagina->RotuloMensagem->geometry(), QRect(32, 120, 1216, 22));
     Pagina->MostrarCenaDemo(2);
     EXPECT_EQ(Pagina->Lista->ItemIndex(), 2);
     ASSERT_TRUE(Pagina->Painel->EstaAberto());
-    // spare 72: 43, 18 and 11
-    const int aberto[6] = {213, 118, 141, 90, 100, 110};
+    // spare 82: 49, 20 and 13
+    const int aberto[6] = {219, 120, 133, 90, 100, 110};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), aberto[i]) << i;
     EXPECT_EQ(Pagina->BotaoSalvar->geometry(), QRect(24, 698, 392, 40));

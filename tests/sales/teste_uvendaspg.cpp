@@ -144,7 +144,9 @@ TEST_F(PaginaVendas, PresetPeriodsAskForTheirDaysAndFormatTheList) {
               std::string::npos);
     EXPECT_EQ(Pagina->LblPeriodo->text(), QStringLiteral("04/03 a 10/03/2025"));
     EXPECT_EQ(Celula(0, 0), QStringLiteral("10/03 12:30"));
-    EXPECT_EQ(Pagina->Lista->Columns[0]->Width(), 100);
+    // 100 wide, or the pixel the date and hour lack beside a column with room to spare.
+    EXPECT_GE(Pagina->Lista->Columns[0]->Width(), 100);
+    EXPECT_FALSE(Pagina->Lista->TextoCortado(0, 0));
 
     Pagina->Periodo = 1;
     Pagina->Carregar();

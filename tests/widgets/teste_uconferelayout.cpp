@@ -255,9 +255,33 @@ const std::vector<Caso>& Casos() {
              auto* item = lista->Items.Add();
              item->Caption = "Mercado";
              item->SubItems << "12.345.678/0001-90";
-             lista->AjustarColunas(400);
+             // The name gives what it has over "Mercado"; the document is still cut.
+             lista->AjustarColunas(170);
          },
          {T::TextoCortado}},
+        {"free text cut while a column beside it has room to spare",
+         [](QWidget* j) {
+             auto* lista = new TCustomListView(j);
+             lista->setGeometry(0, 0, 400, 200);
+             lista->Columns.Adicionar({{"Nome", 100, TAlinhamento::Esquerda, 1}, {"UF", 60}});
+             auto* item = lista->Items.Add();
+             item->Caption = "Mercado Central do Bairro Alto";
+             item->SubItems << "SP";
+             lista->Columns[0]->SetWidth(100);
+             lista->Columns[1]->SetWidth(300);
+         },
+         {T::TextoCortado}},
+        {"free text cut where no column has room to spare",
+         [](QWidget* j) {
+             auto* lista = new TCustomListView(j);
+             lista->setGeometry(0, 0, 400, 200);
+             lista->Columns.Adicionar({{"Nome", 100, TAlinhamento::Esquerda, 1}, {"UF", 60}});
+             auto* item = lista->Items.Add();
+             item->Caption = "Mercado Central do Bairro Alto com um nome muito longo mesmo";
+             item->SubItems << "SP";
+             lista->AjustarColunas(160);
+         },
+         {}},
         {"a column that left shows no caption",
          [](QWidget* j) {
              auto* lista = new TCustomListView(j);

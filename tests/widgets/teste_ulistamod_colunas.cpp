@@ -1,6 +1,7 @@
 #include "widgets/ulistamod.h"
 
 #include "ambiente.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/udesenho.h"
 
 #include <QFontMetrics>
@@ -147,10 +148,13 @@ TEST_F(ListaColunas, TheLastShownColumnEndsAtTheContentEdge) {
     l.PosicaoColuna(1, x, w);
     EXPECT_EQ(x, 96);
     EXPECT_EQ(w, 188 - 96);
-    // With every column showing, the middle one keeps its width.
+    // With every column showing, the dates the scroll bar cuts take the room the figures
+    // and the empty names have over their texts, and end at the content's edge.
     l.AjustarColunas(260);
-    l.PosicaoColuna(1, x, w);
-    EXPECT_EQ(w, 100);
+    l.PosicaoColuna(2, x, w);
+    EXPECT_EQ(x + w, 188);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_FALSE(l.TextoCortado(0, c)) << c;
 }
 
 // A column fitted to its texts: the widest of its caption and its cells, with their margins.
@@ -210,6 +214,141 @@ TEST_F(ListaColunas, CutTextsAreReported) {
     EXPECT_FALSE(l.TextoCortado(0, 1));
     l.Columns[0]->SetWidth(0);
     EXPECT_FALSE(l.TextoCortado(1, 0));
+}
+
+// Spare room goes to the texts cut short before any is shortened: widths and folgas in, widths
+// out (a negative folga is a text short by that many pixels).
+TEST(CederFolgas, TableOfCases) {
+    constexpr int X = kFolgaDesconhecida;
+    struct TCaso {
+        const char* Nome;
+        std::vector<int> Larguras, Folgas, Esperado;
+    };
+    const TCaso casos[] = {
+        {"every text fits: the widths stand", {200, 100, 90}, {10, 40, 0}, {200, 100, 90}},
+        {"a name short by 30 takes it from the column with 40 to spare",
+         {200, 100, 90},
+         {-30, 40, 0},
+         {230, 70, 90}},
+        {"two columns with room give in proportion to it",
+         {200, 100, 100},
+         {-30, 40, 20},
+         {230, 80, 90}},
+        {"not enough room: the name takes all there is and stays short",
+         {200, 100, 90},
+         {-50, 12, 0},
+         {212, 88, 90}},
+        {"no room to spare: shortened at its width", {170, 110, 90}, {-50, 0, 0}, {170, 110, 90}},
+        {"two short columns: the one that lacks less is made whole first",
+         {200, 100, 100},
+         {-30, -5, 20},
+         {215, 105, 80}},
+        {"two short columns lacking more than there is share it equally",
+         {200, 100, 100},
+         {-30, -15, 20},
+         {210, 110, 80}},
+        {"a column of icons neither gives nor takes", {200, 56, 90}, {-20, X, 30}, {220, 56, 70}},
+        {"a column that left gives nothing", {200, 0, 90}, {-20, 500, 0}, {200, 0, 90}},
+        {"remainders go from the left", {100, 10, 10, 10}, {-2, 1, 1, 1}, {102, 9, 9, 10}},
+        {"no columns", {}, {}, {}},
+    };
+    for (const TCaso& c : casos)
+        EXPECT_EQ(CederFolgas(c.Larguras, c.Folgas), c.Esperado) << c.Nome;
+}
+
+// On a list: a name cut short takes the room a narrow-texted column has over its texts, as far
+// as it needs; where every text fits the rules' widths stand; a column at its minimum with no
+// room beside it is where shortening happens, and the layout check says so only while room
+// is left unused.
+TEST_F(ListaColunas, ShortTextsTakeSpareRoomBeforeShortening) {
+    QWidget janela;
+    janela.resize(520, 320);
+    TListView& l = *new TListView(&janela);
+    l.resize(500, 300);
+    l.AlturaCabecalho = 0;
+    l.Columns.Adicionar({{"Nome", 200, TAlinhamento::Esquerda, 1, 0, 150},
+                         {"Celular", 150},
+                         {"Em aberto", 120, TAlinhamento::Direita}});
+    TListItem* item = l.Items.Add();
+    item->Caption = QStringLiteral("Carlos");
+    item->SubItems << QStringLiteral("(11) 9") << QString();
+    l.AjustarColunas(420);
+    // Every text fits: the rule's widths.
+    EXPECT_EQ(l.Columns[0]->Width(), 150);
+    EXPECT_EQ(l.Columns[1]->Width(), 150);
+    EXPECT_EQ(l.Columns[2]->Width(), 120);
+
+    // A longer name arrives with the rows: the widths are weighed again and the name whole.
+    l.Items.BeginUpdate();
+    item->Caption = QStringLiteral("Carlos Eduardo Albuquerque Figueiredo");
+    l.Items.Add()->Caption = QStringLiteral("Ana");
+    l.Items.EndUpdate();
+    EXPECT_FALSE(l.TextoCortado(0, 0));
+    EXPECT_GT(l.Columns[0]->Width(), 150);
+    EXPECT_EQ(l.Columns[0]->Width() + l.Columns[1]->Width() + l.Columns[2]->Width(), 420);
+    EXPECT_TRUE(ConferirLayoutTextos(&janela).isEmpty())
+        << ConferirLayoutTextos(&janela).join('\n').toStdString();
+
+    // Longer texts than the width holds: every column gave what it had, the name is shortened.
+    l.Items.BeginUpdate();
+    item->Caption = QStringLiteral("Carlos Eduardo Albuquerque Figueiredo de Souza Lima Neto");
+    item->SubItems = QStringList{QStringLiteral("(11) 91234-5678"), QStringLiteral("R$ 12,00")};
+    l.Items.EndUpdate();
+    EXPECT_TRUE(l.TextoCortado(0, 0));
+    EXPECT_LE(l.FolgaColuna(1), 0);
+    EXPECT_LE(l.FolgaColuna(2), 0);
+    EXPECT_TRUE(ConferirLayoutTextos(&janela).isEmpty())
+        << ConferirLayoutTextos(&janela).join('\n').toStdString();
+
+    // A width the page sets is its own: the rows no longer move it, and the check names the
+    // column that kept room beside the cut name.
+    l.Columns[0]->SetWidth(150);
+    l.Columns[1]->SetWidth(150);
+    l.Columns[2]->SetWidth(120);
+    l.Items.Add()->Caption = QStringLiteral("Bia");
+    EXPECT_EQ(l.Columns[0]->Width(), 150);
+    const QStringList defeitos = ConferirLayoutTextos(&janela);
+    ASSERT_EQ(defeitos.size(), 1);
+    EXPECT_TRUE(defeitos[0].contains(QStringLiteral("while column \"Celular\" has")))
+        << defeitos[0].toStdString();
+}
+
+// The list's bottom edge never cuts a row's texts: a row it cuts above the bottom of its text
+// shows only its background ("32,27" cut at the baseline reads "32.27"); a row that shows its
+// text whole keeps it. The card's border takes the last pixel row.
+TEST_F(ListaColunas, ARowCutThroughItsTextShowsNoText) {
+    struct TCaso {
+        const char* Nome;
+        bool Cartao;
+        int Sobra;  // pixels of the fourth row that show
+        bool TextoVisivel;
+    };
+    const TCaso casos[] = {
+        {"cut through the figures", false, 22, false},
+        {"cut at the baseline", false, 25, false},
+        {"text whole, margin cut", false, 32, true},
+        {"card: cut at the baseline", true, 25, false},
+        {"card: text whole", true, 34, true},
+    };
+    for (const TCaso& c : casos) {
+        TListView l;
+        l.AlturaCabecalho = 0;
+        l.EstiloCartao = c.Cartao;
+        l.setFont(FonteKit(15));
+        l.Columns.Adicionar({{"Valor", 200}});
+        for (int i = 0; i < 10; ++i)
+            l.Items.Add()->Caption = QStringLiteral("32,27");
+        l.resize(212, 3 * l.AlturaLinha + c.Sobra);
+        const QImage img = l.grab().toImage();
+        const auto escuro = [&img](int y0, int y1) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = 20; x < 150; ++x)
+                    if (img.pixelColor(x, y).lightness() < 120) return true;
+            return false;
+        };
+        EXPECT_TRUE(escuro(2 * l.AlturaLinha, 3 * l.AlturaLinha)) << c.Nome;
+        EXPECT_EQ(escuro(3 * l.AlturaLinha, l.height() - 1), c.TextoVisivel) << c.Nome;
+    }
 }
 
 }  // namespace teste_ulistamod_colunas
