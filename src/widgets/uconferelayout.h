@@ -1,7 +1,7 @@
 #pragma once
 
 // The layout check: walks a widget tree as it stands and lists what a user would see as a
-// rough screen. Three kinds of defect:
+// rough screen. Four kinds of defect:
 //   - two visible controls overlap (neither inside the other), unless one of them lies in a
 //     declared overlay (a drawer, a pop-up, a notice, the focus ring: it covers on purpose);
 //     a drawer may cover a page, but never a pill or date of its period bar;
@@ -13,7 +13,11 @@
 //     (TextosCortados).
 //     A caption shortened with "…" counts only when its box is wider than its minimum
 //     (QWidget::minimumWidth): at its minimum, shortening is the rule. The period bar's pills
-//     are shortened only at their minimum, so their captions never count.
+//     are shortened only at their minimum, so their captions never count;
+//   - an action of a page header (TCabecalhoPagina) that the page shows is out of reach: it
+//     neither stands whole in the page, uncovered by an overlay (a drawer, a pop-up), nor
+//     sits in the header's "Mais" menu with that button so shown. A header whose title an
+//     overlay covers (a sub-page over its page) is not the user's now and is not judged.
 // The texts are for developers (tests and logs): each names the controls (class, object name,
 // text) and their rectangles in their window's coordinates.
 
@@ -27,7 +31,7 @@ class QWidget;
 
 namespace ov {
 
-enum class TTipoDefeitoLayout { Sobreposicao, ForaDoPai, TextoCortado };
+enum class TTipoDefeitoLayout { Sobreposicao, ForaDoPai, TextoCortado, AcaoInacessivel };
 
 struct TDefeitoLayout {
     TTipoDefeitoLayout Tipo = TTipoDefeitoLayout::Sobreposicao;
