@@ -265,7 +265,10 @@ private:
     QString ForaDeAlcance(const QWidget* w) const {
         if (!Visivel(w)) return QStringLiteral("hidden");
         if (w->geometry().isEmpty()) return QStringLiteral("no size");
-        if (VisivelNaJanela(w) != NaJanela(w)) return QStringLiteral("past the page");
+        QRect inteiro = NaJanela(w);
+        for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            inteiro &= NaJanela(p);
+        if (inteiro != NaJanela(w)) return QStringLiteral("past the page");
         if (const QWidget* o = CobertoPor(w))
             return QStringLiteral("under %1").arg(DescreverControle(o));
         return {};
