@@ -266,8 +266,10 @@ private:
         if (!Visivel(w)) return QStringLiteral("hidden");
         if (w->geometry().isEmpty()) return QStringLiteral("no size");
         QRect inteiro = NaJanela(w);
-        for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
             inteiro &= NaJanela(p);
+            if (p->isWindow()) break;
+        }
         if (inteiro != NaJanela(w)) return QStringLiteral("past the page");
         if (const QWidget* o = CobertoPor(w))
             return QStringLiteral("under %1").arg(DescreverControle(o));
