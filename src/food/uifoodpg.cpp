@@ -179,6 +179,8 @@ void TPaginaIfood::MontarAbaCardapio() {
     BotaoNovaCategoria = BotaoFood(AbaCardapio, QStringLiteral("+ Nova categoria"), 160, 38,
                                    CorRGB(paleta::Azul), Qt::white, 15, nullptr);
     BotaoNovaCategoria->hide();
+    // Compact, both would be the same "+": the category's shows a stack of layers with it.
+    BotaoNovaCategoria->DefinirIconeCompacto(icones::CamadasMais);
     BotaoAtualizarCardapio =
         BotaoFood(AbaCardapio, QStringLiteral("Atualizar"), 110, 38, CorRGB(paleta::AzulPalido),
                   CorRGB(paleta::Azul), 15, [this](TPainel*) { CarregarCardapio(false); });

@@ -194,6 +194,7 @@ void TBotaoEstoque::enterEvent(QEnterEvent* evento) {
     Sobre = true;
     update();
     TPainel::enterEvent(evento);
+    if (FCompacto) MostrarDicaJa(this);
 }
 
 void TBotaoEstoque::leaveEvent(QEvent* evento) {

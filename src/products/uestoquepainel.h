@@ -44,8 +44,8 @@ public:
     bool Urgente = false;  // with Aviso: red alert colours (alone it changes nothing)
     bool Compacto() const { return FCompacto; }
 
-    // Icon only (the caption becomes the tool tip) or icon and caption; repaints on a change,
-    // does nothing when the value is the current one.
+    // Icon only (the caption becomes the tool tip, shown as soon as the pointer enters) or icon
+    // and caption; repaints on a change, does nothing when the value is the current one.
     void DefinirCompacto(bool compacto);
     // The caption's width in the 13-pixel bold face plus 72, never less than minimo.
     int LarguraIdeal(int minimo) const;

@@ -24,35 +24,6 @@ TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e) {
     r.Novo = QRect(W - 70, e.TopoNovo, 38, 38);
     r.PraAprovar = QRect(w, e.TopoNovo + (38 - ae) / 2, le, ae);
 
-    // Going left from "Estoque", 12 apart, with its top and height.
-    const int topo = r.Estoque.y();
-    int x = r.Estoque.x();
-    int usado = 0;
-    if (e.VencimentoDesejado && W >= 640) {
-        const int l = e.LarguraIdealVencimento;
-        r.Vencimento = {QRect(x - 12 - l, topo, l, ae), true};
-        x = r.Vencimento.Retangulo.x();
-        usado += l + 12;
-    }
-    {
-        const int j = e.LarguraIdealSemNcm;
-        if (e.SemNcmDesejado && usado + 700 + j - le <= W) {
-            r.SemNcm = {QRect(x - 12 - j, topo, j, ae), true};
-            x = r.SemNcm.Retangulo.x();
-            usado += j + 12;
-        }
-    }
-    r.Compacto = x - 12 - 2 * le - 12 - 152 < kLimiteBotoesCabecalho;
-    const int lb = r.Compacto ? kLarguraCompacta : le;
-    const QRect importar(x - 12 - lb, topo, lb, ae);
-    r.Importar = {importar, importar.x() >= kLimiteBotoesCabecalho};
-    const QRect nota(importar.x() - 12 - lb, topo, lb, ae);
-    r.NotaXml = {nota, r.Importar.Visivel && nota.x() >= kLimiteBotoesCabecalho};
-    const QRect categorias =
-        r.Compacto ? QRect(nota.x() - 12 - kLarguraCompacta, topo, kLarguraCompacta, ae)
-                   : QRect(nota.x() - 152, topo, 140, ae);
-    r.Categorias = {categorias, r.NotaXml.Visivel && categorias.x() >= kLimiteBotoesCabecalho};
-
     // The list and its columns.
     r.CancelarEdicao =
         e.EditorVisivel && (W != e.TamanhoLista.width() + 64 || H != e.TamanhoLista.height() + 156);

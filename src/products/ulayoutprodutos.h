@@ -27,42 +27,30 @@ struct TEntradaLayoutProdutos {
     int AlturaEstoque = 40;
     int TopoNovo = 76;  // the new-product button's top (kept)
     bool PraAprovarVisivel = false;
-    bool VencimentoDesejado = false;  // the expiry button has something to show (tag 1)
-    int LarguraIdealVencimento = 0;
-    bool SemNcmDesejado = false;  // the "Sem NCM" button has something to show (tag 1)
-    int LarguraIdealSemNcm = 0;
     bool EditorVisivel = false;  // the list's in-place editor
     QSize TamanhoLista;          // the list's current size
-};
-
-// One header button: where it goes and whether it shows.
-struct TLugarBotao {
-    QRect Retangulo;
-    bool Visivel = false;
 };
 
 struct TLayoutProdutos {
     bool Aplicar = false;  // false: too small (W < 300 or H < 250), nothing moves
     int W = 0;             // the width left for the page, after the open sheets
+    // The label icon and "Estoque" where they stand while the header's actions fit its row
+    // (the page's TCabecalhoPagina places them, and the buttons left of them, ending at the
+    // icon's right edge); "Pra aprovar" stands below "Estoque".
     QRect Icone;
     QRect Estoque;
     int BuscaEsquerda = 32;
     int BuscaLargura = 0;
     QRect Novo;
     QRect PraAprovar;
-    TLugarBotao Vencimento;
-    TLugarBotao SemNcm;
-    bool Compacto = false;  // "Importar", "Nota (XML)" and "Categorias" show only their icon
-    TLugarBotao Importar;
-    TLugarBotao NotaXml;
-    TLugarBotao Categorias;
     bool CancelarEdicao = false;  // the list changes size under an open in-place edit
     QRect Lista;
     std::array<int, 6> Colunas{};
     QRect MostrarMais;
 };
 
-inline constexpr int kLimiteBotoesCabecalho = 340;  // header buttons never start left of this
+// Header buttons keep right of this (the count beside the title) while compact ones fit there.
+inline constexpr int kLimiteBotoesCabecalho = 340;
 inline constexpr int kLarguraCompacta = 44;
 // The page beside its open sheets is laid out only from this width on.
 inline constexpr int kLarguraMinimaListaProdutos = 300;

@@ -20,6 +20,7 @@
 #include "products/uprodutos_demo.h"
 #include "products/uvencimentopainel.h"
 #include "widgets/uavisotela.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
@@ -174,6 +175,31 @@ void TPaginaProdutos::MontarBotoesCabecalho() {
     BotaoTabelaFood->hide();
     BotaoCategorias = CriarBotaoCabecalho(p, QStringLiteral("Categorias"), 6,
                                           [this] { AlternarPainelCategorias(); });
+
+    // Right to left from the label icon, 12 apart: "Estoque" (centred on the icon), the
+    // counting buttons while they count, then "Importar", "Nota (XML)" and "Categorias",
+    // which take their icon-only form when the row runs short and are the first to leave
+    // for the "Mais" menu. The count beside the title gives way before any of them leaves.
+    Titulos = new TCabecalhoPagina(this, RotuloTitulo);
+    Titulos->TopoAcoes = 18;
+    Titulos->AlturaAcoes = 40;
+    Titulos->SegundaLinha = false;
+    Titulos->InicioPreferido = kLimiteBotoesCabecalho;
+    auto compacta = [this](TBotaoEstoque* b, int largura) {
+        Titulos->AdicionarAcao(
+            {b, largura, kLarguraCompacta, [b](bool compacto) { b->DefinirCompacto(compacto); }});
+    };
+    compacta(BotaoCategorias, 140);
+    compacta(BotaoNotaXml, BotaoEstoque->width());
+    compacta(BotaoImportar, BotaoEstoque->width());
+    for (TBotaoEstoque* b : {BotaoSemNcm, BotaoVencimento, BotaoEstoque})
+        Titulos->AdicionarAcao({b, b->width()});
+    TAcaoCabecalho icone;
+    icone.Controle = IconeEtiquetas;
+    icone.Largura = IconeEtiquetas->width();
+    icone.Espaco = 0;
+    icone.DeslocamentoY = -(IconeEtiquetas->height() - BotaoEstoque->height()) / 2;
+    Titulos->AdicionarAcao(icone);
 }
 
 TFolhaLateral* TPaginaProdutos::CriarFolha(int i, QWidget* dono) {
@@ -402,10 +428,7 @@ void TPaginaProdutos::AoMudarProdutosDaFolha() {
 }
 
 void TPaginaProdutos::AjustarContagem() {
-    int limite = PainelInterno->width();
-    for (const TBotaoEstoque* b :
-         {BotaoEstoque, BotaoVencimento, BotaoSemNcm, BotaoImportar, BotaoNotaXml, BotaoCategorias})
-        if (b && !b->isHidden()) limite = std::min(limite, b->x());
+    const int limite = Titulos->InicioAcoes();
     const QFontMetrics fm(RotuloContagem->font());
     const int fim = RotuloContagem->x() + fm.horizontalAdvance(RotuloContagem->text());
     RotuloContagem->setVisible(fim + 12 <= limite);
@@ -576,15 +599,14 @@ void TPaginaProdutos::ArrumarPaginaProdutos() {
     e.AlturaEstoque = BotaoEstoque->height();
     e.TopoNovo = BotaoNovoProduto->y();
     e.PraAprovarVisivel = !FBuscaProdutos->BotaoPraAprovar->isHidden();
-    e.VencimentoDesejado = BotaoVencimento->Tag == 1;
-    e.LarguraIdealVencimento = BotaoVencimento->LarguraIdeal(0);
-    e.SemNcmDesejado = BotaoSemNcm->Tag == 1;
-    e.LarguraIdealSemNcm = BotaoSemNcm->LarguraIdeal(0);
     e.EditorVisivel = FEdicao->EditorLista->isVisibleTo(ListaProdutos);
     e.TamanhoLista = ListaProdutos->size();
     const TLayoutProdutos l = CalcularLayoutProdutos(e);
 
-    if (l.Aplicar) AplicarLayoutCabecalho(l);
+    if (l.Aplicar)
+        AplicarLayoutCabecalho(l);
+    else if (l.W > 0)
+        DisporCabecalho(l.W);  // too narrow for the list: its actions still at hand
     // The notice keeps its place at the page's bottom centre at any size.
     PosicionarAvisoFlutuante();
 
@@ -600,27 +622,27 @@ void TPaginaProdutos::ArrumarPaginaProdutos() {
     }
 }
 
+void TPaginaProdutos::DisporCabecalho(int largura) {
+    // The counting buttons show while they count, at the width of their caption.
+    for (TBotaoEstoque* b : {BotaoVencimento, BotaoSemNcm}) {
+        Titulos->DefinirLargura(b, b->LarguraIdeal(0));
+        Titulos->DefinirVisivel(b, b->Tag == 1);
+    }
+    // The row ends at the label icon's right edge, 21 px from the page's.
+    Titulos->Dispor(32, largura - 21);
+    for (QWidget* b : {static_cast<QWidget*>(BotaoCategorias), static_cast<QWidget*>(BotaoNotaXml),
+                       static_cast<QWidget*>(BotaoImportar), static_cast<QWidget*>(BotaoSemNcm),
+                       static_cast<QWidget*>(BotaoVencimento), static_cast<QWidget*>(BotaoEstoque),
+                       static_cast<QWidget*>(IconeEtiquetas)})
+        b->raise();
+    AjustarContagem();
+}
+
 void TPaginaProdutos::AplicarLayoutCabecalho(const TLayoutProdutos& l) {
-    IconeEtiquetas->move(l.Icone.topLeft());
-    BotaoEstoque->setGeometry(l.Estoque);
     AjustarLarguraCampo(CampoBusca(), l.BuscaEsquerda, l.BuscaLargura);
     BotaoNovoProduto->setGeometry(l.Novo);
     FBuscaProdutos->BotaoPraAprovar->setGeometry(l.PraAprovar);
-    auto colocar = [](TBotaoEstoque* botao, const TLugarBotao& lugar) {
-        botao->setGeometry(lugar.Retangulo);
-        botao->setVisible(lugar.Visivel);
-        botao->raise();
-    };
-    colocar(BotaoVencimento, l.Vencimento);
-    colocar(BotaoSemNcm, l.SemNcm);
-    for (TBotaoEstoque* b : {BotaoImportar, BotaoNotaXml, BotaoCategorias})
-        b->DefinirCompacto(l.Compacto);
-    colocar(BotaoImportar, l.Importar);
-    colocar(BotaoNotaXml, l.NotaXml);
-    colocar(BotaoCategorias, l.Categorias);
-    BotaoEstoque->raise();
-    IconeEtiquetas->raise();
-    AjustarContagem();
+    DisporCabecalho(l.W);
 
     if (l.CancelarEdicao) FEdicao->CancelarEdicaoNaLista();
     ListaProdutos->setGeometry(l.Lista);

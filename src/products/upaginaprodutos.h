@@ -43,6 +43,7 @@ class TEdicaoLista;
 class TFichaProduto;
 class TBotaoHover;
 class TBotaoImpressora;
+class TCabecalhoPagina;
 class TBotaoNovo;
 class TCheckBox;
 class TComboModerno;
@@ -248,6 +249,9 @@ public:
     TBotaoEstoque* BotaoSemNcm = nullptr;
     TBotaoEstoque* BotaoTabelaFood = nullptr;  // kept hidden: the Food page opens the table
     TBotaoEstoque* BotaoCategorias = nullptr;
+    // Lays out the buttons above, right of the title and the count: compact when short of
+    // room, the first ones in its "Mais" menu when even that does not fit.
+    TCabecalhoPagina* Titulos = nullptr;
     // The form drawer.
     TPainelLateral* GavetaFicha = nullptr;
 
@@ -278,6 +282,8 @@ private:
     void AjustarContagem();
     // The header row and the list, for the layout's answer.
     void AplicarLayoutCabecalho(const TLayoutProdutos& l);
+    // The header's buttons on a page of that width (after the open sheets).
+    void DisporCabecalho(int largura);
 
     TBuscaProdutos* FBuscaProdutos = nullptr;  // owned (child object)
     TEdicaoLista* FEdicao = nullptr;           // owned (child object)

@@ -629,7 +629,8 @@ void TPaginaFinanceiro::Dispor() {
     RotuloSubtitulo->adjustSize();
     RotuloSubtitulo->move(32 + RotuloTitulo->width() + 14,
                           20 + RotuloTitulo->height() - RotuloSubtitulo->height() - 4);
-    const int linha = Titulos->Dispor(32, W - 32) == TFormaCabecalho::SegundaLinha
+    const int linha = Titulos->Dispor(32, LarguraDescoberta(width(), Painel) - 32) ==
+                              TFormaCabecalho::SegundaLinha
                           ? ufinanceiropg::kAlturaSegundaLinha
                           : 0;
     const int alturaCabecalho = ufinanceiropg::kAlturaCabecalho + linha;

@@ -757,9 +757,12 @@ void TPaginaOrcamentos::Dispor() {
     RotuloSubtitulo->adjustSize();
     RotuloSubtitulo->move(32 + RotuloTitulo->width() + 14,
                           20 + RotuloTitulo->height() - RotuloSubtitulo->height() - 4);
-    Moldura(CampoBusca)->setGeometry(32, 76, IW - 52, 38);
-    CampoBusca->setGeometry(12, 9, IW - 52 - 24, 22);
-    Titulos->Dispor(32, W - 32);
+    // The search ends by "+", which stays in the part an open drawer leaves uncovered.
+    const int descoberta = LarguraDescoberta(width(), Painel);
+    const int busca = std::min(IW, descoberta - 64) - 52;
+    Moldura(CampoBusca)->setGeometry(32, 76, busca, 38);
+    CampoBusca->setGeometry(12, 9, busca - 24, 22);
+    Titulos->Dispor(32, descoberta - 32);
     RotuloMensagem->setGeometry(32, 116, IW, 20);
     Faixa->Dispor(32, IW);
     Lista->setGeometry(32, kAlturaCabecalhoOrc + 8, IW,

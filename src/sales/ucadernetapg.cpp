@@ -134,7 +134,12 @@ void TPaginaCaderneta::MontarTopo() {
     // The title and the count keep their places; the search and "+" are the header's actions.
     Titulos = new TCabecalhoPagina(this, RotuloTitulo, RotuloContagem);
     Titulos->TopoSegundaLinha = 72;
-    Titulos->AdicionarAcao({CampoBusca->parentWidget(), 280, 0, {}, 14});
+    // Beside an open drawer that covers the page, the search narrows so that "+" keeps its
+    // place by it.
+    Titulos->AdicionarAcao(
+        {CampoBusca->parentWidget(), 280, 200,
+         [this](bool compacto) { CampoBusca->setGeometry(12, 9, (compacto ? 200 : 280) - 24, 22); },
+         14});
     Titulos->AdicionarAcao({BotaoNovo, 38, 0, {}, 12});
     QObject::connect(CampoBusca, &QLineEdit::textChanged, this, [this] {
         // Typing never asks the server: a failed load of the paid list is tried again on the
@@ -414,7 +419,8 @@ void TPaginaCaderneta::Reajustar() {
 
     // Too narrow for the search beside the title, the header puts it on a row of its own and
     // everything below moves down by that row.
-    const bool segunda = Titulos->Dispor(32, W - 32) == TFormaCabecalho::SegundaLinha;
+    const bool segunda = Titulos->Dispor(32, LarguraDescoberta(width(), Painel) - 32) ==
+                         TFormaCabecalho::SegundaLinha;
     const int linha = segunda ? ucadernetapg::kAlturaSegundaLinha : 0;
     const int alturaTopo = ucadernetapg::kAlturaTopo + linha;
     AreaTopo->setGeometry(0, 0, width(), alturaTopo);

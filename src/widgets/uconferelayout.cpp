@@ -223,6 +223,7 @@ private:
             if (c->Subtitulo()) FDoComposto.insert(c->Subtitulo());
             for (const QString& t : c->TextosCortados())
                 Cortado(titulo, QStringLiteral("header text \"%1\" cut").arg(t));
+            AcoesAoAlcance(*c);
         }
         for (const TBarraPeriodo* b : FRaiz->findChildren<const TBarraPeriodo*>()) {
             if (!b->RotuloDe() || !Visivel(b->RotuloDe())) continue;
@@ -248,6 +249,67 @@ private:
             for (const QString& t : f->TextosCortados())
                 Cortado(dobrada ? static_cast<const QWidget*>(f->Resumo()) : f->Cartao(0),
                         QStringLiteral("card text \"%1\" cut").arg(t));
+        }
+    }
+
+    // The overlay (an open drawer, a declared pop-up) that lies over part of w, or null.
+    const QWidget* CobertoPor(const QWidget* w) const {
+        const QWidget* janela = w->window();
+        const QRect area = NaJanela(w);
+        for (const QWidget* o : janela->findChildren<const QWidget*>()) {
+            if (!SobreposicaoPropria(o) || qobject_cast<const TAvisoTela*>(o) ||
+                o->objectName() == QLatin1String("ovMarcaFoco") || !o->isVisibleTo(janela) ||
+                Dentro(w, o))
+                continue;
+            if (auto* g = qobject_cast<const TPainelLateral*>(o); g && !g->EstaAberto()) continue;
+            // An overlay the control lies in another overlay above (a pop-up in a drawer).
+            if (const QWidget* propria = SobreposicaoDe(w, FRaiz); propria && Dentro(propria, o))
+                continue;
+            if (NaJanela(o).intersects(area)) return o;
+        }
+        return nullptr;
+    }
+
+    // Why the page's user cannot reach w where it stands; empty when it is shown whole.
+    QString ForaDeAlcance(const QWidget* w) const {
+        if (!Visivel(w)) return QStringLiteral("hidden");
+        if (w->geometry().isEmpty()) return QStringLiteral("no size");
+        QRect inteiro = NaJanela(w);
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            inteiro &= NaJanela(p);
+            if (p->isWindow()) break;
+        }
+        if (inteiro != NaJanela(w)) return QStringLiteral("past the page");
+        if (const QWidget* o = CobertoPor(w))
+            return QStringLiteral("under %1").arg(DescreverControle(o));
+        return {};
+    }
+
+    // Every action the header's page shows stands whole and uncovered in the page, or sits in
+    // the "Mais" menu with that button so shown.
+    void AcoesAoAlcance(const TCabecalhoPagina& c) {
+        if (CobertoPor(c.Titulo())) return;
+        const std::vector<QWidget*>& noMais = c.AcoesNoMais();
+        const QWidget* mais = c.BotaoMais();
+        const QString maisFora =
+            noMais.empty() ? QString()
+                           : (mais ? ForaDeAlcance(mais) : QStringLiteral("no \"Mais\" button"));
+        for (const QWidget* w : c.AcoesDesejadas()) {
+            const bool menu = std::find(noMais.begin(), noMais.end(), w) != noMais.end();
+            const QString porque =
+                menu ? (maisFora.isEmpty()
+                            ? QString()
+                            : QStringLiteral("in the menu, its button %1").arg(maisFora))
+                     : ForaDeAlcance(w);
+            if (porque.isEmpty()) continue;
+            TDefeitoLayout d;
+            d.Tipo = TTipoDefeitoLayout::AcaoInacessivel;
+            d.ControleA = w;
+            d.ControleB = c.Titulo();
+            d.RetanguloA = NaJanela(w);
+            d.Descricao = QStringLiteral("header action out of reach: %1 (%2)")
+                              .arg(DescreverControle(w), porque);
+            Defeitos.push_back(std::move(d));
         }
     }
 

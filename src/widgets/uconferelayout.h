@@ -1,7 +1,7 @@
 #pragma once
 
 // The layout check: walks a widget tree as it stands and lists what a user would see as a
-// rough screen. Three kinds of defect:
+// rough screen. Four kinds of defect:
 //   - two visible controls overlap (neither inside the other), unless one of them lies in a
 //     declared overlay (a drawer, a pop-up, a notice, the focus ring: it covers on purpose);
 //     a drawer may cover a page, but never a pill or date of its period bar, and never only
@@ -22,7 +22,11 @@
 //     are shortened only at their minimum, so their captions never count.
 //     A list with rows is judged too: one with no room for a row under its header, and, for
 //     a screen's main list (DeclararListaPrincipal) on a window of 1024×600 or larger, one
-//     that shows fewer than three of its rows (all of them when it has fewer).
+//     that shows fewer than three of its rows (all of them when it has fewer);
+//   - an action of a page header (TCabecalhoPagina) that the page shows is out of reach: it
+//     neither stands whole in the page, uncovered by an overlay (a drawer, a pop-up), nor
+//     sits in the header's "Mais" menu with that button so shown. A header whose title an
+//     overlay covers (a sub-page over its page) is not the user's now and is not judged.
 // The texts are for developers (tests and logs): each names the controls (class, object name,
 // text) and their rectangles in their window's coordinates.
 
@@ -36,7 +40,7 @@ class QWidget;
 
 namespace ov {
 
-enum class TTipoDefeitoLayout { Sobreposicao, ForaDoPai, TextoCortado };
+enum class TTipoDefeitoLayout { Sobreposicao, ForaDoPai, TextoCortado, AcaoInacessivel };
 
 struct TDefeitoLayout {
     TTipoDefeitoLayout Tipo = TTipoDefeitoLayout::Sobreposicao;

@@ -1,8 +1,8 @@
 #include "widgets/ucontroles.h"
 
 #include "widgets/udesenho.h"
-#include "widgets/umarcafoco.h"
 #include "widgets/uiconesvg.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,7 @@ void TBotaoHover::enterEvent(QEnterEvent* evento) {
     CorHover = CalcularCorHover(Cor());
     EmHover = true;
     DefinirCor(CorHover);
+    if (FSoIcone) MostrarDicaJa(this);
 }
 
 void TBotaoHover::leaveEvent(QEvent* evento) {
@@ -121,6 +123,12 @@ void TBotaoHover::DefinirSoIcone(bool soIcone) {
     update();
 }
 
+void TBotaoHover::DefinirIconeCompacto(std::string_view icone) {
+    if (icone == FIconeCompacto) return;
+    FIconeCompacto = std::string(icone);
+    if (FSoIcone) update();
+}
+
 void TBotaoHover::paintEvent(QPaintEvent*) {
     QPainter p(this);
     std::string icone;
@@ -130,6 +138,7 @@ void TBotaoHover::paintEvent(QPaintEvent*) {
         return;
     }
     if (FSoIcone) {
+        if (!FIconeCompacto.empty()) icone = FIconeCompacto;
         const int s = std::clamp(height() * 45 / 100, 14, 20);
         PintarFundoArredondado(p, *this, Cor());
         DesenharIconeSvg(p, width() / 2, height() / 2, 2.2, Cor(), CorFonte(), icone, s);
@@ -153,6 +162,12 @@ void TBotaoHover::paintEvent(QPaintEvent*) {
                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Legenda());
 }
 
+void MostrarDicaJa(QWidget* controle) {
+    if (!controle || controle->toolTip().isEmpty()) return;
+    QToolTip::showText(controle->mapToGlobal(QPoint(0, controle->height() + 4)),
+                       controle->toolTip(), controle);
+}
+
 // ---- TBotaoNovo ----------------------------------------------------------------------------
 
 TBotaoNovo::TBotaoNovo(QWidget* pai) : TPainel(pai) {
@@ -165,6 +180,7 @@ void TBotaoNovo::enterEvent(QEnterEvent* evento) {
     EmHover = true;
     update();
     TPainel::enterEvent(evento);
+    MostrarDicaJa(this);
 }
 
 void TBotaoNovo::leaveEvent(QEvent* evento) {

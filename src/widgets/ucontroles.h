@@ -54,11 +54,15 @@ public:
     QColor CorNormal;
 
     // The compact form a header takes when the width runs short: the caption's icon alone,
-    // the caption as tool tip. A caption without an icon keeps showing its text.
+    // the caption as tool tip (shown as soon as the pointer enters). A caption without an icon
+    // keeps showing its text.
     void DefinirSoIcone(bool soIcone);
     bool SoIcone() const { return FSoIcone; }
     // The icon-only width.
     static constexpr int kLarguraSoIcone = 44;
+    // The icon the compact form draws instead of the caption's, for a button whose icon alone
+    // would look like its neighbour's (Food's "Nova categoria" beside "Novo item", both "+").
+    void DefinirIconeCompacto(std::string_view icone);
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -69,9 +73,14 @@ protected:
 private:
     int FTagPilula = 0;
     bool FSoIcone = false;
+    std::string FIconeCompacto;
 };
 
-// The round blue "+" button of the pages' headers; its text is shown as a tool tip.
+// Shows the control's tool tip at once, below it: an icon-only control names its action the
+// moment the pointer enters it, without the usual delay. Nothing when it has no tool tip.
+void MostrarDicaJa(QWidget* controle);
+
+// The round blue "+" button of the pages' headers; its text is shown as a tool tip, at once.
 class TBotaoNovo : public TPainel {
     Q_OBJECT
 public:
@@ -229,6 +238,9 @@ inline constexpr std::string_view BandejaSubir =
 inline constexpr std::string_view BandejaBaixar =
     "M4 15v4a2 2 0 0 0 2 2h12a2 2 0 0 0 2 -2v-4M12 3v13M7 11l5 5l5 -5";
 inline constexpr std::string_view Mais = "M12 5v14M5 12h14";
+// A stack of two layers with a small "+": a new category.
+inline constexpr std::string_view CamadasMais =
+    "M10 3l8 4.5l-8 4.5l-8 -4.5zM2 12l8 4.5l4 -2.2M2 16.5l8 4.5l3 -1.7M19 14v8M15 18h8";
 inline constexpr std::string_view Recibo =
     "M5 2h14v20l-2.3 -1.7l-2.3 1.7l-2.4 -1.7l-2.4 1.7l-2.3 -1.7L5 22zM9 7h6M9 11h6M9 15h4";
 inline constexpr std::string_view ChevronBaixo = "M6 9l6 6 6-6";

@@ -108,6 +108,11 @@ int LarguraAoLadoDaGaveta(int larguraPagina, const TPainelLateral* gaveta, int m
     return resto >= minima ? resto : larguraPagina;
 }
 
+int LarguraDescoberta(int larguraPagina, const TPainelLateral* gaveta) {
+    if (!gaveta || !gaveta->EstaAberto()) return larguraPagina;
+    return std::max(0, larguraPagina - gaveta->Largura);
+}
+
 void TPainelLateral::Posicionar() {
     QWidget* pai = parentWidget();
     if (!pai) return;

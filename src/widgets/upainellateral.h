@@ -64,6 +64,9 @@ protected:
 // narrow to share its width is better covered than squeezed). The drawer keeps minima as its
 // LarguraMinimaPagina, so that the window can make room before the page has to be covered.
 int LarguraAoLadoDaGaveta(int larguraPagina, const TPainelLateral* gaveta, int minima);
+// The part of a page of that width that the drawer leaves uncovered: the page's width less the
+// open drawer's, also where the drawer covers the page (the header keeps its actions there).
+int LarguraDescoberta(int larguraPagina, const TPainelLateral* gaveta);
 
 // A placeholder hint kept by its edit (child object named "ovDica"). It also draws the hint:
 // installed once as the edit's event filter, it paints over the edit after the edit painted

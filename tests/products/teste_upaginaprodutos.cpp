@@ -17,6 +17,7 @@
 #include "products/uetiquetapainel.h"
 #include "products/ufotoprod.h"
 #include "widgets/uavisotela.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ucombo.h"
 #include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
@@ -26,11 +27,13 @@
 #include "widgets/umarcar.h"
 #include "widgets/upainellateral.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -278,27 +281,127 @@ TEST_F(PaginaProdutosNaTela, HeaderAndListAsBuilt) {
     EXPECT_EQ(FTravas, FLiberacoes);
 }
 
-// The count shares the header row with the buttons: on a page so narrow that "Estoque" comes
-// under it, or beside the form drawer at 1024 px, it hides instead of running under them.
+// The count shares the header row with the buttons: where they reach it (a narrow page, beside
+// the form drawer at 1024 px) it hides instead of running under them, and gives way before any
+// button leaves for the "Mais" menu.
 TEST_F(PaginaProdutosNaTela, TheCountHidesWhereTheHeaderButtonsReachIt) {
     FPagina->RotuloContagem->setText(QStringLiteral("12 produto(s)"));
     struct TCaso {
         int Largura;
         bool Visivel;
     };
-    const TCaso casos[] = {{990, true}, {600, true}, {374, false}, {990, true}};
+    const TCaso casos[] = {{990, true}, {700, true}, {600, false}, {374, false}, {990, true}};
     for (const TCaso& c : casos) {
         FPagina->resize(c.Largura, 592);
         FPagina->ReorganizarPaginaProdutos();
         EXPECT_EQ(!FPagina->RotuloContagem->isHidden(), c.Visivel) << c.Largura;
         if (c.Visivel) {
+            EXPECT_TRUE(FPagina->Titulos->AcoesNoMais().empty()) << c.Largura;
             EXPECT_LT(FPagina->RotuloContagem->x() +
                           QFontMetrics(FPagina->RotuloContagem->font())
                               .horizontalAdvance(FPagina->RotuloContagem->text()),
-                      FPagina->BotaoEstoque->x())
+                      FPagina->Titulos->InicioAcoes())
                 << c.Largura;
         }
     }
+}
+
+// The header's buttons, left to right: full down to 981 px, icon-only below; then past the
+// count's room; then the first ones leave for the "Mais" menu in their order (Categorias,
+// Nota (XML), Importar, the counters, Estoque). At every width each one stands whole in the
+// row, apart from the others and right of the title, or is in the menu.
+TEST_F(PaginaProdutosNaTela, HeaderButtonsGiveWayAndNoneIsLost) {
+    for (TBotaoEstoque* b : {FPagina->BotaoVencimento, FPagina->BotaoSemNcm})
+        b->Tag = 1;
+    FPagina->BotaoVencimento->DefinirLegenda(QStringLiteral("Vencendo 3"));
+    FPagina->BotaoSemNcm->DefinirLegenda(QStringLiteral("Sem NCM 12"));
+    const std::vector<QWidget*> ordem = {FPagina->BotaoCategorias, FPagina->BotaoNotaXml,
+                                         FPagina->BotaoImportar,   FPagina->BotaoSemNcm,
+                                         FPagina->BotaoVencimento, FPagina->BotaoEstoque};
+    const int fimTitulo = 32 + QFontMetrics(FPagina->RotuloTitulo->font())
+                                   .horizontalAdvance(FPagina->RotuloTitulo->text());
+    size_t antes = 0;
+    bool compactoAntes = false;
+    for (int largura = 1400; largura >= 320; largura -= 20) {
+        FPagina->resize(largura, 592);
+        FPagina->ReorganizarPaginaProdutos();
+        const std::vector<QWidget*>& menu = FPagina->Titulos->AcoesNoMais();
+        // The menu holds the first ones, more of them the narrower the page.
+        ASSERT_LE(menu.size(), ordem.size()) << largura;
+        EXPECT_TRUE(std::equal(menu.begin(), menu.end(), ordem.begin())) << largura;
+        EXPECT_GE(menu.size(), antes) << largura;
+        antes = menu.size();
+        // Icon-only once, never full again while narrowing.
+        const bool compacto = FPagina->BotaoImportar->Compacto() || !menu.empty();
+        EXPECT_TRUE(compacto || !compactoAntes) << largura;
+        compactoAntes = compacto;
+        std::vector<QRect> lugares{FPagina->IconeEtiquetas->geometry()};
+        if (!menu.empty()) lugares.push_back(FPagina->Titulos->BotaoMais()->geometry());
+        for (QWidget* b : ordem) {
+            if (std::find(menu.begin(), menu.end(), b) != menu.end()) {
+                EXPECT_TRUE(b->isHidden()) << largura;
+                continue;
+            }
+            EXPECT_TRUE(b->isVisible()) << largura;
+            lugares.push_back(b->geometry());
+        }
+        for (size_t i = 0; i < lugares.size(); ++i) {
+            EXPECT_GT(lugares[i].x(), fimTitulo) << largura;
+            EXPECT_LE(lugares[i].right() + 1, largura - 21) << largura;
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(lugares[i].intersects(lugares[j])) << largura << " " << i << " " << j;
+        }
+        if (largura == 1400) {
+            EXPECT_FALSE(compacto);
+        }
+    }
+    EXPECT_EQ(antes, ordem.size());  // at 320 only the label icon and "Mais" stand
+}
+
+// At a 1024-px window (the page beside the side menu), with both counters showing and with
+// each of its sheets open in turn: every header action is on screen or in the "Mais" menu,
+// the layout check finds none out of reach, and a menu entry does what its button does.
+TEST_F(PaginaProdutosNaTela, AtATenTwentyFourWindowEveryHeaderActionIsReachable) {
+    FJanela->resize(1024, 600);
+    FPagina->setGeometry(210, 56, 814, 544);
+    for (TBotaoEstoque* b : {FPagina->BotaoVencimento, FPagina->BotaoSemNcm})
+        b->Tag = 1;
+    FPagina->BotaoVencimento->DefinirLegenda(QStringLiteral("Vencendo 3"));
+    FPagina->BotaoSemNcm->DefinirLegenda(QStringLiteral("Sem NCM 12"));
+    auto semAcaoPerdida = [this](const char* estado) {
+        for (const QString& d : ConferirLayoutTextos(FJanela.get()))
+            EXPECT_FALSE(d.contains(QLatin1String("header action out of reach")))
+                << estado << ": " << d.toStdString();
+        const std::vector<QWidget*>& menu = FPagina->Titulos->AcoesNoMais();
+        for (TBotaoEstoque* b :
+             {FPagina->BotaoCategorias, FPagina->BotaoNotaXml, FPagina->BotaoImportar,
+              FPagina->BotaoSemNcm, FPagina->BotaoVencimento, FPagina->BotaoEstoque})
+            EXPECT_TRUE(b->isVisible() || std::find(menu.begin(), menu.end(), b) != menu.end())
+                << estado << ": " << b->Legenda().toStdString();
+    };
+    FPagina->ReorganizarPaginaProdutos();
+    semAcaoPerdida("no sheet");
+    ASSERT_FALSE(FPagina->Titulos->AcoesNoMais().empty());
+    EXPECT_EQ(FPagina->Titulos->AcoesNoMais().front(), FPagina->BotaoCategorias);
+    for (auto alternar :
+         {&TPaginaProdutos::AlternarPainelEstoque, &TPaginaProdutos::AlternarPainelEtiquetas,
+          &TPaginaProdutos::AlternarPainelImportar, &TPaginaProdutos::AlternarPainelCategorias}) {
+        (FPagina->*alternar)();
+        ASSERT_GT(FPagina->LarguraFolhasAbertas(), 0);
+        semAcaoPerdida("a sheet open");
+        (FPagina->*alternar)();
+    }
+    EXPECT_EQ(FPagina->LarguraFolhasAbertas(), 0);
+    // "Categorias" from the menu opens the categories drawer, as its button does.
+    FPagina->Titulos->AbrirMenuMais();
+    QMenu* menu = FPagina->Titulos->MenuMais();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Categorias"));
+    menu->actions().front()->trigger();
+    EXPECT_TRUE(FPagina->FolhaAberta(fpCategorias));
+    menu->close();
+    FPagina->FecharFolha(fpCategorias);
 }
 
 TEST_F(PaginaProdutosNaTela, EstoqueButtonSizes) {

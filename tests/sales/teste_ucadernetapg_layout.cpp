@@ -139,7 +139,9 @@ TEST_F(LayoutCaderneta, HeaderGivesWayBesideTheDrawer) {
     };
     for (const TCaso& c :
          {TCaso{1366, false, TFormaCabecalho::Inteira}, TCaso{1366, true, TFormaCabecalho::Inteira},
-          TCaso{1105, true, TFormaCabecalho::SegundaLinha}}) {
+          // Beside the drawer the search narrows (its compact form) and stays on the title's row.
+          TCaso{1105, true, TFormaCabecalho::Compacta},
+          TCaso{1000, true, TFormaCabecalho::SegundaLinha}}) {
         const std::string caso = std::to_string(c.largura) + (c.gaveta ? " aberta" : " fechada");
         Pagina = std::make_unique<TPaginaCaderneta>();
         Pagina->resize(c.largura, 768);

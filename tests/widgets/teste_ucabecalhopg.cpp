@@ -6,13 +6,20 @@
 #include "widgets/upainel.h"
 #include "widgets/upaleta.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -180,6 +187,248 @@ TEST(CabecalhoPagina, ReportsTextsThatDoNotFit) {
     EXPECT_TRUE(c.Titulos->TextosCortados().isEmpty());
     c.Titulo->resize(60, 34);
     EXPECT_EQ(c.Titulos->TextosCortados(), QStringList{QStringLiteral("Lista de compra")});
+}
+
+// A header whose buttons do something: a title, the caption and field of a date (no click:
+// they never leave the row) and three buttons that count their clicks.
+struct CabecalhoComMais {
+    QApplication& App = teste::GarantirAplicacao();
+    std::unique_ptr<TPainel> Painel = std::make_unique<TPainel>();
+    QLabel* Titulo = nullptr;
+    QLabel* Rotulo = nullptr;
+    TPainel* Campo = nullptr;
+    std::vector<TBotaoHover*> Botoes;  // "Notas", "Imprimir…", "Sugestão de compra"
+    std::map<QString, int> Cliques;
+    std::unique_ptr<TCabecalhoPagina> Titulos;
+
+    CabecalhoComMais() {
+        Painel->DefinirCor(Qt::white);
+        Painel->resize(1280, 200);
+        Titulo = CriarTextoLivre(Painel.get(), 26, true, Qt::black, false);
+        Titulo->setText(QStringLiteral("Vendas"));
+        Titulo->setGeometry(32, 22, 120, 34);
+        Rotulo = CriarTextoLivre(Painel.get(), 15, true, Qt::black, false);
+        Rotulo->setText(QStringLiteral("De"));
+        Rotulo->resize(26, 30);
+        Campo = new TPainel(Painel.get());
+        Campo->resize(150, 38);
+        Titulos = std::make_unique<TCabecalhoPagina>(nullptr, Titulo);
+        Titulos->TopoAcoes = 20;
+        Titulos->AlturaAcoes = 38;
+        Titulos->TopoSegundaLinha = 74;
+        Titulos->AdicionarAcao({Rotulo, 26, 0, {}, 2, 8, 22});
+        Titulos->AdicionarAcao({Campo, 150, 0, {}, 12, 0});
+        for (const QString& legenda : {QStringLiteral("Notas"), QStringLiteral("Imprimir…"),
+                                       QStringLiteral("Sugestão de compra")}) {
+            TBotaoHover* b =
+                CriarBotao(Painel.get(), 0, 0, 150, 38, legenda, CorRGB(paleta::Azul), Qt::white,
+                           [this, legenda](TPainel*) { ++Cliques[legenda]; });
+            Botoes.push_back(b);
+            Titulos->AdicionarBotao(b, 150);
+        }
+        Painel->show();
+    }
+
+    std::vector<QWidget*> Controles() const {
+        std::vector<QWidget*> r{Rotulo, Campo};
+        r.insert(r.end(), Botoes.begin(), Botoes.end());
+        return r;
+    }
+};
+
+// Narrower than the compact second row: the first click actions leave for the menu, one by
+// one from the left, until the rest fit beside "Mais" at the row's end; the caption and field
+// never leave. Wide again, they all come back and "Mais" goes.
+TEST(CabecalhoPagina, ActionsThatDoNotFitLeaveForTheMenuInOrder) {
+    CabecalhoComMais c;
+    // Compact: 26 + 2 + 150 + 12 + "Notas" (no icon, 150) + 12 + 44 + 12 + 44.
+    const int compacta = 26 + 2 + 150 + 12 + 150 + 12 + 44 + 12 + 44;
+    const int mais = TCabecalhoPagina::kEspacoMais + TCabecalhoPagina::kLarguraMais;
+    struct Caso {
+        int Largura;  // of the second row, from 32
+        size_t NoMenu;
+    } casos[] = {
+        {compacta, 0},
+        {compacta - 1, 1},                       // "Notas" leaves
+        {compacta - 162 + mais, 1},              // the rest and "Mais" just fit
+        {compacta - 162 + mais - 1, 2},          // "Imprimir…" too
+        {26 + 2 + 150 + 12 + 44 + mais - 1, 3},  // all three: the date stays
+        {100, 3},                                // never the caption or the field
+    };
+    for (const Caso& k : casos) {
+        const int direita = 32 + k.Largura;
+        EXPECT_EQ(c.Titulos->Dispor(32, direita), TFormaCabecalho::SegundaLinha) << k.Largura;
+        const std::vector<QWidget*> esperadas(c.Botoes.begin(), c.Botoes.begin() + k.NoMenu);
+        EXPECT_EQ(c.Titulos->AcoesNoMais(), esperadas) << k.Largura;
+        for (QWidget* w : c.Controles()) {
+            const bool noMenu = std::find(esperadas.begin(), esperadas.end(), w) != esperadas.end();
+            EXPECT_EQ(w->isHidden(), noMenu) << k.Largura;
+            if (!noMenu) {
+                EXPECT_EQ(w->y(), 74 + (w == c.Rotulo ? 8 : 0)) << k.Largura;
+                EXPECT_LE(w->geometry().right() + 1, direita - (k.NoMenu > 0 ? mais : 0))
+                    << k.Largura;
+            }
+        }
+        TBotaoHover* botaoMais = c.Titulos->BotaoMais();
+        if (k.NoMenu == 0) {
+            EXPECT_TRUE(!botaoMais || botaoMais->isHidden()) << k.Largura;
+            continue;
+        }
+        ASSERT_NE(botaoMais, nullptr);
+        EXPECT_TRUE(botaoMais->isVisible()) << k.Largura;
+        EXPECT_EQ(botaoMais->geometry(), QRect(direita - TCabecalhoPagina::kLarguraMais, 74,
+                                               TCabecalhoPagina::kLarguraMais, 38))
+            << k.Largura;
+        EXPECT_FALSE(c.Titulos->TituloCoberto()) << k.Largura;
+        if (k.Largura > 100) {
+            EXPECT_GE(c.Titulos->InicioAcoes(), 32) << k.Largura;
+        }
+    }
+    EXPECT_EQ(c.Titulos->Dispor(32, 1248), TFormaCabecalho::Inteira);
+    EXPECT_TRUE(c.Titulos->AcoesNoMais().empty());
+    EXPECT_TRUE(c.Titulos->BotaoMais()->isHidden());
+    for (QWidget* w : c.Controles())
+        EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(c.Botoes[2]->geometry(), QRect(1098, 20, 150, 38));
+}
+
+// A row with no room for a second one: the actions overflow there, after taking the room a
+// text beside the title keeps while they fit right of it.
+TEST(CabecalhoPagina, WithoutASecondRowTheTitlesRowOverflows) {
+    CabecalhoComMais c;
+    c.Titulos->SegundaLinha = false;
+    c.Titulos->InicioPreferido = 500;
+    const int compacta = 26 + 2 + 150 + 12 + 150 + 12 + 44 + 12 + 44;
+    // Compact while the row fits right of 500; past it rather than into the menu.
+    EXPECT_EQ(c.Titulos->Dispor(32, 500 + compacta), TFormaCabecalho::Compacta);
+    EXPECT_EQ(c.Titulos->InicioAcoes(), 500);
+    const int titulo = 32 + QFontMetrics(c.Titulo->font()).horizontalAdvance("Vendas") + 24;
+    EXPECT_EQ(c.Titulos->Dispor(32, titulo + compacta), TFormaCabecalho::Compacta);
+    EXPECT_TRUE(c.Titulos->AcoesNoMais().empty());
+    EXPECT_EQ(c.Titulos->InicioAcoes(), titulo);
+    EXPECT_EQ(c.Titulos->Dispor(32, titulo + compacta - 1), TFormaCabecalho::Compacta);
+    EXPECT_EQ(c.Titulos->AcoesNoMais(), std::vector<QWidget*>{c.Botoes[0]});
+    EXPECT_EQ(c.Titulos->BotaoMais()->y(), 20);
+    EXPECT_GE(c.Titulos->InicioAcoes(), titulo);
+    EXPECT_FALSE(c.Titulos->TituloCoberto());
+}
+
+// The menu lists the actions that left by their captions, in order, disabled while the action
+// is; choosing an entry is the action's click. The "Mais" button opens it on a click and, as a
+// kit click control, on Space or Enter.
+TEST(CabecalhoPagina, TheMenuCarriesCaptionsAndEnabledStateAndClicks) {
+    CabecalhoComMais c;
+    c.Titulos->Dispor(32, 32 + 26 + 2 + 150 + 12 + 44 + 30);
+    ASSERT_EQ(c.Titulos->AcoesNoMais().size(), 3u);
+    c.Botoes[1]->setEnabled(false);
+    TBotaoHover* mais = c.Titulos->BotaoMais();
+    ASSERT_NE(mais, nullptr);
+    EXPECT_TRUE(static_cast<bool>(mais->AoClicar));
+    EXPECT_EQ(mais->toolTip(), QStringLiteral("Mais"));
+    QTest::mouseClick(mais, Qt::LeftButton);
+    QMenu* menu = c.Titulos->MenuMais();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    const QList<QAction*> itens = menu->actions();
+    ASSERT_EQ(itens.size(), 3);
+    // Each by the caption its button shows ("Imprimir…" shows as "Imprimir" beside its icon).
+    const QString legendas[] = {QStringLiteral("Notas"), QStringLiteral("Imprimir"),
+                                QStringLiteral("Sugestão de compra")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(c.Botoes[i]->Legenda(), legendas[i]) << i;
+        EXPECT_EQ(itens[i]->text(), legendas[i]) << i;
+        EXPECT_EQ(itens[i]->isEnabled(), i != 1) << i;
+    }
+    itens[2]->trigger();
+    EXPECT_EQ(c.Cliques[legendas[2]], 1);
+    EXPECT_EQ(c.Cliques[legendas[0]], 0);
+    itens[1]->trigger();  // disabled: nothing, as a click on the disabled button
+    EXPECT_EQ(c.Cliques[legendas[1]], 0);
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(c.Titulos->MenuMais(), nullptr);
+
+    // The keyboard: Space (and Enter) on the focused button opens the menu.
+    c.Painel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c.Painel.get()));
+    for (Qt::Key tecla : {Qt::Key_Space, Qt::Key_Return}) {
+        mais->setFocus();
+        QTest::keyClick(mais, tecla);
+        ASSERT_NE(c.Titulos->MenuMais(), nullptr) << tecla;
+        EXPECT_EQ(c.Titulos->MenuMais()->actions().size(), 3) << tecla;
+        // The arrows start on the first enabled entry.
+        EXPECT_EQ(c.Titulos->MenuMais()->activeAction(), c.Titulos->MenuMais()->actions()[0]);
+        c.Titulos->MenuMais()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(c.Titulos->MenuMais(), nullptr);
+    }
+
+    // An action the page stops showing leaves the menu and stays hidden.
+    c.Titulos->DefinirVisivel(c.Botoes[0], false);
+    c.Titulos->Dispor(32, 32 + 26 + 2 + 150 + 12 + 44 + 30);
+    EXPECT_TRUE(c.Botoes[0]->isHidden());
+    EXPECT_EQ(c.Titulos->AcoesNoMais(), (std::vector<QWidget*>{c.Botoes[1], c.Botoes[2]}));
+    c.Titulos->Dispor(32, 1248);
+    EXPECT_TRUE(c.Botoes[0]->isHidden());
+    EXPECT_TRUE(c.Botoes[1]->isVisible());
+}
+
+// An icon-only action names itself the moment the pointer enters it, without the tool tip's
+// usual delay; with its caption drawn it shows none.
+TEST(CabecalhoPagina, IconOnlyActionsShowTheirCaptionAtOnce) {
+    CabecalhoComMais c;
+    auto entrar = [](QWidget* w) {
+        QToolTip::hideText();
+        QEnterEvent evento(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
+                           w->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(w, &evento);
+        QEvent saida(QEvent::Leave);
+        const bool visivel = QToolTip::isVisible();
+        const QString texto = QToolTip::text();
+        QApplication::sendEvent(w, &saida);
+        return visivel ? texto : QString();
+    };
+    c.Titulos->Dispor(32, 1248);
+    EXPECT_EQ(entrar(c.Botoes[2]), QString());
+    const int compacta = 26 + 2 + 150 + 12 + 150 + 12 + 44 + 12 + 44;
+    c.Titulos->Dispor(32, 32 + compacta - 1);
+    ASSERT_TRUE(c.Botoes[2]->SoIcone());
+    EXPECT_EQ(entrar(c.Botoes[2]), QStringLiteral("Sugestão de compra"));
+    EXPECT_EQ(entrar(c.Titulos->BotaoMais()), QStringLiteral("Mais"));
+    // The round "+" is icon-only too.
+    TBotaoNovo* novo =
+        CriarBotaoNovo(c.Painel.get(), 10, 150, 38, QStringLiteral("Nova venda"), {});
+    EXPECT_EQ(entrar(novo), QStringLiteral("Nova venda"));
+    QToolTip::hideText();
+}
+
+// Two compact buttons whose captions have the same icon look alike; one given an icon of its
+// own for that form does not, and both keep their whole caption as tool tip.
+TEST(CabecalhoPagina, ACompactIconOfItsOwnKeepsLookAlikeButtonsApart) {
+    teste::GarantirAplicacao();
+    TPainel painel;
+    painel.resize(600, 100);
+    TBotaoHover* item = CriarBotao(&painel, 0, 0, 136, 38, QStringLiteral("+ Novo item"),
+                                   CorRGB(paleta::Azul), Qt::white, {});
+    TBotaoHover* categoria = CriarBotao(&painel, 0, 0, 160, 38, QStringLiteral("+ Nova categoria"),
+                                        CorRGB(paleta::Azul), Qt::white, {});
+    for (TBotaoHover* b : {item, categoria}) {
+        b->DefinirSoIcone(true);
+        b->resize(TBotaoHover::kLarguraSoIcone, 38);
+    }
+    EXPECT_EQ(item->grab().toImage(), categoria->grab().toImage());
+    categoria->DefinirIconeCompacto(icones::CamadasMais);
+    EXPECT_NE(item->grab().toImage(), categoria->grab().toImage());
+    EXPECT_EQ(item->toolTip(), QStringLiteral("Novo item"));
+    EXPECT_EQ(categoria->toolTip(), QStringLiteral("Nova categoria"));
+    // With its caption drawn it is the button it was.
+    const QImage antes = categoria->grab().toImage();
+    categoria->DefinirSoIcone(false);
+    categoria->resize(160, 38);
+    TBotaoHover* igual = CriarBotao(&painel, 0, 0, 160, 38, QStringLiteral("+ Nova categoria"),
+                                    CorRGB(paleta::Azul), Qt::white, {});
+    EXPECT_EQ(categoria->grab().toImage(), igual->grab().toImage());
+    EXPECT_NE(categoria->grab().toImage(), antes);
 }
 
 }  // namespace teste_ucabecalhopg

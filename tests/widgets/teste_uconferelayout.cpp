@@ -7,6 +7,7 @@
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -61,6 +62,23 @@ void ListaDeVendas(QWidget* j, const QSize& janela, int linhas, int altura, bool
     for (int i = 0; i < linhas; ++i)
         lista->Items.Add()->Caption = QStringLiteral("18:%1").arg(i, 2, 10, QLatin1Char('0'));
     lista->AjustarColunas(396);
+}
+
+// A page header over j: a title and three click buttons, laid out to end at direita. With
+// "Nota" hidden by the page when notas is false.
+TCabecalhoPagina* CabecalhoComBotoes(QWidget* j, int direita, bool notas = true) {
+    QLabel* titulo = Rotulo(j, "Vendas", {32, 22, 80, 20});
+    auto* cabecalho = new TCabecalhoPagina(j, titulo);
+    cabecalho->TopoSegundaLinha = 70;
+    for (const char* legenda : {"Nota", "Imprimir", "Baixar"}) {
+        TBotaoHover* b = CriarBotao(j, 0, 0, 150, 38, QString::fromUtf8(legenda),
+                                    CorRGB(paleta::Azul), Qt::white, [](TPainel*) {});
+        b->setObjectName(QString::fromUtf8(legenda));
+        cabecalho->AdicionarBotao(b, 150);
+    }
+    if (!notas) cabecalho->DefinirVisivel(j->findChild<QWidget*>("Nota"), false);
+    cabecalho->Dispor(32, direita);
+    return cabecalho;
 }
 
 struct Caso {
@@ -439,6 +457,44 @@ const std::vector<Caso>& Casos() {
              Rotulo(larga, "Curva ABC dos produtos", {250, 10, 200, 20});
          },
          {T::ForaDoPai}},
+        // A header action must stand whole and uncovered in the page, or sit in the "Mais" menu
+        // with that button so shown.
+        {"header actions in the row", [](QWidget* j) { CabecalhoComBotoes(j, 968); }, {}},
+        {"header actions partly in the menu",
+         [](QWidget* j) { ASSERT_FALSE(CabecalhoComBotoes(j, 230)->AcoesNoMais().empty()); },
+         {}},
+        {"a header action the page does not show",
+         [](QWidget* j) { CabecalhoComBotoes(j, 968, false); },
+         {}},
+        {"a header action moved past the page",
+         [](QWidget* j) {
+             CabecalhoComBotoes(j, 968);
+             j->findChild<QWidget*>("Baixar")->move(900, 22);
+         },
+         {T::AcaoInacessivel, T::ForaDoPai}},
+        {"a header action under an open drawer",
+         [](QWidget* j) {
+             CabecalhoComBotoes(j, 968);
+             (new TPainelLateral(j, 150))->Abrir(QString());
+         },
+         {T::AcaoInacessivel}},
+        {"the Mais button under an open drawer",
+         [](QWidget* j) {
+             TCabecalhoPagina* c = CabecalhoComBotoes(j, 230);
+             ASSERT_EQ(c->AcoesNoMais().size(), 1u);
+             c->BotaoMais()->move(900, c->BotaoMais()->y());
+             (new TPainelLateral(j, 150))->Abrir(QString());
+         },
+         {T::AcaoInacessivel}},
+        {"a header action in a hidden panel",
+         [](QWidget* j) {
+             CabecalhoComBotoes(j, 968);
+             auto* painel = new TPainel(j);
+             painel->setGeometry(500, 0, 100, 60);
+             j->findChild<QWidget*>("Nota")->setParent(painel);
+             painel->hide();
+         },
+         {T::AcaoInacessivel}},
     };
     return casos;
 }
