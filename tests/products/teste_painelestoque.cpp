@@ -12,6 +12,7 @@
 #include "widgets/upainellateral.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
