@@ -53,10 +53,12 @@ std::string TextoCentavos(std::uint64_t centavos) {
 }
 
 std::uint64_t CentavosAbsolutos(double valor) {
-    const double c = std::nearbyint(std::fabs(valor) * 100.0);
+    const std::string d = DigitosDecimaisArredondados(valor, 2);
     // Amounts beyond what 64 bits hold never reach a screen; clamp rather than overflow.
-    if (!(c < 9.2e18)) return c > 0 ? 9200000000000000000ULL : 0;
-    return static_cast<std::uint64_t>(c);
+    if (d.empty()) return 0;
+    if (d.size() > 19 || (d.size() == 19 && d > "9200000000000000000"))
+        return 9200000000000000000ULL;
+    return std::stoull(d);
 }
 
 // From 2^53 on every double is a whole number: its cents are zero and its integer part is

@@ -31,7 +31,9 @@ std::string FormatarTelefone(std::string_view digitos);      // (11) 98765-4321,
 std::string FormatarCep(std::string_view digitos);           // 01310-100
 std::string FormatarDataDigitada(std::string_view digitos);  // dd/mm/aaaa
 
-// Amount in whole cents, rounded to nearest with halves to even.
+// Amount in whole cents: the one rounding of amounts (DigitosDecimaisArredondados: the value's
+// shortest decimal text, halves to even), so 1.015 gives 102 and 0.125 gives 12. Every money
+// text below rounds the same way.
 std::int64_t ArredondarCentavos(double valor);
 
 // "#,##0.00" with "." between thousands and "," before the cents, no currency symbol:

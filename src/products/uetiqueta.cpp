@@ -171,11 +171,7 @@ std::string LimparTextoEtiqueta(std::string_view texto) {
 }
 
 std::string FormatarPrecoEtiqueta(double preco) {
-    const long long centavos = ArredondarInteiro(std::fabs(preco) * 100);
-    std::string inteiro = std::to_string(centavos / 100);
-    for (int i = static_cast<int>(inteiro.size()) - 3; i > 0; i -= 3)
-        inteiro.insert(static_cast<size_t>(i), 1, '.');
-    return inteiro + "," + uetiqueta::Digitos(centavos % 100, 2);
+    return FormatarMoeda(std::fabs(preco));
 }
 
 std::string UnidadeEtiqueta(std::string_view unidade) {

@@ -31,7 +31,7 @@ std::string RemoverAcentos(std::string_view texto);
 // RemoverAcentos, trimmed; double quotes and backslashes become blanks; runs of blanks one.
 std::string LimparTextoEtiqueta(std::string_view texto);
 // The absolute value with "." between thousands and two decimals after ",": 1234.5 gives
-// "1.234,50"; cents rounded to nearest, halves to even.
+// "1.234,50"; cents rounded as every amount (ArredondarCentavos).
 std::string FormatarPrecoEtiqueta(double preco);
 // The unit cleaned, in upper case, cut to 6 characters; "UN" when empty.
 std::string UnidadeEtiqueta(std::string_view unidade);

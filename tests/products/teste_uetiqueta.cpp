@@ -50,7 +50,8 @@ TEST(TextosEtiqueta, AccentsQuotesPricesAndUnits) {
         const char* texto;
     } precos[] = {
         {1234.5, "1.234,50"},          {0.125, "0,12"}, {0.135, "0,14"},      {-3, "3,00"},
-        {1234567.891, "1.234.567,89"}, {0, "0,00"},     {999.999, "1.000,00"}};
+        {1234567.891, "1.234.567,89"}, {0, "0,00"},     {999.999, "1.000,00"},
+        {1.015, "1,02"},               {2.675, "2,68"}};
     for (const auto& c : precos)
         EXPECT_EQ(FormatarPrecoEtiqueta(c.preco), c.texto) << c.preco;
 
