@@ -23,9 +23,18 @@ std::string CopiarAparado(std::string_view texto);
 // Only the characters "0" to "9" of the text, in order.
 std::string SoDigitos(std::string_view texto);
 
+// The characters of a CPF or CNPJ as typed: digits, and letters (in upper case) in the twelve
+// positions before a CNPJ's two check digits (CNPJs with letters: "12.ABC.345/01DE-35" gives
+// "12ABC34501DE35"); at most 14. For a digit-only number the same as SoDigitos (cut to 14).
+std::string SoDocumento(std::string_view texto);
+// True when the document holds a letter: then it can only be a CNPJ.
+bool DocumentoTemLetra(std::string_view documento);
+
 // Progressive forms: the result grows with the digits given, so a half-typed value is shown
 // formatted as far as it goes. Each takes the first characters of its argument (14, 11, 8 and 8)
 // and expects digits.
+// FormatarCpfCnpj takes SoDocumento's characters; one with a letter takes the CNPJ form from
+// the start (12.ABC.345/01DE-35).
 std::string FormatarCpfCnpj(std::string_view digitos);       // 123.456.789-01, 12.345.678/0001-90
 std::string FormatarTelefone(std::string_view digitos);      // (11) 98765-4321, (11) 3456-7890
 std::string FormatarCep(std::string_view digitos);           // 01310-100
@@ -85,8 +94,10 @@ std::string CortarUtf8(std::string_view texto, std::size_t maxBytes);
 // character in upper case (Unicode aware) and the rest in lower case.
 std::string CapitalizarNome(std::string_view nome);
 
-// Brazilian document check digits (modulo 11). The text may hold punctuation: only its digits
-// count. A CPF has 11 digits, a CNPJ 14; a number made of one repeated digit is never valid.
+// Brazilian document check digits (modulo 11). The text may hold punctuation: only the
+// characters of SoDocumento count. A CPF has 11 digits; a CNPJ 14 characters, letters or
+// digits in its first twelve (each worth its code minus 48) and two digits; a number made of
+// one repeated digit is never valid.
 bool CpfValido(std::string_view texto);
 bool CnpjValido(std::string_view texto);
 

@@ -410,6 +410,24 @@ TEST_F(PaginaClientes, CnpjLookupRules) {
     EXPECT_EQ(Rgb(Pagina->MensagemFormulario), QStringLiteral("#e7000b"));
 }
 
+TEST_F(PaginaClientes, ACnpjWithLettersIsTypedLookedUpAndSaved) {
+    Abrir(Varios(1));
+    Site->Responder("POST", kCnpj, 200,
+                    R"({"ok":true,"dados":{"nome":"NOVA EMPRESA LTDA","situacao":"ATIVA"}})");
+    Pagina->NovoCliente();
+    QTest::keyClicks(Pagina->CampoCpfCnpj, QStringLiteral("12abc34501de35"));
+    EXPECT_EQ(Pagina->CampoCpfCnpj->text(), QStringLiteral("12.ABC.345/01DE-35"));
+    ASSERT_EQ(Site->ContarRequisicoes("POST", kCnpj), 1u);
+    EXPECT_EQ(Site->Requisicoes()[0].Corpo, R"({"cnpj":"12ABC34501DE35"})");
+    EXPECT_EQ(Pagina->CampoNome->text(), QStringLiteral("Nova Empresa Ltda"));
+    Pagina->Salvar();
+    EXPECT_FALSE(Pagina->Painel->EstaAberto()) << Pagina->MensagemFormulario->text().toStdString();
+    const auto salvo = std::find_if(Pagina->Resultados.begin(), Pagina->Resultados.end(),
+                                    [](const TCli& c) { return c.nome == "Nova Empresa Ltda"; });
+    ASSERT_NE(salvo, Pagina->Resultados.end());
+    EXPECT_EQ(salvo->cpf_cnpj, "12ABC34501DE35");
+}
+
 TEST_F(PaginaClientes, CepFillsTheAddress) {
     Abrir(Varios(1));
     Site->Responder(
