@@ -397,6 +397,16 @@ bool CpfValido(std::string_view texto) {
            DigitoVerificador(d, 10, pesos2) == d[10] - '0';
 }
 
+std::string ConferirDocumentoNovo(std::string_view documento, std::string_view anterior) {
+    const std::string d = SoDocumento(documento);
+    if (d.empty() || d == SoDocumento(anterior)) return {};
+    const char* sufixo = " não existe: os dois últimos números não fecham com o resto.";
+    if (d.size() == 11 && !DocumentoTemLetra(d) && !CpfValido(d))
+        return std::string("Esse CPF") + sufixo;
+    if (d.size() == 14 && !CnpjValido(d)) return std::string("Esse CNPJ") + sufixo;
+    return {};
+}
+
 bool CnpjValido(std::string_view texto) {
     const std::string d = SoDocumento(texto);
     if (d.size() != 14 || TodosIguais(d)) return false;

@@ -100,5 +100,11 @@ std::string CapitalizarNome(std::string_view nome);
 // one repeated digit is never valid.
 bool CpfValido(std::string_view texto);
 bool CnpjValido(std::string_view texto);
+// The check of a form's CPF or CNPJ on save: empty when it may be saved, else the message.
+// A document the record already had (anterior) saves as before; a new or changed CPF (11
+// digits) or CNPJ (14 characters) whose check digits do not close is refused with "Esse CPF
+// não existe: os dois últimos números não fecham com o resto." (or "Esse CNPJ ..."). Other
+// lengths are left to the save's own checks.
+std::string ConferirDocumentoNovo(std::string_view documento, std::string_view anterior);
 
 }  // namespace ov

@@ -238,6 +238,12 @@ bool TPaginaClientes::LerFormulario(TCli& cliente) {
     cliente.complemento = LerCampoAparado(CampoComplemento);
     cliente.logradouro = LerCampoAparado(CampoRua);
     cliente.cpf_cnpj = SoDocumento(ParaUtf8(CampoCpfCnpj->text()));
+    const std::string erroDocumento = ConferirDocumentoNovo(cliente.cpf_cnpj, Atual.cpf_cnpj);
+    if (!erroDocumento.empty()) {
+        MostrarMensagem(ParaQString(erroDocumento), true);
+        CampoCpfCnpj->setFocus();
+        return false;
+    }
     cliente.contato = SoDigitos(ParaUtf8(CampoCelular->text()));
     cliente.cep = SoDigitos(ParaUtf8(CampoCep->text()));
     cliente.email =

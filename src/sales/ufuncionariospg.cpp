@@ -321,6 +321,12 @@ bool TPaginaFuncionarios::LerFormulario(TFunc& funcionario) {
         funcionario.funcao = ParaUtf8(ComboFuncao->ObterTexto());
         funcionario.cpf_cnpj = SoDocumento(ParaUtf8(CampoCpf->text()));
         funcionario.email = LerCampoAparado(CampoEmail);
+        const std::string erroDocumento = ConferirDocumentoNovo(funcionario.cpf_cnpj, {});
+        if (!erroDocumento.empty()) {
+            MostrarMensagem(ParaQString(erroDocumento), true);
+            CampoCpf->setFocus();
+            return false;
+        }
     }
     funcionario.autoriza_cancelamento = MarcaCancelamento->Checked();
     funcionario.externo = MarcaExterno->Checked();

@@ -89,6 +89,8 @@ TEST(DigitosVerificadores, CpfAndCnpj) {
         {"11111111111", false, false},  // one repeated digit
         {"5299822472", false, false},   // 10 digits
         {"529982247250", false, false},      {"11.222.333/0001-81", false, true},
+        {"123.456.789-09", true, false},  // remainders of 1 give the check digit 0
+        {"12.345.678/0006-08", false, true},
         {"11222333000181", false, true},     {"11222333000182", false, false},
         {"11222333000191", false, false},    {"00000000000000", false, false},
         {"45.723.174/0001-10", false, true}, {"", false, false},
@@ -126,6 +128,32 @@ TEST(DigitosVerificadores, LetterCnpjsAreKeptAndFormatted) {
         EXPECT_EQ(SoDocumento(c.Digitado), c.Documento) << c.Digitado;
         EXPECT_EQ(FormatarCpfCnpj(SoDocumento(c.Digitado)), c.Mostrado) << c.Digitado;
     }
+}
+
+TEST(DigitosVerificadores, ANewOrChangedDocumentMustClose) {
+    const std::string cpf = "Esse CPF não existe: os dois últimos números não fecham com o resto.";
+    const std::string cnpj =
+        "Esse CNPJ não existe: os dois últimos números não fecham com o resto.";
+    const struct {
+        const char* Documento;
+        const char* Anterior;
+        std::string Erro;
+    } casos[] = {
+        {"123.456.789-00", "", cpf},
+        {"111.111.111-11", "", cpf},
+        {"11.222.333/0001-00", "", cnpj},
+        {"12.ABC.345/01DE-36", "", cnpj},
+        {"123.456.789-09", "", ""},      // remainder 1: check digit 0
+        {"12.345.678/0006-08", "", ""},  // remainder 1 in the first check digit
+        {"12.ABC.345/01DE-35", "", ""},
+        {"529.982.247-25", "11122233344", ""},
+        {"12345678900", "123.456.789-00", ""},  // the stored one, unchanged
+        {"123.456.789-00", "52998224725", cpf},
+        {"", "", ""},
+        {"123", "", ""},  // left to the save's own length check
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ConferirDocumentoNovo(c.Documento, c.Anterior), c.Erro) << c.Documento;
 }
 
 TEST(ClienteJson, ReadsLenientlyAndWritesTheCopyInItsOrder) {

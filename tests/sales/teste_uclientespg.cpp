@@ -428,6 +428,41 @@ TEST_F(PaginaClientes, ACnpjWithLettersIsTypedLookedUpAndSaved) {
     EXPECT_EQ(salvo->cpf_cnpj, "12ABC34501DE35");
 }
 
+TEST_F(PaginaClientes, ANewOrChangedDocumentMustClose) {
+    TListaJson lista;
+    lista.Objeto(Linha("c1", "Antigo").Texto("cpf_cnpj", "12345678900"));
+    Abrir(lista);
+    const std::string cpf = "Esse CPF não existe: os dois últimos números não fecham com o resto.";
+    const std::string cnpj =
+        "Esse CNPJ não existe: os dois últimos números não fecham com o resto.";
+    const struct {
+        const char* Digitado;
+        std::string Mensagem;  // empty: saved
+    } casos[] = {
+        {"12345678900", cpf},      {"11111111111", cpf},         {"11222333000100", cnpj},
+        {"12345678909", ""},       {"12345678000608", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Digitado);
+        Pagina->NovoCliente();
+        Pagina->CampoNome->setText(QStringLiteral("Novo"));
+        QTest::keyClicks(Pagina->CampoCpfCnpj, QString::fromUtf8(c.Digitado));
+        Pagina->Salvar();
+        EXPECT_EQ(Pagina->Painel->EstaAberto(), !c.Mensagem.empty());
+        if (!c.Mensagem.empty()) {
+            EXPECT_EQ(Pagina->MensagemFormulario->text(), QString::fromStdString(c.Mensagem));
+            EXPECT_EQ(Pagina->focusWidget(), Pagina->CampoCpfCnpj);
+            Pagina->Sujo = false;
+        }
+    }
+    // A stored document saves as before while it is left as it was.
+    Pagina->Lista->SetItemIndex(0);
+    ASSERT_EQ(Pagina->Atual.id, "c1");
+    Pagina->CampoNome->setText(QStringLiteral("Antigo Renomeado"));
+    Pagina->Salvar();
+    EXPECT_FALSE(Pagina->Painel->EstaAberto()) << Pagina->MensagemFormulario->text().toStdString();
+}
+
 TEST_F(PaginaClientes, CepFillsTheAddress) {
     Abrir(Varios(1));
     Site->Responder(
