@@ -2,6 +2,7 @@
 
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
+#include "core/unumeros.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
@@ -654,7 +655,7 @@ void TFolhaEstat::DesenharResumo(QPainter& p, int x, int w, int& y) {
          QStringLiteral("Ticket médio (mês)")},
         {Dinheiro(estat.totalHoje), Dinheiro(estat.totalMes), Dinheiro(estat.ticketMedioMes)},
         {Pedidos(estat.pedidosHoje, " pedidos"), Pedidos(estat.pedidosMes, " pedidos"),
-         Pedidos(estat.pedidosTotal, " pedidos no total")},
+         Pedidos(estat.pedidosMes, " pedidos no mês")},
         {true, true, false}, false, false);
     y += 24;
     DesenharBlocoCartao(p, x, w, y, true);
@@ -778,7 +779,7 @@ void TFolhaEstat::DesenharLucro(QPainter& c, int x, int w, int& y) {
                     {QStringLiteral("Soma dos itens vendidos"),
                      QStringLiteral("Baseado no custo atual do produto"),
                      lu.itensSemCusto > 0
-                         ? TextoS(lu.itensSemCustoTxt) +
+                         ? ParaQString(FormatarNumero(lu.itensSemCusto, "#,##0.###", FormatoVirgula)) +
                                QStringLiteral(" un. vendida(s) sem custo cadastrado, fora da conta")
                          : QStringLiteral("Receita menos custo")},
                     {false, false, true}, true, true);
