@@ -145,7 +145,7 @@ int TPaginaClientes::AnexarPendentes() {
             ParaQString(c.nome_fantasia.empty() ? c.nome : c.nome + "  (" + c.nome_fantasia + ")"),
             ParaQString(FormatarCpfCnpj(SoDocumento(c.cpf_cnpj))),
             ParaQString(FormatarTelefone(SoDigitos(c.contato))),
-            c.ativo ? QStringLiteral("Ativo") : QStringLiteral("Desativado"),
+            c.ativo ? QStringLiteral("Ativo") : QStringLiteral("Inativo"),
             c.credito_usado > 0 ? ParaQString(FormatarMoeda(c.credito_usado)) : QString(),
             DataCadastroBr(c.criado_em)};
     });

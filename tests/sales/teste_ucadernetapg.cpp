@@ -722,6 +722,13 @@ TEST(LerDataDigitadaCaderneta, Formats) {
     }
 }
 
+TEST(TextosCaderneta, DaysAgo) {
+    EXPECT_EQ(caderneta::TextoHaDias(0), QStringLiteral("hoje"));
+    EXPECT_EQ(caderneta::TextoHaDias(1), QStringLiteral("há 1 dia"));
+    EXPECT_EQ(caderneta::TextoHaDias(2), QStringLiteral("há 2 dias"));
+    EXPECT_EQ(caderneta::TextoHaDias(-1), QStringLiteral("hoje"));  // a clock a little behind
+}
+
 TEST_F(PaginaCaderneta, NoticeTitles) {
     AbrirAna();
     struct TCaso {

@@ -605,7 +605,7 @@ TEST_F(PaginaClientes, RowColoursAndTheAmountOwed) {
     EXPECT_EQ(CorLinha(linhaDe("D")), QColor(Qt::black));
     EXPECT_EQ(Pagina->Lista->TextoCelula(linhaDe("A"), 4), QStringLiteral("10,00"));
     EXPECT_EQ(Pagina->Lista->TextoCelula(linhaDe("C"), 4), QString());
-    EXPECT_EQ(Pagina->Lista->TextoCelula(linhaDe("B"), 3), QStringLiteral("Desativado"));
+    EXPECT_EQ(Pagina->Lista->TextoCelula(linhaDe("B"), 3), QStringLiteral("Inativo"));  // as on the staff list
 
     Pagina->Lista->SetItemIndex(linhaDe("A"));
     EXPECT_EQ(Pagina->RotuloEmAberto->text(), QStringLiteral("R$ 10,00"));
