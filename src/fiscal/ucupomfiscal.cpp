@@ -361,7 +361,8 @@ std::string MontarCupomNfce(const TDanfe& d, int colunas) {
         char numero[16];
         std::snprintf(numero, sizeof numero, "%.2d ", i);
         linha(ucupomfiscal::Cortar(DobrarTextoCupom(numero + item.nome), c));
-        const double totalLinha = static_cast<double>(ArredondarCentavos(item.quantidade * item.valorUnitario)) / 100;
+        const double totalLinha =
+            static_cast<double>(ArredondarCentavos(item.quantidade * item.valorUnitario)) / 100;
         linha(JustificarCupom("  " + FormatarQtdItemCupom(item.quantidade) + " x " +
                                   FormatarReaisCupom(item.valorUnitario),
                               FormatarReaisCupom(totalLinha), c));

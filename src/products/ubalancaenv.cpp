@@ -215,8 +215,8 @@ void AcrescentarLinha(std::string& saida, const TItemBal& item, TFormatoBalanca 
     saida += item.porPeso ? '0' : '1';
     const int64_t plu = std::clamp<int64_t>(item.plu, 0, 999999);
     AcrescentarDigitos(saida, plu, 6);
-    AcrescentarDigitos(saida, std::clamp<int64_t>(ArredondarCentavos(item.preco), 0, kMaiorPrecoBalanca),
-                       6);
+    AcrescentarDigitos(
+        saida, std::clamp<int64_t>(ArredondarCentavos(item.preco), 0, kMaiorPrecoBalanca), 6);
     AcrescentarDigitos(saida, std::clamp(item.validade, 0, 999), 3);
     LimparNomeEm(item.nome, nome);
     if (formato == TFormatoBalanca::Simples) {

@@ -473,8 +473,7 @@ QImage ImagemEtiquetaTermica(const TProd& produto, int larguraRolo) {
             x += largura;
         }
         // The readable code under the bars, small enough not to run into itself.
-        const int alturaTexto =
-            AjustarFonte(QString::fromStdString(codigo), z, 18, 10);
+        const int alturaTexto = AjustarFonte(QString::fromStdString(codigo), z, 18, 10);
         const double passo = static_cast<double>(z) / static_cast<double>(codigo.size());
         for (size_t k = 0; k < codigo.size(); ++k) {
             const QString c = QString(QChar::fromLatin1(codigo[k]));

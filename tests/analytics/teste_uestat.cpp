@@ -381,10 +381,10 @@ TEST(LeitoresEstatisticas, MemberReadersAndQuantityText) {
     const struct {
         double Valor;
         const char* Texto;
-    } casos[] = {{12, "12"},     {0.5, "0.5"},      {1234567.25, "1234567.25"},
-                 {2.0004, "2"},  {2.0005, "2"},     {0.07 * 412.5, "28.875"},
-                 {2.0015, "2.002"},
-                 {-3.5, "-3.5"}, {0, "0"},          {1e-9, "0"}};
+    } casos[] = {{12, "12"},        {0.5, "0.5"},   {1234567.25, "1234567.25"},
+                 {2.0004, "2"},     {2.0005, "2"},  {0.07 * 412.5, "28.875"},
+                 {2.0015, "2.002"}, {-3.5, "-3.5"}, {0, "0"},
+                 {1e-9, "0"}};
     for (const auto& c : casos)
         EXPECT_EQ(FormatarQuantidadeEstatisticas(c.Valor), c.Texto) << c.Valor;
 }

@@ -83,21 +83,29 @@ TEST(DigitosVerificadores, CpfAndCnpj) {
         bool Cnpj;
     };
     const TCaso casos[] = {
-        {"529.982.247-25", true, false},     {"52998224725", true, false},
+        {"529.982.247-25", true, false},
+        {"52998224725", true, false},
         {"52998224724", false, false},  // last digit off by one
         {"52998224715", false, false},  // first check digit off
         {"11111111111", false, false},  // one repeated digit
         {"5299822472", false, false},   // 10 digits
-        {"529982247250", false, false},      {"11.222.333/0001-81", false, true},
+        {"529982247250", false, false},
+        {"11.222.333/0001-81", false, true},
         {"123.456.789-09", true, false},  // remainders of 1 give the check digit 0
         {"12.345.678/0006-08", false, true},
-        {"11222333000181", false, true},     {"11222333000182", false, false},
-        {"11222333000191", false, false},    {"00000000000000", false, false},
-        {"45.723.174/0001-10", false, true}, {"", false, false},
+        {"11222333000181", false, true},
+        {"11222333000182", false, false},
+        {"11222333000191", false, false},
+        {"00000000000000", false, false},
+        {"45.723.174/0001-10", false, true},
+        {"", false, false},
         // CNPJs with letters: each character worth its code minus 48, same weights.
-        {"12.ABC.345/01DE-35", false, true}, {"12ABC34501DE35", false, true},
-        {"12abc34501de35", false, true},     {"12.ABC.345/01DE-36", false, false},
-        {"12.ABC.345/01DF-35", false, false}, {"12.ABC.345/01DE-3A", false, false},
+        {"12.ABC.345/01DE-35", false, true},
+        {"12ABC34501DE35", false, true},
+        {"12abc34501de35", false, true},
+        {"12.ABC.345/01DE-36", false, false},
+        {"12.ABC.345/01DF-35", false, false},
+        {"12.ABC.345/01DE-3A", false, false},
         {"AAAAAAAAAAAA00", false, false},
     };
     for (const TCaso& caso : casos) {
@@ -853,8 +861,8 @@ TEST_F(LojaClientes, PostcodeLookupGoesOutOfflineWithoutTheSessionsCredentials) 
 // ----- CNPJ
 
 TEST_F(LojaClientes, CnpjCheckDigitsAreCheckedBeforeAnyRequest) {
-    for (const char* cnpj : {"11111111111111", "11.222.333/0001-82", "1122233300018", "",
-                             "12.ABC.345/01DE-53"}) {
+    for (const char* cnpj :
+         {"11111111111111", "11.222.333/0001-82", "1122233300018", "", "12.ABC.345/01DE-53"}) {
         SCOPED_TRACE(cnpj);
         TCnpjDados dados;
         std::string erro;

@@ -50,10 +50,15 @@ TEST(TextosEtiqueta, AccentsQuotesPricesAndUnits) {
     struct {
         double preco;
         const char* texto;
-    } precos[] = {
-        {1234.5, "1.234,50"},          {0.125, "0,12"}, {0.135, "0,14"},      {-3, "3,00"},
-        {1234567.891, "1.234.567,89"}, {0, "0,00"},     {999.999, "1.000,00"},
-        {1.015, "1,02"},               {2.675, "2,68"}};
+    } precos[] = {{1234.5, "1.234,50"},
+                  {0.125, "0,12"},
+                  {0.135, "0,14"},
+                  {-3, "3,00"},
+                  {1234567.891, "1.234.567,89"},
+                  {0, "0,00"},
+                  {999.999, "1.000,00"},
+                  {1.015, "1,02"},
+                  {2.675, "2,68"}};
     for (const auto& c : precos)
         EXPECT_EQ(FormatarPrecoEtiqueta(c.preco), c.texto) << c.preco;
 
@@ -324,10 +329,10 @@ TEST_F(Termica, EveryCodeLengthReadsBackOrIsRefused) {
                 y += i.height() + 40;
             }
             pintor.end();
-            const std::string lido = LerComZbar(
-                pilha.scaled(pilha.width() * 2, pilha.height() * 2, Qt::IgnoreAspectRatio,
-                             Qt::FastTransformation),
-                PastaDados() + "etiquetas" + std::to_string(rolo) + ".png");
+            const std::string lido =
+                LerComZbar(pilha.scaled(pilha.width() * 2, pilha.height() * 2,
+                                        Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                           PastaDados() + "etiquetas" + std::to_string(rolo) + ".png");
             std::vector<std::string> linhas;
             size_t inicio = 0;
             for (size_t fim; (fim = lido.find('\n', inicio)) != std::string::npos; inicio = fim + 1)

@@ -733,8 +733,8 @@ TEST(TextosCaderneta, DaysAgo) {
 
 // The 31st of the months of 30 days is no date wherever a date is typed.
 TEST(DatasDigitadas, TheThirtyFirstOfAShortMonthIsRefused) {
-    for (const char* texto : {"31/04/2026", "31/06/2026", "31/09/2026", "31/11/2026",
-                              "30/02/2028", "29/02/2026"}) {
+    for (const char* texto :
+         {"31/04/2026", "31/06/2026", "31/09/2026", "31/11/2026", "30/02/2028", "29/02/2026"}) {
         SCOPED_TRACE(texto);
         const QString t = QString::fromUtf8(texto);
         double d = 0;
@@ -743,8 +743,8 @@ TEST(DatasDigitadas, TheThirtyFirstOfAShortMonthIsRefused) {
         EXPECT_FALSE(LerDataVendas(t, data));
         EXPECT_FALSE(LerDataCaixaPg(t, data));
     }
-    for (const char* texto : {"30/04/2026", "30/06/2026", "30/09/2026", "30/11/2026",
-                              "31/12/2026", "31/10/2026", "29/02/2028"}) {
+    for (const char* texto : {"30/04/2026", "30/06/2026", "30/09/2026", "30/11/2026", "31/12/2026",
+                              "31/10/2026", "29/02/2028"}) {
         SCOPED_TRACE(texto);
         const QString t = QString::fromUtf8(texto);
         double d = 0;

@@ -439,8 +439,8 @@ TEST_F(PaginaClientes, ANewOrChangedDocumentMustClose) {
         const char* Digitado;
         std::string Mensagem;  // empty: saved
     } casos[] = {
-        {"12345678900", cpf},      {"11111111111", cpf},         {"11222333000100", cnpj},
-        {"12345678909", ""},       {"12345678000608", ""},
+        {"12345678900", cpf}, {"11111111111", cpf},   {"11222333000100", cnpj},
+        {"12345678909", ""},  {"12345678000608", ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Digitado);
@@ -605,7 +605,8 @@ TEST_F(PaginaClientes, RowColoursAndTheAmountOwed) {
     EXPECT_EQ(CorLinha(linhaDe("D")), QColor(Qt::black));
     EXPECT_EQ(Pagina->Lista->TextoCelula(linhaDe("A"), 4), QStringLiteral("10,00"));
     EXPECT_EQ(Pagina->Lista->TextoCelula(linhaDe("C"), 4), QString());
-    EXPECT_EQ(Pagina->Lista->TextoCelula(linhaDe("B"), 3), QStringLiteral("Inativo"));  // as on the staff list
+    EXPECT_EQ(Pagina->Lista->TextoCelula(linhaDe("B"), 3),
+              QStringLiteral("Inativo"));  // as on the staff list
 
     Pagina->Lista->SetItemIndex(linhaDe("A"));
     EXPECT_EQ(Pagina->RotuloEmAberto->text(), QStringLiteral("R$ 10,00"));
