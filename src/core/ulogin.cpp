@@ -60,13 +60,13 @@ TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::stri
         if (!r.Respondeu) return EntrarSemInternet(login, senha);
         if (!ConferirResposta(r)) return Recusa(kMsgSenhaIncorreta);
         TDocumentoJson doc;
-        if (!doc.Analisar(r.Corpo) || !doc.EhObjeto()) return Recusa(kMsgSenhaIncorreta);
+        if (!doc.Analisar(r.Corpo) || !doc.EhObjeto()) return Recusa(kMsgRespostaInesperadaLogin);
         const std::string acesso = LerTextoJson(doc.Raiz(), "access_token");
         const std::string renovacao = LerTextoJson(doc.Raiz(), "refresh_token");
         TElementoJson usuario = ElementoNuloJson();
         LerObjetoJson(doc.Raiz(), "user", usuario);
         const std::string usuarioId = LerTextoJson(usuario, "id");
-        if (acesso.empty() || usuarioId.empty()) return Recusa(kMsgSenhaIncorreta);
+        if (acesso.empty() || usuarioId.empty()) return Recusa(kMsgRespostaInesperadaLogin);
         AlterarSessao([&](TSessao& s) {
             s.TokenAcesso = acesso;
             if (!renovacao.empty()) s.TokenRenovacao = renovacao;
