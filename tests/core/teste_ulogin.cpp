@@ -185,6 +185,20 @@ TEST_F(Login, NoAnswerToTheShopLookup) {
     EXPECT_EQ(TokenAcesso(), "");
 }
 
+TEST_F(Login, AnAddressRefusedForPlainHttpSaysSoInsteadOfNoConnection) {
+    for (const char* login : {"a@b.c", "123.456.789-01"}) {
+        ::setenv("ORVALIS_API_URL", "http://servidor.exemplo.com.br", 1);
+        RecarregarConfiguracao();
+        const TResultadoLogin r = EntrarComLogin(login, "x");
+        EXPECT_EQ(r.Desfecho, TDesfechoLogin::Recusado) << login;
+        EXPECT_NE(r.Mensagem.find("O endereço do servidor foi recusado"), std::string::npos)
+            << r.Mensagem;
+        EXPECT_NE(r.Mensagem.find("https://"), std::string::npos) << r.Mensagem;
+        EXPECT_EQ(r.Mensagem.find("Sem conexão"), std::string::npos) << r.Mensagem;
+    }
+    EXPECT_TRUE(Api->Requisicoes().empty());
+}
+
 TEST_F(Login, NoAnswerFallsBackToTheSavedLogin) {
     // First an online sign-in, then the backend is gone.
     ResponderDono();
