@@ -71,13 +71,6 @@ const std::set<std::string> kMeioSobAGavetaConhecido = {
     "--demo-consolidado-mes",
     "--demo-notas-lateral",
     "--demo-semrede",
-    "Caderneta",
-    "--demo-cad",
-    "--demo-cad-pessoa",
-    "--demo-cad-venda",
-    "--demo-cad-pag",
-    "--demo-cad-pix",
-    "--demo-cad-quitados",
 };
 
 std::vector<TAlvo> Alvos() {
