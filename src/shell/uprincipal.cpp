@@ -302,7 +302,10 @@ void TFormPrincipal::MontarTopo() {
 
     FAvisos = new TPainelAvisos(this, FTopo);
     FAvisos->AoAbrirDestino = [this](const std::string& destino) { AoIrParaDestino(destino); };
-    FAvisos->AoMudar = [this](TPainelAvisos*) { ReorganizarPaginaProdutos(); };
+    FAvisos->AoMudar = [this](TPainelAvisos*) {
+        Alinhar();
+        ReorganizarPaginaProdutos();
+    };
     for (QWidget* superficie :
          {static_cast<QWidget*>(FTopo), static_cast<QWidget*>(FLogo),
           static_cast<QWidget*>(FRotuloNome), static_cast<QWidget*>(FImagemNome),
@@ -703,9 +706,16 @@ void TFormPrincipal::Alinhar() {
         esquerda = FMenu->width();
     }
     const QRect cliente(esquerda, topo, std::max(0, l - esquerda), altura);
+    // The start page draws itself whole, so it stands beside the open notices drawer rather
+    // than under it. The notices ask nothing of the menu: the start page goes without it.
+    QRect inicio = cliente;
+    if (FAvisos && FAvisos->Gaveta->EstaAberto() &&
+        cliente.width() - FAvisos->Gaveta->Largura >= kLarguraMinimaInicio)
+        inicio.setWidth(cliente.width() - FAvisos->Gaveta->Largura);
     for (TPagina* pagina : FPaginas) {
         if (FInicioFixo && pagina == FInicio) continue;
-        if (pagina && pagina->geometry() != cliente) pagina->setGeometry(cliente);
+        const QRect& r = pagina == FInicio ? inicio : cliente;
+        if (pagina && pagina->geometry() != r) pagina->setGeometry(r);
     }
     PosicionarAvisoJanela();
 }

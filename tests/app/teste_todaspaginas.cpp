@@ -60,7 +60,6 @@ const std::set<std::string> kMeioSobAGavetaConhecido = {
     "Contas a pagar",
     "Radar de notas",
     "Orçamentos",
-    "Início",
     "--demo-caixa",
     "--demo-contas",
     "--demo-contas-nova",
