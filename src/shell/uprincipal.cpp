@@ -730,6 +730,18 @@ void TFormPrincipal::PosicionarAvisoJanela() {
     if (FAvisoJanela->isVisible()) FAvisoJanela->raise();
 }
 
+void TFormPrincipal::PosicionarAvisoRede() {
+    if (!FAvisoRede) return;
+    constexpr int kEsquerda = 250;
+    int direita = FRodape->width() - 16;
+    // Drawers dock onto the window, over the footer too.
+    for (const TPainelLateral* gaveta :
+         findChildren<const TPainelLateral*>(Qt::FindDirectChildrenOnly))
+        if (!gaveta->isHidden()) direita = std::min(direita, width() - gaveta->Largura - 8);
+    FAvisoRede->setGeometry(kEsquerda, 12,
+                            std::clamp(direita - kEsquerda, 0, FAvisoRede->LarguraIdeal()), 28);
+}
+
 void TFormPrincipal::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
     AjustarMenuAsGavetas();
@@ -831,6 +843,7 @@ bool TFormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
         // A drawer opened or closed: the menu makes room for the page beside it, or gives it
         // back (the menu's resize then lays the pages out again).
         AjustarMenuAsGavetas();
+        PosicionarAvisoRede();
         return false;
     }
     if (objeto == FMenu &&
@@ -845,8 +858,7 @@ bool TFormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
         return false;
     }
     if (objeto == FRodape && tipo == QEvent::Resize) {
-        // Up to 900 px right of the version, never past the footer's margin.
-        FAvisoRede->setGeometry(250, 12, std::clamp(FRodape->width() - 250 - 16, 0, 900), 28);
+        PosicionarAvisoRede();
         return false;
     }
     return QWidget::eventFilter(objeto, evento);

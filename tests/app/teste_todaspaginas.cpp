@@ -69,7 +69,6 @@ const std::set<std::string> kMeioSobAGavetaConhecido = {
     "--demo-consolidado-loja",
     "--demo-consolidado-mes",
     "--demo-notas-lateral",
-    "--demo-semrede",
 };
 
 std::vector<TAlvo> Alvos() {
