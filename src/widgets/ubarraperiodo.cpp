@@ -433,6 +433,10 @@ int TFaixaCartoes::AlturaAtual() const {
 bool TFaixaCartoes::ValoresCortados() const {
     for (const QLabel* v : FValores)
         if (!TextoCabeNoRotulo(v)) return true;
+    // A card whose caption is shortened ("Ticket mé…") no longer says what its figure is: the
+    // summary line, which names every figure whole, reads better.
+    for (int i = 0; i < Quantidade(); ++i)
+        if (FLegendas[static_cast<size_t>(i)]->text() != FTextosLegenda[i]) return true;
     return false;
 }
 

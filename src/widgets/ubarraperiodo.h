@@ -227,7 +227,7 @@ public:
     int AlturaResumo(int largura) const;
     // The strip's height as laid out: the cards', or the summary's when folded.
     int AlturaAtual() const;
-    // A card's value too wide for its card even at the floor size.
+    // A card's value too wide for its card even at the floor size, or its caption shortened.
     bool ValoresCortados() const;
     // The summary line (created with the strip, hidden until it folds) and its whole text.
     QLabel* Resumo() const { return FResumo; }

@@ -60,7 +60,8 @@ int TEsqueletoPeriodo::DisporCartoes(int esquerda, int largura, int topo, int es
          !CabeAntesDaLista(t, dobrada, std::min(espacoDepois, kEspacoAposResumo) + reserva,
                            fundoPagina));
     if (cheios) FFaixa.Dispor(esquerda, largura);
-    // Cards too narrow for their values (beside a drawer) say them in the summary instead.
+    // Cards too narrow for their values or captions (beside a drawer) say them in the summary
+    // instead.
     if (!cheios || FFaixa.ValoresCortados()) FFaixa.DisporResumo(esquerda, largura);
     // A line of text needs less air under it than the cards.
     const int espaco = FFaixa.Dobrada() ? std::min(espacoDepois, kEspacoAposResumo) : espacoDepois;

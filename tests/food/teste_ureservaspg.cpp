@@ -351,7 +351,7 @@ TEST_F(Reservas, ThePageListsTheDayOpenOnesFirstAndShowsAReservation) {
     EXPECT_EQ(p.Lista->Items[0]->Caption, QStringLiteral("19:00"));
     EXPECT_EQ(p.Lista->Items[1]->Caption, QStringLiteral("20:00"));
     EXPECT_EQ(p.Lista->Items[1]->CorTexto, QColor(154, 107, 0));
-    EXPECT_EQ(p.RotuloResumo->text(), QStringLiteral("2 reservas · 6 pessoas esperadas"));
+    EXPECT_EQ(p.RotuloResumo->text(), QStringLiteral("2 reservas em aberto · 6 pessoas esperadas"));
     EXPECT_EQ(p.Lista->Columns[1]->Width(), 1280 - 64 - 324);
     EXPECT_EQ(p.BotaoNova->geometry(), QRect(1280 - 182, 76, 150, 38));
 
@@ -577,9 +577,11 @@ TEST_F(DemoReservas, TheDemoDayIsTheSampleShopsAndItsChangesStay) {
     p.Ativar();
     EXPECT_EQ(p.QtdMesas, 12);
     ASSERT_EQ(p.Lista->Items.Count(), doDia);
-    EXPECT_EQ(p.RotuloResumo->text(), QString::number(abertas) + QStringLiteral(" reservas · ") +
-                                          QString::number(pessoas) +
-                                          QStringLiteral(" pessoas esperadas"));
+    EXPECT_EQ(p.RotuloResumo->text(),
+              QString::number(abertas) + QStringLiteral(" reservas") +
+                  (abertas < doDia ? QStringLiteral(" em aberto") : QString()) +
+                  QStringLiteral(" · ") + QString::number(pessoas) +
+                  QStringLiteral(" pessoas esperadas"));
     // The open ones come first: seat the first party at table 12.
     const std::string sentada = p.Reservas[0].Id;
     const std::string nome = p.Reservas[0].Nome;

@@ -151,7 +151,9 @@ TEST_F(LayoutCaderneta, HeaderGivesWayBesideTheDrawer) {
         const int linha = c.forma == TFormaCabecalho::SegundaLinha ? 46 : 0;
         EXPECT_EQ(Pagina->Abas[0]->y(), 72 + linha) << caso;
         EXPECT_EQ(Pagina->Cartoes[0]->y(), 118 + linha) << caso;
-        EXPECT_EQ(Pagina->ListaDevedores->y(), 230 + linha) << caso;
+        // Where a card's caption no longer fits, the cards leave and the list takes their band.
+        const int cartoes = Pagina->Cartoes[0]->isVisible() ? 0 : 86;
+        EXPECT_EQ(Pagina->ListaDevedores->y(), 230 + linha - cartoes) << caso;
         if (linha > 0) {
             EXPECT_EQ(Pagina->BotaoNovo->y(), 72) << caso;
         }
