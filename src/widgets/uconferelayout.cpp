@@ -303,8 +303,8 @@ private:
         // A list with rows but no room for one under its header shows none of them.
         if (lista->Items.Count() > 0 &&
             lista->height() < lista->AlturaCabecalho + lista->AlturaLinha)
-            Cortado(lista, QStringLiteral("no room for a row: %1 rows hidden")
-                               .arg(lista->Items.Count()));
+            Cortado(lista,
+                    QStringLiteral("no room for a row: %1 rows hidden").arg(lista->Items.Count()));
         else
             PoucasLinhas(lista);
         const std::vector<TRegraColuna> regras = lista->Columns.Regras();
@@ -470,6 +470,10 @@ private:
                 }
                 r = dentro;
                 if (r.isEmpty() || p->isWindow()) break;
+            }
+        }
+    }
+
     // A drawer that covers part of a page covers whole controls: one it cuts at its edge
     // leaves a strip of letters, of a frame or of a list's column that nobody can use.
     void NaBordaDaGaveta() {
