@@ -17,6 +17,8 @@ TEsqueletoPeriodo::TEsqueletoPeriodo(QObject* dono, TBarraPeriodo* barra, TFaixa
 
 TLargurasPeriodo TEsqueletoPeriodo::Larguras(int largura, const TPainelLateral* gaveta,
                                              int minima) {
+    // The window folds its side menu while the open drawer would leave the page under it.
+    if (gaveta) gaveta->LarguraMinimaPagina = minima;
     return Larguras(largura, gaveta && gaveta->EstaAberto(), gaveta ? gaveta->Largura : 0, minima);
 }
 

@@ -57,13 +57,10 @@ using TAlvo = teste::TAlvoTela;
 const std::set<std::string> kMeioSobAGavetaConhecido = {
     "Caixa",
     "Consolidado",
-    "Contas a pagar",
     "Radar de notas",
     "Orçamentos",
     "Início",
     "--demo-caixa",
-    "--demo-contas",
-    "--demo-contas-nova",
     "--demo-orc-ver",
     "--demo-orc-novo",
     "--demo-radar-nota",
