@@ -56,7 +56,6 @@ using TAlvo = teste::TAlvoTela;
 // Delete a name as soon as its page passes.
 const std::set<std::string> kMeioSobAGavetaConhecido = {
     "Caixa",
-    "Consolidado",
     "Radar de notas",
     "Orçamentos",
     "Início",
@@ -64,8 +63,6 @@ const std::set<std::string> kMeioSobAGavetaConhecido = {
     "--demo-orc-ver",
     "--demo-orc-novo",
     "--demo-radar-nota",
-    "--demo-consolidado-loja",
-    "--demo-consolidado-mes",
     "--demo-notas-lateral",
     "--demo-semrede",
     "Caderneta",
