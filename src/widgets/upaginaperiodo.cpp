@@ -70,12 +70,13 @@ int TEsqueletoPeriodo::DisporCartoes(int esquerda, int largura, int topo, int es
 }
 
 int TEsqueletoPeriodo::DisporCabecalho(const TLargurasPeriodo& larguras, int espacoDepois,
-                                       int fundoPagina, const std::function<int()>& dispor) {
+                                       int fundoPagina, const std::function<int()>& dispor,
+                                       int reserva) {
     if (FBarra && !FBarra->DatasVisiveis()) FBarra->MostrarDatas(true);
     int topo = dispor();
     if (FBarra && larguras.Coberta &&
         !CabeAntesDaLista(topo, FFaixa.Opcoes().AlturaResumo,
-                          std::min(espacoDepois, kEspacoAposResumo), fundoPagina)) {
+                          std::min(espacoDepois, kEspacoAposResumo) + reserva, fundoPagina)) {
         FBarra->MostrarDatas(false);
         topo = dispor();
     }

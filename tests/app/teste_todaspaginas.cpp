@@ -56,13 +56,11 @@ using TAlvo = teste::TAlvoTela;
 // Delete a name as soon as its page passes.
 const std::set<std::string> kMeioSobAGavetaConhecido = {
     "Caixa",
-    "Radar de notas",
     "Orçamentos",
     "Início",
     "--demo-caixa",
     "--demo-orc-ver",
     "--demo-orc-novo",
-    "--demo-radar-nota",
     "--demo-notas-lateral",
     "--demo-semrede",
     "Caderneta",
