@@ -61,7 +61,6 @@ const std::set<std::string> kMeioSobAGavetaConhecido = {
     "--demo-caixa",
     "--demo-orc-ver",
     "--demo-orc-novo",
-    "--demo-notas-lateral",
     "--demo-semrede",
     "Caderneta",
     "--demo-cad",
