@@ -5,10 +5,12 @@
 #include "widgets/ubarraperiodo.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/ulistamod.h"
 #include "widgets/umascara.h"
+#include "widgets/upaginaperiodo.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -33,6 +35,8 @@ namespace uconsolidadopg {
 
 constexpr unsigned kCinzaBarra = 0xB4BCB4;
 constexpr int kAlturaCabecalhoConsol = 226;
+// From the cards' bottom to the lists' titles.
+constexpr int kEspacoAposCartoes = 28;
 // When the title leaves the dates no room on its row they take a row of their own below it;
 // the pills, the message, the cards and the lists move down by that row.
 constexpr int kTopoSegundaLinhaConsol = 74;
@@ -331,6 +335,8 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
 
     CriarCabecalho();
     CriarListas();
+    Esqueleto = new TEsqueletoPeriodo(this, Barra, *Faixa, *ListaLojas);
+    DeclararListaPrincipal(ListaComparativo);
     Painel = new TPainelLateral(this, kLarguraPainelConsol);
     Painel->AoMudar = [this](TPainelLateral*) { Reajustar(); };
     CriarVistaCaixas();
@@ -702,45 +708,70 @@ void TPaginaConsolidado::Reajustar() {
             QFontMetrics(RotuloTitulo->font()).horizontalAdvance(RotuloTitulo->text()) + 14,
         30);
     if (width() < 700) return;
+    const int h = height();
     const bool aberto = Painel->EstaAberto();
-    const int W = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinimaConsol);
+    // Beside the open drawer while that leaves the page its minimum; otherwise the drawer
+    // covers the page's right part and everything keeps to the part that shows.
+    const TLargurasPeriodo larguras =
+        TEsqueletoPeriodo::Larguras(width(), Painel, kLarguraMinimaConsol);
+    const int W = larguras.Visivel;
     const TLayoutConsolidado l = CalcularLayoutConsolidado(W);
     // A drawer that covers the page (too narrow to share) leaves the period bar the part
     // beside it: the dates wrap onto more rows there, the pills too.
-    const bool coberta = aberto && W == width();
-    const int visivel = coberta ? W - Painel->Largura : W;
-    Titulos->QuebrarLinhas = coberta;
-    // The dates end where the layout puts them while the title leaves them that room.
-    const int fimDatas = coberta ? visivel - 32 : l.xDatas + Barra->LarguraDatas();
-    const bool segunda = Titulos->Dispor(32, fimDatas) == TFormaCabecalho::SegundaLinha;
-    const int linhaDatas =
-        segunda ? Titulos->FundoAcoes() - (kTopoSegundaLinhaConsol + 38) + kAlturaSegundaLinhaConsol
-                : 0;
-    const TOpcoesBarraPeriodo padrao;
-    Barra->DefinirTopos(padrao.TopoPilulas + linhaDatas,
-                        segunda ? kTopoSegundaLinhaConsol : padrao.TopoDatas);
-    Barra->Dispor(std::max(32, Titulos->InicioAcoes()), visivel - 32);
-    if (segunda && coberta) Titulos->Dispor(32, fimDatas);  // the bar made them one row
-    const int linha = linhaDatas + Barra->FundoPilulas() -
-                      (padrao.TopoPilulas + linhaDatas + padrao.AlturaPilula);
-    Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoConsol + linha);
-    RotuloErro->setGeometry(448, 82 + linhaDatas, std::max(visivel - 480, 0), 24);
-    Atencao->setGeometry(448, 80 + linhaDatas, std::max(visivel - 480, 0), 26);
-    Faixa->DefinirTopo(TOpcoesFaixaCartoes().Topo + linha);
-    Faixa->Dispor(l.cartoes[0].Esquerda, l.cartoes[2].Direita - l.cartoes[0].Esquerda);
+    const bool coberta = larguras.Coberta;
+    const int visivel = W;
+    // There the list the drawer came from takes the part that shows (the shops' for their
+    // sessions, the comparison for its months); the other comes back when the drawer closes.
+    const bool soUma = coberta;
+    const bool soComparativo = soUma && !VistaHistorico->isHidden();
+    const auto cabecalho = [&] {
+        Titulos->QuebrarLinhas = coberta;
+        // The dates end where the layout puts them while the title leaves them that room.
+        const int fimDatas = coberta ? visivel - 32 : l.xDatas + Barra->LarguraDatas();
+        const bool segunda = Titulos->Dispor(32, fimDatas) == TFormaCabecalho::SegundaLinha;
+        const int linhaDatas = segunda ? Titulos->FundoAcoes() - (kTopoSegundaLinhaConsol + 38) +
+                                             kAlturaSegundaLinhaConsol
+                                       : 0;
+        const TOpcoesBarraPeriodo padrao;
+        Barra->DefinirTopos(padrao.TopoPilulas + linhaDatas,
+                            segunda ? kTopoSegundaLinhaConsol : padrao.TopoDatas);
+        Barra->Dispor(std::max(32, Titulos->InicioAcoes()), visivel - 32);
+        if (segunda && coberta) Titulos->Dispor(32, fimDatas);  // the bar made them one row
+        const int linha = linhaDatas + Barra->FundoPilulas() -
+                          (padrao.TopoPilulas + linhaDatas + padrao.AlturaPilula);
+        RotuloErro->setGeometry(448, 82 + linhaDatas, std::max(visivel - 480, 0), 24);
+        Atencao->setGeometry(448, 80 + linhaDatas, std::max(visivel - 480, 0), 26);
+        return TOpcoesFaixaCartoes().Topo + linha;
+    };
+    const int topoCartoes = Esqueleto->DisporCabecalho(larguras, kEspacoAposCartoes, h, cabecalho);
 
-    const int L = l.larguraEsquerda;
-    const int R = l.larguraDireita;
-    const int topo = 230 + linha;
-    TituloLojas->setGeometry(32, topo, L, 22);
-    DicaLojas->setGeometry(32, topo + 22, L, 18);
-    TituloComparativo->setGeometry(l.esquerdaDireita, topo, R, 22);
-    DicaComparativo->setGeometry(l.esquerdaDireita, topo + 22, R, 18);
-    const int alturaListas = std::max(height() - topo - 46 - 24, 0);
-    ListaLojas->setGeometry(32, topo + 46, L, alturaListas);
-    ListaComparativo->setGeometry(l.esquerdaDireita, topo + 46, R, alturaListas);
-    ListaLojas->AjustarColunas(L - 4);
-    ListaComparativo->AjustarColunas(R - 4);
+    // Below the cards: the lists' titles and hints, then their first rows.
+    const int esquerdaCartoes = l.cartoes[0].Esquerda;
+    const int y = Esqueleto->DisporCartoes(esquerdaCartoes, l.cartoes[2].Direita - esquerdaCartoes,
+                                           topoCartoes, kEspacoAposCartoes + 46, h);
+    // Under the summary line the air is the skeleton's; under the cards the page's own.
+    const int fundoFaixa = Faixa->Topo() + Faixa->AlturaAtual();
+    const int topo = Faixa->Dobrada() ? y : fundoFaixa + kEspacoAposCartoes;
+    Cabecalho->setGeometry(0, 0, W, std::max(topo - 4, fundoFaixa));
+    // A window still too short for the lists' rows drops the hints.
+    const bool dicas = Esqueleto->CabeAntesDaLista(topo, 46, 0, h);
+    const int bloco = dicas ? 46 : 26;
+    const int alturaListas = std::max(h - topo - bloco - 24, 0);
+    const auto dispor = [&](QLabel* titulo, QLabel* dica, TListView* lista, bool mostrar, int x,
+                            int largura) {
+        for (QWidget* w : {static_cast<QWidget*>(titulo), static_cast<QWidget*>(lista)})
+            w->setVisible(mostrar);
+        dica->setVisible(mostrar && dicas);
+        titulo->setGeometry(x, topo, largura, 22);
+        dica->setGeometry(x, topo + 22, largura, 18);
+        lista->setGeometry(x, topo + bloco, largura, alturaListas);
+        lista->AjustarColunas(largura - 4);
+    };
+    const int inteira = visivel - 64;
+    dispor(TituloLojas, DicaLojas, ListaLojas, !soComparativo, 32,
+           soUma ? inteira : l.larguraEsquerda);
+    dispor(TituloComparativo, DicaComparativo, ListaComparativo, !soUma || soComparativo,
+           soUma ? 32 : l.esquerdaDireita, soUma ? inteira : l.larguraDireita);
 
     if (aberto) {
         Painel->Posicionar();

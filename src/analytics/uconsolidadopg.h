@@ -31,6 +31,7 @@ class TAvisoAtencao;
 class TBarraPeriodo;
 class TBotaoHover;
 class TCabecalhoPagina;
+class TEsqueletoPeriodo;
 class TFaixaCartoes;
 class TListView;
 class TPainel;
@@ -157,6 +158,8 @@ public:
     TCabecalhoPagina* Titulos = nullptr;
     TBarraPeriodo* Barra = nullptr;
     TFaixaCartoes* Faixa = nullptr;
+    // The room of header, cards and lists (the cards fold on a short window).
+    TEsqueletoPeriodo* Esqueleto = nullptr;
     QLabel* RotuloErro = nullptr;
     TAvisoAtencao* Atencao = nullptr;
     std::array<TPainel*, 3> Cartoes{};

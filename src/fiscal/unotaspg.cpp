@@ -212,12 +212,15 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
     Lista = new TListView(PainelLista);
     Lista->setFont(FonteKit(15));
     Lista->PermiteMarcar = false;
-    Lista->Columns.Adicionar({{"Data", 150},
-                              {"Nota", 100},
+    // Beside the open drawer, which shows the chosen note whole, the orders leave first, then
+    // the kind, the number and the date: the customer, the state and the total stay (in the
+    // narrowest part the state goes too; the row's colour still says it).
+    Lista->Columns.Adicionar({{"Data", 150, TAlinhamento::Esquerda, 0, 4},
+                              {"Nota", 100, TAlinhamento::Esquerda, 0, 3},
                               {"Tipo", 80, TAlinhamento::Esquerda, 0, 2},
                               {"Cliente", 160, TAlinhamento::Esquerda, 1},
                               {"Pedidos", 80, TAlinhamento::Direita, 0, 1},
-                              {"Situação", 120},
+                              {"Situação", 120, TAlinhamento::Esquerda, 0, 5},
                               {"Total", 110, TAlinhamento::Direita}});
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (selecionado && item) {
@@ -397,6 +400,7 @@ void TPaginaNotas::DisporCabecalho() {
                                                                                 : nullptr;
     const bool coberta = aberta && ObterLarguraPainel() == 0;
     const int visivel = coberta ? w - aberta->Largura : w;
+    LarguraVisivel = visivel;
     const bool comboAbaixo = w >= 700 && coberta && 356 + 230 > visivel - 16;
     CbModelo->move(comboAbaixo ? 32 : 356, comboAbaixo ? 136 : 90);
     const int topoDatas = comboAbaixo ? 136 + 46 : 136;
@@ -421,8 +425,10 @@ void TPaginaNotas::DisporCabecalho() {
 void TPaginaNotas::DisporLista() {
     const int w = PainelLista->width();
     if (w < 400) return;
-    Lista->setGeometry(32, 0, w - 64, std::max(0, PainelLista->height() - 24));
-    Lista->AjustarColunas(w - 64);
+    // Beside a covering drawer the list keeps to the part that shows.
+    const int largura = (LarguraVisivel > 0 ? std::min(w, LarguraVisivel) : w) - 64;
+    Lista->setGeometry(32, 0, std::max(0, largura), std::max(0, PainelLista->height() - 24));
+    Lista->AjustarColunas(largura);
 }
 
 void TPaginaNotas::Voltar() {

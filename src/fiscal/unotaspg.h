@@ -136,6 +136,8 @@ public:
     // Title and dates; the dates go below the title when the width runs short.
     TCabecalhoPagina* Titulos = nullptr;
     int AlturaCabecalho = 136;
+    // The part of the sub-page a covering drawer leaves (its whole width otherwise).
+    int LarguraVisivel = 0;
     TPainel* PainelLista = nullptr;
     TListView* Lista = nullptr;
 

@@ -12,6 +12,7 @@
 #include "widgets/ucursorespera.h"
 #include "widgets/ulistamod.h"
 #include "widgets/umascara.h"
+#include "widgets/upaginaperiodo.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
@@ -37,6 +38,10 @@ namespace uradarpg {
 constexpr unsigned kVerdeCartao = paleta::VerdeForte;
 constexpr unsigned kAmbarNota = 0x8A5A00;
 constexpr int kAlturaCabecalhoRadar = 236;
+// The cards' top, from their bottom to the info line, and the line's room above the list.
+constexpr int kTopoCartoesRadar = 132;
+constexpr int kEspacoAposCartoesRadar = 26;
+constexpr int kAlturaInfoRadar = 24;
 constexpr int kLarguraPainelRadar = 440;
 // Narrower than this beside an open drawer, the page keeps its width under the drawer.
 constexpr int kLarguraMinimaRadar = 700;
@@ -442,6 +447,7 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
     CriarBarraPeriodo();
     CriarCartoes();
     CriarLista();
+    Esqueleto = new TEsqueletoPeriodo(this, Barra, *Faixa, *Lista);
     CriarPainelNota();
     Imposto = new TVistaImposto(this);
     Imposto->hide();
@@ -533,10 +539,12 @@ void TPaginaRadar::CriarLista() {
     Lista->setFont(FonteKit(14));
     Lista->AlturaLinha = 56;
     Lista->PermiteMarcar = false;
+    // Beside the open drawer, which shows the chosen note whole, the model leaves first, then
+    // the number and the date: the issuer, the state and the value stay.
     Lista->Columns.Adicionar({{"Emissor", 300, TAlinhamento::Esquerda, 1, 0, 140},
-                              {"Número", 90, TAlinhamento::Direita},
-                              {"Modelo", 80},
-                              {"Emissão", 110, TAlinhamento::Direita},
+                              {"Número", 90, TAlinhamento::Direita, 0, 2},
+                              {"Modelo", 80, TAlinhamento::Esquerda, 0, 1},
+                              {"Emissão", 110, TAlinhamento::Direita, 0, 3},
                               {"Situação", 120},
                               {"Valor", 130, TAlinhamento::Direita}});
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
@@ -594,8 +602,10 @@ void TPaginaRadar::PintarAbasEChips() {
 // The cards and the list show on the notes' tabs where the page has room for them.
 void TPaginaRadar::MostrarCartoesELista() {
     const bool notas = aba != 2;
+    // The cards, or their summary line on a short page; neither on the tax tab.
     for (TPainel* c : Cartoes)
-        c->setVisible(notas && !FSemCartoes);
+        c->setVisible(notas && !Faixa->Dobrada());
+    Faixa->Resumo()->setVisible(notas && Faixa->Dobrada());
     Lista->setVisible(notas && !FListaSemLugar);
 }
 
@@ -866,43 +876,57 @@ void TPaginaRadar::Reajustar() {
             QFontMetrics(RotuloTitulo->font()).horizontalAdvance(RotuloTitulo->text()) + 14,
         30);
     if (width() < 700) return;
+    const int h = height();
     const bool aberto = Painel->EstaAberto();
-    const int W = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinimaRadar);
+    // Beside the open drawer while that leaves the page its minimum; otherwise the drawer
+    // covers the page's right part, and the tabs, the period bar, the cards and the list keep
+    // to the part beside it, where the tabs and the bar wrap onto more rows.
+    const TLargurasPeriodo larguras =
+        TEsqueletoPeriodo::Larguras(width(), Painel, kLarguraMinimaRadar);
+    const int W = larguras.Visivel;
     const int I = W - 64;
-    // A drawer that covers the page (too narrow to share) leaves the tabs and the period bar
-    // the part beside it, where they wrap onto more rows.
-    const bool coberta = aberto && W == width();
-    const int visivel = coberta ? W - Painel->Largura : W;
+    const bool coberta = larguras.Coberta;
+    const int visivel = W;
     Titulos->QuebrarLinhas = coberta;
-    const int linhaAbas =
-        Titulos->Dispor(32, visivel - 32) == TFormaCabecalho::SegundaLinha
-            ? Titulos->FundoAcoes() - (kTopoSegundaLinhaRadar + 36) + kAlturaSegundaLinhaRadar
-            : 0;
-    Imposto->Dispor(W, height(), 64 + linhaAbas);
-    // The dates end 38 px short of the right edge; the pills give way to them.
-    Barra->DefinirTopos(76 + linhaAbas, 76 + linhaAbas);
-    Barra->DisporEmLinhas(32, visivel - 38);
-    // Rows the bar took below its first (the dates stand 38 px tall there).
-    const int linha = linhaAbas + Barra->FundoBarra() - (76 + linhaAbas + 38);
-    Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoRadar + linha);
-    RotuloMensagem->setGeometry(32, 116 + linha, visivel - 64, 22);
-    Faixa->DefinirTopo(132 + linha);
-    Faixa->Dispor(32, I);
-    // A small window whose header took many rows may have no room left for the list: the
-    // cards give way first (the list moves up to their place); then what does not fit whole
-    // takes no height rather than reach past the page, and a list with no room for a row
-    // leaves until the page has it again.
-    const int minimoLista = Lista->AlturaCabecalho + Lista->AlturaLinha;
-    FSemCartoes = height() - 266 - linha - 24 < minimoLista;
-    const int acima = linha - (FSemCartoes ? 242 - 132 : 0);
-    auto altura = [this](int topo, int desejada) {
-        return topo + desejada <= height() ? desejada : 0;
+    int linhaAbas = 0;
+    // While the drawer covers a short page the dates leave (the pills still choose the period)
+    // rather than the list its rows; they come back when it closes.
+    const auto cabecalho = [&] {
+        linhaAbas =
+            Titulos->Dispor(32, visivel - 32) == TFormaCabecalho::SegundaLinha
+                ? Titulos->FundoAcoes() - (kTopoSegundaLinhaRadar + 36) + kAlturaSegundaLinhaRadar
+                : 0;
+        // The dates end 38 px short of the right edge; the pills give way to them.
+        Barra->DefinirTopos(76 + linhaAbas, 76 + linhaAbas);
+        if (Barra->DatasVisiveis())
+            Barra->DisporEmLinhas(32, visivel - 38);
+        else
+            Barra->Dispor(visivel - 38, visivel - 38);
+        // Rows the bar took below its first (the dates stand 38 px tall there).
+        const int linha = linhaAbas + Barra->FundoBarra() - (76 + linhaAbas + 38);
+        RotuloMensagem->setGeometry(32, 116 + linha, visivel - 64, 22);
+        return kTopoCartoesRadar + linha;
     };
-    const int alturaLista = std::max(height() - 266 - acima - 24, 0);
-    FListaSemLugar = alturaLista < minimoLista;
-    RotuloInfo->setGeometry(32, 242 + acima, I, altura(242 + acima, 18));
-    Lista->setGeometry(32, 266 + acima, I, FListaSemLugar ? 0 : alturaLista);
-    RotuloVazio->setGeometry(72, 346 + acima, std::max(I - 80, 0), altura(346 + acima, 100));
+    const int topoCartoes = Esqueleto->DisporCabecalho(larguras, kEspacoAposCartoesRadar, h,
+                                                       cabecalho, kAlturaInfoRadar);
+    Imposto->Dispor(W, h, 64 + linhaAbas);
+    // A short window folds the cards into their summary line before the list loses its first
+    // rows; the line under the cards follows them.
+    const int abaixoDaFaixa =
+        Esqueleto->DisporCartoes(32, I, topoCartoes, kEspacoAposCartoesRadar, h, kAlturaInfoRadar);
+    const int fundoFaixa = Faixa->Topo() + Faixa->AlturaAtual();
+    // The info line is text under the summary's text: it needs little air between them.
+    const int topoInfo = Faixa->Dobrada() ? fundoFaixa + 4 : abaixoDaFaixa;
+    Cabecalho->setGeometry(0, 0, W, std::max(fundoFaixa, topoInfo - 6));
+    // What does not fit whole takes no height rather than reach past the page, and a list with
+    // no room for a row leaves until the page has it again.
+    auto altura = [h](int topo, int desejada) { return topo + desejada <= h ? desejada : 0; };
+    const int topoLista = topoInfo + kAlturaInfoRadar;
+    const int alturaLista = std::max(h - topoLista - 24, 0);
+    FListaSemLugar = alturaLista < Lista->AlturaCabecalho + Lista->AlturaLinha;
+    RotuloInfo->setGeometry(32, topoInfo, I, altura(topoInfo, 18));
+    Lista->setGeometry(32, topoLista, I, FListaSemLugar ? 0 : alturaLista);
+    RotuloVazio->setGeometry(72, topoLista + 80, std::max(I - 80, 0), altura(topoLista + 80, 100));
     MostrarCartoesELista();
     Lista->AjustarColunas(I - 4);
     if (aberto) {

@@ -26,6 +26,7 @@ class QLineEdit;
 namespace ov {
 
 class TBarraPeriodo;
+class TEsqueletoPeriodo;
 class TBotaoHover;
 class TComboModerno;
 class TCabecalhoPagina;
@@ -154,6 +155,8 @@ public:
     TCabecalhoPagina* Titulos = nullptr;
     TBarraPeriodo* Barra = nullptr;
     TFaixaCartoes* Faixa = nullptr;
+    // The room of header, cards and list (the cards fold on a short window).
+    TEsqueletoPeriodo* Esqueleto = nullptr;
     QLabel* RotuloMensagem = nullptr;
     std::array<TPainel*, 3> Cartoes{};
     std::array<QLabel*, 3> LegendasCartao{};
@@ -184,7 +187,6 @@ private:
     void AjustarValores();
 
     bool FVazioVisivel = false;   // the empty-state label's own visibility on the document tabs
-    bool FSemCartoes = false;     // a short page gave the cards' room to the list
     bool FListaSemLugar = false;  // not even that left the list room for a row
 };
 

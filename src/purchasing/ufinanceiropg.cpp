@@ -14,6 +14,7 @@
 #include "widgets/ulistamod.h"
 #include "widgets/umarcar.h"
 #include "widgets/umascara.h"
+#include "widgets/upaginaperiodo.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
@@ -32,7 +33,9 @@ namespace ov {
 
 namespace ufinanceiropg {
 
-constexpr int kAlturaCabecalho = 226;
+// The cards' top, and from their bottom to the list's title (the header ends 4 px above it).
+constexpr int kTopoCartoes = 132;
+constexpr int kEspacoAposCartoes = 14;
 // When the title leaves the tabs no room on its row they take a row of their own below it,
 // and the rest of the header moves down by that row.
 constexpr int kTopoSegundaLinha = 76;
@@ -176,6 +179,7 @@ void TPaginaFinanceiro::MontarTela() {
     MontarListaContas();
     MontarPrevisao();
     MontarDevedores();
+    Esqueleto = new TEsqueletoPeriodo(this, nullptr, *Faixa, *ListaContas);
     for (QWidget* w : {static_cast<QWidget*>(TituloPrevisao), static_cast<QWidget*>(DicaPrevisao),
                        static_cast<QWidget*>(ListaPrevisao), static_cast<QWidget*>(TituloDevedores),
                        static_cast<QWidget*>(DicaDevedores), static_cast<QWidget*>(ListaDevedores)})
@@ -214,7 +218,7 @@ void TPaginaFinanceiro::MontarCabecalho() {
                                     [this](TPainel*) { NovaConta(); });
     RotuloMensagem = CriarTextoLivre(Cabecalho, 14, true, CorRGB(paleta::Vermelho), false);
     TOpcoesFaixaCartoes opcoesFaixa;
-    opcoesFaixa.Topo = 132;
+    opcoesFaixa.Topo = ufinanceiropg::kTopoCartoes;
     opcoesFaixa.AlturaLegenda = 18;
     Faixa = new TFaixaCartoes(
         this, Cabecalho,
@@ -237,6 +241,11 @@ void TPaginaFinanceiro::MontarListaContas() {
                                                   {QStringLiteral("Vencimento"), true},
                                                   {QStringLiteral("Situação"), false},
                                                   {QStringLiteral("Valor"), true}});
+    // Beside the open drawer, which shows the chosen entry whole, the supplier leaves first,
+    // then the due date (the state says how far it is): the description, the state and the
+    // value stay.
+    ListaContas->Columns[1]->Regra.Saida = 1;
+    ListaContas->Columns[2]->Regra.Saida = 2;
     ListaContas->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (FPreenchendo || !selecionado || !item) return;
         const int linha = item->GetIndex();
@@ -621,34 +630,37 @@ void TPaginaFinanceiro::AtualizarTotais() {
 
 void TPaginaFinanceiro::Dispor() {
     if (width() < 700) return;
+    const int h = height();
     const bool aberto = Painel->EstaAberto();
-    const int W = LarguraAoLadoDaGaveta(width(), Painel, ufinanceiropg::kLarguraMinima);
+    // Beside the open drawer while that leaves the page its minimum; otherwise the drawer
+    // covers the page's right part and everything keeps to the part that shows.
+    const TLargurasPeriodo larguras =
+        TEsqueletoPeriodo::Larguras(width(), Painel, ufinanceiropg::kLarguraMinima);
+    const int W = larguras.Visivel;
     const int IW = W - 64;
     RotuloTitulo->adjustSize();
     RotuloTitulo->move(32, 20);
     RotuloSubtitulo->adjustSize();
     RotuloSubtitulo->move(32 + RotuloTitulo->width() + 14,
                           20 + RotuloTitulo->height() - RotuloSubtitulo->height() - 4);
-    const int linha = Titulos->Dispor(32, LarguraDescoberta(width(), Painel) - 32) ==
-                              TFormaCabecalho::SegundaLinha
-                          ? ufinanceiropg::kAlturaSegundaLinha
-                          : 0;
-    const int alturaCabecalho = ufinanceiropg::kAlturaCabecalho + linha;
-    Cabecalho->setGeometry(0, 0, W, alturaCabecalho);
+    const auto cabecalho = [&] {
+        const int linha = Titulos->Dispor(32, W - 32) == TFormaCabecalho::SegundaLinha
+                              ? ufinanceiropg::kAlturaSegundaLinha
+                              : 0;
+        CampoBusca->parentWidget()->setGeometry(32, 76 + linha, IW - 52, 38);
+        CampoBusca->setGeometry(12, 9, IW - 52 - 24, 22);
+        BotaoNovaConta->move(W - 70, 76 + linha);
+        RotuloMensagem->setGeometry(32, 120 + linha, IW, 24);
+        return ufinanceiropg::kTopoCartoes + linha;
+    };
+    const int topoCartoes =
+        Esqueleto->DisporCabecalho(larguras, ufinanceiropg::kEspacoAposCartoes, h, cabecalho);
     if (Ativada) {
         DefinirRaio(AbaReceber, 17);
         DefinirRaio(AbaPagar, 17);
         Faixa->AplicarRaios();
     }
-    CampoBusca->parentWidget()->setGeometry(32, 76 + linha, IW - 52, 38);
-    CampoBusca->setGeometry(12, 9, IW - 52 - 24, 22);
-    BotaoNovaConta->move(W - 70, 76 + linha);
-    RotuloMensagem->setGeometry(32, 120 + linha, IW, 24);
-    // The cards share the width; a caption is shortened only when its card is that narrow.
-    Faixa->DefinirTopo(132 + linha);
-    Faixa->Dispor(32, IW);
 
-    const int topo = alturaCabecalho + 4;
     const bool comPrevisao = Aba == 1 && !Previsao.empty();
     const bool comDevedores = Aba == 1 && !Devedores.empty();
     const int LW = comPrevisao ? (IW - 16) * 60 / 100 : IW;
@@ -659,38 +671,64 @@ void TPaginaFinanceiro::Dispor() {
         alturaDicas =
             std::max(alturaDicas, ufinanceiropg::AlturaDica(DicaPrevisao, larguraPrevisao));
     const int alturaDicaDevedores = ufinanceiropg::AlturaDica(DicaDevedores, LW);
-    const auto alturaReceber = [this, comDevedores](int h) {
-        if (!comDevedores) return h;
-        const int linhas = 40 * static_cast<int>(Visiveis.size()) + 44;
-        return std::min(std::max(linhas, 124), h / 2);
+    // The bills keep their first rows in view (three, or all of them when fewer), and the
+    // debtors below them theirs.
+    const auto primeiras = [this](const TListView* l, int linhas) {
+        return l->AlturaCabecalho + std::min(Esqueleto->MinimoLinhas, linhas) * l->AlturaLinha;
     };
-    // A window too short for the debtors' header and two rows below the bills (600 px) drops
-    // the hints and lets the bills take only their rows, so that the debtors stay in reach.
-    bool compacta = false;
-    if (comDevedores) {
-        const int h = height() - (topo + 28 + alturaDicas) - 24;
-        compacta = h - alturaReceber(h) - 46 - alturaDicaDevedores < 44 + 2 * 40;
-    }
+    const int minimoContas = primeiras(ListaContas, static_cast<int>(Visiveis.size()));
+    const int minimoDevedores = primeiras(ListaDevedores, static_cast<int>(Devedores.size()));
+    // Below the cards: the list's title and hints, the bills and, with the debtors, their
+    // title, hint and first rows. On a short window the cards fold into their summary line
+    // first, then the hints go.
+    const auto abaixo = [&](bool compacta) {
+        const int titulo = 28 + (compacta ? 0 : alturaDicas);
+        if (!comDevedores) return titulo + Esqueleto->AlturaMinimaLista();
+        return titulo + minimoContas + 46 + (compacta ? 0 : alturaDicaDevedores) + minimoDevedores;
+    };
+    const int espaco = ufinanceiropg::kEspacoAposCartoes;
+    const int y = Esqueleto->DisporCartoes(
+        32, IW, topoCartoes, espaco + abaixo(false) - Esqueleto->AlturaMinimaLista(), h);
+    // Under the summary line the air is the skeleton's; under the cards the header's own.
+    const int topo = Faixa->Dobrada() ? y : Faixa->Topo() + Faixa->AlturaAtual() + espaco;
+    Cabecalho->setGeometry(0, 0, W, topo - 4);
+    const bool compacta = h - Esqueleto->MargemInferior - topo < abaixo(false);
     if (compacta) alturaDicas = 0;
     const int topoLista = topo + 28 + alturaDicas;
-    const int H = height() - topoLista - 24;
-    TituloLista->setGeometry(32, topo, LW - 220, 20);
+    const int H = h - topoLista - 24;
+    // The toggle keeps its 220 px while the title keeps its text beside it.
+    const int larguraTitulo =
+        QFontMetrics(TituloLista->font()).horizontalAdvance(TituloLista->text());
+    const int larguraLink =
+        LW - 220 >= larguraTitulo
+            ? 220
+            : QFontMetrics(LinkVerPagas->font()).horizontalAdvance(LinkVerPagas->text()) + 4;
+    TituloLista->setGeometry(32, topo, LW - larguraLink, 20);
     DicaLista->setGeometry(32, topo + 22, LW, ufinanceiropg::AlturaDica(DicaLista, LW));
     DicaLista->setVisible(!compacta);
-    LinkVerPagas->setGeometry(32 + LW - 220, topo, 220, 20);
-    const int alturaLista = compacta
-                                ? std::max(44, std::min(40 * static_cast<int>(Visiveis.size()) + 44,
-                                                        H - 46 - (44 + 40)))
-                                : alturaReceber(H);
+    LinkVerPagas->setGeometry(32 + LW - larguraLink, topo, larguraLink, 20);
+    // Beside the debtors the bills take their rows, at least 124 px and at most half the room,
+    // while the debtors keep theirs.
+    const int alturaDicaVista = compacta ? 0 : alturaDicaDevedores;
+    const int alturaLista =
+        comDevedores
+            ? std::max(minimoContas,
+                       std::min({std::max(40 * static_cast<int>(Visiveis.size()) + 44, 124), H / 2,
+                                 H - 46 - alturaDicaVista - minimoDevedores}))
+            : H;
     ListaContas->setGeometry(32, topoLista, LW, std::max(0, alturaLista));
-    // Suppliers' names run long ("Hortifrúti Ceasa Central Ltda"): on the bills to pay the
-    // supplier takes a third of the spare width, the description two, and a name is shortened
-    // only there; the bills to receive have no supplier column.
-    ListaContas->Columns[0]->Regra.Peso = 2;
+    // The description takes what the supplier, the due date, the state and the value leave
+    // (at least 110 px); the bills to receive have no supplier column. A supplier's name runs
+    // long ("Hortifrúti Ceasa Central Ltda"): it is shortened with "…" in its 150 px.
+    const std::vector<int> fixas =
+        Aba == 1 ? std::vector<int>{0, 110, 130, 120} : std::vector<int>{150, 110, 130, 120};
+    int somaFixas = 0;
+    for (const int f : fixas)
+        somaFixas += f;
+    ListaContas->Columns[0]->Regra.Minima = std::max(110, LW - 4 - somaFixas);
+    ListaContas->Columns[0]->Regra.Peso = 1;
     ListaContas->Columns[1]->Regra.Peso = Aba == 1 ? 0 : 1;
-    ufinanceiropg::AjustarColunas(
-        ListaContas, LW,
-        Aba == 1 ? std::vector<int>{0, 110, 130, 120} : std::vector<int>{150, 110, 130, 120});
+    ufinanceiropg::AjustarColunas(ListaContas, LW, fixas);
 
     for (QWidget* w : {static_cast<QWidget*>(TituloPrevisao), static_cast<QWidget*>(DicaPrevisao),
                        static_cast<QWidget*>(ListaPrevisao)})
@@ -708,7 +746,7 @@ void TPaginaFinanceiro::Dispor() {
         w->setVisible(comDevedores && !(compacta && w == DicaDevedores));
     if (comDevedores) {
         const int y = topoLista + alturaLista;
-        const int alturaDica = compacta ? 0 : alturaDicaDevedores;
+        const int alturaDica = alturaDicaVista;
         TituloDevedores->setGeometry(32, y + 18, LW, 20);
         DicaDevedores->setGeometry(32, y + 40, LW, alturaDica);
         ListaDevedores->setGeometry(32, y + 46 + alturaDica, LW,

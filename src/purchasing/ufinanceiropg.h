@@ -29,6 +29,7 @@ class TBotaoNovo;
 class TCabecalhoPagina;
 class TCheckBox;
 class TComboModerno;
+class TEsqueletoPeriodo;
 class TListView;
 class TFaixaCartoes;
 class TPainel;
@@ -108,6 +109,8 @@ public:
     TBotaoNovo* BotaoNovaConta = nullptr;
     QLabel* RotuloMensagem = nullptr;
     TFaixaCartoes* Faixa = nullptr;
+    // The room of header, cards and lists (the cards fold on a short window).
+    TEsqueletoPeriodo* Esqueleto = nullptr;
     TPainel* Cartoes[3] = {};
     QLabel* TitulosCartao[3] = {};
     QLabel* ValoresCartao[3] = {};

@@ -365,8 +365,8 @@ private:
         // A list with rows but no room for one under its header shows none of them.
         if (lista->Items.Count() > 0 &&
             lista->height() < lista->AlturaCabecalho + lista->AlturaLinha)
-            Cortado(lista, QStringLiteral("no room for a row: %1 rows hidden")
-                               .arg(lista->Items.Count()));
+            Cortado(lista,
+                    QStringLiteral("no room for a row: %1 rows hidden").arg(lista->Items.Count()));
         else
             PoucasLinhas(lista);
         const std::vector<TRegraColuna> regras = lista->Columns.Regras();

@@ -17,6 +17,8 @@ TEsqueletoPeriodo::TEsqueletoPeriodo(QObject* dono, TBarraPeriodo* barra, TFaixa
 
 TLargurasPeriodo TEsqueletoPeriodo::Larguras(int largura, const TPainelLateral* gaveta,
                                              int minima) {
+    // The window folds its side menu while the open drawer would leave the page under it.
+    if (gaveta) gaveta->LarguraMinimaPagina = minima;
     return Larguras(largura, gaveta && gaveta->EstaAberto(), gaveta ? gaveta->Largura : 0, minima);
 }
 
@@ -69,12 +71,13 @@ int TEsqueletoPeriodo::DisporCartoes(int esquerda, int largura, int topo, int es
 }
 
 int TEsqueletoPeriodo::DisporCabecalho(const TLargurasPeriodo& larguras, int espacoDepois,
-                                       int fundoPagina, const std::function<int()>& dispor) {
+                                       int fundoPagina, const std::function<int()>& dispor,
+                                       int reserva) {
     if (FBarra && !FBarra->DatasVisiveis()) FBarra->MostrarDatas(true);
     int topo = dispor();
     if (FBarra && larguras.Coberta &&
         !CabeAntesDaLista(topo, FFaixa.Opcoes().AlturaResumo,
-                          std::min(espacoDepois, kEspacoAposResumo), fundoPagina)) {
+                          std::min(espacoDepois, kEspacoAposResumo) + reserva, fundoPagina)) {
         FBarra->MostrarDatas(false);
         topo = dispor();
     }

@@ -75,8 +75,9 @@ public:
     // onto rows of their own in the narrow part that shows), the row of dates leaves the
     // header and dispor runs again; the pills still choose the period, and the dates come back
     // when the drawer closes or the window has the room. Returns the strip's top.
+    // reserva is, as for DisporCartoes, the block the page keeps between the strip and the list.
     int DisporCabecalho(const TLargurasPeriodo& larguras, int espacoDepois, int fundoPagina,
-                        const std::function<int()>& dispor);
+                        const std::function<int()>& dispor, int reserva = 0);
     // The list from topo down to the page's margin, esquerda and largura across.
     void DisporLista(int esquerda, int topo, int largura, int fundoPagina);
 

@@ -527,4 +527,34 @@ TEST_F(PaginaConsolidado, RowsOpenCashAndHistoryViewsAndEscCloses) {
     EXPECT_EQ(p.ListaLojas->width(), 552);
 }
 
+// In the page of a 1024×600 window beside the folded menu the open drawer covers the page's
+// right part: the list the drawer came from takes the part that shows with its first rows
+// (the cards fold into their summary line), its columns left of the drawer; the other list
+// comes back when the drawer closes.
+TEST_F(PaginaConsolidado, BesideTheDrawerOfA1024WindowTheListKeepsItsRows) {
+    TPaginaConsolidado p;
+    p.resize(946, 492);
+    p.show();
+    p.Ativar();
+    const int borda = 946 - p.Painel->Largura;
+    for (const int cena : {1, 2}) {
+        p.MostrarCenaDemo(cena);
+        ASSERT_TRUE(p.Painel->EstaAberto()) << cena;
+        TListView* lista = cena == 1 ? p.ListaLojas : p.ListaComparativo;
+        TListView* outra = cena == 1 ? p.ListaComparativo : p.ListaLojas;
+        EXPECT_TRUE(outra->isHidden()) << cena;
+        ASSERT_FALSE(lista->isHidden()) << cena;
+        const int linhas = std::min(3, lista->Items.Count());
+        EXPECT_GE(lista->height(), lista->AlturaCabecalho + linhas * lista->AlturaLinha) << cena;
+        EXPECT_LE(lista->geometry().bottom(), 492 - 24) << cena;
+        EXPECT_LE(lista->geometry().right(), borda) << cena;
+        EXPECT_GT(lista->Columns[0]->Width(), 0) << cena;
+        EXPECT_GT(lista->Columns[lista->Columns.Count() - 1]->Width(), 0) << cena;
+        EXPECT_TRUE(p.Faixa->Dobrada()) << cena;
+        EXPECT_TRUE(p.FecharPainel());
+        EXPECT_FALSE(p.ListaLojas->isHidden()) << cena;
+        EXPECT_FALSE(p.ListaComparativo->isHidden()) << cena;
+    }
+}
+
 }  // namespace teste_uconsolidadopg

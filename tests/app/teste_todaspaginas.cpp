@@ -56,19 +56,10 @@ using TAlvo = teste::TAlvoTela;
 // Delete a name as soon as its page passes.
 const std::set<std::string> kMeioSobAGavetaConhecido = {
     "Caixa",
-    "Consolidado",
-    "Contas a pagar",
-    "Radar de notas",
     "Orçamentos",
     "--demo-caixa",
-    "--demo-contas",
-    "--demo-contas-nova",
     "--demo-orc-ver",
     "--demo-orc-novo",
-    "--demo-radar-nota",
-    "--demo-consolidado-loja",
-    "--demo-consolidado-mes",
-    "--demo-notas-lateral",
 };
 
 std::vector<TAlvo> Alvos() {

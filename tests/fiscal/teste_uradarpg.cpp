@@ -266,6 +266,32 @@ TEST_F(PaginaRadar, FirstShowSearchesThisMonthAndFillsListAndCards) {
 
 // The list shares one text per distinct supplier and CNPJ: every row still shows its own,
 // also when many differ (each made and looked up while the others are being made).
+// In the page of a 1024×600 window beside the folded menu the note's drawer covers the page's
+// right part: the cards fold, the dates leave the header while it is open, and the list keeps
+// three rows with the issuer, the state and the value left of the drawer.
+TEST_F(PaginaRadar, BesideTheDrawerOfA1024WindowTheListKeepsRowsAndMainColumns) {
+    TPaginaRadar p;
+    p.resize(946, 492);
+    p.show();
+    p.Ativar();
+    ASSERT_EQ(p.Lista->Items.Count(), 3);
+    p.MostrarCenaDemo(1);
+    ASSERT_TRUE(p.Painel->EstaAberto());
+    const TListView* l = p.Lista;
+    EXPECT_TRUE(p.Faixa->Dobrada());
+    EXPECT_GE(l->height(), l->AlturaCabecalho + 3 * l->AlturaLinha);
+    EXPECT_LE(l->geometry().bottom(), 492 - 24);
+    const int borda = 946 - p.Painel->Largura;
+    for (const int c : {0, 4, 5}) {
+        int x = 0, largura = 0;
+        l->PosicaoColuna(c, x, largura);
+        EXPECT_GT(largura, 0) << c;
+        EXPECT_LE(l->x() + x + largura, borda) << c;
+    }
+    p.FecharPainel();
+    EXPECT_TRUE(p.Barra->DatasVisiveis());
+}
+
 TEST_F(PaginaRadar, EveryRowShowsItsOwnSupplierAndCnpj) {
     TPaginaRadar p;
     p.resize(1280, 800);

@@ -637,25 +637,26 @@ TEST_F(PaginaFinanceiro, LayoutAndDemoScenes) {
     EXPECT_EQ(Pagina->Cartoes[2]->geometry(),
               QRect(32 + 2 * (lc + 16), 132, 1136 - 32 - 2 * lc, 84));
     EXPECT_EQ(Pagina->ListaContas->geometry(), QRect(32, 276, 1136, 800 - 276 - 24));
-    // The description and the supplier share what the due date, the state and the value (360)
-    // leave; the supplier keeps at least its 150.
+    // The supplier, the due date, the state and the value keep their widths (510); the
+    // description takes the rest.
     const auto descricaoEFornecedor = [this] {
         return Pagina->ListaContas->Columns[0]->Width() + Pagina->ListaContas->Columns[1]->Width();
     };
-    EXPECT_EQ(descricaoEFornecedor(), 1136 - 4 - 360);
-    EXPECT_GE(Pagina->ListaContas->Columns[1]->Width(), 150);
-    EXPECT_GT(Pagina->ListaContas->Columns[0]->Width(), Pagina->ListaContas->Columns[1]->Width());
+    EXPECT_EQ(Pagina->ListaContas->Columns[0]->Width(), 1136 - 4 - 510);
+    EXPECT_EQ(Pagina->ListaContas->Columns[1]->Width(), 150);
     // Narrow (the side panel open): the first column keeps 110, the others share the rest in
     // proportion to their fixed widths.
     Pagina->resize(700, 800);
     EXPECT_EQ(descricaoEFornecedor(), 700 - 64 - 4 - 360);
     // Beside the open drawer the page lays out in what is left while that keeps 800 px;
-    // narrower, the drawer covers the page, which keeps its whole width.
-    for (const int largura : {1000, 1200}) {
+    // narrower, the drawer covers the page's right part and the list keeps to the part that
+    // shows, where the supplier leaves first.
+    for (const auto& [largura, fornecedor] : {std::pair{1000, false}, std::pair{1200, true}}) {
         Pagina->resize(largura, 800);
         Pagina->NovaConta();
-        EXPECT_EQ(Pagina->ListaContas->width(), largura - 64) << largura;
-        EXPECT_EQ(descricaoEFornecedor(), largura - 64 - 4 - 360) << largura;
+        EXPECT_EQ(Pagina->ListaContas->width(), largura - 440 - 64) << largura;
+        EXPECT_EQ(Pagina->ListaContas->Columns[1]->Width() > 0, fornecedor) << largura;
+        EXPECT_GT(Pagina->ListaContas->Columns[2]->Width(), 0) << largura;
         Pagina->FecharPainel();
     }
     Pagina->resize(1300, 800);
@@ -677,6 +678,43 @@ TEST_F(PaginaFinanceiro, LayoutAndDemoScenes) {
     EXPECT_EQ(Pagina->Painel->Titulo->text(), QStringLiteral("Nova conta a receber"));
     Pagina->MostrarCenaDemo(9);
     EXPECT_EQ(Pagina->Aba, 1);
+}
+
+// In the page of a 1024×600 window beside the folded menu the open drawer covers the page's
+// right part: on both tabs the bills keep their first rows in view (the cards fold into their
+// summary line) and their description, state and value stay left of the drawer.
+TEST_F(PaginaFinanceiro, BesideTheDrawerOfA1024WindowTheBillsKeepRowsAndMainColumns) {
+    Site->Responder("GET", kCadernetaPg, 200, R"({"ok":true,"devedores":[
+        {"id":"c1","tipo":"cliente","nome":"Ana","total":60,"qtdPedidos":3},
+        {"id":"c2","tipo":"cliente","nome":"Bia","total":50,"qtdPedidos":2},
+        {"id":"c3","tipo":"cliente","nome":"Caio","total":40,"qtdPedidos":1}]})");
+    Pagina->Ativar();
+    Pagina->resize(946, 492);
+    for (const int aba : {0, 1}) {
+        Pagina->AoClicarAba(aba);
+        Pagina->NovaConta();
+        ASSERT_TRUE(Pagina->Painel->EstaAberto()) << aba;
+        const TListView* l = Pagina->ListaContas;
+        const int linhas = std::min(3, l->Items.Count());
+        ASSERT_GT(linhas, 0) << aba;
+        EXPECT_GE(l->height(), l->AlturaCabecalho + linhas * l->AlturaLinha) << aba;
+        EXPECT_LE(l->geometry().bottom(), 492 - 24) << aba;
+        const int borda = 946 - Pagina->Painel->Largura;
+        for (const int c : {0, 3, 4}) {
+            int x = 0, largura = 0;
+            l->PosicaoColuna(c, x, largura);
+            EXPECT_GT(largura, 0) << aba << " " << c;
+            EXPECT_LE(l->x() + x + largura, borda) << aba << " " << c;
+        }
+        if (aba == 1) {
+            const TListView* d = Pagina->ListaDevedores;
+            EXPECT_FALSE(d->isHidden());
+            EXPECT_GE(d->y(), l->geometry().bottom());
+            EXPECT_LE(d->geometry().right(), borda);
+        }
+        Pagina->FecharPainel();
+    }
+    Pagina->resize(1200, 800);
 }
 
 TEST_F(PaginaFinanceiro, ClickingARowOpensItAgainAfterThePanelClosed) {
