@@ -554,6 +554,10 @@ private:
                 }
                 r = dentro;
                 if (r.isEmpty() || p->isWindow()) break;
+            }
+        }
+    }
+
     // A drawer that covers part of a page covers whole controls: one it cuts at its edge
     // leaves a strip of letters, of a frame or of a list's column that nobody can use.
     void NaBordaDaGaveta() {
