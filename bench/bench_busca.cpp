@@ -1,11 +1,17 @@
 // One keystroke of a product search: a typed query of one or two words compared with the
 // search texts of 100 000 products, the texts normalised once beforehand as the product
-// store keeps them. Each iteration is one full scan.
+// store keeps them. Each iteration is one full scan. PrefixoCodigo: the first digits of a
+// barcode typed one by one, the store's whole search (BuscarNoIndice) against a plain scan of
+// the same digits in the same run (one memmem per text they land in, as MemmemPrimeiraPalavra
+// does: "xSimples"); "xAntes" gives the search as it was (every place the digits stand
+// checked against its whole record, then the forgiving pass when that found nothing).
 #include "core/ubusca.h"
+#include "core/uindicebusca.h"
 #include "gerador_dados.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -75,6 +81,22 @@ void BM_CasarBuscaAproximadaPreparada(benchmark::State& estado) {
     VarrerPreparada<true>(estado);
 }
 
+// The texts of a buffer (each ended by a line break) that palavra lands in, one memmem per
+// text.
+size_t ContarTextosCom(const std::string& junto, std::string_view palavra) {
+    const char* p = junto.data();
+    const char* fim = p + junto.size();
+    size_t achados = 0;
+    while (const void* achado =
+               memmem(p, static_cast<size_t>(fim - p), palavra.data(), palavra.size())) {
+        ++achados;
+        const char* linha = static_cast<const char*>(
+            std::memchr(achado, '\n', static_cast<size_t>(fim - static_cast<const char*>(achado))));
+        p = linha ? linha + 1 : fim;
+    }
+    return achados;
+}
+
 // The floor of a plain search: one memmem scan of all the search texts, one after the other
 // in one buffer, for the query's first word (counting the texts it lands in).
 void BM_MemmemPrimeiraPalavra(benchmark::State& estado) {
@@ -90,16 +112,7 @@ void BM_MemmemPrimeiraPalavra(benchmark::State& estado) {
     size_t vez = 0, achados = 0;
     for (auto _ : estado) {
         const std::string normalizada = ov::NormalizarBusca(consultas[vez++ % consultas.size()]);
-        const std::string palavra = normalizada.substr(0, normalizada.find(' '));
-        const char* p = junto.data();
-        const char* fim = p + junto.size();
-        while (const void* achado =
-                   memmem(p, static_cast<size_t>(fim - p), palavra.data(), palavra.size())) {
-            ++achados;
-            const char* linha = static_cast<const char*>(std::memchr(
-                achado, '\n', static_cast<size_t>(fim - static_cast<const char*>(achado))));
-            p = linha ? linha + 1 : fim;
-        }
+        achados += ContarTextosCom(junto, normalizada.substr(0, normalizada.find(' ')));
         benchmark::DoNotOptimize(achados);
     }
     estado.counters["achados/varredura"] =
@@ -118,8 +131,85 @@ void BM_JuntarTextoBusca(benchmark::State& estado) {
     estado.SetItemsProcessed(estado.iterations() * static_cast<int64_t>(produtos.size()));
 }
 
+const ov::TIndiceBusca& Indice() {
+    static const ov::TIndiceBusca indice = [] {
+        ov::TIndiceBusca i;
+        for (const std::string& t : Textos())
+            i.Acrescentar(t);
+        return i;
+    }();
+    return indice;
+}
+
+// Barcodes of the catalogue, to type in part.
+const std::vector<std::string>& Codigos() {
+    static const std::vector<std::string> codigos = [] {
+        std::vector<std::string> c;
+        for (const auto& p : ov::bench::GerarProdutos(100000))
+            if (p.codigo.size() == 13 && c.size() < 32) c.push_back(p.codigo);
+        return c;
+    }();
+    return codigos;
+}
+
+using TRelogio = std::chrono::steady_clock;
+
+template <class F>
+double Segundos(F&& f) {
+    const auto inicio = TRelogio::now();
+    f();
+    return std::chrono::duration<double>(TRelogio::now() - inicio).count();
+}
+
+void BM_PrefixoCodigo(benchmark::State& estado) {
+    const ov::TIndiceBusca& indice = Indice();
+    const size_t digitos = static_cast<size_t>(estado.range(0));
+    auto todos = [](size_t) { return true; };
+    double busca = 0, simples = 0, antes = 0;
+    size_t vez = 0, achados = 0;
+    for (auto _ : estado) {
+        const std::string consulta = Codigos()[vez++ % Codigos().size()].substr(0, digitos);
+        const ov::TConsultaBusca preparada(consulta);
+        std::vector<size_t> a;
+        const double t = Segundos([&] { a = ov::BuscarNoIndice(indice, consulta, todos); });
+        busca += t;
+        estado.SetIterationTime(t);
+        achados += a.size();
+        simples += Segundos([&] {
+            // The plain scan: each text the typed digits land in, counted.
+            benchmark::DoNotOptimize(ContarTextosCom(indice.Buffer(), consulta));
+        });
+        antes += Segundos([&] {
+            std::vector<size_t> s;
+            ov::indice_busca::Varrer(
+                indice, preparada.Necessario(), 0, indice.size(),
+                [&](size_t i) { return preparada.Casa(indice[i]); }, s);
+            if (s.empty()) {
+                auto aproximada = [&](size_t i) {
+                    return preparada.PodeCasarAproximada(indice.Letras(i)) &&
+                           preparada.CasaAproximada(indice[i]);
+                };
+                if (!preparada.NecessarioAproximado().empty())
+                    ov::indice_busca::Varrer(indice, preparada.NecessarioAproximado(), 0,
+                                             indice.size(), aproximada, s);
+                else
+                    s = ov::indice_busca::EmPartes(indice.size(), [&](size_t primeiro, size_t fim,
+                                                                      std::vector<size_t>& saida) {
+                        ov::indice_busca::Varrer(indice, {}, primeiro, fim, aproximada, saida);
+                    });
+            }
+            benchmark::DoNotOptimize(s.data());
+        });
+    }
+    estado.counters["xSimples"] = simples > 0 ? busca / simples : 0;
+    estado.counters["xAntes"] = simples > 0 ? antes / simples : 0;
+    estado.counters["achados/busca"] =
+        static_cast<double>(achados) / static_cast<double>(estado.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_PrefixoCodigo)->DenseRange(1, 13)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasarBusca)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasarBuscaPreparada)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasarBuscaAproximada)->Unit(benchmark::kMillisecond);

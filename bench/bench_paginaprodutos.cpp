@@ -1,7 +1,8 @@
 // The product page's list over a catalogue of 100 000 products: one search keystroke (the
 // search, the rows and one paint of the list) against a plain match of the same query over
 // the store's search texts; the list painted with 2 000 rows held against 50; appending page
-// 40 against page 1.
+// 40 against page 1; the next 50 rows of a search over 10 000 products against 100 000; a new
+// search over a list holding 2 000 rows against one holding 200.
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "core/uprod.h"
@@ -19,33 +20,36 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace bench_paginaprodutos {
 
-// The store filled from a copy file of generated products (in a private data folder).
-void PrepararCadastro() {
-    static const bool pronto = [] {
-        ov::DefinirEmpresaId("bench");
-        const auto produtos = ov::bench::GerarProdutos(100000);
-        if (!ov::GravarArquivoAtomico(ov::CaminhoProdutosLocal(),
-                                      ov::bench::ProdutosParaJson(produtos)))
-            std::abort();
-        if (!ov::CarregarProdutosLocal()) std::abort();
-        return true;
-    }();
-    (void)pronto;
+// The store filled from a copy file of quantidade generated products (in a private data
+// folder); nothing when it already holds them.
+void PrepararCadastro(size_t quantidade = 100000) {
+    static size_t atual = 0;
+    if (atual == quantidade) return;
+    static std::map<size_t, std::string> arquivos;
+    std::string& json = arquivos[quantidade];
+    if (json.empty()) json = ov::bench::ProdutosParaJson(ov::bench::GerarProdutos(quantidade));
+    ov::DefinirEmpresaId("bench");
+    if (!ov::GravarArquivoAtomico(ov::CaminhoProdutosLocal(), json)) std::abort();
+    if (!ov::CarregarProdutosLocal()) std::abort();
+    atual = quantidade;
 }
 
+// The page is freed by main while the application object still exists.
+std::unique_ptr<ov::TPaginaProdutos> pagina;
+
 ov::TPaginaProdutos& Pagina() {
-    static std::unique_ptr<ov::TPaginaProdutos> pagina = [] {
-        auto p = std::make_unique<ov::TPaginaProdutos>();
-        p->resize(1200, 800);
-        p->ArrumarPaginaProdutos();
-        return p;
-    }();
+    if (!pagina) {
+        pagina = std::make_unique<ov::TPaginaProdutos>();
+        pagina->resize(1200, 800);
+        pagina->ArrumarPaginaProdutos();
+    }
     return *pagina;
 }
 
@@ -127,6 +131,39 @@ void BM_AcrescentarPagina(benchmark::State& estado) {
 }
 BENCHMARK(BM_AcrescentarPagina)->Arg(2)->Arg(40)->Iterations(30)->Unit(benchmark::kMillisecond);
 
+// "Next 50 rows" after the first page, over a catalogue of range(0) products.
+void BM_ProximasLinhas(benchmark::State& estado) {
+    PrepararCadastro(static_cast<size_t>(estado.range(0)));
+    ov::TPaginaProdutos& pagina = Pagina();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        Encher(pagina, 1);
+        estado.ResumeTiming();
+        pagina.AtualizarListaProdutos(true);
+    }
+    estado.counters["linhas"] = pagina.ListaProdutos->Items.Count();
+    PrepararCadastro();
+}
+BENCHMARK(BM_ProximasLinhas)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+
+// A new search (its first 50 rows) over a list holding range(0) pages of rows.
+void BM_NovaBuscaSobre(benchmark::State& estado) {
+    PrepararCadastro();
+    ov::TPaginaProdutos& pagina = Pagina();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        Encher(pagina, static_cast<int>(estado.range(0)));
+        Digitar(pagina, "e");
+        estado.ResumeTiming();
+        pagina.AtualizarListaProdutos(false);
+    }
+}
+BENCHMARK(BM_NovaBuscaSobre)->Arg(4)->Arg(40)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 }  // namespace bench_paginaprodutos
 
 int main(int argc, char** argv) {
@@ -140,6 +177,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench_paginaprodutos::pagina.reset();
     ov::CadastroProdutos().Limpar();
     std::remove(ov::CaminhoProdutosLocal().c_str());
     ::rmdir((std::string(pasta) + "/Orvalis").c_str());

@@ -162,10 +162,13 @@ void BM_PrimeiraVez(benchmark::State& s, int indice) {
     Relatar(s, tempos);
 }
 
-// One window for the later shows and the repeated clicks of every page.
+// One window for the later shows and the repeated clicks of every page. It is freed by main
+// while the application object still exists: a widget outliving QApplication crashes at exit.
+std::unique_ptr<TFormPrincipal> janelaVisitada;
+
 TFormPrincipal& JanelaVisitada() {
-    static std::unique_ptr<TFormPrincipal> janela = CriarJanela();
-    return *janela;
+    if (!janelaVisitada) janelaVisitada = CriarJanela();
+    return *janelaVisitada;
 }
 
 // Coming from the start page to a page visited before.
@@ -250,5 +253,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench_trocapaginas::janelaVisitada.reset();
     return 0;
 }

@@ -211,6 +211,14 @@ TVereditoMeses CalcularVeredito(const TMesesVenda& meses) {
     return v;
 }
 
+int PrimeiroMesListado(const TMesesVenda& meses) {
+    for (int i = 0; i < 3; ++i) {
+        const TMesVenda& m = meses[static_cast<std::size_t>(i)];
+        if (m.vendas > 0 || m.pedidos > 0) return i;
+    }
+    return 3;
+}
+
 TLinhaMes LinhaMesConsolidado(const TMesesVenda& meses, int indice, const TVereditoMeses& v) {
     TLinhaMes l;
     if (indice < 0 || indice > 3) return l;
@@ -669,7 +677,7 @@ void TPaginaConsolidado::AbrirHistoricoLoja(int linha) {
     CartaoHistorico->setVisible(!v.texto.isEmpty());
     ListaMeses->Items.BeginUpdate();
     ListaMeses->Items.Clear();
-    for (int i = 3; i >= 0; --i) {
+    for (int i = 3; i >= PrimeiroMesListado(meses); --i) {
         const TLinhaMes l = LinhaMesConsolidado(meses, i, v);
         TListItem* item = ListaMeses->Items.Add();
         item->Caption = l.mes;

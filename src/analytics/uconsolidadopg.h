@@ -84,6 +84,9 @@ struct TLinhaMes {
     QString situacao;
 };
 TLinhaMes LinhaMesConsolidado(const TMesesVenda& meses, int indice, const TVereditoMeses& v);
+// The oldest month the list shows: the first with a sale (the months before the shop's first
+// sale are no months of 0,00), the current month at the latest.
+int PrimeiroMesListado(const TMesesVenda& meses);
 
 // The five lines of the cash view's card.
 std::array<QString, 5> LinhasCartaoCaixas(const std::string& nome, const QString& status,

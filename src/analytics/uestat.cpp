@@ -6,6 +6,8 @@
 #include "core/uapi.h"
 #include "core/unumeros.h"
 
+#include <algorithm>
+
 namespace ov {
 
 namespace uestat {
@@ -135,6 +137,7 @@ bool CarregarEstatisticas(TEstat& e, std::string& erro) {
     erro.clear();
     if (EmModoDemo()) {
         PreencherEstatisticasDemo(e);
+        ArrumarEstatisticas(e);
         return true;
     }
     TDocumentoJson resposta;
@@ -146,6 +149,7 @@ bool CarregarEstatisticas(TEstat& e, std::string& erro) {
         return false;
     }
     LerPainelEstatisticas(painel, e);
+    ArrumarEstatisticas(e);
     return true;
 }
 
@@ -248,6 +252,44 @@ TLinhasQT LerLinhasQT(const TListaElementosJson& lista, std::string_view membroQ
 
 std::string FormatarQuantidadeEstatisticas(double valor) {
     return FormatarNumero(valor, "0.###", FormatoPonto);
+}
+
+std::string QuantidadeComVirgula(const std::string& texto) {
+    double valor = 0;
+    if (!LerNumeroTexto(texto, FormatoPonto, valor)) return texto;
+    return FormatarNumero(valor, "#,##0.###", FormatoVirgula);
+}
+
+void ArrumarEstatisticas(TEstat& e) {
+    auto virgulas = [](TLinhasQT& linhas) {
+        for (TLinhaQT& l : linhas)
+            l.qtd = QuantidadeComVirgula(l.qtd);
+    };
+    for (int p = 0; p < kPeriodosEstat; ++p) {
+        virgulas(e.maisVendidos[p]);
+        // The category that sells most first, each with its own products.
+        TLinhasQT& cats = e.categorias[p];
+        std::vector<TLinhasQT>& produtos = e.produtosCategoria[p];
+        produtos.resize(cats.size());
+        std::vector<size_t> ordem(cats.size());
+        for (size_t i = 0; i < ordem.size(); ++i)
+            ordem[i] = i;
+        std::stable_sort(ordem.begin(), ordem.end(),
+                         [&](size_t a, size_t b) { return cats[a].total > cats[b].total; });
+        TLinhasQT catsOrdenadas;
+        std::vector<TLinhasQT> produtosOrdenados;
+        for (size_t i : ordem) {
+            catsOrdenadas.push_back(std::move(cats[i]));
+            produtosOrdenados.push_back(std::move(produtos[i]));
+        }
+        cats = std::move(catsOrdenadas);
+        produtos = std::move(produtosOrdenados);
+        virgulas(cats);
+        for (TLinhasQT& lista : produtos)
+            virgulas(lista);
+        for (TLinhaLucro& l : e.lucro[p].produtos)
+            l.quantidade = QuantidadeComVirgula(l.quantidade);
+    }
 }
 
 }  // namespace ov

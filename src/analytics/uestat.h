@@ -197,5 +197,11 @@ TLinhasQT LerLinhasQT(const TListaElementosJson& lista, std::string_view membroQ
 
 // A quantity as the demo shows it: "0.###" with a dot, no thousands separator.
 std::string FormatarQuantidadeEstatisticas(double valor);
+// A quantity text with a dot as decimal mark ("107.235") as every page writes it: "107,235";
+// any other text unchanged.
+std::string QuantidadeComVirgula(const std::string& texto);
+// The loaded figures as the page shows them: quantities with a decimal comma, and in each
+// period the categories ordered by what they sold (highest first), each with its products.
+void ArrumarEstatisticas(TEstat& e);
 
 }  // namespace ov

@@ -2,6 +2,7 @@
 
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
+#include "core/unumeros.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
@@ -654,7 +655,7 @@ void TFolhaEstat::DesenharResumo(QPainter& p, int x, int w, int& y) {
          QStringLiteral("Ticket médio (mês)")},
         {Dinheiro(estat.totalHoje), Dinheiro(estat.totalMes), Dinheiro(estat.ticketMedioMes)},
         {Pedidos(estat.pedidosHoje, " pedidos"), Pedidos(estat.pedidosMes, " pedidos"),
-         Pedidos(estat.pedidosTotal, " pedidos no total")},
+         Pedidos(estat.pedidosMes, " pedidos no mês")},
         {true, true, false}, false, false);
     y += 24;
     DesenharBlocoCartao(p, x, w, y, true);
@@ -772,16 +773,16 @@ void TFolhaEstat::DesenharLucro(QPainter& c, int x, int w, int& y) {
     const int pl = std::clamp(periodoLucro, 0, kPeriodosEstat - 1);
     const TLucroPer& lu = estat.lucro[static_cast<std::size_t>(pl)];
     DesenharPilulas(c, x, y, PeriodosMaisVendidos(), pl, 110);
-    DesenharCartoes(c, x, w, y,
-                    {QStringLiteral("Receita"), QStringLiteral("Custo"), QStringLiteral("Lucro")},
-                    {Dinheiro(lu.receita), Dinheiro(lu.custoTotal), Dinheiro(lu.lucro)},
-                    {QStringLiteral("Soma dos itens vendidos"),
-                     QStringLiteral("Baseado no custo atual do produto"),
-                     lu.itensSemCusto > 0
-                         ? TextoS(lu.itensSemCustoTxt) +
-                               QStringLiteral(" un. vendida(s) sem custo cadastrado, fora da conta")
-                         : QStringLiteral("Receita menos custo")},
-                    {false, false, true}, true, true);
+    DesenharCartoes(
+        c, x, w, y, {QStringLiteral("Receita"), QStringLiteral("Custo"), QStringLiteral("Lucro")},
+        {Dinheiro(lu.receita), Dinheiro(lu.custoTotal), Dinheiro(lu.lucro)},
+        {QStringLiteral("Soma dos itens vendidos"),
+         QStringLiteral("Baseado no custo atual do produto"),
+         lu.itensSemCusto > 0
+             ? ParaQString(FormatarNumero(lu.itensSemCusto, "#,##0.###", FormatoVirgula)) +
+                   QStringLiteral(" un. vendida(s) sem custo cadastrado, fora da conta")
+             : QStringLiteral("Receita menos custo")},
+        {false, false, true}, true, true);
     y += 18;
     TGrade g;
     for (const auto& l : lu.produtos)

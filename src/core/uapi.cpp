@@ -221,6 +221,16 @@ void IniciarCurlUmaVez() {
 
 enum class TTipoCore { Api, Site };
 
+// What the configuration said of the address of that kind when it refused it, or empty.
+std::string AvisoDoEndereco(const TConfiguracao& config, TTipoCore tipo) {
+    const bool api = tipo == TTipoCore::Api;
+    for (const std::string& aviso : config.Avisos)
+        for (const char* origem : {api ? "ORVALIS_API_URL: " : "ORVALIS_SITE_URL: ",
+                                   api ? "config.ini, api: " : "config.ini, site: "})
+            if (aviso.rfind(origem, 0) == 0) return aviso;
+    return {};
+}
+
 // Choices a caller inside this unit makes for one request.
 struct TOpcoesRequisicao {
     bool ForcarRede = false;            // go out even in offline mode
@@ -566,6 +576,10 @@ TRespostaHttp Requisitar(TTipoCore tipo, const std::string& metodo, const std::s
     if (base.empty() && !config.ErroArquivo.empty()) {
         // Not "not configured": the configuration is there but could not be read.
         r.Erro = "EInvalidAddress: " + config.ErroArquivo;
+    } else if (base.empty() && !AvisoDoEndereco(config, tipo).empty()) {
+        // Set but refused (plain http:// to another computer, a malformed address): the
+        // reason the configuration gave, not "no connection".
+        r.Erro = "EInvalidAddress: " + AvisoDoEndereco(config, tipo);
     } else if (base.empty()) {
         r.Erro = tipo == TTipoCore::Api
                      ? "EInvalidAddress: Endereço do servidor não configurado (ORVALIS_API_URL "

@@ -354,6 +354,8 @@ void TConsultaBusca::Preparar(std::string_view consulta, bool comMascaras) {
     NormalizarEm(consulta, FNormalizada);
     FNecessario = {};
     FNecessarioAproximado = {};
+    FNecessarioNumero = false;
+    FNecessarioAproximadoNumero = false;
     FPalavras.clear();
     size_t mascaras = 0;
     const char* base = FNormalizada.data();
@@ -380,9 +382,15 @@ void TConsultaBusca::Preparar(std::string_view consulta, bool comMascaras) {
         const std::string_view necessario = p.Digitos && curto.size() >= 11 ? curto : w;
         const TParte parte{static_cast<uint32_t>(necessario.data() - base),
                            static_cast<uint32_t>(necessario.size())};
-        if (parte.Tamanho > FNecessario.Tamanho) FNecessario = parte;
-        if (p.Limite < 1 && parte.Tamanho > FNecessarioAproximado.Tamanho)
+        const bool numero = p.Digitos && curto.size() < 11;
+        if (parte.Tamanho > FNecessario.Tamanho) {
+            FNecessario = parte;
+            FNecessarioNumero = numero;
+        }
+        if (p.Limite < 1 && parte.Tamanho > FNecessarioAproximado.Tamanho) {
             FNecessarioAproximado = parte;
+            FNecessarioAproximadoNumero = numero;
+        }
         FPalavras.push_back(p);
         return false;
     });

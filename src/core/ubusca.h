@@ -92,6 +92,18 @@ public:
     // The same for CasaAproximada: the longest text of a word that must match as typed (one
     // without a budget of errors); empty when every word may carry errors.
     std::string_view NecessarioAproximado() const { return Parte(FNecessarioAproximado); }
+    // Some word of the query has a budget of errors. Without one, CasaAproximada accepts only
+    // texts that Casa accepts, so the forgiving pass can add nothing to a plain one.
+    // Necessario (NecessarioAproximado) is a number that matches only as the start of a record
+    // word not followed by another digit (one of fewer than 11 digits once its leading zeros
+    // are gone): where it stands elsewhere in a text, it does not match there.
+    bool NecessarioEhNumero() const { return FNecessarioNumero; }
+    bool NecessarioAproximadoEhNumero() const { return FNecessarioAproximadoNumero; }
+    bool TemOrcamento() const {
+        for (const TPalavra& p : FPalavras)
+            if (p.Limite >= 1) return true;
+        return false;
+    }
 
 private:
     friend class TConsultaLembrada;
@@ -126,6 +138,8 @@ private:
     std::string FNormalizada;
     TParte FNecessario;
     TParte FNecessarioAproximado;
+    bool FNecessarioNumero = false;
+    bool FNecessarioAproximadoNumero = false;
     std::vector<TPalavra> FPalavras;
     std::vector<TMascaras> FMascaras;
 };

@@ -274,6 +274,13 @@ public:
         return FCarregadosEm;
     }
     void Invalidar() { FCarregados = false; }
+    // Goes up with every change of the list (a fill, an emptying, a record changed, added or
+    // removed, another company's list dropped): what is worked out from the whole list stays
+    // good while it stays the same.
+    uint64_t Versao() {
+        ConferirEmpresa();
+        return FVersao;
+    }
     // The message of the last copy file that could not be written; empty after a good write.
     const std::string& ErroArquivo() const { return FErroArquivo; }
     // Why the last CarregarLocal found a copy file it could not use (unreadable, not a regular
@@ -287,6 +294,7 @@ public:
     void Limpar() {
         TRegistros().swap(FRegistros);
         FIndice.Limpar();
+        ++FVersao;
         FNaMemoria = false;
         FCarregados = false;
         FCarregadosEm = 0;
@@ -533,6 +541,7 @@ public:
         } else {
             return;
         }
+        ++FVersao;
         SalvarLocal();
     }
 
@@ -545,6 +554,7 @@ public:
             if (TTracos::Id(FRegistros[i]) == id) {
                 FRegistros.erase(FRegistros.begin() + static_cast<std::ptrdiff_t>(i));
                 FIndice.Apagar(i);
+                ++FVersao;
             }
         }
         SalvarLocal();
@@ -557,6 +567,7 @@ public:
         if (indice >= FRegistros.size()) return;
         alteracao(FRegistros[indice]);
         FIndice.Trocar(indice, TextoBusca(FRegistros[indice]));
+        ++FVersao;
     }
 
     // ----- searching
@@ -641,6 +652,7 @@ private:
     void Preencher(TRegistros registros, TDateTime quando) {
         FRegistros = std::move(registros);
         FIndice.Limpar();
+        ++FVersao;
         const TRegistros& lista = FRegistros;
         indice_busca::Montar(FIndice, lista.size(), [&lista](size_t i, std::string& saida) {
             TTracos::AcrescentarBusca(lista[i], saida);
@@ -662,6 +674,7 @@ private:
     bool FNaMemoria = false;
     bool FCarregados = false;
     TDateTime FCarregadosEm = 0;
+    uint64_t FVersao = 0;
     std::string FErroArquivo;
     std::string FErroLeitura;
     std::string FAvisoCarga;

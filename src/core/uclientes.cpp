@@ -51,7 +51,7 @@ TCli Normalizar(const TCli& c) {
     n.nome_fantasia = CopiarAparado(c.nome_fantasia);
     n.contato = SoDigitos(c.contato);
     n.email = CopiarAparado(c.email);
-    n.cpf_cnpj = SoDigitos(c.cpf_cnpj);
+    n.cpf_cnpj = SoDocumento(c.cpf_cnpj);
     n.inscricao_estadual = CopiarAparado(c.inscricao_estadual);
     n.cep = SoDigitos(c.cep);
     n.logradouro = CopiarAparado(c.logradouro);
@@ -70,7 +70,7 @@ std::string CamposCliente(const TCli& c) {
     Par(s, "nome_fantasia", TextoOuNuloJson(c.nome_fantasia));
     Par(s, "contato", TextoOuNuloJson(SoDigitos(c.contato)));
     Par(s, "email", TextoOuNuloJson(c.email));
-    Par(s, "cpf_cnpj", TextoOuNuloJson(SoDigitos(c.cpf_cnpj)));
+    Par(s, "cpf_cnpj", TextoOuNuloJson(SoDocumento(c.cpf_cnpj)));
     Par(s, "inscricao_estadual", TextoOuNuloJson(c.inscricao_estadual));
     Par(s, "cep", TextoOuNuloJson(SoDigitos(c.cep)));
     Par(s, "logradouro", TextoOuNuloJson(c.logradouro));
@@ -296,14 +296,15 @@ bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
         erro = "Digite o nome do cliente.";
         return false;
     }
-    const std::string documento = SoDigitos(cliente.cpf_cnpj);
-    if (!documento.empty() && documento.size() != 11 && documento.size() != 14) {
+    const std::string documento = SoDocumento(cliente.cpf_cnpj);
+    if (!documento.empty() && documento.size() != 14 &&
+        (documento.size() != 11 || DocumentoTemLetra(documento))) {
         erro = "CPF/CNPJ incompleto: o CPF tem 11 números e o CNPJ 14.";
         return false;
     }
     if (!documento.empty() && cadastro.NaMemoria()) {
         for (const TCli& outro : cadastro.Registros()) {
-            if (outro.id != cliente.id && SoDigitos(outro.cpf_cnpj) == documento) {
+            if (outro.id != cliente.id && SoDocumento(outro.cpf_cnpj) == documento) {
                 erro = "Já existe cliente com esse CPF/CNPJ (" + outro.nome +
                        "). Busque pelo documento.";
                 return false;
@@ -426,7 +427,7 @@ bool ConsultarCnpj(const std::string& cnpj, TCnpjDados& dados, std::string& erro
         return true;
     }
     const std::string falhou = "Não consegui consultar o CNPJ agora. Preencha à mão.";
-    const std::string corpo = TObjetoJson().Texto("cnpj", SoDigitos(cnpj)).Json();
+    const std::string corpo = TObjetoJson().Texto("cnpj", SoDocumento(cnpj)).Json();
     TDocumentoJson resposta;
     int status = 0;
     if (!ChamarAcaoSite("POST", "/api/pdv/cnpj", corpo, 22000,

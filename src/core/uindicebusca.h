@@ -83,11 +83,12 @@ void Montar(TIndiceBusca& indice, size_t quantidade,
 std::vector<size_t> EmPartes(
     size_t quantidade, const std::function<void(size_t, size_t, std::vector<size_t>&)>& parte);
 
-// The records from primeiro to fim whose text holds necessario and that casa(i) accepts, in
-// order; every record in the range when necessario is empty.
-template <class F>
-void Varrer(const TIndiceBusca& indice, std::string_view necessario, size_t primeiro, size_t fim,
-            F&& casa, std::vector<size_t>& achados) {
+// The records from primeiro to fim whose text holds necessario at a place that serve(position
+// in the buffer) lets through, and that casa(i) accepts, in order; every record in the range
+// when necessario is empty. A place turned down costs no look-up of its record.
+template <class P, class F>
+void VarrerOnde(const TIndiceBusca& indice, std::string_view necessario, size_t primeiro,
+                size_t fim, P&& serve, F&& casa, std::vector<size_t>& achados) {
     if (necessario.empty()) {
         for (size_t i = primeiro; i < fim; ++i)
             if (casa(i)) achados.push_back(i);
@@ -99,11 +100,35 @@ void Varrer(const TIndiceBusca& indice, std::string_view necessario, size_t prim
     while (pos < limite) {
         const void* achou = memmem(base + pos, limite - pos, necessario.data(), necessario.size());
         if (!achou) break;
-        const size_t i =
-            indice.RegistroEm(static_cast<size_t>(static_cast<const char*>(achou) - base));
+        const size_t onde = static_cast<size_t>(static_cast<const char*>(achou) - base);
+        if (!serve(onde)) {
+            pos = onde + 1;
+            continue;
+        }
+        const size_t i = indice.RegistroEm(onde);
         if (casa(i)) achados.push_back(i);
         pos = indice.Inicio(i + 1);
     }
+}
+
+// The same for every place necessario stands.
+template <class F>
+void Varrer(const TIndiceBusca& indice, std::string_view necessario, size_t primeiro, size_t fim,
+            F&& casa, std::vector<size_t>& achados) {
+    VarrerOnde(
+        indice, necessario, primeiro, fim, [](size_t) { return true; }, casa, achados);
+}
+
+// Whether the number found at posicao of the buffer starts a word (the text's start, or a byte
+// other than 0-9 and a-z before it) and is not followed by a digit: the only places where a
+// number word of the query can match (TConsultaBusca::NecessarioEhNumero).
+inline bool NumeroComecaPalavra(const TIndiceBusca& indice, size_t posicao, size_t tamanho) {
+    const std::string& b = indice.Buffer();
+    auto dePalavra = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); };
+    if (posicao > 0 && dePalavra(b[posicao - 1])) return false;
+    // A text always ends with its line break, so the byte after a number is there.
+    const char depois = b[posicao + tamanho];
+    return depois < '0' || depois > '9';
 }
 
 }  // namespace indice_busca
@@ -119,18 +144,33 @@ std::vector<size_t> BuscarNoIndice(const TIndiceBusca& indice, std::string_view 
     // quicker than starting threads; so is the forgiving pass when some word must be there as
     // typed. The forgiving pass over every text is split across threads.
     std::vector<size_t> achados;
-    indice_busca::Varrer(
-        indice, consulta.empty() ? std::string_view() : preparada.Necessario(), 0, indice.size(),
+    const std::string_view necessario =
+        consulta.empty() ? std::string_view() : preparada.Necessario();
+    const bool numero = preparada.NecessarioEhNumero();
+    indice_busca::VarrerOnde(
+        indice, necessario, 0, indice.size(),
+        [&](size_t onde) {
+            return !numero || indice_busca::NumeroComecaPalavra(indice, onde, necessario.size());
+        },
         [&](size_t i) { return aceitar(i) && (consulta.empty() || preparada.Casa(indice[i])); },
         achados);
-    if (!achados.empty() || consulta.empty()) return achados;
+    // A query with no room for errors (a number, a code typed in part, short words) finds in
+    // the forgiving pass only what the plain one found: nothing, so no second scan.
+    if (!achados.empty() || consulta.empty() || !preparada.TemOrcamento()) return achados;
     auto aproximada = [&](size_t i) {
         return preparada.PodeCasarAproximada(indice.Letras(i)) && aceitar(i) &&
                preparada.CasaAproximada(indice[i]);
     };
-    const std::string_view necessario = preparada.NecessarioAproximado();
-    if (!necessario.empty()) {
-        indice_busca::Varrer(indice, necessario, 0, indice.size(), aproximada, achados);
+    const std::string_view necessarioAproximado = preparada.NecessarioAproximado();
+    if (!necessarioAproximado.empty()) {
+        const bool numeroAproximado = preparada.NecessarioAproximadoEhNumero();
+        indice_busca::VarrerOnde(
+            indice, necessarioAproximado, 0, indice.size(),
+            [&](size_t onde) {
+                return !numeroAproximado ||
+                       indice_busca::NumeroComecaPalavra(indice, onde, necessarioAproximado.size());
+            },
+            aproximada, achados);
         return achados;
     }
     achados = indice_busca::EmPartes(

@@ -22,6 +22,19 @@ TResultadoLogin Recusa(const char* mensagem) {
 
 // A refusal after the password grant: the tokens of that grant must not stay in the process,
 // where a background renewal could bring a refused session back to life.
+// No request left this computer because the server's address was refused (an http://
+// address to another computer): say so, since no connection and no saved login can mend it.
+bool EnderecoRecusado(const TRespostaHttp& r) {
+    return !r.Respondeu && r.Erro.rfind("EInvalidAddress: ", 0) == 0;
+}
+
+TResultadoLogin RecusaEndereco(const TRespostaHttp& r) {
+    TResultadoLogin l = Recusa("");
+    l.Mensagem = "O endereço do servidor foi recusado. " +
+                 r.Erro.substr(std::string_view("EInvalidAddress: ").size());
+    return l;
+}
+
 TResultadoLogin RecusaSemTokens(const char* mensagem) {
     AlterarSessao([](TSessao& s) {
         s.TokenAcesso.clear();
@@ -45,6 +58,7 @@ TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::stri
         if (digitos.size() < 11) return Recusa(kMsgCpfIncorreto);
         const TRespostaHttp r = ChamarApiComRede("POST", "/rest/v1/rpc/email_por_cpf",
                                                  TObjetoJson().Texto("p_digitos", digitos).Json());
+        if (EnderecoRecusado(r)) return RecusaEndereco(r);
         if (!r.Respondeu) return EntrarSemInternet(login, senha);
         TDocumentoJson doc;
         if (!ConferirResposta(r) || !doc.Analisar(r.Corpo) || !doc.Raiz().is_string())
@@ -57,16 +71,17 @@ TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::stri
         const TRespostaHttp r =
             ChamarApiComRede("POST", "/auth/v1/token?grant_type=password",
                              TObjetoJson().Texto("email", email).Texto("password", senha).Json());
+        if (EnderecoRecusado(r)) return RecusaEndereco(r);
         if (!r.Respondeu) return EntrarSemInternet(login, senha);
         if (!ConferirResposta(r)) return Recusa(kMsgSenhaIncorreta);
         TDocumentoJson doc;
-        if (!doc.Analisar(r.Corpo) || !doc.EhObjeto()) return Recusa(kMsgSenhaIncorreta);
+        if (!doc.Analisar(r.Corpo) || !doc.EhObjeto()) return Recusa(kMsgRespostaInesperadaLogin);
         const std::string acesso = LerTextoJson(doc.Raiz(), "access_token");
         const std::string renovacao = LerTextoJson(doc.Raiz(), "refresh_token");
         TElementoJson usuario = ElementoNuloJson();
         LerObjetoJson(doc.Raiz(), "user", usuario);
         const std::string usuarioId = LerTextoJson(usuario, "id");
-        if (acesso.empty() || usuarioId.empty()) return Recusa(kMsgSenhaIncorreta);
+        if (acesso.empty() || usuarioId.empty()) return Recusa(kMsgRespostaInesperadaLogin);
         AlterarSessao([&](TSessao& s) {
             s.TokenAcesso = acesso;
             if (!renovacao.empty()) s.TokenRenovacao = renovacao;

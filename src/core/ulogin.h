@@ -59,6 +59,9 @@ inline constexpr const char* kMsgEntrandoSemInternet = "Entrando sem internet…
 inline constexpr const char* kMsgCpfIncorreto = "CPF ou senha incorretos.";
 inline constexpr const char* kMsgSenhaIncorreta = "CPF/e-mail ou senha incorretos.";
 inline constexpr const char* kMsgSemConexaoServidor = "Sem conexão com o servidor.";
+// The password was accepted but the answer could not be read: not the user's mistake.
+inline constexpr const char* kMsgRespostaInesperadaLogin =
+    "O servidor deu uma resposta inesperada ao login. Tente de novo em instantes.";
 inline constexpr const char* kMsgSemLoja = "Este login não está ligado a nenhuma loja.";
 inline constexpr const char* kMsgOperadorCaixa =
     "Este login é de operador de caixa e não pode mexer no cadastro. Use a conta do dono ou do "

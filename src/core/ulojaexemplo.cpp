@@ -7,6 +7,7 @@
 #include "core/ubusca.h"
 #include "core/uinicializacao.h"
 #include "core/unumeros.h"
+#include "core/utexto.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@ namespace ov {
 namespace ulojaexemplo {
 
 double Centavos(double valor) {
-    return std::round(valor * 100) / 100;
+    return static_cast<double>(ArredondarCentavos(valor)) / 100;
 }
 
 // A small deterministic generator (splitmix64): the same seed tells the same story.

@@ -69,6 +69,60 @@ TPadrao LerPadrao(std::string_view padrao) {
     return p;
 }
 
+// The decimal digits of |x|: the value is 0.D[0..N) * 10^E10.
+struct TDigitosDecimais {
+    char D[40];
+    int N = 0;
+    int E10 = 1;
+};
+
+// The shortest digits that read back as the same double: the number as it was typed or
+// received (1.015), not the binary value's expansion (1.01499999999999990230037...).
+TDigitosDecimais DigitosCurtos(double x) {
+    TDigitosDecimais t;
+    char buf[48];
+    const auto fim =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific).ptr;
+    const char* c = buf;
+    for (; c < fim && *c != 'e'; ++c)
+        if (*c >= '0' && *c <= '9') t.D[t.N++] = *c;
+    int expoente = 0;
+    if (c < fim) std::from_chars(c + (c[1] == '+' ? 2 : 1), fim, expoente);
+    t.E10 = expoente + 1;
+    while (t.N > 0 && t.D[t.N - 1] == '0')  // zero itself is "0e+00"
+        --t.N;
+    return t;
+}
+
+// Rounds the digits to casas decimals, halves to even.
+void ArredondarDigitos(TDigitosDecimais& t, int casas) {
+    const int k = t.E10 + casas;  // digits kept
+    if (k >= t.N) return;
+    if (k < 0) {
+        t.N = 0;
+        return;
+    }
+    bool depois = false;  // anything after the first dropped digit
+    for (int i = k + 1; i < t.N && !depois; ++i)
+        depois = t.D[i] != '0';
+    const char primeiro = t.D[k];
+    const bool impar = k > 0 && (t.D[k - 1] - '0') % 2 == 1;
+    const bool subir = primeiro > '5' || (primeiro == '5' && (depois || impar));
+    t.N = k;
+    if (!subir) return;
+    int i = t.N - 1;
+    while (i >= 0 && t.D[i] == '9')
+        t.D[i--] = '0';
+    if (i >= 0) {
+        ++t.D[i];
+    } else {
+        std::memmove(t.D + 1, t.D, static_cast<size_t>(t.N));
+        t.D[0] = '1';
+        ++t.N;
+        ++t.E10;
+    }
+}
+
 }  // namespace
 
 std::string FormatarNumero(double x, std::string_view padrao, const TFormatoNumero& formato) {
@@ -76,37 +130,11 @@ std::string FormatarNumero(double x, std::string_view padrao, const TFormatoNume
     if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
     const TPadrao p = LerPadrao(padrao);
 
-    // 15 significant digits, "d.dddddddddddddde+XX": the value is 0.d[0..n) * 10^e10.
-    char buf[40];
-    const auto fim =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14).ptr;
-    char d[20];
-    int n = 0;
-    const char* c = buf;
-    for (; c < fim && *c != 'e'; ++c)
-        if (*c >= '0' && *c <= '9') d[n++] = *c;
-    int e10 = 1;
-    if (c < fim) std::from_chars(c + (c[1] == '+' ? 2 : 1), fim, e10), e10 += 1;
-
-    // Round to the pattern's decimals, halves away from zero.
-    const int k = e10 + p.MaxDecimais;  // digits kept
-    if (k < n) {
-        const bool subir = k >= 0 && d[k] >= '5';
-        n = k < 0 ? 0 : k;
-        if (subir) {
-            int i = n - 1;
-            while (i >= 0 && d[i] == '9')
-                d[i--] = '0';
-            if (i >= 0) {
-                ++d[i];
-            } else {
-                std::memmove(d + 1, d, static_cast<size_t>(n));
-                d[0] = '1';
-                ++n;
-                ++e10;
-            }
-        }
-    }
+    TDigitosDecimais t = DigitosCurtos(x);
+    ArredondarDigitos(t, p.MaxDecimais);
+    const char* d = t.D;
+    const int n = t.N;
+    const int e10 = t.E10;
     auto digito = [&](int posicao) { return posicao >= 0 && posicao < n ? d[posicao] : '0'; };
 
     // Integer digits without leading zeros, then at least the pattern's minimum.
@@ -139,6 +167,25 @@ std::string FormatarNumero(double x, std::string_view padrao, const TFormatoNume
     }
     if (saida.empty()) saida.push_back('0');  // a pattern without digits, such as "#"
     return saida;
+}
+
+std::string DigitosDecimaisArredondados(double valor, int casas) {
+    if (!std::isfinite(valor)) return {};
+    if (std::fabs(valor) >= 9007199254740992.0) {
+        // From 2^53 on a double is a whole number: its own exact digits, then the zeros.
+        char buf[400];  // the largest double has 309 digits
+        const auto [fim, erro] =
+            std::to_chars(buf, buf + sizeof buf, std::fabs(valor), std::chars_format::fixed, 0);
+        if (erro != std::errc()) return {};
+        return std::string(buf, fim) + std::string(static_cast<size_t>(std::max(casas, 0)), '0');
+    }
+    TDigitosDecimais t = DigitosCurtos(valor);
+    ArredondarDigitos(t, casas);
+    const int total = t.E10 + casas;  // digits of the whole number |valor| * 10^casas
+    std::string r;
+    for (int i = 0; i < total; ++i)
+        if (!r.empty() || (i < t.N && t.D[i] != '0')) r.push_back(i < t.N ? t.D[i] : '0');
+    return r.empty() ? "0" : r;
 }
 
 bool LerNumeroTexto(std::string_view texto, const TFormatoNumero& formato, double& valor) {

@@ -45,11 +45,21 @@ bool ConferirLimites(std::initializer_list<TCampoNumero> campos, std::string& er
 // Formats x with a number pattern of the system's kind: "0.####", "0.00", "#,##0.00",
 // "#,##0.###", "0". Before the decimal point, each "0" is a digit always written and a ","
 // asks for thousands separators; after it, each "0" is a decimal always written and each "#"
-// one written only when it is not a trailing zero. The value is first taken to 15
-// significant digits and then rounded to the pattern's decimals with halves away from zero,
-// so 1.005 with "0.00" gives 1.01 as a person expects. A value that rounds to zero has no
-// minus sign. NaN and infinities give "NAN", "INF" and "-INF".
+// one written only when it is not a trailing zero. The value is rounded to the pattern's
+// decimals as DigitosDecimaisArredondados rounds (its shortest decimal text, halves to even),
+// so 1.015 with "0.00" gives 1.02 and 0.125 gives 0.12, as every money text of the program
+// shows them. A value that rounds to zero has no minus sign. NaN and infinities give "NAN",
+// "INF" and "-INF".
 std::string FormatarNumero(double x, std::string_view padrao, const TFormatoNumero& formato);
+
+// The one rounding of every amount shown, printed or sent: the value's shortest decimal text
+// (the digits that read back as the same double, that is the number as typed or received)
+// rounded to casas decimals with halves to even: 1.015 -> 1.02, 0.125 -> 0.12, 2.675 -> 2.68
+// at two decimals. Returns the digits of the rounded |valor| * 10^casas as a whole number
+// without leading zeros ("102"; "0" when it rounds to zero). From 2^53 on (every such double
+// is a whole number) the value's exact digits followed by casas zeros. Empty for NaN and
+// infinities.
+std::string DigitosDecimaisArredondados(double valor, int casas);
 
 // Reads a number written with the format's decimal separator: optional blanks around it, an
 // optional sign, digits with at most one decimal separator, an optional exponent ("1e3").

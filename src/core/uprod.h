@@ -134,6 +134,11 @@ bool CalcularDiasParaVencer(const TProd& produto, int& dias);
 bool ListarProdutosAVencer(int dias, TProds& lista, int& aVencer, int& vencidos);
 // The number of products waiting for approval (0 when there is no list).
 int ContarAguardandoAprovacao();
+// The number ListarProdutosSemNcm gives (0 when there is no list).
+int ContarProdutosSemNcm();
+// The counts ListarProdutosAVencer gives, without the list. These three are worked out again
+// only when the list changed, not on every call.
+bool ContarProdutosAVencer(int dias, int& aVencer, int& vencidos);
 // The products whose price label is pending, read from the server (at most 300, by name).
 bool CarregarEtiquetasPendentes(TProds& lista, std::string& erro);
 

@@ -29,6 +29,70 @@ int ParteData(std::string_view parte) {
     return valor;
 }
 
+// The expiry date of a product as a day number (CodificarData's whole part); false when its
+// validade is not a real date "yyyy-mm-dd" from 2000 on.
+bool DiaDaValidade(const TProd& produto, int& dia) {
+    dia = 0;
+    const std::string_view v = produto.validade;
+    if (v.size() < 10 || v[4] != '-' || v[7] != '-') return false;
+    const int ano = ParteData(v.substr(0, 4));
+    const int mes = ParteData(v.substr(5, 2));
+    const int diaDoMes = ParteData(v.substr(8, 2));
+    if (ano < 2000 || mes < 1 || mes > 12 || diaDoMes < 1 || diaDoMes > 31) return false;
+    TDateTime data = 0;
+    if (!CodificarData(ano, mes, diaDoMes, data)) return false;
+    dia = static_cast<int>(std::trunc(data));
+    return true;
+}
+
+int DiaDeHoje() {
+    return static_cast<int>(std::trunc(ObterHojeServidor()));
+}
+
+// The figures the product page's header shows, worked out in one walk over a list: the
+// products without a valid NCM, those waiting for approval and the expiry days of those with
+// a date, in order (the expiry counts depend on today, so the days are kept rather than the
+// counts).
+struct TContagens {
+    int SemNcm = 0;
+    int Aguardando = 0;
+    std::vector<int> DiasValidade;
+};
+
+TContagens ContarEm(const TProds& registros) {
+    TContagens c;
+    for (const TProd& p : registros) {
+        if (!NcmValido(p.ncm)) ++c.SemNcm;
+        if (p.aguardando_aprovacao) ++c.Aguardando;
+        int dia = 0;
+        if (DiaDaValidade(p, dia)) c.DiasValidade.push_back(dia);
+    }
+    std::sort(c.DiasValidade.begin(), c.DiasValidade.end());
+    return c;
+}
+
+// The figures of the catalogue in hand (the sample one in demo mode, which is small), null
+// when there is no list. The store's are worked out again only once its list changed, so
+// that a search or a page of rows does not walk the whole catalogue.
+const TContagens* ContagensAtuais() {
+    if (EmModoDemo()) {
+        static TContagens demo;
+        demo = ContarEm(ProdutosBuscaDemo());
+        return &demo;
+    }
+    TCadastroProdutos& cadastro = CadastroProdutos();
+    if (!cadastro.GarantirLocal()) return nullptr;
+    static TContagens contagens;
+    static uint64_t versao = 0;
+    static bool feitas = false;
+    if (!feitas || versao != cadastro.Versao()) {
+        contagens = ContarEm(cadastro.Registros());
+        versao = cadastro.Versao();
+        feitas = true;
+    }
+    return &contagens;
+}
+
 }  // namespace
 
 // The lists over a set of rows: the store's, or the sample catalogue in demo mode.
@@ -36,7 +100,6 @@ namespace uprod_busca {
 bool PorCodigoEm(const TProds& registros, std::string_view codigo, TProd& produto);
 int SemNcmEm(const TProds& registros, TProds& lista);
 void AVencerEm(const TProds& registros, int dias, TProds& lista, int& aVencer, int& vencidos);
-int AguardandoEm(const TProds& registros);
 }  // namespace uprod_busca
 
 bool BuscarProdutos(const std::string& texto, int inicio, TProds& lista, bool& temMais,
@@ -60,10 +123,28 @@ bool BuscarProdutos(const std::string& texto, int inicio, TProds& lista, bool& t
 
     const std::string_view q = Aparar(texto);
     const bool soAguardando = FiltroAguardandoAprovacao;
-    std::vector<size_t> achados = cadastro.BuscarIndices(
-        q, [soAguardando](const TProd& p) { return !soAguardando || p.aguardando_aprovacao; });
-    uprod_interno::CodigoIgualPrimeiro(achados, cadastro.Registros(), q);
-    cadastro.Paginar(achados, primeiro, lista, temMais);
+    // The matches of the last search are kept while the list stays the same, so that the next
+    // page of rows costs a page, not a new scan of the whole catalogue.
+    static struct {
+        std::string Consulta;
+        bool SoAguardando = false;
+        uint64_t Versao = 0;
+        bool Feita = false;
+        std::vector<size_t> Achados;
+    } ultima;
+    const uint64_t versao = cadastro.Versao();
+    if (!ultima.Feita || ultima.Versao != versao || ultima.SoAguardando != soAguardando ||
+        ultima.Consulta != q) {
+        ultima.Feita = false;
+        ultima.Achados = cadastro.BuscarIndices(
+            q, [soAguardando](const TProd& p) { return !soAguardando || p.aguardando_aprovacao; });
+        uprod_interno::CodigoIgualPrimeiro(ultima.Achados, cadastro.Registros(), q);
+        ultima.Consulta.assign(q);
+        ultima.SoAguardando = soAguardando;
+        ultima.Versao = versao;
+        ultima.Feita = true;
+    }
+    cadastro.Paginar(ultima.Achados, primeiro, lista, temMais);
     return true;
 }
 
@@ -124,11 +205,6 @@ void AVencerEm(const TProds& registros, int dias, TProds& lista, int& aVencer, i
     }
 }
 
-int AguardandoEm(const TProds& registros) {
-    return static_cast<int>(std::count_if(registros.begin(), registros.end(),
-                                          [](const TProd& p) { return p.aguardando_aprovacao; }));
-}
-
 }  // namespace uprod_busca
 
 bool NcmValido(std::string_view ncm) {
@@ -148,15 +224,9 @@ int ListarProdutosSemNcm(TProds& lista) {
 
 bool CalcularDiasParaVencer(const TProd& produto, int& dias) {
     dias = 0;
-    const std::string_view v = produto.validade;
-    if (v.size() < 10 || v[4] != '-' || v[7] != '-') return false;
-    const int ano = ParteData(v.substr(0, 4));
-    const int mes = ParteData(v.substr(5, 2));
-    const int dia = ParteData(v.substr(8, 2));
-    if (ano < 2000 || mes < 1 || mes > 12 || dia < 1 || dia > 31) return false;
-    TDateTime data = 0;
-    if (!CodificarData(ano, mes, dia, data)) return false;
-    dias = static_cast<int>(std::trunc(data) - std::trunc(ObterHojeServidor()));
+    int dia = 0;
+    if (!DiaDaValidade(produto, dia)) return false;
+    dias = dia - DiaDeHoje();
     return true;
 }
 
@@ -175,10 +245,27 @@ bool ListarProdutosAVencer(int dias, TProds& lista, int& aVencer, int& vencidos)
 }
 
 int ContarAguardandoAprovacao() {
-    if (EmModoDemo()) return uprod_busca::AguardandoEm(ProdutosBuscaDemo());
-    TCadastroProdutos& cadastro = CadastroProdutos();
-    if (!cadastro.GarantirLocal()) return 0;
-    return uprod_busca::AguardandoEm(cadastro.Registros());
+    const TContagens* c = ContagensAtuais();
+    return c ? c->Aguardando : 0;
+}
+
+int ContarProdutosSemNcm() {
+    const TContagens* c = ContagensAtuais();
+    return c ? c->SemNcm : 0;
+}
+
+bool ContarProdutosAVencer(int dias, int& aVencer, int& vencidos) {
+    aVencer = 0;
+    vencidos = 0;
+    const TContagens* c = ContagensAtuais();
+    if (!c) return false;
+    const int hoje = DiaDeHoje();
+    const auto& d = c->DiasValidade;
+    const auto inicioHoje = std::lower_bound(d.begin(), d.end(), hoje);
+    const auto depoisDoPrazo = std::upper_bound(inicioHoje, d.end(), hoje + dias);
+    vencidos = static_cast<int>(inicioHoje - d.begin());
+    aVencer = static_cast<int>(depoisDoPrazo - inicioHoje);
+    return true;
 }
 
 bool CarregarEtiquetasPendentes(TProds& lista, std::string& erro) {

@@ -53,10 +53,12 @@ std::string TextoCentavos(std::uint64_t centavos) {
 }
 
 std::uint64_t CentavosAbsolutos(double valor) {
-    const double c = std::nearbyint(std::fabs(valor) * 100.0);
+    const std::string d = DigitosDecimaisArredondados(valor, 2);
     // Amounts beyond what 64 bits hold never reach a screen; clamp rather than overflow.
-    if (!(c < 9.2e18)) return c > 0 ? 9200000000000000000ULL : 0;
-    return static_cast<std::uint64_t>(c);
+    if (d.empty()) return 0;
+    if (d.size() > 19 || (d.size() == 19 && d > "9200000000000000000"))
+        return 9200000000000000000ULL;
+    return std::stoull(d);
 }
 
 // From 2^53 on every double is a whole number: its cents are zero and its integer part is
@@ -90,9 +92,36 @@ std::string SoDigitos(std::string_view texto) {
     return r;
 }
 
+std::string SoDocumento(std::string_view texto) {
+    std::string r;
+    for (char c : texto) {
+        if (r.size() >= 14) break;
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        const bool digito = c >= '0' && c <= '9';
+        // Letters stand only in the twelve positions before the two check digits.
+        if (digito || (c >= 'A' && c <= 'Z' && r.size() < 12)) r += c;
+    }
+    return r;
+}
+
+bool DocumentoTemLetra(std::string_view documento) {
+    for (char c : documento)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    return false;
+}
+
 std::string FormatarCpfCnpj(std::string_view digitos) {
     const auto d = digitos.substr(0, 14);
     const auto n = d.size();
+    if (DocumentoTemLetra(d) && n < 12) {
+        // A letter makes it a CNPJ from the first character typed.
+        if (n >= 9)
+            return Juntar({Trecho(d, 1, 2), ".", Trecho(d, 3, 5), ".", Trecho(d, 6, 8), "/",
+                           Trecho(d, 9, 12)});
+        if (n >= 6) return Juntar({Trecho(d, 1, 2), ".", Trecho(d, 3, 5), ".", Trecho(d, 6, 8)});
+        if (n >= 3) return Juntar({Trecho(d, 1, 2), ".", Trecho(d, 3, 5)});
+        return std::string(d);
+    }
     if (n >= 12)
         return Juntar({Trecho(d, 1, 2), ".", Trecho(d, 3, 5), ".", Trecho(d, 6, 8), "/",
                        Trecho(d, 9, 12), "-", Trecho(d, 13, 14)});
@@ -342,7 +371,9 @@ std::string CapitalizarNome(std::string_view nome) {
 
 namespace {
 
-// A check digit: the weighted sum of the digits before it, modulo 11; below 2 gives 0.
+// A check digit: the weighted sum of the characters before it, modulo 11; below 2 gives 0.
+// Each character is worth its code minus 48 (a digit its value, "A" 17, "Z" 42), the rule of
+// the CNPJs with letters, which leaves the digit-only numbers as they always were.
 int DigitoVerificador(const std::string& digitos, size_t quantos, const int* pesos) {
     int soma = 0;
     for (size_t i = 0; i < quantos; ++i)
@@ -358,16 +389,26 @@ bool TodosIguais(const std::string& digitos) {
 }  // namespace
 
 bool CpfValido(std::string_view texto) {
-    const std::string d = SoDigitos(texto);
-    if (d.size() != 11 || TodosIguais(d)) return false;
+    const std::string d = SoDocumento(texto);
+    if (d.size() != 11 || DocumentoTemLetra(d) || TodosIguais(d)) return false;
     static const int pesos1[] = {10, 9, 8, 7, 6, 5, 4, 3, 2};
     static const int pesos2[] = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
     return DigitoVerificador(d, 9, pesos1) == d[9] - '0' &&
            DigitoVerificador(d, 10, pesos2) == d[10] - '0';
 }
 
+std::string ConferirDocumentoNovo(std::string_view documento, std::string_view anterior) {
+    const std::string d = SoDocumento(documento);
+    if (d.empty() || d == SoDocumento(anterior)) return {};
+    const char* sufixo = " não existe: os dois últimos números não fecham com o resto.";
+    if (d.size() == 11 && !DocumentoTemLetra(d) && !CpfValido(d))
+        return std::string("Esse CPF") + sufixo;
+    if (d.size() == 14 && !CnpjValido(d)) return std::string("Esse CNPJ") + sufixo;
+    return {};
+}
+
 bool CnpjValido(std::string_view texto) {
-    const std::string d = SoDigitos(texto);
+    const std::string d = SoDocumento(texto);
     if (d.size() != 14 || TodosIguais(d)) return false;
     static const int pesos1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
     static const int pesos2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};

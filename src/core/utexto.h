@@ -23,15 +23,26 @@ std::string CopiarAparado(std::string_view texto);
 // Only the characters "0" to "9" of the text, in order.
 std::string SoDigitos(std::string_view texto);
 
+// The characters of a CPF or CNPJ as typed: digits, and letters (in upper case) in the twelve
+// positions before a CNPJ's two check digits (CNPJs with letters: "12.ABC.345/01DE-35" gives
+// "12ABC34501DE35"); at most 14. For a digit-only number the same as SoDigitos (cut to 14).
+std::string SoDocumento(std::string_view texto);
+// True when the document holds a letter: then it can only be a CNPJ.
+bool DocumentoTemLetra(std::string_view documento);
+
 // Progressive forms: the result grows with the digits given, so a half-typed value is shown
 // formatted as far as it goes. Each takes the first characters of its argument (14, 11, 8 and 8)
 // and expects digits.
+// FormatarCpfCnpj takes SoDocumento's characters; one with a letter takes the CNPJ form from
+// the start (12.ABC.345/01DE-35).
 std::string FormatarCpfCnpj(std::string_view digitos);       // 123.456.789-01, 12.345.678/0001-90
 std::string FormatarTelefone(std::string_view digitos);      // (11) 98765-4321, (11) 3456-7890
 std::string FormatarCep(std::string_view digitos);           // 01310-100
 std::string FormatarDataDigitada(std::string_view digitos);  // dd/mm/aaaa
 
-// Amount in whole cents, rounded to nearest with halves to even.
+// Amount in whole cents: the one rounding of amounts (DigitosDecimaisArredondados: the value's
+// shortest decimal text, halves to even), so 1.015 gives 102 and 0.125 gives 12. Every money
+// text below rounds the same way.
 std::int64_t ArredondarCentavos(double valor);
 
 // "#,##0.00" with "." between thousands and "," before the cents, no currency symbol:
@@ -83,9 +94,17 @@ std::string CortarUtf8(std::string_view texto, std::size_t maxBytes);
 // character in upper case (Unicode aware) and the rest in lower case.
 std::string CapitalizarNome(std::string_view nome);
 
-// Brazilian document check digits (modulo 11). The text may hold punctuation: only its digits
-// count. A CPF has 11 digits, a CNPJ 14; a number made of one repeated digit is never valid.
+// Brazilian document check digits (modulo 11). The text may hold punctuation: only the
+// characters of SoDocumento count. A CPF has 11 digits; a CNPJ 14 characters, letters or
+// digits in its first twelve (each worth its code minus 48) and two digits; a number made of
+// one repeated digit is never valid.
 bool CpfValido(std::string_view texto);
 bool CnpjValido(std::string_view texto);
+// The check of a form's CPF or CNPJ on save: empty when it may be saved, else the message.
+// A document the record already had (anterior) saves as before; a new or changed CPF (11
+// digits) or CNPJ (14 characters) whose check digits do not close is refused with "Esse CPF
+// não existe: os dois últimos números não fecham com o resto." (or "Esse CNPJ ..."). Other
+// lengths are left to the save's own checks.
+std::string ConferirDocumentoNovo(std::string_view documento, std::string_view anterior);
 
 }  // namespace ov

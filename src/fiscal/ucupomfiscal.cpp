@@ -139,12 +139,9 @@ std::vector<std::string> QuebrarLinhasCupom(std::string_view texto, int largura)
 }
 
 std::string FormatarReaisCupom(double valor) {
-    const int64_t centavos = ArredondarInteiro(std::fabs(valor) * 100);
-    char resto[8];
-    std::snprintf(resto, sizeof resto, "%02d", static_cast<int>(centavos % 100));
-    std::string s = "R$ " + ucupomfiscal::Milhares(centavos / 100) + "," + resto;
-    if (valor < 0) s.insert(0, "-");
-    return s;
+    // The same text as every other amount of the program: an amount that rounds to zero
+    // prints without a minus.
+    return FormatarReais(valor);
 }
 
 std::string FormatarValorCupom(double valor) {
@@ -155,10 +152,9 @@ std::string FormatarValorCupom(double valor) {
 }
 
 std::string FormatarQuantidadeCupom(double valor) {
-    const int64_t m = ArredondarInteiro(std::fabs(valor) * 1000);
-    char resto[8];
-    std::snprintf(resto, sizeof resto, "%03d", static_cast<int>(m % 1000));
-    return std::to_string(m / 1000) + "," + resto;
+    std::string d = DigitosDecimaisArredondados(valor, 3);
+    if (d.size() < 4) d.insert(0, 4 - d.size(), '0');
+    return d.substr(0, d.size() - 3) + "," + d.substr(d.size() - 3);
 }
 
 std::string FormatarQtdItemCupom(double valor) {
@@ -365,7 +361,8 @@ std::string MontarCupomNfce(const TDanfe& d, int colunas) {
         char numero[16];
         std::snprintf(numero, sizeof numero, "%.2d ", i);
         linha(ucupomfiscal::Cortar(DobrarTextoCupom(numero + item.nome), c));
-        const double totalLinha = Arredondar(item.quantidade * item.valorUnitario * 100) / 100;
+        const double totalLinha =
+            static_cast<double>(ArredondarCentavos(item.quantidade * item.valorUnitario)) / 100;
         linha(JustificarCupom("  " + FormatarQtdItemCupom(item.quantidade) + " x " +
                                   FormatarReaisCupom(item.valorUnitario),
                               FormatarReaisCupom(totalLinha), c));

@@ -95,8 +95,12 @@ QString ResumoReservas(const TReservas& reservas) {
             pessoas += r.Pessoas;
         }
     if (abertas == 0) return QStringLiteral("Nenhuma reserva em aberto neste dia.");
+    // The list also shows the day's closed reservations (arrived, cancelled, no-show): when it
+    // does, the count says it counts only the open ones, so it never reads as the list's size.
+    const bool todas = abertas == static_cast<int>(reservas.size());
     return QString::number(abertas) +
-           (abertas == 1 ? QStringLiteral(" reserva · ") : QStringLiteral(" reservas · ")) +
+           (abertas == 1 ? QStringLiteral(" reserva") : QStringLiteral(" reservas")) +
+           (todas ? QString() : QStringLiteral(" em aberto")) + QStringLiteral(" · ") +
            QString::number(pessoas) +
            (pessoas == 1 ? QStringLiteral(" pessoa esperada")
                          : QStringLiteral(" pessoas esperadas"));

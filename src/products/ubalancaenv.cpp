@@ -199,6 +199,13 @@ void AcrescentarPreenchido(std::string& saida, std::string_view texto, size_t ta
     saida.append(tamanho - texto.size(), ' ');
 }
 
+// The price field holds six digits of cents: R$ 9.999,99 at most.
+constexpr int64_t kMaiorPrecoBalanca = 999999;
+
+bool PrecoCabeNaBalanca(const TItemBal& item) {
+    return ArredondarCentavos(item.preco) <= kMaiorPrecoBalanca;
+}
+
 // One line of the item (without CR LF) appended to saida; nome is a buffer for the cleaned
 // name, kept between lines.
 void AcrescentarLinha(std::string& saida, const TItemBal& item, TFormatoBalanca formato,
@@ -208,8 +215,8 @@ void AcrescentarLinha(std::string& saida, const TItemBal& item, TFormatoBalanca 
     saida += item.porPeso ? '0' : '1';
     const int64_t plu = std::clamp<int64_t>(item.plu, 0, 999999);
     AcrescentarDigitos(saida, plu, 6);
-    AcrescentarDigitos(saida, std::clamp<int64_t>(ArredondarInteiro(item.preco * 100), 0, 999999),
-                       6);
+    AcrescentarDigitos(
+        saida, std::clamp<int64_t>(ArredondarCentavos(item.preco), 0, kMaiorPrecoBalanca), 6);
     AcrescentarDigitos(saida, std::clamp(item.validade, 0, 999), 3);
     LimparNomeEm(item.nome, nome);
     if (formato == TFormatoBalanca::Simples) {
@@ -294,6 +301,7 @@ bool GravarArquivoBalanca(TItensBal& itens, bool marcar, int& linhas,
         TItemBal& item = itens[i];
         item.aceito = false;
         if (item.codigo.empty() || item.codigo.size() > 6) continue;
+        if (!ubalancaenv::PrecoCabeNaBalanca(item)) continue;
         const auto achado = aceitos.find(item.plu);
         if (achado == aceitos.end()) {
             item.aceito = true;
@@ -328,6 +336,10 @@ bool GravarArquivoBalanca(TItensBal& itens, bool marcar, int& linhas,
         } else if (item.codigo.size() > 6) {
             avisos.push_back(item.nome + ": código com " + std::to_string(item.codigo.size()) +
                              " dígitos (máx. 6 pra balança)");
+        } else if (!ubalancaenv::PrecoCabeNaBalanca(item)) {
+            // Written cut to 999999 the scale would charge R$ 9.999,99 for it.
+            avisos.push_back(item.nome + ": preço de " + FormatarReais(item.preco) +
+                             " acima do que a balança aceita (máx. R$ 9.999,99)");
         } else if (item.aceito) {
             ubalancaenv::AcrescentarLinha(bytes, item, formato, nome);
             bytes += "\r\n";

@@ -171,11 +171,7 @@ std::string LimparTextoEtiqueta(std::string_view texto) {
 }
 
 std::string FormatarPrecoEtiqueta(double preco) {
-    const long long centavos = ArredondarInteiro(std::fabs(preco) * 100);
-    std::string inteiro = std::to_string(centavos / 100);
-    for (int i = static_cast<int>(inteiro.size()) - 3; i > 0; i -= 3)
-        inteiro.insert(static_cast<size_t>(i), 1, '.');
-    return inteiro + "," + uetiqueta::Digitos(centavos % 100, 2);
+    return FormatarMoeda(std::fabs(preco));
 }
 
 std::string UnidadeEtiqueta(std::string_view unidade) {
@@ -184,18 +180,69 @@ std::string UnidadeEtiqueta(std::string_view unidade) {
     return u.empty() ? "UN" : u;
 }
 
+namespace uetiqueta {
+
+bool EhDigito(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// How many digits follow from i on.
+size_t DigitosSeguidos(std::string_view texto, size_t i) {
+    size_t n = 0;
+    while (i + n < texto.size() && EhDigito(texto[i + n]))
+        ++n;
+    return n;
+}
+
+}  // namespace uetiqueta
+
 std::vector<int> SimbolosCode128(std::string_view texto) {
-    const std::string limpo = uetiqueta::Corte(LimparTextoEtiqueta(texto), 40);
-    std::vector<int> simbolos{104};
-    int soma = 104;
-    int peso = 1;
+    using namespace uetiqueta;
+    const std::string limpo = Corte(LimparTextoEtiqueta(texto), 40);
+    // Only the printable characters of set B are encoded.
+    std::string t;
     for (char c : limpo) {
         const int v = static_cast<unsigned char>(c) - 32;
-        if (v < 0 || v > 94) continue;
-        simbolos.push_back(v);
-        soma += peso * v;
-        ++peso;
+        if (v >= 0 && v <= 94) t += c;
     }
+    constexpr int kCodigoB = 100, kCodigoC = 99, kInicioB = 104, kInicioC = 105;
+    std::vector<int> simbolos;
+    // Set C writes two digits per symbol. The standard's choice of set: start in C when the
+    // text opens with four digits or more (or is two digits); change to C for a run of four
+    // digits at the end or six in the middle, an odd run leaving its first digit in B; a run
+    // of odd length read in C from the start leaves its last digit to B.
+    bool emC = false;
+    const size_t inicio = DigitosSeguidos(t, 0);
+    if (inicio >= 4 || (inicio == 2 && t.size() == 2)) {
+        simbolos.push_back(kInicioC);
+        emC = true;
+    } else {
+        simbolos.push_back(kInicioB);
+    }
+    size_t i = 0;
+    while (i < t.size()) {
+        const size_t corrida = DigitosSeguidos(t, i);
+        if (emC) {
+            if (corrida >= 2) {
+                simbolos.push_back((t[i] - '0') * 10 + (t[i + 1] - '0'));
+                i += 2;
+                continue;
+            }
+            simbolos.push_back(kCodigoB);
+            emC = false;
+        }
+        const bool noFim = i + corrida == t.size();
+        if (corrida >= (noFim ? 4u : 6u)) {
+            if (corrida % 2 == 1) simbolos.push_back(t[i++] - 32);
+            simbolos.push_back(kCodigoC);
+            emC = true;
+            continue;
+        }
+        simbolos.push_back(static_cast<unsigned char>(t[i++]) - 32);
+    }
+    int soma = simbolos[0];
+    for (size_t k = 1; k < simbolos.size(); ++k)
+        soma += static_cast<int>(k) * simbolos[k];
     simbolos.push_back(soma % 103);
     simbolos.push_back(106);
     return simbolos;
@@ -328,9 +375,59 @@ void Escrever(QPainter& p, int x, int y, int altura, const QString& texto) {
 
 }  // namespace uetiqueta
 
+int PontosImpressosRolo(int larguraRolo) {
+    return larguraRolo > 58 ? 576 : 384;
+}
+
+namespace uetiqueta {
+
+// Where the barcode of the thermal label stands: the width of its area, the module (dots per
+// narrowest bar) and whether it fits at all.
+struct TBarrasTermica {
+    bool Cabe = true;
+    int Area = 0;
+    int Modulo = 0;
+};
+
+// The area is 46% of the usable width, with ten modules of quiet zone on either side of the
+// bars (a reader needs them). A code too long for it at one dot per module takes room from
+// the price, down to the price's smallest size; beyond that it does not fit.
+TBarrasTermica MedirBarrasTermica(const std::string& codigo, const QString& preco, int v) {
+    TBarrasTermica r;
+    r.Area = N(v * 0.46);
+    if (codigo.empty()) return r;
+    int s = 0;
+    for (int l : BarrasCode128(codigo))
+        s += l;
+    r.Modulo = r.Area / (s + 20);
+    if (r.Modulo >= 1) return r;
+    r.Modulo = 1;
+    if (s + 20 <= v - LarguraTexto(preco, 22) - 10) {
+        r.Area = s + 20;
+        return r;
+    }
+    r.Cabe = false;
+    return r;
+}
+
+}  // namespace uetiqueta
+
+std::string ConferirEtiquetaTermica(const TProd& produto, int larguraRolo) {
+    using namespace uetiqueta;
+    const std::string codigo = CodigoEtiqueta(produto, 40);
+    const int v = PontosImpressosRolo(larguraRolo) - 32;
+    if (MedirBarrasTermica(codigo, QString::fromStdString(PrecoEtiqueta(produto)), v).Cabe)
+        return {};
+    return "o código " + codigo + " de " + CopiarAparado(produto.nome) +
+           " não cabe como código de barras na etiqueta de " + std::to_string(larguraRolo) +
+           " mm (" + std::to_string(codigo.size()) + " caracteres). Encurte o código do produto.";
+}
+
 QImage ImagemEtiquetaTermica(const TProd& produto, int larguraRolo) {
     using namespace uetiqueta;
-    const int w = larguraRolo * 8;
+    // The image is as wide as what the print head prints, not as the roll: a 58 mm printer
+    // prints 48 mm (384 dots), an 80 mm one 72 mm (576), as the receipt does.
+    const int w = PontosImpressosRolo(larguraRolo);
     const int m = 16;
     const int v = w - 32;
     const QString titulo = QString::fromStdString(NomeEtiqueta(produto, std::string::npos) + "  " +
@@ -339,9 +436,11 @@ QImage ImagemEtiquetaTermica(const TProd& produto, int larguraRolo) {
     const std::string codigo = CodigoEtiqueta(produto, 40);
 
     const int t = AjustarFonte(titulo, v, 30, 15);
-    const int b = N(v * 0.46);
+    const TBarrasTermica barras = MedirBarrasTermica(codigo, preco, v);
+    const int b = barras.Area;
     const int q = AjustarFonte(preco, v - b - 10, 66, 22);
-    const int alturaDigitos = codigo.empty() ? 0 : 20;
+    const bool comBarras = !codigo.empty() && barras.Cabe;
+    const int alturaDigitos = comBarras ? 20 : 0;
     const int r = std::max(52 + 4 + alturaDigitos, q + 8);
     int h = t + m + 14 + r + m;
     h = (h + 7) / 8 * 8;
@@ -353,15 +452,18 @@ QImage ImagemEtiquetaTermica(const TProd& produto, int larguraRolo) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setPen(Qt::black);
-    Escrever(p, (w - LarguraTexto(titulo, t)) / 2, 16, t, titulo);
-    Escrever(p, w - m - LarguraTexto(preco, q), (r - q) / 2 + y - 2, q, preco);
+    // A name too long even at the smallest size is shortened rather than cut at the edges.
+    const QString tituloVisivel =
+        QFontMetrics(FonteTermica(t)).elidedText(titulo, Qt::ElideRight, v);
+    Escrever(p, (w - LarguraTexto(tituloVisivel, t)) / 2, 16, t, tituloVisivel);
+    Escrever(p, std::max(m, w - m - LarguraTexto(preco, q)), (r - q) / 2 + y - 2, q, preco);
 
-    if (!codigo.empty()) {
+    if (comBarras) {
         const std::vector<int> larguras = BarrasCode128(codigo);
         int s = 0;
         for (int l : larguras)
             s += l;
-        const int modulo = std::max(1, b / s);
+        const int modulo = barras.Modulo;
         const int z = modulo * s;
         const int x0 = (b - z) / 2 + m;
         int x = x0;
@@ -370,12 +472,14 @@ QImage ImagemEtiquetaTermica(const TProd& produto, int larguraRolo) {
             if (i % 2 == 0) p.fillRect(x, y, largura, 52, Qt::black);
             x += largura;
         }
+        // The readable code under the bars, small enough not to run into itself.
+        const int alturaTexto = AjustarFonte(QString::fromStdString(codigo), z, 18, 10);
         const double passo = static_cast<double>(z) / static_cast<double>(codigo.size());
         for (size_t k = 0; k < codigo.size(); ++k) {
             const QString c = QString(QChar::fromLatin1(codigo[k]));
-            const int cx =
-                x0 + N(static_cast<double>(k) * passo + passo * 0.5) - LarguraTexto(c, 18) / 2;
-            Escrever(p, cx, y + 52 + 3, 18, c);
+            const int cx = x0 + N(static_cast<double>(k) * passo + passo * 0.5) -
+                           LarguraTexto(c, alturaTexto) / 2;
+            Escrever(p, cx, y + 52 + 3, alturaTexto, c);
         }
     }
     p.end();
@@ -553,6 +657,13 @@ bool ImprimirEtiquetas(const TProds& produtos, const std::vector<int>& copias, s
     if (!pronta) {
         erro = "a impressora não está pronta (veja a aba Configurar).";
         return false;
+    }
+    if (config.Modo == meTermica) {
+        // A code that cannot be printed readably stops the batch before anything prints.
+        for (const TProd& produto : produtos) {
+            erro = ConferirEtiquetaTermica(produto, config.LarguraRolo);
+            if (!erro.empty()) return false;
+        }
     }
     std::string job;
     for (size_t i = 0; i < produtos.size(); ++i)

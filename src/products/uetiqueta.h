@@ -31,11 +31,12 @@ std::string RemoverAcentos(std::string_view texto);
 // RemoverAcentos, trimmed; double quotes and backslashes become blanks; runs of blanks one.
 std::string LimparTextoEtiqueta(std::string_view texto);
 // The absolute value with "." between thousands and two decimals after ",": 1234.5 gives
-// "1.234,50"; cents rounded to nearest, halves to even.
+// "1.234,50"; cents rounded as every amount (ArredondarCentavos).
 std::string FormatarPrecoEtiqueta(double preco);
 // The unit cleaned, in upper case, cut to 6 characters; "UN" when empty.
 std::string UnidadeEtiqueta(std::string_view unidade);
-// Code 128 (set B) of the text (cleaned and cut to 40): the symbol values, start and stop
+// Code 128 of the text (cleaned and cut to 40): set B, with runs of digits in set C (two per
+// symbol) by the standard's rules for changing sets; the symbol values, start and stop
 // included, and their module widths (bar first; six per symbol, seven for the stop).
 std::vector<int> SimbolosCode128(std::string_view texto);
 std::vector<int> BarrasCode128(std::string_view texto);
@@ -54,8 +55,16 @@ int LarguraCode128Epl(std::string_view codigo);
 // One label, without copies. modo is meArgox or meArgox110 for PPLA.
 std::string EtiquetaPpla(const TProd& produto, TModoEtiqueta modo);
 std::string EtiquetaEpl(const TProd& produto);
-// The thermal label as drawn (larguraRolo mm x 8 dots wide, height a multiple of 8, black and
-// white without anti-aliasing) and as ESC/POS bytes. Interface thread only (fonts).
+// The dots a thermal printer prints across a roll of larguraRolo mm: 384 (48 mm) on 58 mm,
+// 576 (72 mm) on 80 mm.
+int PontosImpressosRolo(int larguraRolo);
+// Empty when the product's thermal label prints whole on this roll; otherwise the reason,
+// naming the product and its code (lower case at the start: it follows "Não imprimi: ").
+std::string ConferirEtiquetaTermica(const TProd& produto, int larguraRolo);
+// The thermal label as drawn (PontosImpressosRolo wide, height a multiple of 8, black and
+// white without anti-aliasing) and as ESC/POS bytes. Interface thread only (fonts). A code
+// whose bars cannot fit at one dot per module is left off the image (ConferirEtiquetaTermica
+// stops such a print).
 QImage ImagemEtiquetaTermica(const TProd& produto, int larguraRolo);
 std::string EtiquetaTermica(const TProd& produto, int larguraRolo);
 // The ESC/POS raster bytes of an image (reset, GS v 0, rows, two line feeds, cut).

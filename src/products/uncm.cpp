@@ -185,7 +185,8 @@ void TPainelNcm::Carregar() {
                                                      : QStringLiteral(" produtos sem NCM válido")));
         DefinirCorTexto(Resumo, kAmbarNcm);
         Dica->setText(QString::number(comCodigo) +
-                      QStringLiteral(" com código de barras: o NCM desses vem do código de "
+                      // Not every barcode is known: how many complete is the button's count.
+                      QStringLiteral(" com código de barras: o NCM pode vir do código de "
                                      "barras. Sem código de barras: clique no produto e "
                                      "preencha na ficha."));
     } else {

@@ -504,9 +504,8 @@ void TPaginaProdutos::DefinirCopiasPendente(const std::string& produtoId, int co
 }
 
 void TPaginaProdutos::AtualizarBotaoVencimento() {
-    TProds lista;
     int aVencer = 0, vencidos = 0;
-    if (!ListarProdutosAVencer(7, lista, aVencer, vencidos)) aVencer = vencidos = 0;
+    ContarProdutosAVencer(7, aVencer, vencidos);
     if (aVencer >= 1) {
         BotaoVencimento->DefinirLegenda(QStringLiteral("Vencendo ") + QString::number(aVencer));
         BotaoVencimento->Tag = 1;
@@ -523,8 +522,7 @@ void TPaginaProdutos::AtualizarBotaoVencimento() {
 }
 
 void TPaginaProdutos::AtualizarBotaoSemNcm() {
-    TProds lista;
-    int n = ListarProdutosSemNcm(lista);
+    int n = ContarProdutosSemNcm();
     std::string avisoDemo;
     if (SemNcmDaDemonstracao(n, avisoDemo) && !avisoDemo.empty())
         MostrarAvisoFlutuante(QString::fromStdString(avisoDemo), false);

@@ -57,14 +57,14 @@ bool LerDataValidade(std::string_view texto, std::string& data) {
 }
 
 double TerminarEm9(double valor) {
-    const int64_t c = ArredondarInteiro(valor * 100);
+    const int64_t c = ArredondarCentavos(valor);
     return static_cast<double>((c / 10) * 10 + 9) / 100;
 }
 
 double CalcularPreco(double margem, double custo, bool terminar9) {
     const double x = (margem / 100 + 1) * custo;
     if (terminar9) return TerminarEm9(x);
-    return Arredondar(x * 100) / 100;
+    return static_cast<double>(ArredondarCentavos(x)) / 100;
 }
 
 std::string TextoMargem(std::string_view custo, std::string_view preco) {

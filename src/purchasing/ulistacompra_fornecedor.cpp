@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace ov {
 
 TFolhaFornecedorLc::TFolhaFornecedorLc(QObject* dono, QWidget* corpo) : QObject(dono) {
@@ -145,7 +147,11 @@ void TFolhaFornecedorLc::MostrarNovoFornecedor() {
 void TFolhaFornecedorLc::ConsultarCnpjFornecedor() {
     if (FSilenciar || ConsultandoCnpj) return;
     const std::string texto = LerTextoCampo(CampoCnpj);
-    if (SoDigitos(texto).size() != 14) return;
+    // Fourteen letters and digits, a CNPJ's: one more typed is no CNPJ to look up.
+    const auto caracteres = std::count_if(texto.begin(), texto.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (caracteres != 14 || SoDocumento(texto).size() != 14) return;
     ConsultandoCnpj = true;
     DicaCnpj->setText(QStringLiteral("(buscando na Receita…)"));
     AvisoFornecedor->clear();

@@ -117,7 +117,8 @@ std::vector<int> FiltrarOrcamentos(const TOrcamentos& orcamentos, const QString&
         if (!agulha.isEmpty()) {
             const QString palheiro =
                 (ParaQString(o.clienteNome) + QStringLiteral(" ") + ParaQString(o.clienteCpfCnpj) +
-                 QStringLiteral(" ") + QString::number(o.numero))
+                 QStringLiteral(" ") + QString::number(o.numero) + QStringLiteral(" ") +
+                 TextoNumeroOrcamento(o.numero))  // the number as the list shows it: 0120
                     .toLower();
             if (!palheiro.contains(agulha)) continue;
         }

@@ -59,6 +59,12 @@ int DiasDesde(TDateTime d) {
     return static_cast<int>(std::trunc(ObterHojeServidor()) - std::trunc(d));
 }
 
+QString TextoHaDias(int dias) {
+    if (dias <= 0) return QStringLiteral("hoje");
+    if (dias == 1) return QStringLiteral("há 1 dia");
+    return QStringLiteral("há %1 dias").arg(dias);
+}
+
 bool EmAberto(const TCompra& c) {
     return c.saldo > kAberto;
 }

@@ -47,6 +47,8 @@ QString ReaisCaderneta(double v);
 QString DiaCaderneta(TDateTime d);
 // Whole days from the day of d to the server's today.
 int DiasDesde(TDateTime d);
+// How long ago, in days: "hoje", "há 1 dia", "há 5 dias".
+QString TextoHaDias(int dias);
 bool EmAberto(const TCompra& c);
 // The money fields take digits, the two separators, Backspace and the clipboard keys; any
 // other key that would type something is dropped. Keys that type nothing (arrows, Tab) pass.

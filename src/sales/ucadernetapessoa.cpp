@@ -268,8 +268,8 @@ void TVistaPessoaCaderneta::PreencherCompras() {
             item->Subtitulo =
                 c.pago > caderneta::kAberto
                     ? QStringLiteral("já pagou R$ ") + ParaQString(FormatarMoeda(c.pago))
-                    : QStringLiteral("há ") + QString::number(caderneta::DiasDesde(c.criadoEm)) +
-                          QStringLiteral(" dias · sem pagamento");
+                    : caderneta::TextoHaDias(caderneta::DiasDesde(c.criadoEm)) +
+                          QStringLiteral(" · sem pagamento");
             item->SubItems << ParaQString(FormatarMoeda(c.total))
                            << ParaQString(FormatarMoeda(c.saldo));
             if (c.pago > caderneta::kAberto) {

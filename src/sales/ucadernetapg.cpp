@@ -36,8 +36,15 @@ constexpr int kAlturaTopo = 226;
 constexpr int kAlturaSegundaLinha = 46;
 constexpr int kLarguraPainel = 460;
 // Narrower than this beside the open drawer, the page keeps its width under the drawer: the
-// search, the tabs and the cards no longer fit side by side.
-constexpr int kLarguraMinima = 640;
+// search on its own row, the tabs at their captions' widths and the list's name, count and
+// balance no longer fit.
+constexpr int kLarguraMinima = 480;
+// The tabs' places at the page's full width.
+constexpr int kEsquerdaAba[4] = {32, 130, 238, 376};
+constexpr int kLarguraAba[4] = {90, 100, 130, 130};
+// A row of tabs, and what the band of the cards takes of the top (cards and the gap below).
+constexpr int kLinhaAbas = 46;
+constexpr int kFaixaCartoes = 86;
 // The summary card: a pale-blue panel with a centred caption and a centred value.
 TPainel* CriarCartaoResumo(QWidget* pai, QLabel*& titulo, QLabel*& valor) {
     auto* cartao = new TPainel(pai);
@@ -107,14 +114,12 @@ void TPaginaCaderneta::MontarTopo() {
     RotuloContagem->setGeometry(190, 30, 260, 20);
 
     static const char* const kAbas[4] = {"Todos", "Clientes", "Funcionários", "Já pagaram"};
-    static const int kEsquerda[4] = {32, 130, 238, 376};
-    static const int kLargura[4] = {90, 100, 130, 130};
     for (int i = 0; i < 4; ++i) {
         auto* aba = new TBotaoHover(AreaTopo);
         aba->DefinirLegenda(QString::fromUtf8(kAbas[i]));
         aba->setFont(FonteKit(15, 2));
         aba->setCursor(Qt::PointingHandCursor);
-        aba->setGeometry(kEsquerda[i], 72, kLargura[i], 38);
+        aba->setGeometry(ucadernetapg::kEsquerdaAba[i], 72, ucadernetapg::kLarguraAba[i], 38);
         DefinirRaio(aba, 19);
         aba->AoClicar = [this, i](TPainel*) { AoClicarAba(i); };
         Abas[i] = aba;
@@ -167,11 +172,13 @@ void TPaginaCaderneta::MontarLista() {
     ListaDevedores->PermiteMarcar = false;
     // Too narrow for every minimum (the page beside the drawer at its least), "Tipo" leaves
     // first: the amounts and the dates keep their widths.
+    // Narrower still (beside the drawer on a small window), the limit and the date leave too:
+    // the name, the count and the balance stay.
     ListaDevedores->Columns.Adicionar({{"Nome", 190, TAlinhamento::Esquerda, 70},
                                        {"Tipo", 90, TAlinhamento::Esquerda, 30, 1},
                                        {"Qtd", 60, TAlinhamento::Direita},
-                                       {"Mais antiga", 110},
-                                       {"Limite", 80, TAlinhamento::Direita},
+                                       {"Mais antiga", 110, TAlinhamento::Esquerda, 0, 3},
+                                       {"Limite", 80, TAlinhamento::Direita, 0, 2},
                                        {"Em aberto", 95, TAlinhamento::Direita}});
     ListaDevedores->OnCustomDrawItem = [this](TCustomListView*, TListItem* item, int, bool&,
                                               QColor& cor) {
@@ -422,20 +429,20 @@ void TPaginaCaderneta::Reajustar() {
     const bool segunda = Titulos->Dispor(32, LarguraDescoberta(width(), Painel) - 32) ==
                          TFormaCabecalho::SegundaLinha;
     const int linha = segunda ? ucadernetapg::kAlturaSegundaLinha : 0;
-    const int alturaTopo = ucadernetapg::kAlturaTopo + linha;
-    AreaTopo->setGeometry(0, 0, width(), alturaTopo);
-
-    static const int kEsquerda[4] = {32, 130, 238, 376};
-    static const int kLargura[4] = {90, 100, 130, 130};
-    for (int i = 0; i < 4; ++i)
-        Abas[i]->setGeometry(kEsquerda[i], 72 + linha, kLargura[i], 38);
-    RotuloMensagem->setGeometry(32, 204 + linha, cw, 20);
-
+    // The tabs' rows below the first, and the cards' band when the cards leave.
+    const int abas = linha + DisporAbas(72 + linha, W - 32);
     const int lc = (cw - 32) / 3;
+    const bool cartoes = CartoesCabem(lc - 32);
+    const int alturaTopo =
+        ucadernetapg::kAlturaTopo + abas - (cartoes ? 0 : ucadernetapg::kFaixaCartoes);
+    AreaTopo->setGeometry(0, 0, width(), alturaTopo);
+    RotuloMensagem->setGeometry(32, alturaTopo - 22, cw, 20);
+
     for (int i = 0; i < 3; ++i) {
         const int esquerda = 32 + i * (lc + 16);
         const int largura = i == 2 ? cw + 32 - esquerda : lc;
-        Cartoes[i]->setGeometry(esquerda, 118 + linha, largura, 84);
+        Cartoes[i]->setVisible(cartoes);
+        Cartoes[i]->setGeometry(esquerda, 118 + abas, largura, 84);
         TitulosCartao[i]->setGeometry(16, 13, largura - 32, 20);
         ValoresCartao[i]->setGeometry(16, 33, largura - 32, 40);
     }
@@ -460,6 +467,37 @@ void TPaginaCaderneta::Reajustar() {
         if (QWidget* anel = CampoBusca->parentWidget()) DefinirRaio(anel, anel->height() / 2);
         if (aberto) Painel->raise();
     }
+}
+
+int TPaginaCaderneta::DisporAbas(int topo, int direita) {
+    if (ucadernetapg::kEsquerdaAba[3] + ucadernetapg::kLarguraAba[3] <= direita) {
+        for (int i = 0; i < 4; ++i)
+            Abas[i]->setGeometry(ucadernetapg::kEsquerdaAba[i], topo, ucadernetapg::kLarguraAba[i],
+                                 38);
+        return 0;
+    }
+    const QFontMetrics fm(Abas[0]->font());
+    int x = 32, y = topo;
+    for (TBotaoHover* aba : Abas) {
+        const int largura = fm.horizontalAdvance(aba->Legenda()) + 2 * 16;
+        if (x > 32 && x + largura > direita) {
+            x = 32;
+            y += ucadernetapg::kLinhaAbas;
+        }
+        aba->setGeometry(x, y, largura, 38);
+        x += largura + 8;
+    }
+    return y - topo;
+}
+
+bool TPaginaCaderneta::CartoesCabem(int larguraLegenda) const {
+    static const char* const kLegendas[] = {"Pessoas devendo",  "Acima do limite",
+                                            "Total em aberto",  "Já pagaram tudo",
+                                            "Compras no fiado", "Comprado no fiado"};
+    const QFontMetrics fm(TitulosCartao[0]->font());
+    return std::all_of(std::begin(kLegendas), std::end(kLegendas), [&](const char* legenda) {
+        return fm.horizontalAdvance(QString::fromUtf8(legenda)) <= larguraLegenda;
+    });
 }
 
 // ---- opening people --------------------------------------------------------------------------

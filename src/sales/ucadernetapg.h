@@ -152,6 +152,12 @@ private:
     // Shows the person view and its purchases section unless a view covers them.
     void AtualizarVistaPessoa();
     void AjustarValoresCartoes();
+    // Beside the open drawer of a small window the tabs shrink to their captions and those
+    // that do not fit move to a row below; returns what the rows below the first add.
+    int DisporAbas(int topo, int direita);
+    // Whether every caption of the cards (of either list) fits that width; the cards leave
+    // the page otherwise.
+    bool CartoesCabem(int larguraLegenda) const;
     void PintarAbas();
     // The refill; the search's refill passes false, so that typing never asks the server.
     void Preencher(bool carregarQuitados);

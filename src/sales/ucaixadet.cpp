@@ -3,6 +3,7 @@
 #include "core/uacaosite.h"
 #include "core/uapi.h"
 #include "core/unumeros.h"
+#include "core/utexto.h"
 #include "sales/ucaixadet_demo.h"
 #include "widgets/udesenho.h"
 #include "widgets/upaleta.h"
@@ -47,7 +48,7 @@ TDateTime LerDataCaixa(const TElementoJson& objeto, std::string_view nome) {
 }
 
 double Centavos(double v) {
-    return Arredondar(v * 100) / 100;
+    return static_cast<double>(ArredondarCentavos(v)) / 100;
 }
 
 QString Q(const std::string& s) {

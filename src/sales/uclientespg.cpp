@@ -144,9 +144,9 @@ int TPaginaClientes::AnexarPendentes() {
     return AnexarRegistros(FPendentes, Resultados, [](const TCli& c) {
         return QStringList{
             ParaQString(c.nome_fantasia.empty() ? c.nome : c.nome + "  (" + c.nome_fantasia + ")"),
-            ParaQString(FormatarCpfCnpj(SoDigitos(c.cpf_cnpj))),
+            ParaQString(FormatarCpfCnpj(SoDocumento(c.cpf_cnpj))),
             ParaQString(FormatarTelefone(SoDigitos(c.contato))),
-            c.ativo ? QStringLiteral("Ativo") : QStringLiteral("Desativado"),
+            c.ativo ? QStringLiteral("Ativo") : QStringLiteral("Inativo"),
             c.credito_usado > 0 ? ParaQString(FormatarMoeda(c.credito_usado)) : QString(),
             DataCadastroBr(c.criado_em)};
     });
@@ -199,7 +199,7 @@ void TPaginaClientes::MostrarCliente(const TCli& cliente, bool novo) {
     uclientespg::PorTexto(CampoNumero, cliente.numero);
     uclientespg::PorTexto(CampoBairro, cliente.bairro);
     uclientespg::PorTexto(CampoComplemento, cliente.complemento);
-    UltimoCnpj = SoDigitos(cliente.cpf_cnpj);
+    UltimoCnpj = SoDocumento(cliente.cpf_cnpj);
     uclientespg::PorTexto(CampoLimite, ReaisSemPrefixo(FormatarReais(cliente.limite_credito)));
     MarcaAtivo->SetChecked(cliente.ativo);
     LimparMensagemFormulario();
@@ -238,7 +238,13 @@ bool TPaginaClientes::LerFormulario(TCli& cliente) {
     cliente.bairro = LerCampoAparado(CampoBairro);
     cliente.complemento = LerCampoAparado(CampoComplemento);
     cliente.logradouro = LerCampoAparado(CampoRua);
-    cliente.cpf_cnpj = SoDigitos(ParaUtf8(CampoCpfCnpj->text()));
+    cliente.cpf_cnpj = SoDocumento(ParaUtf8(CampoCpfCnpj->text()));
+    const std::string erroDocumento = ConferirDocumentoNovo(cliente.cpf_cnpj, Atual.cpf_cnpj);
+    if (!erroDocumento.empty()) {
+        MostrarMensagem(ParaQString(erroDocumento), true);
+        CampoCpfCnpj->setFocus();
+        return false;
+    }
     cliente.contato = SoDigitos(ParaUtf8(CampoCelular->text()));
     cliente.cep = SoDigitos(ParaUtf8(CampoCep->text()));
     cliente.email =
@@ -282,7 +288,7 @@ void TPaginaClientes::Salvar() {
 void TPaginaClientes::AoMudarCnpj() {
     MarcarSujo();
     if (Ocupado) return;
-    const std::string digitos = SoDigitos(ParaUtf8(CampoCpfCnpj->text()));
+    const std::string digitos = SoDocumento(ParaUtf8(CampoCpfCnpj->text()));
     if (digitos.size() != 14) {
         UltimoCnpj.clear();
         return;

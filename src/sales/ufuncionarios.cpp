@@ -248,7 +248,7 @@ bool CriarFuncionario(const TFunc& funcionario, std::string& aviso, std::string&
             .Texto("funcao", funcionario.funcao)
             .Texto("contato", SoDigitos(funcionario.contato))
             .Texto("email", Aparar(funcionario.email))
-            .Texto("cpf", SoDigitos(funcionario.cpf_cnpj))
+            .Texto("cpf", SoDocumento(funcionario.cpf_cnpj))
             .Valor("comissao_pct", funcionario.comissao_pct)
             .Valor("limite_desconto_pct", funcionario.limite_desconto_pct)
             .Valor("meta_mensal", funcionario.meta_mensal)

@@ -255,7 +255,7 @@ void TPaginaFuncionarios::MostrarFuncionario(const TFunc& funcionario) {
     LinhasCartao[1]->setText(QStringLiteral("E-mail: ") +
                              ufuncionariospg::OuTraco(funcionario.email));
     LinhasCartao[2]->setText(QStringLiteral("CPF: ") + ufuncionariospg::OuTraco(FormatarCpfCnpj(
-                                                           SoDigitos(funcionario.cpf_cnpj))));
+                                                           SoDocumento(funcionario.cpf_cnpj))));
     LinhasCartao[3]->setText(QStringLiteral("Acesso ao sistema: ") + (funcionario.tem_login
                                                                           ? QStringLiteral("Sim")
                                                                           : QStringLiteral("Não")));
@@ -319,8 +319,14 @@ bool TPaginaFuncionarios::LerFormulario(TFunc& funcionario) {
     funcionario.contato = SoDigitos(ParaUtf8(CampoWhatsApp->text()));
     if (Novo) {
         funcionario.funcao = ParaUtf8(ComboFuncao->ObterTexto());
-        funcionario.cpf_cnpj = SoDigitos(ParaUtf8(CampoCpf->text()));
+        funcionario.cpf_cnpj = SoDocumento(ParaUtf8(CampoCpf->text()));
         funcionario.email = LerCampoAparado(CampoEmail);
+        const std::string erroDocumento = ConferirDocumentoNovo(funcionario.cpf_cnpj, {});
+        if (!erroDocumento.empty()) {
+            MostrarMensagem(ParaQString(erroDocumento), true);
+            CampoCpf->setFocus();
+            return false;
+        }
     }
     funcionario.autoriza_cancelamento = MarcaCancelamento->Checked();
     funcionario.externo = MarcaExterno->Checked();

@@ -92,7 +92,7 @@ void TPainelLinhaCli::AbrirCliente(const TCli& cliente) {
     if (!cliente.nome_fantasia.empty()) nome += " (" + cliente.nome_fantasia + ")";
     FNome->setText(ParaQString(nome));
     // The document and the phone as the list beside shows them.
-    const std::string cpfCnpj = SoDigitos(cliente.cpf_cnpj);
+    const std::string cpfCnpj = SoDocumento(cliente.cpf_cnpj);
     const std::string telefone = SoDigitos(cliente.contato);
     std::string documento = cpfCnpj.empty() ? std::string("Sem CPF/CNPJ cadastrado")
                                             : "CPF/CNPJ " + FormatarCpfCnpj(cpfCnpj);

@@ -192,6 +192,9 @@ TLayoutInicio CalcularLayoutInicio(int W, int H, const std::vector<TGrupoBlocos>
                                    int rolagem) {
     TLayoutInicio l;
     l.LarguraMarca = std::clamp(Arred(0.33 * W), 340, 640);
+    // Too narrow for the brand panel and three columns of tiles beside it (the page beside
+    // the open notices drawer), the brand panel leaves the width to the tiles.
+    if (W - l.LarguraMarca - 2 * 24 - 60 < 3 * kColunaMinimaInicio) l.LarguraMarca = 0;
     l.Margem = std::clamp((W - l.LarguraMarca) / 22, 24, 60);
     l.X0 = l.LarguraMarca + l.Margem;
     l.TopoTitulo = std::clamp(H / 22, 18, 46);
@@ -367,6 +370,7 @@ int TPaginaInicio::BlocoEm(int x, int y) const {
 }
 
 void TPaginaInicio::DesenharMarca(QPainter& p, int PW, int H) {
+    if (PW <= 0) return;
     QLinearGradient gradiente(0, 0, 0, H);
     gradiente.setColorAt(0, CorRGB(paleta::Azul));
     gradiente.setColorAt(1, CorRGB(0x1F86C4));

@@ -90,7 +90,14 @@ struct TLayoutInicio {
     std::vector<TGrupoDesenhado> Grupos;  // only groups with tiles
 };
 
-// Lays the page out in largura x altura. grupos holds, per group in order, the ids that show.
+// The least width of a column of tiles beside the brand panel, and the least width of the
+// page beside an open drawer (the tiles' three columns without the brand panel).
+inline constexpr int kColunaMinimaInicio = 180;
+inline constexpr int kLarguraMinimaInicio = 480;
+
+// Lays the page out in largura x altura; without room for the brand panel and three columns
+// of tiles, the brand panel leaves (LarguraMarca 0). grupos holds, per group in order, the ids
+// that show.
 TLayoutInicio CalcularLayoutInicio(int largura, int altura, const std::vector<TGrupoBlocos>& grupos,
                                    int rolagem);
 

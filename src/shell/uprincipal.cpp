@@ -302,7 +302,10 @@ void TFormPrincipal::MontarTopo() {
 
     FAvisos = new TPainelAvisos(this, FTopo);
     FAvisos->AoAbrirDestino = [this](const std::string& destino) { AoIrParaDestino(destino); };
-    FAvisos->AoMudar = [this](TPainelAvisos*) { ReorganizarPaginaProdutos(); };
+    FAvisos->AoMudar = [this](TPainelAvisos*) {
+        Alinhar();
+        ReorganizarPaginaProdutos();
+    };
     for (QWidget* superficie :
          {static_cast<QWidget*>(FTopo), static_cast<QWidget*>(FLogo),
           static_cast<QWidget*>(FRotuloNome), static_cast<QWidget*>(FImagemNome),
@@ -703,9 +706,16 @@ void TFormPrincipal::Alinhar() {
         esquerda = FMenu->width();
     }
     const QRect cliente(esquerda, topo, std::max(0, l - esquerda), altura);
+    // The start page draws itself whole, so it stands beside the open notices drawer rather
+    // than under it. The notices ask nothing of the menu: the start page goes without it.
+    QRect inicio = cliente;
+    if (FAvisos && FAvisos->Gaveta->EstaAberto() &&
+        cliente.width() - FAvisos->Gaveta->Largura >= kLarguraMinimaInicio)
+        inicio.setWidth(cliente.width() - FAvisos->Gaveta->Largura);
     for (TPagina* pagina : FPaginas) {
         if (FInicioFixo && pagina == FInicio) continue;
-        if (pagina && pagina->geometry() != cliente) pagina->setGeometry(cliente);
+        const QRect& r = pagina == FInicio ? inicio : cliente;
+        if (pagina && pagina->geometry() != r) pagina->setGeometry(r);
     }
     PosicionarAvisoJanela();
 }
@@ -718,6 +728,18 @@ void TFormPrincipal::PosicionarAvisoJanela() {
                               cliente.bottom() + 1 - kAlturaAvisoTela - 24, largura,
                               kAlturaAvisoTela);
     if (FAvisoJanela->isVisible()) FAvisoJanela->raise();
+}
+
+void TFormPrincipal::PosicionarAvisoRede() {
+    if (!FAvisoRede) return;
+    constexpr int kEsquerda = 250;
+    int direita = FRodape->width() - 16;
+    // Drawers dock onto the window, over the footer too.
+    for (const TPainelLateral* gaveta :
+         findChildren<const TPainelLateral*>(Qt::FindDirectChildrenOnly))
+        if (!gaveta->isHidden()) direita = std::min(direita, width() - gaveta->Largura - 8);
+    FAvisoRede->setGeometry(kEsquerda, 12,
+                            std::clamp(direita - kEsquerda, 0, FAvisoRede->LarguraIdeal()), 28);
 }
 
 void TFormPrincipal::resizeEvent(QResizeEvent* evento) {
@@ -821,6 +843,7 @@ bool TFormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
         // A drawer opened or closed: the menu makes room for the page beside it, or gives it
         // back (the menu's resize then lays the pages out again).
         AjustarMenuAsGavetas();
+        PosicionarAvisoRede();
         return false;
     }
     if (objeto == FMenu &&
@@ -835,8 +858,7 @@ bool TFormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
         return false;
     }
     if (objeto == FRodape && tipo == QEvent::Resize) {
-        // Up to 900 px right of the version, never past the footer's margin.
-        FAvisoRede->setGeometry(250, 12, std::clamp(FRodape->width() - 250 - 16, 0, 900), 28);
+        PosicionarAvisoRede();
         return false;
     }
     return QWidget::eventFilter(objeto, evento);

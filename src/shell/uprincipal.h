@@ -248,6 +248,9 @@ private:
     void MontarRodape();
     void Alinhar();
     void PosicionarAvisoJanela();
+    // The network pill right of the version: as wide as what it draws, stopping short of the
+    // footer's margin and of an open drawer (its text then shortened).
+    void PosicionarAvisoRede();
     void LigarPaginaProdutos();
     void CriarTimers();
     std::uint64_t Agora() const;

@@ -296,6 +296,7 @@ void TFormPrincipal::AoTimerStatus() {
     if (semInternet) {
         FAvisoRede->DefinirClicavel(0);
         FAvisoRede->DefinirTexto(TextoAvisoRede(pendentes, true, {}));
+        PosicionarAvisoRede();
         if (FAvisoRede->isHidden()) {
             FAvisoRede->show();
             FAvisoRede->raise();
@@ -305,6 +306,7 @@ void TFormPrincipal::AoTimerStatus() {
     } else {
         FAvisoRede->DefinirClicavel(1);
         FAvisoRede->DefinirTexto(TextoAvisoRede(pendentes, false, ObterUltimoErroFila()));
+        PosicionarAvisoRede();
         if (FAvisoRede->isHidden()) FAvisoRede->show();
     }
     // 8. The queue notice.

@@ -8,6 +8,7 @@
 
 #include <QEnterEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,6 +217,10 @@ void TAvisoRede::DefinirTexto(const QString& texto) {
     if (texto == FTexto) return;
     FTexto = texto;
     update();
+}
+
+int TAvisoRede::LarguraIdeal() const {
+    return 30 + QFontMetrics(FonteKit(13, 2)).horizontalAdvance(FTexto) + 2;
 }
 
 void TAvisoRede::DefinirClicavel(int modo) {

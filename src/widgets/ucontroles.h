@@ -107,6 +107,8 @@ public:
     // Both repaint only when the value changes.
     void DefinirTexto(const QString& texto);
     void DefinirClicavel(int modo);
+    // The width of what it draws: the icon and the whole text.
+    int LarguraIdeal() const;
 
     // Called after a click with the left button; the owner decides what it means per mode.
     std::function<void(TAvisoRede*)> AoClicar;

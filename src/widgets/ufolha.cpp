@@ -5,6 +5,7 @@
 #include "widgets/upainel.h"
 #include "widgets/upaleta.h"
 
+#include "core/unumeros.h"
 #include "core/utexto.h"
 
 #include <QFocusEvent>
@@ -603,33 +604,10 @@ std::string FormatarInteiro(std::int64_t n) {
     return InserirPontosMilhar(std::to_string(n));
 }
 
-namespace {
-
-// The digits of round(|valor| * 10^casas), exact for any finite double (no 64-bit overflow
-// for huge amounts); "0" for values that are not numbers. From 2^53 on a double is a whole
-// number: its own exact digits are followed by casas zeros (the product could round, or
-// overflow to infinity).
-std::string DigitosArredondados(double valor, int casas) {
-    if (!std::isfinite(valor)) return "0";
-    if (std::fabs(valor) >= 9007199254740992.0) {
-        char buf[400];  // the largest double has 309 digits
-        const auto [fim, erro] =
-            std::to_chars(buf, buf + sizeof buf, std::fabs(valor), std::chars_format::fixed, 0);
-        if (erro != std::errc()) return "0";
-        return std::string(buf, fim) + std::string(static_cast<std::size_t>(casas), '0');
-    }
-    const double v = std::nearbyint(std::fabs(valor) * std::pow(10.0, casas));
-    if (!std::isfinite(v)) return "0";
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    return buf;
-}
-
-}  // namespace
-
 std::string FormatarDecimal(double valor, int casas) {
     casas = std::clamp(casas, 0, 18);
-    std::string d = DigitosArredondados(valor, casas);
+    std::string d = DigitosDecimaisArredondados(valor, casas);
+    if (d.empty()) d = "0";  // not a number
     if (d.size() <= static_cast<std::size_t>(casas))
         d.insert(0, static_cast<std::size_t>(casas) + 1 - d.size(), '0');
     const std::string inteiro = d.substr(0, d.size() - static_cast<std::size_t>(casas));
@@ -645,7 +623,7 @@ std::string FormatarDecimal(double valor, int casas) {
 
 std::string FormatarReaisFolha(double valor) {
     if (!std::isfinite(valor)) return kReaisSemValor;
-    std::string d = DigitosArredondados(valor, 2);
+    std::string d = DigitosDecimaisArredondados(valor, 2);
     if (d.size() < 3) d.insert(0, 3 - d.size(), '0');
     const bool zero = d.find_first_not_of('0') == std::string::npos;
     std::string r = InserirPontosMilhar(d.substr(0, d.size() - 2)) + "," + d.substr(d.size() - 2);

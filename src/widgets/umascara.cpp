@@ -30,7 +30,7 @@ QString FormatarMascara(int tipo, const QString& texto) {
     const std::string digitos = SoDigitos(ParaUtf8(texto));
     switch (tipo) {
         case tmCpfCnpj:
-            return ParaQString(FormatarCpfCnpj(digitos));
+            return ParaQString(FormatarCpfCnpj(SoDocumento(ParaUtf8(texto))));
         case tmTelefone:
             return ParaQString(FormatarTelefone(digitos));
         case tmCep:

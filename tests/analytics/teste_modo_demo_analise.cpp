@@ -9,6 +9,7 @@
 #include "core/udatahora.h"
 #include "core/ulojaexemplo.h"
 #include "core/unumeros.h"
+#include "core/utexto.h"
 #include "modo_demo_teste.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST_F(ModoDemoAnalise, StatisticsDashboard) {
             ASSERT_NE(produto, nullptr) << l.id;
             EXPECT_EQ(l.nome, produto->nome);
             double q = -1;
-            EXPECT_TRUE(LerNumeroTexto(l.qtd, FormatoPonto, q)) << l.qtd;
+            EXPECT_TRUE(LerNumero(l.qtd, q)) << l.qtd;  // as every page writes it: 1.250,125
             if (i > 0) {
                 EXPECT_LE(l.total, e.maisVendidos[p][i - 1].total);
             }

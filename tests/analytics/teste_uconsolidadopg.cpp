@@ -238,6 +238,19 @@ TEST(MesesConsolidado, ProjectionBestWorstAndVerdict) {
     }
 }
 
+TEST(MesesConsolidado, TheListStartsAtTheFirstMonthWithASale) {
+    const struct {
+        const char* Primeiro;  // the first month with sales, or none
+        int Listado;
+    } casos[] = {{"2025-12", 0}, {"2026-01", 1}, {"2026-02", 2}, {"2026-03", 3}, {"", 3}};
+    for (const auto& c : casos) {
+        TDiasVenda dias;
+        for (const char* mes : {"2025-12", "2026-01", "2026-02", "2026-03"})
+            if (*c.Primeiro && std::string(mes) >= c.Primeiro) Dias(dias, mes, 1, 10, 100);
+        EXPECT_EQ(PrimeiroMesListado(MontarMeses(dias, "2026-03-11")), c.Listado) << c.Primeiro;
+    }
+}
+
 TEST(MesesConsolidado, IncompleteMonthBreaksTheNextVariation) {
     TDiasVenda dias;
     Dias(dias, "2025-12", 6, 31, 100);  // first used on the 6th
@@ -491,9 +504,11 @@ TEST_F(PaginaConsolidado, RowsOpenCashAndHistoryViewsAndEscCloses) {
     p.MostrarCenaDemo(2);
     EXPECT_TRUE(p.VistaCaixas->isHidden());
     EXPECT_FALSE(p.VistaHistorico->isHidden());
-    ASSERT_EQ(p.ListaMeses->Items.Count(), 4);
+    // Three past months, two with sales; December, before the first sale, is not listed.
+    ASSERT_EQ(p.ListaMeses->Items.Count(), 3);
     EXPECT_EQ(p.ListaMeses->Items[0]->Caption, QStringLiteral("março 2026"));
-    // Three past months, two with sales: January the best, February the worst.
+    EXPECT_EQ(p.ListaMeses->Items[2]->Caption, QStringLiteral("janeiro 2026"));
+    // January the best, February the worst.
     EXPECT_EQ(p.melhorMes, 1);
     EXPECT_EQ(p.piorMes, 2);
     EXPECT_EQ(p.ListaMeses->Items[1]->SubItems.at(2), QStringLiteral("Pior mês"));

@@ -163,7 +163,7 @@ TEST_F(Estatisticas, RankingsPerPeriod) {
     EXPECT_EQ(hoje[1].qtd, "12");
     EXPECT_EQ(hoje[1].total, 7.5);
     EXPECT_EQ(hoje[2].id, "i3");
-    EXPECT_EQ(hoje[2].qtd, "0.5");
+    EXPECT_EQ(hoje[2].qtd, "0,5");  // the decimal comma of every page
     EXPECT_EQ(Ids(e.maisVendidos[1]), (std::vector<std::string>{"p9"}));
     EXPECT_TRUE(e.maisVendidos[2].empty());
     EXPECT_TRUE(e.maisVendidos[3].empty());
@@ -183,6 +183,32 @@ TEST_F(Estatisticas, RankingsPerPeriod) {
     // The products' quantity member is "x".
     ASSERT_EQ(e.produtos.size(), 1u);
     EXPECT_EQ(e.produtos[0].qtd, "40");
+}
+
+TEST_F(Estatisticas, CategoriesComeByWhatTheySoldAndQuantitiesWithAComma) {
+    const TEstat e = CarregarPainel(R"({
+        "maisVendidos":{"month":[{"id":"p1","nome":"Pão Francês","quantidade":"107.235"}]},
+        "categorias":{
+            "month":[{"id":"h","nome":"Hortifrúti","quantidade":"12.5","total":1276.73,
+                      "produtos":[{"id":"p7","quantidade":"1250.125"}]},
+                     {"id":"m","nome":"Mercearia","quantidade":"3","total":8182.02,
+                      "produtos":[{"id":"p8","quantidade":"3"}]},
+                     {"id":"b","nome":"Bebidas","quantidade":"1","total":1276.73}]
+        },
+        "lucro":{"month":{"produtos":[{"nome":"Queijo","quantidade":"197.197"}]}}
+    })");
+    EXPECT_EQ(Ids(e.categorias[1]), (std::vector<std::string>{"m", "h", "b"}));
+    ASSERT_EQ(e.produtosCategoria[1].size(), 3u);
+    EXPECT_EQ(Ids(e.produtosCategoria[1][0]), (std::vector<std::string>{"p8"}));
+    EXPECT_EQ(Ids(e.produtosCategoria[1][1]), (std::vector<std::string>{"p7"}));
+    EXPECT_TRUE(e.produtosCategoria[1][2].empty());
+    EXPECT_EQ(e.categorias[1][1].qtd, "12,5");
+    EXPECT_EQ(e.produtosCategoria[1][1][0].qtd, "1.250,125");
+    ASSERT_EQ(e.maisVendidos[1].size(), 1u);
+    EXPECT_EQ(e.maisVendidos[1][0].qtd, "107,235");
+    ASSERT_EQ(e.lucro[1].produtos.size(), 1u);
+    EXPECT_EQ(e.lucro[1].produtos[0].quantidade, "197,197");
+    EXPECT_EQ(QuantidadeComVirgula("2 un"), "2 un");  // not a number: as sent
 }
 
 TEST_F(Estatisticas, ProfitSellersPerProductAndCommissions) {
@@ -355,9 +381,10 @@ TEST(LeitoresEstatisticas, MemberReadersAndQuantityText) {
     const struct {
         double Valor;
         const char* Texto;
-    } casos[] = {{12, "12"},     {0.5, "0.5"},      {1234567.25, "1234567.25"},
-                 {2.0004, "2"},  {2.0005, "2.001"}, {0.07 * 412.5, "28.875"},
-                 {-3.5, "-3.5"}, {0, "0"},          {1e-9, "0"}};
+    } casos[] = {{12, "12"},        {0.5, "0.5"},   {1234567.25, "1234567.25"},
+                 {2.0004, "2"},     {2.0005, "2"},  {0.07 * 412.5, "28.875"},
+                 {2.0015, "2.002"}, {-3.5, "-3.5"}, {0, "0"},
+                 {1e-9, "0"}};
     for (const auto& c : casos)
         EXPECT_EQ(FormatarQuantidadeEstatisticas(c.Valor), c.Texto) << c.Valor;
 }

@@ -60,7 +60,6 @@ const std::set<std::string> kMeioSobAGavetaConhecido = {
     "Contas a pagar",
     "Radar de notas",
     "Orçamentos",
-    "Início",
     "--demo-caixa",
     "--demo-contas",
     "--demo-contas-nova",
@@ -70,14 +69,6 @@ const std::set<std::string> kMeioSobAGavetaConhecido = {
     "--demo-consolidado-loja",
     "--demo-consolidado-mes",
     "--demo-notas-lateral",
-    "--demo-semrede",
-    "Caderneta",
-    "--demo-cad",
-    "--demo-cad-pessoa",
-    "--demo-cad-venda",
-    "--demo-cad-pag",
-    "--demo-cad-pix",
-    "--demo-cad-quitados",
 };
 
 std::vector<TAlvo> Alvos() {

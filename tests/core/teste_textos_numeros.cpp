@@ -44,8 +44,10 @@ TEST(Numeros, PatternsWriteLocaleFreeTexts) {
         {-0.00004, "0.####", "0", "0"},  // no minus on a value that rounds to zero
         {-1.5, "0.####", "-1.5", "-1,5"},
         {1e20, "0.####", "100000000000000000000", "100000000000000000000"},
-        {1.005, "0.00", "1.01", "1,01"},  // 15 digits first, then halves away from zero
+        {1.005, "0.00", "1.00", "1,00"},  // the decimal text 1.005, halves to even
+        {1.015, "0.00", "1.02", "1,02"},
         {2.675, "0.00", "2.68", "2,68"},
+        {0.0625, "0.###", "0.062", "0,062"},
         {12.5, "0.00", "12.50", "12,50"},
         {9.995, "0.00", "10.00", "10,00"},
         {0, "0.00", "0.00", "0,00"},
@@ -55,7 +57,8 @@ TEST(Numeros, PatternsWriteLocaleFreeTexts) {
         {1.5, "#,##0.###", "1.5", "1,5"},
         {2, "#,##0.###", "2", "2"},
         {0.4, "0", "0", "0"},
-        {0.5, "0", "1", "1"},
+        {0.5, "0", "0", "0"},  // halves to even, as every rounding of the program
+        {1.5, "0", "2", "2"},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(FormatarNumero(c.Valor, c.Padrao, FormatoPonto), c.Ponto)
@@ -105,7 +108,7 @@ TEST(TextosJson, NumbersAndAmounts) {
     EXPECT_EQ(FormatarNumeroJson(HUGE_VAL), "null");
     EXPECT_EQ(FormatarValorJson(12.5), "12.50");
     EXPECT_EQ(FormatarValorJson(1500), "1500.00");
-    EXPECT_EQ(FormatarValorJson(0.125), "0.13");
+    EXPECT_EQ(FormatarValorJson(0.125), "0.12");
     EXPECT_EQ(FormatarValorJson(-7), "-7.00");
 }
 
@@ -130,7 +133,7 @@ TEST(TextosJson, EveryNumberWrittenReadsBack) {
         {999999999999.99, "999999999999.99", "999999999999.99"},
         {-999999999999.99, "-999999999999.99", "-999999999999.99"},
         {99999999999999.9, "99999999999999.9", "99999999999999.90"},
-        {999999999999999.4, "999999999999999", "999999999999999.00"},
+        {999999999999999.4, "999999999999999.4", "999999999999999.40"},
         {999999999999999.5, "9.999999999999995e14", "9.999999999999995e14"},
         {1e15, "1e15", "1e15"},
         {-1e15, "-1e15", "-1e15"},

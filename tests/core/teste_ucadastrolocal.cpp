@@ -494,6 +494,22 @@ TEST(IndiceBusca, EditsKeepEveryTextInItsPlace) {
     EXPECT_TRUE(indice.empty());
 }
 
+// The search as a plain loop over the records: the plain match, and the forgiving one over
+// every record when that found nothing.
+template <class F>
+std::vector<size_t> BuscaEmDuasPassadas(const TProds& registros, const TIndiceBusca& indice,
+                                        std::string_view consulta, F&& aceitar) {
+    const std::string_view q = Aparar(consulta);
+    const TConsultaBusca preparada(q);
+    std::vector<size_t> achados;
+    for (size_t i = 0; i < registros.size(); ++i)
+        if (aceitar(registros[i]) && (q.empty() || preparada.Casa(indice[i]))) achados.push_back(i);
+    if (achados.empty() && !q.empty())
+        for (size_t i = 0; i < registros.size(); ++i)
+            if (aceitar(registros[i]) && preparada.CasaAproximada(indice[i])) achados.push_back(i);
+    return achados;
+}
+
 TEST_F(CadastroEmEscala, TheSplitSearchAnswersInTheSerialOrder) {
     ASSERT_TRUE(GravarArquivoAtomico(CaminhoProdutosLocal(), ProdutosGerados(40000)));
     TCadastroProdutos& loja = CadastroProdutos();
@@ -532,21 +548,53 @@ TEST_F(CadastroEmEscala, TheSplitSearchAnswersInTheSerialOrder) {
         auto aceitar = [&caso](const TProd& p) {
             return !caso.SoAguardando || p.aguardando_aprovacao;
         };
-        const std::string_view q = Aparar(caso.Consulta);
-        const TConsultaBusca preparada(q);
-        std::vector<size_t> esperado;
-        for (size_t i = 0; i < registros.size(); ++i)
-            if (aceitar(registros[i]) && (q.empty() || preparada.Casa(indice[i])))
-                esperado.push_back(i);
-        if (esperado.empty() && !q.empty()) {
-            for (size_t i = 0; i < registros.size(); ++i)
-                if (aceitar(registros[i]) && preparada.CasaAproximada(indice[i]))
-                    esperado.push_back(i);
-            aproximadaAchou = aproximadaAchou || !esperado.empty();
+        const std::vector<size_t> esperado =
+            BuscaEmDuasPassadas(registros, indice, caso.Consulta, aceitar);
+        if (!esperado.empty()) {
+            const TConsultaBusca preparada(Aparar(caso.Consulta));
+            aproximadaAchou = aproximadaAchou || !preparada.Casa(indice[esperado[0]]);
         }
         EXPECT_EQ(loja.BuscarIndices(caso.Consulta, aceitar), esperado);
     }
     EXPECT_TRUE(aproximadaAchou);  // the table does reach the forgiving pass
+}
+
+// A code typed digit by digit (and a name letter by letter, which does take the forgiving
+// pass from its fifth letter, and short numbers with and without zeros and units) finds at
+// every length what the two passes find.
+TEST_F(CadastroEmEscala, EveryPrefixOfACodeOrNameFindsWhatTheTwoPassesFind) {
+    ASSERT_TRUE(GravarArquivoAtomico(CaminhoProdutosLocal(), ProdutosGerados(8000)));
+    TCadastroProdutos& loja = CadastroProdutos();
+    ASSERT_TRUE(loja.CarregarLocal());
+    const TProds& registros = loja.Registros();
+    const TIndiceBusca& indice = loja.Indice();
+    std::vector<std::string> digitados = {registros[1].codigo,
+                                          "000" + registros[2].codigo,
+                                          registros[0].codigo,
+                                          registros[5].codigo,
+                                          "7890000000000",
+                                          "macarrao renata 42g",
+                                          "feijao prteo",
+                                          "0042",
+                                          "97g",
+                                          "1-5"};
+    size_t casosVazios = 0, casosCheios = 0;
+    for (const std::string& texto : digitados)
+        for (size_t n = 1; n <= texto.size(); ++n)
+            for (const bool soAguardando : {false, true}) {
+                const std::string consulta = texto.substr(0, n);
+                SCOPED_TRACE(consulta + (soAguardando ? " (pra aprovar)" : ""));
+                auto aceitar = [soAguardando](const TProd& p) {
+                    return !soAguardando || p.aguardando_aprovacao;
+                };
+                const std::vector<size_t> esperado =
+                    BuscaEmDuasPassadas(registros, indice, consulta, aceitar);
+                (esperado.empty() ? casosVazios : casosCheios)++;
+                ASSERT_EQ(loja.BuscarIndices(consulta, aceitar), esperado);
+            }
+    // Both kinds of answer are reached: partial codes that match nothing, and matches.
+    EXPECT_GT(casosVazios, 0u);
+    EXPECT_GT(casosCheios, 0u);
 }
 
 TEST_F(CadastroEmEscala, ABackgroundLoadEndingAfterACompanyChangeIsThrownAway) {

@@ -83,21 +83,85 @@ TEST(DigitosVerificadores, CpfAndCnpj) {
         bool Cnpj;
     };
     const TCaso casos[] = {
-        {"529.982.247-25", true, false},     {"52998224725", true, false},
+        {"529.982.247-25", true, false},
+        {"52998224725", true, false},
         {"52998224724", false, false},  // last digit off by one
         {"52998224715", false, false},  // first check digit off
         {"11111111111", false, false},  // one repeated digit
         {"5299822472", false, false},   // 10 digits
-        {"529982247250", false, false},      {"11.222.333/0001-81", false, true},
-        {"11222333000181", false, true},     {"11222333000182", false, false},
-        {"11222333000191", false, false},    {"00000000000000", false, false},
-        {"45.723.174/0001-10", false, true}, {"", false, false},
+        {"529982247250", false, false},
+        {"11.222.333/0001-81", false, true},
+        {"123.456.789-09", true, false},  // remainders of 1 give the check digit 0
+        {"12.345.678/0006-08", false, true},
+        {"11222333000181", false, true},
+        {"11222333000182", false, false},
+        {"11222333000191", false, false},
+        {"00000000000000", false, false},
+        {"45.723.174/0001-10", false, true},
+        {"", false, false},
+        // CNPJs with letters: each character worth its code minus 48, same weights.
+        {"12.ABC.345/01DE-35", false, true},
+        {"12ABC34501DE35", false, true},
+        {"12abc34501de35", false, true},
+        {"12.ABC.345/01DE-36", false, false},
+        {"12.ABC.345/01DF-35", false, false},
+        {"12.ABC.345/01DE-3A", false, false},
+        {"AAAAAAAAAAAA00", false, false},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Texto);
         EXPECT_EQ(CpfValido(caso.Texto), caso.Cpf);
         EXPECT_EQ(CnpjValido(caso.Texto), caso.Cnpj);
     }
+}
+
+TEST(DigitosVerificadores, LetterCnpjsAreKeptAndFormatted) {
+    const struct {
+        const char* Digitado;
+        const char* Documento;
+        const char* Mostrado;
+    } casos[] = {
+        {"12.abc.345/01de-35", "12ABC34501DE35", "12.ABC.345/01DE-35"},
+        {"12A", "12A", "12.A"},
+        {"12ABC3", "12ABC3", "12.ABC.3"},
+        {"12ABC345", "12ABC345", "12.ABC.345"},
+        {"12ABC3450", "12ABC3450", "12.ABC.345/0"},
+        {"12ABC34501DE", "12ABC34501DE", "12.ABC.345/01DE-"},
+        {"12ABC34501DEX5", "12ABC34501DE5", "12.ABC.345/01DE-5"},  // check digits are digits
+        {"12ABC34501DE357", "12ABC34501DE35", "12.ABC.345/01DE-35"},
+        {"529.982.247-25", "52998224725", "529.982.247-25"},
+        {"11.222.333/0001-81", "11222333000181", "11.222.333/0001-81"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(SoDocumento(c.Digitado), c.Documento) << c.Digitado;
+        EXPECT_EQ(FormatarCpfCnpj(SoDocumento(c.Digitado)), c.Mostrado) << c.Digitado;
+    }
+}
+
+TEST(DigitosVerificadores, ANewOrChangedDocumentMustClose) {
+    const std::string cpf = "Esse CPF não existe: os dois últimos números não fecham com o resto.";
+    const std::string cnpj =
+        "Esse CNPJ não existe: os dois últimos números não fecham com o resto.";
+    const struct {
+        const char* Documento;
+        const char* Anterior;
+        std::string Erro;
+    } casos[] = {
+        {"123.456.789-00", "", cpf},
+        {"111.111.111-11", "", cpf},
+        {"11.222.333/0001-00", "", cnpj},
+        {"12.ABC.345/01DE-36", "", cnpj},
+        {"123.456.789-09", "", ""},      // remainder 1: check digit 0
+        {"12.345.678/0006-08", "", ""},  // remainder 1 in the first check digit
+        {"12.ABC.345/01DE-35", "", ""},
+        {"529.982.247-25", "11122233344", ""},
+        {"12345678900", "123.456.789-00", ""},  // the stored one, unchanged
+        {"123.456.789-00", "52998224725", cpf},
+        {"", "", ""},
+        {"123", "", ""},  // left to the save's own length check
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ConferirDocumentoNovo(c.Documento, c.Anterior), c.Erro) << c.Documento;
 }
 
 TEST(ClienteJson, ReadsLenientlyAndWritesTheCopyInItsOrder) {
@@ -577,9 +641,12 @@ TEST_F(LojaClientes, DirectSavesBeforeTheFirstSearchSendTheBodyInMemberOrder) {
     Api->Responder("PATCH", "/rest/v1/clientes", 204, "");
     c.limite_credito = -20.5;
     c.ativo = false;
+    c.cpf_cnpj = "12.abc.345/01de-35";  // a CNPJ with letters is stored with them
     ASSERT_TRUE(SalvarCliente(c, false, erro)) << erro;
     req = Api->Requisicoes();
     ASSERT_EQ(req.size(), 1u);
+    EXPECT_NE(req[0].Corpo.find(R"("cpf_cnpj":"12ABC34501DE35")"), std::string::npos)
+        << req[0].Corpo;
     EXPECT_EQ(req[0].Caminho, "/rest/v1/clientes?id=eq.srv-1&empresa_id=eq.emp-1");
     EXPECT_EQ(req[0].Cabecalho("Prefer"), "return=minimal");
     EXPECT_NE(req[0].Corpo.find(R"("limite_credito":-20.50,"ativo":false})"), std::string::npos)
@@ -794,7 +861,8 @@ TEST_F(LojaClientes, PostcodeLookupGoesOutOfflineWithoutTheSessionsCredentials) 
 // ----- CNPJ
 
 TEST_F(LojaClientes, CnpjCheckDigitsAreCheckedBeforeAnyRequest) {
-    for (const char* cnpj : {"11111111111111", "11.222.333/0001-82", "1122233300018", ""}) {
+    for (const char* cnpj :
+         {"11111111111111", "11.222.333/0001-82", "1122233300018", "", "12.ABC.345/01DE-53"}) {
         SCOPED_TRACE(cnpj);
         TCnpjDados dados;
         std::string erro;
@@ -842,6 +910,17 @@ TEST_F(LojaClientes, CnpjReplies) {
         const auto req = Site->Requisicoes();
         ASSERT_EQ(req.size(), 1u);
         EXPECT_EQ(req[0].Corpo, R"({"cnpj":"11222333000181"})");
+    }
+
+    // A CNPJ with letters is asked as it is.
+    Site->EsquecerRequisicoes();
+    Site->Responder("POST", "/api/pdv/cnpj", 200, R"({"ok":true,"dados":{"nome":"Nova"}})");
+    {
+        TCnpjDados dados;
+        std::string erro;
+        EXPECT_TRUE(ConsultarCnpj("12.ABC.345/01DE-35", dados, erro)) << erro;
+        ASSERT_EQ(Site->Requisicoes().size(), 1u);
+        EXPECT_EQ(Site->Requisicoes()[0].Corpo, R"({"cnpj":"12ABC34501DE35"})");
     }
 
     Site->Responder("POST", "/api/pdv/cnpj", SemResposta());

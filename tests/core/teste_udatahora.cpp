@@ -63,6 +63,21 @@ TEST(DataHora, ImpossibleCombinationsAreRefused) {
     EXPECT_TRUE(CodificarDataHora(2000, 2, 29, 0, 0, 0, 0, r));
 }
 
+TEST(DataHora, DaysInEveryMonth) {
+    const int comuns[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int mes = 1; mes <= 12; ++mes) {
+        EXPECT_EQ(DiasNoMes(2026, mes), comuns[mes - 1]) << mes;
+        EXPECT_EQ(DiasNoMes(2028, mes), mes == 2 ? 29 : comuns[mes - 1]) << mes;
+        TDateTime r = 0;
+        EXPECT_TRUE(CodificarData(2026, mes, comuns[mes - 1], r)) << mes;
+        EXPECT_FALSE(CodificarData(2026, mes, comuns[mes - 1] + 1, r)) << mes;
+    }
+    EXPECT_EQ(DiasNoMes(1900, 2), 28);
+    EXPECT_EQ(DiasNoMes(2000, 2), 29);
+    EXPECT_EQ(DiasNoMes(2026, 0), 0);
+    EXPECT_EQ(DiasNoMes(2026, 13), 0);
+}
+
 TEST(DataHora, FormattingWithPatternLetters) {
     const TDateTime t = Dh(2026, 11, 9, 7, 5, 3, 42);
     EXPECT_EQ(FormatarDataHora(t, "dd/mm/yyyy hh:nn"), "09/11/2026 07:05");

@@ -139,10 +139,13 @@ TEST_F(Login, RefusalsAndTheirTexts) {
          kMsgCpfIncorreto, 1},
         {"wrong password", "a@b.c", "x", 200, "", 400, R"({"error":"invalid_grant"})", 200, "",
          kMsgSenhaIncorreta, 1},
+        // An accepted password whose answer cannot be read is no wrong password.
         {"grant without token", "a@b.c", "x", 200, "", 200, R"({"user":{"id":"u"}})", 200, "",
-         kMsgSenhaIncorreta, 1},
+         kMsgRespostaInesperadaLogin, 1},
         {"grant without user", "a@b.c", "x", 200, "", 200, R"({"access_token":"t"})", 200, "",
-         kMsgSenhaIncorreta, 1},
+         kMsgRespostaInesperadaLogin, 1},
+        {"grant not JSON", "a@b.c", "x", 200, "", 200, "<html>", 200, "",
+         kMsgRespostaInesperadaLogin, 1},
         {"no shop", "a@b.c", "x", 200, "", 200, kRespostaSenha, 200, "[]", kMsgSemLoja, 2},
         {"shop lookup refused", "a@b.c", "x", 200, "", 200, kRespostaSenha, 403, "[]", kMsgSemLoja,
          2},
@@ -180,6 +183,20 @@ TEST_F(Login, NoAnswerToTheShopLookup) {
     EXPECT_EQ(r.Desfecho, TDesfechoLogin::Recusado);
     EXPECT_EQ(r.Mensagem, kMsgSemConexaoServidor);
     EXPECT_EQ(TokenAcesso(), "");
+}
+
+TEST_F(Login, AnAddressRefusedForPlainHttpSaysSoInsteadOfNoConnection) {
+    for (const char* login : {"a@b.c", "123.456.789-01"}) {
+        ::setenv("ORVALIS_API_URL", "http://servidor.exemplo.com.br", 1);
+        RecarregarConfiguracao();
+        const TResultadoLogin r = EntrarComLogin(login, "x");
+        EXPECT_EQ(r.Desfecho, TDesfechoLogin::Recusado) << login;
+        EXPECT_NE(r.Mensagem.find("O endereço do servidor foi recusado"), std::string::npos)
+            << r.Mensagem;
+        EXPECT_NE(r.Mensagem.find("https://"), std::string::npos) << r.Mensagem;
+        EXPECT_EQ(r.Mensagem.find("Sem conexão"), std::string::npos) << r.Mensagem;
+    }
+    EXPECT_TRUE(Api->Requisicoes().empty());
 }
 
 TEST_F(Login, NoAnswerFallsBackToTheSavedLogin) {

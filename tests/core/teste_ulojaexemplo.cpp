@@ -114,6 +114,19 @@ TEST_P(LojaExemplo, CreditBookBalancesAreWhatPaymentsLeaveOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Horas, LojaExemplo, ::testing::Values(5, 10, 22));
 
+TEST(LojaExemploGerador, LineTotalsRoundAsTheirTexts) {
+    // A line total is rounded as its amount is shown: 0,125 shows 0,12 and totals 0,12.
+    const struct {
+        double Quantidade, Preco, Total;
+    } casos[] = {{1, 0.125, 0.12}, {1, 1.015, 1.02}, {1, 2.675, 2.68}, {2, 0.0625, 0.12}};
+    for (const auto& c : casos) {
+        TItemExemplo item;
+        item.quantidade = c.Quantidade;
+        item.preco = c.Preco;
+        EXPECT_EQ(item.Total(), c.Total) << c.Preco;
+    }
+}
+
 TEST(LojaExemploGerador, SameNowSameStoryAndPeopleDocumentsAreValid) {
     const TDateTime agora = Momento(2026, 12, 15, 16, 5);
     const TLojaExemplo a = GerarLojaExemplo(agora), b = GerarLojaExemplo(agora);

@@ -71,8 +71,10 @@ TEST(ProdutoJson, ReadsLenientlyAndWritesTheCopyFormat) {
         // Written with four decimals it would be 0, which reads back as no former price.
         {"preco_original under 0.00005 is written null", "{" + base + R"(,"preco_original":4e-5})",
          fixo + R"(,"preco_original":null})"},
-        {"preco_original 0.00005 rounds up", "{" + base + R"(,"preco_original":0.00005})",
-         fixo + R"(,"preco_original":0.0001})"},
+        {"preco_original 0.00005 rounds to the even 0",
+         "{" + base + R"(,"preco_original":0.00005})", fixo + R"(,"preco_original":null})"},
+        {"preco_original 0.00015 rounds to the even 0.0002",
+         "{" + base + R"(,"preco_original":0.00015})", fixo + R"(,"preco_original":0.0002})"},
         {"preco_no_caixa true", "{" + base + R"(,"preco_no_caixa":true})",
          fixo + R"(,"preco_no_caixa":true})"},
         {"preco_no_caixa not a boolean is unknown", "{" + base + R"(,"preco_no_caixa":1})",

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
@@ -266,6 +268,117 @@ TEST_F(BuscaProdutos, ListsWithoutNcmAndWaitingForApproval) {
     EXPECT_EQ(ListarProdutosSemNcm(lista), 2);
     EXPECT_EQ(Ids(lista), (std::vector<std::string>{"b", "c"}));
     EXPECT_EQ(ContarAguardandoAprovacao(), 2);
+}
+
+// The header's counts are kept between changes of the list: after every kind of change -
+// loads from the copy and the server, saves, new products, deletions (a creation the offline
+// queue saw refused goes the same way), approvals, stock moves, another company - they equal
+// a full recount.
+TEST_F(BuscaProdutos, CountsFollowEveryChangeOfTheList) {
+    auto data = [](int dias) { return FormatarDataHora(ObterHojeServidor() + dias, "yyyy-mm-dd"); };
+    const std::string ncms[] = {"09012100", "", "00210030", "0901.21.00", "9999"};
+    auto produto = [&](int i) {
+        TProd p;
+        p.id = "p" + std::to_string(i);
+        p.codigo = std::to_string(7890000 + i);
+        p.nome = "Produto " + std::to_string(i);
+        p.preco = 1 + i;
+        p.ncm = ncms[i % 5];
+        p.aguardando_aprovacao = i % 3 == 0;
+        p.validade = i % 4 == 3 ? "?" : data(i % 13 - 4);
+        return p;
+    };
+    auto lista = [&](int primeiro, int quantos) {
+        std::string json = "[";
+        for (int i = primeiro; i < primeiro + quantos; ++i) {
+            if (i > primeiro) json += ',';
+            EscreverProdutoJson(produto(i), json);
+        }
+        return json + "]";
+    };
+    auto conferir = [](const char* depois) {
+        SCOPED_TRACE(depois);
+        TProds todos;
+        EXPECT_EQ(ContarProdutosSemNcm(), ListarProdutosSemNcm(todos));
+        for (int dias : {7, 0, 30}) {
+            int aVencer = -1, vencidos = -1, aVencerLista = -2, vencidosLista = -2;
+            EXPECT_EQ(ContarProdutosAVencer(dias, aVencer, vencidos),
+                      ListarProdutosAVencer(dias, todos, aVencerLista, vencidosLista));
+            EXPECT_EQ(aVencer, aVencerLista);
+            EXPECT_EQ(vencidos, vencidosLista);
+        }
+        int aguardando = 0;
+        if (CadastroProdutos().NaMemoria())
+            for (const TProd& p : CadastroProdutos().Registros())
+                aguardando += p.aguardando_aprovacao;
+        EXPECT_EQ(ContarAguardandoAprovacao(), aguardando);
+    };
+    std::string erro;
+    const std::vector<std::pair<const char*, std::function<void()>>> mudancas = {
+        {"no list", [] {}},
+        {"load from the copy", [&] { Copia(lista(0, 40)); }},
+        {"load from the copy again, other products",
+         [&] {
+             ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "produtos-emp-1.json", lista(7, 52)));
+             ASSERT_TRUE(CarregarProdutosLocal());
+         }},
+        {"load from the server",
+         [&] {
+             Api->Responder("GET", kCaminhoCarga, 200, lista(3, 61));
+             ASSERT_TRUE(CarregarProdutos(erro)) << erro;
+         }},
+        {"a save that fixes the NCM and the date",
+         [&] {
+             TProd p = produto(11);
+             p.ncm = "09012100";
+             p.validade = data(2);
+             AtualizarProdutoLocal(p);
+         }},
+        {"a save that breaks them",
+         [&] {
+             TProd p = produto(20);
+             p.ncm = "1";
+             p.validade = data(-3);
+             p.aguardando_aprovacao = true;
+             AtualizarProdutoLocal(p);
+         }},
+        {"a new product", [&] { AtualizarProdutoLocal(produto(500)); }},
+        {"a deletion", [&] { RemoverProdutoLocal("p9"); }},
+        {"an approval",
+         [&] {
+             Api->Responder("GET",
+                            "/rest/v1/produtos?select=preco,nome&id=eq.p6&empresa_id=eq.emp-1", 200,
+                            R"([{"preco":7,"nome":"Uva"}])");
+             Api->Responder("PATCH", "/rest/v1/produtos?id=eq.p6&empresa_id=eq.emp-1", 204, "");
+             ASSERT_TRUE(AprovarProduto("p6", erro)) << erro;
+         }},
+        {"a stock move",
+         [&] {
+             Api->Responder("POST", "/rest/v1/rpc/dar_entrada_estoque", 200, "9");
+             double novo = 0;
+             ASSERT_TRUE(DarEntradaEstoque("p12", 2, novo, erro)) << erro;
+         }},
+        {"a change in place",
+         [&] {
+             CadastroProdutos().Alterar(0, [&](TProd& p) {
+                 p.ncm.clear();
+                 p.validade = data(1);
+                 p.aguardando_aprovacao = !p.aguardando_aprovacao;
+             });
+         }},
+        {"another company", [] { DefinirEmpresaId("emp-2"); }},
+        {"back, from the copy",
+         [] {
+             DefinirEmpresaId("emp-1");
+             ASSERT_TRUE(CarregarProdutosLocal());
+         }},
+        {"emptied", [] { CadastroProdutos().Limpar(); }},
+    };
+    for (const auto& [nome, mudar] : mudancas) {
+        conferir("before");
+        mudar();
+        conferir(nome);
+    }
 }
 
 TEST_F(BuscaProdutos, PendingLabelsComeFromTheServer) {

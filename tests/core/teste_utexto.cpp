@@ -1,7 +1,11 @@
 #include "core/utexto.h"
 
+#include "core/ujson.h"
+#include "core/unumeros.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -143,6 +147,55 @@ TEST(FormatarMoeda, NumberWithoutSymbol) {
     };
     for (const auto& c : casos)
         EXPECT_EQ(FormatarMoeda(c.Valor), c.Texto) << c.Valor;
+}
+
+// Every amount the program shows, prints or sends is rounded once, the same way: its
+// shortest decimal text (as typed or received) to the cent, halves to even.
+TEST(ArredondarCentavos, OneRoundingForEveryAmountText) {
+    const struct {
+        double Valor;
+        std::int64_t Centavos;
+        const char* Moeda;
+        const char* Json;
+    } casos[] = {
+        {1.015, 102, "1,02", "1.02"},  // 1.01499999... in binary
+        {0.125, 12, "0,12", "0.12"},
+        {2.675, 268, "2,68", "2.68"},  // 2.67499999... in binary
+        {1.005, 100, "1,00", "1.00"},
+        {0.135, 14, "0,14", "0.14"},
+        {908305170215.7446, 90830517021574, "908.305.170.215,74", "908305170215.74"},
+        {-1.015, -102, "-1,02", "-1.02"},
+        {-0.004, 0, "0,00", "0.00"},  // rounds to zero: no minus
+        {-0.005, 0, "0,00", "0.00"},
+        {999.995, 100000, "1.000,00", "1000.00"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(ArredondarCentavos(c.Valor), c.Centavos) << c.Valor;
+        EXPECT_EQ(FormatarMoeda(c.Valor), c.Moeda) << c.Valor;
+        EXPECT_EQ(FormatarReais(c.Valor), std::string(c.Moeda[0] == '-' ? "-R$ " : "R$ ") +
+                                              (c.Moeda[0] == '-' ? c.Moeda + 1 : c.Moeda))
+            << c.Valor;
+        EXPECT_EQ(FormatarNumero(c.Valor, "#,##0.00", FormatoVirgula), c.Moeda) << c.Valor;
+        EXPECT_EQ(FormatarValorJson(c.Valor), c.Json) << c.Valor;
+    }
+    // Every amount of three decimals up to R$ 200: the texts agree with the decimal rule.
+    for (std::int64_t k = -20000; k <= 200000; ++k) {
+        const double v = static_cast<double>(k) / 1000;
+        const std::int64_t a = k < 0 ? -k : k;
+        std::int64_t c = a / 10;
+        const std::int64_t r = a % 10;
+        if (r > 5 || (r == 5 && c % 2 == 1)) ++c;
+        if (k < 0) c = -c;
+        ASSERT_EQ(ArredondarCentavos(v), c) << v;
+        const std::string moeda = FormatarMoeda(v);
+        ASSERT_EQ(FormatarNumero(v, "#,##0.00", FormatoVirgula), moeda) << v;
+        std::string json = moeda;
+        for (char& ch : json)
+            if (ch == ',') ch = '.';
+        json.erase(std::remove(json.begin(), json.begin() + static_cast<long>(json.find('.')), '.'),
+                   json.begin() + static_cast<long>(json.find('.')));
+        ASSERT_EQ(FormatarValorJson(v), json) << v;
+    }
 }
 
 TEST(ArredondarCentavos, HalvesToEven) {

@@ -275,14 +275,15 @@ TEST(TextoCupom, DinheiroEQuantidade) {
     const std::vector<std::pair<double, std::string>> reais = {
         {0, "R$ 0,00"},     {0.125, "R$ 0,12"},      {0.135, "R$ 0,14"},
         {2.5, "R$ 2,50"},   {1234.5, "R$ 1.234,50"}, {999999.999, "R$ 1.000.000,00"},
-        {-3.2, "-R$ 3,20"}, {-0.001, "-R$ 0,00"},    {1234567.89, "R$ 1.234.567,89"},
+        {-3.2, "-R$ 3,20"}, {-0.001, "R$ 0,00"},     {1234567.89, "R$ 1.234.567,89"},
     };
     for (const auto& [v, t] : reais)
         EXPECT_EQ(FormatarReaisCupom(v), t) << v;
     EXPECT_EQ(FormatarValorCupom(1234.5), "1.234,50");
     EXPECT_EQ(FormatarValorCupom(-3.2), "-3,20");
     const std::vector<std::pair<double, std::string>> qtd = {
-        {2.5, "2,500"}, {0.0005, "0,000"}, {0.0015, "0,002"}, {1234.5, "1234,500"}, {-1, "1,000"},
+        {2.5, "2,500"},    {0.0005, "0,000"},    {0.0015, "0,002"},
+        {0.0025, "0,002"}, {1234.5, "1234,500"}, {-1, "1,000"},
     };
     for (const auto& [v, t] : qtd)
         EXPECT_EQ(FormatarQuantidadeCupom(v), t) << v;

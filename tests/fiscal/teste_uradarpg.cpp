@@ -70,6 +70,14 @@ TEST(TextosRadar, ModelsStatesDatesAndPeriods) {
     }
 }
 
+TEST(TextosRadar, TheThirtyFirstOfAShortMonthIsRefused) {
+    TDateTime data = 0;
+    for (const char* texto : {"31/04/2026", "31/06/2026", "31/09/2026", "31/11/2026"})
+        EXPECT_FALSE(LerDataRadar(QString::fromUtf8(texto), data)) << texto;
+    for (const char* texto : {"30/04/2026", "30/11/2026", "31/12/2026"})
+        EXPECT_TRUE(LerDataRadar(QString::fromUtf8(texto), data)) << texto;
+}
+
 TEST(TextosRadar, TotalsFileNamesAndTaxTexts) {
     TNotasRadar notas(4);
     const int status[4] = {1, 2, 3, 0};

@@ -122,19 +122,19 @@ TEST(RegrasLigar, ChoicesInTheBackendsOrder) {
     l.nomeIfood = "Uva \"Itália\"";
     l.itemId = "i5";
     l.categoria = "Frutas";
-    l.preco = 12.345;
+    l.preco = 12.345;  // sent as 12.34: the one money rounding, halves to even
     l.produto = {"p5", "15", "UVA", 11, true, true};
     EXPECT_EQ(
         MontarEscolhaLig(l, 1, l.produto),
-        R"({"nomeIfood":"Uva \"Itália\"","itemId":"i5","produtoId":"p5","preco":12.35,"imagem":null,"categoria":"Frutas","ean":null,"novo":false})");
+        R"({"nomeIfood":"Uva \"Itália\"","itemId":"i5","produtoId":"p5","preco":12.34,"imagem":null,"categoria":"Frutas","ean":null,"novo":false})");
     l.imagem = "http://x/u.jpg";
     l.ean = "789";
     EXPECT_EQ(
         MontarEscolhaLig(l, 2, l.produto),
-        R"({"nomeIfood":"Uva \"Itália\"","itemId":"i5","produtoId":null,"preco":12.35,"imagem":"http://x/u.jpg","categoria":"Frutas","ean":"789","novo":true})");
+        R"({"nomeIfood":"Uva \"Itália\"","itemId":"i5","produtoId":null,"preco":12.34,"imagem":"http://x/u.jpg","categoria":"Frutas","ean":"789","novo":true})");
     EXPECT_EQ(
         MontarEscolhaLig(l, 0, l.produto),
-        R"({"nomeIfood":"Uva \"Itália\"","itemId":"i5","produtoId":null,"preco":12.35,"imagem":"http://x/u.jpg","categoria":"Frutas","ean":"789","novo":false})");
+        R"({"nomeIfood":"Uva \"Itália\"","itemId":"i5","produtoId":null,"preco":12.34,"imagem":"http://x/u.jpg","categoria":"Frutas","ean":"789","novo":false})");
     // Tying without a product sends no id.
     EXPECT_NE(MontarEscolhaLig(l, 1, TProdLig{}).find(R"("produtoId":null)"), std::string::npos);
 }
@@ -344,7 +344,7 @@ TEST_F(Ligar, BulkTieAsksFirst) {
     EXPECT_EQ(
         Corpos()[0],
         R"({"acao":"ligar","escolhas":[{"nomeIfood":"Banana","itemId":"i0","produtoId":"p0","preco":4.50,"imagem":null,"categoria":"Frutas","ean":null,"novo":false},)"
-        R"({"nomeIfood":"Uva \"Itália\"","itemId":"i5","produtoId":"p5","preco":12.35,"imagem":"http://x/u.jpg","categoria":"Frutas","ean":"789","novo":false}]})");
+        R"({"nomeIfood":"Uva \"Itália\"","itemId":"i5","produtoId":"p5","preco":12.34,"imagem":"http://x/u.jpg","categoria":"Frutas","ean":"789","novo":false}]})");
     EXPECT_EQ(Status(), QStringLiteral("2 itens ligados."));
     EXPECT_EQ(Painel->Linhas[0].estado, 1);
     EXPECT_EQ(Painel->Linhas[5].estado, 1);

@@ -151,6 +151,22 @@ TEST_F(Balanca, PluClashesCodesAndTheFileWithOrdinaryPermissions) {
     EXPECT_EQ(Linhas, 0);
 }
 
+TEST_F(Balanca, APriceAboveTheFieldIsLeftOutAndNamed) {
+    ASSERT_TRUE(Gravar({Item("1", "Queijo", 9999.99), Item("2", "Faca", 10000),
+                        Item("3", "Vinho", 9999.995), Item("4", "Presunto", 9999.994),
+                        // A product left out leaves its number to the next with it.
+                        Item("02", "Sal", 3)}));
+    EXPECT_EQ(Avisos, (std::vector<std::string>{
+                          "Faca: preço de R$ 10.000,00 acima do que a balança aceita (máx. R$ "
+                          "9.999,99)",
+                          "Vinho: preço de R$ 10.000,00 acima do que a balança aceita (máx. R$ "
+                          "9.999,99)"}));
+    EXPECT_EQ(Linhas, 3);
+    EXPECT_EQ(LerArquivoTexto(Caminho),
+              "01001000001999999000QUEIJO\r\n01001000004999999000PRESUNTO\r\n"
+              "01001000002000300000SAL\r\n");
+}
+
 TEST_F(Balanca, FileNameFormatAndDetection) {
     Ini("[balanca]\nformato=itensmgv\n");
     ASSERT_TRUE(Gravar({Item("1", "A")}));

@@ -7,10 +7,12 @@
 #include "core/ubase64.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -48,9 +50,15 @@ TEST(TextosEtiqueta, AccentsQuotesPricesAndUnits) {
     struct {
         double preco;
         const char* texto;
-    } precos[] = {
-        {1234.5, "1.234,50"},          {0.125, "0,12"}, {0.135, "0,14"},      {-3, "3,00"},
-        {1234567.891, "1.234.567,89"}, {0, "0,00"},     {999.999, "1.000,00"}};
+    } precos[] = {{1234.5, "1.234,50"},
+                  {0.125, "0,12"},
+                  {0.135, "0,14"},
+                  {-3, "3,00"},
+                  {1234567.891, "1.234.567,89"},
+                  {0, "0,00"},
+                  {999.999, "1.000,00"},
+                  {1.015, "1,02"},
+                  {2.675, "2,68"}};
     for (const auto& c : precos)
         EXPECT_EQ(FormatarPrecoEtiqueta(c.preco), c.texto) << c.preco;
 
@@ -71,7 +79,37 @@ TEST(TextosEtiqueta, Code128SetB) {
         soma += l;
     EXPECT_EQ(soma,
               (static_cast<int>(SimbolosCode128("0123456789 !~:;abcXYZ").size()) - 1) * 11 + 13);
-    EXPECT_EQ(SimbolosCode128(std::string(50, '7')).size(), 40u + 3u);  // cut to 40
+    EXPECT_EQ(SimbolosCode128(std::string(50, 'x')).size(), 40u + 3u);  // cut to 40
+}
+
+TEST(TextosEtiqueta, Code128RunsOfDigitsInSetC) {
+    const struct {
+        const char* Texto;
+        std::vector<int> Simbolos;  // without the check symbol and the stop
+    } casos[] = {
+        {"12", {105, 12}},
+        {"123", {104, 17, 18, 19}},
+        {"1234", {105, 12, 34}},
+        {"12345", {105, 12, 34, 100, 21}},  // the odd digit left to set B at the end
+        {"7891234567895", {105, 78, 91, 23, 45, 67, 89, 100, 21}},
+        {"78912345678951", {105, 78, 91, 23, 45, 67, 89, 51}},
+        {"AB1234", {104, 33, 34, 99, 12, 34}},       // four digits at the end
+        {"AB12345", {104, 33, 34, 17, 99, 23, 45}},  // an odd run: its first digit in B
+        {"A1234B", {104, 33, 17, 18, 19, 20, 34}},   // four in the middle stay in B
+        {"A123456B", {104, 33, 99, 12, 34, 56, 100, 34}},
+        {"ABC", {104, 33, 34, 35}},
+    };
+    for (const auto& c : casos) {
+        std::vector<int> s = SimbolosCode128(c.Texto);
+        ASSERT_GE(s.size(), 2u);
+        EXPECT_EQ(s.back(), 106) << c.Texto;
+        int soma = s[0];
+        for (size_t k = 1; k + 2 < s.size(); ++k)
+            soma += static_cast<int>(k) * s[k];
+        EXPECT_EQ(s[s.size() - 2], soma % 103) << c.Texto;
+        s.resize(s.size() - 2);
+        EXPECT_EQ(s, c.Simbolos) << c.Texto;
+    }
 }
 
 TEST(EtiquetaPpla, BothLayoutsWithAndWithoutCode) {
@@ -214,7 +252,7 @@ TEST_F(Termica, ImageGeometryRasterBytesAndTheBarcodeReadsBack) {
     for (const auto& c : casos) {
         const TProd p = Produto("Pão de queijo (60 g)", c.codigo, 12.9, "kg");
         const QImage imagem = ImagemEtiquetaTermica(p, c.rolo);
-        const int w = c.rolo * 8;
+        const int w = c.rolo == 58 ? 384 : 576;  // what the print head prints
         EXPECT_EQ(imagem.width(), w);
         EXPECT_EQ(imagem.height() % 8, 0);
 
@@ -235,12 +273,90 @@ TEST_F(Termica, ImageGeometryRasterBytesAndTheBarcodeReadsBack) {
         for (int l : larguras)
             s += l;
         const int b = static_cast<int>(std::nearbyint((w - 32) * 0.46));
-        const int modulo = std::max(1, b / s);
+        const int modulo = std::max(1, b / (s + 20));  // ten modules of quiet zone a side
         EXPECT_TRUE(AcharBarras(imagem, larguras, modulo, (b - modulo * s) / 2 + 16)) << c.codigo;
         if (temZbar) {
             EXPECT_EQ(LerComZbar(imagem, PastaDados() + "etiqueta.png"),
                       std::string(c.codigo) + "\n");
         }
+    }
+}
+
+// Every length of code up to the 40 characters a label takes, digits only and mixed, on both
+// rolls: what prints reads back as the code, or the label is refused and says why. Each
+// roll's labels are stacked in one image, read by one run of zbarimg. The image is read at
+// twice the print head's resolution, as a scanner sees the printed bars (zbar samples an
+// image of one pixel per module poorly).
+TEST_F(Termica, EveryCodeLengthReadsBackOrIsRefused) {
+    ASSERT_EQ(QProcess::execute("zbarimg", {"--version"}), 0)
+        << "zbarimg (tools/setup instala zbar-tools)";
+    const std::string digitos = "7891234567895123456789012345678901234567";
+    const std::string misto = "AB12345678CD90123456EF7890123456GH789012";
+    for (int rolo : {58, 80}) {
+        const int w = rolo == 58 ? 384 : 576;
+        for (const std::string& fonte : {digitos, misto}) {
+            SCOPED_TRACE(std::to_string(rolo) + " mm " + fonte);
+            std::vector<QImage> impressas;
+            std::vector<std::string> esperados;
+            size_t maiorImpresso = 0;
+            for (size_t n = 1; n <= fonte.size(); ++n) {
+                const std::string codigo = fonte.substr(0, n);
+                const TProd p = Produto("Biscoito Recheado", codigo, 12.79);
+                const std::string recusa = ConferirEtiquetaTermica(p, rolo);
+                const QImage imagem = ImagemEtiquetaTermica(p, rolo);
+                EXPECT_EQ(imagem.width(), w);
+                if (!recusa.empty()) {
+                    EXPECT_NE(recusa.find("Biscoito Recheado"), std::string::npos) << recusa;
+                    EXPECT_NE(recusa.find(codigo), std::string::npos) << recusa;
+                    continue;
+                }
+                maiorImpresso = n;
+                impressas.push_back(imagem);
+                esperados.push_back(codigo);
+            }
+            // Numbers of 14 digits (EAN-13, DUN-14) fit on the narrow roll with room.
+            if (fonte == digitos) EXPECT_GE(maiorImpresso, rolo == 58 ? 20u : 30u);
+
+            int altura = 0;
+            for (const QImage& i : impressas)
+                altura += i.height() + 40;
+            QImage pilha(w + 40, altura, QImage::Format_RGB32);
+            pilha.fill(Qt::white);
+            QPainter pintor(&pilha);
+            int y = 20;
+            for (const QImage& i : impressas) {
+                pintor.drawImage(20, y, i);
+                y += i.height() + 40;
+            }
+            pintor.end();
+            const std::string lido =
+                LerComZbar(pilha.scaled(pilha.width() * 2, pilha.height() * 2,
+                                        Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                           PastaDados() + "etiquetas" + std::to_string(rolo) + ".png");
+            std::vector<std::string> linhas;
+            size_t inicio = 0;
+            for (size_t fim; (fim = lido.find('\n', inicio)) != std::string::npos; inicio = fim + 1)
+                linhas.push_back(lido.substr(inicio, fim - inicio));
+            std::sort(linhas.begin(), linhas.end());
+            std::sort(esperados.begin(), esperados.end());
+            EXPECT_EQ(linhas, esperados);
+        }
+    }
+}
+
+TEST_F(Termica, ThePriceEndsInsideThePrintedWidth) {
+    for (int rolo : {58, 80}) {
+        const int w = rolo == 58 ? 384 : 576;
+        const QImage imagem = ImagemEtiquetaTermica(Produto("Café", "7891234567895", 12.79), rolo);
+        ASSERT_EQ(imagem.width(), w);
+        // The price stands right-aligned 16 dots inside the printed width: its last mark is
+        // there, not past the edge.
+        int direita = 0;
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = w / 2; x < w; ++x)
+                if (qGray(imagem.pixel(x, y)) < 128) direita = std::max(direita, x);
+        EXPECT_LE(direita, w - 17) << rolo;
+        EXPECT_GE(direita, w - 24) << rolo;
     }
 }
 
@@ -369,6 +485,19 @@ TEST_F(Lote, ALabelPrinterPrintsHereWithoutAskingAndANotReadyOneIsReported) {
     EXPECT_EQ(erro, "a impressora não está pronta (veja a aba Configurar).");
     EXPECT_TRUE(ImprimirEtiquetas({}, {}, erro));  // nothing to print
     EXPECT_EQ(erro, "");
+}
+
+TEST_F(Lote, ACodeTooLongForTheThermalLabelStopsTheBatch) {
+    Roteirizar(Json(R"({"destino":null})"), Json(R"({"ok":true})"));
+    const std::string longo = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const TProds produtos{Produto("Leite", "12", 2.5, "UN", "a"),
+                          Produto("Queijo Minas", longo, 30, "KG", "b")};
+    std::string erro;
+    EXPECT_FALSE(ImprimirEtiquetas(produtos, {}, erro));
+    EXPECT_EQ(erro, "o código " + longo +
+                        " de Queijo Minas não cabe como código de barras na etiqueta de 58 mm "
+                        "(26 caracteres). Encurte o código do produto.");
+    EXPECT_TRUE(Roteiro->Jobs.empty());
 }
 
 TEST_F(Lote, ForwardingFailuresAreWorded) {

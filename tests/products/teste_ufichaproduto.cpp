@@ -56,6 +56,9 @@ TEST(RotinasFicha, ExpiryDatesTypedAndStored) {
         {"01/01/1999", false, ""},          {"25/12/2101", false, ""},
         {"00/12/2030", false, ""},          {"12/13/2030", false, ""},
         {"ab/12/2030", false, ""},          {"29/02/2028", true, "2028-02-29"},
+        {"31/04/2030", false, ""},          {"31/06/2030", false, ""},
+        {"31/09/2030", false, ""},          {"31/11/2030", false, ""},
+        {"30/11/2030", true, "2030-11-30"}, {"31/10/2030", true, "2030-10-31"},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Texto);

@@ -199,6 +199,9 @@ TEST_F(PainelNcm, RowsSummaryHintAndTheCount) {
     EXPECT_EQ(Painel->Resumo->text(), QStringLiteral("4 produtos sem NCM válido"));
     EXPECT_EQ(Painel->Resumo->palette().color(QPalette::WindowText), QColor(138, 90, 18));
     EXPECT_TRUE(Painel->Dica->text().startsWith(QStringLiteral("2 ")));
+    // Two have a barcode and three can be completed: the hint promises no count of its own.
+    EXPECT_TRUE(Painel->Dica->text().startsWith(
+        QStringLiteral("2 com código de barras: o NCM pode vir do código de barras.")));
     EXPECT_TRUE(Painel->Dica->text().endsWith(
         QStringLiteral("Sem código de barras: clique no produto e preencha na ficha.")));
 

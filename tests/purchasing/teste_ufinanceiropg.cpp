@@ -268,6 +268,30 @@ TEST_F(PaginaFinanceiro, RowsCardsAndForecast) {
     EXPECT_EQ(Pagina->ListaPrevisao->x(), 32 + (IW - 16) * 60 / 100 + 16);
 }
 
+TEST_F(PaginaFinanceiro, ABillDueTodayIsNotOverdue) {
+    const struct {
+        int Dias;  // due date from today
+        const char* Valor;
+        const char* Legenda;
+    } casos[] = {
+        {0, "R$ 0,00", "Vencidas a pagar"},
+        {1, "R$ 0,00", "Vencidas a pagar"},
+        {-1, "R$ 70,00", "Vencidas a pagar (1)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Dias);
+        DefinirLista(std::string(R"({"ok":true,"lancamentos":[)") +
+                     R"({"id":"p1","tipo":"pagar","descricao":"Gás","vencimento":")" +
+                     DiaRelativo(c.Dias) + R"(","valor":70,"pago":false}]})");
+        Pagina = std::make_unique<TPaginaFinanceiro>();
+        Pagina->resize(1200, 800);
+        Pagina->show();
+        Pagina->Ativar();
+        EXPECT_EQ(Pagina->ValoresCartao[2]->text(), QString::fromUtf8(c.Valor));
+        EXPECT_EQ(Pagina->TitulosCartao[2]->text(), QString::fromUtf8(c.Legenda));
+    }
+}
+
 TEST_F(PaginaFinanceiro, DebtorsAddToCardTwoAndOpenTheCreditBook) {
     Site->Responder("GET", kCadernetaPg, 200, R"({"ok":true,"devedores":[
         {"id":"c1","tipo":"cliente","nome":"Ana","total":600,"limite":500,"qtdPedidos":3,

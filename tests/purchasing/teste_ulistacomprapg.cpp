@@ -91,9 +91,11 @@ TEST(RegrasListaCompra, VendaPorDia) {
         const char* Esperado;
     };
     const TCaso casos[] = {
-        {9.96, "KG", false, "10 kg"},   {10.4, "kg", false, "10 kg"}, {10.5, "kg", false, "10 kg"},
-        {11.5, "kg", false, "12 kg"},   {0, "", false, "0 un"},       {2.24, "", true, "2,2 kg"},
-        {2.2, " UN ", false, "2,2 un"}, {12, "", true, "12 kg"},      {1.25, "Cx", false, "1,3 cx"},
+        {9.96, "KG", false, "10 kg"},   {10.4, "kg", false, "10 kg"},
+        {10.5, "kg", false, "10 kg"},   {11.5, "kg", false, "12 kg"},
+        {0, "", false, "0 un"},         {2.24, "", true, "2,2 kg"},
+        {2.2, " UN ", false, "2,2 un"}, {12, "", true, "12 kg"},
+        {1.25, "Cx", false, "1,2 cx"},  // halves to even
     };
     for (const TCaso& c : casos) {
         TItemSug item = Item(c.PorDia, false, 0, 1);
@@ -138,10 +140,12 @@ TEST(RegrasListaCompra, QuantidadesDaLista) {
         double Valor;
         const char* Esperado;
     };
-    const TCaso casos[] = {
-        {3, "3"},      {2.9996, "3"},     {3.0004, "3"},  {1.5, "1,5"}, {0.125, "0,125"},  {0, "0"},
-        {0.0004, "0"}, {2.9994, "2,999"}, {1234, "1234"}, {-2, "-2"},   {1.0625, "1,063"},
-    };
+    const TCaso casos[] =
+        {
+            {3, "3"},         {2.9996, "3"}, {3.0004, "3"},     {1.5, "1,5"},
+            {0.125, "0,125"}, {0, "0"},      {0.0004, "0"},     {2.9994, "2,999"},
+            {1234, "1234"},   {-2, "-2"},    {1.0625, "1,062"},  // halves to even
+        };
     for (const TCaso& c : casos)
         EXPECT_EQ(FormatarQuantidadeListaCompra(c.Valor), c.Esperado) << c.Valor;
 }

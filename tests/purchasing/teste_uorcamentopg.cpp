@@ -46,7 +46,10 @@ TEST(TextosOrcamento, SearchSecondLineNumbersAndTotals) {
     const TOrcamentos lista = {Orc(12, "Ana", "111"), Orc(7, "Bruno 12", "222"),
                                Orc(3, "Carla", "3312"), Orc(120, "Davi", "444"), Orc(5, "", "555")};
     EXPECT_EQ(FiltrarOrcamentos(lista, QStringLiteral(" 12 ")), (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_TRUE(FiltrarOrcamentos(lista, QStringLiteral("0012")).empty());
+    // The number as shown finds its quote.
+    EXPECT_EQ(FiltrarOrcamentos(lista, QStringLiteral("0012")), (std::vector<int>{0}));
+    EXPECT_EQ(FiltrarOrcamentos(lista, QStringLiteral("0120")), (std::vector<int>{3}));
+    EXPECT_EQ(FiltrarOrcamentos(lista, QStringLiteral("0007")), (std::vector<int>{1}));
     EXPECT_EQ(FiltrarOrcamentos(lista, QStringLiteral("BRU")), (std::vector<int>{1}));
     EXPECT_EQ(FiltrarOrcamentos(lista, QString()).size(), 5u);
     EXPECT_EQ(TextoNumeroOrcamento(7), QStringLiteral("0007"));

@@ -9,7 +9,9 @@
 #include "sales/ucadernetapessoa.h"
 #include "sales/ucadernetapg.h"
 #include "sales/ucadernetavenda.h"
+#include "sales/ucaixapg.h"
 #include "sales/ucaixarel.h"
+#include "sales/uvendaspg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucartaoaviso.h"
 #include "widgets/ucontroles.h"
@@ -719,6 +721,37 @@ TEST(LerDataDigitadaCaderneta, Formats) {
             EXPECT_EQ(civil.Mes, c.mes) << c.texto;
             EXPECT_EQ(civil.Dia, c.dia) << c.texto;
         }
+    }
+}
+
+TEST(TextosCaderneta, DaysAgo) {
+    EXPECT_EQ(caderneta::TextoHaDias(0), QStringLiteral("hoje"));
+    EXPECT_EQ(caderneta::TextoHaDias(1), QStringLiteral("há 1 dia"));
+    EXPECT_EQ(caderneta::TextoHaDias(2), QStringLiteral("há 2 dias"));
+    EXPECT_EQ(caderneta::TextoHaDias(-1), QStringLiteral("hoje"));  // a clock a little behind
+}
+
+// The 31st of the months of 30 days is no date wherever a date is typed.
+TEST(DatasDigitadas, TheThirtyFirstOfAShortMonthIsRefused) {
+    for (const char* texto :
+         {"31/04/2026", "31/06/2026", "31/09/2026", "31/11/2026", "30/02/2028", "29/02/2026"}) {
+        SCOPED_TRACE(texto);
+        const QString t = QString::fromUtf8(texto);
+        double d = 0;
+        TDateTime data = 0;
+        EXPECT_FALSE(LerDataDigitada(t, d));
+        EXPECT_FALSE(LerDataVendas(t, data));
+        EXPECT_FALSE(LerDataCaixaPg(t, data));
+    }
+    for (const char* texto : {"30/04/2026", "30/06/2026", "30/09/2026", "30/11/2026", "31/12/2026",
+                              "31/10/2026", "29/02/2028"}) {
+        SCOPED_TRACE(texto);
+        const QString t = QString::fromUtf8(texto);
+        double d = 0;
+        TDateTime data = 0;
+        EXPECT_TRUE(LerDataDigitada(t, d));
+        EXPECT_TRUE(LerDataVendas(t, data));
+        EXPECT_TRUE(LerDataCaixaPg(t, data));
     }
 }
 

@@ -11,6 +11,8 @@
 #include "sales/ucadernetavenda.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/uconferelayout.h"
+#include "widgets/ucontroles.h"
+#include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 
@@ -94,12 +96,7 @@ TEST_F(LayoutCaderneta, EveryDrawerViewIsCleanAtEverySize) {
                 EXPECT_TRUE(Pagina->VistaPessoa->CartaoPessoa->isVisible()) << caso;
                 EXPECT_FALSE(Pagina->VistaPessoa->SecaoCompras->isVisible()) << caso;
             }
-            QStringList defeitos = ConferirLayoutTextos(Pagina.get());
-            // Known: on a small window the drawer still covers part of the debtors list, until
-            // the page lays out beside it there. Delete this when it does.
-            defeitos.removeIf([](const QString& d) {
-                return d.startsWith(QLatin1String("half under the open drawer"));
-            });
+            const QStringList defeitos = ConferirLayoutTextos(Pagina.get());
             EXPECT_TRUE(defeitos.isEmpty())
                 << caso << ":\n  " << defeitos.join(QStringLiteral("\n  ")).toStdString();
         }
@@ -162,6 +159,52 @@ TEST_F(LayoutCaderneta, HeaderGivesWayBesideTheDrawer) {
         EXPECT_TRUE(defeitos.isEmpty())
             << caso << ":\n  " << defeitos.join(QStringLiteral("\n  ")).toStdString();
     }
+}
+
+// A 1024-px window gives the page 946 px beside the folded side menu, and the open drawer
+// leaves it 486 of them: the search and "+", the tabs (at their captions' widths) and the list
+// with the name, the count and the balance stand there whole, on both lists; the cards, whose
+// captions no longer fit, leave, and nothing lies half under the drawer. (The page stands for
+// the window here: the drawer takes its height, as it takes the window's.)
+TEST_F(LayoutCaderneta, SearchListAndMainColumnsBesideTheDrawerOnASmallWindow) {
+    Pagina = std::make_unique<TPaginaCaderneta>();
+    Pagina->resize(946, 600);
+    Pagina->show();
+    Pagina->Ativar();
+    for (const int aba : {0, 3}) {
+        const std::string caso = "aba " + std::to_string(aba);
+        Pagina->AoClicarAba(aba);
+        Pagina->DemoPasso(0);
+        ASSERT_TRUE(Pagina->Painel->EstaAberto()) << caso;
+        const int borda = Pagina->Painel->geometry().left();
+        EXPECT_EQ(borda, 946 - 460) << caso;
+        auto direita = [this](const QWidget* w) {
+            return w->mapTo(Pagina.get(), QPoint(w->width(), 0)).x();
+        };
+        const QWidget* anel = Pagina->CampoBusca->parentWidget();
+        EXPECT_TRUE(anel->isVisible()) << caso;
+        EXPECT_EQ(anel->width(), 280) << caso;
+        EXPECT_LE(direita(anel), borda) << caso;
+        EXPECT_LE(direita(Pagina->BotaoNovo), borda) << caso;
+        for (const TBotaoHover* a : Pagina->Abas) {
+            EXPECT_TRUE(a->isVisible()) << caso;
+            EXPECT_LE(direita(a), borda) << caso;
+        }
+        EXPECT_FALSE(Pagina->Cartoes[0]->isVisible()) << caso;
+        TListView& lista = *Pagina->ListaDevedores;
+        EXPECT_TRUE(lista.isVisible()) << caso;
+        EXPECT_GT(lista.Items.Count(), 0) << caso;
+        EXPECT_LE(direita(&lista), borda) << caso;
+        EXPECT_GE(lista.height(), lista.AlturaCabecalho + 3 * lista.AlturaLinha) << caso;
+        for (const int coluna : {0, 2, 5})
+            EXPECT_GT(lista.Columns[coluna]->Width(), 0) << caso << " coluna " << coluna;
+        const QStringList defeitos = ConferirLayoutTextos(Pagina.get());
+        EXPECT_TRUE(defeitos.isEmpty())
+            << caso << ":\n  " << defeitos.join(QStringLiteral("\n  ")).toStdString();
+        Pagina->FecharPainel();
+    }
+    // With the drawer closed the page has its whole width again: the cards are back.
+    EXPECT_TRUE(Pagina->Cartoes[0]->isVisible());
 }
 
 }  // namespace teste_ucadernetapg_layout

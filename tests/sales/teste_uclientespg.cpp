@@ -411,6 +411,59 @@ TEST_F(PaginaClientes, CnpjLookupRules) {
     EXPECT_EQ(Rgb(Pagina->MensagemFormulario), QStringLiteral("#e7000b"));
 }
 
+TEST_F(PaginaClientes, ACnpjWithLettersIsTypedLookedUpAndSaved) {
+    Abrir(Varios(1));
+    Site->Responder("POST", kCnpj, 200,
+                    R"({"ok":true,"dados":{"nome":"NOVA EMPRESA LTDA","situacao":"ATIVA"}})");
+    Pagina->NovoCliente();
+    QTest::keyClicks(Pagina->CampoCpfCnpj, QStringLiteral("12abc34501de35"));
+    EXPECT_EQ(Pagina->CampoCpfCnpj->text(), QStringLiteral("12.ABC.345/01DE-35"));
+    ASSERT_EQ(Site->ContarRequisicoes("POST", kCnpj), 1u);
+    EXPECT_EQ(Site->Requisicoes()[0].Corpo, R"({"cnpj":"12ABC34501DE35"})");
+    EXPECT_EQ(Pagina->CampoNome->text(), QStringLiteral("Nova Empresa Ltda"));
+    Pagina->Salvar();
+    EXPECT_FALSE(Pagina->Painel->EstaAberto()) << Pagina->MensagemFormulario->text().toStdString();
+    const auto salvo = std::find_if(Pagina->Resultados.begin(), Pagina->Resultados.end(),
+                                    [](const TCli& c) { return c.nome == "Nova Empresa Ltda"; });
+    ASSERT_NE(salvo, Pagina->Resultados.end());
+    EXPECT_EQ(salvo->cpf_cnpj, "12ABC34501DE35");
+}
+
+TEST_F(PaginaClientes, ANewOrChangedDocumentMustClose) {
+    TListaJson lista;
+    lista.Objeto(Linha("c1", "Antigo").Texto("cpf_cnpj", "12345678900"));
+    Abrir(lista);
+    const std::string cpf = "Esse CPF não existe: os dois últimos números não fecham com o resto.";
+    const std::string cnpj =
+        "Esse CNPJ não existe: os dois últimos números não fecham com o resto.";
+    const struct {
+        const char* Digitado;
+        std::string Mensagem;  // empty: saved
+    } casos[] = {
+        {"12345678900", cpf}, {"11111111111", cpf},   {"11222333000100", cnpj},
+        {"12345678909", ""},  {"12345678000608", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Digitado);
+        Pagina->NovoCliente();
+        Pagina->CampoNome->setText(QStringLiteral("Novo"));
+        QTest::keyClicks(Pagina->CampoCpfCnpj, QString::fromUtf8(c.Digitado));
+        Pagina->Salvar();
+        EXPECT_EQ(Pagina->Painel->EstaAberto(), !c.Mensagem.empty());
+        if (!c.Mensagem.empty()) {
+            EXPECT_EQ(Pagina->MensagemFormulario->text(), QString::fromStdString(c.Mensagem));
+            EXPECT_EQ(Pagina->focusWidget(), Pagina->CampoCpfCnpj);
+            Pagina->Sujo = false;
+        }
+    }
+    // A stored document saves as before while it is left as it was.
+    Pagina->Lista->SetItemIndex(0);
+    ASSERT_EQ(Pagina->Atual.id, "c1");
+    Pagina->CampoNome->setText(QStringLiteral("Antigo Renomeado"));
+    Pagina->Salvar();
+    EXPECT_FALSE(Pagina->Painel->EstaAberto()) << Pagina->MensagemFormulario->text().toStdString();
+}
+
 TEST_F(PaginaClientes, CepFillsTheAddress) {
     Abrir(Varios(1));
     Site->Responder(
@@ -553,7 +606,8 @@ TEST_F(PaginaClientes, RowColoursAndTheAmountOwed) {
     EXPECT_EQ(CorLinha(linhaDe("D")), QColor(Qt::black));
     EXPECT_EQ(Pagina->Lista->TextoCelula(linhaDe("A"), 4), QStringLiteral("10,00"));
     EXPECT_EQ(Pagina->Lista->TextoCelula(linhaDe("C"), 4), QString());
-    EXPECT_EQ(Pagina->Lista->TextoCelula(linhaDe("B"), 3), QStringLiteral("Desativado"));
+    EXPECT_EQ(Pagina->Lista->TextoCelula(linhaDe("B"), 3),
+              QStringLiteral("Inativo"));  // as on the staff list
 
     Pagina->Lista->SetItemIndex(linhaDe("A"));
     EXPECT_EQ(Pagina->RotuloEmAberto->text(), QStringLiteral("R$ 10,00"));

@@ -296,6 +296,36 @@ TEST_F(PaginaFuncionarios, CreationBodyNoticeAndFailure) {
               QStringLiteral("Funcionário criado|A senha foi pro WhatsApp do Zé.|Entendi|Fechar"));
 }
 
+TEST_F(PaginaFuncionarios, ADocumentWhoseCheckDigitsFailIsNotSent) {
+    Abrir(Equipe());
+    Site->Responder("POST", kCriar, 200, R"({"ok":true})");
+    const struct {
+        const char* Digitado;
+        const char* Mensagem;  // empty: created
+    } casos[] = {
+        {"12345678900", "Esse CPF não existe: os dois últimos números não fecham com o resto."},
+        {"11111111111", "Esse CPF não existe: os dois últimos números não fecham com o resto."},
+        {"11222333000100", "Esse CNPJ não existe: os dois últimos números não fecham com o resto."},
+        {"12345678909", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Digitado);
+        Site->EsquecerRequisicoes();
+        Pagina->NovoFuncionario();
+        Pagina->CampoNome->setText(QStringLiteral("Zé Lima"));
+        QTest::keyClicks(Pagina->CampoCpf, QString::fromUtf8(c.Digitado));
+        Pagina->Salvar();
+        const bool criado = *c.Mensagem == 0;
+        EXPECT_EQ(Site->ContarRequisicoes("POST", kCriar), criado ? 1u : 0u);
+        EXPECT_EQ(Pagina->Painel->EstaAberto(), !criado);
+        if (!criado) {
+            EXPECT_EQ(Pagina->MensagemFormulario->text(), QString::fromUtf8(c.Mensagem));
+            EXPECT_EQ(Pagina->focusWidget(), Pagina->CampoCpf);
+            Pagina->Sujo = false;
+        }
+    }
+}
+
 TEST_F(PaginaFuncionarios, WalletColoursPortalAndActivation) {
     Abrir(Equipe());
     EXPECT_EQ(Pagina->Consultas, 1);

@@ -17,6 +17,7 @@
 #include "food/usondasfood.h"
 #include "products/upaginaprodutos.h"
 #include "sales/ufuncionarios.h"
+#include "shell/uavisos.h"
 #include "shell/ucargascadastros.h"
 #include "shell/uinicio.h"
 #include "shell/umenuopcional.h"
@@ -225,6 +226,19 @@ TEST_F(PrincipalStatus, QueueButtonWaitsAMinuteThenTellsWhatDidNotReachTheRegist
     EXPECT_EQ(j.FilaParadaDesde(), 0u);
     EXPECT_EQ(j.AvisoRede()->Texto(),
               QString::fromUtf8("Sem internet  ·  trabalhando neste computador"));
+    // The pill's box is what it draws; an open drawer over the footer stops it short (its
+    // text shortened), and it is whole again once the drawer closes.
+    EXPECT_EQ(j.AvisoRede()->width(), j.AvisoRede()->LarguraIdeal());
+    const QSize tamanho = j.size();
+    j.setMinimumSize(0, 0);
+    j.resize(800, 600);
+    j.PainelAvisos()->Abrir();
+    const int borda = j.PainelAvisos()->Gaveta->geometry().left();
+    EXPECT_LE(j.AvisoRede()->mapTo(&j, QPoint(j.AvisoRede()->width(), 0)).x(), borda);
+    EXPECT_LT(j.AvisoRede()->width(), j.AvisoRede()->LarguraIdeal());
+    j.PainelAvisos()->Fechar();
+    EXPECT_EQ(j.AvisoRede()->width(), j.AvisoRede()->LarguraIdeal());
+    j.resize(tamanho);
     SemConexao = false;
     j.AoTimerStatus();
     EXPECT_TRUE(j.AvisoRede()->isHidden());

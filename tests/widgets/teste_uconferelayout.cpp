@@ -472,12 +472,13 @@ const std::vector<Caso>& Casos() {
              j->findChild<QWidget*>("Baixar")->move(900, 22);
          },
          {T::AcaoInacessivel, T::ForaDoPai}},
+        // The drawer's edge cuts "Baixar" too: out of reach, and half under the drawer.
         {"a header action under an open drawer",
          [](QWidget* j) {
              CabecalhoComBotoes(j, 968);
              (new TPainelLateral(j, 150))->Abrir(QString());
          },
-         {T::AcaoInacessivel}},
+         {T::AcaoInacessivel, T::Sobreposicao}},
         {"the Mais button under an open drawer",
          [](QWidget* j) {
              TCabecalhoPagina* c = CabecalhoComBotoes(j, 230);

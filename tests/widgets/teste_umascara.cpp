@@ -135,8 +135,13 @@ TEST_F(Mascara, TextFromCodeIsFormattedWithoutAoMudar) {
     Criar(tmCpfCnpj);
     FEdit->setText("12345678000190");
     EXPECT_EQ(FEdit->text(), "12.345.678/0001-90");
-    FEdit->setText("abc123.456.789-01");
+    FEdit->setText(" 123.456.789-01 ");
     EXPECT_EQ(FEdit->text(), "123.456.789-01");
+    // Letters belong to a CNPJ's first twelve positions; past them they are dropped.
+    FEdit->setText("12abc34501de35");
+    EXPECT_EQ(FEdit->text(), "12.ABC.345/01DE-35");
+    FEdit->setText("12ABC34501DEX5");
+    EXPECT_EQ(FEdit->text(), "12.ABC.345/01DE-5");
     FEdit->clear();
     EXPECT_EQ(FEdit->text(), "");
     EXPECT_EQ(FChamadas, 0);
