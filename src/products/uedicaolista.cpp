@@ -86,6 +86,7 @@ void TEdicaoLista::CancelarEdicaoNaLista() {
     FLinhaEditada = -1;
     FBusca.ListaProdutos->LinhaAviso = -1;
     FBusca.ListaProdutos->TextoAviso.clear();
+    FBusca.ListaProdutos->ColunasSobAviso = 0;
     if (QWidget* anel = EditorLista->parentWidget(); anel && anel != FBusca.ListaProdutos)
         anel->hide();
     EditorLista->hide();
@@ -162,6 +163,10 @@ void TEdicaoLista::IniciarEdicaoNaLista(int linha, int coluna) {
     }
     FPagina.MostrarAvisoFlutuante(QString(), false);
     FBusca.ListaProdutos->LinhaAviso = linha;
+    // While the value is typed, the row's pill (and, for the price, its stock) give their
+    // room to the hint when it has to go under the name: the keys to save and to give up
+    // stay in sight on a small window.
+    FBusca.ListaProdutos->ColunasSobAviso = coluna - 2;
     DefinirRaio(anel, 19);
     anel->show();
     anel->raise();

@@ -318,6 +318,8 @@ private:
 TPainelEstoque::TPainelEstoque(QWidget* dono) : TFolhaGaveta(dono, 520, QStringLiteral("Estoque")) {
     TPainel* corpo = Gaveta()->Corpo;
     corpo->installEventFilter(this);
+    // On a wide window the drawer grows, and the names take the room.
+    Gaveta()->LarguraMaxima = kLarguraMaximaEstoque;
 
     CampoBusca = CriarCampo(corpo, 16, 14, 488, false);
     LigarAnelFoco(CampoBusca);
@@ -416,10 +418,14 @@ void TPainelEstoque::Arrumar() {
     if (h < 320) return;
     if (FLinhaEdicao >= 0 && !FOcupado) FecharEdicao();
     const int g = Cartao->isHidden() ? 16 : 88;
-    Lista->setGeometry(16, 66, 488, h - 66 - g);
-    Cartao->setGeometry(16, h - 76, 488, 60);
-    // The sheet never grows: the name has what the stock and the entry leave it, and that is
-    // its minimum; a longer name is shortened there.
+    const int largura = std::max(0, corpo->width() - 32);
+    CampoBusca->parentWidget()->resize(largura, CampoBusca->parentWidget()->height());
+    CampoBusca->setGeometry(CampoBusca->x(), CampoBusca->y(), largura - 2 * CampoBusca->x(),
+                            CampoBusca->height());
+    Lista->setGeometry(16, 66, largura, h - 66 - g);
+    Cartao->setGeometry(16, h - 76, largura, 60);
+    // The name has what the stock and the entry leave it, and that is its minimum; a name
+    // longer than the drawer at its widest is shortened there.
     TListColumn* nome = Lista->Columns[0];
     nome->Regra.Minima = std::max(
         120, Lista->LarguraConteudo() - Lista->Columns[1]->Width() - Lista->Columns[2]->Width());

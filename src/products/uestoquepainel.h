@@ -98,6 +98,10 @@ bool LerQuantidadeEstoque(const QString& texto, double& valor);
 
 class TListView;
 
+// The stock drawer is 520 px wide up to the reference window; on a wider one it grows up to
+// this, so that the products' names show whole.
+inline constexpr int kLarguraMaximaEstoque = 760;
+
 class TPainelEstoque : public QObject, public TFolhaGaveta {
     Q_OBJECT
 public:

@@ -561,6 +561,7 @@ void TFichaProduto::CarregarFicha(const TProd& produto, bool nova) {
 
         // The panels over the form belong to the product that was there before.
         PainelLinhaProd->hide();
+        GavetaFicha->LarguraMaxima = 0;
         PainelFiscalProd->hide();
         PainelComplementos->hide();
         RolagemFicha->show();
@@ -1059,6 +1060,9 @@ void TFichaProduto::ArrumarFicha() {
 
 void TFichaProduto::AbrirLinhaDoTempo() {
     if (FichaNova || ProdutoFicha.id.empty()) return;
+    // The movements are long lines: on a wide window the drawer grows while they show (the
+    // form keeps the drawer's own width).
+    GavetaFicha->LarguraMaxima = kLarguraMaximaLinhaProd;
     PainelLinhaProd->Abrir(ProdutoFicha);
     FPagina.ReorganizarSobTrava();
 }
@@ -1078,6 +1082,7 @@ void TFichaProduto::AbrirComplementosProduto() {
 
 void TFichaProduto::FecharLinhaDoTempo() {
     PainelLinhaProd->hide();
+    GavetaFicha->LarguraMaxima = 0;
     FPagina.ReorganizarSobTrava();
 }
 

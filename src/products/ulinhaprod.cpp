@@ -184,8 +184,12 @@ void TPainelLinhaProd::resizeEvent(QResizeEvent* evento) {
 
 void TPainelLinhaProd::Reajustar() {
     if (height() < 300) return;
-    RotuloRodape->setGeometry(24, height() - 48, 392, 36);
-    Lista->setGeometry(24, 192, std::max(392, width() - 48), height() - 246);
+    // The drawer grows on a wide window: the texts take its width.
+    const int largura = std::max(392, width() - 48);
+    for (QWidget* w : {RotuloTitulo, RotuloCodigo, RotuloStatus})
+        w->resize(largura, w->height());
+    RotuloRodape->setGeometry(24, height() - 48, largura, 36);
+    Lista->setGeometry(24, 192, largura, height() - 246);
     // The quantity gives the movement what it has over its figures (AjustarColunas).
     Lista->AjustarColunas(Lista->width());
     RotuloStatus->move(24, 232);

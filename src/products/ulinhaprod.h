@@ -68,6 +68,9 @@ QString DetalheEventoProd(const TEventoProd& evento, TDateTime hoje);
 QString QuantidadeEventoProd(const TEventoProd& evento);
 QColor CorEventoProd(const std::string& tipo);
 
+// The widest the form's drawer grows to on a wide window while the timeline shows.
+inline constexpr int kLarguraMaximaLinhaProd = 800;
+
 class TPainelLinhaProd : public TPainel {
     Q_OBJECT
 public:

@@ -34,6 +34,9 @@ constexpr int kLadoNovo = 38;
 // Narrower than this beside the open drawer, the page keeps its width under the drawer: the
 // search box, "+" and a list of the name with the amount owed no longer fit side by side.
 constexpr int kLarguraMinima = 360;
+// The timeline's events are long lines: while it covers the form, the drawer grows up to this
+// on a window wider than the reference (the form keeps the drawer's own width).
+constexpr int kLarguraMaximaLinha = 800;
 // Below the field area: 6 px, the message line (while it speaks), 6 px, "Salvar" (40 px) and
 // 6 px to the drawer's bottom.
 constexpr int kRodapeFormulario = 52;
@@ -278,6 +281,8 @@ void TPaginaCadastro::CobrirFormulario(bool coberto) {
          {static_cast<QWidget*>(RolagemFormulario), static_cast<QWidget*>(BarraFormulario),
           static_cast<QWidget*>(MensagemFormulario), static_cast<QWidget*>(BotaoSalvar)})
         w->setVisible(!coberto);
+    Painel->LarguraMaxima = coberto ? ucadastropg::kLarguraMaximaLinha : 0;
+    Relayout();
 }
 
 int TPaginaCadastro::AlturaConteudoFormulario() const {

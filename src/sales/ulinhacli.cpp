@@ -144,8 +144,15 @@ void TPainelLinhaCli::resizeEvent(QResizeEvent* evento) {
 
 void TPainelLinhaCli::Reajustar() {
     if (height() < 300) return;
-    FNota->setGeometry(24, height() - 48, 392, 36);
-    FLista->setGeometry(24, 212, 392, height() - 266);
+    // The drawer grows on a wide window: the lines take its width.
+    const int largura = std::max(392, width() - 48);
+    for (QWidget* w : {static_cast<QWidget*>(FNome), static_cast<QWidget*>(FDocumento),
+                       static_cast<QWidget*>(FCartao), static_cast<QWidget*>(FMensagem)})
+        w->resize(largura, w->height());
+    for (QWidget* w : {FCartaoLegenda, FCartaoValor, FCartaoLinha2})
+        w->resize(largura - 32, w->height());
+    FNota->setGeometry(24, height() - 48, largura, 36);
+    FLista->setGeometry(24, 212, largura, height() - 266);
     AjustarColunasLista();
     FMensagem->move(24, 252);
     AplicarRaio(FBotaoVoltar, FBotaoVoltar->height() / 2);

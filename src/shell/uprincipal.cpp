@@ -777,7 +777,7 @@ void TFormPrincipal::AjustarMenuAsGavetas() {
     for (const TPainelLateral* gaveta :
          findChildren<const TPainelLateral*>(Qt::FindDirectChildrenOnly))
         if (!gaveta->isHidden() && gaveta->LarguraMinimaPagina > 0 &&
-            aoLadoDoMenu - gaveta->Largura < gaveta->LarguraMinimaPagina)
+            aoLadoDoMenu - gaveta->LarguraAtual() < gaveta->LarguraMinimaPagina)
             pedir = true;
     FMenu->RecolherParaGaveta(pedir);
 }

@@ -1,11 +1,13 @@
 #include "widgets/ucombo.h"
 
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ulistamod.h"
 #include "widgets/umarcafoco.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -53,10 +55,16 @@ void TListaTextos::Assign(const QStringList& textos) {
     Mudou();
 }
 
+namespace {
+// Around an entry's text in the pop-up: the frame and margins (14) and the cell's own padding.
+constexpr int kFolgaTextosLista = 14 + 28;
+}  // namespace
+
 // --- Geometry --------------------------------------------------------------------------------
 
 TGeometriaListaCombo CalcularGeometriaListaCombo(int quantidade, const QPoint& canto, int largura,
-                                                 int altura, const QRect& areaTrabalho) {
+                                                 int altura, const QRect& areaTrabalho,
+                                                 int larguraTextos) {
     TGeometriaListaCombo g;
     g.Linhas = std::clamp(quantidade, 0, 8);
     g.AlturaLista = g.Linhas * 34;
@@ -67,7 +75,11 @@ TGeometriaListaCombo CalcularGeometriaListaCombo(int quantidade, const QPoint& c
         p = canto + QPoint(0, -alturaJanela - 4);
         g.Acima = true;
     }
-    g.Janela = QRect(p.x(), p.y(), largura, alturaJanela);
+    const int w = std::max(largura, std::min(larguraTextos, areaTrabalho.width()));
+    if (w > largura)
+        p.setX(std::max(areaTrabalho.left(),
+                        std::min(p.x(), areaTrabalho.left() + areaTrabalho.width() - w)));
+    g.Janela = QRect(p.x(), p.y(), w, alturaJanela);
     return g;
 }
 
@@ -264,9 +276,17 @@ void TComboModerno::AbrirLista() {
     QScreen* tela = QGuiApplication::screenAt(canto + QPoint(0, height() + 4));
     if (!tela) tela = screen();
     const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
+    // The list is as wide as its longest entry needs, so that none is cut short in it (the
+    // box itself may show its choice shortened).
+    const QFontMetrics fm(FonteKit(16));
+    int larguraTextos = 0;
+    for (const QString& texto : Items.Textos())
+        larguraTextos = std::max(larguraTextos, fm.horizontalAdvance(texto));
+    if (larguraTextos > 0)
+        larguraTextos += kFolgaTextosLista + (Items.Count() > 8 ? kLarguraBarraRolagem : 0);
     const TGeometriaListaCombo g =
-        CalcularGeometriaListaCombo(Items.Count(), canto, width(), height(), area);
-    const int w = width();
+        CalcularGeometriaListaCombo(Items.Count(), canto, width(), height(), area, larguraTextos);
+    const int w = g.Janela.width();
 
     auto* popup = new TPopupCombo(this);
     popup->setGeometry(g.Janela);

@@ -43,7 +43,8 @@ private:
 
 // Where the pop-up of a combo box goes: its rows, the list's height and the window on the
 // screen. canto is the box's top-left corner on the screen; areaTrabalho the work area of
-// the screen there.
+// the screen there. The window is as wide as the box, or as larguraTextos when the entries
+// need more (never wider than the work area, and moved left to stay inside it).
 struct TGeometriaListaCombo {
     int Linhas = 0;       // visible rows, at most 8
     int AlturaLista = 0;  // rows x 34
@@ -51,7 +52,8 @@ struct TGeometriaListaCombo {
     bool Acima = false;   // it opens above the box
 };
 TGeometriaListaCombo CalcularGeometriaListaCombo(int quantidade, const QPoint& canto, int largura,
-                                                 int altura, const QRect& areaTrabalho);
+                                                 int altura, const QRect& areaTrabalho,
+                                                 int larguraTextos = 0);
 
 class TComboModerno : public TPainel {
     Q_OBJECT

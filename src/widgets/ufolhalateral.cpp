@@ -39,7 +39,7 @@ TPainelLateral* TFolhaGaveta::Gaveta() const {
 }
 
 int TFolhaGaveta::Largura() const {
-    return FGaveta->Largura;
+    return FGaveta->LarguraAtual();
 }
 
 }  // namespace ov

@@ -1548,8 +1548,14 @@ TCustomListView::TLugarAviso TCustomListView::LugarDoAviso() const {
     if (Largura(fonte, this, TextoAviso) <= aviso.Retangulo.Largura()) return aviso;
     // The second line, where the subtitle stands, from the title's left edge.
     aviso.SegundaLinha = true;
-    aviso.Retangulo = {celula.Esquerda + (EstiloCartao ? 18 : 8), celula.Topo + 32,
-                       celula.Direita - 8, celula.Topo + AlturaLinha - 4};
+    int direita = celula.Direita;
+    for (int c = 2; c <= 1 + ColunasSobAviso && c < Columns.Count(); ++c) {
+        int x, w;
+        PosicaoColuna(c, x, w);
+        if (w > 0) direita = std::max(direita, std::min(x + w, LarguraConteudo()));
+    }
+    aviso.Retangulo = {celula.Esquerda + (EstiloCartao ? 18 : 8), celula.Topo + 32, direita - 8,
+                       celula.Topo + AlturaLinha - 4};
     QStringList partes = TextoAviso.split(QStringLiteral("  ·  "));
     while (partes.size() > 1 &&
            Largura(fonte, this, partes.join(QStringLiteral("  ·  "))) > aviso.Retangulo.Largura())
@@ -1615,19 +1621,23 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
         OnCustomDrawItem(this, &item, 0, padrao, corLinha);
     }
 
+    // The row's note on its second line takes the cells it spreads over.
+    const TLugarAviso aviso = linha == LinhaAviso ? LugarDoAviso() : TLugarAviso{};
+    const int ultimaSobAviso =
+        aviso.SegundaLinha && !aviso.Texto.isEmpty() ? 1 + ColunasSobAviso : 1;
     for (int c = 0; c < Columns.Count(); ++c) {
         int x, w;
         PosicaoColuna(c, x, w);
         if (x >= cw) break;
         // A column that left the list (0 wide) paints nothing, not even an icon.
         if (w <= 0) continue;
+        if (c > 1 && c <= ultimaSobAviso) continue;
         if (const TPintorCelula* pintor = Pintor(TipoDaCelula(linha, c)))
             pintor->Pintar(p, CelulaPintada(linha, c, topo, corLinha, fonteLinha, fundo));
     }
 
     // The note of LinhaAviso, after the first sub-item in column 1 or under it.
     if (linha == LinhaAviso) {
-        const TLugarAviso aviso = LugarDoAviso();
         if (!aviso.Texto.isEmpty()) {
             if (aviso.SegundaLinha) p.fillRect(aviso.Retangulo.ParaQRect(), fundo);
             p.setFont(FonteDaLista(font(), 12, true));

@@ -261,6 +261,9 @@ public:
     bool LinhasComQuebra = false;
     int LinhaAviso = -1;  // row that shows TextoAviso at its right
     QString TextoAviso;
+    // The columns right of column 1 whose cells LinhaAviso leaves undrawn while its note
+    // stands on the second line, which then spreads over them (0: none).
+    int ColunasSobAviso = 0;
     bool PermiteMarcar = true;
     bool MarcarSemCtrl = false;
     int ColunaAcao = -1;  // cell text "-" = no action on this row

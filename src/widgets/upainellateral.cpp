@@ -21,6 +21,8 @@ namespace {
 const QColor kAzulCabecalho = CorRGB(0x1F86C6);
 const QColor kCorDica(154, 163, 156);
 constexpr const char* kNomeDica = "ovDica";
+// The window width the drawers' own widths are made for; they grow only above it.
+constexpr int kLarguraJanelaReferencia = 1366;
 
 }  // namespace
 
@@ -77,12 +79,12 @@ TPainelLateral::TPainelLateral(QWidget* pai, int largura) : TPainel(pai), Largur
 
     Titulo = new QLabel(Cabecalho);
     Titulo->setTextFormat(Qt::PlainText);
-    Titulo->setGeometry(24, 13, Largura - 128, 30);
     Titulo->setFont(FonteKit(22, 2));
     QPalette pal = Titulo->palette();
     pal.setColor(QPalette::WindowText, Qt::white);
     Titulo->setPalette(pal);
     Titulo->setAutoFillBackground(false);
+    Titulo->setGeometry(24, 13, Largura - 128, 30);
 
     BotaoFechar = new TBotaoFecharLateral(Cabecalho, this);
     BotaoFechar->setGeometry(Largura - 56, 10, 36, 36);
@@ -98,19 +100,30 @@ void TPainelLateral::resizeEvent(QResizeEvent* evento) {
     // Header on top, body in the rest, as aligned panels would be.
     Cabecalho->setGeometry(0, 0, width(), 56);
     Corpo->setGeometry(0, 56, width(), std::max(0, height() - 56));
+    Titulo->setGeometry(24, 13, std::max(0, width() - 128), 30);
+    BotaoFechar->setGeometry(width() - 56, 10, 36, 36);
+}
+
+int TPainelLateral::LarguraAtual() const {
+    if (LarguraMaxima <= Largura) return Largura;
+    const QWidget* pai = parentWidget();
+    const int janela = pai ? pai->window()->width() : width();
+    const int sobra =
+        std::min(janela - kLarguraJanelaReferencia, janela - LarguraMinimaPagina - Largura);
+    return Largura + std::clamp(sobra, 0, LarguraMaxima - Largura);
 }
 
 int LarguraAoLadoDaGaveta(int larguraPagina, const TPainelLateral* gaveta, int minima) {
     if (!gaveta) return larguraPagina;
     gaveta->LarguraMinimaPagina = minima;
     if (!gaveta->EstaAberto()) return larguraPagina;
-    const int resto = larguraPagina - gaveta->Largura;
+    const int resto = larguraPagina - gaveta->LarguraAtual();
     return resto >= minima ? resto : larguraPagina;
 }
 
 int LarguraDescoberta(int larguraPagina, const TPainelLateral* gaveta) {
     if (!gaveta || !gaveta->EstaAberto()) return larguraPagina;
-    return std::max(0, larguraPagina - gaveta->Largura);
+    return std::max(0, larguraPagina - gaveta->LarguraAtual());
 }
 
 void TPainelLateral::Posicionar() {
@@ -123,7 +136,8 @@ void TPainelLateral::Posicionar() {
         setParent(janela);
         setVisible(aberto);
     }
-    setGeometry(janela->width() - Largura, 0, Largura, janela->height());
+    const int largura = LarguraAtual();
+    setGeometry(janela->width() - largura, 0, largura, janela->height());
     if (!EstilosAplicados) {
         ReaplicarEstilos(this);
         EstilosAplicados = true;

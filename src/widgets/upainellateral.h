@@ -26,7 +26,13 @@ public:
     // The drawer is created hidden, as a child of pai; Posicionar moves it onto pai's window.
     TPainelLateral(QWidget* pai, int largura);
 
+    // The drawer's width at the reference window (1366 px wide) and below.
     int Largura = 440;
+    // A drawer whose content wants more room (a list whose names a wider drawer shows whole)
+    // grows on a window wider than the reference, by at most what the window has over it, up
+    // to this width (0: it never grows). The page beside it so keeps at least the room it has
+    // at the reference size, and never less than LarguraMinimaPagina.
+    int LarguraMaxima = 0;
     TPainel* Cabecalho = nullptr;  // blue header, 56 px
     QLabel* Titulo = nullptr;
     TPainel* BotaoFechar = nullptr;
@@ -46,6 +52,9 @@ public:
     std::function<bool(TPainelLateral*)> PodeFechar;
 
     bool EstaAberto() const { return !isHidden(); }
+    // The width the drawer docks at on its window now: Largura, or more on a wide window
+    // (LarguraMaxima). Pages lay out beside this width.
+    int LarguraAtual() const;
     // Docks the drawer to the right edge of its window, full height; pages call it again
     // when the window is resized.
     void Posicionar();

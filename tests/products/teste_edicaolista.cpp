@@ -294,6 +294,28 @@ TEST_F(EdicaoLista, ScrollingCancelsAndAnotherCellSavesTheOpenPriceFirst) {
     EXPECT_EQ(Movimentos(), 0u);
 }
 
+// On a 1024-pixel window the hint under the name spreads over the row's pill (and, for a
+// price, its stock), which that row leaves undrawn while the value is typed: the keys to save
+// and to give up stay in sight. Closing the editor gives the row its cells back.
+TEST_F(EdicaoLista, OnASmallWindowTheHintShowsWhole) {
+    FJanela->resize(1024, 600);
+    FPagina->setGeometry(210, 56, 1024 - 210, 544);
+    TCustomListView* lista = FPagina->ListaProdutos;
+    for (const int coluna : {TEdicaoLista::kColunaPreco, TEdicaoLista::kColunaEstoque}) {
+        FPagina->EdicaoLista().IniciarEdicaoNaLista(Linha("Café"), coluna);
+        ASSERT_EQ(FPagina->EdicaoLista().LinhaEditada(), Linha("Café")) << coluna;
+        const TCustomListView::TLugarAviso aviso = lista->LugarDoAviso();
+        EXPECT_TRUE(aviso.SegundaLinha) << coluna;
+        EXPECT_EQ(aviso.Texto, lista->TextoAviso) << coluna;
+        EXPECT_TRUE(aviso.Texto.endsWith(QStringLiteral("Esc desiste"))) << coluna;
+        int x = 0, w = 0;
+        lista->PosicaoColuna(coluna, x, w);
+        EXPECT_LE(aviso.Retangulo.Direita, x) << coluna;
+        FPagina->CancelarEdicaoNaLista();
+        EXPECT_EQ(lista->ColunasSobAviso, 0) << coluna;
+    }
+}
+
 TEST_F(EdicaoLista, DemoScenesStartOnRow2) {
     DefinirModoDemo(true);
     struct TCaso {

@@ -446,6 +446,38 @@ TEST_F(PainelEstoque, TheCardTakes72PixelsAndALowBodyKeepsTheLayout) {
     }
 }
 
+// The drawer is 520 wide up to the reference window; on a wider one it grows, by no more
+// than the window has over the reference, so that a long name shows whole.
+TEST_F(PainelEstoque, OnAWideWindowTheDrawerGrowsUntilTheNamesShowWhole) {
+    TPainelLateral* gaveta = Painel->Gaveta();
+    Painel->Lista->Items[Linha("Arroz")]->Caption =
+        QStringLiteral("Arroz agulhinha tipo 1 parboilizado integral pacote 5 kg");
+    for (const int largura : {1024, 1366}) {
+        FJanela->resize(largura, 768);
+        Painel->Reposicionar();
+        EXPECT_EQ(gaveta->geometry(), QRect(largura - 520, 0, 520, 768)) << largura;
+        EXPECT_EQ(Painel->Largura(), 520) << largura;
+        EXPECT_EQ(Painel->Lista->width(), 488) << largura;
+    }
+    // At the reference size the long name is shortened.
+    EXPECT_FALSE(Painel->Lista->CelulasCortadas().empty());
+
+    FJanela->resize(1500, 900);
+    Painel->Reposicionar();
+    EXPECT_EQ(gaveta->width(), 520 + 1500 - 1366);
+
+    FJanela->resize(1920, 1080);
+    Painel->Reposicionar();
+    const int largura = gaveta->width();
+    EXPECT_EQ(largura, kLarguraMaximaEstoque);
+    EXPECT_EQ(Painel->Largura(), largura);
+    EXPECT_EQ(gaveta->x(), 1920 - largura);
+    EXPECT_EQ(Painel->Lista->width(), largura - 32);
+    EXPECT_EQ(Painel->CampoBusca->parentWidget()->width(), largura - 32);
+    EXPECT_TRUE(Painel->Lista->CelulasCortadas().empty());
+    EXPECT_EQ(gaveta->BotaoFechar->geometry().right(), largura - 21);
+}
+
 TEST_F(PainelEstoque, DemoModeMovesTheSampleStockWithoutARequest) {
     DefinirModoDemo(true);
     ReiniciarLojaExemplo();

@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace teste_uclientespg {
@@ -738,6 +739,54 @@ TEST_F(PaginaClientesDemo, ScenesLookupsAndSaveSendNothing) {
     pagina.Salvar();
     EXPECT_FALSE(pagina.Painel->EstaAberto());
     EXPECT_TRUE(pagina.RotuloMensagem->text().startsWith(QStringLiteral("Salvo: ")));
+}
+
+// The timeline's lines are long: on a window wider than the reference its drawer grows, by no
+// more than the window has over it, until they show whole; the form keeps the drawer's width.
+TEST_F(PaginaClientesDemo, OnAWideWindowTheTimelineDrawerGrowsUntilItsLinesShowWhole) {
+    TPaginaClientes pagina;
+    pagina.resize(1366, 768);
+    pagina.show();
+    pagina.Ativar();
+    ASSERT_GT(pagina.Lista->Items.Count(), 1);
+    pagina.MostrarCenaDemo(12);
+    ASSERT_FALSE(pagina.PainelLinha->isHidden());
+    TListView* linhas = pagina.PainelLinha->Lista();
+    ASSERT_GT(linhas->Items.Count(), 0);
+    EXPECT_EQ(pagina.Painel->width(), 440);
+    EXPECT_EQ(pagina.PainelLinha->width(), 440);
+    // The lines take the room the drawer gains; a long list of items may stay cut.
+    const auto cortadas = [linhas] {
+        std::set<int> r;
+        for (const QPoint& c : linhas->CelulasCortadas())
+            r.insert(c.y());
+        return r;
+    };
+    int pagamento = -1;
+    for (int i = 0; i < linhas->Items.Count(); ++i)
+        if (linhas->Items[i]->Caption.contains(QStringLiteral("Pagou o fiado"))) pagamento = i;
+    ASSERT_GE(pagamento, 0);
+    const std::set<int> antes = cortadas();
+    const int larguraPagamento = linhas->Columns[0]->Width();
+
+    pagina.resize(1920, 1080);
+    const int largura = pagina.Painel->width();
+    EXPECT_GT(largura, 440);
+    EXPECT_LE(largura, 440 + (1920 - 1366));
+    EXPECT_EQ(pagina.Painel->x(), 1920 - largura);
+    EXPECT_EQ(pagina.PainelLinha->width(), largura);
+    const std::set<int> depois = cortadas();
+    EXPECT_FALSE(depois.count(pagamento));
+    EXPECT_LE(depois.size(), antes.size());
+    EXPECT_GT(linhas->Columns[0]->Width(), larguraPagamento);
+    // The page beside keeps at least the room it has at the reference size.
+    EXPECT_LE(pagina.Lista->geometry().right(), pagina.Painel->x());
+    EXPECT_GE(pagina.Painel->x(), 1366 - 440);
+
+    // Back on the form, the drawer has its own width again.
+    pagina.PainelLinha->Fechar();
+    EXPECT_EQ(pagina.Painel->width(), 440);
+    EXPECT_EQ(pagina.Painel->x(), 1920 - 440);
 }
 
 }  // namespace teste_uclientespg

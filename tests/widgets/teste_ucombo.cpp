@@ -76,6 +76,36 @@ TEST(GeometriaListaCombo, HeightsAndSide) {
     }
 }
 
+// Entries wider than the box widen the list, never past the work area, which the list then
+// keeps inside by moving left.
+TEST(GeometriaListaCombo, WidthOfTheEntries) {
+    const QRect tela(0, 0, 1024, 600);
+    struct Caso {
+        int LarguraTextos;
+        QPoint Canto;
+        int X, Largura;
+    } casos[] = {
+        {0, {100, 100}, 100, 240},   {200, {100, 100}, 100, 240}, {400, {100, 100}, 100, 400},
+        {400, {800, 100}, 624, 400}, {2000, {100, 100}, 0, 1024},
+    };
+    for (const auto& c : casos) {
+        const auto g = CalcularGeometriaListaCombo(3, c.Canto, 240, 36, tela, c.LarguraTextos);
+        EXPECT_EQ(g.Janela.x(), c.X) << c.LarguraTextos << " " << c.Canto.x();
+        EXPECT_EQ(g.Janela.width(), c.Largura) << c.LarguraTextos << " " << c.Canto.x();
+    }
+}
+
+TEST_F(Combo, TheListIsAsWideAsItsLongestEntry) {
+    const QString longo = QStringLiteral("200014 · Hortícolas, frutas e ovos — alíquota zero");
+    FCombo->Items.Assign({QStringLiteral("Curto"), longo});
+    ClicarNaCaixa();
+    ASSERT_TRUE(FCombo->ListaAberta());
+    EXPECT_GT(FCombo->Popup()->width(), 240);
+    EXPECT_TRUE(FCombo->Lista()->CelulasCortadas().empty());
+    EXPECT_EQ(FCombo->Lista()->Items[1]->Caption, longo);
+    FCombo->FecharLista();
+}
+
 TEST_F(Combo, IndexFromCodeIsClampedAndSilent) {
     Encher(5);
     struct Caso {
