@@ -646,8 +646,14 @@ TEST_F(PaginaFinanceiro, LayoutAndDemoScenes) {
     EXPECT_EQ(Pagina->ListaContas->Columns[1]->Width(), 150);
     // Narrow (the side panel open): the first column keeps 110, the others share the rest in
     // proportion to their fixed widths.
+    // The due date, the state and the value then give the texts cut short what they have
+    // over their own texts, so the two text columns get at least what the figures leave.
     Pagina->resize(700, 800);
-    EXPECT_EQ(descricaoEFornecedor(), 700 - 64 - 4 - 360);
+    EXPECT_GE(descricaoEFornecedor(), 700 - 64 - 4 - 360);
+    int todas = 0;
+    for (int c = 0; c < Pagina->ListaContas->Columns.Count(); ++c)
+        todas += Pagina->ListaContas->Columns[c]->Width();
+    EXPECT_EQ(todas, 700 - 64 - 4);
     // Beside the open drawer the page lays out in what is left while that keeps 800 px;
     // narrower, the drawer covers the page's right part and the list keeps to the part that
     // shows, where the supplier leaves first.
