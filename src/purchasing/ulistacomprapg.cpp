@@ -719,7 +719,15 @@ void TPaginaListaCompra::IniciarCompraDoGrupo(int grupo) {
 void TPaginaListaCompra::ExecutarDemoSugestao() {
     if (!Carregado) CarregarCompras();
     CalcularSugestao();
-    if (Modo == 2 && AjustesDemo().Sugestao == "iniciar") IniciarCompraDoGrupo(0);
+    if (Modo != 2 || AjustesDemo().Sugestao != "iniciar") return;
+    // The first supplier with something to buy for the days shown: the sales of the hour may
+    // leave the first group's lines at nothing for those days.
+    for (int g = 0; g < static_cast<int>(Sugestao.Grupos.size()); ++g)
+        if (!GrupoParaCompra(Sugestao.Grupos[g], DiasSugestao).Itens.empty()) {
+            IniciarCompraDoGrupo(g);
+            return;
+        }
+    IniciarCompraDoGrupo(0);
 }
 
 void TPaginaListaCompra::ExecutarDemoLista() {

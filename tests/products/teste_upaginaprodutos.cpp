@@ -383,13 +383,18 @@ TEST_F(PaginaProdutosNaTela, AtATenTwentyFourWindowEveryHeaderActionIsReachable)
     semAcaoPerdida("no sheet");
     ASSERT_FALSE(FPagina->Titulos->AcoesNoMais().empty());
     EXPECT_EQ(FPagina->Titulos->AcoesNoMais().front(), FPagina->BotaoCategorias);
-    for (auto alternar :
-         {&TPaginaProdutos::AlternarPainelEstoque, &TPaginaProdutos::AlternarPainelEtiquetas,
-          &TPaginaProdutos::AlternarPainelImportar, &TPaginaProdutos::AlternarPainelCategorias}) {
-        (FPagina->*alternar)();
+    TPaginaProdutos* pagina = FPagina;
+    const std::function<void()> alternancias[] = {
+        [pagina] { pagina->AlternarPainelEstoque(); },
+        [pagina] { pagina->AlternarPainelEtiquetas(); },
+        [pagina] { pagina->AlternarPainelImportar(); },
+        [pagina] { pagina->AlternarPainelCategorias(); },
+    };
+    for (const std::function<void()>& alternar : alternancias) {
+        alternar();
         ASSERT_GT(FPagina->LarguraFolhasAbertas(), 0);
         semAcaoPerdida("a sheet open");
-        (FPagina->*alternar)();
+        alternar();
     }
     EXPECT_EQ(FPagina->LarguraFolhasAbertas(), 0);
     // "Categorias" from the menu opens the categories drawer, as its button does.

@@ -500,7 +500,7 @@ TEST_F(PaginaListaCompraDemo, CenasDaListaEDaSugestao) {
     EXPECT_FALSE(Pagina->Sugestao.Grupos.empty());
     AlterarAjustesDemo([&](TAjustesDemo& a) { a.Sugestao = "iniciar"; });
     Pagina->ExecutarDemoSugestao();
-    EXPECT_EQ(Pagina->Modo, 1);
+    EXPECT_EQ(Pagina->Modo, 1) << Pagina->RotuloAviso->text().toStdString();
     EXPECT_TRUE(Pagina->CompraAberta());
     Pagina->VoltarParaLista();
     EXPECT_EQ(Pagina->Modo, 0);
