@@ -266,12 +266,13 @@ TEST_F(ModoDemoCompras, SuggestionTimelineSuppliersAndSearch) {
     if (g.Itens.size() > 1) esperado += 3 * g.Itens[1].Preco;
     EXPECT_DOUBLE_EQ(c.Resumo.Total, ArredondarCentavos(esperado) / 100.0);
 
-    // The timeline holds every delivered purchase of the product, newest first.
+    // The timeline holds every delivered purchase of the product, newest first: a delivered
+    // note is a finished purchase whether or not its goods were entered into stock yet.
     TPontosHist pontos;
     ASSERT_TRUE(HistoricoProdutoCompra("prod-15", pontos, erro));  // bananas
     size_t vezes = 0;
     for (const TCompraExemplo& compra : loja.compras)
-        if (compra.entrada != 0)
+        if (compra.situacao.empty() || compra.situacao == "finalizada")
             for (const TItemCompraExemplo& i : compra.itens)
                 if (i.produto_id == "prod-15") ++vezes;
     EXPECT_EQ(pontos.size(), vezes);
