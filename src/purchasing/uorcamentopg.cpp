@@ -200,7 +200,7 @@ TPaginaOrcamentos::TPaginaOrcamentos(QWidget* pai) : TPagina(pai) {
 
 void TPaginaOrcamentos::MontarCabecalho() {
     Cabecalho = PainelOrc(this, paleta::Branco);
-    Cabecalho->setGeometry(0, 0, 1000, kTopoCartoesOrc + 98);
+    Cabecalho->setGeometry(0, 0, 1000, 230);  // as Dispor lays it out under the full cards
     RotuloTitulo = RotuloOrc(Cabecalho, 32, 20, 300, 36, 26, true, Qt::black);
     RotuloTitulo->setText(QStringLiteral("Orçamentos"));
     RotuloSubtitulo =
@@ -229,6 +229,7 @@ void TPaginaOrcamentos::MontarCabecalho() {
         TitulosCartao[i] = Faixa->Legenda(static_cast<int>(i));
         ValoresCartao[i] = Faixa->Valor(static_cast<int>(i));
     }
+    // Beside a drawer that covers the page the customer, the state and the total stay.
     Lista = ListaOrc(this, 50, 56,
                      {{"Cliente", 300, TAlinhamento::Esquerda, 1, 0, 140},
                       {"Nº", 70, TAlinhamento::Direita, 0, 3},
@@ -236,7 +237,6 @@ void TPaginaOrcamentos::MontarCabecalho() {
                       {"Válido até", 110, TAlinhamento::Direita, 0, 2},
                       {"Situação", 110},
                       {"Total", 130, TAlinhamento::Direita}});
-    // Beside a drawer that covers the page the customer, the state and the total stay.
     Esqueleto = new TEsqueletoPeriodo(this, nullptr, *Faixa, *Lista);
     Esqueleto->MargemInferior = kMargemInferiorOrc;
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
