@@ -592,6 +592,9 @@ void TPaginaRadar::CriarLista() {
     Lista->setFont(FonteKit(14));
     Lista->AlturaLinha = 56;
     Lista->PermiteMarcar = false;
+    // A row with the CNPJ under the name starts its name where a row without one does (a
+    // customer of "Saídas" without a document), and the column's caption with them.
+    Lista->RecuoPrimeiraColuna = 0;
     // Beside the open drawer, which shows the chosen note whole, the model leaves first, then
     // the number and the date: the issuer, the state and the value stay.
     Lista->Columns.Adicionar({{"Emissor", 300, TAlinhamento::Esquerda, 1, 0, 140},
