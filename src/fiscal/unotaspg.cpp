@@ -523,6 +523,8 @@ bool TPaginaNotas::Confirmacao(const QString& titulo, const QString& mensagem, c
 
 void TPaginaNotas::CriarGavetaNota() {
     GavetaNota = new TPainelLateral(this, unotaspg::kLarguraGavetaNotas);
+    // Known before the first opening, so the window can fold its menu as the drawer shows.
+    GavetaNota->LarguraMinimaPagina = unotaspg::kLarguraMinimaNotas;
     GavetaNota->AoMudar = [this](TPainelLateral*) { MudouGaveta(); };
     QWidget* corpo = GavetaNota->Corpo;
     corpo->installEventFilter(this);
@@ -873,6 +875,7 @@ void TPaginaNotas::EnviarNotaAberta(bool email) {
 
 void TPaginaNotas::CriarGavetaEmissao() {
     GavetaEmissao = new TPainelLateral(this, unotaspg::kLarguraGavetaNotas);
+    GavetaEmissao->LarguraMinimaPagina = unotaspg::kLarguraMinimaNotas;
     GavetaEmissao->AoMudar = [this](TPainelLateral*) { MudouGaveta(); };
     QWidget* c = GavetaEmissao->Corpo;
     c->installEventFilter(this);
