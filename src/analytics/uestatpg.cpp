@@ -1,12 +1,9 @@
 #include "analytics/uestatpg.h"
 
-#include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "core/unumeros.h"
-#include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
-#include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
@@ -14,15 +11,12 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace ov {
 
@@ -89,12 +83,6 @@ QStringList PeriodosMaisVendidos() {
 using namespace uestatpg;
 
 // ---- pure geometry ----
-
-TAreaEstat AreaConteudoEstat(int larguraFolha) {
-    int s = std::min(larguraFolha - 64, 1036);
-    if (larguraFolha - 64 < 520) s = larguraFolha - 48;
-    return {(larguraFolha - s) / 2, s};
-}
 
 int ColunasCartoesEstat(int largura, int n) {
     int c = (largura + 14) / 204;
@@ -225,26 +213,11 @@ void DesenharBotaoSeta(QPainter& p, const TRetangulo& r, bool paraEsquerda, bool
     AplicarSuperficie4x(std::move(sup), p, r);
 }
 
-void PosicionarCabecalhoFolha(TCabecalhoPagina& cabecalho, int esquerda, int topo, int largura,
-                              int alturaTitulo, int recuoTitulo) {
-    QLabel* titulo = cabecalho.Titulo();
-    QLabel* subtitulo = cabecalho.Subtitulo();
-    titulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    titulo->setGeometry(esquerda + recuoTitulo, topo, std::max(0, largura - recuoTitulo),
-                        QFontMetrics(titulo->font()).height());
-    if (subtitulo) {
-        subtitulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        subtitulo->setGeometry(esquerda, topo + alturaTitulo, std::max(0, largura),
-                               QFontMetrics(subtitulo->font()).height());
-    }
-    cabecalho.TopoAcoes = topo;
-    cabecalho.TopoSegundaLinha = topo + alturaTitulo + (subtitulo ? 42 : 0);
-    cabecalho.Dispor(esquerda, esquerda + largura);
-}
-
 // ---- the sheet ----
 
-TFolhaEstat::TFolhaEstat(QWidget* pai) : TFolha(pai) {
+TFolhaEstat::TFolhaEstat(QWidget* pai)
+    : TFolhaPagina(pai, QStringLiteral("Estatísticas"),
+                   QStringLiteral("Visão geral de vendas e comissões"), kLarguraConteudoEstat) {
     // The page is many screens tall: only the rows in view are painted.
     DefinirPintarSoVisivel(true);
     diaMovimento = ObterHojeServidor();
@@ -265,12 +238,7 @@ TFolhaEstat::TFolhaEstat(QWidget* pai) : TFolha(pai) {
     comboProduto->AoMudar = [this](TComboModerno*) { AoEscolherProduto(); };
     ancoraCalendario = new QWidget(this);
     ancoraCalendario->hide();
-    rotuloTitulo = CriarTextoLivre(this, 26, true, CorRGB(kTextoForte), false);
-    rotuloTitulo->setText(QStringLiteral("Estatísticas"));
-    rotuloSubtitulo = CriarTextoLivre(this, 14, false, CorRGB(kTextoSecundario), false);
-    rotuloSubtitulo->setText(QStringLiteral("Visão geral de vendas e comissões"));
-    cabecalho = new TCabecalhoPagina(this, rotuloTitulo, rotuloSubtitulo);
-    painelCategoria = new TPainelLateral(this, 460);
+    painelCategoria = CriarGaveta(460);
     folhaCategoria = new TFolhaCat(this, painelCategoria->Corpo);
     auto* layCat = new QVBoxLayout(painelCategoria->Corpo);
     layCat->setContentsMargins(0, 0, 0, 0);
@@ -604,8 +572,7 @@ constexpr TSecaoEstat kSecoesEstat[] = {
 }  // namespace uestatpg
 
 void TFolhaEstat::DesenharConteudo(QPainter& p, int largura, int& altura) {
-    const TAreaEstat area = AreaConteudoEstat(largura);
-    int y = 24;
+    const TAreaFolha area = Area(largura);
     // A measuring pass of the whole sheet starts a layout: the tables measure their texts again
     // and the blocks and sections record their measures for the painting passes.
     const bool medindo = MedindoFolha;
@@ -625,12 +592,8 @@ void TFolhaEstat::DesenharConteudo(QPainter& p, int largura, int& altura) {
     // The product choice's place is set by its section's content, which a painting pass of
     // the measured layout does not run when the section is out of view: the measure's stays.
     if (FUsoMedidas != TUsoMedidas::Usar) retanguloProduto = {};
-    DesenharTitulo(area.Esquerda, y);
-    if (!carregado) {
-        altura = DesenharCarregandoOuErro(*this, p, area.Esquerda, area.Largura, y, erro,
-                                          kAlvoTentarEstat);
-        return;
-    }
+    int y = ReservarCabecalho(area.Esquerda);
+    if (DesenharAntesDaCarga(p, area, y, erro, kAlvoTentarEstat, altura)) return;
     DesenharResumo(p, area.Esquerda, area.Largura, y);
     for (const TSecaoEstat& secao : kSecoesEstat)
         DesenharSecao(p, area.Esquerda, area.Largura, y, QString::fromUtf8(secao.Titulo),
@@ -639,13 +602,6 @@ void TFolhaEstat::DesenharConteudo(QPainter& p, int largura, int& altura) {
                       });
     altura = y + 40;
     if (medindo) FLarguraMedidas = largura;
-}
-
-void TFolhaEstat::DesenharTitulo(int x, int& y) {
-    // The title and subtitle are the header's labels, moved with the content (AoMudarRolagem).
-    FTopoTitulo = y;
-    FEsquerdaTitulo = x;
-    y += 80;
 }
 
 void TFolhaEstat::DesenharResumo(QPainter& p, int x, int w, int& y) {
@@ -1265,8 +1221,7 @@ void TFolhaEstat::AoEscolherProduto() {
 }
 
 void TFolhaEstat::AoMudarRolagem() {
-    PosicionarCabecalhoFolha(*cabecalho, FEsquerdaTitulo, FTopoTitulo - Rolagem(),
-                             AreaConteudoEstat(LarguraMontada()).Largura, 38);
+    TFolhaPagina::AoMudarRolagem();
     const bool ver = carregado && retanguloProduto.Altura() > 0;
     if (!ver) {
         painelProduto->hide();
@@ -1293,17 +1248,6 @@ void TFolhaEstat::AbrirCategoria(int indice) {
     painelCategoria->Abrir(nomeCategoria);
     folhaCategoria->DefinirRolagem(0);
     folhaCategoria->RefazerLayout();
-}
-
-bool TFolhaEstat::FecharPainel() {
-    if (!painelCategoria->EstaAberto()) return false;
-    painelCategoria->Fechar();
-    return true;
-}
-
-void TFolhaEstat::Reajustar() {
-    RefazerLayout();
-    if (painelCategoria->EstaAberto()) painelCategoria->Posicionar();
 }
 
 void TFolhaEstat::AoClicarAlvo(int id) {
@@ -1424,50 +1368,9 @@ void TFolhaCat::DesenharConteudo(QPainter& p, int largura, int& altura) {
 
 // ---- the page ----
 
-TPaginaEstat::TPaginaEstat(QWidget* pai) : TPagina(pai), FFolha(new TFolhaEstat(this)) {
-    DefinirTitulo(QStringLiteral("Estatísticas"));
-}
-
-void TPaginaEstat::resizeEvent(QResizeEvent* evento) {
-    TPagina::resizeEvent(evento);
-    FFolha->setGeometry(rect());
-}
-
-void TPaginaEstat::Ativar() {
-    FAcabouDeCarregar = false;
-    if (!FFolha->carregado) {
-        FFolha->CarregarAoFundo();
-        FAcabouDeCarregar = true;
-    }
-}
-
-void TPaginaEstat::Recarregar() {
-    // A show loads at most once: the reload right after a loading Ativar does nothing.
-    if (FAcabouDeCarregar) {
-        FAcabouDeCarregar = false;
-        return;
-    }
-    FFolha->CarregarAoFundo();
-}
-
-bool TPaginaEstat::FecharPainel() {
-    return FFolha->FecharPainel();
-}
-
-void TPaginaEstat::Reajustar() {
-    FFolha->Reajustar();
-}
-
-void TPaginaEstat::MostrarCenaDemo(int cena) {
-    (void)cena;
-    // A scene is a still picture: it shows the figures, not the load on its way.
-    if (FFolha->CarregandoAoFundo()) FFolha->Carregar();
-    if (AjustesDemo().Rolar) {
-        const char* rolar = AjustesDemo().Rolar->c_str();
-        char* fim = nullptr;
-        const long v = std::strtol(rolar, &fim, 10);
-        if (fim != rolar) FFolha->DefinirRolagem(static_cast<int>(v));
-    }
+TPaginaEstat::TPaginaEstat(QWidget* pai)
+    : TPaginaFolha(pai, QStringLiteral("Estatísticas")), FFolha(new TFolhaEstat(this)) {
+    Hospedar(FFolha);
 }
 
 }  // namespace ov

@@ -40,7 +40,7 @@ TEST(GeometriaEstat, ContentColumnCardsTablesAndBars) {
         int W, Largura, Esquerda;
     } areas[] = {{560, 512, 24}, {600, 536, 32}, {1400, 1036, 182}};
     for (const auto& a : areas) {
-        const TAreaEstat r = AreaConteudoEstat(a.W);
+        const TAreaFolha r = AreaConteudoEstat(a.W);
         EXPECT_EQ(r.Largura, a.Largura) << a.W;
         EXPECT_EQ(r.Esquerda, a.Esquerda) << a.W;
     }
@@ -675,14 +675,15 @@ TEST_F(PaginaEstat, TheHeaderLabelsLookAsThePaintedTitleAndScrollWithTheContent)
     f.resize(1366, 700);
     f.show();
     const QImage foto = f.grab().toImage();
-    const TAreaEstat area = AreaConteudoEstat(1366);
+    const TAreaFolha area = AreaConteudoEstat(1366);
     struct Caso {
         QLabel* Rotulo;
         int Topo;
         int Tamanho;
         int Tipo;
         unsigned Cor;
-    } casos[] = {{f.rotuloTitulo, 24, 26, 2, 0x182620}, {f.rotuloSubtitulo, 62, 14, 0, 0x46534B}};
+    } casos[] = {{f.RotuloTitulo(), 24, 26, 2, 0x182620},
+                 {f.RotuloSubtitulo(), 62, 14, 0, 0x46534B}};
     for (const Caso& c : casos) {
         EXPECT_EQ(c.Rotulo->geometry().topLeft(), QPoint(area.Esquerda, c.Topo));
         QImage esperada(c.Rotulo->size(), QImage::Format_RGB32);
@@ -695,11 +696,11 @@ TEST_F(PaginaEstat, TheHeaderLabelsLookAsThePaintedTitleAndScrollWithTheContent)
         EXPECT_EQ(foto.copy(c.Rotulo->geometry()).convertToFormat(QImage::Format_RGB32), esperada)
             << c.Rotulo->text().toStdString();
     }
-    EXPECT_FALSE(f.cabecalho->TituloCoberto());
-    EXPECT_TRUE(f.cabecalho->TextosCortados().isEmpty());
+    EXPECT_FALSE(f.Cabecalho()->TituloCoberto());
+    EXPECT_TRUE(f.Cabecalho()->TextosCortados().isEmpty());
     f.DefinirRolagem(50);
-    EXPECT_EQ(f.rotuloTitulo->y(), 24 - 50);
-    EXPECT_EQ(f.rotuloSubtitulo->y(), 62 - 50);
+    EXPECT_EQ(f.RotuloTitulo()->y(), 24 - 50);
+    EXPECT_EQ(f.RotuloSubtitulo()->y(), 62 - 50);
 }
 
 }  // namespace teste_uestatpg
