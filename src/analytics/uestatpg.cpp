@@ -2,6 +2,7 @@
 
 #include "core/uapi.h"
 #include "core/unumeros.h"
+#include "core/uprod.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucursorespera.h"
@@ -166,6 +167,32 @@ std::string FormatarQuantidadeMov(double valor) {
     if (std::isfinite(valor) && valor == std::trunc(valor) && std::fabs(valor) < 1e15)
         return std::to_string(static_cast<long long>(valor));
     return FormatarDecimal(valor, 3);
+}
+
+bool LinhaMovPesada(const TMovLinha& linha, const TPesoPorNome& catalogo) {
+    const auto achou = catalogo.find(linha.nome);
+    if (achou != catalogo.end()) return achou->second;
+    const auto fracao = [](double v) { return std::isfinite(v) && v != std::trunc(v); };
+    return fracao(linha.entrou) || fracao(linha.saiu) || fracao(linha.estoque);
+}
+
+TSomaMov SomarMovimento(const std::vector<TMovLinha>& linhas, const TPesoPorNome& catalogo,
+                        bool saida) {
+    TSomaMov s;
+    for (const TMovLinha& l : linhas)
+        (LinhaMovPesada(l, catalogo) ? s.Quilos : s.Unidades) += saida ? l.saiu : l.entrou;
+    s.Unidades = std::round(s.Unidades * 1000) / 1000;
+    s.Quilos = std::round(s.Quilos * 1000) / 1000;
+    return s;
+}
+
+QString TextoSomaMov(const TSomaMov& soma) {
+    QStringList partes;
+    if (soma.Unidades != 0)
+        partes << ParaQString(FormatarQuantidadeMov(soma.Unidades)) + QStringLiteral(" un");
+    if (soma.Quilos != 0)
+        partes << ParaQString(FormatarQuantidadeMov(soma.Quilos)) + QStringLiteral(" kg");
+    return partes.isEmpty() ? QStringLiteral("0") : partes.join(QStringLiteral(" · "));
 }
 
 QString RotuloDiaMov(TDateTime dia, TDateTime hoje) {
@@ -984,14 +1011,9 @@ void TFolhaEstat::DesenharAvisoEntrada(QPainter& p, int x, int& y, int w) {
 
 void TFolhaEstat::DesenharTotaisMovimento(QPainter& p, int x, int& y, int w,
                                           const QString& rotulo) {
-    double entrou = 0;
-    double saiu = 0;
-    for (const auto& l : movimento.linhas) {
-        entrou += l.entrou;
-        saiu += l.saiu;
-    }
-    entrou = std::round(entrou * 1000) / 1000;
-    saiu = std::round(saiu * 1000) / 1000;
+    // Units and kilograms are summed apart: "106 un · 0,776 kg", never "106,776".
+    const TSomaMov entrou = SomarMovimento(movimento.linhas, pesoMovimento, false);
+    const TSomaMov saiu = SomarMovimento(movimento.linhas, pesoMovimento, true);
     const int bw = (w - 8) / 2;
     const TRetangulo e{x, y, x + bw, y + 56};
     const TRetangulo s{x + w - bw, y, x + w, y + 56};
@@ -1005,10 +1027,10 @@ void TFolhaEstat::DesenharTotaisMovimento(QPainter& p, int x, int& y, int w,
     EscreverTextoCentro(p, (s.Esquerda + s.Direita) / 2, y + 8, QStringLiteral("SAIU"));
     UsarFonte(p, 17, 2, CorRGB(kVerde));
     EscreverTextoCentro(p, (e.Esquerda + e.Direita) / 2, y + 26,
-                        ParaQString(FormatarQuantidadeMov(entrou)));
+                        CortarTexto(p, TextoSomaMov(entrou), e.Largura() - 16));
     UsarFonte(p, 17, 2, CorRGB(kTextoForte));
     EscreverTextoCentro(p, (s.Esquerda + s.Direita) / 2, y + 26,
-                        ParaQString(FormatarQuantidadeMov(saiu)));
+                        CortarTexto(p, TextoSomaMov(saiu), s.Largura() - 16));
     y += 68;
 }
 
@@ -1183,7 +1205,23 @@ bool TFolhaEstat::AplicarMovimento(TMovDia novo, const std::string& msg) {
     movimentoCarregado = true;
     const bool mudou = !antes || verMaisAntes || erroAntes != erroMovimento || !(novo == movimento);
     movimento = std::move(novo);
+    LerPesosMovimento();
     return mudou;
+}
+
+void TFolhaEstat::LerPesosMovimento() {
+    // The movement names its products only; the catalogue tells which of them are weighed.
+    pesoMovimento.clear();
+    if (movimento.linhas.empty()) return;
+    std::unordered_map<std::string, int> tipos;  // bit 1: counted, bit 2: weighed
+    for (const TMovLinha& l : movimento.linhas)
+        tipos.emplace(l.nome, 0);
+    for (const TProd& p : CadastroProdutos().Registros()) {
+        const auto achou = tipos.find(p.nome);
+        if (achou != tipos.end()) achou->second |= p.vendido_por_peso ? 2 : 1;
+    }
+    for (const auto& [nome, tipo] : tipos)
+        if (tipo == 1 || tipo == 2) pesoMovimento.emplace(nome, tipo == 2);
 }
 
 void TFolhaEstat::CarregarFormas() {

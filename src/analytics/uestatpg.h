@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,24 @@ QString TextoNomeTotal(const TNomeTotal& n);
 // A quantity with a fraction as FormatarDecimal with up to 3 decimals; a whole quantity as
 // its plain digits.
 std::string FormatarQuantidadeMov(double valor);
+// What came in or went out on a day, summed apart by measure: what is counted in units and
+// what is weighed in kilograms never add up into one figure.
+struct TSomaMov {
+    double Unidades = 0;
+    double Quilos = 0;
+};
+// The weighed products by name, as the catalogue says (1 weighed, 0 counted in units; a name
+// missing, or given to products of both kinds, is not known).
+using TPesoPorNome = std::unordered_map<std::string, bool>;
+// Whether a movement row is weighed: as the catalogue says of its name; a product it does not
+// know is weighed when one of its quantities has a fraction (units come whole).
+bool LinhaMovPesada(const TMovLinha& linha, const TPesoPorNome& catalogo);
+// The sums of entrou (or of saiu) over the rows, each by its measure, rounded to 3 decimals.
+TSomaMov SomarMovimento(const std::vector<TMovLinha>& linhas, const TPesoPorNome& catalogo,
+                        bool saida);
+// "106 un · 0,776 kg"; a measure with nothing leaves the text, and with nothing at all it reads
+// "0".
+QString TextoSomaMov(const TSomaMov& soma);
 // The day label of the movement block: "Hoje", "Ontem" or "dd/mm/yyyy".
 QString RotuloDiaMov(TDateTime dia, TDateTime hoje);
 // The caption of the movement list's pill for that many rows.
@@ -162,6 +181,8 @@ public:
     QWidget* ancoraCalendario = nullptr;
     TRetangulo retanguloProduto;
     TRetangulo retanguloData;
+    // The measure of the movement's products, by name, as the catalogue knew them.
+    TPesoPorNome pesoMovimento;
 
 protected:
     void DesenharConteudo(QPainter& canvas, int largura, int& altura) override;
@@ -194,6 +215,8 @@ private:
     bool LerMovimento();
     bool AplicarFormas(TFormasMes novas, const std::string& msg);
     bool AplicarMovimento(TMovDia novo, const std::string& msg);
+    // Which of the movement's products the catalogue weighs, asked when a movement comes in.
+    void LerPesosMovimento();
     void AoEscolherProduto();
     // The parts of the takings block: the title with the month's arrows, the forms with their
     // total (false when there is none to list) and the chosen form's days.
