@@ -62,6 +62,10 @@ QString TextoSituacaoLoja99(std::string_view situacao) {
     return QStringLiteral("Situação da loja desconhecida");
 }
 
+bool PodeReabrirLoja99(std::string_view situacao) {
+    return situacao == "pausada" || situacao == "fechada";
+}
+
 bool LerItens99(std::string_view resposta, std::vector<TItem99>& itens) {
     itens.clear();
     TDocumentoJson documento;
@@ -256,6 +260,10 @@ TPainel99::TPainel99(QWidget* pai) : TPainelFoodProvisorio(pai) {
     LinhaEstado =
         CriarRotuloFoodExtra(this, CaixaLoja, 20, 52, 300, 24, 15, true, CorRGB(paleta::Azul));
     LinhaEstado->setWordWrap(false);
+    LegendaPausa = CriarRotuloFoodExtra(this, CaixaLoja, 20, 84, 300, 18, 13, false,
+                                        CorRGB(paleta::TextoSuave));
+    LegendaPausa->setWordWrap(false);
+    LegendaPausa->setText(QStringLiteral("Pausar a loja no 99Food por:"));
     static const char* const kLegendasPausa[4] = {"10 min", "20 min", "30 min", "Pausar o dia"};
     for (int i = 0; i < 4; ++i) {
         const int valor = kValoresPausa[i];
@@ -264,6 +272,7 @@ TPainel99::TPainel99(QWidget* pai) : TPainelFoodProvisorio(pai) {
     }
     BotaoReabrir =
         BotaoAzul99(CaixaLoja, QStringLiteral("Reabrir a loja"), [this] { ReabrirLoja99(); });
+    BotaoReabrir->hide();  // until the store is read paused or closed
     LinhaResultado =
         CriarRotuloFoodExtra(this, CaixaLoja, 20, 188, 300, 40, 12, true, CorRGB(paleta::Verde));
     CaixaItens = CriarPainelFoodExtra(this, this, Qt::white);
@@ -308,16 +317,20 @@ void TPainel99::Reajustar(int a) {
     const int m = std::min(w, 620);
     // The result line under the buttons takes its room only while it says something.
     const bool comResultado = !LinhaResultado->text().isEmpty();
-    CaixaLoja->setGeometry(32, 12, m, comResultado ? 236 : 192);
+    // The minute buttons sit under their caption, 14 px lower than the state line alone
+    // would leave them.
+    constexpr int d = 14;
+    CaixaLoja->setGeometry(32, 12, m, (comResultado ? 236 : 192) + d);
     LinhaResultado->setVisible(comResultado);
     TituloLoja->setGeometry(20, 16, m - 160, 24);
     BotaoAtualizar->setGeometry(m - 130, 14, 110, 36);
     LinhaEstado->setGeometry(20, 52, m - 40, 24);
+    LegendaPausa->setGeometry(20, 84, m - 40, 18);
     for (int i = 0; i < 3; ++i)
-        BotoesPausa[i]->setGeometry(20 + 112 * i, 92, 104, 38);
-    BotoesPausa[3]->setGeometry(20, 138, 160, 38);
-    BotaoReabrir->setGeometry(192, 137, 160, 40);
-    LinhaResultado->setGeometry(20, 188, m - 40, 40);
+        BotoesPausa[i]->setGeometry(20 + 112 * i, 92 + d, 104, 38);
+    BotoesPausa[3]->setGeometry(20, 138 + d, 160, 38);
+    BotaoReabrir->setGeometry(192, 137 + d, 160, 40);
+    LinhaResultado->setGeometry(20, 188 + d, m - 40, 40);
     const int alturaItens = std::max(200, height() - 16);
     CaixaItens->setGeometry(32, 4, w, alturaItens);
     // Beside a drawer the search goes below the count line, over the width that shows.
@@ -347,7 +360,7 @@ void TPainel99::MostrarDemo() {
     Conectado = true;
     ResumoLido = true;
     AplicarVisibilidade();
-    LinhaEstado->setText(QStringLiteral("Loja aberta, recebendo pedidos"));
+    MostrarSituacaoLoja("aberta");
     if (!ItensCarregados) {
         Itens = ItensDemo99();
         ItensCarregados = true;
@@ -416,7 +429,7 @@ void TPainel99::PausarLoja99(int minutos) {
                    QStringLiteral("Pausar"), QStringLiteral("Voltar")))
         return;
     if (!FoodExtraEnviaAcoes()) {
-        LinhaEstado->setText(QStringLiteral("Loja pausada"));
+        MostrarSituacaoLoja("pausada");
         return;
     }
     const std::string tempo = minutos > 0 ? std::to_string(minutos) : "dia";
@@ -431,7 +444,7 @@ void TPainel99::PausarLoja99(int minutos) {
 
 void TPainel99::ReabrirLoja99() {
     if (!FoodExtraEnviaAcoes()) {
-        LinhaEstado->setText(QStringLiteral("Loja aberta, recebendo pedidos"));
+        MostrarSituacaoLoja("aberta");
         return;
     }
     if (IniciarTrabalho(upainel99::kTipoMudarLoja99, upainel99::kCaminhoDelivery99, std::string(),
@@ -439,6 +452,12 @@ void TPainel99::ReabrirLoja99() {
         MostrarResultado(QStringLiteral("Enviando a reabertura…"), false);
     else
         MostrarResultado(QString::fromUtf8(upainel99::kAguarde99), true);
+}
+
+void TPainel99::MostrarSituacaoLoja(const std::string& situacao) {
+    SituacaoLoja = situacao;
+    LinhaEstado->setText(TextoSituacaoLoja99(situacao));
+    BotaoReabrir->setVisible(PodeReabrirLoja99(situacao));
 }
 
 void TPainel99::AtualizarLoja99() {
@@ -517,9 +536,10 @@ void TPainel99::TratarResultado(TTrabSite& t) {
             if (t.Ok) {
                 TElementoJson loja;
                 if (LerObjetoJson(raiz, "loja", loja))
-                    LinhaEstado->setText(
-                        TextoSituacaoLoja99(LerTextoJsonFoodExtra(loja, "situacao")));
+                    MostrarSituacaoLoja(LerTextoJsonFoodExtra(loja, "situacao"));
             } else {
+                // The state is not known: nothing to reopen is offered.
+                MostrarSituacaoLoja(std::string());
                 LinhaEstado->setText(ParaQString(t.Erro));
             }
             if (!ItensCarregados) CarregarItens();

@@ -38,6 +38,8 @@ struct TBloco99 {
 
 // The state line of a store "situacao".
 QString TextoSituacaoLoja99(std::string_view situacao);
+// Whether a store in that "situacao" can be reopened: only a paused or closed one.
+bool PodeReabrirLoja99(std::string_view situacao);
 // An "itens99" reply: the items in order (an entry that is no object is an empty item in
 // "Outros"). False when the reply is no object.
 bool LerItens99(std::string_view resposta, std::vector<TItem99>& itens);
@@ -86,6 +88,9 @@ public:
     void PausarLoja99(int minutos);  // 0: the rest of the day
     void ReabrirLoja99();
     void AtualizarLoja99();
+    // The store's state as 99 reports it: the state line, and "Reabrir a loja" offered only
+    // while the store is paused or closed.
+    void MostrarSituacaoLoja(const std::string& situacao);
     void PausarItem99(int linha);
     void AplicarFiltro();
     // The 150 ms poll: hands a finished job to its handler.
@@ -102,6 +107,7 @@ public:
     bool ResumoLido = false;
     bool ItensCarregados = false;
     bool Estilizado = false;
+    std::string SituacaoLoja;  // the last "situacao" read; empty while unknown
     std::vector<TItem99> Itens;
     std::vector<int> Visiveis;
     std::vector<int> Topos;
@@ -113,6 +119,7 @@ public:
     QLabel* TituloLoja = nullptr;
     TBotaoHover* BotaoAtualizar = nullptr;
     QLabel* LinhaEstado = nullptr;
+    QLabel* LegendaPausa = nullptr;    // says what the minute buttons do
     TBotaoHover* BotoesPausa[4] = {};  // 10, 20, 30 minutes, the day
     TBotaoHover* BotaoReabrir = nullptr;
     QLabel* LinhaResultado = nullptr;

@@ -147,15 +147,13 @@ void TTrabFood::Executar() {
 // --- rules ------------------------------------------------------------------------------------
 
 double CentavosFood(double x) {
-    // The product in extended precision: 5.795 - ε times 100 stays below 579.5.
-    const long double centavos = std::nearbyintl(static_cast<long double>(x) * 100.0L);
-    return static_cast<double>(centavos) / 100.0;
+    if (!std::isfinite(x)) return x;
+    return static_cast<double>(ArredondarCentavos(x)) / 100.0;
 }
 
 double TerminarPrecoEm9(double x) {
-    const long double c = std::nearbyintl(static_cast<long double>(x) * 100.0L);
-    if (!std::isfinite(static_cast<double>(c))) return x;
-    const int64_t centavos = static_cast<int64_t>(c);
+    if (!std::isfinite(x)) return x;
+    const int64_t centavos = ArredondarCentavos(x);
     const int64_t fim = (centavos / 10) * 10 + 9;
     return static_cast<double>(fim) / 100.0;
 }

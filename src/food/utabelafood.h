@@ -53,8 +53,9 @@ struct TTrabFood {
 
 // --- rules, free of widgets -------------------------------------------------------------------
 
-// x to whole cents: Round(x * 100) / 100 with the product formed in extended precision (not
-// rounded to a double first) and halves to even.
+// x to whole cents as every amount is rounded (ArredondarCentavos: its shortest decimal text,
+// halves to even), so 1,015 gives 1,02 and 0,125 gives 0,12; NaN and infinities come back as
+// they are.
 double CentavosFood(double x);
 // The amount ended in ",x9": whole cents (as CentavosFood), the last digit made 9.
 double TerminarPrecoEm9(double x);

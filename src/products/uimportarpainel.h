@@ -26,6 +26,7 @@ class QTimer;
 namespace ov {
 
 class TBotaoHover;
+class TListView;
 
 // One outline point, in control pixels.
 struct TPto {
@@ -99,8 +100,13 @@ public:
     void AoVerificarTrabalho();
     void TratarResultado(const TSaidaImportar& saida);
     void MostrarMensagem(const QString& texto, bool erro);
-    // The message goes under the button; on a drawer too short for both it takes the place of
-    // the hidden button, and it always ends inside the body.
+    // The rows a check read (when it lists them), one per line of the list; empty hides it.
+    void MostrarLinhas(const std::vector<TLinhaImportada>& linhas);
+    // Without the rows: the message goes under the button; on a drawer too short for both it
+    // takes the place of the hidden button, and it always ends inside the body. With them, the
+    // rows' list fills the room between the summary and the button, the button and the
+    // message going to the bottom of the body; on a drawer too short for a few rows the intro
+    // gives its room to them.
     void ArrumarMensagem();
 
     // The file to send; empty when cancelled. Replaceable for tests.
@@ -118,6 +124,7 @@ public:
     QLabel* Resumo = nullptr;
     TBotaoHover* BotaoImportar = nullptr;
     QLabel* Mensagem = nullptr;
+    TListView* Linhas = nullptr;  // the rows read, hidden unless the check listed them
     QTimer* Timer = nullptr;
 
 protected:

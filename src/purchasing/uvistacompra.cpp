@@ -221,7 +221,11 @@ void MontarSugestao(TMontagemVista& m, const TEstadoListaCompra& e) {
             estimativa += grupo.Itens[i].Preco * grupo.Itens[i].Quantidade;
         });
         linhas += contadas[gi];
-        if (contadas[gi] > 0) ++g.GruposContados;
+        if (contadas[gi] == 0) continue;
+        if (grupo.FornecedorId.empty())
+            g.SemFornecedorContado = true;
+        else
+            ++g.GruposContados;
     }
     if (linhas == 0) {
         m.CartaoVazio(120);
@@ -672,12 +676,21 @@ void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
     l.PintarTotais();
 }
 
+}  // namespace uvistacompra
+
+std::string LegendaFornecedoresSugestao(const TGeometriaVista& g) {
+    return std::string(g.GruposContados == 1 ? "fornecedor" : "fornecedores") +
+           (g.SemFornecedorContado ? " + sem fornecedor" : "");
+}
+
+namespace uvistacompra {
+
 void PintarResumoSugestao(TPintura& t, const TPecaLc& peca) {
     int x = t.G.X0;
     PintarCartaoResumo(t.P, x, peca.Topo, std::to_string(peca.Contadas),
                        peca.Contadas == 1 ? "produto para repor" : "produtos para repor");
     PintarCartaoResumo(t.P, x, peca.Topo, std::to_string(t.G.GruposContados),
-                       t.G.GruposContados == 1 ? "fornecedor" : "fornecedores");
+                       LegendaFornecedoresSugestao(t.G));
     PintarCartaoResumo(t.P, x, peca.Topo, FormatarReais(peca.Valor), "estimado pelo último custo");
 }
 

@@ -20,6 +20,7 @@ class QPainter;
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -115,10 +116,16 @@ struct TGeometriaVista {
     int R = 0;       // its right edge
     int Altura = 0;  // content height
     int Modo = 0;
-    std::vector<TPecaLc> Pecas;       // top to bottom, not overlapping
-    std::vector<TRetangulo> Cartoes;  // the white cards behind the rows
-    int GruposContados = 0;           // suggestion: groups with something to buy
+    std::vector<TPecaLc> Pecas;         // top to bottom, not overlapping
+    std::vector<TRetangulo> Cartoes;    // the white cards behind the rows
+    int GruposContados = 0;             // suggestion: suppliers with something to buy
+    bool SemFornecedorContado = false;  // suggestion: the group without supplier has some too
 };
+
+// The caption of the suggestion's supplier count: "fornecedor" or "fornecedores", and
+// " + sem fornecedor" when the products without supplier have something to buy (that group
+// is no supplier and is not counted).
+std::string LegendaFornecedoresSugestao(const TGeometriaVista& g);
 
 // The suggestion's figure columns left of the stepper ("Tem", "Vende/dia", "Dura": left and
 // right of each) and where a product's name ends, with and without the stock columns. A card
