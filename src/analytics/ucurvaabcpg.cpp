@@ -3,6 +3,7 @@
 #include "analytics/uestatpg.h"
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -90,9 +90,7 @@ TContagemAbc ContarCurvaAbc(const TCurvaAbc& curva) {
 TFolhaCurvaAbc::TFolhaCurvaAbc(QWidget* pai) : TFolha(pai) {
     // The expanded lists make the page many screens tall: only the rows in view are painted.
     DefinirPintarSoVisivel(true);
-    FTimerCarga = new QTimer(this);
-    FTimerCarga->setInterval(10);
-    connect(FTimerCarga, &QTimer::timeout, this, [this] { AoTimerCarga(); });
+    EntregarNaInterface(FCarga, this, [this] { AoTerminarCarga(); });
     FRotuloTitulo = CriarTextoLivre(this, 26, true, CorRGB(kTextoForteAbc), false);
     FRotuloTitulo->setText(QStringLiteral("Curva ABC"));
     FRotuloSubtitulo = CriarTextoLivre(this, 14, false, CorRGB(kTextoSecundarioAbc), false);
@@ -133,19 +131,16 @@ void TFolhaCurvaAbc::CarregarAoFundo() {
         c.Ok = CarregarCurvaAbc(c.Curva, c.Erro);
         return c;
     });
-    FTimerCarga->start();
 }
 
-void TFolhaCurvaAbc::AoTimerCarga() {
+void TFolhaCurvaAbc::AoTerminarCarga() {
     if (!FCarga.Pronto()) return;
-    FTimerCarga->stop();
     AplicarCarga(FCarga.Pegar());
 }
 
 void TFolhaCurvaAbc::Carregar() {
     TCursorEspera espera;
     CarregarAoFundo();
-    FTimerCarga->stop();
     AplicarCarga(FCarga.Pegar());
 }
 

@@ -18,7 +18,6 @@
 
 class QLabel;
 class QPainter;
-class QTimer;
 class QWidget;
 
 namespace ov {
@@ -102,7 +101,7 @@ private:
         std::string Empresa;
     };
     void AplicarCarga(TCargaAbc carga);
-    void AoTimerCarga();
+    void AoTerminarCarga();
     void DesenharListaAbc(QPainter& p, int x, int largura, int& y, const std::vector<int>& linhas,
                           int maxLinhas);
     void DesenharIconeAbc(QPainter& p, int x, int y);
@@ -120,7 +119,6 @@ private:
     QLabel* FRotuloSubtitulo = nullptr;
     TCabecalhoPagina* FCabecalho = nullptr;
     int FEsquerdaTitulo = 0;
-    QTimer* FTimerCarga = nullptr;  // polls FCarga while it runs
     TTrabalho<TCargaAbc> FCarga;    // last: joined before the fields above go
 };
 

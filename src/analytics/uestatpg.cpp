@@ -2,6 +2,7 @@
 
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "core/unumeros.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -249,9 +249,7 @@ TFolhaEstat::TFolhaEstat(QWidget* pai) : TFolha(pai) {
     DefinirPintarSoVisivel(true);
     diaMovimento = ObterHojeServidor();
     mesFormas = PrimeiroDoMes(diaMovimento);
-    FTimerCarga = new QTimer(this);
-    FTimerCarga->setInterval(10);
-    connect(FTimerCarga, &QTimer::timeout, this, [this] { AoTimerCarga(); });
+    EntregarNaInterface(FCarga, this, [this] { AoTerminarCarga(); });
     painelProduto = new TPainel(this);
     painelProduto->setAutoFillBackground(true);
     QPalette pal = painelProduto->palette();
@@ -1139,19 +1137,16 @@ void TFolhaEstat::CarregarAoFundo() {
         DefinirParadaDoFioAtual(parar);
         return LerCarga(parar, mes, dia, empresa);
     });
-    FTimerCarga->start();
 }
 
-void TFolhaEstat::AoTimerCarga() {
+void TFolhaEstat::AoTerminarCarga() {
     if (!FCarga.Pronto()) return;
-    FTimerCarga->stop();
     AplicarCarga(FCarga.Pegar());
 }
 
 void TFolhaEstat::Carregar() {
     TCursorEspera espera;
     CarregarAoFundo();
-    FTimerCarga->stop();
     AplicarCarga(FCarga.Pegar());
 }
 

@@ -24,7 +24,6 @@
 
 class QLabel;
 class QPainter;
-class QTimer;
 class QWidget;
 
 namespace ov {
@@ -203,7 +202,7 @@ private:
                                 std::string empresa);
     // Takes a finished load: parts asked for another month, day or company are dropped.
     void AplicarCarga(TCargaEstat carga);
-    void AoTimerCarga();
+    void AoTerminarCarga();
     // The month's forms and the day's movement read again; true when the page shows something
     // else now.
     bool LerFormas();
@@ -260,7 +259,6 @@ private:
     std::size_t FIndiceMedida = 0;
     TMedidaBloco* FGravandoAlvos = nullptr;  // the section whose targets are being recorded
 
-    QTimer* FTimerCarga = nullptr;  // polls FCarga while it runs
     TTrabalho<TCargaEstat> FCarga;  // last: joined before the fields above go
 };
 
