@@ -14,7 +14,6 @@
 #include <string>
 
 class QLabel;
-class QTimer;
 
 namespace ov {
 
@@ -38,7 +37,7 @@ public:
     // The user's choices (the switch and the five buttons call them).
     void MudarAceite();
     void EscolherProntoAuto(int minutos);
-    // The 150 ms poll: hands a finished job to its handler.
+    // The job's end event: hands a finished job to its handler.
     void AoVerificarTrabalho();
 
     const std::string& Canal() const { return FCanal; }
@@ -53,7 +52,6 @@ public:
     QLabel* RotuloPronto = nullptr;     // 99 only
     TBotaoHover* BotoesPronto[5] = {};  // 99 only
     QLabel* Explicacao = nullptr;       // 99 only
-    QTimer* Timer = nullptr;
 
     // Values of the five ready-time buttons.
     static constexpr int kValoresPronto[5] = {0, 5, 10, 15, 20};

@@ -37,7 +37,6 @@
 class QImage;
 class QLabel;
 class QLineEdit;
-class QTimer;
 
 class QScrollArea;
 
@@ -155,7 +154,7 @@ public:
     bool IniciarTrabalho(int tipo, const std::string& corpo, const std::string& extra) override;
     // The main slot is busy: says so on the tab's message line.
     bool Ocupado() override;
-    // The 150 ms poll: hands finished jobs to TratarResultado, main slot first.
+    // A job's end event: hands finished jobs to TratarResultado, main slot first.
     void AoVerificarTrabalhos();
     void MostrarMensagem(const QString& texto, bool erro) override;
     void MostrarMensagemEditor(const QString& texto, bool erro) override;
@@ -241,7 +240,6 @@ public:
     TGuardaEscEdicao* FEscPreco = nullptr;
     TPainelLigar* PainelLigar = nullptr;
     TPainelFoodProvisorio* Painel99 = nullptr;
-    QTimer* TimerTrabalhos = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;

@@ -142,7 +142,6 @@ public:
     QLabel* DicaProcura = nullptr;
     TListaRes* ListaRes = nullptr;
     TListaLigar* Lista = nullptr;
-    QTimer* TimerTrabalho = nullptr;
     QTimer* TimerBusca = nullptr;
 
 private:

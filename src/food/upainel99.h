@@ -21,7 +21,6 @@
 
 class QLabel;
 class QLineEdit;
-class QTimer;
 
 namespace ov {
 
@@ -88,7 +87,7 @@ public:
     void AtualizarLoja99();
     void PausarItem99(int linha);
     void AplicarFiltro();
-    // The 150 ms poll: hands a finished job to its handler.
+    // The job's end event: hands a finished job to its handler.
     void AoVerificarTrabalho();
     bool Ocupado() const { return FTrabalho.Ocupada(); }
 
@@ -121,7 +120,6 @@ public:
     QLineEdit* CampoBusca = nullptr;
     TLista99* Lista = nullptr;
     QLabel* Nota = nullptr;
-    QTimer* Timer = nullptr;
 
     static constexpr int kValoresPausa[4] = {10, 20, 30, 0};
 

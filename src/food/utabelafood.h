@@ -22,7 +22,6 @@
 class QLabel;
 class QLineEdit;
 class QObject;
-class QTimer;
 
 namespace ov {
 
@@ -135,7 +134,7 @@ public:
     void SalvarEdicao();
     void CancelarEdicao();
     void MostrarStatus(const QString& texto, bool erro);
-    // The 150 ms poll: hands a finished job to TratarResultado.
+    // The job's end event: hands a finished job to TratarResultado.
     void AoVerificarTrabalho();
     bool Ocupado() const { return FTrabalho.Ocupada(); }
     // Lays the body out for its height (the resize of the body).
@@ -174,7 +173,6 @@ public:
     QLabel* RotuloAjuda = nullptr;
     QLineEdit* EditorIfood = nullptr;
     QLineEdit* Editor99 = nullptr;
-    QTimer* Timer = nullptr;
 
 private:
     void IniciarTrabalho(int tipo, std::vector<std::string> corpos, const std::string& extra);
