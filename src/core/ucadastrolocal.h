@@ -26,7 +26,7 @@
 // is split in two: BuscarDoServidor, static and pure (the company is an argument; it reads
 // no store state and writes no file), runs on any thread and hands back the records; then
 // InstalarCarga, on the interface thread, puts them in place. TCargaCadastro runs the first
-// half on a one-shot worker and the second when its owner polls it.
+// half on a one-shot worker and the second when its owner is told the first ended.
 
 #include "core/uapi.h"
 #include "core/uarquivos.h"
@@ -683,10 +683,10 @@ private:
 
 // A full load of a store that does not hold the window. The fetch runs on a one-shot worker;
 // told of its end (AoTerminar, usually through EntregarNaInterface), the owner calls Conferir
-// and the records are installed there, on the interface thread, with the fall-back of CarregarOuCopia. While a
-// fetch is in hand, a search of the store that needs a load waits for this one instead of
-// starting its own (TCadastroLocal::TerminarCargaFundo). The owner's destructor (through the
-// worker's) stops a fetch in progress and waits for it.
+// and the records are installed there, on the interface thread, with the fall-back of
+// CarregarOuCopia. While a fetch is in hand, a search of the store that needs a load waits for this
+// one instead of starting its own (TCadastroLocal::TerminarCargaFundo). The owner's destructor
+// (through the worker's) stops a fetch in progress and waits for it.
 template <class TTracos>
 class TCargaCadastro {
 public:

@@ -3,8 +3,8 @@
 // The order settings of one delivery channel: a switch that makes the backend accept the
 // channel's orders by itself (they go straight to the printer) and, on the 99 card, the time
 // after which the backend tells 99 an accepted order is ready. Reads and writes go to
-// "/api/pdv/ifood" on the card's own job slot, polled every 150 ms; the switch follows the
-// server (a refused change is undone, a refused ready time is read again).
+// "/api/pdv/ifood" on the card's own job slot (results by the job's end event); the switch follows
+// the server (a refused change is undone, a refused ready time is read again).
 
 #include "core/uvagatrabalho.h"
 #include "food/ufoodextra.h"

@@ -4,7 +4,7 @@
 // pauses (10, 20, 30 minutes or the rest of the day, after a confirmation) or reopens it; the
 // items view lists the shop's items on 99 by category, each with its state, its delivery price
 // and a switch that pauses or resumes it. Prices come from the delivery price table. Requests
-// run one at a time on a job slot polled every 150 ms.
+// run one at a time on a job slot, each result coming by the job's end event.
 
 #include "core/uvagatrabalho.h"
 #include "food/ufoodextra.h"

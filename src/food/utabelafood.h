@@ -4,7 +4,7 @@
 // previews every catalogue item's price on each platform (the normal price plus the platform's
 // percentage, or the item's fixed price), saves the settings and fixes or frees an item's
 // prices. A side sheet of the product page that the Food page opens; its requests run one at a
-// time on a job slot polled every 150 ms.
+// time on a job slot, each result coming by the job's end event.
 
 #include "core/uvagatrabalho.h"
 #include "food/ufoodextra.h"
