@@ -59,8 +59,8 @@ public:
 
     // The notice every job started from now on gives once it has ended (its result or
     // exception stored, Pronto true): called on the job's thread, last thing before the thread
-    // ends, so the owner's join also waits for it. It must only hand the news on (it may throw
-    // nothing that matters: an exception is dropped). Empty: no notice.
+    // ends, so the owner's join also waits for it. It should only hand the news on; an
+    // exception it throws is dropped. Empty: no notice.
     void AoTerminar(std::function<void()> aviso) { FAoTerminar = std::move(aviso); }
 
     // Starts funcao(std::stop_token) -> T, or funcao() -> T, on a new thread. False (nothing

@@ -3,12 +3,11 @@
 // The slot an owner keeps for one one-shot job object (a request with its own result fields).
 //
 // The job runs job.Executar() on a TTrabalho thread and writes nothing but its own fields. The
-// owner calls Colher when told the job ended (AoTerminar, usually through
-// EntregarNaInterface): a finished job is taken out of the slot
-// first (so the handler may start the next one), handed to the handler, and freed afterwards
-// even when the handler throws. The destructor waits for a job still running: a started
-// request always runs to its end (the HTTP client's own time-out, or EncerrarClienteHttp at
-// exit, bounds the wait).
+// owner calls Colher when told the job ended (AoTerminar, usually through EntregarNaInterface):
+// a finished job is taken out of the slot first (so the handler may start the next one), handed
+// to the handler, and freed afterwards even when the handler throws. The destructor waits for a job
+// still running: a started request always runs to its end (the HTTP client's own time-out, or
+// EncerrarClienteHttp at exit, bounds the wait).
 
 #include "core/utrabalho.h"
 
