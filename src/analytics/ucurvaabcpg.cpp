@@ -2,6 +2,7 @@
 
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/upaleta.h"
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -82,9 +82,7 @@ TFolhaCurvaAbc::TFolhaCurvaAbc(QWidget* pai)
                    kLarguraConteudoAbc, 38) {
     // The expanded lists make the page many screens tall: only the rows in view are painted.
     DefinirPintarSoVisivel(true);
-    FTimerCarga = new QTimer(this);
-    FTimerCarga->setInterval(10);
-    connect(FTimerCarga, &QTimer::timeout, this, [this] { AoTimerCarga(); });
+    EntregarNaInterface(FCarga, this, [this] { AoTerminarCarga(); });
 }
 
 void TFolhaCurvaAbc::DefinirCurva(TCurvaAbc nova) {
@@ -113,19 +111,16 @@ void TFolhaCurvaAbc::CarregarAoFundo() {
         c.Ok = CarregarCurvaAbc(c.Curva, c.Erro);
         return c;
     });
-    FTimerCarga->start();
 }
 
-void TFolhaCurvaAbc::AoTimerCarga() {
+void TFolhaCurvaAbc::AoTerminarCarga() {
     if (!FCarga.Pronto()) return;
-    FTimerCarga->stop();
     AplicarCarga(FCarga.Pegar());
 }
 
 void TFolhaCurvaAbc::Carregar() {
     TCursorEspera espera;
     CarregarAoFundo();
-    FTimerCarga->stop();
     AplicarCarga(FCarga.Pegar());
 }
 

@@ -16,7 +16,6 @@
 #include <vector>
 
 class QPainter;
-class QTimer;
 class QWidget;
 
 namespace ov {
@@ -97,7 +96,7 @@ private:
         std::string Empresa;
     };
     void AplicarCarga(TCargaAbc carga);
-    void AoTimerCarga();
+    void AoTerminarCarga();
     void DesenharListaAbc(QPainter& p, int x, int largura, int& y, const std::vector<int>& linhas,
                           int maxLinhas);
     void DesenharIconeAbc(QPainter& p, int x, int y);
@@ -110,8 +109,7 @@ private:
     TContagemAbc FContagem;
     std::vector<int> FIndicesA;
     std::vector<int> FIndicesBC;
-    QTimer* FTimerCarga = nullptr;  // polls FCarga while it runs
-    TTrabalho<TCargaAbc> FCarga;    // last: joined before the fields above go
+    TTrabalho<TCargaAbc> FCarga;  // last: joined before the fields above go
 };
 
 // The page the main window hosts: the sheet filling it, under the page protocol (no drawer).

@@ -1,6 +1,7 @@
 #include "analytics/uestatpg.h"
 
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "core/unumeros.h"
 #include "core/uprod.h"
 #include "widgets/ucalendario.h"
@@ -13,7 +14,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -249,9 +249,7 @@ TFolhaEstat::TFolhaEstat(QWidget* pai)
     DefinirPintarSoVisivel(true);
     diaMovimento = ObterHojeServidor();
     mesFormas = PrimeiroDoMes(diaMovimento);
-    FTimerCarga = new QTimer(this);
-    FTimerCarga->setInterval(10);
-    connect(FTimerCarga, &QTimer::timeout, this, [this] { AoTimerCarga(); });
+    EntregarNaInterface(FCarga, this, [this] { AoTerminarCarga(); });
     painelProduto = new TPainel(this);
     painelProduto->setAutoFillBackground(true);
     QPalette pal = painelProduto->palette();
@@ -1117,19 +1115,16 @@ void TFolhaEstat::CarregarAoFundo() {
         DefinirParadaDoFioAtual(parar);
         return LerCarga(parar, mes, dia, empresa);
     });
-    FTimerCarga->start();
 }
 
-void TFolhaEstat::AoTimerCarga() {
+void TFolhaEstat::AoTerminarCarga() {
     if (!FCarga.Pronto()) return;
-    FTimerCarga->stop();
     AplicarCarga(FCarga.Pegar());
 }
 
 void TFolhaEstat::Carregar() {
     TCursorEspera espera;
     CarregarAoFundo();
-    FTimerCarga->stop();
     AplicarCarga(FCarga.Pegar());
 }
 

@@ -23,7 +23,6 @@
 #include <vector>
 
 class QPainter;
-class QTimer;
 class QWidget;
 
 namespace ov {
@@ -208,7 +207,7 @@ private:
                                 std::string empresa);
     // Takes a finished load: parts asked for another month, day or company are dropped.
     void AplicarCarga(TCargaEstat carga);
-    void AoTimerCarga();
+    void AoTerminarCarga();
     // The month's forms and the day's movement read again; true when the page shows something
     // else now.
     bool LerFormas();
@@ -263,7 +262,6 @@ private:
     std::size_t FIndiceMedida = 0;
     TMedidaBloco* FGravandoAlvos = nullptr;  // the section whose targets are being recorded
 
-    QTimer* FTimerCarga = nullptr;  // polls FCarga while it runs
     TTrabalho<TCargaEstat> FCarga;  // last: joined before the fields above go
 };
 

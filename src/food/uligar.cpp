@@ -1,6 +1,7 @@
 #include "food/uligar.h"
 
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "core/ujson.h"
 #include "core/utexto.h"
 #include "widgets/ucontroles.h"
@@ -394,9 +395,7 @@ TPainelLigar::TPainelLigar(QWidget* pai) : TPainel(pai) {
     ListaRes = new TListaRes(*this, Caixa);
     Caixa->hide();
     Lista = new TListaLigar(*this, this);
-    TimerTrabalho = new QTimer(this);
-    TimerTrabalho->setInterval(150);
-    connect(TimerTrabalho, &QTimer::timeout, this, [this] { AoVerificarTrabalho(); });
+    EntregarNaInterface(FTrabalho, this, [this] { AoVerificarTrabalho(); });
     TimerBusca = new QTimer(this);
     TimerBusca->setInterval(450);
     connect(TimerBusca, &QTimer::timeout, this, [this] { AoTimerBusca(); });
@@ -410,7 +409,6 @@ TPainelLigar::TPainelLigar(QWidget* pai) : TPainel(pai) {
 }
 
 TPainelLigar::~TPainelLigar() {
-    TimerTrabalho->stop();
     TimerBusca->stop();
     // A started request runs to its end; its result is dropped.
     FTrabalho.Esperar();
@@ -669,14 +667,11 @@ bool TPainelLigar::IniciarTrabalho(int tipo, const std::string& corpo,
     trabalho->Corpo = corpo;
     trabalho->Tipo = tipo;
     trabalho->Mensagem = mensagem;
-    if (!FTrabalho.Iniciar(std::move(trabalho))) return false;
-    TimerTrabalho->start();
-    return true;
+    return FTrabalho.Iniciar(std::move(trabalho));
 }
 
 void TPainelLigar::AoVerificarTrabalho() {
     FTrabalho.Colher([this](TTrabSite& t) { TratarResultado(t); });
-    if (FTrabalho.Livre()) TimerTrabalho->stop();
 }
 
 void TPainelLigar::TratarResultado(TTrabSite& t) {

@@ -1,6 +1,7 @@
 #include "food/upainel99.h"
 
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "core/ujson.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -284,16 +284,13 @@ TPainel99::TPainel99(QWidget* pai) : TPainelFoodProvisorio(pai) {
     connect(CampoBusca, &QLineEdit::textChanged, this, [this] { AplicarFiltro(); });
     Lista = new TLista99(CaixaItens, *this);
     Nota = CriarRotuloFoodExtra(this, this, 32, 24, 600, 80, 14, false, CorRGB(paleta::TextoSuave));
-    Timer = new QTimer(this);
-    Timer->setInterval(150);
-    connect(Timer, &QTimer::timeout, this, [this] { AoVerificarTrabalho(); });
+    EntregarNaInterface(FTrabalho, this, [this] { AoVerificarTrabalho(); });
     CaixaLoja->hide();
     CaixaItens->hide();
     Nota->hide();
 }
 
 TPainel99::~TPainel99() {
-    Timer->stop();
     // A request already sent runs to its end; its result is dropped with the panel.
     FTrabalho.Esperar();
 }
@@ -396,9 +393,7 @@ bool TPainel99::IniciarTrabalho(int tipo, const std::string& caminho, const std:
     trabalho->Corpo = corpo;
     trabalho->Mensagem = mensagem;
     trabalho->Tipo = tipo;
-    if (!FTrabalho.Iniciar(std::move(trabalho))) return false;
-    Timer->start();
-    return true;
+    return FTrabalho.Iniciar(std::move(trabalho));
 }
 
 void TPainel99::CarregarLoja() {
@@ -508,11 +503,7 @@ void TPainel99::AplicarFiltro() {
 }
 
 void TPainel99::AoVerificarTrabalho() {
-    FTrabalho.Colher([this](TTrabSite& trabalho) {
-        Timer->stop();
-        TratarResultado(trabalho);
-    });
-    if (FTrabalho.Livre()) Timer->stop();
+    FTrabalho.Colher([this](TTrabSite& trabalho) { TratarResultado(trabalho); });
 }
 
 void TPainel99::TratarResultado(TTrabSite& t) {

@@ -4,7 +4,7 @@
 // pauses (10, 20, 30 minutes or the rest of the day, after a confirmation) or reopens it; the
 // items view lists the shop's items on 99 by category, each with its state, its delivery price
 // and a switch that pauses or resumes it. Prices come from the delivery price table. Requests
-// run one at a time on a job slot polled every 150 ms.
+// run one at a time on a job slot, each result coming by the job's end event.
 
 #include "core/uvagatrabalho.h"
 #include "food/ufoodextra.h"
@@ -21,7 +21,6 @@
 
 class QLabel;
 class QLineEdit;
-class QTimer;
 
 namespace ov {
 
@@ -93,7 +92,7 @@ public:
     void MostrarSituacaoLoja(const std::string& situacao);
     void PausarItem99(int linha);
     void AplicarFiltro();
-    // The 150 ms poll: hands a finished job to its handler.
+    // The job's end event: hands a finished job to its handler.
     void AoVerificarTrabalho();
     bool Ocupado() const { return FTrabalho.Ocupada(); }
 
@@ -128,7 +127,6 @@ public:
     QLineEdit* CampoBusca = nullptr;
     TLista99* Lista = nullptr;
     QLabel* Nota = nullptr;
-    QTimer* Timer = nullptr;
 
     static constexpr int kValoresPausa[4] = {10, 20, 30, 0};
 

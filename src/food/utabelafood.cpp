@@ -1,6 +1,7 @@
 #include "food/utabelafood.h"
 
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "core/ujson.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
@@ -471,9 +472,8 @@ TPainelTabelaFood::TPainelTabelaFood(QWidget* dono)
     // Esc in a row editor leaves the edit and nothing else.
     FEscEdicao = new TGuardaEscEdicao(corpo, {EditorIfood, Editor99}, [this] { CancelarEdicao(); });
     corpo->AoPerderFocoEditor = [this] { AoPerderFoco(); };
-    Timer = new QTimer(corpo);
-    Timer->setInterval(150);
-    QObject::connect(Timer, &QTimer::timeout, corpo, [this] { AoVerificarTrabalho(); });
+    // The body is the guard: it goes first when the sheet goes (or with the drawer).
+    EntregarNaInterface(FTrabalho, corpo, [this] { AoVerificarTrabalho(); });
     DefinirPlataforma(0);
     ArrumarCorpo();
 }
@@ -733,15 +733,11 @@ void TPainelTabelaFood::IniciarTrabalho(int tipo, std::vector<std::string> corpo
     trabalho->Corpos = std::move(corpos);
     trabalho->Tipo = tipo;
     trabalho->Extra = extra;
-    if (FTrabalho.Iniciar(std::move(trabalho))) Timer->start();
+    FTrabalho.Iniciar(std::move(trabalho));
 }
 
 void TPainelTabelaFood::AoVerificarTrabalho() {
-    FTrabalho.Colher([this](TTrabFood& trabalho) {
-        Timer->stop();
-        TratarResultado(trabalho);
-    });
-    if (FTrabalho.Livre()) Timer->stop();
+    FTrabalho.Colher([this](TTrabFood& trabalho) { TratarResultado(trabalho); });
 }
 
 void TPainelTabelaFood::TratarResultado(TTrabFood& t) {

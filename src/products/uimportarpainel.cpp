@@ -143,6 +143,7 @@ void TZonaArquivo::leaveEvent(QEvent* evento) {
 // ---- the import sheet
 
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "core/uprod.h"
 #include "core/utexto.h"
 #include "widgets/ucontroles.h"
@@ -270,7 +271,8 @@ TPainelImportar::TPainelImportar(QWidget* dono)
     BotaoImportar->installEventFilter(this);
     Timer = new QTimer(this);
     Timer->setInterval(400);
-    connect(Timer, &QTimer::timeout, this, [this] { AoVerificarTrabalho(); });
+    connect(Timer, &QTimer::timeout, this, [this] { AoContarSegundos(); });
+    EntregarNaInterface(FTrabalho, this, [this] { AoTerminarTrabalho(); });
     EscolherArquivoImportacao = [this] {
         return QFileDialog::getOpenFileName(
             Gaveta() ? Gaveta()->window() : nullptr, QStringLiteral("Escolher a lista de produtos"),
@@ -338,16 +340,17 @@ void TPainelImportar::IniciarTrabalho(int tarefa) {
     FOcupado = true;
     FTiques = 0;
     FTarefa = tarefa;
-    Timer->start();
+    if (tarefa == 1) Timer->start();
     FCursorEspera.emplace(Qt::BusyCursor);
 }
 
-void TPainelImportar::AoVerificarTrabalho() {
-    if (FTrabalho.Pronto()) {
-        Timer->stop();
-        TratarResultado(FTrabalho.Pegar());
-        return;
-    }
+void TPainelImportar::AoTerminarTrabalho() {
+    if (!FTrabalho.Pronto()) return;
+    Timer->stop();
+    TratarResultado(FTrabalho.Pegar());
+}
+
+void TPainelImportar::AoContarSegundos() {
     ++FTiques;
     if (FTarefa == 1 && FTiques % 3 == 0)
         MostrarMensagem(QStringLiteral("Importando %1 produtos… %2 s. Não feche o programa.")

@@ -72,6 +72,8 @@ public:
     bool Iniciar(int tarefa, const std::string& caminho);
     bool EmAndamento() const { return FTrabalho.EmAndamento(); }
     bool Pronto() const { return FTrabalho.Pronto(); }
+    // The notice of each job's end, on the job's thread (see TTrabalho::AoTerminar).
+    void AoTerminar(std::function<void()> aviso) { FTrabalho.AoTerminar(std::move(aviso)); }
     // The finished job's outcome (waits for it when it is still running).
     TSaidaImportar Pegar();
 
@@ -96,8 +98,10 @@ public:
     void EscolherArquivo();
     void AoClicarImportar();
     void IniciarTrabalho(int tarefa);
-    // The timer's tick: the seconds count, or the finished job's result.
-    void AoVerificarTrabalho();
+    // The import's clock: every third tick of Timer shows the seconds it has taken.
+    void AoContarSegundos();
+    // The job ended (its event): its result is shown.
+    void AoTerminarTrabalho();
     void TratarResultado(const TSaidaImportar& saida);
     void MostrarMensagem(const QString& texto, bool erro);
     // The rows a check read (when it lists them), one per line of the list; empty hides it.

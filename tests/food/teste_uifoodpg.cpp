@@ -258,12 +258,13 @@ protected:
         std::lock_guard trava(FTrava);
         FRespostas[acao] = {status, std::move(corpo)};
     }
-    // Polls the slots as the page's timer does, until both are empty.
+    // Lets the jobs' end events come until both slots are empty.
     void Esperar() {
-        while (Pagina->TrabalhoPrincipalOcupado() || Pagina->TrabalhoLojaOcupado()) {
-            std::this_thread::yield();
-            Pagina->AoVerificarTrabalhos();
-        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return !Pagina->TrabalhoPrincipalOcupado() && !Pagina->TrabalhoLojaOcupado();
+            },
+            10000));
     }
     // The bodies sent with that action, in order.
     std::vector<std::string> Corpos(const std::string& acao) const {
@@ -773,9 +774,7 @@ TEST_F(PaginaFood, JobSlotsRefuseWhileBusy) {
     // The store has its own slot.
     EXPECT_TRUE(Pagina->IniciarTrabalho(ttLoja, R"({"acao":"loja"})", ""));
     EXPECT_FALSE(Pagina->IniciarTrabalho(ttLoja, R"({"acao":"loja"})", ""));
-    EXPECT_TRUE(Pagina->TimerTrabalhos->isActive());
     Esperar();
-    EXPECT_FALSE(Pagina->TimerTrabalhos->isActive());
     EXPECT_TRUE(Corpos("pausar").empty());
     EXPECT_EQ(Corpos("loja").size(), 1u);
 }

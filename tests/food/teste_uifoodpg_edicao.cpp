@@ -93,11 +93,13 @@ protected:
         std::lock_guard trava(FTrava);
         FRespostas[acao] = {status, std::move(corpo)};
     }
+    // Lets the jobs' end events come until both slots are free.
     void Esperar() {
-        while (Pagina->TrabalhoPrincipalOcupado() || Pagina->TrabalhoLojaOcupado()) {
-            std::this_thread::yield();
-            Pagina->AoVerificarTrabalhos();
-        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return !Pagina->TrabalhoPrincipalOcupado() && !Pagina->TrabalhoLojaOcupado();
+            },
+            10000));
     }
     std::vector<std::string> Corpos() const {
         std::vector<std::string> r;
@@ -516,10 +518,7 @@ TEST_F(EdicaoFood, ErrorPanelBeforeAFirstMenu) {
     outra.show();
     outra.DefinirEstadoFood(true, false, true, 1);
     outra.Ativar();
-    while (outra.TrabalhoPrincipalOcupado()) {
-        std::this_thread::yield();
-        outra.AoVerificarTrabalhos();
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&outra] { return !outra.TrabalhoPrincipalOcupado(); }, 10000));
     EXPECT_TRUE(outra.PainelErro->isVisible());
     EXPECT_EQ(outra.TextoErro->text(), QStringLiteral("Sem cardápio."));
     // Without categories a new item is refused.

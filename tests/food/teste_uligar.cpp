@@ -80,11 +80,9 @@ protected:
         std::lock_guard trava(FTrava);
         FRespostas[acao] = {status, std::move(corpo)};
     }
+    // Lets the job's end event come until the panel's slot is free.
     void Esperar() {
-        while (Painel->Ocupado()) {
-            std::this_thread::yield();
-            Painel->AoVerificarTrabalho();
-        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Painel->Ocupado(); }, 10000));
     }
     void Carregado() {
         Painel->Ativar();
@@ -245,20 +243,14 @@ TEST_F(Ligar, LoadingTabsAndCounts) {
     outro.resize(1000, 600);
     Definir("ligacoes", 500, R"({"ok":false,"erro":"iFood fora."})");
     outro.Ativar();
-    while (outro.Ocupado()) {
-        std::this_thread::yield();
-        outro.AoVerificarTrabalho();
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&outro] { return !outro.Ocupado(); }, 10000));
     EXPECT_EQ(outro.Status->text(), QStringLiteral("iFood fora."));
     EXPECT_FALSE(outro.Carregado);
     Definir(
         "ligacoes", 200,
         R"({"ok":true,"linhas":[{"nomeIfood":"A","exata":true,"peloCodigo":true},{"nomeIfood":"B"}]})");
     outro.Ativar();
-    while (outro.Ocupado()) {
-        std::this_thread::yield();
-        outro.AoVerificarTrabalho();
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&outro] { return !outro.Ocupado(); }, 10000));
     EXPECT_EQ(outro.Aba, 1);
     EXPECT_FALSE(outro.Barra->isVisibleTo(&outro));
 }
@@ -511,11 +503,9 @@ TEST_F(Ligar, TheFoodPageShowsThePanel) {
     pagina.EscolherAba(2);
     EXPECT_TRUE(pagina.PainelLigar->isVisible());
     EXPECT_FALSE(pagina.AbaCardapio->isVisible());
-    while (pagina.PainelLigar->Ocupado() || pagina.TrabalhoPrincipalOcupado()) {
-        std::this_thread::yield();
-        pagina.PainelLigar->AoVerificarTrabalho();
-        pagina.AoVerificarTrabalhos();
-    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&pagina] { return !pagina.PainelLigar->Ocupado() && !pagina.TrabalhoPrincipalOcupado(); },
+        10000));
     EXPECT_TRUE(pagina.PainelLigar->Carregado);
     EXPECT_EQ(pagina.PainelLigar->width(), 1300 - pagina.MargemDireita());
     EXPECT_EQ(pagina.PainelLigar->Intro->width(), pagina.PainelLigar->width() - 64);

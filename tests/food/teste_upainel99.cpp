@@ -125,11 +125,9 @@ protected:
         std::lock_guard trava(FTrava);
         FRespostas[acao] = {status, std::move(corpo)};
     }
+    // Lets the job's end event come until the panel's slot is free.
     void Esperar() {
-        while (Painel->Ocupado()) {
-            std::this_thread::yield();
-            Painel->AoVerificarTrabalho();
-        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Painel->Ocupado(); }, 10000));
     }
     std::vector<std::string> Corpos(const std::string& caminho = kDelivery) const {
         std::vector<std::string> r;

@@ -201,11 +201,9 @@ protected:
         Janela.reset();
         TTesteBackend::TearDown();
     }
+    // Lets the job's end event come until the sheet's slot is free.
     void Esperar() {
-        while (Painel->Ocupado()) {
-            std::this_thread::yield();
-            Painel->AoVerificarTrabalho();
-        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Painel->Ocupado(); }, 10000));
     }
     void Abrir(int modo = 0) {
         Painel->DefinirPlataforma(modo);

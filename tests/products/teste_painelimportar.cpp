@@ -62,10 +62,9 @@ protected:
         FJanela.reset();
         TTesteBackend::TearDown();
     }
+    // The job's result comes by an event of its own.
     void Esperar() {
-        for (int i = 0; i < 1000 && Painel->Ocupado(); ++i)
-            QTest::qWait(20);
-        ASSERT_FALSE(Painel->Ocupado());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Painel->Ocupado(); }, 20000));
     }
     void Conferir(const std::string& resposta) {
         Site->Responder("POST", "/api/pdv/importar", 200, resposta);
@@ -88,6 +87,7 @@ TEST_F(PainelImportar, TheCheckShowsWhatWasFound) {
                     R"("totalVariacoes":7,"ignorados":1,"categoriasNovas":3})");
     Painel->EscolherArquivo();
     EXPECT_TRUE(Painel->Ocupado());
+    EXPECT_FALSE(Painel->Timer->isActive());  // the check counts no seconds
     EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("Lendo o arquivo…"));
     EXPECT_EQ(Painel->NomeArquivo->text(), QStringLiteral("lista.csv"));
     Esperar();
@@ -173,6 +173,7 @@ TEST_F(PainelImportar, TheImportCountsItsSecondsEveryThirdTick) {
         return Resposta(200, R"({"ok":true,"criados":12})");
     });
     Painel->AoClicarImportar();
+    EXPECT_TRUE(Painel->Timer->isActive());
     Painel->Timer->stop();
     const QString inicio =
         QStringLiteral("Importando 12 produtos… pode levar alguns minutos. Não feche o programa.");
@@ -190,14 +191,15 @@ TEST_F(PainelImportar, TheImportCountsItsSecondsEveryThirdTick) {
     int feitos = 0;
     for (const auto& c : casos) {
         for (; feitos < c.tiques; ++feitos)
-            Painel->AoVerificarTrabalho();
+            Painel->AoContarSegundos();
         EXPECT_EQ(Painel->Mensagem->text(), c.mensagem) << c.tiques;
         EXPECT_FALSE(Painel->MensagemErro());
     }
+    // The result comes by its own event, the clock stopped.
     soltar.set_value();
-    Painel->Timer->start();
     Esperar();
     EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("Importação concluída."));
+    EXPECT_FALSE(Painel->Timer->isActive());
 }
 
 // The message sits under the button; in a drawer too short for both (a 600-pixel window) it

@@ -517,7 +517,6 @@ TEST_F(PrincipalStatus, SigningInLoadsTheStoresSoThatThePagesFirstSearchesFindTh
     // The sign-in's own product list waited for the product load rather than loading again.
     EXPECT_EQ(cargas("produtos"), 1u);
     ASSERT_TRUE(QTest::qWaitFor([&j] { return !j.Cargas()->EmAndamento(); }, 20000));
-    EXPECT_FALSE(j.Cargas()->Timer()->isActive());
     EXPECT_EQ(cargas("clientes"), 1u);
     EXPECT_EQ(cargas("vendedores"), 1u);
 
