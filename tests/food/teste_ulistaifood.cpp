@@ -62,6 +62,17 @@ TCategoriaIf Categoria(const std::string& id, int itens) {
     return c;
 }
 
+// Gives the item one option group of one option.
+void DarGrupoComOpcao(TItemIf& item, const std::string& grupo, const std::string& opcao,
+                      double preco = 0) {
+    item.Grupos.resize(1);
+    item.Grupos[0].Nome = grupo;
+    item.Grupos[0].Opcoes.resize(1);
+    item.Grupos[0].Opcoes[0].Id = "o1";
+    item.Grupos[0].Opcoes[0].Nome = opcao;
+    item.Grupos[0].Opcoes[0].Preco = preco;
+}
+
 // A small snack bar's menu, the shape the layout cases count on: Lanches (an item with one
 // group of three options, two more items), Bebidas (three items) and Sobremesas (paused, one).
 TCategoriasIf CardapioFixo() {
@@ -383,12 +394,7 @@ TEST_F(ListaIfood, BesideADrawerTheSwitchClosesUpAndTheNameReadsWhole) {
     TCategoriaIf cat = Categoria("a", 2);
     cat.Itens[0].Nome = "Pão Francês (6 unidades)";
     TItemIf& item = cat.Itens[0];
-    item.Grupos.resize(1);
-    item.Grupos[0].Nome = "Tamanho";
-    item.Grupos[0].Opcoes.resize(1);
-    item.Grupos[0].Opcoes[0].Id = "o1";
-    item.Grupos[0].Opcoes[0].Nome = "Grande";
-    item.Grupos[0].Opcoes[0].Preco = 12.9;
+    DarGrupoComOpcao(item, "Tamanho", "Grande", 12.9);
     Pagina.Cats = {cat};
     Pagina.Abertos.insert(item.Id);
     Pagina.Editar = true;
@@ -429,11 +435,7 @@ TEST_F(ListaIfood, NamesKeepTheirRoomAtNarrowWidths) {
     cat.Itens[0].Nome = "Pizza grande de calabresa com borda recheada de catupiry";
     cat.Itens[1].Nome = "Suco";
     TItemIf& item = cat.Itens[0];
-    item.Grupos.resize(1);
-    item.Grupos[0].Nome = "Borda";
-    item.Grupos[0].Opcoes.resize(1);
-    item.Grupos[0].Opcoes[0].Id = "o1";
-    item.Grupos[0].Opcoes[0].Nome = "Catupiry cremoso da casa com um nome comprido";
+    DarGrupoComOpcao(item, "Borda", "Catupiry cremoso da casa com um nome comprido");
     Pagina.Cats = {cat};
     Pagina.Abertos.insert(item.Id);
     Lista->CardapioLido();
