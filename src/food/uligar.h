@@ -151,6 +151,7 @@ private:
     void TratarTodas(TTrabSite& trabalho);
     void TratarBusca(TTrabSite& trabalho);
     void AplicarRaiosLig();
+    int DisporTopo(int w, bool compacto);
     TVagaTrabalho<TTrabSite> FTrabalho;
 };
 

@@ -123,6 +123,14 @@ int MontarLista99(const std::vector<std::string>& chaves, const std::vector<TIte
 
 // --- the list -----------------------------------------------------------------------------------
 
+// The state pill says what the switch says: it leaves before the name goes below 200 px (beside
+// a drawer); the switch and the price then close up at the right and give the name their room.
+TColunas99 Colunas99(int largura) {
+    const int w = largura;
+    if (w - 316 - 16 >= 200) return {w - 304, w - 202, w - 316, w - 144};
+    return {-1, w - 172, w - 184, w - 124};
+}
+
 TLista99::TLista99(QWidget* pai, TPainel99& painel) : TListaLinhas(pai), FPainel(painel) {
     PassoRoda = 128;
     DefinirPintor(0, std::make_shared<TPintorLinhaFuncao>(
@@ -151,8 +159,8 @@ int TLista99::AlturaConteudo() const {
 
 QRect TLista99::AreaChave(int linha) const {
     const int t = FPainel.Topos[static_cast<std::size_t>(linha)] - Rolagem();
-    const int w = width();
-    return TRetangulo{w - 202, t + 17, w - 158, t + 45}.ParaQRect();
+    const int chave = Colunas99(width()).Chave;
+    return TRetangulo{chave, t + 17, chave + 44, t + 45}.ParaQRect();
 }
 
 void TLista99::PintarFundo(QPainter& p) {
@@ -210,9 +218,9 @@ void TLista99::PintarItem(QPainter& p, const TLinhaPintada& l) const {
         p.setPen(CorRGB(paleta::LinhaAzul));
         p.drawLine(1, t, e - 1, t);
     }
-    const int pilula = w - 304;
+    const TColunas99 colunas = Colunas99(w);
     UsarFonte(p, 17, 2, Qt::black);
-    EscreverTextoAlinhado(p, {16, t + 6, pilula - 12, t + 32}, ParaQString(item.nome),
+    EscreverTextoAlinhado(p, {16, t + 6, colunas.FimNome, t + 32}, ParaQString(item.nome),
                           TAlinhamento::Esquerda, true);
     QString linha;
     if (!item.codigo.empty())
@@ -225,10 +233,12 @@ void TLista99::PintarItem(QPainter& p, const TLinhaPintada& l) const {
     else
         linha += QStringLiteral("Preço da Vovoru Ridi");
     UsarFonte(p, 13, 0, CorRGB(paleta::TextoSuave));
-    EscreverTextoAlinhado(p, {16, t + 34, pilula - 12, t + 54}, linha, TAlinhamento::Esquerda,
+    EscreverTextoAlinhado(p, {16, t + 34, colunas.FimNome, t + 54}, linha, TAlinhamento::Esquerda,
                           true);
-    const TRetangulo rPilula{pilula, t + 20, w - 212, t + 42};
-    if (item.pausado)
+    const TRetangulo rPilula{colunas.Pilula, t + 20, colunas.Pilula + 92, t + 42};
+    if (colunas.Pilula < 0) {
+        // No pill at this width: the switch says it.
+    } else if (item.pausado)
         DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Pausado"),
                                 CorRGB(paleta::FundoVermelho), CorRGB(paleta::Vermelho), 11, true);
     else if (item.semEstoque)
@@ -237,12 +247,13 @@ void TLista99::PintarItem(QPainter& p, const TLinhaPintada& l) const {
     else
         DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Disponível"),
                                 CorRGB(paleta::FundoVerde), CorRGB(paleta::VerdeEscuro), 11, true);
-    DesenharChaveLigaDesliga(p, w - 198, t + 21, !item.pausado,
+    DesenharChaveLigaDesliga(p, colunas.Chave + 4, t + 21, !item.pausado,
                              k == LinhaSobMouse() && ZonaSobMouse() == 1, !item.enviando,
                              Qt::white);
     UsarFonte(p, 17, 2, Qt::black);
-    EscreverTextoAlinhado(p, {w - 144, t + 16, w - 34, t + 46},
-                          ParaQString(FormatarReais(item.preco)), TAlinhamento::Centro, false);
+    EscreverTextoAlinhado(p, {colunas.PrecoEsquerda, t + 16, w - 34, t + 46},
+                          ParaQString(FormatarReais(item.preco)),
+                          colunas.Pilula < 0 ? TAlinhamento::Direita : TAlinhamento::Centro, false);
 }
 
 // --- the panel ----------------------------------------------------------------------------------

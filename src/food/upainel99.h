@@ -50,6 +50,17 @@ int MontarLista99(const std::vector<std::string>& chaves, const std::vector<TIte
 
 class TPainel99;
 
+// Where an item row's pieces stand at a list width: the state pill (-1 when it has left), the
+// switch's hit area (the switch is drawn 4 px into it), the name's right end and the price's
+// box (centred while the pill shows, else right-aligned).
+struct TColunas99 {
+    int Pilula = -1;
+    int Chave = 0;
+    int FimNome = 0;
+    int PrecoEsquerda = 0;
+};
+TColunas99 Colunas99(int largura);
+
 // The items under their section cards; a row is a visible item (LinhaEm is -1 between
 // sections), and its switch (zone 1) pauses or resumes it.
 class TLista99 : public TListaLinhas {

@@ -534,9 +534,27 @@ void TPainelTabelaFood::DefinirPlataforma(int plataforma) {
 }
 
 void TPainelTabelaFood::ArrumarCorpo() {
+    using namespace utabelafood;
     const int h = FFiltro ? static_cast<QWidget*>(FFiltro)->height() : 0;
-    Lista->setGeometry(16, 328, 408, std::max(80, h - 384));
-    RotuloAjuda->setGeometry(24, h - 50, 392, 44);
+    if (h - 384 >= 3 * kAlturaLinhaFood) {
+        RotuloContagem->show();
+        RotuloStatus->show();
+        RotuloStatus->setGeometry(24, 306, 392, 18);
+        Lista->setGeometry(16, 328, 408, h - 384);
+        RotuloAjuda->setGeometry(24, h - 50, 392, 44);
+        return;
+    }
+    // A body too short for three rows of the list besides: the note takes only the lines it
+    // needs at the foot, and the status line, with no row of its own, speaks in the count's
+    // place while it has something to say.
+    const bool status = !RotuloStatus->text().isEmpty();
+    RotuloContagem->setVisible(!status);
+    RotuloStatus->setVisible(status);
+    RotuloStatus->setGeometry(24, 286, 392, 18);
+    const int alturaAjuda = std::max(18, RotuloAjuda->heightForWidth(392));
+    const int topoAjuda = h - 6 - alturaAjuda;
+    RotuloAjuda->setGeometry(24, topoAjuda, 392, alturaAjuda);
+    Lista->setGeometry(16, 310, 408, std::max(80, topoAjuda - 6 - 310));
 }
 
 void TPainelTabelaFood::MostrarEdicaoDemo() {
@@ -553,6 +571,7 @@ void TPainelTabelaFood::MostrarStatus(const QString& texto, bool erro) {
     utabelafood::CorRotuloTabelaFood(RotuloStatus,
                                      erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     RotuloStatus->setText(texto);
+    ArrumarCorpo();
 }
 
 void TPainelTabelaFood::MostrarStatusConfig(const QString& texto, bool erro) {
@@ -760,7 +779,7 @@ void TPainelTabelaFood::TratarResultado(TTrabFood& t) {
             FChavesNome.clear();
             Carregado = true;
             if (lido)
-                RotuloStatus->clear();
+                MostrarStatus(QString(), false);
             else
                 MostrarStatus(QStringLiteral("Não consegui ler a lista que o servidor mandou."),
                               true);

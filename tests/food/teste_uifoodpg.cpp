@@ -834,6 +834,7 @@ TEST_F(PaginaFood, HeaderStaysInsideThePageAtEverySize) {
         int Margem;  // the price table's room
     } casos[] = {
         {814, 544, false, 0},   {814, 544, true, 0},   {814, 544, false, 440},
+        {946, 492, true, 0},  // the 1024-px window, its menu folded for the drawer
         {1156, 712, false, 0},  {1156, 712, true, 0},  {1156, 712, false, 440},
         {1710, 1024, false, 0}, {1710, 1024, true, 0},
     };
@@ -895,6 +896,11 @@ TEST_F(PaginaFood, HeaderStaysInsideThePageAtEverySize) {
             EXPECT_EQ(Pagina->AbaCardapio->width(), c.Largura) << nome;
         }
         EXPECT_GE(Pagina->Lista->width(), TListaIfood::kLarguraMinima) << nome;
+        // There the menus keep beside the drawer, their switches and prices in view.
+        if (c.Largura == 946) {
+            EXPECT_LE(Pagina->AbaCardapio->width(), visivel) << nome;
+            EXPECT_LE(Pagina->Painel99->width(), visivel) << nome;
+        }
         // The search box's hint is drawn whole, in a shorter form where the box is narrow,
         // never cut.
         const QString dica = DicaMostrada(Pagina->CampoBusca);

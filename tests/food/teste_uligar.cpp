@@ -255,6 +255,44 @@ TEST_F(Ligar, LoadingTabsAndCounts) {
     EXPECT_FALSE(outro.Barra->isVisibleTo(&outro));
 }
 
+// In the room a 1024x600 window leaves the panel (814 x 356) the list keeps three rows in view:
+// the intro leaves, and the status line speaks in the bar's text's place. Taller, the intro
+// and the status line's own row come back.
+TEST_F(Ligar, AShortPageKeepsThreeRowsOfTheList) {
+    Carregado();
+    Painel->EscolherAba(3);
+    Painel->resize(814, 356);
+    Painel->Reajustar(814);
+    auto conferir = [&](const QString& status) {
+        SCOPED_TRACE(status.toStdString());
+        Painel->MostrarStatus(status, false);
+        const QRect lista = Painel->Lista->geometry();
+        EXPECT_GE(lista.height(), 3 * 78);
+        EXPECT_LE(lista.bottom() + 1, Painel->height());
+        EXPECT_FALSE(Painel->Intro->isVisible());
+        EXPECT_TRUE(Painel->Barra->isVisible());
+        EXPECT_GE(Painel->Abas[0]->y(), Painel->Barra->geometry().bottom() + 1);
+        EXPECT_GE(lista.top(), Painel->Abas[0]->geometry().bottom() + 1);
+        EXPECT_EQ(Painel->Status->isVisible(), !status.isEmpty());
+        EXPECT_EQ(Painel->TextoBarra->isVisible(), status.isEmpty());
+        if (!status.isEmpty()) {
+            const QRect s = Painel->Status->geometry();
+            const QRect botao(Painel->BotaoLigarTodos->mapTo(Painel.get(), QPoint(0, 0)),
+                              Painel->BotaoLigarTodos->size());
+            EXPECT_TRUE(Painel->Barra->geometry().contains(s));
+            EXPECT_FALSE(s.intersects(botao));
+        }
+    };
+    conferir(QString());
+    conferir(QStringLiteral("“Banana” ligado."));
+    Painel->resize(814, 700);
+    Painel->Reajustar(814);
+    EXPECT_TRUE(Painel->Intro->isVisible());
+    EXPECT_TRUE(Painel->TextoBarra->isVisible());
+    EXPECT_EQ(Painel->Status->y(), Painel->Abas[0]->y() + 44);
+    EXPECT_EQ(Painel->Lista->y(), Painel->Abas[0]->y() + 68);
+}
+
 TEST_F(Ligar, RowActionsAndTheirResults) {
     Carregado();
     // Tie the exact row 0.

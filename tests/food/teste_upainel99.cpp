@@ -6,7 +6,9 @@
 #include "food/upainel99.h"
 #include "food/utabelafood.h"
 #include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -363,6 +365,39 @@ TEST_F(Painel99Teste, TheItemListAndItsSwitches) {
     Painel->CampoBusca->setText(QStringLiteral("nada"));
     EXPECT_TRUE(Painel->Visiveis.empty());
     EXPECT_FALSE(lista->grab().isNull());
+}
+
+// Beside the settings drawer of a 1024-px window (the panel gets 486 px) the items keep their
+// switch and price in view: the state pill leaves, the switch and the price close up at the
+// right, and a catalogue name reads whole. Wide, the old figures stand.
+TEST_F(Painel99Teste, BesideADrawerTheItemsKeepTheirSwitchAndPrice) {
+    Ativar(0);
+    const TColunas99 largo = Colunas99(1036);
+    EXPECT_EQ(largo.Pilula, 1036 - 304);
+    EXPECT_EQ(largo.Chave, 1036 - 202);
+    EXPECT_EQ(largo.FimNome, 1036 - 316);
+    Painel->resize(486, 492);
+    Painel->LarguraVisivel = 486;
+    Painel->Reajustar(486);
+    TLista99* lista = Painel->Lista;
+    const QRect naPagina(lista->mapTo(Painel.get(), QPoint(0, 0)), lista->size());
+    EXPECT_LE(naPagina.right() + 1, 486 - 24);
+    const int w = lista->width();
+    const TColunas99 c = Colunas99(w);
+    EXPECT_LT(c.Pilula, 0);
+    const QRect chave = lista->AreaChave(0);
+    EXPECT_EQ(chave.left(), c.Chave);
+    EXPECT_GT(chave.left(), c.FimNome);
+    // The price, right-aligned up to 34 px from the edge, clears the switch.
+    const QFontMetrics negrito(FonteKit(17, 2));
+    EXPECT_LE(chave.right() + 1 + 4,
+              w - 34 - negrito.horizontalAdvance(QStringLiteral("R$ 30,69")));
+    EXPECT_GE(c.FimNome - 16,
+              negrito.horizontalAdvance(QStringLiteral("Arroz Agulhinha Tipo 1 5kg")));
+    // The switch still answers where it is drawn.
+    QTest::mouseClick(lista, Qt::LeftButton, {}, chave.center());
+    EXPECT_TRUE(Painel->Ocupado());
+    Esperar();
 }
 
 TEST_F(Painel99Teste, DemoModeSendsNothingAndAtualizarShowsTheDemoAgain) {

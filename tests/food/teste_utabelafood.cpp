@@ -266,6 +266,37 @@ TEST_F(TabelaFood, OpeningLoadsTheListAndTheSettings) {
     EXPECT_FALSE(Painel->Fechar());
 }
 
+// In the drawer of a 600-px window too the list keeps three rows in view, the note under it
+// whole and clear of it, and a status message and the count never stand on each other.
+TEST_F(TabelaFood, TheListKeepsThreeRowsInAShortDrawer) {
+    Abrir();
+    for (const int altura : {600, 768, 1080}) {
+        SCOPED_TRACE(altura);
+        Painel->Gaveta()->resize(440, altura);
+        Painel->ArrumarCorpo();
+        for (const QString& status : {QString(), QStringLiteral("Salvando…")}) {
+            Painel->MostrarStatus(status, false);
+            const QRect lista = Painel->Lista->geometry();
+            const QRect ajuda = Painel->RotuloAjuda->geometry();
+            EXPECT_GE(lista.height(), 3 * 64);
+            EXPECT_LE(lista.bottom(), ajuda.top());
+            EXPECT_GE(ajuda.height(), Painel->RotuloAjuda->heightForWidth(ajuda.width()));
+            EXPECT_LE(ajuda.bottom() + 1, Painel->RotuloAjuda->parentWidget()->height());
+            for (QLabel* r : {Painel->RotuloContagem, Painel->RotuloStatus})
+                if (r->isVisible()) {
+                    EXPECT_LE(r->geometry().bottom(), lista.top());
+                }
+            EXPECT_EQ(Painel->RotuloStatus->isVisible() || Painel->RotuloContagem->isVisible(),
+                      true);
+            if (!status.isEmpty()) EXPECT_TRUE(Painel->RotuloStatus->isVisible());
+            if (Painel->RotuloContagem->isVisible() && Painel->RotuloStatus->isVisible()) {
+                EXPECT_FALSE(Painel->RotuloContagem->geometry().intersects(
+                    Painel->RotuloStatus->geometry()));
+            }
+        }
+    }
+}
+
 TEST_F(TabelaFood, AFailedListLeavesItNotLoaded) {
     DefinirLista(200, R"({"ok":false,"erro":"Banco fora."})");
     Abrir();
