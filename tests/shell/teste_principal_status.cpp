@@ -81,12 +81,12 @@ protected:
     // The probes' answers of a one-shop company with tables and a Food store it may edit, not
     // authorised on iFood, connected on 99Food.
     void ResponderSondasUmaLoja() {
-    Site->Responder("POST", "/api/pdv/consolidado", 200, kRespostaUmaLoja);
-    Site->Responder("POST", "/api/pdv/ifood", 200,
-                    R"({"ok":true,"conectado":false,"podeEditar":true,"conectado99":true,)"
-                    R"("autorizado":false})");
-    Api->Responder("GET", "/rest/v1/empresa_salao_config?select=qtd_mesas&empresa_id=eq.emp-1", 200,
-                   R"([{"qtd_mesas":8}])");
+        Site->Responder("POST", "/api/pdv/consolidado", 200, kRespostaUmaLoja);
+        Site->Responder("POST", "/api/pdv/ifood", 200,
+                        R"({"ok":true,"conectado":false,"podeEditar":true,"conectado99":true,)"
+                        R"("autorizado":false})");
+        Api->Responder("GET", "/rest/v1/empresa_salao_config?select=qtd_mesas&empresa_id=eq.emp-1",
+                       200, R"([{"qtd_mesas":8}])");
     }
 
     // The window on a 1366 x 768 screen, shown, with its timers stopped (the test ticks them)
