@@ -710,10 +710,17 @@ void TCustomListView::MostrarLinha(int linha) {
     if (linha < 0 || linha >= Items.Count()) return;
     const int t = TopoLinha(linha);
     const int h = AlturaDaLinha(linha);
-    if (t < FRolagem)
+    if (t < FRolagem) {
         DefinirRolagem(t);
-    else if (t + h > FRolagem + AlturaVisivel())
-        DefinirRolagem(t + h - AlturaVisivel());
+    } else if (t + h > FRolagem + AlturaVisivel()) {
+        // Down to the row, the rows above it stop at a row's top: the first row in view stands
+        // whole under the header instead of half hidden by it (the row itself then ends above
+        // the bottom edge). The end of the list is as far as it goes.
+        const int alvo = t + h - AlturaVisivel();
+        int primeira = LinhaNoConteudo(alvo);
+        if (primeira >= 0 && TopoLinha(primeira) < alvo) ++primeira;
+        DefinirRolagem(primeira >= 0 && primeira <= linha ? TopoLinha(primeira) : alvo);
+    }
 }
 
 // --- Input -----------------------------------------------------------------------------------
@@ -1127,15 +1134,22 @@ public:
                 inicio = r.Direita - larguraTexto;
             else if (alinhamento == TAlinhamento::Centro)
                 inicio = r.Esquerda + (r.Largura() - larguraTexto) / 2;
-            // Small beside the price, but a figure one can still read: at 11 px its digits
-            // were 8 px tall and the stroke crossed them out.
-            QFont fa = FonteDaLista(l.font(), 13, false);
-            fa.setStrikeOut(true);
-            p.setFont(fa);
-            p.setPen(CorRGB(paleta::TextoLegenda));
-            EscreverLinha(p, {x, c.Topo, inicio - 6, c.Topo + rh}, c.Item.ValorAntigo,
-                          TAlinhamento::Direita, true);
+            // Shown whole or not at all: a former price cut to "…" says nothing.
+            const QFont fa = FonteValorAntigo(l);
+            if (LarguraExata(fa, p.device(), c.Item.ValorAntigo) <= inicio - 6 - x) {
+                p.setFont(fa);
+                p.setPen(CorRGB(paleta::TextoLegenda));
+                EscreverLinha(p, {x, c.Topo, inicio - 6, c.Topo + rh}, c.Item.ValorAntigo,
+                              TAlinhamento::Direita, true);
+            }
         }
+    }
+    // Small beside the price, but a figure one can still read: at 11 px its digits were 8 px
+    // tall and the stroke crossed them out.
+    static QFont FonteValorAntigo(const TCustomListView& l) {
+        QFont fa = FonteDaLista(l.font(), 13, false);
+        fa.setStrikeOut(true);
+        return fa;
     }
     bool TextoCortado(const TCelulaLista& c) const override {
         return TextoCortadoEm(c, RetanguloLink(c));
@@ -1145,11 +1159,9 @@ public:
         int folga = FolgaEm(c, r);
         // The struck-through former price stands left of the price, from the cell's edge.
         if (c.Coluna == c.Lista.ColunaLink && !c.Item.ValorAntigo.isEmpty()) {
-            QFont fa = FonteDaLista(c.Lista.font(), 11, false);
-            fa.setStrikeOut(true);
-            folga = std::min(folga, r.Direita - c.X - 6 -
-                                        LarguraExata(FonteTexto(c), &c.Lista, c.Texto) -
-                                        LarguraExata(fa, &c.Lista, c.Item.ValorAntigo));
+            folga = std::min(
+                folga, r.Direita - c.X - 6 - LarguraExata(FonteTexto(c), &c.Lista, c.Texto) -
+                           LarguraExata(FonteValorAntigo(c.Lista), &c.Lista, c.Item.ValorAntigo));
         }
         return folga;
     }
@@ -1172,7 +1184,8 @@ public:
 };
 
 // ColunaPrincipal with a Subtitulo: the bold title, the green Selo after it and the
-// subtitle under it.
+// subtitle under it. The Selo is a state the row must not lose: where the room runs short the
+// title is shortened first, and the Selo keeps its place after it.
 class TPintorTitulo : public TPintorCelula {
 public:
     void Pintar(QPainter& p, const TCelulaLista& c) const override {
@@ -1182,31 +1195,49 @@ public:
         p.setFont(fTitulo);
         p.setPen(cartao ? QColor(Qt::black) : c.Cor);
         const TRetangulo rt = RetanguloTitulo(c);
-        EscreverLinha(p, rt, c.Texto, TAlinhamento::Esquerda, false);
-        if (!c.Item.Selo.isEmpty()) {
+        const QString selo = TextoSelo(c);
+        TRetangulo rTitulo = rt;
+        if (!selo.isEmpty())
+            rTitulo.Direita = std::max(
+                rt.Esquerda, rt.Direita - kAntesDoSelo - Largura(fTitulo, p.device(), selo));
+        EscreverLinha(p, rTitulo, c.Texto, TAlinhamento::Esquerda, false);
+        if (!selo.isEmpty()) {
+            const QString titulo =
+                QFontMetrics(fTitulo, p.device())
+                    .elidedText(c.Texto, Qt::ElideRight, std::max(0, rTitulo.Largura()));
             TRetangulo rs = rt;
-            rs.Esquerda += Largura(fTitulo, p.device(), c.Texto) + 10;
+            rs.Esquerda += Largura(fTitulo, p.device(), titulo) + kAntesDoSelo;
             p.setPen(QColor(22, 163, 74));
-            EscreverLinha(p, rs, QStringLiteral("· ") + c.Item.Selo, TAlinhamento::Esquerda, false);
+            EscreverLinha(p, rs, selo, TAlinhamento::Esquerda, false);
         }
         p.setFont(FonteSubtitulo(c));
         p.setPen(cartao ? CorRGB(paleta::TextoSuave) : QColor(119, 119, 119));
         EscreverLinha(p, RetanguloSubtitulo(c), c.Item.Subtitulo, TAlinhamento::Esquerda, false);
     }
     bool TextoCortado(const TCelulaLista& c) const override {
-        return Largura(FonteTitulo(c), &c.Lista, c.Texto) >
-                   std::max(0, RetanguloTitulo(c).Largura()) ||
+        return LarguraLinhaTitulo(c) > std::max(0, RetanguloTitulo(c).Largura()) ||
                Largura(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo) >
                    std::max(0, RetanguloSubtitulo(c).Largura());
     }
     int Folga(const TCelulaLista& c) const override {
-        return std::min(
-            RetanguloTitulo(c).Largura() - LarguraExata(FonteTitulo(c), &c.Lista, c.Texto),
-            RetanguloSubtitulo(c).Largura() -
-                LarguraExata(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo));
+        return std::min(RetanguloTitulo(c).Largura() - LarguraLinhaTitulo(c),
+                        RetanguloSubtitulo(c).Largura() -
+                            LarguraExata(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo));
     }
 
 private:
+    static constexpr int kAntesDoSelo = 10;
+    static QString TextoSelo(const TCelulaLista& c) {
+        return c.Item.Selo.isEmpty() ? QString() : QStringLiteral("· ") + c.Item.Selo;
+    }
+    // The title with the Selo after it, whole.
+    static int LarguraLinhaTitulo(const TCelulaLista& c) {
+        const QFont f = FonteTitulo(c);
+        int largura = LarguraExata(f, &c.Lista, c.Texto);
+        if (const QString selo = TextoSelo(c); !selo.isEmpty())
+            largura += kAntesDoSelo + LarguraExata(f, &c.Lista, selo);
+        return largura;
+    }
     static QFont FonteTitulo(const TCelulaLista& c) {
         return FonteDaLista(c.Lista.font(), c.Lista.EstiloCartao ? 17 : c.Fonte.pixelSize(), true);
     }
