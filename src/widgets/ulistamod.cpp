@@ -1154,32 +1154,9 @@ public:
     bool TextoCortado(const TCelulaLista& c) const override {
         return TextoCortadoEm(c, RetanguloLink(c));
     }
-    int Folga(const TCelulaLista& c) const override {
-        const TRetangulo r = RetanguloLink(c);
-        int folga = FolgaEm(c, r);
-        // The struck-through former price stands left of the price, from the cell's edge. Where
-        // it shows whole the column keeps it; where it does not, it leaves, and asks no room of
-        // the other columns (a name comes before it).
-        if (c.Coluna == c.Lista.ColunaLink && !c.Item.ValorAntigo.isEmpty()) {
-            const int preco = LarguraExata(FonteTexto(c), &c.Lista, c.Texto);
-            const int antigo =
-                LarguraExata(FonteValorAntigo(c.Lista), &c.Lista, c.Item.ValorAntigo) + 6;
-            int sobra = -1;  // what the cell may lose with the former price still whole
-            switch (AlinhamentoTexto(c)) {
-                case TAlinhamento::Direita:
-                    sobra = r.Direita - preco - c.X - antigo;
-                    break;
-                case TAlinhamento::Centro:
-                    // The price stays centred: the cell loses twice what the left side does.
-                    sobra = 2 * (r.Esquerda - c.X + (r.Largura() - preco) / 2 - antigo);
-                    break;
-                default:
-                    break;
-            }
-            if (sobra >= 0) folga = std::min(folga, sobra);
-        }
-        return folga;
-    }
+    // The struck-through former price left of the price shows where it fits whole; it holds
+    // no room against a text cut short in another column (a name comes first).
+    int Folga(const TCelulaLista& c) const override { return FolgaEm(c, RetanguloLink(c)); }
     // The text's room: the pencil of LapisNoLink takes the right of ColunaLink.
     static TRetangulo RetanguloLink(const TCelulaLista& c) {
         TRetangulo r = RetanguloTexto(c);
