@@ -1176,59 +1176,86 @@ public:
 };
 
 // ColunaPrincipal with a Subtitulo: the bold title, the green Selo after it and the
-// subtitle under it. The Selo is a state the row must not lose: where the room runs short the
-// title is shortened first, and the Selo keeps its place after it.
+// subtitle under it. The Selo is a state the row must not lose: where it does not fit beside
+// the whole title it follows the subtitle, and where it fits there neither, the title is
+// shortened and the Selo keeps its place after it.
 class TPintorTitulo : public TPintorCelula {
 public:
     void Pintar(QPainter& p, const TCelulaLista& c) const override {
         const TCustomListView& l = c.Lista;
         const bool cartao = l.EstiloCartao;
         const QFont fTitulo = FonteTitulo(c);
-        p.setFont(fTitulo);
-        p.setPen(cartao ? QColor(Qt::black) : c.Cor);
+        const QFont fSub = FonteSubtitulo(c);
         const TRetangulo rt = RetanguloTitulo(c);
+        const TRetangulo rsub = RetanguloSubtitulo(c);
         const QString selo = TextoSelo(c);
+        const TLugarSelo lugar = LugarDoSelo(c);
         TRetangulo rTitulo = rt;
-        if (!selo.isEmpty())
+        if (lugar == TLugarSelo::AoLadoEncurtando)
             rTitulo.Direita = std::max(
                 rt.Esquerda, rt.Direita - kAntesDoSelo - Largura(fTitulo, p.device(), selo));
+        p.setFont(fTitulo);
+        p.setPen(cartao ? QColor(Qt::black) : c.Cor);
         EscreverLinha(p, rTitulo, c.Texto, TAlinhamento::Esquerda, false);
-        if (!selo.isEmpty()) {
+        p.setFont(fSub);
+        p.setPen(cartao ? CorRGB(paleta::TextoSuave) : QColor(119, 119, 119));
+        EscreverLinha(p, rsub, c.Item.Subtitulo, TAlinhamento::Esquerda, false);
+        if (lugar == TLugarSelo::Nenhum) return;
+        TRetangulo rs = rt;
+        if (lugar == TLugarSelo::SobOTitulo) {
+            rs = rsub;
+            rs.Esquerda += Largura(fSub, p.device(), c.Item.Subtitulo) + kAntesDoSelo;
+            p.setFont(FonteSeloSubtitulo(c));
+        } else {
             const QString titulo =
                 QFontMetrics(fTitulo, p.device())
                     .elidedText(c.Texto, Qt::ElideRight, std::max(0, rTitulo.Largura()));
-            TRetangulo rs = rt;
             rs.Esquerda += Largura(fTitulo, p.device(), titulo) + kAntesDoSelo;
-            p.setPen(QColor(22, 163, 74));
-            EscreverLinha(p, rs, selo, TAlinhamento::Esquerda, false);
+            p.setFont(fTitulo);
         }
-        p.setFont(FonteSubtitulo(c));
-        p.setPen(cartao ? CorRGB(paleta::TextoSuave) : QColor(119, 119, 119));
-        EscreverLinha(p, RetanguloSubtitulo(c), c.Item.Subtitulo, TAlinhamento::Esquerda, false);
+        p.setPen(QColor(22, 163, 74));
+        EscreverLinha(p, rs, selo, TAlinhamento::Esquerda, false);
     }
-    bool TextoCortado(const TCelulaLista& c) const override {
-        return LarguraLinhaTitulo(c) > std::max(0, RetanguloTitulo(c).Largura()) ||
-               Largura(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo) >
-                   std::max(0, RetanguloSubtitulo(c).Largura());
-    }
+    bool TextoCortado(const TCelulaLista& c) const override { return Folga(c) < 0; }
+    // The room over the lines as they are placed: beside the title while the Selo fits there,
+    // else after the subtitle.
     int Folga(const TCelulaLista& c) const override {
-        return std::min(RetanguloTitulo(c).Largura() - LarguraLinhaTitulo(c),
-                        RetanguloSubtitulo(c).Largura() -
-                            LarguraExata(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo));
+        const int titulo = LarguraExata(FonteTitulo(c), &c.Lista, c.Texto);
+        const int sub = LarguraExata(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo);
+        const int lt = RetanguloTitulo(c).Largura(), ls = RetanguloSubtitulo(c).Largura();
+        const QString selo = TextoSelo(c);
+        if (selo.isEmpty()) return std::min(lt - titulo, ls - sub);
+        const int aoLado = std::min(
+            lt - titulo - kAntesDoSelo - LarguraExata(FonteTitulo(c), &c.Lista, selo), ls - sub);
+        const int embaixo =
+            std::min(lt - titulo,
+                     ls - sub - kAntesDoSelo - LarguraExata(FonteSeloSubtitulo(c), &c.Lista, selo));
+        return std::max(aoLado, embaixo);
     }
 
 private:
     static constexpr int kAntesDoSelo = 10;
+    enum class TLugarSelo { Nenhum, AoLado, SobOTitulo, AoLadoEncurtando };
     static QString TextoSelo(const TCelulaLista& c) {
         return c.Item.Selo.isEmpty() ? QString() : QStringLiteral("· ") + c.Item.Selo;
     }
-    // The title with the Selo after it, whole.
-    static int LarguraLinhaTitulo(const TCelulaLista& c) {
-        const QFont f = FonteTitulo(c);
-        int largura = LarguraExata(f, &c.Lista, c.Texto);
-        if (const QString selo = TextoSelo(c); !selo.isEmpty())
-            largura += kAntesDoSelo + LarguraExata(f, &c.Lista, selo);
-        return largura;
+    static TLugarSelo LugarDoSelo(const TCelulaLista& c) {
+        const QString selo = TextoSelo(c);
+        if (selo.isEmpty()) return TLugarSelo::Nenhum;
+        const int titulo = LarguraExata(FonteTitulo(c), &c.Lista, c.Texto);
+        if (titulo + kAntesDoSelo + LarguraExata(FonteTitulo(c), &c.Lista, selo) <=
+            RetanguloTitulo(c).Largura())
+            return TLugarSelo::AoLado;
+        if (titulo <= RetanguloTitulo(c).Largura() &&
+            LarguraExata(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo) + kAntesDoSelo +
+                    LarguraExata(FonteSeloSubtitulo(c), &c.Lista, selo) <=
+                RetanguloSubtitulo(c).Largura())
+            return TLugarSelo::SobOTitulo;
+        return TLugarSelo::AoLadoEncurtando;
+    }
+    // On the subtitle's line the Selo takes its size, in bold.
+    static QFont FonteSeloSubtitulo(const TCelulaLista& c) {
+        return FonteDaLista(c.Lista.font(), c.Lista.EstiloCartao ? 14 : 12, true);
     }
     static QFont FonteTitulo(const TCelulaLista& c) {
         return FonteDaLista(c.Lista.font(), c.Lista.EstiloCartao ? 17 : c.Fonte.pixelSize(), true);

@@ -217,7 +217,8 @@ TEST_F(ListaColunas, CutTextsAreReported) {
 }
 
 // The product list's cells as the columns are fitted: a name's green mark after it counts as
-// part of its line, so the name column takes room for it from a figure with room to spare; a
+// part of its line (or of the subtitle's, where it fits there), so the name column takes room
+// for it from a figure with room to spare; a
 // struck-through former price that cannot show whole leaves and asks no room, the price
 // giving what it has over its own text to a name cut short.
 TEST_F(ListaColunas, TheMarkAfterANameAndAFormerPriceWhenFitting) {
@@ -233,7 +234,7 @@ TEST_F(ListaColunas, TheMarkAfterANameAndAFormerPriceWhenFitting) {
     l.ColunaLink = 1;
     TListItem* cafe = l.Items.Add();
     cafe->Caption = QStringLiteral("Café Torrado 500g");
-    cafe->Subtitulo = QStringLiteral("Código 1");
+    cafe->Subtitulo = QStringLiteral("Código 7896006711148  ·  UN");
     cafe->Selo = QStringLiteral("aprovar");
     cafe->SubItems << QStringLiteral("R$ 8,90");
     QFont titulo = l.font();
@@ -246,6 +247,11 @@ TEST_F(ListaColunas, TheMarkAfterANameAndAFormerPriceWhenFitting) {
     l.AjustarColunas(linha + 26 - 30 + 132);
     ASSERT_EQ(l.Columns[1]->Regra.Minima, 132);
     EXPECT_GE(l.Columns[0]->Width(), linha + 26);
+    EXPECT_FALSE(l.TextoCortado(0, 0));
+    // With a short subtitle the mark follows it instead: the name's column needs nothing more.
+    cafe->Subtitulo = QStringLiteral("Código 1");
+    l.AjustarColunas(linha + 26 - 30 + 132);
+    EXPECT_EQ(l.Columns[0]->Width(), linha + 26 - 30);
     EXPECT_FALSE(l.TextoCortado(0, 0));
 
     // A long name beside a promotion's price: at 132 px the former price cannot show whole
