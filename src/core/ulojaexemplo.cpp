@@ -184,6 +184,8 @@ TProds Catalogo(TDateTime hoje) {
     validade("Leite Integral 1L", 45, 120);
     validade("Manteiga com Sal 200g", 60, 90);
     porNome("Óleo de Soja 900ml").preco_original = 9.49;  // on sale
+    // The bread of the day on sale too: the 5th row, which the form's promotion scene opens.
+    porNome("Pão Francês").preco_original = 18.90;
     for (const char* nome : {"Sal Refinado 1kg", "Fermento em Pó 100g", "Papel Higiênico 12 Rolos"})
         porNome(nome).visivel_catalogo = 0;
     // A price typed at the till that the owner still has to approve (the 4th row, which the

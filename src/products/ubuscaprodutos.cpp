@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -34,6 +35,8 @@ bool SoDigitosAscii(const QString& texto) {
 }
 
 constexpr int kLinhasPertoDoFim = 12;
+// "Pra aprovar"'s short caption with room either side inside its round ends.
+constexpr int kMargensPraAprovar = 28;
 
 }  // namespace ubuscaprodutos
 
@@ -64,6 +67,8 @@ void TBuscaProdutos::MontarLista(QWidget* pai) {
     ListaProdutos->AlturaCabecalho = 50;
     ListaProdutos->AlturaLinha = 60;
     ListaProdutos->EstiloCartao = true;
+    // The selected row is the product open in the form: it shows, as on the other pages.
+    ListaProdutos->RealceNoCartao = true;
     ListaProdutos->ColunaPrincipal = 1;
     ListaProdutos->ColunaDestaque = 4;
     ListaProdutos->ColunaCatalogo = 2;
@@ -266,18 +271,39 @@ void TBuscaProdutos::AoSelecionarProduto(int linha) {
 
 void TBuscaProdutos::AtualizarBotaoPraAprovar() {
     const bool antes = !BotaoPraAprovar->isHidden();
-    bool visivel;
-    if (FiltroAguardandoAprovacao) {
-        BotaoPraAprovar->DefinirLegenda(QStringLiteral("Mostrar todos"));
-        visivel = true;
-    } else {
-        const int n = ContarAguardando ? ContarAguardando() : 0;
-        BotaoPraAprovar->DefinirLegenda(QStringLiteral("Pra aprovar: ") + QString::number(n));
-        visivel = n > 0;
-    }
+    const int n = FiltroAguardandoAprovacao ? 0 : ContarAguardando ? ContarAguardando() : 0;
+    const bool visivel = FiltroAguardandoAprovacao || n > 0;
+    FAguardando = n;
+    MostrarLegendaPraAprovar();
     BotaoPraAprovar->setVisible(visivel);
     if (visivel != antes) FPagina.ReorganizarPaginaProdutos();
     FPagina.AtualizarBotaoVencimento();
+}
+
+QString TBuscaProdutos::LegendaPraAprovar(int nivel) const {
+    if (FiltroAguardandoAprovacao)
+        return nivel > 0 ? QStringLiteral("Todos") : QStringLiteral("Mostrar todos");
+    const QString n = QString::number(FAguardando);
+    if (nivel >= 2) return n;
+    return (nivel == 1 ? QStringLiteral("Aprovar: ") : QStringLiteral("Pra aprovar: ")) + n;
+}
+
+void TBuscaProdutos::MostrarLegendaPraAprovar() {
+    BotaoPraAprovar->DefinirLegenda(LegendaPraAprovar(FPraAprovarCompacto));
+    BotaoPraAprovar->setToolTip(FPraAprovarCompacto > 0 ? LegendaPraAprovar(0) : QString());
+}
+
+int TBuscaProdutos::LarguraPraAprovar(int nivel) const {
+    const int texto =
+        QFontMetrics(BotaoPraAprovar->font()).horizontalAdvance(LegendaPraAprovar(nivel));
+    // At least round: the count alone stands in a circle as tall as the pill.
+    return std::max(BotaoPraAprovar->height(), texto + ubuscaprodutos::kMargensPraAprovar);
+}
+
+void TBuscaProdutos::DefinirPraAprovarCompacto(int nivel) {
+    if (nivel == FPraAprovarCompacto) return;
+    FPraAprovarCompacto = nivel;
+    MostrarLegendaPraAprovar();
 }
 
 void TBuscaProdutos::AlternarFiltroAprovacao() {

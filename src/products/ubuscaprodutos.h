@@ -65,6 +65,13 @@ public:
     void AoSelecionarProduto(int linha);
     void ColorirEstoqueLinha(TListItem* item, double estoque);
     void AtualizarBotaoPraAprovar();
+    // "Pra aprovar: n" (or "Mostrar todos" in the filter); where the search field would go
+    // under a usable width the layout takes its short form (nivel 1: "Aprovar: n", "Todos"),
+    // then its count alone (2: "n", "Todos"), which keep the whole caption as their tool tip.
+    QString LegendaPraAprovar(int nivel) const;
+    int LarguraPraAprovar(int nivel) const;
+    void DefinirPraAprovarCompacto(int nivel);
+    int PraAprovarCompacto() const { return FPraAprovarCompacto; }
     void AlternarFiltroAprovacao();
     void SairDoFiltroAprovacao();
     // The search emptied and run again (the approval filter kept).
@@ -86,11 +93,14 @@ protected:
 private:
     void AdicionarLinhaProduto(const TProd& produto);
     void MostrarContagem();
+    void MostrarLegendaPraAprovar();
 
     TServicosProdutos& FPagina;
     TFichaProduto& FFicha;
     QLineEdit* FBusca = nullptr;
     bool FPaginando = false;  // a page is being appended (no second one from its re-layout)
+    int FAguardando = 0;      // the products awaiting approval, as the pill counts them
+    int FPraAprovarCompacto = 0;
 };
 
 }  // namespace ov

@@ -20,9 +20,19 @@ TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e) {
     const int w = W - 63 - e.LarguraIcone / 2 - le;
 
     r.BuscaLargura = e.PraAprovarVisivel ? w - 44 : W - 120;
-    r.BuscaLargura = std::max(40, r.BuscaLargura);
     r.Novo = QRect(W - 70, e.TopoNovo, 38, 38);
     r.PraAprovar = QRect(w, e.TopoNovo + (38 - ae) / 2, le, ae);
+    // Short of room, the pill takes its short caption, then its count alone (ending where it
+    // ended), before the search field goes under a usable width.
+    for (int nivel = 1; nivel <= 2 && e.PraAprovarVisivel && r.BuscaLargura < kLarguraBuscaUtil;
+         ++nivel) {
+        const int lc = e.LarguraPraAprovarCompacta[static_cast<size_t>(nivel - 1)];
+        if (lc <= 0 || lc >= r.PraAprovar.width()) continue;
+        r.PraAprovarCompacto = nivel;
+        r.PraAprovar = QRect(w + le - lc, r.PraAprovar.y(), lc, ae);
+        r.BuscaLargura = r.PraAprovar.x() - 44;
+    }
+    r.BuscaLargura = std::max(40, r.BuscaLargura);
 
     // The list and its columns.
     r.CancelarEdicao =

@@ -27,6 +27,8 @@ struct TEntradaLayoutProdutos {
     int AlturaEstoque = 40;
     int TopoNovo = 76;  // the new-product button's top (kept)
     bool PraAprovarVisivel = false;
+    // "Pra aprovar" with its short caption, then with its count alone; 0: none.
+    std::array<int, 2> LarguraPraAprovarCompacta{};
     bool EditorVisivel = false;  // the list's in-place editor
     QSize TamanhoLista;          // the list's current size
 };
@@ -43,6 +45,8 @@ struct TLayoutProdutos {
     int BuscaLargura = 0;
     QRect Novo;
     QRect PraAprovar;
+    // 0: its whole caption; 1: its short one; 2: its count alone (so the search keeps room).
+    int PraAprovarCompacto = 0;
     bool CancelarEdicao = false;  // the list changes size under an open in-place edit
     QRect Lista;
     std::array<int, 6> Colunas{};
@@ -52,6 +56,9 @@ struct TLayoutProdutos {
 // Header buttons keep right of this (the count beside the title) while compact ones fit there.
 inline constexpr int kLimiteBotoesCabecalho = 340;
 inline constexpr int kLarguraCompacta = 44;
+// The search field beside "Pra aprovar" keeps this much while the pill's short caption gives
+// it (its magnifier and "Buscar por nome ou código" whole).
+inline constexpr int kLarguraBuscaUtil = 240;
 // The page beside its open sheets is laid out only from this width on.
 inline constexpr int kLarguraMinimaListaProdutos = 300;
 // What the page needs beside an open sheet for its search and its list's name, price and

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QLabel>
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 
@@ -182,16 +183,36 @@ void TPainelNcm::Carregar() {
         Resumo->setText(QString::number(n) + (n == 1 ? QStringLiteral(" produto sem NCM válido")
                                                      : QStringLiteral(" produtos sem NCM válido")));
         DefinirCorTexto(Resumo, kAmbarNcm);
-        Dica->setText(QString::number(comCodigo) +
-                      // Not every barcode is known: how many complete is the button's count.
-                      QStringLiteral(" com código de barras: o NCM pode vir do código de "
-                                     "barras. Sem código de barras: clique no produto e "
-                                     "preencha na ficha."));
     } else {
         Resumo->setText(QStringLiteral("Todos os produtos estão com NCM."));
         DefinirCorTexto(Resumo, CorRGB(paleta::Verde));
-        Dica->clear();
     }
+    FComCodigo = comCodigo;
+    FCompletaveisSabidos = false;
+    MostrarDica();
+}
+
+void TPainelNcm::MostrarDica() {
+    if (FProdutos.empty()) {
+        Dica->clear();
+        return;
+    }
+    const QString comCodigo = QString::number(FComCodigo) + QStringLiteral(" com código de barras");
+    // Not every barcode is in the lookup base (nor is a hand-typed NCM replaced): once the
+    // count is in, the figure said to come from the barcode is the one the button completes.
+    if (FCompletaveisSabidos && FCompletaveis == 0 && FComCodigo > 0) {
+        Dica->setText(comCodigo + QStringLiteral(", mas nenhum NCM vem dele agora: clique no "
+                                                 "produto e preencha na ficha."));
+        return;
+    }
+    if (FCompletaveisSabidos && FCompletaveis > 0 && FCompletaveis < FComCodigo) {
+        Dica->setText(comCodigo + QStringLiteral("; o NCM de ") + QString::number(FCompletaveis) +
+                      QStringLiteral(" pode vir do código de barras. Os outros: clique no "
+                                     "produto e preencha na ficha."));
+        return;
+    }
+    Dica->setText(comCodigo + QStringLiteral(": o NCM pode vir do código de barras. Sem código "
+                                             "de barras: clique no produto e preencha na ficha."));
 }
 
 void TPainelNcm::Conferir(bool calado) {
@@ -206,6 +227,8 @@ void TPainelNcm::Conferir(bool calado) {
     BotaoCompletar->hide();
     if (int imediatos = 0; ContagemNcmImediata(imediatos)) {
         FCompletaveis = imediatos;
+        FCompletaveisSabidos = true;
+        MostrarDica();
         BotaoCompletar->DefinirLegenda(QStringLiteral("Completar NCM de ") +
                                        uncm::Produtos(FCompletaveis) +
                                        QStringLiteral(" pelo código de barras"));
@@ -224,10 +247,11 @@ void TPainelNcm::ConcluirContagem(const TContagemNcm& r) {
         if (!calado) MostrarStatus(ParaQString(r.Erro), true);
         return;
     }
-    FCompletaveis = r.Completaveis;
+    FCompletaveis = std::max(0, r.Completaveis);
+    FCompletaveisSabidos = true;
+    MostrarDica();
     if (!calado) MostrarStatus(QString(), false);
     if (FCompletaveis < 1) {
-        FCompletaveis = 0;
         if (!calado)
             MostrarStatus(QStringLiteral("Nenhum dá pra completar pelo código de barras agora: "
                                          "preencha o NCM na ficha de cada produto."),

@@ -99,9 +99,14 @@ protected:
 private:
     void Concluir(const TResultadoNcm& r);
     void ConcluirContagem(const TContagemNcm& r);
+    // The hint under the summary: how many have a barcode and, once the count is in, of how
+    // many of them the NCM comes from it (the button's figure).
+    void MostrarDica();
 
     TProds FProdutos;
     int FCompletaveis = 0;
+    int FComCodigo = 0;                 // listed products whose code is a barcode
+    bool FCompletaveisSabidos = false;  // FCompletaveis is the last count's answer
     bool FOcupado = false;
     bool FStatusErro = false;
     bool FContagemCalada = false;

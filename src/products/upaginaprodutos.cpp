@@ -597,6 +597,8 @@ void TPaginaProdutos::ArrumarPaginaProdutos() {
     e.AlturaEstoque = BotaoEstoque->height();
     e.TopoNovo = BotaoNovoProduto->y();
     e.PraAprovarVisivel = !FBuscaProdutos->BotaoPraAprovar->isHidden();
+    e.LarguraPraAprovarCompacta = {FBuscaProdutos->LarguraPraAprovar(1),
+                                   FBuscaProdutos->LarguraPraAprovar(2)};
     e.EditorVisivel = FEdicao->EditorLista->isVisibleTo(ListaProdutos);
     e.TamanhoLista = ListaProdutos->size();
     const TLayoutProdutos l = CalcularLayoutProdutos(e);
@@ -639,6 +641,7 @@ void TPaginaProdutos::DisporCabecalho(int largura) {
 void TPaginaProdutos::AplicarLayoutCabecalho(const TLayoutProdutos& l) {
     AjustarLarguraCampo(CampoBusca(), l.BuscaEsquerda, l.BuscaLargura);
     BotaoNovoProduto->setGeometry(l.Novo);
+    FBuscaProdutos->DefinirPraAprovarCompacto(l.PraAprovarCompacto);
     FBuscaProdutos->BotaoPraAprovar->setGeometry(l.PraAprovar);
     DisporCabecalho(l.W);
 

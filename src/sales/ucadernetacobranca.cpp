@@ -169,6 +169,9 @@ void TVistasCobrancaCaderneta::MontarCobranca() {
     BotaoAbrirBoleto = botao(24, 380, QStringLiteral("Abrir boleto"), [this] { AbrirBoleto(); });
     CampoCodigo = CriarCampo(PainelCobranca, 24, 494, 412, false);
     CampoCodigo->setReadOnly(true);
+    // The code is longer than the field: where it is cut, it stops short of the round end
+    // (the edit ends 12 px in; 12 more clear the curve of the 19-px radius).
+    CampoCodigo->setTextMargins(0, 0, 12, 0);
     BotaoCopiar = botao(24, 544, QStringLiteral("Copiar código"), [this] { CopiarCodigo(); });
     BotaoZap = botao(234, 544, QStringLiteral("Enviar no WhatsApp"), [this] { EnviarWhatsApp(); });
     EsconderResultadoCobranca();

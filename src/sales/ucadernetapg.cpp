@@ -185,7 +185,8 @@ void TPaginaCaderneta::MontarLista() {
         const auto i = static_cast<size_t>(item->Tag);
         if (i >= Mostrados.size()) return;
         const TDevedor& d = Mostrados[i];
-        if (d.limite > 0 && d.total > d.limite) cor = CorRGB(paleta::Vermelho);
+        // Over the limit is a debt's alarm; on the paid list the total is what was bought.
+        if (!d.quitado && d.limite > 0 && d.total > d.limite) cor = CorRGB(paleta::Vermelho);
     };
     ListaDevedores->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (FPreenchendo || !selecionado || !item) return;
@@ -368,6 +369,8 @@ void TPaginaCaderneta::Preencher(bool carregarQuitados) {
     }
     ListaDevedores->Items.EndUpdate();
     FPreenchendo = false;
+    if (Painel && Painel->EstaAberto() && VistaPessoa && VistaPessoa->PessoaAberta)
+        MarcarLinhaDaPessoa(VistaPessoa->Pessoa);
 
     if (!Mostrados.empty())
         RotuloContagem->setText(QString::number(Mostrados.size()) + QStringLiteral(" pessoa(s)"));
@@ -536,11 +539,30 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
     Escolha->Fechar();
     Cobranca->Reiniciar(pessoa);
     VistaPessoa->Mostrar(pessoa);
+    MarcarLinhaDaPessoa(pessoa);
     Painel->Abrir(ParaQString(pessoa.nome));
     std::string erro;
     if (!VistaPessoa->CarregarCompras(erro))
         RotuloMensagem->setText(QStringLiteral("Não consegui carregar as compras: ") +
                                 ParaQString(erro));
+}
+
+// However the drawer opened (a click, another page, the picker, a settlement), its person's row
+// is the selected one; a person the list does not show leaves none selected.
+void TPaginaCaderneta::MarcarLinhaDaPessoa(const TDevedor& pessoa) {
+    int linha = -1;
+    for (int i = 0; i < ListaDevedores->Items.Count(); ++i) {
+        const auto k = static_cast<size_t>(ListaDevedores->Items[i]->Tag);
+        if (k < Mostrados.size() && Mostrados[k].id == pessoa.id &&
+            Mostrados[k].tipo == pessoa.tipo) {
+            linha = i;
+            break;
+        }
+    }
+    const bool antes = FPreenchendo;
+    FPreenchendo = true;  // selecting here opens nothing
+    ListaDevedores->SetItemIndex(linha);
+    FPreenchendo = antes;
 }
 
 // ---- the sale behind a purchase --------------------------------------------------------------

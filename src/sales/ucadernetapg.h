@@ -80,6 +80,7 @@ public:
 
     // --- the person view: the person opened from the list, the window or the picker
     void AbrirPessoa(const TDevedor& pessoa);
+    void MarcarLinhaDaPessoa(const TDevedor& pessoa);
 
     // --- the sale behind a purchase (its view)
     void AbrirVenda(int indice);

@@ -710,10 +710,17 @@ void TCustomListView::MostrarLinha(int linha) {
     if (linha < 0 || linha >= Items.Count()) return;
     const int t = TopoLinha(linha);
     const int h = AlturaDaLinha(linha);
-    if (t < FRolagem)
+    if (t < FRolagem) {
         DefinirRolagem(t);
-    else if (t + h > FRolagem + AlturaVisivel())
-        DefinirRolagem(t + h - AlturaVisivel());
+    } else if (t + h > FRolagem + AlturaVisivel()) {
+        // Down to the row, the rows above it stop at a row's top: the first row in view stands
+        // whole under the header instead of half hidden by it (the row itself then ends above
+        // the bottom edge). The end of the list is as far as it goes.
+        const int alvo = t + h - AlturaVisivel();
+        int primeira = LinhaNoConteudo(alvo);
+        if (primeira >= 0 && TopoLinha(primeira) < alvo) ++primeira;
+        DefinirRolagem(primeira >= 0 && primeira <= linha ? TopoLinha(primeira) : alvo);
+    }
 }
 
 // --- Input -----------------------------------------------------------------------------------
@@ -1127,32 +1134,29 @@ public:
                 inicio = r.Direita - larguraTexto;
             else if (alinhamento == TAlinhamento::Centro)
                 inicio = r.Esquerda + (r.Largura() - larguraTexto) / 2;
-            // Small beside the price, but a figure one can still read: at 11 px its digits
-            // were 8 px tall and the stroke crossed them out.
-            QFont fa = FonteDaLista(l.font(), 13, false);
-            fa.setStrikeOut(true);
-            p.setFont(fa);
-            p.setPen(CorRGB(paleta::TextoLegenda));
-            EscreverLinha(p, {x, c.Topo, inicio - 6, c.Topo + rh}, c.Item.ValorAntigo,
-                          TAlinhamento::Direita, true);
+            // Shown whole or not at all: a former price cut to "…" says nothing.
+            const QFont fa = FonteValorAntigo(l);
+            if (LarguraExata(fa, p.device(), c.Item.ValorAntigo) <= inicio - 6 - x) {
+                p.setFont(fa);
+                p.setPen(CorRGB(paleta::TextoLegenda));
+                EscreverLinha(p, {x, c.Topo, inicio - 6, c.Topo + rh}, c.Item.ValorAntigo,
+                              TAlinhamento::Direita, true);
+            }
         }
+    }
+    // Small beside the price, but a figure one can still read: at 11 px its digits were 8 px
+    // tall and the stroke crossed them out.
+    static QFont FonteValorAntigo(const TCustomListView& l) {
+        QFont fa = FonteDaLista(l.font(), 13, false);
+        fa.setStrikeOut(true);
+        return fa;
     }
     bool TextoCortado(const TCelulaLista& c) const override {
         return TextoCortadoEm(c, RetanguloLink(c));
     }
-    int Folga(const TCelulaLista& c) const override {
-        const TRetangulo r = RetanguloLink(c);
-        int folga = FolgaEm(c, r);
-        // The struck-through former price stands left of the price, from the cell's edge.
-        if (c.Coluna == c.Lista.ColunaLink && !c.Item.ValorAntigo.isEmpty()) {
-            QFont fa = FonteDaLista(c.Lista.font(), 11, false);
-            fa.setStrikeOut(true);
-            folga = std::min(folga, r.Direita - c.X - 6 -
-                                        LarguraExata(FonteTexto(c), &c.Lista, c.Texto) -
-                                        LarguraExata(fa, &c.Lista, c.Item.ValorAntigo));
-        }
-        return folga;
-    }
+    // The struck-through former price left of the price shows where it fits whole; it holds
+    // no room against a text cut short in another column (a name comes first).
+    int Folga(const TCelulaLista& c) const override { return FolgaEm(c, RetanguloLink(c)); }
     // The text's room: the pencil of LapisNoLink takes the right of ColunaLink.
     static TRetangulo RetanguloLink(const TCelulaLista& c) {
         TRetangulo r = RetanguloTexto(c);
@@ -1172,41 +1176,87 @@ public:
 };
 
 // ColunaPrincipal with a Subtitulo: the bold title, the green Selo after it and the
-// subtitle under it.
+// subtitle under it. The Selo is a state the row must not lose: where it does not fit beside
+// the whole title it follows the subtitle, and where it fits there neither, the title is
+// shortened and the Selo keeps its place after it.
 class TPintorTitulo : public TPintorCelula {
 public:
     void Pintar(QPainter& p, const TCelulaLista& c) const override {
         const TCustomListView& l = c.Lista;
         const bool cartao = l.EstiloCartao;
         const QFont fTitulo = FonteTitulo(c);
+        const QFont fSub = FonteSubtitulo(c);
+        const TRetangulo rt = RetanguloTitulo(c);
+        const TRetangulo rsub = RetanguloSubtitulo(c);
+        const QString selo = TextoSelo(c);
+        const TLugarSelo lugar = LugarDoSelo(c);
+        TRetangulo rTitulo = rt;
+        if (lugar == TLugarSelo::AoLadoEncurtando)
+            rTitulo.Direita = std::max(
+                rt.Esquerda, rt.Direita - kAntesDoSelo - Largura(fTitulo, p.device(), selo));
         p.setFont(fTitulo);
         p.setPen(cartao ? QColor(Qt::black) : c.Cor);
-        const TRetangulo rt = RetanguloTitulo(c);
-        EscreverLinha(p, rt, c.Texto, TAlinhamento::Esquerda, false);
-        if (!c.Item.Selo.isEmpty()) {
-            TRetangulo rs = rt;
-            rs.Esquerda += Largura(fTitulo, p.device(), c.Texto) + 10;
-            p.setPen(QColor(22, 163, 74));
-            EscreverLinha(p, rs, QStringLiteral("· ") + c.Item.Selo, TAlinhamento::Esquerda, false);
-        }
-        p.setFont(FonteSubtitulo(c));
+        EscreverLinha(p, rTitulo, c.Texto, TAlinhamento::Esquerda, false);
+        p.setFont(fSub);
         p.setPen(cartao ? CorRGB(paleta::TextoSuave) : QColor(119, 119, 119));
-        EscreverLinha(p, RetanguloSubtitulo(c), c.Item.Subtitulo, TAlinhamento::Esquerda, false);
+        EscreverLinha(p, rsub, c.Item.Subtitulo, TAlinhamento::Esquerda, false);
+        if (lugar == TLugarSelo::Nenhum) return;
+        TRetangulo rs = rt;
+        if (lugar == TLugarSelo::SobOTitulo) {
+            rs = rsub;
+            rs.Esquerda += Largura(fSub, p.device(), c.Item.Subtitulo) + kAntesDoSelo;
+            p.setFont(FonteSeloSubtitulo(c));
+        } else {
+            const QString titulo =
+                QFontMetrics(fTitulo, p.device())
+                    .elidedText(c.Texto, Qt::ElideRight, std::max(0, rTitulo.Largura()));
+            rs.Esquerda += Largura(fTitulo, p.device(), titulo) + kAntesDoSelo;
+            p.setFont(fTitulo);
+        }
+        p.setPen(QColor(22, 163, 74));
+        EscreverLinha(p, rs, selo, TAlinhamento::Esquerda, false);
     }
-    bool TextoCortado(const TCelulaLista& c) const override {
-        return Largura(FonteTitulo(c), &c.Lista, c.Texto) >
-                   std::max(0, RetanguloTitulo(c).Largura()) ||
-               Largura(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo) >
-                   std::max(0, RetanguloSubtitulo(c).Largura());
-    }
+    bool TextoCortado(const TCelulaLista& c) const override { return Folga(c) < 0; }
+    // The room over the lines as they are placed: beside the title while the Selo fits there,
+    // else after the subtitle.
     int Folga(const TCelulaLista& c) const override {
-        return std::min(
-            RetanguloTitulo(c).Largura() - LarguraExata(FonteTitulo(c), &c.Lista, c.Texto),
-            RetanguloSubtitulo(c).Largura() -
-                LarguraExata(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo));
+        const int titulo = LarguraExata(FonteTitulo(c), &c.Lista, c.Texto);
+        const int sub = LarguraExata(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo);
+        const int lt = RetanguloTitulo(c).Largura(), ls = RetanguloSubtitulo(c).Largura();
+        const QString selo = TextoSelo(c);
+        if (selo.isEmpty()) return std::min(lt - titulo, ls - sub);
+        const int aoLado = std::min(
+            lt - titulo - kAntesDoSelo - LarguraExata(FonteTitulo(c), &c.Lista, selo), ls - sub);
+        const int embaixo =
+            std::min(lt - titulo,
+                     ls - sub - kAntesDoSelo - LarguraExata(FonteSeloSubtitulo(c), &c.Lista, selo));
+        return std::max(aoLado, embaixo);
     }
 
 private:
+    static constexpr int kAntesDoSelo = 10;
+    enum class TLugarSelo { Nenhum, AoLado, SobOTitulo, AoLadoEncurtando };
+    static QString TextoSelo(const TCelulaLista& c) {
+        return c.Item.Selo.isEmpty() ? QString() : QStringLiteral("· ") + c.Item.Selo;
+    }
+    static TLugarSelo LugarDoSelo(const TCelulaLista& c) {
+        const QString selo = TextoSelo(c);
+        if (selo.isEmpty()) return TLugarSelo::Nenhum;
+        const int titulo = LarguraExata(FonteTitulo(c), &c.Lista, c.Texto);
+        if (titulo + kAntesDoSelo + LarguraExata(FonteTitulo(c), &c.Lista, selo) <=
+            RetanguloTitulo(c).Largura())
+            return TLugarSelo::AoLado;
+        if (titulo <= RetanguloTitulo(c).Largura() &&
+            LarguraExata(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo) + kAntesDoSelo +
+                    LarguraExata(FonteSeloSubtitulo(c), &c.Lista, selo) <=
+                RetanguloSubtitulo(c).Largura())
+            return TLugarSelo::SobOTitulo;
+        return TLugarSelo::AoLadoEncurtando;
+    }
+    // On the subtitle's line the Selo takes its size, in bold.
+    static QFont FonteSeloSubtitulo(const TCelulaLista& c) {
+        return FonteDaLista(c.Lista.font(), c.Lista.EstiloCartao ? 14 : 12, true);
+    }
     static QFont FonteTitulo(const TCelulaLista& c) {
         return FonteDaLista(c.Lista.font(), c.Lista.EstiloCartao ? 17 : c.Fonte.pixelSize(), true);
     }

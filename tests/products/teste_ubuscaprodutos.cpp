@@ -4,17 +4,22 @@
 #include "ambiente.h"
 #include "core/ulojaexemplo.h"
 #include "core/uprod.h"
+#include "core/utexto.h"
 #include "modo_demo_teste.h"
 #include "products/ubuscaprodutos.h"
 #include "products/uedicaolista.h"
 #include "products/ufichaproduto.h"
+#include "products/ulayoutprodutos.h"
 #include "products/upaginaprodutos.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -22,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -528,6 +534,85 @@ TEST_F(BuscaProdutosDemo, TypingFiltersTheSampleCatalogueOnTheTimer) {
     EXPECT_TRUE(FPagina->Busca().BotaoPraAprovar->isVisible());
     EXPECT_EQ(FPagina->Busca().BotaoPraAprovar->Legenda(),
               QStringLiteral("Pra aprovar: ") + QString::number(aguardandoAmostra));
+}
+
+// Pixels of a colour in a rectangle of a widget's picture.
+int ContarCor(const QImage& imagem, const QRect& area, const QColor& cor) {
+    int n = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(imagem.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(imagem.width() - 1, area.right()); ++x)
+            n += imagem.pixelColor(x, y) == cor ? 1 : 0;
+    return n;
+}
+
+// A 1024x600 window: the sample's product awaiting approval keeps its green mark beside its
+// name, and the form scenes show the product open highlighted in the list, scrolled to whole
+// rows, and the promotion in the form.
+TEST_F(BuscaProdutosDemo, AtTenTwentyFourTheMarksTheOpenRowAndThePromotionShow) {
+    FJanela->resize(1024, 600);
+    FPagina->setGeometry(210, 56, 1024 - 210, 492);
+    FPagina->AtualizarListaProdutos(false);
+    TListView* lista = FPagina->ListaProdutos;
+    int cafe = -1;
+    for (int i = 0; i < lista->Items.Count(); ++i)
+        if (!lista->Items[i]->Selo.isEmpty()) cafe = i;
+    ASSERT_GE(cafe, 0);
+    ASSERT_LT(lista->TopoLinha(cafe + 1), lista->AlturaVisivel());
+    const TRetangulo nome = lista->CalcularRetanguloCelula(cafe, 1);
+    const QImage imagem = lista->grab().toImage();
+    EXPECT_GT(ContarCor(imagem, nome.ParaQRect(), QColor(22, 163, 74)), 20)
+        << "the approval mark after the name";
+    EXPECT_FALSE(lista->TextoCortado(cafe, 1));
+
+    // The window folds its menu beside the drawer.
+    FPagina->setGeometry(78, 56, 1024 - 78, 492);
+    for (const int cena : {117, 119, 102}) {
+        FPagina->MostrarCenaDemo(cena);
+        ASSERT_TRUE(FPagina->FolhaAberta(fpFicha)) << cena;
+        const int linha = cena == 102 ? 2 : 4;
+        EXPECT_EQ(lista->ItemIndex(), linha) << cena;
+        EXPECT_EQ(FPagina->Ficha().ProdutoFicha.id,
+                  FPagina->Busca().ResultadosBusca[static_cast<size_t>(linha)].id);
+        // Whole rows: the first one in view starts under the header.
+        EXPECT_EQ(lista->Rolagem() % lista->AlturaLinha, 0) << cena;
+        const TRetangulo r = lista->CalcularRetanguloCelula(linha, 1);
+        EXPECT_GE(r.Topo, lista->AlturaCabecalho) << cena;
+        EXPECT_LE(r.Baixo, lista->height()) << cena;
+        // The row open in the form is painted selected.
+        const QImage tela = lista->grab().toImage();
+        EXPECT_EQ(tela.pixelColor(12, (r.Topo + r.Baixo) / 2), CorRGB(paleta::AzulSelecao)) << cena;
+        FPagina->FecharFolha(fpFicha);
+    }
+    // The promotion scene opens a product on sale: the normal price and the promotional one.
+    FPagina->MostrarCenaDemo(117);
+    const TProd& aberto = FPagina->Ficha().ProdutoFicha;
+    ASSERT_GT(aberto.preco_original, aberto.preco);
+    EXPECT_EQ(FPagina->Ficha().CampoPreco->text(),
+              ParaQString(FormatarMoeda(aberto.preco_original)));
+    EXPECT_EQ(FPagina->Ficha().CampoPromocional->text(), ParaQString(FormatarMoeda(aberto.preco)));
+}
+
+// Beside the stock sheet of a 1024-pixel window the approval pill keeps its count alone, its
+// whole caption as its tool tip, and the search field its usable width.
+TEST_F(BuscaProdutosDemo, BesideASheetThePillShortensForTheSearch) {
+    FJanela->resize(1024, 600);
+    FPagina->setGeometry(78, 56, 1024 - 78, 492);
+    FPagina->AtualizarListaProdutos(false);
+    TBotaoHover* pilula = FPagina->Busca().BotaoPraAprovar;
+    ASSERT_TRUE(pilula->isVisible());
+    EXPECT_EQ(pilula->Legenda(), QStringLiteral("Pra aprovar: 1"));
+    EXPECT_TRUE(pilula->toolTip().isEmpty());
+    FPagina->AlternarPainelEstoque();
+    ASSERT_TRUE(FPagina->FolhaAberta(fpEstoque));
+    EXPECT_EQ(pilula->Legenda(), QStringLiteral("1"));
+    EXPECT_EQ(pilula->toolTip(), QStringLiteral("Pra aprovar: 1"));
+    QWidget* anel = FPagina->CampoBusca()->parentWidget();
+    EXPECT_GE(anel->width(), kLarguraBuscaUtil);
+    EXPECT_LE(anel->geometry().right() + 12, pilula->x());
+    EXPECT_LT(pilula->geometry().right(), FPagina->BotaoNovoProduto->x());
+    FPagina->AlternarPainelEstoque();
+    EXPECT_EQ(pilula->Legenda(), QStringLiteral("Pra aprovar: 1"));
+    EXPECT_TRUE(pilula->toolTip().isEmpty());
 }
 
 TEST_F(BuscaProdutosDemo, SavingAProductShowsTheNewValuesInTheList) {

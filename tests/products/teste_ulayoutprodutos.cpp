@@ -47,6 +47,33 @@ TEST(LayoutProdutos, PraAprovarNarrowsTheSearch) {
     EXPECT_EQ(CalcularLayoutProdutos(e).BuscaLargura, 880);
 }
 
+// On a page narrowed by a sheet the pill shortens its caption, then keeps its count alone,
+// ending where it ended, before the search field goes under a usable width.
+TEST(LayoutProdutos, PraAprovarShortensBeforeTheSearchGetsUnusable) {
+    struct TCaso {
+        int Largura;
+        int Nivel;
+        QRect PraAprovar;
+        int Busca;
+    };
+    // The short caption 94 wide, the count alone 40.
+    const TCaso casos[] = {
+        {600, 0, QRect(383, 75, 124, 40), 339},  // room enough: the whole caption
+        {480, 1, QRect(293, 75, 94, 40), 249},   // the short caption leaves 240 and more
+        {426, 2, QRect(293, 75, 40, 40), 249},   // 1024 px beside the stock sheet: the count
+    };
+    for (const TCaso& c : casos) {
+        TEntradaLayoutProdutos e = Pagina(c.Largura);
+        e.PraAprovarVisivel = true;
+        e.LarguraPraAprovarCompacta = {94, 40};
+        const TLayoutProdutos l = CalcularLayoutProdutos(e);
+        EXPECT_EQ(l.PraAprovarCompacto, c.Nivel) << c.Largura;
+        EXPECT_EQ(l.PraAprovar, c.PraAprovar) << c.Largura;
+        EXPECT_EQ(l.BuscaLargura, c.Busca) << c.Largura;
+        EXPECT_EQ(l.PraAprovar.x() - 12, l.BuscaEsquerda + l.BuscaLargura) << c.Largura;
+    }
+}
+
 // Open sheets narrow the page by the widest of them; too little room lays nothing out.
 TEST(LayoutProdutos, SheetsAndTooSmall) {
     struct TCaso {

@@ -222,6 +222,11 @@ TEST_F(PainelNcm, CountRepliesAndFailures) {
         bool Erro;
         const char* Botao;  // nullptr: hidden
     };
+    // Two of the listed products have a barcode: once the count is in, the hint's figure of
+    // those whose NCM comes from it is the button's; before it, or failing it, none is said.
+    const QString semContagem = QStringLiteral(
+        "2 com código de barras: o NCM pode vir do código de barras. Sem código de barras: "
+        "clique no produto e preencha na ficha.");
     const TCaso casos[] = {
         {1, "", "", false, "Completar NCM de 1 produto pelo código de barras"},
         {0, "",
@@ -232,10 +237,21 @@ TEST_F(PainelNcm, CountRepliesAndFailures) {
         {0, R"({"ok":false,"erro":"Sem plano"})", "Sem plano", true, nullptr},
         {0, "texto", "Resposta inesperada do servidor (200).", true, nullptr},
     };
-    for (const TCaso& c : casos) {
+    const QString dicas[] = {
+        QStringLiteral("2 com código de barras; o NCM de 1 pode vir do código de barras. Os "
+                       "outros: clique no produto e preencha na ficha."),
+        QStringLiteral("2 com código de barras, mas nenhum NCM vem dele agora: clique no produto "
+                       "e preencha na ficha."),
+        semContagem,
+        semContagem,
+        semContagem,
+    };
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        const TCaso& c = casos[i];
         Contaveis = c.Contaveis;
         RespostaContar = c.Resposta;
         Abrir();
+        EXPECT_EQ(Painel->Dica->text(), dicas[i]) << c.Resposta;
         EXPECT_EQ(Status(), QString::fromUtf8(c.Status)) << c.Resposta;
         EXPECT_EQ(Painel->StatusErro(), c.Erro) << c.Resposta;
         EXPECT_EQ(Painel->BotaoCompletar->isVisibleTo(Painel->Gaveta()), c.Botao != nullptr);
@@ -364,6 +380,10 @@ TEST_F(PainelNcm, DemoCompletesTheSampleAndSendsNothing) {
     EXPECT_EQ(Painel->BotaoCompletar->Legenda(),
               QStringLiteral("Completar NCM de 2 produtos pelo código de barras"));
     EXPECT_TRUE(Painel->BotaoCompletar->isVisibleTo(Painel->Gaveta()));
+    // Three have a barcode, and the hint says of how many the NCM comes from it: the button's.
+    EXPECT_EQ(Painel->Dica->text(),
+              QStringLiteral("3 com código de barras; o NCM de 2 pode vir do código de barras. "
+                             "Os outros: clique no produto e preencha na ficha."));
     Painel->Completar();
     EXPECT_FALSE(Painel->Ocupado());
     EXPECT_EQ(Status(), QStringLiteral("Exemplo: 2 NCM completados."));

@@ -337,6 +337,51 @@ TEST_F(PaginaCaderneta, CellsCaptionsCardsAndRedRows) {
     EXPECT_EQ(Pagina->Abas[0]->CorFonte(), CorRGB(0x2E9CDB));
 }
 
+// The person whose drawer is open is the selected row, however the drawer opened: the list,
+// another page, a demo step, a refill of the list behind it.
+TEST_F(PaginaCaderneta, TheOpenPersonsRowIsTheSelectedOne) {
+    Pagina->Ativar();
+    TListView* l = Pagina->ListaDevedores;
+    auto selecionado = [&]() -> std::string {
+        const int i = l->ItemIndex();
+        if (i < 0) return {};
+        return Pagina->Mostrados.at(static_cast<size_t>(l->Items[i]->Tag)).id;
+    };
+    EXPECT_EQ(l->ItemIndex(), -1);
+    ASSERT_TRUE(Pagina->AbrirPessoaPorId("f1", "funcionario"));
+    EXPECT_EQ(selecionado(), "f1");
+    Pagina->DemoPasso(3);
+    EXPECT_EQ(selecionado(), Pagina->Mostrados.at(0).id);
+    EXPECT_EQ(selecionado(), Pagina->VistaPessoa->Pessoa.id);
+    // Another tab refills the list: the open person's row, where it shows.
+    const std::string aberto = Pagina->VistaPessoa->Pessoa.id;
+    Pagina->AoClicarAba(Pagina->VistaPessoa->Pessoa.tipo == "cliente" ? 1 : 2);
+    EXPECT_EQ(selecionado(), aberto);
+    Pagina->AoClicarAba(Pagina->VistaPessoa->Pessoa.tipo == "cliente" ? 2 : 1);
+    EXPECT_EQ(l->ItemIndex(), -1);
+    // A paid person opened from elsewhere: the paid list, with that row.
+    ASSERT_TRUE(Pagina->AbrirPessoaPorId("f9", "funcionario"));
+    EXPECT_EQ(Pagina->Aba, 3);
+    EXPECT_EQ(selecionado(), "f9");
+}
+
+// On the paid list the total is what was bought on credit: above the limit it is no alarm.
+TEST_F(PaginaCaderneta, WhoPaidIsNeverRed) {
+    Mudar([&] {
+        Quitados = R"({"ok":true,"quitados":[{"id":"c9","tipo":"cliente","nome":"Paula Dias",)"
+                   R"("total":620,"limite":300,"qtdPedidos":3}]})";
+    });
+    Pagina->Ativar();
+    Pagina->AoClicarAba(3);
+    TListView* l = Pagina->ListaDevedores;
+    ASSERT_EQ(l->Items.Count(), 1);
+    EXPECT_EQ(l->TextoCelula(0, 4), QStringLiteral("300,00"));
+    bool padrao = true;
+    QColor cor(Qt::black);
+    l->OnCustomDrawItem(l, l->Items[0], 0, padrao, cor);
+    EXPECT_EQ(cor, QColor(Qt::black));
+}
+
 TEST_F(PaginaCaderneta, RelayoutWithAndWithoutThePanel) {
     Pagina->Ativar();
     struct TEsperado {

@@ -718,4 +718,21 @@ TEST_F(CobrancaDemoCaderneta, StepsAndButtonsChargeNothing) {
     EXPECT_EQ(Pagina->VistaPessoa->Aviso->TituloCartao(), QStringLiteral("Lançado"));
 }
 
+// The sample's code is longer than its field: where the field cuts it, the text stops short of
+// the field's round end.
+TEST_F(CobrancaDemoCaderneta, TheCutCodeKeepsAnInnerMargin) {
+    Pagina->DemoPasso(4);
+    QLineEdit* codigo = Pagina->Cobranca->CampoCodigo;
+    QWidget* anel = codigo->parentWidget();
+    ASSERT_FALSE(anel->isHidden());
+    ASSERT_GT(codigo->fontMetrics().horizontalAdvance(codigo->text()), codigo->width());
+    const QImage imagem = anel->grab().toImage();
+    int direita = -1;  // the rightmost column with a dark (text) pixel
+    for (int x = 0; x < imagem.width(); ++x)
+        for (int y = codigo->y(); y < codigo->y() + codigo->height(); ++y)
+            if (qGray(imagem.pixel(x, y)) < 100) direita = x;
+    ASSERT_GT(direita, 0);
+    EXPECT_LE(direita, anel->width() - 24);
+}
+
 }  // namespace teste_ucadernetapg_cobranca

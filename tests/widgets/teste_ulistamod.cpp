@@ -222,6 +222,27 @@ TEST_F(Lista, NearTheEndAndShowingRows) {
     EXPECT_EQ(l->Rolagem(), 200);
 }
 
+TEST_F(Lista, ShowingARowBelowLeavesTheFirstRowInViewWhole) {
+    // 190 px of rows in view: four and three quarters of 40-px rows.
+    auto l = NovaLista(20, 228);
+    ASSERT_EQ(l->AlturaVisivel(), 190);
+    struct Caso {
+        int Linha;
+        int Rolagem;  // a row's top, whatever the row shown
+    };
+    const Caso casos[] = {
+        {4, 40},    // bottom 200: rows 1 to 4 whole, not row 0 cut by 10 px
+        {10, 280},  // bottom 440: from row 7
+        {19, 610},  // the last row: the end of the list is as far as it goes
+    };
+    for (const Caso& c : casos) {
+        l->DefinirRolagem(0);
+        l->MostrarLinha(c.Linha);
+        EXPECT_EQ(l->Rolagem(), c.Rolagem) << c.Linha;
+        EXPECT_LE(l->TopoLinha(c.Linha) + 40, l->Rolagem() + l->AlturaVisivel()) << c.Linha;
+    }
+}
+
 TEST_F(Lista, ClearResetsScrollAndSelectionButKeepsCurrentRow) {
     auto l = NovaLista(20);
     l->SetItemIndex(12);

@@ -216,6 +216,54 @@ TEST_F(ListaColunas, CutTextsAreReported) {
     EXPECT_FALSE(l.TextoCortado(1, 0));
 }
 
+// The product list's cells as the columns are fitted: a name's green mark after it counts as
+// part of its line (or of the subtitle's, where it fits there), so the name column takes room
+// for it from a figure with room to spare; a
+// struck-through former price that cannot show whole leaves and asks no room, the price
+// giving what it has over its own text to a name cut short.
+TEST_F(ListaColunas, TheMarkAfterANameAndAFormerPriceWhenFitting) {
+    TListView l;
+    l.resize(420, 300);
+    l.setFont(FonteKit(17));
+    l.EstiloCartao = true;
+    l.AlturaLinha = 60;
+    l.Columns.Adicionar({{"Produto", 200, TAlinhamento::Esquerda, 1, 0, 100},
+                         {"Preço", 132, TAlinhamento::Centro, 0, 0, 132}});
+    l.ColunaPrincipal = 0;
+    l.ColunaDestaque = 1;
+    l.ColunaLink = 1;
+    TListItem* cafe = l.Items.Add();
+    cafe->Caption = QStringLiteral("Café Torrado 500g");
+    cafe->Subtitulo = QStringLiteral("Código 7896006711148  ·  UN");
+    cafe->Selo = QStringLiteral("aprovar");
+    cafe->SubItems << QStringLiteral("R$ 8,90");
+    QFont titulo = l.font();
+    titulo.setPixelSize(17);
+    titulo.setBold(true);
+    const int linha = QFontMetrics(titulo).horizontalAdvance(cafe->Caption) + 10 +
+                      QFontMetrics(titulo).horizontalAdvance(QStringLiteral("· aprovar"));
+    // 26 px of the cell are its margins; by the rules the name's line lacks 30 px, which the
+    // price has over "R$ 8,90".
+    l.AjustarColunas(linha + 26 - 30 + 132);
+    ASSERT_EQ(l.Columns[1]->Regra.Minima, 132);
+    EXPECT_GE(l.Columns[0]->Width(), linha + 26);
+    EXPECT_FALSE(l.TextoCortado(0, 0));
+    // With a short subtitle the mark follows it instead: the name's column needs nothing more.
+    cafe->Subtitulo = QStringLiteral("Código 1");
+    l.AjustarColunas(linha + 26 - 30 + 132);
+    EXPECT_EQ(l.Columns[0]->Width(), linha + 26 - 30);
+    EXPECT_FALSE(l.TextoCortado(0, 0));
+
+    // A long name beside a promotion's price: at 132 px the former price cannot show whole
+    // beside the centred price, so it asks nothing and the name takes the price's spare room.
+    cafe->Selo.clear();
+    cafe->Caption = QStringLiteral("Arroz Agulhinha Tipo 1 Pacote de Cinco Quilos");
+    cafe->SubItems[0] = QStringLiteral("R$ 27,90");
+    cafe->ValorAntigo = QStringLiteral("29,90");
+    l.AjustarColunas(300);
+    EXPECT_GT(l.Columns[0]->Width(), 300 - 132);
+}
+
 // Spare room goes to the texts cut short before any is shortened: widths and folgas in, widths
 // out (a negative folga is a text short by that many pixels).
 TEST(CederFolgas, TableOfCases) {
