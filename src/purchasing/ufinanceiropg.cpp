@@ -698,22 +698,18 @@ void TPaginaFinanceiro::Dispor() {
     };
     int LW = comPrevisao ? (IW - 16) * 60 / 100 : IW;
     if (comPrevisao) {
-        // Beside the forecast the lists share the width as the columns of a row share it: a
-        // list whose texts are cut short takes what the forecast's columns have to spare.
-        const auto folga = [](const TListView* l) {
-            int soma = 0;
-            for (int c = 0; c < l->Columns.Count(); ++c)
-                if (const int f = l->FolgaColuna(c); f != kFolgaDesconhecida) soma += f;
-            return soma;
+        // Beside the forecast the bills and the debtors share the width with it as the columns
+        // of a row share theirs.
+        const auto tentar = [](TListView* l, int largura, const std::vector<int>& fixas) {
+            l->resize(largura, l->height());
+            ufinanceiropg::AjustarColunas(l, largura, fixas);
+            return FolgaDaLista(*l);
         };
+        ListaContas->resize(LW, ListaContas->height());
         colunasContas(LW);
-        ufinanceiropg::AjustarColunas(ListaPrevisao, IW - 16 - LW, {70, 120});
-        int falta = std::max(0, -folga(ListaContas));
-        if (comDevedores) {
-            ufinanceiropg::AjustarColunas(ListaDevedores, LW, {110, 80, 110, 120});
-            falta = std::max(falta, -folga(ListaDevedores));
-        }
-        LW += std::min(falta, std::max(0, folga(ListaPrevisao)));
+        int folga = FolgaDaLista(*ListaContas);
+        if (comDevedores) folga = std::min(folga, tentar(ListaDevedores, LW, {110, 80, 110, 120}));
+        LW += FolgaEntreListas(folga, tentar(ListaPrevisao, IW - 16 - LW, {70, 120}));
     }
     const int larguraPrevisao = IW - 16 - LW;
     // The lists side by side start below the taller of their hints.
