@@ -768,10 +768,22 @@ void TPaginaConsolidado::Reajustar() {
         lista->AjustarColunas(largura - 4);
     };
     const int inteira = visivel - 64;
+    // Side by side, the two lists share the width as the columns of a row share theirs: a
+    // shop's name cut short in one takes what the other's columns have to spare.
+    int passa = 0;
+    if (!soUma) {
+        const auto tentar = [](TListView* lista, int largura) {
+            lista->resize(largura, lista->height());
+            lista->AjustarColunas(largura - 4);
+            return FolgaDaLista(*lista);
+        };
+        passa = FolgaEntreListas(tentar(ListaLojas, l.larguraEsquerda),
+                                 tentar(ListaComparativo, l.larguraDireita));
+    }
     dispor(TituloLojas, DicaLojas, ListaLojas, !soComparativo, 32,
-           soUma ? inteira : l.larguraEsquerda);
+           soUma ? inteira : l.larguraEsquerda + passa);
     dispor(TituloComparativo, DicaComparativo, ListaComparativo, !soUma || soComparativo,
-           soUma ? 32 : l.esquerdaDireita, soUma ? inteira : l.larguraDireita);
+           soUma ? 32 : l.esquerdaDireita + passa, soUma ? inteira : l.larguraDireita - passa);
 
     if (aberto) {
         Painel->Posicionar();

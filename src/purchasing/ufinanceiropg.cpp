@@ -43,6 +43,8 @@ constexpr int kAlturaSegundaLinha = 50;
 // Narrower than this beside an open drawer, the page keeps its width under the drawer: the
 // cards' captions and the list's columns no longer fit.
 constexpr int kLarguraMinima = 800;
+// The description's width in a list that has room for every column.
+constexpr int kDescricaoMinima = 220;
 
 void PintarRotulo(QLabel* r, unsigned cor) {
     QPalette pal = r->palette();
@@ -314,6 +316,8 @@ void TPaginaFinanceiro::MontarPainel() {
     CampoVencimento = CriarCampo(Formulario, 228, 102, 188, false);
     CampoVencimento->setMaxLength(10);
     new TMascarador(CampoVencimento, tmData, CampoVencimento);
+    // The due date is typed (it may stay blank): the hint shows the form it takes.
+    DefinirDica(CampoVencimento, QStringLiteral("dd/mm/aaaa"));
     RotuloFornecedor =
         CriarRotulo(Formulario, 24, 148, 392, QStringLiteral("Fornecedor (opcional)"));
     ComboFornecedor = new TComboModerno(Formulario);
@@ -663,7 +667,50 @@ void TPaginaFinanceiro::Dispor() {
 
     const bool comPrevisao = Aba == 1 && !Previsao.empty();
     const bool comDevedores = Aba == 1 && !Devedores.empty();
-    const int LW = comPrevisao ? (IW - 16) * 60 / 100 : IW;
+    const auto colunasContas = [&](int LW) {
+        // The description takes what the supplier, the due date, the state and the value leave
+        // (at least 110 px); the bills to receive have no supplier column. A supplier's name runs
+        // long ("Hortifrúti Ceasa Central Ltda"): it is shortened with "…" in its 150 px.
+        const std::vector<int> fixas =
+            Aba == 1 ? std::vector<int>{0, 110, 130, 120} : std::vector<int>{150, 110, 130, 120};
+        int somaFixas = 0;
+        for (const int f : fixas)
+            somaFixas += f;
+        ListaContas->Columns[0]->Regra.Minima = std::max(110, LW - 4 - somaFixas);
+        ListaContas->Columns[0]->Regra.Peso = 1;
+        ListaContas->Columns[1]->Regra.Peso = Aba == 1 ? 0 : 1;
+        ufinanceiropg::AjustarColunas(ListaContas, LW, fixas);
+        // A bill's description names its supplier where it has one (a goods entry reads
+        // "NF 90234 · Hortifrúti Ceasa Central Ltda"), so where both are too long for the row the
+        // supplier's column shows its name whole first, taking what it lacks from the description
+        // down to the description's own 220 px.
+        if (Aba == 0 && ListaContas->Columns[1]->Width() > 0) {
+            const int falta = -ListaContas->FolgaColuna(1);
+            const int passa =
+                std::min(falta, ListaContas->Columns[0]->Width() - ufinanceiropg::kDescricaoMinima);
+            if (passa > 0) {
+                const int fornecedor = ListaContas->Columns[1]->Width() + passa;
+                ListaContas->Columns[0]->Regra.Minima -= fornecedor - fixas[0];
+                ufinanceiropg::AjustarColunas(ListaContas, LW,
+                                              {fornecedor, fixas[1], fixas[2], fixas[3]});
+            }
+        }
+    };
+    int LW = comPrevisao ? (IW - 16) * 60 / 100 : IW;
+    if (comPrevisao) {
+        // Beside the forecast the bills and the debtors share the width with it as the columns
+        // of a row share theirs.
+        const auto tentar = [](TListView* l, int largura, const std::vector<int>& fixas) {
+            l->resize(largura, l->height());
+            ufinanceiropg::AjustarColunas(l, largura, fixas);
+            return FolgaDaLista(*l);
+        };
+        ListaContas->resize(LW, ListaContas->height());
+        colunasContas(LW);
+        int folga = FolgaDaLista(*ListaContas);
+        if (comDevedores) folga = std::min(folga, tentar(ListaDevedores, LW, {110, 80, 110, 120}));
+        LW += FolgaEntreListas(folga, tentar(ListaPrevisao, IW - 16 - LW, {70, 120}));
+    }
     const int larguraPrevisao = IW - 16 - LW;
     // The lists side by side start below the taller of their hints.
     int alturaDicas = ufinanceiropg::AlturaDica(DicaLista, LW);
@@ -681,10 +728,15 @@ void TPaginaFinanceiro::Dispor() {
     // Below the cards: the list's title and hints, the bills and, with the debtors, their
     // title, hint and first rows. On a short window the cards fold into their summary line
     // first, then the hints go.
+    // The debtors' title stands 18 px under the bills and their list 46 px; without the hints
+    // (a short window) the title stands right under the bills, so that three debtors stay in
+    // view.
+    const auto vaoDevedores = [](bool compacta) { return compacta ? 28 : 46; };
     const auto abaixo = [&](bool compacta) {
         const int titulo = 28 + (compacta ? 0 : alturaDicas);
         if (!comDevedores) return titulo + Esqueleto->AlturaMinimaLista();
-        return titulo + minimoContas + 46 + (compacta ? 0 : alturaDicaDevedores) + minimoDevedores;
+        return titulo + minimoContas + vaoDevedores(compacta) +
+               (compacta ? 0 : alturaDicaDevedores) + minimoDevedores;
     };
     const int espaco = ufinanceiropg::kEspacoAposCartoes;
     const int y = Esqueleto->DisporCartoes(
@@ -714,21 +766,10 @@ void TPaginaFinanceiro::Dispor() {
         comDevedores
             ? std::max(minimoContas,
                        std::min({std::max(40 * static_cast<int>(Visiveis.size()) + 44, 124), H / 2,
-                                 H - 46 - alturaDicaVista - minimoDevedores}))
+                                 H - vaoDevedores(compacta) - alturaDicaVista - minimoDevedores}))
             : H;
     ListaContas->setGeometry(32, topoLista, LW, std::max(0, alturaLista));
-    // The description takes what the supplier, the due date, the state and the value leave
-    // (at least 110 px); the bills to receive have no supplier column. A supplier's name runs
-    // long ("Hortifrúti Ceasa Central Ltda"): it is shortened with "…" in its 150 px.
-    const std::vector<int> fixas =
-        Aba == 1 ? std::vector<int>{0, 110, 130, 120} : std::vector<int>{150, 110, 130, 120};
-    int somaFixas = 0;
-    for (const int f : fixas)
-        somaFixas += f;
-    ListaContas->Columns[0]->Regra.Minima = std::max(110, LW - 4 - somaFixas);
-    ListaContas->Columns[0]->Regra.Peso = 1;
-    ListaContas->Columns[1]->Regra.Peso = Aba == 1 ? 0 : 1;
-    ufinanceiropg::AjustarColunas(ListaContas, LW, fixas);
+    colunasContas(LW);
 
     for (QWidget* w : {static_cast<QWidget*>(TituloPrevisao), static_cast<QWidget*>(DicaPrevisao),
                        static_cast<QWidget*>(ListaPrevisao)})
@@ -747,10 +788,11 @@ void TPaginaFinanceiro::Dispor() {
     if (comDevedores) {
         const int y = topoLista + alturaLista;
         const int alturaDica = alturaDicaVista;
-        TituloDevedores->setGeometry(32, y + 18, LW, 20);
+        const int vao = vaoDevedores(compacta);
+        TituloDevedores->setGeometry(32, y + vao - 28, LW, 20);
         DicaDevedores->setGeometry(32, y + 40, LW, alturaDica);
-        ListaDevedores->setGeometry(32, y + 46 + alturaDica, LW,
-                                    std::max(0, H - alturaLista - 46 - alturaDica));
+        ListaDevedores->setGeometry(32, y + vao + alturaDica, LW,
+                                    std::max(0, H - alturaLista - vao - alturaDica));
         ufinanceiropg::AjustarColunas(ListaDevedores, LW, {110, 80, 110, 120});
     }
     if (aberto) {

@@ -37,6 +37,7 @@ constexpr int kLegendaCompacta = 22;        // a group's caption line
 constexpr int kEntreGruposCompacto = 6;
 constexpr int kLinhaCompactaMinima = 40;
 constexpr int kLinhaCompactaMaxima = 72;
+constexpr int kAlturaDuasLinhas = 52;  // a tile this tall holds its caption and two lines
 
 int Arred(double v) {
     return static_cast<int>(std::nearbyint(v));
@@ -54,6 +55,32 @@ void EscreverEm(QPainter& p, int x, int y, const QString& texto) {
 }
 
 }  // namespace
+
+TRetangulo AreaTextosCompacta(const TLayoutInicio& l, const TBlocoInicio& b) {
+    const TRetangulo& r = b.Retangulo;
+    return {r.Esquerda + 6 + l.Icone + 10, r.Topo, std::max(r.Direita, b.DireitaTextos) - 4,
+            r.Baixo};
+}
+
+bool CabemDuasLinhas(const TBlocoInicio& b) {
+    return b.Retangulo.Altura() >= kAlturaDuasLinhas;
+}
+
+QStringList LinhasSubtituloCompacto(const QFontMetrics& fm, const QString& texto, int largura,
+                                    bool duas) {
+    const auto cortada = [&](const QString& t) {
+        return fm.horizontalAdvance(t) <= largura ? t : fm.elidedText(t, Qt::ElideRight, largura);
+    };
+    if (fm.horizontalAdvance(texto) <= largura || !duas) return {cortada(texto)};
+    // The longest first line that fits, broken at a blank.
+    qsizetype quebra = -1;
+    for (qsizetype i = texto.indexOf(u' '); i > 0; i = texto.indexOf(u' ', i + 1)) {
+        if (fm.horizontalAdvance(texto.left(i)) > largura) break;
+        quebra = i;
+    }
+    if (quebra < 0) return {cortada(texto)};
+    return {texto.left(quebra), cortada(texto.mid(quebra + 1))};
+}
 
 const std::vector<TGrupoBlocos>& GruposInicio() {
     static const std::vector<TGrupoBlocos> grupos = [] {
@@ -177,8 +204,12 @@ void DisporCompacto(TLayoutInicio& l, const std::vector<TGrupoBlocos>& grupos, i
             const int i = static_cast<int>(k);
             const int x = c.Esquerda + kMargemCompacta + (i % l.Colunas) * l.LarguraColuna;
             const int topo = y + (i / l.Colunas) * l.AlturaLinha;
-            d.Blocos.push_back(
-                {g.Ids[k], {x, topo, x + l.LarguraColuna - 8, topo + l.AlturaLinha - 4}});
+            // The last tile of a row with free cells beside it lends its texts their room.
+            const bool ultimo = k + 1 == g.Ids.size() && (i + 1) % l.Colunas != 0;
+            const int fimLinha = c.Esquerda + kMargemCompacta + l.Colunas * l.LarguraColuna - 8;
+            d.Blocos.push_back({g.Ids[k],
+                                {x, topo, x + l.LarguraColuna - 8, topo + l.AlturaLinha - 4},
+                                ultimo ? fimLinha : 0});
         }
         y += DivisaoCima(static_cast<int>(g.Ids.size()), l.Colunas) * l.AlturaLinha +
              kEntreGruposCompacto;
@@ -421,14 +452,21 @@ void TPaginaInicio::DesenharBlocoCompacto(QPainter& p, const TLayoutInicio& l,
     DesenharIconeSvg(p, x0 + T / 2, y0 + T / 2, 1.8, acento, CorRGB(paleta::Branco),
                      IconeDoBloco(b.Id), T * 3 / 5);
 
-    const int xt = x0 + T + 10;
-    const int meio = r.Topo + r.Altura() / 2;
+    const TRetangulo area = AreaTextosCompacta(l, b);
+    const int xt = area.Esquerda, direita = area.Direita;
+    UsarFonte(p, 12, 0, kTextoCinza);
+    const QStringList linhas =
+        LinhasSubtituloCompacto(QFontMetrics(p.font(), p.device()), SubtituloDoBloco(b.Id),
+                                area.Largura(), CabemDuasLinhas(b));
+    // The caption and its lines, centred together in the tile.
+    const int meio = r.Topo + r.Altura() / 2 - (static_cast<int>(linhas.size()) - 1) * 8;
     UsarFonte(p, 14, 1, kTextoEscuro);
-    EscreverTextoAlinhado(p, {xt, meio - 18, r.Direita - 4, meio + 1}, TituloDoBloco(b.Id),
+    EscreverTextoAlinhado(p, {xt, meio - 18, direita, meio + 1}, TituloDoBloco(b.Id),
                           TAlinhamento::Esquerda, true);
     UsarFonte(p, 12, 0, kTextoCinza);
-    EscreverTextoAlinhado(p, {xt, meio + 1, r.Direita - 4, meio + 17}, SubtituloDoBloco(b.Id),
-                          TAlinhamento::Esquerda, true);
+    for (int i = 0; i < linhas.size(); ++i)
+        EscreverTextoAlinhado(p, {xt, meio + 1 + 16 * i, direita, meio + 17 + 16 * i}, linhas[i],
+                              TAlinhamento::Esquerda, false);
 }
 
 void TPaginaInicio::DesenharBloco(QPainter& p, const TLayoutInicio& l, const TBlocoInicio& b,

@@ -13,12 +13,15 @@
 #include <QColor>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QWidget>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+class QFontMetrics;
 
 class QPainter;
 class QTimer;
@@ -61,7 +64,22 @@ QString AssinaturaMenu(const QString& nomeEmpresa, const TBarraLateral* menu);
 struct TBlocoInicio {
     int Id = 0;
     TRetangulo Retangulo;
+    // Where a one-line tile's texts may run to: its own right edge, or, for the last tile of a
+    // row with free cells beside it, the row's end (0: the tile's edge).
+    int DireitaTextos = 0;
 };
+
+struct TLayoutInicio;
+// The box a one-line tile's caption and second line stand in, beside its icon.
+TRetangulo AreaTextosCompacta(const TLayoutInicio& l, const TBlocoInicio& b);
+// Whether a one-line tile has room for its caption and two lines.
+bool CabemDuasLinhas(const TBlocoInicio& b);
+
+// A one-line tile's second line in a box largura wide: whole on one line while it fits, else,
+// when the tile has room for two (duas), wrapped at a word onto a second line; a last line
+// that still does not fit is shortened with "…".
+QStringList LinhasSubtituloCompacto(const QFontMetrics& fm, const QString& texto, int largura,
+                                    bool duas);
 
 // A group as laid out: its caption's top-left and its tiles.
 struct TGrupoDesenhado {

@@ -1726,6 +1726,19 @@ int TCustomListView::FolgaColuna(int coluna) const {
     return folga;
 }
 
+int FolgaDaLista(const TCustomListView& lista) {
+    int folga = 0;
+    for (int c = 0; c < lista.Columns.Count(); ++c)
+        if (const int f = lista.FolgaColuna(c); f != kFolgaDesconhecida) folga += f;
+    return folga;
+}
+
+int FolgaEntreListas(int folgaPrimeira, int folgaSegunda) {
+    if (folgaPrimeira < 0 && folgaSegunda > 0) return std::min(-folgaPrimeira, folgaSegunda);
+    if (folgaSegunda < 0 && folgaPrimeira > 0) return -std::min(-folgaSegunda, folgaPrimeira);
+    return 0;
+}
+
 int TCustomListView::LarguraTextos(int coluna) const {
     if (coluna < 0 || coluna >= Columns.Count()) return 0;
     // Fractional advances, rounded up: a text the rounded advance says fits may still be

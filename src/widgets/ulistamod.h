@@ -187,6 +187,12 @@ std::vector<int> DistribuirLarguras(const std::vector<TRegraColuna>& regras, int
 // moves while no text is cut short, so the widths of the rules stand wherever every text fits.
 std::vector<int> CederFolgas(std::vector<int> larguras, const std::vector<int>& folgas);
 
+// Two lists side by side share the width as the columns of a row do (CederFolgas): the one
+// whose texts are cut short takes, of what the other has to spare over its texts, as much as it
+// lacks. folgaPrimeira and folgaSegunda are each list's FolgaDaLista at the widths tried; the
+// result is the pixels that move to the first list (negative: to the second).
+int FolgaEntreListas(int folgaPrimeira, int folgaSegunda);
+
 // One column: width, header caption and alignment of header and cells.
 class TListColumn {
 public:
@@ -475,5 +481,10 @@ class TListView : public TCustomListView {
 public:
     using TCustomListView::TCustomListView;
 };
+
+// What the list's shown columns have over their texts, less what its texts cut short lack
+// (FolgaColuna), at the list's present width and columns: positive, the room it could give a
+// list beside it; negative, the room it needs.
+int FolgaDaLista(const TCustomListView& lista);
 
 }  // namespace ov

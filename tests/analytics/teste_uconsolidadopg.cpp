@@ -531,6 +531,30 @@ TEST_F(PaginaConsolidado, RowsOpenCashAndHistoryViewsAndEscCloses) {
 // right part: the list the drawer came from takes the part that shows with its first rows
 // (the cards fold into their summary line), its columns left of the drawer; the other list
 // comes back when the drawer closes.
+// Side by side the two lists share the width as a row's columns do: in the page of a 1024
+// window a shop's long name shows whole in both lists, the shops' list (its orders gone)
+// giving the comparison what it has to spare.
+TEST_F(PaginaConsolidado, SideBySideTheListsShareTheWidthSoNamesShowWhole) {
+    Definir("periodo", 200, R"({"ok":true,"lojas":[
+        {"empresaId":"e1","nome":"Mercadinho Bom Dia","ehPropria":true,"vendas":1141.4,"pedidos":32},
+        {"empresaId":"e2","nome":"Bom Dia Vila Guarani","vendas":422.32,"pedidos":12}]})");
+    Definir("resumo", 200, R"({"ok":true,"lojas":[
+        {"empresaId":"e1","nome":"Mercadinho Bom Dia","ehPropria":true,"vendas30":38879.42,
+         "vendasMesAnterior":39750,"variacaoPct":-2.2},
+        {"empresaId":"e2","nome":"Bom Dia Vila Guarani","vendas30":14385.37,"variacaoPct":null}]})");
+    TPaginaConsolidado p;
+    p.resize(814, 492);
+    p.show();
+    p.Ativar();
+    const auto inteiras = [&](const char* onde) {
+        for (const TListView* l : {p.ListaLojas, p.ListaComparativo})
+            for (int c = 0; c < l->Columns.Count(); ++c)
+                if (l->Columns[c]->Width() > 0) EXPECT_GE(l->FolgaColuna(c), 0) << onde << c;
+        EXPECT_LT(p.ListaLojas->geometry().right(), p.ListaComparativo->x()) << onde;
+    };
+    inteiras("1024");
+}
+
 TEST_F(PaginaConsolidado, BesideTheDrawerOfA1024WindowTheListKeepsItsRows) {
     TPaginaConsolidado p;
     p.resize(946, 492);

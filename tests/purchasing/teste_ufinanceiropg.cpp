@@ -723,6 +723,38 @@ TEST_F(PaginaFinanceiro, BesideTheDrawerOfA1024WindowTheBillsKeepRowsAndMainColu
     Pagina->resize(1200, 800);
 }
 
+// A goods entry's bill names its supplier in its description too. Beside the drawer of a
+// 1366 px window both run longer than the row has room for: the supplier's column shows its
+// names whole first, the description keeping at least its 220 px; with the whole page's width
+// the description shows whole too. The due-date field shows the form a date takes.
+TEST_F(PaginaFinanceiro, BesideTheDrawerTheSupplierShowsWholeBeforeTheDescription) {
+    std::string lista = R"({"ok":true,"lancamentos":[)";
+    const char* fornecedores[] = {"Hortifrúti Ceasa Central Ltda", "Distribuidora Alvorada Ltda",
+                                  "Bebidas Rio Claro Distribuidora"};
+    for (int i = 0; i < 3; ++i)
+        lista += std::string(i ? "," : "") + R"({"id":"n)" + std::to_string(i) +
+                 R"(","tipo":"pagar","descricao":"NF 9023)" + std::to_string(i) + " · " +
+                 fornecedores[i] + R"(","fornecedorNome":")" + fornecedores[i] +
+                 R"(","vencimento":")" + DiaRelativo(i) + R"(","valor":404.08,"pago":false})";
+    DefinirLista(lista + R"(],"fornecedores":[],"previsao":[]})");
+    Pagina->resize(1288, 712);
+    Pagina->Ativar();
+    TListView* l = Pagina->ListaContas;
+    EXPECT_GE(l->FolgaColuna(0), 0);
+    EXPECT_GE(l->FolgaColuna(1), 0);
+    Pagina->NovaConta();
+    ASSERT_EQ(l->width(), 1288 - 440 - 64);
+    EXPECT_GE(l->FolgaColuna(1), 0);
+    EXPECT_GE(l->Columns[0]->Width(), 220);
+    int todas = 0;
+    for (int c = 0; c < l->Columns.Count(); ++c)
+        todas += l->Columns[c]->Width();
+    EXPECT_EQ(todas, l->width() - 4);
+    EXPECT_EQ(DicaMostrada(Pagina->CampoVencimento), QStringLiteral("dd/mm/aaaa"));
+    Pagina->FecharPainel();
+    Pagina->resize(1200, 800);
+}
+
 TEST_F(PaginaFinanceiro, ClickingARowOpensItAgainAfterThePanelClosed) {
     Pagina->Ativar();
     TListView* l = Pagina->ListaContas;
@@ -735,6 +767,27 @@ TEST_F(PaginaFinanceiro, ClickingARowOpensItAgainAfterThePanelClosed) {
     QTest::mouseClick(l, Qt::LeftButton, {}, linha1);
     EXPECT_TRUE(Pagina->Painel->EstaAberto());
     EXPECT_EQ(Pagina->LinhasInfo[0]->text(), QStringLiteral("Luz"));
+}
+
+// The receivables of the sample shop in the page of a 1024×600 window: the debtors' list keeps
+// three people in view under the (empty) bills, and their names show whole, the forecast
+// beside giving the lists what its columns have to spare.
+TEST_F(PaginaFinanceiro, ReceivablesOfA1024WindowKeepThreeDebtorsWithTheirNamesWhole) {
+    DefinirModoDemo(true);
+    Pagina->resize(814, 492);
+    Pagina->Ativar();
+    Pagina->AoClicarAba(1);
+    const TListView* d = Pagina->ListaDevedores;
+    ASSERT_GE(d->Items.Count(), 3);
+    EXPECT_GE(d->height(), d->AlturaCabecalho + 3 * d->AlturaLinha);
+    EXPECT_LE(d->geometry().bottom(), 492 - 24);
+    EXPECT_GE(Pagina->TituloDevedores->y(), Pagina->ListaContas->geometry().bottom());
+    for (const TListView* l : {d, static_cast<const TListView*>(Pagina->ListaPrevisao)})
+        for (int c = 0; c < l->Columns.Count(); ++c)
+            if (l->Columns[c]->Width() > 0) EXPECT_GE(l->FolgaColuna(c), 0) << c;
+    EXPECT_LE(d->geometry().right(), Pagina->ListaPrevisao->x());
+    DefinirModoDemo(false);
+    Pagina->resize(1200, 800);
 }
 
 TEST_F(PaginaFinanceiro, DemoModeLoadsTheFixturesAndTheCreditBook) {

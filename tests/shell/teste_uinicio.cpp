@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -170,6 +171,44 @@ TEST(LayoutInicio, SmallWindowsShowEveryTile) {
     EXPECT_TRUE(baixa.Compacto);
     EXPECT_GT(baixa.RolagemLimite, 0);
     EXPECT_EQ(baixa.Rolagem, baixa.RolagemLimite);
+}
+
+// On the one-line tiles of a 1366 window every second line shows whole: on one line, on two
+// where the tile is tall enough, or running into the free cells beside the last tile of a row.
+// On a 1024 window's shorter tiles the texts keep to the card.
+TEST(LayoutInicio, OneLineTilesShowTheirSecondLineWhole) {
+    teste::GarantirAplicacao();
+    const auto grupos = GruposCom({});
+    QImage imagem(10, 10, QImage::Format_ARGB32);
+    QPainter p(&imagem);
+    UsarFonte(p, 12, 0, Qt::black);
+    const QFontMetrics fm(p.font(), p.device());
+    for (const auto& [largura, altura] : {std::pair{1024, 492}, {1366, 660}}) {
+        const TLayoutInicio l = CalcularLayoutInicio(largura, altura, grupos, 0);
+        ASSERT_TRUE(l.Compacto);
+        for (const TGrupoDesenhado& g : l.Grupos)
+            for (const TBlocoInicio& b : g.Blocos) {
+                const TRetangulo area = AreaTextosCompacta(l, b);
+                EXPECT_LE(area.Direita, l.Cartao.Direita) << largura << " " << b.Id;
+                const QStringList linhas = LinhasSubtituloCompacto(
+                    fm, SubtituloDoBloco(b.Id), area.Largura(), CabemDuasLinhas(b));
+                if (largura == 1366) EXPECT_EQ(linhas.join(u' '), SubtituloDoBloco(b.Id)) << b.Id;
+                for (const QString& linha : linhas)
+                    EXPECT_LE(fm.horizontalAdvance(linha), area.Largura()) << largura;
+            }
+    }
+    // Too long even for two lines, the second is shortened; a tile with room for one line
+    // shortens that one.
+    EXPECT_EQ(LinhasSubtituloCompacto(fm, QStringLiteral("um dois"), 1000, false),
+              QStringList{QStringLiteral("um dois")});
+    const QStringList curtas = LinhasSubtituloCompacto(
+        fm, QStringLiteral("impressora, balança, fiscal e maquininhas de cartão"), 90, true);
+    ASSERT_EQ(curtas.size(), 2);
+    EXPECT_EQ(curtas[0], QStringLiteral("impressora,"));
+    EXPECT_TRUE(curtas[1].endsWith(QChar(0x2026)));
+    EXPECT_TRUE(
+        LinhasSubtituloCompacto(fm, QStringLiteral("impressora, balança"), 60, false)[0].endsWith(
+            QChar(0x2026)));
 }
 
 TEST(LayoutInicio, EmptyGroupsDisappear) {
