@@ -11,6 +11,7 @@
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -312,6 +313,40 @@ TEST_F(PaginaVendas, EverySizeKeepsTheDatesAndNotasClear) {
         if (util < 64 + Pagina->Barra->LarguraDatas() + 116) continue;
         ConferirColunasCabem(*Pagina->Lista, nome);
     }
+}
+
+// The sample shop's day at the size the page takes in a 1024×600 window: names and payment
+// forms longer than their columns' minimums take the room the narrow figures leave, so no text
+// is shortened while another column of the row has room to spare.
+TEST_F(PaginaVendas, ACutTextTakesTheRoomTheOtherColumnsLeave) {
+    DefinirModoDemo(true);
+    struct TSaiDemo {
+        ~TSaiDemo() { DefinirModoDemo(false); }
+    } sai;
+    Pagina->resize(814, 492);
+    Pagina->Periodo = 0;
+    Pagina->Carregar();
+    ASSERT_GT(Pagina->Lista->Items.Count(), 3);
+    Pagina->Dispor();
+    const TCustomListView& l = *Pagina->Lista;
+    ASSERT_GT(l.RolagemMaxima(), 0);  // the scroll bar shows beside the columns
+    int soma = 0;
+    for (int c = 0; c < l.Columns.Count(); ++c)
+        soma += l.Columns[c]->Width();
+    // The columns share the content beside the scroll bar: the last one is not cut short by
+    // it, out of the sharing's sight.
+    EXPECT_LE(soma, l.LarguraConteudo());
+    int sobra = 0;
+    for (int c = 0; c < l.Columns.Count(); ++c)
+        if (l.Columns[c]->Width() > 0) sobra += std::max(0, l.FolgaColuna(c));
+    for (int linha = 0; linha < l.Items.Count(); ++linha)
+        for (int c = 0; c < l.Columns.Count(); ++c)
+            if (l.TextoCortado(linha, c)) {
+                EXPECT_EQ(sobra, 0) << linha << " " << c << " "
+                                    << l.TextoCelula(linha, c).toStdString();
+            }
+    EXPECT_TRUE(ConferirLayoutTextos(Pagina.get()).isEmpty())
+        << ConferirLayoutTextos(Pagina.get()).join('\n').toStdString();
 }
 
 TEST_F(PaginaVendas, ChannelsCardsAndRowColours) {
