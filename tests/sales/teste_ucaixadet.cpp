@@ -737,7 +737,8 @@ TEST_F(FolhaCaixa, TheBottomEdgeCutsNoLineOfText) {
                 int escuros = 0;
                 for (int x = 30; x < 430; ++x)
                     if (qGray(img.pixel(x, h - 1)) < 150) ++escuros;
-                EXPECT_EQ(escuros, 0) << "aba " << aba << ", rolagem " << rolagem << ", altura " << h;
+                EXPECT_EQ(escuros, 0)
+                    << "aba " << aba << ", rolagem " << rolagem << ", altura " << h;
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "backend_teste.h"
 #include "colunas_teste.h"
 #include "core/uajustesdemo.h"
+#include "core/ulojaexemplo.h"
 #include "fiscal/ufiscal.h"
 #include "fiscal/unotaspg.h"
 #include "sales/ucaixarel.h"
@@ -319,9 +320,14 @@ TEST_F(PaginaVendas, EverySizeKeepsTheDatesAndNotasClear) {
 // forms longer than their columns' minimums take the room the narrow figures leave, so no text
 // is shortened while another column of the row has room to spare.
 TEST_F(PaginaVendas, ACutTextTakesTheRoomTheOtherColumnsLeave) {
+    // The sample shop generated from this case's clock, not one another case left.
     DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
     struct TSaiDemo {
-        ~TSaiDemo() { DefinirModoDemo(false); }
+        ~TSaiDemo() {
+            DefinirModoDemo(false);
+            ReiniciarLojaExemplo();
+        }
     } sai;
     Pagina->resize(814, 492);
     Pagina->Periodo = 0;
@@ -342,8 +348,8 @@ TEST_F(PaginaVendas, ACutTextTakesTheRoomTheOtherColumnsLeave) {
     for (int linha = 0; linha < l.Items.Count(); ++linha)
         for (int c = 0; c < l.Columns.Count(); ++c)
             if (l.TextoCortado(linha, c)) {
-                EXPECT_EQ(sobra, 0) << linha << " " << c << " "
-                                    << l.TextoCelula(linha, c).toStdString();
+                EXPECT_EQ(sobra, 0)
+                    << linha << " " << c << " " << l.TextoCelula(linha, c).toStdString();
             }
     EXPECT_TRUE(ConferirLayoutTextos(Pagina.get()).isEmpty())
         << ConferirLayoutTextos(Pagina.get()).join('\n').toStdString();
