@@ -76,6 +76,12 @@ QWidget* Moldura(QLineEdit* campo) {
     return campo->parentWidget();
 }
 
+// A registered customer's document as the other screens show it (12.345.678/0001-90), letters
+// of the new CNPJs included; the store keeps only its characters.
+QString DocumentoFormatado(const TCli& cliente) {
+    return ParaQString(FormatarCpfCnpj(SoDocumento(cliente.cpf_cnpj)));
+}
+
 double LerDesconto(const QString& texto, bool& lido) {
     double v = 0;
     lido = LerNumero(texto.trimmed().toStdString(), v);
@@ -620,7 +626,7 @@ void TPaginaOrcamentos::BuscarClientesEditor() {
     for (const TCli& c : ClientesAchados) {
         TListItem* item = Sugestoes->Items.Add();
         item->Caption = ParaQString(c.nome);
-        item->SubItems << ParaQString(c.cpf_cnpj);
+        item->SubItems << uorcamentopg::DocumentoFormatado(c);
     }
     Sugestoes->Items.EndUpdate();
     if (ClientesAchados.empty()) {
@@ -639,7 +645,7 @@ void TPaginaOrcamentos::EscolherCliente(int linha) {
     Preenchendo = true;
     ClienteIdEscolhido = c.id;
     CampoCliente->setText(ParaQString(c.nome));
-    CampoDocumento->setText(ParaQString(c.cpf_cnpj));
+    CampoDocumento->setText(uorcamentopg::DocumentoFormatado(c));
     Preenchendo = false;
     Sugestoes->hide();
     CampoProduto->setFocus();

@@ -319,10 +319,32 @@ void TFolhaCaixa::DesenharConteudo(QPainter& canvas, int largura, int& altura) {
     PintarConteudo(canvas, largura, altura);
 }
 
+void TFolhaCaixa::MarcarLinha(int esquerda, int topo, int direita, int fimTexto,
+                              const QColor& fundo) {
+    if (!MedindoFolha) FLinhas.push_back({esquerda, topo, direita, fimTexto, fundo});
+}
+
+// The drawer's buttons stand right under the sheet: a line they would cut through its text
+// (a "32,27" cut at its baseline reads "32.27") shows only its background until a scroll brings
+// it whole into view.
+void TFolhaCaixa::paintEvent(QPaintEvent* evento) {
+    TFolha::paintEvent(evento);
+    const int base = height();
+    QPainter p(this);
+    for (const TLinhaTexto& l : FLinhas) {
+        const int topo = ConverterParaTela(l.Topo);
+        if (topo < base && ConverterParaTela(l.FimTexto) > base)
+            p.fillRect(QRect(l.Esquerda, topo, l.Direita - l.Esquerda, base - topo), l.Fundo);
+    }
+}
+
 void TFolhaCaixa::PintarConteudo(QPainter& p, int largura, int& altura) {
     const int x = 24, w = largura - 48;
     int y = 14;
-    if (!MedindoFolha) p.fillRect(QRect(0, 0, largura, 1 << 26), CorRGB(paleta::FundoAzul));
+    if (!MedindoFolha) {
+        p.fillRect(QRect(0, 0, largura, 1 << 26), CorRGB(paleta::FundoAzul));
+        FLinhas.clear();
+    }
 
     // Tab bar.
     DesenharCaixaArredondada(p, {x, y, x + w, y + 42}, 12, Qt::white, CorRGB(paleta::FundoAzul),
@@ -411,6 +433,7 @@ void TFolhaCaixa::DesenharConferencia(TCursorFolha& c) {
         EscreverTextoEsquerda(
             c.p, c.x, c.y,
             QStringLiteral("Caixa em andamento: os valores mudam a cada venda até fechar."));
+        MarcarLinha(c.x, c.y, c.x + c.w, c.y + 16, CorRGB(paleta::FundoAzul));
         c.y += 24;
     } else {
         c.y += 8;
@@ -589,7 +612,9 @@ void TFolhaCaixa::DesenharVendaCancelada(TCursorFolha& c, const TCxVendaCanc& v)
     QPainter& p = c.p;
     const int x = c.x, w = c.w;
     int& y = c.y;
+    const QColor fundo = CorRGB(paleta::FundoAzul);
     y += 10;
+    MarcarLinha(x, y, x + w, y + 17, fundo);
     UsarFonte(p, 13, 2, ucaixadet::kCorVermelho);
     const QString valor = ucaixadet::Reais(v.valor);
     const int larguraValor = LarguraTexto(p, valor);
@@ -610,6 +635,7 @@ void TFolhaCaixa::DesenharVendaCancelada(TCursorFolha& c, const TCxVendaCanc& v)
                           CortarTexto(p, tipo, w - larguraHora - larguraValor - 12));
     y += 22;
     UsarFonte(p, 12, 0, ucaixadet::kCorSuave);
+    MarcarLinha(x, y, x + w, y + 16, fundo);
     if (v.tipo == "carrinho") {
         const QString resumo = ucaixadet::Q(v.resumoItens).trimmed();
         EscreverTextoEsquerda(
@@ -630,6 +656,7 @@ void TFolhaCaixa::DesenharVendaCancelada(TCursorFolha& c, const TCxVendaCanc& v)
             linha += QStringLiteral("cancelada");
         EscreverTextoEsquerda(p, x, y, CortarTexto(p, linha, w));
         y += 19;
+        MarcarLinha(x, y, x + w, y + 16, fundo);
         const QString rotuloMotivo = QStringLiteral("Motivo: ");
         const int larguraMotivo = LarguraTexto(p, rotuloMotivo);
         EscreverTextoEsquerda(p, x, y, rotuloMotivo);
@@ -654,6 +681,7 @@ void TFolhaCaixa::DesenharVendaCancelada(TCursorFolha& c, const TCxVendaCanc& v)
                 const QString nome = ucaixadet::Q(FormatarDecimal(item.quantidade, 3)) +
                                      QStringLiteral("× ") + ucaixadet::Q(item.nome);
                 EscreverTextoEsquerda(p, x + 10, y, CortarTexto(p, nome, w - larguraTotal - 22));
+                MarcarLinha(x, y, x + w, y + 16, fundo);
                 y += 18;
             }
         }
@@ -674,6 +702,7 @@ void TFolhaCaixa::DesenharItensCancelados(TCursorFolha& c, const TSomasCancelame
 void TFolhaCaixa::DesenharItemCancelado(TCursorFolha& c, const TCxItemCanc& i) {
     QPainter& p = c.p;
     c.y += 9;
+    MarcarLinha(c.x, c.y, c.x + c.w, c.y + 17, CorRGB(paleta::FundoAzul));
     UsarFonte(p, 13, 2, ucaixadet::kCorVermelho);
     const QString valor = ucaixadet::Reais(i.valor);
     const int larguraValor = LarguraTexto(p, valor);
@@ -705,6 +734,8 @@ void TFolhaCaixa::DesenharLinhaCartoes(QPainter& p, int x, int& y, int w,
         const int esq = x + i * (largura + 8);
         DesenharCaixaArredondada(p, {esq, y, esq + largura, y + altura}, 12, Qt::white,
                                  CorRGB(paleta::FundoAzul), clNone, 0);
+        // A card shows whole or blank, below its round corners' first pixels.
+        MarcarLinha(esq + 2, y + 6, esq + largura - 2, y + (comNota ? 68 : 47), Qt::white);
         UsarFonte(p, 10, 2, ucaixadet::kCorSuave);
         EscreverTextoEsquerda(p, esq + 10, y + 9,
                               CortarTexto(p, ucaixadet::Maiusculas(rotulos[i]), largura - 14));
@@ -727,12 +758,14 @@ void TFolhaCaixa::DesenharTabelaTitulada(QPainter& p, int x, int& y, int w, cons
     const int n = static_cast<int>(rotulos.size());
     UsarFonte(p, 11, 1, ucaixadet::kCorSuave);
     EscreverTextoEsquerda(p, x, y, ucaixadet::Maiusculas(titulo));
+    MarcarLinha(x, y, x + w, y + 15, CorRGB(paleta::FundoAzul));
     y += 22;
     DesenharCaixaArredondada(p, {x, y, x + w, y + 34 * n + 2}, 12, Qt::white,
                              CorRGB(paleta::FundoAzul), ucaixadet::kCorLinha, 1);
     for (int i = 0; i < n; ++i) {
         const int topo = y + 1 + 34 * i;
         if (i > 0) ucaixadet::LinhaHorizontal(p, x + 1, x + w - 1, topo, ucaixadet::kCorLinha);
+        MarcarLinha(x + 1, topo + 1, x + w - 1, topo + 26, Qt::white);
         UsarFonte(p, 13, 0, ucaixadet::kCorSuave);
         EscreverTextoEsquerda(p, x + 14, topo + 9, rotulos[i]);
         const QColor cor = i < static_cast<int>(cores.size()) ? cores[static_cast<size_t>(i)]
@@ -748,6 +781,7 @@ void TFolhaCaixa::DesenharCabecalhoSecao(QPainter& p, int x, int& y, int w, cons
     UsarFonte(p, 11, 2, ucaixadet::kCorSuave);
     EscreverTextoEsquerda(p, x, y, ucaixadet::Maiusculas(titulo));
     EscreverTextoDireita(p, x + w, y, resumo);
+    MarcarLinha(x, y, x + w, y + 15, CorRGB(paleta::FundoAzul));
     y += 20;
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QPaintEvent;
 class QPainter;
 
 namespace ov {
@@ -178,8 +179,20 @@ public:
 protected:
     void DesenharConteudo(QPainter& canvas, int largura, int& altura) override;
     void AoClicarAlvo(int id) override;
+    // Over the sheet's image: a line of text the bottom edge cuts shows only its background.
+    void paintEvent(QPaintEvent* evento) override;
 
 private:
+    // A line of text as painted: its box (content coordinates, from its top edge), the bottom
+    // of its text and the background under it.
+    struct TLinhaTexto {
+        int Esquerda, Topo, Direita, FimTexto;
+        QColor Fundo;
+    };
+    std::vector<TLinhaTexto> FLinhas;
+    // Records a line of text while painting (not while measuring).
+    void MarcarLinha(int esquerda, int topo, int direita, int fimTexto, const QColor& fundo);
+
     // Where a tab's sections draw: the painter, left x, width and the running top.
     struct TCursorFolha;
     // Counts and sums of the cancellations the second tab lists.

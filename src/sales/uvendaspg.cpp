@@ -524,7 +524,9 @@ void TPaginaVendas::Dispor() {
 
     // The first column is wider for the two longer periods.
     Lista->Columns[0]->Regra.Minima = Periodo < 2 ? 62 : 100;
-    Lista->AjustarColunas(conteudo - 4);
+    // Beside the scroll bar the columns share only what shows: the last one cut short by it would
+    // keep room the names and payment forms could take.
+    Lista->AjustarColunas(std::min(conteudo - 4, Lista->LarguraConteudo()));
 
     if (FPrimeiraVez) {
         Faixa->AplicarRaios();

@@ -154,7 +154,7 @@ protected:
         Api->Responder("GET", kCaminhoProdutos, 200, produtos.Json());
         Api->Responder(
             "GET", kCaminhoClientes, 200,
-            R"([{"id":"c1","nome":"Mercado Sol","cpf_cnpj":"12345678000190","ativo":true},
+            R"([{"id":"c1","nome":"Mercado Sol","cpf_cnpj":"12ABC34501DE35","ativo":true},
                            {"id":"c2","nome":"Maria Souza","cpf_cnpj":"11122233344","ativo":true}])");
         Site->ResponderCom("POST", kCaminhoOrc, [this](const TRequisicaoRecebida& r) {
             std::lock_guard<std::mutex> trava(FTrava);
@@ -334,9 +334,21 @@ TEST_F(PaginaOrcamentos, EditorSearchesStepsPagesAndSaves) {
     p.BuscarClientesEditor();
     ASSERT_FALSE(p.Sugestoes->isHidden());
     ASSERT_EQ(p.Sugestoes->Items.Count(), 1);
+    // The document shows as everywhere else, in the suggestion and the field: a CPF, and a
+    // CNPJ with letters.
+    EXPECT_EQ(p.Sugestoes->Items[0]->SubItems[0], QStringLiteral("111.222.333-44"));
+    p.CampoCliente->setText(QStringLiteral("Mercado"));
+    p.BuscarClientesEditor();
+    ASSERT_EQ(p.Sugestoes->Items.Count(), 1);
+    EXPECT_EQ(p.Sugestoes->Items[0]->SubItems[0], QStringLiteral("12.ABC.345/01DE-35"));
+    p.EscolherCliente(0);
+    EXPECT_EQ(p.ClienteIdEscolhido, "c1");
+    EXPECT_EQ(p.CampoDocumento->text(), QStringLiteral("12.ABC.345/01DE-35"));
+    p.CampoCliente->setText(QStringLiteral("Ma"));
+    p.BuscarClientesEditor();
     p.EscolherCliente(0);
     EXPECT_EQ(p.ClienteIdEscolhido, "c2");
-    EXPECT_EQ(p.CampoDocumento->text(), QStringLiteral("11122233344"));
+    EXPECT_EQ(p.CampoDocumento->text(), QStringLiteral("111.222.333-44"));
     EXPECT_FALSE(p.TimerCliente->isActive());
     p.CampoCliente->setText(QStringLiteral("Maria S."));
     EXPECT_TRUE(p.ClienteIdEscolhido.empty());  // edited: a walk-in name again
@@ -387,7 +399,7 @@ TEST_F(PaginaOrcamentos, EditorSearchesStepsPagesAndSaves) {
     ASSERT_EQ(CorposDe("criar").size(), 1u);
     EXPECT_EQ(CorposDe("criar")[0],
               R"({"acao":"criar","clienteId":"c2","clienteNome":"Maria Souza",)"
-              R"("clienteCpfCnpj":"11122233344","descontoPct":10.5,"diasValidade":5,)"
+              R"("clienteCpfCnpj":"111.222.333-44","descontoPct":10.5,"diasValidade":5,)"
               R"("observacao":"entrega sábado","itens":[)"
               R"({"produtoId":"p3","nome":"Produto 003","preco":5.5,"quantidade":2},)"
               R"({"produtoId":"p0","nome":"Produto 000","preco":2.5,"quantidade":1}]})");

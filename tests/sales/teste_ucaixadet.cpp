@@ -703,6 +703,47 @@ TEST_F(FolhaCaixa, SalesAndCartItemsTab) {
     EXPECT_LT(fatia.Textos.size(), d.Textos.size());
 }
 
+// The sheet ends right above the drawer's buttons: at whatever height and scroll, its last
+// pixel row crosses no text (a text cut there shows only its background until it scrolls into
+// view), on both tabs.
+TEST_F(FolhaCaixa, TheBottomEdgeCutsNoLineOfText) {
+    TCxDet& det = Folha->Detalhe;
+    det.totalDinheiro = 268.46;
+    det.totalCartaoDebito = 47.31;
+    det.totalCartaoCredito = 46.72;
+    det.linhasFechamento = {{"Dinheiro", 268.46, 268.46, 0}, {"Pix", 130.9, 130.9, 0}};
+    TCxVendaCanc venda;
+    venda.tipo = "concluida";
+    venda.valor = 42.9;
+    venda.motivo = "erro do operador";
+    venda.itens = {{"Café", 1, 24.9}, {"Pão", 2, 9}};
+    det.vendas = {venda, venda};
+    TCxItemCanc item;
+    item.produto = "Queijo";
+    item.valor = 12.49;
+    det.itens = {item, item};
+    Folha->show();
+    for (int aba : {0, 1}) {
+        Folha->Aba = aba;
+        Folha->resize(460, 2000);
+        Folha->RefazerLayout();
+        const int altura = Folha->MedirAltura();
+        for (int rolagem : {0, 37}) {
+            for (int h = 90; h < altura - rolagem; ++h) {
+                Folha->resize(460, h);
+                Folha->DefinirRolagem(rolagem);
+                const QImage img = Folha->grab().toImage();
+                ASSERT_EQ(img.height(), h);
+                int escuros = 0;
+                for (int x = 30; x < 430; ++x)
+                    if (qGray(img.pixel(x, h - 1)) < 150) ++escuros;
+                EXPECT_EQ(escuros, 0)
+                    << "aba " << aba << ", rolagem " << rolagem << ", altura " << h;
+            }
+        }
+    }
+}
+
 class FolhaCaixaBackend : public TTesteBackend {
 protected:
     void SetUp() override {

@@ -3,6 +3,7 @@
 #include "backend_teste.h"
 #include "colunas_teste.h"
 #include "core/uajustesdemo.h"
+#include "core/ulojaexemplo.h"
 #include "fiscal/ufiscal.h"
 #include "fiscal/unotaspg.h"
 #include "sales/ucaixarel.h"
@@ -11,6 +12,7 @@
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -312,6 +314,45 @@ TEST_F(PaginaVendas, EverySizeKeepsTheDatesAndNotasClear) {
         if (util < 64 + Pagina->Barra->LarguraDatas() + 116) continue;
         ConferirColunasCabem(*Pagina->Lista, nome);
     }
+}
+
+// The sample shop's day at the size the page takes in a 1024×600 window: names and payment
+// forms longer than their columns' minimums take the room the narrow figures leave, so no text
+// is shortened while another column of the row has room to spare.
+TEST_F(PaginaVendas, ACutTextTakesTheRoomTheOtherColumnsLeave) {
+    // The sample shop generated from this case's clock, not one another case left.
+    DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
+    struct TSaiDemo {
+        ~TSaiDemo() {
+            DefinirModoDemo(false);
+            ReiniciarLojaExemplo();
+        }
+    } sai;
+    Pagina->resize(814, 492);
+    Pagina->Periodo = 0;
+    Pagina->Carregar();
+    ASSERT_GT(Pagina->Lista->Items.Count(), 3);
+    Pagina->Dispor();
+    const TCustomListView& l = *Pagina->Lista;
+    ASSERT_GT(l.RolagemMaxima(), 0);  // the scroll bar shows beside the columns
+    int soma = 0;
+    for (int c = 0; c < l.Columns.Count(); ++c)
+        soma += l.Columns[c]->Width();
+    // The columns share the content beside the scroll bar: the last one is not cut short by
+    // it, out of the sharing's sight.
+    EXPECT_LE(soma, l.LarguraConteudo());
+    int sobra = 0;
+    for (int c = 0; c < l.Columns.Count(); ++c)
+        if (l.Columns[c]->Width() > 0) sobra += std::max(0, l.FolgaColuna(c));
+    for (int linha = 0; linha < l.Items.Count(); ++linha)
+        for (int c = 0; c < l.Columns.Count(); ++c)
+            if (l.TextoCortado(linha, c)) {
+                EXPECT_EQ(sobra, 0)
+                    << linha << " " << c << " " << l.TextoCelula(linha, c).toStdString();
+            }
+    EXPECT_TRUE(ConferirLayoutTextos(Pagina.get()).isEmpty())
+        << ConferirLayoutTextos(Pagina.get()).join('\n').toStdString();
 }
 
 TEST_F(PaginaVendas, ChannelsCardsAndRowColours) {
