@@ -70,6 +70,15 @@ void LinhasDesenhadas(const QWidget* w, const QWidget* viewport, int& topo, int&
     fundo = origem.y() + r.top() + r.height();
 }
 
+// A widget that draws nothing of its own: an empty label (a message line with nothing to say)
+// or a bare widget without a fill and without children. The edge cuts nothing there.
+bool NaoDesenha(const QWidget* w) {
+    if (w->autoFillBackground()) return false;
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text().isEmpty() && l->pixmap().isNull();
+    return w->metaObject() == &QWidget::staticMetaObject && w->children().isEmpty();
+}
+
 bool MostraInteiro(const QWidget* w, const QWidget* viewport, int altura) {
     const int y = w->mapTo(viewport, QPoint(0, 0)).y();
     return y >= 0 && y + w->height() <= altura;
@@ -78,7 +87,8 @@ bool MostraInteiro(const QWidget* w, const QWidget* viewport, int altura) {
 void ProcurarCortados(const QWidget* w, const QWidget* viewport, int altura, TRecorteRolagem& r) {
     for (QObject* o : w->children()) {
         auto* f = qobject_cast<const QWidget*>(o);
-        if (!f || f->isWindow() || f->isHidden() || f->geometry().isEmpty()) continue;
+        if (!f || f->isWindow() || f->isHidden() || f->geometry().isEmpty() || NaoDesenha(f))
+            continue;
         const int y = f->mapTo(viewport, QPoint(0, 0)).y();
         if (y >= altura || y + f->height() <= 0) continue;  // out of view
         if (y >= 0 && y + f->height() <= altura) continue;  // whole

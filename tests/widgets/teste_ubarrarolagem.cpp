@@ -102,8 +102,10 @@ struct TFormulario {
         Conteudo->resize(300, 600);
         Area->setWidget(Conteudo);
     }
+    // A control that paints its box.
     QWidget* Controle(QWidget* pai, const QRect& r) {
         auto* w = new QWidget(pai);
+        w->setAutoFillBackground(true);
         w->setGeometry(r);
         return w;
     }
@@ -150,6 +152,12 @@ TEST(RecorteRolagem, LeavesOutWholeTheControlsTheEdgesCut) {
         {"a label counts by its text: a box past the edge with its line whole stays",
          [](TFormulario& f) {
              f.Rotulo(QStringLiteral("Nome"), {10, 170, 100, 60});
+         },
+         0,
+         {0, 200}},
+        {"an empty message line draws nothing to cut",
+         [](TFormulario& f) {
+             f.Rotulo(QString(), {10, 180, 200, 40});
          },
          0,
          {0, 200}},
