@@ -32,8 +32,10 @@ constexpr int kLinhasPerto = 12;
 constexpr int kTopoBusca = 76;  // the row of the search box and "+"
 constexpr int kLadoNovo = 38;
 // Narrower than this beside the open drawer, the page keeps its width under the drawer: the
-// search box, "+" and a list of the name with the amount owed no longer fit side by side.
-constexpr int kLarguraMinima = 360;
+// search box with its hint whole ("Buscar por nome, CPF/CNPJ ou celular"), "+" and a list of
+// the name with the amount owed no longer fit side by side. Beside the expanded side menu of
+// a 1024-px window the page has less: the window folds the menu while the drawer is open.
+constexpr int kLarguraMinima = 420;
 // The timeline's events are long lines: while it covers the form, the drawer grows up to this
 // on a window wider than the reference (the form keeps the drawer's own width).
 constexpr int kLarguraMaximaLinha = 800;
@@ -281,7 +283,7 @@ void TPaginaCadastro::CobrirFormulario(bool coberto) {
          {static_cast<QWidget*>(RolagemFormulario), static_cast<QWidget*>(BarraFormulario),
           static_cast<QWidget*>(MensagemFormulario), static_cast<QWidget*>(BotaoSalvar)})
         w->setVisible(!coberto);
-    Painel->LarguraMaxima = coberto ? ucadastropg::kLarguraMaximaLinha : 0;
+    Painel->LarguraMaxima = coberto ? LarguraMaximaLinha() : 0;
     Relayout();
 }
 
@@ -350,9 +352,19 @@ void TPaginaCadastro::AoClicarLista() {
     AbrirLinha(linha, true);
 }
 
+int TPaginaCadastro::LarguraMaximaLinha() const {
+    // The timeline grows on a wide window, but not into the room the list beside it needs to
+    // show its texts whole: the page has that first.
+    int lista = 64 + 4 + (Lista->width() - Lista->LarguraConteudo());
+    for (int c = 0; c < Lista->Columns.Count(); ++c)
+        lista += std::max(Lista->Columns[c]->Regra.Minima, Lista->LarguraTextos(c));
+    return std::clamp(width() - lista, Painel->Largura, ucadastropg::kLarguraMaximaLinha);
+}
+
 void TPaginaCadastro::Relayout() {
     if (!Lista || !Painel) return;
     if (width() < 700) return;
+    if (Painel->LarguraMaxima > 0) Painel->LarguraMaxima = LarguraMaximaLinha();
     const int w = LarguraAoLadoDaGaveta(width(), Painel, ucadastropg::kLarguraMinima);
     Titulos->Dispor(32, w - 32);
     QWidget* anel = CampoBusca->parentWidget();

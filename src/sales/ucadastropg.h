@@ -123,6 +123,9 @@ public:
     void AvisarSalvo(const QString& nome, bool ficouNaFila);
     // True when nothing unsaved would be lost, or the user chose to discard it.
     bool PodeDescartar();
+    // How wide the timeline's drawer may grow: up to its widest, less what the list beside it
+    // needs to show its texts whole.
+    int LarguraMaximaLinha() const;
     void Relayout();
     // Loads the next page when the list is near its end and more rows exist.
     void ConferirProximaPagina();

@@ -75,8 +75,14 @@ void TVistasCobrancaCaderneta::Fechar() {
 void TVistasCobrancaCaderneta::Dispor() {
     const int w = FCorpo->width(), h = FCorpo->height();
     PainelPagamentos->setGeometry(0, 0, w, h);
-    ListaPagamentos->setGeometry(24, 188, 412, std::max(0, h - 242));
-    NotaPagamentos->setGeometry(24, h - 46, 412, 34);
+    // The payments' view follows the drawer, which grows while it shows on a wide window.
+    const int largura = std::max(412, w - 48);
+    TituloPagamentos->setGeometry(24, 60, largura, 24);
+    CartaoPago->setGeometry(24, 92, largura, 86);
+    for (QLabel* l : {LegendaPago, ValorPago, StatusPago})
+        l->setGeometry(16, l->y(), largura - 32, l->height());
+    ListaPagamentos->setGeometry(24, 188, largura, std::max(0, h - 242));
+    NotaPagamentos->setGeometry(24, h - 46, largura, 34);
     AjustarColunasPagamentos();
     PainelCobranca->setGeometry(0, 0, w, h);
     DisporResultadoCobranca();
@@ -84,10 +90,9 @@ void TVistasCobrancaCaderneta::Dispor() {
 
 void TVistasCobrancaCaderneta::AjustarColunasPagamentos() {
     // The amount is no wider than the amounts listed need; the payment's line takes the rest.
-    // The list keeps 20 px for its scroll bar.
     ListaPagamentos->Columns[1]->Regra.Minima =
         std::min(ucadernetacobranca::kLarguraValor, ListaPagamentos->LarguraTextos(1));
-    ListaPagamentos->AjustarColunas(ListaPagamentos->width() - 20);
+    ListaPagamentos->AjustarColunas(ListaPagamentos->LarguraConteudo());
 }
 
 void TVistasCobrancaCaderneta::MontarPagamentos() {

@@ -19,6 +19,10 @@ namespace ucadernetavenda {
 
 // The figure columns (quantity, price, total) at their widest.
 constexpr int kLargurasFiguras[3] = {60, 78, 84};
+// The body's height on a 768-px window, where the view has the room it was drawn for, and the
+// room the message line and the margin under it take below the buttons.
+constexpr int kAlturaReferencia = 768 - 56;
+constexpr int kAlturaMensagem = 68;
 
 }  // namespace ucadernetavenda
 
@@ -65,7 +69,9 @@ TVistaVendaCaderneta::TVistaVendaCaderneta(QWidget* corpo) : TPainel(corpo) {
 
 void TVistaVendaCaderneta::MostrarMensagemVenda(const QString& texto, unsigned cor) {
     DefinirCorTexto(MensagemVenda, CorRGB(cor));
+    const bool vazia = MensagemVenda->text().isEmpty();
     MensagemVenda->setText(texto);
+    if (vazia != texto.isEmpty()) Dispor(width(), height());
 }
 
 void TVistaVendaCaderneta::Abrir(int indice, const TCompra& compra, const std::string& nomePessoa) {
@@ -76,8 +82,8 @@ void TVistaVendaCaderneta::Abrir(int indice, const TCompra& compra, const std::s
     LinhasVenda[1]->clear();
     LinhasVenda[2]->clear();
     TotalVenda->clear();
-    MensagemVenda->clear();
     ListaItensVenda->Items.Clear();
+    MostrarMensagemVenda(QString(), paleta::Texto);
     VendaCarregada = false;
     show();
     raise();
@@ -144,12 +150,19 @@ void TVistaVendaCaderneta::Fechar() {
 
 void TVistaVendaCaderneta::Dispor(int largura, int altura) {
     setGeometry(0, 0, largura, altura);
-    ListaItensVenda->setGeometry(24, 172, 412, std::max(0, altura - 352));
+    // In a drawer shorter than a 768-px window's, the message line takes its room under the
+    // buttons only while it says something: meanwhile the list has it for its rows.
+    const int cedido =
+        altura < ucadernetavenda::kAlturaReferencia && MensagemVenda->text().isEmpty()
+            ? ucadernetavenda::kAlturaMensagem
+            : 0;
+    ListaItensVenda->setGeometry(24, 172, 412, std::max(0, altura - 352 + cedido));
     AjustarColunasItens();
-    TotalVenda->setGeometry(24, altura - 172, 412, 26);
-    BotaoPdfVenda->setGeometry(24, altura - 136, 202, 44);
-    BotaoImprimirVenda->setGeometry(234, altura - 136, 202, 44);
+    TotalVenda->setGeometry(24, altura - 172 + cedido, 412, 26);
+    BotaoPdfVenda->setGeometry(24, altura - 136 + cedido, 202, 44);
+    BotaoImprimirVenda->setGeometry(234, altura - 136 + cedido, 202, 44);
     MensagemVenda->setGeometry(24, altura - 84, 412, 44);
+    MensagemVenda->setVisible(cedido == 0);
 }
 
 void TVistaVendaCaderneta::AjustarColunasItens() {

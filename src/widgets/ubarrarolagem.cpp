@@ -4,10 +4,13 @@
 #include "widgets/udesenho.h"
 #include "widgets/upaleta.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -49,11 +52,129 @@ int ArrastarBarra(const TEntradaPolegar& e, int inicioY, int inicioPosicao, int 
     return std::clamp(p, 0, t.Faixa);
 }
 
+namespace {
+
+// Where a widget draws, in the viewport's rows: a label without a fill of its own draws only
+// its text lines, so its box may reach past an edge that leaves the text whole.
+void LinhasDesenhadas(const QWidget* w, const QWidget* viewport, int& topo, int& fundo) {
+    QRect r = w->rect();
+    auto* l = qobject_cast<const QLabel*>(w);
+    if (l && !l->autoFillBackground() && l->pixmap().isNull() && !l->text().isEmpty()) {
+        int bandeiras = static_cast<int>(l->alignment());
+        if (l->wordWrap()) bandeiras |= Qt::TextWordWrap;
+        r = QFontMetrics(l->font()).boundingRect(l->contentsRect(), bandeiras, l->text()) &
+            l->rect();
+    }
+    const QPoint origem = w->mapTo(viewport, QPoint(0, 0));
+    topo = origem.y() + r.top();
+    fundo = origem.y() + r.top() + r.height();
+}
+
+// A widget that draws nothing of its own: an empty label (a message line with nothing to say)
+// or a bare widget without a fill and without children. The edge cuts nothing there.
+bool NaoDesenha(const QWidget* w) {
+    if (w->autoFillBackground()) return false;
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text().isEmpty() && l->pixmap().isNull();
+    return w->metaObject() == &QWidget::staticMetaObject && w->children().isEmpty();
+}
+
+bool MostraInteiro(const QWidget* w, const QWidget* viewport, int altura) {
+    const int y = w->mapTo(viewport, QPoint(0, 0)).y();
+    return y >= 0 && y + w->height() <= altura;
+}
+
+void ProcurarCortados(const QWidget* w, const QWidget* viewport, int altura, TRecorteRolagem& r) {
+    for (QObject* o : w->children()) {
+        auto* f = qobject_cast<const QWidget*>(o);
+        if (!f || f->isWindow() || f->isHidden() || f->geometry().isEmpty() || NaoDesenha(f))
+            continue;
+        const int y = f->mapTo(viewport, QPoint(0, 0)).y();
+        if (y >= altura || y + f->height() <= 0) continue;  // out of view
+        if (y >= 0 && y + f->height() <= altura) continue;  // whole
+        bool conteiner = false;
+        for (QObject* n : f->children()) {
+            auto* neto = qobject_cast<const QWidget*>(n);
+            if (neto && !neto->isWindow() && !neto->isHidden() && !neto->geometry().isEmpty() &&
+                MostraInteiro(neto, viewport, altura)) {
+                conteiner = true;
+                break;
+            }
+        }
+        if (conteiner || f->height() * 3 > altura) {
+            ProcurarCortados(f, viewport, altura, r);
+            continue;
+        }
+        int topo = 0, fundo = 0;
+        LinhasDesenhadas(f, viewport, topo, fundo);
+        if (topo < 0 && fundo > 0) r.Topo = std::max(r.Topo, fundo);
+        if (topo < altura && fundo > altura) r.Fundo = std::min(r.Fundo, topo);
+    }
+}
+
+}  // namespace
+
+TRecorteRolagem RecorteRolagem(const QWidget* viewport, const QWidget* conteudo) {
+    TRecorteRolagem r{0, viewport ? viewport->height() : 0};
+    if (!viewport || !conteudo || conteudo->isHidden() || r.Fundo <= 0) return r;
+    ProcurarCortados(conteudo, viewport, r.Fundo, r);
+    if (r.Fundo <= r.Topo) return TRecorteRolagem{0, viewport->height()};
+    return r;
+}
+
 TBarraRolagem::TBarraRolagem(QWidget* pai, QScrollArea* rolagem) : QWidget(pai), FRolagem(rolagem) {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     // Wheel and keys move the scroll box: the thumb follows its position.
-    connect(FRolagem->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+    connect(FRolagem->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        update();
+        Recortar();
+    });
     connect(FRolagem->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { update(); });
+    FRolagem->viewport()->installEventFilter(this);
+    if (QWidget* conteudo = FRolagem->widget()) conteudo->installEventFilter(this);
+}
+
+void TBarraRolagem::Recortar() {
+    FRecortePendente = false;
+    QWidget* viewport = FRolagem->viewport();
+    const TRecorteRolagem r = RecorteRolagem(viewport, FRolagem->widget());
+    const QRegion mascara = r.Topo == 0 && r.Fundo == viewport->height()
+                                ? QRegion()
+                                : QRegion(0, r.Topo, viewport->width(), r.Fundo - r.Topo);
+    if (mascara != viewport->mask()) {
+        if (mascara.isEmpty())
+            viewport->clearMask();
+        else
+            viewport->setMask(mascara);
+    }
+}
+
+bool TBarraRolagem::eventFilter(QObject* alvo, QEvent* evento) {
+    QWidget* conteudo = FRolagem->widget();
+    switch (evento->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+            if (alvo == FRolagem->viewport() || alvo == conteudo) Recortar();
+            break;
+        case QEvent::ChildAdded:
+            // The scroll box took its content after the bar was made.
+            if (alvo == FRolagem->viewport() && conteudo) conteudo->installEventFilter(this);
+            break;
+        case QEvent::Paint:
+            // Controls that moved inside the content (a page laying out again) repaint it: the
+            // cut is looked at again once that paint is done.
+            if (alvo == conteudo && !FRecortePendente) {
+                FRecortePendente = true;
+                QTimer::singleShot(0, this, [this] {
+                    if (FRecortePendente) Recortar();
+                });
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(alvo, evento);
 }
 
 TEntradaPolegar TBarraRolagem::Entrada() const {

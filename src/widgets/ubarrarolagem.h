@@ -4,6 +4,10 @@
 // bars are off. The wheel and the keys move the box; the thumb follows its position. Pages
 // whose content is taller than the window (the product form, the settings page) use it, so
 // that no native scroll bar shows.
+// The box it moves shows whole controls only: a control its top or bottom edge would cut (a
+// caption read at half its height, a field or button in part, usually at the edge of a button
+// bar under the box) is left out until a scroll brings it whole into view, the box then
+// showing its background there (RecorteRolagem, kept on the viewport as its mask).
 
 #include <QRect>
 #include <QWidget>
@@ -11,6 +15,17 @@
 class QScrollArea;
 
 namespace ov {
+
+// The rows of a scroll box's viewport that show (top included, bottom excluded): the
+// viewport's height less the bands where a control its edges cut would show in part. A
+// control is a visible widget of the content with no visible child that shows whole (a field
+// in its frame is one control); one taller than a third of the viewport is a block (a list,
+// a photo) that may show in part. A label counts by the lines of its text.
+struct TRecorteRolagem {
+    int Topo = 0;
+    int Fundo = 0;
+};
+TRecorteRolagem RecorteRolagem(const QWidget* viewport, const QWidget* conteudo);
 
 inline constexpr int kLarguraBarraRolagem = 12;
 
@@ -52,8 +67,13 @@ public:
     bool Arrastando() const { return FArrastando; }
     // Whether there is anything to scroll (the thumb shows).
     bool TemPolegar() const;
+    // Leaves out, through the viewport's mask, the controls the box's edges cut as it stands
+    // (RecorteRolagem). The bar does it itself on every scroll and size change of the box or
+    // its content; a page that moves controls inside the content may ask at once.
+    void Recortar();
 
 protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
@@ -63,6 +83,7 @@ private:
     TEntradaPolegar Entrada() const;
     QScrollArea* FRolagem;
     bool FArrastando = false;
+    bool FRecortePendente = false;
     int FInicioY = 0;
     int FInicioPosicao = 0;
 };

@@ -522,6 +522,21 @@ private:
         return area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
     }
 
+    // A scroll box scrolls to what lies past its top or bottom edge, but a control that edge
+    // cuts shows in part meanwhile: a caption cut at its baseline, half a field or button at
+    // the edge of the bar under the box. The kit's box leaves such a control out (its
+    // viewport's mask, TBarraRolagem); a block taller than a third of the box (a list, a
+    // photo) may show in part.
+    static bool MeioNaBordaDaRolagem(const QWidget* w, const QWidget* viewport,
+                                     const QRect& dentro) {
+        auto* area = qobject_cast<const QAbstractScrollArea*>(viewport->parentWidget());
+        if (!area || area->viewport() != viewport || dentro.isEmpty()) return false;
+        if (w->height() * 3 > viewport->height()) return false;
+        const QRegion mascara = viewport->mask();
+        if (mascara.isEmpty()) return true;
+        return mascara.translated(NaJanela(viewport).topLeft()).intersects(dentro);
+    }
+
     void CortesPelaBorda() {
         QSet<const QWidget*> jaDitos;
         for (const TDefeitoLayout& d : Defeitos)
@@ -539,7 +554,8 @@ private:
                 const QRect dentro = r & borda;
                 const bool lados = dentro.left() > r.left() || dentro.right() < r.right();
                 const bool altura = dentro.top() > r.top() || dentro.bottom() < r.bottom();
-                if ((lados && !RolaNaDirecao(p, true)) || (altura && !RolaNaDirecao(p, false))) {
+                if ((lados && !RolaNaDirecao(p, true)) || (altura && !RolaNaDirecao(p, false)) ||
+                    (altura && MeioNaBordaDaRolagem(w, p, dentro))) {
                     TDefeitoLayout d;
                     d.Tipo = TTipoDefeitoLayout::ForaDoPai;
                     d.ControleA = w;

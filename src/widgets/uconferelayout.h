@@ -11,7 +11,11 @@
 //   - a control reaches past its parent (the content of a scroll area or of a container
 //     declared scrolling excepted), or is cut by an edge further up: a scroll area whose
 //     horizontal bar is off cuts what lies past its sides, a container declared scrolling
-//     cuts at its sides (both scroll up and down);
+//     cuts at its sides (both scroll up and down); a scroll area scrolls to what lies past its
+//     top or bottom edge, but a control that edge cuts in part (a caption at its baseline, half
+//     a button over the bar under the box) is a defect unless the viewport's mask leaves it
+//     out (the kit's TBarraRolagem does); a block taller than a third of the box may show in
+//     part;
 //   - a text is drawn outside its box: a label, a kit panel's caption, a check box's caption,
 //     a list's cell or column caption, a list's column that crosses or starts past the
 //     content's edge (the last one that shows ends there), or what the kit composites report

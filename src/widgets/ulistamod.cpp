@@ -1556,6 +1556,40 @@ QFont TCustomListView::FonteLinha(int linha) const {
 
 TCelulaLista TCustomListView::CelulaPintada(int linha, int coluna, int topo, const QColor& corLinha,
                                             const QFont& fonteLinha, const QColor& fundo) const {
+    TCelulaLista c = CelulaPropria(linha, coluna, topo, corLinha, fonteLinha, fundo);
+    c.Largura += LarguraEmprestada(c);
+    return c;
+}
+
+int TCustomListView::LarguraEmprestada(const TCelulaLista& c) const {
+    // Free text shortened in its column runs on into the next column shown where that row's
+    // text there, aligned to the right, leaves room: a text is cut short only where no cell
+    // of its row has room to spare, even when the column's widest text leaves none.
+    const int coluna = c.Coluna;
+    if (coluna < 0 || coluna >= Columns.Count() || c.Linha == LinhaAviso) return 0;
+    const TListColumn* propria = Columns.Item(coluna);
+    if (propria->Regra.Peso <= 0 || propria->Alignment != TAlinhamento::Esquerda) return 0;
+    const TPintorCelula* pintor = Pintor(TipoDaCelula(c.Linha, coluna));
+    if (!pintor) return 0;
+    if (const int folga = pintor->Folga(c); folga == kFolgaDesconhecida || folga >= 0) return 0;
+    int vizinha = coluna + 1;
+    while (vizinha < Columns.Count() && Columns.Item(vizinha)->Width() <= 0)
+        ++vizinha;
+    if (vizinha >= Columns.Count() || Columns.Item(vizinha)->Alignment != TAlinhamento::Direita)
+        return 0;
+    if (ColunaQuantidade == vizinha) return 0;
+    int x, w;
+    PosicaoColuna(vizinha, x, w);
+    if (x >= LarguraConteudo()) return 0;
+    const TPintorCelula* outro = Pintor(TipoDaCelula(c.Linha, vizinha));
+    if (!outro) return 0;
+    const int folga =
+        outro->Folga(CelulaPropria(c.Linha, vizinha, c.Topo, c.Cor, FonteLinha(c.Linha), c.Fundo));
+    return folga == kFolgaDesconhecida ? 0 : std::max(0, folga);
+}
+
+TCelulaLista TCustomListView::CelulaPropria(int linha, int coluna, int topo, const QColor& corLinha,
+                                            const QFont& fonteLinha, const QColor& fundo) const {
     TListItem& item = *Items.Item(linha);
     int x, w;
     PosicaoColuna(coluna, x, w);
@@ -1718,8 +1752,9 @@ int TCustomListView::FolgaColuna(int coluna) const {
     for (int linha = 0; linha < Items.Count(); ++linha) {
         const TPintorCelula* pintor = Pintor(TipoDaCelula(linha, coluna));
         if (!pintor) continue;
+        // The column's own room: what a row lends its cut text beside it is that row's.
         const int f = pintor->Folga(
-            CelulaPintada(linha, coluna, 0, QColor(), FonteLinha(linha), CorFundoLinha(linha)));
+            CelulaPropria(linha, coluna, 0, QColor(), FonteLinha(linha), CorFundoLinha(linha)));
         if (f == kFolgaDesconhecida) return kFolgaDesconhecida;
         folga = std::min(folga, f);
     }

@@ -432,8 +432,16 @@ private:
     TRetangulo RetanguloTitulo(int coluna, int x, int largura) const;
     // A cell as it is painted on a row whose top is topo: a locked row's column after
     // ColunaMarca takes the box's room.
+    // A free text cut short borrows the room its row leaves in the next column
+    // (LarguraEmprestada).
     TCelulaLista CelulaPintada(int linha, int coluna, int topo, const QColor& corLinha,
                                const QFont& fonteLinha, const QColor& fundo) const;
+    // The cell in its own column's room only.
+    TCelulaLista CelulaPropria(int linha, int coluna, int topo, const QColor& corLinha,
+                               const QFont& fonteLinha, const QColor& fundo) const;
+    // The pixels a cell's free text, cut short in its column, may run on into the next column
+    // shown: what that row's text there (aligned to the right) leaves free.
+    int LarguraEmprestada(const TCelulaLista& c) const;
     QFont FonteLinha(int linha) const;
     void DesenharLinha(QPainter& p, int linha, int topo, int cw);
     // The bottom of a row's texts (client y) when its top is at topo, and the lowest y the

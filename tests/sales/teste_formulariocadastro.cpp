@@ -263,10 +263,11 @@ TEST_F(FormularioCadastro, TabWalksTheFieldsScrolledOrNot) {
 // The list keeps to the room the drawer leaves and its columns give way by their rules: every
 // column still shown ends inside the list's viewport, the list ends left of the open drawer,
 // the name and what the record owes always show, and a document or phone number still shown
-// is never shortened. The widths are the page's beside the side menu in windows of 1024, 1366
+// is never shortened. The widths are the page's beside the side menu in windows of 1024 (whose
+// menu folds while the drawer is open: the page is too narrow beside the expanded one), 1366
 // and 1920 px, and the page as a window of those sizes.
 TEST_F(FormularioCadastro, TheListKeepsBesideTheDrawerAndItsColumnsInside) {
-    const TTamanho tamanhos[] = {{814, 600},  {1024, 600},  {1156, 768},
+    const TTamanho tamanhos[] = {{946, 600},  {1024, 600},  {1156, 768},
                                  {1366, 768}, {1710, 1080}, {1920, 1080}};
     for (const TCaso& caso : {kCasos[0], kCasos[4]})
         for (const TTamanho& t : tamanhos)

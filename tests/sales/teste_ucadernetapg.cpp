@@ -982,7 +982,8 @@ TEST_F(VendaCaderneta, SaleLinesItemsAndHeight) {
     EXPECT_FALSE(Pagina->VistaVenda->isHidden()) << "the same purchase opens again";
 
     // A short body: the view fits it, the list of items gives way, and the total, the
-    // buttons and the message stay inside.
+    // buttons and the message stay inside. While the message line says nothing, the list has
+    // its room under the buttons (68 px) for its rows.
     Pagina = std::make_unique<TPaginaCaderneta>();
     Pagina->resize(1280, 456);
     Pagina->show();
@@ -990,8 +991,11 @@ TEST_F(VendaCaderneta, SaleLinesItemsAndHeight) {
     Pagina->AbrirVenda(0);
     const int curta = Pagina->Painel->Corpo->height();
     EXPECT_EQ(Pagina->VistaVenda->geometry(), Pagina->Painel->Corpo->rect());
-    EXPECT_EQ(Pagina->VistaVenda->TotalVenda->geometry().top(), curta - 172);
-    EXPECT_EQ(Pagina->VistaVenda->ListaItensVenda->geometry(), QRect(24, 172, 412, curta - 352));
+    EXPECT_EQ(Pagina->VistaVenda->TotalVenda->geometry().top(), curta - 172 + 68);
+    EXPECT_EQ(Pagina->VistaVenda->ListaItensVenda->geometry(),
+              QRect(24, 172, 412, curta - 352 + 68));
+    EXPECT_LE(Pagina->VistaVenda->BotaoPdfVenda->geometry().bottom(), curta - 24);
+    EXPECT_TRUE(Pagina->VistaVenda->MensagemVenda->isHidden());
     EXPECT_LE(Pagina->VistaVenda->MensagemVenda->geometry().bottom(), curta);
 
     // Another person closes the view.

@@ -1,7 +1,19 @@
-// The kit's scroll bar: where its thumb stands, what a press does, a drag.
+// The kit's scroll bar: where its thumb stands, what a press does, a drag; the controls its
+// box's edges would cut are left out.
 #include "widgets/ubarrarolagem.h"
 
+#include "ambiente.h"
+#include "widgets/udesenho.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -74,6 +86,121 @@ TEST(BarraRolagem, Drag) {
     TEntradaPolegar curta = Barra(700);
     curta.AlturaBarra = 40;
     EXPECT_EQ(ArrastarBarra(curta, 10, 700, 30), 700);
+}
+
+// A form 600 px tall in a box 200 px tall (the viewport's rows 0..199 at the top).
+struct TFormulario {
+    std::unique_ptr<QWidget> Janela = std::make_unique<QWidget>();
+    QScrollArea* Area = new QScrollArea(Janela.get());
+    QWidget* Conteudo = new QWidget;
+    TFormulario() {
+        Janela->resize(400, 300);
+        Area->setGeometry(0, 0, 300, 200);
+        Area->setFrameShape(QFrame::NoFrame);
+        Area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Conteudo->resize(300, 600);
+        Area->setWidget(Conteudo);
+    }
+    // A control that paints its box.
+    QWidget* Controle(QWidget* pai, const QRect& r) {
+        auto* w = new QWidget(pai);
+        w->setAutoFillBackground(true);
+        w->setGeometry(r);
+        return w;
+    }
+    QLabel* Rotulo(const QString& texto, const QRect& r) {
+        auto* l = new QLabel(texto, Conteudo);
+        l->setFont(FonteKit(13));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setGeometry(r);
+        return l;
+    }
+};
+
+TEST(RecorteRolagem, LeavesOutWholeTheControlsTheEdgesCut) {
+    teste::GarantirAplicacao();
+    struct Caso {
+        const char* Nome;
+        std::function<void(TFormulario&)> Montar;
+        int Rolagem;
+        TRecorteRolagem Esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"everything whole or out of view",
+         [](TFormulario& f) {
+             f.Controle(f.Conteudo, {10, 10, 100, 40});
+             f.Controle(f.Conteudo, {10, 300, 100, 40});
+         },
+         0,
+         {0, 200}},
+        {"a field in its frame: the frame is the control",
+         [](TFormulario& f) {
+             QWidget* anel = f.Controle(f.Conteudo, {10, 176, 200, 38});
+             f.Controle(anel, {12, 4, 176, 30});
+         },
+         0,
+         {0, 176}},
+        {"a panel of rows: only its row the edge cuts leaves",
+         [](TFormulario& f) {
+             QWidget* painel = f.Controle(f.Conteudo, {0, 100, 300, 160});
+             f.Controle(painel, {10, 10, 100, 40});
+             f.Controle(painel, {10, 80, 100, 40});
+         },
+         0,
+         {0, 180}},
+        {"a label counts by its text: a box past the edge with its line whole stays",
+         [](TFormulario& f) {
+             f.Rotulo(QStringLiteral("Nome"), {10, 170, 100, 60});
+         },
+         0,
+         {0, 200}},
+        {"an empty message line draws nothing to cut",
+         [](TFormulario& f) {
+             f.Rotulo(QString(), {10, 180, 200, 40});
+         },
+         0,
+         {0, 200}},
+        {"a block taller than a third of the box may show in part",
+         [](TFormulario& f) {
+             f.Controle(f.Conteudo, {10, 120, 100, 200});
+         },
+         0,
+         {0, 200}},
+        {"scrolled, the top edge cuts too",
+         [](TFormulario& f) {
+             f.Controle(f.Conteudo, {10, 40, 100, 40});
+             f.Controle(f.Conteudo, {10, 230, 100, 40});
+         },
+         60,
+         {20, 170}},
+    };
+    for (const Caso& c : casos) {
+        TFormulario f;
+        c.Montar(f);
+        f.Janela->show();
+        f.Area->verticalScrollBar()->setValue(c.Rolagem);
+        const TRecorteRolagem r = RecorteRolagem(f.Area->viewport(), f.Conteudo);
+        EXPECT_EQ(r.Topo, c.Esperado.Topo) << c.Nome;
+        EXPECT_EQ(r.Fundo, c.Esperado.Fundo) << c.Nome;
+    }
+}
+
+TEST(RecorteRolagem, TheBarKeepsTheViewportsMaskAsTheBoxScrolls) {
+    teste::GarantirAplicacao();
+    TFormulario f;
+    f.Controle(f.Conteudo, {10, 180, 100, 40});
+    auto* barra = new TBarraRolagem(f.Janela.get(), f.Area);
+    barra->setGeometry(300, 0, 12, 200);
+    f.Janela->show();
+    QWidget* vp = f.Area->viewport();
+    EXPECT_EQ(vp->mask(), QRegion(0, 0, 300, 180));
+    // Scrolled by 30 the control shows whole: nothing is left out.
+    f.Area->verticalScrollBar()->setValue(30);
+    EXPECT_TRUE(vp->mask().isEmpty());
+    // Scrolled by 200 its bottom half stands under the top edge.
+    f.Area->verticalScrollBar()->setValue(200);
+    EXPECT_EQ(vp->mask(), QRegion(0, 20, 300, 180));
 }
 
 }  // namespace teste_ubarrarolagem

@@ -2,6 +2,7 @@
 
 #include "ambiente.h"
 #include "widgets/ubarraperiodo.h"
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
@@ -28,6 +29,30 @@ QLabel* Rotulo(QWidget* pai, const QString& texto, const QRect& lugar) {
     l->setFont(FonteKit(13));
     l->setGeometry(lugar);
     return l;
+}
+
+// A form in a scroll box 200 px tall over a button bar: the box's bottom edge runs through a
+// caption's text and through a button; a photo taller than a third of the box may show in
+// part. With the kit's bar the box leaves both out.
+void CaixaRolagemCortada(QWidget* j, bool comBarra) {
+    auto* area = new QScrollArea(j);
+    area->setGeometry(0, 0, 300, 200);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* conteudo = new QWidget;
+    conteudo->resize(280, 600);
+    Rotulo(conteudo, "Nome", {10, 10, 80, 20});
+    Rotulo(conteudo, "Estoque", {120, 186, 70, 20});
+    auto* botao = new TBotaoHover(conteudo);
+    botao->setGeometry(10, 170, 100, 40);
+    botao->DefinirLegenda("Portal");
+    auto* foto = new QWidget(conteudo);
+    foto->setGeometry(200, 120, 70, 150);
+    area->setWidget(conteudo);
+    if (comBarra) (new TBarraRolagem(j, area))->setGeometry(300, 0, 12, 200);
+    auto* barra = new TPainel(j);
+    barra->setGeometry(0, 200, 300, 60);
 }
 
 // A bar whose dates share the pills' row.
@@ -443,6 +468,12 @@ const std::vector<Caso>& Casos() {
              Rotulo(conteudo, "Balança", {10, 400, 150, 20});
              area->setWidget(conteudo);
          },
+         {}},
+        {"a scroll area's bottom edge cuts a caption at its baseline and a button in half",
+         [](QWidget* j) { CaixaRolagemCortada(j, false); },
+         {T::ForaDoPai, T::ForaDoPai}},
+        {"the kit's scroll bar leaves out what its box's edge cuts",
+         [](QWidget* j) { CaixaRolagemCortada(j, true); },
          {}},
         {"a declared scrolling container scrolls up and down only",
          [](QWidget* j) {

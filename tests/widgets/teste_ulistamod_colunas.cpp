@@ -361,6 +361,38 @@ TEST_F(ListaColunas, ShortTextsTakeSpareRoomBeforeShortening) {
         << defeitos[0].toStdString();
 }
 
+// A free text its column cuts short runs on into the next column where its own row's text
+// there, aligned to the right, leaves room: only that row's room, and only beside a figure.
+TEST_F(ListaColunas, ACutNameBorrowsTheRoomItsRowLeavesBesideIt) {
+    QWidget janela;
+    janela.resize(620, 320);
+    TListView& l = *new TListView(&janela);
+    l.resize(600, 300);
+    l.Columns.Adicionar({{"Compra", 200, TAlinhamento::Esquerda, 1, 0, 100},
+                         {"Valor", 120, TAlinhamento::Esquerda}});
+    // The widest figure leaves its column no room; the short one leaves its row room.
+    for (const QString& v : {QStringLiteral("R$ 4,59"), QStringLiteral("R$ 120.000,00")}) {
+        TListItem* item = l.Items.Add();
+        item->Caption = QStringLiteral("Ontem · 13:19 · Dinheiro · Beatriz Santos");
+        item->SubItems << v;
+    }
+    // The name's own width, beside a figure aligned to the left (no room before it to lend).
+    int inteira = 100;
+    l.Columns[1]->SetWidth(l.LarguraTextos(1));
+    for (l.Columns[0]->SetWidth(inteira); l.TextoCortado(0, 0) && inteira < 480;)
+        l.Columns[0]->SetWidth(++inteira);
+    ASSERT_LT(inteira, 480);
+    l.Columns[0]->SetWidth(inteira - 20);
+    EXPECT_TRUE(l.TextoCortado(0, 0));
+
+    l.Columns[1]->Alignment = TAlinhamento::Direita;
+    EXPECT_FALSE(l.TextoCortado(0, 0));
+    EXPECT_TRUE(l.TextoCortado(1, 0));
+    EXPECT_EQ(l.CelulasCortadas(), (std::vector<QPoint>{QPoint(0, 1)}));
+    // The column's own room is still the column's: its folga counts no row's loan.
+    EXPECT_LT(l.FolgaColuna(0), 0);
+}
+
 // The list's bottom edge never cuts a row's texts: a row it cuts above the bottom of its text
 // shows only its background ("32,27" cut at the baseline reads "32.27"); a row that shows its
 // text whole keeps it. The card's border takes the last pixel row.
