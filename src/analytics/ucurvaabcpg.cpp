@@ -1,10 +1,8 @@
 #include "analytics/ucurvaabcpg.h"
 
-#include "analytics/uestatpg.h"
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
-#include "widgets/ucabecalhopg.h"
-#include "widgets/ucontroles.h"
+#include "core/uentregatrabalho.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/upaleta.h"
@@ -12,14 +10,10 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLabel>
 #include <QPainter>
-#include <QResizeEvent>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 
 namespace ov {
@@ -52,12 +46,6 @@ int TopoCentrado(QPainter& p, int topo, int altura) {
 
 using namespace ucurvaabcpg;
 
-TAreaCurvaAbc AreaConteudoCurvaAbc(int larguraFolha) {
-    int s = std::min(larguraFolha - 64, 936);
-    if (larguraFolha - 64 < 520) s = larguraFolha - 48;
-    return {(larguraFolha - s) / 2, s};
-}
-
 TColunasAbc ColunasListaAbc(int x, int largura) {
     const bool estreita = largura < 640;
     TColunasAbc c;
@@ -87,24 +75,14 @@ TContagemAbc ContarCurvaAbc(const TCurvaAbc& curva) {
 
 // ---- the sheet ----
 
-TFolhaCurvaAbc::TFolhaCurvaAbc(QWidget* pai) : TFolha(pai) {
+// The title stands right of the icon drawn on the sheet; the subtitle under both.
+TFolhaCurvaAbc::TFolhaCurvaAbc(QWidget* pai)
+    : TFolhaPagina(pai, QStringLiteral("Curva ABC"),
+                   QStringLiteral("Os produtos que seguram a sua loja — e os que só ocupam lugar."),
+                   kLarguraConteudoAbc, 38) {
     // The expanded lists make the page many screens tall: only the rows in view are painted.
     DefinirPintarSoVisivel(true);
-    FTimerCarga = new QTimer(this);
-    FTimerCarga->setInterval(10);
-    connect(FTimerCarga, &QTimer::timeout, this, [this] { AoTimerCarga(); });
-    FRotuloTitulo = CriarTextoLivre(this, 26, true, CorRGB(kTextoForteAbc), false);
-    FRotuloTitulo->setText(QStringLiteral("Curva ABC"));
-    FRotuloSubtitulo = CriarTextoLivre(this, 14, false, CorRGB(kTextoSecundarioAbc), false);
-    FRotuloSubtitulo->setText(
-        QStringLiteral("Os produtos que seguram a sua loja — e os que só ocupam lugar."));
-    FCabecalho = new TCabecalhoPagina(this, FRotuloTitulo, FRotuloSubtitulo);
-}
-
-void TFolhaCurvaAbc::AoMudarRolagem() {
-    // The title stands right of the icon drawn on the sheet; the subtitle under both.
-    const int largura = AreaConteudoCurvaAbc(LarguraMontada()).Largura;
-    PosicionarCabecalhoFolha(*FCabecalho, FEsquerdaTitulo, 24 - Rolagem(), largura, 38, 38);
+    EntregarNaInterface(FCarga, this, [this] { AoTerminarCarga(); });
 }
 
 void TFolhaCurvaAbc::DefinirCurva(TCurvaAbc nova) {
@@ -133,19 +111,16 @@ void TFolhaCurvaAbc::CarregarAoFundo() {
         c.Ok = CarregarCurvaAbc(c.Curva, c.Erro);
         return c;
     });
-    FTimerCarga->start();
 }
 
-void TFolhaCurvaAbc::AoTimerCarga() {
+void TFolhaCurvaAbc::AoTerminarCarga() {
     if (!FCarga.Pronto()) return;
-    FTimerCarga->stop();
     AplicarCarga(FCarga.Pegar());
 }
 
 void TFolhaCurvaAbc::Carregar() {
     TCursorEspera espera;
     CarregarAoFundo();
-    FTimerCarga->stop();
     AplicarCarga(FCarga.Pegar());
 }
 
@@ -292,19 +267,12 @@ void TFolhaCurvaAbc::DesenharListaAbc(QPainter& p, int x, int w, int& y,
 }
 
 void TFolhaCurvaAbc::DesenharConteudo(QPainter& p, int largura, int& altura) {
-    const TAreaCurvaAbc area = AreaConteudoCurvaAbc(largura);
+    const TAreaFolha area = Area(largura);
     const int s = area.Largura;
     const int L = area.Esquerda;
-    int y = 24;
-    // The title and subtitle are the header's labels, moved with the content.
     DesenharIconeAbc(p, L, 28);
-    FEsquerdaTitulo = L;
-    y += 80;
-    UsarFonte(p, 14, 0, CorRGB(kTextoSecundarioAbc));
-    if (!carregado) {
-        altura = DesenharCarregandoOuErro(*this, p, L, s, y, erro, kAlvoTentar);
-        return;
-    }
+    int y = ReservarCabecalho(L);
+    if (DesenharAntesDaCarga(p, area, y, erro, kAlvoTentar, altura)) return;
     DesenharCartoesAbc(p, L, s, y);
     DesenharClasseA(p, L, s, y);
     DesenharClassesBC(p, L, s, y);
@@ -414,47 +382,13 @@ void TFolhaCurvaAbc::DesenharNotaAbc(QPainter& p, int L, int s, int& y) {
 
 // ---- the page ----
 
-TPaginaCurvaAbc::TPaginaCurvaAbc(QWidget* pai) : TPagina(pai), FFolha(new TFolhaCurvaAbc(this)) {
-    DefinirTitulo(QStringLiteral("Curva ABC"));
+TPaginaCurvaAbc::TPaginaCurvaAbc(QWidget* pai)
+    : TPaginaFolha(pai, QStringLiteral("Curva ABC")), FFolha(new TFolhaCurvaAbc(this)) {
+    Hospedar(FFolha);
 }
 
-void TPaginaCurvaAbc::resizeEvent(QResizeEvent* evento) {
-    TPagina::resizeEvent(evento);
-    FFolha->setGeometry(rect());
-}
-
-void TPaginaCurvaAbc::Ativar() {
-    FAcabouDeCarregar = false;
-    if (!FFolha->carregado) {
-        FFolha->CarregarAoFundo();
-        FAcabouDeCarregar = true;
-    }
-}
-
-void TPaginaCurvaAbc::Recarregar() {
-    // A show loads at most once: the reload right after a loading Ativar does nothing.
-    if (FAcabouDeCarregar) {
-        FAcabouDeCarregar = false;
-        return;
-    }
-    FFolha->CarregarAoFundo();
-}
-
-void TPaginaCurvaAbc::Reajustar() {
-    FFolha->RefazerLayout();
-}
-
-void TPaginaCurvaAbc::MostrarCenaDemo(int cena) {
-    (void)cena;
-    // A scene is a still picture: it shows the curve, not the load on its way.
-    if (FFolha->CarregandoAoFundo()) FFolha->Carregar();
+void TPaginaCurvaAbc::MontarCena() {
     if (AjustesDemo().Ver) FFolha->MostrarClassesBC();
-    if (AjustesDemo().Rolar) {
-        const char* rolar = AjustesDemo().Rolar->c_str();
-        char* fim = nullptr;
-        const long v = std::strtol(rolar, &fim, 10);
-        if (fim != rolar) FFolha->DefinirRolagem(static_cast<int>(v));
-    }
 }
 
 }  // namespace ov

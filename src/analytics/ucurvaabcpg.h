@@ -7,8 +7,7 @@
 
 #include "analytics/ucurvaabc.h"
 #include "core/utrabalho.h"
-#include "widgets/ufolha.h"
-#include "widgets/upagina.h"
+#include "widgets/upaginafolha.h"
 
 #include <QString>
 
@@ -16,21 +15,16 @@
 #include <string>
 #include <vector>
 
-class QLabel;
 class QPainter;
-class QTimer;
 class QWidget;
 
 namespace ov {
 
-class TCabecalhoPagina;
-
-// The content column at sheet width w: left edge and width.
-struct TAreaCurvaAbc {
-    int Esquerda = 0;
-    int Largura = 0;
-};
-TAreaCurvaAbc AreaConteudoCurvaAbc(int larguraFolha);
+// The content column at sheet width w: left edge and width (at most 936 wide).
+inline constexpr int kLarguraConteudoAbc = 936;
+inline TAreaFolha AreaConteudoCurvaAbc(int larguraFolha) {
+    return AreaConteudoFolha(larguraFolha, kLarguraConteudoAbc);
+}
 
 // Right edges of the figure columns of a product list at x with width w, and where the name
 // area ends.
@@ -56,18 +50,19 @@ TContagemAbc ContarCurvaAbc(const TCurvaAbc& curva);
 // At most this many rows of classes B and C are listed.
 inline constexpr int kMaxLinhasBC = 300;
 
-class TFolhaCurvaAbc : public TFolha {
+class TFolhaCurvaAbc : public TFolhaPagina {
     Q_OBJECT
 public:
     explicit TFolhaCurvaAbc(QWidget* pai = nullptr);
 
+    bool Carregado() const override { return carregado; }
     // Starts the curve's load on a worker unless one is running; when it ends the page takes
     // it (a failure keeps the last good curve) and is laid out again only if it changed.
-    void CarregarAoFundo();
+    void CarregarAoFundo() override;
     // A load started by CarregarAoFundo has not been taken yet.
-    bool CarregandoAoFundo() const { return FCarga.EmAndamento(); }
+    bool CarregandoAoFundo() const override { return FCarga.EmAndamento(); }
     // Loads now under the wait cursor: the running load, or a new one, waited for and taken.
-    void Carregar();
+    void Carregar() override;
     // Takes a curve as a successful load would (the load and the benchmark use it).
     void DefinirCurva(TCurvaAbc curva);
     // The demo hook: the classes B and C card expanded.
@@ -91,7 +86,6 @@ public:
 protected:
     void DesenharConteudo(QPainter& canvas, int largura, int& altura) override;
     void AoClicarAlvo(int id) override;
-    void AoMudarRolagem() override;
 
 private:
     // What one load read, off the interface thread, and the company it was for.
@@ -102,7 +96,7 @@ private:
         std::string Empresa;
     };
     void AplicarCarga(TCargaAbc carga);
-    void AoTimerCarga();
+    void AoTerminarCarga();
     void DesenharListaAbc(QPainter& p, int x, int largura, int& y, const std::vector<int>& linhas,
                           int maxLinhas);
     void DesenharIconeAbc(QPainter& p, int x, int y);
@@ -115,35 +109,23 @@ private:
     TContagemAbc FContagem;
     std::vector<int> FIndicesA;
     std::vector<int> FIndicesBC;
-    // The page header: its title and subtitle scroll with the content.
-    QLabel* FRotuloTitulo = nullptr;
-    QLabel* FRotuloSubtitulo = nullptr;
-    TCabecalhoPagina* FCabecalho = nullptr;
-    int FEsquerdaTitulo = 0;
-    QTimer* FTimerCarga = nullptr;  // polls FCarga while it runs
-    TTrabalho<TCargaAbc> FCarga;    // last: joined before the fields above go
+    TTrabalho<TCargaAbc> FCarga;  // last: joined before the fields above go
 };
 
-// The page the main window hosts: the sheet filling it, under the page protocol.
-class TPaginaCurvaAbc : public TPagina {
+// The page the main window hosts: the sheet filling it, under the page protocol (no drawer).
+class TPaginaCurvaAbc : public TPaginaFolha {
     Q_OBJECT
 public:
     explicit TPaginaCurvaAbc(QWidget* pai = nullptr);
 
     TFolhaCurvaAbc* Folha() const { return FFolha; }
 
-    void Ativar() override;
-    void Recarregar() override;
-    bool FecharPainel() override { return false; }
-    void Reajustar() override;
-    void MostrarCenaDemo(int cena) override;
-
 protected:
-    void resizeEvent(QResizeEvent* evento) override;
+    // The demo's "ver": the classes B and C card expanded.
+    void MontarCena() override;
 
 private:
     TFolhaCurvaAbc* FFolha;
-    bool FAcabouDeCarregar = false;  // Ativar started a load: the reload right after it is skipped
 };
 
 }  // namespace ov

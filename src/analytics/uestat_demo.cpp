@@ -252,8 +252,11 @@ void PreencherEstatisticasDemo(TEstat& e) {
         const std::vector<d::TSoma> clientesMes = d::PorPessoa(loja, doMes, false);
         e.clienteDoMes = d::Primeiro(clientesMes);
         e.clienteDoAno = d::Primeiro(d::PorPessoa(loja, doAno, false));
-        for (size_t i = 0; i < clientesMes.size() && i < 5; ++i) {
-            const d::TSoma& s = clientesMes[i];
+        // The table of the best customers counts everything they ever bought ("Total gasto
+        // (geral)"), not the month the cards above speak of.
+        const std::vector<d::TSoma> clientesGeral = d::PorPessoa(loja, todas, false);
+        for (size_t i = 0; i < clientesGeral.size() && i < 5; ++i) {
+            const d::TSoma& s = clientesGeral[i];
             e.topClientes.push_back({s.id, s.nome, std::to_string(s.vendas), s.total});
         }
         // The best payer: of the customers who buy on the credit book, the one with the most

@@ -1,12 +1,11 @@
 #include "analytics/uestatpg.h"
 
-#include "core/uajustesdemo.h"
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "core/unumeros.h"
-#include "widgets/ucabecalhopg.h"
+#include "core/uprod.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
-#include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
@@ -14,15 +13,11 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPainter>
-#include <QResizeEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace ov {
 
@@ -89,12 +84,6 @@ QStringList PeriodosMaisVendidos() {
 using namespace uestatpg;
 
 // ---- pure geometry ----
-
-TAreaEstat AreaConteudoEstat(int larguraFolha) {
-    int s = std::min(larguraFolha - 64, 1036);
-    if (larguraFolha - 64 < 520) s = larguraFolha - 48;
-    return {(larguraFolha - s) / 2, s};
-}
 
 int ColunasCartoesEstat(int largura, int n) {
     int c = (largura + 14) / 204;
@@ -180,6 +169,32 @@ std::string FormatarQuantidadeMov(double valor) {
     return FormatarDecimal(valor, 3);
 }
 
+bool LinhaMovPesada(const TMovLinha& linha, const TPesoPorNome& catalogo) {
+    const auto achou = catalogo.find(linha.nome);
+    if (achou != catalogo.end()) return achou->second;
+    const auto fracao = [](double v) { return std::isfinite(v) && v != std::trunc(v); };
+    return fracao(linha.entrou) || fracao(linha.saiu) || fracao(linha.estoque);
+}
+
+TSomaMov SomarMovimento(const std::vector<TMovLinha>& linhas, const TPesoPorNome& catalogo,
+                        bool saida) {
+    TSomaMov s;
+    for (const TMovLinha& l : linhas)
+        (LinhaMovPesada(l, catalogo) ? s.Quilos : s.Unidades) += saida ? l.saiu : l.entrou;
+    s.Unidades = std::round(s.Unidades * 1000) / 1000;
+    s.Quilos = std::round(s.Quilos * 1000) / 1000;
+    return s;
+}
+
+QString TextoSomaMov(const TSomaMov& soma) {
+    QStringList partes;
+    if (soma.Unidades != 0)
+        partes << ParaQString(FormatarQuantidadeMov(soma.Unidades)) + QStringLiteral(" un");
+    if (soma.Quilos != 0)
+        partes << ParaQString(FormatarQuantidadeMov(soma.Quilos)) + QStringLiteral(" kg");
+    return partes.isEmpty() ? QStringLiteral("0") : partes.join(QStringLiteral(" · "));
+}
+
 QString RotuloDiaMov(TDateTime dia, TDateTime hoje) {
     dia = SoData(dia);
     hoje = SoData(hoje);
@@ -225,33 +240,16 @@ void DesenharBotaoSeta(QPainter& p, const TRetangulo& r, bool paraEsquerda, bool
     AplicarSuperficie4x(std::move(sup), p, r);
 }
 
-void PosicionarCabecalhoFolha(TCabecalhoPagina& cabecalho, int esquerda, int topo, int largura,
-                              int alturaTitulo, int recuoTitulo) {
-    QLabel* titulo = cabecalho.Titulo();
-    QLabel* subtitulo = cabecalho.Subtitulo();
-    titulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    titulo->setGeometry(esquerda + recuoTitulo, topo, std::max(0, largura - recuoTitulo),
-                        QFontMetrics(titulo->font()).height());
-    if (subtitulo) {
-        subtitulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        subtitulo->setGeometry(esquerda, topo + alturaTitulo, std::max(0, largura),
-                               QFontMetrics(subtitulo->font()).height());
-    }
-    cabecalho.TopoAcoes = topo;
-    cabecalho.TopoSegundaLinha = topo + alturaTitulo + (subtitulo ? 42 : 0);
-    cabecalho.Dispor(esquerda, esquerda + largura);
-}
-
 // ---- the sheet ----
 
-TFolhaEstat::TFolhaEstat(QWidget* pai) : TFolha(pai) {
+TFolhaEstat::TFolhaEstat(QWidget* pai)
+    : TFolhaPagina(pai, QStringLiteral("Estatísticas"),
+                   QStringLiteral("Visão geral de vendas e comissões"), kLarguraConteudoEstat) {
     // The page is many screens tall: only the rows in view are painted.
     DefinirPintarSoVisivel(true);
     diaMovimento = ObterHojeServidor();
     mesFormas = PrimeiroDoMes(diaMovimento);
-    FTimerCarga = new QTimer(this);
-    FTimerCarga->setInterval(10);
-    connect(FTimerCarga, &QTimer::timeout, this, [this] { AoTimerCarga(); });
+    EntregarNaInterface(FCarga, this, [this] { AoTerminarCarga(); });
     painelProduto = new TPainel(this);
     painelProduto->setAutoFillBackground(true);
     QPalette pal = painelProduto->palette();
@@ -265,12 +263,7 @@ TFolhaEstat::TFolhaEstat(QWidget* pai) : TFolha(pai) {
     comboProduto->AoMudar = [this](TComboModerno*) { AoEscolherProduto(); };
     ancoraCalendario = new QWidget(this);
     ancoraCalendario->hide();
-    rotuloTitulo = CriarTextoLivre(this, 26, true, CorRGB(kTextoForte), false);
-    rotuloTitulo->setText(QStringLiteral("Estatísticas"));
-    rotuloSubtitulo = CriarTextoLivre(this, 14, false, CorRGB(kTextoSecundario), false);
-    rotuloSubtitulo->setText(QStringLiteral("Visão geral de vendas e comissões"));
-    cabecalho = new TCabecalhoPagina(this, rotuloTitulo, rotuloSubtitulo);
-    painelCategoria = new TPainelLateral(this, 460);
+    painelCategoria = CriarGaveta(460);
     folhaCategoria = new TFolhaCat(this, painelCategoria->Corpo);
     auto* layCat = new QVBoxLayout(painelCategoria->Corpo);
     layCat->setContentsMargins(0, 0, 0, 0);
@@ -604,8 +597,7 @@ constexpr TSecaoEstat kSecoesEstat[] = {
 }  // namespace uestatpg
 
 void TFolhaEstat::DesenharConteudo(QPainter& p, int largura, int& altura) {
-    const TAreaEstat area = AreaConteudoEstat(largura);
-    int y = 24;
+    const TAreaFolha area = Area(largura);
     // A measuring pass of the whole sheet starts a layout: the tables measure their texts again
     // and the blocks and sections record their measures for the painting passes.
     const bool medindo = MedindoFolha;
@@ -625,12 +617,8 @@ void TFolhaEstat::DesenharConteudo(QPainter& p, int largura, int& altura) {
     // The product choice's place is set by its section's content, which a painting pass of
     // the measured layout does not run when the section is out of view: the measure's stays.
     if (FUsoMedidas != TUsoMedidas::Usar) retanguloProduto = {};
-    DesenharTitulo(area.Esquerda, y);
-    if (!carregado) {
-        altura = DesenharCarregandoOuErro(*this, p, area.Esquerda, area.Largura, y, erro,
-                                          kAlvoTentarEstat);
-        return;
-    }
+    int y = ReservarCabecalho(area.Esquerda);
+    if (DesenharAntesDaCarga(p, area, y, erro, kAlvoTentarEstat, altura)) return;
     DesenharResumo(p, area.Esquerda, area.Largura, y);
     for (const TSecaoEstat& secao : kSecoesEstat)
         DesenharSecao(p, area.Esquerda, area.Largura, y, QString::fromUtf8(secao.Titulo),
@@ -639,13 +627,6 @@ void TFolhaEstat::DesenharConteudo(QPainter& p, int largura, int& altura) {
                       });
     altura = y + 40;
     if (medindo) FLarguraMedidas = largura;
-}
-
-void TFolhaEstat::DesenharTitulo(int x, int& y) {
-    // The title and subtitle are the header's labels, moved with the content (AoMudarRolagem).
-    FTopoTitulo = y;
-    FEsquerdaTitulo = x;
-    y += 80;
 }
 
 void TFolhaEstat::DesenharResumo(QPainter& p, int x, int w, int& y) {
@@ -1028,14 +1009,9 @@ void TFolhaEstat::DesenharAvisoEntrada(QPainter& p, int x, int& y, int w) {
 
 void TFolhaEstat::DesenharTotaisMovimento(QPainter& p, int x, int& y, int w,
                                           const QString& rotulo) {
-    double entrou = 0;
-    double saiu = 0;
-    for (const auto& l : movimento.linhas) {
-        entrou += l.entrou;
-        saiu += l.saiu;
-    }
-    entrou = std::round(entrou * 1000) / 1000;
-    saiu = std::round(saiu * 1000) / 1000;
+    // Units and kilograms are summed apart: "106 un · 0,776 kg", never "106,776".
+    const TSomaMov entrou = SomarMovimento(movimento.linhas, pesoMovimento, false);
+    const TSomaMov saiu = SomarMovimento(movimento.linhas, pesoMovimento, true);
     const int bw = (w - 8) / 2;
     const TRetangulo e{x, y, x + bw, y + 56};
     const TRetangulo s{x + w - bw, y, x + w, y + 56};
@@ -1049,10 +1025,10 @@ void TFolhaEstat::DesenharTotaisMovimento(QPainter& p, int x, int& y, int w,
     EscreverTextoCentro(p, (s.Esquerda + s.Direita) / 2, y + 8, QStringLiteral("SAIU"));
     UsarFonte(p, 17, 2, CorRGB(kVerde));
     EscreverTextoCentro(p, (e.Esquerda + e.Direita) / 2, y + 26,
-                        ParaQString(FormatarQuantidadeMov(entrou)));
+                        CortarTexto(p, TextoSomaMov(entrou), e.Largura() - 16));
     UsarFonte(p, 17, 2, CorRGB(kTextoForte));
     EscreverTextoCentro(p, (s.Esquerda + s.Direita) / 2, y + 26,
-                        ParaQString(FormatarQuantidadeMov(saiu)));
+                        CortarTexto(p, TextoSomaMov(saiu), s.Largura() - 16));
     y += 68;
 }
 
@@ -1139,19 +1115,16 @@ void TFolhaEstat::CarregarAoFundo() {
         DefinirParadaDoFioAtual(parar);
         return LerCarga(parar, mes, dia, empresa);
     });
-    FTimerCarga->start();
 }
 
-void TFolhaEstat::AoTimerCarga() {
+void TFolhaEstat::AoTerminarCarga() {
     if (!FCarga.Pronto()) return;
-    FTimerCarga->stop();
     AplicarCarga(FCarga.Pegar());
 }
 
 void TFolhaEstat::Carregar() {
     TCursorEspera espera;
     CarregarAoFundo();
-    FTimerCarga->stop();
     AplicarCarga(FCarga.Pegar());
 }
 
@@ -1227,7 +1200,23 @@ bool TFolhaEstat::AplicarMovimento(TMovDia novo, const std::string& msg) {
     movimentoCarregado = true;
     const bool mudou = !antes || verMaisAntes || erroAntes != erroMovimento || !(novo == movimento);
     movimento = std::move(novo);
+    LerPesosMovimento();
     return mudou;
+}
+
+void TFolhaEstat::LerPesosMovimento() {
+    // The movement names its products only; the catalogue tells which of them are weighed.
+    pesoMovimento.clear();
+    if (movimento.linhas.empty()) return;
+    std::unordered_map<std::string, int> tipos;  // bit 1: counted, bit 2: weighed
+    for (const TMovLinha& l : movimento.linhas)
+        tipos.emplace(l.nome, 0);
+    for (const TProd& p : CadastroProdutos().Registros()) {
+        const auto achou = tipos.find(p.nome);
+        if (achou != tipos.end()) achou->second |= p.vendido_por_peso ? 2 : 1;
+    }
+    for (const auto& [nome, tipo] : tipos)
+        if (tipo == 1 || tipo == 2) pesoMovimento.emplace(nome, tipo == 2);
 }
 
 void TFolhaEstat::CarregarFormas() {
@@ -1265,8 +1254,7 @@ void TFolhaEstat::AoEscolherProduto() {
 }
 
 void TFolhaEstat::AoMudarRolagem() {
-    PosicionarCabecalhoFolha(*cabecalho, FEsquerdaTitulo, FTopoTitulo - Rolagem(),
-                             AreaConteudoEstat(LarguraMontada()).Largura, 38);
+    TFolhaPagina::AoMudarRolagem();
     const bool ver = carregado && retanguloProduto.Altura() > 0;
     if (!ver) {
         painelProduto->hide();
@@ -1293,17 +1281,6 @@ void TFolhaEstat::AbrirCategoria(int indice) {
     painelCategoria->Abrir(nomeCategoria);
     folhaCategoria->DefinirRolagem(0);
     folhaCategoria->RefazerLayout();
-}
-
-bool TFolhaEstat::FecharPainel() {
-    if (!painelCategoria->EstaAberto()) return false;
-    painelCategoria->Fechar();
-    return true;
-}
-
-void TFolhaEstat::Reajustar() {
-    RefazerLayout();
-    if (painelCategoria->EstaAberto()) painelCategoria->Posicionar();
 }
 
 void TFolhaEstat::AoClicarAlvo(int id) {
@@ -1424,50 +1401,9 @@ void TFolhaCat::DesenharConteudo(QPainter& p, int largura, int& altura) {
 
 // ---- the page ----
 
-TPaginaEstat::TPaginaEstat(QWidget* pai) : TPagina(pai), FFolha(new TFolhaEstat(this)) {
-    DefinirTitulo(QStringLiteral("Estatísticas"));
-}
-
-void TPaginaEstat::resizeEvent(QResizeEvent* evento) {
-    TPagina::resizeEvent(evento);
-    FFolha->setGeometry(rect());
-}
-
-void TPaginaEstat::Ativar() {
-    FAcabouDeCarregar = false;
-    if (!FFolha->carregado) {
-        FFolha->CarregarAoFundo();
-        FAcabouDeCarregar = true;
-    }
-}
-
-void TPaginaEstat::Recarregar() {
-    // A show loads at most once: the reload right after a loading Ativar does nothing.
-    if (FAcabouDeCarregar) {
-        FAcabouDeCarregar = false;
-        return;
-    }
-    FFolha->CarregarAoFundo();
-}
-
-bool TPaginaEstat::FecharPainel() {
-    return FFolha->FecharPainel();
-}
-
-void TPaginaEstat::Reajustar() {
-    FFolha->Reajustar();
-}
-
-void TPaginaEstat::MostrarCenaDemo(int cena) {
-    (void)cena;
-    // A scene is a still picture: it shows the figures, not the load on its way.
-    if (FFolha->CarregandoAoFundo()) FFolha->Carregar();
-    if (AjustesDemo().Rolar) {
-        const char* rolar = AjustesDemo().Rolar->c_str();
-        char* fim = nullptr;
-        const long v = std::strtol(rolar, &fim, 10);
-        if (fim != rolar) FFolha->DefinirRolagem(static_cast<int>(v));
-    }
+TPaginaEstat::TPaginaEstat(QWidget* pai)
+    : TPaginaFolha(pai, QStringLiteral("Estatísticas")), FFolha(new TFolhaEstat(this)) {
+    Hospedar(FFolha);
 }
 
 }  // namespace ov

@@ -10,8 +10,7 @@
 #include "core/udatahora.h"
 #include "core/utrabalho.h"
 #include "widgets/udesenho.h"
-#include "widgets/ufolha.h"
-#include "widgets/upagina.h"
+#include "widgets/upaginafolha.h"
 
 #include <QColor>
 #include <QString>
@@ -19,17 +18,15 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
-class QLabel;
 class QPainter;
-class QTimer;
 class QWidget;
 
 namespace ov {
 
-class TCabecalhoPagina;
 class TComboModerno;
 class TPainel;
 class TPainelLateral;
@@ -37,12 +34,11 @@ class TPainelLateral;
 // Cells of a table: rows of texts, one per column.
 using TGrade = std::vector<std::vector<QString>>;
 
-// The content column of the sheet at width w: its left edge and width.
-struct TAreaEstat {
-    int Esquerda = 0;
-    int Largura = 0;
-};
-TAreaEstat AreaConteudoEstat(int larguraFolha);
+// The content column of the sheet at width w: its left edge and width (at most 1036 wide).
+inline constexpr int kLarguraConteudoEstat = 1036;
+inline TAreaFolha AreaConteudoEstat(int larguraFolha) {
+    return AreaConteudoFolha(larguraFolha, kLarguraConteudoEstat);
+}
 
 // Figure-card grid: the columns for n cards in that width, and card i's rectangle when cards
 // are alturaCartao high (a card of the last column ends at x + largura).
@@ -75,6 +71,24 @@ QString TextoNomeTotal(const TNomeTotal& n);
 // A quantity with a fraction as FormatarDecimal with up to 3 decimals; a whole quantity as
 // its plain digits.
 std::string FormatarQuantidadeMov(double valor);
+// What came in or went out on a day, summed apart by measure: what is counted in units and
+// what is weighed in kilograms never add up into one figure.
+struct TSomaMov {
+    double Unidades = 0;
+    double Quilos = 0;
+};
+// The weighed products by name, as the catalogue says (1 weighed, 0 counted in units; a name
+// missing, or given to products of both kinds, is not known).
+using TPesoPorNome = std::unordered_map<std::string, bool>;
+// Whether a movement row is weighed: as the catalogue says of its name; a product it does not
+// know is weighed when one of its quantities has a fraction (units come whole).
+bool LinhaMovPesada(const TMovLinha& linha, const TPesoPorNome& catalogo);
+// The sums of entrou (or of saiu) over the rows, each by its measure, rounded to 3 decimals.
+TSomaMov SomarMovimento(const std::vector<TMovLinha>& linhas, const TPesoPorNome& catalogo,
+                        bool saida);
+// "106 un · 0,776 kg"; a measure with nothing leaves the text, and with nothing at all it reads
+// "0".
+QString TextoSomaMov(const TSomaMov& soma);
 // The day label of the movement block: "Hoje", "Ontem" or "dd/mm/yyyy".
 QString RotuloDiaMov(TDateTime dia, TDateTime hoje);
 // The caption of the movement list's pill for that many rows.
@@ -82,20 +96,13 @@ QString TextoVerMais(int linhas, bool verMais);
 // "Maio de 2026" for a date in May 2026.
 QString TextoMesAno(TDateTime data, bool minusculo = false);
 
-// The header of a sheet's page (title, subtitle, no actions yet) standing on the content and
-// scrolling with it: the title's label at (esquerda + recuoTitulo, topo), the subtitle's
-// alturaTitulo below it at esquerda, both as wide as the content column (largura) allows and
-// one line of their font high; then the header lays its actions out.
-void PosicionarCabecalhoFolha(TCabecalhoPagina& cabecalho, int esquerda, int topo, int largura,
-                              int alturaTitulo, int recuoTitulo = 0);
-
 // Round arrow button (nothing while measuring; no click target).
 void DesenharBotaoSeta(QPainter& p, const TRetangulo& r, bool paraEsquerda, bool desabilitado);
 
 class TFolhaCat;
 
 // The sheet of the statistics page, with its state, loads and click targets.
-class TFolhaEstat : public TFolha {
+class TFolhaEstat : public TFolhaPagina {
     Q_OBJECT
 public:
     explicit TFolhaEstat(QWidget* pai = nullptr);
@@ -128,20 +135,19 @@ public:
     void DesenharVendedoresProduto(QPainter& p, int x, int w, int& y);
     void DesenharComissoes(QPainter& p, int x, int w, int& y);
 
+    bool Carregado() const override { return carregado; }
     // Starts the figures' load (panel, the month's forms, the day's movement) on a worker unless
     // one is running; when it ends the page is laid out again, only if something on it changed.
-    void CarregarAoFundo();
+    void CarregarAoFundo() override;
     // A load started by CarregarAoFundo has not been taken yet.
-    bool CarregandoAoFundo() const { return FCarga.EmAndamento(); }
+    bool CarregandoAoFundo() const override { return FCarga.EmAndamento(); }
     // Loads now under the wait cursor: the running load, or a new one, waited for and taken.
-    void Carregar();
+    void Carregar() override;
     void CarregarFormas();
     void CarregarMovimento();
     void DefinirDiaMovimento(TDateTime data);
     void AbrirCategoria(int indice);
     std::string ProdutoAtual() const;
-    bool FecharPainel();
-    void Reajustar();
     void Clicar(int id) { AoClicarAlvo(id); }
     void LinhaRankingPublica(QPainter& p, int x, int w, int y, int posicao, const TLinhaQT& l) {
         LinhaRanking(p, x, w, y, posicao, l);
@@ -174,10 +180,8 @@ public:
     QWidget* ancoraCalendario = nullptr;
     TRetangulo retanguloProduto;
     TRetangulo retanguloData;
-    // The page header: its title and subtitle scroll with the content.
-    QLabel* rotuloTitulo = nullptr;
-    QLabel* rotuloSubtitulo = nullptr;
-    TCabecalhoPagina* cabecalho = nullptr;
+    // The measure of the movement's products, by name, as the catalogue knew them.
+    TPesoPorNome pesoMovimento;
 
 protected:
     void DesenharConteudo(QPainter& canvas, int largura, int& altura) override;
@@ -203,16 +207,16 @@ private:
                                 std::string empresa);
     // Takes a finished load: parts asked for another month, day or company are dropped.
     void AplicarCarga(TCargaEstat carga);
-    void AoTimerCarga();
+    void AoTerminarCarga();
     // The month's forms and the day's movement read again; true when the page shows something
     // else now.
     bool LerFormas();
     bool LerMovimento();
     bool AplicarFormas(TFormasMes novas, const std::string& msg);
     bool AplicarMovimento(TMovDia novo, const std::string& msg);
+    // Which of the movement's products the catalogue weighs, asked when a movement comes in.
+    void LerPesosMovimento();
     void AoEscolherProduto();
-    // The room of the header (title and subtitle) at the top of the content.
-    void DesenharTitulo(int x, int& y);
     // The parts of the takings block: the title with the month's arrows, the forms with their
     // total (false when there is none to list) and the chosen form's days.
     void DesenharCabecalhoFormas(QPainter& p, int x, int& y, int w);
@@ -238,8 +242,6 @@ private:
     void RegistrarAlvo(const TRetangulo& r, int id);
     bool FAlvosAoMedir = false;
     bool FSemAlvos = false;
-    int FTopoTitulo = 24;
-    int FEsquerdaTitulo = 0;
     // Natural column widths of each table of the current layout, by its top-left corner.
     std::map<std::pair<int, int>, std::vector<int>> FLargurasTabelas;
 
@@ -260,7 +262,6 @@ private:
     std::size_t FIndiceMedida = 0;
     TMedidaBloco* FGravandoAlvos = nullptr;  // the section whose targets are being recorded
 
-    QTimer* FTimerCarga = nullptr;  // polls FCarga while it runs
     TTrabalho<TCargaEstat> FCarga;  // last: joined before the fields above go
 };
 
@@ -277,26 +278,17 @@ private:
     TFolhaEstat* FPagina;
 };
 
-// The page the main window hosts: the sheet filling it, under the page protocol.
-class TPaginaEstat : public TPagina {
+// The page the main window hosts: the sheet filling it, under the page protocol; its drawer
+// is the category's.
+class TPaginaEstat : public TPaginaFolha {
     Q_OBJECT
 public:
     explicit TPaginaEstat(QWidget* pai = nullptr);
 
     TFolhaEstat* Folha() const { return FFolha; }
 
-    void Ativar() override;
-    void Recarregar() override;
-    bool FecharPainel() override;
-    void Reajustar() override;
-    void MostrarCenaDemo(int cena) override;
-
-protected:
-    void resizeEvent(QResizeEvent* evento) override;
-
 private:
     TFolhaEstat* FFolha;
-    bool FAcabouDeCarregar = false;  // Ativar started a load: the reload right after it is skipped
 };
 
 }  // namespace ov

@@ -26,7 +26,7 @@
 // is split in two: BuscarDoServidor, static and pure (the company is an argument; it reads
 // no store state and writes no file), runs on any thread and hands back the records; then
 // InstalarCarga, on the interface thread, puts them in place. TCargaCadastro runs the first
-// half on a one-shot worker and the second when its owner polls it.
+// half on a one-shot worker and the second when its owner is told the first ended.
 
 #include "core/uapi.h"
 #include "core/uarquivos.h"
@@ -682,11 +682,11 @@ private:
 };
 
 // A full load of a store that does not hold the window. The fetch runs on a one-shot worker;
-// the owner polls Conferir from its QTimer and, once the fetch ended, the records are
-// installed there, on the interface thread, with the fall-back of CarregarOuCopia. While a
-// fetch is in hand, a search of the store that needs a load waits for this one instead of
-// starting its own (TCadastroLocal::TerminarCargaFundo). The owner's destructor (through the
-// worker's) stops a fetch in progress and waits for it.
+// told of its end (AoTerminar, usually through EntregarNaInterface), the owner calls Conferir
+// and the records are installed there, on the interface thread, with the fall-back of
+// CarregarOuCopia. While a fetch is in hand, a search of the store that needs a load waits for this
+// one instead of starting its own (TCadastroLocal::TerminarCargaFundo). The owner's destructor
+// (through the worker's) stops a fetch in progress and waits for it.
 template <class TTracos>
 class TCargaCadastro {
 public:
@@ -708,6 +708,8 @@ public:
         if (iniciou) FLoja.FCargaFundo = this;
         return iniciou;
     }
+    // The notice of every later fetch's end, on the fetch's thread (see TTrabalho::AoTerminar).
+    void AoTerminar(std::function<void()> aviso) { FTrabalho.AoTerminar(std::move(aviso)); }
     // A fetch was started and not yet installed.
     bool EmAndamento() const { return FTrabalho.EmAndamento(); }
     // The company the fetch in hand is for.

@@ -4,6 +4,7 @@
 
 #include "core/uapi.h"
 #include "core/unumeros.h"
+#include "core/utexto.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,7 +192,8 @@ bool CarregarTurnos(TDateTime inicio, TDateTime fim, TTurnos& turnos, std::strin
 
 double CalcularDiferencaTurno(const TTurno& turno) {
     if (!turno.tem_informado) return 0;
-    return Arredondar((turno.valor_fechamento_informado - turno.valor_fechamento_esperado) * 100) /
+    return static_cast<double>(ArredondarCentavos(turno.valor_fechamento_informado -
+                                                  turno.valor_fechamento_esperado)) /
            100;
 }
 

@@ -62,7 +62,8 @@ using TMovs = std::vector<TMovCaixa>;
 // checkout sales of the period counted for the session of their operator (a sale up to one
 // minute after the closing still counts). On failure what was read so far stays in turnos.
 bool CarregarTurnos(TDateTime inicio, TDateTime fim, TTurnos& turnos, std::string& erro);
-// Counted minus expected, to the cent (halves to even); 0 when nothing was counted.
+// Counted minus expected, to the cent as every amount is rounded (the difference's shortest
+// decimal text, halves to even: 1,015 gives 1,02); 0 when nothing was counted.
 double CalcularDiferencaTurno(const TTurno& turno);
 // The movements of one session, oldest first, at most 500.
 bool CarregarMovimentosCaixa(const std::string& sessaoId, TMovs& movs, std::string& erro);

@@ -240,17 +240,24 @@ void RegistrarAposEnvioClientes() {
 // ---------------------------------------------------------------------------------------------
 // Loading and searching
 
-bool CasaDocumentoCliente(const TCli& cliente, const std::string& digitos) {
-    return cliente.cpf_cnpj.find(digitos) != std::string::npos ||
-           SoDigitos(cliente.contato).find(digitos) != std::string::npos;
+bool CasaDocumentoCliente(const TCli& cliente, const std::string& documento) {
+    if (DocumentoTemLetra(documento)) return SoDocumento(cliente.cpf_cnpj) == documento;
+    return cliente.cpf_cnpj.find(documento) != std::string::npos ||
+           SoDigitos(cliente.contato).find(documento) != std::string::npos;
 }
 
-bool EhConsultaDocumento(std::string_view q, const std::string& digitos) {
-    if (digitos.empty()) return false;
+std::string DocumentoDaConsulta(std::string_view q) {
     size_t resto = 0;
     for (char c : q)
         if (c != '.' && c != '-' && c != '/' && c != ' ') ++resto;
-    return resto == digitos.size();
+    std::string digitos = SoDigitos(q);
+    if (!digitos.empty() && resto == digitos.size()) return digitos;
+    // A whole CNPJ with letters, masked or not; any other mix of letters and digits is words.
+    std::string documento = SoDocumento(q);
+    if (documento.size() == 14 && resto == 14 && DocumentoTemLetra(documento) &&
+        !DocumentoTemLetra(std::string_view(documento).substr(12)))
+        return documento;
+    return {};
 }
 
 bool BuscarClientes(const std::string& consulta, int inicio, TClis& lista, bool& temMais,
@@ -267,9 +274,9 @@ bool BuscarClientes(const std::string& consulta, int inicio, TClis& lista, bool&
     if (!cadastro.PrepararBusca(consulta, offset, erro)) return false;
 
     const std::string_view q = Aparar(consulta);
-    const std::string d = SoDigitos(q);
+    const std::string d = DocumentoDaConsulta(q);
     std::vector<size_t> achados;
-    if (EhConsultaDocumento(q, d)) {
+    if (!d.empty()) {
         const TClis& clientes = cadastro.Registros();
         for (size_t i = 0; i < clientes.size(); ++i)
             if (CasaDocumentoCliente(clientes[i], d)) achados.push_back(i);

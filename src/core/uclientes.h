@@ -87,16 +87,19 @@ void RegistrarAposEnvioClientes();
 // when more matched. The list is loaded first when it is not loaded, or when an empty
 // first-page search finds it older than 10 minutes. A query made only of digits and the
 // separators ". - /" and blanks is a document query: its digits are looked for inside the
-// CPF/CNPJ and inside the digits of the phone. Any other query matches the names, with a
-// forgiving second pass when nothing matched. True when a list was searched; erro may then
-// still say why the server could not be read.
+// CPF/CNPJ and inside the digits of the phone. So is a whole CNPJ with letters, masked or not
+// ("12.ABC.345/01DE-35"): it finds the customer with that CNPJ. Any other query matches the
+// names, with a forgiving second pass when nothing matched. True when a list was searched;
+// erro may then still say why the server could not be read.
 bool BuscarClientes(const std::string& consulta, int inicio, TClis& lista, bool& temMais,
                     std::string& erro);
-// Whether a (trimmed) query is a document query: its digits (SoDigitos of it) and the
-// separators ". - /" and blanks only.
-bool EhConsultaDocumento(std::string_view consulta, const std::string& digitos);
-// Whether a document query's digits are inside the customer's CPF/CNPJ or phone.
-bool CasaDocumentoCliente(const TCli& cliente, const std::string& digitos);
+// What a (trimmed) document query looks for: its digits when it holds only digits and the
+// separators ". - /" and blanks; the CNPJ in upper case (SoDocumento) when it is a whole CNPJ
+// with letters and those separators; empty when it is a word query.
+std::string DocumentoDaConsulta(std::string_view consulta);
+// Whether the customer matches a document query: a CNPJ with letters is the customer's CNPJ;
+// digits are inside the customer's CPF/CNPJ or phone.
+bool CasaDocumentoCliente(const TCli& cliente, const std::string& documento);
 
 // Validates and saves a customer. Once the list is in memory, every save goes through the
 // offline write queue and into the list at once (a new customer gets a local id); before

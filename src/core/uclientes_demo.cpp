@@ -27,13 +27,12 @@ std::string ProximoId(const TClis& clientes) {
 
 TClis ClientesDemo(const std::string& consulta) {
     const std::string_view q = Aparar(consulta);
-    const std::string digitos = SoDigitos(q);
-    const bool documento = EhConsultaDocumento(q, digitos);
+    const std::string documento = DocumentoDaConsulta(q);
     TClis lista;
     LerLojaExemplo([&](const TLojaExemplo& loja) {
         for (const TCli& c : loja.clientes) {
-            const bool casa = documento ? CasaDocumentoCliente(c, digitos)
-                                        : CasaBuscaExemplo(q, {c.nome, c.nome_fantasia});
+            const bool casa = !documento.empty() ? CasaDocumentoCliente(c, documento)
+                                                 : CasaBuscaExemplo(q, {c.nome, c.nome_fantasia});
             if (!casa) continue;
             lista.push_back(c);
             lista.back().credito_usado = loja.SaldoCaderneta(c.id);

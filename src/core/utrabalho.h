@@ -2,10 +2,11 @@
 
 // Background work. Two shapes serve every thread of the program:
 //
-// - TTrabalho<T>: one job on its own std::jthread. A page starts it, polls Pronto() from a
-//   QTimer and, once it is true, takes the result with Pegar() on the interface thread. The
-//   job gets the thread's stop token and should look at it between slow steps; the owner's
-//   destructor asks it to stop and waits for it.
+// - TTrabalho<T>: one job on its own std::jthread. The job gets the thread's stop token and
+//   should look at it between slow steps; the owner's destructor asks it to stop and waits for
+//   it. Its end is told by AoTerminar's notice, run on the job's thread; a page turns that into
+//   a queued call on the interface thread (EntregarNaInterface, core/uentregatrabalho.h), which
+//   takes the result with Pegar(). Pronto and EsperarPor serve callers without an event loop.
 // - TFioPeriodico: one function run again and again on its own std::jthread, with an
 //   interruptible wait between runs; it can be woken early and is stopped and joined by Parar
 //   or its destructor.
@@ -56,6 +57,12 @@ public:
     TTrabalho(const TTrabalho&) = delete;
     TTrabalho& operator=(const TTrabalho&) = delete;
 
+    // The notice every job started from now on gives once it has ended (its result or
+    // exception stored, Pronto true): called on the job's thread, last thing before the thread
+    // ends, so the owner's join also waits for it. It should only hand the news on; an
+    // exception it throws is dropped. Empty: no notice.
+    void AoTerminar(std::function<void()> aviso) { FAoTerminar = std::move(aviso); }
+
     // Starts funcao(std::stop_token) -> T, or funcao() -> T, on a new thread. False (nothing
     // started) while a job is in hand: running, or finished with its result not yet taken.
     template <class F>
@@ -66,13 +73,17 @@ public:
         FPronto.store(false);
         FEmMaos = true;
         try {
-            FFio = std::jthread([this, f = std::forward<F>(funcao)](std::stop_token parar) mutable {
+            // The thread keeps its own copy of the notice: AoTerminar may change it meanwhile.
+            FFio = std::jthread([this, f = std::forward<F>(funcao),
+                                 aviso = FAoTerminar](std::stop_token parar) mutable {
                 Executar(f, std::move(parar));
+                Avisar(aviso);
             });
         } catch (...) {
             // No thread: the job ends here, and Pegar reports why.
             FErro = std::current_exception();
             FPronto.store(true);
+            Avisar(FAoTerminar);
         }
         return true;
     }
@@ -126,6 +137,15 @@ public:
 private:
     using TGuardado = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
+    static void Avisar(const std::function<void()>& aviso) noexcept {
+        if (!aviso) return;
+        try {
+            aviso();
+        } catch (...) {
+            // The result is stored either way; Pronto and Pegar still answer.
+        }
+    }
+
     template <class F>
     void Executar(F& funcao, std::stop_token parar) {
         try {
@@ -156,8 +176,9 @@ private:
     std::atomic<bool> FPronto{false};
     std::mutex FTravaPronto;  // with FSinalPronto: EsperarPor's wait for FPronto
     std::condition_variable FSinalPronto;
-    bool FEmMaos = false;  // owner's thread only
-    std::jthread FFio;     // last: destroyed (joined) before the fields the job writes
+    bool FEmMaos = false;               // owner's thread only
+    std::function<void()> FAoTerminar;  // owner's thread only: each thread copies it
+    std::jthread FFio;                  // last: destroyed (joined) before the fields the job writes
 };
 
 // Runs fazer(0) … fazer(partes - 1) side by side: part 0 on the calling thread, every other on

@@ -3,14 +3,15 @@
 // The slot an owner keeps for one one-shot job object (a request with its own result fields).
 //
 // The job runs job.Executar() on a TTrabalho thread and writes nothing but its own fields. The
-// owner polls Colher from its interface-thread timer: a finished job is taken out of the slot
-// first (so the handler may start the next one), handed to the handler, and freed afterwards
-// even when the handler throws. The destructor waits for a job still running: a started
-// request always runs to its end (the HTTP client's own time-out, or EncerrarClienteHttp at
-// exit, bounds the wait).
+// owner calls Colher when told the job ended (AoTerminar, usually through EntregarNaInterface):
+// a finished job is taken out of the slot first (so the handler may start the next one), handed
+// to the handler, and freed afterwards even when the handler throws. The destructor waits for a job
+// still running: a started request always runs to its end (the HTTP client's own time-out, or
+// EncerrarClienteHttp at exit, bounds the wait).
 
 #include "core/utrabalho.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -27,6 +28,9 @@ public:
     // A job is in the slot (running, or finished and not yet handed over).
     bool Ocupada() const { return FJob != nullptr; }
     bool Livre() const { return FJob == nullptr; }
+
+    // The notice of every later job's end, on the job's thread (see TTrabalho::AoTerminar).
+    void AoTerminar(std::function<void()> aviso) { FFio.AoTerminar(std::move(aviso)); }
 
     // Starts job in the slot; false (job dropped, nothing started) when the slot is busy.
     bool Iniciar(std::unique_ptr<TJob> job) {

@@ -46,6 +46,12 @@ const QString kSubtitulo = QStringLiteral(
     "Histórico das notas da loja. Nota agrupada: vários pedidos do mesmo cliente em uma NF-e.");
 const QString kSubtituloCurto = QStringLiteral("Histórico das notas da loja.");
 
+// The row of dates from "De" to "Buscar" (its icon alone when compacto), as the header lays
+// it out.
+int LarguraDatasNotas(bool compacto) {
+    return 26 + 2 + 150 + 12 + 32 + 2 + 150 + 12 + (compacto ? TBotaoHover::kLarguraSoIcone : 96);
+}
+
 QLabel* RotuloNotas(QWidget* pai, const QString& texto, int pixels, bool negrito,
                     const QColor& cor) {
     QLabel* r = CriarTextoLivre(pai, pixels, negrito, cor, false);
@@ -198,6 +204,7 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
     Titulos = new TCabecalhoPagina(this, FTitulo);
     Titulos->TopoAcoes = 20;
     Titulos->TopoSegundaLinha = 136;
+    // The widths of LarguraDatasNotas.
     Titulos->AdicionarAcao({LblDe, 26, 0, {}, 2, 8, 22});
     Titulos->AdicionarAcao({DataInicio->PainelCampo(), 150, 0, {}, 12, 0, 38});
     Titulos->AdicionarAcao({LblAte, 32, 0, {}, 2, 8, 22});
@@ -212,6 +219,7 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
     Lista = new TListView(PainelLista);
     Lista->setFont(FonteKit(15));
     Lista->PermiteMarcar = false;
+    DeclararListaPrincipal(Lista);
     // Beside the open drawer, which shows the chosen note whole, the orders leave first, then
     // the kind, the number and the date: the customer, the state and the total stay (in the
     // narrowest part the state goes too; the row's colour still says it).
@@ -394,7 +402,7 @@ void TPaginaNotas::DisporCabecalho() {
     // header grows by that row and the list goes down.
     const int w = width();
     // A drawer that covers the sub-page (too narrow to share) leaves it the part beside it:
-    // the format combo takes a row of its own there and the dates wrap below it.
+    // the format combo takes a row of its own there and the dates go below it.
     const TPainelLateral* aberta = GavetaEmissao && GavetaEmissao->EstaAberto() ? GavetaEmissao
                                    : GavetaNota && GavetaNota->EstaAberto()     ? GavetaNota
                                                                                 : nullptr;
@@ -406,10 +414,30 @@ void TPaginaNotas::DisporCabecalho() {
     const int topoDatas = comboAbaixo ? 136 + 46 : 136;
     Titulos->TopoSegundaLinha = topoDatas;
     Titulos->QuebrarLinhas = coberta;
-    if (w >= 700)
-        AlturaCabecalho = Titulos->Dispor(32, visivel - 48) == TFormaCabecalho::SegundaLinha
-                              ? Titulos->FundoAcoes() + 10
-                              : topoDatas;
+    // In the part a covering drawer leaves, a row too narrow for the dates takes them as two
+    // rows, "De" over "até" with their fields one under the other and "Buscar" after the
+    // second; should those rows take the list's first rows, the dates leave the header until
+    // the drawer closes.
+    const int direita = visivel - 48;
+    const bool emDuasLinhas =
+        w >= 700 && coberta && 32 + unotaspg::LarguraDatasNotas(true) > direita;
+    const bool datas =
+        !emDuasLinhas || height() - (topoDatas + 2 * 38 + 8 + 10) - 24 >= AlturaMinimaLista();
+    for (QWidget* c :
+         {static_cast<QWidget*>(LblDe), static_cast<QWidget*>(DataInicio->PainelCampo()),
+          static_cast<QWidget*>(LblAte), static_cast<QWidget*>(DataFim->PainelCampo()),
+          static_cast<QWidget*>(BtnBuscar)})
+        Titulos->DefinirVisivel(c, datas);
+    if (w >= 700) {
+        if (!datas)
+            AlturaCabecalho = topoDatas;
+        else if (emDuasLinhas)
+            AlturaCabecalho = DisporDatasEmDuasLinhas(topoDatas, visivel - 32) + 10;
+        else
+            AlturaCabecalho = Titulos->Dispor(32, direita) == TFormaCabecalho::SegundaLinha
+                                  ? Titulos->FundoAcoes() + 10
+                                  : topoDatas;
+    }
     Cabecalho->setGeometry(0, 0, w, AlturaCabecalho);
     // The lines under the title end where the header does; in the part a drawer leaves, only
     // the first sentence when the whole line would run under the drawer.
@@ -420,6 +448,28 @@ void TPaginaNotas::DisporCabecalho() {
     LblSubtitulo->setGeometry(32, 62, larguraSubtitulo, 22);
     LblMensagem->setGeometry(768, 98, std::clamp(w - 768 - 32, 0, 700), 24);
     PainelLista->setGeometry(0, AlturaCabecalho, w, std::max(0, height() - AlturaCabecalho));
+}
+
+int TPaginaNotas::DisporDatasEmDuasLinhas(int topo, int direita) {
+    // The captions share one column, so that the two fields stand aligned.
+    constexpr int kColunaRotulos = 32, kEspacoRotulo = 8, kEspacoBuscar = 10;
+    const int xCampo = 32 + kColunaRotulos + kEspacoRotulo;
+    const int topo2 = topo + 38 + 8;
+    LblDe->setGeometry(32, topo + 8, kColunaRotulos, 22);
+    DataInicio->PainelCampo()->setGeometry(xCampo, topo, 150, 38);
+    LblAte->setGeometry(32, topo2 + 8, kColunaRotulos, 22);
+    DataFim->PainelCampo()->setGeometry(xCampo, topo2, 150, 38);
+    const int xBuscar = xCampo + 150 + kEspacoBuscar;
+    const bool compacto = xBuscar + 96 > direita;
+    BtnBuscar->DefinirSoIcone(compacto);
+    BtnBuscar->setGeometry(xBuscar, topo2, compacto ? TBotaoHover::kLarguraSoIcone : 96, 38);
+    DataInicio->Posicionar();
+    DataFim->Posicionar();
+    return topo2 + 38;
+}
+
+int TPaginaNotas::AlturaMinimaLista() const {
+    return Lista->AlturaCabecalho + kLinhasMinimasNotas * Lista->AlturaLinha;
 }
 
 void TPaginaNotas::DisporLista() {
@@ -473,6 +523,8 @@ bool TPaginaNotas::Confirmacao(const QString& titulo, const QString& mensagem, c
 
 void TPaginaNotas::CriarGavetaNota() {
     GavetaNota = new TPainelLateral(this, unotaspg::kLarguraGavetaNotas);
+    // Known before the first opening, so the window can fold its menu as the drawer shows.
+    GavetaNota->LarguraMinimaPagina = unotaspg::kLarguraMinimaNotas;
     GavetaNota->AoMudar = [this](TPainelLateral*) { MudouGaveta(); };
     QWidget* corpo = GavetaNota->Corpo;
     corpo->installEventFilter(this);
@@ -823,6 +875,7 @@ void TPaginaNotas::EnviarNotaAberta(bool email) {
 
 void TPaginaNotas::CriarGavetaEmissao() {
     GavetaEmissao = new TPainelLateral(this, unotaspg::kLarguraGavetaNotas);
+    GavetaEmissao->LarguraMinimaPagina = unotaspg::kLarguraMinimaNotas;
     GavetaEmissao->AoMudar = [this](TPainelLateral*) { MudouGaveta(); };
     QWidget* c = GavetaEmissao->Corpo;
     c->installEventFilter(this);

@@ -136,6 +136,9 @@ public:
     // Title and dates; the dates go below the title when the width runs short.
     TCabecalhoPagina* Titulos = nullptr;
     int AlturaCabecalho = 136;
+    // The rows the list keeps in view: beside a covering drawer the dates leave rather than
+    // take them.
+    static constexpr int kLinhasMinimasNotas = 3;
     // The part of the sub-page a covering drawer leaves (its whole width otherwise).
     int LarguraVisivel = 0;
     TPainel* PainelLista = nullptr;
@@ -211,6 +214,10 @@ private:
     void CriarGavetaEmissao();
     void DisporCabecalho();
     void DisporLista();
+    // "De" and "até" with their fields on two rows from topo, "Buscar" after the second and
+    // ending before direita; returns the bottom of the second row.
+    int DisporDatasEmDuasLinhas(int topo, int direita);
+    int AlturaMinimaLista() const;
     void MudouGaveta();
     bool Confirmacao(const QString& titulo, const QString& mensagem, const QString& ok,
                      const QString& cancelar);

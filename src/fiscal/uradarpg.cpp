@@ -8,6 +8,7 @@
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/ulistamod.h"
@@ -51,6 +52,31 @@ constexpr int kTopoSegundaLinhaRadar = 76;
 constexpr int kAlturaSegundaLinhaRadar = 56;
 
 const char* const kArquivoRadar = "radar.ini";
+
+// Where the tax view's parts stand, down from the view's top: the reference places, and the
+// compact ones of a page too short for them and the table's three rows (a 600-px window),
+// where the parts close up, the figures take smaller faces and the table's rows share what
+// is left. Nothing leaves.
+struct TLugaresImposto {
+    int Combo;  // the annex combo (its caption 10 px lower)
+    int Verde, AlturaVerde;
+    std::array<int, 4> Linhas, AlturasLinhas;  // the green card's lines
+    int FonteEstimativa;                       // its second line, the estimate
+    int Cartoes, AlturaCartao;
+    std::array<int, 3> NoCartao, AlturasNoCartao;  // a card's title, value and second line
+    int FonteValor;
+    int AlturaNota;
+    int Espaco;  // the room above the note and above the table
+};
+constexpr TLugaresImposto kLugaresImposto{8,  58,  124, {14, 34, 76, 98}, {22, 40, 22, 22},
+                                          30, 196, 84,  {10, 28, 58},     {22, 30, 22},
+                                          22, 36,  10};
+constexpr TLugaresImposto kLugaresImpostoCompactos{4,  48,  100, {8, 26, 58, 76}, {18, 32, 18, 18},
+                                                   24, 154, 62,  {4, 20, 44},     {16, 24, 16},
+                                                   18, 34,  6};
+constexpr int kRodapeImposto = 24;  // under the table
+constexpr int kLinhaImposto = 44;
+constexpr int kLinhaImpostoMinima = 30;
 
 QString ReaisRadar(double v) {
     return ParaQString("R$ " + FormatarMoeda(v));
@@ -318,11 +344,9 @@ TVistaImposto::TVistaImposto(QWidget* pai) : TPainel(pai) {
     const int topos[4] = {14, 34, 76, 98};
     const int tamanhos[4] = {13, 30, 13, 13};
     const bool negritos[4] = {true, true, false, true};
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i)
         LinhasVerde[i] =
             CriarRotuloRadar(CartaoVerde, 20, topos[i], 560, tamanhos[i], negritos[i], Qt::white);
-        if (i == 1) LinhasVerde[i]->setFixedHeight(40);
-    }
     const QString titulos[3] = {QStringLiteral("Receita dos meses anteriores"),
                                 QStringLiteral("Faixa"), QStringLiteral("Alíquota efetiva")};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -332,7 +356,6 @@ TVistaImposto::TVistaImposto(QWidget* pai) : TPainel(pai) {
             CriarRotuloRadar(Cartoes[i], 16, 10, 168, 12, true, CorRGB(paleta::TextoLegenda));
         TitulosCartao[i]->setText(titulos[i]);
         ValoresCartao[i] = CriarRotuloRadar(Cartoes[i], 16, 28, 168, 22, true, Qt::black);
-        ValoresCartao[i]->setFixedHeight(30);
         SegundasCartao[i] =
             CriarRotuloRadar(Cartoes[i], 16, 58, 168, 12, false, CorRGB(paleta::TextoLegenda));
         for (QLabel* l : {TitulosCartao[i], ValoresCartao[i], SegundasCartao[i]})
@@ -340,12 +363,12 @@ TVistaImposto::TVistaImposto(QWidget* pai) : TPainel(pai) {
     }
     DefinirCorTexto(ValoresCartao[2], CorRGB(paleta::Verde));
     RotuloNota = CriarRotuloRadar(this, 32, 290, 600, 13, false, CorRGB(kAmbarNota));
-    RotuloNota->setFixedHeight(36);
     RotuloNota->setWordWrap(true);
     Tabela = new TListView(this);
     Tabela->setFont(FonteKit(14));
-    Tabela->AlturaLinha = 44;
+    Tabela->AlturaLinha = kLinhaImposto;
     Tabela->PermiteMarcar = false;
+    DeclararListaPrincipal(Tabela);
     // The month keeps room for "dezembro de 2026   (atual)"; on a narrow page the figures,
     // which need far less than their columns, give way instead.
     constexpr auto kEsq = TAlinhamento::Esquerda;
@@ -366,8 +389,7 @@ void TVistaImposto::AoMudarAnexo() {
 }
 
 void TVistaImposto::CalcularImposto() {
-    RotuloNota->setText(QStringLiteral("Calculando…"));
-    DefinirCorTexto(RotuloNota, CorRGB(paleta::TextoLegenda));
+    DefinirNota(QStringLiteral("Calculando…"), CorRGB(paleta::TextoLegenda));
     RotuloNota->repaint();
     TImpostoRadar novo;
     std::string erro;
@@ -377,8 +399,7 @@ void TVistaImposto::CalcularImposto() {
         ok = CarregarImpostoRadar(anexo, novo, erro);
     }
     if (!ok) {
-        RotuloNota->setText(ParaQString(erro));
-        DefinirCorTexto(RotuloNota, CorRGB(paleta::Vermelho));
+        DefinirNota(ParaQString(erro), CorRGB(paleta::Vermelho));
         return;
     }
     imposto = std::move(novo);
@@ -391,8 +412,7 @@ void TVistaImposto::CalcularImposto() {
     SegundasCartao[1]->setText(t.Nominal);
     ValoresCartao[2]->setText(t.Aliquota);
     SegundasCartao[2]->clear();
-    RotuloNota->setText(t.Nota);
-    DefinirCorTexto(RotuloNota, CorRGB(kAmbarNota));
+    DefinirNota(t.Nota, CorRGB(kAmbarNota));
     Tabela->Items.BeginUpdate();
     Tabela->Items.Clear();
     for (const TLinhaImposto& l : imposto.linhas) {
@@ -406,25 +426,58 @@ void TVistaImposto::CalcularImposto() {
     Tabela->Items.EndUpdate();
 }
 
+void TVistaImposto::DefinirNota(const QString& texto, const QColor& cor) {
+    const bool tinha = !RotuloNota->text().isEmpty();
+    RotuloNota->setText(texto);
+    DefinirCorTexto(RotuloNota, cor);
+    // A compact view gives the table the note's room while there is no note.
+    if (FCompacta && tinha != !texto.isEmpty()) Dispor(FLargura, FAlturaPagina, FTopo);
+}
+
 void TVistaImposto::Dispor(int W, int alturaPagina, int topo) {
-    setGeometry(0, topo, W, std::max(alturaPagina - topo, 0));
-    CartaoVerde->setGeometry(32, 58, W - 64, 124);
-    for (QLabel* l : LinhasVerde)
-        l->resize(W - 104, l->height());
+    FLargura = W;
+    FAlturaPagina = alturaPagina;
+    FTopo = topo;
+    const int altura = std::max(alturaPagina - topo, 0);
+    setGeometry(0, topo, W, altura);
+    const int minimaTabela = Tabela->AlturaCabecalho + 3 * kLinhaImposto;
+    const auto topoTabela = [](const TLugaresImposto& l, bool nota) {
+        const int fimCartoes = l.Cartoes + l.AlturaCartao;
+        return nota ? fimCartoes + l.Espaco + l.AlturaNota + 6 : fimCartoes + l.Espaco;
+    };
+    FCompacta = altura - topoTabela(kLugaresImposto, true) - kRodapeImposto < minimaTabela;
+    const TLugaresImposto& l = FCompacta ? kLugaresImpostoCompactos : kLugaresImposto;
+
+    RotuloAtividade->move(32, l.Combo + 10);
+    ComboAnexo->move(116, l.Combo);
+    CartaoVerde->setGeometry(32, l.Verde, W - 64, l.AlturaVerde);
+    for (std::size_t i = 0; i < 4; ++i)
+        LinhasVerde[i]->setGeometry(20, l.Linhas[i], W - 104, l.AlturasLinhas[i]);
+    LinhasVerde[1]->setFont(FonteKit(l.FonteEstimativa, 2));
     const int cw = (W - 96) / 3;
     for (std::size_t i = 0; i < 3; ++i) {
         const int esq = 32 + static_cast<int>(i) * (cw + 16);
         const int dir = i == 2 ? W - 32 : esq + cw;
-        Cartoes[i]->setGeometry(esq, 196, dir - esq, 84);
-        for (QLabel* l : {TitulosCartao[i], ValoresCartao[i], SegundasCartao[i]})
-            l->resize(dir - esq - 32, l->height());
+        Cartoes[i]->setGeometry(esq, l.Cartoes, dir - esq, l.AlturaCartao);
+        const std::array<QLabel*, 3> rotulos{TitulosCartao[i], ValoresCartao[i], SegundasCartao[i]};
+        for (std::size_t j = 0; j < 3; ++j)
+            rotulos[j]->setGeometry(16, l.NoCartao[j], dir - esq - 32, l.AlturasNoCartao[j]);
+        ValoresCartao[i]->setFont(FonteKit(l.FonteValor, 2));
     }
-    RotuloNota->setGeometry(32, 290, W - 64, 36);
-    // On a short page the bottom margin gives way so that the table keeps its header and a row.
-    const int livre = std::max(height() - 332, 0);
-    Tabela->setGeometry(
-        32, 332, W - 64,
-        std::max(livre - 24, std::min(Tabela->AlturaCabecalho + Tabela->AlturaLinha, livre - 8)));
+    // The compact view gives the table the note's room while there is no note.
+    const bool nota = !FCompacta || !RotuloNota->text().isEmpty();
+    const int topoNota = l.Cartoes + l.AlturaCartao + l.Espaco;
+    RotuloNota->setGeometry(32, topoNota, W - 64, nota ? l.AlturaNota : 0);
+    RotuloNota->setVisible(nota);
+    const int topoDaTabela = topoTabela(l, nota);
+    const int livre = std::max(altura - topoDaTabela, 0);
+    int alturaTabela = std::max(livre - kRodapeImposto,
+                                std::min(Tabela->AlturaCabecalho + kLinhaImposto, livre - 8));
+    // Compact, the rows share the table's room down to a least height, three of them in view.
+    Tabela->AlturaLinha = FCompacta ? std::clamp((alturaTabela - Tabela->AlturaCabecalho) / 3,
+                                                 kLinhaImpostoMinima, kLinhaImposto)
+                                    : kLinhaImposto;
+    Tabela->setGeometry(32, topoDaTabela, W - 64, std::max(alturaTabela, 0));
     Tabela->AjustarColunas(W - 64 - 4);
 }
 
@@ -539,6 +592,9 @@ void TPaginaRadar::CriarLista() {
     Lista->setFont(FonteKit(14));
     Lista->AlturaLinha = 56;
     Lista->PermiteMarcar = false;
+    // A row with the CNPJ under the name starts its name where a row without one does (a
+    // customer of "Saídas" without a document), and the column's caption with them.
+    Lista->RecuoPrimeiraColuna = 0;
     // Beside the open drawer, which shows the chosen note whole, the model leaves first, then
     // the number and the date: the issuer, the state and the value stay.
     Lista->Columns.Adicionar({{"Emissor", 300, TAlinhamento::Esquerda, 1, 0, 140},

@@ -88,8 +88,10 @@ public:
     explicit TVistaImposto(QWidget* pai = nullptr);
 
     void CalcularImposto();
-    // Lays the view out for a usable width W, from topo down to alturaPagina.
+    // Lays the view out for a usable width W, from topo down to alturaPagina; on a page too
+    // short for its parts and the table's three rows they close up (Compacta).
     void Dispor(int W, int alturaPagina, int topo = 64);
+    bool Compacta() const { return FCompacta; }
     void AplicarRaios();
 
     int anexo = 1;
@@ -108,6 +110,14 @@ public:
 
 private:
     void AoMudarAnexo();
+    // The note under the cards, in that colour.
+    void DefinirNota(const QString& texto, const QColor& cor);
+
+    // The last layout's arguments (the estimate lays the view out again), and its form.
+    int FLargura = 0;
+    int FAlturaPagina = 0;
+    int FTopo = 0;
+    bool FCompacta = false;
 };
 
 class TPaginaRadar : public TPagina {

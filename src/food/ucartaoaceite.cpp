@@ -1,6 +1,7 @@
 #include "food/ucartaoaceite.h"
 
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "core/ujson.h"
 #include "core/unumeros.h"
 #include "widgets/ucontroles.h"
@@ -10,7 +11,6 @@
 #include "widgets/uraio.h"
 
 #include <QLabel>
-#include <QTimer>
 
 #include <memory>
 
@@ -63,14 +63,11 @@ TCartaoAceite::TCartaoAceite(QWidget* pai, const std::string& canal) : TPainel(p
                                           CorRGB(paleta::TextoSuave));
         AtualizarPronto();
     }
-    Timer = new QTimer(this);
-    Timer->setInterval(150);
-    connect(Timer, &QTimer::timeout, this, [this] { AoVerificarTrabalho(); });
+    EntregarNaInterface(FTrabalho, this, [this] { AoVerificarTrabalho(); });
     Reajustar(412);
 }
 
 TCartaoAceite::~TCartaoAceite() {
-    Timer->stop();
     // A request already sent runs to its end; its result is dropped with the card.
     FTrabalho.Esperar();
 }
@@ -126,7 +123,7 @@ void TCartaoAceite::Iniciar(int tipo, const std::string& corpo) {
     trabalho->Caminho = "/api/pdv/ifood";
     trabalho->Corpo = corpo;
     trabalho->Tipo = tipo;
-    if (FTrabalho.Iniciar(std::move(trabalho))) Timer->start();
+    FTrabalho.Iniciar(std::move(trabalho));
 }
 
 void TCartaoAceite::Atualizar() {
@@ -188,11 +185,7 @@ void TCartaoAceite::AtualizarPronto() {
 }
 
 void TCartaoAceite::AoVerificarTrabalho() {
-    FTrabalho.Colher([this](TTrabSite& trabalho) {
-        Timer->stop();
-        Tratar(trabalho);
-    });
-    if (FTrabalho.Livre()) Timer->stop();
+    FTrabalho.Colher([this](TTrabSite& trabalho) { Tratar(trabalho); });
 }
 
 void TCartaoAceite::Tratar(TTrabSite& t) {

@@ -3,8 +3,8 @@
 // The order settings of one delivery channel: a switch that makes the backend accept the
 // channel's orders by itself (they go straight to the printer) and, on the 99 card, the time
 // after which the backend tells 99 an accepted order is ready. Reads and writes go to
-// "/api/pdv/ifood" on the card's own job slot, polled every 150 ms; the switch follows the
-// server (a refused change is undone, a refused ready time is read again).
+// "/api/pdv/ifood" on the card's own job slot (results by the job's end event); the switch follows
+// the server (a refused change is undone, a refused ready time is read again).
 
 #include "core/uvagatrabalho.h"
 #include "food/ufoodextra.h"
@@ -14,7 +14,6 @@
 #include <string>
 
 class QLabel;
-class QTimer;
 
 namespace ov {
 
@@ -38,7 +37,7 @@ public:
     // The user's choices (the switch and the five buttons call them).
     void MudarAceite();
     void EscolherProntoAuto(int minutos);
-    // The 150 ms poll: hands a finished job to its handler.
+    // The job's end event: hands a finished job to its handler.
     void AoVerificarTrabalho();
 
     const std::string& Canal() const { return FCanal; }
@@ -53,7 +52,6 @@ public:
     QLabel* RotuloPronto = nullptr;     // 99 only
     TBotaoHover* BotoesPronto[5] = {};  // 99 only
     QLabel* Explicacao = nullptr;       // 99 only
-    QTimer* Timer = nullptr;
 
     // Values of the five ready-time buttons.
     static constexpr int kValoresPronto[5] = {0, 5, 10, 15, 20};

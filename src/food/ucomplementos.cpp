@@ -2,6 +2,7 @@
 
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "core/ujson.h"
 #include "core/uprograma.h"
 #include "core/utexto.h"
@@ -22,7 +23,6 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QString>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -234,9 +234,7 @@ TPainelComplementos::TPainelComplementos(QWidget* pai) : TPainel(pai) {
     BotaoSalvar = CriarBotao(this, 24, 0, 392, 42, QStringLiteral("Salvar complementos"), azul,
                              Qt::white, [this](TPainel*) { SalvarComplementos(); });
     BotaoSalvar->setFont(FonteKit(15, 2));
-    Temporizador = new QTimer(this);
-    Temporizador->setInterval(150);
-    connect(Temporizador, &QTimer::timeout, this, [this] { AoVerificarTrabalho(); });
+    EntregarNaInterface(Vaga, this, [this] { AoVerificarTrabalho(); });
     hide();
 }
 
@@ -290,7 +288,7 @@ void TPainelComplementos::IniciarTrabalho(int tipo, const std::string& corpo) {
     job->Tipo = tipo;
     job->Corpo = corpo;
     job->ProdutoId = ProdutoId;
-    if (Vaga.Iniciar(std::move(job))) Temporizador->start();
+    Vaga.Iniciar(std::move(job));
 }
 
 void TPainelComplementos::CarregarComplementos() {
@@ -347,7 +345,6 @@ bool TPainelComplementos::AoVerificarTrabalho() {
     bool tratou = false;
     Vaga.Colher([this, &tratou](TTrabComp& job) {
         tratou = true;
-        Temporizador->stop();
         BotaoSalvar->DefinirLegenda(QStringLiteral("Salvar complementos"));
         if (job.ProdutoId != ProdutoId || (job.Tipo == 2 && !GruposLidos)) {
             // An answer for a product no longer open (or opened again meanwhile): dropped; the

@@ -17,7 +17,6 @@
 class QLabel;
 class QLineEdit;
 class QScrollArea;
-class QTimer;
 
 namespace ov {
 
@@ -118,7 +117,7 @@ public:
 
     void CarregarComplementos();
     void SalvarComplementos();
-    // Polls the worker (the timer does it every 150 ms); true when a result was handled.
+    // The job's end event: takes a finished job; true when a result was handled.
     bool AoVerificarTrabalho();
     void MostrarStatus(const QString& texto, bool erro);
     // Reads the edits back into Grupos.
@@ -153,7 +152,6 @@ public:
     std::vector<QLineEdit*> CamposNome, CamposMin, CamposMax;
     std::vector<std::vector<QLineEdit*>> CamposOpcao, CamposPreco;  // price nullptr: no price
     std::vector<std::vector<TBotaoHover*>> BotoesTipo;
-    QTimer* Temporizador = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;

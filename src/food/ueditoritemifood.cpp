@@ -32,6 +32,9 @@ namespace ov {
 
 namespace ueditoritemifood {
 
+// The item's fields, from the product search to the note under the photo.
+constexpr int kAlturaCamposItem = 524;
+
 constexpr const char* kSemFotoItem = "Sem foto. O iFood mostra melhor o item com foto.";
 constexpr const char* kFotoEnviadaItem = "Foto enviada ao iFood. Vai junto ao salvar.";
 constexpr const char* kNotaCodigoItem =
@@ -86,8 +89,9 @@ void TResultadosProdutoIf::paintEvent(QPaintEvent*) {
         UsarFonte(p, 12, 0, CorRGB(paleta::TextoSuave));
         p.drawText(QRect(12, topo + 23, 290 - 12, 18), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("Código ") + ParaQString(prod.Codigo));
+        // The price keeps the inner margin the name has on the left.
         UsarFonte(p, 14, 0, Qt::black);
-        p.drawText(QRect(290, topo, std::min(118, w - 290 - 4), 44),
+        p.drawText(QRect(290, topo, std::min(118, w - 290 - 12), 44),
                    Qt::AlignRight | Qt::AlignVCenter,
                    prod.TemPrecoIfood ? ParaQString(FormatarReais(prod.PrecoIfood))
                                       : QStringLiteral("sem preço iFood"));
@@ -191,18 +195,26 @@ void TEditorItemIfood::MontarFoto(QObject* dono) {
                                      CorRGB(paleta::TextoSuave));
     NotaItem =
         CriarRotuloFoodExtra(dono, Painel, 24, 484, 412, 36, 12, false, CorRGB(paleta::TextoSuave));
+    // A child of the drawer's body, not of the scrolling fields: on a short body it stays in
+    // view below them.
     BotaoSalvarItem =
-        CriarBotao(Painel, 24, 528, 412, 44, QStringLiteral("Criar no iFood"), CorRGB(paleta::Azul),
-                   Qt::white, [this](TPainel*) { SalvarItem(); });
+        CriarBotao(RolagemItem->parentWidget(), 24, 528, 412, 44, QStringLiteral("Criar no iFood"),
+                   CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { SalvarItem(); });
     BotaoSalvarItem->Tag = 22;
 }
 
 void TEditorItemIfood::Arrumar(int largura, int altura) {
-    // The item's fields and its button take 580 px; a shorter body scrolls them.
-    RolagemItem->setGeometry(0, 0, largura, altura);
-    Painel->setGeometry(0, 0, largura, std::max(altura, 580));
-    BarraItem->setGeometry(largura - kLarguraBarraRolagem, 0, kLarguraBarraRolagem, altura);
+    // The item's fields take 524 px, then the button and, in the body's last 60 px, the page's
+    // message line. On a body shorter than all of that the fields scroll above the button,
+    // which stays in view over the message line.
+    const bool curto = altura < kAlturaCamposItem + 56 + 60;
+    const int alturaRolagem = curto ? std::max(0, altura - 60 - 60) : altura;
+    RolagemItem->setGeometry(0, 0, largura, alturaRolagem);
+    Painel->setGeometry(0, 0, largura, std::max(alturaRolagem, kAlturaCamposItem));
+    BarraItem->setGeometry(largura - kLarguraBarraRolagem, 0, kLarguraBarraRolagem, alturaRolagem);
     BarraItem->raise();
+    BotaoSalvarItem->setGeometry(24, curto ? alturaRolagem + 8 : 528, 412, 44);
+    BotaoSalvarItem->raise();
     ArrumarResultados();
 }
 
@@ -219,6 +231,7 @@ void TEditorItemIfood::EsquecerResultados() {
 void TEditorItemIfood::Mostrar(bool mostrar) {
     RolagemItem->setVisible(mostrar);
     BarraItem->setVisible(mostrar);
+    BotaoSalvarItem->setVisible(mostrar);
     Painel->setVisible(mostrar);
     if (mostrar) RolagemItem->ensureVisible(0, 0);
 }

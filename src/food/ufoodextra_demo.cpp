@@ -7,6 +7,7 @@
 #include "core/ulojaexemplo.h"
 #include "food/utabelafood.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -101,6 +102,17 @@ std::vector<TItem99> ItensDemo99() {
             i.no99 = "ativo";
             itens.push_back(std::move(i));
         });
+    });
+    // The store lists its items category by category (the panel makes one section of each run
+    // of a category): the catalogue's order within a category, the categories in the order
+    // they first come.
+    std::vector<std::string> ordem;
+    for (const TItem99& i : itens)
+        if (std::find(ordem.begin(), ordem.end(), i.categoria) == ordem.end())
+            ordem.push_back(i.categoria);
+    std::stable_sort(itens.begin(), itens.end(), [&](const TItem99& a, const TItem99& b) {
+        return std::find(ordem.begin(), ordem.end(), a.categoria) <
+               std::find(ordem.begin(), ordem.end(), b.categoria);
     });
     return itens;
 }

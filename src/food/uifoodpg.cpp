@@ -2,6 +2,7 @@
 
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "core/utexto.h"
 #include "food/ucartaoaceite.h"
 #include "food/uconexaoifood.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,13 +56,11 @@ TPaginaIfood::TPaginaIfood(QWidget* pai) : TPagina(pai) {
     setPalette(paleta);
     Agora = [] { return ObterAgoraServidor(); };
     MontarTela();
-    TimerTrabalhos = new QTimer(this);
-    TimerTrabalhos->setInterval(150);
-    connect(TimerTrabalhos, &QTimer::timeout, this, [this] { AoVerificarTrabalhos(); });
+    EntregarNaInterface(FTrabPrincipal, this, [this] { AoVerificarTrabalhos(); });
+    EntregarNaInterface(FTrabLoja, this, [this] { AoVerificarTrabalhos(); });
 }
 
 TPaginaIfood::~TPaginaIfood() {
-    TimerTrabalhos->stop();
     AbaDaLoja->Parar();
     // The drawer may sit on the window (docking moves it there): it goes with the page.
     delete FGavetaViva.data();
@@ -417,7 +415,6 @@ bool TPaginaIfood::IniciarTrabalho(int tipo, const std::string& corpo, const std
     trabalho->Corpo = corpo;
     trabalho->Extra = extra;
     if (!vaga.Iniciar(std::move(trabalho))) return false;
-    if (!TimerTrabalhos->isActive()) TimerTrabalhos->start();
     return true;
 }
 
@@ -431,7 +428,6 @@ void TPaginaIfood::AoVerificarTrabalhos() {
     auto tratar = [this](TTrabIfood& t) { TratarResultado(t); };
     FTrabPrincipal.Colher(tratar);
     FTrabLoja.Colher(tratar);
-    if (FTrabPrincipal.Livre() && FTrabLoja.Livre()) TimerTrabalhos->stop();
 }
 
 void TPaginaIfood::TratarResultado(TTrabIfood& t) {

@@ -5,9 +5,9 @@
 // opening hours, TAbaLojaIfood) and "Ligar itens"; on 99Food it shows the 99Food panel. While
 // the shop has no iFood store code, or the platform has not authorised it yet, the connect
 // card (TConexaoIfood) replaces the tabs. Every iFood action runs on one of two job slots (the
-// store refresh has its own, so a slow menu never holds the status back) polled every 150 ms; one
-// handler takes every result by its kind. The settings drawer holds the automatic acceptance card
-// of each platform.
+// store refresh has its own, so a slow menu never holds the status back), their results coming
+// by the jobs' end events; one handler takes every result by its kind. The settings drawer holds
+// the automatic acceptance card of each platform.
 //
 // The page reaches the product page's price table only through the three callbacks the
 // window hands it (AoAlternarTabelaFood, AoAbrirPainel, AoMudarPlataforma).
@@ -37,7 +37,6 @@
 class QImage;
 class QLabel;
 class QLineEdit;
-class QTimer;
 
 class QScrollArea;
 
@@ -155,7 +154,7 @@ public:
     bool IniciarTrabalho(int tipo, const std::string& corpo, const std::string& extra) override;
     // The main slot is busy: says so on the tab's message line.
     bool Ocupado() override;
-    // The 150 ms poll: hands finished jobs to TratarResultado, main slot first.
+    // A job's end event: hands finished jobs to TratarResultado, main slot first.
     void AoVerificarTrabalhos();
     void MostrarMensagem(const QString& texto, bool erro) override;
     void MostrarMensagemEditor(const QString& texto, bool erro) override;
@@ -241,7 +240,6 @@ public:
     TGuardaEscEdicao* FEscPreco = nullptr;
     TPainelLigar* PainelLigar = nullptr;
     TPainelFoodProvisorio* Painel99 = nullptr;
-    QTimer* TimerTrabalhos = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;

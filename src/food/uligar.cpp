@@ -1,6 +1,7 @@
 #include "food/uligar.h"
 
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "core/ujson.h"
 #include "core/utexto.h"
 #include "widgets/ucontroles.h"
@@ -394,9 +395,7 @@ TPainelLigar::TPainelLigar(QWidget* pai) : TPainel(pai) {
     ListaRes = new TListaRes(*this, Caixa);
     Caixa->hide();
     Lista = new TListaLigar(*this, this);
-    TimerTrabalho = new QTimer(this);
-    TimerTrabalho->setInterval(150);
-    connect(TimerTrabalho, &QTimer::timeout, this, [this] { AoVerificarTrabalho(); });
+    EntregarNaInterface(FTrabalho, this, [this] { AoVerificarTrabalho(); });
     TimerBusca = new QTimer(this);
     TimerBusca->setInterval(450);
     connect(TimerBusca, &QTimer::timeout, this, [this] { AoTimerBusca(); });
@@ -410,7 +409,6 @@ TPainelLigar::TPainelLigar(QWidget* pai) : TPainel(pai) {
 }
 
 TPainelLigar::~TPainelLigar() {
-    TimerTrabalho->stop();
     TimerBusca->stop();
     // A started request runs to its end; its result is dropped.
     FTrabalho.Esperar();
@@ -439,20 +437,46 @@ void TPainelLigar::AplicarRaiosLig() {
 void TPainelLigar::Reajustar(int largura) {
     const int w = largura - 64;
     if (w < 200) return;
-    // The intro and the bar's text take the lines they need when the page is narrow; what
-    // follows moves down by as much.
-    const int alturaIntro = std::max(40, Intro->heightForWidth(w));
-    Intro->setGeometry(32, 4, w, alturaIntro);
-    int y = 12 + alturaIntro;
+    // The list keeps three of its rows in view (all, when it has fewer). A page too short for
+    // them and everything above lays out compact: the intro, a help text, leaves; the bar
+    // closes up; the status line takes no row of its own: while the bar shows it speaks in the
+    // bar's text's place, else it takes a row only while it has something to say.
+    const int linhasQueridas = std::min<int>(3, static_cast<int>(Visiveis.size()));
+    int t = DisporTopo(w, false);
+    if (height() - 12 - t < linhasQueridas * 78) t = DisporTopo(w, true);
+    Lista->setGeometry(24, t, w + 16, std::max(80, height() - t - 12));
+    if (Estilizado) AplicarRaiosLig();
+}
+
+// Lays out what stands above the item list and returns the list's top.
+int TPainelLigar::DisporTopo(int w, bool compacto) {
+    int y = 4;
+    Intro->setVisible(!compacto);
+    if (!compacto) {
+        // The intro and the bar's text take the lines they need when the page is narrow; what
+        // follows moves down by as much.
+        const int alturaIntro = std::max(40, Intro->heightForWidth(w));
+        Intro->setGeometry(32, 4, w, alturaIntro);
+        y = 12 + alturaIntro;
+    }
     const bool barra = Barra->isVisibleTo(this);
+    const bool status = !Status->text().isEmpty();
+    const bool statusNaBarra = compacto && barra && status;
+    TextoBarra->setVisible(!statusNaBarra);
+    Status->setVisible(!compacto || status);
     if (barra) {
         const int larguraTexto = std::max(0, w - 260);
         const int alturaTexto = std::max(22, TextoBarra->heightForWidth(larguraTexto));
-        const int alturaBarra = std::max(54, alturaTexto + 32);
+        const int alturaBarra =
+            compacto ? std::max(46, alturaTexto + 16) : std::max(54, alturaTexto + 32);
         Barra->setGeometry(32, y, w, alturaBarra);
         TextoBarra->setGeometry(18, (alturaBarra - alturaTexto) / 2, larguraTexto, alturaTexto);
         BotaoLigarTodos->setGeometry(w - 238, (alturaBarra - 38) / 2, 220, 38);
-        y += alturaBarra + 12;
+        if (statusNaBarra) {
+            Status->setGeometry(32 + 18, y + (alturaBarra - 20) / 2, larguraTexto, 20);
+            Status->raise();
+        }
+        y += alturaBarra + (compacto ? 8 : 12);
     }
     int x = 32;
     for (TBotaoHover* b : Abas) {
@@ -461,10 +485,15 @@ void TPainelLigar::Reajustar(int largura) {
         x += l + 8;
     }
     PosicionarCampoLig(CampoItem, w - 228, y - 2, 260, 236);
-    Status->setGeometry(32, y + 44, w, 20);
-    int t = y + 68;
+    // Below the tabs: the status line's row (kept while not compact, else only while it
+    // speaks outside the bar), then the product search box while it is open.
+    int t = y + 44;
+    if (!statusNaBarra && (!compacto || status)) {
+        Status->setGeometry(32, y + 44, w, 20);
+        t = y + 68;
+    }
     if (LinhaProcura >= 0) {
-        Caixa->setGeometry(32, y + 68, w, 250);
+        Caixa->setGeometry(32, t, w, 250);
         TituloCaixa->setGeometry(18, 12, std::max(0, w - 160), 22);
         BotaoCancelar->setGeometry(w - 128, 8, 110, 34);
         const int m = std::min(420, w - 36);
@@ -473,13 +502,15 @@ void TPainelLigar::Reajustar(int largura) {
         ListaRes->setGeometry(12, 90, w - 24, 150);
         t += 260;
     }
-    Lista->setGeometry(24, t, w + 16, std::max(80, height() - t - 12));
-    if (Estilizado) AplicarRaiosLig();
+    return t;
 }
 
 void TPainelLigar::MostrarStatus(const QString& texto, bool erro) {
     CorRotuloLig(Status, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
+    const bool mudou = Status->text().isEmpty() != texto.isEmpty();
     Status->setText(texto);
+    // Whether it takes a row may change with it.
+    if (mudou && isVisible()) Reajustar(width());
 }
 
 void TPainelLigar::Carregar() {
@@ -669,14 +700,11 @@ bool TPainelLigar::IniciarTrabalho(int tipo, const std::string& corpo,
     trabalho->Corpo = corpo;
     trabalho->Tipo = tipo;
     trabalho->Mensagem = mensagem;
-    if (!FTrabalho.Iniciar(std::move(trabalho))) return false;
-    TimerTrabalho->start();
-    return true;
+    return FTrabalho.Iniciar(std::move(trabalho));
 }
 
 void TPainelLigar::AoVerificarTrabalho() {
     FTrabalho.Colher([this](TTrabSite& t) { TratarResultado(t); });
-    if (FTrabalho.Livre()) TimerTrabalho->stop();
 }
 
 void TPainelLigar::TratarResultado(TTrabSite& t) {
@@ -715,7 +743,7 @@ void TPainelLigar::TratarLista(TTrabSite& t) {
                       [](const TLinhaLig& l) { return PassaNaAbaLig(l, 0); })
               ? 0
               : 1;
-    Status->clear();
+    MostrarStatus(QString(), false);
     AplicarFiltro();
 }
 

@@ -3,8 +3,8 @@
 // The "Ligar itens" tab of the Food page: every iFood menu item with the catalogue product it is
 // tied to (or the backend's best guess), four filter tabs, per-row actions (tie, create a new
 // product from the item, search another product, untie), the bulk tie of the exact matches and
-// a product search box. Every request is a site action on its own one-job slot, polled by a
-// 150 ms timer; the product search waits 450 ms after the last key.
+// a product search box. Every request is a site action on its own one-job slot, whose result
+// comes by the job's end event; the product search waits 450 ms after the last key.
 
 #include "core/uvagatrabalho.h"
 #include "food/ufoodextra.h"
@@ -142,7 +142,6 @@ public:
     QLabel* DicaProcura = nullptr;
     TListaRes* ListaRes = nullptr;
     TListaLigar* Lista = nullptr;
-    QTimer* TimerTrabalho = nullptr;
     QTimer* TimerBusca = nullptr;
 
 private:
@@ -152,6 +151,7 @@ private:
     void TratarTodas(TTrabSite& trabalho);
     void TratarBusca(TTrabSite& trabalho);
     void AplicarRaiosLig();
+    int DisporTopo(int w, bool compacto);
     TVagaTrabalho<TTrabSite> FTrabalho;
 };
 

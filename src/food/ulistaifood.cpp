@@ -121,10 +121,12 @@ void TListaIfood::CalcularChaves() {
 TColunasItemIf TListaIfood::ColunasItem(int largura) {
     const int chave = largura - 202, pilula = chave - 102;
     // The status pill says what the switch says: it leaves before the name goes below its
-    // minimum, and the name then runs up to the switch.
+    // minimum; the switch then closes up to the price (right-aligned, it keeps its room) and
+    // the name runs up to the switch.
     if (pilula - 12 - (kMargemEsquerdaIf + 16) >= kLarguraMinimaNome)
         return {pilula, chave, pilula - 12};
-    return {-1, chave, chave - 12};
+    const int junto = largura - 178;
+    return {-1, junto, junto - 12};
 }
 
 TCabecalhoCategoriaIf TListaIfood::CabecalhoCategoria(int largura, const TCategoriaIf& cat,
@@ -282,9 +284,10 @@ bool TListaIfood::RetanguloZona(int linha, int zona, int t, TRetangulo& r) const
                      std::min(fim, esquerda + LarguraFonteIf(17, 2, ParaQString(item->Nome))),
                      t + 32};
                 if (r.Direita <= r.Esquerda) return false;
-            } else if (zona == 2)
-                r = {w - 202, t + 17, w - 158, t + 45};
-            else if (zona == 6) {
+            } else if (zona == 2) {
+                const int chave = ColunasItem(w).Chave;
+                r = {chave, t + 17, chave + 44, t + 45};
+            } else if (zona == 6) {
                 const TItemIf* item = ItemDe(FLinhas[linha]);
                 if (!item || item->Grupos.empty()) return false;
                 const int esquerda =
@@ -296,11 +299,13 @@ bool TListaIfood::RetanguloZona(int linha, int zona, int t, TRetangulo& r) const
                 return false;
             return true;
         case 3:
+            // The price box starts after the switch when the switch has closed up to it.
             if (zona == 7)
-                r = {w - 144, t + 3, w - 64, t + 29};
-            else if (zona == 8)
-                r = {w - 202, t + 4, w - 158, t + 28};
-            else if (zona == 9)
+                r = {std::max(w - 144, ColunasItem(w).Chave + 50), t + 3, w - 64, t + 29};
+            else if (zona == 8) {
+                const int chave = ColunasItem(w).Chave;
+                r = {chave, t + 4, chave + 44, t + 28};
+            } else if (zona == 9)
                 r = {w - 61, t + 3, w - 35, t + 29};
             else
                 return false;

@@ -51,7 +51,7 @@ struct TLinhaIf {
 // Where an item row's pieces stand at a list width (an option row uses the same columns).
 struct TColunasItemIf {
     int Pilula = -1;  // left of the status pill; -1 when the pill has left
-    int Chave = 0;    // left of the switch
+    int Chave = 0;    // left of the switch's hit area (it moves right when the pill has left)
     int NomeDireita = 0;
 };
 
@@ -83,7 +83,7 @@ public:
     // An item's or category's name is never given less than this while the list has its
     // minimum width; narrower than that the page lets the drawer cover the list's right part.
     static constexpr int kLarguraMinimaNome = 200;
-    static constexpr int kLarguraMinima = 460;
+    static constexpr int kLarguraMinima = 440;
     static TColunasItemIf ColunasItem(int largura);
     static TCabecalhoCategoriaIf CabecalhoCategoria(int largura, const TCategoriaIf& cat,
                                                     bool editar);

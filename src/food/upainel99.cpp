@@ -1,6 +1,7 @@
 #include "food/upainel99.h"
 
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "core/ujson.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -60,6 +60,10 @@ QString TextoSituacaoLoja99(std::string_view situacao) {
     if (situacao == "desconectada")
         return QStringLiteral("Loja desconectada: abra o app do 99 num aparelho da loja");
     return QStringLiteral("Situação da loja desconhecida");
+}
+
+bool PodeReabrirLoja99(std::string_view situacao) {
+    return situacao == "pausada" || situacao == "fechada";
 }
 
 bool LerItens99(std::string_view resposta, std::vector<TItem99>& itens) {
@@ -119,6 +123,14 @@ int MontarLista99(const std::vector<std::string>& chaves, const std::vector<TIte
 
 // --- the list -----------------------------------------------------------------------------------
 
+// The state pill says what the switch says: it leaves before the name goes below 200 px (beside
+// a drawer); the switch and the price then close up at the right and give the name their room.
+TColunas99 Colunas99(int largura) {
+    const int w = largura;
+    if (w - 316 - 16 >= 200) return {w - 304, w - 202, w - 316, w - 144};
+    return {-1, w - 172, w - 184, w - 124};
+}
+
 TLista99::TLista99(QWidget* pai, TPainel99& painel) : TListaLinhas(pai), FPainel(painel) {
     PassoRoda = 128;
     DefinirPintor(0, std::make_shared<TPintorLinhaFuncao>(
@@ -147,8 +159,8 @@ int TLista99::AlturaConteudo() const {
 
 QRect TLista99::AreaChave(int linha) const {
     const int t = FPainel.Topos[static_cast<std::size_t>(linha)] - Rolagem();
-    const int w = width();
-    return TRetangulo{w - 202, t + 17, w - 158, t + 45}.ParaQRect();
+    const int chave = Colunas99(width()).Chave;
+    return TRetangulo{chave, t + 17, chave + 44, t + 45}.ParaQRect();
 }
 
 void TLista99::PintarFundo(QPainter& p) {
@@ -206,9 +218,9 @@ void TLista99::PintarItem(QPainter& p, const TLinhaPintada& l) const {
         p.setPen(CorRGB(paleta::LinhaAzul));
         p.drawLine(1, t, e - 1, t);
     }
-    const int pilula = w - 304;
+    const TColunas99 colunas = Colunas99(w);
     UsarFonte(p, 17, 2, Qt::black);
-    EscreverTextoAlinhado(p, {16, t + 6, pilula - 12, t + 32}, ParaQString(item.nome),
+    EscreverTextoAlinhado(p, {16, t + 6, colunas.FimNome, t + 32}, ParaQString(item.nome),
                           TAlinhamento::Esquerda, true);
     QString linha;
     if (!item.codigo.empty())
@@ -221,10 +233,12 @@ void TLista99::PintarItem(QPainter& p, const TLinhaPintada& l) const {
     else
         linha += QStringLiteral("Preço da Vovoru Ridi");
     UsarFonte(p, 13, 0, CorRGB(paleta::TextoSuave));
-    EscreverTextoAlinhado(p, {16, t + 34, pilula - 12, t + 54}, linha, TAlinhamento::Esquerda,
+    EscreverTextoAlinhado(p, {16, t + 34, colunas.FimNome, t + 54}, linha, TAlinhamento::Esquerda,
                           true);
-    const TRetangulo rPilula{pilula, t + 20, w - 212, t + 42};
-    if (item.pausado)
+    const TRetangulo rPilula{colunas.Pilula, t + 20, colunas.Pilula + 92, t + 42};
+    if (colunas.Pilula < 0) {
+        // No pill at this width: the switch says it.
+    } else if (item.pausado)
         DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Pausado"),
                                 CorRGB(paleta::FundoVermelho), CorRGB(paleta::Vermelho), 11, true);
     else if (item.semEstoque)
@@ -233,12 +247,13 @@ void TLista99::PintarItem(QPainter& p, const TLinhaPintada& l) const {
     else
         DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Disponível"),
                                 CorRGB(paleta::FundoVerde), CorRGB(paleta::VerdeEscuro), 11, true);
-    DesenharChaveLigaDesliga(p, w - 198, t + 21, !item.pausado,
+    DesenharChaveLigaDesliga(p, colunas.Chave + 4, t + 21, !item.pausado,
                              k == LinhaSobMouse() && ZonaSobMouse() == 1, !item.enviando,
                              Qt::white);
     UsarFonte(p, 17, 2, Qt::black);
-    EscreverTextoAlinhado(p, {w - 144, t + 16, w - 34, t + 46},
-                          ParaQString(FormatarReais(item.preco)), TAlinhamento::Centro, false);
+    EscreverTextoAlinhado(p, {colunas.PrecoEsquerda, t + 16, w - 34, t + 46},
+                          ParaQString(FormatarReais(item.preco)),
+                          colunas.Pilula < 0 ? TAlinhamento::Direita : TAlinhamento::Centro, false);
 }
 
 // --- the panel ----------------------------------------------------------------------------------
@@ -256,6 +271,10 @@ TPainel99::TPainel99(QWidget* pai) : TPainelFoodProvisorio(pai) {
     LinhaEstado =
         CriarRotuloFoodExtra(this, CaixaLoja, 20, 52, 300, 24, 15, true, CorRGB(paleta::Azul));
     LinhaEstado->setWordWrap(false);
+    LegendaPausa = CriarRotuloFoodExtra(this, CaixaLoja, 20, 84, 300, 18, 13, false,
+                                        CorRGB(paleta::TextoSuave));
+    LegendaPausa->setWordWrap(false);
+    LegendaPausa->setText(QStringLiteral("Pausar a loja no 99Food por:"));
     static const char* const kLegendasPausa[4] = {"10 min", "20 min", "30 min", "Pausar o dia"};
     for (int i = 0; i < 4; ++i) {
         const int valor = kValoresPausa[i];
@@ -264,6 +283,7 @@ TPainel99::TPainel99(QWidget* pai) : TPainelFoodProvisorio(pai) {
     }
     BotaoReabrir =
         BotaoAzul99(CaixaLoja, QStringLiteral("Reabrir a loja"), [this] { ReabrirLoja99(); });
+    BotaoReabrir->hide();  // until the store is read paused or closed
     LinhaResultado =
         CriarRotuloFoodExtra(this, CaixaLoja, 20, 188, 300, 40, 12, true, CorRGB(paleta::Verde));
     CaixaItens = CriarPainelFoodExtra(this, this, Qt::white);
@@ -275,16 +295,13 @@ TPainel99::TPainel99(QWidget* pai) : TPainelFoodProvisorio(pai) {
     connect(CampoBusca, &QLineEdit::textChanged, this, [this] { AplicarFiltro(); });
     Lista = new TLista99(CaixaItens, *this);
     Nota = CriarRotuloFoodExtra(this, this, 32, 24, 600, 80, 14, false, CorRGB(paleta::TextoSuave));
-    Timer = new QTimer(this);
-    Timer->setInterval(150);
-    connect(Timer, &QTimer::timeout, this, [this] { AoVerificarTrabalho(); });
+    EntregarNaInterface(FTrabalho, this, [this] { AoVerificarTrabalho(); });
     CaixaLoja->hide();
     CaixaItens->hide();
     Nota->hide();
 }
 
 TPainel99::~TPainel99() {
-    Timer->stop();
     // A request already sent runs to its end; its result is dropped with the panel.
     FTrabalho.Esperar();
 }
@@ -308,16 +325,20 @@ void TPainel99::Reajustar(int a) {
     const int m = std::min(w, 620);
     // The result line under the buttons takes its room only while it says something.
     const bool comResultado = !LinhaResultado->text().isEmpty();
-    CaixaLoja->setGeometry(32, 12, m, comResultado ? 236 : 192);
+    // The minute buttons sit under their caption, 14 px lower than the state line alone
+    // would leave them.
+    constexpr int d = 14;
+    CaixaLoja->setGeometry(32, 12, m, (comResultado ? 236 : 192) + d);
     LinhaResultado->setVisible(comResultado);
     TituloLoja->setGeometry(20, 16, m - 160, 24);
     BotaoAtualizar->setGeometry(m - 130, 14, 110, 36);
     LinhaEstado->setGeometry(20, 52, m - 40, 24);
+    LegendaPausa->setGeometry(20, 84, m - 40, 18);
     for (int i = 0; i < 3; ++i)
-        BotoesPausa[i]->setGeometry(20 + 112 * i, 92, 104, 38);
-    BotoesPausa[3]->setGeometry(20, 138, 160, 38);
-    BotaoReabrir->setGeometry(192, 137, 160, 40);
-    LinhaResultado->setGeometry(20, 188, m - 40, 40);
+        BotoesPausa[i]->setGeometry(20 + 112 * i, 92 + d, 104, 38);
+    BotoesPausa[3]->setGeometry(20, 138 + d, 160, 38);
+    BotaoReabrir->setGeometry(192, 137 + d, 160, 40);
+    LinhaResultado->setGeometry(20, 188 + d, m - 40, 40);
     const int alturaItens = std::max(200, height() - 16);
     CaixaItens->setGeometry(32, 4, w, alturaItens);
     // Beside a drawer the search goes below the count line, over the width that shows.
@@ -347,7 +368,7 @@ void TPainel99::MostrarDemo() {
     Conectado = true;
     ResumoLido = true;
     AplicarVisibilidade();
-    LinhaEstado->setText(QStringLiteral("Loja aberta, recebendo pedidos"));
+    MostrarSituacaoLoja("aberta");
     if (!ItensCarregados) {
         Itens = ItensDemo99();
         ItensCarregados = true;
@@ -383,9 +404,7 @@ bool TPainel99::IniciarTrabalho(int tipo, const std::string& caminho, const std:
     trabalho->Corpo = corpo;
     trabalho->Mensagem = mensagem;
     trabalho->Tipo = tipo;
-    if (!FTrabalho.Iniciar(std::move(trabalho))) return false;
-    Timer->start();
-    return true;
+    return FTrabalho.Iniciar(std::move(trabalho));
 }
 
 void TPainel99::CarregarLoja() {
@@ -416,7 +435,7 @@ void TPainel99::PausarLoja99(int minutos) {
                    QStringLiteral("Pausar"), QStringLiteral("Voltar")))
         return;
     if (!FoodExtraEnviaAcoes()) {
-        LinhaEstado->setText(QStringLiteral("Loja pausada"));
+        MostrarSituacaoLoja("pausada");
         return;
     }
     const std::string tempo = minutos > 0 ? std::to_string(minutos) : "dia";
@@ -431,7 +450,7 @@ void TPainel99::PausarLoja99(int minutos) {
 
 void TPainel99::ReabrirLoja99() {
     if (!FoodExtraEnviaAcoes()) {
-        LinhaEstado->setText(QStringLiteral("Loja aberta, recebendo pedidos"));
+        MostrarSituacaoLoja("aberta");
         return;
     }
     if (IniciarTrabalho(upainel99::kTipoMudarLoja99, upainel99::kCaminhoDelivery99, std::string(),
@@ -439,6 +458,12 @@ void TPainel99::ReabrirLoja99() {
         MostrarResultado(QStringLiteral("Enviando a reabertura…"), false);
     else
         MostrarResultado(QString::fromUtf8(upainel99::kAguarde99), true);
+}
+
+void TPainel99::MostrarSituacaoLoja(const std::string& situacao) {
+    SituacaoLoja = situacao;
+    LinhaEstado->setText(TextoSituacaoLoja99(situacao));
+    BotaoReabrir->setVisible(PodeReabrirLoja99(situacao));
 }
 
 void TPainel99::AtualizarLoja99() {
@@ -489,11 +514,7 @@ void TPainel99::AplicarFiltro() {
 }
 
 void TPainel99::AoVerificarTrabalho() {
-    FTrabalho.Colher([this](TTrabSite& trabalho) {
-        Timer->stop();
-        TratarResultado(trabalho);
-    });
-    if (FTrabalho.Livre()) Timer->stop();
+    FTrabalho.Colher([this](TTrabSite& trabalho) { TratarResultado(trabalho); });
 }
 
 void TPainel99::TratarResultado(TTrabSite& t) {
@@ -517,9 +538,10 @@ void TPainel99::TratarResultado(TTrabSite& t) {
             if (t.Ok) {
                 TElementoJson loja;
                 if (LerObjetoJson(raiz, "loja", loja))
-                    LinhaEstado->setText(
-                        TextoSituacaoLoja99(LerTextoJsonFoodExtra(loja, "situacao")));
+                    MostrarSituacaoLoja(LerTextoJsonFoodExtra(loja, "situacao"));
             } else {
+                // The state is not known: nothing to reopen is offered.
+                MostrarSituacaoLoja(std::string());
                 LinhaEstado->setText(ParaQString(t.Erro));
             }
             if (!ItensCarregados) CarregarItens();

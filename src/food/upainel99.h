@@ -4,7 +4,7 @@
 // pauses (10, 20, 30 minutes or the rest of the day, after a confirmation) or reopens it; the
 // items view lists the shop's items on 99 by category, each with its state, its delivery price
 // and a switch that pauses or resumes it. Prices come from the delivery price table. Requests
-// run one at a time on a job slot polled every 150 ms.
+// run one at a time on a job slot, each result coming by the job's end event.
 
 #include "core/uvagatrabalho.h"
 #include "food/ufoodextra.h"
@@ -21,7 +21,6 @@
 
 class QLabel;
 class QLineEdit;
-class QTimer;
 
 namespace ov {
 
@@ -38,6 +37,8 @@ struct TBloco99 {
 
 // The state line of a store "situacao".
 QString TextoSituacaoLoja99(std::string_view situacao);
+// Whether a store in that "situacao" can be reopened: only a paused or closed one.
+bool PodeReabrirLoja99(std::string_view situacao);
 // An "itens99" reply: the items in order (an entry that is no object is an empty item in
 // "Outros"). False when the reply is no object.
 bool LerItens99(std::string_view resposta, std::vector<TItem99>& itens);
@@ -48,6 +49,17 @@ int MontarLista99(const std::vector<std::string>& chaves, const std::vector<TIte
                   std::vector<TBloco99>& blocos);
 
 class TPainel99;
+
+// Where an item row's pieces stand at a list width: the state pill (-1 when it has left), the
+// switch's hit area (the switch is drawn 4 px into it), the name's right end and the price's
+// box (centred while the pill shows, else right-aligned).
+struct TColunas99 {
+    int Pilula = -1;
+    int Chave = 0;
+    int FimNome = 0;
+    int PrecoEsquerda = 0;
+};
+TColunas99 Colunas99(int largura);
 
 // The items under their section cards; a row is a visible item (LinhaEm is -1 between
 // sections), and its switch (zone 1) pauses or resumes it.
@@ -86,9 +98,12 @@ public:
     void PausarLoja99(int minutos);  // 0: the rest of the day
     void ReabrirLoja99();
     void AtualizarLoja99();
+    // The store's state as 99 reports it: the state line, and "Reabrir a loja" offered only
+    // while the store is paused or closed.
+    void MostrarSituacaoLoja(const std::string& situacao);
     void PausarItem99(int linha);
     void AplicarFiltro();
-    // The 150 ms poll: hands a finished job to its handler.
+    // The job's end event: hands a finished job to its handler.
     void AoVerificarTrabalho();
     bool Ocupado() const { return FTrabalho.Ocupada(); }
 
@@ -102,6 +117,7 @@ public:
     bool ResumoLido = false;
     bool ItensCarregados = false;
     bool Estilizado = false;
+    std::string SituacaoLoja;  // the last "situacao" read; empty while unknown
     std::vector<TItem99> Itens;
     std::vector<int> Visiveis;
     std::vector<int> Topos;
@@ -113,6 +129,7 @@ public:
     QLabel* TituloLoja = nullptr;
     TBotaoHover* BotaoAtualizar = nullptr;
     QLabel* LinhaEstado = nullptr;
+    QLabel* LegendaPausa = nullptr;    // says what the minute buttons do
     TBotaoHover* BotoesPausa[4] = {};  // 10, 20, 30 minutes, the day
     TBotaoHover* BotaoReabrir = nullptr;
     QLabel* LinhaResultado = nullptr;
@@ -121,7 +138,6 @@ public:
     QLineEdit* CampoBusca = nullptr;
     TLista99* Lista = nullptr;
     QLabel* Nota = nullptr;
-    QTimer* Timer = nullptr;
 
     static constexpr int kValoresPausa[4] = {10, 20, 30, 0};
 

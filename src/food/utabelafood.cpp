@@ -1,6 +1,7 @@
 #include "food/utabelafood.h"
 
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "core/ujson.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
@@ -147,15 +148,13 @@ void TTrabFood::Executar() {
 // --- rules ------------------------------------------------------------------------------------
 
 double CentavosFood(double x) {
-    // The product in extended precision: 5.795 - ε times 100 stays below 579.5.
-    const long double centavos = std::nearbyintl(static_cast<long double>(x) * 100.0L);
-    return static_cast<double>(centavos) / 100.0;
+    if (!std::isfinite(x)) return x;
+    return static_cast<double>(ArredondarCentavos(x)) / 100.0;
 }
 
 double TerminarPrecoEm9(double x) {
-    const long double c = std::nearbyintl(static_cast<long double>(x) * 100.0L);
-    if (!std::isfinite(static_cast<double>(c))) return x;
-    const int64_t centavos = static_cast<int64_t>(c);
+    if (!std::isfinite(x)) return x;
+    const int64_t centavos = ArredondarCentavos(x);
     const int64_t fim = (centavos / 10) * 10 + 9;
     return static_cast<double>(fim) / 100.0;
 }
@@ -473,9 +472,8 @@ TPainelTabelaFood::TPainelTabelaFood(QWidget* dono)
     // Esc in a row editor leaves the edit and nothing else.
     FEscEdicao = new TGuardaEscEdicao(corpo, {EditorIfood, Editor99}, [this] { CancelarEdicao(); });
     corpo->AoPerderFocoEditor = [this] { AoPerderFoco(); };
-    Timer = new QTimer(corpo);
-    Timer->setInterval(150);
-    QObject::connect(Timer, &QTimer::timeout, corpo, [this] { AoVerificarTrabalho(); });
+    // The body is the guard: it goes first when the sheet goes (or with the drawer).
+    EntregarNaInterface(FTrabalho, corpo, [this] { AoVerificarTrabalho(); });
     DefinirPlataforma(0);
     ArrumarCorpo();
 }
@@ -536,9 +534,27 @@ void TPainelTabelaFood::DefinirPlataforma(int plataforma) {
 }
 
 void TPainelTabelaFood::ArrumarCorpo() {
+    using namespace utabelafood;
     const int h = FFiltro ? static_cast<QWidget*>(FFiltro)->height() : 0;
-    Lista->setGeometry(16, 328, 408, std::max(80, h - 384));
-    RotuloAjuda->setGeometry(24, h - 50, 392, 44);
+    if (h - 384 >= 3 * kAlturaLinhaFood) {
+        RotuloContagem->show();
+        RotuloStatus->show();
+        RotuloStatus->setGeometry(24, 306, 392, 18);
+        Lista->setGeometry(16, 328, 408, h - 384);
+        RotuloAjuda->setGeometry(24, h - 50, 392, 44);
+        return;
+    }
+    // A body too short for three rows of the list besides: the note takes only the lines it
+    // needs at the foot, and the status line, with no row of its own, speaks in the count's
+    // place while it has something to say.
+    const bool status = !RotuloStatus->text().isEmpty();
+    RotuloContagem->setVisible(!status);
+    RotuloStatus->setVisible(status);
+    RotuloStatus->setGeometry(24, 286, 392, 18);
+    const int alturaAjuda = std::max(18, RotuloAjuda->heightForWidth(392));
+    const int topoAjuda = h - 6 - alturaAjuda;
+    RotuloAjuda->setGeometry(24, topoAjuda, 392, alturaAjuda);
+    Lista->setGeometry(16, 310, 408, std::max(80, topoAjuda - 6 - 310));
 }
 
 void TPainelTabelaFood::MostrarEdicaoDemo() {
@@ -555,6 +571,7 @@ void TPainelTabelaFood::MostrarStatus(const QString& texto, bool erro) {
     utabelafood::CorRotuloTabelaFood(RotuloStatus,
                                      erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     RotuloStatus->setText(texto);
+    ArrumarCorpo();
 }
 
 void TPainelTabelaFood::MostrarStatusConfig(const QString& texto, bool erro) {
@@ -735,15 +752,11 @@ void TPainelTabelaFood::IniciarTrabalho(int tipo, std::vector<std::string> corpo
     trabalho->Corpos = std::move(corpos);
     trabalho->Tipo = tipo;
     trabalho->Extra = extra;
-    if (FTrabalho.Iniciar(std::move(trabalho))) Timer->start();
+    FTrabalho.Iniciar(std::move(trabalho));
 }
 
 void TPainelTabelaFood::AoVerificarTrabalho() {
-    FTrabalho.Colher([this](TTrabFood& trabalho) {
-        Timer->stop();
-        TratarResultado(trabalho);
-    });
-    if (FTrabalho.Livre()) Timer->stop();
+    FTrabalho.Colher([this](TTrabFood& trabalho) { TratarResultado(trabalho); });
 }
 
 void TPainelTabelaFood::TratarResultado(TTrabFood& t) {
@@ -766,7 +779,7 @@ void TPainelTabelaFood::TratarResultado(TTrabFood& t) {
             FChavesNome.clear();
             Carregado = true;
             if (lido)
-                RotuloStatus->clear();
+                MostrarStatus(QString(), false);
             else
                 MostrarStatus(QStringLiteral("Não consegui ler a lista que o servidor mandou."),
                               true);

@@ -4,7 +4,7 @@
 // previews every catalogue item's price on each platform (the normal price plus the platform's
 // percentage, or the item's fixed price), saves the settings and fixes or frees an item's
 // prices. A side sheet of the product page that the Food page opens; its requests run one at a
-// time on a job slot polled every 150 ms.
+// time on a job slot, each result coming by the job's end event.
 
 #include "core/uvagatrabalho.h"
 #include "food/ufoodextra.h"
@@ -22,7 +22,6 @@
 class QLabel;
 class QLineEdit;
 class QObject;
-class QTimer;
 
 namespace ov {
 
@@ -53,8 +52,9 @@ struct TTrabFood {
 
 // --- rules, free of widgets -------------------------------------------------------------------
 
-// x to whole cents: Round(x * 100) / 100 with the product formed in extended precision (not
-// rounded to a double first) and halves to even.
+// x to whole cents as every amount is rounded (ArredondarCentavos: its shortest decimal text,
+// halves to even), so 1,015 gives 1,02 and 0,125 gives 0,12; NaN and infinities come back as
+// they are.
 double CentavosFood(double x);
 // The amount ended in ",x9": whole cents (as CentavosFood), the last digit made 9.
 double TerminarPrecoEm9(double x);
@@ -135,7 +135,7 @@ public:
     void SalvarEdicao();
     void CancelarEdicao();
     void MostrarStatus(const QString& texto, bool erro);
-    // The 150 ms poll: hands a finished job to TratarResultado.
+    // The job's end event: hands a finished job to TratarResultado.
     void AoVerificarTrabalho();
     bool Ocupado() const { return FTrabalho.Ocupada(); }
     // Lays the body out for its height (the resize of the body).
@@ -174,7 +174,6 @@ public:
     QLabel* RotuloAjuda = nullptr;
     QLineEdit* EditorIfood = nullptr;
     QLineEdit* Editor99 = nullptr;
-    QTimer* Timer = nullptr;
 
 private:
     void IniciarTrabalho(int tipo, std::vector<std::string> corpos, const std::string& extra);

@@ -1,6 +1,7 @@
 #include "products/uconfigimpressora.h"
 
 #include "core/uajustesdemo.h"
+#include "core/uentregatrabalho.h"
 #include "core/uprod.h"
 #include "products/uetiqueta.h"
 #include "products/uimpressao.h"
@@ -45,9 +46,7 @@ TSecaoImpressora::TSecaoImpressora(QWidget* pai, const QString& titulo)
     connect(FTimerSituacao, &QTimer::timeout, this, [this] {
         if (isVisible()) LerImpressorasAoFundo(false);
     });
-    FTimerLeitura = new QTimer(this);
-    FTimerLeitura->setInterval(150);
-    connect(FTimerLeitura, &QTimer::timeout, this, [this] { AoTimerLeitura(); });
+    EntregarNaInterface(FLeitura, this, [this] { AoTerminarLeitura(); });
     // The first read starts with the window, so that the first show usually finds it done.
     LerImpressorasAoFundo(true);
 }
@@ -200,12 +199,10 @@ void TSecaoImpressora::LerImpressorasAoFundo(bool comLista) {
         SituacaoImpressora(leitura.Pronta, leitura.Mensagem);
         return leitura;
     });
-    FTimerLeitura->start();
 }
 
-void TSecaoImpressora::AoTimerLeitura() {
+void TSecaoImpressora::AoTerminarLeitura() {
     if (!FLeitura.Pronto()) return;
-    FTimerLeitura->stop();
     try {
         AplicarLeitura(FLeitura.Pegar());
     } catch (const std::exception& e) {

@@ -75,7 +75,7 @@ private:
     void MostrarListaImpressoras();
     // Starts a read (the list too when comLista); one asked while another runs follows it.
     void LerImpressorasAoFundo(bool comLista);
-    void AoTimerLeitura();
+    void AoTerminarLeitura();
     void AplicarLeitura(const TLeituraImpressoras& leitura);
     void MostrarSituacao(bool pronta, const std::string& mensagem);
     void AtualizarSituacaoImpressora();
@@ -102,7 +102,6 @@ private:
     bool FRelerPedido = false;     // a read was asked while one ran
     bool FRelerComLista = false;   // and it wanted the list
     int FGeracaoSituacao = 0;      // counts the state reads made on the spot
-    QTimer* FTimerLeitura = nullptr;
     TTrabalho<TLeituraImpressoras> FLeitura;  // last: joined before the fields above go
 };
 

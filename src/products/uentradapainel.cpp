@@ -1,5 +1,6 @@
 #include "products/uentradapainel.h"
 
+#include "core/uentregatrabalho.h"
 #include "core/unumeros.h"
 #include "core/uprod.h"
 #include "core/utexto.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
-#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -128,9 +128,8 @@ TPainelEntrada::TPainelEntrada(QWidget* dono)
     BotaoDarEntrada->hide();
     Mensagem = RotuloEntrada(corpo, 16, 580, 408, 60, 13, true);
 
-    Timer = new QTimer(this);
-    Timer->setInterval(300);
-    connect(Timer, &QTimer::timeout, this, [this] { AoVerificarTrabalho(); });
+    EntregarNaInterface(FVagaNota, this, [this] { AoTerminarTrabalho(); });
+    EntregarNaInterface(FVagaConfig, this, [this] { AoTerminarTrabalho(); });
     EscolherArquivoXml = [this] {
         return QFileDialog::getOpenFileName(
             Gaveta() ? Gaveta()->window() : nullptr, QStringLiteral("Escolher o XML da nota"),
@@ -139,7 +138,6 @@ TPainelEntrada::TPainelEntrada(QWidget* dono)
 }
 
 TPainelEntrada::~TPainelEntrada() {
-    Timer->stop();
     if (TPainelLateral* gaveta = Gaveta()) {
         gaveta->Corpo->removeEventFilter(this);
         CampoMargem->removeEventFilter(this);
@@ -217,7 +215,6 @@ void TPainelEntrada::IniciarTrabalhoNota(int tarefa) {
     trabalho->Contas = CaixaContas->Checked();
     if (!FVagaNota.Iniciar(std::move(trabalho))) return;
     FOcupado = true;
-    Timer->start();
     FCursorEspera.emplace(Qt::BusyCursor);
 }
 
@@ -233,7 +230,6 @@ void TPainelEntrada::IniciarTrabalhoConfig(int tarefa) {
     }
     if (!FVagaConfig.Iniciar(std::move(trabalho))) return;
     FTarefaConfig = tarefa;
-    Timer->start();
 }
 
 void TPainelEntrada::AoMudarConfig() {
@@ -250,10 +246,9 @@ void TPainelEntrada::AoMudarConfig() {
     IniciarTrabalhoConfig(3);
 }
 
-void TPainelEntrada::AoVerificarTrabalho() {
+void TPainelEntrada::AoTerminarTrabalho() {
     FVagaConfig.Colher([this](TTrabalhoEntrada& t) { TratarConfig(t); });
     FVagaNota.Colher([this](TTrabalhoEntrada& t) { TratarResultado(t); });
-    if (FVagaConfig.Livre() && FVagaNota.Livre()) Timer->stop();
 }
 
 void TPainelEntrada::TratarResultado(const TTrabalhoEntrada& t) {

@@ -20,7 +20,6 @@
 
 class QLabel;
 class QLineEdit;
-class QTimer;
 
 namespace ov {
 
@@ -69,8 +68,8 @@ public:
     // The margin field was left or the 9-ending box clicked: saves the settings. A change
     // while a save runs is saved after it, with the values of that moment.
     void AoMudarConfig();
-    // The timer's tick: hands each finished job to its handler; stops when none is left.
-    void AoVerificarTrabalho();
+    // A job ended (its event): hands each finished job to its handler.
+    void AoTerminarTrabalho();
     void TratarResultado(const TTrabalhoEntrada& trabalho);
     void TratarConfig(const TTrabalhoEntrada& trabalho);
     void ArrumarConteudo();
@@ -104,7 +103,6 @@ public:
     TCheckBox* CaixaContas = nullptr;
     TBotaoHover* BotaoDarEntrada = nullptr;
     QLabel* Mensagem = nullptr;
-    QTimer* Timer = nullptr;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -17,6 +17,25 @@ namespace ov {
 // The largest file sent (before base64).
 inline constexpr size_t kLimiteArquivoImportacao = 20971520;
 
+// One row of the file as the check read it, and what the import does with it.
+enum class TDestinoLinhaImportada {
+    Novo,          // a product is created
+    Atualiza,      // the product with its code is updated
+    Variacao,      // an option of the product it names
+    Inativo,       // left out
+    SemDescricao,  // left out
+    PrecoErrado,   // left out: its price is no amount ("abc", "-5,00")
+};
+
+struct TLinhaImportada {
+    int numero = 0;  // the row's line in the file, from 1
+    std::string codigo;
+    std::string nome;
+    double preco = -1;      // -1: no amount
+    std::string precoLido;  // the price column's text when it is no amount
+    TDestinoLinhaImportada destino = TDestinoLinhaImportada::Novo;
+};
+
 // What the check found.
 struct TImportInfo {
     std::string formato;
@@ -28,6 +47,9 @@ struct TImportInfo {
     // The rows whose price is no amount ("abc", "-5,00"), as "linha 4 (abc)": they are not
     // imported. Only a check that reads the file here (demo mode) fills it.
     std::vector<std::string> precosInvalidos;
+    // Every row read, in the file's order. Only a check that reads the file here (demo mode)
+    // fills it; the server answers with the counts alone.
+    std::vector<TLinhaImportada> linhas;
 };
 
 // What the import did.

@@ -23,7 +23,7 @@ namespace ov {
 
 namespace uimportar_demo {
 
-struct TLinhaImportada {
+struct TLinhaLida {
     std::string codigo;
     std::string nome;
     std::string categoria;
@@ -39,7 +39,7 @@ struct TLinhaImportada {
 
 struct TArquivoLido {
     std::string formato;
-    std::vector<TLinhaImportada> linhas;
+    std::vector<TLinhaLida> linhas;
 };
 
 constexpr char kPlanilha[] =
@@ -184,7 +184,7 @@ bool LerLista(const std::string& caminho, TArquivoLido& lido, std::string& erro)
     };
     for (size_t i = primeira; i < linhas.size(); ++i) {
         const std::vector<std::string> c = Campos(linhas[i], separador);
-        TLinhaImportada l;
+        TLinhaLida l;
         l.codigo = campo(c, codigo);
         l.nome = campo(c, nome);
         l.categoria = campo(c, categoria);
@@ -204,11 +204,11 @@ bool LerLista(const std::string& caminho, TArquivoLido& lido, std::string& erro)
 }
 
 // A row with a price that is no amount is not imported: it would come in at R$ 0,00.
-bool PrecoInvalido(const TLinhaImportada& l) {
+bool PrecoInvalido(const TLinhaLida& l) {
     return !l.precoLido.empty() && !l.nome.empty() && l.ativo;
 }
 
-bool Conta(const TLinhaImportada& l) {
+bool Conta(const TLinhaLida& l) {
     return !l.nome.empty() && l.ativo && l.pai.empty() && l.precoLido.empty();
 }
 
@@ -218,7 +218,7 @@ std::map<std::string, std::string> CategoriasNovas(const TArquivoLido& lido) {
     for (const TCat& c : CategoriasDemo())
         existentes.insert(NormalizarBusca(c.nome));
     std::map<std::string, std::string> novas;
-    for (const TLinhaImportada& l : lido.linhas) {
+    for (const TLinhaLida& l : lido.linhas) {
         const std::string chave = NormalizarBusca(l.categoria);
         if (Conta(l) && !chave.empty() && !existentes.count(chave))
             novas.emplace(chave, l.categoria);
@@ -234,16 +234,35 @@ bool ConferirArquivoDemo(const std::string& caminho, TImportInfo& info, std::str
     if (!LerLista(caminho, lido, erro)) return false;
     info.formato = lido.formato;
     std::map<std::string, int> variacoes;
-    for (const TLinhaImportada& l : lido.linhas) {
-        if (Conta(l))
+    const TProds catalogo = ProdutosBuscaDemo();
+    for (const TLinhaLida& l : lido.linhas) {
+        TLinhaImportada linha;
+        linha.numero = l.numero;
+        linha.codigo = l.codigo;
+        linha.nome = l.nome;
+        linha.preco = l.preco;
+        linha.precoLido = l.precoLido;
+        if (Conta(l)) {
             ++info.produtos;
-        else if (PrecoInvalido(l))
+            const bool existe = !l.codigo.empty() &&
+                                std::any_of(catalogo.begin(), catalogo.end(), [&](const TProd& p) {
+                                    return CodigoIgual(p.codigo, l.codigo);
+                                });
+            linha.destino =
+                existe ? TDestinoLinhaImportada::Atualiza : TDestinoLinhaImportada::Novo;
+        } else if (PrecoInvalido(l)) {
             info.precosInvalidos.push_back("linha " + std::to_string(l.numero) + " (" +
                                            l.precoLido + ")");
-        else if (!l.pai.empty() && !l.nome.empty() && l.ativo)
+            linha.destino = TDestinoLinhaImportada::PrecoErrado;
+        } else if (!l.pai.empty() && !l.nome.empty() && l.ativo) {
             ++variacoes[l.pai];
-        else
+            linha.destino = TDestinoLinhaImportada::Variacao;
+        } else {
             ++info.ignorados;
+            linha.destino = l.nome.empty() ? TDestinoLinhaImportada::SemDescricao
+                                           : TDestinoLinhaImportada::Inativo;
+        }
+        info.linhas.push_back(std::move(linha));
     }
     info.comVariacao = static_cast<int>(variacoes.size());
     for (const auto& [pai, n] : variacoes)
@@ -265,9 +284,9 @@ bool ImportarArquivoDemo(const std::string& caminho, TImportResultado& resultado
     for (const TCat& c : CategoriasDemo())
         idsCategorias.emplace(NormalizarBusca(c.nome), c.id);
     // A code the file repeats keeps its most complete row.
-    std::vector<TLinhaImportada> escolhidas;
+    std::vector<TLinhaLida> escolhidas;
     std::map<std::string, size_t> porCodigo;
-    for (const TLinhaImportada& l : lido.linhas) {
+    for (const TLinhaLida& l : lido.linhas) {
         if (PrecoInvalido(l)) {
             if (!resultado.erros.empty()) resultado.erros += " | ";
             resultado.erros += "Linha " + std::to_string(l.numero) + ", " + l.nome +
@@ -287,7 +306,7 @@ bool ImportarArquivoDemo(const std::string& caminho, TImportResultado& resultado
         if (l.Preenchidos() > escolhidas[it->second].Preenchidos()) escolhidas[it->second] = l;
     }
     const TProds catalogo = ProdutosBuscaDemo();
-    for (const TLinhaImportada& l : escolhidas) {
+    for (const TLinhaLida& l : escolhidas) {
         TProd produto;
         bool existe = false;
         for (const TProd& p : catalogo)

@@ -143,7 +143,9 @@ void TZonaArquivo::leaveEvent(QEvent* evento) {
 // ---- the import sheet
 
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "core/uprod.h"
+#include "core/utexto.h"
 #include "widgets/ucontroles.h"
 #include "widgets/upainellateral.h"
 
@@ -165,6 +167,51 @@ QLabel* RotuloImportar(QWidget* pai, int x, int y, int w, int h, int tamanho, bo
     r->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     r->setGeometry(x, y, w, h);
     return r;
+}
+
+// What the import does with a row, in the rows' list, and its colour.
+QString TextoDestino(TDestinoLinhaImportada destino) {
+    switch (destino) {
+        case TDestinoLinhaImportada::Novo:
+            return QStringLiteral("novo");
+        case TDestinoLinhaImportada::Atualiza:
+            return QStringLiteral("atualiza");
+        case TDestinoLinhaImportada::Variacao:
+            return QStringLiteral("variação");
+        case TDestinoLinhaImportada::Inativo:
+            return QStringLiteral("inativo");
+        case TDestinoLinhaImportada::SemDescricao:
+            return QStringLiteral("sem descrição");
+        case TDestinoLinhaImportada::PrecoErrado:
+            return QStringLiteral("preço errado");
+    }
+    return {};
+}
+
+QColor CorDestino(TDestinoLinhaImportada destino) {
+    switch (destino) {
+        case TDestinoLinhaImportada::Novo:
+        case TDestinoLinhaImportada::Atualiza:
+            return CorRGB(paleta::Verde);
+        case TDestinoLinhaImportada::PrecoErrado:
+            return CorRGB(paleta::Vermelho);
+        default:
+            return CorRGB(paleta::TextoLegenda);
+    }
+}
+
+// The row's second line: where it is in the file, its code and its price as read.
+QString DetalheLinha(const TLinhaImportada& l) {
+    QString texto = QStringLiteral("linha %1").arg(l.numero);
+    if (!l.codigo.empty()) texto += QStringLiteral("  ·  código ") + ParaQString(l.codigo);
+    texto += QStringLiteral("  ·  ");
+    if (!l.precoLido.empty())
+        texto += QStringLiteral("preço \"") + ParaQString(l.precoLido) + QStringLiteral("\"");
+    else if (l.preco >= 0)
+        texto += ParaQString(FormatarReais(l.preco));
+    else
+        texto += QStringLiteral("sem preço");
+    return texto;
 }
 
 }  // namespace uimportarpainel
@@ -212,11 +259,20 @@ TPainelImportar::TPainelImportar(QWidget* dono)
                    Qt::white, [this](TPainel*) { AoClicarImportar(); });
     BotaoImportar->hide();
     Mensagem = RotuloImportar(corpo, 16, 496, 408, 80, 13, true);
+    Linhas = new TListView(corpo);
+    Linhas->setFont(FonteKit(13));
+    Linhas->AlturaCabecalho = 28;
+    Linhas->AlturaLinha = 44;
+    Linhas->Columns.Adicionar({{QStringLiteral("Linhas do arquivo"), 248, TAlinhamento::Esquerda},
+                               {QStringLiteral("Na importação"), 152, TAlinhamento::Direita}});
+    Linhas->ColunaPrincipal = 0;
+    Linhas->hide();
     corpo->installEventFilter(this);
     BotaoImportar->installEventFilter(this);
     Timer = new QTimer(this);
     Timer->setInterval(400);
-    connect(Timer, &QTimer::timeout, this, [this] { AoVerificarTrabalho(); });
+    connect(Timer, &QTimer::timeout, this, [this] { AoContarSegundos(); });
+    EntregarNaInterface(FTrabalho, this, [this] { AoTerminarTrabalho(); });
     EscolherArquivoImportacao = [this] {
         return QFileDialog::getOpenFileName(
             Gaveta() ? Gaveta()->window() : nullptr, QStringLiteral("Escolher a lista de produtos"),
@@ -241,6 +297,7 @@ void TPainelImportar::Abrir() {
         Mensagem->clear();
         BotaoImportar->hide();
         Zona->show();
+        MostrarLinhas({});
     }
     TFolhaGaveta::Abrir();
 }
@@ -261,6 +318,7 @@ void TPainelImportar::EscolherArquivo() {
     NomeArquivo->setText(
         QString::fromStdString(std::filesystem::path(FCaminho).filename().string()));
     Resumo->clear();
+    MostrarLinhas({});
     BotaoImportar->hide();
     MostrarMensagem(QStringLiteral("Lendo o arquivo…"), false);
     IniciarTrabalho(0);
@@ -282,16 +340,17 @@ void TPainelImportar::IniciarTrabalho(int tarefa) {
     FOcupado = true;
     FTiques = 0;
     FTarefa = tarefa;
-    Timer->start();
+    if (tarefa == 1) Timer->start();
     FCursorEspera.emplace(Qt::BusyCursor);
 }
 
-void TPainelImportar::AoVerificarTrabalho() {
-    if (FTrabalho.Pronto()) {
-        Timer->stop();
-        TratarResultado(FTrabalho.Pegar());
-        return;
-    }
+void TPainelImportar::AoTerminarTrabalho() {
+    if (!FTrabalho.Pronto()) return;
+    Timer->stop();
+    TratarResultado(FTrabalho.Pegar());
+}
+
+void TPainelImportar::AoContarSegundos() {
     ++FTiques;
     if (FTarefa == 1 && FTiques % 3 == 0)
         MostrarMensagem(QStringLiteral("Importando %1 produtos… %2 s. Não feche o programa.")
@@ -304,6 +363,7 @@ void TPainelImportar::TratarResultado(const TSaidaImportar& s) {
     FCursorEspera.reset();
     FOcupado = false;
     if (!s.Ok) {
+        MostrarLinhas({});
         MostrarMensagem(QString::fromStdString(s.Erro), true);
         Zona->show();
         BotaoImportar->hide();
@@ -330,6 +390,7 @@ void TPainelImportar::TratarResultado(const TSaidaImportar& s) {
                           .arg(onde.join(QStringLiteral(", ")));
         }
         Resumo->setText(linhas.join(QStringLiteral("\r\n")));
+        MostrarLinhas(i.linhas);
         BotaoImportar->DefinirLegenda(QStringLiteral("Importar %1 produtos").arg(i.produtos));
         BotaoImportar->show();
         BotaoImportar->update();
@@ -349,6 +410,7 @@ void TPainelImportar::TratarResultado(const TSaidaImportar& s) {
                       "cada.")
                       .arg(r.duplicadosIgnorados);
     Resumo->setText(resumo);
+    MostrarLinhas({});
     if (!r.erros.empty())
         MostrarMensagem(
             QStringLiteral("Importou, mas com avisos: ") + QString::fromStdString(r.erros), true);
@@ -366,15 +428,59 @@ void TPainelImportar::MostrarMensagem(const QString& texto, bool erro) {
     QPalette pal = Mensagem->palette();
     pal.setColor(QPalette::WindowText, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     Mensagem->setPalette(pal);
+    // Beside the rows the message's height follows its text.
+    if (!Linhas->isHidden()) ArrumarMensagem();
+}
+
+void TPainelImportar::MostrarLinhas(const std::vector<TLinhaImportada>& linhas) {
+    using namespace uimportarpainel;
+    Linhas->Items.BeginUpdate();
+    Linhas->Items.Clear();
+    for (const TLinhaImportada& l : linhas) {
+        TListItem* item = Linhas->Items.Add();
+        item->Caption = l.nome.empty() ? QStringLiteral("(sem descrição)") : ParaQString(l.nome);
+        item->Subtitulo = DetalheLinha(l);
+        item->SubItems << TextoDestino(l.destino);
+        item->ColunaCor = 1;
+        item->CorTexto = CorDestino(l.destino);
+    }
+    Linhas->Items.EndUpdate();
+    Linhas->setVisible(!linhas.empty());
+    ArrumarMensagem();
 }
 
 void TPainelImportar::ArrumarMensagem() {
     TPainelLateral* gaveta = Gaveta();
     if (!gaveta) return;
     const int h = gaveta->Corpo->height();
-    int topo = 496;
-    if (topo + 80 + 8 > h && BotaoImportar->isHidden()) topo = std::max(432, h - 8 - 80);
-    Mensagem->setGeometry(16, topo, 408, std::clamp(h - 8 - topo, 20, 80));
+    if (Linhas->isHidden()) {
+        Intro->show();
+        Zona->move(16, 108);
+        NomeArquivo->move(16, 274);
+        Resumo->setGeometry(16, 300, 408, 120);
+        BotaoImportar->move(16, 432);
+        int topo = 496;
+        if (topo + 80 + 8 > h && BotaoImportar->isHidden()) topo = std::max(432, h - 8 - 80);
+        Mensagem->setGeometry(16, topo, 408, std::clamp(h - 8 - topo, 20, 80));
+        return;
+    }
+    const int alturaMensagem = std::clamp(Mensagem->heightForWidth(408), 20, 80);
+    const int topoMensagem = h - 8 - alturaMensagem;
+    const int topoBotao = topoMensagem - 8 - BotaoImportar->height();
+    const int fimLista = (BotaoImportar->isHidden() ? topoMensagem : topoBotao) - 8;
+    const int alturaResumo = std::clamp(Resumo->heightForWidth(408), 20, 120);
+    // The header and three rows at least; else the intro (read already) gives its room, and
+    // the list scrolls through what is left.
+    const int minimo = Linhas->AlturaCabecalho + 3 * Linhas->AlturaLinha;
+    const int d = fimLista - (300 + alturaResumo + 8) < minimo ? 94 : 0;
+    Intro->setVisible(d == 0);
+    Zona->move(16, 108 - d);
+    NomeArquivo->move(16, 274 - d);
+    Resumo->setGeometry(16, 300 - d, 408, alturaResumo);
+    const int topoLista = 300 - d + alturaResumo + 8;
+    Linhas->setGeometry(16, topoLista, 408, std::max(0, fimLista - topoLista));
+    BotaoImportar->move(16, topoBotao);
+    Mensagem->setGeometry(16, topoMensagem, 408, alturaMensagem);
 }
 
 bool TPainelImportar::eventFilter(QObject* objeto, QEvent* evento) {

@@ -26,6 +26,7 @@ class QTimer;
 namespace ov {
 
 class TBotaoHover;
+class TListView;
 
 // One outline point, in control pixels.
 struct TPto {
@@ -71,6 +72,8 @@ public:
     bool Iniciar(int tarefa, const std::string& caminho);
     bool EmAndamento() const { return FTrabalho.EmAndamento(); }
     bool Pronto() const { return FTrabalho.Pronto(); }
+    // The notice of each job's end, on the job's thread (see TTrabalho::AoTerminar).
+    void AoTerminar(std::function<void()> aviso) { FTrabalho.AoTerminar(std::move(aviso)); }
     // The finished job's outcome (waits for it when it is still running).
     TSaidaImportar Pegar();
 
@@ -95,12 +98,19 @@ public:
     void EscolherArquivo();
     void AoClicarImportar();
     void IniciarTrabalho(int tarefa);
-    // The timer's tick: the seconds count, or the finished job's result.
-    void AoVerificarTrabalho();
+    // The import's clock: every third tick of Timer shows the seconds it has taken.
+    void AoContarSegundos();
+    // The job ended (its event): its result is shown.
+    void AoTerminarTrabalho();
     void TratarResultado(const TSaidaImportar& saida);
     void MostrarMensagem(const QString& texto, bool erro);
-    // The message goes under the button; on a drawer too short for both it takes the place of
-    // the hidden button, and it always ends inside the body.
+    // The rows a check read (when it lists them), one per line of the list; empty hides it.
+    void MostrarLinhas(const std::vector<TLinhaImportada>& linhas);
+    // Without the rows: the message goes under the button; on a drawer too short for both it
+    // takes the place of the hidden button, and it always ends inside the body. With them, the
+    // rows' list fills the room between the summary and the button, the button and the
+    // message going to the bottom of the body; on a drawer too short for a few rows the intro
+    // gives its room to them.
     void ArrumarMensagem();
 
     // The file to send; empty when cancelled. Replaceable for tests.
@@ -118,6 +128,7 @@ public:
     QLabel* Resumo = nullptr;
     TBotaoHover* BotaoImportar = nullptr;
     QLabel* Mensagem = nullptr;
+    TListView* Linhas = nullptr;  // the rows read, hidden unless the check listed them
     QTimer* Timer = nullptr;
 
 protected:

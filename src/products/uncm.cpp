@@ -2,6 +2,7 @@
 
 #include "core/uacaosite.h"
 #include "core/uapi.h"
+#include "core/uentregatrabalho.h"
 #include "products/uprodutos_demo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
@@ -11,7 +12,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QTimer>
 
 #include <cctype>
 #include <exception>
@@ -122,13 +122,11 @@ TPainelNcm::TPainelNcm(QWidget* dono) : TFolhaGaveta(dono, 440, QStringLiteral("
     BotaoCompletar->setFont(FonteKit(15, 2));
     BotaoCompletar->hide();
 
-    TimerTrabalho = new QTimer(this);
-    TimerTrabalho->setInterval(100);
-    connect(TimerTrabalho, &QTimer::timeout, this, [this] { ConferirTrabalho(); });
+    EntregarNaInterface(FContagem, this, [this] { ConferirTrabalho(); });
+    EntregarNaInterface(FTrabalho, this, [this] { ConferirTrabalho(); });
 }
 
 TPainelNcm::~TPainelNcm() {
-    TimerTrabalho->stop();
     // The drawer belongs to its window and may outlive the sheet: it stops calling us.
     if (TPainelLateral* gaveta = Gaveta()) {
         gaveta->Corpo->removeEventFilter(this);
@@ -218,7 +216,6 @@ void TPainelNcm::Conferir(bool calado) {
     if (!FContagem.Iniciar([] { return uncm::ContarNoServidor(); })) return;
     FContagemCalada = calado;
     if (!calado) MostrarStatus(QStringLiteral("Conferindo quantos dá pra completar…"), false);
-    TimerTrabalho->start();
 }
 
 void TPainelNcm::ConcluirContagem(const TContagemNcm& r) {
@@ -255,7 +252,6 @@ void TPainelNcm::Completar() {
     MostrarStatus(QStringLiteral("Buscando o NCM de ") + uncm::Produtos(FCompletaveis) +
                       QStringLiteral("… (pode levar um minuto)"),
                   false);
-    TimerTrabalho->start();
 }
 
 void TPainelNcm::ConferirTrabalho() {
@@ -279,7 +275,6 @@ void TPainelNcm::ConferirTrabalho() {
         }
         Concluir(r);
     }
-    if (!FContagem.EmAndamento() && !FTrabalho.EmAndamento()) TimerTrabalho->stop();
 }
 
 void TPainelNcm::Concluir(const TResultadoNcm& r) {

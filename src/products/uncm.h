@@ -18,7 +18,6 @@
 #include <string>
 
 class QLabel;
-class QTimer;
 
 namespace ov {
 
@@ -66,13 +65,13 @@ public:
     void Abrir() override;
     // Rebuilds the list, the summary and the hint.
     void Carregar();
-    // Asks the server how many listed products can be completed, on a worker polled by the
-    // timer (the reply may take up to a minute). calado: the status line is left to the
+    // Asks the server how many listed products can be completed, on a worker (the reply may
+    // take up to a minute). calado: the status line is left to the
     // caller. A count already under way answers for this call too.
     void Conferir(bool calado = false);
-    // The button: the server completes them, on a worker polled by a timer.
+    // The button: the server completes them, on a worker.
     void Completar();
-    // The timer's tick: takes a finished count or completion.
+    // A worker ended (its event): takes a finished count or completion.
     void ConferirTrabalho();
     void Arrumar();
     void MostrarStatus(const QString& texto, bool erro);
@@ -93,7 +92,6 @@ public:
     TListView* Lista = nullptr;
     QLabel* Status = nullptr;
     TBotaoHover* BotaoCompletar = nullptr;
-    QTimer* TimerTrabalho = nullptr;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

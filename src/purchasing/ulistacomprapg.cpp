@@ -304,18 +304,27 @@ void TPaginaListaCompra::Distribuir() {
               static_cast<QWidget*>(BotaoIniciar), static_cast<QWidget*>(BotaoSugestao),
               static_cast<QWidget*>(BotaoBaixar), anelFiltro})
             w->hide();
-        Cabecalho->setGeometry(M, 12, L, 112);
+        // A purchase on a page too short for three of its lines below the usual header (the
+        // last one's texts at least, its bottom margin may stay under the footer): the header
+        // closes up (no "Fornecedor" caption, the state pill beside the name) and so do the
+        // lines (MedidasLinhaCompra).
+        const int linhas = std::min<int>(3, static_cast<int>(Compra.Itens.size()));
+        LinhasCompactas =
+            Modo == 1 && linhas > 0 &&
+            H - (aberta ? 196 : 150) - 78 < 4 + linhas * MedidasLinhaCompra(false).Altura - 8;
+        const int descida = LinhasCompactas ? 36 : 0;
+        Cabecalho->setGeometry(M, 12, L, 112 - descida);
         Cabecalho->show();
         if (Modo == 2) {
             anelBusca->hide();
             T = 140;
         } else if (aberta) {
-            PosicionarCampo(CampoBusca, M, 128, L, 42);
+            PosicionarCampo(CampoBusca, M, 128 - descida, L, 42);
             anelBusca->show();
-            T = 196;
+            T = 196 - descida;
         } else {
             anelBusca->hide();
-            T = 150;
+            T = 150 - descida;
         }
         if (Modo == 1) F = 78;
     }
@@ -518,11 +527,15 @@ void TPaginaListaCompra::PintarCabecalho(QPainter& p) {
     }
     if (Modo != 1) return;
     const TCompraResumo& r = Compra.Resumo;
-    UsarFonte(p, 12, 0, cinza);
-    EscreverNoTopo(p, 0, 36, w, "Fornecedor");
+    // Closed up (LinhasCompactas), the caption leaves and what follows moves up by its line.
+    const int subida = LinhasCompactas ? 22 : 0;
+    if (!LinhasCompactas) {
+        UsarFonte(p, 12, 0, cinza);
+        EscreverNoTopo(p, 0, 36, w, "Fornecedor");
+    }
     UsarFonte(p, 22, 2, Qt::black);
     const int larguraNome = std::min(LarguraTextoUtf8(p, r.FornecedorNome), w - 380);
-    EscreverNoTopo(p, 0, 52, larguraNome, r.FornecedorNome);
+    EscreverNoTopo(p, 0, 52 - subida, larguraNome, r.FornecedorNome);
     if (CompraAberta()) {
         QFont f = FonteKit(13, 2);
         f.setUnderline(true);
@@ -530,20 +543,22 @@ void TPaginaListaCompra::PintarCabecalho(QPainter& p) {
         p.setPen(CorRGB(paleta::Azul));
         const std::string trocar = "trocar";
         const int lt = LarguraTextoUtf8(p, trocar);
-        EscreverNoTopo(p, larguraNome + 10, 60, lt + 2, trocar, false);
-        RetanguloTrocar = {larguraNome + 6, 56, larguraNome + lt + 12, 84};
+        EscreverNoTopo(p, larguraNome + 10, 60 - subida, lt + 2, trocar, false);
+        RetanguloTrocar = {larguraNome + 6, 56 - subida, larguraNome + lt + 12, 84 - subida};
     }
     std::string quando = "Começou " + FormatarDataHoraCurta(r.CriadoEm);
     if (r.FinalizadaEm > 0) quando += " · finalizada " + FormatarDataHoraCurta(r.FinalizadaEm);
     UsarFonte(p, 12, 0, cinza);
-    EscreverNoTopo(p, 0, 86, w - 300, quando);
-    const int largura = DesenharSeloCompra(p, w, 58, 12, r);
+    EscreverNoTopo(p, 0, 86 - subida - (LinhasCompactas ? 4 : 0), w - 300, quando);
+    const int topoSelo = 58 - subida;
+    const int largura = DesenharSeloCompra(p, w, topoSelo, 12, r);
     if (r.Status == "finalizada" && !r.Forma.empty()) {
         UsarFonte(p, 12, 2, CorRGB(kVerdeAvisoLc));
         const int lf = LarguraTextoUtf8(p, "Finalizada") + 22;
         const int direita = w - largura - 8;
-        DesenharPilula(p, {direita - lf, 58, direita, 81}, QStringLiteral("Finalizada"),
-                       CorRGB(0xDCFCE7), CorRGB(kVerdeAvisoLc), clNone, 12);
+        DesenharPilula(p, {direita - lf, topoSelo, direita, topoSelo + 23},
+                       QStringLiteral("Finalizada"), CorRGB(0xDCFCE7), CorRGB(kVerdeAvisoLc),
+                       clNone, 12);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "widgets/udesenho.h"
 #include "widgets/udialogo.h"
 #include "widgets/ulistamod.h"
+#include "widgets/upaginaperiodo.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -33,7 +34,11 @@ namespace ov {
 
 namespace uorcamentopg {
 
-constexpr int kAlturaCabecalhoOrc = 230;
+constexpr int kTopoCartoesOrc = 132;
+// Under the cards to the list.
+constexpr int kEspacoAposCartoesOrc = 22;
+// The list ends this far above the page's bottom.
+constexpr int kMargemInferiorOrc = 32;
 // Narrower than this beside an open drawer, the page keeps its width under the drawer: the
 // cards' captions no longer fit.
 constexpr int kLarguraMinimaOrc = 640;
@@ -195,7 +200,7 @@ TPaginaOrcamentos::TPaginaOrcamentos(QWidget* pai) : TPagina(pai) {
 
 void TPaginaOrcamentos::MontarCabecalho() {
     Cabecalho = PainelOrc(this, paleta::Branco);
-    Cabecalho->setGeometry(0, 0, 1000, kAlturaCabecalhoOrc);
+    Cabecalho->setGeometry(0, 0, 1000, 230);  // as Dispor lays it out under the full cards
     RotuloTitulo = RotuloOrc(Cabecalho, 32, 20, 300, 36, 26, true, Qt::black);
     RotuloTitulo->setText(QStringLiteral("Orçamentos"));
     RotuloSubtitulo =
@@ -212,7 +217,7 @@ void TPaginaOrcamentos::MontarCabecalho() {
     Titulos->AdicionarAcao({BotaoNovo, 38, 0, {}, 0, 0, 38});
     RotuloMensagem = RotuloOrc(Cabecalho, 32, 116, 600, 20, 14, true, CorRGB(paleta::Vermelho));
     TOpcoesFaixaCartoes cartoes;
-    cartoes.Topo = 132;
+    cartoes.Topo = kTopoCartoesOrc;
     cartoes.AlturaLegenda = 18;
     cartoes.CorLegenda = CorRGB(paleta::TextoLegenda);
     Faixa = new TFaixaCartoes(
@@ -224,13 +229,16 @@ void TPaginaOrcamentos::MontarCabecalho() {
         TitulosCartao[i] = Faixa->Legenda(static_cast<int>(i));
         ValoresCartao[i] = Faixa->Valor(static_cast<int>(i));
     }
+    // Beside a drawer that covers the page the customer, the state and the total stay.
     Lista = ListaOrc(this, 50, 56,
                      {{"Cliente", 300, TAlinhamento::Esquerda, 1, 0, 140},
-                      {"Nº", 70, TAlinhamento::Direita},
+                      {"Nº", 70, TAlinhamento::Direita, 0, 3},
                       {"Criado em", 110, TAlinhamento::Direita, 0, 1},
-                      {"Válido até", 110, TAlinhamento::Direita},
+                      {"Válido até", 110, TAlinhamento::Direita, 0, 2},
                       {"Situação", 110},
                       {"Total", 130, TAlinhamento::Direita}});
+    Esqueleto = new TEsqueletoPeriodo(this, nullptr, *Faixa, *Lista);
+    Esqueleto->MargemInferior = kMargemInferiorOrc;
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
         if (!selecionado || !item) return;
         const int linha = item->GetIndex();
@@ -429,11 +437,9 @@ void TPaginaOrcamentos::AtualizarTotais() {
     ValoresCartao[1]->setText(ReaisOrc(c.ValorAberto));
     ValoresCartao[2]->setText(QString::number(c.Vencidos));
     DefinirCorTexto(ValoresCartao[2], c.Vencidos >= 1 ? CorRGB(paleta::Vermelho) : Qt::black);
-    AjustarValores();
-}
-
-void TPaginaOrcamentos::AjustarValores() {
     Faixa->AjustarValores();
+    // A value too wide for its card beside the drawer folds the cards into their summary.
+    Dispor();
 }
 
 void TPaginaOrcamentos::MostrarOrcamento(int indice) {
@@ -749,63 +755,42 @@ void TPaginaOrcamentos::SalvarOrcamento() {
 
 void TPaginaOrcamentos::Dispor() {
     if (width() < 700) return;
-    const bool aberto = Painel->EstaAberto();
-    const int W = LarguraAoLadoDaGaveta(width(), Painel, kLarguraMinimaOrc);
+    const int h = height();
+    // Beside the open drawer while that leaves the page its minimum; otherwise the drawer
+    // covers the page's right part and everything keeps to the part that shows.
+    const TLargurasPeriodo larguras =
+        TEsqueletoPeriodo::Larguras(width(), Painel, kLarguraMinimaOrc);
+    const int W = larguras.Visivel;
     const int IW = W - 64;
-    Cabecalho->setGeometry(0, 0, W, kAlturaCabecalhoOrc);
     RotuloTitulo->adjustSize();
     RotuloTitulo->move(32, 20);
     RotuloSubtitulo->adjustSize();
     RotuloSubtitulo->move(32 + RotuloTitulo->width() + 14,
                           20 + RotuloTitulo->height() - RotuloSubtitulo->height() - 4);
-    // The search ends by "+", which stays in the part an open drawer leaves uncovered.
-    const int descoberta = LarguraDescoberta(width(), Painel);
-    const int busca = std::min(IW, descoberta - 64) - 52;
-    Moldura(CampoBusca)->setGeometry(32, 76, busca, 38);
-    CampoBusca->setGeometry(12, 9, busca - 24, 22);
-    Titulos->Dispor(32, descoberta - 32);
-    RotuloMensagem->setGeometry(32, 116, IW, 20);
-    Faixa->Dispor(32, IW);
-    Lista->setGeometry(32, kAlturaCabecalhoOrc + 8, IW,
-                       std::max(height() - kAlturaCabecalhoOrc - 8 - 32, 0));
+    const auto cabecalho = [&] {
+        // The search ends by "+".
+        Titulos->Dispor(32, W - 32);
+        Moldura(CampoBusca)->setGeometry(32, 76, IW - 52, 38);
+        CampoBusca->setGeometry(12, 9, IW - 52 - 24, 22);
+        RotuloMensagem->setGeometry(32, 116, IW, 20);
+        return kTopoCartoesOrc;
+    };
+    const int topoCartoes =
+        Esqueleto->DisporCabecalho(larguras, kEspacoAposCartoesOrc, h, cabecalho);
+    const int topo = Esqueleto->DisporCartoes(32, IW, topoCartoes, kEspacoAposCartoesOrc, h);
+    Cabecalho->setGeometry(0, 0, W, topo - 8);
+    Esqueleto->DisporLista(32, topo, IW, h);
     Lista->AjustarColunas(IW - 4);
 
-    if (aberto) {
+    if (Painel->EstaAberto()) {
         Painel->Posicionar();
         Painel->raise();
         const QRect corpo = Painel->Corpo->rect();
         Detalhe->setGeometry(corpo);
         Editor->setGeometry(corpo);
-        const int H = corpo.height();
-        if (H > 420) {
-            const int linhas = ListaItens->Items.Count();
-            // In a short window the items may take what the total, the note (when there is
-            // one) and the buttons leave, up to three rows, rather than show only one.
-            const int reservaObs = RotuloObs->text().isEmpty() ? 0 : 36;
-            const int alturaItens = std::min(
-                std::max(H - 470, std::min(H - 394 - reservaObs, 32 * 3 + 40)), 32 * linhas + 40);
-            ListaItens->setGeometry(24, 140, 392, std::max(alturaItens, 0));
-            RotuloTotais->move(24, 140 + std::max(alturaItens, 0) + 8);
-            RotuloObs->move(24, RotuloTotais->y() + 24);
-            BotaoImprimir->move(24, H - 214);
-            BotaoZap->move(24, H - 160);
-            BotaoCancelar->move(24, H - 106);
-            MensagemDetalhe->setGeometry(24, H - 54, 392, 40);
-
-            ListaProdutos->setGeometry(24, 152, 392, H - 392);
-            const int v = H - 232;
-            FRotulosEditor.Desconto->move(24, v);
-            FRotulosEditor.Validade->move(156, v);
-            Moldura(CampoDesconto)->move(24, v + 20);
-            CampoDesconto->setGeometry(12, 9, 96, 22);
-            Moldura(CampoValidade)->move(156, v + 20);
-            CampoValidade->setGeometry(12, 9, 96, 22);
-            FRotulosEditor.Obs->move(24, v + 68);
-            Moldura(CampoObs)->move(24, v + 88);
-            CampoObs->setGeometry(12, 9, 368, 22);
-            RotuloResumo->move(24, v + 136);
-            MensagemEditor->move(24, v + 138);
-            BotaoSalvar->move(24, v + 168);
+        if (corpo.height() > 420) {
+            DisporDetalhe(corpo.height());
+            DisporEditor(corpo.height());
         }
     }
     if (Ativada) {
@@ -813,6 +798,48 @@ void TPaginaOrcamentos::Dispor() {
         for (TBotaoHover* b : {BotaoImprimir, BotaoZap, BotaoCancelar, BotaoSalvar})
             AplicarRaio(b, b->height() / 2);
     }
+}
+
+void TPaginaOrcamentos::DisporDetalhe(int H) {
+    const int linhas = ListaItens->Items.Count();
+    // In a short window the items may take what the total, the note (when there is one) and
+    // the buttons leave, up to three rows, rather than show only one.
+    const int reservaObs = RotuloObs->text().isEmpty() ? 0 : 36;
+    const int alturaItens =
+        std::min(std::max(H - 470, std::min(H - 394 - reservaObs, 32 * 3 + 40)), 32 * linhas + 40);
+    ListaItens->setGeometry(24, 140, 392, std::max(alturaItens, 0));
+    RotuloTotais->move(24, 140 + std::max(alturaItens, 0) + 8);
+    RotuloObs->move(24, RotuloTotais->y() + 24);
+    BotaoImprimir->move(24, H - 214);
+    BotaoZap->move(24, H - 160);
+    BotaoCancelar->move(24, H - 106);
+    MensagemDetalhe->setGeometry(24, H - 54, 392, 40);
+}
+
+void TPaginaOrcamentos::DisporEditor(int H) {
+    const auto campo = [](QLabel* rotulo, QLineEdit* edit, int x, int y, int largura) {
+        rotulo->setGeometry(x, y, largura, rotulo->height());
+        Moldura(edit)->setGeometry(x, y + 20, largura, 38);
+        edit->setGeometry(12, 9, largura - 24, 22);
+    };
+    // The products keep three rows in view: in a short drawer (a 600-px window) the note
+    // leaves its own row for the one of the discount and the validity, which narrow for it.
+    const bool obsAoLado = H - 392 < 3 * ListaProdutos->AlturaLinha;
+    const int v = obsAoLado ? H - 164 : H - 232;
+    ListaProdutos->setGeometry(24, 152, 392, v - 8 - 152);
+    if (obsAoLado) {
+        campo(FRotulosEditor.Desconto, CampoDesconto, 24, v, 100);
+        campo(FRotulosEditor.Validade, CampoValidade, 136, v, 100);
+        campo(FRotulosEditor.Obs, CampoObs, 248, v, 168);
+    } else {
+        campo(FRotulosEditor.Desconto, CampoDesconto, 24, v, 120);
+        campo(FRotulosEditor.Validade, CampoValidade, 156, v, 120);
+        campo(FRotulosEditor.Obs, CampoObs, 24, v + 68, 392);
+    }
+    const int resumo = obsAoLado ? v + 68 : v + 136;
+    RotuloResumo->move(24, resumo);
+    MensagemEditor->move(24, resumo + 2);
+    BotaoSalvar->move(24, resumo + 32);
 }
 
 void TPaginaOrcamentos::MostrarCenaDemo(int cena) {

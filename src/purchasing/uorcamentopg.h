@@ -30,6 +30,7 @@ namespace ov {
 class TBotaoHover;
 class TBotaoNovo;
 class TCabecalhoPagina;
+class TEsqueletoPeriodo;
 class TFaixaCartoes;
 class TListView;
 class TPainel;
@@ -129,6 +130,9 @@ public:
     std::array<QLabel*, 3> ValoresCartao{};
     TListView* Lista = nullptr;
     TPainelLateral* Painel = nullptr;
+    // The dated-list skeleton: the room beside the drawer, the cards folding before the list
+    // loses its rows.
+    TEsqueletoPeriodo* Esqueleto = nullptr;
     // Detail.
     TPainel* Detalhe = nullptr;
     TPainel* CaixaInfo = nullptr;
@@ -164,7 +168,8 @@ private:
     void MontarCabecalho();
     void MontarDetalhe();
     void MontarEditor();
-    void AjustarValores();
+    void DisporDetalhe(int altura);
+    void DisporEditor(int altura);
 
     struct TPosicoesEditor {
         QLabel* Desconto = nullptr;

@@ -27,7 +27,6 @@ constexpr unsigned kPreto = 0x000000;
 constexpr unsigned kVerdeBotao = paleta::VerdeForte;
 
 constexpr int kAlturaLinhaHistorico = 66;
-constexpr int kAlturaLinhaCompra = 128;
 constexpr int kAlturaLinhaSugestao = 54;
 constexpr int kAlturaCabecalhoGrupo = 66;
 constexpr int kAlturaColunasGrupo = 30;
@@ -221,7 +220,11 @@ void MontarSugestao(TMontagemVista& m, const TEstadoListaCompra& e) {
             estimativa += grupo.Itens[i].Preco * grupo.Itens[i].Quantidade;
         });
         linhas += contadas[gi];
-        if (contadas[gi] > 0) ++g.GruposContados;
+        if (contadas[gi] == 0) continue;
+        if (grupo.FornecedorId.empty())
+            g.SemFornecedorContado = true;
+        else
+            ++g.GruposContados;
     }
     if (linhas == 0) {
         m.CartaoVazio(120);
@@ -244,11 +247,12 @@ void MontarCompra(TMontagemVista& m, const TEstadoListaCompra& e) {
         m.CartaoVazio(110);
         return;
     }
+    const int altura = MedidasLinhaCompra(e.LinhasCompactas).Altura;
     const int topo = m.y;
-    const int baixo = m.y + kAlturaLinhaCompra * n;
+    const int baixo = m.y + altura * n;
     g.Cartoes.push_back({g.X0, topo, g.R, baixo});
     for (int i = 0; i < n; ++i) {
-        TPecaLc& linha = m.Juntar(TPecaVista::LinhaCompra, kAlturaLinhaCompra, i);
+        TPecaLc& linha = m.Juntar(TPecaVista::LinhaCompra, altura, i);
         linha.Primeira = i == 0;
         linha.Ultima = i + 1 == n;
         linha.TopoCartao = topo;
@@ -258,6 +262,11 @@ void MontarCompra(TMontagemVista& m, const TEstadoListaCompra& e) {
 }
 
 }  // namespace uvistacompra
+
+TMedidasLinhaCompra MedidasLinhaCompra(bool compacta) {
+    if (compacta) return {80, 8, 6, -1, 40, 38, 38, 54, true};
+    return {128, 12, 10, 64, 82, 62, 80, 96, false};
+}
 
 TColunasSugestao ColunasSugestao(const TGeometriaVista& g) {
     const int R = g.R;
@@ -324,22 +333,24 @@ void ZonasDaPeca(const TGeometriaVista& g, const TPecaLc& peca, const TEstadoLis
             if (i < 0 || i >= static_cast<int>(e.Compra.Itens.size())) break;
             const TItemCompra& item = e.Compra.Itens[i];
             const bool editavel = e.CompraAberta();
+            const TMedidasLinhaCompra m = MedidasLinhaCompra(e.LinhasCompactas);
+            const int yi = y + m.Icones, yc = y + m.Campos;
             if (editavel)
-                zonas.push_back({{x0 + W - 46, y + 10, x0 + W - 14, y + 42}, kZonaTirarItem, i});
+                zonas.push_back({{x0 + W - 46, yi, x0 + W - 14, yi + 32}, kZonaTirarItem, i});
             if (!item.ProdutoId.empty()) {
                 const int direita = editavel ? x0 + W - 52 : x0 + W - 14;
-                zonas.push_back({{direita - 32, y + 10, direita, y + 42}, kZonaLinhaDoTempo, i});
+                zonas.push_back({{direita - 32, yi, direita, yi + 32}, kZonaLinhaDoTempo, i});
             }
             if (editavel) {
                 const int xq = x0 + 18;
-                zonas.push_back({{xq, y + 82, xq + 34, y + 116}, kZonaMenos, i});
-                zonas.push_back({{xq + 40, y + 82, xq + 112, y + 116}, kZonaQuantidade, i});
-                zonas.push_back({{xq + 118, y + 82, xq + 152, y + 116}, kZonaMais, i});
+                zonas.push_back({{xq, yc, xq + 34, yc + 34}, kZonaMenos, i});
+                zonas.push_back({{xq + 40, yc, xq + 112, yc + 34}, kZonaQuantidade, i});
+                zonas.push_back({{xq + 118, yc, xq + 152, yc + 34}, kZonaMais, i});
                 const int xp = xq + 172;
-                zonas.push_back({{xp, y + 82, xp + 130, y + 116}, kZonaPreco, i});
+                zonas.push_back({{xp, yc, xp + 130, yc + 34}, kZonaPreco, i});
                 if (!item.EmbalagemNome.empty()) {
                     const int xc = xp + 148;
-                    zonas.push_back({{xc, y + 82, xc + 76, y + 116}, kZonaConteudo, i});
+                    zonas.push_back({{xc, yc, xc + 76, yc + 34}, kZonaConteudo, i});
                 }
             }
             break;
@@ -490,7 +501,8 @@ struct TLinhaItem {
           comEmbalagem(!item.EmbalagemNome.empty()),
           xq(x0 + 18),
           xp(editavel ? xq + 172 : xq + 140),
-          xr(x0 + W - 18) {}
+          xr(x0 + W - 18),
+          m(MedidasLinhaCompra(pintura.E.LinhasCompactas)) {}
 
     TPintura& t;
     QPainter& p;
@@ -504,6 +516,7 @@ struct TLinhaItem {
     const int xq;             // left of the quantity field
     const int xp;             // left of the price field
     const int xr;             // right of the figures column
+    const TMedidasLinhaCompra m;
 
     // One painter per block of the row, left to right.
     void PintarNome() const;
@@ -516,41 +529,50 @@ struct TLinhaItem {
 
 // The product's name with its packaging chip, and the last purchase (or that it is the first).
 void TLinhaItem::PintarNome() const {
+    const int yn = y + m.Nome;
     UsarFonte(p, 15, 2, Cor(kPreto));
     const int c = std::min(LarguraTextoUtf8(p, item.Nome) + 8, W - 260);
-    Escrever(p, {x0 + 18, y + 12, x0 + 18 + c, y + 34}, item.Nome, TAlinhamento::Esquerda, true);
+    Escrever(p, {x0 + 18, yn, x0 + 18 + c, yn + 22}, item.Nome, TAlinhamento::Esquerda, true);
     const std::string chip = comEmbalagem ? item.EmbalagemNome : "por " + u;
     UsarFonte(p, 11, 2, Cor(paleta::Texto));
-    DesenharPilula(p, {x0 + c + 26, y + 13, x0 + c + 44 + LarguraTextoUtf8(p, chip), y + 33},
-                   ParaQString(chip), Cor(paleta::AzulPalido), Cor(paleta::Texto), clNone, 11);
+    const int fimChip = x0 + c + 44 + LarguraTextoUtf8(p, chip);
+    DesenharPilula(p, {x0 + c + 26, yn + 1, fimChip, yn + 21}, ParaQString(chip),
+                   Cor(paleta::AzulPalido), Cor(paleta::Texto), clNone, 11);
 
+    // The last purchase: its own line, or after the chip on a compact line (up to the icons).
+    const int xu = m.Compacta ? fimChip + 12 : x0 + 18;
+    const int yu = m.Compacta ? yn + 1 : y + 36;
+    const int fim = x0 + W - 110;
+    if (xu >= fim) return;
     if (item.Ultima.Tem) {
         UsarFonte(p, 13, 0, Cor(paleta::TextoSuave));
-        Escrever(p, {x0 + 18, y + 36, x0 + 70, y + 56}, "Última:");
-        const int xl = x0 + 18 + LarguraTextoUtf8(p, "Última: ");
+        Escrever(p, {xu, yu, std::min(xu + 52, fim), yu + 20}, "Última:");
+        const int xl = xu + LarguraTextoUtf8(p, "Última: ");
         const std::string preco = FormatarUltimaCompra(item.Ultima, item.Unidade);
         UsarFonte(p, 13, 2, Cor(paleta::Texto));
         const int wl = LarguraTextoUtf8(p, preco) + 2;
-        Escrever(p, {xl, y + 36, xl + wl, y + 56}, preco);
+        if (xl + wl > fim) return;
+        Escrever(p, {xl, yu, xl + wl, yu + 20}, preco);
         UsarFonte(p, 13, 0, Cor(paleta::TextoSuave));
-        Escrever(p, {xl + wl, y + 36, x0 + W - 110, y + 56},
+        Escrever(p, {xl + wl, yu, fim, yu + 20},
                  " em " + FormatarDataCurta(item.Ultima.Quando) + " · " + item.Ultima.Fornecedor,
                  TAlinhamento::Esquerda, true);
     } else {
         UsarFonte(p, 13, 0, Cor(paleta::TextoSuave));
-        Escrever(p, {x0 + 18, y + 36, x0 + W - 110, y + 56}, "Primeira compra desse produto",
-                 TAlinhamento::Esquerda, true);
+        Escrever(p, {xu, yu, fim, yu + 20}, "Primeira compra desse produto", TAlinhamento::Esquerda,
+                 true);
     }
 }
 
 // Remove (open purchase only) and the price timeline (lines of a registered product).
 void TLinhaItem::PintarAcoes() const {
+    const int yi = y + m.Icones;
     if (editavel)
-        DesenharBotaoIcone(p, {x0 + W - 46, y + 10, x0 + W - 14, y + 42}, "M6 6l12 12M18 6 6 18",
+        DesenharBotaoIcone(p, {x0 + W - 46, yi, x0 + W - 14, yi + 32}, "M6 6l12 12M18 6 6 18",
                            paleta::TextoSuave, false, t.Sobre(kZonaTirarItem, i));
     if (!item.ProdutoId.empty()) {
         const int direita = editavel ? x0 + W - 52 : x0 + W - 14;
-        DesenharBotaoIcone(p, {direita - 32, y + 10, direita, y + 42},
+        DesenharBotaoIcone(p, {direita - 32, yi, direita, yi + 32},
                            "M21 12a9 9 0 1 1-18 0a9 9 0 1 1 18 0zM12 7v5l3 2", paleta::TextoSuave,
                            true, t.Sobre(kZonaLinhaDoTempo, i));
     }
@@ -558,37 +580,43 @@ void TLinhaItem::PintarAcoes() const {
 
 // The quantity: label, and - box + on an open purchase or the plain figure.
 void TLinhaItem::PintarQuantidade() const {
-    UsarFonte(p, 11, 2, Cor(paleta::TextoSuave));
-    Escrever(p, {xq, y + 64, xq + 160, y + 80},
-             comEmbalagem ? std::string("Quantas") : "Quantidade (" + u + ")",
-             TAlinhamento::Esquerda, true);
+    if (m.Rotulos >= 0) {
+        UsarFonte(p, 11, 2, Cor(paleta::TextoSuave));
+        Escrever(p, {xq, y + m.Rotulos, xq + 160, y + m.Rotulos + 16},
+                 comEmbalagem ? std::string("Quantas") : "Quantidade (" + u + ")",
+                 TAlinhamento::Esquerda, true);
+    }
     const std::string quantidade = FormatarQuantidadeListaCompra(item.Quantidade);
+    const int yc = y + m.Campos;
     if (editavel) {
-        DesenharBotaoIcone(p, {xq, y + 82, xq + 34, y + 116}, kIconeMenos, paleta::Texto, true,
+        DesenharBotaoIcone(p, {xq, yc, xq + 34, yc + 34}, kIconeMenos, paleta::Texto, true,
                            t.Sobre(kZonaMenos, i));
-        const TRetangulo caixa{xq + 40, y + 82, xq + 112, y + 116};
+        const TRetangulo caixa{xq + 40, yc, xq + 112, yc + 34};
         DesenharCaixaSuave(
             p, caixa, Cor(t.Sobre(kZonaQuantidade, i) ? paleta::AzulSelecao : paleta::AzulPalido),
             clNone);
         UsarFonte(p, 14, 2, Cor(kPreto));
         Escrever(p, caixa, quantidade, TAlinhamento::Centro);
-        DesenharBotaoIcone(p, {xq + 118, y + 82, xq + 152, y + 116}, kIconeMais, paleta::Texto,
-                           true, t.Sobre(kZonaMais, i));
+        DesenharBotaoIcone(p, {xq + 118, yc, xq + 152, yc + 34}, kIconeMais, paleta::Texto, true,
+                           t.Sobre(kZonaMais, i));
     } else {
         UsarFonte(p, 14, 2, Cor(kPreto));
-        Escrever(p, {xq, y + 86, xq + 120, y + 110}, quantidade);
+        Escrever(p, {xq, yc + 4, xq + 120, yc + 28}, quantidade);
     }
 }
 
 // The price of each: label, and the box (with the last price as a hint while empty) or the
 // plain figure.
 void TLinhaItem::PintarPreco() const {
-    UsarFonte(p, 11, 2, Cor(paleta::TextoSuave));
-    Escrever(p, {xp, y + 64, xp + 160, y + 80},
-             comEmbalagem ? std::string("Valor de cada uma") : "Valor do " + u,
-             TAlinhamento::Esquerda, true);
+    if (m.Rotulos >= 0) {
+        UsarFonte(p, 11, 2, Cor(paleta::TextoSuave));
+        Escrever(p, {xp, y + m.Rotulos, xp + 160, y + m.Rotulos + 16},
+                 comEmbalagem ? std::string("Valor de cada uma") : "Valor do " + u,
+                 TAlinhamento::Esquerda, true);
+    }
+    const int yc = y + m.Campos;
     if (editavel) {
-        const TRetangulo caixa{xp, y + 82, xp + 130, y + 116};
+        const TRetangulo caixa{xp, yc, xp + 130, yc + 34};
         DesenharCaixaSuave(p, caixa,
                            Cor(t.Sobre(kZonaPreco, i) ? paleta::AzulSelecao : paleta::AzulPalido),
                            clNone);
@@ -607,19 +635,22 @@ void TLinhaItem::PintarPreco() const {
         }
     } else {
         UsarFonte(p, 14, 2, Cor(kPreto));
-        Escrever(p, {xp, y + 86, xp + 130, y + 110}, FormatarReais(item.Preco));
+        Escrever(p, {xp, yc + 4, xp + 130, yc + 28}, FormatarReais(item.Preco));
     }
 }
 
 // What a package came with, for lines bought by the package.
 void TLinhaItem::PintarConteudo() const {
     const int xc = xp + 148;
-    UsarFonte(p, 11, 2, Cor(paleta::TextoSuave));
-    Escrever(p, {xc, y + 64, xc + 120, y + 80}, "Veio com (" + u + ")", TAlinhamento::Esquerda,
-             true);
+    if (m.Rotulos >= 0) {
+        UsarFonte(p, 11, 2, Cor(paleta::TextoSuave));
+        Escrever(p, {xc, y + m.Rotulos, xc + 120, y + m.Rotulos + 16}, "Veio com (" + u + ")",
+                 TAlinhamento::Esquerda, true);
+    }
     const std::string conteudo = FormatarQuantidadeListaCompra(item.Conteudo);
+    const int yc = y + m.Campos;
     if (editavel) {
-        const TRetangulo caixa{xc, y + 82, xc + 76, y + 116};
+        const TRetangulo caixa{xc, yc, xc + 76, yc + 34};
         DesenharCaixaSuave(
             p, caixa, Cor(t.Sobre(kZonaConteudo, i) ? paleta::AzulSelecao : paleta::AzulPalido),
             clNone);
@@ -627,37 +658,41 @@ void TLinhaItem::PintarConteudo() const {
         Escrever(p, caixa, conteudo, TAlinhamento::Centro);
     } else {
         UsarFonte(p, 14, 2, Cor(kPreto));
-        Escrever(p, {xc, y + 86, xc + 76, y + 110}, conteudo);
+        Escrever(p, {xc, yc + 4, xc + 76, yc + 28}, conteudo);
     }
 }
 
 // The right column: change against the last price, the price per unit of a package and the
 // line's total.
 void TLinhaItem::PintarTotais() const {
+    // Compact, the price per unit stands left of the change, on the same line.
+    int direitaPorUnidade = xr;
     if (item.Ultima.Tem && item.Ultima.Preco > 0 && item.Preco > 0) {
         const double agora = CalcularPrecoPorConteudo(item.Preco, item.Conteudo);
         const double antes = CalcularPrecoPorConteudo(item.Ultima.Preco, item.Ultima.Conteudo);
         const double variacao = (agora - antes) / antes * 100;
-        const TRetangulo r{xr - 200, y + 62, xr, y + 80};
+        const TRetangulo r{xr - 200, y + m.Variacao, xr, y + m.Variacao + 18};
+        std::string texto = "= última";
         if (std::fabs(variacao) < 0.5) {
             UsarFonte(p, 12, 2, Cor(paleta::TextoSuave));
-            Escrever(p, r, "= última", TAlinhamento::Direita);
         } else {
             UsarFonte(p, 12, 2, Cor(variacao > 0 ? paleta::Vermelho : kVerde));
-            Escrever(p, r,
-                     (variacao > 0 ? "▲ " : "▼ ") +
-                         FormatarNumero(std::fabs(variacao), "0.#", FormatoVirgula) + "%",
-                     TAlinhamento::Direita);
+            texto = (variacao > 0 ? "▲ " : "▼ ") +
+                    FormatarNumero(std::fabs(variacao), "0.#", FormatoVirgula) + "%";
         }
+        Escrever(p, r, texto, TAlinhamento::Direita);
+        if (m.Compacta) direitaPorUnidade = xr - LarguraTextoUtf8(p, texto) - 12;
     }
     if (comEmbalagem && item.Preco > 0) {
         UsarFonte(p, 12, 0, Cor(paleta::TextoSuave));
-        Escrever(p, {xr - 200, y + 80, xr, y + 98},
-                 FormatarReais(CalcularPrecoPorConteudo(item.Preco, item.Conteudo)) + "/" + u,
-                 TAlinhamento::Direita);
+        Escrever(
+            p,
+            {direitaPorUnidade - 200, y + m.PorUnidade, direitaPorUnidade, y + m.PorUnidade + 18},
+            FormatarReais(CalcularPrecoPorConteudo(item.Preco, item.Conteudo)) + "/" + u,
+            TAlinhamento::Direita);
     }
     UsarFonte(p, 16, 2, Cor(kPreto));
-    Escrever(p, {xr - 200, y + 96, xr, y + 120},
+    Escrever(p, {xr - 200, y + m.Total, xr, y + m.Total + 24},
              FormatarReais(EmCentavos(item.Preco * item.Quantidade)), TAlinhamento::Direita);
 }
 
@@ -672,12 +707,21 @@ void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
     l.PintarTotais();
 }
 
+}  // namespace uvistacompra
+
+std::string LegendaFornecedoresSugestao(const TGeometriaVista& g) {
+    return std::string(g.GruposContados == 1 ? "fornecedor" : "fornecedores") +
+           (g.SemFornecedorContado ? " + sem fornecedor" : "");
+}
+
+namespace uvistacompra {
+
 void PintarResumoSugestao(TPintura& t, const TPecaLc& peca) {
     int x = t.G.X0;
     PintarCartaoResumo(t.P, x, peca.Topo, std::to_string(peca.Contadas),
                        peca.Contadas == 1 ? "produto para repor" : "produtos para repor");
     PintarCartaoResumo(t.P, x, peca.Topo, std::to_string(t.G.GruposContados),
-                       t.G.GruposContados == 1 ? "fornecedor" : "fornecedores");
+                       LegendaFornecedoresSugestao(t.G));
     PintarCartaoResumo(t.P, x, peca.Topo, FormatarReais(peca.Valor), "estimado pelo último custo");
 }
 

@@ -20,6 +20,7 @@ class QPainter;
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,8 @@ struct TEstadoListaCompra {
     // The content column, written by the page's layout.
     int MargemListaCompra = 32;
     int LarguraListaCompra = 1000;
+    // A page too short for three of a purchase's lines: they close up (MedidasLinhaCompra).
+    bool LinhasCompactas = false;
 
     // Mode 1 on a purchase still open: its lines can be edited.
     bool CompraAberta() const { return Modo == 1 && Compra.Resumo.Status == "aberta"; }
@@ -115,10 +118,27 @@ struct TGeometriaVista {
     int R = 0;       // its right edge
     int Altura = 0;  // content height
     int Modo = 0;
-    std::vector<TPecaLc> Pecas;       // top to bottom, not overlapping
-    std::vector<TRetangulo> Cartoes;  // the white cards behind the rows
-    int GruposContados = 0;           // suggestion: groups with something to buy
+    std::vector<TPecaLc> Pecas;         // top to bottom, not overlapping
+    std::vector<TRetangulo> Cartoes;    // the white cards behind the rows
+    int GruposContados = 0;             // suggestion: suppliers with something to buy
+    bool SemFornecedorContado = false;  // suggestion: the group without supplier has some too
 };
+
+// The caption of the suggestion's supplier count: "fornecedor" or "fornecedores", and
+// " + sem fornecedor" when the products without supplier have something to buy (that group
+// is no supplier and is not counted).
+std::string LegendaFornecedoresSugestao(const TGeometriaVista& g);
+
+// Where the pieces of a purchase's line stand, from the line's top: its height, the name's
+// line, the action icons, the fields' captions (none when compact), the fields, the change
+// against the last price, the price per unit of a package and the total. Compact, the fields
+// stand on the name's second line, their captions leave and the last purchase follows the
+// name on its line.
+struct TMedidasLinhaCompra {
+    int Altura, Nome, Icones, Rotulos, Campos, Variacao, PorUnidade, Total;
+    bool Compacta;
+};
+TMedidasLinhaCompra MedidasLinhaCompra(bool compacta);
 
 // The suggestion's figure columns left of the stepper ("Tem", "Vende/dia", "Dura": left and
 // right of each) and where a product's name ends, with and without the stock columns. A card

@@ -3,6 +3,7 @@
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
 #include "core/udatahora.h"
+#include "core/uentregatrabalho.h"
 #include "widgets/uiconesvg.h"
 #include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
@@ -372,6 +373,7 @@ TPainelAvisos::TPainelAvisos(QWidget* janela, QWidget* barra) : QObject(janela) 
     TimerAvisos->setInterval(1000);
     connect(TimerAvisos, &QTimer::timeout, this, [this] { AoTimer(); });
     TimerAvisos->start();
+    EntregarNaInterface(FFio, this, [this] { AoTerminarBusca(); });
 
     // The showcase's list stands for the site's: it is there at once and never fetched.
     if (AvisosDeExemplo(Avisos)) {
@@ -466,32 +468,6 @@ void TPainelAvisos::AoTimer() {
         return;
     }
 
-    if (Buscando && FFio.Pronto()) {
-        Buscando = false;
-        TResultadoAvisos r;
-        try {
-            r = FFio.Pegar();
-        } catch (...) {
-            r = TResultadoAvisos{};  // counts as no answer
-            r.Empresa = FEmpresaLista;
-        }
-        // A result for a company that is no longer signed in is dropped.
-        if (r.Empresa != EmpresaId()) return;
-        FEmpresaLista = r.Empresa;
-        TAvisos lista;
-        if (ConferirResposta(r.Resposta) && LerRespostaAvisos(r.Resposta.Corpo, lista)) {
-            Avisos = std::move(lista);
-            Erro.clear();
-            Carregado = true;
-        } else if (!Carregado) {
-            Erro = kErroBuscarAvisos;
-            Carregado = true;
-        }
-        Sino->DefinirContagem(static_cast<int>(Avisos.size()));
-        Vista->update();
-        return;
-    }
-
     if (FListaDeExemplo && !DemoAberto) {
         QWidget* barra = Sino->parentWidget();
         if (AjustesDemo().Avisos == "1" && barra && barra->isVisible() && FSinoPosicionado) {
@@ -502,6 +478,32 @@ void TPainelAvisos::AoTimer() {
     if (!Buscando && !EmpresaId().empty() &&
         (UltimaBusca == 0 || Relogio() - UltimaBusca > uavisos::kIntervaloRenovarMs))
         IniciarBusca();
+}
+
+void TPainelAvisos::AoTerminarBusca() {
+    if (!Buscando || !FFio.Pronto()) return;
+    Buscando = false;
+    TResultadoAvisos r;
+    try {
+        r = FFio.Pegar();
+    } catch (...) {
+        r = TResultadoAvisos{};  // counts as no answer
+        r.Empresa = FEmpresaLista;
+    }
+    // A result for a company that is no longer signed in is dropped.
+    if (r.Empresa != EmpresaId()) return;
+    FEmpresaLista = r.Empresa;
+    TAvisos lista;
+    if (ConferirResposta(r.Resposta) && LerRespostaAvisos(r.Resposta.Corpo, lista)) {
+        Avisos = std::move(lista);
+        Erro.clear();
+        Carregado = true;
+    } else if (!Carregado) {
+        Erro = kErroBuscarAvisos;
+        Carregado = true;
+    }
+    Sino->DefinirContagem(static_cast<int>(Avisos.size()));
+    Vista->update();
 }
 
 }  // namespace ov

@@ -199,10 +199,11 @@ public:
     // Starts a fetch unless the list is the demo's, offline, without a company or while one
     // runs.
     void IniciarBusca();
-    // The 1-second tick: takes a finished fetch, or starts one when due.
+    // The 1-second tick: clears the list of a company no longer signed in, or starts a fetch
+    // when due.
     void AoTimer();
-    // The fetch job has finished and waits for the tick (tests wait on it).
-    bool BuscaPronta() const { return FFio.Pronto(); }
+    // The fetch ended (its event): its list is shown, unless another company signed in.
+    void AoTerminarBusca();
 
 private:
     void LimparLista();

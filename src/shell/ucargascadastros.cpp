@@ -1,8 +1,7 @@
 #include "shell/ucargascadastros.h"
 
 #include "core/uapi.h"
-
-#include <QTimer>
+#include "core/uentregatrabalho.h"
 
 #include <exception>
 #include <string>
@@ -38,9 +37,9 @@ TCargasCadastros::TCargasCadastros(QObject* pai)
       FProdutos(CadastroProdutos()),
       FClientes(CadastroClientes()),
       FFuncionarios(CadastroFuncionarios()) {
-    FTimer = new QTimer(this);
-    FTimer->setInterval(kIntervaloConferir);
-    connect(FTimer, &QTimer::timeout, this, [this] { Conferir(); });
+    EntregarNaInterface(FProdutos, this, [this] { Conferir(); });
+    EntregarNaInterface(FClientes, this, [this] { Conferir(); });
+    EntregarNaInterface(FFuncionarios, this, [this] { Conferir(); });
 }
 
 TCargasCadastros::~TCargasCadastros() {
@@ -52,11 +51,9 @@ void TCargasCadastros::Iniciar() {
     ucargascadastros::IniciarCarga(FProdutos);
     ucargascadastros::IniciarCarga(FClientes);
     ucargascadastros::IniciarCarga(FFuncionarios);
-    FTimer->start();
 }
 
 void TCargasCadastros::Cancelar() {
-    FTimer->stop();
     FProdutos.Cancelar();
     FClientes.Cancelar();
     FFuncionarios.Cancelar();
@@ -66,7 +63,6 @@ void TCargasCadastros::Conferir() {
     ucargascadastros::ConferirCarga(FProdutos);
     ucargascadastros::ConferirCarga(FClientes);
     ucargascadastros::ConferirCarga(FFuncionarios);
-    if (!EmAndamento()) FTimer->stop();
 }
 
 bool TCargasCadastros::EmAndamento() const {

@@ -12,8 +12,6 @@
 
 #include <QObject>
 
-class QTimer;
-
 namespace ov {
 
 // Whether the stores load from the server: not in demo mode, whose stores answer from their
@@ -32,20 +30,15 @@ public:
     void Iniciar();
     // Drops every load in hand.
     void Cancelar();
-    // Installs the loads that ended (the timer calls it every kIntervaloConferir ms while
-    // some load is in hand).
+    // Installs the loads that ended (each load's end event calls it).
     void Conferir();
 
     bool EmAndamento() const;
-    QTimer* Timer() const { return FTimer; }
-
-    static constexpr int kIntervaloConferir = 200;
 
 private:
     TCargaCadastro<TTracosProduto> FProdutos;
     TCargaCadastro<TTracosCliente> FClientes;
     TCargaCadastro<TTracosFuncionario> FFuncionarios;
-    QTimer* FTimer = nullptr;
 };
 
 }  // namespace ov

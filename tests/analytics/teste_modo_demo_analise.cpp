@@ -75,13 +75,26 @@ TEST_F(ModoDemoAnalise, StatisticsDashboard) {
     for (const TNomeTotal* n :
          {&e.vendedorDoMes, &e.vendedorDoAno, &e.melhorVendedorGeral, &e.melhorPagador})
         EXPECT_TRUE(n->tem && !n->nome.empty());
+    // The best customers' table is headed "Total gasto (geral)": each row is everything that
+    // customer ever bought, not the month's, the biggest spenders first.
     EXPECT_LE(e.topClientes.size(), 5u);
-    if (!e.topClientes.empty()) {
-        EXPECT_EQ(e.clienteDoMes.nome, e.topClientes.front().nome);
-        EXPECT_DOUBLE_EQ(e.clienteDoMes.total, e.topClientes.front().total);
-    }
-    for (const TLinhaQT& c : e.topClientes)
+    ASSERT_FALSE(e.topClientes.empty());
+    for (size_t i = 0; i < e.topClientes.size(); ++i) {
+        const TLinhaQT& c = e.topClientes[i];
         EXPECT_NE(loja.Cliente(c.id), nullptr) << c.id;
+        double gasto = 0;
+        int compras = 0;
+        for (const TVendaExemplo* v : loja.VendasEntre(0, hoje + 1))
+            if (!v->cancelada && v->cliente_id == c.id) {
+                gasto += v->Total();
+                ++compras;
+            }
+        EXPECT_NEAR(c.total, gasto, 0.005) << c.nome;
+        EXPECT_EQ(c.qtd, std::to_string(compras)) << c.nome;
+        if (i > 0) EXPECT_LE(c.total, e.topClientes[i - 1].total) << c.nome;
+    }
+    // No customer spent more this year than the first of them ever did.
+    EXPECT_GE(e.topClientes.front().total, e.clienteDoAno.total);
 
     for (int p = 0; p < kPeriodosEstat; ++p) {
         EXPECT_LE(e.maisVendidos[p].size(), 10u) << p;

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -325,6 +328,27 @@ TEST_F(PaginaCurvaAbc, ALoadOfTheCompanyBeforeIsDropped) {
     ASSERT_TRUE(EsperarCarga(f));
     EXPECT_EQ(Pedidos(), 2u);
     EXPECT_TRUE(f.carregado);
+}
+
+// The load comes by an event, with no timer of the sheet's; a page closed while its load runs
+// stops it, and the load's call that then comes finds no page and does nothing.
+TEST_F(PaginaCurvaAbc, TheLoadArrivesByAnEventAndNothingAfterThePageClosed) {
+    {
+        TPaginaCurvaAbc p;
+        p.resize(1100, 700);
+        TFolhaCurvaAbc& f = *p.Folha();
+        p.Ativar();
+        EXPECT_TRUE(f.findChildren<QTimer*>().isEmpty());
+        ASSERT_TRUE(EsperarCarga(f));
+        EXPECT_TRUE(f.carregado);
+    }
+    Segurar();
+    auto p = std::make_unique<TPaginaCurvaAbc>();
+    p->Ativar();
+    ASSERT_TRUE(p->Folha()->CarregandoAoFundo());
+    ASSERT_TRUE(EsperarAte([this] { return Pedidos() == 2; }));
+    p.reset();
+    QCoreApplication::sendPostedEvents();
 }
 
 TEST_F(PaginaCurvaAbc, PaintingOnlyTheScreenLooksLikeTheWholePage) {

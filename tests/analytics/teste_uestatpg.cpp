@@ -5,6 +5,7 @@
 #include "backend_teste.h"
 #include "core/uapi.h"
 #include "core/udatahora.h"
+#include "core/uprod.h"
 #include "porta_resposta.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucombo.h"
@@ -40,7 +41,7 @@ TEST(GeometriaEstat, ContentColumnCardsTablesAndBars) {
         int W, Largura, Esquerda;
     } areas[] = {{560, 512, 24}, {600, 536, 32}, {1400, 1036, 182}};
     for (const auto& a : areas) {
-        const TAreaEstat r = AreaConteudoEstat(a.W);
+        const TAreaFolha r = AreaConteudoEstat(a.W);
         EXPECT_EQ(r.Largura, a.Largura) << a.W;
         EXPECT_EQ(r.Esquerda, a.Esquerda) << a.W;
     }
@@ -418,6 +419,76 @@ TEST_F(PaginaEstat, DayArrowsMovementListAndNotice) {
     EXPECT_EQ(f.MedirAltura(), f.AlturaConteudo());
 }
 
+// The day's totals never add units and kilograms into one figure: each measure is summed
+// apart, as the catalogue weighs the product of each row (a product it does not know is
+// weighed when one of its quantities has a fraction).
+TEST(GeometriaEstat, TheDaysTotalsKeepUnitsAndKilogramsApart) {
+    const TPesoPorNome catalogo = {{"Queijo prato", true}, {"Refrigerante 2L", false}};
+    struct Caso {
+        std::vector<TMovLinha> Linhas;
+        QString Entrou;
+        QString Saiu;
+    } casos[] = {
+        // 106 units and 0,776 kg went out: "106,776" would add them.
+        {{{"Refrigerante 2L", 0, 100, 20}, {"Pão", 0, 6, 40}, {"Banana", 0, 0.776, 3.224}},
+         QStringLiteral("0"),
+         QStringLiteral("106 un · 0,776 kg")},
+        // A weighed product sold in whole kilos is still kilograms; a stock with a fraction
+        // marks a product the catalogue does not know as weighed.
+        {{{"Queijo prato", 2, 2, 10}, {"Refrigerante 2L", 12, 3, 9}, {"Carne", 0, 1, 4.5}},
+         QStringLiteral("12 un · 2 kg"),
+         QStringLiteral("3 un · 3 kg")},
+        {{{"Pão", 30, 1234, 40}}, QStringLiteral("30 un"), QStringLiteral("1234 un")},
+        {{{"Banana", 0.5, 0.25, 1.25}, {"Queijo prato", 1.2346, 0, 3}},
+         QStringLiteral("1,735 kg"),
+         QStringLiteral("0,25 kg")},
+        {{}, QStringLiteral("0"), QStringLiteral("0")},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(TextoSomaMov(SomarMovimento(c.Linhas, catalogo, false)), c.Entrou)
+            << c.Saiu.toStdString();
+        EXPECT_EQ(TextoSomaMov(SomarMovimento(c.Linhas, catalogo, true)), c.Saiu)
+            << c.Saiu.toStdString();
+    }
+}
+
+// The catalogue the page asks is the product store's: a movement that comes in learns which
+// of its products are weighed; a name of two products of different measures is not known.
+TEST_F(PaginaEstat, TheMovementLearnsTheMeasuresFromTheCatalogue) {
+    CadastroProdutos().Limpar();
+    struct TLimpar {
+        ~TLimpar() { CadastroProdutos().Limpar(); }
+    } limpar;
+    TCadastroProdutos::TCarga carga;
+    carga.Empresa = EmpresaId();
+    carga.Ok = true;
+    const auto produto = [&](const char* id, const char* nome, bool peso) {
+        TProd p;
+        p.id = id;
+        p.nome = nome;
+        p.vendido_por_peso = peso;
+        carga.Registros.push_back(p);
+    };
+    produto("1", "Queijo prato", true);
+    produto("2", "Refrigerante 2L", false);
+    produto("3", "Bolo", true);
+    produto("4", "Bolo", false);
+    std::string erroCarga;
+    bool respondeu = false;
+    ASSERT_TRUE(CadastroProdutos().InstalarCarga(std::move(carga), erroCarga, respondeu))
+        << erroCarga;
+    Definir("movimento", 200,
+            R"({"ok":true,"entradaLigada":true,"linhas":[
+                {"nome":"Queijo prato","entrou":0,"saiu":2,"estoque":5},
+                {"nome":"Refrigerante 2L","entrou":0,"saiu":3,"estoque":9},
+                {"nome":"Bolo","entrou":0,"saiu":1,"estoque":2}]})");
+    TFolhaEstat f;
+    f.CarregarMovimento();
+    EXPECT_EQ(f.pesoMovimento, (TPesoPorNome{{"Queijo prato", true}, {"Refrigerante 2L", false}}));
+    EXPECT_EQ(TextoSomaMov(SomarMovimento(f.movimento.linhas, f.pesoMovimento, true)),
+              QStringLiteral("4 un · 2 kg"));
+}
+
 TEST_F(PaginaEstat, EveryBlockMeasuresAsItPaints) {
     TFolhaEstat f;
     f.Carregar();
@@ -675,14 +746,15 @@ TEST_F(PaginaEstat, TheHeaderLabelsLookAsThePaintedTitleAndScrollWithTheContent)
     f.resize(1366, 700);
     f.show();
     const QImage foto = f.grab().toImage();
-    const TAreaEstat area = AreaConteudoEstat(1366);
+    const TAreaFolha area = AreaConteudoEstat(1366);
     struct Caso {
         QLabel* Rotulo;
         int Topo;
         int Tamanho;
         int Tipo;
         unsigned Cor;
-    } casos[] = {{f.rotuloTitulo, 24, 26, 2, 0x182620}, {f.rotuloSubtitulo, 62, 14, 0, 0x46534B}};
+    } casos[] = {{f.RotuloTitulo(), 24, 26, 2, 0x182620},
+                 {f.RotuloSubtitulo(), 62, 14, 0, 0x46534B}};
     for (const Caso& c : casos) {
         EXPECT_EQ(c.Rotulo->geometry().topLeft(), QPoint(area.Esquerda, c.Topo));
         QImage esperada(c.Rotulo->size(), QImage::Format_RGB32);
@@ -695,11 +767,11 @@ TEST_F(PaginaEstat, TheHeaderLabelsLookAsThePaintedTitleAndScrollWithTheContent)
         EXPECT_EQ(foto.copy(c.Rotulo->geometry()).convertToFormat(QImage::Format_RGB32), esperada)
             << c.Rotulo->text().toStdString();
     }
-    EXPECT_FALSE(f.cabecalho->TituloCoberto());
-    EXPECT_TRUE(f.cabecalho->TextosCortados().isEmpty());
+    EXPECT_FALSE(f.Cabecalho()->TituloCoberto());
+    EXPECT_TRUE(f.Cabecalho()->TextosCortados().isEmpty());
     f.DefinirRolagem(50);
-    EXPECT_EQ(f.rotuloTitulo->y(), 24 - 50);
-    EXPECT_EQ(f.rotuloSubtitulo->y(), 62 - 50);
+    EXPECT_EQ(f.RotuloTitulo()->y(), 24 - 50);
+    EXPECT_EQ(f.RotuloSubtitulo()->y(), 62 - 50);
 }
 
 }  // namespace teste_uestatpg

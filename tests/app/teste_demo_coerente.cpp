@@ -16,6 +16,7 @@
 #include "purchasing/ucompras.h"
 #include "purchasing/ufinanceiro.h"
 #include "purchasing/ulistacompra_regras.h"
+#include "purchasing/uvistacompra.h"
 #include "sales/ucaixadet.h"
 #include "sales/ufuncionarios.h"
 #include "sales/uvendas.h"
@@ -332,6 +333,41 @@ TEST_F(DemoCoerente, EveryNoticeIsWhatItsPageShows) {
     // The sample shop has an old debt and a sale cancelled today to tell.
     EXPECT_GT(fiado, 0);
     if (vendas.size() >= 3) EXPECT_GT(canceladas, 0);
+}
+
+// Sugestão de compra: the supplier card counts the suppliers of the supplier list that have
+// something to buy; the products without supplier are no supplier and are told apart.
+TEST_F(DemoCoerente, TheSuggestionCountsOnlyRealSuppliers) {
+    std::string erro;
+    TFornecedoresC fornecedores;
+    ASSERT_TRUE(ListarFornecedoresCompra(fornecedores, erro)) << erro;
+    TEstadoListaCompra estado;
+    estado.Modo = 2;
+    estado.DiasSugestao = kDiasSugestaoInicial;
+    ASSERT_TRUE(CarregarSugestao(estado.Sugestao, erro)) << erro;
+    int conhecidos = 0;
+    bool semFornecedor = false;
+    for (const TGrupoSug& g : estado.Sugestao.Grupos) {
+        const bool compra = std::any_of(g.Itens.begin(), g.Itens.end(), [](const TItemSug& i) {
+            return CalcularQtdSugerida(i, kDiasSugestaoInicial) > 0;
+        });
+        if (!compra) continue;
+        const bool naLista =
+            std::any_of(fornecedores.begin(), fornecedores.end(),
+                        [&](const TFornecedorC& f) { return f.Id == g.FornecedorId; });
+        if (naLista)
+            ++conhecidos;
+        else
+            semFornecedor = true;
+        if (!naLista) EXPECT_EQ(g.FornecedorNome, "Sem fornecedor");
+    }
+    const TGeometriaVista g = MontarGeometriaVista(estado, 1000);
+    EXPECT_EQ(g.GruposContados, conhecidos);
+    EXPECT_EQ(g.SemFornecedorContado, semFornecedor);
+    // The sample has products nobody supplies yet with something to buy.
+    EXPECT_TRUE(semFornecedor);
+    EXPECT_EQ(LegendaFornecedoresSugestao(g),
+              std::string(conhecidos == 1 ? "fornecedor" : "fornecedores") + " + sem fornecedor");
 }
 
 // Lista de compra: a delivered note is a finished purchase with its bill; finishing the list's

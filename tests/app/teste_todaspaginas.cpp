@@ -35,7 +35,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -50,17 +49,6 @@ struct TTamanho {
 constexpr TTamanho kTamanhos[] = {{1024, 600}, {1366, 768}, {1920, 1080}};
 
 using TAlvo = teste::TAlvoTela;
-
-// Pages and scenes whose controls an open drawer still leaves half covered on a small window,
-// until their layouts beside the drawer are reworked: the finding is known there and left out.
-// Delete a name as soon as its page passes.
-const std::set<std::string> kMeioSobAGavetaConhecido = {
-    "Caixa",
-    "Orçamentos",
-    "--demo-caixa",
-    "--demo-orc-ver",
-    "--demo-orc-novo",
-};
 
 std::vector<TAlvo> Alvos() {
     std::vector<TAlvo> alvos = teste::AlvosDasPaginas();
@@ -139,10 +127,6 @@ protected:
                                   std::to_string(t.Altura) + "|" +
                                   (gavetaAberta ? "aberta" : "fechada");
         QStringList defeitos = ConferirLayoutTextos(Janela.get());
-        if (kMeioSobAGavetaConhecido.count(alvo))
-            defeitos.removeIf([](const QString& d) {
-                return d.startsWith(QLatin1String("half under the open drawer"));
-            });
         for (const QPointer<TFormDialogo>& d : FDialogos)
             if (d && d->isVisible()) defeitos << ConferirLayoutTextos(d.data());
         if (defeitos.isEmpty()) return;

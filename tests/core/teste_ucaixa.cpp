@@ -263,9 +263,19 @@ TEST_F(Caixa, ClosingDifferenceToTheCent) {
         bool TemInformado;
         double Informado, Esperado, Diferenca;
     } casos[] = {
-        {true, 90, 100, -10},     {false, 0, 100, 0},       {false, 120, 100, 0},
-        {true, 10.125, 0, 10.12}, {true, 10.375, 0, 10.38}, {true, 0, 0.125, -0.12},
-        {true, 115.6, 100.6, 15}, {true, 100, 100, 0},
+        {true, 90, 100, -10},
+        {false, 0, 100, 0},
+        {false, 120, 100, 0},
+        {true, 10.125, 0, 10.12},
+        {true, 10.375, 0, 10.38},
+        {true, 0, 0.125, -0.12},
+        {true, 115.6, 100.6, 15},
+        {true, 100, 100, 0},
+        // The difference as its decimal text rounds, not its double: 1,015 is 101,4999… cents
+        // in binary, 2,675 is 267,4999….
+        {true, 1.015, 0, 1.02},
+        {true, 0, 2.675, -2.68},
+        {true, 0.125, 0, 0.12},
     };
     for (const auto& c : casos) {
         TTurno t;

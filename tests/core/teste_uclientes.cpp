@@ -490,7 +490,8 @@ TEST_F(LojaClientes, DocumentQueriesLookAtDocumentsAndPhoneDigitsWordQueriesAtNa
     Carregar(TListaJson()
                  .Objeto(Linha("ana", "Ana Ribeiro", "52998224725", "(11) 98765-4321"))
                  .Objeto(Linha("bar", "Bar do Zé 123", "11222333000181", "1134567890"))
-                 .Objeto(Linha("car", "Carlos", "", "11 3456 7890")));
+                 .Objeto(Linha("car", "Carlos", "", "11 3456 7890"))
+                 .Objeto(Linha("mer", "Mercado Letra", "12ABC34501DE35", "")));
     struct TCaso {
         const char* Consulta;
         std::vector<std::string> Ids;
@@ -505,7 +506,11 @@ TEST_F(LojaClientes, DocumentQueriesLookAtDocumentsAndPhoneDigitsWordQueriesAtNa
         {"bar 123", {"bar"}},          // letters and digits: a word query
         {"zé", {"bar"}},
         {"Ribiero", {"ana"}},  // no exact match: the forgiving pass
-        {"", {"ana", "bar", "car"}},
+        // A whole CNPJ with letters, masked or bare, in any case, is a document query.
+        {"12.ABC.345/01DE-35", {"mer"}},
+        {" 12abc34501de35 ", {"mer"}},
+        {"12.ABC.345/01DE-36", {}},  // another CNPJ: no forgiving pass
+        {"", {"ana", "bar", "car", "mer"}},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Consulta);
@@ -791,6 +796,15 @@ TEST_F(LojaClientes, DemoModeAnswersWithFixturesAndSendsNothing) {
     EXPECT_EQ(Buscar("", 0, &mais).size(), 9u);
     TCli semNome = Cliente("");
     EXPECT_FALSE(SalvarCliente(semNome, true, erro)) << "checked as the real save";
+    // A CNPJ with letters finds its customer there too, masked or bare.
+    TCli letras = Cliente("Armazém das Letras");
+    letras.cpf_cnpj = "12.ABC.345/01DE-35";
+    ASSERT_TRUE(SalvarCliente(letras, true, erro)) << erro;
+    for (const char* q : {"12.ABC.345/01DE-35", "12abc34501de35"}) {
+        const TClis achados = Buscar(q);
+        ASSERT_EQ(achados.size(), 1u) << q;
+        EXPECT_EQ(achados[0].nome, "Armazém das Letras") << q;
+    }
     ReiniciarLojaExemplo();
     std::string rua, bairro, cidade, uf;
     EXPECT_TRUE(BuscarCep("01310-100", rua, bairro, cidade, uf));

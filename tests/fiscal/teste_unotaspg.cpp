@@ -347,6 +347,72 @@ TEST_F(SubPaginaNotas, EveryWidthAndDrawerLaysOutCleanly) {
             }
 }
 
+// In a 1024x600 window the sales page gives the sub-page 814x492 px beside the side menu. Its
+// list keeps three rows in view with the drawer closed and open; beside the drawer, which
+// covers the sub-page there, the dates stand on two rows with their fields one under the
+// other, each caption on its field's row. On a shorter window the dates leave while the
+// drawer covers the sub-page rather than take the list's rows, and come back when it closes.
+TEST_F(SubPaginaNotas, ASmallWindowKeepsThreeRowsAndTheDatesAligned) {
+    std::vector<TNotaJson> notas;
+    for (int i = 0; i < 12; ++i)
+        notas.push_back({"n" + std::to_string(i), "autorizada", std::to_string(100 + i), 65});
+    Servir(notas);
+    Forma->resize(1024, 600);
+    auto* host = new QWidget(Forma.get());
+    host->setGeometry(210, 56, 814, 492);
+    host->show();
+    Pagina->setParent(host);
+    Pagina->AoMudarPainel = [this, host] {
+        Pagina->setGeometry(0, 0, host->width() - Pagina->ObterLarguraPainel(), host->height());
+    };
+    Pagina->setGeometry(0, 0, 814, 492);
+    Pagina->CarregarNotas();
+    ASSERT_EQ(Pagina->Lista->Items.Count(), 12);
+    const auto linhasVisiveis = [this] {
+        const TListView& l = *Pagina->Lista;
+        return (l.height() - l.AlturaCabecalho) / l.AlturaLinha;
+    };
+    const auto centro = [](const QWidget* w) { return w->geometry().center().y(); };
+    QWidget* campoDe = Pagina->DataInicio->PainelCampo();
+    QWidget* campoAte = Pagina->DataFim->PainelCampo();
+    const std::vector<QWidget*> datas = {Pagina->LblDe, campoDe, Pagina->LblAte, campoAte,
+                                         Pagina->BtnBuscar};
+
+    for (const bool gaveta : {false, true}) {
+        if (gaveta) Pagina->AbrirNota(0);
+        const std::string onde = gaveta ? "drawer open" : "drawer closed";
+        EXPECT_GE(linhasVisiveis(), 3) << onde;
+        for (QWidget* d : datas)
+            EXPECT_FALSE(d->isHidden()) << onde;
+        EXPECT_EQ(centro(Pagina->LblDe), centro(campoDe)) << onde;
+        EXPECT_EQ(centro(Pagina->LblAte), centro(campoAte)) << onde;
+        EXPECT_EQ(centro(Pagina->BtnBuscar), centro(campoAte)) << onde;
+        const QStringList defeitos = ConferirLayoutTextos(Forma.get());
+        EXPECT_TRUE(defeitos.isEmpty()) << onde << ":\n" << defeitos.join('\n').toStdString();
+    }
+    EXPECT_EQ(campoDe->x(), campoAte->x());
+    EXPECT_GT(campoAte->y(), campoDe->y());
+    const int bordaGaveta = Pagina->GavetaNota->mapTo(Forma.get(), QPoint(0, 0)).x();
+    for (QWidget* d : datas)
+        EXPECT_LE(d->mapTo(Forma.get(), QPoint(d->width(), 0)).x(), bordaGaveta);
+
+    // A shorter window: the dates leave while the drawer covers the sub-page.
+    Forma->resize(1024, 508);
+    host->resize(814, 400);
+    Pagina->setGeometry(0, 0, 814, 400);
+    Pagina->Reajustar();
+    EXPECT_GE(linhasVisiveis(), 3);
+    for (QWidget* d : datas)
+        EXPECT_TRUE(d->isHidden());
+    EXPECT_TRUE(ConferirLayoutTextos(Forma.get()).isEmpty())
+        << ConferirLayoutTextos(Forma.get()).join('\n').toStdString();
+    Pagina->FecharPainel();
+    EXPECT_GE(linhasVisiveis(), 3);
+    for (QWidget* d : datas)
+        EXPECT_FALSE(d->isHidden());
+    EXPECT_EQ(campoDe->y(), campoAte->y());
+}
+
 // --- The note drawer -------------------------------------------------------------------------
 
 TEST_F(SubPaginaNotas, TheDrawerShowsWhatEachStateAllows) {

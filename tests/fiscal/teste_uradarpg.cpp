@@ -5,6 +5,7 @@
 #include "fiscal/uradarpg.h"
 #include "widgets/ubarraperiodo.h"
 #include "widgets/ucombo.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
@@ -433,6 +434,62 @@ TEST_F(PaginaRadar, TaxTabShowsTheEstimateAndKeepsItOnAFailure) {
     p.EscolherAba(0);
     EXPECT_TRUE(p.Imposto->isHidden());
     EXPECT_FALSE(p.Lista->isHidden());
+}
+
+// In the page of a 1024x600 window (814x492 beside the side menu) the tax view closes up: its
+// table keeps three months in view and every text, the figures too, stands whole in its box;
+// without a note the table takes the note's room. The page of a 768-px window keeps the
+// reference places.
+TEST_F(PaginaRadar, TheTaxTabOfA600PxWindowKeepsThreeMonthsInView) {
+    Definir("imposto", 200, R"({"ok":true,"imposto":{"ehSimples":true,"faltaHistorico":true,
+        "primeiraNota":"17/10/2026",
+        "atual":{"rotulo":"dezembro de 2026","vence":"20/01/2027",
+            "comoFoi":"soma das notas dos últimos 12 meses","notas":1234567.89,"imposto":49382.72,"aliquota":0.04,
+            "aliquotaNominal":0.04,"receitaAnterior":11215.48,"faixa":1},
+        "venceAgora":{"rotulo":"novembro de 2026","vence":"20/12/2026","imposto":295.11},
+        "linhas":[{"rotulo":"dezembro de 2026","atual":true,"notas":1234567.89,"aliquota":0.04,
+                   "imposto":49382.72,"vence":"20/01/2027"},
+                  {"rotulo":"novembro de 2026","notas":7377.85,"aliquota":0.04,
+                   "imposto":295.11,"vence":"20/12/2026"},
+                  {"rotulo":"outubro de 2026","informado":true,"notas":3837.63,"aliquota":0.04,
+                   "imposto":153.51,"vence":"20/11/2026"}]}})");
+    TPaginaRadar p;
+    p.resize(814, 492);
+    p.show();
+    p.Ativar();
+    p.EscolherAba(2);
+    const TVistaImposto& v = *p.Imposto;
+    const TListView& t = *v.Tabela;
+    ASSERT_EQ(t.Items.Count(), 3);
+    const auto linhasVisiveis = [&t] { return (t.height() - t.AlturaCabecalho) / t.AlturaLinha; };
+    EXPECT_TRUE(v.Compacta());
+    EXPECT_FALSE(v.RotuloNota->text().isEmpty());
+    EXPECT_GE(linhasVisiveis(), 3);
+    EXPECT_LE(v.y() + t.geometry().bottom(), 492 - 24);
+    EXPECT_TRUE(ConferirLayoutTextos(&p).isEmpty())
+        << ConferirLayoutTextos(&p).join('\n').toStdString();
+
+    // No note: the table moves up into its room.
+    const int topoComNota = t.y();
+    Definir("imposto", 200, R"({"ok":true,"imposto":{"ehSimples":true,
+        "atual":{"rotulo":"dezembro de 2026","vence":"20/01/2027","faixa":1,"aliquota":0.04},
+        "linhas":[{"rotulo":"dezembro de 2026","atual":true},{"rotulo":"novembro de 2026"},
+                  {"rotulo":"outubro de 2026"}]}})");
+    p.Imposto->CalcularImposto();
+    EXPECT_TRUE(v.RotuloNota->isHidden());
+    EXPECT_LT(t.y(), topoComNota);
+    EXPECT_GE(linhasVisiveis(), 3);
+    EXPECT_TRUE(ConferirLayoutTextos(&p).isEmpty())
+        << ConferirLayoutTextos(&p).join('\n').toStdString();
+
+    p.resize(1156, 660);
+    p.Reajustar();
+    EXPECT_FALSE(v.Compacta());
+    EXPECT_FALSE(v.RotuloNota->isHidden());
+    EXPECT_EQ(v.CartaoVerde->geometry(), QRect(32, 58, 1156 - 64, 124));
+    EXPECT_EQ(v.Cartoes[0]->geometry(), QRect(32, 196, (1156 - 96) / 3, 84));
+    EXPECT_EQ(t.geometry(), QRect(32, 332, 1156 - 64, 660 - 64 - 356));
+    EXPECT_EQ(t.AlturaLinha, 44);
 }
 
 }  // namespace teste_uradarpg

@@ -6,12 +6,14 @@
 #include "food/ucomplementos.h"
 #include "food/ufoodextra.h"
 #include "food/uifood.h"
+#include "food/upainel99.h"
 #include "food/ureservas.h"
 #include "food/utabelafood.h"
 #include "modo_demo_teste.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -124,6 +126,19 @@ TEST_F(FoodAmostra, EveryRowIsTheShops) {
                  c.push_back({i.nome, i.preco, p ? PrecoFoodDemo(*p, 2) : -1});
                  c.push_back({i.nome + " sem estoque", i.semEstoque ? 1.0 : 0.0,
                               p && p->estoque <= 0 ? 1.0 : 0.0});
+             }
+             // The panel makes a section of each run of a category: the store sends each
+             // category's items together, so every category is one section of all its items.
+             std::vector<std::string> chaves(itens.size());
+             std::vector<int> visiveis, topos;
+             std::vector<TBloco99> blocos;
+             MontarLista99(chaves, itens, {}, visiveis, topos, blocos);
+             for (const TBloco99& b : blocos) {
+                 const auto n = std::count_if(itens.begin(), itens.end(), [&](const TItem99& i) {
+                     return i.categoria == b.nome;
+                 });
+                 c.push_back(
+                     {b.nome + " na seção", static_cast<double>(b.qtd), static_cast<double>(n)});
              }
              return c;
          }},

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -48,11 +50,9 @@ protected:
         FStatus = status;
         FResposta = std::move(corpo);
     }
+    // Lets the job's end event come until the card's slot is free.
     static void Esperar(TCartaoAceite& c) {
-        while (c.Ocupado()) {
-            std::this_thread::yield();
-            c.AoVerificarTrabalho();
-        }
+        ASSERT_TRUE(QTest::qWaitFor([&c] { return !c.Ocupado(); }, 10000));
     }
     std::vector<std::string> Corpos() const {
         std::vector<std::string> r;

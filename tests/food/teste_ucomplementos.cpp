@@ -9,6 +9,7 @@
 #include "core/unumeros.h"
 #include "food/ucomplementos.h"
 #include "modo_demo_teste.h"
+#include "porta_resposta.h"
 #include "widgets/ubarrarolagem.h"
 #include "widgets/ucontroles.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -34,10 +36,9 @@ const std::string kLidos =
     R"("opcoes":[{"nome":"Catupiry","preco":8}]},{"nome":"Tirar","tipo":"ingrediente","min":1,)"
     R"("max":2,"opcoes":[{"nome":"Cebola","preco":1.5}]},{"opcoes":[{"nome":"x","preco":"9"}]}]})";
 
-// Polls the panel as its timer would, until a result was handled.
+// Lets the job's end event come until the panel's slot is free.
 void EsperarComp(TPainelComplementos& p) {
-    while (!p.AoVerificarTrabalho())
-        std::this_thread::yield();
+    ASSERT_TRUE(QTest::qWaitFor([&p] { return !p.Trabalhando(); }, 10000));
 }
 
 class Complementos : public TTesteBackend {
@@ -56,6 +57,7 @@ protected:
         Painel->AoFechar = [this] { ++Fechamentos; };
     }
     void TearDown() override {
+        Porta.Soltar();
         Host.reset();
         TTesteBackend::TearDown();
     }
@@ -74,6 +76,7 @@ protected:
     std::unique_ptr<QWidget> Host;
     TPainelComplementos* Painel = nullptr;
     int Fechamentos = 0;
+    TPortaResposta Porta;
 };
 
 // ---- rules
@@ -278,11 +281,18 @@ TEST_F(Complementos, RefusedBeforeAnyRequest) {
 }
 
 TEST_F(Complementos, AStaleReplyIsDroppedAndSavingWaitsForTheRead) {
-    Site->ResponderCom("POST", kAcaoComp, [](const TRequisicaoRecebida& r) {
+    // B's reads wait at the gate while it is held, so the step between the two replies shows.
+    Site->ResponderCom("POST", kAcaoComp, [this](const TRequisicaoRecebida& r) {
         if (r.Corpo.find("p-a") != std::string::npos)
             return Resposta(200, R"({"ok":true,"grupos":[{"nome":"De A"}]})");
+        if (r.Corpo.find(R"("acao":"ler")") != std::string::npos) Porta.Passar();
         return Resposta(200, R"({"ok":true,"grupos":[{"nome":"De B"},{"nome":"B2"}]})");
     });
+    // The read started by the reply before it has reached the stand-in.
+    const auto esperarPedidos = [this](size_t n) {
+        return QTest::qWaitFor([&] { return Site->ContarRequisicoes() == n; }, 10000);
+    };
+    Porta.Segurar();
     Painel->Abrir("p-a", "A");
     EXPECT_EQ(Painel->RotuloStatus->text(), QStringLiteral("Lendo os complementos…"));
     // Saving before the read: refused, nothing sent.
@@ -291,9 +301,10 @@ TEST_F(Complementos, AStaleReplyIsDroppedAndSavingWaitsForTheRead) {
     EXPECT_EQ(Painel->RotuloStatus->text(), QString::fromUtf8(kEspereLeituraComplementos));
     // Another product opened while A's read runs: A's reply is dropped, B's read starts.
     Painel->Abrir("p-b", "B");
-    EsperarComp(*Painel);
+    ASSERT_TRUE(esperarPedidos(2));
     EXPECT_TRUE(Painel->Grupos.empty());
     EXPECT_TRUE(Painel->Trabalhando());
+    Porta.Soltar();
     EsperarComp(*Painel);
     ASSERT_EQ(Painel->Grupos.size(), 2u);
     EXPECT_EQ(Painel->Grupos[0].Nome, "De B");
@@ -302,12 +313,14 @@ TEST_F(Complementos, AStaleReplyIsDroppedAndSavingWaitsForTheRead) {
 
     // A save still running when the same product is opened again: its reply only lets the
     // new read start.
+    Porta.Segurar();
     Painel->SalvarComplementos();
     ASSERT_TRUE(Painel->Trabalhando());
     Painel->Abrir("p-b", "B");
     EXPECT_TRUE(Painel->Grupos.empty());
-    EsperarComp(*Painel);
+    ASSERT_TRUE(esperarPedidos(4));
     EXPECT_TRUE(Painel->Trabalhando());
+    Porta.Soltar();
     EsperarComp(*Painel);
     EXPECT_EQ(Painel->Grupos.size(), 2u);
     EXPECT_TRUE(Painel->GruposLidos);

@@ -258,12 +258,13 @@ protected:
         std::lock_guard trava(FTrava);
         FRespostas[acao] = {status, std::move(corpo)};
     }
-    // Polls the slots as the page's timer does, until both are empty.
+    // Lets the jobs' end events come until both slots are empty.
     void Esperar() {
-        while (Pagina->TrabalhoPrincipalOcupado() || Pagina->TrabalhoLojaOcupado()) {
-            std::this_thread::yield();
-            Pagina->AoVerificarTrabalhos();
-        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return !Pagina->TrabalhoPrincipalOcupado() && !Pagina->TrabalhoLojaOcupado();
+            },
+            10000));
     }
     // The bodies sent with that action, in order.
     std::vector<std::string> Corpos(const std::string& acao) const {
@@ -773,9 +774,7 @@ TEST_F(PaginaFood, JobSlotsRefuseWhileBusy) {
     // The store has its own slot.
     EXPECT_TRUE(Pagina->IniciarTrabalho(ttLoja, R"({"acao":"loja"})", ""));
     EXPECT_FALSE(Pagina->IniciarTrabalho(ttLoja, R"({"acao":"loja"})", ""));
-    EXPECT_TRUE(Pagina->TimerTrabalhos->isActive());
     Esperar();
-    EXPECT_FALSE(Pagina->TimerTrabalhos->isActive());
     EXPECT_TRUE(Corpos("pausar").empty());
     EXPECT_EQ(Corpos("loja").size(), 1u);
 }
@@ -835,6 +834,7 @@ TEST_F(PaginaFood, HeaderStaysInsideThePageAtEverySize) {
         int Margem;  // the price table's room
     } casos[] = {
         {814, 544, false, 0},   {814, 544, true, 0},   {814, 544, false, 440},
+        {946, 492, true, 0},  // the 1024-px window, its menu folded for the drawer
         {1156, 712, false, 0},  {1156, 712, true, 0},  {1156, 712, false, 440},
         {1710, 1024, false, 0}, {1710, 1024, true, 0},
     };
@@ -896,6 +896,11 @@ TEST_F(PaginaFood, HeaderStaysInsideThePageAtEverySize) {
             EXPECT_EQ(Pagina->AbaCardapio->width(), c.Largura) << nome;
         }
         EXPECT_GE(Pagina->Lista->width(), TListaIfood::kLarguraMinima) << nome;
+        // There the menus keep beside the drawer, their switches and prices in view.
+        if (c.Largura == 946) {
+            EXPECT_LE(Pagina->AbaCardapio->width(), visivel) << nome;
+            EXPECT_LE(Pagina->Painel99->width(), visivel) << nome;
+        }
         // The search box's hint is drawn whole, in a shorter form where the box is narrow,
         // never cut.
         const QString dica = DicaMostrada(Pagina->CampoBusca);

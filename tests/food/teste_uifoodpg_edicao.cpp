@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTest>
 #include <QThreadPool>
 
@@ -93,11 +94,13 @@ protected:
         std::lock_guard trava(FTrava);
         FRespostas[acao] = {status, std::move(corpo)};
     }
+    // Lets the jobs' end events come until both slots are free.
     void Esperar() {
-        while (Pagina->TrabalhoPrincipalOcupado() || Pagina->TrabalhoLojaOcupado()) {
-            std::this_thread::yield();
-            Pagina->AoVerificarTrabalhos();
-        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return !Pagina->TrabalhoPrincipalOcupado() && !Pagina->TrabalhoLojaOcupado();
+            },
+            10000));
     }
     std::vector<std::string> Corpos() const {
         std::vector<std::string> r;
@@ -516,10 +519,7 @@ TEST_F(EdicaoFood, ErrorPanelBeforeAFirstMenu) {
     outra.show();
     outra.DefinirEstadoFood(true, false, true, 1);
     outra.Ativar();
-    while (outra.TrabalhoPrincipalOcupado()) {
-        std::this_thread::yield();
-        outra.AoVerificarTrabalhos();
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&outra] { return !outra.TrabalhoPrincipalOcupado(); }, 10000));
     EXPECT_TRUE(outra.PainelErro->isVisible());
     EXPECT_EQ(outra.TextoErro->text(), QStringLiteral("Sem cardápio."));
     // Without categories a new item is refused.
@@ -540,6 +540,45 @@ TEST_F(EdicaoFood, AReloadEmptiesTheProductResults) {
     EXPECT_FALSE(Pagina->EditorItem->ResultadosBusca->isVisible());
     Pagina->EditorItem->AoEscolherProduto(0);
     EXPECT_TRUE(Pagina->EditorItem->CampoNomeItem->text().isEmpty());
+}
+
+// "Criar no iFood" stays whole in the drawer's body at every height, clear of the message line
+// under it; on a short body the fields scroll above it.
+TEST_F(EdicaoFood, TheSaveButtonStaysInViewOnAShortDrawer) {
+    Pagina->NovoItem();
+    ASSERT_TRUE(Pagina->Gaveta->EstaAberto());
+    TEditorItemIfood& editor = *Pagina->EditorItem;
+    for (const int altura : {480, 544, 600, 640, 712, 900}) {
+        SCOPED_TRACE(altura);
+        Pagina->resize(946, altura + 56);
+        Pagina->Arrumar();
+        QWidget* corpo = Pagina->Gaveta->Corpo;
+        const QRect botao(editor.BotaoSalvarItem->mapTo(corpo, QPoint(0, 0)),
+                          editor.BotaoSalvarItem->size());
+        EXPECT_TRUE(editor.BotaoSalvarItem->isVisible());
+        EXPECT_TRUE(corpo->rect().contains(botao));
+        EXPECT_FALSE(botao.intersects(Pagina->MensagemEditor->geometry()));
+        EXPECT_FALSE(botao.intersects(editor.RolagemItem->geometry()) &&
+                     editor.Painel->height() > editor.RolagemItem->height());
+        EXPECT_GE(editor.Painel->height(), editor.NotaItem->geometry().bottom() + 1);
+    }
+}
+
+TEST_F(EdicaoFood, TheResultPricesKeepAnInnerMarginAtTheRight) {
+    Pagina->NovoItem();
+    Pagina->EditorItem->CampoBuscaProduto->setText(QStringLiteral("pão"));
+    QWidget* resultados = Pagina->EditorItem->ResultadosBusca;
+    ASSERT_TRUE(resultados->isVisible());
+    const QImage imagem = resultados->grab().toImage();
+    // The rightmost dark (text) pixel of the first row, its price.
+    int direita = -1;
+    for (int y = 4; y < 44; ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            if (c.red() < 90 && c.green() < 90 && c.blue() < 90) direita = std::max(direita, x);
+        }
+    ASSERT_GT(direita, imagem.width() / 2);
+    EXPECT_GE(imagem.width() - 1 - direita, 10);
 }
 
 TEST_F(EdicaoFood, ZonesOpenTheEditors) {

@@ -80,11 +80,9 @@ protected:
         std::lock_guard trava(FTrava);
         FRespostas[acao] = {status, std::move(corpo)};
     }
+    // Lets the job's end event come until the panel's slot is free.
     void Esperar() {
-        while (Painel->Ocupado()) {
-            std::this_thread::yield();
-            Painel->AoVerificarTrabalho();
-        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Painel->Ocupado(); }, 10000));
     }
     void Carregado() {
         Painel->Ativar();
@@ -245,22 +243,54 @@ TEST_F(Ligar, LoadingTabsAndCounts) {
     outro.resize(1000, 600);
     Definir("ligacoes", 500, R"({"ok":false,"erro":"iFood fora."})");
     outro.Ativar();
-    while (outro.Ocupado()) {
-        std::this_thread::yield();
-        outro.AoVerificarTrabalho();
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&outro] { return !outro.Ocupado(); }, 10000));
     EXPECT_EQ(outro.Status->text(), QStringLiteral("iFood fora."));
     EXPECT_FALSE(outro.Carregado);
     Definir(
         "ligacoes", 200,
         R"({"ok":true,"linhas":[{"nomeIfood":"A","exata":true,"peloCodigo":true},{"nomeIfood":"B"}]})");
     outro.Ativar();
-    while (outro.Ocupado()) {
-        std::this_thread::yield();
-        outro.AoVerificarTrabalho();
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&outro] { return !outro.Ocupado(); }, 10000));
     EXPECT_EQ(outro.Aba, 1);
     EXPECT_FALSE(outro.Barra->isVisibleTo(&outro));
+}
+
+// In the room a 1024x600 window leaves the panel (814 x 356) the list keeps three rows in view:
+// the intro leaves, and the status line speaks in the bar's text's place. Taller, the intro
+// and the status line's own row come back.
+TEST_F(Ligar, AShortPageKeepsThreeRowsOfTheList) {
+    Carregado();
+    Painel->EscolherAba(3);
+    Painel->resize(814, 356);
+    Painel->Reajustar(814);
+    auto conferir = [&](const QString& status) {
+        SCOPED_TRACE(status.toStdString());
+        Painel->MostrarStatus(status, false);
+        const QRect lista = Painel->Lista->geometry();
+        EXPECT_GE(lista.height(), 3 * 78);
+        EXPECT_LE(lista.bottom() + 1, Painel->height());
+        EXPECT_FALSE(Painel->Intro->isVisible());
+        EXPECT_TRUE(Painel->Barra->isVisible());
+        EXPECT_GE(Painel->Abas[0]->y(), Painel->Barra->geometry().bottom() + 1);
+        EXPECT_GE(lista.top(), Painel->Abas[0]->geometry().bottom() + 1);
+        EXPECT_EQ(Painel->Status->isVisible(), !status.isEmpty());
+        EXPECT_EQ(Painel->TextoBarra->isVisible(), status.isEmpty());
+        if (!status.isEmpty()) {
+            const QRect s = Painel->Status->geometry();
+            const QRect botao(Painel->BotaoLigarTodos->mapTo(Painel.get(), QPoint(0, 0)),
+                              Painel->BotaoLigarTodos->size());
+            EXPECT_TRUE(Painel->Barra->geometry().contains(s));
+            EXPECT_FALSE(s.intersects(botao));
+        }
+    };
+    conferir(QString());
+    conferir(QStringLiteral("“Banana” ligado."));
+    Painel->resize(814, 700);
+    Painel->Reajustar(814);
+    EXPECT_TRUE(Painel->Intro->isVisible());
+    EXPECT_TRUE(Painel->TextoBarra->isVisible());
+    EXPECT_EQ(Painel->Status->y(), Painel->Abas[0]->y() + 44);
+    EXPECT_EQ(Painel->Lista->y(), Painel->Abas[0]->y() + 68);
 }
 
 TEST_F(Ligar, RowActionsAndTheirResults) {
@@ -511,11 +541,9 @@ TEST_F(Ligar, TheFoodPageShowsThePanel) {
     pagina.EscolherAba(2);
     EXPECT_TRUE(pagina.PainelLigar->isVisible());
     EXPECT_FALSE(pagina.AbaCardapio->isVisible());
-    while (pagina.PainelLigar->Ocupado() || pagina.TrabalhoPrincipalOcupado()) {
-        std::this_thread::yield();
-        pagina.PainelLigar->AoVerificarTrabalho();
-        pagina.AoVerificarTrabalhos();
-    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&pagina] { return !pagina.PainelLigar->Ocupado() && !pagina.TrabalhoPrincipalOcupado(); },
+        10000));
     EXPECT_TRUE(pagina.PainelLigar->Carregado);
     EXPECT_EQ(pagina.PainelLigar->width(), 1300 - pagina.MargemDireita());
     EXPECT_EQ(pagina.PainelLigar->Intro->width(), pagina.PainelLigar->width() - 64);

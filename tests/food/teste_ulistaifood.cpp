@@ -4,11 +4,13 @@
 #include "food/ufoodextra.h"
 #include "food/uifood.h"
 #include "food/ulistaifood.h"
+#include "widgets/udesenho.h"
 #include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upintores.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +60,17 @@ TCategoriaIf Categoria(const std::string& id, int itens) {
         c.Itens.push_back(item);
     }
     return c;
+}
+
+// Gives the item one option group of one option.
+void DarGrupoComOpcao(TItemIf& item, const std::string& grupo, const std::string& opcao,
+                      double preco = 0) {
+    item.Grupos.resize(1);
+    item.Grupos[0].Nome = grupo;
+    item.Grupos[0].Opcoes.resize(1);
+    item.Grupos[0].Opcoes[0].Id = "o1";
+    item.Grupos[0].Opcoes[0].Nome = opcao;
+    item.Grupos[0].Opcoes[0].Preco = preco;
 }
 
 // A small snack bar's menu, the shape the layout cases count on: Lanches (an item with one
@@ -374,6 +387,46 @@ TEST_F(ListaIfood, PixelsOfABandAndOfASwitch) {
     EXPECT_EQ(img.pixelColor(s + 4 + 8, t + 62 + 21 + 10), CorTrilhoChave(true, false, true));
 }
 
+// Beside the item drawer of a 1024-px window (442 px for the list) the pill has left and the
+// switch closes up to the price: a name like the sample bread's reads whole, and the switch
+// and the option's price box stay clear of each other and of the name.
+TEST_F(ListaIfood, BesideADrawerTheSwitchClosesUpAndTheNameReadsWhole) {
+    TCategoriaIf cat = Categoria("a", 2);
+    cat.Itens[0].Nome = "Pão Francês (6 unidades)";
+    TItemIf& item = cat.Itens[0];
+    DarGrupoComOpcao(item, "Tamanho", "Grande", 12.9);
+    Pagina.Cats = {cat};
+    Pagina.Abertos.insert(item.Id);
+    Pagina.Editar = true;
+    Lista->CardapioLido();
+    const int w = 946 - 460 - 44;
+    ASSERT_GE(w, TListaIfood::kLarguraMinima);
+    Lista->resize(w, 600);
+    (void)Lista->grab();
+    const TColunasItemIf colunas = TListaIfood::ColunasItem(w);
+    EXPECT_LT(colunas.Pilula, 0);
+    bool achou = false;
+    for (const TNomePintadoIf& n : Lista->NomesPintados())
+        if (Lista->Linhas()[static_cast<size_t>(n.Linha)].Tipo == 1 && n.Linha == 1) {
+            achou = true;
+            EXPECT_FALSE(n.Encurtado);
+            EXPECT_LT(n.Caixa.Direita, colunas.Chave);
+        }
+    EXPECT_TRUE(achou);
+    TRetangulo chave, preco, chaveOpcao, precoOpcao;
+    ASSERT_TRUE(Lista->RetanguloZona(1, 2, 0, chave));
+    ASSERT_TRUE(Lista->RetanguloZona(1, 1, 0, preco));
+    ASSERT_TRUE(Lista->RetanguloZona(3, 8, 0, chaveOpcao));
+    ASSERT_TRUE(Lista->RetanguloZona(3, 7, 0, precoOpcao));
+    EXPECT_EQ(chave.Esquerda, colunas.Chave);
+    EXPECT_EQ(chaveOpcao.Esquerda, colunas.Chave);
+    EXPECT_LE(chaveOpcao.Direita, precoOpcao.Esquerda);
+    // The item's price, right-aligned in its box, clears the switch.
+    EXPECT_LE(chave.Direita + 4,
+              preco.Direita - QFontMetrics(FonteKit(17, 2)).horizontalAdvance("R$ 17,29"));
+    EXPECT_LE(QFontMetrics(FonteKit(15, 0)).horizontalAdvance("R$ 12,90"), precoOpcao.Largura());
+}
+
 // Narrower lists keep the names: the pill and the count leave before a name is shortened, and
 // an item's name is never boxed below its minimum. At the wide width the old figures hold.
 TEST_F(ListaIfood, NamesKeepTheirRoomAtNarrowWidths) {
@@ -382,11 +435,7 @@ TEST_F(ListaIfood, NamesKeepTheirRoomAtNarrowWidths) {
     cat.Itens[0].Nome = "Pizza grande de calabresa com borda recheada de catupiry";
     cat.Itens[1].Nome = "Suco";
     TItemIf& item = cat.Itens[0];
-    item.Grupos.resize(1);
-    item.Grupos[0].Nome = "Borda";
-    item.Grupos[0].Opcoes.resize(1);
-    item.Grupos[0].Opcoes[0].Id = "o1";
-    item.Grupos[0].Opcoes[0].Nome = "Catupiry cremoso da casa com um nome comprido";
+    DarGrupoComOpcao(item, "Borda", "Catupiry cremoso da casa com um nome comprido");
     Pagina.Cats = {cat};
     Pagina.Abertos.insert(item.Id);
     Lista->CardapioLido();

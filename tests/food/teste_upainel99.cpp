@@ -6,7 +6,9 @@
 #include "food/upainel99.h"
 #include "food/utabelafood.h"
 #include "widgets/ucontroles.h"
+#include "widgets/udesenho.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -125,11 +127,9 @@ protected:
         std::lock_guard trava(FTrava);
         FRespostas[acao] = {status, std::move(corpo)};
     }
+    // Lets the job's end event come until the panel's slot is free.
     void Esperar() {
-        while (Painel->Ocupado()) {
-            std::this_thread::yield();
-            Painel->AoVerificarTrabalho();
-        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Painel->Ocupado(); }, 10000));
     }
     std::vector<std::string> Corpos(const std::string& caminho = kDelivery) const {
         std::vector<std::string> r;
@@ -166,7 +166,7 @@ TEST_F(Painel99Teste, FirstActivationReadsSummaryStoreAndItems) {
     EXPECT_EQ(Painel->LinhaItens->text(),
               "A chave pausa ou reativa no 99Food. O preço muda na Vovoru Ridi.");
     // No result to tell yet: the card ends below its buttons.
-    EXPECT_EQ(Painel->CaixaLoja->geometry(), QRect(32, 12, 620, 192));
+    EXPECT_EQ(Painel->CaixaLoja->geometry(), QRect(32, 12, 620, 206));
     EXPECT_FALSE(Painel->LinhaResultado->isVisibleTo(Painel->CaixaLoja));
     // Every later activation reads the state again, not the items.
     Site->EsquecerRequisicoes();
@@ -207,7 +207,7 @@ TEST_F(Painel99Teste, PausesAndReopeningSendTheirBodies) {
         EXPECT_EQ(Perguntas[0], QStringLiteral("Pausar no 99|") + QString::fromUtf8(c.Pergunta) +
                                     QStringLiteral("|Pausar|Voltar"));
         EXPECT_EQ(Painel->LinhaResultado->text(), "Enviando a pausa…");
-        EXPECT_EQ(Painel->CaixaLoja->height(), 236);
+        EXPECT_EQ(Painel->CaixaLoja->height(), 250);
         EXPECT_TRUE(Painel->LinhaResultado->isVisibleTo(Painel->CaixaLoja));
         EXPECT_GE(Painel->CaixaLoja->height(), Painel->LinhaResultado->geometry().bottom() + 1);
         Esperar();
@@ -215,6 +215,11 @@ TEST_F(Painel99Teste, PausesAndReopeningSendTheirBodies) {
         EXPECT_EQ(Corpos(), (std::vector<std::string>{c.Corpo, R"({"acao":"loja99"})"}));
         EXPECT_EQ(Painel->LinhaResultado->text(), "Feito.");
     }
+    // The last pause left the store paused: now it can be reopened.
+    Definir("loja99", 200, R"({"ok":true,"loja":{"situacao":"pausada"}})");
+    Painel->CarregarLoja();
+    Esperar();
+    ASSERT_TRUE(Painel->BotaoReabrir->isVisibleTo(Painel->CaixaLoja));
     Site->EsquecerRequisicoes();
     QTest::mouseClick(Painel->BotaoReabrir, Qt::LeftButton);
     EXPECT_EQ(Painel->LinhaResultado->text(), "Enviando a reabertura…");
@@ -235,6 +240,56 @@ TEST_F(Painel99Teste, PausesAndReopeningSendTheirBodies) {
     EXPECT_EQ(Painel->LinhaResultado->text(), "Aguarde: ainda falando com o 99…");
     Esperar();
     EXPECT_EQ(Painel->LinhaResultado->text(), "O 99 não deixou.");
+}
+
+// "Reabrir a loja" is offered only while 99 says the store is paused or closed; the minute
+// buttons have a caption that says what they do, between the state line and them.
+TEST_F(Painel99Teste, ReopeningIsOfferedOnlyToAStoppedStore) {
+    const struct {
+        const char* Resposta;
+        bool Reabrir;
+    } casos[] = {
+        {R"({"ok":true,"loja":{"situacao":"aberta"}})", false},
+        {R"({"ok":true,"loja":{"situacao":"pausada"}})", true},
+        {R"({"ok":true,"loja":{"situacao":"fechada"}})", true},
+        {R"({"ok":true,"loja":{"situacao":"desconectada"}})", false},
+        {R"({"ok":true,"loja":{"situacao":"?"}})", false},
+        {R"({"ok":false,"erro":"Falhou a loja."})", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Resposta);
+        Definir("loja99", 200, c.Resposta);
+        Ativar(1);
+        EXPECT_EQ(Painel->BotaoReabrir->isVisibleTo(Painel->CaixaLoja), c.Reabrir);
+    }
+    EXPECT_EQ(Painel->LegendaPausa->text(), "Pausar a loja no 99Food por:");
+    const QRect legenda = Painel->LegendaPausa->geometry();
+    EXPECT_GT(legenda.top(), Painel->LinhaEstado->geometry().bottom());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(Painel->BotoesPausa[i]->y(), legenda.bottom()) << i;
+        EXPECT_LE(Painel->BotoesPausa[i]->y() - legenda.bottom(), 8) << i;
+    }
+    EXPECT_LE(Painel->LegendaPausa->fontMetrics().horizontalAdvance(Painel->LegendaPausa->text()),
+              legenda.width());
+    EXPECT_TRUE(Painel->CaixaLoja->rect().contains(Painel->BotoesPausa[3]->geometry()));
+}
+
+// In demo mode a pause stops the sample store at once and offers its reopening, which takes
+// it back.
+TEST_F(Painel99Teste, TheDemoStoreOffersReopeningOnlyWhilePaused) {
+    DefinirModoDemo(true);
+    Painel->Vista = 1;
+    Painel->Ativar();
+    EXPECT_EQ(Painel->LinhaEstado->text(), "Loja aberta, recebendo pedidos");
+    EXPECT_FALSE(Painel->BotaoReabrir->isVisibleTo(Painel->CaixaLoja));
+    QTest::mouseClick(Painel->BotoesPausa[1], Qt::LeftButton);
+    EXPECT_EQ(Painel->LinhaEstado->text(), "Loja pausada");
+    ASSERT_TRUE(Painel->BotaoReabrir->isVisibleTo(Painel->CaixaLoja));
+    QTest::mouseClick(Painel->BotaoReabrir, Qt::LeftButton);
+    EXPECT_EQ(Painel->LinhaEstado->text(), "Loja aberta, recebendo pedidos");
+    EXPECT_FALSE(Painel->BotaoReabrir->isVisibleTo(Painel->CaixaLoja));
+    DefinirModoDemo(false);
+    EXPECT_EQ(Site->ContarRequisicoes(), 0u);
 }
 
 TEST_F(Painel99Teste, FailuresLandOnTheirViewsLine) {
@@ -310,6 +365,39 @@ TEST_F(Painel99Teste, TheItemListAndItsSwitches) {
     Painel->CampoBusca->setText(QStringLiteral("nada"));
     EXPECT_TRUE(Painel->Visiveis.empty());
     EXPECT_FALSE(lista->grab().isNull());
+}
+
+// Beside the settings drawer of a 1024-px window (the panel gets 486 px) the items keep their
+// switch and price in view: the state pill leaves, the switch and the price close up at the
+// right, and a catalogue name reads whole. Wide, the old figures stand.
+TEST_F(Painel99Teste, BesideADrawerTheItemsKeepTheirSwitchAndPrice) {
+    Ativar(0);
+    const TColunas99 largo = Colunas99(1036);
+    EXPECT_EQ(largo.Pilula, 1036 - 304);
+    EXPECT_EQ(largo.Chave, 1036 - 202);
+    EXPECT_EQ(largo.FimNome, 1036 - 316);
+    Painel->resize(486, 492);
+    Painel->LarguraVisivel = 486;
+    Painel->Reajustar(486);
+    TLista99* lista = Painel->Lista;
+    const QRect naPagina(lista->mapTo(Painel.get(), QPoint(0, 0)), lista->size());
+    EXPECT_LE(naPagina.right() + 1, 486 - 24);
+    const int w = lista->width();
+    const TColunas99 c = Colunas99(w);
+    EXPECT_LT(c.Pilula, 0);
+    const QRect chave = lista->AreaChave(0);
+    EXPECT_EQ(chave.left(), c.Chave);
+    EXPECT_GT(chave.left(), c.FimNome);
+    // The price, right-aligned up to 34 px from the edge, clears the switch.
+    const QFontMetrics negrito(FonteKit(17, 2));
+    EXPECT_LE(chave.right() + 1 + 4,
+              w - 34 - negrito.horizontalAdvance(QStringLiteral("R$ 30,69")));
+    EXPECT_GE(c.FimNome - 16,
+              negrito.horizontalAdvance(QStringLiteral("Arroz Agulhinha Tipo 1 5kg")));
+    // The switch still answers where it is drawn.
+    QTest::mouseClick(lista, Qt::LeftButton, {}, chave.center());
+    EXPECT_TRUE(Painel->Ocupado());
+    Esperar();
 }
 
 TEST_F(Painel99Teste, DemoModeSendsNothingAndAtualizarShowsTheDemoAgain) {

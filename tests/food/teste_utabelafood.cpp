@@ -53,15 +53,16 @@ TEST(RegraTabelaFood, ThePriceOfEachPlatform) {
     } casos[] = {
         {Prod(10), 1, "15", true, false, 11.59, false},
         {Prod(10), 1, "15", false, false, 11.50, false},
-        {Prod(10, true), 1, "15", true, true, 5.79, true},  // not 5,89: extended precision
-        {Prod(10, true), 2, "15", true, true, 5.79, true},  // both platforms alike
+        // 11,59 / 2 = 5,795 rounds as its text does, to 5,80, and ends in 9.
+        {Prod(10, true), 1, "15", true, true, 5.89, true},
+        {Prod(10, true), 2, "15", true, true, 5.89, true},  // both platforms alike
         {Prod(10, false), 1, "15", true, true, 11.59, false},
         {Prod(10, true), 1, "15", true, false, 11.59, false},
         {Prod(10), 1, "12,5", false, false, 11.25, false},
         {Prod(10), 2, " 10 ", false, false, 11.00, false},
         // A fixed price: to cents, untouched by %, ",9" and 500 g; the other platform follows %.
         {Prod(10, true, 7.994, 0), 1, "15", true, true, 7.99, false},
-        {Prod(10, true, 7.994, 0), 2, "15", true, true, 5.79, true},
+        {Prod(10, true, 7.994, 0), 2, "15", true, true, 5.89, true},
         {Prod(10, false, 0, 8.5), 2, "", true, true, 8.50, false},
         {Prod(0), 1, "15", false, false, -1, false},
         {Prod(10), 1, "", false, false, -1, false},
@@ -84,8 +85,19 @@ TEST(RegraTabelaFood, ThePriceOfEachPlatform) {
     EXPECT_DOUBLE_EQ(TerminarPrecoEm9(11.50), 11.59);
     EXPECT_DOUBLE_EQ(TerminarPrecoEm9(11.59), 11.59);
     EXPECT_DOUBLE_EQ(TerminarPrecoEm9(11.60), 11.69);
-    // The half of 11,59 is just below 5,795: rounded in a double first it would be 5,80.
-    EXPECT_DOUBLE_EQ(CentavosFood(11.59 * 0.5), 5.79);
+    // Amounts round as their decimal text does, halves to even, as every money text shows
+    // them: in binary 1,015, 2,675 and 5,795 (the half of 11,59) sit just below their halves,
+    // 4,105 just above.
+    const struct {
+        double Valor, Centavos, Em9;
+    } arredondados[] = {
+        {1.015, 1.02, 1.09},       {0.125, 0.12, 0.19}, {2.675, 2.68, 2.69},
+        {11.59 * 0.5, 5.80, 5.89}, {4.105, 4.10, 4.19},
+    };
+    for (const auto& a : arredondados) {
+        EXPECT_DOUBLE_EQ(CentavosFood(a.Valor), a.Centavos) << a.Valor;
+        EXPECT_DOUBLE_EQ(TerminarPrecoEm9(a.Valor), a.Em9) << a.Valor;
+    }
 }
 
 TEST(RegraTabelaFood, RequestBodies) {
@@ -189,11 +201,9 @@ protected:
         Janela.reset();
         TTesteBackend::TearDown();
     }
+    // Lets the job's end event come until the sheet's slot is free.
     void Esperar() {
-        while (Painel->Ocupado()) {
-            std::this_thread::yield();
-            Painel->AoVerificarTrabalho();
-        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Painel->Ocupado(); }, 10000));
     }
     void Abrir(int modo = 0) {
         Painel->DefinirPlataforma(modo);
@@ -254,6 +264,37 @@ TEST_F(TabelaFood, OpeningLoadsTheListAndTheSettings) {
     EXPECT_TRUE(Painel->Fechar());
     EXPECT_FALSE(Painel->EstaAberto());
     EXPECT_FALSE(Painel->Fechar());
+}
+
+// In the drawer of a 600-px window too the list keeps three rows in view, the note under it
+// whole and clear of it, and a status message and the count never stand on each other.
+TEST_F(TabelaFood, TheListKeepsThreeRowsInAShortDrawer) {
+    Abrir();
+    for (const int altura : {600, 768, 1080}) {
+        SCOPED_TRACE(altura);
+        Painel->Gaveta()->resize(440, altura);
+        Painel->ArrumarCorpo();
+        for (const QString& status : {QString(), QStringLiteral("Salvando…")}) {
+            Painel->MostrarStatus(status, false);
+            const QRect lista = Painel->Lista->geometry();
+            const QRect ajuda = Painel->RotuloAjuda->geometry();
+            EXPECT_GE(lista.height(), 3 * 64);
+            EXPECT_LE(lista.bottom(), ajuda.top());
+            EXPECT_GE(ajuda.height(), Painel->RotuloAjuda->heightForWidth(ajuda.width()));
+            EXPECT_LE(ajuda.bottom() + 1, Painel->RotuloAjuda->parentWidget()->height());
+            for (QLabel* r : {Painel->RotuloContagem, Painel->RotuloStatus})
+                if (r->isVisible()) {
+                    EXPECT_LE(r->geometry().bottom(), lista.top());
+                }
+            EXPECT_EQ(Painel->RotuloStatus->isVisible() || Painel->RotuloContagem->isVisible(),
+                      true);
+            if (!status.isEmpty()) EXPECT_TRUE(Painel->RotuloStatus->isVisible());
+            if (Painel->RotuloContagem->isVisible() && Painel->RotuloStatus->isVisible()) {
+                EXPECT_FALSE(Painel->RotuloContagem->geometry().intersects(
+                    Painel->RotuloStatus->geometry()));
+            }
+        }
+    }
 }
 
 TEST_F(TabelaFood, AFailedListLeavesItNotLoaded) {
@@ -547,8 +588,8 @@ TEST_F(TabelaFood, TheListPaintsPricesAndThePill) {
     Painel->ChaveFracionar->DefinirLigado(true);
     Painel->ChaveTerminar9->DefinirLigado(true);
     bool metade = false;
-    // "PÃO FRANCÊS" 10,00 by weight, 15 %: 5,79 with the pill; 99 at 10 %: 11,09 / 2 → 5,54 → 5,59.
-    EXPECT_DOUBLE_EQ(Painel->PrecoDe(Painel->Produtos[0], 1, metade), 5.79);
+    // "PÃO FRANCÊS" 10,00 by weight, 15 %: 5,89 with the pill; 99 at 10 %: 11,09 / 2 → 5,54 → 5,59.
+    EXPECT_DOUBLE_EQ(Painel->PrecoDe(Painel->Produtos[0], 1, metade), 5.89);
     EXPECT_TRUE(metade);
     EXPECT_DOUBLE_EQ(Painel->PrecoDe(Painel->Produtos[0], 2, metade), 5.59);
     // The fixed iFood price is shown in blue in the row's first column.

@@ -5,6 +5,7 @@
 #include "backend_teste.h"
 #include "core/uapi.h"
 #include "core/uarquivos.h"
+#include "core/ulojaexemplo.h"
 #include "core/uprod.h"
 #include "products/ubuscaprodutos.h"
 #include "products/uestoquepainel.h"
@@ -13,7 +14,9 @@
 #include "products/upaginaprodutos.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
+#include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -59,10 +62,9 @@ protected:
         FJanela.reset();
         TTesteBackend::TearDown();
     }
+    // The job's result comes by an event of its own.
     void Esperar() {
-        for (int i = 0; i < 1000 && Painel->Ocupado(); ++i)
-            QTest::qWait(20);
-        ASSERT_FALSE(Painel->Ocupado());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Painel->Ocupado(); }, 20000));
     }
     void Conferir(const std::string& resposta) {
         Site->Responder("POST", "/api/pdv/importar", 200, resposta);
@@ -85,6 +87,7 @@ TEST_F(PainelImportar, TheCheckShowsWhatWasFound) {
                     R"("totalVariacoes":7,"ignorados":1,"categoriasNovas":3})");
     Painel->EscolherArquivo();
     EXPECT_TRUE(Painel->Ocupado());
+    EXPECT_FALSE(Painel->Timer->isActive());  // the check counts no seconds
     EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("Lendo o arquivo…"));
     EXPECT_EQ(Painel->NomeArquivo->text(), QStringLiteral("lista.csv"));
     Esperar();
@@ -170,6 +173,7 @@ TEST_F(PainelImportar, TheImportCountsItsSecondsEveryThirdTick) {
         return Resposta(200, R"({"ok":true,"criados":12})");
     });
     Painel->AoClicarImportar();
+    EXPECT_TRUE(Painel->Timer->isActive());
     Painel->Timer->stop();
     const QString inicio =
         QStringLiteral("Importando 12 produtos… pode levar alguns minutos. Não feche o programa.");
@@ -187,14 +191,15 @@ TEST_F(PainelImportar, TheImportCountsItsSecondsEveryThirdTick) {
     int feitos = 0;
     for (const auto& c : casos) {
         for (; feitos < c.tiques; ++feitos)
-            Painel->AoVerificarTrabalho();
+            Painel->AoContarSegundos();
         EXPECT_EQ(Painel->Mensagem->text(), c.mensagem) << c.tiques;
         EXPECT_FALSE(Painel->MensagemErro());
     }
+    // The result comes by its own event, the clock stopped.
     soltar.set_value();
-    Painel->Timer->start();
     Esperar();
     EXPECT_EQ(Painel->Mensagem->text(), QStringLiteral("Importação concluída."));
+    EXPECT_FALSE(Painel->Timer->isActive());
 }
 
 // The message sits under the button; in a drawer too short for both (a 600-pixel window) it
@@ -231,6 +236,90 @@ TEST_F(PainelImportar, TheMessageStaysInsideAShortDrawer) {
                             true);
     EXPECT_LE(Painel->Mensagem->heightForWidth(408), Painel->Mensagem->height());
     EXPECT_TRUE(corpo->rect().contains(Painel->Mensagem->geometry()));
+}
+
+// A check that reads the file (demo mode) lists every row it read under the counts, each with
+// what the import does with it: a price that is no amount shows as wrong, in red, with the text
+// it had (never as R$ 0,00). The list fits between the summary and the button, in a tall
+// drawer and in a short one; the import's result puts it away.
+TEST_F(PainelImportar, TheCheckListsTheRowsItRead) {
+    DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
+    ASSERT_TRUE(GravarArquivoAtomico(Lista,
+                                     "codigo;descricao;preco;situacao\n"
+                                     "9101;Doce de Leite;abc;ativo\n"
+                                     "9102;Goiabada;-5,00;ativo\n"
+                                     "9103;Paçoca;1,50;ativo\n"
+                                     "9104;Rapadura;;ativo\n"
+                                     "9105;Cocada;2,00;inativo\n"
+                                     "9106;;3,00;ativo\n"));
+    QWidget* corpo = Painel->Gaveta()->Corpo;
+    QTest::mouseClick(Painel->Zona, Qt::LeftButton);
+    Esperar();
+    ASSERT_TRUE(Visivel(Painel->Linhas));
+    const struct {
+        const char* Nome;
+        const char* Detalhe;
+        const char* Destino;
+        bool Vermelho;
+    } linhas[] = {
+        {"Doce de Leite", "linha 2  ·  código 9101  ·  preço \"abc\"", "preço errado", true},
+        {"Goiabada", "linha 3  ·  código 9102  ·  preço \"-5,00\"", "preço errado", true},
+        {"Paçoca", "linha 4  ·  código 9103  ·  R$ 1,50", "novo", false},
+        {"Rapadura", "linha 5  ·  código 9104  ·  sem preço", "novo", false},
+        {"Cocada", "linha 6  ·  código 9105  ·  R$ 2,00", "inativo", false},
+        {"(sem descrição)", "linha 7  ·  código 9106  ·  R$ 3,00", "sem descrição", false},
+    };
+    ASSERT_EQ(Painel->Linhas->Items.Count(), static_cast<int>(std::size(linhas)));
+    for (int i = 0; i < Painel->Linhas->Items.Count(); ++i) {
+        const auto& l = linhas[i];
+        TListItem* item = Painel->Linhas->Items[i];
+        EXPECT_EQ(item->Caption, QString::fromUtf8(l.Nome));
+        EXPECT_EQ(item->Subtitulo, QString::fromUtf8(l.Detalhe));
+        EXPECT_FALSE(item->Subtitulo.contains(QStringLiteral("R$ 0,00"))) << l.Nome;
+        EXPECT_EQ(Painel->Linhas->TextoCelula(i, 1), QString::fromUtf8(l.Destino));
+        EXPECT_EQ(item->CorTexto == CorRGB(paleta::Vermelho), l.Vermelho) << l.Nome;
+    }
+    EXPECT_TRUE(Painel->Resumo->text().contains(
+        QStringLiteral("2 com preço errado, ficam de fora: linha 2 (abc), linha 3 (-5,00)")));
+    EXPECT_EQ(Painel->BotaoImportar->Legenda(), QStringLiteral("Importar 2 produtos"));
+
+    // Tall and short drawers: nothing overlaps, everything ends inside the body; the short one
+    // still shows a few rows.
+    for (const int altura : {756, 600}) {
+        FJanela->resize(1024, altura);
+        Painel->Reposicionar();
+        QCoreApplication::processEvents();
+        const std::string nome = std::to_string(altura);
+        const QRect lista = Painel->Linhas->geometry();
+        EXPECT_TRUE(corpo->rect().contains(lista)) << nome;
+        EXPECT_TRUE(corpo->rect().contains(Painel->BotaoImportar->geometry())) << nome;
+        EXPECT_TRUE(corpo->rect().contains(Painel->Mensagem->geometry())) << nome;
+        EXPECT_GE(lista.top(), Painel->Resumo->geometry().bottom()) << nome;
+        EXPECT_LE(Painel->Resumo->heightForWidth(408), Painel->Resumo->height()) << nome;
+        EXPECT_LE(lista.bottom(), Painel->BotaoImportar->y()) << nome;
+        EXPECT_GE(Painel->Mensagem->y(), Painel->BotaoImportar->geometry().bottom()) << nome;
+        // Three rows in the tall drawer; the short one gives up the intro for two and more.
+        const int linhasVistas = altura == 756 ? 3 : 2;
+        EXPECT_GE(lista.height(),
+                  Painel->Linhas->AlturaCabecalho + linhasVistas * Painel->Linhas->AlturaLinha)
+            << nome;
+        EXPECT_EQ(Visivel(Painel->Intro), altura == 756) << nome;
+        if (Visivel(Painel->Intro)) {
+            EXPECT_LE(Painel->Intro->geometry().bottom(), Painel->Zona->y()) << nome;
+        }
+        EXPECT_GE(Painel->NomeArquivo->y(), Painel->Zona->geometry().bottom()) << nome;
+    }
+
+    // The import leaves the counts of what it did, without the rows.
+    QTest::mouseClick(Painel->BotaoImportar, Qt::LeftButton);
+    Esperar();
+    EXPECT_FALSE(Visivel(Painel->Linhas));
+    EXPECT_TRUE(Visivel(Painel->Intro));
+    EXPECT_EQ(Painel->Resumo->geometry(), QRect(16, 300, 408, 120));
+    EXPECT_TRUE(Painel->Mensagem->text().startsWith(QStringLiteral("Importou, mas com avisos: ")));
+    DefinirModoDemo(false);
+    ReiniciarLojaExemplo();
 }
 
 TEST_F(PainelImportar, TheHeaderToggleOpensTheSheet) {

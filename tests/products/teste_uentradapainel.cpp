@@ -111,11 +111,9 @@ protected:
         FJanela.reset();
         TTesteBackend::TearDown();
     }
-    // Lets the sheet's timer run until the condition holds (the jobs are real requests).
+    // Lets the jobs' end events come until the condition holds (the jobs are real requests).
     static void EsperarAte(const std::function<bool()>& pronto) {
-        for (int i = 0; i < 2000 && !pronto(); ++i)
-            QTest::qWait(5);
-        ASSERT_TRUE(pronto());
+        ASSERT_TRUE(QTest::qWaitFor(pronto, 10000));
     }
     void EsperarTudo() {
         EsperarAte([this] { return !Painel->Ocupado() && !Painel->ConfigEmAndamento(); });

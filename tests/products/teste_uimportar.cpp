@@ -270,9 +270,17 @@ TEST_F(ClienteImportar, DemoPreviewsTheFilesOwnRowsWithoutSending) {
         EXPECT_DOUBLE_EQ(p.preco, 10.49);
     }
     EXPECT_TRUE(achou);
-    // Checked again, the same file now has no category to create.
+    // Checked again, the same file now has no category to create, and its rows are now
+    // known: each updates its product; the rows left out say why.
     ASSERT_TRUE(ConferirArquivo(mercado, info, erro));
     EXPECT_EQ(info.categoriasNovas, 0);
+    std::vector<TDestinoLinhaImportada> destinos;
+    for (const TLinhaImportada& l : info.linhas)
+        destinos.push_back(l.destino);
+    EXPECT_EQ(destinos, (std::vector<TDestinoLinhaImportada>{
+                            TDestinoLinhaImportada::Atualiza, TDestinoLinhaImportada::Atualiza,
+                            TDestinoLinhaImportada::Atualiza, TDestinoLinhaImportada::SemDescricao,
+                            TDestinoLinhaImportada::Inativo}));
 
     // A price that is no amount shows in the check and keeps its row out of the import, instead
     // of a product at R$ 0,00; a row without a price is still imported.
@@ -286,6 +294,29 @@ TEST_F(ClienteImportar, DemoPreviewsTheFilesOwnRowsWithoutSending) {
     ASSERT_TRUE(ConferirArquivo(precos, info, erro)) << erro;
     EXPECT_EQ(info.produtos, 2);
     EXPECT_EQ(info.precosInvalidos, (std::vector<std::string>{"linha 2 (abc)", "linha 3 (-5,00)"}));
+    // Every row read is listed with what becomes of it; a wrong price keeps the text it had.
+    using D = TDestinoLinhaImportada;
+    const struct {
+        int Numero;
+        const char* Nome;
+        double Preco;
+        const char* PrecoLido;
+        D Destino;
+    } esperadas[] = {
+        {2, "Doce de Leite", -1, "abc", D::PrecoErrado},
+        {3, "Goiabada", -1, "-5,00", D::PrecoErrado},
+        {4, "Paçoca", 1.5, "", D::Novo},
+        {5, "Rapadura", -1, "", D::Novo},
+    };
+    ASSERT_EQ(info.linhas.size(), std::size(esperadas));
+    for (size_t i = 0; i < info.linhas.size(); ++i) {
+        const TLinhaImportada& l = info.linhas[i];
+        EXPECT_EQ(l.numero, esperadas[i].Numero);
+        EXPECT_EQ(l.nome, esperadas[i].Nome);
+        EXPECT_DOUBLE_EQ(l.preco, esperadas[i].Preco) << l.nome;
+        EXPECT_EQ(l.precoLido, esperadas[i].PrecoLido);
+        EXPECT_EQ(l.destino, esperadas[i].Destino) << l.nome;
+    }
     ASSERT_TRUE(ImportarArquivo(precos, r, erro)) << erro;
     EXPECT_EQ(r.criados, 2);
     EXPECT_EQ(r.erros,

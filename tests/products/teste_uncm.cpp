@@ -133,17 +133,13 @@ protected:
         Painel->Abrir();
         if (esperar) EsperarContagem();
     }
-    // The count runs on its worker; the sheet's timer takes the answer.
+    // The count runs on its worker; its end event hands the answer to the sheet.
     void EsperarContagem() {
-        for (int i = 0; i < 2000 && Painel->Contando(); ++i)
-            QTest::qWait(5);
-        ASSERT_FALSE(Painel->Contando());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Painel->Contando(); }, 10000));
     }
-    // The completion runs on its worker; the sheet's timer takes the result.
+    // The completion runs on its worker; its end event hands the result to the sheet.
     void EsperarConclusao() {
-        for (int i = 0; i < 2000 && Painel->Ocupado(); ++i)
-            QTest::qWait(5);
-        ASSERT_FALSE(Painel->Ocupado());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Painel->Ocupado(); }, 10000));
     }
     std::vector<std::string> CorposNcm() const {
         std::vector<std::string> corpos;

@@ -509,4 +509,50 @@ TEST_F(PaginaListaCompraDemo, CenasDaListaEDaSugestao) {
               QStringLiteral("Não consegui baixar a lista. Confira a internet e tente de novo."));
 }
 
+// An open purchase keeps three of its lines in view (their texts and fields whole) at the page
+// sizes of a 1024x600, 1366x768 and 1920x1080 window: on the shortest the header and the lines
+// close up; the line's fields and buttons stay inside it and clear of each other.
+TEST_F(PaginaListaCompraDemo, UmaCompraMostraTresLinhasEmCadaTamanho) {
+    Pagina->Ativar();
+    Pagina->MostrarCenaDemo(141);
+    ASSERT_GE(Pagina->Compra.Itens.size(), 3u);
+    const struct {
+        int Largura, Altura;
+        bool Compactas;
+    } casos[] = {{814, 492, true}, {1156, 660, false}, {1710, 972, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.Largura << "x" << c.Altura);
+        Pagina->resize(c.Largura, c.Altura);
+        Pagina->Distribuir();
+        EXPECT_EQ(Pagina->LinhasCompactas, c.Compactas);
+        const QRect vista = Pagina->Vista->geometry();
+        const QRect busca = Pagina->CampoBusca->parentWidget()->geometry();
+        EXPECT_LE(Pagina->Cabecalho->geometry().bottom(), busca.top());
+        EXPECT_LE(busca.bottom(), vista.top());
+        const TGeometriaVista g = MontarGeometriaVista(*Pagina, Pagina->Vista->width());
+        const TMedidasLinhaCompra m = MedidasLinhaCompra(Pagina->LinhasCompactas);
+        int inteiras = 0;
+        for (const TPecaLc& peca : g.Pecas) {
+            if (peca.Tipo != TPecaVista::LinhaCompra) continue;
+            if (peca.Topo >= 0 && peca.Topo + m.Total + 24 <= vista.height()) ++inteiras;
+            std::vector<TZonaLc> zonas;
+            ZonasDaPeca(g, peca, *Pagina, zonas);
+            ASSERT_FALSE(zonas.empty());
+            for (size_t i = 0; i < zonas.size(); ++i) {
+                const TRetangulo& z = zonas[i].Retangulo;
+                EXPECT_GE(z.Topo, peca.Topo);
+                EXPECT_LE(z.Baixo, peca.Baixo);
+                for (size_t j = 0; j < i; ++j) {
+                    const TRetangulo& o = zonas[j].Retangulo;
+                    EXPECT_FALSE(z.Esquerda < o.Direita && o.Esquerda < z.Direita &&
+                                 z.Topo < o.Baixo && o.Topo < z.Baixo)
+                        << zonas[i].Tipo << " x " << zonas[j].Tipo;
+                }
+            }
+        }
+        EXPECT_GE(inteiras, 3);
+        EXPECT_FALSE(Pagina->Vista->grab().isNull());
+    }
+}
+
 }  // namespace teste_paginalistacompra

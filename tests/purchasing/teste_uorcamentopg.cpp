@@ -6,6 +6,8 @@
 #include "core/ufila.h"
 #include "core/uprod.h"
 #include "purchasing/uorcamentopg.h"
+#include "widgets/ubarraperiodo.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
@@ -409,7 +411,9 @@ TEST_F(PaginaOrcamentos, EditorSearchesStepsPagesAndSaves) {
 }
 
 // In a 1024×600 window (the drawer's body 544 px tall) a quote's drawer shows several of its
-// items above the total and the buttons, and the editor's document field holds a whole CNPJ.
+// items above the total and the buttons; the editor keeps three products in view, with the
+// note beside the discount and the validity, and its document field holds a whole CNPJ. In a
+// taller window the note has its row back.
 TEST_F(PaginaOrcamentos, ASmallWindowShowsSeveralItemsAndAWholeCnpj) {
     Definir("listar", 200, R"({"ok":true,"orcamentos":[
         {"id":"a7","numero":7,"clienteNome":"Mercado Sol","total":12,"validoAte":"2026-03-15",
@@ -427,6 +431,28 @@ TEST_F(PaginaOrcamentos, ASmallWindowShowsSeveralItemsAndAWholeCnpj) {
     EXPECT_LE(p.RotuloTotais->geometry().bottom(), p.BotaoImprimir->y());
 
     p.NovoOrcamento();
+    const int corpo = p.Painel->Corpo->height();
+    ASSERT_EQ(corpo, 544);
+    EXPECT_GE(p.ListaProdutos->height(), 3 * p.ListaProdutos->AlturaLinha);
+    const auto moldura = [](const QLineEdit* campo) { return campo->parentWidget()->geometry(); };
+    const QRect desconto = moldura(p.CampoDesconto), validade = moldura(p.CampoValidade),
+                obs = moldura(p.CampoObs);
+    EXPECT_EQ(obs.top(), desconto.top());
+    EXPECT_LT(desconto.right(), validade.left());
+    EXPECT_LT(validade.right(), obs.left());
+    EXPECT_GT(desconto.top(), p.ListaProdutos->geometry().bottom() + 18);  // their captions
+    EXPECT_GT(p.RotuloResumo->y(), obs.bottom());
+    EXPECT_GT(p.BotaoSalvar->y(), p.RotuloResumo->geometry().bottom());
+    EXPECT_LE(p.BotaoSalvar->geometry().bottom(), corpo);
+    EXPECT_TRUE(ConferirLayoutTextos(&p).isEmpty())
+        << ConferirLayoutTextos(&p).join('\n').toStdString();
+    p.resize(1280, 800);
+    EXPECT_EQ(moldura(p.CampoObs).width(), 392);
+    EXPECT_GT(moldura(p.CampoObs).top(), moldura(p.CampoDesconto).bottom());
+    EXPECT_GE(p.ListaProdutos->height(), 4 * p.ListaProdutos->AlturaLinha);
+    EXPECT_LE(p.BotaoSalvar->geometry().bottom(), p.Painel->Corpo->height());
+    p.resize(814, 600);
+
     for (const QString& doc :
          {QStringLiteral("45723174000110"), QStringLiteral("45.723.174/0001-10")}) {
         p.CampoDocumento->setText(doc);
@@ -435,6 +461,46 @@ TEST_F(PaginaOrcamentos, ASmallWindowShowsSeveralItemsAndAWholeCnpj) {
         EXPECT_LE(p.CampoDocumento->fontMetrics().horizontalAdvance(doc) + 4, dentro.width())
             << doc.toStdString();
     }
+}
+
+// In the page of a 1024×600 window beside the folded menu (946×492) the quote's drawer covers
+// the page's right part: the list keeps three rows in view, its customer, state and total, the
+// search with "+" and the cards (or their summary) stay left of the drawer. In the page of a
+// 1366×768 window the list lays out beside the drawer, where the creation date leaves first.
+TEST_F(PaginaOrcamentos, BesideTheDrawerTheListKeepsRowsAndMainColumns) {
+    TPaginaOrcamentos p;
+    Abrir(p);
+    p.resize(946, 492);
+    p.MostrarOrcamento(0);
+    ASSERT_TRUE(p.Painel->EstaAberto());
+    const int borda = 946 - p.Painel->Largura;
+    const TListView* l = p.Lista;
+    EXPECT_GE(l->height(), l->AlturaCabecalho + 3 * l->AlturaLinha);
+    EXPECT_LE(l->geometry().bottom(), 492 - 32);
+    EXPECT_LE(l->geometry().right(), borda);
+    for (const int c : {0, 4, 5}) {
+        int x = 0, largura = 0;
+        l->PosicaoColuna(c, x, largura);
+        EXPECT_GT(largura, 0) << c;
+    }
+    EXPECT_LE(p.BotaoNovo->geometry().right(), borda);
+    EXPECT_LT(p.CampoBusca->parentWidget()->geometry().right(), p.BotaoNovo->x());
+    const QWidget* ultimo =
+        p.Faixa->Dobrada() ? static_cast<QWidget*>(p.Faixa->Resumo()) : p.Cartoes[2];
+    EXPECT_LE(ultimo->geometry().right(), borda);
+    p.FecharPainel();
+
+    p.resize(1156, 660);
+    p.MostrarOrcamento(0);
+    ASSERT_TRUE(p.Painel->EstaAberto());
+    EXPECT_EQ(l->width(), 1156 - 440 - 64);
+    EXPECT_EQ(l->Columns[2]->Width(), 0);
+    for (const int c : {0, 1, 3, 4, 5})
+        EXPECT_GT(l->Columns[c]->Width(), 0) << c;
+    EXPECT_FALSE(p.Faixa->Dobrada());
+    p.FecharPainel();
+    EXPECT_EQ(l->width(), 1156 - 64);
+    EXPECT_GT(l->Columns[2]->Width(), 0);
 }
 
 }  // namespace teste_uorcamentopg

@@ -205,15 +205,19 @@ TSugestao SugestaoDeTeste() {
     TSugestao s;
     s.EstoqueConfiavel = true;
     TGrupoSug g0;
+    g0.FornecedorId = "f0";
     g0.FornecedorNome = "Ceasa";
     g0.Itens = {ItemSug(3, 0.125)};
     TGrupoSug g1;
+    g1.FornecedorId = "f1";
     g1.FornecedorNome = "Distribuidora";
     g1.Itens = {ItemSug(0, 5), ItemSug(2, 5)};  // the first sells nothing: not shown
     TGrupoSug g2;
+    g2.FornecedorId = "f2";
     g2.FornecedorNome = "Sítio";
     g2.Itens = {ItemSug(1, 2.5), ItemSug(1, 2.5)};
     TGrupoSug g3;
+    g3.FornecedorId = "f3";
     g3.FornecedorNome = "Nada a comprar";
     g3.Itens = {ItemSug(0, 1)};
     s.Grupos = {g0, g1, g2, g3};
@@ -233,6 +237,7 @@ TEST(GeometriaVistaCompra, SugestaoComEstoqueConfiavelOuNao) {
         EXPECT_EQ(g.Pecas[0].Tipo, TPecaVista::Resumo);
         EXPECT_EQ(g.Pecas[0].Contadas, 4);
         EXPECT_EQ(g.GruposContados, 3);
+        EXPECT_EQ(LegendaFornecedoresSugestao(g), "fornecedores");
         // 0.125 + 5 + 2.5 + 2.5, rounded to cents once, halves to even.
         EXPECT_DOUBLE_EQ(g.Pecas[0].Valor, 10.12);
         const std::size_t c0 = confiavel ? 1 : 2;  // the first group's header
@@ -263,6 +268,31 @@ TEST(GeometriaVistaCompra, SugestaoComEstoqueConfiavelOuNao) {
         ASSERT_TRUE(AcharZonaNaGeometria(g, e, kZonaIniciarGrupo, 1, r));
         EXPECT_EQ(r, (TRetangulo{212, 486 + d, 402, 526 + d}));
         EXPECT_FALSE(AcharZonaNaGeometria(g, e, kZonaWhatsApp, 3, r));
+    }
+    // The products without supplier are no supplier: counted apart, their card still shown.
+    {
+        TEstadoListaCompra s = e;
+        s.Sugestao.EstoqueConfiavel = true;
+        const struct {
+            std::vector<int> SemFornecedor;  // groups made the one without supplier
+            int Fornecedores;
+            const char* Legenda;
+        } casos[] = {
+            {{2}, 2, "fornecedores + sem fornecedor"},
+            {{1, 2}, 1, "fornecedor + sem fornecedor"},
+            {{3}, 3, "fornecedores"},  // nothing to buy there: not mentioned
+        };
+        for (const auto& c : casos) {
+            TEstadoListaCompra t = s;
+            for (int gi : c.SemFornecedor) {
+                t.Sugestao.Grupos[static_cast<std::size_t>(gi)].FornecedorId.clear();
+                t.Sugestao.Grupos[static_cast<std::size_t>(gi)].FornecedorNome = "Sem fornecedor";
+            }
+            const TGeometriaVista g = MontarGeometriaVista(t, kLargura);
+            EXPECT_EQ(g.GruposContados, c.Fornecedores) << c.Legenda;
+            EXPECT_EQ(LegendaFornecedoresSugestao(g), c.Legenda);
+            EXPECT_EQ(g.Cartoes.size(), 3u) << c.Legenda;
+        }
     }
     // Nothing to buy for the days chosen: only the empty card.
     e.DiasSugestao = 1;

@@ -427,6 +427,15 @@ TEST_F(PaginaClientes, ACnpjWithLettersIsTypedLookedUpAndSaved) {
                                     [](const TCli& c) { return c.nome == "Nova Empresa Ltda"; });
     ASSERT_NE(salvo, Pagina->Resultados.end());
     EXPECT_EQ(salvo->cpf_cnpj, "12ABC34501DE35");
+    // Searched by that CNPJ, masked or bare, it is found by its document, not by names.
+    for (const QString& busca :
+         {QStringLiteral("12.ABC.345/01DE-35"), QStringLiteral("12abc34501de35")}) {
+        Pagina->CampoBusca->clear();
+        QTest::keyClicks(Pagina->CampoBusca, busca);
+        QTest::keyClick(Pagina->CampoBusca, Qt::Key_Return);
+        ASSERT_EQ(Pagina->Lista->Items.Count(), 1) << busca.toStdString();
+        EXPECT_EQ(Pagina->Lista->Items[0]->Caption, QStringLiteral("Nova Empresa Ltda"));
+    }
 }
 
 TEST_F(PaginaClientes, ANewOrChangedDocumentMustClose) {

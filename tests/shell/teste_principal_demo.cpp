@@ -405,7 +405,9 @@ TEST_F(CenasDaFicha, EachFormSceneOpensItsProductAndWhatItNames) {
         EXPECT_EQ(f.PainelFiscalProd->isVisible(), c.fiscal) << c.cena;
         EXPECT_EQ(f.PainelComplementos->isVisible(), c.complementos) << c.cena;
         // The approval scene opens the product waiting for approval.
-        if (c.cena == 79) EXPECT_TRUE(f.ProdutoFicha.aguardando_aprovacao);
+        if (c.cena == 79) {
+            EXPECT_TRUE(f.ProdutoFicha.aguardando_aprovacao);
+        }
     }
 }
 

@@ -230,22 +230,18 @@ protected:
         Painel->Relogio = [this] { return Agora; };
     }
 
-    // The time in seconds, then one tick; a fetch it started is waited for and handled by a
-    // second tick at the same time.
+    // The time in seconds, then one tick; a fetch it started is waited for: its end event
+    // hands the list over, no tick needed.
     void Tique(double segundos) {
         Agora = static_cast<uint64_t>(segundos * 1000);
         Painel->AoTimer();
         Terminar();
     }
     void Terminar() {
-        if (!Painel->Buscando) return;
-        Esperar();
-        Painel->AoTimer();
+        if (Painel->Buscando) Esperar();
     }
     void Esperar() {
-        for (int i = 0; i < 5000 && !Painel->BuscaPronta(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_TRUE(Painel->BuscaPronta());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Painel->Buscando; }, 10000));
     }
     size_t Buscas() const { return Site->ContarRequisicoes("POST", kCaminho); }
 
@@ -434,8 +430,7 @@ TEST_F(Avisos, AnotherCompanyClearsEverythingAndDropsTheOldResult) {
     DefinirEmpresaId("emp-3");
     Painel->AoTimer();  // the change is seen: cleared
     EXPECT_TRUE(Painel->Avisos.empty());
-    Esperar();
-    Painel->AoTimer();  // the old result: dropped
+    Esperar();  // the old result: dropped
     EXPECT_FALSE(Painel->Buscando);
     EXPECT_TRUE(Painel->Avisos.empty());
     EXPECT_FALSE(Painel->Carregado);
@@ -457,7 +452,6 @@ TEST_F(Avisos, AtExitTheFetchIsAbortedNotAwaited) {
     // The program's shutdown aborts the transfer: the job ends without the answer.
     EncerrarClienteHttp();
     Esperar();
-    Painel->AoTimer();
     EXPECT_FALSE(Painel->Buscando);
     EXPECT_TRUE(Painel->Avisos.empty());
     EXPECT_EQ(Painel->Erro, kErroBuscarAvisos);
