@@ -5,7 +5,9 @@
 // "produtos-bench.json", so that other readers can be timed on the same file. The first load
 // in a new process is timed in a child process (this program started again with
 // --carga-fresca), which also reports its peak and resident memory against the file's size and
-// the first load against a second one in the same child.
+// the first load against a second one in the same child; it does so for that compact file and
+// for the same products as the store itself writes them ("produtos-bench-salvo.json", every
+// member present).
 #include "core/uprod.h"
 #include "gerador_dados.h"
 
@@ -18,19 +20,31 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
+constexpr size_t kProdutos = 100000;
+// The companies of the two copies: the generated compact file, and the store's own writing.
+constexpr const char* kEmpresaCompacta = "bench";
+constexpr const char* kEmpresaSalva = "bench-salvo";
+
 void PrepararCopia() {
     static const bool pronto = [] {
-        ov::DefinirEmpresaId("bench");
-        const auto produtos = ov::bench::GerarProdutos(100000);
+        ov::DefinirEmpresaId(kEmpresaSalva);
+        const std::string salva = ov::CaminhoProdutosLocal();
+        ov::DefinirEmpresaId(kEmpresaCompacta);
+        const auto produtos = ov::bench::GerarProdutos(kProdutos);
         if (!ov::GravarArquivoAtomico(ov::CaminhoProdutosLocal(),
                                       ov::bench::ProdutosParaJson(produtos)))
             std::abort();
+        if (!ov::CarregarProdutosLocal() ||
+            !ov::GravarArquivoAtomico(salva, ov::CadastroProdutos().TextoJson()))
+            std::abort();
+        ov::CadastroProdutos().Limpar();
         return true;
     }();
     (void)pronto;
@@ -75,20 +89,23 @@ void BM_AnalisarCopiaMemoriaReusada(benchmark::State& estado) {
     }
 }
 
-// The first load of the copy in a new process: its time, and the memory it took (peak during
-// the load and resident after it, both above what the process held before) per byte of file.
-// The same child then loads the copy again (a warm load), so that "xMorna" (first over warm)
-// and the minor page faults of each ("faltas", "faltasMorna") come from one process at one
-// moment of the machine.
+// The first load of a copy in a new process (range 0: the compact file, 1: the file as the
+// store writes it): its time, and the memory of the whole process after it ("residente") and at
+// its peak ("pico") per byte of file, and the same above what the process held before the load
+// ("cargaResidente", "cargaPico"). The same child then loads the copy again (a warm load), so
+// that "xMorna" (first over warm) and the minor page faults of each ("faltas", "faltasMorna")
+// come from one process at one moment of the machine.
 void BM_CarregarProdutosProcessoNovo(benchmark::State& estado) {
     PrepararCopia();
-    double pico = 0, residente = 0;
+    const char* empresa = estado.range(0) == 0 ? kEmpresaCompacta : kEmpresaSalva;
+    double pico = 0, residente = 0, cargaPico = 0, cargaResidente = 0, bytes = 0;
     std::vector<double> razoes, faltas, faltasMorna;
     for (auto _ : estado) {
-        const std::string linha = ov::bench::RodarProcessoNovo({"--carga-fresca"});
+        const std::string linha = ov::bench::RodarProcessoNovo({"--carga-fresca", empresa});
         double ms = 0, msMorna = 0, f = 0, fMorna = 0;
-        if (std::sscanf(linha.c_str(), "%lf %lf %lf %lf %lf %lf", &ms, &pico, &residente, &f,
-                        &msMorna, &fMorna) != 6)
+        if (std::sscanf(linha.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf", &ms, &pico,
+                        &residente, &cargaPico, &cargaResidente, &f, &msMorna, &fMorna,
+                        &bytes) != 9)
             std::abort();
         estado.SetIterationTime(ms / 1000);
         razoes.push_back(msMorna > 0 ? ms / msMorna : 0);
@@ -99,8 +116,12 @@ void BM_CarregarProdutosProcessoNovo(benchmark::State& estado) {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0.0 : v[v.size() / 2];
     };
+    estado.SetLabel(estado.range(0) == 0 ? "compacto" : "salvo");
     estado.counters["pico/arquivo"] = pico;
     estado.counters["residente/arquivo"] = residente;
+    estado.counters["cargaPico/arquivo"] = cargaPico;
+    estado.counters["cargaResidente/arquivo"] = cargaResidente;
+    estado.counters["bytes/produto"] = bytes / kProdutos;
     estado.counters["xMorna"] = mediana(razoes);
     estado.counters["faltas"] = mediana(faltas);
     estado.counters["faltasMorna"] = mediana(faltasMorna);
@@ -112,10 +133,14 @@ long FaltasMenores() {
     return uso.ru_minflt;
 }
 
-// The child's side: one load, then a second one, and "ms pico/arquivo residente/arquivo
-// faltas msMorna faltasMorna" on one line.
-int CargaFresca() {
-    ov::DefinirEmpresaId("bench");
+// The child's side: one load of the company's copy, then a second one, and "ms pico/arquivo
+// residente/arquivo cargaPico/arquivo cargaResidente/arquivo faltas msMorna faltasMorna bytes"
+// on one line.
+int CargaFresca(const char* empresa) {
+    ov::DefinirEmpresaId(empresa);
+    // The size from the file system: reading the file here would raise the peak before the load.
+    const double tamanho =
+        static_cast<double>(std::filesystem::file_size(ov::CaminhoProdutosLocal()));
     const auto antes = ov::bench::LerMemoriaProcesso();
     const auto medir = [](double& ms, long& faltas) {
         const long faltasAntes = FaltasMenores();
@@ -132,10 +157,10 @@ int CargaFresca() {
     const auto depois = ov::bench::LerMemoriaProcesso();
     ov::CadastroProdutos().Limpar();
     if (!medir(msMorna, faltasMorna)) return 1;
-    const double tamanho =
-        static_cast<double>(ov::LerArquivoTexto(ov::CaminhoProdutosLocal()).size());
-    std::printf("%.3f %.3f %.3f %ld %.3f %ld\n", ms, (depois.Pico - antes.Residente) / tamanho,
-                (depois.Residente - antes.Residente) / tamanho, faltas, msMorna, faltasMorna);
+    std::printf("%.3f %.3f %.3f %.3f %.3f %ld %.3f %ld %.0f\n", ms, depois.Pico / tamanho,
+                depois.Residente / tamanho, (depois.Pico - antes.Residente) / tamanho,
+                (depois.Residente - antes.Residente) / tamanho, faltas, msMorna, faltasMorna,
+                tamanho);
     return 0;
 }
 
@@ -259,6 +284,8 @@ BENCHMARK(BM_LerArquivoDaCopia)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalisarCopia)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalisarCopiaMemoriaReusada)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarregarProdutosProcessoNovo)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
@@ -270,7 +297,7 @@ BENCHMARK(BM_BuscarNaLojaComErro)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemmemNaLoja)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--carga-fresca") == 0) return CargaFresca();
+    if (argc > 2 && std::strcmp(argv[1], "--carga-fresca") == 0) return CargaFresca(argv[2]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

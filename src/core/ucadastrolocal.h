@@ -15,7 +15,7 @@
 //       static void Escrever(const TX& r, std::string& saida);  // appends the file's object
 //       static std::string TextoBusca(const TX& r);      // JuntarTextoBusca of its fields
 //       static void AcrescentarBusca(const TX& r, std::string& saida);  // the same, appended
-//       static const std::string& Id(const TX& r);
+//       static std::string_view Id(const TX& r);         // or a const std::string&
 //   };
 //
 // The list belongs to the company it was filled for: when EmpresaId changes it is emptied
@@ -527,7 +527,7 @@ public:
     void Atualizar(const TRegistro& registro, bool acrescentar = true) {
         ConferirEmpresa();
         if (!FNaMemoria) return;
-        const std::string& id = TTracos::Id(registro);
+        const std::string_view id = TTracos::Id(registro);
         size_t i = 0;
         while (i < FRegistros.size() && TTracos::Id(FRegistros[i]) != id)
             ++i;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <ostream>
+#include <stdexcept>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -14,7 +15,7 @@ namespace ov {
 
 void TIndiceBusca::Limpar() {
     std::string().swap(FTextos);
-    std::vector<size_t>(1, 0).swap(FInicios);
+    std::vector<uint32_t>(1, 0).swap(FInicios);
     std::vector<uint64_t>().swap(FLetras);
 }
 
@@ -31,20 +32,22 @@ void TIndiceBusca::Acrescentar(std::string_view texto) {
 void TIndiceBusca::AcrescentarBloco(std::string_view textos, const std::vector<size_t>& fins,
                                     const std::vector<uint64_t>& letras) {
     const size_t base = FTextos.size();
+    Posicao(base + textos.size());
     FTextos += textos;
     for (const size_t fim : fins)
-        FInicios.push_back(base + fim);
+        FInicios.push_back(Posicao(base + fim));
     FLetras.insert(FLetras.end(), letras.begin(), letras.end());
 }
 
 void TIndiceBusca::Trocar(size_t i, std::string_view texto) {
     const size_t antes = FInicios[i + 1] - FInicios[i] - 1;
+    Posicao(FTextos.size() - antes + texto.size());
     FTextos.replace(FInicios[i], antes, texto);
     FLetras[i] = LetrasBusca(texto);
     const size_t depois = texto.size();
     if (depois == antes) return;
     for (size_t k = i + 1; k < FInicios.size(); ++k)
-        FInicios[k] = FInicios[k] + depois - antes;
+        FInicios[k] = static_cast<uint32_t>(FInicios[k] + depois - antes);
 }
 
 void TIndiceBusca::Apagar(size_t i) {
@@ -53,7 +56,12 @@ void TIndiceBusca::Apagar(size_t i) {
     FInicios.erase(FInicios.begin() + static_cast<std::ptrdiff_t>(i));
     FLetras.erase(FLetras.begin() + static_cast<std::ptrdiff_t>(i));
     for (size_t k = i; k < FInicios.size(); ++k)
-        FInicios[k] -= tamanho;
+        FInicios[k] = static_cast<uint32_t>(FInicios[k] - tamanho);
+}
+
+uint32_t TIndiceBusca::Posicao(size_t posicao) {
+    if (posicao >= kMaximoBuffer) throw std::length_error("textos de busca longos demais");
+    return static_cast<uint32_t>(posicao);
 }
 
 size_t TIndiceBusca::RegistroEm(size_t posicao) const {

@@ -39,9 +39,13 @@ public:
     void AcrescentarCom(F&& escrever) {
         const size_t inicio = FTextos.size();
         escrever(FTextos);
+        if (FTextos.size() >= kMaximoBuffer) {
+            FTextos.resize(inicio);
+            Posicao(kMaximoBuffer);  // refuses it; the index stays as it was
+        }
         FLetras.push_back(LetrasBusca(std::string_view(FTextos).substr(inicio)));
         FTextos.push_back('\n');
-        FInicios.push_back(FTextos.size());
+        FInicios.push_back(static_cast<uint32_t>(FTextos.size()));
     }
     void Acrescentar(std::string_view texto);
     // Appends many texts made elsewhere: textos holds them each followed by a line break, fins
@@ -66,8 +70,13 @@ public:
 
 private:
     std::string FTextos;
-    std::vector<size_t> FInicios;   // size() + 1 positions: each text's start, then the end
-    std::vector<uint64_t> FLetras;  // size() sets of characters, one per text
+    // A position in the buffer as it is kept: in 32 bits, which spares 4 bytes a record; a
+    // buffer of 4 GiB or more is refused (std::length_error).
+    static uint32_t Posicao(size_t posicao);
+    static constexpr size_t kMaximoBuffer = UINT32_MAX;
+
+    std::vector<uint32_t> FInicios;  // size() + 1 positions: each text's start, then the end
+    std::vector<uint64_t> FLetras;   // size() sets of characters, one per text
 };
 
 namespace indice_busca {

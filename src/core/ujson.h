@@ -200,6 +200,12 @@ public:
     // The member's value; only when Tem(i).
     const TElementoJson& Valor(size_t i) const { return FValores[i]; }
     std::string Texto(size_t i) const { return Tem(i) ? TextoJson(FValores[i]) : std::string(); }
+    // The same without a copy: the bytes of the parsed document, valid while it lives.
+    std::string_view VistaTexto(size_t i) const {
+        std::string_view texto;
+        if (!Tem(i) || FValores[i].get(texto) != simdjson::SUCCESS) return {};
+        return texto;
+    }
     double Numero(size_t i) const { return Tem(i) ? NumeroJson(FValores[i]) : 0; }
     int64_t Inteiro(size_t i, int64_t padrao = 0) const {
         return Tem(i) ? InteiroJson(FValores[i], padrao) : padrao;

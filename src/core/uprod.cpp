@@ -66,13 +66,15 @@ using cadastro::Membro;
 TProd LerProdutoJson(const TElementoJson& objeto) {
     const TMembrosJson<17> m(objeto, kMembrosProduto);
     TProd p;
-    p.id = m.Texto(kProdId);
-    p.codigo = m.Texto(kProdCodigo);
-    p.nome = m.Texto(kProdNome);
-    p.categoria_id = m.Texto(kProdCategoria);
-    p.unidade_comercial = m.Texto(kProdUnidade);
-    if (p.unidade_comercial.empty()) p.unidade_comercial = "UN";
-    p.ncm = m.Texto(kProdNcm);
+    // Straight from the parsed bytes into the record; the texts many products repeat are
+    // shared rather than kept once per product.
+    p.id = m.VistaTexto(kProdId);
+    p.codigo = m.VistaTexto(kProdCodigo);
+    p.nome = m.VistaTexto(kProdNome);
+    p.categoria_id = TTextoCompacto::Comum(m.VistaTexto(kProdCategoria));
+    const std::string_view unidade = m.VistaTexto(kProdUnidade);
+    p.unidade_comercial = TTextoCompacto::Comum(unidade.empty() ? std::string_view("UN") : unidade);
+    p.ncm = TTextoCompacto::Comum(m.VistaTexto(kProdNcm));
     p.preco = m.Numero(kProdPreco);
     p.estoque = m.Numero(kProdEstoque);
     if (m.Tem(kProdCusto) && EhNumeroJson(m.Valor(kProdCusto))) {
@@ -86,7 +88,7 @@ TProd LerProdutoJson(const TElementoJson& objeto) {
     if (!m.Tem(kProdValidade))
         p.validade = "?";
     else if (m.Valor(kProdValidade).is_string())
-        p.validade = CortarUtf8(TextoJson(m.Valor(kProdValidade)), 10);
+        p.validade = TTextoCompacto::Comum(CortarUtf8(m.VistaTexto(kProdValidade), 10));
     else
         p.validade.clear();
     if (!m.Tem(kProdPrecoOriginal))
@@ -104,7 +106,7 @@ void EscreverProdutoJson(const TProd& p, std::string& s) {
     using E = cadastro::TEscritaRegistro;
     // The names, punctuation and literals take less than this; texts and numbers are added.
     size_t maximo = 400 + 6 * E::kMaximoNumero;
-    for (const std::string* t :
+    for (const TTextoCompacto* t :
          {&p.id, &p.codigo, &p.nome, &p.categoria_id, &p.unidade_comercial, &p.ncm, &p.validade})
         maximo += E::MaximoTexto(*t);
     E e(s, maximo);

@@ -5,6 +5,7 @@
 // backend. Every operation runs on the user-interface thread.
 
 #include "core/ucadastrolocal.h"
+#include "core/utextocompacto.h"
 
 #include <cstdint>
 #include <string>
@@ -12,14 +13,16 @@
 
 namespace ov {
 
-// One product, fields named after the backend's columns.
+// One product, fields named after the backend's columns. The whole catalogue is held in memory,
+// so the texts are compact (one word each; the few values many products repeat - unit,
+// category, NCM, expiry date - are shared when read from JSON); they read like std::string.
 struct TProd {
-    std::string id;  // server id, or NovoIdLocal for a product created on this computer
-    std::string codigo;
-    std::string nome;
-    std::string categoria_id;  // empty: no category
-    std::string unidade_comercial = "UN";
-    std::string ncm;
+    TTextoCompacto id;  // server id, or NovoIdLocal for a product created on this computer
+    TTextoCompacto codigo;
+    TTextoCompacto nome;
+    TTextoCompacto categoria_id;  // empty: no category
+    TTextoCompacto unidade_comercial = "UN";
+    TTextoCompacto ncm;
     double preco = 0;
     double custo = 0;
     double estoque = 0;
@@ -28,7 +31,7 @@ struct TProd {
     bool enviar_balanca = false;
     int32_t validade_dias = 0;
     bool aguardando_aprovacao = false;
-    std::string validade = "?";     // "yyyy-mm-dd"; "?" not known; empty: no date
+    TTextoCompacto validade = "?";  // "yyyy-mm-dd"; "?" not known; empty: no date
     int32_t preco_no_caixa = -1;    // -1 not known, 0 false, 1 true
     double preco_original = -1;     // -1 not known, 0 none, > 0 the former price
     int32_t visivel_catalogo = -1;  // -1 not known, 0 hidden, 1 shown
@@ -58,7 +61,7 @@ struct TTracosProduto {
     static void AcrescentarBusca(const TProd& p, std::string& saida) {
         AcrescentarTextoBusca(saida, {p.nome, p.codigo});
     }
-    static const std::string& Id(const TProd& p) { return p.id; }
+    static std::string_view Id(const TProd& p) { return p.id; }
 };
 using TCadastroProdutos = TCadastroLocal<TTracosProduto>;
 

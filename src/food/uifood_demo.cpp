@@ -122,7 +122,7 @@ void MontarCardapioDemoIfood(TCategoriasIf& categorias, TProdutosIf& produtos) {
                 TItemIf item;
                 // The pack of bread has no catalogue code: nothing at the counter is it.
                 PreencherItemDemoIfood(item, IdItemIfoodDemo(p), NomeIfoodDemo(p),
-                                       PacoteIfoodDemo(p) ? std::string() : p.codigo,
+                                       PacoteIfoodDemo(p) ? std::string() : std::string(p.codigo),
                                        PrecoFoodDemo(p, 1), d::Disponivel(p, hoje));
                 // A product with a bar code has the maker's photo; what is weighed has none.
                 if (p.codigo.size() == 13) item.CaminhoImagem = "fotos/" + p.codigo + ".jpg";

@@ -316,7 +316,7 @@ bool ImportarArquivoDemo(const std::string& caminho, TImportResultado& resultado
                 break;
             }
         produto.nome = l.nome;
-        produto.codigo = existe ? produto.codigo : l.codigo;
+        if (!existe) produto.codigo = l.codigo;
         if (l.preco >= 0) produto.preco = l.preco;
         if (const auto c = idsCategorias.find(NormalizarBusca(l.categoria));
             c != idsCategorias.end())

@@ -101,7 +101,7 @@ std::string NomeFornecedor(const TLojaExemplo& loja, const std::string& id) {
 
 std::string Unidade(const TLojaExemplo& loja, const std::string& produtoId) {
     const TProd* p = loja.Produto(produtoId);
-    return p ? p->unidade_comercial : std::string("UN");
+    return p ? std::string(p->unidade_comercial) : std::string("UN");
 }
 
 // A line as the page shows it: packagings (units when loose) at one packaging's price.

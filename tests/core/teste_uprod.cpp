@@ -109,6 +109,29 @@ TEST(ProdutoJson, ReadsLenientlyAndWritesTheCopyFormat) {
     EXPECT_EQ(TextoBuscaProduto(p), "cafe pilao 789");
 }
 
+// The whole catalogue is held in memory: the texts products repeat are kept once, whoever read
+// them, while each product's own texts stay its own.
+TEST(ProdutoJson, ProductsShareTheTextsTheyRepeat) {
+    const auto ler = [](const char* id) {
+        return LerDeTexto(
+            std::string(R"({"id":")") + id +
+            R"(","codigo":"7891234567895","nome":"Leite Integral Itambé 1L","categoria_id":"6d1c0b7e-2f4a-4c1b-9a8e-3b5f7d9e1a20","unidade_comercial":"PCT","ncm":"04012010","validade":"2027-01-02"})");
+    };
+    const TProd a = ler("0b8f3a2e-5c1d-4e7f-8a9b-1c2d3e4f5a6b");
+    const TProd b = ler("9e8d7c6b-5a4f-4e3d-2c1b-0a9f8e7d6c5b");
+    EXPECT_EQ(a.categoria_id, "6d1c0b7e-2f4a-4c1b-9a8e-3b5f7d9e1a20");
+    EXPECT_EQ(a.categoria_id.data(), b.categoria_id.data());
+    EXPECT_EQ(a.ncm.data(), b.ncm.data());
+    EXPECT_EQ(a.validade.data(), b.validade.data());
+    EXPECT_NE(a.nome.data(), b.nome.data());
+    EXPECT_NE(a.id, b.id);
+    // A copy changed on its own leaves the shared text alone.
+    TProd c = b;
+    c.categoria_id += "-x";
+    EXPECT_EQ(a.categoria_id, "6d1c0b7e-2f4a-4c1b-9a8e-3b5f7d9e1a20");
+    EXPECT_EQ(b.categoria_id, a.categoria_id);
+}
+
 class LojaProdutos : public TTesteBackend {
 protected:
     void SetUp() override {

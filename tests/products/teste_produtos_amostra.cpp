@@ -267,7 +267,7 @@ TEST_F(ProdutosAmostra, DemoEditsStayInTheSampleForTheRestOfTheRun) {
     // Approval, stock moves and deletion.
     const std::string aguardando = [&] {
         for (const TProd& p : Loja.produtos)
-            if (p.aguardando_aprovacao) return p.id;
+            if (p.aguardando_aprovacao) return std::string(p.id);
         return std::string();
     }();
     ASSERT_TRUE(AprovarProduto(aguardando, erro));
