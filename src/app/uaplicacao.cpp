@@ -29,6 +29,7 @@
 #include "widgets/ubarrajanela.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucursorespera.h"
+#include "widgets/uesperarede.h"
 
 #include <QProcess>
 #include <QWidget>
@@ -42,6 +43,8 @@ namespace ov {
 TAplicacao::TAplicacao() {
     // Requests may run (again, after an earlier shutdown in this process).
     IniciarClienteHttp();
+    // The interface's own requests run on workers while the windows keep painting.
+    LigarEsperaRede();
     // What follows a change the offline queue sent belongs to the owner of its table.
     RegistrarAposEnvioProdutos();
     RegistrarAposEnvioClientes();
@@ -86,6 +89,7 @@ TAplicacao::~TAplicacao() {
     DefinirFonteHoje(nullptr);
     DefinirRelogioHoje(nullptr);
     DefinirSinalEsperaCarga(nullptr);
+    DesligarEsperaRede();
 }
 
 void TAplicacao::PararServicos() {

@@ -1,6 +1,7 @@
 #include "shell/ucargascadastros.h"
 
 #include "core/uapi.h"
+#include "widgets/uesperarede.h"
 
 #include <QTimer>
 
@@ -63,6 +64,8 @@ void TCargasCadastros::Cancelar() {
 }
 
 void TCargasCadastros::Conferir() {
+    // A store changes under no page while that page's request waits: the next tick installs.
+    if (RedeEmEspera()) return;
     ucargascadastros::ConferirCarga(FProdutos);
     ucargascadastros::ConferirCarga(FClientes);
     ucargascadastros::ConferirCarga(FFuncionarios);
