@@ -17,6 +17,7 @@
 #include "food/uconfigifood.h"
 #include "food/uifood.h"
 #include "food/usondasfood.h"
+#include "platform/uinstancia.h"
 #include "products/ubalancaenv.h"
 #include "products/uconfigbalanca.h"
 #include "products/uconfigimpressora.h"
@@ -162,6 +163,18 @@ void TAplicacao::Sair() {
 
 void TAplicacao::Encerrar() {
     QCoreApplication::quit();
+}
+
+bool PassarGuardaInstancia(int& saida, const std::function<void(const std::string&)>& avisar) {
+    saida = 0;
+    std::string erro;
+    if (GarantirInstanciaUnica(&erro)) return true;
+    // The other copy was brought forward: end quietly.
+    if (erro.empty()) return false;
+    std::fprintf(stderr, "orvalis: %s\n", erro.c_str());
+    if (avisar) avisar(erro);
+    saida = 1;
+    return false;
 }
 
 void TAplicacao::TrazerParaFrente() {

@@ -298,6 +298,7 @@ public:
         FNaMemoria = false;
         FCarregados = false;
         FCarregadosEm = 0;
+        FAvisoCarga.clear();
     }
 
     static std::string CaminhoLocalDe(const std::string& empresa) {

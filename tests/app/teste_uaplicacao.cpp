@@ -25,6 +25,14 @@
 
 #include <QTest>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
 namespace teste_uaplicacao {
@@ -195,6 +203,35 @@ TEST_F(Aplicacao, ItsShutdownStopsEveryServiceInOrderAndCanRunTwice) {
     }
     ::unsetenv("ORVALIS_API_URL");
     RecarregarConfiguracao();
+}
+
+// A start whose single-instance guard cannot be set up (the instance name in the run-time
+// folder is a file of something else) stops with 1, after telling the user why; the file is
+// left alone.
+TEST_F(Aplicacao, AStartWhoseGuardCannotBeSetUpStopsWithOneAndSaysWhy) {
+    const ov::teste::TPastaTemporaria execucao;
+    const std::string nome =
+        execucao.Caminho() + "/OrvalisEscritorioUnicaInstancia-" + std::to_string(::getuid());
+    { std::ofstream(nome) << "outro programa"; }
+    const char* antes = std::getenv("XDG_RUNTIME_DIR");
+    const std::string antigo = antes ? antes : "";
+    ::setenv("XDG_RUNTIME_DIR", execucao.Caminho().c_str(), 1);
+    int saida = -1;
+    std::vector<std::string> avisos;
+    const bool segue =
+        PassarGuardaInstancia(saida, [&](const std::string& erro) { avisos.push_back(erro); });
+    if (antes)
+        ::setenv("XDG_RUNTIME_DIR", antigo.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_FALSE(segue);
+    EXPECT_EQ(saida, 1);
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_FALSE(avisos[0].empty());
+    std::ifstream arquivo(nome);
+    std::string conteudo;
+    std::getline(arquivo, conteudo);
+    EXPECT_EQ(conteudo, "outro programa");
 }
 
 }  // namespace teste_uaplicacao
