@@ -669,6 +669,14 @@ void DefinirEsperaInterface(TEsperaInterface* espera) {
     gEsperaInterface.store(espera);
 }
 
+bool EsperarNaInterface(const std::function<bool()>& terminou, const std::function<void()>& parar) {
+    TEsperaInterface* espera = gEsperaInterface.load();
+    if (!espera || !espera->EsperarAqui()) return false;
+    if (espera->Dispensar()) parar();
+    espera->Esperar(terminou, parar);
+    return true;
+}
+
 bool RequisicaoCancelada(const TRespostaHttp& resposta) {
     return !resposta.Respondeu && resposta.Erro.rfind("EAborted:", 0) == 0;
 }

@@ -211,6 +211,10 @@ public:
 // Puts espera in place (not owned; nullptr: every transfer runs on its sending thread). The
 // one in place must outlive the requests that use it.
 void DefinirEsperaInterface(TEsperaInterface* espera);
+// The same wait for a job of a worker the calling thread must wait for (a store's load): where
+// the interface's wait applies, returns true once terminou() holds, having called parar() if
+// the wait wanted the job stopped. Elsewhere false at once: the caller then waits as it would.
+bool EsperarNaInterface(const std::function<bool()>& terminou, const std::function<void()>& parar);
 
 // A request cut off by this program (closing, a stop asked of its worker or of the interface's
 // wait), not by the network: it says nothing about the connection.

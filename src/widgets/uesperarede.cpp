@@ -70,6 +70,13 @@ public:
             TEsperaRede& Espera;
             ~TFim() { Espera.Terminar(); }
         } fim{*this};
+        // A worker's job that does not wake the wait (a store's load) is looked at now and then.
+        QTimer vigia;
+        vigia.setInterval(20);
+        QObject::connect(&vigia, &QTimer::timeout, &laco, [&] {
+            if (terminou()) laco.quit();
+        });
+        vigia.start();
         while (!terminou()) {
             laco.exec();
             // The application is quitting (every loop was told to end): the request goes too.

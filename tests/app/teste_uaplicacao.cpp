@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
@@ -153,6 +155,48 @@ TEST_F(Aplicacao, ARemoteRestartRequestRestartsTheProgramOutsideDemoMode) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return api.ContarRequisicoes("POST", "/rest/v1/suporte_diagnostico") > 0; },
             20000));
+    }
+    EncerrarConfComandos();
+    EncerrarFioAparelho();
+    EncerrarConferidor();
+    ::unsetenv("ORVALIS_API_URL");
+    RecarregarConfiguracao();
+}
+
+// The first entry waits on a server that never ends its answers: a close of the main window
+// meanwhile cuts the request off, the rest of the entry sends nothing more, and the window
+// closes once the entry returned.
+TEST_F(Aplicacao, ClosingTheMainWindowDuringItsFirstEntryEndsItAndCloses) {
+    ov::teste::TServidorSimulado api;
+    ::setenv("ORVALIS_API_URL", api.Endereco().c_str(), 1);
+    RecarregarConfiguracao();
+    api.ResponderPadrao(ov::teste::Gotejando(std::chrono::milliseconds(100)));
+    DefinirEmpresaId("emp-1");
+    DefinirTokenAcesso("tk");
+    {
+        TAplicacao aplicacao;
+        aplicacao.JanelaLogin->show();
+        const std::string kEmpresas = "/rest/v1/empresas";
+        bool fechou = false;
+        QTimer vigia;
+        vigia.setInterval(5);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            TFormPrincipal* principal = aplicacao.JanelaPrincipal;
+            if (fechou || !principal || !principal->isVisible() ||
+                api.ContarRequisicoes("GET", kEmpresas) == 0)
+                return;
+            fechou = true;
+            principal->close();
+        });
+        vigia.start();
+        aplicacao.AbrirPrincipal();
+        vigia.stop();
+        EXPECT_TRUE(fechou);
+        QPointer<TFormPrincipal> principal = aplicacao.JanelaPrincipal;
+        ASSERT_TRUE(principal);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !principal->isVisible(); }, 5000));
+        // The price option's read went out once: the close cut it off, not a time-out.
+        EXPECT_EQ(api.ContarRequisicoes("GET", kEmpresas), 1u);
     }
     EncerrarConfComandos();
     EncerrarFioAparelho();
