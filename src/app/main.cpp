@@ -46,15 +46,12 @@ int Executar(ov::TAplicacaoQt& app) {
     ov::DefinirAjustesDemo(plano.AjustesDemo);
 
     if (plano.GarantirInstancia) {
-        std::string erro;
-        if (!ov::GarantirInstanciaUnica(&erro)) {
-            // The other copy was brought forward: end quietly.
-            if (erro.empty()) return 0;
-            // The guard could not be set up: the user is told why, not left without a window.
-            std::fprintf(stderr, "orvalis: %s\n", erro.c_str());
-            QMessageBox::critical(nullptr, QStringLiteral("Orvalis"), QString::fromStdString(erro));
-            return 1;
-        }
+        int saida = 0;
+        if (!ov::PassarGuardaInstancia(saida, [](const std::string& erro) {
+                QMessageBox::critical(nullptr, QStringLiteral("Orvalis"),
+                                      QString::fromStdString(erro));
+            }))
+            return saida;
     }
     if (plano.ConcluirAtualizacao && ov::ConcluirAtualizacao(ov::ObterVersao().toStdString()))
         return 0;

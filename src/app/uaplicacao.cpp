@@ -17,6 +17,7 @@
 #include "food/uconfigifood.h"
 #include "food/uifood.h"
 #include "food/usondasfood.h"
+#include "platform/uinstancia.h"
 #include "products/ubalancaenv.h"
 #include "products/uconfigbalanca.h"
 #include "products/uconfigimpressora.h"
@@ -29,6 +30,7 @@
 #include "widgets/ubarrajanela.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucursorespera.h"
+#include "widgets/uesperarede.h"
 
 #include <QProcess>
 #include <QWidget>
@@ -42,6 +44,8 @@ namespace ov {
 TAplicacao::TAplicacao() {
     // Requests may run (again, after an earlier shutdown in this process).
     IniciarClienteHttp();
+    // The interface's own requests run on workers while the windows keep painting.
+    LigarEsperaRede();
     // What follows a change the offline queue sent belongs to the owner of its table.
     RegistrarAposEnvioProdutos();
     RegistrarAposEnvioClientes();
@@ -86,6 +90,7 @@ TAplicacao::~TAplicacao() {
     DefinirFonteHoje(nullptr);
     DefinirRelogioHoje(nullptr);
     DefinirSinalEsperaCarga(nullptr);
+    DesligarEsperaRede();
 }
 
 void TAplicacao::PararServicos() {
@@ -158,6 +163,18 @@ void TAplicacao::Sair() {
 
 void TAplicacao::Encerrar() {
     QCoreApplication::quit();
+}
+
+bool PassarGuardaInstancia(int& saida, const std::function<void(const std::string&)>& avisar) {
+    saida = 0;
+    std::string erro;
+    if (GarantirInstanciaUnica(&erro)) return true;
+    // The other copy was brought forward: end quietly.
+    if (erro.empty()) return false;
+    std::fprintf(stderr, "orvalis: %s\n", erro.c_str());
+    if (avisar) avisar(erro);
+    saida = 1;
+    return false;
 }
 
 void TAplicacao::TrazerParaFrente() {

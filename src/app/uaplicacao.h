@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <functional>
+#include <string>
 
 namespace ov {
 
@@ -57,6 +58,12 @@ public:
 private:
     bool FServicosParados = false;
 };
+
+// The single-instance guard of a normal start: true when this start goes on. Otherwise saida
+// is what the program ends with: 0 when another copy was brought forward, 1 when the guard
+// could not be set up; the reason then goes to the error output and to avisar (main shows it
+// in a dialog), so that the user is not left without a window and without a word.
+bool PassarGuardaInstancia(int& saida, const std::function<void(const std::string&)>& avisar);
 
 // The application object of the program: an exception thrown while an event is handled is
 // reported and the program goes on, instead of ending the process.

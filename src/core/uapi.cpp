@@ -413,14 +413,12 @@ constexpr const char* kErroParadaFio = "EAborted: Requisição cancelada.";
 // Cut off by us (closing, the worker's stop, an answer over the size limit): it says nothing
 // about the connection, and no copy stands in for it.
 bool FoiCancelada(const TRespostaHttp& r) {
-    return !r.Respondeu &&
-           (r.Erro.rfind("EAborted:", 0) == 0 || r.Erro.rfind(kErroRespostaGrande, 0) == 0);
+    return RequisicaoCancelada(r) || (!r.Respondeu && r.Erro.rfind(kErroRespostaGrande, 0) == 0);
 }
 
 TRespostaHttp ExecutarHttp(const std::string& url, const std::string& metodo,
                            const TCabecalhos& cabecalhos, const std::string& corpo,
                            const TTemposRequisicao& tempos) {
-    if (MostrandoPagina()) AvisarLeituraBloqueante("a rede (" + metodo + " " + url + ")");
     TRespostaHttp r;
     if (gEncerrando.load()) {
         r.Erro = kErroEncerrando;
@@ -522,6 +520,50 @@ TRespostaHttp ExecutarHttp(const std::string& url, const std::string& metodo,
     return r;
 }
 
+std::atomic<TEsperaInterface*> gEsperaInterface{nullptr};
+
+// ExecutarHttp on the sending thread, or - where the interface waits for its transfers - on a
+// worker whose stop token reaches the transfer, while the sender waits in the interface's wait.
+TRespostaHttp Transferir(const std::string& url, const std::string& metodo,
+                         const TCabecalhos& cabecalhos, const std::string& corpo,
+                         const TTemposRequisicao& tempos) {
+    // The page show still waits for the answer, even where the window keeps painting meanwhile.
+    if (MostrandoPagina()) AvisarLeituraBloqueante("a rede (" + metodo + " " + url + ")");
+    TEsperaInterface* espera = gEsperaInterface.load();
+    if (!espera || !espera->EsperarAqui())
+        return ExecutarHttp(url, metodo, cabecalhos, corpo, tempos);
+    if (espera->Dispensar()) {
+        TRespostaHttp cortada;
+        cortada.Erro = kErroParadaFio;
+        return cortada;
+    }
+    std::atomic<bool> fim{false};
+    TTrabalho<TRespostaHttp> trabalho;
+    trabalho.Iniciar([&, espera](std::stop_token parar) {
+        // The wait hears of the end on every way out, also when the transfer throws.
+        struct TAvisoFim {
+            std::atomic<bool>& Fim;
+            TEsperaInterface* Espera;
+            ~TAvisoFim() {
+                Fim.store(true);
+                Espera->Acordar();
+            }
+        } aviso{fim, espera};
+        DefinirParadaDoFioAtual(std::move(parar));
+        return ExecutarHttp(url, metodo, cabecalhos, corpo, tempos);
+    });
+    if (trabalho.Pronto() && !fim.load()) {
+        // No thread could start: the transfer runs here, as it would without the wait.
+        try {
+            trabalho.Pegar();
+        } catch (...) {
+        }
+        return ExecutarHttp(url, metodo, cabecalhos, corpo, tempos);
+    }
+    espera->Esperar([&fim] { return fim.load(); }, [&trabalho] { trabalho.PedirParada(); });
+    return trabalho.Pegar();
+}
+
 TRespostaHttp Requisitar(TTipoCore tipo, const std::string& metodo, const std::string& caminho,
                          const std::string& corpo, const std::string& prefer, int tempoMs,
                          const TOpcoesRequisicao& opcoes) {
@@ -587,7 +629,7 @@ TRespostaHttp Requisitar(TTipoCore tipo, const std::string& metodo, const std::s
                      : "EInvalidAddress: Endereço do site não configurado (ORVALIS_SITE_URL ou "
                        "config.ini).";
     } else {
-        r = ExecutarHttp(base + caminho, metodo, cabecalhos, corpo, tempos);
+        r = Transferir(base + caminho, metodo, cabecalhos, corpo, tempos);
         // Cut off by us, or too large to take: neither the connection state nor a copy.
         if (FoiCancelada(r)) return r;
     }
@@ -621,6 +663,22 @@ void EncerrarClienteHttp() {
 
 bool ClienteHttpEncerrando() {
     return gEncerrando.load();
+}
+
+void DefinirEsperaInterface(TEsperaInterface* espera) {
+    gEsperaInterface.store(espera);
+}
+
+bool EsperarNaInterface(const std::function<bool()>& terminou, const std::function<void()>& parar) {
+    TEsperaInterface* espera = gEsperaInterface.load();
+    if (!espera || !espera->EsperarAqui()) return false;
+    if (espera->Dispensar()) parar();
+    espera->Esperar(terminou, parar);
+    return true;
+}
+
+bool RequisicaoCancelada(const TRespostaHttp& resposta) {
+    return !resposta.Respondeu && resposta.Erro.rfind("EAborted:", 0) == 0;
 }
 
 TTemposRequisicao CalcularTempos(int tempoMs) {

@@ -187,6 +187,39 @@ inline constexpr const char* kErroRespostaGrande = "EResponseTooLarge: ";
 // notifier thread starts.
 bool ClienteHttpEncerrando();
 
+// How the interface thread waits for its own transfers. core has no windows: the interface
+// hands its wait down at start-up (DefinirEsperaInterface). When one is in place and
+// EsperarAqui() holds on the sending thread, the transfer runs on a worker whose stop cuts it
+// off, and the sender waits in Esperar; otherwise the transfer runs on the sending thread, as
+// every worker's does.
+class TEsperaInterface {
+public:
+    virtual ~TEsperaInterface() = default;
+    // On the sending thread: whether its transfer goes to a worker while it waits here.
+    virtual bool EsperarAqui() = 0;
+    // On the sending thread, before the transfer starts: true when its answer is no longer
+    // wanted (the window it was for is closing); it is then cut off without going out.
+    virtual bool Dispensar() = 0;
+    // On the sending thread, with the transfer already running on a worker: returns once
+    // terminou() holds. parar() asks the transfer to stop (it then ends within about a second
+    // without an answer, "EAborted: ..."); the wait may call it at any time, also at once.
+    virtual void Esperar(const std::function<bool()>& terminou,
+                         const std::function<void()>& parar) = 0;
+    // From the worker, once its transfer has ended (terminou() holds already).
+    virtual void Acordar() = 0;
+};
+// Puts espera in place (not owned; nullptr: every transfer runs on its sending thread). The
+// one in place must outlive the requests that use it.
+void DefinirEsperaInterface(TEsperaInterface* espera);
+// The same wait for a job of a worker the calling thread must wait for (a store's load): where
+// the interface's wait applies, returns true once terminou() holds, having called parar() if
+// the wait wanted the job stopped. Elsewhere false at once: the caller then waits as it would.
+bool EsperarNaInterface(const std::function<bool()>& terminou, const std::function<void()>& parar);
+
+// A request cut off by this program (closing, a stop asked of its worker or of the interface's
+// wait), not by the network: it says nothing about the connection.
+bool RequisicaoCancelada(const TRespostaHttp& resposta);
+
 // =============================================================================================
 // Token renewal and retry
 

@@ -87,7 +87,13 @@ std::shared_ptr<void> MostrarEsperaCarga();
 template <class T>
 T PegarMostrandoEspera(TTrabalho<T>& trabalho) {
     std::shared_ptr<void> sinal;
-    if (!trabalho.EsperarPor(kEsperaSemAmpulheta)) sinal = MostrarEsperaCarga();
+    if (!trabalho.EsperarPor(kEsperaSemAmpulheta)) {
+        sinal = MostrarEsperaCarga();
+        // On the interface thread the windows keep painting meanwhile, and a close stops the
+        // load (its request in flight too).
+        EsperarNaInterface([&trabalho] { return trabalho.Pronto(); },
+                           [&trabalho] { trabalho.PedirParada(); });
+    }
     return trabalho.Pegar();
 }
 
@@ -298,6 +304,7 @@ public:
         FNaMemoria = false;
         FCarregados = false;
         FCarregadosEm = 0;
+        FAvisoCarga.clear();
     }
 
     static std::string CaminhoLocalDe(const std::string& empresa) {
@@ -475,6 +482,7 @@ public:
     bool CarregarOuCopia(std::string& erro) {
         ConferirEmpresa();
         TTrabalho<TCarga> busca([empresa = FEmpresa](std::stop_token parar) {
+            DefinirParadaDoFioAtual(parar);
             return BuscarDoServidor(empresa, std::move(parar));
         });
         return InstalarCargaOuCopia(cadastro::PegarMostrandoEspera(busca), erro);
@@ -703,6 +711,9 @@ public:
         if (FTrabalho.EmAndamento()) return false;
         FEmpresa = EmpresaId();
         const bool iniciou = FTrabalho.Iniciar([empresa = FEmpresa](std::stop_token parar) {
+            // A stop (the company changed, the program or the window closes) cuts off the
+            // page in flight too.
+            DefinirParadaDoFioAtual(parar);
             return TLoja::BuscarDoServidor(empresa, std::move(parar));
         });
         if (iniciou) FLoja.FCargaFundo = this;

@@ -59,6 +59,7 @@ TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::stri
         const TRespostaHttp r = ChamarApiComRede("POST", "/rest/v1/rpc/email_por_cpf",
                                                  TObjetoJson().Texto("p_digitos", digitos).Json());
         if (EnderecoRecusado(r)) return RecusaEndereco(r);
+        if (RequisicaoCancelada(r)) return Recusa(kMsgEntradaCancelada);
         if (!r.Respondeu) return EntrarSemInternet(login, senha);
         TDocumentoJson doc;
         if (!ConferirResposta(r) || !doc.Analisar(r.Corpo) || !doc.Raiz().is_string())
@@ -72,6 +73,7 @@ TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::stri
             ChamarApiComRede("POST", "/auth/v1/token?grant_type=password",
                              TObjetoJson().Texto("email", email).Texto("password", senha).Json());
         if (EnderecoRecusado(r)) return RecusaEndereco(r);
+        if (RequisicaoCancelada(r)) return Recusa(kMsgEntradaCancelada);
         if (!r.Respondeu) return EntrarSemInternet(login, senha);
         if (!ConferirResposta(r)) return Recusa(kMsgSenhaIncorreta);
         TDocumentoJson doc;
@@ -96,6 +98,7 @@ TResultadoLogin EntrarComLogin(const std::string& loginDigitado, const std::stri
             "/rest/v1/usuarios_empresa?select=papel,empresa_id,empresas(nome,nome_fantasia)"
             "&user_id=eq." +
                 CodificarUrl(UsuarioId()));
+        if (RequisicaoCancelada(r)) return RecusaSemTokens(kMsgEntradaCancelada);
         if (!r.Respondeu) return RecusaSemTokens(kMsgSemConexaoServidor);
         TDocumentoJson doc;
         if (!ConferirResposta(r) || !doc.Analisar(r.Corpo) || !doc.EhLista())

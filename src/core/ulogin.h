@@ -59,6 +59,9 @@ inline constexpr const char* kMsgEntrandoSemInternet = "Entrando sem internet…
 inline constexpr const char* kMsgCpfIncorreto = "CPF ou senha incorretos.";
 inline constexpr const char* kMsgSenhaIncorreta = "CPF/e-mail ou senha incorretos.";
 inline constexpr const char* kMsgSemConexaoServidor = "Sem conexão com o servidor.";
+// The sign-in was cut off by this program (its window closed meanwhile): neither a refusal nor
+// a reason to sign in offline.
+inline constexpr const char* kMsgEntradaCancelada = "Entrada cancelada.";
 // The password was accepted but the answer could not be read: not the user's mistake.
 inline constexpr const char* kMsgRespostaInesperadaLogin =
     "O servidor deu uma resposta inesperada ao login. Tente de novo em instantes.";

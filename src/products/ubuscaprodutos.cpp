@@ -47,6 +47,7 @@ TBuscaProdutos::TBuscaProdutos(TServicosProdutos& pagina, TFichaProduto& ficha)
     Buscar = [](const std::string& texto, int inicio, TProds& lista, bool& temMais,
                 std::string& erro) { return BuscarProdutos(texto, inicio, lista, temMais, erro); };
     ContarAguardando = [] { return ContarAguardandoAprovacao(); };
+    AvisoCarga = [] { return CadastroProdutos().AvisoCarga(); };
 }
 
 // --- controls ----------------------------------------------------------------------------------
@@ -139,6 +140,9 @@ void TBuscaProdutos::AtualizarListaProdutos(bool acrescentar) {
     }
     MostrarContagem();
     AtualizarBotaoPraAprovar();
+    if (!acrescentar && AvisoCarga)
+        if (const std::string aviso = AvisoCarga(); !aviso.empty())
+            FPagina.MostrarAviso(ParaQString(aviso), true);
 }
 
 void TBuscaProdutos::MostrarContagem() {

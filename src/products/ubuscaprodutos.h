@@ -47,6 +47,9 @@ public:
                        std::string& erro)>
         Buscar;
     std::function<int()> ContarAguardando;
+    // The notice of the rows the last load of the catalogue left out (no id or no name), empty
+    // when none were: each new search shows it.
+    std::function<std::string()> AvisoCarga;
 
     // Runs the search with the search text: from the first result replacing the rows, or
     // (acrescentar) the next page appended.

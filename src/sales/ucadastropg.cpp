@@ -216,7 +216,11 @@ void TPaginaCadastro::Buscar(bool proximaPagina) {
         MostrarMensagem(QStringLiteral("Não consegui buscar: ") + ParaQString(erro), true);
         return;
     }
-    RotuloMensagem->clear();
+    const std::string aviso = proximaPagina ? std::string() : AvisoCarga();
+    if (aviso.empty())
+        RotuloMensagem->clear();
+    else
+        MostrarMensagem(ParaQString(aviso), true);
     Ocupado = true;
     Lista->Items.BeginUpdate();
     if (!proximaPagina) {

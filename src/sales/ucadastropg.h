@@ -162,6 +162,9 @@ protected:
     // One page of records into the page's pending rows; false with erro on failure.
     virtual bool ConsultarPagina(const std::string& consulta, int inicio, bool& temMais,
                                  std::string& erro) = 0;
+    // The notice of the rows the server sent that the register's last load left out (no id
+    // or no name), empty when none were: each new search shows it in the message line.
+    virtual std::string AvisoCarga() const = 0;
     virtual void LimparResultados() = 0;
     // Appends the pending rows to the results and the list (AnexarRegistros); the number
     // appended.

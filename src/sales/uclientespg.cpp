@@ -140,6 +140,10 @@ bool TPaginaClientes::ConsultarPagina(const std::string& consulta, int inicio, b
     return BuscarClientes(consulta, inicio, FPendentes, temMais, erro);
 }
 
+std::string TPaginaClientes::AvisoCarga() const {
+    return CadastroClientes().AvisoCarga();
+}
+
 int TPaginaClientes::AnexarPendentes() {
     return AnexarRegistros(FPendentes, Resultados, [](const TCli& c) {
         return QStringList{

@@ -66,6 +66,7 @@ public:
 protected:
     bool ConsultarPagina(const std::string& consulta, int inicio, bool& temMais,
                          std::string& erro) override;
+    std::string AvisoCarga() const override;
     void LimparResultados() override { Resultados.clear(); }
     int AnexarPendentes() override;
     int QuantidadeResultados() const override { return static_cast<int>(Resultados.size()); }

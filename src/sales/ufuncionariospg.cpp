@@ -186,6 +186,10 @@ void TPaginaFuncionarios::MostrarCenaDemo(int cena) {
     }
 }
 
+std::string TPaginaFuncionarios::AvisoCarga() const {
+    return CadastroFuncionarios().AvisoCarga();
+}
+
 bool TPaginaFuncionarios::ConsultarPagina(const std::string& consulta, int inicio, bool& temMais,
                                           std::string& erro) {
     FPendentes.clear();

@@ -2,6 +2,8 @@
 
 #include "core/uapi.h"
 #include "core/uentregatrabalho.h"
+#include "widgets/uesperarede.h"
+
 
 #include <exception>
 #include <string>
@@ -60,6 +62,9 @@ void TCargasCadastros::Cancelar() {
 }
 
 void TCargasCadastros::Conferir() {
+    // A store changes under no page while that page's request waits: the load that ended
+    // meanwhile is installed right after the wait.
+    if (AdiarParaDepoisDaEspera(this, [this] { Conferir(); })) return;
     ucargascadastros::ConferirCarga(FProdutos);
     ucargascadastros::ConferirCarga(FClientes);
     ucargascadastros::ConferirCarga(FFuncionarios);

@@ -29,6 +29,7 @@
 #include "widgets/ubarrajanela.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
+#include "widgets/uesperarede.h"
 #include "widgets/upainel.h"
 #include "widgets/uraio.h"
 #include "widgets/usondas.h"
@@ -48,10 +49,11 @@ namespace ov {
 
 namespace uprincipal_status {
 
-// Runs a tick unless another one is running (a modal dialog of the first lets timers fire).
+// Runs a tick unless another one is running (a modal dialog of the first lets timers fire) or
+// a request of the interface waits (its page must find on its return what it left).
 class TGuardaTick {
 public:
-    explicit TGuardaTick(bool& ocupado) : FOcupado(ocupado), FLivre(!ocupado) {
+    explicit TGuardaTick(bool& ocupado) : FOcupado(ocupado), FLivre(!ocupado && !RedeEmEspera()) {
         if (FLivre) FOcupado = true;
     }
     ~TGuardaTick() {
@@ -379,6 +381,8 @@ void TFormPrincipal::AoTimerOcioso() {
 // --- the minute's work -------------------------------------------------------------------------
 
 void TFormPrincipal::AoTimerMinuto() {
+    // The minute's requests come after the one that waits now.
+    if (AdiarParaDepoisDaEspera(this, [this] { AoTimerMinuto(); })) return;
     uprincipal_status::TGuardaTick guarda(FEmTick);
     if (!guarda.Livre() || FServicosParados) return;
     const bool envia = ServicosJanelaEnviam();
@@ -432,6 +436,8 @@ void TFormPrincipal::AplicarPapelNoMenu() {
 void TFormPrincipal::AoTimerMenuOpcional() {
     FTimerMenuOpcional->stop();
     if (FServicosParados) return;
+    // The polls ask the server: after the request that waits now.
+    if (AdiarParaDepoisDaEspera(this, [this] { AoTimerMenuOpcional(); })) return;
     SondarTodas();
 }
 

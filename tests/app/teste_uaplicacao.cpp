@@ -23,7 +23,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -153,6 +163,48 @@ TEST_F(Aplicacao, ARemoteRestartRequestRestartsTheProgramOutsideDemoMode) {
     RecarregarConfiguracao();
 }
 
+// The first entry waits on a server that never ends its answers: a close of the main window
+// meanwhile cuts the request off, the rest of the entry sends nothing more, and the window
+// closes once the entry returned.
+TEST_F(Aplicacao, ClosingTheMainWindowDuringItsFirstEntryEndsItAndCloses) {
+    ov::teste::TServidorSimulado api;
+    ::setenv("ORVALIS_API_URL", api.Endereco().c_str(), 1);
+    RecarregarConfiguracao();
+    api.ResponderPadrao(ov::teste::Gotejando(std::chrono::milliseconds(100)));
+    DefinirEmpresaId("emp-1");
+    DefinirTokenAcesso("tk");
+    {
+        TAplicacao aplicacao;
+        aplicacao.JanelaLogin->show();
+        const std::string kEmpresas = "/rest/v1/empresas";
+        bool fechou = false;
+        QTimer vigia;
+        vigia.setInterval(5);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            TFormPrincipal* principal = aplicacao.JanelaPrincipal;
+            if (fechou || !principal || !principal->isVisible() ||
+                api.ContarRequisicoes("GET", kEmpresas) == 0)
+                return;
+            fechou = true;
+            principal->close();
+        });
+        vigia.start();
+        aplicacao.AbrirPrincipal();
+        vigia.stop();
+        EXPECT_TRUE(fechou);
+        QPointer<TFormPrincipal> principal = aplicacao.JanelaPrincipal;
+        ASSERT_TRUE(principal);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !principal->isVisible(); }, 5000));
+        // The price option's read went out once: the close cut it off, not a time-out.
+        EXPECT_EQ(api.ContarRequisicoes("GET", kEmpresas), 1u);
+    }
+    EncerrarConfComandos();
+    EncerrarFioAparelho();
+    EncerrarConferidor();
+    ::unsetenv("ORVALIS_API_URL");
+    RecarregarConfiguracao();
+}
+
 TEST_F(Aplicacao, ItsShutdownStopsEveryServiceInOrderAndCanRunTwice) {
     ov::teste::TServidorSimulado api;
     ::setenv("ORVALIS_API_URL", api.Endereco().c_str(), 1);
@@ -195,6 +247,35 @@ TEST_F(Aplicacao, ItsShutdownStopsEveryServiceInOrderAndCanRunTwice) {
     }
     ::unsetenv("ORVALIS_API_URL");
     RecarregarConfiguracao();
+}
+
+// A start whose single-instance guard cannot be set up (the instance name in the run-time
+// folder is a file of something else) stops with 1, after telling the user why; the file is
+// left alone.
+TEST_F(Aplicacao, AStartWhoseGuardCannotBeSetUpStopsWithOneAndSaysWhy) {
+    const ov::teste::TPastaTemporaria execucao;
+    const std::string nome =
+        execucao.Caminho() + "/OrvalisEscritorioUnicaInstancia-" + std::to_string(::getuid());
+    { std::ofstream(nome) << "outro programa"; }
+    const char* antes = std::getenv("XDG_RUNTIME_DIR");
+    const std::string antigo = antes ? antes : "";
+    ::setenv("XDG_RUNTIME_DIR", execucao.Caminho().c_str(), 1);
+    int saida = -1;
+    std::vector<std::string> avisos;
+    const bool segue =
+        PassarGuardaInstancia(saida, [&](const std::string& erro) { avisos.push_back(erro); });
+    if (antes)
+        ::setenv("XDG_RUNTIME_DIR", antigo.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_FALSE(segue);
+    EXPECT_EQ(saida, 1);
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_FALSE(avisos[0].empty());
+    std::ifstream arquivo(nome);
+    std::string conteudo;
+    std::getline(arquivo, conteudo);
+    EXPECT_EQ(conteudo, "outro programa");
 }
 
 }  // namespace teste_uaplicacao

@@ -245,6 +245,30 @@ TEST_F(PaginaClientes, FailedSearchKeepsTheRows) {
     EXPECT_EQ(Rgb(Pagina->RotuloMensagem), QStringLiteral("#e7000b"));
 }
 
+// Rows of the load without an id or a name are left out of the list, and every new search says
+// how many in the page's message line (a search that only pages on does not).
+TEST_F(PaginaClientes, RowsTheLoadLeftOutAreToldInTheMessageLine) {
+    TListaJson lista = Varios(2);
+    lista.Objeto(TObjetoJson().Texto("id", "").Texto("nome", "Sem código"))
+        .Objeto(TObjetoJson().Texto("id", "c9"))
+        .Texto("nem objeto");
+    Abrir(lista);
+    EXPECT_EQ(Pagina->Lista->Items.Count(), 2);
+    const QString aviso = QStringLiteral(
+        "O servidor mandou 3 linhas de clientes sem identificação ou sem nome; elas ficaram de "
+        "fora da lista.");
+    EXPECT_EQ(Pagina->RotuloMensagem->text(), aviso);
+    Pagina->RotuloMensagem->clear();
+    Pagina->Buscar(false);
+    EXPECT_EQ(Pagina->RotuloMensagem->text(), aviso);
+
+    // A load with every row whole says nothing.
+    Pagina.reset();
+    CadastroClientes().Limpar();
+    Abrir(Varios(2));
+    EXPECT_EQ(Pagina->RotuloMensagem->text(), QString());
+}
+
 // A search answered from memory shows no hourglass at all; one that must wait for the store's
 // load shows the program's hourglass once the wait passed 100 ms, and only during the wait.
 TEST_F(PaginaClientes, TheHourglassShowsOnlyWhileASearchWaitsPastTheLimit) {

@@ -7,6 +7,7 @@
 #include "core/usessaolocal.h"
 #include "platform/uprotecao.h"
 #include "widgets/ubarrajanela.h"
+#include "widgets/uesperarede.h"
 #include "widgets/upainel.h"
 
 #include <QDate>
@@ -15,10 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -69,6 +72,7 @@ protected:
     }
 
     void TearDown() override {
+        DesligarEsperaRede();
         Janela.reset();
         DefinirPastaFigurasLogin(QString());
         DefinirRelogioHoje(nullptr);
@@ -158,6 +162,37 @@ TEST_F(JanelaLogin, CpfSignInFromTheKeyboard) {
     Abrir();
     EXPECT_EQ(Janela->CampoLogin()->text(), QStringLiteral("123.456.789-01"));
     EXPECT_EQ(Janela->focusWidget(), Janela->CampoSenha());
+}
+
+// The window lives while the sign-in waits on a server that never ends its answer: what is
+// typed meanwhile is dropped, and a close cuts the request off (no offline sign-in follows)
+// and then closes the window.
+TEST_F(JanelaLogin, ClosingWhileTheSignInWaitsCutsItOffAndCloses) {
+    LigarEsperaRede();
+    Abrir();
+    QPointer<TFormLoginCad> janela = Janela.get();
+    Api->ResponderCom("POST", "/auth/v1/token", [janela](const TRequisicaoRecebida&) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [janela] {
+                if (!janela) return;
+                QTest::keyClicks(janela->CampoLogin(), QStringLiteral("outro"));
+                janela->close();
+            },
+            Qt::QueuedConnection);
+        return Gotejando(std::chrono::milliseconds(100));
+    });
+    SalvarSessaoLocal("dona@loja.com.br", "segredo");
+    Digitar(QStringLiteral("dona@loja.com.br"), QStringLiteral("segredo"));
+    QTest::keyClick(Janela->CampoSenha(), Qt::Key_Return);
+
+    EXPECT_EQ(Entradas, 0);
+    EXPECT_EQ(Janela->MensagemLogin()->text(), Q("Entrada cancelada."));
+    EXPECT_EQ(Janela->CampoLogin()->text(), QStringLiteral("dona@loja.com.br"));
+    EXPECT_FALSE(ModoSemInternet);
+    ConferirBotaoPronto();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Janela->isVisible(); }, 5000));
+    EXPECT_EQ(Api->ContarRequisicoes(), 1u);
 }
 
 TEST_F(JanelaLogin, RefusalShowsItsRedMessageAndRestoresTheButton) {
