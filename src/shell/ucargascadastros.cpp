@@ -4,7 +4,6 @@
 #include "core/uentregatrabalho.h"
 #include "widgets/uesperarede.h"
 
-
 #include <exception>
 #include <string>
 
