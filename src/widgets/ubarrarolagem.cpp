@@ -130,14 +130,17 @@ TBarraRolagem::TBarraRolagem(QWidget* pai, QScrollArea* rolagem) : QWidget(pai),
         Recortar();
     });
     connect(FRolagem->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { update(); });
-    FRolagem->viewport()->installEventFilter(this);
-    if (QWidget* conteudo = FRolagem->widget()) conteudo->installEventFilter(this);
+    FViewport = FRolagem->viewport();
+    FViewport->installEventFilter(this);
+    FConteudo = FRolagem->widget();
+    if (FConteudo) FConteudo->installEventFilter(this);
 }
 
 void TBarraRolagem::Recortar() {
     FRecortePendente = false;
-    QWidget* viewport = FRolagem->viewport();
-    const TRecorteRolagem r = RecorteRolagem(viewport, FRolagem->widget());
+    QWidget* viewport = FViewport;
+    if (!viewport) return;
+    const TRecorteRolagem r = RecorteRolagem(viewport, FConteudo);
     const QRegion mascara = r.Topo == 0 && r.Fundo == viewport->height()
                                 ? QRegion()
                                 : QRegion(0, r.Topo, viewport->width(), r.Fundo - r.Topo);
@@ -150,21 +153,23 @@ void TBarraRolagem::Recortar() {
 }
 
 bool TBarraRolagem::eventFilter(QObject* alvo, QEvent* evento) {
-    QWidget* conteudo = FRolagem->widget();
     switch (evento->type()) {
         case QEvent::Resize:
         case QEvent::Move:
         case QEvent::Show:
-            if (alvo == FRolagem->viewport() || alvo == conteudo) Recortar();
+            if (FViewport && (alvo == FViewport || alvo == FConteudo)) Recortar();
             break;
         case QEvent::ChildAdded:
             // The scroll box took its content after the bar was made.
-            if (alvo == FRolagem->viewport() && conteudo) conteudo->installEventFilter(this);
+            if (alvo == FViewport && FRolagem->widget() != FConteudo) {
+                FConteudo = FRolagem->widget();
+                if (FConteudo) FConteudo->installEventFilter(this);
+            }
             break;
         case QEvent::Paint:
             // Controls that moved inside the content (a page laying out again) repaint it: the
             // cut is looked at again once that paint is done.
-            if (alvo == conteudo && !FRecortePendente) {
+            if (alvo == FConteudo && !FRecortePendente) {
                 FRecortePendente = true;
                 QTimer::singleShot(0, this, [this] {
                     if (FRecortePendente) Recortar();

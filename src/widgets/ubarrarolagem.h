@@ -9,6 +9,7 @@
 // bar under the box) is left out until a scroll brings it whole into view, the box then
 // showing its background there (RecorteRolagem, kept on the viewport as its mask).
 
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -82,6 +83,11 @@ protected:
 private:
     TEntradaPolegar Entrada() const;
     QScrollArea* FRolagem;
+    // The box's viewport and content as last seen: the event filter compares against these,
+    // since it also hears the box's children while the box itself is being destroyed, when
+    // the box must no longer be asked anything.
+    QPointer<QWidget> FViewport;
+    QPointer<QWidget> FConteudo;
     bool FArrastando = false;
     bool FRecortePendente = false;
     int FInicioY = 0;
