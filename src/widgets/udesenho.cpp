@@ -110,6 +110,18 @@ int FlagHorizontal(TAlinhamento a) {
 
 }  // namespace
 
+QString TextoEncurtado(const QFontMetrics& fm, const QString& texto, int largura) {
+    QString visivel = fm.elidedText(texto, Qt::ElideRight, std::max(0, largura));
+    const QChar reticencias(0x2026);
+    if (visivel == texto || !visivel.endsWith(reticencias)) return visivel;
+    qsizetype fim = visivel.size() - 1;
+    while (fim > 0 && visivel.at(fim - 1).isSpace())
+        --fim;
+    // Only blanks before the "…": nothing of the text is left to show.
+    if (fim == 0) return QString(reticencias);
+    return visivel.left(fim) + reticencias;
+}
+
 void EscreverTextoAlinhado(QPainter& p, const TRetangulo& r, const QString& texto,
                            TAlinhamento alinhamento, bool reticencias) {
     p.setBrush(Qt::NoBrush);
@@ -117,8 +129,7 @@ void EscreverTextoAlinhado(QPainter& p, const TRetangulo& r, const QString& text
     const QRect area = r.ParaQRect();
     QString visivel = texto;
     if (reticencias)
-        visivel =
-            QFontMetrics(p.font(), p.device()).elidedText(texto, Qt::ElideRight, area.width());
+        visivel = TextoEncurtado(QFontMetrics(p.font(), p.device()), texto, area.width());
     p.save();
     RecortarRetangulo(p, r.Esquerda, r.Topo, r.Direita, r.Baixo);
     p.drawText(area, FlagHorizontal(alinhamento) | Qt::AlignVCenter | Qt::TextSingleLine, visivel);

@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QRect>
 #include <QRectF>
 #include <QString>
@@ -88,6 +89,10 @@ void RecortarRetangulo(QPainter& p, int esquerda, int topo, int direita, int bai
 void TirarRecorte(QPainter& p);
 
 enum class TAlinhamento { Esquerda = 0, Direita = 1, Centro = 2 };
+
+// texto shortened to largura with an end "…", Qt's way, but with no blank left before the
+// "…" ("Ltda  …" reads as a gap, not a cut): the blanks go and the "…" follows the last word.
+QString TextoEncurtado(const QFontMetrics& fm, const QString& texto, int largura);
 
 // One line of text in the rectangle: horizontal alignment as given, vertically centred,
 // clipped to the rectangle, ending in "…" when reticencias is set and it does not fit.

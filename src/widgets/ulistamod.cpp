@@ -952,8 +952,7 @@ void EscreverLinha(QPainter& p, const TRetangulo& r, const QString& texto, TAlin
                    bool centrarVertical) {
     if (r.Largura() <= 0 || r.Altura() <= 0 || texto.isEmpty()) return;
     const QRect area = r.ParaQRect();
-    const QString visivel =
-        QFontMetrics(p.font(), p.device()).elidedText(texto, Qt::ElideRight, area.width());
+    const QString visivel = TextoEncurtado(QFontMetrics(p.font(), p.device()), texto, area.width());
     p.save();
     p.setClipRect(area, Qt::IntersectClip);
     p.drawText(
@@ -1208,8 +1207,7 @@ public:
             p.setFont(FonteSeloSubtitulo(c));
         } else {
             const QString titulo =
-                QFontMetrics(fTitulo, p.device())
-                    .elidedText(c.Texto, Qt::ElideRight, std::max(0, rTitulo.Largura()));
+                TextoEncurtado(QFontMetrics(fTitulo, p.device()), c.Texto, rTitulo.Largura());
             rs.Esquerda += Largura(fTitulo, p.device(), titulo) + kAntesDoSelo;
             p.setFont(fTitulo);
         }

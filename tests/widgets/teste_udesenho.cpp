@@ -2,11 +2,15 @@
 
 #include "ambiente.h"
 
+#include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -155,6 +159,27 @@ TEST_F(Desenho, EscreverTextoAlinhadoStaysInsideAndAligns) {
     EXPECT_EQ(escuros(direita, 20, 50), 0);
     EXPECT_GT(escuros(centro, 55, 85), 0);
     EXPECT_EQ(escuros(centro, 20, 50) + escuros(centro, 90, 120), 0);
+}
+
+// A shortened text ends in "…" right after its last visible word, never after a gap; a text
+// that fits stays as it is.
+TEST_F(Desenho, TextoEncurtadoLeavesNoBlankBeforeTheEllipsis) {
+    QFont f = QFont(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(16);
+    const QFontMetrics fm(f);
+    const QString nome = QStringLiteral("Mercearia Boa Vista Ltda  (Mercadinho Boa Vista)");
+    const QString reticencias(QChar(0x2026));
+    for (int largura = 10; largura <= fm.horizontalAdvance(nome) + 10; ++largura) {
+        const QString t = TextoEncurtado(fm, nome, largura);
+        // Narrower than the "…" itself nothing shows.
+        if (t == nome || t.isEmpty()) continue;
+        ASSERT_TRUE(t.endsWith(reticencias)) << largura;
+        if (t.size() > 1) EXPECT_FALSE(t.at(t.size() - 2).isSpace()) << t.toStdString();
+        EXPECT_LE(fm.horizontalAdvance(t), std::max(largura, fm.horizontalAdvance(reticencias)))
+            << t.toStdString();
+    }
+    EXPECT_EQ(TextoEncurtado(fm, nome, 10000), nome);
+    EXPECT_EQ(TextoEncurtado(fm, QStringLiteral("Ltda  "), 10000), QStringLiteral("Ltda  "));
 }
 
 TEST_F(Desenho, EscreverParagrafoWrapsFromTheTop) {
