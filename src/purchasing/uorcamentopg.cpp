@@ -243,6 +243,8 @@ void TPaginaOrcamentos::MontarCabecalho() {
                       {"Válido até", 110, TAlinhamento::Direita, 0, 2},
                       {"Situação", 110},
                       {"Total", 130, TAlinhamento::Direita}});
+    // The customer's name and the items' line under it start where the column's caption does.
+    Lista->RecuoPrimeiraColuna = 0;
     Esqueleto = new TEsqueletoPeriodo(this, nullptr, *Faixa, *Lista);
     Esqueleto->MargemInferior = kMargemInferiorOrc;
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
