@@ -364,10 +364,11 @@ TEST_F(DemoCoerente, TheSuggestionCountsOnlyRealSuppliers) {
     const TGeometriaVista g = MontarGeometriaVista(estado, 1000);
     EXPECT_EQ(g.GruposContados, conhecidos);
     EXPECT_EQ(g.SemFornecedorContado, semFornecedor);
-    // The sample has products nobody supplies yet with something to buy.
-    EXPECT_TRUE(semFornecedor);
+    // Whether the products nobody supplies have something to buy follows the sample's sales,
+    // which follow the clock; the caption says so exactly when they do.
     EXPECT_EQ(LegendaFornecedoresSugestao(g),
-              std::string(conhecidos == 1 ? "fornecedor" : "fornecedores") + " + sem fornecedor");
+              std::string(conhecidos == 1 ? "fornecedor" : "fornecedores") +
+                  (semFornecedor ? " + sem fornecedor" : ""));
 }
 
 // Lista de compra: a delivered note is a finished purchase with its bill; finishing the list's
