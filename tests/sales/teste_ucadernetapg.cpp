@@ -778,25 +778,23 @@ TEST(TextosCaderneta, DaysAgo) {
 
 // The 31st of the months of 30 days is no date wherever a date is typed.
 TEST(DatasDigitadas, TheThirtyFirstOfAShortMonthIsRefused) {
-    for (const char* texto :
-         {"31/04/2026", "31/06/2026", "31/09/2026", "31/11/2026", "30/02/2028", "29/02/2026"}) {
-        SCOPED_TRACE(texto);
-        const QString t = QString::fromUtf8(texto);
+    const struct {
+        const char* Texto;
+        bool Valida;
+    } casos[] = {
+        {"31/04/2026", false}, {"31/06/2026", false}, {"31/09/2026", false}, {"31/11/2026", false},
+        {"30/02/2028", false}, {"29/02/2026", false}, {"30/04/2026", true},  {"30/06/2026", true},
+        {"30/09/2026", true},  {"30/11/2026", true},  {"31/12/2026", true},  {"31/10/2026", true},
+        {"29/02/2028", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Texto);
+        const QString t = QString::fromUtf8(c.Texto);
         double d = 0;
         TDateTime data = 0;
-        EXPECT_FALSE(LerDataDigitada(t, d));
-        EXPECT_FALSE(LerDataVendas(t, data));
-        EXPECT_FALSE(LerDataCaixaPg(t, data));
-    }
-    for (const char* texto : {"30/04/2026", "30/06/2026", "30/09/2026", "30/11/2026", "31/12/2026",
-                              "31/10/2026", "29/02/2028"}) {
-        SCOPED_TRACE(texto);
-        const QString t = QString::fromUtf8(texto);
-        double d = 0;
-        TDateTime data = 0;
-        EXPECT_TRUE(LerDataDigitada(t, d));
-        EXPECT_TRUE(LerDataVendas(t, data));
-        EXPECT_TRUE(LerDataCaixaPg(t, data));
+        EXPECT_EQ(LerDataDigitada(t, d), c.Valida);
+        EXPECT_EQ(LerDataVendas(t, data), c.Valida);
+        EXPECT_EQ(LerDataCaixaPg(t, data), c.Valida);
     }
 }
 
