@@ -14,6 +14,7 @@
 #include "widgets/upintores.h"
 #include "widgets/uraio.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -32,7 +33,6 @@ constexpr int kTipoLoja99 = 22;
 constexpr int kTipoMudarLoja99 = 23;
 constexpr int kTipoItens99 = 24;
 constexpr int kTipoPausarItem99 = 25;
-constexpr int kAlturaItem99 = 64;
 const char* const kAguarde99 = "Aguarde: ainda falando com o 99…";
 const char* const kCaminhoDelivery99 = "/api/pdv/delivery";
 
@@ -94,7 +94,7 @@ bool LerItens99(std::string_view resposta, std::vector<TItem99>& itens) {
 
 int MontarLista99(const std::vector<std::string>& chaves, const std::vector<TItem99>& itens,
                   std::string_view busca, std::vector<int>& visiveis, std::vector<int>& topos,
-                  std::vector<TBloco99>& blocos) {
+                  std::vector<TBloco99>& blocos, int alturaItem) {
     visiveis.clear();
     topos.clear();
     blocos.clear();
@@ -115,7 +115,7 @@ int MontarLista99(const std::vector<std::string>& chaves, const std::vector<TIte
         visiveis.push_back(static_cast<int>(i));
         topos.push_back(y);
         ++blocos.back().qtd;
-        y += upainel99::kAlturaItem99;
+        y += alturaItem;
     }
     if (!blocos.empty()) blocos.back().fim = y;
     return y + 8;
@@ -123,12 +123,53 @@ int MontarLista99(const std::vector<std::string>& chaves, const std::vector<TIte
 
 // --- the list -----------------------------------------------------------------------------------
 
-// The state pill says what the switch says: it leaves before the name goes below 200 px (beside
-// a drawer); the switch and the price then close up at the right and give the name their room.
-TColunas99 Colunas99(int largura) {
+QString CodigoItem99(const TItem99& item) {
+    return item.codigo.empty() ? QString()
+                               : QStringLiteral("Código PDV: ") + ParaQString(item.codigo);
+}
+
+QString OrigemItem99(const TItem99& item) {
+    if (item.no99 == "nunca") return QStringLiteral("Ainda não enviado ao 99");
+    if (item.aguardandoEnvio) return QStringLiteral("Aguardando envio ao 99");
+    return QStringLiteral("Preço da Vovoru Ridi");
+}
+
+QString SegundaLinhaItem99(const TItem99& item) {
+    const QString codigo = CodigoItem99(item);
+    return codigo.isEmpty() ? OrigemItem99(item)
+                            : codigo + QStringLiteral("   ·   ") + OrigemItem99(item);
+}
+
+// Wide, the pill, the switch and the price stand in a row after the texts, which keep at least
+// 200 px. Stacked, the switch's drawing ends where the price does (34 px from the edge, the
+// last 18 being the scroll thumb's), the pill 8 px before it.
+TColunas99 Colunas99(int largura, int larguraTexto) {
     const int w = largura;
-    if (w - 316 - 16 >= 200) return {w - 304, w - 202, w - 316, w - 144};
-    return {-1, w - 172, w - 184, w - 124};
+    TColunas99 c;
+    if (w - 332 >= std::max(200, larguraTexto)) {
+        c.Pilula = w - 304;
+        c.Chave = w - 202;
+        c.FimNome = c.FimTexto = w - 316;
+        c.PrecoEsquerda = w - 144;
+        return c;
+    }
+    c.Empilhada = true;
+    c.Chave = w - 74;
+    c.Pilula = c.Chave - 4 - 92;
+    c.FimTexto = c.Pilula - 10;
+    c.PrecoEsquerda = w - 144;
+    c.FimNome = c.PrecoEsquerda - 8;  // PintarItem lets a name run up to its price's own text
+    c.TopoPreco = 4;
+    c.TextoEmDuas = larguraTexto > c.FimTexto - 16;
+    if (c.TextoEmDuas) {
+        c.Altura = kAlturaItem99DuasLinhas;
+        c.TopoChave = 42;
+        c.TopoPilula = 41;
+    } else {
+        c.TopoChave = 34;
+        c.TopoPilula = 33;
+    }
+    return c;
 }
 
 TLista99::TLista99(QWidget* pai, TPainel99& painel) : TListaLinhas(pai), FPainel(painel) {
@@ -150,7 +191,7 @@ int TLista99::TopoLinha(int linha) const {
 }
 
 int TLista99::AlturaDaLinha(int) const {
-    return upainel99::kAlturaItem99;
+    return FPainel.AlturaItem;
 }
 
 int TLista99::AlturaConteudo() const {
@@ -159,8 +200,8 @@ int TLista99::AlturaConteudo() const {
 
 QRect TLista99::AreaChave(int linha) const {
     const int t = FPainel.Topos[static_cast<std::size_t>(linha)] - Rolagem();
-    const int chave = Colunas99(width()).Chave;
-    return TRetangulo{chave, t + 17, chave + 44, t + 45}.ParaQRect();
+    const TColunas99 c = FPainel.Colunas();
+    return TRetangulo{c.Chave, t + c.TopoChave - 4, c.Chave + 44, t + c.TopoChave + 24}.ParaQRect();
 }
 
 void TLista99::PintarFundo(QPainter& p) {
@@ -213,32 +254,33 @@ void TLista99::PintarItem(QPainter& p, const TLinhaPintada& l) const {
     const int k = l.Linha;
     const int t = l.Topo;
     const TItem99& item = FPainel.Itens[static_cast<std::size_t>(FPainel.Visiveis[k])];
-    if (k > 0 && FPainel.Topos[static_cast<std::size_t>(k - 1)] + upainel99::kAlturaItem99 ==
+    if (k > 0 && FPainel.Topos[static_cast<std::size_t>(k - 1)] + FPainel.AlturaItem ==
                      FPainel.Topos[static_cast<std::size_t>(k)]) {
         p.setPen(CorRGB(paleta::LinhaAzul));
         p.drawLine(1, t, e - 1, t);
     }
-    const TColunas99 colunas = Colunas99(w);
+    const TColunas99 colunas = FPainel.Colunas();
+    const QString preco = ParaQString(FormatarReais(item.preco));
     UsarFonte(p, 17, 2, Qt::black);
-    EscreverTextoAlinhado(p, {16, t + 6, colunas.FimNome, t + 32}, ParaQString(item.nome),
+    // Stacked, the name runs up to its own price's text.
+    const int fimNome = colunas.Empilhada
+                            ? std::max(colunas.FimNome, w - 34 - LarguraTexto(p, preco) - 12)
+                            : colunas.FimNome;
+    EscreverTextoAlinhado(p, {16, t + 6, fimNome, t + 32}, ParaQString(item.nome),
                           TAlinhamento::Esquerda, true);
-    QString linha;
-    if (!item.codigo.empty())
-        linha =
-            QStringLiteral("Código PDV: ") + ParaQString(item.codigo) + QStringLiteral("   ·   ");
-    if (item.no99 == "nunca")
-        linha += QStringLiteral("Ainda não enviado ao 99");
-    else if (item.aguardandoEnvio)
-        linha += QStringLiteral("Aguardando envio ao 99");
-    else
-        linha += QStringLiteral("Preço da Vovoru Ridi");
     UsarFonte(p, 13, 0, CorRGB(paleta::TextoSuave));
-    EscreverTextoAlinhado(p, {16, t + 34, colunas.FimNome, t + 54}, linha, TAlinhamento::Esquerda,
-                          true);
-    const TRetangulo rPilula{colunas.Pilula, t + 20, colunas.Pilula + 92, t + 42};
-    if (colunas.Pilula < 0) {
-        // No pill at this width: the switch says it.
-    } else if (item.pausado)
+    if (colunas.TextoEmDuas && !item.codigo.empty()) {
+        EscreverTextoAlinhado(p, {16, t + 34, colunas.FimTexto, t + 52}, CodigoItem99(item),
+                              TAlinhamento::Esquerda, true);
+        EscreverTextoAlinhado(p, {16, t + 52, colunas.FimTexto, t + 70}, OrigemItem99(item),
+                              TAlinhamento::Esquerda, true);
+    } else {
+        EscreverTextoAlinhado(p, {16, t + 34, colunas.FimTexto, t + 54}, SegundaLinhaItem99(item),
+                              TAlinhamento::Esquerda, true);
+    }
+    const TRetangulo rPilula{colunas.Pilula, t + colunas.TopoPilula, colunas.Pilula + 92,
+                             t + colunas.TopoPilula + 22};
+    if (item.pausado)
         DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Pausado"),
                                 CorRGB(paleta::FundoVermelho), CorRGB(paleta::Vermelho), 11, true);
     else if (item.semEstoque)
@@ -247,13 +289,13 @@ void TLista99::PintarItem(QPainter& p, const TLinhaPintada& l) const {
     else
         DesenharPilulaFoodExtra(p, rPilula, QStringLiteral("Disponível"),
                                 CorRGB(paleta::FundoVerde), CorRGB(paleta::VerdeEscuro), 11, true);
-    DesenharChaveLigaDesliga(p, colunas.Chave + 4, t + 21, !item.pausado,
+    DesenharChaveLigaDesliga(p, colunas.Chave + 4, t + colunas.TopoChave, !item.pausado,
                              k == LinhaSobMouse() && ZonaSobMouse() == 1, !item.enviando,
                              Qt::white);
     UsarFonte(p, 17, 2, Qt::black);
-    EscreverTextoAlinhado(p, {colunas.PrecoEsquerda, t + 16, w - 34, t + 46},
-                          ParaQString(FormatarReais(item.preco)),
-                          colunas.Pilula < 0 ? TAlinhamento::Direita : TAlinhamento::Centro, false);
+    EscreverTextoAlinhado(
+        p, {colunas.PrecoEsquerda, t + colunas.TopoPreco, w - 34, t + colunas.TopoPreco + 30},
+        preco, colunas.Empilhada ? TAlinhamento::Direita : TAlinhamento::Centro, false);
 }
 
 // --- the panel ----------------------------------------------------------------------------------
@@ -350,6 +392,8 @@ void TPainel99::Reajustar(int a) {
     CampoBusca->setGeometry(12, 9, larguraBusca - 24, 22);
     const int topoLista = empilhado ? 86 : 50;
     Lista->setGeometry(0, topoLista, w, std::max(80, alturaItens - topoLista));
+    // A width that changes the rows' height lays the list out again where it was.
+    if (Colunas().Altura != AlturaItem) MontarLinhas(Lista->Rolagem());
     const int larguraNota = std::min(w, 760);
     Nota->setGeometry(32, 24, larguraNota, std::max(80, Nota->heightForWidth(larguraNota)));
     if (Estilizado) AplicarRaios();
@@ -506,10 +550,25 @@ void TPainel99::AplicarFiltro() {
         for (const TItem99& i : Itens)
             FChaves.push_back(ChaveMinusculaFood(i.nome));
     }
+    // The widest line under a name, over every item, so that a search does not change the
+    // rows' form.
+    const QFontMetrics metricas(FonteKit(13, 0), Lista);
+    LarguraTexto = 0;
+    for (const TItem99& i : Itens)
+        LarguraTexto = std::max(LarguraTexto, metricas.horizontalAdvance(SegundaLinhaItem99(i)));
+    MontarLinhas(0);
+}
+
+TColunas99 TPainel99::Colunas() const {
+    return Colunas99(Lista->width(), LarguraTexto);
+}
+
+void TPainel99::MontarLinhas(int rolagem) {
     const std::string busca = ChaveMinusculaFood(Aparar(ParaUtf8(CampoBusca->text())));
-    AlturaConteudo = MontarLista99(FChaves, Itens, busca, Visiveis, Topos, Blocos);
+    AlturaItem = Colunas().Altura;
+    AlturaConteudo = MontarLista99(FChaves, Itens, busca, Visiveis, Topos, Blocos, AlturaItem);
     Lista->EsquecerPonteiro();
-    Lista->DefinirRolagem(0);
+    Lista->DefinirRolagem(rolagem);
     Lista->update();
 }
 

@@ -42,24 +42,45 @@ bool PodeReabrirLoja99(std::string_view situacao);
 // An "itens99" reply: the items in order (an entry that is no object is an empty item in
 // "Outros"). False when the reply is no object.
 bool LerItens99(std::string_view resposta, std::vector<TItem99>& itens);
+// The height of an item row in the wide form, and in the narrow form whose second line takes
+// two lines (the code on one, where the price comes from on the next).
+constexpr int kAlturaItem99 = 64;
+constexpr int kAlturaItem99DuasLinhas = 80;
 // The visible items (their names' lower-cased keys containing the lower-cased search), their
-// list tops and the sections of the runs of equal category; returns the content height.
+// list tops (rows alturaItem tall) and the sections of the runs of equal category; returns the
+// content height.
 int MontarLista99(const std::vector<std::string>& chaves, const std::vector<TItem99>& itens,
                   std::string_view busca, std::vector<int>& visiveis, std::vector<int>& topos,
-                  std::vector<TBloco99>& blocos);
+                  std::vector<TBloco99>& blocos, int alturaItem = kAlturaItem99);
+// The line under an item's name: its PDV code, then where its price comes from (or that it has
+// not reached 99 yet). Narrow, the two parts go on lines of their own.
+QString CodigoItem99(const TItem99& item);
+QString OrigemItem99(const TItem99& item);
+QString SegundaLinhaItem99(const TItem99& item);
 
 class TPainel99;
 
-// Where an item row's pieces stand at a list width: the state pill (-1 when it has left), the
-// switch's hit area (the switch is drawn 4 px into it), the name's right end and the price's
-// box (centred while the pill shows, else right-aligned).
+// Where an item row's pieces stand at a list width, given the width the widest line under a
+// name needs (larguraTexto; 0 when unknown). Wide, one row across: the name and that line, the
+// state pill, the switch's hit area (the switch is drawn 4 px into it) and the price's box,
+// centred. When that line would be cut there (or the name would go under 200 px), the row
+// stacks: the price, right-aligned, beside the name; the pill and the switch at the right under
+// it, beside the line, which takes two lines (TextoEmDuas, a taller row) when it does not fit
+// on one. The pill keeps its word at every width.
 struct TColunas99 {
-    int Pilula = -1;
+    int Pilula = 0;
     int Chave = 0;
     int FimNome = 0;
+    int FimTexto = 0;  // the right end of the line under the name
     int PrecoEsquerda = 0;
+    bool Empilhada = false;
+    bool TextoEmDuas = false;
+    int Altura = kAlturaItem99;
+    int TopoChave = 21;   // the switch's top in the row (its hit area 4 px round it)
+    int TopoPilula = 20;  // the pill's top in the row
+    int TopoPreco = 16;   // the price box's top (30 px tall)
 };
-TColunas99 Colunas99(int largura);
+TColunas99 Colunas99(int largura, int larguraTexto = 0);
 
 // The items under their section cards; a row is a visible item (LinhaEm is -1 between
 // sections), and its switch (zone 1) pauses or resumes it.
@@ -123,6 +144,9 @@ public:
     std::vector<int> Topos;
     std::vector<TBloco99> Blocos;
     int AlturaConteudo = 0;
+    int AlturaItem = kAlturaItem99;  // the rows' height at the list's width
+    int LarguraTexto = 0;            // what the widest line under an item's name needs
+    TColunas99 Colunas() const;
 
     // --- controls
     TPainel* CaixaLoja = nullptr;
@@ -151,6 +175,8 @@ private:
     void MostrarResultado(const QString& texto, bool erro);
     void MostrarDemo();
     void AplicarRaios();
+    // The rows' tops and sections for the search and the rows' height at the list's width.
+    void MontarLinhas(int rolagem);
 
     std::vector<std::string> FChaves;  // lower-cased names of Itens
     TVagaTrabalho<TTrabSite> FTrabalho;

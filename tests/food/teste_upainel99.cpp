@@ -367,15 +367,27 @@ TEST_F(Painel99Teste, TheItemListAndItsSwitches) {
     EXPECT_FALSE(lista->grab().isNull());
 }
 
-// Beside the settings drawer of a 1024-px window (the panel gets 486 px) the items keep their
-// switch and price in view: the state pill leaves, the switch and the price close up at the
-// right, and a catalogue name reads whole. Wide, the old figures stand.
-TEST_F(Painel99Teste, BesideADrawerTheItemsKeepTheirSwitchAndPrice) {
+// Beside the settings drawer of a 1024-px window (the panel gets 486 px) an item row stacks:
+// the price beside the name, the state pill (with its word) and the switch under the price, and
+// the line under the name on two lines of its own, whole. Wide, the old figures stand; between
+// the two, the line under the name stays one line beside the pill.
+TEST_F(Painel99Teste, BesideADrawerTheItemsKeepTheirStateSwitchAndPrice) {
     Ativar(0);
-    const TColunas99 largo = Colunas99(1036);
+    const TColunas99 largo = Colunas99(1036, 340);
+    EXPECT_FALSE(largo.Empilhada);
     EXPECT_EQ(largo.Pilula, 1036 - 304);
     EXPECT_EQ(largo.Chave, 1036 - 202);
     EXPECT_EQ(largo.FimNome, 1036 - 316);
+    EXPECT_EQ(largo.Altura, kAlturaItem99);
+    const TColunas99 medio = Colunas99(632, 340);
+    EXPECT_TRUE(medio.Empilhada);
+    EXPECT_FALSE(medio.TextoEmDuas);
+    EXPECT_GE(medio.FimTexto - 16, 340);
+    EXPECT_EQ(medio.Altura, kAlturaItem99);
+
+    // The sample catalogue's items, with their full-length codes.
+    Painel->Itens = ItensDemo99();
+    Painel->AplicarFiltro();
     Painel->resize(486, 492);
     Painel->LarguraVisivel = 486;
     Painel->Reajustar(486);
@@ -383,21 +395,39 @@ TEST_F(Painel99Teste, BesideADrawerTheItemsKeepTheirSwitchAndPrice) {
     const QRect naPagina(lista->mapTo(Painel.get(), QPoint(0, 0)), lista->size());
     EXPECT_LE(naPagina.right() + 1, 486 - 24);
     const int w = lista->width();
-    const TColunas99 c = Colunas99(w);
-    EXPECT_LT(c.Pilula, 0);
+    const TColunas99 c = Painel->Colunas();
+    ASSERT_TRUE(c.Empilhada);
+    EXPECT_TRUE(c.TextoEmDuas);
+    EXPECT_EQ(Painel->AlturaItem, kAlturaItem99DuasLinhas);
+    EXPECT_EQ(lista->AlturaDaLinha(0), kAlturaItem99DuasLinhas);
+    ASSERT_GE(Painel->Topos.size(), 2u);
+    EXPECT_EQ(Painel->Topos[1] - Painel->Topos[0], kAlturaItem99DuasLinhas);
+    // The pill keeps its word and stands clear of the switch and of the texts beside it.
+    EXPECT_GE(c.Pilula, c.FimTexto);
     const QRect chave = lista->AreaChave(0);
     EXPECT_EQ(chave.left(), c.Chave);
-    EXPECT_GT(chave.left(), c.FimNome);
-    // The price, right-aligned up to 34 px from the edge, clears the switch.
+    EXPECT_LE(c.Pilula + 92, chave.left() + 4);
+    EXPECT_LE(chave.right() + 1 - 4, w - 34);
+    // Each part of the line under the name reads whole, and so does a catalogue name beside
+    // its price.
+    const QFontMetrics fina(FonteKit(13, 0));
+    for (const TItem99& item : Painel->Itens) {
+        EXPECT_GE(c.FimTexto - 16, fina.horizontalAdvance(CodigoItem99(item))) << item.nome;
+        EXPECT_GE(c.FimTexto - 16, fina.horizontalAdvance(OrigemItem99(item))) << item.nome;
+    }
     const QFontMetrics negrito(FonteKit(17, 2));
-    EXPECT_LE(chave.right() + 1 + 4,
-              w - 34 - negrito.horizontalAdvance(QStringLiteral("R$ 30,69")));
-    EXPECT_GE(c.FimNome - 16,
+    EXPECT_GE(w - 34 - negrito.horizontalAdvance(QStringLiteral("R$ 30,69")) - 12 - 16,
               negrito.horizontalAdvance(QStringLiteral("Arroz Agulhinha Tipo 1 5kg")));
     // The switch still answers where it is drawn.
     QTest::mouseClick(lista, Qt::LeftButton, {}, chave.center());
     EXPECT_TRUE(Painel->Ocupado());
     Esperar();
+    // Wide again, the rows take their old height.
+    Painel->resize(1100, 492);
+    Painel->LarguraVisivel = 1100;
+    Painel->Reajustar(1100);
+    EXPECT_FALSE(Painel->Colunas().Empilhada);
+    EXPECT_EQ(Painel->Topos[1] - Painel->Topos[0], kAlturaItem99);
 }
 
 TEST_F(Painel99Teste, DemoModeSendsNothingAndAtualizarShowsTheDemoAgain) {
