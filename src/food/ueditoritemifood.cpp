@@ -34,6 +34,9 @@ namespace ueditoritemifood {
 
 // The item's fields, from the product search to the note under the photo.
 constexpr int kAlturaCamposItem = 524;
+// The product results stand under the search field, and the form makes room for them: nothing
+// the user may still fill in lies under them.
+constexpr int kTopoResultados = 80;
 
 constexpr const char* kSemFotoItem = "Sem foto. O iFood mostra melhor o item com foto.";
 constexpr const char* kFotoEnviadaItem = "Foto enviada ao iFood. Vai junto ao salvar.";
@@ -136,9 +139,13 @@ TEditorItemIfood::TEditorItemIfood(QWidget* dono, QWidget* corpo, IHospedeEditor
     MontarCampos();
     MontarFoto(dono);
     ResultadosBusca = new TResultadosProdutoIf(Painel, *this);
-    // A drop-down under the search field, over the fields below it.
-    DeclararSobreposicao(ResultadosBusca);
     ResultadosBusca->hide();
+    // The fields under the search, which move down to make room for its results.
+    for (QObject* filho : Painel->children()) {
+        auto* controle = qobject_cast<QWidget*>(filho);
+        if (controle && controle != ResultadosBusca && controle->y() >= kTopoResultados)
+            FCamposAbaixo.push_back({controle, controle->y()});
+    }
     Mostrar(false);
     PerguntarFoto = [dono] {
         return QFileDialog::getOpenFileName(
@@ -204,28 +211,37 @@ void TEditorItemIfood::MontarFoto(QObject* dono) {
 }
 
 void TEditorItemIfood::Arrumar(int largura, int altura) {
+    FLargura = largura;
+    FAltura = altura;
+    // The product results push the fields under them down by their height.
+    const int n = std::min(static_cast<int>(ResultadosProduto.size()), 5);
+    const int recuo = n > 0 ? n * 44 + 4 : 0;
+    ResultadosBusca->setGeometry(24, kTopoResultados, 412, std::max(recuo, 4));
+    for (const auto& [controle, topo] : FCamposAbaixo)
+        controle->move(controle->x(), topo + recuo);
+    if (largura <= 0) return;  // not laid out yet
     // The item's fields take 524 px, then the button and, in the body's last 60 px, the page's
     // message line. On a body shorter than all of that the fields scroll above the button,
     // which stays in view over the message line.
-    const bool curto = altura < kAlturaCamposItem + 56 + 60;
+    const int campos = kAlturaCamposItem + recuo;
+    const bool curto = altura < campos + 56 + 60;
     const int alturaRolagem = curto ? std::max(0, altura - 60 - 60) : altura;
     RolagemItem->setGeometry(0, 0, largura, alturaRolagem);
-    Painel->setGeometry(0, 0, largura, std::max(alturaRolagem, kAlturaCamposItem));
+    Painel->setGeometry(0, 0, largura, std::max(alturaRolagem, campos));
     BarraItem->setGeometry(largura - kLarguraBarraRolagem, 0, kLarguraBarraRolagem, alturaRolagem);
     BarraItem->raise();
-    BotaoSalvarItem->setGeometry(24, curto ? alturaRolagem + 8 : 528, 412, 44);
+    BotaoSalvarItem->setGeometry(24, curto ? alturaRolagem + 8 : campos + 4, 412, 44);
     BotaoSalvarItem->raise();
-    ArrumarResultados();
 }
 
 void TEditorItemIfood::ArrumarResultados() {
-    const int n = std::min(static_cast<int>(ResultadosProduto.size()), 5);
-    ResultadosBusca->setGeometry(24, 80, 412, n * 44 + 4);
+    Arrumar(FLargura, FAltura);
 }
 
 void TEditorItemIfood::EsquecerResultados() {
     ResultadosProduto.clear();
     ResultadosBusca->hide();
+    ArrumarResultados();
 }
 
 void TEditorItemIfood::Mostrar(bool mostrar) {
@@ -265,6 +281,7 @@ void TEditorItemIfood::NovoItem() {
         CampoBuscaProduto->clear();
     }
     ResultadosBusca->hide();
+    ArrumarResultados();
     for (QLineEdit* campo :
          {CampoNomeItem, CampoDescricaoItem, CampoCodigoPdv, CampoPrecoItem, CampoPrecoRiscado})
         campo->clear();
@@ -291,6 +308,7 @@ void TEditorItemIfood::EditarItem(int categoria, int indice) {
     RotuloBuscaProduto->hide();
     CampoBuscaProduto->parentWidget()->hide();
     ResultadosBusca->hide();
+    ArrumarResultados();
     AjudaItem->setText(QStringLiteral(
         "Muda aqui o nome, a descrição, o código, a categoria, a foto e se está disponível. O "
         "preço muda na Vovoru Ridi. Complementos, horários e preço por canal ficam como estão "
@@ -354,6 +372,7 @@ void TEditorItemIfood::AoEscolherProduto(int resultado) {
     }
     ResultadosProduto.clear();
     ResultadosBusca->hide();
+    ArrumarResultados();
     CampoPrecoRiscado->setFocus();
 }
 

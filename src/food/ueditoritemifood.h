@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -133,9 +134,13 @@ private:
     void MontarCampos();
     void MontarFoto(QObject* dono);
     void PreencherCategorias(int escolhida);
+    // Lays the body out again for the results shown (at the last size Arrumar had).
     void ArrumarResultados();
 
     IHospedeEditorItemIfood& FHospede;
+    int FLargura = 0;
+    int FAltura = 0;
+    std::vector<std::pair<QWidget*, int>> FCamposAbaixo;  // each with its top under no results
 };
 
 }  // namespace ov

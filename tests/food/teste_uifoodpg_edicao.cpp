@@ -542,6 +542,31 @@ TEST_F(EdicaoFood, AReloadEmptiesTheProductResults) {
     EXPECT_TRUE(Pagina->EditorItem->CampoNomeItem->text().isEmpty());
 }
 
+// The product results stand between the search and the fields, which move down to make room:
+// no field the user may still fill in lies under them. A choice puts the fields back.
+TEST_F(EdicaoFood, TheProductResultsCoverNoField) {
+    Pagina->NovoItem();
+    TEditorItemIfood& editor = *Pagina->EditorItem;
+    const int topoNome = editor.CampoNomeItem->parentWidget()->y();
+    editor.CampoBuscaProduto->setText(QStringLiteral("pão"));
+    QWidget* resultados = editor.ResultadosBusca;
+    ASSERT_TRUE(resultados->isVisible());
+    for (QWidget* campo :
+         {static_cast<QWidget*>(editor.CampoNomeItem),
+          static_cast<QWidget*>(editor.CampoDescricaoItem),
+          static_cast<QWidget*>(editor.CampoCodigoPdv),
+          static_cast<QWidget*>(editor.ComboCategoriaItem), static_cast<QWidget*>(editor.ChaveItem),
+          static_cast<QWidget*>(editor.NotaItem)}) {
+        const QRect r(campo->mapTo(editor.Painel, QPoint(0, 0)), campo->size());
+        EXPECT_FALSE(r.intersects(resultados->geometry())) << r.y();
+        EXPECT_LE(r.bottom() + 1, editor.Painel->height());
+    }
+    editor.AoEscolherProduto(0);
+    EXPECT_FALSE(resultados->isVisible());
+    EXPECT_EQ(editor.CampoNomeItem->parentWidget()->y(), topoNome);
+    EXPECT_FALSE(editor.CampoNomeItem->text().isEmpty());
+}
+
 // "Criar no iFood" stays whole in the drawer's body at every height, clear of the message line
 // under it; on a short body the fields scroll above it.
 TEST_F(EdicaoFood, TheSaveButtonStaysInViewOnAShortDrawer) {
