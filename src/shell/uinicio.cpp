@@ -189,10 +189,47 @@ void DisporCompacto(TLayoutInicio& l, const std::vector<TGrupoBlocos>& grupos, i
     l.AlturaLinha = std::clamp((c.Altura() - fixo) / std::max(l.Linhas, 1), kLinhaCompactaMinima,
                                kLinhaCompactaMaxima);
     l.Icone = std::min(l.AlturaLinha - 12, 52);
-    l.RolagemLimite = std::max(0, fixo + l.AlturaLinha * l.Linhas - c.Altura());
+
+    // Where a tile stands in its group, before the rows get their heights.
+    const int fimLinha = c.Esquerda + kMargemCompacta + l.Colunas * l.LarguraColuna - 8;
+    const auto colocar = [&](const TGrupoBlocos& g, std::size_t k, int topo, int altura) {
+        const int i = static_cast<int>(k);
+        const int x = c.Esquerda + kMargemCompacta + (i % l.Colunas) * l.LarguraColuna;
+        // The last tile of a row with free cells beside it lends its texts their room.
+        const bool ultimo = k + 1 == g.Ids.size() && (i + 1) % l.Colunas != 0;
+        return TBlocoInicio{
+            g.Ids[k], {x, topo, x + l.LarguraColuna - 8, topo + altura - 4}, ultimo ? fimLinha : 0};
+    };
+    // A row whose tile has a second line too long for one line takes the height of two, the
+    // other rows sharing what is left (never under their least height): every second line
+    // shows whole, the tiles of a row keeping one height.
+    const QFontMetrics fm(FonteKit(12, 0));
+    std::vector<bool> duas;  // per row, in order
+    const auto colunas = static_cast<std::size_t>(l.Colunas);
+    for (const TGrupoBlocos& g : grupos)
+        for (std::size_t k = 0; k < g.Ids.size(); ++k) {
+            if (k % colunas == 0) duas.push_back(false);
+            const TBlocoInicio b = colocar(g, k, 0, l.AlturaLinha);
+            if (fm.horizontalAdvance(SubtituloDoBloco(b.Id)) > AreaTextosCompacta(l, b).Largura())
+                duas.back() = true;
+        }
+    const int altas = static_cast<int>(std::count(duas.begin(), duas.end(), true));
+    int alturaAlta = l.AlturaLinha;
+    if (altas > 0 && l.AlturaLinha < kAlturaDuasLinhas + 4) {
+        alturaAlta = kAlturaDuasLinhas + 4;
+        if (l.Linhas > altas)
+            l.AlturaLinha = std::max(kLinhaCompactaMinima,
+                                     (c.Altura() - fixo - altas * alturaAlta) / (l.Linhas - altas));
+        l.Icone = std::min(l.AlturaLinha - 12, 52);
+    }
+    int total = 0;
+    for (const bool alta : duas)
+        total += alta ? alturaAlta : l.AlturaLinha;
+    l.RolagemLimite = std::max(0, fixo + total - c.Altura());
     l.Rolagem = std::clamp(rolagem, 0, l.RolagemLimite);
 
     int y = c.Topo - l.Rolagem + kTopoCompacto;
+    std::size_t linha = 0;
     for (const TGrupoBlocos& g : grupos) {
         if (g.Ids.empty()) continue;
         TGrupoDesenhado d;
@@ -200,19 +237,13 @@ void DisporCompacto(TLayoutInicio& l, const std::vector<TGrupoBlocos>& grupos, i
         d.LegendaX = c.Esquerda + kMargemCompacta + 8;
         d.LegendaY = y;
         y += kLegendaCompacta;
-        for (std::size_t k = 0; k < g.Ids.size(); ++k) {
-            const int i = static_cast<int>(k);
-            const int x = c.Esquerda + kMargemCompacta + (i % l.Colunas) * l.LarguraColuna;
-            const int topo = y + (i / l.Colunas) * l.AlturaLinha;
-            // The last tile of a row with free cells beside it lends its texts their room.
-            const bool ultimo = k + 1 == g.Ids.size() && (i + 1) % l.Colunas != 0;
-            const int fimLinha = c.Esquerda + kMargemCompacta + l.Colunas * l.LarguraColuna - 8;
-            d.Blocos.push_back({g.Ids[k],
-                                {x, topo, x + l.LarguraColuna - 8, topo + l.AlturaLinha - 4},
-                                ultimo ? fimLinha : 0});
+        for (std::size_t k = 0; k < g.Ids.size(); k += colunas) {
+            const int altura = duas[linha++] ? alturaAlta : l.AlturaLinha;
+            for (std::size_t j = k; j < std::min(g.Ids.size(), k + colunas); ++j)
+                d.Blocos.push_back(colocar(g, j, y, altura));
+            y += altura;
         }
-        y += DivisaoCima(static_cast<int>(g.Ids.size()), l.Colunas) * l.AlturaLinha +
-             kEntreGruposCompacto;
+        y += kEntreGruposCompacto;
         l.Grupos.push_back(std::move(d));
     }
 }

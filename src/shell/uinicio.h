@@ -115,7 +115,7 @@ inline constexpr int kLarguraMinimaInicio = 480;
 
 // Lays the page out in largura x altura; without room for the brand panel and three columns
 // of tiles, the brand panel leaves (LarguraMarca 0). grupos holds, per group in order, the ids
-// that show.
+// that show. The one-line tiles measure their second lines, so the application must exist.
 TLayoutInicio CalcularLayoutInicio(int largura, int altura, const std::vector<TGrupoBlocos>& grupos,
                                    int rolagem);
 

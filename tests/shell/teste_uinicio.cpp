@@ -85,6 +85,7 @@ TEST(BlocosInicio, GreetingByTimeOfDay) {
 }
 
 TEST(LayoutInicio, ColumnsFromThreeToSix) {
+    teste::GarantirAplicacao();  // the one-line tiles measure their texts
     const auto grupos = GruposCom({});
     struct Caso {
         int Largura, Colunas;
@@ -109,6 +110,7 @@ TEST(LayoutInicio, ColumnsFromThreeToSix) {
 }
 
 TEST(LayoutInicio, CardAndGridOfAWindow) {
+    teste::GarantirAplicacao();  // the one-line tiles measure their texts
     const TLayoutInicio l = CalcularLayoutInicio(1400, 1300, GruposCom({}), 0);
     EXPECT_EQ(l.LarguraMarca, 462);
     EXPECT_EQ(l.X0, 462 + 42);
@@ -136,6 +138,7 @@ TEST(LayoutInicio, CardAndGridOfAWindow) {
 // Where the tall tiles would need scrolling (the start page of a 1024 x 600 or 1366 x 768
 // window), every tile still shows: one line each, the icon beside the texts, in the card.
 TEST(LayoutInicio, SmallWindowsShowEveryTile) {
+    teste::GarantirAplicacao();  // the one-line tiles measure their texts
     const auto grupos = GruposCom({});
     for (const auto& [largura, altura] : {std::pair{1024, 492}, {1366, 660}, {1920, 972}}) {
         const TLayoutInicio l = CalcularLayoutInicio(largura, altura, grupos, 0);
@@ -173,9 +176,10 @@ TEST(LayoutInicio, SmallWindowsShowEveryTile) {
     EXPECT_EQ(baixa.Rolagem, baixa.RolagemLimite);
 }
 
-// On the one-line tiles of a 1366 window every second line shows whole: on one line, on two
-// where the tile is tall enough, or running into the free cells beside the last tile of a row.
-// On a 1024 window's shorter tiles the texts keep to the card.
+// On the one-line tiles of a 1024 or 1366 window every second line shows whole, in the card: on
+// one line, on two (the row of a tile whose line needs two takes their height, the other rows
+// sharing what is left, and nothing scrolls), or running into the free cells beside the last
+// tile of a row. The tiles of a row keep one height.
 TEST(LayoutInicio, OneLineTilesShowTheirSecondLineWhole) {
     teste::GarantirAplicacao();
     const auto grupos = GruposCom({});
@@ -187,15 +191,22 @@ TEST(LayoutInicio, OneLineTilesShowTheirSecondLineWhole) {
         const TLayoutInicio l = CalcularLayoutInicio(largura, altura, grupos, 0);
         ASSERT_TRUE(l.Compacto);
         for (const TGrupoDesenhado& g : l.Grupos)
-            for (const TBlocoInicio& b : g.Blocos) {
+            for (std::size_t k = 0; k < g.Blocos.size(); ++k) {
+                const TBlocoInicio& b = g.Blocos[k];
                 const TRetangulo area = AreaTextosCompacta(l, b);
                 EXPECT_LE(area.Direita, l.Cartao.Direita) << largura << " " << b.Id;
                 const QStringList linhas = LinhasSubtituloCompacto(
                     fm, SubtituloDoBloco(b.Id), area.Largura(), CabemDuasLinhas(b));
-                if (largura == 1366) EXPECT_EQ(linhas.join(u' '), SubtituloDoBloco(b.Id)) << b.Id;
+                EXPECT_EQ(linhas.join(u' '), SubtituloDoBloco(b.Id)) << largura << " " << b.Id;
                 for (const QString& linha : linhas)
                     EXPECT_LE(fm.horizontalAdvance(linha), area.Largura()) << largura;
+                const TRetangulo& primeiro = g.Blocos[k / static_cast<std::size_t>(l.Colunas) *
+                                                      static_cast<std::size_t>(l.Colunas)]
+                                                 .Retangulo;
+                EXPECT_EQ(b.Retangulo.Topo, primeiro.Topo) << largura << " " << b.Id;
+                EXPECT_EQ(b.Retangulo.Baixo, primeiro.Baixo) << largura << " " << b.Id;
             }
+        EXPECT_EQ(l.RolagemLimite, 0) << largura;
     }
     // Too long even for two lines, the second is shortened; a tile with room for one line
     // shortens that one.
@@ -212,6 +223,7 @@ TEST(LayoutInicio, OneLineTilesShowTheirSecondLineWhole) {
 }
 
 TEST(LayoutInicio, EmptyGroupsDisappear) {
+    teste::GarantirAplicacao();  // the one-line tiles measure their texts
     // Every tile of the first group hidden: no caption and no space for it.
     const TLayoutInicio l = CalcularLayoutInicio(1400, 2000, GruposCom({0, 2, 3, 4, 5, 6}), 0);
     ASSERT_EQ(l.Grupos.size(), 2u);
