@@ -600,12 +600,18 @@ struct TGerador {
         }
         // The latest delivery waits to be entered into stock, whatever day it came.
         if (!Loja.compras.empty()) Loja.compras.back().entrada = 0;
-        // One supplier's slip left overdue.
-        for (TContaExemplo& b : Loja.contas)
-            if (b.paga_em != 0 && b.vencimento >= Hoje - 12) {
-                b.paga_em = 0;
+        // One supplier's slip left overdue: a recent one when a note came in the right weeks,
+        // else the latest paid, so the overdue state shows whatever day the sample is made.
+        TContaExemplo* atrasada = nullptr;
+        for (TContaExemplo& b : Loja.contas) {
+            if (b.paga_em == 0) continue;
+            if (b.vencimento >= Hoje - 12) {
+                atrasada = &b;
                 break;
             }
+            if (atrasada == nullptr || b.vencimento > atrasada->vencimento) atrasada = &b;
+        }
+        if (atrasada != nullptr) atrasada->paga_em = 0;
         // The monthly bills of last month and this one.
         const TDataHoraCivil h = DecodificarDataHora(Hoje);
         struct TFixa {
