@@ -648,9 +648,8 @@ bool TCustomListView::TituloCortado(int coluna) const {
     if (titulo.isEmpty()) return false;
     const int sala = std::max(0, RetanguloTitulo(coluna, x, w).Largura());
     const QStringList linhas = LinhasDoTitulo(coluna, sala);
-    return linhas.size() == 1 &&
-           QFontMetrics(FonteTitulo(), const_cast<TCustomListView*>(this))
-                   .horizontalAdvance(linhas[0]) > sala;
+    return linhas.size() == 1 && QFontMetrics(FonteTitulo(), const_cast<TCustomListView*>(this))
+                                         .horizontalAdvance(linhas[0]) > sala;
 }
 
 std::vector<QPoint> TCustomListView::CelulasCortadas() const {
@@ -1842,8 +1841,7 @@ int TCustomListView::LarguraTextos(int coluna) const {
     };
     int maior = 0;
     const QString& titulo = Columns.Item(coluna)->Caption;
-    if (AlturaCabecalho > 0 && !titulo.isEmpty())
-        maior = LarguraTitulo(coluna);
+    if (AlturaCabecalho > 0 && !titulo.isEmpty()) maior = LarguraTitulo(coluna);
     for (int linha = 0; linha < Items.Count(); ++linha) {
         QFont f = FonteLinha(linha);
         if (coluna == ColunaDestaque) f.setBold(true);
