@@ -34,9 +34,9 @@ namespace ucadernetapg {
 constexpr int kAlturaTopo = 226;
 // What the header's second row of actions (the search and "+" under the title) adds to the top.
 constexpr int kAlturaSegundaLinha = 46;
+// Every view of the drawer (the person, a sale, the payments, a charge, the picker) shares
+// this width, on any window: moving between them never moves the drawer's edge.
 constexpr int kLarguraPainel = 460;
-// How wide the drawer may grow on a wide window while it lists the payments.
-constexpr int kLarguraMaximaPagamentos = 700;
 // Narrower than this beside the open drawer, the page keeps its width under the drawer: the
 // search on its own row, the tabs at their captions' widths and the list's name, count and
 // balance no longer fit.
@@ -650,15 +650,6 @@ void TPaginaCaderneta::AtualizarVistaPessoa() {
                          !Cobranca->PainelCobranca->isHidden();
     VistaPessoa->setVisible(!coberta);
     VistaPessoa->MostrarCompras(Lancamento->isHidden());
-    // The payments are long lines (when, how, who received, for which purchase): on a wide
-    // window the drawer grows while they show; the other views keep its own width.
-    const int maxima =
-        Cobranca->PainelPagamentos->isHidden() ? 0 : ucadernetapg::kLarguraMaximaPagamentos;
-    if (Painel->LarguraMaxima != maxima) {
-        Painel->LarguraMaxima = maxima;
-        if (Painel->EstaAberto()) Painel->Posicionar();
-        Reajustar();
-    }
 }
 
 bool TPaginaCaderneta::eventFilter(QObject* objeto, QEvent* evento) {

@@ -646,12 +646,10 @@ bool TCustomListView::TituloCortado(int coluna) const {
     if (x >= LarguraConteudo()) return false;
     const QString& titulo = Columns.Item(coluna)->Caption;
     if (titulo.isEmpty()) return false;
-    const TRetangulo r = RetanguloTitulo(coluna, x, w);
-    QFont f = font();
-    f.setPixelSize(EstiloCartao ? 14 : 13);
-    f.setBold(true);
-    return QFontMetrics(f, const_cast<TCustomListView*>(this)).horizontalAdvance(titulo) >
-           std::max(0, r.Largura());
+    const int sala = std::max(0, RetanguloTitulo(coluna, x, w).Largura());
+    const QStringList linhas = LinhasDoTitulo(coluna, sala);
+    return linhas.size() == 1 && QFontMetrics(FonteTitulo(), const_cast<TCustomListView*>(this))
+                                         .horizontalAdvance(linhas[0]) > sala;
 }
 
 std::vector<QPoint> TCustomListView::CelulasCortadas() const {
@@ -970,6 +968,24 @@ int Largura(const QFont& f, const QPaintDevice* d, const QString& texto) {
 int LarguraExata(const QFont& f, const QPaintDevice* d, const QString& texto) {
     return static_cast<int>(
         std::ceil(QFontMetricsF(f, const_cast<QPaintDevice*>(d)).horizontalAdvance(texto)));
+}
+
+// A caption broken at the blank that leaves its wider line narrowest; no lines when it has
+// no blank to break at.
+QStringList TituloEmDuasLinhas(const QFont& f, const QPaintDevice* d, const QString& titulo) {
+    QStringList melhor;
+    int menor = 0;
+    for (qsizetype i = titulo.indexOf(QLatin1Char(' ')); i > 0;
+         i = titulo.indexOf(QLatin1Char(' '), i + 1)) {
+        const QString primeira = titulo.left(i).trimmed(), segunda = titulo.mid(i + 1).trimmed();
+        if (primeira.isEmpty() || segunda.isEmpty()) continue;
+        const int largura = std::max(LarguraExata(f, d, primeira), LarguraExata(f, d, segunda));
+        if (melhor.isEmpty() || largura < menor) {
+            melhor = QStringList{primeira, segunda};
+            menor = largura;
+        }
+    }
+    return melhor;
 }
 
 }  // namespace
@@ -1523,16 +1539,26 @@ void TCustomListView::paintEvent(QPaintEvent* evento) {
 
 void TCustomListView::DesenharCabecalho(QPainter& p, int cw) {
     const int hh = AlturaCabecalho;
-    p.setFont(FonteDaLista(font(), EstiloCartao ? 14 : 13, true));
+    p.setFont(FonteTitulo());
     p.setPen(EstiloCartao ? kCorTexto : CorRGB(paleta::TextoLegenda));
     p.setBrush(Qt::NoBrush);
+    const int linha = QFontMetrics(p.font(), p.device()).lineSpacing();
     for (int c = 0; c < Columns.Count(); ++c) {
         int x, w;
         PosicaoColuna(c, x, w);
         if (x >= cw) break;
         const TRetangulo r = RetanguloTitulo(c, x, w);
-        if (r.Esquerda < r.Direita)
+        if (r.Esquerda >= r.Direita) continue;
+        const QStringList linhas = LinhasDoTitulo(c, r.Largura());
+        if (linhas.size() < 2) {
             EscreverLinha(p, r, Columns.Item(c)->Caption, Columns.Item(c)->Alignment, true);
+            continue;
+        }
+        // Two lines centred in the band, together.
+        const int topo = r.Topo + (r.Altura() - 2 * linha) / 2;
+        for (int i = 0; i < 2; ++i)
+            EscreverLinha(p, {r.Esquerda, topo + i * linha, r.Direita, topo + (i + 1) * linha},
+                          linhas[i], Columns.Item(c)->Alignment, true);
     }
     p.fillRect(QRect(0, hh - 1, cw, 1),
                EstiloCartao ? CorRGB(paleta::BordaAzul) : CorRGB(paleta::LinhaAzul));
@@ -1545,6 +1571,37 @@ TRetangulo TCustomListView::RetanguloTitulo(int coluna, int x, int largura) cons
     if (EstiloCartao && coluna == 0) esquerda = x + 18;
     if (EstiloCartao && x == 0) esquerda = std::max(esquerda, 18);
     return {esquerda, 0, x + largura - 8, AlturaCabecalho - 1};
+}
+
+QFont TCustomListView::FonteTitulo() const {
+    return FonteDaLista(font(), EstiloCartao ? 14 : 13, true);
+}
+
+bool TCustomListView::TituloQuebra() const {
+    const int linha = QFontMetrics(FonteTitulo(), const_cast<TCustomListView*>(this)).lineSpacing();
+    // Room above and below the two lines, so that they do not touch the band's edges.
+    constexpr int kMargem = 6;
+    return AlturaCabecalho - 1 >= 2 * linha + 2 * kMargem;
+}
+
+QStringList TCustomListView::LinhasDoTitulo(int coluna, int sala) const {
+    const QString& titulo = Columns.Item(coluna)->Caption;
+    if (!TituloQuebra() || LarguraExata(FonteTitulo(), this, titulo) <= sala) return {titulo};
+    const QStringList duas = TituloEmDuasLinhas(FonteTitulo(), this, titulo);
+    if (duas.isEmpty() || std::max(LarguraExata(FonteTitulo(), this, duas[0]),
+                                   LarguraExata(FonteTitulo(), this, duas[1])) > sala)
+        return {titulo};
+    return duas;
+}
+
+int TCustomListView::LarguraTitulo(int coluna) const {
+    const QString& titulo = Columns.Item(coluna)->Caption;
+    const int inteira = LarguraExata(FonteTitulo(), this, titulo);
+    if (!TituloQuebra()) return inteira;
+    const QStringList duas = TituloEmDuasLinhas(FonteTitulo(), this, titulo);
+    if (duas.isEmpty()) return inteira;
+    return std::min(inteira, std::max(LarguraExata(FonteTitulo(), this, duas[0]),
+                                      LarguraExata(FonteTitulo(), this, duas[1])));
 }
 
 QFont TCustomListView::FonteLinha(int linha) const {
@@ -1562,7 +1619,8 @@ TCelulaLista TCustomListView::CelulaPintada(int linha, int coluna, int topo, con
 int TCustomListView::LarguraEmprestada(const TCelulaLista& c) const {
     // Free text shortened in its column runs on into the next column shown where that row's
     // text there, aligned to the right, leaves room: a text is cut short only where no cell
-    // of its row has room to spare, even when the column's widest text leaves none.
+    // of its row has room to spare, even when the column's widest text leaves none. The two
+    // texts then keep one cell margin between them, not the two of side-by-side cells.
     const int coluna = c.Coluna;
     if (coluna < 0 || coluna >= Columns.Count() || c.Linha == LinhaAviso) return 0;
     const TListColumn* propria = Columns.Item(coluna);
@@ -1583,7 +1641,9 @@ int TCustomListView::LarguraEmprestada(const TCelulaLista& c) const {
     if (!outro) return 0;
     const int folga =
         outro->Folga(CelulaPropria(c.Linha, vizinha, c.Topo, c.Cor, FonteLinha(c.Linha), c.Fundo));
-    return folga == kFolgaDesconhecida ? 0 : std::max(0, folga);
+    if (folga == kFolgaDesconhecida || folga < 0) return 0;
+    constexpr int kMargem = 8;  // a cell's margin on each side of its text
+    return folga + kMargem;
 }
 
 TCelulaLista TCustomListView::CelulaPropria(int linha, int coluna, int topo, const QColor& corLinha,
@@ -1744,8 +1804,7 @@ int TCustomListView::FolgaColuna(int coluna) const {
     const QString& titulo = Columns.Item(coluna)->Caption;
     if (AlturaCabecalho > 0 && !titulo.isEmpty()) {
         const TRetangulo r = RetanguloTitulo(coluna, x, w);
-        folga = r.Largura() -
-                LarguraExata(FonteDaLista(font(), EstiloCartao ? 14 : 13, true), this, titulo);
+        folga = r.Largura() - LarguraTitulo(coluna);
     }
     for (int linha = 0; linha < Items.Count(); ++linha) {
         const TPintorCelula* pintor = Pintor(TipoDaCelula(linha, coluna));
@@ -1782,8 +1841,7 @@ int TCustomListView::LarguraTextos(int coluna) const {
     };
     int maior = 0;
     const QString& titulo = Columns.Item(coluna)->Caption;
-    if (AlturaCabecalho > 0 && !titulo.isEmpty())
-        maior = largura(FonteDaLista(font(), EstiloCartao ? 14 : 13, true), titulo);
+    if (AlturaCabecalho > 0 && !titulo.isEmpty()) maior = LarguraTitulo(coluna);
     for (int linha = 0; linha < Items.Count(); ++linha) {
         QFont f = FonteLinha(linha);
         if (coluna == ColunaDestaque) f.setBold(true);

@@ -430,6 +430,16 @@ private:
     void DesenharCabecalho(QPainter& p, int cw);
     // The room of a column's header caption.
     TRetangulo RetanguloTitulo(int coluna, int x, int largura) const;
+    QFont FonteTitulo() const;
+    // Whether the header band holds a caption on two lines: a caption of more than one word
+    // that does not fit its room on one line then breaks in two before it is shortened, so
+    // a column whose cells are narrower than its caption may give a cut text that room.
+    bool TituloQuebra() const;
+    // The lines a column's caption is drawn in, in sala pixels: itself (shortened when it
+    // does not fit), or two lines when it fits only so.
+    QStringList LinhasDoTitulo(int coluna, int sala) const;
+    // The pixels the caption needs: its width, or its wider line when it may break in two.
+    int LarguraTitulo(int coluna) const;
     // A cell as it is painted on a row whose top is topo: a locked row's column after
     // ColunaMarca takes the box's room.
     // A free text cut short borrows the room its row leaves in the next column

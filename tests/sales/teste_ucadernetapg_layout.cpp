@@ -86,6 +86,9 @@ TEST_F(LayoutCaderneta, EveryDrawerViewIsCleanAtEverySize) {
             Pagina->Ativar();
             v.Abrir(*Pagina);
             ASSERT_TRUE(Pagina->Painel->EstaAberto()) << caso;
+            // Every view has the drawer's one width, on a wide window too: its edge never
+            // moves as the user goes from one view to another.
+            EXPECT_EQ(Pagina->Painel->width(), 460) << caso;
             QWidget* vista = v.Vista(*Pagina);
             EXPECT_TRUE(vista->isVisible()) << caso;
             // Only the views that cover the body hide the person view; the dialog leaves the

@@ -391,6 +391,60 @@ TEST_F(ListaColunas, ACutNameBorrowsTheRoomItsRowLeavesBesideIt) {
     EXPECT_EQ(l.CelulasCortadas(), (std::vector<QPoint>{QPoint(0, 1)}));
     // The column's own room is still the column's: its folga counts no row's loan.
     EXPECT_LT(l.FolgaColuna(0), 0);
+
+    // The two texts keep one cell margin between them, not both cells' margins: beside the
+    // widest figure, which fills its room, a name 8 px short still shows whole, 9 px not.
+    l.Columns[0]->SetWidth(inteira - 8);
+    EXPECT_FALSE(l.TextoCortado(1, 0));
+    l.Columns[0]->SetWidth(inteira - 9);
+    EXPECT_TRUE(l.TextoCortado(1, 0));
+}
+
+// In a header band tall enough for two lines, a caption of two words breaks in two before it
+// is shortened, and a name cut short beside it takes what the column's figures leave under
+// the broken caption; a caption of one word, or a band of one line, keeps the caption's
+// width. What stays is never reported cut.
+TEST_F(ListaColunas, ACaptionBreaksInTwoBeforeANameBesideItIsShortened) {
+    struct TCaso {
+        const char* Nome;
+        int AlturaCabecalho;
+        bool Cartao;
+        QString Titulo;
+        bool Quebra;
+    };
+    const TCaso casos[] = {
+        {"card header, two words", 50, true, QStringLiteral("Em aberto"), true},
+        {"card header, one word", 50, true, QStringLiteral("Situação"), false},
+        {"header of one line", 38, false, QStringLiteral("Em aberto"), false},
+    };
+    for (const TCaso& c : casos) {
+        QWidget janela;
+        janela.resize(520, 320);
+        TListView& l = *new TListView(&janela);
+        l.resize(500, 300);
+        l.EstiloCartao = c.Cartao;
+        l.AlturaCabecalho = c.AlturaCabecalho;
+        l.Columns.Adicionar({{"Nome", 200, TAlinhamento::Esquerda, 1, 0, 150},
+                             {c.Titulo, 120, TAlinhamento::Direita, 0, 0, 120}});
+        TListItem* item = l.Items.Add();
+        item->Caption = QStringLiteral("Mercearia Boa Vista Ltda  (Mercadinho Boa Vista)");
+        item->SubItems << QStringLiteral("1,00");
+        l.AjustarColunas(300);
+
+        QFont titulo = l.font();
+        titulo.setPixelSize(c.Cartao ? 14 : 13);
+        titulo.setBold(true);
+        const int inteiro = static_cast<int>(
+            std::ceil(QFontMetricsF(titulo).horizontalAdvance(c.Titulo)));
+        EXPECT_EQ(l.Columns[1]->Width() - 16 < inteiro, c.Quebra) << c.Nome;
+        EXPECT_GT(l.Columns[0]->Width(), 180) << c.Nome;
+        EXPECT_EQ(l.Columns[0]->Width() + l.Columns[1]->Width(), 300) << c.Nome;
+        EXPECT_TRUE(l.TextoCortado(0, 0)) << c.Nome;
+        EXPECT_FALSE(l.TituloCortado(1)) << c.Nome;
+        EXPECT_EQ(l.LarguraTextos(1) - 16 < inteiro, c.Quebra) << c.Nome;
+        const QStringList defeitos = ConferirLayoutTextos(&janela);
+        EXPECT_TRUE(defeitos.isEmpty()) << c.Nome << ":\n" << defeitos.join('\n').toStdString();
+    }
 }
 
 // The list's bottom edge never cuts a row's texts: a row it cuts above the bottom of its text
