@@ -297,9 +297,9 @@ TEST_F(PaginaRadar, BesideTheDrawerOfA1024WindowTheListKeepsRowsAndMainColumns) 
     EXPECT_FALSE(periodo->text().isEmpty());
     EXPECT_GE(periodo->width(), periodo->sizeHint().width());
     EXPECT_LE(periodo->geometry().right(), borda);
-    EXPECT_GT(periodo->x(), p.RotuloStatus->geometry().x() +
-                                QFontMetrics(p.RotuloStatus->font())
-                                    .horizontalAdvance(p.RotuloStatus->text()));
+    EXPECT_GT(periodo->x(),
+              p.RotuloStatus->geometry().x() +
+                  QFontMetrics(p.RotuloStatus->font()).horizontalAdvance(p.RotuloStatus->text()));
     p.FecharPainel();
     EXPECT_TRUE(p.Barra->DatasVisiveis());
     EXPECT_FALSE(periodo->isVisible());
