@@ -38,8 +38,11 @@ namespace unotaspg {
 const QColor kVerdeNotas = CorRGB(0x1A7A45);
 const QColor kAmbarNotas = CorRGB(0x8A5A12);
 constexpr int kLarguraGavetaNotas = 440;
-// The note drawer's content from its top to below its buttons (the cancelling form's too).
-constexpr int kAlturaConteudoNota = 620;
+// The note drawer's content from its top to below the card of what was sent to the customer;
+// the actions stand in the drawer's foot below it.
+constexpr int kAlturaConteudoNota = 550;
+// The foot with "Abrir PDF" and "Cancelar nota" (with no message above them).
+constexpr int kAlturaAcoesNota = 76;
 // Narrower than this beside an open drawer, the sub-page keeps its width under the drawer.
 constexpr int kLarguraMinimaNotas = 700;
 const QString kSubtitulo = QStringLiteral(
@@ -570,10 +573,13 @@ void TPaginaNotas::CriarGavetaNota() {
     LblErroNota->setWordWrap(true);
     LblErroNota->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // The actions and their message stand in the drawer's foot, in view however short the
+    // window; the note above them scrolls.
+    QWidget* a = GavetaNota->DefinirBarraAcoes(unotaspg::kAlturaAcoesNota);
     BtnCancelarNota =
-        unotaspg::BotaoNotas(c, QStringLiteral("Cancelar nota"), CorRGB(0xFDE8E8),
+        unotaspg::BotaoNotas(a, QStringLiteral("Cancelar nota"), CorRGB(0xFDE8E8),
                              CorRGB(paleta::Vermelho), 15, [this] { EntrarCancelamento(); });
-    BtnPdf = new TBotaoNota(this, c, 24, 0, 392, 44, QStringLiteral("Abrir PDF"), false,
+    BtnPdf = new TBotaoNota(this, a, 24, 0, 392, 44, QStringLiteral("Abrir PDF"), false,
                             CorRGB(paleta::Azul), [this](TPainel*) { AbrirPdfNota(); });
 
     LblEnviada =
@@ -595,16 +601,16 @@ void TPaginaNotas::CriarGavetaNota() {
                              CorRGB(paleta::Azul), 13, [this] { EnviarNotaAberta(false); });
 
     LblMotivo = unotaspg::RotuloNotas(
-        c, QStringLiteral("Motivo do cancelamento (mínimo 15 letras)"), 14, true, Qt::black);
-    EdMotivo = CriarCampo(c, 24, 0, 392, false);
+        a, QStringLiteral("Motivo do cancelamento (mínimo 15 letras)"), 14, true, Qt::black);
+    EdMotivo = CriarCampo(a, 24, 0, 392, false);
     AjustarFonteCampo(EdMotivo, 14);
     BtnConfirmarCanc =
-        unotaspg::BotaoNotas(c, QStringLiteral("Confirmar cancelamento"), CorRGB(paleta::Vermelho),
+        unotaspg::BotaoNotas(a, QStringLiteral("Confirmar cancelamento"), CorRGB(paleta::Vermelho),
                              Qt::white, 15, [this] { ConfirmarCancelamento(); });
-    BtnVoltarCanc = unotaspg::BotaoNotas(c, QStringLiteral("Voltar"), CorRGB(paleta::AzulSelecao),
+    BtnVoltarCanc = unotaspg::BotaoNotas(a, QStringLiteral("Voltar"), CorRGB(paleta::AzulSelecao),
                                          CorRGB(paleta::Azul), 14, [this] { SairCancelamento(); });
 
-    LblAcao = unotaspg::RotuloNotas(c, QString(), 13, true, CorRGB(paleta::Texto));
+    LblAcao = unotaspg::RotuloNotas(a, QString(), 13, true, CorRGB(paleta::Texto));
     LblAcao->setAlignment(Qt::AlignCenter);
     LblAcao->setWordWrap(true);
 }
@@ -699,11 +705,42 @@ void TPaginaNotas::PreencherNota() {
     BtnVoltarCanc->setVisible(ModoCancelar);
 }
 
+void TPaginaNotas::DisporAcoesNota() {
+    if (!GavetaNota) return;
+    // The foot holds the buttons and, above them, the message of what they did; while
+    // cancelling, the reason, the message and the two buttons. It is as tall as what shows.
+    const bool botoes = !BtnPdf->isHidden() || !BtnCancelarNota->isHidden();
+    const bool mensagem = !LblAcao->text().isEmpty();
+    int altura = 0;
+    if (ModoCancelar) {
+        altura = 242;
+        LblMotivo->setGeometry(24, 16, 392, 22);
+        EdMotivo->parentWidget()->setGeometry(24, 42, 392, 38);
+        LblAcao->setGeometry(24, 88, 392, 40);
+        BtnConfirmarCanc->setGeometry(24, 134, 392, 44);
+        BtnVoltarCanc->setGeometry(24, 186, 392, 40);
+    } else {
+        const int topoMensagem = 16;
+        const int topoBotoes = mensagem ? topoMensagem + 44 : 16;
+        altura = botoes ? topoBotoes + 60 : mensagem ? topoMensagem + 56 : 0;
+        LblAcao->setGeometry(24, topoMensagem, 392, mensagem ? 40 : 0);
+        if (!BtnCancelarNota->isHidden()) {
+            BtnPdf->setGeometry(24, topoBotoes, 192, 44);
+            BtnCancelarNota->setGeometry(224, topoBotoes, 192, 44);
+        } else {
+            BtnPdf->setGeometry(24, topoBotoes, 392, 44);
+        }
+    }
+    GavetaNota->DefinirBarraAcoes(altura);
+}
+
 void TPaginaNotas::DisporNota() {
     if (!GavetaNota) return;
+    // Not before the drawer docks onto its window.
+    if (GavetaNota->height() <= 475) return;
+    DisporAcoesNota();
     QWidget* corpo = GavetaNota->Corpo;
-    if (corpo->height() <= 419) return;
-    // Everything down to the buttons takes 620 px; a shorter body scrolls.
+    // Everything down to the card of what was sent takes 550 px; a shorter body scrolls.
     RolagemNota->setGeometry(corpo->rect());
     ConteudoNota->resize(corpo->width(), std::max(corpo->height(), unotaspg::kAlturaConteudoNota));
     BarraNota->setGeometry(corpo->width() - kLarguraBarraRolagem, 0, kLarguraBarraRolagem,
@@ -712,7 +749,6 @@ void TPaginaNotas::DisporNota() {
     // something to scroll, so the note meets the window's edge.
     BarraNota->setVisible(ConteudoNota->height() > corpo->height());
     BarraNota->raise();
-    const int h = ConteudoNota->height();
     LblTipoNota->setGeometry(24, 18, 392, 18);
     LblNumeroNota->setGeometry(24, 38, 392, 34);
     ChipNota->move(24, 78);
@@ -735,21 +771,6 @@ void TPaginaNotas::DisporNota() {
     LblZapTitulo->setGeometry(18, 60, 244, 20);
     LblZapLinha->setGeometry(18, 81, 244, 18);
     BtnZap->setGeometry(272, 62, 104, 34);
-    if (!ModoCancelar) {
-        if (!BtnCancelarNota->isHidden()) {
-            BtnPdf->setGeometry(24, h - 60, 192, 44);
-            BtnCancelarNota->setGeometry(224, h - 60, 192, 44);
-        } else {
-            BtnPdf->setGeometry(24, h - 60, 392, 44);
-        }
-        LblAcao->setGeometry(24, h - 104, 392, 40);
-    } else {
-        BtnVoltarCanc->setGeometry(24, h - 56, 392, 40);
-        BtnConfirmarCanc->setGeometry(24, h - 108, 392, 44);
-        LblAcao->setGeometry(24, h - 154, 392, 40);
-        EdMotivo->parentWidget()->setGeometry(24, h - 200, 392, 38);
-        LblMotivo->setGeometry(24, h - 226, 392, 22);
-    }
     for (QWidget* b : {static_cast<QWidget*>(BtnCancelarNota), static_cast<QWidget*>(BtnPdf),
                        static_cast<QWidget*>(BtnEmail), static_cast<QWidget*>(BtnZap),
                        static_cast<QWidget*>(BtnConfirmarCanc),
@@ -760,6 +781,7 @@ void TPaginaNotas::DisporNota() {
 void TPaginaNotas::MensagemAcao(const QString& texto, const QColor& cor) {
     DefinirCorTexto(LblAcao, cor);
     LblAcao->setText(texto);
+    DisporAcoesNota();  // the foot makes room for the message, or gives it back
     LblAcao->repaint();
 }
 

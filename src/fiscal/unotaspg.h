@@ -147,6 +147,7 @@ public:
     // --- the note drawer
     void PreencherNota();
     void DisporNota();
+    void DisporAcoesNota();
     void AbrirPdfNota();
     void EntrarCancelamento();
     void SairCancelamento();

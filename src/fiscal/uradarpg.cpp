@@ -566,6 +566,9 @@ void TPaginaRadar::CriarBarraPeriodo() {
         }
     }
     RotuloMensagem = CriarRotuloRadar(Cabecalho, 32, 116, 600, 14, true, CorRGB(paleta::Vermelho));
+    // While a covering drawer leaves no room for the dates, the period they hold stands beside
+    // the count; the tabs keep off it.
+    Titulos->ProtegerControle(Barra->RotuloPeriodo());
 }
 
 // The three figure cards of the list's totals.
@@ -669,10 +672,14 @@ void TPaginaRadar::MostrarVistasDaAba() {
     const bool imposto = aba == 2;
     for (int i = 0; i < Barra->QuantidadePilulas(); ++i)
         Barra->Pilula(i)->setVisible(!imposto);
+    // The dates, or the period line while a covering drawer keeps them out.
+    const bool datas = Barra->DatasVisiveis();
     for (QWidget* w :
          std::initializer_list<QWidget*>{Barra->RotuloDe(), Barra->RotuloAte(), Barra->MolduraDe(),
-                                         Barra->MolduraAte(), Barra->BotaoBuscar(), RotuloInfo})
-        w->setVisible(!imposto);
+                                         Barra->MolduraAte(), Barra->BotaoBuscar()})
+        w->setVisible(!imposto && datas);
+    RotuloInfo->setVisible(!imposto);
+    Barra->RotuloPeriodo()->setVisible(!imposto && !datas);
     MostrarCartoesELista();
     if (imposto) {
         RotuloVazio->hide();
@@ -948,6 +955,15 @@ void TPaginaRadar::Reajustar() {
     // While the drawer covers a short page the dates leave (the pills still choose the period)
     // rather than the list its rows; they come back when it closes.
     const auto cabecalho = [&] {
+        QLabel* periodo = Barra->RotuloPeriodo();
+        periodo->setVisible(aba != 2 && !Barra->DatasVisiveis());
+        const int xPeriodo =
+            RotuloStatus->x() +
+            QFontMetrics(RotuloStatus->font()).horizontalAdvance(RotuloStatus->text()) + 14;
+        periodo->setGeometry(
+            xPeriodo, 30,
+            std::max(0, std::min(periodo->sizeHint().width(), visivel - 32 - xPeriodo)),
+            periodo->sizeHint().height());
         linhaAbas =
             Titulos->Dispor(32, visivel - 32) == TFormaCabecalho::SegundaLinha
                 ? Titulos->FundoAcoes() - (kTopoSegundaLinhaRadar + 36) + kAlturaSegundaLinhaRadar

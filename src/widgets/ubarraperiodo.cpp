@@ -9,6 +9,7 @@
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
+#include <QDate>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -255,6 +256,41 @@ void TBarraPeriodo::MostrarDatas(bool mostrar) {
     FDatasVisiveis = mostrar;
     for (const TPecaDatas& p : PecasDatas())
         if (p.Controle) p.Controle->setVisible(mostrar);
+    if (FRotuloPeriodo) {
+        AtualizarRotuloPeriodo();
+        FRotuloPeriodo->setVisible(!mostrar);
+    }
+}
+
+QString TBarraPeriodo::TextoDatas() const {
+    const QString de = FEdicaoDe->text().trimmed(), ate = FEdicaoAte->text().trimmed();
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    const QDate inicio = QDate::fromString(de, formato), fim = QDate::fromString(ate, formato);
+    if (!inicio.isValid() || !fim.isValid())
+        return QStringLiteral("De %1 até %2").arg(de, ate).trimmed();
+    if (inicio == fim) return de;
+    // The year is said once when both days share it.
+    const QString primeiro =
+        inicio.year() == fim.year() ? inicio.toString(QStringLiteral("dd/MM")) : de;
+    return primeiro + QStringLiteral(" a ") + ate;
+}
+
+QLabel* TBarraPeriodo::RotuloPeriodo() {
+    if (!FRotuloPeriodo) {
+        FRotuloPeriodo = CriarTextoLivre(FRotuloDe->parentWidget(), 15, false,
+                                         CorRGB(paleta::TextoLegenda), false);
+        for (QLineEdit* e : {FEdicaoDe, FEdicaoAte})
+            connect(e, &QLineEdit::textChanged, this, [this] { AtualizarRotuloPeriodo(); });
+        AtualizarRotuloPeriodo();
+        FRotuloPeriodo->setVisible(!FDatasVisiveis);
+    }
+    return FRotuloPeriodo;
+}
+
+void TBarraPeriodo::AtualizarRotuloPeriodo() {
+    if (!FRotuloPeriodo) return;
+    FRotuloPeriodo->setText(TextoDatas());
+    FRotuloPeriodo->adjustSize();
 }
 
 void TBarraPeriodo::AdicionarDatasAoCabecalho(TCabecalhoPagina& cabecalho) const {

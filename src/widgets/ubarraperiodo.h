@@ -125,8 +125,18 @@ public:
     void AdicionarDatasAoCabecalho(TCabecalhoPagina& cabecalho) const;
 
     // Shows or hides the row of dates ("De" to "Buscar"); a page header skips hidden actions.
+    // While they are hidden the period line (RotuloPeriodo) stands for them.
     void MostrarDatas(bool mostrar);
     bool DatasVisiveis() const { return FDatasVisiveis; }
+
+    // One read-only line that says the period the two fields hold ("16/12/2026",
+    // "01/12 a 15/12/2026"), in the subtitle's look: while the row of dates is hidden it shows
+    // instead, so the user still reads which period the list is of. Created by the first call,
+    // for a page whose header does not say the period already; the page places it (its width
+    // is its text's), and the bar shows it exactly while the dates are hidden.
+    QLabel* RotuloPeriodo();
+    // The text of that line for the fields as they are.
+    QString TextoDatas() const;
 
     // Rounds the pills, the fields and "Buscar" at half their height.
     void AplicarRaios();
@@ -158,6 +168,8 @@ private:
     QLineEdit* FEdicaoDe = nullptr;
     QLineEdit* FEdicaoAte = nullptr;
     TBotaoHover* FBuscar = nullptr;
+    QLabel* FRotuloPeriodo = nullptr;
+    void AtualizarRotuloPeriodo();
     // The rows of dates of DisporEmLinhas.
     TCabecalhoPagina* FLinhasDatas = nullptr;
     int FXDatas = 0;

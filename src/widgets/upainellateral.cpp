@@ -97,11 +97,33 @@ TPainelLateral::TPainelLateral(QWidget* pai, int largura) : TPainel(pai), Largur
 
 void TPainelLateral::resizeEvent(QResizeEvent* evento) {
     TPainel::resizeEvent(evento);
-    // Header on top, body in the rest, as aligned panels would be.
+    DisporPartes();
+}
+
+void TPainelLateral::DisporPartes() {
+    // Header on top, the bar of actions at the foot, body in the rest, as aligned panels would
+    // be.
     Cabecalho->setGeometry(0, 0, width(), 56);
-    Corpo->setGeometry(0, 56, width(), std::max(0, height() - 56));
+    const int acoes = std::clamp(FAlturaAcoes, 0, std::max(0, height() - 56));
+    Corpo->setGeometry(0, 56, width(), std::max(0, height() - 56 - acoes));
+    if (BarraAcoes) {
+        BarraAcoes->setGeometry(0, height() - acoes, width(), acoes);
+        BarraAcoes->setVisible(acoes > 0);
+    }
     Titulo->setGeometry(24, 13, std::max(0, width() - 128), 30);
     BotaoFechar->setGeometry(width() - 56, 10, 36, 36);
+}
+
+TPainel* TPainelLateral::DefinirBarraAcoes(int altura) {
+    if (!BarraAcoes) {
+        BarraAcoes = new TPainel(this);
+        BarraAcoes->DefinirCor(CorRGB(paleta::FundoAzul));
+    }
+    if (altura != FAlturaAcoes) {
+        FAlturaAcoes = std::max(0, altura);
+        DisporPartes();
+    }
+    return BarraAcoes;
 }
 
 int TPainelLateral::LarguraAtual() const {

@@ -38,6 +38,10 @@ public:
     TPainel* BotaoFechar = nullptr;
     bool EmHover = false;      // the pointer is over the close button
     TPainel* Corpo = nullptr;  // pages put their content here
+    // The bar of the drawer's actions at its foot (null until a page asks for one): it stands
+    // below the body, outside anything that scrolls there, so the buttons stay in view on the
+    // shortest window while the content above them scrolls. It has the body's colour.
+    TPainel* BarraAcoes = nullptr;
     bool EstilosAplicados = false;
     // The least width the page beside the drawer needs to lay out beside it (0: the page does
     // not say). The main window reads it when the drawer opens: a page that would fall under
@@ -62,9 +66,18 @@ public:
     // False when the drawer was not open; true otherwise, even when PodeFechar refused (the
     // drawer then still counts as open, which ends the main window's Esc chain).
     bool Fechar();
+    // Gives the drawer its bar of actions, altura tall (created the first time); the body ends
+    // above it. 0 gives the body its room back. Returns the bar, which the page fills and lays
+    // out (it is the drawer's width).
+    TPainel* DefinirBarraAcoes(int altura);
+    int AlturaBarraAcoes() const { return FAlturaAcoes; }
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void DisporPartes();
+    int FAlturaAcoes = 0;
 };
 
 // The width a page lays its content out in beside its drawer: the page's width less the

@@ -6,6 +6,7 @@
 #include "core/utexto.h"
 #include "fiscal/unotas.h"
 #include "fiscal/unotaspg.h"
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/uconferelayout.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QUrl>
 
@@ -63,6 +65,11 @@ std::string Historico(const std::vector<TNotaJson>& notas) {
              R"(,"criado_em":"2025-03-10T13:05:00Z","total":1234.5,"pedidos":3)" + n.extra + "}";
     }
     return s + "]}";
+}
+
+// Where a control of the note drawer stands in the drawer.
+QRect NaGaveta(const TPaginaNotas& pagina, const QWidget* controle) {
+    return QRect(controle->mapTo(pagina.GavetaNota, QPoint(0, 0)), controle->size());
 }
 
 class SubPaginaNotas : public TTesteBackend {
@@ -282,7 +289,7 @@ TEST_F(SubPaginaNotas, DrawersReportTheirWidthAndClose) {
     Forma->resize(1200, 700);
     Pagina->Reajustar();
     EXPECT_EQ(Pagina->GavetaNota->geometry(), QRect(760, 0, 440, 700));
-    EXPECT_EQ(Pagina->BtnPdf->geometry(), QRect(24, 700 - 56 - 60, 192, 44));
+    EXPECT_EQ(NaGaveta(*Pagina, Pagina->BtnPdf), QRect(24, 700 - 60, 192, 44));
 
     // The wizard replaces the note drawer.
     Pagina->AbrirEmissao();
@@ -555,9 +562,10 @@ TEST_F(SubPaginaNotas, TheDrawerShowsWhatEachStateAllows) {
             EXPECT_EQ(Pagina->LblEmailTitulo->text(), QStringLiteral("E-mail"));
         }
         // The PDF button takes the whole width without "Cancelar nota".
-        const int h = Pagina->GavetaNota->Corpo->height();
+        const int h = Pagina->GavetaNota->height();
         if (c.Pdf) {
-            EXPECT_EQ(Pagina->BtnPdf->geometry(), QRect(24, h - 60, c.Cancelar ? 192 : 392, 44));
+            EXPECT_EQ(NaGaveta(*Pagina, Pagina->BtnPdf),
+                      QRect(24, h - 60, c.Cancelar ? 192 : 392, 44));
         }
     }
     // The first note's data.
@@ -577,8 +585,8 @@ TEST_F(SubPaginaNotas, TheDrawerShowsWhatEachStateAllows) {
     EXPECT_EQ(Pagina->LblValor->text(), QStringLiteral("R$ 1.234,50"));
     EXPECT_EQ(Pagina->LblChave->text(),
               QStringLiteral("3525 0312 3456 7800 0190 5500 1000 0000 1210 0000 0125"));
-    EXPECT_EQ(Pagina->BtnCancelarNota->geometry(),
-              QRect(224, Pagina->GavetaNota->Corpo->height() - 60, 192, 44));
+    EXPECT_EQ(NaGaveta(*Pagina, Pagina->BtnCancelarNota),
+              QRect(224, Pagina->GavetaNota->height() - 60, 192, 44));
     Pagina->AbrirNota(6);
     EXPECT_EQ(Pagina->LblTipoNota->text(), QStringLiteral("NF-E · MODELO 55"));
     EXPECT_EQ(Pagina->ValNota[3]->text(), QStringLiteral("—"));
@@ -628,6 +636,45 @@ TEST_F(SubPaginaNotas, SendingUpdatesTheRowAtOnce) {
     EXPECT_EQ(Pagina->LblAcao->text(), QString());
 }
 
+// On a 600-px window the note scrolls, but "Abrir PDF", "Cancelar nota" and the message of
+// what they did stand in the drawer's foot, in view without scrolling; the cancelling form too.
+TEST_F(SubPaginaNotas, TheNoteDrawersActionsStayInViewOnAShortWindow) {
+    Servir({{"a", "autorizada", "12", 55}});
+    Forma->resize(1024, 600);
+    Pagina->CarregarNotas();
+    Pagina->AbrirNota(0);
+    Pagina->Reajustar();
+    TPainelLateral* gaveta = Pagina->GavetaNota;
+    ASSERT_NE(gaveta, nullptr);
+    ASSERT_EQ(gaveta->height(), 600);
+    EXPECT_TRUE(Pagina->BarraNota->isVisible());  // the note itself is taller than its room
+    const auto emVista = [&](const QWidget* controle) {
+        SCOPED_TRACE(controle->metaObject()->className());
+        EXPECT_TRUE(controle->isVisible());
+        EXPECT_FALSE(Pagina->RolagemNota->isAncestorOf(controle));
+        EXPECT_TRUE(QRect(0, 56, gaveta->width(), 600 - 56).contains(NaGaveta(*Pagina, controle)));
+    };
+    emVista(Pagina->BtnPdf);
+    emVista(Pagina->BtnCancelarNota);
+    // The body ends where the foot begins.
+    EXPECT_EQ(gaveta->Corpo->geometry().bottom() + 1, gaveta->BarraAcoes->y());
+
+    // A message makes room for itself above the buttons, which stay where they were.
+    Site->Responder("POST", kNota, 200, R"({"ok":true})");
+    Pagina->BtnPdf->AoClicar(Pagina->BtnPdf);
+    ASSERT_EQ(Pagina->LblAcao->text(), QStringLiteral("O servidor não mandou o PDF."));
+    emVista(Pagina->LblAcao);
+    EXPECT_EQ(NaGaveta(*Pagina, Pagina->BtnPdf), QRect(24, 600 - 60, 192, 44));
+    EXPECT_LE(NaGaveta(*Pagina, Pagina->LblAcao).bottom(), 600 - 60);
+    EXPECT_EQ(gaveta->Corpo->geometry().bottom() + 1, gaveta->BarraAcoes->y());
+
+    Pagina->BtnCancelarNota->AoClicar(Pagina->BtnCancelarNota);
+    for (const QWidget* c :
+         std::initializer_list<const QWidget*>{Pagina->LblMotivo, Pagina->EdMotivo->parentWidget(),
+                                               Pagina->BtnConfirmarCanc, Pagina->BtnVoltarCanc})
+        emVista(c);
+}
+
 TEST_F(SubPaginaNotas, CancellingAskesForAReasonAndConfirmation) {
     Servir({{"x", "autorizada", "40", 55}, {"a", "autorizada", "41", 55}});
     Pagina->CarregarNotas();
@@ -641,11 +688,11 @@ TEST_F(SubPaginaNotas, CancellingAskesForAReasonAndConfirmation) {
     EXPECT_TRUE(Pagina->BtnPdf->isHidden());
     EXPECT_TRUE(Pagina->CartaoEnvio->isHidden());
     EXPECT_FALSE(Pagina->BtnConfirmarCanc->isHidden());
-    const int h = Pagina->GavetaNota->Corpo->height();
-    EXPECT_EQ(Pagina->BtnVoltarCanc->geometry(), QRect(24, h - 56, 392, 40));
-    EXPECT_EQ(Pagina->BtnConfirmarCanc->geometry(), QRect(24, h - 108, 392, 44));
-    EXPECT_EQ(Pagina->EdMotivo->parentWidget()->geometry(), QRect(24, h - 200, 392, 38));
-    EXPECT_EQ(Pagina->LblMotivo->geometry(), QRect(24, h - 226, 392, 22));
+    const int h = Pagina->GavetaNota->height();
+    EXPECT_EQ(NaGaveta(*Pagina, Pagina->BtnVoltarCanc), QRect(24, h - 56, 392, 40));
+    EXPECT_EQ(NaGaveta(*Pagina, Pagina->BtnConfirmarCanc), QRect(24, h - 108, 392, 44));
+    EXPECT_EQ(NaGaveta(*Pagina, Pagina->EdMotivo->parentWidget()), QRect(24, h - 200, 392, 38));
+    EXPECT_EQ(NaGaveta(*Pagina, Pagina->LblMotivo), QRect(24, h - 226, 392, 22));
 
     // 14 characters (one accented) with blanks: refused before any question or request.
     Site->EsquecerRequisicoes();

@@ -289,8 +289,20 @@ TEST_F(PaginaRadar, BesideTheDrawerOfA1024WindowTheListKeepsRowsAndMainColumns) 
         EXPECT_GT(largura, 0) << c;
         EXPECT_LE(l->x() + x + largura, borda) << c;
     }
+    // The period the dates held still reads beside the count, whole and left of the drawer.
+    ASSERT_FALSE(p.Barra->DatasVisiveis());
+    const QLabel* periodo = p.Barra->RotuloPeriodo();
+    EXPECT_TRUE(periodo->isVisible());
+    EXPECT_EQ(periodo->text(), p.Barra->TextoDatas());
+    EXPECT_FALSE(periodo->text().isEmpty());
+    EXPECT_GE(periodo->width(), periodo->sizeHint().width());
+    EXPECT_LE(periodo->geometry().right(), borda);
+    EXPECT_GT(periodo->x(),
+              p.RotuloStatus->geometry().x() +
+                  QFontMetrics(p.RotuloStatus->font()).horizontalAdvance(p.RotuloStatus->text()));
     p.FecharPainel();
     EXPECT_TRUE(p.Barra->DatasVisiveis());
+    EXPECT_FALSE(periodo->isVisible());
 }
 
 TEST_F(PaginaRadar, EveryRowShowsItsOwnSupplierAndCnpj) {

@@ -310,6 +310,14 @@ TEST_F(PaginaVendas, EverySizeKeepsTheDatesAndNotasClear) {
         EXPECT_LE(tira->geometry().right(), util - 32) << nome;
         EXPECT_LE(Pagina->Lista->geometry().right(), util - 32) << nome;
         EXPECT_LE(Pagina->CbCanal->geometry().right(), util - 32) << nome;
+        // With or without the dates in the header, the subtitle says the period, whole and left
+        // of the panel.
+        const QLabel* periodo = Pagina->LblPeriodo;
+        EXPECT_FALSE(periodo->isHidden()) << nome;
+        EXPECT_TRUE(periodo->text().contains(QStringLiteral(" a "))) << nome;
+        EXPECT_LE(periodo->x() + QFontMetrics(periodo->font()).horizontalAdvance(periodo->text()),
+                  util - 32)
+            << nome;
         // Below that the panel leaves the page too little to show the columns.
         if (util < 64 + Pagina->Barra->LarguraDatas() + 116) continue;
         ConferirColunasCabem(*Pagina->Lista, nome);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -165,11 +166,33 @@ TEST(EsqueletoPeriodo, AGavetaAbertaDeixaTresLinhasEm1024x600) {
     EXPECT_TRUE(p.Faixa->Dobrada());
     EXPECT_GE(p.LinhasVisiveis(), 3);
 
+    // The line that says the period stands for the dates while they are out.
+    EXPECT_TRUE(p.Barra->RotuloPeriodo()->isVisibleTo(p.Raiz.get()));
+
     gaveta->Fechar();
     const TLargurasPeriodo fechada = TEsqueletoPeriodo::Larguras(largura, gaveta, 640);
     p.Esqueleto.DisporCabecalho(fechada, 28, altura, cabecalho);
     EXPECT_TRUE(p.Barra->DatasVisiveis());
     EXPECT_TRUE(p.Barra->BotaoBuscar()->isVisibleTo(p.Raiz.get()));
+    EXPECT_FALSE(p.Barra->RotuloPeriodo()->isVisibleTo(p.Raiz.get()));
+}
+
+// The period line says what the two fields hold, and follows them as they change.
+TEST(EsqueletoPeriodo, ALinhaDoPeriodoDizAsDatas) {
+    Pagina p(814, 492);
+    QLabel* linha = p.Barra->RotuloPeriodo();
+    struct Caso {
+        const char *De, *Ate, *Texto;
+    };
+    for (const Caso c : {Caso{"16/12/2026", "16/12/2026", "16/12/2026"},
+                         Caso{"01/12/2026", "15/12/2026", "01/12 a 15/12/2026"},
+                         Caso{"28/12/2025", "03/01/2026", "28/12/2025 a 03/01/2026"},
+                         Caso{"31/02/2026", "", "De 31/02/2026 até"}}) {
+        p.Barra->EdicaoDe()->setText(QString::fromUtf8(c.De));
+        p.Barra->EdicaoAte()->setText(QString::fromUtf8(c.Ate));
+        EXPECT_EQ(linha->text(), QString::fromUtf8(c.Texto)) << c.De << " " << c.Ate;
+        EXPECT_GE(linha->width(), linha->sizeHint().width()) << c.De;
+    }
 }
 
 }  // namespace teste_upaginaperiodo
