@@ -191,7 +191,11 @@ void TAcoesFicha::CarregarExtrasFicha() {
         return;
     TProdExtra extra;
     std::string erro;
-    if (!CarregarProdExtra(FFicha.ProdutoFicha.id, extra, erro)) return;
+    if (!CarregarProdExtra(FFicha.ProdutoFicha.id, extra, erro)) {
+        // The room kept for the switch's photo and step goes back to the fields.
+        FFicha.ArrumarFicha();
+        return;
+    }
     const bool cadastro = PodeMexerNoCadastro();
     FFicha.ChaveCatalogo->DefinirLigado(extra.visivel_catalogo);
     FFicha.ChaveCatalogo->DefinirHabilitado(cadastro);
@@ -210,7 +214,11 @@ void TAcoesFicha::AtualizarFotoFicha() {
     const bool visivel = FFicha.ChaveCatalogo->Ligado() && !FFicha.FichaNova &&
                          !FFicha.ProdutoFicha.id.empty() && PodeMexerNoCadastro() &&
                          FFicha.GavetaFicha->EstaAberto();
-    FFicha.FotoProduto->setVisible(visivel);
+    if (visivel == FFicha.FotoProduto->isHidden()) {
+        FFicha.FotoProduto->setVisible(visivel);
+        // The code field gives the photo its place, or takes it back.
+        FFicha.ArrumarFicha();
+    }
     if (!visivel || FFicha.FotoCarregada) return;
     FFicha.FotoCarregada = true;
     FFicha.FotoProduto->Limpar();
