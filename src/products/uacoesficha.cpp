@@ -187,15 +187,17 @@ void TAcoesFicha::DuplicarFicha() {
 
 void TAcoesFicha::CarregarExtrasFicha() {
     FFicha.TimerFicha->stop();
+    // Whatever comes (or fails to), the room the form kept for the photo and the step goes
+    // to what shows now.
+    struct TArrumarNoFim {
+        TFichaProduto& Ficha;
+        ~TArrumarNoFim() { Ficha.ArrumarFicha(); }
+    } arrumar{FFicha};
     if (FFicha.FichaNova || FFicha.ProdutoFicha.id.empty() || !FFicha.GavetaFicha->EstaAberto())
         return;
     TProdExtra extra;
     std::string erro;
-    if (!CarregarProdExtra(FFicha.ProdutoFicha.id, extra, erro)) {
-        // The room kept for the switch's photo and step goes back to the fields.
-        FFicha.ArrumarFicha();
-        return;
-    }
+    if (!CarregarProdExtra(FFicha.ProdutoFicha.id, extra, erro)) return;
     const bool cadastro = PodeMexerNoCadastro();
     FFicha.ChaveCatalogo->DefinirLigado(extra.visivel_catalogo);
     FFicha.ChaveCatalogo->DefinirHabilitado(cadastro);
