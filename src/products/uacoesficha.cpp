@@ -187,6 +187,12 @@ void TAcoesFicha::DuplicarFicha() {
 
 void TAcoesFicha::CarregarExtrasFicha() {
     FFicha.TimerFicha->stop();
+    // Whatever comes (or fails to), the room the form kept for the photo and the step goes
+    // to what shows now.
+    struct TArrumarNoFim {
+        TFichaProduto& Ficha;
+        ~TArrumarNoFim() { Ficha.ArrumarFicha(); }
+    } arrumar{FFicha};
     if (FFicha.FichaNova || FFicha.ProdutoFicha.id.empty() || !FFicha.GavetaFicha->EstaAberto())
         return;
     TProdExtra extra;
@@ -210,7 +216,11 @@ void TAcoesFicha::AtualizarFotoFicha() {
     const bool visivel = FFicha.ChaveCatalogo->Ligado() && !FFicha.FichaNova &&
                          !FFicha.ProdutoFicha.id.empty() && PodeMexerNoCadastro() &&
                          FFicha.GavetaFicha->EstaAberto();
-    FFicha.FotoProduto->setVisible(visivel);
+    if (visivel == FFicha.FotoProduto->isHidden()) {
+        FFicha.FotoProduto->setVisible(visivel);
+        // The code field gives the photo its place, or takes it back.
+        FFicha.ArrumarFicha();
+    }
     if (!visivel || FFicha.FotoCarregada) return;
     FFicha.FotoCarregada = true;
     FFicha.FotoProduto->Limpar();

@@ -287,9 +287,9 @@ void TBuscaProdutos::AtualizarBotaoPraAprovar() {
 QString TBuscaProdutos::LegendaPraAprovar(int nivel) const {
     if (FiltroAguardandoAprovacao)
         return nivel > 0 ? QStringLiteral("Todos") : QStringLiteral("Mostrar todos");
-    const QString n = QString::number(FAguardando);
-    if (nivel >= 2) return n;
-    return (nivel == 1 ? QStringLiteral("Aprovar: ") : QStringLiteral("Pra aprovar: ")) + n;
+    // The short caption keeps its word: a count alone would not say what it counts.
+    return (nivel > 0 ? QStringLiteral("Aprovar: ") : QStringLiteral("Pra aprovar: ")) +
+           QString::number(FAguardando);
 }
 
 void TBuscaProdutos::MostrarLegendaPraAprovar() {
@@ -300,8 +300,7 @@ void TBuscaProdutos::MostrarLegendaPraAprovar() {
 int TBuscaProdutos::LarguraPraAprovar(int nivel) const {
     const int texto =
         QFontMetrics(BotaoPraAprovar->font()).horizontalAdvance(LegendaPraAprovar(nivel));
-    // At least round: the count alone stands in a circle as tall as the pill.
-    return std::max(BotaoPraAprovar->height(), texto + ubuscaprodutos::kMargensPraAprovar);
+    return texto + ubuscaprodutos::kMargensPraAprovar;
 }
 
 void TBuscaProdutos::DefinirPraAprovarCompacto(int nivel) {

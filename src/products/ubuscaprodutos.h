@@ -69,8 +69,8 @@ public:
     void ColorirEstoqueLinha(TListItem* item, double estoque);
     void AtualizarBotaoPraAprovar();
     // "Pra aprovar: n" (or "Mostrar todos" in the filter); where the search field would go
-    // under a usable width the layout takes its short form (nivel 1: "Aprovar: n", "Todos"),
-    // then its count alone (2: "n", "Todos"), which keep the whole caption as their tool tip.
+    // under a usable width the layout takes its short form (nivel 1 and 2: "Aprovar: n",
+    // "Todos"), which keeps the whole caption as its tool tip.
     QString LegendaPraAprovar(int nivel) const;
     int LarguraPraAprovar(int nivel) const;
     void DefinirPraAprovarCompacto(int nivel);

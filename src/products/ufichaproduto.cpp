@@ -244,18 +244,38 @@ void TFichaProduto::MontarMarcas() {
 }
 
 void TFichaProduto::MostrarPassoVenda(bool visivel) {
+    if (visivel == !RotuloPasso->isHidden()) return;
     RotuloPasso->setVisible(visivel);
     ComboPasso->setVisible(visivel);
+    // The rows under it close up, or make room for it.
+    ArrumarFicha();
+}
+
+bool TFichaProduto::ExtrasPorVir() const {
+    return TimerFicha->isActive() && !FichaNova && !ProdutoFicha.id.empty() &&
+           PodeMexerNoCadastro();
+}
+
+void TFichaProduto::PosicionarLinhasVariaveis(const TLayoutFicha& l) {
+    // The code field takes the photo's place while no photo stands beside it.
+    AjustarLarguraCampo(CampoCodigo, 24, l.LarguraCodigo);
+    const int topo = l.TopoEtiqueta;
+    RotuloCopias->move(RotuloCopias->x(), topo);
+    RotuloDiasValidade->move(RotuloDiasValidade->x(), topo);
+    for (QLineEdit* campo : {CampoCopias, CampoDiasValidade})
+        campo->parentWidget()->move(campo->parentWidget()->x(), topo + 20);
+    RotuloAjudaImpressora->move(RotuloAjudaImpressora->x(), topo + 18);
 }
 
 void TFichaProduto::MontarEtiqueta() {
     QWidget* c = ConteudoFicha;
     const QColor cinza(128, 128, 128);
-    CriarRotulo(c, 24, 766, 188, QStringLiteral("Cópias da etiqueta"));
+    RotuloCopias = CriarRotulo(c, 24, 766, 188, QStringLiteral("Cópias da etiqueta"));
     CampoCopias = CriarCampoFicha(c, 24, 786, 100, true);
     CampoCopias->setText(QStringLiteral("1"));
     CampoCopias->setMaxLength(2);
-    CriarRotulo(c, 228, 766, 188, QStringLiteral("Dias de validade (balança)"));
+    RotuloDiasValidade =
+        CriarRotulo(c, 228, 766, 188, QStringLiteral("Dias de validade (balança)"));
     CampoDiasValidade = CriarCampoFicha(c, 228, 786, 100, true);
     CampoDiasValidade->setMaxLength(3);
     RotuloAjudaImpressora = CriarTextoAjuda(
@@ -1014,8 +1034,13 @@ void TFichaProduto::ArrumarFicha() {
     e.LinhaDoTempoVisivel = !BotaoLinhaDoTempo->isHidden();
     e.ComplementosVisivel = !BotaoComplementos->isHidden();
     e.FiscalVisivel = !BotaoFiscal->isHidden();
+    // While a stored product's switch, step and photo are still to load, their room is kept
+    // where they will show, so that nothing moves under the user when they come.
+    e.PassoVisivel = !RotuloPasso->isHidden() || (ExtrasPorVir() && MarcaPeso->Checked());
+    e.FotoAoLado = !FotoProduto->isHidden() || ExtrasPorVir();
     const TLayoutFicha l = CalcularLayoutFicha(e);
     if (!l.Aplicar) return;
+    PosicionarLinhasVariaveis(l);
 
     BarraInferior->setGeometry(l.Barra);
     BarraInferior->setVisible(l.BarraVisivel);

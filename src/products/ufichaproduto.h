@@ -39,6 +39,7 @@ class TPainelFiscalProd;
 class TPainelLateral;
 class TPainelLinhaProd;
 class TServicosProdutos;
+struct TLayoutFicha;
 
 class TFichaProduto : public QObject {
     Q_OBJECT
@@ -134,6 +135,11 @@ public:
 
     // Lays the form out for its drawer's body.
     void ArrumarFicha();
+    // A stored product's switch, step and photo are still to load (the form's short timer).
+    bool ExtrasPorVir() const;
+    // The rows whose place follows what shows: the code field beside the photo or without
+    // it, the label rows under the catalogue switch or under the sale step.
+    void PosicionarLinhasVariaveis(const TLayoutFicha& l);
     // The panels over the form: open for a stored product, close on their notification.
     void AbrirLinhaDoTempo();
     void AbrirFiscalProduto();
@@ -182,7 +188,9 @@ public:
     TInterruptor* ChaveCatalogo = nullptr;
     QLabel* RotuloPasso = nullptr;
     TComboModerno* ComboPasso = nullptr;
+    QLabel* RotuloCopias = nullptr;
     QLineEdit* CampoCopias = nullptr;
+    QLabel* RotuloDiasValidade = nullptr;
     QLineEdit* CampoDiasValidade = nullptr;
     QLabel* RotuloAjudaImpressora = nullptr;
     TBotaoEstoque* BotaoFiscal = nullptr;

@@ -13,35 +13,45 @@ TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e) {
     if (W < kLarguraMinimaListaProdutos || H < 250) return r;
     r.Aplicar = true;
 
+    // Under the width the page asks beside a sheet (the stock sheet of a 1024-px window) its
+    // margins narrow, so that the list keeps room for a product's name.
+    const int m = W < kLarguraMinimaPaginaProdutos ? kMargemPaginaEstreita : kMargemPagina;
+    r.Margem = m;
+    r.BuscaEsquerda = m;
+
     // Header, right to left: the label icon, then "Estoque" centred on it.
     const int le = e.LarguraEstoque, ae = e.AlturaEstoque;
-    r.Icone = QRect(W - 32 - 19 - e.LarguraIcone / 2, 8, e.LarguraIcone, e.AlturaIcone);
+    r.Icone = QRect(W - m - 19 - e.LarguraIcone / 2, 8, e.LarguraIcone, e.AlturaIcone);
     r.Estoque = QRect(r.Icone.x() - 12 - le, r.Icone.y() + (e.AlturaIcone - ae) / 2, le, ae);
-    const int w = W - 63 - e.LarguraIcone / 2 - le;
+    const int w = r.Estoque.x();
 
-    r.BuscaLargura = e.PraAprovarVisivel ? w - 44 : W - 120;
-    r.Novo = QRect(W - 70, e.TopoNovo, 38, 38);
+    r.BuscaLargura = e.PraAprovarVisivel ? w - 12 - m : W - 88 - m;
+    r.Novo = QRect(W - 38 - m, e.TopoNovo, 38, 38);
     r.PraAprovar = QRect(w, e.TopoNovo + (38 - ae) / 2, le, ae);
-    // Short of room, the pill takes its short caption, then its count alone (ending where it
-    // ended), before the search field goes under a usable width.
-    for (int nivel = 1; nivel <= 2 && e.PraAprovarVisivel && r.BuscaLargura < kLarguraBuscaUtil;
-         ++nivel) {
-        const int lc = e.LarguraPraAprovarCompacta[static_cast<size_t>(nivel - 1)];
-        if (lc <= 0 || lc >= r.PraAprovar.width()) continue;
-        r.PraAprovarCompacto = nivel;
+    // Short of room, the pill takes its short caption (ending where it ended), then moves up
+    // to the new-product button, before the search field goes under a usable width. It never
+    // shows its count without a word.
+    const int lc = e.LarguraPraAprovarCurta;
+    if (e.PraAprovarVisivel && r.BuscaLargura < kLarguraBuscaUtil && lc > 0 && lc < le) {
+        r.PraAprovarCompacto = 1;
         r.PraAprovar = QRect(w + le - lc, r.PraAprovar.y(), lc, ae);
-        r.BuscaLargura = r.PraAprovar.x() - 44;
+        r.BuscaLargura = r.PraAprovar.x() - 12 - m;
+        if (r.BuscaLargura < kLarguraBuscaUtil) {
+            r.PraAprovarCompacto = 2;
+            r.PraAprovar.moveLeft(r.Novo.x() - 12 - lc);
+            r.BuscaLargura = r.PraAprovar.x() - 12 - m;
+        }
     }
     r.BuscaLargura = std::max(40, r.BuscaLargura);
 
     // The list and its columns.
-    r.CancelarEdicao =
-        e.EditorVisivel && (W != e.TamanhoLista.width() + 64 || H != e.TamanhoLista.height() + 156);
-    r.Lista = QRect(32, 132, W - 64, H - 156);
+    r.CancelarEdicao = e.EditorVisivel &&
+                       (W != e.TamanhoLista.width() + 2 * m || H != e.TamanhoLista.height() + 156);
+    r.Lista = QRect(m, 132, W - 2 * m, H - 156);
     const int ll = r.Lista.width();
     const std::vector<int> colunas = DistribuirLarguras(RegrasColunasProdutos(ll), ll);
     std::copy_n(colunas.begin(), r.Colunas.size(), r.Colunas.begin());
-    r.MostrarMais = QRect(W - 206, H - 50, 174, 34);
+    r.MostrarMais = QRect(W - 174 - m, H - 50, 174, 34);
     return r;
 }
 
@@ -96,8 +106,14 @@ TLayoutFicha CalcularLayoutFicha(const TEntradaLayoutFicha& e) {
     r.Barra = QRect(0, bh - t, bw, t);
     r.BarraVisivel = !e.SubPainelVisivel;
 
+    // The label rows stand right under the catalogue switch, or under the sale step while it
+    // shows; the secondary buttons follow them, so that no row leaves a gap above it.
+    r.TopoEtiqueta = e.PassoVisivel ? kTopoEtiquetaComPasso : kTopoEtiquetaComPasso - kAlturaPasso;
+    const int fimCampos = r.TopoEtiqueta + 58;
+    r.LarguraCodigo = e.FotoAoLado ? 322 : 392;
+
     const int visivel = bh - t;
-    const int c = std::max(visivel, kAlturaMinimaConteudoFicha);
+    const int c = std::max(visivel, fimCampos + kAlturaBotoesFicha);
     r.AlturaConteudo = c;
     r.Rolagem = QRect(0, 0, bw, visivel);
     r.Conteudo = QSize(bw, c);
@@ -120,24 +136,22 @@ TLayoutFicha CalcularLayoutFicha(const TEntradaLayoutFicha& e) {
         r.Impressora = QRect(376, topo, 40, 40);
     }
 
-    // Secondary buttons, from the content's bottom up.
-    int y = c;
-    if (e.LinhaDoTempoVisivel) {
-        y -= 44;
-        r.LinhaDoTempo = QRect(24, y, 150, 36);
-        r.Duplicar = QRect(182, y, 113, 36);
-        r.Fiscal = QRect(303, y, 113, 36);
-    } else {
-        y -= 8;
-    }
+    // Secondary buttons, 12 px under the last field row: the add-ons (or the fiscal panel's
+    // button without a timeline) above the timeline's row.
+    int y = fimCampos + 12;
     if (e.ComplementosVisivel || (e.FiscalVisivel && !e.LinhaDoTempoVisivel)) {
-        y -= 44;
         if (!e.LinhaDoTempoVisivel) {
             r.Fiscal = QRect(24, y, 192, 36);
             r.Complementos = QRect(224, y, 192, 36);
         } else {
             r.Complementos = QRect(24, y, 192, 36);
         }
+        y += 44;
+    }
+    if (e.LinhaDoTempoVisivel) {
+        r.LinhaDoTempo = QRect(24, y, 150, 36);
+        r.Duplicar = QRect(182, y, 113, 36);
+        r.Fiscal = QRect(303, y, 113, 36);
     }
     r.Aviso = QRect(24, 10, bw - 48, alturaAviso);
     return r;

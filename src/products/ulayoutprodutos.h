@@ -27,8 +27,8 @@ struct TEntradaLayoutProdutos {
     int AlturaEstoque = 40;
     int TopoNovo = 76;  // the new-product button's top (kept)
     bool PraAprovarVisivel = false;
-    // "Pra aprovar" with its short caption, then with its count alone; 0: none.
-    std::array<int, 2> LarguraPraAprovarCompacta{};
+    // "Pra aprovar" with its short caption; 0: none.
+    int LarguraPraAprovarCurta = 0;
     bool EditorVisivel = false;  // the list's in-place editor
     QSize TamanhoLista;          // the list's current size
 };
@@ -41,11 +41,13 @@ struct TLayoutProdutos {
     // icon's right edge); "Pra aprovar" stands below "Estoque".
     QRect Icone;
     QRect Estoque;
+    int Margem = 32;  // the page's left and right margins (the title's, the list's)
     int BuscaEsquerda = 32;
     int BuscaLargura = 0;
     QRect Novo;
     QRect PraAprovar;
-    // 0: its whole caption; 1: its short one; 2: its count alone (so the search keeps room).
+    // 0: its whole caption; 1: its short one; 2: its short one beside the new-product button
+    // (so the search keeps room).
     int PraAprovarCompacto = 0;
     bool CancelarEdicao = false;  // the list changes size under an open in-place edit
     QRect Lista;
@@ -65,6 +67,9 @@ inline constexpr int kLarguraMinimaListaProdutos = 300;
 // pencil: the sheets tell the window (TPainelLateral::LarguraMinimaPagina), which folds its
 // side menu while one is open on a window too narrow for it.
 inline constexpr int kLarguraMinimaPaginaProdutos = 500;
+// The page's margins, and their width on a page narrower than that.
+inline constexpr int kMargemPagina = 32;
+inline constexpr int kMargemPaginaEstreita = 20;
 
 TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e);
 
@@ -91,6 +96,8 @@ struct TEntradaLayoutFicha {
     bool LinhaDoTempoVisivel = false;
     bool ComplementosVisivel = false;
     bool FiscalVisivel = false;
+    bool PassoVisivel = false;  // the catalogue sale step's row stands (a weight product)
+    bool FotoAoLado = false;    // the photo stands beside the code field
 };
 
 struct TLayoutFicha {
@@ -112,12 +119,17 @@ struct TLayoutFicha {
     QRect Duplicar;
     QRect Fiscal;
     QRect Complementos;
-    QRect Aviso;  // the notice strip, in the bottom bar
+    QRect Aviso;            // the notice strip, in the bottom bar
+    int TopoEtiqueta = 0;   // the label copies' caption (its field 20 below)
+    int LarguraCodigo = 0;  // the code field: the whole row without the photo beside it
 };
 
-// What the form's fields need (the label copies end at 824) with the two rows of secondary
-// buttons under them: no taller, so that a window that shows the fields shows the buttons too.
-inline constexpr int kAlturaMinimaConteudoFicha = 924;
+// The label copies' row under the sale step's (which is kAlturaPasso tall); the content is
+// what the fields need with room for two rows of secondary buttons under them (924 with the
+// step): no taller, so that a window that shows the fields shows the buttons too.
+inline constexpr int kTopoEtiquetaComPasso = 766;
+inline constexpr int kAlturaPasso = 70;
+inline constexpr int kAlturaBotoesFicha = 100;
 inline constexpr int kLarguraBarraFicha = kLarguraBarraRolagem;
 
 TLayoutFicha CalcularLayoutFicha(const TEntradaLayoutFicha& e);

@@ -23,6 +23,7 @@ namespace ov {
 
 class TBotaoHover;
 class TListView;
+class TPainel;
 
 // The "ncm" site action with this action name ("contar" or "completar"); true when the reply's
 // "ok" is true. A 401 renews the token and repeats once; no answer gives the internet text.
@@ -89,6 +90,7 @@ public:
 
     QLabel* Resumo = nullptr;
     QLabel* Dica = nullptr;
+    TPainel* CaixaLista = nullptr;  // the white box around the list
     TListView* Lista = nullptr;
     QLabel* Status = nullptr;
     TBotaoHover* BotaoCompletar = nullptr;

@@ -597,8 +597,7 @@ void TPaginaProdutos::ArrumarPaginaProdutos() {
     e.AlturaEstoque = BotaoEstoque->height();
     e.TopoNovo = BotaoNovoProduto->y();
     e.PraAprovarVisivel = !FBuscaProdutos->BotaoPraAprovar->isHidden();
-    e.LarguraPraAprovarCompacta = {FBuscaProdutos->LarguraPraAprovar(1),
-                                   FBuscaProdutos->LarguraPraAprovar(2)};
+    e.LarguraPraAprovarCurta = FBuscaProdutos->LarguraPraAprovar(1);
     e.EditorVisivel = FEdicao->EditorLista->isVisibleTo(ListaProdutos);
     e.TamanhoLista = ListaProdutos->size();
     const TLayoutProdutos l = CalcularLayoutProdutos(e);
@@ -606,7 +605,7 @@ void TPaginaProdutos::ArrumarPaginaProdutos() {
     if (l.Aplicar)
         AplicarLayoutCabecalho(l);
     else if (l.W > 0)
-        DisporCabecalho(l.W);  // too narrow for the list: its actions still at hand
+        DisporCabecalho(l.W, l.Margem);  // too narrow for the list: its actions still at hand
     // The notice keeps its place at the page's bottom centre at any size.
     PosicionarAvisoFlutuante();
 
@@ -622,14 +621,21 @@ void TPaginaProdutos::ArrumarPaginaProdutos() {
     }
 }
 
-void TPaginaProdutos::DisporCabecalho(int largura) {
+void TPaginaProdutos::DisporCabecalho(int largura, int margem) {
+    // The title and the count beside it keep the page's margin.
+    const int desvio = margem - RotuloTitulo->x();
+    if (desvio != 0) {
+        RotuloTitulo->move(margem, RotuloTitulo->y());
+        RotuloContagem->move(RotuloContagem->x() + desvio, RotuloContagem->y());
+        Titulos->InicioPreferido = kLimiteBotoesCabecalho - (kMargemPagina - margem);
+    }
     // The counting buttons show while they count, at the width of their caption.
     for (TBotaoEstoque* b : {BotaoVencimento, BotaoSemNcm}) {
         Titulos->DefinirLargura(b, b->LarguraIdeal(0));
         Titulos->DefinirVisivel(b, b->Tag == 1);
     }
-    // The row ends at the label icon's right edge, 21 px from the page's.
-    Titulos->Dispor(32, largura - 21);
+    // The row ends at the label icon's right edge, 11 px past the margin.
+    Titulos->Dispor(margem, largura - margem + 11);
     for (QWidget* b : {static_cast<QWidget*>(BotaoCategorias), static_cast<QWidget*>(BotaoNotaXml),
                        static_cast<QWidget*>(BotaoImportar), static_cast<QWidget*>(BotaoSemNcm),
                        static_cast<QWidget*>(BotaoVencimento), static_cast<QWidget*>(BotaoEstoque),
@@ -643,7 +649,7 @@ void TPaginaProdutos::AplicarLayoutCabecalho(const TLayoutProdutos& l) {
     BotaoNovoProduto->setGeometry(l.Novo);
     FBuscaProdutos->DefinirPraAprovarCompacto(l.PraAprovarCompacto);
     FBuscaProdutos->BotaoPraAprovar->setGeometry(l.PraAprovar);
-    DisporCabecalho(l.W);
+    DisporCabecalho(l.W, l.Margem);
 
     if (l.CancelarEdicao) FEdicao->CancelarEdicaoNaLista();
     ListaProdutos->setGeometry(l.Lista);

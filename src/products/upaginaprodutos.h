@@ -283,7 +283,7 @@ private:
     // The header row and the list, for the layout's answer.
     void AplicarLayoutCabecalho(const TLayoutProdutos& l);
     // The header's buttons on a page of that width (after the open sheets).
-    void DisporCabecalho(int largura);
+    void DisporCabecalho(int largura, int margem);
 
     TBuscaProdutos* FBuscaProdutos = nullptr;  // owned (child object)
     TEdicaoLista* FEdicao = nullptr;           // owned (child object)

@@ -296,16 +296,23 @@ TEST_F(AcoesFicha, TheFormSwitchSavesAndThePhotoBoxFollowsIt) {
     Icone = FotoPng();
     // The row of the product is in the list.
     FPagina->AtualizarListaProdutos(false);
-    Abrir("p1");
+    // The code field keeps the photo's place while the extras are to come, and takes the row
+    // where no photo stands beside it.
+    auto larguraCodigo = [this] { return FPagina->Ficha().CampoCodigo->parentWidget()->width(); };
+    Abrir("p1", false);
+    EXPECT_EQ(larguraCodigo(), 322);
+    FPagina->Acoes().CarregarExtrasFicha();
     EXPECT_TRUE(FPagina->Ficha().ChaveCatalogo->Habilitado());
     EXPECT_FALSE(FPagina->Ficha().ChaveCatalogo->Ligado());
     EXPECT_TRUE(FPagina->Ficha().FotoProduto->isHidden());
+    EXPECT_EQ(larguraCodigo(), 392);
     EXPECT_EQ(ContarGet("select=icone&"), 0u);
 
     FPagina->Ficha().ChaveCatalogo->Click();
     EXPECT_EQ(CorposPatch(), (std::vector<std::string>{R"({"visivel_catalogo":true})"}));
     EXPECT_EQ(Aviso(), QStringLiteral("\"Arroz\" LIGADO no catálogo online."));
     EXPECT_FALSE(FPagina->Ficha().FotoProduto->isHidden());
+    EXPECT_EQ(larguraCodigo(), 322);
     EXPECT_TRUE(FPagina->Ficha().FotoProduto->TemFoto());
     EXPECT_FALSE(FPagina->Ficha().FotoProduto->SemImagem());
     EXPECT_EQ(ContarGet("select=icone&"), 1u);
@@ -316,6 +323,7 @@ TEST_F(AcoesFicha, TheFormSwitchSavesAndThePhotoBoxFollowsIt) {
 
     FPagina->Ficha().ChaveCatalogo->Click();
     EXPECT_TRUE(FPagina->Ficha().FotoProduto->isHidden());
+    EXPECT_EQ(larguraCodigo(), 392);
     EXPECT_EQ(Aviso(), QStringLiteral("\"Arroz\" fora do catálogo online."));
     FPagina->Ficha().ChaveCatalogo->Click();
     EXPECT_FALSE(FPagina->Ficha().FotoProduto->isHidden());

@@ -592,8 +592,9 @@ TEST_F(BuscaProdutosDemo, AtTenTwentyFourTheMarksTheOpenRowAndThePromotionShow) 
     EXPECT_EQ(FPagina->Ficha().CampoPromocional->text(), ParaQString(FormatarMoeda(aberto.preco)));
 }
 
-// Beside the stock sheet of a 1024-pixel window the approval pill keeps its count alone, its
-// whole caption as its tool tip, and the search field its usable width.
+// Beside the stock sheet of a 1024-pixel window the approval pill takes its short caption, which
+// keeps its word (a count alone says nothing), with the whole caption as its tool tip; the
+// search field keeps its placeholder whole and the list the products' names whole.
 TEST_F(BuscaProdutosDemo, BesideASheetThePillShortensForTheSearch) {
     FJanela->resize(1024, 600);
     FPagina->setGeometry(78, 56, 1024 - 78, 492);
@@ -604,10 +605,14 @@ TEST_F(BuscaProdutosDemo, BesideASheetThePillShortensForTheSearch) {
     EXPECT_TRUE(pilula->toolTip().isEmpty());
     FPagina->AlternarPainelEstoque();
     ASSERT_TRUE(FPagina->FolhaAberta(fpEstoque));
-    EXPECT_EQ(pilula->Legenda(), QStringLiteral("1"));
+    EXPECT_EQ(pilula->Legenda(), QStringLiteral("Aprovar: 1"));
     EXPECT_EQ(pilula->toolTip(), QStringLiteral("Pra aprovar: 1"));
     QWidget* anel = FPagina->CampoBusca()->parentWidget();
-    EXPECT_GE(anel->width(), kLarguraBuscaUtil);
+    EXPECT_EQ(DicaMostrada(FPagina->CampoBusca()), QStringLiteral("Buscar por nome ou código"));
+    TListView* lista = FPagina->ListaProdutos;
+    ASSERT_GT(lista->Items.Count(), 0);
+    EXPECT_EQ(lista->Items[0]->SubItems.value(0), QStringLiteral("Arroz Agulhinha Tipo 1 5kg"));
+    EXPECT_FALSE(lista->TextoCortado(0, 1));
     EXPECT_LE(anel->geometry().right() + 12, pilula->x());
     EXPECT_LT(pilula->geometry().right(), FPagina->BotaoNovoProduto->x());
     FPagina->AlternarPainelEstoque();

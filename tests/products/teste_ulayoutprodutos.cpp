@@ -47,8 +47,9 @@ TEST(LayoutProdutos, PraAprovarNarrowsTheSearch) {
     EXPECT_EQ(CalcularLayoutProdutos(e).BuscaLargura, 880);
 }
 
-// On a page narrowed by a sheet the pill shortens its caption, then keeps its count alone,
-// ending where it ended, before the search field goes under a usable width.
+// On a page narrowed by a sheet the pill shortens its caption, ending where it ended, then
+// moves up to the new-product button, before the search field goes under a usable width; it
+// never shows its count without a word. Under 500 px the page's margins narrow to 20.
 TEST(LayoutProdutos, PraAprovarShortensBeforeTheSearchGetsUnusable) {
     struct TCaso {
         int Largura;
@@ -56,21 +57,23 @@ TEST(LayoutProdutos, PraAprovarShortensBeforeTheSearchGetsUnusable) {
         QRect PraAprovar;
         int Busca;
     };
-    // The short caption 94 wide, the count alone 40.
+    // The short caption 94 wide.
     const TCaso casos[] = {
         {600, 0, QRect(383, 75, 124, 40), 339},  // room enough: the whole caption
-        {480, 1, QRect(293, 75, 94, 40), 249},   // the short caption leaves 240 and more
-        {426, 2, QRect(293, 75, 40, 40), 249},   // 1024 px beside the stock sheet: the count
+        {500, 1, QRect(313, 75, 94, 40), 269},   // the short caption leaves 240 and more
+        {480, 0, QRect(275, 75, 124, 40), 243},  // narrower margins: the whole caption again
+        {426, 2, QRect(262, 75, 94, 40), 230},   // 1024 px beside the stock sheet
     };
     for (const TCaso& c : casos) {
         TEntradaLayoutProdutos e = Pagina(c.Largura);
         e.PraAprovarVisivel = true;
-        e.LarguraPraAprovarCompacta = {94, 40};
+        e.LarguraPraAprovarCurta = 94;
         const TLayoutProdutos l = CalcularLayoutProdutos(e);
         EXPECT_EQ(l.PraAprovarCompacto, c.Nivel) << c.Largura;
         EXPECT_EQ(l.PraAprovar, c.PraAprovar) << c.Largura;
         EXPECT_EQ(l.BuscaLargura, c.Busca) << c.Largura;
         EXPECT_EQ(l.PraAprovar.x() - 12, l.BuscaEsquerda + l.BuscaLargura) << c.Largura;
+        EXPECT_LE(l.PraAprovar.right() + 1 + 12, l.Novo.x()) << c.Largura;
     }
 }
 
@@ -85,22 +88,23 @@ TEST(LayoutProdutos, SheetsAndTooSmall) {
         // Narrower than 750, the list keeps tight minimums: pill 164, stock 72, price 132,
         // pencil 44; the pill, then the stock, leave before the name goes under 260.
         {1000, 700, 440, true, 560, 496, 320},  // a sheet open: the pill and the stock left
-        {1000, 700, 520, true, 480, 416, 240},  // a wider sheet: the name takes the rest
+        // Under 500 px the page's margins narrow from 32 to 20, the list widening by 24.
+        {1000, 700, 520, true, 480, 440, 264},  // a wider sheet: the name takes the rest
         {1156, 700, 440, true, 716, 652, 404},  // a 1366-px window: the name without the pill
         {1176, 700, 440, true, 736, 672, 260},  // the list at 672: every column
         {1175, 700, 440, true, 735, 671, 423},  // one less: the pill leaves, the name takes it
         {1200, 700, 440, true, 760, 696, 284},
         // A 1024-px window with the form open: the name, the price and the pencil; beside
         // the folded side menu, the name gets 260 and more.
-        {1024 - 210, 700, 440, true, 374, 310, 134},
+        {1024 - 210, 700, 440, true, 374, 334, 158},
         {1024 - 78, 600 - 108, 440, true, 506, 442, 266},
         {1012, 700, 440, true, 572, 508, 260},  // the stock stays from here on
         {1011, 700, 440, true, 571, 507, 331},
-        {779, 700, 440, true, 339, 275, 231},  // the price leaves last
+        {755, 700, 440, true, 315, 275, 231},  // the price leaves last
         {814, 700, 0, true, 814, 750, 250},    // from 750 on, the minimums of a wide list
         {813, 700, 0, true, 813, 749, 337},
         {739, 700, 440, false, 299, 0, 0},  // under 300 left
-        {740, 700, 440, true, 300, 236, 192},
+        {740, 700, 440, true, 300, 260, 216},
         {1000, 249, 0, false, 1000, 0, 0},
         {1000, 250, 0, true, 1000, 936, 436},
     };
@@ -115,7 +119,8 @@ TEST(LayoutProdutos, SheetsAndTooSmall) {
         if (!c.Aplicar) continue;
         EXPECT_EQ(l.Lista.width(), c.LarguraLista) << nome;
         EXPECT_EQ(l.Colunas[1], c.Coluna1) << nome;
-        EXPECT_EQ(l.MostrarMais.x(), l.W - 206) << nome;
+        EXPECT_EQ(l.Lista.x(), l.W - l.Lista.x() - l.Lista.width()) << nome;
+        EXPECT_EQ(l.MostrarMais.x() + 174, l.Lista.x() + l.Lista.width()) << nome;
     }
 }
 
@@ -135,10 +140,13 @@ TEST(LayoutProdutos, AnInPlaceEditIsCancelledOnlyWhenTheListChangesSize) {
 
 // ---- the product form --------------------------------------------------------------------------
 
+// A stored weight product: the sale step's row stands, the photo beside the code.
 TEntradaLayoutFicha Ficha(int altura) {
     TEntradaLayoutFicha e;
     e.Largura = 440;
     e.Altura = altura;
+    e.PassoVisivel = true;
+    e.FotoAoLado = true;
     return e;
 }
 
@@ -215,16 +223,16 @@ TEST(LayoutFicha, SaveApproveAndTrash) {
     }
 }
 
-// The secondary buttons stack up from the content's bottom (924 at least), the upper row
-// 12 px under the last field.
-TEST(LayoutFicha, SecondaryButtonsUpFromTheBottom) {
+// The secondary buttons follow the last field row, 12 px under it: the add-ons' row above the
+// timeline's.
+TEST(LayoutFicha, SecondaryButtonsUnderTheFields) {
     struct TCaso {
         bool Linha, Complementos, Fiscal;
         QRect LinhaDoTempo, Duplicar, RFiscal, RComplementos;
     };
     const TCaso casos[] = {
         {false, false, false, {}, {}, {}, {}},
-        {true, false, false, {24, 880, 150, 36}, {182, 880, 113, 36}, {303, 880, 113, 36}, {}},
+        {true, false, false, {24, 836, 150, 36}, {182, 836, 113, 36}, {303, 836, 113, 36}, {}},
         {true,
          true,
          true,
@@ -232,8 +240,8 @@ TEST(LayoutFicha, SecondaryButtonsUpFromTheBottom) {
          {182, 880, 113, 36},
          {303, 880, 113, 36},
          {24, 836, 192, 36}},
-        {false, false, true, {}, {}, {24, 872, 192, 36}, {224, 872, 192, 36}},
-        {false, true, false, {}, {}, {24, 872, 192, 36}, {224, 872, 192, 36}},
+        {false, false, true, {}, {}, {24, 836, 192, 36}, {224, 836, 192, 36}},
+        {false, true, false, {}, {}, {24, 836, 192, 36}, {224, 836, 192, 36}},
     };
     for (const TCaso& c : casos) {
         TEntradaLayoutFicha e = Ficha(684);
@@ -249,10 +257,38 @@ TEST(LayoutFicha, SecondaryButtonsUpFromTheBottom) {
         EXPECT_EQ(l.Fiscal, c.RFiscal) << nome;
         EXPECT_EQ(l.Complementos, c.RComplementos) << nome;
     }
-    // A taller body moves them down with the content's bottom.
+    // A taller body leaves its room under them, not between the fields and the buttons.
     TEntradaLayoutFicha alta = Ficha(1300);
     alta.FiscalVisivel = true;
-    EXPECT_EQ(CalcularLayoutFicha(alta).Fiscal, QRect(24, 1176, 192, 36));
+    EXPECT_EQ(CalcularLayoutFicha(alta).Fiscal, QRect(24, 836, 192, 36));
+}
+
+// Without the sale step the label rows close up under the catalogue switch (and the content
+// shortens with them); without the photo the code field takes the whole row.
+TEST(LayoutFicha, RowsCloseUpWhereNothingShows) {
+    struct TCaso {
+        bool Passo, Foto;
+        int TopoEtiqueta, LarguraCodigo, Conteudo, Linha;
+    };
+    const TCaso casos[] = {
+        {true, true, 766, 322, 924, 836},
+        {false, true, 696, 322, 854, 766},
+        {false, false, 696, 392, 854, 766},  // a new product: no step, no photo
+        {true, false, 766, 392, 924, 836},
+    };
+    for (const TCaso& c : casos) {
+        TEntradaLayoutFicha e = Ficha(684);
+        e.PassoVisivel = c.Passo;
+        e.FotoAoLado = c.Foto;
+        e.LinhaDoTempoVisivel = true;
+        const TLayoutFicha l = CalcularLayoutFicha(e);
+        const std::string nome =
+            std::string(c.Passo ? "passo " : "sem passo ") + (c.Foto ? "foto" : "sem foto");
+        EXPECT_EQ(l.TopoEtiqueta, c.TopoEtiqueta) << nome;
+        EXPECT_EQ(l.LarguraCodigo, c.LarguraCodigo) << nome;
+        EXPECT_EQ(l.AlturaConteudo, c.Conteudo) << nome;
+        EXPECT_EQ(l.LinhaDoTempo.y(), c.Linha) << nome;
+    }
 }
 
 }  // namespace teste_ulayoutprodutos

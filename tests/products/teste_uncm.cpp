@@ -14,6 +14,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
+#include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 
 #include <QLabel>
@@ -170,6 +171,13 @@ TEST_F(PainelNcm, RowsSummaryHintAndTheCount) {
     EXPECT_EQ(Painel->Gaveta()->Largura, 440);
     EXPECT_EQ(Mudancas, 1);
     ASSERT_EQ(Painel->Produtos().size(), 4u);
+    // The white box ends under its last row (rows 52 high) and holds the list 8 px inside its
+    // edges, where the status line and the button stay at the drawer's bottom.
+    const int h = Painel->Gaveta()->Corpo->height();
+    ASSERT_GE(h - 208, 4 * 52 + 16);
+    EXPECT_EQ(Painel->CaixaLista->geometry(), QRect(16, 100, 408, 4 * 52 + 16));
+    EXPECT_EQ(Painel->Lista->geometry(), QRect(8, 8, 392, 4 * 52));
+    EXPECT_EQ(Painel->BotaoCompletar->geometry(), QRect(16, h - 54, 408, 42));
     struct TLinha {
         const char* Id;
         const char* Detalhe;
@@ -349,6 +357,7 @@ TEST_F(PainelNcm, AnEmptyListAsksNothing) {
     EXPECT_EQ(Painel->Resumo->palette().color(QPalette::WindowText), QColor(10, 138, 60));
     EXPECT_EQ(Painel->Dica->text(), QString());
     EXPECT_FALSE(Painel->BotaoCompletar->isVisibleTo(Painel->Gaveta()));
+    EXPECT_FALSE(Painel->CaixaLista->isVisibleTo(Painel->Gaveta()));  // no empty box
 }
 
 TEST_F(PainelNcm, OneProductIsSingular) {

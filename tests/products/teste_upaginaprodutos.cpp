@@ -347,7 +347,10 @@ TEST_F(PaginaProdutosNaTela, HeaderButtonsGiveWayAndNoneIsLost) {
         }
         for (size_t i = 0; i < lugares.size(); ++i) {
             EXPECT_GT(lugares[i].x(), fimTitulo) << largura;
-            EXPECT_LE(lugares[i].right() + 1, largura - 21) << largura;
+            // The row ends 11 px past the page's margin, which narrows under 500 px.
+            const int margem =
+                largura < kLarguraMinimaPaginaProdutos ? kMargemPaginaEstreita : kMargemPagina;
+            EXPECT_LE(lugares[i].right() + 1, largura - margem + 11) << largura;
             for (size_t j = 0; j < i; ++j)
                 EXPECT_FALSE(lugares[i].intersects(lugares[j])) << largura << " " << i << " " << j;
         }
@@ -540,23 +543,29 @@ TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
     for (int c = 0; c < FPagina->ListaProdutos->Columns.Count(); ++c)
         soma += FPagina->ListaProdutos->Columns[c]->Width();
     EXPECT_LE(soma, FPagina->ListaProdutos->width());
-    // The drawer's body is 700 - 56 high: bar 72, viewport 572, content 924.
+    // The drawer's body is 700 - 56 high: bar 72, viewport 572, content 854 (a new product
+    // shows no sale step: the label rows close up under the catalogue switch).
     EXPECT_EQ(FPagina->GavetaFicha->Corpo->size(), QSize(440, 644));
     EXPECT_EQ(FPagina->Ficha().BarraInferior->geometry(), QRect(0, 572, 440, 72));
     EXPECT_EQ(FPagina->RolagemFicha->geometry(), QRect(0, 0, 440, 572));
-    EXPECT_EQ(FPagina->Ficha().ConteudoFicha->size(), QSize(440, 924));
+    EXPECT_EQ(FPagina->Ficha().ConteudoFicha->size(), QSize(440, 854));
+    EXPECT_EQ(FPagina->Ficha().RotuloCopias->y(), 696);
+    EXPECT_EQ(FPagina->Ficha().CampoCopias->parentWidget()->y(), 716);
+    // No photo beside the code of a product never saved: the field takes the row.
+    EXPECT_TRUE(FPagina->Ficha().FotoProduto->isHidden());
+    EXPECT_EQ(FPagina->Ficha().CampoCodigo->parentWidget()->geometry(), QRect(24, 36, 392, 38));
     EXPECT_EQ(FPagina->BotaoSalvar->geometry(), QRect(24, 16, 344, 40));
     EXPECT_EQ(FPagina->Ficha().BotaoEtiqueta->geometry(), QRect(376, 16, 40, 40));
     TBarraRolagem* barra = FPagina->Ficha().BarraFicha;
     ASSERT_TRUE(barra->isVisible());
     EXPECT_EQ(barra->geometry(), QRect(428, 0, 12, 572));
     QScrollBar* rolagem = FPagina->RolagemFicha->verticalScrollBar();
-    EXPECT_EQ(rolagem->maximum(), 924 - 572);
+    EXPECT_EQ(rolagem->maximum(), 854 - 572);
     EXPECT_EQ(rolagem->value(), 0);
 
-    // Thumb 572 x 564 / 924 = 349 high at 4: a click below it pages down (to the end).
+    // Thumb 572 x 564 / 854 = 377 high at 4: a click below it pages down (to the end).
     QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(6, 500));
-    EXPECT_EQ(rolagem->value(), 352);
+    EXPECT_EQ(rolagem->value(), 282);
     QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(6, 20));
     EXPECT_EQ(rolagem->value(), 0);
     // The wheel scrolls the form although the scroll box shows no bar of its own.
@@ -571,13 +580,13 @@ TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
     // Dragging the thumb to the bottom shows the last buttons.
     FPagina->Ficha().BotaoLinhaDoTempo->show();
     FPagina->ReorganizarPaginaProdutos();
-    EXPECT_EQ(FPagina->Ficha().BotaoLinhaDoTempo->geometry(), QRect(24, 880, 150, 36));
+    EXPECT_EQ(FPagina->Ficha().BotaoLinhaDoTempo->geometry(), QRect(24, 766, 150, 36));
     QTest::mousePress(barra, Qt::LeftButton, {}, QPoint(6, 100));
     EXPECT_TRUE(barra->Arrastando());
     QTest::mouseMove(barra, QPoint(6, 560));
     QTest::mouseRelease(barra, Qt::LeftButton, {}, QPoint(6, 560));
     EXPECT_FALSE(barra->Arrastando());
-    EXPECT_EQ(rolagem->value(), 924 - 572);
+    EXPECT_EQ(rolagem->value(), 854 - 572);
     const QPoint topo =
         FPagina->Ficha().BotaoLinhaDoTempo->mapTo(FPagina->RolagemFicha, QPoint(0, 0));
     EXPECT_GE(topo.y(), 0);
@@ -598,7 +607,7 @@ TEST_F(PaginaProdutosNaTela, FormDrawerAndItsOwnScrollBar) {
     EXPECT_EQ(FPagina->RolagemFicha->height(), 516);
     EXPECT_EQ(FPagina->Ficha().FaixaAviso->geometry(), QRect(24, 10, 392, 48));
     EXPECT_EQ(FPagina->BotaoSalvar->y(), 72);
-    EXPECT_EQ(rolagem->maximum(), 924 - 516);
+    EXPECT_EQ(rolagem->maximum(), 854 - 516);
     // A refused save that explains itself at length: the strip grows to its lines, the text
     // stays inside it and the buttons stay below it, all inside the drawer.
     for (const QString& texto :
@@ -649,7 +658,8 @@ TEST_F(PaginaProdutosNaTela, TogglesAndSheetWidths) {
     EXPECT_EQ(FPagina->FolhaLateral(fpEstoque)->Largura(), 520);
     EXPECT_EQ(FPagina->Gaveta(fpEstoque)->geometry(), QRect(1200 - 520, 0, 520, 700));
     EXPECT_EQ(FPagina->LarguraFolhasAbertas(), 520);
-    EXPECT_EQ(FPagina->ListaProdutos->width(), largura - 520);
+    // The page left beside it is under 500 px: its margins narrow from 32 to 20.
+    EXPECT_EQ(FPagina->ListaProdutos->width(), largura - 520 + 24);
     EXPECT_GT(FTravas, 0);
     EXPECT_EQ(FTravas, FLiberacoes);
 
