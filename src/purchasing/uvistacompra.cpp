@@ -118,6 +118,24 @@ void ParaCadaContada(const TGrupoSug& grupo, int dias, F&& f) {
         if (CalcularQtdSugerida(grupo.Itens[i], dias) > 0) f(static_cast<int>(i));
 }
 
+// The buttons under a suggestion group. A group without a supplier has no one to send the
+// order to: it offers only the purchase, in the first place.
+struct TBotoesRodapeGrupo {
+    bool ComWhatsApp = false;
+    TRetangulo WhatsApp;
+    TRetangulo Iniciar;
+};
+
+TBotoesRodapeGrupo BotoesRodapeGrupo(const TEstadoListaCompra& e, int grupo, int x0, int y) {
+    TBotoesRodapeGrupo b;
+    b.ComWhatsApp = grupo >= 0 && grupo < static_cast<int>(e.Sugestao.Grupos.size()) &&
+                    !e.Sugestao.Grupos[static_cast<std::size_t>(grupo)].FornecedorId.empty();
+    b.WhatsApp = {x0 + 20, y + 12, x0 + 170, y + 52};
+    const int x = b.ComWhatsApp ? x0 + 180 : x0 + 20;
+    b.Iniciar = {x, y + 12, x + 190, y + 52};
+    return b;
+}
+
 }  // namespace uvistacompra
 
 // =============================================================================================
@@ -361,10 +379,13 @@ void ZonasDaPeca(const TGeometriaVista& g, const TPecaLc& peca, const TEstadoLis
             zonas.push_back({{R - 160, y + 9, R - 126, y + 45}, kZonaSugMais, indice});
             break;
         }
-        case TPecaVista::RodapeGrupo:
-            zonas.push_back({{x0 + 20, y + 12, x0 + 170, y + 52}, kZonaWhatsApp, peca.Indice});
-            zonas.push_back({{x0 + 180, y + 12, x0 + 370, y + 52}, kZonaIniciarGrupo, peca.Indice});
+        case TPecaVista::RodapeGrupo: {
+            const uvistacompra::TBotoesRodapeGrupo b =
+                uvistacompra::BotoesRodapeGrupo(e, peca.Indice, x0, y);
+            if (b.ComWhatsApp) zonas.push_back({b.WhatsApp, kZonaWhatsApp, peca.Indice});
+            zonas.push_back({b.Iniciar, kZonaIniciarGrupo, peca.Indice});
             break;
+        }
         default:
             break;
     }
@@ -846,11 +867,12 @@ void PintarRodapeGrupo(TPintura& t, const TPecaLc& peca) {
     const int x0 = t.G.X0;
     const int y = peca.Topo;
     LinhaHorizontal(p, x0 + 1, t.G.R - 1, y, paleta::LinhaAzul);
-    DesenharBotaoCheio(p, {x0 + 20, y + 12, x0 + 170, y + 52},
-                       "M3 21l1.65-3.8a9 9 0 1 1 3.4 2.9L3 21", t.Sobre(kZonaWhatsApp, peca.Indice),
-                       kVerdeBotao, "WhatsApp");
-    DesenharBotaoCheio(p, {x0 + 180, y + 12, x0 + 370, y + 52}, kIconeMais,
-                       t.Sobre(kZonaIniciarGrupo, peca.Indice), paleta::Azul, "Iniciar compra");
+    const TBotoesRodapeGrupo b = BotoesRodapeGrupo(t.E, peca.Indice, x0, y);
+    if (b.ComWhatsApp)
+        DesenharBotaoCheio(p, b.WhatsApp, "M3 21l1.65-3.8a9 9 0 1 1 3.4 2.9L3 21",
+                           t.Sobre(kZonaWhatsApp, peca.Indice), kVerdeBotao, "WhatsApp");
+    DesenharBotaoCheio(p, b.Iniciar, kIconeMais, t.Sobre(kZonaIniciarGrupo, peca.Indice),
+                       paleta::Azul, "Iniciar compra");
 }
 
 void PintarNotaRodape(TPintura& t, const TPecaLc& peca) {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -292,6 +293,17 @@ TEST(GeometriaVistaCompra, SugestaoComEstoqueConfiavelOuNao) {
             EXPECT_EQ(g.GruposContados, c.Fornecedores) << c.Legenda;
             EXPECT_EQ(LegendaFornecedoresSugestao(g), c.Legenda);
             EXPECT_EQ(g.Cartoes.size(), 3u) << c.Legenda;
+            // With no supplier there is no one to send the order to: only the purchase is
+            // offered there, in the first place; the other groups keep both buttons.
+            for (int gi = 0; gi < 3; ++gi) {
+                const bool sem = std::find(c.SemFornecedor.begin(), c.SemFornecedor.end(), gi) !=
+                                 c.SemFornecedor.end();
+                TRetangulo r;
+                EXPECT_EQ(AcharZonaNaGeometria(g, t, kZonaWhatsApp, gi, r), !sem)
+                    << c.Legenda << " " << gi;
+                ASSERT_TRUE(AcharZonaNaGeometria(g, t, kZonaIniciarGrupo, gi, r));
+                EXPECT_EQ(r.Esquerda, sem ? 52 : 212) << c.Legenda << " " << gi;
+            }
         }
     }
     // Nothing to buy for the days chosen: only the empty card.
