@@ -171,7 +171,11 @@ struct TMontagemVista {
 // under "Histórico", each section one card of rows.
 void MontarHistorico(TMontagemVista& m, const TEstadoListaCompra& e) {
     TGeometriaVista& g = m.g;
-    if (e.Compras.empty()) {
+    // No purchase, or none of the supplier filtered by: the empty card says which.
+    const bool algumaFiltrada = std::any_of(e.Filtradas.begin(), e.Filtradas.end(), [&](int pos) {
+        return pos >= 0 && pos < static_cast<int>(e.Compras.size());
+    });
+    if (!algumaFiltrada) {
         m.CartaoVazio(120);
         return;
     }
@@ -448,7 +452,10 @@ void PintarCartaoVazio(TPintura& t, const TPecaLc& peca) {
     const int y = peca.Topo;
     std::string titulo;
     std::string linha;
-    if (t.E.Modo == 0) {
+    if (t.E.Modo == 0 && !t.E.Compras.empty()) {
+        titulo = "Nenhuma compra desse fornecedor";
+        linha = "Confira o nome no filtro, ou apague o filtro para ver todas as compras.";
+    } else if (t.E.Modo == 0) {
         titulo = "Nenhuma compra ainda";
         linha =
             "Toque em Iniciar compra, escolha o fornecedor e vá pondo os produtos com o valor "
