@@ -595,6 +595,7 @@ void TPaginaConsolidado::PreencherListas(double& vendas, int64_t& pedidos) {
         pedidos += l.pedidos;
     }
     ListaLojas->Items.EndUpdate();
+    ListaLojas->DefinirTextoVazio(QStringLiteral("Nenhuma venda das lojas neste período."));
 
     ListaComparativo->Items.BeginUpdate();
     ListaComparativo->Items.Clear();
@@ -611,6 +612,7 @@ void TPaginaConsolidado::PreencherListas(double& vendas, int64_t& pedidos) {
         }
     }
     ListaComparativo->Items.EndUpdate();
+    ListaComparativo->DefinirTextoVazio(QStringLiteral("Nenhuma loja para comparar ainda."));
 }
 
 void TPaginaConsolidado::AbrirCaixasLoja(int linha) {
@@ -648,6 +650,7 @@ void TPaginaConsolidado::AbrirCaixasLoja(int linha) {
         }
     }
     ListaCaixas->Items.EndUpdate();
+    ListaCaixas->DefinirTextoVazio(QStringLiteral("Nenhum caixa aberto nessa loja no período."));
     // The times and figures take what their texts need, so the operators' names get the rest.
     for (int c = 1; c < 4; ++c)
         ListaCaixas->Columns[c]->Regra.Minima =

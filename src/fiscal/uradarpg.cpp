@@ -478,7 +478,7 @@ void TVistaImposto::Dispor(int W, int alturaPagina, int topo) {
                                                  kLinhaImpostoMinima, kLinhaImposto)
                                     : kLinhaImposto;
     Tabela->setGeometry(32, topoDaTabela, W - 64, std::max(alturaTabela, 0));
-    Tabela->AjustarColunas(W - 64 - 4);
+    Tabela->AjustarColunasAoLadoDaBarra(W - 64 - 4);
 }
 
 void TVistaImposto::AplicarRaios() {
@@ -1000,7 +1000,7 @@ void TPaginaRadar::Reajustar() {
     Lista->setGeometry(32, topoLista, I, FListaSemLugar ? 0 : alturaLista);
     RotuloVazio->setGeometry(72, topoLista + 80, std::max(I - 80, 0), altura(topoLista + 80, 100));
     MostrarCartoesELista();
-    Lista->AjustarColunas(I - 4);
+    Lista->AjustarColunasAoLadoDaBarra(I - 4);
     if (aberto) {
         Painel->Posicionar();
         Painel->raise();

@@ -89,7 +89,7 @@ int AlturaDica(const QLabel* dica, int largura) {
 void AjustarColunas(TListView* l, int largura, const std::vector<int>& fixas) {
     for (size_t i = 0; i < fixas.size(); ++i)
         l->Columns[static_cast<int>(i) + 1]->Regra.Minima = fixas[i];
-    l->AjustarColunas(largura - 4);
+    l->AjustarColunasAoLadoDaBarra(largura - 4);
 }
 
 double ArredondarParaCentavos(double v) {
@@ -580,6 +580,16 @@ void TPaginaFinanceiro::PreencherContas() {
             CorRGB(c.pago ? paleta::Verde : (urgente ? paleta::Vermelho : paleta::TextoLegenda));
     }
     ListaContas->Items.EndUpdate();
+    QString vazio;
+    if (!CampoBusca->text().trimmed().isEmpty())
+        vazio = QStringLiteral("Nenhuma conta com essa busca.");
+    else if (Aba == 1)
+        vazio = VerPagas ? QStringLiteral("Nenhuma conta recebida.")
+                         : QStringLiteral("Nenhuma conta a receber.");
+    else
+        vazio = VerPagas ? QStringLiteral("Nenhuma conta paga.")
+                         : QStringLiteral("Nenhuma conta a pagar.");
+    ListaContas->DefinirTextoVazio(vazio);
 }
 
 // The expected income of the sales per day; gives its sum.
@@ -676,7 +686,9 @@ void TPaginaFinanceiro::Dispor() {
         int somaFixas = 0;
         for (const int f : fixas)
             somaFixas += f;
-        ListaContas->Columns[0]->Regra.Minima = std::max(110, LW - 4 - somaFixas);
+        // Beside the scroll bar the description takes only what shows.
+        const int conteudo = std::min(LW - 4, ListaContas->LarguraConteudo());
+        ListaContas->Columns[0]->Regra.Minima = std::max(110, conteudo - somaFixas);
         ListaContas->Columns[0]->Regra.Peso = 1;
         ListaContas->Columns[1]->Regra.Peso = Aba == 1 ? 0 : 1;
         ufinanceiropg::AjustarColunas(ListaContas, LW, fixas);

@@ -694,6 +694,7 @@ void TPaginaListaCompra::AjustarQtdSugerida(int tipo, int indice) {
 void TPaginaListaCompra::PedirPeloWhatsApp(int grupo) {
     if (grupo < 0 || grupo >= static_cast<int>(Sugestao.Grupos.size())) return;
     const TGrupoSug& g = Sugestao.Grupos[grupo];
+    if (g.FornecedorId.empty()) return;  // no supplier to send the order to
     bool algum = false;
     const std::string texto = MontarPedidoWhatsApp(
         g, DiasSugestao, DecodificarDataHora(ObterAgoraServidor()).Hora, algum);

@@ -435,6 +435,9 @@ void TPaginaOrcamentos::Preencher() {
         item->CorTexto = o.expirado ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde);
     }
     Lista->Items.EndUpdate();
+    Lista->DefinirTextoVazio(CampoBusca->text().trimmed().isEmpty()
+                                 ? QStringLiteral("Nenhum orçamento ainda.")
+                                 : QStringLiteral("Nenhum orçamento com essa busca."));
     RotuloSubtitulo->setText(QString::number(Visiveis.size()) + QStringLiteral(" orçamento(s)"));
     RotuloSubtitulo->adjustSize();
 }
@@ -788,7 +791,7 @@ void TPaginaOrcamentos::Dispor() {
     const int topo = Esqueleto->DisporCartoes(32, IW, topoCartoes, kEspacoAposCartoesOrc, h);
     Cabecalho->setGeometry(0, 0, W, topo - 8);
     Esqueleto->DisporLista(32, topo, IW, h);
-    Lista->AjustarColunas(IW - 4);
+    Lista->AjustarColunasAoLadoDaBarra(IW - 4);
 
     if (Painel->EstaAberto()) {
         Painel->Posicionar();

@@ -118,6 +118,24 @@ void ParaCadaContada(const TGrupoSug& grupo, int dias, F&& f) {
         if (CalcularQtdSugerida(grupo.Itens[i], dias) > 0) f(static_cast<int>(i));
 }
 
+// The buttons under a suggestion group. A group without a supplier has no one to send the
+// order to: it offers only the purchase, in the first place.
+struct TBotoesRodapeGrupo {
+    bool ComWhatsApp = false;
+    TRetangulo WhatsApp;
+    TRetangulo Iniciar;
+};
+
+TBotoesRodapeGrupo BotoesRodapeGrupo(const TEstadoListaCompra& e, int grupo, int x0, int y) {
+    TBotoesRodapeGrupo b;
+    b.ComWhatsApp = grupo >= 0 && grupo < static_cast<int>(e.Sugestao.Grupos.size()) &&
+                    !e.Sugestao.Grupos[static_cast<std::size_t>(grupo)].FornecedorId.empty();
+    b.WhatsApp = {x0 + 20, y + 12, x0 + 170, y + 52};
+    const int x = b.ComWhatsApp ? x0 + 180 : x0 + 20;
+    b.Iniciar = {x, y + 12, x + 190, y + 52};
+    return b;
+}
+
 }  // namespace uvistacompra
 
 // =============================================================================================
@@ -153,7 +171,11 @@ struct TMontagemVista {
 // under "Histórico", each section one card of rows.
 void MontarHistorico(TMontagemVista& m, const TEstadoListaCompra& e) {
     TGeometriaVista& g = m.g;
-    if (e.Compras.empty()) {
+    // No purchase, or none of the supplier filtered by: the empty card says which.
+    const bool algumaFiltrada = std::any_of(e.Filtradas.begin(), e.Filtradas.end(), [&](int pos) {
+        return pos >= 0 && pos < static_cast<int>(e.Compras.size());
+    });
+    if (!algumaFiltrada) {
         m.CartaoVazio(120);
         return;
     }
@@ -361,10 +383,13 @@ void ZonasDaPeca(const TGeometriaVista& g, const TPecaLc& peca, const TEstadoLis
             zonas.push_back({{R - 160, y + 9, R - 126, y + 45}, kZonaSugMais, indice});
             break;
         }
-        case TPecaVista::RodapeGrupo:
-            zonas.push_back({{x0 + 20, y + 12, x0 + 170, y + 52}, kZonaWhatsApp, peca.Indice});
-            zonas.push_back({{x0 + 180, y + 12, x0 + 370, y + 52}, kZonaIniciarGrupo, peca.Indice});
+        case TPecaVista::RodapeGrupo: {
+            const uvistacompra::TBotoesRodapeGrupo b =
+                uvistacompra::BotoesRodapeGrupo(e, peca.Indice, x0, y);
+            if (b.ComWhatsApp) zonas.push_back({b.WhatsApp, kZonaWhatsApp, peca.Indice});
+            zonas.push_back({b.Iniciar, kZonaIniciarGrupo, peca.Indice});
             break;
+        }
         default:
             break;
     }
@@ -427,7 +452,10 @@ void PintarCartaoVazio(TPintura& t, const TPecaLc& peca) {
     const int y = peca.Topo;
     std::string titulo;
     std::string linha;
-    if (t.E.Modo == 0) {
+    if (t.E.Modo == 0 && !t.E.Compras.empty()) {
+        titulo = "Nenhuma compra desse fornecedor";
+        linha = "Confira o nome no filtro, ou apague o filtro para ver todas as compras.";
+    } else if (t.E.Modo == 0) {
         titulo = "Nenhuma compra ainda";
         linha =
             "Toque em Iniciar compra, escolha o fornecedor e vá pondo os produtos com o valor "
@@ -846,11 +874,12 @@ void PintarRodapeGrupo(TPintura& t, const TPecaLc& peca) {
     const int x0 = t.G.X0;
     const int y = peca.Topo;
     LinhaHorizontal(p, x0 + 1, t.G.R - 1, y, paleta::LinhaAzul);
-    DesenharBotaoCheio(p, {x0 + 20, y + 12, x0 + 170, y + 52},
-                       "M3 21l1.65-3.8a9 9 0 1 1 3.4 2.9L3 21", t.Sobre(kZonaWhatsApp, peca.Indice),
-                       kVerdeBotao, "WhatsApp");
-    DesenharBotaoCheio(p, {x0 + 180, y + 12, x0 + 370, y + 52}, kIconeMais,
-                       t.Sobre(kZonaIniciarGrupo, peca.Indice), paleta::Azul, "Iniciar compra");
+    const TBotoesRodapeGrupo b = BotoesRodapeGrupo(t.E, peca.Indice, x0, y);
+    if (b.ComWhatsApp)
+        DesenharBotaoCheio(p, b.WhatsApp, "M3 21l1.65-3.8a9 9 0 1 1 3.4 2.9L3 21",
+                           t.Sobre(kZonaWhatsApp, peca.Indice), kVerdeBotao, "WhatsApp");
+    DesenharBotaoCheio(p, b.Iniciar, kIconeMais, t.Sobre(kZonaIniciarGrupo, peca.Indice),
+                       paleta::Azul, "Iniciar compra");
 }
 
 void PintarNotaRodape(TPintura& t, const TPecaLc& peca) {

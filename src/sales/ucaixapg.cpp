@@ -455,7 +455,7 @@ void TPaginaCaixa::Reajustar() {
     PainelAlertas->setVisible(mostrarAlertas);
     Esqueleto->DisporLista(32, y, inner, h);
 
-    Lista->AjustarColunas(inner - 4);
+    Lista->AjustarColunasAoLadoDaBarra(inner - 4);
 
     if (aberta) Gaveta->Posicionar();
     if (Estilizado) {

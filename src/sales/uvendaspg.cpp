@@ -526,7 +526,7 @@ void TPaginaVendas::Dispor() {
     Lista->Columns[0]->Regra.Minima = Periodo < 2 ? 62 : 100;
     // Beside the scroll bar the columns share only what shows: the last one cut short by it would
     // keep room the names and payment forms could take.
-    Lista->AjustarColunas(std::min(conteudo - 4, Lista->LarguraConteudo()));
+    Lista->AjustarColunasAoLadoDaBarra(conteudo - 4);
 
     if (FPrimeiraVez) {
         Faixa->AplicarRaios();

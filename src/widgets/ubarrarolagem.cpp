@@ -62,7 +62,7 @@ void LinhasDesenhadas(const QWidget* w, const QWidget* viewport, int& topo, int&
     if (l && !l->autoFillBackground() && l->pixmap().isNull() && !l->text().isEmpty()) {
         int bandeiras = static_cast<int>(l->alignment());
         if (l->wordWrap()) bandeiras |= Qt::TextWordWrap;
-        r = QFontMetrics(l->font()).boundingRect(l->contentsRect(), bandeiras, l->text()) &
+        r = QFontMetrics(l->font()).boundingRect(l->contentsRect(), bandeiras, TextoDesenhado(l)) &
             l->rect();
     }
     const QPoint origem = w->mapTo(viewport, QPoint(0, 0));

@@ -73,7 +73,7 @@ QRect AreaDesenhada(const QWidget* w) {
     int bandeiras = static_cast<int>(QStyle::visualAlignment(l->layoutDirection(), l->alignment()));
     if (l->wordWrap()) bandeiras |= Qt::TextWordWrap;
     const QRect texto =
-        QFontMetrics(l->font()).boundingRect(caixa, bandeiras, l->text()) & l->rect();
+        QFontMetrics(l->font()).boundingRect(caixa, bandeiras, TextoDesenhado(l)) & l->rect();
     return texto.translated(NaJanela(w).topLeft());
 }
 
@@ -146,7 +146,7 @@ bool RotuloCortado(const QLabel* l) {
         medida.setIndent(l->indent());
         medida.setTextFormat(l->textFormat());
         medida.setWordWrap(true);
-        medida.setText(semFinal);
+        medida.setText(JuntarHifens(semFinal));
         return medida.heightForWidth(l->width()) > l->height() + 2;
     }
     if (rico) {

@@ -15,10 +15,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace ov {
@@ -397,8 +400,99 @@ void DefinirCorTexto(QWidget* controle, const QColor& cor) {
     controle->setPalette(pal);
 }
 
+namespace ucontroles {
+
+// The kit's label. While it wraps a plain text with a hyphen inside a word, it measures and
+// paints the text with that word held whole (JuntarHifens); otherwise it is Qt's label. The
+// text it keeps stays the caller's: only the line breaks differ.
+class TTextoLivre : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int largura) const override {
+        const QLabel* m = Medida();
+        return m ? m->heightForWidth(largura) : QLabel::heightForWidth(largura);
+    }
+    QSize sizeHint() const override {
+        const QLabel* m = Medida();
+        return m ? m->sizeHint() : QLabel::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        const QLabel* m = Medida();
+        return m ? m->minimumSizeHint() : QLabel::minimumSizeHint();
+    }
+
+    // The text as drawn, or a null string while that is text() itself.
+    QString TextoJunto() const {
+        if (!wordWrap() || !pixmap().isNull() || textFormat() == Qt::RichText ||
+            (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())))
+            return {};
+        QString junto = JuntarHifens(text());
+        return junto.size() == text().size() ? QString() : junto;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* evento) override {
+        const QString junto = TextoJunto();
+        if (junto.isNull()) {
+            QLabel::paintEvent(evento);
+            return;
+        }
+        // As Qt's label paints a plain text: inside the margins and the indent, aligned.
+        QPainter p(this);
+        drawFrame(&p);
+        QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        const Qt::Alignment alinhamento = QStyle::visualAlignment(layoutDirection(), alignment());
+        int recuo = indent();
+        if (recuo < 0 && frameWidth() > 0)
+            recuo = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+        if (recuo > 0) {
+            if (alinhamento & Qt::AlignLeft) r.setLeft(r.left() + recuo);
+            if (alinhamento & Qt::AlignRight) r.setRight(r.right() - recuo);
+            if (alinhamento & Qt::AlignTop) r.setTop(r.top() + recuo);
+            if (alinhamento & Qt::AlignBottom) r.setBottom(r.bottom() - recuo);
+        }
+        QStyleOption opcao;
+        opcao.initFrom(this);
+        style()->drawItemText(&p, r, static_cast<int>(alinhamento) | Qt::TextWordWrap,
+                              opcao.palette, isEnabled(), junto, foregroundRole());
+    }
+
+private:
+    // A label like this one holding the text as drawn, for Qt's own measures; null while the
+    // text is drawn as it is.
+    const QLabel* Medida() const {
+        const QString junto = TextoJunto();
+        if (junto.isNull()) return nullptr;
+        if (!FMedida) FMedida = std::make_unique<QLabel>();
+        FMedida->setFont(font());
+        FMedida->setContentsMargins(contentsMargins());
+        FMedida->setMargin(margin());
+        FMedida->setIndent(indent());
+        FMedida->setAlignment(alignment());
+        FMedida->setMaximumSize(maximumSize());
+        FMedida->setTextFormat(Qt::PlainText);
+        FMedida->setWordWrap(true);
+        FMedida->setText(junto);
+        return FMedida.get();
+    }
+
+    mutable std::unique_ptr<QLabel> FMedida;
+};
+
+}  // namespace ucontroles
+
+QString TextoDesenhado(const QLabel* rotulo) {
+    if (!rotulo) return {};
+    if (auto* livre = dynamic_cast<const ucontroles::TTextoLivre*>(rotulo)) {
+        QString junto = livre->TextoJunto();
+        if (!junto.isNull()) return junto;
+    }
+    return rotulo->text();
+}
+
 QLabel* CriarTextoLivre(QWidget* pai, int tamanho, bool negrito, const QColor& cor, bool quebra) {
-    auto* rotulo = new QLabel(pai);
+    auto* rotulo = new ucontroles::TTextoLivre(pai);
     rotulo->setTextFormat(Qt::PlainText);
     rotulo->setWordWrap(quebra);
     rotulo->setFont(FonteKit(tamanho, negrito ? 2 : 0));

@@ -180,6 +180,10 @@ QLabel* CriarTextoLivre(QWidget* pai, int tamanho, bool negrito, const QColor& c
 QLabel* CriarTextoLivre(QWidget* pai, const QRect& lugar, int tamanho, bool negrito,
                         const QColor& cor = QColor(), bool quebra = true);
 
+// The text a label draws: a wrapping label of the kit's keeps each hyphenated word whole
+// (JuntarHifens), and measures and paints that text; any other label draws its text().
+QString TextoDesenhado(const QLabel* rotulo);
+
 // The standard label: (left, top, largura x 18), 13 px bold, RGB(51, 51, 51), transparent.
 QLabel* CriarRotulo(QWidget* pai, int esquerda, int topo, int largura, const QString& legenda);
 

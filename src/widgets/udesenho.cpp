@@ -136,13 +136,31 @@ void EscreverTextoAlinhado(QPainter& p, const TRetangulo& r, const QString& text
     p.restore();
 }
 
+QString JuntarHifens(const QString& texto) {
+    constexpr QChar kJuntor(0x200D);
+    const auto palavra = [](QChar c) { return c.isLetterOrNumber(); };
+    QString r;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] == QLatin1Char('-') && i > 0 && i + 1 < texto.size() &&
+            palavra(texto[i - 1]) && palavra(texto[i + 1])) {
+            if (r.isNull()) r = texto.left(i);
+            r += texto[i];
+            r += kJuntor;
+        } else if (!r.isNull()) {
+            r += texto[i];
+        }
+    }
+    return r.isNull() ? texto : r;
+}
+
 void EscreverParagrafo(QPainter& p, const TRetangulo& r, const QString& texto,
                        TAlinhamento alinhamento) {
     p.setBrush(Qt::NoBrush);
     if (r.Largura() <= 0 || r.Altura() <= 0) return;
     p.save();
     RecortarRetangulo(p, r.Esquerda, r.Topo, r.Direita, r.Baixo);
-    p.drawText(r.ParaQRect(), FlagHorizontal(alinhamento) | Qt::AlignTop | Qt::TextWordWrap, texto);
+    p.drawText(r.ParaQRect(), FlagHorizontal(alinhamento) | Qt::AlignTop | Qt::TextWordWrap,
+               JuntarHifens(texto));
     p.restore();
 }
 

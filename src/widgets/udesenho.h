@@ -99,7 +99,15 @@ QString TextoEncurtado(const QFontMetrics& fm, const QString& texto, int largura
 void EscreverTextoAlinhado(QPainter& p, const TRetangulo& r, const QString& texto,
                            TAlinhamento alinhamento, bool reticencias);
 
-// Text from the top of the rectangle, wrapped at word boundaries, clipped, no ellipsis.
+// The text with each hyphen inside a word ("NF-e", "NFC-e", "e-mail") held to the letter after
+// it, so that a wrapped text never breaks the word at its hyphen: a zero-width joiner, after
+// which no line breaks, which Liberation Sans carries and which draws nothing and takes no width
+// (a non-breaking hyphen would fall back to another font, or to a box where there is none).
+// Every wrapped text of the kit goes through it.
+QString JuntarHifens(const QString& texto);
+
+// Text from the top of the rectangle, wrapped at word boundaries (JuntarHifens), clipped, no
+// ellipsis.
 void EscreverParagrafo(QPainter& p, const TRetangulo& r, const QString& texto,
                        TAlinhamento alinhamento);
 

@@ -698,7 +698,9 @@ QString CortarTexto(QPainter& p, const QString& texto, int larguraMax) {
 int MedirAlturaTextoQuebrado(QPainter& p, const QString& texto, int largura) {
     if (texto.isEmpty()) return 0;
     const QFontMetrics fm(p.font(), p.device());
-    return fm.boundingRect(QRect(0, 0, std::max(largura, 1), 1 << 24), Qt::TextWordWrap, texto)
+    return fm
+        .boundingRect(QRect(0, 0, std::max(largura, 1), 1 << 24), Qt::TextWordWrap,
+                      JuntarHifens(texto))
         .height();
 }
 
@@ -709,7 +711,7 @@ void EscreverTextoQuebrado(QPainter& p, const TRetangulo& r, const QString& text
     RecortarRetangulo(p, r.Esquerda, r.Topo, r.Direita, r.Baixo);
     p.drawText(r.ParaQRect(),
                Qt::TextWordWrap | Qt::AlignTop | (centrar ? Qt::AlignHCenter : Qt::AlignLeft),
-               texto);
+               JuntarHifens(texto));
     p.restore();
 }
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -594,6 +595,18 @@ bool TCustomListView::PerguntarCelulas(
 // --- Column widths and cut texts ---------------------------------------------------------
 
 void TCustomListView::AjustarColunas(int largura) {
+    FAoLadoDaBarra = false;
+    DistribuirColunas(largura);
+    FLarguraAjustada = largura;
+}
+
+void TCustomListView::AjustarColunasAoLadoDaBarra(int largura) {
+    FAoLadoDaBarra = true;
+    DistribuirColunas(std::min(largura, LarguraConteudo()));
+    FLarguraAjustada = largura;
+}
+
+void TCustomListView::DistribuirColunas(int largura) {
     FPesarColunas = false;
     const int n = Columns.Count();
     std::vector<int> larguras = DistribuirLarguras(Columns.Regras(), largura);
@@ -608,7 +621,6 @@ void TCustomListView::AjustarColunas(int largura) {
         Columns.Item(c)->SetWidth(larguras[static_cast<std::size_t>(c)]);
         FLargurasAjustadas[static_cast<std::size_t>(c)] = Columns.Item(c)->Width();
     }
-    FLarguraAjustada = largura;
 }
 
 void TCustomListView::PesarColunasSePreciso() const {
@@ -623,7 +635,10 @@ void TCustomListView::PesarColunasSePreciso() const {
         lista->FLarguraAjustada = -1;
         return;
     }
-    lista->AjustarColunas(FLarguraAjustada);
+    if (FAoLadoDaBarra)
+        lista->AjustarColunasAoLadoDaBarra(FLarguraAjustada);
+    else
+        lista->AjustarColunas(FLarguraAjustada);
 }
 
 bool TCustomListView::TextoCortado(int linha, int coluna) const {
@@ -725,6 +740,9 @@ void TCustomListView::MostrarLinha(int linha) {
 
 void TCustomListView::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
+    // A new height may show or hide the scroll bar, whose strip the columns then give or take.
+    if (FAoLadoDaBarra && FLarguraAjustada >= 0 && evento->oldSize().height() != height())
+        FPesarColunas = true;
     DefinirRolagem(FRolagem);
     update();
 }
@@ -1514,7 +1532,7 @@ void TCustomListView::paintEvent(QPaintEvent* evento) {
         p.fillRect(TRetangulo{1, hh, cw - 1, hh + 14}.ParaQRect(), Qt::white);
     }
 
-    if (hh > 0) DesenharCabecalho(p, cw);
+    if (hh > 0 && !VazioNoCabecalho()) DesenharCabecalho(p, cw);
 
     // Rows: only the visible ones, found from the scroll offset.
     p.save();
@@ -1531,10 +1549,42 @@ void TCustomListView::paintEvent(QPaintEvent* evento) {
         }
     }
     p.restore();
+    if (n == 0 && !FTextoVazio.isEmpty()) DesenharTextoVazio(p, cw);
 
     TRetangulo barra;
     if (RetanguloBarra(barra)) PreencherArredondado(p, barra, 6, CorRGB(paleta::BarraRolagem));
     Q_UNUSED(w);
+}
+
+namespace {
+// The least room under the header for the line of an empty list.
+constexpr int kAlturaTextoVazio = 20;
+}  // namespace
+
+void TCustomListView::DefinirTextoVazio(const QString& texto) {
+    if (texto == FTextoVazio) return;
+    FTextoVazio = texto;
+    if (Items.Count() == 0) update();
+}
+
+bool TCustomListView::VazioNoCabecalho() const {
+    return Items.Count() == 0 && !FTextoVazio.isEmpty() && AlturaCabecalho > 0 &&
+           height() - AlturaCabecalho < kAlturaTextoVazio;
+}
+
+void TCustomListView::DesenharTextoVazio(QPainter& p, int cw) {
+    // Where the first row would stand, so that it reads as the list's content right under the
+    // header, however tall the list; in a list kept to its header (a short window) in the
+    // captions' place, which say nothing without rows.
+    int topo = AlturaCabecalho + (EstiloCartao ? 14 : 0);
+    int baixo = std::min(height() - (EstiloCartao ? 8 : 0), topo + AlturaLinha);
+    if (VazioNoCabecalho()) {
+        topo = 0;
+        baixo = AlturaCabecalho - 1;
+    }
+    p.setFont(FonteDaLista(font(), 14, false));
+    p.setPen(CorRGB(paleta::TextoLegenda));
+    EscreverTextoAlinhado(p, {16, topo, cw - 16, baixo}, FTextoVazio, TAlinhamento::Centro, true);
 }
 
 void TCustomListView::DesenharCabecalho(QPainter& p, int cw) {

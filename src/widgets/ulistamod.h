@@ -321,6 +321,12 @@ public:
     void MarcarTodos();
     void DesmarcarTodos();
 
+    // The line the list shows in its body while it has no rows ("Nenhuma conta a receber."),
+    // centred and muted; in the header's place when the list has no room under it; empty shows
+    // nothing.
+    void DefinirTextoVazio(const QString& texto);
+    const QString& TextoVazio() const { return FTextoVazio; }
+
     // Scrolling.
     int Rolagem() const { return FRolagem; }
     void DefinirRolagem(int y);
@@ -376,6 +382,11 @@ public:
     // (CederFolgas). The widths follow the rows: a change of the rows weighs them again, as
     // long as the page has not set a width of its own since.
     void AjustarColunas(int largura);
+    // The same within the width the rows leave beside the scroll bar: the columns get at most
+    // largura, and never the bar's strip while it shows (LarguraConteudo), so that no column is
+    // cut short by the bar out of the room sharing's sight. The list keeps to it as its rows
+    // and its height change (the bar comes or goes).
+    void AjustarColunasAoLadoDaBarra(int largura);
     // The pixels a column's texts (its caption and the cells of every row) leave free in its
     // present width: negative when one is cut short; kFolgaDesconhecida when a cell of it is
     // not a text (see TPintorCelula::Folga). A column that left the list has no folga (0).
@@ -426,8 +437,14 @@ private:
     void AtualizarGeometria() const;
     // AjustarColunas again when the rows changed since the widths were weighed.
     void PesarColunasSePreciso() const;
+    // The columns' widths from their rules and their texts for largura pixels.
+    void DistribuirColunas(int largura);
 
     void DesenharCabecalho(QPainter& p, int cw);
+    void DesenharTextoVazio(QPainter& p, int cw);
+    // Whether the line of an empty list stands in the header's place: the list is kept to its
+    // header, with no room under it.
+    bool VazioNoCabecalho() const;
     // The room of a column's header caption.
     TRetangulo RetanguloTitulo(int coluna, int x, int largura) const;
     QFont FonteTitulo() const;
@@ -491,6 +508,8 @@ private:
     int FLarguraAjustada = -1;
     std::vector<int> FLargurasAjustadas;
     mutable bool FPesarColunas = false;
+    QString FTextoVazio;
+    bool FAoLadoDaBarra = false;  // the width was given by AjustarColunasAoLadoDaBarra
 };
 
 // What pages create.

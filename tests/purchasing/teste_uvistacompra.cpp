@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -176,18 +177,18 @@ TEST(GeometriaVistaCompra, HistoricoEmDuasSecoesERealce) {
     EXPECT_EQ(PecasNaFaixa(g, 0, 1), (std::pair<std::size_t, std::size_t>{0, 0}));
     EXPECT_EQ(PecasNaFaixa(g, 5000, 5700), (std::pair<std::size_t, std::size_t>{6, 6}));
 
-    // The filter shows one section only; hiding every purchase draws nothing at all.
+    // The filter shows one section only; hiding every purchase, or having none at all, shows
+    // the empty card (which says which).
     e.Filtradas = {1};
     EXPECT_EQ(MontarGeometriaVista(e, kLargura).Pecas.size(), 2u);
-    e.Filtradas.clear();
-    EXPECT_TRUE(MontarGeometriaVista(e, kLargura).Pecas.empty());
-    EXPECT_EQ(MontarGeometriaVista(e, kLargura).Altura, 4);
-    // No purchases at all: the empty card.
-    e.Compras.clear();
-    const TGeometriaVista vazia = MontarGeometriaVista(e, kLargura);
-    ASSERT_EQ(vazia.Pecas.size(), 1u);
-    EXPECT_EQ(vazia.Pecas[0].Tipo, TPecaVista::CartaoVazio);
-    EXPECT_EQ(vazia.Altura, 144);
+    for (const bool semCompras : {false, true}) {
+        e.Filtradas.clear();
+        if (semCompras) e.Compras.clear();
+        const TGeometriaVista vazia = MontarGeometriaVista(e, kLargura);
+        ASSERT_EQ(vazia.Pecas.size(), 1u) << semCompras;
+        EXPECT_EQ(vazia.Pecas[0].Tipo, TPecaVista::CartaoVazio) << semCompras;
+        EXPECT_EQ(vazia.Altura, 144) << semCompras;
+    }
 }
 
 TItemSug ItemSug(double porDia, double preco) {
@@ -292,6 +293,17 @@ TEST(GeometriaVistaCompra, SugestaoComEstoqueConfiavelOuNao) {
             EXPECT_EQ(g.GruposContados, c.Fornecedores) << c.Legenda;
             EXPECT_EQ(LegendaFornecedoresSugestao(g), c.Legenda);
             EXPECT_EQ(g.Cartoes.size(), 3u) << c.Legenda;
+            // With no supplier there is no one to send the order to: only the purchase is
+            // offered there, in the first place; the other groups keep both buttons.
+            for (int gi = 0; gi < 3; ++gi) {
+                const bool sem = std::find(c.SemFornecedor.begin(), c.SemFornecedor.end(), gi) !=
+                                 c.SemFornecedor.end();
+                TRetangulo r;
+                EXPECT_EQ(AcharZonaNaGeometria(g, t, kZonaWhatsApp, gi, r), !sem)
+                    << c.Legenda << " " << gi;
+                ASSERT_TRUE(AcharZonaNaGeometria(g, t, kZonaIniciarGrupo, gi, r));
+                EXPECT_EQ(r.Esquerda, sem ? 52 : 212) << c.Legenda << " " << gi;
+            }
         }
     }
     // Nothing to buy for the days chosen: only the empty card.

@@ -420,4 +420,54 @@ TEST_F(Controles, NetworkPillRepaintsOnlyOnChange) {
     EXPECT_EQ(img.pixelColor(26, 13), QColor(Qt::white));
 }
 
+// A hyphen inside a word is held to the letter after it; one that is no word's stays free.
+TEST(JuntarHifens, OnlyHyphensInsideWords) {
+    const QString j(QChar(0x200D));
+    const struct {
+        const char* Texto;
+        QString Esperado;
+    } casos[] = {
+        {"Radar de NF-e, aba Imposto", U("Radar de NF-") + j + U("e, aba Imposto")},
+        {"NFC-e e NF-e", U("NFC-") + j + U("e e NF-") + j + U("e")},
+        {"Cupom (NFC-e)", U("Cupom (NFC-") + j + U("e)")},
+        {"de 10-20 itens", U("de 10-") + j + U("20 itens")},
+        {"a - b", U("a - b")},
+        {"-5 e 5-", U("-5 e 5-")},
+        {"sem hífen", U("sem hífen")},
+        {"", U("")},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(JuntarHifens(U(c.Texto)), c.Esperado) << c.Texto;
+}
+
+// The kit's wrapping label never breaks "NF-e" at its hyphen: it draws and measures the lines a
+// label with the breaks put by hand draws, while Qt alone would end a line on "NF-". The
+// joiner draws nothing: the same words on one line paint the same pixels.
+TEST_F(Controles, AWrappingLabelKeepsHyphenatedWordsWhole) {
+    QWidget janela;
+    janela.resize(400, 200);
+    QLabel* kit = CriarTextoLivre(&janela, 13, false, Qt::black, true);
+    kit->setText(U("Radar de NF-e, aba Imposto"));
+    QLabel* maos = CriarTextoLivre(&janela, 13, false, Qt::black, false);
+    maos->setText(U("Radar de\nNF-e, aba\nImposto"));
+    QLabel qt(&janela);
+    qt.setFont(kit->font());
+    qt.setWordWrap(true);
+    qt.setText(kit->text());
+    const int largura = 80;
+    for (QLabel* l : {kit, maos, static_cast<QLabel*>(&qt)})
+        l->setGeometry(0, 0, largura, 60);
+    ASSERT_EQ(qt.heightForWidth(largura), kit->heightForWidth(largura));
+    ASSERT_NE(qt.grab().toImage(), maos->grab().toImage());  // Qt breaks after "NF-"
+    EXPECT_EQ(kit->grab().toImage(), maos->grab().toImage());
+    EXPECT_EQ(kit->text(), U("Radar de NF-e, aba Imposto"));  // the caller's text stays
+    EXPECT_EQ(TextoDesenhado(kit), JuntarHifens(kit->text()));
+    EXPECT_EQ(TextoDesenhado(maos), maos->text());
+
+    kit->setText(U("NF-e"));
+    maos->setText(U("NF-e"));
+    EXPECT_EQ(kit->grab().toImage(), maos->grab().toImage());
+    EXPECT_EQ(kit->sizeHint(), maos->sizeHint());
+}
+
 }  // namespace teste_ucontroles

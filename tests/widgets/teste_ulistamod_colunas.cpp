@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -155,6 +156,102 @@ TEST_F(ListaColunas, TheLastShownColumnEndsAtTheContentEdge) {
     EXPECT_EQ(x + w, 188);
     for (int c = 0; c < 3; ++c)
         EXPECT_FALSE(l.TextoCortado(0, c)) << c;
+}
+
+// Given to the part beside the scroll bar, the columns share only what shows, and keep to it as
+// the rows and the height change: the bar's strip is given back when the bar leaves and taken
+// again when it comes.
+TEST_F(ListaColunas, ColumnsBesideTheScrollBarFollowTheBar) {
+    TListView l;
+    l.resize(400, 200);
+    l.AlturaCabecalho = 0;
+    l.Columns.Adicionar(
+        {{"Nome", 100, TAlinhamento::Esquerda, 1, 0, 100}, {"Valor", 100, TAlinhamento::Direita}});
+    const auto fim = [&l] {
+        l.grab();  // the list weighs its columns again when it paints
+        int x = 0, w = 0;
+        l.PosicaoColuna(1, x, w);
+        return x + w;
+    };
+    struct TPasso {
+        const char* Nome;
+        int Linhas;  // rows in the list after the step
+        int Altura;
+        int Fim;  // where the last column ends
+    };
+    const TPasso passos[] = {
+        {"no bar: the width given", 2, 200, 396},
+        {"rows that scroll: beside the bar", 10, 200, 388},
+        {"taller, nothing scrolls: the width given back", 10, 400, 396},
+        {"shorter again: beside the bar", 10, 200, 388},
+        {"rows gone: no bar", 1, 200, 396},
+    };
+    l.AjustarColunasAoLadoDaBarra(396);
+    for (const TPasso& p : passos) {
+        l.Items.BeginUpdate();
+        while (l.Items.Count() > p.Linhas)
+            l.Items.Clear();
+        while (l.Items.Count() < p.Linhas)
+            l.Items.Add()->SubItems << QStringLiteral("1,00");
+        l.Items.EndUpdate();
+        l.resize(400, p.Altura);
+        EXPECT_EQ(fim(), p.Fim) << p.Nome;
+        EXPECT_LE(fim(), l.LarguraConteudo()) << p.Nome;
+    }
+}
+
+// A list without rows shows the page's line for it, centred and muted, right under the header;
+// with a row, or without a line, its body stays blank.
+TEST_F(ListaColunas, AnEmptyListShowsItsLine) {
+    TListView l;
+    l.resize(500, 300);
+    l.Columns.Adicionar({{"Descrição", 496}});
+    const auto tinta = [&l](QRect& onde) {
+        const QImage img = l.grab().toImage();
+        onde = {};
+        int n = 0;
+        for (int y = l.AlturaCabecalho + 1; y < l.height(); ++y)
+            for (int x = 0; x < l.width(); ++x)
+                if (img.pixelColor(x, y).lightness() < 200) {
+                    onde |= QRect(x, y, 1, 1);
+                    ++n;
+                }
+        return n;
+    };
+    QRect onde;
+    EXPECT_EQ(tinta(onde), 0);
+    l.DefinirTextoVazio(QStringLiteral("Nenhuma conta a receber."));
+    ASSERT_GT(tinta(onde), 0);
+    EXPECT_NEAR(onde.center().x(), l.width() / 2, 3);
+    EXPECT_LT(onde.bottom(), l.AlturaCabecalho + l.AlturaLinha);
+    const QImage img = l.grab().toImage();
+    int maisEscuro = 255;
+    for (int y = onde.top(); y <= onde.bottom(); ++y)
+        for (int x = onde.left(); x <= onde.right(); ++x)
+            maisEscuro = std::min(maisEscuro, img.pixelColor(x, y).lightness());
+    EXPECT_GT(maisEscuro, 60);  // muted, not the rows' black
+    // With a row, the row alone: as a list that has no line.
+    TListView outra;
+    outra.resize(l.size());
+    outra.Columns.Adicionar({{"Descrição", 496}});
+    for (TListView* lista : {&l, &outra})
+        lista->Items.Add()->Caption = QStringLiteral("x");
+    EXPECT_EQ(l.grab().toImage(), outra.grab().toImage());
+    l.Items.Clear();
+    EXPECT_GT(tinta(onde), 0);
+    // Kept to its header, the list shows the line in the captions' place.
+    l.resize(500, l.AlturaCabecalho);
+    TListView cabecalho;
+    cabecalho.resize(l.size());
+    cabecalho.Columns.Adicionar({{"Descrição", 496}});
+    const QImage soLinha = l.grab().toImage();
+    EXPECT_NE(soLinha, cabecalho.grab().toImage());
+    l.DefinirTextoVazio(QString());
+    EXPECT_EQ(l.grab().toImage(), cabecalho.grab().toImage());  // the captions back
+    l.DefinirTextoVazio(QStringLiteral("Nenhuma conta a receber."));
+    l.resize(500, 300);
+    l.DefinirTextoVazio(QString());
+    EXPECT_EQ(tinta(onde), 0);
 }
 
 // A column fitted to its texts: the widest of its caption and its cells, with their margins.
