@@ -208,10 +208,20 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
     Titulos->TopoAcoes = 20;
     Titulos->TopoSegundaLinha = 136;
     // The widths of LarguraDatasNotas.
-    Titulos->AdicionarAcao({LblDe, 26, 0, {}, 2, 8, 22});
-    Titulos->AdicionarAcao({DataInicio->PainelCampo(), 150, 0, {}, 12, 0, 38});
-    Titulos->AdicionarAcao({LblAte, 32, 0, {}, 2, 8, 22});
-    Titulos->AdicionarAcao({DataFim->PainelCampo(), 150, 0, {}, 12, 0, 38});
+    Titulos->AdicionarAcao(
+        {.Controle = LblDe, .Largura = 26, .Espaco = 2, .DeslocamentoY = 8, .Altura = 22});
+    Titulos->AdicionarAcao({.Controle = DataInicio->PainelCampo(),
+                            .Largura = 150,
+                            .Espaco = 12,
+                            .DeslocamentoY = 0,
+                            .Altura = 38});
+    Titulos->AdicionarAcao(
+        {.Controle = LblAte, .Largura = 32, .Espaco = 2, .DeslocamentoY = 8, .Altura = 22});
+    Titulos->AdicionarAcao({.Controle = DataFim->PainelCampo(),
+                            .Largura = 150,
+                            .Espaco = 12,
+                            .DeslocamentoY = 0,
+                            .Altura = 38});
     Titulos->AdicionarBotao(BtnBuscar, 96);
     const TDateTime hoje = ObterHojeServidor();
     DataInicio->DefinirData(hoje - 29);

@@ -541,7 +541,11 @@ void TPaginaRadar::CriarCabecalho() {
     Titulos->AlturaAcoes = 36;
     Titulos->TopoSegundaLinha = kTopoSegundaLinhaRadar;
     for (std::size_t i = 0; i < Abas.size(); ++i)
-        Titulos->AdicionarAcao({Abas[i], 104, 0, {}, i + 1 < Abas.size() ? 8 : 0, 0, 36});
+        Titulos->AdicionarAcao({.Controle = Abas[i],
+                                .Largura = 104,
+                                .Espaco = i + 1 < Abas.size() ? 8 : 0,
+                                .DeslocamentoY = 0,
+                                .Altura = 36});
 }
 
 // The period pills, the typed dates with "Buscar", and the message line under them.

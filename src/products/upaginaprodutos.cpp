@@ -187,13 +187,16 @@ void TPaginaProdutos::MontarBotoesCabecalho() {
     Titulos->InicioPreferido = kLimiteBotoesCabecalho;
     auto compacta = [this](TBotaoEstoque* b, int largura) {
         Titulos->AdicionarAcao(
-            {b, largura, kLarguraCompacta, [b](bool compacto) { b->DefinirCompacto(compacto); }});
+            {.Controle = b,
+             .Largura = largura,
+             .LarguraCompacta = kLarguraCompacta,
+             .DefinirCompacto = [b](bool compacto) { b->DefinirCompacto(compacto); }});
     };
     compacta(BotaoCategorias, 140);
     compacta(BotaoNotaXml, BotaoEstoque->width());
     compacta(BotaoImportar, BotaoEstoque->width());
     for (TBotaoEstoque* b : {BotaoSemNcm, BotaoVencimento, BotaoEstoque})
-        Titulos->AdicionarAcao({b, b->width()});
+        Titulos->AdicionarAcao({.Controle = b, .Largura = b->width()});
     TAcaoCabecalho icone;
     icone.Controle = IconeEtiquetas;
     icone.Largura = IconeEtiquetas->width();

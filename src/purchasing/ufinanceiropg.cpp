@@ -210,8 +210,10 @@ void TPaginaFinanceiro::MontarCabecalho() {
     Titulos = new TCabecalhoPagina(this, RotuloTitulo, RotuloSubtitulo);
     Titulos->AlturaAcoes = 36;
     Titulos->TopoSegundaLinha = ufinanceiropg::kTopoSegundaLinha;
-    Titulos->AdicionarAcao({AbaPagar, 104, 0, {}, 8, 0, 36});
-    Titulos->AdicionarAcao({AbaReceber, 104, 0, {}, 0, 0, 36});
+    Titulos->AdicionarAcao(
+        {.Controle = AbaPagar, .Largura = 104, .Espaco = 8, .DeslocamentoY = 0, .Altura = 36});
+    Titulos->AdicionarAcao(
+        {.Controle = AbaReceber, .Largura = 104, .Espaco = 0, .DeslocamentoY = 0, .Altura = 36});
     CampoBusca = CriarCampo(Cabecalho, 32, 76, 300, false);
     QObject::connect(CampoBusca, &QLineEdit::textChanged, this, [this] {
         if (Carregada) Preencher();

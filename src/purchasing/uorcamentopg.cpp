@@ -220,7 +220,8 @@ void TPaginaOrcamentos::MontarCabecalho() {
                                [this](TPainel*) { NovoOrcamento(); });
     Titulos = new TCabecalhoPagina(this, RotuloTitulo, RotuloSubtitulo);
     Titulos->TopoAcoes = 76;
-    Titulos->AdicionarAcao({BotaoNovo, 38, 0, {}, 0, 0, 38});
+    Titulos->AdicionarAcao(
+        {.Controle = BotaoNovo, .Largura = 38, .Espaco = 0, .DeslocamentoY = 0, .Altura = 38});
     RotuloMensagem = RotuloOrc(Cabecalho, 32, 116, 600, 20, 14, true, CorRGB(paleta::Vermelho));
     TOpcoesFaixaCartoes cartoes;
     cartoes.Topo = kTopoCartoesOrc;

@@ -130,8 +130,11 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     Titulos = new TCabecalhoPagina(this, RotuloTitulo, RotuloContagem);
     Titulos->TopoAcoes = ucadastropg::kTopoBusca;
     Titulos->TopoSegundaLinha = ucadastropg::kTopoBusca;
-    Titulos->AdicionarAcao(
-        {BotaoNovo, ucadastropg::kLadoNovo, 0, {}, 0, 0, ucadastropg::kLadoNovo});
+    Titulos->AdicionarAcao({.Controle = BotaoNovo,
+                            .Largura = ucadastropg::kLadoNovo,
+                            .Espaco = 0,
+                            .DeslocamentoY = 0,
+                            .Altura = ucadastropg::kLadoNovo});
 
     Lista = new TListView(this);
     Lista->setGeometry(32, 140, 700, 400);

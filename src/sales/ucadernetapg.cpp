@@ -143,11 +143,15 @@ void TPaginaCaderneta::MontarTopo() {
     Titulos->TopoSegundaLinha = 72;
     // Beside an open drawer that covers the page, the search narrows so that "+" keeps its
     // place by it.
-    Titulos->AdicionarAcao(
-        {CampoBusca->parentWidget(), 280, 200,
-         [this](bool compacto) { CampoBusca->setGeometry(12, 9, (compacto ? 200 : 280) - 24, 22); },
-         14});
-    Titulos->AdicionarAcao({BotaoNovo, 38, 0, {}, 12});
+    Titulos->AdicionarAcao({.Controle = CampoBusca->parentWidget(),
+                            .Largura = 280,
+                            .LarguraCompacta = 200,
+                            .DefinirCompacto =
+                                [this](bool compacto) {
+                                    CampoBusca->setGeometry(12, 9, (compacto ? 200 : 280) - 24, 22);
+                                },
+                            .Espaco = 14});
+    Titulos->AdicionarAcao({.Controle = BotaoNovo, .Largura = 38, .Espaco = 12});
     QObject::connect(CampoBusca, &QLineEdit::textChanged, this, [this] {
         // Typing never asks the server: a failed load of the paid list is tried again on the
         // next tab click or reload.

@@ -258,7 +258,7 @@ void TPaginaVendas::CriarCabecalho() {
     Titulos = new TCabecalhoPagina(this, LblTitulo, LblPeriodo);
     Titulos->TopoSegundaLinha = kTopoSegundaLinha;
     Barra->AdicionarDatasAoCabecalho(*Titulos);
-    Titulos->AdicionarAcao({BtnNotas, 106, 0, {}, 0});
+    Titulos->AdicionarAcao({.Controle = BtnNotas, .Largura = 106, .Espaco = 0});
 
     LblMensagem = Rotulo(Cabecalho, QString(), 14, true, CorRGB(paleta::Vermelho));
     LblMensagem->setGeometry(638, 82, 200, 24);

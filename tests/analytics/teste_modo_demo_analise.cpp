@@ -91,7 +91,9 @@ TEST_F(ModoDemoAnalise, StatisticsDashboard) {
             }
         EXPECT_NEAR(c.total, gasto, 0.005) << c.nome;
         EXPECT_EQ(c.qtd, std::to_string(compras)) << c.nome;
-        if (i > 0) EXPECT_LE(c.total, e.topClientes[i - 1].total) << c.nome;
+        if (i > 0) {
+            EXPECT_LE(c.total, e.topClientes[i - 1].total) << c.nome;
+        }
     }
     // No customer spent more this year than the first of them ever did.
     EXPECT_GE(e.topClientes.front().total, e.clienteDoAno.total);

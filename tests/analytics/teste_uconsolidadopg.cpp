@@ -549,7 +549,9 @@ TEST_F(PaginaConsolidado, SideBySideTheListsShareTheWidthSoNamesShowWhole) {
     const auto inteiras = [&](const char* onde) {
         for (const TListView* l : {p.ListaLojas, p.ListaComparativo})
             for (int c = 0; c < l->Columns.Count(); ++c)
-                if (l->Columns[c]->Width() > 0) EXPECT_GE(l->FolgaColuna(c), 0) << onde << c;
+                if (l->Columns[c]->Width() > 0) {
+                    EXPECT_GE(l->FolgaColuna(c), 0) << onde << c;
+                }
         EXPECT_LT(p.ListaLojas->geometry().right(), p.ListaComparativo->x()) << onde;
     };
     inteiras("1024");

@@ -201,7 +201,9 @@ TConferencias RadarECompras() {
         for (const TNotaRadar& e : entradas)
             EXPECT_NE(std::string(s.chave), std::string(e.chave));
         EXPECT_NE(std::string(s.cnpjEmissor), cnpjLoja) << s.nomeEmissor;
-        if (std::string(s.nomeEmissor) == "Consumidor") EXPECT_TRUE(s.cnpjEmissor.empty());
+        if (std::string(s.nomeEmissor) == "Consumidor") {
+            EXPECT_TRUE(s.cnpjEmissor.empty());
+        }
     }
     return lista;
 }
@@ -332,7 +334,9 @@ TEST_F(DemoCoerente, EveryNoticeIsWhatItsPageShows) {
     EXPECT_EQ(i, avisos.size());
     // The sample shop has an old debt and a sale cancelled today to tell.
     EXPECT_GT(fiado, 0);
-    if (vendas.size() >= 3) EXPECT_GT(canceladas, 0);
+    if (vendas.size() >= 3) {
+        EXPECT_GT(canceladas, 0);
+    }
 }
 
 // Sugestão de compra: the supplier card counts the suppliers of the supplier list that have
@@ -359,7 +363,9 @@ TEST_F(DemoCoerente, TheSuggestionCountsOnlyRealSuppliers) {
             ++conhecidos;
         else
             semFornecedor = true;
-        if (!naLista) EXPECT_EQ(g.FornecedorNome, "Sem fornecedor");
+        if (!naLista) {
+            EXPECT_EQ(g.FornecedorNome, "Sem fornecedor");
+        }
     }
     const TGeometriaVista g = MontarGeometriaVista(estado, 1000);
     EXPECT_EQ(g.GruposContados, conhecidos);
@@ -379,7 +385,9 @@ TEST_F(DemoCoerente, AFinishedPurchaseRaisesTheStockAndBillsIt) {
     TComprasResumo compras;
     ASSERT_TRUE(ListarCompras(compras, erro)) << erro;
     for (const TCompraResumo& c : compras)
-        if (!c.Vencimento.empty()) EXPECT_EQ(c.Status, "finalizada") << c.FornecedorNome;
+        if (!c.Vencimento.empty()) {
+            EXPECT_EQ(c.Status, "finalizada") << c.FornecedorNome;
+        }
     const auto nota = std::find_if(compras.begin(), compras.end(),
                                    [](const TCompraResumo& c) { return c.Status == "aberta"; });
     ASSERT_NE(nota, compras.end());
@@ -462,8 +470,9 @@ TEST_F(DemoCoerente, SampleCodesAreWellFormed) {
     std::vector<std::string> ncmInvalidos;
     LerLojaExemplo([&](const TLojaExemplo& loja) {
         for (const TProd& p : loja.produtos) {
-            if (p.codigo.size() == 8 || p.codigo.size() == 13)
+            if (p.codigo.size() == 8 || p.codigo.size() == 13) {
                 EXPECT_TRUE(EanCorreto(p.codigo)) << p.nome << " " << p.codigo;
+            }
             if (!p.ncm.empty() && !NcmValido(p.ncm)) ncmInvalidos.push_back(p.nome);
         }
     });

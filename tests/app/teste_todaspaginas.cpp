@@ -196,7 +196,9 @@ TEST_P(EveryPageAtEverySize, CleanLayoutWithTheDrawerClosedAndOpen) {
         for (const auto& lista : Gavetas)
             for (TPainelLateral* g : lista)
                 aberta = aberta || g->EstaAberto();
-        if (alvo.Chave.SemConexao) EXPECT_TRUE(Janela->AvisoRede()->isVisibleTo(Janela.get()));
+        if (alvo.Chave.SemConexao) {
+            EXPECT_TRUE(Janela->AvisoRede()->isVisibleTo(Janela.get()));
+        }
         Conferir(alvo.Nome, t, aberta);
         SemConexao = false;
     }

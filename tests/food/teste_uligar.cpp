@@ -617,7 +617,9 @@ TEST_F(LigarDemo, MenuEditingAndLinkingStayLocal) {
     int certos = 0, semProduto = -1, palpite = -1;
     for (size_t i = 0; i < amostra.size(); ++i) {
         // "Certos" match in everything, the price included.
-        if (amostra[i].exata) EXPECT_NEAR(amostra[i].preco, amostra[i].produto.preco, 0.005);
+        if (amostra[i].exata) {
+            EXPECT_NEAR(amostra[i].preco, amostra[i].produto.preco, 0.005);
+        }
         if (PassaNaAbaLig(amostra[i], 0)) ++certos;
         if (!amostra[i].produto.existe && semProduto < 0) semProduto = static_cast<int>(i);
         if (PassaNaAbaLig(amostra[i], 1) && amostra[i].produto.existe && palpite < 0)

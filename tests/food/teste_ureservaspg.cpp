@@ -105,7 +105,8 @@ TEST(RegrasReservas, DayLabelsSummaryPhonesAndOrder) {
         {{reserva("confirmada", 4), reserva("nao_veio", 5), reserva("confirmada", 2)},
          "2 reservas em aberto · 6 pessoas esperadas"},
         {{reserva("confirmada", 4), reserva("pendente", 2)}, "2 reservas · 6 pessoas esperadas"},
-        {{reserva("pendente", 3), reserva("chegou", 2)}, "1 reserva em aberto · 3 pessoas esperadas"},
+        {{reserva("pendente", 3), reserva("chegou", 2)},
+         "1 reserva em aberto · 3 pessoas esperadas"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(ResumoReservas(c.Lista), QString::fromUtf8(c.Resumo)) << c.Resumo;

@@ -288,7 +288,9 @@ TEST_F(TabelaFood, TheListKeepsThreeRowsInAShortDrawer) {
                 }
             EXPECT_EQ(Painel->RotuloStatus->isVisible() || Painel->RotuloContagem->isVisible(),
                       true);
-            if (!status.isEmpty()) EXPECT_TRUE(Painel->RotuloStatus->isVisible());
+            if (!status.isEmpty()) {
+                EXPECT_TRUE(Painel->RotuloStatus->isVisible());
+            }
             if (Painel->RotuloContagem->isVisible() && Painel->RotuloStatus->isVisible()) {
                 EXPECT_FALSE(Painel->RotuloContagem->geometry().intersects(
                     Painel->RotuloStatus->geometry()));

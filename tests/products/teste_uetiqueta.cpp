@@ -315,7 +315,9 @@ TEST_F(Termica, EveryCodeLengthReadsBackOrIsRefused) {
                 esperados.push_back(codigo);
             }
             // Numbers of 14 digits (EAN-13, DUN-14) fit on the narrow roll with room.
-            if (fonte == digitos) EXPECT_GE(maiorImpresso, rolo == 58 ? 20u : 30u);
+            if (fonte == digitos) {
+                EXPECT_GE(maiorImpresso, rolo == 58 ? 20u : 30u);
+            }
 
             int altura = 0;
             for (const QImage& i : impressas)

@@ -784,7 +784,9 @@ TEST_F(PaginaFinanceiro, ReceivablesOfA1024WindowKeepThreeDebtorsWithTheirNamesW
     EXPECT_GE(Pagina->TituloDevedores->y(), Pagina->ListaContas->geometry().bottom());
     for (const TListView* l : {d, static_cast<const TListView*>(Pagina->ListaPrevisao)})
         for (int c = 0; c < l->Columns.Count(); ++c)
-            if (l->Columns[c]->Width() > 0) EXPECT_GE(l->FolgaColuna(c), 0) << c;
+            if (l->Columns[c]->Width() > 0) {
+                EXPECT_GE(l->FolgaColuna(c), 0) << c;
+            }
     EXPECT_LE(d->geometry().right(), Pagina->ListaPrevisao->x());
     DefinirModoDemo(false);
     Pagina->resize(1200, 800);

@@ -245,12 +245,12 @@ TEST_F(FormularioCadastro, TabWalksTheFieldsScrolledOrNot) {
         // the drawer's close button, then round to the first field; the same way back.
         std::vector<QWidget*> depois;
         for (QWidget* w = ProximoNaLeitura(Clientes->MarcaAtivo, true);
-             w && w != Clientes->CampoCpfCnpj && depois.size() < 10;
-             w = ProximoNaLeitura(w, true))
+             w && w != Clientes->CampoCpfCnpj && depois.size() < 10; w = ProximoNaLeitura(w, true))
             depois.push_back(w);
         EXPECT_LT(depois.size(), 10u);
         EXPECT_NE(std::find(depois.begin(), depois.end(), Pagina->BotaoSalvar), depois.end());
-        for (QWidget* w : depois) EXPECT_EQ(qobject_cast<QLineEdit*>(w), nullptr);
+        for (QWidget* w : depois)
+            EXPECT_EQ(qobject_cast<QLineEdit*>(w), nullptr);
         QWidget* volta = Clientes->CampoCpfCnpj;
         for (auto i = depois.rbegin(); i != depois.rend(); ++i) {
             volta = ProximoNaLeitura(volta, false);

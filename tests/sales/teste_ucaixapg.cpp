@@ -564,7 +564,9 @@ TEST_F(PaginaCaixa, EverySizeKeepsAlertsAndDatesClear) {
         // The dates stay clear of the drawer, also where it covers the page (they wrap there,
         // or leave the header while the drawer is open on a short window).
         for (const QWidget* w : datas)
-            if (!w->isHidden()) EXPECT_LE(w->geometry().right(), util - 32) << nome;
+            if (!w->isHidden()) {
+                EXPECT_LE(w->geometry().right(), util - 32) << nome;
+            }
         // The strip and the list keep to the part that shows too.
         EXPECT_LE(Pagina->Lista->geometry().right(), util - 32) << nome;
         EXPECT_LE(tira->geometry().right(), util - 32) << nome;

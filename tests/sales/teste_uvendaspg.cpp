@@ -306,7 +306,9 @@ TEST_F(PaginaVendas, EverySizeKeepsTheDatesAndNotasClear) {
         // The dates, "Notas", the channel, the strip and the list stay clear of the panel, also
         // where it covers the page (the dates wrap there, or leave the header on a short one).
         for (const QWidget* w : datas)
-            if (!w->isHidden()) EXPECT_LE(w->geometry().right(), util - 32) << nome;
+            if (!w->isHidden()) {
+                EXPECT_LE(w->geometry().right(), util - 32) << nome;
+            }
         EXPECT_LE(tira->geometry().right(), util - 32) << nome;
         EXPECT_LE(Pagina->Lista->geometry().right(), util - 32) << nome;
         EXPECT_LE(Pagina->CbCanal->geometry().right(), util - 32) << nome;

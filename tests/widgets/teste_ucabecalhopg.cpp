@@ -62,8 +62,10 @@ struct Cabecalho {
         Titulos->TopoAcoes = 28;
         Titulos->AlturaAcoes = 44;
         Titulos->TopoSegundaLinha = 92;
-        Titulos->AdicionarAcao({Rotulo, 26, 0, {}, 2, 8, 22});
-        Titulos->AdicionarAcao({Campo, 150, 0, {}, 12, 0});
+        Titulos->AdicionarAcao(
+            {.Controle = Rotulo, .Largura = 26, .Espaco = 2, .DeslocamentoY = 8, .Altura = 22});
+        Titulos->AdicionarAcao(
+            {.Controle = Campo, .Largura = 150, .Espaco = 12, .DeslocamentoY = 0});
         Titulos->AdicionarBotao(Imprimir, 150, 10);
         Titulos->AdicionarBotao(Sugestao, 220);
     }
@@ -216,8 +218,10 @@ struct CabecalhoComMais {
         Titulos->TopoAcoes = 20;
         Titulos->AlturaAcoes = 38;
         Titulos->TopoSegundaLinha = 74;
-        Titulos->AdicionarAcao({Rotulo, 26, 0, {}, 2, 8, 22});
-        Titulos->AdicionarAcao({Campo, 150, 0, {}, 12, 0});
+        Titulos->AdicionarAcao(
+            {.Controle = Rotulo, .Largura = 26, .Espaco = 2, .DeslocamentoY = 8, .Altura = 22});
+        Titulos->AdicionarAcao(
+            {.Controle = Campo, .Largura = 150, .Espaco = 12, .DeslocamentoY = 0});
         for (const QString& legenda : {QStringLiteral("Notas"), QStringLiteral("Imprimir…"),
                                        QStringLiteral("Sugestão de compra")}) {
             TBotaoHover* b =

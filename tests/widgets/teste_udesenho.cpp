@@ -174,7 +174,9 @@ TEST_F(Desenho, TextoEncurtadoLeavesNoBlankBeforeTheEllipsis) {
         // Narrower than the "…" itself nothing shows.
         if (t == nome || t.isEmpty()) continue;
         ASSERT_TRUE(t.endsWith(reticencias)) << largura;
-        if (t.size() > 1) EXPECT_FALSE(t.at(t.size() - 2).isSpace()) << t.toStdString();
+        if (t.size() > 1) {
+            EXPECT_FALSE(t.at(t.size() - 2).isSpace()) << t.toStdString();
+        }
         EXPECT_LE(fm.horizontalAdvance(t), std::max(largura, fm.horizontalAdvance(reticencias)))
             << t.toStdString();
     }

@@ -301,7 +301,9 @@ TEST_F(Lista, TheRowNoteGoesUnderTheTextWhenItDoesNotFitBesideIt) {
         const TRetangulo celula = l->CalcularRetanguloCelula(1, 1);
         EXPECT_GE(aviso.Retangulo.Esquerda, celula.Esquerda);
         EXPECT_LE(aviso.Retangulo.Direita, celula.Direita);
-        if (aviso.SegundaLinha) EXPECT_LE(largura(aviso.Texto), aviso.Retangulo.Largura());
+        if (aviso.SegundaLinha) {
+            EXPECT_LE(largura(aviso.Texto), aviso.Retangulo.Largura());
+        }
     }
     l->LinhaAviso = -1;
     EXPECT_TRUE(l->LugarDoAviso().Texto.isEmpty());

@@ -531,8 +531,8 @@ TEST_F(ListaColunas, ACaptionBreaksInTwoBeforeANameBesideItIsShortened) {
         QFont titulo = l.font();
         titulo.setPixelSize(c.Cartao ? 14 : 13);
         titulo.setBold(true);
-        const int inteiro = static_cast<int>(
-            std::ceil(QFontMetricsF(titulo).horizontalAdvance(c.Titulo)));
+        const int inteiro =
+            static_cast<int>(std::ceil(QFontMetricsF(titulo).horizontalAdvance(c.Titulo)));
         EXPECT_EQ(l.Columns[1]->Width() - 16 < inteiro, c.Quebra) << c.Nome;
         EXPECT_GT(l.Columns[0]->Width(), 180) << c.Nome;
         EXPECT_EQ(l.Columns[0]->Width() + l.Columns[1]->Width(), 300) << c.Nome;

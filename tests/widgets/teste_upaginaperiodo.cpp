@@ -72,7 +72,9 @@ TEST(EsqueletoPeriodo, OsCartoesDobramAntesDeAListaFicarComMenosDeTresLinhas) {
         EXPECT_EQ(p.Faixa->Dobrada(), c.Dobrada) << c.Altura;
         EXPECT_EQ(p.Faixa->Cartao(0)->isVisibleTo(p.Raiz.get()), !c.Dobrada) << c.Altura;
         EXPECT_EQ(p.Faixa->Resumo()->isVisibleTo(p.Raiz.get()), c.Dobrada) << c.Altura;
-        if (c.Altura >= 118 + 26 + 12 + 38 + 150 + 24) EXPECT_GE(p.LinhasVisiveis(), 3) << c.Altura;
+        if (c.Altura >= 118 + 26 + 12 + 38 + 150 + 24) {
+            EXPECT_GE(p.LinhasVisiveis(), 3) << c.Altura;
+        }
         // The list starts right under what the strip took (less air under the summary).
         EXPECT_EQ(p.Lista->y(), 118 + p.Faixa->AlturaAtual() + (c.Dobrada ? 12 : 28)) << c.Altura;
     }
