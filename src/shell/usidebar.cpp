@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,7 @@ std::string CaminhoMenuRecolhido() {
 }
 
 TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura, int altura,
-                               bool recolhido, bool rolado) {
+                               bool recolhido, int passos) {
     TLayoutMenu l;
     const int h = recolhido ? 46 : 44;
     const int passo = h + 4;
@@ -151,13 +152,15 @@ TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura,
         y = inicioBaixo;
         posicionarGrupo(false);
     } else {
-        l.Rolado = rolado;
         l.Faixa = {0, topoRodape - kAlturaFaixa, largura, topoRodape};
-        // The end of the list moves up by whole entries, so that the first one in view starts
-        // where the list starts and none is left cut at the menu's top edge.
+        // The list moves up by whole entries, so that the first one in view starts where the
+        // list starts and none is left cut at the menu's top edge.
         const int falta = std::max(0, passo * (nTopo + nBaixo) + 30 - l.Faixa.Topo);
-        const int deslocamento = rolado ? (falta + passo - 1) / passo * passo : 0;
-        y = 14 - deslocamento;
+        l.MaxPassos = (falta + passo - 1) / passo;
+        l.Passos = std::clamp(passos, 0, l.MaxPassos);
+        l.Rolado = l.Passos == l.MaxPassos;
+        l.Pagina = std::max(1, (l.Faixa.Topo - 14) / passo);
+        y = 14 - l.Passos * passo;
         posicionarGrupo(true);
         y += 10;
         posicionarGrupo(false);
@@ -305,22 +308,31 @@ QString TBarraLateral::TextoRecolher() const {
 }
 
 void TBarraLateral::CalcularLayout() {
-    FLayout = CalcularLayoutMenu(FItens, width(), height(), Recolhido(), FRolado);
+    FLayout = CalcularLayoutMenu(FItens, width(), height(), Recolhido(), FPassos);
+    FPassos = FLayout.Passos;
     FRolado = FLayout.Rolado;
     if (!FMostrarSelecionado || height() <= 0) return;
     FMostrarSelecionado = false;
-    if (!FLayout.PrecisaRolar || FSelecionado < 0 ||
-        FSelecionado >= static_cast<int>(FItens.size()))
-        return;
-    const auto inteiro = [](const TLayoutMenu& l, int i) {
-        const TRetangulo& r = l.Retangulos[static_cast<std::size_t>(i)];
-        return r.Topo >= 0 && r.Baixo <= l.Faixa.Topo;
-    };
-    if (inteiro(FLayout, FSelecionado)) return;
-    TLayoutMenu outro = CalcularLayoutMenu(FItens, width(), height(), Recolhido(), !FRolado);
-    if (!inteiro(outro, FSelecionado)) return;
-    FLayout = std::move(outro);
+    RolarAte(FSelecionado);
+}
+
+bool TBarraLateral::RolarAte(int indice) {
+    if (!FLayout.PrecisaRolar || indice < 0 || indice >= static_cast<int>(FItens.size()) ||
+        FItens[static_cast<std::size_t>(indice)].Oculto)
+        return false;
+    const TRetangulo& r = FLayout.Retangulos[static_cast<std::size_t>(indice)];
+    const int passo = r.Altura() + 4;
+    int passos = FPassos;
+    if (r.Topo < 0)
+        passos -= (-r.Topo + passo - 1) / passo;
+    else if (r.Baixo > FLayout.Faixa.Topo)
+        passos += (r.Baixo - FLayout.Faixa.Topo + passo - 1) / passo;
+    passos = std::clamp(passos, 0, FLayout.MaxPassos);
+    if (passos == FPassos) return false;
+    FPassos = passos;
+    FLayout = CalcularLayoutMenu(FItens, width(), height(), Recolhido(), FPassos);
     FRolado = FLayout.Rolado;
+    return true;
 }
 
 int TBarraLateral::ItemEm(int x, int y) {
@@ -485,7 +497,9 @@ void TBarraLateral::Clicar(const QPoint& pt) {
     if (Contem(FLayout.Rodape, pt.x(), pt.y())) {
         DefinirRecolhido(!Recolhido());
     } else if (FLayout.PrecisaRolar && Contem(FLayout.Faixa, pt.x(), pt.y())) {
-        FRolado = !FRolado;
+        // A page further down at each click; from the end, back to the start.
+        FPassos = FLayout.Rolado ? 0 : std::min(FLayout.MaxPassos, FPassos + FLayout.Pagina);
+        CalcularLayout();
         FIndiceHover = -1;
         update();
     } else {
@@ -512,14 +526,7 @@ std::vector<int> TBarraLateral::OrdemTeclado() const {
 void TBarraLateral::MarcarTeclado(int marca) {
     FMarcaTeclado = marca;
     CalcularLayout();
-    if (marca >= 0 && FLayout.PrecisaRolar) {
-        // An entry in the part out of view: the list shows the other part, as the strip does.
-        const TRetangulo& r = FLayout.Retangulos[static_cast<std::size_t>(marca)];
-        if (r.Topo < 0 || r.Baixo > FLayout.Faixa.Topo) {
-            FRolado = !FRolado;
-            CalcularLayout();
-        }
-    }
+    RolarAte(marca);
     AtualizarAreaTeclado();
     MostrarMarcaFoco();
     update();
@@ -553,6 +560,26 @@ void TBarraLateral::focusOutEvent(QFocusEvent* evento) {
         return;
     FMarcaTeclado = -1;
     DefinirAreaMarcaFoco(this, QRect());
+}
+
+void TBarraLateral::wheelEvent(QWheelEvent* evento) {
+    CalcularLayout();
+    if (!FLayout.PrecisaRolar) {
+        TPainel::wheelEvent(evento);
+        return;
+    }
+    evento->accept();
+    // One entry per notch (120 eighths of a degree); a touchpad's small steps add up.
+    FRestoRoda += evento->angleDelta().y();
+    const int degraus = FRestoRoda / 120;
+    if (degraus == 0) return;
+    FRestoRoda -= degraus * 120;
+    const int passos = std::clamp(FPassos - degraus, 0, FLayout.MaxPassos);
+    if (passos == FPassos) return;
+    FPassos = passos;
+    CalcularLayout();
+    FIndiceHover = -1;
+    update();
 }
 
 void TBarraLateral::keyPressEvent(QKeyEvent* evento) {

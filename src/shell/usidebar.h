@@ -2,9 +2,10 @@
 
 // The side menu at the left of the main window: rounded entries with a line icon and a
 // caption, a bottom group (Portal, Sair) and a footer that collapses the menu to icons. When
-// the entries do not fit the height, a scroll strip above the footer switches between the
-// start and the end of the list. The collapsed state survives restarts through a marker file
-// in the data folder.
+// the entries do not fit the height, a scroll strip above the footer moves the list down by
+// whole pages to its end and then back to the start (the mouse wheel moves it by entries), so
+// every entry has a position where it shows. The collapsed state survives restarts through a
+// marker file in the data folder.
 //
 // The menu is one Tab stop and moves like a list: while it has the keyboard focus, Down and Up
 // (Home, End) move a mark (the kit's focus ring) over the entries and the footer, starting at
@@ -16,6 +17,7 @@
 #include <QColor>
 #include <QString>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,12 +47,25 @@ struct TLayoutMenu {
     TRetangulo Faixa;                    // the scroll strip
     bool PrecisaRolar = false;
     bool Rolado = false;  // showing the end of the list (only while PrecisaRolar)
+    // Entries scrolled past the top, and the most there can be (the end of the list). A short
+    // menu holds more entries than its start and end show together: every one in between is
+    // reached by a position of its own.
+    int Passos = 0;
+    int MaxPassos = 0;
+    // Whole entries that fit above the strip: how far the strip moves the list at a click.
+    int Pagina = 1;
 };
 
 // Lays the entries out in a menu largura x altura. Hidden entries take no space in either
-// group. rolado is the wanted scroll position; a layout that needs no scrolling resets it.
+// group. passos is the wanted scroll position in entries, held to what the list allows; a
+// layout that needs no scrolling resets it.
 TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura, int altura,
-                               bool recolhido, bool rolado);
+                               bool recolhido, int passos);
+// The same at the start (false) or the end (true) of the list.
+inline TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura, int altura,
+                                      bool recolhido, bool rolado) {
+    return CalcularLayoutMenu(itens, largura, altura, recolhido, rolado ? INT_MAX : 0);
+}
 
 // Whether an entry is drawn: laid out and, while the list scrolls, starting inside the part
 // above the strip (an entry scrolled partly above the menu's top is left out whole).
@@ -134,6 +149,7 @@ protected:
     void leaveEvent(QEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
     void focusInEvent(QFocusEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
 
@@ -144,6 +160,9 @@ private:
     void MarcarTeclado(int marca);
     void AtualizarAreaTeclado();
     void CalcularLayout();
+    // Scrolls the list (in the layout just computed) so that the entry shows whole, moving as
+    // little as it can; false when it already did.
+    bool RolarAte(int indice);
     void AplicarLargura();
     void Clicar(const QPoint& ponto);
     void DesenharChevron(QPainter& p, const QPoint (&pontos)[3], const QColor& cor);
@@ -154,7 +173,9 @@ private:
     int FIndiceHover = -1;
     bool FRodapeHover = false;
     bool FFaixaHover = false;
-    bool FRolado = false;
+    bool FRolado = false;  // the last layout showed the end of the list
+    int FPassos = 0;       // the wanted scroll position, in entries
+    int FRestoRoda = 0;    // wheel movement short of a whole entry
     // Set by a new selection or a new height: the next layout brings the selected entry into
     // view. Only then, so that the strip still lets the user look at the other part.
     bool FMostrarSelecionado = false;

@@ -5,8 +5,10 @@
 #include "core/uarquivos.h"
 #include "widgets/uiconesvg.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -255,15 +257,19 @@ TEST_F(Menu, ASelectionOutOfViewScrollsTheMenuToIt) {
     };
     ASSERT_FALSE(inteira(10));  // under the strip at the start of the list
 
-    // A page chosen elsewhere (a shortcut, a link, a scene) shows its entry.
+    // A page chosen elsewhere (a shortcut, a link, a scene) shows its entry, the list moving
+    // as little as it can: the entry ends up last above the strip.
     FMenu->DefinirSelecionado(10);
     Foto();
-    EXPECT_TRUE(FMenu->Rolado());
     EXPECT_TRUE(inteira(10));
+    EXPECT_GT(FMenu->Layout().Retangulos[10].Baixo + 48, FMenu->Layout().Faixa.Topo);
     EXPECT_TRUE(Escuro(Foto().pixelColor(Centro(10).x() - 60, Centro(10).y())));
 
-    // The strip still lets the user look at the other part; the selection stays where it is.
+    // The strip still lets the user look at the rest; the selection stays where it is.
     const TRetangulo faixa = FMenu->Layout().Faixa;
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, faixa.Topo + 2));
+    Foto();
+    EXPECT_TRUE(FMenu->Rolado());
     QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, faixa.Topo + 2));
     Foto();
     EXPECT_FALSE(FMenu->Rolado());
@@ -283,6 +289,53 @@ TEST_F(Menu, ASelectionOutOfViewScrollsTheMenuToIt) {
     FMenu->DefinirSelecionado(visivel);
     Foto();
     EXPECT_TRUE(FMenu->Rolado());
+}
+
+// A menu so short that its start and its end together leave entries out: the strip moves a
+// page at a time, so every entry shows whole at some click before the list comes back to its
+// start; the wheel moves it an entry per notch, never past either end.
+TEST_F(Menu, AShortMenuReachesEveryEntry) {
+    Mostrar(420);
+    Foto();
+    ASSERT_TRUE(FMenu->PrecisaRolar());
+    const std::size_t n = FMenu->Itens().size();
+    std::vector<bool> vista(n, false);
+    const auto anotar = [&] {
+        const TLayoutMenu& l = FMenu->Layout();
+        for (std::size_t i = 0; i < n; ++i)
+            if (l.Retangulos[i].Topo >= 0 && l.Retangulos[i].Baixo <= l.Faixa.Topo) vista[i] = true;
+    };
+    ASSERT_GT(FMenu->Layout().MaxPassos, FMenu->Layout().Pagina);  // start and end miss some
+    const int topoFaixa = FMenu->Layout().Faixa.Topo;
+    int cliques = 0;
+    do {
+        anotar();
+        QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, topoFaixa + 2));
+        Foto();
+        ++cliques;
+    } while (FMenu->Layout().Passos != 0 && cliques < 20);
+    EXPECT_EQ(FMenu->Layout().Passos, 0);
+    EXPECT_GT(cliques, 2);
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_TRUE(vista[i]) << i;
+
+    const auto roda = [this](int delta) {
+        const QPointF pt(100, 100);
+        QWheelEvent e(pt, FMenu->mapToGlobal(pt), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(FMenu.get(), &e);
+    };
+    roda(-120);
+    EXPECT_EQ(FMenu->Layout().Passos, 1);
+    roda(-60);  // half a notch waits for the other half
+    EXPECT_EQ(FMenu->Layout().Passos, 1);
+    roda(-60);
+    EXPECT_EQ(FMenu->Layout().Passos, 2);
+    roda(120 * 40);
+    EXPECT_EQ(FMenu->Layout().Passos, 0);
+    roda(-120 * 40);
+    EXPECT_TRUE(FMenu->Rolado());
+    EXPECT_EQ(FMenu->Layout().Passos, FMenu->Layout().MaxPassos);
 }
 
 TEST_F(Menu, TallMenuHasNoStrip) {
