@@ -19,6 +19,8 @@
 #include "widgets/ulistamod.h"
 #include "widgets/upaginaperiodo.h"
 #include "widgets/upainel.h"
+#include "widgets/upainellateral.h"
+#include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
@@ -330,8 +332,10 @@ void TPaginaVendas::CriarPainel() {
     Painel = new TPainel(this);
     Painel->DefinirCor(CorRGB(paleta::FundoAzul));
     Painel->hide();
-    // Docked over the window's right edge like a drawer, it covers what lies under it.
+    // Docked over the window's right edge like a drawer, it covers what lies under it, and the
+    // window folds its menu for it as it does for the kit's drawers.
     DeclararSobreposicao(Painel);
+    DeclararMinimaPagina(Painel, kLarguraMinima);
     LinhaBorda = new TPainel(Painel);
     static_cast<TPainel*>(LinhaBorda)->DefinirCor(CorRGB(0x1B6FA3));
     BarraPainel = new TPainel(Painel);

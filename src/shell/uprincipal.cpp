@@ -774,11 +774,13 @@ void TFormPrincipal::AjustarMenuAsGavetas() {
     // Drawers dock onto the window when they open: its direct children are all there are.
     const int aoLadoDoMenu = width() - kLarguraMenu;
     bool pedir = false;
-    for (const TPainelLateral* gaveta :
-         findChildren<const TPainelLateral*>(Qt::FindDirectChildrenOnly))
-        if (!gaveta->isHidden() && gaveta->LarguraMinimaPagina > 0 &&
-            aoLadoDoMenu - gaveta->LarguraAtual() < gaveta->LarguraMinimaPagina)
-            pedir = true;
+    for (const QWidget* filho : findChildren<const QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (filho->isHidden()) continue;
+        const auto* gaveta = qobject_cast<const TPainelLateral*>(filho);
+        const int minima = gaveta ? gaveta->LarguraMinimaPagina : MinimaPaginaDeclarada(filho);
+        const int largura = gaveta ? gaveta->LarguraAtual() : filho->width();
+        if (minima > 0 && aoLadoDoMenu - largura < minima) pedir = true;
+    }
     FMenu->RecolherParaGaveta(pedir);
 }
 
@@ -839,7 +841,7 @@ bool TFormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
         return false;
     }
     if ((tipo == QEvent::Show || tipo == QEvent::Hide) && objeto->parent() == this &&
-        qobject_cast<TPainelLateral*>(objeto)) {
+        (qobject_cast<TPainelLateral*>(objeto) || MinimaPaginaDeclarada(objeto) > 0)) {
         // A drawer opened or closed: the menu makes room for the page beside it, or gives it
         // back (the menu's resize then lays the pages out again).
         AjustarMenuAsGavetas();

@@ -143,6 +143,18 @@ int LarguraAoLadoDaGaveta(int larguraPagina, const TPainelLateral* gaveta, int m
     return resto >= minima ? resto : larguraPagina;
 }
 
+namespace {
+constexpr const char* kMinimaPagina = "ovLarguraMinimaPagina";
+}
+
+void DeclararMinimaPagina(QWidget* gaveta, int minima) {
+    if (gaveta) gaveta->setProperty(kMinimaPagina, minima > 0 ? QVariant(minima) : QVariant());
+}
+
+int MinimaPaginaDeclarada(const QObject* gaveta) {
+    return gaveta ? gaveta->property(kMinimaPagina).toInt() : 0;
+}
+
 int LarguraDescoberta(int larguraPagina, const TPainelLateral* gaveta) {
     if (!gaveta || !gaveta->EstaAberto()) return larguraPagina;
     return std::max(0, larguraPagina - gaveta->LarguraAtual());

@@ -86,6 +86,11 @@ private:
 // narrow to share its width is better covered than squeezed). The drawer keeps minima as its
 // LarguraMinimaPagina, so that the window can make room before the page has to be covered.
 int LarguraAoLadoDaGaveta(int larguraPagina, const TPainelLateral* gaveta, int minima);
+// A page's own panel that docks on the window like a drawer without being a TPainelLateral
+// (the sale drawer) declares the page's minimum beside it the same way, so that the window
+// folds its menu for it too; 0 takes the declaration back. MinimaPaginaDeclarada: 0 for none.
+void DeclararMinimaPagina(QWidget* gaveta, int minima);
+int MinimaPaginaDeclarada(const QObject* gaveta);
 // The part of a page of that width that the drawer leaves uncovered: the page's width less the
 // open drawer's, also where the drawer covers the page (the header keeps its actions there).
 int LarguraDescoberta(int larguraPagina, const TPainelLateral* gaveta);

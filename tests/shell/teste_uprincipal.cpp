@@ -653,6 +653,28 @@ TEST_F(Principal, NoticesBellAndDrawerAreWired) {
     EXPECT_FALSE(avisos->EstaAberto());
 }
 
+// A page's own panel docked on the window like a drawer (the sale drawer) folds the menu the
+// same way once it declares the page's minimum, and only while it shows.
+TEST_F(Principal, APanelDeclaringThePagesMinimumFoldsTheMenuLikeADrawer) {
+    Criar();
+    Janela->resize(1024, 600);
+    Janela->MostrarPagina(pgProdutos);
+    TBarraLateral* menu = Janela->Menu();
+    auto* painel = new TPainel(Janela.get());
+    painel->hide();
+    painel->setGeometry(1024 - 400, 0, 400, 600);
+    painel->show();
+    EXPECT_EQ(menu->width(), 210);  // nothing declared: the menu stays as it is
+    painel->hide();
+    DeclararMinimaPagina(painel, 640);
+    painel->show();
+    EXPECT_EQ(menu->width(), 78);
+    EXPECT_TRUE(menu->RecolhidoParaGaveta());
+    painel->hide();
+    EXPECT_EQ(menu->width(), 210);
+    delete painel;
+}
+
 // A drawer that would leave the page beside it under its minimum folds the side menu while it
 // is open; the user's own choice stands, both ways.
 TEST_F(Principal, ANarrowWindowFoldsTheMenuWhileADrawerNeedsTheRoom) {
