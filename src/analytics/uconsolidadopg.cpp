@@ -844,7 +844,7 @@ void TGraficoMeses::paintEvent(QPaintEvent*) {
     // What the bars measure, under the months.
     p.setFont(FonteKit(12));
     p.setPen(CorRGB(paleta::TextoLegenda));
-    p.drawText(QRect(0, 182, width(), 16), Qt::AlignHCenter | Qt::AlignTop,
+    p.drawText(QRect(0, 184, width(), 16), Qt::AlignHCenter | Qt::AlignTop,
                QStringLiteral("Vendas de cada mês, em R$"));
     p.setFont(FonteKit(13, 2));
     for (int i = primeiro; i < 4; ++i) {
