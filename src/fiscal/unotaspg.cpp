@@ -49,10 +49,9 @@ const QString kSubtitulo = QStringLiteral(
     "Histórico das notas da loja. Nota agrupada: vários pedidos do mesmo cliente em uma NF-e.");
 const QString kSubtituloCurto = QStringLiteral("Histórico das notas da loja.");
 
-// The row of dates from "De" to "Buscar" (its icon alone when compacto), as the header lays
-// it out.
-int LarguraDatasNotas(bool compacto) {
-    return 26 + 2 + 150 + 12 + 32 + 2 + 150 + 12 + (compacto ? TBotaoHover::kLarguraSoIcone : 96);
+// The row of dates from "De" to "Buscar" with its caption, as the header lays it out.
+int LarguraDatasNotas() {
+    return 26 + 2 + 150 + 12 + 32 + 2 + 150 + 12 + 96;
 }
 
 QLabel* RotuloNotas(QWidget* pai, const QString& texto, int pixels, bool negrito,
@@ -435,8 +434,7 @@ void TPaginaNotas::DisporCabecalho() {
     // second; should those rows take the list's first rows, the dates leave the header until
     // the drawer closes.
     const int direita = visivel - 48;
-    const bool emDuasLinhas =
-        w >= 700 && coberta && 32 + unotaspg::LarguraDatasNotas(false) > direita;
+    const bool emDuasLinhas = w >= 700 && coberta && 32 + unotaspg::LarguraDatasNotas() > direita;
     const bool datas =
         !emDuasLinhas || height() - (topoDatas + 2 * 38 + 8 + 10) - 24 >= AlturaMinimaLista();
     for (QWidget* c :
