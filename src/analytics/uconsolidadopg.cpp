@@ -796,8 +796,15 @@ void TPaginaConsolidado::Reajustar() {
         VistaHistorico->setGeometry(corpo);
         if (corpo.height() > 300) {
             TituloCaixas->move(24, 154);
-            ListaCaixas->setGeometry(24, 178, 412, std::max(corpo.height() - 198, 96));
-            ListaMeses->setGeometry(24, 322, 412, std::max(corpo.height() - 338, 96));
+            // Each list's white panel is as tall as its rows, down to the body's margin at most.
+            const auto alturaDaLista = [](const TListView* l, int livre) {
+                const int linhas = std::max(l->Items.Count(), 1);
+                return std::min(std::max(livre, 96),
+                                std::max(l->AlturaCabecalho + linhas * l->AlturaLinha + 8, 96));
+            };
+            ListaCaixas->setGeometry(24, 178, 412,
+                                     alturaDaLista(ListaCaixas, corpo.height() - 198));
+            ListaMeses->setGeometry(24, 322, 412, alturaDaLista(ListaMeses, corpo.height() - 338));
         }
     }
     if (estilizado) {
@@ -829,13 +836,22 @@ void TGraficoMeses::paintEvent(QPaintEvent*) {
         m = std::max(m, mes.vendas);
         if (mes.temProjecao) m = std::max(m, mes.projecao);
     }
-    const int w = width() / 4;
+    // The months before the store's first sale are not in the month list: the chart leaves
+    // them out too, and the months it shows share its width.
+    const int primeiro = PrimeiroMesListado(meses);
+    const int w = width() / (4 - primeiro);
     constexpr int kBase = 156;
+    // What the bars measure, under the months.
+    p.setFont(FonteKit(12));
+    p.setPen(CorRGB(paleta::TextoLegenda));
+    p.drawText(QRect(0, 184, width(), 16), Qt::AlignHCenter | Qt::AlignTop,
+               QStringLiteral("Vendas de cada mês, em R$"));
     p.setFont(FonteKit(13, 2));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = primeiro; i < 4; ++i) {
+        const int slot = i - primeiro;
         const TMesVenda& mes = meses[static_cast<std::size_t>(i)];
         const int b = std::min(w - 28, 56);
-        const int x = (w - b) / 2 + w * i;
+        const int x = (w - b) / 2 + w * slot;
         const int h = std::max(static_cast<int>(std::lround(mes.vendas / m * 120)), 3);
         const int pr = mes.temProjecao ? static_cast<int>(std::lround(mes.projecao / m * 120)) : 0;
         QColor cor = CorRGB(kCinzaBarra);
@@ -861,9 +877,13 @@ void TGraficoMeses::paintEvent(QPaintEvent*) {
         const QString valor = h < pr ? QStringLiteral("proj. ") + FormatarMilhar(mes.projecao)
                                      : FormatarMilhar(mes.vendas);
         const int topoTexto = kBase - std::max(h, pr) - 20;
-        p.drawText(QRect(w * i, topoTexto, w, 18), Qt::AlignHCenter | Qt::AlignTop, valor);
+        p.drawText(QRect(w * slot, topoTexto, w, 18), Qt::AlignHCenter | Qt::AlignTop, valor);
+        // Under the projection, what the month has sold so far, where the two labels keep apart.
+        if (h < pr && pr - h >= 40)
+            p.drawText(QRect(w * slot, kBase - h - 20, w, 18), Qt::AlignHCenter | Qt::AlignTop,
+                       FormatarMilhar(mes.vendas));
         p.setPen(CorRGB(mes.atual ? paleta::Azul : paleta::TextoLegenda));
-        p.drawText(QRect(w * i, 166, w, 18), Qt::AlignHCenter | Qt::AlignTop, mes.abreviacao);
+        p.drawText(QRect(w * slot, 166, w, 18), Qt::AlignHCenter | Qt::AlignTop, mes.abreviacao);
     }
 }
 

@@ -49,10 +49,9 @@ const QString kSubtitulo = QStringLiteral(
     "Histórico das notas da loja. Nota agrupada: vários pedidos do mesmo cliente em uma NF-e.");
 const QString kSubtituloCurto = QStringLiteral("Histórico das notas da loja.");
 
-// The row of dates from "De" to "Buscar" (its icon alone when compacto), as the header lays
-// it out.
-int LarguraDatasNotas(bool compacto) {
-    return 26 + 2 + 150 + 12 + 32 + 2 + 150 + 12 + (compacto ? TBotaoHover::kLarguraSoIcone : 96);
+// The row of dates from "De" to "Buscar" with its caption, as the header lays it out.
+int LarguraDatasNotas() {
+    return 26 + 2 + 150 + 12 + 32 + 2 + 150 + 12 + 96;
 }
 
 QLabel* RotuloNotas(QWidget* pai, const QString& texto, int pixels, bool negrito,
@@ -222,7 +221,10 @@ TPaginaNotas::TPaginaNotas(QWidget* pai) : TPainel(pai) {
                             .Espaco = 12,
                             .DeslocamentoY = 0,
                             .Altura = 38});
-    Titulos->AdicionarBotao(BtnBuscar, 96);
+    // "Buscar" keeps its caption on the dates' row: where the row runs short the dates take a
+    // row of their own rather than leave it an icon at one width and a caption at the next.
+    Titulos->AdicionarAcao(
+        {.Controle = BtnBuscar, .Largura = 96, .Espaco = 12, .DeslocamentoY = 0, .Altura = 38});
     const TDateTime hoje = ObterHojeServidor();
     DataInicio->DefinirData(hoje - 29);
     DataFim->DefinirData(hoje);
@@ -432,8 +434,7 @@ void TPaginaNotas::DisporCabecalho() {
     // second; should those rows take the list's first rows, the dates leave the header until
     // the drawer closes.
     const int direita = visivel - 48;
-    const bool emDuasLinhas =
-        w >= 700 && coberta && 32 + unotaspg::LarguraDatasNotas(true) > direita;
+    const bool emDuasLinhas = w >= 700 && coberta && 32 + unotaspg::LarguraDatasNotas() > direita;
     const bool datas =
         !emDuasLinhas || height() - (topoDatas + 2 * 38 + 8 + 10) - 24 >= AlturaMinimaLista();
     for (QWidget* c :
@@ -446,10 +447,12 @@ void TPaginaNotas::DisporCabecalho() {
             AlturaCabecalho = topoDatas;
         else if (emDuasLinhas)
             AlturaCabecalho = DisporDatasEmDuasLinhas(topoDatas, visivel - 32) + 10;
-        else
+        else {
+            BtnBuscar->DefinirSoIcone(false);  // the two-row form may have left it an icon
             AlturaCabecalho = Titulos->Dispor(32, direita) == TFormaCabecalho::SegundaLinha
                                   ? Titulos->FundoAcoes() + 10
                                   : topoDatas;
+        }
     }
     Cabecalho->setGeometry(0, 0, w, AlturaCabecalho);
     // The lines under the title end where the header does; in the part a drawer leaves, only
@@ -589,6 +592,8 @@ void TPaginaNotas::CriarGavetaNota() {
     BtnCancelarNota =
         unotaspg::BotaoNotas(a, QStringLiteral("Cancelar nota"), CorRGB(0xFDE8E8),
                              CorRGB(paleta::Vermelho), 15, [this] { EntrarCancelamento(); });
+    // The two actions of the foot stand side by side: the same weight for both captions.
+    BtnCancelarNota->setFont(FonteKit(15, 2));
     BtnPdf = new TBotaoNota(this, a, 24, 0, 392, 44, QStringLiteral("Abrir PDF"), false,
                             CorRGB(paleta::Azul), [this](TPainel*) { AbrirPdfNota(); });
 

@@ -43,6 +43,12 @@ constexpr int kAlturaCabecalhoRadar = 236;
 constexpr int kTopoCartoesRadar = 132;
 constexpr int kEspacoAposCartoesRadar = 26;
 constexpr int kAlturaInfoRadar = 24;
+constexpr int kEspacoAposCartoesSemInfo = 16;
+// A row holds the name and the document under it; a short page gives the rows one line each
+// when the list would otherwise show fewer than kLinhasAntesDeFechar of them.
+constexpr int kLinhaRadar = 56;
+constexpr int kLinhaRadarCompacta = 40;
+constexpr int kLinhasAntesDeFechar = 6;
 constexpr int kLarguraPainelRadar = 440;
 // Narrower than this beside an open drawer, the page keeps its width under the drawer.
 constexpr int kLarguraMinimaRadar = 700;
@@ -559,7 +565,7 @@ void TPaginaRadar::CriarBarraPeriodo() {
     opcoes.Calendario = false;
     opcoes.LarguraCampo = 132;
     opcoes.EspacoBuscar = 10;
-    opcoes.FonteBuscar = 16;
+    opcoes.BuscarNegrito = false;
     Barra = new TBarraPeriodo(this, Cabecalho, opcoes);
     Barra->AoEscolherPilula = [this](int i) { EscolherPeriodo(i); };
     Barra->AoBuscar = [this] { Buscar(); };
@@ -597,7 +603,7 @@ void TPaginaRadar::CriarLista() {
     RotuloInfo = CriarRotuloRadar(this, 32, 242, 600, 13, false, CorRGB(paleta::TextoLegenda));
     Lista = new TListView(this);
     Lista->setFont(FonteKit(14));
-    Lista->AlturaLinha = 56;
+    Lista->AlturaLinha = kLinhaRadar;
     Lista->PermiteMarcar = false;
     // A row with the CNPJ under the name starts its name where a row without one does (a
     // customer of "Saídas" without a document), and the column's caption with them.
@@ -772,6 +778,7 @@ void TPaginaRadar::Pesquisar() {
         RotuloMensagem->clear();
         RotuloInfo->setText(aba == 0 ? ParaQString(info) : QString());
         PreencherNotas();
+        Reajustar();
         return;
     }
     // A failed search shows the empty list with the reason.
@@ -789,7 +796,7 @@ void TPaginaRadar::PreencherNotas() {
     for (const TNotaRadar& n : notas) {
         TListItem* item = Lista->Items.Add();
         item->Caption = textos.Texto(n.nomeEmissor);
-        item->Subtitulo = n.cnpjEmissor.empty() ? QString() : textos.Texto(n.cnpjEmissor.view());
+        if (!FLinhasCompactas) item->Subtitulo = SubtituloNota(n);
         item->SubItems.reserve(5);
         item->SubItems << (n.numero.empty() ? QStringLiteral("—") : ParaQString(n.numero))
                        << TextoModelo(n.modelo) << textos.Data(n.dataEmissao)
@@ -818,6 +825,27 @@ void TPaginaRadar::PreencherNotas() {
                        "aparece aqui."));
     RotuloVazio->setVisible(FVazioVisivel && aba != 2);
     if (FVazioVisivel) RotuloVazio->raise();
+}
+
+// The row's smaller second line: the document; a client named on a note issued without the
+// client's document says so, so that every named row reads name over document (the
+// anonymous consumer has no name to go with one).
+QString TPaginaRadar::SubtituloNota(const TNotaRadar& n) const {
+    if (!n.cnpjEmissor.empty()) {
+        const std::string_view doc = n.cnpjEmissor.view();
+        return QString::fromUtf8(doc.data(), static_cast<qsizetype>(doc.size()));
+    }
+    if (aba == 1 && !n.nomeEmissor.empty() && n.nomeEmissor.view() != "Consumidor")
+        return QStringLiteral("sem CPF/CNPJ na nota");
+    return {};
+}
+
+void TPaginaRadar::AplicarSubtitulos() {
+    const int n = std::min(Lista->Items.Count(), static_cast<int>(notas.size()));
+    for (int i = 0; i < n; ++i)
+        Lista->Items[i]->Subtitulo =
+            FLinhasCompactas ? QString() : SubtituloNota(notas[static_cast<std::size_t>(i)]);
+    Lista->update();
 }
 
 void TPaginaRadar::AjustarValores() {
@@ -983,22 +1011,37 @@ void TPaginaRadar::Reajustar() {
         RotuloMensagem->setGeometry(32, 116 + linha, visivel - 64, 22);
         return kTopoCartoesRadar + linha;
     };
-    const int topoCartoes = Esqueleto->DisporCabecalho(larguras, kEspacoAposCartoesRadar, h,
-                                                       cabecalho, kAlturaInfoRadar);
+    // The server's info line takes its room only while it has something to say; without it
+    // the list follows the cards as on the other dated pages.
+    const bool info = !RotuloInfo->text().isEmpty();
+    const int espacoAposCartoes = info ? kEspacoAposCartoesRadar : kEspacoAposCartoesSemInfo;
+    const int alturaInfo = info ? kAlturaInfoRadar : 0;
+    Lista->AlturaLinha = kLinhaRadar;
+    const int topoCartoes =
+        Esqueleto->DisporCabecalho(larguras, espacoAposCartoes, h, cabecalho, alturaInfo);
     Imposto->Dispor(W, h, 64 + linhaAbas);
     // A short window folds the cards into their summary line before the list loses its first
     // rows; the line under the cards follows them.
     const int abaixoDaFaixa =
-        Esqueleto->DisporCartoes(32, I, topoCartoes, kEspacoAposCartoesRadar, h, kAlturaInfoRadar);
+        Esqueleto->DisporCartoes(32, I, topoCartoes, espacoAposCartoes, h, alturaInfo);
     const int fundoFaixa = Faixa->Topo() + Faixa->AlturaAtual();
     // The info line is text under the summary's text: it needs little air between them.
-    const int topoInfo = Faixa->Dobrada() ? fundoFaixa + 4 : abaixoDaFaixa;
+    const int topoInfo = Faixa->Dobrada() ? fundoFaixa + (info ? 4 : 8) : abaixoDaFaixa;
     Cabecalho->setGeometry(0, 0, W, std::max(fundoFaixa, topoInfo - 6));
     // What does not fit whole takes no height rather than reach past the page, and a list with
     // no room for a row leaves until the page has it again.
     auto altura = [h](int topo, int desejada) { return topo + desejada <= h ? desejada : 0; };
-    const int topoLista = topoInfo + kAlturaInfoRadar;
+    const int topoLista = topoInfo + alturaInfo;
     const int alturaLista = std::max(h - topoLista - 24, 0);
+    // On a short page the rows keep one line each (the drawer shows the chosen note's
+    // document), so that the list shows more than a handful of notes.
+    const bool compactas =
+        (alturaLista - Lista->AlturaCabecalho) / kLinhaRadar < kLinhasAntesDeFechar;
+    Lista->AlturaLinha = compactas ? kLinhaRadarCompacta : kLinhaRadar;
+    if (compactas != FLinhasCompactas) {
+        FLinhasCompactas = compactas;
+        AplicarSubtitulos();
+    }
     FListaSemLugar = alturaLista < Lista->AlturaCabecalho + Lista->AlturaLinha;
     RotuloInfo->setGeometry(32, topoInfo, I, altura(topoInfo, 18));
     Lista->setGeometry(32, topoLista, I, FListaSemLugar ? 0 : alturaLista);

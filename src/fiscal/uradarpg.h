@@ -198,6 +198,10 @@ private:
 
     bool FVazioVisivel = false;   // the empty-state label's own visibility on the document tabs
     bool FListaSemLugar = false;  // not even that left the list room for a row
+    // A short page's rows: one line each, the document left to the drawer.
+    bool FLinhasCompactas = false;
+    QString SubtituloNota(const TNotaRadar& nota) const;
+    void AplicarSubtitulos();
 };
 
 }  // namespace ov

@@ -837,8 +837,12 @@ void TPaginaOrcamentos::DisporEditor(int H) {
     // The products keep three rows in view: in a short drawer (a 600-px window) the note
     // leaves its own row for the one of the discount and the validity, which narrow for it.
     const bool obsAoLado = H - 392 < 3 * ListaProdutos->AlturaLinha;
-    const int v = obsAoLado ? H - 164 : H - 232;
-    ListaProdutos->setGeometry(24, 152, 392, v - 8 - 152);
+    // The list is as tall as the whole rows it shows (it draws no part of a row): what a part
+    // row would take goes under the button instead of leaving a white strip in the list.
+    const int linha = ListaProdutos->AlturaLinha;
+    const int linhas = std::max((obsAoLado ? H - 164 : H - 232) - 8 - 152, 0) / linha;
+    const int v = 152 + linhas * linha + 8;
+    ListaProdutos->setGeometry(24, 152, 392, linhas * linha);
     if (obsAoLado) {
         campo(FRotulosEditor.Desconto, CampoDesconto, 24, v, 100);
         campo(FRotulosEditor.Validade, CampoValidade, 136, v, 100);

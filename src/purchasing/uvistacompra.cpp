@@ -252,7 +252,8 @@ void MontarSugestao(TMontagemVista& m, const TEstadoListaCompra& e) {
         m.CartaoVazio(120);
         return;
     }
-    TPecaLc& resumo = m.Juntar(TPecaVista::Resumo, 84);
+    // The cards are 70 tall; the rest keeps them clear of the first supplier's box.
+    TPecaLc& resumo = m.Juntar(TPecaVista::Resumo, 94);
     resumo.Contadas = linhas;
     resumo.Valor = EmCentavos(estimativa);
     if (!e.Sugestao.EstoqueConfiavel) m.Juntar(TPecaVista::AvisoEstoque, 66);
@@ -739,7 +740,7 @@ void PintarItemCompra(TPintura& t, const TPecaLc& peca) {
 
 std::string LegendaFornecedoresSugestao(const TGeometriaVista& g) {
     return std::string(g.GruposContados == 1 ? "fornecedor" : "fornecedores") +
-           (g.SemFornecedorContado ? " + sem fornecedor" : "");
+           (g.SemFornecedorContado ? " + produtos sem fornecedor" : "");
 }
 
 namespace uvistacompra {

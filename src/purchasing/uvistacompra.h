@@ -125,8 +125,8 @@ struct TGeometriaVista {
 };
 
 // The caption of the suggestion's supplier count: "fornecedor" or "fornecedores", and
-// " + sem fornecedor" when the products without supplier have something to buy (that group
-// is no supplier and is not counted).
+// " + produtos sem fornecedor" when the products without supplier have something to buy
+// (that group is no supplier and is not counted).
 std::string LegendaFornecedoresSugestao(const TGeometriaVista& g);
 
 // Where the pieces of a purchase's line stand, from the line's top: its height, the name's

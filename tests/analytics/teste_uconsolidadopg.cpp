@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -500,6 +501,12 @@ TEST_F(PaginaConsolidado, RowsOpenCashAndHistoryViewsAndEscCloses) {
     ASSERT_EQ(p.ListaCaixas->Items.Count(), 1);
     EXPECT_EQ(p.ListaCaixas->Items[0]->SubItems.at(0), QStringLiteral("08:00–17:00"));
     EXPECT_EQ(p.ListaLojas->width(), 340);  // the page narrows for the panel
+    // The drawer's list is as tall as its rows, not a white block down to the drawer's foot;
+    // an empty one keeps room for its message.
+    const auto alturaDasLinhas = [](const TListView* l, int linhas) {
+        return l->AlturaCabecalho + linhas * l->AlturaLinha + 8;
+    };
+    EXPECT_EQ(p.ListaCaixas->height(), std::max(alturaDasLinhas(p.ListaCaixas, 1), 96));
 
     p.MostrarCenaDemo(2);
     EXPECT_TRUE(p.VistaCaixas->isHidden());
@@ -508,6 +515,8 @@ TEST_F(PaginaConsolidado, RowsOpenCashAndHistoryViewsAndEscCloses) {
     ASSERT_EQ(p.ListaMeses->Items.Count(), 3);
     EXPECT_EQ(p.ListaMeses->Items[0]->Caption, QStringLiteral("março 2026"));
     EXPECT_EQ(p.ListaMeses->Items[2]->Caption, QStringLiteral("janeiro 2026"));
+    EXPECT_EQ(p.ListaMeses->height(), std::max(alturaDasLinhas(p.ListaMeses, 3), 96));
+    EXPECT_LT(p.ListaMeses->geometry().bottom(), p.Painel->Corpo->height() - 24);
     // January the best, February the worst.
     EXPECT_EQ(p.melhorMes, 1);
     EXPECT_EQ(p.piorMes, 2);

@@ -374,7 +374,7 @@ TEST_F(DemoCoerente, TheSuggestionCountsOnlyRealSuppliers) {
     // which follow the clock; the caption says so exactly when they do.
     EXPECT_EQ(LegendaFornecedoresSugestao(g),
               std::string(conhecidos == 1 ? "fornecedor" : "fornecedores") +
-                  (semFornecedor ? " + sem fornecedor" : ""));
+                  (semFornecedor ? " + produtos sem fornecedor" : ""));
 }
 
 // Lista de compra: a delivered note is a finished purchase with its bill; finishing the list's

@@ -305,6 +305,50 @@ TEST_F(PaginaRadar, BesideTheDrawerOfA1024WindowTheListKeepsRowsAndMainColumns) 
     EXPECT_FALSE(periodo->isVisible());
 }
 
+// The shop's own notes: a named client reads name over document even without one, and the
+// anonymous consumer keeps one line; no info line, so the list follows the cards. On a short
+// page every row keeps one line (the drawer shows the document) and more of them show.
+TEST_F(PaginaRadar, RowsReadAlikeAndAShortPageGivesThemOneLine) {
+    Definir("listar", 200, R"({"ok":true,"notas":[
+        {"numero":"10","nomeEmissor":"Juliana Souza","modelo":65,"status":1,"valor":5},
+        {"numero":"11","nomeEmissor":"Consumidor","modelo":65,"status":1,"valor":6},
+        {"numero":"12","nomeEmissor":"Ana Ribeiro","cnpjEmissor":"529.982.247-25","modelo":65,
+         "status":1,"valor":7}]})");
+    TPaginaRadar p;
+    p.resize(1280, 800);
+    p.Ativar();
+    p.EscolherAba(1);
+    ASSERT_EQ(p.Lista->Items.Count(), 3);
+    const auto subtitulos = [&p] {
+        QStringList r;
+        for (int i = 0; i < p.Lista->Items.Count(); ++i)
+            r << p.Lista->Items[i]->Subtitulo;
+        return r;
+    };
+    const QStringList inteiros{QStringLiteral("sem CPF/CNPJ na nota"), QString(),
+                               QStringLiteral("529.982.247-25")};
+    EXPECT_EQ(subtitulos(), inteiros);
+    EXPECT_EQ(p.Lista->AlturaLinha, 56);
+    EXPECT_TRUE(p.RotuloInfo->text().isEmpty());
+    EXPECT_EQ(p.Lista->y(), p.Faixa->Topo() + p.Faixa->AlturaAtual() + 16);
+
+    p.resize(946, 492);
+    p.Reajustar();
+    EXPECT_EQ(p.Lista->AlturaLinha, 40);
+    EXPECT_EQ(subtitulos(), (QStringList{QString(), QString(), QString()}));
+    EXPECT_GE(p.Lista->height(), p.Lista->AlturaCabecalho + 4 * p.Lista->AlturaLinha);
+    EXPECT_LE(p.Lista->geometry().bottom(), 492 - 24);
+
+    p.resize(1280, 800);
+    p.Reajustar();
+    EXPECT_EQ(p.Lista->AlturaLinha, 56);
+    EXPECT_EQ(subtitulos(), inteiros);
+    // With the server's info line on "Entradas" the list starts under it.
+    Definir("listar", 200, R"({"ok":true,"info":"Última consulta às 10:00","notas":[]})");
+    p.EscolherAba(0);
+    EXPECT_GE(p.Lista->y(), p.RotuloInfo->geometry().bottom());
+}
+
 TEST_F(PaginaRadar, EveryRowShowsItsOwnSupplierAndCnpj) {
     TPaginaRadar p;
     p.resize(1280, 800);

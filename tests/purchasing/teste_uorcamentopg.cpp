@@ -464,6 +464,13 @@ TEST_F(PaginaOrcamentos, ASmallWindowShowsSeveralItemsAndAWholeCnpj) {
     EXPECT_GE(p.ListaProdutos->height(), 4 * p.ListaProdutos->AlturaLinha);
     EXPECT_LE(p.BotaoSalvar->geometry().bottom(), p.Painel->Corpo->height());
     p.resize(814, 600);
+    // The product list draws whole rows only: at every size it is as tall as the rows it shows,
+    // with no white strip under the last.
+    for (const QSize tamanho : {QSize(814, 600), QSize(1280, 800), QSize(1400, 1000)}) {
+        p.resize(tamanho);
+        EXPECT_EQ(p.ListaProdutos->height() % p.ListaProdutos->AlturaLinha, 0) << tamanho.height();
+    }
+    p.resize(814, 600);
 
     for (const QString& doc :
          {QStringLiteral("45723174000110"), QStringLiteral("45.723.174/0001-10")}) {

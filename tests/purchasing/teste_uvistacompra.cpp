@@ -243,12 +243,12 @@ TEST(GeometriaVistaCompra, SugestaoComEstoqueConfiavelOuNao) {
         EXPECT_DOUBLE_EQ(g.Pecas[0].Valor, 10.12);
         const std::size_t c0 = confiavel ? 1 : 2;  // the first group's header
         EXPECT_EQ(g.Pecas[c0].Tipo, TPecaVista::CabecalhoGrupo);
-        EXPECT_EQ(g.Pecas[c0].Topo, 88 + d);
+        EXPECT_EQ(g.Pecas[c0].Topo, 98 + d);
         EXPECT_DOUBLE_EQ(g.Pecas[c0].Valor, 0.12);
         ASSERT_EQ(g.Cartoes.size(), 3u);
-        EXPECT_EQ(g.Cartoes[0], (TRetangulo{32, 88 + d, 1032, 302 + d}));
-        EXPECT_EQ(g.Cartoes[1], (TRetangulo{32, 324 + d, 1032, 538 + d}));
-        EXPECT_EQ(g.Cartoes[2], (TRetangulo{32, 560 + d, 1032, 828 + d}));
+        EXPECT_EQ(g.Cartoes[0], (TRetangulo{32, 98 + d, 1032, 312 + d}));
+        EXPECT_EQ(g.Cartoes[1], (TRetangulo{32, 334 + d, 1032, 548 + d}));
+        EXPECT_EQ(g.Cartoes[2], (TRetangulo{32, 570 + d, 1032, 838 + d}));
         // The second group's shown line is its second item.
         const std::size_t l1 = c0 + 4 + 2;
         EXPECT_EQ(g.Pecas[l1].Tipo, TPecaVista::LinhaSugestao);
@@ -256,18 +256,18 @@ TEST(GeometriaVistaCompra, SugestaoComEstoqueConfiavelOuNao) {
         EXPECT_EQ(ZonasDe(g, e, l1)[0].Indice, 100001);
         // The third group's second line and its buttons.
         const std::size_t l2 = c0 + 8 + 3;
-        EXPECT_EQ(g.Pecas[l2].Topo, 710 + d);
+        EXPECT_EQ(g.Pecas[l2].Topo, 720 + d);
         EXPECT_EQ(ZonasDe(g, e, l2),
-                  (std::vector<TZonaLc>{{{754, 719 + d, 788, 755 + d}, kZonaSugMenos, 200001},
-                                        {{872, 719 + d, 906, 755 + d}, kZonaSugMais, 200001}}));
+                  (std::vector<TZonaLc>{{{754, 729 + d, 788, 765 + d}, kZonaSugMenos, 200001},
+                                        {{872, 729 + d, 906, 765 + d}, kZonaSugMais, 200001}}));
         EXPECT_EQ(ZonasDe(g, e, l2 + 1),
-                  (std::vector<TZonaLc>{{{52, 776 + d, 202, 816 + d}, kZonaWhatsApp, 2},
-                                        {{212, 776 + d, 402, 816 + d}, kZonaIniciarGrupo, 2}}));
+                  (std::vector<TZonaLc>{{{52, 786 + d, 202, 826 + d}, kZonaWhatsApp, 2},
+                                        {{212, 786 + d, 402, 826 + d}, kZonaIniciarGrupo, 2}}));
         EXPECT_EQ(g.Pecas.back().Tipo, TPecaVista::NotaRodape);
-        EXPECT_EQ(g.Altura, 886 + d);
+        EXPECT_EQ(g.Altura, 896 + d);
         TRetangulo r;
         ASSERT_TRUE(AcharZonaNaGeometria(g, e, kZonaIniciarGrupo, 1, r));
-        EXPECT_EQ(r, (TRetangulo{212, 486 + d, 402, 526 + d}));
+        EXPECT_EQ(r, (TRetangulo{212, 496 + d, 402, 536 + d}));
         EXPECT_FALSE(AcharZonaNaGeometria(g, e, kZonaWhatsApp, 3, r));
     }
     // The products without supplier are no supplier: counted apart, their card still shown.
@@ -279,8 +279,8 @@ TEST(GeometriaVistaCompra, SugestaoComEstoqueConfiavelOuNao) {
             int Fornecedores;
             const char* Legenda;
         } casos[] = {
-            {{2}, 2, "fornecedores + sem fornecedor"},
-            {{1, 2}, 1, "fornecedor + sem fornecedor"},
+            {{2}, 2, "fornecedores + produtos sem fornecedor"},
+            {{1, 2}, 1, "fornecedor + produtos sem fornecedor"},
             {{3}, 3, "fornecedores"},  // nothing to buy there: not mentioned
         };
         for (const auto& c : casos) {
