@@ -603,7 +603,7 @@ std::string ObterIconeBotao(const QString& legenda) {
         {Comeca, {u"sugest"}, icones::Lampada},
         {Contem, {u"whatsapp"}, icones::Balao},
         {Contem, {u"imprimir"}, icones::Impressora},
-        {Comeca, {u"salvar"}, icones::Disquete},
+        {Comeca, {u"salvar", u"guardar"}, icones::Disquete},
         {Contem, {u"pdf", u"danfe"}, icones::Documento},
         {Contem, {u"pix"}, icones::Losangos},
         {Contem, {u"boleto"}, icones::CodigoBarras},
