@@ -184,6 +184,7 @@ void TPaginaProdutos::MontarBotoesCabecalho() {
     Titulos->TopoAcoes = 18;
     Titulos->AlturaAcoes = 40;
     Titulos->SegundaLinha = false;
+    Titulos->AlemDaDireita = 11;
     Titulos->InicioPreferido = kLimiteBotoesCabecalho;
     auto compacta = [this](TBotaoEstoque* b, int largura) {
         Titulos->AdicionarAcao(
@@ -637,7 +638,7 @@ void TPaginaProdutos::DisporCabecalho(int largura, int margem) {
         Titulos->DefinirLargura(b, b->LarguraIdeal(0));
         Titulos->DefinirVisivel(b, b->Tag == 1);
     }
-    // The row ends at the label icon's right edge, 11 px past the margin.
+    // The row ends at the label icon's right edge, its badge 11 px past the margin.
     Titulos->Dispor(margem, largura - margem + 11);
     for (QWidget* b : {static_cast<QWidget*>(BotaoCategorias), static_cast<QWidget*>(BotaoNotaXml),
                        static_cast<QWidget*>(BotaoImportar), static_cast<QWidget*>(BotaoSemNcm),

@@ -31,6 +31,8 @@ namespace ucadernetacobranca {
 // The charge's result in its full arrangement ends 588 px down the body; a shorter body takes
 // the compact one (the code's buttons beside the QR).
 constexpr int kAlturaResultadoInteiro = 600;
+// The charge's summary: three lines at most.
+constexpr int kAlturaResumo = 62;
 // The payments' amount column at its widest.
 constexpr int kLarguraValor = 110;
 
@@ -85,6 +87,16 @@ void TVistasCobrancaCaderneta::Dispor() {
     NotaPagamentos->setGeometry(24, h - 46, largura, 34);
     AjustarColunasPagamentos();
     PainelCobranca->setGeometry(0, 0, w, h);
+    // The summary takes up to three lines; the fields below keep 10 px under what it shows.
+    const int resumo = ResumoCobranca->text().isEmpty()
+                           ? 0
+                           : ResumoCobranca->heightForWidth(ResumoCobranca->width());
+    FSobe = std::max(0, ucadernetacobranca::kAlturaResumo - 6 - std::max(resumo, 18));
+    RotuloValorPix->move(24, 160 - FSobe);
+    CampoPix->parentWidget()->move(24, 180 - FSobe);
+    BotaoGerarPix->move(24, 232 - FSobe);
+    BotaoGerarBoleto->move(234, 232 - FSobe);
+    MensagemCobranca->move(24, 284 - FSobe);
     DisporResultadoCobranca();
 }
 
@@ -174,9 +186,11 @@ void TVistasCobrancaCaderneta::MontarCobranca() {
     BotaoAbrirBoleto = botao(24, 380, QStringLiteral("Abrir boleto"), [this] { AbrirBoleto(); });
     CampoCodigo = CriarCampo(PainelCobranca, 24, 494, 412, false);
     CampoCodigo->setReadOnly(true);
-    // The code is longer than the field: where it is cut, it stops short of the round end
-    // (the edit ends 12 px in; 12 more clear the curve of the 19-px radius).
+    // The code is longer than the field: it shows shortened in its middle, both ends whole
+    // and short of the round end (the edit ends 12 px in; 12 more clear the curve of the 19-px
+    // radius); clicked into, it is whole to select, and "Copiar código" copies it whole.
     CampoCodigo->setTextMargins(0, 0, 12, 0);
+    EncurtarNoMeioSemFoco(CampoCodigo);
     BotaoCopiar = botao(24, 544, QStringLiteral("Copiar código"), [this] { CopiarCodigo(); });
     BotaoZap = botao(234, 544, QStringLiteral("Enviar no WhatsApp"), [this] { EnviarWhatsApp(); });
     EsconderResultadoCobranca();
@@ -186,30 +200,31 @@ void TVistasCobrancaCaderneta::MontarCobranca() {
 void TVistasCobrancaCaderneta::DisporResultadoCobranca() {
     const bool curta = FCorpo->height() < ucadernetacobranca::kAlturaResultadoInteiro;
     QWidget* anelCodigo = CampoCodigo->parentWidget();
-    BotaoAbrirBoleto->move(24, 380);
+    const int sobe = FSobe;
+    BotaoAbrirBoleto->move(24, 380 - sobe);
     if (Gerado == 2) {
         // The slip: its line, "Abrir boleto", then the link and its buttons.
-        TextoResultado->setGeometry(24, 330, 412, 44);
-        anelCodigo->move(24, curta ? 432 : 494);
-        BotaoCopiar->move(24, curta ? 482 : 544);
-        BotaoZap->move(234, curta ? 482 : 544);
+        TextoResultado->setGeometry(24, 330 - sobe, 412, 44);
+        anelCodigo->move(24, (curta ? 432 : 494) - sobe);
+        BotaoCopiar->move(24, (curta ? 482 : 544) - sobe);
+        BotaoZap->move(234, (curta ? 482 : 544) - sobe);
         return;
     }
     // The Pix: the QR with its lines at its right, the code below; short, the code's buttons
     // stand under the lines, beside the QR. Without a picture (none came, or it did not read)
     // the lines take its place and the code with its buttons follows them, at any height.
-    ImagemQr->setGeometry(24, 324, 160, 160);
+    ImagemQr->setGeometry(24, 324 - sobe, 160, 160);
     if (ImagemQr->isHidden()) {
-        TextoResultado->setGeometry(24, 330, 412, 58);
-        anelCodigo->move(24, 394);
-        BotaoCopiar->move(24, 444);
-        BotaoZap->move(234, 444);
+        TextoResultado->setGeometry(24, 330 - sobe, 412, 58);
+        anelCodigo->move(24, 394 - sobe);
+        BotaoCopiar->move(24, 444 - sobe);
+        BotaoZap->move(234, 444 - sobe);
         return;
     }
-    TextoResultado->setGeometry(196, 330, 240, curta ? 58 : 150);
-    anelCodigo->move(24, 494);
-    BotaoCopiar->move(curta ? 234 : 24, curta ? 392 : 544);
-    BotaoZap->move(234, curta ? 440 : 544);
+    TextoResultado->setGeometry(196, 330 - sobe, 240, curta ? 58 : 150);
+    anelCodigo->move(24, 494 - sobe);
+    BotaoCopiar->move(curta ? 234 : 24, (curta ? 392 : 544) - sobe);
+    BotaoZap->move(234, (curta ? 440 : 544) - sobe);
 }
 
 bool TVistasCobrancaCaderneta::CarregarPagamentos(std::string& erro) {
@@ -333,6 +348,7 @@ void TVistasCobrancaCaderneta::AbrirCobranca() {
     std::string erro;
     if (!CarregarPagamentos(erro)) {
         ResumoCobranca->clear();
+        Dispor();
         MostrarMensagemCobranca(QStringLiteral("Não consegui abrir: ") + ParaQString(erro), true);
         return;
     }
@@ -367,6 +383,7 @@ void TVistasCobrancaCaderneta::AbrirCobranca() {
         resumo += QStringLiteral("\r\nFalta o CPF/CNPJ de ") + ParaQString(Pessoa.nome) +
                   QStringLiteral(" (abra a ficha em Clientes).");
     ResumoCobranca->setText(resumo);
+    Dispor();
     if (n > 0) CampoPix->setText(ParaQString(FormatarMoeda(soma)));
     CampoPix->setFocus();
 }

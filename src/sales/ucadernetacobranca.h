@@ -73,6 +73,8 @@ public:
     TCobrancaInfo InfoCobranca;
     bool InfoCobrancaCarregada = false;
     int Gerado = 0;  // 0 nothing, 1 a Pix, 2 a bank slip made in the charge view
+    // How far the charge's fields move up under a summary shorter than its three lines.
+    int FSobe = 0;
     TPixGerado Pix;
     TBoletoGerado Boleto;
 

@@ -325,7 +325,9 @@ void TVistaPessoaCaderneta::Dispor() {
     BotaoMarcarTudo->move(302, 204 - sobe);
     const int inicioBotoes = ArrumarBotoes();
     const int topoLista = 252 - sobe;
-    const int fimLista = FCurta ? inicioBotoes - 8 - 18 - 8 : bh - 196;
+    // On a short drawer the count of marked purchases takes its line only while it shows;
+    // otherwise the list takes the room down to the buttons (paid purchases take three lines).
+    const int fimLista = FCurta ? inicioBotoes - 8 - (FDicaMarcadas ? 18 + 8 : 0) : bh - 196;
     ListaCompras->setGeometry(24, topoLista, 412, std::max(0, fimLista - topoLista));
     AjustarColunasCompras();
     RotuloDica->setGeometry(24, FCurta ? fimLista + 8 : bh - 186, 412, FCurta ? 18 : 34);
@@ -365,7 +367,15 @@ int TVistaPessoaCaderneta::ArrumarBotoes() {
     const int bh = FCorpo->height();
     if (visiveis.empty()) return bh;
     const int n = static_cast<int>(visiveis.size());
-    const int colunas = n <= 4 ? 2 : 3;
+    // A short drawer puts the buttons on one row when each caption, with its icon, fits
+    // there: the purchases keep the room.
+    const auto cabemNumaLinha = [&] {
+        const int largura = (412 - (n - 1) * 8) / n;
+        return std::all_of(visiveis.begin(), visiveis.end(), [largura](const TBotaoIcone* b) {
+            return QFontMetrics(b->font()).horizontalAdvance(b->Legenda()) + 25 + 2 * 8 <= largura;
+        });
+    };
+    const int colunas = FCurta && cabemNumaLinha() ? n : n <= 4 ? 2 : 3;
     const int largura = (412 - (colunas - 1) * 8) / colunas;
     const int linhas = (n + colunas - 1) / colunas;
     // Closer together on a short drawer.
@@ -431,8 +441,10 @@ void TVistaPessoaCaderneta::AtualizarMarcadas() {
         RotuloDica->setText(QString::number(n) + QStringLiteral(" compra(s) marcada(s)  ·  ") +
                             caderneta::ReaisCaderneta(soma) + QStringLiteral(" para dar baixa"));
     }
+    const bool mudou = FDicaMarcadas != (n > 0);
     FDicaMarcadas = n > 0;
     RotuloDica->setVisible(!FCurta || FDicaMarcadas);
+    if (FCurta && mudou) Dispor();  // the count's line comes or goes under the list
 }
 
 void TVistaPessoaCaderneta::MarcarTudo() {

@@ -47,6 +47,8 @@ constexpr int kLarguraAba[4] = {90, 100, 130, 130};
 // A row of tabs, and what the band of the cards takes of the top (cards and the gap below).
 constexpr int kLinhaAbas = 46;
 constexpr int kFaixaCartoes = 86;
+// The message line's band under the tabs (its 20 px and the gap to the list).
+constexpr int kFaixaMensagem = 24;
 // The summary card: a pale-blue panel with a centred caption and a centred value.
 TPainel* CriarCartaoResumo(QWidget* pai, QLabel*& titulo, QLabel*& valor) {
     auto* cartao = new TPainel(pai);
@@ -277,7 +279,7 @@ void TPaginaCaderneta::resizeEvent(QResizeEvent* evento) {
 
 void TPaginaCaderneta::RecarregarDevedores() {
     Painel->Fechar();
-    RotuloMensagem->clear();
+    DefinirMensagem({});
     std::string erro;
     bool ok = false;
     TDevedores devedores;
@@ -289,8 +291,7 @@ void TPaginaCaderneta::RecarregarDevedores() {
         // The rows on screen stay until the next refill.
         Devedores.clear();
         ucadernetapg::PrepararLinhasCaderneta(Devedores, FNomesDevedores, FCelulasDevedores);
-        RotuloMensagem->setText(QStringLiteral("Não consegui carregar a caderneta: ") +
-                                ParaQString(erro));
+        DefinirMensagem(QStringLiteral("Não consegui carregar a caderneta: ") + ParaQString(erro));
         return;
     }
     MostrarDevedores(std::move(devedores));
@@ -329,8 +330,8 @@ void TPaginaCaderneta::Preencher(bool carregarQuitados) {
     if (carregarQuitados && Aba == 3 && !QuitadosCarregados) {
         std::string erro;
         if (!CarregarListaQuitados(erro))
-            RotuloMensagem->setText(QStringLiteral("Não consegui carregar quem já pagou: ") +
-                                    ParaQString(erro));
+            DefinirMensagem(QStringLiteral("Não consegui carregar quem já pagou: ") +
+                            ParaQString(erro));
     }
     const bool pagos = Aba == 3;
     const TDevedores& fonte = pagos ? Quitados : Devedores;
@@ -437,15 +438,26 @@ void TPaginaCaderneta::Reajustar() {
     // everything below moves down by that row.
     const bool segunda = Titulos->Dispor(32, LarguraDescoberta(width(), Painel) - 32) ==
                          TFormaCabecalho::SegundaLinha;
+    if (segunda) {
+        // On a row of its own the search starts under the title and takes the row up to "+".
+        QWidget* anel = CampoBusca->parentWidget();
+        const int largura = std::max(200, BotaoNovo->x() - 14 - 32);
+        anel->setGeometry(BotaoNovo->x() - 14 - largura, anel->y(), largura, anel->height());
+        CampoBusca->setGeometry(12, 9, largura - 24, 22);
+    }
     const int linha = segunda ? ucadernetapg::kAlturaSegundaLinha : 0;
     // The tabs' rows below the first, and the cards' band when the cards leave.
     const int abas = linha + DisporAbas(72 + linha, W - 32);
     const int lc = (cw - 32) / 3;
     const bool cartoes = CartoesCabem(lc - 32);
-    const int alturaTopo =
-        ucadernetapg::kAlturaTopo + abas - (cartoes ? 0 : ucadernetapg::kFaixaCartoes);
+    // Without the cards an empty message line leaves no blank band above the list.
+    const int semMensagem =
+        !cartoes && RotuloMensagem->text().isEmpty() ? ucadernetapg::kFaixaMensagem : 0;
+    const int alturaTopo = ucadernetapg::kAlturaTopo + abas -
+                           (cartoes ? 0 : ucadernetapg::kFaixaCartoes) - semMensagem;
     AreaTopo->setGeometry(0, 0, width(), alturaTopo);
     RotuloMensagem->setGeometry(32, alturaTopo - 22, cw, 20);
+    RotuloMensagem->setVisible(semMensagem == 0);
 
     for (int i = 0; i < 3; ++i) {
         const int esquerda = 32 + i * (lc + 16);
@@ -486,9 +498,15 @@ int TPaginaCaderneta::DisporAbas(int topo, int direita) {
         return 0;
     }
     const QFontMetrics fm(Abas[0]->font());
+    // Narrower margins (down to 10) before a tab leaves the row.
+    int legendas = 0;
+    for (const TBotaoHover* aba : Abas)
+        legendas += fm.horizontalAdvance(aba->Legenda());
+    const int folga = direita - 32 - legendas - 3 * 8;
+    const int margem = std::clamp(folga / 8, 10, 16);
     int x = 32, y = topo;
     for (TBotaoHover* aba : Abas) {
-        const int largura = fm.horizontalAdvance(aba->Legenda()) + 2 * 16;
+        const int largura = fm.horizontalAdvance(aba->Legenda()) + 2 * margem;
         if (x > 32 && x + largura > direita) {
             x = 32;
             y += ucadernetapg::kLinhaAbas;
@@ -507,6 +525,12 @@ bool TPaginaCaderneta::CartoesCabem(int larguraLegenda) const {
     return std::all_of(std::begin(kLegendas), std::end(kLegendas), [&](const char* legenda) {
         return fm.horizontalAdvance(QString::fromUtf8(legenda)) <= larguraLegenda;
     });
+}
+
+void TPaginaCaderneta::DefinirMensagem(const QString& texto) {
+    const bool mudaFaixa = texto.isEmpty() != RotuloMensagem->text().isEmpty();
+    RotuloMensagem->setText(texto);
+    if (mudaFaixa) Reajustar();
 }
 
 // ---- opening people --------------------------------------------------------------------------
@@ -549,8 +573,7 @@ void TPaginaCaderneta::AbrirPessoa(const TDevedor& p) {
     Painel->Abrir(ParaQString(pessoa.nome));
     std::string erro;
     if (!VistaPessoa->CarregarCompras(erro))
-        RotuloMensagem->setText(QStringLiteral("Não consegui carregar as compras: ") +
-                                ParaQString(erro));
+        DefinirMensagem(QStringLiteral("Não consegui carregar as compras: ") + ParaQString(erro));
 }
 
 // However the drawer opened (a click, another page, the picker, a settlement), its person's row

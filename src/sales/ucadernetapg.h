@@ -153,9 +153,13 @@ private:
     // Shows the person view and its purchases section unless a view covers them.
     void AtualizarVistaPessoa();
     void AjustarValoresCartoes();
-    // Beside the open drawer of a small window the tabs shrink to their captions and those
-    // that do not fit move to a row below; returns what the rows below the first add.
+    // Beside the open drawer of a small window the tabs shrink to their captions (their
+    // margins narrowing while that keeps them on one row) and those that do not fit move to a
+    // row below; returns what the rows below the first add.
     int DisporAbas(int topo, int direita);
+    // The message line over the list; where the cards have left, it takes its band only
+    // while it says something.
+    void DefinirMensagem(const QString& texto);
     // Whether every caption of the cards (of either list) fits that width; the cards leave
     // the page otherwise.
     bool CartoesCabem(int larguraLegenda) const;

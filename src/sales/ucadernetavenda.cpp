@@ -19,10 +19,11 @@ namespace ucadernetavenda {
 
 // The figure columns (quantity, price, total) at their widest.
 constexpr int kLargurasFiguras[3] = {60, 78, 84};
-// The body's height on a 768-px window, where the view has the room it was drawn for, and the
-// room the message line and the margin under it take below the buttons.
-constexpr int kAlturaReferencia = 768 - 56;
+// The room the message line and the margin under it take below the buttons.
 constexpr int kAlturaMensagem = 68;
+// What the figures keep off the frame's right edge beyond their cell margin, so that the
+// total stands as far in from it as the product from the left edge.
+constexpr int kRecuoFiguras = 7;
 
 }  // namespace ucadernetavenda
 
@@ -150,12 +151,9 @@ void TVistaVendaCaderneta::Fechar() {
 
 void TVistaVendaCaderneta::Dispor(int largura, int altura) {
     setGeometry(0, 0, largura, altura);
-    // In a drawer shorter than a 768-px window's, the message line takes its room under the
-    // buttons only while it says something: meanwhile the list has it for its rows.
-    const int cedido =
-        altura < ucadernetavenda::kAlturaReferencia && MensagemVenda->text().isEmpty()
-            ? ucadernetavenda::kAlturaMensagem
-            : 0;
+    // The message line takes its room under the buttons only while it says something:
+    // meanwhile the buttons stand at the drawer's foot and the list has the room for its rows.
+    const int cedido = MensagemVenda->text().isEmpty() ? ucadernetavenda::kAlturaMensagem : 0;
     ListaItensVenda->setGeometry(24, 172, 412, std::max(0, altura - 352 + cedido));
     AjustarColunasItens();
     TotalVenda->setGeometry(24, altura - 172 + cedido, 412, 26);
@@ -174,8 +172,9 @@ void TVistaVendaCaderneta::AjustarColunasItens() {
             std::min(ucadernetavenda::kLargurasFiguras[i - 1], lista->LarguraTextos(i));
         figuras += coluna->Regra.Minima;
     }
-    lista->Columns[0]->Regra.Minima = std::max(120, lista->LarguraConteudo() - figuras);
-    lista->AjustarColunas(lista->LarguraConteudo());
+    const int largura = lista->LarguraConteudo() - ucadernetavenda::kRecuoFiguras;
+    lista->Columns[0]->Regra.Minima = std::max(120, largura - figuras);
+    lista->AjustarColunas(largura);
 }
 
 void TVistaVendaCaderneta::BaixarPdfVenda() {

@@ -252,10 +252,12 @@ void TCabecalhoPagina::PosicionarComMais(int esquerda, int direita, int topo) {
                      (i + 1 < fica.size() ? fica[i]->Espaco : 0);
         return total;
     };
-    // The first actions that can leave go, one at a time, until the rest fit beside "Mais".
+    // The first actions that can leave go, one at a time, until the rest fit beside "Mais",
+    // which ends at the page's edge.
     std::vector<const TAcaoCabecalho*> saem;
     const bool cabem = largura() <= direita - esquerda;
-    while (!cabem && largura() + kEspacoMais + kLarguraMais > direita - esquerda) {
+    const int fimMais = direita - AlemDaDireita;
+    while (!cabem && largura() + kEspacoMais + kLarguraMais > fimMais - esquerda) {
         const auto a = std::find_if(fica.begin(), fica.end(), [](const TAcaoCabecalho* x) {
             return !LegendaNoMenu(*x).isEmpty();
         });
@@ -273,10 +275,10 @@ void TCabecalhoPagina::PosicionarComMais(int esquerda, int direita, int topo) {
         if (a->DefinirCompacto) a->DefinirCompacto(false);
         a->Controle->hide();
     }
-    const int fimFica = direita - kLarguraMais - kEspacoMais;
+    const int fimFica = fimMais - kLarguraMais - kEspacoMais;
     Posicionar(fimFica, topo, true);
     if (FBotaoMais) {
-        FBotaoMais->setGeometry(direita - kLarguraMais, topo, kLarguraMais, AlturaAcoes);
+        FBotaoMais->setGeometry(fimMais - kLarguraMais, topo, kLarguraMais, AlturaAcoes);
         DefinirRaio(FBotaoMais, AlturaAcoes / 2);
         FBotaoMais->show();
         FBotaoMais->raise();

@@ -87,6 +87,10 @@ public:
     // and on a row without a second one reach past it, up to the title, rather than leave
     // for the menu (0: none).
     int InicioPreferido = 0;
+    // How far the direita given to Dispor lies past the page's right edge: the last action's
+    // box may reach there (the product page's label icon, whose count badge stands at its
+    // corner), but the "Mais" button, a plain pill, ends at the edge like the rows below it.
+    int AlemDaDireita = 0;
     // The "Mais" button's width and its room to the action at its left.
     static constexpr int kLarguraMais = 44;
     static constexpr int kEspacoMais = 10;

@@ -379,6 +379,41 @@ void LigarAnelFoco(QLineEdit* edit) {
     }
 }
 
+namespace ucontroles {
+
+// Paints its edit, while it has no focus and its text does not fit, with the text shortened in
+// its middle; the edit paints itself otherwise.
+class TEncurtaNoMeio : public QObject {
+public:
+    explicit TEncurtaNoMeio(QLineEdit* edit) : QObject(edit), FEdit(edit) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto != FEdit || evento->type() != QEvent::Paint || FEdit->hasFocus()) return false;
+        const QMargins margens = FEdit->textMargins();
+        const QRect area = FEdit->contentsRect().marginsRemoved(margens).adjusted(2, 0, -2, 0);
+        const QFontMetrics fm(FEdit->font());
+        if (fm.horizontalAdvance(FEdit->text()) <= area.width()) return false;
+        QPainter p(FEdit);
+        p.fillRect(FEdit->rect(), FEdit->palette().color(QPalette::Base));
+        p.setFont(FEdit->font());
+        p.setPen(FEdit->palette().color(QPalette::Text));
+        p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   fm.elidedText(FEdit->text(), Qt::ElideMiddle, area.width()));
+        return true;
+    }
+
+private:
+    QLineEdit* FEdit;
+};
+
+}  // namespace ucontroles
+
+void EncurtarNoMeioSemFoco(QLineEdit* edit) {
+    if (!edit) return;
+    edit->installEventFilter(new ucontroles::TEncurtaNoMeio(edit));
+}
+
 std::string LerCampoAparado(const QLineEdit* edit) {
     return ParaUtf8(edit->text().trimmed());
 }
@@ -568,7 +603,7 @@ std::string ObterIconeBotao(const QString& legenda) {
         {Comeca, {u"sugest"}, icones::Lampada},
         {Contem, {u"whatsapp"}, icones::Balao},
         {Contem, {u"imprimir"}, icones::Impressora},
-        {Comeca, {u"salvar"}, icones::Disquete},
+        {Comeca, {u"salvar", u"guardar"}, icones::Disquete},
         {Contem, {u"pdf", u"danfe"}, icones::Documento},
         {Contem, {u"pix"}, icones::Losangos},
         {Contem, {u"boleto"}, icones::CodigoBarras},

@@ -163,6 +163,11 @@ std::string LerCampoAparado(const QLineEdit* edit);
 // When the edit sits in a TAnelCampo, the frame shows its ring while the edit has the focus.
 void LigarAnelFoco(QLineEdit* edit);
 
+// A read-only field whose text may be longer than the field (a code to copy): without the
+// focus, a text that does not fit shows shortened in its middle ("00020126…@exemplo.com"), so
+// that both its ends read; with the focus it is whole, to select and copy. text() stays whole.
+void EncurtarNoMeioSemFoco(QLineEdit* edit);
+
 // Font height of an edit in pixels, keeping it vertically centred in its frame.
 void AjustarFonteCampo(QLineEdit* edit, int tamanho);
 

@@ -951,10 +951,14 @@ TEST_F(VendaCaderneta, SaleLinesItemsAndHeight) {
         figuras += itens->Columns[c]->Width();
     }
     EXPECT_LT(figuras, 60 + 78 + 84);
-    EXPECT_EQ(itens->Columns[0]->Width(), itens->LarguraConteudo() - figuras);
+    // The total keeps 7 px more off the frame's right edge than its cell margin.
+    EXPECT_EQ(itens->Columns[0]->Width(), itens->LarguraConteudo() - 7 - figuras);
     const int h = Pagina->VistaVenda->height();
     EXPECT_EQ(h, 744);
-    EXPECT_EQ(Pagina->VistaVenda->BotaoPdfVenda->geometry(), QRect(24, h - 136, 202, 44));
+    // The buttons stand at the foot while the message line says nothing (above it while it
+    // does: SaleLoadFailureAndReceipts).
+    EXPECT_EQ(Pagina->VistaVenda->BotaoPdfVenda->geometry(), QRect(24, h - 68, 202, 44));
+    EXPECT_TRUE(Pagina->VistaVenda->MensagemVenda->isHidden());
 
     // Open without payment, and paid with and without a date.
     struct TCaso {
@@ -1011,6 +1015,11 @@ TEST_F(VendaCaderneta, SaleLoadFailureAndReceipts) {
     EXPECT_TRUE(Pagina->VistaVenda->MensagemVenda->text().startsWith(
         QStringLiteral("Não consegui abrir a venda: ")));
     EXPECT_EQ(Cor(Pagina->VistaVenda->MensagemVenda), QStringLiteral("#e7000b"));
+    // The message takes its line under the buttons.
+    EXPECT_FALSE(Pagina->VistaVenda->MensagemVenda->isHidden());
+    EXPECT_EQ(Pagina->VistaVenda->BotaoPdfVenda->y(), Pagina->VistaVenda->height() - 136);
+    EXPECT_GT(Pagina->VistaVenda->MensagemVenda->y(),
+              Pagina->VistaVenda->BotaoPdfVenda->geometry().bottom());
     Pagina->VistaVenda->BaixarPdfVenda();
     Pagina->VistaVenda->ImprimirVenda();
     EXPECT_TRUE(Abertos.empty());

@@ -398,8 +398,13 @@ TEST_F(CobrancaCaderneta, PixBodyResultAndQrForms) {
         Pagina->Cobranca->GerarPix();
         EXPECT_EQ(Pagina->Cobranca->Gerado, 1);
         EXPECT_EQ(Pagina->Cobranca->ImagemQr->isHidden(), !c.mostraQr) << c.qr;
+        // Under a summary shorter than its three lines the view moves up by what it leaves.
+        QLabel* resumo = Pagina->Cobranca->ResumoCobranca;
+        const int sobe = 160 - Pagina->Cobranca->RotuloValorPix->y();
+        EXPECT_EQ(Pagina->Cobranca->RotuloValorPix->y(),
+                  resumo->y() + resumo->heightForWidth(resumo->width()) + 10);
         if (c.mostraQr) {
-            EXPECT_EQ(Pagina->Cobranca->ImagemQr->geometry(), QRect(24, 324, 160, 160));
+            EXPECT_EQ(Pagina->Cobranca->ImagemQr->geometry(), QRect(24, 324 - sobe, 160, 160));
             EXPECT_EQ(Pagina->Cobranca->ImagemQr->pixmap().size(), QSize(160, 160));
         }
         EXPECT_TRUE(ResultadoVisivel()) << "the failure of the picture is contained";
@@ -408,9 +413,10 @@ TEST_F(CobrancaCaderneta, PixBodyResultAndQrForms) {
                   QStringLiteral("Pix de R$ 35,00\r\n2 compras\r\nVale até 20/12/2026"));
         // Without the picture the lines and the code take its place: no hole is left.
         EXPECT_EQ(Pagina->Cobranca->TextoResultado->geometry(),
-                  c.mostraQr ? QRect(196, 330, 240, 150) : QRect(24, 330, 412, 58))
+                  c.mostraQr ? QRect(196, 330 - sobe, 240, 150) : QRect(24, 330 - sobe, 412, 58))
             << c.qr;
-        EXPECT_EQ(Pagina->Cobranca->CampoCodigo->parentWidget()->y(), c.mostraQr ? 494 : 394)
+        EXPECT_EQ(Pagina->Cobranca->CampoCodigo->parentWidget()->y(),
+                  (c.mostraQr ? 494 : 394) - sobe)
             << c.qr;
         EXPECT_EQ(Pagina->Cobranca->CampoCodigo->text(), QStringLiteral("000201PIX"));
         EXPECT_EQ(Pagina->Cobranca->BotaoCopiar->Legenda(), QStringLiteral("Copiar código"));
@@ -445,7 +451,8 @@ TEST_F(CobrancaCaderneta, BoletoBodyResultAndLinks) {
     EXPECT_EQ(Pagina->Cobranca->Gerado, 2);
     EXPECT_EQ(Pagina->Cobranca->TextoResultado->text(),
               QStringLiteral("Boleto de R$ 70,00 · 2 compras · vence 19/12/2026"));
-    EXPECT_EQ(Pagina->Cobranca->TextoResultado->geometry(), QRect(24, 330, 412, 44));
+    const int sobe = 160 - Pagina->Cobranca->RotuloValorPix->y();
+    EXPECT_EQ(Pagina->Cobranca->TextoResultado->geometry(), QRect(24, 330 - sobe, 412, 44));
     EXPECT_TRUE(ResultadoVisivel());
     EXPECT_FALSE(Pagina->Cobranca->BotaoAbrirBoleto->isHidden());
     EXPECT_TRUE(Pagina->Cobranca->ImagemQr->isHidden());
@@ -637,8 +644,9 @@ TEST_F(CobrancaCaderneta, ResultFitsTallAndShortBodies) {
                   Pagina->Cobranca->PainelCobranca->height())
             << caso;
         if (c.altura == 800 && !c.semQr) {
-            EXPECT_EQ(Pagina->Cobranca->BotaoCopiar->pos(), QPoint(24, 544)) << caso;
-            EXPECT_EQ(Pagina->Cobranca->BotaoZap->pos(), QPoint(234, 544)) << caso;
+            const int sobe = 160 - Pagina->Cobranca->RotuloValorPix->y();
+            EXPECT_EQ(Pagina->Cobranca->BotaoCopiar->pos(), QPoint(24, 544 - sobe)) << caso;
+            EXPECT_EQ(Pagina->Cobranca->BotaoZap->pos(), QPoint(234, 544 - sobe)) << caso;
         }
     }
 }

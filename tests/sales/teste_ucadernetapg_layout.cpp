@@ -154,8 +154,9 @@ TEST_F(LayoutCaderneta, HeaderGivesWayBesideTheDrawer) {
         const int linha = c.forma == TFormaCabecalho::SegundaLinha ? 46 : 0;
         EXPECT_EQ(Pagina->Abas[0]->y(), 72 + linha) << caso;
         EXPECT_EQ(Pagina->Cartoes[0]->y(), 118 + linha) << caso;
-        // Where a card's caption no longer fits, the cards leave and the list takes their band.
-        const int cartoes = Pagina->Cartoes[0]->isVisible() ? 0 : 86;
+        // Where a card's caption no longer fits, the cards leave and the list takes their band,
+        // and the empty message line's.
+        const int cartoes = Pagina->Cartoes[0]->isVisible() ? 0 : 86 + 24;
         EXPECT_EQ(Pagina->ListaDevedores->y(), 230 + linha - cartoes) << caso;
         if (linha > 0) {
             EXPECT_EQ(Pagina->BotaoNovo->y(), 72) << caso;
@@ -188,12 +189,17 @@ TEST_F(LayoutCaderneta, SearchListAndMainColumnsBesideTheDrawerOnASmallWindow) {
         };
         const QWidget* anel = Pagina->CampoBusca->parentWidget();
         EXPECT_TRUE(anel->isVisible()) << caso;
-        EXPECT_EQ(anel->width(), 280) << caso;
+        // On its row under the title the search starts where the title does and takes the row
+        // up to "+".
+        EXPECT_EQ(anel->x(), 32) << caso;
+        EXPECT_EQ(direita(anel) + 14, Pagina->BotaoNovo->x()) << caso;
         EXPECT_LE(direita(anel), borda) << caso;
         EXPECT_LE(direita(Pagina->BotaoNovo), borda) << caso;
+        // The tabs keep to one row, their margins narrower.
         for (const TBotaoHover* a : Pagina->Abas) {
             EXPECT_TRUE(a->isVisible()) << caso;
             EXPECT_LE(direita(a), borda) << caso;
+            EXPECT_EQ(a->y(), Pagina->Abas[0]->y()) << caso;
         }
         EXPECT_FALSE(Pagina->Cartoes[0]->isVisible()) << caso;
         TListView& lista = *Pagina->ListaDevedores;

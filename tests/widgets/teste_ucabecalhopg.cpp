@@ -315,6 +315,16 @@ TEST(CabecalhoPagina, WithoutASecondRowTheTitlesRowOverflows) {
     EXPECT_EQ(c.Titulos->BotaoMais()->y(), 20);
     EXPECT_GE(c.Titulos->InicioAcoes(), titulo);
     EXPECT_FALSE(c.Titulos->TituloCoberto());
+    // A row whose last action may reach past the page's edge (a badge at its corner): "Mais"
+    // ends at the edge, and the actions that stay keep left of it.
+    c.Titulos->AlemDaDireita = 11;
+    const int borda = titulo + compacta - 40;
+    EXPECT_EQ(c.Titulos->Dispor(32, borda + 11), TFormaCabecalho::Compacta);
+    ASSERT_FALSE(c.Titulos->AcoesNoMais().empty());
+    EXPECT_EQ(c.Titulos->BotaoMais()->geometry().right() + 1, borda);
+    for (QWidget* w : c.Controles())
+        if (!w->isHidden()) EXPECT_LE(w->geometry().right() + 1, c.Titulos->BotaoMais()->x());
+    EXPECT_GE(c.Titulos->InicioAcoes(), titulo);
 }
 
 // The menu lists the actions that left by their captions, in order, disabled while the action

@@ -66,6 +66,7 @@ TEST(ObterIconeBotao, RulesInOrder) {
         {"Enviar no WhatsApp", icones::Balao},      // "whatsapp" wins over "enviar"
         {"Salvar e imprimir", icones::Impressora},  // "imprimir" anywhere wins over "salvar"
         {"Salvar horários", icones::Disquete},
+        {"Guardar", icones::Disquete},         // the settings dialogs' confirm, as "Salvar"
         {"PDF do pedido", icones::Documento},  // ASCII lower-casing gives "pdf do pedido"
         {"Abrir DANFE", icones::Documento},
         {"Pagar com Pix", icones::Losangos},  // "pix" (rule 6) before "pagar" (rule 34)
