@@ -423,7 +423,7 @@ void TPainelCategorias::IniciarRenomear(int linha) {
     const int y = linha * kAlturaLinhaCat - Lista->Rolagem;
     QWidget* anel = ucategorias::AnelDe(CampoRenomear);
     // The edit's text starts where the names are written (16 px in).
-    anel->setGeometry(2, y + 5, Lista->width() - 56, 38);
+    anel->setGeometry(2, y + 1, Lista->width() - 56, 38);
     CampoRenomear->resize(anel->width() - 24, CampoRenomear->height());
     const std::string& nome = Categorias[static_cast<size_t>(linha)].nome;
     CampoRenomear->setText(ucategorias::Q(nome));
@@ -436,11 +436,13 @@ void TPainelCategorias::IniciarRenomear(int linha) {
     MostrarMensagem(QStringLiteral("Novo nome de ") + ucategorias::Aspas(nome) +
                         QStringLiteral(": Enter salva, Esc desiste."),
                     false);
-    // The hint stands under the row being renamed, where the eye is, on the list's white (over
-    // the row's rule); it goes back to its place under the new-category field afterwards.
+    // The hint stands under the row being renamed (the edit moved up in the row for it), where
+    // the eye is, on the list's white over the row's rule, a size smaller; it goes back to its
+    // place under the new-category field afterwards.
     const int largura = Lista->width() - 22;
-    RotuloMensagem->setGeometry(Lista->x() + 12, Lista->y() + y + 43, largura,
-                                std::max(17, RotuloMensagem->heightForWidth(largura)));
+    RotuloMensagem->setFont(FonteKit(12, 2));
+    RotuloMensagem->setGeometry(Lista->x() + 12, Lista->y() + y + 40, largura,
+                                std::max(15, RotuloMensagem->heightForWidth(largura)));
     QPalette pal = RotuloMensagem->palette();
     pal.setColor(QPalette::Window, Qt::white);
     RotuloMensagem->setPalette(pal);
@@ -452,6 +454,7 @@ void TPainelCategorias::IniciarRenomear(int linha) {
 void TPainelCategorias::PosicionarMensagem() {
     RotuloMensagem->setAutoFillBackground(false);
     RotuloMensagem->setContentsMargins(0, 0, 0, 0);
+    RotuloMensagem->setFont(FonteKit(13, 2));
     RotuloMensagem->setGeometry(24, height() - 52, 392, 44);
 }
 
