@@ -245,11 +245,20 @@ TPainelComplementos::~TPainelComplementos() {
 
 void TPainelComplementos::resizeEvent(QResizeEvent* evento) {
     TPainel::resizeEvent(evento);
-    const int H = height(), W = width();
-    BotaoSalvar->move(24, H - 52);
+    BotaoSalvar->move(24, height() - 52);
     AplicarRaio(BotaoSalvar, 21);
+    DisporRolagem();
+}
+
+void TPainelComplementos::DisporRolagem() {
+    // The groups reach down to the save button; the status line takes its room above the
+    // button only while it has something to say.
+    const int H = height(), W = width();
+    const bool comStatus = !RotuloStatus->text().isEmpty();
     RotuloStatus->move(24, H - 96);
-    CaixaRolagem->setGeometry(0, 148, W, std::max(H - 248, 60));
+    RotuloStatus->setVisible(comStatus);
+    const int fim = comStatus ? H - 100 : H - 64;
+    CaixaRolagem->setGeometry(0, 148, W, std::max(fim - 148, 60));
     BarraGrupos->setGeometry(W - kLarguraBarraRolagem, 148, kLarguraBarraRolagem,
                              CaixaRolagem->height());
     BarraGrupos->raise();
@@ -260,7 +269,7 @@ void TPainelComplementos::Abrir(const std::string& produtoId, const std::string&
     RotuloTitulo->setText(QStringLiteral("Complementos de ") + ParaQString(nomeProduto));
     Grupos.clear();
     GruposLidos = false;
-    RotuloStatus->clear();
+    MostrarStatus(QString(), false);
     show();
     raise();
     if (parentWidget()) setGeometry(parentWidget()->rect());
@@ -276,7 +285,9 @@ void TPainelComplementos::Fechar() {
 }
 
 void TPainelComplementos::MostrarStatus(const QString& texto, bool erro) {
+    const bool mudaLugar = texto.isEmpty() != RotuloStatus->text().isEmpty();
     RotuloStatus->setText(texto);
+    if (mudaLugar) DisporRolagem();
     QPalette pal = RotuloStatus->palette();
     pal.setColor(QPalette::WindowText, CorRGB(erro ? paleta::Vermelho : paleta::Verde));
     RotuloStatus->setPalette(pal);
@@ -337,7 +348,7 @@ void TPainelComplementos::SalvarComplementos() {
     }
     if (Vaga.Ocupada()) return;
     BotaoSalvar->DefinirLegenda(QStringLiteral("Salvando…"));
-    RotuloStatus->clear();
+    MostrarStatus(QString(), false);
     IniciarTrabalho(2, CorpoSalvarComplementos(ProdutoId, Grupos));
 }
 
@@ -362,7 +373,7 @@ bool TPainelComplementos::AoVerificarTrabalho() {
         }
         if (LerGruposComplementos(job.Resposta, Grupos)) {
             GruposLidos = true;
-            RotuloStatus->clear();
+            MostrarStatus(QString(), false);
         } else {
             MostrarStatus(QStringLiteral("Não consegui ler os complementos que o servidor mandou."),
                           true);
@@ -460,6 +471,7 @@ void TPainelComplementos::MontarEditor() {
         auto* painel = new TPainel(PainelGrupos);
         painel->DefinirCor(CorRGB(paleta::LinhaAzul));
         DefinirRaio(painel, 14);
+        MostrarCartaoInteiro(painel);
         const int gi = static_cast<int>(i);
         MontarCabecalhoGrupo(painel, gi);
         MontarLimitesGrupo(painel, gi);

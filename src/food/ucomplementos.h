@@ -120,6 +120,8 @@ public:
     // The job's end event: takes a finished job; true when a result was handled.
     bool AoVerificarTrabalho();
     void MostrarStatus(const QString& texto, bool erro);
+    // The groups' scroll box and the status line under it, for the panel's size.
+    void DisporRolagem();
     // Reads the edits back into Grupos.
     void ColetarEdicao();
     void MontarEditor();

@@ -455,9 +455,16 @@ void TPainelEtiquetas::Reorganizar() {
     }
     if (QWidget* anel = CampoBusca->parentWidget(); anel && anel != corpo)
         anel->setGeometry(16, y, 408, 38);
-    Lista->setGeometry(16, y + 48, 408, std::max(0, h - y - 172));
-    Status->setGeometry(16, h - 118, 408, 36);
-    BotaoImprimir->setGeometry(70, h - 76, 300, 48);
+    // The print button spans the sheet like the other sheets' main buttons; the status line
+    // takes its room above it only while it has something to say, and the list takes the rest
+    // in whole rows.
+    BotaoImprimir->setGeometry(16, h - 60, 408, 48);
+    const bool comStatus = !Status->text().isEmpty();
+    Status->setGeometry(16, h - 100, 408, 36);
+    Status->setVisible(comStatus);
+    const int fimLista = comStatus ? h - 108 : h - 72;
+    Lista->setGeometry(16, y + 48, 408,
+                       std::max(0, Lista->AlturaEmLinhasInteiras(fimLista - y - 48, false)));
     for (TBotaoHover* b : {BotaoImprimir, BotaoDescartar, BotaoAlteradas, BotaoReimprimir})
         DefinirRaio(b, b->height() / 2);
 }
@@ -496,7 +503,9 @@ void TPainelEtiquetas::MostrarStatus(const QString& texto, bool erro) {
     QPalette pal = Status->palette();
     pal.setColor(QPalette::WindowText, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     Status->setPalette(pal);
+    const bool mudaLugar = texto.isEmpty() != Status->text().isEmpty();
     Status->setText(texto);
+    if (mudaLugar) Reorganizar();
 }
 
 void TPainelEtiquetas::MostrarSucesso(const QString& texto) {

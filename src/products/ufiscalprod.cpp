@@ -204,6 +204,7 @@ TPainelFiscalProd::TPainelFiscalProd(QWidget* pai) : TPainel(pai) {
                                                      cinzaClaro, DicaClasseTrib(0));
     ComboClasse->AoMudar = [this](TComboModerno* c) {
         RotuloDicaClasse->setText(DicaClasseTrib(c->ItemIndex()));
+        Reajustar();  // a hint of another length
     };
 
     ChaveProducao = new TInterruptor(this);
@@ -245,13 +246,36 @@ void TPainelFiscalProd::Reajustar() {
     // Shorter than that (a 600-pixel screen), the two hints give way and the save button goes
     // up beside "Voltar", so that nothing overlaps.
     const bool curto = height() < ufiscalprod::kAlturaColuna;
-    RotuloDicaClasse->setVisible(!curto);
-    RotuloNota->setVisible(!curto);
     if (curto) {
-        ChaveProducao->move(24, 432);
-        RotuloStatus->setGeometry(24, 480, 392, 40);
+        // The save button stands beside "Voltar", in its font; under the class combo the hints
+        // close up on their lines and keep them while they fit, the class's first; the status
+        // line, while it has something to say, takes the last hint's place.
         BotaoSalvar->setGeometry(236, 14, 180, 34);
+        BotaoSalvar->setFont(BotaoVoltar->font());
+        const int h = height();
+        const int alturaDica = RotuloDicaClasse->heightForWidth(392);
+        const bool dica = 428 + alturaDica + 2 + ChaveProducao->height() <= h;
+        RotuloDicaClasse->setVisible(dica);
+        int y = 432;
+        if (dica) {
+            RotuloDicaClasse->setGeometry(24, 428, 392, alturaDica);
+            y = 428 + alturaDica + 2;
+        }
+        ChaveProducao->move(24, y);
+        y += ChaveProducao->height() + 2;
+        const bool comStatus = !RotuloStatus->text().isEmpty();
+        const int alturaNota = RotuloNota->heightForWidth(392);
+        RotuloNota->setVisible(!comStatus && y + alturaNota <= h);
+        RotuloNota->setGeometry(24, y, 392, alturaNota);
+        RotuloStatus->setVisible(comStatus);
+        RotuloStatus->setGeometry(24, std::min(y, h - 32), 392, std::max(28, h - y - 4));
     } else {
+        RotuloDicaClasse->setGeometry(24, 430, 392, 48);
+        RotuloDicaClasse->show();
+        RotuloNota->setGeometry(24, 534, 392, 36);
+        RotuloNota->show();
+        BotaoSalvar->setFont(FonteKit(16, 2));
+        RotuloStatus->show();
         ChaveProducao->move(24, 484);
         RotuloStatus->setGeometry(24, height() - 98, 392, 40);
         BotaoSalvar->setGeometry(24, height() - 52, 392, 40);
@@ -265,6 +289,7 @@ void TPainelFiscalProd::MostrarStatus(const QString& texto, bool erro) {
     QPalette pal = RotuloStatus->palette();
     pal.setColor(QPalette::WindowText, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
     RotuloStatus->setPalette(pal);
+    Reajustar();
     repaint();
 }
 

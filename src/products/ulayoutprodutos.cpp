@@ -45,13 +45,19 @@ TLayoutProdutos CalcularLayoutProdutos(const TEntradaLayoutProdutos& e) {
     r.BuscaLargura = std::max(40, r.BuscaLargura);
 
     // The list and its columns.
+    // It ends on the edge of its last whole row: no blank strip under it that reads as an
+    // empty row.
+    const int altura =
+        e.AlturaLinhaLista > 0
+            ? AlturaEmLinhasInteiras(H - 156, e.AlturaCabecalhoLista, e.AlturaLinhaLista)
+            : H - 156;
     r.CancelarEdicao = e.EditorVisivel &&
-                       (W != e.TamanhoLista.width() + 2 * m || H != e.TamanhoLista.height() + 156);
-    r.Lista = QRect(m, 132, W - 2 * m, H - 156);
+                       (W != e.TamanhoLista.width() + 2 * m || altura != e.TamanhoLista.height());
+    r.Lista = QRect(m, 132, W - 2 * m, altura);
     const int ll = r.Lista.width();
     const std::vector<int> colunas = DistribuirLarguras(RegrasColunasProdutos(ll), ll);
     std::copy_n(colunas.begin(), r.Colunas.size(), r.Colunas.begin());
-    r.MostrarMais = QRect(W - 174 - m, H - 50, 174, 34);
+    r.MostrarMais = QRect(W - 174 - m, r.Lista.bottom() - 25, 174, 34);
     return r;
 }
 

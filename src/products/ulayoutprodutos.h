@@ -31,6 +31,9 @@ struct TEntradaLayoutProdutos {
     int LarguraPraAprovarCurta = 0;
     bool EditorVisivel = false;  // the list's in-place editor
     QSize TamanhoLista;          // the list's current size
+    // The list's header and row heights: it ends on a row's edge (0: it takes the whole room).
+    int AlturaCabecalhoLista = 0;
+    int AlturaLinhaLista = 0;
 };
 
 struct TLayoutProdutos {

@@ -3,6 +3,7 @@
 #include "core/uacaosite.h"
 #include "core/uapi.h"
 #include "core/uentregatrabalho.h"
+#include "products/upecasprodutos.h"
 #include "products/uprodutos_demo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
@@ -25,9 +26,6 @@ namespace uncm {
 
 constexpr int kTempoContarMs = 60000;
 constexpr int kTempoCompletarMs = 300000;
-// The list stands in a white box, its texts kMargemCaixa inside the box's edges (the list's
-// own cells add 8 px); the box is as tall as its rows, up to the room above the status line.
-constexpr int kMargemCaixa = 8;
 constexpr int kAlturaLinhaNcm = 52;
 
 const QColor kAmbarNcm = QColor(138, 90, 18);
@@ -109,14 +107,7 @@ TPainelNcm::TPainelNcm(QWidget* dono) : TFolhaGaveta(dono, 440, QStringLiteral("
         CriarRotuloNcm(corpo, 13, false, CorRGB(paleta::TextoSuave), Qt::AlignLeft | Qt::AlignTop);
     Dica->setGeometry(16, 40, 408, 56);
 
-    CaixaLista = new TPainel(corpo);
-    CaixaLista->DefinirCor(Qt::white);
-    CaixaLista->setGeometry(16, 100, 408, 400);
-    DefinirRaio(CaixaLista, 14);
-    Lista = new TListView(CaixaLista);
-    Lista->setGeometry(kMargemCaixa, kMargemCaixa, 408 - 2 * kMargemCaixa, 400 - 2 * kMargemCaixa);
-    Lista->setFont(FonteKit(14));
-    Lista->AlturaCabecalho = 0;
+    Lista = CriarListaEmCaixa(corpo, CaixaLista);
     Lista->AlturaLinha = kAlturaLinhaNcm;
     Lista->Columns.Adicionar({{"Produto", 300}, {"NCM", 108, TAlinhamento::Direita}});
     Lista->OnClick = [this](TCustomListView*) {
@@ -162,13 +153,9 @@ void TPainelNcm::Arrumar() {
     using namespace uncm;
     const int h = Gaveta()->Corpo->height();
     if (h < 320) return;
-    // The box ends under its last row; the room under it stays the drawer's.
-    const int linhas = std::max(1, Lista->Items.Count());
-    const int altura = std::min(h - 208, linhas * kAlturaLinhaNcm + 2 * kMargemCaixa);
-    CaixaLista->setGeometry(16, 100, 408, altura);
-    Lista->Columns[0]->SetWidth(408 - 2 * kMargemCaixa - Lista->Columns[1]->Width());
-    Lista->setGeometry(kMargemCaixa, kMargemCaixa, 408 - 2 * kMargemCaixa,
-                       altura - 2 * kMargemCaixa);
+    // The box ends under its last row, up to the room above the status line.
+    Lista->Columns[0]->SetWidth(408 - 2 * kMargemCaixaLista - Lista->Columns[1]->Width());
+    DisporListaEmCaixa(CaixaLista, Lista, 16, 100, 408, h - 208);
     CaixaLista->setVisible(Lista->Items.Count() > 0);
     Status->setGeometry(16, h - 104, 408, 44);
     BotaoCompletar->setGeometry(16, h - 54, 408, 42);

@@ -604,6 +604,8 @@ void TPaginaProdutos::ArrumarPaginaProdutos() {
     e.LarguraPraAprovarCurta = FBuscaProdutos->LarguraPraAprovar(1);
     e.EditorVisivel = FEdicao->EditorLista->isVisibleTo(ListaProdutos);
     e.TamanhoLista = ListaProdutos->size();
+    e.AlturaCabecalhoLista = ListaProdutos->AlturaCabecalho;
+    e.AlturaLinhaLista = ListaProdutos->AlturaLinha;
     const TLayoutProdutos l = CalcularLayoutProdutos(e);
 
     if (l.Aplicar)

@@ -4,6 +4,7 @@
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
+#include "widgets/ulistamod.h"
 #include "widgets/umarcar.h"
 #include "widgets/upainel.h"
 #include "widgets/upaleta.h"
@@ -53,6 +54,24 @@ TBotaoHover* CriarBotaoFicha(QWidget* pai, int esquerda, int topo, int largura, 
     botao->AoClicar = std::move(aoClicar);
     DefinirRaio(botao, altura / 2);
     return botao;
+}
+
+TListView* CriarListaEmCaixa(QWidget* pai, TPainel*& caixa) {
+    caixa = new TPainel(pai);
+    caixa->DefinirCor(Qt::white);
+    DefinirRaio(caixa, 14);
+    auto* lista = new TListView(caixa);
+    lista->setFont(FonteKit(14));
+    lista->AlturaCabecalho = 0;
+    return lista;
+}
+
+int DisporListaEmCaixa(TPainel* caixa, TListView* lista, int x, int y, int largura, int maxima) {
+    const int m = kMargemCaixaLista;
+    const int altura = lista->AlturaEmLinhasInteiras(maxima - 2 * m, true) + 2 * m;
+    caixa->setGeometry(x, y, largura, altura);
+    lista->setGeometry(m, m, largura - 2 * m, altura - 2 * m);
+    return altura;
 }
 
 void AjustarLarguraCampo(QLineEdit* campo, int esquerda, int largura) {

@@ -22,6 +22,7 @@ class TBotaoEstoque;
 class TBotaoHover;
 class TCheckBox;
 class TComboModerno;
+class TListView;
 class TPainel;
 
 // A field: a 38-high rounded frame with the edit inside, a focus ring; numbers right-aligned.
@@ -42,6 +43,13 @@ TCheckBox* CriarMarcaFicha(QWidget* pai, int x, int y, int l, const QString& tex
 // A header button with its caption and icon.
 TBotaoEstoque* CriarBotaoCabecalho(QWidget* pai, const QString& legenda, int icone,
                                    std::function<void()> aoClicar);
+// A sheet's list in a white rounded box, its texts kMargemCaixaLista inside the box's edges
+// (the list's own cells add 8 px); the box is `caixa`, the list its child.
+inline constexpr int kMargemCaixaLista = 8;
+TListView* CriarListaEmCaixa(QWidget* pai, TPainel*& caixa);
+// The box at (x, y), `largura` wide and as tall as the list's rows, up to `maxima` (whole
+// rows): the room under it stays the sheet's. Returns the box's height.
+int DisporListaEmCaixa(TPainel* caixa, TListView* lista, int x, int y, int largura, int maxima);
 // A stopped timer of the given interval.
 QTimer* CriarTimerProdutos(QObject* dono, int intervalo);
 

@@ -4,6 +4,7 @@
 #include "core/ujson.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
+#include "products/upecasprodutos.h"
 #include "products/uprodextra.h"
 #include "products/urotinasficha.h"
 #include "widgets/ucontroles.h"
@@ -53,22 +54,21 @@ TPainelVencimento::TPainelVencimento(QWidget* dono)
     TPainel* corpo = Gaveta()->Corpo;
     corpo->installEventFilter(this);
 
-    Resumo =
-        CriarRotuloVencimento(corpo, 14, true, QColor(138, 90, 18), Qt::AlignLeft | Qt::AlignTop);
-    Resumo->setGeometry(16, 14, 270, 40);
+    Resumo = CriarRotuloVencimento(corpo, 14, true, QColor(138, 90, 18),
+                                   Qt::AlignLeft | Qt::AlignVCenter);
+    // Centred on "Marcar todos" beside it.
+    Resumo->setGeometry(16, 14, 270, 34);
     BotaoMarcarTodos = CriarBotao(corpo, 294, 14, 130, 34, QStringLiteral("Marcar todos"),
                                   CorRGB(paleta::AzulSelecao), CorRGB(paleta::Azul),
                                   [this](TPainel*) { MarcarTodos(); });
     BotaoMarcarTodos->setFont(FonteKit(13, 2));
 
-    Lista = new TListView(corpo);
-    Lista->setGeometry(16, 60, 408, 300);
-    Lista->setFont(FonteKit(14));
-    Lista->AlturaCabecalho = 0;
+    Lista = CriarListaEmCaixa(corpo, CaixaLista);
     Lista->AlturaLinha = 56;
-    Lista->Columns.Adicionar({{"", 32, TAlinhamento::Centro},
-                              {"Produto", 248, TAlinhamento::Esquerda},
-                              {"Validade", 128, TAlinhamento::Direita}});
+    Lista->Columns.Adicionar(
+        {{"", 32, TAlinhamento::Centro},
+         {"Produto", 408 - 2 * kMargemCaixaLista - 32 - 128, TAlinhamento::Esquerda},
+         {"Validade", 128, TAlinhamento::Direita}});
     Lista->ColunaMarca = 0;
     Lista->ColunaPrincipal = 1;
     Lista->RecuoPrimeiraColuna = 0;
@@ -141,7 +141,8 @@ void TPainelVencimento::Abrir() {
 void TPainelVencimento::Arrumar() {
     const int h = Gaveta()->Corpo->height();
     if (h < 420) return;
-    Lista->setGeometry(16, 60, 408, h - 302);
+    // The box ends under its last row; the room under it stays the drawer's.
+    DisporListaEmCaixa(CaixaLista, Lista, 16, 60, 408, h - 302);
     TituloPromocao->setGeometry(16, h - 232, 408, 20);
     for (int i = 0; i < 4; ++i)
         BotoesPercentual[static_cast<size_t>(i)]->setGeometry(16 + 70 * i, h - 208, 62, 34);
@@ -202,6 +203,7 @@ void TPainelVencimento::Carregar() {
     }
     DefinirCorTexto(Resumo, vencidos == 0 ? QColor(138, 90, 18) : CorRGB(paleta::Vermelho));
     AtualizarBotoes();
+    Arrumar();  // the list's box follows its rows
 }
 
 void TPainelVencimento::AtualizarBotoes() {

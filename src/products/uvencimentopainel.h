@@ -23,6 +23,7 @@ namespace ov {
 
 class TBotaoHover;
 class TListView;
+class TPainel;
 
 // The expiry phrase of a number of whole days to the date: "venceu há 5 dias", "venceu
 // ontem", "vence hoje", "vence amanhã", "vence em 6 dias".
@@ -65,6 +66,7 @@ public:
     // Controls (in the drawer's body).
     QLabel* Resumo = nullptr;
     TBotaoHover* BotaoMarcarTodos = nullptr;
+    TPainel* CaixaLista = nullptr;  // the white box around the list
     TListView* Lista = nullptr;
     QLabel* TituloPromocao = nullptr;
     std::array<TBotaoHover*, 4> BotoesPercentual{};

@@ -84,6 +84,8 @@ bool MostraInteiro(const QWidget* w, const QWidget* viewport, int altura) {
     return y >= 0 && y + w->height() <= altura;
 }
 
+constexpr const char* kCartaoInteiro = "ovCartaoInteiro";
+
 void ProcurarCortados(const QWidget* w, const QWidget* viewport, int altura, TRecorteRolagem& r) {
     for (QObject* o : w->children()) {
         auto* f = qobject_cast<const QWidget*>(o);
@@ -92,8 +94,9 @@ void ProcurarCortados(const QWidget* w, const QWidget* viewport, int altura, TRe
         const int y = f->mapTo(viewport, QPoint(0, 0)).y();
         if (y >= altura || y + f->height() <= 0) continue;  // out of view
         if (y >= 0 && y + f->height() <= altura) continue;  // whole
+        const bool cartaoInteiro = f->property(kCartaoInteiro).toBool() && f->height() <= altura;
         bool conteiner = false;
-        for (QObject* n : f->children()) {
+        for (QObject* n : cartaoInteiro ? QObjectList() : f->children()) {
             auto* neto = qobject_cast<const QWidget*>(n);
             if (neto && !neto->isWindow() && !neto->isHidden() && !neto->geometry().isEmpty() &&
                 MostraInteiro(neto, viewport, altura)) {
@@ -101,7 +104,7 @@ void ProcurarCortados(const QWidget* w, const QWidget* viewport, int altura, TRe
                 break;
             }
         }
-        if (conteiner || f->height() * 3 > altura) {
+        if (!cartaoInteiro && (conteiner || f->height() * 3 > altura)) {
             ProcurarCortados(f, viewport, altura, r);
             continue;
         }
@@ -113,6 +116,10 @@ void ProcurarCortados(const QWidget* w, const QWidget* viewport, int altura, TRe
 }
 
 }  // namespace
+
+void MostrarCartaoInteiro(QWidget* cartao) {
+    cartao->setProperty(kCartaoInteiro, true);
+}
 
 TRecorteRolagem RecorteRolagem(const QWidget* viewport, const QWidget* conteudo) {
     TRecorteRolagem r{0, viewport ? viewport->height() : 0};

@@ -27,6 +27,10 @@ struct TRecorteRolagem {
     int Fundo = 0;
 };
 TRecorteRolagem RecorteRolagem(const QWidget* viewport, const QWidget* conteudo);
+// A card of the content (a panel with controls on it) that the box shows whole or not at all
+// while it fits the viewport, as one control: a card cut flat at the edge reads as a card
+// that ends there. A card taller than the viewport shows in part, its controls as above.
+void MostrarCartaoInteiro(QWidget* cartao);
 
 inline constexpr int kLarguraBarraRolagem = 12;
 

@@ -691,6 +691,27 @@ int TCustomListView::RolagemMaxima() const {
     return std::max(0, AlturaTotal() - AlturaVisivel());
 }
 
+int AlturaEmLinhasInteiras(int maxima, int cabecalho, int linha) {
+    const int sala = maxima - cabecalho;
+    if (linha <= 0 || sala < linha) return maxima;
+    return cabecalho + sala / linha * linha;
+}
+
+int TCustomListView::AlturaEmLinhasInteiras(int maxima, bool aoConteudo) const {
+    const int sala = maxima - AlturaCabecalho;
+    const int n = Items.Count();
+    if (aoConteudo && AlturaTotal() <= sala)
+        return AlturaCabecalho + (n > 0 ? AlturaTotal() : std::min(sala, AlturaLinha));
+    // Past the rows there are, room for rows of the usual height.
+    int topo = 0;
+    for (int k = 0;; ++k) {
+        const int alt = k < n ? AlturaDaLinha(k) : AlturaLinha;
+        if (alt <= 0 || topo + alt > sala) break;
+        topo += alt;
+    }
+    return topo > 0 ? AlturaCabecalho + topo : maxima;
+}
+
 int TCustomListView::LarguraConteudo() const {
     return RolagemMaxima() == 0 ? width() : width() - 12;
 }
@@ -1158,25 +1179,37 @@ public:
                                l.CorFundoLinha(c.Linha));
         }
 
-        EscreverTexto(p, c, r, f);
-
-        if (principal && !c.Item.ValorAntigo.isEmpty()) {
-            const int larguraTexto = std::min(r.Largura(), Largura(f, p.device(), c.Texto));
-            int inicio = r.Esquerda;
-            if (alinhamento == TAlinhamento::Direita)
-                inicio = r.Direita - larguraTexto;
-            else if (alinhamento == TAlinhamento::Centro)
-                inicio = r.Esquerda + (r.Largura() - larguraTexto) / 2;
-            // Shown whole or not at all: a former price cut to "…" says nothing.
-            const QFont fa = FonteValorAntigo(l);
-            if (LarguraExata(fa, p.device(), c.Item.ValorAntigo) <= inicio - 6 - x) {
-                p.setFont(fa);
-                p.setPen(CorRGB(paleta::TextoLegenda));
-                EscreverLinha(p, {x, c.Topo, inicio - 6, c.Topo + rh}, c.Item.ValorAntigo,
-                              TAlinhamento::Direita, true);
-            }
+        if (!principal || c.Item.ValorAntigo.isEmpty()) {
+            EscreverTexto(p, c, r, f);
+            return;
         }
+        // The former price keeps the list's gaps from the figure of the column before it (the
+        // cell's margin) and from the price after it; the price moves right within its room
+        // where that makes room for it. Shown whole or not at all: a former price cut to "…"
+        // says nothing.
+        const int larguraTexto = std::min(r.Largura(), Largura(f, p.device(), c.Texto));
+        int inicio = r.Esquerda;
+        if (alinhamento == TAlinhamento::Direita)
+            inicio = r.Direita - larguraTexto;
+        else if (alinhamento == TAlinhamento::Centro)
+            inicio = r.Esquerda + (r.Largura() - larguraTexto) / 2;
+        const QFont fa = FonteValorAntigo(l);
+        const int antes =
+            r.Esquerda + LarguraExata(fa, p.device(), c.Item.ValorAntigo) + kEntreValores;
+        const bool mostraAntigo = std::max(inicio, antes) + larguraTexto <= r.Direita;
+        if (mostraAntigo && antes > inicio) {
+            inicio = antes;
+            r = {inicio, r.Topo, inicio + larguraTexto, r.Baixo};
+        }
+        EscreverTexto(p, c, r, f);
+        if (!mostraAntigo) return;
+        p.setFont(fa);
+        p.setPen(CorRGB(paleta::TextoLegenda));
+        EscreverLinha(p, {x, c.Topo, inicio - kEntreValores, c.Topo + rh}, c.Item.ValorAntigo,
+                      TAlinhamento::Direita, true);
     }
+    // Between the struck-through former price and the price.
+    static constexpr int kEntreValores = 10;
     // Small beside the price, but a figure one can still read: at 11 px its digits were 8 px
     // tall and the stroke crossed them out.
     static QFont FonteValorAntigo(const TCustomListView& l) {
@@ -1210,8 +1243,9 @@ public:
 
 // ColunaPrincipal with a Subtitulo: the bold title, the green Selo after it and the
 // subtitle under it. The Selo is a state the row must not lose: where it does not fit beside
-// the whole title it follows the subtitle, and where it fits there neither, the title is
-// shortened and the Selo keeps its place after it.
+// the whole title it follows the subtitle; where it fits there neither, the subtitle is
+// shortened for it while the title stands whole on its line, else the title is shortened and
+// the Selo keeps its place after it.
 class TPintorTitulo : public TPintorCelula {
 public:
     void Pintar(QPainter& p, const TCelulaLista& c) const override {
@@ -1227,17 +1261,23 @@ public:
         if (lugar == TLugarSelo::AoLadoEncurtando)
             rTitulo.Direita = std::max(
                 rt.Esquerda, rt.Direita - kAntesDoSelo - Largura(fTitulo, p.device(), selo));
+        TRetangulo rSubtitulo = rsub;
+        if (lugar == TLugarSelo::SobOTituloEncurtando)
+            rSubtitulo.Direita =
+                rsub.Direita - kAntesDoSelo - Largura(FonteSeloSubtitulo(c), p.device(), selo);
         p.setFont(fTitulo);
         p.setPen(cartao ? QColor(Qt::black) : c.Cor);
         EscreverLinha(p, rTitulo, c.Texto, TAlinhamento::Esquerda, false);
         p.setFont(fSub);
         p.setPen(cartao ? CorRGB(paleta::TextoSuave) : QColor(119, 119, 119));
-        EscreverLinha(p, rsub, c.Item.Subtitulo, TAlinhamento::Esquerda, false);
+        EscreverLinha(p, rSubtitulo, c.Item.Subtitulo, TAlinhamento::Esquerda, false);
         if (lugar == TLugarSelo::Nenhum) return;
         TRetangulo rs = rt;
-        if (lugar == TLugarSelo::SobOTitulo) {
+        if (lugar == TLugarSelo::SobOTitulo || lugar == TLugarSelo::SobOTituloEncurtando) {
             rs = rsub;
-            rs.Esquerda += Largura(fSub, p.device(), c.Item.Subtitulo) + kAntesDoSelo;
+            const QString sub = TextoEncurtado(QFontMetrics(fSub, p.device()), c.Item.Subtitulo,
+                                               rSubtitulo.Largura());
+            rs.Esquerda += Largura(fSub, p.device(), sub) + kAntesDoSelo;
             p.setFont(FonteSeloSubtitulo(c));
         } else {
             const QString titulo =
@@ -1267,7 +1307,9 @@ public:
 
 private:
     static constexpr int kAntesDoSelo = 10;
-    enum class TLugarSelo { Nenhum, AoLado, SobOTitulo, AoLadoEncurtando };
+    // The subtitle's line keeps at least this much of its text before it shortens for the Selo.
+    static constexpr int kMinimoSubtitulo = 100;
+    enum class TLugarSelo { Nenhum, AoLado, SobOTitulo, SobOTituloEncurtando, AoLadoEncurtando };
     static QString TextoSelo(const TCelulaLista& c) {
         return c.Item.Selo.isEmpty() ? QString() : QStringLiteral("· ") + c.Item.Selo;
     }
@@ -1278,11 +1320,16 @@ private:
         if (titulo + kAntesDoSelo + LarguraExata(FonteTitulo(c), &c.Lista, selo) <=
             RetanguloTitulo(c).Largura())
             return TLugarSelo::AoLado;
-        if (titulo <= RetanguloTitulo(c).Largura() &&
-            LarguraExata(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo) + kAntesDoSelo +
-                    LarguraExata(FonteSeloSubtitulo(c), &c.Lista, selo) <=
-                RetanguloSubtitulo(c).Largura())
+        // Under the title whenever the subtitle's line has room: the name keeps the whole
+        // title line even where it is cut there anyway.
+        const int seloSub = kAntesDoSelo + LarguraExata(FonteSeloSubtitulo(c), &c.Lista, selo);
+        const int ls = RetanguloSubtitulo(c).Largura();
+        if (LarguraExata(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo) + seloSub <= ls)
             return TLugarSelo::SobOTitulo;
+        // The name is what tells the products apart: where it fits whole on its line, the
+        // subtitle (the code) gives way for the Selo rather than the name.
+        if (titulo <= RetanguloTitulo(c).Largura() && ls - seloSub >= kMinimoSubtitulo)
+            return TLugarSelo::SobOTituloEncurtando;
         return TLugarSelo::AoLadoEncurtando;
     }
     // On the subtitle's line the Selo takes its size, in bold.
@@ -1784,7 +1831,8 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
         fundo = CorRGB(paleta::AzulSelecao);
     if (fundo != QColor(Qt::white))
         PreencherArredondado(p, {4, topo + 2, cw - 3, topo + alt - 1}, 14, fundo);
-    if (EstiloCartao)
+    // A row ending on the card's bottom edge leaves its line to the card's rounded border.
+    if (EstiloCartao && topo + alt < height())
         p.fillRect(QRect(1, topo + alt - 1, std::max(0, cw - 2), 1), CorRGB(paleta::BordaAzul));
 
     // Extra lines under the row.

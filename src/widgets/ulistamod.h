@@ -193,6 +193,11 @@ std::vector<int> CederFolgas(std::vector<int> larguras, const std::vector<int>& 
 // result is the pixels that move to the first list (negative: to the second).
 int FolgaEntreListas(int folgaPrimeira, int folgaSegunda);
 
+// The tallest height up to `maxima` that holds the header and whole rows of one height (the
+// list's TCustomListView::AlturaEmLinhasInteiras before it has rows); `maxima` itself when not
+// even one row fits.
+int AlturaEmLinhasInteiras(int maxima, int cabecalho, int linha);
+
 // One column: width, header caption and alignment of header and cells.
 class TListColumn {
 public:
@@ -333,6 +338,11 @@ public:
     int AlturaVisivel() const;
     int AlturaTotal() const;
     int RolagemMaxima() const;
+    // The tallest height up to `maxima` that ends on a row's bottom edge, header included, so
+    // that a list that scrolls shows no blank strip where a row it cannot show whole would be
+    // (its texts stay off a row the edge cuts). `AoConteudo` also ends it under the last row
+    // when the rows need less (one row's room while there are none). At least one row.
+    int AlturaEmLinhasInteiras(int maxima, bool aoConteudo) const;
     int LarguraConteudo() const;
     // The scrollbar thumb; false when nothing scrolls.
     bool RetanguloBarra(TRetangulo& r) const;

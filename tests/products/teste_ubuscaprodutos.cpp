@@ -557,7 +557,7 @@ TEST_F(BuscaProdutosDemo, AtTenTwentyFourTheMarksTheOpenRowAndThePromotionShow) 
     for (int i = 0; i < lista->Items.Count(); ++i)
         if (!lista->Items[i]->Selo.isEmpty()) cafe = i;
     ASSERT_GE(cafe, 0);
-    ASSERT_LT(lista->TopoLinha(cafe + 1), lista->AlturaVisivel());
+    ASSERT_LE(lista->TopoLinha(cafe + 1), lista->AlturaVisivel());
     const TRetangulo nome = lista->CalcularRetanguloCelula(cafe, 1);
     const QImage imagem = lista->grab().toImage();
     EXPECT_GT(ContarCor(imagem, nome.ParaQRect(), QColor(22, 163, 74)), 20)

@@ -213,9 +213,14 @@ TEST_F(PainelCategorias, RenamingInPlace) {
     QTest::mouseClick(Painel->Lista, Qt::LeftButton, {}, Lapis(1));
     ASSERT_EQ(Painel->LinhaRenomeando, 1);
     EXPECT_FALSE(anel->isHidden());
-    EXPECT_EQ(anel->geometry(), QRect(8, 48 + 5, 392 - 62, 38));
+    EXPECT_EQ(anel->geometry(), QRect(2, 48 + 1, 392 - 56, 38));
     EXPECT_EQ(Painel->CampoRenomear->text(), QStringLiteral("Doces"));
     EXPECT_EQ(Mensagem(), QStringLiteral("Novo nome de \"Doces\": Enter salva, Esc desiste."));
+    // The hint stands right under the row being renamed, inside the list's width.
+    const QRect dica = Painel->RotuloMensagem->geometry();
+    EXPECT_EQ(dica.y(), Painel->Lista->y() + 48 + 40);
+    EXPECT_GE(dica.x(), Painel->Lista->x());
+    EXPECT_LE(dica.right(), Painel->Lista->geometry().right());
 
     // Esc gives up and clears the message; the window never sees it (the sheet stays).
     QTest::keyClick(Painel->CampoRenomear, Qt::Key_Escape);
@@ -223,6 +228,7 @@ TEST_F(PainelCategorias, RenamingInPlace) {
     EXPECT_EQ(Painel->LinhaRenomeando, -1);
     EXPECT_TRUE(anel->isHidden());
     EXPECT_EQ(Mensagem(), QString());
+    EXPECT_EQ(Painel->RotuloMensagem->geometry(), QRect(24, Painel->height() - 52, 392, 44));
 
     struct TCaso {
         const char* Texto;

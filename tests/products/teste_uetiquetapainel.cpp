@@ -447,9 +447,11 @@ TEST_F(PainelEtiquetas, LayoutAtBodyHeights300And700) {
     EXPECT_EQ(Painel->Dica->geometry(), QRect(16, 12, 408, 34));
     EXPECT_EQ(Painel->LinhaImpressora->geometry(), QRect(16, 50, 408, 20));
     EXPECT_EQ(Painel->CampoBusca->parentWidget()->geometry(), QRect(16, 78, 408, 38));
-    EXPECT_EQ(Painel->Lista->geometry(), QRect(16, 126, 408, 50));
-    EXPECT_EQ(Painel->Status->geometry(), QRect(16, 182, 408, 36));
-    EXPECT_EQ(Painel->BotaoImprimir->geometry(), QRect(70, 224, 300, 48));
+    // The list takes the room down to the full-width print button in whole rows; the status
+    // line takes its place above the button only while it has something to say.
+    EXPECT_EQ(Painel->Lista->geometry(), QRect(16, 126, 408, 56));
+    EXPECT_TRUE(Painel->Status->isHidden());
+    EXPECT_EQ(Painel->BotaoImprimir->geometry(), QRect(16, 240, 408, 48));
 
     Painel->Fechar();
     Fila({"p1"});
@@ -460,9 +462,16 @@ TEST_F(PainelEtiquetas, LayoutAtBodyHeights300And700) {
     EXPECT_EQ(Painel->BarraAlteradas->geometry(), QRect(16, 78, 408, 88));
     EXPECT_EQ(Painel->BarraUltima->geometry(), QRect(16, 174, 408, 88));
     EXPECT_EQ(Painel->CampoBusca->parentWidget()->geometry(), QRect(16, 270, 408, 38));
-    EXPECT_EQ(Painel->Lista->geometry(), QRect(16, 318, 408, 258));
-    EXPECT_EQ(Painel->Status->geometry(), QRect(16, 582, 408, 36));
-    EXPECT_EQ(Painel->BotaoImprimir->geometry(), QRect(70, 624, 300, 48));
+    EXPECT_EQ(Painel->Lista->geometry(), QRect(16, 318, 408, 5 * 56));
+    EXPECT_TRUE(Painel->Status->isHidden());
+    EXPECT_EQ(Painel->BotaoImprimir->geometry(), QRect(16, 640, 408, 48));
+    Painel->MostrarStatus(QStringLiteral("Nenhum produto encontrado."), true);
+    EXPECT_EQ(Painel->Status->geometry(), QRect(16, 600, 408, 36));
+    EXPECT_FALSE(Painel->Status->isHidden());
+    EXPECT_EQ(Painel->Lista->geometry(), QRect(16, 318, 408, 4 * 56));
+    EXPECT_LE(Painel->Lista->geometry().bottom(), Painel->Status->y());
+    Painel->MostrarStatus(QString(), false);
+    EXPECT_EQ(Painel->Lista->geometry(), QRect(16, 318, 408, 5 * 56));
     EXPECT_EQ(Painel->Lista->Columns[0]->Width(), 408 - 124 - 12);
     EXPECT_EQ(Painel->Lista->Columns[1]->Width(), 124);
 }

@@ -10,6 +10,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/uinterruptor.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -202,19 +203,55 @@ TEST_F(FiscalProduto, LoadsTheColumnsAndSavesWhatWasTyped) {
     EXPECT_EQ(fechou, 1);
 }
 
-TEST_F(FiscalProduto, OnAShortScreenTheHintsGiveWayAndNothingOverlaps) {
+TEST_F(FiscalProduto, OnAShortScreenTheHintsCloseUpAndNothingOverlaps) {
     FPainel->Carregar(FProduto);
-    // A 600-pixel screen's drawer: the save button beside "Voltar", the status below the
-    // switch; back at a taller drawer, the bottom controls and the hints return.
+    // A 600-pixel screen's drawer: the save button beside "Voltar" in its font; the hints
+    // close up around the switch and keep their lines while they fit (every class's hint),
+    // the status taking the last one's place while it has something to say; lower still,
+    // they give way. Back at a taller drawer, the bottom controls return.
+    const auto semSobreposicao = [this](int altura) {
+        std::vector<QWidget*> vistos;
+        for (QWidget* w : {static_cast<QWidget*>(FPainel->ComboClasse),
+                           static_cast<QWidget*>(FPainel->RotuloDicaClasse),
+                           static_cast<QWidget*>(FPainel->ChaveProducao),
+                           static_cast<QWidget*>(FPainel->RotuloNota),
+                           static_cast<QWidget*>(FPainel->RotuloStatus)}) {
+            if (w->isHidden()) continue;
+            EXPECT_LE(w->geometry().bottom(), altura - 1) << w->metaObject()->className();
+            for (QWidget* antes : vistos)
+                EXPECT_FALSE(w->geometry().intersects(antes->geometry()));
+            vistos.push_back(w);
+        }
+    };
     FPainel->setGeometry(0, 0, 440, 544);
-    FPainel->Reajustar();
-    EXPECT_TRUE(FPainel->RotuloDicaClasse->isHidden());
-    EXPECT_TRUE(FPainel->RotuloNota->isHidden());
+    for (int classe = 0; classe <= kQtdClassesTrib; ++classe) {
+        SCOPED_TRACE(classe);
+        FPainel->ComboClasse->DefinirIndice(classe);
+        if (FPainel->ComboClasse->AoMudar) FPainel->ComboClasse->AoMudar(FPainel->ComboClasse);
+        FPainel->Reajustar();
+        EXPECT_FALSE(FPainel->RotuloDicaClasse->isHidden());
+        // Both show beside a class hint of up to two lines (a longer one leaves no room for
+        // the note on a 600-pixel screen).
+        const int linha = QFontMetrics(FPainel->RotuloDicaClasse->font()).lineSpacing();
+        if (FPainel->RotuloDicaClasse->height() <= 2 * linha)
+            EXPECT_FALSE(FPainel->RotuloNota->isHidden());
+        semSobreposicao(544);
+    }
     EXPECT_EQ(FPainel->BotaoSalvar->y(), FPainel->BotaoVoltar->y());
+    EXPECT_EQ(FPainel->BotaoSalvar->font(), FPainel->BotaoVoltar->font());
     EXPECT_FALSE(FPainel->BotaoSalvar->geometry().intersects(FPainel->BotaoVoltar->geometry()));
-    EXPECT_FALSE(FPainel->ChaveProducao->geometry().intersects(FPainel->ComboClasse->geometry()));
-    EXPECT_FALSE(FPainel->ChaveProducao->geometry().intersects(FPainel->RotuloStatus->geometry()));
-    EXPECT_LE(FPainel->RotuloStatus->geometry().bottom(), 544 - 16);
+    FPainel->RotuloStatus->setText(QStringLiteral("Não consegui salvar: sem conexão."));
+    FPainel->Reajustar();
+    EXPECT_TRUE(FPainel->RotuloNota->isHidden());
+    EXPECT_FALSE(FPainel->RotuloDicaClasse->isHidden());
+    semSobreposicao(544);
+    FPainel->RotuloStatus->clear();
+    FPainel->Reajustar();
+    EXPECT_FALSE(FPainel->RotuloNota->isHidden());
+    FPainel->setGeometry(0, 0, 440, 510);
+    FPainel->Reajustar();
+    EXPECT_TRUE(FPainel->RotuloNota->isHidden());
+    semSobreposicao(510);
     FPainel->setGeometry(0, 0, 440, 644);
     FPainel->Reajustar();
     EXPECT_FALSE(FPainel->RotuloDicaClasse->isHidden());

@@ -244,13 +244,15 @@ TEST_F(PaginaProdutosNaTela, HeaderAndListAsBuilt) {
     EXPECT_EQ(FPagina->IconeEtiquetas->size(), QSize(60, 60));
 
     // Laid out for the page's 990 x 592.
-    EXPECT_EQ(lista->geometry(), QRect(32, 132, 926, 436));
+    // It ends on its last whole row: 50 of header and six rows of 60 in the 436 px below
+    // the search.
+    EXPECT_EQ(lista->geometry(), QRect(32, 132, 926, 50 + 6 * 60));
     EXPECT_EQ(lista->Columns[0]->Width(), 0);
     EXPECT_EQ(lista->Columns[1]->Width(), 426);
     EXPECT_EQ(FPagina->IconeEtiquetas->pos(), QPoint(909, 8));
     EXPECT_EQ(FPagina->BotaoEstoque->geometry(), QRect(773, 18, 124, 40));
     EXPECT_EQ(FPagina->CampoBusca()->parentWidget()->geometry(), QRect(32, 76, 870, 38));
-    EXPECT_EQ(FPagina->BotaoMostrarMais->geometry(), QRect(784, 542, 174, 34));
+    EXPECT_EQ(FPagina->BotaoMostrarMais->geometry(), QRect(784, 516, 174, 34));
     // 990 is above the compact limit: the three left buttons show their captions.
     EXPECT_FALSE(FPagina->BotaoImportar->Compacto());
     EXPECT_TRUE(FPagina->BotaoCategorias->isVisible());

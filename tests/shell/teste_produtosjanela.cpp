@@ -132,7 +132,9 @@ TEST_F(ProdutosNaJanela, OpeningASheetPaintsThePageOnlyWhenTheLockIsReleased) {
 TEST_F(ProdutosNaJanela, ResizingTheWindowLaysThePageOutAgain) {
     FJanela->resize(1100, 700);
     EXPECT_EQ(FProdutos->ListaProdutos->width(), FProdutos->width() - 64);
-    EXPECT_EQ(FProdutos->ListaProdutos->height(), FProdutos->height() - 156);
+    // It ends on its last whole row within the room under the search.
+    const int sala = FProdutos->height() - 156;
+    EXPECT_EQ(FProdutos->ListaProdutos->height(), 50 + (sala - 50) / 60 * 60);
     EXPECT_EQ(FProdutos->BotaoMostrarMais->x(), FProdutos->width() - 206);
 }
 

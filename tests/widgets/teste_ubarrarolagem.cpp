@@ -167,6 +167,23 @@ TEST(RecorteRolagem, LeavesOutWholeTheControlsTheEdgesCut) {
          },
          0,
          {0, 200}},
+        {"a whole card the edge cuts leaves whole, its controls with it",
+         [](TFormulario& f) {
+             QWidget* cartao = f.Controle(f.Conteudo, {0, 150, 300, 120});
+             MostrarCartaoInteiro(cartao);
+             f.Controle(cartao, {10, 10, 100, 30});
+         },
+         0,
+         {0, 150}},
+        {"a whole card taller than the box shows in part, its cut controls leaving",
+         [](TFormulario& f) {
+             QWidget* cartao = f.Controle(f.Conteudo, {0, 20, 300, 260});
+             MostrarCartaoInteiro(cartao);
+             f.Controle(cartao, {10, 10, 100, 30});
+             f.Controle(cartao, {10, 170, 100, 30});
+         },
+         0,
+         {0, 190}},
         {"scrolled, the top edge cuts too",
          [](TFormulario& f) {
              f.Controle(f.Conteudo, {10, 40, 100, 40});

@@ -361,6 +361,76 @@ TEST_F(ListaColunas, TheMarkAfterANameAndAFormerPriceWhenFitting) {
     EXPECT_GT(l.Columns[0]->Width(), 300 - 132);
 }
 
+// A list ends on a row's edge: the header and as many whole rows as fit (of the usual height
+// past the rows there are), or under its last row when asked and its rows need less.
+TEST_F(ListaColunas, HeightsEndingOnWholeRows) {
+    struct TCaso {
+        const char* Nome;
+        int Maxima, Cabecalho, Linha, Esperado;
+    };
+    const std::vector<TCaso> casos = {
+        {"room for six rows and a part", 436, 50, 60, 50 + 6 * 60},
+        {"exactly three", 230, 50, 60, 230},
+        {"no header", 200, 0, 56, 3 * 56},
+        {"not even one row: the room as it is", 90, 50, 60, 90},
+        {"no row height", 300, 38, 0, 300},
+    };
+    for (const TCaso& c : casos)
+        EXPECT_EQ(AlturaEmLinhasInteiras(c.Maxima, c.Cabecalho, c.Linha), c.Esperado) << c.Nome;
+
+    TListView l;
+    l.AlturaCabecalho = 0;
+    l.AlturaLinha = 52;
+    // Without rows: one row's room to the content, whole rows otherwise.
+    EXPECT_EQ(l.AlturaEmLinhasInteiras(300, true), 52);
+    EXPECT_EQ(l.AlturaEmLinhasInteiras(300, false), 5 * 52);
+    for (int i = 0; i < 3; ++i)
+        l.Items.Add()->Caption = QStringLiteral("Linha %1").arg(i);
+    EXPECT_EQ(l.AlturaEmLinhasInteiras(300, true), 3 * 52);
+    EXPECT_EQ(l.AlturaEmLinhasInteiras(300, false), 5 * 52);
+    EXPECT_EQ(l.AlturaEmLinhasInteiras(120, true), 2 * 52);
+    // Rows with extra lines count at their own height.
+    l.LinhasComQuebra = true;
+    l.Items[0]->DefinirLinhasExtras(QStringLiteral("a\nb"));
+    const int primeira = l.AlturaDaLinha(0);
+    ASSERT_GT(primeira, 52);
+    EXPECT_EQ(l.AlturaEmLinhasInteiras(primeira + 52 + 10, false), primeira + 52);
+}
+
+// Where the approval mark fits neither beside the whole name nor after the whole code line,
+// the code line gives way for it: the name keeps its line whole.
+TEST_F(ListaColunas, TheMarkShortensTheCodeLineBeforeTheName) {
+    TListView l;
+    l.setFont(FonteKit(17));
+    l.EstiloCartao = true;
+    l.AlturaCabecalho = 0;
+    l.AlturaLinha = 60;
+    QFont titulo = FonteKit(17);
+    titulo.setBold(true);
+    const QString nome = QStringLiteral("Café Torrado e Moído 500g");
+    // The name's column: its margins (26) and the name with 4 px to spare.
+    const int largura = QFontMetrics(titulo).horizontalAdvance(nome) + 26 + 4;
+    l.resize(largura, 60);
+    l.Columns.Adicionar({{"Produto", largura, TAlinhamento::Esquerda}});
+    l.ColunaPrincipal = 0;
+    TListItem* cafe = l.Items.Add();
+    cafe->Caption = nome;
+    cafe->Subtitulo = QStringLiteral("Código 7896006711148  ·  UN  ·  um texto comprido");
+    cafe->Selo = QStringLiteral("aprovar");
+    const QImage imagem = l.grab().toImage();
+    const auto verdes = [&imagem](int topo, int baixo) {
+        int n = 0;
+        for (int y = topo; y < baixo; ++y)
+            for (int x = 0; x < imagem.width(); ++x) {
+                const QColor c = imagem.pixelColor(x, y);
+                if (c.green() > 120 && c.red() < 90 && c.blue() < 130) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(verdes(7, 32), 0) << "nothing beside the name";
+    EXPECT_GT(verdes(33, 53), 20) << "the mark after the shortened code line";
+}
+
 // Spare room goes to the texts cut short before any is shortened: widths and folgas in, widths
 // out (a negative folga is a text short by that many pixels).
 TEST(CederFolgas, TableOfCases) {
