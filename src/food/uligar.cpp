@@ -226,8 +226,10 @@ void TListaLigar::PintarLinha(QPainter& p, int visivel, int T) const {
     const int W = width();
     const int d = ColunaProdutoLig(W);
     if (visivel > 0) {
+        // The list stands 8 px left of the content's edge (its rows' inner margin): the line
+        // between rows starts at that edge.
         p.setPen(CorRGB(paleta::LinhaAzul));
-        p.drawLine(0, T, W - 10, T);
+        p.drawLine(8, T, W - 10, T);
     }
     const TBotoesLig botoes = MontarBotoesLig(l, W, T);
     const int e = botoes.empty() ? W - 140 : botoes.back().Retangulo.Esquerda - 14;

@@ -70,6 +70,8 @@ private:
     };
 
     void CriarControles();
+    void ArrumarDica();
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
     void MostrarResultadoTeste(bool ok, const std::string& erro);
     // The kept list in the printer choice, the configured printer selected.
     void MostrarListaImpressoras();

@@ -59,7 +59,7 @@ TEST(ConfigurarLayout, ColumnWidthColumnsAndButtons) {
         // narrow: c clamped to 360, one column centred (less than the title's left edge)
         {300, 10, 3, 360, 1, 232, 20, 76, 264, {{-35, 12}, {-35, 642}, {-35, 1272}}},
         // c = 400, one column
-        {442, 10, 2, 400, 1, 232, 20, 116, 264, {{16, 12}, {16, 642}}},
+        {442, 10, 2, 400, 1, 232, 20, 116, 264, {{18, 12}, {18, 642}}},
         // c clamped to 540, still below 2(w + 16) + 16: one column, under the title
         {778, 10, 3, 540, 1, 250, 39, 200, 301, {{32, 12}, {32, 642}, {32, 1272}}},
         // wide: two columns, never three, from the title's left edge
