@@ -84,7 +84,7 @@ TRetangulo TCartaoAviso::RetanguloCorpo() const {
                 .boundingRect(QRect(0, 0, std::max(1, w - 14 - 50), 10000),
                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, JuntarHifens(FTexto))
                 .height();
-        const int topo = std::max(6, (h - alturaTexto) / 2);
+        const int topo = std::max(8, (h - alturaTexto) / 2);
         return TRetangulo{50, topo, w - 14, h - 6};
     }
     return TRetangulo{56, FTitulo.isEmpty() ? 22 : 37, w - 14, h - 6};
