@@ -626,6 +626,34 @@ TEST_F(PaginaConfigurar, LayoutFollowsTheWidth) {
     }
 }
 
+// On a page too short for the whole card the printer hint rises into the part that shows, as
+// far as the card's rows allow; there, while a result shows in its room, the result alone shows.
+TEST_F(PaginaConfigurar, TheFootNoteRisesIntoAShortPage) {
+    Abrir();
+    ASSERT_TRUE(EsperarImpressoras());
+    const struct {
+        int Altura;
+        int Topo;
+        bool DicaComResultado;
+    } casos[] = {{1000, 546, true}, {660, 512, false}, {400, 480, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Altura);
+        Pagina->resize(1156, c.Altura);
+        Pagina->Reajustar();
+        TCartaoAviso* dica = Imp()->CartaoDica();
+        EXPECT_EQ(dica->y(), c.Topo);
+        EXPECT_TRUE(dica->isVisibleTo(Imp()));
+        if (c.Altura >= 660) {
+            EXPECT_LE(Imp()->mapTo(Pagina.get(), dica->geometry().bottomLeft()).y(),
+                      Pagina->height() - 1);
+        }
+        Imp()->CartaoImpressora()->Mostrar(tcSucesso, QStringLiteral("Pronto"), QString());
+        EXPECT_EQ(dica->isVisibleTo(Imp()), c.DicaComResultado);
+        Imp()->CartaoImpressora()->Esconder();
+        EXPECT_TRUE(dica->isVisibleTo(Imp()));
+    }
+}
+
 TEST_F(PaginaConfigurar, ScaleSendFailsOffline) {
     Abrir();
     Bal()->EnviarBalancaAgora();
