@@ -115,7 +115,7 @@ void TSecaoFiscal::Reajustar(int c, int d) {
     FRotuloCsc->setGeometry(48, 132, c - 62, 24);
     FBotaoCert->move((c - 392) / 2, 176);
     FBotaoCsc->move((c - 392) / 2 + 222, 176);
-    FCartaoFiscal->resize(d, 100);
+    FCartaoFiscal->setGeometry(20, TopoNoPe(494, 100, 232), d, 100);
 }
 
 void TSecaoFiscal::AplicarRaios() {

@@ -44,10 +44,16 @@ protected:
             UsarFonte(p, 14, 2, Qt::white);
             p.drawText(QRect(0, y, 28, 28), Qt::AlignCenter,
                        feito ? QStringLiteral("✓") : QString::number(i + 1));
+            // The step's text stands centred on its circle (a text of more lines from the
+            // circle's top).
             UsarFonte(p, 13, 0, feito ? CorRGB(paleta::TextoSuave) : CorRGB(paleta::Texto));
-            p.drawText(QRect(40, y, width() - 40, 44),
-                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                       QString::fromUtf8(kTextos[i]));
+            const QString texto = QString::fromUtf8(kTextos[i]);
+            const int bandeiras = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+            const int altura = p.fontMetrics()
+                                   .boundingRect(QRect(0, 0, width() - 40, 44), bandeiras, texto)
+                                   .height();
+            p.drawText(QRect(40, y + std::max(0, (28 - altura) / 2), width() - 40, 44), bandeiras,
+                       texto);
         }
     }
 };

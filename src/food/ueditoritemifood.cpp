@@ -200,6 +200,7 @@ void TEditorItemIfood::MontarFoto(QObject* dono) {
     PreviaFoto->setAlignment(Qt::AlignCenter);
     TextoFoto = CriarRotuloFoodExtra(dono, Painel, 284, 424, 152, 52, 12, false,
                                      CorRGB(paleta::TextoSuave));
+    TextoFoto->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     NotaItem =
         CriarRotuloFoodExtra(dono, Painel, 24, 484, 412, 36, 12, false, CorRGB(paleta::TextoSuave));
     // A child of the drawer's body, not of the scrolling fields: on a short body it stays in
@@ -220,18 +221,25 @@ void TEditorItemIfood::Arrumar(int largura, int altura) {
     for (const auto& [controle, topo] : FCamposAbaixo)
         controle->move(controle->x(), topo + recuo);
     if (largura <= 0) return;  // not laid out yet
-    // The item's fields take 524 px, then the button and, in the body's last 60 px, the page's
-    // message line. On a body shorter than all of that the fields scroll above the button,
-    // which stays in view over the message line.
+    // The item's fields take 524 px, then the button. On a body shorter than that the fields
+    // scroll above the button, which stays in view at the bottom of the room (the page's
+    // message line, while it has something to say, lies under that room).
     const int campos = kAlturaCamposItem + recuo;
-    const bool curto = altura < campos + 56 + 60;
-    const int alturaRolagem = curto ? std::max(0, altura - 60 - 60) : altura;
+    const bool curto = altura < campos + 56;
+    const int alturaRolagem = curto ? std::max(0, altura - 8 - 44 - 8) : altura;
     RolagemItem->setGeometry(0, 0, largura, alturaRolagem);
     Painel->setGeometry(0, 0, largura, std::max(alturaRolagem, campos));
     BarraItem->setGeometry(largura - kLarguraBarraRolagem, 0, kLarguraBarraRolagem, alturaRolagem);
     BarraItem->raise();
     BotaoSalvarItem->setGeometry(24, curto ? alturaRolagem + 8 : campos + 4, 412, 44);
     BotaoSalvarItem->raise();
+}
+
+// The photo's note stands level with the button, after the preview, or where the preview
+// would stand while there is none.
+void TEditorItemIfood::ArrumarTextoFoto() {
+    const int x = PreviaFoto->pixmap().isNull() ? 222 : 284;
+    TextoFoto->setGeometry(x, TextoFoto->y(), 436 - x, 52);
 }
 
 void TEditorItemIfood::ArrumarResultados() {
@@ -289,6 +297,7 @@ void TEditorItemIfood::NovoItem() {
     ChaveItem->DefinirLigado(true);
     PreviaFoto->clear();
     TextoFoto->setText(QString::fromUtf8(kSemFotoItem));
+    ArrumarTextoFoto();
     NotaItem->setText(QString::fromUtf8(kNotaCodigoItem));
     BotaoSalvarItem->DefinirLegenda(QStringLiteral("Criar no iFood"));
     FHospede.MostrarMensagemEditor(QString(), false);
@@ -326,6 +335,7 @@ void TEditorItemIfood::EditarItem(int categoria, int indice) {
     TextoFoto->setText(item.CaminhoImagem.empty()
                            ? QString::fromUtf8(kSemFotoItem)
                            : QStringLiteral("Já tem foto no iFood. Escolha outra para trocar."));
+    ArrumarTextoFoto();
     const size_t n = item.Grupos.size();
     NotaItem->setText(n == 0   ? QStringLiteral("Sem complementos.")
                       : n == 1 ? QStringLiteral("1 grupo de complementos (fica como está; preço e "
@@ -393,6 +403,7 @@ void TEditorItemIfood::EnviarFoto(const QString& arquivo) {
     }
     PreviaFoto->setPixmap(
         QPixmap::fromImage(imagem.scaled(52, 52, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    ArrumarTextoFoto();
     if (!IfoodEnviaAcoes()) {
         ImagemEnviada = "demo.jpg";
         TextoFoto->setText(QString::fromUtf8(kFotoEnviadaItem));
@@ -452,6 +463,7 @@ void TEditorItemIfood::TratarFoto(TTrabIfood& t) {
     if (!t.Ok) {
         TextoFoto->clear();
         PreviaFoto->clear();
+        ArrumarTextoFoto();
         FHospede.MostrarMensagemEditor(ParaQString(t.Erro), true);
         return;
     }

@@ -92,7 +92,8 @@ public:
     void EsquecerResultados();
     void Mostrar(bool mostrar);
     bool Visivel() const;
-    // The drawer's body is largura x altura.
+    // The room in the drawer's body: largura x altura, above the page's message line while
+    // that shows.
     void Arrumar(int largura, int altura);
     const IHospedeEditorItemIfood& Hospede() const { return FHospede; }
 
@@ -136,6 +137,7 @@ private:
     void PreencherCategorias(int escolhida);
     // Lays the body out again for the results shown (at the last size Arrumar had).
     void ArrumarResultados();
+    void ArrumarTextoFoto();
 
     IHospedeEditorItemIfood& FHospede;
     int FLargura = 0;

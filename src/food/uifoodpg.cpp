@@ -400,7 +400,10 @@ void TPaginaIfood::MostrarMensagem(const QString& texto, bool erro) {
 
 void TPaginaIfood::MostrarMensagemEditor(const QString& texto, bool erro) {
     CorTextoFood(MensagemEditor, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
+    const bool abre = MensagemEditor->text().isEmpty() != texto.isEmpty();
     MensagemEditor->setText(texto);
+    // The item editor gives the message line its room, or takes it back.
+    if (abre && EditorItem && Gaveta->EstaAberto()) ArrumarEditores();
 }
 
 // --- jobs --------------------------------------------------------------------------------------
@@ -655,6 +658,7 @@ void TPaginaIfood::Arrumar() {
     // 3. The subtitle (on more lines when the page is narrower than its text) pushes the
     //    second row of actions and the content area below the bar down by the lines it adds.
     const int descida = ArrumarSubtitulo(c);
+    AjustarPilulas(w - 64);
     Titulos->TopoSegundaLinha = 92 + descida;
     const bool segunda = Titulos->Dispor(32, w - 32) == TFormaCabecalho::SegundaLinha;
     const int topo = segunda ? Titulos->FundoAcoes() + 8 : 96 + descida;
@@ -685,6 +689,37 @@ void TPaginaIfood::Arrumar() {
         MensagemEditor->setGeometry(24, std::max(0, corpo->height() - 60), 412, 52);
     }
     if (Estilizado) AplicarRaios();
+}
+
+// The tab pills go together: on a row narrower than their usual widths they narrow, each in
+// proportion to what it has over its caption, before one of them would wrap alone onto a row
+// of its own.
+void TPaginaIfood::AjustarPilulas(int largura) {
+    static constexpr int kLargurasPilulas[3] = {112, 112, 120};
+    int fixo = 0;
+    if (!BotaoConfiguracoes->isHidden()) fixo += TBotaoHover::kLarguraSoIcone + 10;
+    if (!BotaoTabela->isHidden()) fixo += TBotaoHover::kLarguraSoIcone + 16;
+    int minimos[3] = {};
+    int somaNatural = 0, somaMinima = 0, visiveis = 0;
+    for (int i = 0; i < 3; ++i) {
+        minimos[i] = std::min(
+            kLargurasPilulas[i],
+            QFontMetrics(Pilulas[i]->font()).horizontalAdvance(Pilulas[i]->Legenda()) + 28);
+        if (Pilulas[i]->isHidden()) continue;
+        ++visiveis;
+        somaNatural += kLargurasPilulas[i];
+        somaMinima += minimos[i];
+    }
+    const int livre = largura - fixo - 8 * std::max(0, visiveis - 1);
+    for (int i = 0; i < 3; ++i) {
+        int l = kLargurasPilulas[i];
+        if (livre < somaNatural)
+            l = livre <= somaMinima
+                    ? minimos[i]
+                    : minimos[i] + (kLargurasPilulas[i] - minimos[i]) * (livre - somaMinima) /
+                                       std::max(1, somaNatural - somaMinima);
+        Titulos->DefinirLargura(Pilulas[i], l);
+    }
 }
 
 void TPaginaIfood::DefinirSubtitulo(const QString& texto) {

@@ -257,6 +257,7 @@ private:
     void DefinirSubtitulo(const QString& texto);
     // Returns the height the subtitle takes beyond its one line.
     int ArrumarSubtitulo(int largura);
+    void AjustarPilulas(int largura);
     void ArrumarCardapio(int largura, int larguraLista);
     void AplicarRaios();
     void PassoDaAba();  // the per-tab step after a platform or tab change

@@ -158,6 +158,8 @@ void TPaginaIfood::MontarEditores() {
     // The in-place option price, inside the list.
     EditorPreco = CriarCampo(Lista, 0, 0, 110, true);
     AjustarFonteCampo(EditorPreco, 15);
+    static_cast<TAnelCampo*>(EditorPreco->parentWidget())->DefinirCor(Qt::white);
+    DefinirCorEdit(EditorPreco, Qt::white);
     EditorPreco->installEventFilter(new TFiltroPrecoOpcao(this, *this));
     // Esc gives the price up and leaves the page's drawer and the page as they are.
     FEscPreco = new TGuardaEscEdicao(this, {EditorPreco}, [this] { CancelarPrecoOpcao(); });
@@ -170,7 +172,9 @@ void TPaginaIfood::MontarEditores() {
 
 void TPaginaIfood::ArrumarEditores() {
     QWidget* corpo = Gaveta->Corpo;
-    EditorItem->Arrumar(corpo->width(), corpo->height());
+    // The message line takes the body's last 60 px only while it has something to say.
+    const int mensagem = MensagemEditor->text().isEmpty() ? 0 : 60;
+    EditorItem->Arrumar(corpo->width(), std::max(0, corpo->height() - mensagem));
     EditorCategoria->Arrumar(corpo->width(), corpo->height());
 }
 
@@ -292,10 +296,14 @@ void TPaginaIfood::AbrirEditorPreco(int linha) {
     LinhaEmEdicao = linha;
     OpcaoEmEdicao = op.Id;
     EditorPreco->setText(TextoPrecoEdicao(op.Preco));
+    // A white field with its ring on the group's band, as tall as the row, its figure ending
+    // where the price's did (the ring reaches up to the pencil).
     const TRetangulo r = Lista->RetanguloPreco(linha);
-    QWidget* quadro = EditorPreco->parentWidget();
-    quadro->setGeometry(r.Esquerda, r.Topo + (r.Altura() - 38) / 2, std::max(40, r.Largura()), 38);
-    EditorPreco->setGeometry(12, EditorPreco->y(), std::max(16, r.Largura() - 24),
+    auto* quadro = static_cast<TAnelCampo*>(EditorPreco->parentWidget());
+    const int largura = std::max(40, r.Largura() + 3);
+    quadro->setGeometry(r.Esquerda, r.Topo + (r.Altura() - 30) / 2, largura, 30);
+    quadro->Focado = true;
+    EditorPreco->setGeometry(10, (30 - EditorPreco->height()) / 2, largura - 14,
                              EditorPreco->height());
     quadro->show();
     quadro->raise();

@@ -12,11 +12,13 @@
 #include "widgets/uraio.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -114,6 +116,22 @@ TBotoesLig MontarBotoesLig(const TLinhaLig& linha, int largura, int topo) {
     return botoes;
 }
 
+QString DicaAcaoLig(int acao) {
+    switch (acao) {
+        case 2:
+            return QStringLiteral(
+                "Ligar: usa o produto (o pedido do iFood baixa o estoque dele e o "
+                "preço da Vovoru Ridi sobe sozinho). Cada clique já vale.");
+        case 3:
+            return QStringLiteral(
+                "Novo: cadastra o produto a partir do item do iFood. Cada clique já vale.");
+        case 4:
+            return QStringLiteral("Desligar: tira a ligação. Cada clique já vale.");
+        default:
+            return QString();
+    }
+}
+
 int ColunaProdutoLig(int largura) {
     // The product column starts at 38 % of a wide list. On a narrow one it starts early
     // enough to keep 260 px before the widest row of buttons (Procurar or Trocar, Ligar,
@@ -187,6 +205,25 @@ TListaLigar::TListaLigar(TPainelLigar& painel, QWidget* pai) : TListaLinhas(pai)
     };
 }
 
+bool TListaLigar::event(QEvent* evento) {
+    if (evento->type() != QEvent::ToolTip) return TListaLinhas::event(evento);
+    const int linha = LinhaSobMouse();
+    const int zona = ZonaSobMouse();
+    QString dica;
+    if (linha >= 0 && linha < QuantidadeLinhas() && zona > 0) {
+        const TBotoesLig botoes = Botoes(linha, TopoLinha(linha) - Rolagem());
+        if (zona <= static_cast<int>(botoes.size()))
+            dica = DicaAcaoLig(botoes[static_cast<size_t>(zona - 1)].Acao);
+    }
+    if (dica.isEmpty()) {
+        QToolTip::hideText();
+        evento->ignore();
+    } else {
+        QToolTip::showText(static_cast<QHelpEvent*>(evento)->globalPos(), dica, this);
+    }
+    return true;
+}
+
 int TListaLigar::QuantidadeLinhas() const {
     return static_cast<int>(FPainel.Visiveis.size());
 }
@@ -226,8 +263,10 @@ void TListaLigar::PintarLinha(QPainter& p, int visivel, int T) const {
     const int W = width();
     const int d = ColunaProdutoLig(W);
     if (visivel > 0) {
+        // The list stands 8 px left of the content's edge (its rows' inner margin): the line
+        // between rows starts at that edge.
         p.setPen(CorRGB(paleta::LinhaAzul));
-        p.drawLine(0, T, W - 10, T);
+        p.drawLine(8, T, W - 10, T);
     }
     const TBotoesLig botoes = MontarBotoesLig(l, W, T);
     const int e = botoes.empty() ? W - 140 : botoes.back().Retangulo.Esquerda - 14;

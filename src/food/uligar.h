@@ -37,6 +37,10 @@ struct TBotaoLig {
 using TBotoesLig = std::vector<TBotaoLig>;
 
 inline constexpr int kAlturaLinhaLig = 78;
+
+// What a row's button does, in the intro's words (empty for the product search, whose caption
+// says it).
+QString DicaAcaoLig(int acao);
 inline constexpr int kAlturaLinhaRes = 34;
 
 // Tab rule: 0 "Certos", 1 "Pra conferir", 2 "Feitos", 3 "Todos"; peloCodigo rows never pass.
@@ -70,6 +74,9 @@ public:
 protected:
     void PintarFundo(QPainter& p) override;
     void PintarFrente(QPainter& p) override;
+    // A row's button says what it does (DicaAcaoLig) while the pointer rests on it: on a short
+    // page the intro that says it leaves.
+    bool event(QEvent* evento) override;
 
 private:
     void PintarLinha(QPainter& p, int visivel, int topo) const;

@@ -512,7 +512,7 @@ void TListaIfood::PintarItem(QPainter& p, int linha, int t) {
         else
             triangulo << QPointF(x, t + 41) << QPointF(x + 8, t + 41) << QPointF(x + 4, t + 46);
         p.drawPolygon(triangulo);
-        x += 8 + 9;
+        x += 8;  // the next note's separator keeps the usual gap from the arrow
     }
     // Each note shows whole or not at all: one that would be cut where the name ends leaves,
     // and so do those after it.

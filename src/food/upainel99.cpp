@@ -141,8 +141,9 @@ QString SegundaLinhaItem99(const TItem99& item) {
 }
 
 // Wide, the pill, the switch and the price stand in a row after the texts, which keep at least
-// 200 px. Stacked, the switch's drawing ends where the price does (34 px from the edge, the
-// last 18 being the scroll thumb's), the pill 8 px before it.
+// 200 px. The price ends 34 px from the edge either way, as the iFood list's does. Stacked, the
+// switch's drawing ends where the price does (34 px from the edge, the last 18 being the scroll
+// thumb's), the pill 8 px before it.
 TColunas99 Colunas99(int largura, int larguraTexto) {
     const int w = largura;
     TColunas99 c;
@@ -295,7 +296,7 @@ void TLista99::PintarItem(QPainter& p, const TLinhaPintada& l) const {
     UsarFonte(p, 17, 2, Qt::black);
     EscreverTextoAlinhado(
         p, {colunas.PrecoEsquerda, t + colunas.TopoPreco, w - 34, t + colunas.TopoPreco + 30},
-        preco, colunas.Empilhada ? TAlinhamento::Direita : TAlinhamento::Centro, false);
+        preco, TAlinhamento::Direita, false);
 }
 
 // --- the panel ----------------------------------------------------------------------------------
@@ -370,7 +371,11 @@ void TPainel99::Reajustar(int a) {
     // The minute buttons sit under their caption, 14 px lower than the state line alone
     // would leave them.
     constexpr int d = 14;
-    CaixaLoja->setGeometry(32, 12, m, (comResultado ? 236 : 192) + d);
+    // "Pausar o dia" follows the minute buttons on their row where the box has room for it;
+    // "Reabrir" then takes the second row alone, which closes up while it is hidden.
+    const bool diaNaLinha = m - 20 >= 20 + 112 * 3 + 160;
+    const int recolhe = diaNaLinha && BotaoReabrir->isHidden() ? 46 : 0;
+    CaixaLoja->setGeometry(32, 12, m, (comResultado ? 236 : 192) + d - recolhe);
     LinhaResultado->setVisible(comResultado);
     TituloLoja->setGeometry(20, 16, m - 160, 24);
     BotaoAtualizar->setGeometry(m - 130, 14, 110, 36);
@@ -378,9 +383,14 @@ void TPainel99::Reajustar(int a) {
     LegendaPausa->setGeometry(20, 84, m - 40, 18);
     for (int i = 0; i < 3; ++i)
         BotoesPausa[i]->setGeometry(20 + 112 * i, 92 + d, 104, 38);
-    BotoesPausa[3]->setGeometry(20, 138 + d, 160, 38);
-    BotaoReabrir->setGeometry(192, 137 + d, 160, 40);
-    LinhaResultado->setGeometry(20, 188 + d, m - 40, 40);
+    if (diaNaLinha) {
+        BotoesPausa[3]->setGeometry(20 + 112 * 3, 92 + d, 160, 38);
+        BotaoReabrir->setGeometry(20, 137 + d, 160, 40);
+    } else {
+        BotoesPausa[3]->setGeometry(20, 138 + d, 160, 38);
+        BotaoReabrir->setGeometry(192, 137 + d, 160, 40);
+    }
+    LinhaResultado->setGeometry(20, 188 + d - recolhe, m - 40, 40);
     const int alturaItens = std::max(200, height() - 16);
     CaixaItens->setGeometry(32, 4, w, alturaItens);
     // Beside a drawer the search goes below the count line, over the width that shows.
@@ -507,7 +517,11 @@ void TPainel99::ReabrirLoja99() {
 void TPainel99::MostrarSituacaoLoja(const std::string& situacao) {
     SituacaoLoja = situacao;
     LinhaEstado->setText(TextoSituacaoLoja99(situacao));
-    BotaoReabrir->setVisible(PodeReabrirLoja99(situacao));
+    const bool reabrir = PodeReabrirLoja99(situacao);
+    if (reabrir == BotaoReabrir->isHidden()) {
+        BotaoReabrir->setVisible(reabrir);
+        Reajustar(width());  // the buttons' second row opens or closes up
+    }
 }
 
 void TPainel99::AtualizarLoja99() {

@@ -449,7 +449,7 @@ TPainelTabelaFood::TPainelTabelaFood(QWidget* dono)
         CriarRotuloFoodExtra(corpo, corpo, 24, 306, 392, 18, 12, true, CorRGB(paleta::Verde));
     RotuloStatus->setWordWrap(false);
     Lista = new TListaFood(corpo, *this);
-    Lista->setGeometry(16, 328, 408, 80);
+    Lista->setGeometry(24, 328, 392, 80);
     RotuloAjuda =
         CriarRotuloFoodExtra(corpo, corpo, 24, 0, 392, 44, 11, false, CorRGB(paleta::TextoSuave));
     auto editor = [&] {
@@ -533,6 +533,8 @@ void TPainelTabelaFood::DefinirPlataforma(int plataforma) {
     Lista->update();
 }
 
+// The list's white box lines up with the settings card and the search field above it; its rows
+// keep their texts 8 px inside it.
 void TPainelTabelaFood::ArrumarCorpo() {
     using namespace utabelafood;
     const int h = FFiltro ? static_cast<QWidget*>(FFiltro)->height() : 0;
@@ -540,7 +542,7 @@ void TPainelTabelaFood::ArrumarCorpo() {
         RotuloContagem->show();
         RotuloStatus->show();
         RotuloStatus->setGeometry(24, 306, 392, 18);
-        Lista->setGeometry(16, 328, 408, h - 384);
+        Lista->setGeometry(24, 328, 392, h - 384);
         RotuloAjuda->setGeometry(24, h - 50, 392, 44);
         return;
     }
@@ -554,7 +556,7 @@ void TPainelTabelaFood::ArrumarCorpo() {
     const int alturaAjuda = std::max(18, RotuloAjuda->heightForWidth(392));
     const int topoAjuda = h - 6 - alturaAjuda;
     RotuloAjuda->setGeometry(24, topoAjuda, 392, alturaAjuda);
-    Lista->setGeometry(16, 310, 408, std::max(80, topoAjuda - 6 - 310));
+    Lista->setGeometry(24, 310, 392, std::max(80, topoAjuda - 6 - 310));
 }
 
 void TPainelTabelaFood::MostrarEdicaoDemo() {

@@ -13,6 +13,7 @@
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -108,6 +109,7 @@ void TSecaoImpressora::CriarControles() {
     };
     FCartaoImpressora = NovoCartao(480, 60);
     FCartaoDica = NovoCartao(546, 50);
+    FCartaoImpressora->installEventFilter(this);
     FCartaoDica->Mostrar(
         tcCompacto, QString(),
         // The printing system names its no-driver choice itself (CUPS: make "Raw", model
@@ -159,7 +161,22 @@ void TSecaoImpressora::Reajustar(int c, int d) {
     FBotaoLista->setGeometry(g.EsquerdaLista, 364, g.LarguraLista, 48);
     FCaixaCelular->resize(d, 24);
     FCartaoImpressora->resize(d, 60);
-    FCartaoDica->resize(d, 50);
+    FCartaoDica->setGeometry(20, TopoNoPe(546, 50, 480), d, 50);
+    ArrumarDica();
+}
+
+// The hint rises into view on a short page; there, while a result shows in its room, the result
+// alone shows.
+void TSecaoImpressora::ArrumarDica() {
+    FCartaoDica->setVisible(FCartaoImpressora->isHidden() ||
+                            FCartaoDica->y() >= FCartaoImpressora->geometry().bottom() + 7);
+}
+
+bool TSecaoImpressora::eventFilter(QObject* alvo, QEvent* evento) {
+    if (alvo == FCartaoImpressora &&
+        (evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent))
+        ArrumarDica();
+    return TSecaoConfig::eventFilter(alvo, evento);
 }
 
 void TSecaoImpressora::AplicarRaios() {

@@ -45,6 +45,7 @@ public:
     TBotaoHover* BotaoLista() const { return FBotaoLista; }
     TCheckBox* CaixaCelular() const { return FCaixaCelular; }
     TCartaoAviso* CartaoImpressora() const { return FCartaoImpressora; }
+    TCartaoAviso* CartaoDica() const { return FCartaoDica; }
     const std::vector<std::string>& NomesImpressoras() const { return FNomesImpressoras; }
     // The printer list and the target printer's state are read on a worker and kept: the card
     // shows the last read at once and reads again in the background on every show, every four
@@ -70,6 +71,8 @@ private:
     };
 
     void CriarControles();
+    void ArrumarDica();
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
     void MostrarResultadoTeste(bool ok, const std::string& erro);
     // The kept list in the printer choice, the configured printer selected.
     void MostrarListaImpressoras();

@@ -161,14 +161,16 @@ void TPaginaCaixa::CriarLista() {
     // for them all, "Situação" leaves first (the row's colour says it too), then "Qtd",
     // "Fechamento", "Abertura", "Diferença" and the PDF icon: beside the open drawer, which
     // shows all of that for the chosen session, the session, its operator and total stay.
-    constexpr auto E = TAlinhamento::Esquerda, D = TAlinhamento::Direita;
+    // The width over the minimums goes to every column but the session and the total, so the
+    // headings stand evenly apart; "Situação", after a right-aligned figure, stands centred.
+    constexpr auto E = TAlinhamento::Esquerda, D = TAlinhamento::Direita, C = TAlinhamento::Centro;
     Lista->Columns.Adicionar({{"Caixa", 60, E, 0, 0, 64},
-                              {"Operador", 130, E, 50, 0, 90},
-                              {"Abertura", 120, E, 25, 4, 130},
-                              {"Fechamento", 120, E, 25, 3, 130},
-                              {"Qtd", 55, D, 0, 2, 60},
-                              {"Diferença", 90, D, 0, 5, 110},
-                              {"Situação", 90, E, 0, 1, 100},
+                              {"Operador", 130, E, 30, 0, 90},
+                              {"Abertura", 120, E, 20, 4, 130},
+                              {"Fechamento", 120, E, 20, 3, 130},
+                              {"Qtd", 55, D, 10, 2, 60},
+                              {"Diferença", 90, D, 10, 5, 110},
+                              {"Situação", 90, C, 10, 1, 100},
                               {"Total", 100, D, 0, 0, 115},
                               {"", 56, TAlinhamento::Centro, 0, 6}});
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {

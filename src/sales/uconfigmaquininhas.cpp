@@ -90,7 +90,7 @@ void TSecaoMaquininhas::Reajustar(int c, int d) {
         FEstadoMaq[j]->setGeometry(20, 126 + 58 * j, c - 180, 20);
         FBotaoMaq[j]->move(c - 150, 106 + 58 * j);
     }
-    FCartaoMaq->resize(d, 50);
+    FCartaoMaq->setGeometry(20, TopoNoPe(544, 50, 104 + 58 * 3), d, 50);
 }
 
 void TSecaoMaquininhas::AplicarRaios() {

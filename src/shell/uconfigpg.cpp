@@ -22,9 +22,11 @@ std::vector<QPoint> OrganizarSecoes(int larguraDisponivel, int w, const std::vec
     std::vector<QPoint> pos;
     const int qtdSecoes = static_cast<int>(alturas.size());
     colunas = std::clamp((larguraDisponivel - 16) / (w + 16), 1, 2);
-    // Centred in a wide window the cards stood far from the title; they keep its left edge.
-    const int x0 =
-        std::min(kEsquerdaTituloConfig, (larguraDisponivel - colunas * (w + 16) + 16) / 2);
+    // Centred in a wide window the cards stood far from the title; they keep its left edge
+    // while the row leaves 14 px at its right, and give up only what they lack of that (down to
+    // the centre).
+    const int sobra = larguraDisponivel - colunas * (w + 16) + 16;
+    const int x0 = std::min(kEsquerdaTituloConfig, std::max(sobra / 2, sobra - 14));
     int y = 12;
     for (int i = 0; i < qtdSecoes; i += colunas) {
         int x = x0;
@@ -112,6 +114,8 @@ void TPaginaConfigurar::Reajustar() {
         }
     const TLayoutConfigurar l = CalcularLayoutConfigurar(FRolagem->width(), barra, alturas);
     for (TSecaoConfig* s : FSecoes) {
+        // A card's top stands 12 px into the box, or 16 once a scene scrolls to it.
+        s->DefinirAlturaVista(FRolagem->height() - 16);
         s->resize(l.C, s->AlturaSecao());
         s->Reajustar(l.C, l.D);
     }

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace ov {
 
@@ -86,15 +87,39 @@ bool MostraInteiro(const QWidget* w, const QWidget* viewport, int altura) {
 
 constexpr const char* kCartaoInteiro = "ovCartaoInteiro";
 
-void ProcurarCortados(const QWidget* w, const QWidget* viewport, int altura, TRecorteRolagem& r) {
+// A control the search met, in the viewport's rows: its box, the rows it draws, and whether it
+// is a caption (a one-line label with text, which names the control just under it).
+struct TPecaRolagem {
+    int Esquerda = 0, Direita = 0;
+    int Topo = 0, Fundo = 0;
+    int TopoDesenho = 0, FundoDesenho = 0;
+    bool Legenda = false;
+    bool Bloco = false;  // may show in part
+};
+
+void ProcurarCortados(const QWidget* w, const QWidget* viewport, int altura, TRecorteRolagem& r,
+                      std::vector<TPecaRolagem>& pecas) {
     for (QObject* o : w->children()) {
         auto* f = qobject_cast<const QWidget*>(o);
         if (!f || f->isWindow() || f->isHidden() || f->geometry().isEmpty() || NaoDesenha(f))
             continue;
-        const int y = f->mapTo(viewport, QPoint(0, 0)).y();
-        if (y >= altura || y + f->height() <= 0) continue;  // out of view
-        if (y >= 0 && y + f->height() <= altura) continue;  // whole
+        const QPoint origem = f->mapTo(viewport, QPoint(0, 0));
+        const int y = origem.y();
         const bool cartaoInteiro = f->property(kCartaoInteiro).toBool() && f->height() <= altura;
+        TPecaRolagem peca{origem.x(), origem.x() + f->width(),
+                          y,          y + f->height(),
+                          0,          0,
+                          false,      !cartaoInteiro && f->height() * 3 > altura};
+        LinhasDesenhadas(f, viewport, peca.TopoDesenho, peca.FundoDesenho);
+        auto* rotulo = qobject_cast<const QLabel*>(f);
+        peca.Legenda = rotulo && !rotulo->wordWrap() && rotulo->pixmap().isNull() &&
+                       f->height() <= 2 * QFontMetrics(f->font()).height();
+        const bool inteiro = y >= 0 && y + f->height() <= altura;
+        const bool foraDeVista = y >= altura || y + f->height() <= 0;
+        if (inteiro || foraDeVista) {
+            pecas.push_back(peca);
+            continue;
+        }
         bool conteiner = false;
         for (QObject* n : cartaoInteiro ? QObjectList() : f->children()) {
             auto* neto = qobject_cast<const QWidget*>(n);
@@ -104,14 +129,51 @@ void ProcurarCortados(const QWidget* w, const QWidget* viewport, int altura, TRe
                 break;
             }
         }
-        if (!cartaoInteiro && (conteiner || f->height() * 3 > altura)) {
-            ProcurarCortados(f, viewport, altura, r);
+        if (!cartaoInteiro && (conteiner || peca.Bloco)) {
+            ProcurarCortados(f, viewport, altura, r, pecas);
             continue;
         }
-        int topo = 0, fundo = 0;
-        LinhasDesenhadas(f, viewport, topo, fundo);
-        if (topo < 0 && fundo > 0) r.Topo = std::max(r.Topo, fundo);
-        if (topo < altura && fundo > altura) r.Fundo = std::min(r.Fundo, topo);
+        pecas.push_back(peca);
+        if (peca.TopoDesenho < 0 && peca.FundoDesenho > 0)
+            r.Topo = std::max(r.Topo, peca.FundoDesenho);
+        if (peca.TopoDesenho < altura && peca.FundoDesenho > altura)
+            r.Fundo = std::min(r.Fundo, peca.TopoDesenho);
+    }
+}
+
+// A caption and the control it names show or leave together: a caption whose control the
+// bottom edge leaves out (cut or below it) leaves too, and a control whose caption the top
+// edge left out leaves with it.
+void JuntarLegendas(const std::vector<TPecaRolagem>& pecas, TRecorteRolagem& r) {
+    constexpr int kFolgaLegenda = 8;  // from a caption's box to its control's top, at most
+    const auto mostra = [&r](const TPecaRolagem& p, bool desenho) {
+        const int topo = desenho ? p.TopoDesenho : p.Topo;
+        const int fundo = desenho ? p.FundoDesenho : p.Fundo;
+        if (p.Bloco) return topo < r.Fundo && fundo > r.Topo;
+        return topo >= r.Topo && fundo <= r.Fundo;
+    };
+    for (bool mudou = true; mudou && r.Fundo > r.Topo;) {
+        mudou = false;
+        for (const TPecaRolagem& legenda : pecas) {
+            if (!legenda.Legenda) continue;
+            for (const TPecaRolagem& controle : pecas) {
+                if (&controle == &legenda || controle.Direita <= legenda.Esquerda ||
+                    controle.Esquerda >= legenda.Direita)
+                    continue;
+                const int folga = controle.Topo - legenda.Fundo;
+                if (folga < 0 || folga > kFolgaLegenda) continue;
+                const bool legendaMostra = mostra(legenda, true);
+                const bool controleMostra = mostra(controle, false);
+                if (legendaMostra && !controleMostra && controle.Topo >= r.Topo) {
+                    r.Fundo = std::min(r.Fundo, legenda.TopoDesenho);
+                    mudou = true;
+                } else if (!legendaMostra && controleMostra && !controle.Bloco &&
+                           legenda.TopoDesenho < r.Topo) {
+                    r.Topo = std::max(r.Topo, controle.Fundo);
+                    mudou = true;
+                }
+            }
+        }
     }
 }
 
@@ -124,7 +186,9 @@ void MostrarCartaoInteiro(QWidget* cartao) {
 TRecorteRolagem RecorteRolagem(const QWidget* viewport, const QWidget* conteudo) {
     TRecorteRolagem r{0, viewport ? viewport->height() : 0};
     if (!viewport || !conteudo || conteudo->isHidden() || r.Fundo <= 0) return r;
-    ProcurarCortados(conteudo, viewport, r.Fundo, r);
+    std::vector<TPecaRolagem> pecas;
+    ProcurarCortados(conteudo, viewport, r.Fundo, r, pecas);
+    JuntarLegendas(pecas, r);
     if (r.Fundo <= r.Topo) return TRecorteRolagem{0, viewport->height()};
     return r;
 }

@@ -7,7 +7,8 @@
 // The box it moves shows whole controls only: a control its top or bottom edge would cut (a
 // caption read at half its height, a field or button in part, usually at the edge of a button
 // bar under the box) is left out until a scroll brings it whole into view, the box then
-// showing its background there (RecorteRolagem, kept on the viewport as its mask).
+// showing its background there (RecorteRolagem, kept on the viewport as its mask). A caption
+// (a one-line label up to 8 px above a control it overlaps) shows or leaves with its control.
 
 #include <QPointer>
 #include <QRect>

@@ -78,8 +78,13 @@ TRetangulo TCartaoAviso::RetanguloCorpo() const {
     const int w = width();
     const int h = height();
     if (AparenciaCartao(FTipo).Compacto) {
-        const int alturaLinha = QFontMetrics(FonteKit(12)).height();
-        const int topo = std::max(8, (h - 2 * alturaLinha) / 2);
+        // The text's lines, however many, stand centred on the icon.
+        const int alturaTexto =
+            QFontMetrics(FonteKit(12))
+                .boundingRect(QRect(0, 0, std::max(1, w - 14 - 50), 10000),
+                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, JuntarHifens(FTexto))
+                .height();
+        const int topo = std::max(8, (h - alturaTexto) / 2);
         return TRetangulo{50, topo, w - 14, h - 6};
     }
     return TRetangulo{56, FTitulo.isEmpty() ? 22 : 37, w - 14, h - 6};

@@ -51,8 +51,9 @@ std::vector<TRegistroSecaoConfig>& Registros() {
     return registros;
 }
 
+// The card keeps its colour in its palette (its pieces read it as their background) and paints
+// it itself, rounded: a filled background would square its corners.
 void PintarFundo(QWidget* w, const QColor& cor) {
-    w->setAutoFillBackground(true);
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, cor);
     w->setPalette(pal);
@@ -114,6 +115,15 @@ void TSecaoConfig::Reajustar(int, int d) {
 
 void TSecaoConfig::AplicarRaios() {
     AplicarRaio(this, 18);
+}
+
+int TSecaoConfig::TopoNoPe(int topoFixo, int altura, int fimLinhas) const {
+    return std::min(topoFixo, std::max(fimLinhas, FAlturaVista - 18 - altura));
+}
+
+void TSecaoConfig::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    PintarFundoArredondado(p, *this, palette().color(QPalette::Window));
 }
 
 void TSecaoConfig::DefinirFundo(const QColor& cor) {

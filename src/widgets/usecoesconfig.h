@@ -87,8 +87,15 @@ public:
     virtual int AlturaSecao() const { return kAlturaSecaoConfig; }
 
     void DefinirFundo(const QColor& cor);
+    // How much of the card the page's box shows from its top down (before Reajustar).
+    void DefinirAlturaVista(int altura) { FAlturaVista = altura; }
 
 protected:
+    // The top of a note that stands at the card's foot (topoFixo, altura high): on a page too
+    // short to show the whole card it rises into the part that shows (18 px above its end, as
+    // at the foot), never above fimLinhas, where the card's rows end.
+    int TopoNoPe(int topoFixo, int altura, int fimLinhas) const;
+    void paintEvent(QPaintEvent* evento) override;
     // A caption text (14 px, legend colour, wrapped) at (20, topo), as wide as the rows.
     QLabel* NovaDescricao(const QString& texto, int topo, int altura);
     QLabel* NovoTexto(int tamanho, bool negrito, const QColor& cor);
@@ -105,6 +112,7 @@ protected:
     bool FPreenchendo = false;
 
 private:
+    int FAlturaVista = kAlturaSecaoConfig;
     std::vector<QLabel*> FDescricoes;
 };
 

@@ -568,24 +568,33 @@ TEST_F(EdicaoFood, TheProductResultsCoverNoField) {
 }
 
 // "Criar no iFood" stays whole in the drawer's body at every height, clear of the message line
-// under it; on a short body the fields scroll above it.
+// while that says something (the fields take its room while it is empty); on a short body the
+// fields scroll above it.
 TEST_F(EdicaoFood, TheSaveButtonStaysInViewOnAShortDrawer) {
     Pagina->NovoItem();
     ASSERT_TRUE(Pagina->Gaveta->EstaAberto());
     TEditorItemIfood& editor = *Pagina->EditorItem;
-    for (const int altura : {480, 544, 600, 640, 712, 900}) {
-        SCOPED_TRACE(altura);
-        Pagina->resize(946, altura + 56);
-        Pagina->Arrumar();
-        QWidget* corpo = Pagina->Gaveta->Corpo;
-        const QRect botao(editor.BotaoSalvarItem->mapTo(corpo, QPoint(0, 0)),
-                          editor.BotaoSalvarItem->size());
-        EXPECT_TRUE(editor.BotaoSalvarItem->isVisible());
-        EXPECT_TRUE(corpo->rect().contains(botao));
-        EXPECT_FALSE(botao.intersects(Pagina->MensagemEditor->geometry()));
-        EXPECT_FALSE(botao.intersects(editor.RolagemItem->geometry()) &&
-                     editor.Painel->height() > editor.RolagemItem->height());
-        EXPECT_GE(editor.Painel->height(), editor.NotaItem->geometry().bottom() + 1);
+    for (const QString& mensagem : {QString(), QStringLiteral("Informe o nome do item.")}) {
+        Pagina->MostrarMensagemEditor(mensagem, true);
+        for (const int altura : {480, 544, 600, 640, 712, 900}) {
+            SCOPED_TRACE(altura);
+            SCOPED_TRACE(mensagem.toStdString());
+            Pagina->resize(946, altura + 56);
+            Pagina->Arrumar();
+            QWidget* corpo = Pagina->Gaveta->Corpo;
+            const QRect botao(editor.BotaoSalvarItem->mapTo(corpo, QPoint(0, 0)),
+                              editor.BotaoSalvarItem->size());
+            EXPECT_TRUE(editor.BotaoSalvarItem->isVisible());
+            EXPECT_TRUE(corpo->rect().contains(botao));
+            if (!mensagem.isEmpty()) {
+                EXPECT_FALSE(botao.intersects(Pagina->MensagemEditor->geometry()));
+            } else if (editor.Painel->height() > editor.RolagemItem->height()) {
+                EXPECT_LE(corpo->height() - botao.bottom(), 16);  // no idle room under it
+            }
+            EXPECT_FALSE(botao.intersects(editor.RolagemItem->geometry()) &&
+                         editor.Painel->height() > editor.RolagemItem->height());
+            EXPECT_GE(editor.Painel->height(), editor.NotaItem->geometry().bottom() + 1);
+        }
     }
 }
 

@@ -11,11 +11,13 @@
 #include "widgets/upainellateral.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -498,6 +500,29 @@ TEST_F(Ligar, RowButtonsByMouse) {
     // Between the buttons nothing happens.
     QTest::mouseClick(Painel->Lista, Qt::LeftButton, {}, QPoint(20, 30));
     EXPECT_FALSE(Painel->Ocupado());
+}
+
+// A row's buttons say what they do while the pointer rests on them; the product search's
+// caption says it itself.
+TEST_F(Ligar, RowButtonsSayWhatTheyDo) {
+    Carregado();
+    Painel->show();
+    const TBotoesLig b = MontarBotoesLig(Painel->Linhas[0], Painel->Lista->width(), 0);
+    ASSERT_EQ(b.size(), 3u);
+    for (const TBotaoLig& botao : b) {
+        SCOPED_TRACE(botao.Legenda.toStdString());
+        const QPoint ponto = botao.Retangulo.ParaQRect().center();
+        QTest::mouseMove(Painel->Lista, ponto);
+        QHelpEvent dica(QEvent::ToolTip, ponto, Painel->Lista->mapToGlobal(ponto));
+        QApplication::sendEvent(Painel->Lista, &dica);
+        const QString esperado = DicaAcaoLig(botao.Acao);
+        EXPECT_EQ(esperado.isEmpty(), botao.Acao == 1);
+        EXPECT_EQ(dica.isAccepted(), !esperado.isEmpty());
+        if (!esperado.isEmpty()) {
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), esperado);
+        }
+    }
 }
 
 TEST_F(Ligar, TheGuessPillOnlyWhereItFits) {

@@ -165,8 +165,10 @@ TEST_F(Painel99Teste, FirstActivationReadsSummaryStoreAndItems) {
     ASSERT_EQ(Painel->Itens.size(), 3u);
     EXPECT_EQ(Painel->LinhaItens->text(),
               "A chave pausa ou reativa no 99Food. O preço muda na Vovoru Ridi.");
-    // No result to tell yet: the card ends below its buttons.
-    EXPECT_EQ(Painel->CaixaLoja->geometry(), QRect(32, 12, 620, 206));
+    // No result to tell yet: the card ends below its buttons, the day's pause on the minutes'
+    // row and no "Reabrir" to show.
+    EXPECT_EQ(Painel->CaixaLoja->geometry(), QRect(32, 12, 620, 160));
+    EXPECT_EQ(Painel->BotoesPausa[3]->y(), Painel->BotoesPausa[0]->y());
     EXPECT_FALSE(Painel->LinhaResultado->isVisibleTo(Painel->CaixaLoja));
     // Every later activation reads the state again, not the items.
     Site->EsquecerRequisicoes();
@@ -207,7 +209,7 @@ TEST_F(Painel99Teste, PausesAndReopeningSendTheirBodies) {
         EXPECT_EQ(Perguntas[0], QStringLiteral("Pausar no 99|") + QString::fromUtf8(c.Pergunta) +
                                     QStringLiteral("|Pausar|Voltar"));
         EXPECT_EQ(Painel->LinhaResultado->text(), "Enviando a pausa…");
-        EXPECT_EQ(Painel->CaixaLoja->height(), 250);
+        EXPECT_EQ(Painel->CaixaLoja->height(), 204);
         EXPECT_TRUE(Painel->LinhaResultado->isVisibleTo(Painel->CaixaLoja));
         EXPECT_GE(Painel->CaixaLoja->height(), Painel->LinhaResultado->geometry().bottom() + 1);
         Esperar();
@@ -261,6 +263,8 @@ TEST_F(Painel99Teste, ReopeningIsOfferedOnlyToAStoppedStore) {
         Definir("loja99", 200, c.Resposta);
         Ativar(1);
         EXPECT_EQ(Painel->BotaoReabrir->isVisibleTo(Painel->CaixaLoja), c.Reabrir);
+        // The card opens a row for "Reabrir" and closes it up again.
+        EXPECT_EQ(Painel->CaixaLoja->rect().contains(Painel->BotaoReabrir->geometry()), c.Reabrir);
     }
     EXPECT_EQ(Painel->LegendaPausa->text(), "Pausar a loja no 99Food por:");
     const QRect legenda = Painel->LegendaPausa->geometry();

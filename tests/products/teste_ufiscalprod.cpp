@@ -233,8 +233,9 @@ TEST_F(FiscalProduto, OnAShortScreenTheHintsCloseUpAndNothingOverlaps) {
         // Both show beside a class hint of up to two lines (a longer one leaves no room for
         // the note on a 600-pixel screen).
         const int linha = QFontMetrics(FPainel->RotuloDicaClasse->font()).lineSpacing();
-        if (FPainel->RotuloDicaClasse->height() <= 2 * linha)
+        if (FPainel->RotuloDicaClasse->height() <= 2 * linha) {
             EXPECT_FALSE(FPainel->RotuloNota->isHidden());
+        }
         semSobreposicao(544);
     }
     EXPECT_EQ(FPainel->BotaoSalvar->y(), FPainel->BotaoVoltar->y());

@@ -463,7 +463,7 @@ TEST_F(PaginaCaixa, LayoutAsNumbers) {
     EXPECT_EQ(Pagina->CartaoRotulo[2]->geometry(), QRect(16, 13, 364, 20));
     EXPECT_EQ(Pagina->CartaoValor[2]->geometry(), QRect(16, 33, 364, 40));
     EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 218, 1216, 558));
-    const int larguras[] = {64, 268, 219, 220, 60, 110, 100, 115, 56};
+    const int larguras[] = {64, 197, 201, 201, 95, 145, 138, 115, 56};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), larguras[i]) << i;
     EXPECT_EQ(Pagina->CartaoValor[0]->font().pixelSize(), 32);
@@ -490,8 +490,8 @@ TEST_F(PaginaCaixa, LayoutAsNumbers) {
     // The alert lines wrap at this width: the panel grows with them.
     EXPECT_EQ(Pagina->PainelAlertas->geometry(), QRect(32, 218, 756, 187));
     EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 421, 756, 355));
-    // Too narrow for every minimum: "Situação" and "Qtd" leave, spare 57: 28, 14 and 15.
-    const int base[] = {64, 118, 144, 145, 0, 110, 0, 115, 56};
+    // Too narrow for every minimum: "Situação" and "Qtd" leave, spare 57: 21, 14, 14 and 8.
+    const int base[] = {64, 111, 144, 144, 0, 118, 0, 115, 56};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), base[i]) << i;
     EXPECT_EQ(Pagina->BarraGaveta->height(), 76);

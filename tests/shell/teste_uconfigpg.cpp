@@ -59,7 +59,7 @@ TEST(ConfigurarLayout, ColumnWidthColumnsAndButtons) {
         // narrow: c clamped to 360, one column centred (less than the title's left edge)
         {300, 10, 3, 360, 1, 232, 20, 76, 264, {{-35, 12}, {-35, 642}, {-35, 1272}}},
         // c = 400, one column
-        {442, 10, 2, 400, 1, 232, 20, 116, 264, {{16, 12}, {16, 642}}},
+        {442, 10, 2, 400, 1, 232, 20, 116, 264, {{18, 12}, {18, 642}}},
         // c clamped to 540, still below 2(w + 16) + 16: one column, under the title
         {778, 10, 3, 540, 1, 250, 39, 200, 301, {{32, 12}, {32, 642}, {32, 1272}}},
         // wide: two columns, never three, from the title's left edge
@@ -623,6 +623,34 @@ TEST_F(PaginaConfigurar, LayoutFollowsTheWidth) {
         EXPECT_EQ(Imp()->BotaoLista()->width(), c.Lista);
         EXPECT_EQ(Imp()->BotaoLista()->x(), Imp()->BotaoTeste()->x() + c.Teste + 12);
         EXPECT_EQ(Pagina->Secao(1)->y() == Pagina->Secao(0)->y(), c.DuasColunas) << c.Largura;
+    }
+}
+
+// On a page too short for the whole card the printer hint rises into the part that shows, as
+// far as the card's rows allow; there, while a result shows in its room, the result alone shows.
+TEST_F(PaginaConfigurar, TheFootNoteRisesIntoAShortPage) {
+    Abrir();
+    ASSERT_TRUE(EsperarImpressoras());
+    const struct {
+        int Altura;
+        int Topo;
+        bool DicaComResultado;
+    } casos[] = {{1000, 546, true}, {660, 512, false}, {400, 480, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Altura);
+        Pagina->resize(1156, c.Altura);
+        Pagina->Reajustar();
+        TCartaoAviso* dica = Imp()->CartaoDica();
+        EXPECT_EQ(dica->y(), c.Topo);
+        EXPECT_TRUE(dica->isVisibleTo(Imp()));
+        if (c.Altura >= 660) {
+            EXPECT_LE(Imp()->mapTo(Pagina.get(), dica->geometry().bottomLeft()).y(),
+                      Pagina->height() - 1);
+        }
+        Imp()->CartaoImpressora()->Mostrar(tcSucesso, QStringLiteral("Pronto"), QString());
+        EXPECT_EQ(dica->isVisibleTo(Imp()), c.DicaComResultado);
+        Imp()->CartaoImpressora()->Esconder();
+        EXPECT_TRUE(dica->isVisibleTo(Imp()));
     }
 }
 

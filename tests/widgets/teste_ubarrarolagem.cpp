@@ -191,6 +191,34 @@ TEST(RecorteRolagem, LeavesOutWholeTheControlsTheEdgesCut) {
          },
          60,
          {20, 170}},
+        {"a caption leaves with the field the bottom edge cuts under it",
+         [](TFormulario& f) {
+             f.Rotulo(QStringLiteral("Categoria"), {10, 160, 200, 18});
+             f.Controle(f.Conteudo, {10, 182, 200, 38});
+         },
+         0,
+         {0, 160}},
+        {"a caption leaves with the field wholly under the bottom edge",
+         [](TFormulario& f) {
+             f.Rotulo(QStringLiteral("Categoria"), {10, 178, 200, 18});
+             f.Controle(f.Conteudo, {10, 200, 200, 38});
+         },
+         0,
+         {0, 178}},
+        {"a field leaves with the caption the top edge cut",
+         [](TFormulario& f) {
+             f.Rotulo(QStringLiteral("Categoria"), {10, 50, 200, 18});
+             f.Controle(f.Conteudo, {10, 72, 200, 38});
+         },
+         60,
+         {50, 200}},
+        {"a caption beside the cut field, not over it, stays",
+         [](TFormulario& f) {
+             f.Rotulo(QStringLiteral("Categoria"), {220, 160, 70, 18});
+             f.Controle(f.Conteudo, {10, 182, 200, 38});
+         },
+         0,
+         {0, 182}},
     };
     for (const Caso& c : casos) {
         TFormulario f;

@@ -323,7 +323,9 @@ TEST(CabecalhoPagina, WithoutASecondRowTheTitlesRowOverflows) {
     ASSERT_FALSE(c.Titulos->AcoesNoMais().empty());
     EXPECT_EQ(c.Titulos->BotaoMais()->geometry().right() + 1, borda);
     for (QWidget* w : c.Controles())
-        if (!w->isHidden()) EXPECT_LE(w->geometry().right() + 1, c.Titulos->BotaoMais()->x());
+        if (!w->isHidden()) {
+            EXPECT_LE(w->geometry().right() + 1, c.Titulos->BotaoMais()->x());
+        }
     EXPECT_GE(c.Titulos->InicioAcoes(), titulo);
 }
 

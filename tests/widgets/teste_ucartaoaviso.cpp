@@ -159,9 +159,10 @@ TEST_F(Cartao, BodyOffsets) {
     EXPECT_GE(y, 14);
     EXPECT_LE(y, 24);
 
-    // The compact look ignores the title and centres two lines' height.
+    // The compact look ignores the title and centres its text's lines on the icon.
     FCartao->Mostrar(tcCompacto, QStringLiteral("Título"), corpo);
     const TRetangulo r = FCartao->RetanguloCorpo();
+    EXPECT_NEAR(r.Topo + QFontMetrics(FonteKit(12)).height() / 2.0, FCartao->CentroIcone().y(), 1);
     EXPECT_EQ(r.Esquerda, 50);
     EXPECT_GE(r.Topo, 8);
     EXPECT_LT(r.Topo, 45);
