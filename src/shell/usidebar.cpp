@@ -253,6 +253,9 @@ void TBarraLateral::DefinirOculto(int indice, bool oculto) {
     if ((item.Oculto != 0) == oculto) return;
     item.Oculto = oculto ? 1 : 0;
     FIndiceHover = -1;
+    // The entries move: the page on screen keeps its entry in view (an optional entry shown
+    // late, Reservas among them, may be the selected one).
+    FMostrarSelecionado = true;
     update();
 }
 

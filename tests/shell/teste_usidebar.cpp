@@ -291,6 +291,20 @@ TEST_F(Menu, ASelectionOutOfViewScrollsTheMenuToIt) {
     EXPECT_TRUE(FMenu->Rolado());
 }
 
+// An optional entry shown only after its page was chosen (Reservas, once the probe answers)
+// is brought into view when it appears.
+TEST_F(Menu, AnEntryShownLateIsScrolledIntoViewWhenSelected) {
+    Mostrar(600);
+    FMenu->DefinirOculto(14, true);
+    FMenu->DefinirSelecionado(14);
+    Foto();
+    FMenu->DefinirOculto(14, false);
+    Foto();
+    const TRetangulo r = FMenu->Layout().Retangulos[14];
+    EXPECT_GE(r.Topo, 0);
+    EXPECT_LE(r.Baixo, FMenu->Layout().Faixa.Topo);
+}
+
 // A menu so short that its start and its end together leave entries out: the strip moves a
 // page at a time, so every entry shows whole at some click before the list comes back to its
 // start; the wheel moves it an entry per notch, never past either end.
