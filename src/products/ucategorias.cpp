@@ -314,7 +314,7 @@ void TPainelCategorias::Abrir(const std::string& categoriaId) {
 
 void TPainelCategorias::Arrumar() {
     const int h = height();
-    PosicionarMensagem();
+    RotuloMensagem->setGeometry(24, h - 52, 392, 44);
     BotaoCriar->setGeometry(316, h - 98, 100, 38);
     if (QWidget* anel = ucategorias::AnelDe(CampoNova); anel && anel != this) {
         anel->setGeometry(24, h - 98, 280, 38);
@@ -422,9 +422,10 @@ void TPainelCategorias::IniciarRenomear(int linha) {
     LinhaRenomeando = linha;
     const int y = linha * kAlturaLinhaCat - Lista->Rolagem;
     QWidget* anel = ucategorias::AnelDe(CampoRenomear);
-    // The edit's text starts where the names are written (16 px in).
-    anel->setGeometry(2, y + 1, Lista->width() - 56, 38);
-    CampoRenomear->resize(anel->width() - 24, CampoRenomear->height());
+    // The box sits in the row, over where its name was written, and its text starts where the
+    // names are (16 px in: the box 8 px in, its text 6 px inside it and the edit's own 2).
+    anel->setGeometry(8, y + 5, Lista->width() - 62, 38);
+    CampoRenomear->setGeometry(6, CampoRenomear->y(), anel->width() - 18, CampoRenomear->height());
     const std::string& nome = Categorias[static_cast<size_t>(linha)].nome;
     CampoRenomear->setText(ucategorias::Q(nome));
     AplicarRaio(anel, 19);
@@ -436,32 +437,11 @@ void TPainelCategorias::IniciarRenomear(int linha) {
     MostrarMensagem(QStringLiteral("Novo nome de ") + ucategorias::Aspas(nome) +
                         QStringLiteral(": Enter salva, Esc desiste."),
                     false);
-    // The hint stands under the row being renamed (the edit moved up in the row for it), where
-    // the eye is, on the list's white over the row's rule, a size smaller; it goes back to its
-    // place under the new-category field afterwards.
-    const int largura = Lista->width() - 22;
-    RotuloMensagem->setFont(FonteKit(12, 2));
-    RotuloMensagem->setGeometry(Lista->x() + 12, Lista->y() + y + 40, largura,
-                                std::max(15, RotuloMensagem->heightForWidth(largura)));
-    QPalette pal = RotuloMensagem->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    RotuloMensagem->setPalette(pal);
-    RotuloMensagem->setContentsMargins(4, 0, 0, 0);  // its text under the names
-    RotuloMensagem->setAutoFillBackground(true);
-    RotuloMensagem->raise();
-}
-
-void TPainelCategorias::PosicionarMensagem() {
-    RotuloMensagem->setAutoFillBackground(false);
-    RotuloMensagem->setContentsMargins(0, 0, 0, 0);
-    RotuloMensagem->setFont(FonteKit(13, 2));
-    RotuloMensagem->setGeometry(24, height() - 52, 392, 44);
 }
 
 void TPainelCategorias::CancelarRenomear() {
     if (LinhaRenomeando < 0) return;
     LinhaRenomeando = -1;
-    PosicionarMensagem();
     FEscRenomear->Desarmar();
     ucategorias::AnelDe(CampoRenomear)->hide();
     Lista->update();

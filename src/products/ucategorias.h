@@ -83,8 +83,6 @@ public:
     void DemoRenomear();
     void Arrumar();
     void MostrarMensagem(const QString& texto, bool erro);
-    // The message line at its place under the new-category field.
-    void PosicionarMensagem();
     bool ExisteCategoria(const std::string& nome, const std::string& excetoId) const;
     // Outside demo mode without the internet: the refusal is shown and the answer is true.
     bool SemInternet();

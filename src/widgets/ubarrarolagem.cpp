@@ -87,6 +87,15 @@ bool MostraInteiro(const QWidget* w, const QWidget* viewport, int altura) {
 
 constexpr const char* kCartaoInteiro = "ovCartaoInteiro";
 
+// Whether leaving out a whole card an edge cuts would empty more than a quarter of the box: the
+// card then shows down to (or from) its last whole inner row instead, as any container does.
+bool CartaoDeixariaVazio(int topo, int altura, int alturaBox) {
+    const int fundo = topo + altura;
+    if (topo >= alturaBox || fundo <= 0 || (topo >= 0 && fundo <= alturaBox)) return false;
+    const int vazio = topo < 0 ? std::min(alturaBox, fundo) : alturaBox - topo;
+    return vazio * 4 > alturaBox;
+}
+
 // A control the search met, in the viewport's rows: its box, the rows it draws, and whether it
 // is a caption (a one-line label with text, which names the control just under it).
 struct TPecaRolagem {
@@ -105,7 +114,8 @@ void ProcurarCortados(const QWidget* w, const QWidget* viewport, int altura, TRe
             continue;
         const QPoint origem = f->mapTo(viewport, QPoint(0, 0));
         const int y = origem.y();
-        const bool cartaoInteiro = f->property(kCartaoInteiro).toBool() && f->height() <= altura;
+        const bool cartaoInteiro = f->property(kCartaoInteiro).toBool() && f->height() <= altura &&
+                                   !CartaoDeixariaVazio(y, f->height(), altura);
         TPecaRolagem peca{origem.x(), origem.x() + f->width(),
                           y,          y + f->height(),
                           0,          0,

@@ -30,7 +30,9 @@ struct TRecorteRolagem {
 TRecorteRolagem RecorteRolagem(const QWidget* viewport, const QWidget* conteudo);
 // A card of the content (a panel with controls on it) that the box shows whole or not at all
 // while it fits the viewport, as one control: a card cut flat at the edge reads as a card
-// that ends there. A card taller than the viewport shows in part, its controls as above.
+// that ends there. A card taller than the viewport shows in part, its controls as above, and
+// so does one whose leaving would empty more than a quarter of the viewport (a blank band
+// reads worse than a card showing down to its last whole row).
 void MostrarCartaoInteiro(QWidget* cartao);
 
 inline constexpr int kLarguraBarraRolagem = 12;

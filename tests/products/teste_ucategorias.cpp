@@ -213,14 +213,14 @@ TEST_F(PainelCategorias, RenamingInPlace) {
     QTest::mouseClick(Painel->Lista, Qt::LeftButton, {}, Lapis(1));
     ASSERT_EQ(Painel->LinhaRenomeando, 1);
     EXPECT_FALSE(anel->isHidden());
-    EXPECT_EQ(anel->geometry(), QRect(2, 48 + 1, 392 - 56, 38));
+    EXPECT_EQ(anel->geometry(), QRect(8, 48 + 5, 392 - 62, 38));
+    // The edit's text starts where the names are written, 16 px in.
+    EXPECT_EQ(anel->x() + Painel->CampoRenomear->x() + 2, 16);
     EXPECT_EQ(Painel->CampoRenomear->text(), QStringLiteral("Doces"));
     EXPECT_EQ(Mensagem(), QStringLiteral("Novo nome de \"Doces\": Enter salva, Esc desiste."));
-    // The hint stands right under the row being renamed, inside the list's width.
-    const QRect dica = Painel->RotuloMensagem->geometry();
-    EXPECT_EQ(dica.y(), Painel->Lista->y() + 48 + 40);
-    EXPECT_GE(dica.x(), Painel->Lista->x());
-    EXPECT_LE(dica.right(), Painel->Lista->geometry().right());
+    // The hint keeps its line under the new-category field, clear of the list's rows.
+    EXPECT_EQ(Painel->RotuloMensagem->geometry(), QRect(24, Painel->height() - 52, 392, 44));
+    EXPECT_FALSE(Painel->RotuloMensagem->geometry().intersects(Painel->Lista->geometry()));
 
     // Esc gives up and clears the message; the window never sees it (the sheet stays).
     QTest::keyClick(Painel->CampoRenomear, Qt::Key_Escape);

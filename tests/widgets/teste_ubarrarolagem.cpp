@@ -175,6 +175,25 @@ TEST(RecorteRolagem, LeavesOutWholeTheControlsTheEdgesCut) {
          },
          0,
          {0, 150}},
+        {"a whole card whose leaving would empty over a quarter of the box shows to its last "
+         "whole row",
+         [](TFormulario& f) {
+             QWidget* cartao = f.Controle(f.Conteudo, {0, 100, 300, 120});
+             MostrarCartaoInteiro(cartao);
+             f.Controle(cartao, {10, 10, 100, 30});
+             f.Controle(cartao, {10, 80, 100, 30});
+         },
+         0,
+         {0, 180}},
+        {"the same at the top edge",
+         [](TFormulario& f) {
+             QWidget* cartao = f.Controle(f.Conteudo, {0, 20, 300, 120});
+             MostrarCartaoInteiro(cartao);
+             f.Controle(cartao, {10, 10, 100, 30});
+             f.Controle(cartao, {10, 80, 100, 30});
+         },
+         60,
+         {0, 200}},
         {"a whole card taller than the box shows in part, its cut controls leaving",
          [](TFormulario& f) {
              QWidget* cartao = f.Controle(f.Conteudo, {0, 20, 300, 260});
