@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace ov {
@@ -367,24 +368,33 @@ int TVistaPessoaCaderneta::ArrumarBotoes() {
     const int bh = FCorpo->height();
     if (visiveis.empty()) return bh;
     const int n = static_cast<int>(visiveis.size());
-    // A short drawer puts the buttons on one row when each caption, with its icon, fits
-    // there: the purchases keep the room.
-    const auto cabemNumaLinha = [&] {
-        const int largura = (412 - (n - 1) * 8) / n;
-        return std::all_of(visiveis.begin(), visiveis.end(), [largura](const TBotaoIcone* b) {
-            return QFontMetrics(b->font()).horizontalAdvance(b->Legenda()) + 25 + 2 * 8 <= largura;
-        });
-    };
-    const int colunas = FCurta && cabemNumaLinha() ? n : n <= 4 ? 2 : 3;
+    // A short drawer puts the buttons on one row when every caption, with its icon and a fair
+    // margin each side, fits there: the purchases keep the room. Each button of that row is as
+    // wide as its own icon and caption plus one share of the room left, so every caption keeps
+    // the same margins, however long it is.
+    std::vector<int> naturais;
+    for (const TBotaoIcone* b : visiveis)
+        naturais.push_back(QFontMetrics(b->font()).horizontalAdvance(b->Legenda()) + 25);
+    const int livre = 412 - (n - 1) * 8 - std::accumulate(naturais.begin(), naturais.end(), 0);
+    const bool numaLinha = FCurta && livre >= n * 2 * 12;
+    const int colunas = numaLinha ? n : n <= 4 ? 2 : 3;
     const int largura = (412 - (colunas - 1) * 8) / colunas;
     const int linhas = (n + colunas - 1) / colunas;
     // Closer together on a short drawer.
     const int passo = FCurta ? 46 : 50;
     const int inicio = bh > 420 ? bh - linhas * passo - (FCurta ? 6 : 14) : 550;
+    int x = 24;
     for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<size_t>(i);
+        if (numaLinha) {
+            // The last button takes the pixels the shares' rounding left over.
+            const int w = i + 1 == n ? 436 - x : naturais[k] + livre / n;
+            visiveis[k]->setGeometry(x, inicio, w, 40);
+            x += w + 8;
+            continue;
+        }
         const int c = i % colunas, l = i / colunas;
-        visiveis[static_cast<size_t>(i)]->setGeometry(24 + c * (largura + 8), inicio + l * passo,
-                                                      largura, 40);
+        visiveis[k]->setGeometry(24 + c * (largura + 8), inicio + l * passo, largura, 40);
     }
     return inicio;
 }

@@ -66,6 +66,11 @@ bool CabemDuasLinhas(const TBlocoInicio& b) {
     return b.Retangulo.Altura() >= kAlturaDuasLinhas;
 }
 
+int TopoTituloCompacto(const TBlocoInicio& b, int linhas) {
+    const int quantas = b.FilaDeDuasLinhas && CabemDuasLinhas(b) ? std::max(linhas, 2) : linhas;
+    return b.Retangulo.Topo + b.Retangulo.Altura() / 2 - (quantas - 1) * 8 - 18;
+}
+
 QStringList LinhasSubtituloCompacto(const QFontMetrics& fm, const QString& texto, int largura,
                                     bool duas) {
     const auto cortada = [&](const QString& t) {
@@ -238,9 +243,12 @@ void DisporCompacto(TLayoutInicio& l, const std::vector<TGrupoBlocos>& grupos, i
         d.LegendaY = y;
         y += kLegendaCompacta;
         for (std::size_t k = 0; k < g.Ids.size(); k += colunas) {
-            const int altura = duas[linha++] ? alturaAlta : l.AlturaLinha;
-            for (std::size_t j = k; j < std::min(g.Ids.size(), k + colunas); ++j)
+            const bool alta = duas[linha++];
+            const int altura = alta ? alturaAlta : l.AlturaLinha;
+            for (std::size_t j = k; j < std::min(g.Ids.size(), k + colunas); ++j) {
                 d.Blocos.push_back(colocar(g, j, y, altura));
+                d.Blocos.back().FilaDeDuasLinhas = alta;
+            }
             y += altura;
         }
         y += kEntreGruposCompacto;
@@ -489,8 +497,7 @@ void TPaginaInicio::DesenharBlocoCompacto(QPainter& p, const TLayoutInicio& l,
     const QStringList linhas =
         LinhasSubtituloCompacto(QFontMetrics(p.font(), p.device()), SubtituloDoBloco(b.Id),
                                 area.Largura(), CabemDuasLinhas(b));
-    // The caption and its lines, centred together in the tile.
-    const int meio = r.Topo + r.Altura() / 2 - (static_cast<int>(linhas.size()) - 1) * 8;
+    const int meio = TopoTituloCompacto(b, static_cast<int>(linhas.size())) + 18;
     UsarFonte(p, 14, 1, kTextoEscuro);
     EscreverTextoAlinhado(p, {xt, meio - 18, direita, meio + 1}, TituloDoBloco(b.Id),
                           TAlinhamento::Esquerda, true);

@@ -67,6 +67,8 @@ struct TBlocoInicio {
     // Where a one-line tile's texts may run to: its own right edge, or, for the last tile of a
     // row with free cells beside it, the row's end (0: the tile's edge).
     int DireitaTextos = 0;
+    // A one-line tile in a row where some tile's second line wraps onto two lines.
+    bool FilaDeDuasLinhas = false;
 };
 
 struct TLayoutInicio;
@@ -74,6 +76,11 @@ struct TLayoutInicio;
 TRetangulo AreaTextosCompacta(const TLayoutInicio& l, const TBlocoInicio& b);
 // Whether a one-line tile has room for its caption and two lines.
 bool CabemDuasLinhas(const TBlocoInicio& b);
+
+// Where a one-line tile's caption starts, its second line taking linhas lines: the caption and
+// its lines stand centred together in the tile, and in a row where a second line wraps every
+// tile's caption stands where the wrapping one's does, so the captions of a row share one line.
+int TopoTituloCompacto(const TBlocoInicio& b, int linhas);
 
 // A one-line tile's second line in a box largura wide: whole on one line while it fits, else,
 // when the tile has room for two (duas), wrapped at a word onto a second line; a last line

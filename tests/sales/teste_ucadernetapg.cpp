@@ -628,6 +628,32 @@ TEST_F(PaginaCaderneta, ButtonGridForCustomerAndStaff) {
     }
 }
 
+// A short drawer with four buttons puts them on one row across the drawer, each as wide as its
+// icon and caption plus one share of the rest: the margins beside the captions match, the long
+// "Imprimir" keeping the same as the short "PDF".
+TEST_F(PaginaCaderneta, OneRowOfButtonsKeepsEvenMarginsBesideTheCaptions) {
+    Pagina->resize(1024, 600);
+    Pagina->show();
+    ASSERT_TRUE(Pagina->AbrirPessoaPorId("f1", "funcionario"));
+    const TBotaoIcone* botoes[] = {Pagina->VistaPessoa->BotaoBaixa, Pagina->VistaPessoa->BotaoVale,
+                                   Pagina->VistaPessoa->BotaoPdf,
+                                   Pagina->VistaPessoa->BotaoImprimir};
+    int esquerda = 24, menor = 1000, maior = 0;
+    for (const TBotaoIcone* b : botoes) {
+        ASSERT_FALSE(b->isHidden()) << b->Legenda().toStdString();
+        EXPECT_EQ(b->x(), esquerda) << b->Legenda().toStdString();
+        EXPECT_EQ(b->y(), botoes[0]->y()) << b->Legenda().toStdString();
+        const int margem =
+            b->width() - QFontMetrics(b->font()).horizontalAdvance(b->Legenda()) - 25;
+        menor = std::min(menor, margem);
+        maior = std::max(maior, margem);
+        esquerda = b->geometry().right() + 1 + 8;
+    }
+    EXPECT_EQ(esquerda - 8, 436);
+    EXPECT_GE(menor, 24);
+    EXPECT_LE(maior - menor, 3);
+}
+
 // On a 600-px window the purchases scroll: beside their frame, where the scroll bar runs, the
 // drawer's colour shows, not a white strip.
 TEST_F(PaginaCaderneta, ScrollStripOfThePurchasesShowsTheDrawer) {

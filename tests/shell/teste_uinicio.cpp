@@ -200,11 +200,21 @@ TEST(LayoutInicio, OneLineTilesShowTheirSecondLineWhole) {
                 EXPECT_EQ(linhas.join(u' '), SubtituloDoBloco(b.Id)) << largura << " " << b.Id;
                 for (const QString& linha : linhas)
                     EXPECT_LE(fm.horizontalAdvance(linha), area.Largura()) << largura;
-                const TRetangulo& primeiro = g.Blocos[k / static_cast<std::size_t>(l.Colunas) *
-                                                      static_cast<std::size_t>(l.Colunas)]
-                                                 .Retangulo;
+                const std::size_t colunas = static_cast<std::size_t>(l.Colunas);
+                const TBlocoInicio& cabeca = g.Blocos[k / colunas * colunas];
+                const TRetangulo& primeiro = cabeca.Retangulo;
                 EXPECT_EQ(b.Retangulo.Topo, primeiro.Topo) << largura << " " << b.Id;
                 EXPECT_EQ(b.Retangulo.Baixo, primeiro.Baixo) << largura << " " << b.Id;
+                // The captions of a row share one line, whether their second lines wrap or not.
+                const auto topo = [&](const TBlocoInicio& t) {
+                    return TopoTituloCompacto(
+                        t,
+                        static_cast<int>(LinhasSubtituloCompacto(fm, SubtituloDoBloco(t.Id),
+                                                                 AreaTextosCompacta(l, t).Largura(),
+                                                                 CabemDuasLinhas(t))
+                                             .size()));
+                };
+                EXPECT_EQ(topo(b), topo(cabeca)) << largura << " " << b.Id;
             }
         EXPECT_EQ(l.RolagemLimite, 0) << largura;
     }
