@@ -829,8 +829,8 @@ void TPaginaOrcamentos::DisporDetalhe(int H) {
     MensagemDetalhe->setGeometry(24, H - 54, 392, 40);
     // The items take whole rows of what the total, the note (when there is one) and the
     // buttons leave, at least one, and no more rows than there are items.
-    const int cabecalho = 40;
-    const int linha = 32;
+    const int cabecalho = ListaItens->AlturaCabecalho;
+    const int linha = ListaItens->AlturaLinha;
     const int reservaObs = RotuloObs->text().isEmpty() ? 0 : 36;
     const int livre = BotaoImprimir->y() - 12 - reservaObs - 28 - 140 - cabecalho;
     const int linhas = std::clamp(livre / linha, 1, std::max(ListaItens->Items.Count(), 1));
