@@ -41,6 +41,7 @@ constexpr int kLarguraGavetaNotas = 440;
 // The note drawer's content from its top to below the card of what was sent to the customer;
 // the actions stand in the drawer's foot below it.
 constexpr int kAlturaConteudoNota = 550;
+constexpr int kAlturaConteudoNotaCurta = 468;
 // The foot with "Abrir PDF" and "Cancelar nota" (with no message above them).
 constexpr int kAlturaAcoesNota = 76;
 // Narrower than this beside an open drawer, the sub-page keeps its width under the drawer.
@@ -755,37 +756,52 @@ void TPaginaNotas::DisporNota() {
     if (GavetaNota->height() <= 475) return;
     DisporAcoesNota();
     QWidget* corpo = GavetaNota->Corpo;
-    // Everything down to the card of what was sent takes 550 px; a shorter body scrolls.
+    // Everything down to the card of what was sent takes 550 px; a shorter body (a 600-px
+    // window) closes the note up to 468 px, so that the card of what was sent shows whole
+    // under its heading instead of leaving the heading alone at the edge; shorter still, the
+    // body scrolls.
+    const bool curta = corpo->height() < unotaspg::kAlturaConteudoNota;
+    const int alturaConteudo =
+        curta ? unotaspg::kAlturaConteudoNotaCurta : unotaspg::kAlturaConteudoNota;
     RolagemNota->setGeometry(corpo->rect());
-    ConteudoNota->resize(corpo->width(), std::max(corpo->height(), unotaspg::kAlturaConteudoNota));
+    ConteudoNota->resize(corpo->width(), std::max(corpo->height(), alturaConteudo));
     BarraNota->setGeometry(corpo->width() - kLarguraBarraRolagem, 0, kLarguraBarraRolagem,
                            corpo->height());
     // Its strip has the body's colour, not the white note's: it shows only while there is
     // something to scroll, so the note meets the window's edge.
     BarraNota->setVisible(ConteudoNota->height() > corpo->height());
     BarraNota->raise();
-    LblTipoNota->setGeometry(24, 18, 392, 18);
-    LblNumeroNota->setGeometry(24, 38, 392, 34);
-    ChipNota->move(24, 78);
-    CartaoNota->setGeometry(24, 122, 392, 264);
+    const int subida = curta ? 4 : 0;  // of the note's first lines
+    LblTipoNota->setGeometry(24, 18 - subida, 392, 18);
+    LblNumeroNota->setGeometry(24, 38 - 2 * subida, 392, 34);
+    ChipNota->move(24, curta ? 68 : 78);
+    const int topoCartao = curta ? 106 : 122;
+    CartaoNota->setGeometry(24, topoCartao, 392, curta ? 236 : 264);
     const int topos[] = {14, 44, 88, 118};
+    const int toposCurtos[] = {12, 40, 74, 102};
     for (int i = 0; i < 4; ++i) {
-        CapNota[i]->setGeometry(18, topos[i], 150, 20);
-        ValNota[i]->setGeometry(150, topos[i], 224, 40);
+        const int t = curta ? toposCurtos[i] : topos[i];
+        CapNota[i]->setGeometry(18, t, 150, 20);
+        ValNota[i]->setGeometry(150, t, 224, 40);
     }
-    CapValor->setGeometry(18, 160, 150, 20);
-    LblValor->setGeometry(150, 152, 224, 40);
-    CapChave->setGeometry(18, 198, 356, 20);
-    LblChave->setGeometry(18, 218, 356, 40);
-    LblErroNota->setGeometry(24, 396, 392, 54);
-    LblEnviada->setGeometry(24, 400, 392, 22);
-    CartaoEnvio->setGeometry(24, 426, 392, 108);
-    LblEmailTitulo->setGeometry(18, 10, 244, 20);
-    LblEmailLinha->setGeometry(18, 31, 244, 18);
-    BtnEmail->setGeometry(272, 12, 104, 34);
-    LblZapTitulo->setGeometry(18, 60, 244, 20);
-    LblZapLinha->setGeometry(18, 81, 244, 18);
-    BtnZap->setGeometry(272, 62, 104, 34);
+    const int subidaValor = curta ? 22 : 0;
+    CapValor->setGeometry(18, 160 - subidaValor, 150, 20);
+    LblValor->setGeometry(150, 152 - subidaValor, 224, 40);
+    const int subidaChave = curta ? 28 : 0;
+    CapChave->setGeometry(18, 198 - subidaChave, 356, 20);
+    LblChave->setGeometry(18, 218 - subidaChave, 356, 40);
+    const int topoEnvio = CartaoNota->geometry().bottom() + 1 + (curta ? 8 : 14);
+    LblErroNota->setGeometry(24, topoEnvio - 4, 392, 54);
+    LblEnviada->setGeometry(24, topoEnvio, 392, 22);
+    const int linhaEnvio = curta ? 42 : 50;  // from the e-mail's row to WhatsApp's
+    CartaoEnvio->setGeometry(24, topoEnvio + 26, 392, curta ? 90 : 108);
+    const int topoEmail = curta ? 8 : 10;
+    LblEmailTitulo->setGeometry(18, topoEmail, 244, 20);
+    LblEmailLinha->setGeometry(18, topoEmail + (curta ? 20 : 21), 244, 18);
+    BtnEmail->setGeometry(272, topoEmail + (curta ? 1 : 2), 104, 34);
+    LblZapTitulo->setGeometry(18, topoEmail + linhaEnvio, 244, 20);
+    LblZapLinha->setGeometry(18, topoEmail + linhaEnvio + (curta ? 20 : 21), 244, 18);
+    BtnZap->setGeometry(272, topoEmail + linhaEnvio + (curta ? 1 : 2), 104, 34);
     for (QWidget* b : {static_cast<QWidget*>(BtnCancelarNota), static_cast<QWidget*>(BtnPdf),
                        static_cast<QWidget*>(BtnEmail), static_cast<QWidget*>(BtnZap),
                        static_cast<QWidget*>(BtnConfirmarCanc),

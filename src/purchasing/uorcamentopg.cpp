@@ -497,8 +497,14 @@ void TPaginaOrcamentos::MostrarMensagem(const QString& texto, bool erro) {
         alvo = MensagemDetalhe;
     alvo->setText(texto);
     DefinirCorTexto(alvo, erro ? CorRGB(paleta::Vermelho) : CorRGB(paleta::Verde));
-    // Painted now, before the request that usually follows.
-    alvo->repaint();
+    // Painted now, before the request that usually follows; the drawer's buttons make room
+    // for its message first.
+    if (alvo == MensagemDetalhe) {
+        Dispor();
+        Detalhe->repaint();
+    } else {
+        alvo->repaint();
+    }
 }
 
 void TPaginaOrcamentos::ImprimirOrcamento() {
@@ -760,6 +766,7 @@ void TPaginaOrcamentos::SalvarOrcamento() {
         MensagemDetalhe->setText(QStringLiteral("Orçamento nº ") +
                                  TextoNumeroOrcamento(novoNumero) + QStringLiteral(" salvo."));
         DefinirCorTexto(MensagemDetalhe, CorRGB(paleta::Verde));
+        Dispor();
         return;
     }
     Painel->Fechar();
@@ -813,19 +820,24 @@ void TPaginaOrcamentos::Dispor() {
 }
 
 void TPaginaOrcamentos::DisporDetalhe(int H) {
-    const int linhas = ListaItens->Items.Count();
-    // In a short window the items may take what the total, the note (when there is one) and
-    // the buttons leave, up to three rows, rather than show only one.
-    const int reservaObs = RotuloObs->text().isEmpty() ? 0 : 36;
-    const int alturaItens =
-        std::min(std::max(H - 470, std::min(H - 394 - reservaObs, 32 * 3 + 40)), 32 * linhas + 40);
-    ListaItens->setGeometry(24, 140, 392, std::max(alturaItens, 0));
-    RotuloTotais->move(24, 140 + std::max(alturaItens, 0) + 8);
-    RotuloObs->move(24, RotuloTotais->y() + 24);
-    BotaoImprimir->move(24, H - 214);
-    BotaoZap->move(24, H - 160);
-    BotaoCancelar->move(24, H - 106);
+    // The buttons stand at the foot of the drawer; a message, while there is one, takes the
+    // room under them and lifts them.
+    const int base = MensagemDetalhe->text().isEmpty() ? H - 16 : H - 62;
+    BotaoImprimir->move(24, base - 152);
+    BotaoZap->move(24, base - 98);
+    BotaoCancelar->move(24, base - 44);
     MensagemDetalhe->setGeometry(24, H - 54, 392, 40);
+    // The items take whole rows of what the total, the note (when there is one) and the
+    // buttons leave, at least one, and no more rows than there are items.
+    const int cabecalho = ListaItens->AlturaCabecalho;
+    const int linha = ListaItens->AlturaLinha;
+    const int reservaObs = RotuloObs->text().isEmpty() ? 0 : 36;
+    const int livre = BotaoImprimir->y() - 12 - reservaObs - 28 - 140 - cabecalho;
+    const int linhas = std::clamp(livre / linha, 1, std::max(ListaItens->Items.Count(), 1));
+    const int alturaItens = cabecalho + linhas * linha;
+    ListaItens->setGeometry(24, 140, 392, alturaItens);
+    RotuloTotais->move(24, 140 + alturaItens + 8);
+    RotuloObs->move(24, RotuloTotais->y() + 24);
 }
 
 void TPaginaOrcamentos::DisporEditor(int H) {
@@ -840,7 +852,7 @@ void TPaginaOrcamentos::DisporEditor(int H) {
     // The list is as tall as the whole rows it shows (it draws no part of a row): what a part
     // row would take goes under the button instead of leaving a white strip in the list.
     const int linha = ListaProdutos->AlturaLinha;
-    const int linhas = std::max((obsAoLado ? H - 164 : H - 232) - 8 - 152, 0) / linha;
+    const int linhas = std::max((obsAoLado ? H - 148 : H - 216) - 8 - 152, 0) / linha;
     const int v = 152 + linhas * linha + 8;
     ListaProdutos->setGeometry(24, 152, 392, linhas * linha);
     if (obsAoLado) {

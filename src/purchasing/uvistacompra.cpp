@@ -287,7 +287,7 @@ void MontarCompra(TMontagemVista& m, const TEstadoListaCompra& e) {
 }  // namespace uvistacompra
 
 TMedidasLinhaCompra MedidasLinhaCompra(bool compacta) {
-    if (compacta) return {80, 8, 6, -1, 40, 38, 38, 54, true};
+    if (compacta) return {84, 8, 6, 30, 46, 42, 42, 56, true};
     return {128, 12, 10, 64, 82, 62, 80, 96, false};
 }
 

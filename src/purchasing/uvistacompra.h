@@ -130,10 +130,9 @@ struct TGeometriaVista {
 std::string LegendaFornecedoresSugestao(const TGeometriaVista& g);
 
 // Where the pieces of a purchase's line stand, from the line's top: its height, the name's
-// line, the action icons, the fields' captions (none when compact), the fields, the change
-// against the last price, the price per unit of a package and the total. Compact, the fields
-// stand on the name's second line, their captions leave and the last purchase follows the
-// name on its line.
+// line, the action icons, the fields' captions, the fields, the change against the last price,
+// the price per unit of a package and the total. Compact, the captions stand right under the
+// name, the fields right under them, and the last purchase follows the name on its line.
 struct TMedidasLinhaCompra {
     int Altura, Nome, Icones, Rotulos, Campos, Variacao, PorUnidade, Total;
     bool Compacta;

@@ -636,8 +636,9 @@ TEST_F(SubPaginaNotas, SendingUpdatesTheRowAtOnce) {
     EXPECT_EQ(Pagina->LblAcao->text(), QString());
 }
 
-// On a 600-px window the note scrolls, but "Abrir PDF", "Cancelar nota" and the message of
-// what they did stand in the drawer's foot, in view without scrolling; the cancelling form too.
+// On a 600-px window the note closes up to its room (no bar), and "Abrir PDF", "Cancelar nota"
+// and the message of what they did stand in the drawer's foot, in view without scrolling; the
+// cancelling form too.
 TEST_F(SubPaginaNotas, TheNoteDrawersActionsStayInViewOnAShortWindow) {
     Servir({{"a", "autorizada", "12", 55}});
     Forma->resize(1024, 600);
@@ -647,7 +648,10 @@ TEST_F(SubPaginaNotas, TheNoteDrawersActionsStayInViewOnAShortWindow) {
     TPainelLateral* gaveta = Pagina->GavetaNota;
     ASSERT_NE(gaveta, nullptr);
     ASSERT_EQ(gaveta->height(), 600);
-    EXPECT_TRUE(Pagina->BarraNota->isVisible());  // the note itself is taller than its room
+    EXPECT_FALSE(Pagina->BarraNota->isVisible());  // the closed-up note fits its room
+    EXPECT_LE(
+        Pagina->CartaoEnvio->mapTo(gaveta->Corpo, QPoint(0, Pagina->CartaoEnvio->height())).y(),
+        gaveta->Corpo->height());
     const auto emVista = [&](const QWidget* controle) {
         SCOPED_TRACE(controle->metaObject()->className());
         EXPECT_TRUE(controle->isVisible());

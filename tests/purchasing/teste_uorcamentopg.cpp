@@ -423,7 +423,7 @@ TEST_F(PaginaOrcamentos, EditorSearchesStepsPagesAndSaves) {
 }
 
 // In a 1024×600 window (the drawer's body 544 px tall) a quote's drawer shows several of its
-// items above the total and the buttons; the editor keeps three products in view, with the
+// items above the total and the buttons; the editor keeps four products in view, with the
 // note beside the discount and the validity, and its document field holds a whole CNPJ. In a
 // taller window the note has its row back.
 TEST_F(PaginaOrcamentos, ASmallWindowShowsSeveralItemsAndAWholeCnpj) {
@@ -438,14 +438,23 @@ TEST_F(PaginaOrcamentos, ASmallWindowShowsSeveralItemsAndAWholeCnpj) {
     p.MostrarCenaDemo(1);
     ASSERT_TRUE(p.Painel->EstaAberto());
     ASSERT_EQ(p.ListaItens->Items.Count(), 6);
-    EXPECT_GE(p.ListaItens->height(),
+    // The buttons stand at the foot and the items take whole rows of the room above them.
+    EXPECT_EQ(p.ListaItens->height(),
+              p.ListaItens->AlturaCabecalho + 5 * p.ListaItens->AlturaLinha);
+    EXPECT_LE(p.RotuloTotais->geometry().bottom(), p.BotaoImprimir->y());
+    EXPECT_EQ(p.BotaoCancelar->geometry().bottom() + 1, p.Painel->Corpo->height() - 16);
+    // A message lifts the buttons and stands under them; the items give up a row for it.
+    p.MostrarMensagem(QStringLiteral("Não consegui cancelar o orçamento."), true);
+    EXPECT_LE(p.BotaoCancelar->geometry().bottom(), p.MensagemDetalhe->y());
+    EXPECT_LE(p.MensagemDetalhe->geometry().bottom(), p.Painel->Corpo->height());
+    EXPECT_EQ(p.ListaItens->height(),
               p.ListaItens->AlturaCabecalho + 3 * p.ListaItens->AlturaLinha);
     EXPECT_LE(p.RotuloTotais->geometry().bottom(), p.BotaoImprimir->y());
 
     p.NovoOrcamento();
     const int corpo = p.Painel->Corpo->height();
     ASSERT_EQ(corpo, 544);
-    EXPECT_GE(p.ListaProdutos->height(), 3 * p.ListaProdutos->AlturaLinha);
+    EXPECT_EQ(p.ListaProdutos->height(), 4 * p.ListaProdutos->AlturaLinha);
     const auto moldura = [](const QLineEdit* campo) { return campo->parentWidget()->geometry(); };
     const QRect desconto = moldura(p.CampoDesconto), validade = moldura(p.CampoValidade),
                 obs = moldura(p.CampoObs);
