@@ -449,7 +449,12 @@ void TPaginaVendas::DemoSelecionarVenda() {
 void TPaginaVendas::DemoAbrirNotas() {
     FecharPainel();
     Notas->CarregarNotas();
-    Notas->AbrirNota(0);
+    // Through its row, as a click does, so the list marks the note the drawer shows.
+    const auto linha = std::find(Notas->Linhas.begin(), Notas->Linhas.end(), 0);
+    if (linha != Notas->Linhas.end())
+        Notas->Lista->SetItemIndex(static_cast<int>(linha - Notas->Linhas.begin()));
+    else
+        Notas->AbrirNota(0);
 }
 
 void TPaginaVendas::resizeEvent(QResizeEvent* evento) {
