@@ -20,7 +20,6 @@
 #include "widgets/upaginaperiodo.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
-#include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
