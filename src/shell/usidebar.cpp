@@ -117,6 +117,7 @@ TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura,
     TLayoutMenu l;
     const int h = recolhido ? 46 : 44;
     const int passo = h + 4;
+    l.Passo = passo;
     l.Retangulos.assign(itens.size(), TRetangulo{});
 
     int nTopo = 0, nBaixo = 0;
@@ -324,7 +325,7 @@ bool TBarraLateral::RolarAte(int indice) {
         FItens[static_cast<std::size_t>(indice)].Oculto)
         return false;
     const TRetangulo& r = FLayout.Retangulos[static_cast<std::size_t>(indice)];
-    const int passo = r.Altura() + 4;
+    const int passo = FLayout.Passo;
     int passos = FPassos;
     if (r.Topo < 0)
         passos -= (-r.Topo + passo - 1) / passo;

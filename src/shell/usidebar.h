@@ -54,6 +54,8 @@ struct TLayoutMenu {
     int MaxPassos = 0;
     // Whole entries that fit above the strip: how far the strip moves the list at a click.
     int Pagina = 1;
+    // From one entry's top to the next one's.
+    int Passo = 0;
 };
 
 // Lays the entries out in a menu largura x altura. Hidden entries take no space in either
