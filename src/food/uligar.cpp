@@ -435,7 +435,10 @@ TPainelLigar::TPainelLigar(QWidget* pai) : TPainel(pai) {
     Caixa->hide();
     Lista = new TListaLigar(*this, this);
     EntregarNaInterface(FTrabalho, this, [this] { AoVerificarTrabalho(); });
+    // A pause in typing, not a poll: it fires once per pause. A search asked while another
+    // request runs is kept and started when that request's result arrives.
     TimerBusca = new QTimer(this);
+    TimerBusca->setSingleShot(true);
     TimerBusca->setInterval(450);
     connect(TimerBusca, &QTimer::timeout, this, [this] { AoTimerBusca(); });
     PerguntarLigarTodos = [](int n) {
@@ -645,6 +648,7 @@ void TPainelLigar::AoMudarProcura() {
 }
 
 void TPainelLigar::AoTimerBusca() {
+    BuscaPendente = false;
     const std::string texto(Aparar(ParaUtf8(CampoProduto->text())));
     if (texto.size() < 2) {
         TimerBusca->stop();
@@ -653,8 +657,11 @@ void TPainelLigar::AoTimerBusca() {
         DicaProcura->setText(QStringLiteral("Digite pelo menos 2 letras."));
         return;
     }
-    if (Ocupado()) return;  // tried again on the next tick
     TimerBusca->stop();
+    if (Ocupado()) {
+        BuscaPendente = true;  // started when the running request's result arrives
+        return;
+    }
     if (!FoodExtraEnviaAcoes()) {
         Resultados = ProdutosDemoLigar(texto);
         DicaProcura->setText(QStringLiteral("2 produtos. Clique no certo."));
@@ -683,6 +690,7 @@ void TPainelLigar::EscolherResultado(int indice) {
 
 void TPainelLigar::FecharProcura() {
     LinhaProcura = -1;
+    BuscaPendente = false;
     TimerBusca->stop();
     Caixa->hide();
     Reajustar(width());
@@ -744,6 +752,8 @@ bool TPainelLigar::IniciarTrabalho(int tipo, const std::string& corpo,
 
 void TPainelLigar::AoVerificarTrabalho() {
     FTrabalho.Colher([this](TTrabSite& t) { TratarResultado(t); });
+    if (BuscaPendente && LinhaProcura >= 0 && !Ocupado() && !TimerBusca->isActive())
+        AoTimerBusca();
 }
 
 void TPainelLigar::TratarResultado(TTrabSite& t) {

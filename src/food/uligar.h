@@ -117,6 +117,8 @@ public:
     std::vector<int> Escolhas;
     bool Carregado = false;
     bool Estilizado = false;
+    // A search typed while another request ran, waiting for that request's result.
+    bool BuscaPendente = false;
 
     void Carregar();
     void AplicarFiltro();

@@ -169,10 +169,7 @@ class CadastroEmEscala : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt});
         CadastroProdutos().Limpar();
         CadastroClientes().Limpar();
         DefinirModoDemo(false);

@@ -67,10 +67,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         DefinirModoDemo(false);
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt});
     }
     void TearDown() override {
         DefinirModoDemo(false);

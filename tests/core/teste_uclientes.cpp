@@ -185,11 +185,7 @@ class LojaClientes : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste();
         CadastroClientes().Limpar();
         DefinirModoDemo(false);
         ::setenv("ORVALIS_CEP_URL", Site->Endereco().c_str(), 1);

@@ -60,10 +60,7 @@ class Fila : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt});
         // What an earlier test's pass left is not this test's.
         EncerrarFila();
         EsquecerErroEnvioFila();
@@ -396,10 +393,7 @@ TEST_F(Fila, AnExpiredLoginStopsThePassAndKeepsTheChange) {
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome);
         fs::remove(CaminhoFila());
-        AlterarSessao([&](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = caso.Renovacao;
-        });
+        EntrarSessaoTeste({.Empresa = std::nullopt, .Renovacao = caso.Renovacao});
         Api->Responder(
             "POST", "/auth/v1/token",
             Resposta(caso.StatusRenovacao, R"({"access_token":"novo","refresh_token":"r2"})"));

@@ -136,10 +136,7 @@ class LojaProdutos : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt});
         CadastroProdutos().Limpar();
         DefinirModoDemo(false);
     }

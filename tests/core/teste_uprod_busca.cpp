@@ -49,11 +49,7 @@ class BuscaProdutos : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-            s.PapelUsuario = "dono";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt, .Papel = "dono"});
         CadastroProdutos().Limpar();
         DefinirModoDemo(false);
         FiltroAguardandoAprovacao = false;

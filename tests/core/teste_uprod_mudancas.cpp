@@ -61,11 +61,7 @@ class MudancasProdutos : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-            s.PapelUsuario = "dono";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt, .Papel = "dono"});
         CadastroProdutos().Limpar();
         DefinirModoDemo(false);
     }

@@ -32,10 +32,7 @@ class ClienteNotas : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-        });
+        EntrarSessaoTeste({.Empresa = std::nullopt});
         Temporaria = Home() + "/tmp";
         std::filesystem::create_directories(Temporaria);
         const char* antiga = std::getenv("TMPDIR");

@@ -77,11 +77,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste();
         CadastroClientes().Limpar();
         DiferencaRelogioServidor = DataHoraTeste(2025, 3, 10, 12) - AgoraLocal();
         DefinirAbridorNotas([](const QUrl&) { return true; });

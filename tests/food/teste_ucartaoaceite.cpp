@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) { s.TokenAcesso = "tok"; });
+        EntrarSessaoTeste({.Empresa = std::nullopt, .Renovacao = std::nullopt});
         Site->ResponderCom("POST", kIfoodAceite, [this](const TRequisicaoRecebida& r) {
             std::lock_guard trava(FTrava);
             if (r.Corpo == R"({"acao":"resumo"})") return Resposta(200, FResumo);

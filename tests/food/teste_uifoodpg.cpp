@@ -231,10 +231,7 @@ protected:
         TTesteBackend::SetUp();
         GarantirAplicacao();
         LimparEstadoIfood();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-        });
+        EntrarSessaoTeste({.Empresa = std::nullopt});
         Definir("cardapio", 200, kCardapioResposta);
         Definir("loja", 200, LojaResposta("", kHorariosVelhos));
         Site->ResponderCom("POST", kIfoodPg, [this](const TRequisicaoRecebida& r) {

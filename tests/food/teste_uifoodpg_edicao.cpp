@@ -64,10 +64,7 @@ protected:
         TTesteBackend::SetUp();
         GarantirAplicacao();
         LimparEstadoIfood();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-        });
+        EntrarSessaoTeste({.Empresa = std::nullopt});
         Definir("cardapio", 200, CardapioEdicao());
         Site->ResponderCom("POST", kCaminhoIfood, [this](const TRequisicaoRecebida& r) {
             std::lock_guard trava(FTrava);

@@ -54,10 +54,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-        });
+        EntrarSessaoTeste({.Empresa = std::nullopt});
         Definir("ligacoes", 200, kLigacoes);
         Site->ResponderCom("POST", kCaminhoLigar, [this](const TRequisicaoRecebida& r) {
             std::lock_guard trava(FTrava);
@@ -453,6 +450,38 @@ TEST_F(Ligar, ProductSearch) {
     EXPECT_EQ(Painel->LinhaProcura, -1);
     EXPECT_FALSE(Painel->TimerBusca->isActive());
     EXPECT_EQ(Painel->Lista->y(), 118 + 68);
+}
+
+// A search typed while a tie is being sent waits for the tie's result and then runs by itself:
+// no timer keeps asking in the meantime.
+TEST_F(Ligar, ASearchTypedWhileATieIsSentRunsWhenTheTieEnds) {
+    Carregado();
+    Definir(
+        "buscar_produto", 200,
+        R"({"ok":true,"produtos":[{"id":"p9","codigo":"19","nome":"JILO","preco":8.5,"peso":true}]})");
+    Painel->ExecutarAcao(2, 1);
+    Painel->ExecutarAcao(0, 2);
+    ASSERT_TRUE(Painel->Ocupado());
+    Painel->CampoProduto->setText(QStringLiteral("jil"));
+    Painel->AoTimerBusca();
+    EXPECT_FALSE(Painel->TimerBusca->isActive());
+    Esperar();
+    ASSERT_EQ(Corpos().size(), 2u);
+    EXPECT_NE(Corpos()[0].find(R"("acao":"ligar")"), std::string::npos);
+    EXPECT_EQ(Corpos()[1], R"({"acao":"buscar_produto","termo":"jil"})");
+    ASSERT_EQ(Painel->Resultados.size(), 1u);
+    EXPECT_EQ(Painel->DicaProcura->text(), QStringLiteral("1 produto. Clique nele pra ligar."));
+
+    // Closing the box drops a search still waiting for its turn.
+    Site->EsquecerRequisicoes();
+    Painel->ExecutarAcao(1, 1);
+    Painel->ExecutarAcao(0, 2);
+    Painel->CampoProduto->setText(QStringLiteral("maca"));
+    Painel->AoTimerBusca();
+    Painel->FecharProcura();
+    Esperar();
+    ASSERT_EQ(Corpos().size(), 1u);
+    EXPECT_NE(Corpos()[0].find(R"("acao":"ligar")"), std::string::npos);
 }
 
 TEST_F(Ligar, TheResultsListShowsWholeRowsAndPicksTheRowPressed) {

@@ -96,7 +96,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) { s.TokenAcesso = "tok"; });
+        EntrarSessaoTeste({.Empresa = std::nullopt, .Renovacao = std::nullopt});
         Definir("resumo", 200, R"({"ok":true,"conectado99":true})");
         Definir("loja99", 200, R"({"ok":true,"loja":{"situacao":"aberta"}})");
         Definir("itens99", 200, kItens);

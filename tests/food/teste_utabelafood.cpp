@@ -182,7 +182,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) { s.TokenAcesso = "tok"; });
+        EntrarSessaoTeste({.Empresa = std::nullopt, .Renovacao = std::nullopt});
         Site->ResponderCom("POST", kTabela, [this](const TRequisicaoRecebida& r) {
             std::lock_guard trava(FTrava);
             if (r.Corpo.find(R"("acao":"listar")") != std::string::npos)

@@ -90,11 +90,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-            s.PapelUsuario = "dono";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt, .Papel = "dono"});
         DefinirModoDemo(false);
         ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "produtos-emp-1.json", kLista));
         CadastroProdutos().Limpar();

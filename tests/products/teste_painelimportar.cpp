@@ -40,11 +40,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-            s.PapelUsuario = "dono";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt, .Papel = "dono"});
         DefinirModoDemo(false);
         Lista = PastaDados() + "lista.csv";
         ASSERT_TRUE(GravarArquivoAtomico(Lista, "codigo;nome\n1;Café\n"));

@@ -77,11 +77,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-            s.PapelUsuario = "dono";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt, .Papel = "dono"});
         DefinirModoDemo(false);
         Api->Responder("GET", "/rest/v1/categorias", 200,
                        R"([{"id":"c1","nome":"Bebidas"},{"id":"c2","nome":"Doces"}])");

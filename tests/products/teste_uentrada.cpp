@@ -26,11 +26,7 @@ class ClienteEntrada : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste();
         DefinirModoDemo(false);
         Nota = PastaDados() + "nota.xml";
         ASSERT_TRUE(GravarArquivoAtomico(Nota, kConteudo));

@@ -87,11 +87,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-            s.PapelUsuario = "dono";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt, .Papel = "dono"});
         DefinirModoDemo(false);
         Nota = PastaDados() + "nota.xml";
         ASSERT_TRUE(GravarArquivoAtomico(Nota, kConteudo));

@@ -97,11 +97,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-            s.PapelUsuario = "gerente";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt, .Papel = "gerente"});
         Api->ResponderCom("GET", "/rest/v1/produtos",
                           [this](const TRequisicaoRecebida&) { return Leitura; });
         Api->ResponderCom("PATCH", "/rest/v1/produtos",

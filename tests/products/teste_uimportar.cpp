@@ -25,11 +25,7 @@ class ClienteImportar : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste();
         DefinirModoDemo(false);
         Lista = PastaDados() + "lista.csv";
         ASSERT_TRUE(GravarArquivoAtomico(Lista, kConteudo));

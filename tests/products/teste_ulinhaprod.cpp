@@ -44,11 +44,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-            s.PapelUsuario = "dono";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt, .Papel = "dono"});
         FPai = std::make_unique<QWidget>();
         FPai->resize(440, 644);
         FPainel = new TPainelLinhaProd(FPai.get());

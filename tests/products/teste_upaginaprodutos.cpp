@@ -709,11 +709,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         ov::teste::GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-            s.PapelUsuario = "dono";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt, .Papel = "dono"});
         DefinirModoDemo(false);
         CadastroProdutos().Limpar();
         FJanela = std::make_unique<QWidget>();

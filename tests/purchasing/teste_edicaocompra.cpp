@@ -81,10 +81,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-        });
+        EntrarSessaoTeste({.Empresa = std::nullopt});
         Site->ResponderCom("POST", kCaminhoCompras, [this](const TRequisicaoRecebida& r) {
             std::lock_guard trava(FTrava);
             const auto achada = FRespostas.find(AcaoDoCorpo(r.Corpo));

@@ -91,10 +91,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-        });
+        EntrarSessaoTeste({.Empresa = std::nullopt});
         FLista = ListaPadraoLc();
         FSugestao = SugestaoJson("(11) 98765-4321");
         Site->ResponderCom("POST", kComprasLc, [this](const TRequisicaoRecebida& r) {

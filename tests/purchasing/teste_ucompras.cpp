@@ -22,11 +22,7 @@ class ClienteCompras : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste();
     }
 
     // The body of the single request an operation sent.

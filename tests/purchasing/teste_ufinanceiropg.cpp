@@ -57,10 +57,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-        });
+        EntrarSessaoTeste({.Empresa = std::nullopt});
         DefinirLista(ListaPadrao());
         Site->ResponderCom("POST", kFinanceiroPg, [this](const TRequisicaoRecebida& r) {
             std::lock_guard trava(FTrava);

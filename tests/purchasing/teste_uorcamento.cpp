@@ -19,10 +19,7 @@ class ClienteOrcamento : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-        });
+        EntrarSessaoTeste({.Empresa = std::nullopt});
     }
     void Responder(const std::string& corpo) { Site->Responder("POST", kOrcamento, 200, corpo); }
     std::string UnicoCorpo() {

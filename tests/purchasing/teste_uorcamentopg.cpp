@@ -133,11 +133,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-            s.PapelUsuario = "dono";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt, .Papel = "dono"});
         CadastroProdutos().Limpar();
         CadastroClientes().Limpar();
         ::setenv("TMPDIR", Home().c_str(), 1);

@@ -62,11 +62,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste();
         CadastroFuncionarios().Limpar();
     }
     void TearDown() override {

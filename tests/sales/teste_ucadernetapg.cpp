@@ -97,11 +97,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp";
-        });
+        EntrarSessaoTeste({.Empresa = "emp"});
         Devedores = ListaPadrao();
         Quitados = QuitadosPadrao();
         ComprasJson = ComprasPadrao();

@@ -96,12 +96,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp";
-            s.EmpresaNome = "Mercado Bom";
-        });
+        EntrarSessaoTeste({.Empresa = "emp", .Nome = "Mercado Bom"});
         CobrancaJson = Cobranca({"v2"});
         PixJson = R"({"ok":true,"valor":35,"quantas":1,"qrCodeBase64":"","copiaECola":"000201PIX",)"
                   R"("vencimento":"20/12/2026"})";

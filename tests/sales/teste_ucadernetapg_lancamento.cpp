@@ -75,12 +75,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp";
-            s.EmpresaNome = "Mercado Bom";
-        });
+        EntrarSessaoTeste({.Empresa = "emp", .Nome = "Mercado Bom"});
         CadastroClientes().Limpar();
         CadastroFuncionarios().Limpar();
         DevedoresJson = ListaDevedores();

@@ -166,11 +166,7 @@ class ClienteCaixaDet : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste();
     }
 };
 
@@ -749,10 +745,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt});
     }
 };
 

@@ -86,11 +86,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste();
         // The backend's clock reads 10/03/2025 at noon.
         DiferencaRelogioServidor = DataHoraTeste(2025, 3, 10, 12) - AgoraLocal();
         Api->Responder("GET", kPedidos, 200, "[]");

@@ -92,11 +92,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste();
         CadastroClientes().Limpar();
         ::setenv("ORVALIS_CEP_URL", Site->Endereco().c_str(), 1);
         RecarregarConfiguracao();

@@ -91,11 +91,7 @@ class LojaFuncionarios : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste();
         CadastroFuncionarios().Limpar();
         DefinirModoDemo(false);
     }

@@ -83,10 +83,7 @@ class CopiaFuncionarios : public TTesteBackend {
 protected:
     void SetUp() override {
         TTesteBackend::SetUp();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt});
         DefinirModoDemo(false);
         CadastroFuncionarios().Limpar();
     }

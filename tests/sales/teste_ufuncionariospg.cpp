@@ -71,11 +71,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste();
         CadastroFuncionarios().Limpar();
         Api->Responder("PATCH", "/rest/v1/vendedores", 204, "");
     }

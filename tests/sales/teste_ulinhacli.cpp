@@ -116,11 +116,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp 1";
-        });
+        EntrarSessaoTeste({.Empresa = "emp 1"});
     }
     void TearDown() override {
         DefinirModoDemo(false);

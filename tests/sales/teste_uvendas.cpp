@@ -51,10 +51,7 @@ protected:
         TTesteBackend::SetUp();
         DefinirModoDemo(false);
         DefinirModoDemo(false);
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt});
     }
     void TearDown() override {
         DefinirModoDemo(false);

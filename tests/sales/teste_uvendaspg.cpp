@@ -84,10 +84,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste({.Renovacao = std::nullopt});
         // The backend's clock reads 10/03/2025 at noon.
         DiferencaRelogioServidor = Local(2025, 3, 10, 12) - AgoraLocal();
         Pagina = std::make_unique<TPaginaVendas>();

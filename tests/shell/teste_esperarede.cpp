@@ -33,11 +33,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
-        AlterarSessao([](TSessao& s) {
-            s.TokenAcesso = "tok";
-            s.TokenRenovacao = "ren";
-            s.EmpresaId = "emp-1";
-        });
+        EntrarSessaoTeste();
         LigarEsperaRede();
         Pagina = std::make_unique<TPaginaCaixa>();
         Pagina->resize(1280, 800);

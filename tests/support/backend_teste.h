@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ov::teste {
@@ -39,6 +40,26 @@ inline void ZerarSessao() {
     DefinirModoDemo(false);
     DiferencaRelogioServidor = 0.0;
     DefinirAoRenovarToken(nullptr);
+}
+
+// The signed-in session most cases start from: access token "tok", renewal token "ren",
+// company "emp-1". A case names only what differs; a field set to std::nullopt is left as the
+// session has it (a case without a renewal token, say, to see that none is tried).
+struct TSessaoTeste {
+    std::optional<std::string> Empresa = "emp-1";
+    std::optional<std::string> Renovacao = "ren";
+    std::optional<std::string> Nome;
+    std::optional<std::string> Papel;
+};
+
+inline void EntrarSessaoTeste(const TSessaoTeste& dados = {}) {
+    AlterarSessao([&dados](TSessao& s) {
+        s.TokenAcesso = "tok";
+        if (dados.Renovacao) s.TokenRenovacao = *dados.Renovacao;
+        if (dados.Empresa) s.EmpresaId = *dados.Empresa;
+        if (dados.Nome) s.EmpresaNome = *dados.Nome;
+        if (dados.Papel) s.PapelUsuario = *dados.Papel;
+    });
 }
 
 class TTesteBackend : public TTesteComPasta {
