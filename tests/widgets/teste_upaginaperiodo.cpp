@@ -227,7 +227,9 @@ TEST(EsqueletoPeriodo, ASegundaLinhaDoTituloEmpurraAsPilulasEAMensagem) {
         // The dates on the title's row, or on the second one, right of the title's text.
         const QWidget* campo = p.Barra->MolduraDe();
         EXPECT_EQ(campo->y(), c.Segunda ? 74 : padrao.TopoDatas) << c.Largura;
-        if (!c.Segunda) EXPECT_GE(campo->x(), p.Subtitulo->geometry().right()) << c.Largura;
+        if (!c.Segunda) {
+            EXPECT_GE(campo->x(), p.Subtitulo->geometry().right()) << c.Largura;
+        }
         const QWidget* pilula = p.Barra->Pilula(0);
         EXPECT_EQ(pilula->y(), padrao.TopoPilulas + t.LinhaDatas) << c.Largura;
         EXPECT_EQ(linha, t.LinhaDatas + p.Barra->FundoPilulas() -
