@@ -338,6 +338,11 @@ TPaginaConsolidado::TPaginaConsolidado(QWidget* pai) : TPagina(pai) {
     Esqueleto = new TEsqueletoPeriodo(this, Barra, *Faixa, *ListaLojas);
     DeclararListaPrincipal(ListaComparativo);
     Painel = new TPainelLateral(this, kLarguraPainelConsol);
+    Esqueleto->DefinirPartes({.Cabecalho = Cabecalho,
+                              .Titulos = Titulos,
+                              .Gaveta = Painel,
+                              .LarguraMinima = kLarguraMinimaConsol,
+                              .AlturaSegundaLinha = kAlturaSegundaLinhaConsol});
     Painel->AoMudar = [this](TPainelLateral*) { Reajustar(); };
     CriarVistaCaixas();
     CriarVistaHistorico();
@@ -705,18 +710,13 @@ void TPaginaConsolidado::AbrirHistoricoLoja(int linha) {
 }
 
 void TPaginaConsolidado::Reajustar() {
-    RotuloTitulo->adjustSize();
-    RotuloStatus->move(
-        RotuloTitulo->x() +
-            QFontMetrics(RotuloTitulo->font()).horizontalAdvance(RotuloTitulo->text()) + 14,
-        30);
+    TEsqueletoPeriodo::DisporStatus(RotuloTitulo, RotuloStatus);
     if (width() < 700) return;
     const int h = height();
     const bool aberto = Painel->EstaAberto();
     // Beside the open drawer while that leaves the page its minimum; otherwise the drawer
     // covers the page's right part and everything keeps to the part that shows.
-    const TLargurasPeriodo larguras =
-        TEsqueletoPeriodo::Larguras(width(), Painel, kLarguraMinimaConsol);
+    const TLargurasPeriodo larguras = Esqueleto->Medir(width());
     const int W = larguras.Visivel;
     const TLayoutConsolidado l = CalcularLayoutConsolidado(W);
     // A drawer that covers the page (too narrow to share) leaves the period bar the part
@@ -728,22 +728,11 @@ void TPaginaConsolidado::Reajustar() {
     const bool soUma = coberta;
     const bool soComparativo = soUma && !VistaHistorico->isHidden();
     const auto cabecalho = [&] {
-        Titulos->QuebrarLinhas = coberta;
         // The dates end where the layout puts them while the title leaves them that room.
         const int fimDatas = coberta ? visivel - 32 : l.xDatas + Barra->LarguraDatas();
-        const bool segunda = Titulos->Dispor(32, fimDatas) == TFormaCabecalho::SegundaLinha;
-        const int linhaDatas = segunda ? Titulos->FundoAcoes() - (kTopoSegundaLinhaConsol + 38) +
-                                             kAlturaSegundaLinhaConsol
-                                       : 0;
-        const TOpcoesBarraPeriodo padrao;
-        Barra->DefinirTopos(padrao.TopoPilulas + linhaDatas,
-                            segunda ? kTopoSegundaLinhaConsol : padrao.TopoDatas);
-        Barra->Dispor(std::max(32, Titulos->InicioAcoes()), visivel - 32);
-        if (segunda && coberta) Titulos->Dispor(32, fimDatas);  // the bar made them one row
-        const int linha = linhaDatas + Barra->FundoPilulas() -
-                          (padrao.TopoPilulas + linhaDatas + padrao.AlturaPilula);
-        RotuloErro->setGeometry(448, 82 + linhaDatas, std::max(visivel - 480, 0), 24);
-        Atencao->setGeometry(448, 80 + linhaDatas, std::max(visivel - 480, 0), 26);
+        const TLinhasTitulo titulo = Esqueleto->DisporTitulos(larguras, fimDatas);
+        const int linha = Esqueleto->DisporBarra(larguras, titulo, fimDatas);
+        Esqueleto->DisporMensagem(larguras, titulo, RotuloErro, Atencao);
         return TOpcoesFaixaCartoes().Topo + linha;
     };
     const int topoCartoes = Esqueleto->DisporCabecalho(larguras, kEspacoAposCartoes, h, cabecalho);
@@ -755,7 +744,7 @@ void TPaginaConsolidado::Reajustar() {
     // Under the summary line the air is the skeleton's; under the cards the page's own.
     const int fundoFaixa = Faixa->Topo() + Faixa->AlturaAtual();
     const int topo = Faixa->Dobrada() ? y : fundoFaixa + kEspacoAposCartoes;
-    Cabecalho->setGeometry(0, 0, W, std::max(topo - 4, fundoFaixa));
+    Esqueleto->DisporFundoCabecalho(W, topo - 4);
     // A window still too short for the lists' rows drops the hints.
     const bool dicas = Esqueleto->CabeAntesDaLista(topo, 46, 0, h);
     const int bloco = dicas ? 46 : 26;
@@ -788,9 +777,8 @@ void TPaginaConsolidado::Reajustar() {
     dispor(TituloComparativo, DicaComparativo, ListaComparativo, !soUma || soComparativo,
            soUma ? 32 : l.esquerdaDireita + passa, soUma ? inteira : l.larguraDireita - passa);
 
+    Esqueleto->Concluir(estilizado);
     if (aberto) {
-        Painel->Posicionar();
-        Painel->raise();
         const QRect corpo = Painel->Corpo->rect();
         VistaCaixas->setGeometry(corpo);
         VistaHistorico->setGeometry(corpo);
@@ -806,11 +794,6 @@ void TPaginaConsolidado::Reajustar() {
                                      alturaDaLista(ListaCaixas, corpo.height() - 198));
             ListaMeses->setGeometry(24, 322, 412, alturaDaLista(ListaMeses, corpo.height() - 338));
         }
-    }
-    if (estilizado) {
-        Faixa->AplicarRaios();
-        Barra->AplicarRaios();
-        if (aberto) Painel->update();
     }
 }
 

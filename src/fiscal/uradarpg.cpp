@@ -508,6 +508,11 @@ TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
     CriarLista();
     Esqueleto = new TEsqueletoPeriodo(this, Barra, *Faixa, *Lista);
     CriarPainelNota();
+    Esqueleto->DefinirPartes({.Cabecalho = Cabecalho,
+                              .Titulos = Titulos,
+                              .Gaveta = Painel,
+                              .LarguraMinima = kLarguraMinimaRadar,
+                              .AlturaSegundaLinha = kAlturaSegundaLinhaRadar});
     Imposto = new TVistaImposto(this);
     Imposto->hide();
     PintarAbasEChips();
@@ -965,24 +970,16 @@ void TPaginaRadar::SalvarXml() {
 }
 
 void TPaginaRadar::Reajustar() {
-    RotuloTitulo->adjustSize();
-    RotuloStatus->move(
-        RotuloTitulo->x() +
-            QFontMetrics(RotuloTitulo->font()).horizontalAdvance(RotuloTitulo->text()) + 14,
-        30);
+    TEsqueletoPeriodo::DisporStatus(RotuloTitulo, RotuloStatus);
     if (width() < 700) return;
     const int h = height();
-    const bool aberto = Painel->EstaAberto();
     // Beside the open drawer while that leaves the page its minimum; otherwise the drawer
     // covers the page's right part, and the tabs, the period bar, the cards and the list keep
     // to the part beside it, where the tabs and the bar wrap onto more rows.
-    const TLargurasPeriodo larguras =
-        TEsqueletoPeriodo::Larguras(width(), Painel, kLarguraMinimaRadar);
+    const TLargurasPeriodo larguras = Esqueleto->Medir(width());
     const int W = larguras.Visivel;
     const int I = W - 64;
-    const bool coberta = larguras.Coberta;
     const int visivel = W;
-    Titulos->QuebrarLinhas = coberta;
     int linhaAbas = 0;
     // While the drawer covers a short page the dates leave (the pills still choose the period)
     // rather than the list its rows; they come back when it closes.
@@ -996,10 +993,8 @@ void TPaginaRadar::Reajustar() {
             xPeriodo, 30,
             std::max(0, std::min(periodo->sizeHint().width(), visivel - 32 - xPeriodo)),
             periodo->sizeHint().height());
-        linhaAbas =
-            Titulos->Dispor(32, visivel - 32) == TFormaCabecalho::SegundaLinha
-                ? Titulos->FundoAcoes() - (kTopoSegundaLinhaRadar + 36) + kAlturaSegundaLinhaRadar
-                : 0;
+        // The tabs are the title's actions; the dates have rows of their own below them.
+        linhaAbas = Esqueleto->DisporTitulos(larguras, visivel - 32).LinhaDatas;
         // The dates end 38 px short of the right edge; the pills give way to them.
         Barra->DefinirTopos(76 + linhaAbas, 76 + linhaAbas);
         if (Barra->DatasVisiveis())
@@ -1027,7 +1022,7 @@ void TPaginaRadar::Reajustar() {
     const int fundoFaixa = Faixa->Topo() + Faixa->AlturaAtual();
     // The info line is text under the summary's text: it needs little air between them.
     const int topoInfo = Faixa->Dobrada() ? fundoFaixa + (info ? 4 : 8) : abaixoDaFaixa;
-    Cabecalho->setGeometry(0, 0, W, std::max(fundoFaixa, topoInfo - 6));
+    Esqueleto->DisporFundoCabecalho(W, topoInfo - 6);
     // What does not fit whole takes no height rather than reach past the page, and a list with
     // no room for a row leaves until the page has it again.
     auto altura = [h](int topo, int desejada) { return topo + desejada <= h ? desejada : 0; };
@@ -1048,19 +1043,13 @@ void TPaginaRadar::Reajustar() {
     RotuloVazio->setGeometry(72, topoLista + 80, std::max(I - 80, 0), altura(topoLista + 80, 100));
     MostrarCartoesELista();
     Lista->AjustarColunasAoLadoDaBarra(I - 4);
-    if (aberto) {
-        Painel->Posicionar();
-        Painel->raise();
-    }
+    Esqueleto->Concluir(estilizado);
     if (estilizado) {
-        Faixa->AplicarRaios();
         Imposto->AplicarRaios();
-        Barra->AplicarRaios();
         for (TBotaoHover* b : Abas)
             AplicarRaio(b, 18);
         AplicarRaio(BotaoDanfe, BotaoDanfe->height() / 2);
         AplicarRaio(BotaoXml, BotaoXml->height() / 2);
-        if (aberto) Painel->update();
     }
 }
 

@@ -172,6 +172,10 @@ TPaginaFinanceiro::TPaginaFinanceiro(QWidget* pai) : TPagina(pai) {
     setAutoFillBackground(true);
     MontarTela();
     MontarPainel();
+    Esqueleto->DefinirPartes({.Cabecalho = Cabecalho,
+                              .Titulos = Titulos,
+                              .Gaveta = Painel,
+                              .LarguraMinima = ufinanceiropg::kLarguraMinima});
 }
 
 TPaginaFinanceiro::~TPaginaFinanceiro() = default;
@@ -650,15 +654,10 @@ void TPaginaFinanceiro::Dispor() {
     const bool aberto = Painel->EstaAberto();
     // Beside the open drawer while that leaves the page its minimum; otherwise the drawer
     // covers the page's right part and everything keeps to the part that shows.
-    const TLargurasPeriodo larguras =
-        TEsqueletoPeriodo::Larguras(width(), Painel, ufinanceiropg::kLarguraMinima);
+    const TLargurasPeriodo larguras = Esqueleto->Medir(width());
     const int W = larguras.Visivel;
     const int IW = W - 64;
-    RotuloTitulo->adjustSize();
-    RotuloTitulo->move(32, 20);
-    RotuloSubtitulo->adjustSize();
-    RotuloSubtitulo->move(32 + RotuloTitulo->width() + 14,
-                          20 + RotuloTitulo->height() - RotuloSubtitulo->height() - 4);
+    TEsqueletoPeriodo::DisporSubtitulo(RotuloTitulo, RotuloSubtitulo);
     const auto cabecalho = [&] {
         const int linha = Titulos->Dispor(32, W - 32) == TFormaCabecalho::SegundaLinha
                               ? ufinanceiropg::kAlturaSegundaLinha
@@ -757,7 +756,7 @@ void TPaginaFinanceiro::Dispor() {
         32, IW, topoCartoes, espaco + abaixo(false) - Esqueleto->AlturaMinimaLista(), h);
     // Under the summary line the air is the skeleton's; under the cards the header's own.
     const int topo = Faixa->Dobrada() ? y : Faixa->Topo() + Faixa->AlturaAtual() + espaco;
-    Cabecalho->setGeometry(0, 0, W, topo - 4);
+    Esqueleto->DisporFundoCabecalho(W, topo - 4);
     const bool compacta = h - Esqueleto->MargemInferior - topo < abaixo(false);
     if (compacta) alturaDicas = 0;
     const int topoLista = topo + 28 + alturaDicas;
@@ -809,9 +808,8 @@ void TPaginaFinanceiro::Dispor() {
                                     std::max(0, H - alturaLista - vao - alturaDica));
         ufinanceiropg::AjustarColunas(ListaDevedores, LW, {110, 80, 110, 120});
     }
+    Esqueleto->Concluir(false);  // the tabs and the cards took their round corners above
     if (aberto) {
-        Painel->Posicionar();
-        Painel->raise();
         Formulario->setGeometry(Painel->Corpo->rect());
         Detalhe->setGeometry(Painel->Corpo->rect());
     }

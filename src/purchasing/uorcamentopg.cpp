@@ -198,6 +198,10 @@ TPaginaOrcamentos::TPaginaOrcamentos(QWidget* pai) : TPagina(pai) {
     MontarCabecalho();
     Painel = new TPainelLateral(this, kLarguraPainelOrc);
     Painel->AoMudar = [this](TPainelLateral*) { Dispor(); };
+    Esqueleto->DefinirPartes({.Cabecalho = Cabecalho,
+                              .Titulos = Titulos,
+                              .Gaveta = Painel,
+                              .LarguraMinima = kLarguraMinimaOrc});
     MontarDetalhe();
     MontarEditor();
     Detalhe->hide();
@@ -777,15 +781,10 @@ void TPaginaOrcamentos::Dispor() {
     const int h = height();
     // Beside the open drawer while that leaves the page its minimum; otherwise the drawer
     // covers the page's right part and everything keeps to the part that shows.
-    const TLargurasPeriodo larguras =
-        TEsqueletoPeriodo::Larguras(width(), Painel, kLarguraMinimaOrc);
+    const TLargurasPeriodo larguras = Esqueleto->Medir(width());
     const int W = larguras.Visivel;
     const int IW = W - 64;
-    RotuloTitulo->adjustSize();
-    RotuloTitulo->move(32, 20);
-    RotuloSubtitulo->adjustSize();
-    RotuloSubtitulo->move(32 + RotuloTitulo->width() + 14,
-                          20 + RotuloTitulo->height() - RotuloSubtitulo->height() - 4);
+    TEsqueletoPeriodo::DisporSubtitulo(RotuloTitulo, RotuloSubtitulo);
     const auto cabecalho = [&] {
         // The search ends by "+".
         Titulos->Dispor(32, W - 32);
@@ -797,13 +796,12 @@ void TPaginaOrcamentos::Dispor() {
     const int topoCartoes =
         Esqueleto->DisporCabecalho(larguras, kEspacoAposCartoesOrc, h, cabecalho);
     const int topo = Esqueleto->DisporCartoes(32, IW, topoCartoes, kEspacoAposCartoesOrc, h);
-    Cabecalho->setGeometry(0, 0, W, topo - 8);
+    Esqueleto->DisporFundoCabecalho(W, topo - 8);
     Esqueleto->DisporLista(32, topo, IW, h);
     Lista->AjustarColunasAoLadoDaBarra(IW - 4);
 
+    Esqueleto->Concluir(Ativada);
     if (Painel->EstaAberto()) {
-        Painel->Posicionar();
-        Painel->raise();
         const QRect corpo = Painel->Corpo->rect();
         Detalhe->setGeometry(corpo);
         Editor->setGeometry(corpo);
@@ -813,7 +811,6 @@ void TPaginaOrcamentos::Dispor() {
         }
     }
     if (Ativada) {
-        Faixa->AplicarRaios();
         for (TBotaoHover* b : {BotaoImprimir, BotaoZap, BotaoCancelar, BotaoSalvar})
             AplicarRaio(b, b->height() / 2);
     }

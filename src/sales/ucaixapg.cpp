@@ -90,6 +90,11 @@ TPaginaCaixa::TPaginaCaixa(QWidget* pai) : TPagina(pai) {
     CriarLista();
     Esqueleto = new TEsqueletoPeriodo(this, Barra, *Faixa, *Lista);
     CriarGaveta();
+    Esqueleto->DefinirPartes({.Cabecalho = Cabecalho,
+                              .Titulos = Titulos,
+                              .Gaveta = Gaveta,
+                              .LarguraMinima = ucaixapg::kLarguraMinima,
+                              .AlturaSegundaLinha = ucaixapg::kAlturaSegundaLinha});
     PintarBotoesPeriodo();
 }
 
@@ -395,33 +400,18 @@ void TPaginaCaixa::Reajustar() {
     const int largura = width();
     if (largura < 700) return;
     const int h = height();
-    const bool aberta = Gaveta->EstaAberto();
     // A drawer that covers the page (too narrow to share) leaves the page the part beside it,
     // where the dates wrap onto more rows and the cards and the list keep.
-    const TLargurasPeriodo l =
-        TEsqueletoPeriodo::Larguras(largura, Gaveta, ucaixapg::kLarguraMinima);
+    const TLargurasPeriodo l = Esqueleto->Medir(largura);
     const int visivel = l.Visivel;
     const int inner = visivel - 64;
-    Titulos->QuebrarLinhas = l.Coberta;
 
     // The dates stand right of the title, or on a row of their own when the title leaves them no
     // room; the pills, the message and the cards then move down by that row.
     const auto cabecalho = [&] {
-        const bool segunda = Titulos->Dispor(32, visivel - 32) == TFormaCabecalho::SegundaLinha;
-        const int linhaDatas = segunda
-                                   ? Titulos->FundoAcoes() - (ucaixapg::kTopoSegundaLinha + 38) +
-                                         ucaixapg::kAlturaSegundaLinha
-                                   : 0;
-        const TOpcoesBarraPeriodo padrao;
-        Barra->DefinirTopos(padrao.TopoPilulas + linhaDatas,
-                            segunda ? ucaixapg::kTopoSegundaLinha : padrao.TopoDatas);
-        // The pills keep to the visible part too, wrapping there onto more rows.
-        Barra->Dispor(std::max(32, Titulos->InicioAcoes()), visivel - 32);
-        if (segunda && l.Coberta) Titulos->Dispor(32, visivel - 32);  // the bar made them one row
-        const int linha = linhaDatas + Barra->FundoPilulas() -
-                          (Barra->Opcoes().TopoPilulas + Barra->Opcoes().AlturaPilula);
-        LblMensagem->setGeometry(448, 82 + linhaDatas, std::max(0, visivel - 480), 24);
-        Aviso->setGeometry(448, 80 + linhaDatas, std::max(0, visivel - 480), 26);
+        const TLinhasTitulo titulo = Esqueleto->DisporTitulos(l, visivel - 32);
+        const int linha = Esqueleto->DisporBarra(l, titulo, visivel - 32);
+        Esqueleto->DisporMensagem(l, titulo, LblMensagem, Aviso);
         return TOpcoesFaixaCartoes().Topo + linha;
     };
     const int topoCartoes =
@@ -437,7 +427,7 @@ void TPaginaCaixa::Reajustar() {
     const int semDica = 36 + alturaTexto + 8;
     int y = Esqueleto->DisporCartoes(32, inner, topoCartoes, ucaixapg::kEspacoAposCartoes, h,
                                      FComAlertas ? semDica + 16 : 0);
-    Cabecalho->setGeometry(0, 0, largura, std::max(y - 16, Faixa->Topo() + Faixa->AlturaAtual()));
+    Esqueleto->DisporFundoCabecalho(largura, y - 16);
 
     bool mostrarAlertas = FComAlertas;
     if (FComAlertas) {
@@ -459,12 +449,7 @@ void TPaginaCaixa::Reajustar() {
 
     Lista->AjustarColunasAoLadoDaBarra(inner - 4);
 
-    if (aberta) Gaveta->Posicionar();
-    if (Estilizado) {
-        Faixa->AplicarRaios();
-        Barra->AplicarRaios();
-        if (aberta) Gaveta->raise();
-    }
+    Esqueleto->Concluir(Estilizado);
 }
 
 void TPaginaCaixa::AbrirLinha(int linha) {

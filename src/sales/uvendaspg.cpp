@@ -220,6 +220,12 @@ TPaginaVendas::TPaginaVendas(QWidget* pai) : TPagina(pai) {
     CriarCabecalho();
     CriarLista();
     Esqueleto = new TEsqueletoPeriodo(this, Barra, *Faixa, *Lista);
+    // The sale's panel is the page's own (it docks on the window), so the widths are asked
+    // with its open state and width rather than through the skeleton's drawer.
+    Esqueleto->DefinirPartes({.Cabecalho = Cabecalho,
+                              .Titulos = Titulos,
+                              .LarguraMinima = kLarguraMinima,
+                              .AlturaSegundaLinha = kAlturaSegundaLinha});
     CriarNotas();
     CriarPainel();
     PintarBotoesPeriodo();
@@ -478,32 +484,23 @@ void TPaginaVendas::Dispor() {
     // dates wrap onto more rows there and the channel goes left of "Notas" when that has a row
     // of its own, else on a row of its own below the pills.
     const auto cabecalho = [&] {
-        Titulos->QuebrarLinhas = coberta;
-        const bool segunda = Titulos->Dispor(32, visivel - 32) == TFormaCabecalho::SegundaLinha;
-        const int linhaDatas =
-            segunda ? Titulos->FundoAcoes() - (kTopoSegundaLinha + 38) + kAlturaSegundaLinha : 0;
-        const bool canalAoLadoDeNotas = coberta && segunda && BtnNotas->y() > kTopoSegundaLinha &&
+        const TLinhasTitulo titulo = Esqueleto->DisporTitulos(l, visivel - 32);
+        const bool canalAoLadoDeNotas = coberta && titulo.Segunda &&
+                                        BtnNotas->y() > kTopoSegundaLinha &&
                                         BtnNotas->x() - 12 - 32 >= CbCanal->width();
 
-        // "Notas" follows "Buscar" at the end of the row of dates.
-        const TOpcoesBarraPeriodo padrao;
-        Barra->DefinirTopos(padrao.TopoPilulas + linhaDatas,
-                            segunda ? kTopoSegundaLinha : padrao.TopoDatas);
         const int d = std::max(32, Titulos->InicioAcoes());
-        Barra->Dispor(d, visivel - 32);  // the pills, too, keep to the part that shows
-        if (segunda && coberta)
-            Titulos->Dispor(32, visivel - 32);  // the bar put the dates back on one row
-        else if (Barra->DatasVisiveis())
+        // The second row and pills wrapped onto more rows push what follows down.
+        const int linhaBarra = Esqueleto->DisporBarra(l, titulo, visivel - 32);
+        // "Notas" follows "Buscar" at the end of the row of dates (on a second row in the part
+        // a covering panel leaves, the title's row places it).
+        if (!(titulo.Segunda && coberta) && Barra->DatasVisiveis())
             BtnNotas->setGeometry(d + Barra->LarguraDatas() + 10, Barra->Opcoes().TopoDatas, 106,
                                   38);
-        // Pills wrapped onto more rows push what follows down.
-        const int linhaPilulas =
-            Barra->FundoPilulas() - (Barra->Opcoes().TopoPilulas + Barra->Opcoes().AlturaPilula);
         const int linhaCanal = coberta && !canalAoLadoDeNotas ? 44 : 0;
-        const int linha = linhaDatas + linhaPilulas + linhaCanal;
+        const int linha = linhaBarra + linhaCanal;
         const int xCanal = coberta ? 32 : 432;
-        const int yCanal =
-            canalAoLadoDeNotas ? BtnNotas->y() + 2 : 74 + linhaDatas + linhaPilulas + linhaCanal;
+        const int yCanal = canalAoLadoDeNotas ? BtnNotas->y() + 2 : 74 + linhaBarra + linhaCanal;
         CbCanal->move(xCanal, yCanal);
 
         // Right of the channel combo up to the page's margin (or "Notas"), never past the header.
@@ -516,7 +513,7 @@ void TPaginaVendas::Dispor() {
     };
     const int topoCartoes = Esqueleto->DisporCabecalho(l, kEspacoAposCartoes, h, cabecalho);
     const int topo = Esqueleto->DisporCartoes(32, conteudo, topoCartoes, kEspacoAposCartoes, h);
-    Cabecalho->setGeometry(0, 0, w, std::max(topo - 4, Faixa->Topo() + Faixa->AlturaAtual()));
+    Esqueleto->DisporFundoCabecalho(w, topo - 4);
     Esqueleto->DisporLista(32, topo, conteudo, h);
 
     // The side panel docks at the right edge of the window that holds the page.
@@ -536,9 +533,9 @@ void TPaginaVendas::Dispor() {
     // keep room the names and payment forms could take.
     Lista->AjustarColunasAoLadoDaBarra(conteudo - 4);
 
+    // A pill the width changed keeps its round ends.
+    Esqueleto->Concluir(FPrimeiraVez);
     if (FPrimeiraVez) {
-        Faixa->AplicarRaios();
-        Barra->AplicarRaios();  // a pill the width changed keeps its round ends
         AplicarRaio(CaixaDetalhe, 14);
         for (auto* b : {BtnCupom, BtnNfe, BtnPdf, BtnImprimir})
             AplicarRaio(b, b->height() / 2);

@@ -1,9 +1,13 @@
 #include "widgets/upaginaperiodo.h"
 
 #include "widgets/ubarraperiodo.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/uconferelayout.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
+
+#include <QFontMetrics>
+#include <QLabel>
 
 #include <algorithm>
 
@@ -13,6 +17,79 @@ TEsqueletoPeriodo::TEsqueletoPeriodo(QObject* dono, TBarraPeriodo* barra, TFaixa
                                      TCustomListView& lista)
     : QObject(dono), FBarra(barra), FFaixa(faixa), FLista(lista) {
     DeclararListaPrincipal(&lista);
+}
+
+void TEsqueletoPeriodo::DefinirPartes(const TPartesPeriodo& partes) {
+    FPartes = partes;
+}
+
+TLargurasPeriodo TEsqueletoPeriodo::Medir(int largura) const {
+    return Larguras(largura, FPartes.Gaveta, FPartes.LarguraMinima);
+}
+
+void TEsqueletoPeriodo::DisporStatus(QLabel* titulo, QLabel* status) {
+    titulo->adjustSize();
+    status->move(titulo->x() + QFontMetrics(titulo->font()).horizontalAdvance(titulo->text()) + 14,
+                 30);
+}
+
+void TEsqueletoPeriodo::DisporSubtitulo(QLabel* titulo, QLabel* subtitulo) {
+    titulo->adjustSize();
+    titulo->move(32, 20);
+    subtitulo->adjustSize();
+    subtitulo->move(32 + titulo->width() + 14, 20 + titulo->height() - subtitulo->height() - 4);
+}
+
+TLinhasTitulo TEsqueletoPeriodo::DisporTitulos(const TLargurasPeriodo& larguras, int fimDatas) {
+    TCabecalhoPagina& titulos = *FPartes.Titulos;
+    titulos.QuebrarLinhas = larguras.Coberta;
+    TLinhasTitulo r;
+    r.Segunda = titulos.Dispor(32, fimDatas) == TFormaCabecalho::SegundaLinha;
+    // Rows the actions wrapped onto below the second push what follows down with it.
+    if (r.Segunda)
+        r.LinhaDatas = titulos.FundoAcoes() - (titulos.TopoSegundaLinha + titulos.AlturaAcoes) +
+                       FPartes.AlturaSegundaLinha;
+    return r;
+}
+
+int TEsqueletoPeriodo::DisporBarra(const TLargurasPeriodo& larguras, const TLinhasTitulo& titulo,
+                                   int fimDatas) {
+    TCabecalhoPagina& titulos = *FPartes.Titulos;
+    const TOpcoesBarraPeriodo padrao;
+    FBarra->DefinirTopos(padrao.TopoPilulas + titulo.LinhaDatas,
+                         titulo.Segunda ? titulos.TopoSegundaLinha : padrao.TopoDatas);
+    // The pills, too, keep to the part that shows, wrapping there onto more rows.
+    FBarra->Dispor(std::max(32, titulos.InicioAcoes()), larguras.Visivel - 32);
+    if (titulo.Segunda && larguras.Coberta)
+        titulos.Dispor(32, fimDatas);  // the bar made the dates one row again
+    return titulo.LinhaDatas + FBarra->FundoPilulas() -
+           (FBarra->Opcoes().TopoPilulas + FBarra->Opcoes().AlturaPilula);
+}
+
+void TEsqueletoPeriodo::DisporMensagem(const TLargurasPeriodo& larguras,
+                                       const TLinhasTitulo& titulo, QWidget* mensagem,
+                                       QWidget* aviso) const {
+    const int largura = std::max(0, larguras.Visivel - 480);
+    if (mensagem) mensagem->setGeometry(448, 82 + titulo.LinhaDatas, largura, 24);
+    if (aviso) aviso->setGeometry(448, 80 + titulo.LinhaDatas, largura, 26);
+}
+
+void TEsqueletoPeriodo::DisporFundoCabecalho(int largura, int fundo) const {
+    FPartes.Cabecalho->setGeometry(0, 0, largura,
+                                   std::max(fundo, FFaixa.Topo() + FFaixa.AlturaAtual()));
+}
+
+void TEsqueletoPeriodo::Concluir(bool estilizado) const {
+    TPainelLateral* gaveta = FPartes.Gaveta;
+    const bool aberta = gaveta && gaveta->EstaAberto();
+    if (aberta) {
+        gaveta->Posicionar();
+        gaveta->raise();
+    }
+    if (!estilizado) return;
+    FFaixa.AplicarRaios();
+    if (FBarra) FBarra->AplicarRaios();
+    if (aberta) gaveta->update();
 }
 
 TLargurasPeriodo TEsqueletoPeriodo::Larguras(int largura, const TPainelLateral* gaveta,

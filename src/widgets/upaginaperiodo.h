@@ -4,7 +4,11 @@
 // Consolidado, Orçamentos, Contas a pagar): a header with the title and the period bar, the
 // strip of summary cards, the page's message line, the list, and a drawer at the right.
 //
-// Each page keeps its own controls in its header; the skeleton owns the room they share:
+// Each page keeps its own controls in its header; the skeleton owns the room they share and
+// places what every such page has (DefinirPartes): the header's panel, the title with the text
+// beside it, the row of the title's actions with the dates, the pills, the message line, the
+// cards, the list and the drawer. A page lays out only its own controls, in the function it
+// hands DisporCabecalho, between the skeleton's steps:
 //  - across: the part of the page beside the open drawer (LarguraAoLadoDaGaveta), or the whole
 //    page with the drawer covering its right part when the page's minimum does not fit beside
 //    it; the controls a user needs then stay in the part that shows (Visivel).
@@ -17,11 +21,15 @@
 
 #include <QObject>
 
+class QLabel;
+class QWidget;
+
 #include <functional>
 
 namespace ov {
 
 class TBarraPeriodo;
+class TCabecalhoPagina;
 class TCustomListView;
 class TFaixaCartoes;
 class TPainelLateral;
@@ -35,6 +43,24 @@ struct TLargurasPeriodo {
     int Visivel = 0;
     bool Aberta = false;   // the drawer is open
     bool Coberta = false;  // ... and covers the page's right part
+};
+
+// What the title's row took: whether the actions (and the dates among them) went to the second
+// row, and how far that pushes the pills, the message line and the cards down.
+struct TLinhasTitulo {
+    bool Segunda = false;
+    int LinhaDatas = 0;
+};
+
+// The controls every dated-list page has besides the bar, the cards and the list, which the
+// skeleton places; a null one the page places itself.
+struct TPartesPeriodo {
+    QWidget* Cabecalho = nullptr;         // the header's panel, behind the title and the cards
+    TCabecalhoPagina* Titulos = nullptr;  // the title and its row of actions (the dates too)
+    TPainelLateral* Gaveta = nullptr;     // the drawer (null: the page docks a panel of its own)
+    int LarguraMinima = 0;                // the page's least width beside the drawer
+    // How much lower than the title's row the second row of actions reaches down.
+    int AlturaSegundaLinha = 54;
 };
 
 class TEsqueletoPeriodo : public QObject {
@@ -52,6 +78,38 @@ public:
     // the second form for a page whose drawer is a panel of its own of that width.
     static TLargurasPeriodo Larguras(int largura, const TPainelLateral* gaveta, int minima);
     static TLargurasPeriodo Larguras(int largura, bool aberta, int larguraGaveta, int minima);
+
+    // The shared controls, once the page has made them.
+    void DefinirPartes(const TPartesPeriodo& partes);
+
+    // The widths for the page at that width beside its drawer (Larguras with the parts').
+    TLargurasPeriodo Medir(int largura) const;
+
+    // The title 32 px from the left, the text beside it 14 px after the title's text at the
+    // status line's height (Radar's count, Consolidado's period).
+    static void DisporStatus(QLabel* titulo, QLabel* status);
+    // The title at (32, 20), the subtitle after it on the title's baseline (Orçamentos,
+    // Contas a pagar).
+    static void DisporSubtitulo(QLabel* titulo, QLabel* subtitulo);
+
+    // The title's row from 32 px to fimDatas: the actions (the dates among them) right of the
+    // title, or on a second row when the title leaves them no room. In the part a covering
+    // drawer leaves, they wrap onto more rows (TCabecalhoPagina::QuebrarLinhas).
+    TLinhasTitulo DisporTitulos(const TLargurasPeriodo& larguras, int fimDatas);
+    // The period bar under that row: the pills from where the actions begin to the part's
+    // right margin, the dates on the actions' row. Returns how far below their own place the
+    // pills ended (the second row and the rows the pills wrapped onto), which pushes what
+    // follows them down.
+    int DisporBarra(const TLargurasPeriodo& larguras, const TLinhasTitulo& titulo, int fimDatas);
+    // The message line and the notice that takes its place (either may be null), from 448 px
+    // to 32 px short of the part that shows, beside the pills.
+    void DisporMensagem(const TLargurasPeriodo& larguras, const TLinhasTitulo& titulo,
+                        QWidget* mensagem, QWidget* aviso) const;
+    // The header's panel, largura wide, down to fundo and at least under the strip.
+    void DisporFundoCabecalho(int largura, int fundo) const;
+    // After the page's layout: the open drawer docks over the page; styled, the cards and the
+    // pills take their round corners again (a width change redraws their masks).
+    void Concluir(bool estilizado) const;
 
     // The height the list needs for its header and MinimoLinhas rows.
     int AlturaMinimaLista() const;
@@ -86,6 +144,7 @@ public:
 
 private:
     TBarraPeriodo* FBarra;
+    TPartesPeriodo FPartes;
     TFaixaCartoes& FFaixa;
     TCustomListView& FLista;
 };

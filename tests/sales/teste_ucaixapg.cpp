@@ -445,14 +445,6 @@ TEST_F(PaginaCaixa, ReportButtonsAndTheFallBackToPrinting) {
 TEST_F(PaginaCaixa, LayoutAsNumbers) {
     Servir(kDois);
     Pagina->Ativar();
-    EXPECT_EQ(Pagina->Cabecalho->geometry(), QRect(0, 0, 1280, 202));
-    EXPECT_EQ(Pagina->Barra->RotuloDe()->geometry(), QRect(766, 28, 26, 22));
-    EXPECT_EQ(Pagina->Barra->CampoDe()->PainelCampo()->geometry(), QRect(794, 20, 150, 38));
-    EXPECT_EQ(Pagina->Barra->RotuloAte()->geometry(), QRect(956, 28, 32, 22));
-    EXPECT_EQ(Pagina->Barra->CampoAte()->PainelCampo()->geometry(), QRect(990, 20, 150, 38));
-    EXPECT_EQ(Pagina->Barra->BotaoBuscar()->geometry(), QRect(1152, 20, 96, 38));
-    EXPECT_EQ(Pagina->LblMensagem->geometry(), QRect(448, 82, 800, 24));
-    EXPECT_EQ(Pagina->Aviso->geometry(), QRect(448, 80, 800, 26));
     EXPECT_EQ(Pagina->Cartoes[0]->geometry(), QRect(32, 118, 394, 84));
     EXPECT_EQ(Pagina->Cartoes[1]->geometry(), QRect(442, 118, 394, 84));
     EXPECT_EQ(Pagina->Cartoes[2]->geometry(), QRect(852, 118, 396, 84));
@@ -478,9 +470,6 @@ TEST_F(PaginaCaixa, LayoutAsNumbers) {
     // The drawer takes 460 px of the width.
     Pagina->Gaveta->Abrir(QStringLiteral("Marcos"));
     EXPECT_EQ(Pagina->Gaveta->geometry(), QRect(820, 0, 460, 800));
-    EXPECT_EQ(Pagina->Barra->RotuloDe()->geometry(), QRect(306, 28, 26, 22));
-    EXPECT_EQ(Pagina->Barra->BotaoBuscar()->geometry(), QRect(692, 20, 96, 38));
-    EXPECT_EQ(Pagina->LblMensagem->geometry(), QRect(448, 82, 340, 24));
     EXPECT_EQ(Pagina->Cartoes[0]->geometry(), QRect(32, 118, 241, 84));
     EXPECT_EQ(Pagina->Cartoes[2]->geometry(), QRect(546, 118, 242, 84));
     // The alert lines wrap at this width: the panel grows with them.

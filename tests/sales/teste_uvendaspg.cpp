@@ -228,9 +228,6 @@ TEST_F(PaginaVendas, LayoutAsNumbers) {
     EXPECT_EQ(geo(Pagina->Cartoes[1]), QRect(442, 118, 394, 84));
     EXPECT_EQ(geo(Pagina->Cartoes[2]), QRect(852, 118, 396, 84));
     EXPECT_EQ(geo(Pagina->CartaoValor[2]), QRect(16, 33, 364, 40));
-    EXPECT_EQ(geo(Pagina->Barra->RotuloDe()), QRect(650, 28, 26, 22));
-    EXPECT_EQ(geo(Pagina->Barra->CampoDe()->PainelCampo()), QRect(678, 20, 150, 38));
-    EXPECT_EQ(geo(Pagina->Barra->BotaoBuscar()), QRect(1036, 20, 96, 38));
     EXPECT_EQ(geo(Pagina->BtnNotas), QRect(1142, 20, 106, 38));
     EXPECT_EQ(geo(Pagina->LblMensagem), QRect(638, 82, 610, 24));
     EXPECT_EQ(geo(Pagina->Lista), QRect(32, 230, 1216, 546));
@@ -244,7 +241,6 @@ TEST_F(PaginaVendas, LayoutAsNumbers) {
     Pagina->Dispor();
     EXPECT_EQ(geo(Pagina->Cartoes[0]), QRect(32, 118, 261, 84));
     EXPECT_EQ(geo(Pagina->Cartoes[2]), QRect(586, 118, 262, 84));
-    EXPECT_EQ(geo(Pagina->Barra->RotuloDe()), QRect(250, 28, 26, 22));
     EXPECT_EQ(geo(Pagina->LblMensagem), QRect(638, 82, 210, 24));
     EXPECT_EQ(geo(Pagina->Lista), QRect(32, 230, 816, 546));
 
@@ -255,10 +251,9 @@ TEST_F(PaginaVendas, LayoutAsNumbers) {
     EXPECT_EQ(geo(Pagina->Notas), QRect(0, 0, 699, 600));
     Pagina->resize(700, 600);
     Pagina->Dispor();
-    // Too narrow for the dates beside the title: they take a row of their own below it, and
-    // what lies under the header moves down by that row.
+    // Too narrow for the dates beside the title: they take a row of their own below it (the
+    // skeleton's rule), and the channel, the cards and the list move down by that row.
     EXPECT_EQ(geo(Pagina->Lista), QRect(32, 284, 636, 292));
-    EXPECT_EQ(geo(Pagina->Barra->RotuloDe()), QRect(70, 82, 26, 22));
 }
 
 // The page at the sizes the window takes on 1024×600, 1366×768 and 1920×1080 (the side menu

@@ -2,11 +2,13 @@
 
 #include "ambiente.h"
 #include "widgets/ubarraperiodo.h"
+#include "widgets/ucabecalhopg.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -31,8 +33,24 @@ struct Pagina {
                            QStringLiteral("Total vendido")});
     TListView* Lista = new TListView(Raiz.get());
     TEsqueletoPeriodo Esqueleto{Raiz.get(), Barra, *Faixa, *Lista};
+    // The title, the period beside it and the dates as the title's actions, as on the sales
+    // page.
+    QLabel* Titulo = new QLabel(QStringLiteral("Vendas"), Cabecalho);
+    QLabel* Subtitulo = new QLabel(QStringLiteral("Hoje · 29 vendas"), Cabecalho);
+    TCabecalhoPagina* Titulos = new TCabecalhoPagina(Raiz.get(), Titulo, Subtitulo);
+    QLabel* Mensagem = new QLabel(Cabecalho);
 
     Pagina(int largura, int altura) {
+        QFont fonte = Titulo->font();
+        fonte.setPixelSize(26);
+        fonte.setBold(true);
+        Titulo->setFont(fonte);
+        Titulo->move(32, 20);
+        Titulo->adjustSize();
+        Subtitulo->adjustSize();
+        Subtitulo->move(32 + Titulo->width() + 14, 30);
+        Titulos->TopoSegundaLinha = 74;
+        Barra->AdicionarDatasAoCabecalho(*Titulos);
         Raiz->resize(largura, altura);
         Cabecalho->setGeometry(0, 0, largura, 400);
         Lista->AlturaLinha = 50;
@@ -177,6 +195,117 @@ TEST(EsqueletoPeriodo, AGavetaAbertaDeixaTresLinhasEm1024x600) {
     EXPECT_TRUE(p.Barra->DatasVisiveis());
     EXPECT_TRUE(p.Barra->BotaoBuscar()->isVisibleTo(p.Raiz.get()));
     EXPECT_FALSE(p.Barra->RotuloPeriodo()->isVisibleTo(p.Raiz.get()));
+}
+
+// The shared parts of a page whose drawer is gaveta (null: none) and whose minimum is 640.
+void DefinirPartes(Pagina& p, TPainelLateral* gaveta = nullptr) {
+    p.Esqueleto.DefinirPartes({.Cabecalho = p.Cabecalho,
+                               .Titulos = p.Titulos,
+                               .Gaveta = gaveta,
+                               .LarguraMinima = 640,
+                               .AlturaSegundaLinha = 54});
+}
+
+// The dates stand right of the title while it leaves them the room, else on the second row;
+// that row pushes the pills, the message line and what the header returns down by its height,
+// and pills wrapped onto more rows push further.
+TEST(EsqueletoPeriodo, ASegundaLinhaDoTituloEmpurraAsPilulasEAMensagem) {
+    const TOpcoesBarraPeriodo padrao;
+    struct Caso {
+        int Largura;
+        bool Segunda;
+    };
+    for (const Caso c : {Caso{1366 - 210, false}, Caso{760, true}}) {
+        Pagina p(c.Largura, 600);
+        DefinirPartes(p);
+        const TLargurasPeriodo l = p.Esqueleto.Medir(c.Largura);
+        const TLinhasTitulo t = p.Esqueleto.DisporTitulos(l, l.Visivel - 32);
+        EXPECT_EQ(t.Segunda, c.Segunda) << c.Largura;
+        EXPECT_EQ(t.LinhaDatas, c.Segunda ? 54 : 0) << c.Largura;
+        const int linha = p.Esqueleto.DisporBarra(l, t, l.Visivel - 32);
+        p.Esqueleto.DisporMensagem(l, t, p.Mensagem, nullptr);
+        // The dates on the title's row, or on the second one, right of the title's text.
+        const QWidget* campo = p.Barra->MolduraDe();
+        EXPECT_EQ(campo->y(), c.Segunda ? 74 : padrao.TopoDatas) << c.Largura;
+        if (!c.Segunda) {
+            EXPECT_GE(campo->x(), p.Subtitulo->geometry().right()) << c.Largura;
+        }
+        const QWidget* pilula = p.Barra->Pilula(0);
+        EXPECT_EQ(pilula->y(), padrao.TopoPilulas + t.LinhaDatas) << c.Largura;
+        EXPECT_EQ(linha, t.LinhaDatas + p.Barra->FundoPilulas() -
+                             (padrao.TopoPilulas + t.LinhaDatas + padrao.AlturaPilula))
+            << c.Largura;
+        EXPECT_EQ(p.Mensagem->geometry(), QRect(448, 82 + t.LinhaDatas, c.Largura - 480, 24))
+            << c.Largura;
+        // Nothing of the bar reaches past the part that shows.
+        for (int i = 0; i < p.Barra->QuantidadePilulas(); ++i)
+            EXPECT_LE(p.Barra->Pilula(i)->geometry().right(), l.Visivel - 32) << c.Largura;
+        EXPECT_LE(p.Barra->BotaoBuscar()->geometry().right(), l.Visivel - 32) << c.Largura;
+    }
+}
+
+// Beside a covering drawer the pills, the dates and the message keep to the part that shows,
+// and the widths follow the drawer the skeleton was given; it also tells the drawer the
+// page's minimum, so that the window can fold its menu first.
+TEST(EsqueletoPeriodo, AGavetaQueCobreDeixaOCabecalhoNaParteVisivel) {
+    const int largura = 1024 - 210;
+    Pagina p(largura, 600 - 56 - 52);
+    auto* gaveta = new TPainelLateral(p.Raiz.get(), 460);
+    DefinirPartes(p, gaveta);
+    p.Raiz->show();
+    EXPECT_FALSE(p.Esqueleto.Medir(largura).Aberta);
+    gaveta->Abrir(QStringLiteral("Caixa 1"));
+    const TLargurasPeriodo l = p.Esqueleto.Medir(largura);
+    EXPECT_EQ(gaveta->LarguraMinimaPagina, 640);
+    ASSERT_TRUE(l.Coberta);
+    EXPECT_EQ(l.Visivel, largura - gaveta->Largura);
+    const TLinhasTitulo t = p.Esqueleto.DisporTitulos(l, l.Visivel - 32);
+    EXPECT_TRUE(p.Titulos->QuebrarLinhas);
+    p.Esqueleto.DisporBarra(l, t, l.Visivel - 32);
+    p.Esqueleto.DisporMensagem(l, t, p.Mensagem, nullptr);
+    EXPECT_EQ(p.Mensagem->width(), 0);
+    for (const QWidget* w : {static_cast<const QWidget*>(p.Barra->MolduraDe()),
+                             static_cast<const QWidget*>(p.Barra->MolduraAte()),
+                             static_cast<const QWidget*>(p.Barra->BotaoBuscar())})
+        EXPECT_LE(w->geometry().right(), l.Visivel - 32 + 1);
+    // The drawer docks over the page's right edge, above what the page placed.
+    p.Esqueleto.Concluir(true);
+    EXPECT_EQ(gaveta->geometry().right(), p.Raiz->width() - 1);
+    EXPECT_EQ(p.Raiz->children().constLast(), gaveta);
+    gaveta->Fechar();
+    EXPECT_FALSE(p.Esqueleto.Medir(largura).Coberta);
+}
+
+// The header's panel reaches down to where the page says, never above the strip's bottom (so
+// the cards, or their summary line, stand on it).
+TEST(EsqueletoPeriodo, OFundoDoCabecalhoCobreAFaixa) {
+    Pagina p(800, 700);
+    DefinirPartes(p);
+    p.Dispor();
+    const int fundoFaixa = p.Faixa->Topo() + p.Faixa->AlturaAtual();
+    p.Esqueleto.DisporFundoCabecalho(800, fundoFaixa - 20);
+    EXPECT_EQ(p.Cabecalho->geometry(), QRect(0, 0, 800, fundoFaixa));
+    p.Esqueleto.DisporFundoCabecalho(760, fundoFaixa + 12);
+    EXPECT_EQ(p.Cabecalho->geometry(), QRect(0, 0, 760, fundoFaixa + 12));
+}
+
+// The text beside the title follows the title's text 14 px on, whatever the title says; a
+// subtitle stands on the title's baseline.
+TEST(EsqueletoPeriodo, OTextoAoLadoDoTituloSegueOTitulo) {
+    Pagina p(800, 600);
+    for (const char* titulo : {"Radar de notas", "Consolidado"}) {
+        p.Titulo->setText(QString::fromUtf8(titulo));
+        TEsqueletoPeriodo::DisporStatus(p.Titulo, p.Subtitulo);
+        EXPECT_EQ(p.Subtitulo->pos(),
+                  QPoint(32 + QFontMetrics(p.Titulo->font()).horizontalAdvance(p.Titulo->text()) +
+                             14,
+                         30))
+            << titulo;
+        TEsqueletoPeriodo::DisporSubtitulo(p.Titulo, p.Subtitulo);
+        EXPECT_EQ(p.Titulo->pos(), QPoint(32, 20));
+        EXPECT_EQ(p.Subtitulo->x(), 32 + p.Titulo->width() + 14) << titulo;
+        EXPECT_EQ(p.Subtitulo->geometry().bottom(), p.Titulo->geometry().bottom() - 4) << titulo;
+    }
 }
 
 // The period line says what the two fields hold, and follows them as they change.
