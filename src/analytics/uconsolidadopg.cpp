@@ -461,8 +461,13 @@ void TPaginaConsolidado::CriarVistaHistorico() {
     TextoHistorico->setWordWrap(true);
     Grafico = new TGraficoMeses(this, VistaHistorico);
     Grafico->setGeometry(24, 86, 412, 200);
-    TituloMeses = CriarRotuloConsolidado(VistaHistorico, 24, 296, 300, 14, true, Qt::black);
+    TituloMeses = CriarRotuloConsolidado(VistaHistorico, 24, 296, 100, 14, true, Qt::black);
     TituloMeses->setText(QStringLiteral("Mês a mês"));
+    // The current month's variation compares its projection, not what it sold so far (which
+    // its "Vendas" shows, often below the month before): the line beside the title says so.
+    NotaMeses = CriarRotuloConsolidado(VistaHistorico, 124, 297, 312, 12, false,
+                                       CorRGB(paleta::TextoLegenda));
+    NotaMeses->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ListaMeses = NovaListaConsol(VistaHistorico, {{"Mês", 120},
                                                   {"Vendas", 100, TAlinhamento::Direita},
                                                   {"Variação", 72, TAlinhamento::Direita},
@@ -691,8 +696,12 @@ void TPaginaConsolidado::AbrirHistoricoLoja(int linha) {
     CartaoHistorico->setVisible(!v.texto.isEmpty());
     ListaMeses->Items.BeginUpdate();
     ListaMeses->Items.Clear();
+    NotaMeses->clear();
     for (int i = 3; i >= PrimeiroMesListado(meses); --i) {
         const TLinhaMes l = LinhaMesConsolidado(meses, i, v);
+        if (i == 3 && meses[3].atual && !l.variacao.isEmpty())
+            NotaMeses->setText(QStringLiteral("Variação de ") + meses[3].abreviacao +
+                               QStringLiteral(": pela projeção do mês"));
         TListItem* item = ListaMeses->Items.Add();
         item->Caption = l.mes;
         item->SubItems << l.vendas << l.variacao << l.situacao;

@@ -182,6 +182,7 @@ public:
     QLabel* TextoHistorico = nullptr;
     TGraficoMeses* Grafico = nullptr;
     QLabel* TituloMeses = nullptr;
+    QLabel* NotaMeses = nullptr;  // what the current month's variation compares
     TListView* ListaMeses = nullptr;
 
 protected:

@@ -44,6 +44,20 @@ constexpr int kLarguraGavetaCaixa = 460;
 // cards' captions no longer fit and the alerts grow past the page.
 constexpr int kLarguraMinima = 640;
 constexpr int64_t kIntervaloAlertasMs = 10 * 60 * 1000;
+// The columns' weights over their minimums (855 px in all). From the width of a 1366-px
+// window's page on, the list keeps the shop's long-standing layout: the operator takes half of
+// what the minimums leave and the opening and closing times a quarter each, the figures keeping
+// their own widths. Narrower (beside the drawer, a smaller window) the little there is goes to
+// every column but the session and the total, so that the headings stand evenly apart.
+constexpr int kLarguraColunasReferencia = 1212;
+constexpr int kPesosReferencia[] = {0, 50, 25, 25, 0, 0, 0, 0, 0};
+constexpr int kPesosEstreita[] = {0, 30, 20, 20, 10, 10, 10, 0, 0};
+
+void PesarColunasCaixa(TListView* lista, int largura) {
+    const int* pesos = largura >= kLarguraColunasReferencia ? kPesosReferencia : kPesosEstreita;
+    for (int i = 0; i < 9 && i < lista->Columns.Count(); ++i)
+        lista->Columns[i]->Regra.Peso = pesos[i];
+}
 
 QLabel* RotuloCaixa(QWidget* pai, const QString& texto, int pixels, bool negrito,
                     const QColor& cor) {
@@ -166,8 +180,8 @@ void TPaginaCaixa::CriarLista() {
     // for them all, "Situação" leaves first (the row's colour says it too), then "Qtd",
     // "Fechamento", "Abertura", "Diferença" and the PDF icon: beside the open drawer, which
     // shows all of that for the chosen session, the session, its operator and total stay.
-    // The width over the minimums goes to every column but the session and the total, so the
-    // headings stand evenly apart; "Situação", after a right-aligned figure, stands centred.
+    // The width over the minimums is weighed by PesarColunasCaixa; "Situação", after a
+    // right-aligned figure, stands centred.
     constexpr auto E = TAlinhamento::Esquerda, D = TAlinhamento::Direita, C = TAlinhamento::Centro;
     Lista->Columns.Adicionar({{"Caixa", 60, E, 0, 0, 64},
                               {"Operador", 130, E, 30, 0, 90},
@@ -447,6 +461,7 @@ void TPaginaCaixa::Reajustar() {
     PainelAlertas->setVisible(mostrarAlertas);
     Esqueleto->DisporLista(32, y, inner, h);
 
+    ucaixapg::PesarColunasCaixa(Lista, inner - 4);
     Lista->AjustarColunasAoLadoDaBarra(inner - 4);
 
     Esqueleto->Concluir(Estilizado);

@@ -509,6 +509,7 @@ void TPaginaVendas::Dispor() {
         const int g = std::max(0, fimMensagem - xMensagem);
         LblMensagem->setGeometry(xMensagem, yCanal + 8, g, 24);
         AvisoVazio->setGeometry(xMensagem, yCanal + 6, g, 26);
+        ColocarAvisoVazio();
         return TOpcoesFaixaCartoes().Topo + linha;
     };
     const int topoCartoes = Esqueleto->DisporCabecalho(l, kEspacoAposCartoes, h, cabecalho);
@@ -593,7 +594,7 @@ void TPaginaVendas::Carregar() {
     PintarBotoesPeriodo();
     LblPeriodo->setText(TextoPeriodo(inicio, fim));
     LblMensagem->clear();
-    AvisoVazio->hide();
+    MostrarAvisoVazio(QString());
     FecharPainel();
 
     TCursorEspera ampulheta;
@@ -614,10 +615,21 @@ void TPaginaVendas::Carregar() {
     Dispor();
     AtualizarResumo();
     LimparPainel();
-    if (VendasFiltradas.empty()) {
-        AvisoVazio->DefinirTexto(QStringLiteral("Nenhuma venda neste período."));
-        AvisoVazio->show();
-    }
+    if (VendasFiltradas.empty()) MostrarAvisoVazio(QStringLiteral("Nenhuma venda neste período."));
+}
+
+void TPaginaVendas::MostrarAvisoVazio(const QString& texto) {
+    FAvisoVazio = texto;
+    if (!texto.isEmpty()) AvisoVazio->DefinirTexto(texto);
+    ColocarAvisoVazio();
+}
+
+void TPaginaVendas::ColocarAvisoVazio() {
+    const QFontMetrics fm(FonteKit(14, 2));
+    // The icon takes 28 px before the text.
+    const bool cabe = 28 + fm.horizontalAdvance(FAvisoVazio) <= AvisoVazio->width();
+    AvisoVazio->setVisible(!FAvisoVazio.isEmpty() && cabe);
+    Lista->DefinirTextoVazio(cabe ? QString() : FAvisoVazio);
 }
 
 void TPaginaVendas::LimparPainel() {
@@ -648,11 +660,9 @@ void TPaginaVendas::MudarCanal() {
     Dispor();
     AtualizarResumo();
     LimparPainel();
-    AvisoVazio->hide();
-    if (VendasFiltradas.empty()) {
-        AvisoVazio->DefinirTexto(QStringLiteral("Nenhuma venda neste canal e período."));
-        AvisoVazio->show();
-    }
+    MostrarAvisoVazio(VendasFiltradas.empty()
+                          ? QStringLiteral("Nenhuma venda neste canal e período.")
+                          : QString());
 }
 
 void TPaginaVendas::AdicionarLinhas(int de, int ate) {

@@ -143,6 +143,11 @@ private:
     void CriarPainel();
     void DisporPainel();
     void LimparPainel();
+    // The empty period's notice: beside the channel while it fits there whole, else in the
+    // empty list's own line, where it has room.
+    void MostrarAvisoVazio(const QString& texto);
+    void ColocarAvisoVazio();
+    QString FAvisoVazio;
     void PintarBotoesPeriodo();
     bool JaAutorizada() const;
 

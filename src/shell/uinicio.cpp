@@ -2,9 +2,13 @@
 
 #include "shell/usidebar.h"
 #include "widgets/uiconesvg.h"
+#include "widgets/umarcafoco.h"
+#include "widgets/upainel.h"
 #include "widgets/upaleta.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -425,7 +429,9 @@ void TPaginaInicio::AoTempo() {
     // Only a short text is compared, so the check costs nothing while the page is hidden or
     // unchanged; the optional-menu probes reveal entries without telling the page.
     if (!isVisible()) return;
-    if (AssinaturaMenu(FNomeEmpresa, FMenu.data()) != FUltimaAssinatura) update();
+    if (AssinaturaMenu(FNomeEmpresa, FMenu.data()) == FUltimaAssinatura) return;
+    if (FBlocoTeclado >= 0) AtualizarAreaTeclado();
+    update();
 }
 
 int TPaginaInicio::BlocoEm(int x, int y) const {
@@ -634,7 +640,123 @@ void TPaginaInicio::wheelEvent(QWheelEvent* evento) {
     if (nova == FRolagem) return;
     FRolagem = nova;
     FBlocoSobMouse = -1;
+    AtualizarAreaTeclado();
     update();
+}
+
+std::vector<TBlocoInicio> TPaginaInicio::BlocosEmLeitura(TLayoutInicio& l) const {
+    std::vector<TBlocoInicio> blocos;
+    if (width() < 50 || height() < 50 || FAguardandoMenu) return blocos;
+    l = CalcularLayoutInicio(width(), height(), GruposVisiveis(), FRolagem);
+    std::vector<QRect> retangulos;
+    for (const TGrupoDesenhado& g : l.Grupos)
+        for (const TBlocoInicio& b : g.Blocos) {
+            blocos.push_back(b);
+            retangulos.push_back(b.Retangulo.ParaQRect().translated(0, FRolagem));
+        }
+    std::vector<TBlocoInicio> ordem;
+    ordem.reserve(blocos.size());
+    for (int i : OrdemDeLeitura(retangulos))
+        ordem.push_back(blocos[static_cast<std::size_t>(i)]);
+    return ordem;
+}
+
+void TPaginaInicio::MarcarBlocoTeclado(int id) {
+    FBlocoTeclado = id;
+    TLayoutInicio l;
+    const std::vector<TBlocoInicio> blocos = BlocosEmLeitura(l);
+    for (const TBlocoInicio& b : blocos) {
+        if (b.Id != id) continue;
+        // Scrolled just enough for the whole tile to show in the card; the first one shows
+        // its group's caption above it too.
+        const TRetangulo& a = l.AreaBlocos;
+        int rolagem = FRolagem;
+        if (b.Id == blocos.front().Id)
+            rolagem = 0;
+        else if (b.Retangulo.Topo < a.Topo)
+            rolagem -= a.Topo - b.Retangulo.Topo;
+        else if (b.Retangulo.Baixo > a.Baixo)
+            rolagem += b.Retangulo.Baixo - a.Baixo;
+        rolagem = std::clamp(rolagem, 0, l.RolagemLimite);
+        if (rolagem != FRolagem) {
+            FRolagem = rolagem;
+            FBlocoSobMouse = -1;
+        }
+        break;
+    }
+    AtualizarAreaTeclado();
+    MostrarMarcaFoco();
+    update();
+}
+
+void TPaginaInicio::AtualizarAreaTeclado() {
+    QRect area;
+    if (FBlocoTeclado >= 0) {
+        TLayoutInicio l;
+        for (const TBlocoInicio& b : BlocosEmLeitura(l))
+            if (b.Id == FBlocoTeclado) area = b.Retangulo.ParaQRect() & l.AreaBlocos.ParaQRect();
+    }
+    // A tile that left (its menu entry hid) takes the mark with it.
+    if (area.isEmpty()) FBlocoTeclado = -1;
+    DefinirAreaMarcaFoco(this, area);
+}
+
+void TPaginaInicio::keyPressEvent(QKeyEvent* evento) {
+    const Qt::KeyboardModifiers outros = evento->modifiers() & ~Qt::KeypadModifier;
+    const int tecla = evento->key();
+    if (outros == Qt::NoModifier &&
+        (tecla == Qt::Key_Down || tecla == Qt::Key_Right || tecla == Qt::Key_Up ||
+         tecla == Qt::Key_Left || tecla == Qt::Key_Home || tecla == Qt::Key_End)) {
+        evento->accept();
+        TLayoutInicio l;
+        const std::vector<TBlocoInicio> blocos = BlocosEmLeitura(l);
+        if (blocos.empty()) return;
+        const int n = static_cast<int>(blocos.size());
+        int i = -1;
+        for (int k = 0; k < n; ++k)
+            if (blocos[static_cast<std::size_t>(k)].Id == FBlocoTeclado) i = k;
+        const bool adiante = tecla == Qt::Key_Down || tecla == Qt::Key_Right;
+        if (tecla == Qt::Key_Home)
+            i = 0;
+        else if (tecla == Qt::Key_End)
+            i = n - 1;
+        else if (i < 0)
+            i = adiante ? 0 : n - 1;
+        else
+            i = std::clamp(i + (adiante ? 1 : -1), 0, n - 1);
+        MarcarBlocoTeclado(blocos[static_cast<std::size_t>(i)].Id);
+        return;
+    }
+    if (FBlocoTeclado >= 0 && hasFocus() && TeclaDeClique(evento)) {
+        evento->accept();
+        if (AoClicarBloco) AoClicarBloco(this, FBlocoTeclado);  // may switch pages
+        return;
+    }
+    TPagina::keyPressEvent(evento);
+}
+
+void TPaginaInicio::focusInEvent(QFocusEvent* evento) {
+    TPagina::focusInEvent(evento);
+    // As on the side menu, the keyboard starts on the first tile.
+    if (FBlocoTeclado >= 0) return;
+    TLayoutInicio l;
+    const std::vector<TBlocoInicio> blocos = BlocosEmLeitura(l);
+    if (blocos.empty()) return;
+    FBlocoTeclado = blocos.front().Id;
+    AtualizarAreaTeclado();
+}
+
+void TPaginaInicio::focusOutEvent(QFocusEvent* evento) {
+    TPagina::focusOutEvent(evento);
+    if (evento->reason() == Qt::PopupFocusReason || evento->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    FBlocoTeclado = -1;
+    DefinirAreaMarcaFoco(this, QRect());
+}
+
+void TPaginaInicio::resizeEvent(QResizeEvent* evento) {
+    TPagina::resizeEvent(evento);
+    if (FBlocoTeclado >= 0) AtualizarAreaTeclado();
 }
 
 }  // namespace ov

@@ -195,9 +195,17 @@ public:
     int RolagemLimite() const { return FRolagemLimite; }
     const TRetangulo& AreaBlocos() const { return FAreaBlocos; }
     const QString& UltimaAssinatura() const { return FUltimaAssinatura; }
+    // The tile the keyboard marks (its id; -1: none). While the page has the focus the arrow
+    // keys move the mark through the tiles in reading order (scrolling it into view), Space or
+    // Enter opens it as a click does, and the focus ring goes round it.
+    int BlocoTeclado() const { return FBlocoTeclado; }
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
@@ -205,6 +213,10 @@ protected:
 
 private:
     void AoTempo();
+    // The tiles as laid out now, in reading order.
+    std::vector<TBlocoInicio> BlocosEmLeitura(TLayoutInicio& l) const;
+    void MarcarBlocoTeclado(int id);
+    void AtualizarAreaTeclado();
     void DesenharMarca(QPainter& p, int larguraMarca, int altura);
     void DesenharBloco(QPainter& p, const TLayoutInicio& l, const TBlocoInicio& b, bool hover);
     void DesenharBlocoCompacto(QPainter& p, const TLayoutInicio& l, const TBlocoInicio& b,
@@ -222,6 +234,7 @@ private:
     QTimer* FRelogio = nullptr;
     bool FAguardandoMenu = false;
     QTimer* FLimiteEspera = nullptr;
+    int FBlocoTeclado = -1;
 };
 
 }  // namespace ov

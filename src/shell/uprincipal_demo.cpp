@@ -7,6 +7,7 @@
 #include "core/uapi.h"
 #include "core/uinicializacao.h"
 #include "food/uifood.h"
+#include "products/ufichaproduto.h"
 #include "products/upaginaprodutos.h"
 #include "shell/uinicio.h"
 #include "shell/upopatualiza.h"
@@ -16,6 +17,7 @@
 #include "widgets/ucombo.h"
 #include "widgets/ulistamod.h"
 
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringList>
@@ -118,9 +120,17 @@ void TFormPrincipal::DemoProdutos(int cena) {
     } else if (aviso == QStringLiteral("salvo")) {
         texto = QStringLiteral("Pão francês salvo  ·  1 etiqueta na fila para imprimir.");
     } else if (aviso == QStringLiteral("ncm")) {
+        // An NCM typed one digit short: the form's own check finds it and says so in the form,
+        // where its other errors show.
         if (FProdutos->RolagemFicha) FProdutos->RolagemFicha->verticalScrollBar()->setValue(0);
-        texto = QStringLiteral("O NCM tem 8 números (ou deixe em branco).");
-        erro = true;
+        TFichaProduto& ficha = FProdutos->Ficha();
+        QString ncm = ficha.CampoNcm->text();
+        ncm = ncm.size() == 8 ? ncm.left(7) : QStringLiteral("1905909");
+        ficha.CampoNcm->setText(ncm);
+        TProd lido;
+        ficha.LerFichaProduto(lido);
+        ReorganizarPaginaProdutos();
+        return;
     } else if (aviso == QStringLiteral("erro")) {
         texto = QStringLiteral("Não consegui salvar: sem internet. Tente de novo.");
         erro = true;

@@ -169,6 +169,15 @@ TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura,
     return l;
 }
 
+bool FaixaEmDuas(const TLayoutMenu& layout) {
+    return layout.PrecisaRolar && layout.Passos > 0 && !layout.Rolado;
+}
+
+int LadoDaFaixa(const TLayoutMenu& layout, int x) {
+    if (!FaixaEmDuas(layout)) return 0;
+    return x < (layout.Faixa.Esquerda + layout.Faixa.Direita) / 2 ? -1 : 1;
+}
+
 bool EntradaEmVista(const TLayoutMenu& layout, int indice) {
     if (indice < 0 || indice >= static_cast<int>(layout.Retangulos.size())) return false;
     const TRetangulo& r = layout.Retangulos[static_cast<std::size_t>(indice)];
@@ -412,16 +421,33 @@ void TBarraLateral::paintEvent(QPaintEvent*) {
 
     if (rolar) {
         LinhaHorizontal(p, topoFaixa, 0, W - 1, kLinha);
-        p.fillRect(QRect(0, topoFaixa + 1, W - 1, FLayout.Faixa.Baixo - topoFaixa - 1),
-                   FFaixaHover ? CorRGB(paleta::AzulPalido) : CorRGB(paleta::Branco));
+        const int alturaFaixa = FLayout.Faixa.Baixo - topoFaixa - 1;
+        p.fillRect(QRect(0, topoFaixa + 1, W - 1, alturaFaixa), CorRGB(paleta::Branco));
         const int cy = (FLayout.Faixa.Topo + FLayout.Faixa.Baixo) / 2;
-        const int m = W / 2;
-        if (FRolado) {
-            const QPoint cima[3] = {{m - 7, cy + 4}, {m, cy - 3}, {m + 7, cy + 4}};
-            DesenharChevron(p, cima, kEscuro);
+        const auto chevron = [&](int m, bool cima) {
+            if (cima) {
+                const QPoint pontos[3] = {{m - 7, cy + 4}, {m, cy - 3}, {m + 7, cy + 4}};
+                DesenharChevron(p, pontos, kEscuro);
+            } else {
+                const QPoint pontos[3] = {{m - 7, cy - 3}, {m, cy + 4}, {m + 7, cy - 3}};
+                DesenharChevron(p, pontos, kEscuro);
+            }
+        };
+        if (FaixaEmDuas(FLayout)) {
+            // Up on the left half, down on the right, a rule between them.
+            const int meio = W / 2;
+            if (FFaixaHover)
+                p.fillRect(FLadoFaixaHover < 0
+                               ? QRect(0, topoFaixa + 1, meio, alturaFaixa)
+                               : QRect(meio, topoFaixa + 1, W - 1 - meio, alturaFaixa),
+                           CorRGB(paleta::AzulPalido));
+            p.fillRect(QRect(meio, topoFaixa + 8, 1, std::max(0, alturaFaixa - 16)), kLinha);
+            chevron(meio / 2, true);
+            chevron(meio + (W - 1 - meio) / 2, false);
         } else {
-            const QPoint baixo[3] = {{m - 7, cy - 3}, {m, cy + 4}, {m + 7, cy - 3}};
-            DesenharChevron(p, baixo, kEscuro);
+            if (FFaixaHover)
+                p.fillRect(QRect(0, topoFaixa + 1, W - 1, alturaFaixa), CorRGB(paleta::AzulPalido));
+            chevron(W / 2, FRolado);
         }
     }
 
@@ -452,22 +478,28 @@ void TBarraLateral::mouseMoveEvent(QMouseEvent* evento) {
     const int indice = ItemEm(pt.x(), pt.y());
     const bool noRodape = Contem(FLayout.Rodape, pt.x(), pt.y());
     const bool naFaixa = FLayout.PrecisaRolar && Contem(FLayout.Faixa, pt.x(), pt.y());
+    const int lado = naFaixa ? LadoDaFaixa(FLayout, pt.x()) : 0;
     // The cursor follows every move: hiding an entry clears the hover without a move, and
     // the hand must not stay over the empty space it leaves.
     if (indice >= 0 || noRodape || naFaixa)
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
-    if (indice == FIndiceHover && noRodape == FRodapeHover && naFaixa == FFaixaHover) return;
+    if (indice == FIndiceHover && noRodape == FRodapeHover && naFaixa == FFaixaHover &&
+        lado == FLadoFaixaHover)
+        return;
     FIndiceHover = indice;
     FRodapeHover = noRodape;
     FFaixaHover = naFaixa;
+    FLadoFaixaHover = lado;
 
     QString dica;
     if (Recolhido() && indice >= 0)
         dica = FItens[static_cast<std::size_t>(indice)].Legenda;
     else if (noRodape)
         dica = TextoRecolher();
+    else if (naFaixa && lado < 0)
+        dica = QStringLiteral("Subir o menu");
     else if (naFaixa)
         dica = FRolado ? QStringLiteral("Voltar ao topo do menu")
                        : QStringLiteral("Ver o resto do menu");
@@ -480,6 +512,7 @@ void TBarraLateral::leaveEvent(QEvent* evento) {
     FIndiceHover = -1;
     FRodapeHover = false;
     FFaixaHover = false;
+    FLadoFaixaHover = 0;
     update();
 }
 
@@ -501,8 +534,12 @@ void TBarraLateral::Clicar(const QPoint& pt) {
     if (Contem(FLayout.Rodape, pt.x(), pt.y())) {
         DefinirRecolhido(!Recolhido());
     } else if (FLayout.PrecisaRolar && Contem(FLayout.Faixa, pt.x(), pt.y())) {
-        // A page further down at each click; from the end, back to the start.
-        FPassos = FLayout.Rolado ? 0 : std::min(FLayout.MaxPassos, FPassos + FLayout.Pagina);
+        // A page further down at each click; from the end, back to the start; from the
+        // middle, the strip's left half goes a page back up.
+        if (LadoDaFaixa(FLayout, pt.x()) < 0)
+            FPassos = std::max(0, FLayout.Passos - FLayout.Pagina);
+        else
+            FPassos = FLayout.Rolado ? 0 : std::min(FLayout.MaxPassos, FPassos + FLayout.Pagina);
         CalcularLayout();
         FIndiceHover = -1;
         update();

@@ -69,6 +69,12 @@ inline TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int l
     return CalcularLayoutMenu(itens, largura, altura, recolhido, rolado ? INT_MAX : 0);
 }
 
+// In a middle position (neither the start nor the end in view) the scroll strip is two halves:
+// the left one moves the list up a page, the right one down; at the start or the end the whole
+// strip goes the one way there is. The half under x: -1 up, 1 down; 0 for a whole strip.
+bool FaixaEmDuas(const TLayoutMenu& layout);
+int LadoDaFaixa(const TLayoutMenu& layout, int x);
+
 // Whether an entry is drawn: laid out and, while the list scrolls, starting inside the part
 // above the strip (an entry scrolled partly above the menu's top is left out whole).
 bool EntradaEmVista(const TLayoutMenu& layout, int indice);
@@ -175,6 +181,7 @@ private:
     int FIndiceHover = -1;
     bool FRodapeHover = false;
     bool FFaixaHover = false;
+    int FLadoFaixaHover = 0;  // the strip's half under the pointer (LadoDaFaixa)
     bool FRolado = false;  // the last layout showed the end of the list
     int FPassos = 0;       // the wanted scroll position, in entries
     int FRestoRoda = 0;    // wheel movement short of a whole entry

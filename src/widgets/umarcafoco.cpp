@@ -63,10 +63,41 @@ bool ParadaDeTab(const QWidget* w) {
     return lista && lista->TemZonasTeclado();
 }
 
+// A drawer, or a page's own panel docked like one (the sale drawer of Vendas).
+bool EGaveta(const QWidget* w) {
+    return qobject_cast<const TPainelLateral*>(w) || MinimaPaginaDeclarada(w) > 0;
+}
+
+}  // namespace umarcafoco
+
+bool CobertoPorGaveta(const QWidget* controle) {
+    if (!controle || controle->isWindow()) return false;
+    const QWidget* janela = controle->window();
+    const QPoint meio = controle->mapTo(janela, controle->rect().center());
+    // Each container on the way up to the window: a drawer stacked above it (a later child of
+    // the same parent) over the control's middle hides the control.
+    for (const QWidget* w = controle; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget* pai = w->parentWidget();
+        if (!pai) break;
+        const QObjectList& irmaos = pai->children();
+        const qsizetype i = irmaos.indexOf(const_cast<QWidget*>(w));
+        for (qsizetype k = i + 1; k < irmaos.size(); ++k) {
+            const auto* g = qobject_cast<const QWidget*>(irmaos[k]);
+            if (!g || g->isHidden() || g->isWindow() || !umarcafoco::EGaveta(g)) continue;
+            if (QRect(g->mapTo(janela, QPoint(0, 0)), g->size()).contains(meio)) return true;
+        }
+    }
+    return false;
+}
+
+namespace umarcafoco {
+
+// A control a drawer covers leaves the Tab order while covered: nobody could see what Space
+// would do there (the window's close button under a drawer would quit the program).
 bool Tabulavel(QWidget* w, QWidget* escopo) {
     if (!ParadaDeTab(w) || !w->isEnabled() || !w->isVisibleTo(escopo)) return false;
     if (w->focusProxy()) return false;  // the proxy itself is in the list
-    return EscopoTab(w) == escopo;
+    return EscopoTab(w) == escopo && !CobertoPorGaveta(w);
 }
 
 // Text boxes of several lines that take Tab as a character keep it.
@@ -95,9 +126,15 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setClipRect(Visivel);
+        p.setBrush(Qt::NoBrush);
+        // A white line along the control's edge inside the blue: the mark shows on the blue
+        // title bar (the logo, the bell, the window's buttons) and sets a blue button apart
+        // from the ring round it.
+        const qreal dentro = kEspessura + 0.5;
+        p.setPen(QPen(Qt::white, 1));
+        p.drawRoundedRect(QRectF(Anel).adjusted(dentro, dentro, -dentro, -dentro), 3, 3);
         QPen caneta(CorRGB(paleta::Azul), kEspessura);
         p.setPen(caneta);
-        p.setBrush(Qt::NoBrush);
         const QRectF r = QRectF(Anel).adjusted(kEspessura / 2.0, kEspessura / 2.0,
                                                -kEspessura / 2.0, -kEspessura / 2.0);
         p.drawRoundedRect(r, 5, 5);
@@ -212,6 +249,12 @@ protected:
                 const bool tab = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab;
                 const Qt::KeyboardModifiers outros =
                     tecla->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+                // The focus was left on a control a drawer opened over: Space and Enter do
+                // nothing there, and Tab takes it to the first stop in view.
+                if (!tab && objeto == QApplication::focusWidget() && TeclaDeClique(tecla) &&
+                    !static_cast<QWidget*>(objeto)->testAttribute(Qt::WA_InputMethodEnabled) &&
+                    CobertoPorGaveta(static_cast<QWidget*>(objeto)))
+                    return true;
                 if (tab && outros == Qt::NoModifier && objeto == QApplication::focusWidget() &&
                     !UsaTab(static_cast<QWidget*>(objeto))) {
                     auto* atual = static_cast<QWidget*>(objeto);

@@ -33,6 +33,10 @@ void DeclararParadaTab(QWidget* controle, bool parada = true);
 // Whether Tab stops at the control when it is enabled and shown.
 bool EParadaTab(const QWidget* controle);
 
+// Whether an open drawer (or a page's panel docked like one) stands over the control's middle:
+// such a control is no Tab stop and takes no click key while covered.
+bool CobertoPorGaveta(const QWidget* controle);
+
 // The part of the control the ring goes round while the control has the keyboard focus, in its
 // own coordinates: a sheet or a row list marks the click area the arrow keys chose in it. An
 // empty rectangle marks the whole control again.

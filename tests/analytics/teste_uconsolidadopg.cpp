@@ -522,6 +522,11 @@ TEST_F(PaginaConsolidado, RowsOpenCashAndHistoryViewsAndEscCloses) {
     EXPECT_EQ(p.piorMes, 2);
     EXPECT_EQ(p.ListaMeses->Items[1]->SubItems.at(2), QStringLiteral("Pior mês"));
     EXPECT_FALSE(p.TextoHistorico->text().isEmpty());
+    // The current month's variation compares its projection, not what it sold so far: the line
+    // beside the title says so exactly while that row shows one.
+    const bool comVariacao = !p.ListaMeses->Items[0]->SubItems.at(1).isEmpty();
+    EXPECT_EQ(p.NotaMeses->text(),
+              comVariacao ? QStringLiteral("Variação de mar: pela projeção do mês") : QString());
     (void)p.Grafico->grab();  // the chart paints
 
     // A failed history leaves the view as it was, with the message.

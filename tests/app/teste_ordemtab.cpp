@@ -184,6 +184,8 @@ protected:
             }
             EXPECT_TRUE(foco->isVisible() && !PartVisivel(foco).isEmpty())
                 << "the focus landed on a control nobody sees: " << Nome(foco);
+            EXPECT_FALSE(CobertoPorGaveta(foco))
+                << "the focus landed on a control a drawer covers: " << Nome(foco);
             EXPECT_TRUE(ControleComMarcaFoco() == foco || foco->property("ovFocoProprio").toBool())
                 << "no focus mark on " << Nome(foco);
             // Reading order: never to a control wholly above, never left along a row (the two
@@ -373,6 +375,15 @@ TEST_F(ParadasDoShell, LogoBellAndSideMenuInReadingOrderActOnTheirKeys) {
         gaveta->Abrir(QStringLiteral("Gaveta"));
         Assentar();
         ASSERT_TRUE(gaveta->EstaAberto());
+        // The window's round leaves out what the drawer covers: the window's buttons under it
+        // are no stop while it is open (Space there would have quit unseen).
+        Percorrer(&j, "janela com gaveta");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_FALSE(Caminho.empty());
+        for (int b : {TBarraJanela::tbMinimizar, TBarraJanela::tbMaximizar, TBarraJanela::tbFechar})
+            if (QWidget* botao = j.BarraJanela()->Botao(b)) {
+                EXPECT_EQ(PosicaoNoCaminho(Caminho, botao), Caminho.size()) << Nome(botao);
+            }
         menu->setFocus(Qt::TabFocusReason);
         Tecla(menu, Qt::Key_Escape);
         EXPECT_FALSE(gaveta->EstaAberto()) << "Esc left the drawer of page " << pagina << " open";

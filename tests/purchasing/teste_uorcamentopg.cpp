@@ -484,6 +484,10 @@ TEST_F(PaginaOrcamentos, ASmallWindowShowsSeveralItemsAndAWholeCnpj) {
             p.CampoDocumento->contentsRect().marginsRemoved(p.CampoDocumento->textMargins());
         EXPECT_LE(p.CampoDocumento->fontMetrics().horizontalAdvance(doc) + 4, dentro.width())
             << doc.toStdString();
+        // Its end stays clear of the frame's rounded right end (radius 19).
+        const int fim = p.CampoDocumento->x() + dentro.left() + 2 +
+                        p.CampoDocumento->fontMetrics().horizontalAdvance(doc);
+        EXPECT_LE(fim, moldura(p.CampoDocumento).width() - 19) << doc.toStdString();
     }
 }
 

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -451,7 +453,9 @@ TEST_F(PaginaCaixa, LayoutAsNumbers) {
     EXPECT_EQ(Pagina->CartaoRotulo[2]->geometry(), QRect(16, 13, 364, 20));
     EXPECT_EQ(Pagina->CartaoValor[2]->geometry(), QRect(16, 33, 364, 40));
     EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 218, 1216, 558));
-    const int larguras[] = {64, 197, 201, 201, 95, 145, 138, 115, 56};
+    // The reference width: the minimums (855) and half of what they leave to "Operador", a
+    // quarter each to the times.
+    const int larguras[] = {64, 268, 219, 220, 60, 110, 100, 115, 56};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), larguras[i]) << i;
     EXPECT_EQ(Pagina->CartaoValor[0]->font().pixelSize(), 32);
@@ -484,6 +488,24 @@ TEST_F(PaginaCaixa, LayoutAsNumbers) {
     EXPECT_EQ(Pagina->BtnImprimir->geometry(), QRect(298, 16, 138, 44));
     Pagina->FecharPainel();
     EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 382, 1216, 394));
+
+    // Wider than the reference the operator and the times keep taking what the minimums
+    // leave (787: 393, 196 and 198); a pixel narrower the little there is goes to every
+    // column but the session and the total (356: 106, 71, 71, 35, 35 and 38).
+    const struct {
+        int Largura;
+        std::array<int, 9> Colunas;
+    } casos[] = {{1710, {64, 483, 326, 328, 60, 110, 100, 115, 56}},
+                 {1279, {64, 196, 201, 201, 95, 145, 138, 115, 56}}};
+    for (const auto& c : casos) {
+        Pagina->resize(c.Largura, 800);
+        Pagina->Reajustar();
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(Pagina->Lista->Columns[i]->Width(), c.Colunas[static_cast<size_t>(i)])
+                << c.Largura << " " << i;
+    }
+    Pagina->resize(1280, 800);
+    Pagina->Reajustar();
 
     // Below 700 px nothing moves.
     Pagina->resize(699, 800);

@@ -420,7 +420,18 @@ TEST_F(PaginaVendas, AnEmptyPeriodSaysSo) {
     Pagina->Carregar();
     EXPECT_FALSE(Pagina->AvisoVazio->isHidden());
     EXPECT_EQ(Pagina->AvisoVazio->Texto(), QStringLiteral("Nenhuma venda neste período."));
+    EXPECT_TRUE(Pagina->Lista->TextoVazio().isEmpty());
     EXPECT_EQ(Cartoes(), (QStringList{"0", "R$ 0,00", "R$ 0,00"}));
+    // In the page of a 1024-px window the notice has no room beside the channel: the empty
+    // list says it whole in its own line instead, and the notice comes back with the room.
+    Pagina->resize(814, 492);
+    Pagina->Dispor();
+    EXPECT_TRUE(Pagina->AvisoVazio->isHidden());
+    EXPECT_EQ(Pagina->Lista->TextoVazio(), QStringLiteral("Nenhuma venda neste período."));
+    Pagina->resize(1280, 800);
+    Pagina->Dispor();
+    EXPECT_FALSE(Pagina->AvisoVazio->isHidden());
+    EXPECT_TRUE(Pagina->Lista->TextoVazio().isEmpty());
 }
 
 TEST_F(PaginaVendas, RowsComeInHundredsAndTheQuietRefreshKnowsWhenToStay) {

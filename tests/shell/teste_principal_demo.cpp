@@ -8,6 +8,7 @@
 #include "core/uinicializacao.h"
 #include "food/ucomplementos.h"
 #include "modo_demo_teste.h"
+#include "products/uavisoflutuante.h"
 #include "products/ubuscaprodutos.h"
 #include "products/ufichaproduto.h"
 #include "products/ufiscalprod.h"
@@ -20,6 +21,7 @@
 #include "widgets/uavisotela.h"
 #include "widgets/ucombo.h"
 #include "widgets/ulistamod.h"
+#include "widgets/upainellateral.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -285,7 +287,6 @@ TEST_F(PrincipalDemo, Scene119ShowsTheAskedNoticeForAMinute) {
     };
     const TCaso casos[] = {
         {"erro", "Não consegui salvar: sem internet. Tente de novo.", true},
-        {"ncm", "O NCM tem 8 números (ou deixe em branco).", true},
         {"Tudo certo", "Tudo certo", false},
     };
     for (const TCaso& c : casos) {
@@ -298,6 +299,27 @@ TEST_F(PrincipalDemo, Scene119ShowsTheAskedNoticeForAMinute) {
         EXPECT_EQ(aviso->Erro(), c.erro) << c.valor;
         EXPECT_EQ(aviso->Prazo(), 60000) << c.valor;
     }
+    // The NCM's error is the form's own: an NCM one digit short in its field, the error in the
+    // form's strip, not the list's pill.
+    AlterarAjustesDemo([](TAjustesDemo& a) { a.AvisoFicha = std::string("ncm"); });
+    j.PaginaProdutos()->AvisoFlutuante()->MostrarPilula(QString(), false);
+    // The page's own scene (recorded here, not played) opens the form of a valid product.
+    {
+        TProd produto;
+        produto.codigo = "2010";
+        produto.nome = "Pão francês";
+        produto.preco = 16.9;
+        produto.ncm = "19059090";
+        j.PaginaProdutos()->Ficha().CarregarFicha(produto, false);
+    }
+    j.PaginaProdutos()->GavetaFicha->Abrir(QStringLiteral("Editar produto"));
+    j.ExecutarDemonstracao(119);
+    TFichaProduto& ficha = j.PaginaProdutos()->Ficha();
+    EXPECT_EQ(ficha.CampoNcm->text().size(), 7);
+    EXPECT_FALSE(ficha.FaixaAviso->isHidden());
+    EXPECT_EQ(ficha.TextoFaixaAviso->text(),
+              QStringLiteral("O NCM tem 8 números (ou deixe em branco)."));
+    EXPECT_TRUE(j.PaginaProdutos()->AvisoFlutuante()->isHidden());
     // Without the variable no notice is forced.
     AlterarAjustesDemo([](TAjustesDemo& a) { a.AvisoFicha.reset(); });
     j.PaginaProdutos()->MostrarAviso(QString(), false);

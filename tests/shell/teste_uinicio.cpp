@@ -1,4 +1,5 @@
 #include "shell/uinicio.h"
+#include "widgets/umarcafoco.h"
 
 #include "ambiente.h"
 #include "apoio_shell.h"
@@ -339,6 +340,59 @@ TEST_F(Inicio, PressingTiles) {
     QTest::mouseClick(FPagina.get(), Qt::LeftButton, {},
                       QPoint(compras.Esquerda + 5, compras.Topo + 5));
     EXPECT_EQ(FCliques, (std::vector<int>{4, 100}));
+}
+
+// By keyboard: the page's focus marks its first tile, the arrow keys walk the tiles in
+// reading order (scrolling a short card to the marked one), the focus ring goes round the
+// marked tile, and Space or Enter opens it as a click does.
+TEST_F(Inicio, TheKeyboardMarksAndOpensTiles) {
+    LigarMarcaFoco();
+    // The ring is drawn on the page's window.
+    auto janela = std::make_unique<QWidget>();
+    struct TDevolve {
+        TPaginaInicio* Pagina;
+        ~TDevolve() {
+            Pagina->setParent(nullptr);
+            DesligarMarcaFoco();
+        }
+    } devolve{FPagina.get()};
+    janela->resize(1400, 300);
+    FPagina->setParent(janela.get());
+    FPagina->setGeometry(0, 0, 1400, 300);  // the card scrolls
+    FPagina->show();
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    Foto();
+    FPagina->clearFocus();  // the window gave the page its first focus
+    FPagina->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(FPagina->BlocoTeclado(), 0);
+    EXPECT_EQ(ControleComMarcaFoco(), FPagina.get());
+    EXPECT_EQ(RetanguloMarcaFoco(), Bloco(0).ParaQRect().adjusted(-2, -2, 2, 2));
+
+    QTest::keyClick(FPagina.get(), Qt::Key_Right);
+    EXPECT_EQ(FPagina->BlocoTeclado(), FPagina->IdsBlocos()[1]);
+    QTest::keyClick(FPagina.get(), Qt::Key_Left);
+    QTest::keyClick(FPagina.get(), Qt::Key_Up);  // stays on the first
+    EXPECT_EQ(FPagina->BlocoTeclado(), 0);
+
+    // The last tile lies below the card's part in view: the card scrolls to show it whole.
+    QTest::keyClick(FPagina.get(), Qt::Key_End);
+    Foto();
+    const int ultimo = FPagina->IdsBlocos().back();
+    EXPECT_EQ(FPagina->BlocoTeclado(), ultimo);
+    EXPECT_GT(FPagina->Rolagem(), 0);
+    EXPECT_LE(Bloco(ultimo).Baixo, FPagina->AreaBlocos().Baixo);
+    EXPECT_GE(Bloco(ultimo).Topo, FPagina->AreaBlocos().Topo);
+    EXPECT_EQ(RetanguloMarcaFoco(), Bloco(ultimo).ParaQRect().adjusted(-2, -2, 2, 2));
+
+    QTest::keyClick(FPagina.get(), Qt::Key_Home);
+    EXPECT_EQ(FPagina->Rolagem(), 0);
+    QTest::keyClick(FPagina.get(), Qt::Key_Right);
+    QTest::keyClick(FPagina.get(), Qt::Key_Space);
+    QTest::keyClick(FPagina.get(), Qt::Key_Return);
+    EXPECT_EQ(FCliques, (std::vector<int>{FPagina->IdsBlocos()[1], FPagina->IdsBlocos()[1]}));
 }
 
 TEST_F(Inicio, TilePixelsAndHover) {

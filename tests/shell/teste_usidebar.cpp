@@ -265,9 +265,30 @@ TEST_F(Menu, ASelectionOutOfViewScrollsTheMenuToIt) {
     EXPECT_GT(FMenu->Layout().Retangulos[10].Baixo + 48, FMenu->Layout().Faixa.Topo);
     EXPECT_TRUE(Escuro(Foto().pixelColor(Centro(10).x() - 60, Centro(10).y())));
 
-    // The strip still lets the user look at the rest; the selection stays where it is.
+    // In that middle position the strip goes both ways: its left half a page up, its right
+    // half on down; the selection stays where it is.
     const TRetangulo faixa = FMenu->Layout().Faixa;
-    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, faixa.Topo + 2));
+    ASSERT_TRUE(FaixaEmDuas(FMenu->Layout()));
+    const int meio = FMenu->Layout().Passos;
+    const int cy = (faixa.Topo + faixa.Baixo) / 2;
+    QImage img = Foto();
+    EXPECT_TRUE(Escuro(img.pixelColor(52, cy - 3)));  // up on the left
+    EXPECT_FALSE(Escuro(img.pixelColor(52, cy + 3)));
+    EXPECT_TRUE(Escuro(img.pixelColor(157, cy + 3)));  // down on the right
+    EXPECT_FALSE(Escuro(img.pixelColor(157, cy - 3)));
+    MoverMouse(FMenu.get(), QPoint(40, cy));
+    EXPECT_EQ(FMenu->toolTip(), QStringLiteral("Subir o menu"));
+    MoverMouse(FMenu.get(), QPoint(170, cy));
+    EXPECT_EQ(FMenu->toolTip(), QStringLiteral("Ver o resto do menu"));
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(40, faixa.Topo + 2));
+    Foto();
+    EXPECT_EQ(FMenu->Layout().Passos, std::max(0, meio - FMenu->Layout().Pagina));
+    EXPECT_TRUE(FEscolhas.empty());
+    FMenu->DefinirSelecionado(1);
+    FMenu->DefinirSelecionado(10);
+    Foto();
+    ASSERT_EQ(FMenu->Layout().Passos, meio);
+    QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(170, faixa.Topo + 2));
     Foto();
     EXPECT_TRUE(FMenu->Rolado());
     QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, faixa.Topo + 2));
@@ -324,7 +345,8 @@ TEST_F(Menu, AShortMenuReachesEveryEntry) {
     int cliques = 0;
     do {
         anotar();
-        QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(100, topoFaixa + 2));
+        // The strip's right half, which goes down also from a middle position.
+        QTest::mouseClick(FMenu.get(), Qt::LeftButton, {}, QPoint(170, topoFaixa + 2));
         Foto();
         ++cliques;
     } while (FMenu->Layout().Passos != 0 && cliques < 20);

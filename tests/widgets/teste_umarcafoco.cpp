@@ -8,10 +8,12 @@
 #include "widgets/uinterruptor.h"
 #include "widgets/upagina.h"
 #include "widgets/upainellateral.h"
+#include "widgets/upaleta.h"
 
 #include "ambiente.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -357,6 +360,85 @@ TEST_F(ControlesDoKit, TabStaysInsideAnOpenDrawer) {
     EXPECT_EQ(visitados[1], campo);
     Tab(false);
     EXPECT_EQ(QApplication::focusWidget(), gaveta->BotaoFechar);
+}
+
+// A control an open drawer covers leaves the Tab order while covered, and a click key on one
+// that kept the focus does nothing (nobody sees what it would do: the window's close button
+// under a drawer would quit). Once the drawer closes it is a stop again.
+TEST_F(ControlesDoKit, AControlADrawerCoversLeavesTheTabOrder) {
+    // The window's own buttons and a page's, at the right where a drawer docks.
+    TBotaoHover* fechar =
+        CriarBotao(Janela.get(), 440, 0, 70, 30, QStringLiteral("Fechar"), Qt::white, Qt::black,
+                   [this](TPainel*) { ++Cliques["fechar"]; });
+    auto* pagina = new TPagina(Janela.get());
+    pagina->setGeometry(0, 220, 520, 100);
+    TBotaoHover* naPagina =
+        CriarBotao(pagina, 400, 10, 100, 36, QStringLiteral("Direita"), Qt::white, Qt::black,
+                   [this](TPainel*) { ++Cliques["direita"]; });
+    fechar->show();
+    pagina->show();
+    const auto stops = [this] {
+        std::vector<QWidget*> r;
+        QWidget* w = ProximoNaLeitura(Campo, true);
+        for (int i = 0; w && i < 30 && w != Campo; ++i, w = ProximoNaLeitura(w, true))
+            r.push_back(w);
+        return r;
+    };
+    const auto tem = [](const std::vector<QWidget*>& v, QWidget* w) {
+        return std::find(v.begin(), v.end(), w) != v.end();
+    };
+    ASSERT_TRUE(tem(stops(), fechar));
+    ASSERT_TRUE(tem(stops(), naPagina));
+
+    // Focus left on the close button, then a drawer opens over the right part.
+    fechar->setFocus(Qt::TabFocusReason);
+    auto* gaveta = new TPainelLateral(pagina, 200);
+    gaveta->Abrir(QStringLiteral("Gaveta"));
+    QApplication::processEvents();
+    ASSERT_TRUE(CobertoPorGaveta(fechar));
+    ASSERT_TRUE(CobertoPorGaveta(naPagina));
+    EXPECT_FALSE(CobertoPorGaveta(Botao));
+    EXPECT_FALSE(CobertoPorGaveta(gaveta->BotaoFechar));
+    EXPECT_FALSE(tem(stops(), fechar));
+    EXPECT_FALSE(tem(stops(), naPagina));
+    EXPECT_TRUE(tem(stops(), Botao));
+    for (Qt::Key tecla : {Qt::Key_Space, Qt::Key_Return})
+        QTest::keyClick(fechar, tecla);
+    EXPECT_TRUE(Cliques.empty());
+
+    gaveta->Fechar();
+    EXPECT_FALSE(CobertoPorGaveta(fechar));
+    EXPECT_TRUE(tem(stops(), fechar));
+    fechar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fechar, Qt::Key_Space);
+    EXPECT_EQ(Cliques["fechar"], 1);
+}
+
+// The ring shows on a control of the brand blue (the title bar's buttons, the logo): a white
+// line runs along the control's edge inside the blue ring.
+TEST_F(ControlesDoKit, TheRingShowsOnTheBlueTitleBar) {
+    auto* barra = new TPainel(Janela.get());
+    barra->DefinirCor(CorRGB(paleta::Azul));
+    barra->setGeometry(0, 230, 520, 60);
+    auto* botao = new TPainel(barra);
+    botao->DefinirCor(CorRGB(paleta::Azul));
+    botao->setGeometry(400, 10, 46, 40);
+    botao->AoClicar = [](TPainel*) {};
+    barra->show();
+    botao->show();
+    Campo->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != botao; ++i)
+        Tab();
+    ASSERT_EQ(QApplication::focusWidget(), botao);
+    ASSERT_EQ(ControleComMarcaFoco(), botao);
+    const QImage img = Janela->grab().toImage();
+    const QRect r(botao->mapTo(Janela.get(), QPoint(0, 0)), botao->size());
+    // Along the middle of each side: blue outside, white on the control's edge.
+    for (const QPoint& borda :
+         {QPoint(r.center().x(), r.top()), QPoint(r.center().x(), r.bottom()),
+          QPoint(r.left(), r.center().y()), QPoint(r.right(), r.center().y())})
+        EXPECT_EQ(img.pixelColor(borda), QColor(Qt::white)) << borda.x() << "," << borda.y();
+    EXPECT_EQ(img.pixelColor(r.center().x(), r.top() - 2), CorRGB(paleta::Azul));
 }
 
 // A control the scroll area has scrolled out of view comes into view when Tab reaches it.
