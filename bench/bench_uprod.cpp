@@ -110,6 +110,8 @@ void BM_CargaMornaContraSimdjson(benchmark::State& estado) {
     simdjson::dom::parser analisador;
     ov::CadastroProdutos().Limpar();
     if (!ov::CarregarProdutosLocal()) std::abort();  // the store's memory as after a load
+    simdjson::dom::element primeira;                 // and the parser's as after a parse
+    if (analisador.parse(texto).get(primeira) != simdjson::SUCCESS) std::abort();
     std::vector<double> razoes, carga, analise, faltas;
     for (auto _ : estado) {
         ov::CadastroProdutos().Limpar();
@@ -328,7 +330,11 @@ BENCHMARK(BM_CarregarProdutosLocal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LerArquivoDaCopia)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalisarCopia)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalisarCopiaMemoriaReusada)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CargaMornaContraSimdjson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CargaMornaContraSimdjson)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 BENCHMARK(BM_CarregarProdutosProcessoNovo)
     ->Arg(0)
     ->Arg(1)

@@ -1,5 +1,6 @@
 #include "core/uindicebusca.h"
 
+#include "core/ucadastrolocal.h"
 #include "core/utrabalho.h"
 
 #include <algorithm>
@@ -114,7 +115,12 @@ void Montar(TIndiceBusca& indice, size_t quantidade,
     auto parte = [&](size_t k) {
         const size_t primeiro = quantidade * k / partes, fim = quantidade * (k + 1) / partes;
         if (k == 0) {
+            // The buffer takes most of the index's memory: on a first fill it is made in large
+            // pages, so that it does not stop at every small page.
+            const bool novo = indice.FTextos.capacity() < quantidade * 48;
             indice.FTextos.reserve(quantidade * 48);
+            if (novo)
+                cadastro::UsarPaginasGrandes(indice.FTextos.data(), indice.FTextos.capacity());
             indice.FInicios.reserve(quantidade + 1);
             indice.FLetras.reserve(quantidade);
             for (size_t i = primeiro; i < fim; ++i)
