@@ -207,8 +207,44 @@ void BM_PrefixoCodigo(benchmark::State& estado) {
         static_cast<double>(achados) / static_cast<double>(estado.iterations());
 }
 
+// A shop's catalogue, where nearly every barcode starts with the country's digits ("789"):
+// the first digits of a code typed over it, the store's search against the plain scan of the
+// same digits ("xSimples"), as in BM_PrefixoCodigo.
+void BM_PrefixoComumDosCodigos(benchmark::State& estado) {
+    static const ov::TIndiceBusca indice = [] {
+        ov::TIndiceBusca i;
+        size_t k = 0;
+        for (const auto& p : ov::bench::GerarProdutos(100000)) {
+            const std::string codigo = "789" + std::to_string(1000000000 + k++ * 7919 % 999999999);
+            i.Acrescentar(ov::JuntarTextoBusca({p.nome, codigo}));
+        }
+        return i;
+    }();
+    const std::string consulta =
+        std::string("7891").substr(0, static_cast<size_t>(estado.range(0)));
+    auto todos = [](size_t) { return true; };
+    double busca = 0, simples = 0;
+    size_t achados = 0;
+    for (auto _ : estado) {
+        std::vector<size_t> a;
+        const double t = Segundos([&] { a = ov::BuscarNoIndice(indice, consulta, todos); });
+        busca += t;
+        estado.SetIterationTime(t);
+        achados += a.size();
+        simples +=
+            Segundos([&] { benchmark::DoNotOptimize(ContarTextosCom(indice.Buffer(), consulta)); });
+    }
+    estado.counters["xSimples"] = simples > 0 ? busca / simples : 0;
+    estado.counters["achados/busca"] =
+        static_cast<double>(achados) / static_cast<double>(estado.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_PrefixoComumDosCodigos)
+    ->DenseRange(1, 4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrefixoCodigo)->DenseRange(1, 13)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasarBusca)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasarBuscaPreparada)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -96,6 +98,48 @@ void BM_CasarNoCadastro(benchmark::State& estado) {
     }
 }
 BENCHMARK(BM_CasarNoCadastro)->Unit(benchmark::kMillisecond);
+
+// The keystroke against the store's search of the same query, taken in turns so that a busy
+// machine weighs on both alike: "xBusca" is the keystroke's time over the search's (the aim
+// is 3 or less).
+void BM_TeclaContraBusca(benchmark::State& estado) {
+    using TRelogio = std::chrono::steady_clock;
+    PrepararCadastro();
+    ov::TPaginaProdutos& pagina = Pagina();
+    QImage imagem(pagina.ListaProdutos->size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> razoes, tecla, busca;
+    size_t vez = 0, achados = 0;
+    for (auto _ : estado) {
+        const std::string& consulta = Consultas()[vez++ % Consultas().size()];
+        const auto t0 = TRelogio::now();
+        Digitar(pagina, consulta);
+        pagina.AtualizarListaProdutos(false);
+        PintarLista(pagina, imagem);
+        benchmark::DoNotOptimize(imagem.constBits());
+        const auto t1 = TRelogio::now();
+        achados += ov::CadastroProdutos().BuscarIndices(consulta).size();
+        benchmark::DoNotOptimize(achados);
+        const auto t2 = TRelogio::now();
+        const double t = std::chrono::duration<double>(t1 - t0).count();
+        const double b = std::chrono::duration<double>(t2 - t1).count();
+        tecla.push_back(t);
+        busca.push_back(b);
+        razoes.push_back(b > 0 ? t / b : 0);
+    }
+    auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    estado.counters["teclaMs"] = mediana(tecla) * 1e3;
+    estado.counters["buscaMs"] = mediana(busca) * 1e3;
+    // Over the sums: a query that finds little weighs as little as it takes.
+    double somaT = 0, somaB = 0;
+    for (size_t i = 0; i < tecla.size(); ++i)
+        somaT += tecla[i], somaB += busca[i];
+    estado.counters["xBusca"] = somaB > 0 ? somaT / somaB : 0;
+    estado.counters["xBuscaMediana"] = mediana(razoes);
+}
+BENCHMARK(BM_TeclaContraBusca)->Unit(benchmark::kMillisecond);
 
 // A broad query, then pages appended until the list holds range(0) pages.
 void Encher(ov::TPaginaProdutos& pagina, int paginas) {

@@ -7,7 +7,8 @@
 // --carga-fresca), which also reports its peak and resident memory against the file's size and
 // the first load against a second one in the same child; it does so for that compact file and
 // for the same products as the store itself writes them ("produtos-bench-salvo.json", every
-// member present).
+// member present). A warm load is also timed in turns with a simdjson parse of the same file
+// (both files), as a ratio, with the page faults of each load beside it.
 #include "core/uprod.h"
 #include "gerador_dados.h"
 
@@ -89,6 +90,56 @@ void BM_AnalisarCopiaMemoriaReusada(benchmark::State& estado) {
     }
 }
 
+long FaltasMenores();
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// A warm load (the list emptied, then the copy read again in the same process) against a
+// simdjson parse of the same file's text (held in memory, the parser kept from one parse to
+// the next), taken in turns so that a busy machine weighs on both alike; range 0: the compact
+// file, 1: the file as the store writes it. "xSimdjson" is the load's time over the parse's
+// (the aim is 4 or less); "faltas" the minor page faults of one load (fresh memory touched).
+void BM_CargaMornaContraSimdjson(benchmark::State& estado) {
+    using TRelogio = std::chrono::steady_clock;
+    PrepararCopia();
+    ov::DefinirEmpresaId(estado.range(0) == 0 ? kEmpresaCompacta : kEmpresaSalva);
+    const simdjson::padded_string texto(ov::LerArquivoTexto(ov::CaminhoProdutosLocal()));
+    simdjson::dom::parser analisador;
+    ov::CadastroProdutos().Limpar();
+    if (!ov::CarregarProdutosLocal()) std::abort();  // the store's memory as after a load
+    simdjson::dom::element primeira;                 // and the parser's as after a parse
+    if (analisador.parse(texto).get(primeira) != simdjson::SUCCESS) std::abort();
+    std::vector<double> razoes, carga, analise, faltas;
+    for (auto _ : estado) {
+        ov::CadastroProdutos().Limpar();
+        const long faltasAntes = FaltasMenores();
+        const auto t0 = TRelogio::now();
+        if (!ov::CarregarProdutosLocal()) std::abort();
+        const auto t1 = TRelogio::now();
+        faltas.push_back(static_cast<double>(FaltasMenores() - faltasAntes));
+        simdjson::dom::element raiz;
+        if (analisador.parse(texto).get(raiz) != simdjson::SUCCESS) std::abort();
+        benchmark::DoNotOptimize(raiz.is_array());
+        const auto t2 = TRelogio::now();
+        const double c = std::chrono::duration<double>(t1 - t0).count();
+        const double a = std::chrono::duration<double>(t2 - t1).count();
+        carga.push_back(c);
+        analise.push_back(a);
+        razoes.push_back(a > 0 ? c / a : 0);
+    }
+    estado.SetLabel(estado.range(0) == 0 ? "compacto" : "salvo");
+    estado.counters["cargaMs"] = Mediana(carga) * 1e3;
+    estado.counters["simdjsonMs"] = Mediana(analise) * 1e3;
+    estado.counters["xSimdjson"] = Mediana(razoes);
+    estado.counters["xSimdjsonMin"] =
+        razoes.empty() ? 0 : *std::min_element(razoes.begin(), razoes.end());
+    estado.counters["faltas"] = Mediana(faltas);
+    ov::DefinirEmpresaId(kEmpresaCompacta);
+}
+
 // The first load of a copy in a new process (range 0: the compact file, 1: the file as the
 // store writes it): its time, and the memory of the whole process after it ("residente") and at
 // its peak ("pico") per byte of file, and the same above what the process held before the load
@@ -112,19 +163,15 @@ void BM_CarregarProdutosProcessoNovo(benchmark::State& estado) {
         faltas.push_back(f);
         faltasMorna.push_back(fMorna);
     }
-    const auto mediana = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
     estado.SetLabel(estado.range(0) == 0 ? "compacto" : "salvo");
     estado.counters["pico/arquivo"] = pico;
     estado.counters["residente/arquivo"] = residente;
     estado.counters["cargaPico/arquivo"] = cargaPico;
     estado.counters["cargaResidente/arquivo"] = cargaResidente;
     estado.counters["bytes/produto"] = bytes / kProdutos;
-    estado.counters["xMorna"] = mediana(razoes);
-    estado.counters["faltas"] = mediana(faltas);
-    estado.counters["faltasMorna"] = mediana(faltasMorna);
+    estado.counters["xMorna"] = Mediana(razoes);
+    estado.counters["faltas"] = Mediana(faltas);
+    estado.counters["faltasMorna"] = Mediana(faltasMorna);
 }
 
 long FaltasMenores() {
@@ -283,6 +330,11 @@ BENCHMARK(BM_CarregarProdutosLocal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LerArquivoDaCopia)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalisarCopia)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalisarCopiaMemoriaReusada)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CargaMornaContraSimdjson)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 BENCHMARK(BM_CarregarProdutosProcessoNovo)
     ->Arg(0)
     ->Arg(1)

@@ -11,11 +11,11 @@
 #include "core/uinicializacao.h"
 #include "core/usessaolocal.h"
 #include "platform/uinstancia.h"
-#include "platform/utraducoes.h"
 #include "shell/ulogincad.h"
 #include "shell/uprincipal.h"
 #include "widgets/uabertura.h"
 #include "widgets/umarcafoco.h"
+#include "widgets/utraducoes.h"
 
 #include <QMessageBox>
 #include <QString>

@@ -35,6 +35,7 @@
 #include "core/uindicebusca.h"
 #include "core/ujson.h"
 #include "core/utexto.h"
+#include "core/utextocompacto.h"
 #include "core/utrabalho.h"
 
 #include <algorithm>
@@ -77,6 +78,22 @@ template <class TTracos>
 class TCargaCadastro;
 
 namespace cadastro {
+
+// The arena of a load's records (TCadastroLocal::TCarga), which only the load itself owns: a
+// copy of the load copies the records, whose copies have texts of their own, and no arena.
+struct TArenaDaCarga {
+    std::unique_ptr<TArenaTextos> Arena;
+    TArenaDaCarga() = default;
+    TArenaDaCarga(TArenaDaCarga&&) noexcept = default;
+    TArenaDaCarga& operator=(TArenaDaCarga&&) noexcept = default;
+    TArenaDaCarga(const TArenaDaCarga&) {}
+    // Assigned after the records (it comes after them in the load): those that borrowed from
+    // the arena it had are gone by then.
+    TArenaDaCarga& operator=(const TArenaDaCarga& outra) {
+        if (this != &outra) Arena.reset();
+        return *this;
+    }
+};
 
 // Calls the sign of DefinirSinalEsperaCarga, when there is one.
 std::shared_ptr<void> MostrarEsperaCarga();
@@ -296,10 +313,12 @@ public:
     // it left none out.
     const std::string& AvisoCarga() const { return FAvisoCarga; }
 
-    // Empties the list and its flags (also done by itself when the company changes).
+    // Empties the list and its flags (also done by itself when the company changes). The
+    // memory of its texts and of its search index stays with the store for the next fill.
     void Limpar() {
         TRegistros().swap(FRegistros);
-        FIndice.Limpar();
+        if (FArena) FArenaLivre = std::move(FArena);
+        FIndice.Esvaziar();
         ++FVersao;
         FNaMemoria = false;
         FCarregados = false;
@@ -325,6 +344,9 @@ public:
         bool Respondeu = true;  // false: some page got no answer (Erro: the HTTP client's text)
         std::string Erro;
         size_t Ignoradas = 0;  // rows that were no record (cadastro::LinhaDeRegistro), left out
+        // Where the records' long texts are kept (see TArenaTextos): it goes with them into
+        // the store. A copy of a load has none: its records are copies, with texts of their own.
+        cadastro::TArenaDaCarga Arena;
     };
 
     // FETCH, on any thread: reads the whole register of empresa from the backend, page after
@@ -332,9 +354,15 @@ public:
     // are left out and counted. A status other than 200 or a reply that is not an
     // array fails with its message. Touches no store and no file. A stop request ends it
     // between pages (not Ok, nothing answered, no message: such a load is never installed).
-    static TCarga BuscarDoServidor(const std::string& empresa, std::stop_token parar = {}) {
+    // arena: where the records' texts go, one whose texts are all gone (the store's spare,
+    // TomarArenaLivre); a new one when null.
+    static TCarga BuscarDoServidor(const std::string& empresa, std::stop_token parar = {},
+                                   std::unique_ptr<TArenaTextos> arena = nullptr) {
         TCarga carga;
         carga.Empresa = empresa;
+        carga.Arena.Arena = arena ? std::move(arena) : std::make_unique<TArenaTextos>();
+        carga.Arena.Arena->Reiniciar();
+        TArenaTextos& textos = *carga.Arena.Arena;
         const std::string empresaCodificada = CodificarUrl(empresa);
         std::string& erro = carga.Erro;
         TRegistros& novos = carga.Registros;
@@ -355,10 +383,12 @@ public:
                     resposta, [&](size_t n) { novos.reserve(novos.size() + n); },
                     [&](const TElementoJson& el) {
                         ++naPagina;
-                        if (cadastro::LinhaDeRegistro(el))
-                            novos.push_back(TTracos::Ler(el));
-                        else
+                        if (!cadastro::LinhaDeRegistro(el)) {
                             ++carga.Ignoradas;
+                            return;
+                        }
+                        const TArenaTextos::TUso uso(textos);
+                        novos.push_back(TTracos::Ler(el));
                     })) {
                 erro = "Resposta inesperada do servidor.";
                 return carga;
@@ -379,13 +409,17 @@ public:
         ConferirEmpresa();
         erro = std::move(carga.Erro);
         respondeu = carga.Respondeu;
-        if (!carga.Ok) return false;
+        if (!carga.Ok) {
+            GuardarArenaLivre(std::move(carga));
+            return false;
+        }
         // The pages belong to another company's list: they are no use here.
         if (carga.Empresa != FEmpresa) {
             erro = "A empresa mudou durante a carga. Tente de novo.";
+            GuardarArenaLivre(std::move(carga));
             return false;
         }
-        Preencher(std::move(carga.Registros), ObterAgoraServidor());
+        Preencher(std::move(carga.Registros), std::move(carga.Arena.Arena), ObterAgoraServidor());
         FAvisoCarga = carga.Ignoradas
                           ? cadastro::AvisoLinhasIgnoradas(TTracos::Tabela, carga.Ignoradas)
                           : std::string();
@@ -439,6 +473,8 @@ public:
         if (resultado == cadastro::TResultadoCopia::Nenhuma) return false;
         TRegistros lidos;
         std::vector<char> objetos;  // which elements were objects (only they are records)
+        // The records' texts go to the spare arena, whose memory the last load left in place.
+        std::unique_ptr<TArenaTextos> arena = TomarArenaLivre();
         bool ok = resultado == cadastro::TResultadoCopia::Lida;
         if (ok) {
             // The list is the bulk of a load's memory: made in large pages, so that its first
@@ -448,15 +484,19 @@ public:
             cadastro::UsarPaginasGrandes(lidos.data(), quantos * sizeof(TRegistro));
             lidos.resize(quantos);
             objetos.assign(quantos, 0);
+            TArenaTextos& textos = *arena;
             ok = cadastro::LerElementosArquivo(
-                arquivo, lotes, [&lidos, &objetos](size_t i, const TElementoJson& el) {
+                arquivo, lotes, [&lidos, &objetos, &textos](size_t i, const TElementoJson& el) {
                     if (!el.is_object()) return;
+                    const TArenaTextos::TUso uso(textos);
                     lidos[i] = TTracos::Ler(el);
                     objetos[i] = 1;
                 });
         }
         std::vector<cadastro::TLoteJson>().swap(lotes);
         if (!ok) {
+            TRegistros().swap(lidos);
+            FArenaLivre = std::move(arena);
             FErroLeitura = "A cópia local " + caminho +
                            " está danificada e não foi usada; ela será refeita na próxima carga "
                            "do servidor.";
@@ -471,7 +511,7 @@ public:
                 }
             lidos.resize(k);
         }
-        Preencher(std::move(lidos), ObterAgoraServidor() - kIdadeCopiaLocal);
+        Preencher(std::move(lidos), std::move(arena), ObterAgoraServidor() - kIdadeCopiaLocal);
         return true;
     }
 
@@ -481,10 +521,11 @@ public:
     // shown (PegarMostrandoEspera).
     bool CarregarOuCopia(std::string& erro) {
         ConferirEmpresa();
-        TTrabalho<TCarga> busca([empresa = FEmpresa](std::stop_token parar) {
-            DefinirParadaDoFioAtual(parar);
-            return BuscarDoServidor(empresa, std::move(parar));
-        });
+        TTrabalho<TCarga> busca(
+            [empresa = FEmpresa, arena = TomarArenaLivre()](std::stop_token parar) mutable {
+                DefinirParadaDoFioAtual(parar);
+                return BuscarDoServidor(empresa, std::move(parar), std::move(arena));
+            });
         return InstalarCargaOuCopia(cadastro::PegarMostrandoEspera(busca), erro);
     }
 
@@ -657,9 +698,27 @@ private:
         return texto;
     }
 
-    void Preencher(TRegistros registros, TDateTime quando) {
+    // The spare arena (made when there is none), emptied, for a load's records: the texts of
+    // the list in place stay where they are until the load is installed.
+    std::unique_ptr<TArenaTextos> TomarArenaLivre() {
+        std::unique_ptr<TArenaTextos> arena = std::move(FArenaLivre);
+        if (!arena) arena = std::make_unique<TArenaTextos>();
+        arena->Reiniciar();
+        return arena;
+    }
+    // A load that was not installed gives its arena back as the spare, once its records are
+    // gone.
+    void GuardarArenaLivre(TCarga&& carga) {
+        TRegistros().swap(carga.Registros);
+        if (carga.Arena.Arena && !FArenaLivre) FArenaLivre = std::move(carga.Arena.Arena);
+    }
+
+    void Preencher(TRegistros registros, std::unique_ptr<TArenaTextos> arena, TDateTime quando) {
         FRegistros = std::move(registros);
-        FIndice.Limpar();
+        // The former list's texts are gone with it: its arena is the next load's.
+        if (FArena) FArenaLivre = std::move(FArena);
+        FArena = std::move(arena);
+        FIndice.Esvaziar();
         ++FVersao;
         const TRegistros& lista = FRegistros;
         indice_busca::Montar(FIndice, lista.size(), [&lista](size_t i, std::string& saida) {
@@ -679,6 +738,10 @@ private:
     std::string FEmpresa;  // the company the list belongs to
     TRegistros FRegistros;
     TIndiceBusca FIndice;  // one search text per record, same order
+    // The long texts of the records as loaded (records changed or added later have blocks of
+    // their own), and an arena whose texts are all gone, kept for the next load.
+    std::unique_ptr<TArenaTextos> FArena;
+    std::unique_ptr<TArenaTextos> FArenaLivre;
     bool FNaMemoria = false;
     bool FCarregados = false;
     TDateTime FCarregadosEm = 0;
@@ -710,12 +773,13 @@ public:
     bool Iniciar() {
         if (FTrabalho.EmAndamento()) return false;
         FEmpresa = EmpresaId();
-        const bool iniciou = FTrabalho.Iniciar([empresa = FEmpresa](std::stop_token parar) {
-            // A stop (the company changed, the program or the window closes) cuts off the
-            // page in flight too.
-            DefinirParadaDoFioAtual(parar);
-            return TLoja::BuscarDoServidor(empresa, std::move(parar));
-        });
+        const bool iniciou = FTrabalho.Iniciar(
+            [empresa = FEmpresa, arena = FLoja.TomarArenaLivre()](std::stop_token parar) mutable {
+                // A stop (the company changed, the program or the window closes) cuts off the
+                // page in flight too.
+                DefinirParadaDoFioAtual(parar);
+                return TLoja::BuscarDoServidor(empresa, std::move(parar), std::move(arena));
+            });
         if (iniciou) FLoja.FCargaFundo = this;
         return iniciou;
     }

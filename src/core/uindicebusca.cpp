@@ -1,5 +1,6 @@
 #include "core/uindicebusca.h"
 
+#include "core/ucadastrolocal.h"
 #include "core/utrabalho.h"
 
 #include <algorithm>
@@ -17,6 +18,13 @@ void TIndiceBusca::Limpar() {
     std::string().swap(FTextos);
     std::vector<uint32_t>(1, 0).swap(FInicios);
     std::vector<uint64_t>().swap(FLetras);
+    std::vector<TParte>().swap(FPartes);
+}
+
+void TIndiceBusca::Esvaziar() {
+    FTextos.clear();
+    FInicios.assign(1, 0);
+    FLetras.clear();
 }
 
 void TIndiceBusca::Reservar(size_t registros, size_t bytes) {
@@ -101,37 +109,52 @@ size_t QuantasPartes(size_t quantidade) {
 void Montar(TIndiceBusca& indice, size_t quantidade,
             const std::function<void(size_t, std::string&)>& escrever) {
     const size_t partes = QuantasPartes(quantidade);
-    std::vector<std::string> textos(partes);
-    std::vector<std::vector<size_t>> fins(partes);
-    std::vector<std::vector<uint64_t>> letras(partes);
+    // Part 0 is written straight into the index; the others into the index's kept parts,
+    // then appended. Both keep their memory from one fill to the next.
+    if (indice.FPartes.size() < partes - 1) indice.FPartes.resize(partes - 1);
     auto parte = [&](size_t k) {
         const size_t primeiro = quantidade * k / partes, fim = quantidade * (k + 1) / partes;
-        std::string& t = textos[k];
+        if (k == 0) {
+            // The buffer takes most of the index's memory: on a first fill it is made in large
+            // pages, so that it does not stop at every small page.
+            const bool novo = indice.FTextos.capacity() < quantidade * 48;
+            indice.FTextos.reserve(quantidade * 48);
+            if (novo)
+                cadastro::UsarPaginasGrandes(indice.FTextos.data(), indice.FTextos.capacity());
+            indice.FInicios.reserve(quantidade + 1);
+            indice.FLetras.reserve(quantidade);
+            for (size_t i = primeiro; i < fim; ++i)
+                indice.AcrescentarCom([&escrever, i](std::string& saida) { escrever(i, saida); });
+            return;
+        }
+        TIndiceBusca::TParte& p = indice.FPartes[k - 1];
+        std::string& t = p.Textos;
+        t.clear();
+        p.Fins.clear();
+        p.Letras.clear();
         t.reserve((fim - primeiro) * 48);
-        fins[k].reserve(fim - primeiro);
-        letras[k].reserve(fim - primeiro);
+        p.Fins.reserve(fim - primeiro);
+        p.Letras.reserve(fim - primeiro);
         for (size_t i = primeiro; i < fim; ++i) {
             const size_t inicio = t.size();
             escrever(i, t);
-            letras[k].push_back(LetrasBusca(std::string_view(t).substr(inicio)));
+            p.Letras.push_back(LetrasBusca(std::string_view(t).substr(inicio)));
             t.push_back('\n');
-            fins[k].push_back(t.size());
+            p.Fins.push_back(t.size());
         }
     };
     RodarEmPartes(partes, parte);
-    size_t total = 0;
-    for (const std::string& t : textos)
-        total += t.size();
+    size_t total = indice.FTextos.size();
+    for (size_t k = 1; k < partes; ++k)
+        total += indice.FPartes[k - 1].Textos.size();
     indice.Reservar(quantidade, total);
-    for (size_t k = 0; k < partes; ++k) {
-        indice.AcrescentarBloco(textos[k], fins[k], letras[k]);
-        std::string().swap(textos[k]);
-        std::vector<size_t>().swap(fins[k]);
-        std::vector<uint64_t>().swap(letras[k]);
+    for (size_t k = 1; k < partes; ++k) {
+        const TIndiceBusca::TParte& p = indice.FPartes[k - 1];
+        indice.AcrescentarBloco(p.Textos, p.Fins, p.Letras);
     }
     // A store's index is made last in its load, once the load's own buffers (the parsers',
-    // the batches', these parts) were given back: the memory they took goes back to the
-    // system rather than staying with the program beside the list.
+    // the batches') were given back: the memory they took goes back to the system rather than
+    // staying with the program beside the list.
 #if defined(__GLIBC__)
     ::malloc_trim(0);
 #endif

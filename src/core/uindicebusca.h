@@ -20,6 +20,13 @@
 
 namespace ov {
 
+class TIndiceBusca;
+
+namespace indice_busca {
+void Montar(TIndiceBusca& indice, size_t quantidade,
+            const std::function<void(size_t, std::string&)>& escrever);
+}  // namespace indice_busca
+
 class TIndiceBusca {
 public:
     TIndiceBusca() { FInicios.push_back(0); }
@@ -33,6 +40,9 @@ public:
 
     // Empties it and gives its memory back.
     void Limpar();
+    // Empties it and keeps its memory (and that of the parts indice_busca::Montar wrote) for
+    // the next fill, which then finds it in place.
+    void Esvaziar();
     void Reservar(size_t registros, size_t bytes);
     // Appends the text that escrever(std::string&) appends to the buffer.
     template <class F>
@@ -69,6 +79,8 @@ public:
     friend std::ostream& operator<<(std::ostream& saida, const TIndiceBusca& indice);
 
 private:
+    friend void indice_busca::Montar(TIndiceBusca&, size_t,
+                                     const std::function<void(size_t, std::string&)>&);
     std::string FTextos;
     // A position in the buffer as it is kept: in 32 bits, which spares 4 bytes a record; a
     // buffer of 4 GiB or more is refused (std::length_error).
@@ -77,12 +89,22 @@ private:
 
     std::vector<uint32_t> FInicios;  // size() + 1 positions: each text's start, then the end
     std::vector<uint64_t> FLetras;   // size() sets of characters, one per text
+
+    // The parts Montar writes on other threads before they join the buffer, kept between
+    // fills so that the next one writes into memory already in place.
+    struct TParte {
+        std::string Textos;
+        std::vector<size_t> Fins;
+        std::vector<uint64_t> Letras;
+    };
+    std::vector<TParte> FPartes;
 };
 
 namespace indice_busca {
 
 // Fills an empty index with the texts of quantidade records, escrever(i, saida) appending
-// record i's text: in parts on several threads when there are many.
+// record i's text: in parts on several threads when there are many, the first part straight
+// into the index's buffer.
 void Montar(TIndiceBusca& indice, size_t quantidade,
             const std::function<void(size_t, std::string&)>& escrever);
 
@@ -94,10 +116,12 @@ std::vector<size_t> EmPartes(
 
 // The records from primeiro to fim whose text holds necessario at a place that serve(position
 // in the buffer) lets through, and that casa(i) accepts, in order; every record in the range
-// when necessario is empty. A place turned down costs no look-up of its record.
-template <class P, class F>
+// when necessario is empty. A place turned down costs no look-up of its record, and the search
+// goes on from retomar(position), which is past it: where the next place that can serve may
+// stand.
+template <class P, class R, class F>
 void VarrerOnde(const TIndiceBusca& indice, std::string_view necessario, size_t primeiro,
-                size_t fim, P&& serve, F&& casa, std::vector<size_t>& achados) {
+                size_t fim, P&& serve, R&& retomar, F&& casa, std::vector<size_t>& achados) {
     if (necessario.empty()) {
         for (size_t i = primeiro; i < fim; ++i)
             if (casa(i)) achados.push_back(i);
@@ -111,7 +135,7 @@ void VarrerOnde(const TIndiceBusca& indice, std::string_view necessario, size_t 
         if (!achou) break;
         const size_t onde = static_cast<size_t>(static_cast<const char*>(achou) - base);
         if (!serve(onde)) {
-            pos = onde + 1;
+            pos = retomar(onde);
             continue;
         }
         const size_t i = indice.RegistroEm(onde);
@@ -125,7 +149,8 @@ template <class F>
 void Varrer(const TIndiceBusca& indice, std::string_view necessario, size_t primeiro, size_t fim,
             F&& casa, std::vector<size_t>& achados) {
     VarrerOnde(
-        indice, necessario, primeiro, fim, [](size_t) { return true; }, casa, achados);
+        indice, necessario, primeiro, fim, [](size_t) { return true; },
+        [](size_t onde) { return onde + 1; }, casa, achados);
 }
 
 // Whether the number found at posicao of the buffer starts a word (the text's start, or a byte
@@ -138,6 +163,20 @@ inline bool NumeroComecaPalavra(const TIndiceBusca& indice, size_t posicao, size
     // A text always ends with its line break, so the byte after a number is there.
     const char depois = b[posicao + tamanho];
     return depois < '0' || depois > '9';
+}
+
+// Where the look for a number word goes on once the place at posicao was turned down: past
+// the run of digits it stands in. Every place of the number inside that run has a digit
+// before it, so none of them starts a word; and the run ends at a byte that is no digit (a
+// text always ends with its line break), where no number stands either. Without this, a
+// number that begins most codes ("789") would be looked for again at nearly every byte of
+// every code.
+inline size_t DepoisDosDigitos(const TIndiceBusca& indice, size_t posicao) {
+    const std::string& b = indice.Buffer();
+    size_t i = posicao + 1;
+    while (i < b.size() && b[i] >= '0' && b[i] <= '9')
+        ++i;
+    return i;
 }
 
 }  // namespace indice_busca
@@ -161,6 +200,7 @@ std::vector<size_t> BuscarNoIndice(const TIndiceBusca& indice, std::string_view 
         [&](size_t onde) {
             return !numero || indice_busca::NumeroComecaPalavra(indice, onde, necessario.size());
         },
+        [&](size_t onde) { return indice_busca::DepoisDosDigitos(indice, onde); },
         [&](size_t i) { return aceitar(i) && (consulta.empty() || preparada.Casa(indice[i])); },
         achados);
     // A query with no room for errors (a number, a code typed in part, short words) finds in
@@ -179,7 +219,8 @@ std::vector<size_t> BuscarNoIndice(const TIndiceBusca& indice, std::string_view 
                 return !numeroAproximado ||
                        indice_busca::NumeroComecaPalavra(indice, onde, necessarioAproximado.size());
             },
-            aproximada, achados);
+            [&](size_t onde) { return indice_busca::DepoisDosDigitos(indice, onde); }, aproximada,
+            achados);
         return achados;
     }
     achados = indice_busca::EmPartes(

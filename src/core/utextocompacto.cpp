@@ -1,5 +1,8 @@
 #include "core/utextocompacto.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <limits>
@@ -67,7 +70,101 @@ const char* BlocoComum(std::string_view texto) {
     return recente;
 }
 
+// ----- arenas
+
+// An arena's blocks: large, and in large pages where the system has them, so that filling a
+// new one costs a few faults rather than one per small page.
+constexpr size_t kBlocoArena = 4u << 20;
+constexpr size_t kPaginaGrande = 2u << 20;
+// What a thread takes of a block at a time: small enough that the threads filling an arena
+// together leave little unused at the end of their last pieces.
+constexpr size_t kPedacoArena = 64u << 10;
+
+std::atomic<uint64_t> gGeracoesArena{0};
+
+// What a thread fills: the arena of the innermost TUso, and its piece of that arena.
+struct TPedacoDoFio {
+    TArenaTextos* Ativa = nullptr;
+    const TArenaTextos* Dona = nullptr;  // the arena the piece belongs to
+    uint64_t Geracao = 0;                // and the generation it was taken in
+    char* Cursor = nullptr;
+    char* Fim = nullptr;
+};
+thread_local TPedacoDoFio tPedaco;
+
+constexpr size_t Arredondar(size_t n, size_t multiplo) {
+    return (n + multiplo - 1) / multiplo * multiplo;
+}
+
 }  // namespace
+
+TArenaTextos::TArenaTextos() : FGeracao(++gGeracoesArena) {}
+
+TArenaTextos::~TArenaTextos() {
+    for (const TBloco& bloco : FBlocos)
+        std::free(bloco.Inicio);
+}
+
+void TArenaTextos::Reiniciar() {
+    std::lock_guard trava(FTrava);
+    FBlocoAtual = 0;
+    FUsadoBloco = 0;
+    FUsadoAntes = 0;
+    FGeracao.store(++gGeracoesArena, std::memory_order_relaxed);
+}
+
+size_t TArenaTextos::Reservado() const {
+    std::lock_guard trava(FTrava);
+    size_t total = 0;
+    for (const TBloco& bloco : FBlocos)
+        total += bloco.Tamanho;
+    return total;
+}
+
+size_t TArenaTextos::Usado() const {
+    std::lock_guard trava(FTrava);
+    return FUsadoAntes + FUsadoBloco;
+}
+
+char* TArenaTextos::Pedaco(size_t bytes) {
+    std::lock_guard trava(FTrava);
+    while (FBlocoAtual < FBlocos.size()) {
+        const TBloco& bloco = FBlocos[FBlocoAtual];
+        if (bloco.Tamanho - FUsadoBloco >= bytes) {
+            char* pedaco = bloco.Inicio + FUsadoBloco;
+            FUsadoBloco += bytes;
+            return pedaco;
+        }
+        // The end of this block is left unused for this load.
+        FUsadoAntes += bloco.Tamanho;
+        ++FBlocoAtual;
+        FUsadoBloco = 0;
+    }
+    const size_t tamanho = std::max(kBlocoArena, Arredondar(bytes, kPaginaGrande));
+    auto* inicio = static_cast<char*>(std::aligned_alloc(kPaginaGrande, tamanho));
+    if (!inicio) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    // Only advice: where the system has no large pages the memory stays as it is.
+    ::madvise(inicio, tamanho, MADV_HUGEPAGE);
+#endif
+    try {
+        FBlocos.push_back({inicio, tamanho});
+    } catch (...) {
+        std::free(inicio);
+        throw;
+    }
+    FBlocoAtual = FBlocos.size() - 1;
+    FUsadoBloco = bytes;
+    return inicio;
+}
+
+TArenaTextos::TUso::TUso(TArenaTextos& arena) noexcept : FAnterior(tPedaco.Ativa) {
+    tPedaco.Ativa = &arena;
+}
+
+TArenaTextos::TUso::~TUso() {
+    tPedaco.Ativa = FAnterior;
+}
 
 void TTextoCompacto::Guardar(std::string_view texto) {
     if (texto.size() <= kMaximoEmbutido) {
@@ -76,7 +173,33 @@ void TTextoCompacto::Guardar(std::string_view texto) {
         if (!texto.empty()) std::memcpy(FBytes + 1, texto.data(), texto.size());
         return;
     }
-    Definir(reinterpret_cast<uintptr_t>(NovoBloco(texto)));
+    TPedacoDoFio& p = tPedaco;
+    if (!p.Ativa) {
+        Definir(reinterpret_cast<uintptr_t>(NovoBloco(texto)));
+        return;
+    }
+    if (texto.size() > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("texto longo demais");
+    const uint64_t geracao = p.Ativa->FGeracao.load(std::memory_order_relaxed);
+    if (p.Dona != p.Ativa || p.Geracao != geracao) {
+        // A piece of another arena, or of this one before it started again: not to be used.
+        p.Dona = p.Ativa;
+        p.Geracao = geracao;
+        p.Cursor = p.Fim = nullptr;
+    }
+    const auto tamanho = static_cast<uint32_t>(texto.size());
+    // Blocks start at multiples of 8: the word's three lowest bits are its marks.
+    const size_t bytes = Arredondar(sizeof tamanho + texto.size(), 8);
+    if (static_cast<size_t>(p.Fim - p.Cursor) < bytes) {
+        const size_t pedaco = std::max(kPedacoArena, bytes);
+        p.Cursor = p.Ativa->Pedaco(pedaco);
+        p.Fim = p.Cursor + pedaco;
+    }
+    char* bloco = p.Cursor;
+    p.Cursor += bytes;
+    std::memcpy(bloco, &tamanho, sizeof tamanho);
+    std::memcpy(bloco + sizeof tamanho, texto.data(), texto.size());
+    Definir(reinterpret_cast<uintptr_t>(bloco) | kEmprestado);
 }
 
 void TTextoCompacto::Soltar() noexcept {

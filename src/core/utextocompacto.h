@@ -9,21 +9,84 @@
 //
 // What data() and the views point at stays valid while the text is neither changed nor
 // destroyed, as with std::string (a short text's bytes live in the object itself).
+//
+// A list read in one go (a store's load) can keep its long texts in the large blocks of a
+// TArenaTextos instead of one block each: fewer allocations, and blocks that the next load
+// reuses, with their memory already in place. Such a text is borrowed from the arena: a copy
+// of it gets a block of its own (so copies handed out outlive the arena), and the arena must
+// outlive the text itself and every view of it.
 
+#include <atomic>
 #include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace ov {
 
 class TTextoCompacto;
+
+// Large blocks holding the long texts of one load of a list, each text kept as a block of its
+// own would be (its length, then its bytes). Texts go there while a TUso of the arena stands
+// on the thread that makes them; several threads may fill one arena at once, each taking a
+// piece of a block for itself at a time. A text made there is never freed on its own: its
+// memory comes back all at once with Reiniciar, for the next load, or when the arena goes.
+class TArenaTextos {
+public:
+    TArenaTextos();
+    ~TArenaTextos();
+    TArenaTextos(const TArenaTextos&) = delete;
+    TArenaTextos& operator=(const TArenaTextos&) = delete;
+
+    // Makes the whole arena free for new texts, keeping its blocks (and their memory in
+    // place). Every text made in it before must be gone by then, or never read again; no
+    // thread may be filling it.
+    void Reiniciar();
+    // The memory of its blocks, and how much of it the texts made since the last Reiniciar
+    // take (pieces handed to threads counted whole).
+    size_t Reservado() const;
+    size_t Usado() const;
+
+    // While it stands, the long texts this thread makes (constructed, assigned or copied) go
+    // into the arena. Uses nest; the innermost one counts. Cheap enough to stand around each
+    // record read.
+    class TUso {
+    public:
+        explicit TUso(TArenaTextos& arena) noexcept;
+        ~TUso();
+        TUso(const TUso&) = delete;
+        TUso& operator=(const TUso&) = delete;
+
+    private:
+        TArenaTextos* FAnterior;
+    };
+
+private:
+    friend class TTextoCompacto;
+    struct TBloco {
+        char* Inicio;
+        size_t Tamanho;
+    };
+    // A piece of at least bytes bytes for one thread's texts (under the lock).
+    char* Pedaco(size_t bytes);
+
+    mutable std::mutex FTrava;
+    std::vector<TBloco> FBlocos;
+    size_t FBlocoAtual = 0;  // the block pieces are taken from
+    size_t FUsadoBloco = 0;  // how much of it is taken
+    size_t FUsadoAntes = 0;  // what the blocks before it hold
+    // Changes with every Reiniciar, and is never given to another arena: a thread's piece
+    // from before is then known to be stale.
+    std::atomic<uint64_t> FGeracao;
+};
 
 // What a text compares and concatenates with: anything that reads as a string_view (strings,
 // views, literals), other than the compact text itself.
@@ -48,10 +111,12 @@ public:
     TTextoCompacto(const std::string& texto)  // NOLINT(google-explicit-constructor)
         : TTextoCompacto(std::string_view(texto)) {}
     TTextoCompacto(const TTextoCompacto& outro) {
-        if (outro.Proprio())
-            Guardar(outro.Vista());
-        else
+        // A shared text and a short one are copied as the word; a text with a block of its own
+        // or one borrowed from an arena gets a new block.
+        if (outro.Embutido() || outro.Compartilhado())
             std::memcpy(FBytes, outro.FBytes, sizeof FBytes);
+        else
+            Guardar(outro.Vista());
     }
     TTextoCompacto(TTextoCompacto&& outro) noexcept {
         std::memcpy(FBytes, outro.FBytes, sizeof FBytes);
@@ -181,11 +246,13 @@ public:
 private:
     // The word: a short text has its lowest bit set, its length in the next three bits and
     // its bytes in the seven bytes above; otherwise it is the address of a block (4 bytes of
-    // length, then the bytes), with the second bit set when the block is shared (never freed).
-    // It is kept as bytes aligned to 4, not 8, so that beside 32-bit fields a record wastes
-    // less room on padding.
+    // length, then the bytes; every block starts at a multiple of 8), with the second bit set
+    // when the block is shared (never freed) and the third when it is borrowed from an arena
+    // (freed with the arena). It is kept as bytes aligned to 4, not 8, so that beside 32-bit
+    // fields a record wastes less room on padding.
     static constexpr uintptr_t kVazio = 1;
     static constexpr uintptr_t kCompartilhado = 2;
+    static constexpr uintptr_t kEmprestado = 4;
     static_assert(sizeof(uintptr_t) == 8);
 
     uintptr_t Palavra() const noexcept {
@@ -195,9 +262,12 @@ private:
     }
     void Definir(uintptr_t palavra) noexcept { std::memcpy(FBytes, &palavra, sizeof palavra); }
     bool Embutido() const noexcept { return FBytes[0] & 1; }
-    bool Proprio() const noexcept { return !Embutido() && !(FBytes[0] & kCompartilhado); }
+    bool Compartilhado() const noexcept { return !Embutido() && (FBytes[0] & kCompartilhado); }
+    bool Proprio() const noexcept {
+        return !Embutido() && !(FBytes[0] & (kCompartilhado | kEmprestado));
+    }
     const char* Bloco() const noexcept {
-        return reinterpret_cast<const char*>(Palavra() & ~kCompartilhado);
+        return reinterpret_cast<const char*>(Palavra() & ~(kCompartilhado | kEmprestado));
     }
     void Guardar(std::string_view texto);
     void Soltar() noexcept;

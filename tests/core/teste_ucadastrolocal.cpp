@@ -491,6 +491,44 @@ TEST(IndiceBusca, EditsKeepEveryTextInItsPlace) {
     EXPECT_TRUE(indice.empty());
 }
 
+// A number looked for where most texts hold it inside longer runs of digits (a code's first
+// digits) is found only where a word starts with it, whatever stands around the runs the
+// search skipped.
+TEST(IndiceBusca, ANumberIsFoundWhereAWordStartsWithItPastTheRunsItSkips) {
+    const std::vector<std::string> textos = {"x 7897897",
+                                             "cafe 1789 789",
+                                             "a789b 789",
+                                             "7789",
+                                             "789",
+                                             "0789 pao",
+                                             "pao 789-1",
+                                             "789789 x 789",
+                                             "17891 789",
+                                             "789a",
+                                             "12 3 4 5789",
+                                             "7890 789789",
+                                             "",
+                                             "78",
+                                             "9 789",
+                                             "leite 78978",
+                                             "x789 7 89"};
+    TIndiceBusca indice;
+    for (const std::string& t : textos)
+        indice.Acrescentar(t);
+    for (const char* consulta : {"789", "78", "9", "7", "0789", "89"}) {
+        SCOPED_TRACE(consulta);
+        const TConsultaBusca preparada(consulta);
+        std::vector<size_t> esperado;
+        for (size_t i = 0; i < textos.size(); ++i)
+            if (preparada.Casa(indice[i])) esperado.push_back(i);
+        if (esperado.empty())
+            for (size_t i = 0; i < textos.size(); ++i)
+                if (preparada.CasaAproximada(indice[i])) esperado.push_back(i);
+        EXPECT_FALSE(esperado.empty());
+        EXPECT_EQ(BuscarNoIndice(indice, consulta, [](size_t) { return true; }), esperado);
+    }
+}
+
 // The search as a plain loop over the records: the plain match, and the forgiving one over
 // every record when that found nothing.
 template <class F>
@@ -592,6 +630,63 @@ TEST_F(CadastroEmEscala, EveryPrefixOfACodeOrNameFindsWhatTheTwoPassesFind) {
     // Both kinds of answer are reached: partial codes that match nothing, and matches.
     EXPECT_GT(casosVazios, 0u);
     EXPECT_GT(casosCheios, 0u);
+}
+
+// The loads after one reuse the memory of its texts: the records handed out of it (a page of
+// a search, the whole list, one record) keep theirs, and each load's list reads what its file
+// holds, also after a damaged file left the list as it was.
+TEST_F(CadastroEmEscala, WhatALoadHandedOutKeepsItsTextsThroughTheLoadsAfterIt) {
+    TCadastroProdutos& loja = CadastroProdutos();
+    auto camposDe = [](const TProds& lista) {
+        std::vector<std::string> campos;
+        for (const TProd& p : lista)
+            campos.push_back(Campos(p));
+        return campos;
+    };
+    auto conferirLista = [&](const std::string& texto) {
+        std::vector<std::string> esperado;
+        ASSERT_TRUE(LerReferencia<TProd>(texto, ProdutoReferencia, esperado));
+        EXPECT_EQ(camposDe(loja.Registros()), esperado);
+    };
+    const std::string primeira = ProdutosGerados(20000);
+    ASSERT_TRUE(GravarArquivoAtomico(CaminhoProdutosLocal(), primeira));
+    ASSERT_TRUE(loja.CarregarLocal());
+    TProds pagina, todos;
+    bool temMais = false;
+    loja.Paginar(loja.BuscarIndices("feijao"), 0, pagina, temMais);
+    ASSERT_TRUE(temMais);
+    ASSERT_TRUE(ListarProdutos(todos));
+    const TProd um = loja.Registros()[123];
+    const std::vector<std::string> camposPagina = camposDe(pagina), camposTodos = camposDe(todos);
+    const std::string camposUm = Campos(um);
+
+    // Other texts of the same sizes, so that they land where the first load's stood.
+    std::string outra = primeira;
+    for (const std::string_view de : {"Feijão", "Arroz", "Café", "id-"}) {
+        const std::string para(de.size(), 'Q');
+        for (size_t pos = outra.find(de); pos != std::string::npos; pos = outra.find(de, pos))
+            outra.replace(pos, de.size(), para);
+    }
+    struct TPasso {
+        const std::string* Texto;
+        bool Limpar;  // an emptied list (its arena free), or a load over the list in place
+    };
+    const std::string danificada = outra.substr(0, outra.size() / 2);
+    const std::string* atual = &primeira;
+    for (const TPasso& passo :
+         {TPasso{&outra, true}, TPasso{&primeira, false}, TPasso{&outra, false},
+          TPasso{&danificada, false}, TPasso{&primeira, false}, TPasso{&outra, true}}) {
+        if (passo.Limpar) loja.Limpar();
+        ASSERT_TRUE(GravarArquivoAtomico(CaminhoProdutosLocal(), *passo.Texto));
+        const bool lida = passo.Texto != &danificada;
+        EXPECT_EQ(loja.CarregarLocal(), lida);
+        if (lida) atual = passo.Texto;
+        conferirLista(*atual);
+        EXPECT_EQ(camposDe(pagina), camposPagina);
+        EXPECT_EQ(camposDe(todos), camposTodos);
+        EXPECT_EQ(Campos(um), camposUm);
+    }
+    EXPECT_EQ(loja.BuscarIndices("feijao").size(), 0u);
 }
 
 TEST_F(CadastroEmEscala, ABackgroundLoadEndingAfterACompanyChangeIsThrownAway) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -125,6 +126,131 @@ TEST(TextoCompacto, SharedTextsAreOneBlockForEveryThread) {
     const TTextoCompacto copia = lidos[1][0];
     EXPECT_EQ(copia.data(), lidos[0][0].data());
     EXPECT_NE(TTextoCompacto(valores[0]).data(), lidos[0][0].data());
+}
+
+// Texts made while an arena is in use on the thread live in its blocks and read like any
+// other; a copy gets a block of its own, so what was handed out outlives the arena's next
+// load and the arena itself.
+TEST(TextoCompacto, ArenaTextsReadAsAnyOtherAndTheirCopiesOutliveTheArena) {
+    auto arena = std::make_unique<TArenaTextos>();
+    std::vector<TTextoCompacto> naArena, copias;
+    {
+        const TArenaTextos::TUso uso(*arena);
+        for (const std::string& texto : Textos()) {
+            TTextoCompacto t(texto);
+            TTextoCompacto copia = t;  // made in the arena as well
+            TTextoCompacto atribuido;
+            atribuido = std::string_view(texto);
+            EXPECT_EQ(copia.Vista(), texto);
+            EXPECT_EQ(atribuido.Vista(), texto);
+            naArena.push_back(std::move(t));
+            // A shared text stays the program's one copy.
+            if (texto.size() > TTextoCompacto::kMaximoEmbutido) {
+                EXPECT_EQ(TTextoCompacto::Comum(texto).data(), TTextoCompacto::Comum(texto).data());
+            }
+        }
+    }
+    size_t longos = 0;
+    for (const std::string& texto : Textos())
+        longos += texto.size() > TTextoCompacto::kMaximoEmbutido ? 1 : 0;
+    EXPECT_GE(arena->Usado(), longos * 8);
+    EXPECT_LE(arena->Usado(), arena->Reservado());
+    // Outside the arena's use: copies and new texts take blocks of their own.
+    const size_t usado = arena->Usado();
+    for (const TTextoCompacto& t : naArena)
+        copias.push_back(t);
+    TTextoCompacto fora("fora da arena, com bloco");
+    EXPECT_EQ(arena->Usado(), usado);
+    for (size_t i = 0; i < Textos().size(); ++i)
+        EXPECT_EQ(naArena[i].Vista(), Textos()[i]);
+
+    // The next load: the old texts are gone, and the same memory takes other bytes.
+    naArena.clear();
+    arena->Reiniciar();
+    EXPECT_EQ(arena->Usado(), 0u);
+    {
+        const TArenaTextos::TUso uso(*arena);
+        for (const std::string& texto : Textos())
+            naArena.emplace_back(std::string(texto.size(), 'z'));
+    }
+    for (size_t i = 0; i < Textos().size(); ++i) {
+        EXPECT_EQ(copias[i].Vista(), Textos()[i]);
+        EXPECT_EQ(naArena[i].Vista(), std::string(Textos()[i].size(), 'z'));
+    }
+    naArena.clear();
+    arena.reset();  // the sanitiser build sees a copy that still read the arena
+    for (size_t i = 0; i < Textos().size(); ++i)
+        EXPECT_EQ(copias[i].Vista(), Textos()[i]);
+    EXPECT_EQ(fora, "fora da arena, com bloco");
+}
+
+// Threads filling one arena at once each take pieces of their own, also after the arena
+// started again (a thread's piece from before is not used in the new round).
+TEST(TextoCompacto, ThreadsFillingOneArenaNeverShareAPiece) {
+    TArenaTextos arena;
+    constexpr int kFios = 4, kTextos = 30000;
+    std::vector<std::vector<TTextoCompacto>> lidos(kFios);
+    auto texto = [](int fio, int vez, int rodada) {
+        return "rodada " + std::to_string(rodada) + " fio " + std::to_string(fio) + " texto " +
+               std::to_string(vez) + std::string(static_cast<size_t>(vez % 50), 'x');
+    };
+    auto encher = [&](int rodada, const std::vector<int>& ordem) {
+        for (auto& meus : lidos)
+            meus.clear();
+        // One thread after the other, in the order given, then all at once.
+        for (const int fio : ordem) {
+            std::thread([&, fio] {
+                const TArenaTextos::TUso uso(arena);
+                for (int vez = 0; vez < 10; ++vez)
+                    lidos[static_cast<size_t>(fio)].emplace_back(texto(fio, vez, rodada));
+            }).join();
+        }
+        std::vector<std::thread> fios;
+        for (int fio = 0; fio < kFios; ++fio)
+            fios.emplace_back([&, fio] {
+                for (int vez = 10; vez < kTextos; ++vez) {
+                    const TArenaTextos::TUso uso(arena);  // one use per record, as a load does
+                    lidos[static_cast<size_t>(fio)].emplace_back(texto(fio, vez, rodada));
+                }
+            });
+        for (auto& f : fios)
+            f.join();
+        for (int fio = 0; fio < kFios; ++fio)
+            for (int vez = 0; vez < kTextos; ++vez)
+                ASSERT_EQ(lidos[static_cast<size_t>(fio)][static_cast<size_t>(vez)],
+                          texto(fio, vez, rodada));
+    };
+    encher(1, {0, 1, 2, 3});
+    for (auto& meus : lidos)
+        meus.clear();
+    arena.Reiniciar();
+    encher(2, {3, 2, 1, 0});
+
+    // This thread's piece from before a Reiniciar is not used after it, when another thread
+    // took that memory first.
+    for (auto& meus : lidos)
+        meus.clear();
+    std::vector<TTextoCompacto> meus, outros;
+    {
+        const TArenaTextos::TUso uso(arena);
+        meus.emplace_back("primeiro texto deste fio");
+    }
+    meus.clear();
+    arena.Reiniciar();
+    std::thread([&] {
+        const TArenaTextos::TUso uso(arena);
+        for (int vez = 0; vez < 100; ++vez)
+            outros.emplace_back("texto do outro fio " + std::to_string(vez));
+    }).join();
+    {
+        const TArenaTextos::TUso uso(arena);
+        for (int vez = 0; vez < 100; ++vez)
+            meus.emplace_back("texto deste fio numero " + std::to_string(vez));
+    }
+    for (int vez = 0; vez < 100; ++vez) {
+        EXPECT_EQ(outros[static_cast<size_t>(vez)], "texto do outro fio " + std::to_string(vez));
+        EXPECT_EQ(meus[static_cast<size_t>(vez)], "texto deste fio numero " + std::to_string(vez));
+    }
 }
 
 }  // namespace teste_utextocompacto

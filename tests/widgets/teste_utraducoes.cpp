@@ -1,6 +1,6 @@
 // Qt's own dialogs (the file chooser, the message boxes' standard buttons) speak Brazilian
 // Portuguese once the program loads Qt's translations.
-#include "platform/utraducoes.h"
+#include "widgets/utraducoes.h"
 
 #include "ambiente.h"
 

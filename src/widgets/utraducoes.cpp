@@ -1,4 +1,4 @@
-#include "platform/utraducoes.h"
+#include "widgets/utraducoes.h"
 
 #include <QAbstractProxyModel>
 #include <QCoreApplication>
