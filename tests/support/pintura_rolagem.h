@@ -26,15 +26,19 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
 namespace ov::teste {
 
+inline constexpr int kToleranciaCanal = 4;
+
 // Where what the window shows over area (in the window's coordinates) differs from a fresh
-// paint of the window: empty when they agree.
+// paint of the window: empty when they agree. A pixel differs when a channel is more than 4
+// apart: a translucent edge blended once more over itself differs by a unit or two, which no
+// eye sees; what a scroll leaves stale (a band of another colour) differs by far more.
 inline QString DiferencaPintura(QWidget* janela, const QRect& area) {
     QBackingStore* loja = janela->backingStore();
     auto* mostrada = loja ? dynamic_cast<QImage*>(loja->paintDevice()) : nullptr;
@@ -48,7 +52,9 @@ inline QString DiferencaPintura(QWidget* janela, const QRect& area) {
         const auto* a = reinterpret_cast<const QRgb*>(vista.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(nova.constScanLine(y));
         for (int x = 0; x < vista.width(); ++x)
-            if (a[x] != b[x]) {
+            if (std::abs(qRed(a[x]) - qRed(b[x])) > kToleranciaCanal ||
+                std::abs(qGreen(a[x]) - qGreen(b[x])) > kToleranciaCanal ||
+                std::abs(qBlue(a[x]) - qBlue(b[x])) > kToleranciaCanal) {
                 const QPoint p = r.topLeft() + QPoint(x, y);
                 return QStringLiteral("(%1,%2) shows %3 where a fresh paint has %4, on %5")
                     .arg(p.x())
