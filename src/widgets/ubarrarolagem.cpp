@@ -208,7 +208,14 @@ TBarraRolagem::TBarraRolagem(QWidget* pai, QScrollArea* rolagem) : QWidget(pai),
     // Wheel and keys move the scroll box: the thumb follows its position.
     connect(FRolagem->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         update();
+        // Qt scrolls the content by copying the pixels of the viewport's whole rectangle in the
+        // window and repaints only what comes into view. Under a cut, the bands the mask leaves
+        // out hold the page behind the box: copied into the rows that show, they would stay
+        // there (white bands across the cards, a control that never comes back). A box that
+        // had a cut when it scrolled is therefore painted again whole.
+        const bool recortada = FViewport && !FViewport->mask().isEmpty();
         Recortar();
+        if (recortada) RepintarConteudo();
     });
     connect(FRolagem->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { update(); });
     FViewport = FRolagem->viewport();
@@ -225,12 +232,26 @@ void TBarraRolagem::Recortar() {
     const QRegion mascara = r.Topo == 0 && r.Fundo == viewport->height()
                                 ? QRegion()
                                 : QRegion(0, r.Topo, viewport->width(), r.Fundo - r.Topo);
-    if (mascara != viewport->mask()) {
+    const QRegion antes = viewport->mask();
+    if (mascara != antes) {
         if (mascara.isEmpty())
             viewport->clearMask();
         else
             viewport->setMask(mascara);
+        // Rows the old cut left out show the page behind the box until painted again; Qt asks
+        // only the viewport for them, whose repaint leaves out its opaque content.
+        if (!antes.isEmpty()) RepintarConteudo();
     }
+}
+
+void TBarraRolagem::RepintarConteudo() {
+    // A repaint of a widget leaves out its opaque children, whose pixels it takes as right:
+    // the content and each control in it ask for their own.
+    QWidget* conteudo = FConteudo;
+    if (!conteudo) return;
+    conteudo->update();
+    for (QWidget* w : conteudo->findChildren<QWidget*>())
+        if (w->isVisible()) w->update();
 }
 
 bool TBarraRolagem::eventFilter(QObject* alvo, QEvent* evento) {

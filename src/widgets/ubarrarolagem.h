@@ -73,6 +73,7 @@ public:
     // The scroll box's own bars should be off (Qt::ScrollBarAlwaysOff).
     TBarraRolagem(QWidget* pai, QScrollArea* rolagem);
     bool Arrastando() const { return FArrastando; }
+    QScrollArea* Rolagem() const { return FRolagem; }
     // Whether there is anything to scroll (the thumb shows).
     bool TemPolegar() const;
     // Leaves out, through the viewport's mask, the controls the box's edges cut as it stands
@@ -89,6 +90,8 @@ protected:
 
 private:
     TEntradaPolegar Entrada() const;
+    // Asks the content and every control in it to paint again.
+    void RepintarConteudo();
     QScrollArea* FRolagem;
     // The box's viewport and content as last seen: the event filter compares against these,
     // since it also hears the box's children while the box itself is being destroyed, when

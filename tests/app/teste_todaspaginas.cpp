@@ -1,8 +1,10 @@
 // Every page of the page table and every demo scene, in the real window on the demo fixtures,
 // at the three window sizes the program is used at, with the page's drawer closed and open:
 // the layout check finds no overlapping controls, no control past its parent and no text
-// outside its box. One case per page row or scene; a failure names the page or scene, the
-// size, the drawer's state and the controls.
+// outside its box. On the smallest window each scene's scroll boxes are also scrolled by the
+// wheel and by their bars, and the window must show what a fresh paint of it shows. One case
+// per page row or scene; a failure names the page or scene, the size, the drawer's state and
+// the controls.
 
 #include "analytics/usondalojas.h"
 #include "apoio_telas.h"
@@ -13,6 +15,7 @@
 #include "food/uifood.h"
 #include "food/usondasfood.h"
 #include "modo_demo_teste.h"
+#include "pintura_rolagem.h"
 #include "products/uconfigbalanca.h"
 #include "products/uconfigimpressora.h"
 #include "products/upaginaprodutos.h"
@@ -136,6 +139,15 @@ protected:
         ADD_FAILURE() << texto;
     }
 
+    void ConferirRolagem(const std::string& alvo) {
+        QStringList defeitos = teste::ConferirPinturaAoRolar(Janela.get());
+        for (const QPointer<TFormDialogo>& d : FDialogos)
+            if (d && d->isVisible()) defeitos << teste::ConferirPinturaAoRolar(d.data());
+        if (!defeitos.isEmpty())
+            ADD_FAILURE() << alvo << " scrolled:\n  "
+                          << defeitos.join(QStringLiteral("\n  ")).toStdString();
+    }
+
     std::unique_ptr<TFormPrincipal> Janela;
     std::vector<std::vector<TPainelLateral*>> Gavetas;
 
@@ -200,6 +212,8 @@ TEST_P(EveryPageAtEverySize, CleanLayoutWithTheDrawerClosedAndOpen) {
             EXPECT_TRUE(Janela->AvisoRede()->isVisibleTo(Janela.get()));
         }
         Conferir(alvo.Nome, t, aberta);
+        // Where scrolling is most needed, it must leave nothing stale on the screen.
+        if (t.Largura == kTamanhos[0].Largura) ConferirRolagem(alvo.Nome);
         SemConexao = false;
     }
 }

@@ -3,11 +3,13 @@
 #include "widgets/ubarrarolagem.h"
 
 #include "ambiente.h"
+#include "pintura_rolagem.h"
 #include "widgets/udesenho.h"
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +267,44 @@ TEST(RecorteRolagem, TheBarKeepsTheViewportsMaskAsTheBoxScrolls) {
     // Scrolled by 200 its bottom half stands under the top edge.
     f.Area->verticalScrollBar()->setValue(200);
     EXPECT_EQ(vp->mask(), QRegion(0, 20, 300, 180));
+}
+
+// Scrolled a wheel notch at a time and by dragging its bar, the box shows what a fresh paint
+// of the window shows: the bands its cut leaves out (the window's background there) never
+// move into view with what scrolls. The window, the content and the controls have colours of
+// their own, so that a pixel of one left where another belongs shows.
+TEST(RecorteRolagem, AScrolledBoxShowsWhatAFreshPaintShows) {
+    teste::GarantirAplicacao();
+    TFormulario f;
+    const auto pintar = [](QWidget* w, const QColor& cor) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, cor);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    };
+    pintar(f.Janela.get(), Qt::white);
+    pintar(f.Conteudo, QColor(0xdd, 0xdd, 0xdd));
+    // Rows of 40-px controls every 55 px: a 60-px notch cuts one at some edge at most stops.
+    std::vector<QWidget*> controles;
+    for (int y = 10; y + 40 <= 600; y += 55) {
+        controles.push_back(f.Controle(f.Conteudo, {10, y, 200, 40}));
+        pintar(controles.back(), QColor(0x20, 0x60, 0xc0));
+    }
+    auto* barra = new TBarraRolagem(f.Janela.get(), f.Area);
+    barra->setGeometry(300, 0, 12, 200);
+    f.Janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.Janela.get()));
+    ASSERT_EQ(f.Area->viewport()->mask(), QRegion(0, 0, 300, 175));
+    const QStringList defeitos = teste::ConferirPinturaAoRolar(f.Janela.get());
+    EXPECT_TRUE(defeitos.isEmpty()) << defeitos.join('\n').toStdString();
+    EXPECT_EQ(f.Area->verticalScrollBar()->value(), 0);
+
+    // A cut that goes without a scroll (the control the edge cut now fits) shows the rows it
+    // left out as the content paints them.
+    controles[3]->resize(200, 20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.Area->viewport()->mask().isEmpty(); }, 1000));
+    const QString depois = teste::EsperarPinturaAssentada(f.Janela.get(), QRect(0, 0, 312, 200));
+    EXPECT_TRUE(depois.isEmpty()) << depois.toStdString();
 }
 
 }  // namespace teste_ubarrarolagem
