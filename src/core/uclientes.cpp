@@ -309,6 +309,20 @@ bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
         erro = "CPF/CNPJ incompleto: o CPF tem 11 números e o CNPJ 14.";
         return false;
     }
+    // The check digits are checked here, where every caller passes: a new or changed document
+    // must close them; the one the customer already had saves as before (registered before
+    // the check, it is the backend's to keep).
+    std::string anterior;
+    if (!novo && cadastro.NaMemoria()) {
+        for (const TCli& c : cadastro.Registros()) {
+            if (c.id == cliente.id) {
+                anterior = c.cpf_cnpj;
+                break;
+            }
+        }
+    }
+    erro = ConferirDocumentoNovo(documento, anterior);
+    if (!erro.empty()) return false;
     if (!documento.empty() && cadastro.NaMemoria()) {
         for (const TCli& outro : cadastro.Registros()) {
             if (outro.id != cliente.id && SoDocumento(outro.cpf_cnpj) == documento) {

@@ -101,7 +101,9 @@ std::string DocumentoDaConsulta(std::string_view consulta);
 // digits are inside the customer's CPF/CNPJ or phone.
 bool CasaDocumentoCliente(const TCli& cliente, const std::string& documento);
 
-// Validates and saves a customer. Once the list is in memory, every save goes through the
+// Validates and saves a customer: a CPF/CNPJ of 11 or 14 characters whose check digits close
+// (ConferirDocumentoNovo: one the customer already had in the list saves as before). Once the
+// list is in memory, every save goes through the
 // offline write queue and into the list at once (a new customer gets a local id); before
 // that, it goes straight to the server. novo: the customer is new.
 bool SalvarCliente(TCli& cliente, bool novo, std::string& erro);

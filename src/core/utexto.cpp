@@ -95,7 +95,6 @@ std::string SoDigitos(std::string_view texto) {
 std::string SoDocumento(std::string_view texto) {
     std::string r;
     for (char c : texto) {
-        if (r.size() >= 14) break;
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         const bool digito = c >= '0' && c <= '9';
         // Letters stand only in the twelve positions before the two check digits.

@@ -25,7 +25,9 @@ std::string SoDigitos(std::string_view texto);
 
 // The characters of a CPF or CNPJ as typed: digits, and letters (in upper case) in the twelve
 // positions before a CNPJ's two check digits (CNPJs with letters: "12.ABC.345/01DE-35" gives
-// "12ABC34501DE35"); at most 14. For a digit-only number the same as SoDigitos (cut to 14).
+// "12ABC34501DE35"). For a digit-only number the same as SoDigitos. Nothing is cut: a CNPJ
+// typed with a 15th digit keeps it, so that the length checks refuse it rather than a valid
+// document being made of its first 14.
 std::string SoDocumento(std::string_view texto);
 // True when the document holds a letter: then it can only be a CNPJ.
 bool DocumentoTemLetra(std::string_view documento);

@@ -316,6 +316,32 @@ std::string RasterQrCupom(std::string_view texto, int colunas) {
     return bloco;
 }
 
+std::string LinhasTotalCupom(std::string_view valor, int colunas) {
+    const int h = colunas / 2;
+    const std::string rotulo = "TOTAL R$";
+    const std::string v = DobrarTextoCupom(valor);
+    const int tamanho = static_cast<int>(v.size());
+    std::string j = ucupomfiscal::Bytes({0x1B, 0x45, 0x01});
+    if (static_cast<int>(rotulo.size()) + 1 + tamanho <= h) {
+        j += ucupomfiscal::Bytes({0x1D, 0x21, 0x11});
+        j += JustificarCupom(rotulo, v, h);
+    } else if (tamanho <= h) {
+        // Cut to one double-width line, "TOTAL R 1.358,05" would lose the caption's "$" and a
+        // larger amount its own digits: the amount goes on a line of its own, to the right.
+        j += ucupomfiscal::Bytes({0x1D, 0x21, 0x11});
+        j += rotulo;
+        j += ucupomfiscal::LF;
+        j += std::string(static_cast<size_t>(h - tamanho), ' ') + v;
+    } else {
+        // Not even alone in double width: the line in normal width, still double height.
+        j += ucupomfiscal::Bytes({0x1D, 0x21, 0x01});
+        j += JustificarCupom(rotulo, v, colunas);
+    }
+    j += ucupomfiscal::LF;
+    j += ucupomfiscal::Bytes({0x1D, 0x21, 0x00, 0x1B, 0x45, 0x00});
+    return j;
+}
+
 std::string MontarCupomNfce(const TDanfe& d, int colunas) {
     const int c = colunas > 0 ? colunas : ColunasCupom();
     const int h = c / 2;
@@ -370,9 +396,7 @@ std::string MontarCupomNfce(const TDanfe& d, int colunas) {
     }
     tracejado();
     linha(JustificarCupom("Qtd. total de itens", FormatarQuantidadeCupom(soma), c));
-    j += ucupomfiscal::Bytes({0x1B, 0x45, 0x01, 0x1D, 0x21, 0x11});
-    linha(JustificarCupom("TOTAL R$", FormatarValorCupom(d.total), h));
-    j += ucupomfiscal::Bytes({0x1D, 0x21, 0x00, 0x1B, 0x45, 0x00});
+    j += LinhasTotalCupom(FormatarValorCupom(d.total), c);
     linha(JustificarCupom("Forma de pagamento", d.formaPagamento, c));
     if (!d.infCpl.empty())
         for (const std::string& l : QuebrarLinhasCupom(d.infCpl, c))

@@ -55,6 +55,12 @@ TDanfe LerDanfe(const TElementoJson& impressao);
 std::string MontarCupomNfce(const TDanfe& danfe, int colunas = 0);
 int ColunasCupom();
 
+// The bold, double-size total of the receipt with its commands, for colunas columns: "TOTAL R$"
+// and the amount (FormatarValorCupom) on one line of colunas / 2 when both fit whole; else the
+// amount on a line of its own, right-aligned; an amount wider than colunas / 2 even alone goes
+// beside the caption in normal width (double height).
+std::string LinhasTotalCupom(std::string_view valor, int colunas);
+
 // The QR image block (GS v 0) for colunas columns; empty when the text cannot be encoded.
 std::string RasterQrCupom(std::string_view texto, int colunas);
 

@@ -89,9 +89,7 @@ bool TipoMostraPreco(const std::string& tipo) {
 }
 
 std::string FormatarNumeroJsonComplementos(double valor) {
-    char texto[64];
-    std::snprintf(texto, sizeof texto, "%.2f", valor);
-    return texto;
+    return FormatarValorJson(valor);
 }
 
 std::string CorpoLerComplementos(const std::string& produtoId) {

@@ -61,7 +61,8 @@ inline constexpr TTipoComp kTiposComp[] = {{"adicional", "Adicional (+R$)", 122,
 inline constexpr int kEspacoTiposComp = 8;
 bool TipoMostraPreco(const std::string& tipo);
 
-// A price in a body: "0.00" with a dot (8 gives 8.00).
+// A price in a body: "0.00" with a dot (8 gives 8.00), written as every other body writes an
+// amount (FormatarValorJson: rounded once to the cent, halves to even; null for NaN).
 std::string FormatarNumeroJsonComplementos(double valor);
 // {"acao":"ler","produtoId":id}
 std::string CorpoLerComplementos(const std::string& produtoId);

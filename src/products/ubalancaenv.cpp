@@ -202,12 +202,8 @@ void AcrescentarPreenchido(std::string& saida, std::string_view texto, size_t ta
 // The price field holds six digits of cents: R$ 9.999,99 at most.
 constexpr int64_t kMaiorPrecoBalanca = 999999;
 
-bool PrecoCabeNaBalanca(const TItemBal& item) {
-    return ArredondarCentavos(item.preco) <= kMaiorPrecoBalanca;
-}
-
-// One line of the item (without CR LF) appended to saida; nome is a buffer for the cleaned
-// name, kept between lines.
+// One line of an item that ConferirItemBalanca accepts (without CR LF) appended to saida; nome
+// is a buffer for the cleaned name, kept between lines.
 void AcrescentarLinha(std::string& saida, const TItemBal& item, TFormatoBalanca formato,
                       std::string& nome) {
     const size_t inicio = saida.size();
@@ -247,10 +243,31 @@ std::string LimparNomeBalanca(std::string_view nome) {
     return std::string(Aparar(saida));
 }
 
-std::string LinhaBalanca(const TItemBal& item, TFormatoBalanca formato) {
-    std::string linha, nome;
+std::string ConferirItemBalanca(const TItemBal& item) {
+    if (item.codigo.empty()) return item.nome + ": sem código numérico (PLU)";
+    if (item.codigo.size() > 6)
+        return item.nome + ": código com " + std::to_string(item.codigo.size()) +
+               " dígitos (máx. 6 pra balança)";
+    // Cut to fit the field the scale would charge another price: 999999 is R$ 9.999,99, and
+    // 000000 would sell a product with a negative price for nothing.
+    const int64_t centavos = ArredondarCentavos(item.preco);
+    if (centavos > ubalancaenv::kMaiorPrecoBalanca)
+        return item.nome + ": preço de " + FormatarReais(item.preco) +
+               " acima do que a balança aceita (máx. R$ 9.999,99)";
+    if (centavos < 0)
+        return item.nome + ": preço de " + FormatarReais(item.preco) +
+               " negativo (a balança aceita de R$ 0,00 a R$ 9.999,99)";
+    return {};
+}
+
+bool LinhaBalanca(const TItemBal& item, TFormatoBalanca formato, std::string& linha,
+                  std::string& aviso) {
+    linha.clear();
+    aviso = ConferirItemBalanca(item);
+    if (!aviso.empty()) return false;
+    std::string nome;
     ubalancaenv::AcrescentarLinha(linha, item, formato, nome);
-    return linha;
+    return true;
 }
 
 std::string FormatarDataServidor(std::string_view texto) {
@@ -300,8 +317,7 @@ bool GravarArquivoBalanca(TItensBal& itens, bool marcar, int& linhas,
     for (size_t i = 0; i < itens.size(); ++i) {
         TItemBal& item = itens[i];
         item.aceito = false;
-        if (item.codigo.empty() || item.codigo.size() > 6) continue;
-        if (!ubalancaenv::PrecoCabeNaBalanca(item)) continue;
+        if (!ConferirItemBalanca(item).empty()) continue;
         const auto achado = aceitos.find(item.plu);
         if (achado == aceitos.end()) {
             item.aceito = true;
@@ -331,15 +347,8 @@ bool GravarArquivoBalanca(TItensBal& itens, bool marcar, int& linhas,
     bytes.reserve(itens.size() * (formato == TFormatoBalanca::Itensmgv ? 152 : 122));
     std::string nome;
     for (const TItemBal& item : itens) {
-        if (item.codigo.empty()) {
-            avisos.push_back(item.nome + ": sem código numérico (PLU)");
-        } else if (item.codigo.size() > 6) {
-            avisos.push_back(item.nome + ": código com " + std::to_string(item.codigo.size()) +
-                             " dígitos (máx. 6 pra balança)");
-        } else if (!ubalancaenv::PrecoCabeNaBalanca(item)) {
-            // Written cut to 999999 the scale would charge R$ 9.999,99 for it.
-            avisos.push_back(item.nome + ": preço de " + FormatarReais(item.preco) +
-                             " acima do que a balança aceita (máx. R$ 9.999,99)");
+        if (std::string aviso = ConferirItemBalanca(item); !aviso.empty()) {
+            avisos.push_back(std::move(aviso));
         } else if (item.aceito) {
             ubalancaenv::AcrescentarLinha(bytes, item, formato, nome);
             bytes += "\r\n";

@@ -72,7 +72,14 @@ void SincronizarBalanca();
 
 // Helpers, public for the tests.
 std::string LimparNomeBalanca(std::string_view nome);
-std::string LinhaBalanca(const TItemBal& item, TFormatoBalanca formato);
+// Why an item cannot be a line of the item file, starting with its name ("Uva: ..."); empty
+// when it can. Left out: no code, a code of more than 6 digits, a price the six-digit field of
+// cents cannot hold (above R$ 9.999,99, or below zero).
+std::string ConferirItemBalanca(const TItemBal& item);
+// One line of the item, without CR LF. An item ConferirItemBalanca leaves out gives no line:
+// false, with its reason in aviso.
+bool LinhaBalanca(const TItemBal& item, TFormatoBalanca formato, std::string& linha,
+                  std::string& aviso);
 // "2026-11-08T12:40:00..." (UTC) as local "08/11/2026 09:40"; empty when not a date.
 std::string FormatarDataServidor(std::string_view texto);
 // Whether the lines are of 100 characters or more (formato, else detection from an existing

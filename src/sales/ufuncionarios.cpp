@@ -230,6 +230,10 @@ bool CriarFuncionario(const TFunc& funcionario, std::string& aviso, std::string&
         erro = "Escolha a função do funcionário.";
         return false;
     }
+    // The CPF is sent once, with the creation: its check digits are checked here, whoever
+    // calls.
+    erro = ConferirDocumentoNovo(funcionario.cpf_cnpj, {});
+    if (!erro.empty()) return false;
     if (!ConferirLimites({{"Comissão", funcionario.comissao_pct},
                           {"Limite de desconto", funcionario.limite_desconto_pct},
                           {"Meta mensal", funcionario.meta_mensal},

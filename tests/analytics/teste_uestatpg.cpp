@@ -6,6 +6,7 @@
 #include "core/uapi.h"
 #include "core/udatahora.h"
 #include "core/uprod.h"
+#include "gravador_textos.h"
 #include "porta_resposta.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucombo.h"
@@ -19,8 +20,10 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -576,6 +579,52 @@ TEST_F(PaginaEstat, DrawerSheetListsTheCategorysProducts) {
     EXPECT_EQ(f.folhaCategoria->MedirAltura(), 74 + 48 + 8);  // one product
     f.Clicar(1001);
     EXPECT_EQ(f.folhaCategoria->MedirAltura(), 74 + 70);  // "Sem itens no período."
+}
+
+// The sheet with its content painter in reach of a test.
+class TFolhaEstatAberta : public TFolhaEstat {
+public:
+    using TFolhaEstat::DesenharConteudo;
+};
+
+// Each takings card shows its own figure and count under its caption: every figure of the
+// answer differs, so one card showing another's is seen.
+TEST_F(PaginaEstat, EachTakingsCardShowsItsOwnFigure) {
+    Definir("carregar", 200,
+            R"({"ok":true,"painel":{"cartoes":{"totalHoje":123.45,"pedidosHoje":7,)"
+            R"("totalMes":6789.01,"pedidosMes":312,"ticketMedioMes":21.76}}})");
+    TFolhaEstatAberta f;
+    f.Carregar();
+    ASSERT_TRUE(f.carregado) << f.erro;
+    TGravador gravador(1000);
+    int altura = 0;
+    {
+        QPainter p(&gravador);
+        f.DesenharConteudo(p, 1000, altura);
+    }
+    const std::vector<TTextoGravado>& textos = gravador.Textos();
+    // The first two texts under the caption, in its column.
+    auto abaixo = [&textos](const QString& rotulo) {
+        const TTextoGravado* r = nullptr;
+        for (const TTextoGravado& t : textos)
+            if (!r && t.Texto == rotulo) r = &t;
+        std::vector<const TTextoGravado*> coluna;
+        for (const TTextoGravado& t : textos)
+            if (r && t.Ponto.y() > r->Ponto.y() && std::abs(t.Ponto.x() - r->Ponto.x()) < 0.5)
+                coluna.push_back(&t);
+        std::sort(coluna.begin(), coluna.end(),
+                  [](auto* a, auto* b) { return a->Ponto.y() < b->Ponto.y(); });
+        QStringList s;
+        for (size_t i = 0; i < coluna.size() && i < 2; ++i)
+            s << coluna[i]->Texto;
+        return s;
+    };
+    EXPECT_EQ(abaixo(QStringLiteral("Vendas hoje")),
+              (QStringList{QStringLiteral("R$ 123,45"), QStringLiteral("7 pedidos")}));
+    EXPECT_EQ(abaixo(QStringLiteral("Vendas este mês")),
+              (QStringList{QStringLiteral("R$ 6.789,01"), QStringLiteral("312 pedidos")}));
+    EXPECT_EQ(abaixo(QStringLiteral("Ticket médio (mês)")),
+              (QStringList{QStringLiteral("R$ 21,76"), QStringLiteral("312 pedidos no mês")}));
 }
 
 TEST_F(PaginaEstat, OneLoadPerShow) {

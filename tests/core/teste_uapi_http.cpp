@@ -126,6 +126,46 @@ TEST_F(ClienteHttp, StatusesOutsideEachCoresTableAreFailures) {
     }
 }
 
+// A redirect is an answer, never followed: the key and the token would go wherever a Location
+// points, on this host or another. The status is a failure like any other outside the table,
+// and nothing reaches the second path, which would have answered 200.
+TEST_F(ClienteHttp, RedirectsAreFailuresAndNeverFollowed) {
+    Api->Responder("GET", "/rest/v1/desvio", 200, "[]");
+    Site->Responder("GET", "/api/pdv/desvio", 200, "{}");
+    Api->Responder("POST", "/rest/v1/desvio", 200, "[]");
+    Site->Responder("POST", "/api/pdv/desvio", 200, "{}");
+    for (int status : {301, 302, 303, 307, 308}) {
+        for (const bool outroHost : {false, true}) {
+            for (const bool api : {true, false}) {
+                SCOPED_TRACE(std::to_string(status) + (api ? " api" : " site") +
+                             (outroHost ? ", Location on the other host" : ""));
+                TServidorSimulado& proprio = api ? *Api : *Site;
+                TServidorSimulado& outro = outroHost ? (api ? *Site : *Api) : proprio;
+                const std::string destino =
+                    outro.Endereco() +
+                    (&outro == Api.get() ? "/rest/v1/desvio" : "/api/pdv/desvio");
+                TRespostaSimulada desvio = Resposta(status, R"({"desvio":true})");
+                desvio.Cabecalhos = {{"Location", destino}};
+                const char* metodo = status == 303 ? "POST" : "GET";
+                proprio.Responder(metodo, api ? "/rest/v1/t" : "/api/pdv/t", desvio);
+                const std::string corpo = status == 303 ? "{}" : "";
+                const auto r =
+                    api ? Api_(metodo, "/rest/v1/t", corpo) : Site_(metodo, "/api/pdv/t", corpo);
+                EXPECT_FALSE(r.Respondeu);
+                EXPECT_EQ(r.Status, 0);
+                EXPECT_EQ(r.Erro, "EHTTPClient: Unexpected response status code: " +
+                                      std::to_string(status));
+            }
+        }
+    }
+    EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/desvio") +
+                  Api->ContarRequisicoes("POST", "/rest/v1/desvio") +
+                  Site->ContarRequisicoes("GET", "/api/pdv/desvio") +
+                  Site->ContarRequisicoes("POST", "/api/pdv/desvio"),
+              0u);
+    EXPECT_EQ(Api->ContarRequisicoes() + Site->ContarRequisicoes(), 20u);
+}
+
 TEST_F(ClienteHttp, NetworkFailuresBecomeTextsWithTheirKind) {
     // Dropped connection.
     TRespostaSimulada derrubar;

@@ -127,8 +127,9 @@ TEST(DigitosVerificadores, LetterCnpjsAreKeptAndFormatted) {
         {"12ABC345", "12ABC345", "12.ABC.345"},
         {"12ABC3450", "12ABC3450", "12.ABC.345/0"},
         {"12ABC34501DE", "12ABC34501DE", "12.ABC.345/01DE-"},
-        {"12ABC34501DEX5", "12ABC34501DE5", "12.ABC.345/01DE-5"},  // check digits are digits
-        {"12ABC34501DE357", "12ABC34501DE35", "12.ABC.345/01DE-35"},
+        {"12ABC34501DEX5", "12ABC34501DE5", "12.ABC.345/01DE-5"},      // check digits are digits
+        {"12ABC34501DE357", "12ABC34501DE357", "12.ABC.345/01DE-35"},  // kept whole, shown 14
+        {"112223330001811", "112223330001811", "11.222.333/0001-81"},
         {"529.982.247-25", "52998224725", "529.982.247-25"},
         {"11.222.333/0001-81", "11222333000181", "11.222.333/0001-81"},
     };
@@ -541,10 +542,15 @@ TEST_F(LojaClientes, PagesOfFifty) {
 }
 
 TEST_F(LojaClientes, ValidationsStopBeforeAnythingIsSentOrQueued) {
+    // Antigo's CPF was stored before its check digits were checked.
     Carregar(TListaJson()
                  .Objeto(Linha("ana", "Ana Ribeiro", "52998224725"))
-                 .Objeto(Linha("ana2", "Ana Segunda", "529.982.247-25")));
+                 .Objeto(Linha("ana2", "Ana Segunda", "529.982.247-25"))
+                 .Objeto(Linha("antigo", "Cliente Antigo", "12345678900")));
     ModoSemInternet = true;  // the queue keeps what it gets
+    const std::string cpf = "Esse CPF não existe: os dois últimos números não fecham com o resto.";
+    const std::string cnpj =
+        "Esse CNPJ não existe: os dois últimos números não fecham com o resto.";
     struct TCaso {
         const char* Nome;
         std::string Id, Doc, Contato;
@@ -563,6 +569,15 @@ TEST_F(LojaClientes, ValidationsStopBeforeAnythingIsSentOrQueued) {
         {"Bia", "", "", "(11) 98765-4321", ""},
         {"Bia", "", "", "(11) 3456-7890", ""},
         {"Bia", "", "11.222.333/0001-81", "", ""},
+        // The check digits, whoever calls: a new or changed document must close them.
+        {"Bia", "", "529.982.247-24", "", cpf},
+        {"Bia", "", "11.222.333/0001-82", "", cnpj},
+        {"Bia", "", "12.ABC.345/01DE-36", "", cnpj},
+        {"Antigo", "antigo", "111.444.777-00", "", cpf},
+        {"Antigo", "antigo", "123.456.789-00", "", ""},  // the one it had saves as before
+        // A 15th digit is not dropped to make a CNPJ of the first 14.
+        {"Bia", "", "11.222.333/0001-811", "",
+         "CPF/CNPJ incompleto: o CPF tem 11 números e o CNPJ 14."},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome + (" " + caso.Doc) + " " + caso.Contato);

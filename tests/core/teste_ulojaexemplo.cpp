@@ -3,6 +3,7 @@
 // sale falls inside its shift, and the credit book's balances are what the payments leave open.
 #include "core/ulojaexemplo.h"
 
+#include "chave_acesso_teste.h"
 #include "core/ubusca.h"
 #include "core/udatahora.h"
 
@@ -15,6 +16,7 @@
 namespace teste_ulojaexemplo {
 
 using namespace ov;
+using namespace ov::teste;
 
 TDateTime Momento(int ano, int mes, int dia, int hora, int minuto) {
     TDateTime t = 0;
@@ -82,6 +84,10 @@ TEST_P(LojaExemplo, TellsOneStoryInThePast) {
         EXPECT_LE(c.emitida, agora);
         ASSERT_EQ(c.chave.size(), 44u);
         EXPECT_EQ(c.chave.back(), DigitoChaveAcesso(std::string_view(c.chave).substr(0, 43)));
+        std::string cnpj;
+        for (const TFornecedorExemplo& f : loja.fornecedores)
+            if (f.id == c.fornecedor_id) cnpj = f.cnpj;
+        EXPECT_TRUE(ChaveDaNota(c.chave, c.emitida, cnpj, 55, c.serie, c.numero_nota));
     }
 }
 
@@ -113,6 +119,31 @@ TEST_P(LojaExemplo, CreditBookBalancesAreWhatPaymentsLeaveOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Horas, LojaExemplo, ::testing::Values(5, 10, 22));
+
+// The check digit of an access key: the 43 digits weighted 2, 3, ..., 9, 2, 3, ... from the
+// right, the sum's remainder by 11 taken from 11, 0 for a remainder of 0 or 1. The digits of
+// this table were worked out apart from the code, by that rule. For the second key, 35 followed by
+// 41 zeros: the 5 has weight 3 and the 3 weight 4 (42nd and 43rd from the right), 5 x 3 + 3 x 4 =
+// 27, remainder 5, digit 6. Weighting from the left instead changes every digit here but the ones'
+// key's.
+TEST(LojaExemploGerador, AccessKeyCheckDigitsWorkedOutByHand) {
+    const struct {
+        const char* Chave43;
+        char Digito;
+    } casos[] = {
+        {"4325121234567800019565001000000123100000123", '1'},  // remainder 10
+        {"3500000000000000000000000000000000000000000", '6'},
+        {"3525121234567800019565001000000123100000123", '0'},  // remainder 1
+        {"3517060853052800018455000000000001198074442", '0'},  // remainder 1
+        {"3526011122233300018155001000004567123456789", '9'},  // remainder 2
+        {"3126011122233300018165001000000001100000000", '7'},
+        {"5325024572317400011055001000123456112345678", '2'},
+        {"3526124572317400011055001000000042112345670", '2'},
+        {"1111111111111111111111111111111111111111111", '2'},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(DigitoChaveAcesso(c.Chave43), c.Digito) << c.Chave43;
+}
 
 TEST(LojaExemploGerador, LineTotalsRoundAsTheirTexts) {
     // A line total is rounded as its amount is shown: 0,125 shows 0,12 and totals 0,12.

@@ -1,6 +1,7 @@
 // The fiscal pages in demo mode against the sample shop: for each period, the notes history,
 // the radar's two tabs and the tax estimate count and add up the very rows the shop holds,
 // and an NF-e issued in demo shows on every page that lists the shop's notes.
+#include "chave_acesso_teste.h"
 #include "core/uapi.h"
 #include "core/ulojaexemplo.h"
 #include "core/utexto.h"
@@ -105,6 +106,8 @@ TEST_F(FiscalAmostra, KeysAreTheShopsAndWellFormed) {
         EXPECT_EQ(n.chave.substr(20, 2), "65");
         EXPECT_EQ(n.chave.back(), DigitoChaveAcesso(n.chave.substr(0, 43)));
         EXPECT_EQ(std::stoi(n.chave.substr(25, 9)), std::stoi(n.numero));
+        EXPECT_TRUE(ChaveDaNota(n.chave, n.criadoEm, Loja.cnpj, n.modelo, std::stoi(n.serie),
+                                std::stoi(n.numero)));
     }
     TNotasRadar entradas;
     std::string info;

@@ -111,7 +111,7 @@ std::string Esperado32(bool variante) {
             "  3 x R$ 1,50            R$ 4,50", "04 Queijo", "  1,234 x R$ 5,67        R$ 7,00",
             "05 ", "  0 x R$ 0,00            R$ 0,00", "--------------------------------",
             "Qtd. total de itens        6,734"});
-    e += kDuplo + L({"TOTAL R 2.473,62"}) + kCabecalhoFim;
+    e += kDuplo + L({"TOTAL R$", "        2.473,62"}) + kCabecalhoFim;
     e += L({"Forma de pagam Cartao de credito", "Tributos aprox. R$ 1,23 &",
             "obrigado pela preferencia, volte", "sempre!", "--------------------------------"});
     e += variante ? L({"Consumidor: 123.456.789-09 Joao "}) : L({"  CONSUMIDOR NAO IDENTIFICADO"});
@@ -248,6 +248,34 @@ TEST(TextoCupom, DobrarCentralizarJustificar) {
              {"", "", 4, "    "}})
         EXPECT_EQ(JustificarCupom(c.esquerda, c.direita, c.largura), c.esperado) << c.esquerda;
     EXPECT_EQ(LinhaTracejadaCupom(5), "-----");
+}
+
+// The total in double width keeps both "TOTAL R$" and every digit of the amount: on one line
+// while both fit in half the columns, else the amount on its own line; an amount wider than
+// that even alone goes in normal width (double height only) beside the caption.
+TEST(TextoCupom, TheTotalKeepsCaptionAndAmountWhole) {
+    const std::string duplo = B({0x1B, 0x45, 0x01, 0x1D, 0x21, 0x11});
+    const std::string alto = B({0x1B, 0x45, 0x01, 0x1D, 0x21, 0x01});
+    struct TCaso {
+        double total;
+        int colunas;
+        std::string esperado;
+    };
+    const TCaso casos[] = {
+        {999.99, 32, duplo + L({"TOTAL R$  999,99"})},
+        {-999.99, 32, duplo + L({"TOTAL R$ -999,99"})},
+        {1358.05, 32, duplo + L({"TOTAL R$", "        1.358,05"})},
+        {10000, 32, duplo + L({"TOTAL R$", "       10.000,00"})},
+        {1234567.89, 32, duplo + L({"TOTAL R$", "    1.234.567,89"})},
+        {1234567890.12, 32, duplo + L({"TOTAL R$", "1.234.567.890,12"})},
+        {12345678901.23, 32, alto + L({"TOTAL R$       12.345.678.901,23"})},
+        {1234567.89, 48, duplo + L({"TOTAL R$    1.234.567,89"})},
+        {123456789012.34, 48, duplo + L({"TOTAL R$", "      123.456.789.012,34"})},
+    };
+    for (const TCaso& c : casos) {
+        const std::string linhas = LinhasTotalCupom(FormatarValorCupom(c.total), c.colunas);
+        EXPECT_EQ(linhas, c.esperado + kCabecalhoFim) << c.total << " em " << c.colunas;
+    }
 }
 
 TEST(TextoCupom, QuebrarLinhas) {

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -93,9 +94,16 @@ TEST(RegrasComplementos, OptionNamesPricesAndTheUnnamedGroupRule) {
     AlterarAjustesDemo([](TAjustesDemo& a) { a.FichaComplementos = false; });
     EXPECT_EQ(TemOpcaoComplementos(), antes);
 
-    EXPECT_EQ(FormatarNumeroJsonComplementos(8), "8.00");
-    EXPECT_EQ(FormatarNumeroJsonComplementos(1234.5), "1234.50");
-    EXPECT_EQ(FormatarNumeroJsonComplementos(0), "0.00");
+    // An add-on's price in a body is written as every other body writes an amount: rounded
+    // once to the cent, halves to even on the price as typed; always JSON.
+    const struct {
+        double Preco;
+        const char* Json;
+    } corpos[] = {{8, "8.00"},     {1234.5, "1234.50"},    {0, "0.00"},       {2.675, "2.68"},
+                  {1.005, "1.00"}, {0.125, "0.12"},        {-0.0, "0.00"},    {-0.001, "0.00"},
+                  {-2.5, "-2.50"}, {std::nan(""), "null"}, {HUGE_VAL, "null"}};
+    for (const auto& p : corpos)
+        EXPECT_EQ(FormatarNumeroJsonComplementos(p.Preco), p.Json) << p.Preco;
 
     const struct {
         const char* Digitado;

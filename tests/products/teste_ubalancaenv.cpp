@@ -34,43 +34,83 @@ TItemBal Item(const std::string& codigo, const std::string& nome, double preco =
     return item;
 }
 
+// The line of an item the file takes.
+std::string LinhaAceita(const TItemBal& item, TFormatoBalanca formato) {
+    std::string linha, aviso;
+    EXPECT_TRUE(ov::LinhaBalanca(item, formato, linha, aviso)) << aviso;
+    EXPECT_EQ(aviso, "");
+    return linha;
+}
+
 TEST(LinhasBalanca, TheThreeFormatsNamesAndClamps) {
     const TItemBal item = Item("12", "Pão de queijo (60 g)", 12.9, true, 5);
     const std::string nome = "PAO DE QUEIJO (60 G)";
     const std::string linha1 = nome + std::string(5, ' ');
-    EXPECT_EQ(LinhaBalanca(item, TFormatoBalanca::Simples), "01000000012001290005" + nome);
-    const std::string completo = LinhaBalanca(item, TFormatoBalanca::Completo);
+    EXPECT_EQ(LinhaAceita(item, TFormatoBalanca::Simples), "01000000012001290005" + nome);
+    const std::string completo = LinhaAceita(item, TFormatoBalanca::Completo);
     EXPECT_EQ(completo, "01000000012001290005" + linha1 + linha1 + std::string(50, ' '));
     EXPECT_EQ(completo.size(), 120u);
-    const std::string mgv = LinhaBalanca(item, TFormatoBalanca::Itensmgv);
+    const std::string mgv = LinhaAceita(item, TFormatoBalanca::Itensmgv);
     EXPECT_EQ(mgv, "010000012001290005" + linha1 + linha1 + "0000000000000000110000000000000000" +
                        std::string(11, ' ') + std::string(31, '0') + "000012");
     EXPECT_EQ(mgv.size(), 150u);
 
     EXPECT_EQ(LimparNomeBalanca("  Pão\t\tde  queijo\x01 Ë (60 g) "), "PAO DE QUEIJO (60 G)");
     const std::string n25 = "ABCDEFGHIJKLMNOPQRSTUVWXY";
-    EXPECT_EQ(LinhaBalanca(Item("1", n25), TFormatoBalanca::Completo).substr(20, 50), n25 + n25);
-    EXPECT_EQ(LinhaBalanca(Item("1", n25 + "z"), TFormatoBalanca::Completo).substr(20, 50),
+    EXPECT_EQ(LinhaAceita(Item("1", n25), TFormatoBalanca::Completo).substr(20, 50), n25 + n25);
+    EXPECT_EQ(LinhaAceita(Item("1", n25 + "z"), TFormatoBalanca::Completo).substr(20, 50),
               n25 + "Z" + std::string(24, ' '));
-    EXPECT_EQ(LinhaBalanca(Item("1", std::string(30, 'a') + "    " + std::string(30, 'b')),
-                           TFormatoBalanca::Completo)
+    EXPECT_EQ(LinhaAceita(Item("1", std::string(30, 'a') + "    " + std::string(30, 'b')),
+                          TFormatoBalanca::Completo)
                   .substr(45, 25),
               "AAAAA " + std::string(19, 'B'));  // characters 26 to 50
-    EXPECT_EQ(LinhaBalanca(Item("1", std::string(60, 'x')), TFormatoBalanca::Simples).size(), 60u);
+    EXPECT_EQ(LinhaAceita(Item("1", std::string(60, 'x')), TFormatoBalanca::Simples).size(), 60u);
 
     struct {
         double preco;
         int validade;
         const char* campos;
-    } clamps[] = {{12345678.90, 1500, "999999999"},
-                  {-1, -4, "000000000"},
+    } clamps[] = {{9999.99, 1500, "999999999"},
+                  {0, -4, "000000000"},
+                  {-0.004, 0, "000000000"},  // no cent below zero
                   {0.125, 30, "000012030"},
                   {0.135, 1, "000014001"}};
     for (const auto& c : clamps)
-        EXPECT_EQ(LinhaBalanca(Item("7", "X", c.preco, false, c.validade), TFormatoBalanca::Simples)
+        EXPECT_EQ(LinhaAceita(Item("7", "X", c.preco, false, c.validade), TFormatoBalanca::Simples)
                       .substr(11, 9),
                   c.campos)
             << c.preco;
+}
+
+// Called directly, the line writer leaves out what the file must not hold and says why, as
+// the file's writer does: a price over the six-digit field is never cut to 999999 (the scale
+// would charge R$ 9.999,99), a negative one never written as 000000 (free).
+TEST(LinhasBalanca, AnItemTheFieldsCannotHoldGivesNoLineButItsReason) {
+    const struct {
+        TItemBal Item;
+        std::string Aviso;
+    } casos[] = {
+        {Item("7", "Vinho", 12345678.90),
+         "Vinho: preço de R$ 12.345.678,90 acima do que a balança aceita (máx. R$ 9.999,99)"},
+        {Item("7", "Faca", 9999.995),
+         "Faca: preço de R$ 10.000,00 acima do que a balança aceita (máx. R$ 9.999,99)"},
+        {Item("7", "Uva", -1),
+         "Uva: preço de -R$ 1,00 negativo (a balança aceita de R$ 0,00 a R$ 9.999,99)"},
+        {Item("7", "Kiwi", -0.006),
+         "Kiwi: preço de -R$ 0,01 negativo (a balança aceita de R$ 0,00 a R$ 9.999,99)"},
+        {Item("", "Sacola"), "Sacola: sem código numérico (PLU)"},
+        {Item("1234567", "Picanha"), "Picanha: código com 7 dígitos (máx. 6 pra balança)"},
+    };
+    for (const auto& caso : casos) {
+        for (TFormatoBalanca formato :
+             {TFormatoBalanca::Simples, TFormatoBalanca::Completo, TFormatoBalanca::Itensmgv}) {
+            std::string linha = "antes", aviso;
+            EXPECT_FALSE(ov::LinhaBalanca(caso.Item, formato, linha, aviso)) << caso.Aviso;
+            EXPECT_EQ(linha, "");
+            EXPECT_EQ(aviso, caso.Aviso);
+        }
+        EXPECT_EQ(ConferirItemBalanca(caso.Item), caso.Aviso);
+    }
 }
 
 TEST(LinhasBalanca, ServerDatesInLocalTime) {
@@ -151,20 +191,24 @@ TEST_F(Balanca, PluClashesCodesAndTheFileWithOrdinaryPermissions) {
     EXPECT_EQ(Linhas, 0);
 }
 
-TEST_F(Balanca, APriceAboveTheFieldIsLeftOutAndNamed) {
+TEST_F(Balanca, APriceOutsideTheFieldIsLeftOutAndNamed) {
     ASSERT_TRUE(Gravar({Item("1", "Queijo", 9999.99), Item("2", "Faca", 10000),
                         Item("3", "Vinho", 9999.995), Item("4", "Presunto", 9999.994),
+                        Item("5", "Uva", -2.5), Item("6", "Brinde", -0.001),
                         // A product left out leaves its number to the next with it.
-                        Item("02", "Sal", 3)}));
+                        Item("02", "Sal", 3), Item("05", "Kiwi", 4)}));
     EXPECT_EQ(Avisos, (std::vector<std::string>{
                           "Faca: preço de R$ 10.000,00 acima do que a balança aceita (máx. R$ "
                           "9.999,99)",
                           "Vinho: preço de R$ 10.000,00 acima do que a balança aceita (máx. R$ "
+                          "9.999,99)",
+                          "Uva: preço de -R$ 2,50 negativo (a balança aceita de R$ 0,00 a R$ "
                           "9.999,99)"}));
-    EXPECT_EQ(Linhas, 3);
+    EXPECT_EQ(Linhas, 5);
     EXPECT_EQ(LerArquivoTexto(Caminho),
               "01001000001999999000QUEIJO\r\n01001000004999999000PRESUNTO\r\n"
-              "01001000002000300000SAL\r\n");
+              "01001000006000000000BRINDE\r\n01001000002000300000SAL\r\n"
+              "01001000005000400000KIWI\r\n");
 }
 
 TEST_F(Balanca, FileNameFormatAndDetection) {

@@ -2,6 +2,7 @@
 // the pricing settings, the replies read, the envelope failures and the renewal, the note's
 // file checks (8 MiB limit with a sparse file, empty, missing, a FIFO) and the demo answers.
 #include "backend_teste.h"
+#include "chave_acesso_teste.h"
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "core/ubase64.h"
@@ -269,6 +270,9 @@ TEST_F(ClienteEntrada, DemoEntersTheSamplesNotesWithoutReadingOrSending) {
         EXPECT_GT(r.atualizados, 0);
         ASSERT_EQ(c->chave.size(), 44u);
         EXPECT_EQ(c->chave.back(), DigitoChaveAcesso(c->chave.substr(0, 43)));
+        const TFornecedorExemplo* f = loja.Fornecedor(c->fornecedor_id);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(ChaveDaNota(c->chave, c->emitida, f->cnpj, 55, c->serie, c->numero_nota));
     }
     EXPECT_EQ(CopiaLojaExemplo().compras.size(), antes.compras.size() + 2);
 

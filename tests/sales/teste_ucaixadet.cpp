@@ -1,22 +1,19 @@
 // The shift detail and falling-ticket clients over the site stand-in, their member rules, and
-// the detail sheet painted offscreen (its texts recorded by a paint engine of the test).
+// the detail sheet painted offscreen (its texts recorded by the test support's paint device).
 #include "backend_teste.h"
 #include "core/ulojaexemplo.h"
+#include "gravador_textos.h"
 #include "modo_demo_teste.h"
 #include "sales/ucaixadet.h"
 #include "sales/ucaixadet_demo.h"
 
 #include <QImage>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QTest>
-#include <QTextItem>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -29,74 +26,6 @@ using namespace ov::teste;
 const std::string kDetalhe = "/api/pdv/caixa-detalhe";
 const std::string kAlertas = "/api/pdv/caixa-alertas";
 const std::string kRenovacao = "/auth/v1/token?grant_type=refresh_token";
-
-// ---- a paint device that records the texts drawn on it ----------------------------------------
-
-struct TTextoGravado {
-    QString Texto;
-    QPointF Ponto;
-    QColor Cor;
-};
-
-class TMotorGravador : public QPaintEngine {
-public:
-    TMotorGravador() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
-    }
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawRects(const QRectF*, int) override {}
-    void drawTextItem(const QPointF& ponto, const QTextItem& item) override {
-        Textos.push_back({item.text(), ponto, painter()->pen().color()});
-    }
-    Type type() const override { return QPaintEngine::User; }
-
-    std::vector<TTextoGravado> Textos;
-};
-
-class TGravador : public QPaintDevice {
-public:
-    explicit TGravador(int largura) : FLargura(largura) {}
-    QPaintEngine* paintEngine() const override { return &FMotor; }
-    const std::vector<TTextoGravado>& Textos() const { return FMotor.Textos; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override {
-        switch (m) {
-            case PdmWidth:
-                return FLargura;
-            case PdmHeight:
-                return 100000;
-            case PdmWidthMM:
-                return FLargura * 254 / 960;
-            case PdmHeightMM:
-                return 100000 * 254 / 960;
-            case PdmDpiX:
-            case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY:
-                return 96;
-            case PdmDepth:
-                return 32;
-            case PdmNumColors:
-                return INT_MAX;
-            case PdmDevicePixelRatio:
-                return 1;
-            case PdmDevicePixelRatioScaled:
-                return static_cast<int>(devicePixelRatioFScale());
-            default:
-                return 0;
-        }
-    }
-
-private:
-    int FLargura;
-    mutable TMotorGravador FMotor;
-};
 
 // What the sheet drew at a width: every text with its colour, and the content height.
 struct TDesenho {

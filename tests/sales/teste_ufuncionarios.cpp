@@ -250,6 +250,11 @@ TEST_F(LojaFuncionarios, AmountsBeyondTheLimitAreRefusedBeforeAnythingIsSentOrQu
     std::string aviso, erro;
     EXPECT_FALSE(CriarFuncionario(f, aviso, erro));
     EXPECT_EQ(erro, "Comissão" + limite);
+    // So is the CPF's check digits.
+    TFunc cpf = Funcionario("Bea");
+    cpf.cpf_cnpj = "529.982.247-24";
+    EXPECT_FALSE(CriarFuncionario(cpf, aviso, erro));
+    EXPECT_EQ(erro, "Esse CPF não existe: os dois últimos números não fecham com o resto.");
     AguardarEnvioFila();
     EXPECT_TRUE(ItensFila().empty());
     EXPECT_EQ(Api->ContarRequisicoes(), 0u);

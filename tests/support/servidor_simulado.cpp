@@ -1,7 +1,11 @@
 #include "servidor_simulado.h"
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -36,12 +40,12 @@ int PortaDe(const sockaddr_storage& endereco) {
     return -1;
 }
 
-// httplib does not hand its socket to a handler, so a dropped connection finds it among the
-// process's descriptors by its two ports and shuts it down; httplib then fails to write the
-// answer and closes it as usual.
-void DerrubarConexao(int portaLocal, int portaRemota) {
+// httplib does not hand its socket to a handler, so the stand-in finds a connection's socket
+// among the process's descriptors by its two ports; -1 when it is gone.
+int AcharConexao(int portaLocal, int portaRemota) {
     DIR* pasta = ::opendir("/proc/self/fd");
-    if (!pasta) return;
+    if (!pasta) return -1;
+    int achado = -1;
     while (dirent* e = ::readdir(pasta)) {
         char* fim = nullptr;
         long fd = std::strtol(e->d_name, &fim, 10);
@@ -53,12 +57,41 @@ void DerrubarConexao(int portaLocal, int portaRemota) {
         if (::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&remoto), &t2) != 0)
             continue;
         if (PortaDe(local) == portaLocal && PortaDe(remoto) == portaRemota) {
-            linger l{1, 0};  // reset, so the client sees the connection break at once
-            ::setsockopt(static_cast<int>(fd), SOL_SOCKET, SO_LINGER, &l, sizeof l);
-            ::shutdown(static_cast<int>(fd), SHUT_RDWR);
+            achado = static_cast<int>(fd);
+            break;
         }
     }
     ::closedir(pasta);
+    return achado;
+}
+
+// A dropped connection is shut down; httplib then fails to write the answer and closes it as
+// usual.
+void DerrubarConexao(int portaLocal, int portaRemota) {
+    const int fd = AcharConexao(portaLocal, portaRemota);
+    if (fd < 0) return;
+    linger l{1, 0};  // reset, so the client sees the connection break at once
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    ::shutdown(fd, SHUT_RDWR);
+}
+
+// Whether the client still holds the connection open, waiting: it has not closed its end.
+bool ClienteEsperando(int portaLocal, int portaRemota) {
+    const int fd = AcharConexao(portaLocal, portaRemota);
+    if (fd < 0) return false;
+    char c = 0;
+    const ssize_t n = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+}
+
+// A test whose client still waits for an answer that never ends fails, saying why, rather
+// than hang until ctest ends it.
+void AcusarEsperaSemFim(const std::string& pedido, const char* como,
+                        std::chrono::milliseconds limite) {
+    ADD_FAILURE() << "servidor simulado: a resposta de " << pedido << " " << como << " por "
+                  << limite.count()
+                  << " ms com o cliente ainda à espera: o limite de tempo da requisição ou o "
+                     "seu cancelamento não a parou";
 }
 
 }  // namespace
@@ -87,6 +120,7 @@ struct TServidorSimulado::TEstado {
     mutable std::mutex Trava;
     std::condition_variable Sinal;
     bool Parando = false;
+    std::chrono::milliseconds Limite{10000};
     struct TFila {
         std::deque<TGerador> Respostas;
         bool UltimaJaDada = false;  // the sticky last answer was given at least once
@@ -129,9 +163,27 @@ struct TServidorSimulado::TEstado {
             Recebidas.push_back(r);
         }
         TRespostaSimulada resposta = Escolher(r)(r);
+        const auto inicio = std::chrono::steady_clock::now();
+        std::chrono::milliseconds limite;
+        {
+            std::lock_guard<std::mutex> trava(Trava);
+            limite = Limite;
+        }
+        const std::string pedido = r.Metodo + " " + r.Caminho;
         if (resposta.Atraso.count() > 0) {
             std::unique_lock<std::mutex> trava(Trava);
-            Sinal.wait_for(trava, resposta.Atraso, [&] { return Parando; });
+            const bool parou =
+                Sinal.wait_for(trava, std::min(resposta.Atraso, limite), [&] { return Parando; });
+            trava.unlock();
+            if (!parou && resposta.Atraso > limite) {
+                // Held this long, the answer has no one to go to, unless the client's time
+                // limit or its cancel failed.
+                if (ClienteEsperando(req.local_port, req.remote_port))
+                    AcusarEsperaSemFim(pedido, "ficou presa", limite);
+                DerrubarConexao(req.local_port, req.remote_port);
+                res.status = 500;
+                return;
+            }
         }
         if (resposta.Derrubar) {
             DerrubarConexao(req.local_port, req.remote_port);
@@ -143,13 +195,21 @@ struct TServidorSimulado::TEstado {
             res.set_header(chave, valor);
         if (resposta.Gotejar.count() > 0) {
             const auto intervalo = resposta.Gotejar;
+            const int portaLocal = req.local_port, portaRemota = req.remote_port;
             res.set_chunked_content_provider(
-                resposta.TipoConteudo, [this, intervalo](size_t, httplib::DataSink& saida) {
+                resposta.TipoConteudo, [this, intervalo, inicio, limite, pedido, portaLocal,
+                                        portaRemota](size_t, httplib::DataSink& saida) {
                     {
                         std::unique_lock<std::mutex> trava(Trava);
                         if (Sinal.wait_for(trava, intervalo, [&] { return Parando; })) return false;
                     }
-                    return saida.is_writable() && saida.write(" ", 1);
+                    if (!saida.is_writable()) return false;
+                    if (std::chrono::steady_clock::now() - inicio >= limite) {
+                        if (ClienteEsperando(portaLocal, portaRemota))
+                            AcusarEsperaSemFim(pedido, "gotejou", limite);
+                        return false;
+                    }
+                    return saida.write(" ", 1);
                 });
             return;
         }
@@ -193,6 +253,11 @@ void TServidorSimulado::Parar() {
     F->Sinal.notify_all();
     F->Servidor.stop();
     if (F->Fio.joinable()) F->Fio.join();
+}
+
+void TServidorSimulado::LimitarEspera(std::chrono::milliseconds limite) {
+    std::lock_guard<std::mutex> trava(F->Trava);
+    F->Limite = limite;
 }
 
 int TServidorSimulado::Porta() const {

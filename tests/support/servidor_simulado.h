@@ -22,6 +22,10 @@ struct TRespostaSimulada {
     // Above zero: the headers go out, then the body never ends - one blank every Gotejar, until
     // the client leaves or the stand-in stops (a server that trickles).
     std::chrono::milliseconds Gotejar{0};
+    // A trickle, or an Atraso beyond the stand-in's limit of waiting (LimitarEspera, 10 s),
+    // ends at that limit with the connection dropped; a client still waiting then fails the
+    // test and says why (its time limit or its cancel did not stop the request), rather than
+    // hang until ctest ends it.
 };
 
 // An answer that starts and never ends: a blank every intervalo.
@@ -94,6 +98,9 @@ public:
     // An answer computed from the request (called on the server's threads).
     void ResponderCom(const std::string& metodo, const std::string& caminho, TGerador gerador);
     void ResponderPadrao(TRespostaSimulada resposta);
+    // How long an answer may trickle or be held before it stops on its own (10 s): longer than
+    // any request of the tests waits, far shorter than ctest's time-out.
+    void LimitarEspera(std::chrono::milliseconds limite);
 
     std::vector<TRequisicaoRecebida> Requisicoes() const;
     size_t ContarRequisicoes() const;

@@ -1,5 +1,6 @@
 #include "servidor_simulado.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -140,6 +141,30 @@ TEST(ServidorSimulado, ServesConcurrentRequestsAndStopsWhileOneWaits) {
     s.reset();
     esperando.join();
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 10s);
+}
+
+// An answer that trickles on, or is held, past the stand-in's limit while its client still
+// waits (a client whose time limit or cancel does not work) stops on its own at that limit and
+// fails the test, saying why, instead of hanging until ctest's time-out.
+TEST(ServidorSimulado, AnAnswerThatNeverEndsStopsAtTheLimitAndSaysWhy) {
+    TServidorSimulado s;
+    s.LimitarEspera(300ms);
+    s.Responder("GET", "/goteja", Gotejando(20ms));
+    TRespostaSimulada presa;
+    presa.Atraso = 60s;
+    s.Responder("GET", "/presa", presa);
+    for (const char* caminho : {"/goteja", "/presa"}) {
+        SCOPED_TRACE(caminho);
+        const auto inicio = std::chrono::steady_clock::now();
+        EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(
+            {
+                auto c = Cliente(s);
+                c.set_read_timeout(60, 0);
+                (void)c.Get(caminho);
+            },
+            "por 300 ms com o cliente ainda à espera");
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, 10s);
+    }
 }
 
 }  // namespace teste_servidor_simulado
