@@ -15,6 +15,7 @@
 #include "fiscal/uconfigfiscal.h"
 #include "fiscal/ufiscal.h"
 #include "food/uconfigifood.h"
+#include "food/ufoodextra.h"
 #include "food/uifood.h"
 #include "food/usondasfood.h"
 #include "platform/uinstancia.h"
@@ -52,6 +53,8 @@ TAplicacao::TAplicacao() {
     // The status polls of the optional menu entries belong to their subsystems.
     RegistrarSondaLojas();
     RegistrarSondasFood();
+    // The sample shop's delivery orders are priced by the delivery price table, which is Food's.
+    RegistrarPrecosFoodExemplo();
     // So do the sections of the settings page; the shop's own settings (fiscal, card
     // machines) show to the users who may change the delivery settings.
     RegistrarSecaoImpressora();

@@ -143,4 +143,16 @@ void EncerrarAvisos() {
     uavisossite::FiosAvisos().AguardarTodos();
 }
 
+namespace uavisossite {
+std::atomic<uint64_t> MudancasAvisos{0};
+}  // namespace uavisossite
+
+void AvisarMudancaParaAvisos() {
+    ++uavisossite::MudancasAvisos;
+}
+
+uint64_t MudancasParaAvisos() {
+    return uavisossite::MudancasAvisos.load();
+}
+
 }  // namespace ov

@@ -34,4 +34,10 @@ void AguardarAvisos();
 // it has asked the transfers to stop.
 void EncerrarAvisos();
 
+// A change that may settle one of the bell's notices went through (a bill paid, a credit-book
+// payment received, a purchase finished): the bell reads its list again at its next tick, so
+// its badge follows without being opened. MudancasParaAvisos counts them.
+void AvisarMudancaParaAvisos();
+uint64_t MudancasParaAvisos();
+
 }  // namespace ov

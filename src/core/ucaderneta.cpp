@@ -4,6 +4,7 @@
 
 #include "core/uacaosite.h"
 #include "core/uapi.h"
+#include "core/uavisossite.h"
 #include "core/unumeros.h"
 
 #include <algorithm>
@@ -177,6 +178,7 @@ bool ReceberNaCaderneta(const std::string& tipo, const std::string& id,
     if (status) *status = 0;
     if (EmModoDemo()) {
         aplicado = ReceberDemo(id, pedidoIds, valor, forma, observacao, erro);
+        if (erro.empty()) AvisarMudancaParaAvisos();
         return erro.empty();
     }
     const std::string corpo = TObjetoJson()
@@ -191,6 +193,7 @@ bool ReceberNaCaderneta(const std::string& tipo, const std::string& id,
     TDocumentoJson doc;
     if (!ChamarAcaoCaderneta(kCaminhoAcao, corpo, doc, erro, status)) return false;
     aplicado = LerNumeroJson(doc.Raiz(), "aplicado");
+    AvisarMudancaParaAvisos();
     return true;
 }
 
@@ -272,9 +275,10 @@ bool GerarBoletoCaderneta(const std::string& clienteId, const std::vector<std::s
     return true;
 }
 
-bool PixDoExemplo(double valor, int32_t quantas, TPixGerado& pix) {
+bool PixDoExemplo(double valor, int32_t quantas, TPixGerado& pix, std::string& erro) {
+    erro.clear();
     if (!EmModoDemo()) return false;
-    pix = PixDemo(valor, quantas);
+    PixDemo(valor, quantas, pix, erro);
     return true;
 }
 

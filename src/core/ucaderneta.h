@@ -111,8 +111,9 @@ bool GerarBoletoCaderneta(const std::string& clienteId, const std::vector<std::s
                           int dias, TBoletoGerado& boleto, std::string& erro);
 // In demo mode, where nothing is charged, fills in the sample Pix of that amount for that many
 // purchases the page shows in place of one (plainly not a charge anybody could pay) and returns
-// true; false otherwise, when a Pix is asked of the server (GerarPixCaderneta).
-bool PixDoExemplo(double valor, int32_t quantas, TPixGerado& pix);
+// true, with erro set instead when no Pix carries that amount; false otherwise, when a Pix is
+// asked of the server (GerarPixCaderneta).
+bool PixDoExemplo(double valor, int32_t quantas, TPixGerado& pix, std::string& erro);
 // Empty when a bank slip or a WhatsApp message really goes out; in demo mode, where nothing is
 // charged, the notice the page shows instead of making one.
 std::string CobrancaSemEnvio();

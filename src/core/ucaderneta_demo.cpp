@@ -4,11 +4,13 @@
 #include "core/ucaderneta_demo.h"
 
 #include "core/uapi.h"
+#include "core/ubusca.h"
 #include "core/ulojaexemplo.h"
 #include "core/unumeros.h"
 #include "core/utexto.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,8 @@ namespace ov {
 namespace ucaderneta_demo {
 
 constexpr double kCentavo = 0.005;
+// The longest amount a Pix payload's field 54 carries ("9999999999.99").
+constexpr size_t kMaxQuantiaPix = 13;
 
 double Centavos(double valor) {
     return std::round(valor * 100) / 100;
@@ -206,6 +210,7 @@ double ReceberDemo(const std::string& id, const std::vector<std::string>& pedido
         r.quem = QuemRecebe(loja);
         r.obs = observacao;
         r.vendas = std::move(vendas);
+        loja.LevarAoCaixa(r);
         loja.recebimentos.push_back(std::move(r));
         for (TCli& c : loja.clientes)
             if (c.id == id) c.credito_usado = loja.SaldoCaderneta(id);
@@ -237,25 +242,59 @@ uint16_t Crc16Pix(std::string_view texto) {
 
 }  // namespace ucaderneta_demo
 
-TPixGerado PixDemo(double valor, int32_t quantas) {
-    TPixGerado pix;
-    pix.valor = Centavos(valor);
+namespace ucaderneta_demo {
+
+// The amount field of a Pix payload: the amount rounded to the cent as every screen rounds it
+// (its decimal text, halves to even), with a point and two decimals. False when it does not
+// fit the field's 13 characters.
+bool QuantiaPix(double valor, std::string& texto) {
+    std::string digitos = DigitosDecimaisArredondados(valor, 2);
+    if (digitos.empty() || valor < 0) return false;
+    if (digitos.size() < 3) digitos.insert(0, 3 - digitos.size(), '0');
+    texto = digitos.substr(0, digitos.size() - 2) + "." + digitos.substr(digitos.size() - 2);
+    return texto.size() <= kMaxQuantiaPix;
+}
+
+// A name as a Pix payload carries it: without accents, in capitals, at most tamanho characters.
+std::string NomePix(std::string_view nome, size_t tamanho) {
+    std::string texto = NormalizarBusca(nome);
+    for (char& c : texto)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    texto = std::string(Aparar(texto.substr(0, std::min(tamanho, texto.size()))));
+    return texto;
+}
+
+}  // namespace ucaderneta_demo
+
+bool PixDemo(double valor, int32_t quantas, TPixGerado& pix, std::string& erro) {
+    pix = TPixGerado{};
+    erro.clear();
+    std::string quantia;
+    if (!ucaderneta_demo::QuantiaPix(valor, quantia)) {
+        erro = "O Pix aceita até R$ 9.999.999.999,99. Digite um valor menor.";
+        return false;
+    }
+    using ucaderneta_demo::CampoPix;
+    pix.valor = static_cast<double>(ArredondarCentavos(valor)) / 100;
     pix.quantas = quantas;
     pix.vencimento = FormatarDataHora(ObterHojeServidor() + 1, "dd/mm/yyyy");
-    char quantia[24];
-    std::snprintf(quantia, sizeof quantia, "%.2f", pix.valor);
-    // A static Pix "copia e cola" a bank app reads, with a key of the example domain and an
-    // identifier that says it is not to be paid.
+    std::string recebedor, cidade;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        recebedor = ucaderneta_demo::NomePix(loja.nome, 25);
+        cidade = ucaderneta_demo::NomePix(loja.cidade, 15);
+    });
+    // A static Pix "copia e cola" a bank app reads, received by the shop, with a key of the
+    // example domain and an identifier that says it is not to be paid.
     std::string payload =
         CampoPix("00", "01") +
         CampoPix("26", CampoPix("00", "br.gov.bcb.pix") + CampoPix("01", "pix@exemplo.com.br")) +
         CampoPix("52", "0000") + CampoPix("53", "986") + CampoPix("54", quantia) +
-        CampoPix("58", "BR") + CampoPix("59", "LOJA EXEMPLO") + CampoPix("60", "SAO PAULO") +
+        CampoPix("58", "BR") + CampoPix("59", recebedor) + CampoPix("60", cidade) +
         CampoPix("62", CampoPix("05", "DEMONAOPAGAR")) + "6304";
     char crc[8];
     std::snprintf(crc, sizeof crc, "%04X", ucaderneta_demo::Crc16Pix(payload));
     pix.copiaECola = payload + crc;
-    return pix;
+    return true;
 }
 
 std::string AvisoCobrancaDemo() {

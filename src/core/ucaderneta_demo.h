@@ -27,9 +27,10 @@ void CobrancaDemo(const std::string& clienteId, TPagamentos& pagamentos, TCobran
 double ReceberDemo(const std::string& id, const std::vector<std::string>& pedidoIds, double valor,
                    const std::string& forma, const std::string& observacao, std::string& erro);
 
-// The sample Pix of the amount asked for the purchases marked: plainly not a charge anybody
-// could pay.
-TPixGerado PixDemo(double valor, int32_t quantas);
+// The sample Pix of the amount asked for the purchases marked, received by the sample shop:
+// plainly not a charge anybody could pay. Its amount is rounded to the cent as every screen
+// shows it; false, with erro, for an amount a Pix cannot carry (over 13 characters).
+bool PixDemo(double valor, int32_t quantas, TPixGerado& pix, std::string& erro);
 // What a bank slip or a WhatsApp message answers in demo mode: nothing is charged.
 std::string AvisoCobrancaDemo();
 

@@ -10,6 +10,7 @@
 #include "core/utexto.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,11 @@ namespace ulojaexemplo {
 
 double Centavos(double valor) {
     return static_cast<double>(ArredondarCentavos(valor)) / 100;
+}
+
+TPrecoPlataformaExemplo& PrecoPlataforma() {
+    static TPrecoPlataformaExemplo preco;
+    return preco;
 }
 
 // A small deterministic generator (splitmix64): the same seed tells the same story.
@@ -305,11 +311,43 @@ struct TGerador {
     int NumeroVenda = 3841;
     int NumeroNfce = 2207;
     std::vector<int> Roleta;  // product positions, each repeated by its selling weight
+    // What each product has on the shelf as today's sales go (the catalogue's figures are what
+    // the shop opened the day with): today sells no more than that.
+    std::map<std::string, double> Prateleira;
 
     TGerador(TLojaExemplo& loja, TDateTime agora) : Loja(loja), Agora(agora), Hoje(SoData(agora)) {
         for (int i = 0; i < kQtdProdutos; ++i)
             for (int k = 0; k < kPesoVenda[i]; ++k)
                 Roleta.push_back(i);
+        for (const TProd& p : Loja.produtos)
+            Prateleira[std::string(p.id)] = p.estoque;
+    }
+
+    // Whether today's sale can take that much of the product off the shelf (taking it).
+    bool TirarDaPrateleira(const TProd& p, double quantidade, TDateTime quando) {
+        if (quando < Hoje) return true;
+        double& resta = Prateleira[std::string(p.id)];
+        if (resta + 1e-9 < quantidade) return false;
+        resta -= quantidade;
+        return true;
+    }
+
+    // Each product's stock now: what it opened the day with, plus the goods that came in
+    // today, less what today's sales took (a cancelled sale or item gave it back).
+    void AcertarEstoques() {
+        std::map<std::string, double> mudou;
+        for (const TVendaExemplo& v : Loja.vendas) {
+            if (v.quando < Hoje || v.cancelada) continue;
+            for (const TItemExemplo& i : v.itens)
+                if (!i.cancelado) mudou[i.produto_id] -= i.quantidade;
+        }
+        for (const TCompraExemplo& c : Loja.compras)
+            if (c.entrada >= Hoje)
+                for (const TItemCompraExemplo& i : c.itens)
+                    mudou[i.produto_id] += i.Unidades();
+        for (TProd& p : Loja.produtos)
+            if (auto m = mudou.find(std::string(p.id)); m != mudou.end())
+                p.estoque = Arredondar((p.estoque + m->second) * 1000) / 1000;
     }
 
     const TProd& ProdutoSorteado() {
@@ -335,6 +373,7 @@ struct TGerador {
             item.preco = p.preco;
             item.quantidade = p.vendido_por_peso ? Sorte.Entre(180, 1650) / 1000.0
                                                  : (Sorte.Chance(0.75) ? 1 : Sorte.Entre(2, 4));
+            if (!TirarDaPrateleira(p, item.quantidade, quando)) continue;
             v.itens.push_back(std::move(item));
         }
         if (v.itens.size() > 1 && Sorte.Chance(0.03)) {  // an item taken off the cart
@@ -342,6 +381,23 @@ struct TGerador {
             v.itens.back().cancelado_em = quando - 1.0 / 1440;
         }
         return v;
+    }
+
+    // An order through a delivery platform is charged the platform's prices; its payment
+    // follows the new total (the cash part of a split payment stays as handed over).
+    void CobrarPrecoDaPlataforma(TVendaExemplo& v) {
+        const TPrecoPlataformaExemplo& preco = PrecoPlataforma();
+        if (!preco || (v.canal != "ifood" && v.canal != "99")) return;
+        for (TItemExemplo& i : v.itens)
+            if (const TProd* p = Loja.Produto(i.produto_id))
+                if (const double x = preco(*p, v.canal); x > 0) i.preco = x;
+        const double total = v.Total();
+        if (v.pagamentos.size() == 1)
+            v.pagamentos[0].valor = total;
+        else if (v.pagamentos.size() == 2)
+            v.pagamentos[1].valor = Centavos(total - v.pagamentos[0].valor);
+        if (v.recebido > 0 && v.recebido < v.PagoCom("Dinheiro"))
+            v.recebido = v.PagoCom("Dinheiro");
     }
 
     void Pagar(TVendaExemplo& v, bool comPessoa) {
@@ -402,6 +458,10 @@ struct TGerador {
             const bool comCliente = Sorte.Chance(0.3);
             const bool carteira = !comCliente && Sorte.Chance(0.02);
             TVendaExemplo v = NovaVenda(t, quando);
+            if (v.itens.empty()) {  // nothing it wanted was left on the shelf
+                --NumeroVenda;
+                continue;
+            }
             if (comCliente) {
                 const TCli& c = Loja.clientes[Sorte.Proximo() % (Loja.clientes.size() - 1)];
                 v.cliente_id = c.id;
@@ -425,6 +485,7 @@ struct TGerador {
                 v.canal = "whatsapp";
             else if (r < 0.085)
                 v.origem = "catalogo";
+            CobrarPrecoDaPlataforma(v);
             if (Sorte.Chance(0.02) && !v.NaCaderneta()) {
                 v.cancelada = true;
                 v.motivo_cancelamento = kMotivosCancelamento[Sorte.Proximo() % 3];
@@ -553,6 +614,8 @@ struct TGerador {
             r.obs = "Pagou no balcão";
             Loja.recebimentos.push_back(std::move(r));
         }
+        for (const TRecebimentoExemplo& r : Loja.recebimentos)
+            Loja.LevarAoCaixa(r);
     }
 
     void Compras() {
@@ -731,6 +794,7 @@ struct TGerador {
 struct TEstado {
     std::shared_mutex Trava;
     std::unique_ptr<TLojaExemplo> Loja;
+    std::atomic<uint64_t> Versao{0};
 };
 
 TEstado& Estado() {
@@ -876,6 +940,17 @@ double TLojaExemplo::SaldoCaderneta(std::string_view pessoaId) const {
     return ulojaexemplo::Centavos(saldo);
 }
 
+void TLojaExemplo::LevarAoCaixa(const TRecebimentoExemplo& r) {
+    if (r.forma != "Dinheiro" || r.valor < 0.005) return;
+    for (const TTurnoExemplo& t : turnos)
+        if (t.aberto_em <= r.quando && (t.Aberto() || r.quando < t.fechado_em)) {
+            movimentos.push_back({t.id, "reforco",
+                                  "Recebido da caderneta · " + NomePessoa(r.pessoa_id), r.valor,
+                                  r.quando});
+            return;
+        }
+}
+
 // --- the generator -----------------------------------------------------------------------------
 
 TLojaExemplo GerarLojaExemplo(TDateTime agoraServidor) {
@@ -904,6 +979,7 @@ TLojaExemplo GerarLojaExemplo(TDateTime agoraServidor) {
     gerador.Vendas();
     gerador.Recebimentos();
     gerador.Compras();
+    gerador.AcertarEstoques();
     gerador.Orcamentos();
     gerador.Reservas();
     // What each person owes is what their credit book leaves open.
@@ -913,6 +989,10 @@ TLojaExemplo GerarLojaExemplo(TDateTime agoraServidor) {
     for (const TProd& p : loja.produtos)
         if (p.vendido_por_peso || p.preco_original > 0) loja.etiquetas_pendentes.push_back(p.id);
     return loja;
+}
+
+void DefinirPrecoPlataformaExemplo(TPrecoPlataformaExemplo preco) {
+    ulojaexemplo::PrecoPlataforma() = std::move(preco);
 }
 
 // --- the shared shop ---------------------------------------------------------------------------
@@ -946,6 +1026,7 @@ void AlterarLojaExemplo(const std::function<void(TLojaExemplo&)>& alteracao) {
     std::unique_lock escrita(estado.Trava);
     ulojaexemplo::GarantirLoja(estado);
     alteracao(*estado.Loja);
+    ++estado.Versao;
 }
 
 TLojaExemplo CopiaLojaExemplo() {
@@ -958,6 +1039,11 @@ void ReiniciarLojaExemplo() {
     ulojaexemplo::TEstado& estado = ulojaexemplo::Estado();
     std::unique_lock escrita(estado.Trava);
     estado.Loja.reset();
+    ++estado.Versao;
+}
+
+uint64_t VersaoLojaExemplo() {
+    return ulojaexemplo::Estado().Versao.load();
 }
 
 std::string ClasseTribExemplo(std::string_view produtoId) {

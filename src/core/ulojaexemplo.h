@@ -274,6 +274,10 @@ struct TLojaExemplo {
     std::vector<TDividaExemplo> Caderneta(std::string_view pessoaId) const;
     // What the person still owes on the credit book.
     double SaldoCaderneta(std::string_view pessoaId) const;
+    // A credit-book payment received in cash goes into the drawer of the shift open at its
+    // time, as cash put in ("reforco") naming whose payment it was; nothing for another form
+    // or when no shift was open then.
+    void LevarAoCaixa(const TRecebimentoExemplo& recebimento);
 };
 
 // Reads the shop under its lock (shared with other readers).
@@ -284,9 +288,19 @@ void AlterarLojaExemplo(const std::function<void(TLojaExemplo&)>& alteracao);
 TLojaExemplo CopiaLojaExemplo();
 // Builds the shop again from the server's clock, forgetting the edits (tests start from it).
 void ReiniciarLojaExemplo();
+// Goes up with every change of the shop (AlterarLojaExemplo, ReiniciarLojaExemplo): what a
+// page listed from it is still what it holds while this stays the same.
+uint64_t VersaoLojaExemplo();
 
 // The shop as the generator builds it for a given server now; pure (the tests check it).
 TLojaExemplo GerarLojaExemplo(TDateTime agoraServidor);
+
+// The price per selling unit (per kilogram for what is weighed) of a catalogue product on a
+// delivery platform ("ifood", "99") by the sample shop's price table, 0 where it gives none.
+// The delivery subsystem owns that table and hands the rule down at start-up; without it an
+// order is charged the shelf price.
+using TPrecoPlataformaExemplo = std::function<double(const TProd&, std::string_view canal)>;
+void DefinirPrecoPlataformaExemplo(TPrecoPlataformaExemplo preco);
 
 // The tax class (cClassTrib) of a catalogue product as the sample shop's rows give it; empty
 // for a product the run added (automatic by its NCM).

@@ -8,6 +8,8 @@
 #include "core/uprod_interno.h"
 #include "core/utexto.h"
 
+#include <atomic>
+
 namespace ov {
 
 namespace {
@@ -222,6 +224,22 @@ bool RecarregarProdutos(std::string& erro) {
     erro.clear();
     if (EmModoDemo()) return true;
     return CarregarProdutos(erro);
+}
+
+namespace uprod_interno {
+// Stock changes on the server the list has not been read again for, counted.
+std::atomic<uint64_t> MudancasNoServidor{0};
+}  // namespace uprod_interno
+
+void EstoqueMudouNoServidor() {
+    CadastroProdutos().Invalidar();
+    ++uprod_interno::MudancasNoServidor;
+}
+
+uint64_t MarcaCatalogo() {
+    if (EmModoDemo()) return MarcaCatalogoDemo();
+    // Both only go up, so their sum changes whenever either does.
+    return CadastroProdutos().Versao() + uprod_interno::MudancasNoServidor.load();
 }
 
 bool CarregarProdutosLocal() {

@@ -85,6 +85,13 @@ TDateTime ProdutosCarregadosEm();
 bool CarregarProdutos(std::string& erro);
 // CarregarProdutos; does nothing in demo mode.
 bool RecarregarProdutos(std::string& erro);
+// Goods came into stock on the server (a purchase finished): the list is read again from the
+// server by its next search.
+void EstoqueMudouNoServidor();
+// A mark of the catalogue the searches answer from: it changes with every change of the list
+// (a load, a save, a removal, goods that came in on the server; in demo mode every change of
+// the sample shop). A page that listed products under one mark lists them again under another.
+uint64_t MarcaCatalogo();
 // Fills the list from the copy file.
 bool CarregarProdutosLocal();
 // Writes the whole list to the copy; nothing without a company or a filled list. The list

@@ -93,6 +93,10 @@ TProds EtiquetasDemo() {
     return lista;
 }
 
+uint64_t MarcaCatalogoDemo() {
+    return VersaoLojaExemplo();
+}
+
 TCats CategoriasDemo() {
     TCats lista;
     LerLojaExemplo([&](const TLojaExemplo& loja) { lista = loja.categorias; });

@@ -7,6 +7,7 @@
 #include "core/uprod.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ void BuscarProdutosDemo(std::string_view texto, size_t inicio, bool soAguardando
 TProds EtiquetasDemo();
 // The shop's categories by name.
 TCats CategoriasDemo();
+// The catalogue's mark in demo mode (MarcaCatalogo): the sample shop's version, which every
+// demo change (a save, goods that came in, a sale) moves.
+uint64_t MarcaCatalogoDemo();
 
 // A save: the product replaces its row in the catalogue (found by id), or a new one is added
 // with the next id, hidden from the online catalogue. etiqueta puts its price label on the

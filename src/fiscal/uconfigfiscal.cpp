@@ -88,7 +88,16 @@ void TSecaoFiscal::Ativar() {
         }
         MostrarResumoFiscal();
     } else if (exemplo && (cartoes || podeEditar)) {
-        MostrarExemplo();
+        // The card scene shows its fixed texts; otherwise the demo shows the sample shop's
+        // own summary, which agrees with the notes it issued.
+        TFiscalResumo doExemplo;
+        if (!cartoes && ResumoFiscalDeExemplo(doExemplo)) {
+            FResumoFiscal = doExemplo;
+            FFiscalCarregado = true;
+            MostrarResumoFiscal();
+        } else {
+            MostrarExemplo();
+        }
     }
 }
 

@@ -61,6 +61,10 @@ bool ConfiguracoesEnviam();
 // (uconfiguracoes_demo.cpp), empty when requests go out.
 std::string ConfiguracoesSemEnvio();
 
+// In demo mode: true, with the sample shop's fiscal summary (a certificate valid for months and,
+// once it has authorised NFC-e, which none is issued without, its CSC); false otherwise.
+bool ResumoFiscalDeExemplo(TFiscalResumo& resumo);
+
 // POST of the body to the settings action (60000 ms), with the site-action envelope: one
 // renewal and repeat after a 401; no answer gives kSemInternetConfiguracoes. On success objeto
 // holds the parsed reply. In demo mode nothing is sent: false and kDemoConfiguracoes.

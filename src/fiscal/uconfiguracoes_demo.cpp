@@ -4,6 +4,10 @@
 #include "fiscal/uconfiguracoes.h"
 
 #include "core/uapi.h"
+#include "core/udatahora.h"
+#include "core/ulojaexemplo.h"
+
+#include <algorithm>
 
 namespace ov {
 
@@ -13,6 +17,19 @@ bool ConfiguracoesEnviam() {
 
 std::string ConfiguracoesSemEnvio() {
     return EmModoDemo() ? std::string(kDemoConfiguracoes) : std::string();
+}
+
+bool ResumoFiscalDeExemplo(TFiscalResumo& resumo) {
+    if (!EmModoDemo()) return false;
+    resumo = TFiscalResumo{};
+    resumo.temCertificado = true;
+    resumo.certificadoExpiraEm = FormatarDataHora(ObterHojeServidor() + 270, "yyyy-mm-dd");
+    resumo.ambiente = "producao";
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        resumo.cscConfigurado = std::any_of(loja.vendas.begin(), loja.vendas.end(),
+                                            [](const TVendaExemplo& v) { return v.nfce != 0; });
+    });
+    return true;
 }
 
 }  // namespace ov

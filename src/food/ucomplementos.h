@@ -86,6 +86,8 @@ bool ChamarAcaoComplementos(const std::string& corpo, std::string& resposta, std
 bool ComplementosEnviam();
 // The sample groups, answered at once in demo mode; false (nothing written) otherwise.
 bool GruposDeExemploComplementos(TGruposComp& grupos);
+// The sample groups themselves (the demo's iFood menu offers the same ones with its bread).
+TGruposComp GruposComplementosDemo();
 
 // One add-on groups request off the interface thread (run through TVagaTrabalho). Tipo 1 reads,
 // 2 saves; ProdutoId names the product the request is for.

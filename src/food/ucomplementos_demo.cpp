@@ -14,8 +14,7 @@ bool ComplementosEnviam() {
     return !EmModoDemo();
 }
 
-bool GruposDeExemploComplementos(TGruposComp& grupos) {
-    if (!EmModoDemo()) return false;
+TGruposComp GruposComplementosDemo() {
     // A breakfast from the bakery counter: something to spread, at the catalogue's price, and
     // what goes in the sandwich, at no charge.
     TGrupoComp acompanha{"Acompanhamentos", "adicional", 0, 1, {}};
@@ -30,7 +29,12 @@ bool GruposDeExemploComplementos(TGruposComp& grupos) {
         opcoes(acompanha, {"Manteiga com Sal 200g", "Iogurte Natural 170g", "Leite Integral 1L"});
         opcoes(recheio, {"Queijo Muçarela", "Tomate Italiano", "Alface Crespa"});
     });
-    grupos = {acompanha, recheio};
+    return {acompanha, recheio};
+}
+
+bool GruposDeExemploComplementos(TGruposComp& grupos) {
+    if (!EmModoDemo()) return false;
+    grupos = GruposComplementosDemo();
     return true;
 }
 

@@ -106,11 +106,16 @@ void TabelaFoodDemo(std::vector<TProdFood>& produtos, TConfigFood& config);
 TLinhasLig LinhasDemoLigar();
 TProdsLig ProdutosDemoLigar(const std::string& texto);
 TConfigFood ConfigFoodDemo();
-// A catalogue product's price on plataforma (1 iFood, 2 99Food) in demo mode.
+// A catalogue product's price on plataforma (1 iFood, 2 99Food) in demo mode, as the price
+// table gives it; and the price of its iFood menu item (the pack of bread: its six rolls').
 double PrecoFoodDemo(const TProd& produto, int plataforma);
-// A catalogue product as the demo's iFood menu names it: what is weighed "kg" after the name;
-// the bread by weight is sold there in packs of six (PacoteIfoodDemo), an item no catalogue
-// product stands for. And its menu item's id.
+double PrecoItemIfoodDemo(const TProd& produto);
+// At start-up: the sample shop's orders through iFood and 99 are charged the price table's
+// prices (DefinirPrecoPlataformaExemplo).
+void RegistrarPrecosFoodExemplo();
+// A catalogue product as the demo's iFood menu names it: what is weighed says what its price
+// buys after the name ("500 g" or "kg"); the bread by weight is sold there in packs of six
+// (PacoteIfoodDemo), an item no catalogue product stands for. And its menu item's id.
 std::string NomeIfoodDemo(const TProd& produto);
 bool PacoteIfoodDemo(const TProd& produto);
 std::string IdItemIfoodDemo(const TProd& produto);

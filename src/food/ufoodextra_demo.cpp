@@ -5,6 +5,7 @@
 
 #include "core/uapi.h"
 #include "core/ulojaexemplo.h"
+#include "core/utexto.h"
 #include "food/utabelafood.h"
 
 #include <algorithm>
@@ -56,10 +57,39 @@ bool PacoteIfoodDemo(const TProd& produto) {
     return produto.vendido_por_peso && produto.categoria_id == "c4";
 }
 
+namespace ufoodextra_demo {
+
+// Six rolls of the bread weigh about this much of its kilogram.
+constexpr double kPesoPacote = 0.3;
+
+// The price table's row of a product: the pack of bread is its own item, priced from the
+// kilogram's price (and its fixed price, when it has one) for the six rolls it holds.
+TProdFood ProdutoFoodDemo(const TProd& p) {
+    TProdFood f = ProdutoFood(p);
+    if (!PacoteIfoodDemo(p)) return f;
+    f.preco = static_cast<double>(ArredondarCentavos(f.preco * kPesoPacote)) / 100;
+    if (f.fixoIfood > 0)
+        f.fixoIfood = static_cast<double>(ArredondarCentavos(f.fixoIfood * kPesoPacote)) / 100;
+    f.porPeso = false;
+    return f;
+}
+
+// The iFood menu item's price (the pack of bread's for its six rolls).
+double PrecoItem(const TProd& produto, bool& metade) {
+    const TConfigFood config = ConfigFoodDemo();
+    return CalcularPrecoFood(ProdutoFoodDemo(produto), 1, config.PctIfood, config.Terminar9,
+                             config.Fracionar500g, metade);
+}
+
+}  // namespace ufoodextra_demo
+
 std::string NomeIfoodDemo(const TProd& produto) {
     if (PacoteIfoodDemo(produto)) return produto.nome + " (6 unidades)";
-    if (produto.vendido_por_peso) return produto.nome + " kg";
-    return produto.nome;
+    if (!produto.vendido_por_peso) return produto.nome;
+    // The name says what its price buys: half a kilogram when the table sells by 500 g.
+    bool metade = false;
+    ufoodextra_demo::PrecoItem(produto, metade);
+    return produto.nome + (metade ? " 500 g" : " kg");
 }
 
 std::string IdItemIfoodDemo(const TProd& produto) {
@@ -82,6 +112,28 @@ double PrecoFoodDemo(const TProd& produto, int plataforma) {
     return CalcularPrecoFood(ufoodextra_demo::ProdutoFood(produto), plataforma,
                              plataforma == 2 ? config.Pct99 : config.PctIfood, config.Terminar9,
                              config.Fracionar500g, metade);
+}
+
+double PrecoItemIfoodDemo(const TProd& produto) {
+    bool metade = false;
+    return ufoodextra_demo::PrecoItem(produto, metade);
+}
+
+void RegistrarPrecosFoodExemplo() {
+    // An order through a platform is charged its menu's price: per kilogram for what is
+    // weighed (twice the 500 g price), the counter's price for a product the table leaves
+    // without one.
+    DefinirPrecoPlataformaExemplo([](const TProd& p, std::string_view canal) {
+        bool metade = false;
+        const TProdFood f = ufoodextra_demo::ProdutoFood(p);
+        const TConfigFood config = ConfigFoodDemo();
+        const int plataforma = canal == "99" ? 2 : 1;
+        const double preco =
+            CalcularPrecoFood(f, plataforma, plataforma == 2 ? config.Pct99 : config.PctIfood,
+                              config.Terminar9, config.Fracionar500g, metade);
+        if (!(preco > 0)) return 0.0;
+        return metade ? static_cast<double>(ArredondarCentavos(preco * 2)) / 100 : preco;
+    });
 }
 
 std::vector<TItem99> ItensDemo99() {
@@ -140,7 +192,7 @@ TLinhasLig LinhasDemoLigar() {
             l.nomeIfood = NomeIfoodDemo(p);
             l.itemId = IdItemIfoodDemo(p);
             l.categoria = NomeCategoria(loja, p.categoria_id);
-            l.preco = PrecoFoodDemo(p, 1);
+            l.preco = PrecoItemIfoodDemo(p);
             if (!pacote) {
                 l.produto = ProdutoLigado(p);
                 l.exata = l.nomeIfood == p.nome && std::abs(l.preco - p.preco) < 0.005;

@@ -112,8 +112,12 @@ bool IfoodEnviaAcoes();
 bool CardapioDeExemploIfood(TCategoriasIf& categorias, TProdutosIf& produtos);
 bool LojaDeExemploIfood(TLojaIf& loja);
 // In demo mode: true, with whether the sample shop sells on the delivery platforms (its sales
-// through iFood or 99); false otherwise.
+// through iFood or 99), and the connection state (IfoodConectado, IfoodConectado99,
+// IfoodAutorizado) set as linked to each platform it has orders from; false otherwise.
 bool FoodDaLojaDeExemplo(bool& vende);
+// Whether the server's now falls inside the sample shop's delivery hours (the hours its store
+// shows: its tills' shifts of each weekday); the demo's stores are open then, closed outside.
+bool LojaDeExemploNoHorario();
 
 // Demo fixtures of the Food page.
 void MontarCardapioDemoIfood(TCategoriasIf& categorias, TProdutosIf& produtos);

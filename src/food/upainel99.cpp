@@ -422,7 +422,8 @@ void TPainel99::MostrarDemo() {
     Conectado = true;
     ResumoLido = true;
     AplicarVisibilidade();
-    MostrarSituacaoLoja("aberta");
+    // The sample store keeps the shop's hours: closed outside them.
+    MostrarSituacaoLoja(LojaDeExemploNoHorario() ? "aberta" : "fechada");
     if (!ItensCarregados) {
         Itens = ItensDemo99();
         ItensCarregados = true;

@@ -22,7 +22,8 @@ TRespostaSonda SondarReservas() {
 TRespostaSonda SondarFood() {
     TRespostaSonda resposta;
     // Nothing is sent in demo mode: the entry shows when the sample shop sells on the delivery
-    // platforms, and the demo's Food scenes set the page's state themselves.
+    // platforms, the connection is the sample's (pages that were not told otherwise read it),
+    // and the demo's Food scenes set the page's state themselves.
     if (!IfoodEnviaAcoes()) {
         bool vendeNoFood = false;
         if (!FoodDaLojaDeExemplo(vendeNoFood)) {

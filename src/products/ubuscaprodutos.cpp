@@ -123,6 +123,8 @@ void TBuscaProdutos::AtualizarListaProdutos(bool acrescentar) {
         return;
     }
     BuscaTemMais = temMais;
+    FListou = true;
+    FMarcaListada = MarcaCatalogo();
     {
         TGuardaFlag preenchendo(Preenchendo);
         ListaProdutos->Items.BeginUpdate();
@@ -342,6 +344,12 @@ void TBuscaProdutos::LimparBusca() {
     FBusca->clear();
     TimerBusca->stop();
     FPagina.AtualizarListaProdutos(false);
+}
+
+void TBuscaProdutos::AtualizarSeCatalogoMudou() {
+    if (!FListou || MarcaCatalogo() == FMarcaListada) return;
+    FPagina.CancelarEdicaoNaLista();
+    AtualizarListaProdutos(false);
 }
 
 void TBuscaProdutos::BuscarOuAtualizar(const QString& nome) {

@@ -83,6 +83,10 @@ public:
     void BuscarOuAtualizar(const QString& nome);
     // An import finished: every product again, outside the approval filter.
     void AoTerminarImportacao();
+    // When the page shows again: the same search again once the catalogue changed since the
+    // rows were listed (goods came in, a sale, a save elsewhere), so a row never shows an old
+    // stock or price.
+    void AtualizarSeCatalogoMudou();
 
     QLineEdit* CampoBusca() const { return FBusca; }
     TListView* ListaProdutos = nullptr;
@@ -104,6 +108,8 @@ private:
     bool FPaginando = false;  // a page is being appended (no second one from its re-layout)
     int FAguardando = 0;      // the products awaiting approval, as the pill counts them
     int FPraAprovarCompacto = 0;
+    bool FListou = false;        // the rows come from a search
+    uint64_t FMarcaListada = 0;  // MarcaCatalogo() when they were listed
 };
 
 }  // namespace ov

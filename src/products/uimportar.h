@@ -24,15 +24,17 @@ enum class TDestinoLinhaImportada {
     Variacao,      // an option of the product it names
     Inativo,       // left out
     SemDescricao,  // left out
-    PrecoErrado,   // left out: its price is no amount ("abc", "-5,00")
+    PrecoErrado,   // left out: its price is no amount ("abc", "-5,00") or it has none
 };
 
 struct TLinhaImportada {
     int numero = 0;  // the row's line in the file, from 1
     std::string codigo;
     std::string nome;
-    double preco = -1;      // -1: no amount
-    std::string precoLido;  // the price column's text when it is no amount
+    double preco = -1;        // -1: no amount
+    std::string precoLido;    // the price column's text when it is no amount
+    bool temEstoque = false;  // the stock column gave a quantity
+    double estoque = 0;
     TDestinoLinhaImportada destino = TDestinoLinhaImportada::Novo;
 };
 
@@ -44,8 +46,9 @@ struct TImportInfo {
     int totalVariacoes = 0;
     int ignorados = 0;
     int categoriasNovas = 0;
-    // The rows whose price is no amount ("abc", "-5,00"), as "linha 4 (abc)": they are not
-    // imported. Only a check that reads the file here (demo mode) fills it.
+    // The rows whose price is no amount ("abc", "-5,00") or that have none, as "linha 4 (abc)"
+    // or "linha 5 (sem preço)": they are not imported. Only a check that reads the file here (demo
+    // mode) fills it.
     std::vector<std::string> precosInvalidos;
     // Every row read, in the file's order. Only a check that reads the file here (demo mode)
     // fills it; the server answers with the counts alone.

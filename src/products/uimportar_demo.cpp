@@ -3,6 +3,7 @@
 #include "core/ubase64.h"
 #include "core/ubusca.h"
 #include "core/ulojaexemplo.h"
+#include "core/unumeros.h"
 #include "core/uprod_demo.h"
 #include "core/utexto.h"
 #include "products/uimportar.h"
@@ -27,13 +28,15 @@ struct TLinhaLida {
     std::string codigo;
     std::string nome;
     std::string categoria;
-    std::string pai;        // the product a variation row belongs to
-    double preco = -1;      // -1: not given
-    std::string precoLido;  // the price column's text, when it is no amount
-    int numero = 0;         // the row's line in the file, from 1
+    std::string pai;          // the product a variation row belongs to
+    double preco = -1;        // -1: not given
+    std::string precoLido;    // the price column's text, when it is no amount
+    bool temEstoque = false;  // the stock column gave a quantity
+    double estoque = 0;
+    int numero = 0;  // the row's line in the file, from 1
     bool ativo = true;
     int Preenchidos() const {
-        return !codigo.empty() + !nome.empty() + !categoria.empty() + (preco >= 0);
+        return !codigo.empty() + !nome.empty() + !categoria.empty() + (preco >= 0) + temEstoque;
     }
 };
 
@@ -93,6 +96,22 @@ double LerPreco(std::string texto) {
     char* fim = nullptr;
     const double valor = std::strtod(limpo.c_str(), &fim);
     return fim && *fim == '\0' && valor >= 0 ? valor : -1;
+}
+
+// A stock quantity: "10", "-2", "8,5", "1.234,5"; false when the text is no number.
+bool LerQuantidade(std::string texto, double& quantidade) {
+    std::string limpo;
+    for (char c : texto)
+        if (c != ' ') limpo += c;
+    if (limpo.empty()) return false;
+    if (limpo.find(',') != std::string::npos) {
+        std::erase(limpo, '.');
+        for (char& c : limpo)
+            if (c == ',') c = '.';
+    }
+    char* fim = nullptr;
+    quantidade = std::strtod(limpo.c_str(), &fim);
+    return fim && *fim == '\0' && ValorNoLimite(quantidade);
 }
 
 bool Inativo(std::string_view situacao) {
@@ -158,6 +177,16 @@ bool LerLista(const std::string& caminho, TArquivoLido& lido, std::string& erro)
     int categoria = Coluna(cabecalho, {"categoria", "departamento", "grupo", "secao"});
     int situacao = Coluna(cabecalho, {"situacao", "status", "ativo"});
     int pai = Coluna(cabecalho, {"pai"});
+    // The stock on hand, not its minimum or maximum.
+    int estoque = -1;
+    for (int i = 0; i < static_cast<int>(cabecalho.size()) && estoque < 0; ++i) {
+        const std::string& nomeColuna = cabecalho[static_cast<size_t>(i)];
+        if ((nomeColuna.find("estoque") != std::string::npos ||
+             nomeColuna.find("saldo") != std::string::npos) &&
+            nomeColuna.find("minimo") == std::string::npos &&
+            nomeColuna.find("maximo") == std::string::npos)
+            estoque = i;
+    }
     size_t primeira = 1;
     if (separador == '|') {
         lido.formato = "txt-pipe";
@@ -165,7 +194,7 @@ bool LerLista(const std::string& caminho, TArquivoLido& lido, std::string& erro)
             codigo = 0;
             nome = 1;
             preco = 2;
-            categoria = situacao = pai = -1;
+            categoria = situacao = pai = estoque = -1;
             primeira = 0;
         }
     } else if (nome < 0) {
@@ -192,6 +221,7 @@ bool LerLista(const std::string& caminho, TArquivoLido& lido, std::string& erro)
         const std::string textoPreco = campo(c, preco);
         l.preco = LerPreco(textoPreco);
         if (l.preco < 0 && !textoPreco.empty()) l.precoLido = textoPreco;
+        l.temEstoque = LerQuantidade(campo(c, estoque), l.estoque);
         l.numero = static_cast<int>(i) + 1;
         l.ativo = !Inativo(campo(c, situacao));
         lido.linhas.push_back(std::move(l));
@@ -203,13 +233,19 @@ bool LerLista(const std::string& caminho, TArquivoLido& lido, std::string& erro)
     return true;
 }
 
-// A row with a price that is no amount is not imported: it would come in at R$ 0,00.
+// A product row whose price is no amount, or has none, is not imported: it would come in at
+// R$ 0,00. A variation may leave its price to its product's.
 bool PrecoInvalido(const TLinhaLida& l) {
-    return !l.precoLido.empty() && !l.nome.empty() && l.ativo;
+    return !l.nome.empty() && l.ativo && (!l.precoLido.empty() || (l.pai.empty() && l.preco < 0));
 }
 
 bool Conta(const TLinhaLida& l) {
-    return !l.nome.empty() && l.ativo && l.pai.empty() && l.precoLido.empty();
+    return !l.nome.empty() && l.ativo && l.pai.empty() && !PrecoInvalido(l);
+}
+
+// How a wrong price reads in the messages: its text, or that there was none.
+std::string PrecoComoLido(const TLinhaLida& l) {
+    return l.precoLido.empty() ? std::string("sem preço") : l.precoLido;
 }
 
 // The categories of the file the shop does not have yet, by their normalised names.
@@ -242,6 +278,8 @@ bool ConferirArquivoDemo(const std::string& caminho, TImportInfo& info, std::str
         linha.nome = l.nome;
         linha.preco = l.preco;
         linha.precoLido = l.precoLido;
+        linha.temEstoque = l.temEstoque;
+        linha.estoque = l.estoque;
         if (Conta(l)) {
             ++info.produtos;
             const bool existe = !l.codigo.empty() &&
@@ -252,7 +290,7 @@ bool ConferirArquivoDemo(const std::string& caminho, TImportInfo& info, std::str
                 existe ? TDestinoLinhaImportada::Atualiza : TDestinoLinhaImportada::Novo;
         } else if (PrecoInvalido(l)) {
             info.precosInvalidos.push_back("linha " + std::to_string(l.numero) + " (" +
-                                           l.precoLido + ")");
+                                           PrecoComoLido(l) + ")");
             linha.destino = TDestinoLinhaImportada::PrecoErrado;
         } else if (!l.pai.empty() && !l.nome.empty() && l.ativo) {
             ++variacoes[l.pai];
@@ -289,8 +327,10 @@ bool ImportarArquivoDemo(const std::string& caminho, TImportResultado& resultado
     for (const TLinhaLida& l : lido.linhas) {
         if (PrecoInvalido(l)) {
             if (!resultado.erros.empty()) resultado.erros += " | ";
-            resultado.erros += "Linha " + std::to_string(l.numero) + ", " + l.nome +
-                               ": o preço \"" + l.precoLido + "\" não é um valor";
+            resultado.erros +=
+                "Linha " + std::to_string(l.numero) + ", " + l.nome +
+                (l.precoLido.empty() ? std::string(": sem preço")
+                                     : ": o preço \"" + l.precoLido + "\" não é um valor");
         }
         if (!Conta(l)) continue;
         if (l.codigo.empty()) {
@@ -318,6 +358,7 @@ bool ImportarArquivoDemo(const std::string& caminho, TImportResultado& resultado
         produto.nome = l.nome;
         if (!existe) produto.codigo = l.codigo;
         if (l.preco >= 0) produto.preco = l.preco;
+        if (l.temEstoque) produto.estoque = Arredondar(l.estoque * 1000) / 1000;
         if (const auto c = idsCategorias.find(NormalizarBusca(l.categoria));
             c != idsCategorias.end())
             produto.categoria_id = c->second;

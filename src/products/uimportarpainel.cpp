@@ -200,7 +200,7 @@ QColor CorDestino(TDestinoLinhaImportada destino) {
     }
 }
 
-// The row's second line: where it is in the file, its code and its price as read.
+// The row's second line: where it is in the file, its code, its price and stock as read.
 QString DetalheLinha(const TLinhaImportada& l) {
     QString texto = QStringLiteral("linha %1").arg(l.numero);
     if (!l.codigo.empty()) texto += QStringLiteral("  ·  código ") + ParaQString(l.codigo);
@@ -211,6 +211,9 @@ QString DetalheLinha(const TLinhaImportada& l) {
         texto += ParaQString(FormatarReais(l.preco));
     else
         texto += QStringLiteral("sem preço");
+    if (l.temEstoque)
+        texto += QStringLiteral("  ·  estoque ") +
+                 ParaQString(FormatarNumero(l.estoque, "#,##0.###", FormatoVirgula));
     return texto;
 }
 

@@ -495,6 +495,10 @@ void TPaginaProdutos::AoMudarCategorias(const std::string& categoriaId) {
     FFicha->AoMudarCategorias(categoriaId);
 }
 
+void TPaginaProdutos::AtualizarSeCatalogoMudou() {
+    FBuscaProdutos->AtualizarSeCatalogoMudou();
+}
+
 void TPaginaProdutos::AtualizarContagemEtiquetas() {
     FEtiquetas->AtualizarContagem();
 }
@@ -707,9 +711,14 @@ void TPaginaProdutos::MostrarCenaDemo(int cena) {
         const int linha = cena == 79 ? 3 : venceLogo ? 2 : 4;
         TProds& lista = FBuscaProdutos->ResultadosBusca;
         if (linha >= static_cast<int>(lista.size())) return;
-        if (venceLogo)
-            lista[static_cast<size_t>(linha)].validade =
-                FormatarDataHora(ObterHojeServidor() + 3, "yyyy-mm-dd");
+        if (venceLogo) {
+            // The date goes into the catalogue as a save would put it, so the header's count
+            // and the expiry sheet see the product the form shows.
+            TProd& produto = lista[static_cast<size_t>(linha)];
+            produto.validade = FormatarDataHora(ObterHojeServidor() + 3, "yyyy-mm-dd");
+            AtualizarProdutoLocal(produto);
+            AtualizarBotaoVencimento();
+        }
         FEdicao->AbrirLinhaNaFicha(linha);
         if (cena == 103) AbrirLinhaDoTempo();
         if (cena == 104) AbrirFiscalProduto();

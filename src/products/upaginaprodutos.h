@@ -158,6 +158,8 @@ public:
     QLineEdit* CampoBusca() const;
     // Refreshes the label sheet's pending count (on every show of the page, after saves).
     void AtualizarContagemEtiquetas() override;
+    // The window shows the page: its rows are listed again when the catalogue changed since.
+    void AtualizarSeCatalogoMudou();
     // The label sheet's count changed: the header icon's badge follows it.
     void AoMudarContagemEtiquetas();
 

@@ -3,8 +3,10 @@
 #include "core/uacaosite.h"
 #include "core/uapi.h"
 #include "core/uatualiza.h"
+#include "core/uavisossite.h"
 #include "core/uconfig.h"
 #include "core/unumeros.h"
+#include "core/uprod.h"
 #include "core/utexto.h"
 #include "purchasing/ucompras_demo.h"
 
@@ -449,12 +451,21 @@ bool FecharCompra(const std::string& compraId, const std::string& como, const st
                   const std::string& vencimento, std::string& erro) {
     using namespace ucompras;
     erro.clear();
-    if (EmModoDemo()) return FecharCompraDemo(compraId, como, forma, vencimento, erro);
+    if (EmModoDemo()) {
+        if (!FecharCompraDemo(compraId, como, forma, vencimento, erro)) return false;
+        AvisarMudancaParaAvisos();
+        return true;
+    }
     TObjetoJson corpo = Corpo("fechar");
     corpo.Texto("compraId", compraId).Texto("como", como);
     if (!forma.empty()) corpo.Texto("forma", forma);
     if (!vencimento.empty()) corpo.Texto("vencimento", vencimento);
-    return ChamarSemDado(corpo, erro);
+    if (!ChamarSemDado(corpo, erro)) return false;
+    // A finished purchase brought its goods into stock on the server: the product list is
+    // read again before it shows them.
+    if (como == "finalizada") EstoqueMudouNoServidor();
+    AvisarMudancaParaAvisos();
+    return true;
 }
 
 bool HistoricoProdutoCompra(const std::string& produtoId, TPontosHist& pontos, std::string& erro) {

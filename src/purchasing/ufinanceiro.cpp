@@ -2,6 +2,7 @@
 
 #include "core/uacaosite.h"
 #include "core/uapi.h"
+#include "core/uavisossite.h"
 #include "purchasing/ufinanceiro_demo.h"
 
 #include <cmath>
@@ -119,10 +120,14 @@ bool MarcarContaPaga(const std::string& id, bool pago, std::string& erro) {
     erro.clear();
     if (EmModoDemo()) {
         MarcarContaPagaDemo(id, pago);
+        AvisarMudancaParaAvisos();
         return true;
     }
-    return f::ChamarSoEnvelopeFinanceiro(
-        TObjetoJson().Texto("acao", "pago").Texto("id", id).Logico("pago", pago), erro);
+    if (!f::ChamarSoEnvelopeFinanceiro(
+            TObjetoJson().Texto("acao", "pago").Texto("id", id).Logico("pago", pago), erro))
+        return false;
+    AvisarMudancaParaAvisos();
+    return true;
 }
 
 bool ExcluirConta(const std::string& id, std::string& erro) {

@@ -443,12 +443,17 @@ void TVistasCobrancaCaderneta::GerarPix() {
     MostrarMensagemCobranca(QStringLiteral("Gerando o Pix…"), false);
     EsconderResultadoCobranca();
     PainelCobranca->repaint();
-    if (PixDoExemplo(valor, static_cast<int32_t>(ids.size()), Pix)) {
+    std::string erro;
+    if (TPixGerado exemplo; PixDoExemplo(valor, static_cast<int32_t>(ids.size()), exemplo, erro)) {
+        if (!erro.empty()) {
+            MostrarMensagemCobranca(ParaQString(erro), true);
+            return;
+        }
+        Pix = std::move(exemplo);
         MostrarPixGerado();
         return;
     }
     TPixGerado pix;
-    std::string erro;
     bool ok = false;
     {
         TCursorEspera ampulheta;

@@ -2,6 +2,7 @@
 
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
+#include "core/uavisossite.h"
 #include "core/udatahora.h"
 #include "core/uentregatrabalho.h"
 #include "widgets/uiconesvg.h"
@@ -375,6 +376,7 @@ TPainelAvisos::TPainelAvisos(QWidget* janela, QWidget* barra) : QObject(janela) 
     TimerAvisos->start();
     EntregarNaInterface(FFio, this, [this] { AoTerminarBusca(); });
 
+    FMudancasVistas = MudancasParaAvisos();
     // The showcase's list stands for the site's: it is there at once and never fetched.
     if (AvisosDeExemplo(Avisos)) {
         FListaDeExemplo = true;
@@ -473,6 +475,21 @@ void TPainelAvisos::AoTimer() {
         if (AjustesDemo().Avisos == "1" && barra && barra->isVisible() && FSinoPosicionado) {
             DemoAberto = true;
             Abrir();
+        }
+    }
+    // A bill paid, a credit-book payment or a purchase finished may have settled a notice:
+    // the list is read again now (the showcase's composed again from the shop), not at the
+    // next renewal or opening. A fetch already running is waited for first.
+    if (const uint64_t mudancas = MudancasParaAvisos();
+        mudancas != FMudancasVistas && !Buscando && !FFio.EmAndamento()) {
+        FMudancasVistas = mudancas;
+        if (FListaDeExemplo) {
+            if (AvisosDeExemplo(Avisos)) {
+                Sino->DefinirContagem(static_cast<int>(Avisos.size()));
+                Vista->update();
+            }
+        } else {
+            IniciarBusca();
         }
     }
     if (!Buscando && !EmpresaId().empty() &&

@@ -211,6 +211,7 @@ private:
     std::string FEmpresaLista;
     bool FSinoPosicionado = false;
     bool FListaDeExemplo = false;  // the demo's list, loaded at creation
+    uint64_t FMudancasVistas = 0;  // MudancasParaAvisos() the list already follows
     TFioAvisos FFio;               // last: joined before the fields above go
 };
 

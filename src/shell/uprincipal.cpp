@@ -496,7 +496,10 @@ void TFormPrincipal::MostrarPagina(int p) {
     }
     // 4. Visibility.
     FProdutos->setVisible(p == pgProdutos);
-    if (p == pgProdutos) FProdutos->AtualizarContagemEtiquetas();
+    if (p == pgProdutos) {
+        FProdutos->AtualizarContagemEtiquetas();
+        FProdutos->AtualizarSeCatalogoMudou();
+    }
     for (int i = 1; i < kQtdPaginas; ++i)
         FPaginas[i]->setVisible(i == p);
     FMenu->setVisible(p != pgInicio);

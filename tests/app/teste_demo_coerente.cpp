@@ -479,7 +479,9 @@ TEST_F(DemoCoerente, SampleCodesAreWellFormed) {
     EXPECT_EQ(ncmInvalidos, std::vector<std::string>{"Fermento em Pó 100g"});
 
     TPixGerado pix;
-    ASSERT_TRUE(PixDoExemplo(1234.5, 2, pix));
+    std::string erroPix;
+    ASSERT_TRUE(PixDoExemplo(1234.5, 2, pix, erroPix));
+    EXPECT_EQ(erroPix, "");
     const std::string& texto = pix.copiaECola;
     ASSERT_GT(texto.size(), 8u);
     std::vector<std::pair<std::string, std::string>> campos;

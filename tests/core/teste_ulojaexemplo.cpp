@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -143,6 +144,51 @@ TEST(LojaExemploGerador, AccessKeyCheckDigitsWorkedOutByHand) {
     };
     for (const auto& c : casos)
         EXPECT_EQ(DigitoChaveAcesso(c.Chave43), c.Digito) << c.Chave43;
+}
+
+// Sales lower stock: each product has what it opened the day with, plus what came in today,
+// less what today's valid sales took; the day opens with the same figures at any hour, today
+// sells nothing the shelf no longer has, and a later hour never has more of anything.
+TEST(LojaExemploGerador, TodaysSalesLowerTheStock) {
+    std::map<std::string, double> abertura, antes;
+    for (const int minutos : {30, 7 * 60 + 5, 13 * 60, 17 * 60 + 38, 23 * 60 + 59}) {
+        SCOPED_TRACE(minutos);
+        const TDateTime agora = Momento(2026, 12, 16, minutos / 60, minutos % 60);
+        const TDateTime hoje = std::floor(agora);
+        const TLojaExemplo loja = GerarLojaExemplo(agora);
+        std::map<std::string, double> mudou;
+        for (const TVendaExemplo& v : loja.vendas) {
+            if (v.quando < hoje || v.cancelada) continue;
+            for (const TItemExemplo& i : v.itens)
+                if (!i.cancelado) mudou[i.produto_id] -= i.quantidade;
+        }
+        for (const TCompraExemplo& c : loja.compras)
+            if (c.entrada >= hoje)
+                for (const TItemCompraExemplo& i : c.itens)
+                    mudou[i.produto_id] += i.Unidades();
+        for (const TProd& p : loja.produtos) {
+            const std::string id(p.id);
+            const double inicio = std::round((p.estoque - mudou[id]) * 1000) / 1000;
+            if (abertura.count(id)) {
+                EXPECT_NEAR(inicio, abertura[id], 1e-6) << p.nome;
+                EXPECT_LE(p.estoque, antes[id] + 1e-6) << p.nome;
+            }
+            abertura[id] = inicio;
+            antes[id] = p.estoque;
+            // Today's sales took only what was there (a product the day opened without sold
+            // nothing today).
+            if (inicio >= 0) {
+                EXPECT_GE(p.estoque, -1e-6) << p.nome;
+            } else {
+                EXPECT_NEAR(mudou[id], 0, 1e-9) << p.nome;
+            }
+        }
+    }
+    // By night the shop has sold something today.
+    double vendido = 0;
+    for (const auto& [id, q] : abertura)
+        vendido += q - antes[id];
+    EXPECT_GT(vendido, 0);
 }
 
 TEST(LojaExemploGerador, LineTotalsRoundAsTheirTexts) {

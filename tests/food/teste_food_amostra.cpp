@@ -89,7 +89,7 @@ TEST_F(FoodAmostra, EveryRowIsTheShops) {
                      const TProd* p = nullptr;
                      for (const TProd& x : loja.produtos)
                          if (IdItemIfoodDemo(x) == item.Id) p = &x;
-                     c.push_back({item.Nome, item.Preco, p ? PrecoFoodDemo(*p, 1) : -1});
+                     c.push_back({item.Nome, item.Preco, p ? PrecoItemIfoodDemo(*p) : -1});
                  }
              }
              c.push_back(

@@ -1,10 +1,14 @@
 // The readers of the menu and store replies, the JSON helpers and the demo fixtures.
+#include "core/uapi.h"
+#include "core/udatahora.h"
 #include "core/ulojaexemplo.h"
+#include "food/ucomplementos.h"
 #include "food/ufoodextra.h"
 #include "food/uifood.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace teste_leitores_ifood {
@@ -210,21 +214,39 @@ TEST(LeitoresIfood, DemoFixturesComeFromTheSampleShop) {
             EXPECT_EQ(item.Nome.rfind(produto->nome, 0), 0u);
             EXPECT_EQ(item.CodigoExterno, PacoteIfoodDemo(*produto) ? "" : produto->codigo);
             EXPECT_EQ(produto->visivel_catalogo, 1);
-            EXPECT_DOUBLE_EQ(item.Preco, PrecoFoodDemo(*produto, 1));
+            EXPECT_DOUBLE_EQ(item.Preco, PrecoItemIfoodDemo(*produto));
             // The Food price is the counter's plus the platform's share, never below it
-            // (a product by weight is priced by its 500 g half).
-            EXPECT_GE(item.Preco, produto->preco * (produto->vendido_por_peso ? 0.5 : 1) - 0.005);
+            // (a product by weight is priced by its 500 g half, and named so; the pack by its
+            // six rolls).
+            const double parte = PacoteIfoodDemo(*produto)   ? 0.3
+                                 : produto->vendido_por_peso ? 0.5
+                                                             : 1;
+            EXPECT_GE(item.Preco, produto->preco * parte - 0.005);
+            if (parte == 0.5) {
+                EXPECT_EQ(item.Nome, produto->nome + " 500 g");
+            }
             if (produto->estoque <= 0) {
                 EXPECT_FALSE(item.Disponivel) << item.Nome;
             }
         }
     }
     EXPECT_EQ(prods.size(), itens);
-    ASSERT_EQ(cats[0].Itens[0].Grupos.size(), 1u);
-    const TGrupoIf& grupo = cats[0].Itens[0].Grupos[0];
-    ASSERT_EQ(grupo.Opcoes.size(), 3u);
-    // The coffee has no stock: its option is off.
-    EXPECT_FALSE(grupo.Opcoes[2].Disponivel);
+    // The first item's add-ons are the ones its product's form shows: the same groups with the
+    // same options; lettuce past its date is off.
+    const TGruposComp doFormulario = GruposComplementosDemo();
+    const std::vector<TGrupoIf>& gruposItem = cats[0].Itens[0].Grupos;
+    ASSERT_EQ(gruposItem.size(), doFormulario.size());
+    for (size_t g = 0; g < gruposItem.size(); ++g) {
+        EXPECT_EQ(gruposItem[g].Nome, doFormulario[g].Nome);
+        ASSERT_EQ(gruposItem[g].Opcoes.size(), doFormulario[g].Opcoes.size());
+        for (size_t o = 0; o < gruposItem[g].Opcoes.size(); ++o) {
+            EXPECT_EQ(gruposItem[g].Opcoes[o].Nome, doFormulario[g].Opcoes[o].Nome);
+            EXPECT_EQ(gruposItem[g].Opcoes[o].Preco > 0, doFormulario[g].Opcoes[o].Preco > 0);
+            if (gruposItem[g].Opcoes[o].Nome == "Alface Crespa") {
+                EXPECT_FALSE(gruposItem[g].Opcoes[o].Disponivel);
+            }
+        }
+    }
     // The product of the first item lists the same group.
     int comGrupos = 0;
     for (const TProdutoIf& p : prods) {
@@ -250,6 +272,98 @@ TEST(LeitoresIfood, DemoFixturesComeFromTheSampleShop) {
     EXPECT_EQ(lojaIf.Turnos.back().Dia, "SUNDAY");
     for (const TTurnoIf& t : lojaIf.Turnos)
         EXPECT_LT(t.Abre, t.Fecha) << t.Dia;
+}
+
+// The sample store keeps the shop's own hours: open inside them at the server's hour, closed
+// outside; a shift opened at 07:00:00 opens the day at 07:00 (its day fraction times 24 falls
+// just short of 7), and the 99Food store agrees with the iFood one.
+TEST(LeitoresIfood, TheSampleStoreIsOpenOnlyInsideItsHours) {
+    const TDateTime agora = AgoraLocal();
+    const struct {
+        double Hora;
+        bool Aberta;
+    } casos[] = {{0 + 41.0 / 60, false}, {10, true}, {22.5, false}, {6 + 59.0 / 60, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Hora);
+        DiferencaRelogioServidor = c.Hora / 24 - (agora - std::floor(agora));
+        ReiniciarLojaExemplo();
+        // Every Monday shift opened on the hour, to the second.
+        AlterarLojaExemplo([](TLojaExemplo& loja) {
+            for (TTurnoExemplo& t : loja.turnos)
+                if ((static_cast<int64_t>(std::floor(t.aberto_em)) - 1) % 7 == 1)
+                    t.aberto_em = std::floor(t.aberto_em) + 7.0 / 24;
+        });
+        TLojaIf loja;
+        MontarLojaDemoIfood(loja);
+        ASSERT_EQ(loja.Status.size(), 1u);
+        EXPECT_EQ(loja.Status[0].Estado, c.Aberta ? "OK" : "CLOSED");
+        EXPECT_EQ(loja.Status[0].Titulo, c.Aberta ? "Loja aberta" : "Loja fechada");
+        ASSERT_EQ(loja.Status[0].Validacoes.size(), 2u);
+        EXPECT_EQ(loja.Status[0].Validacoes[1].Ok, c.Aberta);
+        EXPECT_EQ(LojaDeExemploNoHorario(), c.Aberta);
+        for (const TTurnoIf& t : loja.Turnos) {
+            if (t.Dia == "SUNDAY") continue;
+            EXPECT_EQ(t.Abre, "07:00") << t.Dia;
+            EXPECT_EQ(t.Fecha, "21:00") << t.Dia;
+        }
+    }
+    DiferencaRelogioServidor = 0;
+    ReiniciarLojaExemplo();
+}
+
+// The shop is one shop: linked to iFood and 99 where it has orders from them, so the Food page
+// and Configurar (which read the connection state) say so, as the probe of the menu leaves it.
+TEST(LeitoresIfood, TheSampleShopIsConnectedWhereItHasOrders) {
+    LimparEstadoIfood();
+    bool vende = false;
+    EXPECT_FALSE(FoodDaLojaDeExemplo(vende));
+    EXPECT_FALSE(IfoodConectado.load());
+    DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
+    bool ifood = false, noventaENove = false;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        for (const TVendaExemplo& v : loja.vendas) {
+            ifood = ifood || v.canal == "ifood";
+            noventaENove = noventaENove || v.canal == "99";
+        }
+    });
+    ASSERT_TRUE(ifood);
+    ASSERT_TRUE(FoodDaLojaDeExemplo(vende));
+    EXPECT_TRUE(vende);
+    EXPECT_TRUE(IfoodConectado.load());
+    EXPECT_EQ(IfoodConectado99.load(), noventaENove);
+    EXPECT_EQ(IfoodAutorizado.load(), 1);
+    DefinirModoDemo(false);
+    LimparEstadoIfood();
+    ReiniciarLojaExemplo();
+}
+
+// An order through iFood or 99 is charged the price table's price for that platform (per
+// kilogram for what is weighed), not the shelf's.
+TEST(LeitoresIfood, TheSampleOrdersAreChargedThePlatformsPrices) {
+    RegistrarPrecosFoodExemplo();
+    const TLojaExemplo loja = GerarLojaExemplo(AgoraLocal());
+    int pedidos = 0;
+    for (const TVendaExemplo& v : loja.vendas) {
+        if (v.canal != "ifood" && v.canal != "99") continue;
+        ++pedidos;
+        const int plataforma = v.canal == "99" ? 2 : 1;
+        double soma = 0;
+        for (const TPagamentoExemplo& p : v.pagamentos)
+            soma += p.valor;
+        EXPECT_NEAR(soma, v.Total(), 0.005) << v.numero;
+        for (const TItemExemplo& i : v.itens) {
+            const TProd* p = loja.Produto(i.produto_id);
+            ASSERT_NE(p, nullptr);
+            // Priced as the catalogue sells it (by the kilogram): a weighed product's table
+            // price is its 500 g half unless it has a fixed one.
+            const double tabela = PrecoFoodDemo(*p, plataforma);
+            const bool metade = p->vendido_por_peso && std::abs(tabela - p->preco) > 0.005;
+            EXPECT_NEAR(i.preco, metade ? tabela * 2 : tabela, 0.005) << p->nome << " " << v.canal;
+        }
+    }
+    EXPECT_GT(pedidos, 0);
+    DefinirPrecoPlataformaExemplo({});
 }
 
 }  // namespace teste_leitores_ifood

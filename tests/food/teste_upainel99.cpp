@@ -3,6 +3,9 @@
 // of the item list and presses on it, and the item pause switch.
 #include "ambiente.h"
 #include "backend_teste.h"
+#include "core/uapi.h"
+#include "core/udatahora.h"
+#include "core/ulojaexemplo.h"
 #include "food/upainel99.h"
 #include "food/utabelafood.h"
 #include "widgets/ucontroles.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -93,6 +97,12 @@ const char* const kItens =
 
 class Painel99Teste : public TTesteBackend {
 protected:
+    // The server's clock at that hour of today (the sample store keeps the shop's hours).
+    static void HoraDoServidor(double hora) {
+        const TDateTime agora = AgoraLocal();
+        DiferencaRelogioServidor = hora / 24 - (agora - std::floor(agora));
+        ReiniciarLojaExemplo();
+    }
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
@@ -121,6 +131,8 @@ protected:
     }
     void TearDown() override {
         Painel.reset();
+        DiferencaRelogioServidor = 0;
+        ReiniciarLojaExemplo();
         TTesteBackend::TearDown();
     }
     void Definir(const std::string& acao, int status, std::string corpo) {
@@ -282,7 +294,13 @@ TEST_F(Painel99Teste, ReopeningIsOfferedOnlyToAStoppedStore) {
 // it back.
 TEST_F(Painel99Teste, TheDemoStoreOffersReopeningOnlyWhilePaused) {
     DefinirModoDemo(true);
+    // Outside the shop's hours the sample store is closed, and may be opened again.
+    HoraDoServidor(23.5);
     Painel->Vista = 1;
+    Painel->Ativar();
+    EXPECT_EQ(Painel->LinhaEstado->text(), "Loja fechada");
+    EXPECT_TRUE(Painel->BotaoReabrir->isVisibleTo(Painel->CaixaLoja));
+    HoraDoServidor(10);
     Painel->Ativar();
     EXPECT_EQ(Painel->LinhaEstado->text(), "Loja aberta, recebendo pedidos");
     EXPECT_FALSE(Painel->BotaoReabrir->isVisibleTo(Painel->CaixaLoja));
@@ -436,6 +454,7 @@ TEST_F(Painel99Teste, BesideADrawerTheItemsKeepTheirStateSwitchAndPrice) {
 
 TEST_F(Painel99Teste, DemoModeSendsNothingAndAtualizarShowsTheDemoAgain) {
     DefinirModoDemo(true);
+    HoraDoServidor(10);
     Ativar(1);
     EXPECT_TRUE(Painel->Conectado);
     EXPECT_EQ(Painel->LinhaEstado->text(), "Loja aberta, recebendo pedidos");

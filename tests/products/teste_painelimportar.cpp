@@ -235,17 +235,18 @@ TEST_F(PainelImportar, TheMessageStaysInsideAShortDrawer) {
 }
 
 // A check that reads the file (demo mode) lists every row it read under the counts, each with
-// what the import does with it: a price that is no amount shows as wrong, in red, with the text
-// it had (never as R$ 0,00). The list fits between the summary and the button, in a tall
-// drawer and in a short one; the import's result puts it away.
+// what the import does with it: a price that is no amount, or none, shows as wrong, in red, with
+// the text it had (never as R$ 0,00); the stock read shows beside the price. The list fits between
+// the summary and the button, in a tall drawer and in a short one; the import's result puts it
+// away.
 TEST_F(PainelImportar, TheCheckListsTheRowsItRead) {
     DefinirModoDemo(true);
     ReiniciarLojaExemplo();
     ASSERT_TRUE(GravarArquivoAtomico(Lista,
-                                     "codigo;descricao;preco;situacao\n"
+                                     "codigo;descricao;preco;situacao;estoque\n"
                                      "9101;Doce de Leite;abc;ativo\n"
                                      "9102;Goiabada;-5,00;ativo\n"
-                                     "9103;Paçoca;1,50;ativo\n"
+                                     "9103;Paçoca;1,50;ativo;10\n"
                                      "9104;Rapadura;;ativo\n"
                                      "9105;Cocada;2,00;inativo\n"
                                      "9106;;3,00;ativo\n"));
@@ -261,8 +262,8 @@ TEST_F(PainelImportar, TheCheckListsTheRowsItRead) {
     } linhas[] = {
         {"Doce de Leite", "linha 2  ·  código 9101  ·  preço \"abc\"", "preço errado", true},
         {"Goiabada", "linha 3  ·  código 9102  ·  preço \"-5,00\"", "preço errado", true},
-        {"Paçoca", "linha 4  ·  código 9103  ·  R$ 1,50", "novo", false},
-        {"Rapadura", "linha 5  ·  código 9104  ·  sem preço", "novo", false},
+        {"Paçoca", "linha 4  ·  código 9103  ·  R$ 1,50  ·  estoque 10", "novo", false},
+        {"Rapadura", "linha 5  ·  código 9104  ·  sem preço", "preço errado", true},
         {"Cocada", "linha 6  ·  código 9105  ·  R$ 2,00", "inativo", false},
         {"(sem descrição)", "linha 7  ·  código 9106  ·  R$ 3,00", "sem descrição", false},
     };
@@ -277,8 +278,9 @@ TEST_F(PainelImportar, TheCheckListsTheRowsItRead) {
         EXPECT_EQ(item->CorTexto == CorRGB(paleta::Vermelho), l.Vermelho) << l.Nome;
     }
     EXPECT_TRUE(Painel->Resumo->text().contains(
-        QStringLiteral("2 com preço errado, ficam de fora: linha 2 (abc), linha 3 (-5,00)")));
-    EXPECT_EQ(Painel->BotaoImportar->Legenda(), QStringLiteral("Importar 2 produtos"));
+        QStringLiteral("3 com preço errado, ficam de fora: linha 2 (abc), linha 3 (-5,00), "
+                       "linha 5 (sem preço)")));
+    EXPECT_EQ(Painel->BotaoImportar->Legenda(), QStringLiteral("Importar 1 produtos"));
 
     // Tall and short drawers: nothing overlaps, everything ends inside the body; the short one
     // still shows a few rows.

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 
 namespace teste_uimportar {
@@ -278,18 +279,21 @@ TEST_F(ClienteImportar, DemoPreviewsTheFilesOwnRowsWithoutSending) {
                             TDestinoLinhaImportada::Atualiza, TDestinoLinhaImportada::SemDescricao,
                             TDestinoLinhaImportada::Inativo}));
 
-    // A price that is no amount shows in the check and keeps its row out of the import, instead
-    // of a product at R$ 0,00; a row without a price is still imported.
+    // A price that is no amount, or none at all, shows in the check and keeps its row out of
+    // the import, instead of a product at R$ 0,00; the stock column read comes in with the
+    // product.
     const std::string precos = PastaDados() + "precos.csv";
     ASSERT_TRUE(GravarArquivoAtomico(precos,
-                                     "codigo;descricao;preco\n"
-                                     "9101;Doce de Leite;abc\n"
-                                     "9102;Goiabada;-5,00\n"
-                                     "9103;Paçoca;1,50\n"
-                                     "9104;Rapadura;\n"));
+                                     "codigo;descricao;preco;estoque minimo;estoque\n"
+                                     "9101;Doce de Leite;abc;2;4\n"
+                                     "9102;Goiabada;-5,00;2;\n"
+                                     "9103;Paçoca;1,50;5;10\n"
+                                     "9104;Rapadura;;1;3\n"
+                                     "9105;Pé de Moleque;2,00;;-1,5\n"));
     ASSERT_TRUE(ConferirArquivo(precos, info, erro)) << erro;
     EXPECT_EQ(info.produtos, 2);
-    EXPECT_EQ(info.precosInvalidos, (std::vector<std::string>{"linha 2 (abc)", "linha 3 (-5,00)"}));
+    EXPECT_EQ(info.precosInvalidos, (std::vector<std::string>{"linha 2 (abc)", "linha 3 (-5,00)",
+                                                              "linha 5 (sem preço)"}));
     // Every row read is listed with what becomes of it; a wrong price keeps the text it had.
     using D = TDestinoLinhaImportada;
     const struct {
@@ -297,12 +301,15 @@ TEST_F(ClienteImportar, DemoPreviewsTheFilesOwnRowsWithoutSending) {
         const char* Nome;
         double Preco;
         const char* PrecoLido;
+        bool TemEstoque;
+        double Estoque;
         D Destino;
     } esperadas[] = {
-        {2, "Doce de Leite", -1, "abc", D::PrecoErrado},
-        {3, "Goiabada", -1, "-5,00", D::PrecoErrado},
-        {4, "Paçoca", 1.5, "", D::Novo},
-        {5, "Rapadura", -1, "", D::Novo},
+        {2, "Doce de Leite", -1, "abc", true, 4, D::PrecoErrado},
+        {3, "Goiabada", -1, "-5,00", false, 0, D::PrecoErrado},
+        {4, "Paçoca", 1.5, "", true, 10, D::Novo},
+        {5, "Rapadura", -1, "", true, 3, D::PrecoErrado},
+        {6, "Pé de Moleque", 2, "", true, -1.5, D::Novo},
     };
     ASSERT_EQ(info.linhas.size(), std::size(esperadas));
     for (size_t i = 0; i < info.linhas.size(); ++i) {
@@ -311,15 +318,19 @@ TEST_F(ClienteImportar, DemoPreviewsTheFilesOwnRowsWithoutSending) {
         EXPECT_EQ(l.nome, esperadas[i].Nome);
         EXPECT_DOUBLE_EQ(l.preco, esperadas[i].Preco) << l.nome;
         EXPECT_EQ(l.precoLido, esperadas[i].PrecoLido);
+        EXPECT_EQ(l.temEstoque, esperadas[i].TemEstoque) << l.nome;
+        EXPECT_DOUBLE_EQ(l.estoque, esperadas[i].Estoque) << l.nome;
         EXPECT_EQ(l.destino, esperadas[i].Destino) << l.nome;
     }
     ASSERT_TRUE(ImportarArquivo(precos, r, erro)) << erro;
     EXPECT_EQ(r.criados, 2);
     EXPECT_EQ(r.erros,
               "Linha 2, Doce de Leite: o preço \"abc\" não é um valor | Linha 3, Goiabada: o "
-              "preço \"-5,00\" não é um valor");
+              "preço \"-5,00\" não é um valor | Linha 5, Rapadura: sem preço");
+    std::map<std::string, double> estoques;
     for (const TProd& p : CopiaLojaExemplo().produtos)
-        EXPECT_TRUE(p.codigo != "9101" && p.codigo != "9102") << p.nome;
+        if (std::string(p.codigo).rfind("910", 0) == 0) estoques[std::string(p.codigo)] = p.estoque;
+    EXPECT_EQ(estoques, (std::map<std::string, double>{{"9103", 10}, {"9105", -1.5}}));
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
     DefinirModoDemo(false);
     ReiniciarLojaExemplo();

@@ -381,13 +381,40 @@ TEST_F(PessoasAmostra, APaymentReceivedLowersTheBalanceEverywhere) {
     EXPECT_EQ(erro, "Nada em aberto para dar baixa.");
     EXPECT_EQ(aplicado, 0);
 
-    // The sample Pix names the amount asked; it is plainly not a charge.
-    TPixGerado pix;
-    ASSERT_TRUE(PixDoExemplo(37.5, 2, pix));
-    EXPECT_EQ(pix.valor, 37.5);
-    EXPECT_EQ(pix.quantas, 2);
-    EXPECT_NE(pix.copiaECola.find("540537.50"), std::string::npos);
-    EXPECT_NE(pix.copiaECola.find("DEMONAOPAG"), std::string::npos);
+    // The sample Pix names the amount asked, rounded as every screen shows it (its decimal
+    // text to the cent, halves to even), and the shop that receives it; it is plainly not a
+    // charge. An amount the payload's 13 characters cannot carry is refused.
+    const struct {
+        double Valor;
+        const char* Campo;  // field 54 with its id and length; empty: refused
+        double Arredondado;
+    } casos[] = {
+        {37.5, "540537.50", 37.5}, {0.125, "54040.12", 0.12},
+        {1.015, "54041.02", 1.02}, {2.675, "54042.68", 2.68},
+        {0.004, "54040.00", 0},    {9999999999.99, "54139999999999.99", 9999999999.99},
+        {12345678901.23, "", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Valor);
+        TPixGerado pix;
+        std::string erroPix;
+        ASSERT_TRUE(PixDoExemplo(c.Valor, 2, pix, erroPix));
+        if (*c.Campo == '\0') {
+            EXPECT_EQ(erroPix, "O Pix aceita até R$ 9.999.999.999,99. Digite um valor menor.");
+            EXPECT_EQ(pix.copiaECola, "");
+            continue;
+        }
+        EXPECT_EQ(erroPix, "");
+        EXPECT_EQ(pix.valor, c.Arredondado);
+        EXPECT_EQ(pix.quantas, 2);
+        EXPECT_NE(pix.copiaECola.find(std::string("5303986") + c.Campo + "5802BR"),
+                  std::string::npos)
+            << pix.copiaECola;
+        EXPECT_NE(pix.copiaECola.find("5918MERCADINHO BOM DIA6009SAO PAULO"), std::string::npos)
+            << pix.copiaECola;
+        EXPECT_EQ(pix.copiaECola.find("LOJA EXEMPLO"), std::string::npos);
+        EXPECT_NE(pix.copiaECola.find("DEMONAOPAG"), std::string::npos);
+    }
 }
 
 // Scene 23: the staff wallet's card says what the open rows listed under it add up to.

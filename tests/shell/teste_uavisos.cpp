@@ -5,6 +5,8 @@
 #include "backend_teste.h"
 #include "core/uajustesdemo.h"
 #include "core/uapi.h"
+#include "core/uavisossite.h"
+#include "core/ulojaexemplo.h"
 #include "widgets/upainellateral.h"
 
 #include <QApplication>
@@ -333,6 +335,56 @@ TEST_F(Avisos, DemoListIsLoadedAtCreation) {
     Painel->Fechar();
     Tique(1002);
     EXPECT_FALSE(Painel->EstaAberto());
+}
+
+// A change that may settle a notice (a bill paid, a credit-book payment, a purchase finished)
+// has the badge follow at the next tick, without the bell being opened: the site's list is
+// fetched again, the showcase's composed again from the shop.
+TEST_F(Avisos, AChangeThatMaySettleANoticeUpdatesTheBadgeAtTheNextTick) {
+    Site->Responder("POST", kCaminho, 200, kDoisAvisos);
+    Tique(1000);
+    EXPECT_EQ(Buscas(), 1u);
+    EXPECT_EQ(Painel->Sino->Contagem, 2);
+    Site->Responder("POST", kCaminho, 200,
+                    R"({"ok":true,"avisos":[{"chave":"notas","titulo":"Notas","valor":"2"}]})");
+    Tique(1010);
+    EXPECT_EQ(Buscas(), 1u);
+    AvisarMudancaParaAvisos();
+    Tique(1011);
+    EXPECT_EQ(Buscas(), 2u);
+    EXPECT_EQ(Painel->Sino->Contagem, 1);
+    EXPECT_FALSE(Painel->EstaAberto());
+    Tique(1012);
+    EXPECT_EQ(Buscas(), 2u);
+
+    DefinirModoDemo(true);
+    ReiniciarLojaExemplo();
+    Criar();
+    const int antes = Painel->Sino->Contagem;
+    ASSERT_GT(antes, 0);
+    // Everything the credit book had open is paid: its notice goes.
+    AlterarLojaExemplo([](TLojaExemplo& loja) {
+        for (const TVendaExemplo& v : loja.vendas)
+            if (v.NaCaderneta() && !v.cancelada) {
+                TRecebimentoExemplo r;
+                r.pessoa_id = v.cliente_id;
+                r.quando = v.quando + 1;
+                r.forma = "Pix";
+                r.valor = v.PagoCom(kFormaCaderneta);
+                r.vendas = {v.id};
+                loja.recebimentos.push_back(r);
+            }
+    });
+    Tique(1013);
+    EXPECT_EQ(Painel->Sino->Contagem, antes) << "nothing said it changed yet";
+    AvisarMudancaParaAvisos();
+    Tique(1014);
+    EXPECT_EQ(Painel->Sino->Contagem, static_cast<int>(AvisosDemo().size()));
+    EXPECT_LT(Painel->Sino->Contagem, antes);
+    EXPECT_FALSE(Painel->EstaAberto());
+    EXPECT_EQ(Buscas(), 2u);
+    DefinirModoDemo(false);
+    ReiniciarLojaExemplo();
 }
 
 TEST_F(Avisos, A401IsRenewedOnceThenTheFetchFails) {
