@@ -14,6 +14,7 @@
 #include "shell/ulogincad.h"
 #include "shell/uprincipal.h"
 #include "widgets/uabertura.h"
+#include "widgets/uesperarede.h"
 #include "widgets/umarcafoco.h"
 #include "widgets/utraducoes.h"
 
@@ -76,6 +77,8 @@ int Executar(ov::TAplicacaoQt& app) {
         mostrarLogin = false;
         aplicacao.AbrirDemonstracao(chave);
     }
+    // Closed while the start waited on the server: the program ends here.
+    if (ov::FechamentoDoPrograma()) return 0;
     if (mostrarLogin) aplicacao.JanelaLogin->show();
     const int resultado = app.exec();
     ov::DefinirAoChamarInstancia({});

@@ -121,6 +121,8 @@ void TAplicacao::PararServicos() {
 }
 
 void TAplicacao::AbrirPrincipal(const TEscolhasJanela& escolhas) {
+    // The user closed the program while its start waited on the server: nothing opens.
+    if (FechamentoDoPrograma()) return;
     if (!JanelaPrincipal) {
         JanelaPrincipal = new TFormPrincipal();
         JanelaPrincipal->AoSair = [this](TFormPrincipal*) { Sair(); };
@@ -142,12 +144,18 @@ void TAplicacao::AbrirPrincipal(const TEscolhasJanela& escolhas) {
         throw;
     }
     JanelaPrincipal->LiberarDesenho();
-    // Labels asked from a phone print here while the main window is open.
-    if (!FServicosParados) IniciarBuscador();
+    // Labels asked from a phone print here while the main window is open (after a close held
+    // by the entry's first request, only when the window stayed).
+    auto iniciar = [this] {
+        if (!FServicosParados && JanelaPrincipal->isVisible() && !FechamentoDoPrograma())
+            IniciarBuscador();
+    };
+    if (!AdiarParaDepoisDosFechamentos(JanelaPrincipal, iniciar)) iniciar();
 }
 
 void TAplicacao::AbrirDemonstracao(const TChaveDemo& chave) {
     AbrirPrincipal(EscolhasJanela(true));
+    if (!JanelaPrincipal) return;
     if (chave.ListaCategorias)
         JanelaPrincipal->DemoAbrirListaCategorias();
     else if (chave.Cena >= 0)

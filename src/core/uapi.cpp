@@ -212,6 +212,41 @@ std::atomic<bool> gEncerrando{false};
 
 std::once_flag gCurlIniciado;
 
+// The transfers in progress, each on its own multi handle: a stop (the worker's or the exit's)
+// wakes its wait for the network at once instead of at the library's next idle call.
+std::mutex gTravaMultis;
+std::vector<CURLM*> gMultis;
+
+void AcordarTransferencias() {
+    std::lock_guard<std::mutex> trava(gTravaMultis);
+    for (CURLM* m : gMultis)
+        curl_multi_wakeup(m);
+}
+
+// Registers one multi handle for AcordarTransferencias while it lives, and releases it.
+class TMultiRegistrado {
+public:
+    TMultiRegistrado() : FMulti(curl_multi_init()) {
+        if (!FMulti) return;
+        std::lock_guard<std::mutex> trava(gTravaMultis);
+        gMultis.push_back(FMulti);
+    }
+    ~TMultiRegistrado() {
+        if (!FMulti) return;
+        {
+            std::lock_guard<std::mutex> trava(gTravaMultis);
+            gMultis.erase(std::find(gMultis.begin(), gMultis.end(), FMulti));
+        }
+        curl_multi_cleanup(FMulti);
+    }
+    TMultiRegistrado(const TMultiRegistrado&) = delete;
+    TMultiRegistrado& operator=(const TMultiRegistrado&) = delete;
+    CURLM* Multi() const { return FMulti; }
+
+private:
+    CURLM* FMulti;
+};
+
 void IniciarCurlUmaVez() {
     std::call_once(gCurlIniciado, [] {
         std::signal(SIGPIPE, SIG_IGN);
@@ -286,9 +321,24 @@ struct TTransferencia {
     bool Interrompida = false;  // by that stop
 };
 
+// The stops are looked at where the bytes arrive too: a compressed answer is handed over in
+// many pieces within one step of the library, which would otherwise inflate it whole first.
+bool PararTransferencia(TTransferencia& t) {
+    if (gEncerrando.load()) {
+        t.Abortada = true;
+        return true;
+    }
+    if (t.ParadaFio.stop_requested()) {
+        t.Interrompida = true;
+        return true;
+    }
+    return false;
+}
+
 size_t ReceberCorpo(char* dados, size_t tamanho, size_t quantos, void* contexto) {
     auto* t = static_cast<TTransferencia*>(contexto);
     const size_t n = tamanho * quantos;
+    if (PararTransferencia(*t)) return 0;
     // libcurl hands the body decompressed: a small compressed answer that expands without end
     // stops here too. A short count ends the transfer.
     if (n > t->LimiteCorpo - t->Corpo.size()) {
@@ -324,14 +374,7 @@ size_t ReceberCabecalho(char* dados, size_t tamanho, size_t quantos, void* conte
 int AcompanharProgresso(void* contexto, curl_off_t, curl_off_t recebido, curl_off_t,
                         curl_off_t enviado) {
     auto* t = static_cast<TTransferencia*>(contexto);
-    if (gEncerrando.load()) {
-        t->Abortada = true;
-        return 1;
-    }
-    if (t->ParadaFio.stop_requested()) {
-        t->Interrompida = true;
-        return 1;
-    }
+    if (PararTransferencia(*t)) return 1;
     const auto agora = TRelogio::now();
     if (!t->Iniciada) {
         curl_off_t preparado = 0;
@@ -409,11 +452,45 @@ using TCabecalhos = std::vector<std::string>;
 
 constexpr const char* kErroEncerrando = "EAborted: Requisição cancelada: o programa está fechando.";
 constexpr const char* kErroParadaFio = "EAborted: Requisição cancelada.";
+constexpr const char* kErroOutraEsperando =
+    "EAborted: Requisição não enviada: a janela ainda espera outra resposta do servidor.";
 
 // Cut off by us (closing, the worker's stop, an answer over the size limit): it says nothing
 // about the connection, and no copy stands in for it.
 bool FoiCancelada(const TRespostaHttp& r) {
     return RequisicaoCancelada(r) || (!r.Respondeu && r.Erro.rfind(kErroRespostaGrande, 0) == 0);
+}
+
+// Runs the prepared transfer to its end. Between the library's steps it waits for the network
+// at most a second (the progress check, with the time-outs, runs at every step), and a stop
+// wakes that wait at once.
+CURLcode Executar(CURL* h, TTransferencia& t) {
+    TMultiRegistrado registro;
+    CURLM* multi = registro.Multi();
+    if (!multi || curl_multi_add_handle(multi, h) != CURLM_OK) {
+        // Without a multi handle the transfer still runs, stopping at the progress checks.
+        return curl_easy_perform(h);
+    }
+    struct TRetirar {
+        CURLM* Multi;
+        CURL* Easy;
+        ~TRetirar() { curl_multi_remove_handle(Multi, Easy); }
+    } retirar{multi, h};
+    const std::stop_callback acordar(t.ParadaFio, [multi] { curl_multi_wakeup(multi); });
+    for (;;) {
+        int rodando = 0;
+        if (curl_multi_perform(multi, &rodando) != CURLM_OK) return CURLE_FAILED_INIT;
+        if (rodando == 0) break;
+        if (PararTransferencia(t)) return CURLE_ABORTED_BY_CALLBACK;
+        if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) return CURLE_FAILED_INIT;
+        // Woken by a stop: checked before the library is asked for anything more.
+        if (PararTransferencia(t)) return CURLE_ABORTED_BY_CALLBACK;
+    }
+    int restantes = 0;
+    while (CURLMsg* mensagem = curl_multi_info_read(multi, &restantes))
+        if (mensagem->msg == CURLMSG_DONE && mensagem->easy_handle == h)
+            return mensagem->data.result;
+    return CURLE_GOT_NOTHING;
 }
 
 TRespostaHttp ExecutarHttp(const std::string& url, const std::string& metodo,
@@ -490,7 +567,7 @@ TRespostaHttp ExecutarHttp(const std::string& url, const std::string& metodo,
         curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, metodo.c_str());
     }
 
-    const CURLcode codigo = curl_easy_perform(h);
+    const CURLcode codigo = Executar(h, t);
     if (codigo == CURLE_OK) {
         r.Respondeu = true;
         long status = 0;
@@ -509,9 +586,9 @@ TRespostaHttp ExecutarHttp(const std::string& url, const std::string& metodo,
     } else if (codigo == CURLE_ABORTED_BY_CALLBACK && t.EstourouLeitura) {
         r.Erro = "ETimeout: Nenhuma resposta do servidor em " + std::to_string(tempos.LeituraMs) +
                  " ms.";
-    } else if (codigo == CURLE_ABORTED_BY_CALLBACK && t.Abortada) {
+    } else if (t.Abortada) {
         r.Erro = kErroEncerrando;
-    } else if (codigo == CURLE_ABORTED_BY_CALLBACK && t.Interrompida) {
+    } else if (t.Interrompida) {
         r.Erro = kErroParadaFio;
     } else {
         r.Erro = std::string(ClasseDoErro(codigo)) + ": " +
@@ -536,6 +613,13 @@ TRespostaHttp Transferir(const std::string& url, const std::string& metodo,
         TRespostaHttp cortada;
         cortada.Erro = kErroParadaFio;
         return cortada;
+    }
+    // Sent from inside the wait of another (a timer, a result delivered meanwhile): it would
+    // block the window for its whole time-out, so it does not go out.
+    if (espera->Esperando()) {
+        TRespostaHttp recusada;
+        recusada.Erro = kErroOutraEsperando;
+        return recusada;
     }
     std::atomic<bool> fim{false};
     TTrabalho<TRespostaHttp> trabalho;
@@ -658,6 +742,7 @@ void IniciarClienteHttp() {
 
 void EncerrarClienteHttp() {
     gEncerrando.store(true);
+    AcordarTransferencias();
     EncerrarAvisos();
 }
 
@@ -671,10 +756,14 @@ void DefinirEsperaInterface(TEsperaInterface* espera) {
 
 bool EsperarNaInterface(const std::function<bool()>& terminou, const std::function<void()>& parar) {
     TEsperaInterface* espera = gEsperaInterface.load();
-    if (!espera || !espera->EsperarAqui()) return false;
+    if (!espera || !espera->EsperarAqui() || espera->Esperando()) return false;
     if (espera->Dispensar()) parar();
     espera->Esperar(terminou, parar);
     return true;
+}
+
+void AcordarEsperaInterface() {
+    if (TEsperaInterface* espera = gEsperaInterface.load()) espera->Acordar();
 }
 
 bool RequisicaoCancelada(const TRespostaHttp& resposta) {

@@ -99,9 +99,9 @@ void AcertarRelogioServidor(std::string_view cabecalhoDate, TDateTime agoraUtc);
 // then on: a peer closing its side must not end the program in the middle of a transfer. It
 // also lets requests run again after EncerrarClienteHttp.
 void IniciarClienteHttp();
-// At exit: aborts the transfers in progress (and refuses new ones until IniciarClienteHttp) and
-// waits for the notifier threads. Called by the program's ordered shutdown (TAplicacao); safe
-// to call more than once.
+// At exit: aborts the transfers in progress at once, waking their wait for the network (and
+// refuses new ones until IniciarClienteHttp), and waits for the notifier threads. Called by the
+// program's ordered shutdown (TAplicacao); safe to call more than once.
 void EncerrarClienteHttp();
 
 // The outcome of one request to the backend or to the site.
@@ -191,21 +191,26 @@ bool ClienteHttpEncerrando();
 // hands its wait down at start-up (DefinirEsperaInterface). When one is in place and
 // EsperarAqui() holds on the sending thread, the transfer runs on a worker whose stop cuts it
 // off, and the sender waits in Esperar; otherwise the transfer runs on the sending thread, as
-// every worker's does.
+// every worker's does. There is never a second wait: a transfer sent on that thread while
+// Esperando() holds (by a timer, or a result delivered during the wait) does not go out and
+// fails at once ("EAborted: Requisição não enviada: ..."), so nothing can block the window.
 class TEsperaInterface {
 public:
     virtual ~TEsperaInterface() = default;
     // On the sending thread: whether its transfer goes to a worker while it waits here.
     virtual bool EsperarAqui() = 0;
+    // On the sending thread: a wait of this thread is in progress.
+    virtual bool Esperando() = 0;
     // On the sending thread, before the transfer starts: true when its answer is no longer
     // wanted (the window it was for is closing); it is then cut off without going out.
     virtual bool Dispensar() = 0;
     // On the sending thread, with the transfer already running on a worker: returns once
-    // terminou() holds. parar() asks the transfer to stop (it then ends within about a second
-    // without an answer, "EAborted: ..."); the wait may call it at any time, also at once.
+    // terminou() holds. parar() asks the transfer to stop (it then ends at once without an
+    // answer, "EAborted: ..."); the wait may call it at any time, also at once. The wait looks
+    // at terminou() only when woken (Acordar): it does not poll.
     virtual void Esperar(const std::function<bool()>& terminou,
                          const std::function<void()>& parar) = 0;
-    // From the worker, once its transfer has ended (terminou() holds already).
+    // From any thread, once the transfer (or job) waited for has ended.
     virtual void Acordar() = 0;
 };
 // Puts espera in place (not owned; nullptr: every transfer runs on its sending thread). The
@@ -213,8 +218,11 @@ public:
 void DefinirEsperaInterface(TEsperaInterface* espera);
 // The same wait for a job of a worker the calling thread must wait for (a store's load): where
 // the interface's wait applies, returns true once terminou() holds, having called parar() if
-// the wait wanted the job stopped. Elsewhere false at once: the caller then waits as it would.
+// the wait wanted the job stopped. Elsewhere (also inside a wait in progress) false at once:
+// the caller then waits as it would.
 bool EsperarNaInterface(const std::function<bool()>& terminou, const std::function<void()>& parar);
+// Wakes that wait to look at terminou() again (any thread): the job calls it as it ends.
+void AcordarEsperaInterface();
 
 // A request cut off by this program (closing, a stop asked of its worker or of the interface's
 // wait), not by the network: it says nothing about the connection.

@@ -108,8 +108,11 @@ T PegarMostrandoEspera(TTrabalho<T>& trabalho) {
         sinal = MostrarEsperaCarga();
         // On the interface thread the windows keep painting meanwhile, and a close stops the
         // load (its request in flight too).
+        // The job's end wakes the wait.
+        trabalho.AcordarAoFicarPronto([] { AcordarEsperaInterface(); });
         EsperarNaInterface([&trabalho] { return trabalho.Pronto(); },
                            [&trabalho] { trabalho.PedirParada(); });
+        trabalho.AcordarAoFicarPronto(nullptr);
     }
     return trabalho.Pegar();
 }

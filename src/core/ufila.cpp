@@ -376,6 +376,12 @@ std::string LinhaDaResposta(const std::string& resposta) {
     return Primeiros(linha, 160);
 }
 
+// The backend words a refusal as a JSON object ({"code", "message", ...}).
+bool RecusaDoBackend(const std::string& resposta) {
+    TDocumentoJson doc;
+    return doc.Analisar(resposta) && doc.EhObjeto();
+}
+
 // The hooks of a table, copied out so that none runs under the lock.
 TAposEnvio GanchosDe(TEstadoFila& estado, const std::string& tabela) {
     std::lock_guard<std::mutex> trava(estado.TravaGanchos);
@@ -436,8 +442,18 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
         const int status = r.Status;
         const std::string& resposta = r.Corpo;
         const int falhou = respondeu ? status : r.StatusInesperado;
-        if (falhou >= 500 && falhou <= 599) {
-            std::string texto = "o servidor falhou (" + std::to_string(falhou) + ")";
+        const bool aceito = ConferirResposta(r, {200, 201, 204}) ||
+                            (e.Metodo == "POST" && ConferirResposta(r, {409}) &&
+                             resposta.find("pkey") != std::string::npos);
+        // Only the backend refuses, with its own JSON error. Any other answer (a proxy's page,
+        // a wrong address's 404) judged nothing: the change stays, as after a server failure.
+        const bool falhaServidor = falhou >= 500 && falhou <= 599;
+        const bool semJulgamento =
+            respondeu && !aceito && !falhaServidor && status != 401 && !RecusaDoBackend(resposta);
+        if (falhaServidor || semJulgamento) {
+            std::string texto =
+                (semJulgamento ? "resposta inesperada do servidor (" : "o servidor falhou (") +
+                std::to_string(falhou) + ")";
             if (!resposta.empty()) texto += ": " + LinhaDaResposta(resposta);
             definirErro(texto);
             int vezes = 0;
@@ -468,9 +484,6 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
             parar = true;
             break;
         }
-        const bool aceito = ConferirResposta(r, {200, 201, 204}) ||
-                            (e.Metodo == "POST" && ConferirResposta(r, {409}) &&
-                             resposta.find("pkey") != std::string::npos);
         if (aceito) {
             ++enviados;
             definirErro("");

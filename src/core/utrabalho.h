@@ -99,6 +99,18 @@ public:
         std::unique_lock<std::mutex> trava(FTravaPronto);
         return FSinalPronto.wait_for(trava, tempo, [this] { return FPronto.load(); });
     }
+    // A waiter with an event loop of its own hears of the end by this call, run on the job's
+    // thread right after the result is stored (at once when the job in hand is finished
+    // already). It runs under the job's lock: short, and never calling back here. An empty
+    // function takes it back.
+    void AcordarAoFicarPronto(std::function<void()> acordar) {
+        std::lock_guard<std::mutex> trava(FTravaPronto);
+        if (acordar && FEmMaos && FPronto.load()) {
+            acordar();
+            return;
+        }
+        FAcordar = std::move(acordar);
+    }
     // Asks the job to stop (its stop token fires); does not wait.
     void PedirParada() {
         if (FFio.joinable()) FFio.request_stop();
@@ -166,6 +178,13 @@ private:
         {
             std::lock_guard<std::mutex> trava(FTravaPronto);
             FPronto.store(true, std::memory_order_release);
+            if (FAcordar) {
+                try {
+                    FAcordar();
+                } catch (...) {
+                    // Pronto still answers: the waiter is not left without its result.
+                }
+            }
         }
         // The owner joins this thread before the object goes, so the signal is still there.
         FSinalPronto.notify_all();
@@ -176,6 +195,7 @@ private:
     std::atomic<bool> FPronto{false};
     std::mutex FTravaPronto;  // with FSinalPronto: EsperarPor's wait for FPronto
     std::condition_variable FSinalPronto;
+    std::function<void()> FAcordar;     // under FTravaPronto
     bool FEmMaos = false;               // owner's thread only
     std::function<void()> FAoTerminar;  // owner's thread only: each thread copies it
     std::jthread FFio;                  // last: destroyed (joined) before the fields the job writes

@@ -977,10 +977,12 @@ TVistaCompra::TVistaCompra(QWidget* pai) : TListaLinhas(pai) {
     using namespace uvistacompra;
     setAutoFillBackground(false);
     // The painters draw in content coordinates, as the geometry lays the pieces out.
-    for (const auto& [tipo, pintar] : kPintoresPecas)
+    // The painter goes into the lambda as a copy of its own: clang 14 cannot capture a
+    // structured binding.
+    for (const auto& [tipo, pintarPeca] : kPintoresPecas)
         DefinirPintor(static_cast<int>(tipo),
                       std::make_shared<TPintorLinhaFuncao>(
-                          [this, pintar](QPainter& p, const TLinhaPintada& l) {
+                          [this, pintar = pintarPeca](QPainter& p, const TLinhaPintada& l) {
                               const TPecaLc* peca = Peca(l.Linha);
                               if (!peca || !Pagina) return;
                               p.save();

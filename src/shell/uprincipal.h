@@ -178,6 +178,8 @@ public:
     void DefinirEscolhas(const TEscolhasJanela& escolhas) { FEscolhas = escolhas; }
     const TEscolhasJanela& Escolhas() const { return FEscolhas; }
     // After each sign-in (and each demo switch): the window starts for the signed-in company.
+    // A close held while its first request waited decides first: nothing that would start in
+    // the background starts before it went through, and nothing once the window closed.
     void AoEntrar();
     // Every keyboard and mouse input of the application.
     void RegistrarAtividade();
@@ -243,6 +245,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // AoEntrar from its second step on.
+    void ContinuarEntrada();
     void MontarTela(const TFabricaPaginas& fabrica);
     void MontarTopo();
     void MontarRodape();

@@ -170,6 +170,16 @@ void TFormPrincipal::AoEntrar() {
     FEntrou = true;
     // 1. The company's price option.
     FProdutos->CarregarPrecoTerminar9();
+    // A close held during that request: the rest (services, the stores' loads) only once the
+    // close went through and left the window open.
+    if (AdiarParaDepoisDosFechamentos(this, [this] {
+            if (isVisible() && !FechamentoDoPrograma()) ContinuarEntrada();
+        }))
+        return;
+    ContinuarEntrada();
+}
+
+void TFormPrincipal::ContinuarEntrada() {
     // 2 and 4. The update checker and the remote-command poller (each starts once per run).
     if (!FServicosParados && FEscolhas.IniciarServicos && IniciarServicos) IniciarServicos();
     // 3. Input counts from now.

@@ -2,6 +2,7 @@
 
 #include "core/uapi.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -46,6 +47,20 @@ bool EventoDoUsuario(QEvent::Type tipo) {
     }
 }
 
+// Whether closing this window leaves no window of the program on screen that would keep it
+// running: no other visible top-level window that ends the program as it closes (the opening
+// window does not count, so its close during start-up is the user's close of the program).
+bool FechaOPrograma(const QWidget* janela) {
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == janela || w->parentWidget() || !w->isVisible()) continue;
+        if (!w->testAttribute(Qt::WA_QuitOnClose)) continue;
+        const Qt::WindowType tipo = w->windowType();
+        if (tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::Desktop) continue;
+        return false;
+    }
+    return true;
+}
+
 class TEsperaRede final : public QObject, public TEsperaInterface {
 public:
     explicit TEsperaRede(QObject* pai) : QObject(pai) {}
@@ -53,11 +68,14 @@ public:
 
     bool EsperarAqui() override {
         const QCoreApplication* app = QCoreApplication::instance();
-        return !FLaco && app && QThread::currentThread() == app->thread();
+        return app && QThread::currentThread() == app->thread();
     }
 
-    // A close already held: the window is going, nothing more of the server is wanted.
-    bool Dispensar() override { return !FFechar.empty(); }
+    bool Esperando() override { return FLaco != nullptr; }
+
+    // A close already held: the window is going, nothing more of the server is wanted; once
+    // the program's close was held, nothing more at all.
+    bool Dispensar() override { return !FFechar.empty() || FFecharPrograma; }
 
     void Esperar(const std::function<bool()>& terminou,
                  const std::function<void()>& parar) override {
@@ -70,13 +88,7 @@ public:
             TEsperaRede& Espera;
             ~TFim() { Espera.Terminar(); }
         } fim{*this};
-        // A worker's job that does not wake the wait (a store's load) is looked at now and then.
-        QTimer vigia;
-        vigia.setInterval(20);
-        QObject::connect(&vigia, &QTimer::timeout, &laco, [&] {
-            if (terminou()) laco.quit();
-        });
-        vigia.start();
+        // The transfer (or the job) wakes the loop as it ends (Acordar): nothing is polled.
         while (!terminou()) {
             laco.exec();
             // The application is quitting (every loop was told to end): the request goes too.
@@ -96,16 +108,35 @@ public:
             Qt::QueuedConnection);
     }
 
-    bool Esperando() const { return FLaco != nullptr; }
+    bool FechamentoRetido() const { return !FFechar.empty() || FReenvioPostado; }
+    bool FechamentoDoPrograma() const { return FFecharPrograma; }
 
     void Adiar(QObject* contexto, std::function<void()> fazer) {
         FAdiados.push_back({contexto, std::move(fazer)});
+    }
+
+    void AdiarAposFechamentos(QObject* contexto, std::function<void()> fazer) {
+        FAposFechamentos.push_back({contexto, std::move(fazer)});
+    }
+
+    // A new start of the program's windows (the application object was made again; tests).
+    void Reiniciar() {
+        FFechar.clear();
+        FReenvioPostado = false;
+        FFecharPrograma = false;
+        FAposFechamentos.clear();
     }
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override {
         if (!FLaco) return false;
         if (EventoDoUsuario(evento->type())) return true;
+        // An object released during the wait (by a timer) goes once the wait ended: the code
+        // that waits may still belong to it.
+        if (evento->type() == QEvent::DeferredDelete) {
+            FLiberar.emplace_back(alvo);
+            return true;
+        }
         if (evento->type() == QEvent::Close && alvo->isWidgetType() &&
             static_cast<QWidget*>(alvo)->isWindow()) {
             auto* janela = static_cast<QWidget*>(alvo);
@@ -114,6 +145,8 @@ protected:
             for (const QPointer<QWidget>& j : FFechar)
                 conhecida = conhecida || j == janela;
             if (!conhecida) FFechar.emplace_back(janela);
+            // Remembered apart from the window: it may be gone when the close is delivered.
+            if (FechaOPrograma(janela)) FFecharPrograma = true;
             (*FParar)();
             return true;
         }
@@ -141,6 +174,11 @@ private:
         for (TAdiado& adiado : FAdiados)
             if (adiado.Contexto) QTimer::singleShot(0, adiado.Contexto, std::move(adiado.Fazer));
         FAdiados.clear();
+        // Posted here, the releases wait for the code that sent the request to return.
+        std::vector<QPointer<QObject>> liberar;
+        liberar.swap(FLiberar);
+        for (const QPointer<QObject>& objeto : liberar)
+            if (objeto) objeto->deleteLater();
     }
 
     void ReenviarFechamentos() {
@@ -148,7 +186,21 @@ private:
         std::vector<QPointer<QWidget>> janelas;
         janelas.swap(FFechar);
         for (const QPointer<QWidget>& janela : janelas)
-            if (janela) janela->close();
+            if (janela && janela->isVisible()) janela->close();
+        if (FFecharPrograma) {
+            // A window that refused its close (unsaved changes kept) keeps the program.
+            bool recusou = false;
+            for (const QPointer<QWidget>& janela : janelas)
+                recusou = recusou || (janela && janela->isVisible());
+            if (recusou)
+                FFecharPrograma = false;
+            else
+                QCoreApplication::quit();
+        }
+        std::vector<TAdiado> apos;
+        apos.swap(FAposFechamentos);
+        for (TAdiado& adiado : apos)
+            if (adiado.Contexto) QTimer::singleShot(0, adiado.Contexto, std::move(adiado.Fazer));
     }
 
     QEventLoop* FLaco = nullptr;  // the wait in progress
@@ -156,7 +208,12 @@ private:
     const std::function<void()>* FParar = nullptr;
     std::vector<QPointer<QWidget>> FFechar;  // closes held, not yet delivered again
     bool FReenvioPostado = false;
+    // A held close was the program's (FechaOPrograma): from then on until the program ends,
+    // unless its window refused it once delivered.
+    bool FFecharPrograma = false;
     std::vector<TAdiado> FAdiados;
+    std::vector<TAdiado> FAposFechamentos;
+    std::vector<QPointer<QObject>> FLiberar;  // released during the wait
 };
 
 // A child of the application object: it goes with it, taking itself out of the HTTP client.
@@ -168,15 +225,33 @@ void LigarEsperaRede() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
     if (!uesperarede::gEspera) uesperarede::gEspera = new uesperarede::TEsperaRede(app);
+    uesperarede::gEspera->Reiniciar();
     DefinirEsperaInterface(uesperarede::gEspera);
 }
 
 void DesligarEsperaRede() {
     DefinirEsperaInterface(nullptr);
+    // What it held belongs to the windows it served; a wait in progress keeps its own.
+    if (uesperarede::gEspera && !uesperarede::gEspera->Esperando())
+        uesperarede::gEspera->Reiniciar();
 }
 
 bool RedeEmEspera() {
     return uesperarede::gEspera && uesperarede::gEspera->Esperando();
+}
+
+bool FechamentoRetido() {
+    return uesperarede::gEspera && uesperarede::gEspera->FechamentoRetido();
+}
+
+bool FechamentoDoPrograma() {
+    return uesperarede::gEspera && uesperarede::gEspera->FechamentoDoPrograma();
+}
+
+bool AdiarParaDepoisDosFechamentos(QObject* contexto, std::function<void()> fazer) {
+    if (!FechamentoRetido()) return false;
+    uesperarede::gEspera->AdiarAposFechamentos(contexto, std::move(fazer));
+    return true;
 }
 
 bool AdiarParaDepoisDaEspera(QObject* contexto, std::function<void()> fazer) {

@@ -3,11 +3,17 @@
 // The interface's wait for its own requests. A request sent on the interface thread runs on a
 // worker while the thread waits in an event loop: the windows keep painting and the timers keep
 // firing, but the user's clicks, keys and wheel are dropped (the wait cursor, set by the
-// caller, says why). A window's close during the wait is held: the request is cut off at once,
-// so are the interface's requests that follow until the close goes through, and the close is
-// delivered again once the wait ended. A request sent while another waits (by a timer) does
-// not wait in a second loop: it runs on the interface thread, blocking it, so the timers that
-// send requests hold their work while a request waits (AdiarParaDepoisDaEspera).
+// caller, says why). The loop wakes when the request (or the store's load) ends; nothing polls.
+// A window's close during the wait is held: the request is cut off at once, so are the
+// interface's requests that follow until the close goes through, and the close is delivered
+// again once the wait ended. When that window was the last one keeping the program (the opening
+// window counts as none), the close is the program's: it survives its window (gone or hidden
+// by then, the program still ends), and from then on no request of the interface goes out and
+// nothing new starts (FechamentoDoPrograma). A request sent while another waits (by a timer)
+// never waits in a second loop nor blocks: it fails at once without going out, so the timers
+// that send requests hold their work while a request waits (AdiarParaDepoisDaEspera). An
+// object released (deleteLater) during the wait goes once it ended, never under the code that
+// waits.
 
 #include <QObject>
 
@@ -16,12 +22,22 @@
 namespace ov {
 
 // Hands the wait down to the HTTP client, for requests sent on the thread of the application
-// object (TAplicacao at start-up; tests). DesligarEsperaRede takes it back; the wait in
-// progress, if any, goes on to its end.
+// object (TAplicacao at start-up; tests), with no close held. DesligarEsperaRede takes it
+// back and forgets the closes held; the wait in progress, if any, goes on to its end.
 void LigarEsperaRede();
 void DesligarEsperaRede();
 // A request of the interface thread is waiting right now.
 bool RedeEmEspera();
+// A window's close was held by a wait and is not yet delivered again.
+bool FechamentoRetido();
+// The program's close was held (see above): true until the program ends, unless the window it
+// was aimed at refused it once delivered. LigarEsperaRede starts over.
+bool FechamentoDoPrograma();
+// While a close is held: keeps fazer for the event loop right after the held closes were
+// delivered again (dropped when contexto went meanwhile) and returns true; work that would
+// start something new waits there for the close's outcome. Otherwise false, and fazer is not
+// called.
+bool AdiarParaDepoisDosFechamentos(QObject* contexto, std::function<void()> fazer);
 // While a request waits: keeps fazer for the event loop right after the wait ends (dropped
 // when contexto went meanwhile) and returns true. Otherwise false, and fazer is not called.
 bool AdiarParaDepoisDaEspera(QObject* contexto, std::function<void()> fazer);

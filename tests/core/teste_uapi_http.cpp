@@ -6,6 +6,7 @@
 
 #include "core/utrabalho.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -439,6 +440,90 @@ TEST_F(ClienteHttp, StoppingAOneShotJobCutsOffItsRequest) {
     const TResultado r = trabalho.Pegar();
     EXPECT_FALSE(r.Respondeu);
     EXPECT_EQ(r.Erro, "EAborted: Requisição cancelada.");
+    EXPECT_FALSE(SemConexao);
+}
+
+// A stop (a worker's, or the exit's) wakes the transfer's wait for the network: it ends at once,
+// not at the library's next idle call (up to a second later), whatever the server does. Three
+// requests in a row each stopped while the server is silent: the library's idle second would
+// show in their total.
+TEST_F(ClienteHttp, AStopCutsATransferOffAtOnce) {
+    DefinirEmpresaId("emp-1");
+    // Silent for five seconds, then the stand-in gives up by itself.
+    Api->Responder("GET", "/rest/v1/calado", Resposta(200, "[]", 5000ms));
+    struct TCaso {
+        const char* Nome;
+        bool Saida;  // the exit's stop instead of the worker's
+    };
+    for (const TCaso caso : {TCaso{"the worker's stop", false}, TCaso{"the exit", true}}) {
+        SCOPED_TRACE(caso.Nome);
+        std::chrono::steady_clock::duration total{};
+        for (int i = 0; i < 3; ++i) {
+            Api->EsquecerRequisicoes();
+            TTrabalho<TResultado> trabalho([](std::stop_token parar) {
+                DefinirParadaDoFioAtual(std::move(parar));
+                return Api_("GET", "/rest/v1/calado");
+            });
+            ASSERT_TRUE(EsperarAte([&] { return Api->ContarRequisicoes() >= 1; }));
+            const auto inicio = std::chrono::steady_clock::now();
+            if (caso.Saida)
+                EncerrarClienteHttp();
+            else
+                trabalho.PedirParada();
+            ASSERT_TRUE(trabalho.EsperarPor(10s)) << "the stop was not heard";
+            total += std::chrono::steady_clock::now() - inicio;
+            const TResultado r = trabalho.Pegar();
+            EXPECT_FALSE(r.Respondeu);
+            EXPECT_EQ(r.Erro, caso.Saida
+                                  ? "EAborted: Requisição cancelada: o programa está fechando."
+                                  : "EAborted: Requisição cancelada.");
+            IniciarClienteHttp();
+        }
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(total).count(), 600);
+    }
+    EXPECT_FALSE(SemConexao);
+}
+
+// A compressed answer is cut off like any other: a stop asked while it arrives ends the
+// transfer, instead of inflating it up to the size limit first.
+TEST_F(ClienteHttp, AStopCutsOffACompressedAnswerAsItArrives) {
+    DefinirEmpresaId("emp-1");
+    constexpr size_t kLimite = size_t{1} << 20;
+    DefinirLimiteRespostaHttp(kLimite);
+    TRespostaSimulada compactada =
+        Resposta(200, Gzip(std::string(16 * kLimite, ' ')), "application/octet-stream");
+    compactada.Cabecalhos = {{"Content-Encoding", "gzip"}};
+    struct TCaso {
+        const char* Nome;
+        bool Saida;
+    };
+    for (const TCaso caso : {TCaso{"the worker's stop", false}, TCaso{"the exit", true}}) {
+        SCOPED_TRACE(caso.Nome);
+        std::atomic<TTrabalho<TResultado>*> emCurso{nullptr};
+        // The stop is asked just as the answer goes out.
+        Api->ResponderCom("GET", "/rest/v1/compactada", [&](const TRequisicaoRecebida&) {
+            if (caso.Saida) {
+                EncerrarClienteHttp();
+            } else {
+                EXPECT_TRUE(EsperarAte([&] { return emCurso.load() != nullptr; }));
+                emCurso.load()->PedirParada();
+            }
+            return compactada;
+        });
+        TTrabalho<TResultado> trabalho;
+        trabalho.Iniciar([](std::stop_token parar) {
+            DefinirParadaDoFioAtual(std::move(parar));
+            return Api_("GET", "/rest/v1/compactada");
+        });
+        emCurso = &trabalho;
+        ASSERT_TRUE(trabalho.EsperarPor(10s)) << "the stop was not heard";
+        const TResultado r = trabalho.Pegar();
+        EXPECT_FALSE(r.Respondeu);
+        EXPECT_EQ(r.Erro, caso.Saida ? "EAborted: Requisição cancelada: o programa está fechando."
+                                     : "EAborted: Requisição cancelada.");
+        IniciarClienteHttp();
+    }
+    DefinirLimiteRespostaHttp(0);
     EXPECT_FALSE(SemConexao);
 }
 

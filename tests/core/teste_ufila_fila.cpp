@@ -234,7 +234,8 @@ TEST_F(Fila, AnswersDecideWhatIsDroppedAndWhatIsReported) {
          R"({"code":"23505","message":"idx_produtos_empresa_codigo"})", false, true},
         {"post 400", "POST", 400, R"({"message":"bad"})", false, true},
         {"patch 400", "PATCH", 400, R"({"message":"coluna x não existe"})", false, false},
-        {"patch 409 with pkey is still a refusal", "PATCH", 409, "produtos_pkey", false, false},
+        {"patch 409 with pkey is still a refusal", "PATCH", 409, R"({"message":"produtos_pkey"})",
+         false, false},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome);
@@ -271,9 +272,11 @@ TEST_F(Fila, AnswersDecideWhatIsDroppedAndWhatIsReported) {
 }
 
 TEST_F(Fila, RefusalTextsCutTheReplyAndFlattenItsLines) {
-    std::string longa = "linha um\r\nlinha dois\n";
+    // The backend's JSON, its lines broken between members.
+    std::string longa = "{\"linha\":\"um\",\r\n\"dois\":\n\"";
     while (longa.size() < 300)
         longa += "ção ";
+    longa += "\"}";
     Api->ResponderPadrao(Resposta(422, longa));
     Enfileirar({"clientes", "c1", "PATCH", R"("nome":"Ana")"});
     int enviados = 0;
@@ -281,14 +284,14 @@ TEST_F(Fila, RefusalTextsCutTheReplyAndFlattenItsLines) {
     EXPECT_TRUE(Enviar(enviados, avisos));
 
     const std::string erro = ObterUltimoErroFila();
-    const std::string prefixo = "o servidor recusou (422): linha um  linha dois ";
+    const std::string prefixo = "o servidor recusou (422): {\"linha\":\"um\",  \"dois\": \"ção ";
     ASSERT_EQ(erro.rfind(prefixo, 0), 0u) << erro;
     EXPECT_LE(erro.size() - std::string("o servidor recusou (422): ").size(), 160u);
     EXPECT_GE(erro.size() - std::string("o servidor recusou (422): ").size(), 158u);
     // Never half a character.
     EXPECT_TRUE(QString::fromStdString(erro).toStdString() == erro);
     EXPECT_EQ(avisos.rfind("Uma alteração (clientes) foi recusada pelo servidor (422) e não foi "
-                           "enviada. linha um\r\nlinha dois\n",
+                           "enviada. {\"linha\":\"um\",\r\n\"dois\":\n\"",
                            0),
               0u);
     EXPECT_EQ(PegarCriacoesRecusadas(), "");
@@ -410,17 +413,25 @@ TEST_F(Fila, AnExpiredLoginStopsThePassAndKeepsTheChange) {
     }
 }
 
-TEST_F(Fila, AServerErrorKeepsTheChangeAndStopsThePass) {
+// A server error, or a refusal that is not the backend's own JSON (a proxy's or a wrong
+// address's page): nothing was judged, so nothing is dropped.
+TEST_F(Fila, AServerErrorOrAForeignRefusalKeepsTheChangeAndStopsThePass) {
     struct TCaso {
         int Status;
         std::string Resposta;
         std::string Erro;
+        std::string Tipo = "application/json";
     };
+    const std::string html = "<html><body><h1>404 Not Found</h1></body></html>";
     const std::vector<TCaso> casos = {
         {500, "erro\r\ninterno", "o servidor falhou (500): erro  interno"},
         {502, "Bad Gateway", "o servidor falhou (502)"},
         {503, "", "o servidor falhou (503)"},
         {504, "", "o servidor falhou (504)"},
+        {404, html, "resposta inesperada do servidor (404): " + html, "text/html"},
+        {400, "Bad Request", "resposta inesperada do servidor (400): Bad Request", "text/plain"},
+        {403, "", "resposta inesperada do servidor (403)"},
+        {422, "[1,2]", "resposta inesperada do servidor (422): [1,2]"},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Status);
@@ -430,7 +441,8 @@ TEST_F(Fila, AServerErrorKeepsTheChangeAndStopsThePass) {
         const std::string id = "n" + std::to_string(caso.Status);
         const TItem criacao{"produtos", id, "POST", "\"id\":\"" + id + "\""};
         const TItem edicao{"produtos", "b", "PATCH", "\"x\":1"};
-        Api->Responder("POST", "/rest/v1/produtos", Resposta(caso.Status, caso.Resposta));
+        Api->Responder("POST", "/rest/v1/produtos",
+                       Resposta(caso.Status, caso.Resposta, caso.Tipo));
         Api->ResponderPadrao(Resposta(204));
         Enfileirar(criacao);
         Enfileirar(edicao);
@@ -560,8 +572,8 @@ TEST_F(Fila, TheHooksOfATableHearOfItsAcceptedElementsAndOfTheEndOfThePass) {
     Api->Responder("POST", "/rest/v1/tabela_a", 201, "");
     Api->Responder("PATCH", "/rest/v1/tabela_a", 204, "");
     Api->Responder("POST", "/rest/v1/tabela_b", 409, R"({"message":"x_pkey"})");
-    Api->Responder("PATCH", "/rest/v1/tabela_b", 400, "recusado");
-    Api->Responder("PATCH", "/rest/v1/tabela_c", 400, "recusado");
+    Api->Responder("PATCH", "/rest/v1/tabela_b", 400, R"({"message":"recusado"})");
+    Api->Responder("PATCH", "/rest/v1/tabela_c", 400, R"({"message":"recusado"})");
     Api->Responder("PATCH", "/rest/v1/sem_ganchos", 200, "");
     Enfileirar({"tabela_b", "b1", "PATCH", "\"x\":1"});  // refused: no hook
     Enfileirar({"tabela_a", "a1", "POST", "\"id\":\"a1\""});
@@ -597,7 +609,7 @@ TEST_F(Fila, TheSenderRunsOnePassAtATimeAndLeavesItsNotices) {
     EXPECT_FALSE(FilaEnviando());
     EXPECT_FALSE(fs::exists(CaminhoFila()));
 
-    Api->ResponderPadrao(Resposta(400, "nao", 300ms));
+    Api->ResponderPadrao(Resposta(400, R"({"message":"nao"})", 300ms));
     Enfileirar({"produtos", "a", "POST", "\"id\":\"a\""});
     IniciarEnvioFila();
     EXPECT_TRUE(FilaEnviando());
@@ -607,7 +619,8 @@ TEST_F(Fila, TheSenderRunsOnePassAtATimeAndLeavesItsNotices) {
     EXPECT_EQ(Api->ContarRequisicoes(), 1u);
     EXPECT_EQ(ContarItensFila(), 0);
     EXPECT_EQ(PegarAvisosFila(),
-              "Uma alteração (produtos) foi recusada pelo servidor (400) e não foi enviada. nao ");
+              "Uma alteração (produtos) foi recusada pelo servidor (400) e não foi enviada. "
+              R"({"message":"nao"} )");
     EXPECT_EQ(PegarAvisosFila(), "");
     EXPECT_EQ(PegarCriacoesRecusadas(), "produtos|a;");
     EXPECT_EQ(PegarCriacoesRecusadas(), "");

@@ -1,7 +1,10 @@
 // The interface's wait for its own requests, on a page whose load waits on a server that never
 // ends its answer.
 #include "backend_teste.h"
+#include "core/ucadastrolocal.h"
+#include "core/utrabalho.h"
 #include "sales/ucaixapg.h"
+#include "widgets/uabertura.h"
 #include "widgets/ubarraperiodo.h"
 #include "widgets/ucalendario.h"
 #include "widgets/uesperarede.h"
@@ -16,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -101,6 +106,9 @@ TEST_F(EsperaRede, APageLoadRunsTimersDropsInputAndEndsOnAClose) {
 // A request that starts after a close was held (the rest of the page's work) is cut off at once,
 // not sent; once the close went through, requests go out again.
 TEST_F(EsperaRede, RequestsAfterAHeldCloseAreCutOffUntilItGoesThrough) {
+    // Another window stays open: the close is the page's, not the program's.
+    QWidget outra;
+    outra.show();
     Api->Responder("GET", kSessoes, Gotejando(100ms));
     Api->Responder("GET", "/rest/v1/outra", 200, "[]");
     QTimer::singleShot(0, Pagina.get(), [this] {
@@ -118,6 +126,124 @@ TEST_F(EsperaRede, RequestsAfterAHeldCloseAreCutOffUntilItGoesThrough) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Pagina->isVisible(); }, 5000));
     const TRespostaHttp depois = ChamarApi("GET", "/rest/v1/outra");
     EXPECT_TRUE(depois.Respondeu) << depois.Erro;
+}
+
+// A search that waits for a store's load on a worker is woken by the load's end, not by a poll:
+// the wait returns as the job ends. (A close of the page is only the limit that keeps a failure
+// short: it stops the job.)
+TEST_F(EsperaRede, AWaitForAStoresLoadEndsWithTheLoad) {
+    std::mutex trava;
+    std::condition_variable_any sinal;
+    bool liberar = false;
+    TTrabalho<int> carga([&](std::stop_token parar) {
+        std::unique_lock<std::mutex> t(trava);
+        return sinal.wait(t, parar, [&] { return liberar; }) ? 42 : 0;
+    });
+    // The load ends from the event loop while the search waits.
+    QTimer::singleShot(150, Pagina.get(), [&] {
+        {
+            std::lock_guard<std::mutex> t(trava);
+            liberar = true;
+        }
+        sinal.notify_all();
+    });
+    bool limite = false;
+    QTimer::singleShot(5000, Pagina.get(), [&] {
+        limite = true;
+        Pagina->close();
+    });
+    EXPECT_EQ(cadastro::PegarMostrandoEspera(carga), 42);
+    EXPECT_FALSE(limite);
+}
+
+// A timer that sends a request while another waits gets a refusal at once: its request does not
+// go out, and neither blocks the window nor waits in a second loop.
+TEST_F(EsperaRede, ARequestSentWhileAnotherWaitsFailsAtOnceWithoutGoingOut) {
+    // The one waited for is silent, until the stand-in gives up by itself.
+    Api->Responder("GET", "/rest/v1/lenta", Resposta(200, "[]", 5000ms));
+    Api->Responder("GET", "/rest/v1/outra", 200, "[]");
+    QWidget outra;  // the close below is the page's, not the program's
+    outra.show();
+    TRespostaHttp doTimer;
+    bool chamou = false;
+    QTimer::singleShot(0, Pagina.get(), [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Api->ContarRequisicoes() > 0; }, 5000));
+        ASSERT_TRUE(RedeEmEspera());
+        doTimer = ChamarApi("GET", "/rest/v1/outra");
+        chamou = true;
+        Pagina->close();  // ends the wait
+    });
+    const TRespostaHttp lenta = ChamarApi("GET", "/rest/v1/lenta");
+    ASSERT_TRUE(chamou);
+    EXPECT_TRUE(RequisicaoCancelada(lenta)) << lenta.Erro;
+    EXPECT_TRUE(RequisicaoCancelada(doTimer)) << doTimer.Erro;
+    EXPECT_EQ(doTimer.Erro,
+              "EAborted: Requisição não enviada: a janela ainda espera outra resposta do "
+              "servidor.");
+    EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/outra"), 0u);
+    EXPECT_FALSE(SemConexao);
+}
+
+// An object released by a timer while its own request waits goes only once the code that
+// waited returned: the caller finds itself whole.
+TEST_F(EsperaRede, AnObjectReleasedDuringItsWaitGoesAfterTheCallerReturned) {
+    Api->Responder("GET", "/rest/v1/lenta", Resposta(200, "[1]", 300ms));
+    struct TDono : QObject {
+        int Lidos = 0;
+        // Reads; vivo says whether it was still there when its request returned.
+        void Ler(bool& vivo) {
+            const QPointer<QObject> eu(this);
+            const TRespostaHttp r = ChamarApi("GET", "/rest/v1/lenta");
+            vivo = !eu.isNull();
+            if (vivo && r.Respondeu) ++Lidos;
+        }
+    };
+    auto* dono = new TDono;
+    const QPointer<QObject> guarda(dono);
+    QTimer::singleShot(0, Pagina.get(), [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Api->ContarRequisicoes() > 0; }, 5000));
+        dono->deleteLater();
+    });
+    bool vivo = false;
+    dono->Ler(vivo);
+    EXPECT_TRUE(vivo);
+    ASSERT_FALSE(guarda.isNull());
+    EXPECT_EQ(dono->Lidos, 1);
+    // Released from the event loop, as asked.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guarda.isNull(); }, 5000));
+}
+
+// The program's close outlives its window: the opening window closed while the start waits on
+// a silent server (and gone by the time the wait ends, as it releases itself) still ends the
+// program, and nothing more of the interface goes out meanwhile.
+TEST_F(EsperaRede, AProgramsCloseHeldForTheOpeningWindowSurvivesIt) {
+    Pagina->hide();
+    Api->Responder("POST", "/auth/v1/token", Resposta(200, "{}", 5000ms));
+    Api->Responder("GET", "/rest/v1/depois", 200, "[]");
+    TFormAbertura* abertura = MostrarAbertura(0);
+    ASSERT_NE(abertura, nullptr);
+    const QPointer<QWidget> guarda(abertura);
+    QTimer::singleShot(0, abertura, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Api->ContarRequisicoes() > 0; }, 5000));
+        abertura->close();
+        // It releases itself, as its own timer does at the end of the animation.
+        abertura->hide();
+        abertura->deleteLater();
+    });
+    const TRespostaHttp r = ChamarApiComRede("POST", "/auth/v1/token?grant_type=refresh_token");
+    EXPECT_TRUE(RequisicaoCancelada(r)) << r.Erro;
+    EXPECT_TRUE(FechamentoDoPrograma());
+    // Whatever the start would do next does not go out.
+    EXPECT_TRUE(RequisicaoCancelada(ChamarApi("GET", "/rest/v1/depois")));
+    EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/depois"), 0u);
+
+    // The event loop the program runs next ends at once; the limit only keeps a failure short.
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    limite.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guarda.isNull(); }, 5000));
 }
 
 }  // namespace teste_esperarede

@@ -26,6 +26,7 @@
 #include "shell/usidebar.h"
 #include "widgets/uavisotela.h"
 #include "widgets/ucontroles.h"
+#include "widgets/uesperarede.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 
@@ -45,6 +46,7 @@
 namespace teste_principal_status {
 
 using namespace ov;
+using namespace std::chrono_literals;
 
 constexpr const char* kRespostaUmaLoja =
     R"({"ok":true,"lojas":[{"empresaId":"emp-1","nome":"Centro","ehPropria":true}]})";
@@ -491,6 +493,45 @@ TEST_F(PrincipalStatus, EnteringGreetsTheShopAndShowsTheStartPage) {
     EXPECT_EQ(j.PaginaAtual(), pgProdutos);
     EXPECT_TRUE(j.PaginaProdutos()->isVisible());
     EXPECT_EQ(Servicos, servicos);
+}
+
+// A close of the window held while the entry's first request waits: nothing of the entry starts
+// in the background (services, the stores' loads) before the close went through; when it did,
+// nothing starts at all, and when the window refused it (unsaved changes kept), the entry goes on.
+TEST_F(PrincipalStatus, AnEntryStartsNothingNewWhileACloseIsHeld) {
+    struct TCaso {
+        const char* Nome;
+        bool Recusa;  // the user keeps the form's changes
+    };
+    for (const TCaso caso : {TCaso{"closed", false}, TCaso{"refused", true}}) {
+        SCOPED_TRACE(caso.Nome);
+        Janela.reset();
+        Servicos = 0;
+        Api->EsquecerRequisicoes();
+        LigarEsperaRede();
+        // Silent for five seconds, then the stand-in gives up by itself.
+        Api->Responder("GET", "/rest/v1/empresas", ov::teste::Resposta(200, "[]", 5000ms));
+        TFormPrincipal& j = Criar();
+        j.PaginaProdutos()->FichaAlterada = caso.Recusa;
+        j.PaginaProdutos()->Perguntar = [&caso](const QString&, const QString&, const QString&,
+                                                const QString&) { return !caso.Recusa; };
+        QTimer::singleShot(0, &j, [&] {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Api->ContarRequisicoes() > 0; }, 5000));
+            j.close();
+        });
+        j.AoEntrar();
+        EXPECT_EQ(Servicos, 0);
+        EXPECT_FALSE(j.Cargas()->EmAndamento());
+        // The held close, then what the entry left for after it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !FechamentoRetido(); }, 5000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(j.isVisible(), caso.Recusa);
+        EXPECT_EQ(Servicos, caso.Recusa ? 1 : 0);
+        EXPECT_EQ(j.Cargas()->EmAndamento() || Api->ContarRequisicoes() > 1, caso.Recusa);
+        ASSERT_TRUE(QTest::qWaitFor([&j] { return !j.Cargas()->EmAndamento(); }, 20000));
+        DesligarEsperaRede();
+    }
 }
 
 // Signing in starts the loads of the three stores the pages search on workers; each is
