@@ -5,11 +5,9 @@
 
 #include "core/uapi.h"
 #include "core/ulojaexemplo.h"
-#include "core/unumeros.h"
 #include "core/utexto.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -19,10 +17,6 @@ namespace ov {
 namespace ucaderneta_demo {
 
 constexpr double kCentavo = 0.005;
-
-double Centavos(double valor) {
-    return std::round(valor * 100) / 100;
-}
 
 // A person of the shop as the credit book lists them; false for an unknown id.
 bool Pessoa(const TLojaExemplo& loja, const std::string& id, TDevedor& d) {
@@ -82,7 +76,7 @@ TDevedores DevedoresDemo() {
                 if (d.maisAntigo == 0) d.maisAntigo = divida.venda->quando;
             }
             if (d.qtdPedidos == 0) continue;
-            d.total = Centavos(aberto);
+            d.total = ArredondarAoCentavo(aberto);
             lista.push_back(std::move(d));
         }
     });
@@ -109,7 +103,7 @@ TDevedores QuitadosDemo() {
                 d.maisAntigo = std::max(d.maisAntigo, divida.venda->quando);
                 d.ultimoPagamento = std::max(d.ultimoPagamento, divida.pago_em);
             }
-            d.total = Centavos(comprado);
+            d.total = ArredondarAoCentavo(comprado);
             d.qtdPedidos = static_cast<int32_t>(dividas.size());
             lista.push_back(std::move(d));
         }
@@ -133,7 +127,7 @@ TCompras ComprasDemo(const std::string& id, bool todas) {
             c.criadoEm = divida.venda->quando;
             c.total = divida.valor;
             c.pago = divida.pago;
-            c.saldo = aberta ? Centavos(divida.Saldo()) : 0;
+            c.saldo = aberta ? ArredondarAoCentavo(divida.Saldo()) : 0;
             c.pagoEm = divida.pago_em;
             for (const auto& [recebimento, parte] : divida.partes) {
                 if (!c.recebimentos.empty()) c.recebimentos += "\n";
@@ -171,7 +165,7 @@ void CobrancaDemo(const std::string& clienteId, TPagamentos& pagamentos, TCobran
             info.pago += r->valor;
         }
     });
-    info.pago = Centavos(info.pago);
+    info.pago = ArredondarAoCentavo(info.pago);
 }
 
 double ReceberDemo(const std::string& id, const std::vector<std::string>& pedidoIds, double valor,
@@ -194,7 +188,7 @@ double ReceberDemo(const std::string& id, const std::vector<std::string>& pedido
             aberto += divida.Saldo();
         }
         if (aberto < kCentavo) return;
-        aplicado = Centavos(std::min(valor, aberto));
+        aplicado = ArredondarAoCentavo(std::min(valor, aberto));
         TRecebimentoExemplo r;
         // The shop's payment count differs after every payment received.
         r.id = UuidExemplo("recebimento-" + id + "-" + std::to_string(loja.recebimentos.size()));
@@ -239,7 +233,7 @@ uint16_t Crc16Pix(std::string_view texto) {
 
 TPixGerado PixDemo(double valor, int32_t quantas) {
     TPixGerado pix;
-    pix.valor = Centavos(valor);
+    pix.valor = ArredondarAoCentavo(valor);
     pix.quantas = quantas;
     pix.vencimento = FormatarDataHora(ObterHojeServidor() + 1, "dd/mm/yyyy");
     char quantia[24];
