@@ -34,6 +34,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,10 @@ int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     ov::DefinirModoDemo(true);
+    // The demo's hour as the program takes it (OV_DEMO_HORA=hh:mm), so that figures taken at
+    // different real hours show the same day.
+    if (const char* hora = std::getenv("OV_DEMO_HORA"))
+        if (const std::optional<int> minuto = ov::LerHoraDemo(hora)) ov::FixarHoraServidor(*minuto);
     ov::DefinirEmpresaNome(ov::kEmpresaNomeDemo);
     ov::DefinirPapelUsuario("dono");
     // The status polls the program registers at start-up, so that the window runs what it

@@ -4,13 +4,16 @@
 
 #include "core/uapi.h"
 #include "core/ulojaexemplo.h"
-#include "core/unumeros.h"
+#include "core/utexto.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <string_view>
 
 namespace ov {
 
@@ -31,10 +34,6 @@ constexpr std::array<TFilial, 3> kLojas = {{
     {"Bom Dia Vila Guarani", 0.37, 0, 30, 12, {"Lucas Barbosa", "Camila Rocha", "Vera Prado"}},
 }};
 
-double Centavos(double valor) {
-    return Arredondar(valor * 100) / 100;
-}
-
 // One shop's shift with what it sold.
 struct TTurnoLoja {
     TCaixaLoja caixa;
@@ -45,52 +44,89 @@ struct TLojaDemo {
     std::string id;
     std::string nome;
     std::vector<TTurnoLoja> turnos;  // oldest first
+    TDiasVenda dias;                 // the sum of each day's shifts, oldest first
 };
 
-std::vector<TLojaDemo> Lojas() {
-    std::vector<TLojaDemo> lojas;
-    const TDateTime hoje = ObterHojeServidor();
-    LerLojaExemplo([&](const TLojaExemplo& loja) {
-        for (size_t k = 0; k < kLojas.size(); ++k) {
-            const TFilial& f = kLojas[k];
-            TLojaDemo l;
-            l.id = UuidExemplo("empresa|" + loja.cnpj + "|" + std::to_string(k));
-            l.nome = *f.nome ? std::string(f.nome) : loja.nome;
-            const double atraso = f.atrasoMinutos / 1440.0;
-            for (const TTurnoExemplo& t : loja.turnos) {
-                if (f.abertaHaDias > 0 && t.aberto_em < hoje - (f.abertaHaDias - 1)) continue;
-                double vendido = 0;
-                int32_t pedidos = 0;
-                for (const TVendaExemplo* v : loja.VendasDoTurno(t.id))
-                    if (!v->cancelada) {
-                        vendido += v->Total();
-                        ++pedidos;
-                    }
-                double quebra = 0;
-                for (const TPagamentoExemplo& d : t.diferencas)
-                    quebra += d.valor;
-                TTurnoLoja x;
-                x.caixa.caixaNumero = t.caixa;
-                x.caixa.abertoEm = t.aberto_em - atraso;
-                x.caixa.aberto = t.Aberto();
-                x.caixa.fechadoEm = t.Aberto() ? 0 : t.fechado_em - atraso;
-                const double fator =
-                    f.fator * (1 + f.crescimento * (SoData(t.aberto_em) - hoje) / 30);
-                x.caixa.valorVendido = Centavos(vendido * fator);
-                x.caixa.quebra = x.caixa.aberto ? 0 : Centavos(quebra * fator);
-                x.pedidos = static_cast<int32_t>(std::lround(pedidos * fator));
-                if (k == 0) {
-                    x.caixa.vendedorNome = loja.NomePessoa(t.vendedor_id);
-                } else {
-                    size_t indice = 0;
-                    while (indice < loja.equipe.size() && loja.equipe[indice].id != t.vendedor_id)
-                        ++indice;
-                    x.caixa.vendedorNome = f.operadores[std::min(indice, f.operadores.size() - 1)];
-                }
-                l.turnos.push_back(std::move(x));
-            }
-            lojas.push_back(std::move(l));
+using TLojasDemo = std::vector<TLojaDemo>;
+
+TDiasVenda Dias(const std::vector<TTurnoLoja>& turnos);
+
+// What one shift of the sample shop sold: its sales not cancelled.
+struct TVendidoTurno {
+    double vendido = 0;
+    int32_t pedidos = 0;
+};
+
+TLojasDemo MontarLojas(const TLojaExemplo& loja, TDateTime hoje) {
+    // The sales grouped by shift in one pass, each sale's total worked out once.
+    std::map<std::string_view, TVendidoTurno> porTurno;
+    for (const TVendaExemplo& v : loja.vendas)
+        if (!v.cancelada) {
+            TVendidoTurno& t = porTurno[v.turno_id];
+            t.vendido += v.Total();
+            ++t.pedidos;
         }
+    TLojasDemo lojas;
+    for (size_t k = 0; k < kLojas.size(); ++k) {
+        const TFilial& f = kLojas[k];
+        TLojaDemo l;
+        l.id = UuidExemplo("empresa|" + loja.cnpj + "|" + std::to_string(k));
+        l.nome = *f.nome ? std::string(f.nome) : loja.nome;
+        const double atraso = f.atrasoMinutos / 1440.0;
+        for (const TTurnoExemplo& t : loja.turnos) {
+            if (f.abertaHaDias > 0 && t.aberto_em < hoje - (f.abertaHaDias - 1)) continue;
+            const auto achado = porTurno.find(t.id);
+            const TVendidoTurno vendido =
+                achado == porTurno.end() ? TVendidoTurno{} : achado->second;
+            double quebra = 0;
+            for (const TPagamentoExemplo& d : t.diferencas)
+                quebra += d.valor;
+            TTurnoLoja x;
+            x.caixa.caixaNumero = t.caixa;
+            x.caixa.abertoEm = t.aberto_em - atraso;
+            x.caixa.aberto = t.Aberto();
+            x.caixa.fechadoEm = t.Aberto() ? 0 : t.fechado_em - atraso;
+            const double fator = f.fator * (1 + f.crescimento * (SoData(t.aberto_em) - hoje) / 30);
+            x.caixa.valorVendido = ArredondarAoCentavo(vendido.vendido * fator);
+            x.caixa.quebra = x.caixa.aberto ? 0 : ArredondarAoCentavo(quebra * fator);
+            x.pedidos = static_cast<int32_t>(std::lround(vendido.pedidos * fator));
+            if (k == 0) {
+                x.caixa.vendedorNome = loja.NomePessoa(t.vendedor_id);
+            } else {
+                size_t indice = 0;
+                while (indice < loja.equipe.size() && loja.equipe[indice].id != t.vendedor_id)
+                    ++indice;
+                x.caixa.vendedorNome = f.operadores[std::min(indice, f.operadores.size() - 1)];
+            }
+            l.turnos.push_back(std::move(x));
+        }
+        l.dias = Dias(l.turnos);
+        lojas.push_back(std::move(l));
+    }
+    return lojas;
+}
+
+// The shops as the sample shop stands, worked out once per change of the shop (or of the
+// day) and kept: every show of the consolidated page asks for them several times.
+std::shared_ptr<const TLojasDemo> Lojas() {
+    struct TGuardado {
+        std::mutex Trava;
+        uint64_t Versao = 0;
+        TDateTime Hoje = 0;
+        std::shared_ptr<const TLojasDemo> Lojas;
+    };
+    static TGuardado guardado;
+    const TDateTime hoje = ObterHojeServidor();
+    std::shared_ptr<const TLojasDemo> lojas;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        const uint64_t versao = VersaoLojaExemplo();
+        std::lock_guard trava(guardado.Trava);
+        if (!guardado.Lojas || guardado.Versao != versao || guardado.Hoje != hoje) {
+            guardado.Lojas = std::make_shared<const TLojasDemo>(MontarLojas(loja, hoje));
+            guardado.Versao = versao;
+            guardado.Hoje = hoje;
+        }
+        lojas = guardado.Lojas;
     });
     return lojas;
 }
@@ -105,9 +141,9 @@ std::vector<const TTurnoLoja*> Turnos(const TLojaDemo& loja, TDateTime de, TDate
 }
 
 // The shop's days (the sum of each day's shifts), oldest first.
-TDiasVenda Dias(const TLojaDemo& loja) {
+TDiasVenda Dias(const std::vector<TTurnoLoja>& turnos) {
     std::map<TDateTime, TDiaVenda> porDia;
-    for (const TTurnoLoja& t : loja.turnos) {
+    for (const TTurnoLoja& t : turnos) {
         TDiaVenda& d = porDia[SoData(t.caixa.abertoEm)];
         d.vendas += t.caixa.valorVendido;
         d.pedidos += t.pedidos;
@@ -115,7 +151,7 @@ TDiasVenda Dias(const TLojaDemo& loja) {
     TDiasVenda dias;
     for (auto& [dia, d] : porDia) {
         d.dia = FormatarDataIsoConsolidado(dia);
-        d.vendas = Centavos(d.vendas);
+        d.vendas = ArredondarAoCentavo(d.vendas);
         dias.push_back(std::move(d));
     }
     return dias;
@@ -130,7 +166,7 @@ TDiaVenda SomaDias(const TDiasVenda& dias, TDateTime de, TDateTime ate) {
             soma.vendas += d.vendas;
             soma.pedidos += d.pedidos;
         }
-    soma.vendas = Centavos(soma.vendas);
+    soma.vendas = ArredondarAoCentavo(soma.vendas);
     return soma;
 }
 
@@ -140,8 +176,8 @@ TLojasComp ResumoLojasDemo() {
     namespace d = uconsolidado_demo;
     const TDateTime hoje = ObterHojeServidor();
     TLojasComp lojas;
-    for (const d::TLojaDemo& loja : d::Lojas()) {
-        const TDiasVenda dias = d::Dias(loja);
+    for (const d::TLojaDemo& loja : *d::Lojas()) {
+        const TDiasVenda& dias = loja.dias;
         TLojaComp l;
         l.empresaId = loja.id;
         l.nome = loja.nome;
@@ -159,8 +195,8 @@ TLojasComp ResumoLojasDemo() {
 TLojasVenda PeriodoLojasDemo(TDateTime de, TDateTime ate) {
     namespace d = uconsolidado_demo;
     TLojasVenda lojas;
-    for (const d::TLojaDemo& loja : d::Lojas()) {
-        const TDiaVenda soma = d::SomaDias(d::Dias(loja), de, ate);
+    for (const d::TLojaDemo& loja : *d::Lojas()) {
+        const TDiaVenda soma = d::SomaDias(loja.dias, de, ate);
         lojas.push_back({loja.id, loja.nome, lojas.empty(), soma.vendas, soma.pedidos});
     }
     return lojas;
@@ -169,7 +205,7 @@ TLojasVenda PeriodoLojasDemo(TDateTime de, TDateTime ate) {
 TCaixasLoja CaixasLojaDemo(const std::string& empresaId, TDateTime de, TDateTime ate) {
     namespace d = uconsolidado_demo;
     TCaixasLoja c;
-    for (const d::TLojaDemo& loja : d::Lojas()) {
+    for (const d::TLojaDemo& loja : *d::Lojas()) {
         if (loja.id != empresaId) continue;
         c.carregado = true;
         for (const d::TTurnoLoja* t : d::Turnos(loja, de, ate)) {
@@ -182,16 +218,16 @@ TCaixasLoja CaixasLojaDemo(const std::string& empresaId, TDateTime de, TDateTime
                 c.quebraDia += t->caixa.quebra;
             }
         }
-        c.totalVendidoDia = d::Centavos(c.totalVendidoDia);
-        c.quebraDia = d::Centavos(c.quebraDia);
+        c.totalVendidoDia = ArredondarAoCentavo(c.totalVendidoDia);
+        c.quebraDia = ArredondarAoCentavo(c.quebraDia);
     }
     return c;
 }
 
 TDiasVenda HistoricoLojaDemo(const std::string& empresaId) {
     namespace d = uconsolidado_demo;
-    for (const d::TLojaDemo& loja : d::Lojas())
-        if (loja.id == empresaId) return d::Dias(loja);
+    for (const d::TLojaDemo& loja : *d::Lojas())
+        if (loja.id == empresaId) return loja.dias;
     return {};
 }
 

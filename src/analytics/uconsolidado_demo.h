@@ -5,6 +5,7 @@
 // other shops are derived from it, shift by shift (its amounts scaled, one of them growing, its
 // operators renamed; the newest shop opened 30 days ago), so every figure of every shop is a sum of
 // shift rows: a day of the history is the sum of that day's shifts, a period the sum of its days.
+// The three shops are worked out once per change of the sample shop (or of the day) and kept.
 
 #include "analytics/uconsolidado.h"
 

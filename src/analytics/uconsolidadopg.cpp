@@ -807,10 +807,22 @@ void TPaginaConsolidado::Reajustar() {
 }
 
 void TPaginaConsolidado::MostrarCenaDemo(int cena) {
-    if (cena == 1 && ListaLojas->Items.Count() > 0)
-        ListaLojas->SetItemIndex(0);
+    if (cena == 1)
+        DemoAbrirCaixas();
     else if (cena == 2 && ListaComparativo->Items.Count() >= 2)
         ListaComparativo->SetItemIndex(1);
+}
+
+void TPaginaConsolidado::DemoAbrirCaixas() {
+    for (;;) {
+        if (ListaLojas->Items.Count() < 1) return;
+        if (ListaLojas->ItemIndex() == 0)
+            AbrirCaixasLoja(0);
+        else
+            ListaLojas->SetItemIndex(0);
+        if (ListaCaixas->Items.Count() > 0 || periodo < 0 || periodo >= 3) return;
+        EscolherPeriodo(periodo + 1);
+    }
 }
 
 // ---- the month chart ----

@@ -129,7 +129,11 @@ public:
     void Recarregar() override;
     bool FecharPainel() override;
     void Reajustar() override;
+    // 1: the first shop's shifts (DemoAbrirCaixas); 2: the second shop's history.
     void MostrarCenaDemo(int cena) override;
+    // Opens the first shop's shifts; before the day's first shift opens "Hoje" has none, and
+    // the scene goes to the next pill that holds the shop's last shift.
+    void DemoAbrirCaixas();
 
     // Loads the chosen period (chips and "Buscar" set periodo first).
     void Carregar();

@@ -5,6 +5,7 @@
 #include "core/uapi.h"
 #include "core/ulojaexemplo.h"
 #include "core/unumeros.h"
+#include "core/utexto.h"
 
 #include <algorithm>
 #include <map>
@@ -59,7 +60,7 @@ void PreencherCurvaAbcDemo(TCurvaAbc& curva) {
             }
         }
         for (auto& [id, item] : porProduto) {
-            item.faturamento = Arredondar(item.faturamento * 100) / 100;
+            item.faturamento = ArredondarAoCentavo(item.faturamento);
             item.quantidade = Arredondar(item.quantidade * 1000) / 1000;
             curva.itens.push_back(std::move(item));
         }

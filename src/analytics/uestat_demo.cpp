@@ -5,6 +5,7 @@
 #include "core/uapi.h"
 #include "core/ulojaexemplo.h"
 #include "core/unumeros.h"
+#include "core/utexto.h"
 
 #include <QDate>
 
@@ -17,10 +18,6 @@
 namespace ov {
 
 namespace uestat_demo {
-
-double Centavos(double valor) {
-    return Arredondar(valor * 100) / 100;
-}
 
 using TVendas = std::vector<const TVendaExemplo*>;
 
@@ -36,7 +33,7 @@ double Soma(const TVendas& vendas) {
     double soma = 0;
     for (const TVendaExemplo* v : vendas)
         soma += v->Total();
-    return Centavos(soma);
+    return ArredondarAoCentavo(soma);
 }
 
 // The start of each period of the rankings: today, the month, the year, all the sales.
@@ -61,7 +58,7 @@ struct TSoma {
 std::vector<TSoma> Ordenar(std::map<std::string, TSoma> porId) {
     std::vector<TSoma> lista;
     for (auto& [id, s] : porId) {
-        s.total = Centavos(s.total);
+        s.total = ArredondarAoCentavo(s.total);
         s.quantidade = Arredondar(s.quantidade * 1000) / 1000;
         lista.push_back(std::move(s));
     }
@@ -130,7 +127,7 @@ void Categorias(const TLojaExemplo& loja, const std::vector<TSoma>& produtos, TL
         if (daCategoria.empty()) continue;
         categorias.push_back({c.id, c.nome,
                               FormatarQuantidadeEstatisticas(Arredondar(quantidade * 1000) / 1000),
-                              Centavos(total)});
+                              ArredondarAoCentavo(total)});
         porCategoria.push_back(std::move(daCategoria));
     }
 }
@@ -144,17 +141,17 @@ TLucroPer Lucro(const TLojaExemplo& loja, const std::vector<TSoma>& produtos) {
         l.quantidade = FormatarQuantidadeEstatisticas(s.quantidade);
         l.receita = s.total;
         l.temCusto = prod && prod->tem_custo;
-        l.custo = l.temCusto ? Centavos(s.quantidade * prod->custo) : 0;
-        l.lucro = l.temCusto ? Centavos(l.receita - l.custo) : 0;
+        l.custo = l.temCusto ? ArredondarAoCentavo(s.quantidade * prod->custo) : 0;
+        l.lucro = l.temCusto ? ArredondarAoCentavo(l.receita - l.custo) : 0;
         p.receita += l.receita;
         p.custoTotal += l.custo;
         p.lucro += l.lucro;
         if (!l.temCusto) p.itensSemCusto += 1;
         p.produtos.push_back(std::move(l));
     }
-    p.receita = Centavos(p.receita);
-    p.custoTotal = Centavos(p.custoTotal);
-    p.lucro = Centavos(p.lucro);
+    p.receita = ArredondarAoCentavo(p.receita);
+    p.custoTotal = ArredondarAoCentavo(p.custoTotal);
+    p.lucro = ArredondarAoCentavo(p.lucro);
     p.itensSemCustoTxt = p.itensSemCusto == 1 ? "1 produto sem custo cadastrado"
                                               : FormatarQuantidadeEstatisticas(p.itensSemCusto) +
                                                     " produtos sem custo cadastrado";
@@ -171,7 +168,7 @@ TLinhasCom Comissoes(const TLojaExemplo& loja, const TVendas& vendas) {
         l.comissaoPct = FormatarNumero(pct, "0.#", FormatoVirgula) + "%";
         l.pedidos = std::to_string(s.vendas);
         l.total = s.total;
-        l.comissao = Centavos(s.total * pct / 100);
+        l.comissao = ArredondarAoCentavo(s.total * pct / 100);
         linhas.push_back(std::move(l));
     }
     return linhas;
@@ -263,8 +260,7 @@ void PreencherEstatisticasDemo(TEstat& e) {
         // of their limit still free.
         for (const TCli& c : loja.clientes) {
             if (!c.ativo || c.limite_credito <= 0) continue;
-            const double livre =
-                uestat_demo::Centavos(c.limite_credito - loja.SaldoCaderneta(c.id));
+            const double livre = ArredondarAoCentavo(c.limite_credito - loja.SaldoCaderneta(c.id));
             if (!e.melhorPagador.tem || livre > e.melhorPagador.total)
                 e.melhorPagador = {true, c.nome, livre};
         }
@@ -395,7 +391,7 @@ TFormasMes FormasMesDemo(const std::string& mes) {
             TFormaDia linha;
             linha.dia = FormatarDataHora(inicio + dia, "yyyy-mm-dd");
             for (size_t j : usadas) {
-                linha.valores.push_back(d::Centavos(valores[j]));
+                linha.valores.push_back(ArredondarAoCentavo(valores[j]));
             }
             f.dias.push_back(std::move(linha));
         }
@@ -405,11 +401,11 @@ TFormasMes FormasMesDemo(const std::string& mes) {
             l.total = 0;
             for (const TFormaDia& linha : f.dias)
                 l.total += linha.valores[k];
-            l.total = d::Centavos(l.total);
+            l.total = ArredondarAoCentavo(l.total);
             f.total += l.total;
             f.formas.push_back(std::move(l));
         }
-        f.total = d::Centavos(f.total);
+        f.total = ArredondarAoCentavo(f.total);
     });
     return f;
 }

@@ -71,6 +71,10 @@ int Executar(ov::TAplicacaoQt& app) {
             aplicacao.AbrirPrincipal();
         }
     }
+    // The demo's hour, before the sample shop is built from the clock by the first scene.
+    if (plano.ModoDemo() && plano.MinutoDemo) ov::FixarHoraServidor(*plano.MinutoDemo);
+    if (plano.ModoDemo() && !plano.ErroHoraDemo.empty())
+        std::fprintf(stderr, "%s\n", plano.ErroHoraDemo.c_str());
     // Each switch enters the main window again, in the order given, and opens its scene.
     for (const ov::TChaveDemo& chave : plano.Demos) {
         LigarDemonstracao(chave);

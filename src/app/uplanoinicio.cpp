@@ -183,6 +183,22 @@ std::optional<int> LerAberturaDemo(std::string_view parametro) {
     return negativo ? -valor : valor;
 }
 
+std::optional<int> LerHoraDemo(std::string_view texto) {
+    const size_t dois = texto.find(':');
+    if (dois == std::string_view::npos || dois < 1 || dois > 2 || texto.size() != dois + 3)
+        return std::nullopt;
+    int partes[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const std::string_view digitos = k == 0 ? texto.substr(0, dois) : texto.substr(dois + 1);
+        for (char c : digitos) {
+            if (c < '0' || c > '9') return std::nullopt;
+            partes[k] = partes[k] * 10 + (c - '0');
+        }
+    }
+    if (partes[0] > 23 || partes[1] > 59) return std::nullopt;
+    return partes[0] * 60 + partes[1];
+}
+
 TEscolhasJanela EscolhasJanela(bool demo) {
     TEscolhasJanela e;
     if (!demo) return e;
@@ -212,6 +228,13 @@ TPlanoInicio PlanejarInicio(const std::vector<std::string>& parametros,
     for (const TVariavelDemo& v : kVariaveisDemo) {
         const char* valor = lerVariavel ? lerVariavel(v.Nome) : std::getenv(v.Nome);
         if (valor) p.AjustesDemo.*v.Campo = std::string(valor);
+    }
+    const char* hora = lerVariavel ? lerVariavel("OV_DEMO_HORA") : std::getenv("OV_DEMO_HORA");
+    if (hora) {
+        p.MinutoDemo = LerHoraDemo(hora);
+        if (!p.MinutoDemo)
+            p.ErroHoraDemo = "OV_DEMO_HORA: use hh:mm, de 00:00 a 23:59 (recebido \"" +
+                             std::string(hora) + "\"); a demonstração segue na hora do relógio.";
     }
     p.AjustesDemo.ConfigIfood = ContemChave(parametros, "--demo-config-ifood");
     p.AjustesDemo.ConfigCartoes = ContemChave(parametros, "--demo-config-cartoes");

@@ -51,6 +51,11 @@ struct TPlanoInicio {
     std::vector<int> AberturasCongeladas;  // MostrarAbertura(ms) for each, in order
     std::vector<TChaveDemo> Demos;         // the demo switches, in order (repeats kept)
     TAjustesDemo AjustesDemo;              // handed down before any window opens
+    // OV_DEMO_HORA ("hh:mm"): the demo's clock starts at that minute of today (FixarHoraServidor
+    // before any scene opens), so tools and tests see the same showcase at any real hour. Unset
+    // or unreadable: none, and ErroHoraDemo says why when it was unreadable.
+    std::optional<int> MinutoDemo;
+    std::string ErroHoraDemo;
     bool ModoDemo() const { return !Demos.empty(); }
 };
 // How the main window starts after a sign-in (demo false) or a demo switch (demo true): a
@@ -58,6 +63,9 @@ struct TPlanoInicio {
 // to the start page after ten idle minutes; the demo shows the product page with its search in
 // focus (the switch's scene follows), starts no service and stays on the scene.
 TEscolhasJanela EscolhasJanela(bool demo);
+
+// "hh:mm" (or "h:mm") from 00:00 to 23:59 as the minute of the day; none for anything else.
+std::optional<int> LerHoraDemo(std::string_view texto);
 
 // lerVariavel reads one environment variable (nullptr when unset); std::getenv by default.
 using TLerVariavel = std::function<const char*(const char*)>;

@@ -136,6 +136,11 @@ TDateTime ObterAgoraServidorUtc() {
     return AgoraUtc() + DiferencaRelogioServidor.load();
 }
 
+void FixarHoraServidor(int minutoDoDia) {
+    const TDateTime agora = AgoraLocal();
+    DiferencaRelogioServidor = SoData(agora) + std::clamp(minutoDoDia, 0, 1439) / 1440.0 - agora;
+}
+
 namespace {
 
 std::string_view ApararCabecalho(std::string_view t) {

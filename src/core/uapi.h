@@ -83,6 +83,10 @@ TDateTime ObterAgoraServidor();
 TDateTime ObterHojeServidor();
 // The computer's UTC time plus the offset.
 TDateTime ObterAgoraServidorUtc();
+// Sets the offset so that "now" is the computer's today at the given minute of the day (0 to
+// 1439), running on from there: the demo's settable hour (the start-up plan's OV_DEMO_HORA,
+// and tests), so the sample shop and every page see the same moment of the day.
+void FixarHoraServidor(int minutoDoDia);
 
 // Learns the offset from an answer's Date header ("Mon, 14 Dec 2026 09:00:00 GMT"). A header
 // that is empty, malformed, dated before 2024 or names no real date leaves the offset as it

@@ -6,7 +6,6 @@
 #include "core/uapi.h"
 #include "core/ubusca.h"
 #include "core/ulojaexemplo.h"
-#include "core/unumeros.h"
 #include "core/utexto.h"
 
 #include <algorithm>
@@ -23,10 +22,6 @@ namespace ucaderneta_demo {
 constexpr double kCentavo = 0.005;
 // The longest amount a Pix payload's field 54 carries ("9999999999.99").
 constexpr size_t kMaxQuantiaPix = 13;
-
-double Centavos(double valor) {
-    return std::round(valor * 100) / 100;
-}
 
 // A person of the shop as the credit book lists them; false for an unknown id.
 bool Pessoa(const TLojaExemplo& loja, const std::string& id, TDevedor& d) {
@@ -86,7 +81,7 @@ TDevedores DevedoresDemo() {
                 if (d.maisAntigo == 0) d.maisAntigo = divida.venda->quando;
             }
             if (d.qtdPedidos == 0) continue;
-            d.total = Centavos(aberto);
+            d.total = ArredondarAoCentavo(aberto);
             lista.push_back(std::move(d));
         }
     });
@@ -113,7 +108,7 @@ TDevedores QuitadosDemo() {
                 d.maisAntigo = std::max(d.maisAntigo, divida.venda->quando);
                 d.ultimoPagamento = std::max(d.ultimoPagamento, divida.pago_em);
             }
-            d.total = Centavos(comprado);
+            d.total = ArredondarAoCentavo(comprado);
             d.qtdPedidos = static_cast<int32_t>(dividas.size());
             lista.push_back(std::move(d));
         }
@@ -137,7 +132,7 @@ TCompras ComprasDemo(const std::string& id, bool todas) {
             c.criadoEm = divida.venda->quando;
             c.total = divida.valor;
             c.pago = divida.pago;
-            c.saldo = aberta ? Centavos(divida.Saldo()) : 0;
+            c.saldo = aberta ? ArredondarAoCentavo(divida.Saldo()) : 0;
             c.pagoEm = divida.pago_em;
             for (const auto& [recebimento, parte] : divida.partes) {
                 if (!c.recebimentos.empty()) c.recebimentos += "\n";
@@ -175,7 +170,7 @@ void CobrancaDemo(const std::string& clienteId, TPagamentos& pagamentos, TCobran
             info.pago += r->valor;
         }
     });
-    info.pago = Centavos(info.pago);
+    info.pago = ArredondarAoCentavo(info.pago);
 }
 
 double ReceberDemo(const std::string& id, const std::vector<std::string>& pedidoIds, double valor,
@@ -198,7 +193,7 @@ double ReceberDemo(const std::string& id, const std::vector<std::string>& pedido
             aberto += divida.Saldo();
         }
         if (aberto < kCentavo) return;
-        aplicado = Centavos(std::min(valor, aberto));
+        aplicado = ArredondarAoCentavo(std::min(valor, aberto));
         TRecebimentoExemplo r;
         // The shop's payment count differs after every payment received.
         r.id = UuidExemplo("recebimento-" + id + "-" + std::to_string(loja.recebimentos.size()));
@@ -275,7 +270,7 @@ bool PixDemo(double valor, int32_t quantas, TPixGerado& pix, std::string& erro) 
         return false;
     }
     using ucaderneta_demo::CampoPix;
-    pix.valor = static_cast<double>(ArredondarCentavos(valor)) / 100;
+    pix.valor = ArredondarAoCentavo(valor);
     pix.quantas = quantas;
     pix.vencimento = FormatarDataHora(ObterHojeServidor() + 1, "dd/mm/yyyy");
     std::string recebedor, cidade;

@@ -2,17 +2,13 @@
 
 #include "core/ucaixa_demo.h"
 
-#include "core/unumeros.h"
+#include "core/utexto.h"
 
 #include <algorithm>
 
 namespace ov {
 
 namespace ucaixa_demo {
-
-double Centavos(double v) {
-    return Arredondar(v * 100) / 100;
-}
 
 // The forms a closing counts, in the order its lines show them; what went on the credit book
 // is no money in the drawer.
@@ -67,16 +63,16 @@ TTurno ConverterTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turn
         const double total = v->Total();
         if (v->cancelada) {
             ++t.qtd_canceladas;
-            t.valor_canceladas = ucaixa_demo::Centavos(t.valor_canceladas + total);
+            t.valor_canceladas = ArredondarAoCentavo(t.valor_canceladas + total);
             continue;
         }
         ++t.qtd_vendas;
-        t.total_vendas = ucaixa_demo::Centavos(t.total_vendas + total);
+        t.total_vendas = ArredondarAoCentavo(t.total_vendas + total);
         for (const TPagamentoExemplo& p : v->pagamentos)
             SomarVendaNaForma(t, p.forma, p.valor);
     }
     for (TFormaSoma& f : t.formas)
-        f.total = ucaixa_demo::Centavos(f.total);
+        f.total = ArredondarAoCentavo(f.total);
 
     double dinheiro = turno.abertura + ucaixa_demo::SomaForma(t, "Dinheiro");
     for (const TMovExemplo& m : loja.movimentos) {
@@ -86,7 +82,7 @@ TTurno ConverterTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turn
         else if (m.tipo == "sangria" || m.tipo == "despesa")
             dinheiro -= m.valor;
     }
-    t.valor_fechamento_esperado = ucaixa_demo::Centavos(dinheiro);
+    t.valor_fechamento_esperado = ArredondarAoCentavo(dinheiro);
     if (t.aberto) return t;
 
     double diferencas = 0;
@@ -96,12 +92,11 @@ TTurno ConverterTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turn
                                     : ucaixa_demo::SomaForma(t, forma);
         const double diferenca = ucaixa_demo::DiferencaForma(turno, forma);
         if (std::string_view(forma) != "Dinheiro" && esperado < 0.005 && diferenca == 0) continue;
-        const double informado = ucaixa_demo::Centavos(esperado + diferenca);
-        t.linhas.push_back(
-            {forma, esperado, informado, ucaixa_demo::Centavos(informado - esperado)});
+        const double informado = ArredondarAoCentavo(esperado + diferenca);
+        t.linhas.push_back({forma, esperado, informado, ArredondarAoCentavo(informado - esperado)});
         diferencas += diferenca;
     }
-    t.valor_fechamento_informado = ucaixa_demo::Centavos(t.valor_fechamento_esperado + diferencas);
+    t.valor_fechamento_informado = ArredondarAoCentavo(t.valor_fechamento_esperado + diferencas);
     t.tem_informado = true;
     return t;
 }

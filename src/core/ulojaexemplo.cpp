@@ -23,10 +23,6 @@ namespace ov {
 
 namespace ulojaexemplo {
 
-double Centavos(double valor) {
-    return static_cast<double>(ArredondarCentavos(valor)) / 100;
-}
-
 TPrecoPlataformaExemplo& PrecoPlataforma() {
     static TPrecoPlataformaExemplo preco;
     return preco;
@@ -161,7 +157,7 @@ TProds Catalogo(TDateTime hoje) {
         p.ncm = b.ncm;
         p.preco = b.preco;
         p.tem_custo = true;
-        p.custo = Centavos(b.preco * 0.62);
+        p.custo = ArredondarAoCentavo(b.preco * 0.62);
         p.estoque = b.estoque;
         p.vendido_por_peso = b.peso;
         p.enviar_balanca = b.peso;
@@ -303,9 +299,24 @@ constexpr TLinhaFornecedor kLinhasFornecedor[] = {
 constexpr const char* kMotivosCancelamento[] = {
     "Cliente desistiu da compra", "Produto registrado em dobro", "Cliente sem dinheiro suficiente"};
 
+// The parts of the shop that draw from a stream of their own (see TGerador::Fluxo).
+enum class TParte : uint64_t { Dia = 1, Turno, Recebimento, Abono, Compras, Orcamentos, Reservas };
+
+// A number for a text (FNV-1a), to seed the stream of a row named by it.
+uint64_t NumeroDoTexto(std::string_view texto) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : texto)
+        h = (h ^ c) * 0x100000001b3ull;
+    return h;
+}
+
 struct TGerador {
     TLojaExemplo& Loja;
-    TSorteio Sorte{0x0B5E55ED2026ull};
+    // The stream being drawn from. Each part of the shop (a day's shift counts, a shift, a
+    // payment on the credit book, the purchases, the quotes, the reservations) starts a stream
+    // of its own (Fluxo), so how much one part draws never moves what another draws: today's
+    // sales, which stop at the current minute, leave every other row as it was earlier that day.
+    TSorteio Sorte{0};
     TDateTime Agora;
     TDateTime Hoje;
     int NumeroVenda = 3841;
@@ -348,6 +359,16 @@ struct TGerador {
         for (TProd& p : Loja.produtos)
             if (auto m = mudou.find(std::string(p.id)); m != mudou.end())
                 p.estoque = Arredondar((p.estoque + m->second) * 1000) / 1000;
+    }
+
+    // The stream of one part of the shop, by its number within the part (a day, a shift...).
+    static TSorteio Fluxo(TParte parte, uint64_t numero = 0) {
+        TSorteio mistura(0x0B5E55ED2026ull ^ (static_cast<uint64_t>(parte) << 56) ^ numero);
+        mistura.Proximo();
+        return TSorteio(mistura.Proximo());
+    }
+    static uint64_t NumeroDoDia(TDateTime dia) {
+        return static_cast<uint64_t>(static_cast<int64_t>(std::floor(dia)));
     }
 
     const TProd& ProdutoSorteado() {
@@ -395,7 +416,7 @@ struct TGerador {
         if (v.pagamentos.size() == 1)
             v.pagamentos[0].valor = total;
         else if (v.pagamentos.size() == 2)
-            v.pagamentos[1].valor = Centavos(total - v.pagamentos[0].valor);
+            v.pagamentos[1].valor = ArredondarAoCentavo(total - v.pagamentos[0].valor);
         if (v.recebido > 0 && v.recebido < v.PagoCom("Dinheiro"))
             v.recebido = v.PagoCom("Dinheiro");
     }
@@ -417,7 +438,7 @@ struct TGerador {
         if (forma == "Dinheiro" && total > 20 && Sorte.Chance(0.12)) {
             // Part in cash, the rest by Pix.
             const double dinheiro = std::floor(total / 2);
-            v.pagamentos = {{"Dinheiro", dinheiro}, {"Pix", Centavos(total - dinheiro)}};
+            v.pagamentos = {{"Dinheiro", dinheiro}, {"Pix", ArredondarAoCentavo(total - dinheiro)}};
             v.recebido = dinheiro;
             return;
         }
@@ -434,26 +455,42 @@ struct TGerador {
         }
     }
 
+    // A whole shift as it runs from its opening to its close, whatever the hour: Cortar then
+    // keeps what has happened by now.
     void Turno(TDateTime dia, int parte, const TEquipeExemplo& quem, const char* caixa,
                double horaAbre, double horaFecha, int vendas) {
+        Sorte = Fluxo(TParte::Turno, NumeroDoDia(dia) * 2 + static_cast<uint64_t>(parte));
         TTurnoExemplo t;
         t.id = Uuid(Sorte);
         t.vendedor_id = quem.id;
         t.caixa = caixa;
         t.aberto_em = dia + horaAbre / 24 + Sorte.Entre(0, 9) / 1440.0;
-        if (t.aberto_em > Agora) return;
-        const TDateTime fecha = dia + horaFecha / 24 + Sorte.Entre(0, 14) / 1440.0;
-        t.fechado_em = fecha <= Agora ? fecha : 0;
+        t.fechado_em = dia + horaFecha / 24 + Sorte.Entre(0, 14) / 1440.0;
         t.abertura = parte == 0 ? 150 : 100;
         std::vector<TDateTime> horas;
         for (int k = 0; k < vendas; ++k)
-            horas.push_back(t.aberto_em + (fecha - t.aberto_em - 5.0 / 1440) * Sorte.Fracao() +
+            horas.push_back(t.aberto_em +
+                            (t.fechado_em - t.aberto_em - 5.0 / 1440) * Sorte.Fracao() +
                             2.0 / 1440);
         std::sort(horas.begin(), horas.end());
+        // The shift's own movements and the count at its close, drawn before its sales.
+        if (Sorte.Chance(0.15))
+            Loja.movimentos.push_back(
+                {t.id, "reforco", "Troco para o caixa", 50, t.aberto_em + 1.0 / 24});
+        if (Sorte.Chance(0.2)) {
+            const bool gelo = Sorte.Chance(0.6);
+            Loja.movimentos.push_back({t.id, "despesa", gelo ? "Compra de gelo" : "Gás de cozinha",
+                                       gelo ? 18.0 : 125.0, t.aberto_em + 2.5 / 24});
+        }
+        if (Sorte.Chance(0.25)) {
+            // A small difference in the cash counted at the close.
+            const double diferenca =
+                Sorte.Chance(0.6) ? -Sorte.Entre(50, 1500) / 100.0 : Sorte.Entre(50, 1500) / 100.0;
+            t.diferencas.push_back({"Dinheiro", ArredondarAoCentavo(diferenca)});
+        }
         double dinheiro = t.abertura;
         bool sangrou = false;
         for (TDateTime quando : horas) {
-            if (quando > Agora) break;
             quando = std::floor(quando * 86400) / 86400;
             const bool comCliente = Sorte.Chance(0.3);
             const bool carteira = !comCliente && Sorte.Chance(0.02);
@@ -489,7 +526,7 @@ struct TGerador {
             if (Sorte.Chance(0.02) && !v.NaCaderneta()) {
                 v.cancelada = true;
                 v.motivo_cancelamento = kMotivosCancelamento[Sorte.Proximo() % 3];
-                v.cancelada_em = std::min(Agora, quando + Sorte.Entre(2, 12) / 1440.0);
+                v.cancelada_em = quando + Sorte.Entre(2, 12) / 1440.0;
             } else if (v.FormaPrincipal() != "Dinheiro" && !v.NaCaderneta() && Sorte.Chance(0.35)) {
                 v.nfce = NumeroNfce++;
             }
@@ -503,20 +540,6 @@ struct TGerador {
                     {t.id, "sangria", "Depósito no banco", valor, quando + 3.0 / 1440});
             }
         }
-        if (Sorte.Chance(0.15) && t.aberto_em + 1.0 / 24 <= Agora)
-            Loja.movimentos.push_back(
-                {t.id, "reforco", "Troco para o caixa", 50, t.aberto_em + 1.0 / 24});
-        if (Sorte.Chance(0.2) && t.aberto_em + 2.5 / 24 <= Agora) {
-            const bool gelo = Sorte.Chance(0.6);
-            Loja.movimentos.push_back({t.id, "despesa", gelo ? "Compra de gelo" : "Gás de cozinha",
-                                       gelo ? 18.0 : 125.0, t.aberto_em + 2.5 / 24});
-        }
-        if (!t.Aberto() && Sorte.Chance(0.25)) {
-            // A small difference in the cash counted at the close.
-            const double diferenca =
-                Sorte.Chance(0.6) ? -Sorte.Entre(50, 1500) / 100.0 : Sorte.Entre(50, 1500) / 100.0;
-            t.diferencas.push_back({"Dinheiro", Centavos(diferenca)});
-        }
         Loja.turnos.push_back(std::move(t));
     }
 
@@ -527,34 +550,56 @@ struct TGerador {
             const bool domingo = semana == 1;
             const bool fimDeSemana = domingo || semana == 7;
             const int base = fimDeSemana ? 20 : 14;
+            Sorte = Fluxo(TParte::Dia, NumeroDoDia(dia));
+            const int manha = base + Sorte.Entre(0, 6);
+            const int tarde = base + Sorte.Entre(2, 9);
             if (domingo) {
-                Turno(dia, 0, Loja.equipe[2], "1", 8, 13, base + Sorte.Entre(0, 6));
+                Turno(dia, 0, Loja.equipe[2], "1", 8, 13, manha);
                 continue;
             }
             const int a = d % 2 == 0 ? 0 : 1;
-            Turno(dia, 0, Loja.equipe[a], "1", 7, 13, base + Sorte.Entre(0, 6));
-            Turno(dia, 1, Loja.equipe[1 - a], "2", 13, 21, base + Sorte.Entre(2, 9));
+            Turno(dia, 0, Loja.equipe[a], "1", 7, 13, manha);
+            Turno(dia, 1, Loja.equipe[1 - a], "2", 13, 21, tarde);
         }
         CancelarUmaDeHoje();
+        Cortar();
     }
 
-    // Today has its cancelled sale once the shop has been open a while: the latest sale paid
-    // at once and without a note, taken back a few minutes after.
+    // Today has its cancelled sale once the shop has been open a while: the first sale after
+    // the day's first two paid at once and without a note, taken back a few minutes after
+    // (unless one was cancelled before it).
     void CancelarUmaDeHoje() {
-        std::vector<TVendaExemplo*> deHoje;
-        for (TVendaExemplo& v : Loja.vendas)
-            if (v.quando >= Hoje) deHoje.push_back(&v);
-        if (deHoje.size() < 3 ||
-            std::any_of(deHoje.begin(), deHoje.end(), [](const auto* v) { return v->cancelada; }))
-            return;
-        for (auto v = deHoje.rbegin(); v != deHoje.rend(); ++v) {
-            TVendaExemplo& venda = **v;
+        int vistas = 0;
+        for (TVendaExemplo& venda : Loja.vendas) {
+            if (venda.quando < Hoje) continue;
+            if (venda.cancelada) return;
+            if (++vistas <= 2) continue;
             if (venda.nfce != 0 || venda.NaCaderneta() || !venda.canal.empty()) continue;
             venda.cancelada = true;
             venda.motivo_cancelamento = kMotivosCancelamento[0];
-            venda.cancelada_em = std::min(Agora, venda.quando + 4.0 / 1440);
+            venda.cancelada_em = venda.quando + 4.0 / 1440;
             return;
         }
+    }
+
+    // Keeps of the whole days what has happened by now: the shifts opened, the sales made, the
+    // movements done; a shift not closed yet is open (its count at the close still to come),
+    // and a sale cancelled later is still a sale.
+    void Cortar() {
+        std::erase_if(Loja.turnos, [&](const TTurnoExemplo& t) { return t.aberto_em > Agora; });
+        for (TTurnoExemplo& t : Loja.turnos)
+            if (t.fechado_em > Agora) {
+                t.fechado_em = 0;
+                t.diferencas.clear();
+            }
+        std::erase_if(Loja.vendas, [&](const TVendaExemplo& v) { return v.quando > Agora; });
+        for (TVendaExemplo& v : Loja.vendas)
+            if (v.cancelada && v.cancelada_em > Agora) {
+                v.cancelada = false;
+                v.motivo_cancelamento.clear();
+                v.cancelada_em = 0;
+            }
+        std::erase_if(Loja.movimentos, [&](const TMovExemplo& m) { return m.quando > Agora; });
     }
 
     // The credit book's payments: most people pay their oldest purchases within a few weeks;
@@ -584,6 +629,8 @@ struct TGerador {
             for (const TVendaExemplo* v : compras) {
                 const TDateTime quando = SoData(v->quando) + prazo + 10.5 / 24;
                 if (quando > Agora || v == esquecida) continue;
+                // Its own stream: a payment due later today does not move the others' draws.
+                Sorte = Fluxo(TParte::Recebimento, NumeroDoTexto(v->id));
                 TRecebimentoExemplo r;
                 r.id = Uuid(Sorte);
                 r.pessoa_id = pessoa;
@@ -595,19 +642,29 @@ struct TGerador {
                 Loja.recebimentos.push_back(std::move(r));
             }
         }
+        // Payments of one moment in one order whatever else the hour added.
         std::sort(Loja.recebimentos.begin(), Loja.recebimentos.end(),
                   [](const TRecebimentoExemplo& a, const TRecebimentoExemplo& b) {
-                      return a.quando < b.quando;
+                      return a.quando != b.quando ? a.quando < b.quando : a.id < b.id;
                   });
-        // One partial payment on account: part of the oldest open purchase.
+        // One partial payment on account, yesterday afternoon: part of what was owed then.
+        const TDateTime abono = Hoje - 1 + 16.0 / 24;
         for (auto& [pessoa, compras] : porPessoa) {
             if (pessoa != "cli-01" && pessoa != "cli-03") continue;
-            const double saldo = Loja.SaldoCaderneta(pessoa);
+            // What was owed at that moment: the purchases before it less the payments before it
+            // (each of which paid a purchase before it), whatever was bought or paid since.
+            double saldo = 0;
+            for (const TVendaExemplo* v : compras)
+                if (v->quando < abono) saldo += v->PagoCom(kFormaCaderneta);
+            for (const TRecebimentoExemplo& r : Loja.recebimentos)
+                if (r.pessoa_id == pessoa && r.quando < abono) saldo -= r.valor;
+            saldo = ArredondarAoCentavo(saldo);
             if (saldo < 60) continue;
+            Sorte = Fluxo(TParte::Abono, NumeroDoTexto(pessoa));
             TRecebimentoExemplo r;
             r.id = Uuid(Sorte);
             r.pessoa_id = pessoa;
-            r.quando = std::min(Agora, Hoje - 1 + 16.0 / 24);
+            r.quando = abono;
             r.forma = "Dinheiro";
             r.valor = std::floor(saldo / 3 / 10) * 10;
             r.quem = Loja.equipe[2].nome;
@@ -619,6 +676,7 @@ struct TGerador {
     }
 
     void Compras() {
+        Sorte = Fluxo(TParte::Compras);
         int notas[4] = {18412, 7731, 90233, 5120};
         for (int d = 57, k = 0; d >= 1; d -= Sorte.Entre(4, 7), ++k) {
             const int f = k % 4;
@@ -637,7 +695,7 @@ struct TGerador {
                 i.produto_id = p.id;
                 i.nome = p.nome;
                 i.quantidade = p.vendido_por_peso ? Sorte.Entre(10, 30) : Sorte.Entre(1, 5) * 12;
-                i.custo = p.tem_custo ? p.custo : Centavos(p.preco * 0.55);
+                i.custo = p.tem_custo ? p.custo : ArredondarAoCentavo(p.preco * 0.55);
                 c.itens.push_back(std::move(i));
             }
             if (c.itens.empty()) continue;
@@ -702,7 +760,8 @@ struct TGerador {
                 b.descricao = fixa.descricao;
                 b.categoria = fixa.categoria;
                 b.vencimento = vence;
-                b.valor = m == 0 ? fixa.valor : Centavos(fixa.valor * (fixa.dia == 10 ? 1 : 0.94));
+                b.valor = m == 0 ? fixa.valor
+                                 : ArredondarAoCentavo(fixa.valor * (fixa.dia == 10 ? 1 : 0.94));
                 if (vence < Hoje) b.paga_em = vence - (fixa.dia == 10 ? 1 : 0);
                 b.recorrente = true;
                 Loja.contas.push_back(std::move(b));
@@ -728,6 +787,7 @@ struct TGerador {
             {"cli-03", 3, "aberto", "Confirmar preço do café com o fornecedor"},
             {"cli-01", 1, "aberto", ""},
         };
+        Sorte = Fluxo(TParte::Orcamentos);
         int numero = 118;
         for (const TLinha& l : kLinhas) {
             TOrcamentoExemplo o;
@@ -774,6 +834,7 @@ struct TGerador {
             {"Rafael Moreira", "11910293847", 2, 20, 8, "10", "cancelada",
              "Desmarcou por WhatsApp"},
         };
+        Sorte = Fluxo(TParte::Reservas);
         for (const TLinha& l : kLinhas) {
             TReservaExemplo r;
             r.id = Uuid(Sorte);
@@ -794,7 +855,8 @@ struct TGerador {
 struct TEstado {
     std::shared_mutex Trava;
     std::unique_ptr<TLojaExemplo> Loja;
-    std::atomic<uint64_t> Versao{0};
+    // Moved under the lock held alone, at every building and change.
+    std::atomic<uint64_t> Versao{1};
 };
 
 TEstado& Estado() {
@@ -807,26 +869,26 @@ TEstado& Estado() {
 // --- the rows ----------------------------------------------------------------------------------
 
 double TItemExemplo::Total() const {
-    return ulojaexemplo::Centavos(quantidade * preco);
+    return ArredondarAoCentavo(quantidade * preco);
 }
 
 double TVendaExemplo::Total() const {
     double soma = 0;
     for (const TItemExemplo& i : itens)
         if (!i.cancelado) soma += i.Total();
-    return ulojaexemplo::Centavos(soma);
+    return ArredondarAoCentavo(soma);
 }
 
 double TVendaExemplo::PagoCom(std::string_view forma) const {
     double soma = 0;
     for (const TPagamentoExemplo& p : pagamentos)
         if (p.forma == forma) soma += p.valor;
-    return ulojaexemplo::Centavos(soma);
+    return ArredondarAoCentavo(soma);
 }
 
 double TVendaExemplo::Troco() const {
     const double dinheiro = PagoCom("Dinheiro");
-    return recebido > dinheiro ? ulojaexemplo::Centavos(recebido - dinheiro) : 0;
+    return recebido > dinheiro ? ArredondarAoCentavo(recebido - dinheiro) : 0;
 }
 
 std::string TVendaExemplo::FormaPrincipal() const {
@@ -834,21 +896,21 @@ std::string TVendaExemplo::FormaPrincipal() const {
 }
 
 double TItemCompraExemplo::Total() const {
-    return ulojaexemplo::Centavos(quantidade * custo);
+    return ArredondarAoCentavo(quantidade * custo);
 }
 
 double TCompraExemplo::Total() const {
     double soma = 0;
     for (const TItemCompraExemplo& i : itens)
         soma += i.Total();
-    return ulojaexemplo::Centavos(soma);
+    return ArredondarAoCentavo(soma);
 }
 
 double TOrcamentoExemplo::Total() const {
     double soma = 0;
     for (const TItemExemplo& i : itens)
         soma += i.Total();
-    return ulojaexemplo::Centavos(soma);
+    return ArredondarAoCentavo(soma);
 }
 
 // --- lookups -----------------------------------------------------------------------------------
@@ -913,11 +975,11 @@ std::vector<TLojaExemplo::TDividaExemplo> TLojaExemplo::Caderneta(std::string_vi
             dividas.push_back({&v, v.PagoCom(kFormaCaderneta), 0, 0, {}});
     // Each payment pays the purchases it names, then the oldest purchases still open.
     auto pagar = [](TDividaExemplo& d, const TRecebimentoExemplo& r, double& resta) {
-        const double parte = std::min(resta, ulojaexemplo::Centavos(d.valor - d.pago));
+        const double parte = std::min(resta, ArredondarAoCentavo(d.valor - d.pago));
         if (parte < 0.005) return;
-        d.pago = ulojaexemplo::Centavos(d.pago + parte);
+        d.pago = ArredondarAoCentavo(d.pago + parte);
         d.partes.emplace_back(&r, parte);
-        resta = ulojaexemplo::Centavos(resta - parte);
+        resta = ArredondarAoCentavo(resta - parte);
         if (d.Saldo() < 0.005) d.pago_em = r.quando;
     };
     for (const TRecebimentoExemplo& r : recebimentos) {
@@ -937,7 +999,7 @@ double TLojaExemplo::SaldoCaderneta(std::string_view pessoaId) const {
     double saldo = 0;
     for (const TDividaExemplo& d : Caderneta(pessoaId))
         saldo += d.Saldo();
-    return ulojaexemplo::Centavos(saldo);
+    return ArredondarAoCentavo(saldo);
 }
 
 void TLojaExemplo::LevarAoCaixa(const TRecebimentoExemplo& r) {
@@ -1001,8 +1063,10 @@ namespace ulojaexemplo {
 
 // Called with the lock held alone.
 void GarantirLoja(TEstado& estado) {
-    if (!estado.Loja)
+    if (!estado.Loja) {
         estado.Loja = std::make_unique<TLojaExemplo>(GerarLojaExemplo(ObterAgoraServidor()));
+        ++estado.Versao;
+    }
 }
 
 }  // namespace ulojaexemplo
@@ -1025,8 +1089,8 @@ void AlterarLojaExemplo(const std::function<void(TLojaExemplo&)>& alteracao) {
     ulojaexemplo::TEstado& estado = ulojaexemplo::Estado();
     std::unique_lock escrita(estado.Trava);
     ulojaexemplo::GarantirLoja(estado);
-    alteracao(*estado.Loja);
     ++estado.Versao;
+    alteracao(*estado.Loja);
 }
 
 TLojaExemplo CopiaLojaExemplo() {

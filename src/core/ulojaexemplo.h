@@ -9,7 +9,10 @@
 //
 // It is built on first use from the server's clock: every date lies in the past of the
 // server's now (today's sales stop at the current minute), codes look like real ones and differ.
-// The generator is seeded with a constant, so two runs on the same day tell the same story.
+// The generator is seeded with constants, and each part of the shop (a shift, a payment, the
+// purchases...) draws from a stream of its own; today's shifts are drawn whole and cut at now.
+// So two runs on the same day tell the same story: the past never changes with the hour, only
+// what happened since is added (a sale, a payment, a shift closed or a sale cancelled).
 //
 // Demo edits (a product, a customer, a staff member saved) change it in memory for the rest of
 // the run; nothing is ever sent. Clients may answer on worker threads, so the shop is read and
@@ -19,6 +22,7 @@
 #include "core/udatahora.h"
 #include "core/uprod.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -288,8 +292,9 @@ void AlterarLojaExemplo(const std::function<void(TLojaExemplo&)>& alteracao);
 TLojaExemplo CopiaLojaExemplo();
 // Builds the shop again from the server's clock, forgetting the edits (tests start from it).
 void ReiniciarLojaExemplo();
-// Goes up with every change of the shop (AlterarLojaExemplo, ReiniciarLojaExemplo): what a
-// page listed from it is still what it holds while this stays the same.
+// A number that moves whenever the shop may have changed (built, changed, built again): an
+// answer worked out from the shop may be kept while the number stays. Read it inside
+// LerLojaExemplo to pair it with what the reader sees.
 uint64_t VersaoLojaExemplo();
 
 // The shop as the generator builds it for a given server now; pure (the tests check it).

@@ -162,6 +162,11 @@ std::int64_t ArredondarCentavos(double valor) {
     return valor < 0 ? -static_cast<std::int64_t>(c) : static_cast<std::int64_t>(c);
 }
 
+double ArredondarAoCentavo(double valor) {
+    if (!std::isfinite(valor)) return valor;
+    return static_cast<double>(ArredondarCentavos(valor)) / 100;
+}
+
 std::string FormatarMoeda(double valor) {
     bool negativo = false;
     const std::string r = TextoMoedaSemSinal(valor, negativo);

@@ -46,6 +46,9 @@ std::string FormatarDataDigitada(std::string_view digitos);  // dd/mm/aaaa
 // shortest decimal text, halves to even), so 1.015 gives 102 and 0.125 gives 12. Every money
 // text below rounds the same way.
 std::int64_t ArredondarCentavos(double valor);
+// The amount itself rounded that way, for sums and totals kept as amounts: the whole cents of
+// ArredondarCentavos as reais (1.015 gives 1.02). NaN and infinities come back as they are.
+double ArredondarAoCentavo(double valor);
 
 // "#,##0.00" with "." between thousands and "," before the cents, no currency symbol:
 // 1234.5 gives "1.234,50". "-" in front when negative and not zero in cents. Amounts of

@@ -31,10 +31,6 @@ constexpr TFaixaSimples kFaixas[6] = {{180000, 0.04, 0},       {360000, 0.073, 5
                                       {720000, 0.095, 13860},  {1800000, 0.107, 22500},
                                       {3600000, 0.143, 87300}, {4800000, 0.19, 378000}};
 
-double Centavos(double valor) {
-    return static_cast<double>(ArredondarCentavos(valor)) / 100.0;
-}
-
 int Faixa(double receita12) {
     int f = 0;
     while (f < 5 && receita12 > kFaixas[f].teto)
@@ -160,9 +156,9 @@ void PreencherImpostoRadarDemo(TImpostoRadar& imp) {
         TLinhaImposto l;
         l.rotulo = RotuloMes(ano, mes);
         l.vence = VencimentoMes(ano, mes);
-        l.notas = Centavos(doMes);
-        l.aliquota = AliquotaEfetiva(Centavos(antes));
-        l.imposto = Centavos(l.notas * l.aliquota);
+        l.notas = ArredondarAoCentavo(doMes);
+        l.aliquota = AliquotaEfetiva(ArredondarAoCentavo(antes));
+        l.imposto = ArredondarAoCentavo(l.notas * l.aliquota);
         l.atual = ano == hoje.Ano && mes == hoje.Mes;
         if (l.atual) {
             imp.rotulo = l.rotulo;
@@ -170,7 +166,7 @@ void PreencherImpostoRadarDemo(TImpostoRadar& imp) {
             imp.notas = l.notas;
             imp.aliquota = l.aliquota;
             imp.imposto = l.imposto;
-            imp.receitaAnterior = Centavos(antes);
+            imp.receitaAnterior = ArredondarAoCentavo(antes);
             imp.faixa = Faixa(imp.receitaAnterior) + 1;
             imp.aliquotaNominal = kFaixas[imp.faixa - 1].nominal;
         }

@@ -147,11 +147,6 @@ void TTrabFood::Executar() {
 
 // --- rules ------------------------------------------------------------------------------------
 
-double CentavosFood(double x) {
-    if (!std::isfinite(x)) return x;
-    return static_cast<double>(ArredondarCentavos(x)) / 100.0;
-}
-
 double TerminarPrecoEm9(double x) {
     if (!std::isfinite(x)) return x;
     const int64_t centavos = ArredondarCentavos(x);
@@ -174,17 +169,17 @@ double CalcularPrecoFood(const TProdFood& produto, int plataforma, std::string_v
                          bool terminar9, bool fracionar500g, bool& metade) {
     metade = false;
     const double fixo = plataforma == 2 ? produto.fixo99 : produto.fixoIfood;
-    if (fixo > 0) return CentavosFood(fixo);
+    if (fixo > 0) return ArredondarAoCentavo(fixo);
     double pct = 0;
     if (!LerPercentualFood(percentual, pct)) return -1;
     if (!(produto.preco > 0)) return -1;
     double v = produto.preco * (1 + pct / 100);
     if (terminar9) v = TerminarPrecoEm9(v);
-    v = CentavosFood(v);
+    v = ArredondarAoCentavo(v);
     if (fracionar500g && produto.porPeso) {
         v = v * 0.5;
         if (terminar9) v = TerminarPrecoEm9(v);
-        v = CentavosFood(v);
+        v = ArredondarAoCentavo(v);
         metade = true;
     }
     if (!std::isfinite(v)) return -1;
@@ -723,8 +718,8 @@ void TPainelTabelaFood::SalvarEdicao() {
         MostrarStatus(QStringLiteral("Aguarde: ainda salvando…"), false);
         return;
     }
-    ifood = CentavosFood(ifood);
-    n99 = CentavosFood(n99);
+    ifood = ArredondarAoCentavo(ifood);
+    n99 = ArredondarAoCentavo(n99);
     TProdFood& prod = Produtos[static_cast<std::size_t>(Visiveis[LinhaEditada])];
     CancelarEdicao();
     std::vector<std::string> corpos = MontarCorposFixarFood(prod, ifood, n99);

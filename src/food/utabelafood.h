@@ -52,11 +52,7 @@ struct TTrabFood {
 
 // --- rules, free of widgets -------------------------------------------------------------------
 
-// x to whole cents as every amount is rounded (ArredondarCentavos: its shortest decimal text,
-// halves to even), so 1,015 gives 1,02 and 0,125 gives 0,12; NaN and infinities come back as
-// they are.
-double CentavosFood(double x);
-// The amount ended in ",x9": whole cents (as CentavosFood), the last digit made 9.
+// The amount ended in ",x9": whole cents (as ArredondarAoCentavo), the last digit made 9.
 double TerminarPrecoEm9(double x);
 // A typed percentage: trimmed, every "," read as the decimal point. False for an empty or
 // unreadable text (or one beyond the range a record keeps).

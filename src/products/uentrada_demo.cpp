@@ -3,6 +3,7 @@
 #include "core/uapi.h"
 #include "core/udatahora.h"
 #include "core/ulojaexemplo.h"
+#include "core/utexto.h"
 #include "products/uentrada.h"
 
 #include <algorithm>
@@ -160,7 +161,7 @@ void PreencherConfigEntradaDemo(double& margemPct, bool& temMargem, bool& termin
     LerLojaExemplo([&](const TLojaExemplo& loja) {
         for (const TProd& p : loja.produtos) {
             ++total;
-            if (std::lround(p.preco * 100) % 10 == 9) ++em9;
+            if (ArredondarCentavos(p.preco) % 10 == 9) ++em9;
             if (!p.tem_custo || !(p.custo > 0)) continue;
             soma += (p.preco - p.custo) / p.custo * 100;
             ++comCusto;

@@ -6,7 +6,6 @@
 
 #include "core/uapi.h"
 #include "core/ulojaexemplo.h"
-#include "core/unumeros.h"
 #include "core/utexto.h"
 
 #include <QString>
@@ -124,7 +123,7 @@ double Total(const TCompraExemplo& c) {
     double soma = 0;
     for (const TItemCompraExemplo& i : c.itens)
         soma += i.quantidade * i.custo;
-    return Arredondar(soma * 100) / 100;
+    return ArredondarAoCentavo(soma);
 }
 
 TCompraResumo Resumo(const TLojaExemplo& loja, const TCompraExemplo& c) {

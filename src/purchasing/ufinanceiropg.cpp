@@ -92,10 +92,6 @@ void AjustarColunas(TListView* l, int largura, const std::vector<int>& fixas) {
     l->AjustarColunasAoLadoDaBarra(largura - 4);
 }
 
-double ArredondarParaCentavos(double v) {
-    return static_cast<double>(ArredondarCentavos(v)) / 100.0;
-}
-
 QString Reais(double v) {
     return QStringLiteral("R$ ") + ParaQString(FormatarMoeda(v));
 }
@@ -444,7 +440,7 @@ bool TPaginaFinanceiro::Carregar() {
         double total = 0;
         for (const TDevedor& d : Devedores)
             total += d.total;
-        TotalCaderneta = ufinanceiropg::ArredondarParaCentavos(total);
+        TotalCaderneta = ArredondarAoCentavo(total);
     }
     Carregada = true;
     ComboFornecedor->Items.Clear();
@@ -485,11 +481,10 @@ void TPaginaFinanceiro::Preencher() {
     PreencherContas();
     const double somaPrevisao = PreencherPrevisao();
     FPreenchendo = false;
-    TituloPrevisao->setText(
-        Previsao.empty()
-            ? QStringLiteral("Previsto das vendas (estimativa)")
-            : QStringLiteral("Previsto das vendas: ") +
-                  ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(somaPrevisao)));
+    TituloPrevisao->setText(Previsao.empty()
+                                ? QStringLiteral("Previsto das vendas (estimativa)")
+                                : QStringLiteral("Previsto das vendas: ") +
+                                      ufinanceiropg::Reais(ArredondarAoCentavo(somaPrevisao)));
     Dispor();
 }
 
@@ -629,15 +624,13 @@ void TPaginaFinanceiro::AtualizarTotais() {
             receber += c.valor;
         }
     }
-    ValoresCartao[0]->setText(ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(pagar)));
+    ValoresCartao[0]->setText(ufinanceiropg::Reais(ArredondarAoCentavo(pagar)));
     ufinanceiropg::PintarRotulo(ValoresCartao[0], paleta::Vermelho);
-    ValoresCartao[1]->setText(
-        ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(receber + TotalCaderneta)));
+    ValoresCartao[1]->setText(ufinanceiropg::Reais(ArredondarAoCentavo(receber + TotalCaderneta)));
     ufinanceiropg::PintarRotulo(ValoresCartao[1], paleta::Verde);
     Faixa->DefinirLegenda(1, TotalCaderneta > 0 ? QStringLiteral("A receber (contas + caderneta)")
                                                 : QStringLiteral("A receber (pendente)"));
-    ValoresCartao[2]->setText(
-        ufinanceiropg::Reais(ufinanceiropg::ArredondarParaCentavos(vencidas)));
+    ValoresCartao[2]->setText(ufinanceiropg::Reais(ArredondarAoCentavo(vencidas)));
     if (qtdVencidas > 0) {
         Faixa->DefinirLegenda(2, QStringLiteral("Vencidas a pagar (%1)").arg(qtdVencidas));
         ufinanceiropg::PintarRotulo(ValoresCartao[2], paleta::Vermelho);

@@ -1057,7 +1057,7 @@ void TPaginaListaCompra::RecalcularTotal() {
     double soma = 0;
     for (const TItemCompra& i : Compra.Itens)
         soma += i.Quantidade * i.Preco;
-    Compra.Resumo.Total = Arredondar(soma * 100) / 100;
+    Compra.Resumo.Total = ArredondarAoCentavo(soma);
     Compra.Resumo.QtdItens = static_cast<int>(Compra.Itens.size());
     Rodape->update();
     Vista->update();

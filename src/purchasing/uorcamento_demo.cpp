@@ -14,10 +14,6 @@ namespace uorcamento_demo {
 
 constexpr const char* kCancelado = "cancelado";
 
-double Centavos(double valor) {
-    return static_cast<double>(ArredondarCentavos(valor)) / 100.0;
-}
-
 // Who made a quote: whoever had a till open then, else the manager.
 std::string Vendedor(const TLojaExemplo& loja, TDateTime quando) {
     for (const TTurnoExemplo& t : loja.turnos)
@@ -47,7 +43,7 @@ TOrcamento Orcamento(const TLojaExemplo& loja, const TOrcamentoExemplo& e, TDate
         o.itens.push_back({i.produto_id, i.nome, i.preco, i.quantidade});
     o.subtotal = e.Total();
     o.descontoPct = e.desconto_pct;
-    o.total = Centavos(o.subtotal * (1 - e.desconto_pct / 100));
+    o.total = ArredondarAoCentavo(o.subtotal * (1 - e.desconto_pct / 100));
     o.criadoEm = e.criado_em;
     o.validoAte = e.validade;
     o.expirado = e.situacao == "vencido" || e.validade < hoje;
@@ -126,7 +122,7 @@ std::string PaginaOrcamentoDemo(const std::string& id) {
     for (const TOrcItem& i : o->itens)
         html += "<tr><td>" + html_(i.nome) + "</td><td>" +
                 html_(FormatarNumeroPonto(i.quantidade)) + "</td><td>" + FormatarReais(i.preco) +
-                "</td><td>" + FormatarReais(uorcamento_demo::Centavos(i.preco * i.quantidade)) +
+                "</td><td>" + FormatarReais(ArredondarAoCentavo(i.preco * i.quantidade)) +
                 "</td></tr>";
     html += "</table><p>Subtotal " + FormatarReais(o->subtotal) + "</p><p>Total " +
             FormatarReais(o->total) + "</p></body></html>";

@@ -65,10 +65,6 @@ std::string Plural(int n, const char* um, const char* varios) {
     return std::to_string(n) + (n == 1 ? um : varios);
 }
 
-double EmCentavos(double valor) {
-    return static_cast<double>(ArredondarCentavos(valor)) / 100.0;
-}
-
 // Icon button of the purchase lines.
 void DesenharBotaoIcone(QPainter& p, const TRetangulo& r, const char* caminho, unsigned cor,
                         bool borda, bool sobre) {
@@ -215,7 +211,7 @@ void MontarGrupoSugestao(TMontagemVista& m, const TEstadoListaCompra& e, int gru
     });
     TPecaLc& cabecalho = m.Juntar(TPecaVista::CabecalhoGrupo, kAlturaCabecalhoGrupo, grupo);
     cabecalho.Contadas = n;
-    cabecalho.Valor = EmCentavos(estimativaGrupo);
+    cabecalho.Valor = ArredondarAoCentavo(estimativaGrupo);
     m.Juntar(TPecaVista::ColunasGrupo, kAlturaColunasGrupo, grupo);
     int k = 0;
     ParaCadaContada(dados, dias, [&](int i) {
@@ -255,7 +251,7 @@ void MontarSugestao(TMontagemVista& m, const TEstadoListaCompra& e) {
     // The cards are 70 tall; the rest keeps them clear of the first supplier's box.
     TPecaLc& resumo = m.Juntar(TPecaVista::Resumo, 94);
     resumo.Contadas = linhas;
-    resumo.Valor = EmCentavos(estimativa);
+    resumo.Valor = ArredondarAoCentavo(estimativa);
     if (!e.Sugestao.EstoqueConfiavel) m.Juntar(TPecaVista::AvisoEstoque, 66);
     for (std::size_t gi = 0; gi < e.Sugestao.Grupos.size(); ++gi)
         if (contadas[gi] > 0) MontarGrupoSugestao(m, e, static_cast<int>(gi), contadas[gi]);
@@ -722,7 +718,8 @@ void TLinhaItem::PintarTotais() const {
     }
     UsarFonte(p, 16, 2, Cor(kPreto));
     Escrever(p, {xr - 200, y + m.Total, xr, y + m.Total + 24},
-             FormatarReais(EmCentavos(item.Preco * item.Quantidade)), TAlinhamento::Direita);
+             FormatarReais(ArredondarAoCentavo(item.Preco * item.Quantidade)),
+             TAlinhamento::Direita);
 }
 
 void PintarItemCompra(TPintura& t, const TPecaLc& peca) {

@@ -47,10 +47,6 @@ TDateTime LerDataCaixa(const TElementoJson& objeto, std::string_view nome) {
     return LerDataHoraUtc(LerTextoJson(objeto, nome));
 }
 
-double Centavos(double v) {
-    return static_cast<double>(ArredondarCentavos(v)) / 100;
-}
-
 QString Q(const std::string& s) {
     return ParaQString(s);
 }
@@ -165,7 +161,7 @@ void LerDetalheCaixaJson(const TElementoJson& resposta, TCxDet& d) {
         l.forma = ucaixadet::NomeForma(LerTextoJson(e, "forma"));
         l.esperado = LerNumeroJson(e, "esperado");
         l.informado = LerNumeroJson(e, "informado");
-        l.diferenca = ucaixadet::Centavos(l.informado - l.esperado);
+        l.diferenca = ArredondarAoCentavo(l.informado - l.esperado);
         d.linhasFechamento.push_back(std::move(l));
     }
 
@@ -414,7 +410,7 @@ void TFolhaCaixa::DesenharConferencia(TCursorFolha& c) {
     QString diferenca = ucaixadet::kTraco;
     QColor corDiferenca = ucaixadet::kCorTexto;
     if (d.temEsperado && d.temInformado) {
-        const double dif = ucaixadet::Centavos(d.informado - d.esperado);
+        const double dif = ArredondarAoCentavo(d.informado - d.esperado);
         diferenca = ucaixadet::TextoDiferenca(dif);
         corDiferenca = std::fabs(dif) < 0.005
                            ? ucaixadet::kCorVerde
@@ -524,7 +520,7 @@ void TFolhaCaixa::DesenharFechamentoPorForma(TCursorFolha& c) {
     }
     if (Detalhe.linhasFechamento.size() >= 2)
         linha(QStringLiteral("Total"), somaEsperado, somaInformado,
-              ucaixadet::Centavos(somaInformado - somaEsperado));
+              ArredondarAoCentavo(somaInformado - somaEsperado));
     DesenharTabelaTitulada(c.p, c.x, c.y, c.w,
                            QStringLiteral("Fechamento por forma (esperado → contado)"), rotulos,
                            valores, cores);

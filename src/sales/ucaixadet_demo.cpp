@@ -5,16 +5,11 @@
 #include "core/uapi.h"
 #include "core/ucaixa_demo.h"
 #include "core/unumeros.h"
-
-#include <cmath>
+#include "core/utexto.h"
 
 namespace ov {
 
 namespace ucaixadet_demo {
-
-double Centavos(double v) {
-    return Arredondar(v * 100) / 100;
-}
 
 // The part of a sale that went to the detail's totals per payment form.
 void SomarFormaDetalhe(TCxDet& d, const std::string& forma, double valor, bool carteira) {
@@ -112,7 +107,7 @@ TCxDet DetalheTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turno)
             item.valor = i.Total();
             d.itens.push_back(std::move(item));
             ++d.itensCanceladosQtd;
-            d.itensCanceladosValor = ucaixadet_demo::Centavos(d.itensCanceladosValor + i.Total());
+            d.itensCanceladosValor = ArredondarAoCentavo(d.itensCanceladosValor + i.Total());
         }
         if (v->cancelada) {
             TCxVendaCanc c;
@@ -134,7 +129,7 @@ TCxDet DetalheTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turno)
     for (double* total :
          {&d.totalDinheiro, &d.totalPix, &d.totalCartaoCredito, &d.totalCartaoDebito,
           &d.totalCaderneta, &d.totalCarteira, &d.totalVoucher})
-        *total = ucaixadet_demo::Centavos(*total);
+        *total = ArredondarAoCentavo(*total);
 
     // The share of what was rung up that was cancelled: whole sales and items taken off.
     const double cancelado = d.vendasCanceladasValor + d.itensCanceladosValor;
@@ -157,10 +152,10 @@ TCxAlertas AlertasExemplo(const TLojaExemplo& loja, TDateTime hoje) {
         const ucaixadet_demo::TTicket agora = Ticket(loja, m.id, agoraDe, fim);
         TCxAlerta a;
         a.vendedorNome = m.nome;
-        a.ticketAntes = ucaixadet_demo::Centavos(antes.Medio());
-        a.ticketAgora = ucaixadet_demo::Centavos(agora.Medio());
-        a.cartaoTicketAntes = ucaixadet_demo::Centavos(antes.MedioCartao());
-        a.cartaoTicketAgora = ucaixadet_demo::Centavos(agora.MedioCartao());
+        a.ticketAntes = ArredondarAoCentavo(antes.Medio());
+        a.ticketAgora = ArredondarAoCentavo(agora.Medio());
+        a.cartaoTicketAntes = ArredondarAoCentavo(antes.MedioCartao());
+        a.cartaoTicketAgora = ArredondarAoCentavo(agora.MedioCartao());
         a.quedaTicketPct = ucaixadet_demo::QuedaPct(antes.Medio(), agora.Medio(), fatorTicket);
         a.quedaCartaoPct =
             ucaixadet_demo::QuedaPct(antes.MedioCartao(), agora.MedioCartao(), fatorCartao);

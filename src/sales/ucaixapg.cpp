@@ -276,8 +276,17 @@ bool TPaginaCaixa::FecharPainel() {
 void TPaginaCaixa::MostrarCenaDemo(int cena) {
     if (cena == 88)
         DemoMostrarVazio();
+    else if (cena == 44)
+        DemoPeriodoComTurnos();
     else
         DemoAbrirSegundo();
+}
+
+void TPaginaCaixa::DemoPeriodoComTurnos() {
+    while (Lista->Items.Count() < 1 && Periodo >= 0 && Periodo < 3) {
+        ++Periodo;
+        Carregar();
+    }
 }
 
 void TPaginaCaixa::DemoMostrarVazio() {

@@ -42,11 +42,14 @@ public:
     void AtualizarSozinho();
     bool FecharPainel() override;
     void Reajustar() override;
-    // 88: DemoMostrarVazio; any other scene: DemoAbrirSegundo (which shows the last 7 days
-    // when the period has fewer than two shifts).
+    // 88: DemoMostrarVazio; 44: DemoPeriodoComTurnos; any other scene: DemoAbrirSegundo
+    // (which shows the last 7 days when the period has fewer than two shifts).
     void MostrarCenaDemo(int cena) override;
     void DemoMostrarVazio();
     void DemoAbrirSegundo();
+    // Before the day's first shift opens "Hoje" lists none: the scene goes to the next pill
+    // that holds the shop's last shift ("Ontem", "7 dias", "30 dias").
+    void DemoPeriodoComTurnos();
 
     void Carregar();
     void AtualizarResumo();

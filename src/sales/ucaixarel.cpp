@@ -76,10 +76,6 @@ std::string Maiusculas(std::string texto) {
     return texto;
 }
 
-double Centavos(double valor) {
-    return static_cast<double>(ArredondarCentavos(valor)) / 100.0;
-}
-
 std::string& UltimoPdf() {
     static std::string caminho;
     return caminho;
@@ -612,7 +608,7 @@ void ComporFechamentoCaixa(const TRelCaixa& c) {
                 informado = turno.valor_fechamento_informado;
                 esperado = turno.valor_fechamento_esperado;
             }
-            const double dif = Centavos(informado - esperado);
+            const double dif = ArredondarAoCentavo(informado - esperado);
             rel.GarantirEspaco(7);
             rel.AdicionarTexto(kFormasFechamento[i].nome, 10, false, kMargemEsquerda, 0, 0);
             rel.AdicionarTexto(FormatarMoeda(informado), 10, false, 105, 1, 0);
@@ -624,7 +620,7 @@ void ComporFechamentoCaixa(const TRelCaixa& c) {
             somaEsperado += esperado;
         }
         rel.PosicaoY += 0.8;
-        const double difTotal = Centavos(somaInformado - somaEsperado);
+        const double difTotal = ArredondarAoCentavo(somaInformado - somaEsperado);
         rel.GarantirEspaco(9);
         rel.AdicionarTexto("DIFERENÇA", 11, true, kMargemEsquerda, 0, 0);
         if (difTotal > 0.005)

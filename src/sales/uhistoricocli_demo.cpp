@@ -3,11 +3,9 @@
 #include "sales/uhistoricocli_demo.h"
 
 #include "core/ulojaexemplo.h"
-#include "core/unumeros.h"
 #include "core/utexto.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace ov {
 
@@ -70,7 +68,7 @@ TResumoLinha Resumir(const TLojaExemplo& loja, F entra) {
         if (r.primeira == 0) r.primeira = v.quando;
         r.ultima = v.quando;
     }
-    r.soma = std::round(soma * 100) / 100;
+    r.soma = ArredondarAoCentavo(soma);
     return r;
 }
 
@@ -123,7 +121,7 @@ TEventosCli EventosDemoCarteira(const std::string& funcionarioId, const std::str
                 } else {
                     // What is still owed on it: the open rows add up to the wallet's balance.
                     ev.tipo = "carteira_aberta";
-                    ev.valor = std::round(divida->Saldo() * 100) / 100;
+                    ev.valor = ArredondarAoCentavo(divida->Saldo());
                     if (divida->pago > 0)
                         ev.detalhe = "Já pagou R$ " + FormatarMoeda(divida->pago) + " de R$ " +
                                      FormatarMoeda(divida->valor) + " · " + ev.detalhe;

@@ -433,11 +433,21 @@ void TPaginaVendas::Reajustar() {
 void TPaginaVendas::MostrarCenaDemo(int cena) {
     if (cena == 183)
         DemoAbrirNotas();
+    else if (cena == 33)
+        DemoPeriodoComVendas();
     else
         DemoSelecionarVenda();
 }
 
+void TPaginaVendas::DemoPeriodoComVendas() {
+    while (Lista->Items.Count() < 1 && Periodo >= 0 && Periodo < 3) {
+        ++Periodo;
+        Carregar();
+    }
+}
+
 void TPaginaVendas::DemoSelecionarVenda() {
+    DemoPeriodoComVendas();
     const int linhas = Lista->Items.Count();
     if (linhas < 1) return;
     bool ok = false;

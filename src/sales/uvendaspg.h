@@ -52,10 +52,13 @@ public:
     void AtualizarSozinho();
     bool FecharPainel() override;
     void Reajustar() override;
-    // 3: DemoSelecionarVenda; 183: DemoAbrirNotas.
+    // 3: DemoSelecionarVenda; 33: DemoPeriodoComVendas; 183: DemoAbrirNotas.
     void MostrarCenaDemo(int cena) override;
     void DemoSelecionarVenda();
     void DemoAbrirNotas();
+    // Before the day's first sale (at night, early in the morning) "Hoje" is empty: the scene
+    // goes to the next pill that holds the shop's last sale ("Ontem", "7 dias", "30 dias").
+    void DemoPeriodoComVendas();
 
     // The period: 0 "Hoje", 1 "Ontem", 2 "7 dias", 3 "30 dias", 4 typed dates.
     int Periodo = 0;

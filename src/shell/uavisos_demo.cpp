@@ -13,7 +13,6 @@
 #include "purchasing/ucompras.h"
 #include "purchasing/ulistacompra_regras.h"
 
-#include <cmath>
 #include <set>
 
 namespace ov {
@@ -22,10 +21,6 @@ namespace uavisos_demo {
 
 // How old an open purchase on the credit book is before the notice names it.
 constexpr int kDiasFiadoAntigo = 30;
-
-double Centavos(double valor) {
-    return std::round(valor * 100) / 100;
-}
 
 // "1 venda" / "3 vendas".
 std::string Contar(size_t n, const char* um, const char* varios) {
@@ -64,8 +59,8 @@ void Fiado(const TLojaExemplo& loja, TDateTime hoje, TAvisos& avisos) {
         pessoas == 1 ? nome + " tem compra em aberto desde " + FormatarDataHora(desde, "dd/mm")
                      : std::to_string(pessoas) + " clientes têm compras em aberto há mais de " +
                            std::to_string(kDiasFiadoAntigo) + " dias";
-    avisos.push_back({"fiado", "Fiado há mais de 30 dias", detalhe, FormatarReais(Centavos(valor)),
-                      "laranja", "Ver caderneta", "caderneta", static_cast<int64_t>(pessoas)});
+    avisos.push_back({"fiado", "Fiado há mais de 30 dias", detalhe, FormatarReais(valor), "laranja",
+                      "Ver caderneta", "caderneta", static_cast<int64_t>(pessoas)});
 }
 
 void Contas(const TLojaExemplo& loja, TDateTime hoje, TAvisos& avisos) {
@@ -77,9 +72,8 @@ void Contas(const TLojaExemplo& loja, TDateTime hoje, TAvisos& avisos) {
         nomes.push_back(b.descricao);
     }
     if (nomes.empty()) return;
-    avisos.push_back({"contas", "Contas vencendo hoje", Enumerar(nomes),
-                      FormatarReais(Centavos(valor)), "vermelho", "Ver contas", "contas",
-                      static_cast<int64_t>(nomes.size())});
+    avisos.push_back({"contas", "Contas vencendo hoje", Enumerar(nomes), FormatarReais(valor),
+                      "vermelho", "Ver contas", "contas", static_cast<int64_t>(nomes.size())});
 }
 
 // What the suggestion lists when it opens: the products to buy for its first days.
@@ -116,8 +110,7 @@ void Notas(const TLojaExemplo& loja, TDateTime hoje, TAvisos& avisos) {
     avisos.push_back(
         {"notas", "Notas chegando",
          Contar(notas, "nota emitida", "notas emitidas") + " para o seu CNPJ neste mês",
-         FormatarReais(Centavos(valor)), "roxo", "Ver notas", "radar",
-         static_cast<int64_t>(notas)});
+         FormatarReais(valor), "roxo", "Ver notas", "radar", static_cast<int64_t>(notas)});
 }
 
 void Canceladas(const TLojaExemplo& loja, TDateTime hoje, TAvisos& avisos) {
@@ -135,9 +128,8 @@ void Canceladas(const TLojaExemplo& loja, TDateTime hoje, TAvisos& avisos) {
         vendas == 1 && !motivos.begin()->empty()
             ? "1 venda: " + *motivos.begin()
             : Contar(vendas, "venda", "vendas") + " · confira quem cancelou e por quê";
-    avisos.push_back({"cancelados", "Vendas canceladas hoje", detalhe,
-                      FormatarReais(Centavos(valor)), "cinza", "Ver vendas", "vendas",
-                      static_cast<int64_t>(vendas)});
+    avisos.push_back({"cancelados", "Vendas canceladas hoje", detalhe, FormatarReais(valor),
+                      "cinza", "Ver vendas", "vendas", static_cast<int64_t>(vendas)});
 }
 
 }  // namespace uavisos_demo

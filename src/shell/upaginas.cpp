@@ -284,7 +284,7 @@ constexpr TCenaDemo kCenas[] = {
     {.Cena = pgInicio, .Pagina = pgInicio},
     // Sales, customers, staff.
     {.Cena = 183, .Pagina = pgVendas, .CenaPagina = 183},
-    {.Cena = 33, .Pagina = pgVendas},
+    {.Cena = 33, .Pagina = pgVendas, .CenaPagina = 33},
     {.Cena = 11, .Pagina = pgClientes},
     {.Cena = 12, .Pagina = pgClientes, .CenaPagina = 12},
     {.Cena = 22, .Pagina = pgFuncionarios},
@@ -292,7 +292,7 @@ constexpr TCenaDemo kCenas[] = {
     {.Cena = 222, .Pagina = pgFuncionarios, .CenaPagina = 222},
     // Till and credit book. 60 would be step 5, the credit book's page scene: it goes by its
     // own number.
-    {.Cena = 44, .Pagina = pgCaixa},
+    {.Cena = 44, .Pagina = pgCaixa, .CenaPagina = 44},
     {.Cena = 88, .Pagina = pgCaixa, .CenaPagina = 88},
     {.Cena = 55, .Pagina = pgCaderneta},
     {.Cena = 56, .Pagina = pgCaderneta, .CenaPagina = 1},

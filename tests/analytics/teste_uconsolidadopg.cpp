@@ -3,6 +3,7 @@
 #include "analytics/uconsolidadopg.h"
 #include "backend_teste.h"
 #include "core/uapi.h"
+#include "core/ulojaexemplo.h"
 #include "widgets/ubarraperiodo.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
@@ -595,6 +596,53 @@ TEST_F(PaginaConsolidado, BesideTheDrawerOfA1024WindowTheListKeepsItsRows) {
         EXPECT_FALSE(p.ListaLojas->isHidden()) << cena;
         EXPECT_FALSE(p.ListaComparativo->isHidden()) << cena;
     }
+}
+
+// The first shop's shifts scene: a period without a shift (before the day's first opens) moves
+// to the next pill, "Ontem", then "7 dias", then "30 dias", and stops at the first with a shift.
+TEST_F(PaginaConsolidado, TheShiftsSceneGoesToAPeriodWithAShift) {
+    TPaginaConsolidado p;
+    p.resize(1280, 800);
+    p.show();
+    p.Ativar();
+    p.MostrarCenaDemo(1);
+    EXPECT_EQ(p.periodo, 0);
+    EXPECT_EQ(p.ListaCaixas->Items.Count(), 1);
+    EXPECT_EQ(CorposDe("periodo").size(), 1u);
+
+    Definir("caixas", 200, R"({"ok":true,"loja":{"totalVendidoDia":0,"quebraDia":0,
+        "caixasFechados":0,"caixasAbertos":0,"caixas":[]}})");
+    p.periodo = 0;
+    p.Carregar();
+    p.MostrarCenaDemo(1);
+    // Every period answers without a shift here: the scene tries each pill once and ends on
+    // the last, its empty list saying so.
+    EXPECT_EQ(p.periodo, 3);
+    EXPECT_EQ(CorposDe("periodo").size(), 5u);
+    EXPECT_EQ(CorposDe("caixas").size(), 5u);
+    EXPECT_TRUE(p.Painel->EstaAberto());
+    EXPECT_EQ(p.ListaCaixas->Items.Count(), 0);
+}
+
+// In demo mode at 00:30 the sample shop has no shift today: the scene shows yesterday's.
+TEST_F(PaginaConsolidado, AtNightTheDemoShowsYesterdaysShifts) {
+    DefinirModoDemo(true);
+    FixarHoraServidor(30);
+    ReiniciarLojaExemplo();
+    struct TSaiDemo {
+        ~TSaiDemo() {
+            DefinirModoDemo(false);
+            ReiniciarLojaExemplo();
+        }
+    } sai;
+    TPaginaConsolidado p;
+    p.resize(1280, 800);
+    p.show();
+    p.Ativar();
+    p.MostrarCenaDemo(1);
+    EXPECT_EQ(p.periodo, 1);
+    EXPECT_TRUE(p.Painel->EstaAberto());
+    EXPECT_GE(p.ListaCaixas->Items.Count(), 1);
 }
 
 }  // namespace teste_uconsolidadopg

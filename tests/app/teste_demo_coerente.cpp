@@ -25,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -46,10 +45,6 @@ struct TConferencia {
 
 using TConferencias = std::vector<TConferencia>;
 
-double Centavos(double v) {
-    return std::round(v * 100) / 100;
-}
-
 // The sales pages show between inicio and fim, the ones that count in totals.
 TVendas VendasQueContam(TDateTime inicio, TDateTime fim) {
     TVendas vendas, contam;
@@ -64,7 +59,7 @@ double SomaVendas(const TVendas& vendas) {
     double soma = 0;
     for (const TVenda& v : vendas)
         soma += v.total;
-    return Centavos(soma);
+    return ArredondarAoCentavo(soma);
 }
 
 // Caixa: the shifts of the last two days against the sales page, and each list row against its
@@ -92,12 +87,13 @@ TConferencias CaixaEVendas() {
             double formas = 0;
             for (const TFormaSoma& f : t.formas)
                 formas += f.total;
-            lista.push_back({"Caixa: formas do " + turno, Centavos(formas), t.total_vendas});
+            lista.push_back(
+                {"Caixa: formas do " + turno, ArredondarAoCentavo(formas), t.total_vendas});
         }
         const TVendas vendas = VendasQueContam(dia, dia + 1);
         const std::string data = FormatarDataHora(dia, "dd/mm");
-        lista.push_back(
-            {"Caixa x Vendas: total de " + data, Centavos(totalTurnos), SomaVendas(vendas)});
+        lista.push_back({"Caixa x Vendas: total de " + data, ArredondarAoCentavo(totalTurnos),
+                         SomaVendas(vendas)});
         lista.push_back({"Caixa x Vendas: quantidade de " + data, qtdTurnos,
                          static_cast<double>(vendas.size())});
     }
@@ -152,7 +148,7 @@ TConferencias CadernetaEPessoas() {
         for (const TCompra& c : compras)
             saldo += c.saldo;
         lista.push_back({"Caderneta: saldo de " + d.nome + " (conta x compras em aberto)", d.total,
-                         Centavos(saldo)});
+                         ArredondarAoCentavo(saldo)});
         lista.push_back({"Caderneta: compras em aberto de " + d.nome,
                          static_cast<double>(d.qtdPedidos), static_cast<double>(compras.size())});
         double usado = -1;
@@ -189,10 +185,12 @@ TConferencias RadarECompras() {
         for (const TVendaExemplo& v : loja.vendas)
             if (v.nfce && v.quando >= de && v.quando < ate + 1) nfce += v.Total();
     });
-    lista.push_back({"Radar x Compras: entradas", Centavos(somaEntradas), Centavos(compras)});
+    lista.push_back({"Radar x Compras: entradas", ArredondarAoCentavo(somaEntradas),
+                     ArredondarAoCentavo(compras)});
     lista.push_back(
         {"Radar x Compras: notas de entrada", static_cast<double>(entradas.size()), qtdCompras});
-    lista.push_back({"Radar x Vendas: NFC-e emitidas", Centavos(somaSaidas), Centavos(nfce)});
+    lista.push_back({"Radar x Vendas: NFC-e emitidas", ArredondarAoCentavo(somaSaidas),
+                     ArredondarAoCentavo(nfce)});
     // "Saídas" lists the shop's own notes, never the suppliers', each under its own customer's
     // document (none for a walk-in consumer), never the shop's.
     std::string cnpjLoja;
@@ -227,7 +225,8 @@ TConferencias FinanceiroECompras() {
     });
     for (const auto& [fornecedor, total] : compras)
         lista.push_back({"Financeiro x Compras: contas do fornecedor " + fornecedor,
-                         Centavos(porFornecedor[fornecedor]), Centavos(total)});
+                         ArredondarAoCentavo(porFornecedor[fornecedor]),
+                         ArredondarAoCentavo(total)});
     return lista;
 }
 
@@ -236,15 +235,24 @@ struct TPagina {
     std::function<TConferencias()> conferir;
 };
 
-class DemoCoerente : public TTesteModoDemo {
+// The story holds at any hour of the day the demo is shown: past midnight (today has no sale
+// yet), just after the first shift opens, at the change of shifts and just before midnight.
+class DemoCoerente : public TTesteModoDemo, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         TTesteModoDemo::SetUp();
+        FixarHoraServidor(GetParam());
         ReiniciarLojaExemplo();
     }
 };
 
-TEST_F(DemoCoerente, EveryTotalIsTheSumOfTheRowsBehindIt) {
+std::string NomeDaHora(const ::testing::TestParamInfo<int>& info) {
+    char nome[32];
+    std::snprintf(nome, sizeof nome, "h%02d%02d", info.param / 60, info.param % 60);
+    return nome;
+}
+
+TEST_P(DemoCoerente, EveryTotalIsTheSumOfTheRowsBehindIt) {
     const TPagina paginas[] = {
         {"Caixa e Vendas", CaixaEVendas},
         {"Estatísticas", EstatisticasEVendas},
@@ -263,7 +271,7 @@ TEST_F(DemoCoerente, EveryTotalIsTheSumOfTheRowsBehindIt) {
 
 // The bell: each notice's figure is what the page its button opens shows for it, and a notice
 // is there exactly when that page has something for it.
-TEST_F(DemoCoerente, EveryNoticeIsWhatItsPageShows) {
+TEST_P(DemoCoerente, EveryNoticeIsWhatItsPageShows) {
     const TDateTime hoje = ObterHojeServidor();
     std::string erro;
     // Caderneta: what customers owe on purchases of more than 30 days ago.
@@ -315,11 +323,11 @@ TEST_F(DemoCoerente, EveryNoticeIsWhatItsPageShows) {
         bool tem;
         std::string valor;
     } esperados[] = {
-        {"fiado", fiado > 0.004, FormatarReais(Centavos(fiado))},
-        {"contas", contas > 0.004, FormatarReais(Centavos(contas))},
+        {"fiado", fiado > 0.004, FormatarReais(fiado)},
+        {"contas", contas > 0.004, FormatarReais(contas)},
         {"acabando", acabando > 0, std::to_string(acabando)},
-        {"notas", !notas.empty(), FormatarReais(Centavos(entradas))},
-        {"cancelados", canceladas > 0.004, FormatarReais(Centavos(canceladas))},
+        {"notas", !notas.empty(), FormatarReais(entradas)},
+        {"cancelados", canceladas > 0.004, FormatarReais(canceladas)},
     };
     TAvisos avisos;
     ASSERT_TRUE(AvisosDeExemplo(avisos));
@@ -341,7 +349,7 @@ TEST_F(DemoCoerente, EveryNoticeIsWhatItsPageShows) {
 
 // Sugestão de compra: the supplier card counts the suppliers of the supplier list that have
 // something to buy; the products without supplier are no supplier and are told apart.
-TEST_F(DemoCoerente, TheSuggestionCountsOnlyRealSuppliers) {
+TEST_P(DemoCoerente, TheSuggestionCountsOnlyRealSuppliers) {
     std::string erro;
     TFornecedoresC fornecedores;
     ASSERT_TRUE(ListarFornecedoresCompra(fornecedores, erro)) << erro;
@@ -380,7 +388,7 @@ TEST_F(DemoCoerente, TheSuggestionCountsOnlyRealSuppliers) {
 // Lista de compra: a delivered note is a finished purchase with its bill; finishing the list's
 // open purchase raises each product's stock by what came in (the statistics' day agrees), and
 // its bill, bought on credit, falls due when the user said, among the others in date order.
-TEST_F(DemoCoerente, AFinishedPurchaseRaisesTheStockAndBillsIt) {
+TEST_P(DemoCoerente, AFinishedPurchaseRaisesTheStockAndBillsIt) {
     std::string erro;
     TComprasResumo compras;
     ASSERT_TRUE(ListarCompras(compras, erro)) << erro;
@@ -466,7 +474,7 @@ bool LerCamposPix(const std::string& texto,
 
 // The sample's codes are ones a real reader takes: every barcode's check digit, every NCM but
 // the one the "Sem NCM" sheet is there to show, and the Pix "copia e cola" of a charge.
-TEST_F(DemoCoerente, SampleCodesAreWellFormed) {
+TEST_P(DemoCoerente, SampleCodesAreWellFormed) {
     std::vector<std::string> ncmInvalidos;
     LerLojaExemplo([&](const TLojaExemplo& loja) {
         for (const TProd& p : loja.produtos) {
@@ -501,5 +509,7 @@ TEST_F(DemoCoerente, SampleCodesAreWellFormed) {
     EXPECT_EQ(campos.back().second, crc);
     EXPECT_EQ(CrcPix("123456789"), 0x29B1u);  // the algorithm's own check value
 }
+
+INSTANTIATE_TEST_SUITE_P(Horas, DemoCoerente, ::testing::Values(30, 425, 780, 1439), NomeDaHora);
 
 }  // namespace teste_demo_coerente

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
@@ -195,6 +196,34 @@ TEST(PlanoInicio, TheDemoSettingsComeFromTheEnvironmentAndTheSwitches) {
         PlanejarInicio({"--Demo-Ficha-Complementos"}, semAmbiente).AjustesDemo.FichaComplementos);
     EXPECT_FALSE(
         PlanejarInicio({"--demo-ficha-complementos=1"}, semAmbiente).AjustesDemo.FichaComplementos);
+}
+
+// The demo's hour: OV_DEMO_HORA as hh:mm, read here once; anything else starts no clock of its
+// own and says why.
+TEST(PlanoInicio, TheDemoHourComesFromTheEnvironment) {
+    const struct {
+        const char* Texto;
+        int Minuto;  // -1: refused
+    } casos[] = {
+        {"00:30", 30},  {"07:05", 425}, {"7:05", 425}, {"13:00", 780}, {"23:59", 1439},
+        {"24:00", -1},  {"12:60", -1},  {"1230", -1},  {"12:3", -1},   {"", -1},
+        {"12:30 ", -1}, {"-1:30", -1},  {"ab:cd", -1}, {"123:00", -1}, {":30", -1},
+    };
+    for (const auto& c : casos) {
+        auto ler = [&c](const char* nome) -> const char* {
+            return std::string_view(nome) == "OV_DEMO_HORA" ? c.Texto : nullptr;
+        };
+        const TPlanoInicio p = PlanejarInicio({"--demo-vendas"}, ler);
+        EXPECT_EQ(p.MinutoDemo.value_or(-1), c.Minuto) << c.Texto;
+        EXPECT_EQ(p.ErroHoraDemo.empty(), c.Minuto >= 0) << c.Texto;
+        if (c.Minuto < 0) {
+            EXPECT_NE(p.ErroHoraDemo.find("OV_DEMO_HORA"), std::string::npos);
+        }
+    }
+    const TPlanoInicio semHora =
+        PlanejarInicio({"--demo-vendas"}, [](const char*) -> const char* { return nullptr; });
+    EXPECT_FALSE(semHora.MinutoDemo);
+    EXPECT_TRUE(semHora.ErroHoraDemo.empty());
 }
 
 }  // namespace teste_uplanoinicio

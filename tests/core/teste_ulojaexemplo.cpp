@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace teste_ulojaexemplo {
 
@@ -189,6 +192,139 @@ TEST(LojaExemploGerador, TodaysSalesLowerTheStock) {
     for (const auto& [id, q] : abertura)
         vendido += q - antes[id];
     EXPECT_GT(vendido, 0);
+}
+
+// A row as text, every field the pages show of it; what may still change with the hour (a
+// sale cancelled later, a shift closed later) is left to the caller.
+std::string Texto(const TVendaExemplo& v) {
+    std::string t = v.id + "|" + v.numero + "|" + std::to_string(v.quando) + "|" + v.turno_id +
+                    "|" + v.vendedor_id + "|" + v.cliente_id + "|" + v.canal + "|" + v.origem +
+                    "|" + std::to_string(v.recebido) + "|" + std::to_string(v.nfce) + "|" +
+                    std::to_string(v.nfe);
+    for (const TItemExemplo& i : v.itens)
+        t += "|" + i.produto_id + " " + std::to_string(i.quantidade) + " " +
+             std::to_string(i.preco) + " " + std::to_string(i.cancelado);
+    for (const TPagamentoExemplo& p : v.pagamentos)
+        t += "|" + p.forma + " " + std::to_string(p.valor);
+    return t;
+}
+std::string Texto(const TTurnoExemplo& t) {
+    return t.id + "|" + t.vendedor_id + "|" + t.caixa + "|" + std::to_string(t.aberto_em) + "|" +
+           std::to_string(t.abertura);
+}
+std::string Texto(const TMovExemplo& m) {
+    return m.turno_id + "|" + m.tipo + "|" + m.motivo + "|" + std::to_string(m.valor) + "|" +
+           std::to_string(m.quando);
+}
+std::string Texto(const TRecebimentoExemplo& r) {
+    std::string t = r.id + "|" + r.pessoa_id + "|" + std::to_string(r.quando) + "|" + r.forma +
+                    "|" + std::to_string(r.valor) + "|" + r.quem + "|" + r.obs;
+    for (const std::string& v : r.vendas)
+        t += "|" + v;
+    return t;
+}
+std::string Texto(const TCompraExemplo& c) {
+    std::string t = c.id + "|" + std::to_string(c.numero_nota) + "|" + c.chave + "|" +
+                    std::to_string(c.emitida) + "|" + std::to_string(c.entrada) + "|" +
+                    std::to_string(c.Total());
+    for (const TItemCompraExemplo& i : c.itens)
+        t +=
+            "|" + i.produto_id + " " + std::to_string(i.quantidade) + " " + std::to_string(i.custo);
+    return t;
+}
+std::string Texto(const TContaExemplo& b) {
+    return b.id + "|" + b.descricao + "|" + std::to_string(b.vencimento) + "|" +
+           std::to_string(b.valor) + "|" + std::to_string(b.paga_em);
+}
+std::string Texto(const TOrcamentoExemplo& o) {
+    std::string t = o.id + "|" + std::to_string(o.numero) + "|" + o.cliente_id + "|" +
+                    std::to_string(o.criado_em) + "|" + o.situacao + "|" +
+                    std::to_string(o.Total());
+    for (const TItemExemplo& i : o.itens)
+        t += "|" + i.produto_id + " " + std::to_string(i.quantidade);
+    return t;
+}
+std::string Texto(const TReservaExemplo& r) {
+    return r.id + "|" + r.nome + "|" + std::to_string(r.quando) + "|" + r.mesa;
+}
+
+// The rows of a list that had happened by a moment (all of them for a list without dates).
+template <class T>
+std::vector<std::string> Textos(const std::vector<T>& lista,
+                                const std::function<bool(const T&)>& ate = {}) {
+    std::vector<std::string> textos;
+    for (const T& x : lista)
+        if (!ate || ate(x)) textos.push_back(Texto(x));
+    std::sort(textos.begin(), textos.end());
+    return textos;
+}
+
+// The past never changes with the hour the sample is made: two samples of one day, made at any
+// two of these hours, have the same rows up to the earlier hour - the sales, shifts, movements,
+// payments, purchases with their notes, bills, quotes and reservations. What the later one adds
+// happened after the earlier hour: a sale made, a shift opened or closed, a sale cancelled.
+TEST(LojaExemploGerador, ThePastIsTheSameWhateverTheHour) {
+    const int horas[][2] = {{0, 30}, {7, 5}, {13, 0}, {23, 59}};
+    for (const TDateTime dia : {Momento(2026, 12, 15, 0, 0), Momento(2026, 12, 20, 0, 0)})
+        for (size_t a = 0; a < std::size(horas); ++a)
+            for (size_t b = a + 1; b < std::size(horas); ++b) {
+                const TDateTime antes = dia + (horas[a][0] * 60 + horas[a][1]) / 1440.0;
+                const TDateTime depois = dia + (horas[b][0] * 60 + horas[b][1]) / 1440.0;
+                SCOPED_TRACE(FormatarDataHora(antes, "dd/mm hh:nn") + " x " +
+                             FormatarDataHora(depois, "hh:nn"));
+                const TLojaExemplo x = GerarLojaExemplo(antes), y = GerarLojaExemplo(depois);
+                const auto ateAntes = [&](TDateTime quando) { return quando <= antes; };
+
+                // Sales: the same up to the earlier hour; cancelled then, cancelled the same way.
+                std::map<std::string, const TVendaExemplo*> vendasY;
+                for (const TVendaExemplo& v : y.vendas)
+                    vendasY[v.id] = &v;
+                size_t antigas = 0;
+                for (const TVendaExemplo& v : x.vendas) {
+                    const auto achada = vendasY.find(v.id);
+                    ASSERT_NE(achada, vendasY.end()) << v.numero;
+                    const TVendaExemplo& w = *achada->second;
+                    EXPECT_EQ(Texto(v), Texto(w));
+                    if (v.cancelada) {
+                        EXPECT_TRUE(w.cancelada) << v.numero;
+                        EXPECT_EQ(v.cancelada_em, w.cancelada_em) << v.numero;
+                        EXPECT_EQ(v.motivo_cancelamento, w.motivo_cancelamento) << v.numero;
+                    } else if (w.cancelada) {
+                        EXPECT_GT(w.cancelada_em, antes) << v.numero;
+                    }
+                    antigas += v.quando < dia;
+                }
+                EXPECT_GT(antigas, 1000u);
+                for (const TVendaExemplo& w : y.vendas)
+                    if (w.quando <= antes) {
+                        EXPECT_TRUE(x.Venda(w.id)) << w.numero;
+                    }
+
+                // Shifts: the same openings; one closed then closed at the same time.
+                EXPECT_EQ(Textos(x.turnos), Textos<TTurnoExemplo>(y.turnos, [&](const auto& t) {
+                              return ateAntes(t.aberto_em);
+                          }));
+                for (const TTurnoExemplo& t : x.turnos) {
+                    const TTurnoExemplo* u = y.Turno(t.id);
+                    ASSERT_NE(u, nullptr);
+                    if (!t.Aberto()) {
+                        EXPECT_EQ(t.fechado_em, u->fechado_em);
+                        EXPECT_EQ(t.diferencas.size(), u->diferencas.size());
+                    } else {
+                        EXPECT_TRUE(u->Aberto() || u->fechado_em > antes);
+                    }
+                }
+                EXPECT_EQ(Textos(x.movimentos),
+                          Textos<TMovExemplo>(y.movimentos,
+                                              [&](const auto& m) { return ateAntes(m.quando); }));
+                EXPECT_EQ(Textos(x.recebimentos),
+                          Textos<TRecebimentoExemplo>(
+                              y.recebimentos, [&](const auto& r) { return ateAntes(r.quando); }));
+                EXPECT_EQ(Textos(x.compras), Textos(y.compras));
+                EXPECT_EQ(Textos(x.contas), Textos(y.contas));
+                EXPECT_EQ(Textos(x.orcamentos), Textos(y.orcamentos));
+                EXPECT_EQ(Textos(x.reservas), Textos(y.reservas));
+            }
 }
 
 TEST(LojaExemploGerador, LineTotalsRoundAsTheirTexts) {

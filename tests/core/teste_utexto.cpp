@@ -205,6 +205,19 @@ TEST(ArredondarCentavos, HalvesToEven) {
     EXPECT_EQ(ArredondarCentavos(19.99), 1999);
 }
 
+// The amount form rounds as the cents do (where std::round(v * 100) / 100 gives 1.01 for
+// 1.015 and 0.13 for 0.125), and lets what is no amount through.
+TEST(ArredondarCentavos, TheAmountFormRoundsAsTheCents) {
+    EXPECT_EQ(ArredondarAoCentavo(1.015), 1.02);
+    EXPECT_EQ(ArredondarAoCentavo(0.125), 0.12);
+    EXPECT_EQ(ArredondarAoCentavo(2.675), 2.68);
+    EXPECT_EQ(ArredondarAoCentavo(-1.015), -1.02);
+    EXPECT_EQ(ArredondarAoCentavo(-0.004), 0.0);
+    EXPECT_TRUE(std::isnan(ArredondarAoCentavo(std::nan(""))));
+    EXPECT_EQ(ArredondarAoCentavo(HUGE_VAL), HUGE_VAL);
+    EXPECT_EQ(ArredondarAoCentavo(-HUGE_VAL), -HUGE_VAL);
+}
+
 TEST(SoDigitos, KeepsDigitsInOrder) {
     EXPECT_EQ(SoDigitos("(11) 98765-4321"), "11987654321");
     EXPECT_EQ(SoDigitos("abc"), "");

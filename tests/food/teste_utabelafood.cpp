@@ -4,6 +4,7 @@
 // that fails half-way).
 #include "ambiente.h"
 #include "backend_teste.h"
+#include "core/utexto.h"
 #include "food/utabelafood.h"
 #include "widgets/uinterruptor.h"
 #include "widgets/upainellateral.h"
@@ -95,7 +96,7 @@ TEST(RegraTabelaFood, ThePriceOfEachPlatform) {
         {11.59 * 0.5, 5.80, 5.89}, {4.105, 4.10, 4.19},
     };
     for (const auto& a : arredondados) {
-        EXPECT_DOUBLE_EQ(CentavosFood(a.Valor), a.Centavos) << a.Valor;
+        EXPECT_DOUBLE_EQ(ArredondarAoCentavo(a.Valor), a.Centavos) << a.Valor;
         EXPECT_DOUBLE_EQ(TerminarPrecoEm9(a.Valor), a.Em9) << a.Valor;
     }
 }

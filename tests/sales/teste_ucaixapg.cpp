@@ -2,6 +2,7 @@
 // dates, rows, cards, the falling-ticket panel, the drawer and the cash report buttons.
 #include "backend_teste.h"
 #include "colunas_teste.h"
+#include "core/ulojaexemplo.h"
 #include "sales/ucaixapg.h"
 #include "sales/ucaixarel.h"
 #include "widgets/ubarraperiodo.h"
@@ -725,6 +726,36 @@ TEST_F(PaginaCaixa, DemoHooks) {
     EXPECT_EQ(Pagina->Barra->CampoDe()->Edicao()->text().toStdString(),
               FormatarDataHora(ObterHojeServidor() - 120, "dd/mm/yyyy"));
     EXPECT_EQ(Aviso(), QStringLiteral("Nenhum caixa aberto neste período."));
+}
+
+// The shifts list scene (44) at any hour: before the day's first shift opens it shows the shop's
+// last shifts, yesterday's; once a shift is open it stays on "Hoje".
+TEST_F(PaginaCaixa, TheListSceneShowsTheLastShiftsAtAnyHour) {
+    DefinirModoDemo(true);
+    struct TSaiDemo {
+        ~TSaiDemo() {
+            DefinirModoDemo(false);
+            ReiniciarLojaExemplo();
+        }
+    } sai;
+    const struct {
+        int Minuto;
+        int Periodo;  // -1: either (at 07:05 the first shift may have opened or not yet)
+    } casos[] = {{30, 1}, {7 * 60 + 5, -1}, {15 * 60 + 30, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Minuto);
+        FixarHoraServidor(c.Minuto);
+        ReiniciarLojaExemplo();
+        Pagina->Periodo = 0;
+        Pagina->Carregar();
+        Pagina->MostrarCenaDemo(44);
+        if (c.Periodo >= 0) {
+            EXPECT_EQ(Pagina->Periodo, c.Periodo);
+        }
+        EXPECT_LE(Pagina->Periodo, 1);
+        EXPECT_GT(Pagina->Lista->Items.Count(), 0);
+        EXPECT_FALSE(Pagina->Gaveta->EstaAberto());
+    }
 }
 
 }  // namespace teste_ucaixapg

@@ -322,8 +322,10 @@ TEST_F(PaginaVendas, EverySizeKeepsTheDatesAndNotasClear) {
 // forms longer than their columns' minimums take the room the narrow figures leave, so no text
 // is shortened while another column of the row has room to spare.
 TEST_F(PaginaVendas, ACutTextTakesTheRoomTheOtherColumnsLeave) {
-    // The sample shop generated from this case's clock, not one another case left.
+    // The sample shop generated from this case's clock, not one another case left, at an
+    // hour of the afternoon: the day has its sales whatever the real hour.
     DefinirModoDemo(true);
+    FixarHoraServidor(15 * 60 + 30);
     ReiniciarLojaExemplo();
     struct TSaiDemo {
         ~TSaiDemo() {
@@ -483,6 +485,49 @@ TEST_F(PaginaVendas, TheDemoPicksTheLastRowWhenAskedTooFar) {
     EXPECT_TRUE(Pagina->PainelVisivel());
     EXPECT_EQ(Pagina->VendaAberta.id, "venda1011");
     EXPECT_EQ(Pagina->LblTituloPainel->text(), QStringLiteral("Venda venda101"));
+}
+
+// Before the shop opens today has no sale: the sales scenes show the shop's last day, the list
+// (33) and its last sale open (3); once the day has sales they stay on "Hoje".
+TEST_F(PaginaVendas, TheDemoScenesShowTheLastSaleAtAnyHour) {
+    DefinirModoDemo(true);
+    struct TSaiDemo {
+        ~TSaiDemo() {
+            DefinirModoDemo(false);
+            ReiniciarLojaExemplo();
+        }
+    } sai;
+    const struct {
+        int Minuto;
+        int Periodo;  // the pill the scenes end on
+    } casos[] = {{30, 1}, {15 * 60 + 30, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Minuto);
+        FixarHoraServidor(c.Minuto);
+        ReiniciarLojaExemplo();
+        const TDateTime hoje = ObterHojeServidor();
+        std::string ultima;
+        LerLojaExemplo([&](const TLojaExemplo& loja) {
+            for (const TVendaExemplo& v : loja.vendas)
+                if (v.quando >= hoje - c.Periodo) ultima = v.id;
+        });
+        ASSERT_FALSE(ultima.empty());
+        for (int cena : {33, 3}) {
+            SCOPED_TRACE(cena);
+            Pagina->FecharPainel();
+            Pagina->Periodo = 0;
+            Pagina->Carregar();
+            EXPECT_EQ(Pagina->Lista->Items.Count() > 0, c.Periodo == 0);
+            Pagina->MostrarCenaDemo(cena);
+            EXPECT_EQ(Pagina->Periodo, c.Periodo);
+            ASSERT_GT(Pagina->Lista->Items.Count(), 0);
+            EXPECT_TRUE(Pagina->AvisoVazio->isHidden());
+            EXPECT_EQ(Pagina->PainelVisivel(), cena == 3);
+            if (cena == 3) {
+                EXPECT_EQ(Pagina->VendaAberta.id, ultima);
+            }
+        }
+    }
 }
 
 TEST_F(PaginaVendas, EscOnTheNotesSubPageAndTheWayBack) {

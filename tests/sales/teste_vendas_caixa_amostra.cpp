@@ -76,7 +76,7 @@ const TCaso kCasos[] = {
          for (const TVenda& v : s.vendas) {
              double itens = 0;
              for (const TItemVenda& i : v.itens)
-                 itens += Arredondar(i.quantidade * i.preco * 100) / 100;
+                 itens += ArredondarAoCentavo(i.quantidade * i.preco);
              EXPECT_NEAR(itens, v.total, 0.005) << v.id;
              TVenda aberta;
              std::string erro;
@@ -175,7 +175,7 @@ const TCaso kCasos[] = {
                  vendas += v.valor;
                  double linhas = 0;
                  for (const TCxItemVenda& i : v.itens)
-                     linhas += Arredondar(i.quantidade * i.preco * 100) / 100;
+                     linhas += ArredondarAoCentavo(i.quantidade * i.preco);
                  EXPECT_NEAR(linhas, v.valor, 0.005) << id;
                  EXPECT_FALSE(v.motivo.empty());
              }
@@ -218,7 +218,7 @@ const TCaso kCasos[] = {
                  for (const TCxLinhaFech& l : d.linhasFechamento)
                      esperado += l.esperado;
                  EXPECT_EQ(ValorNoRelatorio(itens, "TOTAL EM CAIXA"),
-                           "R$ " + FormatarMoeda(Arredondar(esperado * 100) / 100));
+                           "R$ " + FormatarMoeda(ArredondarAoCentavo(esperado)));
              }
          }
      }},
