@@ -763,7 +763,15 @@ TEST_F(ModoDemoCaixaDet, EachShiftOpensItsOwnDetailWithoutRequests) {
         EXPECT_TRUE(std::any_of(loja.equipe.begin(), loja.equipe.end(),
                                 [&](const TEquipeExemplo& m) { return m.nome == a.vendedorNome; }))
             << a.vendedorNome;
-        EXPECT_FALSE(a.caixa.empty());
+        // The checkout is the one the person works today; before the shop opens there is none.
+        const bool turnoHoje = std::any_of(
+            loja.turnos.begin(), loja.turnos.end(), [&](const TTurnoExemplo& t) {
+                const auto m = std::find_if(
+                    loja.equipe.begin(), loja.equipe.end(),
+                    [&](const TEquipeExemplo& e) { return e.nome == a.vendedorNome; });
+                return m != loja.equipe.end() && t.vendedor_id == m->id && t.aberto_em >= hoje;
+            });
+        EXPECT_EQ(a.caixa.empty(), !turnoHoje) << a.vendedorNome;
         EXPECT_TRUE(a.quedaTicketPct > 0 || a.quedaCartaoPct > 0) << a.vendedorNome;
     }
 }
