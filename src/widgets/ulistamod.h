@@ -357,6 +357,10 @@ public:
     int LinhaEm(int y) const;          // row at a client y, -1 on the header or below
     int ColunaEm(int x) const;
     void PosicaoColuna(int coluna, int& x, int& largura) const;
+    // Extra lead-in of a left-aligned column whose shown neighbour on the left is
+    // right-aligned: with only the two cell margins between them, a date and the state after
+    // it read as one phrase ("Vencimento Situação"); 0 for any other column.
+    int RecuoAposDireita(int coluna) const;
     TRetangulo CalcularRetanguloCelula(int linha, int coluna) const;
     void CalcularRetangulosQuantidade(int linha, TRetangulo& valor, TRetangulo& menos,
                                       TRetangulo& mais) const;

@@ -330,7 +330,7 @@ int TCustomListView::LarguraTextos(int coluna) const {
         if (coluna == ColunaDestaque) f.setBold(true);
         maior = std::max(maior, largura(f, TextoCelula(linha, coluna)));
     }
-    return maior + 16;
+    return maior + 16 + RecuoAposDireita(coluna);
 }
 
 }  // namespace ov

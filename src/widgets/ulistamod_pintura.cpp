@@ -191,6 +191,7 @@ protected:
         const TCustomListView& l = c.Lista;
         TRetangulo r{c.X + 8, c.Topo, c.X + c.Largura - 8, c.Topo + l.AlturaLinha};
         if (c.Coluna == 0) r.Esquerda += l.RecuoPrimeiraColuna;
+        r.Esquerda += l.RecuoAposDireita(c.Coluna);
         if (l.EstiloCartao && c.X == 0) r.Esquerda = 18;
         return r;
     }
@@ -744,10 +745,23 @@ void TCustomListView::DesenharCabecalho(QPainter& p, int cw) {
 TRetangulo TCustomListView::RetanguloTitulo(int coluna, int x, int largura) const {
     int esquerda = x + 8;
     if (coluna == 0) esquerda += RecuoPrimeiraColuna;
+    esquerda += RecuoAposDireita(coluna);
     if (coluna == ColunaQuantidade) esquerda = x + 4;
     if (EstiloCartao && coluna == 0) esquerda = x + 18;
     if (EstiloCartao && x == 0) esquerda = std::max(esquerda, 18);
     return {esquerda, 0, x + largura - 8, AlturaCabecalho - 1};
+}
+
+int TCustomListView::RecuoAposDireita(int coluna) const {
+    constexpr int kRecuo = 12;
+    if (coluna <= 0 || coluna >= Columns.Count() ||
+        Columns.Item(coluna)->Alignment != TAlinhamento::Esquerda)
+        return 0;
+    int anterior = coluna - 1;
+    while (anterior >= 0 && Columns.Item(anterior)->Width() <= 0)
+        --anterior;
+    return anterior >= 0 && Columns.Item(anterior)->Alignment == TAlinhamento::Direita ? kRecuo
+                                                                                        : 0;
 }
 
 QFont TCustomListView::FonteTitulo() const {

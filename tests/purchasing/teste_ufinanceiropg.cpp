@@ -4,6 +4,7 @@
 // a reload, the debtor callback and the demo scenes.
 #include "ambiente.h"
 #include "backend_teste.h"
+#include "colunas_teste.h"
 #include "core/udatahora.h"
 #include "purchasing/ufinanceiropg.h"
 #include "widgets/ucombo.h"
@@ -220,6 +221,22 @@ TEST_F(PaginaFinanceiro, ListsFollowTabToggleAndSearch) {
     QTest::mouseClick(Pagina->LinkVerPagas, Qt::LeftButton);
     EXPECT_TRUE(Pagina->VerPagas);
     EXPECT_EQ(Coluna(Pagina->ListaContas, 0), QStringList{QStringLiteral("Água")});
+}
+
+// The state after the right-aligned due date keeps its own left alignment, a wider gap apart:
+// with the two cell margins alone "Vencimento Situação" read as one caption.
+TEST_F(PaginaFinanceiro, DueDateAndStateStandApart) {
+    Pagina->Ativar();
+    for (const int aba : {0, 1}) {
+        Pagina->AoClicarAba(aba);
+        TListView* l = Pagina->ListaContas;
+        ASSERT_GT(l->Columns[2]->Width(), 0);
+        EXPECT_GE(teste::VaoEntreTextos(*l, 2, 3, 0, l->AlturaCabecalho - 1), 24) << aba;
+        if (l->Items.Count() > 0) {
+            const int topo = l->AlturaCabecalho;
+            EXPECT_GE(teste::VaoEntreTextos(*l, 2, 3, topo, topo + l->AlturaLinha), 24) << aba;
+        }
+    }
 }
 
 TEST_F(PaginaFinanceiro, RowsCardsAndForecast) {

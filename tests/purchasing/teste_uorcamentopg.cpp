@@ -1,6 +1,7 @@
 // The quotes page and its editor: texts, cards and the running summary as pure functions, and
 // the page over the loopback stand-in (list, print, WhatsApp, cancel, editor searches and save).
 #include "backend_teste.h"
+#include "colunas_teste.h"
 #include "core/uapi.h"
 #include "core/uclientes.h"
 #include "core/ufila.h"
@@ -244,6 +245,19 @@ TEST_F(PaginaOrcamentos, ListCardsAndAFailedReloadKeepingTheRows) {
     p.Lista->SetItemIndex(1);
     EXPECT_EQ(p.Selecionado, 1);  // the rows still open their quotes
     EXPECT_TRUE(p.Painel->EstaAberto());
+}
+
+// "Situação" keeps its left alignment after the right-aligned "Válido até", a wider gap apart
+// than two cell margins, in the header and in the rows.
+TEST_F(PaginaOrcamentos, ValidityAndStateStandApart) {
+    TPaginaOrcamentos p;
+    Abrir(p);
+    TListView* l = p.Lista;
+    ASSERT_GT(l->Items.Count(), 0);
+    EXPECT_EQ(l->Columns[4]->Alignment, TAlinhamento::Esquerda);
+    EXPECT_GE(teste::VaoEntreTextos(*l, 3, 4, 0, l->AlturaCabecalho - 1), 24);
+    const int topo = l->AlturaCabecalho;
+    EXPECT_GE(teste::VaoEntreTextos(*l, 3, 4, topo, topo + l->AlturaLinha), 24);
 }
 
 TEST_F(PaginaOrcamentos, DetailPrintWhatsAppAndCancel) {
