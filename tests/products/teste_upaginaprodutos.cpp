@@ -709,7 +709,7 @@ protected:
     void SetUp() override {
         TTesteBackend::SetUp();
         ov::teste::GarantirAplicacao();
-        EntrarSessaoTeste({.Renovacao = std::nullopt, .Papel = "dono"});
+        ov::teste::EntrarSessaoTeste({.Renovacao = std::nullopt, .Papel = "dono"});
         DefinirModoDemo(false);
         CadastroProdutos().Limpar();
         FJanela = std::make_unique<QWidget>();
