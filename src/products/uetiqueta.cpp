@@ -381,32 +381,68 @@ int PontosImpressosRolo(int larguraRolo) {
 
 namespace uetiqueta {
 
-// Where the barcode of the thermal label stands: the width of its area, the module (dots per
-// narrowest bar) and whether it fits at all.
+// Where the barcode of the thermal label stands: beside the price in an area of the usable
+// width, or in a row of its own under the price; the module (dots per narrowest bar) and
+// whether it fits at all.
 struct TBarrasTermica {
     bool Cabe = true;
+    bool LinhaPropria = false;
     int Area = 0;
     int Modulo = 0;
 };
 
-// The area is 46% of the usable width, with ten modules of quiet zone on either side of the
-// bars (a reader needs them). A code too long for it at one dot per module takes room from
-// the price, down to the price's smallest size; beyond that it does not fit.
-TBarrasTermica MedirBarrasTermica(const std::string& codigo, const QString& preco, int v) {
+// The blank paper either side of what the head prints: 5 mm on a 58 mm roll, 4 mm on 80 mm.
+int BordaRolo(int larguraRolo) {
+    return ((larguraRolo > 58 ? 80 : 58) * 8 - PontosImpressosRolo(larguraRolo)) / 2;
+}
+
+// A scanner needs ten modules of blank either side of the bars. Beside the price they are
+// kept inside the barcode's area; in a row of their own the bars stand centred in the printed
+// width and the roll's blank edge beyond it is part of that blank.
+//
+// Printed bars spread: with a quarter of a dot of ink on each edge, bars of one dot hardly read
+// while bars of two read well. So a code that gets two dots or more in its usual area (46% of
+// the usable width) keeps it. Otherwise it is given more of the label: the area two dots need
+// beside the price, as long as the price keeps its smallest size; else a row of its own with
+// the widest module the printed width takes. One dot only where two fit nowhere; no barcode
+// only where even one dot does not fit the printed width.
+TBarrasTermica MedirBarrasTermica(const std::string& codigo, const QString& preco,
+                                  int larguraRolo) {
+    const int w = PontosImpressosRolo(larguraRolo);
+    const int v = w - 32;
     TBarrasTermica r;
     r.Area = N(v * 0.46);
     if (codigo.empty()) return r;
     int s = 0;
     for (int l : BarrasCode128(codigo))
         s += l;
-    r.Modulo = r.Area / (s + 20);
-    if (r.Modulo >= 1) return r;
-    r.Modulo = 1;
-    if (s + 20 <= v - LarguraTexto(preco, 22) - 10) {
+    const int usual = r.Area / (s + 20);
+    const int aoLado = std::max(0, v - LarguraTexto(preco, 22) - 10) / (s + 20);
+    const int borda = BordaRolo(larguraRolo);
+    int proprio = w / s;
+    while (proprio > 0 && (w - proprio * s) / 2 + borda < 10 * proprio)
+        --proprio;
+    if (usual >= 2) {
+        r.Modulo = usual;
+    } else if (aoLado >= 2) {
+        r.Modulo = 2;
+        r.Area = 2 * (s + 20);
+    } else if (proprio >= 2) {
+        r.Modulo = proprio;
+        r.LinhaPropria = true;
+        r.Area = w;
+    } else if (usual == 1) {
+        r.Modulo = 1;
+    } else if (aoLado == 1) {
+        r.Modulo = 1;
         r.Area = s + 20;
-        return r;
+    } else if (proprio == 1) {
+        r.Modulo = 1;
+        r.LinhaPropria = true;
+        r.Area = w;
+    } else {
+        r.Cabe = false;
     }
-    r.Cabe = false;
     return r;
 }
 
@@ -415,8 +451,8 @@ TBarrasTermica MedirBarrasTermica(const std::string& codigo, const QString& prec
 std::string ConferirEtiquetaTermica(const TProd& produto, int larguraRolo) {
     using namespace uetiqueta;
     const std::string codigo = CodigoEtiqueta(produto, 40);
-    const int v = PontosImpressosRolo(larguraRolo) - 32;
-    if (MedirBarrasTermica(codigo, QString::fromStdString(PrecoEtiqueta(produto)), v).Cabe)
+    if (MedirBarrasTermica(codigo, QString::fromStdString(PrecoEtiqueta(produto)), larguraRolo)
+            .Cabe)
         return {};
     return "o código " + codigo + " de " + CopiarAparado(produto.nome) +
            " não cabe como código de barras na etiqueta de " + std::to_string(larguraRolo) +
@@ -436,15 +472,18 @@ QImage ImagemEtiquetaTermica(const TProd& produto, int larguraRolo) {
     const std::string codigo = CodigoEtiqueta(produto, 40);
 
     const int t = AjustarFonte(titulo, v, 30, 15);
-    const TBarrasTermica barras = MedirBarrasTermica(codigo, preco, v);
-    const int b = barras.Area;
-    const int q = AjustarFonte(preco, v - b - 10, 66, 22);
+    const TBarrasTermica barras = MedirBarrasTermica(codigo, preco, larguraRolo);
     const bool comBarras = !codigo.empty() && barras.Cabe;
+    const bool linhaPropria = comBarras && barras.LinhaPropria;
     const int alturaDigitos = comBarras ? 20 : 0;
-    const int r = std::max(52 + 4 + alturaDigitos, q + 8);
-    int h = t + m + 14 + r + m;
-    h = (h + 7) / 8 * 8;
     const int y = t + m + 14;
+    // Beside the bars the price has what their area leaves; above bars of their own, the whole
+    // usable width in a row of its own.
+    const int q = AjustarFonte(preco, linhaPropria ? v : v - barras.Area - 10, 66, 22);
+    const int r = linhaPropria ? q + 8 : std::max(52 + 4 + alturaDigitos, q + 8);
+    const int yBarras = linhaPropria ? y + r + 6 : y;
+    int h = (linhaPropria ? yBarras + 52 + 4 + alturaDigitos : y + r) + m;
+    h = (h + 7) / 8 * 8;
 
     QImage imagem(w, h, QImage::Format_RGB32);
     imagem.fill(Qt::white);
@@ -465,11 +504,11 @@ QImage ImagemEtiquetaTermica(const TProd& produto, int larguraRolo) {
             s += l;
         const int modulo = barras.Modulo;
         const int z = modulo * s;
-        const int x0 = (b - z) / 2 + m;
+        const int x0 = linhaPropria ? (w - z) / 2 : (barras.Area - z) / 2 + m;
         int x = x0;
         for (size_t i = 0; i < larguras.size(); ++i) {
             const int largura = larguras[i] * modulo;
-            if (i % 2 == 0) p.fillRect(x, y, largura, 52, Qt::black);
+            if (i % 2 == 0) p.fillRect(x, yBarras, largura, 52, Qt::black);
             x += largura;
         }
         // The readable code under the bars, small enough not to run into itself.
@@ -479,7 +518,7 @@ QImage ImagemEtiquetaTermica(const TProd& produto, int larguraRolo) {
             const QString c = QString(QChar::fromLatin1(codigo[k]));
             const int cx = x0 + N(static_cast<double>(k) * passo + passo * 0.5) -
                            LarguraTexto(c, alturaTexto) / 2;
-            Escrever(p, cx, y + 52 + 3, alturaTexto, c);
+            Escrever(p, cx, yBarras + 52 + 3, alturaTexto, c);
         }
     }
     p.end();

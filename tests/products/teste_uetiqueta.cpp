@@ -216,26 +216,84 @@ TEST(EtiquetaEpl, MultiplierCodeWidthAndCopies) {
 
 class Termica : public TTesteComAplicacao {};
 
-// The first row whose run of black and white from the left margin is exactly the bars.
-bool AcharBarras(const QImage& imagem, const std::vector<int>& larguras, int modulo, int x0) {
+// Where a code's bars stand in an image: the first row whose runs of black and white are the
+// code's widths times one whole module. Modulo 0 when no row holds them.
+struct TBarrasAchadas {
+    int Modulo = 0;
+    int X = 0;
+    int Y = 0;
+};
+
+TBarrasAchadas AcharBarras(const QImage& imagem, const std::vector<int>& larguras) {
     for (int y = 0; y < imagem.height(); ++y) {
-        if (qGray(imagem.pixel(x0 - 1, y)) < 128) continue;
-        int x = x0;
-        bool confere = true;
-        for (size_t i = 0; i < larguras.size() && confere; ++i)
-            for (int k = 0; k < larguras[i] * modulo && confere; ++k, ++x)
-                confere = (qGray(imagem.pixel(x, y)) < 128) == (i % 2 == 0);
-        if (confere) return true;
+        std::vector<int> inicios;  // start of every run, black or white
+        bool anterior = false;
+        for (int x = 0; x < imagem.width(); ++x) {
+            const bool preto = qGray(imagem.pixel(x, y)) < 128;
+            if (x == 0 || preto != anterior) inicios.push_back(x);
+            anterior = preto;
+        }
+        inicios.push_back(imagem.width());
+        for (size_t i = 0; i + larguras.size() < inicios.size(); ++i) {
+            if (qGray(imagem.pixel(inicios[i], y)) >= 128) continue;
+            const int m = (inicios[i + 1] - inicios[i]) / larguras[0];
+            bool confere = m > 0;
+            for (size_t k = 0; k < larguras.size() && confere; ++k)
+                confere = inicios[i + k + 1] - inicios[i + k] == larguras[k] * m;
+            if (confere) return {m, inicios[i], y};
+        }
     }
-    return false;
+    return {};
 }
 
-std::string LerComZbar(const QImage& imagem, const std::string& arquivo) {
-    if (!imagem.save(QString::fromStdString(arquivo), "PNG")) return "(não gravou)";
+int SomaLarguras(const std::vector<int>& larguras) {
+    int s = 0;
+    for (int l : larguras)
+        s += l;
+    return s;
+}
+
+// The blank paper either side of what the head prints: 5 mm on 58 mm, 4 mm on 80 mm.
+int BordaRolo(int rolo) {
+    return rolo == 58 ? 40 : 32;
+}
+
+// What stands in the bars' 52 rows outside the bars: whether ten modules either side are
+// blank (the roll's blank edge counting beyond the printed width), and whether anything is
+// printed there at all.
+struct TLadoBarras {
+    bool Quieta = true;
+    bool AlgoAoLado = false;
+};
+
+TLadoBarras OlharLadoBarras(const QImage& imagem, const TBarrasAchadas& b, int z, int rolo) {
+    TLadoBarras r;
+    const int zona = 10 * b.Modulo;
+    r.Quieta = b.X + BordaRolo(rolo) >= zona && imagem.width() - b.X - z + BordaRolo(rolo) >= zona;
+    for (int y = b.Y; y < b.Y + 52 && y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            if (x >= b.X && x < b.X + z) continue;
+            if (qGray(imagem.pixel(x, y)) >= 128) continue;
+            r.AlgoAoLado = true;
+            if (x >= b.X - zona && x < b.X + z + zona) r.Quieta = false;
+        }
+    return r;
+}
+
+// The codes zbarimg reads in the given images (written to pasta), one run for all, one line
+// per code.
+std::string LerComZbar(const std::vector<QImage>& imagens, const std::string& pasta) {
+    QStringList argumentos = {"--raw", "-q", "-Sdisable", "-Scode128.enable"};
+    for (size_t i = 0; i < imagens.size(); ++i) {
+        const QString arquivo =
+            QString::fromStdString(pasta + "zbar" + std::to_string(i) + ".png");
+        if (!imagens[i].save(arquivo, "PNG")) return "(não gravou)";
+        argumentos << arquivo;
+    }
     QProcess zbar;
-    zbar.start("zbarimg",
-               {"--raw", "-q", "-Sdisable", "-Scode128.enable", QString::fromStdString(arquivo)});
-    if (!zbar.waitForFinished(10000)) {
+    zbar.start("zbarimg", argumentos);
+    // Generous: a stack of labels takes zbar a few seconds on a loaded machine.
+    if (!zbar.waitForFinished(60000)) {
         zbar.kill();
         zbar.waitForFinished(2000);
         return "(tempo esgotado)";
@@ -243,18 +301,96 @@ std::string LerComZbar(const QImage& imagem, const std::string& arquivo) {
     return zbar.readAllStandardOutput().toStdString();
 }
 
+std::vector<std::string> LinhasOrdenadas(const std::string& texto) {
+    std::vector<std::string> linhas;
+    size_t inicio = 0;
+    for (size_t fim; (fim = texto.find('\n', inicio)) != std::string::npos; inicio = fim + 1)
+        linhas.push_back(texto.substr(inicio, fim - inicio));
+    std::sort(linhas.begin(), linhas.end());
+    return linhas;
+}
+
+// Labels one under the other as the roll carries them (the roll's blank edges either side,
+// 40 dots of paper between them), then enlarged escala times, as a scanner sees printed
+// bars, and with tinta pixels of ink added to each edge of every black run across. The
+// stack is cut into images under 16000 pixels tall: zbarimg reads through ImageMagick, whose
+// usual limit refuses taller images with no more than an empty warning.
+std::vector<QImage> Empilhar(const std::vector<QImage>& etiquetas, int rolo, int escala = 1,
+                             int tinta = 0) {
+    const int w = rolo == 58 ? 384 : 576;
+    const int limite = 16000 / escala;
+    std::vector<std::vector<QImage>> grupos(1);
+    int altura = 40;
+    for (const QImage& i : etiquetas) {
+        if (!grupos.back().empty() && altura + i.height() + 40 > limite) {
+            grupos.emplace_back();
+            altura = 40;
+        }
+        grupos.back().push_back(i);
+        altura += i.height() + 40;
+    }
+    std::vector<QImage> pilhas;
+    for (const auto& grupo : grupos) {
+        int h = 40;
+        for (const QImage& i : grupo)
+            h += i.height() + 40;
+        QImage pilha(w + 2 * BordaRolo(rolo), h, QImage::Format_RGB32);
+        pilha.fill(Qt::white);
+        QPainter pintor(&pilha);
+        int y = 40;
+        for (const QImage& i : grupo) {
+            pintor.drawImage(BordaRolo(rolo), y, i);
+            y += i.height() + 40;
+        }
+        pintor.end();
+        const QImage grande = pilha
+                                  .scaled(pilha.width() * escala, pilha.height() * escala,
+                                          Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                  .convertToFormat(QImage::Format_RGB32);
+        QImage borrada = grande.copy();
+        for (int y = 0; y < grande.height() && tinta > 0; ++y) {
+            const QRgb* de = reinterpret_cast<const QRgb*>(grande.constScanLine(y));
+            QRgb* para = reinterpret_cast<QRgb*>(borrada.scanLine(y));
+            for (int x = 0; x < grande.width(); ++x) {
+                if (qGray(de[x]) >= 128) continue;
+                for (int d = -tinta; d <= tinta; ++d)
+                    if (x + d >= 0 && x + d < grande.width()) para[x + d] = qRgb(0, 0, 0);
+            }
+        }
+        pilhas.push_back(borrada);
+    }
+    return pilhas;
+}
+
+// Set C writes EAN-13 in 123 modules and GTIN-14 in 112: one dot each in the usual 46% of the
+// label. On 80 mm they get two dots beside the price; on 58 mm, where two do not fit beside
+// it, a row of their own at three dots (369 and 336 of 384). A code that already had two
+// dots or more keeps its place. Every code has ten modules of blank either side.
 TEST_F(Termica, ImageGeometryRasterBytesAndTheBarcodeReadsBack) {
     const bool temZbar = QProcess::execute("zbarimg", {"--version"}) == 0;
     struct {
         int rolo;
         const char* codigo;
-    } casos[] = {{58, "123"}, {58, "7891234567895"}, {80, "ABC-12/xyz"}, {58, ""}};
+        int modulo;
+        bool linhaPropria;
+        bool lugarDeSempre;  // already two dots or more in 46% of the usable width
+    } casos[] = {{58, "12", 2, false, true},
+                 {58, "123", 2, false, false},
+                 {58, "7891234567895", 3, true, false},
+                 {58, "17891234567892", 3, true, false},
+                 {80, "1", 3, false, true},
+                 {80, "7891234567895", 2, false, false},
+                 {80, "17891234567892", 2, false, false},
+                 {80, "ABC-12/xyz", 2, false, false},
+                 {58, "", 0, false, false}};
     for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.rolo) + " mm " + c.codigo);
         const TProd p = Produto("Pão de queijo (60 g)", c.codigo, 12.9, "kg");
         const QImage imagem = ImagemEtiquetaTermica(p, c.rolo);
         const int w = c.rolo == 58 ? 384 : 576;  // what the print head prints
         EXPECT_EQ(imagem.width(), w);
         EXPECT_EQ(imagem.height() % 8, 0);
+        EXPECT_EQ(ConferirEtiquetaTermica(p, c.rolo), "");
 
         const std::string bytes = EtiquetaTermica(p, c.rolo);
         const int porLinha = (w + 7) / 8;
@@ -269,80 +405,105 @@ TEST_F(Termica, ImageGeometryRasterBytesAndTheBarcodeReadsBack) {
 
         if (*c.codigo == 0) continue;
         const std::vector<int> larguras = BarrasCode128(c.codigo);
-        int s = 0;
-        for (int l : larguras)
-            s += l;
-        const int b = static_cast<int>(std::nearbyint((w - 32) * 0.46));
-        const int modulo = std::max(1, b / (s + 20));  // ten modules of quiet zone a side
-        EXPECT_TRUE(AcharBarras(imagem, larguras, modulo, (b - modulo * s) / 2 + 16)) << c.codigo;
+        const TBarrasAchadas b = AcharBarras(imagem, larguras);
+        ASSERT_EQ(b.Modulo, c.modulo);
+        const int z = b.Modulo * SomaLarguras(larguras);
+        const TLadoBarras lado = OlharLadoBarras(imagem, b, z, c.rolo);
+        EXPECT_TRUE(lado.Quieta);
+        // Beside the bars stands the price, or nothing when they have a row of their own.
+        EXPECT_EQ(lado.AlgoAoLado, !c.linhaPropria);
+        if (c.linhaPropria) {
+            EXPECT_EQ(b.X, (w - z) / 2);
+        } else if (c.lugarDeSempre) {
+            const int area = static_cast<int>(std::nearbyint((w - 32) * 0.46));
+            EXPECT_EQ(b.X, (area - z) / 2 + 16);
+        } else {
+            EXPECT_EQ(b.X, 16 + 10 * b.Modulo);  // an area of just the bars and their blank
+        }
         if (temZbar) {
-            EXPECT_EQ(LerComZbar(imagem, PastaDados() + "etiqueta.png"),
-                      std::string(c.codigo) + "\n");
+            EXPECT_EQ(LerComZbar(Empilhar({imagem}, c.rolo), PastaDados()), std::string(c.codigo) + "\n");
         }
     }
 }
 
-// Every length of code up to the 40 characters a label takes, digits only and mixed, on both
-// rolls: what prints reads back as the code, or the label is refused and says why. Each
-// roll's labels are stacked in one image, read by one run of zbarimg. The image is read at
-// twice the print head's resolution, as a scanner sees the printed bars (zbar samples an
-// image of one pixel per module poorly).
+// Every length of code up to the 40 characters a label takes, on both rolls: only a code
+// whose bars do not fit the printed width at one dot per module is refused, and says why; a
+// code gets two dots or more wherever two fit the printed width with their blank; what prints
+// reads back as the code. Each roll's labels are stacked in one image, read by one run of
+// zbarimg, at twice the print head's resolution as a scanner sees the printed bars (zbar
+// samples an image of one pixel per module poorly).
 TEST_F(Termica, EveryCodeLengthReadsBackOrIsRefused) {
     ASSERT_EQ(QProcess::execute("zbarimg", {"--version"}), 0)
         << "zbarimg (tools/setup instala zbar-tools)";
     const std::string digitos = "7891234567895123456789012345678901234567";
+    const std::string letras = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
     const std::string misto = "AB12345678CD90123456EF7890123456GH789012";
-    for (int rolo : {58, 80}) {
-        const int w = rolo == 58 ? 384 : 576;
-        for (const std::string& fonte : {digitos, misto}) {
-            SCOPED_TRACE(std::to_string(rolo) + " mm " + fonte);
-            std::vector<QImage> impressas;
-            std::vector<std::string> esperados;
-            size_t maiorImpresso = 0;
-            for (size_t n = 1; n <= fonte.size(); ++n) {
-                const std::string codigo = fonte.substr(0, n);
-                const TProd p = Produto("Biscoito Recheado", codigo, 12.79);
-                const std::string recusa = ConferirEtiquetaTermica(p, rolo);
-                const QImage imagem = ImagemEtiquetaTermica(p, rolo);
-                EXPECT_EQ(imagem.width(), w);
-                if (!recusa.empty()) {
-                    EXPECT_NE(recusa.find("Biscoito Recheado"), std::string::npos) << recusa;
-                    EXPECT_NE(recusa.find(codigo), std::string::npos) << recusa;
-                    continue;
-                }
-                maiorImpresso = n;
-                impressas.push_back(imagem);
-                esperados.push_back(codigo);
+    struct {
+        int rolo;
+        const std::string& fonte;
+        size_t maior;  // the longest code printed
+    } casos[] = {
+        // 40 digits are 20 symbols of set C: 255 modules. 31 letters of set B are 376 modules
+        // (32 are 387, past 384 dots).
+        {58, digitos, 40}, {58, letras, 31}, {58, misto, 40},
+        {80, digitos, 40}, {80, letras, 40}, {80, misto, 40}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.rolo) + " mm " + c.fonte);
+        const int w = c.rolo == 58 ? 384 : 576;
+        std::vector<QImage> impressas;
+        std::vector<std::string> esperados;
+        size_t maiorImpresso = 0;
+        for (size_t n = 1; n <= c.fonte.size(); ++n) {
+            const std::string codigo = c.fonte.substr(0, n);
+            SCOPED_TRACE(codigo);
+            const TProd p = Produto("Biscoito Recheado", codigo, 12.79);
+            const std::string recusa = ConferirEtiquetaTermica(p, c.rolo);
+            const QImage imagem = ImagemEtiquetaTermica(p, c.rolo);
+            EXPECT_EQ(imagem.width(), w);
+            const std::vector<int> larguras = BarrasCode128(codigo);
+            const int s = SomaLarguras(larguras);
+            EXPECT_EQ(recusa.empty(), s <= w);
+            if (!recusa.empty()) {
+                EXPECT_NE(recusa.find("Biscoito Recheado"), std::string::npos) << recusa;
+                EXPECT_NE(recusa.find(codigo), std::string::npos) << recusa;
+                EXPECT_EQ(AcharBarras(imagem, larguras).Modulo, 0);
+                continue;
             }
-            // Numbers of 14 digits (EAN-13, DUN-14) fit on the narrow roll with room.
-            if (fonte == digitos) {
-                EXPECT_GE(maiorImpresso, rolo == 58 ? 20u : 30u);
-            }
-
-            int altura = 0;
-            for (const QImage& i : impressas)
-                altura += i.height() + 40;
-            QImage pilha(w + 40, altura, QImage::Format_RGB32);
-            pilha.fill(Qt::white);
-            QPainter pintor(&pilha);
-            int y = 20;
-            for (const QImage& i : impressas) {
-                pintor.drawImage(20, y, i);
-                y += i.height() + 40;
-            }
-            pintor.end();
-            const std::string lido =
-                LerComZbar(pilha.scaled(pilha.width() * 2, pilha.height() * 2,
-                                        Qt::IgnoreAspectRatio, Qt::FastTransformation),
-                           PastaDados() + "etiquetas" + std::to_string(rolo) + ".png");
-            std::vector<std::string> linhas;
-            size_t inicio = 0;
-            for (size_t fim; (fim = lido.find('\n', inicio)) != std::string::npos; inicio = fim + 1)
-                linhas.push_back(lido.substr(inicio, fim - inicio));
-            std::sort(linhas.begin(), linhas.end());
-            std::sort(esperados.begin(), esperados.end());
-            EXPECT_EQ(linhas, esperados);
+            const TBarrasAchadas b = AcharBarras(imagem, larguras);
+            const bool doisCabem = 2 * s <= w && (w - 2 * s) / 2 + BordaRolo(c.rolo) >= 20;
+            EXPECT_EQ(b.Modulo >= 2, doisCabem);
+            EXPECT_GE(b.Modulo, 1);
+            EXPECT_TRUE(OlharLadoBarras(imagem, b, b.Modulo * s, c.rolo).Quieta);
+            maiorImpresso = n;
+            impressas.push_back(imagem);
+            esperados.push_back(codigo);
         }
+        EXPECT_EQ(maiorImpresso, c.maior);
+        EXPECT_EQ(impressas.size(), c.maior);
+
+        const std::string lido = LerComZbar(Empilhar(impressas, c.rolo, 2), PastaDados());
+        std::sort(esperados.begin(), esperados.end());
+        EXPECT_EQ(LinhasOrdenadas(lido), esperados);
+    }
+}
+
+// Printed bars spread: half a dot of ink on each edge of every bar, the image read at four
+// times the head's resolution. Gaps of one dot close up entirely; with bars and gaps of two
+// dots or more the shop's EAN-8, EAN-13 and GTIN-14 codes, and a few other lengths of digits,
+// still read on both rolls.
+TEST_F(Termica, BarsStillReadWhenTheInkSpreads) {
+    ASSERT_EQ(QProcess::execute("zbarimg", {"--version"}), 0)
+        << "zbarimg (tools/setup instala zbar-tools)";
+    const std::vector<std::string> codigos = {"78912345",      "789123456789",   "7891234567895",
+                                              "7898765432106", "17891234567892", "27898765432109"};
+    for (int rolo : {58, 80}) {
+        SCOPED_TRACE(std::to_string(rolo) + " mm");
+        std::vector<QImage> etiquetas;
+        for (const std::string& codigo : codigos)
+            etiquetas.push_back(ImagemEtiquetaTermica(Produto("Leite", codigo, 5.49), rolo));
+        std::vector<std::string> esperados = codigos;
+        std::sort(esperados.begin(), esperados.end());
+        EXPECT_EQ(LinhasOrdenadas(LerComZbar(Empilhar(etiquetas, rolo, 4, 2), PastaDados())), esperados);
     }
 }
 
@@ -351,12 +512,17 @@ TEST_F(Termica, ThePriceEndsInsideThePrintedWidth) {
         const int w = rolo == 58 ? 384 : 576;
         const QImage imagem = ImagemEtiquetaTermica(Produto("Café", "7891234567895", 12.79), rolo);
         ASSERT_EQ(imagem.width(), w);
+        const std::vector<int> larguras = BarrasCode128("7891234567895");
+        const TBarrasAchadas b = AcharBarras(imagem, larguras);
+        ASSERT_GT(b.Modulo, 0);
         // The price stands right-aligned 16 dots inside the printed width: its last mark is
-        // there, not past the edge.
+        // there, not past the edge. The bars and the digits under them are not looked at.
         int direita = 0;
         for (int y = 0; y < imagem.height(); ++y)
-            for (int x = w / 2; x < w; ++x)
+            for (int x = w / 2; x < w; ++x) {
+                if (y >= b.Y && x >= b.X && x < b.X + b.Modulo * SomaLarguras(larguras)) continue;
                 if (qGray(imagem.pixel(x, y)) < 128) direita = std::max(direita, x);
+            }
         EXPECT_LE(direita, w - 17) << rolo;
         EXPECT_GE(direita, w - 24) << rolo;
     }
@@ -491,14 +657,15 @@ TEST_F(Lote, ALabelPrinterPrintsHereWithoutAskingAndANotReadyOneIsReported) {
 
 TEST_F(Lote, ACodeTooLongForTheThermalLabelStopsTheBatch) {
     Roteirizar(Json(R"({"destino":null})"), Json(R"({"ok":true})"));
-    const std::string longo = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    // 32 letters of set B are 387 modules: past the 384 dots a 58 mm roll prints.
+    const std::string longo = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef";
     const TProds produtos{Produto("Leite", "12", 2.5, "UN", "a"),
                           Produto("Queijo Minas", longo, 30, "KG", "b")};
     std::string erro;
     EXPECT_FALSE(ImprimirEtiquetas(produtos, {}, erro));
     EXPECT_EQ(erro, "o código " + longo +
                         " de Queijo Minas não cabe como código de barras na etiqueta de 58 mm "
-                        "(26 caracteres). Encurte o código do produto.");
+                        "(32 caracteres). Encurte o código do produto.");
     EXPECT_TRUE(Roteiro->Jobs.empty());
 }
 
