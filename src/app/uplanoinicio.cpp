@@ -225,11 +225,13 @@ TPlanoInicio PlanejarInicio(const std::vector<std::string>& parametros,
     for (const std::string& parametro : parametros)
         if (const std::optional<TChaveDemo> chave = ProcurarChaveDemo(parametro))
             p.Demos.push_back(*chave);
-    for (const TVariavelDemo& v : kVariaveisDemo) {
-        const char* valor = lerVariavel ? lerVariavel(v.Nome) : std::getenv(v.Nome);
-        if (valor) p.AjustesDemo.*v.Campo = std::string(valor);
-    }
-    const char* hora = lerVariavel ? lerVariavel("OV_DEMO_HORA") : std::getenv("OV_DEMO_HORA");
+    // The environment is read here only (tests hand their own reader).
+    const auto ler = [&lerVariavel](const char* nome) {
+        return lerVariavel ? lerVariavel(nome) : std::getenv(nome);
+    };
+    for (const TVariavelDemo& v : kVariaveisDemo)
+        if (const char* valor = ler(v.Nome)) p.AjustesDemo.*v.Campo = std::string(valor);
+    const char* hora = ler("OV_DEMO_HORA");
     if (hora) {
         p.MinutoDemo = LerHoraDemo(hora);
         if (!p.MinutoDemo)
