@@ -580,6 +580,11 @@ bool TFormPrincipal::AbrirCadernetaDe(const std::string& id, const std::string& 
 
 bool TFormPrincipal::AoTeclar(int tecla, Qt::KeyboardModifiers shift) {
     if (tecla == Qt::Key_Escape) {
+        // The notices drawer stands over every page and its drawers: it closes first.
+        if (FAvisos->EstaAberto()) {
+            FAvisos->Fechar();
+            return true;
+        }
         for (int folha : kFolhasNoEsc) {
             if (!FProdutos->FolhaAberta(folha)) continue;
             if (!FProdutos->FecharFolha(folha)) continue;

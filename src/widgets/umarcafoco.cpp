@@ -17,6 +17,7 @@
 #include <QRect>
 #include <QScrollArea>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -162,12 +163,33 @@ void MostrarNaRolagem(QWidget* controle) {
     }
 }
 
+// Every Tab stop of a drawer or window in reading order (defined with the reading order below).
+std::vector<QWidget*> ParadasEmOrdem(QWidget* escopo);
+
+// Where the focus goes in a drawer that opens: its first field (the window's first focus goes
+// to a field too), else its first stop below its header, else its first stop.
+QWidget* PrimeiroFocoDaGaveta(QWidget* gaveta) {
+    const std::vector<QWidget*> ordem = ParadasEmOrdem(gaveta);
+    for (QWidget* w : ordem)
+        if (w->focusPolicy() & Qt::TabFocus) return w;
+    const auto* lateral = qobject_cast<TPainelLateral*>(gaveta);
+    for (QWidget* w : ordem)
+        if (!lateral || !lateral->Cabecalho || !lateral->Cabecalho->isAncestorOf(w)) return w;
+    return ordem.empty() ? nullptr : ordem.front();
+}
+
 class TMarcaFoco : public QObject {
 public:
     bool PeloTeclado = false;
     QPointer<QWidget> Alvo;
     QPointer<TAnelFoco> Anel;
     std::vector<QPointer<QWidget>> Vigiados;
+    // The drawers open now, each with the control that had the focus when it opened.
+    struct TGavetaAberta {
+        QPointer<QWidget> Gaveta;
+        QPointer<QWidget> Abridor;
+    };
+    std::vector<TGavetaAberta> Gavetas;
 
     ~TMarcaFoco() override {
         Soltar();
@@ -244,6 +266,52 @@ public:
         return Anel->Anel.translated(Anel->pos());
     }
 
+    std::vector<TGavetaAberta>::iterator GavetaAberta(const QWidget* gaveta) {
+        std::erase_if(Gavetas, [](const TGavetaAberta& g) { return !g.Gaveta; });
+        return std::find_if(Gavetas.begin(), Gavetas.end(),
+                            [gaveta](const TGavetaAberta& g) { return g.Gaveta == gaveta; });
+    }
+
+    // A drawer opened: what it was opened from is kept for its closing, and once the page has
+    // filled it (and perhaps put the focus in it itself), a focus left behind on what opened it
+    // goes into it: Tab never leaves a window's round for a drawer, so a keyboard user could
+    // not reach it otherwise. A field or list being worked in beside the drawer keeps the focus
+    // (the arrow keys go on choosing the row the drawer shows).
+    void GavetaAbriu(QWidget* gaveta) {
+        if (GavetaAberta(gaveta) != Gavetas.end()) return;
+        QWidget* foco = QApplication::focusWidget();
+        if (foco && gaveta->isAncestorOf(foco)) foco = nullptr;
+        Gavetas.push_back({gaveta, foco});
+        QTimer::singleShot(0, this, [this, g = QPointer<QWidget>(gaveta)] {
+            if (!g || g->isHidden() || !g->isVisible()) return;
+            QWidget* agora = QApplication::focusWidget();
+            if (agora && (g->isAncestorOf(agora) || agora->window() != g->window())) return;
+            const bool deixado = !agora || !agora->isVisible() || CobertoPorGaveta(agora) ||
+                                 !(agora->focusPolicy() & Qt::ClickFocus);
+            if (!deixado) return;
+            if (QWidget* primeiro = PrimeiroFocoDaGaveta(g)) {
+                MostrarNaRolagem(primeiro);
+                primeiro->setFocus(Qt::OtherFocusReason);
+            }
+        });
+    }
+
+    // A drawer closed with the focus in it: the focus goes back to what opened it, where it
+    // still shows, rather than to whatever control Qt's own chain holds next.
+    void GavetaFechou(QWidget* gaveta) {
+        const auto i = GavetaAberta(gaveta);
+        if (i == Gavetas.end()) return;
+        QPointer<QWidget> abridor = i->Abridor;
+        Gavetas.erase(i);
+        QWidget* foco = QApplication::focusWidget();
+        if (foco && !gaveta->isAncestorOf(foco)) return;
+        if (!abridor || !abridor->isVisible() || !abridor->isEnabled() ||
+            abridor->window() != gaveta->window() || CobertoPorGaveta(abridor))
+            return;
+        MostrarNaRolagem(abridor);
+        abridor->setFocus(Qt::OtherFocusReason);
+    }
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         switch (evento->type()) {
@@ -293,10 +361,21 @@ protected:
                     Esconder();
                 }
                 break;
-            case QEvent::Move:
-            case QEvent::Resize:
             case QEvent::Show:
             case QEvent::Hide:
+                // A drawer's own opening and closing, not its window's showing or hiding.
+                if (objeto->isWidgetType() && !evento->spontaneous()) {
+                    auto* w = static_cast<QWidget*>(objeto);
+                    if (!w->isWindow() && EGaveta(w)) {
+                        if (evento->type() == QEvent::Show)
+                            GavetaAbriu(w);
+                        else if (w->isHidden())
+                            GavetaFechou(w);
+                    }
+                }
+                [[fallthrough]];
+            case QEvent::Move:
+            case QEvent::Resize:
                 if (Alvo && objeto->isWidgetType() &&
                     std::any_of(Vigiados.begin(), Vigiados.end(),
                                 [objeto](const QPointer<QWidget>& w) { return w == objeto; }))
@@ -502,20 +581,49 @@ std::vector<int> OrdemDeLeitura(const std::vector<QRect>& retangulos) {
     return ordem;
 }
 
-QWidget* ProximoNaLeitura(QWidget* controle, bool adiante) {
-    if (!controle) return nullptr;
-    QWidget* escopo = EscopoTab(controle);
+namespace umarcafoco {
+
+std::vector<QWidget*> ParadasEmOrdem(QWidget* escopo) {
     std::vector<QWidget*> lista;
     for (QWidget* w : escopo->findChildren<QWidget*>())
         if (Tabulavel(w, escopo)) lista.push_back(w);
-    if (lista.empty()) return nullptr;
     std::vector<QWidget*> ordem;
     ordem.reserve(lista.size());
     OrdenarLeitura(escopo, lista, ordem);
+    return ordem;
+}
+
+}  // namespace umarcafoco
+
+namespace umarcafoco {
+
+// The drawer open on the window that Tab goes into after the window's last stop: the one
+// stacked on top, with a stop to take the focus.
+QWidget* GavetaParaEntrar(QWidget* janela) {
+    QWidget* achada = nullptr;
+    for (auto* g : janela->findChildren<TPainelLateral*>())
+        if (g->isVisible() && EscopoTab(g) == janela && !CobertoPorGaveta(g) &&
+            PrimeiroFocoDaGaveta(g))
+            achada = g;
+    return achada;
+}
+
+}  // namespace umarcafoco
+
+QWidget* ProximoNaLeitura(QWidget* controle, bool adiante) {
+    if (!controle) return nullptr;
+    QWidget* escopo = EscopoTab(controle);
+    const std::vector<QWidget*> ordem = ParadasEmOrdem(escopo);
+    if (ordem.empty()) return nullptr;
     QWidget* atual = controle->focusProxy() ? controle->focusProxy() : controle;
     auto pos = std::find(ordem.begin(), ordem.end(), atual);
     const int n = static_cast<int>(ordem.size());
     if (pos == ordem.end()) return ordem[adiante ? 0 : n - 1];
+    // An open drawer stands right of the page: Tab goes into it after the window's last stop
+    // (a row chosen in a list beside it opened it with the focus left in the list), and then
+    // keeps to the drawer until it closes.
+    if (adiante && pos == ordem.end() - 1 && escopo->isWindow())
+        if (QWidget* gaveta = GavetaParaEntrar(escopo)) return PrimeiroFocoDaGaveta(gaveta);
     const int i = static_cast<int>(pos - ordem.begin());
     const int j = adiante ? (i + 1) % n : (i + n - 1) % n;
     return ordem[j];  // the control itself when it is its scope's only stop

@@ -7,7 +7,9 @@
 // its ring, the check box) are left to do so. Tab and Shift+Tab move through the focusable
 // controls of the drawer or window that has the focus in reading order (top to bottom, left
 // to right), whatever order the controls were created in; a page or a scroll area is read as
-// one block where it stands. Besides Qt's focusable controls
+// one block where it stands, and an open drawer comes after the window's last stop. A drawer
+// that opens takes the focus left on what opened it, and gives it back when it closes.
+// Besides Qt's focusable controls
 // Tab stops at the kit's click controls (a panel with a click action, or one declared with
 // DeclararParadaTab): they act on Space and Enter while focused, but a click does not focus
 // them, and a window that opens gives its first focus to a field as before.
@@ -58,7 +60,8 @@ QRect RetanguloMarcaFoco();
 
 // The control Tab (adiante) or Shift+Tab would give the focus to from controle, in reading order
 // within its drawer or window (controle itself when it is the only one there, so that Tab
-// never leaves an open drawer); nullptr when there is none.
+// never leaves an open drawer; from the window's last stop, the first of an open drawer);
+// nullptr when there is none.
 QWidget* ProximoNaLeitura(QWidget* controle, bool adiante);
 
 }  // namespace ov

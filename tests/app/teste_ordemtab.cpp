@@ -2,9 +2,11 @@
 // dialog open, in the real window on the demo fixtures at the reference size: the keyboard
 // focus goes top to bottom and left to right by rows (the top bar, then the side menu, then
 // the page as one block), lands only on controls the user can see (with the focus mark
-// showing, or the control's own), never leaves the window, drawer or dialog it started in,
-// and comes back round to where it started. The shell's own stops (the logo, the notices
-// bell, the side menu, the login's password eye) act on their keys, and Esc still closes.
+// showing, or the control's own), never leaves the window, drawer or dialog it started in
+// (but for the window's round, which ends in an open drawer after the window's last stop),
+// and comes back round to where it started. A page's drawer takes the focus when it opens and
+// gives it back when it closes. The shell's own stops (the logo, the notices bell, the side
+// menu, the login's password eye) act on their keys, and Esc still closes.
 
 #include "apoio_telas.h"
 #include "app/uplanoinicio.h"
@@ -136,6 +138,7 @@ protected:
     void Percorrer(QWidget* escopo, const std::string& onde) {
         SCOPED_TRACE(onde);
         Caminho.clear();
+        EntrouNaGaveta = nullptr;
         if (escopo->isWindow() && !escopo->isActiveWindow()) {
             escopo->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(escopo));
@@ -175,13 +178,17 @@ protected:
             ASSERT_NE(foco, anterior) << "Tab does not leave " << Nome(anterior);
             ASSERT_TRUE(escopo->isAncestorOf(foco)) << "the focus left " << onde << " for "
                                                     << Nome(foco) << " after " << Nome(anterior);
-            // A walk of the window never goes into a drawer (each keeps its own round).
-            if (escopo->isWindow()) {
-                for (QWidget* p = foco->parentWidget(); p && p != escopo; p = p->parentWidget()) {
-                    ASSERT_EQ(qobject_cast<TPainelLateral*>(p), nullptr)
-                        << "the window's round went into a drawer: " << Nome(foco);
-                }
-            }
+            // A walk of the window goes into an open drawer only after the window's last stop,
+            // and the drawer keeps the focus from there (each drawer has its own round).
+            if (escopo->isWindow())
+                for (QWidget* p = foco->parentWidget(); p && p != escopo; p = p->parentWidget())
+                    if (auto* gaveta = qobject_cast<TPainelLateral*>(p)) {
+                        EXPECT_TRUE(gaveta->EstaAberto() && !CobertoPorGaveta(gaveta))
+                            << Nome(foco);
+                        EXPECT_EQ(ProximoNaLeitura(anterior, true), foco);
+                        EntrouNaGaveta = gaveta;
+                        return;
+                    }
             EXPECT_TRUE(foco->isVisible() && !PartVisivel(foco).isEmpty())
                 << "the focus landed on a control nobody sees: " << Nome(foco);
             EXPECT_FALSE(CobertoPorGaveta(foco))
@@ -212,6 +219,7 @@ protected:
     std::unique_ptr<TFormPrincipal> Janela;
     std::vector<std::vector<TPainelLateral*>> Gavetas;
     std::vector<QWidget*> Caminho;
+    TPainelLateral* EntrouNaGaveta = nullptr;  // the open drawer a window's round ended in
 
 private:
     std::vector<QPointer<TFormDialogo>> FDialogos;
@@ -248,14 +256,22 @@ TEST_P(TabInReadingOrder, RoundThePageAndEachOpenDrawer) {
                 }
             }
         }
+        // Each drawer, opened from the window's first stop: it takes the focus (the window's
+        // round would not reach it before its last stop), and gives it back when it closes.
         for (TPainelLateral* g : Gavetas[static_cast<size_t>(alvo.Pagina)]) {
             const QString titulo = g->Titulo ? g->Titulo->text() : QString();
+            QWidget* abridor = Janela->Logo();
+            abridor->setFocus(Qt::TabFocusReason);
             g->Abrir(titulo.isEmpty() ? QString::fromStdString(alvo.Nome) : titulo);
             Assentar();
+            EXPECT_TRUE(g->isAncestorOf(QApplication::focusWidget()))
+                << "the drawer " << titulo.toStdString() << " opened without the focus";
             Percorrer(g, alvo.Nome + " / " + titulo.toStdString());
             g->PodeFechar = nullptr;
             g->Fechar();
             Assentar();
+            EXPECT_EQ(QApplication::focusWidget(), abridor)
+                << "the drawer " << titulo.toStdString() << " did not give the focus back";
         }
         return;
     }
@@ -351,13 +367,17 @@ TEST_F(ParadasDoShell, LogoBellAndSideMenuInReadingOrderActOnTheirKeys) {
     Tecla(menu, Qt::Key_Space);
     EXPECT_EQ(menu->Recolhido(), recolhido);
 
-    // The bell: Space opens the notices.
+    // The bell: Space opens the notices, which take the focus; Esc closes them and gives the
+    // focus back to the bell.
     sino->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(ControleComMarcaFoco(), sino);
     Tecla(sino, Qt::Key_Space);
-    EXPECT_TRUE(j.PainelAvisos()->EstaAberto());
-    j.PainelAvisos()->Fechar();
-    Assentar();
+    ASSERT_TRUE(j.PainelAvisos()->EstaAberto());
+    QWidget* noAviso = QApplication::focusWidget();
+    ASSERT_TRUE(noAviso && j.PainelAvisos()->Gaveta->isAncestorOf(noAviso));
+    Tecla(noAviso, Qt::Key_Escape);
+    EXPECT_FALSE(j.PainelAvisos()->EstaAberto());
+    EXPECT_EQ(QApplication::focusWidget(), sino);
 
     // The logo: Enter goes to the start page.
     logo->setFocus(Qt::TabFocusReason);

@@ -402,6 +402,10 @@ TEST_F(ControlesDoKit, AControlADrawerCoversLeavesTheTabOrder) {
     EXPECT_FALSE(tem(stops(), fechar));
     EXPECT_FALSE(tem(stops(), naPagina));
     EXPECT_TRUE(tem(stops(), Botao));
+    // The drawer took the focus; code that hands it back to the covered button gets no click
+    // from the keys either.
+    EXPECT_TRUE(gaveta->isAncestorOf(QApplication::focusWidget()));
+    fechar->setFocus(Qt::OtherFocusReason);
     for (Qt::Key tecla : {Qt::Key_Space, Qt::Key_Return})
         QTest::keyClick(fechar, tecla);
     EXPECT_TRUE(Cliques.empty());
@@ -412,6 +416,86 @@ TEST_F(ControlesDoKit, AControlADrawerCoversLeavesTheTabOrder) {
     fechar->setFocus(Qt::TabFocusReason);
     QTest::keyClick(fechar, Qt::Key_Space);
     EXPECT_EQ(Cliques["fechar"], 1);
+}
+
+// A drawer opened from a button by the keyboard takes the focus (Tab never leaves the window's
+// round for a drawer, so it could not be reached), on its first field; closed, it gives the
+// focus back to the button, ring and all. A drawer whose page puts the focus in it itself keeps
+// the page's choice.
+TEST_F(ControlesDoKit, ADrawerTakesTheFocusWhenItOpensAndGivesItBackWhenItCloses) {
+    auto* pagina = new TPagina(Janela.get());
+    pagina->setGeometry(0, 220, 520, 100);
+    pagina->show();
+    auto* gaveta = new TPainelLateral(pagina, 260);
+    TBotaoHover* acao = CriarBotao(gaveta->Corpo, 10, 10, 120, 36, QStringLiteral("Imprimir"),
+                                   Qt::white, Qt::black, [](TPainel*) {});
+    QLineEdit* nome = CriarCampo(gaveta->Corpo, 10, 60, 200, false);
+    QLineEdit* escolhido = nullptr;
+    Botao->AoClicar = [&](TPainel*) {
+        gaveta->Abrir(QStringLiteral("Gaveta"));
+        if (escolhido) escolhido->setFocus(Qt::OtherFocusReason);
+    };
+    for (QLineEdit* escolhaDaPagina : {static_cast<QLineEdit*>(nullptr), nome}) {
+        escolhido = escolhaDaPagina ? CriarCampo(gaveta->Corpo, 10, 110, 200, false) : nullptr;
+        Campo->setFocus(Qt::MouseFocusReason);
+        Tab();
+        ASSERT_EQ(QApplication::focusWidget(), Botao);
+        Tecla(Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return gaveta->isAncestorOf(QApplication::focusWidget()); }, 2000));
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), escolhido ? escolhido : nome)
+            << "the first field, before the button above it; or the page's own choice";
+        // Tab keeps inside the drawer and passes its button too.
+        std::vector<QWidget*> volta;
+        for (int i = 0; i < 6; ++i) {
+            Tab();
+            volta.push_back(QApplication::focusWidget());
+            EXPECT_TRUE(gaveta->isAncestorOf(volta.back()));
+        }
+        EXPECT_NE(std::find(volta.begin(), volta.end(), acao), volta.end());
+        // Space on its close button: the focus is back on the button that opened it.
+        gaveta->BotaoFechar->setFocus(Qt::TabFocusReason);
+        Tecla(Qt::Key_Space);
+        ASSERT_FALSE(gaveta->EstaAberto());
+        EXPECT_EQ(QApplication::focusWidget(), Botao);
+        EXPECT_EQ(ControleComMarcaFoco(), Botao) << "the ring comes back with the focus";
+        delete escolhido;
+        escolhido = nullptr;
+    }
+}
+
+// A list or field being worked in beside a drawer that opened keeps the focus (the arrow keys go
+// on choosing what the drawer shows); Tab from the window's last stop then goes into the drawer,
+// which keeps it until it closes.
+TEST_F(ControlesDoKit, ABesideFieldKeepsTheFocusAndTabGoesIntoTheDrawerAfterTheLastStop) {
+    auto* pagina = new TPagina(Janela.get());
+    pagina->setGeometry(0, 0, 520, 320);
+    pagina->show();
+    auto* gaveta = new TPainelLateral(pagina, 200);
+    QLineEdit* nome = CriarCampo(gaveta->Corpo, 10, 10, 160, false);
+    Campo->setFocus(Qt::MouseFocusReason);
+    gaveta->Abrir(QStringLiteral("Gaveta"));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_FALSE(CobertoPorGaveta(Campo));
+    EXPECT_EQ(QApplication::focusWidget(), Campo);
+    // Walk the window's stops: the drawer comes after the last one.
+    QWidget* w = Campo;
+    int passos = 0;
+    while (!gaveta->isAncestorOf(w) && passos++ < 30) {
+        QWidget* antes = w;
+        Tab();
+        w = QApplication::focusWidget();
+        ASSERT_NE(w, antes);
+    }
+    ASSERT_TRUE(gaveta->isAncestorOf(w));
+    EXPECT_EQ(w, nome);
+    // Back round inside the drawer, not to the window.
+    for (int i = 0; i < 3; ++i) {
+        Tab();
+        EXPECT_TRUE(gaveta->isAncestorOf(QApplication::focusWidget()));
+    }
 }
 
 // The ring shows on a control of the brand blue (the title bar's buttons, the logo): a white
