@@ -6,8 +6,11 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -37,18 +40,54 @@ std::shared_ptr<void> MostrarEsperaCarga() {
     return sinal ? sinal() : nullptr;
 }
 
+namespace {
+
+constexpr size_t kPaginaGrande = 2 * 1024 * 1024;
+// What the allocator puts before a block it maps on its own (glibc: the chunk's header, with
+// room for its alignment): a request this much under whole large pages maps exactly them.
+constexpr size_t kCabecalhoBloco = 32;
+#if defined(MADV_HUGEPAGE)
+#if defined(MADV_COLLAPSE)
+constexpr int kMadvColapsar = MADV_COLLAPSE;
+#else
+// The system's call to make a range one large page at once (Linux 6.1 on; older ones refuse
+// it, which changes nothing), when the C library's headers do not name it yet.
+constexpr int kMadvColapsar = 25;
+#endif
+#endif
+
+}  // namespace
+
 void UsarPaginasGrandes(void* inicio, size_t bytes) {
 #if defined(MADV_HUGEPAGE)
-    constexpr uintptr_t kPaginaGrande = 2 * 1024 * 1024;
-    const uintptr_t de =
-        (reinterpret_cast<uintptr_t>(inicio) + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
-    const uintptr_t ate = (reinterpret_cast<uintptr_t>(inicio) + bytes) & ~(kPaginaGrande - 1);
-    // Only advice: where the system has no large pages the memory stays as it is.
-    if (ate > de) ::madvise(reinterpret_cast<void*>(de), ate - de, MADV_HUGEPAGE);
+    if (bytes < kPaginaGrande) return;
+    static const auto kPaginaPequena = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t de = reinterpret_cast<uintptr_t>(inicio) & ~(kPaginaPequena - 1);
+    const uintptr_t ate =
+        (reinterpret_cast<uintptr_t>(inicio) + bytes + kPaginaPequena - 1) & ~(kPaginaPequena - 1);
+    // Only advice: where the system has no large pages the memory stays as it is. Only the
+    // whole large pages inside the advised range can be large; the small pages at its ends
+    // that the buffer shares hold at most the allocator's header or another block's ends.
+    if (::madvise(reinterpret_cast<void*>(de), ate - de, MADV_HUGEPAGE) != 0) return;
+    // A buffer the allocator mapped on its own starts just after its header, which the
+    // allocator wrote before the advice came: that small page keeps the first large page in
+    // small ones (the buffer's first 2 MiB would fault 512 times), unless it is made a large
+    // page now.
+    if ((de & (kPaginaGrande - 1)) == 0 && ate - de >= kPaginaGrande)
+        ::madvise(reinterpret_cast<void*>(de), kPaginaGrande, kMadvColapsar);
 #else
     (void)inicio;
     (void)bytes;
 #endif
+}
+
+size_t CapacidadeEmPaginasGrandes(size_t n, size_t tamanho) {
+    if (tamanho == 0 || n > (SIZE_MAX - 2 * kPaginaGrande) / tamanho) return n;
+    const size_t bytes = n * tamanho;
+    if (bytes < 2 * kPaginaGrande) return n;
+    const size_t inteiras =
+        (bytes + kCabecalhoBloco + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
+    return std::max(n, (inteiras - kCabecalhoBloco) / tamanho);
 }
 
 std::string CaminhoPagina(const char* tabela, const char* colunas, const char* ordem,
@@ -70,8 +109,9 @@ void MembrosTexto(std::string& s,
 namespace {
 
 // Elements of a batch are parsed together, about this many bytes at a time (they stay in
-// the processor's cache while the parser builds their tree and the records are read).
-constexpr size_t kBytesPorLote = 64 * 1024;
+// the processor's cache while the parser builds their tree and the records are read; the
+// parser's own buffers, about fourteen bytes for each of the batch, stay small).
+constexpr size_t kBytesPorLote = 16 * 1024;
 constexpr size_t kMaximoFiosLeitura = 4;
 
 }  // namespace
@@ -343,6 +383,80 @@ private:
 
 }  // namespace ucadastrolocal
 
+namespace ucadastrolocal {
+
+// Memory a load works in and gives back at its end, kept for the next load: a later load
+// then works in memory already in place rather than faulting in fresh pages (which costs far
+// more than the work itself on some machines). At most kMaximoFiosLeitura are kept, about
+// what one load of each store uses at once.
+template <class T>
+class TLivres {
+public:
+    std::unique_ptr<T> Tomar() {
+        {
+            std::lock_guard trava(FTrava);
+            if (!FLivres.empty()) {
+                std::unique_ptr<T> item = std::move(FLivres.back());
+                FLivres.pop_back();
+                return item;
+            }
+        }
+        return std::make_unique<T>();
+    }
+    void Devolver(std::unique_ptr<T> item) {
+        std::lock_guard trava(FTrava);
+        if (FLivres.size() < kMaximoFiosLeitura) FLivres.push_back(std::move(item));
+    }
+
+private:
+    std::mutex FTrava;
+    std::vector<std::unique_ptr<T>> FLivres;
+};
+
+// One item taken for as long as it stands.
+template <class T>
+class TEmprestimo {
+public:
+    explicit TEmprestimo(TLivres<T>& livres) : FLivres(livres), FItem(livres.Tomar()) {}
+    ~TEmprestimo() { FLivres.Devolver(std::move(FItem)); }
+    TEmprestimo(const TEmprestimo&) = delete;
+    TEmprestimo& operator=(const TEmprestimo&) = delete;
+    T* operator->() const { return FItem.get(); }
+    T& operator*() const { return *FItem; }
+
+private:
+    TLivres<T>& FLivres;
+    std::unique_ptr<T> FItem;
+};
+
+// The piece a copy file is read in while its elements are found.
+struct TPedacoLeitura {
+    std::unique_ptr<char[]> Bytes{new char[kPedacoLeituraLista]};
+};
+
+// What one thread parses batches with: the parser, its buffers made for batches of twice
+// kBytesPorLote (a larger one grows them), and the batch's bytes.
+struct TLeitorLotes {
+    TLeitorLotes() {
+        if (Analisador.allocate(2 * kBytesPorLote) != simdjson::SUCCESS) throw std::bad_alloc();
+        Pedaco.reserve(2 * kBytesPorLote + 2 + simdjson::SIMDJSON_PADDING);
+    }
+    simdjson::dom::parser Analisador;
+    std::vector<char> Pedaco;
+};
+
+TLivres<TPedacoLeitura>& PedacosLivres() {
+    static TLivres<TPedacoLeitura> livres;
+    return livres;
+}
+
+TLivres<TLeitorLotes>& LeitoresLivres() {
+    static TLivres<TLeitorLotes> livres;
+    return livres;
+}
+
+}  // namespace ucadastrolocal
+
 bool SepararElementosLista(std::string_view texto, std::vector<TLoteJson>& lotes, size_t& elementos,
                            size_t pedaco) {
     ucadastrolocal::TSeparadorLista separador(lotes);
@@ -360,7 +474,9 @@ TResultadoCopia SepararElementosArquivo(TArquivoLeitura& arquivo, std::vector<TL
     ucadastrolocal::TSeparadorLista separador(lotes);
     elementos = 0;
     constexpr size_t kPedaco = kPedacoLeituraLista;
-    std::unique_ptr<char[]> pedaco(new char[kPedaco]);
+    const ucadastrolocal::TEmprestimo<ucadastrolocal::TPedacoLeitura> emprestimo(
+        ucadastrolocal::PedacosLivres());
+    std::unique_ptr<char[]>& pedaco = emprestimo->Bytes;
     size_t total = 0;
     bool ok = true;
     for (;;) {
@@ -395,8 +511,9 @@ bool LerLotes(const std::vector<TLoteJson>& lotes,
     std::atomic<bool> falhou{false};
     auto trabalhar = [&](size_t) {
         try {
-            simdjson::dom::parser analisador;
-            std::vector<char> pedaco;
+            const TEmprestimo<TLeitorLotes> leitor(LeitoresLivres());
+            simdjson::dom::parser& analisador = leitor->Analisador;
+            std::vector<char>& pedaco = leitor->Pedaco;
             for (;;) {
                 if (falhou.load(std::memory_order_relaxed)) return;
                 const size_t k = proximo.fetch_add(1);

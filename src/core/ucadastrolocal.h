@@ -209,8 +209,24 @@ inline std::string AvisoLinhasIgnoradas(const char* tabela, size_t quantas) {
 }
 
 // Asks the system to back the memory of a large buffer not yet touched with large pages
-// where it can (the whole large pages inside it); nothing changes for what it holds.
+// where it can (every small page it touches is advised, so that a buffer that starts on a
+// large-page boundary gets its first large page too); nothing changes for what it holds.
 void UsarPaginasGrandes(void* inicio, size_t bytes);
+
+// The number of elements of tamanho bytes to ask for when at least n are wanted in a buffer
+// of large pages: a request of several large pages is rounded up to whole ones (less the
+// allocator's header), which the system then places at a large-page boundary, so that no
+// small page is left at either end. Smaller requests are kept as they are.
+size_t CapacidadeEmPaginasGrandes(size_t n, size_t tamanho);
+
+// Room for at least n elements, made in large pages when the vector has to grow for it (the
+// first fill then faults once per large page rather than once per small page).
+template <class T>
+void ReservarEmPaginasGrandes(std::vector<T>& v, size_t n) {
+    if (v.capacity() >= n) return;
+    v.reserve(CapacidadeEmPaginasGrandes(n, sizeof(T)));
+    UsarPaginasGrandes(v.data(), v.capacity() * sizeof(T));
+}
 
 // A text made once and written to a file as it is.
 class TTextoLista {
@@ -317,9 +333,11 @@ public:
     const std::string& AvisoCarga() const { return FAvisoCarga; }
 
     // Empties the list and its flags (also done by itself when the company changes). The
-    // memory of its texts and of its search index stays with the store for the next fill.
+    // memory of the list, of its texts and of its search index stays with the store for the
+    // next fill.
     void Limpar() {
-        TRegistros().swap(FRegistros);
+        GuardarRegistrosLivres(std::move(FRegistros));
+        FRegistros = TRegistros();
         if (FArena) FArenaLivre = std::move(FArena);
         FIndice.Esvaziar();
         ++FVersao;
@@ -358,11 +376,15 @@ public:
     // array fails with its message. Touches no store and no file. A stop request ends it
     // between pages (not Ok, nothing answered, no message: such a load is never installed).
     // arena: where the records' texts go, one whose texts are all gone (the store's spare,
-    // TomarArenaLivre); a new one when null.
+    // TomarArenaLivre); a new one when null. livres: an empty list whose memory the records
+    // go into (the store's spare, TomarRegistrosLivres).
     static TCarga BuscarDoServidor(const std::string& empresa, std::stop_token parar = {},
-                                   std::unique_ptr<TArenaTextos> arena = nullptr) {
+                                   std::unique_ptr<TArenaTextos> arena = nullptr,
+                                   TRegistros livres = {}) {
         TCarga carga;
         carga.Empresa = empresa;
+        carga.Registros = std::move(livres);
+        carga.Registros.clear();
         carga.Arena.Arena = arena ? std::move(arena) : std::make_unique<TArenaTextos>();
         carga.Arena.Arena->Reiniciar();
         TArenaTextos& textos = *carga.Arena.Arena;
@@ -383,7 +405,13 @@ public:
             const std::string& resposta = r.Corpo;
             size_t naPagina = 0;
             if (!cadastro::LerListaJsonTexto(
-                    resposta, [&](size_t n) { novos.reserve(novos.size() + n); },
+                    resposta,
+                    [&](size_t n) {
+                        // Grown by doubling: a reserve of one page more at each page would
+                        // move every record read so far once per page.
+                        if (novos.capacity() < novos.size() + n)
+                            novos.reserve(std::max(novos.size() + n, 2 * novos.capacity()));
+                    },
                     [&](const TElementoJson& el) {
                         ++naPagina;
                         if (!cadastro::LinhaDeRegistro(el)) {
@@ -474,7 +502,9 @@ public:
             resultado = cadastro::SepararElementosArquivo(arquivo, lotes, quantos, leitura);
         if (leitura.Falhou()) FErroLeitura = leitura.Erro;
         if (resultado == cadastro::TResultadoCopia::Nenhuma) return false;
-        TRegistros lidos;
+        // The records go into the memory of the last list emptied or replaced, when there is
+        // one; the list in place stays as it is until the load is installed.
+        TRegistros lidos = TomarRegistrosLivres();
         std::vector<char> objetos;  // which elements were objects (only they are records)
         // The records' texts go to the spare arena, whose memory the last load left in place.
         std::unique_ptr<TArenaTextos> arena = TomarArenaLivre();
@@ -483,8 +513,7 @@ public:
             // The list is the bulk of a load's memory: made in large pages, so that its first
             // fill in a process does not stop at every small page (a load then costs what a
             // later one does).
-            lidos.reserve(quantos);
-            cadastro::UsarPaginasGrandes(lidos.data(), quantos * sizeof(TRegistro));
+            cadastro::ReservarEmPaginasGrandes(lidos, quantos);
             lidos.resize(quantos);
             objetos.assign(quantos, 0);
             TArenaTextos& textos = *arena;
@@ -498,7 +527,7 @@ public:
         }
         std::vector<cadastro::TLoteJson>().swap(lotes);
         if (!ok) {
-            TRegistros().swap(lidos);
+            GuardarRegistrosLivres(std::move(lidos));
             FArenaLivre = std::move(arena);
             FErroLeitura = "A cópia local " + caminho +
                            " está danificada e não foi usada; ela será refeita na próxima carga "
@@ -524,11 +553,11 @@ public:
     // shown (PegarMostrandoEspera).
     bool CarregarOuCopia(std::string& erro) {
         ConferirEmpresa();
-        TTrabalho<TCarga> busca(
-            [empresa = FEmpresa, arena = TomarArenaLivre()](std::stop_token parar) mutable {
-                DefinirParadaDoFioAtual(parar);
-                return BuscarDoServidor(empresa, std::move(parar), std::move(arena));
-            });
+        TTrabalho<TCarga> busca([empresa = FEmpresa, arena = TomarArenaLivre(),
+                                 livres = TomarRegistrosLivres()](std::stop_token parar) mutable {
+            DefinirParadaDoFioAtual(parar);
+            return BuscarDoServidor(empresa, std::move(parar), std::move(arena), std::move(livres));
+        });
         return InstalarCargaOuCopia(cadastro::PegarMostrandoEspera(busca), erro);
     }
 
@@ -709,14 +738,31 @@ private:
         arena->Reiniciar();
         return arena;
     }
-    // A load that was not installed gives its arena back as the spare, once its records are
-    // gone.
+    // A load that was not installed gives its arena (and its list's memory) back as the
+    // spare, once its records are gone.
     void GuardarArenaLivre(TCarga&& carga) {
-        TRegistros().swap(carga.Registros);
+        GuardarRegistrosLivres(std::move(carga.Registros));
         if (carga.Arena.Arena && !FArenaLivre) FArenaLivre = std::move(carga.Arena.Arena);
     }
 
+    // The spare list (empty; its memory that of the last list emptied or replaced), for a
+    // load to fill; the store keeps none meanwhile.
+    TRegistros TomarRegistrosLivres() {
+        TRegistros livres = std::move(FRegistrosLivres);
+        FRegistrosLivres = TRegistros();
+        livres.clear();
+        return livres;
+    }
+    // Empties a list no longer used and keeps its memory as the spare, unless the spare
+    // already has as much room (only one is kept).
+    void GuardarRegistrosLivres(TRegistros&& registros) {
+        TRegistros guardados = std::move(registros);
+        guardados.clear();
+        if (guardados.capacity() > FRegistrosLivres.capacity()) FRegistrosLivres.swap(guardados);
+    }
+
     void Preencher(TRegistros registros, std::unique_ptr<TArenaTextos> arena, TDateTime quando) {
+        GuardarRegistrosLivres(std::move(FRegistros));
         FRegistros = std::move(registros);
         // The former list's texts are gone with it: its arena is the next load's.
         if (FArena) FArenaLivre = std::move(FArena);
@@ -745,6 +791,8 @@ private:
     // their own), and an arena whose texts are all gone, kept for the next load.
     std::unique_ptr<TArenaTextos> FArena;
     std::unique_ptr<TArenaTextos> FArenaLivre;
+    // An empty list with the memory of the last one emptied or replaced, for the next load.
+    TRegistros FRegistrosLivres;
     bool FNaMemoria = false;
     bool FCarregados = false;
     TDateTime FCarregadosEm = 0;
@@ -777,11 +825,13 @@ public:
         if (FTrabalho.EmAndamento()) return false;
         FEmpresa = EmpresaId();
         const bool iniciou = FTrabalho.Iniciar(
-            [empresa = FEmpresa, arena = FLoja.TomarArenaLivre()](std::stop_token parar) mutable {
+            [empresa = FEmpresa, arena = FLoja.TomarArenaLivre(),
+             livres = FLoja.TomarRegistrosLivres()](std::stop_token parar) mutable {
                 // A stop (the company changed, the program or the window closes) cuts off the
                 // page in flight too.
                 DefinirParadaDoFioAtual(parar);
-                return TLoja::BuscarDoServidor(empresa, std::move(parar), std::move(arena));
+                return TLoja::BuscarDoServidor(empresa, std::move(parar), std::move(arena),
+                                               std::move(livres));
             });
         if (iniciou) FLoja.FCargaFundo = this;
         return iniciou;

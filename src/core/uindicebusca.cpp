@@ -4,6 +4,7 @@
 #include "core/utrabalho.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <ostream>
 #include <stdexcept>
@@ -18,7 +19,6 @@ void TIndiceBusca::Limpar() {
     std::string().swap(FTextos);
     std::vector<uint32_t>(1, 0).swap(FInicios);
     std::vector<uint64_t>().swap(FLetras);
-    std::vector<TParte>().swap(FPartes);
 }
 
 void TIndiceBusca::Esvaziar() {
@@ -35,16 +35,6 @@ void TIndiceBusca::Reservar(size_t registros, size_t bytes) {
 
 void TIndiceBusca::Acrescentar(std::string_view texto) {
     AcrescentarCom([texto](std::string& s) { s += texto; });
-}
-
-void TIndiceBusca::AcrescentarBloco(std::string_view textos, const std::vector<size_t>& fins,
-                                    const std::vector<uint64_t>& letras) {
-    const size_t base = FTextos.size();
-    Posicao(base + textos.size());
-    FTextos += textos;
-    for (const size_t fim : fins)
-        FInicios.push_back(Posicao(base + fim));
-    FLetras.insert(FLetras.end(), letras.begin(), letras.end());
 }
 
 void TIndiceBusca::Trocar(size_t i, std::string_view texto) {
@@ -109,52 +99,62 @@ size_t QuantasPartes(size_t quantidade) {
 void Montar(TIndiceBusca& indice, size_t quantidade,
             const std::function<void(size_t, std::string&)>& escrever) {
     const size_t partes = QuantasPartes(quantidade);
-    // Part 0 is written straight into the index; the others into the index's kept parts,
-    // then appended. Both keep their memory from one fill to the next.
-    if (indice.FPartes.size() < partes - 1) indice.FPartes.resize(partes - 1);
-    auto parte = [&](size_t k) {
-        const size_t primeiro = quantidade * k / partes, fim = quantidade * (k + 1) / partes;
-        if (k == 0) {
+    // Each text is written twice, into a small buffer of its thread's: once for its length
+    // and its characters, then again into its place in the index's buffer, once every place is
+    // known. The texts thus pass through no buffer of their own: a fill touches no memory
+    // the index does not keep, nor copies them once more.
+    std::vector<uint32_t>& inicios = indice.FInicios;
+    std::vector<uint64_t>& letras = indice.FLetras;
+    try {
+        inicios.assign(quantidade + 1, 0);
+        letras.resize(quantidade);
+        RodarEmPartes(partes, [&](size_t k) {
+            std::string texto;
+            for (size_t i = quantidade * k / partes, fim = quantidade * (k + 1) / partes; i < fim;
+                 ++i) {
+                texto.clear();
+                escrever(i, texto);
+                letras[i] = LetrasBusca(texto);
+                // For now the length with its line break; the start is summed below.
+                inicios[i + 1] = TIndiceBusca::Posicao(texto.size() + 1);
+            }
+        });
+        size_t total = 0;
+        for (size_t i = 1; i <= quantidade; ++i) {
+            total += inicios[i];
+            inicios[i] = TIndiceBusca::Posicao(total);
+        }
+        std::string& textos = indice.FTextos;
+        if (textos.capacity() < total) {
             // The buffer takes most of the index's memory: on a first fill it is made in large
-            // pages, so that it does not stop at every small page.
-            const bool novo = indice.FTextos.capacity() < quantidade * 48;
-            indice.FTextos.reserve(quantidade * 48);
-            if (novo)
-                cadastro::UsarPaginasGrandes(indice.FTextos.data(), indice.FTextos.capacity());
-            indice.FInicios.reserve(quantidade + 1);
-            indice.FLetras.reserve(quantidade);
-            for (size_t i = primeiro; i < fim; ++i)
-                indice.AcrescentarCom([&escrever, i](std::string& saida) { escrever(i, saida); });
-            return;
+            // pages, so that it does not stop at every small page. The string asks for one
+            // byte more than its capacity, for its terminator.
+            std::string().swap(textos);
+            textos.reserve(cadastro::CapacidadeEmPaginasGrandes(total + 1, 1) - 1);
+            cadastro::UsarPaginasGrandes(textos.data(), textos.capacity() + 1);
         }
-        TIndiceBusca::TParte& p = indice.FPartes[k - 1];
-        std::string& t = p.Textos;
-        t.clear();
-        p.Fins.clear();
-        p.Letras.clear();
-        t.reserve((fim - primeiro) * 48);
-        p.Fins.reserve(fim - primeiro);
-        p.Letras.reserve(fim - primeiro);
-        for (size_t i = primeiro; i < fim; ++i) {
-            const size_t inicio = t.size();
-            escrever(i, t);
-            p.Letras.push_back(LetrasBusca(std::string_view(t).substr(inicio)));
-            t.push_back('\n');
-            p.Fins.push_back(t.size());
-        }
-    };
-    RodarEmPartes(partes, parte);
-    size_t total = indice.FTextos.size();
-    for (size_t k = 1; k < partes; ++k)
-        total += indice.FPartes[k - 1].Textos.size();
-    indice.Reservar(quantidade, total);
-    for (size_t k = 1; k < partes; ++k) {
-        const TIndiceBusca::TParte& p = indice.FPartes[k - 1];
-        indice.AcrescentarBloco(p.Textos, p.Fins, p.Letras);
+        textos.resize(total);
+        char* dados = textos.data();
+        RodarEmPartes(partes, [&](size_t k) {
+            std::string texto;
+            for (size_t i = quantidade * k / partes, fim = quantidade * (k + 1) / partes; i < fim;
+                 ++i) {
+                texto.clear();
+                escrever(i, texto);
+                const size_t tamanho = inicios[i + 1] - inicios[i] - 1;
+                if (texto.size() != tamanho)
+                    throw std::logic_error("texto de busca diferente na segunda escrita");
+                std::memcpy(dados + inicios[i], texto.data(), tamanho);
+                dados[inicios[i + 1] - 1] = '\n';
+            }
+        });
+    } catch (...) {
+        indice.Esvaziar();
+        throw;
     }
-    // A store's index is made last in its load, once the load's own buffers (the parsers',
-    // the batches') were given back: the memory they took goes back to the system rather than
-    // staying with the program beside the list.
+    // A store's index is made last in its load, once the load's passing buffers were given
+    // back (those kept for the next load are not): the memory they took goes back to the
+    // system rather than staying with the program beside the list.
 #if defined(__GLIBC__)
     ::malloc_trim(0);
 #endif

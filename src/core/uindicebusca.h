@@ -40,8 +40,7 @@ public:
 
     // Empties it and gives its memory back.
     void Limpar();
-    // Empties it and keeps its memory (and that of the parts indice_busca::Montar wrote) for
-    // the next fill, which then finds it in place.
+    // Empties it and keeps its memory for the next fill, which then finds it in place.
     void Esvaziar();
     void Reservar(size_t registros, size_t bytes);
     // Appends the text that escrever(std::string&) appends to the buffer.
@@ -58,10 +57,6 @@ public:
         FInicios.push_back(static_cast<uint32_t>(FTextos.size()));
     }
     void Acrescentar(std::string_view texto);
-    // Appends many texts made elsewhere: textos holds them each followed by a line break, fins
-    // the position after each one's line break, letras each one's LetrasBusca.
-    void AcrescentarBloco(std::string_view textos, const std::vector<size_t>& fins,
-                          const std::vector<uint64_t>& letras);
     // Replaces the text of record i.
     void Trocar(size_t i, std::string_view texto);
     // Removes record i's text (those after it move up by one).
@@ -89,22 +84,14 @@ private:
 
     std::vector<uint32_t> FInicios;  // size() + 1 positions: each text's start, then the end
     std::vector<uint64_t> FLetras;   // size() sets of characters, one per text
-
-    // The parts Montar writes on other threads before they join the buffer, kept between
-    // fills so that the next one writes into memory already in place.
-    struct TParte {
-        std::string Textos;
-        std::vector<size_t> Fins;
-        std::vector<uint64_t> Letras;
-    };
-    std::vector<TParte> FPartes;
 };
 
 namespace indice_busca {
 
 // Fills an empty index with the texts of quantidade records, escrever(i, saida) appending
-// record i's text: in parts on several threads when there are many, the first part straight
-// into the index's buffer.
+// record i's text (the same text each time it is called for a record: it is called twice):
+// in parts on several threads when there are many, each text written straight into its place
+// in the index's buffer.
 void Montar(TIndiceBusca& indice, size_t quantidade,
             const std::function<void(size_t, std::string&)>& escrever);
 

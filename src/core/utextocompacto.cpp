@@ -53,8 +53,10 @@ TComuns& Comuns() {
 // The block of a shared text, or null when the bound was reached.
 const char* BlocoComum(std::string_view texto) {
     // Records are read on several threads at once: each keeps the blocks it met last, so
-    // that the lock is only taken for a value it has not seen yet.
-    thread_local std::array<const char*, 64> recentes{};
+    // that the lock is only taken for a value it has not seen yet (room for the few hundred
+    // categories, units and NCMs of a shop, so that two of them seldom take turns in one
+    // place).
+    thread_local std::array<const char*, 512> recentes{};
     const size_t hash = std::hash<std::string_view>()(texto);
     const char*& recente = recentes[hash % recentes.size()];
     if (recente && VistaDoBloco(recente) == texto) return recente;

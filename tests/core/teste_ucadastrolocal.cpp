@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -491,6 +493,69 @@ TEST(IndiceBusca, EditsKeepEveryTextInItsPlace) {
     EXPECT_TRUE(indice.empty());
 }
 
+// A fill writes each record's text in its place, whether one thread or several write them,
+// also into an index a larger or a smaller fill used before; a writer that does not give the
+// same text twice is refused and leaves the index empty, and the next fill is whole again.
+TEST(IndiceBusca, AFillPutsEveryTextInItsPlaceInAnIndexUsedBefore) {
+    auto texto = [](size_t i) {
+        // Lengths from none to past a hundred, some with letters past ASCII.
+        std::string t(i * 7919 % 113, static_cast<char>('a' + i % 26));
+        if (i % 5 == 0) t += " pão";
+        return t;
+    };
+    TIndiceBusca indice;
+    for (const size_t quantidade : {size_t{0}, size_t{1}, size_t{3}, size_t{2 * 8192 + 7},
+                                    size_t{40}, size_t{4 * 8192 + 1}, size_t{5}}) {
+        SCOPED_TRACE(quantidade);
+        indice.Esvaziar();
+        indice_busca::Montar(indice, quantidade,
+                             [&texto](size_t i, std::string& saida) { saida += texto(i); });
+        ASSERT_EQ(indice.size(), quantidade);
+        for (size_t i = 0; i < quantidade; ++i) {
+            ASSERT_EQ(indice[i], texto(i)) << i;
+            ASSERT_EQ(indice.Letras(i), LetrasBusca(texto(i))) << i;
+            ASSERT_EQ(indice.Buffer()[indice.Inicio(i + 1) - 1], '\n') << i;
+        }
+        ASSERT_EQ(indice.Buffer().size(), quantidade ? indice.Inicio(quantidade) : 0u);
+    }
+    std::atomic<int> vezes{0};
+    indice.Esvaziar();
+    EXPECT_THROW(indice_busca::Montar(indice, 3 * 8192,
+                                      [&vezes](size_t i, std::string& saida) {
+                                          saida += i == 9000 && vezes++ ? "outro" : "um";
+                                      }),
+                 std::logic_error);
+    EXPECT_TRUE(indice.empty());
+    EXPECT_TRUE(indice.Buffer().empty());
+    indice_busca::Montar(indice, 2, [](size_t i, std::string& saida) { saida += i ? "b" : "a"; });
+    EXPECT_EQ(indice, (std::vector<std::string>{"a", "b"}));
+}
+
+// A buffer sized to whole large pages holds what was asked for, and its request (with the
+// allocator's header) fills whole large pages; a small one is left as asked.
+TEST(PaginasGrandes, ABufferHoldsWhatWasAskedForInWholeLargePages) {
+    constexpr size_t kGrande = 2u << 20;
+    for (const auto& [n, tamanho] : std::vector<std::pair<size_t, size_t>>{{1000, 1},
+                                                                           {kGrande, 1},
+                                                                           {100000, 112},
+                                                                           {4 * kGrande - 32, 1},
+                                                                           {4 * kGrande - 31, 1},
+                                                                           {37449, 112},
+                                                                           {123457, 48},
+                                                                           {5, 4000}}) {
+        SCOPED_TRACE(::testing::PrintToString(std::make_pair(n, tamanho)));
+        const size_t capacidade = cadastro::CapacidadeEmPaginasGrandes(n, tamanho);
+        EXPECT_GE(capacidade, n);
+        if (n * tamanho < 2 * kGrande) {
+            EXPECT_EQ(capacidade, n);
+        } else {
+            const size_t paginas = (capacidade * tamanho + 32 + kGrande - 1) / kGrande;
+            EXPECT_LE(capacidade * tamanho + 32, paginas * kGrande);
+            EXPECT_GT(capacidade * tamanho + 32 + tamanho, paginas * kGrande);
+        }
+    }
+}
+
 // A number looked for where most texts hold it inside longer runs of digits (a code's first
 // digits) is found only where a word starts with it, whatever stands around the runs the
 // search skipped.
@@ -643,10 +708,18 @@ TEST_F(CadastroEmEscala, WhatALoadHandedOutKeepsItsTextsThroughTheLoadsAfterIt) 
             campos.push_back(Campos(p));
         return campos;
     };
-    auto conferirLista = [&](const std::string& texto) {
+    auto conferirLista = [&](const std::string* texto) {
         std::vector<std::string> esperado;
-        ASSERT_TRUE(LerReferencia<TProd>(texto, ProdutoReferencia, esperado));
+        if (texto) {
+            ASSERT_TRUE(LerReferencia<TProd>(*texto, ProdutoReferencia, esperado));
+        }
         EXPECT_EQ(camposDe(loja.Registros()), esperado);
+        EXPECT_EQ(loja.NaMemoria(), texto != nullptr);
+        ASSERT_EQ(loja.Indice().size(), loja.Registros().size());
+        for (size_t i = 0; i < loja.Registros().size(); ++i) {
+            ASSERT_EQ(loja.Indice()[i], TextoBuscaProduto(loja.Registros()[i])) << i;
+            ASSERT_EQ(loja.Indice().Letras(i), LetrasBusca(loja.Indice()[i])) << i;
+        }
     };
     const std::string primeira = ProdutosGerados(20000);
     ASSERT_TRUE(GravarArquivoAtomico(CaminhoProdutosLocal(), primeira));
@@ -669,19 +742,27 @@ TEST_F(CadastroEmEscala, WhatALoadHandedOutKeepsItsTextsThroughTheLoadsAfterIt) 
     }
     struct TPasso {
         const std::string* Texto;
-        bool Limpar;  // an emptied list (its arena free), or a load over the list in place
+        // An emptied list (its memory and its arena free), or a load over the list in place.
+        bool Limpar;
     };
     const std::string danificada = outra.substr(0, outra.size() / 2);
+    // Fewer records, then more: a load that needs more room than the last list had.
+    const std::string menor = ProdutosGerados(300), maior = ProdutosGerados(23000);
     const std::string* atual = &primeira;
     for (const TPasso& passo :
          {TPasso{&outra, true}, TPasso{&primeira, false}, TPasso{&outra, false},
-          TPasso{&danificada, false}, TPasso{&primeira, false}, TPasso{&outra, true}}) {
-        if (passo.Limpar) loja.Limpar();
+          TPasso{&danificada, false}, TPasso{&primeira, false}, TPasso{&outra, true},
+          TPasso{&danificada, true}, TPasso{&primeira, false}, TPasso{&menor, true},
+          TPasso{&maior, false}, TPasso{&outra, true}}) {
+        if (passo.Limpar) {
+            loja.Limpar();
+            atual = nullptr;
+        }
         ASSERT_TRUE(GravarArquivoAtomico(CaminhoProdutosLocal(), *passo.Texto));
         const bool lida = passo.Texto != &danificada;
         EXPECT_EQ(loja.CarregarLocal(), lida);
         if (lida) atual = passo.Texto;
-        conferirLista(*atual);
+        conferirLista(atual);
         EXPECT_EQ(camposDe(pagina), camposPagina);
         EXPECT_EQ(camposDe(todos), camposTodos);
         EXPECT_EQ(Campos(um), camposUm);
