@@ -138,7 +138,8 @@ bool BuscarProdutos(const std::string& texto, int inicio, TProds& lista, bool& t
         ultima.Feita = false;
         ultima.Achados = cadastro.BuscarIndices(
             q, [soAguardando](const TProd& p) { return !soAguardando || p.aguardando_aprovacao; });
-        uprod_interno::CodigoIgualPrimeiro(ultima.Achados, cadastro.Registros(), q);
+        uprod_interno::CodigoIgualPrimeiro(ultima.Achados, cadastro.Registros(), cadastro.Indice(),
+                                           q);
         ultima.Consulta.assign(q);
         ultima.SoAguardando = soAguardando;
         ultima.Versao = versao;

@@ -73,7 +73,7 @@ void BuscarProdutosDemo(std::string_view texto, size_t inicio, bool soAguardando
     const std::string_view q = Aparar(texto);
     std::vector<size_t> achados = BuscarNoIndice(
         indice, q, [&](size_t i) { return !soAguardando || catalogo[i].aguardando_aprovacao; });
-    uprod_interno::CodigoIgualPrimeiro(achados, catalogo, q);
+    uprod_interno::CodigoIgualPrimeiro(achados, catalogo, indice, q);
     size_t n = achados.size() > inicio ? achados.size() - inicio : 0;
     if (n > kTamanhoPaginaBusca) {
         temMais = true;

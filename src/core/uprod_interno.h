@@ -3,11 +3,13 @@
 // What the parts of the product unit share (uprod.cpp, uprod_busca.cpp, uprod_mudancas.cpp).
 
 #include "core/ubusca.h"
+#include "core/uindicebusca.h"
 #include "core/ujson.h"
 #include "core/uprod.h"
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,11 +33,24 @@ inline bool IguaisSemCaixa(std::string_view a, std::string_view b) {
 }
 
 // A search's order: the matches whose code equals the query first, each group in list order.
+// indice holds the records' search texts. The code comes last in a product's text, so a
+// record whose code equals the query ends its text with the query as the search writes it
+// (with the digits of an all-digit query from its first one that is not zero, for a barcode
+// written with other leading zeros): the records whose text does not end so are passed over
+// without reading the record, and a search that finds no such code moves nothing.
 inline void CodigoIgualPrimeiro(std::vector<size_t>& achados, const TProds& registros,
-                                std::string_view consulta) {
+                                const TIndiceBusca& indice, std::string_view consulta) {
     if (consulta.empty()) return;
-    std::stable_partition(achados.begin(), achados.end(),
-                          [&](size_t i) { return CodigoIgual(registros[i].codigo, consulta); });
+    std::string fim = NormalizarBusca(consulta);
+    if (EhSoDigitos(consulta)) fim.erase(0, std::min(fim.find_first_not_of('0'), fim.size()));
+    auto igual = [&](size_t i) {
+        const std::string_view texto = indice[i];
+        return texto.size() >= fim.size() &&
+               texto.compare(texto.size() - fim.size(), fim.size(), fim) == 0 &&
+               CodigoIgual(registros[i].codigo, consulta);
+    };
+    if (std::none_of(achados.begin(), achados.end(), igual)) return;
+    std::stable_partition(achados.begin(), achados.end(), igual);
 }
 
 // Calls ler(element) for each element of a reply that is a JSON array; false when it is not.

@@ -52,7 +52,27 @@ std::string TextoCentavos(std::uint64_t centavos) {
     return r;
 }
 
+// The cents of |valor| straight from the binary value, where that gives what the shortest
+// decimal text gives: false when it cannot tell. That text s lies within half a unit in the
+// last place of |valor|, and |valor| * 100 is computed within half a unit of its own, so s * 100
+// and the product differ by less than 2^-51 of it. Unless the product stands that close to a
+// half, s * 100 rounds to the same whole number (a tie, where halves to even matters, is
+// always that close), so only amounts near half a cent take the text's way.
+bool CentavosRapidos(double valor, std::uint64_t& centavos) {
+    const double x = std::fabs(valor) * 100;
+    // Up to 2^40 cents the margin stays under a 32nd of a cent; NaN fails the test too.
+    if (!(x < 1099511627776.0)) return false;
+    const double inteiro = std::floor(x);
+    const double fracao = x - inteiro;  // exact below 2^52
+    if (std::fabs(fracao - 0.5) <= x * 0x1p-45 + 0x1p-60) return false;
+    centavos = static_cast<std::uint64_t>(inteiro) + (fracao > 0.5 ? 1 : 0);
+    return true;
+}
+
 std::uint64_t CentavosAbsolutos(double valor) {
+    // Amounts are counted by the thousand (a list's total, each of its rows): most of them
+    // never need their text.
+    if (std::uint64_t c = 0; CentavosRapidos(valor, c)) return c;
     const std::string d = DigitosDecimaisArredondados(valor, 2);
     // Amounts beyond what 64 bits hold never reach a screen; clamp rather than overflow.
     if (d.empty()) return 0;

@@ -136,6 +136,36 @@ TEST_F(BuscaProdutos, ExactCodesFirstAndTheForgivingPassOnlyWhenNothingMatches) 
     EXPECT_EQ(Ids(lista), (std::vector<std::string>{"e"}));
 }
 
+// A code equal to the query comes first however the search writes it: letters in either case
+// and accents in the code, a barcode with other leading zeros, a product without a name; a
+// name that ends with the query, or a code equal only once both are lower-cased, does not.
+TEST_F(BuscaProdutos, ExactCodesFirstWhateverTheirLetters) {
+    Copia(R"([{"id":"a","nome":"Pão de queijo caseiro AbC-9","codigo":"x1"},)"
+          R"({"id":"b","nome":"Queijo","codigo":"AbC-9"},)"
+          R"({"id":"c","nome":"Açúcar","codigo":"PÃO-ÇA"},)"
+          R"({"id":"d","nome":"Arroz","codigo":"00007891000100019"},)"
+          R"({"id":"e","nome":"Feijão 7891000100019","codigo":"5"},)"
+          R"({"id":"f","nome":"","codigo":"0007891000100019"}])");
+    const std::vector<std::pair<const char*, std::vector<std::string>>> casos = {
+        {"AbC-9", {"b", "a"}},
+        {"abc-9", {"a", "b"}},
+        {"PÃO-ÇA", {"c", "a"}},
+        {"pao-ca", {"a", "c"}},
+        {"7891000100019", {"d", "f", "e"}},
+        {"07891000100019", {"d", "f", "e"}},
+        {"0007891000100019", {"d", "f", "e"}},
+        {"x1", {"a"}},
+    };
+    for (const auto& [consulta, ids] : casos) {
+        SCOPED_TRACE(consulta);
+        TProds lista;
+        bool temMais = true;
+        std::string erro;
+        ASSERT_TRUE(BuscarProdutos(consulta, 0, lista, temMais, erro));
+        EXPECT_EQ(Ids(lista), ids);
+    }
+}
+
 TEST_F(BuscaProdutos, ReloadsWhenNeededAndAnswersFromAnOlderListWhenTheServerRefuses) {
     TProds lista;
     bool temMais = false;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -203,6 +204,53 @@ TEST(ArredondarCentavos, HalvesToEven) {
     EXPECT_EQ(ArredondarCentavos(0.135), 14);  // 13.5000000000000018 in binary
     EXPECT_EQ(ArredondarCentavos(-2.5), -250);
     EXPECT_EQ(ArredondarCentavos(19.99), 1999);
+}
+
+// The cents agree with the rounded digits of the decimal rule for amounts of every size and
+// for the doubles right beside half a cent, where the binary value and its text part ways.
+TEST(ArredondarCentavos, AgreesWithTheDecimalDigitsEverywhere) {
+    auto pelosDigitos = [](double v) {
+        const std::string d = DigitosDecimaisArredondados(v, 2);
+        const std::int64_t c = d.empty() ? 0 : std::stoll(d);
+        return v < 0 ? -c : c;
+    };
+    std::vector<double> valores = {0.0,
+                                   -0.0,
+                                   std::numeric_limits<double>::denorm_min(),
+                                   std::numeric_limits<double>::min(),
+                                   0.005,
+                                   0.015,
+                                   1e-9,
+                                   10995116277.755,
+                                   10995116277.765,
+                                   10995116277.76,
+                                   10995116277.77,
+                                   92233720368547.75};
+    std::uint64_t semente = 0x9E3779B97F4A7C15ULL;
+    auto proximo = [&semente] {
+        semente ^= semente << 13;
+        semente ^= semente >> 7;
+        semente ^= semente << 17;
+        return semente;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        // Whole and half cents of amounts up to 10^(i % 14) reais, and the doubles beside them.
+        const double escala = std::pow(10.0, i % 14);
+        const double centavos =
+            std::floor(static_cast<double>(proximo() % 1000000007) / 1e9 * escala * 100);
+        const double meio = (centavos + (i % 2 ? 0.5 : 0)) / 100;
+        valores.push_back(meio);
+        valores.push_back(std::nextafter(meio, 0.0));
+        valores.push_back(std::nextafter(meio, HUGE_VAL));
+        // Any bits at all, of the sizes amounts have.
+        const double qualquer =
+            static_cast<double>(proximo() >> 11) * 0x1p-53 * std::pow(10.0, i % 16 - 3);
+        valores.push_back(qualquer);
+    }
+    for (const double v : valores) {
+        ASSERT_EQ(ArredondarCentavos(v), pelosDigitos(v)) << std::hexfloat << v;
+        ASSERT_EQ(ArredondarCentavos(-v), pelosDigitos(-v)) << std::hexfloat << v;
+    }
 }
 
 // The amount form rounds as the cents do (where std::round(v * 100) / 100 gives 1.01 for
