@@ -53,6 +53,18 @@ std::string TextoCentavos(std::uint64_t centavos) {
 }
 
 std::uint64_t CentavosAbsolutos(double valor) {
+    // The decimal rule matters only for a value halfway between two cents in its decimal text.
+    // That text and valor × 100 lie within a few units in the last place of each other, so
+    // when the product's fraction is clearly away from a half the nearest whole number is the
+    // answer; reading the digits (a text conversion) is for the few near a half. Every amount
+    // on a screen comes through here, by the thousand on a list.
+    const double centavos = std::fabs(valor) * 100;
+    if (centavos < 1e15) {
+        const double inteiro = std::floor(centavos);
+        const double fracao = centavos - inteiro;
+        if (std::fabs(fracao - 0.5) > centavos * 1e-15)
+            return static_cast<std::uint64_t>(fracao > 0.5 ? inteiro + 1 : inteiro);
+    }
     const std::string d = DigitosDecimaisArredondados(valor, 2);
     // Amounts beyond what 64 bits hold never reach a screen; clamp rather than overflow.
     if (d.empty()) return 0;
