@@ -490,16 +490,20 @@ void TPaginaConsolidado::AjustarValores() {
 
 void TPaginaConsolidado::Ativar() {
     FAcabouDeCarregar = false;
-    if (!estilizado) {
+    const bool estilizar = !estilizado;
+    if (estilizar) {
         estilizado = true;
         ReaplicarEstilos(this);
         Barra->AplicarRaios();
-        Reajustar();
     }
+    bool dispos = false;
     if (!carregado) {
         Carregar();
         FAcabouDeCarregar = true;
+        // A load that went through laid the styled page out with its figures.
+        dispos = carregado;
     }
+    if (estilizar && !dispos) Reajustar();
 }
 
 void TPaginaConsolidado::Recarregar() {

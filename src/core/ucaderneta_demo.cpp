@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 namespace ov {
 
@@ -63,60 +64,91 @@ std::string QuemRecebe(const TLojaExemplo& loja) {
     return loja.equipe.empty() ? std::string() : loja.equipe.front().nome;
 }
 
-}  // namespace ucaderneta_demo
+// A list worked out from the whole shop, kept while the shop stays as it was: each one walks
+// every person's credit book, and the page asks for it on every show.
+struct TListaGuardada {
+    std::mutex Trava;
+    bool Pronta = false;
+    uint64_t Versao = 0;
+    TDevedores Lista;
+};
 
-using namespace ucaderneta_demo;
-
-TDevedores DevedoresDemo() {
+TDevedores ListaGuardada(TListaGuardada& guardada,
+                         TDevedores (*montar)(const TLojaExemplo& loja)) {
     TDevedores lista;
     LerLojaExemplo([&](const TLojaExemplo& loja) {
-        for (const std::string& id : Pessoas(loja)) {
-            TDevedor d;
-            Pessoa(loja, id, d);
-            double aberto = 0;
-            for (const TLojaExemplo::TDividaExemplo& divida : loja.Caderneta(id)) {
-                if (divida.Saldo() < kCentavo) continue;
-                aberto += divida.Saldo();
-                ++d.qtdPedidos;
-                if (d.maisAntigo == 0) d.maisAntigo = divida.venda->quando;
-            }
-            if (d.qtdPedidos == 0) continue;
-            d.total = ArredondarAoCentavo(aberto);
-            lista.push_back(std::move(d));
+        const uint64_t versao = VersaoLojaExemplo();
+        std::lock_guard trava(guardada.Trava);
+        if (!guardada.Pronta || guardada.Versao != versao) {
+            guardada.Lista = montar(loja);
+            guardada.Pronta = true;
+            guardada.Versao = versao;
         }
+        lista = guardada.Lista;
     });
+    return lista;
+}
+
+TDevedores MontarDevedores(const TLojaExemplo& loja) {
+    TDevedores lista;
+    for (const std::string& id : Pessoas(loja)) {
+        TDevedor d;
+        Pessoa(loja, id, d);
+        double aberto = 0;
+        for (const TLojaExemplo::TDividaExemplo& divida : loja.Caderneta(id)) {
+            if (divida.Saldo() < kCentavo) continue;
+            aberto += divida.Saldo();
+            ++d.qtdPedidos;
+            if (d.maisAntigo == 0) d.maisAntigo = divida.venda->quando;
+        }
+        if (d.qtdPedidos == 0) continue;
+        d.total = ArredondarAoCentavo(aberto);
+        lista.push_back(std::move(d));
+    }
     std::stable_sort(lista.begin(), lista.end(),
                      [](const TDevedor& a, const TDevedor& b) { return a.total > b.total; });
     return lista;
 }
 
-TDevedores QuitadosDemo() {
+TDevedores MontarQuitados(const TLojaExemplo& loja) {
     TDevedores lista;
-    LerLojaExemplo([&](const TLojaExemplo& loja) {
-        for (const std::string& id : Pessoas(loja)) {
-            const auto dividas = loja.Caderneta(id);
-            if (dividas.empty()) continue;
-            if (std::any_of(dividas.begin(), dividas.end(),
-                            [](const auto& divida) { return divida.Saldo() >= kCentavo; }))
-                continue;
-            TDevedor d;
-            Pessoa(loja, id, d);
-            d.quitado = true;
-            double comprado = 0;
-            for (const TLojaExemplo::TDividaExemplo& divida : dividas) {
-                comprado += divida.valor;
-                d.maisAntigo = std::max(d.maisAntigo, divida.venda->quando);
-                d.ultimoPagamento = std::max(d.ultimoPagamento, divida.pago_em);
-            }
-            d.total = ArredondarAoCentavo(comprado);
-            d.qtdPedidos = static_cast<int32_t>(dividas.size());
-            lista.push_back(std::move(d));
+    for (const std::string& id : Pessoas(loja)) {
+        const auto dividas = loja.Caderneta(id);
+        if (dividas.empty()) continue;
+        if (std::any_of(dividas.begin(), dividas.end(),
+                        [](const auto& divida) { return divida.Saldo() >= kCentavo; }))
+            continue;
+        TDevedor d;
+        Pessoa(loja, id, d);
+        d.quitado = true;
+        double comprado = 0;
+        for (const TLojaExemplo::TDividaExemplo& divida : dividas) {
+            comprado += divida.valor;
+            d.maisAntigo = std::max(d.maisAntigo, divida.venda->quando);
+            d.ultimoPagamento = std::max(d.ultimoPagamento, divida.pago_em);
         }
-    });
+        d.total = ArredondarAoCentavo(comprado);
+        d.qtdPedidos = static_cast<int32_t>(dividas.size());
+        lista.push_back(std::move(d));
+    }
     std::stable_sort(lista.begin(), lista.end(), [](const TDevedor& a, const TDevedor& b) {
         return a.ultimoPagamento > b.ultimoPagamento;
     });
     return lista;
+}
+
+}  // namespace ucaderneta_demo
+
+using namespace ucaderneta_demo;
+
+TDevedores DevedoresDemo() {
+    static TListaGuardada guardada;
+    return ListaGuardada(guardada, MontarDevedores);
+}
+
+TDevedores QuitadosDemo() {
+    static TListaGuardada guardada;
+    return ListaGuardada(guardada, MontarQuitados);
 }
 
 TCompras ComprasDemo(const std::string& id, bool todas) {

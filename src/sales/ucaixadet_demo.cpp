@@ -7,6 +7,9 @@
 #include "core/unumeros.h"
 #include "core/utexto.h"
 
+#include <mutex>
+#include <vector>
+
 namespace ov {
 
 namespace ucaixadet_demo {
@@ -39,18 +42,38 @@ struct TTicket {
     double MedioCartao() const { return noCartao ? cartao / noCartao : 0; }
 };
 
-TTicket Ticket(const TLojaExemplo& loja, const std::string& vendedorId, TDateTime inicio,
-               TDateTime fim) {
-    TTicket t;
-    for (const TVendaExemplo* v : loja.VendasEntre(inicio, fim)) {
-        if (v->cancelada || (!vendedorId.empty() && v->vendedor_id != vendedorId)) continue;
-        ++t.vendas;
-        t.total += v->Total();
-        const double cartao = v->PagoCom("Cartão de débito") + v->PagoCom("Cartão de crédito");
+// The tickets of the two periods the alerts compare, [antesDe, agoraDe) and [agoraDe, fim):
+// the whole shop's and each staff member's (in the order of loja.equipe), from one walk over
+// the sales, each sale added up once.
+struct TTicketsPeriodos {
+    TTicket lojaAntes, lojaAgora;
+    std::vector<TTicket> antes, agora;
+};
+
+TTicketsPeriodos Tickets(const TLojaExemplo& loja, TDateTime antesDe, TDateTime agoraDe,
+                         TDateTime fim) {
+    TTicketsPeriodos t;
+    t.antes.resize(loja.equipe.size());
+    t.agora.resize(loja.equipe.size());
+    const auto somar = [](TTicket& ticket, double total, double cartao) {
+        ++ticket.vendas;
+        ticket.total += total;
         if (cartao > 0) {
-            ++t.noCartao;
-            t.cartao += cartao;
+            ++ticket.noCartao;
+            ticket.cartao += cartao;
         }
+    };
+    for (const TVendaExemplo& v : loja.vendas) {
+        if (v.quando < antesDe || v.quando >= fim || v.cancelada) continue;
+        const double total = v.Total();
+        const double cartao = v.PagoCom("Cartão de débito") + v.PagoCom("Cartão de crédito");
+        const bool agora = v.quando >= agoraDe;
+        somar(agora ? t.lojaAgora : t.lojaAntes, total, cartao);
+        for (size_t i = 0; i < loja.equipe.size(); ++i)
+            if (loja.equipe[i].id == v.vendedor_id) {
+                somar(agora ? t.agora[i] : t.antes[i], total, cartao);
+                break;
+            }
     }
     return t;
 }
@@ -139,17 +162,24 @@ TCxDet DetalheTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turno)
 }
 
 TCxAlertas AlertasExemplo(const TLojaExemplo& loja, TDateTime hoje) {
-    using ucaixadet_demo::Ticket;
     const TDateTime agoraDe = hoje - 6, antesDe = agoraDe - 30, fim = hoje + 1;
-    const ucaixadet_demo::TTicket lojaAntes = Ticket(loja, {}, antesDe, agoraDe);
-    const ucaixadet_demo::TTicket lojaAgora = Ticket(loja, {}, agoraDe, fim);
+    const ucaixadet_demo::TTicketsPeriodos tickets =
+        ucaixadet_demo::Tickets(loja, antesDe, agoraDe, fim);
+    const ucaixadet_demo::TTicket& lojaAntes = tickets.lojaAntes;
+    const ucaixadet_demo::TTicket& lojaAgora = tickets.lojaAgora;
     const double fatorTicket = lojaAntes.Medio() > 0 ? lojaAgora.Medio() / lojaAntes.Medio() : 0;
     const double fatorCartao =
         lojaAntes.MedioCartao() > 0 ? lojaAgora.MedioCartao() / lojaAntes.MedioCartao() : 0;
     TCxAlertas alertas;
-    for (const TEquipeExemplo& m : loja.equipe) {
-        const ucaixadet_demo::TTicket antes = Ticket(loja, m.id, antesDe, agoraDe);
-        const ucaixadet_demo::TTicket agora = Ticket(loja, m.id, agoraDe, fim);
+    for (size_t i = 0; i < loja.equipe.size(); ++i) {
+        const TEquipeExemplo& m = loja.equipe[i];
+        // The walk gave each sale to the first member of its id; a member without an id
+        // stands for no one in particular and compares the whole shop.
+        size_t primeiro = 0;
+        while (loja.equipe[primeiro].id != m.id)
+            ++primeiro;
+        const ucaixadet_demo::TTicket& antes = m.id.empty() ? lojaAntes : tickets.antes[primeiro];
+        const ucaixadet_demo::TTicket& agora = m.id.empty() ? lojaAgora : tickets.agora[primeiro];
         TCxAlerta a;
         a.vendedorNome = m.nome;
         a.ticketAntes = ArredondarAoCentavo(antes.Medio());
@@ -186,8 +216,28 @@ bool ResponderDetalheCaixaDemo(const std::string& sessaoId, TCxDet& detalhe, boo
 
 bool ResponderAlertasCaixaDemo(TCxAlertas& alertas) {
     if (!EmModoDemo()) return false;
+    // Worked out once per change of the shop (or of the day) and kept: every first show of the
+    // cash page asks for them, and they add up two months of sales.
+    struct TGuardado {
+        std::mutex Trava;
+        bool Pronto = false;
+        uint64_t Versao = 0;
+        TDateTime Hoje = 0;
+        TCxAlertas Alertas;
+    };
+    static TGuardado guardado;
     const TDateTime hoje = ObterHojeServidor();
-    LerLojaExemplo([&](const TLojaExemplo& loja) { alertas = AlertasExemplo(loja, hoje); });
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        const uint64_t versao = VersaoLojaExemplo();
+        std::lock_guard trava(guardado.Trava);
+        if (!guardado.Pronto || guardado.Versao != versao || guardado.Hoje != hoje) {
+            guardado.Alertas = AlertasExemplo(loja, hoje);
+            guardado.Pronto = true;
+            guardado.Versao = versao;
+            guardado.Hoje = hoje;
+        }
+        alertas = guardado.Alertas;
+    });
     return true;
 }
 

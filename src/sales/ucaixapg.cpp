@@ -253,13 +253,17 @@ void TPaginaCaixa::resizeEvent(QResizeEvent* evento) {
 }
 
 void TPaginaCaixa::Ativar() {
+    // A first load lays the page out as it starts (its period's text may move the dates), so
+    // the styled page needs a layout of its own only when no load follows or one may stop
+    // before that (a typed period is checked first).
+    const bool carregar = !Carregado;
     if (!Estilizado) {
         Estilizado = true;
         ReaplicarEstilos(this);
         Barra->AplicarRaios();
-        Reajustar();
+        if (!carregar || Periodo == 4) Reajustar();
     }
-    if (!Carregado) Carregar();
+    if (carregar) Carregar();
 }
 
 void TPaginaCaixa::AtualizarSozinho() {

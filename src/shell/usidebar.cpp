@@ -6,8 +6,10 @@
 #include "widgets/upaleta.h"
 
 #include <QFocusEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace ov {
 
@@ -193,7 +196,9 @@ int ItemEmLayout(const TLayoutMenu& layout, int x, int y) {
     return -1;
 }
 
-void DesenharIconeMenu(QPainter& p, int id, const QColor& cor, int cy, int cx) {
+namespace usidebar {
+
+void TracarIconeMenu(QPainter& p, int id, const QColor& cor, int cy, int cx) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setBrush(Qt::NoBrush);
@@ -240,6 +245,57 @@ void DesenharIconeMenu(QPainter& p, int id, const QColor& cor, int cy, int cx) {
         p.drawPolyline(ponta, 3);
     }
     p.restore();
+}
+
+// The icon of a menu id in a colour, stroked once into an image of its own with the icon's
+// centre at the image's centre pixel. Every paint of the menu draws all its entries, and
+// stroking the paths again each time made most of a page switch's menu paint.
+struct TIconePronto {
+    int Id = 0;
+    QRgb Cor = 0;
+    double Escala = 0;
+    QImage Imagem;
+};
+
+const QImage& ImagemIconeMenu(int id, const QColor& cor) {
+    static std::vector<TIconePronto> prontos;
+    const QRgb rgba = cor.rgba();
+    for (const TIconePronto& i : prontos)
+        if (i.Id == id && i.Cor == rgba && i.Escala == EscalaIcone) return i.Imagem;
+    // A handful of ids in three or four colours; a scale changed for good starts over.
+    if (prontos.size() >= 96) prontos.clear();
+    // Room for the drawing (24 icon units, the fork's 20 pixels, the portal's 17), its line
+    // and its antialiased edge on every side.
+    const int metade = static_cast<int>(std::ceil(EscalaIcone * 1.2)) + 6;
+    QImage imagem(2 * metade + 1, 2 * metade + 1, QImage::Format_ARGB32_Premultiplied);
+    imagem.fill(Qt::transparent);
+    {
+        QPainter q(&imagem);
+        TracarIconeMenu(q, id, cor, metade, metade);
+    }
+    prontos.push_back({id, rgba, EscalaIcone, std::move(imagem)});
+    return prontos.back().Imagem;
+}
+
+}  // namespace usidebar
+
+void DesenharIconeMenu(QPainter& p, int id, const QColor& cor, int cy, int cx) {
+    // The stroked image stands for the strokes only where it lands on whole pixels, as drawn:
+    // a screen (or a window's grab) with no scale and plain painting. Elsewhere (a printer, a
+    // scaled or fractional painter) the icon is stroked as before.
+    const QTransform& t = p.worldTransform();
+    const bool copiavel = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster &&
+                          p.device() && p.device()->devicePixelRatio() == 1 &&
+                          t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+                          t.dy() == std::floor(t.dy()) && p.opacity() == 1 &&
+                          p.compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (!copiavel) {
+        usidebar::TracarIconeMenu(p, id, cor, cy, cx);
+        return;
+    }
+    const QImage& imagem = usidebar::ImagemIconeMenu(id, cor);
+    const int metade = imagem.width() / 2;
+    p.drawImage(cx - metade, cy - metade, imagem);
 }
 
 TBarraLateral::TBarraLateral(QWidget* pai) : TPainel(pai) {

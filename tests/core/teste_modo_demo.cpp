@@ -13,10 +13,12 @@
 #include "core/ulojaexemplo.h"
 #include "core/uprod.h"
 #include "core/usessaolocal.h"
+#include "core/utexto.h"
 #include "modo_demo_teste.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -191,6 +193,13 @@ TEST_F(ModoDemo, CashAndTheCreditBookAnswerFromTheirFixtures) {
     EXPECT_TRUE(ReceberNaCaderneta(devedor.tipo, devedor.id, {}, 20, "Pix", "", aplicado, erro));
     EXPECT_DOUBLE_EQ(aplicado, 20);
     EXPECT_TRUE(erro.empty());
+    // The list follows the shop: the person owes less by the payment (an entry on the book is
+    // taken and kept nowhere in demo mode).
+    ASSERT_TRUE(CarregarDevedores(devedores, erro));
+    const auto depois = std::find_if(devedores.begin(), devedores.end(),
+                                     [&](const TDevedor& d) { return d.id == devedor.id; });
+    ASSERT_NE(depois, devedores.end());
+    EXPECT_DOUBLE_EQ(depois->total, ArredondarAoCentavo(devedor.total - 20));
     ReiniciarLojaExemplo();
 
     // The charges and the other site actions have no fixtures: they fail with the client's

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,38 @@ TEST(ArredondarCentavos, OneRoundingForEveryAmountText) {
                    json.begin() + static_cast<long>(json.find('.')));
         ASSERT_EQ(FormatarValorJson(v), json) << v;
     }
+}
+
+// The cents agree with the value's rounded decimal digits everywhere, at every size and close
+// to halves on both sides (a few units in the last place off), where reading valor × 100 alone
+// would go wrong.
+TEST(ArredondarCentavos, AgreesWithTheRoundedDigits) {
+    std::mt19937_64 sorteio(20261216);
+    const auto pelosDigitos = [](double v) {
+        const std::string d = DigitosDecimaisArredondados(v, 2);
+        const std::int64_t c = std::stoll(d);
+        return v < 0 ? -c : c;
+    };
+    std::vector<double> valores;
+    for (double escala : {1e-4, 1e-2, 1.0, 1e2, 1e4, 1e6, 1e9, 1e11}) {
+        std::uniform_real_distribution<double> faixa(-escala, escala);
+        for (int i = 0; i < 2000; ++i)
+            valores.push_back(faixa(sorteio));
+        // Halves of a cent and their neighbours a few steps of the last place away.
+        std::uniform_int_distribution<std::int64_t> milesimos(
+            0, static_cast<std::int64_t>(escala * 1000));
+        for (int i = 0; i < 500; ++i) {
+            double v = static_cast<double>(milesimos(sorteio) / 10 * 10 + 5) / 1000;
+            for (int passo = 0; passo < 4; ++passo) {
+                valores.push_back(v);
+                valores.push_back(-v);
+                valores.push_back(std::nextafter(v, 0.0));
+                v = std::nextafter(v, HUGE_VAL);
+            }
+        }
+    }
+    for (const double v : valores)
+        ASSERT_EQ(ArredondarCentavos(v), pelosDigitos(v)) << std::setprecision(17) << v;
 }
 
 TEST(ArredondarCentavos, HalvesToEven) {

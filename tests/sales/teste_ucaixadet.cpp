@@ -776,4 +776,82 @@ TEST_F(ModoDemoCaixaDet, EachShiftOpensItsOwnDetailWithoutRequests) {
     }
 }
 
+// A staff member's alert holds their average sale (and card purchase) of the last seven days
+// and of the thirty before, as the shop's sales add up; a change of the shop (one member's
+// recent sales at half price) shows in the next answer.
+TEST_F(ModoDemoCaixaDet, AlertsAddUpTheSalesAndFollowAChangeOfTheShop) {
+    const TDateTime hoje = ObterHojeServidor();
+    const TDateTime agoraDe = hoje - 6, antesDe = agoraDe - 30, fim = hoje + 1;
+    struct TMedias {
+        double Ticket = 0, Cartao = 0;
+    };
+    const auto medias = [](const TLojaExemplo& loja, const std::string& id, TDateTime de,
+                           TDateTime ate) {
+        double total = 0, cartao = 0;
+        int vendas = 0, noCartao = 0;
+        for (const TVendaExemplo& v : loja.vendas) {
+            if (v.cancelada || v.vendedor_id != id || v.quando < de || v.quando >= ate) continue;
+            ++vendas;
+            total += v.Total();
+            const double c = v.PagoCom("Cartão de débito") + v.PagoCom("Cartão de crédito");
+            if (c > 0) {
+                ++noCartao;
+                cartao += c;
+            }
+        }
+        return TMedias{vendas ? ArredondarAoCentavo(total / vendas) : 0,
+                       noCartao ? ArredondarAoCentavo(cartao / noCartao) : 0};
+    };
+    const auto conferir = [&](const TCxAlertas& alertas) {
+        const TLojaExemplo loja = CopiaLojaExemplo();
+        for (const TCxAlerta& a : alertas) {
+            const auto m = std::find_if(loja.equipe.begin(), loja.equipe.end(),
+                                        [&](const TEquipeExemplo& e) { return e.nome == a.vendedorNome; });
+            ASSERT_NE(m, loja.equipe.end()) << a.vendedorNome;
+            const TMedias antes = medias(loja, m->id, antesDe, agoraDe);
+            const TMedias agora = medias(loja, m->id, agoraDe, fim);
+            EXPECT_DOUBLE_EQ(a.ticketAntes, antes.Ticket) << a.vendedorNome;
+            EXPECT_DOUBLE_EQ(a.ticketAgora, agora.Ticket) << a.vendedorNome;
+            EXPECT_DOUBLE_EQ(a.cartaoTicketAntes, antes.Cartao) << a.vendedorNome;
+            EXPECT_DOUBLE_EQ(a.cartaoTicketAgora, agora.Cartao) << a.vendedorNome;
+        }
+    };
+    TCxAlertas alertas;
+    ASSERT_TRUE(BuscarAlertasCaixa(alertas));
+    conferir(alertas);
+
+    // The member with the most recent sales who has no alert sells at half price this week.
+    std::string id, nome;
+    {
+        const TLojaExemplo loja = CopiaLojaExemplo();
+        size_t mais = 0;
+        for (const TEquipeExemplo& m : loja.equipe) {
+            if (std::any_of(alertas.begin(), alertas.end(),
+                            [&](const TCxAlerta& a) { return a.vendedorNome == m.nome; }))
+                continue;
+            const size_t n = static_cast<size_t>(std::count_if(
+                loja.vendas.begin(), loja.vendas.end(), [&](const TVendaExemplo& v) {
+                    return v.vendedor_id == m.id && !v.cancelada && v.quando >= agoraDe;
+                }));
+            if (n > mais) {
+                mais = n;
+                id = m.id;
+                nome = m.nome;
+            }
+        }
+    }
+    ASSERT_FALSE(id.empty());
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        for (TVendaExemplo& v : loja.vendas)
+            if (v.vendedor_id == id && v.quando >= agoraDe)
+                for (TItemExemplo& i : v.itens)
+                    i.preco = ArredondarAoCentavo(i.preco / 2);
+    });
+    ASSERT_TRUE(BuscarAlertasCaixa(alertas));
+    EXPECT_TRUE(std::any_of(alertas.begin(), alertas.end(),
+                            [&](const TCxAlerta& a) { return a.vendedorNome == nome; }))
+        << nome;
+    conferir(alertas);
+}
+
 }  // namespace teste_ucaixadet

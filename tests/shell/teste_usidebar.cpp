@@ -7,11 +7,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -152,6 +156,55 @@ TEST(IconesMenu, PathsOfTheTable) {
         EXPECT_LE(p.y(), 230);
     }
     EXPECT_EQ(engrenagem.front(), engrenagem.back());
+}
+
+// A menu icon drawn on a screen is copied from an image stroked once; it must look as the
+// icon stroked in place does (here through a recording, which is always stroked), wherever it
+// stands and in every colour the menu uses.
+class IconesMenuPintados : public ov::teste::TTesteComAplicacao {};
+
+TEST_F(IconesMenuPintados, TheCopyLooksAsTheStrokes) {
+    const auto pintar = [](int id, const QColor& cor, const QColor& fundo, QPoint centro,
+                           bool gravado) {
+        QImage imagem(64, 64, QImage::Format_RGB32);
+        imagem.fill(fundo);
+        QPainter p(&imagem);
+        if (gravado) {
+            QPicture gravacao;
+            {
+                QPainter g(&gravacao);
+                DesenharIconeMenu(g, id, cor, centro.y(), centro.x());
+            }
+            p.drawPicture(0, 0, gravacao);
+        } else {
+            DesenharIconeMenu(p, id, cor, centro.y(), centro.x());
+        }
+        return imagem;
+    };
+    const struct {
+        QColor Cor, Fundo;
+    } cores[] = {{CorRGB(0x46534B), Qt::white},
+                 {Qt::white, CorRGB(0x182620)},
+                 {CorRGB(0x182620), CorRGB(0xE6F1FA)}};
+    for (int id = 0; id <= 17; ++id)
+        for (const auto& c : cores)
+            for (const QPoint centro : {QPoint(31, 31), QPoint(22, 40)}) {
+                const QImage copia = pintar(id, c.Cor, c.Fundo, centro, false);
+                const QImage tracos = pintar(id, c.Cor, c.Fundo, centro, true);
+                int diferenca = 0, pintados = 0;
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 64; ++x) {
+                        const QRgb a = copia.pixel(x, y), b = tracos.pixel(x, y);
+                        diferenca = std::max({diferenca, std::abs(qRed(a) - qRed(b)),
+                                              std::abs(qGreen(a) - qGreen(b)),
+                                              std::abs(qBlue(a) - qBlue(b))});
+                        if (b != c.Fundo.rgb()) ++pintados;
+                    }
+                const bool desenhado = !CaminhoIconeMenu(id).empty() || id == 12 || id == 16;
+                EXPECT_EQ(pintados > 20, desenhado) << id;
+                EXPECT_LE(diferenca, 2) << "icon " << id << " at " << centro.x() << ","
+                                        << centro.y();
+            }
 }
 
 class Menu : public ov::teste::TTesteComAplicacao {
