@@ -17,6 +17,7 @@
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upaginaperiodo.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
@@ -324,6 +325,8 @@ void TPaginaVendas::CriarLista() {
 void TPaginaVendas::CriarNotas() {
     Notas = new TPaginaNotas(this);
     Notas->hide();
+    // Over the list and its header: what it covers leaves the keyboard's reach while it shows.
+    DeclararCobertura(Notas);
     Notas->AoVoltar = [this] { Dispor(); };
     Notas->AoMudarPainel = [this] { Dispor(); };
 }

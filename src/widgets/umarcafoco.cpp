@@ -31,6 +31,7 @@ namespace umarcafoco {
 constexpr const char* kFocoProprio = "ovFocoProprio";
 constexpr const char* kParadaTab = "ovParadaTab";
 constexpr const char* kAreaFoco = "ovAreaFoco";
+constexpr const char* kCobertura = "ovCobertura";
 constexpr int kFolga = 2;      // the ring stands this far outside the control
 constexpr int kEspessura = 2;  // pixels
 
@@ -84,7 +85,9 @@ bool CobertoPorGaveta(const QWidget* controle) {
         const qsizetype i = irmaos.indexOf(const_cast<QWidget*>(w));
         for (qsizetype k = i + 1; k < irmaos.size(); ++k) {
             const auto* g = qobject_cast<const QWidget*>(irmaos[k]);
-            if (!g || g->isHidden() || g->isWindow() || !umarcafoco::EGaveta(g)) continue;
+            if (!g || g->isHidden() || g->isWindow() ||
+                !(umarcafoco::EGaveta(g) || g->property(umarcafoco::kCobertura).toBool()))
+                continue;
             if (QRect(g->mapTo(janela, QPoint(0, 0)), g->size()).contains(meio)) return true;
         }
     }
@@ -414,6 +417,10 @@ void DesligarMarcaFoco() {
 
 void DeclararFocoProprio(QWidget* controle) {
     if (controle) controle->setProperty(kFocoProprio, true);
+}
+
+void DeclararCobertura(QWidget* painel) {
+    if (painel) painel->setProperty(kCobertura, true);
 }
 
 void DeclararParadaTab(QWidget* controle, bool parada) {

@@ -35,9 +35,13 @@ void DeclararParadaTab(QWidget* controle, bool parada = true);
 // Whether Tab stops at the control when it is enabled and shown.
 bool EParadaTab(const QWidget* controle);
 
-// Whether an open drawer (or a page's panel docked like one) stands over the control's middle:
-// such a control is no Tab stop and takes no click key while covered.
+// Whether an open drawer (or a page's panel docked like one, or a panel declared with
+// DeclararCobertura) stands over the control's middle: such a control is no Tab stop and takes
+// no click key while covered.
 bool CobertoPorGaveta(const QWidget* controle);
+// Declares a panel shown over the rest of its parent (a sub-page over the page that hosts it):
+// while it shows, the controls it stands over are covered as by a drawer.
+void DeclararCobertura(QWidget* painel);
 
 // The part of the control the ring goes round while the control has the keyboard focus, in its
 // own coordinates: a sheet or a row list marks the click area the arrow keys chose in it. An

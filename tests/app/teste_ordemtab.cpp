@@ -50,7 +50,7 @@ using namespace ov;
 // Scenes that leave a drawer, a sheet or a dialog open.
 constexpr std::string_view kCenas[] = {
     "--demo-cli-linha", "--demo-func-novo", "--demo-cad-venda",   "--demo-dialogo-campos",
-    "--demo-ficha",     "--demo-etiq",      "--demo-contas-nova",
+    "--demo-ficha",     "--demo-etiq",      "--demo-contas-nova", "--demo-notas-lateral",
 };
 
 using TAlvo = teste::TAlvoTela;
