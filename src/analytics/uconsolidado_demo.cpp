@@ -73,6 +73,8 @@ TLojasDemo MontarLojas(const TLojaExemplo& loja, TDateTime hoje) {
         l.id = UuidExemplo("empresa|" + loja.cnpj + "|" + std::to_string(k));
         l.nome = *f.nome ? std::string(f.nome) : loja.nome;
         const double atraso = f.atrasoMinutos / 1440.0;
+        // Two months of shifts, each shop at most all of them: room for them all at once.
+        l.turnos.reserve(loja.turnos.size());
         for (const TTurnoExemplo& t : loja.turnos) {
             if (f.abertaHaDias > 0 && t.aberto_em < hoje - (f.abertaHaDias - 1)) continue;
             const auto achado = porTurno.find(t.id);
