@@ -222,7 +222,10 @@ public:
         else
             area = alvo->rect();
         const QRect controle(alvo->mapTo(janela, area.topLeft()), area.size());
-        const QRect anel = controle.adjusted(-kFolga, -kFolga, kFolga, kFolga);
+        // A control at the window's edge (the close button in the corner of the title bar)
+        // has no room outside it there: on that side the ring is drawn inside the control, so
+        // that it shows whole rather than cut off by the edge.
+        const QRect anel = controle.adjusted(-kFolga, -kFolga, kFolga, kFolga) & janela->rect();
         const QRect mostrado = anel & visivel.adjusted(-kFolga, -kFolga, kFolga, kFolga);
         if (mostrado.isEmpty() || (controle & visivel).isEmpty()) {
             Esconder();

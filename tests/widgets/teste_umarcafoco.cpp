@@ -441,6 +441,36 @@ TEST_F(ControlesDoKit, TheRingShowsOnTheBlueTitleBar) {
     EXPECT_EQ(img.pixelColor(r.center().x(), r.top() - 2), CorRGB(paleta::Azul));
 }
 
+// A control in the window's corner (the close button of the title bar) has no room outside it
+// on two sides: the ring runs inside it there, whole in view, rather than cut off by the edges.
+TEST_F(ControlesDoKit, AtTheWindowsEdgeTheRingRunsInside) {
+    auto* barra = new TPainel(Janela.get());
+    barra->DefinirCor(CorRGB(paleta::Azul));
+    barra->setGeometry(0, 0, Janela->width(), 40);
+    auto* fechar = new TPainel(barra);
+    fechar->DefinirCor(CorRGB(paleta::Azul));
+    fechar->setGeometry(Janela->width() - 44, 0, 44, 30);
+    fechar->AoClicar = [](TPainel*) {};
+    barra->show();
+    fechar->show();
+    Campo->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != fechar; ++i)
+        Tab();
+    ASSERT_EQ(QApplication::focusWidget(), fechar);
+    ASSERT_EQ(ControleComMarcaFoco(), fechar);
+    EXPECT_EQ(RetanguloMarcaFoco(), fechar->geometry().adjusted(-2, 0, 0, 2));
+    const QImage img = Janela->grab().toImage();
+    const QRect r = fechar->geometry();
+    // The blue ring on the window's last column and first row, the white line inside it; the
+    // free sides as anywhere else.
+    EXPECT_EQ(img.pixelColor(r.right(), r.center().y()), CorRGB(paleta::Azul));
+    EXPECT_EQ(img.pixelColor(r.center().x(), r.top()), CorRGB(paleta::Azul));
+    EXPECT_EQ(img.pixelColor(r.right() - 2, r.center().y()), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(r.center().x(), r.top() + 2), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(r.left(), r.center().y()), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(r.left() - 2, r.center().y()), CorRGB(paleta::Azul));
+}
+
 // A control the scroll area has scrolled out of view comes into view when Tab reaches it.
 TEST_F(ControlesDoKit, TabScrollsTheControlIntoView) {
     QScrollArea area;
