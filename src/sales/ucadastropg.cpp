@@ -316,7 +316,9 @@ void TPaginaCadastro::DisporFormulario() {
                                                            : topoMensagem;
     const int visivel = std::max(0, fundo);
     RolagemFormulario->setGeometry(0, 0, corpo->width(), visivel);
-    Formulario->resize(corpo->width(), std::max(visivel, AlturaConteudoFormulario()));
+    Formulario->resize(
+        corpo->width(),
+        std::max(visivel, AlturaSemCorteNoFim(Formulario, AlturaConteudoFormulario(), visivel)));
     BarraFormulario->setGeometry(corpo->width() - kLarguraBarraRolagem, 0, kLarguraBarraRolagem,
                                  visivel);
     BarraFormulario->raise();

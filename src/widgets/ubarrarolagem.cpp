@@ -57,7 +57,15 @@ namespace {
 
 // Where a widget draws, in the viewport's rows: a label without a fill of its own draws only
 // its text lines, so its box may reach past an edge that leaves the text whole.
-void LinhasDesenhadas(const QWidget* w, const QWidget* viewport, int& topo, int& fundo) {
+// Rows are counted in the viewport: a point of the content at p stands at p + origem there
+// (origem is the content's place in the viewport, or where it would be at another position).
+struct TVistaRolagem {
+    const QWidget* Conteudo = nullptr;
+    QPoint Origem;
+    QPoint Ponto(const QWidget* w) const { return w->mapTo(Conteudo, QPoint(0, 0)) + Origem; }
+};
+
+void LinhasDesenhadas(const QWidget* w, const TVistaRolagem& vista, int& topo, int& fundo) {
     QRect r = w->rect();
     auto* l = qobject_cast<const QLabel*>(w);
     if (l && !l->autoFillBackground() && l->pixmap().isNull() && !l->text().isEmpty()) {
@@ -66,7 +74,7 @@ void LinhasDesenhadas(const QWidget* w, const QWidget* viewport, int& topo, int&
         r = QFontMetrics(l->font()).boundingRect(l->contentsRect(), bandeiras, TextoDesenhado(l)) &
             l->rect();
     }
-    const QPoint origem = w->mapTo(viewport, QPoint(0, 0));
+    const QPoint origem = vista.Ponto(w);
     topo = origem.y() + r.top();
     fundo = origem.y() + r.top() + r.height();
 }
@@ -80,8 +88,8 @@ bool NaoDesenha(const QWidget* w) {
     return w->metaObject() == &QWidget::staticMetaObject && w->children().isEmpty();
 }
 
-bool MostraInteiro(const QWidget* w, const QWidget* viewport, int altura) {
-    const int y = w->mapTo(viewport, QPoint(0, 0)).y();
+bool MostraInteiro(const QWidget* w, const TVistaRolagem& vista, int altura) {
+    const int y = vista.Ponto(w).y();
     return y >= 0 && y + w->height() <= altura;
 }
 
@@ -106,13 +114,13 @@ struct TPecaRolagem {
     bool Bloco = false;  // may show in part
 };
 
-void ProcurarCortados(const QWidget* w, const QWidget* viewport, int altura, TRecorteRolagem& r,
+void ProcurarCortados(const QWidget* w, const TVistaRolagem& vista, int altura, TRecorteRolagem& r,
                       std::vector<TPecaRolagem>& pecas) {
     for (QObject* o : w->children()) {
         auto* f = qobject_cast<const QWidget*>(o);
         if (!f || f->isWindow() || f->isHidden() || f->geometry().isEmpty() || NaoDesenha(f))
             continue;
-        const QPoint origem = f->mapTo(viewport, QPoint(0, 0));
+        const QPoint origem = vista.Ponto(f);
         const int y = origem.y();
         const bool cartaoInteiro = f->property(kCartaoInteiro).toBool() && f->height() <= altura &&
                                    !CartaoDeixariaVazio(y, f->height(), altura);
@@ -120,7 +128,7 @@ void ProcurarCortados(const QWidget* w, const QWidget* viewport, int altura, TRe
                           y,          y + f->height(),
                           0,          0,
                           false,      !cartaoInteiro && f->height() * 3 > altura};
-        LinhasDesenhadas(f, viewport, peca.TopoDesenho, peca.FundoDesenho);
+        LinhasDesenhadas(f, vista, peca.TopoDesenho, peca.FundoDesenho);
         auto* rotulo = qobject_cast<const QLabel*>(f);
         peca.Legenda = rotulo && !rotulo->wordWrap() && rotulo->pixmap().isNull() &&
                        f->height() <= 2 * QFontMetrics(f->font()).height();
@@ -134,13 +142,13 @@ void ProcurarCortados(const QWidget* w, const QWidget* viewport, int altura, TRe
         for (QObject* n : cartaoInteiro ? QObjectList() : f->children()) {
             auto* neto = qobject_cast<const QWidget*>(n);
             if (neto && !neto->isWindow() && !neto->isHidden() && !neto->geometry().isEmpty() &&
-                MostraInteiro(neto, viewport, altura)) {
+                MostraInteiro(neto, vista, altura)) {
                 conteiner = true;
                 break;
             }
         }
         if (!cartaoInteiro && (conteiner || peca.Bloco)) {
-            ProcurarCortados(f, viewport, altura, r, pecas);
+            ProcurarCortados(f, vista, altura, r, pecas);
             continue;
         }
         pecas.push_back(peca);
@@ -193,14 +201,37 @@ void MostrarCartaoInteiro(QWidget* cartao) {
     cartao->setProperty(kCartaoInteiro, true);
 }
 
-TRecorteRolagem RecorteRolagem(const QWidget* viewport, const QWidget* conteudo) {
-    TRecorteRolagem r{0, viewport ? viewport->height() : 0};
-    if (!viewport || !conteudo || conteudo->isHidden() || r.Fundo <= 0) return r;
+namespace {
+
+TRecorteRolagem RecorteNaVista(const TVistaRolagem& vista, int altura) {
+    TRecorteRolagem r{0, altura};
+    if (!vista.Conteudo || vista.Conteudo->isHidden() || altura <= 0) return r;
     std::vector<TPecaRolagem> pecas;
-    ProcurarCortados(conteudo, viewport, r.Fundo, r, pecas);
+    ProcurarCortados(vista.Conteudo, vista, altura, r, pecas);
     JuntarLegendas(pecas, r);
-    if (r.Fundo <= r.Topo) return TRecorteRolagem{0, viewport->height()};
+    if (r.Fundo <= r.Topo) return TRecorteRolagem{0, altura};
     return r;
+}
+
+}  // namespace
+
+TRecorteRolagem RecorteRolagem(const QWidget* viewport, const QWidget* conteudo) {
+    if (!viewport || !conteudo) return TRecorteRolagem{0, viewport ? viewport->height() : 0};
+    return RecorteNaVista({conteudo, conteudo->mapTo(viewport, QPoint(0, 0))}, viewport->height());
+}
+
+int AlturaSemCorteNoFim(const QWidget* conteudo, int altura, int alturaVisivel) {
+    if (!conteudo || altura <= alturaVisivel || alturaVisivel <= 0) return altura;
+    // Each step takes the top edge down past what it cut; the control then cut (a caption's
+    // field beside it reaching lower) is the next step's. A control the edge cuts is no taller
+    // than a third of the box, so few steps are ever needed.
+    for (int passo = 0; passo < 8; ++passo) {
+        const int posicao = altura - alturaVisivel;
+        const TRecorteRolagem r = RecorteNaVista({conteudo, QPoint(0, -posicao)}, alturaVisivel);
+        if (r.Topo <= 0) break;
+        altura += r.Topo;
+    }
+    return altura;
 }
 
 TBarraRolagem::TBarraRolagem(QWidget* pai, QScrollArea* rolagem) : QWidget(pai), FRolagem(rolagem) {

@@ -28,6 +28,13 @@ struct TRecorteRolagem {
     int Fundo = 0;
 };
 TRecorteRolagem RecorteRolagem(const QWidget* viewport, const QWidget* conteudo);
+// The height to give a box's content of that natural height so that at the box's last
+// position no control is cut by its top edge: there, with nothing further to scroll to, the
+// cut would leave a blank band at the top of the box for good, as if something failed to show.
+// The natural height, or more by the room under the last control that takes the top edge past
+// the control it would cut (and its caption), so that the box ends on a control's edge as a
+// list ends on a row's.
+int AlturaSemCorteNoFim(const QWidget* conteudo, int altura, int alturaVisivel);
 // A card of the content (a panel with controls on it) that the box shows whole or not at all
 // while it fits the viewport, as one control: a card cut flat at the edge reads as a card
 // that ends there. A card taller than the viewport shows in part, its controls as above, and

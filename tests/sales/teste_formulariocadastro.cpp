@@ -154,7 +154,8 @@ TEST_F(FormularioCadastro, TheDrawerIsCleanAtEverySize) {
 }
 
 // Whatever the height, the field area ends above the message line (while it speaks) and above
-// "Salvar", and scrolled to its end it shows the lowest control whole.
+// "Salvar", and scrolled to its end it shows the lowest control whole and no blank band at its
+// top.
 TEST_F(FormularioCadastro, SaveAndMessageNeverCoverAFieldAndEveryFieldScrollsIntoView) {
     for (const TCaso& caso : kCasos) {
         if (caso.Estado == TEstado::LinhaDoTempo) continue;
@@ -184,6 +185,9 @@ TEST_F(FormularioCadastro, SaveAndMessageNeverCoverAFieldAndEveryFieldScrollsInt
             for (const auto& [w, r] : Campos())
                 fundo = std::max(fundo, r.bottom() + 1);
             EXPECT_LE(fundo, area.bottom() + 1);
+            // Nor does the end leave a control out at the top: a blank band there would stay.
+            EXPECT_EQ(
+                RecorteRolagem(Pagina->RolagemFormulario->viewport(), Pagina->Formulario).Topo, 0);
             barra->setValue(0);
             int menor = 1 << 20;
             for (const auto& [w, r] : Campos())

@@ -252,6 +252,65 @@ TEST(RecorteRolagem, LeavesOutWholeTheControlsTheEdgesCut) {
     }
 }
 
+// A form a little taller than its box (a short range, as a small window gives the register
+// form): scrolled to its end, the top edge would cut its first row and leave a blank band over
+// the box for good. The content gets the room under its last control that takes the edge past
+// that row, and at the new end the box leaves nothing out at its top.
+TEST(RecorteRolagem, TheLastPositionCutsNoControlAtTheTop) {
+    teste::GarantirAplicacao();
+    struct Caso {
+        const char* Nome;
+        std::function<void(TFormulario&)> Montar;
+        int Natural;
+        int Esperada;
+    };
+    const std::vector<Caso> casos = {
+        {"it fits: nothing to scroll",
+         [](TFormulario& f) {
+             f.Controle(f.Conteudo, {10, 10, 100, 40});
+         },
+         180, 180},
+        {"the end already falls between rows",
+         [](TFormulario& f) {
+             f.Controle(f.Conteudo, {10, 10, 100, 30});
+             f.Controle(f.Conteudo, {10, 60, 100, 30});
+             f.Controle(f.Conteudo, {10, 200, 100, 30});
+         },
+         250, 250},
+        {"a caption and its field cut at the end: the edge goes past the field",
+         [](TFormulario& f) {
+             f.Rotulo(QStringLiteral("Função"), {10, 16, 150, 18});
+             f.Controle(f.Conteudo, {10, 36, 150, 38});
+             f.Controle(f.Conteudo, {10, 90, 150, 38});
+             f.Controle(f.Conteudo, {10, 192, 150, 38});
+         },
+         240, 240 + 74 - 40},
+        {"a taller field beside the cut one takes the edge further down",
+         [](TFormulario& f) {
+             f.Controle(f.Conteudo, {10, 20, 100, 40});
+             f.Controle(f.Conteudo, {150, 30, 100, 40});
+             f.Controle(f.Conteudo, {10, 190, 100, 40});
+         },
+         230, 230 + 70 - 30},
+        {"a block showing in part at the end stays as it is",
+         [](TFormulario& f) {
+             f.Controle(f.Conteudo, {10, 0, 100, 150});
+             f.Controle(f.Conteudo, {10, 200, 100, 30});
+         },
+         240, 240},
+    };
+    for (const Caso& c : casos) {
+        TFormulario f;
+        c.Montar(f);
+        const int altura = AlturaSemCorteNoFim(f.Conteudo, c.Natural, 200);
+        EXPECT_EQ(altura, c.Esperada) << c.Nome;
+        f.Conteudo->resize(300, altura);
+        f.Janela->show();
+        f.Area->verticalScrollBar()->setValue(f.Area->verticalScrollBar()->maximum());
+        EXPECT_EQ(RecorteRolagem(f.Area->viewport(), f.Conteudo).Topo, 0) << c.Nome;
+    }
+}
+
 TEST(RecorteRolagem, TheBarKeepsTheViewportsMaskAsTheBoxScrolls) {
     teste::GarantirAplicacao();
     TFormulario f;
