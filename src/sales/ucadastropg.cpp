@@ -79,7 +79,8 @@ QString MascararCentavos(const QString& texto) {
 
 std::vector<TDefColuna> DeclararColunasCadastro(const TColunasCadastro& c) {
     auto coluna = [](const TColunaCadastro& d, TAlinhamento alinhamento, int saida) {
-        return TDefColuna{d.Titulo, d.Largura, alinhamento, d.Peso, saida, d.Minima};
+        return TDefColuna{d.Titulo, d.Largura, alinhamento,       d.Peso,
+                          saida,    d.Minima,  /*Encolhe=*/false, d.TituloNumaLinha};
     };
     constexpr auto E = TAlinhamento::Esquerda;
     return {coluna(c.Nome, E, 0),

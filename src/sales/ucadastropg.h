@@ -61,6 +61,7 @@ struct TColunaCadastro {
     int Largura = 100;
     int Peso = 0;
     int Minima = -1;
+    bool TituloNumaLinha = false;
 };
 
 // The six columns of every register list, left to right. The name and the two identity

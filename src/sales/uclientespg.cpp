@@ -51,9 +51,11 @@ TModeloCadastro ModeloClientes() {
     // Starting width, share of the spare width and least width. A CNPJ or a phone number
     // longer than its column takes the room the columns beside it leave over their texts; on
     // a narrow list "Cadastro" and "Situação" leave first, and beside the drawer of a small
-    // window the two leave whole.
-    m.Colunas = {{"Nome", 240, 60, 170}, {"CPF / CNPJ", 140, 20, 130}, {"Celular", 120, 20, 110},
-                 {"Situação", 110},      {"Em aberto", 100, 0, 120},   {"Cadastro", 110}};
+    // window the two leave whole. "Em aberto" keeps its caption on one line over the amounts,
+    // a name cut short beside it taking only what the caption leaves.
+    m.Colunas = {{"Nome", 240, 60, 170},           {"CPF / CNPJ", 140, 20, 130},
+                 {"Celular", 120, 20, 110},        {"Situação", 110},
+                 {"Em aberto", 100, 0, 120, true}, {"Cadastro", 110}};
     return m;
 }
 

@@ -66,9 +66,13 @@ TPainelLinhaCli::TPainelLinhaCli(QWidget* dono) : TPainel(dono) {
     FLista->setFont(FonteKit(14));
     FLista->AlturaCabecalho = 0;
     FLista->AlturaLinha = 56;
-    // The purchase's items are free text: their column takes the spare width and shortens
-    // them when they run long; the value is never shortened, and is no wider than the widest
-    // value listed needs (AjustarColunasLista).
+    // The caption says when, how and by whom, and reads whole: where the column is too
+    // narrow for it (a payment's form "Pix (cobrança do sistema)" in a drawer of the reference
+    // width) it goes on under itself, in a taller row. The purchase's items are free text:
+    // their column takes the spare width and shortens them when they run long; the value is
+    // never shortened, and is no wider than the widest value listed needs
+    // (AjustarColunasLista).
+    FLista->TituloQuebrado = true;
     FLista->Columns.Adicionar({{"Compra", 282, TAlinhamento::Esquerda, 1, 0, 160},
                                {"Valor", kLarguraValor, TAlinhamento::Direita}});
     FLista->AoRolar = [this](TCustomListView*) { AoRolarLista(); };

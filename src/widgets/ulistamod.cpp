@@ -152,32 +152,48 @@ void TCustomListView::DesmarcarTodos() {
 // --- Geometry --------------------------------------------------------------------------------
 
 void TCustomListView::AtualizarGeometria() const {
-    if (!FGeometriaSuja) return;
+    const int larguraTitulo =
+        TituloQuebrado && ColunaPrincipal >= 0 && ColunaPrincipal < Columns.Count()
+            ? Columns.Item(ColunaPrincipal)->Width()
+            : -1;
+    if (!FGeometriaSuja && larguraTitulo == FLarguraTituloGeometria) return;
+    FLarguraTituloGeometria = larguraTitulo;
     const int n = Items.Count();
     FExtrasAntes.assign(static_cast<std::size_t>(n) + 1, 0);
     for (int i = 0; i < n; ++i)
         FExtrasAntes[static_cast<std::size_t>(i) + 1] =
-            FExtrasAntes[static_cast<std::size_t>(i)] + Items.Item(i)->QuantidadeLinhasExtras();
+            FExtrasAntes[static_cast<std::size_t>(i)] + ExtraDaLinha(i);
     FGeometriaSuja = false;
 }
 
+int TCustomListView::ExtraDaLinha(int linha) const {
+    int extra = 0;
+    if (LinhasComQuebra) extra += 20 * Items.Item(linha)->QuantidadeLinhasExtras();
+    if (TituloQuebrado)
+        extra += kLinhaTituloQuebrado *
+                 std::max(0, static_cast<int>(LinhasDoTituloQuebrado(linha).size()) - 1);
+    return extra;
+}
+
 int TCustomListView::AlturaDaLinha(int linha) const {
-    if (!LinhasComQuebra || linha < 0 || linha >= Items.Count()) return AlturaLinha;
-    return AlturaLinha + 20 * Items.Item(linha)->QuantidadeLinhasExtras();
+    if (!AlturasVariaveis() || linha < 0 || linha >= Items.Count()) return AlturaLinha;
+    AtualizarGeometria();
+    return AlturaLinha + FExtrasAntes[static_cast<std::size_t>(linha) + 1] -
+           FExtrasAntes[static_cast<std::size_t>(linha)];
 }
 
 int TCustomListView::TopoLinha(int linha) const {
     linha = std::clamp(linha, 0, Items.Count());
-    if (!LinhasComQuebra) return linha * AlturaLinha;
+    if (!AlturasVariaveis()) return linha * AlturaLinha;
     AtualizarGeometria();
-    return linha * AlturaLinha + 20 * FExtrasAntes[static_cast<std::size_t>(linha)];
+    return linha * AlturaLinha + FExtrasAntes[static_cast<std::size_t>(linha)];
 }
 
 int TCustomListView::LinhaNoConteudo(int y) const {
     const int n = Items.Count();
     if (y < 0 || n == 0 || AlturaLinha <= 0) return -1;
     int linha;
-    if (!LinhasComQuebra) {
+    if (!AlturasVariaveis()) {
         linha = y / AlturaLinha;
     } else {
         // Row tops grow with the row number: the row is the last one whose top is at or

@@ -207,6 +207,10 @@ public:
     QString Caption;
     TAlinhamento Alignment = TAlinhamento::Esquerda;
     TRegraColuna Regra;  // how AjustarColunas sizes it
+    // The caption stays on one line in a header band tall enough for two, its room counted
+    // whole: a figure's caption of two short words ("Em aberto") read on two lines over its
+    // amounts reads as two captions.
+    bool TituloNumaLinha = false;
 
 private:
     TCustomListView* FDono;
@@ -223,6 +227,7 @@ struct TDefColuna {
     int Saida = 0;
     int Minima = -1;
     bool Encolhe = false;
+    bool TituloNumaLinha = false;
 };
 
 // The rule a declared column gets, and those of a table of them.
@@ -270,6 +275,12 @@ public:
     int LinhaAtual = -1;   // drawn in bold blue with a check mark (the current value)
     int LinhaAncora = -1;  // anchor of Shift-click range marking
     bool LinhasComQuebra = false;
+    // A ColunaPrincipal title (a row with a Subtitulo and no Selo) too long for its column goes
+    // on under itself, broken between words (after a " · " where a part ends there), its row
+    // kLinhaTituloQuebrado taller for each further line and its subtitle under the last one:
+    // a caption that must read whole in a narrow column (the customers' timeline).
+    bool TituloQuebrado = false;
+    static constexpr int kLinhaTituloQuebrado = 18;
     int LinhaAviso = -1;  // row that shows TextoAviso at its right
     QString TextoAviso;
     // The columns right of column 1 whose cells LinhaAviso leaves undrawn while its note
@@ -352,6 +363,8 @@ public:
     // Geometry shared by painting and hit tests. Content coordinates run from the top of the
     // first row, client coordinates from the top of the control.
     int AlturaDaLinha(int linha) const;
+    // The lines the row's title takes under TituloQuebrado (the title alone otherwise).
+    QStringList LinhasDoTituloQuebrado(int linha) const;
     int TopoLinha(int linha) const;    // content top; TopoLinha(count) = AlturaTotal
     int LinhaNoConteudo(int y) const;  // row at a content y, -1 outside the rows
     int LinhaEm(int y) const;          // row at a client y, -1 on the header or below
@@ -513,9 +526,14 @@ private:
     std::vector<std::shared_ptr<const TPintorCelula>> FPintores;
     std::vector<int> FTiposColuna;
 
-    // Rows' extra lines before each row (prefix sums), for LinhasComQuebra; rebuilt lazily.
+    // The pixels rows above each row have over AlturaLinha (prefix sums: LinhasComQuebra's
+    // extra lines, TituloQuebrado's title lines); rebuilt lazily, and for TituloQuebrado again
+    // when the title's column changes width.
     mutable std::vector<int> FExtrasAntes;
     mutable bool FGeometriaSuja = true;
+    mutable int FLarguraTituloGeometria = -1;
+    bool AlturasVariaveis() const { return LinhasComQuebra || TituloQuebrado; }
+    int ExtraDaLinha(int linha) const;
 
     // What AjustarColunas was given and the widths it set (-1: not in use, or the page set a
     // width of its own since); FPesarColunas: the rows changed since.

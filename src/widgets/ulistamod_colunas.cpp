@@ -43,6 +43,7 @@ void TListColumns::Adicionar(const std::vector<TDefColuna>& colunas) {
         coluna->SetWidth(d.Largura);
         coluna->Alignment = d.Alinhamento;
         coluna->Regra = RegraDe(d);
+        coluna->TituloNumaLinha = d.TituloNumaLinha;
     }
 }
 

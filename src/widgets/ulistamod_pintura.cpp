@@ -107,7 +107,65 @@ QStringList TituloEmDuasLinhas(const QFont& f, const QPaintDevice* d, const QStr
     return melhor;
 }
 
+// A title broken into lines of at most largura, between words: where a line ends inside a
+// part of the title that runs on after a " · ", it ends after that " · " instead, so that
+// each line reads as whole parts. A word wider than the line keeps a line of its own.
+QStringList QuebrarTituloEmLinhas(const QFont& f, const QPaintDevice* d, const QString& titulo,
+                                  int largura) {
+    if (largura <= 0 || LarguraExata(f, d, titulo) <= largura) return {titulo};
+    const QStringList palavras = titulo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList linhas;
+    QStringList atual;
+    for (const QString& palavra : palavras) {
+        QStringList tentativa = atual;
+        tentativa << palavra;
+        if (atual.isEmpty() || LarguraExata(f, d, tentativa.join(QLatin1Char(' '))) <= largura) {
+            atual = tentativa;
+            continue;
+        }
+        // Back to the last separator of the line, when it leaves more than the separator.
+        const qsizetype ponto = atual.lastIndexOf(QStringLiteral("·"));
+        QStringList resto;
+        if (ponto > 0 && ponto < atual.size() - 1) {
+            resto = atual.mid(ponto + 1);
+            atual = atual.mid(0, ponto + 1);
+        }
+        linhas << atual.join(QLatin1Char(' '));
+        resto << palavra;
+        atual = resto;
+        // What came back from the line before may not fit with the word either.
+        while (atual.size() > 1 && LarguraExata(f, d, atual.join(QLatin1Char(' '))) > largura) {
+            QStringList cabe;
+            while (!atual.isEmpty()) {
+                QStringList t = cabe;
+                t << atual.first();
+                if (!cabe.isEmpty() && LarguraExata(f, d, t.join(QLatin1Char(' '))) > largura)
+                    break;
+                cabe = t;
+                atual.removeFirst();
+            }
+            linhas << cabe.join(QLatin1Char(' '));
+        }
+    }
+    if (!atual.isEmpty()) linhas << atual.join(QLatin1Char(' '));
+    return linhas;
+}
+
 }  // namespace
+
+QStringList TCustomListView::LinhasDoTituloQuebrado(int linha) const {
+    if (linha < 0 || linha >= Items.Count()) return {};
+    const TListItem& item = *Items.Item(linha);
+    if (!TituloQuebrado || ColunaPrincipal < 0 || ColunaPrincipal >= Columns.Count() ||
+        item.Subtitulo.isEmpty() || !item.Selo.isEmpty())
+        return {TextoCelula(linha, ColunaPrincipal)};
+    // The title's font and room as TPintorTitulo places it.
+    const int pixels = EstiloCartao ? 17 : (font().pixelSize() > 0 ? font().pixelSize() : 15);
+    const int margens = EstiloCartao ? 26 : 16;
+    return QuebrarTituloEmLinhas(FonteDaLista(font(), pixels, true), this,
+                                 TextoCelula(linha, ColunaPrincipal),
+                                 Columns.Item(ColunaPrincipal)->Width() - margens);
+}
 
 // --- Cell painters ---------------------------------------------------------------------------
 
@@ -348,7 +406,13 @@ public:
                 rsub.Direita - kAntesDoSelo - Largura(FonteSeloSubtitulo(c), p.device(), selo);
         p.setFont(fTitulo);
         p.setPen(cartao ? QColor(Qt::black) : c.Cor);
-        EscreverLinha(p, rTitulo, c.Texto, TAlinhamento::Esquerda, false);
+        const QStringList linhas = LinhasTitulo(c);
+        for (int i = 0; i < linhas.size(); ++i)
+            EscreverLinha(
+                p,
+                {rTitulo.Esquerda, rTitulo.Topo + i * TCustomListView::kLinhaTituloQuebrado,
+                 rTitulo.Direita, rTitulo.Baixo + i * TCustomListView::kLinhaTituloQuebrado},
+                linhas[i], TAlinhamento::Esquerda, false);
         p.setFont(fSub);
         p.setPen(cartao ? CorRGB(paleta::TextoSuave) : QColor(119, 119, 119));
         EscreverLinha(p, rSubtitulo, c.Item.Subtitulo, TAlinhamento::Esquerda, false);
@@ -373,7 +437,9 @@ public:
     // The room over the lines as they are placed: beside the title while the Selo fits there,
     // else after the subtitle.
     int Folga(const TCelulaLista& c) const override {
-        const int titulo = LarguraExata(FonteTitulo(c), &c.Lista, c.Texto);
+        int titulo = 0;
+        for (const QString& linha : LinhasTitulo(c))
+            titulo = std::max(titulo, LarguraExata(FonteTitulo(c), &c.Lista, linha));
         const int sub = LarguraExata(FonteSubtitulo(c), &c.Lista, c.Item.Subtitulo);
         const int lt = RetanguloTitulo(c).Largura(), ls = RetanguloSubtitulo(c).Largura();
         const QString selo = TextoSelo(c);
@@ -428,8 +494,15 @@ private:
         return c.Lista.EstiloCartao ? TRetangulo{x + 18, topo + 7, x + w - 8, topo + 32}
                                     : TRetangulo{x + 8, topo + 8, x + w - 8, topo + 30};
     }
+    // The title's lines: more than one only under the list's TituloQuebrado.
+    static QStringList LinhasTitulo(const TCelulaLista& c) {
+        if (!c.Lista.TituloQuebrado) return {c.Texto};
+        return c.Lista.LinhasDoTituloQuebrado(c.Linha);
+    }
     static TRetangulo RetanguloSubtitulo(const TCelulaLista& c) {
-        const int x = c.X, w = c.Largura, topo = c.Topo;
+        const int x = c.X, w = c.Largura;
+        const int topo = c.Topo + TCustomListView::kLinhaTituloQuebrado *
+                                      std::max(0, static_cast<int>(LinhasTitulo(c).size()) - 1);
         return c.Lista.EstiloCartao ? TRetangulo{x + 18, topo + 33, x + w - 8, topo + 53}
                                     : TRetangulo{x + 8, topo + 30, x + w - 8, topo + 48};
     }
@@ -777,7 +850,9 @@ bool TCustomListView::TituloQuebra() const {
 
 QStringList TCustomListView::LinhasDoTitulo(int coluna, int sala) const {
     const QString& titulo = Columns.Item(coluna)->Caption;
-    if (!TituloQuebra() || LarguraExata(FonteTitulo(), this, titulo) <= sala) return {titulo};
+    if (!TituloQuebra() || Columns.Item(coluna)->TituloNumaLinha ||
+        LarguraExata(FonteTitulo(), this, titulo) <= sala)
+        return {titulo};
     const QStringList duas = TituloEmDuasLinhas(FonteTitulo(), this, titulo);
     if (duas.isEmpty() || std::max(LarguraExata(FonteTitulo(), this, duas[0]),
                                    LarguraExata(FonteTitulo(), this, duas[1])) > sala)
@@ -788,7 +863,7 @@ QStringList TCustomListView::LinhasDoTitulo(int coluna, int sala) const {
 int TCustomListView::LarguraTitulo(int coluna) const {
     const QString& titulo = Columns.Item(coluna)->Caption;
     const int inteira = LarguraExata(FonteTitulo(), this, titulo);
-    if (!TituloQuebra()) return inteira;
+    if (!TituloQuebra() || Columns.Item(coluna)->TituloNumaLinha) return inteira;
     const QStringList duas = TituloEmDuasLinhas(FonteTitulo(), this, titulo);
     if (duas.isEmpty()) return inteira;
     return std::min(inteira, std::max(LarguraExata(FonteTitulo(), this, duas[0]),
@@ -902,7 +977,8 @@ int TCustomListView::FimDosTextos(int linha, int topo) const {
     const int rh = AlturaLinha;
     int fim = topo + (rh + QFontMetrics(FonteLinha(linha)).height()) / 2;
     if (ColunaPrincipal >= 0 && !item.Subtitulo.isEmpty())
-        fim = std::max(fim, topo + (EstiloCartao ? 53 : 48));
+        fim = std::max(fim, topo + (EstiloCartao ? 53 : 48) + AlturaDaLinha(linha) - rh -
+                                (LinhasComQuebra ? 20 * item.QuantidadeLinhasExtras() : 0));
     if (ColunaDestaque >= 0 && !item.Variacao.isEmpty()) fim = std::max(fim, topo + rh - 4);
     return std::min(fim, topo + AlturaDaLinha(linha));
 }

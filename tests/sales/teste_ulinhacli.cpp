@@ -530,6 +530,33 @@ TEST_F(PainelLinhaCli, ClienteComRotulosDiasECores) {
     EXPECT_FALSE(Painel->isVisible());
 }
 
+// In a drawer of the reference width the caption of a Pix paid through the system's charge
+// does not fit its column: it reads whole on two lines of a taller row, the rows after it
+// keeping their height.
+TEST_F(PainelLinhaCli, UmaLegendaLongaSegueNaLinhaDeBaixo) {
+    const TDateTime agora = ObterAgoraServidor();
+    Api->Responder(
+        "GET", "/rest/v1/pedidos", 200,
+        Lista({Pedido("a", FormatarDataHoraUtc(agora - 2), 20, R"(,"forma_pagamento":"Pix")")}));
+    Api->Responder("GET", "/rest/v1/caderneta_recebimentos", 200,
+                   Lista({R"j({"valor":120,"forma":"Pix (cobrança do sistema)","criado_em":")j" +
+                          FormatarDataHoraUtc(agora - 1) + R"("})"}));
+    TCli cli;
+    cli.id = "c1";
+    cli.nome = "Maria";
+    Painel->AbrirCliente(cli);
+    TListView* lista = Painel->Lista();
+    ASSERT_EQ(lista->Items.Count(), 2);
+    ASSERT_TRUE(lista->Items[0]->Caption.endsWith("Pagou o fiado · Pix (cobrança do sistema)"));
+    const QStringList linhas = lista->LinhasDoTituloQuebrado(0);
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas.join(QLatin1Char(' ')), lista->Items[0]->Caption);
+    EXPECT_FALSE(lista->TextoCortado(0, 0));
+    EXPECT_EQ(lista->AlturaDaLinha(0), 56 + TCustomListView::kLinhaTituloQuebrado);
+    EXPECT_EQ(lista->AlturaDaLinha(1), 56);
+    EXPECT_FALSE(lista->TextoCortado(1, 0));
+}
+
 TEST_F(PainelLinhaCli, ClienteSemComprasEFalhas) {
     Api->ResponderCom("GET", "/rest/v1/pedidos", Pedidos(Corpo(500, "{}"), Corpo(200, "[]")));
     Api->Responder("GET", "/rest/v1/caderneta_recebimentos", 200, "[]");

@@ -137,6 +137,50 @@ TEST_F(Lista, RowAtYWithFixedAndWrappedRows) {
     EXPECT_EQ(l->TopoLinha(3), 140);
 }
 
+// A title too long for its column goes on under itself, between whole parts where a " · "
+// allows, its row taller by a line for each line more; a title that fits, a row with a Selo
+// and a list without TituloQuebrado keep one line.
+TEST_F(Lista, ATitleTooLongForItsColumnGoesOnUnderItself) {
+    auto l = NovaLista(0);
+    l->AlturaCabecalho = 0;
+    l->AlturaLinha = 56;
+    l->setFont(FonteKit(14));
+    l->Columns[0]->SetWidth(250);
+    const QString longo =
+        QStringLiteral("Ontem · 09:14 · Pagou o fiado · Pix (cobrança do sistema)");
+    const QString curto = QStringLiteral("Hoje · 10:02 · Pix");
+    l->Items.BeginUpdate();
+    for (const QString& titulo : {longo, curto, longo}) {
+        TListItem* it = l->Items.Add();
+        it->Caption = titulo;
+        it->Subtitulo = QStringLiteral("Abatimento da caderneta");
+        it->SubItems << QStringLiteral("+ R$ 120,00") << QString();
+    }
+    l->Items[2]->Selo = QStringLiteral("novo");
+    l->Items.EndUpdate();
+    EXPECT_EQ(l->AlturaDaLinha(0), 56) << "off by default";
+    EXPECT_EQ(l->LinhasDoTituloQuebrado(0), QStringList{longo});
+
+    l->TituloQuebrado = true;
+    const QStringList linhas = l->LinhasDoTituloQuebrado(0);
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[0], QStringLiteral("Ontem · 09:14 · Pagou o fiado ·"));
+    EXPECT_EQ(linhas[1], QStringLiteral("Pix (cobrança do sistema)"));
+    EXPECT_EQ(l->AlturaDaLinha(0), 56 + TCustomListView::kLinhaTituloQuebrado);
+    EXPECT_FALSE(l->TextoCortado(0, 0)) << "every line fits its column";
+    EXPECT_EQ(l->LinhasDoTituloQuebrado(1), QStringList{curto});
+    EXPECT_EQ(l->AlturaDaLinha(1), 56);
+    EXPECT_EQ(l->LinhasDoTituloQuebrado(2), QStringList{longo}) << "a Selo keeps its place";
+    EXPECT_EQ(l->TopoLinha(2), 2 * 56 + TCustomListView::kLinhaTituloQuebrado);
+    EXPECT_EQ(l->LinhaEm(56 + 10), 0) << "the taller row takes its second line's clicks";
+    EXPECT_EQ(l->LinhaEm(56 + TCustomListView::kLinhaTituloQuebrado + 1), 1);
+
+    // A wider column takes the title back onto one line, and the rows below move up.
+    l->Columns[0]->SetWidth(600);
+    EXPECT_EQ(l->AlturaDaLinha(0), 56);
+    EXPECT_EQ(l->TopoLinha(2), 2 * 56);
+}
+
 TEST_F(Lista, ColumnsCellsAndButtons) {
     auto l = NovaLista(20);  // scrolls, so the content is 388 wide
     struct Caso {

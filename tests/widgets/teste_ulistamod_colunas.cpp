@@ -570,7 +570,8 @@ TEST_F(ListaColunas, ACutNameBorrowsTheRoomItsRowLeavesBesideIt) {
 // In a header band tall enough for two lines, a caption of two words breaks in two before it
 // is shortened, and a name cut short beside it takes what the column's figures leave under
 // the broken caption; a caption of one word, or a band of one line, keeps the caption's
-// width. What stays is never reported cut.
+// width, and so does a column that keeps its caption on one line. What stays is never
+// reported cut.
 TEST_F(ListaColunas, ACaptionBreaksInTwoBeforeANameBesideItIsShortened) {
     struct TCaso {
         const char* Nome;
@@ -578,11 +579,13 @@ TEST_F(ListaColunas, ACaptionBreaksInTwoBeforeANameBesideItIsShortened) {
         bool Cartao;
         QString Titulo;
         bool Quebra;
+        bool NumaLinha = false;
     };
     const TCaso casos[] = {
         {"card header, two words", 50, true, QStringLiteral("Em aberto"), true},
         {"card header, one word", 50, true, QStringLiteral("Situação"), false},
         {"header of one line", 38, false, QStringLiteral("Em aberto"), false},
+        {"card header, kept on one line", 50, true, QStringLiteral("Em aberto"), false, true},
     };
     for (const TCaso& c : casos) {
         QWidget janela;
@@ -591,8 +594,9 @@ TEST_F(ListaColunas, ACaptionBreaksInTwoBeforeANameBesideItIsShortened) {
         l.resize(500, 300);
         l.EstiloCartao = c.Cartao;
         l.AlturaCabecalho = c.AlturaCabecalho;
-        l.Columns.Adicionar({{"Nome", 200, TAlinhamento::Esquerda, 1, 0, 150},
-                             {c.Titulo, 120, TAlinhamento::Direita, 0, 0, 120}});
+        l.Columns.Adicionar(
+            {{"Nome", 200, TAlinhamento::Esquerda, 1, 0, 150},
+             {c.Titulo, 120, TAlinhamento::Direita, 0, 0, 120, false, c.NumaLinha}});
         TListItem* item = l.Items.Add();
         item->Caption = QStringLiteral("Mercearia Boa Vista Ltda  (Mercadinho Boa Vista)");
         item->SubItems << QStringLiteral("1,00");
