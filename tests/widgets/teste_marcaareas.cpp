@@ -105,9 +105,11 @@ protected:
     static void Tecla(int tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(tecla), mod);
     }
-    // The ring around a rectangle of the control, in the window's coordinates.
+    // The ring around a rectangle of the control, in the window's coordinates; at the
+    // window's edge it runs inside the rectangle.
     QRect Anel(const QWidget* controle, const QRect& r) const {
-        return QRect(controle->mapTo(Janela.get(), r.topLeft()), r.size()).adjusted(-2, -2, 2, 2);
+        return QRect(controle->mapTo(Janela.get(), r.topLeft()), r.size()).adjusted(-2, -2, 2, 2) &
+               Janela->rect();
     }
 
     std::unique_ptr<TJanelaTeclas> Janela;
