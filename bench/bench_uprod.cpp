@@ -144,8 +144,8 @@ void BM_CargaMornaContraSimdjson(benchmark::State& estado) {
 // store writes it): its time, and the memory of the whole process after it ("residente") and at
 // its peak ("pico") per byte of file, and the same above what the process held before the load
 // ("cargaResidente", "cargaPico"). The same child then loads the copy again (a warm load), so
-// that "xMorna" (first over warm) and the minor page faults of each ("faltas", "faltasMorna")
-// come from one process at one moment of the machine.
+// that "xMorna" (first over warm, the median; "xMornaMin" the least) and the minor page faults
+// of each ("faltas", "faltasMorna") come from one process at one moment of the machine.
 void BM_CarregarProdutosProcessoNovo(benchmark::State& estado) {
     PrepararCopia();
     const char* empresa = estado.range(0) == 0 ? kEmpresaCompacta : kEmpresaSalva;
@@ -170,6 +170,8 @@ void BM_CarregarProdutosProcessoNovo(benchmark::State& estado) {
     estado.counters["cargaResidente/arquivo"] = cargaResidente;
     estado.counters["bytes/produto"] = bytes / kProdutos;
     estado.counters["xMorna"] = Mediana(razoes);
+    estado.counters["xMornaMin"] =
+        razoes.empty() ? 0 : *std::min_element(razoes.begin(), razoes.end());
     estado.counters["faltas"] = Mediana(faltas);
     estado.counters["faltasMorna"] = Mediana(faltasMorna);
 }
