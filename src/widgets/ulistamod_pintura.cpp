@@ -88,6 +88,10 @@ int LarguraExata(const QFont& f, const QPaintDevice* d, const QString& texto) {
     return static_cast<int>(
         std::ceil(QFontMetricsF(f, const_cast<QPaintDevice*>(d)).horizontalAdvance(texto)));
 }
+// The same on a list, through what it measured before.
+int LarguraExata(const QFont& f, const TCustomListView* lista, const QString& texto) {
+    return lista->LarguraTextoExata(f, texto);
+}
 
 // A caption broken at the blank that leaves its wider line narrowest; no lines when it has
 // no blank to break at.
