@@ -25,22 +25,35 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench_paginaprodutos {
 
 // The store filled from a copy file of quantidade generated products (in a private data
-// folder); nothing when it already holds them.
-void PrepararCadastro(size_t quantidade = 100000) {
+// folder): the generator's file, or with salvo the file as the store itself writes it (the
+// generator's loaded and saved again); nothing when it already holds them.
+void PrepararCadastro(size_t quantidade = 100000, bool salvo = false) {
     static size_t atual = 0;
-    if (atual == quantidade) return;
-    static std::map<size_t, std::string> arquivos;
-    std::string& json = arquivos[quantidade];
-    if (json.empty()) json = ov::bench::ProdutosParaJson(ov::bench::GerarProdutos(quantidade));
+    static bool atualSalvo = false;
+    if (atual == quantidade && atualSalvo == salvo) return;
+    static std::map<std::pair<size_t, bool>, std::string> arquivos;
+    std::string& json = arquivos[{quantidade, salvo}];
+    if (json.empty()) {
+        json = ov::bench::ProdutosParaJson(ov::bench::GerarProdutos(quantidade));
+        if (salvo) {
+            ov::DefinirEmpresaId("bench");
+            if (!ov::GravarArquivoAtomico(ov::CaminhoProdutosLocal(), json) ||
+                !ov::CarregarProdutosLocal())
+                std::abort();
+            json = ov::CadastroProdutos().TextoJson();
+        }
+    }
     ov::DefinirEmpresaId("bench");
     if (!ov::GravarArquivoAtomico(ov::CaminhoProdutosLocal(), json)) std::abort();
     if (!ov::CarregarProdutosLocal()) std::abort();
     atual = quantidade;
+    atualSalvo = salvo;
 }
 
 // The page is freed by main while the application object still exists.
@@ -101,10 +114,12 @@ BENCHMARK(BM_CasarNoCadastro)->Unit(benchmark::kMillisecond);
 
 // The keystroke against the store's search of the same query, taken in turns so that a busy
 // machine weighs on both alike: "xBusca" is the keystroke's time over the search's (the aim
-// is 3 or less).
+// is 3 or less), over the generator's file (0) and the file as the store saves it (1).
 void BM_TeclaContraBusca(benchmark::State& estado) {
     using TRelogio = std::chrono::steady_clock;
-    PrepararCadastro();
+    const bool salvo = estado.range(0) == 1;
+    PrepararCadastro(100000, salvo);
+    estado.SetLabel(salvo ? "salvo" : "gerador");
     ov::TPaginaProdutos& pagina = Pagina();
     QImage imagem(pagina.ListaProdutos->size(), QImage::Format_ARGB32_Premultiplied);
     std::vector<double> razoes, tecla, busca;
@@ -138,8 +153,9 @@ void BM_TeclaContraBusca(benchmark::State& estado) {
         somaT += tecla[i], somaB += busca[i];
     estado.counters["xBusca"] = somaB > 0 ? somaT / somaB : 0;
     estado.counters["xBuscaMediana"] = mediana(razoes);
+    PrepararCadastro();
 }
-BENCHMARK(BM_TeclaContraBusca)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TeclaContraBusca)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A broad query, then pages appended until the list holds range(0) pages.
 void Encher(ov::TPaginaProdutos& pagina, int paginas) {

@@ -801,7 +801,10 @@ void TPaginaRadar::PreencherNotas() {
     for (const TNotaRadar& n : notas) {
         TListItem* item = Lista->Items.Add();
         item->Caption = textos.Texto(n.nomeEmissor);
-        if (!FLinhasCompactas) item->Subtitulo = SubtituloNota(n);
+        // The document repeats over a supplier's notes as the name does: one text for all.
+        if (!FLinhasCompactas)
+            item->Subtitulo =
+                n.cnpjEmissor.empty() ? SubtituloNota(n) : textos.Texto(n.cnpjEmissor.view());
         item->SubItems.reserve(5);
         item->SubItems << (n.numero.empty() ? QStringLiteral("—") : ParaQString(n.numero))
                        << TextoModelo(n.modelo) << textos.Data(n.dataEmissao)

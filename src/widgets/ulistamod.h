@@ -22,6 +22,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -439,6 +441,12 @@ public:
     // with the cells' margins (a column of figures fitted to them leaves the rest to the
     // free text beside it).
     int LarguraTextos(int coluna) const;
+    // The pixels texto takes in f on this list, its advance rounded up from the fraction: a
+    // text this says fits is never shortened. A font sized in pixels measures the same on
+    // every screen, so what the fits of the columns measured is kept for the next fit, which
+    // then shapes only the texts it did not see (a search typed a letter further lists many
+    // of the same rows).
+    int LarguraTextoExata(const QFont& f, const QString& texto) const;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -466,6 +474,9 @@ private:
     void PesarColunasSePreciso() const;
     // The columns' widths from their rules and their texts for largura pixels.
     void DistribuirColunas(int largura);
+    // Starts a new round of LarguraTextoExata: the texts of the round before are kept only
+    // as far as this one measures them again.
+    void NovaRodadaDeMedidas() const;
 
     void DesenharCabecalho(QPainter& p, int cw);
     void DesenharTextoVazio(QPainter& p, int cw);
@@ -542,6 +553,16 @@ private:
     mutable bool FPesarColunas = false;
     QString FTextoVazio;
     bool FAoLadoDaBarra = false;  // the width was given by AjustarColunasAoLadoDaBarra
+
+    // The widths LarguraTextoExata measured, per font: this round's and the one before's.
+    struct TMedidasFonte {
+        QFont Fonte;
+        QFontMetricsF Metricas;  // made once: a new one looks the font's engine up again
+        QHash<QString, int> Atual;
+        QHash<QString, int> Anterior;
+    };
+    mutable std::vector<TMedidasFonte> FMedidas;
+    mutable qsizetype FQtdMedidas = 0;  // this round's, over every font
 };
 
 // What pages create.

@@ -208,6 +208,7 @@ void TCustomListView::AjustarColunasAoLadoDaBarra(int largura) {
 
 void TCustomListView::DistribuirColunas(int largura) {
     FPesarColunas = false;
+    NovaRodadaDeMedidas();
     const int n = Columns.Count();
     std::vector<int> larguras = DistribuirLarguras(Columns.Regras(), largura);
     for (int c = 0; c < n; ++c)
@@ -332,6 +333,46 @@ int TCustomListView::LarguraTextos(int coluna) const {
         maior = std::max(maior, largura(f, TextoCelula(linha, coluna)));
     }
     return maior + 16 + RecuoAposDireita(coluna);
+}
+
+// --- Measured texts ----------------------------------------------------------------------
+
+namespace ulistamod_colunas {
+// A round holds at most this many texts: a list that is never fitted starts a new round
+// there rather than keep every text it ever measured.
+constexpr qsizetype kMaximoMedidas = 8192;
+}  // namespace ulistamod_colunas
+
+int TCustomListView::LarguraTextoExata(const QFont& f, const QString& texto) const {
+    auto medir = [&texto](const QFontMetricsF& metricas) {
+        return static_cast<int>(std::ceil(metricas.horizontalAdvance(texto)));
+    };
+    auto* lista = const_cast<TCustomListView*>(this);
+    // A size in points depends on the screen's resolution: measured every time.
+    if (f.pixelSize() <= 0) return medir(QFontMetricsF(f, lista));
+    auto fonte = std::find_if(FMedidas.begin(), FMedidas.end(),
+                              [&f](const TMedidasFonte& m) { return m.Fonte == f; });
+    if (fonte == FMedidas.end()) {
+        FMedidas.push_back({f, QFontMetricsF(f, lista), {}, {}});
+        fonte = std::prev(FMedidas.end());
+    }
+    if (const auto i = fonte->Atual.constFind(texto); i != fonte->Atual.cend()) return i.value();
+    const auto antes = fonte->Anterior.constFind(texto);
+    const int largura = antes != fonte->Anterior.cend() ? antes.value() : medir(fonte->Metricas);
+    fonte->Atual.insert(texto, largura);
+    if (++FQtdMedidas > ulistamod_colunas::kMaximoMedidas) NovaRodadaDeMedidas();
+    return largura;
+}
+
+void TCustomListView::NovaRodadaDeMedidas() const {
+    // A font no text was measured in for two rounds goes.
+    std::erase_if(FMedidas,
+                  [](const TMedidasFonte& m) { return m.Atual.isEmpty() && m.Anterior.isEmpty(); });
+    for (TMedidasFonte& m : FMedidas) {
+        m.Anterior.swap(m.Atual);
+        m.Atual.clear();
+    }
+    FQtdMedidas = 0;
 }
 
 }  // namespace ov

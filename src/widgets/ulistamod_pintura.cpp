@@ -113,6 +113,10 @@ int LarguraExata(const QFont& f, const QPaintDevice* d, const QString& texto) {
     }
     return largura;
 }
+// The same on a list, through what it measured before.
+int LarguraExata(const QFont& f, const TCustomListView* lista, const QString& texto) {
+    return lista->LarguraTextoExata(f, texto);
+}
 
 // A caption broken at the blank that leaves its wider line narrowest; no lines when it has
 // no blank to break at.

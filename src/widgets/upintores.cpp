@@ -21,6 +21,31 @@ void PreencherArredondado(QPainter& p, const TRetangulo& r, double elipseL, doub
     p.drawRoundedRect(RetanguloGdi(r), elipseL / 2, elipseA / 2);
 }
 
+// The pencil's outline on the 240 x 240 grid. The cuts are taken out of the shape once: a list
+// paints the pencil on every row, and the subtraction costs far more than the fill.
+const QPainterPath& ContornoLapis() {
+    static const QPainterPath contorno = [] {
+        QPainterPath lapis;
+        lapis.setFillRule(Qt::WindingFill);
+        lapis.addPolygon(QPolygonF({{64, 148}, {150, 62}, {182, 94}, {96, 180}}));
+        lapis.closeSubpath();
+        lapis.addPolygon(QPolygonF({{58, 154}, {90, 186}, {48, 196}}));
+        lapis.closeSubpath();
+        // The gap between tip and body and the line of the cap are cut out of the shape, so
+        // whatever lies under the icon shows through them.
+        QPainterPath cortes;
+        cortes.moveTo(58, 142);
+        cortes.lineTo(102, 186);
+        cortes.moveTo(128, 84);
+        cortes.lineTo(160, 116);
+        QPainterPathStroker tracador;
+        tracador.setWidth(12);
+        tracador.setCapStyle(Qt::RoundCap);
+        return lapis.subtracted(tracador.createStroke(cortes));
+    }();
+    return contorno;
+}
+
 }  // namespace
 
 void DesenharCaixaSuave(QPainter& p, const TRetangulo& r, const QColor& corPreenchimento,
@@ -86,24 +111,8 @@ void DesenharIconeLapisCor(QPainter& p, int x, int y, bool realce, const QColor&
         p.setBrush(corCirculo);
         p.drawEllipse(QRectF(0, 0, 240, 240));
     }
-    QPainterPath lapis;
-    lapis.setFillRule(Qt::WindingFill);
-    lapis.addPolygon(QPolygonF({{64, 148}, {150, 62}, {182, 94}, {96, 180}}));
-    lapis.closeSubpath();
-    lapis.addPolygon(QPolygonF({{58, 154}, {90, 186}, {48, 196}}));
-    lapis.closeSubpath();
-    // The gap between tip and body and the line of the cap are cut out of the shape, so
-    // whatever lies under the icon shows through them.
-    QPainterPath cortes;
-    cortes.moveTo(58, 142);
-    cortes.lineTo(102, 186);
-    cortes.moveTo(128, 84);
-    cortes.lineTo(160, 116);
-    QPainterPathStroker tracador;
-    tracador.setWidth(12);
-    tracador.setCapStyle(Qt::RoundCap);
     p.setBrush(corLapis);
-    p.drawPath(lapis.subtracted(tracador.createStroke(cortes)));
+    p.drawPath(ContornoLapis());
     p.restore();
 }
 

@@ -656,4 +656,63 @@ TEST_F(ListaColunas, ARowCutThroughItsTextShowsNoText) {
     }
 }
 
+// What the list measured once it answers again, for the font asked: the same as measuring
+// anew, for every font and across many rounds of fitting; a new font of the list weighs the
+// columns as a list made with that font does.
+TEST_F(ListaColunas, MeasuredWidthsAreThoseOfTheFontAsked) {
+    auto montar = [](TListView& l, const QFont& fonte) {
+        l.resize(600, 300);
+        l.setFont(fonte);
+        l.Columns.Adicionar({{"Nome", 200, TAlinhamento::Esquerda, 1, 0, 100},
+                             {"Código", 150},
+                             {"Preço", 120, TAlinhamento::Direita}});
+        l.Items.BeginUpdate();
+        for (int i = 0; i < 30; ++i) {
+            TListItem* item = l.Items.Add();
+            item->Caption = QStringLiteral("Produto de nome comprido %1").arg(i * 7919);
+            item->SubItems << QStringLiteral("789%1").arg(i * 104729)
+                           << QStringLiteral("R$ %1,90").arg(i * 37);
+        }
+        l.Items.EndUpdate();
+        l.AjustarColunas(520);
+    };
+    auto larguras = [](const TListView& l) {
+        std::vector<int> w;
+        for (int c = 0; c < l.Columns.Count(); ++c)
+            w.push_back(l.Columns[c]->Width());
+        return w;
+    };
+    const QFont pequena = FonteKit(13), grande = FonteKit(22);
+    TListView l, soGrande;
+    montar(l, pequena);
+    const std::vector<int> antes = larguras(l);
+    montar(soGrande, grande);
+    l.setFont(grande);
+    l.AjustarColunas(520);
+    EXPECT_EQ(larguras(l), larguras(soGrande));
+    EXPECT_NE(larguras(l), antes);
+    l.setFont(pequena);
+    l.AjustarColunas(520);
+    EXPECT_EQ(larguras(l), antes);
+
+    auto medida = [&l](const QFont& f, const QString& texto) {
+        return static_cast<int>(std::ceil(QFontMetricsF(f, &l).horizontalAdvance(texto)));
+    };
+    QFont negrito = pequena, riscada = pequena, emPontos;
+    negrito.setBold(true);
+    riscada.setStrikeOut(true);
+    emPontos.setPointSize(11);
+    const QString textos[] = {QStringLiteral("Açúcar cristal 1kg"), QStringLiteral("WWWWW"),
+                              QStringLiteral("iiiii"), QString()};
+    // More texts than one round keeps, so that rounds pass between the questions.
+    for (int volta = 0; volta < 3; ++volta) {
+        for (const QFont& f : {pequena, grande, negrito, riscada, emPontos})
+            for (const QString& t : textos)
+                ASSERT_EQ(l.LarguraTextoExata(f, t), medida(f, t)) << t.toStdString();
+        for (int i = 0; i < 9000; ++i)
+            l.LarguraTextoExata(pequena, QString::number(i));
+        l.AjustarColunas(520 + volta);
+    }
+}
+
 }  // namespace teste_ulistamod_colunas
