@@ -92,6 +92,25 @@ TEST_F(TrocaPaginas, APageComingFromTheStartPageIsResizedOnce) {
     }
 }
 
+// The purchases list reloads on each show and the radar searches on its first: neither paints
+// the window at once on the way, before the page has its rows (the wait of a request paints it
+// with the message of the search).
+TEST_F(TrocaPaginas, ListPagesPaintNothingBeforeTheirShowEnds) {
+    for (int indice : {pgListaCompra, pgRadar}) {
+        for (int visita = 0; visita < 2; ++visita) {
+            Janela->MostrarPagina(pgInicio);
+            QCoreApplication::sendPostedEvents();
+            TContadorEventos pinturas(QEvent::Paint);
+            QCoreApplication::instance()->installEventFilter(&pinturas);
+            Janela->MostrarPagina(indice);
+            QCoreApplication::instance()->removeEventFilter(&pinturas);
+            EXPECT_EQ(pinturas.Quantos, 0) << NomePagina(indice).toStdString() << ", visita "
+                                           << visita;
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+}
+
 TEST_F(TrocaPaginas, ChoosingTheShownSheetAgainRedrawsNothing) {
     for (int indice : {pgEstat, pgCurvaAbc}) {
         TFolha* folha = Folha(indice);
