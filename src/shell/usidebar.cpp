@@ -419,8 +419,8 @@ void TBarraLateral::PrepararImagemRepouso(const QPaintDevice* superficie) {
     FChaveRepouso = std::move(chave);
     const int W = width(), H = height();
     const qreal escala = devicePixelRatioF();
-    FImagemRepouso = QImage(QSize(std::max(1, int(W * escala)), std::max(1, int(H * escala))),
-                            formato);
+    FImagemRepouso =
+        QImage(QSize(std::max(1, int(W * escala)), std::max(1, int(H * escala))), formato);
     FImagemRepouso.setDevicePixelRatio(escala);
     QPainter p(&FImagemRepouso);
     p.fillRect(rect(), CorRGB(paleta::Branco));

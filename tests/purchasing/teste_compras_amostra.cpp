@@ -193,7 +193,8 @@ TEST_F(ComprasAmostra, TheForecastFollowsAChangeOfTheShop) {
     bool cancelada = false;
     AlterarLojaExemplo([&](TLojaExemplo& loja) {
         for (TVendaExemplo& v : loja.vendas)
-            if (!v.cancelada && v.PagoCom("Cartão de crédito") > 0 && SoData(v.quando) + 30 >= hoje) {
+            if (!v.cancelada && v.PagoCom("Cartão de crédito") > 0 &&
+                SoData(v.quando) + 30 >= hoje) {
                 v.cancelada = true;
                 cancelada = true;
                 return;

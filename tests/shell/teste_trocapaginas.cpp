@@ -104,8 +104,8 @@ TEST_F(TrocaPaginas, ListPagesPaintNothingBeforeTheirShowEnds) {
             QCoreApplication::instance()->installEventFilter(&pinturas);
             Janela->MostrarPagina(indice);
             QCoreApplication::instance()->removeEventFilter(&pinturas);
-            EXPECT_EQ(pinturas.Quantos, 0) << NomePagina(indice).toStdString() << ", visita "
-                                           << visita;
+            EXPECT_EQ(pinturas.Quantos, 0)
+                << NomePagina(indice).toStdString() << ", visita " << visita;
             QCoreApplication::sendPostedEvents();
         }
     }

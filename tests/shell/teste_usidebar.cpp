@@ -472,23 +472,23 @@ TEST_F(Menu, RepaintsAfterChangesMatchAFreshMenu) {
     const auto aplicar = [this](TBarraLateral& menu, const TEstado& e) {
         if (menu.height() != e.Altura) menu.resize(menu.width(), e.Altura);
         for (int i = 0; i < static_cast<int>(menu.Itens().size()); ++i)
-            menu.DefinirOculto(i, std::find(e.Ocultos.begin(), e.Ocultos.end(), i) !=
-                                      e.Ocultos.end());
+            menu.DefinirOculto(i,
+                               std::find(e.Ocultos.begin(), e.Ocultos.end(), i) != e.Ocultos.end());
         menu.DefinirSelecionado(e.Selecionado);
         menu.grab();  // lays the menu out for the pointer's place
         // From a point of its own first: a pointer already where it goes moves nothing.
         MoverMouse(&menu, QPoint(3, 3));
-        MoverMouse(&menu,
-                   e.Hover < 0 ? QPoint(5, 5)
-                               : menu.Layout().Retangulos[static_cast<std::size_t>(e.Hover)]
-                                     .ParaQRect()
-                                     .center());
+        MoverMouse(
+            &menu,
+            e.Hover < 0
+                ? QPoint(5, 5)
+                : menu.Layout().Retangulos[static_cast<std::size_t>(e.Hover)].ParaQRect().center());
     };
     // The short menu comes from the tall one, which shows every entry: a fresh menu scrolls to
     // the selection the same way. The pointer ends off the entries, where the other cases do
     // not start.
     const TEstado estados[] = {
-        {1000, 2, {}, -1},  {1000, 5, {}, 7},    {1000, 0, {}, 17},
+        {1000, 2, {}, -1}, {1000, 5, {}, 7},   {1000, 0, {}, 17},
         {1000, 1, {}, 16}, {1000, 5, {3}, -1}, {600, 12, {3}, -1},
     };
     Mostrar(1000);
