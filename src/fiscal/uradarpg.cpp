@@ -718,10 +718,13 @@ void TPaginaRadar::Ativar() {
     }
     PintarAbasEChips();
     MostrarVistasDaAba();
-    if (aba == 2)
+    if (aba == 2) {
         Imposto->CalcularImposto();
-    else if (!pesquisou)
+    } else if (!pesquisou) {
+        FBuscaNaMostra = true;
         Pesquisar();
+        FBuscaNaMostra = false;
+    }
 }
 
 bool TPaginaRadar::FecharPainel() {
@@ -903,8 +906,10 @@ void TPaginaRadar::MostrarAviso(const QString& texto, bool erro) {
     QLabel* alvo = Painel->EstaAberto() ? RotuloNotaPainel : RotuloMensagem;
     alvo->setText(texto);
     DefinirCorTexto(alvo, CorRGB(erro ? paleta::Vermelho : paleta::Verde));
-    // Shown before the long request that usually follows.
-    alvo->repaint();
+    // Shown before the long request that usually follows. Not while the page is being shown:
+    // painting at once would paint the whole window before the page has its rows, and the wait
+    // for the answer paints the page with this text anyway.
+    if (!FBuscaNaMostra) alvo->repaint();
 }
 
 void TPaginaRadar::AbrirDanfe() {

@@ -154,6 +154,8 @@ public:
     int selecionada = -1;
     bool estilizado = false;
     bool pesquisou = false;
+    // The search runs inside the page's show: the page is not on screen yet (see MostrarAviso).
+    bool FBuscaNaMostra = false;
     TNotasRadar notas;
 
     // Controls (read by tests).

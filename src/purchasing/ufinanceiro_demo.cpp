@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 
 namespace ov {
 
@@ -70,6 +72,29 @@ TPrevisaoDias Previsao(const TLojaExemplo& loja, TDateTime hoje) {
     return previsao;
 }
 
+// The forecast walks every sale of the shop and every show of the payables asks for it: it is
+// worked out again only for another version of the shop or another day. Called inside
+// LerLojaExemplo, so that the version is the one of the shop read.
+TPrevisaoDias PrevisaoGuardada(const TLojaExemplo& loja, TDateTime hoje) {
+    struct TGuardada {
+        std::mutex Trava;
+        bool Feita = false;
+        uint64_t Versao = 0;
+        TDateTime Hoje = 0;
+        TPrevisaoDias Previsao;
+    };
+    static TGuardada guardada;
+    const uint64_t versao = VersaoLojaExemplo();
+    std::lock_guard trava(guardada.Trava);
+    if (!guardada.Feita || guardada.Versao != versao || guardada.Hoje != hoje) {
+        guardada.Previsao = Previsao(loja, hoje);
+        guardada.Versao = versao;
+        guardada.Hoje = hoje;
+        guardada.Feita = true;
+    }
+    return guardada.Previsao;
+}
+
 TContaExemplo* AcharConta(TLojaExemplo& loja, const std::string& id) {
     for (TContaExemplo& b : loja.contas)
         if (b.id == id) return &b;
@@ -90,7 +115,7 @@ void ListarFinanceiroDemo(TContas& contas, TFornecedoresMini& fornecedores,
         });
         for (const TFornecedorExemplo& f : loja.fornecedores)
             fornecedores.push_back({f.id, f.nome});
-        previsao = Previsao(loja, ObterHojeServidor());
+        previsao = PrevisaoGuardada(loja, ObterHojeServidor());
     });
 }
 

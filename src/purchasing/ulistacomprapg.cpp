@@ -246,10 +246,17 @@ void TPaginaListaCompra::MostrarCenaDemo(int cena) {
 
 void TPaginaListaCompra::MostrarAviso(const std::string& texto, bool erro) {
     using namespace ulistacomprapg;
+    // Clearing a line that shows nothing changes nothing on screen: it is painted with the
+    // rest, not at once, which in the middle of a show (every reload clears it first) would
+    // paint the whole window before the page has its rows.
+    const bool nadaMuda = texto.empty() && RotuloAviso->text().isEmpty();
     RotuloAviso->setText(ParaQString(texto));
     DefinirCorTexto(RotuloAviso, CorRGB(erro ? paleta::Vermelho : kVerdeAvisoLc));
     // Shown at once, before the slow call that usually follows.
-    RotuloAviso->repaint();
+    if (nadaMuda)
+        RotuloAviso->update();
+    else
+        RotuloAviso->repaint();
 }
 
 void TPaginaListaCompra::MostrarPaginaLateral(QWidget* pagina) {

@@ -494,7 +494,13 @@ void TFormPrincipal::MostrarPagina(int p) {
         FPaginas[i]->FecharPainel();
         if (RegrasDe(i).PararAoSair) FPaginas[i]->PararAtualizacoes();
     }
-    // 4. Visibility.
+    // 4. Visibility. A hidden page is given the room it will have beside the menu before it
+    // shows, so that it lays itself out once, at that size: shown at the room it had under
+    // the start page, it would lay out there and again when the menu comes back.
+    if (p != pgInicio && p >= 0 && p < kQtdPaginas && FPaginas[p]->isHidden()) {
+        const QRect r = AreaDasPaginas(true);
+        if (FPaginas[p]->geometry() != r) FPaginas[p]->setGeometry(r);
+    }
     FProdutos->setVisible(p == pgProdutos);
     if (p == pgProdutos) {
         FProdutos->AtualizarContagemEtiquetas();
@@ -706,14 +712,11 @@ void TFormPrincipal::Alinhar() {
     const int l = width(), a = height();
     FTopo->setGeometry(0, 0, l, kAlturaTopo);
     FRodape->setGeometry(0, std::max(kAlturaTopo, a - kAlturaRodape), l, kAlturaRodape);
-    const int topo = kAlturaTopo;
-    const int altura = std::max(0, a - kAlturaTopo - kAlturaRodape);
-    int esquerda = 0;
-    if (FMenu && !FMenu->isHidden()) {
-        FMenu->setGeometry(0, topo, FMenu->width(), altura);
-        esquerda = FMenu->width();
-    }
-    const QRect cliente(esquerda, topo, std::max(0, l - esquerda), altura);
+    const bool comMenu = FMenu && !FMenu->isHidden();
+    if (comMenu)
+        FMenu->setGeometry(0, kAlturaTopo, FMenu->width(),
+                           std::max(0, a - kAlturaTopo - kAlturaRodape));
+    const QRect cliente = AreaDasPaginas(comMenu);
     // The start page draws itself whole, so it stands beside the open notices drawer rather
     // than under it. The notices ask nothing of the menu: the start page goes without it.
     QRect inicio = cliente;
@@ -726,6 +729,13 @@ void TFormPrincipal::Alinhar() {
         if (pagina && pagina->geometry() != r) pagina->setGeometry(r);
     }
     PosicionarAvisoJanela();
+}
+
+QRect TFormPrincipal::AreaDasPaginas(bool comMenu) const {
+    const int l = width(), a = height();
+    const int esquerda = comMenu && FMenu ? FMenu->width() : 0;
+    return QRect(esquerda, kAlturaTopo, std::max(0, l - esquerda),
+                 std::max(0, a - kAlturaTopo - kAlturaRodape));
 }
 
 void TFormPrincipal::PosicionarAvisoJanela() {

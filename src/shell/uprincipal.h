@@ -251,6 +251,8 @@ private:
     void MontarTopo();
     void MontarRodape();
     void Alinhar();
+    // Where the pages stand, beside the menu or without it.
+    QRect AreaDasPaginas(bool comMenu) const;
     void PosicionarAvisoJanela();
     // The network pill right of the version: as wide as what it draws, stopping short of the
     // footer's margin and of an open drawer (its text then shortened).

@@ -5,6 +5,7 @@
 #include "widgets/umarcafoco.h"
 #include "widgets/upaleta.h"
 
+#include <QBackingStore>
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -418,19 +419,90 @@ void TBarraLateral::DesenharChevron(QPainter& p, const QPoint (&pontos)[3], cons
     p.restore();
 }
 
+// One entry with its background, icon and caption, over the menu's white.
+void TBarraLateral::PintarEntrada(QPainter& p, int indice, const QColor& fundo,
+                                  const QColor& tinta) {
+    const TRetangulo& r = FLayout.Retangulos[static_cast<std::size_t>(indice)];
+    const int W = width();
+    const int cy = (r.Topo + r.Baixo) / 2;
+    const int cx = Recolhido() ? (r.Esquerda + r.Direita) / 2 : r.Esquerda + 26;
+    if (fundo.isValid()) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fundo);
+        const QRectF geo = RetanguloGdi(r);
+        if (Recolhido())
+            p.drawEllipse(geo);
+        else
+            p.drawRoundedRect(geo, r.Altura() / 2.0, r.Altura() / 2.0);
+        p.restore();
+    }
+    const TItemMenu& item = FItens[static_cast<std::size_t>(indice)];
+    DesenharIconeMenu(p, item.Icone, tinta, cy, cx);
+    if (!Recolhido()) {
+        UsarFonte(p, 15, 2, tinta);
+        const int alturaTexto = AlturaTexto(p);
+        const int x = r.Esquerda + 50;
+        p.drawText(QRect(x, cy - alturaTexto / 2, std::max(0, W - x), alturaTexto),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item.Legenda);
+    }
+}
+
+// What the menu shows with no entry selected or under the pointer: its white, the rule on its
+// right edge and every entry in view at rest. The icons are stroked paths, the most of a
+// menu's paint; they are drawn again only when the entries, their places or the size change,
+// not for a new selection or hover.
+void TBarraLateral::PrepararImagemRepouso(const QPaintDevice* superficie) {
+    TChaveRepouso chave;
+    chave.Tamanho = size();
+    chave.Escala = devicePixelRatioF();
+    chave.Recolhido = Recolhido();
+    chave.Layout = FLayout.Retangulos;
+    chave.PrecisaRolar = FLayout.PrecisaRolar;
+    chave.TopoFaixa = FLayout.Faixa.Topo;
+    chave.Itens.reserve(FItens.size());
+    for (const TItemMenu& item : FItens)
+        chave.Itens.push_back({item.Legenda, item.Icone, item.Oculto});
+    // Drawn in the format of the surface it is copied onto, so that its pixels are those the
+    // entries would get drawn there.
+    QImage::Format formato = QImage::Format_RGB32;
+    if (superficie && superficie->devType() == QInternal::Image)
+        formato = static_cast<const QImage*>(superficie)->format();
+    if (!FImagemRepouso.isNull() && FImagemRepouso.format() == formato && chave == FChaveRepouso)
+        return;
+    FChaveRepouso = std::move(chave);
+    const int W = width(), H = height();
+    const qreal escala = devicePixelRatioF();
+    FImagemRepouso =
+        QImage(QSize(std::max(1, int(W * escala)), std::max(1, int(H * escala))), formato);
+    FImagemRepouso.setDevicePixelRatio(escala);
+    QPainter p(&FImagemRepouso);
+    p.fillRect(rect(), CorRGB(paleta::Branco));
+    p.fillRect(QRect(W - 1, 0, 1, H), kLinha);
+    if (FLayout.PrecisaRolar) RecortarRetangulo(p, 0, 0, W - 1, FLayout.Faixa.Topo);
+    for (std::size_t i = 0; i < FItens.size(); ++i)
+        if (!FItens[i].Oculto && EntradaEmVista(FLayout, static_cast<int>(i)))
+            PintarEntrada(p, static_cast<int>(i), clNone, kRepouso);
+}
+
 void TBarraLateral::paintEvent(QPaintEvent*) {
     CalcularLayout();
     if (FMarcaTeclado != -1) AtualizarAreaTeclado();
-    const int W = width(), H = height();
+    const int W = width();
     QPainter p(this);
-    p.fillRect(rect(), CorRGB(paleta::Branco));
-    p.fillRect(QRect(W - 1, 0, 1, H), kLinha);
+    const QPaintDevice* superficie = nullptr;
+    if (QWidget* janela = window(); janela && janela->backingStore())
+        superficie = janela->backingStore()->paintDevice();
+    PrepararImagemRepouso(superficie);
 
     const bool rolar = FLayout.PrecisaRolar;
     const int topoFaixa = FLayout.Faixa.Topo;
+    p.drawImage(QPoint(0, 0), FImagemRepouso);
     p.save();
     if (rolar) RecortarRetangulo(p, 0, 0, W - 1, topoFaixa);
 
+    // The entries not at rest are drawn over their room, the white put back first.
     for (std::size_t i = 0; i < FItens.size(); ++i) {
         const TItemMenu& item = FItens[i];
         if (item.Oculto) continue;
@@ -439,39 +511,18 @@ void TBarraLateral::paintEvent(QPaintEvent*) {
         const int indice = static_cast<int>(i);
         const bool selecionado = item.NoTopo && indice == FSelecionado;
         const bool hover = indice == FIndiceHover && !selecionado;
+        if (!selecionado && !hover) continue;
 
         QColor fundo = clNone, tinta = kRepouso;
         if (selecionado) {
             fundo = kEscuro;
             tinta = CorRGB(paleta::Branco);
-        } else if (hover) {
+        } else {
             fundo = CorRGB(paleta::AzulPalido);
             tinta = (!item.NoTopo && item.Icone == kIconeSair) ? CorRGB(paleta::Vermelho) : kEscuro;
         }
-
-        const int cy = (r.Topo + r.Baixo) / 2;
-        const int cx = Recolhido() ? (r.Esquerda + r.Direita) / 2 : r.Esquerda + 26;
-        if (fundo.isValid()) {
-            p.save();
-            p.setRenderHint(QPainter::Antialiasing, true);
-            p.setPen(Qt::NoPen);
-            p.setBrush(fundo);
-            const QRectF geo = RetanguloGdi(r);
-            if (Recolhido())
-                p.drawEllipse(geo);
-            else
-                p.drawRoundedRect(geo, r.Altura() / 2.0, r.Altura() / 2.0);
-            p.restore();
-        }
-        DesenharIconeMenu(p, item.Icone, tinta, cy, cx);
-
-        if (!Recolhido()) {
-            UsarFonte(p, 15, 2, tinta);
-            const int alturaTexto = AlturaTexto(p);
-            const int x = r.Esquerda + 50;
-            p.drawText(QRect(x, cy - alturaTexto / 2, std::max(0, W - x), alturaTexto),
-                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item.Legenda);
-        }
+        p.fillRect(QRect(0, r.Topo, W - 1, r.Altura()), CorRGB(paleta::Branco));
+        PintarEntrada(p, indice, fundo, tinta);
     }
     p.restore();
 

@@ -15,6 +15,8 @@
 #include "widgets/upainel.h"
 
 #include <QColor>
+#include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <climits>
@@ -174,6 +176,28 @@ private:
     void AplicarLargura();
     void Clicar(const QPoint& ponto);
     void DesenharChevron(QPainter& p, const QPoint (&pontos)[3], const QColor& cor);
+    void PintarEntrada(QPainter& p, int indice, const QColor& fundo, const QColor& tinta);
+    void PrepararImagemRepouso(const QPaintDevice* superficie);
+
+    // What the image of the entries at rest was drawn for.
+    struct TItemRepouso {
+        QString Legenda;
+        std::int32_t Icone = 0;
+        std::uint8_t Oculto = 0;
+        bool operator==(const TItemRepouso&) const = default;
+    };
+    struct TChaveRepouso {
+        QSize Tamanho;
+        qreal Escala = 0;
+        bool Recolhido = false;
+        std::vector<TRetangulo> Layout;
+        bool PrecisaRolar = false;
+        int TopoFaixa = 0;
+        std::vector<TItemRepouso> Itens;
+        bool operator==(const TChaveRepouso&) const = default;
+    };
+    TChaveRepouso FChaveRepouso;
+    QImage FImagemRepouso;
 
     std::vector<TItemMenu> FItens;
     TLayoutMenu FLayout;

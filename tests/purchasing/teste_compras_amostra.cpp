@@ -184,6 +184,27 @@ TEST_F(ComprasAmostra, EveryTotalIsTheSumOfItsRows) {
     }
 }
 
+// The forecast of the card sales, kept from one show of the payables to the next, follows a
+// change of the shop: a card sale cancelled leaves it.
+TEST_F(ComprasAmostra, TheForecastFollowsAChangeOfTheShop) {
+    for (const TConferencia& c : ConferirFinanceiro(erro))
+        EXPECT_EQ(c.mostrado, c.somado) << c.onde;
+    const TDateTime hoje = ObterHojeServidor();
+    bool cancelada = false;
+    AlterarLojaExemplo([&](TLojaExemplo& loja) {
+        for (TVendaExemplo& v : loja.vendas)
+            if (!v.cancelada && v.PagoCom("Cartão de crédito") > 0 &&
+                SoData(v.quando) + 30 >= hoje) {
+                v.cancelada = true;
+                cancelada = true;
+                return;
+            }
+    });
+    ASSERT_TRUE(cancelada);
+    for (const TConferencia& c : ConferirFinanceiro(erro))
+        EXPECT_EQ(c.mostrado, c.somado) << c.onde;
+}
+
 TEST_F(ComprasAmostra, TheProductSearchFiltersTheShopsCatalogue) {
     const TLojaExemplo loja = CopiaLojaExemplo();
     for (const char* termo :

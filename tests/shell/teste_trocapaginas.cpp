@@ -7,11 +7,14 @@
 #include "shell/upaginas.h"
 #include "shell/uprincipal.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace teste_trocapaginas {
 
@@ -52,6 +55,61 @@ protected:
     }
     std::unique_ptr<TFormPrincipal> Janela;
 };
+
+// Counts the events of one type that reach the objects it watches (one, or the whole
+// application's).
+class TContadorEventos : public QObject {
+public:
+    explicit TContadorEventos(QEvent::Type tipo) : FTipo(tipo) {}
+    int Quantos = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == FTipo) ++Quantos;
+        return false;
+    }
+
+private:
+    QEvent::Type FTipo;
+};
+
+// Coming from the start page, where the menu is away, a page takes its room beside the menu
+// once: it is not laid out at the start page's width first.
+TEST_F(TrocaPaginas, APageComingFromTheStartPageIsResizedOnce) {
+    for (const TDescricaoPagina& d : TabelaPaginas()) {
+        if (d.Indice < 0 || d.Indice == pgInicio) continue;
+        for (int visita = 0; visita < 2; ++visita) {
+            Janela->MostrarPagina(pgInicio);
+            QCoreApplication::sendPostedEvents();
+            QWidget* pagina = Janela->Pagina(d.Indice);
+            TContadorEventos redimensionamentos(QEvent::Resize);
+            pagina->installEventFilter(&redimensionamentos);
+            Janela->MostrarPagina(d.Indice);
+            QCoreApplication::sendPostedEvents();
+            pagina->removeEventFilter(&redimensionamentos);
+            EXPECT_LE(redimensionamentos.Quantos, 1) << d.Nome << ", visita " << visita;
+        }
+    }
+}
+
+// The purchases list reloads on each show and the radar searches on its first: neither paints
+// the window at once on the way, before the page has its rows (the wait of a request paints it
+// with the message of the search).
+TEST_F(TrocaPaginas, ListPagesPaintNothingBeforeTheirShowEnds) {
+    for (int indice : {pgListaCompra, pgRadar}) {
+        for (int visita = 0; visita < 2; ++visita) {
+            Janela->MostrarPagina(pgInicio);
+            QCoreApplication::sendPostedEvents();
+            TContadorEventos pinturas(QEvent::Paint);
+            QCoreApplication::instance()->installEventFilter(&pinturas);
+            Janela->MostrarPagina(indice);
+            QCoreApplication::instance()->removeEventFilter(&pinturas);
+            EXPECT_EQ(pinturas.Quantos, 0)
+                << NomePagina(indice).toStdString() << ", visita " << visita;
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+}
 
 TEST_F(TrocaPaginas, ChoosingTheShownSheetAgainRedrawsNothing) {
     for (int indice : {pgEstat, pgCurvaAbc}) {

@@ -512,6 +512,53 @@ TEST_F(Menu, SelectedAndHoveredEntryColours) {
               CorRGB(0xFFFFFF));
 }
 
+// The entries at rest are kept as an image from one paint to the next: after each change the
+// menu shows what a menu built in that state shows.
+TEST_F(Menu, RepaintsAfterChangesMatchAFreshMenu) {
+    struct TEstado {
+        int Altura;
+        int Selecionado;
+        std::vector<int> Ocultos;
+        int Hover;  // -1: the pointer off the entries
+    };
+    const auto aplicar = [this](TBarraLateral& menu, const TEstado& e) {
+        if (menu.height() != e.Altura) menu.resize(menu.width(), e.Altura);
+        for (int i = 0; i < static_cast<int>(menu.Itens().size()); ++i)
+            menu.DefinirOculto(i,
+                               std::find(e.Ocultos.begin(), e.Ocultos.end(), i) != e.Ocultos.end());
+        menu.DefinirSelecionado(e.Selecionado);
+        menu.grab();  // lays the menu out for the pointer's place
+        // From a point of its own first: a pointer already where it goes moves nothing.
+        MoverMouse(&menu, QPoint(3, 3));
+        MoverMouse(
+            &menu,
+            e.Hover < 0
+                ? QPoint(5, 5)
+                : menu.Layout().Retangulos[static_cast<std::size_t>(e.Hover)].ParaQRect().center());
+    };
+    // The short menu comes from the tall one, which shows every entry: a fresh menu scrolls to
+    // the selection the same way. The pointer ends off the entries, where the other cases do
+    // not start.
+    const TEstado estados[] = {
+        {1000, 2, {}, -1}, {1000, 5, {}, 7},   {1000, 0, {}, 17},
+        {1000, 1, {}, 16}, {1000, 5, {3}, -1}, {600, 12, {3}, -1},
+    };
+    Mostrar(1000);
+    for (const TEstado& e : estados) {
+        aplicar(*FMenu, e);
+        const QImage depois = Foto().convertToFormat(QImage::Format_RGB32);
+        TBarraLateral novo;
+        PreencherMenu(novo);
+        novo.resize(novo.width(), e.Altura);
+        novo.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&novo));
+        aplicar(novo, e);
+        const QImage esperado = novo.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(depois, esperado) << "altura " << e.Altura << ", entrada " << e.Selecionado
+                                    << ", sob o ponteiro " << e.Hover;
+    }
+}
+
 TEST_F(Menu, CollapsedMenuShowsCaptionsAsHints) {
     Mostrar(1000);
     Foto();
