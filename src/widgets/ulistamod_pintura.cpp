@@ -5,13 +5,11 @@
 #include "widgets/upintores.h"
 
 #include <QFontMetrics>
-#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace ov {
 
@@ -86,32 +84,9 @@ int Largura(const QFont& f, const QPaintDevice* d, const QString& texto) {
 
 // The advance rounded up from its fraction, for what a text needs: the end ellipsis is decided
 // on fractional advances, so a text the rounded advance says fits may still be shortened.
-//
-// Fitting the columns measures every cell of the list on each fill, and a list filled again
-// mostly holds the texts it held: shaping them all over again was a good part of a list page's
-// show. The measure depends only on the text, the font and the device's resolution, so each
-// one is kept (on the interface thread, where lists measure).
 int LarguraExata(const QFont& f, const QPaintDevice* d, const QString& texto) {
-    struct TMedida {
-        QFont Fonte;
-        int Dpi;
-        int Largura;
-    };
-    static QHash<QString, std::vector<TMedida>> medidas;
-    const int dpi = d ? d->logicalDpiY() : -1;
-    std::vector<TMedida>& doTexto = medidas[texto];
-    for (const TMedida& m : doTexto)
-        if (m.Dpi == dpi && m.Fonte == f) return m.Largura;
-    const int largura = static_cast<int>(
+    return static_cast<int>(
         std::ceil(QFontMetricsF(f, const_cast<QPaintDevice*>(d)).horizontalAdvance(texto)));
-    // Many fills of long lists go by in a run; the texts of old ones need not stay.
-    if (medidas.size() > 50000) {
-        medidas.clear();
-        medidas[texto].push_back({f, dpi, largura});
-    } else {
-        doTexto.push_back({f, dpi, largura});
-    }
-    return largura;
 }
 // The same on a list, through what it measured before.
 int LarguraExata(const QFont& f, const TCustomListView* lista, const QString& texto) {
