@@ -815,6 +815,20 @@ void TPaginaConsolidado::MostrarCenaDemo(int cena) {
         DemoAbrirCaixas();
     else if (cena == 2 && ListaComparativo->Items.Count() >= 2)
         ListaComparativo->SetItemIndex(1);
+    else if (cena == 3)
+        DemoPeriodoComVendas();
+}
+
+void TPaginaConsolidado::DemoPeriodoComVendas() {
+    const auto pedidos = [this] {
+        int64_t soma = 0;
+        for (const TLojaVenda& l : lojasPeriodo)
+            soma += l.pedidos;
+        return soma;
+    };
+    if (!carregado || periodo < 0 || periodo >= 3) return;
+    for (int seguinte = periodo + 1; seguinte <= 3 && pedidos() == 0; ++seguinte)
+        EscolherPeriodo(seguinte);
 }
 
 void TPaginaConsolidado::DemoAbrirCaixas() {

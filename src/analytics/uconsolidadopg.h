@@ -129,8 +129,12 @@ public:
     void Recarregar() override;
     bool FecharPainel() override;
     void Reajustar() override;
-    // 1: the first shop's shifts (DemoAbrirCaixas); 2: the second shop's history.
+    // 1: the first shop's shifts (DemoAbrirCaixas); 2: the second shop's history; 3: the
+    // shops' sales (DemoPeriodoComVendas).
     void MostrarCenaDemo(int cena) override;
+    // Before the day's first sale "Hoje" has no order in any shop: the scene goes to the next
+    // pill that holds the shops' last sales.
+    void DemoPeriodoComVendas();
     // Opens the first shop's shifts; before the day's first shift opens "Hoje" has none, and
     // the scene goes to the next pill that holds the shop's last shift.
     void DemoAbrirCaixas();

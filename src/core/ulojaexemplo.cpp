@@ -375,14 +375,14 @@ struct TGerador {
         return Loja.produtos[static_cast<size_t>(Roleta[Sorte.Proximo() % Roleta.size()])];
     }
 
-    TVendaExemplo NovaVenda(const TTurnoExemplo& turno, TDateTime quando) {
+    TVendaExemplo NovaVenda(const TTurnoExemplo& turno, TDateTime quando, int maisItens) {
         TVendaExemplo v;
         v.id = Uuid(Sorte);
         v.numero = std::to_string(NumeroVenda++);
         v.quando = quando;
         v.turno_id = turno.id;
         v.vendedor_id = turno.vendedor_id;
-        const int itens = Sorte.Entre(1, 5);
+        const int itens = Sorte.Entre(1, maisItens);
         for (int k = 0; k < itens; ++k) {
             const TProd& p = ProdutoSorteado();
             auto igual = std::find_if(v.itens.begin(), v.itens.end(),
@@ -488,13 +488,16 @@ struct TGerador {
                 Sorte.Chance(0.6) ? -Sorte.Entre(50, 1500) / 100.0 : Sorte.Entre(50, 1500) / 100.0;
             t.diferencas.push_back({"Dinheiro", ArredondarAoCentavo(diferenca)});
         }
+        // This week the cashier who opens the first checkout today sells smaller baskets: her
+        // ticket is falling, what the cash page's alert tells of someone its lists show.
+        const int maisItens = quem.id == "func-01" && dia >= Hoje - 6 ? 3 : 5;
         double dinheiro = t.abertura;
         bool sangrou = false;
         for (TDateTime quando : horas) {
             quando = std::floor(quando * 86400) / 86400;
             const bool comCliente = Sorte.Chance(0.3);
             const bool carteira = !comCliente && Sorte.Chance(0.02);
-            TVendaExemplo v = NovaVenda(t, quando);
+            TVendaExemplo v = NovaVenda(t, quando, maisItens);
             if (v.itens.empty()) {  // nothing it wanted was left on the shelf
                 --NumeroVenda;
                 continue;
@@ -642,11 +645,6 @@ struct TGerador {
                 Loja.recebimentos.push_back(std::move(r));
             }
         }
-        // Payments of one moment in one order whatever else the hour added.
-        std::sort(Loja.recebimentos.begin(), Loja.recebimentos.end(),
-                  [](const TRecebimentoExemplo& a, const TRecebimentoExemplo& b) {
-                      return a.quando != b.quando ? a.quando < b.quando : a.id < b.id;
-                  });
         // One partial payment on account, yesterday afternoon: part of what was owed then.
         const TDateTime abono = Hoje - 1 + 16.0 / 24;
         for (auto& [pessoa, compras] : porPessoa) {
@@ -671,6 +669,13 @@ struct TGerador {
             r.obs = "Pagou no balcão";
             Loja.recebimentos.push_back(std::move(r));
         }
+        // Oldest first, the partial payment among the others, and payments of one moment in one
+        // order whatever else the hour added: the credit book spends them in this order, so a
+        // payment made this morning never changes which purchases yesterday's paid.
+        std::sort(Loja.recebimentos.begin(), Loja.recebimentos.end(),
+                  [](const TRecebimentoExemplo& a, const TRecebimentoExemplo& b) {
+                      return a.quando != b.quando ? a.quando < b.quando : a.id < b.id;
+                  });
         for (const TRecebimentoExemplo& r : Loja.recebimentos)
             Loja.LevarAoCaixa(r);
     }
@@ -814,6 +819,9 @@ struct TGerador {
     }
 
     void Reservas() {
+        // Each row says what it is before its hour and what it became once the hour passed
+        // (the party came and was seated, or did not come): settled at its hour, the same at
+        // every later hour.
         struct TLinha {
             const char* nome;
             const char* telefone;
@@ -822,16 +830,19 @@ struct TGerador {
             int pessoas;
             const char* mesa;
             const char* situacao;
+            const char* depois;
             const char* obs;
         };
         static constexpr TLinha kLinhas[] = {
-            {"Ana Paula Ribeiro", "11987654321", -1, 20, 4, "5", "concluida", ""},
-            {"Gustavo Henrique Nunes", "11943218765", 0, 12.5, 2, "2", "concluida", ""},
-            {"Família Tanaka", "11921436587", 0, 19.5, 6, "8", "confirmada",
+            {"Ana Paula Ribeiro", "11987654321", -1, 20, 4, "5", "confirmada", "concluida", ""},
+            {"Gustavo Henrique Nunes", "11943218765", 0, 12.5, 2, "2", "confirmada", "concluida",
+             ""},
+            {"Família Tanaka", "11921436587", 0, 19.5, 6, "8", "confirmada", "concluida",
              "Aniversário: bolo às 21h"},
-            {"Carlos Eduardo Lima", "11976543210", 0, 20.5, 3, "4", "pendente", ""},
-            {"Helena Duarte Campos", "11932107654", 1, 13, 2, "1", "confirmada", "Cadeira de bebê"},
-            {"Rafael Moreira", "11910293847", 2, 20, 8, "10", "cancelada",
+            {"Carlos Eduardo Lima", "11976543210", 0, 20.5, 3, "4", "pendente", "nao_veio", ""},
+            {"Helena Duarte Campos", "11932107654", 1, 13, 2, "1", "confirmada", "concluida",
+             "Cadeira de bebê"},
+            {"Rafael Moreira", "11910293847", 2, 20, 8, "10", "cancelada", "cancelada",
              "Desmarcou por WhatsApp"},
         };
         Sorte = Fluxo(TParte::Reservas);
@@ -843,10 +854,10 @@ struct TGerador {
             r.quando = Hoje + l.dias + l.hora / 24;
             r.pessoas = l.pessoas;
             r.mesa = l.mesa;
-            r.situacao = l.situacao;
+            r.situacao = r.quando <= Agora ? l.depois : l.situacao;
             r.obs = l.obs;
-            // What has not happened yet cannot be done.
-            if (r.situacao == "concluida" && r.quando > Agora) r.situacao = "confirmada";
+            // The one waiting for a confirmation came through WhatsApp.
+            if (std::string_view(l.situacao) == "pendente") r.origem = "whatsapp";
             Loja.reservas.push_back(std::move(r));
         }
     }

@@ -221,8 +221,9 @@ struct TReservaExemplo {
     TDateTime quando = 0;
     int pessoas = 0;
     std::string mesa;
-    std::string situacao;  // "confirmada", "pendente", "cancelada", "concluida"
+    std::string situacao;  // "confirmada", "pendente", "cancelada", "concluida", "nao_veio"
     std::string obs;
+    std::string origem;  // "whatsapp" when made there; empty: at the counter
 };
 
 struct TLojaExemplo {

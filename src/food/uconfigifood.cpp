@@ -49,6 +49,11 @@ TSecaoIfood::TSecaoIfood(QWidget* pai, const QString& titulo)
 void TSecaoIfood::Ativar() {
     // The demo scenes of the settings show the sections of a user who may edit.
     if (AjustesDemo().ConfigIfood || AjustesDemo().ConfigCartoes) IfoodPodeEditar = true;
+    // In the showcase the card says what every other page says of the sample shop: linked to
+    // iFood when it has iFood orders (nothing here otherwise: the summary of a real shop is
+    // read where the menu's poll reads it).
+    bool vendeNoFood = false;
+    FoodDaLojaDeExemplo(vendeNoFood);
     MostrarEstadoIfood();
 }
 

@@ -36,7 +36,7 @@ TReservas ReservasDemo(TDateTime dia) {
             x.Telefone = r.telefone;
             x.Observacao = r.obs;
             x.Status = StatusDoCliente(r.situacao);
-            x.Origem = r.situacao == "pendente" ? "whatsapp" : "balcao";
+            x.Origem = r.origem.empty() ? "balcao" : r.origem;
             x.Pessoas = r.pessoas;
             x.Quando = r.quando;
             lista.push_back(std::move(x));

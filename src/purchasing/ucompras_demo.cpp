@@ -6,6 +6,7 @@
 
 #include "core/uapi.h"
 #include "core/ulojaexemplo.h"
+#include "core/unumeros.h"
 #include "core/utexto.h"
 
 #include <QString>
@@ -196,12 +197,20 @@ TProdBusca ProdutoBusca(const TLojaExemplo& loja, const TProd& p) {
 }
 
 // The restock suggestion: each product sold in the window whose stock, with what open purchases
-// bring, lasts less than kDiasCobertura days, under the supplier of its last purchase.
-TSugestao Sugestao(const TLojaExemplo& loja) {
+// bring, lasts less than kDiasCobertura days, under the supplier of its last purchase. By
+// default as it stands now; given a day and each product's stock then, as it stood at that
+// day's close (the window ends with that day).
+TSugestao Sugestao(const TLojaExemplo& loja, TDateTime dia = 0,
+                   const std::map<std::string, double>* estoques = nullptr) {
     TSugestao s;
     s.EstoqueConfiavel = true;
     s.JanelaDias = kJanelaDias;
-    const TDateTime hoje = ObterHojeServidor();
+    const TDateTime hoje = dia != 0 ? dia : ObterHojeServidor();
+    const auto estoque = [&](const TProd& p) {
+        if (estoques == nullptr) return p.estoque;
+        const auto e = estoques->find(p.id);
+        return e != estoques->end() ? e->second : p.estoque;
+    };
     std::map<std::string, double> vendido;
     for (const TVendaExemplo* v : loja.VendasEntre(hoje - kJanelaDias, hoje + 1)) {
         if (v->cancelada) continue;
@@ -221,7 +230,7 @@ TSugestao Sugestao(const TLojaExemplo& loja) {
     grupos.push_back({"", "Sem fornecedor", "", {}});
     for (const TProd& p : loja.produtos) {
         const double porDia = vendido[p.id] / kJanelaDias;
-        if (porDia <= 0 || p.estoque + aCaminho[p.id] >= porDia * kDiasCobertura) continue;
+        if (porDia <= 0 || estoque(p) + aCaminho[p.id] >= porDia * kDiasCobertura) continue;
         TItemSug i;
         i.ProdutoId = p.id;
         i.Nome = p.nome;
@@ -229,7 +238,7 @@ TSugestao Sugestao(const TLojaExemplo& loja) {
         i.PorPeso = p.vendido_por_peso;
         i.TemEstoque = true;
         i.PorDia = porDia;
-        i.Estoque = p.estoque;
+        i.Estoque = estoque(p);
         // The last purchase names the supplier, the packaging and its cost.
         std::string fornecedor;
         i.Preco = p.custo;
@@ -254,21 +263,47 @@ TSugestao Sugestao(const TLojaExemplo& loja) {
     return s;
 }
 
+// Each product's stock at the close of yesterday: today's sales (those not cancelled, less the
+// items taken off) gave it back, the goods entered today taken out.
+std::map<std::string, double> EstoquesDeOntem(const TLojaExemplo& loja, TDateTime hoje) {
+    std::map<std::string, double> estoques;
+    for (const TProd& p : loja.produtos)
+        estoques[p.id] = p.estoque;
+    for (const TVendaExemplo* v : loja.VendasEntre(hoje, hoje + 1)) {
+        if (v->cancelada) continue;
+        for (const TItemExemplo& i : v->itens)
+            if (!i.cancelado) estoques[i.produto_id] += i.quantidade;
+    }
+    for (const TCompraExemplo& c : loja.compras)
+        if (c.situacao.empty() && c.entrada >= hoje)
+            for (const TItemCompraExemplo& i : c.itens)
+                estoques[i.produto_id] -= i.Unidades();
+    // To the gram, as the stock is kept: the same figure whichever of today's sales came back.
+    for (auto& [id, estoque] : estoques)
+        estoque = Arredondar(estoque * 1000) / 1000;
+    return estoques;
+}
+
 // What the shop is putting together on the shopping list: when it has no purchase of the list
-// yet, the first group of the suggestion, each line what the window's sales need beyond the
-// stock. Called with the shop locked for change.
+// yet, the one it started after yesterday's close, the first group of the suggestion as it
+// stood then, each line what the window's sales needed beyond the stock. Made from yesterday,
+// it is the same whatever the hour of today the shop is read at. Called with the shop locked for
+// change.
 void GarantirListaEmAndamento(TLojaExemplo& loja) {
     if (std::any_of(loja.compras.begin(), loja.compras.end(),
                     [](const TCompraExemplo& c) { return !c.situacao.empty(); }))
         return;
-    const TSugestao s = Sugestao(loja);
+    const TDateTime hoje = ObterHojeServidor();
+    const std::map<std::string, double> estoques = EstoquesDeOntem(loja, hoje);
+    const TSugestao s = Sugestao(loja, hoje - 1, &estoques);
     if (s.Grupos.empty()) return;
     const TGrupoSug& g = s.Grupos.front();
     TCompraExemplo c;
-    c.id = UuidExemplo("lista|" + loja.cnpj + "|" + std::to_string(ObterHojeServidor()));
+    c.id = UuidExemplo("lista|" + loja.cnpj + "|" + std::to_string(hoje));
     c.fornecedor_id = g.FornecedorId;
     c.situacao = "aberta";
-    c.criada = std::max(ObterHojeServidor(), ObterAgoraServidor() - 1.0 / 24);
+    // Half past nine at night: the shop closed, its day's sales counted.
+    c.criada = hoje - 1 + 21.5 / 24;
     c.emitida = c.criada;
     for (const TItemSug& i : g.Itens) {
         TItemCompraExemplo l;

@@ -319,7 +319,7 @@ constexpr TCenaDemo kCenas[] = {
     {.Cena = 97, .Pagina = pgRadar, .MostrarItem = true, .CenaPagina = 1},
     {.Cena = 98, .Pagina = pgRadar, .MostrarItem = true, .CenaPagina = 2},
     {.Cena = 89, .Pagina = pgRadar, .MostrarItem = true, .CenaPagina = 3},
-    {.Cena = 90, .Pagina = pgConsolidado, .MostrarItem = true},
+    {.Cena = 90, .Pagina = pgConsolidado, .MostrarItem = true, .CenaPagina = 3},
     {.Cena = 91, .Pagina = pgConsolidado, .MostrarItem = true, .CenaPagina = 1},
     {.Cena = 92, .Pagina = pgConsolidado, .MostrarItem = true, .CenaPagina = 2},
     // Shopping list, ABC curve, statistics (the sheets take their demo settings themselves).

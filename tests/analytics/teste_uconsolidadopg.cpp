@@ -645,4 +645,33 @@ TEST_F(PaginaConsolidado, AtNightTheDemoShowsYesterdaysShifts) {
     EXPECT_GE(p.ListaCaixas->Items.Count(), 1);
 }
 
+// The shops' scene at any hour: before the day's first sale it shows the period with the
+// shops' last sales, yesterday's; once the shop has sold today it stays on "Hoje".
+TEST_F(PaginaConsolidado, TheShopsSceneShowsTheLastSalesAtAnyHour) {
+    DefinirModoDemo(true);
+    struct TSaiDemo {
+        ~TSaiDemo() {
+            DefinirModoDemo(false);
+            ReiniciarLojaExemplo();
+        }
+    } sai;
+    const struct {
+        int Minuto;
+        int Periodo;
+    } casos[] = {{41, 1}, {15 * 60 + 30, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Minuto);
+        FixarHoraServidor(c.Minuto);
+        ReiniciarLojaExemplo();
+        TPaginaConsolidado p;
+        p.resize(1280, 800);
+        p.show();
+        p.Ativar();
+        p.MostrarCenaDemo(3);
+        EXPECT_EQ(p.periodo, c.Periodo);
+        EXPECT_NE(p.ValoresCartao[1]->text(), QStringLiteral("0"));
+        EXPECT_GE(p.ListaLojas->Items.Count(), 1);
+    }
+}
+
 }  // namespace teste_uconsolidadopg

@@ -259,13 +259,29 @@ std::vector<std::string> Textos(const std::vector<T>& lista,
     return textos;
 }
 
+// What each credit-book payment received by a moment paid of each purchase.
+std::vector<std::string> PagoAte(const TLojaExemplo& loja, TDateTime ate) {
+    std::set<std::string> pessoas;
+    for (const TRecebimentoExemplo& r : loja.recebimentos)
+        pessoas.insert(r.pessoa_id);
+    std::vector<std::string> linhas;
+    for (const std::string& pessoa : pessoas)
+        for (const TLojaExemplo::TDividaExemplo& d : loja.Caderneta(pessoa))
+            for (const auto& [r, parte] : d.partes)
+                if (r->quando <= ate)
+                    linhas.push_back(d.venda->id + "|" + r->id + "|" + std::to_string(parte));
+    std::sort(linhas.begin(), linhas.end());
+    return linhas;
+}
+
 // The past never changes with the hour the sample is made: two samples of one day, made at any
 // two of these hours, have the same rows up to the earlier hour - the sales, shifts, movements,
 // payments, purchases with their notes, bills, quotes and reservations. What the later one adds
 // happened after the earlier hour: a sale made, a shift opened or closed, a sale cancelled.
 TEST(LojaExemploGerador, ThePastIsTheSameWhateverTheHour) {
     const int horas[][2] = {{0, 30}, {7, 5}, {13, 0}, {23, 59}};
-    for (const TDateTime dia : {Momento(2026, 12, 15, 0, 0), Momento(2026, 12, 20, 0, 0)})
+    for (const TDateTime dia :
+         {Momento(2026, 12, 15, 0, 0), Momento(2026, 12, 16, 0, 0), Momento(2026, 12, 20, 0, 0)})
         for (size_t a = 0; a < std::size(horas); ++a)
             for (size_t b = a + 1; b < std::size(horas); ++b) {
                 const TDateTime antes = dia + (horas[a][0] * 60 + horas[a][1]) / 1440.0;
@@ -320,10 +336,20 @@ TEST(LojaExemploGerador, ThePastIsTheSameWhateverTheHour) {
                 EXPECT_EQ(Textos(x.recebimentos),
                           Textos<TRecebimentoExemplo>(
                               y.recebimentos, [&](const auto& r) { return ateAntes(r.quando); }));
+                // The credit book: each payment made by then paid the same part of the same
+                // purchases, whatever was paid since.
+                EXPECT_EQ(PagoAte(x, antes), PagoAte(y, antes));
                 EXPECT_EQ(Textos(x.compras), Textos(y.compras));
                 EXPECT_EQ(Textos(x.contas), Textos(y.contas));
                 EXPECT_EQ(Textos(x.orcamentos), Textos(y.orcamentos));
                 EXPECT_EQ(Textos(x.reservas), Textos(y.reservas));
+                // A reservation whose hour had passed was settled then, and stays so.
+                for (size_t k = 0; k < x.reservas.size(); ++k) {
+                    const TReservaExemplo &r = x.reservas[k], &s = y.reservas[k];
+                    if (r.quando > antes) continue;
+                    EXPECT_TRUE(r.situacao != "confirmada" && r.situacao != "pendente") << r.nome;
+                    EXPECT_EQ(r.situacao, s.situacao) << r.nome;
+                }
             }
 }
 

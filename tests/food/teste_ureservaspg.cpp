@@ -4,6 +4,7 @@
 // demo mode sending nothing.
 #include "ambiente.h"
 #include "backend_teste.h"
+#include "core/uapi.h"
 #include "core/ucopias.h"
 #include "core/ulojaexemplo.h"
 #include "food/ureservaspg.h"
@@ -20,6 +21,8 @@
 
 #include <filesystem>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace teste_ureservaspg {
 
@@ -546,6 +549,15 @@ protected:
         ReiniciarLojaExemplo();
     }
 
+    // The day's list as the page shows it: name and status text of each row.
+    static std::vector<std::string> Linhas(const TPaginaReservas& p) {
+        std::vector<std::string> linhas;
+        for (int i = 0; i < p.Lista->Items.Count(); ++i)
+            linhas.push_back(p.Reservas[static_cast<size_t>(i)].Nome + " " +
+                             p.Lista->Items[i]->SubItems.at(2).toStdString());
+        return linhas;
+    }
+
     // The sample shop's reservation of that id.
     static TReservaExemplo DaLoja(const std::string& id) {
         TReservaExemplo achada;
@@ -557,8 +569,50 @@ protected:
     }
 };
 
+// A booking whose hour has passed was settled then (the party came and sat, or did not come)
+// and reads so at every later hour; the open ones still come first.
+TEST_F(DemoReservas, ABookingIsSettledOnceItsHourHasPassed) {
+    GarantirAplicacao();
+    const struct {
+        int Minuto;
+        std::vector<std::string> Linhas;
+        const char* Resumo;
+    } casos[] = {
+        {10 * 60,
+         {"Gustavo Henrique Nunes confirmada", "Família Tanaka confirmada",
+          "Carlos Eduardo Lima a confirmar"},
+         "3 reservas · 11 pessoas esperadas"},
+        {19 * 60 + 45,
+         {"Carlos Eduardo Lima a confirmar", "Gustavo Henrique Nunes na mesa",
+          "Família Tanaka na mesa"},
+         "1 reserva em aberto · 3 pessoas esperadas"},
+        {22 * 60 + 30,
+         {"Gustavo Henrique Nunes na mesa", "Família Tanaka na mesa",
+          "Carlos Eduardo Lima não veio"},
+         "Nenhuma reserva em aberto neste dia."},
+        {23 * 60 + 59,
+         {"Gustavo Henrique Nunes na mesa", "Família Tanaka na mesa",
+          "Carlos Eduardo Lima não veio"},
+         "Nenhuma reserva em aberto neste dia."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Minuto);
+        FixarHoraServidor(c.Minuto);
+        ReiniciarLojaExemplo();
+        TPaginaReservas p;
+        p.resize(1280, 800);
+        p.show();
+        p.Ativar();
+        EXPECT_EQ(Linhas(p), c.Linhas);
+        EXPECT_EQ(p.RotuloResumo->text(), QString::fromUtf8(c.Resumo));
+    }
+}
+
 TEST_F(DemoReservas, TheDemoDayIsTheSampleShopsAndItsChangesStay) {
     GarantirAplicacao();
+    // Mid-morning, before the day's bookings: every one of them is still open.
+    FixarHoraServidor(10 * 60);
+    ReiniciarLojaExemplo();
     const TDateTime hoje = ObterHojeServidor();
     int doDia = 0, abertas = 0, pessoas = 0;
     LerLojaExemplo([&](const TLojaExemplo& loja) {

@@ -4,6 +4,7 @@
 #include "core/uapi.h"
 #include "core/ulojaexemplo.h"
 #include "core/unumeros.h"
+#include "core/utexto.h"
 #include "modo_demo_teste.h"
 #include "purchasing/ucompras.h"
 #include "purchasing/ucompras_demo.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace teste_modo_demo_compras {
 
@@ -84,6 +87,32 @@ TEST_F(ModoDemoCompras, PurchasesAreTheShopsNewestFirst) {
     TCompraDetalhe c;
     EXPECT_FALSE(CarregarCompra("c99", c, erro));
     EXPECT_EQ(erro, "Compra não encontrada.");
+}
+
+// The purchase being put together on the shopping list was started after yesterday's close:
+// its start, its lines and its total are the same at whatever hour of today the shop is read.
+TEST_F(ModoDemoCompras, TheListInProgressIsTheSameAtAnyHour) {
+    std::vector<std::string> vistas;
+    for (const int minuto : {30, 7 * 60 + 5, 13 * 60, 23 * 60 + 59}) {
+        SCOPED_TRACE(minuto);
+        FixarHoraServidor(minuto);
+        DescartarDemoCompras();
+        TComprasResumo compras;
+        ASSERT_TRUE(ListarCompras(compras, erro)) << erro;
+        ASSERT_FALSE(compras.empty());
+        const TCompraResumo& r = compras.front();
+        EXPECT_EQ(r.Status, "aberta");
+        EXPECT_LT(r.CriadoEm, ObterHojeServidor());
+        EXPECT_GT(r.QtdItens, 0);
+        std::string texto = r.Id + "|" + r.FornecedorId + "|" + std::to_string(r.CriadoEm) +
+                            "|" + std::to_string(ArredondarCentavos(r.Total));
+        for (const TItemCompra& i : Carregar(r.Id).Itens)
+            texto += "|" + i.ProdutoId + " " + std::to_string(i.Quantidade) + " " +
+                     std::to_string(i.Preco) + " " + i.EmbalagemId;
+        vistas.push_back(texto);
+    }
+    for (size_t k = 1; k < vistas.size(); ++k)
+        EXPECT_EQ(vistas[k], vistas[0]);
 }
 
 TEST_F(ModoDemoCompras, LinesChangeTheTotalRoundedToCents) {

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -755,6 +756,38 @@ TEST_F(PaginaCaixa, TheListSceneShowsTheLastShiftsAtAnyHour) {
         EXPECT_LE(Pagina->Periodo, 1);
         EXPECT_GT(Pagina->Lista->Items.Count(), 0);
         EXPECT_FALSE(Pagina->Gaveta->EstaAberto());
+    }
+}
+
+// The falling-ticket alert of the demo tells of someone the shift scene lists: at night (the
+// last days' shifts) and in the afternoon (today's, or the last days' on a day of one shift).
+TEST_F(PaginaCaixa, TheDemoAlertNamesSomeoneTheShiftSceneLists) {
+    DefinirModoDemo(true);
+    struct TSaiDemo {
+        ~TSaiDemo() {
+            DefinirModoDemo(false);
+            ReiniciarLojaExemplo();
+        }
+    } sai;
+    for (const int minuto : {41, 15 * 60 + 30}) {
+        SCOPED_TRACE(minuto);
+        FixarHoraServidor(minuto);
+        ReiniciarLojaExemplo();
+        TPaginaCaixa pagina;
+        pagina.resize(1366, 700);
+        pagina.show();
+        pagina.Ativar();
+        pagina.MostrarCenaDemo(4);
+        ASSERT_FALSE(pagina.LblAlertaTexto->text().isEmpty());
+        const QStringList alertas = pagina.LblAlertaTexto->text().split(QLatin1Char('\n'));
+        std::set<QString> operadores;
+        for (int i = 0; i < pagina.Lista->Items.Count(); ++i)
+            operadores.insert(pagina.Lista->Items[i]->SubItems.at(0));
+        for (const QString& alerta : alertas) {
+            const QString nome = alerta.section(QLatin1Char(':'), 0, 0)
+                                     .section(QStringLiteral(" (caixa"), 0, 0);
+            EXPECT_TRUE(operadores.count(nome)) << nome.toStdString();
+        }
     }
 }
 

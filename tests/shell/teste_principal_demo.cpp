@@ -145,7 +145,7 @@ TEST_F(PrincipalDemo, PageScenesOpenTheirPageAndHandItItsOwnScene) {
         {97, pgRadar, "9:cena 1", 11},
         {89, pgRadar, "9:cena 3", 11},
         {95, pgFinanceiro, "8:cena 3", -1},
-        {90, pgConsolidado, "", 12},
+        {90, pgConsolidado, "7:cena 3", 12},
         {92, pgConsolidado, "7:cena 2", 12},
         {141, pgListaCompra, "15:cena 141", -1},
         {130, pgCurvaAbc, "14:cena 130", -1},
