@@ -16,6 +16,11 @@
 
 namespace ov {
 
+namespace {
+// The result card stands under the buttons (176 + 40), and the card ends below it.
+constexpr int kTopoCartaoFiscal = 232;
+}  // namespace
+
 void RegistrarSecaoFiscal(std::function<bool()> podeEditar) {
     RegistrarSecaoConfig({40, QStringLiteral("Fiscal (NFC-e)"),
                           [podeEditar = std::move(podeEditar)](
@@ -65,7 +70,7 @@ TSecaoFiscal::TSecaoFiscal(QWidget* pai, const QString& titulo, std::function<bo
     FBotaoCert = NovoBotao(0, 176, 210, 40, QStringLiteral("Subir certificado"),
                            [this] { SubirCertificado(); });
     FBotaoCsc = NovoBotao(0, 176, 170, 40, QStringLiteral("Colocar CSC"), [this] { ColocarCsc(); });
-    FCartaoFiscal = NovoCartao(494, 100);
+    FCartaoFiscal = NovoCartao(kTopoCartaoFiscal, 100);
     hide();
 }
 
@@ -124,7 +129,12 @@ void TSecaoFiscal::Reajustar(int c, int d) {
     FRotuloCsc->setGeometry(48, 132, c - 62, 24);
     FBotaoCert->move((c - 392) / 2, 176);
     FBotaoCsc->move((c - 392) / 2 + 222, 176);
-    FCartaoFiscal->setGeometry(20, TopoNoPe(494, 100, 232), d, 100);
+    FCartaoFiscal->setGeometry(20, kTopoCartaoFiscal, d, 100);
+}
+
+int TSecaoFiscal::AlturaSecao() const {
+    const int fim = FCartaoFiscal->isHidden() ? 176 + 40 : FCartaoFiscal->geometry().bottom() + 1;
+    return fim + 20;
 }
 
 void TSecaoFiscal::AplicarRaios() {

@@ -33,6 +33,8 @@ public:
     void Ativar() override;
     void Reajustar(int c, int d) override;
     void AplicarRaios() override;
+    // The card ends under its last row, or under its result card while that shows.
+    int AlturaSecao() const override;
 
     // Controls and state, for the tests.
     QLabel* RotuloCertificado() const { return FRotuloCert; }

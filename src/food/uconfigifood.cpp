@@ -23,12 +23,18 @@ void RegistrarSecaoIfood() {
 }
 
 int TSecaoIfood::AlturaSecao() const {
-    return kTopoCartaoIfood + 110 + 20;
+    return FCartaoIfood->y() + FCartaoIfood->height() + 20;
 }
 
 TBotaoIfoodGeo GeometriaBotaoIfood(bool conectado, int autorizado) {
     if (conectado && autorizado == 0) return {220, 120};
     return {150, 170};
+}
+
+int TopoCartaoIfood(bool podeEditar, bool conectado, int autorizado) {
+    const bool comBotao = (podeEditar && !conectado) || (conectado && autorizado == 0);
+    if (!comBotao) return 96;
+    return GeometriaBotaoIfood(conectado, autorizado).Topo + 40 + 16;
 }
 
 TSecaoIfood::TSecaoIfood(QWidget* pai, const QString& titulo)
@@ -43,7 +49,7 @@ TSecaoIfood::TSecaoIfood(QWidget* pai, const QString& titulo)
     connect(FCampoIfood, &QLineEdit::returnPressed, this, [this] { ConectarIfood(); });
     FBotaoIfood =
         NovoBotao(105, 170, 150, 40, QStringLiteral("Conectar"), [this] { ConectarIfood(); });
-    FCartaoIfood = NovoCartao(kTopoCartaoIfood, 110);
+    FCartaoIfood = NovoCartao(TopoCartaoIfood(true, false, -1), 110);
 }
 
 void TSecaoIfood::Ativar() {
@@ -63,6 +69,7 @@ void TSecaoIfood::Reajustar(int c, int d) {
     LarguraCampoConfig(FCampoIfood, d);
     FCartaoIfood->resize(d, 110);
     PosicionarBotaoIfood();
+    PosicionarCartaoIfood();
 }
 
 void TSecaoIfood::AplicarRaios() {
@@ -76,6 +83,10 @@ void TSecaoIfood::PosicionarBotaoIfood() {
     FBotaoIfood->setGeometry((width() - g.Largura) / 2, g.Topo, g.Largura, 40);
 }
 
+void TSecaoIfood::PosicionarCartaoIfood() {
+    FCartaoIfood->move(20, TopoCartaoIfood(IfoodPodeEditar, IfoodConectado, IfoodAutorizado));
+}
+
 void TSecaoIfood::MostrarEstadoIfood() {
     // The card is painted with the page: a paint of its own here would paint the window
     // under it on every show.
@@ -85,6 +96,7 @@ void TSecaoIfood::MostrarEstadoIfood() {
                            ? (autorizado ? QColor(0xE9, 0xF8, 0xF1) : QColor(0xFF, 0xF6, 0xE0))
                            : QColor(0xFF, 0xF1, 0xF1);
     DefinirFundo(cor);
+    PosicionarCartaoIfood();
     FCartaoIfood->DefinirCorEntorno(cor);
     FRotIfood->setVisible(podeLigar);
     FCampoIfood->parentWidget()->setVisible(podeLigar);
@@ -123,6 +135,7 @@ void TSecaoIfood::MostrarEstadoIfood() {
                            "de autorização ao iFood.  3. A loja clica em Autorizar no Portal do "
                            "Parceiro › Integrações."));
     }
+    AvisarAltura();
 }
 
 void TSecaoIfood::ConectarIfood() {

@@ -14,10 +14,11 @@ void RegistrarSecaoIfood();
 struct TBotaoIfoodGeo {
     int Largura = 150, Topo = 170;
 };
-// The result card stands under the lowest place of the button (170 + 40), and the section
-// ends below it: the card's few rows leave no empty block in a tall section.
-inline constexpr int kTopoCartaoIfood = 226;
 TBotaoIfoodGeo GeometriaBotaoIfood(bool conectado, int autorizado);
+// The result card stands under the state's last row (the button, or the state text where the
+// state has no field and no button, where the field's row would start), and the section ends
+// below it: the card's few rows leave no empty block in a tall section.
+int TopoCartaoIfood(bool podeEditar, bool conectado, int autorizado);
 
 class TSecaoIfood : public TSecaoConfig {
 public:
@@ -40,6 +41,7 @@ public:
 
 private:
     void PosicionarBotaoIfood();
+    void PosicionarCartaoIfood();
 
     QLabel* FEstadoIfood = nullptr;
     QLabel* FRotIfood = nullptr;

@@ -119,6 +119,13 @@ void TSecaoBalanca::Reajustar(int c, int d) {
     FCartaoBalanca->resize(d, 118);
 }
 
+int TSecaoBalanca::AlturaSecao() const {
+    // The send button is the last row (364 + 48); the result card, hidden until used, keeps no
+    // empty room under it.
+    const int fim = FCartaoBalanca->isHidden() ? 364 + 48 : FCartaoBalanca->geometry().bottom() + 1;
+    return fim + 20;
+}
+
 void TSecaoBalanca::AplicarRaios() {
     TSecaoConfig::AplicarRaios();
     for (QWidget* w : std::initializer_list<QWidget*>{FComboModelo, FCampoPasta->parentWidget(),

@@ -299,11 +299,12 @@ void TPaginaOrcamentos::MontarDetalhe() {
 void TPaginaOrcamentos::MontarEditor() {
     Editor = PainelOrc(Painel->Corpo, paleta::FundoAzul);
     // The document field holds a whole CNPJ (14 digits, or 18 with its dots) clear of its
-    // rounded right end; the name gives it the room.
-    CriarRotulo(Editor, 24, 12, 194, QStringLiteral("Cliente"));
-    CampoCliente = CriarCampo(Editor, 24, 32, 194, false);
-    CriarRotulo(Editor, 230, 12, 186, QStringLiteral("CPF / CNPJ"));
-    CampoDocumento = CriarCampo(Editor, 230, 32, 186, false);
+    // rounded right end; the name gives it the room, keeping enough for a shop's name such as
+    // "Padaria Pão Quente ME".
+    CriarRotulo(Editor, 24, 12, 204, QStringLiteral("Cliente"));
+    CampoCliente = CriarCampo(Editor, 24, 32, 204, false);
+    CriarRotulo(Editor, 240, 12, 176, QStringLiteral("CPF / CNPJ"));
+    CampoDocumento = CriarCampo(Editor, 240, 32, 176, false);
     CriarRotulo(Editor, 24, 84, 392, QStringLiteral("Produtos"));
     CampoProduto = CriarCampo(Editor, 24, 104, 392, false);
     ListaProdutos = ListaOrc(Editor, 0, 56, {{"Produto", 268}, {"Quantidade", 124}});
@@ -323,7 +324,7 @@ void TPaginaOrcamentos::MontarEditor() {
     BotaoSalvar =
         CriarBotao(Editor, 24, 528, 392, 44, QStringLiteral("Salvar orçamento"),
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { SalvarOrcamento(); });
-    Sugestoes = ListaOrc(Editor, 0, 34, {{"Cliente", 194}, {"Documento", 186}});
+    Sugestoes = ListaOrc(Editor, 0, 34, {{"Cliente", 204}, {"Documento", 176}});
     Sugestoes->setGeometry(24, 72, 392, 34);
     Sugestoes->hide();
 

@@ -15,6 +15,12 @@
 
 namespace ov {
 
+namespace {
+// The result card stands under the three providers' rows (from 104, 58 apart), and the card
+// ends below it.
+constexpr int kTopoCartaoMaq = 104 + 58 * 3;
+}  // namespace
+
 void RegistrarSecaoMaquininhas(std::function<bool()> podeEditar) {
     RegistrarSecaoConfig({50, QStringLiteral("Maquininha"),
                           [podeEditar = std::move(podeEditar)](
@@ -44,7 +50,7 @@ TSecaoMaquininhas::TSecaoMaquininhas(QWidget* pai, const QString& titulo,
                 ConfigurarSantander();
         });
     }
-    FCartaoMaq = NovoCartao(544, 50);
+    FCartaoMaq = NovoCartao(kTopoCartaoMaq, 50);
     hide();
 }
 
@@ -90,7 +96,14 @@ void TSecaoMaquininhas::Reajustar(int c, int d) {
         FEstadoMaq[j]->setGeometry(20, 126 + 58 * j, c - 180, 20);
         FBotaoMaq[j]->move(c - 150, 106 + 58 * j);
     }
-    FCartaoMaq->setGeometry(20, TopoNoPe(544, 50, 104 + 58 * 3), d, 50);
+    FCartaoMaq->setGeometry(20, kTopoCartaoMaq, d, 50);
+}
+
+int TSecaoMaquininhas::AlturaSecao() const {
+    // The last provider's state line ends at 126 + 2 * 58 + 20.
+    const int fim =
+        FCartaoMaq->isHidden() ? 126 + 58 * 2 + 20 : FCartaoMaq->geometry().bottom() + 1;
+    return fim + 20;
 }
 
 void TSecaoMaquininhas::AplicarRaios() {

@@ -78,6 +78,7 @@ TPaginaConfigurar::TPaginaConfigurar(QWidget* pai) : TPagina(pai) {
     for (const TRegistroSecaoConfig& r : SecoesConfig())
         if (r.Criar) {
             FSecoes.push_back(r.Criar(FConteudo, r.Titulo));
+            FSecoes.back()->AoMudarAltura = [this] { AlturaMudou(); };
             FOrdens.push_back(r.Ordem);
         }
     hide();
@@ -91,9 +92,12 @@ void TPaginaConfigurar::Ativar() {
         FEstilizado = true;
         AplicarRaios();
     }
-    // Each section reads what it shows, and may hide itself when it does not apply.
+    // Each section reads what it shows, and may hide itself when it does not apply; the flow
+    // that follows takes their new heights.
+    FAtivando = true;
     for (TSecaoConfig* s : FSecoes)
         s->Ativar();
+    FAtivando = false;
     Reajustar();
 }
 
@@ -105,6 +109,24 @@ void TPaginaConfigurar::Reajustar() {
     const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     FBarra->setGeometry(width() - barra, 64, barra, FRolagem->height());
     FBarra->raise();
+    const TLayoutConfigurar l = CalcularLayoutConfigurar(FRolagem->width(), barra, {});
+    for (TSecaoConfig* s : FSecoes) {
+        // A card's top stands 12 px into the box, or 16 once a scene scrolls to it.
+        s->DefinirAlturaVista(FRolagem->height() - 16);
+        s->resize(l.C, s->height());
+        s->Reajustar(l.C, l.D);
+    }
+    FRolagem->verticalScrollBar()->setValue(0);
+    Fluir();
+    if (AjustesDemo().Fim && !AjustesDemo().Fim->empty())
+        FRolagem->verticalScrollBar()->setValue(FRolagem->verticalScrollBar()->maximum());
+    for (size_t i = 0; i < FSecoes.size(); ++i)
+        if (FOrdemCena != 0 && FOrdens[i] == FOrdemCena && !FSecoes[i]->isHidden())
+            FRolagem->verticalScrollBar()->setValue(FSecoes[i]->y() - 16);
+}
+
+void TPaginaConfigurar::Fluir() {
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     std::vector<QWidget*> visiveis;
     std::vector<int> alturas;
     for (TSecaoConfig* s : FSecoes)
@@ -113,23 +135,22 @@ void TPaginaConfigurar::Reajustar() {
             alturas.push_back(s->AlturaSecao());
         }
     const TLayoutConfigurar l = CalcularLayoutConfigurar(FRolagem->width(), barra, alturas);
-    for (TSecaoConfig* s : FSecoes) {
-        // A card's top stands 12 px into the box, or 16 once a scene scrolls to it.
-        s->DefinirAlturaVista(FRolagem->height() - 16);
+    for (TSecaoConfig* s : FSecoes)
         s->resize(l.C, s->AlturaSecao());
-        s->Reajustar(l.C, l.D);
-    }
-    // the flow of the visible sections
     if (FEstilizado) AplicarRaios();
-    FRolagem->verticalScrollBar()->setValue(0);
     for (size_t i = 0; i < visiveis.size(); ++i)
         visiveis[i]->move(l.Posicoes[i]);
     FConteudo->resize(FRolagem->width() - barra, l.AlturaConteudo);
-    if (AjustesDemo().Fim && !AjustesDemo().Fim->empty())
-        FRolagem->verticalScrollBar()->setValue(FRolagem->verticalScrollBar()->maximum());
-    for (size_t i = 0; i < FSecoes.size(); ++i)
-        if (FOrdemCena != 0 && FOrdens[i] == FOrdemCena && !FSecoes[i]->isHidden())
-            FRolagem->verticalScrollBar()->setValue(FSecoes[i]->y() - 16);
+}
+
+void TPaginaConfigurar::AlturaMudou() {
+    // A card grew or shrank under the user's hand (a result appeared): the cards flow again
+    // where the user is, without the jump to the top a new width or a new show makes.
+    if (!FBarra || FAtivando) return;
+    QScrollBar* b = FRolagem->verticalScrollBar();
+    const int valor = b->value();
+    Fluir();
+    b->setValue(std::min(valor, b->maximum()));
 }
 
 void TPaginaConfigurar::MostrarCenaDemo(int cena) {

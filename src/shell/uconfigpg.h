@@ -66,8 +66,12 @@ public:
 
 private:
     void AplicarRaios();
+    // Sizes the cards to their heights and flows the visible ones (OrganizarSecoes).
+    void Fluir();
+    void AlturaMudou();
 
     bool FEstilizado = false;
+    bool FAtivando = false;  // the sections are reading what they show (Ativar)
     QLabel* FTitulo = nullptr;
     QScrollArea* FRolagem = nullptr;
     TBarraRolagem* FBarra = nullptr;

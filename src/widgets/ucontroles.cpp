@@ -8,6 +8,7 @@
 
 #include <QEnterEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -88,6 +89,13 @@ bool TAnelCampo::eventFilter(QObject* objeto, QEvent* evento) {
         if (edit && edit->parentWidget() == this) {
             Focado = evento->type() == QEvent::FocusIn;
             update();
+            // A text longer than the edit stays scrolled to where the cursor last was: a name
+            // picked from a list or typed to its end would show its first letters cut. Left for
+            // another control, the field shows its text from the start again (as the edit drops
+            // its selection then); a pop-up or another window keep the place to come back to.
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            if (!Focado && motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+                edit->setCursorPosition(0);
         }
     }
     return false;

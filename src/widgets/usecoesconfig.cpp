@@ -10,6 +10,7 @@
 #include "widgets/uraio.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,7 +164,20 @@ TCartaoAviso* TSecaoConfig::NovoCartao(int topo, int altura) {
     c->setGeometry(20, topo, 320, altura);
     c->DefinirCorEntorno(CorRGB(paleta::AzulSelecao));
     c->Esconder();
+    c->installEventFilter(this);
     return c;
+}
+
+bool TSecaoConfig::eventFilter(QObject* objeto, QEvent* evento) {
+    // Only the card's own show and hide: those of the page's do not change the card's rows.
+    if ((evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent) &&
+        objeto->parent() == this && qobject_cast<TCartaoAviso*>(objeto))
+        AvisarAltura();
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void TSecaoConfig::AvisarAltura() {
+    if (AoMudarAltura && AlturaSecao() != height()) AoMudarAltura();
 }
 
 TCheckBox* TSecaoConfig::NovaCaixa(QWidget* pai, const QString& texto) {

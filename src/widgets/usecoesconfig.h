@@ -85,6 +85,9 @@ public:
     virtual void AplicarRaios();
     // The card's height: kAlturaSecaoConfig, or less for a card whose rows end sooner.
     virtual int AlturaSecao() const { return kAlturaSecaoConfig; }
+    // Set by the page: the card's height (AlturaSecao) changed while it shows, for example when
+    // a result card at its foot appears or goes; the page flows the cards again.
+    std::function<void()> AoMudarAltura;
 
     void DefinirFundo(const QColor& cor);
     // How much of the card the page's box shows from its top down (before Reajustar).
@@ -96,14 +99,18 @@ protected:
     // at the foot), never above fimLinhas, where the card's rows end.
     int TopoNoPe(int topoFixo, int altura, int fimLinhas) const;
     void paintEvent(QPaintEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     // A caption text (14 px, legend colour, wrapped) at (20, topo), as wide as the rows.
     QLabel* NovaDescricao(const QString& texto, int topo, int altura);
     QLabel* NovoTexto(int tamanho, bool negrito, const QColor& cor);
     TComboModerno* NovoCombo(int topo, const QStringList& itens);
     TBotaoHover* NovoBotao(int x, int y, int w, int h, const QString& texto,
                            std::function<void()> aoClicar);
-    // A result card under the rows, hidden until something is told.
+    // A result card under the rows, hidden until something is told. Showing or hiding it
+    // calls AvisarAltura.
     TCartaoAviso* NovoCartao(int topo, int altura);
+    // Tells the page when AlturaSecao no longer matches the card's height.
+    void AvisarAltura();
     TCheckBox* NovaCaixa(QWidget* pai, const QString& texto);
     // Sets a check box from code (its click handler does not run).
     void MarcarSemAviso(TCheckBox* caixa, bool marcado);

@@ -503,6 +503,10 @@ TEST_F(PaginaOrcamentos, ASmallWindowShowsSeveralItemsAndAWholeCnpj) {
                         p.CampoDocumento->fontMetrics().horizontalAdvance(doc);
         EXPECT_LE(fim, moldura(p.CampoDocumento).width() - 19) << doc.toStdString();
     }
+    // A shop's name of the usual length shows whole beside it.
+    const QString nome = QStringLiteral("Padaria Pão Quente ME");
+    EXPECT_LE(p.CampoCliente->fontMetrics().horizontalAdvance(nome) + 4,
+              p.CampoCliente->contentsRect().width());
 }
 
 // In the page of a 1024×600 window beside the folded menu (946×492) the quote's drawer covers

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -305,15 +306,85 @@ protected:
     TRoteiroDialogos R;
 };
 
-// The iFood section ends under its result card: no empty block between its rows and the card.
-TEST_F(PaginaConfigurar, IfoodSectionEndsUnderItsCard) {
+// Where the rows that show in a section end.
+int FimDasLinhas(const QWidget* secao) {
+    int fim = 0;
+    for (const QWidget* w : secao->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden()) fim = std::max(fim, w->geometry().bottom() + 1);
+    return fim;
+}
+
+// The visible sections in their order.
+std::vector<QWidget*> Visiveis(const TPaginaConfigurar& p) {
+    std::vector<QWidget*> v;
+    for (int i = 0; i < p.QtdSecoes(); ++i)
+        if (!p.Secao(i)->isHidden()) v.push_back(p.Secao(i));
+    return v;
+}
+
+// One column: each visible section stands 16 px under the one before.
+void EsperarFluxo(const TPaginaConfigurar& p) {
+    const std::vector<QWidget*> v = Visiveis(p);
+    for (size_t i = 1; i < v.size(); ++i)
+        EXPECT_EQ(v[i]->y(), v[i - 1]->y() + v[i - 1]->height() + 16) << i;
+}
+
+// Every card ends under the rows it shows: no empty block between its last row and its foot,
+// in any iFood state, with or without a result card; the printer keeps its note at the foot.
+TEST_F(PaginaConfigurar, EachCardEndsUnderWhatItShows) {
+    IfoodPodeEditar = true;
     Abrir();
     ASSERT_TRUE(EsperarImpressoras());
-    TSecaoIfood* ifood = Ifd();
-    EXPECT_EQ(ifood->height(), ifood->CartaoIfood()->geometry().bottom() + 1 + 20);
-    EXPECT_LE(ifood->CartaoIfood()->y() - (ifood->BotaoIfood()->geometry().bottom() + 1), 16);
+    Pagina->resize(760, 800);  // one column
+    Pagina->Reajustar();
     // Under the title, not centred away from it.
     EXPECT_EQ(Pagina->Secao(0)->x(), Pagina->Titulo()->x());
+    auto conferir = [this](const char* quando) {
+        SCOPED_TRACE(quando);
+        for (QWidget* s : Visiveis(*Pagina)) {
+            const int vao = s->height() - FimDasLinhas(s);
+            EXPECT_GE(vao, 18) << s->metaObject()->className();
+            EXPECT_LE(vao, 20) << s->metaObject()->className();
+        }
+        EsperarFluxo(*Pagina);
+    };
+    conferir("may link");
+    EXPECT_EQ(Imp()->height(), kAlturaSecaoConfig);
+
+    const struct {
+        bool PodeEditar, Conectado;
+        int Autorizado;
+        int TopoCartao;
+    } casos[] = {
+        {true, false, -1, 226},  // field and button
+        {true, true, 0, 176},    // the button alone, higher
+        {true, true, 1, 96},     // text and card: the card where the field's row would be
+        {false, false, -1, 96}, {false, true, -1, 96},
+    };
+    for (const auto& c : casos) {
+        IfoodPodeEditar = c.PodeEditar;
+        IfoodConectado = c.Conectado;
+        IfoodAutorizado = c.Autorizado;
+        Ifd()->MostrarEstadoIfood();
+        EXPECT_EQ(Ifd()->CartaoIfood()->y(), c.TopoCartao);
+        EXPECT_EQ(TopoCartaoIfood(c.PodeEditar, c.Conectado, c.Autorizado), c.TopoCartao);
+        EXPECT_EQ(Ifd()->height(), c.TopoCartao + 110 + 20);
+        conferir("iFood state");
+    }
+
+    // A result card that appears under the scale's rows lengthens the card and moves the cards
+    // below it, where the user is; gone, it takes its room back.
+    QScrollBar* barra = Pagina->Rolagem()->verticalScrollBar();
+    barra->setValue(300);
+    const int semCartao = Bal()->height();
+    EXPECT_EQ(semCartao, 364 + 48 + 20);
+    Bal()->CartaoBalanca()->Mostrar(tcSucesso, QStringLiteral("Pronto"), QString());
+    EXPECT_EQ(Bal()->height(), Bal()->CartaoBalanca()->geometry().bottom() + 1 + 20);
+    EXPECT_EQ(barra->value(), 300);
+    conferir("scale result");
+    Bal()->CartaoBalanca()->Esconder();
+    EXPECT_EQ(Bal()->height(), semCartao);
+    conferir("scale result gone");
 }
 
 TEST_F(PaginaConfigurar, PrinterWithoutPrinters) {
@@ -536,6 +607,9 @@ TEST_F(PaginaConfigurar, KitFaceCheckBoxesAndScrollBarAtEverySize) {
     Api->Responder("GET", "/rest/v1/empresas", 200,
                    R"([{"balanca_auto":false,"balanca_sincronizado_em":"2026-12-14T13:40:00Z"}])");
     Api->Responder("GET", "/rest/v1/produtos", 200, "[{},{},{}]");
+    // All five cards: taller than the page at every size (the three a user who may not edit
+    // sees fit a 1710 px page whole).
+    IfoodPodeEditar = true;
     Abrir();
     ASSERT_TRUE(Bal()->EstadoBalancaRotulo()->text().startsWith("Última sincronização: "));
     const QString face = FonteKit(14).family();

@@ -232,6 +232,27 @@ TEST_F(Controles, FieldRingFollowsTheFocus) {
     EXPECT_EQ(Foto(anelA).pixelColor(150, 1), palido);
 }
 
+// A name longer than its field, left with the cursor at its end, shows from its first letter
+// once the focus moves on (a picked customer's name read "adaria Pão Quente ME").
+TEST_F(Controles, AFieldLeftShowsItsTextFromTheStart) {
+    QLineEdit* a = CriarCampo(FPainel, 20, 30, 120, false);
+    QLineEdit* b = CriarCampo(FPainel, 20, 90, 120, false);
+    FJanela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FJanela.get()));
+    auto cursorX = [a] { return a->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
+    a->setFocus();
+    a->setText(QStringLiteral("Padaria Pão Quente ME e Filhos"));
+    Processar();
+    (void)a->grab();  // the edit scrolls its text while it paints
+    EXPECT_GT(cursorX(), a->width() / 2);
+    b->setFocus();
+    Processar();
+    (void)a->grab();
+    EXPECT_EQ(a->cursorPosition(), 0);
+    EXPECT_LT(cursorX(), 4);
+    EXPECT_EQ(a->text(), QStringLiteral("Padaria Pão Quente ME e Filhos"));
+}
+
 TEST_F(Controles, PillsStayPillsAndSmallRadiiStay) {
     QLineEdit* edit = CriarCampo(FPainel, 20, 30, 300, false);
     auto* anel = static_cast<TAnelCampo*>(edit->parentWidget());
