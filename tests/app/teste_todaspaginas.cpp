@@ -22,6 +22,7 @@
 #include "sales/uconfigmaquininhas.h"
 #include "shell/uavisos.h"
 #include "shell/upaginas.h"
+#include "shell/upopatualiza.h"
 #include "shell/uprincipal.h"
 #include "shell/usidebar.h"
 #include "widgets/uconferelayout.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +142,14 @@ protected:
     }
 
     void ConferirRolagem(const std::string& alvo) {
+        // The update pop-up's countdown bar moves with the clock: the window's picture and the
+        // fresh paint it is compared with, taken a moment apart on a busy machine, would differ
+        // by that moment. Its clock stands still while the scrolls are compared.
+        if (TPopAtualiza* pop = Janela->PopAtualiza(); pop && pop->isVisible()) {
+            const std::int64_t agora = pop->Agora();
+            pop->Agora = [agora] { return agora; };
+            pop->repaint();
+        }
         QStringList defeitos = teste::ConferirPinturaAoRolar(Janela.get());
         for (const QPointer<TFormDialogo>& d : FDialogos)
             if (d && d->isVisible()) defeitos << teste::ConferirPinturaAoRolar(d.data());
