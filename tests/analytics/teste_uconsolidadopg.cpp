@@ -4,6 +4,7 @@
 #include "backend_teste.h"
 #include "core/uapi.h"
 #include "core/ulojaexemplo.h"
+#include "modo_demo_teste.h"
 #include "widgets/ubarraperiodo.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucontroles.h"
@@ -629,12 +630,7 @@ TEST_F(PaginaConsolidado, AtNightTheDemoShowsYesterdaysShifts) {
     DefinirModoDemo(true);
     FixarHoraServidor(30);
     ReiniciarLojaExemplo();
-    struct TSaiDemo {
-        ~TSaiDemo() {
-            DefinirModoDemo(false);
-            ReiniciarLojaExemplo();
-        }
-    } sai;
+    teste::TSaidaDoDemo sai;
     TPaginaConsolidado p;
     p.resize(1280, 800);
     p.show();
@@ -649,12 +645,7 @@ TEST_F(PaginaConsolidado, AtNightTheDemoShowsYesterdaysShifts) {
 // shops' last sales, yesterday's; once the shop has sold today it stays on "Hoje".
 TEST_F(PaginaConsolidado, TheShopsSceneShowsTheLastSalesAtAnyHour) {
     DefinirModoDemo(true);
-    struct TSaiDemo {
-        ~TSaiDemo() {
-            DefinirModoDemo(false);
-            ReiniciarLojaExemplo();
-        }
-    } sai;
+    teste::TSaidaDoDemo sai;
     const struct {
         int Minuto;
         int Periodo;

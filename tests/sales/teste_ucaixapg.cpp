@@ -3,6 +3,7 @@
 #include "backend_teste.h"
 #include "colunas_teste.h"
 #include "core/ulojaexemplo.h"
+#include "modo_demo_teste.h"
 #include "sales/ucaixapg.h"
 #include "sales/ucaixarel.h"
 #include "widgets/ubarraperiodo.h"
@@ -733,12 +734,7 @@ TEST_F(PaginaCaixa, DemoHooks) {
 // last shifts, yesterday's; once a shift is open it stays on "Hoje".
 TEST_F(PaginaCaixa, TheListSceneShowsTheLastShiftsAtAnyHour) {
     DefinirModoDemo(true);
-    struct TSaiDemo {
-        ~TSaiDemo() {
-            DefinirModoDemo(false);
-            ReiniciarLojaExemplo();
-        }
-    } sai;
+    teste::TSaidaDoDemo sai;
     const struct {
         int Minuto;
         int Periodo;  // -1: either (at 07:05 the first shift may have opened or not yet)
@@ -763,12 +759,7 @@ TEST_F(PaginaCaixa, TheListSceneShowsTheLastShiftsAtAnyHour) {
 // last days' shifts) and in the afternoon (today's, or the last days' on a day of one shift).
 TEST_F(PaginaCaixa, TheDemoAlertNamesSomeoneTheShiftSceneLists) {
     DefinirModoDemo(true);
-    struct TSaiDemo {
-        ~TSaiDemo() {
-            DefinirModoDemo(false);
-            ReiniciarLojaExemplo();
-        }
-    } sai;
+    teste::TSaidaDoDemo sai;
     for (const int minuto : {41, 15 * 60 + 30}) {
         SCOPED_TRACE(minuto);
         FixarHoraServidor(minuto);

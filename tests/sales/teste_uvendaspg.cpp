@@ -6,6 +6,7 @@
 #include "core/ulojaexemplo.h"
 #include "fiscal/ufiscal.h"
 #include "fiscal/unotaspg.h"
+#include "modo_demo_teste.h"
 #include "sales/ucaixarel.h"
 #include "sales/uvendaspg.h"
 #include "widgets/ubarraperiodo.h"
@@ -327,12 +328,7 @@ TEST_F(PaginaVendas, ACutTextTakesTheRoomTheOtherColumnsLeave) {
     DefinirModoDemo(true);
     FixarHoraServidor(15 * 60 + 30);
     ReiniciarLojaExemplo();
-    struct TSaiDemo {
-        ~TSaiDemo() {
-            DefinirModoDemo(false);
-            ReiniciarLojaExemplo();
-        }
-    } sai;
+    teste::TSaidaDoDemo sai;
     Pagina->resize(814, 492);
     Pagina->Periodo = 0;
     Pagina->Carregar();
@@ -491,12 +487,7 @@ TEST_F(PaginaVendas, TheDemoPicksTheLastRowWhenAskedTooFar) {
 // (33) and its last sale open (3); once the day has sales they stay on "Hoje".
 TEST_F(PaginaVendas, TheDemoScenesShowTheLastSaleAtAnyHour) {
     DefinirModoDemo(true);
-    struct TSaiDemo {
-        ~TSaiDemo() {
-            DefinirModoDemo(false);
-            ReiniciarLojaExemplo();
-        }
-    } sai;
+    teste::TSaidaDoDemo sai;
     const struct {
         int Minuto;
         int Periodo;  // the pill the scenes end on

@@ -26,6 +26,18 @@ std::vector<std::string> Ids(const TLista& lista) {
     return ids;
 }
 
+// For a case that turns demo mode on by itself: leaves it off and the sample shop as
+// generated when the case ends, however it ends.
+struct TSaidaDoDemo {
+    TSaidaDoDemo() = default;
+    TSaidaDoDemo(const TSaidaDoDemo&) = delete;
+    TSaidaDoDemo& operator=(const TSaidaDoDemo&) = delete;
+    ~TSaidaDoDemo() {
+        DefinirModoDemo(false);
+        ReiniciarLojaExemplo();
+    }
+};
+
 class TTesteModoDemo : public TTesteBackend {
 protected:
     void SetUp() override {
