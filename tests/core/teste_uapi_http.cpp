@@ -500,9 +500,12 @@ TEST_F(ClienteHttp, AStopCutsOffACompressedAnswerAsItArrives) {
     for (const TCaso caso : {TCaso{"the worker's stop", false}, TCaso{"the exit", true}}) {
         SCOPED_TRACE(caso.Nome);
         std::atomic<TTrabalho<TResultado>*> emCurso{nullptr};
-        // The stop is asked just as the answer goes out.
-        Api->ResponderCom("GET", "/rest/v1/compactada", [&](const TRequisicaoRecebida&) {
-            if (caso.Saida) {
+        // The stop is asked just as the answer goes out. The stop ends the transfer while this
+        // runs on the stand-in's thread, so the test may be past this case before it returns:
+        // the answer is its own copy, not the test's.
+        Api->ResponderCom("GET", "/rest/v1/compactada", [compactada, saida = caso.Saida,
+                                                         &emCurso](const TRequisicaoRecebida&) {
+            if (saida) {
                 EncerrarClienteHttp();
             } else {
                 EXPECT_TRUE(EsperarAte([&] { return emCurso.load() != nullptr; }));
