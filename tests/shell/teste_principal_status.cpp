@@ -97,7 +97,10 @@ protected:
         Janela = std::make_unique<TFormPrincipal>(TFabricaPaginas{}, QRect(0, 0, 1366, 768),
                                                   QRect(0, 0, 1366, 728));
         TFormPrincipal& j = *Janela;
-        for (QTimer* t : {j.TimerStatus(), j.TimerOcioso(), j.TimerMenuOpcional()})
+        // The notices' second tick too: on a slow machine it would fetch the notices inside a
+        // probe's wait and add a request the test does not count on.
+        for (QTimer* t : {j.TimerStatus(), j.TimerOcioso(), j.TimerMenuOpcional(),
+                          j.PainelAvisos()->TimerAvisos})
             t->stop();
         j.Relogio = [this] { return Agora; };
         j.JanelaAtiva = [this] { return Ativa; };
@@ -637,7 +640,11 @@ TEST_F(PrincipalStatus, EachProbeSendsItsRequestAndTheFileRemembersTheAnswer) {
 
     j.AoTimerMenuOpcional();
     const auto site = Site->Requisicoes();
-    ASSERT_EQ(site.size(), 2u);
+    ASSERT_EQ(site.size(), 2u) << [&] {
+        std::string c;
+        for (const auto& r : site) c += r.Caminho + " " + r.Corpo + "\n";
+        return c;
+    }();
     EXPECT_EQ(site[0].Caminho, "/api/pdv/consolidado");
     EXPECT_EQ(site[0].Corpo, R"({"acao":"resumo","caixas":false})");
     EXPECT_EQ(site[1].Caminho, "/api/pdv/ifood");
