@@ -126,6 +126,12 @@ protected:
     void DigitarMargem(const QString& texto) {
         Painel->CampoMargem->clear();
         QTest::keyClicks(Painel->CampoMargem, texto);
+        // Really left when the drawer gave it the focus (the window is active): a later click
+        // elsewhere would otherwise take the focus from it and save once more.
+        if (Painel->CampoMargem->hasFocus()) {
+            Painel->CampoMargem->clearFocus();
+            return;
+        }
         QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(Painel->CampoMargem, &saida);
     }
