@@ -156,17 +156,23 @@ void BM_PreencherPagina(benchmark::State& s) {
 }
 BENCHMARK(BM_PreencherPagina)->Unit(benchmark::kMillisecond);
 
-// The same rows with fixed texts: what filling a list of 5 000 notes costs at the least.
+// The same rows with fixed texts: what filling a list of 5 000 notes costs at the least. Each
+// row is made as the page makes it (its texts' list sized once, its situation's colour), so
+// that the two differ only in the texts.
 void PreencherFixo(TListView& l) {
+    const QColor verde(0x2E, 0x7D, 0x32);
     l.Items.BeginUpdate();
     l.Items.Clear();
     for (int i = 0; i < 5000; ++i) {
         TListItem* item = l.Items.Add();
         item->Caption = QStringLiteral("Fornecedor");
         item->Subtitulo = QStringLiteral("12.345.678/0001-90");
+        item->SubItems.reserve(5);
         item->SubItems << QStringLiteral("123") << QStringLiteral("NF-e")
                        << QStringLiteral("05/03/2026") << QStringLiteral("Autorizada")
                        << QStringLiteral("R$ 100,50");
+        item->ColunaCor = 4;
+        item->CorTexto = verde;
     }
     l.Items.EndUpdate();
 }

@@ -109,10 +109,23 @@ public:
     }
     const QString& Data(TDateTime valor) {
         if (valor == 0) return FNenhum;
+        // A day's notes mostly come one after another: a time inside the day of the row before
+        // takes its text without decoding the date again.
+        if (valor >= FDiaDe && valor < FDiaAte) return *FTextoDia;
         const TDataHoraCivil c = DecodificarDataHora(valor);
         const int64_t dia = (static_cast<int64_t>(c.Ano) * 16 + c.Mes) * 32 + c.Dia;
         auto [posicao, nova] = FDatas.try_emplace(dia);
         if (nova) posicao->second = ParaQString(FormatarDataHora(valor, "dd/mm/yyyy"));
+        // The times surely on that day: from its midnight to a millisecond before the next
+        // (the last half millisecond rounds into the next day). Before 1899 the day runs the
+        // other way from its whole part: such a date keeps no run.
+        if (valor > 0) {
+            FDiaDe = std::trunc(valor);
+            FDiaAte = FDiaDe + 1 - 1.0 / (24 * 60 * 60 * 1000);
+        } else {
+            FDiaDe = FDiaAte = 0;
+        }
+        FTextoDia = &posicao->second;  // the map's elements stay in place as it grows
         return posicao->second;
     }
     const QString& Reais(double valor) {
@@ -125,6 +138,8 @@ private:
     const QString FNenhum = QStringLiteral("—");
     std::unordered_map<std::string_view, QString> FTextos;
     std::unordered_map<int64_t, QString> FDatas;
+    TDateTime FDiaDe = 0, FDiaAte = 0;  // the day of the last date made, empty at first
+    const QString* FTextoDia = nullptr;
     std::unordered_map<double, QString> FReais;
 };
 

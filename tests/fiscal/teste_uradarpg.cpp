@@ -370,6 +370,49 @@ TEST_F(PaginaRadar, EveryRowShowsItsOwnSupplierAndCnpj) {
     }
 }
 
+// The day column shares one text per day and reuses the day of the row before: each row still
+// shows the day its own time falls on, whatever the order, next to midnight too.
+TEST_F(PaginaRadar, EveryRowShowsTheDayOfItsOwnIssue) {
+    TDateTime dia = 0;
+    ASSERT_TRUE(CodificarData(2026, 3, 5, dia));
+    const double ms = 1.0 / (24 * 60 * 60 * 1000);
+    const std::vector<TDateTime> horas = {
+        dia + 0.5,
+        dia + 0.99,
+        dia + 1 - 0.4 * ms,  // rounds into the next day
+        dia + 1 - 0.6 * ms,
+        dia + 1,
+        dia + 1.2,
+        dia + 0.3,
+        0,
+        dia + 2 - 1e-12,
+        dia + 1.9,
+        dia - 1 + 0.1,
+        -1.25,  // 29/12/1899 06:00
+        -1.75,
+        -0.5,
+        dia + 0.01,
+    };
+    TPaginaRadar p;
+    p.resize(1280, 800);
+    for (TDateTime h : horas) {
+        TNotaRadar& n = p.notas.emplace_back();
+        n.nomeEmissor = "Fornecedor";
+        n.numero = "1";
+        n.status = 1;
+        n.dataEmissao = h;
+    }
+    p.PreencherNotas();
+    ASSERT_EQ(p.Lista->Items.Count(), static_cast<int>(horas.size()));
+    for (std::size_t i = 0; i < horas.size(); ++i)
+        EXPECT_EQ(p.Lista->Items[static_cast<int>(i)]->SubItems[2],
+                  horas[i] == 0 ? QStringLiteral("—")
+                                : ParaQString(FormatarDataHora(horas[i], "dd/mm/yyyy")))
+            << i;
+    EXPECT_EQ(p.Lista->Items[2]->SubItems[2], QStringLiteral("06/03/2026"));
+    EXPECT_EQ(p.Lista->Items[3]->SubItems[2], QStringLiteral("05/03/2026"));
+}
+
 TEST_F(PaginaRadar, FailedSearchShowsTheReasonAndTheEmptyStateTogether) {
     Definir("listar", 500, R"({"ok":false,"erro":"SEFAZ fora do ar."})");
     TPaginaRadar p;
