@@ -322,6 +322,9 @@ void TPaginaCadastro::DisporFormulario() {
         std::max(visivel, AlturaSemCorteNoFim(Formulario, AlturaConteudoFormulario(), visivel)));
     BarraFormulario->setGeometry(corpo->width() - kLarguraBarraRolagem, 0, kLarguraBarraRolagem,
                                  visivel);
+    // With nothing to scroll the bar would only run an empty strip of the body's colour down
+    // the form's edge.
+    BarraFormulario->setVisible(PainelLinha->isHidden() && Formulario->height() > visivel);
     BarraFormulario->raise();
     BarraFormulario->update();
     if (!PainelLinha->isHidden()) {

@@ -10,6 +10,7 @@
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QResizeEvent>
@@ -124,15 +125,30 @@ void TPainelLinhaCli::AbrirFuncionario(const TFunc& funcionario) {
 }
 
 void TPainelLinhaCli::Fechar() {
+    QWidget* foco = QApplication::focusWidget();
+    const bool comFoco = foco && isAncestorOf(foco);
     hide();
     if (AoMudar) AoMudar(false);
+    // Hiding the focused "Voltar" lets Qt hand the focus to the next control of the window (the
+    // page's search): it goes back to what opened the timeline, in the drawer.
+    QPointer<QWidget> abridor = FAbridor;
+    FAbridor = nullptr;
+    if (comFoco && abridor && abridor->isVisible() && abridor->isEnabled())
+        abridor->setFocus(Qt::OtherFocusReason);
 }
 
 void TPainelLinhaCli::Abrir() {
     if (parentWidget()) setGeometry(0, 0, parentWidget()->width(), parentWidget()->height());
+    // The focus on the form the timeline now covers (Space on "Linha do tempo") stays in the
+    // drawer, on "Voltar", instead of leaving for the page behind it.
+    QWidget* foco = QApplication::focusWidget();
+    const bool focoCoberto = foco && !isAncestorOf(foco) && parentWidget() &&
+                             parentWidget()->isAncestorOf(foco);
+    if (focoCoberto) FAbridor = foco;
     show();
     raise();
     if (AoMudar) AoMudar(true);
+    if (focoCoberto) FBotaoVoltar->setFocus(Qt::OtherFocusReason);
     Reajustar();
     AplicarRaio(FBotaoVoltar, FBotaoVoltar->height() / 2);
     AplicarRaio(FCartao, 14);

@@ -8,6 +8,8 @@
 #include "sales/uhistoricocli.h"
 #include "widgets/upainel.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -74,6 +76,9 @@ private:
     double FLimiteCarteira = 0;
 
     TBotaoHover* FBotaoVoltar = nullptr;
+    // The control of the drawer that had the keyboard focus when the timeline opened over the
+    // form ("Linha do tempo"): "Voltar" hands the focus back to it.
+    QPointer<QWidget> FAbridor;
     QLabel* FNome = nullptr;
     QLabel* FDocumento = nullptr;
     TPainel* FCartao = nullptr;

@@ -412,7 +412,9 @@ void TPaginaVendas::AtualizarSozinho() {
     if (!isVisible()) return;
     if (VendasFiltradas.empty() && !FPrimeiraVez) return;
     if (Periodo > 3 || Periodo < 0) return;
-    if (PainelVisivel()) return;
+    // A quiet reload closes the open drawers (`Carregar`), so it waits while the user works in
+    // one: the sale drawer, or the notes sub-page over the list with its note drawer.
+    if (PainelVisivel() || !Notas->isHidden()) return;
     if (LinhasMostradas > kLotes) return;
     Carregar();
 }

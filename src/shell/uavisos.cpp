@@ -13,10 +13,12 @@
 #include "widgets/upintores.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -248,6 +250,96 @@ TLayoutAvisos TVistaAvisos::Layout() const {
                                 uavisos::LarguraBotao);
 }
 
+namespace uavisos {
+
+// The button's place in the list's own coordinates (the content scrolled by Rolagem).
+QRect RetanguloZona(const TZonaAv& zona, int rolagem) {
+    const TRetangulo& r = zona.Retangulo;
+    return QRect(r.Esquerda, r.Topo - rolagem, r.Direita - r.Esquerda, r.Baixo - r.Topo);
+}
+
+// The ring goes round the marked button, scrolled into view; with no button, round nothing.
+void MarcarZonaAvisos(TVistaAvisos& vista) {
+    const int n = static_cast<int>(vista.Zonas.size());
+    if (vista.ZonaFoco < 0 || vista.ZonaFoco >= n) {
+        vista.ZonaFoco = -1;
+        DefinirAreaMarcaFoco(&vista, QRect());
+        return;
+    }
+    const TRetangulo& r = vista.Zonas[static_cast<size_t>(vista.ZonaFoco)].Retangulo;
+    constexpr int kMargem = 8;
+    int rolagem = vista.Rolagem;
+    if (r.Topo - kMargem < rolagem)
+        rolagem = r.Topo - kMargem;
+    else if (r.Baixo + kMargem > rolagem + vista.height())
+        rolagem = r.Baixo + kMargem - vista.height();
+    rolagem = std::clamp(rolagem, 0, std::max(0, vista.AlturaConteudo - vista.height()));
+    if (rolagem != vista.Rolagem) {
+        vista.Rolagem = rolagem;
+        vista.update();
+    }
+    DefinirAreaMarcaFoco(&vista, RetanguloZona(vista.Zonas[static_cast<size_t>(vista.ZonaFoco)],
+                                               vista.Rolagem));
+}
+
+}  // namespace uavisos
+
+void TVistaAvisos::Mudou() {
+    const TLayoutAvisos l = Layout();
+    Zonas = l.Zonas;
+    AlturaConteudo = l.AlturaConteudo;
+    DeclararParadaTab(this, !Zonas.empty());
+    if (ZonaFoco >= static_cast<int>(Zonas.size())) ZonaFoco = static_cast<int>(Zonas.size()) - 1;
+    if (hasFocus()) uavisos::MarcarZonaAvisos(*this);
+    update();
+}
+
+bool TVistaAvisos::PassarArea(bool adiante) {
+    const int proxima = ZonaFoco + (adiante ? 1 : -1);
+    if (ZonaFoco < 0 || proxima < 0 || proxima >= static_cast<int>(Zonas.size())) return false;
+    ZonaFoco = proxima;
+    uavisos::MarcarZonaAvisos(*this);
+    return true;
+}
+
+void TVistaAvisos::focusInEvent(QFocusEvent* evento) {
+    QWidget::focusInEvent(evento);
+    Mudou();
+    // By Shift+Tab the last button, by Tab the first; given back otherwise, the one it had.
+    if (evento->reason() == Qt::BacktabFocusReason)
+        ZonaFoco = static_cast<int>(Zonas.size()) - 1;
+    else if (evento->reason() == Qt::TabFocusReason || ZonaFoco < 0)
+        ZonaFoco = Zonas.empty() ? -1 : 0;
+    uavisos::MarcarZonaAvisos(*this);
+}
+
+void TVistaAvisos::keyPressEvent(QKeyEvent* evento) {
+    const int n = static_cast<int>(Zonas.size());
+    if (hasFocus() && ZonaFoco >= 0 && ZonaFoco < n) {
+        if (TeclaDeClique(evento)) {
+            evento->accept();
+            Painel->AbrirDestino(Zonas[static_cast<size_t>(ZonaFoco)].Indice);
+            return;
+        }
+        const int passo = (evento->key() == Qt::Key_Down || evento->key() == Qt::Key_Right) ? 1
+                          : (evento->key() == Qt::Key_Up || evento->key() == Qt::Key_Left)  ? -1
+                                                                                            : 0;
+        if (passo != 0 && evento->modifiers() == Qt::NoModifier) {
+            evento->accept();
+            ZonaFoco = std::clamp(ZonaFoco + passo, 0, n - 1);
+            uavisos::MarcarZonaAvisos(*this);
+            MostrarMarcaFoco();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+void TVistaAvisos::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    Mudou();
+}
+
 void TVistaAvisos::mousePressEvent(QMouseEvent* evento) {
     if (evento->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(evento);
@@ -283,6 +375,9 @@ void TVistaAvisos::leaveEvent(QEvent* evento) {
 void TVistaAvisos::wheelEvent(QWheelEvent* evento) {
     AlturaConteudo = Layout().AlturaConteudo;
     Rolagem = RolarAvisos(Rolagem, evento->angleDelta().y(), AlturaConteudo, height());
+    if (hasFocus() && ZonaFoco >= 0 && ZonaFoco < static_cast<int>(Zonas.size()))
+        DefinirAreaMarcaFoco(this, uavisos::RetanguloZona(Zonas[static_cast<size_t>(ZonaFoco)],
+                                                          Rolagem));
     update();
     evento->accept();
 }
@@ -416,8 +511,9 @@ void TPainelAvisos::Abrir() {
     // The showcase's list follows what the run changed in the shop.
     if (FListaDeExemplo && AvisosDeExemplo(Avisos))
         Sino->DefinirContagem(static_cast<int>(Avisos.size()));
+    if (!Gaveta->EstaAberto()) Vista->ZonaFoco = -1;  // the keyboard starts at the first button
     Gaveta->Abrir(QStringLiteral("Avisos"));
-    Vista->update();
+    Vista->Mudou();
     if (UltimaBusca == 0 || Relogio() - UltimaBusca > uavisos::kIdadeAoAbrirMs) IniciarBusca();
 }
 
@@ -458,7 +554,7 @@ void TPainelAvisos::LimparLista() {
     Vista->Rolagem = 0;
     Vista->ZonaSobre = -1;
     Fechar();
-    Vista->update();
+    Vista->Mudou();
 }
 
 void TPainelAvisos::AoTimer() {
@@ -486,7 +582,7 @@ void TPainelAvisos::AoTimer() {
         if (FListaDeExemplo) {
             if (AvisosDeExemplo(Avisos)) {
                 Sino->DefinirContagem(static_cast<int>(Avisos.size()));
-                Vista->update();
+                Vista->Mudou();
             }
         } else {
             IniciarBusca();
@@ -520,7 +616,7 @@ void TPainelAvisos::AoTerminarBusca() {
         Carregado = true;
     }
     Sino->DefinirContagem(static_cast<int>(Avisos.size()));
-    Vista->update();
+    Vista->Mudou();
 }
 
 }  // namespace ov

@@ -11,6 +11,7 @@
 #include "core/uapi.h"
 #include "core/utrabalho.h"
 #include "widgets/udesenho.h"
+#include "widgets/umarcafoco.h"
 
 #include <QObject>
 #include <QString>
@@ -125,8 +126,10 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
 };
 
-// The card list inside the drawer.
-class TVistaAvisos : public QWidget {
+// The card list inside the drawer. Its buttons are Tab stops, in reading order: the list is one
+// stop whose mark Tab, Shift+Tab and the arrow keys move from button to button (Space or Enter
+// acts on the marked one); with no button it is no stop.
+class TVistaAvisos : public QWidget, public TAreasComTab {
     Q_OBJECT
 public:
     TVistaAvisos(QWidget* pai, TPainelAvisos* painel);
@@ -136,11 +139,18 @@ public:
     int AlturaConteudo = 0;
     std::vector<TZonaAv> Zonas;  // rebuilt by every layout
     int ZonaSobre = -1;
+    int ZonaFoco = -1;  // the button the keyboard marks (a place in Zonas)
 
     // The layout of the current list at the current width.
     TLayoutAvisos Layout() const;
+    // The list changed: a stop while it has buttons, the mark kept on one, and a repaint.
+    void Mudou();
+    bool PassarArea(bool adiante) override;
 
 protected:
+    void focusInEvent(QFocusEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void leaveEvent(QEvent* evento) override;

@@ -39,11 +39,18 @@ bool TemFocoProprio(const QWidget* w) {
     return w->property(kFocoProprio).toBool();
 }
 
+// A drawer, or a page's own panel docked like one (the sale drawer of Vendas).
+bool EGaveta(const QWidget* w) {
+    return qobject_cast<const TPainelLateral*>(w) || MinimaPaginaDeclarada(w) > 0;
+}
+
 // The drawer or window whose controls Tab walks through. A page is no scope of its own: it is
-// read as one block of its window, after the top bar and beside the side menu.
+// read as one block of its window, after the top bar and beside the side menu. A page's panel
+// docked like a drawer is one, as the kit's drawers: its header's close button, read with the
+// window, would otherwise fall in the top bar's row and its buttons after the page.
 QWidget* EscopoTab(QWidget* w) {
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (qobject_cast<TPainelLateral*>(p) || p->isWindow()) return p;
+        if (EGaveta(p) || p->isWindow()) return p;
     }
     return w->window();
 }
@@ -63,11 +70,6 @@ bool ParadaDeTab(const QWidget* w) {
         return static_cast<bool>(painel->AoClicar);
     const auto* lista = dynamic_cast<const TListaLinhas*>(w);
     return lista && lista->TemZonasTeclado();
-}
-
-// A drawer, or a page's own panel docked like one (the sale drawer of Vendas).
-bool EGaveta(const QWidget* w) {
-    return qobject_cast<const TPainelLateral*>(w) || MinimaPaginaDeclarada(w) > 0;
 }
 
 }  // namespace umarcafoco
@@ -175,9 +177,16 @@ QWidget* PrimeiroFocoDaGaveta(QWidget* gaveta) {
     const std::vector<QWidget*> ordem = ParadasEmOrdem(gaveta);
     for (QWidget* w : ordem)
         if (w->focusPolicy() & Qt::TabFocus) return w;
+    // The header: the kit drawer's own, or the band of a page's docked panel where its title
+    // and close button stand (as tall as the kit's).
+    constexpr int kAlturaCabecalho = 56;
     const auto* lateral = qobject_cast<TPainelLateral*>(gaveta);
+    const auto noCabecalho = [gaveta, lateral](QWidget* w) {
+        if (lateral) return lateral->Cabecalho && lateral->Cabecalho->isAncestorOf(w);
+        return w->mapTo(gaveta, QPoint(0, w->height())).y() <= kAlturaCabecalho;
+    };
     for (QWidget* w : ordem)
-        if (!lateral || !lateral->Cabecalho || !lateral->Cabecalho->isAncestorOf(w)) return w;
+        if (!noCabecalho(w)) return w;
     return ordem.empty() ? nullptr : ordem.front();
 }
 
@@ -334,6 +343,12 @@ protected:
                     auto* atual = static_cast<QWidget*>(objeto);
                     const bool adiante =
                         tecla->key() == Qt::Key_Tab && !(tecla->modifiers() & Qt::ShiftModifier);
+                    if (auto* areas = dynamic_cast<TAreasComTab*>(atual);
+                        areas && areas->PassarArea(adiante)) {
+                        PeloTeclado = true;
+                        Atualizar();
+                        return true;
+                    }
                     if (QWidget* proximo = ProximoNaLeitura(atual, adiante)) {
                         PeloTeclado = true;
                         MostrarNaRolagem(proximo);
@@ -608,8 +623,8 @@ namespace umarcafoco {
 // stacked on top, with a stop to take the focus.
 QWidget* GavetaParaEntrar(QWidget* janela) {
     QWidget* achada = nullptr;
-    for (auto* g : janela->findChildren<TPainelLateral*>())
-        if (g->isVisible() && EscopoTab(g) == janela && !CobertoPorGaveta(g) &&
+    for (auto* g : janela->findChildren<QWidget*>())
+        if (EGaveta(g) && g->isVisible() && EscopoTab(g) == janela && !CobertoPorGaveta(g) &&
             PrimeiroFocoDaGaveta(g))
             achada = g;
     return achada;
@@ -627,10 +642,13 @@ QWidget* ProximoNaLeitura(QWidget* controle, bool adiante) {
     const int n = static_cast<int>(ordem.size());
     if (pos == ordem.end()) return ordem[adiante ? 0 : n - 1];
     // An open drawer stands right of the page: Tab goes into it after the window's last stop
-    // (a row chosen in a list beside it opened it with the focus left in the list), and then
-    // keeps to the drawer until it closes.
+    // (a row chosen in a list beside it opened it with the focus left in the list), onto its
+    // first stop in reading order, its header's, and then keeps to the drawer until it closes.
     if (adiante && pos == ordem.end() - 1 && escopo->isWindow())
-        if (QWidget* gaveta = GavetaParaEntrar(escopo)) return PrimeiroFocoDaGaveta(gaveta);
+        if (QWidget* gaveta = GavetaParaEntrar(escopo)) {
+            const std::vector<QWidget*> daGaveta = ParadasEmOrdem(gaveta);
+            if (!daGaveta.empty()) return daGaveta.front();
+        }
     const int i = static_cast<int>(pos - ordem.begin());
     const int j = adiante ? (i + 1) % n : (i + n - 1) % n;
     return ordem[j];  // the control itself when it is its scope's only stop

@@ -47,6 +47,16 @@ void DeclararCobertura(QWidget* painel);
 // own coordinates: a sheet or a row list marks the click area the arrow keys chose in it. An
 // empty rectangle marks the whole control again.
 void DefinirAreaMarcaFoco(QWidget* controle, const QRect& area);
+// A control that paints several click areas the user reaches one by one with Tab (the notices
+// drawer's buttons): while it has the focus, Tab and Shift+Tab first ask it to move its mark to
+// its next or previous area, and go on to the next stop only when it has none there.
+class TAreasComTab {
+public:
+    virtual ~TAreasComTab() = default;
+    // Moves the mark to the next (adiante) or previous area; false when there is none that way.
+    virtual bool PassarArea(bool adiante) = 0;
+};
+
 // Whether the focus came by the keyboard (the ring shows); a click ends it.
 bool MarcaFocoPeloTeclado();
 // The keyboard moved inside the focused control (the arrow keys in a sheet or a list): the

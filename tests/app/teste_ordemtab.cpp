@@ -47,10 +47,11 @@ namespace teste_ordemtab {
 
 using namespace ov;
 
-// Scenes that leave a drawer, a sheet or a dialog open.
+// Scenes that leave a drawer (the sale drawer too), a sheet or a dialog open.
 constexpr std::string_view kCenas[] = {
     "--demo-cli-linha", "--demo-func-novo", "--demo-cad-venda",   "--demo-dialogo-campos",
     "--demo-ficha",     "--demo-etiq",      "--demo-contas-nova", "--demo-notas-lateral",
+    "--demo-vendas",
 };
 
 using TAlvo = teste::TAlvoTela;
@@ -180,13 +181,13 @@ protected:
                                                     << Nome(foco) << " after " << Nome(anterior);
             // A walk of the window goes into an open drawer only after the window's last stop,
             // and the drawer keeps the focus from there (each drawer has its own round).
+            // A page's panel docked like a drawer (the sale drawer) has its own round too.
             if (escopo->isWindow())
                 for (QWidget* p = foco->parentWidget(); p && p != escopo; p = p->parentWidget())
-                    if (auto* gaveta = qobject_cast<TPainelLateral*>(p)) {
-                        EXPECT_TRUE(gaveta->EstaAberto() && !CobertoPorGaveta(gaveta))
-                            << Nome(foco);
+                    if (qobject_cast<TPainelLateral*>(p) || MinimaPaginaDeclarada(p) > 0) {
+                        EXPECT_TRUE(p->isVisible() && !CobertoPorGaveta(p)) << Nome(foco);
                         EXPECT_EQ(ProximoNaLeitura(anterior, true), foco);
-                        EntrouNaGaveta = gaveta;
+                        EntrouNaGaveta = qobject_cast<TPainelLateral*>(p);
                         return;
                     }
             EXPECT_TRUE(foco->isVisible() && !PartVisivel(foco).isEmpty())
@@ -290,6 +291,12 @@ TEST_P(TabInReadingOrder, RoundThePageAndEachOpenDrawer) {
                 Percorrer(g, alvo.Nome + " / " +
                                  (g->Titulo ? g->Titulo->text() : QString()).toStdString());
             }
+    // A page's panel docked on the window like a drawer (the sale drawer) has its own round.
+    for (QWidget* p : Janela->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (MinimaPaginaDeclarada(p) > 0 && p->isVisible()) {
+            algum = true;
+            Percorrer(p, alvo.Nome + " / painel da página");
+        }
     // A sheet that is part of its page (the product form) goes with the page.
     if (!algum)
         for (int i = 0; i < kQtdPaginas; ++i)

@@ -18,6 +18,7 @@
 #include "widgets/umarcar.h"
 #include "widgets/upainellateral.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -180,6 +181,8 @@ TEST_F(FormularioCadastro, SaveAndMessageNeverCoverAFieldAndEveryFieldScrollsInt
             // its thumb.
             EXPECT_EQ(barra->maximum() > 0, fundo > area.height());
             EXPECT_EQ(Pagina->BarraFormulario->TemPolegar(), barra->maximum() > 0);
+            // With nothing to scroll no empty strip runs down the form's edge.
+            EXPECT_EQ(Pagina->BarraFormulario->isVisible(), barra->maximum() > 0);
             barra->setValue(barra->maximum());
             fundo = 0;
             for (const auto& [w, r] : Campos())
@@ -211,11 +214,39 @@ TEST_F(FormularioCadastro, TheTimelineHidesTheFormUntilBack) {
         QTest::mouseClick(voltar, Qt::LeftButton, {}, voltar->rect().center());
         EXPECT_TRUE(Pagina->PainelLinha->isHidden());
         for (QWidget* w : {static_cast<QWidget*>(Pagina->RolagemFormulario),
-                           static_cast<QWidget*>(Pagina->BotaoSalvar),
-                           static_cast<QWidget*>(Pagina->BarraFormulario)})
+                           static_cast<QWidget*>(Pagina->BotaoSalvar)})
             EXPECT_TRUE(w->isVisible()) << DescreverControle(w).toStdString();
+        EXPECT_EQ(Pagina->BarraFormulario->isVisible(),
+                  Pagina->RolagemFormulario->verticalScrollBar()->maximum() > 0);
         EXPECT_TRUE(ConferirLayoutTextos(Pagina.get()).isEmpty());
     }
+}
+
+// By keyboard the focus stays in the drawer: Space on "Linha do tempo" leaves it on "Voltar" of
+// the timeline, and Space on "Voltar" gives it back to "Linha do tempo" (hiding the focused
+// control would hand it to the page's search).
+TEST_F(FormularioCadastro, SpaceOnTheTimelineAndOnVoltarKeepsTheFocusInTheDrawer) {
+    Abrir(kCasos[0], kTamanhos[0]);
+    Pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+    TPainel* linhaTempo = Clientes->BotaoLinhaTempo;
+    ASSERT_TRUE(linhaTempo->isVisible());
+    QWidget* voltar = Pagina->PainelLinha->BotaoVoltar();
+    for (int volta = 0; volta < 2; ++volta) {
+        linhaTempo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(linhaTempo, Qt::Key_Space);
+        ASSERT_FALSE(Pagina->PainelLinha->isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), voltar);
+        QTest::keyClick(voltar, Qt::Key_Space);
+        ASSERT_TRUE(Pagina->PainelLinha->isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), linhaTempo);
+    }
+    // A click on "Linha do tempo" while a field beside the drawer is being typed in leaves the
+    // focus there.
+    Pagina->CampoBusca->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(linhaTempo, Qt::LeftButton, {}, linhaTempo->rect().center());
+    ASSERT_FALSE(Pagina->PainelLinha->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), Pagina->CampoBusca);
 }
 
 // Enter walks the fields; one below the visible part scrolls into view as it takes the focus.

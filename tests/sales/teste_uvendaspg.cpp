@@ -16,8 +16,10 @@
 #include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -553,6 +556,49 @@ TEST_F(PaginaVendas, TheNotesDrawerNarrowsTheSubPageAndEscClosesItFirst) {
     EXPECT_EQ(Pagina->Notas->geometry(), QRect(0, 0, 1280, 800));
     EXPECT_FALSE(Pagina->Notas->isHidden());
     EXPECT_FALSE(Pagina->FecharPainel());
+}
+
+// The sale drawer, docked like a kit drawer, is a round of Tab of its own: from the page's last
+// stop Tab goes into it on its header's close button, then down its body to "Baixar PDF" and
+// "Imprimir…", and back round to the close button without leaving it.
+TEST_F(PaginaVendas, TheSaleDrawerIsItsOwnTabRoundHeaderFirst) {
+    LigarMarcaFoco();
+    struct TDesligar {
+        ~TDesligar() { DesligarMarcaFoco(); }
+    } desligar;
+    Servir(Muitas(3));
+    Pagina->show();
+    Pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+    Pagina->Ativar();
+    Pagina->AbrirLinha(0);
+    ASSERT_TRUE(Pagina->PainelVisivel());
+    QCoreApplication::processEvents();
+    Pagina->Lista->setFocus(Qt::MouseFocusReason);
+    auto tab = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    QWidget* w = Pagina->Lista;
+    for (int i = 0; i < 40 && !Pagina->Painel->isAncestorOf(w); ++i)
+        w = tab();
+    ASSERT_TRUE(Pagina->Painel->isAncestorOf(w));
+    EXPECT_EQ(w, Pagina->BtnFechar);
+    EXPECT_EQ(ControleComMarcaFoco(), Pagina->BtnFechar);
+    std::vector<QWidget*> volta;
+    for (int i = 0; i < 10 && (w = tab()) != Pagina->BtnFechar; ++i) {
+        EXPECT_TRUE(Pagina->Painel->isAncestorOf(w));
+        volta.push_back(w);
+    }
+    EXPECT_EQ(w, Pagina->BtnFechar);
+    const auto pdf = std::find(volta.begin(), volta.end(), Pagina->BtnPdf);
+    const auto imprimir = std::find(volta.begin(), volta.end(), Pagina->BtnImprimir);
+    ASSERT_NE(pdf, volta.end());
+    ASSERT_NE(imprimir, volta.end());
+    EXPECT_LT(pdf, imprimir);
+    EXPECT_EQ(volta.back(), Pagina->BtnImprimir);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Pagina->BtnImprimir);
 }
 
 // --- Side panel ------------------------------------------------------------------------------

@@ -15,8 +15,10 @@
 #include "food/uifoodpg.h"
 #include "food/ureservas.h"
 #include "food/usondasfood.h"
+#include "fiscal/unotaspg.h"
 #include "products/upaginaprodutos.h"
 #include "sales/ufuncionarios.h"
+#include "sales/uvendaspg.h"
 #include "shell/uavisos.h"
 #include "shell/ucargascadastros.h"
 #include "shell/uinicio.h"
@@ -496,6 +498,42 @@ TEST_F(PrincipalStatus, EnteringGreetsTheShopAndShowsTheStartPage) {
     EXPECT_EQ(j.PaginaAtual(), pgProdutos);
     EXPECT_TRUE(j.PaginaProdutos()->isVisible());
     EXPECT_EQ(Servicos, servicos);
+}
+
+// Coming back to the window (Alt+Tab, a window manager focusing it) runs the minute's work, and
+// with it the sales' quiet reload: a note open in its drawer over the sales stays open, as the
+// sale drawer does; on the bare list the reload still happens.
+TEST_F(PrincipalStatus, ComingBackToTheWindowLeavesTheOpenNoteDrawerOpen) {
+    Api->Responder("GET", "/rest/v1/pedidos", 200,
+                   R"([{"id":"v1","total":10,"status":"concluido","canal":"",)"
+                   R"("criado_em":"2025-03-10T15:30:00Z","forma_pagamento":"Pix"}])");
+    Site->Responder("POST", "/api/pdv/nota", 200,
+                    R"({"ok":true,"notas":[{"id":"n1","numero":"7","status":"autorizada",)"
+                    R"("modelo":55,"criado_em":"2025-03-10T13:05:00Z","total":10}]})");
+    TFormPrincipal& j = Criar();
+    j.AoEntrar();
+    j.TimerMinuto()->stop();
+    j.MostrarPagina(pgVendas);
+    auto* vendas = dynamic_cast<TPaginaVendas*>(j.PaginaProtocolo(pgVendas));
+    ASSERT_NE(vendas, nullptr);
+    ASSERT_TRUE(vendas->isVisible());
+    vendas->MostrarCenaDemo(183);
+    ASSERT_FALSE(vendas->Notas->isHidden());
+    ASSERT_TRUE(vendas->Notas->GavetaNota && vendas->Notas->GavetaNota->EstaAberto());
+
+    const auto vendasLidas = [this] { return Api->ContarRequisicoes("GET", "/rest/v1/pedidos"); };
+    const size_t pedidos = vendasLidas();
+    ASSERT_GT(pedidos, 0u);
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(vendas->Notas->GavetaNota->EstaAberto());
+    EXPECT_FALSE(vendas->Notas->isHidden());
+    EXPECT_EQ(vendasLidas(), pedidos);
+
+    // The notes closed, the list is what shows: the same activation reloads it.
+    vendas->Notas->Voltar();
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_GT(vendasLidas(), pedidos);
 }
 
 // A close of the window held while the entry's first request waits: nothing of the entry starts

@@ -7,6 +7,7 @@
 #include "core/uapi.h"
 #include "core/uavisossite.h"
 #include "core/ulojaexemplo.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainellateral.h"
 
 #include <QApplication>
@@ -566,6 +567,84 @@ TEST_F(Avisos, BellAndCardButtonsOffscreen) {
     Painel->AbrirDestino(5);
     Painel->AbrirDestino(-1);
     EXPECT_EQ(destinos.size(), 1u);
+}
+
+// By keyboard: Space on the bell opens the drawer with the first card button marked; Tab and
+// Shift+Tab walk the buttons in reading order with the ring round each, and the header's close
+// button between the rounds; the arrow keys move along them too, and Space acts on the marked one.
+TEST_F(Avisos, TheCardButtonsAreTabStopsInReadingOrder) {
+    LigarMarcaFoco();
+    struct TDesligar {
+        ~TDesligar() { DesligarMarcaFoco(); }
+    } desligar;
+    Site->Responder("POST", kCaminho, 200, kCincoAvisos);
+    ASSERT_TRUE(LerRespostaAvisos(kCincoAvisos, Painel->Avisos));
+    Painel->Carregado = true;
+    std::vector<std::string> destinos;
+    Painel->AoAbrirDestino = [&](const std::string& d) { destinos.push_back(d); };
+    Janela->show();
+    Janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+    TVistaAvisos* vista = Painel->Vista;
+    QWidget* fechar = Painel->Gaveta->BotaoFechar;
+
+    Painel->Sino->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Painel->Sino, Qt::Key_Space);
+    ASSERT_TRUE(Painel->EstaAberto());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == vista; }, 2000));
+    ASSERT_EQ(vista->Zonas.size(), 5u);
+    // Where the ring stands: round the marked button, in the window.
+    auto anelNaZona = [&](int zona) {
+        const QRect botao = vista->Zonas[static_cast<size_t>(zona)].Retangulo.ParaQRect()
+                                .translated(vista->mapTo(Janela.get(), QPoint(0, -vista->Rolagem)));
+        const QRect anel = RetanguloMarcaFoco();
+        return ControleComMarcaFoco() == vista && anel.contains(botao) &&
+               anel.height() < botao.height() + 12;
+    };
+    EXPECT_EQ(vista->ZonaFoco, 0);
+    EXPECT_TRUE(anelNaZona(0));
+    auto tab = [](bool adiante) {
+        QTest::keyClick(QApplication::focusWidget(), adiante ? Qt::Key_Tab : Qt::Key_Backtab,
+                        adiante ? Qt::NoModifier : Qt::ShiftModifier);
+    };
+    for (int zona = 1; zona < 5; ++zona) {
+        tab(true);
+        ASSERT_EQ(QApplication::focusWidget(), vista);
+        EXPECT_EQ(vista->ZonaFoco, zona);
+        EXPECT_TRUE(anelNaZona(zona)) << zona;  // scrolled into view when below
+    }
+    tab(true);
+    EXPECT_EQ(QApplication::focusWidget(), fechar);
+    EXPECT_EQ(ControleComMarcaFoco(), fechar);
+    tab(true);
+    EXPECT_EQ(QApplication::focusWidget(), vista);
+    EXPECT_EQ(vista->ZonaFoco, 0);
+    tab(false);
+    EXPECT_EQ(QApplication::focusWidget(), fechar);
+    tab(false);
+    EXPECT_EQ(QApplication::focusWidget(), vista);
+    EXPECT_EQ(vista->ZonaFoco, 4);
+    EXPECT_TRUE(anelNaZona(4));
+    // The arrow keys stop at the ends.
+    QTest::keyClick(vista, Qt::Key_Down);
+    EXPECT_EQ(vista->ZonaFoco, 4);
+    QTest::keyClick(vista, Qt::Key_Up);
+    QTest::keyClick(vista, Qt::Key_Up);
+    EXPECT_EQ(vista->ZonaFoco, 2);
+    EXPECT_TRUE(anelNaZona(2));
+    EXPECT_TRUE(destinos.empty());
+    QTest::keyClick(vista, Qt::Key_Space);
+    EXPECT_EQ(destinos, std::vector<std::string>{"sugestao"});
+    EXPECT_FALSE(Painel->EstaAberto());
+    EXPECT_EQ(QApplication::focusWidget(), Painel->Sino);
+
+    // A list without buttons is no stop: the close button is the drawer's only one.
+    Terminar();
+    Site->Responder("POST", kCaminho, 200, R"({"ok":true,"avisos":[]})");
+    Painel->Avisos.clear();
+    Painel->Abrir();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == fechar; }, 2000));
+    EXPECT_FALSE(EParadaTab(vista));
 }
 
 TEST_F(Avisos, WheelAndHoverOnTheList) {

@@ -467,7 +467,7 @@ TEST_F(ControlesDoKit, ADrawerTakesTheFocusWhenItOpensAndGivesItBackWhenItCloses
 
 // A list or field being worked in beside a drawer that opened keeps the focus (the arrow keys go
 // on choosing what the drawer shows); Tab from the window's last stop then goes into the drawer,
-// which keeps it until it closes.
+// in reading order from its header's close button, and the drawer keeps it until it closes.
 TEST_F(ControlesDoKit, ABesideFieldKeepsTheFocusAndTabGoesIntoTheDrawerAfterTheLastStop) {
     auto* pagina = new TPagina(Janela.get());
     pagina->setGeometry(0, 0, 520, 320);
@@ -490,7 +490,9 @@ TEST_F(ControlesDoKit, ABesideFieldKeepsTheFocusAndTabGoesIntoTheDrawerAfterTheL
         ASSERT_NE(w, antes);
     }
     ASSERT_TRUE(gaveta->isAncestorOf(w));
-    EXPECT_EQ(w, nome);
+    EXPECT_EQ(w, gaveta->BotaoFechar);
+    Tab();
+    EXPECT_EQ(QApplication::focusWidget(), nome);
     // Back round inside the drawer, not to the window.
     for (int i = 0; i < 3; ++i) {
         Tab();
