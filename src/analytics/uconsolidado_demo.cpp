@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string_view>
 
 namespace ov {
@@ -111,24 +110,13 @@ TLojasDemo MontarLojas(const TLojaExemplo& loja, TDateTime hoje) {
 // The shops as the sample shop stands, worked out once per change of the shop (or of the
 // day) and kept: every show of the consolidated page asks for them several times.
 std::shared_ptr<const TLojasDemo> Lojas() {
-    struct TGuardado {
-        std::mutex Trava;
-        uint64_t Versao = 0;
-        TDateTime Hoje = 0;
-        std::shared_ptr<const TLojasDemo> Lojas;
-    };
-    static TGuardado guardado;
+    static TGuardadoExemplo<std::shared_ptr<const TLojasDemo>> guardado;
     const TDateTime hoje = ObterHojeServidor();
     std::shared_ptr<const TLojasDemo> lojas;
     LerLojaExemplo([&](const TLojaExemplo& loja) {
-        const uint64_t versao = VersaoLojaExemplo();
-        std::lock_guard trava(guardado.Trava);
-        if (!guardado.Lojas || guardado.Versao != versao || guardado.Hoje != hoje) {
-            guardado.Lojas = std::make_shared<const TLojasDemo>(MontarLojas(loja, hoje));
-            guardado.Versao = versao;
-            guardado.Hoje = hoje;
-        }
-        lojas = guardado.Lojas;
+        lojas = guardado.Obter(loja, hoje, [](const TLojaExemplo& l, TDateTime dia) {
+            return std::make_shared<const TLojasDemo>(MontarLojas(l, dia));
+        });
     });
     return lojas;
 }

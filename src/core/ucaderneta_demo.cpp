@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <mutex>
 
 namespace ov {
 
@@ -66,25 +65,13 @@ std::string QuemRecebe(const TLojaExemplo& loja) {
 
 // A list worked out from the whole shop, kept while the shop stays as it was: each one walks
 // every person's credit book, and the page asks for it on every show.
-struct TListaGuardada {
-    std::mutex Trava;
-    bool Pronta = false;
-    uint64_t Versao = 0;
-    TDevedores Lista;
-};
-
-TDevedores ListaGuardada(TListaGuardada& guardada,
+TDevedores ListaGuardada(TGuardadoExemplo<TDevedores>& guardada,
                          TDevedores (*montar)(const TLojaExemplo& loja)) {
+    const TDateTime hoje = ObterHojeServidor();
     TDevedores lista;
     LerLojaExemplo([&](const TLojaExemplo& loja) {
-        const uint64_t versao = VersaoLojaExemplo();
-        std::lock_guard trava(guardada.Trava);
-        if (!guardada.Pronta || guardada.Versao != versao) {
-            guardada.Lista = montar(loja);
-            guardada.Pronta = true;
-            guardada.Versao = versao;
-        }
-        lista = guardada.Lista;
+        lista = guardada.Obter(loja, hoje,
+                               [montar](const TLojaExemplo& l, TDateTime) { return montar(l); });
     });
     return lista;
 }
@@ -142,12 +129,12 @@ TDevedores MontarQuitados(const TLojaExemplo& loja) {
 using namespace ucaderneta_demo;
 
 TDevedores DevedoresDemo() {
-    static TListaGuardada guardada;
+    static TGuardadoExemplo<TDevedores> guardada;
     return ListaGuardada(guardada, MontarDevedores);
 }
 
 TDevedores QuitadosDemo() {
-    static TListaGuardada guardada;
+    static TGuardadoExemplo<TDevedores> guardada;
     return ListaGuardada(guardada, MontarQuitados);
 }
 

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -297,6 +298,36 @@ void ReiniciarLojaExemplo();
 // answer worked out from the shop may be kept while the number stays. Read it inside
 // LerLojaExemplo to pair it with what the reader sees.
 uint64_t VersaoLojaExemplo();
+
+// An answer worked out from the whole shop, kept and worked out again only for another
+// VersaoLojaExemplo or another day ("today" moves at midnight with nothing edited). Ask it
+// inside LerLojaExemplo, so that the version is the one of the shop read. Clients answer on
+// worker threads too, and readers share the shop: they wait for one another here, and each
+// gets its own copy of the answer.
+template <typename T>
+class TGuardadoExemplo {
+public:
+    // The kept answer, or montar(loja, hoje)'s when the shop or the day moved since.
+    template <typename FMontar>
+    T Obter(const TLojaExemplo& loja, TDateTime hoje, FMontar&& montar) {
+        const uint64_t versao = VersaoLojaExemplo();
+        std::lock_guard trava(FTrava);
+        if (!FPronto || FVersao != versao || FHoje != hoje) {
+            FValor = montar(loja, hoje);
+            FPronto = true;
+            FVersao = versao;
+            FHoje = hoje;
+        }
+        return FValor;
+    }
+
+private:
+    std::mutex FTrava;
+    bool FPronto = false;
+    uint64_t FVersao = 0;
+    TDateTime FHoje = 0;
+    T FValor{};
+};
 
 // The shop as the generator builds it for a given server now; pure (the tests check it).
 TLojaExemplo GerarLojaExemplo(TDateTime agoraServidor);

@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 
 namespace ov {
 
@@ -76,23 +74,8 @@ TPrevisaoDias Previsao(const TLojaExemplo& loja, TDateTime hoje) {
 // worked out again only for another version of the shop or another day. Called inside
 // LerLojaExemplo, so that the version is the one of the shop read.
 TPrevisaoDias PrevisaoGuardada(const TLojaExemplo& loja, TDateTime hoje) {
-    struct TGuardada {
-        std::mutex Trava;
-        bool Feita = false;
-        uint64_t Versao = 0;
-        TDateTime Hoje = 0;
-        TPrevisaoDias Previsao;
-    };
-    static TGuardada guardada;
-    const uint64_t versao = VersaoLojaExemplo();
-    std::lock_guard trava(guardada.Trava);
-    if (!guardada.Feita || guardada.Versao != versao || guardada.Hoje != hoje) {
-        guardada.Previsao = Previsao(loja, hoje);
-        guardada.Versao = versao;
-        guardada.Hoje = hoje;
-        guardada.Feita = true;
-    }
-    return guardada.Previsao;
+    static TGuardadoExemplo<TPrevisaoDias> guardada;
+    return guardada.Obter(loja, hoje, Previsao);
 }
 
 TContaExemplo* AcharConta(TLojaExemplo& loja, const std::string& id) {

@@ -374,7 +374,8 @@ void TPaginaFinanceiro::PintarAbas() {
 }
 
 void TPaginaFinanceiro::Ativar() {
-    if (!Ativada) {
+    const bool primeira = !Ativada;
+    if (primeira) {
         Ativada = true;
         ReaplicarEstilos(this);
         for (TBotaoHover* b : {BotaoAdicionar, BotaoPaga, BotaoExcluir})
@@ -382,10 +383,12 @@ void TPaginaFinanceiro::Ativar() {
         DefinirRaio(CaixaInfo, 14);
         DefinirRaio(ComboFornecedor, 19);
         DefinirDicaBusca(CampoBusca, QStringLiteral("Buscar por descrição ou fornecedor"));
-        Dispor();
     }
     PintarAbas();
-    if (!Carregada) Carregar();
+    // A load lays the page out with what it brought; without one, the first show lays it out
+    // in its styles.
+    const bool disposta = !Carregada && Carregar();
+    if (primeira && !disposta) Dispor();
 }
 
 bool TPaginaFinanceiro::FecharPainel() {

@@ -7,7 +7,6 @@
 #include "core/unumeros.h"
 #include "core/utexto.h"
 
-#include <mutex>
 #include <vector>
 
 namespace ov {
@@ -218,26 +217,10 @@ bool ResponderAlertasCaixaDemo(TCxAlertas& alertas) {
     if (!EmModoDemo()) return false;
     // Worked out once per change of the shop (or of the day) and kept: every first show of the
     // cash page asks for them, and they add up two months of sales.
-    struct TGuardado {
-        std::mutex Trava;
-        bool Pronto = false;
-        uint64_t Versao = 0;
-        TDateTime Hoje = 0;
-        TCxAlertas Alertas;
-    };
-    static TGuardado guardado;
+    static TGuardadoExemplo<TCxAlertas> guardado;
     const TDateTime hoje = ObterHojeServidor();
-    LerLojaExemplo([&](const TLojaExemplo& loja) {
-        const uint64_t versao = VersaoLojaExemplo();
-        std::lock_guard trava(guardado.Trava);
-        if (!guardado.Pronto || guardado.Versao != versao || guardado.Hoje != hoje) {
-            guardado.Alertas = AlertasExemplo(loja, hoje);
-            guardado.Pronto = true;
-            guardado.Versao = versao;
-            guardado.Hoje = hoje;
-        }
-        alertas = guardado.Alertas;
-    });
+    LerLojaExemplo(
+        [&](const TLojaExemplo& loja) { alertas = guardado.Obter(loja, hoje, AlertasExemplo); });
     return true;
 }
 

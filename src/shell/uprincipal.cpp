@@ -494,9 +494,9 @@ void TFormPrincipal::MostrarPagina(int p) {
         FPaginas[i]->FecharPainel();
         if (RegrasDe(i).PararAoSair) FPaginas[i]->PararAtualizacoes();
     }
-    // 4. Visibility. A hidden page is given the room it will have beside the menu before it
-    // shows, so that it lays itself out once, at that size: shown at the room it had under
-    // the start page, it would lay out there and again when the menu comes back.
+    // 4. Visibility. A hidden page stands in the room it will have beside the menu before it
+    // shows (Alinhar keeps it there), so that it lays itself out once, at that size: shown at
+    // the room of the start page, it would lay out there and again when the menu comes back.
     if (p != pgInicio && p >= 0 && p < kQtdPaginas && FPaginas[p]->isHidden()) {
         const QRect r = AreaDasPaginas(true);
         if (FPaginas[p]->geometry() != r) FPaginas[p]->setGeometry(r);
@@ -723,9 +723,15 @@ void TFormPrincipal::Alinhar() {
     if (FAvisos && FAvisos->Gaveta->EstaAberto() &&
         cliente.width() - FAvisos->Gaveta->Largura >= kLarguraMinimaInicio)
         inicio.setWidth(cliente.width() - FAvisos->Gaveta->Largura);
+    // A hidden page keeps the room it will show in, beside the menu (every page but the start
+    // page shows with it): given the start page's whole width while that shows, it would lay
+    // itself out there and again on its next show, for nothing.
+    const QRect comMenuAoMostrar = AreaDasPaginas(true);
     for (TPagina* pagina : FPaginas) {
         if (FInicioFixo && pagina == FInicio) continue;
-        const QRect& r = pagina == FInicio ? inicio : cliente;
+        const QRect& r = pagina == FInicio          ? inicio
+                         : pagina && pagina->isHidden() ? comMenuAoMostrar
+                                                        : cliente;
         if (pagina && pagina->geometry() != r) pagina->setGeometry(r);
     }
     PosicionarAvisoJanela();

@@ -65,11 +65,17 @@ int Alinhar(TAlinhamento a) {
 }
 
 // One line of text in r with an end ellipsis: vertically centred, or from the top of r.
+// On the list painted, a text its kept width says fits is drawn as it is: the ellipsis would
+// leave it whole (see LarguraTextoExata), and shaping it once more only to learn that costs as
+// much as drawing it. A U+009C marks length variants, which only the ellipsis reads.
 void EscreverLinha(QPainter& p, const TRetangulo& r, const QString& texto, TAlinhamento a,
-                   bool centrarVertical) {
+                   bool centrarVertical, const TCustomListView* lista = nullptr) {
     if (r.Largura() <= 0 || r.Altura() <= 0 || texto.isEmpty()) return;
     const QRect area = r.ParaQRect();
-    const QString visivel = TextoEncurtado(QFontMetrics(p.font(), p.device()), texto, area.width());
+    const bool cabe = lista && p.device() == lista && !texto.contains(QChar(0x9C)) &&
+                      lista->LarguraTextoExata(p.font(), texto) <= area.width();
+    const QString visivel =
+        cabe ? texto : TextoEncurtado(QFontMetrics(p.font(), p.device()), texto, area.width());
     p.save();
     p.setClipRect(area, Qt::IntersectClip);
     p.drawText(
@@ -276,13 +282,13 @@ protected:
         p.setFont(f);
         p.setPen(c.Cor);
         p.setBrush(Qt::NoBrush);
-        EscreverLinha(p, rt, c.Texto, alinhamento, true);
+        EscreverLinha(p, rt, c.Texto, alinhamento, true, &l);
         if (comSelo) {
             p.setFont(FonteDaLista(l.font(), 12, true));
             p.setPen(c.Item.Variacao.startsWith(u'+') ? CorRGB(paleta::VerdeForte)
                                                       : CorRGB(paleta::Vermelho));
             EscreverLinha(p, {r.Esquerda, c.Topo + rh / 2 + 4, r.Direita, c.Topo + rh - 4},
-                          c.Item.Variacao, alinhamento, false);
+                          c.Item.Variacao, alinhamento, false, &l);
         }
     }
 };
@@ -349,7 +355,7 @@ public:
         p.setFont(fa);
         p.setPen(CorRGB(paleta::TextoLegenda));
         EscreverLinha(p, {x, c.Topo, inicio - kEntreValores, c.Topo + rh}, c.Item.ValorAntigo,
-                      TAlinhamento::Direita, true);
+                      TAlinhamento::Direita, true, &l);
     }
     // Between the struck-through former price and the price.
     static constexpr int kEntreValores = 10;
@@ -416,10 +422,10 @@ public:
                 p,
                 {rTitulo.Esquerda, rTitulo.Topo + i * TCustomListView::kLinhaTituloQuebrado,
                  rTitulo.Direita, rTitulo.Baixo + i * TCustomListView::kLinhaTituloQuebrado},
-                linhas[i], TAlinhamento::Esquerda, false);
+                linhas[i], TAlinhamento::Esquerda, false, &l);
         p.setFont(fSub);
         p.setPen(cartao ? CorRGB(paleta::TextoSuave) : QColor(119, 119, 119));
-        EscreverLinha(p, rSubtitulo, c.Item.Subtitulo, TAlinhamento::Esquerda, false);
+        EscreverLinha(p, rSubtitulo, c.Item.Subtitulo, TAlinhamento::Esquerda, false, &l);
         if (lugar == TLugarSelo::Nenhum) return;
         TRetangulo rs = rt;
         if (lugar == TLugarSelo::SobOTitulo || lugar == TLugarSelo::SobOTituloEncurtando) {
@@ -806,14 +812,14 @@ void TCustomListView::DesenharCabecalho(QPainter& p, int cw) {
         if (r.Esquerda >= r.Direita) continue;
         const QStringList linhas = LinhasDoTitulo(c, r.Largura());
         if (linhas.size() < 2) {
-            EscreverLinha(p, r, Columns.Item(c)->Caption, Columns.Item(c)->Alignment, true);
+            EscreverLinha(p, r, Columns.Item(c)->Caption, Columns.Item(c)->Alignment, true, this);
             continue;
         }
         // Two lines centred in the band, together.
         const int topo = r.Topo + (r.Altura() - 2 * linha) / 2;
         for (int i = 0; i < 2; ++i)
             EscreverLinha(p, {r.Esquerda, topo + i * linha, r.Direita, topo + (i + 1) * linha},
-                          linhas[i], Columns.Item(c)->Alignment, true);
+                          linhas[i], Columns.Item(c)->Alignment, true, this);
     }
     p.fillRect(QRect(0, hh - 1, cw, 1),
                EstiloCartao ? CorRGB(paleta::BordaAzul) : CorRGB(paleta::LinhaAzul));

@@ -399,4 +399,34 @@ TEST(LojaExemploGerador, EditsStayForTheRunUntilRestarted) {
     EXPECT_NE(preco, 1.23);
 }
 
+// An answer kept from the shop is worked out again when the shop changed (edited or built
+// again) or the day moved, and never otherwise.
+TEST(LojaExemploGerador, KeptAnswerIsWorkedOutAgainOnlyForAnotherShopOrDay) {
+    ReiniciarLojaExemplo();
+    TGuardadoExemplo<int> guardado;
+    int feitas = 0;
+    const auto obter = [&](TDateTime hoje) {
+        int valor = 0;
+        LerLojaExemplo([&](const TLojaExemplo& loja) {
+            valor = guardado.Obter(loja, hoje,
+                                   [&](const TLojaExemplo&, TDateTime) { return ++feitas; });
+        });
+        return valor;
+    };
+    const TDateTime hoje = Momento(2026, 3, 10, 0, 0), amanha = hoje + 1;
+    EXPECT_EQ(obter(hoje), 1);
+    EXPECT_EQ(obter(hoje), 1);
+    AlterarLojaExemplo([](TLojaExemplo& loja) { loja.produtos[0].preco += 1; });
+    EXPECT_EQ(obter(hoje), 2);
+    EXPECT_EQ(obter(hoje), 2);
+    EXPECT_EQ(obter(amanha), 3);
+    EXPECT_EQ(obter(amanha), 3);
+    ReiniciarLojaExemplo();
+    EXPECT_EQ(obter(amanha), 4);
+    EXPECT_EQ(obter(amanha), 4);
+    EXPECT_EQ(obter(hoje), 5);
+    EXPECT_EQ(feitas, 5);
+    ReiniciarLojaExemplo();
+}
+
 }  // namespace teste_ulojaexemplo

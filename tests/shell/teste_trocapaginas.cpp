@@ -74,7 +74,8 @@ private:
 };
 
 // Coming from the start page, where the menu is away, a page takes its room beside the menu
-// once: it is not laid out at the start page's width first.
+// once: it is not laid out at the start page's width first. It keeps that room while hidden,
+// so a later visit resizes it no more.
 TEST_F(TrocaPaginas, APageComingFromTheStartPageIsResizedOnce) {
     for (const TDescricaoPagina& d : TabelaPaginas()) {
         if (d.Indice < 0 || d.Indice == pgInicio) continue;
@@ -87,7 +88,8 @@ TEST_F(TrocaPaginas, APageComingFromTheStartPageIsResizedOnce) {
             Janela->MostrarPagina(d.Indice);
             QCoreApplication::sendPostedEvents();
             pagina->removeEventFilter(&redimensionamentos);
-            EXPECT_LE(redimensionamentos.Quantos, 1) << d.Nome << ", visita " << visita;
+            EXPECT_LE(redimensionamentos.Quantos, visita == 0 ? 1 : 0)
+                << d.Nome << ", visita " << visita;
         }
     }
 }
