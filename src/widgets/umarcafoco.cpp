@@ -1,5 +1,6 @@
 #include "widgets/umarcafoco.h"
 
+#include "widgets/ubarrarolagem.h"
 #include "widgets/udesenho.h"
 #include "widgets/ufolha.h"
 #include "widgets/ulistalinhas.h"
@@ -146,15 +147,15 @@ protected:
 };
 
 // Scrolls every scroll area and sheet the control sits in so that it shows (Qt's own Tab does
-// so in a scroll area; the reading-order walk goes past it). A sheet moves its child controls
-// with its scroll.
+// so in a scroll area; the reading-order walk goes past it). A box of the kit's bar ends on a
+// resting place, as its wheel does. A sheet moves its child controls with its scroll.
 void MostrarNaRolagem(QWidget* controle) {
     constexpr int kMargem = 8;
     for (QWidget* w = controle->parentWidget(); w;
          w = w->isWindow() ? nullptr : w->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(w)) {
             if (area->widget() && area->widget()->isAncestorOf(controle))
-                area->ensureWidgetVisible(controle, kMargem, kMargem);
+                MostrarNaRolagemInteira(area, controle, kMargem);
         } else if (auto* folha = qobject_cast<TFolha*>(w)) {
             const QRect r(controle->mapTo(folha, QPoint(0, 0)), controle->size());
             if (r.top() < 0)
@@ -169,9 +170,20 @@ void MostrarNaRolagem(QWidget* controle) {
 // Every Tab stop of a drawer or window in reading order (defined with the reading order below).
 std::vector<QWidget*> ParadasEmOrdem(QWidget* escopo);
 
+// A panel declared with DeclararCobertura: a sub-page over its host.
+bool ECobertura(const QWidget* w) {
+    return w->property(kCobertura).toBool();
+}
+
 // Where the focus goes in a drawer that opens: its first field (the window's first focus goes
-// to a field too), else its first stop below its header, else its first stop.
+// to a field too), else its first stop below its header, else its first stop. A sub-page shown
+// over its host is read in its window's round: the focus goes to its first stop there.
 QWidget* PrimeiroFocoDaGaveta(QWidget* gaveta) {
+    if (ECobertura(gaveta) && !EGaveta(gaveta)) {
+        for (QWidget* w : ParadasEmOrdem(EscopoTab(gaveta)))
+            if (gaveta->isAncestorOf(w)) return w;
+        return nullptr;
+    }
     const std::vector<QWidget*> ordem = ParadasEmOrdem(gaveta);
     for (QWidget* w : ordem)
         if (w->focusPolicy() & Qt::TabFocus) return w;
@@ -275,11 +287,12 @@ public:
                             [gaveta](const TGavetaAberta& g) { return g.Gaveta == gaveta; });
     }
 
-    // A drawer opened: what it was opened from is kept for its closing, and once the page has
-    // filled it (and perhaps put the focus in it itself), a focus left behind on what opened it
-    // goes into it: Tab never leaves a window's round for a drawer, so a keyboard user could
-    // not reach it otherwise. A field or list being worked in beside the drawer keeps the focus
-    // (the arrow keys go on choosing the row the drawer shows).
+    // A drawer (or a sub-page over its host) opened: what it was opened from is kept for its
+    // closing, and once the page has filled it (and perhaps put the focus in it itself), a
+    // focus left behind on what opened it goes into it: Tab never leaves a window's round for a
+    // drawer, so a keyboard user could not reach it otherwise, and a sub-page covers its
+    // opener. A field or list being worked in beside the drawer keeps the focus (the arrow
+    // keys go on choosing the row the drawer shows).
     void GavetaAbriu(QWidget* gaveta) {
         if (GavetaAberta(gaveta) != Gavetas.end()) return;
         QWidget* foco = QApplication::focusWidget();
@@ -366,10 +379,11 @@ protected:
                 break;
             case QEvent::Show:
             case QEvent::Hide:
-                // A drawer's own opening and closing, not its window's showing or hiding.
+                // A drawer's (or a sub-page's over its host) own opening and closing, not its
+                // window's showing or hiding.
                 if (objeto->isWidgetType() && !evento->spontaneous()) {
                     auto* w = static_cast<QWidget*>(objeto);
-                    if (!w->isWindow() && EGaveta(w)) {
+                    if (!w->isWindow() && (EGaveta(w) || ECobertura(w))) {
                         if (evento->type() == QEvent::Show)
                             GavetaAbriu(w);
                         else if (w->isHidden())
