@@ -263,17 +263,21 @@ std::vector<int> PosicoesDeBorda(const QWidget* conteudo, int altura, int faixa)
 }
 
 // Of the positions from minimo to maximo that aceita takes (alvo among them), the one whose
-// cut leaves out the fewest rows, the nearest alvo of those; -1 when aceita takes none. The
-// positions are tried from alvo outwards, so the first that leaves nothing out ends the search.
+// cut leaves out the fewest rows, the nearest alvo of those (of two as near, the one further
+// down when sentido > 0, further up when < 0); -1 when aceita takes none. The positions are
+// tried from alvo outwards, so the first that leaves nothing out ends the search.
 int MelhorRepouso(const QWidget* conteudo, int altura, int faixa, int alvo, int minimo, int maximo,
-                  const std::function<bool(int, const TRecorteRolagem&)>& aceita) {
+                  int sentido, const std::function<bool(int, const TRecorteRolagem&)>& aceita) {
     minimo = std::max(minimo, 0);
     maximo = std::min(maximo, faixa);
     std::vector<int> posicoes = PosicoesDeBorda(conteudo, altura, faixa);
     posicoes.push_back(std::clamp(alvo, 0, faixa));
     std::erase_if(posicoes, [=](int p) { return p < minimo || p > maximo; });
-    std::stable_sort(posicoes.begin(), posicoes.end(),
-                     [alvo](int a, int b) { return std::abs(a - alvo) < std::abs(b - alvo); });
+    std::sort(posicoes.begin(), posicoes.end(), [alvo, sentido](int a, int b) {
+        const int da = std::abs(a - alvo), db = std::abs(b - alvo);
+        if (da != db) return da < db;
+        return sentido < 0 ? a < b : a > b;
+    });
     int melhor = -1, menorFaixa = INT_MAX;
     for (const int p : posicoes) {
         const TRecorteRolagem r = RecorteNaVista({conteudo, QPoint(0, -p)}, altura);
@@ -299,7 +303,7 @@ int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido) {
     const int atual = barra->value();
     const int minimo = sentido > 0 ? atual + 1 : sentido < 0 ? atual - altura : alvo - altura / 2;
     const int maximo = sentido > 0 ? atual + altura : sentido < 0 ? atual - 1 : alvo + altura / 2;
-    const int melhor = MelhorRepouso(conteudo, altura, faixa, alvo, minimo, maximo,
+    const int melhor = MelhorRepouso(conteudo, altura, faixa, alvo, minimo, maximo, sentido,
                                      [](int, const TRecorteRolagem&) { return true; });
     return melhor < 0 ? alvo : melhor;
 }
@@ -322,7 +326,8 @@ void MostrarNaRolagemInteira(QScrollArea* rolagem, QWidget* controle, int margem
     if (mostra(atual, RecorteNaVista({conteudo, QPoint(0, -atual)}, altura))) return;
     // Where Qt's own scroll would stand it: margem inside the edge it comes in at.
     const int alvo = topo - atual < altura / 2 ? topo - margem : fundo + margem - altura;
-    const int melhor = MelhorRepouso(conteudo, altura, faixa, alvo, fundo - altura, topo, mostra);
+    const int melhor =
+        MelhorRepouso(conteudo, altura, faixa, alvo, fundo - altura, topo, 0, mostra);
     if (melhor < 0)
         rolagem->ensureWidgetVisible(controle, margem, margem);
     else

@@ -16,17 +16,20 @@
 #include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -538,6 +541,49 @@ TEST_F(PaginaVendas, EscOnTheNotesSubPageAndTheWayBack) {
     EXPECT_TRUE(Pagina->Notas->isHidden());
     EXPECT_EQ(Pagina->Notas->geometry(), QRect(0, 0, 1000, 700));
     EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 230, 936, 446));
+}
+
+// Space on "Notas" opens the notes over it: the sub-page takes the focus, on its first stop in
+// reading order, rather than leave it on the button it covers; its way back ("‹  Vendas"), by
+// Space or a click, gives the focus to "Notas" again.
+TEST_F(PaginaVendas, TheNotesSubPageTakesTheFocusFromNotasAndGivesItBack) {
+    LigarMarcaFoco();
+    Pagina->show();
+    Pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+    Pagina->Ativar();
+    QWidget* voltar = Pagina->Notas->BotaoVoltar();
+    for (const bool clique : {false, true}) {
+        SCOPED_TRACE(clique ? "back by a click" : "back by Space");
+        Pagina->BtnNotas->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Pagina->BtnNotas, Qt::Key_Space);
+        ASSERT_FALSE(Pagina->Notas->isHidden());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Pagina->Notas->isAncestorOf(QApplication::focusWidget()); }, 2000));
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(ControleComMarcaFoco() == foco || foco->property("ovFocoProprio").toBool());
+        // No stop of the round stands on a row above it; the covered button is none.
+        const auto meio = [this](const QWidget* w) {
+            return w->mapTo(Pagina.get(), QPoint(0, 0)).y() + std::min(w->height(), 44) / 2;
+        };
+        int passos = 0;
+        for (QWidget* w = ProximoNaLeitura(foco, true); w && w != foco && passos < 100;
+             w = ProximoNaLeitura(w, true), ++passos) {
+            EXPECT_NE(w, Pagina->BtnNotas);
+            EXPECT_GE(meio(w), meio(foco) - 12)
+                << DescreverControle(w).toStdString() << " comes before "
+                << DescreverControle(foco).toStdString();
+        }
+        voltar->setFocus(Qt::TabFocusReason);
+        voltar->setFocus(Qt::TabFocusReason);
+        if (clique)
+            QTest::mouseClick(voltar, Qt::LeftButton, {}, voltar->rect().center());
+        else
+            QTest::keyClick(voltar, Qt::Key_Space);
+        ASSERT_TRUE(Pagina->Notas->isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), Pagina->BtnNotas);
+    }
+    DesligarMarcaFoco();
 }
 
 TEST_F(PaginaVendas, TheNotesDrawerNarrowsTheSubPageAndEscClosesItFirst) {
