@@ -604,13 +604,41 @@ std::vector<int> OrdemDeLeitura(const std::vector<QRect>& retangulos) {
 
 namespace umarcafoco {
 
+// A page's own panel docked on the window like a drawer (the sale panel of Vendas) that holds
+// the control; nullptr for none. Unlike a drawer it keeps no Tab round of its own (the list
+// beside it is still worked in), but it reads as a column of its own, right of the page.
+QWidget* PainelAcoplado(QWidget* w, QWidget* escopo) {
+    for (QWidget* p = w->parentWidget(); p && p != escopo; p = p->parentWidget())
+        if (MinimaPaginaDeclarada(p) > 0 && !qobject_cast<TPainelLateral*>(p)) return p;
+    return nullptr;
+}
+
 std::vector<QWidget*> ParadasEmOrdem(QWidget* escopo) {
     std::vector<QWidget*> lista;
-    for (QWidget* w : escopo->findChildren<QWidget*>())
-        if (Tabulavel(w, escopo)) lista.push_back(w);
+    std::vector<std::pair<QWidget*, std::vector<QWidget*>>> acoplados;
+    for (QWidget* w : escopo->findChildren<QWidget*>()) {
+        if (!Tabulavel(w, escopo)) continue;
+        QWidget* painel = PainelAcoplado(w, escopo);
+        if (!painel) {
+            lista.push_back(w);
+            continue;
+        }
+        auto g = std::find_if(acoplados.begin(), acoplados.end(),
+                              [painel](const auto& par) { return par.first == painel; });
+        if (g == acoplados.end()) {
+            acoplados.push_back({painel, {}});
+            g = acoplados.end() - 1;
+        }
+        g->second.push_back(w);
+    }
     std::vector<QWidget*> ordem;
     ordem.reserve(lista.size());
     OrdenarLeitura(escopo, lista, ordem);
+    // A docked panel spans the window's height beside the page: its controls come after the
+    // window's others, top to bottom, as a drawer's do, and not the top one among the top
+    // bar's.
+    for (const auto& [painel, paradas] : acoplados)
+        OrdenarLeitura(painel, paradas, ordem);
     return ordem;
 }
 

@@ -47,10 +47,11 @@ namespace teste_ordemtab {
 
 using namespace ov;
 
-// Scenes that leave a drawer, a sheet or a dialog open.
+// Scenes that leave a drawer, a sheet, a dialog or a docked panel (the sale's on Vendas) open.
 constexpr std::string_view kCenas[] = {
-    "--demo-cli-linha", "--demo-func-novo", "--demo-cad-venda",   "--demo-dialogo-campos",
-    "--demo-ficha",     "--demo-etiq",      "--demo-contas-nova", "--demo-notas-lateral",
+    "--demo-cli-linha",      "--demo-func-novo",     "--demo-cad-venda",
+    "--demo-dialogo-campos", "--demo-ficha",         "--demo-etiq",
+    "--demo-contas-nova",    "--demo-notas-lateral", "--demo-vendas",
 };
 
 using TAlvo = teste::TAlvoTela;
@@ -206,7 +207,15 @@ protected:
             const QRect b = linha(foco);
             const int comum = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
             const bool mesmaLinha = comum * 2 >= std::min(a.height(), b.height());
-            EXPECT_FALSE(b.bottom() < a.top() || (mesmaLinha && b.x() < a.x()))
+            // A page's panel docked like a drawer (the sale panel of Vendas) is a column read
+            // after the rest of the window: the step into it goes back up to its top.
+            const auto acoplado = [escopo](const QWidget* w) -> const QWidget* {
+                for (const QWidget* p = w->parentWidget(); p && p != escopo; p = p->parentWidget())
+                    if (MinimaPaginaDeclarada(p) > 0) return p;
+                return nullptr;
+            };
+            const bool entrou = acoplado(foco) && acoplado(foco) != acoplado(anterior);
+            EXPECT_FALSE(!entrou && (b.bottom() < a.top() || (mesmaLinha && b.x() < a.x())))
                 << "Tab went back from " << Nome(anterior) << " to " << Nome(foco);
             anterior = foco;
         }
