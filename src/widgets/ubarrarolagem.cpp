@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -223,12 +224,59 @@ void MostrarCartaoInteiro(QWidget* cartao) {
 
 namespace {
 
+// The rows every control of the content draws (a whole card that fits the box counting as one,
+// a block left out), for the controls a band left out would cut in turn.
+void ListarControles(const QWidget* w, const TVistaRolagem& vista, int altura,
+                     std::vector<std::pair<int, int>>& linhas) {
+    for (QObject* o : w->children()) {
+        auto* f = qobject_cast<const QWidget*>(o);
+        if (!f || f->isWindow() || f->isHidden() || f->geometry().isEmpty() || NaoDesenha(f))
+            continue;
+        const bool cartao = f->property(kCartaoInteiro).toBool() && f->height() <= altura &&
+                            !CartaoDeixariaVazio(vista.Ponto(f).y(), f->height(), altura);
+        bool filhos = false;
+        for (QObject* n : f->children())
+            if (auto* neto = qobject_cast<const QWidget*>(n);
+                neto && !neto->isWindow() && !neto->isHidden() && !neto->geometry().isEmpty())
+                filhos = true;
+        if (!cartao && filhos && !UmaLinha(f)) {
+            ListarControles(f, vista, altura, linhas);
+            continue;
+        }
+        if (!cartao && f->height() * 3 > altura) continue;  // a block may show in part
+        int topo = 0, fundo = 0;
+        LinhasDesenhadas(f, vista, topo, fundo);
+        linhas.emplace_back(topo, fundo);
+    }
+}
+
 TRecorteRolagem RecorteNaVista(const TVistaRolagem& vista, int altura) {
     TRecorteRolagem r{0, altura};
     if (!vista.Conteudo || vista.Conteudo->isHidden() || altura <= 0) return r;
     std::vector<TPecaRolagem> pecas;
     ProcurarCortados(vista.Conteudo, vista, altura, r, pecas);
     JuntarLegendas(pecas, r);
+    // A band left out cuts in turn what stands across its inner edge (a field just under the
+    // caption the top edge cut, in the other column, starting in the band): that leaves too,
+    // or it would show in part at the band's edge.
+    if (r.Topo > 0 || r.Fundo < altura) {
+        std::vector<std::pair<int, int>> linhas;
+        ListarControles(vista.Conteudo, vista, altura, linhas);
+        for (bool mudou = true; mudou && r.Fundo > r.Topo;) {
+            mudou = false;
+            for (const auto& [topo, fundo] : linhas) {
+                if (topo < r.Topo && fundo > r.Topo) {
+                    r.Topo = fundo;
+                    mudou = true;
+                }
+                if (topo < r.Fundo && fundo > r.Fundo) {
+                    r.Fundo = topo;
+                    mudou = true;
+                }
+            }
+            if (mudou) JuntarLegendas(pecas, r);
+        }
+    }
     if (r.Fundo <= r.Topo) return TRecorteRolagem{0, altura};
     return r;
 }
