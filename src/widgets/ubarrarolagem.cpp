@@ -545,9 +545,8 @@ void TBarraRolagem::mousePressEvent(QMouseEvent* evento) {
         FArrastando = true;
         FInicioY = y;
         FInicioPosicao = e.Posicao;
-    } else if (pressao.Posicao != e.Posicao) {
-        FRolagem->verticalScrollBar()->setValue(
-            PosicaoDeRepouso(FRolagem, pressao.Posicao, pressao.Posicao > e.Posicao ? 1 : -1));
+    } else {
+        FRolagem->verticalScrollBar()->setValue(pressao.Posicao);
     }
     update();
 }
@@ -560,11 +559,6 @@ void TBarraRolagem::mouseMoveEvent(QMouseEvent* evento) {
 }
 
 void TBarraRolagem::mouseReleaseEvent(QMouseEvent*) {
-    if (FArrastando) {
-        // A drag lets go anywhere: the box settles on the resting place nearest it.
-        QScrollBar* barra = FRolagem->verticalScrollBar();
-        barra->setValue(PosicaoDeRepouso(FRolagem, barra->value(), 0));
-    }
     FArrastando = false;
     update();
 }

@@ -9,9 +9,9 @@
 // bar under the box) is left out until a scroll brings it whole into view, the box then
 // showing its background there (RecorteRolagem, kept on the viewport as its mask). A caption
 // (a one-line label up to 8 px above a control it overlaps) shows or leaves with its control.
-// A scroll that the box makes itself (a wheel notch, a page of the bar, the end of a drag, a
-// control taking the keyboard focus) ends on a resting place: a position whose edges cut no
-// control, so that no band stands left out at an edge (PosicaoDeRepouso).
+// A wheel notch and a control taking the keyboard focus end on a resting place: a position
+// whose edges cut no control, so that no band stands left out at an edge (PosicaoDeRepouso).
+// The bar moves the box as the user points (a page, a drag), exactly.
 
 #include <QPointer>
 #include <QRect>
@@ -45,9 +45,10 @@ int AlturaSemCorteNoFim(const QWidget* conteudo, int altura, int alturaVisivel);
 // reads worse than a card showing down to its last whole row).
 void MostrarCartaoInteiro(QWidget* cartao);
 
-// The position a scroll of the box towards alvo ends on: the resting place nearest alvo on the
-// way from where the box stands (sentido > 0 down, < 0 up, no further than a viewport; 0 either
-// way, within half a viewport), where no control is cut by an edge and left out. Where there
+// The position a scroll of the box towards alvo (a wheel notch) ends on: the resting place
+// nearest alvo on the way from where the box stands (sentido > 0 down, < 0 up, no further than
+// a viewport; 0 either way, within half a viewport), where no control is cut by an edge and
+// left out. Where there
 // is none, the position there that leaves out the fewest rows. A box without the kit's bar
 // (TBarraRolagem) goes to alvo.
 int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido);

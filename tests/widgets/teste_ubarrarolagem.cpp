@@ -330,9 +330,9 @@ TEST(RecorteRolagem, TheBarKeepsTheViewportsMaskAsTheBoxScrolls) {
     EXPECT_EQ(vp->mask(), QRegion(0, 20, 300, 180));
 }
 
-// A wheel notch, a page of the bar and the end of a drag leave the box on a resting place: its
-// edges cut no control, so no band of a control left out (or of nothing) stands at an edge.
-TEST(RecorteRolagem, WheelPagesAndDragsEndOnRestingPlaces) {
+// A wheel notch leaves the box on a resting place: its edges cut no control, so no band of a
+// control left out (or of nothing) stands at an edge.
+TEST(RecorteRolagem, WheelNotchesEndOnRestingPlaces) {
     teste::GarantirAplicacao();
     struct Caso {
         const char* Nome;
@@ -393,22 +393,6 @@ TEST(RecorteRolagem, WheelPagesAndDragsEndOnRestingPlaces) {
         roda(-60);
         EXPECT_GT(posicao->value(), 0) << c.Nome;
         EXPECT_TRUE(emRepouso()) << c.Nome;
-        // A page of the bar: a press under the thumb.
-        posicao->setValue(0);
-        QTest::mouseClick(barra, Qt::LeftButton, Qt::NoModifier, QPoint(6, 190));
-        EXPECT_GT(posicao->value(), 0) << c.Nome;
-        EXPECT_TRUE(emRepouso()) << c.Nome << ": a page stopped at " << posicao->value();
-        // A drag let go anywhere settles on the resting place nearest.
-        for (const int arraste : {13, 29, 41}) {
-            posicao->setValue(0);
-            const QPoint pega(6, 10);
-            QTest::mousePress(barra, Qt::LeftButton, Qt::NoModifier, pega);
-            QTest::mouseMove(barra, pega + QPoint(0, arraste));
-            const int solto = posicao->value();
-            QTest::mouseRelease(barra, Qt::LeftButton, Qt::NoModifier, pega + QPoint(0, arraste));
-            EXPECT_TRUE(emRepouso()) << c.Nome << ": a drag stopped at " << posicao->value();
-            EXPECT_LE(std::abs(posicao->value() - solto), vp->height() / 2) << c.Nome;
-        }
     }
 }
 
