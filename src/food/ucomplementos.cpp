@@ -260,6 +260,7 @@ void TPainelComplementos::DisporRolagem() {
     BarraGrupos->setGeometry(W - kLarguraBarraRolagem, 148, kLarguraBarraRolagem,
                              CaixaRolagem->height());
     BarraGrupos->raise();
+    AjustarAlturaGrupos();
 }
 
 void TPainelComplementos::Abrir(const std::string& produtoId, const std::string& nomeProduto) {
@@ -482,11 +483,19 @@ void TPainelComplementos::MontarEditor() {
                    CorRGB(paleta::Azul), Qt::white, [this](TPainel*) { NovoGrupo(); });
     BotaoNovoGrupo->setFont(FonteKit(14, 2));
     DefinirRaio(BotaoNovoGrupo, 19);
-    PainelGrupos->resize(424, y + 54);
+    AlturaGrupos = y + 54;
     for (QWidget* filho : PainelGrupos->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         filho->show();
+    AjustarAlturaGrupos();
     if (isVisible()) ReaplicarEstilos(PainelGrupos);
     Montando = false;
+}
+
+void TPainelComplementos::AjustarAlturaGrupos() {
+    // At the end of its scroll the box leaves no group's row out at its top, where the blank
+    // band would stay for good.
+    PainelGrupos->resize(
+        424, AlturaSemCorteNoFim(PainelGrupos, AlturaGrupos, CaixaRolagem->viewport()->height()));
 }
 
 // The group's name, "Remover" and its three type buttons.

@@ -125,6 +125,9 @@ public:
     void MostrarStatus(const QString& texto, bool erro);
     // The groups' scroll box and the status line under it, for the panel's size.
     void DisporRolagem();
+    // Gives the groups' panel its height: what they take, or more by the room under the last
+    // that the box's end needs to cut no control at its top (AlturaSemCorteNoFim).
+    void AjustarAlturaGrupos();
     // Reads the edits back into Grupos.
     void ColetarEdicao();
     void MontarEditor();
@@ -154,6 +157,7 @@ public:
     QScrollArea* CaixaRolagem = nullptr;
     TBarraRolagem* BarraGrupos = nullptr;
     TPainel* PainelGrupos = nullptr;
+    int AlturaGrupos = 60;  // what the groups and the new-group button take
     std::vector<QLineEdit*> CamposNome, CamposMin, CamposMax;
     std::vector<std::vector<QLineEdit*>> CamposOpcao, CamposPreco;  // price nullptr: no price
     std::vector<std::vector<TBotaoHover*>> BotoesTipo;

@@ -180,7 +180,7 @@ TPaginaCadastro::TPaginaCadastro(QWidget* pai, const TModeloCadastro& modelo)
     // A field that takes the focus (by Tab, Enter or the page) scrolls into view.
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
         if (agora && Formulario->isAncestorOf(agora))
-            RolagemFormulario->ensureWidgetVisible(agora, 0, 12);
+            MostrarNaRolagemInteira(RolagemFormulario, agora, 12);
     });
 
     Temporizador = new QTimer(this);

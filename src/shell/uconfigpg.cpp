@@ -140,7 +140,12 @@ void TPaginaConfigurar::Fluir() {
     if (FEstilizado) AplicarRaios();
     for (size_t i = 0; i < visiveis.size(); ++i)
         visiveis[i]->move(l.Posicoes[i]);
+    // At the end of its scroll the box leaves no control out at its top, where the blank band
+    // would stay for good: the content gets the room under the last card that takes the top
+    // edge past the control it would cut, as the register form does.
     FConteudo->resize(FRolagem->width() - barra, l.AlturaConteudo);
+    FConteudo->resize(FConteudo->width(), AlturaSemCorteNoFim(FConteudo, l.AlturaConteudo,
+                                                              FRolagem->viewport()->height()));
 }
 
 void TPaginaConfigurar::AlturaMudou() {

@@ -4,6 +4,7 @@
 #include "widgets/udesenho.h"
 #include "widgets/upaleta.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -11,8 +12,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -95,6 +101,21 @@ bool MostraInteiro(const QWidget* w, const TVistaRolagem& vista, int altura) {
 
 constexpr const char* kCartaoInteiro = "ovCartaoInteiro";
 
+// Whether the controls on a widget stand on one row, all of them sharing some line across (a
+// field in its frame, a date's edit and its calendar button): the widget is then one control,
+// its frame cut by an edge as much as what stands in it, and not a panel of rows that an edge
+// may cut between them.
+bool UmaLinha(const QWidget* w) {
+    int maiorTopo = INT_MIN, menorFundo = INT_MAX;
+    for (QObject* o : w->children()) {
+        auto* f = qobject_cast<const QWidget*>(o);
+        if (!f || f->isWindow() || f->isHidden() || f->geometry().isEmpty()) continue;
+        maiorTopo = std::max(maiorTopo, f->y());
+        menorFundo = std::min(menorFundo, f->y() + f->height());
+    }
+    return maiorTopo < menorFundo;
+}
+
 // Whether leaving out a whole card an edge cuts would empty more than a quarter of the box: the
 // card then shows down to (or from) its last whole inner row instead, as any container does.
 bool CartaoDeixariaVazio(int topo, int altura, int alturaBox) {
@@ -139,7 +160,7 @@ void ProcurarCortados(const QWidget* w, const TVistaRolagem& vista, int altura, 
             continue;
         }
         bool conteiner = false;
-        for (QObject* n : cartaoInteiro ? QObjectList() : f->children()) {
+        for (QObject* n : cartaoInteiro || UmaLinha(f) ? QObjectList() : f->children()) {
             auto* neto = qobject_cast<const QWidget*>(n);
             if (neto && !neto->isWindow() && !neto->isHidden() && !neto->geometry().isEmpty() &&
                 MostraInteiro(neto, vista, altura)) {
@@ -203,17 +224,163 @@ void MostrarCartaoInteiro(QWidget* cartao) {
 
 namespace {
 
+// The rows every control of the content draws (a whole card that fits the box counting as one,
+// a block left out), for the controls a band left out would cut in turn.
+void ListarControles(const QWidget* w, const TVistaRolagem& vista, int altura,
+                     std::vector<std::pair<int, int>>& linhas) {
+    for (QObject* o : w->children()) {
+        auto* f = qobject_cast<const QWidget*>(o);
+        if (!f || f->isWindow() || f->isHidden() || f->geometry().isEmpty() || NaoDesenha(f))
+            continue;
+        const bool cartao = f->property(kCartaoInteiro).toBool() && f->height() <= altura &&
+                            !CartaoDeixariaVazio(vista.Ponto(f).y(), f->height(), altura);
+        bool filhos = false;
+        for (QObject* n : f->children())
+            if (auto* neto = qobject_cast<const QWidget*>(n);
+                neto && !neto->isWindow() && !neto->isHidden() && !neto->geometry().isEmpty())
+                filhos = true;
+        if (!cartao && filhos && !UmaLinha(f)) {
+            ListarControles(f, vista, altura, linhas);
+            continue;
+        }
+        if (!cartao && f->height() * 3 > altura) continue;  // a block may show in part
+        int topo = 0, fundo = 0;
+        LinhasDesenhadas(f, vista, topo, fundo);
+        linhas.emplace_back(topo, fundo);
+    }
+}
+
 TRecorteRolagem RecorteNaVista(const TVistaRolagem& vista, int altura) {
     TRecorteRolagem r{0, altura};
     if (!vista.Conteudo || vista.Conteudo->isHidden() || altura <= 0) return r;
     std::vector<TPecaRolagem> pecas;
     ProcurarCortados(vista.Conteudo, vista, altura, r, pecas);
     JuntarLegendas(pecas, r);
+    // A band left out cuts in turn what stands across its inner edge (a field just under the
+    // caption the top edge cut, in the other column, starting in the band): that leaves too,
+    // or it would show in part at the band's edge.
+    if (r.Topo > 0 || r.Fundo < altura) {
+        std::vector<std::pair<int, int>> linhas;
+        ListarControles(vista.Conteudo, vista, altura, linhas);
+        for (bool mudou = true; mudou && r.Fundo > r.Topo;) {
+            mudou = false;
+            for (const auto& [topo, fundo] : linhas) {
+                if (topo < r.Topo && fundo > r.Topo) {
+                    r.Topo = fundo;
+                    mudou = true;
+                }
+                if (topo < r.Fundo && fundo > r.Fundo) {
+                    r.Fundo = topo;
+                    mudou = true;
+                }
+            }
+            if (mudou) JuntarLegendas(pecas, r);
+        }
+    }
     if (r.Fundo <= r.Topo) return TRecorteRolagem{0, altura};
     return r;
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* kRolagemInteira = "ovRolagemInteira";
+
+// The positions at which an edge of the box meets an edge of a control (or of the lines a
+// label draws): the rows a cut leaves out change only there, so every stretch of positions
+// that cuts nothing begins and ends at one of them.
+std::vector<int> PosicoesDeBorda(const QWidget* conteudo, int altura, int faixa) {
+    std::vector<int> posicoes{0, faixa};
+    const TVistaRolagem vista{conteudo, QPoint(0, 0)};
+    for (const QWidget* w : conteudo->findChildren<const QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(conteudo)) continue;
+        int topo = 0, fundo = 0;
+        LinhasDesenhadas(w, vista, topo, fundo);
+        const int y = vista.Ponto(w).y();
+        for (const int borda : {topo, fundo, y, y + w->height()}) {
+            posicoes.push_back(borda);           // the top edge there
+            posicoes.push_back(borda - altura);  // the bottom edge there
+        }
+    }
+    for (int& p : posicoes)
+        p = std::clamp(p, 0, faixa);
+    std::sort(posicoes.begin(), posicoes.end());
+    posicoes.erase(std::unique(posicoes.begin(), posicoes.end()), posicoes.end());
+    return posicoes;
+}
+
+// Of the positions from minimo to maximo that aceita takes (alvo among them), the one whose
+// cut leaves out the fewest rows, the nearest alvo of those (of two as near, the one further
+// down when sentido > 0, further up when < 0); -1 when aceita takes none. The positions are
+// tried from alvo outwards, so the first that leaves nothing out ends the search.
+int MelhorRepouso(const QWidget* conteudo, int altura, int faixa, int alvo, int minimo, int maximo,
+                  int sentido, const std::function<bool(int, const TRecorteRolagem&)>& aceita) {
+    minimo = std::max(minimo, 0);
+    maximo = std::min(maximo, faixa);
+    std::vector<int> posicoes = PosicoesDeBorda(conteudo, altura, faixa);
+    posicoes.push_back(std::clamp(alvo, 0, faixa));
+    std::erase_if(posicoes, [=](int p) { return p < minimo || p > maximo; });
+    std::sort(posicoes.begin(), posicoes.end(), [alvo, sentido](int a, int b) {
+        const int da = std::abs(a - alvo), db = std::abs(b - alvo);
+        if (da != db) return da < db;
+        return sentido < 0 ? a < b : a > b;
+    });
+    int melhor = -1, menorFaixa = INT_MAX;
+    for (const int p : posicoes) {
+        const TRecorteRolagem r = RecorteNaVista({conteudo, QPoint(0, -p)}, altura);
+        const int deixado = r.Topo + (altura - r.Fundo);
+        if (deixado >= menorFaixa || !aceita(p, r)) continue;
+        melhor = p;
+        menorFaixa = deixado;
+        if (deixado == 0) break;
+    }
+    return melhor;
+}
+
+}  // namespace
+
+int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido) {
+    const QScrollBar* barra = rolagem->verticalScrollBar();
+    const int faixa = barra->maximum();
+    alvo = std::clamp(alvo, 0, std::max(0, faixa));
+    const QWidget* conteudo = rolagem->widget();
+    const int altura = rolagem->viewport()->height();
+    if (!rolagem->property(kRolagemInteira).toBool() || !conteudo || faixa <= 0 || altura <= 0)
+        return alvo;
+    const int atual = barra->value();
+    const int minimo = sentido > 0 ? atual + 1 : sentido < 0 ? atual - altura : alvo - altura / 2;
+    const int maximo = sentido > 0 ? atual + altura : sentido < 0 ? atual - 1 : alvo + altura / 2;
+    const int melhor = MelhorRepouso(conteudo, altura, faixa, alvo, minimo, maximo, sentido,
+                                     [](int, const TRecorteRolagem&) { return true; });
+    return melhor < 0 ? alvo : melhor;
+}
+
+void MostrarNaRolagemInteira(QScrollArea* rolagem, QWidget* controle, int margem) {
+    QWidget* conteudo = rolagem->widget();
+    const int altura = rolagem->viewport()->height();
+    const int faixa = rolagem->verticalScrollBar()->maximum();
+    if (!rolagem->property(kRolagemInteira).toBool() || !conteudo ||
+        !conteudo->isAncestorOf(controle) || faixa <= 0 || controle->height() > altura) {
+        rolagem->ensureWidgetVisible(controle, margem, margem);
+        return;
+    }
+    const int topo = controle->mapTo(conteudo, QPoint(0, 0)).y();
+    const int fundo = topo + controle->height();
+    const auto mostra = [=](int p, const TRecorteRolagem& r) {
+        return topo - p >= r.Topo && fundo - p <= r.Fundo;
+    };
+    const int atual = rolagem->verticalScrollBar()->value();
+    if (mostra(atual, RecorteNaVista({conteudo, QPoint(0, -atual)}, altura))) return;
+    // Where Qt's own scroll would stand it: margem inside the edge it comes in at.
+    const int alvo = topo - atual < altura / 2 ? topo - margem : fundo + margem - altura;
+    const int melhor =
+        MelhorRepouso(conteudo, altura, faixa, alvo, fundo - altura, topo, 0, mostra);
+    if (melhor < 0)
+        rolagem->ensureWidgetVisible(controle, margem, margem);
+    else
+        rolagem->verticalScrollBar()->setValue(melhor);
+}
 
 TRecorteRolagem RecorteRolagem(const QWidget* viewport, const QWidget* conteudo) {
     if (!viewport || !conteudo) return TRecorteRolagem{0, viewport ? viewport->height() : 0};
@@ -236,6 +403,8 @@ int AlturaSemCorteNoFim(const QWidget* conteudo, int altura, int alturaVisivel) 
 
 TBarraRolagem::TBarraRolagem(QWidget* pai, QScrollArea* rolagem) : QWidget(pai), FRolagem(rolagem) {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
+    // The box shows whole controls only, and its scrolls end on resting places.
+    FRolagem->setProperty(kRolagemInteira, true);
     // Wheel and keys move the scroll box: the thumb follows its position.
     connect(FRolagem->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         update();
@@ -292,6 +461,18 @@ bool TBarraRolagem::eventFilter(QObject* alvo, QEvent* evento) {
         case QEvent::Show:
             if (FViewport && (alvo == FViewport || alvo == FConteudo)) Recortar();
             break;
+        case QEvent::Wheel:
+            // The wheel reaches the viewport from any control in the box that does not take it.
+            if (alvo == FViewport) {
+                auto* roda = static_cast<QWheelEvent*>(evento);
+                const int angulo = roda->angleDelta().y();
+                if (angulo == 0 || (roda->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)))
+                    break;
+                Rodar(angulo);
+                roda->accept();
+                return true;
+            }
+            break;
         case QEvent::ChildAdded:
             // The scroll box took its content after the bar was made.
             if (alvo == FViewport && FRolagem->widget() != FConteudo) {
@@ -313,6 +494,20 @@ bool TBarraRolagem::eventFilter(QObject* alvo, QEvent* evento) {
             break;
     }
     return QWidget::eventFilter(alvo, evento);
+}
+
+void TBarraRolagem::Rodar(int angulo) {
+    // Whole notches only (a fine wheel or a touchpad sends parts of one): each moves the box
+    // by the lines a notch scrolls, then on to the nearest resting place that way.
+    FRestoRoda += angulo;
+    const int notches = FRestoRoda / 120;
+    if (notches == 0) return;
+    FRestoRoda -= notches * 120;
+    QScrollBar* barra = FRolagem->verticalScrollBar();
+    const int passo = QApplication::wheelScrollLines() * barra->singleStep();
+    const int atual = barra->value();
+    const int alvo = atual - notches * passo;
+    barra->setValue(PosicaoDeRepouso(FRolagem, alvo, alvo > atual ? 1 : -1));
 }
 
 TEntradaPolegar TBarraRolagem::Entrada() const {

@@ -9,6 +9,9 @@
 // bar under the box) is left out until a scroll brings it whole into view, the box then
 // showing its background there (RecorteRolagem, kept on the viewport as its mask). A caption
 // (a one-line label up to 8 px above a control it overlaps) shows or leaves with its control.
+// A wheel notch and a control taking the keyboard focus end on a resting place: a position
+// whose edges cut no control, so that no band stands left out at an edge (PosicaoDeRepouso).
+// The bar moves the box as the user points (a page, a drag), exactly.
 
 #include <QPointer>
 #include <QRect>
@@ -41,6 +44,19 @@ int AlturaSemCorteNoFim(const QWidget* conteudo, int altura, int alturaVisivel);
 // so does one whose leaving would empty more than a quarter of the viewport (a blank band
 // reads worse than a card showing down to its last whole row).
 void MostrarCartaoInteiro(QWidget* cartao);
+
+// The position a scroll of the box towards alvo (a wheel notch) ends on: the resting place
+// nearest alvo on the way from where the box stands (sentido > 0 down, < 0 up, no further than
+// a viewport; 0 either way, within half a viewport), where no control is cut by an edge and
+// left out. Where there
+// is none, the position there that leaves out the fewest rows. A box without the kit's bar
+// (TBarraRolagem) goes to alvo.
+int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido);
+// Scrolls the box so that the control (one taking the keyboard focus) shows whole, its caption
+// with it: to the resting place nearest the position that stands it margem pixels inside the
+// edge it comes in at. A box that shows it whole already stays. A box without the kit's bar,
+// or a control taller than the box, scrolls as QScrollArea::ensureWidgetVisible does.
+void MostrarNaRolagemInteira(QScrollArea* rolagem, QWidget* controle, int margem);
 
 inline constexpr int kLarguraBarraRolagem = 12;
 
@@ -99,6 +115,8 @@ private:
     TEntradaPolegar Entrada() const;
     // Asks the content and every control in it to paint again.
     void RepintarConteudo();
+    // A wheel turned over the box: whole notches move it to a resting place.
+    void Rodar(int angulo);
     QScrollArea* FRolagem;
     // The box's viewport and content as last seen: the event filter compares against these,
     // since it also hears the box's children while the box itself is being destroyed, when
@@ -109,6 +127,7 @@ private:
     bool FRecortePendente = false;
     int FInicioY = 0;
     int FInicioPosicao = 0;
+    int FRestoRoda = 0;  // wheel turn smaller than a notch, kept for the next one
 };
 
 }  // namespace ov

@@ -1,5 +1,6 @@
 #include "widgets/umarcafoco.h"
 
+#include "widgets/ubarrarolagem.h"
 #include "widgets/udesenho.h"
 #include "widgets/ufolha.h"
 #include "widgets/ulistalinhas.h"
@@ -46,11 +47,11 @@ bool EGaveta(const QWidget* w) {
 
 // The drawer or window whose controls Tab walks through. A page is no scope of its own: it is
 // read as one block of its window, after the top bar and beside the side menu. A page's panel
-// docked like a drawer is one, as the kit's drawers: its header's close button, read with the
-// window, would otherwise fall in the top bar's row and its buttons after the page.
+// docked like a drawer is none either (the list beside it is still worked in): its window reads
+// it as a column after the rest (see ParadasEmOrdem).
 QWidget* EscopoTab(QWidget* w) {
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (EGaveta(p) || p->isWindow()) return p;
+        if (qobject_cast<TPainelLateral*>(p) || p->isWindow()) return p;
     }
     return w->window();
 }
@@ -148,15 +149,15 @@ protected:
 };
 
 // Scrolls every scroll area and sheet the control sits in so that it shows (Qt's own Tab does
-// so in a scroll area; the reading-order walk goes past it). A sheet moves its child controls
-// with its scroll.
+// so in a scroll area; the reading-order walk goes past it). A box of the kit's bar ends on a
+// resting place, as its wheel does. A sheet moves its child controls with its scroll.
 void MostrarNaRolagem(QWidget* controle) {
     constexpr int kMargem = 8;
     for (QWidget* w = controle->parentWidget(); w;
          w = w->isWindow() ? nullptr : w->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(w)) {
             if (area->widget() && area->widget()->isAncestorOf(controle))
-                area->ensureWidgetVisible(controle, kMargem, kMargem);
+                MostrarNaRolagemInteira(area, controle, kMargem);
         } else if (auto* folha = qobject_cast<TFolha*>(w)) {
             const QRect r(controle->mapTo(folha, QPoint(0, 0)), controle->size());
             if (r.top() < 0)
@@ -171,9 +172,20 @@ void MostrarNaRolagem(QWidget* controle) {
 // Every Tab stop of a drawer or window in reading order (defined with the reading order below).
 std::vector<QWidget*> ParadasEmOrdem(QWidget* escopo);
 
+// A panel declared with DeclararCobertura: a sub-page over its host.
+bool ECobertura(const QWidget* w) {
+    return w->property(kCobertura).toBool();
+}
+
 // Where the focus goes in a drawer that opens: its first field (the window's first focus goes
-// to a field too), else its first stop below its header, else its first stop.
+// to a field too), else its first stop below its header, else its first stop. A sub-page shown
+// over its host is read in its window's round: the focus goes to its first stop there.
 QWidget* PrimeiroFocoDaGaveta(QWidget* gaveta) {
+    if (ECobertura(gaveta) && !EGaveta(gaveta)) {
+        for (QWidget* w : ParadasEmOrdem(EscopoTab(gaveta)))
+            if (gaveta->isAncestorOf(w)) return w;
+        return nullptr;
+    }
     const std::vector<QWidget*> ordem = ParadasEmOrdem(gaveta);
     for (QWidget* w : ordem)
         if (w->focusPolicy() & Qt::TabFocus) return w;
@@ -284,11 +296,12 @@ public:
                             [gaveta](const TGavetaAberta& g) { return g.Gaveta == gaveta; });
     }
 
-    // A drawer opened: what it was opened from is kept for its closing, and once the page has
-    // filled it (and perhaps put the focus in it itself), a focus left behind on what opened it
-    // goes into it: Tab never leaves a window's round for a drawer, so a keyboard user could
-    // not reach it otherwise. A field or list being worked in beside the drawer keeps the focus
-    // (the arrow keys go on choosing the row the drawer shows).
+    // A drawer (or a sub-page over its host) opened: what it was opened from is kept for its
+    // closing, and once the page has filled it (and perhaps put the focus in it itself), a
+    // focus left behind on what opened it goes into it: Tab never leaves a window's round for a
+    // drawer, so a keyboard user could not reach it otherwise, and a sub-page covers its
+    // opener. A field or list being worked in beside the drawer keeps the focus (the arrow
+    // keys go on choosing the row the drawer shows).
     void GavetaAbriu(QWidget* gaveta) {
         if (GavetaAberta(gaveta) != Gavetas.end()) return;
         QWidget* foco = QApplication::focusWidget();
@@ -381,10 +394,11 @@ protected:
                 break;
             case QEvent::Show:
             case QEvent::Hide:
-                // A drawer's own opening and closing, not its window's showing or hiding.
+                // A drawer's (or a sub-page's over its host) own opening and closing, not its
+                // window's showing or hiding.
                 if (objeto->isWidgetType() && !evento->spontaneous()) {
                     auto* w = static_cast<QWidget*>(objeto);
-                    if (!w->isWindow() && EGaveta(w)) {
+                    if (!w->isWindow() && (EGaveta(w) || ECobertura(w))) {
                         if (evento->type() == QEvent::Show)
                             GavetaAbriu(w);
                         else if (w->isHidden())
@@ -605,13 +619,41 @@ std::vector<int> OrdemDeLeitura(const std::vector<QRect>& retangulos) {
 
 namespace umarcafoco {
 
+// A page's own panel docked on the window like a drawer (the sale panel of Vendas) that holds
+// the control; nullptr for none. Unlike a drawer it keeps no Tab round of its own (the list
+// beside it is still worked in), but it reads as a column of its own, right of the page.
+QWidget* PainelAcoplado(QWidget* w, QWidget* escopo) {
+    for (QWidget* p = w->parentWidget(); p && p != escopo; p = p->parentWidget())
+        if (MinimaPaginaDeclarada(p) > 0 && !qobject_cast<TPainelLateral*>(p)) return p;
+    return nullptr;
+}
+
 std::vector<QWidget*> ParadasEmOrdem(QWidget* escopo) {
     std::vector<QWidget*> lista;
-    for (QWidget* w : escopo->findChildren<QWidget*>())
-        if (Tabulavel(w, escopo)) lista.push_back(w);
+    std::vector<std::pair<QWidget*, std::vector<QWidget*>>> acoplados;
+    for (QWidget* w : escopo->findChildren<QWidget*>()) {
+        if (!Tabulavel(w, escopo)) continue;
+        QWidget* painel = PainelAcoplado(w, escopo);
+        if (!painel) {
+            lista.push_back(w);
+            continue;
+        }
+        auto g = std::find_if(acoplados.begin(), acoplados.end(),
+                              [painel](const auto& par) { return par.first == painel; });
+        if (g == acoplados.end()) {
+            acoplados.push_back({painel, {}});
+            g = acoplados.end() - 1;
+        }
+        g->second.push_back(w);
+    }
     std::vector<QWidget*> ordem;
     ordem.reserve(lista.size());
     OrdenarLeitura(escopo, lista, ordem);
+    // A docked panel spans the window's height beside the page: its controls come after the
+    // window's others, top to bottom, as a drawer's do, and not the top one among the top
+    // bar's.
+    for (const auto& [painel, paradas] : acoplados)
+        OrdenarLeitura(painel, paradas, ordem);
     return ordem;
 }
 
@@ -623,8 +665,8 @@ namespace umarcafoco {
 // stacked on top, with a stop to take the focus.
 QWidget* GavetaParaEntrar(QWidget* janela) {
     QWidget* achada = nullptr;
-    for (auto* g : janela->findChildren<QWidget*>())
-        if (EGaveta(g) && g->isVisible() && EscopoTab(g) == janela && !CobertoPorGaveta(g) &&
+    for (auto* g : janela->findChildren<TPainelLateral*>())
+        if (g->isVisible() && EscopoTab(g) == janela && !CobertoPorGaveta(g) &&
             PrimeiroFocoDaGaveta(g))
             achada = g;
     return achada;

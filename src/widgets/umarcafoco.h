@@ -40,7 +40,9 @@ bool EParadaTab(const QWidget* controle);
 // no click key while covered.
 bool CobertoPorGaveta(const QWidget* controle);
 // Declares a panel shown over the rest of its parent (a sub-page over the page that hosts it):
-// while it shows, the controls it stands over are covered as by a drawer.
+// while it shows, the controls it stands over are covered as by a drawer. Like a drawer, it takes
+// a focus left on what it now covers (on its first stop in reading order), and gives the focus
+// back to what opened it when it hides with the focus in it.
 void DeclararCobertura(QWidget* painel);
 
 // The part of the control the ring goes round while the control has the keyboard focus, in its

@@ -47,11 +47,11 @@ namespace teste_ordemtab {
 
 using namespace ov;
 
-// Scenes that leave a drawer (the sale drawer too), a sheet or a dialog open.
+// Scenes that leave a drawer, a sheet, a dialog or a docked panel (the sale's on Vendas) open.
 constexpr std::string_view kCenas[] = {
-    "--demo-cli-linha", "--demo-func-novo", "--demo-cad-venda",   "--demo-dialogo-campos",
-    "--demo-ficha",     "--demo-etiq",      "--demo-contas-nova", "--demo-notas-lateral",
-    "--demo-vendas",
+    "--demo-cli-linha",      "--demo-func-novo",     "--demo-cad-venda",
+    "--demo-dialogo-campos", "--demo-ficha",         "--demo-etiq",
+    "--demo-contas-nova",    "--demo-notas-lateral", "--demo-vendas",
 };
 
 using TAlvo = teste::TAlvoTela;
@@ -181,13 +181,13 @@ protected:
                                                     << Nome(foco) << " after " << Nome(anterior);
             // A walk of the window goes into an open drawer only after the window's last stop,
             // and the drawer keeps the focus from there (each drawer has its own round).
-            // A page's panel docked like a drawer (the sale drawer) has its own round too.
             if (escopo->isWindow())
                 for (QWidget* p = foco->parentWidget(); p && p != escopo; p = p->parentWidget())
-                    if (qobject_cast<TPainelLateral*>(p) || MinimaPaginaDeclarada(p) > 0) {
-                        EXPECT_TRUE(p->isVisible() && !CobertoPorGaveta(p)) << Nome(foco);
+                    if (auto* gaveta = qobject_cast<TPainelLateral*>(p)) {
+                        EXPECT_TRUE(gaveta->EstaAberto() && !CobertoPorGaveta(gaveta))
+                            << Nome(foco);
                         EXPECT_EQ(ProximoNaLeitura(anterior, true), foco);
-                        EntrouNaGaveta = qobject_cast<TPainelLateral*>(p);
+                        EntrouNaGaveta = gaveta;
                         return;
                     }
             EXPECT_TRUE(foco->isVisible() && !PartVisivel(foco).isEmpty())
@@ -207,7 +207,15 @@ protected:
             const QRect b = linha(foco);
             const int comum = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
             const bool mesmaLinha = comum * 2 >= std::min(a.height(), b.height());
-            EXPECT_FALSE(b.bottom() < a.top() || (mesmaLinha && b.x() < a.x()))
+            // A page's panel docked like a drawer (the sale panel of Vendas) is a column read
+            // after the rest of the window: the step into it goes back up to its top.
+            const auto acoplado = [escopo](const QWidget* w) -> const QWidget* {
+                for (const QWidget* p = w->parentWidget(); p && p != escopo; p = p->parentWidget())
+                    if (MinimaPaginaDeclarada(p) > 0) return p;
+                return nullptr;
+            };
+            const bool entrou = acoplado(foco) && acoplado(foco) != acoplado(anterior);
+            EXPECT_FALSE(!entrou && (b.bottom() < a.top() || (mesmaLinha && b.x() < a.x())))
                 << "Tab went back from " << Nome(anterior) << " to " << Nome(foco);
             anterior = foco;
         }
@@ -291,12 +299,6 @@ TEST_P(TabInReadingOrder, RoundThePageAndEachOpenDrawer) {
                 Percorrer(g, alvo.Nome + " / " +
                                  (g->Titulo ? g->Titulo->text() : QString()).toStdString());
             }
-    // A page's panel docked on the window like a drawer (the sale drawer) has its own round.
-    for (QWidget* p : Janela->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (MinimaPaginaDeclarada(p) > 0 && p->isVisible()) {
-            algum = true;
-            Percorrer(p, alvo.Nome + " / painel da página");
-        }
     // A sheet that is part of its page (the product form) goes with the page.
     if (!algum)
         for (int i = 0; i < kQtdPaginas; ++i)

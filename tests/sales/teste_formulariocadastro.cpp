@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,84 @@ TEST_F(FormularioCadastro, EnterScrollsTheNextFieldIntoView) {
     const QRect r(anel->mapTo(Pagina->Painel->Corpo, QPoint(0, 0)), anel->size());
     EXPECT_TRUE(Pagina->RolagemFormulario->geometry().contains(r))
         << r.y() << " " << r.height() << " in " << Pagina->RolagemFormulario->height();
+}
+
+// Tab and Shift+Tab through the form, and the wheel a notch at a time, leave its box on a
+// resting place: the focused field whole with its caption, and no control cut by an edge
+// (a band left out, the box's background showing there). Qt's own scroll to a field stood it
+// a margin inside the edge, a caption or half a field out at the other.
+TEST_F(FormularioCadastro, TabAndTheWheelLeaveTheFormOnRestingPlaces) {
+    LigarMarcaFoco();
+    for (const TCaso& caso : {kCasos[1], kCasos[4]}) {
+        for (const TTamanho& t : {kTamanhos[0], kTamanhos[1]}) {
+            SCOPED_TRACE(Nome(caso, t));
+            Abrir(caso, t);
+            Pagina->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+            QScrollArea* area = Pagina->RolagemFormulario;
+            QScrollBar* barra = area->verticalScrollBar();
+            if (barra->maximum() <= 0) continue;
+            // A step that scrolled ends on a resting place, but for the form's top, where it
+            // opens with what its bottom edge leaves out; the focused field shows whole.
+            int antes = 0;
+            const auto conferir = [&](const std::string& passo) {
+                const TRecorteRolagem r = RecorteRolagem(area->viewport(), Pagina->Formulario);
+                if (barra->value() != antes && barra->value() > 0) {
+                    EXPECT_EQ(r.Topo, 0) << passo << " at " << barra->value();
+                    EXPECT_EQ(r.Fundo, area->viewport()->height())
+                        << passo << " at " << barra->value();
+                }
+                antes = barra->value();
+                QWidget* foco = QApplication::focusWidget();
+                if (!foco || !Pagina->Formulario->isAncestorOf(foco)) return;
+                const QWidget* moldura =
+                    foco->parentWidget() != Pagina->Formulario ? foco->parentWidget() : foco;
+                const int topo = moldura->mapTo(area->viewport(), QPoint(0, 0)).y();
+                EXPECT_TRUE(topo >= r.Topo && topo + moldura->height() <= r.Fundo)
+                    << passo << ": " << DescreverControle(moldura).toStdString();
+            };
+            barra->setValue(0);
+            QWidget* primeiro = nullptr;
+            for (QWidget* w : Pagina->Formulario->findChildren<QLineEdit*>())
+                if (w->isVisible() &&
+                    (!primeiro || w->mapTo(Pagina->Formulario, QPoint(0, 0)).y() <
+                                      primeiro->mapTo(Pagina->Formulario, QPoint(0, 0)).y()))
+                    primeiro = w;
+            ASSERT_NE(primeiro, nullptr);
+            primeiro->setFocus(Qt::MouseFocusReason);
+            std::vector<QWidget*> ida;
+            for (int i = 0; i < 40; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* foco = QApplication::focusWidget();
+                if (!Pagina->Formulario->isAncestorOf(foco)) break;
+                ida.push_back(foco);
+                conferir("Tab to " + DescreverControle(foco).toStdString());
+            }
+            ASSERT_GT(ida.size(), 3u);
+            EXPECT_GT(barra->value(), 0) << "Tab went down the form";
+            ida.back()->setFocus(Qt::TabFocusReason);
+            for (size_t i = ida.size() - 1; i > 0; --i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+                ASSERT_EQ(QApplication::focusWidget(), ida[i - 1]);
+                conferir("Shift+Tab to " + DescreverControle(ida[i - 1]).toStdString());
+            }
+            // The wheel, down to the end and back up (the focus elsewhere: the wheel leaves it).
+            Pagina->BotaoSalvar->setFocus(Qt::OtherFocusReason);
+            for (const int delta : {-120, 120}) {
+                for (int i = 0; i < 30; ++i) {
+                    const int posicao = barra->value();
+                    const QPointF p(area->viewport()->width() / 2.0, 40);
+                    QWheelEvent e(p, area->viewport()->mapToGlobal(p), QPoint(), QPoint(0, delta),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(area->viewport(), &e);
+                    if (barra->value() == posicao) break;
+                    conferir("a wheel notch");
+                }
+                EXPECT_EQ(barra->value(), delta < 0 ? barra->maximum() : 0);
+            }
+        }
+    }
+    DesligarMarcaFoco();
 }
 
 // Tab walks the form from field to field in reading order, scrolled or not, and from its last

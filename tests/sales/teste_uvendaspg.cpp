@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -543,6 +544,49 @@ TEST_F(PaginaVendas, EscOnTheNotesSubPageAndTheWayBack) {
     EXPECT_EQ(Pagina->Lista->geometry(), QRect(32, 230, 936, 446));
 }
 
+// Space on "Notas" opens the notes over it: the sub-page takes the focus, on its first stop in
+// reading order, rather than leave it on the button it covers; its way back ("‹  Vendas"), by
+// Space or a click, gives the focus to "Notas" again.
+TEST_F(PaginaVendas, TheNotesSubPageTakesTheFocusFromNotasAndGivesItBack) {
+    LigarMarcaFoco();
+    Pagina->show();
+    Pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+    Pagina->Ativar();
+    QWidget* voltar = Pagina->Notas->BotaoVoltar();
+    for (const bool clique : {false, true}) {
+        SCOPED_TRACE(clique ? "back by a click" : "back by Space");
+        Pagina->BtnNotas->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Pagina->BtnNotas, Qt::Key_Space);
+        ASSERT_FALSE(Pagina->Notas->isHidden());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Pagina->Notas->isAncestorOf(QApplication::focusWidget()); }, 2000));
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(ControleComMarcaFoco() == foco || foco->property("ovFocoProprio").toBool());
+        // No stop of the round stands on a row above it; the covered button is none.
+        const auto meio = [this](const QWidget* w) {
+            return w->mapTo(Pagina.get(), QPoint(0, 0)).y() + std::min(w->height(), 44) / 2;
+        };
+        int passos = 0;
+        for (QWidget* w = ProximoNaLeitura(foco, true); w && w != foco && passos < 100;
+             w = ProximoNaLeitura(w, true), ++passos) {
+            EXPECT_NE(w, Pagina->BtnNotas);
+            EXPECT_GE(meio(w), meio(foco) - 12)
+                << DescreverControle(w).toStdString() << " comes before "
+                << DescreverControle(foco).toStdString();
+        }
+        voltar->setFocus(Qt::TabFocusReason);
+        voltar->setFocus(Qt::TabFocusReason);
+        if (clique)
+            QTest::mouseClick(voltar, Qt::LeftButton, {}, voltar->rect().center());
+        else
+            QTest::keyClick(voltar, Qt::Key_Space);
+        ASSERT_TRUE(Pagina->Notas->isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), Pagina->BtnNotas);
+    }
+    DesligarMarcaFoco();
+}
+
 TEST_F(PaginaVendas, TheNotesDrawerNarrowsTheSubPageAndEscClosesItFirst) {
     Site->Responder("POST", "/api/pdv/nota", 200,
                     R"({"ok":true,"notas":[{"id":"n1","numero":"7","status":"autorizada",)"
@@ -558,10 +602,11 @@ TEST_F(PaginaVendas, TheNotesDrawerNarrowsTheSubPageAndEscClosesItFirst) {
     EXPECT_FALSE(Pagina->FecharPainel());
 }
 
-// The sale drawer, docked like a kit drawer, is a round of Tab of its own: from the page's last
-// stop Tab goes into it on its header's close button, then down its body to "Baixar PDF" and
-// "Imprimir…", and back round to the close button without leaving it.
-TEST_F(PaginaVendas, TheSaleDrawerIsItsOwnTabRoundHeaderFirst) {
+// The sale drawer, docked beside the list, is read as a column after the page: from the page's
+// last stop Tab goes into it on its header's close button, then down its body to "Baixar PDF"
+// and "Imprimir…", and out again to the page's first stop, since the list beside it is still
+// worked in (no round of its own, as a kit drawer has).
+TEST_F(PaginaVendas, TheSaleDrawerIsReadAfterThePageHeaderFirst) {
     LigarMarcaFoco();
     struct TDesligar {
         ~TDesligar() { DesligarMarcaFoco(); }
@@ -585,18 +630,16 @@ TEST_F(PaginaVendas, TheSaleDrawerIsItsOwnTabRoundHeaderFirst) {
     ASSERT_TRUE(Pagina->Painel->isAncestorOf(w));
     EXPECT_EQ(w, Pagina->BtnFechar);
     EXPECT_EQ(ControleComMarcaFoco(), Pagina->BtnFechar);
-    std::vector<QWidget*> volta;
-    for (int i = 0; i < 10 && (w = tab()) != Pagina->BtnFechar; ++i) {
-        EXPECT_TRUE(Pagina->Painel->isAncestorOf(w));
-        volta.push_back(w);
-    }
-    EXPECT_EQ(w, Pagina->BtnFechar);
-    const auto pdf = std::find(volta.begin(), volta.end(), Pagina->BtnPdf);
-    const auto imprimir = std::find(volta.begin(), volta.end(), Pagina->BtnImprimir);
-    ASSERT_NE(pdf, volta.end());
-    ASSERT_NE(imprimir, volta.end());
+    std::vector<QWidget*> noPainel;
+    for (int i = 0; i < 10 && Pagina->Painel->isAncestorOf(w = tab()); ++i)
+        noPainel.push_back(w);
+    ASSERT_FALSE(Pagina->Painel->isAncestorOf(w)) << "Tab stayed in the sale drawer";
+    const auto pdf = std::find(noPainel.begin(), noPainel.end(), Pagina->BtnPdf);
+    const auto imprimir = std::find(noPainel.begin(), noPainel.end(), Pagina->BtnImprimir);
+    ASSERT_NE(pdf, noPainel.end());
+    ASSERT_NE(imprimir, noPainel.end());
     EXPECT_LT(pdf, imprimir);
-    EXPECT_EQ(volta.back(), Pagina->BtnImprimir);
+    EXPECT_EQ(noPainel.back(), Pagina->BtnImprimir);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), Pagina->BtnImprimir);
 }

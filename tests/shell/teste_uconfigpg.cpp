@@ -22,11 +22,13 @@
 #include "widgets/udesenho.h"
 #include "widgets/umarcar.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -632,6 +634,22 @@ TEST_F(PaginaConfigurar, KitFaceCheckBoxesAndScrollBarAtEverySize) {
         const QLabel* estado = Bal()->EstadoBalancaRotulo();
         EXPECT_LE(estado->heightForWidth(estado->width()), estado->height()) << nome;
         EXPECT_LE(estado->geometry().bottom() + 1, 128 - 4) << nome;
+        // Wheel notches down the cards end on resting places, the end too: no control is left
+        // out at an edge, a band of the page showing there.
+        QScrollBar* sb = Pagina->Rolagem()->verticalScrollBar();
+        QWidget* vp = Pagina->Rolagem()->viewport();
+        sb->setValue(0);
+        for (int i = 0; i < 60 && sb->value() < sb->maximum(); ++i) {
+            const QPointF p(vp->width() / 2.0, vp->height() / 2.0);
+            QWheelEvent e(p, vp->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(vp, &e);
+            const TRecorteRolagem r = RecorteRolagem(vp, Pagina->Rolagem()->widget());
+            EXPECT_TRUE(r.Topo == 0 && r.Fundo == vp->height())
+                << nome << " at " << sb->value() << ": " << r.Topo << ".." << r.Fundo;
+        }
+        EXPECT_EQ(sb->value(), sb->maximum()) << nome;
+        sb->setValue(0);
     }
     // The kit's bar scrolls the sections: a click below its thumb goes down a page.
     QScrollBar* posicao = Pagina->Rolagem()->verticalScrollBar();

@@ -10,9 +10,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -326,6 +328,72 @@ TEST(RecorteRolagem, TheBarKeepsTheViewportsMaskAsTheBoxScrolls) {
     // Scrolled by 200 its bottom half stands under the top edge.
     f.Area->verticalScrollBar()->setValue(200);
     EXPECT_EQ(vp->mask(), QRegion(0, 20, 300, 180));
+}
+
+// A wheel notch leaves the box on a resting place: its edges cut no control, so no band of a
+// control left out (or of nothing) stands at an edge.
+TEST(RecorteRolagem, WheelNotchesEndOnRestingPlaces) {
+    teste::GarantirAplicacao();
+    struct Caso {
+        const char* Nome;
+        std::function<void(TFormulario&)> Montar;
+    };
+    const std::vector<Caso> casos = {
+        {"rows of 40-px controls every 50 px",
+         [](TFormulario& f) {
+             for (int y = 10; y + 40 <= 600; y += 50)
+                 f.Controle(f.Conteudo, {10, y, 200, 40});
+         }},
+        {"captions over their fields, two fields a row",
+         [](TFormulario& f) {
+             for (int y = 10; y + 60 <= 600; y += 70) {
+                 f.Rotulo(QStringLiteral("Nome"), {10, y, 120, 18});
+                 f.Controle(f.Conteudo, {10, y + 22, 120, 38});
+                 f.Rotulo(QStringLiteral("E-mail"), {150, y, 120, 18});
+                 f.Controle(f.Conteudo, {150, y + 22, 120, 38});
+             }
+         }},
+    };
+    for (const Caso& c : casos) {
+        TFormulario f;
+        c.Montar(f);
+        auto* barra = new TBarraRolagem(f.Janela.get(), f.Area);
+        barra->setGeometry(300, 0, 12, 200);
+        f.Janela->show();
+        QWidget* vp = f.Area->viewport();
+        QScrollBar* posicao = f.Area->verticalScrollBar();
+        const auto emRepouso = [&] {
+            const TRecorteRolagem r = RecorteRolagem(vp, f.Conteudo);
+            return r.Topo == 0 && r.Fundo == vp->height();
+        };
+        const auto roda = [vp](int delta) {
+            const QPointF p(150, 100);
+            QWheelEvent e(p, vp->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(vp, &e);
+        };
+        // Down to the end a notch at a time, then back up; either end itself may cut a control.
+        for (const int sentido : {1, -1}) {
+            for (int i = 0; i < 40; ++i) {
+                const int antes = posicao->value();
+                roda(sentido > 0 ? -120 : 120);
+                const int passo = posicao->value() - antes;
+                if (passo == 0) break;
+                EXPECT_EQ(passo > 0, sentido > 0) << c.Nome;
+                EXPECT_LE(std::abs(passo), vp->height()) << c.Nome;
+                EXPECT_TRUE(emRepouso() ||
+                            posicao->value() == (sentido > 0 ? posicao->maximum() : 0))
+                    << c.Nome << ": a notch stopped at " << posicao->value();
+            }
+            EXPECT_EQ(posicao->value(), sentido > 0 ? posicao->maximum() : 0) << c.Nome;
+        }
+        // Half a notch waits for the other half.
+        roda(-60);
+        EXPECT_EQ(posicao->value(), 0) << c.Nome;
+        roda(-60);
+        EXPECT_GT(posicao->value(), 0) << c.Nome;
+        EXPECT_TRUE(emRepouso()) << c.Nome;
+    }
 }
 
 // Scrolled a wheel notch at a time and by dragging its bar, the box shows what a fresh paint

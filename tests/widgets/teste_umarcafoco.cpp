@@ -1,6 +1,7 @@
 // The keyboard focus mark and reading-order Tab, on real widgets offscreen.
 #include "widgets/umarcafoco.h"
 
+#include "widgets/ubarrarolagem.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -575,6 +577,92 @@ TEST_F(ControlesDoKit, TabScrollsTheControlIntoView) {
     ASSERT_EQ(QApplication::focusWidget(), fundo);
     EXPECT_GT(area.verticalScrollBar()->value(), 0);
     EXPECT_EQ(ControleComMarcaFoco(), fundo) << "its ring shows";
+}
+
+// In a box that shows whole controls only, Tab and Shift+Tab bring a field in on a resting
+// place, as the box's wheel does: the field, its frame and its caption whole, and no control
+// cut by either edge (a band left out). Qt's own scroll stood the field 8 px inside the edge,
+// which cut the caption or the field at the other.
+TEST_F(ControlesDoKit, TabBringsAFieldOfAWholeControlsBoxInOnARestingPlace) {
+    QWidget janela;
+    janela.resize(340, 230);
+    auto* area = new QScrollArea(&janela);
+    area->setGeometry(0, 0, 300, 210);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFocusPolicy(Qt::NoFocus);
+    auto* conteudo = new QWidget;
+    conteudo->resize(300, 8 * 70 + 10);
+    std::vector<QLineEdit*> campos;
+    for (int k = 0; k < 8; ++k) {
+        auto* legenda = new QLabel(QStringLiteral("Campo %1").arg(k), conteudo);
+        legenda->setGeometry(10, 10 + 70 * k, 200, 18);
+        campos.push_back(CriarCampo(conteudo, 10, 32 + 70 * k, 200, false));
+    }
+    area->setWidget(conteudo);
+    auto* barra = new TBarraRolagem(&janela, area);
+    barra->setGeometry(300, 0, 12, 210);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    const auto conferir = [&](int k) {
+        const TRecorteRolagem r = RecorteRolagem(area->viewport(), conteudo);
+        EXPECT_EQ(r.Topo, 0) << "field " << k << " at " << area->verticalScrollBar()->value();
+        EXPECT_EQ(r.Fundo, 210) << "field " << k << " at " << area->verticalScrollBar()->value();
+        const QWidget* moldura = campos[static_cast<size_t>(k)]->parentWidget();
+        const int topo = moldura->mapTo(area->viewport(), QPoint(0, 0)).y();
+        EXPECT_GE(topo, 0) << "field " << k;
+        EXPECT_LE(topo + moldura->height(), 210) << "field " << k;
+    };
+    campos[0]->setFocus(Qt::MouseFocusReason);
+    for (int k = 1; k < 8; ++k) {
+        Tab();
+        ASSERT_EQ(QApplication::focusWidget(), campos[static_cast<size_t>(k)]);
+        conferir(k);
+    }
+    for (int k = 6; k >= 0; --k) {
+        Tab(false);
+        ASSERT_EQ(QApplication::focusWidget(), campos[static_cast<size_t>(k)]);
+        conferir(k);
+    }
+}
+
+// A sub-page shown over its host (DeclararCobertura), opened from a button by the keyboard,
+// covers that button: it takes the focus on its first stop, and its way back, by the keyboard
+// or a click, gives the focus to the button again.
+TEST_F(ControlesDoKit, ASubPageOverItsHostTakesTheFocusAndGivesItBack) {
+    auto* pagina = new TPagina(Janela.get());
+    pagina->setGeometry(0, 220, 520, 100);
+    pagina->show();
+    TBotaoHover* abrir = CriarBotao(pagina, 10, 10, 120, 36, QStringLiteral("Notas"), Qt::white,
+                                    Qt::black, [](TPainel*) {});
+    auto* sub = new TPainel(pagina);
+    sub->setGeometry(0, 0, 520, 100);
+    sub->hide();
+    DeclararCobertura(sub);
+    TBotaoHover* voltar = CriarBotao(sub, 10, 10, 120, 36, QStringLiteral("Voltar"), Qt::white,
+                                     Qt::black, [sub](TPainel*) { sub->hide(); });
+    CriarCampo(sub, 150, 10, 200, false);
+    abrir->AoClicar = [sub](TPainel*) {
+        sub->show();
+        sub->raise();
+    };
+    for (const bool clique : {false, true}) {
+        abrir->setFocus(Qt::TabFocusReason);
+        Tecla(Qt::Key_Space);
+        ASSERT_TRUE(sub->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == voltar; }, 2000))
+            << "the sub-page's first stop, not the covered button";
+        EXPECT_EQ(ControleComMarcaFoco(), voltar);
+        if (clique)
+            QTest::mouseClick(voltar, Qt::LeftButton);
+        else
+            Tecla(Qt::Key_Space);
+        ASSERT_FALSE(sub->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), abrir) << (clique ? "by a click" : "by Space");
+    }
+    EXPECT_EQ(ControleComMarcaFoco(), nullptr) << "after a click no ring shows";
 }
 
 }  // namespace teste_umarcafoco
