@@ -9,6 +9,8 @@
 // bar under the box) is left out until a scroll brings it whole into view, the box then
 // showing its background there (RecorteRolagem, kept on the viewport as its mask). A caption
 // (a one-line label up to 8 px above a control it overlaps) shows or leaves with its control.
+// The strip of a card (a container of controls) that an edge would show with none of its
+// controls in it leaves too: alone it reads as an empty card.
 
 #include <QPointer>
 #include <QRect>
