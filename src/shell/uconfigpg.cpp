@@ -33,8 +33,8 @@ std::vector<QPoint> OrganizarSecoes(int larguraDisponivel, int w, const std::vec
     // the cards still read in their order.
     std::vector<int> fins(static_cast<size_t>(colunas), 12);
     for (int k = 0; k < qtdSecoes; ++k) {
-        const auto coluna = static_cast<size_t>(std::min_element(fins.begin(), fins.end()) -
-                                                fins.begin());
+        const auto coluna =
+            static_cast<size_t>(std::min_element(fins.begin(), fins.end()) - fins.begin());
         pos.emplace_back(x0 + static_cast<int>(coluna) * (w + 16), fins[coluna]);
         fins[coluna] += alturas[static_cast<size_t>(k)] + 16;
     }

@@ -166,8 +166,8 @@ TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura,
         // list starts and none is left cut at the menu's top edge.
         // The last entry ends kFolgaSobreFaixa above the strip: 14 above the list, 10 between
         // the groups, no gap after the last entry.
-        const int falta = std::max(
-            0, passo * (nTopo + nBaixo) + 14 + 10 - 4 + kFolgaSobreFaixa - l.Faixa.Topo);
+        const int falta =
+            std::max(0, passo * (nTopo + nBaixo) + 14 + 10 - 4 + kFolgaSobreFaixa - l.Faixa.Topo);
         l.MaxPassos = (falta + passo - 1) / passo;
         l.Passos = std::clamp(passos, 0, l.MaxPassos);
         l.Rolado = l.Passos == l.MaxPassos;

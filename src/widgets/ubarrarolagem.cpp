@@ -159,8 +159,8 @@ void ProcurarCortados(const QWidget* w, const TVistaRolagem& vista, int altura, 
             TConteinerRolagem c{y, y + f->height(), {}};
             for (QObject* n : f->children()) {
                 auto* neto = qobject_cast<const QWidget*>(n);
-                if (!neto || neto->isWindow() || neto->isHidden() ||
-                    neto->geometry().isEmpty() || NaoDesenha(neto))
+                if (!neto || neto->isWindow() || neto->isHidden() || neto->geometry().isEmpty() ||
+                    NaoDesenha(neto))
                     continue;
                 const int yn = vista.Ponto(neto).y();
                 c.Filhos.emplace_back(yn, yn + neto->height());
