@@ -210,8 +210,9 @@ TEST_F(Cartao, FittedToItsTextsEndsUnderItsLastLine) {
                 if (foto.pixelColor(x, y).lightness() < 180) ultima = y;
         ASSERT_GT(ultima, 0);
         EXPECT_LE(ultima, FCartao->height() - 7) << "the last line is whole";
-        if (FCartao->height() > (c.Tipo == tcCompacto ? 50 : 60))
+        if (FCartao->height() > (c.Tipo == tcCompacto ? 50 : 60)) {
             EXPECT_GE(ultima, FCartao->height() - 24) << "no empty band under the last line";
+        }
     }
     // Off, the card keeps the height it is given.
     FCartao->DefinirAjusteAosTextos(false);
