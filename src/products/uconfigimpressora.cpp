@@ -109,6 +109,8 @@ void TSecaoImpressora::CriarControles() {
     };
     FCartaoImpressora = NovoCartao(480, 60);
     FCartaoDica = NovoCartao(546, 50);
+    // The fixed note keeps its place and size at the card's foot (the card keeps its height).
+    FCartaoDica->DefinirAjusteAosTextos(false);
     FCartaoImpressora->installEventFilter(this);
     FCartaoDica->Mostrar(
         tcCompacto, QString(),
@@ -174,7 +176,8 @@ void TSecaoImpressora::ArrumarDica() {
 
 bool TSecaoImpressora::eventFilter(QObject* alvo, QEvent* evento) {
     if (alvo == FCartaoImpressora &&
-        (evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent))
+        (evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent ||
+         evento->type() == QEvent::Resize))
         ArrumarDica();
     return TSecaoConfig::eventFilter(alvo, evento);
 }

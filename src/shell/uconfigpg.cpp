@@ -27,18 +27,18 @@ std::vector<QPoint> OrganizarSecoes(int larguraDisponivel, int w, const std::vec
     // the centre).
     const int sobra = larguraDisponivel - colunas * (w + 16) + 16;
     const int x0 = std::min(kEsquerdaTituloConfig, std::max(sobra / 2, sobra - 14));
-    int y = 12;
-    for (int i = 0; i < qtdSecoes; i += colunas) {
-        int x = x0;
-        int alturaLinha = 0;
-        for (int k = i; k < std::min(qtdSecoes, i + colunas); ++k) {
-            pos.emplace_back(x, y);
-            x += w + 16;
-            alturaLinha = std::max(alturaLinha, alturas[static_cast<size_t>(k)]);
-        }
-        y += alturaLinha + 16;
+    // Each card goes under the column that ends highest (the left one among equals), 16 px
+    // under its last card: the cards end where their rows do, and a short card beside a tall
+    // one left the rest of its row empty. The tops never go up from one card to the next, so
+    // the cards still read in their order.
+    std::vector<int> fins(static_cast<size_t>(colunas), 12);
+    for (int k = 0; k < qtdSecoes; ++k) {
+        const auto coluna =
+            static_cast<size_t>(std::min_element(fins.begin(), fins.end()) - fins.begin());
+        pos.emplace_back(x0 + static_cast<int>(coluna) * (w + 16), fins[coluna]);
+        fins[coluna] += alturas[static_cast<size_t>(k)] + 16;
     }
-    alturaConteudo = y + 24;
+    alturaConteudo = *std::max_element(fins.begin(), fins.end()) + 24;
     return pos;
 }
 

@@ -31,9 +31,9 @@ struct TLayoutConfigurar {
 // alturas: the heights of the visible sections, in order.
 TLayoutConfigurar CalcularLayoutConfigurar(int larguraRolagem, int barra,
                                            const std::vector<int>& alturas);
-// The flow layout of the visible sections of width w and the given heights: rows of one or
-// two, each as tall as its tallest section, starting under the page's title (its left edge)
-// unless centring leaves less.
+// The flow layout of the visible sections of width w and the given heights: one or two
+// columns, each section under the column that ends highest (the left one among equals),
+// starting under the page's title (its left edge) unless centring leaves less.
 std::vector<QPoint> OrganizarSecoes(int larguraDisponivel, int w, const std::vector<int>& alturas,
                                     int& colunas, int& alturaConteudo);
 

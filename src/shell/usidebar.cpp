@@ -34,6 +34,10 @@ const QColor kRepouso = CorRGB(0x46534B);
 constexpr int kIconeSair = 17;
 constexpr int kAlturaRodapeMenu = 48;
 constexpr int kAlturaFaixa = 34;
+// The room the list keeps above the strip under an entry it scrolls to, the last one at the end
+// of the list among them: so the walk of the keyboard down to the last entry ends where the
+// strip ends, at the list's end.
+constexpr int kFolgaSobreFaixa = 10;
 
 // The gear of "Configurar": eight teeth with rounded tops around the centre, drawn as one
 // closed outline of arcs on two radii joined by straight flanks.
@@ -160,7 +164,10 @@ TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int largura,
         l.Faixa = {0, topoRodape - kAlturaFaixa, largura, topoRodape};
         // The list moves up by whole entries, so that the first one in view starts where the
         // list starts and none is left cut at the menu's top edge.
-        const int falta = std::max(0, passo * (nTopo + nBaixo) + 30 - l.Faixa.Topo);
+        // The last entry ends kFolgaSobreFaixa above the strip: 14 above the list, 10 between
+        // the groups, no gap after the last entry.
+        const int falta =
+            std::max(0, passo * (nTopo + nBaixo) + 14 + 10 - 4 + kFolgaSobreFaixa - l.Faixa.Topo);
         l.MaxPassos = (falta + passo - 1) / passo;
         l.Passos = std::clamp(passos, 0, l.MaxPassos);
         l.Rolado = l.Passos == l.MaxPassos;
@@ -186,7 +193,7 @@ bool EntradaEmVista(const TLayoutMenu& layout, int indice) {
     if (indice < 0 || indice >= static_cast<int>(layout.Retangulos.size())) return false;
     const TRetangulo& r = layout.Retangulos[static_cast<std::size_t>(indice)];
     if (r.Largura() <= 0) return false;
-    return !layout.PrecisaRolar || (r.Topo >= 0 && r.Topo < layout.Faixa.Topo);
+    return !layout.PrecisaRolar || (r.Topo >= 0 && r.Baixo <= layout.Faixa.Topo);
 }
 
 int ItemEmLayout(const TLayoutMenu& layout, int x, int y) {
@@ -395,8 +402,8 @@ bool TBarraLateral::RolarAte(int indice) {
     int passos = FPassos;
     if (r.Topo < 0)
         passos -= (-r.Topo + passo - 1) / passo;
-    else if (r.Baixo > FLayout.Faixa.Topo)
-        passos += (r.Baixo - FLayout.Faixa.Topo + passo - 1) / passo;
+    else if (r.Baixo > FLayout.Faixa.Topo - kFolgaSobreFaixa)
+        passos += (r.Baixo - (FLayout.Faixa.Topo - kFolgaSobreFaixa) + passo - 1) / passo;
     passos = std::clamp(passos, 0, FLayout.MaxPassos);
     if (passos == FPassos) return false;
     FPassos = passos;

@@ -77,8 +77,9 @@ inline TLayoutMenu CalcularLayoutMenu(const std::vector<TItemMenu>& itens, int l
 bool FaixaEmDuas(const TLayoutMenu& layout);
 int LadoDaFaixa(const TLayoutMenu& layout, int x);
 
-// Whether an entry is drawn: laid out and, while the list scrolls, starting inside the part
-// above the strip (an entry scrolled partly above the menu's top is left out whole).
+// Whether an entry is drawn: laid out and, while the list scrolls, standing whole inside the
+// part above the strip (an entry scrolled partly above the menu's top or under the strip is left
+// out whole, never shown cut).
 bool EntradaEmVista(const TLayoutMenu& layout, int indice);
 
 // The entry under the point: -1 over or below the scroll strip and above the list while it

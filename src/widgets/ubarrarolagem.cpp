@@ -135,8 +135,15 @@ struct TPecaRolagem {
     bool Bloco = false;  // may show in part
 };
 
+// A container the search went into (a card of rows), and the rows of its controls.
+struct TConteinerRolagem {
+    int Topo = 0, Fundo = 0;
+    std::vector<std::pair<int, int>> Filhos;
+};
+
 void ProcurarCortados(const QWidget* w, const TVistaRolagem& vista, int altura, TRecorteRolagem& r,
-                      std::vector<TPecaRolagem>& pecas) {
+                      std::vector<TPecaRolagem>& pecas,
+                      std::vector<TConteinerRolagem>& conteineres) {
     for (QObject* o : w->children()) {
         auto* f = qobject_cast<const QWidget*>(o);
         if (!f || f->isWindow() || f->isHidden() || f->geometry().isEmpty() || NaoDesenha(f))
@@ -169,7 +176,17 @@ void ProcurarCortados(const QWidget* w, const TVistaRolagem& vista, int altura, 
             }
         }
         if (!cartaoInteiro && (conteiner || peca.Bloco)) {
-            ProcurarCortados(f, vista, altura, r, pecas);
+            TConteinerRolagem c{y, y + f->height(), {}};
+            for (QObject* n : f->children()) {
+                auto* neto = qobject_cast<const QWidget*>(n);
+                if (!neto || neto->isWindow() || neto->isHidden() || neto->geometry().isEmpty() ||
+                    NaoDesenha(neto))
+                    continue;
+                const int yn = vista.Ponto(neto).y();
+                c.Filhos.emplace_back(yn, yn + neto->height());
+            }
+            if (!c.Filhos.empty()) conteineres.push_back(std::move(c));
+            ProcurarCortados(f, vista, altura, r, pecas, conteineres);
             continue;
         }
         pecas.push_back(peca);
@@ -250,11 +267,58 @@ void ListarControles(const QWidget* w, const TVistaRolagem& vista, int altura,
     }
 }
 
+// The edges taken past every control they would cut (blocks aside, which may show in part).
+void AfastarDosControles(const std::vector<TPecaRolagem>& pecas, TRecorteRolagem& r) {
+    for (bool mudou = true; mudou && r.Fundo > r.Topo;) {
+        mudou = false;
+        for (const TPecaRolagem& p : pecas) {
+            if (p.Bloco) continue;
+            if (p.TopoDesenho < r.Topo && p.FundoDesenho > r.Topo) {
+                r.Topo = p.FundoDesenho;
+                mudou = true;
+            }
+            if (p.TopoDesenho < r.Fundo && p.FundoDesenho > r.Fundo) {
+                r.Fundo = p.TopoDesenho;
+                mudou = true;
+            }
+        }
+    }
+}
+
+// The part of a card the box would show at one of its edges with none of the card's rows in
+// it (the end of a card past its last row under the top edge, its top over the bottom one)
+// reads as an empty card: the box leaves it out too, as it does a control it cuts.
+bool DeixarFaixasVazias(const std::vector<TConteinerRolagem>& conteineres,
+                        const std::vector<TPecaRolagem>& pecas, TRecorteRolagem& r) {
+    bool mudou = false;
+    for (const TConteinerRolagem& c : conteineres) {
+        const int de = std::max(c.Topo, r.Topo), ate = std::min(c.Fundo, r.Fundo);
+        if (ate <= de) continue;
+        const bool algum = std::any_of(c.Filhos.begin(), c.Filhos.end(), [&](const auto& f) {
+            return f.first < ate && f.second > de;
+        });
+        if (algum) continue;
+        TRecorteRolagem novo = r;
+        if (c.Topo <= r.Topo && c.Fundo < r.Fundo)
+            novo.Topo = c.Fundo;
+        else if (c.Fundo >= r.Fundo && c.Topo > r.Topo)
+            novo.Fundo = c.Topo;
+        else
+            continue;
+        AfastarDosControles(pecas, novo);
+        if (novo.Fundo <= novo.Topo) continue;
+        r = novo;
+        mudou = true;
+    }
+    return mudou;
+}
+
 TRecorteRolagem RecorteNaVista(const TVistaRolagem& vista, int altura) {
     TRecorteRolagem r{0, altura};
     if (!vista.Conteudo || vista.Conteudo->isHidden() || altura <= 0) return r;
     std::vector<TPecaRolagem> pecas;
-    ProcurarCortados(vista.Conteudo, vista, altura, r, pecas);
+    std::vector<TConteinerRolagem> conteineres;
+    ProcurarCortados(vista.Conteudo, vista, altura, r, pecas, conteineres);
     JuntarLegendas(pecas, r);
     // A band left out cuts in turn what stands across its inner edge (a field just under the
     // caption the top edge cut, in the other column, starting in the band): that leaves too,
@@ -277,6 +341,9 @@ TRecorteRolagem RecorteNaVista(const TVistaRolagem& vista, int altura) {
             if (mudou) JuntarLegendas(pecas, r);
         }
     }
+    if (r.Fundo <= r.Topo) return TRecorteRolagem{0, altura};
+    for (int passo = 0; passo < 8 && DeixarFaixasVazias(conteineres, pecas, r); ++passo)
+        JuntarLegendas(pecas, r);
     if (r.Fundo <= r.Topo) return TRecorteRolagem{0, altura};
     return r;
 }

@@ -12,6 +12,8 @@
 // A wheel notch and a control taking the keyboard focus end on a resting place: a position
 // whose edges cut no control, so that no band stands left out at an edge (PosicaoDeRepouso).
 // The bar moves the box as the user points (a page, a drag), exactly.
+// The strip of a card (a container of controls) that an edge would show with none of its
+// controls in it leaves too: alone it reads as an empty card.
 
 #include <QPointer>
 #include <QRect>

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -60,6 +61,7 @@ void TCartaoAviso::Definir(int tipo, const QString& titulo, const QString& texto
     FTipo = tipo;
     FTitulo = titulo;
     FTexto = texto;
+    AjustarAosTextos();
     show();
     update();
 }
@@ -68,6 +70,40 @@ void TCartaoAviso::Esconder() {
     FTitulo.clear();
     FTexto.clear();
     hide();
+}
+
+int TCartaoAviso::AlturaParaTextos(int largura) const {
+    const bool compacto = AparenciaCartao(FTipo).Compacto;
+    const int minima = compacto ? 50 : 60;
+    if (FTexto.isEmpty()) return minima;
+    // The body's left edge and right margin as RetanguloCorpo gives them.
+    const int esquerda = compacto ? 50 : 56;
+    const int alturaTexto =
+        QFontMetrics(FonteKit(compacto ? 12 : 13))
+            .boundingRect(QRect(0, 0, std::max(1, largura - 14 - esquerda), 10000),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, JuntarHifens(FTexto))
+            .height();
+    // A compact card centres its lines with 8 px above and under them at least; the others
+    // start their body under the title (or where it would be) and keep 14 px under it.
+    const int altura =
+        compacto ? alturaTexto + 16 : (FTitulo.isEmpty() ? 22 : 37) + alturaTexto + 14;
+    return std::max(minima, altura);
+}
+
+void TCartaoAviso::DefinirAjusteAosTextos(bool ajustar) {
+    FAjusteAosTextos = ajustar;
+    AjustarAosTextos();
+}
+
+void TCartaoAviso::AjustarAosTextos() {
+    if (!FAjusteAosTextos || width() <= 0) return;
+    const int altura = AlturaParaTextos(width());
+    if (altura != height()) resize(width(), altura);
+}
+
+void TCartaoAviso::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    AjustarAosTextos();
 }
 
 QPoint TCartaoAviso::CentroIcone() const {

@@ -50,6 +50,13 @@ public:
     void Definir(int tipo, const QString& titulo, const QString& texto);
     // Empties title and text and hides the card.
     void Esconder();
+    // The height the card's texts need at a width: the icon's room at least (60, a compact
+    // card's 50), else the title and the wrapped text over the same margins as the paint.
+    int AlturaParaTextos(int largura) const;
+    // The card keeps the height its texts need (AlturaParaTextos) as its texts and its width
+    // change, instead of the height the page gave it: a result of one or two lines leaves no
+    // empty band under them, and a long one is not cut.
+    void DefinirAjusteAosTextos(bool ajustar);
 
     // The centre of the icon circle and where the body text goes, for the current size and
     // texts.
@@ -58,8 +65,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    void AjustarAosTextos();
+    bool FAjusteAosTextos = false;
     int FTipo = tcInformacao;
     QString FTitulo;
     QString FTexto;

@@ -422,7 +422,19 @@ int TCustomListView::AlturaTotal() const {
 }
 
 int TCustomListView::RolagemMaxima() const {
-    return std::max(0, AlturaTotal() - AlturaVisivel());
+    const int fim = std::max(0, AlturaTotal() - AlturaVisivel());
+    if (fim == 0 || !AlturasVariaveis()) return fim;
+    // Rows of different heights seldom end on the bottom edge where the first one in view
+    // starts on the top one: the end of the list is the first row top from which the rest
+    // shows whole, its last row then standing whole above the room the list has left.
+    return PrimeiraLinhaEmVista(fim).Topo;
+}
+
+TCustomListView::TLinhaEmVista TCustomListView::PrimeiraLinhaEmVista(int rolagem) const {
+    int linha = LinhaNoConteudo(std::max(0, rolagem));
+    if (linha < 0) return {Items.Count(), AlturaTotal()};
+    if (TopoLinha(linha) < rolagem) ++linha;
+    return {linha, TopoLinha(linha)};
 }
 
 int AlturaEmLinhasInteiras(int maxima, int cabecalho, int linha) {

@@ -350,7 +350,16 @@ public:
     void DefinirRolagem(int y);
     int AlturaVisivel() const;
     int AlturaTotal() const;
+    // Where a list whose rows differ in height (LinhasComQuebra, TituloQuebrado) rests on a
+    // row's top: at its end too, and a notch of the wheel moves it by three rows.
     int RolagemMaxima() const;
+    // The first row that starts at or under the content's y, and its top (the rows' count
+    // and their end past the last row).
+    struct TLinhaEmVista {
+        int Linha = 0;
+        int Topo = 0;
+    };
+    TLinhaEmVista PrimeiraLinhaEmVista(int rolagem) const;
     // The tallest height up to `maxima` that ends on a row's bottom edge, header included, so
     // that a list that scrolls shows no blank strip where a row it cannot show whole would be
     // (its texts stay off a row the edge cuts). `AoConteudo` also ends it under the last row

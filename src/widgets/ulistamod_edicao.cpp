@@ -151,7 +151,16 @@ void TCustomListView::leaveEvent(QEvent* evento) {
 
 void TCustomListView::wheelEvent(QWheelEvent* evento) {
     const int entalhes = FRoda.Somar(evento->angleDelta().y());
-    if (entalhes != 0) DefinirRolagem(FRolagem - entalhes * 3 * AlturaLinha);
+    if (entalhes != 0 && AlturasVariaveis()) {
+        // Rows of different heights: a notch moves three rows and rests on a row's top, so
+        // that no row shows cut at the top edge (a fixed step would stop in mid row).
+        int linha = LinhaNoConteudo(FRolagem);
+        if (linha < 0) linha = Items.Count();
+        const int alvo = std::clamp(linha - entalhes * 3, 0, Items.Count());
+        DefinirRolagem(TopoLinha(alvo));
+    } else if (entalhes != 0) {
+        DefinirRolagem(FRolagem - entalhes * 3 * AlturaLinha);
+    }
     evento->accept();
 }
 

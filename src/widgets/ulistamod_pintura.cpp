@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace ov {
@@ -1034,8 +1035,24 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
 
     // A row the list's bottom edge cuts through its texts shows only its background: cut at
     // the baseline a figure misreads ("32,27" would show as "32.27"). Its texts show once it
-    // is scrolled into view.
-    if (topo + alt > height() && FimDosTextos(linha, topo) > FundoDasLinhas()) return;
+    // is scrolled into view. Under TituloQuebrado the rows differ in height and the list
+    // seldom ends on one's bottom edge: there the row shows the lines of its title that fit
+    // whole, and its other cells when they fit above them, rather than a blank band.
+    int corte = INT_MAX;
+    if (topo + alt > height() && FimDosTextos(linha, topo) > FundoDasLinhas()) {
+        if (!TituloQuebrado || ColunaPrincipal < 0 || item.Subtitulo.isEmpty()) return;
+        const int alturaTitulo =
+            QFontMetrics(FonteDaLista(font(), fonteLinha.pixelSize(), true)).height();
+        const int linhas = static_cast<int>(LinhasDoTituloQuebrado(linha).size());
+        int inteiras = 0;
+        while (inteiras < linhas &&
+               topo + 8 + kLinhaTituloQuebrado * inteiras + alturaTitulo <= FundoDasLinhas())
+            ++inteiras;
+        if (inteiras == 0) return;
+        corte = std::min(FundoDasLinhas(), topo + 8 + kLinhaTituloQuebrado * inteiras);
+        p.save();
+        p.setClipRect(QRect(0, topo, cw, corte - topo), Qt::IntersectClip);
+    }
     if (OnCustomDrawItem) {
         bool padrao = true;
         OnCustomDrawItem(this, &item, 0, padrao, corLinha);
@@ -1052,8 +1069,16 @@ void TCustomListView::DesenharLinha(QPainter& p, int linha, int topo, int cw) {
         // A column that left the list (0 wide) paints nothing, not even an icon.
         if (w <= 0) continue;
         if (c > 1 && c <= ultimaSobAviso) continue;
+        // A cut row's other cells stand on its first line's height, centred.
+        if (corte != INT_MAX && c != ColunaPrincipal &&
+            topo + (rh + QFontMetrics(fonteLinha).height()) / 2 > corte)
+            continue;
         if (const TPintorCelula* pintor = Pintor(TipoDaCelula(linha, c)))
             pintor->Pintar(p, CelulaPintada(linha, c, topo, corLinha, fonteLinha, fundo));
+    }
+    if (corte != INT_MAX) {
+        p.restore();
+        return;
     }
 
     // The note of LinhaAviso, after the first sub-item in column 1 or under it.

@@ -164,14 +164,19 @@ TCartaoAviso* TSecaoConfig::NovoCartao(int topo, int altura) {
     c->setGeometry(20, topo, 320, altura);
     c->DefinirCorEntorno(CorRGB(paleta::AzulSelecao));
     c->Esconder();
+    // The card ends under what it says: its texts set its height, not the one given here.
+    c->DefinirAjusteAosTextos(true);
     c->installEventFilter(this);
     return c;
 }
 
 bool TSecaoConfig::eventFilter(QObject* objeto, QEvent* evento) {
-    // Only the card's own show and hide: those of the page's do not change the card's rows.
-    if ((evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent) &&
-        objeto->parent() == this && qobject_cast<TCartaoAviso*>(objeto))
+    // Only the card's own show, hide and new height (its texts changed): those of the page's do
+    // not change the card's rows.
+    auto* cartao = qobject_cast<TCartaoAviso*>(objeto);
+    if (cartao && cartao->parent() == this &&
+        (evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent ||
+         (evento->type() == QEvent::Resize && !cartao->isHidden())))
         AvisarAltura();
     return QWidget::eventFilter(objeto, evento);
 }

@@ -105,6 +105,15 @@ TEST(ConfigurarLayout, ColumnWidthColumnsAndButtons) {
     EXPECT_EQ(OrganizarSecoes(1200, 360, {614, 614, 356, 614}, colunas, altura),
               (std::vector<QPoint>{{32, 12}, {408, 12}, {32, 642}, {408, 642}}));
     EXPECT_EQ(altura, 642 + 630 + 24);
+    // Cards of their own heights: each goes under the column that ends highest, so that a
+    // short card beside a tall one leaves no empty block under it, and the tops follow the
+    // cards' order.
+    const std::vector<QPoint> pos =
+        OrganizarSecoes(1200, 360, {614, 432, 183, 319, 352}, colunas, altura);
+    EXPECT_EQ(pos, (std::vector<QPoint>{{32, 12}, {408, 12}, {408, 460}, {32, 642}, {408, 659}}));
+    EXPECT_EQ(altura, 659 + 352 + 16 + 24);
+    for (size_t i = 1; i < pos.size(); ++i)
+        EXPECT_GE(pos[i].y(), pos[i - 1].y()) << i;
 }
 
 TEST(ConfigurarLayout, IfoodButton) {
@@ -370,7 +379,11 @@ TEST_F(PaginaConfigurar, EachCardEndsUnderWhatItShows) {
         Ifd()->MostrarEstadoIfood();
         EXPECT_EQ(Ifd()->CartaoIfood()->y(), c.TopoCartao);
         EXPECT_EQ(TopoCartaoIfood(c.PodeEditar, c.Conectado, c.Autorizado), c.TopoCartao);
-        EXPECT_EQ(Ifd()->height(), c.TopoCartao + 110 + 20);
+        // The result card ends under its texts, the card 20 px under it.
+        TCartaoAviso* cartao = Ifd()->CartaoIfood();
+        EXPECT_EQ(cartao->height(), cartao->AlturaParaTextos(cartao->width()));
+        EXPECT_LT(cartao->height(), 110);
+        EXPECT_EQ(Ifd()->height(), c.TopoCartao + cartao->height() + 20);
         conferir("iFood state");
     }
 
@@ -387,6 +400,36 @@ TEST_F(PaginaConfigurar, EachCardEndsUnderWhatItShows) {
     Bal()->CartaoBalanca()->Esconder();
     EXPECT_EQ(Bal()->height(), semCartao);
     conferir("scale result gone");
+}
+
+// Scrolled anywhere on a short page, the box never shows a card's strip that holds none of
+// its rows (the end of a card past its result card under the title, the top of one over the
+// box's foot): the box leaves it out with the controls it cuts.
+TEST_F(PaginaConfigurar, NoCardShowsAsAnEmptyStrip) {
+    IfoodPodeEditar = true;
+    Abrir();
+    ASSERT_TRUE(EsperarImpressoras());
+    Pagina->resize(814, 492);
+    Pagina->Reajustar();
+    QScrollBar* barra = Pagina->Rolagem()->verticalScrollBar();
+    QWidget* viewport = Pagina->Rolagem()->viewport();
+    for (int valor = 0; valor <= barra->maximum() + 40; valor += 40) {
+        barra->setValue(std::min(valor, barra->maximum()));
+        const TRecorteRolagem r = RecorteRolagem(viewport, Pagina->Rolagem()->widget());
+        for (QWidget* s : Visiveis(*Pagina)) {
+            const int topo = s->mapTo(viewport, QPoint(0, 0)).y();
+            const int de = std::max(topo, r.Topo), ate = std::min(topo + s->height(), r.Fundo);
+            if (ate <= de) continue;
+            bool alguma = false;
+            for (const QWidget* w : s->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (w->isHidden()) continue;
+                const int y = topo + w->y();
+                if (y < ate && y + w->height() > de) alguma = true;
+            }
+            EXPECT_TRUE(alguma) << s->metaObject()->className() << " at " << barra->value()
+                                << ": rows " << de << ".." << ate << " show nothing";
+        }
+    }
 }
 
 TEST_F(PaginaConfigurar, PrinterWithoutPrinters) {

@@ -56,9 +56,13 @@ TEST(LayoutMenu, ShortMenuScrollsBetweenStartAndEnd) {
     EXPECT_EQ(l.Faixa, (TRetangulo{0, 518, 210, 552}));
     EXPECT_EQ(l.Retangulos[0].Topo, 14);
     EXPECT_EQ(l.Retangulos[16].Topo, 14 + 16 * 48 + 10);  // the bottom group follows on
-    // An entry under the strip is not reachable there; above the list nothing is.
+    // An entry the strip cuts is left out whole, neither drawn in part nor clicked; nothing
+    // is reached under the strip or above the list.
     EXPECT_EQ(l.Retangulos[10].Topo, 494);
-    EXPECT_EQ(ItemEmLayout(l, 100, 500), 10);
+    EXPECT_FALSE(EntradaEmVista(l, 10));
+    EXPECT_EQ(ItemEmLayout(l, 100, 500), -1);
+    EXPECT_TRUE(EntradaEmVista(l, 9));
+    EXPECT_EQ(ItemEmLayout(l, 100, 470), 9);
     EXPECT_EQ(ItemEmLayout(l, 100, 520), -1);
     EXPECT_EQ(ItemEmLayout(l, 100, 10), -1);
     EXPECT_EQ(ItemEmLayout(l, 100, 59), -1);  // between two entries
@@ -425,6 +429,38 @@ TEST_F(Menu, AShortMenuReachesEveryEntry) {
     roda(-120 * 40);
     EXPECT_TRUE(FMenu->Rolado());
     EXPECT_EQ(FMenu->Layout().Passos, FMenu->Layout().MaxPassos);
+}
+
+// Walked by the keyboard from the first entry down to the footer, at any height and collapsed
+// or not, the menu shows only whole entries, the marked one among them, and the walk ends at
+// the end of the list (the strip then goes back up only), as the strip's clicks end there.
+TEST_F(Menu, TheKeyboardWalkShowsWholeEntriesAndEndsAtTheListsEnd) {
+    for (bool recolhido : {false, true}) {
+        FMenu->DefinirRecolhido(recolhido);
+        for (int altura : {420, 492, 540, 660, 700}) {
+            Mostrar(altura);
+            FMenu->setFocus();
+            Foto();
+            if (!FMenu->PrecisaRolar()) continue;
+            QTest::keyClick(FMenu.get(), Qt::Key_Home);
+            for (int passo = 0; passo < 40 && FMenu->MarcaTeclado() != TBarraLateral::kMarcaRodape;
+                 ++passo) {
+                const TLayoutMenu& l = FMenu->Layout();
+                for (std::size_t i = 0; i < l.Retangulos.size(); ++i)
+                    if (EntradaEmVista(l, static_cast<int>(i))) {
+                        EXPECT_GE(l.Retangulos[i].Topo, 0) << altura << " " << i;
+                        EXPECT_LE(l.Retangulos[i].Baixo, l.Faixa.Topo) << altura << " " << i;
+                    }
+                EXPECT_TRUE(EntradaEmVista(l, FMenu->MarcaTeclado()))
+                    << altura << " " << FMenu->MarcaTeclado();
+                QTest::keyClick(FMenu.get(), Qt::Key_Down);
+            }
+            ASSERT_EQ(FMenu->MarcaTeclado(), TBarraLateral::kMarcaRodape) << altura;
+            EXPECT_TRUE(FMenu->Rolado()) << altura << " " << recolhido;
+            EXPECT_FALSE(FaixaEmDuas(FMenu->Layout())) << altura << " " << recolhido;
+        }
+    }
+    FMenu->DefinirRecolhido(false);
 }
 
 TEST_F(Menu, TallMenuHasNoStrip) {

@@ -207,6 +207,38 @@ TEST(RecorteRolagem, LeavesOutWholeTheControlsTheEdgesCut) {
          },
          0,
          {0, 190}},
+        {"a card's end past its last row, alone under the top edge, leaves as a cut control",
+         [](TFormulario& f) {
+             QWidget* cartao = f.Controle(f.Conteudo, {0, 0, 300, 160});
+             f.Controle(cartao, {10, 10, 100, 100});
+             f.Controle(f.Conteudo, {10, 200, 100, 40});
+         },
+         140,
+         {20, 200}},
+        {"a card's top over its first row, alone over the bottom edge, leaves too",
+         [](TFormulario& f) {
+             f.Controle(f.Conteudo, {10, 10, 100, 40});
+             QWidget* cartao = f.Controle(f.Conteudo, {0, 170, 300, 160});
+             f.Controle(cartao, {10, 50, 100, 100});
+         },
+         0,
+         {0, 170}},
+        {"a card's strip under its last row, which the edge cuts, leaves with that row",
+         [](TFormulario& f) {
+             QWidget* cartao = f.Controle(f.Conteudo, {0, 0, 300, 160});
+             f.Controle(cartao, {10, 10, 100, 40});
+             f.Controle(cartao, {10, 110, 100, 40});
+         },
+         140,
+         {20, 200}},
+        {"a card's strip keeps showing while a row of it shows there",
+         [](TFormulario& f) {
+             QWidget* cartao = f.Controle(f.Conteudo, {0, 0, 300, 160});
+             f.Controle(cartao, {10, 10, 100, 40});
+             f.Controle(cartao, {10, 140, 100, 15});
+         },
+         140,
+         {0, 200}},
         {"scrolled, the top edge cuts too",
          [](TFormulario& f) {
              f.Controle(f.Conteudo, {10, 40, 100, 40});

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -172,6 +173,52 @@ TEST_F(Cartao, BodyOffsets) {
     EXPECT_LE(y, r.Topo + 8);
     FCartao->resize(400, 20);
     EXPECT_EQ(FCartao->RetanguloCorpo().Topo, 8);
+}
+
+// A card fitted to its texts ends under its last line: a short result leaves no empty band
+// under it, a long one grows instead of losing its end, a narrower card takes more lines, and
+// the icon keeps its room. The text's last row stands inside the card, over its margin.
+TEST_F(Cartao, FittedToItsTextsEndsUnderItsLastLine) {
+    FCartao->DefinirAjusteAosTextos(true);
+    const QString longo = QStringLiteral(
+        "Confira a internet e tente de novo. Se o problema continuar, feche o programa, abra de "
+        "novo e tente mais uma vez; o servidor pode estar em manutenção por alguns minutos.");
+    struct Caso {
+        int Tipo;
+        QString Titulo, Texto;
+        int Largura;
+    } casos[] = {
+        {tcSucesso, QStringLiteral("iFood conectado"),
+         QStringLiteral("A loja está ligada ao iFood e autorizou o orvalis."), 400},
+        {tcErro, QStringLiteral("Não consegui falar com o servidor"), longo, 400},
+        {tcErro, QStringLiteral("Não consegui falar com o servidor"), longo, 260},
+        {tcCompacto, QString(), QStringLiteral("Cada caixa escolhe a sua maquininha."), 400},
+        {tcCompacto, QString(), longo, 300},
+        {tcInformacao, QStringLiteral("Pronto"), QString(), 400},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Texto.left(20).toStdString() + " " + std::to_string(c.Largura));
+        FCartao->resize(c.Largura, 90);
+        FCartao->Mostrar(c.Tipo, c.Titulo, c.Texto);
+        EXPECT_EQ(FCartao->width(), c.Largura);
+        EXPECT_EQ(FCartao->height(), FCartao->AlturaParaTextos(c.Largura));
+        EXPECT_GE(FCartao->height(), c.Tipo == tcCompacto ? 50 : 60);
+        const QImage foto = FCartao->grab().toImage();
+        int ultima = -1;
+        for (int y = 1; y < foto.height() - 1; ++y)
+            for (int x = 50; x < foto.width() - 14; ++x)
+                if (foto.pixelColor(x, y).lightness() < 180) ultima = y;
+        ASSERT_GT(ultima, 0);
+        EXPECT_LE(ultima, FCartao->height() - 7) << "the last line is whole";
+        if (FCartao->height() > (c.Tipo == tcCompacto ? 50 : 60)) {
+            EXPECT_GE(ultima, FCartao->height() - 24) << "no empty band under the last line";
+        }
+    }
+    // Off, the card keeps the height it is given.
+    FCartao->DefinirAjusteAosTextos(false);
+    FCartao->resize(400, 110);
+    FCartao->Mostrar(tcSucesso, QStringLiteral("Pronto"), QStringLiteral("Uma linha."));
+    EXPECT_EQ(FCartao->height(), 110);
 }
 
 TEST_F(Cartao, HidingLeavesNoTraceOfOldTexts) {

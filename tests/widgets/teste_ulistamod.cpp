@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,69 @@ TEST_F(Lista, ATitleTooLongForItsColumnGoesOnUnderItself) {
     l->Columns[0]->SetWidth(600);
     EXPECT_EQ(l->AlturaDaLinha(0), 56);
     EXPECT_EQ(l->TopoLinha(2), 2 * 56);
+}
+
+// A list whose titles go on under themselves has rows of two heights. The wheel moves it by
+// rows and rests on a row's top, so no row shows cut at the top edge, down to its end, where
+// its last row shows whole; a row the bottom edge cuts shows the lines of its title that fit
+// whole (and its value beside them) instead of a blank band, never a line cut in part.
+TEST_F(Lista, RowsOfTwoHeightsRestOnARowsTopAndFillTheView) {
+    auto l = NovaLista(0, 236);
+    l->AlturaCabecalho = 0;
+    l->AlturaLinha = 56;
+    l->TituloQuebrado = true;
+    l->setFont(FonteKit(14));
+    l->Columns[0]->SetWidth(250);
+    l->Columns[1]->SetWidth(110);
+    l->Columns[2]->SetWidth(0);
+    const QString longo =
+        QStringLiteral("Ontem · 09:14 · Pagou o fiado · Pix (cobrança do sistema)");
+    l->Items.BeginUpdate();
+    for (int i = 0; i < 14; ++i) {
+        TListItem* it = l->Items.Add();
+        it->Caption = i % 3 == 2 ? longo : QStringLiteral("Hoje · 10:02 · Pix");
+        it->Subtitulo = QStringLiteral("1x Farinha de Trigo 1kg");
+        it->SubItems << QStringLiteral("R$ 12,00") << QString();
+    }
+    l->Items.EndUpdate();
+    ASSERT_EQ(l->AlturaDaLinha(2), 56 + TCustomListView::kLinhaTituloQuebrado);
+    l->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(l.get()));
+
+    // At the start the fourth row stands from 56 + 56 + 74 = 186, 50 px of it in view: not its
+    // texts all, but its first line (from 194 to about 211) does fit.
+    const auto tinta = [&l](int de, int ate) {
+        const QImage foto = l->grab().toImage();
+        int escuros = 0;
+        for (int y = std::max(0, de); y < std::min(ate, foto.height()); ++y)
+            for (int x = 10; x < 380; ++x)
+                if (QColor(foto.pixel(x, y)).lightness() < 140) ++escuros;
+        return escuros;
+    };
+    const int topo = l->TopoLinha(3);
+    ASSERT_EQ(topo, 186);
+    EXPECT_GT(tinta(topo + 8, topo + 8 + TCustomListView::kLinhaTituloQuebrado), 20)
+        << "the cut row's first line shows";
+    EXPECT_GT(tinta(topo + 8, topo + 44), 0);
+
+    int anterior = -1;
+    for (int notch = 0; notch < 12 && l->Rolagem() != anterior; ++notch) {
+        anterior = l->Rolagem();
+        Rodar(*l, -120);
+        const int primeira = l->LinhaNoConteudo(l->Rolagem());
+        ASSERT_GE(primeira, 0);
+        EXPECT_EQ(l->TopoLinha(primeira), l->Rolagem()) << "notch " << notch;
+    }
+    EXPECT_EQ(l->Rolagem(), l->RolagemMaxima());
+    const int n = l->Items.Count();
+    EXPECT_LE(l->TopoLinha(n) - l->Rolagem(), l->AlturaVisivel()) << "the last row shows whole";
+    EXPECT_EQ(l->TopoLinha(l->LinhaNoConteudo(l->RolagemMaxima())), l->RolagemMaxima());
+    // And back up, a row's top at each notch, to the start.
+    for (int notch = 0; notch < 12 && l->Rolagem() > 0; ++notch) {
+        Rodar(*l, 120);
+        EXPECT_EQ(l->TopoLinha(l->LinhaNoConteudo(l->Rolagem())), l->Rolagem());
+    }
+    EXPECT_EQ(l->Rolagem(), 0);
 }
 
 TEST_F(Lista, ColumnsCellsAndButtons) {
