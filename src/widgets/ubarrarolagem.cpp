@@ -483,6 +483,7 @@ TBarraRolagem::TBarraRolagem(QWidget* pai, QScrollArea* rolagem) : QWidget(pai),
         const bool recortada = FViewport && !FViewport->mask().isEmpty();
         Recortar();
         if (recortada) RepintarConteudo();
+        RepintarFaixas();
     });
     connect(FRolagem->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { update(); });
     FViewport = FRolagem->viewport();
@@ -508,7 +509,19 @@ void TBarraRolagem::Recortar() {
         // Rows the old cut left out show the page behind the box until painted again; Qt asks
         // only the viewport for them, whose repaint leaves out its opaque content.
         if (!antes.isEmpty()) RepintarConteudo();
+        RepintarFaixas();
     }
+}
+
+void TBarraRolagem::RepintarFaixas() {
+    // The rows a cut leaves out show what stands behind the box, but Qt leaves there what was
+    // painted before: the controls a new cut leaves out, and what a scroll's copy of the box's
+    // pixels moved into them. What stands behind paints them again.
+    QWidget* viewport = FViewport;
+    const QRegion mascara = viewport ? viewport->mask() : QRegion();
+    if (mascara.isEmpty()) return;
+    if (QWidget* atras = viewport->parentWidget())
+        atras->update(QRegion(viewport->rect()).subtracted(mascara).translated(viewport->pos()));
 }
 
 void TBarraRolagem::RepintarConteudo() {

@@ -107,6 +107,9 @@ public:
     void Recortar();
 
 protected:
+    // Paints again what stands behind the rows the cut leaves out (after a scroll or a new cut).
+    void RepintarFaixas();
+
     bool eventFilter(QObject* alvo, QEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
