@@ -547,6 +547,20 @@ void OrdenarPorLinhas(std::vector<TItemLeitura>& itens) {
     });
 }
 
+// Controls gathered under the widget they belong to (a scrolled content, a docked panel), in the
+// order each widget was first met.
+using TGruposControles = std::vector<std::pair<QWidget*, std::vector<QWidget*>>>;
+
+void AcrescentarAoGrupo(TGruposControles& grupos, QWidget* dono, QWidget* controle) {
+    auto g = std::find_if(grupos.begin(), grupos.end(),
+                          [dono](const auto& par) { return par.first == dono; });
+    if (g == grupos.end()) {
+        grupos.push_back({dono, {}});
+        g = grupos.end() - 1;
+    }
+    g->second.push_back(controle);
+}
+
 // Reading order: by line, then from the left. Lines go by the middle of each control's first
 // line (its middle, or for a control taller than a line, such as a list, the middle of its top
 // kAlturaLinha pixels): a control stands on the line of the line's first control when that
@@ -558,7 +572,7 @@ void OrdenarPorLinhas(std::vector<TItemLeitura>& itens) {
 void OrdenarLeitura(QWidget* raiz, const std::vector<QWidget*>& paradas,
                     std::vector<QWidget*>& saida) {
     constexpr int kAlturaLinha = 44;
-    std::vector<std::pair<QWidget*, std::vector<QWidget*>>> grupos;
+    TGruposControles grupos;
     std::vector<TItemLeitura> itens;
     const auto acrescentar = [&](QWidget* w, bool parada, QWidget* conteudo) {
         for (TItemLeitura& i : itens)
@@ -578,13 +592,7 @@ void OrdenarLeitura(QWidget* raiz, const std::vector<QWidget*>& paradas,
             acrescentar(w, true, nullptr);
             continue;
         }
-        auto g = std::find_if(grupos.begin(), grupos.end(),
-                              [conteudo](const auto& par) { return par.first == conteudo; });
-        if (g == grupos.end()) {
-            grupos.push_back({conteudo, {}});
-            g = grupos.end() - 1;
-        }
-        g->second.push_back(w);
+        AcrescentarAoGrupo(grupos, conteudo, w);
         acrescentar(bloco, false, conteudo);
     }
     OrdenarPorLinhas(itens);
@@ -630,7 +638,7 @@ QWidget* PainelAcoplado(QWidget* w, QWidget* escopo) {
 
 std::vector<QWidget*> ParadasEmOrdem(QWidget* escopo) {
     std::vector<QWidget*> lista;
-    std::vector<std::pair<QWidget*, std::vector<QWidget*>>> acoplados;
+    TGruposControles acoplados;
     for (QWidget* w : escopo->findChildren<QWidget*>()) {
         if (!Tabulavel(w, escopo)) continue;
         QWidget* painel = PainelAcoplado(w, escopo);
@@ -638,13 +646,7 @@ std::vector<QWidget*> ParadasEmOrdem(QWidget* escopo) {
             lista.push_back(w);
             continue;
         }
-        auto g = std::find_if(acoplados.begin(), acoplados.end(),
-                              [painel](const auto& par) { return par.first == painel; });
-        if (g == acoplados.end()) {
-            acoplados.push_back({painel, {}});
-            g = acoplados.end() - 1;
-        }
-        g->second.push_back(w);
+        AcrescentarAoGrupo(acoplados, painel, w);
     }
     std::vector<QWidget*> ordem;
     ordem.reserve(lista.size());
