@@ -51,8 +51,9 @@ void TCheckBox::SetCaption(const QString& texto) {
 void TCheckBox::MarcarAreaFoco() {
     // The box's border turns blue with the focus only while it is not ticked, so the keyboard's
     // ring marks it too, round the box and the caption as drawn (not the room left after it).
+    // The caption starts 10 px right of the box; 4 px after it keep the ring off its last letter.
     const int texto =
-        FCaption.isEmpty() ? 0 : 10 + QFontMetrics(font()).horizontalAdvance(FCaption);
+        FCaption.isEmpty() ? 0 : 10 + QFontMetrics(font()).horizontalAdvance(FCaption) + 4;
     DefinirAreaMarcaFoco(this, QRect(0, 0, std::min(width(), 22 + texto), height()));
 }
 

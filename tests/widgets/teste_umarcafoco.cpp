@@ -131,7 +131,7 @@ TEST_F(MarcaFoco, ACheckBoxGetsTheRingTickedOrNot) {
     caixa->setGeometry(10, 160, 380, 24);
     caixa->SetCaption(QStringLiteral("Cliente ativo (aparece na venda)"));
     caixa->show();
-    const int largura = 32 + QFontMetrics(caixa->font()).horizontalAdvance(caixa->Caption());
+    const int largura = 32 + QFontMetrics(caixa->font()).horizontalAdvance(caixa->Caption()) + 4;
     for (const bool marcada : {false, true}) {
         SCOPED_TRACE(marcada ? "ticked" : "not ticked");
         caixa->SetChecked(marcada);
