@@ -469,8 +469,10 @@ void TPainelComplementos::MontarEditor() {
     for (size_t i = 0; i < n; ++i) {
         auto* painel = new TPainel(PainelGrupos);
         painel->DefinirCor(CorRGB(paleta::LinhaAzul));
+        // No whole card: the box rests on the card's rows (an option row at its top edge), so
+        // that a wheel notch moves a few rows; a card that had to show whole or not at all
+        // left it a resting place only every card or so.
         DefinirRaio(painel, 14);
-        MostrarCartaoInteiro(painel);
         const int gi = static_cast<int>(i);
         MontarCabecalhoGrupo(painel, gi);
         MontarLimitesGrupo(painel, gi);

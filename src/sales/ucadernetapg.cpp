@@ -20,12 +20,15 @@
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <algorithm>
+#include <optional>
 
 namespace ov {
 
@@ -265,7 +268,21 @@ void TPaginaCaderneta::Ativar() {
 
 void TPaginaCaderneta::AtualizarSozinho() {
     if (!isVisible() || !Carregada || Painel->EstaAberto()) return;
+    // The quiet reload (each minute, on each activation of the program) refills the list under
+    // the user's eyes: the person last opened stays the selected row and the list where it was
+    // scrolled, or the user would find it back at its top with nothing marked.
+    const int rolagem = ListaDevedores->Rolagem();
+    const TListItem* item = ListaDevedores->GetSelected();
+    const auto k = item ? static_cast<size_t>(item->Tag) : Mostrados.size();
+    const std::optional<TDevedor> marcada =
+        k < Mostrados.size() ? std::optional<TDevedor>(Mostrados[k]) : std::nullopt;
+    const QPointer<QWidget> foco = QApplication::focusWidget();
     RecarregarDevedores();
+    if (marcada) MarcarLinhaDaPessoa(*marcada);
+    ListaDevedores->DefinirRolagem(rolagem);
+    // A control the refill hid and showed again (the notice) lost the focus to the next one.
+    if (foco && QApplication::focusWidget() != foco && foco->isVisible() && foco->isEnabled())
+        foco->setFocus(Qt::OtherFocusReason);
 }
 
 bool TPaginaCaderneta::FecharPainel() {

@@ -21,6 +21,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -193,7 +194,7 @@ void TPaginaCaixa::CriarLista() {
                               {"Total", 100, D, 0, 0, 115},
                               {"", 56, TAlinhamento::Centro, 0, 6}});
     Lista->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
-        if (selecionado && item) AbrirLinha(item->GetIndex());
+        if (selecionado && item && !FRecarregando) AbrirLinha(item->GetIndex());
     };
     Lista->OnClick = [this](TCustomListView* l) {
         if (l->GetSelected() && Gaveta && !Gaveta->EstaAberto()) AbrirLinha(l->ItemIndex());
@@ -270,7 +271,30 @@ void TPaginaCaixa::AtualizarSozinho() {
     if (!isVisible() || !Carregado) return;
     if (Periodo < 0 || Periodo > 3) return;
     if (Gaveta && Gaveta->EstaAberto()) return;
+    // The quiet reload (each minute, on each activation of the program) refills the list under
+    // the user's eyes: the shift last opened stays the selected row and the list where it was
+    // scrolled, or the user would find it back at its top with nothing marked. Selecting it
+    // again opens nothing.
+    const int rolagem = Lista->Rolagem();
+    const int linha = Lista->ItemIndex();
+    const std::string marcado = linha >= 0 && linha < static_cast<int>(Turnos.size())
+                                    ? Turnos[static_cast<size_t>(linha)].id
+                                    : std::string();
+    const QPointer<QWidget> foco = QApplication::focusWidget();
     Carregar();
+    if (!marcado.empty()) {
+        for (size_t i = 0; i < Turnos.size(); ++i) {
+            if (Turnos[i].id != marcado) continue;
+            FRecarregando = true;
+            Lista->SetItemIndex(static_cast<int>(i));
+            FRecarregando = false;
+            break;
+        }
+    }
+    Lista->DefinirRolagem(rolagem);
+    // A control the refill hid and showed again (the notice) lost the focus to the next one.
+    if (foco && QApplication::focusWidget() != foco && foco->isVisible() && foco->isEnabled())
+        foco->setFocus(Qt::OtherFocusReason);
 }
 
 bool TPaginaCaixa::FecharPainel() {

@@ -117,6 +117,7 @@ private:
     TDateTime FFim = 0;
     bool FTemBuscaAlertas = false;
     bool FComAlertas = false;  // the last answer had alerts (the panel shows where it fits)
+    bool FRecarregando = false;  // the quiet reload marks the row it had again: nothing opens
     int64_t FUltimaBuscaAlertasMs = 0;
 };
 

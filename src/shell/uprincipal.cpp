@@ -481,6 +481,8 @@ void TFormPrincipal::MostrarPagina(int p) {
     const TDescricaoPagina* descricao = DescricaoPagina(p);
     TMostraPagina mostra(descricao ? descricao->Nome : "?");
     const TRegrasPagina& regras = RegrasDe(p);
+    // The keyboard's place, before the switch hides what may hold it.
+    const bool focoNumaPagina = FocoNumaPagina(p);
     // 2. The product page's sheets; the food table stays for a page that shelters it.
     if (p != pgProdutos) {
         for (int folha : kFolhasNaSaida) {
@@ -533,7 +535,27 @@ void TFormPrincipal::MostrarPagina(int p) {
     if (p == pgProdutos && FProdutos->isVisible()) {
         QLineEdit* busca = FProdutos->CampoBusca();
         if (busca && busca->isVisibleTo(this) && busca->isEnabled()) busca->setFocus();
+    } else if (p != pgInicio && p >= 0 && p < kQtdPaginas &&
+               (focoNumaPagina || FocoNumaPagina(p))) {
+        // Any other page starts the keyboard on its entry of the side menu, as when it is chosen
+        // there by the keyboard, so that the first Tab enters the page at its first stop in
+        // reading order. Left alone, the focus was wherever Qt put it: the control after the one
+        // the switch hid, in creation order, or the page's first field when the window was
+        // activated after the switch, or nothing (the first Tab then went to the logo).
+        FMenu->setFocus(Qt::OtherFocusReason);
     }
+}
+
+bool TFormPrincipal::FocoNumaPagina(int p) const {
+    // Nothing, a control no longer shown, or one of a page other than p: the focus is no
+    // one's. The top bar, the side menu, an open drawer or a dialog keep theirs.
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || foco == this) return true;
+    if (!isAncestorOf(foco)) return false;
+    if (!foco->isVisible()) return true;
+    for (int i = 0; i < kQtdPaginas; ++i)
+        if (i != p && FPaginas[i] && FPaginas[i]->isAncestorOf(foco)) return true;
+    return false;
 }
 
 void TFormPrincipal::AoEscolherItemMenu(int posicao) {

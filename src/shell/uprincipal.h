@@ -253,6 +253,9 @@ private:
     void Alinhar();
     // Where the pages stand, beside the menu or without it.
     QRect AreaDasPaginas(bool comMenu) const;
+    // Whether the keyboard focus is no one's as page p opens: nowhere, on a control no longer
+    // shown, or on one of another page (the focus then starts on the side menu).
+    bool FocoNumaPagina(int p) const;
     void PosicionarAvisoJanela();
     // The network pill right of the version: as wide as what it draws, stopping short of the
     // footer's margin and of an open drawer (its text then shortened).

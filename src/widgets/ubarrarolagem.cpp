@@ -353,6 +353,9 @@ TRecorteRolagem RecorteNaVista(const TVistaRolagem& vista, int altura) {
 namespace {
 
 constexpr const char* kRolagemInteira = "ovRolagemInteira";
+// A row of controls, as reading order counts it: a wheel notch keeps at least this much of
+// what showed at the edge it moves away from.
+constexpr int kLinhaRolagem = 44;
 
 // The positions at which an edge of the box meets an edge of a control (or of the lines a
 // label draws): the rows a cut leaves out change only there, so every stretch of positions
@@ -416,6 +419,36 @@ int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido) {
     if (!rolagem->property(kRolagemInteira).toBool() || !conteudo || faixa <= 0 || altura <= 0)
         return alvo;
     const int atual = barra->value();
+    if (sentido != 0 && alvo != atual) {
+        // A notch moves a steady amount, at least half the lines it scrolls and never further
+        // than the box less a row, so that what showed at one edge stays in view: to where no
+        // edge cuts a control within half a box (or twice those lines) that way; where the
+        // layout has no such place there (two edges a box's height apart seldom both fall
+        // between controls), to a control's top within twice those lines, as a list rests on
+        // a row's top, the bottom edge leaving out what it cuts. Searched over the whole way
+        // to the next place that cuts nothing, a notch moved a few pixels and the next one
+        // nearly a box.
+        const int passo = std::abs(alvo - atual);
+        const int limite = std::max(1, altura - kLinhaRolagem);
+        const int perto = std::min(std::max(1, passo / 2), limite);
+        const auto repousar = [&](int longe,
+                                  const std::function<bool(const TRecorteRolagem&)>& ok) {
+            longe = std::min(longe, limite);
+            const int de = std::clamp(sentido > 0 ? atual + perto : atual - longe, 0, faixa);
+            const int ate = std::clamp(sentido > 0 ? atual + longe : atual - perto, 0, faixa);
+            if (de > ate || (de == atual && ate == atual)) return -1;
+            const int melhor =
+                MelhorRepouso(conteudo, altura, faixa, alvo, de, ate, sentido,
+                              [&ok](int, const TRecorteRolagem& r) { return ok(r); });
+            return melhor == atual ? -1 : melhor;
+        };
+        int melhor = repousar(std::max(2 * passo, altura / 2), [altura](const TRecorteRolagem& r) {
+            return r.Topo == 0 && r.Fundo == altura;
+        });
+        if (melhor < 0)
+            melhor = repousar(2 * passo, [](const TRecorteRolagem& r) { return r.Topo == 0; });
+        if (melhor >= 0) return melhor;
+    }
     const int minimo = sentido > 0 ? atual + 1 : sentido < 0 ? atual - altura : alvo - altura / 2;
     const int maximo = sentido > 0 ? atual + altura : sentido < 0 ? atual - 1 : alvo + altura / 2;
     const int melhor = MelhorRepouso(conteudo, altura, faixa, alvo, minimo, maximo, sentido,

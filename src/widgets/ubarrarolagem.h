@@ -10,7 +10,8 @@
 // showing its background there (RecorteRolagem, kept on the viewport as its mask). A caption
 // (a one-line label up to 8 px above a control it overlaps) shows or leaves with its control.
 // A wheel notch and a control taking the keyboard focus end on a resting place: a position
-// whose edges cut no control, so that no band stands left out at an edge (PosicaoDeRepouso).
+// whose edges cut no control, so that no band stands left out at an edge (PosicaoDeRepouso; a
+// notch where none is near rests on a control's top, as a list rests on a row's).
 // The bar moves the box as the user points (a page, a drag), exactly.
 // The strip of a card (a container of controls) that an edge would show with none of its
 // controls in it leaves too: alone it reads as an empty card.
@@ -47,12 +48,14 @@ int AlturaSemCorteNoFim(const QWidget* conteudo, int altura, int alturaVisivel);
 // reads worse than a card showing down to its last whole row).
 void MostrarCartaoInteiro(QWidget* cartao);
 
-// The position a scroll of the box towards alvo (a wheel notch) ends on: the resting place
-// nearest alvo on the way from where the box stands (sentido > 0 down, < 0 up, no further than
-// a viewport; 0 either way, within half a viewport), where no control is cut by an edge and
-// left out. Where there
-// is none, the position there that leaves out the fewest rows. A box without the kit's bar
-// (TBarraRolagem) goes to alvo.
+// The position a scroll of the box towards alvo (a wheel notch) ends on: a steady step that way
+// (sentido > 0 down, < 0 up), at least half the way to alvo and never further than the box less
+// a row, to the resting place nearest alvo (where no control is cut by an edge and left out)
+// within half a viewport or twice the way, or else to the nearest position within twice the way
+// whose top edge rests on a control's top (the bottom edge leaving out what it cuts, as a list
+// does). Where neither is, the resting place nearest alvo that way within a viewport, or the
+// position there that leaves out the fewest rows; with sentido 0, the same within half a
+// viewport either way. A box without the kit's bar (TBarraRolagem) goes to alvo.
 int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido);
 // Scrolls the box so that the control (one taking the keyboard focus) shows whole, its caption
 // with it: to the resting place nearest the position that stands it margem pixels inside the

@@ -4,7 +4,7 @@
 // keyboard focus shows a ring in the brand blue while the user works with the keyboard (after
 // Tab, Shift+Tab or a shortcut moved the focus; a mouse click hides it again, as a pointer user
 // sees the caret or the selection instead). Controls that draw their own focus (a field inside
-// its ring, the check box) are left to do so. Tab and Shift+Tab move through the focusable
+// its ring) are left to do so. Tab and Shift+Tab move through the focusable
 // controls of the drawer or window that has the focus in reading order (top to bottom, left
 // to right), whatever order the controls were created in; a page or a scroll area is read as
 // one block where it stands, and an open drawer comes after the window's last stop. A drawer

@@ -5,10 +5,15 @@
 #include "widgets/upainel.h"
 #include "widgets/upaleta.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRect>
+
+#include <algorithm>
 
 namespace ov {
 
@@ -25,7 +30,6 @@ namespace {}  // namespace
 
 TCheckBox::TCheckBox(QWidget* pai) : QWidget(pai) {
     setFocusPolicy(Qt::StrongFocus);
-    DeclararFocoProprio(this);  // its border turns blue while it has the focus
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setFont(FonteKit(13));
@@ -40,7 +44,17 @@ void TCheckBox::SetChecked(bool valor) {
 
 void TCheckBox::SetCaption(const QString& texto) {
     FCaption = texto;
+    MarcarAreaFoco();
     update();
+}
+
+void TCheckBox::MarcarAreaFoco() {
+    // The box's border turns blue with the focus only while it is not ticked, so the keyboard's
+    // ring marks it too, round the box and the caption as drawn (not the room left after it).
+    // The caption starts 10 px right of the box; 4 px after it keep the ring off its last letter.
+    const int texto =
+        FCaption.isEmpty() ? 0 : 10 + QFontMetrics(font()).horizontalAdvance(FCaption) + 4;
+    DefinirAreaMarcaFoco(this, QRect(0, 0, std::min(width(), 22 + texto), height()));
 }
 
 void TCheckBox::Click() {
@@ -82,6 +96,16 @@ void TCheckBox::leaveEvent(QEvent* evento) {
     FSobMouse = false;
     update();
     QWidget::leaveEvent(evento);
+}
+
+void TCheckBox::resizeEvent(QResizeEvent* evento) {
+    MarcarAreaFoco();
+    QWidget::resizeEvent(evento);
+}
+
+void TCheckBox::changeEvent(QEvent* evento) {
+    if (evento->type() == QEvent::FontChange) MarcarAreaFoco();
+    QWidget::changeEvent(evento);
 }
 
 void TCheckBox::focusInEvent(QFocusEvent* evento) {

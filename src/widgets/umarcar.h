@@ -45,10 +45,14 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void enterEvent(QEnterEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
     void focusInEvent(QFocusEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
 
 private:
+    // Where the keyboard's focus ring goes: the box and its caption.
+    void MarcarAreaFoco();
     bool FChecked = false;
     bool FSobMouse = false;
     QString FCaption;

@@ -10,8 +10,11 @@
 
 #include "apoio_telas.h"
 #include "app/uplanoinicio.h"
+#include "food/uconfigifood.h"
 #include "modo_demo_teste.h"
 #include "products/uacoesficha.h"
+#include "products/uconfigbalanca.h"
+#include "products/uconfigimpressora.h"
 #include "products/ufichaproduto.h"
 #include "products/ufotoprod.h"
 #include "products/upaginaprodutos.h"
@@ -25,6 +28,7 @@
 #include "widgets/uinterruptor.h"
 #include "widgets/umarcafoco.h"
 #include "widgets/upainellateral.h"
+#include "widgets/usecoesconfig.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -417,6 +421,64 @@ TEST_F(ParadasDoShell, LogoBellAndSideMenuInReadingOrderActOnTheirKeys) {
         Tecla(menu, Qt::Key_Escape);
         EXPECT_FALSE(gaveta->EstaAberto()) << "Esc left the drawer of page " << pagina << " open";
         break;
+    }
+}
+
+// Where the keyboard starts on a page that opens: on the side menu's entry, as when the page is
+// chosen there by the keyboard, so that the first Tab enters the page at its first stop in
+// reading order, whether the focus was nowhere, on a field of the page left, or the window was
+// activated after the switch (Qt then gives the focus back to where it was left, or else to the
+// first focusable control in creation order).
+TEST_F(ParadasDoShell, TheFirstTabOnAPageThatOpensGoesToItsFirstStop) {
+    // The settings page's cards, as the program registers them at start-up.
+    struct TSecoes {
+        TSecoes() {
+            RegistrarSecaoImpressora();
+            RegistrarSecaoBalanca();
+            RegistrarSecaoIfood();
+        }
+        ~TSecoes() { LimparSecoesConfig(); }
+    } secoes;
+    CriarJanela();
+    TFormPrincipal& j = *Janela;
+    QWidget outra;
+    outra.resize(200, 100);
+    for (const int pagina : {pgConfigurar, pgRadar, pgOrcamentos, pgReservas, pgCaixa}) {
+        for (const int antes : {0, 1, 2}) {
+            SCOPED_TRACE(std::to_string(pagina) + " after state " + std::to_string(antes));
+            j.MostrarPagina(pgClientes);
+            Assentar();
+            QLineEdit* busca = nullptr;
+            for (QLineEdit* e : j.Pagina(pgClientes)->findChildren<QLineEdit*>())
+                if (e->isVisible()) busca = e;
+            ASSERT_NE(busca, nullptr);
+            if (antes == 0) {
+                if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+            } else {
+                busca->setFocus(Qt::MouseFocusReason);
+            }
+            // The window activated after the switch.
+            if (antes == 2) {
+                outra.show();
+                outra.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+            }
+            j.MostrarPagina(pagina);
+            Assentar();
+            if (antes == 2) {
+                outra.hide();
+                j.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+                Assentar();
+            }
+            ASSERT_EQ(QApplication::focusWidget(), j.Menu());
+            QTest::keyClick(j.Menu(), Qt::Key_Tab);
+            Assentar();
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            EXPECT_TRUE(j.Pagina(pagina)->isAncestorOf(foco)) << Nome(foco);
+            EXPECT_EQ(foco, ProximoNaLeitura(j.Menu(), true)) << Nome(foco);
+        }
     }
 }
 

@@ -11,18 +11,24 @@
 #include "modo_demo_teste.h"
 #include "porta_resposta.h"
 #include "widgets/ubarrarolagem.h"
+#include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace teste_ucomplementos {
@@ -407,6 +413,58 @@ TEST_F(DemoComplementos, TwoExampleGroupsAndASaveThatSendsNothing) {
     p.SalvarComplementos();
     EXPECT_EQ(p.RotuloStatus->text(), QStringLiteral("Complementos salvos. (exemplo)"));
     EXPECT_FALSE(p.Trabalhando());
+}
+
+// The groups scrolled by the wheel at the heights the editor takes in the product drawer (from a
+// 600-px window up): each notch moves a few rows (from half the lines a notch scrolls to half the
+// box), never more than the box less a row, and rests on a row: no band at the top, no control cut
+// (one the bottom edge would cut is left out). Whole cards left a resting place only every card or
+// so: a notch moved 9 px, the next 230.
+TEST_F(DemoComplementos, WheelNotchesMoveAFewRowsAndRestOnARow) {
+    GarantirAplicacao();
+    QWidget host;
+    host.resize(440, 760);
+    TPainelComplementos p(&host);
+    p.Abrir("p-1", "Pizza");
+    host.show();
+    QScrollBar* sb = p.CaixaRolagem->verticalScrollBar();
+    QWidget* vp = p.CaixaRolagem->viewport();
+    const int passo = QApplication::wheelScrollLines() * sb->singleStep();
+    for (const int altura : {420, 480, 540, 600, 660, 720}) {
+        p.resize(440, altura);
+        QCoreApplication::processEvents();
+        if (sb->maximum() <= 0) continue;
+        sb->setValue(0);
+        for (const int sentido : {1, -1}) {
+            for (int i = 0; i < 40; ++i) {
+                const int antes = sb->value();
+                const QPointF pt(vp->width() / 2.0, vp->height() / 2.0);
+                QWheelEvent e(pt, vp->mapToGlobal(pt), QPoint(), QPoint(0, -120 * sentido),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(vp, &e);
+                const int agora = sb->value();
+                const int salto = (agora - antes) * sentido;
+                if (salto == 0) break;
+                const std::string onde = std::to_string(altura) + " from " + std::to_string(antes) +
+                                         " to " + std::to_string(agora);
+                EXPECT_GT(salto, 0) << onde;
+                EXPECT_LE(salto, std::min(std::max(2 * passo, vp->height() / 2), vp->height() - 44))
+                    << onde;
+                if (agora != 0 && agora != sb->maximum()) {
+                    EXPECT_GE(salto, passo / 2) << onde;
+                }
+                const TRecorteRolagem r = RecorteRolagem(vp, p.PainelGrupos);
+                EXPECT_EQ(r.Topo, 0) << onde;
+                EXPECT_GT(r.Fundo, vp->height() / 2) << onde;
+                // Every control shown is whole (the layout check's rule of the boxes that show
+                // whole controls only, labels by the lines they draw).
+                const QStringList defeitos = ConferirLayoutTextos(&p);
+                EXPECT_TRUE(defeitos.isEmpty())
+                    << onde << ": " << defeitos.join(QStringLiteral("; ")).toStdString();
+            }
+            EXPECT_EQ(sb->value(), sentido > 0 ? sb->maximum() : 0) << altura;
+        }
+    }
 }
 
 }  // namespace teste_ucomplementos

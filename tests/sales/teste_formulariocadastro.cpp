@@ -268,9 +268,9 @@ TEST_F(FormularioCadastro, EnterScrollsTheNextFieldIntoView) {
 }
 
 // Tab and Shift+Tab through the form, and the wheel a notch at a time, leave its box on a
-// resting place: the focused field whole with its caption, and no control cut by an edge
-// (a band left out, the box's background showing there). Qt's own scroll to a field stood it
-// a margin inside the edge, a caption or half a field out at the other.
+// resting place, each stop marked: the focused field whole with its caption, and no control cut by
+// an edge (a band left out, the box's background showing there). Qt's own scroll to a field stood
+// it a margin inside the edge, a caption or half a field out at the other.
 TEST_F(FormularioCadastro, TabAndTheWheelLeaveTheFormOnRestingPlaces) {
     LigarMarcaFoco();
     for (const TCaso& caso : {kCasos[1], kCasos[4]}) {
@@ -317,6 +317,12 @@ TEST_F(FormularioCadastro, TabAndTheWheelLeaveTheFormOnRestingPlaces) {
                 if (!Pagina->Formulario->isAncestorOf(foco)) break;
                 ida.push_back(foco);
                 conferir("Tab to " + DescreverControle(foco).toStdString());
+                // Every stop shows where the keyboard is: a field in its own ring, any other
+                // control (the check boxes, ticked or not) in the focus ring.
+                if (!qobject_cast<QLineEdit*>(foco)) {
+                    EXPECT_EQ(ControleComMarcaFoco(), foco)
+                        << DescreverControle(foco).toStdString();
+                }
             }
             ASSERT_GT(ida.size(), 3u);
             EXPECT_GT(barra->value(), 0) << "Tab went down the form";

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -871,6 +872,47 @@ TEST_F(PaginaCaderneta, NoTimerReloadWhileThePanelIsOpen) {
     Pagina->hide();
     Pagina->AtualizarSozinho();
     EXPECT_EQ(Caminhos().size(), antes + 1) << "not while hidden";
+}
+
+// With the drawer closed the quiet reload (each minute, and on each activation of the
+// program) refills the list under the user's eyes: the person last opened stays the selected
+// row, the list where it was scrolled, the drawer closed and the focus where it was.
+TEST_F(PaginaCaderneta, TheQuietReloadKeepsTheSelectedRowTheScrollAndTheFocus) {
+    std::string muitos = R"({"ok":true,"devedores":[)";
+    for (int i = 0; i < 40; ++i)
+        muitos += (i ? "," : "") + Devedor("c" + std::to_string(i), "cliente",
+                                           "Pessoa " + std::to_string(100 + i), 10 + i, 500);
+    Mudar([&] { Devedores = muitos + "]}"; });
+    Pagina->resize(1024, 600);
+    Pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+    Pagina->Ativar();
+    TListView* l = Pagina->ListaDevedores;
+    ASSERT_EQ(l->Items.Count(), 40);
+    ASSERT_GT(l->RolagemMaxima(), 0);
+    l->SetItemIndex(30);
+    ASSERT_TRUE(Pagina->Painel->EstaAberto());
+    const std::string pessoa = Pagina->VistaPessoa->Pessoa.id;
+    ASSERT_TRUE(Pagina->FecharPainel());
+    l->DefinirRolagem(l->RolagemMaxima() / 3);
+    const int rolagem = l->Rolagem();
+    Pagina->CampoBusca->setFocus(Qt::TabFocusReason);
+    const size_t antes = Caminhos().size();
+
+    Pagina->Recarregar();
+    EXPECT_EQ(Caminhos().size(), antes + 1);
+    ASSERT_GE(l->ItemIndex(), 0);
+    EXPECT_EQ(Pagina->Mostrados.at(static_cast<size_t>(l->Items[l->ItemIndex()]->Tag)).id, pessoa);
+    EXPECT_EQ(l->Rolagem(), rolagem);
+    EXPECT_FALSE(Pagina->Painel->EstaAberto());
+    EXPECT_TRUE(Pagina->CampoBusca->hasFocus());
+
+    // Someone who paid off leaves the list: no row is selected then.
+    Mudar([&] { Devedores = ListaPadrao(); });
+    Pagina->Recarregar();
+    EXPECT_EQ(l->ItemIndex(), -1);
+    EXPECT_EQ(l->Rolagem(), std::min(rolagem, l->RolagemMaxima()));
+    EXPECT_FALSE(Pagina->Painel->EstaAberto());
 }
 
 TEST_F(PaginaCaderneta, ListClickOpensThePerson) {

@@ -23,8 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -699,6 +699,53 @@ TEST_F(PaginaCaixa, TheDrawerOpensFromARowAndTheQuietReloadKnowsWhenToStay) {
     Pagina->hide();
     Pagina->AtualizarSozinho();
     EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), sessoes);
+}
+
+// The quiet reload (each minute, and on each activation of the program) refills the list with
+// the drawer closed: the shift last opened stays the selected row, the list stays where it was
+// scrolled, the drawer stays closed and the focus where it was.
+TEST_F(PaginaCaixa, TheQuietReloadKeepsTheSelectedRowTheScrollAndTheFocus) {
+    std::vector<TTurnoJson> muitos;
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        muitos.push_back({"s" + n, n, "Operador " + n, "2025-03-10T11:00:00Z",
+                          "2025-03-10T11:30:00Z", 100, 100});
+    }
+    Servir(muitos);
+    Site->Responder("POST", kDetalhe, 200,
+                    R"({"ok":true,"caixa":{"vendedorNome":"Operador 30","caixaNumero":"30"}})");
+    Pagina->resize(1024, 600);
+    Pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+    Pagina->Ativar();
+    ASSERT_EQ(Pagina->Lista->Items.Count(), 40);
+    ASSERT_GT(Pagina->Lista->RolagemMaxima(), 0);
+    // The shift of row 30 opened and closed again, the list scrolled somewhere else.
+    Pagina->Lista->SetItemIndex(30);
+    ASSERT_TRUE(Pagina->Gaveta->EstaAberto());
+    ASSERT_TRUE(Pagina->FecharPainel());
+    Pagina->Lista->DefinirRolagem(Pagina->Lista->RolagemMaxima() / 3);
+    const int rolagem = Pagina->Lista->Rolagem();
+    Pagina->Lista->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(Pagina->Lista->hasFocus());
+    const size_t lidas = Api->ContarRequisicoes("GET", kSessoes);
+    const size_t detalhes = Site->ContarRequisicoes("POST", kDetalhe);
+
+    Pagina->Recarregar();
+    EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), lidas + 1);
+    EXPECT_EQ(Pagina->Lista->ItemIndex(), 30);
+    EXPECT_EQ(Pagina->Lista->Rolagem(), rolagem);
+    EXPECT_FALSE(Pagina->Gaveta->EstaAberto());
+    EXPECT_EQ(Site->ContarRequisicoes("POST", kDetalhe), detalhes) << "nothing opened";
+    EXPECT_TRUE(Pagina->Lista->hasFocus());
+
+    // A shift that is gone leaves no row selected; the scroll stays within the shorter list.
+    muitos.erase(muitos.begin() + 25, muitos.end());
+    Servir(muitos);
+    Pagina->Recarregar();
+    EXPECT_EQ(Pagina->Lista->ItemIndex(), -1);
+    EXPECT_EQ(Pagina->Lista->Rolagem(), std::min(rolagem, Pagina->Lista->RolagemMaxima()));
+    EXPECT_TRUE(Pagina->Lista->hasFocus());
 }
 
 TEST_F(PaginaCaixa, DemoHooks) {

@@ -7,6 +7,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udialogo.h"
 #include "widgets/uinterruptor.h"
+#include "widgets/umarcar.h"
 #include "widgets/upagina.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -14,6 +15,7 @@
 #include "ambiente.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +122,28 @@ TEST_F(MarcaFoco, AFieldInsideItsRingShowsItsOwnFocus) {
     EXPECT_EQ(ControleComMarcaFoco(), nullptr);
     Tab();
     EXPECT_EQ(ControleComMarcaFoco(), Baixo);
+}
+
+// The check box's border turns blue with the focus only while it is not ticked: ticked or not,
+// Tab marks it with the ring, round its box and its caption as drawn.
+TEST_F(MarcaFoco, ACheckBoxGetsTheRingTickedOrNot) {
+    auto* caixa = new TCheckBox(Janela.get());
+    caixa->setGeometry(10, 160, 380, 24);
+    caixa->SetCaption(QStringLiteral("Cliente ativo (aparece na venda)"));
+    caixa->show();
+    const int largura = 32 + QFontMetrics(caixa->font()).horizontalAdvance(caixa->Caption()) + 4;
+    for (const bool marcada : {false, true}) {
+        SCOPED_TRACE(marcada ? "ticked" : "not ticked");
+        caixa->SetChecked(marcada);
+        QTest::mouseClick(Baixo, Qt::LeftButton);
+        Tab();
+        ASSERT_EQ(QApplication::focusWidget(), caixa);
+        EXPECT_EQ(ControleComMarcaFoco(), caixa);
+        EXPECT_EQ(RetanguloMarcaFoco(), QRect(10, 160, largura, 24).adjusted(-2, -2, 2, 2));
+    }
+    // A click on it hides the ring, as on any control.
+    QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(11, 12));
+    EXPECT_EQ(ControleComMarcaFoco(), nullptr);
 }
 
 TEST_F(MarcaFoco, ATextBoxThatTakesTabKeepsIt) {
