@@ -1025,6 +1025,9 @@ void TPaginaFinanceiro::ExcluirContaSelecionada() {
 
 void TPaginaFinanceiro::resizeEvent(QResizeEvent* evento) {
     TPagina::resizeEvent(evento);
+    // The size a page gets as it comes on screen for the first time: the first Ativar, which
+    // follows, lays it out (with what its load brings), once.
+    if (!Ativada && !isVisible()) return;
     Dispor();
 }
 
