@@ -479,6 +479,9 @@ void TPaginaVendas::DemoAbrirNotas() {
 
 void TPaginaVendas::resizeEvent(QResizeEvent* evento) {
     TPagina::resizeEvent(evento);
+    // The size a page gets as it comes on screen for the first time: the first Ativar, which
+    // follows, lays it out.
+    if (!FPrimeiraVez && !isVisible()) return;
     Dispor();
 }
 
