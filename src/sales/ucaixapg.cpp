@@ -165,6 +165,10 @@ void TPaginaCaixa::CriarPainelAlertas() {
         13, false, CorRGB(paleta::TextoSuave));
     LblAlertaDica->setWordWrap(true);
     LblAlertaDica->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Reajustar places them. Given a size of their own, they are not first sized to their
+    // texts when the panel comes on screen (a wrapped text measured for nothing).
+    for (QLabel* r : {LblAlertaTitulo, LblAlertaTexto, LblAlertaDica})
+        r->resize(0, 0);
 }
 
 // The list of sessions: columns, opening a row, the PDF action and the row colours.
