@@ -477,6 +477,9 @@ void TPaginaConsolidado::CriarVistaHistorico() {
 
 void TPaginaConsolidado::resizeEvent(QResizeEvent* evento) {
     TPagina::resizeEvent(evento);
+    // The size a page gets as it comes on screen for the first time: the first Ativar, which
+    // follows, lays it out (with what its load brings), once.
+    if (!estilizado && !isVisible()) return;
     Reajustar();
 }
 

@@ -155,11 +155,23 @@ void TFolhaCurvaAbc::AoClicarAlvo(int id) {
 
 void TFolhaCurvaAbc::DesenharIconeAbc(QPainter& p, int x, int y) {
     if (MedindoFolha) return;
+    // The same picture on every paint of the header: made once per background colour.
+    thread_local QImage pronto;
+    thread_local QRgb fundoPronto = 0;
+    const QRgb fundo = CorFundo().rgba();
+    if (pronto.isNull() || fundo != fundoPronto) {
+        pronto = MontarIconeAbc(CorFundo());
+        fundoPronto = fundo;
+    }
+    p.drawImage(QPoint(x, y), pronto);
+}
+
+QImage TFolhaCurvaAbc::MontarIconeAbc(const QColor& fundo) {
     // Drawn four times larger on a 24-unit grid, then reduced smoothly into 28 x 28.
     constexpr int kLado = 112;
     constexpr double kEscala = kLado / 24.0;
     QImage grande(kLado, kLado, QImage::Format_ARGB32_Premultiplied);
-    grande.fill(CorFundo());
+    grande.fill(fundo);
     {
         QPainter g(&grande);
         g.setRenderHint(QPainter::Antialiasing);
@@ -175,8 +187,7 @@ void TFolhaCurvaAbc::DesenharIconeAbc(QPainter& p, int x, int y) {
         linha(16, 20, 16, 14);
         linha(21, 20, 3, 20);
     }
-    p.drawImage(QPoint(x, y),
-                grande.scaled(28, 28, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return grande.scaled(28, 28, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void TFolhaCurvaAbc::DesenharListaAbc(QPainter& p, int x, int w, int& y,

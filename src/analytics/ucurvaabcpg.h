@@ -9,6 +9,8 @@
 #include "core/utrabalho.h"
 #include "widgets/upaginafolha.h"
 
+#include <QColor>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -100,6 +102,7 @@ private:
     void DesenharListaAbc(QPainter& p, int x, int largura, int& y, const std::vector<int>& linhas,
                           int maxLinhas);
     void DesenharIconeAbc(QPainter& p, int x, int y);
+    static QImage MontarIconeAbc(const QColor& fundo);
     // The sections of a loaded curve, from y down (x and largura: the content column).
     void DesenharCartoesAbc(QPainter& p, int x, int largura, int& y);
     void DesenharClasseA(QPainter& p, int x, int largura, int& y);

@@ -284,15 +284,19 @@ std::map<std::string, double> EstoquesDeOntem(const TLojaExemplo& loja, TDateTim
     return estoques;
 }
 
+// Whether the shop has a purchase of the shopping list (open, finished or cancelled).
+bool ListaEmAndamentoNoLugar(const TLojaExemplo& loja) {
+    return std::any_of(loja.compras.begin(), loja.compras.end(),
+                       [](const TCompraExemplo& c) { return !c.situacao.empty(); });
+}
+
 // What the shop is putting together on the shopping list: when it has no purchase of the list
 // yet, the one it started after yesterday's close, the first group of the suggestion as it
 // stood then, each line what the window's sales needed beyond the stock. Made from yesterday,
 // it is the same whatever the hour of today the shop is read at. Called with the shop locked for
 // change.
 void GarantirListaEmAndamento(TLojaExemplo& loja) {
-    if (std::any_of(loja.compras.begin(), loja.compras.end(),
-                    [](const TCompraExemplo& c) { return !c.situacao.empty(); }))
-        return;
+    if (ListaEmAndamentoNoLugar(loja)) return;
     const TDateTime hoje = ObterHojeServidor();
     const std::map<std::string, double> estoques = EstoquesDeOntem(loja, hoje);
     const TSugestao s = Sugestao(loja, hoje - 1, &estoques);
@@ -321,8 +325,17 @@ void GarantirListaEmAndamento(TLojaExemplo& loja) {
     loja.compras.push_back(std::move(c));
 }
 
-// Reads the shop with the shopping list's purchase in place.
+// Reads the shop with the shopping list's purchase in place. Once it is there a read is only a
+// read: a change would move the shop's version, and everything kept against it (the bell reads
+// the list on every tick) would be worked out again on the next show of every page.
 void Ler(const std::function<void(const TLojaExemplo&)>& leitor) {
+    bool lido = false;
+    LerLojaExemplo([&](const TLojaExemplo& loja) {
+        if (!ListaEmAndamentoNoLugar(loja)) return;
+        leitor(loja);
+        lido = true;
+    });
+    if (lido) return;
     AlterarLojaExemplo([&](TLojaExemplo& loja) {
         GarantirListaEmAndamento(loja);
         leitor(loja);

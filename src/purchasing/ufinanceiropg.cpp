@@ -721,11 +721,12 @@ void TPaginaFinanceiro::Dispor() {
         LW += FolgaEntreListas(folga, tentar(ListaPrevisao, IW - 16 - LW, {70, 120}));
     }
     const int larguraPrevisao = IW - 16 - LW;
-    // The lists side by side start below the taller of their hints.
-    int alturaDicas = ufinanceiropg::AlturaDica(DicaLista, LW);
-    if (comPrevisao)
-        alturaDicas =
-            std::max(alturaDicas, ufinanceiropg::AlturaDica(DicaPrevisao, larguraPrevisao));
+    // The lists side by side start below the taller of their hints. Each hint's height is
+    // measured once (a wrapped text is laid out for it).
+    const int alturaDicaLista = ufinanceiropg::AlturaDica(DicaLista, LW);
+    const int alturaDicaPrevisao =
+        comPrevisao ? ufinanceiropg::AlturaDica(DicaPrevisao, larguraPrevisao) : 0;
+    int alturaDicas = std::max(alturaDicaLista, alturaDicaPrevisao);
     const int alturaDicaDevedores = ufinanceiropg::AlturaDica(DicaDevedores, LW);
     // The bills keep their first rows in view (three, or all of them when fewer), and the
     // debtors below them theirs.
@@ -765,7 +766,7 @@ void TPaginaFinanceiro::Dispor() {
             ? 220
             : QFontMetrics(LinkVerPagas->font()).horizontalAdvance(LinkVerPagas->text()) + 4;
     TituloLista->setGeometry(32, topo, LW - larguraLink, 20);
-    DicaLista->setGeometry(32, topo + 22, LW, ufinanceiropg::AlturaDica(DicaLista, LW));
+    DicaLista->setGeometry(32, topo + 22, LW, alturaDicaLista);
     DicaLista->setVisible(!compacta);
     LinkVerPagas->setGeometry(32 + LW - larguraLink, topo, larguraLink, 20);
     // Beside the debtors the bills take their rows, at least 124 px and at most half the room,
@@ -786,8 +787,7 @@ void TPaginaFinanceiro::Dispor() {
     if (comPrevisao) {
         const int x = 32 + LW + 16, larg = larguraPrevisao;
         TituloPrevisao->setGeometry(x, topo, larg, 20);
-        DicaPrevisao->setGeometry(x, topo + 22, larg,
-                                  ufinanceiropg::AlturaDica(DicaPrevisao, larg));
+        DicaPrevisao->setGeometry(x, topo + 22, larg, alturaDicaPrevisao);
         ListaPrevisao->setGeometry(x, topoLista, larg, std::max(0, H));
         ufinanceiropg::AjustarColunas(ListaPrevisao, larg, {70, 120});
     }
@@ -1025,6 +1025,9 @@ void TPaginaFinanceiro::ExcluirContaSelecionada() {
 
 void TPaginaFinanceiro::resizeEvent(QResizeEvent* evento) {
     TPagina::resizeEvent(evento);
+    // The size a page gets as it comes on screen for the first time: the first Ativar, which
+    // follows, lays it out (with what its load brings), once.
+    if (!Ativada && !isVisible()) return;
     Dispor();
 }
 

@@ -166,6 +166,10 @@ void TPaginaCaixa::CriarPainelAlertas() {
         13, false, CorRGB(paleta::TextoSuave));
     LblAlertaDica->setWordWrap(true);
     LblAlertaDica->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Reajustar places them. Given a size of their own, they are not first sized to their
+    // texts when the panel comes on screen (a wrapped text measured for nothing).
+    for (QLabel* r : {LblAlertaTitulo, LblAlertaTexto, LblAlertaDica})
+        r->resize(0, 0);
 }
 
 // The list of sessions: columns, opening a row, the PDF action and the row colours.
@@ -250,6 +254,9 @@ TPaginaCaixa::~TPaginaCaixa() {
 
 void TPaginaCaixa::resizeEvent(QResizeEvent* evento) {
     TPagina::resizeEvent(evento);
+    // The size a page gets as it comes on screen for the first time: the first Ativar, which
+    // follows, lays it out (with what its load brings), once.
+    if (!Estilizado && !isVisible()) return;
     Reajustar();
 }
 
@@ -372,8 +379,6 @@ void TPaginaCaixa::Carregar() {
     LblMensagem->clear();
     Aviso->hide();
     Gaveta->Fechar();
-    // A longer period text may send the dates to their own row.
-    Reajustar();
 
     // A fresh list: shifts read before a failure never pass for the period's.
     TTurnos lidos;
@@ -386,6 +391,8 @@ void TPaginaCaixa::Carregar() {
     if (!ok) {
         LblMensagem->setText(QStringLiteral("Não consegui carregar os turnos: ") +
                              ucaixapg::QCaixa(erro));
+        // A longer period text may send the dates to their own row.
+        Reajustar();
         return;
     }
     Carregado = true;
@@ -410,7 +417,9 @@ void TPaginaCaixa::Carregar() {
     }
     Lista->Items.EndUpdate();
     AtualizarResumo();
-    AtualizarAlertas();
+    LerAlertas();
+    // One layout for the period's text, the figures and the alerts.
+    Reajustar();
     if (Turnos.empty()) MostrarAviso(QStringLiteral("Nenhum caixa aberto neste período."));
 }
 
@@ -430,11 +439,12 @@ void TPaginaCaixa::AtualizarResumo() {
     Faixa->AjustarValores();
 }
 
-void TPaginaCaixa::AtualizarAlertas() {
+bool TPaginaCaixa::LerAlertas() {
     const int64_t agora = RelogioMs ? RelogioMs() : TiquesMs();
-    if (FTemBuscaAlertas && agora - FUltimaBuscaAlertasMs < ucaixapg::kIntervaloAlertasMs) return;
+    if (FTemBuscaAlertas && agora - FUltimaBuscaAlertasMs < ucaixapg::kIntervaloAlertasMs)
+        return false;
     TCxAlertas alertas;
-    if (!BuscarAlertasCaixa(alertas)) return;
+    if (!BuscarAlertasCaixa(alertas)) return false;
     FTemBuscaAlertas = true;
     FUltimaBuscaAlertasMs = agora;
     QStringList linhas;
@@ -443,7 +453,7 @@ void TPaginaCaixa::AtualizarAlertas() {
     LblAlertaTexto->setText(linhas.join(QLatin1Char('\n')));
     FComAlertas = !alertas.empty();
     PainelAlertas->setVisible(FComAlertas);
-    Reajustar();
+    return true;
 }
 
 void TPaginaCaixa::Reajustar() {

@@ -53,7 +53,9 @@ public:
 
     void Carregar();
     void AtualizarResumo();
-    void AtualizarAlertas();
+    // Reads the cash alerts (at most once per kIntervaloAlertasMs) into their panel; true when
+    // it read them. The caller lays the page out.
+    bool LerAlertas();
     void AbrirTurno(const TTurno& turno);
     void AbrirRelatorioPdf(const TTurno& turno);
     void ImprimirRelatorio();

@@ -403,7 +403,11 @@ void TPaginaVendas::Ativar() {
         AplicarRaio(BtnNotas, 19);
         AplicarRaio(CbCanal, 17);
         FPrimeiraVez = true;
-        Dispor();
+        // A load lays the page out with its rows (the first batch is more than a screen holds,
+        // so it needs no layout before it); without one, or one that stops short, the first
+        // show lays the page out here.
+        if (!VendasFiltradas.empty() || !Carregar()) Dispor();
+        return;
     }
     if (VendasFiltradas.empty()) Carregar();
 }
@@ -479,6 +483,9 @@ void TPaginaVendas::DemoAbrirNotas() {
 
 void TPaginaVendas::resizeEvent(QResizeEvent* evento) {
     TPagina::resizeEvent(evento);
+    // The size a page gets as it comes on screen for the first time: the first Ativar, which
+    // follows, lays it out.
+    if (!FPrimeiraVez && !isVisible()) return;
     Dispor();
 }
 
@@ -589,7 +596,7 @@ void TPaginaVendas::PintarBotoesPeriodo() {
     Barra->MarcarPilula(Periodo);
 }
 
-void TPaginaVendas::Carregar() {
+bool TPaginaVendas::Carregar() {
     const int periodo = (Periodo < 0 || Periodo > 4) ? 3 : Periodo;
     TDateTime inicio = 0, fim = 0;
     if (periodo == 4) {
@@ -597,7 +604,7 @@ void TPaginaVendas::Carregar() {
             Barra->CampoDe()->Edicao()->text(), Barra->CampoAte()->Edicao()->text(), inicio, fim);
         if (!mensagem.isEmpty()) {
             LblMensagem->setText(mensagem);
-            return;
+            return false;
         }
     } else {
         LimitesPeriodoPadrao(periodo, ObterHojeServidor(), inicio, fim);
@@ -618,7 +625,7 @@ void TPaginaVendas::Carregar() {
     std::string erro;
     if (!CarregarVendas(inicio, fim, lidas, erro)) {
         LblMensagem->setText(QStringLiteral("Não consegui carregar as vendas: ") + Q(erro));
-        return;
+        return false;
     }
     TodasVendas = std::move(lidas);
     FiltrarCanal();
@@ -631,6 +638,7 @@ void TPaginaVendas::Carregar() {
     AtualizarResumo();
     LimparPainel();
     if (VendasFiltradas.empty()) MostrarAvisoVazio(QStringLiteral("Nenhuma venda neste período."));
+    return true;
 }
 
 void TPaginaVendas::MostrarAvisoVazio(const QString& texto) {

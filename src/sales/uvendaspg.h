@@ -69,7 +69,8 @@ public:
     bool VendaSelecionada = false;
     int AlturaDetalhe = 156;
 
-    void Carregar();
+    // False when it stopped before laying the page out (a wrong typed period, a failed load).
+    bool Carregar();
     void Dispor();
     void FiltrarCanal();
     void MudarCanal();

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -306,6 +307,21 @@ void DesenharIconeMenu(QPainter& p, int id, const QColor& cor, int cy, int cx) {
     p.drawImage(cx - metade, cy - metade, imagem);
 }
 
+namespace usidebar {
+
+// The image at rest of a menu that went, for the next menu made (a window made again): drawn
+// into memory already in use, its first paint does not fault in fresh pages.
+QImage& ImagemRepousoLivre() {
+    static auto* imagem = new QImage;
+    return *imagem;
+}
+
+}  // namespace usidebar
+
+TBarraLateral::~TBarraLateral() {
+    if (!FImagemRepouso.isNull()) usidebar::ImagemRepousoLivre() = std::move(FImagemRepouso);
+}
+
 TBarraLateral::TBarraLateral(QWidget* pai) : TPainel(pai) {
     DefinirCor(CorRGB(paleta::Branco));
     setMouseTracking(true);
@@ -481,8 +497,15 @@ void TBarraLateral::PrepararImagemRepouso(const QPaintDevice* superficie) {
     FChaveRepouso = std::move(chave);
     const int W = width(), H = height();
     const qreal escala = devicePixelRatioF();
-    FImagemRepouso =
-        QImage(QSize(std::max(1, int(W * escala)), std::max(1, int(H * escala))), formato);
+    // Drawn over whole below: an image of the same size and format is drawn again in place.
+    const QSize tamanho(std::max(1, int(W * escala)), std::max(1, int(H * escala)));
+    if (FImagemRepouso.size() != tamanho || FImagemRepouso.format() != formato) {
+        QImage& livre = usidebar::ImagemRepousoLivre();
+        if (livre.size() == tamanho && livre.format() == formato)
+            FImagemRepouso = std::exchange(livre, QImage());
+        else
+            FImagemRepouso = QImage(tamanho, formato);
+    }
     FImagemRepouso.setDevicePixelRatio(escala);
     QPainter p(&FImagemRepouso);
     p.fillRect(rect(), CorRGB(paleta::Branco));

@@ -102,6 +102,7 @@ class TBarraLateral : public TPainel {
     Q_OBJECT
 public:
     explicit TBarraLateral(QWidget* pai = nullptr);
+    ~TBarraLateral() override;
 
     void AdicionarItem(const QString& legenda, int icone, int grupo);
     // Index outside the list: ignored. A change clears the hover and repaints.

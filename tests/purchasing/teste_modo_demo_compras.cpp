@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -113,6 +114,24 @@ TEST_F(ModoDemoCompras, TheListInProgressIsTheSameAtAnyHour) {
     }
     for (size_t k = 1; k < vistas.size(); ++k)
         EXPECT_EQ(vistas[k], vistas[0]);
+}
+
+// What the pages keep is worked out again when the shop's version moves: reading the purchases
+// (the bell does it on every tick) leaves it where it was once the list is in place, and a
+// change moves it.
+TEST_F(ModoDemoCompras, ReadingLeavesTheShopsVersionAChangeMovesIt) {
+    TComprasResumo compras;
+    ASSERT_TRUE(ListarCompras(compras, erro)) << erro;  // puts the list in progress in place
+    ASSERT_FALSE(compras.empty());
+    const uint64_t versao = VersaoLojaExemplo();
+    TSugestao sugestao;
+    ASSERT_TRUE(CarregarSugestao(sugestao, erro)) << erro;
+    ASSERT_TRUE(ListarCompras(compras, erro)) << erro;
+    Carregar(compras.front().Id);
+    EXPECT_EQ(VersaoLojaExemplo(), versao);
+    TFornecedorC fornecedor;
+    ASSERT_TRUE(CriarFornecedorCompra("Distribuidora Nova", "", "", "", fornecedor, erro)) << erro;
+    EXPECT_GT(VersaoLojaExemplo(), versao);
 }
 
 TEST_F(ModoDemoCompras, LinesChangeTheTotalRoundedToCents) {

@@ -6,6 +6,7 @@
 #include "modo_demo_teste.h"
 #include "shell/upaginas.h"
 #include "shell/uprincipal.h"
+#include "widgets/upagina.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -15,6 +16,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace teste_trocapaginas {
 
@@ -91,6 +94,36 @@ TEST_F(TrocaPaginas, APageComingFromTheStartPageIsResizedOnce) {
             EXPECT_LE(redimensionamentos.Quantos, visita == 0 ? 1 : 0)
                 << d.Nome << ", visita " << visita;
         }
+    }
+}
+
+// The pages whose first size waits for their first Ativar: that show leaves every control
+// where a layout made afresh puts it, with the rows its load brought.
+TEST_F(TrocaPaginas, AFirstShowLeavesThePageAsAFreshLayoutWould) {
+    for (int indice : {pgVendas, pgCaixa, pgConsolidado, pgFinanceiro}) {
+        SCOPED_TRACE(NomePagina(indice).toStdString());
+        Janela->MostrarPagina(pgInicio);
+        QCoreApplication::sendPostedEvents();
+        Janela->MostrarPagina(indice);
+        QCoreApplication::sendPostedEvents();
+        auto* pagina = dynamic_cast<TPagina*>(Janela->Pagina(indice));
+        ASSERT_NE(pagina, nullptr);
+        const auto geometrias = [pagina] {
+            std::vector<std::pair<QWidget*, QRect>> lista;
+            for (QWidget* w : pagina->findChildren<QWidget*>())
+                if (w->isVisibleTo(pagina)) lista.emplace_back(w, w->geometry());
+            return lista;
+        };
+        const auto aoMostrar = geometrias();
+        ASSERT_GT(aoMostrar.size(), 10u);
+        pagina->Reajustar();
+        QCoreApplication::sendPostedEvents();
+        const auto refeita = geometrias();
+        ASSERT_EQ(refeita.size(), aoMostrar.size());
+        for (size_t i = 0; i < refeita.size(); ++i)
+            EXPECT_EQ(refeita[i].second, aoMostrar[i].second)
+                << refeita[i].first->metaObject()->className() << " "
+                << refeita[i].first->objectName().toStdString();
     }
 }
 
