@@ -17,20 +17,28 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 class QScrollArea;
 
 namespace ov {
 
-// The rows of a scroll box's viewport that show (top included, bottom excluded): the
-// viewport's height less the bands where a control its edges cut would show in part. A
-// control is a visible widget of the content with no visible child that shows whole (a field
-// in its frame is one control); one taller than a third of the viewport is a block (a list,
-// a photo) that may show in part. A label counts by the lines of its text.
+// What a scroll box's viewport leaves out: the bands where a control its edges would cut
+// would show in part. A control is a visible widget of the content with no visible child that
+// shows whole (a field in its frame is one control); one taller than a third of the viewport
+// is a block (a list, a photo) that may show in part. A label counts by the lines of its text.
+// A band spans the card the control stands in (a child of the content holding rows of
+// controls), from the control to the edge, or the whole width for a control standing on the
+// content itself: two cards side by side each show down to their own last whole row.
 struct TRecorteRolagem {
+    // The rows that show across the whole width (top included, bottom excluded).
     int Topo = 0;
     int Fundo = 0;
+    // What the box leaves out, in the viewport's coordinates (empty when nothing).
+    QRegion Fora;
+    // Whether a rectangle of the viewport shows whole.
+    bool Mostra(const QRect& r) const { return !Fora.intersects(r); }
 };
 TRecorteRolagem RecorteRolagem(const QWidget* viewport, const QWidget* conteudo);
 // The height to give a box's content of that natural height so that at the box's last
@@ -50,13 +58,16 @@ void MostrarCartaoInteiro(QWidget* cartao);
 // The position a scroll of the box towards alvo (a wheel notch) ends on: the resting place
 // nearest alvo on the way from where the box stands (sentido > 0 down, < 0 up, no further than
 // a viewport; 0 either way, within half a viewport), where no control is cut by an edge and
-// left out. Where there
-// is none, the position there that leaves out the fewest rows. A box without the kit's bar
+// left out; a scroll that reaches an end (alvo at or past it that way) ends there. Where there
+// is none, the position there that leaves out the least of the box. A box without the kit's bar
 // (TBarraRolagem) goes to alvo.
 int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido);
 // Scrolls the box so that the control (one taking the keyboard focus) shows whole, its caption
-// with it: to the resting place nearest the position that stands it margem pixels inside the
-// edge it comes in at. A box that shows it whole already stays. A box without the kit's bar,
+// with it, margem pixels off both edges (a control flush with an edge has its focus ring
+// touch it): to the resting place nearest the position that stands it margem pixels inside the
+// edge it comes in at. Where no resting place keeps that margin, a box that shows it whole
+// stays, and one that does not goes to the nearest place that shows it whole. A box without
+// the kit's bar,
 // or a control taller than the box, scrolls as QScrollArea::ensureWidgetVisible does.
 void MostrarNaRolagemInteira(QScrollArea* rolagem, QWidget* controle, int margem);
 
