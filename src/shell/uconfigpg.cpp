@@ -3,6 +3,7 @@
 #include "core/uajustesdemo.h"
 #include "widgets/ubarrarolagem.h"
 #include "widgets/ucontroles.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainellateral.h"
 
 #include <QLabel>
@@ -78,6 +79,8 @@ TPaginaConfigurar::TPaginaConfigurar(QWidget* pai) : TPagina(pai) {
     for (const TRegistroSecaoConfig& r : SecoesConfig())
         if (r.Criar) {
             FSecoes.push_back(r.Criar(FConteudo, r.Titulo));
+            // The cards flow in columns: Tab reads each card through before the next one.
+            DeclararBlocoDeLeitura(FSecoes.back());
             FSecoes.back()->AoMudarAltura = [this] { AlturaMudou(); };
             FOrdens.push_back(r.Ordem);
         }

@@ -94,6 +94,13 @@ bool NaoDesenha(const QWidget* w) {
     return w->metaObject() == &QWidget::staticMetaObject && w->children().isEmpty();
 }
 
+// A child widget that takes part in what the box shows.
+const QWidget* FilhoEmVista(QObject* o) {
+    auto* f = qobject_cast<const QWidget*>(o);
+    if (!f || f->isWindow() || f->isHidden() || f->geometry().isEmpty()) return nullptr;
+    return f;
+}
+
 bool MostraInteiro(const QWidget* w, const TVistaRolagem& vista, int altura) {
     const int y = vista.Ponto(w).y();
     return y >= 0 && y + w->height() <= altura;
@@ -108,8 +115,8 @@ constexpr const char* kCartaoInteiro = "ovCartaoInteiro";
 bool UmaLinha(const QWidget* w) {
     int maiorTopo = INT_MIN, menorFundo = INT_MAX;
     for (QObject* o : w->children()) {
-        auto* f = qobject_cast<const QWidget*>(o);
-        if (!f || f->isWindow() || f->isHidden() || f->geometry().isEmpty()) continue;
+        const QWidget* f = FilhoEmVista(o);
+        if (!f) continue;
         maiorTopo = std::max(maiorTopo, f->y());
         menorFundo = std::min(menorFundo, f->y() + f->height());
     }
@@ -125,37 +132,124 @@ bool CartaoDeixariaVazio(int topo, int altura, int alturaBox) {
     return vazio * 4 > alturaBox;
 }
 
-// A control the search met, in the viewport's rows: its box, the rows it draws, and whether it
-// is a caption (a one-line label with text, which names the control just under it).
+// The bands a cut leaves out, by column. A control standing in a card (a child of the content
+// that holds rows of controls) leaves, with it, the card's width from it to the edge: the card
+// shows cut flat there, as at the edge itself. A control standing on the content itself leaves
+// the whole width. Cards side by side thus keep bands of their own: a cut in one column leaves
+// the other column whole, where one band across the width took, control by control, the other
+// column's rows with it and emptied most of the box.
+class TCorte {
+public:
+    explicit TCorte(int altura) : FAltura(altura) {
+        FColunas.push_back({nullptr, INT_MIN / 4, INT_MAX / 4, 0, altura});  // the whole width
+    }
+    // The column of what stands in a child of the content (or is it).
+    int ColunaDoFilho(const QWidget* filho, const TVistaRolagem& vista) {
+        bool temFilhos = false;
+        for (QObject* o : filho->children())
+            if (FilhoEmVista(o)) temFilhos = true;
+        if (!temFilhos || UmaLinha(filho)) return 0;
+        for (size_t i = 1; i < FColunas.size(); ++i)
+            if (FColunas[i].Cartao == filho) return static_cast<int>(i);
+        const int x = vista.Ponto(filho).x();
+        FColunas.push_back({filho, x, x + filho->width(), 0, FAltura});
+        return static_cast<int>(FColunas.size()) - 1;
+    }
+    // The rows that show across esquerda..direita: those of the deepest bands there.
+    void Bordas(int esquerda, int direita, int& topo, int& fundo) const {
+        topo = 0;
+        fundo = FAltura;
+        for (const TColuna& c : FColunas)
+            if (c.Esquerda < direita && c.Direita > esquerda) {
+                topo = std::max(topo, c.Topo);
+                fundo = std::min(fundo, c.Fundo);
+            }
+    }
+    // The column's band at the top taken down to y, its band at the bottom up to y; whether
+    // that changed it.
+    bool CortarTopo(int coluna, int y) {
+        TColuna& c = FColunas[static_cast<size_t>(coluna)];
+        if (y <= c.Topo) return false;
+        c.Topo = y;
+        return true;
+    }
+    bool CortarFundo(int coluna, int y) {
+        TColuna& c = FColunas[static_cast<size_t>(coluna)];
+        if (y >= c.Fundo) return false;
+        c.Fundo = y;
+        return true;
+    }
+    bool Algum() const {
+        return std::any_of(FColunas.begin(), FColunas.end(),
+                           [this](const TColuna& c) { return c.Topo > 0 || c.Fundo < FAltura; });
+    }
+    // A column whose bands meet: nothing of it would show.
+    bool Esgotado() const {
+        return std::any_of(FColunas.begin(), FColunas.end(),
+                            [](const TColuna& c) { return c.Fundo <= c.Topo; });
+    }
+    TRecorteRolagem Resultado(int largura) const {
+        TRecorteRolagem r{0, FAltura, QRegion()};
+        for (const TColuna& c : FColunas) {
+            r.Topo = std::max(r.Topo, c.Topo);
+            r.Fundo = std::min(r.Fundo, c.Fundo);
+            const int esquerda = std::max(c.Esquerda, 0), direita = std::min(c.Direita, largura);
+            if (direita <= esquerda) continue;
+            if (c.Topo > 0) r.Fora += QRect(esquerda, 0, direita - esquerda, c.Topo);
+            if (c.Fundo < FAltura)
+                r.Fora += QRect(esquerda, c.Fundo, direita - esquerda, FAltura - c.Fundo);
+        }
+        return r;
+    }
+
+private:
+    struct TColuna {
+        const QWidget* Cartao = nullptr;  // none: the whole width
+        int Esquerda = 0, Direita = 0;
+        int Topo = 0, Fundo = 0;  // the rows that show: Topo..Fundo
+    };
+    int FAltura;
+    std::vector<TColuna> FColunas;
+};
+
+// A control the search met, in the viewport's rows: its box, the rows it draws, whether it
+// is a caption (a one-line label with text, which names the control just under it), and the
+// column of the cut it belongs to.
 struct TPecaRolagem {
     int Esquerda = 0, Direita = 0;
     int Topo = 0, Fundo = 0;
     int TopoDesenho = 0, FundoDesenho = 0;
     bool Legenda = false;
     bool Bloco = false;  // may show in part
+    int Coluna = 0;
 };
 
 // A container the search went into (a card of rows), and the rows of its controls.
 struct TConteinerRolagem {
+    int Esquerda = 0, Direita = 0;
     int Topo = 0, Fundo = 0;
+    int Coluna = 0;
     std::vector<std::pair<int, int>> Filhos;
 };
 
-void ProcurarCortados(const QWidget* w, const TVistaRolagem& vista, int altura, TRecorteRolagem& r,
-                      std::vector<TPecaRolagem>& pecas,
+// coluna: the column of what stands on w, or -1 for the content itself (each child then
+// takes its own, TCorte::ColunaDoFilho).
+void ProcurarCortados(const QWidget* w, const TVistaRolagem& vista, int altura, TCorte& corte,
+                      int coluna, std::vector<TPecaRolagem>& pecas,
                       std::vector<TConteinerRolagem>& conteineres) {
     for (QObject* o : w->children()) {
-        auto* f = qobject_cast<const QWidget*>(o);
-        if (!f || f->isWindow() || f->isHidden() || f->geometry().isEmpty() || NaoDesenha(f))
-            continue;
+        const QWidget* f = FilhoEmVista(o);
+        if (!f || NaoDesenha(f)) continue;
         const QPoint origem = vista.Ponto(f);
         const int y = origem.y();
+        const int colunaF = coluna >= 0 ? coluna : corte.ColunaDoFilho(f, vista);
         const bool cartaoInteiro = f->property(kCartaoInteiro).toBool() && f->height() <= altura &&
                                    !CartaoDeixariaVazio(y, f->height(), altura);
         TPecaRolagem peca{origem.x(), origem.x() + f->width(),
                           y,          y + f->height(),
                           0,          0,
-                          false,      !cartaoInteiro && f->height() * 3 > altura};
+                          false,      !cartaoInteiro && f->height() * 3 > altura,
+                          colunaF};
         LinhasDesenhadas(f, vista, peca.TopoDesenho, peca.FundoDesenho);
         auto* rotulo = qobject_cast<const QLabel*>(f);
         peca.Legenda = rotulo && !rotulo->wordWrap() && rotulo->pixmap().isNull() &&
@@ -168,47 +262,52 @@ void ProcurarCortados(const QWidget* w, const TVistaRolagem& vista, int altura, 
         }
         bool conteiner = false;
         for (QObject* n : cartaoInteiro || UmaLinha(f) ? QObjectList() : f->children()) {
-            auto* neto = qobject_cast<const QWidget*>(n);
-            if (neto && !neto->isWindow() && !neto->isHidden() && !neto->geometry().isEmpty() &&
-                MostraInteiro(neto, vista, altura)) {
+            const QWidget* neto = FilhoEmVista(n);
+            if (neto && MostraInteiro(neto, vista, altura)) {
                 conteiner = true;
                 break;
             }
         }
         if (!cartaoInteiro && (conteiner || peca.Bloco)) {
-            TConteinerRolagem c{y, y + f->height(), {}};
+            TConteinerRolagem c{origem.x(), origem.x() + f->width(), y, y + f->height(), colunaF,
+                                {}};
             for (QObject* n : f->children()) {
-                auto* neto = qobject_cast<const QWidget*>(n);
-                if (!neto || neto->isWindow() || neto->isHidden() || neto->geometry().isEmpty() ||
-                    NaoDesenha(neto))
-                    continue;
+                const QWidget* neto = FilhoEmVista(n);
+                if (!neto || NaoDesenha(neto)) continue;
                 const int yn = vista.Ponto(neto).y();
                 c.Filhos.emplace_back(yn, yn + neto->height());
             }
             if (!c.Filhos.empty()) conteineres.push_back(std::move(c));
-            ProcurarCortados(f, vista, altura, r, pecas, conteineres);
+            ProcurarCortados(f, vista, altura, corte, colunaF, pecas, conteineres);
             continue;
         }
         pecas.push_back(peca);
         if (peca.TopoDesenho < 0 && peca.FundoDesenho > 0)
-            r.Topo = std::max(r.Topo, peca.FundoDesenho);
+            corte.CortarTopo(colunaF, peca.FundoDesenho);
         if (peca.TopoDesenho < altura && peca.FundoDesenho > altura)
-            r.Fundo = std::min(r.Fundo, peca.TopoDesenho);
+            corte.CortarFundo(colunaF, peca.TopoDesenho);
     }
 }
 
 // A caption and the control it names show or leave together: a caption whose control the
 // bottom edge leaves out (cut or below it) leaves too, and a control whose caption the top
 // edge left out leaves with it.
-void JuntarLegendas(const std::vector<TPecaRolagem>& pecas, TRecorteRolagem& r) {
+void JuntarLegendas(const std::vector<TPecaRolagem>& pecas, TCorte& corte) {
     constexpr int kFolgaLegenda = 8;  // from a caption's box to its control's top, at most
-    const auto mostra = [&r](const TPecaRolagem& p, bool desenho) {
+    const auto topoEm = [&corte](const TPecaRolagem& p) {
+        int topo = 0, fundo = 0;
+        corte.Bordas(p.Esquerda, p.Direita, topo, fundo);
+        return topo;
+    };
+    const auto mostra = [&corte](const TPecaRolagem& p, bool desenho) {
+        int de = 0, ate = 0;
+        corte.Bordas(p.Esquerda, p.Direita, de, ate);
         const int topo = desenho ? p.TopoDesenho : p.Topo;
         const int fundo = desenho ? p.FundoDesenho : p.Fundo;
-        if (p.Bloco) return topo < r.Fundo && fundo > r.Topo;
-        return topo >= r.Topo && fundo <= r.Fundo;
+        if (p.Bloco) return topo < ate && fundo > de;
+        return topo >= de && fundo <= ate;
     };
-    for (bool mudou = true; mudou && r.Fundo > r.Topo;) {
+    for (bool mudou = true; mudou && !corte.Esgotado();) {
         mudou = false;
         for (const TPecaRolagem& legenda : pecas) {
             if (!legenda.Legenda) continue;
@@ -220,14 +319,11 @@ void JuntarLegendas(const std::vector<TPecaRolagem>& pecas, TRecorteRolagem& r) 
                 if (folga < 0 || folga > kFolgaLegenda) continue;
                 const bool legendaMostra = mostra(legenda, true);
                 const bool controleMostra = mostra(controle, false);
-                if (legendaMostra && !controleMostra && controle.Topo >= r.Topo) {
-                    r.Fundo = std::min(r.Fundo, legenda.TopoDesenho);
-                    mudou = true;
-                } else if (!legendaMostra && controleMostra && !controle.Bloco &&
-                           legenda.TopoDesenho < r.Topo) {
-                    r.Topo = std::max(r.Topo, controle.Fundo);
-                    mudou = true;
-                }
+                if (legendaMostra && !controleMostra && controle.Topo >= topoEm(controle))
+                    mudou = corte.CortarFundo(legenda.Coluna, legenda.TopoDesenho) || mudou;
+                else if (!legendaMostra && controleMostra && !controle.Bloco &&
+                         legenda.TopoDesenho < topoEm(legenda))
+                    mudou = corte.CortarTopo(controle.Coluna, controle.Fundo) || mudou;
             }
         }
     }
@@ -241,111 +337,119 @@ void MostrarCartaoInteiro(QWidget* cartao) {
 
 namespace {
 
-// The rows every control of the content draws (a whole card that fits the box counting as one,
-// a block left out), for the controls a band left out would cut in turn.
-void ListarControles(const QWidget* w, const TVistaRolagem& vista, int altura,
-                     std::vector<std::pair<int, int>>& linhas) {
+// A control's rows and columns, for the controls a band left out would cut in turn.
+struct TControleRolagem {
+    int Esquerda = 0, Direita = 0;
+    int Topo = 0, Fundo = 0;
+    int Coluna = 0;
+};
+
+// Every control of the content (a whole card that fits the box counting as one, a block left
+// out) with the rows it draws. coluna as for ProcurarCortados.
+void ListarControles(const QWidget* w, const TVistaRolagem& vista, int altura, TCorte& corte,
+                     int coluna, std::vector<TControleRolagem>& controles) {
     for (QObject* o : w->children()) {
-        auto* f = qobject_cast<const QWidget*>(o);
-        if (!f || f->isWindow() || f->isHidden() || f->geometry().isEmpty() || NaoDesenha(f))
-            continue;
+        const QWidget* f = FilhoEmVista(o);
+        if (!f || NaoDesenha(f)) continue;
+        const int colunaF = coluna >= 0 ? coluna : corte.ColunaDoFilho(f, vista);
         const bool cartao = f->property(kCartaoInteiro).toBool() && f->height() <= altura &&
                             !CartaoDeixariaVazio(vista.Ponto(f).y(), f->height(), altura);
         bool filhos = false;
         for (QObject* n : f->children())
-            if (auto* neto = qobject_cast<const QWidget*>(n);
-                neto && !neto->isWindow() && !neto->isHidden() && !neto->geometry().isEmpty())
-                filhos = true;
+            if (FilhoEmVista(n)) filhos = true;
         if (!cartao && filhos && !UmaLinha(f)) {
-            ListarControles(f, vista, altura, linhas);
+            ListarControles(f, vista, altura, corte, colunaF, controles);
             continue;
         }
         if (!cartao && f->height() * 3 > altura) continue;  // a block may show in part
-        int topo = 0, fundo = 0;
-        LinhasDesenhadas(f, vista, topo, fundo);
-        linhas.emplace_back(topo, fundo);
+        TControleRolagem c;
+        c.Esquerda = vista.Ponto(f).x();
+        c.Direita = c.Esquerda + f->width();
+        c.Coluna = colunaF;
+        LinhasDesenhadas(f, vista, c.Topo, c.Fundo);
+        controles.push_back(c);
     }
 }
 
-// The edges taken past every control they would cut (blocks aside, which may show in part).
-void AfastarDosControles(const std::vector<TPecaRolagem>& pecas, TRecorteRolagem& r) {
-    for (bool mudou = true; mudou && r.Fundo > r.Topo;) {
+// A band left out cuts in turn what stands across its inner edge in its width (a field just
+// under the caption the top edge cut, beside it, starting in the band): that leaves too, with
+// its column, or it would show in part at the band's edge. Whether a band moved.
+bool AfastarDe(const std::vector<TControleRolagem>& controles, TCorte& corte) {
+    bool algum = false;
+    for (bool mudou = true; mudou && !corte.Esgotado();) {
         mudou = false;
-        for (const TPecaRolagem& p : pecas) {
-            if (p.Bloco) continue;
-            if (p.TopoDesenho < r.Topo && p.FundoDesenho > r.Topo) {
-                r.Topo = p.FundoDesenho;
-                mudou = true;
-            }
-            if (p.TopoDesenho < r.Fundo && p.FundoDesenho > r.Fundo) {
-                r.Fundo = p.TopoDesenho;
-                mudou = true;
-            }
+        for (const TControleRolagem& c : controles) {
+            int topo = 0, fundo = 0;
+            corte.Bordas(c.Esquerda, c.Direita, topo, fundo);
+            if (c.Topo < topo && c.Fundo > topo) mudou = corte.CortarTopo(c.Coluna, c.Fundo) || mudou;
+            corte.Bordas(c.Esquerda, c.Direita, topo, fundo);
+            if (c.Topo < fundo && c.Fundo > fundo)
+                mudou = corte.CortarFundo(c.Coluna, c.Topo) || mudou;
         }
+        algum = algum || mudou;
     }
+    return algum;
+}
+
+// The rows the controls the search met draw (blocks aside, which may show in part).
+std::vector<TControleRolagem> LinhasDasPecas(const std::vector<TPecaRolagem>& pecas) {
+    std::vector<TControleRolagem> controles;
+    for (const TPecaRolagem& p : pecas)
+        if (!p.Bloco)
+            controles.push_back({p.Esquerda, p.Direita, p.TopoDesenho, p.FundoDesenho, p.Coluna});
+    return controles;
 }
 
 // The part of a card the box would show at one of its edges with none of the card's rows in
 // it (the end of a card past its last row under the top edge, its top over the bottom one)
 // reads as an empty card: the box leaves it out too, as it does a control it cuts.
 bool DeixarFaixasVazias(const std::vector<TConteinerRolagem>& conteineres,
-                        const std::vector<TPecaRolagem>& pecas, TRecorteRolagem& r) {
+                        const std::vector<TControleRolagem>& pecas, TCorte& corte) {
     bool mudou = false;
     for (const TConteinerRolagem& c : conteineres) {
-        const int de = std::max(c.Topo, r.Topo), ate = std::min(c.Fundo, r.Fundo);
+        int topo = 0, fundo = 0;
+        corte.Bordas(c.Esquerda, c.Direita, topo, fundo);
+        const int de = std::max(c.Topo, topo), ate = std::min(c.Fundo, fundo);
         if (ate <= de) continue;
         const bool algum = std::any_of(c.Filhos.begin(), c.Filhos.end(), [&](const auto& f) {
             return f.first < ate && f.second > de;
         });
         if (algum) continue;
-        TRecorteRolagem novo = r;
-        if (c.Topo <= r.Topo && c.Fundo < r.Fundo)
-            novo.Topo = c.Fundo;
-        else if (c.Fundo >= r.Fundo && c.Topo > r.Topo)
-            novo.Fundo = c.Topo;
+        TCorte novo = corte;
+        if (c.Topo <= topo && c.Fundo < fundo)
+            novo.CortarTopo(c.Coluna, c.Fundo);
+        else if (c.Fundo >= fundo && c.Topo > topo)
+            novo.CortarFundo(c.Coluna, c.Topo);
         else
             continue;
-        AfastarDosControles(pecas, novo);
-        if (novo.Fundo <= novo.Topo) continue;
-        r = novo;
+        AfastarDe(pecas, novo);
+        if (novo.Esgotado()) continue;
+        corte = std::move(novo);
         mudou = true;
     }
     return mudou;
 }
 
-TRecorteRolagem RecorteNaVista(const TVistaRolagem& vista, int altura) {
-    TRecorteRolagem r{0, altura};
-    if (!vista.Conteudo || vista.Conteudo->isHidden() || altura <= 0) return r;
+TRecorteRolagem RecorteNaVista(const TVistaRolagem& vista, int largura, int altura) {
+    TCorte corte(altura);
+    const TRecorteRolagem nenhum{0, altura, QRegion()};
+    if (!vista.Conteudo || vista.Conteudo->isHidden() || altura <= 0) return nenhum;
     std::vector<TPecaRolagem> pecas;
     std::vector<TConteinerRolagem> conteineres;
-    ProcurarCortados(vista.Conteudo, vista, altura, r, pecas, conteineres);
-    JuntarLegendas(pecas, r);
-    // A band left out cuts in turn what stands across its inner edge (a field just under the
-    // caption the top edge cut, in the other column, starting in the band): that leaves too,
-    // or it would show in part at the band's edge.
-    if (r.Topo > 0 || r.Fundo < altura) {
-        std::vector<std::pair<int, int>> linhas;
-        ListarControles(vista.Conteudo, vista, altura, linhas);
-        for (bool mudou = true; mudou && r.Fundo > r.Topo;) {
-            mudou = false;
-            for (const auto& [topo, fundo] : linhas) {
-                if (topo < r.Topo && fundo > r.Topo) {
-                    r.Topo = fundo;
-                    mudou = true;
-                }
-                if (topo < r.Fundo && fundo > r.Fundo) {
-                    r.Fundo = topo;
-                    mudou = true;
-                }
-            }
-            if (mudou) JuntarLegendas(pecas, r);
-        }
+    ProcurarCortados(vista.Conteudo, vista, altura, corte, -1, pecas, conteineres);
+    JuntarLegendas(pecas, corte);
+    if (corte.Algum()) {
+        std::vector<TControleRolagem> controles;
+        ListarControles(vista.Conteudo, vista, altura, corte, -1, controles);
+        while (!corte.Esgotado() && AfastarDe(controles, corte))
+            JuntarLegendas(pecas, corte);
     }
-    if (r.Fundo <= r.Topo) return TRecorteRolagem{0, altura};
-    for (int passo = 0; passo < 8 && DeixarFaixasVazias(conteineres, pecas, r); ++passo)
-        JuntarLegendas(pecas, r);
-    if (r.Fundo <= r.Topo) return TRecorteRolagem{0, altura};
-    return r;
+    if (corte.Esgotado()) return nenhum;
+    const std::vector<TControleRolagem> linhas = LinhasDasPecas(pecas);
+    for (int passo = 0; passo < 8 && DeixarFaixasVazias(conteineres, linhas, corte); ++passo)
+        JuntarLegendas(pecas, corte);
+    if (corte.Esgotado()) return nenhum;
+    return corte.Resultado(largura);
 }
 
 }  // namespace
@@ -380,12 +484,22 @@ std::vector<int> PosicoesDeBorda(const QWidget* conteudo, int altura, int faixa)
     return posicoes;
 }
 
+// How much of the box a cut leaves out, in pixels.
+int AreaDeixada(const TRecorteRolagem& r) {
+    int area = 0;
+    for (const QRect& q : r.Fora)
+        area += q.width() * q.height();
+    return area;
+}
+
 // Of the positions from minimo to maximo that aceita takes (alvo among them), the one whose
-// cut leaves out the fewest rows, the nearest alvo of those (of two as near, the one further
-// down when sentido > 0, further up when < 0); -1 when aceita takes none. The positions are
-// tried from alvo outwards, so the first that leaves nothing out ends the search.
-int MelhorRepouso(const QWidget* conteudo, int altura, int faixa, int alvo, int minimo, int maximo,
-                  int sentido, const std::function<bool(int, const TRecorteRolagem&)>& aceita) {
+// cut leaves out the least of the box, the nearest alvo of those (of two as near, the one
+// further down when sentido > 0, further up when < 0); -1 when aceita takes none. The
+// positions are tried from alvo outwards, so the first that leaves nothing out ends the search.
+int MelhorRepouso(const QWidget* conteudo, QSize caixa, int faixa, int alvo, int minimo,
+                  int maximo, int sentido,
+                  const std::function<bool(int, const TRecorteRolagem&)>& aceita) {
+    const int altura = caixa.height();
     minimo = std::max(minimo, 0);
     maximo = std::min(maximo, faixa);
     std::vector<int> posicoes = PosicoesDeBorda(conteudo, altura, faixa);
@@ -396,13 +510,14 @@ int MelhorRepouso(const QWidget* conteudo, int altura, int faixa, int alvo, int 
         if (da != db) return da < db;
         return sentido < 0 ? a < b : a > b;
     });
-    int melhor = -1, menorFaixa = INT_MAX;
+    int melhor = -1, menorArea = INT_MAX;
     for (const int p : posicoes) {
-        const TRecorteRolagem r = RecorteNaVista({conteudo, QPoint(0, -p)}, altura);
-        const int deixado = r.Topo + (altura - r.Fundo);
-        if (deixado >= menorFaixa || !aceita(p, r)) continue;
+        const TRecorteRolagem r =
+            RecorteNaVista({conteudo, QPoint(conteudo->x(), -p)}, caixa.width(), altura);
+        const int deixado = AreaDeixada(r);
+        if (deixado >= menorArea || !aceita(p, r)) continue;
         melhor = p;
-        menorFaixa = deixado;
+        menorArea = deixado;
         if (deixado == 0) break;
     }
     return melhor;
@@ -413,9 +528,15 @@ int MelhorRepouso(const QWidget* conteudo, int altura, int faixa, int alvo, int 
 int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido) {
     const QScrollBar* barra = rolagem->verticalScrollBar();
     const int faixa = barra->maximum();
+    // A scroll that reaches an end stops there, the end being a resting place of its own:
+    // nothing lies further. Else a top that leaves a row out at the bottom edge (a card's
+    // result past it) took a notch or two of a few pixels each to reach.
+    if ((sentido < 0 && alvo <= 0) || (sentido > 0 && alvo >= faixa))
+        return std::clamp(alvo, 0, std::max(0, faixa));
     alvo = std::clamp(alvo, 0, std::max(0, faixa));
     const QWidget* conteudo = rolagem->widget();
-    const int altura = rolagem->viewport()->height();
+    const QSize caixa = rolagem->viewport()->size();
+    const int altura = caixa.height();
     if (!rolagem->property(kRolagemInteira).toBool() || !conteudo || faixa <= 0 || altura <= 0)
         return alvo;
     const int atual = barra->value();
@@ -438,44 +559,67 @@ int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido) {
             const int ate = std::clamp(sentido > 0 ? atual + longe : atual - perto, 0, faixa);
             if (de > ate || (de == atual && ate == atual)) return -1;
             const int melhor =
-                MelhorRepouso(conteudo, altura, faixa, alvo, de, ate, sentido,
+                MelhorRepouso(conteudo, caixa, faixa, alvo, de, ate, sentido,
                               [&ok](int, const TRecorteRolagem& r) { return ok(r); });
             return melhor == atual ? -1 : melhor;
         };
-        int melhor = repousar(std::max(2 * passo, altura / 2), [altura](const TRecorteRolagem& r) {
-            return r.Topo == 0 && r.Fundo == altura;
-        });
+        int melhor = repousar(std::max(2 * passo, altura / 2),
+                              [](const TRecorteRolagem& r) { return r.Fora.isEmpty(); });
+        // Nothing left out at the top edge, in any card.
+        const QRect linhaDoTopo(0, 0, caixa.width(), 1);
         if (melhor < 0)
-            melhor = repousar(2 * passo, [](const TRecorteRolagem& r) { return r.Topo == 0; });
+            melhor = repousar(2 * passo, [linhaDoTopo](const TRecorteRolagem& r) {
+                return !r.Fora.intersects(linhaDoTopo);
+            });
         if (melhor >= 0) return melhor;
     }
     const int minimo = sentido > 0 ? atual + 1 : sentido < 0 ? atual - altura : alvo - altura / 2;
     const int maximo = sentido > 0 ? atual + altura : sentido < 0 ? atual - 1 : alvo + altura / 2;
-    const int melhor = MelhorRepouso(conteudo, altura, faixa, alvo, minimo, maximo, sentido,
+    const int melhor = MelhorRepouso(conteudo, caixa, faixa, alvo, minimo, maximo, sentido,
                                      [](int, const TRecorteRolagem&) { return true; });
     return melhor < 0 ? alvo : melhor;
 }
 
 void MostrarNaRolagemInteira(QScrollArea* rolagem, QWidget* controle, int margem) {
     QWidget* conteudo = rolagem->widget();
-    const int altura = rolagem->viewport()->height();
+    const QSize caixa = rolagem->viewport()->size();
+    const int altura = caixa.height();
     const int faixa = rolagem->verticalScrollBar()->maximum();
     if (!rolagem->property(kRolagemInteira).toBool() || !conteudo ||
         !conteudo->isAncestorOf(controle) || faixa <= 0 || controle->height() > altura) {
         rolagem->ensureWidgetVisible(controle, margem, margem);
         return;
     }
-    const int topo = controle->mapTo(conteudo, QPoint(0, 0)).y();
+    const QPoint noConteudo = controle->mapTo(conteudo, QPoint(0, 0));
+    const int topo = noConteudo.y();
     const int fundo = topo + controle->height();
-    const auto mostra = [=](int p, const TRecorteRolagem& r) {
-        return topo - p >= r.Topo && fundo - p <= r.Fundo;
+    const int esquerda = noConteudo.x() + conteudo->x();
+    // The control shows whole at p, with folga rows of the box beyond it on either side.
+    const auto mostraCom = [=](int folga) {
+        return [=](int p, const TRecorteRolagem& r) {
+            return topo - p - folga >= 0 && fundo - p + folga <= altura &&
+                   r.Mostra(QRect(esquerda, topo - p, controle->width(), controle->height()));
+        };
     };
     const int atual = rolagem->verticalScrollBar()->value();
-    if (mostra(atual, RecorteNaVista({conteudo, QPoint(0, -atual)}, altura))) return;
-    // Where Qt's own scroll would stand it: margem inside the edge it comes in at.
+    const TRecorteRolagem agora =
+        RecorteNaVista({conteudo, QPoint(conteudo->x(), -atual)}, caixa.width(), altura);
+    if (mostraCom(margem)(atual, agora)) return;
+    // Where Qt's own scroll would stand it: margem inside the edge it comes in at. A resting
+    // place that keeps that margin comes first, also for a control that shows flush with an
+    // edge already (its focus ring would touch the edge); else a control that shows whole
+    // stays, and one that does not goes to the place that shows it whole and leaves out the
+    // least.
     const int alvo = topo - atual < altura / 2 ? topo - margem : fundo + margem - altura;
-    const int melhor =
-        MelhorRepouso(conteudo, altura, faixa, alvo, fundo - altura, topo, 0, mostra);
+    const auto comMargem = mostraCom(margem);
+    int melhor = MelhorRepouso(conteudo, caixa, faixa, alvo, fundo + margem - altura,
+                               topo - margem, 0, [&](int p, const TRecorteRolagem& r) {
+                                   return r.Fora.isEmpty() && comMargem(p, r);
+                               });
+    if (melhor < 0 && mostraCom(0)(atual, agora)) return;
+    if (melhor < 0)
+        melhor =
+            MelhorRepouso(conteudo, caixa, faixa, alvo, fundo - altura, topo, 0, mostraCom(0));
     if (melhor < 0)
         rolagem->ensureWidgetVisible(controle, margem, margem);
     else
@@ -483,8 +627,9 @@ void MostrarNaRolagemInteira(QScrollArea* rolagem, QWidget* controle, int margem
 }
 
 TRecorteRolagem RecorteRolagem(const QWidget* viewport, const QWidget* conteudo) {
-    if (!viewport || !conteudo) return TRecorteRolagem{0, viewport ? viewport->height() : 0};
-    return RecorteNaVista({conteudo, conteudo->mapTo(viewport, QPoint(0, 0))}, viewport->height());
+    if (!viewport || !conteudo) return TRecorteRolagem{0, viewport ? viewport->height() : 0, {}};
+    return RecorteNaVista({conteudo, conteudo->mapTo(viewport, QPoint(0, 0))}, viewport->width(),
+                          viewport->height());
 }
 
 int AlturaSemCorteNoFim(const QWidget* conteudo, int altura, int alturaVisivel) {
@@ -494,7 +639,8 @@ int AlturaSemCorteNoFim(const QWidget* conteudo, int altura, int alturaVisivel) 
     // than a third of the box, so few steps are ever needed.
     for (int passo = 0; passo < 8; ++passo) {
         const int posicao = altura - alturaVisivel;
-        const TRecorteRolagem r = RecorteNaVista({conteudo, QPoint(0, -posicao)}, alturaVisivel);
+        const TRecorteRolagem r =
+            RecorteNaVista({conteudo, QPoint(0, -posicao)}, conteudo->width(), alturaVisivel);
         if (r.Topo <= 0) break;
         altura += r.Topo;
     }
@@ -530,9 +676,8 @@ void TBarraRolagem::Recortar() {
     QWidget* viewport = FViewport;
     if (!viewport) return;
     const TRecorteRolagem r = RecorteRolagem(viewport, FConteudo);
-    const QRegion mascara = r.Topo == 0 && r.Fundo == viewport->height()
-                                ? QRegion()
-                                : QRegion(0, r.Topo, viewport->width(), r.Fundo - r.Topo);
+    const QRegion mascara =
+        r.Fora.isEmpty() ? QRegion() : QRegion(viewport->rect()).subtracted(r.Fora);
     const QRegion antes = viewport->mask();
     if (mascara != antes) {
         if (mascara.isEmpty())

@@ -18,20 +18,28 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 class QScrollArea;
 
 namespace ov {
 
-// The rows of a scroll box's viewport that show (top included, bottom excluded): the
-// viewport's height less the bands where a control its edges cut would show in part. A
-// control is a visible widget of the content with no visible child that shows whole (a field
-// in its frame is one control); one taller than a third of the viewport is a block (a list,
-// a photo) that may show in part. A label counts by the lines of its text.
+// What a scroll box's viewport leaves out: the bands where a control its edges would cut
+// would show in part. A control is a visible widget of the content with no visible child that
+// shows whole (a field in its frame is one control); one taller than a third of the viewport
+// is a block (a list, a photo) that may show in part. A label counts by the lines of its text.
+// A band spans the card the control stands in (a child of the content holding rows of
+// controls), from the control to the edge, or the whole width for a control standing on the
+// content itself: two cards side by side each show down to their own last whole row.
 struct TRecorteRolagem {
+    // The rows that show across the whole width (top included, bottom excluded).
     int Topo = 0;
     int Fundo = 0;
+    // What the box leaves out, in the viewport's coordinates (empty when nothing).
+    QRegion Fora;
+    // Whether a rectangle of the viewport shows whole.
+    bool Mostra(const QRect& r) const { return !Fora.intersects(r); }
 };
 TRecorteRolagem RecorteRolagem(const QWidget* viewport, const QWidget* conteudo);
 // The height to give a box's content of that natural height so that at the box's last
@@ -48,18 +56,22 @@ int AlturaSemCorteNoFim(const QWidget* conteudo, int altura, int alturaVisivel);
 // reads worse than a card showing down to its last whole row).
 void MostrarCartaoInteiro(QWidget* cartao);
 
-// The position a scroll of the box towards alvo (a wheel notch) ends on: a steady step that way
-// (sentido > 0 down, < 0 up), at least half the way to alvo and never further than the box less
-// a row, to the resting place nearest alvo (where no control is cut by an edge and left out)
-// within half a viewport or twice the way, or else to the nearest position within twice the way
-// whose top edge rests on a control's top (the bottom edge leaving out what it cuts, as a list
-// does). Where neither is, the resting place nearest alvo that way within a viewport, or the
-// position there that leaves out the fewest rows; with sentido 0, the same within half a
-// viewport either way. A box without the kit's bar (TBarraRolagem) goes to alvo.
+// The position a scroll of the box towards alvo (a wheel notch) ends on: a scroll that reaches
+// an end (alvo at or past it that way) ends there; else a steady step that way (sentido > 0
+// down, < 0 up), at least half the way to alvo and never further than the box less a row, to
+// the resting place nearest alvo (where no control is cut by an edge and left out) within half
+// a viewport or twice the way, or else to the nearest position within twice the way whose top
+// edge rests on a control's top (the bottom edge leaving out what it cuts, as a list does).
+// Where neither is, the resting place nearest alvo that way within a viewport, or the position
+// there that leaves out the least of the box; with sentido 0, the same within half a viewport
+// either way. A box without the kit's bar (TBarraRolagem) goes to alvo.
 int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido);
 // Scrolls the box so that the control (one taking the keyboard focus) shows whole, its caption
-// with it: to the resting place nearest the position that stands it margem pixels inside the
-// edge it comes in at. A box that shows it whole already stays. A box without the kit's bar,
+// with it, margem pixels off both edges (a control flush with an edge has its focus ring
+// touch it): to the resting place nearest the position that stands it margem pixels inside the
+// edge it comes in at. Where no resting place keeps that margin, a box that shows it whole
+// stays, and one that does not goes to the nearest place that shows it whole. A box without
+// the kit's bar,
 // or a control taller than the box, scrolls as QScrollArea::ensureWidgetVisible does.
 void MostrarNaRolagemInteira(QScrollArea* rolagem, QWidget* controle, int margem);
 

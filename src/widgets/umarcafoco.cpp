@@ -33,6 +33,7 @@ constexpr const char* kFocoProprio = "ovFocoProprio";
 constexpr const char* kParadaTab = "ovParadaTab";
 constexpr const char* kAreaFoco = "ovAreaFoco";
 constexpr const char* kCobertura = "ovCobertura";
+constexpr const char* kBlocoLeitura = "ovBlocoLeitura";
 constexpr int kFolga = 2;      // the ring stands this far outside the control
 constexpr int kEspessura = 2;  // pixels
 
@@ -152,7 +153,9 @@ protected:
 // so in a scroll area; the reading-order walk goes past it). A box of the kit's bar ends on a
 // resting place, as its wheel does. A sheet moves its child controls with its scroll.
 void MostrarNaRolagem(QWidget* controle) {
-    constexpr int kMargem = 8;
+    // The room left between the control and the edge it comes in at, for its ring: the margin
+    // a register form gives the field that takes the focus.
+    constexpr int kMargem = 12;
     for (QWidget* w = controle->parentWidget(); w;
          w = w->isWindow() ? nullptr : w->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(w)) {
@@ -452,6 +455,10 @@ void DeclararCobertura(QWidget* painel) {
     if (painel) painel->setProperty(kCobertura, true);
 }
 
+void DeclararBlocoDeLeitura(QWidget* cartao) {
+    if (cartao) cartao->setProperty(kBlocoLeitura, true);
+}
+
 void DeclararParadaTab(QWidget* controle, bool parada) {
     if (controle) controle->setProperty(kParadaTab, parada);
 }
@@ -509,7 +516,7 @@ struct TItemLeitura {
 
 // The outermost block between the control and the root that is read as one, and the widget
 // its controls are ordered in: a scrolling area whose content holds the control (the
-// content), or a page (the page itself). nullptr when the control stands on the root itself.
+// content), or a page or a card declared a block (itself). nullptr when the control stands on the root itself.
 QWidget* BlocoDeLeitura(QWidget* w, QWidget* raiz, QWidget*& conteudo) {
     QWidget* bloco = nullptr;
     for (QWidget* p = w->parentWidget(); p && p != raiz; p = p->parentWidget()) {
@@ -518,7 +525,7 @@ QWidget* BlocoDeLeitura(QWidget* w, QWidget* raiz, QWidget*& conteudo) {
                 bloco = area;
                 conteudo = area->widget();
             }
-        } else if (qobject_cast<TPagina*>(p)) {
+        } else if (qobject_cast<TPagina*>(p) || p->property(kBlocoLeitura).toBool()) {
             bloco = p;
             conteudo = p;
         }

@@ -45,6 +45,11 @@ bool CobertoPorGaveta(const QWidget* controle);
 // back to what opened it when it hides with the focus in it.
 void DeclararCobertura(QWidget* painel);
 
+// Declares a card read as one block where it stands, as a page is: Tab goes through its
+// controls before the next card's (the settings cards, which flow in columns, read card by
+// card in their order on the screen and not line by line across the columns).
+void DeclararBlocoDeLeitura(QWidget* cartao);
+
 // The part of the control the ring goes round while the control has the keyboard focus, in its
 // own coordinates: a sheet or a row list marks the click area the arrow keys chose in it. An
 // empty rectangle marks the whole control again.

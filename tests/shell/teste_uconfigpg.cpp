@@ -20,6 +20,7 @@
 #include "widgets/ucombo.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/umarcar.h"
 
 #include <QApplication>
@@ -430,6 +431,153 @@ TEST_F(PaginaConfigurar, NoCardShowsAsAnEmptyStrip) {
                                 << ": rows " << de << ".." << ate << " show nothing";
         }
     }
+}
+
+// What the box leaves out now: the rows its viewport's mask does not show.
+QRegion Deixado(const QWidget* viewport) {
+    const QRegion mascara = viewport->mask();
+    return mascara.isEmpty() ? QRegion() : QRegion(viewport->rect()).subtracted(mascara);
+}
+
+// The rows of a card the box leaves out in view, counted from the top edge and from the bottom
+// edge (down its middle column of pixels).
+std::pair<int, int> FaixasDeixadas(const QWidget* cartao, const QWidget* viewport) {
+    const QRect noViewport(cartao->mapTo(viewport, QPoint(0, 0)), cartao->size());
+    const QRect visivel = noViewport & viewport->rect();
+    if (visivel.isEmpty()) return {0, 0};
+    const QRegion fora = Deixado(viewport);
+    const int x = visivel.center().x();
+    int cima = 0, baixo = 0;
+    for (int y = 0; y < viewport->height() && fora.contains(QPoint(x, y)); ++y)
+        if (y >= visivel.top() && y <= visivel.bottom()) ++cima;
+    for (int y = viewport->height() - 1; y >= 0 && fora.contains(QPoint(x, y)); --y)
+        if (y >= visivel.top() && y <= visivel.bottom()) ++baixo;
+    return {cima, baixo};
+}
+
+// Cards side by side keep their own cuts: where an edge cuts a row of one card, the other
+// column shows down to its own last whole row, so that no card loses more than the row an edge
+// cuts (the tallest a result card) at the top of the page, a wheel notch at a time, anywhere
+// the bar is dragged to, or at the end, at the three window sizes; at the top, the first
+// column shows every row down to the printer's note. One band across the width took, row by
+// row, the other column's controls with it, and emptied the lower quarter of a 1366×768 page.
+TEST_F(PaginaConfigurar, EachColumnShowsDownToItsOwnLastWholeRow) {
+    IfoodPodeEditar = true;
+    Abrir();
+    ASSERT_TRUE(EsperarImpressoras());
+    constexpr int kMaiorLinha = 130;  // a result card and the room above it
+    const QSize tamanhos[] = {{814, 492}, {1156, 660}, {1710, 972}};
+    for (const QSize& t : tamanhos) {
+        const std::string nome = std::to_string(t.width()) + "x" + std::to_string(t.height());
+        Pagina->resize(t);
+        Pagina->Reajustar();
+        QScrollBar* sb = Pagina->Rolagem()->verticalScrollBar();
+        QWidget* vp = Pagina->Rolagem()->viewport();
+        const auto conferir = [&](const char* como) {
+            for (QWidget* s : Visiveis(*Pagina)) {
+                const auto [cima, baixo] = FaixasDeixadas(s, vp);
+                EXPECT_LE(cima, kMaiorLinha) << nome << " " << como << " at " << sb->value() << ": "
+                                             << s->metaObject()->className();
+                EXPECT_LE(baixo, kMaiorLinha) << nome << " " << como << " at " << sb->value()
+                                              << ": " << s->metaObject()->className();
+            }
+        };
+        sb->setValue(0);
+        conferir("top");
+        if (Pagina->Secao(1)->y() == Pagina->Secao(0)->y()) {
+            for (QWidget* w : {static_cast<QWidget*>(Imp()->CaixaCelular()),
+                               static_cast<QWidget*>(Imp()->CartaoDica())}) {
+                const QRect q(w->mapTo(vp, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(vp->rect().contains(q) && !Deixado(vp).intersects(q)) << nome;
+            }
+        }
+        for (int i = 0; i < 60 && sb->value() < sb->maximum(); ++i) {
+            const QPointF p(vp->width() / 2.0, vp->height() / 2.0);
+            QWheelEvent e(p, vp->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(vp, &e);
+            conferir("wheel");
+        }
+        EXPECT_EQ(sb->value(), sb->maximum()) << nome;
+        for (int v = 0; v <= sb->maximum(); v += 23) {
+            sb->setValue(v);
+            conferir("bar");
+        }
+        sb->setValue(sb->maximum());
+        conferir("end");
+    }
+}
+
+// Tab reads the cards one after another, each top to bottom, in their order on the screen:
+// with two columns it no longer zigzags from a row of one card to the row beside it.
+TEST_F(PaginaConfigurar, TabReadsEachCardThroughBeforeTheNext) {
+    IfoodPodeEditar = true;
+    Abrir();
+    ASSERT_TRUE(EsperarImpressoras());
+    for (const QSize& t : {QSize(814, 492), QSize(1156, 660), QSize(1710, 972)}) {
+        Pagina->resize(t);
+        Pagina->Reajustar();
+        const std::vector<QWidget*> cartoes = Visiveis(*Pagina);
+        const auto cartaoDe = [&cartoes](const QWidget* w) {
+            for (size_t i = 0; i < cartoes.size(); ++i)
+                if (cartoes[i]->isAncestorOf(w)) return static_cast<int>(i);
+            return -1;
+        };
+        std::vector<int> ordem;
+        QWidget* primeiro = ProximoNaLeitura(Pagina->Titulo(), true);
+        ASSERT_NE(primeiro, nullptr);
+        QWidget* w = primeiro;
+        for (int i = 0; i < 200; ++i) {
+            ordem.push_back(cartaoDe(w));
+            w = ProximoNaLeitura(w, true);
+            if (w == primeiro) break;
+        }
+        ASSERT_EQ(w, primeiro) << t.width();
+        EXPECT_TRUE(std::is_sorted(ordem.begin(), ordem.end())) << t.width();
+        // Every card with a stop is reached.
+        EXPECT_EQ(ordem.front(), 0) << t.width();
+        EXPECT_GE(ordem.back(), 2) << t.width();
+    }
+}
+
+// Tab, stop by stop down the page and back, brings each control in with a margin between it
+// and the box's edge (12 px, as a register form's field comes in, where a resting place allows
+// it), never flush with the edge where its ring would touch it ("Enviar à balança" on a
+// 1024×600 window), and on a resting place.
+TEST_F(PaginaConfigurar, TabBringsEachControlInWithAMargin) {
+    constexpr int kFolgaAnel = 4;  // the ring stands 2 px outside the control
+    IfoodPodeEditar = true;
+    Abrir();
+    ASSERT_TRUE(EsperarImpressoras());
+    LigarMarcaFoco();
+    Pagina->resize(814, 492);
+    Pagina->Reajustar();
+    Pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+    QWidget* vp = Pagina->Rolagem()->viewport();
+    QWidget* primeiro = ProximoNaLeitura(Pagina->Titulo(), true);
+    ASSERT_NE(primeiro, nullptr);
+    primeiro->setFocus(Qt::MouseFocusReason);
+    int vistos = 0;
+    for (const bool adiante : {true, false})
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), adiante ? Qt::Key_Tab : Qt::Key_Backtab,
+                            adiante ? Qt::NoModifier : Qt::ShiftModifier);
+            QWidget* w = QApplication::focusWidget();
+            if (w == primeiro) break;
+            if (!Pagina->Rolagem()->widget()->isAncestorOf(w)) continue;
+            ++vistos;
+            // A field's frame is what shows it.
+            const QWidget* caixa = qobject_cast<QLineEdit*>(w) ? w->parentWidget() : w;
+            const QRect q(caixa->mapTo(vp, QPoint(0, 0)), caixa->size());
+            const std::string nome = w->metaObject()->className() + std::string(" ") +
+                                     std::to_string(i) + (adiante ? " down" : " up");
+            EXPECT_GE(q.top(), kFolgaAnel) << nome;
+            EXPECT_LE(q.bottom() + 1, vp->height() - kFolgaAnel) << nome;
+            EXPECT_TRUE(vp->mask().isEmpty()) << nome;
+        }
+    EXPECT_GT(vistos, 10);
+    DesligarMarcaFoco();
 }
 
 TEST_F(PaginaConfigurar, PrinterWithoutPrinters) {

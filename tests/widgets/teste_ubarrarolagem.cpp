@@ -286,6 +286,67 @@ TEST(RecorteRolagem, LeavesOutWholeTheControlsTheEdgesCut) {
     }
 }
 
+// Cards side by side keep bands of their own: a control an edge cuts in one card leaves out
+// that card's width from it to the edge, and the other card shows down to its own last whole
+// row. A control standing on the content itself leaves the whole width, and a card's row
+// standing across that band's edge leaves in turn, with its card's width.
+TEST(RecorteRolagem, CardsSideBySideKeepBandsOfTheirOwn) {
+    teste::GarantirAplicacao();
+    struct Caso {
+        const char* Nome;
+        std::function<void(TFormulario&)> Montar;
+        QRegion Fora;
+        int Fundo;  // the rows every column shows end here
+    };
+    // Two cards, 0..140 and 150..300 wide, from the box's top.
+    const auto cartoes = [](TFormulario& f, int fimEsquerda, int cortadaDireita) {
+        QWidget* esquerda = f.Controle(f.Conteudo, {0, 0, 140, 400});
+        f.Controle(esquerda, {10, 20, 100, 40});
+        f.Controle(esquerda, {10, fimEsquerda - 18, 100, 18});
+        QWidget* direita = f.Controle(f.Conteudo, {150, 0, 150, 400});
+        f.Controle(direita, {10, 20, 100, 40});
+        f.Controle(direita, {10, cortadaDireita, 100, 40});
+        return direita;
+    };
+    const std::vector<Caso> casos = {
+        {"the row the edge cuts in one card leaves that card's width only",
+         [&](TFormulario& f) { cartoes(f, 198, 185); }, QRegion(150, 185, 150, 15), 185},
+        {"a caption leaves with its field, in its card",
+         [&](TFormulario& f) {
+             QWidget* direita = cartoes(f, 190, 300);
+             auto* legenda = new QLabel(QStringLiteral("Pasta"), direita);
+             legenda->setFont(FonteKit(13));
+             legenda->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+             legenda->setGeometry(10, 150, 120, 18);
+             f.Controle(direita, {10, 172, 120, 38});
+         },
+         QRegion(150, 150, 150, 50), 150},
+        {"a control on the content leaves the whole width, and cuts a card's row in turn",
+         [&](TFormulario& f) {
+             QWidget* cartao = f.Controle(f.Conteudo, {150, 0, 150, 400});
+             f.Controle(cartao, {10, 20, 100, 40});
+             f.Controle(cartao, {10, 180, 100, 18});
+             f.Controle(f.Conteudo, {10, 190, 120, 38});
+         },
+         QRegion(0, 190, 300, 10) + QRegion(150, 180, 150, 20), 180},
+    };
+    for (const Caso& c : casos) {
+        TFormulario f;
+        c.Montar(f);
+        f.Janela->show();
+        const TRecorteRolagem r = RecorteRolagem(f.Area->viewport(), f.Conteudo);
+        EXPECT_EQ(r.Fora, c.Fora) << c.Nome;
+        EXPECT_EQ(r.Topo, 0) << c.Nome;
+        EXPECT_EQ(r.Fundo, c.Fundo) << c.Nome;
+        // The bar's mask shows the rest.
+        auto* barra = new TBarraRolagem(f.Janela.get(), f.Area);
+        barra->setGeometry(300, 0, 12, 200);
+        barra->Recortar();
+        EXPECT_EQ(f.Area->viewport()->mask(), QRegion(0, 0, 300, 200).subtracted(c.Fora))
+            << c.Nome;
+    }
+}
+
 // A form a little taller than its box (a short range, as a small window gives the register
 // form): scrolled to its end, the top edge would cut its first row and leave a blank band over
 // the box for good. The content gets the room under its last control that takes the edge past
@@ -426,6 +487,29 @@ TEST(RecorteRolagem, WheelNotchesEndOnRestingPlaces) {
         EXPECT_GT(posicao->value(), 0) << c.Nome;
         EXPECT_TRUE(emRepouso()) << c.Nome;
     }
+}
+
+// A notch that reaches the top stops there, though the top cuts a row at the box's foot: a
+// resting place a few pixels short of it took one more notch of a few pixels to pass.
+TEST(RecorteRolagem, ANotchThatReachesAnEndStopsThere) {
+    teste::GarantirAplicacao();
+    TFormulario f;
+    f.Controle(f.Conteudo, {10, 10, 100, 30});
+    f.Controle(f.Conteudo, {10, 150, 100, 60});  // the top's bottom edge cuts it
+    f.Controle(f.Conteudo, {10, 212, 100, 38});  // whole under the edge 12 px down
+    f.Controle(f.Conteudo, {10, 260, 100, 40});
+    auto* barra = new TBarraRolagem(f.Janela.get(), f.Area);
+    barra->setGeometry(300, 0, 12, 200);
+    f.Janela->show();
+    QWidget* vp = f.Area->viewport();
+    QScrollBar* posicao = f.Area->verticalScrollBar();
+    posicao->setValue(60);
+    const QPointF p(150, 100);
+    QWheelEvent e(p, vp->mapToGlobal(p), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vp, &e);
+    EXPECT_EQ(posicao->value(), 0);
+    EXPECT_EQ(RecorteRolagem(vp, f.Conteudo).Fundo, 150);
 }
 
 // Scrolled a wheel notch at a time and by dragging its bar, the box shows what a fresh paint
