@@ -121,9 +121,10 @@ void TVistaPessoaCaderneta::MontarCompras() {
     ListaCompras->setGeometry(24, 252, 412, 250);
     DeclararListaPrincipal(ListaCompras);
     ListaCompras->AoMudarMarcas = [this](TCustomListView*) { AtualizarMarcadas(); };
-    ListaCompras->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
-        if (FPreenchendo || !selecionado || !item) return;
-        if (AoClicarCompra) AoClicarCompra(item->GetIndex());
+    // A click, or Enter or Space on the current row, opens the purchase; the arrow keys walk
+    // the rows without opening each one over the list.
+    ListaCompras->AoAbrirLinha = [this](TCustomListView*, int linha) {
+        if (!FPreenchendo && AoClicarCompra) AoClicarCompra(linha);
     };
 
     RotuloDica = CriarTextoLivre(secao, 12, false, CorRGB(paleta::TextoLegenda), false);
