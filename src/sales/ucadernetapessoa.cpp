@@ -255,7 +255,14 @@ bool TVistaPessoaCaderneta::CarregarCompras(std::string& erro) {
 
     AjustarColunasCompras();
     PreencherCompras();
+    AjustarAlturaLista();  // the rows' own heights now
     return true;
+}
+
+void TVistaPessoaCaderneta::AjustarAlturaLista() {
+    // Down to its room, on a row's edge where its rows allow: they are cards in the marks'
+    // colour, and a strip of the next one under the last whole row reads as a cut control.
+    ListaCompras->resize(412, ListaCompras->AlturaEmLinhasInteiras(FAlturaMaximaLista, false));
 }
 
 void TVistaPessoaCaderneta::PreencherCompras() {
@@ -330,7 +337,9 @@ void TVistaPessoaCaderneta::Dispor() {
     // On a short drawer the count of marked purchases takes its line only while it shows;
     // otherwise the list takes the room down to the buttons (paid purchases take three lines).
     const int fimLista = FCurta ? inicioBotoes - 8 - (FDicaMarcadas ? 18 + 8 : 0) : bh - 196;
-    ListaCompras->setGeometry(24, topoLista, 412, std::max(0, fimLista - topoLista));
+    FAlturaMaximaLista = std::max(0, fimLista - topoLista);
+    ListaCompras->move(24, topoLista);
+    AjustarAlturaLista();
     AjustarColunasCompras();
     RotuloDica->setGeometry(24, FCurta ? fimLista + 8 : bh - 186, 412, FCurta ? 18 : 34);
     RotuloDica->setVisible(Aviso->isHidden() && (!FCurta || FDicaMarcadas));

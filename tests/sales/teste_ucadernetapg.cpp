@@ -623,14 +623,20 @@ TEST_F(PaginaCaderneta, ButtonGridForCustomerAndStaff) {
                 EXPECT_EQ(botoes[i]->geometry(), c.botoes[i]) << c.altura << c.id << i;
             }
         }
-        if (c.altura > 420) {
-            EXPECT_EQ(Pagina->VistaPessoa->ListaCompras->geometry(),
-                      QRect(24, 252, 412, c.altura - 448));
-            EXPECT_EQ(Pagina->VistaPessoa->RotuloDica->geometry().top(), c.altura - 186);
-        } else {
-            EXPECT_EQ(Pagina->VistaPessoa->ListaCompras->geometry(), QRect(24, 252, 412, 250));
-            EXPECT_EQ(Pagina->VistaPessoa->RotuloDica->geometry().top(), 470);
-        }
+        // Down to the hint's room, on a row's edge: no strip of a row under the last whole one
+        // (the rows past the list's end counted at their usual height).
+        const int sala = c.altura > 420 ? c.altura - 448 : 250;
+        const TListView* l = Pagina->VistaPessoa->ListaCompras;
+        const QRect g = l->geometry();
+        EXPECT_EQ(g.topLeft(), QPoint(24, 252));
+        EXPECT_EQ(g.width(), 412);
+        const int n = l->Items.Count();
+        int fim = l->AlturaCabecalho;
+        for (int k = 0; fim + (k < n ? l->AlturaDaLinha(k) : l->AlturaLinha) <= sala; ++k)
+            fim += k < n ? l->AlturaDaLinha(k) : l->AlturaLinha;
+        EXPECT_EQ(g.height(), fim) << c.altura << ": not the tallest height on a row's edge";
+        EXPECT_EQ(Pagina->VistaPessoa->RotuloDica->geometry().top(),
+                  c.altura > 420 ? c.altura - 186 : 470);
     }
 }
 
