@@ -261,8 +261,13 @@ bool TVistaPessoaCaderneta::CarregarCompras(std::string& erro) {
 
 void TVistaPessoaCaderneta::AjustarAlturaLista() {
     // Down to its room, on a row's edge where its rows allow: they are cards in the marks'
-    // colour, and a strip of the next one under the last whole row reads as a cut control.
-    ListaCompras->resize(412, ListaCompras->AlturaEmLinhasInteiras(FAlturaMaximaLista, false));
+    // colour, and a strip of the next one under the last whole row reads as a cut control. A
+    // short drawer keeps its whole room where taller rows (paid purchases) would leave fewer
+    // than the three rows of the usual height it is laid out for.
+    const int inteira = ListaCompras->AlturaEmLinhasInteiras(FAlturaMaximaLista, false);
+    const bool tresLinhas =
+        inteira - ListaCompras->AlturaCabecalho >= 3 * ListaCompras->AlturaLinha;
+    ListaCompras->resize(412, tresLinhas ? inteira : FAlturaMaximaLista);
 }
 
 void TVistaPessoaCaderneta::PreencherCompras() {

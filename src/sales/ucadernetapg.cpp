@@ -711,7 +711,9 @@ void TPaginaCaderneta::MostrarCenaDemo(int cena) {
 }
 
 void TPaginaCaderneta::DemoSelecionarPessoa() {
-    if (ListaDevedores->Items.Count() > 0) ListaDevedores->SetItemIndex(0);
+    if (ListaDevedores->Items.Count() == 0) return;
+    ListaDevedores->SetItemIndex(0);
+    DefinirAbridorGaveta(Painel, ListaDevedores);
 }
 
 void TPaginaCaderneta::DemoPasso(int passo) {

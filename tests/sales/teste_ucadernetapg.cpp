@@ -22,6 +22,7 @@
 #include "widgets/upainellateral.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -581,6 +582,33 @@ TEST_F(PaginaCaderneta, PurchasesOrderCellsAndWidths) {
     EXPECT_EQ(l->Items[0]->Subtitulo, QStringLiteral("PAGA")) << "no date when none came";
 }
 
+// The scenes open a person by code, with the focus nowhere near the list: closing the drawer
+// from inside it still gives the focus to the list's row the drawer shows.
+TEST_F(PaginaCaderneta, ASceneDrawerGivesTheFocusBackToTheList) {
+    LigarMarcaFoco();
+    struct TDesligar {
+        ~TDesligar() { DesligarMarcaFoco(); }
+    } desligar;
+    Pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+    Pagina->Ativar();
+    for (const int cena : {5, 1}) {
+        SCOPED_TRACE(cena);
+        Pagina->MostrarCenaDemo(cena);
+        ASSERT_TRUE(Pagina->Painel->EstaAberto());
+        QCoreApplication::processEvents();
+        QWidget* fechar = Pagina->Painel->BotaoFechar;
+        fechar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(fechar, Qt::Key_Space);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return Pagina->Painel->isHidden() &&
+                       QApplication::focusWidget() == Pagina->ListaDevedores;
+            },
+            2000));
+    }
+}
+
 TEST_F(PaginaCaderneta, ButtonGridForCustomerAndStaff) {
     struct TCaso {
         int altura;  // the body's height
@@ -634,7 +662,9 @@ TEST_F(PaginaCaderneta, ButtonGridForCustomerAndStaff) {
         int fim = l->AlturaCabecalho;
         for (int k = 0; fim + (k < n ? l->AlturaDaLinha(k) : l->AlturaLinha) <= sala; ++k)
             fim += k < n ? l->AlturaDaLinha(k) : l->AlturaLinha;
-        EXPECT_EQ(g.height(), fim) << c.altura << ": not the tallest height on a row's edge";
+        // (Unless that leaves fewer than three rows of the usual height: then the whole room.)
+        EXPECT_EQ(g.height(), fim - l->AlturaCabecalho >= 3 * l->AlturaLinha ? fim : sala)
+            << c.altura << ": not the tallest height on a row's edge";
         EXPECT_EQ(Pagina->VistaPessoa->RotuloDica->geometry().top(),
                   c.altura > 420 ? c.altura - 186 : 470);
     }
