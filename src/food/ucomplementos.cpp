@@ -10,10 +10,13 @@
 #include "widgets/ubarrarolagem.h"
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -32,15 +35,25 @@ namespace ov {
 
 namespace ucomplementos {
 
-// A label that runs a function when clicked ("Remover", "+ Opção", "×").
+// A label that runs a function when clicked ("Remover", "+ Opção", "×"); a Tab stop that
+// takes Space and Enter as the click, so that groups and options are edited by keyboard too.
 class TRotuloAcaoComp : public QLabel {
 public:
     TRotuloAcaoComp(QWidget* pai, std::function<void()> acao)
         : QLabel(pai), FAcao(std::move(acao)) {
         setCursor(Qt::PointingHandCursor);
+        DeclararParadaTab(this);
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* evento) override {
+        if (hasFocus() && FAcao && TeclaDeClique(evento)) {
+            evento->accept();
+            FAcao();
+            return;
+        }
+        QLabel::keyPressEvent(evento);
+    }
     void mouseReleaseEvent(QMouseEvent* evento) override {
         QLabel::mouseReleaseEvent(evento);
         if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()) &&
@@ -415,11 +428,19 @@ void TPainelComplementos::AgendarMontagem() {
         Qt::QueuedConnection);
 }
 
+void TPainelComplementos::FocarAposMontagem(std::function<QWidget*()> alvo) {
+    QWidget* foco = QApplication::focusWidget();
+    if (foco && PainelGrupos->isAncestorOf(foco)) FFocoAposMontagem = std::move(alvo);
+}
+
 void TPainelComplementos::NovoGrupo() {
     ColetarEdicao();
     TGrupoComp g;
     g.Opcoes.push_back({});
     Grupos.push_back(std::move(g));
+    // Straight on to typing the new group's name.
+    FocarAposMontagem(
+        [this]() -> QWidget* { return CamposNome.empty() ? nullptr : CamposNome.back(); });
     AgendarMontagem();
 }
 
@@ -427,6 +448,12 @@ void TPainelComplementos::RemoverGrupo(int grupo) {
     ColetarEdicao();
     if (grupo < 0 || grupo >= static_cast<int>(Grupos.size())) return;
     Grupos.erase(Grupos.begin() + grupo);
+    // The group that took its place, else the new-group button under the last one.
+    FocarAposMontagem([this, grupo]() -> QWidget* {
+        const auto g = static_cast<size_t>(grupo);
+        if (g < CamposNome.size()) return CamposNome[g];
+        return BotaoNovoGrupo;
+    });
     AgendarMontagem();
 }
 
@@ -434,6 +461,11 @@ void TPainelComplementos::MudarTipo(int grupo, int tipo) {
     ColetarEdicao();
     if (grupo < 0 || grupo >= static_cast<int>(Grupos.size()) || tipo < 0 || tipo > 2) return;
     Grupos[static_cast<size_t>(grupo)].Tipo = kTiposComp[tipo].Codigo;
+    FocarAposMontagem([this, grupo, tipo]() -> QWidget* {
+        const auto g = static_cast<size_t>(grupo);
+        const auto t = static_cast<size_t>(tipo);
+        return g < BotoesTipo.size() && t < BotoesTipo[g].size() ? BotoesTipo[g][t] : nullptr;
+    });
     AgendarMontagem();
 }
 
@@ -441,6 +473,11 @@ void TPainelComplementos::NovaOpcao(int grupo) {
     ColetarEdicao();
     if (grupo < 0 || grupo >= static_cast<int>(Grupos.size())) return;
     Grupos[static_cast<size_t>(grupo)].Opcoes.push_back({});
+    // Straight on to typing the new option's name.
+    FocarAposMontagem([this, grupo]() -> QWidget* {
+        const auto g = static_cast<size_t>(grupo);
+        return g < CamposOpcao.size() && !CamposOpcao[g].empty() ? CamposOpcao[g].back() : nullptr;
+    });
     AgendarMontagem();
 }
 
@@ -450,6 +487,13 @@ void TPainelComplementos::RemoverOpcao(int grupo, int opcao) {
     auto& opcoes = Grupos[static_cast<size_t>(grupo)].Opcoes;
     if (opcao < 0 || opcao >= static_cast<int>(opcoes.size())) return;
     opcoes.erase(opcoes.begin() + opcao);
+    // The "×" of the option that took its place, else the group's "+ Opção".
+    FocarAposMontagem([this, grupo, opcao]() -> QWidget* {
+        const auto g = static_cast<size_t>(grupo);
+        const auto o = static_cast<size_t>(opcao);
+        if (g < RotulosTirar.size() && o < RotulosTirar[g].size()) return RotulosTirar[g][o];
+        return g < RotulosNovaOpcao.size() ? RotulosNovaOpcao[g] : nullptr;
+    });
     AgendarMontagem();
 }
 
@@ -465,6 +509,9 @@ void TPainelComplementos::MontarEditor() {
     CamposOpcao.assign(n, {});
     CamposPreco.assign(n, {});
     BotoesTipo.assign(n, {});
+    RotulosRemover.assign(n, nullptr);
+    RotulosNovaOpcao.assign(n, nullptr);
+    RotulosTirar.assign(n, {});
     int y = 0;
     for (size_t i = 0; i < n; ++i) {
         auto* painel = new TPainel(PainelGrupos);
@@ -491,6 +538,14 @@ void TPainelComplementos::MontarEditor() {
     AjustarAlturaGrupos();
     if (isVisible()) ReaplicarEstilos(PainelGrupos);
     Montando = false;
+    if (FFocoAposMontagem) {
+        QWidget* alvo = FFocoAposMontagem();
+        FFocoAposMontagem = nullptr;
+        if (alvo) {
+            MostrarNaRolagemInteira(CaixaRolagem, alvo, 8);
+            alvo->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 void TPainelComplementos::AjustarAlturaGrupos() {
@@ -512,6 +567,10 @@ void TPainelComplementos::MontarCabecalhoGrupo(TPainel* painel, int gi) {
     RotuloComp(remover, 304, 22, 76, 18, 12, true, CorRGB(paleta::Vermelho));
     remover->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     remover->setText(QStringLiteral("Remover"));
+    // As wide as its text, at the same right edge: the focus mark goes round the word.
+    const int larguraRemover = std::min(76, remover->sizeHint().width() + 4);
+    remover->setGeometry(380 - larguraRemover, 22, larguraRemover, 18);
+    RotulosRemover[static_cast<size_t>(gi)] = remover;
     int x = 12;
     for (int t = 0; t < 3; ++t) {
         const bool este = g.Tipo == kTiposComp[t].Codigo;
@@ -589,11 +648,14 @@ int TPainelComplementos::MontarOpcoesGrupo(TPainel* painel, int gi) {
         RotuloComp(tirar, 356, y2 + 6, 24, 26, 20, true, CorRGB(paleta::Vermelho));
         tirar->setAlignment(Qt::AlignCenter);
         tirar->setText(QStringLiteral("×"));
+        RotulosTirar[i].push_back(tirar);
         y2 += 46;
     }
     auto* mais = new TRotuloAcaoComp(painel, [this, gi] { NovaOpcao(gi); });
     RotuloComp(mais, 12, y2 + 2, 200, 20, 13, true, CorRGB(0x007A55));
     mais->setText(QStringLiteral("+ Opção"));
+    mais->resize(std::min(200, mais->sizeHint().width() + 4), mais->height());
+    RotulosNovaOpcao[i] = mais;
     return y2 + 32;
 }
 

@@ -161,6 +161,9 @@ public:
     std::vector<QLineEdit*> CamposNome, CamposMin, CamposMax;
     std::vector<std::vector<QLineEdit*>> CamposOpcao, CamposPreco;  // price nullptr: no price
     std::vector<std::vector<TBotaoHover*>> BotoesTipo;
+    // The texts that act like buttons: each group's "Remover" and "+ Opção", each option's "×".
+    std::vector<QLabel*> RotulosRemover, RotulosNovaOpcao;
+    std::vector<std::vector<QLabel*>> RotulosTirar;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -168,6 +171,10 @@ protected:
 private:
     void IniciarTrabalho(int tipo, const std::string& corpo);
     void AgendarMontagem();
+    // Where the focus goes once the rebuild that follows an edit is done, when it was on the
+    // groups (the control that had it is rebuilt): found among the new controls by `alvo`.
+    void FocarAposMontagem(std::function<QWidget*()> alvo);
+    std::function<QWidget*()> FFocoAposMontagem;
     TVagaTrabalho<TTrabComp> Vaga;
     bool FMontagemAgendada = false;
 };

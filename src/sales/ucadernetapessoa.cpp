@@ -121,9 +121,10 @@ void TVistaPessoaCaderneta::MontarCompras() {
     ListaCompras->setGeometry(24, 252, 412, 250);
     DeclararListaPrincipal(ListaCompras);
     ListaCompras->AoMudarMarcas = [this](TCustomListView*) { AtualizarMarcadas(); };
-    ListaCompras->OnSelectItem = [this](TCustomListView*, TListItem* item, bool selecionado) {
-        if (FPreenchendo || !selecionado || !item) return;
-        if (AoClicarCompra) AoClicarCompra(item->GetIndex());
+    // A click, or Enter or Space on the current row, opens the purchase; the arrow keys walk
+    // the rows without opening each one over the list.
+    ListaCompras->AoAbrirLinha = [this](TCustomListView*, int linha) {
+        if (!FPreenchendo && AoClicarCompra) AoClicarCompra(linha);
     };
 
     RotuloDica = CriarTextoLivre(secao, 12, false, CorRGB(paleta::TextoLegenda), false);
@@ -254,7 +255,19 @@ bool TVistaPessoaCaderneta::CarregarCompras(std::string& erro) {
 
     AjustarColunasCompras();
     PreencherCompras();
+    AjustarAlturaLista();  // the rows' own heights now
     return true;
+}
+
+void TVistaPessoaCaderneta::AjustarAlturaLista() {
+    // Down to its room, on a row's edge where its rows allow: they are cards in the marks'
+    // colour, and a strip of the next one under the last whole row reads as a cut control. A
+    // short drawer keeps its whole room where taller rows (paid purchases) would leave fewer
+    // than the three rows of the usual height it is laid out for.
+    const int inteira = ListaCompras->AlturaEmLinhasInteiras(FAlturaMaximaLista, false);
+    const bool tresLinhas =
+        inteira - ListaCompras->AlturaCabecalho >= 3 * ListaCompras->AlturaLinha;
+    ListaCompras->resize(412, tresLinhas ? inteira : FAlturaMaximaLista);
 }
 
 void TVistaPessoaCaderneta::PreencherCompras() {
@@ -329,7 +342,9 @@ void TVistaPessoaCaderneta::Dispor() {
     // On a short drawer the count of marked purchases takes its line only while it shows;
     // otherwise the list takes the room down to the buttons (paid purchases take three lines).
     const int fimLista = FCurta ? inicioBotoes - 8 - (FDicaMarcadas ? 18 + 8 : 0) : bh - 196;
-    ListaCompras->setGeometry(24, topoLista, 412, std::max(0, fimLista - topoLista));
+    FAlturaMaximaLista = std::max(0, fimLista - topoLista);
+    ListaCompras->move(24, topoLista);
+    AjustarAlturaLista();
     AjustarColunasCompras();
     RotuloDica->setGeometry(24, FCurta ? fimLista + 8 : bh - 186, 412, FCurta ? 18 : 34);
     RotuloDica->setVisible(Aviso->isHidden() && (!FCurta || FDicaMarcadas));

@@ -110,6 +110,9 @@ private:
     void PreencherCompras();
     // The list's columns by their rules, for whether a purchase can be marked.
     void AjustarColunasCompras();
+    // The list's height within its room (FAlturaMaximaLista) for the rows it holds.
+    void AjustarAlturaLista();
+    int FAlturaMaximaLista = 250;
 
     TPainel* FCorpo;
     bool FPreenchendo = false;

@@ -16,6 +16,7 @@
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
@@ -622,7 +623,10 @@ void TPaginaCaderneta::AbrirVenda(int indice) {
 
 void TPaginaCaderneta::FecharVenda() {
     VistaVenda->Fechar();
-    VistaPessoa->LimparSelecao();
+    // Back by the keyboard the purchase stays the current row, for the arrow keys to go on
+    // from; a pointer user finds the list as it was before the click.
+    if (!MarcaFocoPeloTeclado() || !VistaPessoa->ListaCompras->hasFocus())
+        VistaPessoa->LimparSelecao();
 }
 
 // ---- the settlement and entry dialog --------------------------------------------------------
@@ -724,7 +728,9 @@ void TPaginaCaderneta::MostrarCenaDemo(int cena) {
 }
 
 void TPaginaCaderneta::DemoSelecionarPessoa() {
-    if (ListaDevedores->Items.Count() > 0) ListaDevedores->SetItemIndex(0);
+    if (ListaDevedores->Items.Count() == 0) return;
+    ListaDevedores->SetItemIndex(0);
+    DefinirAbridorGaveta(Painel, ListaDevedores);
 }
 
 void TPaginaCaderneta::DemoPasso(int passo) {
@@ -734,12 +740,17 @@ void TPaginaCaderneta::DemoPasso(int passo) {
     }
     if (Mostrados.empty()) return;
     AbrirPessoa(TDevedor(Mostrados[0]));
+    // Opened by code, not from the list: closing it still gives the focus to the list's row.
+    DefinirAbridorGaveta(Painel, ListaDevedores);
     switch (passo) {
         case 1:
             VistaPessoa->MarcarTudo();
             break;
         case 2:
+            // As if opened from its row: the way back gives the focus to the purchase.
+            VistaPessoa->ListaCompras->SetItemIndex(0);
             AbrirVenda(0);
+            VistaVenda->DefinirAbridor(VistaPessoa->ListaCompras);
             break;
         case 3:
             Cobranca->AbrirPagamentos();

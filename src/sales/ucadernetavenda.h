@@ -8,6 +8,7 @@
 #include "sales/uvendas.h"
 #include "widgets/upainel.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -27,8 +28,12 @@ public:
 
     // Shows the purchase's sale, loading it; indice is the purchase's row in the page's list.
     void Abrir(int indice, const TCompra& compra, const std::string& nomePessoa);
-    // Hides the view and forgets the sale (the page's list selection is the page's).
+    // Hides the view and forgets the sale (the page's list selection is the page's). With the
+    // focus in it, the focus goes back to what opened it (the purchase's row).
     void Fechar();
+    // What gets the focus back on closing, for a sale code opened (a demo scene) rather than
+    // the keyboard from the purchases.
+    void DefinirAbridor(QWidget* controle) { FAbridor = controle; }
     void BaixarPdfVenda();
     void ImprimirVenda();
     // Fits the view to the body: the list of items gives way first.
@@ -52,6 +57,10 @@ public:
     QLabel* MensagemVenda = nullptr;
 
 private:
+    // The control of the drawer that had the focus when the sale opened over it (the purchases
+    // list): the page hides the purchases under the sale, so Qt would hand the focus on to the
+    // next control, and on closing to the page's search behind the drawer.
+    QPointer<QWidget> FAbridor;
     void MostrarMensagemVenda(const QString& texto, unsigned cor);
     // The figures fitted to the sale's own figures, the product taking the rest.
     void AjustarColunasItens();

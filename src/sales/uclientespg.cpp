@@ -7,6 +7,7 @@
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/umarcar.h"
 #include "widgets/umascara.h"
 #include "widgets/upainellateral.h"
@@ -368,12 +369,17 @@ void TPaginaClientes::AbrirLinhaDoTempo() {
 }
 
 void TPaginaClientes::DemoSelecionarCliente() {
-    if (Lista->Items.Count() > 0) Lista->SetItemIndex(1);
+    if (Lista->Items.Count() == 0) return;
+    Lista->SetItemIndex(1);
+    // Opened by code, not from the list: closing it still gives the focus to the list's row.
+    DefinirAbridorGaveta(Painel, Lista);
 }
 
 void TPaginaClientes::DemoAbrirCliente() {
     DemoSelecionarCliente();
     AbrirLinhaDoTempo();
+    // As if opened from the form's "Linha do tempo": "Voltar" gives the focus back to it.
+    PainelLinha->DefinirAbridor(BotaoLinhaTempo);
 }
 
 void TPaginaClientes::ReajustarFormulario(int) {

@@ -33,6 +33,9 @@ public:
     void AbrirFuncionario(const TFunc& funcionario);
     // Hides the panel ("Voltar" does it too).
     void Fechar();
+    // The control "Voltar" gives the focus back to, for a timeline code opened (a demo scene)
+    // rather than the keyboard from the form.
+    void DefinirAbridor(QWidget* controle) { FAbridor = controle; }
     // Fired when the panel opens and when it closes, so that its owner hides the form it
     // covers and shows it again.
     std::function<void(bool aberto)> AoMudar;

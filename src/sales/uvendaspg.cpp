@@ -258,7 +258,7 @@ void TPaginaVendas::CriarCabecalho() {
 
     BtnNotas = new TBotaoNota(this, Cabecalho, 0, 20, 106, 38, QStringLiteral("Notas"), false,
                               CorRGB(paleta::Azul), [this](TPainel*) {
-                                  FecharPainel();
+                                  FecharPainelDaVenda();
                                   Notas->CarregarNotas();
                               });
 
@@ -423,6 +423,13 @@ void TPaginaVendas::AtualizarSozinho() {
     Carregar();
 }
 
+void TPaginaVendas::FecharPainelDaVenda() {
+    FecharPainel();
+    // The notes cover the list with the sale's panel closed: back from them, no row stays
+    // marked as the one a panel shows.
+    if (!PainelVisivel()) Lista->SetItemIndex(-1);
+}
+
 bool TPaginaVendas::FecharPainel() {
     if (!Notas->isHidden()) return Notas->FecharPainel();
     if (PainelVisivel()) {
@@ -468,10 +475,12 @@ void TPaginaVendas::DemoSelecionarVenda() {
         AbrirLinha(linha);
     else
         Lista->SetItemIndex(linha);
+    // Opened by code, not from the list: closing it still gives the focus to the list's row.
+    DefinirAbridorGaveta(Painel.data(), Lista);
 }
 
 void TPaginaVendas::DemoAbrirNotas() {
-    FecharPainel();
+    FecharPainelDaVenda();
     Notas->CarregarNotas();
     // Through its row, as a click does, so the list marks the note the drawer shows.
     const auto linha = std::find(Notas->Linhas.begin(), Notas->Linhas.end(), 0);

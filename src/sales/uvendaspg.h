@@ -51,6 +51,8 @@ public:
     void Recarregar() override { AtualizarSozinho(); }
     void AtualizarSozinho();
     bool FecharPainel() override;
+    // "Notas": closes the sale's panel and drops the list's selection with it.
+    void FecharPainelDaVenda();
     void Reajustar() override;
     // 3: DemoSelecionarVenda; 33: DemoPeriodoComVendas; 183: DemoAbrirNotas.
     void MostrarCenaDemo(int cena) override;

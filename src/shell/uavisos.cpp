@@ -278,8 +278,8 @@ void MarcarZonaAvisos(TVistaAvisos& vista) {
         vista.Rolagem = rolagem;
         vista.update();
     }
-    DefinirAreaMarcaFoco(&vista, RetanguloZona(vista.Zonas[static_cast<size_t>(vista.ZonaFoco)],
-                                               vista.Rolagem));
+    DefinirAreaMarcaFoco(
+        &vista, RetanguloZona(vista.Zonas[static_cast<size_t>(vista.ZonaFoco)], vista.Rolagem));
 }
 
 }  // namespace uavisos
@@ -306,9 +306,14 @@ void TVistaAvisos::focusInEvent(QFocusEvent* evento) {
     QWidget::focusInEvent(evento);
     Mudou();
     // By Shift+Tab the last button, by Tab the first; given back otherwise, the one it had.
+    // Handed the focus while the pointer is in use (the drawer opened by a click on the bell),
+    // none: the first Tab then enters the drawer at its header, as when opened by keyboard,
+    // instead of passing over a first button nobody saw marked.
     if (evento->reason() == Qt::BacktabFocusReason)
         ZonaFoco = static_cast<int>(Zonas.size()) - 1;
-    else if (evento->reason() == Qt::TabFocusReason || ZonaFoco < 0)
+    else if (evento->reason() == Qt::TabFocusReason)
+        ZonaFoco = Zonas.empty() ? -1 : 0;
+    else if (ZonaFoco < 0 && MarcaFocoPeloTeclado())
         ZonaFoco = Zonas.empty() ? -1 : 0;
     uavisos::MarcarZonaAvisos(*this);
 }
@@ -376,8 +381,8 @@ void TVistaAvisos::wheelEvent(QWheelEvent* evento) {
     AlturaConteudo = Layout().AlturaConteudo;
     Rolagem = RolarAvisos(Rolagem, evento->angleDelta().y(), AlturaConteudo, height());
     if (hasFocus() && ZonaFoco >= 0 && ZonaFoco < static_cast<int>(Zonas.size()))
-        DefinirAreaMarcaFoco(this, uavisos::RetanguloZona(Zonas[static_cast<size_t>(ZonaFoco)],
-                                                          Rolagem));
+        DefinirAreaMarcaFoco(this,
+                             uavisos::RetanguloZona(Zonas[static_cast<size_t>(ZonaFoco)], Rolagem));
     update();
     evento->accept();
 }
@@ -524,8 +529,10 @@ void TPainelAvisos::Fechar() {
 void TPainelAvisos::AbrirDestino(int indice) {
     if (indice < 0 || indice >= static_cast<int>(Avisos.size())) return;
     const std::string destino = Avisos[static_cast<size_t>(indice)].destino;
+    FDestinoPeloTeclado = Vista->hasFocus() && MarcaFocoPeloTeclado();
     Fechar();
     if (AoAbrirDestino) AoAbrirDestino(destino);
+    FDestinoPeloTeclado = false;
 }
 
 void TPainelAvisos::IniciarBusca() {

@@ -205,6 +205,9 @@ public:
     bool EstaAberto() const;
     // Closes the drawer and hands the notice's destination to AoAbrirDestino.
     void AbrirDestino(int indice);
+    // While AoAbrirDestino runs: the button was pressed by the keyboard (the page it opens
+    // then takes the focus, as one opened from the menu).
+    bool DestinoPeloTeclado() const { return FDestinoPeloTeclado; }
 
     // Starts a fetch unless the list is the demo's, offline, without a company or while one
     // runs.
@@ -216,6 +219,7 @@ public:
     void AoTerminarBusca();
 
 private:
+    bool FDestinoPeloTeclado = false;
     void LimparLista();
     // The company of the list shown (or being fetched); empty = none yet.
     std::string FEmpresaLista;

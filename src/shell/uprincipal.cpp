@@ -592,6 +592,14 @@ void TFormPrincipal::AoIrParaDestino(const std::string& destino) {
     // A refused switch (unsaved product changes) opens nothing.
     const TGanchosPagina& ganchos = Ganchos(pagina);
     if (FPaginaAtual == pagina && ganchos.AbrirDestino) ganchos.AbrirDestino(destino);
+    // A notice's button pressed by the keyboard: the focus left with the closed drawer, and
+    // the page takes it as one opened from the menu (the menu keeps it, on the page's entry,
+    // the next Tab going into the page), unless the page gave it a place of its own.
+    const QWidget* foco = QApplication::focusWidget();
+    if (FPaginaAtual == pagina && FAvisos && FAvisos->DestinoPeloTeclado() && FMenu->isVisible() &&
+        (!foco || !foco->isVisible() || CobertoPorGaveta(foco) ||
+         !FPaginas[pagina]->isAncestorOf(foco)))
+        FMenu->setFocus(Qt::TabFocusReason);
 }
 
 void TFormPrincipal::AoClicarLogo() {
@@ -751,7 +759,7 @@ void TFormPrincipal::Alinhar() {
     const QRect comMenuAoMostrar = AreaDasPaginas(true);
     for (TPagina* pagina : FPaginas) {
         if (FInicioFixo && pagina == FInicio) continue;
-        const QRect& r = pagina == FInicio          ? inicio
+        const QRect& r = pagina == FInicio              ? inicio
                          : pagina && pagina->isHidden() ? comMenuAoMostrar
                                                         : cliente;
         if (pagina && pagina->geometry() != r) pagina->setGeometry(r);

@@ -2,6 +2,7 @@
 
 #include "core/udatahora.h"
 #include "core/utexto.h"
+#include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
@@ -153,7 +154,9 @@ QString FormatarDataEmDigitacao(const QString& texto) {
 TCampoData::TCampoData(QObject* dono, QWidget* pai, int esquerda, int topo,
                        std::function<void(TCampoData*)> aoMudar)
     : QObject(dono), AoMudar(std::move(aoMudar)) {
-    FPainel = new TPainel(pai);
+    // A field's frame: the focus ring goes round the rounded field, as on the other fields,
+    // not tight round the edit inside it.
+    FPainel = new TAnelCampo(pai);
     FPainel->DefinirCor(CorRGB(paleta::AzulPalido));
     FPainel->setGeometry(esquerda, topo, 150, 38);
     DefinirRaio(FPainel, 19);
@@ -168,6 +171,7 @@ TCampoData::TCampoData(QObject* dono, QWidget* pai, int esquerda, int topo,
     FEdicao->setMaxLength(10);
 
     FBotao = new TBotaoCalendario(this, FPainel);
+    LigarAnelFoco(FEdicao);
 
     connect(FEdicao, &QLineEdit::textChanged, this, [this] { AoMudarTexto(); });
     FObjetoEdicao = FEdicao.data();

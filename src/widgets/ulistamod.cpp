@@ -1,5 +1,7 @@
 #include "widgets/ulistamod.h"
 
+#include "widgets/umarcafoco.h"
+
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -52,6 +54,7 @@ void TListItems::Clear() {
     FDono->FMarcas.clear();
     FDono->FRoda.Zerar();
     FDono->ItensMudaram();
+    FDono->AtualizarMarcaLinha();
 }
 
 void TListItems::BeginUpdate() {
@@ -102,6 +105,7 @@ void TCustomListView::SetItemIndex(int linha) {
     if (linha == FItemIndex) return;
     FItemIndex = linha;
     MostrarLinha(linha);
+    AtualizarMarcaLinha();
     update();
     if (linha >= 0 && OnSelectItem) OnSelectItem(this, Items.Item(linha), true);
 }
@@ -466,6 +470,7 @@ void TCustomListView::DefinirRolagem(int y) {
     y = std::max(0, std::min(y, RolagemMaxima()));
     if (y == FRolagem) return;
     FRolagem = y;
+    AtualizarMarcaLinha();
     update();
     if (AoRolar) AoRolar(this);
 }

@@ -314,6 +314,10 @@ public:
     std::function<void(TCustomListView*, int linha, int coluna)> AoClicarLink;
     std::function<void(TCustomListView*, int linha, int delta)> AoMudarContador;
     std::function<void(TCustomListView*, TListItem*, bool selecionado)> OnSelectItem;
+    // A list whose rows open a view over it (the credit book's purchases): a click on a row, or
+    // Enter or Space on the current row, opens it; the arrow keys only move the current row,
+    // which the focus mark then goes round (marked rows share the selection's colour).
+    std::function<void(TCustomListView*, int linha)> AoAbrirLinha;
     // Before each visible row's cells are painted. corTexto comes in as the row's text colour
     // and the value left in it is used for the row's texts.
     std::function<void(TCustomListView*, TListItem*, int estado, bool& padrao, QColor& corTexto)>
@@ -465,6 +469,8 @@ protected:
     void leaveEvent(QEvent* evento) override;
     void wheelEvent(QWheelEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
     // A new font (a style applied after the layout) weighs the columns again.
     void changeEvent(QEvent* evento) override;
@@ -477,6 +483,8 @@ private:
 
     void Invalidar();
     void ItensMudaram();
+    // The focus mark round the current row of a list with AoAbrirLinha (the part of it in view).
+    void AtualizarMarcaLinha();
     void AjustarMarcas();
     void AtualizarGeometria() const;
     // AjustarColunas again when the rows changed since the widths were weighed.

@@ -1,5 +1,9 @@
 #include "widgets/ulistamod.h"
 
+#include "widgets/umarcafoco.h"
+#include "widgets/upainel.h"
+
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -17,6 +21,7 @@ void TCustomListView::resizeEvent(QResizeEvent* evento) {
     if (FAoLadoDaBarra && FLarguraAjustada >= 0 && evento->oldSize().height() != height())
         FPesarColunas = true;
     DefinirRolagem(FRolagem);
+    AtualizarMarcaLinha();
     update();
 }
 
@@ -96,6 +101,7 @@ void TCustomListView::mousePressEvent(QMouseEvent* evento) {
     SetItemIndex(linha);
     FCliquePendente = true;
     QWidget::mousePressEvent(evento);
+    if (AoAbrirLinha) AoAbrirLinha(this, linha);  // may hide the list: nothing after it
 }
 
 void TCustomListView::mouseMoveEvent(QMouseEvent* evento) {
@@ -173,6 +179,11 @@ void TCustomListView::keyPressEvent(QKeyEvent* evento) {
             return;
         }
     }
+    if (AoAbrirLinha && FItemIndex >= 0 && FItemIndex < Items.Count() && TeclaDeClique(evento)) {
+        evento->accept();
+        AoAbrirLinha(this, FItemIndex);  // may hide the list: nothing after it
+        return;
+    }
     const int pagina = std::max(1, AlturaLinha > 0 ? AlturaVisivel() / AlturaLinha : 1);
     int nova;
     switch (tecla) {
@@ -199,7 +210,30 @@ void TCustomListView::keyPressEvent(QKeyEvent* evento) {
             return;
     }
     SetItemIndex(nova);
+    if (AoAbrirLinha) MostrarMarcaFoco();
     evento->accept();
+}
+
+void TCustomListView::focusInEvent(QFocusEvent* evento) {
+    QWidget::focusInEvent(evento);
+    AtualizarMarcaLinha();
+}
+
+void TCustomListView::focusOutEvent(QFocusEvent* evento) {
+    QWidget::focusOutEvent(evento);
+    AtualizarMarcaLinha();
+}
+
+void TCustomListView::AtualizarMarcaLinha() {
+    if (!AoAbrirLinha) return;
+    QRect area;
+    if (hasFocus() && FItemIndex >= 0 && FItemIndex < Items.Count()) {
+        const QRect linha(0, TopoLinha(FItemIndex) + AlturaCabecalho - FRolagem, LarguraConteudo(),
+                          AlturaDaLinha(FItemIndex));
+        // Only the part under the header shows; a row scrolled out of view marks the list.
+        area = linha & QRect(0, AlturaCabecalho, width(), AlturaVisivel());
+    }
+    DefinirAreaMarcaFoco(this, area.isEmpty() ? QRect() : area);
 }
 
 }  // namespace ov

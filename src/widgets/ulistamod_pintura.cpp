@@ -747,8 +747,13 @@ void TCustomListView::paintEvent(QPaintEvent* evento) {
     if (hh > 0 && !VazioNoCabecalho()) DesenharCabecalho(p, cw);
 
     // Rows: only the visible ones, found from the scroll offset.
+    // Inside a frame the rows stay off its lines: a row scrolled half out at the top of a list
+    // without a header would paint bits of its title on the frame's top line.
+    const bool contorno = Moldura || EstiloCartao;
     p.save();
-    p.setClipRect(TRetangulo{0, hh, cw, h}.ParaQRect(), Qt::ReplaceClip);
+    p.setClipRect(
+        TRetangulo{0, std::max(hh, contorno ? 1 : 0), cw, contorno ? h - 1 : h}.ParaQRect(),
+        Qt::ReplaceClip);
     const int n = Items.Count();
     const QRect sujo = evento ? evento->rect() : rect();
     int linha = std::max(0, LinhaNoConteudo(FRolagem));
@@ -844,8 +849,7 @@ int TCustomListView::RecuoAposDireita(int coluna) const {
     int anterior = coluna - 1;
     while (anterior >= 0 && Columns.Item(anterior)->Width() <= 0)
         --anterior;
-    return anterior >= 0 && Columns.Item(anterior)->Alignment == TAlinhamento::Direita ? kRecuo
-                                                                                        : 0;
+    return anterior >= 0 && Columns.Item(anterior)->Alignment == TAlinhamento::Direita ? kRecuo : 0;
 }
 
 QFont TCustomListView::FonteTitulo() const {

@@ -459,6 +459,16 @@ void DeclararBlocoDeLeitura(QWidget* cartao) {
     if (cartao) cartao->setProperty(kBlocoLeitura, true);
 }
 
+void DefinirAbridorGaveta(QWidget* gaveta, QWidget* abridor) {
+    // A drawer not shown yet (the window is still to show) is kept now: its showing keeps it.
+    if (!gMarca || !gaveta || gaveta->isHidden()) return;
+    const auto i = gMarca->GavetaAberta(gaveta);
+    if (i != gMarca->Gavetas.end())
+        i->Abridor = abridor;
+    else
+        gMarca->Gavetas.push_back({gaveta, abridor});
+}
+
 void DeclararParadaTab(QWidget* controle, bool parada) {
     if (controle) controle->setProperty(kParadaTab, parada);
 }

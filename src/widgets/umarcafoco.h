@@ -44,6 +44,10 @@ bool CobertoPorGaveta(const QWidget* controle);
 // a focus left on what it now covers (on its first stop in reading order), and gives the focus
 // back to what opened it when it hides with the focus in it.
 void DeclararCobertura(QWidget* painel);
+// A drawer (or a sub-page over its host) that code opened rather than a control (a demo scene
+// that opens a sale): the control it belongs to (the list whose row it shows), which gets the
+// focus when the drawer closes with the focus in it, as the control that opened it would.
+void DefinirAbridorGaveta(QWidget* gaveta, QWidget* abridor);
 
 // Declares a card read as one block where it stands, as a page is: Tab goes through its
 // controls before the next card's (the settings cards, which flow in columns, read card by

@@ -13,6 +13,7 @@
 #include "widgets/ubarrarolagem.h"
 #include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
+#include "widgets/umarcafoco.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -269,6 +271,73 @@ TEST_F(Complementos, OpenLoadEditAndSave) {
     Painel->BotaoVoltar->AoClicar(Painel->BotaoVoltar);
     EXPECT_TRUE(Painel->isHidden());
     EXPECT_EQ(Fechamentos, 1);
+}
+
+// "Remover", each option's "×" and "+ Opção" are Tab stops in reading order, marked like the
+// other controls, and act on Space or Enter; the focus then goes on where the edit leads (the
+// new option's name, the option that moved up, the group that took the removed one's place)
+// rather than vanish with the rebuilt controls.
+TEST_F(Complementos, GroupsAndOptionsAreEditedByKeyboard) {
+    LigarMarcaFoco();
+    struct TDesligar {
+        ~TDesligar() { DesligarMarcaFoco(); }
+    } desligar;
+    Host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Host.get()));
+    AbrirLido();
+    ASSERT_EQ(Painel->Grupos.size(), 3u);
+    const auto tab = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    // Group 0 ("adicional", one option with a price), from its name to the next group's name.
+    Painel->CamposNome[0]->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> paradas;
+    for (QWidget* w = tab(); w && w != Painel->CamposNome[1] && paradas.size() < 20; w = tab()) {
+        paradas.push_back(w);
+        if (!w->property("ovFocoProprio").toBool()) {
+            EXPECT_EQ(ControleComMarcaFoco(), w) << w->metaObject()->className();
+        }
+    }
+    const std::vector<QWidget*> esperadas = {
+        Painel->RotulosRemover[0],  Painel->BotoesTipo[0][0],  Painel->BotoesTipo[0][1],
+        Painel->BotoesTipo[0][2],   Painel->CamposMin[0],      Painel->CamposMax[0],
+        Painel->CamposOpcao[0][0],  Painel->CamposPreco[0][0], Painel->RotulosTirar[0][0],
+        Painel->RotulosNovaOpcao[0]};
+    EXPECT_EQ(paradas, esperadas);
+
+    const auto esperarFoco = [](const std::function<QWidget*()>& alvo) {
+        return QTest::qWaitFor([&] { return alvo() && QApplication::focusWidget() == alvo(); },
+                               2000);
+    };
+    struct TCaso {
+        const char* Nome;
+        std::function<QWidget*()> Acao;  // the control Space is pressed on
+        std::function<bool()> Feito;
+        std::function<QWidget*()> Depois;  // where the focus goes
+    };
+    const TCaso casos[] = {
+        {"+ Opção", [&] { return Painel->RotulosNovaOpcao[0]; },
+         [&] { return Painel->Grupos[0].Opcoes.size() == 2; },
+         [&]() -> QWidget* { return Painel->CamposOpcao[0][1]; }},
+        {"×", [&] { return Painel->RotulosTirar[0][0]; },
+         [&] { return Painel->Grupos[0].Opcoes.size() == 1; },
+         [&]() -> QWidget* { return Painel->RotulosTirar[0][0]; }},
+        {"Remover", [&] { return Painel->RotulosRemover[1]; },
+         [&] { return Painel->Grupos.size() == 2; },
+         [&]() -> QWidget* { return Painel->CamposNome[1]; }},
+        {"Remover the last", [&] { return Painel->RotulosRemover[1]; },
+         [&] { return Painel->Grupos.size() == 1; },
+         [&]() -> QWidget* { return Painel->BotaoNovoGrupo; }},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        QWidget* acao = c.Acao();
+        acao->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(acao, Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor(c.Feito, 2000));
+        EXPECT_TRUE(esperarFoco(c.Depois));
+    }
 }
 
 TEST_F(Complementos, RefusedBeforeAnyRequest) {

@@ -17,9 +17,12 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -150,6 +153,14 @@ protected:
     void AbrirAna() {
         Pagina->Ativar();
         Pagina->AbrirPessoa(Pagina->Devedores[0]);
+    }
+    // A click on a purchase's row, in its "Compra" column (off the mark's box).
+    void ClicarCompra(int linha) {
+        TListView* l = Pagina->VistaPessoa->ListaCompras;
+        l->MostrarLinha(linha);
+        const int y =
+            l->AlturaCabecalho + l->TopoLinha(linha) - l->Rolagem() + l->AlturaDaLinha(linha) / 2;
+        QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(l->LarguraConteudo() / 2, y));
     }
 
     std::unique_ptr<TPaginaCaderneta> Pagina;
@@ -572,6 +583,33 @@ TEST_F(PaginaCaderneta, PurchasesOrderCellsAndWidths) {
     EXPECT_EQ(l->Items[0]->Subtitulo, QStringLiteral("PAGA")) << "no date when none came";
 }
 
+// The scenes open a person by code, with the focus nowhere near the list: closing the drawer
+// from inside it still gives the focus to the list's row the drawer shows.
+TEST_F(PaginaCaderneta, ASceneDrawerGivesTheFocusBackToTheList) {
+    LigarMarcaFoco();
+    struct TDesligar {
+        ~TDesligar() { DesligarMarcaFoco(); }
+    } desligar;
+    Pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+    Pagina->Ativar();
+    for (const int cena : {5, 1}) {
+        SCOPED_TRACE(cena);
+        Pagina->MostrarCenaDemo(cena);
+        ASSERT_TRUE(Pagina->Painel->EstaAberto());
+        QCoreApplication::processEvents();
+        QWidget* fechar = Pagina->Painel->BotaoFechar;
+        fechar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(fechar, Qt::Key_Space);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return Pagina->Painel->isHidden() &&
+                       QApplication::focusWidget() == Pagina->ListaDevedores;
+            },
+            2000));
+    }
+}
+
 TEST_F(PaginaCaderneta, ButtonGridForCustomerAndStaff) {
     struct TCaso {
         int altura;  // the body's height
@@ -614,14 +652,22 @@ TEST_F(PaginaCaderneta, ButtonGridForCustomerAndStaff) {
                 EXPECT_EQ(botoes[i]->geometry(), c.botoes[i]) << c.altura << c.id << i;
             }
         }
-        if (c.altura > 420) {
-            EXPECT_EQ(Pagina->VistaPessoa->ListaCompras->geometry(),
-                      QRect(24, 252, 412, c.altura - 448));
-            EXPECT_EQ(Pagina->VistaPessoa->RotuloDica->geometry().top(), c.altura - 186);
-        } else {
-            EXPECT_EQ(Pagina->VistaPessoa->ListaCompras->geometry(), QRect(24, 252, 412, 250));
-            EXPECT_EQ(Pagina->VistaPessoa->RotuloDica->geometry().top(), 470);
-        }
+        // Down to the hint's room, on a row's edge: no strip of a row under the last whole one
+        // (the rows past the list's end counted at their usual height).
+        const int sala = c.altura > 420 ? c.altura - 448 : 250;
+        const TListView* l = Pagina->VistaPessoa->ListaCompras;
+        const QRect g = l->geometry();
+        EXPECT_EQ(g.topLeft(), QPoint(24, 252));
+        EXPECT_EQ(g.width(), 412);
+        const int n = l->Items.Count();
+        int fim = l->AlturaCabecalho;
+        for (int k = 0; fim + (k < n ? l->AlturaDaLinha(k) : l->AlturaLinha) <= sala; ++k)
+            fim += k < n ? l->AlturaDaLinha(k) : l->AlturaLinha;
+        // (Unless that leaves fewer than three rows of the usual height: then the whole room.)
+        EXPECT_EQ(g.height(), fim - l->AlturaCabecalho >= 3 * l->AlturaLinha ? fim : sala)
+            << c.altura << ": not the tallest height on a row's edge";
+        EXPECT_EQ(Pagina->VistaPessoa->RotuloDica->geometry().top(),
+                  c.altura > 420 ? c.altura - 186 : 470);
     }
 }
 
@@ -985,7 +1031,7 @@ protected:
 
 TEST_F(VendaCaderneta, SaleLinesItemsAndHeight) {
     AbrirAna();
-    Pagina->VistaPessoa->ListaCompras->SetItemIndex(0);  // the list's selection opens it
+    ClicarCompra(0);  // a click on the purchase opens it
     ASSERT_FALSE(Pagina->VistaVenda->isHidden());
     ASSERT_TRUE(Pagina->VistaVenda->VendaCarregada);
     EXPECT_EQ(Pagina->VistaVenda->TituloVenda->text(), QStringLiteral("Venda ABCDEF123456"));
@@ -1044,8 +1090,13 @@ TEST_F(VendaCaderneta, SaleLinesItemsAndHeight) {
     EXPECT_TRUE(Pagina->VistaVenda->isHidden());
     EXPECT_FALSE(Pagina->VistaVenda->VendaCarregada);
     EXPECT_EQ(Pagina->VistaPessoa->ListaCompras->ItemIndex(), -1);
-    Pagina->VistaPessoa->ListaCompras->SetItemIndex(0);
+    ClicarCompra(0);
     EXPECT_FALSE(Pagina->VistaVenda->isHidden()) << "the same purchase opens again";
+    // So does a click on the row still selected.
+    Pagina->VistaVenda->Fechar();
+    ASSERT_EQ(Pagina->VistaPessoa->ListaCompras->ItemIndex(), 0);
+    ClicarCompra(0);
+    EXPECT_FALSE(Pagina->VistaVenda->isHidden()) << "a click on the selected row opens it";
 
     // A short body: the view fits it, the list of items gives way, and the total, the
     // buttons and the message stay inside. While the message line says nothing, the list has
@@ -1114,6 +1165,70 @@ TEST_F(VendaCaderneta, SaleLoadFailureAndReceipts) {
     Pagina->VistaVenda->MensagemVenda->setText(QStringLiteral("antes"));
     Pagina->VistaVenda->ImprimirVenda();
     EXPECT_EQ(Pagina->VistaVenda->MensagemVenda->text(), QStringLiteral("antes")) << "cancelled";
+}
+
+// By keyboard the purchases are walked with the arrow keys, the focus mark round the current
+// row (the marked rows share the selection's colour), and opened with Enter or Space: the
+// sale takes the focus on "Voltar", which gives it back to the purchase's row. The rows'
+// heights differ (a paid purchase takes three lines), so the mark follows each one's own.
+TEST_F(VendaCaderneta, ThePurchasesAreWalkedByArrowsAndOpenedByEnterOrSpace) {
+    LigarMarcaFoco();
+    struct TDesligar {
+        ~TDesligar() { DesligarMarcaFoco(); }
+    } desligar;
+    Pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+    AbrirAna();
+    TListView* l = Pagina->VistaPessoa->ListaCompras;
+    ASSERT_GE(l->Items.Count(), 4);
+    l->setFocus(Qt::TabFocusReason);
+    const auto marcaNaLinha = [&](int linha) {
+        const QRect linhaNaJanela(
+            l->mapTo(Pagina.get(),
+                     QPoint(0, l->AlturaCabecalho + l->TopoLinha(linha) - l->Rolagem())),
+            QSize(l->LarguraConteudo(), l->AlturaDaLinha(linha)));
+        const QRect marca = RetanguloMarcaFoco();
+        return ControleComMarcaFoco() == l && marca.contains(linhaNaJanela.center()) &&
+               marca.height() < l->AlturaDaLinha(linha) + 8;
+    };
+    for (int linha = 0; linha < 4; ++linha) {
+        QTest::keyClick(l, Qt::Key_Down);
+        EXPECT_EQ(l->ItemIndex(), linha);
+        EXPECT_TRUE(Pagina->VistaVenda->isHidden()) << "Down opened purchase " << linha;
+        EXPECT_TRUE(marcaNaLinha(linha)) << linha;
+    }
+    QTest::keyClick(l, Qt::Key_Up);
+    QTest::keyClick(l, Qt::Key_Up);
+    ASSERT_EQ(l->ItemIndex(), 1);
+
+    struct TCaso {
+        Qt::Key abrir;
+        Qt::Key voltar;
+    };
+    for (const TCaso& c :
+         {TCaso{Qt::Key_Return, Qt::Key_Space}, TCaso{Qt::Key_Space, Qt::Key_Return}}) {
+        SCOPED_TRACE(c.abrir == Qt::Key_Return ? "Enter" : "Space");
+        QTest::keyClick(l, c.abrir);
+        ASSERT_FALSE(Pagina->VistaVenda->isHidden());
+        EXPECT_EQ(Pagina->VistaVenda->CompraAberta, 1);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QApplication::focusWidget() == Pagina->VistaVenda->BotaoVoltarVenda; },
+            2000))
+            << "the sale covering the list took no focus";
+        EXPECT_EQ(ControleComMarcaFoco(), Pagina->VistaVenda->BotaoVoltarVenda);
+        QTest::keyClick(Pagina->VistaVenda->BotaoVoltarVenda, c.voltar);
+        ASSERT_TRUE(Pagina->VistaVenda->isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), l) << "the focus went behind the drawer";
+        EXPECT_EQ(l->ItemIndex(), 1);
+        EXPECT_TRUE(marcaNaLinha(1));
+    }
+    // A click on "Voltar" leaves the list as it was before the click that opened the sale.
+    ClicarCompra(2);
+    ASSERT_FALSE(Pagina->VistaVenda->isHidden());
+    QTest::mouseClick(Pagina->VistaVenda->BotaoVoltarVenda, Qt::LeftButton, {},
+                      Pagina->VistaVenda->BotaoVoltarVenda->rect().center());
+    EXPECT_TRUE(Pagina->VistaVenda->isHidden());
+    EXPECT_EQ(l->ItemIndex(), -1);
 }
 
 TEST_F(VendaCaderneta, StatementFallsBackToPrinting) {

@@ -381,7 +381,10 @@ TEST_F(LancamentoCaderneta, CancelAndOpeningAPersonCloseTheDialog) {
     Pagina->AbrirLancamento(2);
     EXPECT_EQ(Pagina->Lancamento->Modo, 2);
     // While the dialog is open, a purchase does not open its sale.
-    Pagina->VistaPessoa->ListaCompras->SetItemIndex(0);
+    TListView* compras = Pagina->VistaPessoa->ListaCompras;
+    QTest::mouseClick(compras, Qt::LeftButton, {},
+                      QPoint(compras->LarguraConteudo() / 2,
+                             compras->AlturaCabecalho + compras->AlturaDaLinha(0) / 2));
     EXPECT_TRUE(Pagina->VistaVenda->isHidden());
     QTest::mouseClick(Pagina->Lancamento->BotaoCancelar, Qt::LeftButton);
     EXPECT_EQ(Pagina->Lancamento->Modo, 0);

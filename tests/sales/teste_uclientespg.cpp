@@ -16,9 +16,11 @@
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/ulistamod.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/umarcar.h"
 #include "widgets/upainellateral.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -768,6 +770,38 @@ TEST_F(PaginaClientesDemo, ScenesLookupsAndSaveSendNothing) {
     pagina.Salvar();
     EXPECT_FALSE(pagina.Painel->EstaAberto());
     EXPECT_TRUE(pagina.RotuloMensagem->text().startsWith(QStringLiteral("Salvo: ")));
+}
+
+// The scene opens a customer and the timeline over its form by code, with the focus nowhere
+// near them: "Voltar" still gives the focus to the form's "Linha do tempo", and the drawer's
+// close button to the list's row, as after an opening by the keyboard.
+TEST_F(PaginaClientesDemo, TheSceneDrawersGiveTheFocusBackWhereTheyBelong) {
+    LigarMarcaFoco();
+    struct TDesligar {
+        ~TDesligar() { DesligarMarcaFoco(); }
+    } desligar;
+    TPaginaClientes pagina;
+    pagina.resize(1366, 768);
+    pagina.show();
+    pagina.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina));
+    pagina.Ativar();
+    ASSERT_GT(pagina.Lista->Items.Count(), 1);
+    pagina.MostrarCenaDemo(12);
+    ASSERT_FALSE(pagina.PainelLinha->isHidden());
+    QCoreApplication::processEvents();
+    QWidget* voltar = pagina.PainelLinha->BotaoVoltar();
+    voltar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(voltar, Qt::Key_Space);
+    ASSERT_TRUE(pagina.PainelLinha->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), pagina.BotaoLinhaTempo);
+    QWidget* fechar = pagina.Painel->BotaoFechar;
+    fechar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fechar, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return pagina.Painel->isHidden() && QApplication::focusWidget() == pagina.Lista; },
+        2000));
+    EXPECT_EQ(ControleComMarcaFoco(), pagina.Lista);
 }
 
 // The timeline's lines are long: on a window wider than the reference its drawer grows, by no

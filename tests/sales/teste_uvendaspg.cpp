@@ -587,6 +587,47 @@ TEST_F(PaginaVendas, TheNotesSubPageTakesTheFocusFromNotasAndGivesItBack) {
     DesligarMarcaFoco();
 }
 
+// "Notas" closes the sale's panel (the notes cover the list): back from them, the row the
+// panel showed is no longer marked as if its panel were open.
+TEST_F(PaginaVendas, NotasClosesTheSalePanelAndDropsItsRow) {
+    Servir(Muitas(3));
+    Pagina->Ativar();
+    Pagina->Lista->SetItemIndex(1);
+    ASSERT_TRUE(Pagina->PainelVisivel());
+    QTest::mouseClick(Pagina->BtnNotas, Qt::LeftButton, {}, Pagina->BtnNotas->rect().center());
+    ASSERT_FALSE(Pagina->Notas->isHidden());
+    EXPECT_FALSE(Pagina->PainelVisivel());
+    Pagina->Notas->Voltar();
+    EXPECT_FALSE(Pagina->PainelVisivel());
+    EXPECT_EQ(Pagina->Lista->ItemIndex(), -1);
+    // The same row opens its panel again.
+    Pagina->Lista->SetItemIndex(1);
+    EXPECT_TRUE(Pagina->PainelVisivel());
+}
+
+// The scene opens a sale by code, with the focus nowhere near the list: closing the panel
+// from inside it (Space on its close button) still gives the focus to the list's row the
+// panel belongs to, not to the page's first field.
+TEST_F(PaginaVendas, ASaleTheSceneOpenedGivesTheFocusBackToTheList) {
+    LigarMarcaFoco();
+    struct TDesligar {
+        ~TDesligar() { DesligarMarcaFoco(); }
+    } desligar;
+    Servir(Muitas(3));
+    Pagina->show();
+    Pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+    Pagina->Ativar();
+    Pagina->MostrarCenaDemo(3);
+    ASSERT_TRUE(Pagina->PainelVisivel());
+    QCoreApplication::processEvents();
+    Pagina->BtnFechar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Pagina->BtnFechar, Qt::Key_Space);
+    ASSERT_FALSE(Pagina->PainelVisivel());
+    EXPECT_EQ(QApplication::focusWidget(), Pagina->Lista);
+    EXPECT_EQ(ControleComMarcaFoco(), Pagina->Lista);
+}
+
 TEST_F(PaginaVendas, TheNotesDrawerNarrowsTheSubPageAndEscClosesItFirst) {
     Site->Responder("POST", "/api/pdv/nota", 200,
                     R"({"ok":true,"notas":[{"id":"n1","numero":"7","status":"autorizada",)"

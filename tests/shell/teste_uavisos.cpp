@@ -595,8 +595,9 @@ TEST_F(Avisos, TheCardButtonsAreTabStopsInReadingOrder) {
     ASSERT_EQ(vista->Zonas.size(), 5u);
     // Where the ring stands: round the marked button, in the window.
     auto anelNaZona = [&](int zona) {
-        const QRect botao = vista->Zonas[static_cast<size_t>(zona)].Retangulo.ParaQRect()
-                                .translated(vista->mapTo(Janela.get(), QPoint(0, -vista->Rolagem)));
+        const QRect botao =
+            vista->Zonas[static_cast<size_t>(zona)].Retangulo.ParaQRect().translated(
+                vista->mapTo(Janela.get(), QPoint(0, -vista->Rolagem)));
         const QRect anel = RetanguloMarcaFoco();
         return ControleComMarcaFoco() == vista && anel.contains(botao) &&
                anel.height() < botao.height() + 12;
@@ -645,6 +646,34 @@ TEST_F(Avisos, TheCardButtonsAreTabStopsInReadingOrder) {
     Painel->Abrir();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == fechar; }, 2000));
     EXPECT_FALSE(EParadaTab(vista));
+}
+
+// Opened by a click on the bell, the drawer hands its list the focus with no button marked
+// (nobody sees a ring while the pointer is in use): the first Tab enters at the header's close
+// button, as after a keyboard opening, rather than skip to the second button.
+TEST_F(Avisos, OpenedByAClickTheFirstTabGoesToTheHeader) {
+    LigarMarcaFoco();
+    struct TDesligar {
+        ~TDesligar() { DesligarMarcaFoco(); }
+    } desligar;
+    ASSERT_TRUE(LerRespostaAvisos(kCincoAvisos, Painel->Avisos));
+    Painel->Carregado = true;
+    Site->Responder("POST", kCaminho, 200, kCincoAvisos);
+    Janela->show();
+    Janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+    TVistaAvisos* vista = Painel->Vista;
+    QTest::mouseClick(Painel->Sino, Qt::LeftButton, {}, Painel->Sino->rect().center());
+    ASSERT_TRUE(Painel->EstaAberto());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == vista; }, 2000));
+    EXPECT_EQ(vista->ZonaFoco, -1);
+    EXPECT_EQ(ControleComMarcaFoco(), nullptr);
+    QTest::keyClick(vista, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Painel->Gaveta->BotaoFechar);
+    EXPECT_EQ(ControleComMarcaFoco(), Painel->Gaveta->BotaoFechar);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), vista);
+    EXPECT_EQ(vista->ZonaFoco, 0);
 }
 
 TEST_F(Avisos, WheelAndHoverOnTheList) {

@@ -14,6 +14,7 @@
 #include "widgets/uavisotela.h"
 #include "widgets/ubarrajanela.h"
 #include "widgets/udialogo.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
 
@@ -623,6 +624,37 @@ TEST_F(Principal, DestinationsOfTheNotices) {
     EXPECT_TRUE(Servicos.AbrirCadernetaDe("42", "cliente"));
     EXPECT_EQ(Janela->PaginaAtual(), pgCaderneta);
     EXPECT_EQ(Registro.back(), "Pessoa:42:cliente");
+}
+
+// A notice's button pressed by the keyboard closes the drawer that had the focus: the page it
+// opens takes the focus as one opened from the menu (the menu keeps it, on the page's entry,
+// with the ring), so the next Tab goes into the page, not back to the logo.
+TEST_F(Principal, ANoticeOpenedByKeyboardLeavesTheFocusOnTheMenu) {
+    LigarMarcaFoco();
+    struct TDesligar {
+        ~TDesligar() { DesligarMarcaFoco(); }
+    } desligar;
+    Criar();
+    Janela->MostrarPagina(pgVendas);
+    Janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+    TPainelAvisos* avisos = Janela->PainelAvisos();
+    ASSERT_TRUE(LerRespostaAvisos(
+        R"({"ok":true,"avisos":[{"chave":"notas","titulo":"Notas chegando","valor":"R$ 1,00",)"
+        R"("cor":"roxo","botao":"Ver notas","destino":"radar"}]})",
+        avisos->Avisos));
+    avisos->Carregado = true;
+    avisos->Sino->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(avisos->Sino, Qt::Key_Space);
+    ASSERT_TRUE(avisos->EstaAberto());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == avisos->Vista; }, 2000));
+    ASSERT_EQ(avisos->Vista->ZonaFoco, 0);
+    QTest::keyClick(avisos->Vista, Qt::Key_Return);
+    EXPECT_FALSE(avisos->EstaAberto());
+    EXPECT_EQ(Janela->PaginaAtual(), pgRadar);
+    EXPECT_EQ(QApplication::focusWidget(), Janela->Menu());
+    EXPECT_EQ(ControleComMarcaFoco(), Janela->Menu());
 }
 
 TEST_F(Principal, NoticesBellAndDrawerAreWired) {

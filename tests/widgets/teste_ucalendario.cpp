@@ -1,8 +1,11 @@
 #include "widgets/ucalendario.h"
 
 #include "ambiente.h"
+#include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
+#include "widgets/upaleta.h"
 
 #include <QApplication>
 #include <QDate>
@@ -162,6 +165,29 @@ TEST_F(Calendario, FieldLayout) {
     FCampo->PainelCampo()->resize(200, 38);
     EXPECT_EQ(FCampo->Edicao()->geometry(), QRect(12, 9, 154, 22));
     EXPECT_EQ(FCampo->BotaoCalendario()->geometry(), QRect(166, 6, 26, 26));
+}
+
+// The field shows its focus as the other fields do: a ring on its rounded frame (painted by
+// the frame), not the keyboard mark tight round the edit inside it, which the first digit
+// would touch.
+TEST_F(Calendario, TheFocusRingGoesOnTheRoundedField) {
+    LigarMarcaFoco();
+    struct TDesligar {
+        ~TDesligar() { DesligarMarcaFoco(); }
+    } desligar;
+    auto* anel = qobject_cast<TAnelCampo*>(FCampo->PainelCampo());
+    ASSERT_NE(anel, nullptr);
+    FCampo->Edicao()->clearFocus();  // the window gave it its first focus
+    EXPECT_FALSE(anel->Focado);
+    FCampo->Edicao()->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(anel->Focado);
+    EXPECT_EQ(ControleComMarcaFoco(), nullptr);
+    // The ring's blue on the frame's edge, left of the text.
+    const QImage img = anel->grab().toImage();
+    const QColor borda = img.pixelColor(2, anel->height() / 2);
+    EXPECT_NE(borda, CorRGB(paleta::AzulPalido));
+    FCampo->Edicao()->clearFocus();
+    EXPECT_FALSE(anel->Focado);
 }
 
 TEST_F(Calendario, TypingPutsTheSlashes) {

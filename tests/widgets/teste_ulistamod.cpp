@@ -245,6 +245,33 @@ TEST_F(Lista, RowsOfTwoHeightsRestOnARowsTopAndFillTheView) {
     EXPECT_EQ(l->Rolagem(), 0);
 }
 
+// Inside a frame the rows stay off its lines: scrolled to the middle of a row (the scroll
+// bar's drag stops anywhere), the row at the top edge leaves the frame's top line as an empty
+// list draws it, and the row at the bottom edge its bottom line.
+TEST_F(Lista, RowsCutByTheEdgesStayOffTheFrameLines) {
+    auto l = NovaLista(12, 236);
+    l->AlturaCabecalho = 0;
+    l->Moldura = true;
+    l->setFont(FonteKit(14));
+    l->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(l.get()));
+    l->DefinirRolagem(l->TopoLinha(1) + l->AlturaDaLinha(1) / 2);
+    ASSERT_GT(l->Rolagem(), 0);
+    const int largura = l->LarguraConteudo();
+    const auto bordas = [&l, largura] {
+        const QImage foto = l->grab().toImage();
+        return std::pair{foto.copy(20, 0, largura - 40, 1),
+                         foto.copy(20, foto.height() - 1, largura - 40, 1)};
+    };
+    const auto comLinhas = bordas();
+    l->Items.Clear();
+    // The same frame width as with the scroll bar's strip, for the comparison.
+    l->resize(largura, l->height());
+    const auto vazia = bordas();
+    EXPECT_EQ(comLinhas.first, vazia.first) << "a row painted over the frame's top line";
+    EXPECT_EQ(comLinhas.second, vazia.second) << "a row painted over the frame's bottom line";
+}
+
 TEST_F(Lista, ColumnsCellsAndButtons) {
     auto l = NovaLista(20);  // scrolls, so the content is 388 wide
     struct Caso {
