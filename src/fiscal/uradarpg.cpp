@@ -1024,7 +1024,8 @@ void TPaginaRadar::PreencherNotas() {
     TSomaRadar soma;
     for (const TNotaRadar& n : notas) {
         soma.Somar(n);
-        // The row's texts are taken before the row is made and moved into it.
+        // Each text is taken once into its own variable and moved into the row: a shared text
+        // made as any other is counted once, never again through a temporary copy.
         QString nome = textos.Nome(n.nomeEmissor.view());
         // The document repeats over a supplier's notes as the name does: one text for all.
         QString documento = FLinhasCompactas        ? QString()
