@@ -37,19 +37,33 @@ std::string AgruparDigitos(std::string_view digitos) {
     return r;
 }
 
-// The integer with "." every three digits.
-std::string AgruparMilhares(std::uint64_t n) {
-    return AgruparDigitos(std::to_string(n));
+// Room for the text of any 64-bit count of cents: 18 digits, 5 dots, "," and 2 digits.
+constexpr std::size_t kTamanhoCentavos = 26;
+
+// The amount of whole cents as "1.234,56" (without sign), written backwards so that it ends
+// where fim points (at least kTamanhoCentavos after the buffer's start); returns its start.
+char* EscreverCentavos(std::uint64_t centavos, char* fim) {
+    char* p = fim;
+    const unsigned resto = static_cast<unsigned>(centavos % 100);
+    *--p = static_cast<char>('0' + resto % 10);
+    *--p = static_cast<char>('0' + resto / 10);
+    *--p = ',';
+    std::uint64_t inteiro = centavos / 100;
+    for (int grupo = 0;; ++grupo) {
+        if (grupo == 3) {
+            *--p = '.';
+            grupo = 0;
+        }
+        *--p = static_cast<char>('0' + inteiro % 10);
+        inteiro /= 10;
+        if (inteiro == 0) return p;
+    }
 }
 
-// The amount of whole cents as "1.234,56" (without sign).
 std::string TextoCentavos(std::uint64_t centavos) {
-    std::string r = AgruparMilhares(centavos / 100);
-    const unsigned resto = static_cast<unsigned>(centavos % 100);
-    r += ',';
-    r += static_cast<char>('0' + resto / 10);
-    r += static_cast<char>('0' + resto % 10);
-    return r;
+    char buf[kTamanhoCentavos];
+    char* const fim = buf + sizeof buf;
+    return std::string(EscreverCentavos(centavos, fim), fim);
 }
 
 // The cents of |valor| straight from the binary value, where that gives what the shortest
@@ -192,6 +206,19 @@ std::string FormatarMoeda(double valor) {
     const std::string r = TextoMoedaSemSinal(valor, negativo);
     if (r.empty()) return "--";
     return negativo ? "-" + r : r;
+}
+
+void AcrescentarMoeda(double valor, std::string& destino) {
+    if (std::isfinite(valor) && std::fabs(valor) < kMoedaInteira) {
+        char buf[kTamanhoCentavos + 1];
+        char* const fim = buf + sizeof buf;
+        const std::uint64_t c = CentavosAbsolutos(valor);
+        char* inicio = EscreverCentavos(c, fim);
+        if (valor < 0 && c > 0) *--inicio = '-';
+        destino.append(inicio, fim);
+        return;
+    }
+    destino += FormatarMoeda(valor);  // "--", or all the digits of a whole number from 2^53 on
 }
 
 std::string FormatarReais(double valor) {

@@ -55,6 +55,9 @@ double ArredondarAoCentavo(double valor);
 // 2^53 and more (every such double is a whole number) are written with all the exact digits
 // of the value and ",00"; NaN and infinities, which are no amount, give "--".
 std::string FormatarMoeda(double valor);
+// FormatarMoeda's text appended to destino, made without a string of its own: a list's
+// thousands of amounts written one after another into one text reuse its room.
+void AcrescentarMoeda(double valor, std::string& destino);
 
 // The money text: "R$ " (a normal blank), the integer part with "." every three digits, ","
 // and the two-digit cents; "-" in front of everything when negative and not zero in cents.

@@ -27,10 +27,12 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace ov {
 
@@ -88,59 +90,264 @@ QString ReaisRadar(double v) {
     return ParaQString("R$ " + FormatarMoeda(v));
 }
 
-// The texts of the list's columns, each made once per distinct value while the list is
-// filled and shared by every row that shows it: a supplier's name and CNPJ, a day, an amount
-// repeat over many notes. The names are looked up by views of the notes' own texts (never of
-// a copy), which outlive the filling.
-class TTextosListaRadar {
+// The list's totals added one note at a time, in whole cents (the filling adds each note as it
+// makes its row, without a second walk over the notes).
+class TSomaRadar {
 public:
-    // Room for the distinct values of that many notes made at once, not grown step by step.
-    explicit TTextosListaRadar(std::size_t notas) {
-        FTextos.reserve(notas / 2);
-        FDatas.reserve(std::min<std::size_t>(notas, 400));
-        FReais.reserve(notas);
+    void Somar(const TNotaRadar& n) {
+        ++FTotais.Notas;
+        if (n.status == 2 || n.status == 3)
+            ++FTotais.Canceladas;
+        else
+            FCentavos += ArredondarCentavos(n.valor);
+    }
+    TTotaisRadar Totais() const {
+        TTotaisRadar t = FTotais;
+        t.Total = static_cast<double>(FCentavos) / 100.0;
+        return t;
     }
 
-    const QString& Texto(std::string_view valor) {
-        if (valor.empty()) return FNenhum;
-        auto [posicao, novo] = FTextos.try_emplace(valor);
-        if (novo) posicao->second = ParaQString(valor);
-        return posicao->second;
+private:
+    TTotaisRadar FTotais;
+    std::int64_t FCentavos = 0;
+};
+
+// A key's bits spread over the whole word (the tables take their places from the low bits).
+inline std::uint64_t Espalhar(std::uint64_t x) {
+    x ^= x >> 31;
+    x *= 0x9E3779B97F4A7C15ULL;
+    return x ^ (x >> 29);
+}
+inline std::uint64_t Espalhar(std::string_view texto) {
+    std::uint64_t h = texto.size();
+    std::size_t i = 0;
+    for (; i + 8 <= texto.size(); i += 8) {
+        std::uint64_t palavra;
+        std::memcpy(&palavra, texto.data() + i, 8);
+        h = Espalhar(h ^ palavra);
     }
+    if (i < texto.size()) {
+        std::uint64_t palavra = 0;
+        std::memcpy(&palavra, texto.data() + i, texto.size() - i);
+        h = Espalhar(h ^ palavra);
+    }
+    return h;
+}
+
+// The list's repeated texts kept for the rest of the run, in blocks that are never changed
+// or freed: a row holds such a text as a view of its characters (QString::fromRawData), which
+// is copied and dropped without counting references, as Qt's own literal texts are. Thousands
+// of rows each taking a name, a CNPJ, a day and an amount then cost no shared count's atomic
+// step when they are made nor when they go. At most kMaximoGuardados characters in all; past
+// that the texts are made as any other.
+constexpr std::size_t kMaximoGuardados = std::size_t{1} << 18;
+constexpr std::size_t kBlocoGuardados = std::size_t{1} << 14;
+
+// A view of texto's characters copied into the kept blocks; a null text when they are full.
+QString GuardarTexto(const QString& texto) {
+    struct TBlocos {
+        std::vector<std::unique_ptr<char16_t[]>> Blocos;
+        char16_t* Livre = nullptr;
+        std::size_t Sobra = 0;  // characters left after Livre in the last block
+        std::size_t Total = 0;
+    };
+    // Never destroyed: a view may be anywhere (a copy of a row's text) until the process ends.
+    static TBlocos& guardados = *new TBlocos;
+    const auto n = static_cast<std::size_t>(texto.size());
+    if (n == 0) return texto;
+    if (guardados.Total + n > kMaximoGuardados) return {};
+    if (guardados.Sobra < n) {
+        const std::size_t tamanho = std::max(kBlocoGuardados, n);
+        guardados.Blocos.push_back(std::make_unique<char16_t[]>(tamanho));
+        guardados.Livre = guardados.Blocos.back().get();
+        guardados.Sobra = tamanho;
+    }
+    char16_t* inicio = guardados.Livre;
+    std::memcpy(inicio, texto.utf16(), n * sizeof(char16_t));
+    guardados.Livre += n;
+    guardados.Sobra -= n;
+    guardados.Total += n;
+    return QString::fromRawData(reinterpret_cast<const QChar*>(inicio), static_cast<qsizetype>(n));
+}
+
+// The keys of a table of texts, in the order they came. A number is kept as it is; a text's
+// bytes are copied into one block, so that comparing a key reads memory the table keeps
+// close rather than the note it came from.
+class TChavesNumero {
+public:
+    bool Igual(std::size_t i, std::uint64_t chave) const { return FChaves[i] == chave; }
+    void Guardar(std::uint64_t chave) { FChaves.push_back(chave); }
+    void Esvaziar() { FChaves.clear(); }
+
+private:
+    std::vector<std::uint64_t> FChaves;
+};
+class TChavesTexto {
+public:
+    bool Igual(std::size_t i, std::string_view chave) const {
+        const auto [inicio, tamanho] = FPartes[i];
+        return tamanho == chave.size() &&
+               std::memcmp(FBytes.data() + inicio, chave.data(), tamanho) == 0;
+    }
+    void Guardar(std::string_view chave) {
+        FPartes.emplace_back(FBytes.size(), chave.size());
+        FBytes.append(chave);
+    }
+    void Esvaziar() {
+        FBytes.clear();
+        FPartes.clear();
+    }
+
+private:
+    std::string FBytes;
+    std::vector<std::pair<std::size_t, std::size_t>> FPartes;
+};
+
+// A table of texts by key, made for filling a list: open addressing with linear probing over
+// small places (a mark from the key's spread and the text's number) that double at half
+// full, the keys and texts kept apart in the order they came. Emptying it keeps its room
+// for the next filling. It remembers the last key it gave a text for, as the rows of one
+// supplier or one day often come together. A text it gives stays where it is until the next
+// Obter.
+template <class TChave, class TChaves>
+class TTabelaTextos {
+public:
+    // The text of chave, made by fazer when the key is new.
+    template <class TFazer>
+    const QString& Obter(TChave chave, TFazer&& fazer) {
+        if (FUltimo < FTextos.size() && FChaves.Igual(FUltimo, chave)) return FTextos[FUltimo];
+        if (FTextos.size() * 2 >= FLugares.size()) Crescer();
+        const std::uint64_t espalhado = Espalhar(chave);
+        const auto marca = static_cast<std::uint32_t>(espalhado >> 32);
+        const std::size_t mascara = FLugares.size() - 1;
+        for (std::size_t i = espalhado & mascara;; i = (i + 1) & mascara) {
+            TLugar& l = FLugares[i];
+            if (l.Texto == 0) {
+                l = {marca, static_cast<std::uint32_t>(FTextos.size() + 1)};
+                FChaves.Guardar(chave);
+                FEspalhados.push_back(espalhado);
+                QString texto = fazer();
+                QString guardado = GuardarTexto(texto);
+                if (guardado.isNull()) {
+                    FComuns = true;
+                    FTextos.push_back(std::move(texto));
+                } else {
+                    FTextos.push_back(std::move(guardado));
+                }
+                FUltimo = FTextos.size() - 1;
+                return FTextos.back();
+            }
+            if (l.Marca == marca && FChaves.Igual(l.Texto - 1, chave)) {
+                FUltimo = l.Texto - 1;
+                return FTextos[FUltimo];
+            }
+        }
+    }
+    // Whether it holds texts made as any other (the kept blocks were full).
+    bool TemComuns() const { return FComuns; }
+    // Lets go of every key and text, keeping the room.
+    void Esvaziar() {
+        FComuns = false;
+        if (!FTextos.empty()) std::fill(FLugares.begin(), FLugares.end(), TLugar{});
+        FTextos.clear();
+        FEspalhados.clear();
+        FChaves.Esvaziar();
+        FUltimo = 0;
+    }
+
+private:
+    struct TLugar {
+        std::uint32_t Marca = 0;
+        std::uint32_t Texto = 0;  // the text's number + 1; 0: free
+    };
+    // Twice the places, each key again where its spread puts it.
+    void Crescer() {
+        FLugares.assign(std::max<std::size_t>(64, FLugares.size() * 2), TLugar{});
+        const std::size_t mascara = FLugares.size() - 1;
+        for (std::size_t t = 0; t < FEspalhados.size(); ++t) {
+            std::size_t i = FEspalhados[t] & mascara;
+            while (FLugares[i].Texto != 0)
+                i = (i + 1) & mascara;
+            FLugares[i] = {static_cast<std::uint32_t>(FEspalhados[t] >> 32),
+                           static_cast<std::uint32_t>(t + 1)};
+        }
+    }
+
+    std::vector<TLugar> FLugares;
+    std::vector<QString> FTextos;
+    std::vector<std::uint64_t> FEspalhados;  // each text's key spread, to place it again
+    TChaves FChaves;
+    bool FComuns = false;
+    std::size_t FUltimo = 0;
+};
+
+// The texts of the list's columns, each made once per distinct value and shared by every row
+// that shows it: a supplier's name and CNPJ, a day, an amount repeat over many notes. They are
+// kept texts (GuardarTexto) found by their values, so that the next filling (another period,
+// the other tab and back) finds again those it showed; once the kept blocks are full, the
+// texts made as any other are let go after each filling. The keys are copies, never views of
+// the notes, which change with each search.
+class TTextosListaRadar {
+public:
+    const QString& Nome(std::string_view valor) { return Texto(FNomes, valor); }
+    const QString& Documento(std::string_view valor) { return Texto(FDocumentos, valor); }
     const QString& Data(TDateTime valor) {
         if (valor == 0) return FNenhum;
         // A day's notes mostly come one after another: a time inside the day of the row before
         // takes its text without decoding the date again.
-        if (valor >= FDiaDe && valor < FDiaAte) return *FTextoDia;
-        const TDataHoraCivil c = DecodificarDataHora(valor);
-        const int64_t dia = (static_cast<int64_t>(c.Ano) * 16 + c.Mes) * 32 + c.Dia;
-        auto [posicao, nova] = FDatas.try_emplace(dia);
-        if (nova) posicao->second = ParaQString(FormatarDataHora(valor, "dd/mm/yyyy"));
-        // The times surely on that day: from its midnight to a millisecond before the next
-        // (the last half millisecond rounds into the next day). Before 1899 the day runs the
-        // other way from its whole part: such a date keeps no run.
-        if (valor > 0) {
-            FDiaDe = std::trunc(valor);
-            FDiaAte = FDiaDe + 1 - 1.0 / (24 * 60 * 60 * 1000);
-        } else {
-            FDiaDe = FDiaAte = 0;
+        if (!(valor >= FDiaDe && valor < FDiaAte)) {
+            const TDataHoraCivil c = DecodificarDataHora(valor);
+            FDia =
+                static_cast<std::uint64_t>((static_cast<int64_t>(c.Ano) * 16 + c.Mes) * 32 + c.Dia);
+            // The times surely on that day: from its midnight to a millisecond before the next
+            // (the last half millisecond rounds into the next day). Before 1899 the day runs
+            // the other way from its whole part: such a date keeps no run.
+            if (valor > 0) {
+                FDiaDe = std::trunc(valor);
+                FDiaAte = FDiaDe + 1 - 1.0 / (24 * 60 * 60 * 1000);
+            } else {
+                FDiaDe = FDiaAte = 0;
+            }
         }
-        FTextoDia = &posicao->second;  // the map's elements stay in place as it grows
-        return posicao->second;
+        return FDatas.Obter(FDia,
+                            [valor] { return ParaQString(FormatarDataHora(valor, "dd/mm/yyyy")); });
     }
+    // "R$ " and the amount, written into one reused text and made an ASCII text at once.
     const QString& Reais(double valor) {
-        auto [posicao, novo] = FReais.try_emplace(valor);
-        if (novo) posicao->second = ReaisRadar(valor);
-        return posicao->second;
+        // Equal amounts share their bits, but for the two zeros: +0 takes -0 along.
+        const auto bits = std::bit_cast<std::uint64_t>(valor + 0.0);
+        return FReais.Obter(bits, [this, valor] {
+            FEscrita.resize(3);
+            AcrescentarMoeda(valor, FEscrita);
+            return QString::fromLatin1(FEscrita.data(), static_cast<qsizetype>(FEscrita.size()));
+        });
+    }
+    // After a filling: the tables let go of everything once one holds texts not kept (the
+    // rows keep theirs), so that those never pile up from one filling to the next.
+    void Terminar() {
+        if (!FNomes.TemComuns() && !FDocumentos.TemComuns() && !FDatas.TemComuns() &&
+            !FReais.TemComuns())
+            return;
+        FNomes.Esvaziar();
+        FDocumentos.Esvaziar();
+        FDatas.Esvaziar();
+        FReais.Esvaziar();
     }
 
 private:
+    const QString& Texto(TTabelaTextos<std::string_view, TChavesTexto>& tabela,
+                         std::string_view valor) {
+        if (valor.empty()) return FNenhum;
+        return tabela.Obter(valor, [valor] { return ParaQString(valor); });
+    }
+
     const QString FNenhum = QStringLiteral("—");
-    std::unordered_map<std::string_view, QString> FTextos;
-    std::unordered_map<int64_t, QString> FDatas;
-    TDateTime FDiaDe = 0, FDiaAte = 0;  // the day of the last date made, empty at first
-    const QString* FTextoDia = nullptr;
-    std::unordered_map<double, QString> FReais;
+    TTabelaTextos<std::string_view, TChavesTexto> FNomes, FDocumentos;
+    TTabelaTextos<std::uint64_t, TChavesNumero> FDatas;
+    TDateTime FDiaDe = 0, FDiaAte = 0;  // the day of the last date, empty at first
+    std::uint64_t FDia = 0;
+    TTabelaTextos<std::uint64_t, TChavesNumero> FReais;
+    std::string FEscrita = "R$ ";
 };
 
 TPainel* NovoPainelRadar(QWidget* pai, unsigned cor) {
@@ -259,17 +466,10 @@ QString ValidarPeriodoRadar(const QString& de, const QString& ate, TDateTime& in
 }
 
 TTotaisRadar SomarNotasRadar(const TNotasRadar& notas) {
-    TTotaisRadar t;
-    std::int64_t centavos = 0;
-    for (const TNotaRadar& n : notas) {
-        ++t.Notas;
-        if (n.status == 2 || n.status == 3)
-            ++t.Canceladas;
-        else
-            centavos += ArredondarCentavos(n.valor);
-    }
-    t.Total = static_cast<double>(centavos) / 100.0;
-    return t;
+    TSomaRadar soma;
+    for (const TNotaRadar& n : notas)
+        soma.Somar(n);
+    return soma.Totais();
 }
 
 std::string NomeArquivoDanfe(const std::string& chave) {
@@ -510,7 +710,10 @@ void TVistaImposto::AplicarRaios() {
 
 // ---- the page ----
 
-TPaginaRadar::TPaginaRadar(QWidget* pai) : TPagina(pai) {
+TPaginaRadar::~TPaginaRadar() = default;
+
+TPaginaRadar::TPaginaRadar(QWidget* pai)
+    : TPagina(pai), FTextos(std::make_unique<TTextosListaRadar>()) {
     DefinirTitulo(QStringLiteral("Radar de notas"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -815,25 +1018,36 @@ void TPaginaRadar::PreencherNotas() {
     Lista->Columns[0]->Caption = aba == 1 ? QStringLiteral("Cliente") : QStringLiteral("Emissor");
     Lista->Items.BeginUpdate();
     Lista->Items.Clear();
-    TTextosListaRadar textos(notas.size());
+    TTextosListaRadar& textos = *FTextos;
+    const QColor verde = CorRGB(paleta::Verde), vermelho = CorRGB(paleta::Vermelho),
+                 cinza = CorRGB(paleta::TextoLegenda);
+    TSomaRadar soma;
     for (const TNotaRadar& n : notas) {
-        TListItem* item = Lista->Items.Add();
-        item->Caption = textos.Texto(n.nomeEmissor);
+        soma.Somar(n);
+        // Each text is taken once into its own variable and moved into the row: a shared text
+        // made as any other is counted once, never again through a temporary copy.
+        QString nome = textos.Nome(n.nomeEmissor.view());
         // The document repeats over a supplier's notes as the name does: one text for all.
-        if (!FLinhasCompactas)
-            item->Subtitulo =
-                n.cnpjEmissor.empty() ? SubtituloNota(n) : textos.Texto(n.cnpjEmissor.view());
+        QString documento = FLinhasCompactas        ? QString()
+                            : n.cnpjEmissor.empty() ? SubtituloNota(n)
+                                                    : textos.Documento(n.cnpjEmissor.view());
+        QString numero = n.numero.empty() ? QStringLiteral("—") : ParaQString(n.numero);
+        QString data = textos.Data(n.dataEmissao);
+        QString reais = textos.Reais(n.valor);
+        TListItem* item = Lista->Items.Add();
+        item->Caption = std::move(nome);
+        item->Subtitulo = std::move(documento);
         item->SubItems.reserve(5);
-        item->SubItems << (n.numero.empty() ? QStringLiteral("—") : ParaQString(n.numero))
-                       << TextoModelo(n.modelo) << textos.Data(n.dataEmissao)
-                       << TextoSituacao(n.status) << textos.Reais(n.valor);
+        item->SubItems << std::move(numero) << TextoModelo(n.modelo) << std::move(data)
+                       << TextoSituacao(n.status) << std::move(reais);
         item->ColunaCor = 4;
-        item->CorTexto = n.status == 1                      ? CorRGB(paleta::Verde)
-                         : (n.status == 2 || n.status == 3) ? CorRGB(paleta::Vermelho)
-                                                            : CorRGB(paleta::TextoLegenda);
+        item->CorTexto = n.status == 1                      ? verde
+                         : (n.status == 2 || n.status == 3) ? vermelho
+                                                            : cinza;
     }
     Lista->Items.EndUpdate();
-    const TTotaisRadar t = SomarNotasRadar(notas);
+    textos.Terminar();
+    const TTotaisRadar t = soma.Totais();
     RotuloStatus->setText(QString::number(t.Notas) + QStringLiteral(" nota(s)"));
     RotuloStatus->adjustSize();
     ValoresCartao[0]->setText(QString::number(t.Notas));

@@ -18,12 +18,17 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QLabel;
 class QLineEdit;
 
 namespace ov {
+
+namespace uradarpg {
+class TTextosListaRadar;
+}
 
 class TBarraPeriodo;
 class TEsqueletoPeriodo;
@@ -124,6 +129,7 @@ class TPaginaRadar : public TPagina {
     Q_OBJECT
 public:
     explicit TPaginaRadar(QWidget* pai = nullptr);
+    ~TPaginaRadar() override;
 
     void Ativar() override;
     bool FecharPainel() override;
@@ -204,6 +210,8 @@ private:
     bool FLinhasCompactas = false;
     QString SubtituloNota(const TNotaRadar& nota) const;
     void AplicarSubtitulos();
+    // The list's shared texts, found again by the next filling.
+    std::unique_ptr<uradarpg::TTextosListaRadar> FTextos;
 };
 
 }  // namespace ov

@@ -152,6 +152,42 @@ TEST(FormatarMoeda, NumberWithoutSymbol) {
         EXPECT_EQ(FormatarMoeda(c.Valor), c.Texto) << c.Valor;
 }
 
+// A list writes its amounts one after another into one text: each is what FormatarMoeda
+// gives, after what the text already holds, on every way a value can take.
+TEST(FormatarMoeda, AppendedToATextAsFormatted) {
+    const double valores[] = {0,
+                              -0.0,
+                              0.01,
+                              -0.004,
+                              -0.005,
+                              -5,
+                              1.015,
+                              2.675,
+                              999.995,
+                              1234.5,
+                              9999999999.99,
+                              -908305170215.7446,
+                              9007199254740991.0,
+                              9007199254740992.0,
+                              -1e20,
+                              1e-300,
+                              std::numeric_limits<double>::max(),
+                              std::nan(""),
+                              HUGE_VAL,
+                              -HUGE_VAL};
+    std::string texto = "R$ ";
+    for (const double v : valores) {
+        texto.resize(3);
+        AcrescentarMoeda(v, texto);
+        EXPECT_EQ(texto, "R$ " + FormatarMoeda(v)) << v;
+    }
+    // Appended twice, the second follows the first.
+    std::string dois;
+    AcrescentarMoeda(1234.5, dois);
+    AcrescentarMoeda(-7, dois);
+    EXPECT_EQ(dois, "1.234,50-7,00");
+}
+
 // Every amount the program shows, prints or sends is rounded once, the same way: its
 // shortest decimal text (as typed or received) to the cent, halves to even.
 TEST(ArredondarCentavos, OneRoundingForEveryAmountText) {
@@ -192,6 +228,9 @@ TEST(ArredondarCentavos, OneRoundingForEveryAmountText) {
         ASSERT_EQ(ArredondarCentavos(v), c) << v;
         const std::string moeda = FormatarMoeda(v);
         ASSERT_EQ(FormatarNumero(v, "#,##0.00", FormatoVirgula), moeda) << v;
+        std::string acrescentado;
+        AcrescentarMoeda(v, acrescentado);
+        ASSERT_EQ(acrescentado, moeda) << v;
         std::string json = moeda;
         for (char& ch : json)
             if (ch == ',') ch = '.';

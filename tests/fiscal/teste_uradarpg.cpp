@@ -2,6 +2,7 @@
 // page over the loopback stand-in with a fixed server day, on the offscreen platform.
 #include "backend_teste.h"
 #include "core/uapi.h"
+#include "core/utexto.h"
 #include "fiscal/uradarpg.h"
 #include "widgets/ubarraperiodo.h"
 #include "widgets/ucombo.h"
@@ -15,8 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -265,8 +268,6 @@ TEST_F(PaginaRadar, FirstShowSearchesThisMonthAndFillsListAndCards) {
               std::string::npos);
 }
 
-// The list shares one text per distinct supplier and CNPJ: every row still shows its own,
-// also when many differ (each made and looked up while the others are being made).
 // In the page of a 1024×600 window beside the folded menu the note's drawer covers the page's
 // right part: the cards fold, the dates leave the header while it is open, and the list keeps
 // three rows with the issuer, the state and the value left of the drawer.
@@ -349,6 +350,8 @@ TEST_F(PaginaRadar, RowsReadAlikeAndAShortPageGivesThemOneLine) {
     EXPECT_GE(p.Lista->y(), p.RotuloInfo->geometry().bottom());
 }
 
+// The list shares one text per distinct supplier and CNPJ: every row still shows its own,
+// also when many differ (each made and looked up while the others are being made).
 TEST_F(PaginaRadar, EveryRowShowsItsOwnSupplierAndCnpj) {
     TPaginaRadar p;
     p.resize(1280, 800);
@@ -368,6 +371,115 @@ TEST_F(PaginaRadar, EveryRowShowsItsOwnSupplierAndCnpj) {
         EXPECT_EQ(p.Lista->Items[i]->Subtitulo, ParaQString(n.cnpjEmissor.view())) << i;
         EXPECT_EQ(p.Lista->Items[i]->Caption, ParaQString(n.nomeEmissor)) << i;
     }
+}
+
+// What a row shows for a note, column by column, and its colour, as the list must show it.
+QStringList LinhaEsperada(const TNotaRadar& n) {
+    return {n.nomeEmissor.empty() ? QStringLiteral("—") : ParaQString(n.nomeEmissor),
+            ParaQString(n.cnpjEmissor.view()),
+            n.numero.empty() ? QStringLiteral("—") : ParaQString(n.numero),
+            TextoModelo(n.modelo),
+            n.dataEmissao == 0 ? QStringLiteral("—")
+                               : ParaQString(FormatarDataHora(n.dataEmissao, "dd/mm/yyyy")),
+            TextoSituacao(n.status),
+            ParaQString("R$ " + FormatarMoeda(n.valor))};
+}
+QStringList LinhaMostrada(const TListView& l, int i) {
+    const TListItem* item = l.Items[i];
+    return QStringList{item->Caption, item->Subtitulo} + item->SubItems;
+}
+
+// Odd notes: no name, no CNPJ, no number or date, amounts of zero, of both signs, rounded,
+// beyond 2^53 and no number at all. Each row shows its own, in the reply's order, and the
+// cards add what is not cancelled or denied.
+TEST_F(PaginaRadar, OddNotesShowAsTheyAreAndAddUp) {
+    TDateTime dia = 0;
+    ASSERT_TRUE(CodificarData(2026, 3, 5, dia));
+    const struct {
+        const char* Nome;
+        const char* Cnpj;
+        const char* Numero;
+        int Status;
+        double Valor;
+        TDateTime Data;
+    } casos[] = {
+        {"", "12.345.678/0001-90", "1", 1, 0, dia},
+        {"Fornecedor", "", "2", 1, -0.0, 0},
+        {"Fornecedor", "12.345.678/0001-90", "", 0, 1.015, dia + 0.5},
+        {"Fornecedor", "12.345.678/0001-91", "4", 2, 9007199254740992.0, dia + 1},
+        {"Fornecedor 1", "12.345.678/0001-91", "5", 1, 25.5, dia + 1},
+        {"Fornecedor 10", "12.345.678/0001-90", "6", 1, -5, dia},
+        {"Fornecedora", "12.345.678/0001-90", "7", 3, std::nan(""), dia},
+        {"Fornecedor", "12.345.678/0001-90", "8", 1, -0.004, dia},
+        {"Açougue São João", "12.345.678/0001-90", "nº 9", 1, 1234567.891, dia},
+    };
+    TPaginaRadar p;
+    p.resize(1280, 800);
+    for (const auto& c : casos) {
+        TNotaRadar& n = p.notas.emplace_back();
+        n.nomeEmissor = c.Nome;
+        n.cnpjEmissor = c.Cnpj;
+        n.numero = c.Numero;
+        n.modelo = 55;
+        n.status = c.Status;
+        n.valor = c.Valor;
+        n.dataEmissao = c.Data;
+    }
+    p.PreencherNotas();
+    ASSERT_EQ(p.Lista->Items.Count(), static_cast<int>(std::size(casos)));
+    for (int i = 0; i < p.Lista->Items.Count(); ++i)
+        EXPECT_EQ(LinhaMostrada(*p.Lista, i), LinhaEsperada(p.notas[static_cast<std::size_t>(i)]))
+            << i;
+    EXPECT_EQ(p.Lista->Items[3]->SubItems[4], QStringLiteral("R$ 9.007.199.254.740.992,00"));
+    EXPECT_EQ(p.Lista->Items[6]->SubItems[4], QStringLiteral("R$ --"));
+    EXPECT_EQ(p.Lista->Items[1]->SubItems[4], QStringLiteral("R$ 0,00"));
+    EXPECT_EQ(p.Lista->Items[7]->SubItems[4], QStringLiteral("R$ 0,00"));
+    EXPECT_EQ(p.Lista->Items[5]->SubItems[4], QStringLiteral("R$ -5,00"));
+    EXPECT_EQ(p.Lista->Items[3]->CorTexto, CorRGB(0xE7000B));
+    EXPECT_EQ(p.Lista->Items[2]->CorTexto, CorRGB(0x666666));
+    // 0 + 0 + 1,02 + 25,50 - 5 + 0 + 1.234.567,89, without the cancelled and the denied.
+    EXPECT_EQ(p.RotuloStatus->text(), QStringLiteral("9 nota(s)"));
+    EXPECT_EQ(p.ValoresCartao[1]->text(), QStringLiteral("R$ 1.234.589,41"));
+    EXPECT_EQ(p.ValoresCartao[2]->text(), QStringLiteral("2"));
+}
+
+// The texts a filling made are found again by the next one, whatever notes it brings: each
+// row of every filling shows its own note, a copy of a row's text outlives the rows and the
+// page, and thousands of distinct values (names, CNPJs, days and amounts) fill and refill.
+TEST_F(PaginaRadar, EveryFillingShowsItsOwnNotes) {
+    QString copia;
+    {
+        TPaginaRadar p;
+        p.resize(1280, 800);
+        TDateTime dia = 0;
+        ASSERT_TRUE(CodificarData(2026, 1, 1, dia));
+        for (const int rodada : {0, 1, 2}) {
+            p.notas.clear();
+            const int quantas = rodada == 1 ? 3000 : 700;
+            for (int i = 0; i < quantas; ++i) {
+                // Each round moves the values over the rows: a row's value was another's before.
+                const int k = i * 7 + rodada * 13;
+                TNotaRadar& n = p.notas.emplace_back();
+                n.nomeEmissor = "Fornecedor " + std::to_string(k % 211);
+                char cnpj[32];
+                std::snprintf(cnpj, sizeof cnpj, "12.345.%03d/0001-%02d", k % 173, k % 89);
+                n.cnpjEmissor = cnpj;
+                n.numero = std::to_string(k);
+                n.modelo = 55;
+                n.status = 1 + k % 3;
+                n.valor = (k % 2503) / 100.0 + k % 5 * 1000;
+                n.dataEmissao = dia + (k % 97) + 0.25;
+            }
+            p.PreencherNotas();
+            ASSERT_EQ(p.Lista->Items.Count(), quantas);
+            for (int i = 0; i < quantas; ++i)
+                ASSERT_EQ(LinhaMostrada(*p.Lista, i),
+                          LinhaEsperada(p.notas[static_cast<std::size_t>(i)]))
+                    << rodada << " " << i;
+            if (rodada == 0) copia = p.Lista->Items[1]->Caption;
+        }
+    }
+    EXPECT_EQ(copia, QStringLiteral("Fornecedor 7"));
 }
 
 // The day column shares one text per day and reuses the day of the row before: each row still
