@@ -306,6 +306,11 @@ TEST_F(Complementos, GroupsAndOptionsAreEditedByKeyboard) {
         Painel->RotulosNovaOpcao[0]};
     EXPECT_EQ(paradas, esperadas);
 
+    // The editor's controls are made again after the edit, possibly after the edit itself shows
+    // in the groups: a control not made yet is none.
+    const auto controle = [](const auto& lista, std::size_t i) -> QWidget* {
+        return i < lista.size() ? lista[i] : nullptr;
+    };
     const auto esperarFoco = [](const std::function<QWidget*()>& alvo) {
         return QTest::qWaitFor([&] { return alvo() && QApplication::focusWidget() == alvo(); },
                                2000);
@@ -319,13 +324,17 @@ TEST_F(Complementos, GroupsAndOptionsAreEditedByKeyboard) {
     const TCaso casos[] = {
         {"+ Opção", [&] { return Painel->RotulosNovaOpcao[0]; },
          [&] { return Painel->Grupos[0].Opcoes.size() == 2; },
-         [&]() -> QWidget* { return Painel->CamposOpcao[0][1]; }},
+         [&]() -> QWidget* {
+             return Painel->CamposOpcao.empty() ? nullptr : controle(Painel->CamposOpcao[0], 1);
+         }},
         {"×", [&] { return Painel->RotulosTirar[0][0]; },
          [&] { return Painel->Grupos[0].Opcoes.size() == 1; },
-         [&]() -> QWidget* { return Painel->RotulosTirar[0][0]; }},
+         [&]() -> QWidget* {
+             return Painel->RotulosTirar.empty() ? nullptr : controle(Painel->RotulosTirar[0], 0);
+         }},
         {"Remover", [&] { return Painel->RotulosRemover[1]; },
          [&] { return Painel->Grupos.size() == 2; },
-         [&]() -> QWidget* { return Painel->CamposNome[1]; }},
+         [&]() -> QWidget* { return controle(Painel->CamposNome, 1); }},
         {"Remover the last", [&] { return Painel->RotulosRemover[1]; },
          [&] { return Painel->Grupos.size() == 1; },
          [&]() -> QWidget* { return Painel->BotaoNovoGrupo; }},
