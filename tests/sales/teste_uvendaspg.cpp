@@ -97,8 +97,19 @@ protected:
         Pagina->Dispor();
     }
     void TearDown() override {
+        if (FMarcaLigada) DesligarMarcaFoco();
         Pagina.reset();
         TTesteBackend::TearDown();
+    }
+    // The page shown in an active window and loaded, with the focus mark on (off again after
+    // the case, so that no other case finds it on).
+    void MostrarAtivaComMarcaFoco() {
+        LigarMarcaFoco();
+        FMarcaLigada = true;
+        Pagina->show();
+        Pagina->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+        Pagina->Ativar();
     }
     void Servir(const std::vector<TVendaJson>& vendas) {
         Api->Responder("GET", kPedidos, 200, Json(vendas));
@@ -119,6 +130,7 @@ protected:
         Pagina->MudarCanal();
     }
     std::unique_ptr<TPaginaVendas> Pagina;
+    bool FMarcaLigada = false;
 };
 
 TEST_F(PaginaVendas, PresetPeriodsAskForTheirDaysAndFormatTheList) {
@@ -548,11 +560,7 @@ TEST_F(PaginaVendas, EscOnTheNotesSubPageAndTheWayBack) {
 // reading order, rather than leave it on the button it covers; its way back ("‹  Vendas"), by
 // Space or a click, gives the focus to "Notas" again.
 TEST_F(PaginaVendas, TheNotesSubPageTakesTheFocusFromNotasAndGivesItBack) {
-    LigarMarcaFoco();
-    Pagina->show();
-    Pagina->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
-    Pagina->Ativar();
+    ASSERT_NO_FATAL_FAILURE(MostrarAtivaComMarcaFoco());
     QWidget* voltar = Pagina->Notas->BotaoVoltar();
     for (const bool clique : {false, true}) {
         SCOPED_TRACE(clique ? "back by a click" : "back by Space");
@@ -609,15 +617,8 @@ TEST_F(PaginaVendas, NotasClosesTheSalePanelAndDropsItsRow) {
 // from inside it (Space on its close button) still gives the focus to the list's row the
 // panel belongs to, not to the page's first field.
 TEST_F(PaginaVendas, ASaleTheSceneOpenedGivesTheFocusBackToTheList) {
-    LigarMarcaFoco();
-    struct TDesligar {
-        ~TDesligar() { DesligarMarcaFoco(); }
-    } desligar;
     Servir(Muitas(3));
-    Pagina->show();
-    Pagina->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
-    Pagina->Ativar();
+    ASSERT_NO_FATAL_FAILURE(MostrarAtivaComMarcaFoco());
     Pagina->MostrarCenaDemo(3);
     ASSERT_TRUE(Pagina->PainelVisivel());
     QCoreApplication::processEvents();
@@ -648,15 +649,8 @@ TEST_F(PaginaVendas, TheNotesDrawerNarrowsTheSubPageAndEscClosesItFirst) {
 // and "Imprimir…", and out again to the page's first stop, since the list beside it is still
 // worked in (no round of its own, as a kit drawer has).
 TEST_F(PaginaVendas, TheSaleDrawerIsReadAfterThePageHeaderFirst) {
-    LigarMarcaFoco();
-    struct TDesligar {
-        ~TDesligar() { DesligarMarcaFoco(); }
-    } desligar;
     Servir(Muitas(3));
-    Pagina->show();
-    Pagina->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
-    Pagina->Ativar();
+    ASSERT_NO_FATAL_FAILURE(MostrarAtivaComMarcaFoco());
     Pagina->AbrirLinha(0);
     ASSERT_TRUE(Pagina->PainelVisivel());
     QCoreApplication::processEvents();
