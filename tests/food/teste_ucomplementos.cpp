@@ -14,6 +14,7 @@
 #include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/umarcafoco.h"
+#include "marca_foco_teste.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -278,10 +279,7 @@ TEST_F(Complementos, OpenLoadEditAndSave) {
 // new option's name, the option that moved up, the group that took the removed one's place)
 // rather than vanish with the rebuilt controls.
 TEST_F(Complementos, GroupsAndOptionsAreEditedByKeyboard) {
-    LigarMarcaFoco();
-    struct TDesligar {
-        ~TDesligar() { DesligarMarcaFoco(); }
-    } desligar;
+    const TMarcaFocoLigada marca;
     Host->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Host.get()));
     AbrirLido();

@@ -8,6 +8,7 @@
 #include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upintores.h"
+#include "marca_foco_teste.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -312,10 +313,7 @@ TEST_F(ListaIfood, TabReachesTheZonesAndEnterOrSpaceActs) {
     TProdutosIf prods;
     MontarCardapioDemoIfood(Pagina.Cats, prods);
     Pagina.Abertos.insert(Pagina.Cats[0].Itens[0].Id);
-    LigarMarcaFoco();
-    struct TDesligar {
-        ~TDesligar() { DesligarMarcaFoco(); }
-    } desligar;
+    const TMarcaFocoLigada marca;
     QWidget janela;
     janela.resize(1000, 760);
     auto* campo = new QLineEdit(&janela);

@@ -7,6 +7,7 @@
 #include "purchasing/uvistacompra.h"
 #include "widgets/udesenho.h"
 #include "widgets/umarcafoco.h"
+#include "marca_foco_teste.h"
 
 #include <QApplication>
 #include <QImage>
@@ -485,10 +486,7 @@ TEST_F(VistaCompra, CliqueChegaAPaginaComTipoEIndice) {
 // The keyboard reaches what a click reaches: Tab gives the view the focus, the arrows mark the
 // zones in reading order, Enter and Space act on the marked one as a click.
 TEST_F(VistaCompra, TabChegaAsZonasEEnterOuEspacoAgem) {
-    LigarMarcaFoco();
-    struct TDesligar {
-        ~TDesligar() { DesligarMarcaFoco(); }
-    } desligar;
+    const TMarcaFocoLigada marca;
     QWidget janela;
     janela.resize(kLargura, kAltura + 40);
     auto* campo = new QLineEdit(&janela);

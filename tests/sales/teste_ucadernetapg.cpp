@@ -20,6 +20,7 @@
 #include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
+#include "marca_foco_teste.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -586,10 +587,7 @@ TEST_F(PaginaCaderneta, PurchasesOrderCellsAndWidths) {
 // The scenes open a person by code, with the focus nowhere near the list: closing the drawer
 // from inside it still gives the focus to the list's row the drawer shows.
 TEST_F(PaginaCaderneta, ASceneDrawerGivesTheFocusBackToTheList) {
-    LigarMarcaFoco();
-    struct TDesligar {
-        ~TDesligar() { DesligarMarcaFoco(); }
-    } desligar;
+    const TMarcaFocoLigada marca;
     Pagina->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
     Pagina->Ativar();
@@ -1172,10 +1170,7 @@ TEST_F(VendaCaderneta, SaleLoadFailureAndReceipts) {
 // sale takes the focus on "Voltar", which gives it back to the purchase's row. The rows'
 // heights differ (a paid purchase takes three lines), so the mark follows each one's own.
 TEST_F(VendaCaderneta, ThePurchasesAreWalkedByArrowsAndOpenedByEnterOrSpace) {
-    LigarMarcaFoco();
-    struct TDesligar {
-        ~TDesligar() { DesligarMarcaFoco(); }
-    } desligar;
+    const TMarcaFocoLigada marca;
     Pagina->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
     AbrirAna();

@@ -19,6 +19,7 @@
 #include "widgets/umarcafoco.h"
 #include "widgets/umarcar.h"
 #include "widgets/upainellateral.h"
+#include "marca_foco_teste.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -776,10 +777,7 @@ TEST_F(PaginaClientesDemo, ScenesLookupsAndSaveSendNothing) {
 // near them: "Voltar" still gives the focus to the form's "Linha do tempo", and the drawer's
 // close button to the list's row, as after an opening by the keyboard.
 TEST_F(PaginaClientesDemo, TheSceneDrawersGiveTheFocusBackWhereTheyBelong) {
-    LigarMarcaFoco();
-    struct TDesligar {
-        ~TDesligar() { DesligarMarcaFoco(); }
-    } desligar;
+    const TMarcaFocoLigada marca;
     TPaginaClientes pagina;
     pagina.resize(1366, 768);
     pagina.show();

@@ -18,6 +18,7 @@
 #include "widgets/ulistamod.h"
 #include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
+#include "marca_foco_teste.h"
 
 #include <QApplication>
 #include <QImage>
@@ -97,15 +98,14 @@ protected:
         Pagina->Dispor();
     }
     void TearDown() override {
-        if (FMarcaLigada) DesligarMarcaFoco();
+        Marca.reset();
         Pagina.reset();
         TTesteBackend::TearDown();
     }
     // The page shown in an active window and loaded, with the focus mark on (off again after
     // the case, so that no other case finds it on).
     void MostrarAtivaComMarcaFoco() {
-        LigarMarcaFoco();
-        FMarcaLigada = true;
+        Marca.emplace();
         Pagina->show();
         Pagina->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
@@ -130,7 +130,7 @@ protected:
         Pagina->MudarCanal();
     }
     std::unique_ptr<TPaginaVendas> Pagina;
-    bool FMarcaLigada = false;
+    std::optional<TMarcaFocoLigada> Marca;
 };
 
 TEST_F(PaginaVendas, PresetPeriodsAskForTheirDaysAndFormatTheList) {
@@ -592,7 +592,6 @@ TEST_F(PaginaVendas, TheNotesSubPageTakesTheFocusFromNotasAndGivesItBack) {
         ASSERT_TRUE(Pagina->Notas->isHidden());
         EXPECT_EQ(QApplication::focusWidget(), Pagina->BtnNotas);
     }
-    DesligarMarcaFoco();
 }
 
 // "Notas" closes the sale's panel (the notes cover the list): back from them, the row the

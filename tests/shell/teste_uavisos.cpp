@@ -9,6 +9,7 @@
 #include "core/ulojaexemplo.h"
 #include "widgets/umarcafoco.h"
 #include "widgets/upainellateral.h"
+#include "marca_foco_teste.h"
 
 #include <QApplication>
 #include <QImage>
@@ -573,10 +574,7 @@ TEST_F(Avisos, BellAndCardButtonsOffscreen) {
 // Shift+Tab walk the buttons in reading order with the ring round each, and the header's close
 // button between the rounds; the arrow keys move along them too, and Space acts on the marked one.
 TEST_F(Avisos, TheCardButtonsAreTabStopsInReadingOrder) {
-    LigarMarcaFoco();
-    struct TDesligar {
-        ~TDesligar() { DesligarMarcaFoco(); }
-    } desligar;
+    const TMarcaFocoLigada marca;
     Site->Responder("POST", kCaminho, 200, kCincoAvisos);
     ASSERT_TRUE(LerRespostaAvisos(kCincoAvisos, Painel->Avisos));
     Painel->Carregado = true;
@@ -652,10 +650,7 @@ TEST_F(Avisos, TheCardButtonsAreTabStopsInReadingOrder) {
 // (nobody sees a ring while the pointer is in use): the first Tab enters at the header's close
 // button, as after a keyboard opening, rather than skip to the second button.
 TEST_F(Avisos, OpenedByAClickTheFirstTabGoesToTheHeader) {
-    LigarMarcaFoco();
-    struct TDesligar {
-        ~TDesligar() { DesligarMarcaFoco(); }
-    } desligar;
+    const TMarcaFocoLigada marca;
     ASSERT_TRUE(LerRespostaAvisos(kCincoAvisos, Painel->Avisos));
     Painel->Carregado = true;
     Site->Responder("POST", kCaminho, 200, kCincoAvisos);

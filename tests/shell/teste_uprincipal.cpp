@@ -17,6 +17,7 @@
 #include "widgets/umarcafoco.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
+#include "marca_foco_teste.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -630,10 +631,7 @@ TEST_F(Principal, DestinationsOfTheNotices) {
 // opens takes the focus as one opened from the menu (the menu keeps it, on the page's entry,
 // with the ring), so the next Tab goes into the page, not back to the logo.
 TEST_F(Principal, ANoticeOpenedByKeyboardLeavesTheFocusOnTheMenu) {
-    LigarMarcaFoco();
-    struct TDesligar {
-        ~TDesligar() { DesligarMarcaFoco(); }
-    } desligar;
+    const TMarcaFocoLigada marca;
     Criar();
     Janela->MostrarPagina(pgVendas);
     Janela->activateWindow();

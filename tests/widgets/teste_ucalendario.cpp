@@ -6,6 +6,7 @@
 #include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upaleta.h"
+#include "marca_foco_teste.h"
 
 #include <QApplication>
 #include <QDate>
@@ -171,10 +172,7 @@ TEST_F(Calendario, FieldLayout) {
 // the frame), not the keyboard mark tight round the edit inside it, which the first digit
 // would touch.
 TEST_F(Calendario, TheFocusRingGoesOnTheRoundedField) {
-    LigarMarcaFoco();
-    struct TDesligar {
-        ~TDesligar() { DesligarMarcaFoco(); }
-    } desligar;
+    const TMarcaFocoLigada marca;
     auto* anel = qobject_cast<TAnelCampo*>(FCampo->PainelCampo());
     ASSERT_NE(anel, nullptr);
     FCampo->Edicao()->clearFocus();  // the window gave it its first focus
