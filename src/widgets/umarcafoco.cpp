@@ -459,6 +459,10 @@ void DeclararBlocoDeLeitura(QWidget* cartao) {
     if (cartao) cartao->setProperty(kBlocoLeitura, true);
 }
 
+bool EBlocoDeLeitura(const QWidget* w) {
+    return w && w->property(kBlocoLeitura).toBool();
+}
+
 void DefinirAbridorGaveta(QWidget* gaveta, QWidget* abridor) {
     // A drawer not shown yet (the window is still to show) is kept now: its showing keeps it.
     if (!gMarca || !gaveta || gaveta->isHidden()) return;

@@ -53,6 +53,7 @@ void DefinirAbridorGaveta(QWidget* gaveta, QWidget* abridor);
 // controls before the next card's (the settings cards, which flow in columns, read card by
 // card in their order on the screen and not line by line across the columns).
 void DeclararBlocoDeLeitura(QWidget* cartao);
+bool EBlocoDeLeitura(const QWidget* w);
 
 // The part of the control the ring goes round while the control has the keyboard focus, in its
 // own coordinates: a sheet or a row list marks the click area the arrow keys chose in it. An

@@ -6,6 +6,12 @@
 #include "analytics/ucurvaabcpg.h"
 #include "analytics/uestatpg.h"
 #include "app/uplanoinicio.h"
+#include "fiscal/uconfigfiscal.h"
+#include "food/uconfigifood.h"
+#include "food/uifood.h"
+#include "products/uconfigbalanca.h"
+#include "products/uconfigimpressora.h"
+#include "sales/uconfigmaquininhas.h"
 #include "shell/upaginas.h"
 #include "shell/uprincipal.h"
 #include "widgets/udialogo.h"
@@ -98,6 +104,17 @@ inline std::unique_ptr<TFormPrincipal> CriarJanelaDeTeste(
             for (TPainelLateral* g : p->findChildren<TPainelLateral*>())
                 gavetas[static_cast<size_t>(i)].push_back(g);
     return janela;
+}
+
+// The settings page's cards, as the program registers them at start-up. A case that shows the
+// page registers them and clears them when it ends: the page of a case run alone is then the
+// page of a case run after one that started the program.
+inline void RegistrarSecoesDoPrograma() {
+    RegistrarSecaoImpressora();
+    RegistrarSecaoBalanca();
+    RegistrarSecaoIfood();
+    RegistrarSecaoFiscal([] { return IfoodPodeEditar.load(); });
+    RegistrarSecaoMaquininhas([] { return IfoodPodeEditar.load(); });
 }
 
 }  // namespace ov::teste

@@ -10,11 +10,8 @@
 
 #include "apoio_telas.h"
 #include "app/uplanoinicio.h"
-#include "food/uconfigifood.h"
 #include "modo_demo_teste.h"
 #include "products/uacoesficha.h"
-#include "products/uconfigbalanca.h"
-#include "products/uconfigimpressora.h"
 #include "products/ufichaproduto.h"
 #include "products/ufotoprod.h"
 #include "products/upaginaprodutos.h"
@@ -100,6 +97,7 @@ protected:
     void SetUp() override {
         TTesteModoDemo::SetUp();
         teste::GarantirAplicacao();
+        teste::RegistrarSecoesDoPrograma();
         LigarMarcaFoco();
     }
     void TearDown() override {
@@ -108,6 +106,7 @@ protected:
         FDialogos.clear();
         Janela.reset();
         DesligarMarcaFoco();
+        LimparSecoesConfig();
         TTesteModoDemo::TearDown();
     }
 
@@ -207,8 +206,19 @@ protected:
                 return QRect(w->mapTo(escopo, QPoint(0, 0)),
                              QSize(w->width(), std::min(w->height(), 44)));
             };
-            const QRect a = linha(anterior);
-            const QRect b = linha(foco);
+            // A card read as one block (the settings cards, which flow in columns) is read
+            // through before the next; the step into the next card is read as a step from card
+            // to card: that card may start above where the last one ended.
+            const auto cartao = [escopo](const QWidget* w) -> const QWidget* {
+                for (const QWidget* p = w->parentWidget(); p && p != escopo; p = p->parentWidget())
+                    if (EBlocoDeLeitura(p)) return p;
+                return nullptr;
+            };
+            const QWidget* cartaoA = cartao(anterior);
+            const QWidget* cartaoB = cartao(foco);
+            const bool outroCartao = cartaoA && cartaoB && cartaoA != cartaoB;
+            const QRect a = linha(outroCartao ? cartaoA : anterior);
+            const QRect b = linha(outroCartao ? cartaoB : foco);
             const int comum = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
             const bool mesmaLinha = comum * 2 >= std::min(a.height(), b.height());
             // A page's panel docked like a drawer (the sale panel of Vendas) is a column read
@@ -430,15 +440,6 @@ TEST_F(ParadasDoShell, LogoBellAndSideMenuInReadingOrderActOnTheirKeys) {
 // activated after the switch (Qt then gives the focus back to where it was left, or else to the
 // first focusable control in creation order).
 TEST_F(ParadasDoShell, TheFirstTabOnAPageThatOpensGoesToItsFirstStop) {
-    // The settings page's cards, as the program registers them at start-up.
-    struct TSecoes {
-        TSecoes() {
-            RegistrarSecaoImpressora();
-            RegistrarSecaoBalanca();
-            RegistrarSecaoIfood();
-        }
-        ~TSecoes() { LimparSecoesConfig(); }
-    } secoes;
     CriarJanela();
     TFormPrincipal& j = *Janela;
     QWidget outra;

@@ -10,16 +10,11 @@
 #include "apoio_telas.h"
 #include "app/uplanoinicio.h"
 #include "core/uapi.h"
-#include "fiscal/uconfigfiscal.h"
-#include "food/uconfigifood.h"
 #include "food/uifood.h"
 #include "food/usondasfood.h"
 #include "modo_demo_teste.h"
 #include "pintura_rolagem.h"
-#include "products/uconfigbalanca.h"
-#include "products/uconfigimpressora.h"
 #include "products/upaginaprodutos.h"
-#include "sales/uconfigmaquininhas.h"
 #include "shell/uavisos.h"
 #include "shell/upaginas.h"
 #include "shell/upopatualiza.h"
@@ -76,17 +71,14 @@ protected:
         RegistrarSondaLojas();
         RegistrarSondasFood();
         // And the sections of the settings page.
-        RegistrarSecaoImpressora();
-        RegistrarSecaoBalanca();
-        RegistrarSecaoIfood();
-        RegistrarSecaoFiscal([] { return IfoodPodeEditar.load(); });
-        RegistrarSecaoMaquininhas([] { return IfoodPodeEditar.load(); });
+        teste::RegistrarSecoesDoPrograma();
     }
     void TearDown() override {
         for (const QPointer<TFormDialogo>& d : FDialogos)
             delete d.data();
         FDialogos.clear();
         Janela.reset();
+        LimparSecoesConfig();
         TTesteModoDemo::TearDown();
     }
 
