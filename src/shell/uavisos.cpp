@@ -320,15 +320,25 @@ void TVistaAvisos::focusInEvent(QFocusEvent* evento) {
 
 void TVistaAvisos::keyPressEvent(QKeyEvent* evento) {
     const int n = static_cast<int>(Zonas.size());
+    const int passo = (evento->key() == Qt::Key_Down || evento->key() == Qt::Key_Right) ? 1
+                      : (evento->key() == Qt::Key_Up || evento->key() == Qt::Key_Left)  ? -1
+                                                                                        : 0;
+    // Handed the focus by a click on the bell, no button is marked yet: the first arrow key
+    // marks the first button (Down, Right) or the last (Up, Left), as Tab and Shift+Tab would.
+    if (hasFocus() && ZonaFoco < 0 && n > 0 && passo != 0 &&
+        evento->modifiers() == Qt::NoModifier) {
+        evento->accept();
+        ZonaFoco = passo > 0 ? 0 : n - 1;
+        uavisos::MarcarZonaAvisos(*this);
+        MostrarMarcaFoco();
+        return;
+    }
     if (hasFocus() && ZonaFoco >= 0 && ZonaFoco < n) {
         if (TeclaDeClique(evento)) {
             evento->accept();
             Painel->AbrirDestino(Zonas[static_cast<size_t>(ZonaFoco)].Indice);
             return;
         }
-        const int passo = (evento->key() == Qt::Key_Down || evento->key() == Qt::Key_Right) ? 1
-                          : (evento->key() == Qt::Key_Up || evento->key() == Qt::Key_Left)  ? -1
-                                                                                            : 0;
         if (passo != 0 && evento->modifiers() == Qt::NoModifier) {
             evento->accept();
             ZonaFoco = std::clamp(ZonaFoco + passo, 0, n - 1);

@@ -671,6 +671,49 @@ TEST_F(Avisos, OpenedByAClickTheFirstTabGoesToTheHeader) {
     EXPECT_EQ(vista->ZonaFoco, 0);
 }
 
+// Opened by a click on the bell, the list has the focus with no button marked: the first arrow
+// key marks a button, Down or Right the first and Up or Left the last, with the ring round it,
+// as Tab and Shift+Tab would; the next arrow moves on from there.
+TEST_F(Avisos, OpenedByAClickTheArrowKeysMarkAButton) {
+    LigarMarcaFoco();
+    struct TDesligar {
+        ~TDesligar() { DesligarMarcaFoco(); }
+    } desligar;
+    ASSERT_TRUE(LerRespostaAvisos(kCincoAvisos, Painel->Avisos));
+    Painel->Carregado = true;
+    Site->Responder("POST", kCaminho, 200, kCincoAvisos);
+    Janela->show();
+    Janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+    TVistaAvisos* vista = Painel->Vista;
+    struct TCaso {
+        Qt::Key Tecla;
+        bool Primeiro;
+    };
+    for (const TCaso& c : {TCaso{Qt::Key_Down, true}, TCaso{Qt::Key_Right, true},
+                           TCaso{Qt::Key_Up, false}, TCaso{Qt::Key_Left, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.Tecla));
+        QTest::mouseClick(Painel->Sino, Qt::LeftButton, {}, Painel->Sino->rect().center());
+        ASSERT_TRUE(Painel->EstaAberto());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == vista; }, 2000));
+        ASSERT_EQ(vista->ZonaFoco, -1);
+        const int n = static_cast<int>(vista->Zonas.size());
+        ASSERT_GT(n, 1);
+        QTest::keyClick(vista, c.Tecla);
+        const int esperada = c.Primeiro ? 0 : n - 1;
+        EXPECT_EQ(vista->ZonaFoco, esperada);
+        EXPECT_EQ(ControleComMarcaFoco(), vista);
+        const QRect botao =
+            vista->Zonas[static_cast<size_t>(esperada)].Retangulo.ParaQRect().translated(
+                vista->mapTo(Janela.get(), QPoint(0, -vista->Rolagem)));
+        EXPECT_TRUE(RetanguloMarcaFoco().contains(botao));
+        QTest::keyClick(vista, c.Primeiro ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(vista->ZonaFoco, c.Primeiro ? 1 : n - 2);
+        Painel->Fechar();
+        ASSERT_FALSE(Painel->EstaAberto());
+    }
+}
+
 TEST_F(Avisos, WheelAndHoverOnTheList) {
     Criar();
     Janela->show();
