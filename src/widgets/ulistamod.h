@@ -316,7 +316,8 @@ public:
     std::function<void(TCustomListView*, TListItem*, bool selecionado)> OnSelectItem;
     // A list whose rows open a view over it (the credit book's purchases): a click on a row, or
     // Enter or Space on the current row, opens it; the arrow keys only move the current row,
-    // which the focus mark then goes round (marked rows share the selection's colour).
+    // which the focus mark then goes round (marked rows share the selection's colour). Entered
+    // by Tab with no current row, the first row in view becomes it.
     std::function<void(TCustomListView*, int linha)> AoAbrirLinha;
     // Before each visible row's cells are painted. corTexto comes in as the row's text colour
     // and the value left in it is used for the row's texts.

@@ -216,6 +216,16 @@ void TCustomListView::keyPressEvent(QKeyEvent* evento) {
 
 void TCustomListView::focusInEvent(QFocusEvent* evento) {
     QWidget::focusInEvent(evento);
+    // Entered by the keyboard with no current row, the first row in view becomes it, so that the
+    // mark shows at once where the arrow keys and Enter will act (Down would start there too).
+    const Qt::FocusReason razao = evento->reason();
+    if (AoAbrirLinha && FItemIndex < 0 && Items.Count() > 0 &&
+        (razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason ||
+         razao == Qt::ShortcutFocusReason)) {
+        int linha = std::max(0, LinhaNoConteudo(FRolagem));
+        if (linha + 1 < Items.Count() && TopoLinha(linha) < FRolagem) ++linha;
+        SetItemIndex(linha);
+    }
     AtualizarMarcaLinha();
 }
 

@@ -1176,7 +1176,6 @@ TEST_F(VendaCaderneta, ThePurchasesAreWalkedByArrowsAndOpenedByEnterOrSpace) {
     AbrirAna();
     TListView* l = Pagina->VistaPessoa->ListaCompras;
     ASSERT_GE(l->Items.Count(), 4);
-    l->setFocus(Qt::TabFocusReason);
     const auto marcaNaLinha = [&](int linha) {
         const QRect linhaNaJanela(
             l->mapTo(Pagina.get(),
@@ -1186,7 +1185,13 @@ TEST_F(VendaCaderneta, ThePurchasesAreWalkedByArrowsAndOpenedByEnterOrSpace) {
         return ControleComMarcaFoco() == l && marca.contains(linhaNaJanela.center()) &&
                marca.height() < l->AlturaDaLinha(linha) + 8;
     };
-    for (int linha = 0; linha < 4; ++linha) {
+    // Entered by Tab with no current row, the first becomes it and shows the mark at once.
+    ASSERT_EQ(l->ItemIndex(), -1);
+    l->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(l->ItemIndex(), 0);
+    EXPECT_TRUE(marcaNaLinha(0));
+    EXPECT_TRUE(Pagina->VistaVenda->isHidden()) << "entering the list opened a purchase";
+    for (int linha = 1; linha < 4; ++linha) {
         QTest::keyClick(l, Qt::Key_Down);
         EXPECT_EQ(l->ItemIndex(), linha);
         EXPECT_TRUE(Pagina->VistaVenda->isHidden()) << "Down opened purchase " << linha;
