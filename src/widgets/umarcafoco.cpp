@@ -4,6 +4,7 @@
 #include "widgets/udesenho.h"
 #include "widgets/ufolha.h"
 #include "widgets/ulistalinhas.h"
+#include "widgets/umarcar.h"
 #include "widgets/upagina.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -36,9 +38,18 @@ constexpr const char* kCobertura = "ovCobertura";
 constexpr const char* kBlocoLeitura = "ovBlocoLeitura";
 constexpr int kFolga = 2;      // the ring stands this far outside the control
 constexpr int kEspessura = 2;  // pixels
+// Further out round a control that is bare text (a label that acts on a click, a check box's
+// caption): its letters reach its edges, where a fill or a border keeps other controls' text in.
+constexpr int kFolgaTextoX = 4;
+constexpr int kFolgaTextoY = 1;
 
 bool TemFocoProprio(const QWidget* w) {
     return w->property(kFocoProprio).toBool();
+}
+
+// A control that draws only text where the ring goes: no fill or border of its own.
+bool TextoSolto(const QWidget* w) {
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const TCheckBox*>(w);
 }
 
 // A drawer, or a page's own panel docked like one (the sale drawer of Vendas).
@@ -271,11 +282,14 @@ public:
         else
             area = alvo->rect();
         const QRect controle(alvo->mapTo(janela, area.topLeft()), area.size());
+        const bool texto = TextoSolto(alvo);
+        const int fx = kFolga + (texto ? kFolgaTextoX : 0);
+        const int fy = kFolga + (texto ? kFolgaTextoY : 0);
         // A control at the window's edge (the close button in the corner of the title bar)
         // has no room outside it there: on that side the ring is drawn inside the control, so
         // that it shows whole rather than cut off by the edge.
-        const QRect anel = controle.adjusted(-kFolga, -kFolga, kFolga, kFolga) & janela->rect();
-        const QRect mostrado = anel & visivel.adjusted(-kFolga, -kFolga, kFolga, kFolga);
+        const QRect anel = controle.adjusted(-fx, -fy, fx, fy) & janela->rect();
+        const QRect mostrado = anel & visivel.adjusted(-fx, -fy, fx, fy);
         if (mostrado.isEmpty() || (controle & visivel).isEmpty()) {
             Esconder();
             return;

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -139,11 +140,81 @@ TEST_F(MarcaFoco, ACheckBoxGetsTheRingTickedOrNot) {
         Tab();
         ASSERT_EQ(QApplication::focusWidget(), caixa);
         EXPECT_EQ(ControleComMarcaFoco(), caixa);
-        EXPECT_EQ(RetanguloMarcaFoco(), QRect(10, 160, largura, 24).adjusted(-2, -2, 2, 2));
+        EXPECT_EQ(RetanguloMarcaFoco(), QRect(10, 160, largura, 24).adjusted(-6, -3, 6, 3));
     }
     // A click on it hides the ring, as on any control.
     QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(11, 12));
     EXPECT_EQ(ControleComMarcaFoco(), nullptr);
+}
+
+// Bare text that acts on a click (a label stop, a check box's caption) reaches its control's
+// edges: the ring stands further out round it, so that its inner white line keeps a few pixels
+// clear of the text and the box, while a control with a fill of its own keeps the ring close.
+TEST_F(MarcaFoco, TheRingKeepsClearOfBareText) {
+    const auto rotulo = [this](const QString& texto, Qt::Alignment alinhamento) {
+        auto* r = new QLabel(texto, Janela.get());
+        r->setFont(FonteKit(12, 2));
+        r->setAlignment(alinhamento | Qt::AlignVCenter);
+        r->setAttribute(Qt::WA_TranslucentBackground);
+        DeclararParadaTab(r);
+        r->setGeometry(200, 150, r->sizeHint().width() + 4, 18);
+        return static_cast<QWidget*>(r);
+    };
+    const auto caixa = [this] {
+        auto* c = new TCheckBox(Janela.get());
+        c->setGeometry(10, 160, 380, 24);
+        c->SetCaption(QStringLiteral("Cliente ativo (aparece na venda)"));
+        return static_cast<QWidget*>(c);
+    };
+    struct TCaso {
+        const char* Nome;
+        std::function<QWidget*()> Criar;
+    } casos[] = {
+        {"Remover", [&] { return rotulo(QStringLiteral("Remover"), Qt::AlignRight); }},
+        {"+ Opção", [&] { return rotulo(QStringLiteral("+ Opção"), Qt::AlignLeft); }},
+        {"check box", caixa},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        QWidget* w = caso.Criar();
+        w->show();
+        // Where the control draws text or its box, from its own painting on a clear image: what
+        // differs from its background (its far right, left empty by every case).
+        QImage foto(w->size(), QImage::Format_ARGB32);
+        foto.fill(Qt::transparent);
+        w->render(&foto, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QColor fundo = foto.pixelColor(foto.width() - 1, foto.height() / 2);
+        const auto difere = [&fundo](const QColor& c) {
+            return std::abs(c.alpha() - fundo.alpha()) + std::abs(c.red() - fundo.red()) +
+                       std::abs(c.green() - fundo.green()) + std::abs(c.blue() - fundo.blue()) >
+                   60;
+        };
+        int esquerda = foto.width(), direita = -1;
+        for (int y = 0; y < foto.height(); ++y)
+            for (int x = 0; x < foto.width(); ++x)
+                if (difere(foto.pixelColor(x, y))) {
+                    esquerda = std::min(esquerda, x);
+                    direita = std::max(direita, x);
+                }
+        ASSERT_GE(direita, esquerda);
+        QTest::mouseClick(Baixo, Qt::LeftButton);
+        Tab();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        ASSERT_EQ(ControleComMarcaFoco(), w);
+        // The ring's inner white line runs 3 px inside its outer edge.
+        const QRect anel = RetanguloMarcaFoco().translated(-w->pos());
+        EXPECT_GE(esquerda - (anel.left() + 3), 3) << "the ring touches the text's start";
+        EXPECT_GE(anel.right() - 3 - direita, 3) << "the ring touches the text's end";
+        delete w;
+    }
+    // A filled control keeps its ring 2 px outside.
+    auto* botao = CriarBotao(Janela.get(), 200, 150, 120, 36, QStringLiteral("Salvar"),
+                             CorRGB(paleta::Azul), Qt::white, [](TPainel*) {});
+    botao->show();
+    QTest::mouseClick(Baixo, Qt::LeftButton);
+    Tab();
+    ASSERT_EQ(QApplication::focusWidget(), botao);
+    EXPECT_EQ(RetanguloMarcaFoco(), botao->geometry().adjusted(-2, -2, 2, 2));
 }
 
 TEST_F(MarcaFoco, ATextBoxThatTakesTabKeepsIt) {
