@@ -59,6 +59,8 @@ TVistasCobrancaCaderneta::TVistasCobrancaCaderneta(QObject* dono, QWidget* corpo
 void TVistasCobrancaCaderneta::Reiniciar(const TDevedor& pessoa) {
     PainelPagamentos->hide();
     PainelCobranca->hide();
+    FocoPagamentos.Esquecer();
+    FocoCobranca.Esquecer();
     InfoCobrancaCarregada = false;
     InfoCobranca = TCobrancaInfo{};
     Gerado = 0;
@@ -71,6 +73,8 @@ void TVistasCobrancaCaderneta::Reiniciar(const TDevedor& pessoa) {
 void TVistasCobrancaCaderneta::Fechar() {
     PainelPagamentos->hide();
     PainelCobranca->hide();
+    FocoPagamentos.Esquecer();
+    FocoCobranca.Esquecer();
     PessoaAberta = false;
 }
 
@@ -286,8 +290,10 @@ void TVistasCobrancaCaderneta::AbrirPagamentos() {
     ListaPagamentos->Items.Clear();
     Dispor();
     TituloPagamentos->setText(QStringLiteral("Pagamentos de ") + ParaQString(Pessoa.nome));
+    const bool comFoco = FocoPagamentos.Tomar(PainelPagamentos);
     PainelPagamentos->show();
     PainelPagamentos->raise();
+    if (comFoco) BotaoVoltarPagamentos->setFocus(Qt::OtherFocusReason);
     PainelPagamentos->repaint();
     std::string erro;
     if (CarregarPagamentos(erro)) {
@@ -300,7 +306,9 @@ void TVistasCobrancaCaderneta::AbrirPagamentos() {
 }
 
 void TVistasCobrancaCaderneta::FecharPagamentos() {
+    const bool comFoco = TFocoDaVista::Soltar(PainelPagamentos);
     PainelPagamentos->hide();
+    FocoPagamentos.Devolver(comFoco);
 }
 
 void TVistasCobrancaCaderneta::MostrarMensagemCobranca(const QString& texto, bool erro) {
@@ -342,8 +350,11 @@ void TVistasCobrancaCaderneta::AbrirCobranca() {
     ResumoCobranca->setText(QStringLiteral("Carregando…"));
     MensagemCobranca->clear();
     CampoPix->clear();
+    const bool comFoco = FocoCobranca.Tomar(PainelCobranca);
     PainelCobranca->show();
     PainelCobranca->raise();
+    // Until the field shows what can be charged (or a load that failed leaves it there).
+    if (comFoco) BotaoVoltarCobranca->setFocus(Qt::OtherFocusReason);
     PainelCobranca->repaint();
     std::string erro;
     if (!CarregarPagamentos(erro)) {
@@ -389,8 +400,11 @@ void TVistasCobrancaCaderneta::AbrirCobranca() {
 }
 
 void TVistasCobrancaCaderneta::FecharCobranca() {
+    const bool comFoco = TFocoDaVista::Soltar(PainelCobranca);
     PainelCobranca->hide();
+    TFocoDaVista foco = FocoCobranca;  // the person opened again below forgets it
     if (Gerado != 0 && PessoaAberta && AoFecharComCobranca) AoFecharComCobranca();
+    foco.Devolver(comFoco);
 }
 
 void TVistasCobrancaCaderneta::MostrarPixGerado() {

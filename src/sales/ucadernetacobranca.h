@@ -9,6 +9,7 @@
 // charge covers (ComprasDaBaixa: the marked ones, or all when none is marked).
 
 #include "core/ucaderneta.h"
+#include "sales/ucadernetacomum.h"
 
 #include <QObject>
 #include <QString>
@@ -43,6 +44,8 @@ public:
 
     // The shared load of both views; false with the client's text.
     bool CarregarPagamentos(std::string& erro);
+    // Each view opened from the purchases' button it covers ("Pagamentos", "Pix") takes the
+    // focus, and its back button gives the focus back to that button.
     void AbrirPagamentos();
     void FecharPagamentos();
     void AbrirCobranca();
@@ -77,6 +80,9 @@ public:
     int FSobe = 0;
     TPixGerado Pix;
     TBoletoGerado Boleto;
+    // What opened each view, for its closing (a demo scene sets them itself).
+    TFocoDaVista FocoPagamentos;
+    TFocoDaVista FocoCobranca;
 
     // --- the payments view
     TPainel* PainelPagamentos = nullptr;

@@ -8,6 +8,7 @@
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -44,6 +45,31 @@ protected:
 // all the same: the error says so, so that nobody sends it twice unnoticed. Nothing went out
 
 }  // namespace ucadernetacomum
+
+bool TFocoDaVista::Tomar(QWidget* vista) {
+    QWidget* foco = QApplication::focusWidget();
+    QWidget* pai = vista->parentWidget();
+    if (!foco || vista->isAncestorOf(foco) || !pai || !pai->isAncestorOf(foco)) return false;
+    FAbridor = foco;
+    // Let go first: Qt would pass the focus of what the page hides along its own chain, as if by
+    // Tab, and the mark would show after a click.
+    foco->clearFocus();
+    return true;
+}
+
+bool TFocoDaVista::Soltar(QWidget* vista) {
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || !vista->isAncestorOf(foco)) return false;
+    foco->clearFocus();  // as on opening: not along Qt's chain to the page
+    return true;
+}
+
+void TFocoDaVista::Devolver(bool comFoco) {
+    QPointer<QWidget> abridor = FAbridor;
+    FAbridor = nullptr;
+    if (comFoco && abridor && abridor->isVisible() && abridor->isEnabled())
+        abridor->setFocus(Qt::OtherFocusReason);
+}
 
 namespace caderneta {
 

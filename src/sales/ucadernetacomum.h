@@ -1,19 +1,21 @@
 #pragma once
 
 // What the credit book's page and its drawer views share: the typed-date reader of the date
-// filter, the panel's icon button, the money-field key filter, and the texts of amounts, days
-// and open balances.
+// filter, the panel's icon button, the money-field key filter, the keyboard focus of the views
+// over the purchases, and the texts of amounts, days and open balances.
 
 #include "core/ucaderneta.h"
 #include "core/udatahora.h"
 #include "widgets/ucontroles.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <string>
 
 class QLineEdit;
+class QWidget;
 
 namespace ov {
 
@@ -35,6 +37,32 @@ protected:
 // The panel's action button: 132x40, blue, white bold 14 px caption, pill corners.
 TBotaoIcone* CriarBotaoIcone(QWidget* pai, const QString& legenda,
                              std::function<void(TPainel*)> aoClicar, const std::string& caminho);
+
+// The keyboard focus of a view the page shows over the person's purchases (the sale, the
+// payments, the charge, the settlement and entry dialog): opened from a control it covers (a
+// purchase's row, one of the purchases' buttons), the view takes the focus, and its closing
+// gives it back to that control. Left alone, Qt would pass the focus of what the page hides
+// under the view along its own chain, as if by Tab, and on closing to the page's search behind
+// the drawer.
+class TFocoDaVista {
+public:
+    // Before the view shows: a focus on a control of the view's parent outside the view (what it
+    // is about to cover) is let go and kept for the closing. True when so: the view then gives
+    // the focus to its own first control.
+    bool Tomar(QWidget* vista);
+    // Before the view hides: whether the focus is in it (it is let go then, not passed along
+    // Qt's chain to the page).
+    static bool Soltar(QWidget* vista);
+    // After the view hid: with the focus it had (Soltar), back to what opened it, where that
+    // still shows. What opened it is forgotten either way.
+    void Devolver(bool comFoco);
+    // For a view code opened (a demo scene): what its closing gives the focus to.
+    void DefinirAbridor(QWidget* controle) { FAbridor = controle; }
+    void Esquecer() { FAbridor = nullptr; }
+
+private:
+    QPointer<QWidget> FAbridor;
+};
 
 namespace caderneta {
 

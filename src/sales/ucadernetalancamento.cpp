@@ -95,6 +95,7 @@ bool TLancamentoCaderneta::Abrir(int modo, const TDevedor& pessoa) {
     }
     Modo = modo;
     if (QWidget* corpo = parentWidget()) Dispor(corpo->width(), corpo->height());
+    FFoco.Tomar(this);
     show();
     raise();
     CampoValor->setFocus();
@@ -150,7 +151,9 @@ void TLancamentoCaderneta::PrepararEntrada() {
 
 void TLancamentoCaderneta::Fechar() {
     Modo = 0;
+    const bool comFoco = TFocoDaVista::Soltar(this);
     hide();
+    FFoco.Devolver(comFoco);
 }
 
 // ---- confirming ------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // description). A request that went out without an answer says it may have been recorded.
 
 #include "core/ucaderneta.h"
+#include "sales/ucadernetacomum.h"
 #include "widgets/upainel.h"
 
 #include <QString>
@@ -33,7 +34,12 @@ public:
     // amount. A settlement with nothing open does not open: it tells AoAvisar. False when the
     // dialog did not open.
     bool Abrir(int modo, const TDevedor& pessoa);
+    // Closes the dialog; with the focus in it, the focus goes back to what opened it (the
+    // purchases' "Baixa" or "Vale").
     void Fechar();
+    // What gets the focus back on closing, for a dialog not opened from its button (the picker
+    // opens the entry for the person chosen).
+    void DefinirAbridor(QWidget* controle) { FFoco.DefinirAbridor(controle); }
     // The confirm button: checks the amount (and a staff vale's description), sends, and on
     // success hands the notice's text to AoLancar; a refusal stays on the dialog's error line.
     void Confirmar();
@@ -62,6 +68,7 @@ public:
     TBotaoHover* BotaoCancelar = nullptr;
 
 private:
+    TFocoDaVista FFoco;
     // The texts and fields of each mode; PrepararBaixa is false when nothing is open.
     bool PrepararBaixa();
     void PrepararEntrada();

@@ -666,11 +666,16 @@ void TPaginaCaderneta::ReabrirPessoa(const QString& mensagem) {
 // ---- the person picker -----------------------------------------------------------------------
 
 void TPaginaCaderneta::AbrirEscolhaPessoa() {
+    // The "+" (or whatever held the focus outside the drawer) gets the focus back when the
+    // picker's drawer closes, also when the drawer was open already on a person.
+    QWidget* foco = QApplication::focusWidget();
+    const bool abriuDeFora = foco && Painel->EstaAberto() && !Painel->isAncestorOf(foco);
     VistaPessoa->PessoaAberta = false;
     Lancamento->Fechar();
     VistaVenda->Fechar();
     Cobranca->Fechar();
     Painel->Abrir(QStringLiteral("Lançar na caderneta"));
+    if (abriuDeFora) DefinirAbridorGaveta(Painel, foco);
     DisporVistas();
     Escolha->Abrir();
 }
@@ -684,9 +689,13 @@ void TPaginaCaderneta::EscolherPessoa(const TDevedor& escolhida) {
             pessoa = d;
             break;
         }
+    // Chosen by the keyboard: the focus leaves the picker for the entry, whose closing gives it
+    // to the entry's button, as if the entry had been opened there.
+    const bool comFoco = TFocoDaVista::Soltar(Escolha);
     Escolha->hide();
     AbrirPessoa(pessoa);
     AbrirLancamento(2);
+    if (comFoco && Lancamento->isVisible()) Lancamento->DefinirAbridor(VistaPessoa->BotaoVale);
 }
 
 // ---- the views over the panel's body ---------------------------------------------------------
@@ -751,12 +760,17 @@ void TPaginaCaderneta::DemoPasso(int passo) {
             VistaPessoa->ListaCompras->SetItemIndex(0);
             AbrirVenda(0);
             VistaVenda->DefinirAbridor(VistaPessoa->ListaCompras);
+            VistaVenda->BotaoVoltarVenda->setFocus(Qt::OtherFocusReason);
             break;
         case 3:
+            // As if opened from its button: the way back gives the focus to it.
             Cobranca->AbrirPagamentos();
+            Cobranca->FocoPagamentos.DefinirAbridor(VistaPessoa->BotaoPagamentos);
+            Cobranca->BotaoVoltarPagamentos->setFocus(Qt::OtherFocusReason);
             break;
         case 4:
             Cobranca->AbrirCobranca();
+            Cobranca->FocoCobranca.DefinirAbridor(VistaPessoa->BotaoPix);
             // The client answers with its sample, without any request: nothing is charged.
             if (!Cobranca->PainelCobranca->isHidden()) Cobranca->GerarPix();
             break;

@@ -9,7 +9,6 @@
 #include "widgets/ulistamod.h"
 #include "widgets/upaleta.h"
 
-#include <QApplication>
 #include <QLabel>
 
 #include <algorithm>
@@ -89,15 +88,7 @@ void TVistaVendaCaderneta::Abrir(int indice, const TCompra& compra, const std::s
     VendaCarregada = false;
     // The focus on the purchases the sale now covers (Enter on a purchase) moves into the sale,
     // on "Voltar", which gives it back.
-    QWidget* foco = QApplication::focusWidget();
-    const bool focoCoberto =
-        foco && !isAncestorOf(foco) && parentWidget() && parentWidget()->isAncestorOf(foco);
-    if (focoCoberto) {
-        FAbridor = foco;
-        // Let go first: Qt would pass the focus of the purchases it hides along its own chain,
-        // as if by Tab, and the mark would show after a click.
-        foco->clearFocus();
-    }
+    const bool focoCoberto = FFoco.Tomar(this);
     show();
     raise();
     if (focoCoberto) BotaoVoltarVenda->setFocus(Qt::OtherFocusReason);
@@ -157,16 +148,11 @@ void TVistaVendaCaderneta::Abrir(int indice, const TCompra& compra, const std::s
 }
 
 void TVistaVendaCaderneta::Fechar() {
-    QWidget* foco = QApplication::focusWidget();
-    const bool comFoco = foco && isAncestorOf(foco);
-    if (comFoco) foco->clearFocus();  // as on opening: not along Qt's chain to the page
+    const bool comFoco = TFocoDaVista::Soltar(this);
     hide();
     VendaCarregada = false;
     CompraAberta = -1;
-    QPointer<QWidget> abridor = FAbridor;
-    FAbridor = nullptr;
-    if (comFoco && abridor && abridor->isVisible() && abridor->isEnabled())
-        abridor->setFocus(Qt::OtherFocusReason);
+    FFoco.Devolver(comFoco);
 }
 
 void TVistaVendaCaderneta::Dispor(int largura, int altura) {

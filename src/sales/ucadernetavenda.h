@@ -5,10 +5,10 @@
 // and the person's name; the back button hands the purchases back to the page (AoFechar).
 
 #include "core/ucaderneta.h"
+#include "sales/ucadernetacomum.h"
 #include "sales/uvendas.h"
 #include "widgets/upainel.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -33,7 +33,7 @@ public:
     void Fechar();
     // What gets the focus back on closing, for a sale code opened (a demo scene) rather than
     // the keyboard from the purchases.
-    void DefinirAbridor(QWidget* controle) { FAbridor = controle; }
+    void DefinirAbridor(QWidget* controle) { FFoco.DefinirAbridor(controle); }
     void BaixarPdfVenda();
     void ImprimirVenda();
     // Fits the view to the body: the list of items gives way first.
@@ -57,10 +57,8 @@ public:
     QLabel* MensagemVenda = nullptr;
 
 private:
-    // The control of the drawer that had the focus when the sale opened over it (the purchases
-    // list): the page hides the purchases under the sale, so Qt would hand the focus on to the
-    // next control, and on closing to the page's search behind the drawer.
-    QPointer<QWidget> FAbridor;
+    // The purchases' row the sale opened from, which gets the focus back.
+    TFocoDaVista FFoco;
     void MostrarMensagemVenda(const QString& texto, unsigned cor);
     // The figures fitted to the sale's own figures, the product taking the rest.
     void AjustarColunasItens();

@@ -11,6 +11,7 @@
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upaginaperiodo.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
@@ -345,6 +346,8 @@ void TPaginaCaixa::DemoAbrirSegundo() {
         AbrirLinha(1);
     else
         Lista->SetItemIndex(1);
+    // Opened by code, not from the list: closing it still gives the focus to the list's row.
+    DefinirAbridorGaveta(Gaveta.data(), Lista);
 }
 
 void TPaginaCaixa::MostrarAviso(const QString& texto) {

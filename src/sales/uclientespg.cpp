@@ -378,8 +378,10 @@ void TPaginaClientes::DemoSelecionarCliente() {
 void TPaginaClientes::DemoAbrirCliente() {
     DemoSelecionarCliente();
     AbrirLinhaDoTempo();
-    // As if opened from the form's "Linha do tempo": "Voltar" gives the focus back to it.
+    // As if opened from the form's "Linha do tempo": the focus on "Voltar", which gives it back
+    // there.
     PainelLinha->DefinirAbridor(BotaoLinhaTempo);
+    PainelLinha->BotaoVoltar()->setFocus(Qt::OtherFocusReason);
 }
 
 void TPaginaClientes::ReajustarFormulario(int) {

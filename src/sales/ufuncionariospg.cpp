@@ -8,6 +8,7 @@
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
 #include "widgets/ulistamod.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/umarcar.h"
 #include "widgets/umascara.h"
 #include "widgets/upainellateral.h"
@@ -394,12 +395,24 @@ void TPaginaFuncionarios::AbrirCarteira() {
 }
 
 void TPaginaFuncionarios::DemoSelecionarTerceiro() {
-    if (Lista->Items.Count() > 2) Lista->SetItemIndex(2);
+    if (Lista->Items.Count() <= 2) return;
+    Lista->SetItemIndex(2);
+    // Opened by code, not from the list: closing it still gives the focus to the list's row.
+    DefinirAbridorGaveta(Painel, Lista);
 }
 
 void TPaginaFuncionarios::DemoAbrirCarteira() {
     DemoSelecionarTerceiro();
     AbrirCarteira();
+    // As if opened from the form's button: the focus on "Voltar", which gives it back there.
+    PainelLinha->DefinirAbridor(BotaoCarteira);
+    PainelLinha->BotaoVoltar()->setFocus(Qt::OtherFocusReason);
+}
+
+void TPaginaFuncionarios::DemoNovoFuncionario() {
+    NovoFuncionario();
+    // As if opened from the header's "+": closing the form gives the focus back to it.
+    DefinirAbridorGaveta(Painel, BotaoNovo);
 }
 
 void TPaginaFuncionarios::ReajustarFormulario(int) {

@@ -53,7 +53,7 @@ public:
     bool LerValor(QLineEdit* campo, const QString& oQue, double& valor);
     void Salvar() override;
     void AbrirCarteira();
-    void DemoNovoFuncionario() { NovoFuncionario(); }
+    void DemoNovoFuncionario();
     void DemoSelecionarTerceiro();
     void DemoAbrirCarteira();
 

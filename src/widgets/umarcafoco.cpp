@@ -193,20 +193,23 @@ bool ECobertura(const QWidget* w) {
 
 // Where the focus goes in a drawer that opens: its first field (the window's first focus goes
 // to a field too), else its first stop below its header, else its first stop. A sub-page shown
-// over its host is read in its window's round: the focus goes to its first stop there.
+// over its host is read in its window's round: the focus goes to its first stop there. A page's
+// panel docked like a drawer is read in its window's round too, as a column after the rest.
 QWidget* PrimeiroFocoDaGaveta(QWidget* gaveta) {
-    if (ECobertura(gaveta) && !EGaveta(gaveta)) {
+    const auto* lateral = qobject_cast<TPainelLateral*>(gaveta);
+    std::vector<QWidget*> ordem;
+    if (lateral) {
+        ordem = ParadasEmOrdem(gaveta);
+    } else {
         for (QWidget* w : ParadasEmOrdem(EscopoTab(gaveta)))
-            if (gaveta->isAncestorOf(w)) return w;
-        return nullptr;
+            if (gaveta->isAncestorOf(w)) ordem.push_back(w);
     }
-    const std::vector<QWidget*> ordem = ParadasEmOrdem(gaveta);
+    if (ECobertura(gaveta) && !EGaveta(gaveta)) return ordem.empty() ? nullptr : ordem.front();
     for (QWidget* w : ordem)
         if (w->focusPolicy() & Qt::TabFocus) return w;
     // The header: the kit drawer's own, or the band of a page's docked panel where its title
     // and close button stand (as tall as the kit's).
     constexpr int kAlturaCabecalho = 56;
-    const auto* lateral = qobject_cast<TPainelLateral*>(gaveta);
     const auto noCabecalho = [gaveta, lateral](QWidget* w) {
         if (lateral) return lateral->Cabecalho && lateral->Cabecalho->isAncestorOf(w);
         return w->mapTo(gaveta, QPoint(0, w->height())).y() <= kAlturaCabecalho;
@@ -219,6 +222,15 @@ QWidget* PrimeiroFocoDaGaveta(QWidget* gaveta) {
 class TMarcaFoco : public QObject {
 public:
     bool PeloTeclado = false;
+    // A key is being handled: a focus the program moves on it (Esc closing a drawer gives it
+    // back to the list, Space on "Voltar" to what opened the view) shows the ring too.
+    bool TeclaEmCurso = false;
+
+    void MarcarTeclaEmCurso() {
+        if (TeclaEmCurso) return;
+        TeclaEmCurso = true;
+        QTimer::singleShot(0, this, [this] { TeclaEmCurso = false; });
+    }
     QPointer<QWidget> Alvo;
     QPointer<TAnelFoco> Anel;
     std::vector<QPointer<QWidget>> Vigiados;
@@ -226,8 +238,14 @@ public:
     struct TGavetaAberta {
         QPointer<QWidget> Gaveta;
         QPointer<QWidget> Abridor;
+        // Opened by code (a demo scene), not from a control: it takes the focus wherever the
+        // focus stands outside it (the page that opened with it left it on the side menu).
+        bool PorCodigo = false;
     };
     std::vector<TGavetaAberta> Gavetas;
+    // Drawers told what they belong to before they showed (DefinirAbridorGaveta while the
+    // window was still to show): their showing takes these.
+    std::vector<TGavetaAberta> Anunciadas;
 
     ~TMarcaFoco() override {
         Soltar();
@@ -321,14 +339,32 @@ public:
     // keys go on choosing the row the drawer shows).
     void GavetaAbriu(QWidget* gaveta) {
         if (GavetaAberta(gaveta) != Gavetas.end()) return;
-        QWidget* foco = QApplication::focusWidget();
-        if (foco && gaveta->isAncestorOf(foco)) foco = nullptr;
-        Gavetas.push_back({gaveta, foco});
+        std::erase_if(Anunciadas, [](const TGavetaAberta& g) { return !g.Gaveta; });
+        const auto anunciada =
+            std::find_if(Anunciadas.begin(), Anunciadas.end(),
+                         [gaveta](const TGavetaAberta& g) { return g.Gaveta == gaveta; });
+        if (anunciada != Anunciadas.end()) {
+            Gavetas.push_back(*anunciada);
+            Anunciadas.erase(anunciada);
+        } else {
+            QWidget* foco = QApplication::focusWidget();
+            if (foco && gaveta->isAncestorOf(foco)) foco = nullptr;
+            Gavetas.push_back({gaveta, foco});
+        }
+        TomarFocoDepois(gaveta);
+    }
+
+    // Once the page has filled the drawer (and perhaps put the focus in it itself): the focus
+    // left outside it goes to its first field or stop.
+    void TomarFocoDepois(QWidget* gaveta) {
         QTimer::singleShot(0, this, [this, g = QPointer<QWidget>(gaveta)] {
             if (!g || g->isHidden() || !g->isVisible()) return;
+            const auto i = GavetaAberta(g);
+            const bool porCodigo = i != Gavetas.end() && i->PorCodigo;
             QWidget* agora = QApplication::focusWidget();
             if (agora && (g->isAncestorOf(agora) || agora->window() != g->window())) return;
-            const bool deixado = !agora || !agora->isVisible() || CobertoPorGaveta(agora) ||
+            const bool deixado = porCodigo || !agora || !agora->isVisible() ||
+                                 CobertoPorGaveta(agora) ||
                                  !(agora->focusPolicy() & Qt::ClickFocus);
             if (!deixado) return;
             if (QWidget* primeiro = PrimeiroFocoDaGaveta(g)) {
@@ -357,8 +393,13 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         switch (evento->type()) {
+            case QEvent::ShortcutOverride:
+                // Sent before the key itself, which a window's own filter may take first.
+                MarcarTeclaEmCurso();
+                break;
             case QEvent::KeyPress: {
                 const auto* tecla = static_cast<QKeyEvent*>(evento);
+                MarcarTeclaEmCurso();
                 const bool tab = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab;
                 const Qt::KeyboardModifiers outros =
                     tecla->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
@@ -396,7 +437,8 @@ protected:
                 if (objeto != QApplication::focusWidget()) break;
                 const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
                 if (razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason ||
-                    razao == Qt::ShortcutFocusReason)
+                    razao == Qt::ShortcutFocusReason ||
+                    (razao == Qt::OtherFocusReason && TeclaEmCurso))
                     PeloTeclado = true;
                 else if (razao == Qt::MouseFocusReason)
                     PeloTeclado = false;
@@ -404,6 +446,7 @@ protected:
                 break;
             }
             case QEvent::MouseButtonPress:
+                TeclaEmCurso = false;  // a click that follows a key before the events settle
                 if (PeloTeclado) {
                     PeloTeclado = false;
                     Esconder();
@@ -478,13 +521,24 @@ bool EBlocoDeLeitura(const QWidget* w) {
 }
 
 void DefinirAbridorGaveta(QWidget* gaveta, QWidget* abridor) {
-    // A drawer not shown yet (the window is still to show) is kept now: its showing keeps it.
+    // A closed drawer: the code opened nothing.
     if (!gMarca || !gaveta || gaveta->isHidden()) return;
+    // Open in a window still to show: its showing takes it.
+    if (!gaveta->isVisible()) {
+        std::erase_if(gMarca->Anunciadas, [gaveta](const TMarcaFoco::TGavetaAberta& g) {
+            return !g.Gaveta || g.Gaveta == gaveta;
+        });
+        gMarca->Anunciadas.push_back({gaveta, abridor, true});
+        return;
+    }
     const auto i = gMarca->GavetaAberta(gaveta);
-    if (i != gMarca->Gavetas.end())
+    if (i != gMarca->Gavetas.end()) {
         i->Abridor = abridor;
-    else
-        gMarca->Gavetas.push_back({gaveta, abridor});
+        i->PorCodigo = true;
+    } else {
+        gMarca->Gavetas.push_back({gaveta, abridor, true});
+    }
+    gMarca->TomarFocoDepois(gaveta);
 }
 
 void DeclararParadaTab(QWidget* controle, bool parada) {

@@ -46,7 +46,9 @@ bool CobertoPorGaveta(const QWidget* controle);
 void DeclararCobertura(QWidget* painel);
 // A drawer (or a sub-page over its host) that code opened rather than a control (a demo scene
 // that opens a sale): the control it belongs to (the list whose row it shows), which gets the
-// focus when the drawer closes with the focus in it, as the control that opened it would.
+// focus when the drawer closes with the focus in it, as the control that opened it would. The
+// drawer takes the focus from wherever it stands outside it (nobody is working beside it), once
+// the page has filled it; told so while its window is still to show, it does so as it shows.
 void DefinirAbridorGaveta(QWidget* gaveta, QWidget* abridor);
 
 // Declares a card read as one block where it stands, as a page is: Tab goes through its

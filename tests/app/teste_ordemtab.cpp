@@ -15,6 +15,15 @@
 #include "products/ufichaproduto.h"
 #include "products/ufotoprod.h"
 #include "products/upaginaprodutos.h"
+#include "sales/ucadernetacobranca.h"
+#include "sales/ucadernetapessoa.h"
+#include "sales/ucadernetapg.h"
+#include "sales/ucadernetavenda.h"
+#include "sales/ucaixapg.h"
+#include "sales/uclientespg.h"
+#include "sales/ufuncionariospg.h"
+#include "sales/ulinhacli.h"
+#include "sales/uvendaspg.h"
 #include "shell/uavisos.h"
 #include "shell/ulogincad.h"
 #include "shell/upaginas.h"
@@ -40,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -480,6 +490,133 @@ TEST_F(ParadasDoShell, TheFirstTabOnAPageThatOpensGoesToItsFirstStop) {
             EXPECT_TRUE(j.Pagina(pagina)->isAncestorOf(foco)) << Nome(foco);
             EXPECT_EQ(foco, ProximoNaLeitura(j.Menu(), true)) << Nome(foco);
         }
+    }
+}
+
+// Each scene that opens a drawer by itself: the drawer has the focus once the scene is shown in
+// the active window (the page that opened with it had left the focus on the side menu); a view
+// the scene opened over the drawer's form gives the focus, on its way back ("Voltar", clicked),
+// to the control that would have opened it; and the drawer's closing (Esc, or a click on its ×)
+// gives the focus to the list whose row it shows (or the "+" of a new record's form), the ring
+// round it after Esc.
+struct TCenaComGaveta {
+    std::string_view Nome;
+    int Pagina;
+    bool PeloX;  // closed by its × rather than by Esc
+    // The drawer, its list, and for a view over it, its way back and what that goes back to.
+    std::function<QWidget*(QWidget*)> Gaveta, Lista, Voltar, AbridorDaVista;
+};
+
+template <typename P>
+std::function<QWidget*(QWidget*)> De(QWidget* (*f)(P*)) {
+    return [f](QWidget* pagina) { return f(dynamic_cast<P*>(pagina)); };
+}
+
+const std::vector<TCenaComGaveta>& CenasComGaveta() {
+    using V = TPaginaVendas;
+    using X = TPaginaCaixa;
+    using C = TPaginaCadastro;
+    using L = TPaginaClientes;
+    using F = TPaginaFuncionarios;
+    using K = TPaginaCaderneta;
+    const auto vendas = De<V>([](V* p) -> QWidget* { return p->Painel.data(); });
+    const auto caixa = De<X>([](X* p) -> QWidget* { return p->Gaveta.data(); });
+    const auto cadastro = De<C>([](C* p) -> QWidget* { return p->Painel; });
+    const auto caderneta = De<K>([](K* p) -> QWidget* { return p->Painel; });
+    const auto listaCadastro = De<C>([](C* p) -> QWidget* { return p->Lista; });
+    const auto devedores = De<K>([](K* p) -> QWidget* { return p->ListaDevedores; });
+    const auto voltarLinha = De<C>([](C* p) -> QWidget* { return p->PainelLinha->BotaoVoltar(); });
+    static const std::vector<TCenaComGaveta> cenas = {
+        {"--demo-vendas", pgVendas, false, vendas,
+         De<V>([](V* p) -> QWidget* { return p->Lista; })},
+        {"--demo-caixa", pgCaixa, true, caixa, De<X>([](X* p) -> QWidget* { return p->Lista; })},
+        {"--demo-clientes", pgClientes, true, cadastro, listaCadastro},
+        {"--demo-cli-linha", pgClientes, false, cadastro, listaCadastro, voltarLinha,
+         De<L>([](L* p) -> QWidget* { return p->BotaoLinhaTempo; })},
+        {"--demo-func", pgFuncionarios, false, cadastro, listaCadastro},
+        {"--demo-func-linha", pgFuncionarios, true, cadastro, listaCadastro, voltarLinha,
+         De<F>([](F* p) -> QWidget* { return p->BotaoCarteira; })},
+        {"--demo-func-novo", pgFuncionarios, false, cadastro,
+         De<C>([](C* p) -> QWidget* { return p->BotaoNovo; })},
+        {"--demo-cad", pgCaderneta, false, caderneta, devedores},
+        {"--demo-cad-pessoa", pgCaderneta, true, caderneta, devedores},
+        {"--demo-cad-quitados", pgCaderneta, false, caderneta, devedores},
+        {"--demo-cad-venda", pgCaderneta, false, caderneta, devedores,
+         De<K>([](K* p) -> QWidget* { return p->VistaVenda->BotaoVoltarVenda; }),
+         De<K>([](K* p) -> QWidget* { return p->VistaPessoa->ListaCompras; })},
+        {"--demo-cad-pag", pgCaderneta, false, caderneta, devedores,
+         De<K>([](K* p) -> QWidget* { return p->Cobranca->BotaoVoltarPagamentos; }),
+         De<K>([](K* p) -> QWidget* { return p->VistaPessoa->BotaoPagamentos; })},
+        {"--demo-cad-pix", pgCaderneta, true, caderneta, devedores,
+         De<K>([](K* p) -> QWidget* { return p->Cobranca->BotaoVoltarCobranca; }),
+         De<K>([](K* p) -> QWidget* { return p->VistaPessoa->BotaoPix; })},
+    };
+    return cenas;
+}
+
+TEST_F(ParadasDoShell, AScenesDrawerTakesTheFocusAndGivesItBackToWhatItBelongsTo) {
+    // The program runs a scene as its window shows, before the window is active: each scene runs
+    // so, and again in the active window.
+    QWidget outra;
+    outra.resize(200, 100);
+    std::vector<std::pair<const TCenaComGaveta*, bool>> casos;
+    for (const bool ativa : {false, true})
+        for (const TCenaComGaveta& cena : CenasComGaveta())
+            casos.emplace_back(&cena, ativa);
+    for (const auto& [pcena, ativa] : casos) {
+        const TCenaComGaveta& cena = *pcena;
+        SCOPED_TRACE(std::string(cena.Nome) + (ativa ? " (active)" : " (activated after)"));
+        const auto chave =
+            std::find_if(ChavesDemo().begin(), ChavesDemo().end(),
+                         [&cena](const TChaveDemo& c) { return c.Nome == cena.Nome; });
+        ASSERT_NE(chave, ChavesDemo().end());
+        CriarJanela();
+        TFormPrincipal& j = *Janela;
+        if (!ativa) {
+            outra.show();
+            outra.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+        }
+        j.ExecutarDemonstracao(chave->Cena);
+        Assentar();
+        if (!ativa) {
+            outra.hide();
+            j.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+            Assentar();
+        }
+        QWidget* pagina = j.Pagina(cena.Pagina);
+        QWidget* gaveta = cena.Gaveta(pagina);
+        ASSERT_TRUE(gaveta && gaveta->isVisible());
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        EXPECT_TRUE(gaveta->isAncestorOf(foco)) << "the focus is on " << Nome(foco);
+        if (cena.Voltar) {
+            QWidget* voltar = cena.Voltar(pagina);
+            ASSERT_TRUE(voltar && voltar->isVisible());
+            QTest::mouseClick(voltar, Qt::LeftButton, {}, voltar->rect().center());
+            Assentar();
+            EXPECT_FALSE(voltar->isVisible());
+            foco = QApplication::focusWidget();
+            EXPECT_EQ(foco, cena.AbridorDaVista(pagina)) << (foco ? Nome(foco) : "nothing");
+            ASSERT_TRUE(foco && gaveta->isAncestorOf(foco));
+        }
+        if (cena.PeloX) {
+            QWidget* x =
+                cena.Pagina == pgVendas
+                    ? static_cast<QWidget*>(dynamic_cast<TPaginaVendas*>(pagina)->BtnFechar)
+                    : static_cast<TPainelLateral*>(gaveta)->BotaoFechar;
+            QTest::mouseClick(x, Qt::LeftButton, {}, x->rect().center());
+        } else {
+            QTest::keyClick(foco, Qt::Key_Escape);
+        }
+        Assentar();
+        EXPECT_FALSE(gaveta->isVisible());
+        foco = QApplication::focusWidget();
+        EXPECT_EQ(foco, cena.Lista(pagina)) << (foco ? Nome(foco) : "nothing");
+        // Closed by a key, the ring shows where the focus went; by a click, none.
+        EXPECT_EQ(ControleComMarcaFoco(), cena.PeloX ? nullptr : cena.Lista(pagina));
+        Janela.reset();
     }
 }
 

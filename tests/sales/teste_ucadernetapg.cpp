@@ -5,7 +5,9 @@
 // to printing.
 #include "backend_teste.h"
 #include "core/udatahora.h"
+#include "sales/ucadernetacobranca.h"
 #include "sales/ucadernetacomum.h"
+#include "sales/ucadernetalancamento.h"
 #include "sales/ucadernetapessoa.h"
 #include "sales/ucadernetapg.h"
 #include "sales/ucadernetavenda.h"
@@ -1229,6 +1231,44 @@ TEST_F(VendaCaderneta, ThePurchasesAreWalkedByArrowsAndOpenedByEnterOrSpace) {
                       Pagina->VistaVenda->BotaoVoltarVenda->rect().center());
     EXPECT_TRUE(Pagina->VistaVenda->isHidden());
     EXPECT_EQ(l->ItemIndex(), -1);
+}
+
+// The views the purchases' buttons open over them ("Pagamentos", "Pix", "Baixa", "Vale"), by
+// the keyboard: each takes the focus, and its way back (Space on its back or cancel button)
+// gives the focus to the button that opened it, not along Qt's chain behind the drawer.
+TEST_F(VendaCaderneta, TheViewsOverThePurchasesGiveTheFocusBackToTheirButton) {
+    const TMarcaFocoLigada marca;
+    Pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+    AbrirAna();
+    TVistaPessoaCaderneta* pessoa = Pagina->VistaPessoa;
+    TVistasCobrancaCaderneta* cobranca = Pagina->Cobranca;
+    struct TCaso {
+        const char* Nome;
+        QWidget* Botao;
+        QWidget* Vista;
+        QWidget* Voltar;
+    } casos[] = {
+        {"Pagamentos", pessoa->BotaoPagamentos, cobranca->PainelPagamentos,
+         cobranca->BotaoVoltarPagamentos},
+        {"Pix", pessoa->BotaoPix, cobranca->PainelCobranca, cobranca->BotaoVoltarCobranca},
+        {"Baixa", pessoa->BotaoBaixa, Pagina->Lancamento, Pagina->Lancamento->BotaoCancelar},
+        {"Vale", pessoa->BotaoVale, Pagina->Lancamento, Pagina->Lancamento->BotaoCancelar},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        ASSERT_TRUE(c.Botao->isVisible());
+        c.Botao->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c.Botao, Qt::Key_Space);
+        ASSERT_TRUE(c.Vista->isVisible());
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco && c.Vista->isAncestorOf(foco)) << "the view took no focus";
+        c.Voltar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c.Voltar, Qt::Key_Space);
+        ASSERT_FALSE(c.Vista->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), c.Botao) << "the focus went elsewhere";
+        EXPECT_EQ(ControleComMarcaFoco(), c.Botao);
+    }
 }
 
 TEST_F(VendaCaderneta, StatementFallsBackToPrinting) {
